@@ -1,0 +1,49 @@
+# Compiler settings shared by every target, and the helpers that add tests and benchmarks.
+
+find_program(VORNA_CCACHE ccache)
+if(VORNA_CCACHE)
+  # Precompiled headers and ccache only mix with these sloppiness settings.
+  set(_launcher ${CMAKE_COMMAND} -E env
+      "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
+      ${VORNA_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${_launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${_launcher})
+endif()
+
+add_compile_options(-Wall -Wextra)
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+set(CMAKE_CXX_VISIBILITY_PRESET hidden)
+set(CMAKE_C_VISIBILITY_PRESET hidden)
+set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
+
+if(VORNA_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Shared libraries and programs land side by side so that programs find the libraries
+# from the build tree without installing.
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+set(CMAKE_BUILD_RPATH ${CMAKE_BINARY_DIR}/lib)
+
+# vorna_add_test(<name> [LIBS <targets>...]): one GoogleTest executable test_<name> built from
+# every *_test.cpp under the calling folder, registered with CTest test by test.
+function(vorna_add_test name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB_RECURSE _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  add_executable(test_${name} ${_sources})
+  target_link_libraries(test_${name} PRIVATE vorna_testsupport ${ARG_LIBS})
+  target_precompile_headers(test_${name} REUSE_FROM vorna_testsupport)
+  gtest_discover_tests(test_${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+endfunction()
+
+# vorna_add_bench(<name> <sources>... [LIBS <targets>...]): a Google Benchmark program bench_<name>.
+function(vorna_add_bench name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  add_executable(bench_${name} ${ARG_UNPARSED_ARGUMENTS})
+  target_link_libraries(bench_${name} PRIVATE benchmark::benchmark ${ARG_LIBS})
+endfunction()

@@ -1,0 +1,103 @@
+#pragma once
+// The library's text value: two independent halves, an 8-bit `narrow` text and a 16-bit
+// `wide` text (UTF-16 code units). Each constructor fills one half; nothing keeps the halves in
+// step except c2w/w2c. toQString prefers the wide half, number parsing the narrow half.
+
+#include "vorna_export.h"
+
+#include <QtCore/QString>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace vornaIo {
+
+class VORNA_EXPORT vornaString {
+public:
+  std::string narrow;
+  std::u16string wide;
+
+  // Significant digits of floating-point texts. One setting per thread, so the worker
+  // threads' writers cannot change each other's output; a writer that changes it restores it.
+  static thread_local int fpPrec;
+
+  // Conversion streams, one set per thread (number conversions run on several threads at once).
+  static thread_local std::ostringstream cspHelpStream;
+  static thread_local std::wostringstream cspHelpWStream;
+  static thread_local std::istringstream cspHelpIStream;
+  static thread_local std::wistringstream cspHelpIWStream;
+
+  vornaString() = default;
+  vornaString(const std::string& s);
+  vornaString(std::string&& s) noexcept;
+  vornaString(const char* text);
+  // Exactly `length` bytes, NUL bytes included.
+  vornaString(const char* bytes, int length);
+  vornaString(const std::vector<unsigned char>& bytes);
+  // UTF-8 encoding of q.
+  vornaString(const QString& q);
+  // Wide text from the platform's 32-bit wchar_t: units above U+FFFF become surrogate pairs.
+  vornaString(const std::wstring& w);
+  vornaString(const wchar_t* text);
+  vornaString(const std::u16string& w);
+  vornaString(const char16_t* text);
+
+  vornaString(const vornaString&) = default;
+  vornaString(vornaString&&) noexcept = default;
+  vornaString& operator=(const vornaString&) = default;
+  vornaString& operator=(vornaString&&) noexcept = default;
+  ~vornaString() = default;
+
+  static vornaString fromAscii(const char* bytes, unsigned long long n);
+  static vornaString fromAscii(const wchar_t* units, unsigned long long n);
+
+  // Copy whose wide half is rebuilt from the narrow half: each byte read as signed and widened
+  // (0x80..0xFF become 0xFF80..0xFFFF).
+  vornaString c2w() const;
+  // Copy whose narrow half is rebuilt from the low 8 bits of the wide half, unless only the
+  // narrow half holds text.
+  vornaString w2c() const;
+  QString toQString() const;
+
+  vornaString operator+(const vornaString& other) const;
+  void append(const vornaString& other);
+
+  // Number texts. Floating values use %g with fpPrec significant digits, always in the classic
+  // locale.
+  static vornaString fromNum(const double& v);
+  static vornaString fromNum(const float& v);
+  static vornaString fromNum(const long& v);
+  static vornaString fromNum(const unsigned long& v);
+  static vornaString fromNum(const int& v);
+  static vornaString fromNum(const unsigned int& v);
+  static vornaString fromNum(const short& v);
+  static vornaString fromNum(const unsigned short& v);
+  static vornaString fromNumW(const double& v);
+  static vornaString fromNumW(const float& v);
+  static vornaString fromNumW(const long& v);
+  static vornaString fromNumW(const unsigned long& v);
+  static vornaString fromNumW(const int& v);
+  static vornaString fromNumW(const unsigned int& v);
+  static vornaString fromNumW(const short& v);
+  static vornaString fromNumW(const unsigned short& v);
+  static vornaString getHex(unsigned int v);
+  static vornaString getHex(unsigned short v);
+  static vornaString getHexW(unsigned int v);
+  static vornaString getHexW(unsigned short v);
+
+  // Numbers held by the text. toDouble and toBool read the narrow half if it holds text, else
+  // the wide half; toFloat, toLong, toInt and toShort parse both halves and keep the wide
+  // half's result when that parse yields one. `long` values are 32-bit.
+  double toDouble() const;
+  float toFloat() const;
+  long toLong() const;
+  int toInt() const;
+  short toShort() const;
+  bool toBool() const;
+  unsigned int toUInt() const;
+  unsigned long toULong() const;
+  unsigned short toUShort() const;
+};
+
+} // namespace vornaIo

@@ -1,0 +1,139 @@
+#include "fdm/fdm.h"
+
+#include <complex>
+#include <cstddef>
+#include <vector>
+
+namespace {
+
+using cplx = std::complex<double>;
+
+// One pass of the transposed direct form II over n samples. The order is a template argument
+// for the common small orders so that the state and the coefficients live in registers; Order
+// < 0 selects the general loop for any order.
+template <typename T, bool Fir, int Order>
+void runFixed(const T* xp, T* yp, std::ptrdiff_t step, long n, const T* a, const T* b, T* z) {
+  constexpr int m = Order;
+  T bb[m + 1];
+  T aa[m + 1];
+  T s[m + 1];
+  for (int i = 0; i <= m; ++i) {
+    bb[i] = b[i];
+    aa[i] = Fir ? T(0) : a[i];
+    s[i] = i < m ? z[i] : T(0);
+  }
+  for (long k = 0; k < n; ++k) {
+    const T xk = *xp;
+    const T yk = bb[0] * xk + s[0];
+    for (int i = 0; i < m; ++i) {
+      if constexpr (Fir)
+        s[i] = bb[i + 1] * xk + s[i + 1];
+      else
+        s[i] = bb[i + 1] * xk + s[i + 1] - aa[i + 1] * yk;
+    }
+    *yp = yk;
+    xp += step;
+    yp += step;
+  }
+  for (int i = 0; i < m; ++i)
+    z[i] = s[i];
+}
+
+template <typename T, bool Fir>
+void runGeneral(const T* xp, T* yp, std::ptrdiff_t step, long n, const T* a, const T* b, T* z,
+                int m) {
+  std::vector<T> s(z, z + m);
+  s.push_back(T(0));
+  for (long k = 0; k < n; ++k) {
+    const T xk = *xp;
+    const T yk = b[0] * xk + s[0];
+    if constexpr (Fir) {
+      for (int i = 0; i < m; ++i)
+        s[i] = b[i + 1] * xk + s[i + 1];
+    } else {
+      for (int i = 0; i < m; ++i)
+        s[i] = b[i + 1] * xk + s[i + 1] - a[i + 1] * yk;
+    }
+    *yp = yk;
+    xp += step;
+    yp += step;
+  }
+  for (int i = 0; i < m; ++i)
+    z[i] = s[i];
+}
+
+template <typename T, bool Fir, int... Orders>
+bool dispatch(std::integer_sequence<int, Orders...>, int order, const T* xp, T* yp,
+              std::ptrdiff_t step, long n, const T* a, const T* b, T* z) {
+  return ((order == Orders ? (runFixed<T, Fir, Orders>(xp, yp, step, n, a, b, z), true) : false) ||
+          ...);
+}
+
+template <typename T, bool Fir, bool Reverse>
+int filter(const T* x, int n, int inc, const T* a, const T* b, int order, T* z, T* y) {
+  if (n < 0 || order < 0 || inc < 1)
+    return -1;
+  if (n == 0)
+    return 0;
+  if (!x || !y || !b || (!Fir && !a) || (order > 0 && !z))
+    return -1;
+  const std::ptrdiff_t step = Reverse ? -static_cast<std::ptrdiff_t>(inc) : inc;
+  const std::ptrdiff_t first = Reverse ? static_cast<std::ptrdiff_t>(n - 1) * inc : 0;
+  const T* xp = x + first;
+  T* yp = y + first;
+  if (!dispatch<T, Fir>(std::make_integer_sequence<int, 17>{}, order, xp, yp, step, n, a, b, z))
+    runGeneral<T, Fir>(xp, yp, step, n, a, b, z, order);
+  return 0;
+}
+
+const cplx* asComplex(const double* p) { return reinterpret_cast<const cplx*>(p); }
+cplx* asComplex(double* p) { return reinterpret_cast<cplx*>(p); }
+
+template <bool Fir, bool Reverse>
+int cfilter(const double* x, int n, int inc, const double* a, const double* b, int order,
+            double* z, double* y) {
+  return filter<cplx, Fir, Reverse>(asComplex(x), n, inc, asComplex(a), asComplex(b), order,
+                                    asComplex(z), asComplex(y));
+}
+
+} // namespace
+
+int fdm_filterx(const double* x, int n, int inc, const double* a, const double* b, int order,
+                double* z, double* y) {
+  return filter<double, false, false>(x, n, inc, a, b, order, z, y);
+}
+
+int fdm_filterxr(const double* x, int n, int inc, const double* a, const double* b, int order,
+                 double* z, double* y) {
+  return filter<double, false, true>(x, n, inc, a, b, order, z, y);
+}
+
+int fdm_filterxfir(const double* x, int n, int inc, const double* b, int order, double* z,
+                   double* y, int /*option*/) {
+  return filter<double, true, false>(x, n, inc, nullptr, b, order, z, y);
+}
+
+int fdm_filterxrfir(const double* x, int n, int inc, const double* b, int order, double* z,
+                    double* y, int /*option*/) {
+  return filter<double, true, true>(x, n, inc, nullptr, b, order, z, y);
+}
+
+int fdm_cfilterx(const double* x, int n, int inc, const double* a, const double* b, int order,
+                 double* z, double* y) {
+  return cfilter<false, false>(x, n, inc, a, b, order, z, y);
+}
+
+int fdm_cfilterxr(const double* x, int n, int inc, const double* a, const double* b, int order,
+                  double* z, double* y) {
+  return cfilter<false, true>(x, n, inc, a, b, order, z, y);
+}
+
+int fdm_cfilterxfir(const double* x, int n, int inc, const double* b, int order, double* z,
+                    double* y, int /*option*/) {
+  return cfilter<true, false>(x, n, inc, nullptr, b, order, z, y);
+}
+
+int fdm_cfilterxrfir(const double* x, int n, int inc, const double* b, int order, double* z,
+                     double* y, int /*option*/) {
+  return cfilter<true, true>(x, n, inc, nullptr, b, order, z, y);
+}

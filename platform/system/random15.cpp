@@ -1,0 +1,32 @@
+#include "system/random15.h"
+
+namespace vornaSys {
+namespace {
+
+// splitmix64: full 2^64 period, passes the usual statistical batteries, one add and a few
+// multiplies per draw.
+struct State {
+  std::uint64_t s;
+};
+
+constexpr std::uint64_t seedState(std::uint32_t seed) {
+  return 0x9E3779B97F4A7C15ull * (static_cast<std::uint64_t>(seed) + 1);
+}
+
+thread_local State state{seedState(1)};
+
+} // namespace
+
+void srandom15(std::uint32_t seed) {
+  state.s = seedState(seed);
+}
+
+int random15() {
+  std::uint64_t z = (state.s += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  z ^= z >> 31;
+  return static_cast<int>(z >> 49); // top 15 bits
+}
+
+} // namespace vornaSys

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Installs every Debian 12 package that building, running and testing qvorna needs.
+# Idempotent: packages already installed are skipped, and apt is not touched at all
+# when nothing is missing.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  build-essential g++ cmake ninja-build ccache pkg-config git file
+  # Qt 6
+  qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
+  qt6-svg-dev qt6-5compat-dev libqt6opengl6-dev libqt6svg6
+  libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-mysql
+  # numerics and file formats
+  libarmadillo-dev libopenblas-dev liblapack-dev libfftw3-dev
+  libhdf5-dev libmatio-dev libboost-dev libboost-date-time-dev
+  # OpenGL
+  libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+  # servers the database and statistics tests talk to on 127.0.0.1
+  postgresql mariadb-server r-base-core r-cran-rserve
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "setup: all ${#packages[@]} packages are installed"
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+  SUDO="sudo"
+fi
+echo "setup: installing ${#missing[@]} packages: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -q
+# Servers must not start on install (no init system in containers, and tests start their own).
+if [ ! -e /usr/sbin/policy-rc.d ]; then
+  printf '#!/bin/sh\nexit 101\n' | $SUDO tee /usr/sbin/policy-rc.d >/dev/null
+  $SUDO chmod +x /usr/sbin/policy-rc.d
+  trap '$SUDO rm -f /usr/sbin/policy-rc.d' EXIT
+fi
+$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"

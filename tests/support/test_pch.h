@@ -1,0 +1,11 @@
+// Heavy headers compiled once for all test executables.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <armadillo>
+
+#include <QtCore/QString>
+
+#include <complex>
+#include <string>
+#include <vector>
