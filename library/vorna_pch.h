@@ -1,5 +1,6 @@
 // Heavy headers compiled once per build of the library.
 #include <armadillo>
+#include <boost/multi_array.hpp>
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>

@@ -3,8 +3,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-bash scripts/build.sh
-if [ -x build/bin/qvorna ]; then
-  exec build/bin/qvorna "$@"
+# A release build of its own, without tests or bounds checks.
+BUILD_DIR=build-release bash scripts/build.sh -DVORNA_BUILD_TESTS=OFF -DVORNA_BUILD_BENCH=OFF
+if [ -x build-release/bin/qvorna ]; then
+  exec build-release/bin/qvorna "$@"
 fi
-echo "qvorna: libvorna and its tests are built (build/lib, build/bin); the GUI program is not built yet."
+echo "qvorna: libvorna is built (build-release/lib); the GUI program is not built yet."

@@ -6,10 +6,10 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
 build_dir=build
-cmake_args=()
+cmake_args=(-DVORNA_CHECKED=ON)
 if [ "${1:-}" = "--sanitize" ]; then
   build_dir=build-sanitize
-  cmake_args=(-DVORNA_SANITIZE=ON -DVORNA_BUILD_BENCH=OFF)
+  cmake_args=(-DVORNA_CHECKED=ON -DVORNA_SANITIZE=ON -DVORNA_BUILD_BENCH=OFF)
 fi
 
 # The number-text tests check that a decimal-comma locale changes nothing.

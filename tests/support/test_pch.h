@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <armadillo>
+#include <boost/multi_array.hpp>
 
 #include <QtCore/QString>
 
