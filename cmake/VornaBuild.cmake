@@ -2,9 +2,11 @@
 
 find_program(VORNA_CCACHE ccache)
 if(VORNA_CCACHE)
-  # Precompiled headers and ccache only mix with these sloppiness settings.
+  # Precompiled headers and ccache only mix with these sloppiness settings; the base folder
+  # makes paths relative so that clones in other folders share the cache.
   set(_launcher ${CMAKE_COMMAND} -E env
       "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
+      "CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}"
       ${VORNA_CCACHE})
   set(CMAKE_C_COMPILER_LAUNCHER ${_launcher})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${_launcher})
