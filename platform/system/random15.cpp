@@ -9,8 +9,18 @@ struct State {
   std::uint64_t s;
 };
 
+constexpr std::uint64_t kGamma = 0x9E3779B97F4A7C15ull;
+
+constexpr std::uint64_t mix(std::uint64_t z) {
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+// Each seed starts at a scrambled point of the cycle. Seeds spaced by the increment itself
+// would make seed s+1 replay seed s's sequence one draw later.
 constexpr std::uint64_t seedState(std::uint32_t seed) {
-  return 0x9E3779B97F4A7C15ull * (static_cast<std::uint64_t>(seed) + 1);
+  return mix(kGamma * (static_cast<std::uint64_t>(seed) + 1));
 }
 
 thread_local State state{seedState(1)};
@@ -22,11 +32,7 @@ void srandom15(std::uint32_t seed) {
 }
 
 int random15() {
-  std::uint64_t z = (state.s += 0x9E3779B97F4A7C15ull);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  z ^= z >> 31;
-  return static_cast<int>(z >> 49); // top 15 bits
+  return static_cast<int>(mix(state.s += kGamma) >> 49); // top 15 bits
 }
 
 } // namespace vornaSys
