@@ -98,6 +98,53 @@ public:
   unsigned int toUInt() const;
   unsigned long toULong() const;
   unsigned short toUShort() const;
+
+  // Search. Positions are 0-based; -1 means not found. The c forms search the narrow half,
+  // the w forms the wide half (wchar_t arguments are converted to UTF-16 first).
+  int findc(const char& c) const;
+  int findc(const std::string& text) const;
+  int findw(const char16_t& c) const;
+  int findw(const wchar_t& c) const;
+  int findw(const std::u16string& text) const;
+  int findw(const std::wstring& text) const;
+  int find_last_of_c(const char& c) const;
+  int find_last_of_w(const char16_t& c) const;
+  // Each non-empty half of the receiver is searched for other's half up to its first NUL; an
+  // empty narrow text is found in a non-empty narrow half, an empty wide text is not looked for.
+  bool contains(vornaString other) const;
+
+  // Cutting: each non-empty half is cut on its own; an empty half stays empty. A start beyond
+  // the end of a non-empty half throws std::out_of_range; a negative count means "to the end".
+  vornaString substr(int pos, int len) const;
+  vornaString left(int n) const;
+  vornaString mid(int pos) const;
+  vornaString right(int n) const;
+  // Narrow half without leading and trailing blanks (tab, LF, VT, FF, CR, space).
+  vornaString trimmed() const;
+  // Narrow (c) or wide (w) half without trailing NUL, tab, LF, CR and space: the padding of
+  // fixed-width header fields.
+  vornaString deblankc() const;
+  vornaString deblankw() const;
+
+  // ASCII letters only, in both halves; every other byte or unit is kept.
+  vornaString toLower() const;
+  vornaString toUpper() const;
+
+  // Every non-overlapping occurrence of find, left to right, replaced by with, per half. A half
+  // is empty in the result when the receiver's or find's half is empty.
+  vornaString replace(vornaString find, vornaString with) const;
 };
+
+VORNA_EXPORT std::string vornaToLower(std::string s);
+VORNA_EXPORT std::string vornaToUpper(std::string s);
+
+// Returns the file name of path and stores the directory, trailing separator included, into
+// *directory. The narrow half decides where to cut (the wide half if the narrow one is empty);
+// the separator is the backslash if that half holds one, else the slash.
+VORNA_EXPORT vornaString SepFilePath(vornaString* directory, vornaString path);
+
+// The NUL-terminated text joins the narrow half; the wide half is kept.
+VORNA_EXPORT vornaString operator+(const vornaString& s, const char* text);
+VORNA_EXPORT vornaString operator+(const char* text, const vornaString& s);
 
 } // namespace vornaIo
