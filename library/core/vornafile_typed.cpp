@@ -222,6 +222,21 @@ struct vornaFile::typed {
     writeText(f, text, formatNumber(text, text + sizeof text, v));
   }
 
+  // The form the last open chose.
+  template <class T> static void readNumber(vornaFile& f, T& v) {
+    if (f.textMode)
+      readText(f, v);
+    else
+      readBinary(f, v);
+  }
+
+  template <class T> static void writeNumber(vornaFile& f, const T& v) {
+    if (f.textMode)
+      writeNumberText(f, v);
+    else
+      writeBinary(f, v);
+  }
+
   // The 32-bit meaning of a `long` extracted as a 64-bit one: too large or too small is a
   // failed extraction clamped to the limit, as a 32-bit extraction gives.
   static void readLongText(vornaFile& f, long& v) {
@@ -347,18 +362,12 @@ vornaFile& vornaFile::operator>>(unsigned short& v) {
 }
 
 vornaFile& vornaFile::operator>>(int& v) {
-  if (textMode)
-    typed::readText(*this, v);
-  else
-    typed::readBinary(*this, v);
+  typed::readNumber(*this, v);
   return *this;
 }
 
 vornaFile& vornaFile::operator>>(unsigned int& v) {
-  if (textMode)
-    typed::readText(*this, v);
-  else
-    typed::readBinary(*this, v);
+  typed::readNumber(*this, v);
   return *this;
 }
 
@@ -390,18 +399,12 @@ vornaFile& vornaFile::operator>>(bool& v) {
 }
 
 vornaFile& vornaFile::operator>>(float& v) {
-  if (textMode)
-    typed::readText(*this, v);
-  else
-    typed::readBinary(*this, v);
+  typed::readNumber(*this, v);
   return *this;
 }
 
 vornaFile& vornaFile::operator>>(double& v) {
-  if (textMode)
-    typed::readText(*this, v);
-  else
-    typed::readBinary(*this, v);
+  typed::readNumber(*this, v);
   return *this;
 }
 
@@ -417,34 +420,22 @@ vornaFile& vornaFile::operator<<(const unsigned char& v) {
 }
 
 vornaFile& vornaFile::operator<<(const short& v) {
-  if (textMode)
-    typed::writeNumberText(*this, v);
-  else
-    typed::writeBinary(*this, v);
+  typed::writeNumber(*this, v);
   return *this;
 }
 
 vornaFile& vornaFile::operator<<(const unsigned short& v) {
-  if (textMode)
-    typed::writeNumberText(*this, v);
-  else
-    typed::writeBinary(*this, v);
+  typed::writeNumber(*this, v);
   return *this;
 }
 
 vornaFile& vornaFile::operator<<(const int& v) {
-  if (textMode)
-    typed::writeNumberText(*this, v);
-  else
-    typed::writeBinary(*this, v);
+  typed::writeNumber(*this, v);
   return *this;
 }
 
 vornaFile& vornaFile::operator<<(const unsigned int& v) {
-  if (textMode)
-    typed::writeNumberText(*this, v);
-  else
-    typed::writeBinary(*this, v);
+  typed::writeNumber(*this, v);
   return *this;
 }
 
@@ -486,18 +477,12 @@ vornaFile& vornaFile::operator<<(const bool& v) {
 }
 
 vornaFile& vornaFile::operator<<(const float& v) {
-  if (textMode)
-    typed::writeNumberText(*this, v);
-  else
-    typed::writeBinary(*this, v);
+  typed::writeNumber(*this, v);
   return *this;
 }
 
 vornaFile& vornaFile::operator<<(const double& v) {
-  if (textMode)
-    typed::writeNumberText(*this, v);
-  else
-    typed::writeBinary(*this, v);
+  typed::writeNumber(*this, v);
   return *this;
 }
 

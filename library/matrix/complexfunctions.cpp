@@ -1,6 +1,7 @@
 #include "matrix/complexfunctions.h"
 
 #include "fdm/fdm.h"
+#include "matrix/elementwise.h"
 
 #include <cmath>
 #include <limits>
@@ -15,18 +16,7 @@ constexpr double kLn10 = 2.302585092994046;
 constexpr double kEulerGamma = 0.5772156649015329;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// Result of a's shape with element type Out::elem_type, every element f(element of a).
-template <class Out, class In, class F> Out mappedTo(const In& a, F f) {
-  Out r;
-  r.set_size(a.n_rows, a.n_cols);
-  const auto* in = a.memptr();
-  auto* out = r.memptr();
-  for (arma::uword i = 0; i < a.n_elem; ++i)
-    out[i] = f(in[i]);
-  return r;
-}
-
-template <class C, class F> C mapped(const C& a, F f) { return mappedTo<C>(a, f); }
+using detail::mapped;
 
 // sqrt(x^2 + y^2). The plain sum overflows for parts above ~1.3e154 and underflows below
 // ~1.5e-162; only then is the slower scaled hypot needed. Infinite and NaN parts keep the plain
@@ -196,8 +186,8 @@ Vector_c cos_c(const Vector_c& a) { return mapped(a, cosOf); }
 Matrix_c cos_c(const Matrix_c& a) { return mapped(a, cosOf); }
 
 double abs_c(const cx& z) { return absOf(z); }
-Vector_d abs_c(const Vector_c& a) { return mappedTo<Vector_d>(a, absOf); }
-Matrix_d abs_c(const Matrix_c& a) { return mappedTo<Matrix_d>(a, absOf); }
+Vector_d abs_c(const Vector_c& a) { return detail::mapEach<Vector_d>(a, absOf); }
+Matrix_d abs_c(const Matrix_c& a) { return detail::mapEach<Matrix_d>(a, absOf); }
 cx sign_c(const cx& z) { return signOf(z); }
 Vector_c sign_c(const Vector_c& a) { return mapped(a, signOf); }
 Matrix_c sign_c(const Matrix_c& a) { return mapped(a, signOf); }
@@ -218,17 +208,17 @@ Matrix_c expint_c(const Matrix_c& a) { return mapped(a, expintOf); }
 
 double real(const cx& z) { return z.real(); }
 Vector_d real(const Vector_c& a) {
-  return mappedTo<Vector_d>(a, [](const cx& z) { return z.real(); });
+  return detail::mapEach<Vector_d>(a, [](const cx& z) { return z.real(); });
 }
 Matrix_d real(const Matrix_c& a) {
-  return mappedTo<Matrix_d>(a, [](const cx& z) { return z.real(); });
+  return detail::mapEach<Matrix_d>(a, [](const cx& z) { return z.real(); });
 }
 double imag(const cx& z) { return z.imag(); }
 Vector_d imag(const Vector_c& a) {
-  return mappedTo<Vector_d>(a, [](const cx& z) { return z.imag(); });
+  return detail::mapEach<Vector_d>(a, [](const cx& z) { return z.imag(); });
 }
 Matrix_d imag(const Matrix_c& a) {
-  return mappedTo<Matrix_d>(a, [](const cx& z) { return z.imag(); });
+  return detail::mapEach<Matrix_d>(a, [](const cx& z) { return z.imag(); });
 }
 Vector_c conj(const Vector_c& a) {
   return mapped(a, [](const cx& z) { return std::conj(z); });

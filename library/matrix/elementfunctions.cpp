@@ -1,6 +1,7 @@
 #include "matrix/elementfunctions.h"
 
 #include "fdm/fdm.h"
+#include "matrix/elementwise.h"
 #include "system/random15.h"
 
 #include <atomic>
@@ -20,16 +21,7 @@ constexpr double kEps = std::numeric_limits<double>::epsilon();
 // From 2^52 on every double is an integer.
 constexpr double kIntegral = 4503599627370496.0;
 
-// Result of a's shape, every element f(element of a), in storage order.
-template <class C, class F> C mapped(const C& a, F f) {
-  C r;
-  r.set_size(a.n_rows, a.n_cols);
-  const auto* in = a.memptr();
-  auto* out = r.memptr();
-  for (arma::uword i = 0; i < a.n_elem; ++i)
-    out[i] = f(in[i]);
-  return r;
-}
+using detail::mapped;
 
 // An fdm function applied to floats: widened, evaluated in double, rounded back.
 template <class C, class F> C mappedWide(const C& a, F f) {

@@ -1,6 +1,6 @@
 #pragma once
-// Library-internal passes shared by the element-wise arithmetic, the comparisons and the mask
-// logic. The first operand sizes the result; a second container only has to cover it (extra
+// Library-internal passes shared by the element-wise arithmetic and functions, the comparisons
+// and the mask logic. The first operand sizes the result; a second container only has to cover it (extra
 // rows, columns or elements are never read). A second operand that is too small raises the same
 // std::out_of_range text as armadillo's checked element access, so callers see one error
 // whichever position is reached first. Loops walk storage order (column by column).
@@ -51,6 +51,11 @@ template <typename Out, typename A, typename Op> Out mapEach(const arma::Mat<A>&
   for (arma::uword k = 0; k < a.n_elem; ++k)
     pr[k] = static_cast<R>(op(pa[k]));
   return r;
+}
+
+// mapEach into a container of a's own type.
+template <typename C, typename Op> C mapped(const C& a, Op op) {
+  return mapEach<C>(a, op);
 }
 
 } // namespace vornaMatrix::detail

@@ -1,6 +1,7 @@
 #include "matrix/products.h"
 
 #include "fdm/fdm.h"
+#include "matrix/elementwise.h"
 
 #include <cmath>
 #include <sstream>
@@ -16,16 +17,7 @@ namespace {
   throw std::logic_error(text.str());
 }
 
-// Result of a's shape, every element f(element of a), in storage order.
-template <class C, class F> C mapped(const C& a, F f) {
-  C r;
-  r.set_size(a.n_rows, a.n_cols);
-  const auto* in = a.memptr();
-  auto* out = r.memptr();
-  for (arma::uword i = 0; i < a.n_elem; ++i)
-    out[i] = f(in[i]);
-  return r;
-}
+using detail::mapped;
 
 // The exponents 1, 2 and 3 are served without a power function; squares round before the
 // third factor.

@@ -22,21 +22,8 @@ namespace {
 constexpr auto in = std::ios_base::in;
 constexpr auto out = std::ios_base::out;
 
-fs::path scratch(const std::string& name) {
-  const fs::path dir = vornaTest::scratchDir() / "vornafile";
-  fs::create_directories(dir);
-  return dir / name;
-}
+fs::path scratch(const std::string& name) { return vornaTest::scratchFile("vornafile", name); }
 
-void putBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream f(path, std::ios_base::binary | std::ios_base::trunc);
-  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string bytesOf(const fs::path& path) {
-  std::ifstream f(path, std::ios_base::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
 
 vornaString pathText(const fs::path& path) { return vornaString(path.string()); }
 
@@ -104,7 +91,7 @@ TEST(vornaFile, OpenResultDependsOnModeAndExistence) {
     SCOPED_TRACE(c.name);
     const fs::path path = c.fileExists ? existing : missing;
     fs::remove(missing);
-    putBytes(existing, "abc");
+    vornaTest::writeBytes(existing, "abc");
     vornaFile file(pathText(path));
     EXPECT_EQ(file.open(c.mode), c.opens);
     EXPECT_EQ(file.fail(), !c.opens && (c.mode & (in | out)));
@@ -112,13 +99,13 @@ TEST(vornaFile, OpenResultDependsOnModeAndExistence) {
     if (c.contentAfter == "-")
       EXPECT_FALSE(fs::exists(path));
     else
-      EXPECT_EQ(bytesOf(path), c.contentAfter);
+      EXPECT_EQ(vornaTest::readBytes(path), c.contentAfter);
   }
   vornaFile writer(pathText(missing));
   EXPECT_TRUE(writer.openWrite());
   writer << std::string("xy");
   writer.close();
-  EXPECT_EQ(bytesOf(missing), "xy");
+  EXPECT_EQ(vornaTest::readBytes(missing), "xy");
 }
 
 TEST(vornaFile, EmptyPathThrowsTheOpenCallsText) {
@@ -134,7 +121,7 @@ TEST(vornaFile, BinaryOpenUsesTheWidePathTextOpenOnlyTheNarrow) {
   for (const char* name : {"wide_ascii.bin", "wide_M\xC3\xBCller_\xCE\xA9.bin"}) {
     SCOPED_TRACE(name);
     const fs::path path = scratch(name);
-    putBytes(path, "data");
+    vornaTest::writeBytes(path, "data");
     vornaFile file(vornaString(QString::fromStdString(path.string()).toStdU16String()));
     EXPECT_TRUE(file.exists());
     ASSERT_TRUE(file.open(in));
@@ -148,7 +135,7 @@ TEST(vornaFile, BinaryOpenUsesTheWidePathTextOpenOnlyTheNarrow) {
 
 TEST(vornaFile, PositionsFollowTheLastOpenMode) {
   const fs::path path = scratch("positions.bin");
-  putBytes(path, "0123456789");
+  vornaTest::writeBytes(path, "0123456789");
 
   vornaFile never(pathText(path));
   EXPECT_EQ(never.tell(), -1);
@@ -178,7 +165,7 @@ TEST(vornaFile, PositionsFollowTheLastOpenMode) {
   both.readChar(&first, 1);
   EXPECT_EQ(first, '0');
   both.close();
-  EXPECT_EQ(bytesOf(path), "012X456789");
+  EXPECT_EQ(vornaTest::readBytes(path), "012X456789");
 
   vornaFile modeless(pathText(path));
   EXPECT_FALSE(modeless.open(std::ios_base::trunc));
@@ -187,7 +174,7 @@ TEST(vornaFile, PositionsFollowTheLastOpenMode) {
 
 TEST(vornaFile, TextOpenForReadingAndWritingSkipsWhitespace) {
   const fs::path path = scratch("textboth.txt");
-  putBytes(path, " \t a b");
+  vornaTest::writeBytes(path, " \t a b");
   vornaFile file(pathText(path));
   ASSERT_TRUE(file.openTextFile(in | out));
   char letters[2] = {};
@@ -198,7 +185,7 @@ TEST(vornaFile, TextOpenForReadingAndWritingSkipsWhitespace) {
 TEST(vornaFile, PositionsBeyondTwoGibibytes) {
   const fs::path path = scratch("sparse_large.bin");
   const int64_t size = (int64_t{5} << 30) + 100; // 5 GiB + 100 bytes, sparse: no disk used
-  putBytes(path, "");
+  vornaTest::writeBytes(path, "");
   fs::resize_file(path, static_cast<std::uintmax_t>(size));
   // Across the 2 GiB boundary, beyond it, beyond 4 GiB and at the very end.
   const int64_t marks[] = {(int64_t{1} << 31) - 2, (int64_t{1} << 31) + 16, (int64_t{1} << 32) + 5,
@@ -247,7 +234,7 @@ TEST(vornaFile, GetlineSplitsOnLineFeedOnly) {
   const fs::path path = scratch("lines.txt");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    putBytes(path, c.content);
+    vornaTest::writeBytes(path, c.content);
     vornaFile file(pathText(path));
     ASSERT_TRUE(file.open(in));
     std::vector<std::string> lines;
@@ -266,7 +253,7 @@ TEST(vornaFile, GetlineSplitsOnLineFeedOnly) {
 TEST(vornaFile, ReadAllReturnsEveryByteOrReportsAFailure) {
   const fs::path path = scratch("readall.bin");
   const std::string content("a\0b\r\n\xFF", 6);
-  putBytes(path, content);
+  vornaTest::writeBytes(path, content);
   vornaFile file(pathText(path));
   ASSERT_TRUE(file.open(in));
   char skip = 0;
@@ -276,7 +263,7 @@ TEST(vornaFile, ReadAllReturnsEveryByteOrReportsAFailure) {
   EXPECT_EQ(file.tell(), 6);
   file.close();
 
-  putBytes(path, "");
+  vornaTest::writeBytes(path, "");
   vornaFile empty(pathText(path));
   ASSERT_TRUE(empty.open(in));
   const vornaString nothing = empty.readAll();
@@ -290,7 +277,7 @@ TEST(vornaFile, ReadAllReturnsEveryByteOrReportsAFailure) {
 
 TEST(vornaFile, ReadCharTakesBytesAsStoredInBinaryForm) {
   const fs::path path = scratch("readchar.bin");
-  putBytes(path, " a\tb\n");
+  vornaTest::writeBytes(path, " a\tb\n");
   vornaFile file(pathText(path));
   ASSERT_TRUE(file.open(in));
   char buffer[8] = {'.', '.', '.', '.', '.', '.', '.', '.'};
@@ -306,7 +293,7 @@ TEST(vornaFile, ReadCharTakesBytesAsStoredInBinaryForm) {
 
 TEST(vornaFile, OpenWhileOpenFailsAndReopenAfterCloseWorks) {
   const fs::path path = scratch("reopen.bin");
-  putBytes(path, "xyz");
+  vornaTest::writeBytes(path, "xyz");
   vornaFile file(pathText(path));
   ASSERT_TRUE(file.open(in));
   EXPECT_FALSE(file.open(in));
@@ -325,7 +312,7 @@ TEST(vornaFile, FileSystemQueriesUseThePathOnly) {
   const fs::path path = scratch("fsquery_old.bin");
   const fs::path renamed = scratch("fsquery_new.bin");
   fs::remove(renamed);
-  putBytes(path, "abc");
+  vornaTest::writeBytes(path, "abc");
   vornaFile file(pathText(path));
   EXPECT_TRUE(file.exists());
   EXPECT_TRUE(file.rename(QString::fromStdString(renamed.string())));
@@ -360,7 +347,7 @@ TEST(vornaFile, CheckReadMessages) {
     const fs::path path = scratch("checkread.bin");
     fs::remove(path);
     if (c.content) {
-      putBytes(path, c.content);
+      vornaTest::writeBytes(path, c.content);
       fs::permissions(path, c.perms);
     }
     const std::string result = asOrdinaryUser([&] {
@@ -412,10 +399,10 @@ TEST(vornaFile, CheckWriteMessages) {
     if (c.folderExists) {
       fs::create_directories(folder);
       // A writable file whose name sorts before "." must not stand in for the folder.
-      putBytes(folder / "!first.bin", "x");
+      vornaTest::writeBytes(folder / "!first.bin", "x");
       fs::permissions(folder / "!first.bin", fs::perms::all);
       if (c.fileExists) {
-        putBytes(path, "abc");
+        vornaTest::writeBytes(path, "abc");
         fs::permissions(path, c.filePerms);
       }
       fs::permissions(folder, c.folderPerms);

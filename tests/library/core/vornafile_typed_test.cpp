@@ -23,21 +23,8 @@ namespace {
 constexpr auto in = std::ios_base::in;
 constexpr auto out = std::ios_base::out;
 
-fs::path scratch(const std::string& name) {
-  const fs::path dir = vornaTest::scratchDir() / "vornafile_typed";
-  fs::create_directories(dir);
-  return dir / name;
-}
+fs::path scratch(const std::string& name) { return vornaTest::scratchFile("vornafile_typed", name); }
 
-void putBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream f(path, std::ios_base::binary | std::ios_base::trunc);
-  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string bytesOf(const fs::path& path) {
-  std::ifstream f(path, std::ios_base::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
 
 std::string hex(std::initializer_list<int> bytes) {
   std::string s;
@@ -55,7 +42,7 @@ std::string written(const std::function<void(vornaFile&)>& write, int swap, bool
   write(file);
   EXPECT_FALSE(file.fail());
   file.close();
-  return bytesOf(path);
+  return vornaTest::readBytes(path);
 }
 
 // A file object reading `bytes`, opened in binary (or text) form with the given swap setting.
@@ -63,7 +50,7 @@ struct Reader {
   fs::path path = scratch("read.bin");
   vornaFile file{vornaString(path.string())};
   Reader(const std::string& bytes, int swap, bool text = false) {
-    putBytes(path, bytes);
+    vornaTest::writeBytes(path, bytes);
     file.swapBytes = swap;
     EXPECT_TRUE(text ? file.openTextFile(in) : file.open(in));
   }
@@ -193,19 +180,19 @@ TEST(vornaFileTyped, LongOutsideThirtyTwoBitsIsNotWritten) {
     file << (1L << 32);
     EXPECT_TRUE(file.fail());
     file.close();
-    EXPECT_EQ(bytesOf(path), text ? "5" : hex({5, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(vornaTest::readBytes(path), text ? "5" : hex({5, 0, 0, 0, 0, 0, 0, 0}));
 
     ASSERT_TRUE(text ? file.openTextFile(out) : file.open(out));
     file << 0xFFFFFFFFul << (0xFFFFFFFFul + 1);
     EXPECT_TRUE(file.fail());
     file.close();
-    EXPECT_EQ(bytesOf(path), text ? "4294967295" : hex({0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}));
+    EXPECT_EQ(vornaTest::readBytes(path), text ? "4294967295" : hex({0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}));
 
     ASSERT_TRUE(text ? file.openTextFile(out) : file.open(out));
     file << std::vector<long>{1, -(1L << 40)};
     EXPECT_TRUE(file.fail());
     file.close();
-    EXPECT_EQ(bytesOf(path), "");
+    EXPECT_EQ(vornaTest::readBytes(path), "");
   }
 }
 

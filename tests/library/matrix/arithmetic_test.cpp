@@ -1,5 +1,7 @@
 #include "matrix/arithmetic.h"
 
+#include "vornatest.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -35,15 +37,6 @@ void expectValues(const arma::Mat<eT>& actual, const std::vector<eT>& expected, 
       EXPECT_EQ(actual(i), expected[i]) << "element " << i;
     else
       EXPECT_NEAR(actual(i), expected[i], tol) << "element " << i;
-  }
-}
-
-template <typename F> void expectIndexOutOfBounds(F f) {
-  try {
-    f();
-    ADD_FAILURE() << "expected std::out_of_range";
-  } catch (const std::out_of_range& e) {
-    EXPECT_STREQ(e.what(), "Mat::operator(): index out of bounds");
   }
 }
 
@@ -99,15 +92,15 @@ TEST(RealArithmetic, FirstOperandSizesTwoContainerResults) {
 }
 
 TEST(RealArithmetic, ShortSecondOperandRaisesBoundsError) {
-  expectIndexOutOfBounds([] { times_d(Vector_d{1, 2, 3}, Vector_d{4, 5}); });
-  expectIndexOutOfBounds([] { times_d(Vector_d{1}, Vector_d()); });
-  expectIndexOutOfBounds([] { scalardivide_d(Vector_d{1, 2}, Vector_d{1}); });
-  expectIndexOutOfBounds([] { times_f(Vector_f{1, 2}, Vector_f{1}); });
-  expectIndexOutOfBounds([] { scalardivide_f(Vector_f{1, 2}, Vector_f{1}); });
+  vornaTest::expectIndexOutOfBounds([] { times_d(Vector_d{1, 2, 3}, Vector_d{4, 5}); });
+  vornaTest::expectIndexOutOfBounds([] { times_d(Vector_d{1}, Vector_d()); });
+  vornaTest::expectIndexOutOfBounds([] { scalardivide_d(Vector_d{1, 2}, Vector_d{1}); });
+  vornaTest::expectIndexOutOfBounds([] { times_f(Vector_f{1, 2}, Vector_f{1}); });
+  vornaTest::expectIndexOutOfBounds([] { scalardivide_f(Vector_f{1, 2}, Vector_f{1}); });
   // Too few columns, too few rows.
-  expectIndexOutOfBounds([] { scalardivide_d(Matrix_d(2, 3, arma::fill::ones), Matrix_d(3, 2)); });
-  expectIndexOutOfBounds([] { times_d(Matrix_d(3, 2, arma::fill::ones), Matrix_d(2, 3)); });
-  expectIndexOutOfBounds([] { times_f(Matrix_f(3, 2, arma::fill::ones), Matrix_f(2, 3)); });
+  vornaTest::expectIndexOutOfBounds([] { scalardivide_d(Matrix_d(2, 3, arma::fill::ones), Matrix_d(3, 2)); });
+  vornaTest::expectIndexOutOfBounds([] { times_d(Matrix_d(3, 2, arma::fill::ones), Matrix_d(2, 3)); });
+  vornaTest::expectIndexOutOfBounds([] { times_f(Matrix_f(3, 2, arma::fill::ones), Matrix_f(2, 3)); });
 }
 
 TEST(RealArithmetic, ScalarFormsFollowOperandOrderAndIeeeDivision) {

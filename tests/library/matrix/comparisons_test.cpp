@@ -1,6 +1,8 @@
 #include "matrix/comparisons.h"
 #include "matrix/comparisons_internal.h"
 
+#include "vornatest.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -17,15 +19,6 @@ const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const float kNaNf = std::numeric_limits<float>::quiet_NaN();
 
 Mask bits(const arma::Mat<unsigned long long>& m) { return Mask(m.begin(), m.end()); }
-
-template <typename F> void expectIndexOutOfBounds(F f) {
-  try {
-    f();
-    ADD_FAILURE() << "expected std::out_of_range";
-  } catch (const std::out_of_range& e) {
-    EXPECT_STREQ(e.what(), "Mat::operator(): index out of bounds");
-  }
-}
 
 } // namespace
 
@@ -158,22 +151,22 @@ TEST(MaskComparisons, LeftOperandSizesTheMask) {
 TEST(MaskComparisons, ShortRightOperandRaisesBoundsError) {
   const Vector_d three{1, 2, 3};
   const Vector_d two{0, 5};
-  expectIndexOutOfBounds([&] { (void)(three > two); });
-  expectIndexOutOfBounds([&] { (void)(three >= two); });
-  expectIndexOutOfBounds([&] { (void)(three < two); });
-  expectIndexOutOfBounds([&] { (void)(three <= two); });
-  expectIndexOutOfBounds([&] { (void)(three == two); });
-  expectIndexOutOfBounds([&] { (void)(three != two); });
-  expectIndexOutOfBounds([] { (void)(Vector_f{1, 2} == Vector_f{1}); });
-  expectIndexOutOfBounds([] { (void)(Vector_c{1, 2} == Vector_c{1}); });
+  vornaTest::expectIndexOutOfBounds([&] { (void)(three > two); });
+  vornaTest::expectIndexOutOfBounds([&] { (void)(three >= two); });
+  vornaTest::expectIndexOutOfBounds([&] { (void)(three < two); });
+  vornaTest::expectIndexOutOfBounds([&] { (void)(three <= two); });
+  vornaTest::expectIndexOutOfBounds([&] { (void)(three == two); });
+  vornaTest::expectIndexOutOfBounds([&] { (void)(three != two); });
+  vornaTest::expectIndexOutOfBounds([] { (void)(Vector_f{1, 2} == Vector_f{1}); });
+  vornaTest::expectIndexOutOfBounds([] { (void)(Vector_c{1, 2} == Vector_c{1}); });
   // Too few columns and too few rows.
   const Matrix_d wide(2, 3, arma::fill::zeros);
   const Matrix_d tall(3, 2, arma::fill::zeros);
-  expectIndexOutOfBounds([&] { (void)(wide > tall); });
-  expectIndexOutOfBounds([&] { (void)(tall > wide); });
-  expectIndexOutOfBounds([&] { (void)(wide <= tall); });
-  expectIndexOutOfBounds([] { (void)(Matrix_f(2, 3) != Matrix_f(3, 2)); });
-  expectIndexOutOfBounds([] { (void)(Matrix_c(3, 2) == Matrix_c(2, 3)); });
+  vornaTest::expectIndexOutOfBounds([&] { (void)(wide > tall); });
+  vornaTest::expectIndexOutOfBounds([&] { (void)(tall > wide); });
+  vornaTest::expectIndexOutOfBounds([&] { (void)(wide <= tall); });
+  vornaTest::expectIndexOutOfBounds([] { (void)(Matrix_f(2, 3) != Matrix_f(3, 2)); });
+  vornaTest::expectIndexOutOfBounds([] { (void)(Matrix_c(3, 2) == Matrix_c(2, 3)); });
 }
 
 TEST(MaskComparisons, IndexListEqualityTruncatesTheScalar) {
@@ -220,20 +213,20 @@ TEST(MaskComparisons, MaskLogicReadsAnyNonzeroAsTrue) {
 // operand fails only if such a position lies beyond its end.
 TEST(MaskComparisons, MaskLogicReadsTheRightOperandOnlyWhereNeeded) {
   EXPECT_EQ(bits(Vector_b{1, 0, 0} && Vector_b{1}), (Mask{1, 0, 0}));
-  expectIndexOutOfBounds([] { (void)(Vector_b{1, 1} && Vector_b{1}); });
+  vornaTest::expectIndexOutOfBounds([] { (void)(Vector_b{1, 1} && Vector_b{1}); });
   EXPECT_EQ(bits(Vector_b{1, 1} || Vector_b()), (Mask{1, 1}));
-  expectIndexOutOfBounds([] { (void)(Vector_b{1, 0} || Vector_b{0}); });
+  vornaTest::expectIndexOutOfBounds([] { (void)(Vector_b{1, 0} || Vector_b{0}); });
 
   Matrix_b left(2, 2);
   left = {{1, 0}, {0, 0}};
   const Matrix_b one(1, 1, arma::fill::ones);
   EXPECT_EQ(bits(left && one), (Mask{1, 0, 0, 0}));
-  expectIndexOutOfBounds([&] { (void)(left || one); });
+  vornaTest::expectIndexOutOfBounds([&] { (void)(left || one); });
   Matrix_b full(2, 2, arma::fill::ones);
   EXPECT_EQ(bits(full || Matrix_b()), (Mask{1, 1, 1, 1}));
   // Row 1 of the left operand needs a right row the 1 x 2 operand lacks.
   left = {{1, 1}, {0, 1}};
-  expectIndexOutOfBounds([&] { (void)(left && Matrix_b(1, 2, arma::fill::ones)); });
+  vornaTest::expectIndexOutOfBounds([&] { (void)(left && Matrix_b(1, 2, arma::fill::ones)); });
   EXPECT_EQ(bits(left && Matrix_b(3, 3, arma::fill::ones)), (Mask{1, 0, 1, 1}));
 }
 

@@ -1,5 +1,7 @@
 #include "matrix/complexarithmetic.h"
 
+#include "vornatest.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -33,15 +35,6 @@ void expectComplex(const cplx& actual, const cplx& expected, double relTol = 4e-
   };
   part(actual.real(), expected.real(), "real");
   part(actual.imag(), expected.imag(), "imaginary");
-}
-
-template <typename F> void expectIndexOutOfBounds(F f) {
-  try {
-    f();
-    ADD_FAILURE() << "expected std::out_of_range";
-  } catch (const std::out_of_range& e) {
-    EXPECT_STREQ(e.what(), "Mat::operator(): index out of bounds");
-  }
 }
 
 } // namespace
@@ -112,8 +105,8 @@ TEST(ComplexArithmetic, InfinitiesAndZeroDivisorsFollowTheRecoveryRules) {
 TEST(ComplexArithmetic, FirstContainerSizesTheResult) {
   const Vector_c three{cplx(1, 1), cplx(2, 0), cplx(0, -1)};
   const Vector_c two{cplx(2, 0), cplx(0, 1)};
-  expectIndexOutOfBounds([&] { times_c(three, two); });
-  expectIndexOutOfBounds([&] { scalardivide_c(three, two); });
+  vornaTest::expectIndexOutOfBounds([&] { times_c(three, two); });
+  vornaTest::expectIndexOutOfBounds([&] { scalardivide_c(three, two); });
   const Vector_c shorter = times_c(two, three);
   ASSERT_EQ(shorter.n_elem, 2u);
   EXPECT_EQ(shorter(1), cplx(0, 2));
@@ -128,8 +121,8 @@ TEST(ComplexArithmetic, FirstContainerSizesTheResult) {
   EXPECT_EQ(p(1, 0), cplx(6, 0));
   EXPECT_EQ(p(0, 1), cplx(0, 2));
   EXPECT_EQ(scalardivide_c(a, big)(1, 1), cplx(0, 0.5));
-  expectIndexOutOfBounds([&] { times_c(Matrix_c(2, 3, arma::fill::ones), Matrix_c(3, 2)); });
-  expectIndexOutOfBounds([&] { scalardivide_c(Matrix_c(3, 2, arma::fill::ones), Matrix_c(2, 3)); });
+  vornaTest::expectIndexOutOfBounds([&] { times_c(Matrix_c(2, 3, arma::fill::ones), Matrix_c(3, 2)); });
+  vornaTest::expectIndexOutOfBounds([&] { scalardivide_c(Matrix_c(3, 2, arma::fill::ones), Matrix_c(2, 3)); });
   EXPECT_EQ(times_c(Matrix_c(0, 3), Matrix_c()).n_cols, 3u);
   EXPECT_EQ(times_c(Vector_c(), Vector_c()).n_elem, 0u);
 

@@ -1,5 +1,7 @@
 #include "matrix/matrixreductions.h"
 
+#include "vornatest.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -23,32 +25,6 @@ const double kInf = std::numeric_limits<double>::infinity();
 
 Matrix_d fixtureMatrix(const std::vector<double>& colMajor, int rows, int cols) {
   return Matrix_d(colMajor.data(), rows, cols);
-}
-
-bool near(double a, double b, double rel) {
-  if (std::isnan(a) || std::isnan(b))
-    return std::isnan(a) && std::isnan(b);
-  if (a == b)
-    return true;
-  return std::abs(a - b) <= rel * std::max(std::abs(a), std::abs(b)) + 1e-300;
-}
-
-template <typename V>
-void expectColumn(const V& actual, const std::vector<double>& expected, double rel,
-                  const std::string& what) {
-  ASSERT_EQ(actual.n_elem, expected.size()) << what;
-  for (size_t i = 0; i < expected.size(); ++i)
-    EXPECT_TRUE(near(actual[i], expected[i], rel))
-        << what << " [" << i << "]: " << actual[i] << " vs " << expected[i];
-}
-
-template <typename F> std::string thrownMessage(F f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "(nothing thrown)";
 }
 
 // Plain toolkit matrices pick the library's overloads.
@@ -108,14 +84,14 @@ TEST(StrictDimension, ExtremesAndFloatStddev) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    expectColumn(c.f(1), c.perColumn, c.rel, "dim 1");
-    expectColumn(c.f(2), c.perRow, c.rel, "dim 2");
+    vornaTest::expectColumn(c.f(1), c.perColumn, c.rel, "dim 1");
+    vornaTest::expectColumn(c.f(2), c.perRow, c.rel, "dim 2");
     for (const int other : {0, 3, -1})
       EXPECT_EQ(c.f(other).n_elem, 0u) << "dim " << other;
   }
   EXPECT_EQ(max_f(Matrix_f(3, 2, arma::fill::ones), 2).n_elem, 3u);
   EXPECT_EQ(stddev_f(Matrix_f(0, 2), 1, 0).n_elem, 0u);
-  EXPECT_EQ(thrownMessage([&] { stddev_f(mf, 1, 2); }),
+  EXPECT_EQ(vornaTest::thrownMessage([&] { stddev_f(mf, 1, 2); }),
             "stddev(): parameter 'norm_type' must be 0 or 1");
   EXPECT_EQ(stddev_f(Matrix_f(2, 0), 2, 5).n_elem, 0u); // no row reached, no error
 }
@@ -123,15 +99,15 @@ TEST(StrictDimension, ExtremesAndFloatStddev) {
 TEST(StrictDimension, MaximaReportTheFirstPosition) {
   const Matrix_d n{{1, 5}, {4, 2}};
   std::vector<int> pos{9, 9, 9};
-  expectColumn(max_d(&pos, n, 1), {4, 5}, 0, "per column");
+  vornaTest::expectColumn(max_d(&pos, n, 1), {4, 5}, 0, "per column");
   EXPECT_EQ(pos, (std::vector<int>{1, 0}));
-  expectColumn(max_d(&pos, n, 2), {5, 4}, 0, "per row");
+  vornaTest::expectColumn(max_d(&pos, n, 2), {5, 4}, 0, "per row");
   EXPECT_EQ(pos, (std::vector<int>{1, 0}));
-  expectColumn(max_d(&pos, Matrix_d{{-3, -1}, {-5, -2}}, 2), {-1, -2}, 0, "negative");
-  expectColumn(max_d(&pos, Matrix_d{{7, 7}, {7, kNaN}, {kNaN, kNaN}}, 2), {7, 7, -DBL_MAX}, 0,
+  vornaTest::expectColumn(max_d(&pos, Matrix_d{{-3, -1}, {-5, -2}}, 2), {-1, -2}, 0, "negative");
+  vornaTest::expectColumn(max_d(&pos, Matrix_d{{7, 7}, {7, kNaN}, {kNaN, kNaN}}, 2), {7, 7, -DBL_MAX}, 0,
                "ties and NaN");
   EXPECT_EQ(pos, (std::vector<int>{0, 0, 0}));
-  expectColumn(max_d(&pos, Matrix_d(0, 2), 1), {-DBL_MAX, -DBL_MAX}, 0, "no rows");
+  vornaTest::expectColumn(max_d(&pos, Matrix_d(0, 2), 1), {-DBL_MAX, -DBL_MAX}, 0, "no rows");
   EXPECT_EQ(pos, (std::vector<int>{0, 0}));
   pos = {7, 8};
   EXPECT_EQ(max_d(&pos, n, 5).n_elem, 0u);
@@ -161,33 +137,33 @@ TEST(ColumnsOrRowsDimension, SumsMeansAndMediansMatchNumpy) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    expectColumn(c.f(1), c.perColumn, c.rel, "dim 1");
+    vornaTest::expectColumn(c.f(1), c.perColumn, c.rel, "dim 1");
     for (const int other : {2, 0, 7, -1})
-      expectColumn(c.f(other), c.perRow, c.rel, "dim " + std::to_string(other));
+      vornaTest::expectColumn(c.f(other), c.perRow, c.rel, "dim " + std::to_string(other));
   }
 }
 
 TEST(ColumnsOrRowsDimension, EmptyMatricesAndNaN) {
   Matrix_d p{{1, 2}, {3, 4}};
-  expectColumn(sum_d(p, 1), {4, 6}, 0, "sum");
-  expectColumn(mean_d(p, 7), {1.5, 3.5}, 0, "mean per row");
+  vornaTest::expectColumn(sum_d(p, 1), {4, 6}, 0, "sum");
+  vornaTest::expectColumn(mean_d(p, 7), {1.5, 3.5}, 0, "mean per row");
   Matrix_d noRows(0, 2);
-  expectColumn(mean_d(noRows, 1), {kNaN, kNaN}, 0, "mean without rows");
-  expectColumn(sum_d(noRows, 1), {0, 0}, 0, "sum without rows");
-  expectColumn(nanmean_d(Matrix_d{{1, kNaN}, {3, 4}}, 1), {2, 4}, 0, "nanmean");
-  expectColumn(nanmean_d(Matrix_d{{kNaN, kInf}, {kNaN, 1}}, 1), {kNaN, kInf}, 0, "nanmean");
-  expectColumn(sum_d(Matrix_d{{1, kNaN}, {3, 4}}, 2), {kNaN, 7}, 0, "sum NaN");
+  vornaTest::expectColumn(mean_d(noRows, 1), {kNaN, kNaN}, 0, "mean without rows");
+  vornaTest::expectColumn(sum_d(noRows, 1), {0, 0}, 0, "sum without rows");
+  vornaTest::expectColumn(nanmean_d(Matrix_d{{1, kNaN}, {3, 4}}, 1), {2, 4}, 0, "nanmean");
+  vornaTest::expectColumn(nanmean_d(Matrix_d{{kNaN, kInf}, {kNaN, 1}}, 1), {kNaN, kInf}, 0, "nanmean");
+  vornaTest::expectColumn(sum_d(Matrix_d{{1, kNaN}, {3, 4}}, 2), {kNaN, 7}, 0, "sum NaN");
 
   Matrix_d odd{{1, 2}, {3, 4}, {5, 9}};
-  expectColumn(median_d(odd, 1), {3, 4}, 0, "median");
+  vornaTest::expectColumn(median_d(odd, 1), {3, 4}, 0, "median");
   Matrix_d withNaN{{1, kNaN}, {3, 4}};
-  EXPECT_EQ(thrownMessage([&] { median_d(withNaN, 1); }), "median(): detected NaN");
+  EXPECT_EQ(vornaTest::thrownMessage([&] { median_d(withNaN, 1); }), "median(): detected NaN");
   Matrix_d noRows3(0, 3), noCols3(3, 0);
   EXPECT_EQ(median_d(noRows3, 1).n_elem, 0u);
   EXPECT_EQ(median_d(noCols3, 2).n_elem, 0u);
   Matrix_f fNoRows(0, 3), fNoCols(3, 0);
-  EXPECT_EQ(thrownMessage([&] { median_f(fNoRows, 1); }), "median(): object has no elements");
-  EXPECT_EQ(thrownMessage([&] { median_f(fNoCols, 2); }), "median(): object has no elements");
+  EXPECT_EQ(vornaTest::thrownMessage([&] { median_f(fNoRows, 1); }), "median(): object has no elements");
+  EXPECT_EQ(vornaTest::thrownMessage([&] { median_f(fNoCols, 2); }), "median(): object has no elements");
   EXPECT_EQ(median_f(fNoCols, 1).n_elem, 0u);
 }
 
@@ -278,10 +254,10 @@ TEST(ZeroBasedDimension, FloatSumsAndStandardDeviations) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.error) {
-      EXPECT_EQ(thrownMessage(c.f), c.error);
+      EXPECT_EQ(vornaTest::thrownMessage(c.f), c.error);
       continue;
     }
-    expectColumn(c.f(), c.expected, 1e-13, "result");
+    vornaTest::expectColumn(c.f(), c.expected, 1e-13, "result");
   }
 }
 
@@ -303,15 +279,15 @@ TEST(ZeroBasedDimension, RowStddevMatchesArmadilloBitForBit) {
       const Vector_d theirs = arma::stddev(x, norm, 1);
       ASSERT_EQ(ours.n_elem, theirs.n_elem);
       for (arma::uword r = 0; r < ours.n_elem; ++r)
-        EXPECT_TRUE(near(ours[r], theirs[r], 0)) << cols << " columns, row " << r;
+        EXPECT_TRUE(vornaTest::nearRel(ours[r], theirs[r], 0)) << cols << " columns, row " << r;
     }
   }
 }
 
 TEST(FloatStddev, PerColumnAndPerRowMatchNumpy) {
   const Matrix_f mf = arma::conv_to<Matrix_f>::from(fixtureMatrix(::m, mRows, mCols));
-  expectColumn(stddev_f(mf, 1, 0), mfColStd0, 1e-5, "per column");
-  expectColumn(stddev_f(mf, 2, 1), mfRowStd1, 1e-5, "per row");
+  vornaTest::expectColumn(stddev_f(mf, 1, 0), mfColStd0, 1e-5, "per column");
+  vornaTest::expectColumn(stddev_f(mf, 2, 1), mfRowStd1, 1e-5, "per row");
 }
 
 TEST(MatrixNorms, KindsOfRealAndComplexMatrices) {
@@ -341,7 +317,7 @@ TEST(MatrixNorms, KindsOfRealAndComplexMatrices) {
       {"NaN column skipped by 1", norm_d(Matrix_d{{1, kNaN}, {2, 0}}, 1), 3, 0},
   };
   for (const Case& c : cases)
-    EXPECT_TRUE(near(c.got, c.expected, c.rel)) << c.name << ": " << c.got;
+    EXPECT_TRUE(vornaTest::nearRel(c.got, c.expected, c.rel)) << c.name << ": " << c.got;
   // A wide matrix: the Frobenius norm must not build an n_cols x n_cols product.
   const Matrix_d wide(2, 200000, arma::fill::ones);
   EXPECT_DOUBLE_EQ(norm_d(wide, 3), std::sqrt(400000.0));

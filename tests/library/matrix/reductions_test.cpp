@@ -1,5 +1,7 @@
 #include "matrix/reductions.h"
 
+#include "vornatest.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -20,32 +22,6 @@ const double kInf = std::numeric_limits<double>::infinity();
 #include "reductions_fixtures.inc"
 
 Vector_d col(const std::vector<double>& v) { return Vector_d(v); }
-
-// NaN equals NaN; otherwise |a - b| <= rel * max(|a|, |b|) + 1e-300.
-bool near(double a, double b, double rel) {
-  if (std::isnan(a) || std::isnan(b))
-    return std::isnan(a) && std::isnan(b);
-  if (a == b)
-    return true;
-  return std::abs(a - b) <= rel * std::max(std::abs(a), std::abs(b)) + 1e-300;
-}
-
-void expectColumn(const Vector_d& actual, const std::vector<double>& expected, double rel,
-                  const std::string& what) {
-  ASSERT_EQ(actual.n_elem, expected.size()) << what;
-  for (size_t i = 0; i < expected.size(); ++i)
-    EXPECT_TRUE(near(actual[i], expected[i], rel))
-        << what << " [" << i << "]: " << actual[i] << " vs " << expected[i];
-}
-
-template <typename F> std::string thrownMessage(F f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "(nothing thrown)";
-}
 
 // The library's overloads, not armadillo's templates, are picked for plain toolkit columns.
 static_assert(std::is_same_v<decltype(min_d(std::declval<Vector_d&>())), double>);
@@ -115,9 +91,9 @@ TEST(SegmentExtremes, ClampBoundsAndReadTheStartOfAnEmptySegment) {
 
 TEST(PairwiseExtremes, FirstOperandShapesResultAndWinsTiesAndNaN) {
   const Vector_d a{1, kNaN, 3};
-  expectColumn(max_d(a, Vector_d{2, 5, kNaN}), {2, kNaN, 3}, 0, "max");
-  expectColumn(min_d(a, Vector_d{2, 5, kNaN}), {1, kNaN, 3}, 0, "min");
-  expectColumn(max_d(a, Vector_d{0, 0, 9, 100}), {1, kNaN, 9}, 0, "longer b");
+  vornaTest::expectColumn(max_d(a, Vector_d{2, 5, kNaN}), {2, kNaN, 3}, 0, "max");
+  vornaTest::expectColumn(min_d(a, Vector_d{2, 5, kNaN}), {1, kNaN, 3}, 0, "min");
+  vornaTest::expectColumn(max_d(a, Vector_d{0, 0, 9, 100}), {1, kNaN, 9}, 0, "longer b");
   EXPECT_THROW(max_d(a, Vector_d{1, 2}), std::out_of_range);
   EXPECT_THROW(min_d(a, Vector_d()), std::out_of_range);
   EXPECT_EQ(max_d(Vector_d(), Vector_d()).n_elem, 0u);
@@ -166,23 +142,23 @@ TEST(ColumnStatistics, MatchNumpyOnOddAndEvenLengths) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Vector_d x = col(c.x);
-    EXPECT_TRUE(near(mean_d(x), c.mean, rel));
+    EXPECT_TRUE(vornaTest::nearRel(mean_d(x), c.mean, rel));
     // Flag 1 divides by n (numpy ddof=0); every other flag by n - 1.
-    EXPECT_TRUE(near(stddev_d(x, 1), c.std0, rel));
-    EXPECT_TRUE(near(stddev_d(x, 0), c.std1, rel));
-    EXPECT_TRUE(near(stddev_d(x, 7), c.std1, rel));
-    EXPECT_TRUE(near(median_d(x), c.median, 0));
-    expectColumn(cumsum_d(x), c.cumsum, rel, "cumsum");
-    expectColumn(diff_d(x, false), c.diff, 0, "diff");
+    EXPECT_TRUE(vornaTest::nearRel(stddev_d(x, 1), c.std0, rel));
+    EXPECT_TRUE(vornaTest::nearRel(stddev_d(x, 0), c.std1, rel));
+    EXPECT_TRUE(vornaTest::nearRel(stddev_d(x, 7), c.std1, rel));
+    EXPECT_TRUE(vornaTest::nearRel(median_d(x), c.median, 0));
+    vornaTest::expectColumn(cumsum_d(x), c.cumsum, rel, "cumsum");
+    vornaTest::expectColumn(diff_d(x, false), c.diff, 0, "diff");
     const int ps[] = {1, 2, 3, -1};
     for (int i = 0; i < 4; ++i)
-      EXPECT_TRUE(near(norm_d(x, ps[i]), c.norms[i], rel)) << "p = " << ps[i];
+      EXPECT_TRUE(vornaTest::nearRel(norm_d(x, ps[i]), c.norms[i], rel)) << "p = " << ps[i];
     const Vector_f xf = arma::conv_to<Vector_f>::from(x);
     EXPECT_NEAR(mean_f(xf), c.mean, 1e-5 * std::abs(c.mean) + 1e-5);
     EXPECT_NEAR(stddev_f(xf, 0), c.std1, 1e-5 * c.std1);
   }
-  EXPECT_TRUE(near(median_d(Vector_d{4, 1, 3, 2}), 2.5, 0));
-  EXPECT_TRUE(near(median_d(Vector_d{3, 1, 2}), 2, 0));
+  EXPECT_TRUE(vornaTest::nearRel(median_d(Vector_d{4, 1, 3, 2}), 2.5, 0));
+  EXPECT_TRUE(vornaTest::nearRel(median_d(Vector_d{3, 1, 2}), 2, 0));
 }
 
 TEST(ColumnStatistics, EmptyAndDegenerateColumns) {
@@ -197,7 +173,7 @@ TEST(ColumnStatistics, EmptyAndDegenerateColumns) {
   EXPECT_DOUBLE_EQ(stddev_d(Vector_d{2, 4, 4, 4, 5, 5, 7, 9}, 0), std::sqrt(32.0 / 7.0));
   EXPECT_FALSE(std::isfinite(stddev_d(Vector_d{1, kInf, 3}, 0)));
   EXPECT_TRUE(std::isnan(stddev_d(Vector_d{1, kNaN, 3}, 0)));
-  expectColumn(cumsum_d(Vector_d{1, kNaN, 3}), {1, kNaN, kNaN}, 0, "cumsum NaN");
+  vornaTest::expectColumn(cumsum_d(Vector_d{1, kNaN, 3}), {1, kNaN, kNaN}, 0, "cumsum NaN");
   EXPECT_EQ(cumsum_d(Vector_d()).n_elem, 0u);
   // Welford's form keeps precision where the naive sum of squares cancels.
   EXPECT_NEAR(stddev_d(Vector_d{1e9 + 4, 1e9 + 7, 1e9 + 13, 1e9 + 16}, 1), std::sqrt(22.5), 1e-12);
@@ -213,16 +189,16 @@ TEST(ColumnStatistics, MedianOfDataWithNaNIsNaNAndInfinitiesOrder) {
   EXPECT_FLOAT_EQ(median_f(f), 2.5f);
   Vector_f withNaN{1, std::nanf("")};
   Vector_f empty;
-  EXPECT_EQ(thrownMessage([&] { median_f(withNaN); }), "median(): detected NaN");
-  EXPECT_EQ(thrownMessage([&] { median_f(empty); }), "median(): object has no elements");
+  EXPECT_EQ(vornaTest::thrownMessage([&] { median_f(withNaN); }), "median(): detected NaN");
+  EXPECT_EQ(vornaTest::thrownMessage([&] { median_f(empty); }), "median(): object has no elements");
 }
 
 TEST(NanIgnoringReductions, LeaveOutNaNAndForSumsInfinities) {
   const Vector_d g = col(gappy);
-  EXPECT_TRUE(near(nanmean_d(g), gappyNanmean, 0)); // holds +inf, which nanmean counts
-  EXPECT_TRUE(near(nansum_d(g), gappyNansum, 1e-13));
-  EXPECT_TRUE(near(nanstddev_d(g, 1), gappyNanstd0, 1e-13));
-  EXPECT_TRUE(near(nanstddev_d(g, 0), gappyNanstd1, 1e-13));
+  EXPECT_TRUE(vornaTest::nearRel(nanmean_d(g), gappyNanmean, 0)); // holds +inf, which nanmean counts
+  EXPECT_TRUE(vornaTest::nearRel(nansum_d(g), gappyNansum, 1e-13));
+  EXPECT_TRUE(vornaTest::nearRel(nanstddev_d(g, 1), gappyNanstd0, 1e-13));
+  EXPECT_TRUE(vornaTest::nearRel(nanstddev_d(g, 0), gappyNanstd1, 1e-13));
   EXPECT_EQ(nanmean_d(Vector_d{1, kNaN, 3}), 2);
   EXPECT_EQ(nanmean_d(Vector_d{1, kInf}), kInf);
   EXPECT_TRUE(std::isnan(nanmean_d(Vector_d{kNaN})));
@@ -236,25 +212,25 @@ TEST(NanIgnoringReductions, LeaveOutNaNAndForSumsInfinities) {
 
 TEST(ColumnProducts, RunInPositionOrderAndRejectEmptyColumns) {
   std::vector<double> head(odd.begin(), odd.begin() + 10);
-  EXPECT_TRUE(near(prod_d(col(head)), oddProd, 1e-13));
+  EXPECT_TRUE(vornaTest::nearRel(prod_d(col(head)), oddProd, 1e-13));
   EXPECT_EQ(prod_d(Vector_d{2, 3, 4}), 24);
   Vector_c z(cplxRe.size());
   for (size_t i = 0; i < z.n_elem; ++i)
     z[i] = {cplxRe[i], cplxIm[i]};
   const std::complex<double> p = prod_c(z);
-  EXPECT_TRUE(near(p.real(), cplxProdRe, 1e-12));
-  EXPECT_TRUE(near(p.imag(), cplxProdIm, 1e-12));
+  EXPECT_TRUE(vornaTest::nearRel(p.real(), cplxProdRe, 1e-12));
+  EXPECT_TRUE(vornaTest::nearRel(p.imag(), cplxProdIm, 1e-12));
   // (inf + i inf) * 1 must stay infinite, not come out as NaN + i NaN.
   const std::complex<double> q = prod_c(Vector_c{{kInf, kInf}, {1, 0}});
   EXPECT_TRUE(std::isinf(q.real()) || std::isinf(q.imag()));
-  EXPECT_EQ(thrownMessage([] { prod_d(Vector_d()); }), "Mat::operator(): index out of bounds");
+  EXPECT_EQ(vornaTest::thrownMessage([] { prod_d(Vector_d()); }), "Mat::operator(): index out of bounds");
   EXPECT_THROW(prod_c(Vector_c()), std::out_of_range);
 }
 
 TEST(Differences, LengthsTrailingValuesAndEmptyColumns) {
-  expectColumn(diff_d(Vector_d{1, 4, 9}, false), {3, 5}, 0, "short");
-  expectColumn(diff_d(Vector_d{1, 4, 9}, true), {3, 5, kNaN}, 0, "kept length");
-  expectColumn(diff_d(Vector_d{2}, true), {kNaN}, 0, "single kept");
+  vornaTest::expectColumn(diff_d(Vector_d{1, 4, 9}, false), {3, 5}, 0, "short");
+  vornaTest::expectColumn(diff_d(Vector_d{1, 4, 9}, true), {3, 5, kNaN}, 0, "kept length");
+  vornaTest::expectColumn(diff_d(Vector_d{2}, true), {kNaN}, 0, "single kept");
   EXPECT_EQ(diff_d(Vector_d{2}, false).n_elem, 0u);
   const Vector_f f = diff_f(Vector_f{1, 4, 9});
   ASSERT_EQ(f.n_elem, 3u);
@@ -263,7 +239,7 @@ TEST(Differences, LengthsTrailingValuesAndEmptyColumns) {
   EXPECT_EQ(f[2], 0.0f);
   EXPECT_EQ(diff_f(Vector_f{7}).n_elem, 1u);
   EXPECT_EQ(diff_f(Vector_f()).n_elem, 0u);
-  EXPECT_EQ(thrownMessage([] { diff_d(Vector_d(), false); }),
+  EXPECT_EQ(vornaTest::thrownMessage([] { diff_d(Vector_d(), false); }),
             "arma::memory::acquire(): requested size is too large");
   EXPECT_THROW(diff_d(Vector_d(), true), std::out_of_range);
 }
@@ -271,7 +247,7 @@ TEST(Differences, LengthsTrailingValuesAndEmptyColumns) {
 // RMSSD is sqrt(sum(d^2) / (n - 1)): sqrt(17) for 1, 4, 9, not sqrt(34) / 2.
 TEST(Rmssd, IsTheRootOfTheMeanSquaredSuccessiveDifference) {
   EXPECT_DOUBLE_EQ(rmssd_d(Vector_d{1, 4, 9}), std::sqrt(17.0));
-  EXPECT_TRUE(near(rmssd_d(col(rr)), rrRmssd, 1e-13));
+  EXPECT_TRUE(vornaTest::nearRel(rmssd_d(col(rr)), rrRmssd, 1e-13));
   Vector_d gap{1, 4, kNaN, 9};
   // The non-finite squares are left out; the divisor stays n - 1.
   EXPECT_DOUBLE_EQ(rmssd_d(gap), std::sqrt(9.0 / 3.0));
@@ -290,16 +266,16 @@ TEST(ColumnNorms, PNormsOfRealAndComplexColumns) {
   Vector_c z(cplxRe.size());
   for (size_t i = 0; i < z.n_elem; ++i)
     z[i] = {cplxRe[i], cplxIm[i]};
-  EXPECT_TRUE(near(norm_c(z, 1), cplxNorm1, 1e-13));
-  EXPECT_TRUE(near(norm_c(z, 2), cplxNorm2, 1e-13));
-  EXPECT_TRUE(near(norm_c(z, 3), cplxNorm3, 1e-13));
+  EXPECT_TRUE(vornaTest::nearRel(norm_c(z, 1), cplxNorm1, 1e-13));
+  EXPECT_TRUE(vornaTest::nearRel(norm_c(z, 2), cplxNorm2, 1e-13));
+  EXPECT_TRUE(vornaTest::nearRel(norm_c(z, 3), cplxNorm3, 1e-13));
   EXPECT_EQ(norm_c(Vector_c(), 2), 0.0);
 }
 
 TEST(ListMeans, ElementWiseOverColumnsAndMatrices) {
-  expectColumn(mean_d(std::vector<Vector_d>{{1, 2}, {3, 4}}), {2, 3}, 0, "columns");
-  expectColumn(mean_d(std::vector<Vector_d>{{1, 2}, {3, 4, 99}}), {2, 3}, 0, "longer later");
-  expectColumn(mean_d(std::vector<Vector_d>{{1, kNaN}, {3, 4}}), {2, kNaN}, 0, "NaN");
+  vornaTest::expectColumn(mean_d(std::vector<Vector_d>{{1, 2}, {3, 4}}), {2, 3}, 0, "columns");
+  vornaTest::expectColumn(mean_d(std::vector<Vector_d>{{1, 2}, {3, 4, 99}}), {2, 3}, 0, "longer later");
+  vornaTest::expectColumn(mean_d(std::vector<Vector_d>{{1, kNaN}, {3, 4}}), {2, kNaN}, 0, "NaN");
   EXPECT_EQ(mean_d(std::vector<Vector_d>{}).n_elem, 0u);
   EXPECT_THROW(mean_d(std::vector<Vector_d>{{1, 2}, {3}}), std::out_of_range);
 
