@@ -19,7 +19,11 @@ set(CMAKE_C_VISIBILITY_PRESET hidden)
 set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
 
 if(VORNA_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # Armadillo forms references and column pointers into empty matrices (null memory, offset 0)
+  # without reading them; the null check would stop on that. Real null reads still fault under
+  # the address sanitizer.
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize=null -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
 

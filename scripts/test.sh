@@ -10,6 +10,7 @@ cmake_args=(-DVORNA_CHECKED=ON)
 if [ "${1:-}" = "--sanitize" ]; then
   build_dir=build-sanitize
   cmake_args=(-DVORNA_CHECKED=ON -DVORNA_SANITIZE=ON -DVORNA_BUILD_BENCH=OFF)
+  export UBSAN_OPTIONS="print_stacktrace=1"
 fi
 
 # The number-text tests check that a decimal-comma locale changes nothing.

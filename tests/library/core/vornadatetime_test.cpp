@@ -205,7 +205,7 @@ TEST(vornaDateTime, FromPosixTimeRefusesSpecialAndOutOfRangeTimePoints) {
       bpt::ptime(bg::date(1400, 1, 1)) - bpt::microseconds(1),
   };
   for (const bpt::ptime& t : refused) {
-    SCOPED_TRACE(testing::Message() << countOf(t));
+    SCOPED_TRACE(testing::Message() << bpt::to_simple_string(t));
     EXPECT_EQ(errorOf([&] { vornaDateTime::fromPosixTime(t); }), kYearError);
   }
 }
