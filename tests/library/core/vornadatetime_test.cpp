@@ -204,8 +204,9 @@ TEST(vornaDateTime, FromPosixTimeRefusesSpecialAndOutOfRangeTimePoints) {
       bpt::ptime(bg::date(9999, 12, 31)) + bpt::hours(24),
       bpt::ptime(bg::date(1400, 1, 1)) - bpt::microseconds(1),
   };
-  for (const bpt::ptime& t : refused) {
-    SCOPED_TRACE(testing::Message() << bpt::to_simple_string(t));
+  for (std::size_t i = 0; i < std::size(refused); ++i) {
+    const bpt::ptime& t = refused[i];
+    SCOPED_TRACE(testing::Message() << "time point " << i);
     EXPECT_EQ(errorOf([&] { vornaDateTime::fromPosixTime(t); }), kYearError);
   }
 }
