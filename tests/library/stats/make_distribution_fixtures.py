@@ -1,0 +1,107 @@
+#!/usr/bin/python3
+"""Writes distributions_fixtures.inc: scipy.stats reference values (pdf, cdf, ppf grids) for
+the probability distribution tests. Run with Debian's python3; the output lands beside this
+script. Re-run only when adding cases: the file is committed.
+"""
+
+import os
+
+import numpy as np
+from scipy import special, stats
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def num(v):
+    v = float(v)
+    if np.isinf(v):
+        return "kInf" if v > 0 else "-kInf"
+    return repr(v)
+
+
+def table(name, rows):
+    body = "".join("    {%s},\n" % ", ".join(num(v) for v in row) for row in rows)
+    return "const std::vector<std::array<double, %d>> %s = {\n%s};\n\n" % (
+        len(rows[0]), name, body)
+
+
+probabilities = [1e-12, 1e-6, 0.001, 0.025, 0.1, 0.3, 0.5, 0.7, 0.9, 0.95, 0.975, 0.999,
+                 1 - 1e-9]
+
+norm_rows = []
+for mu, sigma in [(0.0, 1.0), (-3.0, 0.25), (120.0, 15.0)]:
+    for z in [-37.0, -8.0, -2.5, -0.3, 0.0, 0.7, 1.96, 5.0, 9.0]:
+        x = mu + z * sigma
+        norm_rows.append((x, mu, sigma, stats.norm.pdf(x, mu, sigma),
+                          stats.norm.cdf(x, mu, sigma)))
+norm_ppf = [(p, mu, sigma, stats.norm.ppf(p, mu, sigma))
+            for mu, sigma in [(0.0, 1.0), (10.0, 3.0)] for p in probabilities]
+
+gamma_rows = []
+gamma_ppf = []
+for a, b in [(0.3, 1.0), (1.0, 2.0), (2.5, 0.5), (9.0, 3.0), (140.0, 1.0)]:
+    mean = a * b
+    for x in [1e-3 * mean, 0.2 * mean, 0.9 * mean, mean, 1.7 * mean, 4.0 * mean]:
+        gamma_rows.append((x, a, b, stats.gamma.pdf(x, a, scale=b), stats.gamma.cdf(x, a, scale=b)))
+    for p in probabilities:
+        gamma_ppf.append((p, a, b, stats.gamma.ppf(p, a, scale=b)))
+
+chi2_rows = [(x, df, stats.chi2.cdf(x, df)) for df in [1.0, 4.0, 17.0, 300.0]
+             for x in [0.01 * df, 0.5 * df, df, 1.5 * df, 3.0 * df]]
+chi2_ppf = [(p, df, stats.chi2.ppf(p, df)) for df in [1.0, 4.0, 17.0] for p in probabilities]
+
+beta_rows = []
+beta_ppf = []
+for a, b in [(0.5, 0.5), (1.0, 3.0), (2.0, 2.0), (2.0, 5.0), (30.0, 12.0), (0.8, 40.0)]:
+    for x in [1e-4, 0.05, 0.3, 0.5, 0.72, 0.95, 0.9999]:
+        beta_rows.append((x, a, b, stats.beta.pdf(x, a, b), stats.beta.cdf(x, a, b)))
+    for p in probabilities[1:-1]:
+        beta_ppf.append((p, a, b, stats.beta.ppf(p, a, b)))
+
+f_rows = [(x, d1, d2, stats.f.cdf(x, d1, d2)) for d1, d2 in
+          [(1.0, 1.0), (3.0, 10.0), (2.0, 37.0), (12.0, 5.0), (40.0, 400.0)]
+          for x in [0.01, 0.4, 1.0, 2.5, 6.0, 50.0]]
+# Infinite degrees of freedom: the chi-square limits.
+f_rows += [(x, 4.0, np.inf, stats.chi2.cdf(4.0 * x, 4.0)) for x in [0.3, 1.0, 2.7]]
+f_rows += [(x, np.inf, 6.0, stats.chi2.sf(6.0 / x, 6.0)) for x in [0.3, 1.0, 2.7]]
+f_ppf = [(p, d1, d2, stats.f.ppf(p, d1, d2)) for d1, d2 in [(3.0, 10.0), (1.0, 25.0), (8.0, 3.0)]
+         for p in [0.01, 0.1, 0.5, 0.9, 0.95, 0.99, 0.999]]
+
+t_rows = [(x, df, stats.t.cdf(x, df)) for df in [2, 3, 10, 57, 1000, 100000]
+          for x in [-40.0, -3.0, -0.4, 0.25, 1.5, 6.0]]
+# Very many degrees of freedom: beyond the incomplete beta's reach.
+t_rows += [(x, df, stats.t.cdf(x, df)) for df in [2e7, 1e9, 2147483647]
+           for x in [-9.0, -3.0, -0.4, 1.0, 2.5]]
+
+
+def t_quantile(p, df):
+    """scipy.stats.t.ppf is good to about 1e-9 only; the inverse incomplete beta is exact to
+    rounding: t^2 = df / x - df with I_x(df/2, 1/2) = 2 min(p, 1 - p)."""
+    if p == 0.5:
+        return 0.0
+    x = special.betaincinv(df / 2.0, 0.5, 2.0 * min(p, 1.0 - p))
+    t = np.sqrt(df / x - df)
+    return t if p > 0.5 else -t
+
+
+t_ppf = [(p, df, t_quantile(p, df)) for df in [1.0, 2.0, 3.0, 10.0, 120.0, 999.0]
+         for p in [1e-6, 0.01, 0.1, 0.3, 0.5, 0.8, 0.95, 0.975, 0.999]]
+# Two degrees of freedom have a closed form that checks the reference itself.
+for p, df, q in t_ppf:
+    if df == 2.0:
+        assert abs(q - (2 * p - 1) / np.sqrt(2 * p * (1 - p))) <= 1e-13 * abs(q) + 1e-15, p
+
+with open(os.path.join(HERE, "distributions_fixtures.inc"), "w") as f:
+    f.write("// Written by make_distribution_fixtures.py from scipy.stats: do not edit.\n\n")
+    f.write("// {x, mu, sigma, pdf, cdf}\n" + table("kNormCases", norm_rows))
+    f.write("// {p, mu, sigma, ppf}\n" + table("kNormQuantiles", norm_ppf))
+    f.write("// {x, shape, scale, pdf, cdf}\n" + table("kGammaCases", gamma_rows))
+    f.write("// {p, shape, scale, ppf}\n" + table("kGammaQuantiles", gamma_ppf))
+    f.write("// {x, df, cdf}\n" + table("kChiSquareCases", chi2_rows))
+    f.write("// {p, df, ppf}\n" + table("kChiSquareQuantiles", chi2_ppf))
+    f.write("// {x, a, b, pdf, cdf}\n" + table("kBetaCases", beta_rows))
+    f.write("// {p, a, b, ppf}\n" + table("kBetaQuantiles", beta_ppf))
+    f.write("// {x, df1, df2, cdf}\n" + table("kFCases", f_rows))
+    f.write("// {p, df1, df2, ppf}\n" + table("kFQuantiles", f_ppf))
+    f.write("// {x, df, cdf}\n" + table("kTCases", t_rows))
+    f.write("// {p, df, ppf}\n" + table("kTQuantiles", t_ppf))
