@@ -1,5 +1,7 @@
 #include "matrix/multiarray.h"
 
+#include "matrix/strided.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -54,48 +56,11 @@ Vector_f Matrix3dColumn(Matrix3d_f& a, int dimA, int idxA, int dimB, int idxB) {
 
 namespace {
 
-// A source or target addressed on a 4-D index space through explicit strides; dimensions an
-// array lacks (or that a plane or stack fixes) have extent 1 and stride 0.
-template <class T> struct View4 {
-  T* base = nullptr; // the element with all indices 0, relative to the index bases
-  std::array<long long, 4> e{1, 1, 1, 1};
-  std::array<long long, 4> s{0, 0, 0, 0};
-};
+template <class T> using View4 = detail::Strided<T>;
+using detail::placedArray;
+using detail::placedMatrix;
 
-template <class A> auto viewOf(A& a) {
-  using T = std::remove_pointer_t<decltype(a.origin())>;
-  View4<T> v;
-  v.base = a.origin();
-  for (std::size_t d = 0; d < A::dimensionality; ++d) {
-    v.e[d] = static_cast<long long>(a.shape()[d]);
-    v.s[d] = a.strides()[d];
-    v.base += a.index_bases()[d] * a.strides()[d];
-  }
-  return v;
-}
-
-// A column-major matrix whose rows lie on dimension rowDim and columns on colDim (0-based).
-template <class M> auto placedMatrix(M& m, int rowDim, int colDim) {
-  View4<typename M::elem_type> v;
-  v.base = m.memptr();
-  v.e[static_cast<std::size_t>(rowDim)] = static_cast<long long>(m.n_rows);
-  v.s[static_cast<std::size_t>(rowDim)] = 1;
-  v.e[static_cast<std::size_t>(colDim)] = static_cast<long long>(m.n_cols);
-  v.s[static_cast<std::size_t>(colDim)] = static_cast<long long>(m.n_rows);
-  return v;
-}
-
-// A 3-D array whose three dimensions lie on `dims` (0-based) of the 4-D index space.
-template <class A> auto placedArray(A& a, const std::array<int, 3>& dims) {
-  const auto own = viewOf(a);
-  std::remove_const_t<decltype(own)> v;
-  v.base = own.base;
-  for (std::size_t d = 0; d < 3; ++d) {
-    v.e[static_cast<std::size_t>(dims[d])] = own.e[d];
-    v.s[static_cast<std::size_t>(dims[d])] = own.s[d];
-  }
-  return v;
-}
+template <class A> auto viewOf(A& a) { return detail::stridedOf(a); }
 
 // The indices each dimension of the result takes from the source: every index by default.
 using Picks = std::array<std::vector<long long>, 4>;

@@ -1,5 +1,7 @@
 #include "matrix/multiarrayops.h"
 
+#include "matrix/strided.h"
+
 #include "core/vornacheck.h"
 #include "fdm/fdm.h"
 
@@ -12,55 +14,10 @@
 namespace vornaMatrix {
 namespace {
 
-// Up to four dimensions addressed through explicit strides: 3-D arrays and matrices take extent 1
-// (stride 0) on the dimensions they lack. A stride of 0 on a dimension with a larger extent
-// folds that dimension onto one element, which is how reductions accumulate.
-template <class T> struct Strided {
-  T* base = nullptr; // element with all indices 0, relative to the index bases
-  std::array<long long, 4> e{1, 1, 1, 1};
-  std::array<long long, 4> s{0, 0, 0, 0};
-
-  T& operator()(long long i, long long j, long long k, long long l) const {
-    return base[i * s[0] + j * s[1] + k * s[2] + l * s[3]];
-  }
-};
-
-// Any boost array or view, whatever its storage order and index bases.
-template <class A> auto stridedOf(A& a) {
-  using T = std::remove_pointer_t<decltype(a.origin())>;
-  Strided<T> v;
-  v.base = a.origin();
-  for (std::size_t d = 0; d < A::dimensionality; ++d) {
-    v.e[d] = static_cast<long long>(a.shape()[d]);
-    v.s[d] = a.strides()[d];
-    v.base += a.index_bases()[d] * a.strides()[d];
-  }
-  return v;
-}
-
-// A column-major matrix whose rows run over dimension `rowDim` and columns over `colDim`.
-template <class M> auto placedMatrix(M& m, int rowDim, int colDim) {
-  using T = std::remove_pointer_t<decltype(m.memptr())>;
-  Strided<T> v;
-  v.base = m.memptr();
-  v.e[rowDim] = static_cast<long long>(m.n_rows);
-  v.s[rowDim] = 1;
-  v.e[colDim] = static_cast<long long>(m.n_cols);
-  v.s[colDim] = static_cast<long long>(m.n_rows);
-  return v;
-}
-
-// A 3-D array (or view) whose three dimensions lie on `dims` of a 4-D index space.
-template <class A> auto placedArray(A& a, const std::array<int, 3>& dims) {
-  const auto own = stridedOf(a);
-  std::remove_const_t<decltype(own)> v;
-  v.base = own.base;
-  for (int d = 0; d < 3; ++d) {
-    v.e[dims[d]] = own.e[d];
-    v.s[dims[d]] = own.s[d];
-  }
-  return v;
-}
+using detail::placedArray;
+using detail::placedMatrix;
+using detail::Strided;
+using detail::stridedOf;
 
 template <class T> Strided<T> fixedAt(Strided<T> v, int dim, long long index) {
   v.base += index * v.s[dim];

@@ -48,6 +48,16 @@ template <class F> std::string thrownMessage(F f) {
   return "(nothing thrown)";
 }
 
+// The text of the library's fatal error (a thrown const char*) f raises, or "(nothing thrown)".
+template <class F> std::string fatalText(F f) {
+  try {
+    f();
+  } catch (const char* text) {
+    return text;
+  }
+  return "(nothing thrown)";
+}
+
 // f must raise armadillo's element-access error.
 template <class F> void expectIndexOutOfBounds(F f) {
   try {

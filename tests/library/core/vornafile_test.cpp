@@ -27,15 +27,6 @@ fs::path scratch(const std::string& name) { return vornaTest::scratchFile("vorna
 
 vornaString pathText(const fs::path& path) { return vornaString(path.string()); }
 
-std::string thrownText(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const char* text) {
-    return text;
-  }
-  return "(nothing thrown)";
-}
-
 // Runs `check` without root's privileges (as user and group 65534 in a child process when the
 // tests run as root) and returns the text it produced. Root passes every permission test, so
 // the refusals can only be seen as an ordinary user.
@@ -110,9 +101,9 @@ TEST(vornaFile, OpenResultDependsOnModeAndExistence) {
 
 TEST(vornaFile, EmptyPathThrowsTheOpenCallsText) {
   vornaFile file;
-  EXPECT_EQ(thrownText([&] { file.open(in); }), "trying to open a file without valid path!");
-  EXPECT_EQ(thrownText([&] { file.openWrite(); }), "trying to open a file without valid path!");
-  EXPECT_EQ(thrownText([&] { file.openTextFile(in); }),
+  EXPECT_EQ(vornaTest::fatalText([&] { file.open(in); }), "trying to open a file without valid path!");
+  EXPECT_EQ(vornaTest::fatalText([&] { file.openWrite(); }), "trying to open a file without valid path!");
+  EXPECT_EQ(vornaTest::fatalText([&] { file.openTextFile(in); }),
             "trying to open a textfile without valid path!");
   EXPECT_EQ(file.tell(), -1);
 }

@@ -21,15 +21,6 @@ Vector_d col(const std::vector<double>& v) { return Vector_d(v); }
 std::vector<int> bits(const Vector_b& m) { return {m.begin(), m.end()}; }
 
 // The text of a thrown const char*, or "(nothing thrown)".
-template <class F> std::string fatalText(F f) {
-  try {
-    f();
-  } catch (const char* text) {
-    return text;
-  }
-  return "(nothing thrown)";
-}
-
 } // namespace
 
 TEST(Buffers, BufferCutsEqualSegmentsAndDatawrapFoldsThem) {
@@ -59,11 +50,11 @@ TEST(Buffers, BufferCutsEqualSegmentsAndDatawrapFoldsThem) {
 
 TEST(Buffers, BufferAndDatawrapRefuseNonPositiveLengthsAndEmptyInput) {
   for (const int n : {0, -3}) {
-    EXPECT_EQ(fatalText([&] {
+    EXPECT_EQ(vornaTest::fatalText([&] {
                 vornaMatrix::buffer(col({1, 2}), n);
               }),
               "Zero or negative input in datawrap!");
-    EXPECT_EQ(fatalText([&] {
+    EXPECT_EQ(vornaTest::fatalText([&] {
                 vornaMatrix::datawrap(col({1, 2}), n);
               }),
               "Zero or negative input in datawrap!");

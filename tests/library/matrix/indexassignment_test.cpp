@@ -33,15 +33,6 @@ Matrix_f floats(const Matrix_d& m) { return arma::conv_to<Matrix_f>::from(m); }
 // Float results are compared with the double reference at float precision.
 constexpr double kFloatRel = 1e-7;
 
-template <class F> std::string fatalText(F f) {
-  try {
-    f();
-  } catch (const char* text) {
-    return text;
-  }
-  return "(nothing thrown)";
-}
-
 } // namespace
 
 // Reference: numpy d[list] = s (make_indexing_fixtures.py). The list repeats a position.
@@ -337,23 +328,23 @@ TEST(IndexAssignment, UnfinishedMaskToMaskFormsRefuseWithoutWriting) {
   const Vector_b all{1, 1};
   const Matrix_b allM{{1, 1}};
   const std::string text = "Not yet implemented!";
-  EXPECT_EQ(fatalText([&] {
+  EXPECT_EQ(vornaTest::fatalText([&] {
               vornaMatrix::VBoolIndexAssignBoolIndex_f(&vf, all, Vector_f{7, 7}, all);
             }),
             text);
-  EXPECT_EQ(fatalText([&] {
+  EXPECT_EQ(vornaTest::fatalText([&] {
               vornaMatrix::MBoolIndexAssignBoolIndex_d(&md, allM, Vector_d{7, 7}, all);
             }),
             text);
-  EXPECT_EQ(fatalText([&] {
+  EXPECT_EQ(vornaTest::fatalText([&] {
               vornaMatrix::MBoolIndexAssignBoolIndex_f(&mf, allM, Vector_f{7, 7}, all);
             }),
             text);
-  EXPECT_EQ(fatalText([&] {
+  EXPECT_EQ(vornaTest::fatalText([&] {
               vornaMatrix::MBoolIndexAssignBoolIndex_d(&md, allM, Matrix_d{{7, 7}}, allM);
             }),
             text);
-  EXPECT_EQ(fatalText([&] {
+  EXPECT_EQ(vornaTest::fatalText([&] {
               vornaMatrix::MBoolIndexAssignBoolIndex_f(&mf, allM, Matrix_f{{7, 7}}, allM);
             }),
             text);

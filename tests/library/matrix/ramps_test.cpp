@@ -27,15 +27,6 @@ std::vector<int> iota(int first, int count) {
   return r;
 }
 
-template <class F> std::string fatalText(F f) {
-  try {
-    f();
-  } catch (const char* text) {
-    return text;
-  }
-  return "(nothing thrown)";
-}
-
 } // namespace
 
 TEST(Ramps, IntegerRampsListEveryValueUpToTheEnd) {
@@ -135,8 +126,8 @@ TEST(Ramps, FloatRampsThatCouldNeverEndThrowInsteadOfRunningOn) {
   for (const auto& c : endless) {
     SCOPED_TRACE(std::to_string(c[0]) + " : " + std::to_string(c[2]) + " : " +
                  std::to_string(c[1]));
-    EXPECT_NE(fatalText([&] { vornaMatrix::ramp(c[0], c[1], c[2]); }), "(nothing thrown)");
-    EXPECT_NE(fatalText([&] { vornaMatrix::ramp_c(c[0], c[1], c[2]); }), "(nothing thrown)");
+    EXPECT_NE(vornaTest::fatalText([&] { vornaMatrix::ramp(c[0], c[1], c[2]); }), "(nothing thrown)");
+    EXPECT_NE(vornaTest::fatalText([&] { vornaMatrix::ramp_c(c[0], c[1], c[2]); }), "(nothing thrown)");
   }
   // An infinite step leaves the range at once; an infinite end pointing away gives nothing.
   const Vector_d once = vornaMatrix::ramp(0.0, 1.0, kInf);

@@ -1,5 +1,7 @@
 #include "stats/cplxpair.h"
 
+#include "vornatest.h"
+
 #include <gtest/gtest.h>
 
 #include <complex>
@@ -12,15 +14,6 @@ using cd = std::complex<double>;
 namespace {
 
 const char* const kCannotPair = "Cplxpair: complex values cannot be paired!";
-
-template <class F> std::string thrownText(F f) {
-  try {
-    f();
-  } catch (const char* text) {
-    return text;
-  }
-  return "(nothing thrown)";
-}
 
 // Results are compared exactly: pairs are rebuilt as exact conjugates and real values get an
 // imaginary part of exactly 0.
@@ -74,7 +67,7 @@ TEST(Cplxpair, UnpairableValuesThrow) {
       {"a NaN value", {cd(1, 2), cd(std::nan(""), -2)}, 1e-12},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(thrownText([&] { Cplxpair(c.x, c.tol); }), kCannotPair) << c.what;
+    EXPECT_EQ(vornaTest::fatalText([&] { Cplxpair(c.x, c.tol); }), kCannotPair) << c.what;
 }
 
 TEST(Cplxpair, ComplexMatrixPairsEachColumnOnItsOwn) {
@@ -94,7 +87,7 @@ TEST(Cplxpair, ComplexMatrixPairsEachColumnOnItsOwn) {
   EXPECT_EQ(empty.n_cols, 4u);
 
   x(1, 0) = cd(1, -1.5);
-  EXPECT_EQ(thrownText([&] { Cplxpair(x, 0); }), kCannotPair);
+  EXPECT_EQ(vornaTest::fatalText([&] { Cplxpair(x, 0); }), kCannotPair);
 }
 
 TEST(Cplxpair, RealFormsSortAscendingWhateverTheTolerance) {

@@ -27,15 +27,6 @@ const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
 const char* const kTwoPoints = "error in spline-function: there must be at least two data points!";
 
-template <class F> std::string thrownText(F f) {
-  try {
-    f();
-  } catch (const char* text) {
-    return text;
-  }
-  return "(nothing thrown)";
-}
-
 std::vector<double> rowMajor(const Matrix_d& m) {
   std::vector<double> out;
   for (arma::uword r = 0; r < m.n_rows; ++r)
@@ -79,7 +70,7 @@ TEST(MkPP, OrderFollowsFromCoefficientCountAndPieces) {
       {"no coefficients", breaks, 0, 1},
   };
   for (const auto& c : bad)
-    EXPECT_EQ(thrownText([&] { MkPP(c.breaks, Vector_d(c.count, arma::fill::ones), c.dim); }),
+    EXPECT_EQ(vornaTest::fatalText([&] { MkPP(c.breaks, Vector_d(c.count, arma::fill::ones), c.dim); }),
               "error making piecewise polynomial.")
         << c.what;
 }
@@ -213,8 +204,8 @@ TEST(Interpolation, RefusesTooFewOrRepeatedSites) {
        "error in spline-function: the data sites should be distinct."},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(thrownText([&] { Spline(c.x, c.y); }), c.message) << c.what;
-    EXPECT_EQ(thrownText([&] { pchip(c.x, c.y); }), c.message) << c.what;
+    EXPECT_EQ(vornaTest::fatalText([&] { Spline(c.x, c.y); }), c.message) << c.what;
+    EXPECT_EQ(vornaTest::fatalText([&] { pchip(c.x, c.y); }), c.message) << c.what;
   }
   // Values must pair with sites one to one.
   vornaTest::expectIndexOutOfBounds([] { Spline(Vector_d{0, 1, 2, 3}, Vector_d{0, 1, 2, 3, 4}); });

@@ -1,5 +1,7 @@
 #include "stats/linearsystems.h"
 
+#include "vornatest.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -42,15 +44,6 @@ struct SqrtCase {
 
 arma::Mat<double> mat(const std::vector<double>& v, arma::uword rows, arma::uword cols) {
   return arma::Mat<double>(v.data(), rows, cols);
-}
-
-template <class F> std::string thrownText(F f) {
-  try {
-    f();
-  } catch (const char* text) {
-    return text;
-  }
-  return "(nothing thrown)";
 }
 
 template <class F> std::string outOfRangeText(F f) {
@@ -112,7 +105,7 @@ TEST(Inverse, RejectsSingularAndNonSquareMatrices) {
       {"3 x 2", arma::ones(3, 2), "Inverse(): the matrix is not square"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(thrownText([&] { Inverse(c.a); }), c.text) << c.what;
+    EXPECT_EQ(vornaTest::fatalText([&] { Inverse(c.a); }), c.text) << c.what;
   EXPECT_TRUE(Inverse(arma::Mat<double>()).is_empty());
 }
 
@@ -150,11 +143,11 @@ TEST(GaussianElimination, SmallSystems) {
 }
 
 TEST(GaussianElimination, RejectsSingularAndMisshapenSystems) {
-  EXPECT_EQ(thrownText([] {
+  EXPECT_EQ(vornaTest::fatalText([] {
               GaussianElimination({{1, 2}, {2, 4}}, column({1, 2}));
             }),
             "GaussianElimination(): the matrix is singular");
-  EXPECT_EQ(thrownText([] { GaussianElimination(arma::zeros(3, 3), arma::ones(3, 1)); }),
+  EXPECT_EQ(vornaTest::fatalText([] { GaussianElimination(arma::zeros(3, 3), arma::ones(3, 1)); }),
             "GaussianElimination(): the matrix is singular");
   const std::string submat = "Mat::submat(): indices out of bounds or incorrectly used";
   EXPECT_EQ(outOfRangeText([] { GaussianElimination(arma::Mat<double>(), arma::ones(1, 1)); }),
@@ -263,7 +256,7 @@ TEST(MatrixSquareRoot, NegativeEigenvalueGivesComplexRoot) {
   const arma::Mat<cx> expected{{cx(0, 2), cx(0)}, {cx(0), cx(1)}};
   EXPECT_LE(arma::abs(x - expected).max(), 1e-15);
 
-  EXPECT_EQ(thrownText([&] {
+  EXPECT_EQ(vornaTest::fatalText([&] {
               MatrixSquareRoot(&isReal, &root, {{1, kNaN}, {kNaN, 1}});
             }),
             "MatrixSquareRoot(): the Schur factorisation failed");
@@ -307,15 +300,15 @@ TEST(Eig, OrderAndInfiniteValues) {
 }
 
 TEST(Eig, RejectsBadInput) {
-  EXPECT_EQ(thrownText([] { eig_d(arma::ones(2, 3)); }), "eig_d(): the matrix is not square");
-  EXPECT_EQ(thrownText([] {
+  EXPECT_EQ(vornaTest::fatalText([] { eig_d(arma::ones(2, 3)); }), "eig_d(): the matrix is not square");
+  EXPECT_EQ(vornaTest::fatalText([] {
               eig_d(arma::Mat<double>{{1, kNaN}, {0, 1}});
             }),
             "eig_d(): the matrix holds NaN or infinite values");
   const std::string shapes = "eig_d(): the matrices are not square and of one size";
-  EXPECT_EQ(thrownText([] { eig_d(arma::eye(2, 2), arma::eye(3, 3)); }), shapes);
-  EXPECT_EQ(thrownText([] { eig_d(arma::ones(2, 3), arma::ones(2, 3)); }), shapes);
-  EXPECT_EQ(thrownText([] {
+  EXPECT_EQ(vornaTest::fatalText([] { eig_d(arma::eye(2, 2), arma::eye(3, 3)); }), shapes);
+  EXPECT_EQ(vornaTest::fatalText([] { eig_d(arma::ones(2, 3), arma::ones(2, 3)); }), shapes);
+  EXPECT_EQ(vornaTest::fatalText([] {
               eig_d(arma::eye(2, 2), arma::Mat<double>{{1, 0}, {0, kNaN}});
             }),
             "eig_d(): the matrices hold NaN or infinite values");
@@ -351,11 +344,11 @@ TEST(Spdiags, RejectsBadArguments) {
             }),
             "Mat::col(): index out of bounds");
   EXPECT_EQ(outOfRangeText([&] { spdiags(b, {0}, 4, 4); }), "Mat::operator(): index out of bounds");
-  EXPECT_EQ(thrownText([&] { spdiags(b, {0.5}, 3, 3); }),
+  EXPECT_EQ(vornaTest::fatalText([&] { spdiags(b, {0.5}, 3, 3); }),
             "spdiags(): a diagonal number is not a whole number");
-  EXPECT_EQ(thrownText([&] { spdiags(b, {kNaN}, 3, 3); }),
+  EXPECT_EQ(vornaTest::fatalText([&] { spdiags(b, {kNaN}, 3, 3); }),
             "spdiags(): a diagonal number is not a whole number");
-  EXPECT_EQ(thrownText([&] { spdiags(b, {0}, -1, 3); }), "spdiags(): the matrix size is negative");
+  EXPECT_EQ(vornaTest::fatalText([&] { spdiags(b, {0}, -1, 3); }), "spdiags(): the matrix size is negative");
 }
 
 TEST(LapackBandedStorage, GeneralBandLayoutWithFillInRows) {

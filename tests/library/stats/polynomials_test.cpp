@@ -46,15 +46,6 @@ struct CharacteristicCase {
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // The text f throws as const char*, or "(nothing thrown)".
-template <class F> std::string thrownText(F f) {
-  try {
-    f();
-  } catch (const char* text) {
-    return text;
-  }
-  return "(nothing thrown)";
-}
-
 // Every expected root matched by a distinct computed one within |tol| * max(1, |root|).
 void expectSameRoots(const Vector_c& got, std::vector<cd> want, double tol,
                      const std::string& what) {
@@ -211,7 +202,7 @@ TEST(Polyfit, RefusesFitsWithoutEnoughDistinctPoints) {
   };
   for (const auto& c : cases) {
     testing::internal::CaptureStderr();
-    EXPECT_EQ(thrownText([&] { polyfit_d(c.x, c.y, c.n); }), c.message) << c.what;
+    EXPECT_EQ(vornaTest::fatalText([&] { polyfit_d(c.x, c.y, c.n); }), c.message) << c.what;
     // The failure is logged as well as thrown.
     EXPECT_NE(testing::internal::GetCapturedStderr().find(c.message), std::string::npos) << c.what;
   }
@@ -282,9 +273,9 @@ TEST(RootsToPolynomial, ClearsImaginaryPartsOnlyForMatchingConjugatePairs) {
 }
 
 TEST(RootsToPolynomial, RefusesOtherShapes) {
-  EXPECT_EQ(thrownText([] { RootsToPolynomial(Matrix_c(2, 3, arma::fill::ones)); }),
+  EXPECT_EQ(vornaTest::fatalText([] { RootsToPolynomial(Matrix_c(2, 3, arma::fill::ones)); }),
             "poly:InputSize: Argument must be a vector or a square matrix.");
-  EXPECT_EQ(thrownText([] { RootsToPolynomial(Matrix_c(0, 0)); }),
+  EXPECT_EQ(vornaTest::fatalText([] { RootsToPolynomial(Matrix_c(0, 0)); }),
             "lapack::geev failed in RootsToPolynomial!");
 }
 

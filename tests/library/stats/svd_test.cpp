@@ -1,5 +1,7 @@
 #include "stats/svd.h"
 
+#include "vornatest.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -44,15 +46,6 @@ arma::Mat<cx> matrixOf(const ComplexSvdCase& c) {
   for (arma::uword i = 0; i < m.n_elem; ++i)
     m(i) = cx(c.elements[2 * i], c.elements[2 * i + 1]);
   return m;
-}
-
-template <class F> std::string thrownText(F f) {
-  try {
-    f();
-  } catch (const char* text) {
-    return text;
-  }
-  return "(nothing thrown)";
 }
 
 // Singular values are perfectly conditioned in the absolute sense: |error| <= 1e-13 * sigma_max.
@@ -220,16 +213,16 @@ TEST(Svd, NonFiniteInputThrows) {
     const std::string text =
         "SingularValueDecomposition(): the matrix holds NaN or infinite values";
     arma::Mat<double> first, second;
-    EXPECT_EQ(thrownText([&] { SingularValueDecomposition(a); }), text);
-    EXPECT_EQ(thrownText([&] { SingularValueDecomposition(arma::Mat<cx>(a, a)); }), text);
-    EXPECT_EQ(thrownText([&] { SingularValueDecomposition(arma::Col<double>(a.as_col())); }), text);
-    EXPECT_EQ(thrownText([&] { SingularValueDecomposition(&first, &second, a); }), text);
-    EXPECT_EQ(thrownText([&] { MatrixRank(a, -1); }), text);
-    EXPECT_EQ(thrownText([&] { SingularValueDecompositionEcon(&first, &second, a); }),
+    EXPECT_EQ(vornaTest::fatalText([&] { SingularValueDecomposition(a); }), text);
+    EXPECT_EQ(vornaTest::fatalText([&] { SingularValueDecomposition(arma::Mat<cx>(a, a)); }), text);
+    EXPECT_EQ(vornaTest::fatalText([&] { SingularValueDecomposition(arma::Col<double>(a.as_col())); }), text);
+    EXPECT_EQ(vornaTest::fatalText([&] { SingularValueDecomposition(&first, &second, a); }), text);
+    EXPECT_EQ(vornaTest::fatalText([&] { MatrixRank(a, -1); }), text);
+    EXPECT_EQ(vornaTest::fatalText([&] { SingularValueDecompositionEcon(&first, &second, a); }),
               "SingularValueDecompositionEcon(): the matrix holds NaN or infinite values");
-    EXPECT_EQ(thrownText([&] { PseudoInverse(a); }),
+    EXPECT_EQ(vornaTest::fatalText([&] { PseudoInverse(a); }),
               "SingularValueDecompositionEcon(): the matrix holds NaN or infinite values");
-    EXPECT_EQ(thrownText([&] { vornaMatrix::svd_d(a); }),
+    EXPECT_EQ(vornaTest::fatalText([&] { vornaMatrix::svd_d(a); }),
               "svd_d(): the matrix holds NaN or infinite values");
   }
 }
