@@ -19,4 +19,6 @@ if [ "$(id -u)" -eq 0 ] && ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; the
 fi
 
 BUILD_DIR=$build_dir bash scripts/build.sh "${cmake_args[@]}"
+# Parallel test executables would oversubscribe the cores with threaded BLAS.
+export OPENBLAS_NUM_THREADS=${OPENBLAS_NUM_THREADS:-1}
 ctest --test-dir "$build_dir" --output-on-failure --no-tests=error -j "$(nproc)"

@@ -1,23 +1,6 @@
 #include "stats/spatialfilters.h"
 
 #include <cmath>
-#include <utility>
-
-namespace vornaFileTypes {
-
-vornaSpatFilterSet::vornaSpatFilterSet(Matrix_d matrix, double width, vornaIo::vornaString type,
-                                       vornaIo::vornaString label)
-    : matrix(std::move(matrix)), width(width), type(std::move(type)), label(std::move(label)) {}
-
-void vornaSpatFilterSet::setParam(Matrix_d matrix, double width, vornaIo::vornaString type,
-                                  vornaIo::vornaString label) {
-  this->matrix = std::move(matrix);
-  this->width = width;
-  this->type = std::move(type);
-  this->label = std::move(label);
-}
-
-} // namespace vornaFileTypes
 
 namespace vornaMath {
 namespace {

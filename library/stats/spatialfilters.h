@@ -3,29 +3,9 @@
 // the other sensors, weighted by a Gaussian of the distance between them. Data blocks are
 // sensors x samples; filter matrices sensors x sensors.
 
-#include "core/vornastring.h"
+#include "dsp/fir/filtersets.h"
 #include "matrix/matrixtypes.h"
 #include "vorna_export.h"
-
-namespace vornaFileTypes {
-
-// A spatial filter as the preprocessing hands it to SpatFilt: the sensor-by-sensor distance
-// matrix (angles in radians in the ERP/ERF use), the Gaussian width in the same unit, the kind
-// ("lowpass" anywhere in the narrow text selects the low-pass filter) and a label carried along.
-class VORNA_EXPORT vornaSpatFilterSet {
-public:
-  Matrix_d matrix;
-  double width = 0.0;
-  vornaIo::vornaString type;
-  vornaIo::vornaString label;
-
-  vornaSpatFilterSet(Matrix_d matrix, double width, vornaIo::vornaString type,
-                     vornaIo::vornaString label);
-  void setParam(Matrix_d matrix, double width, vornaIo::vornaString type,
-                vornaIo::vornaString label);
-};
-
-} // namespace vornaFileTypes
 
 namespace vornaMath {
 
