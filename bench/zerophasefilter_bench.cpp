@@ -1,0 +1,107 @@
+// The library's signal-processing paths on recording-sized data, one core:
+// - FBFilterM: 4th-order Butterworth band-pass 0.5-40 Hz at 1000 Hz over 64 channels x 600 s;
+// - Convolute: 10^6 samples with a 10^4-tap kernel (FFT route);
+// - ResampleM: one hour of a 2000 Hz channel to 1000 Hz and to 1017 Hz.
+// bench/zerophasefilter_reference.py times scipy (filtfilt, fftconvolve, resample_poly) on the
+// same tasks.
+#include "dsp/filtering/convolution.h"
+#include "dsp/filtering/zerophasefilter.h"
+#include "dsp/resampling/resampling.h"
+
+#include <benchmark/benchmark.h>
+
+#include <armadillo>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+namespace {
+
+// scipy.signal.butter(4, [0.5 / 500, 40 / 500], 'bandpass')
+const arma::Col<double> kBandB{0.00017485663937861115, 0.0, -0.0006994265575144446, 0.0,
+                               0.0010491398362716669,  0.0, -0.0006994265575144446, 0.0,
+                               0.00017485663937861115};
+const arma::Col<double> kBandA{1.0,
+                               -7.349330047992712,
+                               23.651252156136334,
+                               -43.53501306276869,
+                               50.13593938083426,
+                               -36.9920938969407,
+                               17.077924798238243,
+                               -4.510462715780443,
+                               0.5217833882740053};
+
+constexpr int kChannels = 64;
+constexpr arma::uword kSamples = 600 * 1000;
+
+arma::Col<double> noise(arma::uword n, unsigned seed) {
+  std::mt19937_64 gen(seed);
+  std::normal_distribution<double> dist;
+  arma::Col<double> v(n);
+  for (double& e : v)
+    e = dist(gen);
+  return v;
+}
+
+// Channels x samples as the recordings hold them: one column per channel.
+std::vector<arma::Col<double>>& channels() {
+  static std::vector<arma::Col<double>> c = [] {
+    std::vector<arma::Col<double>> v;
+    for (int i = 0; i < kChannels; ++i)
+      v.push_back(noise(kSamples, 1000 + i));
+    return v;
+  }();
+  return c;
+}
+
+void FBFilterMBandPass64Channels600s(benchmark::State& state) {
+  std::vector<arma::Col<double>>& x = channels();
+  for (auto _ : state) {
+    for (arma::Col<double>& channel : x) {
+      arma::Col<double> y = vornaMath::FBFilterM(kBandB, kBandA, channel);
+      benchmark::DoNotOptimize(y.memptr());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kChannels * kSamples);
+}
+
+void ConvoluteMillionByTenThousand(benchmark::State& state) {
+  const arma::Col<double> u = noise(1000000, 1);
+  const arma::Col<double> v = noise(10000, 2);
+  for (auto _ : state) {
+    arma::Col<double> w = vornaMath::Convolute(u, v);
+    benchmark::DoNotOptimize(w.memptr());
+  }
+}
+
+void ResampleMOneHour2000Hz(benchmark::State& state) {
+  const arma::Col<double> x = noise(3600 * 2000, 3);
+  const int target = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    arma::Col<double> y = vornaMath::ResampleM(x, target, 2000);
+    benchmark::DoNotOptimize(y.memptr());
+  }
+}
+
+} // namespace
+
+// The best of several runs, as the scipy script reports (a loaded machine adds noise).
+double best(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+BENCHMARK(FBFilterMBandPass64Channels600s)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ComputeStatistics("best", best);
+BENCHMARK(ConvoluteMillionByTenThousand)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("best", best);
+BENCHMARK(ResampleMOneHour2000Hz)
+    ->Arg(1000)
+    ->Arg(1017)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("best", best);
+
+BENCHMARK_MAIN();

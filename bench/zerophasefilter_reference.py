@@ -1,0 +1,43 @@
+#!/usr/bin/python3
+"""Times scipy on the tasks of zerophasefilter_bench.cpp, one thread (run with
+OPENBLAS_NUM_THREADS=1 OMP_NUM_THREADS=1 MKL_NUM_THREADS=1): filtfilt of a 4th-order Butterworth
+band-pass over 64 channels x 600 s at 1000 Hz with padlen = 3 x order (the library's edge
+handling), fftconvolve of 10^6 by 10^4 samples, and resample_poly of one hour at 2000 Hz to
+1000 Hz and 1017 Hz. Prints the best of several runs in seconds."""
+
+import time
+
+import numpy as np
+from scipy import signal
+
+
+def best_of(runs, fn):
+    best = float("inf")
+    for _ in range(runs):
+        t0 = time.perf_counter()
+        fn()
+        best = min(best, time.perf_counter() - t0)
+    return best
+
+
+def main():
+    rng = np.random.default_rng(20261217)
+    b, a = signal.butter(4, [0.5 / 500, 40 / 500], "bandpass")
+    x = rng.standard_normal((64, 600 * 1000))
+    padlen = 3 * (max(len(a), len(b)) - 1)
+    t = best_of(3, lambda: signal.filtfilt(b, a, x, axis=1, padlen=padlen))
+    print(f"filtfilt 64 x 600000, order 8: {t:.4f} s")
+
+    u = rng.standard_normal(1_000_000)
+    v = rng.standard_normal(10_000)
+    t = best_of(5, lambda: signal.fftconvolve(u, v))
+    print(f"fftconvolve 1e6 x 1e4: {t:.4f} s")
+
+    hour = rng.standard_normal(3600 * 2000)
+    for target in (1000, 1017):
+        t = best_of(3, lambda: signal.resample_poly(hour, target, 2000))
+        print(f"resample_poly 1 h at 2000 Hz -> {target} Hz: {t:.4f} s")
+
+
+if __name__ == "__main__":
+    main()

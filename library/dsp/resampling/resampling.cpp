@@ -1,0 +1,296 @@
+#include "dsp/resampling/resampling.h"
+
+#include "core/vornafatal.h"
+#include "core/vornastring.h"
+#include "dsp/filtering/convolution.h"
+#include "dsp/fir/firls.h"
+#include "dsp/fir/windows.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <numeric>
+#include <utility>
+#include <vector>
+
+namespace vornaMath {
+
+namespace {
+
+// Four partial sums so the compiler can keep several multiply-adds in flight.
+double dot(const double* h, const double* x, long long n) {
+  double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+  long long i = 0;
+  for (; i + 4 <= n; i += 4) {
+    s0 += h[i] * x[i];
+    s1 += h[i + 1] * x[i + 1];
+    s2 += h[i + 2] * x[i + 2];
+    s3 += h[i + 3] * x[i + 3];
+  }
+  for (; i < n; ++i)
+    s0 += h[i] * x[i];
+  return (s0 + s1) + (s2 + s3);
+}
+
+// Rounds halves upward; magnitudes of 2^52 and more are integers already.
+double roundHalfUp(double y) {
+  if (std::fabs(y) >= 4503599627370496.0)
+    return y;
+  const double f = std::floor(y);
+  return y - f >= 0.5 ? std::ceil(y) : f;
+}
+
+int toIntChecked(double v) {
+  if (!(v >= static_cast<double>(INT_MIN) && v <= static_cast<double>(INT_MAX)))
+    vornaIo::throwText("rat: the approximation does not fit an int.");
+  return static_cast<int>(v);
+}
+
+// Outputs first .. first + count - 1 of upsampling by p, filtering with h and keeping every q-th
+// sample; outputs beyond the full result are 0.
+arma::Col<double> upFirDnRange(const arma::Col<double>& x, const arma::Col<double>& h, long long up,
+                               long long down, long long first, long long count) {
+  const long long lx = static_cast<long long>(x.n_elem);
+  const long long lh = static_cast<long long>(h.n_elem);
+  arma::Col<double> y(static_cast<arma::uword>(count), arma::fill::zeros);
+  if (count == 0 || lx == 0 || lh == 0)
+    return y;
+
+  // Polyphase banks: phase k holds h[k], h[k + p], h[k + 2p], ... stored reversed, so that each
+  // output is a dot product of a contiguous bank slice with a contiguous run of x.
+  const long long phases = std::min(up, lh);
+  std::vector<long long> offset(static_cast<std::size_t>(phases) + 1, 0);
+  for (long long k = 0; k < phases; ++k)
+    offset[k + 1] = offset[k] + (lh - k + up - 1) / up;
+  std::vector<double> bank(static_cast<std::size_t>(offset[phases]));
+  for (long long k = 0; k < phases; ++k) {
+    const long long c = offset[k + 1] - offset[k];
+    for (long long u = 0; u < c; ++u)
+      bank[offset[k] + u] = h[static_cast<arma::uword>(k + (c - 1 - u) * up)];
+  }
+
+  const double* xp = x.memptr();
+  double* yp = y.memptr();
+  // j0 = (i q) div p and k0 = (i q) mod p, stepped without dividing.
+  long long j0 = (first * down) / up;
+  long long k0 = (first * down) % up;
+  const long long jStep = down / up;
+  const long long kStep = down % up;
+  for (long long i = 0; i < count; ++i) {
+    if (k0 < lh) {
+      const long long c = offset[k0 + 1] - offset[k0];
+      // Taps t = 0 .. c-1 meet input j0 - t; inputs beyond x or before its start are skipped.
+      const long long tlo = std::max(0LL, j0 - (lx - 1));
+      const long long thi = std::min(c - 1, j0);
+      if (tlo <= thi)
+        yp[i] = dot(bank.data() + offset[k0] + (c - 1 - thi), xp + (j0 - thi), thi - tlo + 1);
+    }
+    j0 += jStep;
+    k0 += kStep;
+    if (k0 >= up) {
+      k0 -= up;
+      ++j0;
+    }
+  }
+  return y;
+}
+
+} // namespace
+
+arma::Col<double> UpFirDn(const arma::Col<double>& x, const arma::Col<double>& h, int p, int q,
+                          int) {
+  if (p < 1 || q < 1)
+    vornaIo::throwText("UpFirDn: P and Q must be positive integers.");
+  const long long lx = static_cast<long long>(x.n_elem);
+  const long long num = (lx - 1) * p + static_cast<long long>(h.n_elem);
+  const long long ly = num <= 0 ? 0 : (num + q - 1) / q;
+  return upFirDnRange(x, h, p, q, 0, ly);
+}
+
+int rat(int* den, double x, double tol) {
+  if (!std::isfinite(x))
+    vornaIo::throwText("rat: x must be a finite number.");
+  if (tol == -1.0)
+    tol = 1.0e-6 * x;
+  if (den)
+    *den = 0;
+  // C: first column the current convergent (numerator over denominator), second the previous.
+  double c00 = 1.0, c01 = 0.0, c10 = 0.0, c11 = 1.0;
+  double y = x;
+  const double limit = std::max(tol, 2.220446049250313e-16);
+  for (;;) {
+    const double k = roundHalfUp(y);
+    c01 = std::exchange(c00, std::isfinite(y) ? c00 * k + c01 : y);
+    c11 = std::exchange(c10, std::isfinite(y) ? c10 * k + c11 : 0.0);
+    if (std::isfinite(y))
+      y -= k;
+    if (y == 0.0 || std::fabs(c00 / c10 - x) <= limit)
+      break;
+    y = 1.0 / y;
+  }
+  const double num = c10 > 0.0 ? c00 : -c00;
+  const int d = toIntChecked(std::fabs(c10));
+  const int result = toIntChecked(num);
+  if (den)
+    *den = d;
+  return result;
+}
+
+arma::Col<double> Resample(arma::Col<double>* h_out, const arma::Col<double>& x, int p, int q,
+                           int N, double beta, arma::Col<double> h) {
+  if (p <= 0)
+    vornaIo::vornaFatal("Resample: P must be a positive integer.");
+  if (q <= 0)
+    vornaIo::vornaFatal("Resample: Q must be a positive integer.");
+  if (N == 0)
+    N = 10;
+  int qr = 0;
+  const int pr = rat(&qr, static_cast<double>(p) / static_cast<double>(q), 1.0e-11);
+  if (pr == 1 && qr == 1) {
+    if (h_out)
+      *h_out = arma::Col<double>{1.0};
+    return x;
+  }
+
+  arma::Col<double> filter;
+  if (!h.is_empty()) {
+    filter = std::move(h);
+  } else if (N < 0) {
+    filter.ones(static_cast<arma::uword>(pr));
+  } else {
+    const long long m = std::max(pr, qr);
+    const long long order = 2LL * N * m;
+    if (order >= INT_MAX)
+      vornaIo::throwText("Resample: the filter would be too long.");
+    const double edge = 1.0 / static_cast<double>(m);
+    arma::Col<double> den;
+    filter = static_cast<double>(pr) * FirLS(&den, static_cast<int>(order),
+                                             arma::Col<double>{0.0, edge, edge, 1.0},
+                                             arma::Col<double>{1.0, 1.0, 0.0, 0.0},
+                                             arma::Col<double>(), vornaIo::vornaString(""));
+    filter %= kaiser(static_cast<int>(order + 1), beta);
+  }
+  const long long lh = static_cast<long long>(filter.n_elem);
+  const long long lx = static_cast<long long>(x.n_elem);
+
+  // Zeros in front put the filter's centre on an output sample; zeros behind make the output
+  // long enough to hold Ly samples after the delay.
+  const double half = static_cast<double>(lh - 1) / 2.0;
+  const long long nz = static_cast<long long>(std::floor(qr - (half - qr * std::floor(half / qr))));
+  const long long delay = static_cast<long long>(std::floor(std::ceil(nz + half) / qr));
+  const long long ly = (lx * pr + qr - 1) / qr;
+  const long long span = (lx - 1) * pr + nz + lh;
+  const long long nz1 = std::max(0LL, (ly + delay - 1) * qr - span + 1);
+
+  arma::Col<double> padded(static_cast<arma::uword>(nz + lh + nz1), arma::fill::zeros);
+  if (lh > 0)
+    padded.subvec(static_cast<arma::uword>(nz), static_cast<arma::uword>(nz + lh - 1)) = filter;
+  // Only the kept outputs delay .. delay + Ly - 1 of the full up-filter-down result are computed.
+  arma::Col<double> y = upFirDnRange(x, padded, pr, qr, delay, ly);
+  if (h_out)
+    *h_out = std::move(filter);
+  return y;
+}
+
+arma::Col<double> Resample(const arma::Col<double>& x, int p, int q, int N, double beta,
+                           arma::Col<double> h) {
+  return Resample(nullptr, x, p, q, N, beta, std::move(h));
+}
+
+arma::Col<double> ResampleM(const arma::Col<double>& x, int p, int q) {
+  arma::Col<double> h;
+  arma::Col<double> y = Resample(&h, x, p, q, 0, 5.0, arma::Col<double>());
+  const arma::uword k = h.n_elem / 4;
+  const arma::uword len = y.n_elem;
+  if (k > 0 && 4 * k < len) {
+    y.head(k).fill(y(k));
+    y.tail(k).fill(y(len - k - 1));
+  }
+  return y;
+}
+
+arma::Col<double> SimpleResample(arma::Col<double> x, int old_rate, int new_rate) {
+  if (old_rate < 1 || new_rate < 1)
+    vornaIo::throwText("SimpleResample: the sample rates must be positive.");
+  if (new_rate % old_rate == 0)
+    return Interpolate(std::move(x), new_rate / old_rate);
+  if (old_rate % new_rate == 0)
+    return Decimate(std::move(x), old_rate / new_rate, vornaIo::vornaString("step"));
+  const int g = std::gcd(old_rate, new_rate);
+  if (g == 1)
+    vornaIo::throwText("Failed to resample signal: uneven old/new samplerate ratio.");
+  return Decimate(Interpolate(std::move(x), new_rate / g), old_rate / g,
+                  vornaIo::vornaString("step"));
+}
+
+arma::Col<double> primes(int n) {
+  if (n < 2)
+    return arma::Col<double>();
+  // Entry i stands for the odd number 2i + 1; entry 0 (the number 1) stands in for 2.
+  const long long count = (static_cast<long long>(n) + 1) / 2;
+  std::vector<char> composite(static_cast<std::size_t>(count), 0);
+  for (long long k = 3; k * k <= n; k += 2) {
+    if (composite[(k - 1) / 2])
+      continue;
+    for (long long m = k * k; m <= n; m += 2 * k)
+      composite[(m - 1) / 2] = 1;
+  }
+  std::vector<double> out;
+  out.push_back(2.0);
+  for (long long i = 1; i < count; ++i)
+    if (!composite[i])
+      out.push_back(static_cast<double>(2 * i + 1));
+  return arma::Col<double>(out);
+}
+
+arma::Col<double> factor(double n) {
+  if (n > 4294967296.0)
+    vornaIo::throwText("The maximum value of n allowed is 2^32.");
+  if (!(n >= 0.0))
+    vornaIo::throwText("factor: n must not be negative.");
+  if (n < 4.0) {
+    if (n > 1.0)
+      return arma::Col<double>{n};
+    return n == 1.0 ? arma::Col<double>{1.0} : arma::Col<double>();
+  }
+  std::vector<double> candidates;
+  {
+    const arma::Col<double> p = primes(static_cast<int>(std::sqrt(n)));
+    candidates.assign(p.begin(), p.end());
+  }
+  std::vector<double> out;
+  do {
+    std::vector<double> divisors;
+    for (double p : candidates)
+      if (std::fmod(n, p) == 0.0)
+        divisors.push_back(p);
+    if (divisors.empty()) {
+      out.push_back(n);
+      break;
+    }
+    candidates = divisors;
+    double product = 1.0;
+    for (double p : divisors) {
+      out.push_back(p);
+      product *= p;
+    }
+    n /= product;
+  } while (n > 1.0);
+  std::sort(out.begin(), out.end());
+  return arma::Col<double>(out);
+}
+
+int MaxFIRfactor(int n) {
+  const arma::Col<double> f = factor(static_cast<double>(n));
+  double best = f(0);
+  for (arma::uword s = 0; s < f.n_elem; ++s) {
+    double c = f(s);
+    for (arma::uword t = s + 1; t < f.n_elem && c * f(t) < 11.0; ++t)
+      c *= f(t);
+    if (c > best && c < 11.0)
+      best = c;
+  }
+  return static_cast<int>(best);
+}
+
+} // namespace vornaMath

@@ -1,0 +1,154 @@
+#include "dsp/filtering/zerophasefilter.h"
+
+#include "dsp/filtering/filtering.h"
+
+#include "filtering_fixtures.h"
+#include "vornatest.h"
+
+#include <gtest/gtest.h>
+
+#include <armadillo>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Col = arma::Col<double>;
+using filteringFixtures::kFiltfiltCases;
+
+double maxAbs(const Col& v) { return arma::abs(v).max(); }
+
+TEST(ZeroPhaseFilter, MatchesScipyFiltfiltWithOddPaddingOfThreeTimesTheOrder) {
+  // |difference| <= 1e-10 x max|y| (sample by sample).
+  for (const auto& c : kFiltfiltCases) {
+    Col x(c.x);
+    const Col y = vornaMath::FBFilterM(Col(c.b), Col(c.a), x);
+    const Col expected(c.y);
+    ASSERT_EQ(y.n_elem, expected.n_elem) << c.name;
+    EXPECT_LE(maxAbs(y - expected), 1e-10 * maxAbs(expected)) << c.name;
+    EXPECT_TRUE(arma::approx_equal(x, Col(c.x), "absdiff", 0.0)) << c.name << ": x changed";
+  }
+}
+
+TEST(ZeroPhaseFilter, EqualsTwoPlainPassesOverTheExplicitlyExtendedSignal) {
+  // The result is the middle of: forward over (s, x, e) from zi s(0), backward over that output
+  // from zi times its last value; zi is the steady state for a constant input of 1.
+  const Col b{0.0675, 0.1349, 0.0675};
+  const Col a{1.0, -1.143, 0.4128};
+  arma::arma_rng::set_seed(7);
+  Col x = arma::randn<Col>(60) + 2.0;
+  const arma::uword n = 2, nfact = 6, len = x.n_elem;
+  Col ext(len + 2 * nfact);
+  for (arma::uword j = 0; j < nfact; ++j) {
+    ext(j) = 2 * x(0) - x(nfact - j);
+    ext(nfact + len + j) = 2 * x(len - 1) - x(len - 2 - j);
+  }
+  ext.subvec(nfact, nfact + len - 1) = x;
+  // Steady state from the definition: run a constant 1 until the state settles.
+  Col zi(n, arma::fill::zeros);
+  vornaMath::FilterM(&zi, b, a, Col(4000, arma::fill::ones), zi, -1);
+  const Col forward = vornaMath::FilterM(b, a, ext, Col(zi * ext(0)), -1);
+  const Col backward =
+      vornaMath::FilterMR(b, a, forward, Col(zi * forward(forward.n_elem - 1)), -1);
+  const Col expected = backward.subvec(nfact, nfact + len - 1);
+  const Col y = vornaMath::FBFilterM(b, a, x);
+  EXPECT_LE(maxAbs(y - expected), 1e-12 * maxAbs(expected));
+}
+
+TEST(ZeroPhaseFilter, ConstantThroughUnitDcGainStaysConstantAtBothEnds) {
+  // Relative 1e-14: the steady-state start leaves no transient.
+  const struct {
+    const char* name;
+    std::vector<double> b, a;
+  } cases[] = {
+      {"two-tap mean", {0.5, 0.5}, {1}},
+      {"first order, a(0) = 4", {1, 1}, {4, -2}},
+      {"second order low-pass", {0.25, 0.5, 0.25}, {1, -0.2, 0.2}},
+  };
+  for (const auto& c : cases) {
+    Col x(25);
+    x.fill(-3.5);
+    const Col y = vornaMath::FBFilterM(Col(c.b), Col(c.a), x);
+    vornaTest::expectColumn(y, std::vector<double>(25, -3.5), 1e-14, c.name);
+  }
+}
+
+TEST(ZeroPhaseFilter, ShortestAcceptedSignalHasThreeTimesOrderPlusOneSamples) {
+  const Col b{0.2, 0.3, 0.1}, a{1, -0.4, 0.1};
+  Col accepted = arma::linspace<Col>(1, 2, 7);
+  EXPECT_EQ(vornaMath::FBFilterM(b, a, accepted).n_elem, 7u);
+  Col rejected = arma::linspace<Col>(1, 2, 6);
+  EXPECT_EQ(vornaTest::fatalText([&] { vornaMath::FBFilterM(b, a, rejected); }),
+            "Input data too short in FBFilterM: the signal needs more than 3 x (filter order) "
+            "samples!");
+}
+
+TEST(ZeroPhaseFilter, RejectsInvalidFiltersAndSignals) {
+  Col x = arma::linspace<Col>(0, 1, 40);
+  const struct {
+    const char* name;
+    std::vector<double> b, a;
+    const char* text;
+  } cases[] = {
+      // A pole at z = 1 has no steady state: M = (0).
+      {"singular steady state", {1, 0}, {1, -1}, "Error in FBFilterM: lapack call dgesv_ failed!"},
+      {"singular, second order",
+       {1, 0, 0},
+       {1, -1.5, 0.5},
+       "Error in FBFilterM: lapack call dgesv_ failed!"},
+      {"a(0) = 0", {1, 1}, {0, 1}, "First coefficient of A must be non-zero."},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(vornaTest::fatalText([&] { vornaMath::FBFilterM(Col(c.b), Col(c.a), x); }), c.text)
+        << c.name;
+
+  EXPECT_EQ(vornaTest::thrownMessage([&] { vornaMath::FBFilterM(Col{2}, Col{1}, x); }),
+            "Col::subvec(): indices out of bounds or incorrectly used");
+  EXPECT_EQ(vornaTest::thrownMessage([&] { vornaMath::FBFilterM(Col(), Col(), x); }),
+            "Col::subvec(): indices out of bounds or incorrectly used");
+  Col empty;
+  vornaTest::expectIndexOutOfBounds([&] { vornaMath::FBFilterM(Col{1, 1}, Col{1}, empty); });
+}
+
+TEST(ZeroPhaseFilter, OlderFormFiltersFromRestAndReplacesTheSignal) {
+  // A 3-tap FIR of unit DC gain settles within the 6-sample extension: the middle is exact.
+  Col b{0.25, 0.5, 0.25}, a{1};
+  Col x(10);
+  x.fill(2.0);
+  const Col y = vornaMath::FBFilter(b, a, x);
+  vornaTest::expectColumn(y, std::vector<double>(10, 2.0), 1e-15, "constant");
+  EXPECT_EQ(x.n_elem, 10u + 2 * 6);
+  vornaTest::expectColumn(b, {0.25, 0.5, 0.25}, 0.0, "b unchanged");
+
+  // The edge samples are repeated in the extension, so a ramp bends at its first and last two
+  // samples (the two passes act as a 5-tap triangle) and keeps its line in between.
+  Col ramp = arma::linspace<Col>(0, 11, 12);
+  const Col r = vornaMath::FBFilter(b, a, ramp);
+  vornaTest::expectColumn(r.subvec(2, 9), {2, 3, 4, 5, 6, 7, 8, 9}, 1e-14, "ramp interior");
+  EXPECT_NEAR(r(0), 0.3125, 1e-15) << "weights (1, 4, 6, 4, 1) / 16 over -1, 0, 0, 1, 2";
+}
+
+TEST(ZeroPhaseFilter, OlderFormLengthLimitsAndFailuresLeaveTheSignal) {
+  Col b{1, 1, 1}, a{1}; // nfact = 6
+  Col exact = arma::linspace<Col>(1, 6, 6);
+  EXPECT_NO_THROW(vornaMath::FBFilter(b, a, exact));
+  EXPECT_EQ(exact.n_elem, 18u);
+  Col tooShort = arma::linspace<Col>(1, 5, 5);
+  EXPECT_EQ(vornaTest::fatalText([&] { vornaMath::FBFilter(b, a, tooShort); }),
+            "Input data too short in FBFilter!");
+  EXPECT_EQ(tooShort.n_elem, 5u);
+
+  Col zeroLead{0, 1};
+  Col x = arma::linspace<Col>(1, 8, 8);
+  EXPECT_EQ(vornaTest::fatalText([&] { vornaMath::FBFilter(b, zeroLead, x); }),
+            "First coefficient of A must be non-zero.");
+  EXPECT_EQ(x.n_elem, 8u) << "a failed call leaves x as it was";
+
+  Col gain{2}, one{1};
+  EXPECT_EQ(vornaTest::thrownMessage([&] { vornaMath::FBFilter(gain, one, x); }),
+            "Col::subvec(): indices out of bounds or incorrectly used");
+}
+
+} // namespace
