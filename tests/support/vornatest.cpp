@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 namespace vornaTest {
 
@@ -40,6 +41,28 @@ bool nearRel(double a, double b, double rel) {
   if (a == b)
     return true;
   return std::abs(a - b) <= rel * std::max(std::abs(a), std::abs(b)) + 1e-300;
+}
+
+testing::AssertionResult sameRoots(const arma::Col<std::complex<double>>& expected,
+                                   const arma::Col<std::complex<double>>& got, double tol) {
+  if (expected.n_elem != got.n_elem)
+    return testing::AssertionFailure()
+           << "expected " << expected.n_elem << " roots, got " << got.n_elem;
+  std::vector<bool> used(got.n_elem, false);
+  for (const std::complex<double>& e : expected) {
+    double best = std::numeric_limits<double>::infinity();
+    arma::uword at = 0;
+    for (arma::uword i = 0; i < got.n_elem; ++i)
+      if (!used[i] && std::abs(got(i) - e) < best) {
+        best = std::abs(got(i) - e);
+        at = i;
+      }
+    if (!(best <= tol * (1.0 + std::abs(e))))
+      return testing::AssertionFailure()
+             << "no root near " << e << " (nearest off by " << best << ")";
+    used[at] = true;
+  }
+  return testing::AssertionSuccess();
 }
 
 } // namespace vornaTest

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <armadillo>
+
+#include <complex>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -37,6 +40,11 @@ void expectColumn(const V& actual, const std::vector<double>& expected, double r
     EXPECT_TRUE(nearRel(actual[i], expected[i], rel))
         << what << " [" << i << "]: " << actual[i] << " vs " << expected[i];
 }
+
+// Every expected root has its own computed root within tol * (1 + |root|) (greedy nearest
+// matching); both sets have the same size. Root order is not part of any design's contract.
+testing::AssertionResult sameRoots(const arma::Col<std::complex<double>>& expected,
+                                   const arma::Col<std::complex<double>>& got, double tol);
 
 // The what() text of the std::exception f throws, or "(nothing thrown)".
 template <class F> std::string thrownMessage(F f) {

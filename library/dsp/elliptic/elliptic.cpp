@@ -67,25 +67,7 @@ Vector_d Elliptic(Vector_d* a, int n, double Rp, double Rs, Vector_d Wn, int typ
   Matrix_d A = ZeroPoleToStateSpace(&B, &C, &D, z, p, k);
   Vector_d Bt, Ct;
   double Dt = 0.0;
-  switch (type) {
-  case 1:
-    A = LowPass2LowPass(&Bt, &Ct, &Dt, A, B, C, D, Wo);
-    break;
-  case 2:
-    A = LowPass2BandPass(&Bt, &Ct, &Dt, A, B, C, D, Wo, Bw);
-    break;
-  case 3:
-    A = LowPass2HighPass(&Bt, &Ct, &Dt, A, B, C, D, Wo);
-    break;
-  case 4:
-    A = LowPass2BandStop(&Bt, &Ct, &Dt, A, B, C, D, Wo, Bw);
-    break;
-  default:
-    Bt = B;
-    Ct = C;
-    Dt = D;
-    break;
-  }
+  A = LowPass2Type(&Bt, &Ct, &Dt, A, B, C, D, type, Wo, Bw);
   A = TransBilinear(&B, &C, &D, A, Bt, Ct, Dt, 2.0);
 
   *a = vornaMatrix::real(RootsToPolynomial(vornaMatrix::complexFromDoubleMat(A)));

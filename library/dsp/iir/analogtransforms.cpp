@@ -122,4 +122,25 @@ arma::Mat<double> TransBilinear(arma::Col<double>* Bd, arma::Col<double>* Cd, do
   return ad;
 }
 
+arma::Mat<double> LowPass2Type(arma::Col<double>* Bt, arma::Col<double>* Ct, double* Dt,
+                               const arma::Mat<double>& A, const arma::Col<double>& B,
+                               const arma::Col<double>& C, double D, int type, double Wo,
+                               double Bw) {
+  switch (type) {
+  case 1:
+    return LowPass2LowPass(Bt, Ct, Dt, A, B, C, D, Wo);
+  case 2:
+    return LowPass2BandPass(Bt, Ct, Dt, A, B, C, D, Wo, Bw);
+  case 3:
+    return LowPass2HighPass(Bt, Ct, Dt, A, B, C, D, Wo);
+  case 4:
+    return LowPass2BandStop(Bt, Ct, Dt, A, B, C, D, Wo, Bw);
+  default:
+    *Bt = B;
+    *Ct = C;
+    *Dt = D;
+    return A;
+  }
+}
+
 } // namespace vornaMath

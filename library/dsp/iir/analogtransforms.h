@@ -32,6 +32,13 @@ VORNA_EXPORT arma::Mat<double> LowPass2BandStop(arma::Col<double>* Bt, arma::Col
                                                 arma::Col<double> B, arma::Col<double> C, double D,
                                                 double Wo, double Bw);
 
+// The transformation the IIR designs choose by their type code: 1 low-pass, 2 band-pass,
+// 3 high-pass, 4 band-stop; any other code hands the prototype on unchanged. Library-internal.
+arma::Mat<double> LowPass2Type(arma::Col<double>* Bt, arma::Col<double>* Ct, double* Dt,
+                               const arma::Mat<double>& A, const arma::Col<double>& B,
+                               const arma::Col<double>& C, double D, int type, double Wo,
+                               double Bw);
+
 // Bilinear map s = 2 fs (z - 1) / (z + 1) at the sampling rate fs (Hz). An A with the
 // eigenvalue 2 fs throws "Error in TransBilinear: zgesv call failed!".
 VORNA_EXPORT arma::Mat<double> TransBilinear(arma::Col<double>* Bd, arma::Col<double>* Cd,

@@ -171,20 +171,7 @@ arma::Col<double> Butterworth(arma::Col<double>* a, int n, arma::Col<double> wn,
   arma::Mat<double> A = ZeroPoleToStateSpace(&B, &C, &D, z, p, k);
   arma::Col<double> Bt, Ct;
   double Dt = 0.0;
-  switch (type) {
-  case 1:
-    A = LowPass2LowPass(&Bt, &Ct, &Dt, A, B, C, D, Wo);
-    break;
-  case 2:
-    A = LowPass2BandPass(&Bt, &Ct, &Dt, A, B, C, D, Wo, Bw);
-    break;
-  case 3:
-    A = LowPass2HighPass(&Bt, &Ct, &Dt, A, B, C, D, Wo);
-    break;
-  default:
-    A = LowPass2BandStop(&Bt, &Ct, &Dt, A, B, C, D, Wo, Bw);
-    break;
-  }
+  A = LowPass2Type(&Bt, &Ct, &Dt, A, B, C, D, type, Wo, Bw);
   arma::Col<double> Bd, Cd;
   double Dd = 0.0;
   const arma::Mat<double> Ad = TransBilinear(&Bd, &Cd, &Dd, A, Bt, Ct, Dt, 2.0);

@@ -46,22 +46,6 @@ struct CharacteristicCase {
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // The text f throws as const char*, or "(nothing thrown)".
-// Every expected root matched by a distinct computed one within |tol| * max(1, |root|).
-void expectSameRoots(const Vector_c& got, std::vector<cd> want, double tol,
-                     const std::string& what) {
-  ASSERT_EQ(got.n_elem, want.size()) << what;
-  std::vector<bool> used(got.n_elem, false);
-  for (const cd& w : want) {
-    arma::uword best = got.n_elem;
-    for (arma::uword i = 0; i < got.n_elem; ++i)
-      if (!used[i] && (best == got.n_elem || std::abs(got(i) - w) < std::abs(got(best) - w)))
-        best = i;
-    ASSERT_LT(best, got.n_elem) << what;
-    EXPECT_LE(std::abs(got(best) - w), tol * std::max(1.0, std::abs(w)))
-        << what << ": root " << w << " nearest " << got(best);
-    used[best] = true;
-  }
-}
 
 void expectComplexColumn(const Vector_c& got, const std::vector<cd>& want, double tol,
                          const std::string& what) {
@@ -230,14 +214,15 @@ TEST(PolynomialRoots, ZeroRootsComeFirstAndDegenerateLeadsAreDropped) {
     ASSERT_EQ(r.n_elem, c.zeroRoots + c.others.size()) << c.what;
     for (int i = 0; i < c.zeroRoots; ++i)
       EXPECT_EQ(r(i), cd(0, 0)) << c.what;
-    expectSameRoots(r.tail(c.others.size()), c.others, 1e-14, c.what);
+    EXPECT_TRUE(vornaTest::sameRoots(Vector_c(c.others), r.tail(c.others.size()), 1e-14)) << c.what;
   }
 }
 
 // Against numpy.roots (the same companion matrix), as sets: to 1e-12 relative.
 TEST(PolynomialRoots, MatchesNumpyRoots) {
   for (const auto& c : kRootsCases)
-    expectSameRoots(PolynomialRoots(Vector_d(c.c)), c.roots, 1e-12, c.what);
+    EXPECT_TRUE(vornaTest::sameRoots(Vector_c(c.roots), PolynomialRoots(Vector_d(c.c)), 1e-12))
+        << c.what;
 }
 
 TEST(RootsToPolynomial, ExpandsVectorsAndSquareMatrices) {

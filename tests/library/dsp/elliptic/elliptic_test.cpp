@@ -80,21 +80,6 @@ void expectReferenceResponse(const Vector_d& b, const Vector_d& a, const DesignC
   EXPECT_LE(worst, c.tol) << what;
 }
 
-// Each expected value matched by a distinct computed one within tol * max(1, |value|).
-void expectSameSet(const Vector_c& got, const std::vector<cd>& want, double tol,
-                   const std::string& what) {
-  ASSERT_EQ(got.n_elem, want.size()) << what;
-  std::vector<bool> used(got.n_elem, false);
-  for (const cd& w : want) {
-    arma::uword best = got.n_elem;
-    for (arma::uword i = 0; i < got.n_elem; ++i)
-      if (!used[i] && (best == got.n_elem || std::abs(got(i) - w) < std::abs(got(best) - w)))
-        best = i;
-    ASSERT_LT(best, got.n_elem) << what;
-    EXPECT_LE(std::abs(got(best) - w), tol * std::max(1.0, std::abs(w))) << what << ": " << w;
-    used[best] = true;
-  }
-}
 
 std::string caseName(const DesignCase& c) {
   return "order " + std::to_string(c.n) + ", type " + std::to_string(c.type) + ", Rp " +
@@ -141,8 +126,8 @@ TEST(EllipAnProtoType, MatchesReferencePrototypes) {
     Vector_c p;
     double k = 0.0;
     const Vector_c z = EllipAnProtoType(&p, &k, c.n, c.rp, c.rs);
-    expectSameSet(z, c.zeros, tol, what + " zeros");
-    expectSameSet(p, c.poles, tol, what + " poles");
+    EXPECT_TRUE(vornaTest::sameRoots(Vector_c(c.zeros), z, tol)) << what << " zeros";
+    EXPECT_TRUE(vornaTest::sameRoots(Vector_c(c.poles), p, tol)) << what << " poles";
     EXPECT_TRUE(vornaTest::nearRel(k, c.gain, c.n * tol)) << what << ": " << k << " vs " << c.gain;
   }
 }

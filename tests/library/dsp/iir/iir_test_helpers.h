@@ -3,6 +3,7 @@
 // types of iir_reference.inc (written by make_iir_reference.py).
 
 #include "matrix/matrixtypes.h"
+#include "vornatest.h"
 
 #include <gtest/gtest.h>
 
@@ -101,31 +102,7 @@ inline cplx evalTf(const arma::Col<double>& b, const arma::Col<double>& a, cplx 
   return nb / na;
 }
 
-// Every expected root has its own computed root within tol (absolute plus relative to the
-// root's modulus); both sets have the same size. Greedy nearest matching.
-inline testing::AssertionResult sameRoots(const arma::Col<cplx>& expected,
-                                          const arma::Col<cplx>& got, double tol) {
-  if (expected.n_elem != got.n_elem)
-    return testing::AssertionFailure()
-           << "expected " << expected.n_elem << " roots, got " << got.n_elem;
-  std::vector<bool> used(got.n_elem, false);
-  for (const cplx& e : expected) {
-    double best = 1e300;
-    arma::uword at = 0;
-    for (arma::uword i = 0; i < got.n_elem; ++i)
-      if (!used[i] && std::abs(got(i) - e) < best) {
-        best = std::abs(got(i) - e);
-        at = i;
-      }
-    if (best > tol * (1.0 + std::abs(e))) {
-      std::ostringstream s;
-      s << "no root near " << e << " (nearest off by " << best << ")";
-      return testing::AssertionFailure() << s.str();
-    }
-    used[at] = true;
-  }
-  return testing::AssertionSuccess();
-}
+using vornaTest::sameRoots;
 
 inline testing::AssertionResult sameVector(const arma::Col<double>& expected,
                                            const arma::Col<double>& got, double tol) {

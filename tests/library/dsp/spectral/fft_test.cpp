@@ -21,26 +21,8 @@ constexpr double kPi = 3.141592653589793;
 const double kNan = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
 
-struct FftCase {
-  int nfft;
-  std::vector<double> x, re, im;
-};
-struct UnwrapCase {
-  double tol;
-  std::vector<double> wrapped, unwrapped;
-};
-struct WelchCase {
-  const char* name;
-  const char* esttype;
-  const char* range;
-  std::vector<double> window;
-  int noverlap;
-  int nfft;
-  double fs;
-  std::vector<double> F, re, im;
-};
 
-#include "spectral_fixtures.inc"
+#include "spectral_cases.h"
 
 // |a - b| <= abs + rel * max(|a|, |b|).
 bool near(double a, double b, double abs, double rel) {

@@ -16,26 +16,8 @@ using vornaTest::fatalText;
 
 constexpr double kPi = 3.141592653589793;
 
-struct FftCase {
-  int nfft;
-  std::vector<double> x, re, im;
-};
-struct UnwrapCase {
-  double tol;
-  std::vector<double> wrapped, unwrapped;
-};
-struct WelchCase {
-  const char* name;
-  const char* esttype;
-  const char* range;
-  std::vector<double> window;
-  int noverlap;
-  int nfft;
-  double fs;
-  std::vector<double> F, re, im;
-};
 
-#include "spectral_fixtures.inc"
+#include "spectral_cases.h"
 
 Vector_d signal(int n) {
   Vector_d x(n);
