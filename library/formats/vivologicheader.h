@@ -1,0 +1,8 @@
+#pragma once
+// Vivologic header record; the format's reader fills in its fields.
+
+namespace vornaFileTypes {
+
+struct vornaVivologicHeader {};
+
+} // namespace vornaFileTypes
