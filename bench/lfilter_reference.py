@@ -3,22 +3,13 @@
 order-8 Butterworth low-pass and a 9-tap FIR, both with a zero initial state. Prints the best of
 five runs in seconds."""
 
-import time
-
 import numpy as np
 from scipy import signal
 
+from reference_timing import best_of
+
 N = 10_000_000
 ORDER = 8
-
-
-def best_of(runs, fn):
-    best = float("inf")
-    for _ in range(runs):
-        t0 = time.perf_counter()
-        fn()
-        best = min(best, time.perf_counter() - t0)
-    return best
 
 
 def main():

@@ -5,19 +5,10 @@ band-pass over 64 channels x 600 s at 1000 Hz with padlen = 3 x order (the libra
 handling), fftconvolve of 10^6 by 10^4 samples, and resample_poly of one hour at 2000 Hz to
 1000 Hz and 1017 Hz. Prints the best of several runs in seconds."""
 
-import time
-
 import numpy as np
 from scipy import signal
 
-
-def best_of(runs, fn):
-    best = float("inf")
-    for _ in range(runs):
-        t0 = time.perf_counter()
-        fn()
-        best = min(best, time.perf_counter() - t0)
-    return best
+from reference_timing import best_of
 
 
 def main():

@@ -3,6 +3,7 @@
 #include "data/datatrace.h"
 #include "formats/waveletheader.h"
 #include "stats/baseline.h"
+#include "dataset_test_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -15,21 +16,8 @@ using vornaData::vornaDataTrace;
 
 namespace {
 
-vornaDataTrace* traceWith(const arma::Col<double>& data) {
-  auto* t = new vornaDataTrace();
-  t->Data = data;
-  t->DataCalc = data;
-  return t;
-}
-
-template <class E, class F> std::string errorText(F f) {
-  try {
-    f();
-  } catch (const E& e) {
-    return e.what();
-  }
-  return "<no exception>";
-}
+using vornaDataTest::errorText;
+using vornaDataTest::traceWith;
 
 bool same(const arma::Mat<double>& a, const arma::Mat<double>& b) {
   return a.n_rows == b.n_rows && a.n_cols == b.n_cols && arma::approx_equal(a, b, "absdiff", 0.0);

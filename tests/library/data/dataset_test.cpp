@@ -13,6 +13,7 @@
 #include "formats/vivologicheader.h"
 #include "formats/waveletheader.h"
 #include "system/debugoutput.h"
+#include "dataset_test_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -27,12 +28,8 @@ using vornaData::vornaDataTrace;
 
 namespace {
 
-vornaDataTrace* traceWith(const arma::Col<double>& data) {
-  auto* t = new vornaDataTrace();
-  t->Data = data;
-  t->DataCalc = data;
-  return t;
-}
+using vornaDataTest::errorText;
+using vornaDataTest::traceWith;
 
 // Every owned pointer, by name, so that tables can walk them.
 struct OwnedSlot {
@@ -336,15 +333,6 @@ TEST(DataSetRecord, StubsLeaveTheDataSetAlone) {
 }
 
 // ---- average matrix and trace synchronisation ----
-
-template <class E, class F> std::string errorText(F f) {
-  try {
-    f();
-  } catch (const E& e) {
-    return e.what();
-  }
-  return "<no exception>";
-}
 
 TEST(DataSetSync, UpdateAvgMatErrorTexts) {
   struct Case {

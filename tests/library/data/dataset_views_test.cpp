@@ -2,6 +2,7 @@
 
 #include "data/datatrace.h"
 #include "formats/waveletheader.h"
+#include "dataset_test_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +18,9 @@ using vornaData::vornaInterval;
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using vornaDataTest::traceWith;
 
-vornaDataTrace* traceWith(const arma::Col<double>& data) {
-  auto* t = new vornaDataTrace();
-  t->Data = data;
-  t->DataCalc = data;
-  return t;
-}
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // NaN matches NaN; everything else exactly or within `tol` (absolute).
 void expectRow(const arma::Mat<double>& m, arma::uword row, const std::vector<double>& expected,

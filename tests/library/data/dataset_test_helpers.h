@@ -1,0 +1,30 @@
+#pragma once
+// Small builders shared by the data set tests.
+
+#include "data/datatrace.h"
+
+#include <armadillo>
+
+#include <string>
+
+namespace vornaDataTest {
+
+// A new trace (owned by the data set it is put into) whose raw and calculated samples are data.
+inline vornaData::vornaDataTrace* traceWith(const arma::Col<double>& data) {
+  auto* t = new vornaData::vornaDataTrace();
+  t->Data = data;
+  t->DataCalc = data;
+  return t;
+}
+
+// The what() text of the E that f throws, or "<no exception>".
+template <class E, class F> std::string errorText(F f) {
+  try {
+    f();
+  } catch (const E& e) {
+    return e.what();
+  }
+  return "<no exception>";
+}
+
+} // namespace vornaDataTest
