@@ -197,21 +197,21 @@ Vector_d GetInterpFrequencies(int* p, bool* whole, Vector_d g, vornaIo::vornaStr
 Vector_d FindFreqVector(int* p, bool* whole, int* added, int n, double, Vector_d w,
                         vornaIo::vornaString opt) {
   *added = 0;
-  Vector_d spec;
+  Vector_d request;
   if (w.is_empty()) {
-    spec = Vector_d{n == -1 ? 512.0 : static_cast<double>(n)};
+    request = Vector_d{n == -1 ? 512.0 : static_cast<double>(n)};
   } else if (w.n_elem == 1) {
-    spec = w;
+    request = w;
   } else if (!arma::any(w >= 0.0)) {
-    spec = arma::join_cols(w, Vector_d{0.0});
+    request = arma::join_cols(w, Vector_d{0.0});
     *added = 1;
   } else if (!arma::any(w <= 0.0)) {
-    spec = arma::join_cols(Vector_d{0.0}, w);
+    request = arma::join_cols(Vector_d{0.0}, w);
     *added = -1;
   } else {
-    spec = w;
+    request = w;
   }
-  return GetInterpFrequencies(p, whole, spec, opt);
+  return GetInterpFrequencies(p, whole, request, opt);
 }
 
 Vector_d ExtractPhase(Vector_d* wOut, Vector_c h, Vector_d g, bool, int p, Vector_d f,

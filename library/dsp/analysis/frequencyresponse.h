@@ -37,7 +37,7 @@ VORNA_EXPORT Vector_c ModifyFResp(Vector_c h);
 // doubles for opt "whole".
 VORNA_EXPORT Vector_d GetInterpFrequencies(int* p, bool* whole, Vector_d g,
                                            vornaIo::vornaString opt);
-// The dense specification of n points or of the list w; a list entirely above or below zero
+// The dense frequency request of n points or of the list w; a list entirely above or below zero
 // gets a zero frequency put in front (added = -1) or appended (added = 1). fs is not used.
 VORNA_EXPORT Vector_d FindFreqVector(int* p, bool* whole, int* added, int n, double fs, Vector_d w,
                                      vornaIo::vornaString opt);

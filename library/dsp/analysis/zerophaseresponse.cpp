@@ -31,7 +31,7 @@ bool startsSymmetric(const Vector_d& phi, arma::uword start) {
   return j == start + 1 || std::isnan(r) || std::fabs(r) <= kNearMultiple;
 }
 
-// The dense point count of a one-element specification.
+// The dense point count of a one-element point request.
 int pointCount(const Vector_d& g) { return static_cast<int>(g(0)); }
 
 void dropFirst(Vector_d& v) {

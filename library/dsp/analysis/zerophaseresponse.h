@@ -21,7 +21,7 @@ VORNA_EXPORT Vector_d ZeroPhase(Vector_d b, Vector_d a, int n, double fs);
 // Phase delay in samples, -phi_c / w; at w = 0 the unguarded quotient (NaN for phi_c(0) = 0).
 VORNA_EXPORT Vector_d FilterPhaseDelay(Vector_d b, Vector_d a, int n, double fs, Vector_d w);
 
-// Unwrapped phase and complex response on the dense specification g; auxOut is not written.
+// Unwrapped phase and complex response on the dense frequency grid g; auxOut is not written.
 VORNA_EXPORT Vector_d ZeroPhaseComputePhase(Vector_d b, Vector_d a, Vector_d g);
 VORNA_EXPORT Vector_c ZeroPhaseComputeFResp(Vector_d* wOut, Vector_d* auxOut, Vector_d b,
                                             Vector_d a, Vector_d g);

@@ -26,7 +26,7 @@ VORNA_EXPORT Vector_c EllipAnProtoType(Vector_c* p, double* k, int n, double Rp,
 // and the gain factor *H0 at zero frequency (10^(-Rp/20) for an even order, 1 for an odd one).
 VORNA_EXPORT Vector_c EllipAnProtoType2(Vector_c* p, double* H0, int n, double Rp, double Rs);
 
-// The smallest order that meets the specification; *Wn receives the pass-band edges Wp as
+// The smallest order that meets the requirements; *Wn receives the pass-band edges Wp as
 // given. Wp and Ws: one edge each (low-pass when Wp < Ws, else high-pass) or two each, lower
 // first (band-stop when Wp(0) < Ws(0), else band-pass). opt "z": digital edges; "s": analog
 // edges in rad/s (any other text acts as "s", except that band-stop edges are then taken as

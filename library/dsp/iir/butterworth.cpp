@@ -105,7 +105,7 @@ int ButterOrder(arma::Col<double>* wn, arma::Col<double> wp, arma::Col<double> w
   const double exact = std::ceil(std::log10(stop / pass) / (2.0 * std::log10(R)));
   // A stop edge on a pass edge (R = 1) or a zero ripple asks for an infinite order.
   if (!std::isfinite(exact) || exact > INT_MAX || exact < INT_MIN)
-    vornaIo::throwText("ButterOrder: no finite order meets the specification (a pass-band edge "
+    vornaIo::throwText("ButterOrder: no finite order meets the requirements (a pass-band edge "
                        "equals a stop-band edge, or the ripple is zero)!");
   const int order = static_cast<int>(exact);
 

@@ -208,7 +208,7 @@ TEST(EllipOrder, MatchesReferenceEstimates) {
   }
 }
 
-TEST(EllipOrder, EstimatedOrderMeetsTheSpecification) {
+TEST(EllipOrder, EstimatedOrderMeetsTheRequirements) {
   // Design with the estimate: ripple <= Rp in the pass-band and attenuation >= Rs in the
   // stop-band, 0.01 dB slack, on a grid of 2001 frequencies.
   const double rp = 0.5, rs = 45.0;

@@ -222,9 +222,9 @@ TEST(ButterOrder, MatchesTheReferenceEstimates) {
 
 // One table pins the mapping from the estimate's band classes to the design type codes:
 // designing with the mapped code and the returned order and frequencies meets the
-// specification (pass edges within rp, stop edges at least rs down, 1e-6 dB slack for the
+// requirements (pass edges within rp, stop edges at least rs down, 1e-6 dB slack for the
 // rounding of orders up to 20 in coefficient form).
-TEST(ButterOrder, DesignWithTheMappedTypeCodeMeetsTheSpecification) {
+TEST(ButterOrder, DesignWithTheMappedTypeCodeMeetsTheRequirements) {
   struct Case {
     const char* band;
     int estimateClass; // 1 low, 2 high, 3 band-stop, 4 band-pass
@@ -262,7 +262,7 @@ TEST(ButterOrder, DesignWithTheMappedTypeCodeMeetsTheSpecification) {
 }
 
 // An equal pass and stop edge needs an infinite order: a clear error, nothing written.
-TEST(ButterOrder, RejectsSpecificationsWithoutAFiniteOrder) {
+TEST(ButterOrder, RejectsRequirementsWithoutAFiniteOrder) {
   struct Case {
     const char* what;
     std::vector<double> wp, ws;
@@ -276,7 +276,7 @@ TEST(ButterOrder, RejectsSpecificationsWithoutAFiniteOrder) {
     SCOPED_TRACE(c.what);
     arma::Col<double> wn{7.0};
     EXPECT_EQ(vornaTest::fatalText([&] { ButterOrder(&wn, col(c.wp), col(c.ws), c.rp, c.rs); }),
-              "ButterOrder: no finite order meets the specification (a pass-band edge equals a "
+              "ButterOrder: no finite order meets the requirements (a pass-band edge equals a "
               "stop-band edge, or the ripple is zero)!");
     ASSERT_EQ(wn.n_elem, 1u);
     EXPECT_EQ(wn(0), 7.0);
