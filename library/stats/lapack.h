@@ -49,10 +49,23 @@ void dgetri_(const vornaLapack::lapack_int* n, double* a, const vornaLapack::lap
              const vornaLapack::lapack_int* ipiv, double* work,
              const vornaLapack::lapack_int* lwork, vornaLapack::lapack_int* info);
 
+// Reciprocal condition number estimate of a matrix from its LU factors.
+void dgecon_(const char* norm, const vornaLapack::lapack_int* n, const double* a,
+             const vornaLapack::lapack_int* lda, const double* anorm, double* rcond, double* work,
+             vornaLapack::lapack_int* iwork, vornaLapack::lapack_int* info,
+             vornaLapack::lapack_len norm_len);
+
 // Solution of A X = B by LU factorisation with partial pivoting.
 void dgesv_(const vornaLapack::lapack_int* n, const vornaLapack::lapack_int* nrhs, double* a,
             const vornaLapack::lapack_int* lda, vornaLapack::lapack_int* ipiv, double* b,
             const vornaLapack::lapack_int* ldb, vornaLapack::lapack_int* info);
+
+// Solution of A X = B from the LU factors of dgetrf.
+void dgetrs_(const char* trans, const vornaLapack::lapack_int* n,
+             const vornaLapack::lapack_int* nrhs, const double* a,
+             const vornaLapack::lapack_int* lda, const vornaLapack::lapack_int* ipiv, double* b,
+             const vornaLapack::lapack_int* ldb, vornaLapack::lapack_int* info,
+             vornaLapack::lapack_len trans_len);
 
 // Real Schur factorisation.
 void dgees_(const char* jobvs, const char* sort, vornaLapack::lapack_select2 select,

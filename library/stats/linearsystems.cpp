@@ -1,6 +1,7 @@
 #include "stats/linearsystems.h"
 
 #include "core/vornafatal.h"
+#include "stats/conditioning.h"
 #include "stats/lapack.h"
 
 #include <algorithm>
@@ -32,13 +33,13 @@ arma::Mat<double> Inverse(arma::Mat<double> a) {
   if (!fitsLapack(a.n_elem))
     vornaIo::throwText("Inverse(): the matrix is too large for LAPACK");
   const lapack_int n = static_cast<lapack_int>(a.n_rows);
-  std::vector<lapack_int> pivots(static_cast<std::size_t>(n));
-  lapack_int info = 0;
-  dgetrf_(&n, &n, a.memptr(), &n, pivots.data(), &info);
-  if (info > 0)
+  std::vector<lapack_int> pivots;
+  const conditioning::LuStatus status = conditioning::luFactor(a, pivots);
+  if (status == conditioning::LuStatus::singular)
     vornaIo::throwText("Inverse(): the matrix is singular");
-  if (info < 0)
+  if (status == conditioning::LuStatus::illegalArgument)
     vornaIo::throwText("Inverse(): LAPACK rejected an argument");
+  lapack_int info = 0;
   const lapack_int lwork = n * n;
   std::vector<double> work(static_cast<std::size_t>(lwork), 0.0);
   dgetri_(&n, a.memptr(), &n, pivots.data(), work.data(), &lwork, &info);
@@ -62,14 +63,17 @@ arma::Mat<double> GaussianElimination(arma::Mat<double> a, arma::Mat<double> b) 
     a.resize(n, n);
   if (b.n_rows > n)
     b.resize(n, b.n_cols);
+  std::vector<lapack_int> pivots;
+  const conditioning::LuStatus status = conditioning::luFactor(a, pivots);
+  if (status == conditioning::LuStatus::singular)
+    vornaIo::throwText("GaussianElimination(): the matrix is singular");
+  if (status == conditioning::LuStatus::illegalArgument)
+    vornaIo::throwText("GaussianElimination(): LAPACK rejected an argument");
   const lapack_int order = static_cast<lapack_int>(n);
   const lapack_int rhs = static_cast<lapack_int>(b.n_cols);
-  std::vector<lapack_int> pivots(n);
   lapack_int info = 0;
-  dgesv_(&order, &rhs, a.memptr(), &order, pivots.data(), b.memptr(), &order, &info);
-  if (info > 0)
-    vornaIo::throwText("GaussianElimination(): the matrix is singular");
-  if (info < 0)
+  dgetrs_("N", &order, &rhs, a.memptr(), &order, pivots.data(), b.memptr(), &order, &info, 1);
+  if (info != 0)
     vornaIo::throwText("GaussianElimination(): LAPACK rejected an argument");
   return b;
 }

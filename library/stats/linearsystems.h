@@ -10,12 +10,15 @@
 
 namespace vornaMath {
 
-// LU-based inverse (dgetrf, dgetri). A singular matrix (an exactly zero pivot) and a non-square
-// one throw; an empty matrix gives an empty inverse.
+// LU-based inverse (dgetrf, dgetri). A non-square matrix throws, and so does a singular one: an
+// exactly zero pivot or a reciprocal 1-norm condition estimate (dgecon) below n x eps, so that
+// the verdict does not hang on the rounding of the machine's BLAS kernels. An empty matrix gives
+// an empty inverse.
 VORNA_EXPORT arma::Mat<double> Inverse(arma::Mat<double> a);
 
 // X (n x p) with A X = B for A n x n and B with n rows and p >= 1 columns, by Gaussian
-// elimination with partial pivoting. A singular A throws. An empty A raises armadillo's
+// elimination with partial pivoting. A singular A throws (singular as for Inverse: reciprocal
+// condition estimate below n x eps). An empty A raises armadillo's
 // element-access error, too few columns of A or rows of B its sub-matrix error.
 VORNA_EXPORT arma::Mat<double> GaussianElimination(arma::Mat<double> a, arma::Mat<double> b);
 

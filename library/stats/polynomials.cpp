@@ -3,6 +3,7 @@
 #include "core/vornafatal.h"
 #include "fdm/fdm.h"
 #include "matrix/reductions.h"
+#include "stats/conditioning.h"
 #include "stats/eigen.h"
 
 #include <QtCore/qlogging.h>
@@ -69,6 +70,10 @@ Vector_d polyfit_d(const Vector_d& x, const Vector_d& y, const int& n) {
   for (int i = 0; i <= n; ++i)
     for (int j = i; j <= n; ++j)
       R(i, j) = QR(i, j);
+  // An exactly zero pivot in the solves below depends on the BLAS kernels' rounding; judge the
+  // Vandermonde design's rank instead (too few distinct x for the degree).
+  if (vornaMath::conditioning::rankDeficient(R, static_cast<arma::uword>(m)))
+    failFit("Error in polyfit_d: lapack call dgesv_ failed!");
 
   Matrix_d Z = V.t();
   Matrix_d Rt = R.t();

@@ -16,8 +16,9 @@ VORNA_EXPORT Vector_d polyval_d(const Vector_d& c, const Vector_d& x);
 
 // The n + 1 coefficients of the least-squares polynomial of degree n through (x(i), y(i)), by a
 // QR factorisation of the (unscaled) Vandermonde matrix. Only the first x.n_elem values of y are
-// read. Fewer than n + 1 points throw std::out_of_range; a y shorter than x, an empty x or a
-// failed factorisation or solve (e.g. all x equal with n >= 1) throws its text after logging it.
+// read. Fewer than n + 1 points throw std::out_of_range; a y shorter than x, an empty x, a
+// failed factorisation or a rank-deficient design (fewer distinct x than n + 1, judged by
+// numpy's rank rule on the triangular factor) throws its text after logging it.
 VORNA_EXPORT Vector_d polyfit_d(const Vector_d& x, const Vector_d& y, const int& n);
 
 } // namespace vornaMatrix

@@ -1,6 +1,7 @@
 #include "stats/regression.h"
 
 #include "core/vornafatal.h"
+#include "stats/conditioning.h"
 #include "stats/distributions.h"
 #include "stats/lapack.h"
 
@@ -52,9 +53,14 @@ LeastSquares solve(const Matrix_d& D, const Matrix_d& Y, int lwork) {
   if (info != 0)
     vornaIo::throwText(kSolveFailed);
 
+  const Matrix_d r = arma::trimatu(a.submat(0, 0, p - 1, p - 1));
+  // dgels fails only on an exactly zero diagonal of R, which depends on the rounding of the BLAS
+  // kernels; a rank-deficient design gives meaningless coefficients, so judge the rank itself.
+  if (conditioning::rankDeficient(r, D.n_rows))
+    vornaIo::throwText(kSolveFailed);
+
   LeastSquares ls;
   ls.solution = b.rows(0, p - 1);
-  const Matrix_d r = arma::trimatu(a.submat(0, 0, p - 1, p - 1));
   Matrix_d rInverse;
   if (!arma::inv(rInverse, arma::trimatu(r)))
     vornaIo::throwText(kSolveFailed);

@@ -21,9 +21,10 @@ VORNA_EXPORT int MultipleLinearRegressionWorkspaceQuery(char trans, int m, int n
                                                         int ldb);
 
 // The p coefficients of y on D; *stats receives the p x 5 statistics. A response whose length
-// differs from X's row count throws std::logic_error; a design the solver cannot use (rank
-// deficient, fewer observations than coefficients) throws
-// "lapack::dgels failed in MultipleLinearRegression!" as const char*.
+// differs from X's row count throws std::logic_error; a design the solver cannot use throws
+// "lapack::dgels failed in MultipleLinearRegression!" as const char*: fewer observations than
+// coefficients, or rank deficient by numpy's rule (smallest singular value of D at most
+// max(n, p) x eps x the largest, judged on the triangular factor of D's QR decomposition).
 VORNA_EXPORT Vector_d MultipleLinearRegression(Matrix_d* stats, Matrix_d& X, Vector_d& y);
 // One statistics matrix per column of Y, all responses solved at once.
 VORNA_EXPORT std::vector<Matrix_d> MultipleLinearRegression(Matrix_d& X, Matrix_d& Y);

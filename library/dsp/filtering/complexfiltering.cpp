@@ -1,12 +1,15 @@
 #include "dsp/filtering/complexfiltering.h"
 
 #include "core/vornafatal.h"
+#include "dsp/filtering/detail/steadystate.h"
 #include "dsp/fir/filtersets.h"
 #include "fdm/fdm.h"
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace vornaMath {
 
@@ -94,24 +97,13 @@ Vector_c zeroState(const Vector_c& b, const Vector_c& a) {
 }
 
 // The state that keeps the output at 1 for an input that has been 1 forever, for coefficients
-// already divided by a(0): M zi = r with M = I + [a(1..m) in column 0] - superdiagonal,
-// r(i) = b(i+1) - a(i+1) b(0).
+// already divided by a(0).
 Vector_c steadyState(const Vector_c& b, const Vector_c& a, arma::uword m) {
-  arma::Mat<cx> M(m, m, arma::fill::eye);
-  Vector_c r(m);
-  for (arma::uword i = 0; i < m; ++i) {
-    M(i, 0) = a(i + 1);
-    if (i + 1 < m)
-      M(i, i + 1) = -1.0;
-    r(i) = b(i + 1) - a(i + 1) * b(0);
-  }
-  M(0, 0) += 1.0;
-  // A plain LU solve that fails only on an exactly singular pivot, without a condition estimate:
-  // poles close to z = 1 still get their (ill-conditioned) steady state.
-  Vector_c zi;
-  if (!arma::solve(zi, M, r, arma::solve_opts::fast + arma::solve_opts::no_approx))
+  const std::optional<std::vector<cx>> zi =
+      detail::steadyState(b.memptr(), a.memptr(), static_cast<int>(m));
+  if (!zi)
     vornaIo::throwText("Error in FBFilterM: lapack call dgesv_ failed!");
-  return zi;
+  return Vector_c(*zi);
 }
 
 } // namespace

@@ -1,11 +1,12 @@
 #include "dsp/filtering/zerophasefilter.h"
 
 #include "core/vornafatal.h"
+#include "dsp/filtering/detail/steadystate.h"
 #include "dsp/filtering/directform.h"
 #include "dsp/filtering/filtering.h"
-#include "stats/lapack.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -18,26 +19,12 @@ namespace {
 }
 
 // The state that keeps the output at 1 for an input that has been 1 forever, for coefficients
-// already divided by a(0): M zi = r with M = I + [a(1..n) in column 0] - superdiagonal,
-// r(i) = b(i+1) - a(i+1) b(0).
+// already divided by a(0).
 std::vector<double> steadyState(const arma::Col<double>& b, const arma::Col<double>& a, int n) {
-  std::vector<double> m(static_cast<std::size_t>(n) * n, 0.0); // column-major n x n
-  std::vector<double> r(n);
-  for (int i = 0; i < n; ++i) {
-    m[i + static_cast<std::size_t>(i) * n] = 1.0;
-    if (i + 1 < n)
-      m[i + static_cast<std::size_t>(i + 1) * n] = -1.0;
-    r[i] = b(i + 1) - a(i + 1) * b(0);
-  }
-  for (int i = 0; i < n; ++i)
-    m[i] = a(i + 1) + (i == 0 ? 1.0 : 0.0);
-  std::vector<vornaLapack::lapack_int> pivots(n);
-  const vornaLapack::lapack_int one = 1;
-  vornaLapack::lapack_int info = 0;
-  dgesv_(&n, &one, m.data(), &n, pivots.data(), r.data(), &n, &info);
-  if (info != 0)
+  std::optional<std::vector<double>> zi = detail::steadyState(b.memptr(), a.memptr(), n);
+  if (!zi)
     vornaIo::throwText("Error in FBFilterM: lapack call dgesv_ failed!");
-  return r;
+  return std::move(*zi);
 }
 
 } // namespace

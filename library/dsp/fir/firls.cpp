@@ -6,7 +6,7 @@
 #include "matrix/complexfunctions.h"
 #include "matrix/elementfunctions.h"
 #include "matrix/reductions.h"
-#include "stats/lapack.h"
+#include "stats/conditioning.h"
 
 #include <cmath>
 #include <complex>
@@ -45,18 +45,9 @@ Vector_d cosineIntegralDifference(const Vector_d& x1, const Vector_d& x2) {
 Matrix_d sinc(const Matrix_d& x) { return vornaMatrix::sinc_d(x); }
 Vector_d sinc(const Vector_d& x) { return vornaMatrix::sinc_d(x); }
 
-// G a = b by LU with partial pivoting.
+// G a = b by LU with partial pivoting; a numerically singular G (condition estimate) throws.
 Vector_d solve(const Matrix_d& G, const Vector_d& b) {
-  const vornaLapack::lapack_int n = static_cast<vornaLapack::lapack_int>(G.n_rows);
-  const vornaLapack::lapack_int rhs = 1;
-  Matrix_d lu = G;
-  Matrix_d x = b;
-  std::vector<vornaLapack::lapack_int> pivots(n > 0 ? n : 1);
-  vornaLapack::lapack_int info = 0;
-  dgesv_(&n, &rhs, lu.memptr(), &n, pivots.data(), x.memptr(), &n, &info);
-  if (info != 0)
-    vornaIo::throwText("Error in FirLS: lapack call dgesv_ failed!");
-  return x.col(0);
+  return conditioning::luSolve(G, b, "Error in FirLS: lapack call dgesv_ failed!").col(0);
 }
 
 // Cosine basis cos(2 pi m f): type I (odd length, m = 0 .. L) and type II (m = 0.5 .. L+0.5).
@@ -78,8 +69,8 @@ Vector_d symmetricDesign(const std::vector<Band>& bands, bool oddLength, int L, 
     const double f1 = band.f1, f2 = band.f2, s = band.s, c = band.c;
     if (oddLength)
       b0 += band.w * ((f2 * f2 - f1 * f1) * s / 2.0 + (f2 - f1) * c);
-    b += band.w * (s / kFourPiSquared) *
-         (arma::cos(kTwoPi * k * f2) - arma::cos(kTwoPi * k * f1)) / (k % k);
+    b += band.w * (s / kFourPiSquared) * (arma::cos(kTwoPi * k * f2) - arma::cos(kTwoPi * k * f1)) /
+         (k % k);
     b += band.w * (f2 * (s * f2 + c) * sinc(Vector_d(2.0 * k * f2)) -
                    f1 * (s * f1 + c) * sinc(Vector_d(2.0 * k * f1)));
     if (!closedForm)
@@ -135,11 +126,12 @@ Vector_d antisymmetricDesign(const std::vector<Band>& bands, const std::vector<b
     const Band& band = bands[j];
     const double f1 = band.f1, f2 = band.f2, s = band.s, c = band.c;
     if (!relative[j]) {
-      b += band.w * ((s / kFourPiSquared) *
-                         (arma::sin(kTwoPi * k * f2) - arma::sin(kTwoPi * k * f1)) / (k % k) +
-                     ((s * f1 + c) * arma::cos(kTwoPi * k * f1) -
-                      (s * f2 + c) * arma::cos(kTwoPi * k * f2)) /
-                         (kTwoPi * k));
+      b +=
+          band.w *
+          ((s / kFourPiSquared) * (arma::sin(kTwoPi * k * f2) - arma::sin(kTwoPi * k * f1)) /
+               (k % k) +
+           ((s * f1 + c) * arma::cos(kTwoPi * k * f1) - (s * f2 + c) * arma::cos(kTwoPi * k * f2)) /
+               (kTwoPi * k));
       G += band.wG * (0.5 * f2 * (sinc(Matrix_d(2.0 * I2 * f2)) - sinc(Matrix_d(2.0 * I1 * f2))) -
                       0.5 * f1 * (sinc(Matrix_d(2.0 * I2 * f1)) - sinc(Matrix_d(2.0 * I1 * f1))));
       continue;

@@ -2,7 +2,7 @@
 
 #include "core/vornafatal.h"
 #include "fdm/fdm.h"
-#include "stats/lapack.h"
+#include "stats/conditioning.h"
 #include "stats/linearsystems.h"
 
 #include <stdexcept>
@@ -12,22 +12,14 @@ namespace vornaMath {
 
 namespace {
 
-// X with A X = R by LU with row interchanges (dgesv). A singular A throws `failure`.
+// X with A X = R by LU with row interchanges. A singular A (by its condition estimate) throws
+// `failure`.
 arma::Mat<double> luSolve(arma::Mat<double> a, arma::Mat<double> r, const char* failure) {
   if (a.n_rows != a.n_cols)
     throw std::logic_error("solve(): matrix must be square sized");
   if (r.n_rows != a.n_rows)
     throw std::logic_error("solve(): number of rows in given matrices must be the same");
-  if (a.n_rows == 0)
-    return arma::Mat<double>(0, r.n_cols);
-  const vornaLapack::lapack_int n = static_cast<vornaLapack::lapack_int>(a.n_rows);
-  const vornaLapack::lapack_int nrhs = static_cast<vornaLapack::lapack_int>(r.n_cols);
-  std::vector<vornaLapack::lapack_int> ipiv(a.n_rows);
-  vornaLapack::lapack_int info = 0;
-  dgesv_(&n, &nrhs, a.memptr(), &n, ipiv.data(), r.memptr(), &n, &info);
-  if (info != 0)
-    vornaIo::throwText(failure);
-  return r;
+  return conditioning::luSolve(std::move(a), std::move(r), failure);
 }
 
 // [tl, tr; bl, 0] from m x m blocks.

@@ -101,6 +101,11 @@ TEST(Inverse, RejectsSingularAndNonSquareMatrices) {
       {"rank one", {{1, 2}, {2, 4}}, "Inverse(): the matrix is singular"},
       {"zero", arma::zeros(3, 3), "Inverse(): the matrix is singular"},
       {"zero last column", {{1, 0}, {2, 0}}, "Inverse(): the matrix is singular"},
+      // Singular in exact arithmetic; LU leaves a last pivot of 1e-16, not zero, so only the
+      // condition estimate can tell (whatever the machine's kernels round it to).
+      {"rank two after rounding",
+       {{0.1, 0.2, 0.3}, {0.4, 0.5, 0.6}, {0.7, 0.8, 0.9}},
+       "Inverse(): the matrix is singular"},
       {"2 x 3", arma::ones(2, 3), "Inverse(): the matrix is not square"},
       {"3 x 2", arma::ones(3, 2), "Inverse(): the matrix is not square"},
   };
@@ -149,6 +154,12 @@ TEST(GaussianElimination, RejectsSingularAndMisshapenSystems) {
             "GaussianElimination(): the matrix is singular");
   EXPECT_EQ(vornaTest::fatalText([] { GaussianElimination(arma::zeros(3, 3), arma::ones(3, 1)); }),
             "GaussianElimination(): the matrix is singular");
+  // Rank two in exact arithmetic, with a last LU pivot of 1e-16 rather than zero.
+  EXPECT_EQ(
+      vornaTest::fatalText([] {
+        GaussianElimination({{0.1, 0.2, 0.3}, {0.4, 0.5, 0.6}, {0.7, 0.8, 0.9}}, arma::ones(3, 1));
+      }),
+      "GaussianElimination(): the matrix is singular");
   const std::string submat = "Mat::submat(): indices out of bounds or incorrectly used";
   EXPECT_EQ(outOfRangeText([] { GaussianElimination(arma::Mat<double>(), arma::ones(1, 1)); }),
             "Mat::operator(): index out of bounds");
@@ -300,7 +311,8 @@ TEST(Eig, OrderAndInfiniteValues) {
 }
 
 TEST(Eig, RejectsBadInput) {
-  EXPECT_EQ(vornaTest::fatalText([] { eig_d(arma::ones(2, 3)); }), "eig_d(): the matrix is not square");
+  EXPECT_EQ(vornaTest::fatalText([] { eig_d(arma::ones(2, 3)); }),
+            "eig_d(): the matrix is not square");
   EXPECT_EQ(vornaTest::fatalText([] {
               eig_d(arma::Mat<double>{{1, kNaN}, {0, 1}});
             }),
@@ -348,7 +360,8 @@ TEST(Spdiags, RejectsBadArguments) {
             "spdiags(): a diagonal number is not a whole number");
   EXPECT_EQ(vornaTest::fatalText([&] { spdiags(b, {kNaN}, 3, 3); }),
             "spdiags(): a diagonal number is not a whole number");
-  EXPECT_EQ(vornaTest::fatalText([&] { spdiags(b, {0}, -1, 3); }), "spdiags(): the matrix size is negative");
+  EXPECT_EQ(vornaTest::fatalText([&] { spdiags(b, {0}, -1, 3); }),
+            "spdiags(): the matrix size is negative");
 }
 
 TEST(LapackBandedStorage, GeneralBandLayoutWithFillInRows) {

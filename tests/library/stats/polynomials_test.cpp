@@ -141,13 +141,20 @@ TEST(EvalPolynom, ComplexFormIsHornerAtComplexPoints) {
   }
 }
 
-// numpy.polyfit scales its columns; the unscaled QR here agrees to 1e-9 relative on the
-// coefficients, and the fitted values to 1e-12 of the data's scale.
+// numpy.polyfit scales its columns; the unscaled QR here agrees on the coefficients to 1e-9
+// relative or 20 x cond(V) x eps, whichever is larger (the uncentred abscissae give a Vandermonde
+// matrix V of condition 1.4e7, so the last digits of the coefficients follow the rounding of the
+// machine's kernels), and on the fitted values to 1e-12 of the data's scale.
 TEST(Polyfit, MatchesNumpyLeastSquares) {
   for (const auto& c : kPolyfitCases) {
     const Vector_d x(c.x), y(c.y);
     const Vector_d p = polyfit_d(x, y, c.n);
-    vornaTest::expectColumn(p, c.p, 1e-9, c.what);
+    Matrix_d vandermonde(x.n_elem, static_cast<arma::uword>(c.n) + 1);
+    for (int k = 0; k <= c.n; ++k)
+      vandermonde.col(static_cast<arma::uword>(k)) = arma::pow(x, c.n - k);
+    const double tolerance =
+        std::max(1e-9, 20.0 * arma::cond(vandermonde) * std::numeric_limits<double>::epsilon());
+    vornaTest::expectColumn(p, c.p, tolerance, c.what);
     const Vector_d fitted = polyval_d(p, x), wanted = polyval_d(Vector_d(c.p), x);
     EXPECT_LE(arma::abs(fitted - wanted).max(), 1e-12 * arma::abs(y).max()) << c.what;
   }
@@ -175,6 +182,12 @@ TEST(Polyfit, RefusesFitsWithoutEnoughDistinctPoints) {
       {"all sites zero",
        {0, 0, 0, 0},
        {1, 2, 3, 4},
+       2,
+       "Error in polyfit_d: lapack call dgesv_ failed!"},
+      // Two distinct sites for three coefficients; R's last pivot is 7e-16, not zero.
+      {"fewer distinct sites than coefficients",
+       {0.1, 0.3, 0.1, 0.3, 0.1},
+       {1, 2, 3, 4, 5},
        2,
        "Error in polyfit_d: lapack call dgesv_ failed!"},
       {"no sites", {}, {}, 1, "Error in polyfit_d: lapack call dgeqrf failed!"},

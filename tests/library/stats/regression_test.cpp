@@ -112,6 +112,13 @@ TEST(MultipleLinearRegression, UnsolvableDesignsAndMismatchedResponses) {
   } cases[] = {
       {"collinear predictors", {{1, 2}, {2, 4}, {3, 6}, {4, 8}}},
       {"constant predictor beside the added constant", {{2, 5}, {2, 1}, {2, 3}, {2, 0}}},
+      // The second column is 3 x the first as rounded: R's last diagonal element comes out as
+      // 2e-16, not zero, so only a rank test independent of the kernels' rounding catches it.
+      {"collinear up to rounding",
+       {{0.1, 0.30000000000000004},
+        {0.2, 0.6000000000000001},
+        {0.3, 0.8999999999999999},
+        {0.7, 2.0999999999999996}}},
       {"more coefficients than observations",
        {{1, 2, 3, 4, 5}, {2, 1, 0, 3, 3}, {0, 0, 1, 1, 2}, {5, 1, 2, 2, 0}}},
   };

@@ -222,6 +222,11 @@ TEST(CFBFilterM, RefusesShortSignalsSingularStatesAndZeroLeadingDenominator) {
               CFBFilterM({cd(1.0, 0.0), 0.0}, {cd(1.0, 0.0), cd(-1.0, 0.0)}, x);
             }),
             "Error in FBFilterM: lapack call dgesv_ failed!");
+  // Poles 1 and 0.1 with rounded coefficients: a(1) = -8e-17 + 0i, still no steady state.
+  EXPECT_EQ(vornaTest::fatalText([&] {
+              CFBFilterM({cd(1.0, 0.0), 0.0, 0.0}, {cd(1.0, 0.0), cd(-1.1, 0.0), cd(0.1, 0.0)}, x);
+            }),
+            "Error in FBFilterM: lapack call dgesv_ failed!");
   EXPECT_EQ(vornaTest::fatalText([&] {
               CFBFilterM(b, {cd(0.0, 0.0), cd(1.0, 0.0)}, x);
             }),

@@ -6,10 +6,14 @@ zero-phase and convolution tests. Run from this folder with Debian's /usr/bin/py
 - lfilter with an initial state (output and final state), coefficients of unequal lengths and
   a(0) != 1 included;
 - filtfilt with padtype "odd" and padlen = 3 * order, which is the zero-phase filter's edge
-  handling (point reflection of x(1..3n) and x(L-2..L-1-3n), steady-state start of each pass);
+  handling (point reflection of x(1..3n) and x(L-2..L-1-3n), steady-state start of each pass),
+  computed in 50-digit arithmetic (mpmath) from the double coefficients: the steady-state system
+  of a band-pass with poles near z = 1 is so ill-conditioned that any double-precision solve,
+  scipy's included, is off in the fifth digit, and its last digits follow the BLAS kernels;
 - np.convolve and scipy.signal.deconvolve.
 """
 
+import mpmath
 import numpy as np
 from scipy import signal
 
@@ -40,6 +44,38 @@ def lfilter_cases():
     return out
 
 
+def exact_filtfilt(b, a, x, padlen):
+    """scipy.signal.filtfilt(b, a, x, padtype="odd", padlen=padlen) in 50-digit arithmetic."""
+    mpmath.mp.dps = 50
+    b = [mpmath.mpf(float(v)) for v in b]
+    a = [mpmath.mpf(float(v)) for v in a]
+    n = max(len(a), len(b))
+    b = [v / a[0] for v in b + [mpmath.mpf(0)] * (n - len(b))]
+    a = [v / a[0] for v in a + [mpmath.mpf(0)] * (n - len(a))]
+    order = n - 1
+    gain = sum(b) / sum(a)
+    zi = [sum(b[j] - a[j] * gain for j in range(k + 1, n)) for k in range(order)]
+    x = [mpmath.mpf(float(v)) for v in x]
+    ext = ([2 * x[0] - x[padlen - j] for j in range(padlen)] + x +
+           [2 * x[-1] - x[-2 - j] for j in range(padlen)])
+
+    def lfilter(signal_in, z):
+        z = list(z)
+        out = []
+        for v in signal_in:
+            y = b[0] * v + (z[0] if order else 0)
+            for k in range(order - 1):
+                z[k] = z[k + 1] + b[k + 1] * v - a[k + 1] * y
+            if order:
+                z[order - 1] = b[order] * v - a[order] * y
+            out.append(y)
+        return out
+
+    forward = lfilter(ext, [v * ext[0] for v in zi])
+    backward = lfilter(forward[::-1], [v * forward[-1] for v in zi])[::-1]
+    return np.array([float(v) for v in backward[padlen:len(backward) - padlen]])
+
+
 def filtfilt_cases():
     out = []
     b4, a4 = signal.butter(4, [0.5 / 500, 40 / 500], "bandpass")
@@ -55,7 +91,7 @@ def filtfilt_cases():
         order = max(len(a), len(b)) - 1
         t = np.arange(length)
         x = np.sin(2 * np.pi * t / 37.0) + 0.5 * rng.standard_normal(length) + 3.0 + 0.01 * t
-        y = signal.filtfilt(b, a, x, padtype="odd", padlen=3 * order)
+        y = exact_filtfilt(b, a, x, 3 * order)
         out.append((name, b, a, x, y))
     return out
 

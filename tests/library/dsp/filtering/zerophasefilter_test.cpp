@@ -20,14 +20,26 @@ using filteringFixtures::kFiltfiltCases;
 
 double maxAbs(const Col& v) { return arma::abs(v).max(); }
 
+// Tolerance relative to max|y| for each case: the reference is the exact result for the double
+// coefficients (50 digits), so what is left is the rounding of double-precision filtering.
+double filtfiltTolerance(const std::string& name) {
+  // Eighth order in transfer-function form with four poles within 0.003 of z = 1: the recursion
+  // itself loses about 11 digits, whatever computes it (scipy's filtfilt is 7e-6 off the exact
+  // result, this one 1e-5, and the figures move with the machine's kernels). A wrong edge
+  // extension or steady state is off by the signal's own size, so 1e-4 still catches both.
+  if (name == "butter4_bandpass_eeg")
+    return 1e-4;
+  return 1e-10;
+}
+
 TEST(ZeroPhaseFilter, MatchesScipyFiltfiltWithOddPaddingOfThreeTimesTheOrder) {
-  // |difference| <= 1e-10 x max|y| (sample by sample).
+  // |difference| <= tolerance x max|y| (sample by sample) against filtfilt in exact arithmetic.
   for (const auto& c : kFiltfiltCases) {
     Col x(c.x);
     const Col y = vornaMath::FBFilterM(Col(c.b), Col(c.a), x);
     const Col expected(c.y);
     ASSERT_EQ(y.n_elem, expected.n_elem) << c.name;
-    EXPECT_LE(maxAbs(y - expected), 1e-10 * maxAbs(expected)) << c.name;
+    EXPECT_LE(maxAbs(y - expected), filtfiltTolerance(c.name) * maxAbs(expected)) << c.name;
     EXPECT_TRUE(arma::approx_equal(x, Col(c.x), "absdiff", 0.0)) << c.name << ": x changed";
   }
 }
@@ -97,6 +109,12 @@ TEST(ZeroPhaseFilter, RejectsInvalidFiltersAndSignals) {
       {"singular, second order",
        {1, 0, 0},
        {1, -1.5, 0.5},
+       "Error in FBFilterM: lapack call dgesv_ failed!"},
+      // Poles 1 and 0.1; the rounded coefficients sum to -8e-17 instead of 0, and an LU solve of
+      // the steady-state system would return a state of 1e16 instead of failing.
+      {"pole at z = 1 up to rounding",
+       {1, 0, 0},
+       {1, -1.1, 0.1},
        "Error in FBFilterM: lapack call dgesv_ failed!"},
       {"a(0) = 0", {1, 1}, {0, 1}, "First coefficient of A must be non-zero."},
   };
