@@ -20,6 +20,18 @@ bool fitsLapack(arma::uword n) {
   return n <= static_cast<arma::uword>(std::numeric_limits<lapack_int>::max());
 }
 
+// LU factors of a in place and their row interchanges; throws the matching text when a is
+// singular by its condition estimate or LAPACK rejects an argument.
+std::vector<lapack_int> factor(arma::Mat<double>& a, const char* singular, const char* rejected) {
+  std::vector<lapack_int> pivots;
+  const vornaMath::conditioning::LuStatus status = vornaMath::conditioning::luFactor(a, pivots);
+  if (status == vornaMath::conditioning::LuStatus::singular)
+    vornaIo::throwText(singular);
+  if (status == vornaMath::conditioning::LuStatus::illegalArgument)
+    vornaIo::throwText(rejected);
+  return pivots;
+}
+
 } // namespace
 
 namespace vornaMath {
@@ -33,12 +45,8 @@ arma::Mat<double> Inverse(arma::Mat<double> a) {
   if (!fitsLapack(a.n_elem))
     vornaIo::throwText("Inverse(): the matrix is too large for LAPACK");
   const lapack_int n = static_cast<lapack_int>(a.n_rows);
-  std::vector<lapack_int> pivots;
-  const conditioning::LuStatus status = conditioning::luFactor(a, pivots);
-  if (status == conditioning::LuStatus::singular)
-    vornaIo::throwText("Inverse(): the matrix is singular");
-  if (status == conditioning::LuStatus::illegalArgument)
-    vornaIo::throwText("Inverse(): LAPACK rejected an argument");
+  const std::vector<lapack_int> pivots =
+      factor(a, "Inverse(): the matrix is singular", "Inverse(): LAPACK rejected an argument");
   lapack_int info = 0;
   const lapack_int lwork = n * n;
   std::vector<double> work(static_cast<std::size_t>(lwork), 0.0);
@@ -63,12 +71,9 @@ arma::Mat<double> GaussianElimination(arma::Mat<double> a, arma::Mat<double> b) 
     a.resize(n, n);
   if (b.n_rows > n)
     b.resize(n, b.n_cols);
-  std::vector<lapack_int> pivots;
-  const conditioning::LuStatus status = conditioning::luFactor(a, pivots);
-  if (status == conditioning::LuStatus::singular)
-    vornaIo::throwText("GaussianElimination(): the matrix is singular");
-  if (status == conditioning::LuStatus::illegalArgument)
-    vornaIo::throwText("GaussianElimination(): LAPACK rejected an argument");
+  const std::vector<lapack_int> pivots =
+      factor(a, "GaussianElimination(): the matrix is singular",
+             "GaussianElimination(): LAPACK rejected an argument");
   const lapack_int order = static_cast<lapack_int>(n);
   const lapack_int rhs = static_cast<lapack_int>(b.n_cols);
   lapack_int info = 0;
