@@ -1,7 +1,7 @@
 #include "dsp/analysis/impulseresponse.h"
 
 #include "core/vornafatal.h"
-#include "dsp/filtering/filtering.h"
+#include "dsp/filtering/directform.h"
 #include "matrix/complexfunctions.h"
 #include "matrix/find.h"
 #include "matrix/reductions.h"
@@ -55,7 +55,8 @@ Vector_d FilterImpulseResponse(Vector_d* t, Vector_d b, Vector_d a, int n, doubl
     times(i) = static_cast<double>(i);
   if (count > 0)
     x(0) = 1.0;
-  const Vector_d h = Filter(b, a, x);
+  // An unstable design has an impulse response too, and showing it is how a user sees why.
+  const Vector_d h = directform::unguardedFilter(b, a, x);
   *t = times / fs;
   return h;
 }

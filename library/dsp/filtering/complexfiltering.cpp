@@ -1,6 +1,7 @@
 #include "dsp/filtering/complexfiltering.h"
 
 #include "core/vornafatal.h"
+#include "dsp/filtering/detail/polecheck.h"
 #include "dsp/filtering/detail/steadystate.h"
 #include "dsp/fir/filtersets.h"
 #include "fdm/fdm.h"
@@ -46,6 +47,12 @@ Prepared prepare(Vector_c& b, Vector_c& a) {
   return p;
 }
 
+// Throws `message` when a pole of a lies beyond the unit circle; FIR filters pass.
+void requireStable(const Prepared& p, const Vector_c& a, const char* message) {
+  if (!p.fir && !detail::polesWithinUnitCircle(a.memptr(), a.n_elem))
+    vornaIo::throwText(message);
+}
+
 const double* raw(const cx* v) { return reinterpret_cast<const double*>(v); }
 double* raw(cx* v) { return reinterpret_cast<double*>(v); }
 
@@ -78,6 +85,12 @@ void pass(const Prepared& p, bool reverse, const cx* x, arma::uword count, const
 Vector_c filterCore(bool reverse, Vector_c* zf, Vector_c& b, Vector_c& a, const Vector_c& x,
                     Vector_c& zi, int option) {
   const Prepared p = prepare(b, a);
+  requireStable(p, a,
+                reverse
+                    ? "Error in CFilterMR: the filter is unstable (a pole lies outside the unit "
+                      "circle)!"
+                    : "Error in CFilterM: the filter is unstable (a pole lies outside the unit "
+                      "circle)!");
   if (zi.n_elem != p.n - 1)
     vornaIo::throwText(reverse
                            ? "CFilterMR: the state must hold max(length(b), length(a)) - 1 values."
@@ -154,6 +167,8 @@ Vector_c CFBFilterM(Vector_c b, Vector_c a, Vector_c& x) {
   if (std::max(a.n_elem, b.n_elem) == 1)
     throw std::out_of_range("Col::subvec(): indices out of bounds or incorrectly used");
   const Prepared p = prepare(b, a);
+  requireStable(
+      p, a, "Error in CFBFilterM: the filter is unstable (a pole lies outside the unit circle)!");
   const arma::uword m = p.n - 1;
   const arma::uword len = x.n_elem;
   const arma::uword nfact = 3 * m;

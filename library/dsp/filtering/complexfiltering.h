@@ -4,7 +4,9 @@
 // n = max(len(b), len(a)). The shorter of b and a is padded with zeros and both are divided by
 // a(0); a(0) = 0 throws "First coefficient of A must be non-zero.", a given state of any other
 // length than n - 1 throws, and both coefficient columns empty raise armadillo's index error.
-// With n = 1 the output is b(0)/a(0) times x and no final state is written.
+// With n = 1 the output is b(0)/a(0) times x and no final state is written. A pole more than 1e-9
+// outside the unit circle throws "Error in CFilterM|CFilterMR|CFBFilterM: the filter is unstable
+// (a pole lies outside the unit circle)!" before the signal is read.
 //   CFilterM  - samples from first to last;
 //   CFilterMR - samples from last to first: y[k] still belongs to x[k], and the final state is
 //               the one after x[0] (the state for continuing with the preceding samples).

@@ -1,4 +1,5 @@
 #include "dsp/filtering/convolution.h"
+#include "dsp/filtering/directform.h"
 
 #include "core/vornafatal.h"
 #include "dsp/filtering/filtering.h"
@@ -116,7 +117,8 @@ arma::Col<double> Deconvolute(arma::Col<double>* r, const arma::Col<double>& y,
   arma::Col<double> impulse(ny - na + 1, arma::fill::zeros);
   impulse(0) = 1.0;
   arma::Col<double> zf;
-  arma::Col<double> q = FilterM(&zf, y, a, impulse, -1);
+  // Division runs the divisor as a recursion over a finite impulse: its roots may lie anywhere.
+  arma::Col<double> q = directform::unguardedFilterM(&zf, y, a, impulse);
   if (r) {
     arma::Col<double> rem(ny, arma::fill::zeros);
     for (arma::uword i = 0; i + 1 < na; ++i)

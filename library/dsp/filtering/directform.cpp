@@ -1,6 +1,7 @@
 #include "dsp/filtering/directform.h"
 
 #include "core/vornafatal.h"
+#include "dsp/filtering/detail/polecheck.h"
 #include "fdm/fdm.h"
 
 #include <algorithm>
@@ -32,6 +33,42 @@ Prepared prepare(arma::Col<double>& b, arma::Col<double>& a) {
     b /= a0;
   }
   return p;
+}
+
+void ownLoop(const arma::Col<double>& b, const arma::Col<double>& a, bool recursive,
+             const arma::Col<double>& x, arma::Col<double>& z, arma::Col<double>& y) {
+  const arma::uword n = x.n_elem;
+  const arma::uword s = z.n_elem;
+  const double* bp = b.memptr();
+  const double* ap = a.memptr();
+  const double* xp = x.memptr();
+  double* zp = z.memptr();
+  double* yp = y.memptr();
+  if (s == 0) {
+    for (arma::uword k = 0; k < n; ++k)
+      yp[k] = bp[0] * xp[k];
+    return;
+  }
+  for (arma::uword k = 0; k < n; ++k) {
+    const double xk = xp[k];
+    const double yk = bp[0] * xk + zp[0];
+    if (recursive) {
+      for (arma::uword i = 0; i + 1 < s; ++i)
+        zp[i] = bp[i + 1] * xk + zp[i + 1] - ap[i + 1] * yk;
+      zp[s - 1] = bp[s] * xk - ap[s] * yk;
+    } else {
+      // Without the a terms an infinite output cannot turn the state into NaN (0 * inf).
+      for (arma::uword i = 0; i + 1 < s; ++i)
+        zp[i] = bp[i + 1] * xk + zp[i + 1];
+      zp[s - 1] = bp[s] * xk;
+    }
+    yp[k] = yk;
+  }
+}
+
+void requireStable(const Prepared& p, const arma::Col<double>& a, const char* message) {
+  if (!p.fir && !detail::polesWithinUnitCircle(a.memptr(), a.n_elem))
+    vornaIo::throwText(message);
 }
 
 void pass(const Prepared& p, bool reverse, const double* x, arma::uword n, const double* a,

@@ -16,50 +16,20 @@ arma::Col<double> zeroState(const arma::Col<double>& b, const arma::Col<double>&
   return arma::Col<double>(static_cast<arma::uword>(order), arma::fill::zeros);
 }
 
-// The library's own loop over the prepared coefficients; z holds exactly `order` values.
-void ownLoop(const arma::Col<double>& b, const arma::Col<double>& a, bool recursive,
-             const arma::Col<double>& x, arma::Col<double>& z, arma::Col<double>& y) {
-  const arma::uword n = x.n_elem;
-  const arma::uword s = z.n_elem;
-  const double* bp = b.memptr();
-  const double* ap = a.memptr();
-  const double* xp = x.memptr();
-  double* zp = z.memptr();
-  double* yp = y.memptr();
-  if (s == 0) {
-    for (arma::uword k = 0; k < n; ++k)
-      yp[k] = bp[0] * xp[k];
-    return;
-  }
-  for (arma::uword k = 0; k < n; ++k) {
-    const double xk = xp[k];
-    const double yk = bp[0] * xk + zp[0];
-    if (recursive) {
-      for (arma::uword i = 0; i + 1 < s; ++i)
-        zp[i] = bp[i + 1] * xk + zp[i + 1] - ap[i + 1] * yk;
-      zp[s - 1] = bp[s] * xk - ap[s] * yk;
-    } else {
-      // Without the a terms an infinite output cannot turn the state into NaN (0 * inf).
-      for (arma::uword i = 0; i + 1 < s; ++i)
-        zp[i] = bp[i + 1] * xk + zp[i + 1];
-      zp[s - 1] = bp[s] * xk;
-    }
-    yp[k] = yk;
-  }
-}
-
 arma::Col<double> ownFilter(arma::Col<double>* zf, const arma::Col<double>& bIn,
                             const arma::Col<double>& aIn, const arma::Col<double>& x,
-                            const arma::Col<double>& zi) {
+                            const arma::Col<double>& zi, bool guard = true) {
   arma::Col<double> b = bIn;
   arma::Col<double> a = aIn;
   const bool recursive = aIn.n_elem > 1;
   const directform::Prepared p = directform::prepare(b, a);
+  if (guard)
+    directform::requireStable(p, a, VORNA_UNSTABLE_FILTER_TEXT("Filter"));
   if (zi.n_elem != static_cast<arma::uword>(p.order))
     vornaIo::throwText("Filter: the state must hold max(length(b), length(a)) - 1 values.");
   arma::Col<double> z = zi;
   arma::Col<double> y(x.n_elem, arma::fill::zeros);
-  ownLoop(b, a, recursive, x, z, y);
+  directform::ownLoop(b, a, recursive, x, z, y);
   if (zf)
     *zf = std::move(z);
   return y;
@@ -67,8 +37,12 @@ arma::Col<double> ownFilter(arma::Col<double>* zf, const arma::Col<double>& bIn,
 
 arma::Col<double> kernelFilter(bool reverse, arma::Col<double>* zf, arma::Col<double>& b,
                                arma::Col<double>& a, const arma::Col<double>& x,
-                               arma::Col<double>& zi, int option) {
+                               arma::Col<double>& zi, int option, bool guard = true) {
   const directform::Prepared p = directform::prepare(b, a);
+  if (guard)
+    directform::requireStable(p, a,
+                              reverse ? VORNA_UNSTABLE_FILTER_TEXT("FilterMR")
+                                      : VORNA_UNSTABLE_FILTER_TEXT("FilterM"));
   if (zi.n_elem != static_cast<arma::uword>(p.order))
     vornaIo::throwText(reverse
                            ? "FilterMR: the state must hold max(length(b), length(a)) - 1 values."
@@ -84,6 +58,23 @@ arma::Col<double> kernelFilter(bool reverse, arma::Col<double>* zf, arma::Col<do
 }
 
 } // namespace
+
+namespace directform {
+
+arma::Col<double> unguardedFilterM(arma::Col<double>* zf, arma::Col<double> b, arma::Col<double> a,
+                                   const arma::Col<double>& x) {
+  arma::Col<double> z = zeroState(b, a);
+  if (zf)
+    zf->zeros(z.n_elem);
+  return kernelFilter(false, zf, b, a, x, z, -1, false);
+}
+
+arma::Col<double> unguardedFilter(const arma::Col<double>& b, const arma::Col<double>& a,
+                                  const arma::Col<double>& x) {
+  return ownFilter(nullptr, b, a, x, zeroState(b, a), false);
+}
+
+} // namespace directform
 
 arma::Col<double> Filter(const arma::Col<double>& b, const arma::Col<double>& a,
                          const arma::Col<double>& x, const arma::Col<double>& zi) {

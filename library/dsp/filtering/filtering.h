@@ -5,7 +5,10 @@
 // (z[i] holds the part of y[k+1+i] already known after sample k). The state means the same in
 // every family here and in the platform kernels, so a final state can start the next call of
 // any family. The shorter of b and a is padded with zeros and both are divided by a(0);
-// a(0) = 0 and a state of any other length than `order` are errors (thrown text).
+// a(0) = 0 and a state of any other length than `order` are errors (thrown text), and so is a
+// denominator with a pole more than 1e-9 outside the unit circle, whose output would grow without
+// bound: "Error in Filter|FilterM|FilterMR: the filter is unstable (a pole lies outside the unit
+// circle)!". Poles on the circle (integrators) are allowed.
 //   Filter   - the library's own loop;
 //   FilterM  - the platform's forward kernels;
 //   FilterMR - the platform's reverse kernels: samples run from last to first, y[k] still

@@ -33,6 +33,7 @@ arma::Col<double> FBFilterM(arma::Col<double> b, arma::Col<double> a, arma::Col<
   if (std::max(a.n_elem, b.n_elem) <= 1)
     orderZero();
   const directform::Prepared p = directform::prepare(b, a);
+  directform::requireStable(p, a, VORNA_UNSTABLE_FILTER_TEXT("FBFilterM"));
   const int n = p.order;
   const arma::uword len = x.n_elem;
   if (len == 0)
@@ -93,10 +94,19 @@ arma::Col<double> FBFilter(arma::Col<double>& b, arma::Col<double>& a, arma::Col
     ext(m + l + j) = 2.0 * x(l - 1) - x(l - 1 - j);
   }
   ext.subvec(m, m + l - 1) = x;
-  arma::Col<double> y = Filter(b, a, ext);
-  y = arma::flipud(y);
-  y = Filter(b, a, y);
-  y = arma::flipud(y);
+  // Filter forwards and backwards from rest in one working buffer (the recording-sized copies
+  // of filter-flip-filter-flip cost more in page faults than in arithmetic).
+  arma::Col<double> bn = b, an = a;
+  const directform::Prepared p = directform::prepare(bn, an);
+  directform::requireStable(p, an, VORNA_UNSTABLE_FILTER_TEXT("FBFilter"));
+  const bool recursive = a.n_elem > 1;
+  arma::Col<double> y = ext;
+  arma::Col<double> z(static_cast<arma::uword>(p.order), arma::fill::zeros);
+  directform::ownLoop(bn, an, recursive, y, z, y);
+  std::reverse(y.begin(), y.end());
+  z.zeros();
+  directform::ownLoop(bn, an, recursive, y, z, y);
+  std::reverse(y.begin(), y.end());
   // The caller's x becomes the extended signal only once filtering has succeeded.
   x = std::move(ext);
   return y.subvec(m, m + l - 1);

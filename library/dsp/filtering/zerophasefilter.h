@@ -12,7 +12,8 @@ namespace vornaMath {
 // steady state of its first sample, so neither end shows a start-up transient. b and a are
 // padded to one length and divided by a(0). Thrown texts: "First coefficient of A must be
 // non-zero.", "Input data too short in FBFilterM: the signal needs more than 3 x (filter order)
-// samples!", "Error in FBFilterM: lapack call dgesv_ failed!" (no steady state: a pole at z = 1).
+// samples!", "Error in FBFilterM: the filter is unstable (a pole lies outside the unit circle)!",
+// "Error in FBFilterM: lapack call dgesv_ failed!" (no steady state: a pole at z = 1).
 // Order 0 raises armadillo's "Col::subvec(): indices out of bounds or incorrectly used", an
 // empty x its "Mat::operator(): index out of bounds". x is not modified.
 VORNA_EXPORT arma::Col<double> FBFilterM(arma::Col<double> b, arma::Col<double> a,
@@ -21,7 +22,8 @@ VORNA_EXPORT arma::Col<double> FBFilterM(arma::Col<double> b, arma::Col<double> 
 // The older form: reflects 3 x (max(len(b), len(a)) - 1) samples at each end (edge samples
 // repeated), filters from rest with Filter forwards and backwards, and returns the middle part.
 // On success x is replaced by the extended signal; b and a are not modified. A signal shorter
-// than the extension throws "Input data too short in FBFilter!".
+// than the extension throws "Input data too short in FBFilter!", an unstable denominator
+// "Error in FBFilter: the filter is unstable (a pole lies outside the unit circle)!".
 VORNA_EXPORT arma::Col<double> FBFilter(arma::Col<double>& b, arma::Col<double>& a,
                                         arma::Col<double>& x);
 
