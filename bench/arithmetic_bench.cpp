@@ -57,5 +57,3 @@ void CrossSpectrumProduct(benchmark::State& state) {
 BENCHMARK(CrossSpectrumProduct);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -153,5 +153,3 @@ BENCHMARK(BM_DeepCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpyOfTheMatrices)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

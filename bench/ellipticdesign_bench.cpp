@@ -37,5 +37,3 @@ void BM_CFBFilterMOrder4Million(benchmark::State& state) {
 BENCHMARK(BM_CFBFilterMOrder4Million);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -31,5 +31,3 @@ void OwnInverseFft(benchmark::State& state) {
 BENCHMARK(OwnInverseFft)->Arg(131072)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -4,6 +4,8 @@
 // temporary folder and stays in the page cache between the write and the reads.
 #include "core/vornafile.h"
 
+#include "system/allocationpolicy.h"
+
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -110,6 +112,7 @@ BENCHMARK(WriteShortsBigEndianSingle)->Unit(benchmark::kMillisecond)->Iterations
 } // namespace
 
 int main(int argc, char** argv) {
+  vornaSys::useRecordingAllocationPolicy();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -86,5 +86,3 @@ void FirOrder8(benchmark::State& state) {
 BENCHMARK(IirOrder8)->Unit(benchmark::kMillisecond);
 BENCHMARK(IirOrder8Reverse)->Unit(benchmark::kMillisecond);
 BENCHMARK(FirOrder8)->Unit(benchmark::kMillisecond);
-
-BENCHMARK_MAIN();

@@ -46,5 +46,3 @@ void BM_Hamming1M(benchmark::State& state) {
 BENCHMARK(BM_Hamming1M);
 
 } // namespace
-
-BENCHMARK_MAIN();

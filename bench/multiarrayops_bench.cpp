@@ -69,4 +69,3 @@ BENCHMARK(BM_sum_d)->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_stddev_d)->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_indexsum_d)->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VIndex_d)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();

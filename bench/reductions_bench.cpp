@@ -5,6 +5,8 @@
 #include "matrix/matrixreductions.h"
 #include "matrix/reductions.h"
 
+#include "system/allocationpolicy.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -149,6 +151,7 @@ BENCHMARK(BM_stddev_d_perRow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_arma_stddev_perRow)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
+  vornaSys::useRecordingAllocationPolicy();
   for (int i = 1; i < argc; ++i)
     if (std::strcmp(argv[i], "--full") == 0) {
       gColumns = 1000000;

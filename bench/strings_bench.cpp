@@ -61,5 +61,3 @@ void ToDoubleWide(benchmark::State& state) {
 BENCHMARK(ToDoubleWide);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -1,5 +1,7 @@
 // The library's signal-processing paths on recording-sized data, one core:
-// - FBFilterM: 4th-order Butterworth band-pass 0.5-40 Hz at 1000 Hz over 64 channels x 600 s;
+// - FBFilterM: 4th-order Butterworth band-pass 0.5-40 Hz at 1000 Hz over 64 channels x 600 s,
+//   each copied out of one samples x channels matrix, with glibc's default allocation policy and
+//   with the program's;
 // - Convolute: 10^6 samples with a 10^4-tap kernel (FFT route);
 // - ResampleM: one hour of a 2000 Hz channel to 1000 Hz and to 1017 Hz.
 // bench/zerophasefilter_reference.py times scipy (filtfilt, fftconvolve, resample_poly) on the
@@ -7,6 +9,7 @@
 #include "dsp/filtering/convolution.h"
 #include "dsp/filtering/zerophasefilter.h"
 #include "dsp/resampling/resampling.h"
+#include "system/allocationpolicy.h"
 
 #include <benchmark/benchmark.h>
 
@@ -44,26 +47,35 @@ arma::Col<double> noise(arma::uword n, unsigned seed) {
   return v;
 }
 
-// Channels x samples as the recordings hold them: one column per channel.
-std::vector<arma::Col<double>>& channels() {
-  static std::vector<arma::Col<double>> c = [] {
-    std::vector<arma::Col<double>> v;
+// One column per channel, as the data model holds a recording (samples x channels).
+const arma::Mat<double>& recording() {
+  static const arma::Mat<double> m = [] {
+    arma::Mat<double> r(kSamples, kChannels);
     for (int i = 0; i < kChannels; ++i)
-      v.push_back(noise(kSamples, 1000 + i));
-    return v;
+      r.col(i) = noise(kSamples, 1000 + i);
+    return r;
   }();
-  return c;
+  return m;
 }
 
-void FBFilterMBandPass64Channels600s(benchmark::State& state) {
-  std::vector<arma::Col<double>>& x = channels();
+// 64 distinct channels, each copied out of the recording as a caller does and filtered; with
+// glibc's default policy every copy and result is mapped and faulted in afresh.
+void FBFilterM64ChannelsFromRecording(benchmark::State& state) {
+  const arma::Mat<double>& m = recording();
+  if (state.range(0) == 0)
+    vornaSys::useDefaultAllocationPolicy();
+  else
+    vornaSys::useRecordingAllocationPolicy();
   for (auto _ : state) {
-    for (arma::Col<double>& channel : x) {
+    for (int i = 0; i < kChannels; ++i) {
+      arma::Col<double> channel = m.col(i);
       arma::Col<double> y = vornaMath::FBFilterM(kBandB, kBandA, channel);
       benchmark::DoNotOptimize(y.memptr());
     }
   }
+  vornaSys::useRecordingAllocationPolicy();
   state.SetItemsProcessed(state.iterations() * kChannels * kSamples);
+  state.SetLabel(state.range(0) == 0 ? "glibc default allocation" : "recording allocation policy");
 }
 
 void ConvoluteMillionByTenThousand(benchmark::State& state) {
@@ -89,7 +101,10 @@ void ResampleMOneHour2000Hz(benchmark::State& state) {
 // The best of several runs, as the scipy script reports (a loaded machine adds noise).
 double best(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
-BENCHMARK(FBFilterMBandPass64Channels600s)
+// Without the policy first: the heap it leaves behind would flatter the other run.
+BENCHMARK(FBFilterM64ChannelsFromRecording)
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(3)
     ->ComputeStatistics("best", best);
@@ -103,5 +118,3 @@ BENCHMARK(ResampleMOneHour2000Hz)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ComputeStatistics("best", best);
-
-BENCHMARK_MAIN();

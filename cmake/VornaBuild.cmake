@@ -51,9 +51,15 @@ function(vorna_add_test name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
 endfunction()
 
-# vorna_add_bench(<name> <sources>... [LIBS <targets>...]): a Google Benchmark program bench_<name>.
+# vorna_add_bench(<name> <sources>... [LIBS <targets>...]): a Google Benchmark program bench_<name>
+# with the shared entry point (bench/benchmain.cpp: the program's allocation policy); OWN_MAIN for
+# a program whose main parses its own options (it sets the policy itself).
 function(vorna_add_bench name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  add_executable(bench_${name} ${ARG_UNPARSED_ARGUMENTS})
-  target_link_libraries(bench_${name} PRIVATE benchmark::benchmark ${ARG_LIBS})
+  cmake_parse_arguments(ARG "OWN_MAIN" "" "LIBS" ${ARGN})
+  set(_main ${PROJECT_SOURCE_DIR}/bench/benchmain.cpp)
+  if(ARG_OWN_MAIN)
+    set(_main)
+  endif()
+  add_executable(bench_${name} ${ARG_UNPARSED_ARGUMENTS} ${_main})
+  target_link_libraries(bench_${name} PRIVATE benchmark::benchmark vornasystem ${ARG_LIBS})
 endfunction()

@@ -1,5 +1,6 @@
 // Test main: every test process runs with home, settings, data and cache folders inside a
 // fresh temporary folder, so no test reads or writes the user's own files.
+#include "system/allocationpolicy.h"
 #include "vornatest.h"
 
 #include <gtest/gtest.h>
@@ -32,11 +33,10 @@ void isolateEnvironment() {
 
 } // namespace
 
-std::filesystem::path vornaTest::scratchDir() {
-  return g_scratch;
-}
+std::filesystem::path vornaTest::scratchDir() { return g_scratch; }
 
 int main(int argc, char** argv) {
+  vornaSys::useRecordingAllocationPolicy(); // as the program runs
   isolateEnvironment();
   testing::InitGoogleTest(&argc, argv);
   const int rc = RUN_ALL_TESTS();
