@@ -1,0 +1,85 @@
+#pragma once
+// The program's four vocabularies: analysis types, data formats, GUI modes and marker types.
+// Their values travel between the main window, jobs, settings and dialogs; their names appear in
+// settings keys and groups, action names, log texts and property editors. The index of a name in
+// its list is the enumeration value.
+
+#include <QtCore/QList>
+#include <QtCore/QStringList>
+#include <QtGui/QIcon>
+
+namespace QVorna {
+
+enum Analysis {
+  ECG,
+  EDA,
+  STARTLE,
+  EMG,
+  MARKER,
+  ERPERF,
+  ICG,
+  RESP,
+  RESPCALIB,
+  PULSE,
+  BP,
+  CO2,
+  ACCEL,
+  SPECTRAL,
+  CROSSSPECTRAL,
+  WAVELET,
+  VIEWRAW,
+  VIEWEPOCH,
+  VIEWAVERAGE,
+  VIEWRESULTS,
+  VIEWWAVELET,
+  TEMP,
+  TOOLS_REDUCEANDDECIMATE,
+  UnknownAnalysis
+};
+
+enum DataFormat { EGI, ACQ, VIV, BDF, CNT, DRIMS, TXT, VPD, GTEC, UnknownDataFormat };
+
+enum GuiMode {
+  ECGMode,
+  EDAMode,
+  STARTLEMode,
+  EMGMode,
+  MARKERMode,
+  ERPERFMode,
+  ICGMode,
+  RESPMode,
+  RESPCALIBMode,
+  PULSEMode,
+  BPMode,
+  CO2Mode,
+  ACCELMode,
+  SPECTRALMode,
+  CROSSSPECTRALMode,
+  WAVELETMode,
+  VIEWRAWMode,
+  VIEWEPOCHMode,
+  VIEWAVERAGEMode,
+  VIEWSQLMode,
+  VIEWWAVELETMode,
+  TEMPMode,
+  VIEWAVERAGEMode_ANOVA,
+  VIEWAVERAGEMode_SensorGrouping,
+  VIEWAVERAGEMode_Visualization,
+  ERPERFMode_Preprocessing,
+  ERPERFMode_EditAEM,
+  InvalidGuiMode
+};
+
+enum MarkerType { Dot, Circle, Triangle, Asterix, Star, Square, Diamond };
+
+} // namespace QVorna
+
+// The 24 analysis type names, "ECG" to "UnknownAnalysis".
+QStringList analysisTypeNames();
+// The 28 GUI mode names, "ECGMode" to "InvalidGuiMode" (VIEWSQLMode where the analysis type is
+// VIEWRESULTS).
+QStringList guiModeNames();
+// The 7 marker type names, "Dot" to "Diamond".
+QStringList markerTypeNames();
+// The 7 marker icons from the compiled-in resources, in value order.
+QList<QIcon> markerTypeIcons();
