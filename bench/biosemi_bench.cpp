@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const double matrixBytes = 8.0 * kSignals * h.sampleCount;
-  const int repeats = 5;
+  const int repeats = 10;
   const double inf = std::numeric_limits<double>::infinity();
 
   // The reader first, so that its phase's peak resident memory is its own.

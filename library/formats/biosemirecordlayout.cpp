@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
+#include <sys/mman.h>
 
 namespace vornaFileTypes {
 
@@ -61,6 +63,21 @@ namespace vornaFileTypes {
 
 namespace {
 
+// Bytes past the end of every sample buffer, so that a 24-bit sample can be loaded as 4 bytes.
+constexpr std::size_t kPadding = 4;
+
+// Asks for huge pages behind a large result before its first touch: a 600 MB matrix would
+// otherwise take about 150,000 page faults, which cost more than decoding the file.
+void preferHugePages(void* memory, std::size_t bytes) {
+  constexpr std::uintptr_t kHuge = std::uintptr_t(2) << 20;
+  if (bytes < 4 * kHuge)
+    return;
+  const auto begin = (reinterpret_cast<std::uintptr_t>(memory) + kHuge - 1) & ~(kHuge - 1);
+  const auto end = (reinterpret_cast<std::uintptr_t>(memory) + bytes) & ~(kHuge - 1);
+  if (end > begin)
+    ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
 // Positions j .. j + n - 1 of one signal's run within a record, written with `stride`.
 template <int W, bool Status>
 void decodeRun(const unsigned char* src, int64_t n, double gain, double offset, double* dst,
@@ -72,7 +89,15 @@ void decodeRun(const unsigned char* src, int64_t n, double gain, double offset, 
       else
         *dst = static_cast<double>(decodeSample16(src));
     } else {
-      const int32_t d = W == 3 ? decodeSample24(src) : decodeSample16(src);
+      int32_t d;
+      if constexpr (W == 3) {
+        // One 4-byte load instead of three: every buffer holds kPadding bytes past its end.
+        uint32_t u;
+        std::memcpy(&u, src, 4);
+        d = static_cast<int32_t>(u << 8) >> 8;
+      } else {
+        d = decodeSample16(src);
+      }
       *dst = static_cast<double>(d) * gain + offset;
     }
   }
@@ -93,7 +118,7 @@ void decodeRunW(int width, const unsigned char* src, int64_t n, double gain, dou
 template <int W>
 void decodeRecord(const BiosemiRecordLayout& L, const unsigned char* rec, int64_t lo, int64_t hi,
                   double* out, int64_t rows) {
-  constexpr int64_t kTile = 16;
+  constexpr int64_t kTile = 64;
   const int64_t P = L.perRecord[0];
   const auto ns = static_cast<int>(L.perRecord.size());
   for (int64_t j0 = lo; j0 < hi; j0 += kTile) {
@@ -139,8 +164,8 @@ bool BiosemiRecordLayout::readSignal(const BiosemiRawFile& file, int c, int64_t 
     const int64_t lo = (k == start / Q) ? start - k * Q : 0;
     const int64_t hi = std::min(Q, end - k * Q);
     const int64_t n = hi - lo;
-    buffer.resize(static_cast<std::size_t>(n * width));
-    if (!file.readAt(bytePosition(k, c, lo), buffer.data(), buffer.size()))
+    buffer.resize(static_cast<std::size_t>(n * width) + kPadding);
+    if (!file.readAt(bytePosition(k, c, lo), buffer.data(), buffer.size() - kPadding))
       return false;
     if (status)
       decodeRunW<true>(width, buffer.data(), n, 0.0, 0.0, out + done, 1);
@@ -165,11 +190,12 @@ bool BiosemiRecordLayout::readAllSignals(const BiosemiRawFile& file, int64_t sta
   // stay beside the result in memory.
   const int64_t perChunk =
       std::max<int64_t>(1, (int64_t(4) << 20) / std::max<int64_t>(1, recordBytes()));
+  preferHugePages(out.memptr(), out.n_elem * sizeof(double));
   std::vector<unsigned char> buffer;
   for (int64_t k0 = first; k0 <= last; k0 += perChunk) {
     const int64_t k1 = std::min(last + 1, k0 + perChunk);
-    buffer.resize(static_cast<std::size_t>((k1 - k0) * recordBytes()));
-    if (!file.readAt(headerBytes + k0 * recordBytes(), buffer.data(), buffer.size()))
+    buffer.resize(static_cast<std::size_t>((k1 - k0) * recordBytes()) + kPadding);
+    if (!file.readAt(headerBytes + k0 * recordBytes(), buffer.data(), buffer.size() - kPadding))
       return false;
     for (int64_t k = k0; k < k1; ++k) {
       const int64_t lo = std::max<int64_t>(start - k * P, 0);
