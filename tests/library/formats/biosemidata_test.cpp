@@ -311,6 +311,33 @@ TEST(BiosemiData, WritersRoundClipAndShareTheLayout) {
   }
 }
 
+// 24-bit samples as bytes: -1 is FF FF FF; values past the digital range are clipped, never
+// wrapped (8388608 would otherwise turn into -8388608).
+TEST(BiosemiData, WriterEncodesAndClips24BitSamples) {
+  edfFixture::File f;
+  f.signals = {{"S", 4, "-8388608", "8388607", "-8388608", "8388607", {0, 0, 0, 0}}};
+  const auto path = vornaTest::scratchFile("biosemidata", "bytes.bdf");
+  vornaTest::writeBytes(path, edfFixture::image(f));
+  auto h = readHeader(path);
+  arma::Col<double> v{-1.0, 8388608.0, -9e6, 1.4};
+  vornaString message;
+  WriteBdfSegment(&message, h, v, vornaString("S"), 0, kInf);
+  EXPECT_TRUE(message.narrow.empty()) << message.narrow;
+  EXPECT_EQ(vornaTest::readBytes(path).substr(512), std::string("\xFF\xFF\xFF\xFF\xFF\x7F"
+                                                                "\x00\x00\x80\x01\x00\x00",
+                                                                12));
+  h.read(vornaString(path.string()));
+  EXPECT_EQ(h.signalCount, 1);
+  vornaTest::expectColumn(ReadBdfSegment(&message, h, vornaString("S"), 0, kInf),
+                          {-1, 8388607, -8388608, 1}, 0, "read back");
+  // The block reader's message collects failures instead of being cleared.
+  arma::Mat<double> data;
+  vornaString collected("earlier. ");
+  EXPECT_FALSE(ReadBdfBlockData(&collected, data, h, 0, 5));
+  EXPECT_EQ(collected.narrow, "earlier. error in ReadBdfBlockData: requested sample does not exist "
+                              "in data file!");
+}
+
 TEST(BiosemiData, BlockWriterStaysInOneRecord) {
   const auto path = vornaTest::scratchFile("biosemidata", "block.bdf");
   vornaTest::writeBytes(path, edfFixture::image(rampFile(8, 3)));
