@@ -5,9 +5,9 @@
 // (an infinite or NaN end means the end of the recording); single-signal windows count in that
 // signal's own samples, all-signal windows in the first signal's. Physical values are
 // physicalMinimum + (digital - digitalMinimum) * gain; writers round to the nearest digital
-// step and clip to the digital range. On failure a reader returns an empty result (block
-// readers leave `data` unchanged) and reports the reason in its message, which is then never
-// empty.
+// step and clip to the digital range. On failure a reader returns an empty result and reports
+// the reason in its message, which is then never empty; block readers leave `data` unchanged
+// unless the file fails in mid-read, which empties it.
 
 #include "core/vornastring.h"
 #include "formats/biosemiheader.h"
@@ -39,7 +39,7 @@ VORNA_EXPORT arma::Col<double> ReadBiosemiData(bool* error, vornaIo::vornaString
                                                double end, bool unused);
 
 // All signals from startTime to endTime seconds (first signal's rate) into `data`, signals x
-// samples. True on success; failures go to the debug output and leave `data` unchanged.
+// samples. True on success; failures go to the debug output.
 VORNA_EXPORT bool ReadBdfBlock(vornaBiosemiHeader& header, arma::Mat<double>& data,
                                double startTime, double endTime);
 
