@@ -1,0 +1,192 @@
+// Loading a 64 ch x 2048 Hz x 600 s BDF (240 MB, written here; warm page cache) into a
+// signals x samples matrix: the library's block reader against a plain read() of the whole
+// file plus one straightforward decode loop. Prints GB/s of file data for both and the peak
+// resident memory of the reader's phase against the size of its result matrix.
+
+#include "formats/biosemidata.h"
+#include "formats/biosemiheaderfile.h"
+
+#include "system/allocationpolicy.h"
+
+#include <armadillo>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <limits>
+#include <random>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kSignals = 64;
+constexpr int kRate = 2048;   // Hz, one-second records
+constexpr int kSeconds = 600; // records
+
+double now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double peakRssBytes() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_maxrss) * 1024.0;
+}
+
+vornaFileTypes::vornaBiosemiHeader makeHeader(const std::string& path, int records) {
+  vornaFileTypes::vornaBiosemiHeader h;
+  h.filePath = vornaIo::vornaString(path);
+  h.firstByte = static_cast<char>(0xFF);
+  std::memcpy(h.identification, "BIOSEMI", 7);
+  std::memset(h.subjectIdentification, ' ', 80);
+  std::memset(h.recordingIdentification, ' ', 80);
+  std::memset(h.reservedRaw, ' ', 44);
+  h.startDateTime.setDate(2024, 1, 2);
+  h.startDateTime.setTime(3, 4, 5, 0);
+  h.fileKind = "bdf";
+  h.recordCount = records;
+  h.recordDuration = 1.0;
+  h.signalCount = kSignals;
+  for (int c = 0; c < kSignals; ++c) {
+    std::string label = std::to_string(c + 1);
+    label.insert(0, 1, 'E');
+    h.labels.emplace_back(label);
+    h.transducerTypes.emplace_back("Active Electrode");
+    h.physicalDimensions.emplace_back("uV");
+    h.prefilterings.emplace_back("HP: DC; LP: 417 Hz");
+    h.signalReserved.emplace_back("");
+    h.samplesPerRecord.push_back(kRate);
+  }
+  h.physicalMinimum = arma::Col<double>(kSignals, arma::fill::value(-262144.0));
+  h.physicalMaximum = arma::Col<double>(kSignals, arma::fill::value(262143.0));
+  h.digitalMinimum = arma::Col<double>(kSignals, arma::fill::value(-8388608.0));
+  h.digitalMaximum = arma::Col<double>(kSignals, arma::fill::value(8388607.0));
+  return h;
+}
+
+// Header from the library's writer (no records), then the records appended as random bytes.
+void writeRecording(const std::string& path) {
+  vornaFileTypes::WriteBiosemiHeader(vornaIo::vornaString(path), makeHeader(path, 0));
+  const int fd = ::open(path.c_str(), O_RDWR);
+  char count[9];
+  std::snprintf(count, sizeof count, "%-8d", kSeconds);
+  ::pwrite(fd, count, 8, 236);
+  std::mt19937 gen(11);
+  std::vector<unsigned char> record(static_cast<std::size_t>(kSignals) * kRate * 3);
+  const off_t start = static_cast<off_t>(256) * (kSignals + 1);
+  for (int k = 0; k < kSeconds; ++k) {
+    for (auto& b : record)
+      b = static_cast<unsigned char>(gen());
+    ::pwrite(fd, record.data(), record.size(),
+             start + static_cast<off_t>(k) * static_cast<off_t>(record.size()));
+  }
+  ::close(fd);
+}
+
+void warmCache(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  std::vector<char> buf(1 << 20);
+  while (::read(fd, buf.data(), buf.size()) > 0) {
+  }
+  ::close(fd);
+}
+
+// The plain way: the whole file into memory with read(), then one decode loop over it.
+void plainLoad(const std::string& path, const vornaFileTypes::vornaBiosemiHeader& h,
+               std::vector<unsigned char>& file, arma::Mat<double>& out) {
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  const auto size = static_cast<std::size_t>(std::filesystem::file_size(path));
+  file.resize(size);
+  std::size_t got = 0;
+  while (got < size) {
+    const ssize_t n = ::read(fd, file.data() + got, size - got);
+    if (n <= 0)
+      break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  const int P = h.samplesPerRecord[0];
+  out.set_size(kSignals, static_cast<arma::uword>(h.sampleCount));
+  const unsigned char* p = file.data() + h.headerBytes;
+  for (int k = 0; k < h.recordCount; ++k)
+    for (int c = 0; c < kSignals; ++c) {
+      const double g = h.gains(c);
+      const double b = h.physicalMinimum(c) - h.digitalMinimum(c) * g;
+      double* dst = out.memptr() + c + static_cast<std::size_t>(k) * P * kSignals;
+      for (int j = 0; j < P; ++j, p += 3) {
+        const int32_t v = static_cast<int32_t>(
+                              (uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16) << 8) >>
+                          8;
+        dst[static_cast<std::size_t>(j) * kSignals] = v * g + b;
+      }
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  vornaSys::useRecordingAllocationPolicy();
+  const std::string path =
+      argc > 1 ? argv[1]
+               : (std::filesystem::temp_directory_path() / "vorna_bench_64x2048x600.bdf").string();
+  writeRecording(path);
+  warmCache(path);
+  const double fileBytes = static_cast<double>(std::filesystem::file_size(path));
+  bool error = false;
+  vornaIo::vornaString message;
+  auto h = vornaFileTypes::ReadBiosemiHeader(&error, &message, vornaIo::vornaString(path));
+  if (error) {
+    std::fprintf(stderr, "%s\n", message.narrow.c_str());
+    return 1;
+  }
+  const double matrixBytes = 8.0 * kSignals * h.sampleCount;
+  const int repeats = 10;
+  const double inf = std::numeric_limits<double>::infinity();
+
+  // The reader first, so that its phase's peak resident memory is its own.
+  const double rssBefore = peakRssBytes();
+  arma::Mat<double> data;
+  double t0 = now();
+  vornaFileTypes::ReadBdfBlock(h, data, 0.0, inf);
+  const double readerFresh = now() - t0;
+  const double rssReader = peakRssBytes();
+  double readerBest = 1e9;
+  for (int r = 0; r < repeats; ++r) {
+    t0 = now();
+    vornaFileTypes::ReadBdfBlock(h, data, 0.0, inf);
+    readerBest = std::min(readerBest, now() - t0);
+  }
+
+  std::vector<unsigned char> file;
+  arma::Mat<double> plain;
+  t0 = now();
+  plainLoad(path, h, file, plain);
+  const double plainFresh = now() - t0;
+  double plainBest = 1e9;
+  for (int r = 0; r < repeats; ++r) {
+    t0 = now();
+    plainLoad(path, h, file, plain);
+    plainBest = std::min(plainBest, now() - t0);
+  }
+  const bool same = arma::approx_equal(data, plain, "absdiff", 1e-9);
+
+  std::printf("file: %s, %.1f MB; result matrix %.1f MB (64 x %d doubles)\n", path.c_str(),
+              fileBytes / 1e6, matrixBytes / 1e6, h.sampleCount);
+  std::printf("%-34s %10s %10s %12s %12s\n", "", "fresh s", "best s", "fresh GB/s", "best GB/s");
+  std::printf("%-34s %10.3f %10.3f %12.2f %12.2f\n", "ReadBdfBlock (library)", readerFresh,
+              readerBest, fileBytes / readerFresh / 1e9, fileBytes / readerBest / 1e9);
+  std::printf("%-34s %10.3f %10.3f %12.2f %12.2f\n", "read() whole file + decode loop", plainFresh,
+              plainBest, fileBytes / plainFresh / 1e9, fileBytes / plainBest / 1e9);
+  std::printf("reader / plain time: fresh %.2fx, best %.2fx; results equal: %s\n",
+              readerFresh / plainFresh, readerBest / plainBest, same ? "yes" : "NO");
+  std::printf("peak RSS after the reader: %.1f MB (%.2fx the result matrix; %.1f MB before it)\n",
+              rssReader / 1e6, rssReader / matrixBytes, rssBefore / 1e6);
+  std::filesystem::remove(path);
+  return 0;
+}

@@ -1,0 +1,338 @@
+// EDF/BDF header files: the reader, the writer, signal lists and the inert entry points.
+
+#include "formats/biosemiheaderfile.h"
+
+#include "core/vornadebug.h"
+#include "core/vornafatal.h"
+#include "formats/biosemirawfile.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+namespace vornaFileTypes {
+
+namespace {
+
+// One fixed-width ASCII field of the header image.
+class FieldCursor {
+public:
+  explicit FieldCursor(const std::string& bytes) : bytes_(bytes) {}
+  vornaIo::vornaString raw(std::size_t width) {
+    vornaIo::vornaString s(bytes_.data() + pos_, static_cast<int>(width));
+    pos_ += width;
+    return s;
+  }
+  vornaIo::vornaString trimmed(std::size_t width) { return raw(width).deblankc(); }
+  std::size_t position() const { return pos_; }
+
+private:
+  const std::string& bytes_;
+  std::size_t pos_ = 0;
+};
+
+// The value of the leading digits ("0.5" gives 0); 0 when there are none.
+int fieldInt(const vornaIo::vornaString& s) { return s.toInt(); }
+double fieldDouble(const vornaIo::vornaString& s) { return s.toDouble(); }
+
+vornaIo::vornaString fail(bool* error, vornaIo::vornaString* message,
+                          const vornaIo::vornaString& path, const char* reason) {
+  const vornaIo::vornaString text =
+      vornaIo::vornaString("error in ReadBiosemiHeader - file:\n") + path + "\n" + reason + "\n";
+  vornaIo::vornaDebug() << text;
+  *error = true;
+  message->append(text);
+  return text;
+}
+
+// Left-aligned, space-padded to `width`, cut at it.
+void putField(std::string& out, const std::string& text, std::size_t width) {
+  std::string f = text.substr(0, std::min(text.size(), width));
+  f.resize(width, ' ');
+  out += f;
+}
+
+std::string intText(long long v) { return std::to_string(v); }
+
+// The most precise text that fits an 8-character field: the shortest exact text when it fits,
+// else as many significant digits as fit ("-8388608" stays exact, -0.000123456 gives
+// "-0.00012"). A fixed 6-digit rendering would turn the status range -8388608 into -8.38861.
+std::string doubleText(double v) {
+  char buf[40];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  if (r.ptr - buf <= 8)
+    return std::string(buf, r.ptr);
+  for (int digits = 8; digits > 1; --digits) {
+    r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, digits);
+    if (r.ptr - buf <= 8)
+      break;
+  }
+  return std::string(buf, r.ptr);
+}
+
+// Two characters: "0" before a single digit, else the first two.
+std::string twoDigits(int v) {
+  std::string s = std::to_string(v);
+  if (s.size() == 1)
+    return "0" + s;
+  return s.substr(0, 2);
+}
+
+int sampleWidthOfKind(const vornaIo::vornaString& kind) {
+  const std::string k = vornaIo::vornaToLower(kind.narrow);
+  return (k == "edf" || k == "edt") ? 2 : 3;
+}
+
+vornaSignalList signalList(const vornaBiosemiHeader& h, int n) {
+  vornaSignalList list;
+  list.SourceFilePath = h.filePath;
+  const int count = std::min<int>(n, static_cast<int>(h.labels.size()));
+  for (int i = 0; i < count; ++i) {
+    const int spr = h.samplesPerRecord[static_cast<std::size_t>(i)];
+    list.SignalNames.push_back(h.labels[static_cast<std::size_t>(i)].deblankc());
+    list.SamplingRates.push_back(spr / h.recordDuration);
+    list.SampleCounts.push_back(static_cast<double>(spr) * h.recordCount);
+  }
+  list.RecordingLength = h.recordCount * h.recordDuration;
+  return list;
+}
+
+} // namespace
+
+vornaBiosemiHeader ReadBiosemiHeader(bool* error, vornaIo::vornaString* message,
+                                     vornaIo::vornaString path) {
+  vornaBiosemiHeader h;
+  *error = false;
+  *message = vornaIo::vornaString();
+  h.filePath = path;
+  h.fileName = vornaIo::SepFilePath(&h.directory, path);
+  if (path.narrow.empty() && path.wide.empty())
+    vornaIo::throwText("trying to open a file without valid path!");
+
+  BiosemiRawFile file;
+  if (!file.openRead(path)) {
+    const vornaIo::vornaString text = vornaIo::vornaString("error in ReadBiosemiHeader - file:\n") +
+                                      path + "\ncould not be opened for reading.\n";
+    vornaIo::vornaDebug() << text;
+    *error = true;
+    *message = text;
+    return h;
+  }
+  const int64_t fileSize = file.size();
+  std::string image(256, '\0');
+  if (fileSize < 256 || !file.readAt(0, image.data(), 256)) {
+    fail(error, message, path, "the file is shorter than the fixed header (256 bytes).");
+    return h;
+  }
+
+  FieldCursor f(image);
+  h.firstByte = image[0];
+  std::memcpy(h.identification, image.data() + 1, 7);
+  std::memcpy(h.subjectIdentification, image.data() + 8, 80);
+  std::memcpy(h.recordingIdentification, image.data() + 88, 80);
+  h.fileKind = std::memcmp(h.identification, "BIOSEMI", 7) == 0 ? "bdf" : "edf";
+  f.raw(168);
+  const std::string date = f.raw(8).narrow;
+  const std::string time = f.raw(8).narrow;
+  f.raw(8); // header-byte field: not trusted, the layout gives the real value
+  std::memcpy(h.reservedRaw, image.data() + 192, 44);
+  h.reserved = f.trimmed(44);
+  h.recordCount = fieldInt(f.raw(8));
+  h.recordDuration = fieldDouble(f.raw(8));
+  h.signalCount = fieldInt(f.raw(4));
+  const int ns = h.signalCount;
+
+  // An impossible date is reported, not thrown: the rest of the header is still worth having.
+  {
+    const int day = vornaIo::vornaString(date.substr(0, 2)).toInt();
+    const int month = vornaIo::vornaString(date.substr(3, 2)).toInt();
+    const int yy = vornaIo::vornaString(date.substr(6, 2)).toInt();
+    const int year = yy >= 85 ? 1900 + yy : 2000 + yy; // the format's clipping years
+    try {
+      h.startDateTime.setDate(year, month, day);
+      h.startDateTime.setTime(vornaIo::vornaString(time.substr(0, 2)).toInt(),
+                              vornaIo::vornaString(time.substr(3, 2)).toInt(),
+                              vornaIo::vornaString(time.substr(6, 2)).toInt(), 0);
+    } catch (const std::exception& e) {
+      fail(error, message, path,
+           (std::string("invalid start date \"") + date + "\": " + e.what()).c_str());
+    }
+  }
+
+  if (ns <= 0) {
+    fail(error, message, path, "the header declares no signals.");
+    return h;
+  }
+  const int64_t headerEnd = 256LL * (ns + 1);
+  if (fileSize < headerEnd) {
+    fail(error, message, path, "the file is shorter than its header declares.");
+    return h;
+  }
+  image.resize(static_cast<std::size_t>(headerEnd));
+  if (!file.readAt(256, image.data() + 256, static_cast<std::size_t>(headerEnd - 256))) {
+    fail(error, message, path, "the header could not be read.");
+    return h;
+  }
+
+  auto texts = [&](std::size_t width, bool trim) {
+    std::vector<vornaIo::vornaString> v;
+    v.reserve(static_cast<std::size_t>(ns));
+    for (int i = 0; i < ns; ++i)
+      v.push_back(trim ? f.trimmed(width) : f.raw(width));
+    return v;
+  };
+  auto numbers = [&]() {
+    arma::Col<double> v(static_cast<arma::uword>(ns));
+    for (int i = 0; i < ns; ++i)
+      v[static_cast<arma::uword>(i)] = fieldDouble(f.raw(8));
+    return v;
+  };
+  h.labels = texts(16, true);
+  for (int i = 0; i < ns; ++i)
+    if (h.labels[static_cast<std::size_t>(i)].narrow == "Status")
+      h.statusChannel = i;
+  h.eegSignalCount = h.statusChannel >= 0 ? ns - 1 : ns;
+  h.transducerTypes = texts(80, true);
+  h.physicalDimensions = texts(8, true);
+  h.physicalMinimum = numbers();
+  h.physicalMaximum = numbers();
+  h.digitalMinimum = numbers();
+  h.digitalMaximum = numbers();
+  h.prefilterings = texts(80, true);
+  for (int i = 0; i < ns; ++i)
+    h.samplesPerRecord.push_back(fieldInt(f.raw(8)));
+  h.signalReserved = texts(32, true);
+
+  h.gains = (h.physicalMaximum - h.physicalMinimum) / (h.digitalMaximum - h.digitalMinimum);
+  int64_t samplesPerAllSignals = 0;
+  bool negative = h.recordCount < 0;
+  bool tooLong = false;
+  for (int i = 0; i < ns; ++i) {
+    const int spr = h.samplesPerRecord[static_cast<std::size_t>(i)];
+    negative = negative || spr < 0;
+    const int64_t count = static_cast<int64_t>(spr) * h.recordCount;
+    tooLong = tooLong || count > INT_MAX;
+    samplesPerAllSignals += spr;
+    h.samplingRates.push_back(spr / h.recordDuration);
+    h.signalSampleCounts.push_back(static_cast<int>(std::clamp<int64_t>(count, 0, INT_MAX)));
+  }
+  h.samplingRate = h.samplingRates[0];
+  h.sampleCount = h.signalSampleCounts[0];
+  h.headerBytes = static_cast<int>(f.position());
+  h.channelCount = ns;
+  const std::string lowerPath = vornaIo::vornaToLower(path.narrow);
+  h.isTrialFile = h.recordCount == 1 && lowerPath.size() >= 3 &&
+                  lowerPath.compare(lowerPath.size() - 3, 3, "bdt") == 0;
+
+  if (negative) {
+    fail(error, message, path, "the header declares a negative record or sample count.");
+    return h;
+  }
+  if (tooLong) {
+    fail(error, message, path, "a signal has more samples than the readers can index.");
+    return h;
+  }
+  const int64_t dataBytes =
+      static_cast<int64_t>(h.recordCount) * samplesPerAllSignals * sampleWidthOfKind(h.fileKind);
+  if (fileSize - headerEnd < dataBytes) {
+    const std::string reason = "the file holds " + std::to_string(fileSize - headerEnd) +
+                               " bytes of data records, its header declares " +
+                               std::to_string(dataBytes) + ".";
+    fail(error, message, path, reason.c_str());
+  }
+  return h;
+}
+
+void WriteBiosemiHeader(vornaIo::vornaString path, vornaBiosemiHeader header) {
+  const vornaBiosemiHeader& h = header;
+  BiosemiRawFile file;
+  if (!file.create(path)) {
+    vornaIo::vornaDebug() << "error in WriteBiosemiHeader - file:"
+                          << "\n"
+                          << path << "\n"
+                          << "could not be opened for writing."
+                          << "\n";
+    return;
+  }
+  const auto ns = static_cast<std::size_t>(std::max(h.signalCount, 0));
+  std::string out;
+  out.reserve(256 * (ns + 1));
+  out += h.firstByte;
+  out.append(h.identification, 7);
+  out.append(h.subjectIdentification, 80);
+  out.append(h.recordingIdentification, 80);
+  // The date fields as stored; two digits of the year (the reader maps 85-99 to 19xx).
+  const vornaData::vornaDateTime& t = h.startDateTime;
+  out +=
+      twoDigits(t.day) + "." + twoDigits(t.month) + "." + twoDigits(((t.year % 100) + 100) % 100);
+  out += twoDigits(t.hour) + "." + twoDigits(t.minute) + "." + twoDigits(t.second);
+  putField(out, intText(256LL * static_cast<long long>(ns + 1)), 8);
+  out.append(h.reservedRaw, 44);
+  putField(out, intText(h.recordCount), 8);
+  putField(out, doubleText(h.recordDuration), 8);
+  putField(out, intText(h.signalCount), 4);
+  for (std::size_t i = 0; i < ns; ++i)
+    putField(out, h.labels.at(i).narrow, 16);
+  for (std::size_t i = 0; i < ns; ++i)
+    putField(out, h.transducerTypes.at(i).narrow, 80);
+  for (std::size_t i = 0; i < ns; ++i)
+    putField(out, h.physicalDimensions.at(i).narrow, 8);
+  for (std::size_t i = 0; i < ns; ++i)
+    putField(out, doubleText(h.physicalMinimum(i)), 8);
+  for (std::size_t i = 0; i < ns; ++i)
+    putField(out, doubleText(h.physicalMaximum(i)), 8);
+  for (std::size_t i = 0; i < ns; ++i)
+    putField(out, intText(static_cast<long long>(h.digitalMinimum(i))), 8);
+  for (std::size_t i = 0; i < ns; ++i)
+    putField(out, intText(static_cast<long long>(h.digitalMaximum(i))), 8);
+  for (std::size_t i = 0; i < ns; ++i)
+    putField(out, h.prefilterings.at(i).narrow, 80);
+  int64_t samplesPerAllSignals = 0;
+  for (std::size_t i = 0; i < ns; ++i) {
+    putField(out, intText(h.samplesPerRecord.at(i)), 8);
+    samplesPerAllSignals += h.samplesPerRecord.at(i);
+  }
+  for (std::size_t i = 0; i < ns; ++i)
+    putField(out, h.signalReserved.at(i).narrow, 32);
+
+  bool ok = file.writeAt(0, out.data(), out.size());
+  // The data area: every signal with its own samples per record, in the kind's sample width.
+  int64_t remaining = static_cast<int64_t>(std::max(h.recordCount, 0)) * samplesPerAllSignals *
+                      sampleWidthOfKind(h.fileKind);
+  const std::string zeros(std::size_t(1) << 20, '\0');
+  int64_t offset = static_cast<int64_t>(out.size());
+  while (ok && remaining > 0) {
+    const auto n = static_cast<std::size_t>(std::min<int64_t>(remaining, zeros.size()));
+    ok = file.writeAt(offset, zeros.data(), n);
+    offset += static_cast<int64_t>(n);
+    remaining -= static_cast<int64_t>(n);
+  }
+  if (!ok)
+    vornaIo::vornaDebug() << "error in WriteBiosemiHeader - file:"
+                          << "\n"
+                          << path << "\n"
+                          << "could not be written completely."
+                          << "\n";
+}
+
+vornaSignalList GetHeaderSignalList(vornaBiosemiHeader header) {
+  return signalList(header, header.signalCount);
+}
+
+vornaSignalList GetHeaderSignalListERPERF(vornaBiosemiHeader header) {
+  return signalList(header, header.eegSignalCount);
+}
+
+vornaIo::vornaStringList GetBdfEegChannelLabels(vornaIo::vornaString) { return {}; }
+vornaIo::vornaString GetBioSemiCzLabel(vornaIo::vornaString) { return {}; }
+void FindBdfEegChannels(vornaBiosemiHeader&, vornaIo::vornaString) {}
+vornaData::vornaEegDataSet ReadBdfFile(vornaIo::vornaString) { return {}; }
+vornaData::vornaEegDataSet ReadBdtFile(vornaIo::vornaString) { return {}; }
+vornaIo::vornaString FilterBdtFile(bool*, vornaIo::vornaString path, std::vector<vornaFilterSet>) {
+  return path;
+}
+
+} // namespace vornaFileTypes

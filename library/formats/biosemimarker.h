@@ -1,0 +1,27 @@
+#pragma once
+// The status (trigger) signal of EDF/BDF recordings: its eight trigger bits over a time window,
+// and its events saved as the recording's timing file (".t" in place of the extension).
+
+#include "core/vornastring.h"
+#include "formats/biosemiheader.h"
+#include "vorna_export.h"
+
+#include <armadillo>
+
+namespace vornaFileTypes {
+
+// 8 x samples, 0/1: row k is bit k (0 = least significant) of the low status byte of each
+// sample from startTime to endTime seconds (an infinite end: to the end of the recording).
+// Without a "Status" signal the matrix is all zeros. Failures go to the debug output and give
+// an empty matrix. The string argument is not used.
+VORNA_EXPORT arma::Mat<unsigned long long> ReadBdfMarkerMat(vornaBiosemiHeader header,
+                                                            vornaIo::vornaString unused,
+                                                            double startTime, double endTime);
+
+// Detects the events of the whole status signal (FindStepFunction) and saves them as the
+// timing file beside the recording, keeping conditions already in that file. Throws "Unknown
+// file extension!" when the file name does not end in the kind's extension (any letter case);
+// other failures go to the debug output and write no file.
+VORNA_EXPORT void ReadBdfMarker(vornaBiosemiHeader header);
+
+} // namespace vornaFileTypes

@@ -1,0 +1,254 @@
+// EDF/BDF record layout and scaling taken from a header record.
+
+#include "formats/biosemirecordlayout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <sys/mman.h>
+
+namespace vornaFileTypes {
+
+int BiosemiRecordLayout::sampleWidth(const vornaBiosemiHeader& header, bool trialKinds) {
+  const std::string kind = vornaIo::vornaToLower(header.fileKind.narrow);
+  if (kind == "edf" || (trialKinds && kind == "edt"))
+    return 2;
+  if (kind == "bdf" || kind == "biosemi" || (trialKinds && kind == "bdt"))
+    return 3;
+  return 0;
+}
+
+bool BiosemiRecordLayout::build(const vornaBiosemiHeader& h, int sampleWidthBytes,
+                                std::string* why) {
+  const auto ns = static_cast<std::size_t>(h.signalCount > 0 ? h.signalCount : 0);
+  if (h.signalCount <= 0 || h.samplesPerRecord.size() < ns || h.gains.n_elem < ns ||
+      h.physicalMinimum.n_elem < ns || h.digitalMinimum.n_elem < ns ||
+      h.digitalMaximum.n_elem < ns || h.labels.size() < ns || h.recordCount < 0) {
+    *why = "the header does not describe its signals completely.";
+    return false;
+  }
+  width = sampleWidthBytes;
+  headerBytes = h.headerBytes;
+  recordSamples = 0;
+  signalStart.assign(ns, 0);
+  perRecord.assign(ns, 0);
+  length.assign(ns, 0);
+  gain.assign(ns, 0.0);
+  offset.assign(ns, 0.0);
+  digitalMin.assign(ns, 0.0);
+  digitalMax.assign(ns, 0.0);
+  for (std::size_t c = 0; c < ns; ++c) {
+    if (h.samplesPerRecord[c] < 0) {
+      *why = "the header declares a negative sample count.";
+      return false;
+    }
+    signalStart[c] = recordSamples;
+    perRecord[c] = h.samplesPerRecord[c];
+    recordSamples += perRecord[c];
+    length[c] = perRecord[c] * h.recordCount;
+    gain[c] = h.gains(c);
+    digitalMin[c] = h.digitalMinimum(c);
+    digitalMax[c] = h.digitalMaximum(c);
+    // physical = pmin + (d - dmin) * gain = d * gain + (pmin - dmin * gain)
+    offset[c] = h.physicalMinimum(c) - h.digitalMinimum(c) * gain[c];
+  }
+  return true;
+}
+
+} // namespace vornaFileTypes
+
+namespace vornaFileTypes {
+
+namespace {
+
+// Bytes past the end of every sample buffer, so that a 24-bit sample can be loaded as 4 bytes.
+constexpr std::size_t kPadding = 4;
+
+// Asks for huge pages behind a large result before its first touch: a 600 MB matrix would
+// otherwise take about 150,000 page faults, which cost more than decoding the file.
+void preferHugePages(void* memory, std::size_t bytes) {
+  constexpr std::uintptr_t kHuge = std::uintptr_t(2) << 20;
+  if (bytes < 4 * kHuge)
+    return;
+  const auto begin = (reinterpret_cast<std::uintptr_t>(memory) + kHuge - 1) & ~(kHuge - 1);
+  const auto end = (reinterpret_cast<std::uintptr_t>(memory) + bytes) & ~(kHuge - 1);
+  if (end > begin)
+    ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+// Positions j .. j + n - 1 of one signal's run within a record, written with `stride`.
+template <int W, bool Status>
+void decodeRun(const unsigned char* src, int64_t n, double gain, double offset, double* dst,
+               int64_t stride) {
+  for (int64_t j = 0; j < n; ++j, src += W, dst += stride) {
+    if constexpr (Status) {
+      if constexpr (W == 3)
+        *dst = static_cast<double>(src[0]);
+      else
+        *dst = static_cast<double>(decodeSample16(src));
+    } else {
+      int32_t d;
+      if constexpr (W == 3) {
+        // One 4-byte load instead of three: every buffer holds kPadding bytes past its end.
+        uint32_t u;
+        std::memcpy(&u, src, 4);
+        d = static_cast<int32_t>(u << 8) >> 8;
+      } else {
+        d = decodeSample16(src);
+      }
+      *dst = static_cast<double>(d) * gain + offset;
+    }
+  }
+}
+
+template <bool Status>
+void decodeRunW(int width, const unsigned char* src, int64_t n, double gain, double offset,
+                double* dst, int64_t stride) {
+  if (width == 3)
+    decodeRun<3, Status>(src, n, gain, offset, dst, stride);
+  else
+    decodeRun<2, Status>(src, n, gain, offset, dst, stride);
+}
+
+// One record's positions lo .. hi - 1 of the first signal, all signals, into the columns
+// starting at `out` (column-major, `rows` = signal count). Signals at the first signal's rate
+// go in tiles of a few columns, so the stores of each tile stay within a few cache lines.
+template <int W>
+void decodeRecord(const BiosemiRecordLayout& L, const unsigned char* rec, int64_t lo, int64_t hi,
+                  double* out, int64_t rows) {
+  constexpr int64_t kTile = 64;
+  const int64_t P = L.perRecord[0];
+  const auto ns = static_cast<int>(L.perRecord.size());
+  for (int64_t j0 = lo; j0 < hi; j0 += kTile) {
+    const int64_t n = std::min(kTile, hi - j0);
+    double* col = out + (j0 - lo) * rows;
+    for (int c = 0; c < ns; ++c) {
+      const auto uc = static_cast<std::size_t>(c);
+      if (L.perRecord[uc] != P)
+        continue;
+      decodeRun<W, false>(rec + (L.signalStart[uc] + j0) * W, n, L.gain[uc], L.offset[uc], col + c,
+                          rows);
+    }
+  }
+  for (int c = 0; c < ns; ++c) {
+    const auto uc = static_cast<std::size_t>(c);
+    const int64_t Q = L.perRecord[uc];
+    if (Q == P)
+      continue;
+    for (int64_t j = lo; j < hi; ++j) {
+      double* dst = out + (j - lo) * rows + c;
+      if (Q == 0) {
+        *dst = std::numeric_limits<double>::quiet_NaN(); // the signal has no samples
+        continue;
+      }
+      const int64_t i = j * Q / P;
+      decodeRun<W, false>(rec + (L.signalStart[uc] + i) * W, 1, L.gain[uc], L.offset[uc], dst, 1);
+    }
+  }
+}
+
+} // namespace
+
+bool BiosemiRecordLayout::readSignal(const BiosemiRawFile& file, int c, int64_t start, int64_t end,
+                                     double* out, bool status) const {
+  const auto uc = static_cast<std::size_t>(c);
+  const int64_t Q = perRecord[uc];
+  if (end <= start)
+    return true;
+  if (Q <= 0)
+    return false;
+  std::vector<unsigned char> buffer;
+  for (int64_t k = start / Q, done = 0; done < end - start; ++k) {
+    const int64_t lo = (k == start / Q) ? start - k * Q : 0;
+    const int64_t hi = std::min(Q, end - k * Q);
+    const int64_t n = hi - lo;
+    buffer.resize(static_cast<std::size_t>(n * width) + kPadding);
+    if (!file.readAt(bytePosition(k, c, lo), buffer.data(), buffer.size() - kPadding))
+      return false;
+    if (status)
+      decodeRunW<true>(width, buffer.data(), n, 0.0, 0.0, out + done, 1);
+    else
+      decodeRunW<false>(width, buffer.data(), n, gain[uc], offset[uc], out + done, 1);
+    done += n;
+  }
+  return true;
+}
+
+bool BiosemiRecordLayout::readAllSignals(const BiosemiRawFile& file, int64_t start, int64_t end,
+                                         arma::Mat<double>& out) const {
+  if (end <= start)
+    return true;
+  const int64_t P = perRecord[0];
+  if (P <= 0)
+    return false;
+  const int64_t rows = static_cast<int64_t>(out.n_rows);
+  const int64_t first = start / P;
+  const int64_t last = (end - 1) / P;
+  // About 4 MiB per read: large enough that the system call cost vanishes, small enough to
+  // stay beside the result in memory.
+  const int64_t perChunk =
+      std::max<int64_t>(1, (int64_t(4) << 20) / std::max<int64_t>(1, recordBytes()));
+  preferHugePages(out.memptr(), out.n_elem * sizeof(double));
+  std::vector<unsigned char> buffer;
+  for (int64_t k0 = first; k0 <= last; k0 += perChunk) {
+    const int64_t k1 = std::min(last + 1, k0 + perChunk);
+    buffer.resize(static_cast<std::size_t>((k1 - k0) * recordBytes()) + kPadding);
+    if (!file.readAt(headerBytes + k0 * recordBytes(), buffer.data(), buffer.size() - kPadding))
+      return false;
+    for (int64_t k = k0; k < k1; ++k) {
+      const int64_t lo = std::max<int64_t>(start - k * P, 0);
+      const int64_t hi = std::min<int64_t>(end - k * P, P);
+      const unsigned char* rec = buffer.data() + (k - k0) * recordBytes();
+      double* col = out.memptr() + (k * P + lo - start) * rows;
+      if (width == 3)
+        decodeRecord<3>(*this, rec, lo, hi, col, rows);
+      else
+        decodeRecord<2>(*this, rec, lo, hi, col, rows);
+    }
+  }
+  return true;
+}
+
+int32_t BiosemiRecordLayout::toDigital(int c, double value) const {
+  const auto uc = static_cast<std::size_t>(c);
+  const double lowest = width == 3 ? -8388608.0 : -32768.0;
+  const double highest = width == 3 ? 8388607.0 : 32767.0;
+  const double lo = std::max(lowest, std::min(digitalMin[uc], digitalMax[uc]));
+  const double hi = std::min(highest, std::max(digitalMin[uc], digitalMax[uc]));
+  double d = std::round((value - offset[uc]) / gain[uc]);
+  if (std::isnan(d))
+    d = 0.0;
+  return static_cast<int32_t>(std::clamp(d, lo, std::max(lo, hi)));
+}
+
+bool BiosemiRecordLayout::writeSignal(const BiosemiRawFile& file, int c, int64_t start, int64_t end,
+                                      const double* values) const {
+  const int64_t Q = perRecord[static_cast<std::size_t>(c)];
+  if (end <= start)
+    return true;
+  if (Q <= 0)
+    return false;
+  std::vector<unsigned char> buffer;
+  for (int64_t k = start / Q, done = 0; done < end - start; ++k) {
+    const int64_t lo = (k == start / Q) ? start - k * Q : 0;
+    const int64_t hi = std::min(Q, end - k * Q);
+    const int64_t n = hi - lo;
+    buffer.resize(static_cast<std::size_t>(n * width));
+    unsigned char* p = buffer.data();
+    for (int64_t j = 0; j < n; ++j, p += width) {
+      const auto v = static_cast<uint32_t>(toDigital(c, values[done + j]));
+      p[0] = static_cast<unsigned char>(v & 0xFF);
+      p[1] = static_cast<unsigned char>((v >> 8) & 0xFF);
+      if (width == 3)
+        p[2] = static_cast<unsigned char>((v >> 16) & 0xFF);
+    }
+    if (!file.writeAt(bytePosition(k, c, lo), buffer.data(), buffer.size()))
+      return false;
+    done += n;
+  }
+  return true;
+}
+
+} // namespace vornaFileTypes

@@ -1,0 +1,38 @@
+#pragma once
+// The segments (events) of one recording grouped by condition name, and their tab-separated
+// text file, the timing file (".t" beside the recording). The condition "default" holds the
+// segments that stand before any condition line of the file.
+
+#include "core/vornastring.h"
+#include "data/namedinterval.h"
+#include "vorna_export.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace vornaFileTypes {
+
+class VORNA_EXPORT vornaTimingSet {
+public:
+  // Keys ordered byte-wise; each segment's start and end are in seconds.
+  std::map<std::string, std::vector<vornaData::vornaNamedIntervalF>> conditions;
+  vornaIo::vornaString filePath;
+  std::string name; // free text carried with the set
+
+  void setFilePath(vornaIo::vornaString path);
+
+  // Reads the timing file (a non-empty `path` replaces filePath first). Conditions the file
+  // names are replaced, others stay. False when the file cannot be opened or a condition block
+  // without rows was stored. Throws "trying to open a textfile without valid path!" for an
+  // empty path.
+  bool read(vornaIo::vornaString path);
+
+  // Writes the set (a non-empty `path` replaces filePath first). Without `overwrite`,
+  // conditions of the existing file that the set lacks are first taken into the set so that
+  // they survive. An empty set writes nothing. A file that cannot be written is reported on the
+  // debug output.
+  void save(vornaIo::vornaString path, bool overwrite);
+};
+
+} // namespace vornaFileTypes

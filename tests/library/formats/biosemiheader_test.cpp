@@ -1,0 +1,270 @@
+// EDF/BDF header files: real recordings, the date, duration and layout rules, failures,
+// label selections, the writer's rendering and byte-exact round trips.
+
+#include "edffixture.h"
+#include "vornatest.h"
+
+#include "formats/biosemiheaderfile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+using namespace vornaFileTypes;
+using vornaIo::vornaString;
+
+vornaBiosemiHeader readOk(const std::filesystem::path& p) {
+  bool error = true;
+  vornaString message("stale");
+  vornaBiosemiHeader h = ReadBiosemiHeader(&error, &message, vornaString(p.string()));
+  EXPECT_FALSE(error) << message.narrow;
+  EXPECT_TRUE(message.narrow.empty());
+  return h;
+}
+
+std::filesystem::path fixture(const std::string& name, const edfFixture::File& f) {
+  const auto p = vornaTest::scratchFile("biosemiheader", name);
+  vornaTest::writeBytes(p, edfFixture::image(f));
+  return p;
+}
+
+edfFixture::File twoSignals() {
+  edfFixture::File f;
+  f.signals = {{"Fz", 4, "-100", "100", "-8388608", "8388607", edfFixture::ramp(8, 0, 1)},
+               {"Status", 4, "-1", "1", "-8388608", "8388607", edfFixture::ramp(8, 0, 1)}};
+  return f;
+}
+
+TEST(BiosemiHeader, RealBdfRecording) {
+  VORNA_REQUIRE_TESTDATA(dir);
+  const auto h = readOk(dir / "bdf/test.bdf");
+  EXPECT_EQ(h.fileKind.narrow, "bdf");
+  EXPECT_EQ(h.signalCount, 73);
+  EXPECT_EQ(h.channelCount, 73);
+  EXPECT_EQ(h.eegSignalCount, 72);
+  EXPECT_EQ(h.statusChannel, 72);
+  EXPECT_EQ(h.labels[0].narrow, "Fp1");
+  EXPECT_EQ(h.recordCount, 1);
+  EXPECT_DOUBLE_EQ(h.samplingRate, 2048.0);
+  EXPECT_EQ(h.sampleCount, 2048);
+  EXPECT_EQ(h.headerBytes, 256 * 74);
+  EXPECT_EQ(h.startDateTime.year, 2013);
+  EXPECT_EQ(h.startDateTime.month, 8);
+  EXPECT_EQ(h.startDateTime.day, 1);
+  EXPECT_EQ(h.startDateTime.hour, 13);
+  EXPECT_EQ(h.fileName.narrow, "test.bdf");
+  EXPECT_DOUBLE_EQ(h.gains(0), 524287.0 / 16777215.0);
+  const auto list = GetHeaderSignalListERPERF(h);
+  EXPECT_EQ(list.SignalNames.size(), 72u);
+  EXPECT_DOUBLE_EQ(list.RecordingLength, 1.0);
+  EXPECT_EQ(GetHeaderSignalList(h).SignalNames.size(), 73u);
+}
+
+TEST(BiosemiHeader, RealEdfRecordings) {
+  VORNA_REQUIRE_TESTDATA(dir);
+  const auto h = readOk(dir / "edf/test.edf");
+  EXPECT_EQ(h.fileKind.narrow, "edf");
+  EXPECT_EQ(h.signalCount, 140);
+  EXPECT_EQ(h.labels[139].narrow, "EDF Annotations");
+  EXPECT_EQ(h.startDateTime.year, 2014);
+  const auto u = readOk(dir / "edf/test_uneven_samp.edf");
+  EXPECT_EQ(u.samplesPerRecord, (std::vector<int>{1000, 128}));
+  EXPECT_EQ(u.signalSampleCounts, (std::vector<int>{11000, 1408}));
+  EXPECT_DOUBLE_EQ(u.samplingRates[1], 12.8);
+  EXPECT_EQ(u.startDateTime.year, 2000);
+  const auto list = GetHeaderSignalList(u);
+  EXPECT_DOUBLE_EQ(list.SampleCounts[1], 1408.0);
+  EXPECT_DOUBLE_EQ(list.RecordingLength, 110.0);
+}
+
+// Two-digit years 85-99 are 19xx, the rest 20xx; a fractional record duration is kept.
+TEST(BiosemiHeader, DateAndDurationFields) {
+  struct Case {
+    std::string date, duration;
+    int year;
+    double rate;
+  };
+  for (const Case& c : {Case{"07.03.99", "1", 1999, 4.0}, Case{"07.03.85", "0.5", 1985, 8.0},
+                        Case{"07.03.84", "2", 2084, 2.0}, Case{"07.03.00", "0.25", 2000, 16.0}}) {
+    auto f = twoSignals();
+    f.date = c.date;
+    f.time = "23.05.09";
+    f.duration = c.duration;
+    const auto h = readOk(fixture("date.bdf", f));
+    EXPECT_EQ(h.startDateTime.year, c.year) << c.date;
+    EXPECT_EQ(h.startDateTime.month, 3);
+    EXPECT_EQ(h.startDateTime.day, 7);
+    EXPECT_EQ(h.startDateTime.hour, 23);
+    EXPECT_EQ(h.startDateTime.minute, 5);
+    EXPECT_EQ(h.startDateTime.second, 9);
+    EXPECT_DOUBLE_EQ(h.samplingRate, c.rate) << c.duration;
+    EXPECT_DOUBLE_EQ(GetHeaderSignalList(h).RecordingLength, 2 * std::stod(c.duration));
+  }
+}
+
+// Failures come back through the flag and the message, never as an exception.
+TEST(BiosemiHeader, FailuresSetTheFlag) {
+  struct Case {
+    std::string name;
+    std::string bytes;
+    std::string expected;
+  };
+  auto impossibleDate = twoSignals();
+  impossibleDate.date = "00.00.00";
+  auto noSignals = twoSignals();
+  noSignals.signals.clear();
+  auto missingRecords = twoSignals();
+  missingRecords.records = "3";
+  const std::string full = edfFixture::image(twoSignals());
+  const std::vector<Case> cases = {
+      {"date", edfFixture::image(impossibleDate), "invalid start date \"00.00.00\""},
+      {"nosignals", edfFixture::image(noSignals), "declares no signals"},
+      {"short", full.substr(0, 200), "shorter than the fixed header"},
+      {"header", full.substr(0, 600), "shorter than its header declares"},
+      {"data", edfFixture::image(missingRecords),
+       "holds 48 bytes of data records, its header "
+       "declares 72"},
+      {"truncated", full.substr(0, full.size() - 1), "holds 47 bytes"}};
+  for (const Case& c : cases) {
+    const auto p = vornaTest::scratchFile("biosemiheader", c.name + ".bdf");
+    vornaTest::writeBytes(p, c.bytes);
+    bool error = false;
+    vornaString message;
+    EXPECT_NO_THROW(ReadBiosemiHeader(&error, &message, vornaString(p.string())));
+    EXPECT_TRUE(error) << c.name;
+    EXPECT_NE(message.narrow.find(c.expected), std::string::npos)
+        << c.name << ": " << message.narrow;
+  }
+  bool error = false;
+  vornaString message;
+  const auto h = ReadBiosemiHeader(&error, &message, vornaString("/nonexistent/x.bdf"));
+  EXPECT_TRUE(error);
+  EXPECT_EQ(message.narrow, "error in ReadBiosemiHeader - file:\n/nonexistent/x.bdf\ncould not be "
+                            "opened for reading.\n");
+  EXPECT_EQ(h.filePath.narrow, "/nonexistent/x.bdf");
+  EXPECT_EQ(h.directory.narrow, "/nonexistent/");
+}
+
+TEST(BiosemiHeader, LabelsKindAndLayoutRules) {
+  auto f = twoSignals();
+  f.bdf = false;
+  f.signals = {{"Status", 2, "-1", "1", "-32768", "32767", {0, 0}},
+               {"", 2, "-1", "1", "-32768", "32767", {0, 0}},
+               {"STATUS", 2, "-1", "1", "-32768", "32767", {0, 0}},
+               {"Status\t", 2, "-1", "1", "-32768", "32767", {0, 0}},
+               {" Status", 2, "-1", "1", "-32768", "32767", {0, 0}}};
+  f.headerBytesField = "768";
+  const auto h = readOk(fixture("labels.edf", f));
+  EXPECT_EQ(h.fileKind.narrow, "edf");
+  EXPECT_EQ(h.labels[1].narrow, "");
+  EXPECT_EQ(h.statusChannel, 3);
+  EXPECT_EQ(h.eegSignalCount, 4);
+  EXPECT_EQ(h.headerBytes, 256 * 6); // the header-byte field is not trusted
+  EXPECT_FALSE(h.isTrialFile);
+
+  auto one = twoSignals();
+  one.signals[0].digital.resize(4);
+  one.signals[1].digital.resize(4);
+  EXPECT_TRUE(readOk(fixture("trial.BDT", one)).isTrialFile);
+  EXPECT_FALSE(readOk(fixture("trial.edt", one)).isTrialFile);
+  EXPECT_FALSE(readOk(fixture("two.bdt", twoSignals())).isTrialFile);
+
+  auto lower = twoSignals();
+  const auto p = fixture("lower.bdf", lower);
+  std::string bytes = vornaTest::readBytes(p);
+  bytes.replace(1, 7, "biosemi");
+  vornaTest::writeBytes(p, bytes);
+  EXPECT_EQ(readOk(p).fileKind.narrow, "edf");
+}
+
+TEST(BiosemiHeader, EegChannelSelectionAndCz) {
+  vornaBiosemiHeader h;
+  h.labels = {vornaString("Cz"), vornaString("Fz"), vornaString("Status")};
+  h.setEegChannelLabels(vornaIo::vornaStringList{vornaString("Fz"), vornaString("cz")});
+  EXPECT_EQ(h.eegChannelMask, (std::vector<bool>{true, true, false}));
+  EXPECT_EQ(h.eegChannelIndices, (std::vector<int>{1, 0}));
+  EXPECT_EQ(h.channelCount, 2);
+  h.setEegChannelLabels({});
+  EXPECT_EQ(h.eegChannelMask, (std::vector<bool>{true, true, true}));
+  EXPECT_EQ(h.eegChannelIndices, (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(h.channelCount, 3);
+  h.setCzLabel(vornaString("cz"));
+  EXPECT_EQ(h.czChannel, -1);
+  h.setCzLabel(vornaString("Fz"));
+  EXPECT_EQ(h.czChannel, 1);
+}
+
+// Real headers are written back byte for byte, with a zero data area of the right width; a
+// written header read back and written again gives the same bytes. test.bdf pads its record
+// count with leading blanks, which a header written from numbers does not.
+TEST(BiosemiHeader, RoundTripIsByteExact) {
+  VORNA_REQUIRE_TESTDATA(dir);
+  for (const char* name : {"bdf/test.bdf", "edf/test.edf", "edf/test_uneven_samp.edf"}) {
+    const auto h = readOk(dir / name);
+    const auto out = vornaTest::scratchFile("biosemiheader", "roundtrip.dat");
+    WriteBiosemiHeader(vornaString(out.string()), h);
+    std::string original = vornaTest::readBytes(dir / name);
+    const std::string written = vornaTest::readBytes(out);
+    ASSERT_EQ(written.size(), original.size()) << name;
+    if (std::string(name) == "bdf/test.bdf") {
+      EXPECT_EQ(original.substr(236, 8), "  1     ");
+      original.replace(236, 8, "1       ");
+    }
+    const auto end = static_cast<std::size_t>(h.headerBytes);
+    const auto diff =
+        std::mismatch(written.begin(), written.begin() + static_cast<long>(end), original.begin());
+    EXPECT_EQ(diff.first - written.begin(), static_cast<long>(end))
+        << name << ": first differing header byte";
+    EXPECT_EQ(written.find_first_not_of('\0', end), std::string::npos);
+
+    const auto again = vornaTest::scratchFile("biosemiheader", "roundtrip2.dat");
+    WriteBiosemiHeader(vornaString(again.string()), readOk(out));
+    EXPECT_EQ(vornaTest::readBytes(again), written) << name;
+  }
+}
+
+TEST(BiosemiHeader, WriterRendersFields) {
+  vornaBiosemiHeader h;
+  h.firstByte = '0';
+  std::memset(h.identification, ' ', 7);
+  std::memset(h.subjectIdentification, 'S', 80);
+  std::memset(h.recordingIdentification, 'R', 80);
+  std::memset(h.reservedRaw, ' ', 44);
+  h.startDateTime.setDate(2024, 3, 5);
+  h.startDateTime.setTime(9, 7, 3, 0);
+  h.fileKind = "edf";
+  h.recordCount = 2;
+  h.recordDuration = 0.5;
+  h.signalCount = 2;
+  h.labels = {vornaString("ABCDEFGHIJKLMNOPQRST"), vornaString("B")};
+  h.transducerTypes = {vornaString("t"), vornaString("t")};
+  h.physicalDimensions = {vornaString("uV"), vornaString("uV")};
+  h.prefilterings = {vornaString(""), vornaString("")};
+  h.signalReserved = {vornaString(""), vornaString("")};
+  h.physicalMinimum = {-0.000123456, -1000000.0};
+  h.physicalMaximum = {1.0, 1000000.0};
+  h.digitalMinimum = {-8388608.0, -32768.0};
+  h.digitalMaximum = {8388607.0, 32767.0};
+  h.samplesPerRecord = {3, 5};
+  const auto p = vornaTest::scratchFile("biosemiheader", "rendered.edf");
+  WriteBiosemiHeader(vornaString(p.string()), h);
+  const std::string b = vornaTest::readBytes(p);
+  ASSERT_EQ(b.size(), 768u + 2u * 2u * (3u + 5u)); // EDF: 2 bytes per sample, own rates
+  EXPECT_EQ(b.substr(168, 16), "05.03.2409.07.03");
+  EXPECT_EQ(b.substr(184, 8), "768     ");
+  EXPECT_EQ(b.substr(244, 8), "0.5     ");
+  EXPECT_EQ(b.substr(256, 16), "ABCDEFGHIJKLMNOP");
+  EXPECT_EQ(b.substr(256 + 2 * 16 + 2 * 80 + 2 * 8, 16), "-0.00012-1e+06  ");
+  EXPECT_EQ(b.substr(256 + 2 * 16 + 2 * 80 + 4 * 8, 16), "1       1e+06   ");
+  EXPECT_EQ(b.substr(256 + 2 * 16 + 2 * 80 + 6 * 8, 16), "-8388608-32768  ");
+  const auto back = readOk(p);
+  EXPECT_EQ(back.samplesPerRecord, (std::vector<int>{3, 5}));
+  EXPECT_DOUBLE_EQ(back.recordDuration, 0.5);
+  EXPECT_DOUBLE_EQ(back.physicalMinimum(0), -0.00012);
+  EXPECT_EQ(back.startDateTime.year, 2024);
+}
+
+} // namespace

@@ -1,0 +1,125 @@
+// EDF/BDF status signal: trigger bits over time windows and the timing file of its events.
+
+#include "edffixture.h"
+#include "vornatest.h"
+
+#include "formats/biosemiheaderfile.h"
+#include "formats/biosemimarker.h"
+#include "formats/timingset.h"
+
+#include <filesystem>
+#include <limits>
+
+namespace {
+
+using namespace vornaFileTypes;
+using vornaIo::vornaString;
+
+const double kInf = std::numeric_limits<double>::infinity();
+
+vornaBiosemiHeader writeAndRead(const std::filesystem::path& p, const edfFixture::File& f) {
+  std::filesystem::create_directories(p.parent_path());
+  vornaTest::writeBytes(p, edfFixture::image(f));
+  bool error = true;
+  vornaString message;
+  vornaBiosemiHeader h = ReadBiosemiHeader(&error, &message, vornaString(p.string()));
+  EXPECT_FALSE(error) << message.narrow;
+  return h;
+}
+
+// Status samples at 8 Hz in one-second records: 0 0 5 5 5 0 0 0 | 7 7 7 3 0 0 0 0 | ...
+edfFixture::File statusFile(bool bdf) {
+  edfFixture::File f;
+  f.bdf = bdf;
+  std::vector<int32_t> status = {0, 0, 5, 5, 5,    0,        0, 0, 7, 7, 7, 3,
+                                 0, 0, 0, 0, 0x81, 0x7FFF81, 0, 0, 0, 0, 0, 0};
+  if (!bdf)
+    status[17] = -127; // 0xFF81 as a 16-bit sample: low byte 0x81
+  const std::string dmin = bdf ? "-8388608" : "-32768";
+  const std::string dmax = bdf ? "8388607" : "32767";
+  f.signals = {{"Fz", 8, "-1", "1", dmin, dmax, edfFixture::ramp(24, 0, 1)},
+               {"Status", 8, "-1", "1", dmin, dmax, status}};
+  return f;
+}
+
+std::vector<unsigned long long> column(const arma::Mat<unsigned long long>& m, arma::uword j) {
+  return arma::conv_to<std::vector<unsigned long long>>::from(m.col(j));
+}
+
+TEST(BiosemiMarker, TriggerBitsOfTheLowStatusByte) {
+  for (bool bdf : {true, false}) {
+    auto h = writeAndRead(vornaTest::scratchFile("biosemimarker", bdf ? "bits.bdf" : "bits.edf"),
+                          statusFile(bdf));
+    const auto all = ReadBdfMarkerMat(h, vornaString(), 0.0, kInf);
+    ASSERT_EQ(all.n_rows, 8u);
+    ASSERT_EQ(all.n_cols, 24u);
+    EXPECT_EQ(column(all, 2), (std::vector<unsigned long long>{1, 0, 1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(column(all, 16), (std::vector<unsigned long long>{1, 0, 0, 0, 0, 0, 0, 1}));
+    // The second and third bytes of a sample never matter.
+    EXPECT_EQ(column(all, 17), column(all, 16)) << (bdf ? "bdf" : "edf");
+    // A window starting inside a record: 1.25 s to 1.5 s.
+    const auto part = ReadBdfMarkerMat(h, vornaString(), 1.25, 1.5);
+    ASSERT_EQ(part.n_cols, 2u);
+    EXPECT_EQ(column(part, 0), (std::vector<unsigned long long>{1, 1, 1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(column(part, 1), (std::vector<unsigned long long>{1, 1, 0, 0, 0, 0, 0, 0}));
+    EXPECT_TRUE(ReadBdfMarkerMat(h, vornaString(), 0.0, 4.0).is_empty()); // beyond the end
+  }
+}
+
+TEST(BiosemiMarker, WithoutStatusSignalTheBitsAreZero) {
+  auto f = statusFile(true);
+  f.signals[1].label = "Trigger";
+  const auto p = vornaTest::scratchFile("biosemimarker", "nostatus.bdf");
+  auto h = writeAndRead(p, f);
+  const auto bits = ReadBdfMarkerMat(h, vornaString(), 0.0, 1.0);
+  EXPECT_EQ(bits.n_rows, 8u);
+  EXPECT_EQ(bits.n_cols, 8u);
+  EXPECT_EQ(arma::accu(bits), 0u);
+  const auto timing = vornaTest::scratchFile("biosemimarker", "nostatus.t");
+  std::filesystem::remove(timing);
+  ReadBdfMarker(h);
+  EXPECT_FALSE(std::filesystem::exists(timing));
+}
+
+// The events of the status signal become the timing file beside the recording; only the
+// file name's extension (any letter case) is replaced.
+TEST(BiosemiMarker, EventsGoToTheTimingFile) {
+  struct Case {
+    std::string recording, timing;
+    bool bdf;
+  };
+  const auto root = vornaTest::scratchFile("biosemimarker", "x").parent_path();
+  const std::vector<Case> cases = {{"rec.bdf", "rec.t", true},
+                                   {"REC.BDF", "REC.t", true},
+                                   {"rec.Bdf", "rec.t", true},
+                                   {"data.bdf/rec.bdf", "data.bdf/rec.t", true},
+                                   {"rec.edf", "rec.t", false}};
+  for (const Case& c : cases) {
+    const auto recording = root / c.recording;
+    const auto timing = root / c.timing;
+    std::filesystem::remove(timing);
+    auto h = writeAndRead(recording, statusFile(c.bdf));
+    ReadBdfMarker(h);
+    vornaTimingSet set;
+    ASSERT_TRUE(set.read(vornaString(timing.string()))) << c.recording;
+    const auto& segs = set.conditions["default"];
+    // BDF codes are the low status byte; EDF codes the whole 16-bit value, so there the
+    // samples 0x81 and 0xFF81 differ and form no plateau.
+    ASSERT_EQ(segs.size(), c.bdf ? 3u : 2u) << c.recording;
+    EXPECT_EQ(segs[0].conditionCode, 5);
+    EXPECT_DOUBLE_EQ(segs[0].start, 0.25);
+    EXPECT_DOUBLE_EQ(segs[0].end, 0.625);
+    EXPECT_EQ(segs[1].conditionCode, 7); // the one-sample 3 joins the 7 before it
+    EXPECT_DOUBLE_EQ(segs[1].start, 1.0);
+    EXPECT_DOUBLE_EQ(segs[1].end, 1.5);
+    if (c.bdf) {
+      EXPECT_EQ(segs[2].conditionCode, 0x81);
+      EXPECT_DOUBLE_EQ(segs[2].start, 2.0);
+      EXPECT_DOUBLE_EQ(segs[2].end, 2.25);
+    }
+  }
+  auto h = writeAndRead(root / "rec.dat", statusFile(true));
+  EXPECT_EQ(vornaTest::fatalText([&] { ReadBdfMarker(h); }), "Unknown file extension!");
+}
+
+} // namespace

@@ -1,0 +1,92 @@
+#pragma once
+// Builds EDF/BDF file images byte by byte, independently of the library's writer, so that the
+// readers are checked against the format itself. Fields are left-aligned and space-padded.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace edfFixture {
+
+struct Signal {
+  std::string label;
+  int samplesPerRecord = 1;
+  std::string physicalMin = "-100";
+  std::string physicalMax = "100";
+  std::string digitalMin = "-8388608";
+  std::string digitalMax = "8388607";
+  std::vector<int32_t> digital; // every sample of the recording, record after record
+};
+
+struct File {
+  bool bdf = true;
+  std::string date = "01.02.03";
+  std::string time = "04.05.06";
+  std::string duration = "1";
+  std::string records;          // empty: the count the samples give
+  std::string headerBytesField; // empty: the true header length
+  std::vector<Signal> signals;
+};
+
+inline std::string field(const std::string& text, std::size_t width) {
+  std::string f = text.substr(0, std::min(text.size(), width));
+  f.resize(width, ' ');
+  return f;
+}
+
+inline std::string image(const File& f) {
+  const std::size_t ns = f.signals.size();
+  const int recordCount =
+      f.signals.empty() || f.signals[0].samplesPerRecord == 0
+          ? 0
+          : static_cast<int>(f.signals[0].digital.size()) / f.signals[0].samplesPerRecord;
+  std::string h;
+  h += f.bdf ? std::string("\xFF"
+                           "BIOSEMI")
+             : std::string("0       ");
+  h += field("subject", 80) + field("recording", 80) + field(f.date, 8) + field(f.time, 8);
+  h += field(f.headerBytesField.empty() ? std::to_string(256 * (ns + 1)) : f.headerBytesField, 8);
+  h += field(f.bdf ? "24BIT" : "", 44);
+  h += field(f.records.empty() ? std::to_string(recordCount) : f.records, 8);
+  h += field(f.duration, 8) + field(std::to_string(ns), 4);
+  for (const auto& s : f.signals)
+    h += field(s.label, 16);
+  for (std::size_t i = 0; i < ns; ++i)
+    h += field("electrode", 80);
+  for (std::size_t i = 0; i < ns; ++i)
+    h += field("uV", 8);
+  for (const auto& s : f.signals)
+    h += field(s.physicalMin, 8);
+  for (const auto& s : f.signals)
+    h += field(s.physicalMax, 8);
+  for (const auto& s : f.signals)
+    h += field(s.digitalMin, 8);
+  for (const auto& s : f.signals)
+    h += field(s.digitalMax, 8);
+  for (std::size_t i = 0; i < ns; ++i)
+    h += field("HP:0.1Hz", 80);
+  for (const auto& s : f.signals)
+    h += field(std::to_string(s.samplesPerRecord), 8);
+  for (std::size_t i = 0; i < ns; ++i)
+    h += field("", 32);
+  const int width = f.bdf ? 3 : 2;
+  for (int k = 0; k < recordCount; ++k)
+    for (const auto& s : f.signals)
+      for (int i = 0; i < s.samplesPerRecord; ++i) {
+        const auto v =
+            static_cast<uint32_t>(s.digital[static_cast<std::size_t>(k * s.samplesPerRecord + i)]);
+        for (int b = 0; b < width; ++b)
+          h += static_cast<char>((v >> (8 * b)) & 0xFF);
+      }
+  return h;
+}
+
+// 0, 1, 2, ... scaled and shifted so that every signal differs and negative values occur.
+inline std::vector<int32_t> ramp(int n, int32_t first, int32_t step) {
+  std::vector<int32_t> v(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i)
+    v[static_cast<std::size_t>(i)] = first + step * i;
+  return v;
+}
+
+} // namespace edfFixture

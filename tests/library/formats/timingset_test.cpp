@@ -1,0 +1,117 @@
+// Timing sets: the file layout, the block rules of the reader and the merge on saving.
+
+#include "vornatest.h"
+
+#include "formats/timingset.h"
+
+#include <cmath>
+
+namespace {
+
+using vornaFileTypes::vornaTimingSet;
+using vornaIo::vornaString;
+
+vornaData::vornaNamedIntervalF segment(int code, double start, double end) {
+  vornaData::vornaNamedIntervalF s;
+  s.conditionCode = code;
+  s.setStart(start);
+  s.setEnd(end);
+  return s;
+}
+
+std::string path(const std::string& name) {
+  return vornaTest::scratchFile("timingset", name).string();
+}
+
+TEST(TimingSet, WritesTheDocumentedLayout) {
+  vornaTimingSet set;
+  set.conditions["default"] = {segment(1, 0.5, 1.5), segment(2, 2, 3.25), segment(1, 4, 5)};
+  set.conditions["A"] = {segment(7, 10, 11)};
+  set.conditions["b"] = {segment(3, 1.0 / 3, 1e12)};
+  set.conditions["Empty"] = {};
+  set.save(vornaString(path("layout.t")), true);
+  EXPECT_EQ(vornaTest::readBytes(path("layout.t")),
+            "Condition\tStart\tEnd\tDuration\tSegmentNr\tConditionNr\n"
+            "\n1\t0.5\t1.5\t1\t1\t1\n2\t2\t3.25\t1.25\t2\t1\n1\t4\t5\t1\t3\t2\n\n"
+            "\nA:\n\n7\t10\t11\t1\t1\t1\n\n"
+            "\nb:\n\n3\t0.3333333333\t1e+12\t1e+12\t1\t1\n\n");
+  vornaTimingSet back;
+  EXPECT_TRUE(back.read(vornaString(path("layout.t"))));
+  ASSERT_EQ(back.conditions.size(), 3u);
+  EXPECT_EQ(back.conditions["default"][1].conditionCode, 2);
+  EXPECT_DOUBLE_EQ(back.conditions["default"][1].duration, 1.25);
+  EXPECT_DOUBLE_EQ(back.conditions["A"][0].start, 10.0);
+}
+
+TEST(TimingSet, ReaderBlockRules) {
+  struct Case {
+    std::string text;
+    bool result;
+    std::vector<std::pair<std::string, std::size_t>> sizes;
+  };
+  const std::string head = "Condition\tStart\tEnd\tDuration\tSegmentNr\tConditionNr";
+  const std::vector<Case> cases = {
+      {head, true, {}},
+      {head + "\n", false, {{"default", 0}}},
+      {head + "\n\nA:\n\n1\t0\t1\t1\t1\t1\n\n B \t: x\n2 1 3\n", true, {{"A", 1}, {"B", 1}}},
+      {head + "\n1\t0\t1\nA:\nB:\n2\t0\t1\n", true, {{"default", 1}, {"B", 1}}},
+      {head + "\nA:\nB:\n2\t0\t1\nC:\nD:\n3 0 1\n",
+       false,
+       {{"A", 0}, {"B", 1}, {"C", 0}, {"D", 1}}},
+      {head + "\n5\t2\t1\n", true, {{"default", 1}}}};
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string p = path("rules" + std::to_string(n++) + ".t");
+    vornaTest::writeBytes(p, c.text);
+    vornaTimingSet set;
+    EXPECT_EQ(set.read(vornaString(p)), c.result) << c.text;
+    EXPECT_EQ(set.conditions.size(), c.sizes.size()) << c.text;
+    for (const auto& [name, size] : c.sizes)
+      EXPECT_EQ(set.conditions[name].size(), size) << c.text << " / " << name;
+  }
+  vornaTimingSet set;
+  vornaTest::writeBytes(path("nan.t"), head + "\n5\t2\t1\n");
+  set.read(vornaString(path("nan.t")));
+  EXPECT_TRUE(std::isnan(set.conditions["default"][0].duration));
+  EXPECT_FALSE(set.read(vornaString(path("missing.t"))));
+  vornaTimingSet unnamed;
+  EXPECT_EQ(vornaTest::fatalText([&] { unnamed.read(vornaString()); }),
+            "trying to open a textfile without valid path!");
+}
+
+TEST(TimingSet, SavingKeepsOrDropsConditionsOfTheOldFile) {
+  const std::string p = path("merge.t");
+  vornaTimingSet old;
+  old.conditions["Old"] = {segment(4, 1, 2)};
+  old.save(vornaString(p), true);
+  vornaTimingSet fresh;
+  fresh.conditions["default"] = {segment(1, 0, 1)};
+  fresh.save(vornaString(p), false);
+  EXPECT_EQ(fresh.conditions.count("Old"), 1u);
+  vornaTimingSet back;
+  back.read(vornaString(p));
+  EXPECT_EQ(back.conditions.count("Old"), 1u);
+  fresh.conditions.erase("Old");
+  fresh.save(vornaString(p), true);
+  vornaTimingSet again;
+  again.read(vornaString(p));
+  EXPECT_EQ(again.conditions.count("Old"), 0u);
+  const std::string before = vornaTest::readBytes(p);
+  vornaTimingSet empty;
+  empty.save(vornaString(p), true);
+  EXPECT_EQ(vornaTest::readBytes(p), before);
+}
+
+TEST(TimingSet, SegmentsOwnTheirResults) {
+  vornaData::vornaNamedIntervalF a = segment(1, 0, 1);
+  a.values.push_back(new vornaData::vornaIntervalValue("HR", "s1", "avg", 61.5));
+  vornaData::vornaNamedIntervalF b = a;
+  ASSERT_EQ(b.values.size(), 1u);
+  EXPECT_NE(b.values[0], a.values[0]);
+  EXPECT_EQ(b.values[0]->value, 61.5);
+  b = segment(2, 3, 2);
+  EXPECT_TRUE(b.values.empty());
+  EXPECT_TRUE(std::isnan(b.duration));
+}
+
+} // namespace
