@@ -9,6 +9,7 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QSet>
 #include <QtCore/QSettings>
 
 #include <utility>
@@ -93,15 +94,23 @@ bool writeField(QSettings& settings, const QString& settingsKey, const QVornaDef
   return storePassword(filePath, convertToFieldType(value, QMetaType::QString).toString());
 }
 
+// The keys a file held when an operation opened it: a formerly shared key counts only if the file
+// had it then, not once the operation has written the field that owns it.
+QSet<QString> keysInFile(const QSettings& settings) {
+  const QStringList keys = settings.allKeys();
+  return QSet<QString>(keys.begin(), keys.end());
+}
+
 // The key under which the file holds the entry: its own, else the key it shared with another
 // field in files written before it had its own; empty when the file holds neither.
-QString presentKey(const QSettings& settings, const QVornaDefFieldEntry& entry) {
+QString presentKey(const QSettings& settings, const QVornaDefFieldEntry& entry,
+                   const QSet<QString>& keysBefore) {
   const QString own = fieldSettingsKey(entry.group, entry.key);
   if (settings.contains(own))
     return own;
   if (entry.sharedKey) {
     const QString shared = fieldSettingsKey(entry.group, entry.sharedKey);
-    if (settings.contains(shared))
+    if (keysBefore.contains(shared))
       return shared;
   }
   return QString();
@@ -188,9 +197,10 @@ void QVornaDef::loadFields(bool* failed, const QString& path, bool strict) {
   if (!path.isEmpty())
     filePath = path;
   QSettings settings(filePath, QSettings::IniFormat);
+  const QSet<QString> keysBefore = keysInFile(settings);
   fail = false;
   for (const QVornaDefFieldEntry& entry : defFieldTable()) {
-    const QString settingsKey = presentKey(settings, entry);
+    const QString settingsKey = presentKey(settings, entry, keysBefore);
     if (settingsKey.isEmpty()) {
       if (strict) {
         fail = true;
@@ -215,12 +225,13 @@ void QVornaDef::loadAndComplete(bool* failed, const QString& path, bool strict) 
   if (!path.isEmpty())
     filePath = path;
   QSettings settings(filePath, QSettings::IniFormat);
+  const QSet<QString> keysBefore = keysInFile(settings);
   fail = false;
   for (const QVornaDefFieldEntry& entry : defFieldTable()) {
     if (entry.persist != Persist::Stored)
       continue;
     const QString own = fieldSettingsKey(entry.group, entry.key);
-    const QString settingsKey = presentKey(settings, entry);
+    const QString settingsKey = presentKey(settings, entry, keysBefore);
     if (settingsKey.isEmpty()) {
       writeField(settings, own, entry, convertToFieldType(entry.defaultValue, entry.type),
                  filePath);
@@ -328,6 +339,7 @@ void QVornaDef::checkAndRepair(bool* incomplete, int* count, QString* key, QStri
   }
 
   QSettings settings(filePath, QSettings::IniFormat);
+  const QSet<QString> keysBefore = keysInFile(settings);
   int n = 0;
   for (const QVornaDefFieldEntry& entry : defFieldTable()) {
     ++n;
@@ -335,7 +347,7 @@ void QVornaDef::checkAndRepair(bool* incomplete, int* count, QString* key, QStri
     atKey = QLatin1String(entry.key);
     atGroup = QLatin1String(entry.group);
     const QString own = fieldSettingsKey(entry.group, entry.key);
-    const QString settingsKey = presentKey(settings, entry);
+    const QString settingsKey = presentKey(settings, entry, keysBefore);
     const QVariant value = settingsKey.isEmpty() ? QVariant() : settings.value(settingsKey);
     // The empty-variant marker is how the store writes an empty list: for a list field it is a
     // value like any other, so a file written by saveAll always passes the check.
