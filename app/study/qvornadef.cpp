@@ -18,7 +18,8 @@ QVariantMap defaultMarkerSegmentOperations() {
 QString defBackupPath(const QString& filePath, const QDateTime& when, int attempt) {
   const QFileInfo info(filePath);
   // ISO 8601 to the second (no milliseconds, no zone), with "-" for ":" as file names need.
-  QString stamp = when.toLocalTime().toString(Qt::ISODate).left(19);
+  QString stamp =
+      (when.timeSpec() == Qt::LocalTime ? when : when.toLocalTime()).toString(Qt::ISODate).left(19);
   stamp.replace(QLatin1Char(':'), QLatin1Char('-'));
   QString name = info.completeBaseName() + QStringLiteral("_backup_") + stamp;
   if (attempt > 1)

@@ -25,6 +25,8 @@ QVariantMap defaultMarkerSegmentOperations();
 // extension, "_backup_", the local date and time `when` as year-month-dayThours-minutes-seconds,
 // and ".ini"; an `attempt` above 1 adds "_" and the number before ".ini", for a name that is free.
 QString defBackupPath(const QString& filePath, const QDateTime& when, int attempt = 1);
+// How many names a reset tries before it gives up (and changes nothing).
+constexpr int defBackupAttempts = 100;
 
 // A plain value: copies carry every member. Texts, lists and the map are implicitly shared, so a
 // copy costs little until one side changes. Every member but `filePath` and `mainWindow` is a

@@ -20,8 +20,6 @@ namespace {
 
 const char* const passwordGroup = "RESULTS";
 const char* const passwordKey = "RESULTS_Sql_PassWord";
-// Enough free names for any number of resets within one second.
-const int maxBackupAttempts = 1000;
 
 QString invalidText() { return QStringLiteral("INVALID"); }
 
@@ -145,7 +143,7 @@ void applyStoredValue(QVornaDef* def, QSettings& settings, const QString& settin
 bool backUpFile(const QString& filePath) {
   const QDateTime now = QDateTime::currentDateTime();
   QString target;
-  for (int attempt = 1; attempt <= maxBackupAttempts && target.isEmpty(); ++attempt) {
+  for (int attempt = 1; attempt <= defBackupAttempts && target.isEmpty(); ++attempt) {
     const QString candidate = defBackupPath(filePath, now, attempt);
     if (!QFileInfo::exists(candidate))
       target = candidate;

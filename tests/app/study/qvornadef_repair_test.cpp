@@ -97,7 +97,7 @@ TEST_F(StudyDefRepair, ResetWhenTheBackupNamesAreTakenChangesNothing) {
   // Every name the reset could choose in the next seconds is a folder already.
   const QDateTime now = QDateTime::currentDateTime();
   for (int s = 0; s < 3; ++s)
-    for (int attempt = 1; attempt <= 1000; ++attempt)
+    for (int attempt = 1; attempt <= defBackupAttempts; ++attempt)
       QDir().mkpath(defBackupPath(path, now.addSecs(s), attempt));
   bool failed = false;
   def.resetToDefaults(&failed, QString(), true);
