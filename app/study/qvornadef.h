@@ -62,7 +62,7 @@ public:
   // credential store and the file rewritten without it.
   void loadFields(bool* failed, const QString& path, bool strict);
   // Reads every field present and writes the default of every field the file lacks (the member
-  // keeps its value then).
+  // keeps its value then); *failed also when those defaults cannot be written.
   void loadAndComplete(bool* failed, const QString& path, bool strict);
   // Writes every field; *failed when the file cannot be written or the password not stored.
   void saveAll(bool* failed, const QString& path);

@@ -247,6 +247,10 @@ void QVornaDef::loadAndComplete(bool* failed, const QString& path, bool strict) 
       }
     }
   }
+  // Defaults that could not be written leave the file incomplete: not a success.
+  settings.sync();
+  if (settings.status() == QSettings::AccessError)
+    fail = true;
 }
 
 void QVornaDef::saveAll(bool* failed, const QString& path) {

@@ -117,7 +117,12 @@ TEST_F(StudyDefFile, SaveFieldSetsTheMemberAndWritesAtOnce) {
 
 TEST_F(StudyDefFile, SaveFieldWithoutAFileOnlySetsTheMember) {
   QVornaDef def;
-  def.saveField("ECG", "ECG_AnalysisSampleRate", 512);
+  {
+    vornaTest::LogCapture log;
+    def.saveField("ECG", "ECG_AnalysisSampleRate", 512);
+  }
+  EXPECT_TRUE(vornaTest::LogCapture::lines().contains(
+      QStringLiteral("QVornaDef::saveField called without a filePath set")));
   EXPECT_EQ(def.ECG_AnalysisSampleRate, 512);
   EXPECT_TRUE(QDir(QString::fromStdString(vornaTest::scratchDir().string()))
                   .entryList({QStringLiteral("*.ini")}, QDir::Files)
@@ -219,6 +224,10 @@ TEST_F(StudyDefFile, SaveAllReportsAFileThatCannotBeWritten) {
   def.saveAll(&failed, blocker + QStringLiteral("/qvornadef.ini"));
   EXPECT_TRUE(failed);
   def.resetToDefaults(&failed, QString(), false);
+  EXPECT_TRUE(failed);
+  // Completing such a file cannot write what it lacks: reported, not taken as complete.
+  failed = false;
+  def.loadAndComplete(&failed, QString(), false);
   EXPECT_TRUE(failed);
 }
 

@@ -10,27 +10,11 @@
 
 using namespace QVornaData;
 using vornaTest::fileText;
+using vornaTest::LogCapture;
 using vornaTest::rawValue;
 using vornaTest::studyFile;
 
 namespace {
-
-// Every message logged while it lives.
-class LogCapture {
-public:
-  LogCapture() { previous = qInstallMessageHandler(&LogCapture::handle); }
-  ~LogCapture() { qInstallMessageHandler(previous); }
-  static QStringList& lines() {
-    static QStringList captured;
-    return captured;
-  }
-
-private:
-  static void handle(QtMsgType, const QMessageLogContext&, const QString& message) {
-    lines().append(message);
-  }
-  QtMessageHandler previous;
-};
 
 const QString secret = QStringLiteral("s3cr3t-Pässword, with comma");
 const char* const passwordKey = "RESULTS/RESULTS_Sql_PassWord";

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QSettings>
+#include <QtCore/QStringList>
 
 #include <cmath>
 #include <limits>
@@ -17,6 +18,28 @@
 #include <vector>
 
 namespace vornaTest {
+
+// Every message logged while it lives (kept in lines() until the next capture starts).
+class LogCapture {
+public:
+  LogCapture() {
+    lines().clear();
+    previous = qInstallMessageHandler(&LogCapture::handle);
+  }
+  ~LogCapture() { qInstallMessageHandler(previous); }
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+  static QStringList& lines() {
+    static QStringList captured;
+    return captured;
+  }
+
+private:
+  static void handle(QtMsgType, const QMessageLogContext&, const QString& message) {
+    lines().append(message);
+  }
+  QtMessageHandler previous;
+};
 
 inline std::string entryName(const QVornaData::QVornaDefFieldEntry& entry) {
   return std::string(entry.group) + "/" + entry.key;
