@@ -16,6 +16,8 @@ packages=(
   libhdf5-dev libmatio-dev libboost-dev libboost-date-time-dev
   # OpenGL
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
+  # credential store: QtKeychain, and a Secret Service for its test (a private bus and keyring)
+  qtkeychain-qt6-dev libsecret-1-0 gnome-keyring libsecret-tools dbus
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
   # servers the database and statistics tests talk to on 127.0.0.1

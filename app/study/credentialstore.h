@@ -1,0 +1,36 @@
+#pragma once
+// Where the study definitions keep their secrets (the results-database password): the platform's
+// credential store, never the study file. An interface, so that tests can put an in-memory store
+// in place of the platform's.
+
+#include <QtCore/QString>
+
+#include <memory>
+
+namespace QVornaData {
+
+class CredentialStore {
+public:
+  enum class Status { Ok, NotFound, Failed };
+
+  virtual ~CredentialStore();
+
+  // The secret stored under `name` into *secret. NotFound when there is none; Failed when the store
+  // cannot be reached (then *error, if given, says why; it never holds a secret).
+  virtual Status read(const QString& name, QString* secret, QString* error) = 0;
+  // Stores `secret` under `name`, replacing an earlier one.
+  virtual Status write(const QString& name, const QString& secret, QString* error) = 0;
+  // Removes the entry `name`; NotFound when there was none.
+  virtual Status remove(const QString& name, QString* error) = 0;
+};
+
+// The process-wide store the study definitions use: the platform's (QtKeychain) unless replaced.
+// Used from the GUI thread only.
+CredentialStore& credentialStore();
+
+// Puts `store` in place of the current process-wide store and returns the one it replaces (null
+// while the platform's store has not been created yet). A null `store` brings back the
+// platform's store.
+std::unique_ptr<CredentialStore> setCredentialStore(std::unique_ptr<CredentialStore> store);
+
+} // namespace QVornaData

@@ -1,0 +1,376 @@
+// The study definition's INI file: reading, completing, saving, resetting with a backup and the
+// field-by-field check. Everything is driven by the field table; the results-database password
+// goes to the credential store and the file holds "INVALID" in its place.
+#include "study/qvornadef.h"
+
+#include "shell/logcategory.h"
+#include "study/credentialstore.h"
+#include "study/qvornadeffieldtable.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QSet>
+#include <QtCore/QSettings>
+
+#include <utility>
+
+namespace QVornaData {
+
+namespace {
+
+const char* const passwordGroup = "RESULTS";
+const char* const passwordKey = "RESULTS_Sql_PassWord";
+
+QString invalidText() { return QStringLiteral("INVALID"); }
+
+bool isPassword(const QVornaDefFieldEntry& entry) {
+  return qstrcmp(entry.group, passwordGroup) == 0 && qstrcmp(entry.key, passwordKey) == 0;
+}
+
+// The credential store entry of the password of the study file `filePath`: unique to the file
+// (its absolute path) and the field.
+QString credentialName(const QString& filePath) {
+  return QFileInfo(filePath).absoluteFilePath() + QLatin1Char('#') + QLatin1String(passwordKey);
+}
+
+// Keeps `password` for the file in the credential store ("INVALID" removes the entry). False
+// when the store did not take a password; a failed removal is only logged, since an unreachable
+// store cannot hand the old entry back either.
+bool storePassword(const QString& filePath, const QString& password) {
+  if (filePath.isEmpty())
+    return password == invalidText();
+  QString error;
+  if (password == invalidText()) {
+    if (credentialStore().remove(credentialName(filePath), &error) ==
+        CredentialStore::Status::Failed)
+      qCWarning(logCategory()) << "Could not remove the results-database password of" << filePath
+                               << "from the credential store:" << error;
+    return true;
+  }
+  if (credentialStore().write(credentialName(filePath), password, &error) ==
+      CredentialStore::Status::Ok)
+    return true;
+  qCWarning(logCategory()) << "Could not keep the results-database password of" << filePath
+                           << "in the credential store:" << error;
+  return false;
+}
+
+// The password the credential store keeps for the file, or "INVALID" when it has none.
+QString storedPassword(const QString& filePath) {
+  if (filePath.isEmpty())
+    return invalidText();
+  QString secret;
+  QString error;
+  switch (credentialStore().read(credentialName(filePath), &secret, &error)) {
+  case CredentialStore::Status::Ok:
+    return secret;
+  case CredentialStore::Status::Failed:
+    qCWarning(logCategory()) << "Could not read the results-database password of" << filePath
+                             << "from the credential store:" << error;
+    break;
+  case CredentialStore::Status::NotFound:
+    break;
+  }
+  return invalidText();
+}
+
+// A password standing in the file in clear text (anything but "INVALID" or the empty marker).
+bool isClearTextPassword(const QVariant& inFile) {
+  return inFile.isValid() &&
+         convertToFieldType(inFile, QMetaType::QString).toString() != invalidText();
+}
+
+// Writes `value` of `entry` under `settingsKey`; the password goes to the credential store and
+// "INVALID" into the file. False when a password could not be stored.
+bool writeField(QSettings& settings, const QString& settingsKey, const QVornaDefFieldEntry& entry,
+                const QVariant& value, const QString& filePath) {
+  if (!isPassword(entry)) {
+    settings.setValue(settingsKey, value);
+    return true;
+  }
+  settings.setValue(settingsKey, invalidText());
+  return storePassword(filePath, convertToFieldType(value, QMetaType::QString).toString());
+}
+
+// The keys a file held when an operation opened it: a formerly shared key counts only if the file
+// had it then, not once the operation has written the field that owns it.
+QSet<QString> keysInFile(const QSettings& settings) {
+  const QStringList keys = settings.allKeys();
+  return QSet<QString>(keys.begin(), keys.end());
+}
+
+// The key under which the file holds the entry: its own, else the key it shared with another
+// field in files written before it had its own; empty when the file holds neither.
+QString presentKey(const QSettings& settings, const QVornaDefFieldEntry& entry,
+                   const QSet<QString>& keysBefore) {
+  const QString own = fieldSettingsKey(entry.group, entry.key);
+  if (settings.contains(own))
+    return own;
+  if (entry.sharedKey) {
+    const QString shared = fieldSettingsKey(entry.group, entry.sharedKey);
+    if (keysBefore.contains(shared))
+      return shared;
+  }
+  return QString();
+}
+
+// Sets the entry's member of `def` from the file's value under `settingsKey`. A clear-text
+// password is used, moved into the credential store and replaced by "INVALID" in the file (it
+// stays only when the store refuses it, so that it is not lost).
+void applyStoredValue(QVornaDef* def, QSettings& settings, const QString& settingsKey,
+                      const QVornaDefFieldEntry& entry) {
+  const QVariant inFile = settings.value(settingsKey);
+  if (!isPassword(entry)) {
+    entry.setter(def, convertToFieldType(inFile, entry.type));
+    return;
+  }
+  if (!isClearTextPassword(inFile)) {
+    entry.setter(def, storedPassword(def->filePath));
+    return;
+  }
+  const QString password = convertToFieldType(inFile, QMetaType::QString).toString();
+  entry.setter(def, password);
+  if (storePassword(def->filePath, password))
+    settings.setValue(settingsKey, invalidText());
+  else
+    qCWarning(logCategory()) << "The results-database password stays in clear text in"
+                             << def->filePath;
+}
+
+// Renames the study file to a free backup name. The backup keeps the password: the file's clear
+// text or the store's entry for the file goes to the store under the backup's name, and the
+// backup holds "INVALID" in its place.
+bool backUpFile(const QString& filePath) {
+  const QDateTime now = QDateTime::currentDateTime();
+  QString target;
+  for (int attempt = 1; attempt <= defBackupAttempts && target.isEmpty(); ++attempt) {
+    const QString candidate = defBackupPath(filePath, now, attempt);
+    if (!QFileInfo::exists(candidate))
+      target = candidate;
+  }
+  if (target.isEmpty() || !QFile::rename(filePath, target)) {
+    qCWarning(logCategory()) << "Could not back up the study definition" << filePath
+                             << "; it is left unchanged";
+    return false;
+  }
+  QSettings backup(target, QSettings::IniFormat);
+  const QString settingsKey = fieldSettingsKey(passwordGroup, passwordKey);
+  const QVariant inFile = backup.value(settingsKey);
+  const bool clearText = isClearTextPassword(inFile);
+  const QString password = clearText ? convertToFieldType(inFile, QMetaType::QString).toString()
+                                     : storedPassword(filePath);
+  if (password != invalidText() && storePassword(target, password) && clearText) {
+    backup.setValue(settingsKey, invalidText());
+    backup.sync();
+  }
+  return true;
+}
+
+} // namespace
+
+void QVornaDef::saveField(const char* group, const char* key, const QVariant& value) {
+  if (filePath.isEmpty())
+    qCDebug(logCategory()) << "QVornaDef::saveField called without a filePath set";
+  const QVornaDefFieldEntry* entry =
+      findFieldEntry(QLatin1String(group ? group : ""), QLatin1String(key ? key : ""));
+  QVariant toWrite = value;
+  if (entry) {
+    toWrite = convertToFieldType(value, entry->type);
+    entry->setter(this, toWrite);
+  }
+  if (filePath.isEmpty())
+    return;
+  QSettings settings(filePath, QSettings::IniFormat);
+  const QString settingsKey = fieldSettingsKey(group, key);
+  if (entry)
+    writeField(settings, settingsKey, *entry, toWrite, filePath);
+  else
+    settings.setValue(settingsKey, toWrite);
+  settings.sync();
+}
+
+void QVornaDef::loadFields(bool* failed, const QString& path, bool strict) {
+  bool localFailed = false;
+  bool& fail = failed ? *failed : localFailed;
+  if (!path.isEmpty())
+    filePath = path;
+  QSettings settings(filePath, QSettings::IniFormat);
+  const QSet<QString> keysBefore = keysInFile(settings);
+  fail = false;
+  for (const QVornaDefFieldEntry& entry : defFieldTable()) {
+    const QString settingsKey = presentKey(settings, entry, keysBefore);
+    if (settingsKey.isEmpty()) {
+      if (strict) {
+        fail = true;
+        return;
+      }
+      continue;
+    }
+    try {
+      applyStoredValue(this, settings, settingsKey, entry);
+    } catch (...) {
+      if (strict) {
+        fail = true;
+        return;
+      }
+    }
+  }
+}
+
+void QVornaDef::loadAndComplete(bool* failed, const QString& path, bool strict) {
+  bool localFailed = false;
+  bool& fail = failed ? *failed : localFailed;
+  if (!path.isEmpty())
+    filePath = path;
+  QSettings settings(filePath, QSettings::IniFormat);
+  const QSet<QString> keysBefore = keysInFile(settings);
+  fail = false;
+  for (const QVornaDefFieldEntry& entry : defFieldTable()) {
+    if (entry.persist != Persist::Stored)
+      continue;
+    const QString own = fieldSettingsKey(entry.group, entry.key);
+    const QString settingsKey = presentKey(settings, entry, keysBefore);
+    if (settingsKey.isEmpty()) {
+      writeField(settings, own, entry, convertToFieldType(entry.defaultValue, entry.type),
+                 filePath);
+      continue;
+    }
+    try {
+      applyStoredValue(this, settings, settingsKey, entry);
+      // A value found under a formerly shared key gets its own key, completing the file.
+      if (settingsKey != own)
+        settings.setValue(own, entry.getter(this));
+    } catch (...) {
+      if (strict) {
+        fail = true;
+        return;
+      }
+    }
+  }
+  // Defaults that could not be written leave the file incomplete: not a success.
+  settings.sync();
+  if (settings.status() == QSettings::AccessError)
+    fail = true;
+}
+
+void QVornaDef::saveAll(bool* failed, const QString& path) {
+  bool localFailed = false;
+  bool& fail = failed ? *failed : localFailed;
+  if (!path.isEmpty())
+    filePath = path;
+  QSettings settings(filePath, QSettings::IniFormat);
+  fail = false;
+  for (const QVornaDefFieldEntry& entry : defFieldTable()) {
+    if (entry.persist != Persist::Stored)
+      continue;
+    if (!writeField(settings, fieldSettingsKey(entry.group, entry.key), entry,
+                    convertToFieldType(entry.getter(this), entry.type), filePath))
+      fail = true;
+  }
+  settings.sync();
+  if (settings.status() != QSettings::NoError)
+    fail = true;
+}
+
+void QVornaDef::saveAll(bool* failed) {
+  const QString path = filePath;
+  saveAll(failed, path);
+}
+
+void QVornaDef::writeFieldDefault(bool* notFound, const QString& group, const QString& key) {
+  bool localNotFound = false;
+  bool& missing = notFound ? *notFound : localNotFound;
+  const QVornaDefFieldEntry* entry = findFieldEntry(group, key);
+  if (!entry) {
+    missing = true;
+    return;
+  }
+  QSettings settings(filePath, QSettings::IniFormat);
+  writeField(settings, fieldSettingsKey(entry->group, entry->key), *entry, entry->defaultValue,
+             filePath);
+  missing = false;
+}
+
+void QVornaDef::resetToDefaults(bool* failed, const QString& path, bool backup) {
+  bool localFailed = false;
+  bool& fail = failed ? *failed : localFailed;
+  if (!path.isEmpty())
+    filePath = path;
+  fail = false;
+  if (backup && QFileInfo::exists(filePath) && !backUpFile(filePath)) {
+    fail = true;
+    return;
+  }
+  QSettings settings(filePath, QSettings::IniFormat);
+  for (const QVornaDefFieldEntry& entry : defFieldTable()) {
+    if (entry.persist != Persist::Stored)
+      continue;
+    const QVariant value = convertToFieldType(entry.defaultValue, entry.type);
+    writeField(settings, fieldSettingsKey(entry.group, entry.key), entry, value, filePath);
+    try {
+      entry.setter(this, value);
+    } catch (...) {
+    }
+  }
+  settings.sync();
+  if (settings.status() != QSettings::NoError)
+    fail = true;
+}
+
+void QVornaDef::checkAndRepair(bool* incomplete, int* count, QString* key, QString* group,
+                               QString path, bool strict) {
+  bool localIncomplete = false;
+  int localCount = 0;
+  QString localKey;
+  QString localGroup;
+  bool& notComplete = incomplete ? *incomplete : localIncomplete;
+  int& position = count ? *count : localCount;
+  QString& atKey = key ? *key : localKey;
+  QString& atGroup = group ? *group : localGroup;
+
+  notComplete = false;
+  position = 0;
+  atKey.clear();
+  atGroup.clear();
+  if (!path.isEmpty())
+    filePath = std::move(path);
+  atKey = QStringLiteral("File existence");
+  if (!QFileInfo::exists(filePath)) {
+    notComplete = true;
+    return;
+  }
+
+  QSettings settings(filePath, QSettings::IniFormat);
+  const QSet<QString> keysBefore = keysInFile(settings);
+  int n = 0;
+  for (const QVornaDefFieldEntry& entry : defFieldTable()) {
+    ++n;
+    position = n;
+    atKey = QLatin1String(entry.key);
+    atGroup = QLatin1String(entry.group);
+    const QString own = fieldSettingsKey(entry.group, entry.key);
+    const QString settingsKey = presentKey(settings, entry, keysBefore);
+    const QVariant value = settingsKey.isEmpty() ? QVariant() : settings.value(settingsKey);
+    // The empty-variant marker is how the store writes an empty list: for a list field it is a
+    // value like any other, so a file written by saveAll always passes the check.
+    const bool missing =
+        settingsKey.isEmpty() || (!value.isValid() && entry.type != QMetaType::QStringList);
+    if (missing) {
+      if (strict) {
+        notComplete = true;
+        return;
+      }
+      if (entry.persist == Persist::Stored)
+        writeField(settings, own, entry, entry.defaultValue, filePath);
+      continue;
+    }
+    const QVariant converted = convertToFieldType(value, entry.type);
+    if (converted.metaType() != value.metaType() || settingsKey != own)
+      writeField(settings, own, entry, converted, filePath);
+  }
+  // The final load reads the repairs through its own settings object.
+  settings.sync();
+  loadFields(&notComplete, QString(), false);
+}
+
+} // namespace QVornaData
