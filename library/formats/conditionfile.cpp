@@ -26,8 +26,9 @@ void WriteConditionFile(bool* success, vornaIo::vornaString path, std::vector<vo
   file << "\n" << std::to_string(values.size()) << "\t1\n";
   for (int32_t v : values)
     file << std::to_string(int64_t{v} + 1) << "\t"; // 64-bit: the largest value must not wrap
-  const bool failed = file.fail();
+  // Closing flushes the last buffered bytes: a full disk shows only then.
   file.close();
+  const bool failed = file.fail();
   if (failed) {
     vornaSys::debugOutput("Failed to write condition file!");
     return;

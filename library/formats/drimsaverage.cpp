@@ -437,8 +437,9 @@ vornaIo::vornaString SaveDrimsAvgFile(vornaIo::vornaString path, arma::Mat<doubl
   file << static_cast<float>(nExtraMats);
   for (int k = 0; k < nExtraMats; ++k)
     writePointMajor(file, extraMats[static_cast<std::size_t>(k)], nChan, nPoints);
-  const bool failed = file.fail();
+  // Closing flushes the last buffered bytes: a full disk shows only then.
   file.close();
+  const bool failed = file.fail();
   if (failed)
     return vornaIo::vornaString("error in SaveAvgFile - file:" + p + "could not be written.");
   return {};

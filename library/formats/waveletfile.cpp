@@ -276,8 +276,9 @@ vornaIo::vornaString SaveWaveletMat(std::vector<arma::Mat<double>> mats, vornaIo
         block[k++] = static_cast<float>(m(r, c));
     file << block;
   }
-  const bool failed = file.fail();
+  // Closing flushes the last buffered bytes: a full disk shows only then.
   file.close();
+  const bool failed = file.fail();
   if (failed)
     return report("error in vornaFileTypes::SaveWaveletMat - file:\n" + p +
                   "\ncould not be written.\n");
