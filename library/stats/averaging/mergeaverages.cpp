@@ -35,7 +35,7 @@ int64_t largestTrialCount(const arma::Col<double>& t) {
   for (double v : t)
     if (std::isfinite(v) && v > best)
       best = v;
-  if (!std::isfinite(best))
+  if (!std::isfinite(best) || best < 1.0)
     return 0;
   return static_cast<int64_t>(std::clamp(best, -2147483648.0, 2147483647.0));
 }
@@ -105,6 +105,10 @@ vornaIo::vornaString MergeAvgFiles(vornaIo::vornaStringList files, vornaIo::vorn
                        wholeEpoch ? static_cast<int>(m.n_cols) : lastSample, true);
     if (normalisation >= 2) {
       const double s = normalisationScale(m, normalisation);
+      // A zero or undefined scale would turn the whole file into NaN or infinities.
+      if (!std::isfinite(s) || s == 0.0)
+        return text("File nr. " + std::to_string(i) + " " + narrowOf(files[i]) +
+                    " cannot be normalised: its scale is " + std::to_string(s) + "!");
       m /= s;
       scales.push_back(s);
     }
@@ -141,6 +145,9 @@ vornaIo::vornaString MergeAvgFiles(vornaIo::vornaStringList files, vornaIo::vorn
     }
   }
 
+  if (weighting == 2 && trialNumberSum == 0)
+    return text("No file has a trial count of 1 or more: the trial-weighted mean is undefined "
+                "(vornaMath::MergeAvgFiles)!");
   const double fileCount = static_cast<double>(files.size());
   if (weighting == 1)
     grand /= fileCount;

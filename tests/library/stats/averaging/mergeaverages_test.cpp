@@ -113,6 +113,11 @@ TEST(MergeAverages, SingleFileAndMissingTrialCounts) {
   o = readOutput(out);
   vornaTest::expectColumn(o.header.HeaderVector1, {11, 11}, 0, "1 + mean 10");
   expectNear(o.data, (1.0 * kM1 + 10.0 * kM2) / 11.0, "weights 1 and 10");
+
+  // A file whose largest count is below 1 (here negative) adds nothing to the mean.
+  const std::string negative = averageFile("negative.at", kM2, {-5, -5});
+  merge({a, negative}, out, 2);
+  expectNear(readOutput(out).data, kM1, "weight 0");
 }
 
 TEST(MergeAverages, BaselineAndNormalisation) {
@@ -171,6 +176,15 @@ TEST(MergeAverages, RefusedMergesWriteNothing) {
   EXPECT_EQ(merge({}, out, 1), "No input files given to vornaMath::MergeAvgFiles!");
   EXPECT_NE(merge({a}, out, 4).find("Unknown weighting 4"), std::string::npos);
   EXPECT_NE(merge({a}, out, 1, false, -1, -1, 5).find("Unknown normalisation 5"),
+            std::string::npos);
+  // Undefined weights and scales are refused instead of written as NaN.
+  const std::string noTrials = averageFile("zero-trials.at", kM1, {0, 0.5});
+  const std::string negativeTrials = averageFile("negative-trials.at", kM2, {-3, -3});
+  EXPECT_NE(merge({noTrials, negativeTrials}, out, 2).find("trial count of 1 or more"),
+            std::string::npos);
+  const std::string zeros = averageFile("zeros.at", arma::Mat<double>(2, 3, arma::fill::zeros), {});
+  EXPECT_NE(merge({a, zeros}, out, 1, false, -1, -1, 2)
+                .find("File nr. 1 " + zeros + " cannot be normalised"),
             std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(out));
   EXPECT_EQ(merge({a}, scratch("no-such-folder/x.at"), 1),
