@@ -2,9 +2,8 @@
 #include "formats/drimsapproximation.h"
 
 #include "core/vornafile.h"
+#include "formats/matrixfileio.h"
 #include "system/debugoutput.h"
-
-#include <QtCore/QFileInfo>
 
 #include <algorithm>
 #include <cstdint>
@@ -13,15 +12,11 @@
 
 namespace vornaFileTypes {
 
+using namespace matrixfile;
+
 namespace {
 
 constexpr int64_t kHeaderBytes = 22; // eleven int16 words
-
-std::string narrowOf(const vornaIo::vornaString& s) {
-  return s.narrow.empty() ? s.w2c().narrow : s.narrow;
-}
-
-int64_t fileSize(const vornaIo::vornaString& path) { return QFileInfo(path.toQString()).size(); }
 
 int64_t trialBytes(const vornaDrimsAppHeader& h) {
   return 4 * int64_t{h.NChan} * int64_t{h.NPoints};

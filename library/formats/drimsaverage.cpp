@@ -3,9 +3,8 @@
 
 #include "core/vornafatal.h"
 #include "core/vornafile.h"
+#include "formats/matrixfileio.h"
 #include "system/debugoutput.h"
-
-#include <QtCore/QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -15,21 +14,9 @@
 
 namespace vornaFileTypes {
 
+using namespace matrixfile;
+
 namespace {
-
-// Messages are narrow texts; a path held only in the wide half is shown through w2c.
-std::string narrowOf(const vornaIo::vornaString& s) {
-  return s.narrow.empty() ? s.w2c().narrow : s.narrow;
-}
-
-bool emptyPath(const vornaIo::vornaString& p) { return p.narrow.empty() && p.wide.empty(); }
-
-int64_t fileSize(const vornaIo::vornaString& path) { return QFileInfo(path.toQString()).size(); }
-
-void debugPieces(std::initializer_list<std::string> pieces) {
-  for (const std::string& p : pieces)
-    vornaSys::debugOutput(p);
-}
 
 // The header's sequential reads with the file's number type, each checked: a value that does
 // not arrive, a count that does not fit 32 bits or a block that would run past the end of the

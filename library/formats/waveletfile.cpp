@@ -3,9 +3,8 @@
 
 #include "core/vornafatal.h"
 #include "core/vornafile.h"
+#include "formats/matrixfileio.h"
 #include "system/debugoutput.h"
-
-#include <QtCore/QFileInfo>
 
 #include <cmath>
 #include <cstdint>
@@ -14,20 +13,9 @@
 
 namespace vornaFileTypes {
 
+using namespace matrixfile;
+
 namespace {
-
-std::string narrowOf(const vornaIo::vornaString& s) {
-  return s.narrow.empty() ? s.w2c().narrow : s.narrow;
-}
-
-bool emptyPath(const vornaIo::vornaString& p) { return p.narrow.empty() && p.wide.empty(); }
-
-int64_t fileSize(const vornaIo::vornaString& path) { return QFileInfo(path.toQString()).size(); }
-
-void debugPieces(std::initializer_list<std::string> pieces) {
-  for (const std::string& p : pieces)
-    vornaSys::debugOutput(p);
-}
 
 // An extent as stored: a whole, non-negative number of at most 2^24 (float32 is exact there).
 bool validExtent(float v) {
