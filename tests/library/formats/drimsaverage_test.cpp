@@ -3,6 +3,7 @@
 #include "formats/drimsaverage.h"
 
 #include "bytebuilder.h"
+#include "system/debugoutput.h"
 #include "vornatest.h"
 
 #include <gtest/gtest.h>
@@ -318,9 +319,11 @@ TEST(DrimsAverage, TruncatedOrInconsistentFilesSetTheErrorFlag) {
 TEST(DrimsAverage, MissingFilesAndEmptyPathsAreReported) {
   bool error = false;
   vornaString message;
+  vornaSys::DebugCapture capture;
   vornaDrimsHeader h = ReadDrimsHeader(&error, &message, vornaString(""));
   EXPECT_TRUE(error);
   EXPECT_EQ(message.narrow, "error in ReadDrimsHeader - filepath is empty!\n");
+  EXPECT_EQ(capture.text(), "error in vornaFileTypes::ReadDrimsHeader - filepath is empty!\n");
 
   const std::string missing = scratch("missing.at");
   error = false;

@@ -3,6 +3,7 @@
 #include "formats/waveletfile.h"
 
 #include "bytebuilder.h"
+#include "system/debugoutput.h"
 #include "vornatest.h"
 
 #include <gtest/gtest.h>
@@ -218,4 +219,16 @@ TEST(WaveletFile, WriterEdgeCasesAndFailures) {
   EXPECT_THROW(SaveWaveletMat({arma::Mat<double>(3, 4), arma::Mat<double>(3, 3)}, vornaString(p), 1,
                               0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, -1, -1),
                std::out_of_range);
+}
+
+TEST(WaveletFile, HeaderValuesAreTracedOnTheDebugOutput) {
+  const std::string p = writeFixture("traced.awa", waveletFile(1));
+  vornaSys::DebugCapture capture;
+  bool error = false;
+  vornaString message;
+  readHeader(p, &error, &message);
+  EXPECT_EQ(capture.text(), "start reading wavelet header from file:  \n" + p +
+                                "\nfile version: 1\nSampRate: 256\nAvgRef: 1\nStartF0: 4\n"
+                                "EndF0: 8\nDeltaF0: 2\nNTap: 7\nSigmaM: 5\nNDim: 3\nNChan: 2\n"
+                                "NPoints: 3\nNFrequ: 2\n");
 }
