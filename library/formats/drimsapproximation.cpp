@@ -2,7 +2,7 @@
 #include "formats/drimsapproximation.h"
 
 #include "core/vornafile.h"
-#include "formats/matrixfileio.h"
+#include "formats/detail/matrixfileio.h"
 #include "system/debugoutput.h"
 
 #include <algorithm>

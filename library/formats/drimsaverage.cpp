@@ -3,7 +3,7 @@
 
 #include "core/vornafatal.h"
 #include "core/vornafile.h"
-#include "formats/matrixfileio.h"
+#include "formats/detail/matrixfileio.h"
 #include "system/debugoutput.h"
 
 #include <algorithm>
