@@ -88,7 +88,7 @@ public:
     return fits(4 * rows * cols) ? rows * cols : 0;
   }
 
-  // count x points values stored point-major into a channels x points matrix.
+  // channels x points values stored point-major (all channels of a point together).
   arma::Mat<double> pointMajor(int64_t channels, int64_t points) {
     arma::Mat<double> m(static_cast<arma::uword>(channels), static_cast<arma::uword>(points),
                         arma::fill::zeros);
