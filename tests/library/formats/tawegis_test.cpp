@@ -234,6 +234,7 @@ TEST(TawData, OffsetsAreChannelMajorAndPass4GiB) {
     int64_t offset; // of sample k of channel 1
   } cases[] = {{-1, 1000, 10, 36 + 4040},
                {2, 1000, 10, 36 + 2020},
+               {6, 1000, 10, 36 + 8080},
                {-1, 600000000, 590000000, 36 + int64_t{4} * (600000000 + 590000000)}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.samples);
@@ -249,12 +250,16 @@ TEST(TawData, OffsetsAreChannelMajorAndPass4GiB) {
     in.seekg(c.offset);
     char got[2] = {};
     in.read(got, 2);
-    const std::string want = c.version == -1 ? egiFixture::beFloat(1.5f) : egiFixture::be16(4);
+    const std::string want = c.version == -1  ? egiFixture::beFloat(1.5f)
+                             : c.version == 6 ? egiFixture::beDouble(1.5)
+                                              : egiFixture::be16(4);
     EXPECT_EQ(std::string(got, 2), want.substr(0, 2));
     const arma::Col<double> back = ReadTawSegment(&message, h, 1, c.k, c.k + 2);
     ASSERT_TRUE(message.narrow.empty()) << message.narrow;
-    if (c.version == -1)
+    if (c.version != 2)
       vornaTest::expectColumn(back, {1.5, -2.25}, 0.0, "float");
+    else
+      vornaTest::expectColumn(back, {4 * 0.3515625, -6 * 0.3515625}, 0.0, "int16");
     bool error = true;
     const arma::Mat<double> trial = ReadTawTrial(&error, &message, h, static_cast<int>(c.k), 0, 2);
     ASSERT_FALSE(error) << message.narrow;
