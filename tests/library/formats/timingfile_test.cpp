@@ -94,6 +94,14 @@ TEST(TimingFile, EventsOfASavedTimingSet) {
   EXPECT_EQ(e.bits[0].dateTime, at(2024, 3, 5, 10, 0, 0, 500));
   EXPECT_EQ(e.bits[3].dateTime, at(2024, 3, 5, 10, 0, 10, 0));
   EXPECT_EQ(usAfter(start, e.bits[1]), 2'000'000);
+
+  // A path held only in the wide half (as the program passes it) names the same file.
+  vornaString widePath;
+  widePath.wide = vornaString(path("saved.t")).c2w().wide;
+  Events wide;
+  wide.bits = vornaFileTypes::ReadTimingFile(&wide.events, &wide.distinct, &wide.codes,
+                                             &wide.counts, widePath, start);
+  EXPECT_EQ(wide.names(), e.names());
 }
 
 TEST(TimingFile, EventTimesKeepMicrosecondsAndCrossMidnight) {
