@@ -4,7 +4,7 @@
 #include "core/vornadebugmatrix.h"
 #include "core/vornastringlist.h"
 #include "data/sensorconfig.h"
-#include "stats/piecewisepolynomial.h"
+#include "stats/polynomials/piecewisepolynomial.h"
 
 #include <iostream>
 #include <string>

@@ -5,7 +5,7 @@
 #include "matrix/matrixreductions.h"
 
 #include "matrix/pairwisesum.h"
-#include "stats/norms.h"
+#include "stats/linalg/norms.h"
 
 #include "fdm/fdm.h"
 

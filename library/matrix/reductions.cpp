@@ -1,7 +1,7 @@
 #include "matrix/reductions.h"
 
 #include "matrix/pairwisesum.h"
-#include "stats/norms.h"
+#include "stats/linalg/norms.h"
 
 #include "fdm/fdm.h"
 

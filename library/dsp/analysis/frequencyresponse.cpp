@@ -7,7 +7,7 @@
 #include "fdm/fdm.h"
 #include "matrix/buffers.h"
 #include "matrix/ramps.h"
-#include "stats/polynomials.h"
+#include "stats/polynomials/polynomials.h"
 
 #include <cmath>
 

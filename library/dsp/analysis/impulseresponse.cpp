@@ -5,7 +5,7 @@
 #include "matrix/complexfunctions.h"
 #include "matrix/find.h"
 #include "matrix/reductions.h"
-#include "stats/polynomials.h"
+#include "stats/polynomials/polynomials.h"
 
 #include "fdm/fdm.h"
 

@@ -6,7 +6,7 @@
 #include "dsp/filtering/convolution.h"
 #include "dsp/iir/zeropole.h"
 #include "matrix/reductions.h"
-#include "stats/cplxpair.h"
+#include "stats/polynomials/cplxpair.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -7,8 +7,8 @@
 #include "matrix/complexfunctions.h"
 #include "matrix/find.h"
 #include "matrix/reductions.h"
-#include "stats/nantests.h"
-#include "stats/polynomials.h"
+#include "stats/descriptive/nantests.h"
+#include "stats/polynomials/polynomials.h"
 
 #include "fdm/fdm.h"
 

@@ -9,8 +9,8 @@
 #include "matrix/complexfunctions.h"
 #include "matrix/conversions.h"
 #include "matrix/reductions.h"
-#include "stats/cplxpair.h"
-#include "stats/polynomials.h"
+#include "stats/polynomials/cplxpair.h"
+#include "stats/polynomials/polynomials.h"
 
 #include <cmath>
 #include <complex>

@@ -3,7 +3,7 @@
 #include "core/vornafatal.h"
 #include "dsp/filtering/directform.h"
 #include "dsp/filtering/filtering.h"
-#include "stats/lapack.h"
+#include "stats/linalg/detail/lapack.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -6,7 +6,7 @@
 #include "matrix/complexfunctions.h"
 #include "matrix/elementfunctions.h"
 #include "matrix/reductions.h"
-#include "stats/lapack.h"
+#include "stats/linalg/detail/lapack.h"
 
 #include <cmath>
 #include <complex>

@@ -2,8 +2,8 @@
 
 #include "core/vornafatal.h"
 #include "fdm/fdm.h"
-#include "stats/lapack.h"
-#include "stats/linearsystems.h"
+#include "stats/linalg/detail/lapack.h"
+#include "stats/linalg/linearsystems.h"
 
 #include <stdexcept>
 #include <vector>

@@ -4,7 +4,7 @@
 #include "dsp/iir/analogtransforms.h"
 #include "dsp/iir/statespace.h"
 #include "fdm/fdm.h"
-#include "stats/polynomials.h"
+#include "stats/polynomials/polynomials.h"
 
 #include <climits>
 #include <cmath>

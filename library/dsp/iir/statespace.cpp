@@ -2,7 +2,7 @@
 
 #include "core/vornafatal.h"
 #include "fdm/fdm.h"
-#include "stats/cplxpair.h"
+#include "stats/polynomials/cplxpair.h"
 
 #include <cmath>
 #include <limits>

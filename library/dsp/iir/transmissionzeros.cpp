@@ -2,7 +2,7 @@
 
 #include "core/vornafatal.h"
 #include "fdm/fdm.h"
-#include "stats/eigen.h"
+#include "stats/linalg/eigen.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "dsp/iir/zeropole.h"
 
 #include "core/vornafatal.h"
-#include "stats/polynomials.h"
+#include "stats/polynomials/polynomials.h"
 
 #include <limits>
 #include <stdexcept>
