@@ -1,7 +1,7 @@
 #include "dsp/analysis/frequencyresponse.h"
 
 #include "core/vornafatal.h"
-#include "dsp/analysis/firtests.h"
+#include "dsp/analysis/coefficients.h"
 #include "dsp/filtering/convolution.h"
 #include "dsp/spectral/fft.h"
 #include "fdm/fdm.h"

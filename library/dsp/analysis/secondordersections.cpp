@@ -1,7 +1,7 @@
 #include "dsp/analysis/secondordersections.h"
 
 #include "core/vornafatal.h"
-#include "dsp/analysis/firtests.h"
+#include "dsp/analysis/coefficients.h"
 #include "dsp/analysis/stability.h"
 #include "dsp/filtering/convolution.h"
 #include "dsp/iir/zeropole.h"

@@ -1,6 +1,6 @@
 #include "dsp/analysis/zerophaseresponse.h"
 
-#include "dsp/analysis/firtests.h"
+#include "dsp/analysis/coefficients.h"
 #include "dsp/analysis/frequencyresponse.h"
 #include "dsp/filtering/convolution.h"
 

@@ -1,4 +1,4 @@
-#include "dsp/analysis/firtests.h"
+#include "dsp/analysis/coefficients.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "stats/descriptive/nantests.h"
+#include "stats/descriptive/finiteness.h"
 
 #include <gtest/gtest.h>
 
