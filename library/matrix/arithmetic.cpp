@@ -1,6 +1,6 @@
 #include "matrix/arithmetic.h"
 
-#include "matrix/elementwise.h"
+#include "matrix/detail/elementwise.h"
 
 #include <cmath>
 

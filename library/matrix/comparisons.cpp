@@ -1,6 +1,6 @@
 #include "matrix/comparisons.h"
 
-#include "matrix/elementwise.h"
+#include "matrix/detail/elementwise.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "matrix/complexarithmetic.h"
 
-#include "matrix/elementwise.h"
+#include "matrix/detail/elementwise.h"
 
 #include <cmath>
 #include <limits>

@@ -1,7 +1,7 @@
 #include "matrix/complexfunctions.h"
 
 #include "fdm/fdm.h"
-#include "matrix/elementwise.h"
+#include "matrix/detail/elementwise.h"
 
 #include <cmath>
 #include <limits>

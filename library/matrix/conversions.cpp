@@ -1,6 +1,6 @@
 #include "matrix/conversions.h"
 
-#include "matrix/elementwise.h"
+#include "matrix/detail/elementwise.h"
 
 #include <algorithm>
 #include <climits>

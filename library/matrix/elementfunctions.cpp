@@ -1,7 +1,7 @@
 #include "matrix/elementfunctions.h"
 
 #include "fdm/fdm.h"
-#include "matrix/elementwise.h"
+#include "matrix/detail/elementwise.h"
 #include "system/random15.h"
 
 #include <atomic>

@@ -4,7 +4,7 @@
 
 #include "matrix/matrixreductions.h"
 
-#include "matrix/pairwisesum.h"
+#include "matrix/detail/pairwisesum.h"
 #include "stats/linalg/norms.h"
 
 #include "fdm/fdm.h"

@@ -1,6 +1,6 @@
 #include "matrix/multiarray.h"
 
-#include "matrix/strided.h"
+#include "matrix/detail/strided.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #include "matrix/multiarrayops.h"
 
-#include "matrix/strided.h"
+#include "matrix/detail/strided.h"
 
 #include "core/vornacheck.h"
 #include "fdm/fdm.h"

@@ -1,6 +1,6 @@
 #include "matrix/reductions.h"
 
-#include "matrix/pairwisesum.h"
+#include "matrix/detail/pairwisesum.h"
 #include "stats/linalg/norms.h"
 
 #include "fdm/fdm.h"

@@ -1,7 +1,7 @@
 #include "dsp/filtering/filtering.h"
 
 #include "core/vornafatal.h"
-#include "dsp/filtering/directform.h"
+#include "dsp/filtering/detail/directform.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,7 +1,7 @@
 #include "dsp/filtering/zerophasefilter.h"
 
 #include "core/vornafatal.h"
-#include "dsp/filtering/directform.h"
+#include "dsp/filtering/detail/directform.h"
 #include "dsp/filtering/filtering.h"
 #include "stats/linalg/detail/lapack.h"
 

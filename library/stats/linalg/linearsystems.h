@@ -1,6 +1,6 @@
 #pragma once
 // Dense linear algebra besides the SVD: inverse, linear solves and constructors of diagonal and
-// band matrices (eigenvalue problems are in stats/eigen.h, included here for convenience).
+// band matrices (eigenvalue problems are in stats/linalg/eigen.h, included here for convenience).
 // Inputs taken by value are private copies; the caller's objects never change. Failures throw
 // their message as const char* (vornaIo::throwText).
 

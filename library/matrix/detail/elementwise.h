@@ -1,8 +1,8 @@
 #pragma once
 // Library-internal passes shared by the element-wise arithmetic and functions, the comparisons
-// and the mask logic. The first operand sizes the result; a second container only has to cover it (extra
-// rows, columns or elements are never read). A second operand that is too small raises the same
-// std::out_of_range text as armadillo's checked element access, so callers see one error
+// and the mask logic. The first operand sizes the result; a second container only has to cover it
+// (extra rows, columns or elements are never read). A second operand that is too small raises the
+// same std::out_of_range text as armadillo's checked element access, so callers see one error
 // whichever position is reached first. Loops walk storage order (column by column).
 
 #include "matrix/matrixtypes.h"
@@ -54,8 +54,6 @@ template <typename Out, typename A, typename Op> Out mapEach(const arma::Mat<A>&
 }
 
 // mapEach into a container of a's own type.
-template <typename C, typename Op> C mapped(const C& a, Op op) {
-  return mapEach<C>(a, op);
-}
+template <typename C, typename Op> C mapped(const C& a, Op op) { return mapEach<C>(a, op); }
 
 } // namespace vornaMatrix::detail

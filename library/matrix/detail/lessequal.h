@@ -1,11 +1,11 @@
 #pragma once
-// `<=` between two columns or two matrices, for library code only (the complex-pair sorting
-// uses it). It is defined inline here rather than exported: a program that includes only
-// matrix/comparisons.h keeps armadillo's own `<=` for these operands. Rules as in
-// matrix/comparisons.h: mask of the left operand's shape, NaN gives 0, a right operand that is
-// too small raises std::out_of_range.
+// `<=` between two columns or two matrices, for library code only (no library source uses it
+// at present; the comparison tests cover it). It is defined inline here rather than exported: a
+// program that includes only matrix/comparisons.h keeps armadillo's own `<=` for these operands.
+// Rules as in matrix/comparisons.h: mask of the left operand's shape, NaN gives 0, a right
+// operand that is too small raises std::out_of_range.
 
-#include "matrix/elementwise.h"
+#include "matrix/detail/elementwise.h"
 
 namespace vornaMatrix::detail {
 inline unsigned long long lessEqual(double x, double y) { return x <= y; }

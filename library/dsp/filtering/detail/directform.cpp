@@ -1,4 +1,4 @@
-#include "dsp/filtering/directform.h"
+#include "dsp/filtering/detail/directform.h"
 
 #include "core/vornafatal.h"
 #include "fdm/fdm.h"
