@@ -27,7 +27,8 @@ void GroupDelayIir(benchmark::State& state) {
   const Vector_d a = denominator(4);
   const Vector_d b(a.n_elem, arma::fill::ones);
   for (auto _ : state)
-    benchmark::DoNotOptimize(vornaMath::FilterGroupDelay(b, a, 2048, 1000.0, Vector_d(), "default"));
+    benchmark::DoNotOptimize(
+        vornaMath::FilterGroupDelay(b, a, 2048, 1000.0, Vector_d(), "default"));
 }
 BENCHMARK(GroupDelayIir)->Unit(benchmark::kMicrosecond);
 

@@ -1,3 +1,4 @@
+// Conversions of the two-half library text between narrow, wide, Qt and UTF-32 forms.
 #include "core/vornastring.h"
 
 #include <stdexcept>
@@ -54,9 +55,7 @@ vornaString::vornaString(const QString& q) {
   narrow.assign(utf8.constData(), static_cast<std::size_t>(utf8.size()));
 }
 
-vornaString::vornaString(const std::wstring& w) {
-  appendUtf32(wide, w.data(), w.size());
-}
+vornaString::vornaString(const std::wstring& w) { appendUtf32(wide, w.data(), w.size()); }
 
 vornaString::vornaString(const wchar_t* text) {
   if (!text)
@@ -114,7 +113,8 @@ vornaString vornaString::w2c() const {
 
 QString vornaString::toQString() const {
   if (!wide.empty())
-    return QString(reinterpret_cast<const QChar*>(wide.data()), static_cast<qsizetype>(wide.size()));
+    return QString(reinterpret_cast<const QChar*>(wide.data()),
+                   static_cast<qsizetype>(wide.size()));
   return QString::fromUtf8(narrow.data(), static_cast<qsizetype>(narrow.size()));
 }
 

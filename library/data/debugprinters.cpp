@@ -1,3 +1,4 @@
+// Debug-stream printers of the library's own records (rectangles, texts, times, sensors).
 #include "data/debugprinters.h"
 
 #include "core/vornadatetime.h"

@@ -1,3 +1,4 @@
+// Element-wise arithmetic of real columns and matrices with each other and with scalars.
 #include "matrix/arithmetic.h"
 
 #include "matrix/detail/elementwise.h"

@@ -1,3 +1,4 @@
+// Comparison operators into 0/1 masks, the logic combining masks, and counting.
 #include "matrix/comparisons.h"
 
 #include "matrix/detail/elementwise.h"

@@ -1,3 +1,4 @@
+// Element-wise arithmetic of complex columns and matrices.
 #include "matrix/complexarithmetic.h"
 
 #include "matrix/detail/elementwise.h"

@@ -1,3 +1,4 @@
+// Element-wise functions of complex columns and matrices.
 #include "matrix/complexfunctions.h"
 
 #include "fdm/fdm.h"

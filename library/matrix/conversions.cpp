@@ -1,3 +1,4 @@
+// Conversions between the toolkit's containers, standard containers and scalars.
 #include "matrix/conversions.h"
 
 #include "matrix/detail/elementwise.h"

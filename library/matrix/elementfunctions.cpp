@@ -1,3 +1,4 @@
+// Element-wise functions of real columns and matrices, and random containers.
 #include "matrix/elementfunctions.h"
 
 #include "fdm/fdm.h"

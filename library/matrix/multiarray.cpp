@@ -1,3 +1,4 @@
+// Reading parts of 3-D and 4-D arrays, and building arrays of given extents.
 #include "matrix/multiarray.h"
 
 #include "matrix/detail/strided.h"

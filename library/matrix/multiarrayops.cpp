@@ -1,3 +1,4 @@
+// Writing planes and stacks of 3-D/4-D arrays, powers, and reductions along a dimension.
 #include "matrix/multiarrayops.h"
 
 #include "matrix/detail/strided.h"

@@ -1,3 +1,4 @@
+// Matrix products through BLAS and element-wise powers.
 #include "matrix/products.h"
 
 #include "fdm/fdm.h"

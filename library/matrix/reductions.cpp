@@ -1,3 +1,4 @@
+// Reductions of columns: extremes, means, sums, products, deviations, differences and norms.
 #include "matrix/reductions.h"
 
 #include "matrix/detail/pairwisesum.h"

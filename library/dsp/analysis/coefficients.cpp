@@ -1,3 +1,4 @@
+// Tests and normalisations of filter coefficient columns (FIR test, zeros, symmetry, lengths).
 #include "dsp/analysis/coefficients.h"
 
 #include "matrix/reductions.h"

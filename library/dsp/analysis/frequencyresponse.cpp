@@ -1,3 +1,4 @@
+// Frequency and phase responses of a digital filter on a grid or at listed frequencies.
 #include "dsp/analysis/frequencyresponse.h"
 
 #include "core/vornafatal.h"

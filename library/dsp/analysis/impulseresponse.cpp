@@ -1,3 +1,4 @@
+// Impulse response of a digital filter and the estimate of its length.
 #include "dsp/analysis/impulseresponse.h"
 
 #include "core/vornafatal.h"

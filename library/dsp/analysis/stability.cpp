@@ -1,3 +1,4 @@
+// Stability tests of filter denominators (reflection coefficients) and filter norms.
 #include "dsp/analysis/stability.h"
 
 #include "core/vornafatal.h"

@@ -1,3 +1,4 @@
+// Zero-phase response of a digital filter: signed amplitude, continuous phase, phase delay.
 #include "dsp/analysis/zerophaseresponse.h"
 
 #include "dsp/analysis/coefficients.h"

@@ -1,3 +1,4 @@
+// Digital elliptic (Cauer) IIR design and its order estimate.
 #include "dsp/elliptic/elliptic.h"
 
 #include "core/vornafatal.h"

@@ -1,3 +1,4 @@
+// Convolution, polynomial division, interpolation and decimation built on the filters.
 #include "dsp/filtering/convolution.h"
 
 #include "core/vornafatal.h"

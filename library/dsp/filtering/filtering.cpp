@@ -1,3 +1,4 @@
+// Direct-form filtering of real columns and matrices, with initial and final states.
 #include "dsp/filtering/filtering.h"
 
 #include "core/vornafatal.h"

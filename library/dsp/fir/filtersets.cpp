@@ -1,3 +1,4 @@
+// Parameter setters of the temporal and spatial filter-set records.
 #include "dsp/fir/filtersets.h"
 
 #include <utility>

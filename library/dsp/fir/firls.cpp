@@ -1,3 +1,4 @@
+// Least-squares linear-phase FIR design, symmetric and antisymmetric, through a linear solve.
 #include "dsp/fir/firls.h"
 
 #include "core/vornafatal.h"
@@ -78,8 +79,8 @@ Vector_d symmetricDesign(const std::vector<Band>& bands, bool oddLength, int L, 
     const double f1 = band.f1, f2 = band.f2, s = band.s, c = band.c;
     if (oddLength)
       b0 += band.w * ((f2 * f2 - f1 * f1) * s / 2.0 + (f2 - f1) * c);
-    b += band.w * (s / kFourPiSquared) *
-         (arma::cos(kTwoPi * k * f2) - arma::cos(kTwoPi * k * f1)) / (k % k);
+    b += band.w * (s / kFourPiSquared) * (arma::cos(kTwoPi * k * f2) - arma::cos(kTwoPi * k * f1)) /
+         (k % k);
     b += band.w * (f2 * (s * f2 + c) * sinc(Vector_d(2.0 * k * f2)) -
                    f1 * (s * f1 + c) * sinc(Vector_d(2.0 * k * f1)));
     if (!closedForm)
@@ -135,11 +136,12 @@ Vector_d antisymmetricDesign(const std::vector<Band>& bands, const std::vector<b
     const Band& band = bands[j];
     const double f1 = band.f1, f2 = band.f2, s = band.s, c = band.c;
     if (!relative[j]) {
-      b += band.w * ((s / kFourPiSquared) *
-                         (arma::sin(kTwoPi * k * f2) - arma::sin(kTwoPi * k * f1)) / (k % k) +
-                     ((s * f1 + c) * arma::cos(kTwoPi * k * f1) -
-                      (s * f2 + c) * arma::cos(kTwoPi * k * f2)) /
-                         (kTwoPi * k));
+      b +=
+          band.w *
+          ((s / kFourPiSquared) * (arma::sin(kTwoPi * k * f2) - arma::sin(kTwoPi * k * f1)) /
+               (k % k) +
+           ((s * f1 + c) * arma::cos(kTwoPi * k * f1) - (s * f2 + c) * arma::cos(kTwoPi * k * f2)) /
+               (kTwoPi * k));
       G += band.wG * (0.5 * f2 * (sinc(Matrix_d(2.0 * I2 * f2)) - sinc(Matrix_d(2.0 * I1 * f2))) -
                       0.5 * f1 * (sinc(Matrix_d(2.0 * I2 * f1)) - sinc(Matrix_d(2.0 * I1 * f1))));
       continue;

@@ -1,3 +1,4 @@
+// Low-pass to low-, high-, band-pass and band-stop transforms and the bilinear transform.
 #include "dsp/iir/analogtransforms.h"
 
 #include "core/vornafatal.h"

@@ -1,3 +1,4 @@
+// Digital Butterworth IIR design and its order estimate.
 #include "dsp/iir/butterworth.h"
 
 #include "core/vornafatal.h"

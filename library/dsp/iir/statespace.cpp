@@ -1,3 +1,4 @@
+// State-space realisations of transfer functions and zero-pole-gain systems, with balancing.
 #include "dsp/iir/statespace.h"
 
 #include "core/vornafatal.h"

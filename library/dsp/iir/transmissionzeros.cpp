@@ -1,3 +1,4 @@
+// Transmission zeros and gain of a state-space system from a generalised eigenproblem.
 #include "dsp/iir/transmissionzeros.h"
 
 #include "core/vornafatal.h"

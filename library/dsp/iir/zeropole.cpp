@@ -1,3 +1,4 @@
+// Conversions between transfer-function and zero-pole-gain forms.
 #include "dsp/iir/zeropole.h"
 
 #include "core/vornafatal.h"

@@ -1,3 +1,4 @@
+// NaN and finiteness tests of doubles and complex values, singly and element-wise.
 #include "stats/descriptive/finiteness.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Histogram counts, quantiles and binned relative frequencies.
 #include "stats/descriptive/histograms.h"
 
 #include "core/vornadebug.h"

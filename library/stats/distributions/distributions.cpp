@@ -1,3 +1,4 @@
+// Densities, distribution functions and quantiles of the common continuous distributions.
 #include "stats/distributions/distributions.h"
 
 #include "fdm/fdm.h"

@@ -1,3 +1,4 @@
+// ln Gamma, ln Beta, incomplete gamma and beta, the error function family and its inverse.
 #include "stats/distributions/specialfunctions.h"
 
 #include "core/vornafatal.h"

@@ -1,3 +1,4 @@
+// Baseline correction of signals, channel matrices and wavelet layers.
 #include "stats/eeg/baseline.h"
 
 #include "matrix/arithmetic.h"

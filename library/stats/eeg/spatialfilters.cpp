@@ -1,3 +1,4 @@
+// Gaussian spatial low-pass and high-pass filters over sensors, and the sensor cosine matrix.
 #include "stats/eeg/spatialfilters.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Real Schur factorisation, the symmetric matrix square root and eigenvalues through LAPACK.
 #include "stats/linalg/eigen.h"
 
 #include "core/vornafatal.h"

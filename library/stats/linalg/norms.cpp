@@ -1,3 +1,4 @@
+// Euclidean norms of columns and the 2-norm of matrices.
 #include "stats/linalg/norms.h"
 
 #include "core/vornafatal.h"

@@ -1,3 +1,4 @@
+// Singular value decomposition through LAPACK, numerical rank and pseudo-inverse.
 #include "stats/linalg/svd.h"
 
 #include "core/vornafatal.h"

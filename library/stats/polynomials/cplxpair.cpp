@@ -1,3 +1,4 @@
+// Ordering complex values into conjugate pairs followed by the real values.
 #include "stats/polynomials/cplxpair.h"
 
 #include "core/vornafatal.h"

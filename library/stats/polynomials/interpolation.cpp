@@ -1,3 +1,4 @@
+// The not-a-knot cubic spline and the shape-preserving cubic Hermite interpolant.
 #include "stats/polynomials/interpolation.h"
 
 #include "core/vornafatal.h"

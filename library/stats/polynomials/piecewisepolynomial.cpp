@@ -1,3 +1,4 @@
+// Construction, decomposition and evaluation of piecewise-polynomial records.
 #include "stats/polynomials/piecewisepolynomial.h"
 
 #include "core/vornafatal.h"

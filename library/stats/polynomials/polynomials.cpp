@@ -1,3 +1,4 @@
+// Polynomial evaluation, least-squares fitting, roots and expansion of roots.
 #include "stats/polynomials/polynomials.h"
 
 #include "core/vornafatal.h"

@@ -1,3 +1,4 @@
+// Coefficient preparation and the kernel passes shared by the direct-form filters.
 #include "dsp/filtering/detail/directform.h"
 
 #include "core/vornafatal.h"
