@@ -26,6 +26,19 @@ void appendUtf32(std::u16string& out, const wchar_t* units, std::size_t n) {
   }
 }
 
+// The checks both fromAscii forms make: no units give the empty text, a null pointer with units
+// throws; otherwise `fill` puts the n units into their half of a new text.
+template <class Unit, class Fill>
+vornaString fromCounted(const Unit* units, unsigned long long n, Fill fill) {
+  vornaString r;
+  if (n == 0)
+    return r;
+  if (!units)
+    throwNull();
+  fill(r, units, static_cast<std::size_t>(n));
+  return r;
+}
+
 } // namespace
 
 vornaString::vornaString(const std::string& s) : narrow(s) {}
@@ -72,23 +85,13 @@ vornaString::vornaString(const char16_t* text) {
 }
 
 vornaString vornaString::fromAscii(const char* bytes, unsigned long long n) {
-  vornaString r;
-  if (n == 0)
-    return r;
-  if (!bytes)
-    throwNull();
-  r.narrow.assign(bytes, static_cast<std::size_t>(n));
-  return r;
+  return fromCounted(bytes, n,
+                     [](vornaString& r, const char* p, std::size_t k) { r.narrow.assign(p, k); });
 }
 
 vornaString vornaString::fromAscii(const wchar_t* units, unsigned long long n) {
-  vornaString r;
-  if (n == 0)
-    return r;
-  if (!units)
-    throwNull();
-  appendUtf32(r.wide, units, static_cast<std::size_t>(n));
-  return r;
+  return fromCounted(
+      units, n, [](vornaString& r, const wchar_t* p, std::size_t k) { appendUtf32(r.wide, p, k); });
 }
 
 vornaString vornaString::c2w() const {

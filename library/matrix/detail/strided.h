@@ -2,7 +2,7 @@
 // Library-internal: 3-D/4-D arrays, their views and matrices addressed on one 4-D index space
 // through explicit strides, whatever their storage order and index bases. Dimensions a source
 // lacks take extent 1 and stride 0; a stride of 0 on a larger extent folds that dimension onto
-// one element, which is how reductions accumulate.
+// one element, which is how reductions accumulate. Also the dimensions left when some are fixed.
 
 #include <array>
 #include <cstddef>
@@ -56,6 +56,37 @@ template <class A> auto placedArray(A& a, const std::array<int, 3>& dims) {
     v.s[static_cast<std::size_t>(dims[d])] = own.s[d];
   }
   return v;
+}
+
+// The two dimensions (0-based, increasing) left by fixing dimension `fixed` of a 3-D array.
+inline std::array<int, 2> remaining3(int fixed) {
+  if (fixed == 0)
+    return {1, 2};
+  if (fixed == 1)
+    return {0, 2};
+  return {0, 1};
+}
+
+// The three dimensions (0-based, increasing) left by fixing dimension `fixed` of a 4-D array.
+inline std::array<int, 3> remaining4(int fixed) {
+  std::array<int, 3> out{};
+  std::size_t n = 0;
+  for (int d = 0; d < 4; ++d)
+    if (d != fixed)
+      out[n++] = d;
+  return out;
+}
+
+// The two dimensions (0-based, increasing) left by fixing the pair (dimA, dimB) of a 4-D array,
+// named from 1; false, *out untouched, unless the pair is named in increasing order inside 1..4.
+inline bool remainingPair(int dimA, int dimB, std::array<int, 2>* out) {
+  if (dimA < 1 || dimB > 4 || dimA >= dimB)
+    return false;
+  std::size_t n = 0;
+  for (int d = 0; d < 4; ++d)
+    if (d != dimA - 1 && d != dimB - 1)
+      (*out)[n++] = d;
+  return true;
 }
 
 } // namespace vornaMatrix::detail
