@@ -4,7 +4,7 @@
 #include "dsp/analysis/groupdelay.h"
 #include "dsp/analysis/impulseresponse.h"
 #include "dsp/analysis/stability.h"
-#include "stats/polynomials.h"
+#include "stats/polynomials/polynomials.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,4 @@
+// Conversions of the date-time value to and from POSIX and Qt forms, and differences of instants.
 #include "core/vornadatetime.h"
 
 #include <boost/date_time/gregorian/gregorian_types.hpp>

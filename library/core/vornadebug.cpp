@@ -1,3 +1,4 @@
+// The debug stream's operators: each turns its operand into text for the debug output.
 #include "core/vornadebug.h"
 
 #include "system/debugoutput.h"
@@ -23,7 +24,8 @@ template <class T> std::string intText(T v) {
 // Fixed notation with `decimals` digits, in the classic locale whatever the process locale is.
 template <class T> std::string fixedText(T v, int decimals) {
   std::string out(std::numeric_limits<T>::max_exponent10 + decimals + 8, '\0');
-  const auto r = std::to_chars(out.data(), out.data() + out.size(), v, std::chars_format::fixed, decimals);
+  const auto r =
+      std::to_chars(out.data(), out.data() + out.size(), v, std::chars_format::fixed, decimals);
   out.resize(static_cast<std::size_t>(r.ptr - out.data()));
   return out;
 }
@@ -33,23 +35,22 @@ std::string gText(double v) {
   if (std::isnan(v))
     return std::signbit(v) ? "-nan" : "nan";
   char buf[32];
-  return std::string(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6).ptr);
+  return std::string(buf,
+                     std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6).ptr);
 }
 
 // The vector printers write piece by piece to standard error, as formatted writes.
-void err(std::string_view piece) {
-  std::fwrite(piece.data(), 1, piece.size(), stderr);
-}
+void err(std::string_view piece) { std::fwrite(piece.data(), 1, piece.size(), stderr); }
 
-void errFlush() {
-  std::fflush(stderr);
-}
+void errFlush() { std::fflush(stderr); }
 
 } // namespace
 
 vornaDebug::vornaDebug(const char*, ...) {}
 
-const vornaDebug& operator<<(const vornaDebug& d, char c) { return put(d, std::string_view(&c, 1)); }
+const vornaDebug& operator<<(const vornaDebug& d, char c) {
+  return put(d, std::string_view(&c, 1));
+}
 const vornaDebug& operator<<(const vornaDebug& d, unsigned char c) {
   const char ch = static_cast<char>(c);
   return put(d, std::string_view(&ch, 1));
@@ -61,7 +62,9 @@ const vornaDebug& operator<<(const vornaDebug& d, int v) { return put(d, intText
 const vornaDebug& operator<<(const vornaDebug& d, unsigned int v) { return put(d, intText(v)); }
 const vornaDebug& operator<<(const vornaDebug& d, long v) { return put(d, intText(v)); }
 const vornaDebug& operator<<(const vornaDebug& d, unsigned long v) { return put(d, intText(v)); }
-const vornaDebug& operator<<(const vornaDebug& d, unsigned long long v) { return put(d, intText(v)); }
+const vornaDebug& operator<<(const vornaDebug& d, unsigned long long v) {
+  return put(d, intText(v));
+}
 
 const vornaDebug& operator<<(const vornaDebug& d, double v) {
   std::string text = fixedText(v, 4);
@@ -172,21 +175,26 @@ void printPlain(const std::vector<T>& v, const char* label, Text text, const cha
 } // namespace
 
 const vornaDebug& operator<<(const vornaDebug& d, const std::vector<long>& v) {
-  printPlain(v, "std::vector<double> (", [&](std::size_t i) { return intText(v[i]) + " "; }, ", ");
+  printPlain(
+      v, "std::vector<double> (", [&](std::size_t i) { return intText(v[i]) + " "; }, ", ");
   return d;
 }
 
 const vornaDebug& operator<<(const vornaDebug& d, const std::vector<char>& v) {
-  printPlain(v, "std::vector<char> ( ",
-             [&](std::size_t i) { return intText(static_cast<int>(static_cast<signed char>(v[i]))) + " "; },
-             ",  ");
+  printPlain(
+      v, "std::vector<char> ( ",
+      [&](std::size_t i) {
+        return intText(static_cast<int>(static_cast<signed char>(v[i]))) + " ";
+      },
+      ",  ");
   return d;
 }
 
 const vornaDebug& operator<<(const vornaDebug& d, const std::vector<short>& v) {
-  printPlain(v, "std::vector<short> (  ",
-             [&](std::size_t i) { return vornaString::fromNum(v[i]).narrow + (i == 0 ? "  " : " "); },
-             ",  ");
+  printPlain(
+      v, "std::vector<short> (  ",
+      [&](std::size_t i) { return vornaString::fromNum(v[i]).narrow + (i == 0 ? "  " : " "); },
+      ",  ");
   return d;
 }
 

@@ -1,3 +1,4 @@
+// Debug-stream printers of the toolkit's columns, matrices and arrays, row by row.
 #include "core/vornadebugmatrix.h"
 
 #include <cmath>

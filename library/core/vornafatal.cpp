@@ -1,13 +1,10 @@
+// The unrecoverable-error path: throws the message pointer as const char*.
 #include "core/vornafatal.h"
 
 namespace vornaIo {
 
-vornaFatal::vornaFatal(const char* message) {
-  throw message;
-}
+vornaFatal::vornaFatal(const char* message) { throw message; }
 
-void throwText(const char* message) {
-  throw message;
-}
+void throwText(const char* message) { throw message; }
 
 } // namespace vornaIo

@@ -1,3 +1,4 @@
+// The file object: opening, closing, positioning and raw reads and writes.
 #include "core/vornafile.h"
 
 #include "core/vornafatal.h"

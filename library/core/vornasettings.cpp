@@ -1,3 +1,4 @@
+// The settings stub that keeps nothing: writes dropped, reads answer the caller's default.
 #include "core/vornasettings.h"
 
 namespace vornaIo {

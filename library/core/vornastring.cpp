@@ -1,3 +1,4 @@
+// Conversions of the two-half library text between narrow, wide, Qt and UTF-32 forms.
 #include "core/vornastring.h"
 
 #include <stdexcept>
@@ -23,6 +24,19 @@ void appendUtf32(std::u16string& out, const wchar_t* units, std::size_t n) {
       out.push_back(static_cast<char16_t>(u));
     }
   }
+}
+
+// The checks both fromAscii forms make: no units give the empty text, a null pointer with units
+// throws; otherwise `fill` puts the n units into their half of a new text.
+template <class Unit, class Fill>
+vornaString fromCounted(const Unit* units, unsigned long long n, Fill fill) {
+  vornaString r;
+  if (n == 0)
+    return r;
+  if (!units)
+    throwNull();
+  fill(r, units, static_cast<std::size_t>(n));
+  return r;
 }
 
 } // namespace
@@ -54,9 +68,7 @@ vornaString::vornaString(const QString& q) {
   narrow.assign(utf8.constData(), static_cast<std::size_t>(utf8.size()));
 }
 
-vornaString::vornaString(const std::wstring& w) {
-  appendUtf32(wide, w.data(), w.size());
-}
+vornaString::vornaString(const std::wstring& w) { appendUtf32(wide, w.data(), w.size()); }
 
 vornaString::vornaString(const wchar_t* text) {
   if (!text)
@@ -73,23 +85,13 @@ vornaString::vornaString(const char16_t* text) {
 }
 
 vornaString vornaString::fromAscii(const char* bytes, unsigned long long n) {
-  vornaString r;
-  if (n == 0)
-    return r;
-  if (!bytes)
-    throwNull();
-  r.narrow.assign(bytes, static_cast<std::size_t>(n));
-  return r;
+  return fromCounted(bytes, n,
+                     [](vornaString& r, const char* p, std::size_t k) { r.narrow.assign(p, k); });
 }
 
 vornaString vornaString::fromAscii(const wchar_t* units, unsigned long long n) {
-  vornaString r;
-  if (n == 0)
-    return r;
-  if (!units)
-    throwNull();
-  appendUtf32(r.wide, units, static_cast<std::size_t>(n));
-  return r;
+  return fromCounted(
+      units, n, [](vornaString& r, const wchar_t* p, std::size_t k) { appendUtf32(r.wide, p, k); });
 }
 
 vornaString vornaString::c2w() const {
@@ -114,7 +116,8 @@ vornaString vornaString::w2c() const {
 
 QString vornaString::toQString() const {
   if (!wide.empty())
-    return QString(reinterpret_cast<const QChar*>(wide.data()), static_cast<qsizetype>(wide.size()));
+    return QString(reinterpret_cast<const QChar*>(wide.data()),
+                   static_cast<qsizetype>(wide.size()));
   return QString::fromUtf8(narrow.data(), static_cast<qsizetype>(narrow.size()));
 }
 

@@ -1,3 +1,4 @@
+// Editing members of vornaString: search, cutting, trimming, case and replacement per half.
 #include "core/vornastring.h"
 
 #include <cstdio>
@@ -12,8 +13,7 @@ std::u16string toUtf16(const std::wstring& w) { return vornaString(w).wide; }
 
 // The standard substring with the standard message; checked here so that the text does not
 // depend on which C++ library the program runs with.
-template <typename S>
-S cut(const S& s, std::size_t pos, std::size_t count) {
+template <typename S> S cut(const S& s, std::size_t pos, std::size_t count) {
   if (pos > s.size()) {
     char message[128];
     std::snprintf(message, sizeof message,
@@ -34,43 +34,36 @@ vornaString cutHalves(const vornaString& s, std::size_t pos, std::size_t count) 
   return r;
 }
 
-template <typename C>
-bool isPadding(C c) {
+template <typename C> bool isPadding(C c) {
   return c == 0 || c == '\t' || c == '\n' || c == '\r' || c == ' ';
 }
 
-template <typename C>
-bool isBlank(C c) {
+template <typename C> bool isBlank(C c) {
   return c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' || c == ' ';
 }
 
-template <typename S>
-void dropTrailingPadding(S& s) {
+template <typename S> void dropTrailingPadding(S& s) {
   std::size_t n = s.size();
   while (n > 0 && isPadding(s[n - 1]))
     --n;
   s.resize(n);
 }
 
-template <typename C>
-C lowerAscii(C c) {
+template <typename C> C lowerAscii(C c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<C>(c - 'A' + 'a') : c;
 }
 
-template <typename C>
-C upperAscii(C c) {
+template <typename C> C upperAscii(C c) {
   return (c >= 'a' && c <= 'z') ? static_cast<C>(c - 'a' + 'A') : c;
 }
 
-template <typename S, typename F>
-S mapUnits(S s, F f) {
+template <typename S, typename F> S mapUnits(S s, F f) {
   for (auto& c : s)
     c = f(c);
   return s;
 }
 
-template <typename S>
-S replaceAll(const S& s, const S& find, const S& with) {
+template <typename S> S replaceAll(const S& s, const S& find, const S& with) {
   S out;
   std::size_t scan = 0;
   while (scan < s.size()) {
@@ -87,8 +80,7 @@ S replaceAll(const S& s, const S& find, const S& with) {
 }
 
 // The text up to its first NUL, as a C string would read it.
-template <typename S>
-S untilNul(const S& s) {
+template <typename S> S untilNul(const S& s) {
   const std::size_t nul = s.find(typename S::value_type(0));
   return nul == S::npos ? s : s.substr(0, nul);
 }

@@ -1,3 +1,4 @@
+// The list of texts: look-ups, comparisons and the bridges to and from QStringList.
 #include "core/vornastringlist.h"
 
 namespace vornaIo {
@@ -82,7 +83,8 @@ const vornaDebug& operator<<(const vornaDebug& d, vornaStringList list) {
       d << ", ";
     d << list[i];
   }
-  return d << ")" << "\n";
+  return d << ")"
+           << "\n";
 }
 
 } // namespace vornaIo

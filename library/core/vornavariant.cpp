@@ -1,3 +1,4 @@
+// The tagged value's constructors, the stored kind's slot and the fixed answers the stub needs.
 #include "core/vornavariant.h"
 
 namespace vornaData {

@@ -1,7 +1,8 @@
+// Reading the text of named elements from an XML document held in memory.
 #include "core/vornaxml.h"
 
-#include <QtXml/QDomDocument>
 #include <QtCore/QXmlStreamReader>
+#include <QtXml/QDomDocument>
 
 namespace vornaIo {
 namespace {

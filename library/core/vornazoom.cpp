@@ -1,3 +1,4 @@
+// The zoom-list entry's constructor.
 #include "core/vornazoom.h"
 
 namespace vornaData {

@@ -1,3 +1,4 @@
+// The data set's owned headers and traces (copying, clearing) and its wavelet range matrices.
 #include "data/dataset.h"
 
 #include "core/vornadebug.h"

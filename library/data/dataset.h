@@ -9,10 +9,10 @@
 #include "core/vornadatetime.h"
 #include "core/vornastring.h"
 #include "core/vornastringlist.h"
+#include "data/intervals.h"
 #include "formats/fileformat.h"
 #include "formats/signallist.h"
 #include "formats/triggerbit.h"
-#include "stats/intervals.h"
 #include "vorna_export.h"
 
 #include <armadillo>

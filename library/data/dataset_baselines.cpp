@@ -6,7 +6,7 @@
 #include "data/datatrace.h"
 #include "formats/waveletheader.h"
 #include "matrix/arithmetic.h"
-#include "stats/baseline.h"
+#include "stats/eeg/baseline.h"
 
 #include <algorithm>
 #include <cstdint>

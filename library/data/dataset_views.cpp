@@ -69,33 +69,48 @@ const vornaDataTrace* firstNonNull(const std::vector<vornaDataTrace*>& traces) {
   return nullptr;
 }
 
+// The steps the two view builders share. With nothing to draw the three views are emptied and
+// false is returned. Otherwise the global power is recomputed when the samples changed length,
+// viewMat and viewMatCopy are sized traces x cols and globalPowerView cols, each present trace
+// computes its view with `traceView` and lends it to its row (a missing trace's row takes
+// `absent`), and viewMatCopy receives viewMat; the caller then fills globalPowerView.
+template <class TraceView>
+bool buildTraceViews(vornaDataSet& set, const vornaDataTrace* lead, bool drawable, arma::uword cols,
+                     double absent, TraceView traceView) {
+  if (!drawable) {
+    set.viewMat.reset();
+    set.viewMatCopy.reset();
+    set.globalPowerView.reset();
+    return false;
+  }
+  if (lead->Data.n_elem != set.globalPower.n_elem)
+    set.calcGlobalPower();
+
+  const arma::uword rows = set.dataTraces.size();
+  set.viewMat.set_size(rows, cols);
+  set.viewMatCopy.set_size(rows, cols);
+  set.globalPowerView.set_size(cols);
+  for (arma::uword j = 0; j < rows; ++j) {
+    vornaDataTrace* t = set.dataTraces[j];
+    if (!t) {
+      set.viewMat.row(j).fill(absent);
+      continue;
+    }
+    traceView(*t);
+    set.viewMat.row(j) = t->ViewMat.t();
+  }
+  set.viewMatCopy = set.viewMat;
+  return true;
+}
+
 } // namespace
 
 void vornaDataSet::calcViewMat(int first, int step, int count) {
   const vornaDataTrace* lead = firstNonNull(dataTraces);
-  if (count <= 0 || step <= 0 || !lead || lead->Data.is_empty()) {
-    viewMat.reset();
-    viewMatCopy.reset();
-    globalPowerView.reset();
+  const bool drawable = count > 0 && step > 0 && lead && !lead->Data.is_empty();
+  if (!buildTraceViews(*this, lead, drawable, static_cast<arma::uword>(std::max(count, 0)), 0.0,
+                       [&](vornaDataTrace& t) { t.calcViewMat(first, step, count); }))
     return;
-  }
-  if (lead->Data.n_elem != globalPower.n_elem)
-    calcGlobalPower();
-
-  const arma::uword rows = dataTraces.size();
-  viewMat.set_size(rows, count);
-  viewMatCopy.set_size(rows, count);
-  globalPowerView.set_size(count);
-  for (arma::uword j = 0; j < rows; ++j) {
-    vornaDataTrace* t = dataTraces[j];
-    if (!t) {
-      viewMat.row(j).zeros();
-      continue;
-    }
-    t->calcViewMat(first, step, count);
-    viewMat.row(j) = t->ViewMat.t();
-  }
-  viewMatCopy = viewMat;
 
   const double divisor = singleDivisor(step);
   for (int k = 0; k < count; ++k)
@@ -105,30 +120,10 @@ void vornaDataSet::calcViewMat(int first, int step, int count) {
 
 void vornaDataSet::calcCustomViewMat(std::vector<vornaData::vornaInterval> intervals) {
   const vornaDataTrace* lead = firstNonNull(dataTraces);
-  if (intervals.empty() || !lead) {
-    viewMat.reset();
-    viewMatCopy.reset();
-    globalPowerView.reset();
-    return;
-  }
-  if (lead->Data.n_elem != globalPower.n_elem)
-    calcGlobalPower();
-
-  const arma::uword rows = dataTraces.size();
   const arma::uword cols = intervals.size();
-  viewMat.set_size(rows, cols);
-  viewMatCopy.set_size(rows, cols);
-  globalPowerView.set_size(cols);
-  for (arma::uword j = 0; j < rows; ++j) {
-    vornaDataTrace* t = dataTraces[j];
-    if (!t) {
-      viewMat.row(j).fill(kNaN);
-      continue;
-    }
-    t->calcCustomViewMat(intervals);
-    viewMat.row(j) = t->ViewMat.t();
-  }
-  viewMatCopy = viewMat;
+  if (!buildTraceViews(*this, lead, cols > 0 && lead, cols, kNaN,
+                       [&](vornaDataTrace& t) { t.calcCustomViewMat(intervals); }))
+    return;
   for (arma::uword m = 0; m < cols; ++m)
     globalPowerView[m] = intervalMean(globalPower.memptr(), 1, globalPower.n_elem, intervals[m]);
 }

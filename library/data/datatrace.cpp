@@ -1,3 +1,4 @@
+// Clearing a data trace, handing its members over, and event and sample look-ups.
 #include "data/datatrace.h"
 
 #include <algorithm>

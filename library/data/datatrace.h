@@ -5,7 +5,7 @@
 // program: the library copies, moves and resets them and never reads them.
 
 #include "core/vornastring.h"
-#include "stats/intervals.h"
+#include "data/intervals.h"
 #include "vorna_export.h"
 
 #include <armadillo>

@@ -1,3 +1,4 @@
+// Derived curves of a data trace over the visible window: filtered samples and spectrum.
 #include "data/datatrace.h"
 
 #include "dsp/filtering/zerophasefilter.h"

@@ -1,3 +1,4 @@
+// A data trace's baseline and its view matrices (block means per view point or interval).
 #include "data/datatrace.h"
 
 #include <algorithm>

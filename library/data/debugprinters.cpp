@@ -1,4 +1,4 @@
-// Debug-stream printers of the library's own records.
+// Debug-stream printers of the library's own records (rectangles, texts, times, sensors, timing sets).
 #include "data/debugprinters.h"
 
 #include "core/vornadatetime.h"
@@ -6,7 +6,7 @@
 #include "core/vornastringlist.h"
 #include "data/sensorconfig.h"
 #include "formats/timingset.h"
-#include "stats/piecewisepolynomial.h"
+#include "stats/polynomials/piecewisepolynomial.h"
 
 #include <iostream>
 #include <string>

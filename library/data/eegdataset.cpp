@@ -1,3 +1,4 @@
+// The EEG recording record's special members.
 #include "data/eegdataset.h"
 
 #include <utility>

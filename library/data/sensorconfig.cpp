@@ -1,3 +1,4 @@
+// Editing the sensor set: parameters, subsets, removing the reference, EEG channel labels.
 #include "data/sensorconfig.h"
 
 #include "data/sensorpositions.h"

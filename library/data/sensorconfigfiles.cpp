@@ -1,3 +1,4 @@
+// Reading and writing sensor configuration files, by file type.
 #include "data/sensorconfigfiles.h"
 
 #include "core/vornadebug.h"

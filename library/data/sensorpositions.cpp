@@ -1,3 +1,4 @@
+// Conversions of sensor positions between spherical and Cartesian form.
 #include "data/sensorpositions.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Reading and writing DRIMS electrode configuration files (".vcfg").
 #include "formats/drimselectrodes.h"
 
 #include "core/vornafatal.h"

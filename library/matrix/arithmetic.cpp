@@ -1,6 +1,7 @@
+// Element-wise arithmetic of real columns and matrices with each other and with scalars.
 #include "matrix/arithmetic.h"
 
-#include "matrix/elementwise.h"
+#include "matrix/detail/elementwise.h"
 
 #include <cmath>
 

@@ -1,3 +1,4 @@
+// Segmenting, folding, epoch means and block-wise peaks of double columns.
 #include "matrix/buffers.h"
 
 #include "core/vornafatal.h"

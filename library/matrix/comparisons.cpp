@@ -1,6 +1,7 @@
+// Comparison operators into 0/1 masks, the logic combining masks, and counting.
 #include "matrix/comparisons.h"
 
-#include "matrix/elementwise.h"
+#include "matrix/detail/elementwise.h"
 
 #include <cmath>
 

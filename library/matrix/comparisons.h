@@ -8,7 +8,7 @@
 //
 // The operators are global and non-template, so for these exact container types they take
 // precedence over armadillo's relational templates and return evaluated masks. `<=` between
-// two containers is library-internal: see matrix/comparisons_internal.h.
+// two containers is library-internal: see matrix/detail/lessequal.h.
 // Code inside a namespace that declares an operator of the same symbol (as vornaData does for
 // dates) does not see these by unqualified lookup and silently gets armadillo's; bring them in
 // with a using-declaration (`using ::operator<;`).

@@ -1,6 +1,7 @@
+// Element-wise arithmetic of complex columns and matrices.
 #include "matrix/complexarithmetic.h"
 
-#include "matrix/elementwise.h"
+#include "matrix/detail/elementwise.h"
 
 #include <cmath>
 #include <limits>

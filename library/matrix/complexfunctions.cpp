@@ -1,7 +1,8 @@
+// Element-wise functions of complex columns and matrices.
 #include "matrix/complexfunctions.h"
 
 #include "fdm/fdm.h"
-#include "matrix/elementwise.h"
+#include "matrix/detail/elementwise.h"
 
 #include <cmath>
 #include <limits>

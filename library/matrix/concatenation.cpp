@@ -1,3 +1,4 @@
+// Horizontal and vertical joining of scalars, vectors and matrices, and tiling.
 #include "matrix/concatenation.h"
 
 #include <algorithm>

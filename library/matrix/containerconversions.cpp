@@ -1,3 +1,4 @@
+// Moving numbers between double columns and standard, plain and Qt containers.
 #include "matrix/containerconversions.h"
 
 #include "matrix/conversions.h"

@@ -1,6 +1,7 @@
+// Conversions between the toolkit's containers, standard containers and scalars.
 #include "matrix/conversions.h"
 
-#include "matrix/elementwise.h"
+#include "matrix/detail/elementwise.h"
 
 #include <algorithm>
 #include <climits>

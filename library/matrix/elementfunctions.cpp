@@ -1,7 +1,8 @@
+// Element-wise functions of real columns and matrices, and random containers.
 #include "matrix/elementfunctions.h"
 
 #include "fdm/fdm.h"
-#include "matrix/elementwise.h"
+#include "matrix/detail/elementwise.h"
 #include "system/random15.h"
 
 #include <atomic>

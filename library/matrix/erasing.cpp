@@ -1,3 +1,5 @@
+// Erasing chosen elements, rows or columns in place.
+//
 // Every list form sorts its positions once with the toolkit's stable O(n log n) sort and then
 // makes a single merge pass over the object, so a long position list costs no more than a sort.
 

@@ -1,3 +1,4 @@
+// Positions of set mask elements, of nonzero doubles and of sign changes.
 #include "matrix/find.h"
 
 #include <cmath>

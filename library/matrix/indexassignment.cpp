@@ -1,3 +1,4 @@
+// Writing scalars or sources into chosen elements of columns and matrices, in place.
 #include "matrix/indexassignment.h"
 
 #include "core/vornacheck.h"

@@ -1,3 +1,4 @@
+// Selecting rows, columns and elements by position or mask.
 #include "matrix/indexselection.h"
 
 #include "core/vornacheck.h"

@@ -1,3 +1,4 @@
+// Truth values (any, all) and negation of masks.
 #include "matrix/masks.h"
 
 #include <algorithm>

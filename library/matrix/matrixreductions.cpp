@@ -1,11 +1,13 @@
+// Reductions of matrices along one dimension, cumulative sums, column sorts and matrix norms.
+//
 // Per-row reductions sweep the matrix column by column, keeping one running value per row, so
 // that every pass reads contiguous memory; their per-row arithmetic is the same as a walk along
 // the row.
 
 #include "matrix/matrixreductions.h"
 
-#include "matrix/pairwisesum.h"
-#include "stats/norms.h"
+#include "matrix/detail/pairwisesum.h"
+#include "stats/linalg/norms.h"
 
 #include "fdm/fdm.h"
 

@@ -1,6 +1,7 @@
+// Reading parts of 3-D and 4-D arrays, and building arrays of given extents.
 #include "matrix/multiarray.h"
 
-#include "matrix/strided.h"
+#include "matrix/detail/strided.h"
 
 #include <algorithm>
 #include <array>
@@ -59,6 +60,9 @@ namespace {
 template <class T> using View4 = detail::Strided<T>;
 using detail::placedArray;
 using detail::placedMatrix;
+using detail::remaining3;
+using detail::remaining4;
+using detail::remainingPair;
 
 template <class A> auto viewOf(A& a) { return detail::stridedOf(a); }
 
@@ -114,34 +118,6 @@ void gather(const View4<D>& dst, const View4<S>& src, const Picks& picks) {
         for (std::size_t i = 0; i < off[0].size(); ++i)
           to[static_cast<long long>(i) * dst.s[0]] = from[off[0][i]];
       }
-}
-
-std::array<int, 2> remaining3(int fixed) {
-  if (fixed == 0)
-    return {1, 2};
-  if (fixed == 1)
-    return {0, 2};
-  return {0, 1};
-}
-
-std::array<int, 3> remaining4(int fixed) {
-  std::array<int, 3> out{};
-  std::size_t n = 0;
-  for (int d = 0; d < 4; ++d)
-    if (d != fixed)
-      out[n++] = d;
-  return out;
-}
-
-// The dimensions (0-based) a pair named in increasing order within 1..4 leaves; false otherwise.
-bool remainingPair(int dimA, int dimB, std::array<int, 2>* out) {
-  if (dimA < 1 || dimB > 4 || dimA >= dimB)
-    return false;
-  std::size_t n = 0;
-  for (int d = 0; d < 4; ++d)
-    if (d != dimA - 1 && d != dimB - 1)
-      (*out)[n++] = d;
-  return true;
 }
 
 template <class M, class A> M plane3(A& a, int dim, int idx) {

@@ -1,3 +1,4 @@
+// Element-wise tests of 3-D and 4-D double arrays into bool masks.
 #include "matrix/multiarraycompare.h"
 
 #include <array>

@@ -1,6 +1,7 @@
+// Writing planes and stacks of 3-D/4-D arrays, powers, and reductions along a dimension.
 #include "matrix/multiarrayops.h"
 
-#include "matrix/strided.h"
+#include "matrix/detail/strided.h"
 
 #include "core/vornacheck.h"
 #include "fdm/fdm.h"
@@ -16,6 +17,9 @@ namespace {
 
 using detail::placedArray;
 using detail::placedMatrix;
+using detail::remaining3;
+using detail::remaining4;
+using detail::remainingPair;
 using detail::Strided;
 using detail::stridedOf;
 
@@ -47,36 +51,6 @@ template <class D, class S> void copyInto(const Strided<D>& dst, const Strided<S
   walk(src.e, [&](long long i, long long j, long long k, long long l) {
     dst(i, j, k, l) = static_cast<D>(src(i, j, k, l));
   });
-}
-
-// The two dimensions (0-based) left by fixing `fixed` in a 3-D array.
-std::array<int, 2> remaining3(int fixed) {
-  if (fixed == 0)
-    return {1, 2};
-  if (fixed == 1)
-    return {0, 2};
-  return {0, 1};
-}
-
-std::array<int, 3> remaining4(int fixed) {
-  std::array<int, 3> out{};
-  int n = 0;
-  for (int d = 0; d < 4; ++d)
-    if (d != fixed)
-      out[static_cast<std::size_t>(n++)] = d;
-  return out;
-}
-
-// The two dimensions (0-based) left by fixing the pair (dimA, dimB) of a 4-D array; false unless
-// the pair is named in increasing order inside 1..4.
-bool remainingPair(int dimA, int dimB, std::array<int, 2>* out) {
-  if (dimA < 1 || dimB > 4 || dimA >= dimB)
-    return false;
-  int n = 0;
-  for (int d = 0; d < 4; ++d)
-    if (d != dimA - 1 && d != dimB - 1)
-      (*out)[static_cast<std::size_t>(n++)] = d;
-  return true;
 }
 
 template <class T> Matrix_d matrixOfRemaining(const Strided<T>& x, int dim) {

@@ -1,7 +1,8 @@
+// Matrix products through BLAS and element-wise powers.
 #include "matrix/products.h"
 
 #include "fdm/fdm.h"
-#include "matrix/elementwise.h"
+#include "matrix/detail/elementwise.h"
 
 #include <cmath>
 #include <sstream>

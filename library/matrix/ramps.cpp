@@ -1,3 +1,4 @@
+// Integer and floating-point ramps, linearly spaced values and random permutations.
 #include "matrix/ramps.h"
 
 #include "core/vornafatal.h"

@@ -1,7 +1,8 @@
+// Reductions of columns: extremes, means, sums, products, deviations, differences and norms.
 #include "matrix/reductions.h"
 
-#include "matrix/pairwisesum.h"
-#include "stats/norms.h"
+#include "matrix/detail/pairwisesum.h"
+#include "stats/linalg/norms.h"
 
 #include "fdm/fdm.h"
 
@@ -77,6 +78,18 @@ double welfordStddev(const double* p, int n, int norm) {
   }
   const double divisor = norm == 1 ? n : n - 1.0;
   return fdm_sqrt(s / divisor);
+}
+
+// The p-norm of a real or complex column: p = 2 through the overflow-safe VectorNorm, any other p
+// as the p-th root of the pairwise sum of |x_i|^p.
+template <class V> double pNorm(V x, int p) {
+  if (p == 2)
+    return vornaMath::VectorNorm(std::move(x));
+  std::vector<double> powers(x.n_elem);
+  for (arma::uword i = 0; i < x.n_elem; ++i)
+    powers[i] = std::pow(std::abs(x[i]), static_cast<double>(p));
+  const double sum = detail::pairwiseSum(powers.data(), static_cast<int>(powers.size()));
+  return fdm_pow(sum, 1.0 / p);
 }
 
 } // namespace
@@ -238,25 +251,9 @@ double rmssd_d(const Vector_d& x) {
 
 double rmssd_d(Vector_d& x) { return rmssd_d(static_cast<const Vector_d&>(x)); }
 
-double norm_d(Vector_d x, int p) {
-  if (p == 2)
-    return vornaMath::VectorNorm(std::move(x));
-  std::vector<double> powers(x.n_elem);
-  for (arma::uword i = 0; i < x.n_elem; ++i)
-    powers[i] = std::pow(std::abs(x[i]), static_cast<double>(p));
-  const double sum = detail::pairwiseSum(powers.data(), static_cast<int>(powers.size()));
-  return fdm_pow(sum, 1.0 / p);
-}
+double norm_d(Vector_d x, int p) { return pNorm(std::move(x), p); }
 
-double norm_c(Vector_c x, int p) {
-  if (p == 2)
-    return vornaMath::VectorNorm(std::move(x));
-  std::vector<double> powers(x.n_elem);
-  for (arma::uword i = 0; i < x.n_elem; ++i)
-    powers[i] = std::pow(std::abs(x[i]), static_cast<double>(p));
-  const double sum = detail::pairwiseSum(powers.data(), static_cast<int>(powers.size()));
-  return fdm_pow(sum, 1.0 / p);
-}
+double norm_c(Vector_c x, int p) { return pNorm(std::move(x), p); }
 
 Vector_d mean_d(const std::vector<Vector_d>& list) {
   if (list.empty())

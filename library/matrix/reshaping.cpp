@@ -1,3 +1,4 @@
+// Reversing, reshaping and diagonals: rearranging elements without computing.
 #include "matrix/reshaping.h"
 
 #include "core/vornacheck.h"

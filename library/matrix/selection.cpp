@@ -1,3 +1,4 @@
+// Selecting and assigning elements by position, and searching columns for extrema.
 #include "matrix/selection.h"
 
 #include "core/vornacheck.h"

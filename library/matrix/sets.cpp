@@ -1,3 +1,5 @@
+// Sorted distinct values, set difference and k-element combinations of double values.
+//
 // Distinct values and set difference sort once with the toolkit's stable O(n log n) sort and
 // then make linear passes; combinations are enumerated directly in lexicographic order.
 

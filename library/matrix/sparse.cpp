@@ -1,3 +1,4 @@
+// Sparse-matrix assignment, threshold masks, mask positions and debug printers.
 #include "matrix/sparse.h"
 
 #include <stdexcept>

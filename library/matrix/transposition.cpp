@@ -1,3 +1,4 @@
+// Transposes, and cutting a long column into a stack of equally sized pages.
 #include "matrix/transposition.h"
 
 #include <algorithm>

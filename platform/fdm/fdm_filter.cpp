@@ -1,3 +1,4 @@
+// The direct-form II transposed filter kernels, real and complex, forward and reverse.
 #include "fdm/fdm.h"
 
 #include <complex>
@@ -90,8 +91,8 @@ const cplx* asComplex(const double* p) { return reinterpret_cast<const cplx*>(p)
 cplx* asComplex(double* p) { return reinterpret_cast<cplx*>(p); }
 
 template <bool Fir, bool Reverse>
-int cfilter(const double* x, int n, int inc, const double* a, const double* b, int order,
-            double* z, double* y) {
+int cfilter(const double* x, int n, int inc, const double* a, const double* b, int order, double* z,
+            double* y) {
   return filter<cplx, Fir, Reverse>(asComplex(x), n, inc, asComplex(a), asComplex(b), order,
                                     asComplex(z), asComplex(y));
 }

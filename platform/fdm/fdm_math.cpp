@@ -1,3 +1,4 @@
+// The elementary maths functions of the fdm layer, on the C++ standard library.
 #include "fdm/fdm.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The real-input DFT pair on FFTW plans.
 #include "fft/bihar.h"
 
 #include <fftw3.h>

@@ -1,3 +1,4 @@
+// The process-wide debug output sink, its replacement and the capture tests read.
 #include "system/debugoutput.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The per-thread 15-bit random generator.
 #include "system/random15.h"
 
 namespace vornaSys {
@@ -27,9 +28,7 @@ thread_local State state{seedState(1)};
 
 } // namespace
 
-void srandom15(std::uint32_t seed) {
-  state.s = seedState(seed);
-}
+void srandom15(std::uint32_t seed) { state.s = seedState(seed); }
 
 int random15() {
   return static_cast<int>(mix(state.s += kGamma) >> 49); // top 15 bits

@@ -1,13 +1,14 @@
+// Frequency and phase responses of a digital filter on a grid or at listed frequencies.
 #include "dsp/analysis/frequencyresponse.h"
 
 #include "core/vornafatal.h"
-#include "dsp/analysis/firtests.h"
+#include "dsp/analysis/coefficients.h"
 #include "dsp/filtering/convolution.h"
 #include "dsp/spectral/fft.h"
 #include "fdm/fdm.h"
 #include "matrix/buffers.h"
 #include "matrix/ramps.h"
-#include "stats/polynomials.h"
+#include "stats/polynomials/polynomials.h"
 
 #include <cmath>
 

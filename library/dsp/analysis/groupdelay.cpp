@@ -1,7 +1,8 @@
+// Group delay of a digital filter in samples, and the linear-phase test.
 #include "dsp/analysis/groupdelay.h"
 
 #include "core/vornafatal.h"
-#include "dsp/analysis/firtests.h"
+#include "dsp/analysis/coefficients.h"
 #include "dsp/analysis/secondordersections.h"
 #include "dsp/analysis/stability.h"
 #include "dsp/filtering/convolution.h"
@@ -48,8 +49,8 @@ Vector_d FilterGroupDelay(Vector_d b, Vector_d a, int n, double fs, Vector_d /*f
              : GroupDelay2(&w, num, den, n, fs, normalised, whole);
 }
 
-Vector_d GroupDelay1(Vector_d* w, Vector_d b, Vector_d a, int n, double /*fs*/,
-                     bool /*normalised*/, bool whole) {
+Vector_d GroupDelay1(Vector_d* w, Vector_d b, Vector_d a, int n, double /*fs*/, bool /*normalised*/,
+                     bool whole) {
   checkPoints(n);
   const double span = whole ? kTwoPi : kPi;
   const arma::uword g = whole ? 1 : 2;
@@ -84,8 +85,8 @@ Vector_d GroupDelay1(Vector_d* w, Vector_d b, Vector_d a, int n, double /*fs*/,
   return delay;
 }
 
-Vector_d GroupDelay2(Vector_d* w, Vector_d b, Vector_d a, int n, double /*fs*/,
-                     bool /*normalised*/, bool whole) {
+Vector_d GroupDelay2(Vector_d* w, Vector_d b, Vector_d a, int n, double /*fs*/, bool /*normalised*/,
+                     bool whole) {
   checkPoints(n);
   const double span = whole ? kTwoPi : kPi;
   *w = arma::regspace<Vector_d>(0.0, static_cast<double>(n) - 1.0) / n * span;
@@ -124,8 +125,8 @@ Vector_d GrpSection(Vector_c q, double scale, Vector_d cosw, Vector_d sinw, Vect
 
   if (!nonZero(q(2))) {
     // P(z) = q0 z + q1; a real zero at z = 1 or z = -1 has the constant delay 1/2.
-    if (realCoefficients &&
-        (std::fabs(a0 - a1) < kCoefficientTolerance || std::fabs(a0 + a1) < kCoefficientTolerance)) {
+    if (realCoefficients && (std::fabs(a0 - a1) < kCoefficientTolerance ||
+                             std::fabs(a0 + a1) < kCoefficientTolerance)) {
       delay.fill(0.5 * s);
       return delay;
     }

@@ -1,11 +1,12 @@
+// Impulse response of a digital filter and the estimate of its length.
 #include "dsp/analysis/impulseresponse.h"
 
 #include "core/vornafatal.h"
-#include "dsp/filtering/directform.h"
+#include "dsp/filtering/detail/directform.h"
 #include "matrix/complexfunctions.h"
 #include "matrix/find.h"
 #include "matrix/reductions.h"
-#include "stats/polynomials.h"
+#include "stats/polynomials/polynomials.h"
 
 #include "fdm/fdm.h"
 

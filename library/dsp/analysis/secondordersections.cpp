@@ -1,12 +1,13 @@
+// Conversion of zeros, poles and gain into a scaled cascade of second-order sections.
 #include "dsp/analysis/secondordersections.h"
 
 #include "core/vornafatal.h"
-#include "dsp/analysis/firtests.h"
+#include "dsp/analysis/coefficients.h"
 #include "dsp/analysis/stability.h"
 #include "dsp/filtering/convolution.h"
 #include "dsp/iir/zeropole.h"
 #include "matrix/reductions.h"
-#include "stats/cplxpair.h"
+#include "stats/polynomials/cplxpair.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -80,8 +81,8 @@ Matrix_d ZeroPoleGainToSecondOrderSections(double* g, Vector_c z, Vector_c p, do
   Vector_c orderedComplexPoles;
   Vector_c orderedRealPoles;
   poles = ZPGTSOS_OrderP(&orderedComplexPoles, &orderedRealPoles, complexPoles, realPoles);
-  zeros = ZPGTSOS_OrderZ(complexZeros, orderedComplexPoles, realZeros, orderedRealPoles,
-                         mirrorPairs);
+  zeros =
+      ZPGTSOS_OrderZ(complexZeros, orderedComplexPoles, realZeros, orderedRealPoles, mirrorPairs);
   Matrix_d sos = ZPGTSOS_FormSOS(nz, np, zeros, poles, nsecs);
   // Direction "up": rows stay in pole order, nearest the unit circle first.
   sos = ZPGTSOS_Scaling(&gain, sos, gain, nsecs, scale);
@@ -100,8 +101,8 @@ Matrix_d TransferFcnToSecondOrderSection(Vector_d b, Vector_d a) {
 }
 
 Vector_c ZPGTSOS_ParseInput(Vector_c* poles, double* gain, vornaIo::vornaString* direction,
-                            vornaIo::vornaString* scale, bool* mirrorPairs, Vector_c z,
-                            Vector_c p, double k) {
+                            vornaIo::vornaString* scale, bool* mirrorPairs, Vector_c z, Vector_c p,
+                            double k) {
   *poles = p;
   *gain = k;
   direction->narrow = "up";
@@ -278,8 +279,7 @@ Matrix_d ZPGTSOS_LastPole(Vector_c z, Vector_c p, Matrix_d sos) {
   return appendRow(sos, row);
 }
 
-Matrix_d ZPGTSOS_Scaling(double* g, Matrix_d sos, double k, int nsecs,
-                         vornaIo::vornaString scale) {
+Matrix_d ZPGTSOS_Scaling(double* g, Matrix_d sos, double k, int nsecs, vornaIo::vornaString scale) {
   if (scale.narrow == "none") {
     *g = k;
     return sos;

@@ -1,14 +1,15 @@
+// Stability tests of filter denominators (reflection coefficients) and filter norms.
 #include "dsp/analysis/stability.h"
 
 #include "core/vornafatal.h"
-#include "dsp/analysis/firtests.h"
+#include "dsp/analysis/coefficients.h"
 #include "dsp/analysis/frequencyresponse.h"
 #include "dsp/analysis/impulseresponse.h"
 #include "matrix/complexfunctions.h"
 #include "matrix/find.h"
 #include "matrix/reductions.h"
-#include "stats/nantests.h"
-#include "stats/polynomials.h"
+#include "stats/descriptive/finiteness.h"
+#include "stats/polynomials/polynomials.h"
 
 #include "fdm/fdm.h"
 

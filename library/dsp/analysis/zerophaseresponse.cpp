@@ -1,6 +1,7 @@
+// Zero-phase response of a digital filter: signed amplitude, continuous phase, phase delay.
 #include "dsp/analysis/zerophaseresponse.h"
 
-#include "dsp/analysis/firtests.h"
+#include "dsp/analysis/coefficients.h"
 #include "dsp/analysis/frequencyresponse.h"
 #include "dsp/filtering/convolution.h"
 

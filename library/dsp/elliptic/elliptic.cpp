@@ -1,3 +1,4 @@
+// Digital elliptic (Cauer) IIR design and its order estimate.
 #include "dsp/elliptic/elliptic.h"
 
 #include "core/vornafatal.h"
@@ -9,8 +10,8 @@
 #include "matrix/complexfunctions.h"
 #include "matrix/conversions.h"
 #include "matrix/reductions.h"
-#include "stats/cplxpair.h"
-#include "stats/polynomials.h"
+#include "stats/polynomials/cplxpair.h"
+#include "stats/polynomials/polynomials.h"
 
 #include <cmath>
 #include <complex>

@@ -1,3 +1,4 @@
+// Jacobi elliptic functions, their inverses and the complete elliptic integral (Landen).
 #include "dsp/elliptic/ellipticfunctions.h"
 
 #include "core/vornafatal.h"

@@ -1,5 +1,6 @@
+// Convolution, polynomial division, interpolation and decimation built on the filters.
 #include "dsp/filtering/convolution.h"
-#include "dsp/filtering/directform.h"
+#include "dsp/filtering/detail/directform.h"
 
 #include "core/vornafatal.h"
 #include "dsp/filtering/filtering.h"

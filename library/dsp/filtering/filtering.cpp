@@ -1,7 +1,8 @@
+// Direct-form filtering of real columns and matrices, with initial and final states.
 #include "dsp/filtering/filtering.h"
 
 #include "core/vornafatal.h"
-#include "dsp/filtering/directform.h"
+#include "dsp/filtering/detail/directform.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -57,6 +58,16 @@ arma::Col<double> kernelFilter(bool reverse, arma::Col<double>* zf, arma::Col<do
   return y;
 }
 
+// Filters from rest. *zf, when wanted, is first cleared to the zero state, so that it has the
+// state's length also for a pure gain, where the kernel leaves the state alone.
+arma::Col<double> filterFromRest(bool reverse, arma::Col<double>* zf, arma::Col<double>& b,
+                                 arma::Col<double>& a, const arma::Col<double>& x, int option) {
+  arma::Col<double> z = zeroState(b, a);
+  if (zf)
+    zf->zeros(z.n_elem);
+  return kernelFilter(reverse, zf, b, a, x, z, option);
+}
+
 } // namespace
 
 namespace directform {
@@ -110,16 +121,12 @@ arma::Col<double> FilterM(arma::Col<double> b, arma::Col<double> a, const arma::
 
 arma::Col<double> FilterM(arma::Col<double> b, arma::Col<double> a, arma::Col<double>& x,
                           int option) {
-  arma::Col<double> z = zeroState(b, a);
-  return kernelFilter(false, nullptr, b, a, x, z, option);
+  return filterFromRest(false, nullptr, b, a, x, option);
 }
 
 arma::Col<double> FilterM(arma::Col<double>* zf, arma::Col<double> b, arma::Col<double> a,
                           const arma::Col<double>& x, int option) {
-  arma::Col<double> z = zeroState(b, a);
-  if (zf)
-    zf->zeros(z.n_elem);
-  return kernelFilter(false, zf, b, a, x, z, option);
+  return filterFromRest(false, zf, b, a, x, option);
 }
 
 arma::Col<double> FilterMR(arma::Col<double>* zf, arma::Col<double> b, arma::Col<double> a,
@@ -135,16 +142,12 @@ arma::Col<double> FilterMR(arma::Col<double> b, arma::Col<double> a, const arma:
 
 arma::Col<double> FilterMR(arma::Col<double> b, arma::Col<double> a, const arma::Col<double>& x,
                            int option) {
-  arma::Col<double> z = zeroState(b, a);
-  return kernelFilter(true, nullptr, b, a, x, z, option);
+  return filterFromRest(true, nullptr, b, a, x, option);
 }
 
 arma::Col<double> FilterMR(arma::Col<double>* zf, arma::Col<double> b, arma::Col<double> a,
                            const arma::Col<double>& x, int option) {
-  arma::Col<double> z = zeroState(b, a);
-  if (zf)
-    zf->zeros(z.n_elem);
-  return kernelFilter(true, zf, b, a, x, z, option);
+  return filterFromRest(true, zf, b, a, x, option);
 }
 
 } // namespace vornaMath

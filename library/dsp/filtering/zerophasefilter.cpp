@@ -1,9 +1,10 @@
 #include "dsp/filtering/zerophasefilter.h"
 
 #include "core/vornafatal.h"
+#include "dsp/filtering/detail/directform.h"
 #include "dsp/filtering/detail/steadystate.h"
-#include "dsp/filtering/directform.h"
 #include "dsp/filtering/filtering.h"
+#include "stats/linalg/detail/lapack.h"
 
 #include <algorithm>
 #include <optional>

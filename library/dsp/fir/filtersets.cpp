@@ -1,36 +1,37 @@
+// Constructors and parameter setters of the temporal and spatial filter-set records.
 #include "dsp/fir/filtersets.h"
 
 #include <utility>
 
 namespace vornaFileTypes {
 
-vornaFilterSet::vornaFilterSet(Vector_d b, Vector_d a, vornaIo::vornaString type,
-                               vornaIo::vornaString label)
-    : b(std::move(b)), a(std::move(a)), type(std::move(type)), label(std::move(label)) {}
+vornaFilterSet::vornaFilterSet(Vector_d b_, Vector_d a_, vornaIo::vornaString type_,
+                               vornaIo::vornaString label_)
+    : b(std::move(b_)), a(std::move(a_)), type(std::move(type_)), label(std::move(label_)) {}
 
 // Members go in reverse order of declaration: texts, then a, then b.
 vornaFilterSet::~vornaFilterSet() = default;
 
-void vornaFilterSet::setParam(Vector_d b, Vector_d a, vornaIo::vornaString type,
-                              vornaIo::vornaString label) {
-  this->b = std::move(b);
-  this->a = std::move(a);
-  this->type = std::move(type);
-  this->label = std::move(label);
+void vornaFilterSet::setParam(Vector_d b_, Vector_d a_, vornaIo::vornaString type_,
+                              vornaIo::vornaString label_) {
+  b = std::move(b_);
+  a = std::move(a_);
+  type = std::move(type_);
+  label = std::move(label_);
 }
 
-vornaSpatFilterSet::vornaSpatFilterSet(Matrix_d matrix, double width, vornaIo::vornaString type,
-                                       vornaIo::vornaString label)
-    : matrix(std::move(matrix)), width(width), type(std::move(type)), label(std::move(label)) {}
+vornaSpatFilterSet::vornaSpatFilterSet(Matrix_d matrix_, double width_, vornaIo::vornaString type_,
+                                       vornaIo::vornaString label_)
+    : matrix(std::move(matrix_)), width(width_), type(std::move(type_)), label(std::move(label_)) {}
 
 vornaSpatFilterSet::~vornaSpatFilterSet() = default;
 
-void vornaSpatFilterSet::setParam(Matrix_d matrix, double width, vornaIo::vornaString type,
-                                  vornaIo::vornaString label) {
-  this->matrix = std::move(matrix);
-  this->width = width;
-  this->type = std::move(type);
-  this->label = std::move(label);
+void vornaSpatFilterSet::setParam(Matrix_d matrix_, double width_, vornaIo::vornaString type_,
+                                  vornaIo::vornaString label_) {
+  matrix = std::move(matrix_);
+  width = width_;
+  type = std::move(type_);
+  label = std::move(label_);
 }
 
 } // namespace vornaFileTypes

@@ -1,3 +1,4 @@
+// Window-method FIR design: band description, ideal response, window and gain normalisation.
 #include "dsp/fir/fir1.h"
 
 #include "core/vornadebug.h"

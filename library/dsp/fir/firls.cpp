@@ -1,3 +1,4 @@
+// Least-squares linear-phase FIR design, symmetric and antisymmetric, through a linear solve.
 #include "dsp/fir/firls.h"
 
 #include "core/vornafatal.h"
@@ -6,7 +7,8 @@
 #include "matrix/complexfunctions.h"
 #include "matrix/elementfunctions.h"
 #include "matrix/reductions.h"
-#include "stats/conditioning.h"
+#include "stats/linalg/conditioning.h"
+#include "stats/linalg/detail/lapack.h"
 
 #include <cmath>
 #include <complex>

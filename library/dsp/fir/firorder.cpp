@@ -1,3 +1,4 @@
+// The least-squares design's order check and the Kaiser-window order estimate.
 #include "dsp/fir/firorder.h"
 
 #include "fdm/fdm.h"

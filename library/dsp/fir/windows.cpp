@@ -1,3 +1,4 @@
+// Generalised cosine windows, the Kaiser window and the modified Bessel function I0.
 #include "dsp/fir/windows.h"
 
 #include "core/vornafatal.h"
@@ -32,8 +33,8 @@ bool cosineTerms(const std::string& name, CosineTerms* t) {
 }
 
 double besselI(int nu, double x) {
-  const long double v = boost::math::cyl_bessel_i(static_cast<long double>(nu),
-                                                   static_cast<long double>(x));
+  const long double v =
+      boost::math::cyl_bessel_i(static_cast<long double>(nu), static_cast<long double>(x));
   if (std::fabs(v) > static_cast<long double>(std::numeric_limits<double>::max()))
     return boost::math::policies::raise_overflow_error<double>(
         "boost::math::cyl_bessel_i<%1%>(%1%,%1%)", nullptr, boost::math::policies::policy<>());

@@ -1,9 +1,11 @@
+// Low-pass to low-, high-, band-pass and band-stop transforms and the bilinear transform.
 #include "dsp/iir/analogtransforms.h"
 
 #include "core/vornafatal.h"
 #include "fdm/fdm.h"
-#include "stats/conditioning.h"
-#include "stats/linearsystems.h"
+#include "stats/linalg/conditioning.h"
+#include "stats/linalg/detail/lapack.h"
+#include "stats/linalg/linearsystems.h"
 
 #include <stdexcept>
 #include <vector>

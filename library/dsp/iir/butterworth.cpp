@@ -1,10 +1,11 @@
+// Digital Butterworth IIR design and its order estimate.
 #include "dsp/iir/butterworth.h"
 
 #include "core/vornafatal.h"
 #include "dsp/iir/analogtransforms.h"
 #include "dsp/iir/statespace.h"
 #include "fdm/fdm.h"
-#include "stats/polynomials.h"
+#include "stats/polynomials/polynomials.h"
 
 #include <climits>
 #include <cmath>

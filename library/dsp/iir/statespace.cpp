@@ -1,8 +1,9 @@
+// State-space realisations of transfer functions and zero-pole-gain systems, with balancing.
 #include "dsp/iir/statespace.h"
 
 #include "core/vornafatal.h"
 #include "fdm/fdm.h"
-#include "stats/cplxpair.h"
+#include "stats/polynomials/cplxpair.h"
 
 #include <cmath>
 #include <limits>

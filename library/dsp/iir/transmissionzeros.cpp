@@ -1,8 +1,9 @@
+// Transmission zeros and gain of a state-space system from a generalised eigenproblem.
 #include "dsp/iir/transmissionzeros.h"
 
 #include "core/vornafatal.h"
 #include "fdm/fdm.h"
-#include "stats/eigen.h"
+#include "stats/linalg/eigen.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,8 @@
+// Conversions between transfer-function and zero-pole-gain forms.
 #include "dsp/iir/zeropole.h"
 
 #include "core/vornafatal.h"
-#include "stats/polynomials.h"
+#include "stats/polynomials/polynomials.h"
 
 #include <limits>
 #include <stdexcept>

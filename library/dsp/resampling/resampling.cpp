@@ -1,3 +1,4 @@
+// Rational-factor polyphase resampling and the number theory it needs.
 #include "dsp/resampling/resampling.h"
 
 #include "core/vornafatal.h"

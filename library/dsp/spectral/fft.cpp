@@ -1,3 +1,4 @@
+// FFT of real columns and its inverse, phase angles and phase unwrapping.
 #include "dsp/spectral/fft.h"
 
 #include "fdm/fdm.h"

@@ -1,3 +1,4 @@
+// Welch spectral estimates: PSD, power spectrum, CSD, transfer function and coherence.
 #include "dsp/spectral/welch.h"
 
 #include "core/vornafatal.h"

@@ -2,7 +2,7 @@
 #include "stats/averaging/mergeaverages.h"
 
 #include "formats/drimsaverage.h"
-#include "stats/baseline.h"
+#include "stats/eeg/baseline.h"
 
 #include <armadillo>
 

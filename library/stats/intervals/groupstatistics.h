@@ -4,7 +4,7 @@
 // number outside the matrix throws std::out_of_range "Mat::row(): index out of bounds"; a group
 // without entries throws std::invalid_argument.
 
-#include "stats/intervals.h"
+#include "data/intervals.h"
 #include "vorna_export.h"
 
 #include <armadillo>

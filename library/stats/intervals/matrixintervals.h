@@ -6,7 +6,7 @@
 // the samples throws std::out_of_range "Col::subvec(): indices out of bounds or incorrectly
 // used" (every member but CalcIntervalCount, which writes end - begin + 1 unchecked).
 
-#include "stats/intervals.h"
+#include "data/intervals.h"
 #include "vorna_export.h"
 
 #include <armadillo>

@@ -1,9 +1,9 @@
 #include "data/dataset.h"
 
 #include "data/datatrace.h"
-#include "formats/waveletheader.h"
-#include "stats/baseline.h"
 #include "dataset_test_helpers.h"
+#include "formats/waveletheader.h"
+#include "stats/eeg/baseline.h"
 
 #include <gtest/gtest.h>
 

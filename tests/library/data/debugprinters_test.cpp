@@ -3,7 +3,7 @@
 #include "core/vornadatetime.h"
 #include "data/sensorconfig.h"
 #include "formats/timingset.h"
-#include "stats/piecewisepolynomial.h"
+#include "stats/polynomials/piecewisepolynomial.h"
 #include "system/debugoutput.h"
 
 #include <gtest/gtest.h>

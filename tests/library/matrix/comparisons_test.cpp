@@ -1,5 +1,5 @@
 #include "matrix/comparisons.h"
-#include "matrix/comparisons_internal.h"
+#include "matrix/detail/lessequal.h"
 
 #include "vornatest.h"
 

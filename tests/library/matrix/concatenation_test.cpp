@@ -79,8 +79,8 @@ TEST(Concatenation, VectorJoinsHoldThePiecesInArgumentOrder) {
       {"a,empty,c", horzcat_d(a, e, c), {1, 2, 4, 5}},
       {"a,b,c,d", horzcat_d(c, b, e, a), {4, 5, 3, 1, 2}},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(elems(c.result), c.expected) << c.what;
+  for (const Case& row : cases)
+    EXPECT_EQ(elems(row.result), row.expected) << row.what;
 
   const Vector_c z{cd(1, -1), cd(0, 2)};
   const Vector_c ez;

@@ -122,7 +122,7 @@ mc = np.round(rng.normal(size=(4, 3)), 3) + 1j * np.round(rng.normal(size=(4, 3)
 mf = m.astype(np.float32)
 
 out = "const int mRows = %d, mCols = %d;\n" % m.shape
-out += array("m", m)
+out += array("mData", m)
 out += array("mn", mn)
 out += array("mSum0", m.sum(axis=0))
 out += array("mSum1", m.sum(axis=1))

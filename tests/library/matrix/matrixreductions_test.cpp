@@ -116,7 +116,7 @@ TEST(StrictDimension, MaximaReportTheFirstPosition) {
 
 // Columns-or-rows: 1 per column, anything else per row. Relative tolerance 1e-13 against numpy.
 TEST(ColumnsOrRowsDimension, SumsMeansAndMediansMatchNumpy) {
-  Matrix_d m = fixtureMatrix(::m, mRows, mCols);
+  Matrix_d m = fixtureMatrix(mData, mRows, mCols);
   const Matrix_d mnan = fixtureMatrix(mn, mRows, mCols);
   Matrix_f mf = arma::conv_to<Matrix_f>::from(m);
   struct Case {
@@ -170,7 +170,7 @@ TEST(ColumnsOrRowsDimension, EmptyMatricesAndNaN) {
 // Cumulative: 1 down each column, 2 along each row, anything else all zeros.
 TEST(CumulativeDimension, RunningSumsInEitherDirection) {
   const Matrix_d p{{1, 2}, {3, 4}};
-  const Matrix_d m = fixtureMatrix(::m, mRows, mCols);
+  const Matrix_d m = fixtureMatrix(mData, mRows, mCols);
   struct Case {
     const Matrix_d& in;
     int dim;
@@ -198,7 +198,7 @@ TEST(CumulativeDimension, RunningSumsInEitherDirection) {
 TEST(ZeroBasedDimension, FloatSumsAndStandardDeviations) {
   const Matrix_f pf{{1, 2}, {3, 4}};
   const Matrix_d s{{2, 4}, {1, 1}};
-  const Matrix_d m = fixtureMatrix(::m, mRows, mCols);
+  const Matrix_d m = fixtureMatrix(mData, mRows, mCols);
   const char* layout = "Mat::init(): requested size is not compatible with column vector layout";
   struct Case {
     const char* name;
@@ -285,13 +285,13 @@ TEST(ZeroBasedDimension, RowStddevMatchesArmadilloBitForBit) {
 }
 
 TEST(FloatStddev, PerColumnAndPerRowMatchNumpy) {
-  const Matrix_f mf = arma::conv_to<Matrix_f>::from(fixtureMatrix(::m, mRows, mCols));
+  const Matrix_f mf = arma::conv_to<Matrix_f>::from(fixtureMatrix(mData, mRows, mCols));
   vornaTest::expectColumn(stddev_f(mf, 1, 0), mfColStd0, 1e-5, "per column");
   vornaTest::expectColumn(stddev_f(mf, 2, 1), mfRowStd1, 1e-5, "per row");
 }
 
 TEST(MatrixNorms, KindsOfRealAndComplexMatrices) {
-  const Matrix_d m = fixtureMatrix(::m, mRows, mCols);
+  const Matrix_d m = fixtureMatrix(mData, mRows, mCols);
   Matrix_c mc(mcRows, mcCols);
   for (arma::uword i = 0; i < mc.n_elem; ++i)
     mc[i] = {mcRe[i], mcIm[i]};

@@ -205,8 +205,8 @@ TEST_P(fdmLfilter, StrideTwoSkipsTheGaps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scipy, fdmLfilter, testing::ValuesIn(lfilterCases()),
-                         [](const testing::TestParamInfo<LfilterCase>& info) {
-                           return std::string(info.param.name);
+                         [](const testing::TestParamInfo<LfilterCase>& caseInfo) {
+                           return std::string(caseInfo.param.name);
                          });
 
 // The recursion written out exactly as documented; the kernels must agree bit for bit, for the

@@ -1,7 +1,7 @@
 #include "dsp/analysis/stability.h"
 
 #include "dsp/filtering/filtering.h"
-#include "stats/polynomials.h"
+#include "stats/polynomials/polynomials.h"
 #include "vornatest.h"
 
 #include <gtest/gtest.h>

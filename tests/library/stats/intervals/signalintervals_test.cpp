@@ -2,7 +2,7 @@
 // empty selections and the records they leave on the segment.
 #include "stats/intervals/signalintervals.h"
 
-#include "stats/intervals.h"
+#include "data/intervals.h"
 #include "vornatest.h"
 
 #include <gtest/gtest.h>

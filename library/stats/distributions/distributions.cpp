@@ -1,0 +1,285 @@
+// Densities, distribution functions and quantiles of the common continuous distributions.
+#include "stats/distributions/distributions.h"
+
+#include "fdm/fdm.h"
+#include "stats/distributions/specialfunctions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace vornaMath {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kEps = 2.220446049250313e-16;
+constexpr double kSqrt2 = 1.4142135623730951;
+constexpr double kPi = 3.141592653589793;
+
+// A scale, deviation, shape or degrees of freedom must be positive; NaN stands in otherwise.
+double valid(double parameter) { return parameter > 0.0 ? parameter : kNaN; }
+bool invalid(double parameter) { return !(parameter > 0.0); }
+
+double lowerGamma(double x, double a) { return GammaIncomplete(x, a, "lower"); }
+
+double standardNormalQuantile(double p) { return ErrorInvFcn(2.0 * p) * -kSqrt2; }
+
+// I_x(a, b) as the beta distribution uses it: 0 at and below 0, 1 at and above 1.
+double betaLowerTail(double x, double a, double b) {
+  if (x >= 1.0)
+    return 1.0;
+  if (x > 0.0)
+    return std::min(BetaIncomplete(x, a, b), 1.0);
+  return 0.0;
+}
+
+template <class F> arma::Col<double> eachOf(const arma::Col<double>& v, F f) {
+  arma::Col<double> r(v.n_elem);
+  for (arma::uword i = 0; i < v.n_elem; ++i)
+    r[i] = f(v[i]);
+  return r;
+}
+
+} // namespace
+
+double NormProbDensFcn(double x, double mu, double sigma) {
+  const double z = (x - mu) / sigma;
+  return std::exp(-0.5 * (z * z)) / (sigma * 2.5066282746310002);
+}
+
+arma::Col<double> NormProbDensFcn(arma::Col<double> x, double mu, double sigma) {
+  return eachOf(x, [&](double v) { return NormProbDensFcn(v, mu, sigma); });
+}
+
+double NormCumDistFcn(double x, double mu, double sigma) {
+  sigma = valid(sigma);
+  return 0.5 * ErrorFcnCore(((x - mu) / sigma) / -kSqrt2, 1);
+}
+
+double NormInvCumDistFcn(double p, double mu, double sigma) {
+  if (p < 0.0 || p > 1.0)
+    return kNaN;
+  sigma = valid(sigma);
+  return standardNormalQuantile(p) * sigma + mu;
+}
+
+double GammaCumDistFcn(double x, double a, double b) {
+  a = valid(a);
+  b = valid(b);
+  const double z = std::max(x, 0.0) / b;
+  if (std::isnan(x))
+    return kNaN;
+  if (z == kInf)
+    return std::isnan(a) ? kNaN : 1.0;
+  return lowerGamma(z, a);
+}
+
+double ChiSquareCumDistFcn(double x, double df) { return GammaCumDistFcn(x, df / 2.0, 2.0); }
+
+double GammaProbDensFcn(double x, double a, double b) {
+  a = valid(a);
+  b = valid(b);
+  double z = x / b;
+  if (z < 0.0)
+    z = kInf;
+  if (z == kInf && std::isfinite(a))
+    return 0.0;
+  const double u = (z == 0.0 && a == 1.0) ? 0.0 : (a - 1.0) * std::log(z) - z - GammaLog(a);
+  return fdm_exp(u) / b;
+}
+
+double GammaInvCumDistFcn(double p, double a, double b) {
+  if (invalid(a) || invalid(b) || std::isnan(p) || p < 0.0 || p > 1.0)
+    return kNaN;
+  if (p == 0.0)
+    return 0.0;
+  if (p == 1.0)
+    return kInf;
+  // Newton's method on the unit-scale distribution from a moment-fitted lognormal start.
+  const double s2 = std::log(a + 1.0) - std::log(a);
+  double x = fdm_exp(std::log(a) - 0.5 * s2 - fdm_sqrt(2.0 * s2) * ErrorInvFcn(2.0 * p));
+  const double crit = fdm_pow(kEps, 0.75);
+  if (x * crit < 1.0) {
+    for (int step = 0; step < 500; ++step) {
+      const double at = std::max(x, 0.0);
+      const double cdf = std::isfinite(at) ? lowerGamma(at, a) : 1.0;
+      const double density = GammaProbDensFcn(x, a, 1.0);
+      double h = (cdf - p) / std::max(density, 2.2250738585072014e-308);
+      double next = x - h;
+      if (next <= 0.0) {
+        next = x / 10.0;
+        h = x - next;
+      }
+      x = next;
+      if (std::fabs(h) <= crit * next)
+        break;
+    }
+  }
+  return b * x;
+}
+
+double ChiSquareInvCumDistFcn(double p, double df) {
+  return GammaInvCumDistFcn(p, valid(df) / 2.0, 2.0);
+}
+
+double BetaProbDensFcn(double x, double a, double b) {
+  if (invalid(a) || invalid(b))
+    return kNaN;
+  if (x < 0.0 || x > 1.0)
+    return 0.0;
+  const double left = (x == 0.0 && a == 1.0) ? 0.0 : (a - 1.0) * std::log(x);
+  const double right = (x == 1.0 && b == 1.0) ? 0.0 : (b - 1.0) * std::log(1.0 - x);
+  return fdm_exp(left + right - (GammaLog(a) + GammaLog(b) - GammaLog(a + b)));
+}
+
+double BetaCumDistFcn(double x, double a, double b) {
+  if (invalid(a) || invalid(b))
+    return x >= 1.0 ? 1.0 : kNaN;
+  return betaLowerTail(x, a, b);
+}
+
+double BetaInvCumDistFcn(double p, double a, double b) {
+  if (std::isnan(p) || p < 0.0 || p > 1.0)
+    return kNaN;
+  if (invalid(a) || invalid(b))
+    return p == 1.0 ? 1.0 : kNaN;
+  if (p == 0.0)
+    return 0.0;
+  if (p == 1.0)
+    return 1.0;
+  const double tol = fdm_sqrt(kEps);
+  double x = a / (a + b);
+  if (x == 0.0)
+    x = tol;
+  else if (x == 1.0)
+    x = 1.0 - tol;
+  // The step is judged relative to the distance from the nearer end of [0, 1]: an absolute
+  // floor of tol would stop orders of magnitude away from quantiles below about 1e-8, and the
+  // F and t quantiles are formed from 1 - x when x is near 1.
+  double h = 1.0;
+  for (int step = 0; step < 100 && std::fabs(h) > tol * std::min(x, 1.0 - x); ++step) {
+    h = (betaLowerTail(x, a, b) - p) / BetaProbDensFcn(x, a, b);
+    double next = x - h;
+    if (next <= 0.0)
+      next = x / 10.0;
+    else if (next >= 1.0)
+      next = 1.0 - (1.0 - x) / 10.0;
+    x = next;
+  }
+  return x;
+}
+
+double FCumDistFcn(double x, double df1, double df2) {
+  if (invalid(df1) || invalid(df2) || std::isnan(x))
+    return kNaN;
+  if (x == kInf)
+    return 1.0;
+  if (x <= 0.0)
+    return 0.0;
+  const bool finite1 = std::isfinite(df1);
+  const bool finite2 = std::isfinite(df2);
+  if (finite1 && finite2)
+    return BetaIncomplete(x / (df2 / df1 + x), df1 / 2.0, df2 / 2.0);
+  if (finite1)
+    return GammaCumDistFcn(x * df1, df1 / 2.0, 2.0);
+  if (finite2)
+    return 1.0 - GammaCumDistFcn(df2 / x, df2 / 2.0, 2.0);
+  return x >= 1.0 ? 1.0 : 0.0;
+}
+
+arma::Col<double> FCumDistFcn(arma::Col<double> x, double df1, double df2) {
+  return eachOf(x, [&](double v) { return FCumDistFcn(v, df1, df2); });
+}
+
+arma::Col<double> FCumDistFcn(arma::Col<double> x, arma::Col<double> df1, arma::Col<double> df2) {
+  arma::Col<double> r(x.n_elem);
+  for (arma::uword i = 0; i < x.n_elem; ++i)
+    r(i) = FCumDistFcn(x(i), df1(i), df2(i));
+  return r;
+}
+
+arma::Mat<double> FCumDistFcn(arma::Mat<double> x, arma::Mat<double> df1, arma::Mat<double> df2) {
+  arma::Mat<double> r(x.n_rows, x.n_cols);
+  for (arma::uword i = 0; i < x.n_rows; ++i)
+    for (arma::uword j = 0; j < x.n_cols; ++j)
+      r(i, j) = FCumDistFcn(x(i, j), df1(i, j), df2(i, j));
+  return r;
+}
+
+double FInvCumDistFcn(double p, double df1, double df2) {
+  if (invalid(df1) || invalid(df2) || std::isnan(p) || p < 0.0 || p > 1.0)
+    return kNaN;
+  if (p == 0.0)
+    return 0.0;
+  if (p == 1.0)
+    return kInf;
+  return (df2 / BetaInvCumDistFcn(1.0 - p, df2 / 2.0, df1 / 2.0) - df2) / df1;
+}
+
+arma::Col<double> FInvCumDistFcn(arma::Col<double> p, double df1, double df2) {
+  return eachOf(p, [&](double v) { return FInvCumDistFcn(v, df1, df2); });
+}
+
+arma::Mat<double> FValueCheck(bool* negative, arma::Mat<double> numerator,
+                              arma::Mat<double> denominator) {
+  *negative = false;
+  arma::Mat<double> r(numerator.n_rows, numerator.n_cols);
+  for (arma::uword i = 0; i < numerator.n_rows; ++i)
+    for (arma::uword j = 0; j < numerator.n_cols; ++j) {
+      const double q = numerator(i, j) / denominator(i, j);
+      r(i, j) = q;
+      if (q < 0.0)
+        *negative = true;
+    }
+  return r;
+}
+
+double TCumDistFcn(double x, int df) {
+  if (x == 0.0)
+    return 0.5;
+  if (std::isnan(x) || df <= 0)
+    return kNaN;
+  if (df == 1)
+    return std::atan(x) / kPi + 0.5;
+  // Beyond this the incomplete beta loses accuracy to ln Gamma's cancellation. The normal
+  // limit with its first 1/df term, Phi(x) - phi(x) x (1 + x^2) / (4 df), is then exact to
+  // O(1/df^2), also in the tails that a double can hold (|x| < 39).
+  if (df > 10000000) {
+    if (std::isinf(x))
+      return x > 0.0 ? 1.0 : 0.0;
+    const double z = -std::fabs(x);
+    const double lowerTail =
+        NormCumDistFcn(z, 0.0, 1.0) - NormProbDensFcn(z, 0.0, 1.0) * z * (1.0 + z * z) / (4.0 * df);
+    return x > 0.0 ? 1.0 - lowerTail : lowerTail;
+  }
+  const double n = static_cast<double>(df);
+  const double r = 0.5 * BetaIncomplete(n / (x * x + n), n / 2.0, 0.5);
+  return x > 0.0 ? 1.0 - r : r;
+}
+
+arma::Col<double> TCumDistFcn(arma::Col<double> x, int df) {
+  return eachOf(x, [&](double v) { return TCumDistFcn(v, df); });
+}
+
+double TInvCumDistFcn(double p, double df) {
+  if (std::isnan(p) || p < 0.0 || p > 1.0)
+    return kNaN;
+  if (p == 0.0)
+    return -kInf;
+  if (p == 1.0)
+    return kInf;
+  if (std::isnan(df))
+    return kNaN;
+  if (df >= 1000.0)
+    return standardNormalQuantile(p);
+  if (p >= 0.5)
+    return fdm_sqrt(df / BetaInvCumDistFcn(2.0 * (1.0 - p), df / 2.0, 0.5) - df);
+  return -fdm_sqrt(df / BetaInvCumDistFcn(2.0 * p, df / 2.0, 0.5) - df);
+}
+
+arma::Col<double> TInvCumDistFcn(arma::Col<double> p, double df) {
+  return eachOf(p, [&](double v) { return TInvCumDistFcn(v, df); });
+}
+
+} // namespace vornaMath
