@@ -1,3 +1,5 @@
+// Direct-form and zero-phase filtering of complex signals, and the temporal filter of channel
+// matrices.
 #include "dsp/filtering/complexfiltering.h"
 
 #include "core/vornafatal.h"
@@ -119,6 +121,16 @@ Vector_c steadyState(const Vector_c& b, const Vector_c& a, arma::uword m) {
   return Vector_c(*zi);
 }
 
+// Filters from rest. *zf, when wanted, is first set to the zero state, so that it has the state's
+// length also for a pure gain, where the core leaves the state alone.
+Vector_c filterFromRest(bool reverse, Vector_c* zf, Vector_c& b, Vector_c& a, const Vector_c& x,
+                        int option) {
+  Vector_c z = zeroState(b, a);
+  if (zf)
+    *zf = z;
+  return filterCore(reverse, zf, b, a, x, z, option);
+}
+
 } // namespace
 
 Vector_c CFilterM(Vector_c* zf, Vector_c b, Vector_c a, const Vector_c& x, Vector_c zi,
@@ -132,14 +144,11 @@ Vector_c CFilterM(Vector_c b, Vector_c a, const Vector_c& x, Vector_c& zi, int o
 }
 
 Vector_c CFilterM(Vector_c b, Vector_c a, const Vector_c& x, int option) {
-  Vector_c z = zeroState(b, a);
-  return filterCore(false, nullptr, b, a, x, z, option);
+  return filterFromRest(false, nullptr, b, a, x, option);
 }
 
 Vector_c CFilterM(Vector_c* zf, Vector_c b, Vector_c a, const Vector_c& x, int option) {
-  *zf = zeroState(b, a);
-  Vector_c z = *zf;
-  return filterCore(false, zf, b, a, x, z, option);
+  return filterFromRest(false, zf, b, a, x, option);
 }
 
 Vector_c CFilterMR(Vector_c* zf, Vector_c b, Vector_c a, const Vector_c& x, Vector_c zi,
@@ -153,14 +162,11 @@ Vector_c CFilterMR(Vector_c b, Vector_c a, const Vector_c& x, Vector_c& zi, int 
 }
 
 Vector_c CFilterMR(Vector_c b, Vector_c a, const Vector_c& x, int option) {
-  Vector_c z = zeroState(b, a);
-  return filterCore(true, nullptr, b, a, x, z, option);
+  return filterFromRest(true, nullptr, b, a, x, option);
 }
 
 Vector_c CFilterMR(Vector_c* zf, Vector_c b, Vector_c a, const Vector_c& x, int option) {
-  *zf = zeroState(b, a);
-  Vector_c z = *zf;
-  return filterCore(true, zf, b, a, x, z, option);
+  return filterFromRest(true, zf, b, a, x, option);
 }
 
 Vector_c CFBFilterM(Vector_c b, Vector_c a, Vector_c& x) {

@@ -1,3 +1,4 @@
+// Forward-backward (zero-phase) filtering of real columns with steady-state edges.
 #include "dsp/filtering/zerophasefilter.h"
 
 #include "core/vornafatal.h"

@@ -1,3 +1,4 @@
+// Inverse, Gaussian elimination and band-matrix construction through LAPACK.
 #include "stats/linalg/linearsystems.h"
 
 #include "core/vornafatal.h"

@@ -1,3 +1,4 @@
+// Least-squares regressions through LAPACK with their statistics, covariance and correlation.
 #include "stats/regression/regression.h"
 
 #include "core/vornafatal.h"

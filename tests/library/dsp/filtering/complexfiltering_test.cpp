@@ -98,6 +98,16 @@ TEST(CFilterM, OverloadsDifferOnlyInTheirStates) {
   }
 }
 
+// The final-state pointer is optional, as for the real filters: null filters from rest and
+// returns what the form without a state returns.
+TEST(CFilterM, FromRestTakesANullFinalStatePointer) {
+  const Vector_c x = ramp(12, cd(0.2, -0.1), cd(1.0, 0.5));
+  const Vector_c forward = CFilterM(kB, kA, x, -1);
+  const Vector_c backward = CFilterMR(kB, kA, x, -1);
+  EXPECT_TRUE(arma::approx_equal(CFilterM(nullptr, kB, kA, x, -1), forward, "absdiff", 0.0));
+  EXPECT_TRUE(arma::approx_equal(CFilterMR(nullptr, kB, kA, x, -1), backward, "absdiff", 0.0));
+}
+
 TEST(CFilterM, SplitSignalContinuesFromTheFinalState) {
   // Relative 1e-13. Backwards, the later half runs first and its state starts the earlier one.
   const Vector_c x = ramp(31, cd(-0.2, 0.15), cd(0.5, -1.0));
