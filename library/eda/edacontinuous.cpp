@@ -105,7 +105,8 @@ arma::Col<double> SDecoInterImpulseFit(arma::Col<double>* tonicData, EdaDecompDa
       hi = grid(i) + c / 2.0;
     }
     double unused = 0.0;
-    const double v = data(static_cast<arma::uword>(TimeIdx(&unused, time, grid(i))));
+    const double v =
+        data(static_cast<arma::uword>(internal::timeIdx(&unused, time, grid(i), timeSorted)));
     const arma::Col<double> inter =
         internal::selectWindow(tI, dI, tISorted, lo, loClosed, hi, hiClosed);
     double level;
@@ -125,7 +126,7 @@ arma::Col<double> SDecoInterImpulseFit(arma::Col<double>* tonicData, EdaDecompDa
     throw std::logic_error("subtraction: incompatible matrix dimensions");
   const arma::uword nK = kernel.n_elem;
   for (arma::uword j = 1; j < K; ++j) {
-    const arma::Col<double> range = SubrangeIdx(time, grid(j - 1), grid(j));
+    const arma::Col<double> range = internal::subrangeIdx(time, grid(j - 1), grid(j), timeSorted);
     double e = std::numeric_limits<double>::lowest();
     for (double r : range) {
       const arma::uword k = static_cast<arma::uword>(r);

@@ -144,8 +144,9 @@ double InterImpulseFit(EdaDecompDataset* dataset, arma::Col<double> driver,
     if (ds.limitTonicIncrease)
       limitRises(levels);
     tonic = vornaMath::PPVal(vornaMath::Spline(grid, levels), time);
+    const bool timeSorted = internal::risingAxis(time);
     for (arma::uword k = 1; k <= last; ++k) {
-      const arma::Col<double> idx = SubrangeIdx(time, grid(k - 1), grid(k));
+      const arma::Col<double> idx = internal::subrangeIdx(time, grid(k - 1), grid(k), timeSorted);
       double closest = std::numeric_limits<double>::max();
       for (double r : idx) {
         const arma::uword j = static_cast<arma::uword>(r);

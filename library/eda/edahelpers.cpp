@@ -4,27 +4,36 @@
 #include "core/vornafatal.h"
 #include "dsp/resampling/resampling.h"
 #include "eda/edadecompdataset.h"
+#include "eda/edainternal.h"
 #include "matrix/ramps.h"
 #include "matrix/reductions.h"
 #include "matrix/sets.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
 namespace EdaDecomp {
 
-int TimeIdx(double* out, arma::Col<double> t, double time) {
+namespace internal {
+
+int timeIdx(double* out, const arma::Col<double>& t, double time, bool rising) {
   const int n = static_cast<int>(t.n_elem);
   if (n == 0 || std::isnan(time))
     vornaIo::throwText("Bad time vector in TimeIdx!");
   double found = 0.0;
   int result = -1;
   int ge = -1;
-  for (int k = 0; k < n; ++k)
-    if (t(k) >= time) {
-      ge = k;
-      break;
-    }
+  if (rising) {
+    const auto it = std::lower_bound(t.begin(), t.end(), time);
+    ge = it == t.end() ? -1 : static_cast<int>(it - t.begin());
+  } else {
+    for (int k = 0; k < n; ++k)
+      if (t(k) >= time) {
+        ge = k;
+        break;
+      }
+  }
   if (ge >= 0) {
     result = ge;
     found = t(ge);
@@ -50,13 +59,23 @@ int TimeIdx(double* out, arma::Col<double> t, double time) {
   return result;
 }
 
-arma::Col<double> SubrangeIdx(arma::Col<double> t, double t1, double t2) {
+arma::Col<double> subrangeIdx(const arma::Col<double>& t, double t1, double t2, bool rising) {
   double unused = 0.0;
-  const int i1 = TimeIdx(&unused, t, t1);
-  const int i2 = TimeIdx(&unused, t, t2);
+  const int i1 = timeIdx(&unused, t, t1, rising);
+  const int i2 = timeIdx(&unused, t, t2, rising);
   if (i2 < i1)
     return arma::Col<double>();
   return arma::regspace<arma::Col<double>>(i1, i2);
+}
+
+} // namespace internal
+
+int TimeIdx(double* out, arma::Col<double> t, double time) {
+  return internal::timeIdx(out, t, time, false);
+}
+
+arma::Col<double> SubrangeIdx(arma::Col<double> t, double t1, double t2) {
+  return internal::subrangeIdx(t, t1, t2, false);
 }
 
 double SuccNZ(const arma::Col<double>& signal, const double& threshold, const double& exponent,

@@ -91,6 +91,11 @@ inline arma::Col<double> selectWindow(const arma::Col<double>& axis,
 // keeps 4 Hz.
 int decimationFactor(double sampleRate, arma::uword samples);
 
+// TimeIdx and SubrangeIdx on an axis passed by reference; `rising` (a finite ascending axis,
+// see risingAxis) allows bisection with the same results as the scan.
+int timeIdx(double* out, const arma::Col<double>& t, double time, bool rising);
+arma::Col<double> subrangeIdx(const arma::Col<double>& t, double t1, double t2, bool rising);
+
 inline bool risingAxis(const arma::Col<double>& axis) {
   return axis.is_finite() && axis.is_sorted("ascend");
 }

@@ -26,9 +26,10 @@ struct Recording {
 };
 
 // duration s at rate Hz; responses every `spacing` s on average (at least 0.6 spacing apart),
-// onsets on the sample grid; amplitudes 0.2 .. 1.0 µS; tonic 2 + drift * t µS.
+// onsets on the sample grid; amplitudes minAmplitude .. 1.0 µS; tonic 2 + drift * t µS.
 inline Recording makeRecording(double duration, double rate, double spacing, double tau1,
-                               double tau2, double drift, double noise, std::uint64_t seed) {
+                               double tau2, double drift, double noise, std::uint64_t seed,
+                               double minAmplitude = 0.2) {
   Recording rec;
   const arma::uword n = static_cast<arma::uword>(std::llround(duration * rate));
   rec.time = arma::regspace<arma::Col<double>>(0, static_cast<double>(n) - 1) / rate;
@@ -38,7 +39,7 @@ inline Recording makeRecording(double duration, double rate, double spacing, dou
   double t = 5.0 + spacing * unit(gen);
   while (t < duration - 2.0 * spacing) {
     const double onset = std::round(t * rate) / rate;
-    const double amplitude = 0.2 + 0.8 * unit(gen);
+    const double amplitude = minAmplitude + (1.0 - minAmplitude) * unit(gen);
     rec.responses.push_back({onset, amplitude});
     rec.data += EdaDecomp::Bateman(rec.time, onset, amplitude, tau1, tau2);
     t += spacing * (0.6 + 0.8 * unit(gen));
