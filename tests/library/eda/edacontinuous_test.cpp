@@ -34,8 +34,9 @@ void expectRecovered(const edaTest::Recording& rec, const arma::Col<double>& ons
     matched[k] = true;
   }
   for (arma::uword k = 0; k < onsets.n_elem; ++k)
-    if (!matched[k] && onsets(k) < rec.time(rec.time.n_elem - 1) - 2.0)
+    if (!matched[k] && onsets(k) < rec.time(rec.time.n_elem - 1) - 2.0) {
       EXPECT_LT(amplitudes(k), 0.1) << "spurious response at " << onsets(k);
+    }
 }
 
 } // namespace
