@@ -1,13 +1,17 @@
 // Decomposition of a synthetic 30-minute skin-conductance recording at 1 kHz (tonic drift, 200
 // Bateman responses, noise): the continuous driver (downsampled analysis), the continuous
 // re-application at the full rate, and the discrete driver and re-application. The discrete
-// re-application is quadratic in the length: it is timed on shorter stretches of the same
-// signal (1, 2 and 4 minutes) and, with --full, on the whole recording. Prints seconds per step.
+// re-application is quadratic in time and keeps every impulse's component and running sum at
+// full length (impulses x samples x 16 bytes: about 25 GB for the whole recording), so it is
+// timed on stretches of 1, 2, 4 and 8 minutes and, with --full, on the whole recording.
+// Prints seconds per step.
 
 #include "eda/edacontinuous.h"
 #include "eda/edadecompdataset.h"
 #include "eda/edadiscrete.h"
 #include "eda/edakernels.h"
+#include "eda/edaoptimize.h"
+#include "system/debugoutput.h"
 
 #include <armadillo>
 
@@ -70,6 +74,7 @@ template <class F> double seconds(F f) {
 int main(int argc, char** argv) {
   const bool full = argc > 1 && std::strcmp(argv[1], "--full") == 0;
   const Signal s = makeSignal();
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   std::printf("signal: %llu samples at %.0f Hz, %d responses\n",
               static_cast<unsigned long long>(s.data.n_elem), kRate, kResponses);
 
@@ -79,13 +84,27 @@ int main(int argc, char** argv) {
     const double tDriver =
         seconds([&] { EdaDecomp::ContinuousDecompositionAnalysis(&message, &ds, 0); });
     const arma::uword analysed = ds.data.n_elem;
+    // The search over the time constants from all eight start points, on the analysed signal.
+    EdaDecomp::EdaDecompDeconvOptimizeHistory history;
+    arma::Col<double> tau;
+    double tOptimize;
+    {
+      vornaSys::DebugCapture quiet; // the search writes a line per step
+      tOptimize = seconds([&] {
+        tau = EdaDecomp::DeconvOptimize(&history, &ds, ds.continuousStartTau, 8, "sdeco");
+      });
+    }
+    arma::Col<double> evaluated;
+    EdaDecomp::SDeconvolutionAnalysis(&evaluated, &ds, tau, true);
     const double tApply = seconds([&] { EdaDecomp::DeconvApplyContinuous(&ds); });
-    std::printf("continuous: driver %.3f s (%llu samples at %.1f Hz), re-application %.3f s, "
-                "total %.3f s, %llu responses, kernel %llu samples\n",
+    std::printf("continuous: driver %.3f s (%llu samples at %.1f Hz), optimisation (8 runs) %.3f s "
+                "to tau = (%.3f, %.3f), re-application %.3f s, total %.3f s; %llu responses, "
+                "kernel %llu samples\n",
                 tDriver, static_cast<unsigned long long>(analysed),
-                ds.inputSampleRate /
-                    (static_cast<double>(ds.inputData.n_elem) / static_cast<double>(analysed)),
-                tApply, tDriver + tApply, static_cast<unsigned long long>(ds.onsetTimes.n_elem),
+                ds.inputSampleRate * static_cast<double>(analysed) /
+                    static_cast<double>(ds.inputData.n_elem),
+                tOptimize, ds.continuousTau(0), ds.continuousTau(1), tApply,
+                tDriver + tOptimize + tApply, static_cast<unsigned long long>(ds.onsetTimes.n_elem),
                 static_cast<unsigned long long>(ds.kernel.n_elem));
   }
   {
@@ -94,7 +113,7 @@ int main(int argc, char** argv) {
         seconds([&] { EdaDecomp::DiscreteDecompositionAnalysis(&message, &ds, 0); });
     std::printf("discrete: driver %.3f s (%llu samples)\n", tDriver,
                 static_cast<unsigned long long>(ds.data.n_elem));
-    for (double minutes : {1.0, 2.0, 4.0}) {
+    for (double minutes : {1.0, 2.0, 4.0, 8.0}) {
       const arma::uword n = static_cast<arma::uword>(minutes * 60.0 * kRate);
       EdaDecomp::EdaDecompDataset part = datasetFor(s.time.head(n), s.data.head(n));
       part.inputData = part.data;
