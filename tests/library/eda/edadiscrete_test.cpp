@@ -56,6 +56,20 @@ TEST(EdaDeconvolution, FittedDist0ReplacesTheGivenOne) {
   EXPECT_EQ(low.dist0, low.minimumDist0);
 }
 
+TEST(EdaDeconvolution, SignalStartingAtZeroFailsClearly) {
+  // No fade-in for a first sample of 0, but the tonic-free signal does not start at 0: the
+  // long division needs both prefixes equally long.
+  EdaDecompDataset ds = edaTest::datasetFor(shortRecording(), 10.0);
+  ds.data(0) = 0.0;
+  arma::Col<double> p;
+  try {
+    DeconvolutionAnalysis(&p, &ds, arma::Col<double>{0.5, 30.0, 0.0}, true);
+    ADD_FAILURE() << "expected a failure";
+  } catch (const std::logic_error& e) {
+    EXPECT_NE(std::string(e.what()).find("fade-in"), std::string::npos) << e.what();
+  }
+}
+
 TEST(EdaDeconvolution, ResultsAreConsistent) {
   EdaDecompDataset ds = analysed({0.5, 30.0, 0.0});
   const arma::uword n = ds.data.n_elem;

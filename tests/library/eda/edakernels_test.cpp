@@ -114,6 +114,24 @@ TEST(EdaSmooth, WindowsCentredOnEachSample) {
   EXPECT_TRUE(arma::approx_equal(g.subvec(30, 169), line.subvec(30, 169), "absdiff", 1e-9));
 }
 
+TEST(EdaSmooth, WindowsHaveAnOddNumberOfPointsForEveryWidth) {
+  // Stepping 1/W (or 2/W) by repeated addition passes 1 before the last point for widths such as
+  // 18 and 20; every window keeps W + 1 points, so the output keeps the signal's length and the
+  // centre.
+  arma::Col<double> impulse(101, arma::fill::zeros);
+  impulse(50) = 1.0;
+  for (int width : {18, 20, 36, 40, 50})
+    for (const char* type : {"hamming", "expl"}) {
+      const arma::Col<double> s = Smooth(impulse, width, type);
+      ASSERT_EQ(s.n_elem, impulse.n_elem) << type << " " << width;
+      EXPECT_NEAR(arma::accu(s), 1.0, 1e-12) << type << " " << width;
+    }
+  const arma::Col<double> h = Smooth(impulse, 20, "hamming");
+  EXPECT_EQ(h.index_max(), 50u);
+  EXPECT_NEAR(h(45), h(55), 1e-15);
+  EXPECT_EQ(Smooth(impulse, 20, "expl").index_max(), 50u);
+}
+
 TEST(EdaSmooth, EdgesRepeatTheEndValues) {
   const arma::Col<double> flat(30, arma::fill::value(3.5));
   for (const char* type : {"mean", "gauss", "hamming"})
