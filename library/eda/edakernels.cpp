@@ -96,6 +96,9 @@ arma::Col<double> Smooth(const arma::Col<double>& signal, const int& width,
     return signal;
   const arma::uword n = signal.n_elem;
   const arma::uword wn = static_cast<arma::uword>(W);
+  // Window positions u = k / W: stepping 1/W (or 2/W) by repeated addition passes 1 before the
+  // last point for about half of all widths (18 and 20 among them), which would leave W points,
+  // a result one sample short and a window off centre.
   arma::Col<double> window(wn + 1, arma::fill::zeros);
   if (name == "hamming") {
     for (arma::uword k = 0; k <= wn; ++k)
