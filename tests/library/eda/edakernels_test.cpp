@@ -12,6 +12,12 @@ using namespace EdaDecomp;
 
 namespace {
 
+#include "eda_fixtures.inc"
+
+template <std::size_t N> arma::Col<double> col(const double (&a)[N]) {
+  return arma::Col<double>(std::vector<double>(a, a + N));
+}
+
 arma::Col<double> axis(double rate, double seconds) {
   const double n = std::round(rate * seconds);
   return arma::regspace<arma::Col<double>>(0, n - 1) / rate;
@@ -87,6 +93,22 @@ TEST(EdaBatemanGauss, BlursWithAGaussianOfPeakAmplitude) {
   for (arma::uword k : {20000u, 40000u, 55000u})
     EXPECT_NEAR(blurred(k) / (gain * plain(k)), 1.0, 2e-3) << k;
   EXPECT_NEAR(BatemanGauss(t, 5.0, 2.0, 2.0, 40.0, 0.4)(30000) / blurred(30000), 2.0, 1e-12);
+}
+
+TEST(EdaKernels, MatchTheNumpyReference) {
+  // 10 Hz, sigma 0.4 s: a Gaussian of 33 samples; "gauss" smoothing of width 7 (window of 7);
+  // long division of a noisy sum of shifted divisors. See make_eda_fixtures.py.
+  std::vector<double> bg(std::begin(kFixBatemanGauss), std::end(kFixBatemanGauss));
+  vornaTest::expectColumn(BatemanGauss(col(kFixBgTime), 1.3, 1.7, 0.8, 3.0, 0.4), bg, 1e-12,
+                          "BatemanGauss");
+  std::vector<double> sm(std::begin(kFixSmoothGauss7), std::end(kFixSmoothGauss7));
+  vornaTest::expectColumn(Smooth(col(kFixSignal), 7, "gauss"), sm, 1e-12, "Smooth gauss 7");
+  arma::Col<double> r;
+  const arma::Col<double> q = LongDiv(&r, col(kFixDividend), col(kFixDivisor));
+  for (arma::uword i = 0; i < q.n_elem; ++i) {
+    EXPECT_NEAR(q(i), kFixQuotient[i], 1e-12) << "quotient " << i;
+    EXPECT_NEAR(r(i), kFixRemainder[i], 1e-12) << "remainder " << i;
+  }
 }
 
 TEST(EdaSmooth, WindowsCentredOnEachSample) {
