@@ -1,8 +1,10 @@
 // Continuous decomposition: parameter clamping, the criterion, the tonic fit, the driver's
 // downsampling, and recovery of known Bateman responses.
+#include "dsp/filtering/convolution.h"
 #include "eda/edacontinuous.h"
 #include "eda/edadecompdataset.h"
 #include "eda/edakernels.h"
+#include "stats/piecewisepolynomial.h"
 #include "synthetic_eda.h"
 
 #include "vornatest.h"
@@ -201,6 +203,25 @@ TEST(EdaSDecoInterImpulseFit, GridLevelsAndCorrection) {
   EXPECT_NEAR(dip.groundLevels(5), 0.7, 1e-12);
   EXPECT_EQ(dip.initialGroundLevels(4), 1.0);
   EXPECT_LE(arma::max(tonicData - dip.data), 1e-12);
+}
+
+TEST(EdaSDecoInterImpulseFit, CorrectedTonicEqualsTheFullRecomputation) {
+  // The correction updates the tonic data where the two changed levels move the interpolant;
+  // the result must equal the tonic rebuilt from the final levels.
+  const edaTest::Recording rec =
+      edaTest::makeRecording(300.0, 20.0, 15.0, 1.0, 3.75, 0.003, 0.003, 5);
+  EdaDecompDataset ds = edaTest::datasetFor(rec, 20.0);
+  arma::Col<double> p;
+  SDeconvolutionAnalysis(&p, &ds, arma::Col<double>{1.0, 3.75}, true);
+  ASSERT_GE(arma::accu(ds.groundLevels != ds.initialGroundLevels), 2u) << "no correction ran";
+  const arma::Col<double> driver = vornaMath::PPVal(ds.continuousTonicPolynomial, ds.time);
+  const arma::uword nK = ds.kernel.n_elem, n = ds.time.n_elem;
+  arma::Col<double> x(nK + n);
+  x.head(nK).fill(driver(0));
+  x.tail(n) = driver;
+  const arma::Col<double> tonic = vornaMath::Convolute(x, ds.kernel).subvec(nK - 1, nK + n - 2);
+  EXPECT_LT(arma::abs(driver - ds.tonicDriver).max(), 1e-12);
+  EXPECT_LT(arma::abs(tonic - ds.tonicData).max(), 1e-10);
 }
 
 TEST(EdaSDecoInterImpulseFit, LongQuietStretchesOfAnHourAtOneKilohertz) {
