@@ -6,12 +6,12 @@ zero (np.trunc) before np.delete, as the erase functions read them.
 Run with Debian's interpreter: /usr/bin/python3 make_erasing_fixtures.py
 """
 import os
+import sys
 
 import numpy as np
 
-
-def col(values):
-    return "{" + ", ".join(repr(float(v)) for v in values) + "}"
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
+from fixturewriter import col
 
 
 def main():

@@ -6,10 +6,14 @@ increasing order.
 
 Run with Debian's interpreter: /usr/bin/python3 make_multiarray_fixtures.py
 """
+import sys
 import itertools
 import os
 
 import numpy as np
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
+from fixturewriter import wrapped_array as cxx
 
 
 def values(shape):
@@ -18,15 +22,6 @@ def values(shape):
     # Distinct irregular values, reproducible without a random generator.
     flat = 10.0 * np.sin(1.3 * k + 0.7) + 0.5 * k
     return flat.reshape(shape, order="F")
-
-
-def cxx(name, array, comment):
-    flat = np.asarray(array, dtype=np.float64).ravel(order="F")
-    body = ",\n  ".join(", ".join(repr(float(v)) for v in flat[i:i + 4])
-                        for i in range(0, len(flat), 4))
-    shape = " x ".join(str(s) for s in np.shape(array))
-    return (f"// {comment}: {shape}, column-major.\n"
-            f"constexpr double {name}[] = {{\n  {body}}};\n")
 
 
 def table(name, entries, comment):

@@ -6,12 +6,12 @@ column-major.
 Run with Debian's interpreter: /usr/bin/python3 make_transposition_fixtures.py
 """
 import os
+import sys
 
 import numpy as np
 
-
-def col(values):
-    return "{" + ", ".join(repr(float(v)) for v in values) + "}"
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
+from fixturewriter import col
 
 
 def main():

@@ -5,24 +5,15 @@ script. Re-run only when adding cases: the file is committed.
 """
 
 import os
+import sys
 
 import numpy as np
 from scipy import special, stats
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
+from fixturewriter import array_rows as table
+
 HERE = os.path.dirname(os.path.abspath(__file__))
-
-
-def num(v):
-    v = float(v)
-    if np.isinf(v):
-        return "kInf" if v > 0 else "-kInf"
-    return repr(v)
-
-
-def table(name, rows):
-    body = "".join("    {%s},\n" % ", ".join(num(v) for v in row) for row in rows)
-    return "const std::vector<std::array<double, %d>> %s = {\n%s};\n\n" % (
-        len(rows[0]), name, body)
 
 
 probabilities = [1e-12, 1e-6, 0.001, 0.025, 0.1, 0.3, 0.5, 0.7, 0.9, 0.95, 0.975, 0.999,

@@ -10,14 +10,19 @@ zero-phase and convolution tests. Run from this folder with Debian's /usr/bin/py
 - np.convolve and scipy.signal.deconvolve.
 """
 
+import os
+import sys
 import numpy as np
 from scipy import signal
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../support"))
+from fixturewriter import col
 
 rng = np.random.default_rng(20261216)
 
 
 def arr(v):
-    return "{" + ", ".join(repr(float(e)) for e in np.ravel(v)) + "}"
+    return col(np.ravel(v))
 
 
 def lfilter_cases():

@@ -14,10 +14,15 @@ neither computes this same filter.)
 The test signal is rebuilt in the test: x[k] = sin(0.05 k) + 0.3 cos(0.31 k) + 0.01 k.
 """
 
+import os
+import sys
 import math
 
 import numpy as np
 from scipy import signal
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../support"))
+from fixturewriter import col
 
 
 def test_signal(n):
@@ -53,7 +58,7 @@ def resample(x, p, q, n_half=10, beta=5.0, h=None):
 
 
 def arr(v):
-    return "{" + ", ".join(repr(float(e)) for e in np.ravel(v)) + "}"
+    return col(np.ravel(v))
 
 
 def main():
