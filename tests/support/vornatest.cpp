@@ -1,3 +1,4 @@
+// Shared test helpers: test-data lookup, whole-file bytes and the value comparers.
 #include "vornatest.h"
 
 #include <algorithm>
@@ -41,6 +42,44 @@ bool nearRel(double a, double b, double rel) {
   if (a == b)
     return true;
   return std::abs(a - b) <= rel * std::max(std::abs(a), std::abs(b)) + 1e-300;
+}
+
+bool within(double got, double want, Tolerance tol) {
+  if (std::isnan(got) || std::isnan(want))
+    return std::isnan(got) && std::isnan(want);
+  if (got == want)
+    return true;
+  if (std::isinf(got) || std::isinf(want))
+    return false;
+  return std::abs(got - want) <= tol.abs + tol.rel * std::max(std::abs(want), tol.relFloor);
+}
+
+bool within(std::complex<double> got, std::complex<double> want, Tolerance tol) {
+  const auto finite = [](std::complex<double> z) {
+    return std::isfinite(z.real()) && std::isfinite(z.imag());
+  };
+  if (!finite(got) || !finite(want))
+    return within(got.real(), want.real(), tol) && within(got.imag(), want.imag(), tol);
+  return std::abs(got - want) <= tol.abs + tol.rel * std::max(std::abs(want), tol.relFloor);
+}
+
+bool identical(double got, double want) {
+  if (std::isnan(got) || std::isnan(want))
+    return std::isnan(got) && std::isnan(want);
+  return got == want && std::signbit(got) == std::signbit(want);
+}
+
+testing::AssertionResult close(double got, double want, Tolerance tol) {
+  if (within(got, want, tol))
+    return testing::AssertionSuccess();
+  return testing::AssertionFailure() << got << " vs " << want << " (diff " << (got - want) << ")";
+}
+
+testing::AssertionResult close(std::complex<double> got, std::complex<double> want, Tolerance tol) {
+  if (within(got, want, tol))
+    return testing::AssertionSuccess();
+  return testing::AssertionFailure()
+         << got << " vs " << want << " (|diff| " << std::abs(got - want) << ")";
 }
 
 testing::AssertionResult sameRoots(const arma::Col<std::complex<double>>& expected,

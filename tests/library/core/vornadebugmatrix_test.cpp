@@ -1,5 +1,7 @@
 #include "core/vornadebugmatrix.h"
 
+#include "vornatest.h"
+
 #include "system/debugoutput.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +15,7 @@ using vornaIo::vornaDebug;
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using vornaTest::kNaN;
 
 // Text the debug stream wrote for `value`; nothing may go to standard error.
 template <class T> std::string printed(const T& value) {

@@ -1,8 +1,10 @@
 #include "data/dataset.h"
 
+#include "vornatest.h"
+
 #include "data/datatrace.h"
-#include "formats/waveletheader.h"
 #include "dataset_test_helpers.h"
+#include "formats/waveletheader.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +22,7 @@ namespace {
 
 using vornaDataTest::traceWith;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using vornaTest::kNaN;
 
 // NaN matches NaN; everything else exactly or within `tol` (absolute).
 void expectRow(const arma::Mat<double>& m, arma::uword row, const std::vector<double>& expected,

@@ -13,8 +13,8 @@ using namespace vornaMatrix;
 
 namespace {
 
-const double kInf = std::numeric_limits<double>::infinity();
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
+using vornaTest::kInf;
+using vornaTest::kNaN;
 const float kInfF = std::numeric_limits<float>::infinity();
 const float kNaNF = std::numeric_limits<float>::quiet_NaN();
 
@@ -98,9 +98,12 @@ TEST(RealArithmetic, ShortSecondOperandRaisesBoundsError) {
   vornaTest::expectIndexOutOfBounds([] { times_f(Vector_f{1, 2}, Vector_f{1}); });
   vornaTest::expectIndexOutOfBounds([] { scalardivide_f(Vector_f{1, 2}, Vector_f{1}); });
   // Too few columns, too few rows.
-  vornaTest::expectIndexOutOfBounds([] { scalardivide_d(Matrix_d(2, 3, arma::fill::ones), Matrix_d(3, 2)); });
-  vornaTest::expectIndexOutOfBounds([] { times_d(Matrix_d(3, 2, arma::fill::ones), Matrix_d(2, 3)); });
-  vornaTest::expectIndexOutOfBounds([] { times_f(Matrix_f(3, 2, arma::fill::ones), Matrix_f(2, 3)); });
+  vornaTest::expectIndexOutOfBounds(
+      [] { scalardivide_d(Matrix_d(2, 3, arma::fill::ones), Matrix_d(3, 2)); });
+  vornaTest::expectIndexOutOfBounds(
+      [] { times_d(Matrix_d(3, 2, arma::fill::ones), Matrix_d(2, 3)); });
+  vornaTest::expectIndexOutOfBounds(
+      [] { times_f(Matrix_f(3, 2, arma::fill::ones), Matrix_f(2, 3)); });
 }
 
 TEST(RealArithmetic, ScalarFormsFollowOperandOrderAndIeeeDivision) {

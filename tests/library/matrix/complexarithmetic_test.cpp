@@ -13,8 +13,8 @@ using namespace vornaMatrix;
 namespace {
 
 using cplx = std::complex<double>;
-const double kInf = std::numeric_limits<double>::infinity();
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
+using vornaTest::kInf;
+using vornaTest::kNaN;
 
 struct ComplexCase {
   cplx a, b, product, quotient;
@@ -121,8 +121,10 @@ TEST(ComplexArithmetic, FirstContainerSizesTheResult) {
   EXPECT_EQ(p(1, 0), cplx(6, 0));
   EXPECT_EQ(p(0, 1), cplx(0, 2));
   EXPECT_EQ(scalardivide_c(a, big)(1, 1), cplx(0, 0.5));
-  vornaTest::expectIndexOutOfBounds([&] { times_c(Matrix_c(2, 3, arma::fill::ones), Matrix_c(3, 2)); });
-  vornaTest::expectIndexOutOfBounds([&] { scalardivide_c(Matrix_c(3, 2, arma::fill::ones), Matrix_c(2, 3)); });
+  vornaTest::expectIndexOutOfBounds(
+      [&] { times_c(Matrix_c(2, 3, arma::fill::ones), Matrix_c(3, 2)); });
+  vornaTest::expectIndexOutOfBounds(
+      [&] { scalardivide_c(Matrix_c(3, 2, arma::fill::ones), Matrix_c(2, 3)); });
   EXPECT_EQ(times_c(Matrix_c(0, 3), Matrix_c()).n_cols, 3u);
   EXPECT_EQ(times_c(Vector_c(), Vector_c()).n_elem, 0u);
 

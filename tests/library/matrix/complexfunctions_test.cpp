@@ -1,5 +1,7 @@
 #include "matrix/complexfunctions.h"
 
+#include "vornatest.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,9 +16,9 @@ using namespace vornaMatrix;
 namespace {
 
 using cx = std::complex<double>;
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kPi = 3.141592653589793;
+using vornaTest::kInf;
+using vornaTest::kNaN;
+using vornaTest::kPi;
 
 struct ComplexCase {
   const char* family;

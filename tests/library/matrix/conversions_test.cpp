@@ -1,5 +1,7 @@
 #include "matrix/conversions.h"
 
+#include "vornatest.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -11,8 +13,8 @@ using namespace vornaMatrix;
 namespace {
 
 using cplx = std::complex<double>;
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
+using vornaTest::kInf;
+using vornaTest::kNaN;
 
 template <typename eT> std::vector<eT> elementsOf(const arma::Mat<eT>& m) {
   return std::vector<eT>(m.begin(), m.end());

@@ -1,5 +1,7 @@
 #include "matrix/elementfunctions.h"
 
+#include "vornatest.h"
+
 #include "system/random15.h"
 
 #include <gtest/gtest.h>
@@ -17,9 +19,9 @@ using namespace vornaMatrix;
 
 namespace {
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kPi = 3.141592653589793;
+using vornaTest::kInf;
+using vornaTest::kNaN;
+using vornaTest::kPi;
 
 struct ScalarCase {
   double x;

@@ -17,7 +17,7 @@ namespace {
 using namespace vornaMatrix;
 using cd = std::complex<double>;
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
+using vornaTest::kNaN;
 
 struct EraseCase {
   std::vector<double> positions, kept;

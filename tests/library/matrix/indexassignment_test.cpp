@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using vornaTest::kNaN;
 
 #include "indexassignment_fixtures.inc"
 

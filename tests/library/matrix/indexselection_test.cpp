@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using vornaTest::kNaN;
 // Float results are compared with the double reference at float precision.
 constexpr double kFloatRel = 1e-7;
 

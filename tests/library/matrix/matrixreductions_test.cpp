@@ -18,8 +18,8 @@ namespace {
 
 using namespace vornaMatrix;
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
+using vornaTest::kInf;
+using vornaTest::kNaN;
 
 #include "matrixreductions_fixtures.inc"
 
@@ -104,8 +104,8 @@ TEST(StrictDimension, MaximaReportTheFirstPosition) {
   vornaTest::expectColumn(max_d(&pos, n, 2), {5, 4}, 0, "per row");
   EXPECT_EQ(pos, (std::vector<int>{1, 0}));
   vornaTest::expectColumn(max_d(&pos, Matrix_d{{-3, -1}, {-5, -2}}, 2), {-1, -2}, 0, "negative");
-  vornaTest::expectColumn(max_d(&pos, Matrix_d{{7, 7}, {7, kNaN}, {kNaN, kNaN}}, 2), {7, 7, -DBL_MAX}, 0,
-               "ties and NaN");
+  vornaTest::expectColumn(max_d(&pos, Matrix_d{{7, 7}, {7, kNaN}, {kNaN, kNaN}}, 2),
+                          {7, 7, -DBL_MAX}, 0, "ties and NaN");
   EXPECT_EQ(pos, (std::vector<int>{0, 0, 0}));
   vornaTest::expectColumn(max_d(&pos, Matrix_d(0, 2), 1), {-DBL_MAX, -DBL_MAX}, 0, "no rows");
   EXPECT_EQ(pos, (std::vector<int>{0, 0}));
@@ -151,7 +151,8 @@ TEST(ColumnsOrRowsDimension, EmptyMatricesAndNaN) {
   vornaTest::expectColumn(mean_d(noRows, 1), {kNaN, kNaN}, 0, "mean without rows");
   vornaTest::expectColumn(sum_d(noRows, 1), {0, 0}, 0, "sum without rows");
   vornaTest::expectColumn(nanmean_d(Matrix_d{{1, kNaN}, {3, 4}}, 1), {2, 4}, 0, "nanmean");
-  vornaTest::expectColumn(nanmean_d(Matrix_d{{kNaN, kInf}, {kNaN, 1}}, 1), {kNaN, kInf}, 0, "nanmean");
+  vornaTest::expectColumn(nanmean_d(Matrix_d{{kNaN, kInf}, {kNaN, 1}}, 1), {kNaN, kInf}, 0,
+                          "nanmean");
   vornaTest::expectColumn(sum_d(Matrix_d{{1, kNaN}, {3, 4}}, 2), {kNaN, 7}, 0, "sum NaN");
 
   Matrix_d odd{{1, 2}, {3, 4}, {5, 9}};
@@ -162,8 +163,10 @@ TEST(ColumnsOrRowsDimension, EmptyMatricesAndNaN) {
   EXPECT_EQ(median_d(noRows3, 1).n_elem, 0u);
   EXPECT_EQ(median_d(noCols3, 2).n_elem, 0u);
   Matrix_f fNoRows(0, 3), fNoCols(3, 0);
-  EXPECT_EQ(vornaTest::thrownMessage([&] { median_f(fNoRows, 1); }), "median(): object has no elements");
-  EXPECT_EQ(vornaTest::thrownMessage([&] { median_f(fNoCols, 2); }), "median(): object has no elements");
+  EXPECT_EQ(vornaTest::thrownMessage([&] { median_f(fNoRows, 1); }),
+            "median(): object has no elements");
+  EXPECT_EQ(vornaTest::thrownMessage([&] { median_f(fNoCols, 2); }),
+            "median(): object has no elements");
   EXPECT_EQ(median_f(fNoCols, 1).n_elem, 0u);
 }
 

@@ -1,5 +1,7 @@
 #include "matrix/multiarrayops.h"
 
+#include "vornatest.h"
+
 #include "fdm/fdm.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +17,7 @@ namespace {
 using Extents3 = std::array<long, 3>;
 using Extents4 = std::array<long, 4>;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using vornaTest::kNaN;
 
 // Column-major arrays filled from storage-order data.
 Matrix3d_d array3(const Extents3& e, const double* data) {

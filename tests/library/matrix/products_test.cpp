@@ -1,5 +1,7 @@
 #include "matrix/products.h"
 
+#include "vornatest.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,8 +15,8 @@ using namespace vornaMatrix;
 
 namespace {
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using vornaTest::kInf;
+using vornaTest::kNaN;
 using cx = std::complex<double>;
 
 // Equal values, NaN matching NaN, and the same sign of zero.

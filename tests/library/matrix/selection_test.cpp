@@ -1,5 +1,7 @@
 #include "matrix/selection.h"
 
+#include "vornatest.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -8,7 +10,7 @@
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using vornaTest::kNaN;
 constexpr double kMax = std::numeric_limits<double>::max();
 
 // Runs f, expecting armadillo's bounds error text.

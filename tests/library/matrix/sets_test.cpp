@@ -13,8 +13,8 @@ namespace {
 
 using namespace vornaMatrix;
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
+using vornaTest::kInf;
+using vornaTest::kNaN;
 
 struct UniqueCase {
   const char* name;

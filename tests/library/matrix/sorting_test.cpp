@@ -1,4 +1,7 @@
 #include "matrix/matrixreductions.h"
+
+#include "vornatest.h"
+
 #include "matrix/reductions.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +18,8 @@ namespace {
 
 using namespace vornaMatrix;
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
+using vornaTest::kInf;
+using vornaTest::kNaN;
 const float kFNaN = std::numeric_limits<float>::quiet_NaN();
 const float kFInf = std::numeric_limits<float>::infinity();
 

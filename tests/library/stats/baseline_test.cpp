@@ -1,5 +1,7 @@
 #include "stats/baseline.h"
 
+#include "vornatest.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,7 +16,7 @@ namespace {
 
 #include "baseline_fixtures.inc"
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using vornaTest::kNaN;
 const char* const kSubvecError = "Col::subvec(): indices out of bounds or incorrectly used";
 
 arma::Mat<double> fixtureMatrix() { return arma::Mat<double>(kFixData, kFixRows, kFixCols); }

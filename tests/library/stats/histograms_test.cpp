@@ -16,8 +16,8 @@ using namespace vornaMath;
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using vornaTest::kInf;
+using vornaTest::kNaN;
 
 // Bin k is (edges[k], edges[k+1]]; the last count is always 0. Counts are exact.
 TEST(Histc, CountsHalfOpenBinsWithIncludedUpperEdge) {

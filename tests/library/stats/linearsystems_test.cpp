@@ -18,7 +18,7 @@ using vornaMatrix::eig_d;
 namespace {
 
 using cx = std::complex<double>;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using vornaTest::kNaN;
 
 struct SquareCase {
   const char* name;
@@ -300,7 +300,8 @@ TEST(Eig, OrderAndInfiniteValues) {
 }
 
 TEST(Eig, RejectsBadInput) {
-  EXPECT_EQ(vornaTest::fatalText([] { eig_d(arma::ones(2, 3)); }), "eig_d(): the matrix is not square");
+  EXPECT_EQ(vornaTest::fatalText([] { eig_d(arma::ones(2, 3)); }),
+            "eig_d(): the matrix is not square");
   EXPECT_EQ(vornaTest::fatalText([] {
               eig_d(arma::Mat<double>{{1, kNaN}, {0, 1}});
             }),
@@ -348,7 +349,8 @@ TEST(Spdiags, RejectsBadArguments) {
             "spdiags(): a diagonal number is not a whole number");
   EXPECT_EQ(vornaTest::fatalText([&] { spdiags(b, {kNaN}, 3, 3); }),
             "spdiags(): a diagonal number is not a whole number");
-  EXPECT_EQ(vornaTest::fatalText([&] { spdiags(b, {0}, -1, 3); }), "spdiags(): the matrix size is negative");
+  EXPECT_EQ(vornaTest::fatalText([&] { spdiags(b, {0}, -1, 3); }),
+            "spdiags(): the matrix size is negative");
 }
 
 TEST(LapackBandedStorage, GeneralBandLayoutWithFillInRows) {

@@ -1,5 +1,7 @@
 #include "stats/nantests.h"
 
+#include "vornatest.h"
+
 #include <gtest/gtest.h>
 
 #include <complex>
@@ -10,8 +12,8 @@ using namespace vornaMath;
 namespace {
 
 using cx = std::complex<double>;
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using vornaTest::kInf;
+using vornaTest::kNaN;
 
 struct RealCase {
   double x;

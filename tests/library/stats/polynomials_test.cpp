@@ -43,7 +43,7 @@ struct CharacteristicCase {
 
 #include "polynomials_fixtures.inc"
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
+using vornaTest::kNaN;
 
 // The text f throws as const char*, or "(nothing thrown)".
 

@@ -1,5 +1,7 @@
 #include "stats/specialfunctions.h"
 
+#include "vornatest.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,18 +13,11 @@ using namespace vornaMath;
 
 namespace {
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using vornaTest::close;
+using vornaTest::kInf;
+using vornaTest::kNaN;
 
 #include "specialfunctions_fixtures.inc"
-
-// |got - want| <= rel * |want| + abs; NaN matches NaN, an infinity matches the same infinity.
-::testing::AssertionResult close(double got, double want, double rel, double abs = 0.0) {
-  if (std::isnan(want) ? std::isnan(got)
-                       : (got == want || std::fabs(got - want) <= rel * std::fabs(want) + abs))
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << got << " vs " << want << " (diff " << (got - want) << ")";
-}
 
 // Against scipy.special.gammaln to 1e-13 relative on both sides of every switch point.
 TEST(GammaLog, MatchesScipyAcrossAllRanges) {

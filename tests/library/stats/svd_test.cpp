@@ -16,8 +16,8 @@ namespace {
 
 using cx = std::complex<double>;
 constexpr double kEps = std::numeric_limits<double>::epsilon();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using vornaTest::kInf;
+using vornaTest::kNaN;
 
 struct SvdCase {
   const char* name;
@@ -215,7 +215,9 @@ TEST(Svd, NonFiniteInputThrows) {
     arma::Mat<double> first, second;
     EXPECT_EQ(vornaTest::fatalText([&] { SingularValueDecomposition(a); }), text);
     EXPECT_EQ(vornaTest::fatalText([&] { SingularValueDecomposition(arma::Mat<cx>(a, a)); }), text);
-    EXPECT_EQ(vornaTest::fatalText([&] { SingularValueDecomposition(arma::Col<double>(a.as_col())); }), text);
+    EXPECT_EQ(
+        vornaTest::fatalText([&] { SingularValueDecomposition(arma::Col<double>(a.as_col())); }),
+        text);
     EXPECT_EQ(vornaTest::fatalText([&] { SingularValueDecomposition(&first, &second, a); }), text);
     EXPECT_EQ(vornaTest::fatalText([&] { MatrixRank(a, -1); }), text);
     EXPECT_EQ(vornaTest::fatalText([&] { SingularValueDecompositionEcon(&first, &second, a); }),

@@ -1,5 +1,7 @@
 #include "fdm/fdm.h"
 
+#include "vornatest.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -75,7 +77,7 @@ const KernelInfo& kernelFor(bool complex, bool fir, bool reverse) {
   std::abort();
 }
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using vornaTest::kNaN;
 constexpr double kSentinel = -12345.5;
 
 // scipy runs the same recursion in a slightly different operation order for complex values, so

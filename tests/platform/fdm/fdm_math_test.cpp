@@ -1,5 +1,7 @@
 #include "fdm/fdm.h"
 
+#include "vornatest.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,8 +11,8 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using vornaTest::kInf;
+using vornaTest::kPi;
 
 struct MathCase {
   const char* what;

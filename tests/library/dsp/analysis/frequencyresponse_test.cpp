@@ -15,8 +15,8 @@ namespace {
 using namespace vornaMath;
 using vornaTest::fatalText;
 
-constexpr double kPi = 3.141592653589793;
-const double kNan = std::numeric_limits<double>::quiet_NaN();
+using vornaTest::kNaN;
+using vornaTest::kPi;
 const std::complex<double> kI(0.0, 1.0);
 
 #include "response_fixtures.inc"
@@ -186,7 +186,7 @@ TEST(GetInterpFrequencies, AimsAtAboutEightThousandPoints) {
   EXPECT_TRUE(arma::approx_equal(GetInterpFrequencies(&p, &whole, arma::linspace(0, 1, 9000), ""),
                                  Vector_d(arma::linspace(0, 1, 9000)), "absdiff", 0));
   vornaTest::expectIndexOutOfBounds([&] { GetInterpFrequencies(&p, &whole, Vector_d(), ""); });
-  for (double count : {0.0, -3.0, 0.5, kNan})
+  for (double count : {0.0, -3.0, 0.5, kNaN})
     EXPECT_EQ(fatalText([&] { GetInterpFrequencies(&p, &whole, Vector_d{count}, ""); }),
               "GetInterpFrequencies: the number of frequency points must be at least 1.")
         << count;

@@ -31,7 +31,7 @@ struct DegreeCase {
 #include "ellipticfunctions_fixtures.inc"
 
 const double kEps = 2.220446049250313e-16;
-const double kInf = std::numeric_limits<double>::infinity();
+using vornaTest::kInf;
 const double kHalfPi = 1.5707963267948966;
 
 double quarterRatio(double k) {

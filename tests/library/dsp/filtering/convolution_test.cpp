@@ -20,7 +20,7 @@ using Col = arma::Col<double>;
 using filteringFixtures::kConvolveCases;
 using filteringFixtures::kDeconvolveCases;
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
+using vornaTest::kNaN;
 
 std::vector<double> toStd(const Col& v) { return arma::conv_to<std::vector<double>>::from(v); }
 

@@ -19,7 +19,7 @@ using vornaMath::ButterOrder;
 using vornaMath::Butterworth;
 using vornaMath::ButterZeros;
 
-constexpr double kPi = 3.14159265358979323846;
+using vornaTest::kPi;
 
 // |H| in dB at the normalised frequency w (1 = Nyquist).
 double gainDb(const arma::Col<double>& b, const arma::Col<double>& a, double w) {

@@ -13,8 +13,8 @@ using iirTest::cplx;
 using vornaMath::TransferFcnToStateSpace;
 using vornaMath::ZeroPoleToStateSpace;
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using vornaTest::kInf;
+using vornaTest::kNaN;
 
 struct Realisation {
   arma::Mat<double> A;

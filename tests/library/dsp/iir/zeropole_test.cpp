@@ -15,7 +15,7 @@ using namespace iirTest;
 using vornaMath::TransferFcnToZeroPole;
 using vornaMath::ZeroPoleToTransferFcn;
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using vornaTest::kInf;
 
 // scipy.signal.tf2zpk, numerators with 0-2 leading zeros included (scipy strips them too);
 // roots matched as sets to 1e-9, gain to 1e-14 relative.

@@ -17,10 +17,9 @@ using vornaMath::fft;
 using vornaMath::ifft;
 using vornaMath::unwrap;
 
-constexpr double kPi = 3.141592653589793;
-const double kNan = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
-
+using vornaTest::kInf;
+using vornaTest::kNaN;
+using vornaTest::kPi;
 
 #include "spectral_cases.h"
 
@@ -36,7 +35,7 @@ TEST(Nextpow2, GivesTheExponentOfTheNextPowerOfTwo) {
     double x;
     int expected;
   } cases[] = {{1, 0},    {8, 3},     {9, 4},          {0.3, -1},        {-8, 3},        {0, 0},
-               {0.5, -1}, {1025, 11}, {kInf, INT_MIN}, {-kInf, INT_MIN}, {kNan, INT_MIN}};
+               {0.5, -1}, {1025, 11}, {kInf, INT_MIN}, {-kInf, INT_MIN}, {kNaN, INT_MIN}};
   for (const auto& c : cases)
     EXPECT_EQ(vornaMath::nextpow2(c.x), c.expected) << c.x;
 }
@@ -211,7 +210,7 @@ TEST(Unwrap, CorrectsOnlyStepsAtLeastTheTolerance) {
   }
   EXPECT_EQ(unwrap(7.5, kPi), 7.5);
   // A NaN makes every later correction unknown.
-  const Vector_d withNan = unwrap(Vector_d{0, kNan, 4, 8}, kPi);
+  const Vector_d withNan = unwrap(Vector_d{0, kNaN, 4, 8}, kPi);
   EXPECT_EQ(withNan(0), 0.0);
   EXPECT_TRUE(std::isnan(withNan(3)));
 }

@@ -14,8 +14,7 @@ namespace {
 using vornaMath::Welch;
 using vornaTest::fatalText;
 
-constexpr double kPi = 3.141592653589793;
-
+using vornaTest::kPi;
 
 #include "spectral_cases.h"
 
