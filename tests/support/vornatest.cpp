@@ -84,6 +84,11 @@ testing::AssertionResult close(std::complex<double> got, std::complex<double> wa
 
 testing::AssertionResult sameRoots(const arma::Col<std::complex<double>>& expected,
                                    const arma::Col<std::complex<double>>& got, double tol) {
+  return sameRoots(expected, got, relTol(tol, tol));
+}
+
+testing::AssertionResult sameRoots(const arma::Col<std::complex<double>>& expected,
+                                   const arma::Col<std::complex<double>>& got, Tolerance tol) {
   if (expected.n_elem != got.n_elem)
     return testing::AssertionFailure()
            << "expected " << expected.n_elem << " roots, got " << got.n_elem;
@@ -96,7 +101,7 @@ testing::AssertionResult sameRoots(const arma::Col<std::complex<double>>& expect
         best = std::abs(got(i) - e);
         at = i;
       }
-    if (!(best <= tol * (1.0 + std::abs(e))))
+    if (!(best <= tol.abs + tol.rel * std::max(std::abs(e), tol.relFloor)))
       return testing::AssertionFailure()
              << "no root near " << e << " (nearest off by " << best << ")";
     used[at] = true;

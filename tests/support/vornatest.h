@@ -61,6 +61,9 @@ bool within(std::complex<double> got, std::complex<double> want, Tolerance tol);
 // Equal values with the same sign of zero; NaN matches NaN.
 bool identical(double got, double want);
 
+// Equal values (-0 equals +0); NaN matches NaN.
+inline bool sameValue(double got, double want) { return within(got, want, Tolerance{}); }
+
 // within() as a gtest assertion that shows both values and their difference on failure.
 testing::AssertionResult close(double got, double want, Tolerance tol);
 testing::AssertionResult close(std::complex<double> got, std::complex<double> want, Tolerance tol);
@@ -82,6 +85,15 @@ template <class C> constexpr bool hasRowsAndCols = requires(const C& c) {
 };
 template <class T> constexpr bool isComplex = false;
 template <class T> constexpr bool isComplex<std::complex<T>> = true;
+// An armadillo expression or view evaluated into a matrix; matrices and containers as they are.
+template <class C> decltype(auto) evaluated(const C& c) {
+  if constexpr (!arma::is_arma_type<C>::value)
+    return (c);
+  else if constexpr (std::is_base_of_v<arma::Mat<typename C::elem_type>, C>)
+    return (c);
+  else
+    return arma::Mat<typename C::elem_type>(c);
+}
 // An element as double or std::complex<double>, whatever its stored type.
 template <class T> auto widened(const T& v) {
   if constexpr (isComplex<T>)
@@ -94,8 +106,12 @@ template <class T> auto widened(const T& v) {
 // Shape first (rows x columns where both sides are matrices, else element count), then every
 // element in storage order with `same(got, want)`; lists the first few mismatches.
 template <class G, class W, class Same>
-testing::AssertionResult allMatch(const G& got, const W& want, Same same) {
-  if constexpr (detail::hasRowsAndCols<G> && detail::hasRowsAndCols<W>) {
+testing::AssertionResult allMatch(const G& gotIn, const W& wantIn, Same same) {
+  const auto& got = detail::evaluated(gotIn);
+  const auto& want = detail::evaluated(wantIn);
+  using GE = std::decay_t<decltype(got)>;
+  using WE = std::decay_t<decltype(want)>;
+  if constexpr (detail::hasRowsAndCols<GE> && detail::hasRowsAndCols<WE>) {
     if (got.n_rows != want.n_rows || got.n_cols != want.n_cols)
       return testing::AssertionFailure() << "shape " << got.n_rows << " x " << got.n_cols
                                          << ", expected " << want.n_rows << " x " << want.n_cols;
@@ -146,6 +162,9 @@ void expectColumn(const V& actual, const std::vector<double>& expected, double r
 // matching); both sets have the same size. Root order is not part of any design's contract.
 testing::AssertionResult sameRoots(const arma::Col<std::complex<double>>& expected,
                                    const arma::Col<std::complex<double>>& got, double tol);
+// The same matching with any tolerance on the distance to each expected root.
+testing::AssertionResult sameRoots(const arma::Col<std::complex<double>>& expected,
+                                   const arma::Col<std::complex<double>>& got, Tolerance tol);
 
 // The what() text of the std::exception f throws, or "(nothing thrown)".
 template <class F> std::string thrownMessage(F f) {

@@ -28,17 +28,12 @@ using vornaTest::kNaN;
 void expectRow(const arma::Mat<double>& m, arma::uword row, const std::vector<double>& expected,
                const std::string& what, double tol = 0.0) {
   ASSERT_LT(row, m.n_rows) << what;
-  ASSERT_EQ(m.n_cols, expected.size()) << what;
-  for (std::size_t c = 0; c < expected.size(); ++c) {
-    if (std::isnan(expected[c]))
-      EXPECT_TRUE(std::isnan(m(row, c))) << what << " (" << row << "," << c << ") " << m(row, c);
-    else
-      EXPECT_NEAR(m(row, c), expected[c], tol) << what << " (" << row << "," << c << ")";
-  }
+  EXPECT_TRUE(vornaTest::allClose(arma::Row<double>(m.row(row)), expected, vornaTest::absTol(tol)))
+      << what << " row " << row;
 }
 void expectColumn(const arma::Col<double>& v, const std::vector<double>& expected,
                   const std::string& what, double tol = 0.0) {
-  expectRow(arma::Mat<double>(v.t()), 0, expected, what, tol);
+  EXPECT_TRUE(vornaTest::allClose(v, expected, vornaTest::absTol(tol))) << what;
 }
 
 // Two traces 1..25 and 2 x (1..25) with baselineMat holding their samples.

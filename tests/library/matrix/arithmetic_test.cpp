@@ -29,15 +29,7 @@ struct RemainderCaseF {
 // Equal element by element, NaN matching NaN; exact unless a tolerance is given.
 template <typename eT>
 void expectValues(const arma::Mat<eT>& actual, const std::vector<eT>& expected, eT tol = 0) {
-  ASSERT_EQ(actual.n_elem, expected.size());
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    if (std::isnan(expected[i]))
-      EXPECT_TRUE(std::isnan(actual(i))) << "element " << i << " is " << actual(i);
-    else if (tol == 0)
-      EXPECT_EQ(actual(i), expected[i]) << "element " << i;
-    else
-      EXPECT_NEAR(actual(i), expected[i], tol) << "element " << i;
-  }
+  EXPECT_TRUE(vornaTest::allClose(actual, expected, vornaTest::absTol(static_cast<double>(tol))));
 }
 
 } // namespace

@@ -24,17 +24,10 @@ struct ComplexCase {
 // A part matches when both are NaN, both are the same infinity, or they agree to a relative
 // tolerance of 4e-16 of the larger part of the expected value (a few rounding steps).
 void expectComplex(const cplx& actual, const cplx& expected, double relTol = 4e-16) {
-  const double scale = std::max(std::fabs(expected.real()), std::fabs(expected.imag()));
-  auto part = [&](double a, double e, const char* which) {
-    if (std::isnan(e))
-      EXPECT_TRUE(std::isnan(a)) << which << " part " << a << ", expected NaN";
-    else if (std::isinf(e))
-      EXPECT_EQ(a, e) << which << " part";
-    else
-      EXPECT_NEAR(a, e, relTol * scale) << which << " part";
-  };
-  part(actual.real(), expected.real(), "real");
-  part(actual.imag(), expected.imag(), "imaginary");
+  const vornaTest::Tolerance tol =
+      vornaTest::absTol(relTol * std::max(std::fabs(expected.real()), std::fabs(expected.imag())));
+  EXPECT_TRUE(vornaTest::close(actual.real(), expected.real(), tol)) << "real part";
+  EXPECT_TRUE(vornaTest::close(actual.imag(), expected.imag(), tol)) << "imaginary part";
 }
 
 } // namespace

@@ -25,11 +25,8 @@ const float kFInf = std::numeric_limits<float>::infinity();
 
 #include "sorting_fixtures.inc"
 
-// Same value, NaN matching NaN and the sign of zero ignored (ties between -0 and +0 stay in
-// input order, so the values still match position by position).
-template <typename T> bool sameValue(T a, T b) {
-  return (std::isnan(a) && std::isnan(b)) || a == b;
-}
+// Ties between -0 and +0 stay in input order, so the values still match position by position.
+using vornaTest::sameValue;
 
 // numpy's argsort(kind='stable'): ties, NaN (last), infinities and the largest finite values,
 // which used to stop the sort.

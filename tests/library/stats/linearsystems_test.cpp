@@ -67,18 +67,10 @@ arma::Mat<double> scalar(double value) { return arma::Mat<double>(1, 1, arma::fi
 // numpy's need not agree).
 void expectSameEigenvalues(const arma::Col<cx>& actual, const std::vector<double>& pairs,
                            double tol, const std::string& what) {
-  ASSERT_EQ(2 * actual.n_elem, pairs.size()) << what;
-  std::vector<bool> used(actual.n_elem, false);
-  for (std::size_t e = 0; e < pairs.size() / 2; ++e) {
-    const cx expected(pairs[2 * e], pairs[2 * e + 1]);
-    bool found = false;
-    for (arma::uword i = 0; i < actual.n_elem && !found; ++i)
-      if (!used[i] && std::abs(actual(i) - expected) <= tol) {
-        used[i] = true;
-        found = true;
-      }
-    EXPECT_TRUE(found) << what << ": no computed eigenvalue near " << expected;
-  }
+  arma::Col<cx> expected(pairs.size() / 2);
+  for (arma::uword e = 0; e < expected.n_elem; ++e)
+    expected(e) = cx(pairs[2 * e], pairs[2 * e + 1]);
+  EXPECT_TRUE(vornaTest::sameRoots(expected, actual, vornaTest::absTol(tol))) << what;
 }
 
 // Against numpy.linalg.inv to cond * 1e-14 relative to the inverse's largest element.

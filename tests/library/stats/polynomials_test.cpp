@@ -47,15 +47,13 @@ using vornaTest::kNaN;
 
 // The text f throws as const char*, or "(nothing thrown)".
 
+// Within tol * max(1, largest |coefficient|) of the expected coefficients.
 void expectComplexColumn(const Vector_c& got, const std::vector<cd>& want, double tol,
                          const std::string& what) {
-  ASSERT_EQ(got.n_elem, want.size()) << what;
   double scale = 1.0;
   for (const cd& w : want)
     scale = std::max(scale, std::abs(w));
-  for (arma::uword i = 0; i < got.n_elem; ++i)
-    EXPECT_LE(std::abs(got(i) - want[i]), tol * scale)
-        << what << " [" << i << "]: " << got(i) << " vs " << want[i];
+  EXPECT_TRUE(vornaTest::allClose(got, want, vornaTest::absTol(tol * scale))) << what;
 }
 
 TEST(Polyval, EvaluatesHighestPowerFirstAtEveryPoint) {

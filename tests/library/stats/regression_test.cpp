@@ -51,7 +51,7 @@ void expectStatistics(const Matrix_d& got, const std::vector<double>& expected,
         EXPECT_TRUE(vornaTest::nearRel(got(r, c), want, 1e-9))
             << where << ": " << got(r, c) << " vs " << want;
       else if (c == 3)
-        EXPECT_NEAR(got(r, c), want, 1e-12 + 1e-7 * want) << where;
+        EXPECT_TRUE(vornaTest::close(got(r, c), want, vornaTest::relTol(1e-7, 1e-12))) << where;
       else
         EXPECT_EQ(got(r, c), want) << where;
     }

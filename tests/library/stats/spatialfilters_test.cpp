@@ -22,10 +22,7 @@ Matrix_d fixtureMatrix(const double* elements, int rows, int cols) {
 
 void expectMatrixNear(const Matrix_d& actual, const Matrix_d& expected, double tol,
                       const std::string& what) {
-  ASSERT_EQ(actual.n_rows, expected.n_rows) << what;
-  ASSERT_EQ(actual.n_cols, expected.n_cols) << what;
-  for (arma::uword i = 0; i < expected.n_elem; ++i)
-    EXPECT_NEAR(actual(i), expected(i), tol) << what << " element " << i;
+  EXPECT_TRUE(vornaTest::allClose(actual, expected, vornaTest::absTol(tol))) << what;
 }
 
 const double kExpMinusHalf = std::exp(-0.5);

@@ -51,11 +51,10 @@ arma::Mat<cx> matrixOf(const ComplexSvdCase& c) {
 // Singular values are perfectly conditioned in the absolute sense: |error| <= 1e-13 * sigma_max.
 void expectValues(const arma::Col<double>& actual, const std::vector<double>& expected,
                   const std::string& what) {
-  ASSERT_EQ(actual.n_elem, expected.size()) << what;
+  // Absolute 1e-13 of the largest singular value, and in non-increasing order.
   const double scale = expected.empty() ? 0.0 : expected[0];
-  for (std::size_t i = 0; i < expected.size(); ++i)
-    EXPECT_NEAR(actual(i), expected[i], 1e-13 * scale) << what << " [" << i << "]";
-  for (std::size_t i = 1; i < expected.size(); ++i)
+  EXPECT_TRUE(vornaTest::allClose(actual, expected, vornaTest::absTol(1e-13 * scale))) << what;
+  for (std::size_t i = 1; i < actual.n_elem; ++i)
     EXPECT_GE(actual(i - 1), actual(i)) << what << ": not non-increasing at " << i;
 }
 

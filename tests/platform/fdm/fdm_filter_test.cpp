@@ -82,11 +82,10 @@ constexpr double kSentinel = -12345.5;
 
 // scipy runs the same recursion in a slightly different operation order for complex values, so
 // results agree to rounding: |got - want| <= 1e-12 * (1 + |want|).
+// Within 1e-12 * (1 + |want|).
 void expectClose(const std::vector<double>& got, const std::vector<double>& want,
                  const std::string& what) {
-  ASSERT_EQ(got.size(), want.size()) << what;
-  for (size_t i = 0; i < want.size(); ++i)
-    EXPECT_NEAR(got[i], want[i], 1e-12 * (1 + std::abs(want[i]))) << what << " [" << i << "]";
+  EXPECT_TRUE(vornaTest::allClose(got, want, vornaTest::relTol(1e-12, 1e-12))) << what;
 }
 
 // Reverses a signal by element: complex values keep their (real, imaginary) order.

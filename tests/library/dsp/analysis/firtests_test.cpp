@@ -21,13 +21,7 @@ using vornaTest::kNaN;
 // Equal lengths and elements, NaN matching NaN.
 void expectSame(const Vector_d& actual, const std::vector<double>& expected,
                 const std::string& what) {
-  ASSERT_EQ(actual.n_elem, expected.size()) << what;
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    if (std::isnan(expected[i]))
-      EXPECT_TRUE(std::isnan(actual(i))) << what << " [" << i << "]";
-    else
-      EXPECT_EQ(actual(i), expected[i]) << what << " [" << i << "]";
-  }
+  EXPECT_TRUE(vornaTest::allClose(actual, expected)) << what;
 }
 
 TEST(SignalUtilsIsFir, LooksOnlyAtTheDenominatorBeyondItsFirstElement) {

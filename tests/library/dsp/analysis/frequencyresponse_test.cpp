@@ -24,9 +24,7 @@ const std::complex<double> kI(0.0, 1.0);
 // |actual - expected| <= tol for every element.
 void expectComplex(const Vector_c& actual, const std::vector<std::complex<double>>& expected,
                    double tol, const std::string& what) {
-  ASSERT_EQ(actual.n_elem, expected.size()) << what;
-  for (std::size_t k = 0; k < expected.size(); ++k)
-    EXPECT_LT(std::abs(actual(k) - expected[k]), tol) << what << " [" << k << "]";
+  EXPECT_TRUE(vornaTest::allClose(actual, expected, vornaTest::absTol(tol))) << what;
 }
 
 std::vector<std::complex<double>> joined(const std::vector<double>& re,

@@ -22,13 +22,7 @@ using vornaTest::kPi;
 
 void expectColumn(const Vector_d& actual, const std::vector<double>& expected, double tol,
                   const std::string& what) {
-  ASSERT_EQ(actual.n_elem, expected.size()) << what;
-  for (std::size_t k = 0; k < expected.size(); ++k) {
-    if (std::isnan(expected[k]))
-      EXPECT_TRUE(std::isnan(actual(k))) << what << " [" << k << "]";
-    else
-      EXPECT_NEAR(actual(k), expected[k], tol) << what << " [" << k << "]";
-  }
+  EXPECT_TRUE(vornaTest::allClose(actual, expected, vornaTest::absTol(tol))) << what;
 }
 
 TEST(ZeroPhase, MatchesTheReferenceResponses) {

@@ -28,10 +28,7 @@ struct ZeroPhaseCase {
 
 // Element by element within tol * max(1, |expected|).
 void expectClose(const Vector_c& got, const Vector_c& want, double tol, const std::string& what) {
-  ASSERT_EQ(got.n_elem, want.n_elem) << what;
-  for (arma::uword i = 0; i < got.n_elem; ++i)
-    EXPECT_LE(std::abs(got(i) - want(i)), tol * std::max(1.0, std::abs(want(i))))
-        << what << " [" << i << "]: " << got(i) << " vs " << want(i);
+  EXPECT_TRUE(vornaTest::allClose(got, want, vornaTest::relAboveOne(tol))) << what;
 }
 
 Vector_c ramp(int n, cd step, cd start) {

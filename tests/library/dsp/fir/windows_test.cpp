@@ -3,6 +3,7 @@
 #include "vornatest.h"
 
 #include <gtest/gtest.h>
+#include <span>
 
 #include <cmath>
 #include <limits>
@@ -18,9 +19,9 @@ namespace {
 
 void expectNear(const Vector_d& actual, const double* expected, int n, double tol,
                 const std::string& what) {
-  ASSERT_EQ(actual.n_elem, static_cast<arma::uword>(n)) << what;
-  for (int i = 0; i < n; ++i)
-    EXPECT_NEAR(actual(i), expected[i], tol) << what << " [" << i << "]";
+  EXPECT_TRUE(vornaTest::allClose(actual, std::span(expected, static_cast<std::size_t>(n)),
+                                  vornaTest::absTol(tol)))
+      << what;
 }
 
 // Against scipy.signal.get_window (fftbins=False symmetric, True periodic); absolute 1e-14 on
@@ -65,12 +66,11 @@ TEST(GenCosWin, UnknownFormsNamesAndNonPositiveLengthsGiveEmptyWindows) {
     const char* name;
     const char* form;
   } cases[] = {
-      {3, "hamming", "Symmetric"}, {3, "hamming", ""},         {3, "Hamming", "symmetric"},
+      {3, "hamming", "Symmetric"}, {3, "hamming", ""},          {3, "Hamming", "symmetric"},
       {8, "kaiser", "periodic"},   {0, "hamming", "symmetric"}, {-4, "hann", "periodic"},
   };
   for (const Case& c : cases)
-    EXPECT_TRUE(GenCosWin(c.n, c.name, c.form).is_empty()) << c.n << " " << c.name << " "
-                                                           << c.form;
+    EXPECT_TRUE(GenCosWin(c.n, c.name, c.form).is_empty()) << c.n << " " << c.name << " " << c.form;
   EXPECT_TRUE(hamming(0).is_empty());
 }
 
@@ -145,9 +145,7 @@ TEST(Kaiser, ShortLengthsAndDefaultBeta) {
   EXPECT_EQ(vornaTest::fatalText([] { kaiser(-2, 1.0); }), "Order cannot be less than zero.");
 }
 
-TEST(Kaiser, HugeBetaOverflows) {
-  EXPECT_THROW(kaiser(8, 1e6), std::overflow_error);
-}
+TEST(Kaiser, HugeBetaOverflows) { EXPECT_THROW(kaiser(8, 1e6), std::overflow_error); }
 
 // Against scipy.special.iv; relative 1e-14 (iv itself is good to a few ulp).
 TEST(Besseli, MatchesReferenceValues) {

@@ -35,10 +35,7 @@ arma::Mat<double> square(const std::vector<double>& rows) {
 }
 
 void expectMatrix(const arma::Mat<double>& got, const std::vector<double>& rows, double tol) {
-  const arma::Mat<double> want = square(rows);
-  ASSERT_EQ(got.n_rows, want.n_rows);
-  ASSERT_EQ(got.n_cols, want.n_cols);
-  EXPECT_TRUE(arma::approx_equal(got, want, "absdiff", tol)) << got << "vs\n" << want;
+  EXPECT_TRUE(vornaTest::allClose(got, square(rows), vornaTest::absTol(tol)));
 }
 
 // The documented realisations, to 1e-6 (the listed values have six decimals).

@@ -23,11 +23,6 @@ using vornaTest::kPi;
 
 #include "spectral_cases.h"
 
-// |a - b| <= abs + rel * max(|a|, |b|).
-bool near(double a, double b, double abs, double rel) {
-  return std::fabs(a - b) <= abs + rel * std::max(std::fabs(a), std::fabs(b));
-}
-
 Vector_d column(const std::vector<double>& v) { return Vector_d(v); }
 
 TEST(Nextpow2, GivesTheExponentOfTheNextPowerOfTwo) {
@@ -53,8 +48,10 @@ TEST(Fft, MatchesTheReferenceDftForEveryLength) {
     for (double v : c.x)
       scale += std::fabs(v);
     for (std::size_t k = 0; k < c.re.size(); ++k) {
-      EXPECT_TRUE(near(X(k).real(), c.re[k], 1e-13 * scale, 1e-12)) << what << " bin " << k;
-      EXPECT_TRUE(near(X(k).imag(), c.im[k], 1e-13 * scale, 1e-12)) << what << " bin " << k;
+      EXPECT_TRUE(vornaTest::close(X(k).real(), c.re[k], 1e-12, 1e-13 * scale))
+          << what << " bin " << k;
+      EXPECT_TRUE(vornaTest::close(X(k).imag(), c.im[k], 1e-12, 1e-13 * scale))
+          << what << " bin " << k;
     }
     // The outside routine computes the same transform.
     int m = 0;

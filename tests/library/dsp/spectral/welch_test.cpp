@@ -28,12 +28,10 @@ Vector_d signal(int n) {
 // Element-wise |a - b| <= rel * max|b| over the column.
 void expectClose(const Vector_d& actual, const std::vector<double>& expected, double rel,
                  const std::string& what) {
-  ASSERT_EQ(actual.n_elem, expected.size()) << what;
   double scale = 0.0;
   for (double v : expected)
     scale = std::max(scale, std::fabs(v));
-  for (std::size_t k = 0; k < expected.size(); ++k)
-    EXPECT_NEAR(actual(k), expected[k], rel * scale) << what << " [" << k << "]";
+  EXPECT_TRUE(vornaTest::allClose(actual, expected, vornaTest::absTol(rel * scale))) << what;
 }
 
 TEST(Welch, MatchesTheReferenceEstimates) {
