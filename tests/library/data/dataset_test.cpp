@@ -1,6 +1,7 @@
 #include "data/dataset.h"
 
 #include "data/datatrace.h"
+#include "dataset_test_helpers.h"
 #include "eda/edadecompdataset.h"
 #include "formats/ansheader.h"
 #include "formats/biopacheader.h"
@@ -13,7 +14,7 @@
 #include "formats/vivologicheader.h"
 #include "formats/waveletheader.h"
 #include "system/debugoutput.h"
-#include "dataset_test_helpers.h"
+#include "vornatest.h"
 
 #include <gtest/gtest.h>
 
@@ -421,12 +422,31 @@ TEST(DataSetSync, CommitAvgMatWritesTheFirstRowsAndSkipsNulls) {
   EXPECT_EQ(d.dataTraces[3]->Data[0], 7.0); // no row 3
 }
 
+// Without baseline rows nothing is committed: the trace list, every trace's raw and calculated
+// samples and both matrices are exactly as before, whether the baseline matrix is empty or has
+// columns but no rows.
 TEST(DataSetSync, CommitAvgMatWithoutBaselineRowsChangesNothing) {
-  vornaDataSet d;
-  d.dataTraces = {traceWith({0, 0})};
-  d.avgMat = {{1, 2}};
-  d.commitAvgMat();
-  EXPECT_EQ(d.dataTraces[0]->Data[0], 0.0);
+  for (const arma::uword baselineColumns : {0u, 2u}) {
+    SCOPED_TRACE(baselineColumns);
+    vornaDataSet d;
+    d.dataTraces = {traceWith({0, 0}), nullptr, traceWith({3, 4})};
+    d.dataTraces[2]->DataCalc = {-3, -4};
+    d.avgMat = {{1, 2}, {5, 6}, {7, 8}};
+    d.baselineMat = arma::Mat<double>(0, baselineColumns);
+    const std::vector<vornaDataTrace*> traces = d.dataTraces;
+    const vornaDataTrace first = *d.dataTraces[0], third = *d.dataTraces[2];
+    const arma::Mat<double> avg = d.avgMat;
+    d.commitAvgMat();
+    EXPECT_EQ(d.dataTraces[0]->Data[0], 0.0);
+    ASSERT_EQ(d.dataTraces, traces);
+    EXPECT_TRUE(vornaTest::allIdentical(d.dataTraces[0]->Data, first.Data));
+    EXPECT_TRUE(vornaTest::allIdentical(d.dataTraces[0]->DataCalc, first.DataCalc));
+    EXPECT_TRUE(vornaTest::allIdentical(d.dataTraces[2]->Data, third.Data));
+    EXPECT_TRUE(vornaTest::allIdentical(d.dataTraces[2]->DataCalc, third.DataCalc));
+    EXPECT_TRUE(vornaTest::allIdentical(d.avgMat, avg));
+    EXPECT_EQ(d.baselineMat.n_rows, 0u);
+    EXPECT_EQ(d.baselineMat.n_cols, baselineColumns);
+  }
 }
 
 TEST(DataSetSync, UpdateDataTracesFollowsTheRowsOfAvgMat) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -158,14 +159,47 @@ TEST(MultipleLinearRegression, NoDegreesOfFreedomLeft) {
   EXPECT_TRUE(arma::all(stats.col(4) == 1.0));
 }
 
+// The query is LAPACK's own, so it is held to what LAPACK documents rather than to a formula of
+// ours: at least the solver's stated minimum max(1, MN + max(MN, NRHS)) with MN = min(M, N) (and
+// the stricter MN + max(M, N, NRHS) the fit itself never goes below); and a fit on those sizes,
+// whose solver workspace comes from this query, runs and gives the least-squares solution: its
+// residuals are orthogonal to every column of the design (to rounding, about 1e-15 here).
 TEST(MultipleLinearRegression, WorkspaceQueryCoversTheMinimum) {
   struct Case {
     int m, n, nrhs;
   } cases[] = {{30, 4, 1}, {100, 5, 3}, {6, 6, 10}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.m) + " x " + std::to_string(c.n) + ", " + std::to_string(c.nrhs));
     const int lwork = MultipleLinearRegressionWorkspaceQuery('N', c.m, c.n, c.nrhs, c.m, c.m);
-    EXPECT_GE(lwork, std::min(c.m, c.n) + std::max({c.m, c.n, c.nrhs}))
-        << c.m << " x " << c.n << ", " << c.nrhs;
+    const int mn = std::min(c.m, c.n);
+    EXPECT_GE(lwork, std::max(1, mn + std::max(mn, c.nrhs)));
+    EXPECT_GE(lwork, std::min(c.m, c.n) + std::max({c.m, c.n, c.nrhs}));
+
+    // Well-spread values in [-0.5, 0.5) from an integer hash; a constant first column keeps the
+    // design at n columns.
+    const auto irregular = [](int k) {
+      std::uint32_t h = static_cast<std::uint32_t>(k) * 2654435761u;
+      h ^= h >> 15;
+      h *= 2246822519u;
+      h ^= h >> 13;
+      return h / 4294967296.0 - 0.5;
+    };
+    Matrix_d X(c.m, c.n), Y(c.m, c.nrhs);
+    for (int i = 0; i < c.m; ++i) {
+      X(i, 0) = 1.0;
+      for (int j = 1; j < c.n; ++j)
+        X(i, j) = irregular(1000 * i + j);
+      for (int r = 0; r < c.nrhs; ++r)
+        Y(i, r) = irregular(1000 * i + 500 + r);
+    }
+    const std::vector<Matrix_d> stats = MultipleLinearRegression(X, Y);
+    ASSERT_EQ(stats.size(), static_cast<std::size_t>(c.nrhs));
+    for (int r = 0; r < c.nrhs; ++r) {
+      const Vector_d b = stats[r].col(0);
+      ASSERT_EQ(b.n_elem, static_cast<arma::uword>(c.n));
+      const Vector_d residual = Y.col(r) - X * b;
+      EXPECT_LE(arma::abs(X.t() * residual).max(), 1e-12 * c.m) << "response " << r;
+    }
   }
 }
 

@@ -3,6 +3,8 @@
 #include "vornatest.h"
 
 #include <gtest/gtest.h>
+
+#include <boost/math/special_functions/bessel.hpp>
 #include <span>
 
 #include <cmath>
@@ -145,7 +147,18 @@ TEST(Kaiser, ShortLengthsAndDefaultBeta) {
   EXPECT_EQ(vornaTest::fatalText([] { kaiser(-2, 1.0); }), "Order cannot be less than zero.");
 }
 
-TEST(Kaiser, HugeBetaOverflows) { EXPECT_THROW(kaiser(8, 1e6), std::overflow_error); }
+// The window is normalised by I0(beta). Up to beta of about 713 that is a double; beyond, the
+// extended-precision value exists but no double holds it, and it is our own range check that
+// must raise (I0(800) is about 1e345). At 1e6 the extended-precision evaluation itself overflows.
+TEST(Kaiser, HugeBetaOverflows) {
+  const Vector_d w = kaiser(8, 700.0);
+  ASSERT_EQ(w.n_elem, 8u);
+  EXPECT_TRUE(w.is_finite());
+  EXPECT_LE(w.max(), 1.0);
+  EXPECT_TRUE(std::isfinite(boost::math::cyl_bessel_i(0.0L, 800.0L))); // within long double
+  EXPECT_THROW(kaiser(8, 800.0), std::overflow_error);
+  EXPECT_THROW(kaiser(8, 1e6), std::overflow_error);
+}
 
 // Against scipy.special.iv; relative 1e-14 (iv itself is good to a few ulp).
 TEST(Besseli, MatchesReferenceValues) {
