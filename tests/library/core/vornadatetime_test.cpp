@@ -1,3 +1,4 @@
+// Date-time values: field checks, Julian-day stamps and POSIX conversions.
 #include "core/vornadatetime.h"
 
 #include <boost/date_time/gregorian/gregorian_types.hpp>

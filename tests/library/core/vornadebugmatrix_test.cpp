@@ -1,3 +1,4 @@
+// Debug printing of columns, matrices and multi-dimensional arrays, with elision.
 #include "core/vornadebugmatrix.h"
 
 #include "vornatest.h"

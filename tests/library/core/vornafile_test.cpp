@@ -1,3 +1,4 @@
+// File access: open modes, positions beyond 2 GiB, line reading and whole-file reads.
 #include "core/vornafile.h"
 
 #include "vornatest.h"
@@ -23,7 +24,6 @@ constexpr auto in = std::ios_base::in;
 constexpr auto out = std::ios_base::out;
 
 fs::path scratch(const std::string& name) { return vornaTest::scratchFile("vornafile", name); }
-
 
 vornaString pathText(const fs::path& path) { return vornaString(path.string()); }
 
@@ -101,8 +101,10 @@ TEST(vornaFile, OpenResultDependsOnModeAndExistence) {
 
 TEST(vornaFile, EmptyPathThrowsTheOpenCallsText) {
   vornaFile file;
-  EXPECT_EQ(vornaTest::fatalText([&] { file.open(in); }), "trying to open a file without valid path!");
-  EXPECT_EQ(vornaTest::fatalText([&] { file.openWrite(); }), "trying to open a file without valid path!");
+  EXPECT_EQ(vornaTest::fatalText([&] { file.open(in); }),
+            "trying to open a file without valid path!");
+  EXPECT_EQ(vornaTest::fatalText([&] { file.openWrite(); }),
+            "trying to open a file without valid path!");
   EXPECT_EQ(vornaTest::fatalText([&] { file.openTextFile(in); }),
             "trying to open a textfile without valid path!");
   EXPECT_EQ(file.tell(), -1);

@@ -1,3 +1,4 @@
+// Binary file access: typed values and vectors with and without byte swapping.
 #include "core/vornafile.h"
 
 #include "vornatest.h"
@@ -23,8 +24,9 @@ namespace {
 constexpr auto in = std::ios_base::in;
 constexpr auto out = std::ios_base::out;
 
-fs::path scratch(const std::string& name) { return vornaTest::scratchFile("vornafile_typed", name); }
-
+fs::path scratch(const std::string& name) {
+  return vornaTest::scratchFile("vornafile_typed", name);
+}
 
 std::string hex(std::initializer_list<int> bytes) {
   std::string s;
@@ -186,7 +188,8 @@ TEST(vornaFileTyped, LongOutsideThirtyTwoBitsIsNotWritten) {
     file << 0xFFFFFFFFul << (0xFFFFFFFFul + 1);
     EXPECT_TRUE(file.fail());
     file.close();
-    EXPECT_EQ(vornaTest::readBytes(path), text ? "4294967295" : hex({0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}));
+    EXPECT_EQ(vornaTest::readBytes(path),
+              text ? "4294967295" : hex({0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}));
 
     ASSERT_TRUE(text ? file.openTextFile(out) : file.open(out));
     file << std::vector<long>{1, -(1L << 40)};

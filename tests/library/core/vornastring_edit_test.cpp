@@ -1,3 +1,4 @@
+// Text searching and editing: finders, replace, cuts, trimming, case and path splits.
 #include "core/vornastring.h"
 
 #include <gtest/gtest.h>
@@ -101,9 +102,9 @@ TEST(vornaStringEdit, ReplaceSubstitutesNonOverlappingOccurrencesPerHalf) {
     const char* expected;
   };
   const Case cases[] = {
-      {"a-b-c", "-", "+", "a+b+c"},  {"aaa", "aa", "b", "ba"},   {"xax", "x", "", "a"},
-      {"abc", "q", "z", "abc"},      {"abc", "", "z", ""},       {"aa", "a", "aa", "aaaa"},
-      {"abcabc", "abc", "x", "xx"},  {"-", "-", "+", "+"},       {"ab", "abc", "x", "ab"},
+      {"a-b-c", "-", "+", "a+b+c"}, {"aaa", "aa", "b", "ba"}, {"xax", "x", "", "a"},
+      {"abc", "q", "z", "abc"},     {"abc", "", "z", ""},     {"aa", "a", "aa", "aaaa"},
+      {"abcabc", "abc", "x", "xx"}, {"-", "-", "+", "+"},     {"ab", "abc", "x", "ab"},
   };
   for (const Case& c : cases) {
     const vornaString r = vornaString(c.text).replace(vornaString(c.find), vornaString(c.with));

@@ -1,3 +1,4 @@
+// Numbers to text and back: formats, precisions, special values, failed parses.
 #include "core/vornastring.h"
 
 #include "vornatest.h"

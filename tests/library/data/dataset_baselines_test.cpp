@@ -1,3 +1,4 @@
+// Data sets: baseline correction of the traces and of the wavelet matrices.
 #include "data/dataset.h"
 
 #include "vornatest.h"

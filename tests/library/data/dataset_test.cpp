@@ -1,3 +1,4 @@
+// Data sets: owned headers, copies and the synchronisation of traces with the matrices.
 #include "data/dataset.h"
 
 #include "data/datatrace.h"

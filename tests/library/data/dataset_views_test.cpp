@@ -1,3 +1,4 @@
+// Data sets: channel views, groups and global power built from the traces.
 #include "data/dataset.h"
 
 #include "vornatest.h"

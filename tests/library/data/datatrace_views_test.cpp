@@ -1,3 +1,4 @@
+// Data traces: baselines and the views over a trace's samples.
 #include "data/datatrace.h"
 
 #include "vornatest.h"

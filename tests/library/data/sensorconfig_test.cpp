@@ -1,3 +1,4 @@
+// Sensor configurations: the record, its lists and index checks.
 #include "data/sensorconfig.h"
 
 #include "data/sensorpositions.h"

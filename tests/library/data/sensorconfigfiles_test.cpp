@@ -1,3 +1,4 @@
+// Sensor configurations: the text and electrode files they read and write.
 #include "data/sensorconfigfiles.h"
 
 #include "data/sensorpositions.h"

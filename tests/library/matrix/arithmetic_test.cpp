@@ -1,3 +1,4 @@
+// Element-wise real arithmetic of the toolkit's matrix types against numpy.
 #include "matrix/arithmetic.h"
 
 #include "vornatest.h"

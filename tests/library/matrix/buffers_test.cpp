@@ -1,3 +1,4 @@
+// Signal buffering and wrapping, epoch means, maxima search and column matching.
 #include "matrix/buffers.h"
 
 #include "vornatest.h"

@@ -1,3 +1,4 @@
+// Element-wise comparisons giving masks: IEEE rules, sizes, complex and mask logic.
 #include "matrix/comparisons.h"
 #include "matrix/comparisons_internal.h"
 

@@ -1,3 +1,4 @@
+// Complex products and quotients with special values against reference values.
 #include "matrix/complexarithmetic.h"
 
 #include "vornatest.h"

@@ -1,3 +1,4 @@
+// Complex element functions on and off their branch cuts against numpy.
 #include "matrix/complexfunctions.h"
 
 #include "vornatest.h"

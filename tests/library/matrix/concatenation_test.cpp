@@ -1,3 +1,4 @@
+// Concatenation and tiling of matrices, including empty operands and errors.
 #include "matrix/concatenation.h"
 
 #include "vornatest.h"

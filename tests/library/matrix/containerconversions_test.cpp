@@ -1,3 +1,4 @@
+// Conversions between columns, number texts, arrays and standard vectors.
 #include "matrix/containerconversions.h"
 
 #include "vornatest.h"

@@ -1,3 +1,4 @@
+// Conversions between shapes, element types, standard containers, masks and complex.
 #include "matrix/conversions.h"
 
 #include "vornatest.h"

@@ -1,3 +1,4 @@
+// Real element functions against numpy and the random value generators.
 #include "matrix/elementfunctions.h"
 
 #include "vornatest.h"

@@ -1,3 +1,4 @@
+// Erasing elements, rows and columns, and the refusals out of range.
 #include "matrix/erasing.h"
 
 #include "vornatest.h"

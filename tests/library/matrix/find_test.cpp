@@ -1,3 +1,4 @@
+// Finding non-zero elements in columns and matrices, and sign changes.
 #include "matrix/find.h"
 
 #include "vornatest.h"

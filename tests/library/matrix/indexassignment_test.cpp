@@ -1,3 +1,4 @@
+// Assignment through index lists and masks against numpy.
 #include "matrix/indexassignment.h"
 // Shares overload names with this header; both must resolve together.
 #include "matrix/selection.h"

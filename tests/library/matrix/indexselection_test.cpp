@@ -1,3 +1,4 @@
+// Selection through index lists and masks against numpy.
 #include "matrix/indexselection.h"
 
 #include "vornatest.h"

@@ -1,3 +1,4 @@
+// Reductions along a chosen dimension, cumulative forms and matrix norms.
 #include "matrix/matrixreductions.h"
 
 #include "vornatest.h"

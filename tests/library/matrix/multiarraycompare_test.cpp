@@ -1,3 +1,4 @@
+// Element-wise comparisons of multi-dimensional arrays.
 #include "matrix/multiarraycompare.h"
 
 #include "vornatest.h"

@@ -1,3 +1,4 @@
+// Reductions and element operations on multi-dimensional arrays against numpy.
 #include "matrix/multiarrayops.h"
 
 #include "vornatest.h"

@@ -1,3 +1,4 @@
+// Matrix products and powers against naive products.
 #include "matrix/products.h"
 
 #include "vornatest.h"

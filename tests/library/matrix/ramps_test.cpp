@@ -1,3 +1,4 @@
+// Integer, stepped and float ramps and linspace against numpy.
 #include "matrix/ramps.h"
 
 #include "system/random15.h"

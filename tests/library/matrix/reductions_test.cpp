@@ -1,3 +1,4 @@
+// Column reductions: extremes, norms, products, statistics, differences and NaN-ignoring forms.
 #include "matrix/reductions.h"
 
 #include "vornatest.h"

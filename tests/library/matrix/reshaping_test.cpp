@@ -1,3 +1,4 @@
+// Flips, reshapes and diagonal matrices for every element type.
 #include "matrix/reshaping.h"
 
 #include "vornatest.h"

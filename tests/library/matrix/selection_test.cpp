@@ -1,3 +1,4 @@
+// Selection and assignment by position lists, local extrema and neighbour searches.
 #include "matrix/selection.h"
 
 #include "vornatest.h"

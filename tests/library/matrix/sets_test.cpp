@@ -1,3 +1,4 @@
+// Unique values, set differences and combinations against numpy.
 #include "matrix/sets.h"
 
 #include "vornatest.h"

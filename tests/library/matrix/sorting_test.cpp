@@ -1,3 +1,4 @@
+// Sorting with permutations: ties, NaN and extremes against a stable argsort.
 #include "matrix/matrixreductions.h"
 
 #include "vornatest.h"

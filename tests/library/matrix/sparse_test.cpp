@@ -1,3 +1,4 @@
+// Sparse matrices: linear positions, mask assignment, thresholds and printing.
 #include "matrix/sparse.h"
 
 #include "system/debugoutput.h"

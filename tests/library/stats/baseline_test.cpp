@@ -1,3 +1,4 @@
+// Baseline correction of samples and of wavelet matrices in double and single precision.
 #include "stats/baseline.h"
 
 #include "vornatest.h"

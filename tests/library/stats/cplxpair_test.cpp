@@ -1,3 +1,4 @@
+// Sorting complex values into conjugate pairs.
 #include "stats/cplxpair.h"
 
 #include "vornatest.h"

@@ -1,3 +1,4 @@
+// Normal, gamma, beta, t and F distributions against scipy.stats.
 #include "stats/distributions.h"
 
 #include "vornatest.h"

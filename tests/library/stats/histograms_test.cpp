@@ -1,3 +1,4 @@
+// Histograms, bin counts around edges and centres, quantiles and probabilities.
 #include "stats/histograms.h"
 
 #include "system/debugoutput.h"

@@ -1,3 +1,4 @@
+// Piecewise polynomials, cubic splines and shape-preserving interpolation against scipy.
 #include "stats/interpolation.h"
 
 #include "vornatest.h"

@@ -1,3 +1,4 @@
+// Linear solves, inverses, eigenvalues, Schur forms, square roots and banded storage.
 #include "stats/linearsystems.h"
 
 #include "vornatest.h"

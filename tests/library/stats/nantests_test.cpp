@@ -1,3 +1,4 @@
+// NaN and infinity tests on real and complex values and containers.
 #include "stats/nantests.h"
 
 #include "vornatest.h"

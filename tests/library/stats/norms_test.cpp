@@ -1,3 +1,4 @@
+// Vector and matrix 2-norms against numpy, with extreme scales.
 #include "stats/norms.h"
 
 #include "vornatest.h"

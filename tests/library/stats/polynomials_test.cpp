@@ -1,3 +1,4 @@
+// Polynomial evaluation, fitting, roots and polynomials from roots.
 #include "stats/polynomials.h"
 
 #include "vornatest.h"

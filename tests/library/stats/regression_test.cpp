@@ -1,3 +1,4 @@
+// Least-squares and multiple linear regression, backward elimination and covariance.
 #include "stats/regression.h"
 
 #include "vornatest.h"

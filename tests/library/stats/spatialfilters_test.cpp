@@ -1,3 +1,4 @@
+// Sensor cosine matrices and Gaussian spatial low-pass and high-pass filters.
 #include "stats/spatialfilters.h"
 
 #include "vornatest.h"

@@ -1,3 +1,4 @@
+// Gamma, beta, error and related special functions against scipy.special.
 #include "stats/specialfunctions.h"
 
 #include "vornatest.h"

@@ -1,3 +1,4 @@
+// Singular values, rank and pseudo-inverse against numpy.linalg.
 #include "stats/svd.h"
 
 #include "vornatest.h"

@@ -1,3 +1,4 @@
+// The platform filter kernels: direct-form filtering with states against scipy.
 #include "fdm/fdm.h"
 
 #include "vornatest.h"

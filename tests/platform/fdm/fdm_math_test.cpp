@@ -1,3 +1,4 @@
+// The platform's elementary functions: values, domain errors, limits, exact special cases.
 #include "fdm/fdm.h"
 
 #include "vornatest.h"

@@ -1,3 +1,4 @@
+// The platform FFT against a naive DFT, forwards and back.
 #include "fft/bihar.h"
 
 #include "vornatest.h"

@@ -1,3 +1,4 @@
+// FIR checks: FIR detection, symmetry classes, zero trimming and equal lengths.
 #include "dsp/analysis/firtests.h"
 
 #include "vornatest.h"

@@ -1,3 +1,4 @@
+// Frequency and phase responses and their frequency grids against scipy.
 #include "dsp/analysis/frequencyresponse.h"
 
 #include "vornatest.h"

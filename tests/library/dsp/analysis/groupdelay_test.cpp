@@ -1,3 +1,4 @@
+// Group delay of filters and of single sections against scipy.
 #include "dsp/analysis/groupdelay.h"
 
 #include "vornatest.h"

@@ -1,3 +1,4 @@
+// Impulse responses and the length estimate for stable and unstable filters.
 #include "dsp/analysis/impulseresponse.h"
 
 #include "vornatest.h"

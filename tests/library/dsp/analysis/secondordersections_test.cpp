@@ -1,3 +1,4 @@
+// Second-order sections from zeros, poles and gain or from coefficients.
 #include "dsp/analysis/secondordersections.h"
 
 #include "dsp/analysis/stability.h"

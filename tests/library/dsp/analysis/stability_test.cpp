@@ -1,3 +1,4 @@
+// Stability tests (polynomial, first-order, reflection coefficients) and filter norms.
 #include "dsp/analysis/stability.h"
 
 #include "dsp/filtering/filtering.h"

@@ -1,3 +1,4 @@
+// Zero-phase responses: amplitude, continuous phase, gaps and sign estimates.
 #include "dsp/analysis/zerophaseresponse.h"
 
 #include "dsp/analysis/frequencyresponse.h"

@@ -1,3 +1,4 @@
+// Elliptic filter design: prototypes, order estimates and full designs.
 #include "dsp/elliptic/elliptic.h"
 
 #include "vornatest.h"

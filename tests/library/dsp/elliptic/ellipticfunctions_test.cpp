@@ -1,3 +1,4 @@
+// Elliptic integrals, Jacobi functions, Landen transforms and the degree equation.
 #include "dsp/elliptic/ellipticfunctions.h"
 
 #include "vornatest.h"

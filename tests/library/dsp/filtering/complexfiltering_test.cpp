@@ -1,3 +1,4 @@
+// Complex-coefficient filtering forwards, backwards and with states against scipy.
 #include "dsp/filtering/complexfiltering.h"
 
 #include "dsp/fir/filtersets.h"

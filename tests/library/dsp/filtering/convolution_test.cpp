@@ -1,3 +1,4 @@
+// Convolution, deconvolution, moving averages, decimation and interpolation.
 #include "dsp/filtering/convolution.h"
 
 #include "dsp/filtering/filtering.h"

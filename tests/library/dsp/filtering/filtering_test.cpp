@@ -1,3 +1,4 @@
+// Direct-form filtering with initial and final states against scipy.
 #include "dsp/filtering/filtering.h"
 
 #include "filtering_fixtures.h"

@@ -1,3 +1,4 @@
+// FIR order checks and Kaiser order and beta estimates.
 #include "dsp/fir/firorder.h"
 
 #include "vornatest.h"

@@ -1,3 +1,4 @@
+// Cosine windows, Kaiser windows and the modified Bessel function against scipy.
 #include "dsp/fir/windows.h"
 
 #include "vornatest.h"

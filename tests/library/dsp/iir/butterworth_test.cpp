@@ -1,3 +1,4 @@
+// Butterworth design: prototype, order estimate, zeros, numerator and full designs.
 #include "dsp/iir/butterworth.h"
 
 #include "iir_test_helpers.h"

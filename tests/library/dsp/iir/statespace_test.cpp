@@ -1,3 +1,4 @@
+// State-space realisations from zeros and poles and from transfer functions.
 #include "dsp/iir/statespace.h"
 
 #include "iir_test_helpers.h"

@@ -1,3 +1,4 @@
+// Conversions between transfer functions and zero-pole-gain form.
 #include "dsp/iir/zeropole.h"
 
 #include "iir_test_helpers.h"

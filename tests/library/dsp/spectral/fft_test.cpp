@@ -1,3 +1,4 @@
+// FFT against a reference DFT, next powers of two, angles and phase unwrapping.
 #include "dsp/spectral/fft.h"
 
 #include "vornatest.h"

@@ -1,3 +1,4 @@
+// Welch spectral estimates, their frequency grids and segment counts.
 #include "dsp/spectral/welch.h"
 
 #include "dsp/fir/windows.h"
