@@ -44,6 +44,25 @@ bool nearRel(double a, double b, double rel) {
   return std::abs(a - b) <= rel * std::max(std::abs(a), std::abs(b)) + 1e-300;
 }
 
+arma::Mat<double> columnMajor(std::span<const double> elements, arma::uword rows,
+                              arma::uword cols) {
+  if (elements.size() != rows * cols)
+    throw std::invalid_argument("fixture holds " + std::to_string(elements.size()) +
+                                " values, not " + std::to_string(rows * cols));
+  return arma::Mat<double>(elements.data(), rows, cols);
+}
+
+arma::Mat<std::complex<double>> complexColumnMajor(std::span<const double> pairs, arma::uword rows,
+                                                   arma::uword cols) {
+  if (pairs.size() != 2 * rows * cols)
+    throw std::invalid_argument("fixture holds " + std::to_string(pairs.size()) + " values, not " +
+                                std::to_string(2 * rows * cols));
+  arma::Mat<std::complex<double>> m(rows, cols);
+  for (arma::uword i = 0; i < m.n_elem; ++i)
+    m(i) = {pairs[2 * i], pairs[2 * i + 1]};
+  return m;
+}
+
 bool within(double got, double want, Tolerance tol) {
   if (std::isnan(got) || std::isnan(want))
     return std::isnan(got) && std::isnan(want);

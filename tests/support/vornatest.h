@@ -12,6 +12,7 @@
 #include <limits>
 #include <numbers>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -165,6 +166,12 @@ testing::AssertionResult sameRoots(const arma::Col<std::complex<double>>& expect
 // The same matching with any tolerance on the distance to each expected root.
 testing::AssertionResult sameRoots(const arma::Col<std::complex<double>>& expected,
                                    const arma::Col<std::complex<double>>& got, Tolerance tol);
+
+// A rows x cols matrix from fixture values in column-major order; the complex form reads
+// (real, imaginary) pairs. A count that does not fit the shape throws std::invalid_argument.
+arma::Mat<double> columnMajor(std::span<const double> elements, arma::uword rows, arma::uword cols);
+arma::Mat<std::complex<double>> complexColumnMajor(std::span<const double> pairs, arma::uword rows,
+                                                   arma::uword cols);
 
 // The what() text of the std::exception f throws, or "(nothing thrown)".
 template <class F> std::string thrownMessage(F f) {

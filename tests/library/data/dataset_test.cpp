@@ -122,21 +122,26 @@ void fillDataSet(vornaDataSet& d) {
   d.gainValues = arma::Col<double>(3, arma::fill::ones);
 }
 
-TEST(DataSetRecord, DefaultsAreTheEmptyState) {
-  const vornaDataSet d;
-  EXPECT_EQ(d.instanceTag, 0);
+// What a new data set and a cleared one share: no owned blocks, the default flags and formats.
+void expectEmptyState(const vornaDataSet& d) {
+  EXPECT_TRUE(d.isEmpty());
+  for (const OwnedSlot& s : ownedSlots())
+    EXPECT_EQ(s.get(d), nullptr) << s.name;
   EXPECT_EQ(d.subjectNumber, -1);
-  EXPECT_EQ(d.runNumber, 0);
-  EXPECT_EQ(d.pointCount, 0);
   EXPECT_FALSE(d.hasMarker);
   EXPECT_TRUE(d.visible);
   EXPECT_FALSE(d.continuous);
   EXPECT_EQ(d.sampleRate, 0.0);
   EXPECT_EQ(d.fileFormat, 17);
   EXPECT_EQ(d.rawFileFormat, 17);
-  for (const OwnedSlot& s : ownedSlots())
-    EXPECT_EQ(s.get(d), nullptr) << s.name;
-  EXPECT_TRUE(d.isEmpty());
+}
+
+TEST(DataSetRecord, DefaultsAreTheEmptyState) {
+  const vornaDataSet d;
+  EXPECT_EQ(d.instanceTag, 0);
+  EXPECT_EQ(d.runNumber, 0);
+  EXPECT_EQ(d.pointCount, 0);
+  expectEmptyState(d);
   EXPECT_EQ(d.signalList.RecordingLength, 0.0);
 }
 
@@ -259,19 +264,10 @@ TEST(DataSetRecord, ClearEmptiesAllButTheKeptMembers) {
   fillDataSet(d);
   d.clear();
 
-  EXPECT_TRUE(d.isEmpty());
-  for (const OwnedSlot& s : ownedSlots())
-    EXPECT_EQ(s.get(d), nullptr) << s.name;
+  expectEmptyState(d);
   EXPECT_TRUE(d.dataTraces.empty());
   EXPECT_TRUE(d.indexList.empty());
-  EXPECT_EQ(d.subjectNumber, -1);
   EXPECT_EQ(d.totalPointCount, 0);
-  EXPECT_FALSE(d.hasMarker);
-  EXPECT_TRUE(d.visible);
-  EXPECT_FALSE(d.continuous);
-  EXPECT_EQ(d.sampleRate, 0.0);
-  EXPECT_EQ(d.fileFormat, 17);
-  EXPECT_EQ(d.rawFileFormat, 17);
   EXPECT_TRUE(d.filePath.narrow.empty());
   EXPECT_TRUE(d.studyName.narrow.empty());
   EXPECT_TRUE(d.gainFilePath.narrow.empty());

@@ -24,10 +24,6 @@ using vornaTest::kNaN;
 
 #include "matrixreductions_fixtures.inc"
 
-Matrix_d fixtureMatrix(const std::vector<double>& colMajor, int rows, int cols) {
-  return Matrix_d(colMajor.data(), rows, cols);
-}
-
 // Plain toolkit matrices pick the library's overloads.
 static_assert(std::is_same_v<decltype(min_d(std::declval<Matrix_d&>(), 1)), Vector_d>);
 static_assert(std::is_same_v<decltype(sum_d(std::declval<Matrix_d&>(), 1)), Vector_d>);
@@ -117,8 +113,8 @@ TEST(StrictDimension, MaximaReportTheFirstPosition) {
 
 // Columns-or-rows: 1 per column, anything else per row. Relative tolerance 1e-13 against numpy.
 TEST(ColumnsOrRowsDimension, SumsMeansAndMediansMatchNumpy) {
-  Matrix_d m = fixtureMatrix(::m, mRows, mCols);
-  const Matrix_d mnan = fixtureMatrix(mn, mRows, mCols);
+  Matrix_d m = vornaTest::columnMajor(::m, mRows, mCols);
+  const Matrix_d mnan = vornaTest::columnMajor(mn, mRows, mCols);
   Matrix_f mf = arma::conv_to<Matrix_f>::from(m);
   struct Case {
     const char* name;
@@ -174,7 +170,7 @@ TEST(ColumnsOrRowsDimension, EmptyMatricesAndNaN) {
 // Cumulative: 1 down each column, 2 along each row, anything else all zeros.
 TEST(CumulativeDimension, RunningSumsInEitherDirection) {
   const Matrix_d p{{1, 2}, {3, 4}};
-  const Matrix_d m = fixtureMatrix(::m, mRows, mCols);
+  const Matrix_d m = vornaTest::columnMajor(::m, mRows, mCols);
   struct Case {
     const Matrix_d& in;
     int dim;
@@ -184,8 +180,8 @@ TEST(CumulativeDimension, RunningSumsInEitherDirection) {
       {p, 2, {{1, 3}, {3, 7}}},
       {p, 3, {{0, 0}, {0, 0}}},
       {p, 0, {{0, 0}, {0, 0}}},
-      {m, 1, fixtureMatrix(mCumsum0, mRows, mCols)},
-      {m, 2, fixtureMatrix(mCumsum1, mRows, mCols)},
+      {m, 1, vornaTest::columnMajor(mCumsum0, mRows, mCols)},
+      {m, 2, vornaTest::columnMajor(mCumsum1, mRows, mCols)},
   };
   for (const Case& c : cases) {
     const Matrix_d got = cumsum_d(c.in, c.dim);
@@ -202,7 +198,7 @@ TEST(CumulativeDimension, RunningSumsInEitherDirection) {
 TEST(ZeroBasedDimension, FloatSumsAndStandardDeviations) {
   const Matrix_f pf{{1, 2}, {3, 4}};
   const Matrix_d s{{2, 4}, {1, 1}};
-  const Matrix_d m = fixtureMatrix(::m, mRows, mCols);
+  const Matrix_d m = vornaTest::columnMajor(::m, mRows, mCols);
   const char* layout = "Mat::init(): requested size is not compatible with column vector layout";
   struct Case {
     const char* name;
@@ -289,13 +285,13 @@ TEST(ZeroBasedDimension, RowStddevMatchesArmadilloBitForBit) {
 }
 
 TEST(FloatStddev, PerColumnAndPerRowMatchNumpy) {
-  const Matrix_f mf = arma::conv_to<Matrix_f>::from(fixtureMatrix(::m, mRows, mCols));
+  const Matrix_f mf = arma::conv_to<Matrix_f>::from(vornaTest::columnMajor(::m, mRows, mCols));
   vornaTest::expectColumn(stddev_f(mf, 1, 0), mfColStd0, 1e-5, "per column");
   vornaTest::expectColumn(stddev_f(mf, 2, 1), mfRowStd1, 1e-5, "per row");
 }
 
 TEST(MatrixNorms, KindsOfRealAndComplexMatrices) {
-  const Matrix_d m = fixtureMatrix(::m, mRows, mCols);
+  const Matrix_d m = vornaTest::columnMajor(::m, mRows, mCols);
   Matrix_c mc(mcRows, mcCols);
   for (arma::uword i = 0; i < mc.n_elem; ++i)
     mc[i] = {mcRe[i], mcIm[i]};

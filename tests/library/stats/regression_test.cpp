@@ -33,10 +33,6 @@ struct CovCase {
 
 #include "regression_fixtures.inc"
 
-Matrix_d matrixOf(const std::vector<double>& elements, int rows, int cols) {
-  return Matrix_d(elements.data(), rows, cols);
-}
-
 // Coefficients, errors and t values to 1e-9 relative; p values to 1e-12 absolute plus 1e-7
 // relative (the two-sided p value is formed from the cumulative probability, so values near 0
 // carry its absolute rounding); the counter exactly.
@@ -61,8 +57,8 @@ void expectStatistics(const Matrix_d& got, const std::vector<double>& expected,
 
 TEST(MultipleLinearRegression, MatchesStatsmodels) {
   for (const FitCase& c : kFitCases) {
-    Matrix_d X = matrixOf(c.x, c.rows, c.cols);
-    Matrix_d Y = matrixOf(c.y, c.rows, c.responses);
+    Matrix_d X = vornaTest::columnMajor(c.x, c.rows, c.cols);
+    Matrix_d Y = vornaTest::columnMajor(c.y, c.rows, c.responses);
     const Matrix_d xBefore = X, yBefore = Y;
     const std::vector<Matrix_d> all = MultipleLinearRegression(X, Y);
     ASSERT_EQ(all.size(), c.stats.size()) << c.name;
@@ -210,8 +206,8 @@ TEST(MultipleLinearRegression, WorkspaceQueryCoversTheMinimum) {
 // keeps the first refit's values), with and without a constant column in X.
 TEST(HierarchicalMultipleLinearRegression, MatchesBackwardEliminationWithStatsmodels) {
   for (const FitCase& c : kHierarchicalCases) {
-    Matrix_d X = matrixOf(c.x, c.rows, c.cols);
-    Matrix_d Y = matrixOf(c.y, c.rows, c.responses);
+    Matrix_d X = vornaTest::columnMajor(c.x, c.rows, c.cols);
+    Matrix_d Y = vornaTest::columnMajor(c.y, c.rows, c.responses);
     const std::vector<Matrix_d> stats = HierarchicalMultipleLinearRegression(X, Y, 0.05);
     ASSERT_EQ(stats.size(), c.stats.size()) << c.name;
     for (int j = 0; j < c.responses; ++j)
@@ -222,8 +218,9 @@ TEST(HierarchicalMultipleLinearRegression, MatchesBackwardEliminationWithStatsmo
 
 TEST(HierarchicalMultipleLinearRegression, AllSignificantLeavesTheFullFit) {
   const FitCase& c = kHierarchicalCases[0];
-  Matrix_d X = matrixOf(c.x, c.rows, c.cols);
-  Matrix_d Y = matrixOf(c.y, c.rows, c.responses).eval().col(2); // every p value below 1e-6
+  Matrix_d X = vornaTest::columnMajor(c.x, c.rows, c.cols);
+  Matrix_d Y =
+      vornaTest::columnMajor(c.y, c.rows, c.responses).eval().col(2); // every p value below 1e-6
   const std::vector<Matrix_d> full = MultipleLinearRegression(X, Y);
   ASSERT_TRUE(arma::all(full[0].col(3) <= 0.05));
   const std::vector<Matrix_d> kept = HierarchicalMultipleLinearRegression(X, Y, 0.05);
@@ -256,7 +253,7 @@ TEST(LeastSqrRegression, SlopeOfTheLeastSquaresLine) {
 // Against numpy.cov / numpy.corrcoef (columns as variables) to 1e-13 relative.
 TEST(Covariance, MatchesNumpy) {
   for (const CovCase& c : kCovCases) {
-    const Matrix_d X = matrixOf(c.x, c.rows, c.cols);
+    const Matrix_d X = vornaTest::columnMajor(c.x, c.rows, c.cols);
     const Matrix_d cov = CovarianceMatrix(X);
     const Matrix_d corr = CorrCoef(X);
     ASSERT_EQ(cov.n_rows, static_cast<arma::uword>(c.cols)) << c.name;

@@ -39,14 +39,10 @@ struct ComplexSvdCase {
 #include "svd_fixtures.inc"
 
 arma::Mat<double> matrixOf(const SvdCase& c) {
-  return arma::Mat<double>(c.elements.data(), c.rows, c.cols);
+  return vornaTest::columnMajor(c.elements, c.rows, c.cols);
 }
-
 arma::Mat<cx> matrixOf(const ComplexSvdCase& c) {
-  arma::Mat<cx> m(c.rows, c.cols);
-  for (arma::uword i = 0; i < m.n_elem; ++i)
-    m(i) = cx(c.elements[2 * i], c.elements[2 * i + 1]);
-  return m;
+  return vornaTest::complexColumnMajor(c.elements, c.rows, c.cols);
 }
 
 // Singular values are perfectly conditioned in the absolute sense: |error| <= 1e-13 * sigma_max.

@@ -44,26 +44,31 @@ const Vector_c kA = {cd(1.0, 0.0), cd(-0.6, 0.2), cd(0.25, -0.1)};
 
 } // namespace
 
-TEST(CFilterM, MatchesReferenceWithInitialAndFinalState) {
-  // Relative 1e-12: order 1 to 4, padded coefficients, a(0) != 1.
+namespace {
+
+// Every pass case through one direction's filter, against that direction's expected output and
+// final state; relative 1e-12.
+using Pass = Vector_c (*)(Vector_c*, Vector_c, Vector_c, const Vector_c&, Vector_c, int);
+void expectPasses(Pass filter, std::vector<cd> PassCase::*y, std::vector<cd> PassCase::*zf) {
   for (const PassCase& c : kPassCases) {
-    Vector_c zf;
-    const Vector_c y =
-        CFilterM(&zf, Vector_c(c.b), Vector_c(c.a), Vector_c(c.x), Vector_c(c.zi), -1);
-    expectClose(y, Vector_c(c.y), 1e-12, std::string(c.what) + " output");
-    expectClose(zf, Vector_c(c.zf), 1e-12, std::string(c.what) + " final state");
+    Vector_c finalState;
+    const Vector_c out =
+        filter(&finalState, Vector_c(c.b), Vector_c(c.a), Vector_c(c.x), Vector_c(c.zi), -1);
+    expectClose(out, Vector_c(c.*y), 1e-12, std::string(c.what) + " output");
+    expectClose(finalState, Vector_c(c.*zf), 1e-12, std::string(c.what) + " final state");
   }
 }
 
+} // namespace
+
+TEST(CFilterM, MatchesReferenceWithInitialAndFinalState) {
+  // Order 1 to 4, padded coefficients, a(0) != 1.
+  expectPasses(CFilterM, &PassCase::y, &PassCase::zf);
+}
+
 TEST(CFilterMR, MatchesReferenceRunBackwards) {
-  // The reference filters the reversed signal forwards and reverses its output; relative 1e-12.
-  for (const PassCase& c : kPassCases) {
-    Vector_c zf;
-    const Vector_c y =
-        CFilterMR(&zf, Vector_c(c.b), Vector_c(c.a), Vector_c(c.x), Vector_c(c.zi), -1);
-    expectClose(y, Vector_c(c.yReverse), 1e-12, std::string(c.what) + " output");
-    expectClose(zf, Vector_c(c.zfReverse), 1e-12, std::string(c.what) + " final state");
-  }
+  // The reference filters the reversed signal forwards and reverses its output.
+  expectPasses(CFilterMR, &PassCase::yReverse, &PassCase::zfReverse);
 }
 
 TEST(CFilterM, OverloadsDifferOnlyInTheirStates) {
