@@ -68,3 +68,9 @@ def write(path, header, text):
     with open(path, "w") as f:
         f.write(header)
         f.write(text)
+
+
+def write_lines(path, lines, end="\n"):
+    """The fixture file as the given lines joined by newlines, followed by `end`."""
+    with open(path, "w") as f:
+        f.write("\n".join(lines) + end)

@@ -1,6 +1,7 @@
 // File access: open modes, positions beyond 2 GiB, line reading and whole-file reads.
 #include "core/vornafile.h"
 
+#include "vornafile_test_helpers.h"
 #include "vornatest.h"
 
 #include <gtest/gtest.h>
@@ -20,8 +21,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr auto in = std::ios_base::in;
-constexpr auto out = std::ios_base::out;
+using vornaFileTest::in;
+using vornaFileTest::out;
 
 fs::path scratch(const std::string& name) { return vornaTest::scratchFile("vornafile", name); }
 

@@ -1,6 +1,7 @@
 // Binary file access: typed values and vectors with and without byte swapping.
 #include "core/vornafile.h"
 
+#include "vornafile_test_helpers.h"
 #include "vornatest.h"
 
 #include <gtest/gtest.h>
@@ -21,8 +22,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr auto in = std::ios_base::in;
-constexpr auto out = std::ios_base::out;
+using vornaFileTest::in;
+using vornaFileTest::out;
 
 fs::path scratch(const std::string& name) {
   return vornaTest::scratchFile("vornafile_typed", name);

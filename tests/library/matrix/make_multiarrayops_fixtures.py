@@ -11,6 +11,7 @@ import numpy as np
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from fixturewriter import wrapped_array as cxx
+from fixturewriter import write_lines
 
 
 def values(shape):
@@ -48,8 +49,7 @@ def main():
     out.append(cxx("kX4PairSum24", pair, "sum over the position pairs (2,1), (0,1), (1,0) of "
                    "dimensions 2 and 4"))
     here = os.path.dirname(os.path.abspath(__file__))
-    with open(os.path.join(here, "multiarrayops_fixtures.inc"), "w") as f:
-        f.write("\n".join(out))
+    write_lines(os.path.join(here, "multiarrayops_fixtures.inc"), out, end="")
 
 
 if __name__ == "__main__":

@@ -17,6 +17,7 @@ from scipy import signal
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from fixturewriter import num
+from fixturewriter import write_lines
 
 rng = np.random.default_rng(20240611)
 
@@ -125,8 +126,7 @@ def main():
             lines += flat(c[key], ic, ",")
         lines += flat(c["zf"], ic, "},")
     out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lfilter_fixtures.inc")
-    with open(out, "w") as f:
-        f.write("\n".join(lines) + "\n")
+    write_lines(out, lines)
 
 
 if __name__ == "__main__":

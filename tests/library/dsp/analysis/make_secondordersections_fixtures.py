@@ -17,6 +17,7 @@ import scipy.signal as sig
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../support"))
 from fixturewriter import ccol, num
 from fixturewriter import col as vec
+from fixturewriter import write_lines
 
 rng = np.random.default_rng(5)
 w = np.linspace(0.05, 3.1, 24)
@@ -107,5 +108,4 @@ for what, b, a, gain, h in tf_cases:
 out.append("};")
 out.append(f"const double kResponseFrequencies[] = {vec(w)};")
 
-with open("secondordersections_fixtures.inc", "w") as f:
-    f.write("\n".join(out) + "\n")
+write_lines("secondordersections_fixtures.inc", out)

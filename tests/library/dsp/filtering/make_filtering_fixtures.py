@@ -17,6 +17,7 @@ from scipy import signal
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../support"))
 from fixturewriter import col
+from fixturewriter import write_lines
 
 rng = np.random.default_rng(20261216)
 
@@ -110,8 +111,7 @@ def main():
     for name, y, a, q, r in deconvolve_cases():
         lines.append(f'    {{"{name}", {arr(y)},\n     {arr(a)},\n     {arr(q)},\n     {arr(r)}}},')
     lines.append("};")
-    with open("filtering_fixtures.inc", "w") as f:
-        f.write("\n".join(lines) + "\n")
+    write_lines("filtering_fixtures.inc", lines)
 
 
 if __name__ == "__main__":

@@ -23,6 +23,7 @@ from scipy import signal
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../support"))
 from fixturewriter import col
+from fixturewriter import write_lines
 
 
 def test_signal(n):
@@ -93,8 +94,7 @@ def main():
         y = signal.upfirdn(h, x, p, q)
         lines.append(f'    {{"{name}", {p}, {q}, {n},\n     {arr(h)},\n     {arr(y)}}},')
     lines.append("};")
-    with open("resample_fixtures.inc", "w") as f:
-        f.write("\n".join(lines) + "\n")
+    write_lines("resample_fixtures.inc", lines)
 
 
 if __name__ == "__main__":
