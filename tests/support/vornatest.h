@@ -173,15 +173,18 @@ arma::Mat<double> columnMajor(std::span<const double> elements, arma::uword rows
 arma::Mat<std::complex<double>> complexColumnMajor(std::span<const double> pairs, arma::uword rows,
                                                    arma::uword cols);
 
-// The what() text of the std::exception f throws, or "(nothing thrown)".
-template <class F> std::string thrownMessage(F f) {
+// The what() text of the E that f throws, or "(nothing thrown)"; other exceptions pass through.
+template <class E, class F> std::string thrownText(F f) {
   try {
     f();
-  } catch (const std::exception& e) {
+  } catch (const E& e) {
     return e.what();
   }
   return "(nothing thrown)";
 }
+
+// The what() text of the std::exception f throws, or "(nothing thrown)".
+template <class F> std::string thrownMessage(F f) { return thrownText<std::exception>(f); }
 
 // The text of the library's fatal error (a thrown const char*) f raises, or "(nothing thrown)".
 template <class F> std::string fatalText(F f) {
@@ -195,12 +198,7 @@ template <class F> std::string fatalText(F f) {
 
 // f must raise armadillo's element-access error.
 template <class F> void expectIndexOutOfBounds(F f) {
-  try {
-    f();
-    ADD_FAILURE() << "expected std::out_of_range";
-  } catch (const std::out_of_range& e) {
-    EXPECT_STREQ(e.what(), "Mat::operator(): index out of bounds");
-  }
+  EXPECT_EQ(thrownText<std::out_of_range>(f), "Mat::operator(): index out of bounds");
 }
 
 } // namespace vornaTest

@@ -15,14 +15,9 @@
 #include <functional>
 #include <string>
 
-using vornaIo::vornaFile;
-using vornaIo::vornaString;
-namespace fs = std::filesystem;
+using namespace vornaFileTest;
 
 namespace {
-
-using vornaFileTest::in;
-using vornaFileTest::out;
 
 fs::path scratch(const std::string& name) { return vornaTest::scratchFile("vornafile", name); }
 

@@ -16,14 +16,9 @@
 #include <typeinfo>
 #include <vector>
 
-using vornaIo::vornaFile;
-using vornaIo::vornaString;
-namespace fs = std::filesystem;
+using namespace vornaFileTest;
 
 namespace {
-
-using vornaFileTest::in;
-using vornaFileTest::out;
 
 fs::path scratch(const std::string& name) {
   return vornaTest::scratchFile("vornafile_typed", name);

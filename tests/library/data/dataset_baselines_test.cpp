@@ -19,7 +19,6 @@ using vornaData::vornaDataTrace;
 
 namespace {
 
-using vornaDataTest::errorText;
 using vornaDataTest::traceWith;
 
 // Three traces (one null) of 6 samples with baselineMat in place.
@@ -175,7 +174,8 @@ TEST(DataSetBaselines, UpdateBaselineMatErrorTexts) {
     vornaDataSet d;
     for (const int n : c.lengths)
       d.dataTraces.push_back(n < 0 ? nullptr : traceWith(arma::Col<double>(n, arma::fill::ones)));
-    EXPECT_EQ(errorText<std::runtime_error>([&] { d.updateBaselineMat(); }), c.text) << c.what;
+    EXPECT_EQ(vornaTest::thrownText<std::runtime_error>([&] { d.updateBaselineMat(); }), c.text)
+        << c.what;
   }
 }
 

@@ -30,7 +30,6 @@ using vornaData::vornaDataTrace;
 
 namespace {
 
-using vornaDataTest::errorText;
 using vornaDataTest::traceWith;
 
 // Every owned pointer, by name, so that tables can walk them.
@@ -347,7 +346,8 @@ TEST(DataSetSync, UpdateAvgMatErrorTexts) {
     vornaDataSet d;
     for (const arma::Col<double>& t : c.traces)
       d.dataTraces.push_back(t.is_empty() ? nullptr : traceWith(t));
-    EXPECT_EQ(errorText<std::runtime_error>([&] { d.updateAvgMat(); }), c.text) << c.what;
+    EXPECT_EQ(vornaTest::thrownText<std::runtime_error>([&] { d.updateAvgMat(); }), c.text)
+        << c.what;
   }
 }
 
@@ -355,7 +355,8 @@ TEST(DataSetSync, UpdateAvgMatErrorTexts) {
 TEST(DataSetSync, UpdateAvgMatWithLeadingNullSizesBeforeFailing) {
   vornaDataSet d;
   d.dataTraces = {nullptr, traceWith({1, 2, 3})};
-  EXPECT_EQ(errorText<std::runtime_error>([&] { d.updateAvgMat(); }), "null dataTrace at index 0");
+  EXPECT_EQ(vornaTest::thrownText<std::runtime_error>([&] { d.updateAvgMat(); }),
+            "null dataTrace at index 0");
   EXPECT_EQ(d.pointCount, 3);
   EXPECT_EQ(d.avgMat.n_rows, 2u);
   EXPECT_EQ(d.avgMat.n_cols, 3u);
@@ -364,7 +365,7 @@ TEST(DataSetSync, UpdateAvgMatWithLeadingNullSizesBeforeFailing) {
 TEST(DataSetSync, UpdateAvgMatRaisesTheSizeErrorAfterFillingEarlierRows) {
   vornaDataSet d;
   d.dataTraces = {traceWith({1, 2, 3}), traceWith({4, 5, 6}), traceWith({7, 8})};
-  const std::string text = errorText<std::logic_error>([&] { d.updateAvgMat(); });
+  const std::string text = vornaTest::thrownText<std::logic_error>([&] { d.updateAvgMat(); });
   EXPECT_NE(text.find("copy into submatrix"), std::string::npos) << text;
   EXPECT_EQ(d.avgMat(1, 2), 6.0);
   EXPECT_EQ(d.avgMat(0, 0), 1.0);
@@ -498,7 +499,8 @@ TEST(DataSetSync, UpdateDataTraceTrialsErrorTexts) {
     d.trialDataMats = c.a;
     d.trialDataMatsB = c.b;
     d.trialDataMatsC = c.c;
-    EXPECT_EQ(errorText<std::runtime_error>([&] { d.updateDataTraceTrials(); }), c.text) << c.what;
+    EXPECT_EQ(vornaTest::thrownText<std::runtime_error>([&] { d.updateDataTraceTrials(); }), c.text)
+        << c.what;
   }
 }
 

@@ -158,12 +158,7 @@ TEST(DataSetViews, GlobalPowerReportsAShortBaselineMatrix) {
   vornaDataSet d;
   d.dataTraces = {traceWith({1, 1, 1}), traceWith({1, 1, 1})};
   d.baselineMat = {{1, 2}, {3, 4}}; // one column short
-  try {
-    d.calcGlobalPower();
-    ADD_FAILURE() << "no exception";
-  } catch (const std::out_of_range& e) {
-    EXPECT_STREQ(e.what(), text);
-  }
+  EXPECT_EQ(vornaTest::thrownText<std::out_of_range>([&] { d.calcGlobalPower(); }), text);
   ASSERT_EQ(d.globalPower.n_elem, 3u);
   EXPECT_EQ(d.globalPower[1], 10.0); // computed before the failure
 
@@ -345,12 +340,8 @@ TEST(DataSetViews, WaveletViewsNeedAHeaderAndEnoughRows) {
 
   WaveletViews tall;
   tall.d.waveletHeader->NChan = 3.0f;
-  try {
-    tall.d.calcViewWaveMat(1, 2, 2);
-    ADD_FAILURE() << "no exception";
-  } catch (const std::out_of_range& e) {
-    EXPECT_STREQ(e.what(), "Mat::row(): index out of bounds");
-  }
+  EXPECT_EQ(vornaTest::thrownText<std::out_of_range>([&] { tall.d.calcViewWaveMat(1, 2, 2); }),
+            "Mat::row(): index out of bounds");
   // Header counts that are not numbers give no view instead of undefined conversions.
   WaveletViews bad;
   bad.d.waveletHeader->NPoints = std::numeric_limits<float>::quiet_NaN();

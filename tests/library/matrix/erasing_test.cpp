@@ -48,14 +48,8 @@ Matrix_d sourceMatrix() { return Matrix_d(kSourceMatrix.data(), 7, 6); }
 // f must throw std::out_of_range with `message` and leave m as it was.
 template <class F> void expectRefused(F f, Matrix_d& m, const char* message) {
   const Matrix_d before = m;
-  try {
-    f();
-    ADD_FAILURE() << "expected std::out_of_range " << message;
-  } catch (const std::out_of_range& e) {
-    EXPECT_STREQ(e.what(), message);
-  }
-  ASSERT_EQ(arma::size(m), arma::size(before));
-  EXPECT_TRUE(arma::approx_equal(m, before, "absdiff", 0.0));
+  EXPECT_EQ(vornaTest::thrownText<std::out_of_range>(f), message);
+  EXPECT_TRUE(vornaTest::allIdentical(m, before));
 }
 
 TEST(EraseElements, UnsortedRepeatedPositionsMatchNumpyForEveryContainer) {

@@ -24,12 +24,7 @@ arma::Mat<double> fixtureMatrix() { return arma::Mat<double>(kFixData, kFixRows,
 arma::Mat<float> fixtureMatrix32() { return arma::Mat<float>(kFixData32, kFixRows, kFixCols); }
 
 template <class F> void expectSubvecError(F f, const std::string& what) {
-  try {
-    f();
-    ADD_FAILURE() << what << ": no exception";
-  } catch (const std::out_of_range& e) {
-    EXPECT_STREQ(e.what(), kSubvecError) << what;
-  }
+  EXPECT_EQ(vornaTest::thrownText<std::out_of_range>(f), kSubvecError) << what;
 }
 
 // Column form on 1..5: clamping of both ends, single-sample baselines, reversed ends.

@@ -116,12 +116,10 @@ TEST(Hist, ZeroAndNegativeBinCounts) {
   Vector_d centres{1, 2};
   EXPECT_TRUE(hist(&width, &centres, Vector_d{1, 2}, 0, 0, 1).is_empty());
   EXPECT_TRUE(centres.is_empty());
-  try {
-    hist(&width, &centres, Vector_d{1, 2}, -2, 0, 1);
-    ADD_FAILURE() << "nothing thrown";
-  } catch (const char* text) {
-    EXPECT_STREQ(text, "hist: the number of bins must not be negative");
-  }
+  EXPECT_EQ(vornaTest::fatalText([&] {
+              hist(&width, &centres, Vector_d{1, 2}, -2, 0, 1);
+            }),
+            "hist: the number of bins must not be negative");
 }
 
 TEST(Hist, CountsAroundCentres) {

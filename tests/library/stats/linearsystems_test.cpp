@@ -43,19 +43,6 @@ struct SqrtCase {
 
 #include "linearsystems_fixtures.inc"
 
-arma::Mat<double> mat(const std::vector<double>& v, arma::uword rows, arma::uword cols) {
-  return arma::Mat<double>(v.data(), rows, cols);
-}
-
-template <class F> std::string outOfRangeText(F f) {
-  try {
-    f();
-  } catch (const std::out_of_range& e) {
-    return e.what();
-  }
-  return "(nothing thrown)";
-}
-
 double maxAbs(const arma::Mat<double>& m) { return arma::abs(m).max(); }
 
 // Single-column and 1 x 1 matrices, which braced lists cannot spell unambiguously.
@@ -77,7 +64,8 @@ void expectSameEigenvalues(const arma::Col<cx>& actual, const std::vector<double
 // Against numpy.linalg.inv to cond * 1e-14 relative to the inverse's largest element.
 TEST(Inverse, MatchesNumpy) {
   for (const SquareCase& c : kSquareCases) {
-    const arma::Mat<double> a = mat(c.a, c.n, c.n), expected = mat(c.inverse, c.n, c.n);
+    const arma::Mat<double> a = vornaTest::columnMajor(c.a, c.n, c.n),
+                            expected = vornaTest::columnMajor(c.inverse, c.n, c.n);
     const double condition = maxAbs(a) * maxAbs(expected) * static_cast<double>(c.n);
     EXPECT_LE(maxAbs(Inverse(a) - expected), 1e-14 * condition * maxAbs(expected)) << c.name;
   }
@@ -105,10 +93,11 @@ TEST(Inverse, RejectsSingularAndNonSquareMatrices) {
 // Against numpy.linalg.solve with three right-hand sides at once; two cases need row exchanges.
 TEST(GaussianElimination, MatchesNumpy) {
   for (const SquareCase& c : kSquareCases) {
-    const arma::Mat<double> a = mat(c.a, c.n, c.n), b = mat(c.b, c.n, 3);
-    const arma::Mat<double> expected = mat(c.x, c.n, 3);
+    const arma::Mat<double> a = vornaTest::columnMajor(c.a, c.n, c.n),
+                            b = vornaTest::columnMajor(c.b, c.n, 3);
+    const arma::Mat<double> expected = vornaTest::columnMajor(c.x, c.n, 3);
     const double condition =
-        maxAbs(a) * maxAbs(mat(c.inverse, c.n, c.n)) * static_cast<double>(c.n);
+        maxAbs(a) * maxAbs(vornaTest::columnMajor(c.inverse, c.n, c.n)) * static_cast<double>(c.n);
     const arma::Mat<double> x = GaussianElimination(a, b);
     ASSERT_EQ(x.n_rows, c.n);
     ASSERT_EQ(x.n_cols, 3u);
@@ -143,18 +132,24 @@ TEST(GaussianElimination, RejectsSingularAndMisshapenSystems) {
   EXPECT_EQ(vornaTest::fatalText([] { GaussianElimination(arma::zeros(3, 3), arma::ones(3, 1)); }),
             "GaussianElimination(): the matrix is singular");
   const std::string submat = "Mat::submat(): indices out of bounds or incorrectly used";
-  EXPECT_EQ(outOfRangeText([] { GaussianElimination(arma::Mat<double>(), arma::ones(1, 1)); }),
+  EXPECT_EQ(vornaTest::thrownText<std::out_of_range>(
+                [] { GaussianElimination(arma::Mat<double>(), arma::ones(1, 1)); }),
             "Mat::operator(): index out of bounds");
-  EXPECT_EQ(outOfRangeText([] { GaussianElimination(arma::ones(3, 2), arma::ones(3, 1)); }),
+  EXPECT_EQ(vornaTest::thrownText<std::out_of_range>(
+                [] { GaussianElimination(arma::ones(3, 2), arma::ones(3, 1)); }),
             submat);
-  EXPECT_EQ(outOfRangeText([] { GaussianElimination(arma::eye(3, 3), arma::ones(2, 1)); }), submat);
-  EXPECT_EQ(outOfRangeText([] { GaussianElimination(arma::eye(3, 3), arma::ones(3, 0)); }), submat);
+  EXPECT_EQ(vornaTest::thrownText<std::out_of_range>(
+                [] { GaussianElimination(arma::eye(3, 3), arma::ones(2, 1)); }),
+            submat);
+  EXPECT_EQ(vornaTest::thrownText<std::out_of_range>(
+                [] { GaussianElimination(arma::eye(3, 3), arma::ones(3, 0)); }),
+            submat);
 }
 
 // Z orthogonal, Z T Z' = A and the eigenvalues' real parts ascending along T's diagonal.
 TEST(SchurFactorization, FactorsAndSortsByRealPart) {
   for (const SquareCase& c : kSquareCases) {
-    const arma::Mat<double> a = mat(c.a, c.n, c.n);
+    const arma::Mat<double> a = vornaTest::columnMajor(c.a, c.n, c.n);
     bool failed = false;
     vornaIo::vornaString message("untouched");
     arma::Mat<double> t;
@@ -203,7 +198,8 @@ TEST(SchurFactorization, ReportsIllegalInput) {
 // the root squared gives A back to 1e-12.
 TEST(MatrixSquareRoot, RealRootOfSemiDefiniteMatrices) {
   for (const SqrtCase& c : kSqrtCases) {
-    const arma::Mat<double> a = mat(c.a, c.n, c.n), expected = mat(c.root, c.n, c.n);
+    const arma::Mat<double> a = vornaTest::columnMajor(c.a, c.n, c.n),
+                            expected = vornaTest::columnMajor(c.root, c.n, c.n);
     bool isReal = false;
     arma::Mat<double> root;
     const arma::Mat<cx> x = MatrixSquareRoot(&isReal, &root, a);
@@ -260,8 +256,9 @@ TEST(MatrixSquareRoot, NegativeEigenvalueGivesComplexRoot) {
 // to 1e-10 of the largest magnitude.
 TEST(Eig, MatchesNumpyAndScipy) {
   for (const EigenCase& c : kEigenCases) {
-    const arma::Mat<double> a = mat(c.a, c.n, c.n);
-    const arma::Col<cx> w = c.b.empty() ? eig_d(a) : eig_d(a, mat(c.b, c.n, c.n));
+    const arma::Mat<double> a = vornaTest::columnMajor(c.a, c.n, c.n);
+    const arma::Col<cx> w =
+        c.b.empty() ? eig_d(a) : eig_d(a, vornaTest::columnMajor(c.b, c.n, c.n));
     double scale = 0;
     for (std::size_t i = 0; i < c.expected.size(); i += 2)
       scale = std::max(scale, std::abs(cx(c.expected[i], c.expected[i + 1])));
@@ -333,11 +330,12 @@ TEST(Spdiags, PlacesColumnsOnDiagonals) {
 
 TEST(Spdiags, RejectsBadArguments) {
   const arma::Mat<double> b = arma::ones(3, 2);
-  EXPECT_EQ(outOfRangeText([&] {
+  EXPECT_EQ(vornaTest::thrownText<std::out_of_range>([&] {
               spdiags(b, {0, 1, 2}, 3, 3);
             }),
             "Mat::col(): index out of bounds");
-  EXPECT_EQ(outOfRangeText([&] { spdiags(b, {0}, 4, 4); }), "Mat::operator(): index out of bounds");
+  EXPECT_EQ(vornaTest::thrownText<std::out_of_range>([&] { spdiags(b, {0}, 4, 4); }),
+            "Mat::operator(): index out of bounds");
   EXPECT_EQ(vornaTest::fatalText([&] { spdiags(b, {0.5}, 3, 3); }),
             "spdiags(): a diagonal number is not a whole number");
   EXPECT_EQ(vornaTest::fatalText([&] { spdiags(b, {kNaN}, 3, 3); }),
@@ -376,11 +374,13 @@ TEST(LapackBandedStorage, GeneralBandLayoutWithFillInRows) {
 
 TEST(LapackBandedStorage, RejectsBandsThatDoNotFit) {
   const arma::Mat<double> tri3{{1, 2, 0}, {3, 4, 5}, {0, 6, 7}};
-  EXPECT_EQ(outOfRangeText([&] { lapackBandedStorage(tri3); }),
+  EXPECT_EQ(vornaTest::thrownText<std::out_of_range>([&] { lapackBandedStorage(tri3); }),
             "Mat::submat(): indices out of bounds or incorrectly used");
-  EXPECT_EQ(outOfRangeText([] { lapackBandedStorage(arma::Mat<double>()); }),
-            "Mat::row(): index out of bounds");
-  EXPECT_EQ(outOfRangeText([] { lapackBandedStorage(arma::Mat<double>(2, 0)); }),
+  EXPECT_EQ(
+      vornaTest::thrownText<std::out_of_range>([] { lapackBandedStorage(arma::Mat<double>()); }),
+      "Mat::row(): index out of bounds");
+  EXPECT_EQ(vornaTest::thrownText<std::out_of_range>(
+                [] { lapackBandedStorage(arma::Mat<double>(2, 0)); }),
             "Mat::col(): index out of bounds");
 }
 

@@ -92,12 +92,8 @@ TEST(GammaIncomplete, BoundaryRulesAndTailText) {
 }
 
 TEST(GammaIncomplete, NegativeShapeThrowsItsText) {
-  try {
-    GammaIncomplete(1.0, -1.0, "lower");
-    ADD_FAILURE() << "nothing thrown";
-  } catch (const char* text) {
-    EXPECT_STREQ(text, "A must be non-negative.");
-  }
+  EXPECT_EQ(vornaTest::fatalText([] { GammaIncomplete(1.0, -1.0, "lower"); }),
+            "A must be non-negative.");
 }
 
 // Shapes above 2^20 go through a normal approximation: P(a, a) of the gamma distribution is

@@ -243,12 +243,9 @@ TEST(CFBFilterM, NormalisesByTheLeadingDenominatorCoefficient) {
 
 TEST(CFBFilterM, OrderZeroRaisesTheSubvecError) {
   Vector_c x(10, arma::fill::ones);
-  try {
-    CFBFilterM({cd(2.0, 0.0)}, {cd(1.0, 0.0)}, x);
-    ADD_FAILURE() << "expected std::out_of_range";
-  } catch (const std::out_of_range& e) {
-    EXPECT_STREQ(e.what(), "Col::subvec(): indices out of bounds or incorrectly used");
-  }
+  EXPECT_EQ(vornaTest::thrownText<std::out_of_range>(
+                [&] { CFBFilterM({cd(2.0, 0.0)}, {cd(1.0, 0.0)}, x); }),
+            "Col::subvec(): indices out of bounds or incorrectly used");
 }
 
 TEST(TempFilt, LeavesBothMatricesAsTheyAre) {
