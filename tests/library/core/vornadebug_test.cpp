@@ -1,6 +1,8 @@
 // Debug stream: scalars, texts and vectors as pieces, elision, switched-off output.
 #include "core/vornadebug.h"
 
+#include "vornatest.h"
+
 #include "system/debugoutput.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +46,7 @@ TEST(vornaDebug, ScalarsBecomeOnePieceEach) {
   EXPECT_EQ(piece(-0.5), "-0.5000");
   EXPECT_EQ(piece(0.0), "+0.0000");
   EXPECT_EQ(piece(-0.0), "-0.0000");
-  EXPECT_EQ(piece(std::numeric_limits<double>::infinity()), "+inf");
+  EXPECT_EQ(piece(vornaTest::kInf), "+inf");
   EXPECT_EQ(piece(1e20), "+100000000000000000000.0000");
   EXPECT_EQ(piece(2.5f), "+2.5000");
   EXPECT_EQ(piece(1.5L), "1.500000");

@@ -335,8 +335,8 @@ TEST(vornaFileTyped, TextFormWrites) {
     std::function<void(vornaFile&)> write;
     std::string text;
   };
-  const double nan = std::numeric_limits<double>::quiet_NaN();
-  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = vornaTest::kNaN;
+  const double inf = vornaTest::kInf;
   const Case cases[] = {
       {"int vector", vectorWrite<int>({1, 2, 3}), "123"},
       {"long vector", vectorWrite<long>({-1, 20}), "-120"},

@@ -70,10 +70,7 @@ TEST(Polyval, EvaluatesHighestPowerFirstAtEveryPoint) {
       {"leading zeros", {0, 0, 1, 1}, {2, -1}, {3, 0}},
       // Horner's order: ((c0 x + c1) x + c2); the powers form would lose the 1 here.
       {"rounding order", {1, -1e16, 1}, {1e16}, {1}},
-      {"NaN point",
-       {1, 0},
-       {std::numeric_limits<double>::quiet_NaN()},
-       {std::numeric_limits<double>::quiet_NaN()}},
+      {"NaN point", {1, 0}, {vornaTest::kNaN}, {vornaTest::kNaN}},
   };
   for (const auto& c : cases) {
     const Vector_d got = polyval_d(c.c, c.x);

@@ -241,8 +241,8 @@ TEST(LeastSqrRegression, SlopeOfTheLeastSquaresLine) {
       {"exact line", {1, 2, 3}, {2, 4, 6}, 2},
       {"noisy", {0, 1, 2, 3}, {1, 2, 2, 4}, 0.9},
       {"longer y read at x's positions", {1, 2}, {1, 3, 100}, 2},
-      {"no values", Vector_d(), Vector_d(), std::numeric_limits<double>::quiet_NaN()},
-      {"constant x", {2, 2, 2}, {1, 2, 3}, std::numeric_limits<double>::quiet_NaN()},
+      {"no values", Vector_d(), Vector_d(), vornaTest::kNaN},
+      {"constant x", {2, 2, 2}, {1, 2, 3}, vornaTest::kNaN},
   };
   for (Case& c : cases)
     EXPECT_TRUE(vornaTest::nearRel(LeastSqrRegression(c.x, c.y), c.slope, 1e-14)) << c.name;

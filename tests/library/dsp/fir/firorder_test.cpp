@@ -18,7 +18,7 @@ namespace {
 const char kOrderMessage[] = "Filter order must be a real, positive integer.";
 
 TEST(FirChk, RaisesOddOrdersOnlyForANonZeroAmplitudeAtNyquist) {
-  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double nan = vornaTest::kNaN;
   struct Case {
     int N;
     double fEnd;
