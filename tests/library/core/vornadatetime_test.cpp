@@ -1,4 +1,7 @@
+// Date-time values: field checks, Julian-day stamps and POSIX conversions.
 #include "core/vornadatetime.h"
+
+#include "vornatest.h"
 
 #include <boost/date_time/gregorian/gregorian_types.hpp>
 #include <gtest/gtest.h>
@@ -64,15 +67,6 @@ void expectFields(const vornaDateTime& v, const Fields& f) {
   EXPECT_EQ(v.msec, f.msec);
 }
 
-template <typename F> std::string errorOf(F&& f) {
-  try {
-    f();
-  } catch (const std::out_of_range& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
-
 } // namespace
 
 TEST(vornaDateTime, DefaultValueHasFixedFieldsAndNoStamp) {
@@ -93,7 +87,9 @@ TEST(vornaDateTime, SetDateChecksInOrderAndStampsTheJulianDay) {
     v.setTime(10, 20, 30, 456);
     const bpt::ptime before = v.timeStamp;
     if (c.error) {
-      EXPECT_EQ(errorOf([&] { v.setDate(c.year, c.month, c.day); }), c.error);
+      EXPECT_EQ(
+          vornaTest::thrownText<std::out_of_range>([&] { v.setDate(c.year, c.month, c.day); }),
+          c.error);
       // The new fields stay, the stamp keeps the old instant.
       EXPECT_EQ(v.year, c.year);
       EXPECT_EQ(v.month, c.month);
@@ -117,7 +113,7 @@ TEST(vornaDateTime, DateErrorsAreTheDateLibraryExceptions) {
 
 TEST(vornaDateTime, SetTimeOnDefaultValueRaisesYearErrorAfterStoringFields) {
   vornaDateTime v;
-  EXPECT_EQ(errorOf([&] { v.setTime(12, 0, 0, 0); }), kYearError);
+  EXPECT_EQ(vornaTest::thrownText<std::out_of_range>([&] { v.setTime(12, 0, 0, 0); }), kYearError);
   EXPECT_EQ(v.hour, 12);
   EXPECT_TRUE(v.timeStamp.is_not_a_date_time());
 }
@@ -165,7 +161,7 @@ TEST(vornaDateTime, PosixAccessorsReadTheStamp) {
   vornaDateTime late = make({9999, 12, 31, 0, 0, 0, 0});
   late.setTime(48, 0, 0, 0);
   EXPECT_EQ(late.posixTime(), bpt::time_duration(0, 0, 0));
-  EXPECT_EQ(errorOf([&] { late.posixDate(); }), kYearError);
+  EXPECT_EQ(vornaTest::thrownText<std::out_of_range>([&] { late.posixDate(); }), kYearError);
 }
 
 TEST(vornaDateTime, PosixAccessorsKeepSpecialStampsOfTheSameKind) {
@@ -207,7 +203,8 @@ TEST(vornaDateTime, FromPosixTimeRefusesSpecialAndOutOfRangeTimePoints) {
   for (std::size_t i = 0; i < std::size(refused); ++i) {
     const bpt::ptime& t = refused[i];
     SCOPED_TRACE(testing::Message() << "time point " << i);
-    EXPECT_EQ(errorOf([&] { vornaDateTime::fromPosixTime(t); }), kYearError);
+    EXPECT_EQ(vornaTest::thrownText<std::out_of_range>([&] { vornaDateTime::fromPosixTime(t); }),
+              kYearError);
   }
 }
 
@@ -218,8 +215,8 @@ TEST(vornaDateTime, MovingByADurationMatchesCalendarArithmetic) {
     const vornaDateTime start = make(c.start);
     const bpt::time_duration d = bpt::microseconds(c.durationUs);
     if (c.error) {
-      EXPECT_EQ(errorOf([&] { (void)(start + d); }), c.error);
-      EXPECT_EQ(errorOf([&] { (void)(start - (-d)); }), c.error);
+      EXPECT_EQ(vornaTest::thrownText<std::out_of_range>([&] { (void)(start + d); }), c.error);
+      EXPECT_EQ(vornaTest::thrownText<std::out_of_range>([&] { (void)(start - (-d)); }), c.error);
       continue;
     }
     const vornaDateTime plus = start + d;
@@ -235,15 +232,24 @@ TEST(vornaDateTime, SpecialStampsOrDurationsCannotBeMoved) {
   const vornaDateTime valid = make({2024, 3, 1, 10, 0, 0, 0});
   vornaDateTime infinite = valid;
   infinite.timeStamp = bpt::ptime(boost::date_time::pos_infin);
-  EXPECT_EQ(errorOf([&] { (void)(vornaDateTime() + bpt::seconds(1)); }), kYearError);
-  EXPECT_EQ(errorOf([&] { (void)(infinite - bpt::seconds(1)); }), kYearError);
-  EXPECT_EQ(errorOf([&] { (void)(valid + bpt::time_duration(boost::date_time::pos_infin)); }),
+  EXPECT_EQ(
+      vornaTest::thrownText<std::out_of_range>([&] { (void)(vornaDateTime() + bpt::seconds(1)); }),
+      kYearError);
+  EXPECT_EQ(vornaTest::thrownText<std::out_of_range>([&] { (void)(infinite - bpt::seconds(1)); }),
             kYearError);
-  EXPECT_EQ(errorOf([&] { (void)(valid - bpt::time_duration(boost::date_time::not_a_date_time)); }),
+  EXPECT_EQ(vornaTest::thrownText<std::out_of_range>(
+                [&] { (void)(valid + bpt::time_duration(boost::date_time::pos_infin)); }),
+            kYearError);
+  EXPECT_EQ(vornaTest::thrownText<std::out_of_range>(
+                [&] { (void)(valid - bpt::time_duration(boost::date_time::not_a_date_time)); }),
             kYearError);
   // A duration large enough to overflow the count is out of range, not wrapped.
-  EXPECT_EQ(errorOf([&] { (void)(valid + bpt::microseconds(LLONG_MAX - 10)); }), kYearError);
-  EXPECT_EQ(errorOf([&] { (void)(valid - bpt::microseconds(LLONG_MAX - 10)); }), kYearError);
+  EXPECT_EQ(vornaTest::thrownText<std::out_of_range>(
+                [&] { (void)(valid + bpt::microseconds(LLONG_MAX - 10)); }),
+            kYearError);
+  EXPECT_EQ(vornaTest::thrownText<std::out_of_range>(
+                [&] { (void)(valid - bpt::microseconds(LLONG_MAX - 10)); }),
+            kYearError);
 }
 
 TEST(vornaDateTime, SecsAndMsecsToGiveComponentsOfTheDifference) {
@@ -351,10 +357,12 @@ TEST(vornaDateTime, QtValuesConvertBothWays) {
 }
 
 TEST(vornaDateTime, QtValuesOutsideTheDateRangeAreRefused) {
-  EXPECT_EQ(errorOf([] { vornaDateTime v{QDateTime()}; }),
+  EXPECT_EQ(vornaTest::thrownText<std::out_of_range>([] { vornaDateTime v{QDateTime()}; }),
             "Day of month value is out of range 1..31");
-  EXPECT_EQ(errorOf([] { vornaDateTime v{QDateTime(QDate(1399, 12, 31), QTime(0, 0))}; }),
+  EXPECT_EQ(vornaTest::thrownText<std::out_of_range>(
+                [] { vornaDateTime v{QDateTime(QDate(1399, 12, 31), QTime(0, 0))}; }),
             kYearError);
-  EXPECT_EQ(errorOf([] { vornaDateTime v{QDateTime(QDate(10000, 1, 1), QTime(0, 0))}; }),
+  EXPECT_EQ(vornaTest::thrownText<std::out_of_range>(
+                [] { vornaDateTime v{QDateTime(QDate(10000, 1, 1), QTime(0, 0))}; }),
             kYearError);
 }

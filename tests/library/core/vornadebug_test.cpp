@@ -1,4 +1,7 @@
+// Debug stream: scalars, texts and vectors as pieces, elision, switched-off output.
 #include "core/vornadebug.h"
+
+#include "vornatest.h"
 
 #include "system/debugoutput.h"
 
@@ -43,7 +46,7 @@ TEST(vornaDebug, ScalarsBecomeOnePieceEach) {
   EXPECT_EQ(piece(-0.5), "-0.5000");
   EXPECT_EQ(piece(0.0), "+0.0000");
   EXPECT_EQ(piece(-0.0), "-0.0000");
-  EXPECT_EQ(piece(std::numeric_limits<double>::infinity()), "+inf");
+  EXPECT_EQ(piece(vornaTest::kInf), "+inf");
   EXPECT_EQ(piece(1e20), "+100000000000000000000.0000");
   EXPECT_EQ(piece(2.5f), "+2.5000");
   EXPECT_EQ(piece(1.5L), "1.500000");
@@ -61,9 +64,13 @@ TEST(vornaDebug, ScalarsBecomeOnePieceEach) {
 }
 
 TEST(vornaDebug, PiecesChainWithoutSeparators) {
-  EXPECT_EQ(debugText([](const vornaDebug& d) { d.nospace() << "n=" << 3 << ' ' << 0.5 << vornaIo::vornaEndl; }),
+  EXPECT_EQ(debugText([](const vornaDebug& d) {
+              d.nospace() << "n=" << 3 << ' ' << 0.5 << vornaIo::vornaEndl;
+            }),
             "n=3 +0.5000\n");
-  EXPECT_EQ(debugText([](const vornaDebug& d) { d << vornaIo::vornaNoEndl << static_cast<vornaIo::vornaManipulator>(7); }),
+  EXPECT_EQ(debugText([](const vornaDebug& d) {
+              d << vornaIo::vornaNoEndl << static_cast<vornaIo::vornaManipulator>(7);
+            }),
             "");
 }
 
@@ -83,21 +90,29 @@ TEST(vornaDebug, SwitchedOffOutputWritesNothingAndDefaultGoesToStderr) {
 }
 
 TEST(vornaDebug, DoubleVectorsGoToStderrWithElision) {
-  EXPECT_EQ(stderrText([](const vornaDebug& d) { d << std::vector<double>{1, 2.5}; }),
+  EXPECT_EQ(stderrText([](const vornaDebug& d) {
+              d << std::vector<double>{1, 2.5};
+            }),
             "std::vector<double> (1 , 2.5 )\n ");
-  EXPECT_EQ(stderrText([](const vornaDebug& d) { d << std::vector<double>{}; }), "std::vector<double> ()");
+  EXPECT_EQ(stderrText([](const vornaDebug& d) { d << std::vector<double>{}; }),
+            "std::vector<double> ()");
   std::vector<double> v31(31);
   std::iota(v31.begin(), v31.end(), 0.0);
-  EXPECT_EQ(stderrText([&](const vornaDebug& d) { d << v31; }),
-            "std::vector<double> (0 , 1 , 2 , 3 , 4 , 5 ,    ...   , 25 , 26 , 27 , 28 , 29 , 30 )\n ");
+  EXPECT_EQ(
+      stderrText([&](const vornaDebug& d) { d << v31; }),
+      "std::vector<double> (0 , 1 , 2 , 3 , 4 , 5 ,    ...   , 25 , 26 , 27 , 28 , 29 , 30 )\n ");
 }
 
 TEST(vornaDebug, IntVectorsGoToStderrWithCountAndElision) {
-  EXPECT_EQ(stderrText([](const vornaDebug& d) { d << std::vector<int>{1, 2, 3}; }),
+  EXPECT_EQ(stderrText([](const vornaDebug& d) {
+              d << std::vector<int>{1, 2, 3};
+            }),
             "std::vector<int>[ 3 ]= ( 1 , 2 , 3  ) \n");
-  EXPECT_EQ(stderrText([](const vornaDebug& d) { d << std::vector<int>{}; }), "std::vector<int> (empty)   ");
+  EXPECT_EQ(stderrText([](const vornaDebug& d) { d << std::vector<int>{}; }),
+            "std::vector<int> (empty)   ");
   EXPECT_EQ(stderrText([](const vornaDebug& d) { d << iota(51); }),
-            "std::vector<int>[ 51 ]= ( 0 , 1 , 2 , 3 , 4 , 5    ...     , 45 , 46 , 47 , 48 , 49 , 50  )\n");
+            "std::vector<int>[ 51 ]= ( 0 , 1 , 2 , 3 , 4 , 5    ...     , 45 , 46 , 47 , 48 , 49 , "
+            "50  )\n");
   // Up to 50 elements are all written, with a line end after every 30 following the first.
   const std::string text = stderrText([](const vornaDebug& d) { d << iota(32); });
   EXPECT_NE(text.find(", 30 \n, 31 "), std::string::npos) << text;
@@ -105,11 +120,18 @@ TEST(vornaDebug, IntVectorsGoToStderrWithCountAndElision) {
 }
 
 TEST(vornaDebug, OtherIntegerVectorsGoToStderrInFull) {
-  EXPECT_EQ(stderrText([](const vornaDebug& d) { d << std::vector<long>{-1, 2}; }),
+  EXPECT_EQ(stderrText([](const vornaDebug& d) {
+              d << std::vector<long>{-1, 2};
+            }),
             "std::vector<double> (-1 , 2 )\n ");
-  EXPECT_EQ(stderrText([](const vornaDebug& d) { d << std::vector<char>{'A', static_cast<char>(-1)}; }),
+  EXPECT_EQ(stderrText([](const vornaDebug& d) {
+              d << std::vector<char>{'A', static_cast<char>(-1)};
+            }),
             "std::vector<char> ( 65 ,  -1 )\n ");
-  EXPECT_EQ(stderrText([](const vornaDebug& d) { d << std::vector<short>{3, -4, 5}; }),
+  EXPECT_EQ(stderrText([](const vornaDebug& d) {
+              d << std::vector<short>{3, -4, 5};
+            }),
             "std::vector<short> (  3  ,  -4 ,  5 )\n ");
-  EXPECT_EQ(stderrText([](const vornaDebug& d) { d << std::vector<short>{}; }), "std::vector<short> (  )\n ");
+  EXPECT_EQ(stderrText([](const vornaDebug& d) { d << std::vector<short>{}; }),
+            "std::vector<short> (  )\n ");
 }

@@ -1,4 +1,7 @@
+// Debug printing of columns, matrices and multi-dimensional arrays, with elision.
 #include "core/vornadebugmatrix.h"
+
+#include "vornatest.h"
 
 #include "system/debugoutput.h"
 
@@ -13,7 +16,7 @@ using vornaIo::vornaDebug;
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using vornaTest::kNaN;
 
 // Text the debug stream wrote for `value`; nothing may go to standard error.
 template <class T> std::string printed(const T& value) {

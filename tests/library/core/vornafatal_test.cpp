@@ -1,3 +1,4 @@
+// Fatal errors: the very text pointer given is what is thrown.
 #include "core/vornafatal.h"
 
 #include <gtest/gtest.h>

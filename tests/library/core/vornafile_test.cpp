@@ -1,5 +1,7 @@
+// File access: open modes, positions beyond 2 GiB, line reading and whole-file reads.
 #include "core/vornafile.h"
 
+#include "vornafile_test_helpers.h"
 #include "vornatest.h"
 
 #include <gtest/gtest.h>
@@ -13,17 +15,11 @@
 #include <functional>
 #include <string>
 
-using vornaIo::vornaFile;
-using vornaIo::vornaString;
-namespace fs = std::filesystem;
+using namespace vornaFileTest;
 
 namespace {
 
-constexpr auto in = std::ios_base::in;
-constexpr auto out = std::ios_base::out;
-
 fs::path scratch(const std::string& name) { return vornaTest::scratchFile("vornafile", name); }
-
 
 vornaString pathText(const fs::path& path) { return vornaString(path.string()); }
 
@@ -101,8 +97,10 @@ TEST(vornaFile, OpenResultDependsOnModeAndExistence) {
 
 TEST(vornaFile, EmptyPathThrowsTheOpenCallsText) {
   vornaFile file;
-  EXPECT_EQ(vornaTest::fatalText([&] { file.open(in); }), "trying to open a file without valid path!");
-  EXPECT_EQ(vornaTest::fatalText([&] { file.openWrite(); }), "trying to open a file without valid path!");
+  EXPECT_EQ(vornaTest::fatalText([&] { file.open(in); }),
+            "trying to open a file without valid path!");
+  EXPECT_EQ(vornaTest::fatalText([&] { file.openWrite(); }),
+            "trying to open a file without valid path!");
   EXPECT_EQ(vornaTest::fatalText([&] { file.openTextFile(in); }),
             "trying to open a textfile without valid path!");
   EXPECT_EQ(file.tell(), -1);

@@ -1,5 +1,7 @@
+// Binary file access: typed values and vectors with and without byte swapping.
 #include "core/vornafile.h"
 
+#include "vornafile_test_helpers.h"
 #include "vornatest.h"
 
 #include <gtest/gtest.h>
@@ -14,17 +16,13 @@
 #include <typeinfo>
 #include <vector>
 
-using vornaIo::vornaFile;
-using vornaIo::vornaString;
-namespace fs = std::filesystem;
+using namespace vornaFileTest;
 
 namespace {
 
-constexpr auto in = std::ios_base::in;
-constexpr auto out = std::ios_base::out;
-
-fs::path scratch(const std::string& name) { return vornaTest::scratchFile("vornafile_typed", name); }
-
+fs::path scratch(const std::string& name) {
+  return vornaTest::scratchFile("vornafile_typed", name);
+}
 
 std::string hex(std::initializer_list<int> bytes) {
   std::string s;
@@ -186,7 +184,8 @@ TEST(vornaFileTyped, LongOutsideThirtyTwoBitsIsNotWritten) {
     file << 0xFFFFFFFFul << (0xFFFFFFFFul + 1);
     EXPECT_TRUE(file.fail());
     file.close();
-    EXPECT_EQ(vornaTest::readBytes(path), text ? "4294967295" : hex({0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}));
+    EXPECT_EQ(vornaTest::readBytes(path),
+              text ? "4294967295" : hex({0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}));
 
     ASSERT_TRUE(text ? file.openTextFile(out) : file.open(out));
     file << std::vector<long>{1, -(1L << 40)};
@@ -336,8 +335,8 @@ TEST(vornaFileTyped, TextFormWrites) {
     std::function<void(vornaFile&)> write;
     std::string text;
   };
-  const double nan = std::numeric_limits<double>::quiet_NaN();
-  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = vornaTest::kNaN;
+  const double inf = vornaTest::kInf;
   const Case cases[] = {
       {"int vector", vectorWrite<int>({1, 2, 3}), "123"},
       {"long vector", vectorWrite<long>({-1, 20}), "-120"},

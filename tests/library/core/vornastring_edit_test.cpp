@@ -1,4 +1,7 @@
+// Text searching and editing: finders, replace, cuts, trimming, case and path splits.
 #include "core/vornastring.h"
+
+#include "vornatest.h"
 
 #include <gtest/gtest.h>
 
@@ -17,16 +20,6 @@ vornaString both(const std::string& n, const std::u16string& w) {
 }
 
 vornaString wideOnly(const std::u16string& w) { return vornaString(w); }
-
-// The message of the out-of-range error a cut raises, or "" when it raises none.
-std::string cutError(const std::function<void()>& cut) {
-  try {
-    cut();
-  } catch (const std::out_of_range& e) {
-    return e.what();
-  }
-  return "";
-}
 
 std::string substrMessage(const char* pos, const char* size) {
   return std::string("basic_string::substr: __pos (which is ") + pos +
@@ -101,9 +94,9 @@ TEST(vornaStringEdit, ReplaceSubstitutesNonOverlappingOccurrencesPerHalf) {
     const char* expected;
   };
   const Case cases[] = {
-      {"a-b-c", "-", "+", "a+b+c"},  {"aaa", "aa", "b", "ba"},   {"xax", "x", "", "a"},
-      {"abc", "q", "z", "abc"},      {"abc", "", "z", ""},       {"aa", "a", "aa", "aaaa"},
-      {"abcabc", "abc", "x", "xx"},  {"-", "-", "+", "+"},       {"ab", "abc", "x", "ab"},
+      {"a-b-c", "-", "+", "a+b+c"}, {"aaa", "aa", "b", "ba"}, {"xax", "x", "", "a"},
+      {"abc", "q", "z", "abc"},     {"abc", "", "z", ""},     {"aa", "a", "aa", "aaaa"},
+      {"abcabc", "abc", "x", "xx"}, {"-", "-", "+", "+"},     {"ab", "abc", "x", "ab"},
   };
   for (const Case& c : cases) {
     const vornaString r = vornaString(c.text).replace(vornaString(c.find), vornaString(c.with));
@@ -171,14 +164,20 @@ TEST(vornaStringEdit, CuttingTakesTheStandardSubstringOfEachHalf) {
 TEST(vornaStringEdit, StartBeyondAHalfRaisesOutOfRange) {
   const vornaString abcd("abcd");
   const vornaString abc("abc");
-  EXPECT_EQ(cutError([&] { abcd.substr(5, 1); }), substrMessage("5", "4"));
-  EXPECT_EQ(cutError([&] { abcd.mid(6); }), substrMessage("6", "4"));
-  EXPECT_EQ(cutError([&] { abcd.substr(-1, 1); }), substrMessage("18446744073709551615", "4"));
+  EXPECT_EQ(vornaTest::thrownText<std::out_of_range>([&] { abcd.substr(5, 1); }),
+            substrMessage("5", "4"));
+  EXPECT_EQ(vornaTest::thrownText<std::out_of_range>([&] { abcd.mid(6); }),
+            substrMessage("6", "4"));
+  EXPECT_EQ(vornaTest::thrownText<std::out_of_range>([&] { abcd.substr(-1, 1); }),
+            substrMessage("18446744073709551615", "4"));
   // right(n) with n beyond the length starts at length - n, read as unsigned.
-  EXPECT_EQ(cutError([&] { abc.right(4); }), substrMessage("18446744073709551615", "3"));
-  EXPECT_EQ(cutError([&] { abc.right(-1); }), substrMessage("4", "3"));
+  EXPECT_EQ(vornaTest::thrownText<std::out_of_range>([&] { abc.right(4); }),
+            substrMessage("18446744073709551615", "3"));
+  EXPECT_EQ(vornaTest::thrownText<std::out_of_range>([&] { abc.right(-1); }),
+            substrMessage("4", "3"));
   // A longer narrow half does not protect a shorter wide half.
-  EXPECT_EQ(cutError([&] { both("abcdef", u"xy").mid(4); }), substrMessage("4", "2"));
+  EXPECT_EQ(vornaTest::thrownText<std::out_of_range>([&] { both("abcdef", u"xy").mid(4); }),
+            substrMessage("4", "2"));
   EXPECT_EQ(abcd.narrow, "abcd");
 }
 

@@ -1,4 +1,7 @@
+// Numbers to text and back: formats, precisions, special values, failed parses.
 #include "core/vornastring.h"
+
+#include "vornatest.h"
 
 #include <gtest/gtest.h>
 
@@ -21,12 +24,10 @@ private:
   int saved_;
 };
 
-vornaString wideOnly(const char16_t* text) {
-  return vornaString(std::u16string(text));
-}
+vornaString wideOnly(const char16_t* text) { return vornaString(std::u16string(text)); }
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
+using vornaTest::kInf;
+using vornaTest::kNaN;
 
 } // namespace
 
@@ -37,14 +38,22 @@ TEST(vornaStringNumbers, DoublesUseGeneralNotationWithFpPrecDigits) {
     const char* text;
   };
   const Case cases[] = {
-      {3.14159265, 6, "3.14159"},        {2.5, 6, "2.5"},
-      {100000.0, 6, "100000"},           {1234567.0, 6, "1.23457e+06"},
-      {0.0001, 6, "0.0001"},             {0.00001, 6, "1e-05"},
-      {-0.0, 6, "-0"},                   {3.14159265358979, 10, "3.141592654"},
-      {1e300, 6, "1e+300"},              {kNaN, 6, "nan"},
-      {-kNaN, 6, "nan"},                 {kInf, 6, "inf"},
-      {-kInf, 6, "-inf"},                {0.5, 0, "0.5"},
-      {123.456, 17, "123.456"},          {0.1, 17, "0.10000000000000001"},
+      {3.14159265, 6, "3.14159"},
+      {2.5, 6, "2.5"},
+      {100000.0, 6, "100000"},
+      {1234567.0, 6, "1.23457e+06"},
+      {0.0001, 6, "0.0001"},
+      {0.00001, 6, "1e-05"},
+      {-0.0, 6, "-0"},
+      {3.14159265358979, 10, "3.141592654"},
+      {1e300, 6, "1e+300"},
+      {kNaN, 6, "nan"},
+      {-kNaN, 6, "nan"},
+      {kInf, 6, "inf"},
+      {-kInf, 6, "-inf"},
+      {0.5, 0, "0.5"},
+      {123.456, 17, "123.456"},
+      {0.1, 17, "0.10000000000000001"},
   };
   for (const Case& c : cases) {
     PrecisionGuard guard(c.prec);
@@ -142,10 +151,9 @@ TEST(vornaStringNumbers, ToBoolLooksForWordsThenANonZeroNumber) {
     bool expected;
   };
   const Case cases[] = {
-      {"true", true},  {"TRUE", true},   {"untrue", true}, {"true, false", true},
-      {"false", false}, {"FALSE", false}, {"True", false},  {"1", true},
-      {"-2", true},     {"0.5", true},    {"0", false},     {"yes", false},
-      {"no", false},    {"nan", true},    {"", false},
+      {"true", true},   {"TRUE", true},  {"untrue", true}, {"true, false", true}, {"false", false},
+      {"FALSE", false}, {"True", false}, {"1", true},      {"-2", true},          {"0.5", true},
+      {"0", false},     {"yes", false},  {"no", false},    {"nan", true},         {"", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(vornaString(c.text).toBool(), c.expected) << "narrow '" << c.text << "'";
@@ -188,7 +196,8 @@ TEST(vornaStringNumbers, ThreadsConvertAtTheSameTimeWithoutMixingTexts) {
         const vornaString wtext = vornaString::fromNumW(v);
         if (vornaString::fromNum(i * (t + 1)).narrow != std::to_string(i * (t + 1)))
           ++failures[t];
-        if (text.toDouble() != v || wtext.toDouble() != v || text.toFloat() != static_cast<float>(v))
+        if (text.toDouble() != v || wtext.toDouble() != v ||
+            text.toFloat() != static_cast<float>(v))
           ++failures[t];
         if (vornaString(std::to_string(i + t)).toLong() != i + t)
           ++failures[t];

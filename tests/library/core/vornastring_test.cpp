@@ -1,3 +1,4 @@
+// The two-halved text type: constructors, narrow/wide conversions, Qt and concatenation.
 #include "core/vornastring.h"
 
 #include <gtest/gtest.h>
@@ -104,7 +105,8 @@ TEST(vornaString, ToQStringPrefersWideHalfAndDecodesNarrowAsUtf8) {
   EXPECT_EQ(vornaString(bytes({0xC3, 0xA9})).toQString(), QString(QChar(0x00E9)));
   EXPECT_EQ(vornaString(bytes({0xFF})).toQString(), QString(QChar(QChar::ReplacementCharacter)));
 
-  for (const QString& q : {QString(), QStringLiteral("plain"), QString::fromUtf8("\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80")})
+  for (const QString& q : {QString(), QStringLiteral("plain"),
+                           QString::fromUtf8("\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80")})
     EXPECT_EQ(vornaString(q).toQString(), q);
 }
 

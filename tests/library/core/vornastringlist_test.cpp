@@ -1,3 +1,4 @@
+// Lists of texts: lookups, comparisons, windows, printing, case changes, Qt round trips.
 #include "core/vornastringlist.h"
 
 #include "system/debugoutput.h"

@@ -1,3 +1,4 @@
+// Variant values, stored settings and zoom records: types, slots, copies and defaults.
 #include "core/vornasettings.h"
 #include "core/vornavariant.h"
 #include "core/vornazoom.h"

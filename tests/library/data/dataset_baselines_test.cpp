@@ -1,4 +1,7 @@
+// Data sets: baseline correction of the traces and of the wavelet matrices.
 #include "data/dataset.h"
+
+#include "vornatest.h"
 
 #include "data/datatrace.h"
 #include "dataset_test_helpers.h"
@@ -16,12 +19,7 @@ using vornaData::vornaDataTrace;
 
 namespace {
 
-using vornaDataTest::errorText;
 using vornaDataTest::traceWith;
-
-bool same(const arma::Mat<double>& a, const arma::Mat<double>& b) {
-  return a.n_rows == b.n_rows && a.n_cols == b.n_cols && arma::approx_equal(a, b, "absdiff", 0.0);
-}
 
 // Three traces (one null) of 6 samples with baselineMat in place.
 void ordinaryDataSet(vornaDataSet& d) {
@@ -86,14 +84,15 @@ TEST(DataSetBaselines, WaveletMatricesAreCorrectedPerFrequency) {
     w.d.calcBaseline(2, 3, false);
     ASSERT_EQ(w.d.waveletCalcMats.size(), 3u);
     for (int k = 0; k < 3; ++k)
-      EXPECT_TRUE(
-          same(w.d.waveletCalcMats[k], vornaMath::CalcBaseline(w.d.waveletMats[k], 2, 3, true)))
+      EXPECT_TRUE(vornaTest::allClose(w.d.waveletCalcMats[k],
+                                      vornaMath::CalcBaseline(w.d.waveletMats[k], 2, 3, true)))
           << format << " " << k;
     EXPECT_DOUBLE_EQ(w.d.waveletCalcMats[1](0, 0), -0.5);
 
     w.d.calcBaseline(2, 3, true);
     for (int k = 0; k < 3; ++k)
-      EXPECT_TRUE(same(w.d.waveletCalcMats[k], vornaMath::CalcBaseline(w.scaled(k), 2, 3, true)))
+      EXPECT_TRUE(vornaTest::allClose(w.d.waveletCalcMats[k],
+                                      vornaMath::CalcBaseline(w.scaled(k), 2, 3, true)))
           << format << " " << k;
   }
 }
@@ -107,8 +106,9 @@ TEST(DataSetBaselines, ClearingTheOneOverFBaselineKeepsTheSameFrequencyPerMatrix
   w.d.clearBaseline(true);
   ASSERT_EQ(w.d.waveletCalcMats.size(), 3u);
   for (int k = 0; k < 3; ++k) {
-    EXPECT_TRUE(same(w.d.waveletCalcMats[k], w.scaled(k))) << k;
-    EXPECT_TRUE(same(vornaMath::CalcBaseline(w.d.waveletCalcMats[k], 1, 2, true), corrected[k]))
+    EXPECT_TRUE(vornaTest::allClose(w.d.waveletCalcMats[k], w.scaled(k))) << k;
+    EXPECT_TRUE(vornaTest::allClose(vornaMath::CalcBaseline(w.d.waveletCalcMats[k], 1, 2, true),
+                                    corrected[k]))
         << k;
   }
   EXPECT_DOUBLE_EQ(w.d.waveletCalcMats[0](1, 3), 0.0);
@@ -119,11 +119,11 @@ TEST(DataSetBaselines, WithoutHeaderOneOverFDoesNotScale) {
   WaveletFixture w(vornaFileTypes::vornaFormatWaveletAmplitude, false);
   w.d.calcBaseline(1, 4, true);
   for (int k = 0; k < 3; ++k)
-    EXPECT_TRUE(
-        same(w.d.waveletCalcMats[k], vornaMath::CalcBaseline(w.d.waveletMats[k], 1, 4, true)));
+    EXPECT_TRUE(vornaTest::allClose(w.d.waveletCalcMats[k],
+                                    vornaMath::CalcBaseline(w.d.waveletMats[k], 1, 4, true)));
   w.d.clearBaseline(true);
   for (int k = 0; k < 3; ++k)
-    EXPECT_TRUE(same(w.d.waveletCalcMats[k], w.d.waveletMats[k]));
+    EXPECT_TRUE(vornaTest::allClose(w.d.waveletCalcMats[k], w.d.waveletMats[k]));
 }
 
 // The number of processed matrices is the smaller of frequencyCount and the list length;
@@ -148,7 +148,8 @@ TEST(DataSetBaselines, WaveletCountsBoundTheProcessedMatrices) {
     EXPECT_EQ(w.d.waveletCalcMats.size(), c.afterCalc) << c.frequencyCount;
     const int processed = std::max(0, std::min(c.frequencyCount, 3));
     for (std::size_t k = processed; k < w.d.waveletCalcMats.size(); ++k)
-      EXPECT_TRUE(same(w.d.waveletCalcMats[k], marker)) << c.frequencyCount << " kept " << k;
+      EXPECT_TRUE(vornaTest::allClose(w.d.waveletCalcMats[k], marker))
+          << c.frequencyCount << " kept " << k;
 
     cleared.clearBaseline(false);
     EXPECT_EQ(cleared.waveletCalcMats.size(), c.afterClearFalse) << c.frequencyCount;
@@ -173,7 +174,8 @@ TEST(DataSetBaselines, UpdateBaselineMatErrorTexts) {
     vornaDataSet d;
     for (const int n : c.lengths)
       d.dataTraces.push_back(n < 0 ? nullptr : traceWith(arma::Col<double>(n, arma::fill::ones)));
-    EXPECT_EQ(errorText<std::runtime_error>([&] { d.updateBaselineMat(); }), c.text) << c.what;
+    EXPECT_EQ(vornaTest::thrownText<std::runtime_error>([&] { d.updateBaselineMat(); }), c.text)
+        << c.what;
   }
 }
 
@@ -182,7 +184,7 @@ TEST(DataSetBaselines, UpdateBaselineMatCopiesDataCalc) {
   d.dataTraces = {traceWith({1, 2}), traceWith({3, 4})};
   d.dataTraces[1]->DataCalc = {-3, -4};
   d.updateBaselineMat();
-  EXPECT_TRUE(same(d.baselineMat, arma::Mat<double>{{1, 2}, {-3, -4}}));
+  EXPECT_TRUE(vornaTest::allClose(d.baselineMat, arma::Mat<double>{{1, 2}, {-3, -4}}));
 
   // Empty DataCalc: one row per trace (null entries too) and no columns.
   vornaDataSet e;

@@ -1,6 +1,8 @@
+// Data sets: owned headers, copies and the synchronisation of traces with the matrices.
 #include "data/dataset.h"
 
 #include "data/datatrace.h"
+#include "dataset_test_helpers.h"
 #include "eda/edadecompdataset.h"
 #include "formats/ansheader.h"
 #include "formats/biopacheader.h"
@@ -13,7 +15,7 @@
 #include "formats/vivologicheader.h"
 #include "formats/waveletheader.h"
 #include "system/debugoutput.h"
-#include "dataset_test_helpers.h"
+#include "vornatest.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +30,6 @@ using vornaData::vornaDataTrace;
 
 namespace {
 
-using vornaDataTest::errorText;
 using vornaDataTest::traceWith;
 
 // Every owned pointer, by name, so that tables can walk them.
@@ -120,21 +121,26 @@ void fillDataSet(vornaDataSet& d) {
   d.gainValues = arma::Col<double>(3, arma::fill::ones);
 }
 
-TEST(DataSetRecord, DefaultsAreTheEmptyState) {
-  const vornaDataSet d;
-  EXPECT_EQ(d.instanceTag, 0);
+// What a new data set and a cleared one share: no owned blocks, the default flags and formats.
+void expectEmptyState(const vornaDataSet& d) {
+  EXPECT_TRUE(d.isEmpty());
+  for (const OwnedSlot& s : ownedSlots())
+    EXPECT_EQ(s.get(d), nullptr) << s.name;
   EXPECT_EQ(d.subjectNumber, -1);
-  EXPECT_EQ(d.runNumber, 0);
-  EXPECT_EQ(d.pointCount, 0);
   EXPECT_FALSE(d.hasMarker);
   EXPECT_TRUE(d.visible);
   EXPECT_FALSE(d.continuous);
   EXPECT_EQ(d.sampleRate, 0.0);
   EXPECT_EQ(d.fileFormat, 17);
   EXPECT_EQ(d.rawFileFormat, 17);
-  for (const OwnedSlot& s : ownedSlots())
-    EXPECT_EQ(s.get(d), nullptr) << s.name;
-  EXPECT_TRUE(d.isEmpty());
+}
+
+TEST(DataSetRecord, DefaultsAreTheEmptyState) {
+  const vornaDataSet d;
+  EXPECT_EQ(d.instanceTag, 0);
+  EXPECT_EQ(d.runNumber, 0);
+  EXPECT_EQ(d.pointCount, 0);
+  expectEmptyState(d);
   EXPECT_EQ(d.signalList.RecordingLength, 0.0);
 }
 
@@ -257,19 +263,10 @@ TEST(DataSetRecord, ClearEmptiesAllButTheKeptMembers) {
   fillDataSet(d);
   d.clear();
 
-  EXPECT_TRUE(d.isEmpty());
-  for (const OwnedSlot& s : ownedSlots())
-    EXPECT_EQ(s.get(d), nullptr) << s.name;
+  expectEmptyState(d);
   EXPECT_TRUE(d.dataTraces.empty());
   EXPECT_TRUE(d.indexList.empty());
-  EXPECT_EQ(d.subjectNumber, -1);
   EXPECT_EQ(d.totalPointCount, 0);
-  EXPECT_FALSE(d.hasMarker);
-  EXPECT_TRUE(d.visible);
-  EXPECT_FALSE(d.continuous);
-  EXPECT_EQ(d.sampleRate, 0.0);
-  EXPECT_EQ(d.fileFormat, 17);
-  EXPECT_EQ(d.rawFileFormat, 17);
   EXPECT_TRUE(d.filePath.narrow.empty());
   EXPECT_TRUE(d.studyName.narrow.empty());
   EXPECT_TRUE(d.gainFilePath.narrow.empty());
@@ -349,7 +346,8 @@ TEST(DataSetSync, UpdateAvgMatErrorTexts) {
     vornaDataSet d;
     for (const arma::Col<double>& t : c.traces)
       d.dataTraces.push_back(t.is_empty() ? nullptr : traceWith(t));
-    EXPECT_EQ(errorText<std::runtime_error>([&] { d.updateAvgMat(); }), c.text) << c.what;
+    EXPECT_EQ(vornaTest::thrownText<std::runtime_error>([&] { d.updateAvgMat(); }), c.text)
+        << c.what;
   }
 }
 
@@ -357,7 +355,8 @@ TEST(DataSetSync, UpdateAvgMatErrorTexts) {
 TEST(DataSetSync, UpdateAvgMatWithLeadingNullSizesBeforeFailing) {
   vornaDataSet d;
   d.dataTraces = {nullptr, traceWith({1, 2, 3})};
-  EXPECT_EQ(errorText<std::runtime_error>([&] { d.updateAvgMat(); }), "null dataTrace at index 0");
+  EXPECT_EQ(vornaTest::thrownText<std::runtime_error>([&] { d.updateAvgMat(); }),
+            "null dataTrace at index 0");
   EXPECT_EQ(d.pointCount, 3);
   EXPECT_EQ(d.avgMat.n_rows, 2u);
   EXPECT_EQ(d.avgMat.n_cols, 3u);
@@ -366,7 +365,7 @@ TEST(DataSetSync, UpdateAvgMatWithLeadingNullSizesBeforeFailing) {
 TEST(DataSetSync, UpdateAvgMatRaisesTheSizeErrorAfterFillingEarlierRows) {
   vornaDataSet d;
   d.dataTraces = {traceWith({1, 2, 3}), traceWith({4, 5, 6}), traceWith({7, 8})};
-  const std::string text = errorText<std::logic_error>([&] { d.updateAvgMat(); });
+  const std::string text = vornaTest::thrownText<std::logic_error>([&] { d.updateAvgMat(); });
   EXPECT_NE(text.find("copy into submatrix"), std::string::npos) << text;
   EXPECT_EQ(d.avgMat(1, 2), 6.0);
   EXPECT_EQ(d.avgMat(0, 0), 1.0);
@@ -421,12 +420,31 @@ TEST(DataSetSync, CommitAvgMatWritesTheFirstRowsAndSkipsNulls) {
   EXPECT_EQ(d.dataTraces[3]->Data[0], 7.0); // no row 3
 }
 
+// Without baseline rows nothing is committed: the trace list, every trace's raw and calculated
+// samples and both matrices are exactly as before, whether the baseline matrix is empty or has
+// columns but no rows.
 TEST(DataSetSync, CommitAvgMatWithoutBaselineRowsChangesNothing) {
-  vornaDataSet d;
-  d.dataTraces = {traceWith({0, 0})};
-  d.avgMat = {{1, 2}};
-  d.commitAvgMat();
-  EXPECT_EQ(d.dataTraces[0]->Data[0], 0.0);
+  for (const arma::uword baselineColumns : {0u, 2u}) {
+    SCOPED_TRACE(baselineColumns);
+    vornaDataSet d;
+    d.dataTraces = {traceWith({0, 0}), nullptr, traceWith({3, 4})};
+    d.dataTraces[2]->DataCalc = {-3, -4};
+    d.avgMat = {{1, 2}, {5, 6}, {7, 8}};
+    d.baselineMat = arma::Mat<double>(0, baselineColumns);
+    const std::vector<vornaDataTrace*> traces = d.dataTraces;
+    const vornaDataTrace first = *d.dataTraces[0], third = *d.dataTraces[2];
+    const arma::Mat<double> avg = d.avgMat;
+    d.commitAvgMat();
+    EXPECT_EQ(d.dataTraces[0]->Data[0], 0.0);
+    ASSERT_EQ(d.dataTraces, traces);
+    EXPECT_TRUE(vornaTest::allIdentical(d.dataTraces[0]->Data, first.Data));
+    EXPECT_TRUE(vornaTest::allIdentical(d.dataTraces[0]->DataCalc, first.DataCalc));
+    EXPECT_TRUE(vornaTest::allIdentical(d.dataTraces[2]->Data, third.Data));
+    EXPECT_TRUE(vornaTest::allIdentical(d.dataTraces[2]->DataCalc, third.DataCalc));
+    EXPECT_TRUE(vornaTest::allIdentical(d.avgMat, avg));
+    EXPECT_EQ(d.baselineMat.n_rows, 0u);
+    EXPECT_EQ(d.baselineMat.n_cols, baselineColumns);
+  }
 }
 
 TEST(DataSetSync, UpdateDataTracesFollowsTheRowsOfAvgMat) {
@@ -481,7 +499,8 @@ TEST(DataSetSync, UpdateDataTraceTrialsErrorTexts) {
     d.trialDataMats = c.a;
     d.trialDataMatsB = c.b;
     d.trialDataMatsC = c.c;
-    EXPECT_EQ(errorText<std::runtime_error>([&] { d.updateDataTraceTrials(); }), c.text) << c.what;
+    EXPECT_EQ(vornaTest::thrownText<std::runtime_error>([&] { d.updateDataTraceTrials(); }), c.text)
+        << c.what;
   }
 }
 

@@ -5,8 +5,6 @@
 
 #include <armadillo>
 
-#include <string>
-
 namespace vornaDataTest {
 
 // A new trace (owned by the data set it is put into) whose raw and calculated samples are data.
@@ -15,16 +13,6 @@ inline vornaData::vornaDataTrace* traceWith(const arma::Col<double>& data) {
   t->Data = data;
   t->DataCalc = data;
   return t;
-}
-
-// The what() text of the E that f throws, or "<no exception>".
-template <class E, class F> std::string errorText(F f) {
-  try {
-    f();
-  } catch (const E& e) {
-    return e.what();
-  }
-  return "<no exception>";
 }
 
 } // namespace vornaDataTest

@@ -1,8 +1,11 @@
+// Data sets: channel views, groups and global power built from the traces.
 #include "data/dataset.h"
 
+#include "vornatest.h"
+
 #include "data/datatrace.h"
-#include "formats/waveletheader.h"
 #include "dataset_test_helpers.h"
+#include "formats/waveletheader.h"
 
 #include <gtest/gtest.h>
 
@@ -20,23 +23,18 @@ namespace {
 
 using vornaDataTest::traceWith;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using vornaTest::kNaN;
 
 // NaN matches NaN; everything else exactly or within `tol` (absolute).
 void expectRow(const arma::Mat<double>& m, arma::uword row, const std::vector<double>& expected,
                const std::string& what, double tol = 0.0) {
   ASSERT_LT(row, m.n_rows) << what;
-  ASSERT_EQ(m.n_cols, expected.size()) << what;
-  for (std::size_t c = 0; c < expected.size(); ++c) {
-    if (std::isnan(expected[c]))
-      EXPECT_TRUE(std::isnan(m(row, c))) << what << " (" << row << "," << c << ") " << m(row, c);
-    else
-      EXPECT_NEAR(m(row, c), expected[c], tol) << what << " (" << row << "," << c << ")";
-  }
+  EXPECT_TRUE(vornaTest::allClose(arma::Row<double>(m.row(row)), expected, vornaTest::absTol(tol)))
+      << what << " row " << row;
 }
 void expectColumn(const arma::Col<double>& v, const std::vector<double>& expected,
                   const std::string& what, double tol = 0.0) {
-  expectRow(arma::Mat<double>(v.t()), 0, expected, what, tol);
+  EXPECT_TRUE(vornaTest::allClose(v, expected, vornaTest::absTol(tol))) << what;
 }
 
 // Two traces 1..25 and 2 x (1..25) with baselineMat holding their samples.
@@ -160,12 +158,7 @@ TEST(DataSetViews, GlobalPowerReportsAShortBaselineMatrix) {
   vornaDataSet d;
   d.dataTraces = {traceWith({1, 1, 1}), traceWith({1, 1, 1})};
   d.baselineMat = {{1, 2}, {3, 4}}; // one column short
-  try {
-    d.calcGlobalPower();
-    ADD_FAILURE() << "no exception";
-  } catch (const std::out_of_range& e) {
-    EXPECT_STREQ(e.what(), text);
-  }
+  EXPECT_EQ(vornaTest::thrownText<std::out_of_range>([&] { d.calcGlobalPower(); }), text);
   ASSERT_EQ(d.globalPower.n_elem, 3u);
   EXPECT_EQ(d.globalPower[1], 10.0); // computed before the failure
 
@@ -347,12 +340,8 @@ TEST(DataSetViews, WaveletViewsNeedAHeaderAndEnoughRows) {
 
   WaveletViews tall;
   tall.d.waveletHeader->NChan = 3.0f;
-  try {
-    tall.d.calcViewWaveMat(1, 2, 2);
-    ADD_FAILURE() << "no exception";
-  } catch (const std::out_of_range& e) {
-    EXPECT_STREQ(e.what(), "Mat::row(): index out of bounds");
-  }
+  EXPECT_EQ(vornaTest::thrownText<std::out_of_range>([&] { tall.d.calcViewWaveMat(1, 2, 2); }),
+            "Mat::row(): index out of bounds");
   // Header counts that are not numbers give no view instead of undefined conversions.
   WaveletViews bad;
   bad.d.waveletHeader->NPoints = std::numeric_limits<float>::quiet_NaN();

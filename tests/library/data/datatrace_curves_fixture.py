@@ -6,11 +6,15 @@ and spectrum that the window processing must give. Zero-phase filtering is scipy
 odd extension over 3 x order samples, which starts both passes in the steady state as the
 library's forward-backward filter does. Run with Debian's /usr/bin/python3 (numpy, scipy).
 """
+import sys
 import math
 import os
 
 import numpy as np
 from scipy import signal
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
+from fixturewriter import num
 
 RATE = 100.0  # samples per second
 N = 400
@@ -85,7 +89,7 @@ CASES = [
 
 
 def arr(name, values):
-    body = ',\n'.join('  ' + ', '.join(repr(float(v)) for v in values[i:i + 4])
+    body = ',\n'.join('  ' + ', '.join(num(v) for v in values[i:i + 4])
                       for i in range(0, len(values), 4))
     return 'const std::vector<double> %s = {\n%s};\n' % (name, body)
 

@@ -1,3 +1,4 @@
+// Data traces: derived curves (filtered, differentiated, spectra) against scipy.
 #include "data/datatrace.h"
 
 #include "vornatest.h"

@@ -1,3 +1,4 @@
+// Data traces: the record, its copies and transfers, and its lookups.
 #include "data/datatrace.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Data traces: baselines and the views over a trace's samples.
 #include "data/datatrace.h"
 
 #include "vornatest.h"
@@ -13,7 +14,7 @@ using vornaData::vornaInterval;
 
 namespace {
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
+using vornaTest::kNaN;
 
 // Samples 1, 4, 9, ...: (i + 1)^2 at position i, so block means differ everywhere.
 arma::Col<double> squares(int n) {

@@ -1,3 +1,4 @@
+// Debug printers of the data records: the exact text each one writes.
 #include "data/debugprinters.h"
 
 #include "core/vornadatetime.h"

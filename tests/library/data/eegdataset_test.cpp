@@ -1,3 +1,4 @@
+// EEG data sets: the default record, construction from a matrix, copies and moves.
 #include "data/eegdataset.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,7 @@
+// Sensor configurations: the record, its lists and index checks.
 #include "data/sensorconfig.h"
+
+#include "vornatest.h"
 
 #include "data/sensorpositions.h"
 
@@ -56,12 +59,8 @@ vornaSensorConfig fourSensors() {
 }
 
 void expectIndexError(vornaSensorConfig& c, int position, const char* what) {
-  try {
-    c.removeReference(position);
-    ADD_FAILURE() << what << ": nothing thrown";
-  } catch (const std::out_of_range& e) {
-    EXPECT_STREQ(e.what(), "Mat::operator(): index out of bounds") << what;
-  }
+  SCOPED_TRACE(what);
+  vornaTest::expectIndexOutOfBounds([&] { c.removeReference(position); });
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+// Sensor configurations: the text and electrode files they read and write.
 #include "data/sensorconfigfiles.h"
 
 #include "data/sensorpositions.h"
@@ -241,12 +242,15 @@ TEST(SensorConfigFiles, ReadReplacesTheRecordAndReturnsTheErrorFlag) {
   EXPECT_EQ(c.NSensors, 4);
   EXPECT_EQ(c.SensorRadius, 0.0);
 
-  vornaSensorConfig missing;
-  missing.setSourceFilePath(vornaString(path("nothing.qvcfg")));
-  missing.SensorNames.push_back(vornaString("old"));
-  EXPECT_TRUE(missing.read(&message));
-  EXPECT_EQ(message.narrow, "File does not exist!");
-  EXPECT_TRUE(missing.SensorNames.empty());
+  // A missing file of either kind is an error that still empties the record.
+  for (const char* name : {"nothing.qvcfg", "nothing.vcfg"}) {
+    vornaSensorConfig missing;
+    missing.setSourceFilePath(vornaString(path(name)));
+    missing.SensorNames.push_back(vornaString("old"));
+    EXPECT_TRUE(missing.read(&message)) << name;
+    EXPECT_EQ(message.narrow, "File does not exist!") << name;
+    EXPECT_TRUE(missing.SensorNames.empty()) << name;
+  }
 
   // One sensor "O1    " on a sphere of radius 8.
   const std::string caps =
@@ -262,13 +266,6 @@ TEST(SensorConfigFiles, ReadReplacesTheRecordAndReturnsTheErrorFlag) {
   EXPECT_EQ(narrow(electrode.SensorNames), std::vector<std::string>{"O1    "});
   EXPECT_EQ(narrow(electrode.SensorTypes), std::vector<std::string>{"EEG"});
   EXPECT_EQ(electrode.SourceFileFormat, vornaFileTypes::vornaSensorConfigDrims);
-
-  vornaSensorConfig missingElectrodes;
-  missingElectrodes.setSourceFilePath(vornaString(path("nothing.vcfg")));
-  missingElectrodes.SensorNames.push_back(vornaString("old"));
-  EXPECT_TRUE(missingElectrodes.read(&message));
-  EXPECT_EQ(message.narrow, "File does not exist!");
-  EXPECT_TRUE(missingElectrodes.SensorNames.empty());
 
   vornaSensorConfig other;
   other.SourceFileFormat = static_cast<vornaFileTypes::vornaSensorConfigurationFormat>(7);

@@ -1,3 +1,4 @@
+// Sensor positions: Cartesian to spherical conversion against numpy.
 #include "data/sensorpositions.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Electrode position files: reading, labels, size limits, failures and saving.
 #include "formats/drimselectrodes.h"
 
 #include "data/sensorconfigfiles.h"

@@ -1,3 +1,4 @@
+// Element-wise real arithmetic of the toolkit's matrix types against numpy.
 #include "matrix/arithmetic.h"
 
 #include "vornatest.h"
@@ -13,8 +14,8 @@ using namespace vornaMatrix;
 
 namespace {
 
-const double kInf = std::numeric_limits<double>::infinity();
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
+using vornaTest::kInf;
+using vornaTest::kNaN;
 const float kInfF = std::numeric_limits<float>::infinity();
 const float kNaNF = std::numeric_limits<float>::quiet_NaN();
 
@@ -29,15 +30,7 @@ struct RemainderCaseF {
 // Equal element by element, NaN matching NaN; exact unless a tolerance is given.
 template <typename eT>
 void expectValues(const arma::Mat<eT>& actual, const std::vector<eT>& expected, eT tol = 0) {
-  ASSERT_EQ(actual.n_elem, expected.size());
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    if (std::isnan(expected[i]))
-      EXPECT_TRUE(std::isnan(actual(i))) << "element " << i << " is " << actual(i);
-    else if (tol == 0)
-      EXPECT_EQ(actual(i), expected[i]) << "element " << i;
-    else
-      EXPECT_NEAR(actual(i), expected[i], tol) << "element " << i;
-  }
+  EXPECT_TRUE(vornaTest::allClose(actual, expected, vornaTest::absTol(static_cast<double>(tol))));
 }
 
 } // namespace
@@ -98,9 +91,12 @@ TEST(RealArithmetic, ShortSecondOperandRaisesBoundsError) {
   vornaTest::expectIndexOutOfBounds([] { times_f(Vector_f{1, 2}, Vector_f{1}); });
   vornaTest::expectIndexOutOfBounds([] { scalardivide_f(Vector_f{1, 2}, Vector_f{1}); });
   // Too few columns, too few rows.
-  vornaTest::expectIndexOutOfBounds([] { scalardivide_d(Matrix_d(2, 3, arma::fill::ones), Matrix_d(3, 2)); });
-  vornaTest::expectIndexOutOfBounds([] { times_d(Matrix_d(3, 2, arma::fill::ones), Matrix_d(2, 3)); });
-  vornaTest::expectIndexOutOfBounds([] { times_f(Matrix_f(3, 2, arma::fill::ones), Matrix_f(2, 3)); });
+  vornaTest::expectIndexOutOfBounds(
+      [] { scalardivide_d(Matrix_d(2, 3, arma::fill::ones), Matrix_d(3, 2)); });
+  vornaTest::expectIndexOutOfBounds(
+      [] { times_d(Matrix_d(3, 2, arma::fill::ones), Matrix_d(2, 3)); });
+  vornaTest::expectIndexOutOfBounds(
+      [] { times_f(Matrix_f(3, 2, arma::fill::ones), Matrix_f(2, 3)); });
 }
 
 TEST(RealArithmetic, ScalarFormsFollowOperandOrderAndIeeeDivision) {

@@ -1,3 +1,4 @@
+// Signal buffering and wrapping, epoch means, maxima search and column matching.
 #include "matrix/buffers.h"
 
 #include "vornatest.h"
@@ -13,8 +14,8 @@
 
 namespace {
 
-constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using vornaTest::kInf;
+using vornaTest::kNaN;
 
 Vector_d col(const std::vector<double>& v) { return Vector_d(v); }
 
@@ -36,7 +37,7 @@ TEST(Buffers, BufferCutsEqualSegmentsAndDatawrapFoldsThem) {
       {{1, 2, 3, 4, 5, 6}, 2, 3, {1, 2, 3, 4, 5, 6}, {9, 12}}, // a whole number of segments
       {{1, 2, 3}, 5, 1, {1, 2, 3, 0, 0}, {1, 2, 3, 0, 0}},     // n beyond the data
       {{4, -1, 2}, 1, 3, {4, -1, 2}, {5}},
-      {{kNan, 1, 2}, 2, 2, {kNan, 1, 2, 0}, {kNan, 1}},
+      {{kNaN, 1, 2}, 2, 2, {kNaN, 1, 2, 0}, {kNaN, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "n " << c.n << ", length " << c.x.size());
@@ -84,7 +85,7 @@ TEST(Buffers, EpochMeansOfTheSampleAndHoldSignal) {
       {"values for the intervals only", {0, 1, 2}, {10, 20}, 2, 1, {10, 20, 10}},
       // Indices 0, 2 (1.5 rounds up), 3; 1.5 samples per epoch gives epochs of 1 sample.
       {"fractional epoch length", {0, 0.5, 1}, {1, 2}, 3, 2, {1, 1, 2}},
-      {"NaN held values are skipped", {0, 1, 2}, {kNan, 4}, 2, 1, {kNan, 4, 2}},
+      {"NaN held values are skipped", {0, 1, 2}, {kNaN, 4}, 2, 1, {kNaN, 4, 2}},
       {"non-finite time is sample 0", {kInf, 1}, {3}, 2, 1, {3, 1.5}},
       {"a backward step sets nothing", {0, 2, 1}, {1, 9}, 1, 1, {1, 1, 1}},
       {"one time gives zeros", {1}, {}, 2, 1, {0, 0}},
@@ -131,14 +132,14 @@ TEST(Buffers, FindMaximaKeepsRisingBlockPeaksApartFromHigherNeighbours) {
       {"threshold", {1, 1, 2, 2.5, 0}, 1, 1, 0.5, 1, {2}},
       {"lag beyond the start", {0, 9, 0, 0}, 1, 2, 0, 1, {}},
       // Candidates -1 (a NaN never becomes a block's best) and 1.
-      {"NaN passes the rise test", {kNan, 1, 0}, 1, 1, 0.6, 1, {1}},
+      {"NaN passes the rise test", {kNaN, 1, 0}, 1, 1, 0.6, 1, {1}},
       {"rise below the threshold", {0.5, 1, 0}, 1, 1, 0.6, 1, {}},
       {"the later goes on a tie", {0, 5, 0, 5, 0}, 2, 1, 0, 3, {1}},
       {"block length 0 is one block", {1, 5, 2, 7, 0}, 0, 1, 0, 1, {3}},
       {"negative block length is one block", {1, 5, 2, 7, 0}, -2, 1, 0, 1, {3}},
       // The NaN block repeats candidate 1; the distance test keeps one of the two.
-      {"all-NaN block", {1, 4, kNan, kNan, 0}, 2, 1, 0, 1, {1}},
-      {"all-NaN first block", {kNan, kNan, 3, 1, 0}, 2, 1, 0, 1, {2}},
+      {"all-NaN block", {1, 4, kNaN, kNaN, 0}, 2, 1, 0, 1, {1}},
+      {"all-NaN first block", {kNaN, kNaN, 3, 1, 0}, 2, 1, 0, 1, {2}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(vornaMatrix::FindMaxima(col(c.x), c.blockLength, c.lag, c.threshold, c.minDistance),
@@ -181,7 +182,7 @@ TEST(Buffers, VeqMatchesColumnsWhenRowsFitElseRows) {
       {"square", Matrix_d{{1, 2, 1}, {0, 0, 2}, {0, 0, 1}}, {1, 2, 1}, {0, 0, 1}},
       {"rows of a 2 x 3", Matrix_d{{1, 2, 3}, {1, 2, 4}}, {1, 2, 3}, {1, 0}},
       {"longer vector: first elements", Matrix_d{{1, 2, 3}, {1, 2, 4}}, {1, 2, 4, 9}, {0, 1}},
-      {"NaN never equals", Matrix_d{{kNan, 1}, {2, 2}}, {kNan, 2}, {0, 0}},
+      {"NaN never equals", Matrix_d{{kNaN, 1}, {2, 2}}, {kNaN, 2}, {0, 0}},
       {"-0 equals 0", Matrix_d{{-0.0, 3}, {1, 1}}, {0, 1}, {1, 0}},
       {"no columns", Matrix_d(2, 0), {1, 2}, {}},
       {"no rows", Matrix_d(0, 3), {1, 2}, {}},

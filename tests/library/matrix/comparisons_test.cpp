@@ -1,3 +1,4 @@
+// Element-wise comparisons giving masks: IEEE rules, sizes, complex and mask logic.
 #include "matrix/comparisons.h"
 #include "matrix/detail/lessequal.h"
 
@@ -14,8 +15,8 @@ namespace {
 
 using cplx = std::complex<double>;
 using Mask = std::vector<unsigned long long>;
-const double kInf = std::numeric_limits<double>::infinity();
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
+using vornaTest::kInf;
+using vornaTest::kNaN;
 const float kNaNf = std::numeric_limits<float>::quiet_NaN();
 
 Mask bits(const arma::Mat<unsigned long long>& m) { return Mask(m.begin(), m.end()); }

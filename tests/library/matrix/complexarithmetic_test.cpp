@@ -1,3 +1,4 @@
+// Complex products and quotients with special values against reference values.
 #include "matrix/complexarithmetic.h"
 
 #include "vornatest.h"
@@ -13,8 +14,8 @@ using namespace vornaMatrix;
 namespace {
 
 using cplx = std::complex<double>;
-const double kInf = std::numeric_limits<double>::infinity();
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
+using vornaTest::kInf;
+using vornaTest::kNaN;
 
 struct ComplexCase {
   cplx a, b, product, quotient;
@@ -24,17 +25,10 @@ struct ComplexCase {
 // A part matches when both are NaN, both are the same infinity, or they agree to a relative
 // tolerance of 4e-16 of the larger part of the expected value (a few rounding steps).
 void expectComplex(const cplx& actual, const cplx& expected, double relTol = 4e-16) {
-  const double scale = std::max(std::fabs(expected.real()), std::fabs(expected.imag()));
-  auto part = [&](double a, double e, const char* which) {
-    if (std::isnan(e))
-      EXPECT_TRUE(std::isnan(a)) << which << " part " << a << ", expected NaN";
-    else if (std::isinf(e))
-      EXPECT_EQ(a, e) << which << " part";
-    else
-      EXPECT_NEAR(a, e, relTol * scale) << which << " part";
-  };
-  part(actual.real(), expected.real(), "real");
-  part(actual.imag(), expected.imag(), "imaginary");
+  const vornaTest::Tolerance tol =
+      vornaTest::absTol(relTol * std::max(std::fabs(expected.real()), std::fabs(expected.imag())));
+  EXPECT_TRUE(vornaTest::close(actual.real(), expected.real(), tol)) << "real part";
+  EXPECT_TRUE(vornaTest::close(actual.imag(), expected.imag(), tol)) << "imaginary part";
 }
 
 } // namespace
@@ -121,8 +115,10 @@ TEST(ComplexArithmetic, FirstContainerSizesTheResult) {
   EXPECT_EQ(p(1, 0), cplx(6, 0));
   EXPECT_EQ(p(0, 1), cplx(0, 2));
   EXPECT_EQ(scalardivide_c(a, big)(1, 1), cplx(0, 0.5));
-  vornaTest::expectIndexOutOfBounds([&] { times_c(Matrix_c(2, 3, arma::fill::ones), Matrix_c(3, 2)); });
-  vornaTest::expectIndexOutOfBounds([&] { scalardivide_c(Matrix_c(3, 2, arma::fill::ones), Matrix_c(2, 3)); });
+  vornaTest::expectIndexOutOfBounds(
+      [&] { times_c(Matrix_c(2, 3, arma::fill::ones), Matrix_c(3, 2)); });
+  vornaTest::expectIndexOutOfBounds(
+      [&] { scalardivide_c(Matrix_c(3, 2, arma::fill::ones), Matrix_c(2, 3)); });
   EXPECT_EQ(times_c(Matrix_c(0, 3), Matrix_c()).n_cols, 3u);
   EXPECT_EQ(times_c(Vector_c(), Vector_c()).n_elem, 0u);
 

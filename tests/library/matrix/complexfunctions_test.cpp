@@ -1,4 +1,7 @@
+// Complex element functions on and off their branch cuts against numpy.
 #include "matrix/complexfunctions.h"
+
+#include "vornatest.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +17,9 @@ using namespace vornaMatrix;
 namespace {
 
 using cx = std::complex<double>;
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kPi = 3.141592653589793;
+using vornaTest::kInf;
+using vornaTest::kNaN;
+using vornaTest::kPi;
 
 struct ComplexCase {
   const char* family;
@@ -26,17 +29,11 @@ struct ComplexCase {
 
 #include "complexfunctions_fixtures.inc"
 
-bool same(double a, double b) {
-  if (std::isnan(a) || std::isnan(b))
-    return std::isnan(a) && std::isnan(b);
-  return a == b && std::signbit(a) == std::signbit(b);
-}
+using vornaTest::identical;
 
-// Each part within tol relative to the value's modulus (absolute below 1).
+// Within tol * max(1, |want|): absolute below 1, relative above.
 void expectNear(const cx& got, const cx& want, double tol, const std::string& what) {
-  const double scale = std::max(1.0, std::abs(want));
-  EXPECT_NEAR(got.real(), want.real(), tol * scale) << what << ": got " << got;
-  EXPECT_NEAR(got.imag(), want.imag(), tol * scale) << what << ": got " << got;
+  EXPECT_TRUE(vornaTest::close(got, want, vornaTest::relAboveOne(tol))) << what;
 }
 
 struct Family {
@@ -112,8 +109,8 @@ TEST(ComplexElementFunctions, FamiliesMatchNumpyOnAndOffTheBranchCuts) {
 TEST(ComplexElementFunctions, LogarithmsSpecialValues) {
   const cx logZero = log_c(cx(0, 0));
   EXPECT_EQ(logZero.real(), -kInf);
-  EXPECT_TRUE(same(logZero.imag(), 0.0));
-  EXPECT_TRUE(same(log_c(cx(-0.0, -0.0)).imag(), -kPi));
+  EXPECT_TRUE(identical(logZero.imag(), 0.0));
+  EXPECT_TRUE(identical(log_c(cx(-0.0, -0.0)).imag(), -kPi));
   expectNear(log_c(cx(0, 2)), cx(std::log(2.0), kPi / 2), 1e-16, "log 2i");
   expectNear(log10_c(cx(0, 10)), cx(1, kPi / 2 / std::log(10.0)), 1e-16, "log10 10i");
   const cx big(1e200, 0);
@@ -208,10 +205,10 @@ TEST(ComplexElementFunctions, PartsAndConjugates) {
   const Vector_d im = imag(v);
   const Vector_c cj = conj(v);
   for (arma::uword i = 0; i < v.n_elem; ++i) {
-    EXPECT_TRUE(same(re(i), v(i).real())) << i;
-    EXPECT_TRUE(same(im(i), v(i).imag())) << i;
-    EXPECT_TRUE(same(cj(i).real(), v(i).real())) << i;
-    EXPECT_TRUE(same(cj(i).imag(), -v(i).imag())) << i;
+    EXPECT_TRUE(identical(re(i), v(i).real())) << i;
+    EXPECT_TRUE(identical(im(i), v(i).imag())) << i;
+    EXPECT_TRUE(identical(cj(i).real(), v(i).real())) << i;
+    EXPECT_TRUE(identical(cj(i).imag(), -v(i).imag())) << i;
   }
   const Matrix_c m = {{cx(1, 2), cx(3, 4)}, {cx(5, 6), cx(7, 8)}};
   EXPECT_EQ(real(m)(1, 0), 5.0);

@@ -1,3 +1,4 @@
+// Concatenation and tiling of matrices, including empty operands and errors.
 #include "matrix/concatenation.h"
 
 #include "vornatest.h"
@@ -17,10 +18,6 @@ using cd = std::complex<double>;
 
 template <class V> std::vector<typename V::elem_type> elems(const V& v) {
   return std::vector<typename V::elem_type>(v.begin(), v.end());
-}
-
-template <class M> bool same(const M& a, const M& b) {
-  return arma::size(a) == arma::size(b) && arma::all(arma::vectorise(a == b));
 }
 
 const char* kSubvec = "Col::subvec(): indices out of bounds or incorrectly used";
@@ -119,19 +116,20 @@ TEST(Concatenation, FloatAndMaskJoinsNeedTheirDocumentedOperands) {
 
 TEST(Concatenation, VertcatOfTwoVectorsStacksThemAsRows) {
   const Vector_d a{1, 2, 3}, b{4, 5, 6}, e;
-  EXPECT_TRUE(same(vornaMatrix::vertcat_d(a, b), Matrix_d{{1, 2, 3}, {4, 5, 6}}));
-  EXPECT_TRUE(same(vornaMatrix::vertcat_d(a, e), Matrix_d{{1, 2, 3}}));
-  EXPECT_TRUE(same(vornaMatrix::vertcat_d(e, b), Matrix_d{{4, 5, 6}}));
+  EXPECT_TRUE(vornaTest::allClose(vornaMatrix::vertcat_d(a, b), Matrix_d{{1, 2, 3}, {4, 5, 6}}));
+  EXPECT_TRUE(vornaTest::allClose(vornaMatrix::vertcat_d(a, e), Matrix_d{{1, 2, 3}}));
+  EXPECT_TRUE(vornaTest::allClose(vornaMatrix::vertcat_d(e, b), Matrix_d{{4, 5, 6}}));
   EXPECT_EQ(arma::size(vornaMatrix::vertcat_d(e, e)), arma::size(1, 0));
 
   const Vector_c za{cd(1, 1), cd(2, -2)}, zb{cd(0, 3), cd(4, 0)};
   // Plain transposition: the imaginary parts keep their sign.
+  EXPECT_TRUE(vornaTest::allClose(vornaMatrix::vertcat_c(za, zb),
+                                  Matrix_c{{cd(1, 1), cd(2, -2)}, {cd(0, 3), cd(4, 0)}}));
   EXPECT_TRUE(
-      same(vornaMatrix::vertcat_c(za, zb), Matrix_c{{cd(1, 1), cd(2, -2)}, {cd(0, 3), cd(4, 0)}}));
-  EXPECT_TRUE(same(vornaMatrix::vertcat_c(Vector_c{}, zb), Matrix_c{{cd(0, 3), cd(4, 0)}}));
+      vornaTest::allClose(vornaMatrix::vertcat_c(Vector_c{}, zb), Matrix_c{{cd(0, 3), cd(4, 0)}}));
 
   const Vector_f fa{1, 2}, fb{3, 4};
-  EXPECT_TRUE(same(vornaMatrix::vertcat_f(fa, fb), Matrix_f{{1, 2}, {3, 4}}));
+  EXPECT_TRUE(vornaTest::allClose(vornaMatrix::vertcat_f(fa, fb), Matrix_f{{1, 2}, {3, 4}}));
   EXPECT_EQ(arma::size(vornaMatrix::vertcat_f(Vector_f{}, Vector_f{})), arma::size(2, 0));
 
   expectErrors({
@@ -151,25 +149,32 @@ TEST(Concatenation, MatrixJoinsFollowArmadillosJoinRules) {
   const Matrix_d m{{1, 2}, {3, 4}};
   const Matrix_d column(Vector_d{1, 2});
   const Vector_d seven{7};
-  EXPECT_TRUE(same(vornaMatrix::vertcat_d(seven, column), Matrix_d(Vector_d{7, 1, 2})));
-  EXPECT_TRUE(same(vornaMatrix::vertcat_d(column, seven), Matrix_d(Vector_d{1, 2, 7})));
-  EXPECT_TRUE(same(vornaMatrix::vertcat_d(seven, Matrix_d()), Matrix_d(Vector_d{7})));
-  EXPECT_TRUE(same(vornaMatrix::vertcat_d(m, Matrix_d{{5, 6}}), Matrix_d{{1, 2}, {3, 4}, {5, 6}}));
-  EXPECT_TRUE(same(vornaMatrix::horzcat_d(m, column), Matrix_d{{1, 2, 1}, {3, 4, 2}}));
-  EXPECT_TRUE(same(vornaMatrix::horzcat_d(m, Vector_d{8, 9}), Matrix_d{{1, 2, 8}, {3, 4, 9}}));
-  EXPECT_TRUE(same(vornaMatrix::horzcat_d(Vector_d{8, 9}, m), Matrix_d{{8, 1, 2}, {9, 3, 4}}));
+  EXPECT_TRUE(
+      vornaTest::allClose(vornaMatrix::vertcat_d(seven, column), Matrix_d(Vector_d{7, 1, 2})));
+  EXPECT_TRUE(
+      vornaTest::allClose(vornaMatrix::vertcat_d(column, seven), Matrix_d(Vector_d{1, 2, 7})));
+  EXPECT_TRUE(
+      vornaTest::allClose(vornaMatrix::vertcat_d(seven, Matrix_d()), Matrix_d(Vector_d{7})));
+  EXPECT_TRUE(vornaTest::allClose(vornaMatrix::vertcat_d(m, Matrix_d{{5, 6}}),
+                                  Matrix_d{{1, 2}, {3, 4}, {5, 6}}));
+  EXPECT_TRUE(
+      vornaTest::allClose(vornaMatrix::horzcat_d(m, column), Matrix_d{{1, 2, 1}, {3, 4, 2}}));
+  EXPECT_TRUE(vornaTest::allClose(vornaMatrix::horzcat_d(m, Vector_d{8, 9}),
+                                  Matrix_d{{1, 2, 8}, {3, 4, 9}}));
+  EXPECT_TRUE(vornaTest::allClose(vornaMatrix::horzcat_d(Vector_d{8, 9}, m),
+                                  Matrix_d{{8, 1, 2}, {9, 3, 4}}));
   // A 0 x 0 operand gives way to the other one.
-  EXPECT_TRUE(same(vornaMatrix::horzcat_d(Matrix_d(), m), m));
-  EXPECT_TRUE(same(vornaMatrix::vertcat_d(m, Matrix_d()), m));
+  EXPECT_TRUE(vornaTest::allClose(vornaMatrix::horzcat_d(Matrix_d(), m), m));
+  EXPECT_TRUE(vornaTest::allClose(vornaMatrix::vertcat_d(m, Matrix_d()), m));
 
   const Matrix_f f{{1, 2}};
-  EXPECT_TRUE(same(vornaMatrix::horzcat_f(f, f), Matrix_f{{1, 2, 1, 2}}));
-  EXPECT_TRUE(same(vornaMatrix::vertcat_f(f, f), Matrix_f{{1, 2}, {1, 2}}));
+  EXPECT_TRUE(vornaTest::allClose(vornaMatrix::horzcat_f(f, f), Matrix_f{{1, 2, 1, 2}}));
+  EXPECT_TRUE(vornaTest::allClose(vornaMatrix::vertcat_f(f, f), Matrix_f{{1, 2}, {1, 2}}));
   const Matrix_c z(Vector_c{cd(1, -1), cd(0, 2)});
-  EXPECT_TRUE(
-      same(vornaMatrix::horzcat_c(z, z), Matrix_c{{cd(1, -1), cd(1, -1)}, {cd(0, 2), cd(0, 2)}}));
-  EXPECT_TRUE(same(vornaMatrix::vertcat_c(z, z),
-                   Matrix_c(Vector_c{cd(1, -1), cd(0, 2), cd(1, -1), cd(0, 2)})));
+  EXPECT_TRUE(vornaTest::allClose(vornaMatrix::horzcat_c(z, z),
+                                  Matrix_c{{cd(1, -1), cd(1, -1)}, {cd(0, 2), cd(0, 2)}}));
+  EXPECT_TRUE(vornaTest::allClose(vornaMatrix::vertcat_c(z, z),
+                                  Matrix_c(Vector_c{cd(1, -1), cd(0, 2), cd(1, -1), cd(0, 2)})));
 
   expectErrors({
       {"a over two columns", [&] { vornaMatrix::vertcat_d(seven, m); }, kJoinCols},
@@ -191,19 +196,21 @@ TEST(Concatenation, MatrixJoinsFollowArmadillosJoinRules) {
 
 TEST(Concatenation, ColumnVectorsBecomeTheColumnsOfAMatrix) {
   const Vector_d a{1, 2, 3}, b{4, 5, 6}, c{7, 8, 9}, d{0, -1, -2};
-  EXPECT_TRUE(same(vornaMatrix::horzcatcolumnvectors_d(a, b), Matrix_d{{1, 4}, {2, 5}, {3, 6}}));
-  EXPECT_TRUE(same(vornaMatrix::horzcatcolumnvectors_d(a, b, c),
-                   Matrix_d{{1, 4, 7}, {2, 5, 8}, {3, 6, 9}}));
-  EXPECT_TRUE(same(vornaMatrix::horzcatcolumnvectors_d(a, b, c, d),
-                   Matrix_d{{1, 4, 7, 0}, {2, 5, 8, -1}, {3, 6, 9, -2}}));
+  EXPECT_TRUE(vornaTest::allClose(vornaMatrix::horzcatcolumnvectors_d(a, b),
+                                  Matrix_d{{1, 4}, {2, 5}, {3, 6}}));
+  EXPECT_TRUE(vornaTest::allClose(vornaMatrix::horzcatcolumnvectors_d(a, b, c),
+                                  Matrix_d{{1, 4, 7}, {2, 5, 8}, {3, 6, 9}}));
+  EXPECT_TRUE(vornaTest::allClose(vornaMatrix::horzcatcolumnvectors_d(a, b, c, d),
+                                  Matrix_d{{1, 4, 7, 0}, {2, 5, 8, -1}, {3, 6, 9, -2}}));
   EXPECT_EQ(arma::size(vornaMatrix::horzcatcolumnvectors_d(Vector_d{}, Vector_d{})),
             arma::size(0, 2));
   const Vector_c za{cd(1, 1)}, zb{cd(2, -2)};
-  EXPECT_TRUE(same(vornaMatrix::horzcatcolumnvectors_c(za, zb), Matrix_c{{cd(1, 1), cd(2, -2)}}));
-  EXPECT_TRUE(same(vornaMatrix::horzcatcolumnvectors_c(za, zb, za),
-                   Matrix_c{{cd(1, 1), cd(2, -2), cd(1, 1)}}));
-  EXPECT_TRUE(same(vornaMatrix::horzcatcolumnvectors_c(za, zb, za, zb),
-                   Matrix_c{{cd(1, 1), cd(2, -2), cd(1, 1), cd(2, -2)}}));
+  EXPECT_TRUE(vornaTest::allClose(vornaMatrix::horzcatcolumnvectors_c(za, zb),
+                                  Matrix_c{{cd(1, 1), cd(2, -2)}}));
+  EXPECT_TRUE(vornaTest::allClose(vornaMatrix::horzcatcolumnvectors_c(za, zb, za),
+                                  Matrix_c{{cd(1, 1), cd(2, -2), cd(1, 1)}}));
+  EXPECT_TRUE(vornaTest::allClose(vornaMatrix::horzcatcolumnvectors_c(za, zb, za, zb),
+                                  Matrix_c{{cd(1, 1), cd(2, -2), cd(1, 1), cd(2, -2)}}));
 
   const Vector_d four{1, 2, 3, 4};
   expectErrors({

@@ -1,3 +1,4 @@
+// Conversions between columns, number texts, arrays and standard vectors.
 #include "matrix/containerconversions.h"
 
 #include "vornatest.h"
@@ -12,8 +13,8 @@
 
 namespace {
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
+using vornaTest::kInf;
+using vornaTest::kNaN;
 
 template <class V> std::vector<typename V::elem_type> elems(const V& v) {
   return std::vector<typename V::elem_type>(v.begin(), v.end());

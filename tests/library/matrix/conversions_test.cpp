@@ -1,4 +1,7 @@
+// Conversions between shapes, element types, standard containers, masks and complex.
 #include "matrix/conversions.h"
+
+#include "vornatest.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +14,23 @@ using namespace vornaMatrix;
 namespace {
 
 using cplx = std::complex<double>;
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
+using vornaTest::kInf;
+using vornaTest::kNaN;
 
 template <typename eT> std::vector<eT> elementsOf(const arma::Mat<eT>& m) {
   return std::vector<eT>(m.begin(), m.end());
+}
+
+// v as a one-column and a one-row matrix: n x 1 and 1 x n with v's elements in order.
+template <typename eT>
+void expectColumnAndRow(const arma::Mat<eT>& column, const arma::Mat<eT>& row,
+                        const arma::Col<eT>& v) {
+  EXPECT_EQ(column.n_rows, v.n_elem);
+  EXPECT_EQ(column.n_cols, 1u);
+  EXPECT_EQ(row.n_rows, 1u);
+  EXPECT_EQ(row.n_cols, v.n_elem);
+  EXPECT_EQ(elementsOf<eT>(column), elementsOf<eT>(v));
+  EXPECT_EQ(elementsOf<eT>(row), elementsOf<eT>(v));
 }
 
 } // namespace
@@ -24,23 +39,9 @@ TEST(Conversions, ColumnAndRowMatricesKeepOrderAndTakeEmptyShapes) {
   const std::vector<Vector_d> inputs = {Vector_d(), Vector_d{1.5, -2.0, 3.25}};
   for (const Vector_d& v : inputs) {
     SCOPED_TRACE(v.n_elem);
-    const Matrix_d column = columnMatrixFromVector_d(v);
-    const Matrix_d row = rowMatrixFromVector_d(v);
-    EXPECT_EQ(column.n_rows, v.n_elem);
-    EXPECT_EQ(column.n_cols, 1u);
-    EXPECT_EQ(row.n_rows, 1u);
-    EXPECT_EQ(row.n_cols, v.n_elem);
-    EXPECT_EQ(elementsOf<double>(column), elementsOf<double>(v));
-    EXPECT_EQ(elementsOf<double>(row), elementsOf<double>(v));
-
+    expectColumnAndRow(columnMatrixFromVector_d(v), rowMatrixFromVector_d(v), v);
     const Vector_c vc = complexFromDoubleVec(v);
-    const Matrix_c columnC = columnMatrixFromVector_c(vc);
-    const Matrix_c rowC = rowMatrixFromVector_c(vc);
-    EXPECT_EQ(columnC.n_rows, v.n_elem);
-    EXPECT_EQ(columnC.n_cols, 1u);
-    EXPECT_EQ(rowC.n_rows, 1u);
-    EXPECT_EQ(rowC.n_cols, v.n_elem);
-    EXPECT_EQ(elementsOf<cplx>(rowC), elementsOf<cplx>(vc));
+    expectColumnAndRow(columnMatrixFromVector_c(vc), rowMatrixFromVector_c(vc), vc);
   }
 }
 

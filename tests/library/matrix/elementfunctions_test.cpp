@@ -1,4 +1,7 @@
+// Real element functions against numpy and the random value generators.
 #include "matrix/elementfunctions.h"
+
+#include "vornatest.h"
 
 #include "system/random15.h"
 
@@ -17,9 +20,9 @@ using namespace vornaMatrix;
 
 namespace {
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kPi = 3.141592653589793;
+using vornaTest::kInf;
+using vornaTest::kNaN;
+using vornaTest::kPi;
 
 struct ScalarCase {
   double x;
@@ -33,12 +36,7 @@ struct WrappedCase {
 
 #include "elementfunctions_fixtures.inc"
 
-// Equal values, NaN matching NaN, and the same sign of zero.
-bool same(double a, double b) {
-  if (std::isnan(a) || std::isnan(b))
-    return std::isnan(a) && std::isnan(b);
-  return a == b && std::signbit(a) == std::signbit(b);
-}
+using vornaTest::identical;
 
 // Every routine-backed function, as its column and matrix form, against numpy on the same
 // points (log, log10 and sqrt take |x|): double forms within 4e-16 (absolute below 1, relative
@@ -131,7 +129,7 @@ TEST(RealElementFunctions, OutsideTheDomainGivesNaNOrTheLimitNeverAnError) {
       {"atan inf", atan_d(Vector_d{kInf})(0), kPi / 2},
   };
   for (const auto& c : cases)
-    EXPECT_TRUE(same(c.got, c.want)) << c.what << " gave " << c.got;
+    EXPECT_TRUE(identical(c.got, c.want)) << c.what << " gave " << c.got;
 }
 
 TEST(RealElementFunctions, EmptyContainersKeepTheirShape) {
@@ -170,10 +168,10 @@ TEST(RealElementFunctions, RoundingsFollowTheirDirectionAndKeepTheSignOfZero) {
   for (size_t i = 0; i < std::size(cases); ++i) {
     const auto& c = cases[i];
     column(i) = c.x;
-    EXPECT_TRUE(same(floor_d(c.x), c.floor)) << "floor " << c.x;
-    EXPECT_TRUE(same(ceil_d(c.x), c.ceil)) << "ceil " << c.x;
-    EXPECT_TRUE(same(fix_d(c.x), c.fix)) << "fix " << c.x;
-    EXPECT_TRUE(same(round_d(c.x), c.round)) << "round " << c.x;
+    EXPECT_TRUE(identical(floor_d(c.x), c.floor)) << "floor " << c.x;
+    EXPECT_TRUE(identical(ceil_d(c.x), c.ceil)) << "ceil " << c.x;
+    EXPECT_TRUE(identical(fix_d(c.x), c.fix)) << "fix " << c.x;
+    EXPECT_TRUE(identical(round_d(c.x), c.round)) << "round " << c.x;
   }
   // The container forms apply the same rules to every element.
   const Vector_d rounded = round_d(column);
@@ -181,10 +179,10 @@ TEST(RealElementFunctions, RoundingsFollowTheirDirectionAndKeepTheSignOfZero) {
   const Vector_d floored = floor_d(column);
   const Vector_d ceiled = ceil_d(column);
   for (size_t i = 0; i < std::size(cases); ++i) {
-    EXPECT_TRUE(same(rounded(i), cases[i].round)) << "round column " << i;
-    EXPECT_TRUE(same(fixedMatrix(i), cases[i].fix)) << "fix matrix " << i;
-    EXPECT_TRUE(same(floored(i), cases[i].floor)) << "floor column " << i;
-    EXPECT_TRUE(same(ceiled(i), cases[i].ceil)) << "ceil column " << i;
+    EXPECT_TRUE(identical(rounded(i), cases[i].round)) << "round column " << i;
+    EXPECT_TRUE(identical(fixedMatrix(i), cases[i].fix)) << "fix matrix " << i;
+    EXPECT_TRUE(identical(floored(i), cases[i].floor)) << "floor column " << i;
+    EXPECT_TRUE(identical(ceiled(i), cases[i].ceil)) << "ceil column " << i;
   }
 }
 
@@ -194,9 +192,9 @@ TEST(RealElementFunctions, SignIsZeroForBothZerosAndNaN) {
   const Vector_d got = sign_d(x);
   const Matrix_d gotMatrix = sign_d(Matrix_d(x));
   for (arma::uword i = 0; i < x.n_elem; ++i) {
-    EXPECT_TRUE(same(got(i), want(i))) << x(i);
-    EXPECT_TRUE(same(gotMatrix(i), want(i))) << x(i);
-    EXPECT_TRUE(same(sign_d(x(i)), want(i))) << x(i);
+    EXPECT_TRUE(identical(got(i), want(i))) << x(i);
+    EXPECT_TRUE(identical(gotMatrix(i), want(i))) << x(i);
+    EXPECT_TRUE(identical(sign_d(x(i)), want(i))) << x(i);
   }
 }
 
@@ -222,8 +220,8 @@ TEST(RealElementFunctions, RemainderTakesTheDividendsSignModulusTheDivisors) {
       {2, kNaN, kNaN, kNaN},
   };
   for (const auto& c : cases) {
-    EXPECT_TRUE(same(rem(c.a, c.b), c.rem)) << "rem(" << c.a << ", " << c.b << ")";
-    EXPECT_TRUE(same(mod(c.a, c.b), c.mod)) << "mod(" << c.a << ", " << c.b << ")";
+    EXPECT_TRUE(identical(rem(c.a, c.b), c.rem)) << "rem(" << c.a << ", " << c.b << ")";
+    EXPECT_TRUE(identical(mod(c.a, c.b), c.mod)) << "mod(" << c.a << ", " << c.b << ")";
   }
   // Column by scalar divides each element; scalar by column divides the scalar by each.
   const Vector_d v = {-1, 5, 7.5};
@@ -282,7 +280,7 @@ TEST(RealElementFunctions, SineIntegralMatchesScipy) {
     EXPECT_EQ(matrix(i), sineint_d(x(i))) << i;
   }
   EXPECT_EQ(sineint_d(Vector_d{3.0})(0), sineint_d(3.0));
-  EXPECT_TRUE(same(sineint_d(0.0), 0.0));
+  EXPECT_TRUE(identical(sineint_d(0.0), 0.0));
   EXPECT_EQ(sineint_d(kInf), kPi / 2);
   EXPECT_EQ(sineint_d(-kInf), -kPi / 2);
   EXPECT_TRUE(std::isnan(sineint_d(kNaN)));

@@ -1,8 +1,10 @@
+// Erasing elements, rows and columns, and the refusals out of range.
 #include "matrix/erasing.h"
 
 #include "vornatest.h"
 
 #include <gtest/gtest.h>
+#include <span>
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +19,7 @@ namespace {
 using namespace vornaMatrix;
 using cd = std::complex<double>;
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
+using vornaTest::kNaN;
 
 struct EraseCase {
   std::vector<double> positions, kept;
@@ -46,14 +48,8 @@ Matrix_d sourceMatrix() { return Matrix_d(kSourceMatrix.data(), 7, 6); }
 // f must throw std::out_of_range with `message` and leave m as it was.
 template <class F> void expectRefused(F f, Matrix_d& m, const char* message) {
   const Matrix_d before = m;
-  try {
-    f();
-    ADD_FAILURE() << "expected std::out_of_range " << message;
-  } catch (const std::out_of_range& e) {
-    EXPECT_STREQ(e.what(), message);
-  }
-  ASSERT_EQ(arma::size(m), arma::size(before));
-  EXPECT_TRUE(arma::approx_equal(m, before, "absdiff", 0.0));
+  EXPECT_EQ(vornaTest::thrownText<std::out_of_range>(f), message);
+  EXPECT_TRUE(vornaTest::allIdentical(m, before));
 }
 
 TEST(EraseElements, UnsortedRepeatedPositionsMatchNumpyForEveryContainer) {
@@ -159,30 +155,30 @@ TEST(EraseElement, RemovesOneAndRefusesPositionsOutside) {
 }
 
 TEST(EraseRowsAndColumns, UnsortedRepeatedPositionsMatchNumpy) {
-  for (const EraseCase& c : kRowCases) {
-    Matrix_d m = sourceMatrix();
-    EraseRows(m, Vector_d(c.positions));
-    EXPECT_EQ(m.n_cols, 6u);
-    vornaTest::expectColumn(arma::vectorise(m).eval(), c.kept, 0.0,
-                            "rows " + describe(c.positions));
-    if (allWhole(c.positions)) {
-      Matrix_d n = sourceMatrix();
-      EraseRows(n, asInts(c.positions));
-      EXPECT_TRUE(arma::approx_equal(n, m, "absdiff", 0.0)) << describe(c.positions);
+  // The same cases through the double-list and (for whole positions) the int-list overloads.
+  using ByDoubles = void (*)(Matrix_d&, const Vector_d&);
+  using ByInts = void (*)(Matrix_d&, const std::vector<int>&);
+  const struct {
+    const char* what;
+    std::span<const EraseCase> cases;
+    ByDoubles byDoubles;
+    ByInts byInts;
+    bool keepsColumns; // rows go: the 6 columns stay; columns go: the 7 rows stay
+  } axes[] = {{"rows ", kRowCases, EraseRows, EraseRows, true},
+              {"cols ", kColumnCases, EraseColumns, EraseColumns, false}};
+  for (const auto& axis : axes)
+    for (const EraseCase& c : axis.cases) {
+      Matrix_d m = sourceMatrix();
+      axis.byDoubles(m, Vector_d(c.positions));
+      EXPECT_EQ(axis.keepsColumns ? m.n_cols : m.n_rows, axis.keepsColumns ? 6u : 7u);
+      vornaTest::expectColumn(arma::vectorise(m).eval(), c.kept, 0.0,
+                              axis.what + describe(c.positions));
+      if (allWhole(c.positions)) {
+        Matrix_d n = sourceMatrix();
+        axis.byInts(n, asInts(c.positions));
+        EXPECT_TRUE(arma::approx_equal(n, m, "absdiff", 0.0)) << describe(c.positions);
+      }
     }
-  }
-  for (const EraseCase& c : kColumnCases) {
-    Matrix_d m = sourceMatrix();
-    EraseColumns(m, Vector_d(c.positions));
-    EXPECT_EQ(m.n_rows, 7u);
-    vornaTest::expectColumn(arma::vectorise(m).eval(), c.kept, 0.0,
-                            "cols " + describe(c.positions));
-    if (allWhole(c.positions)) {
-      Matrix_d n = sourceMatrix();
-      EraseColumns(n, asInts(c.positions));
-      EXPECT_TRUE(arma::approx_equal(n, m, "absdiff", 0.0)) << describe(c.positions);
-    }
-  }
 }
 
 TEST(EraseRowsAndColumns, SingleRowAndColumn) {

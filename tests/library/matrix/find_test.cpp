@@ -1,4 +1,7 @@
+// Finding non-zero elements in columns and matrices, and sign changes.
 #include "matrix/find.h"
+
+#include "vornatest.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +17,7 @@ namespace {
 using namespace vornaMatrix;
 using Positions = std::vector<int>;
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
+using vornaTest::kNaN;
 
 // Unqualified calls on toolkit containers reach these overloads, not armadillo's find.
 static_assert(std::is_same_v<decltype(find(std::declval<Vector_b&>(), -1, true)), Positions>);

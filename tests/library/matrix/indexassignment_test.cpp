@@ -1,3 +1,4 @@
+// Assignment through index lists and masks against numpy.
 #include "matrix/indexassignment.h"
 // Shares overload names with this header; both must resolve together.
 #include "matrix/selection.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using vornaTest::kNaN;
 
 #include "indexassignment_fixtures.inc"
 

@@ -1,3 +1,4 @@
+// Selection through index lists and masks against numpy.
 #include "matrix/indexselection.h"
 
 #include "vornatest.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using vornaTest::kNaN;
 // Float results are compared with the double reference at float precision.
 constexpr double kFloatRel = 1e-7;
 
@@ -29,12 +30,7 @@ const Matrix_d& fixtureMatrix() {
 std::vector<double> storage(const Matrix_d& m) { return std::vector<double>(m.begin(), m.end()); }
 
 template <class F> void expectThrowsText(F f, const std::string& text, const std::string& what) {
-  try {
-    f();
-    ADD_FAILURE() << what << ": nothing thrown";
-  } catch (const std::out_of_range& e) {
-    EXPECT_EQ(std::string(e.what()), text) << what;
-  }
+  EXPECT_EQ(vornaTest::thrownText<std::out_of_range>(f), text) << what;
 }
 
 } // namespace

@@ -5,13 +5,14 @@ reference values computed with numpy.
 
 Run with Debian's /usr/bin/python3 (numpy 1.24) from this folder; commit both files."""
 
+import os
+import sys
 import numpy as np
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
+from fixturewriter import num as fmt
+
 rng = np.random.default_rng(20261216)
-
-
-def fmt(x):
-    return repr(float(x)).replace("inf", "kInf").replace("nan", "kNaN")
 
 
 # Dividend, divisor, numpy's floored remainder (sign of the divisor).

@@ -10,26 +10,15 @@ their own side, which the tests state directly.
 """
 
 import os
+import sys
 
 import numpy as np
 from scipy import special
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
+from fixturewriter import cnum, num
+
 HERE = os.path.dirname(os.path.abspath(__file__))
-
-
-def num(v):
-    v = float(v)
-    if np.isnan(v):
-        return "kNaN"
-    if np.isinf(v):
-        return "kInf" if v > 0 else "-kInf"
-    if v == 0.0 and np.signbit(v):
-        return "-0.0"
-    return repr(v)
-
-
-def cnum(z):
-    return "{%s, %s}" % (num(z.real), num(z.imag))
 
 
 general = [complex(0.5, 0.5), complex(-1.5, 2.0), complex(3.0, -4.0), complex(-0.25, -0.75),

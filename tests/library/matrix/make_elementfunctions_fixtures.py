@@ -6,20 +6,15 @@ script. Re-run only when adding cases: the file is committed.
 """
 
 import os
+import sys
 
 import numpy as np
 from scipy import special
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
+from fixturewriter import num
+
 HERE = os.path.dirname(os.path.abspath(__file__))
-
-
-def num(v):
-    v = float(v)
-    if np.isnan(v):
-        return "kNaN"
-    if np.isinf(v):
-        return "kInf" if v > 0 else "-kInf"
-    return repr(v)
 
 
 def table(name, xs, ys):

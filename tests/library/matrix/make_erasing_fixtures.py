@@ -6,12 +6,13 @@ zero (np.trunc) before np.delete, as the erase functions read them.
 Run with Debian's interpreter: /usr/bin/python3 make_erasing_fixtures.py
 """
 import os
+import sys
 
 import numpy as np
 
-
-def col(values):
-    return "{" + ", ".join(repr(float(v)) for v in values) + "}"
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
+from fixturewriter import col
+from fixturewriter import write_lines
 
 
 def main():
@@ -36,24 +37,17 @@ def main():
     for p in element_lists:
         out.append(f"  {{{col(p)},\n   {col(np.delete(v, np.trunc(p).astype(int)))}}},")
     out.append("};\n")
-    out.append("// positions, then np.delete(kSourceMatrix, np.trunc(positions), axis=0), "
-               "column-major.")
-    out.append("const EraseCase kRowCases[] = {")
-    for p in row_lists:
-        kept = np.delete(m, np.trunc(p).astype(int), axis=0)
-        out.append(f"  {{{col(p)},\n   {col(kept.ravel(order='F'))}}},")
-    out.append("};\n")
-    out.append("// positions, then np.delete(kSourceMatrix, np.trunc(positions), axis=1), "
-               "column-major.")
-    out.append("const EraseCase kColumnCases[] = {")
-    for p in col_lists:
-        kept = np.delete(m, np.trunc(p).astype(int), axis=1)
-        out.append(f"  {{{col(p)},\n   {col(kept.ravel(order='F'))}}},")
-    out.append("};\n")
+    for axis, name, lists in [(0, "kRowCases", row_lists), (1, "kColumnCases", col_lists)]:
+        out.append(f"// positions, then np.delete(kSourceMatrix, np.trunc(positions), axis={axis}), "
+                   "column-major.")
+        out.append(f"const EraseCase {name}[] = {{")
+        for p in lists:
+            kept = np.delete(m, np.trunc(p).astype(int), axis=axis)
+            out.append(f"  {{{col(p)},\n   {col(kept.ravel(order='F'))}}},")
+        out.append("};\n")
 
     here = os.path.dirname(os.path.abspath(__file__))
-    with open(os.path.join(here, "erasing_fixtures.inc"), "w") as f:
-        f.write("\n".join(out))
+    write_lines(os.path.join(here, "erasing_fixtures.inc"), out, end="")
 
 
 if __name__ == "__main__":

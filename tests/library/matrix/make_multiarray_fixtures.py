@@ -6,10 +6,15 @@ increasing order.
 
 Run with Debian's interpreter: /usr/bin/python3 make_multiarray_fixtures.py
 """
+import sys
 import itertools
 import os
 
 import numpy as np
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
+from fixturewriter import wrapped_array as cxx
+from fixturewriter import write_lines
 
 
 def values(shape):
@@ -18,15 +23,6 @@ def values(shape):
     # Distinct irregular values, reproducible without a random generator.
     flat = 10.0 * np.sin(1.3 * k + 0.7) + 0.5 * k
     return flat.reshape(shape, order="F")
-
-
-def cxx(name, array, comment):
-    flat = np.asarray(array, dtype=np.float64).ravel(order="F")
-    body = ",\n  ".join(", ".join(repr(float(v)) for v in flat[i:i + 4])
-                        for i in range(0, len(flat), 4))
-    shape = " x ".join(str(s) for s in np.shape(array))
-    return (f"// {comment}: {shape}, column-major.\n"
-            f"constexpr double {name}[] = {{\n  {body}}};\n")
 
 
 def table(name, entries, comment):
@@ -89,28 +85,27 @@ def main():
                                   f"{LISTS[b]} of {b}"))
         picked2.append(((a, b), name, sub.shape))
 
-    out.append("struct Plane3Case { int dim, idx; std::array<arma::uword, 2> shape; "
-               "const double* ref; std::size_t n; };\n")
-    out.append(table("Plane3Case kPlane3Cases", planes3, "3-D planes"))
-    out.append("struct Plane4Case { int dimA, idxA, dimB, idxB; std::array<arma::uword, 2> shape; "
-               "const double* ref; std::size_t n; };\n")
-    out.append(table("Plane4Case kPlane4Cases", planes4, "4-D planes"))
-    out.append("struct StackCase { int dim, idx; std::array<std::size_t, 3> shape; "
-               "const double* ref; std::size_t n; };\n")
-    out.append(table("StackCase kStackCases", stacks, "4-D blocks"))
-    out.append("struct Index1Case { int dim; std::array<std::size_t, 4> shape; "
-               "const double* ref; std::size_t n; };\n")
-    out.append(table("Index1Case kIndex1Cases", picked1, "one listed dimension"))
-    out.append("struct Index2Case { int dimA, dimB; std::array<std::size_t, 4> shape; "
-               "const double* ref; std::size_t n; };\n")
-    out.append(table("Index2Case kIndex2Cases", picked2, "two listed dimensions"))
+    # (struct, its parameters, shape type, table name, rows, comment)
+    tables = [
+        ("Plane3Case", "int dim, idx;", "arma::uword, 2", "kPlane3Cases", planes3, "3-D planes"),
+        ("Plane4Case", "int dimA, idxA, dimB, idxB;", "arma::uword, 2", "kPlane4Cases", planes4,
+         "4-D planes"),
+        ("StackCase", "int dim, idx;", "std::size_t, 3", "kStackCases", stacks, "4-D blocks"),
+        ("Index1Case", "int dim;", "std::size_t, 4", "kIndex1Cases", picked1,
+         "one listed dimension"),
+        ("Index2Case", "int dimA, dimB;", "std::size_t, 4", "kIndex2Cases", picked2,
+         "two listed dimensions"),
+    ]
+    for struct, params, shape, name, rows, comment in tables:
+        out.append(f"struct {struct} {{ {params} std::array<{shape}> shape; "
+                   "const double* ref; std::size_t n; };\n")
+        out.append(table(f"{struct} {name}", rows, comment))
     lists = ", ".join("{" + ", ".join(map(str, LISTS[d])) + "}" for d in range(1, 5))
     out.append(f"// The index list used for each dimension.\n"
                f"const std::vector<int> kLists[] = {{{lists}}};\n")
 
     here = os.path.dirname(os.path.abspath(__file__))
-    with open(os.path.join(here, "multiarray_fixtures.inc"), "w") as f:
-        f.write("\n".join(out))
+    write_lines(os.path.join(here, "multiarray_fixtures.inc"), out, end="")
 
 
 if __name__ == "__main__":

@@ -5,8 +5,13 @@
 Run with Debian's interpreter: /usr/bin/python3 make_multiarrayops_fixtures.py
 """
 import os
+import sys
 
 import numpy as np
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
+from fixturewriter import wrapped_array as cxx
+from fixturewriter import write_lines
 
 
 def values(shape):
@@ -15,14 +20,6 @@ def values(shape):
     # Irregular values of mixed sign and magnitude, reproducible without a random generator.
     flat = 10.0 * np.sin(1.7 * k + 0.3) + 0.25 * k - 3.0
     return flat.reshape(shape, order="F")
-
-
-def cxx(name, array, comment):
-    flat = np.asarray(array, dtype=np.float64).ravel(order="F")
-    body = ",\n  ".join(", ".join(repr(float(v)) for v in flat[i:i + 4])
-                        for i in range(0, len(flat), 4))
-    shape = " x ".join(str(s) for s in np.shape(array))
-    return f"// {comment}: {shape}, column-major.\nconstexpr double {name}[] = {{\n  {body}}};\n"
 
 
 def main():
@@ -52,8 +49,7 @@ def main():
     out.append(cxx("kX4PairSum24", pair, "sum over the position pairs (2,1), (0,1), (1,0) of "
                    "dimensions 2 and 4"))
     here = os.path.dirname(os.path.abspath(__file__))
-    with open(os.path.join(here, "multiarrayops_fixtures.inc"), "w") as f:
-        f.write("\n".join(out))
+    write_lines(os.path.join(here, "multiarrayops_fixtures.inc"), out, end="")
 
 
 if __name__ == "__main__":

@@ -5,23 +5,15 @@ NaN. NaNs are kept apart (equal_nan=False): a NaN equals nothing.
 
 Run with Debian's interpreter: /usr/bin/python3 make_sets_fixtures.py
 """
+import sys
 import itertools
 import os
 
 import numpy as np
 
-
-def num(v):
-    v = float(v)
-    if np.isnan(v):
-        return "kNaN"
-    if np.isinf(v):
-        return "kInf" if v > 0 else "-kInf"
-    return repr(v)
-
-
-def col(values):
-    return "{" + ", ".join(num(v) for v in values) + "}"
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
+from fixturewriter import col, num
+from fixturewriter import write_lines
 
 
 def main():
@@ -70,8 +62,7 @@ def main():
     out.append("};\n")
 
     here = os.path.dirname(os.path.abspath(__file__))
-    with open(os.path.join(here, "sets_fixtures.inc"), "w") as f:
-        f.write("\n".join(out))
+    write_lines(os.path.join(here, "sets_fixtures.inc"), out, end="")
 
 
 if __name__ == "__main__":

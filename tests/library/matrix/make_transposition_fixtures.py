@@ -6,12 +6,13 @@ column-major.
 Run with Debian's interpreter: /usr/bin/python3 make_transposition_fixtures.py
 """
 import os
+import sys
 
 import numpy as np
 
-
-def col(values):
-    return "{" + ", ".join(repr(float(v)) for v in values) + "}"
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
+from fixturewriter import col
+from fixturewriter import write_lines
 
 
 def main():
@@ -28,8 +29,7 @@ def main():
         out.append(f"  {{{r}, {c}, {p}, {col(flat)}}},")
     out.append("};\n")
     here = os.path.dirname(os.path.abspath(__file__))
-    with open(os.path.join(here, "transposition_fixtures.inc"), "w") as f:
-        f.write("\n".join(out))
+    write_lines(os.path.join(here, "transposition_fixtures.inc"), out, end="")
 
 
 if __name__ == "__main__":

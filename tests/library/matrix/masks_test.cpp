@@ -1,3 +1,4 @@
+// Logical masks: any, all and not on matrices and multi-dimensional arrays.
 #include "matrix/masks.h"
 
 #include <gtest/gtest.h>

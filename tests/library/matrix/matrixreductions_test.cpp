@@ -1,3 +1,4 @@
+// Reductions along a chosen dimension, cumulative forms and matrix norms.
 #include "matrix/matrixreductions.h"
 
 #include "vornatest.h"
@@ -18,14 +19,10 @@ namespace {
 
 using namespace vornaMatrix;
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
+using vornaTest::kInf;
+using vornaTest::kNaN;
 
 #include "matrixreductions_fixtures.inc"
-
-Matrix_d fixtureMatrix(const std::vector<double>& colMajor, int rows, int cols) {
-  return Matrix_d(colMajor.data(), rows, cols);
-}
 
 // Plain toolkit matrices pick the library's overloads.
 static_assert(std::is_same_v<decltype(min_d(std::declval<Matrix_d&>(), 1)), Vector_d>);
@@ -104,8 +101,8 @@ TEST(StrictDimension, MaximaReportTheFirstPosition) {
   vornaTest::expectColumn(max_d(&pos, n, 2), {5, 4}, 0, "per row");
   EXPECT_EQ(pos, (std::vector<int>{1, 0}));
   vornaTest::expectColumn(max_d(&pos, Matrix_d{{-3, -1}, {-5, -2}}, 2), {-1, -2}, 0, "negative");
-  vornaTest::expectColumn(max_d(&pos, Matrix_d{{7, 7}, {7, kNaN}, {kNaN, kNaN}}, 2), {7, 7, -DBL_MAX}, 0,
-               "ties and NaN");
+  vornaTest::expectColumn(max_d(&pos, Matrix_d{{7, 7}, {7, kNaN}, {kNaN, kNaN}}, 2),
+                          {7, 7, -DBL_MAX}, 0, "ties and NaN");
   EXPECT_EQ(pos, (std::vector<int>{0, 0, 0}));
   vornaTest::expectColumn(max_d(&pos, Matrix_d(0, 2), 1), {-DBL_MAX, -DBL_MAX}, 0, "no rows");
   EXPECT_EQ(pos, (std::vector<int>{0, 0}));
@@ -116,8 +113,8 @@ TEST(StrictDimension, MaximaReportTheFirstPosition) {
 
 // Columns-or-rows: 1 per column, anything else per row. Relative tolerance 1e-13 against numpy.
 TEST(ColumnsOrRowsDimension, SumsMeansAndMediansMatchNumpy) {
-  Matrix_d m = fixtureMatrix(mData, mRows, mCols);
-  const Matrix_d mnan = fixtureMatrix(mn, mRows, mCols);
+  Matrix_d m = vornaTest::columnMajor(mData, mRows, mCols);
+  const Matrix_d mnan = vornaTest::columnMajor(mn, mRows, mCols);
   Matrix_f mf = arma::conv_to<Matrix_f>::from(m);
   struct Case {
     const char* name;
@@ -151,7 +148,8 @@ TEST(ColumnsOrRowsDimension, EmptyMatricesAndNaN) {
   vornaTest::expectColumn(mean_d(noRows, 1), {kNaN, kNaN}, 0, "mean without rows");
   vornaTest::expectColumn(sum_d(noRows, 1), {0, 0}, 0, "sum without rows");
   vornaTest::expectColumn(nanmean_d(Matrix_d{{1, kNaN}, {3, 4}}, 1), {2, 4}, 0, "nanmean");
-  vornaTest::expectColumn(nanmean_d(Matrix_d{{kNaN, kInf}, {kNaN, 1}}, 1), {kNaN, kInf}, 0, "nanmean");
+  vornaTest::expectColumn(nanmean_d(Matrix_d{{kNaN, kInf}, {kNaN, 1}}, 1), {kNaN, kInf}, 0,
+                          "nanmean");
   vornaTest::expectColumn(sum_d(Matrix_d{{1, kNaN}, {3, 4}}, 2), {kNaN, 7}, 0, "sum NaN");
 
   Matrix_d odd{{1, 2}, {3, 4}, {5, 9}};
@@ -162,15 +160,17 @@ TEST(ColumnsOrRowsDimension, EmptyMatricesAndNaN) {
   EXPECT_EQ(median_d(noRows3, 1).n_elem, 0u);
   EXPECT_EQ(median_d(noCols3, 2).n_elem, 0u);
   Matrix_f fNoRows(0, 3), fNoCols(3, 0);
-  EXPECT_EQ(vornaTest::thrownMessage([&] { median_f(fNoRows, 1); }), "median(): object has no elements");
-  EXPECT_EQ(vornaTest::thrownMessage([&] { median_f(fNoCols, 2); }), "median(): object has no elements");
+  EXPECT_EQ(vornaTest::thrownMessage([&] { median_f(fNoRows, 1); }),
+            "median(): object has no elements");
+  EXPECT_EQ(vornaTest::thrownMessage([&] { median_f(fNoCols, 2); }),
+            "median(): object has no elements");
   EXPECT_EQ(median_f(fNoCols, 1).n_elem, 0u);
 }
 
 // Cumulative: 1 down each column, 2 along each row, anything else all zeros.
 TEST(CumulativeDimension, RunningSumsInEitherDirection) {
   const Matrix_d p{{1, 2}, {3, 4}};
-  const Matrix_d m = fixtureMatrix(mData, mRows, mCols);
+  const Matrix_d m = vornaTest::columnMajor(mData, mRows, mCols);
   struct Case {
     const Matrix_d& in;
     int dim;
@@ -180,8 +180,8 @@ TEST(CumulativeDimension, RunningSumsInEitherDirection) {
       {p, 2, {{1, 3}, {3, 7}}},
       {p, 3, {{0, 0}, {0, 0}}},
       {p, 0, {{0, 0}, {0, 0}}},
-      {m, 1, fixtureMatrix(mCumsum0, mRows, mCols)},
-      {m, 2, fixtureMatrix(mCumsum1, mRows, mCols)},
+      {m, 1, vornaTest::columnMajor(mCumsum0, mRows, mCols)},
+      {m, 2, vornaTest::columnMajor(mCumsum1, mRows, mCols)},
   };
   for (const Case& c : cases) {
     const Matrix_d got = cumsum_d(c.in, c.dim);
@@ -198,7 +198,7 @@ TEST(CumulativeDimension, RunningSumsInEitherDirection) {
 TEST(ZeroBasedDimension, FloatSumsAndStandardDeviations) {
   const Matrix_f pf{{1, 2}, {3, 4}};
   const Matrix_d s{{2, 4}, {1, 1}};
-  const Matrix_d m = fixtureMatrix(mData, mRows, mCols);
+  const Matrix_d m = vornaTest::columnMajor(mData, mRows, mCols);
   const char* layout = "Mat::init(): requested size is not compatible with column vector layout";
   struct Case {
     const char* name;
@@ -285,13 +285,13 @@ TEST(ZeroBasedDimension, RowStddevMatchesArmadilloBitForBit) {
 }
 
 TEST(FloatStddev, PerColumnAndPerRowMatchNumpy) {
-  const Matrix_f mf = arma::conv_to<Matrix_f>::from(fixtureMatrix(mData, mRows, mCols));
+  const Matrix_f mf = arma::conv_to<Matrix_f>::from(vornaTest::columnMajor(mData, mRows, mCols));
   vornaTest::expectColumn(stddev_f(mf, 1, 0), mfColStd0, 1e-5, "per column");
   vornaTest::expectColumn(stddev_f(mf, 2, 1), mfRowStd1, 1e-5, "per row");
 }
 
 TEST(MatrixNorms, KindsOfRealAndComplexMatrices) {
-  const Matrix_d m = fixtureMatrix(mData, mRows, mCols);
+  const Matrix_d m = vornaTest::columnMajor(mData, mRows, mCols);
   Matrix_c mc(mcRows, mcCols);
   for (arma::uword i = 0; i < mc.n_elem; ++i)
     mc[i] = {mcRe[i], mcIm[i]};

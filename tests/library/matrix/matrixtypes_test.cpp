@@ -1,3 +1,4 @@
+// The toolkit's matrix types: fixed element widths.
 #include "matrix/matrixtypes.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Three- and four-dimensional arrays: columns, planes, stacks, index lists against numpy.
 #include "matrix/multiarray.h"
 
 #include <gtest/gtest.h>

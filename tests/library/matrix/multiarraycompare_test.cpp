@@ -1,4 +1,7 @@
+// Element-wise comparisons of multi-dimensional arrays.
 #include "matrix/multiarraycompare.h"
+
+#include "vornatest.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +14,12 @@ namespace {
 using Mask3 = boost::multi_array<bool, 3>;
 using Mask4 = boost::multi_array<bool, 4>;
 
-constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using vornaTest::kInf;
+using vornaTest::kNaN;
 
 // Column-major storage-order values: 1, 2, 2, NaN, -inf, +inf, -0.0, 3 (0 = false, 1 = true
 // in the expected masks below, in the same order).
-const std::vector<double> kValues{1.0, 2.0, 2.0, kNan, -kInf, kInf, -0.0, 3.0};
+const std::vector<double> kValues{1.0, 2.0, 2.0, kNaN, -kInf, kInf, -0.0, 3.0};
 
 template <class A> A filledArray(A a) {
   std::copy(kValues.begin(), kValues.end(), a.data());
@@ -51,12 +54,12 @@ TEST(MultiArrayCompare, ComparisonsAndMarkersFollowIeeeRulesInThreeAndFourDimens
       {{"eq 2", 2.0, {0, 1, 1, 0, 0, 0, 0, 0}}, eq, eq},
       {{"eq 0 (matches -0.0)", 0.0, {0, 0, 0, 0, 0, 0, 1, 0}}, eq, eq},
       {{"eq +inf", kInf, {0, 0, 0, 0, 0, 1, 0, 0}}, eq, eq},
-      {{"eq NaN", kNan, {0, 0, 0, 0, 0, 0, 0, 0}}, eq, eq},
+      {{"eq NaN", kNaN, {0, 0, 0, 0, 0, 0, 0, 0}}, eq, eq},
       {{"lt 2", 2.0, {1, 0, 0, 0, 1, 0, 1, 0}}, lt, lt},
       {{"lt 0", 0.0, {0, 0, 0, 0, 1, 0, 0, 0}}, lt, lt},
       {{"lt lowest", std::numeric_limits<double>::lowest(), {0, 0, 0, 0, 1, 0, 0, 0}}, lt, lt},
       {{"goet 2", 2.0, {0, 1, 1, 0, 0, 1, 0, 1}}, goet, goet},
-      {{"goet NaN", kNan, {0, 0, 0, 0, 0, 0, 0, 0}}, goet, goet},
+      {{"goet NaN", kNaN, {0, 0, 0, 0, 0, 0, 0, 0}}, goet, goet},
       {{"gt 2", 2.0, {0, 0, 0, 0, 0, 1, 0, 1}}, gt, gt},
       {{"gt -inf", -kInf, {1, 1, 1, 0, 0, 1, 1, 1}}, gt, gt},
   };

@@ -1,8 +1,12 @@
+// Reductions and element operations on multi-dimensional arrays against numpy.
 #include "matrix/multiarrayops.h"
+
+#include "vornatest.h"
 
 #include "fdm/fdm.h"
 
 #include <gtest/gtest.h>
+#include <span>
 
 #include <cmath>
 #include <limits>
@@ -15,7 +19,7 @@ namespace {
 using Extents3 = std::array<long, 3>;
 using Extents4 = std::array<long, 4>;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using vornaTest::kNaN;
 
 // Column-major arrays filled from storage-order data.
 Matrix3d_d array3(const Extents3& e, const double* data) {
@@ -45,9 +49,9 @@ Matrix4d_d ramp4(const Extents4& e) {
 
 // Relative tolerance 1e-12 against numpy (its summation order differs from ours).
 void expectNear(const double* got, const double* expected, std::size_t n, const char* what) {
-  for (std::size_t i = 0; i < n; ++i)
-    EXPECT_NEAR(got[i], expected[i], 1e-12 * std::max(1.0, std::abs(expected[i])))
-        << what << ", storage position " << i;
+  EXPECT_TRUE(
+      vornaTest::allClose(std::span(got, n), std::span(expected, n), vornaTest::relAboveOne(1e-12)))
+      << what << " (storage order)";
 }
 
 std::vector<long> shape(const Matrix3d_d& a) { return {a.shape(), a.shape() + 3}; }

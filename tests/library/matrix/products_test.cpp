@@ -1,4 +1,7 @@
+// Matrix products and powers against naive products.
 #include "matrix/products.h"
+
+#include "vornatest.h"
 
 #include <gtest/gtest.h>
 
@@ -13,23 +16,14 @@ using namespace vornaMatrix;
 
 namespace {
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using vornaTest::kInf;
+using vornaTest::kNaN;
 using cx = std::complex<double>;
 
-// Equal values, NaN matching NaN, and the same sign of zero.
-bool same(double a, double b) {
-  if (std::isnan(a) || std::isnan(b))
-    return std::isnan(a) && std::isnan(b);
-  return a == b && std::signbit(a) == std::signbit(b);
-}
+using vornaTest::identical;
 
 template <class M> void expectSame(const M& got, const M& want, const std::string& what) {
-  ASSERT_EQ(got.n_rows, want.n_rows) << what;
-  ASSERT_EQ(got.n_cols, want.n_cols) << what;
-  for (arma::uword i = 0; i < got.n_elem; ++i)
-    EXPECT_TRUE(same(got(i), want(i)))
-        << what << " element " << i << ": " << got(i) << " vs " << want(i);
+  EXPECT_TRUE(vornaTest::allIdentical(got, want)) << what;
 }
 
 Matrix_d naiveProduct(const Matrix_d& a, const Matrix_d& b) {
@@ -142,7 +136,7 @@ TEST(MatrixPowers, SpecialExponentsAreExactProductsOthersUseThePowerFunction) {
     const Matrix_d m = arma::reshape(Matrix_d(v), 2, 3);
     expectSame(pow_d(m, c.p), Matrix_d(arma::reshape(Matrix_d(c.want), 2, 3)), "matrix, " + what);
   }
-  EXPECT_TRUE(same(pow_d(Vector_d{9.0}, 0.5)(0), 3.0));
+  EXPECT_TRUE(identical(pow_d(Vector_d{9.0}, 0.5)(0), 3.0));
 }
 
 TEST(MatrixPowers, ScalarBaseRaisedToEveryExponent) {
@@ -186,8 +180,8 @@ TEST(MatrixPowers, ComplexScalarPowerUsesThePrincipalLogarithm) {
   for (const auto& c : cases) {
     const cx got = pow_c(c.z, c.p);
     if (c.tol == 0) {
-      EXPECT_TRUE(same(got.real(), c.want.real())) << c.what << ": " << got;
-      EXPECT_TRUE(same(got.imag(), c.want.imag())) << c.what << ": " << got;
+      EXPECT_TRUE(identical(got.real(), c.want.real())) << c.what << ": " << got;
+      EXPECT_TRUE(identical(got.imag(), c.want.imag())) << c.what << ": " << got;
     } else {
       EXPECT_NEAR(got.real(), c.want.real(), c.tol) << c.what;
       EXPECT_NEAR(got.imag(), c.want.imag(), c.tol) << c.what;
@@ -204,7 +198,7 @@ TEST(MatrixPowers, ComplexContainerPowersMultiplyForTwoAndThree) {
   // (-1 + 0i)^2 is exactly 1 - 0i here, where the scalar form leaves ~1e-16 in the imaginary
   // part.
   EXPECT_EQ(sq(1).real(), 1.0);
-  EXPECT_TRUE(same(sq(1).imag(), -0.0));
+  EXPECT_TRUE(identical(sq(1).imag(), -0.0));
   EXPECT_EQ(sq(2), v(2) * v(2));
   EXPECT_EQ(pow_c(v, 1)(2), v(2));
   const Vector_c other = pow_c(v, 0.25);

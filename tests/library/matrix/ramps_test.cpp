@@ -1,3 +1,4 @@
+// Integer, stepped and float ramps and linspace against numpy.
 #include "matrix/ramps.h"
 
 #include "system/random15.h"
@@ -18,8 +19,8 @@ namespace {
 
 #include "ramps_fixtures.inc"
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
+using vornaTest::kInf;
+using vornaTest::kNaN;
 
 std::vector<int> iota(int first, int count) {
   std::vector<int> r(static_cast<std::size_t>(count));
@@ -126,8 +127,10 @@ TEST(Ramps, FloatRampsThatCouldNeverEndThrowInsteadOfRunningOn) {
   for (const auto& c : endless) {
     SCOPED_TRACE(std::to_string(c[0]) + " : " + std::to_string(c[2]) + " : " +
                  std::to_string(c[1]));
-    EXPECT_NE(vornaTest::fatalText([&] { vornaMatrix::ramp(c[0], c[1], c[2]); }), "(nothing thrown)");
-    EXPECT_NE(vornaTest::fatalText([&] { vornaMatrix::ramp_c(c[0], c[1], c[2]); }), "(nothing thrown)");
+    EXPECT_NE(vornaTest::fatalText([&] { vornaMatrix::ramp(c[0], c[1], c[2]); }),
+              "(nothing thrown)");
+    EXPECT_NE(vornaTest::fatalText([&] { vornaMatrix::ramp_c(c[0], c[1], c[2]); }),
+              "(nothing thrown)");
   }
   // An infinite step leaves the range at once; an infinite end pointing away gives nothing.
   const Vector_d once = vornaMatrix::ramp(0.0, 1.0, kInf);

@@ -1,3 +1,4 @@
+// Column reductions: extremes, norms, products, statistics, differences and NaN-ignoring forms.
 #include "matrix/reductions.h"
 
 #include "vornatest.h"
@@ -16,8 +17,8 @@ namespace {
 
 using namespace vornaMatrix;
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
+using vornaTest::kInf;
+using vornaTest::kNaN;
 
 #include "reductions_fixtures.inc"
 
@@ -195,7 +196,8 @@ TEST(ColumnStatistics, MedianOfDataWithNaNIsNaNAndInfinitiesOrder) {
 
 TEST(NanIgnoringReductions, LeaveOutNaNAndForSumsInfinities) {
   const Vector_d g = col(gappy);
-  EXPECT_TRUE(vornaTest::nearRel(nanmean_d(g), gappyNanmean, 0)); // holds +inf, which nanmean counts
+  EXPECT_TRUE(
+      vornaTest::nearRel(nanmean_d(g), gappyNanmean, 0)); // holds +inf, which nanmean counts
   EXPECT_TRUE(vornaTest::nearRel(nansum_d(g), gappyNansum, 1e-13));
   EXPECT_TRUE(vornaTest::nearRel(nanstddev_d(g, 1), gappyNanstd0, 1e-13));
   EXPECT_TRUE(vornaTest::nearRel(nanstddev_d(g, 0), gappyNanstd1, 1e-13));
@@ -223,7 +225,8 @@ TEST(ColumnProducts, RunInPositionOrderAndRejectEmptyColumns) {
   // (inf + i inf) * 1 must stay infinite, not come out as NaN + i NaN.
   const std::complex<double> q = prod_c(Vector_c{{kInf, kInf}, {1, 0}});
   EXPECT_TRUE(std::isinf(q.real()) || std::isinf(q.imag()));
-  EXPECT_EQ(vornaTest::thrownMessage([] { prod_d(Vector_d()); }), "Mat::operator(): index out of bounds");
+  EXPECT_EQ(vornaTest::thrownMessage([] { prod_d(Vector_d()); }),
+            "Mat::operator(): index out of bounds");
   EXPECT_THROW(prod_c(Vector_c()), std::out_of_range);
 }
 
@@ -274,7 +277,8 @@ TEST(ColumnNorms, PNormsOfRealAndComplexColumns) {
 
 TEST(ListMeans, ElementWiseOverColumnsAndMatrices) {
   vornaTest::expectColumn(mean_d(std::vector<Vector_d>{{1, 2}, {3, 4}}), {2, 3}, 0, "columns");
-  vornaTest::expectColumn(mean_d(std::vector<Vector_d>{{1, 2}, {3, 4, 99}}), {2, 3}, 0, "longer later");
+  vornaTest::expectColumn(mean_d(std::vector<Vector_d>{{1, 2}, {3, 4, 99}}), {2, 3}, 0,
+                          "longer later");
   vornaTest::expectColumn(mean_d(std::vector<Vector_d>{{1, kNaN}, {3, 4}}), {2, kNaN}, 0, "NaN");
   EXPECT_EQ(mean_d(std::vector<Vector_d>{}).n_elem, 0u);
   EXPECT_THROW(mean_d(std::vector<Vector_d>{{1, 2}, {3}}), std::out_of_range);

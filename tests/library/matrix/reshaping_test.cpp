@@ -1,4 +1,7 @@
+// Flips, reshapes and diagonal matrices for every element type.
 #include "matrix/reshaping.h"
+
+#include "vornatest.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +14,6 @@ using cd = std::complex<double>;
 
 template <class V> std::vector<typename V::elem_type> elems(const V& v) {
   return std::vector<typename V::elem_type>(v.begin(), v.end());
-}
-
-template <class M> bool same(const M& a, const M& b) {
-  return arma::size(a) == arma::size(b) && arma::all(arma::vectorise(a == b));
 }
 
 } // namespace
@@ -40,16 +39,16 @@ TEST(Reshaping, ColumnFlipsReverseEveryElementType) {
 
 TEST(Reshaping, MatrixFlipsReverseRowsOrColumnsAndKeepEmptyShapes) {
   const Matrix_d m{{1, 2, 3}, {4, 5, 6}};
-  EXPECT_TRUE(same(vornaMatrix::flipud_d(m), Matrix_d{{4, 5, 6}, {1, 2, 3}}));
-  EXPECT_TRUE(same(vornaMatrix::fliplr_d(m), Matrix_d{{3, 2, 1}, {6, 5, 4}}));
+  EXPECT_TRUE(vornaTest::allClose(vornaMatrix::flipud_d(m), Matrix_d{{4, 5, 6}, {1, 2, 3}}));
+  EXPECT_TRUE(vornaTest::allClose(vornaMatrix::fliplr_d(m), Matrix_d{{3, 2, 1}, {6, 5, 4}}));
   const Matrix_f f = arma::conv_to<Matrix_f>::from(m);
-  EXPECT_TRUE(same(vornaMatrix::flipud_f(f), Matrix_f{{4, 5, 6}, {1, 2, 3}}));
-  EXPECT_TRUE(same(vornaMatrix::fliplr_f(f), Matrix_f{{3, 2, 1}, {6, 5, 4}}));
+  EXPECT_TRUE(vornaTest::allClose(vornaMatrix::flipud_f(f), Matrix_f{{4, 5, 6}, {1, 2, 3}}));
+  EXPECT_TRUE(vornaTest::allClose(vornaMatrix::fliplr_f(f), Matrix_f{{3, 2, 1}, {6, 5, 4}}));
   const Matrix_c c{{cd(1, 1), cd(2, 0)}, {cd(0, 3), cd(4, -4)}};
-  EXPECT_TRUE(
-      same(vornaMatrix::flipud_c(c), Matrix_c{{cd(0, 3), cd(4, -4)}, {cd(1, 1), cd(2, 0)}}));
-  EXPECT_TRUE(
-      same(vornaMatrix::fliplr_c(c), Matrix_c{{cd(2, 0), cd(1, 1)}, {cd(4, -4), cd(0, 3)}}));
+  EXPECT_TRUE(vornaTest::allClose(vornaMatrix::flipud_c(c),
+                                  Matrix_c{{cd(0, 3), cd(4, -4)}, {cd(1, 1), cd(2, 0)}}));
+  EXPECT_TRUE(vornaTest::allClose(vornaMatrix::fliplr_c(c),
+                                  Matrix_c{{cd(2, 0), cd(1, 1)}, {cd(4, -4), cd(0, 3)}}));
   for (const auto& shape : {arma::size(0, 3), arma::size(4, 0), arma::size(0, 0)}) {
     const Matrix_d empty(shape);
     EXPECT_EQ(arma::size(vornaMatrix::flipud_d(empty)), shape);
@@ -60,15 +59,17 @@ TEST(Reshaping, MatrixFlipsReverseRowsOrColumnsAndKeepEmptyShapes) {
 TEST(Reshaping, ReshapeRereadsStorageOrderAndDropsTheRest) {
   const Vector_d six = arma::regspace(1.0, 6.0), eight = arma::regspace(1.0, 8.0);
   const Matrix_d expected{{1, 3, 5}, {2, 4, 6}};
-  EXPECT_TRUE(same(vornaMatrix::reshape(six, 2, 3), expected));
-  EXPECT_TRUE(same(vornaMatrix::reshape(eight, 2, 3), expected));
-  EXPECT_TRUE(same(vornaMatrix::reshape(Matrix_d{{1, 4}, {2, 5}, {3, 6}}, 2, 3), expected));
-  EXPECT_TRUE(same(vornaMatrix::reshape(eight, 1, 2), Matrix_d{{1, 2}}));
+  EXPECT_TRUE(vornaTest::allClose(vornaMatrix::reshape(six, 2, 3), expected));
+  EXPECT_TRUE(vornaTest::allClose(vornaMatrix::reshape(eight, 2, 3), expected));
+  EXPECT_TRUE(
+      vornaTest::allClose(vornaMatrix::reshape(Matrix_d{{1, 4}, {2, 5}, {3, 6}}, 2, 3), expected));
+  EXPECT_TRUE(vornaTest::allClose(vornaMatrix::reshape(eight, 1, 2), Matrix_d{{1, 2}}));
   EXPECT_EQ(arma::size(vornaMatrix::reshape(six, 0, 3)), arma::size(0, 3));
   const Vector_c z{cd(1, 1), cd(2, 2), cd(3, 3)};
-  EXPECT_TRUE(same(vornaMatrix::reshape(z, 1, 3), Matrix_c{{cd(1, 1), cd(2, 2), cd(3, 3)}}));
-  EXPECT_TRUE(same(vornaMatrix::reshape(Matrix_c{{cd(1, 0), cd(0, 1)}}, 2, 1),
-                   Matrix_c(Vector_c{cd(1, 0), cd(0, 1)})));
+  EXPECT_TRUE(
+      vornaTest::allClose(vornaMatrix::reshape(z, 1, 3), Matrix_c{{cd(1, 1), cd(2, 2), cd(3, 3)}}));
+  EXPECT_TRUE(vornaTest::allClose(vornaMatrix::reshape(Matrix_c{{cd(1, 0), cd(0, 1)}}, 2, 1),
+                                  Matrix_c(Vector_c{cd(1, 0), cd(0, 1)})));
 #if defined(VORNA_CHECKED) && VORNA_CHECKED
   // Asking for more elements than the input holds would read past it.
   EXPECT_THROW(vornaMatrix::reshape(six, 3, 3), std::out_of_range);
@@ -78,7 +79,8 @@ TEST(Reshaping, ReshapeRereadsStorageOrderAndDropsTheRest) {
   EXPECT_THROW(vornaMatrix::reshape(six, -1, 3), std::out_of_range);
 #else
   // Release builds never read past the input: the missing tail stays zero.
-  EXPECT_TRUE(same(vornaMatrix::reshape(six, 2, 4), Matrix_d{{1, 3, 5, 0}, {2, 4, 6, 0}}));
+  EXPECT_TRUE(
+      vornaTest::allClose(vornaMatrix::reshape(six, 2, 4), Matrix_d{{1, 3, 5, 0}, {2, 4, 6, 0}}));
 #endif
 }
 
@@ -111,14 +113,15 @@ TEST(Reshaping, DiagonalsOfMatricesAndMatricesFromDiagonals) {
     EXPECT_THROW(vornaMatrix::diag_c(mc, k), std::logic_error);
   }
 
+  EXPECT_TRUE(vornaTest::allClose(vornaMatrix::diag_d(Vector_d{7, 8}, -1),
+                                  Matrix_d{{0, 0, 0}, {7, 0, 0}, {0, 8, 0}}));
+  EXPECT_TRUE(vornaTest::allClose(vornaMatrix::diag_d(Vector_d{7, 8}, 1),
+                                  Matrix_d{{0, 7, 0}, {0, 0, 8}, {0, 0, 0}}));
   EXPECT_TRUE(
-      same(vornaMatrix::diag_d(Vector_d{7, 8}, -1), Matrix_d{{0, 0, 0}, {7, 0, 0}, {0, 8, 0}}));
-  EXPECT_TRUE(
-      same(vornaMatrix::diag_d(Vector_d{7, 8}, 1), Matrix_d{{0, 7, 0}, {0, 0, 8}, {0, 0, 0}}));
-  EXPECT_TRUE(same(vornaMatrix::diag_d(Vector_d{7, 8}, 0), Matrix_d{{7, 0}, {0, 8}}));
+      vornaTest::allClose(vornaMatrix::diag_d(Vector_d{7, 8}, 0), Matrix_d{{7, 0}, {0, 8}}));
   EXPECT_EQ(arma::size(vornaMatrix::diag_d(Vector_d(), 2)), arma::size(2, 2));
-  EXPECT_TRUE(same(vornaMatrix::diag_c(Vector_c{cd(0, 1)}, 1),
-                   Matrix_c{{cd(0, 0), cd(0, 1)}, {cd(0, 0), cd(0, 0)}}));
+  EXPECT_TRUE(vornaTest::allClose(vornaMatrix::diag_c(Vector_c{cd(0, 1)}, 1),
+                                  Matrix_c{{cd(0, 0), cd(0, 1)}, {cd(0, 0), cd(0, 0)}}));
 }
 
 TEST(Reshaping, ScalarConcatenationBuildsColumns) {

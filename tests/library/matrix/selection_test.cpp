@@ -1,4 +1,7 @@
+// Selection and assignment by position lists, local extrema and neighbour searches.
 #include "matrix/selection.h"
+
+#include "vornatest.h"
 
 #include <gtest/gtest.h>
 
@@ -8,18 +11,8 @@
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using vornaTest::kNaN;
 constexpr double kMax = std::numeric_limits<double>::max();
-
-// Runs f, expecting armadillo's bounds error text.
-template <class F> void expectBoundsError(F f) {
-  try {
-    f();
-    ADD_FAILURE() << "no exception";
-  } catch (const std::out_of_range& e) {
-    EXPECT_STREQ(e.what(), "Mat::operator(): index out of bounds");
-  }
-}
 
 template <class V> std::vector<double> values(const V& v) {
   return std::vector<double>(v.begin(), v.end());
@@ -111,15 +104,20 @@ TEST(Selection, RowAndColumnListsSelectEveryCombinationAndRaiseOutside) {
                                  Matrix_d(1, 1, arma::fill::value(20.0)), "absdiff", 0.0));
 
   // Positions outside, negative ones and NaN included, raise armadillo's bounds error.
-  expectBoundsError([&] { vornaMatrix::MIndex_d(m, std::vector<int>{3}, std::vector<int>{0}); });
-  expectBoundsError([&] { vornaMatrix::MIndex_d(m, std::vector<int>{-1}, std::vector<int>{0}); });
-  expectBoundsError([&] { vornaMatrix::MIndex_d(m, Vector_d{0}, Vector_d{3.0}); });
-  expectBoundsError([&] { vornaMatrix::MIndex_d(m, Vector_d{kNaN}, Vector_d{0}); });
-  expectBoundsError([&] { vornaMatrix::MIndex_d(m, Vector_d{-1.0}, Vector_d{0}); });
-  expectBoundsError([&] { vornaMatrix::MIndex_c(mc, Vector_d{0}, Vector_d{0, 4}); });
-  expectBoundsError(
+  vornaTest::expectIndexOutOfBounds(
+      [&] { vornaMatrix::MIndex_d(m, std::vector<int>{3}, std::vector<int>{0}); });
+  vornaTest::expectIndexOutOfBounds(
+      [&] { vornaMatrix::MIndex_d(m, std::vector<int>{-1}, std::vector<int>{0}); });
+  vornaTest::expectIndexOutOfBounds([&] { vornaMatrix::MIndex_d(m, Vector_d{0}, Vector_d{3.0}); });
+  vornaTest::expectIndexOutOfBounds([&] { vornaMatrix::MIndex_d(m, Vector_d{kNaN}, Vector_d{0}); });
+  vornaTest::expectIndexOutOfBounds([&] { vornaMatrix::MIndex_d(m, Vector_d{-1.0}, Vector_d{0}); });
+  vornaTest::expectIndexOutOfBounds([&] {
+    vornaMatrix::MIndex_c(mc, Vector_d{0}, Vector_d{0, 4});
+  });
+  vornaTest::expectIndexOutOfBounds(
       [&] { vornaMatrix::MVectorIndex_d(v, std::vector<int>{0}, std::vector<int>{3}); });
-  expectBoundsError([&] { vornaMatrix::MVectorIndex_d(v, Vector_d{0}, Vector_d{-2}); });
+  vornaTest::expectIndexOutOfBounds(
+      [&] { vornaMatrix::MVectorIndex_d(v, Vector_d{0}, Vector_d{-2}); });
 }
 
 TEST(Selection, AssignmentsWriteInOrderAndKeepEarlierWritesWhenTheyRaise) {
@@ -128,12 +126,17 @@ TEST(Selection, AssignmentsWriteInOrderAndKeepEarlierWritesWhenTheyRaise) {
   vornaMatrix::VIndexAssign_d(&dst, Vector_d{2.5, 0, 2, 9}, Vector_d{1, 2, 3});
   EXPECT_EQ(values(dst), (std::vector<double>{2, 0, 3}));
   dst.zeros();
-  expectBoundsError([&] { vornaMatrix::VIndexAssign_d(&dst, Vector_d{0, 5}, Vector_d{1, 2}); });
+  vornaTest::expectIndexOutOfBounds([&] {
+    vornaMatrix::VIndexAssign_d(&dst, Vector_d{0, 5}, Vector_d{1, 2});
+  });
   EXPECT_EQ(values(dst), (std::vector<double>{1, 0, 0}));
   dst.zeros();
-  expectBoundsError([&] { vornaMatrix::VIndexAssign_d(&dst, Vector_d{2}, Vector_d{1, 2}); });
+  vornaTest::expectIndexOutOfBounds([&] {
+    vornaMatrix::VIndexAssign_d(&dst, Vector_d{2}, Vector_d{1, 2});
+  });
   EXPECT_EQ(values(dst), (std::vector<double>{0, 0, 1}));
-  expectBoundsError([&] { vornaMatrix::VIndexAssign_d(&dst, Vector_d{kNaN}, Vector_d{1}); });
+  vornaTest::expectIndexOutOfBounds(
+      [&] { vornaMatrix::VIndexAssign_d(&dst, Vector_d{kNaN}, Vector_d{1}); });
   vornaMatrix::VIndexAssign_d(&dst, Vector_d{0}, Vector_d());
   EXPECT_EQ(values(dst), (std::vector<double>{0, 0, 1}));
 
@@ -141,8 +144,10 @@ TEST(Selection, AssignmentsWriteInOrderAndKeepEarlierWritesWhenTheyRaise) {
   vornaMatrix::VIndexAssign_f(&dstF, Vector_d{1.2}, Vector_f{4});
   vornaMatrix::VIndexAssign_f(&dstF, std::vector<int>{0, 0}, Vector_f{5, 6});
   EXPECT_EQ(values(dstF), (std::vector<double>{6, 4}));
-  expectBoundsError([&] { vornaMatrix::VIndexAssign_f(&dstF, std::vector<int>{2}, Vector_f{1}); });
-  expectBoundsError([&] { vornaMatrix::VIndexAssign_f(&dstF, Vector_d{-1}, Vector_f{1}); });
+  vornaTest::expectIndexOutOfBounds(
+      [&] { vornaMatrix::VIndexAssign_f(&dstF, std::vector<int>{2}, Vector_f{1}); });
+  vornaTest::expectIndexOutOfBounds(
+      [&] { vornaMatrix::VIndexAssign_f(&dstF, Vector_d{-1}, Vector_f{1}); });
 
   // Row and column lists: src(i, j) goes to (rows[i], cols[j]); src is checked before dst.
   Matrix_d m(3, 3, arma::fill::zeros);
@@ -150,13 +155,13 @@ TEST(Selection, AssignmentsWriteInOrderAndKeepEarlierWritesWhenTheyRaise) {
                               Matrix_d{{5, 99}, {6, 99}, {99, 99}});
   EXPECT_TRUE(arma::approx_equal(m, Matrix_d{{0, 6, 0}, {0, 0, 0}, {0, 5, 0}}, "absdiff", 0.0));
   m.zeros();
-  expectBoundsError([&] {
+  vornaTest::expectIndexOutOfBounds([&] {
     vornaMatrix::MIndexAssign_d(&m, std::vector<int>{0, 1}, std::vector<int>{0, 1},
                                 Matrix_d(Vector_d{1, 2}));
   });
   EXPECT_EQ(m(0, 0), 1.0);
   EXPECT_EQ(arma::accu(m), 1.0);
-  expectBoundsError([&] {
+  vornaTest::expectIndexOutOfBounds([&] {
     vornaMatrix::MIndexAssign_d(&m, std::vector<int>{3}, std::vector<int>{0},
                                 Matrix_d(1, 1, arma::fill::ones));
   });
@@ -165,7 +170,7 @@ TEST(Selection, AssignmentsWriteInOrderAndKeepEarlierWritesWhenTheyRaise) {
   vornaMatrix::MIndexAssign_c(&mc, Vector_d{1}, Vector_d{0},
                               Matrix_c(1, 1, arma::fill::value(std::complex<double>(1, -1))));
   EXPECT_EQ(mc(1, 0), std::complex<double>(1, -1));
-  expectBoundsError([&] {
+  vornaTest::expectIndexOutOfBounds([&] {
     vornaMatrix::MIndexAssign_c(&mc, Vector_d{0}, Vector_d{2},
                                 Matrix_c(1, 1, arma::fill::value(std::complex<double>(1, -1))));
   });
@@ -269,7 +274,7 @@ TEST(Selection, TimeWindowSearchReportsRunAndExtremes) {
   // A time inside the window beyond the value column raises; earlier outputs stay.
   int last = 0, minIndex = 0, maxIndex = 0;
   double minValue = 0, maxValue = 0;
-  expectBoundsError([&] {
+  vornaTest::expectIndexOutOfBounds([&] {
     vornaMatrix::FindMinMaxAndTimeLimit(&last, &minValue, &minIndex, &maxValue, &maxIndex,
                                         Vector_d{4}, t, 0, 2);
   });

@@ -1,3 +1,4 @@
+// Unique values, set differences and combinations against numpy.
 #include "matrix/sets.h"
 
 #include "vornatest.h"
@@ -13,8 +14,8 @@ namespace {
 
 using namespace vornaMatrix;
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
+using vornaTest::kInf;
+using vornaTest::kNaN;
 
 struct UniqueCase {
   const char* name;
@@ -41,13 +42,10 @@ void expectExactly(const Vector_d& actual, const std::vector<double>& expected,
 
 void expectRows(const Matrix_d& actual, int rows, const std::vector<double>& rowMajor,
                 const std::string& what) {
-  const int cols = rows == 0 ? 0 : static_cast<int>(rowMajor.size()) / rows;
-  ASSERT_EQ(actual.n_rows, static_cast<arma::uword>(rows)) << what;
-  ASSERT_EQ(actual.n_cols, static_cast<arma::uword>(cols)) << what;
-  for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < cols; ++c)
-      EXPECT_EQ(actual(r, c), rowMajor[static_cast<size_t>(r * cols + c)])
-          << what << " (" << r << ", " << c << ")";
+  const arma::uword n = static_cast<arma::uword>(rows);
+  const Matrix_d expected =
+      n == 0 ? Matrix_d() : Matrix_d(rowMajor.data(), rowMajor.size() / n, n).t();
+  EXPECT_TRUE(vornaTest::allClose(actual, expected)) << what;
 }
 
 TEST(UniqueValues, MatchNumpyForColumnsAndWholeMatrices) {

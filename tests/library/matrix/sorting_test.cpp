@@ -1,4 +1,8 @@
+// Sorting with permutations: ties, NaN and extremes against a stable argsort.
 #include "matrix/matrixreductions.h"
+
+#include "vornatest.h"
+
 #include "matrix/reductions.h"
 
 #include <gtest/gtest.h>
@@ -15,18 +19,15 @@ namespace {
 
 using namespace vornaMatrix;
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
+using vornaTest::kInf;
+using vornaTest::kNaN;
 const float kFNaN = std::numeric_limits<float>::quiet_NaN();
 const float kFInf = std::numeric_limits<float>::infinity();
 
 #include "sorting_fixtures.inc"
 
-// Same value, NaN matching NaN and the sign of zero ignored (ties between -0 and +0 stay in
-// input order, so the values still match position by position).
-template <typename T> bool sameValue(T a, T b) {
-  return (std::isnan(a) && std::isnan(b)) || a == b;
-}
+// Ties between -0 and +0 stay in input order, so the values still match position by position.
+using vornaTest::sameValue;
 
 // numpy's argsort(kind='stable'): ties, NaN (last), infinities and the largest finite values,
 // which used to stop the sort.

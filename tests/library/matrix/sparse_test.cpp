@@ -1,3 +1,4 @@
+// Sparse matrices: linear positions, mask assignment, thresholds and printing.
 #include "matrix/sparse.h"
 
 #include "system/debugoutput.h"
@@ -16,7 +17,7 @@ namespace {
 using namespace vornaMatrix;
 using Positions = std::vector<int>;
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
+using vornaTest::kNaN;
 const char* const kOutOfBounds = "SpMat::operator(): out of bounds";
 
 // Stored elements as (row, column, value), column-major.

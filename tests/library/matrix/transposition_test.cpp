@@ -1,3 +1,4 @@
+// Transposition and page-wise reshaping against numpy.
 #include "matrix/transposition.h"
 
 #include "vornatest.h"

@@ -1,4 +1,7 @@
+// The platform filter kernels: direct-form filtering with states against scipy.
 #include "fdm/fdm.h"
+
+#include "vornatest.h"
 
 #include <gtest/gtest.h>
 
@@ -75,16 +78,15 @@ const KernelInfo& kernelFor(bool complex, bool fir, bool reverse) {
   std::abort();
 }
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using vornaTest::kNaN;
 constexpr double kSentinel = -12345.5;
 
 // scipy runs the same recursion in a slightly different operation order for complex values, so
 // results agree to rounding: |got - want| <= 1e-12 * (1 + |want|).
+// Within 1e-12 * (1 + |want|).
 void expectClose(const std::vector<double>& got, const std::vector<double>& want,
                  const std::string& what) {
-  ASSERT_EQ(got.size(), want.size()) << what;
-  for (size_t i = 0; i < want.size(); ++i)
-    EXPECT_NEAR(got[i], want[i], 1e-12 * (1 + std::abs(want[i]))) << what << " [" << i << "]";
+  EXPECT_TRUE(vornaTest::allClose(got, want, vornaTest::relTol(1e-12, 1e-12))) << what;
 }
 
 // Reverses a signal by element: complex values keep their (real, imaginary) order.

@@ -1,4 +1,7 @@
+// The platform's elementary functions: values, domain errors, limits, exact special cases.
 #include "fdm/fdm.h"
+
+#include "vornatest.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +12,8 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using vornaTest::kInf;
+using vornaTest::kPi;
 
 struct MathCase {
   const char* what;

@@ -10,9 +10,14 @@ initial states are small dyadic numbers, exact in both languages.
 """
 
 import os
+import sys
 
 import numpy as np
 from scipy import signal
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
+from fixturewriter import num
+from fixturewriter import write_lines
 
 rng = np.random.default_rng(20240611)
 
@@ -64,7 +69,7 @@ def flat(values, is_complex, tail):
     if is_complex:
         values = np.asarray(values, complex)
         values = np.column_stack([values.real, values.imag]).ravel()
-    words = [repr(float(v)) + "," for v in values]
+    words = [num(v) + "," for v in values]
     if words:
         words[-1] = words[-1][:-1] + "}" + tail
     else:
@@ -121,8 +126,7 @@ def main():
             lines += flat(c[key], ic, ",")
         lines += flat(c["zf"], ic, "},")
     out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lfilter_fixtures.inc")
-    with open(out, "w") as f:
-        f.write("\n".join(lines) + "\n")
+    write_lines(out, lines)
 
 
 if __name__ == "__main__":

@@ -1,4 +1,7 @@
+// The platform FFT against a naive DFT, forwards and back.
 #include "fft/bihar.h"
+
+#include "vornatest.h"
 
 #include <gtest/gtest.h>
 
@@ -65,10 +68,14 @@ double tolerance(size_t n) { return 1e-13 * static_cast<double>(n); }
 
 void expectForwardMatchesNaive(const std::vector<double>& x, const Spectrum& s) {
   const std::vector<cplx> want = naiveDft(std::vector<cplx>(x.begin(), x.end()), -1);
-  for (size_t k = 0; k < x.size(); ++k) {
-    EXPECT_NEAR(s.re[k], want[k].real(), tolerance(x.size())) << "n=" << x.size() << " k=" << k;
-    EXPECT_NEAR(s.im[k], want[k].imag(), tolerance(x.size())) << "n=" << x.size() << " k=" << k;
+  std::vector<double> re, im;
+  for (const cplx& w : want) {
+    re.push_back(w.real());
+    im.push_back(w.imag());
   }
+  const vornaTest::Tolerance tol = vornaTest::absTol(tolerance(x.size()));
+  EXPECT_TRUE(vornaTest::allClose(s.re, re, tol)) << "n=" << x.size() << " real parts";
+  EXPECT_TRUE(vornaTest::allClose(s.im, im, tol)) << "n=" << x.size() << " imaginary parts";
 }
 
 TEST(fftFourier, UnitImpulsesGiveFlatAndRotatingSpectra) {

@@ -1,3 +1,4 @@
+// Debug output sinks: capture, custom sinks, standard error and concurrent writes.
 #include "system/debugoutput.h"
 
 #include <gtest/gtest.h>

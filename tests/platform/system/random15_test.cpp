@@ -1,3 +1,4 @@
+// The 15-bit random generator: range, uniformity, seeding and per-thread sequences.
 #include "system/random15.h"
 
 #include <gtest/gtest.h>

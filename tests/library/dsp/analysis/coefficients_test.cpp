@@ -1,4 +1,7 @@
+// FIR checks: FIR detection, symmetry classes, zero trimming and equal lengths.
 #include "dsp/analysis/coefficients.h"
+
+#include "vornatest.h"
 
 #include <gtest/gtest.h>
 
@@ -14,18 +17,12 @@ using vornaMath::SignalUtilsIsFir;
 using vornaMath::SignalUtilsRemoveZeros;
 using vornaMath::SignalUtilsSymmetryTest;
 
-const double kNan = std::numeric_limits<double>::quiet_NaN();
+using vornaTest::kNaN;
 
 // Equal lengths and elements, NaN matching NaN.
 void expectSame(const Vector_d& actual, const std::vector<double>& expected,
                 const std::string& what) {
-  ASSERT_EQ(actual.n_elem, expected.size()) << what;
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    if (std::isnan(expected[i]))
-      EXPECT_TRUE(std::isnan(actual(i))) << what << " [" << i << "]";
-    else
-      EXPECT_EQ(actual(i), expected[i]) << what << " [" << i << "]";
-  }
+  EXPECT_TRUE(vornaTest::allClose(actual, expected)) << what;
 }
 
 TEST(SignalUtilsIsFir, LooksOnlyAtTheDenominatorBeyondItsFirstElement) {
@@ -33,7 +30,7 @@ TEST(SignalUtilsIsFir, LooksOnlyAtTheDenominatorBeyondItsFirstElement) {
     std::vector<double> a;
     bool fir;
   } cases[] = {{{1}, true},       {{}, true},         {{0, 0, 0}, true}, {{2, 0, 0}, true},
-               {{0, 0.5}, false}, {{1, kNan}, false}, {{kNan}, true},    {{1, 0, 1e-300}, false}};
+               {{0, 0.5}, false}, {{1, kNaN}, false}, {{kNaN}, true},    {{1, 0, 1e-300}, false}};
   for (const auto& c : cases) {
     EXPECT_EQ(SignalUtilsIsFir(Vector_d{1, 2, 3}, Vector_d(c.a)), c.fir) << c.a.size();
     EXPECT_EQ(SignalUtilsIsFir(Vector_d(), Vector_d(c.a)), c.fir) << c.a.size();
@@ -45,11 +42,11 @@ TEST(SignalUtilsRemoveZeros, TrimsLeadingAndTrailingZerosOnly) {
     std::vector<double> x, expected;
   } cases[] = {{{0, 0, 1, 0, 2, 0}, {1, 0, 2}},
                {{0, 0}, {0}},
-               {{0, kNan, 0}, {0}},
-               {{kNan, 0}, {0}},
-               {{kNan}, {kNan}},
+               {{0, kNaN, 0}, {0}},
+               {{kNaN, 0}, {0}},
+               {{kNaN}, {kNaN}},
                {{3, 0, -1}, {3, 0, -1}},
-               {{0, kNan, 2}, {kNan, 2}},
+               {{0, kNaN, 2}, {kNaN, 2}},
                {{5}, {5}},
                {{}, {}}};
   for (const auto& c : cases)
@@ -75,7 +72,7 @@ TEST(SignalUtilsSymmetryTest, ClassifiesCoefficientColumns) {
       {{1, 2, 1 + 1e-12}, false, 0, "none"},
       {{1, 2, 1 + 1e-10}, false, -1, "none"},
       {{1, 2, 1.5}, false, 0.5, "symmetric"},
-      {{1, 2, 1}, false, kNan, "none"},
+      {{1, 2, 1}, false, kNaN, "none"},
       {{}, false, -1, "symmetric"},
   };
   for (const auto& c : cases)

@@ -1,3 +1,4 @@
+// Frequency and phase responses and their frequency grids against scipy.
 #include "dsp/analysis/frequencyresponse.h"
 
 #include "vornatest.h"
@@ -15,8 +16,8 @@ namespace {
 using namespace vornaMath;
 using vornaTest::fatalText;
 
-constexpr double kPi = 3.141592653589793;
-const double kNan = std::numeric_limits<double>::quiet_NaN();
+using vornaTest::kNaN;
+using vornaTest::kPi;
 const std::complex<double> kI(0.0, 1.0);
 
 #include "response_fixtures.inc"
@@ -24,9 +25,7 @@ const std::complex<double> kI(0.0, 1.0);
 // |actual - expected| <= tol for every element.
 void expectComplex(const Vector_c& actual, const std::vector<std::complex<double>>& expected,
                    double tol, const std::string& what) {
-  ASSERT_EQ(actual.n_elem, expected.size()) << what;
-  for (std::size_t k = 0; k < expected.size(); ++k)
-    EXPECT_LT(std::abs(actual(k) - expected[k]), tol) << what << " [" << k << "]";
+  EXPECT_TRUE(vornaTest::allClose(actual, expected, vornaTest::absTol(tol))) << what;
 }
 
 std::vector<std::complex<double>> joined(const std::vector<double>& re,
@@ -186,7 +185,7 @@ TEST(GetInterpFrequencies, AimsAtAboutEightThousandPoints) {
   EXPECT_TRUE(arma::approx_equal(GetInterpFrequencies(&p, &whole, arma::linspace(0, 1, 9000), ""),
                                  Vector_d(arma::linspace(0, 1, 9000)), "absdiff", 0));
   vornaTest::expectIndexOutOfBounds([&] { GetInterpFrequencies(&p, &whole, Vector_d(), ""); });
-  for (double count : {0.0, -3.0, 0.5, kNan})
+  for (double count : {0.0, -3.0, 0.5, kNaN})
     EXPECT_EQ(fatalText([&] { GetInterpFrequencies(&p, &whole, Vector_d{count}, ""); }),
               "GetInterpFrequencies: the number of frequency points must be at least 1.")
         << count;

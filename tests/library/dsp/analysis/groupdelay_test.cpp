@@ -1,3 +1,4 @@
+// Group delay of filters and of single sections against scipy.
 #include "dsp/analysis/groupdelay.h"
 
 #include "vornatest.h"
@@ -27,8 +28,8 @@ struct GroupDelayCase {
 
 #include "groupdelay_fixtures.inc"
 
-const double kPi = 3.141592653589793;
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
+using vornaTest::kNaN;
+using vornaTest::kPi;
 
 // Group delay of the polynomial sum b_k z^-k at w from its definition, Re(sum k b_k e^-iwk /
 // sum b_k e^-iwk).
@@ -64,7 +65,7 @@ TEST(FilterGroupDelay, LinearPhaseFirFiltersGetTheirExactConstantDelay) {
     std::vector<double> b;
     double delay;
   } cases[] = {
-      {{1, 2, 1}, 1.0}, {{0, 0, 1}, 2.0}, {{0, 1, 2, 1}, 2.0}, {{1, 1}, 0.5},
+      {{1, 2, 1}, 1.0},  {{0, 0, 1}, 2.0}, {{0, 1, 2, 1}, 2.0}, {{1, 1}, 0.5},
       {{1, 0, -1}, 1.0}, {{0, 0, 0}, 0.0}, {{3}, 0.0},
   };
   for (const auto& c : cases)
@@ -121,7 +122,9 @@ TEST(FilterGroupDelay, OnlyAMonicDenominatorTakesTheTransformMethod) {
 TEST(FilterGroupDelay, RefusesNoPointsAndAnEmptyDenominator) {
   for (int n : {0, -1})
     for (const std::vector<double>& a : {std::vector<double>{1.0}, std::vector<double>{1.0, -0.5}})
-      EXPECT_EQ(fatalText([&] { delays({1, 2}, a, n); }),
+      EXPECT_EQ(fatalText([&] {
+                  delays({1, 2}, a, n);
+                }),
                 "Error in FilterGroupDelay: the number of points must be at least 1!");
   vornaTest::expectIndexOutOfBounds([] { delays({1, 2}, {}, 8); });
 }

@@ -1,3 +1,4 @@
+// Impulse responses and the length estimate for stable and unstable filters.
 #include "dsp/analysis/impulseresponse.h"
 
 #include "vornatest.h"
@@ -29,24 +30,24 @@ struct ResponseCase {
 
 #include "impulseresponse_fixtures.inc"
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
+using vornaTest::kNaN;
 
 TEST(FilterImpulseResponseLength, FollowsTheDocumentedRuleOnSmallFilters) {
   const struct {
     std::vector<double> b, a;
     int length;
   } cases[] = {
-      {{1, 2, 3}, {1}, 3},             // FIR: its own length
-      {{1, 2, 3}, {1, 0, 0}, 3},       //
-      {{1}, {1, -0.5}, 13},            // trunc(14.29 - 1)
-      {{0, 0, 1}, {1, -0.5}, 15},      // delay 1: trunc(14.29 + 1)
-      {{0, 0, 0}, {1, -0.5}, 14},      // no non-zero numerator coefficient: delay 0
-      {{1}, {1, -1}, 10},              // pole at 1 taken as -1: 5 periods of 2
-      {{1}, {1, 1}, 10},               // pole at -1
-      {{1}, {1, -2}, 19},              // unstable: trunc(6 / log10 2)
-      {{1, 2}, {2}, 2},                // no poles at all: len(b) + len(a) - 1
-      {{1, 2, 3}, {0, 0, 4}, 5},       // leading zeros of a give no poles either
-      {{1}, {1, -1, 0.25}, 27},        // double pole 0.5: twice the decay, minus 1
+      {{1, 2, 3}, {1}, 3},        // FIR: its own length
+      {{1, 2, 3}, {1, 0, 0}, 3},  //
+      {{1}, {1, -0.5}, 13},       // trunc(14.29 - 1)
+      {{0, 0, 1}, {1, -0.5}, 15}, // delay 1: trunc(14.29 + 1)
+      {{0, 0, 0}, {1, -0.5}, 14}, // no non-zero numerator coefficient: delay 0
+      {{1}, {1, -1}, 10},         // pole at 1 taken as -1: 5 periods of 2
+      {{1}, {1, 1}, 10},          // pole at -1
+      {{1}, {1, -2}, 19},         // unstable: trunc(6 / log10 2)
+      {{1, 2}, {2}, 2},           // no poles at all: len(b) + len(a) - 1
+      {{1, 2, 3}, {0, 0, 4}, 5},  // leading zeros of a give no poles either
+      {{1}, {1, -1, 0.25}, 27},   // double pole 0.5: twice the decay, minus 1
   };
   for (const auto& c : cases)
     EXPECT_EQ(FilterImpulseResponseLength(Vector_d(c.b), Vector_d(c.a), 5e-5), c.length)
@@ -55,8 +56,7 @@ TEST(FilterImpulseResponseLength, FollowsTheDocumentedRuleOnSmallFilters) {
 
 TEST(FilterImpulseResponseLength, AgreesWithAnIndependentEstimateFromTheRoots) {
   for (const LengthCase& c : kLengthCases)
-    EXPECT_EQ(FilterImpulseResponseLength(Vector_d(c.b), Vector_d(c.a), c.tol), c.length)
-        << c.what;
+    EXPECT_EQ(FilterImpulseResponseLength(Vector_d(c.b), Vector_d(c.a), c.tol), c.length) << c.what;
 }
 
 TEST(FilterImpulseResponseLength, ExtremeTolerancesGiveDefinedLengths) {
@@ -76,9 +76,8 @@ TEST(FilterImpulseResponseLengthStable, WithoutPolesIsZero) {
   EXPECT_EQ(FilterImpulseResponseLengthStable(Vector_c(), 5e-5, -1), 0);
   EXPECT_EQ(FilterImpulseResponseLengthStable(Vector_c{cd(0.5, 0.0)}, 5e-5, -1), 13);
   // Poles on the unit circle only: 5 of the longest period, the delay not added.
-  EXPECT_EQ(FilterImpulseResponseLengthStable(Vector_c{std::polar(1.0, 0.5), std::polar(1.0, -0.5),
-                                                       cd(-1.0, 0.0)},
-                                              5e-5, 3),
+  EXPECT_EQ(FilterImpulseResponseLengthStable(
+                Vector_c{std::polar(1.0, 0.5), std::polar(1.0, -0.5), cd(-1.0, 0.0)}, 5e-5, 3),
             62);
 }
 

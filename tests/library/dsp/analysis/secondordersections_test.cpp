@@ -1,3 +1,4 @@
+// Second-order sections from zeros, poles and gain or from coefficients.
 #include "dsp/analysis/secondordersections.h"
 
 #include "dsp/analysis/stability.h"
@@ -46,11 +47,10 @@ cd cascadeResponse(const Matrix_d& sos, double w) {
 
 void expectRows(const Matrix_d& sos, const std::vector<std::vector<double>>& rows, double tol,
                 const std::string& what) {
-  ASSERT_EQ(sos.n_rows, rows.size()) << what;
-  ASSERT_EQ(sos.n_cols, 6u) << what;
-  for (arma::uword r = 0; r < sos.n_rows; ++r)
-    for (arma::uword c = 0; c < 6; ++c)
-      EXPECT_NEAR(sos(r, c), rows[r][c], tol) << what << " row " << r << " column " << c;
+  Matrix_d expected(rows.size(), 6);
+  for (arma::uword r = 0; r < expected.n_rows; ++r)
+    expected.row(r) = arma::Row<double>(rows[r]);
+  EXPECT_TRUE(vornaTest::allClose(sos, expected, vornaTest::absTol(tol))) << what;
 }
 
 TEST(ZeroPoleGainToSecondOrderSections, SmallCasesGiveTheDocumentedRows) {
@@ -60,20 +60,27 @@ TEST(ZeroPoleGainToSecondOrderSections, SmallCasesGiveTheDocumentedRows) {
     std::vector<cd> z, p;
     std::vector<std::vector<double>> rows;
   } cases[] = {
-      {"double zero at -1, pole pair", {-1.0, -1.0}, {0.5 + 0.5 * j, 0.5 - 0.5 * j},
+      {"double zero at -1, pole pair",
+       {-1.0, -1.0},
+       {0.5 + 0.5 * j, 0.5 - 0.5 * j},
        {{1, 2, 1, 1, -1, 0.5}}},
       {"nothing", {}, {}, {{1, 0, 0, 1, 0, 0}}},
       {"one zero, one pole", {0.5}, {0.9}, {{1, -0.5, 0, 1, -0.9, 0}}},
       {"one pole", {}, {0.9}, {{0, 1, 0, 1, -0.9, 0}}},
       {"two real poles", {}, {0.5, -0.5}, {{0, 0, 1, 1, 0, -0.25}}},
       {"pole at the origin", {}, {0.5, 0.0}, {{0, 0, 1, 1, -0.5, 0}}},
-      {"complex poles before real ones", {-1.0, -1.0}, {0.2, 0.5 + 0.5 * j, -0.2, 0.5 - 0.5 * j},
+      {"complex poles before real ones",
+       {-1.0, -1.0},
+       {0.2, 0.5 + 0.5 * j, -0.2, 0.5 - 0.5 * j},
        {{1, 2, 1, 1, -1, 0.5}, {0, 0, 1, 1, 0, -0.04}}},
-      {"nearest the unit circle first", {},
+      {"nearest the unit circle first",
+       {},
        {0.5 * std::exp(1.2 * j), 0.9 * std::exp(0.5 * j), 0.5 * std::exp(-1.2 * j),
         0.9 * std::exp(-0.5 * j)},
        {{0, 0, 1, 1, -1.8 * std::cos(0.5), 0.81}, {0, 0, 1, 1, -std::cos(1.2), 0.25}}},
-      {"real poles by distance from the circle", {0.1, 0.2}, {0.3, -0.95, 0.0, 0.6, 0.1},
+      {"real poles by distance from the circle",
+       {0.1, 0.2},
+       {0.3, -0.95, 0.0, 0.6, 0.1},
        // keys 0.7, 0.05, 1, 0.4, 0.9: poles -0.95, 0.6 | 0.3, 0.1 | 0; zeros nearest in turn
        {{1, -0.3, 0.02, 1, 0.35, -0.57}, {0, 0, 1, 1, -0.4, 0.03}, {0, 1, 0, 1, 0, 0}}},
   };
@@ -87,16 +94,18 @@ TEST(ZeroPoleGainToSecondOrderSections, SmallCasesGiveTheDocumentedRows) {
 
 TEST(ZeroPoleGainToSecondOrderSections, RefusesMoreZerosThanPoles) {
   double g = 0.0;
-  EXPECT_EQ(fatalText([&] {
-              ZeroPoleGainToSecondOrderSections(&g, Vector_c{1.0, 2.0, 3.0}, Vector_c{0.5, 0.6}, 1.0);
-            }),
-            "Error in ZeroPolGainToSecondOrderSections: too many zeros!");
+  EXPECT_EQ(
+      fatalText([&] {
+        ZeroPoleGainToSecondOrderSections(&g, Vector_c{1.0, 2.0, 3.0}, Vector_c{0.5, 0.6}, 1.0);
+      }),
+      "Error in ZeroPolGainToSecondOrderSections: too many zeros!");
   Vector_c poles;
   int nz = 0, np = 0, nsecs = 0;
-  EXPECT_EQ(fatalText([&] {
-              ZPGTSOS_OrderZP(&poles, &nz, &np, &nsecs, Vector_c{1.0, 2.0, 3.0}, Vector_c{0.5, 0.6});
-            }),
-            "Error in ZeroPolGainToSecondOrderSections: too many zeros!");
+  EXPECT_EQ(
+      fatalText([&] {
+        ZPGTSOS_OrderZP(&poles, &nz, &np, &nsecs, Vector_c{1.0, 2.0, 3.0}, Vector_c{0.5, 0.6});
+      }),
+      "Error in ZeroPolGainToSecondOrderSections: too many zeros!");
   EXPECT_EQ(nz, 3);
   EXPECT_EQ(np, 2);
   EXPECT_EQ(nsecs, 1);
@@ -215,7 +224,9 @@ TEST(ZPGTSOS_Scaling, UnknownScalesAndEmptyMatricesFail) {
   EXPECT_EQ(fatalText([&] { ZPGTSOS_Scaling(&g, sos, 1.0, 1, "Inf"); }),
             "Error in FilterNorm: unknown norm kind!");
   EXPECT_THROW(ZPGTSOS_Scaling(&g, Matrix_d(), 1.0, 1, "L2"), std::out_of_range);
-  EXPECT_EQ(fatalText([&] { ZPGTSOS_Scaling(&g, Matrix_d{{1, 0, 0, 1, -2, 0}}, 1.0, 1, "L2"); }),
+  EXPECT_EQ(fatalText([&] {
+              ZPGTSOS_Scaling(&g, Matrix_d{{1, 0, 0, 1, -2, 0}}, 1.0, 1, "L2");
+            }),
             "Error in FilterNorm: filter is unstable!");
 }
 

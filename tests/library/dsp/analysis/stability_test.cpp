@@ -1,3 +1,4 @@
+// Stability tests (polynomial, first-order, reflection coefficients) and filter norms.
 #include "dsp/analysis/stability.h"
 
 #include "dsp/filtering/filtering.h"
@@ -32,7 +33,7 @@ struct NormCase {
 
 #include "stability_fixtures.inc"
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
+using vornaTest::kNaN;
 
 // The polynomial 1 + a1 z^-1 + ... rebuilt from its reflection coefficients by step-up
 // recursion, the inverse of the step-down under test.
@@ -53,18 +54,18 @@ TEST(SignalUtilsIsStable, TrimsNormalisesAndDecidesSmallCases) {
     std::vector<double> a;
     bool stable;
   } cases[] = {
-      {{0, 0, 2, 1, 0}, true},        // trimmed to [2, 1], then [1, 0.5]
-      {{3}, true},                    // a constant has no poles
-      {{1, -1}, false},               // |a1| = 1 is not below 1
-      {{1, 0.999}, true},             //
-      {{1, kNaN}, false},             // a NaN first-order coefficient is not stable
-      {{1, 0, 0.25}, true},           // k = [0, 0.25]: a zero second coefficient is legal
-      {{1, -3, 0.5}, false},          // k = [-2, 0.5] although |a(last)| < 1
-      {{1, -1.5, 0.7, -0.1}, true},   // roots 0.5, 0.724 and 0.276
-      {{-4, 6, -2.8, 0.4}, true},     // the same scaled by -4
-      {{1, 0, 0, 0, 0.9999}, true},   // four roots of modulus 0.99997
-      {{1, 0, 0, 0, 1.0001}, false},  //
-      {{1, -2, 1}, false},            // double root on the unit circle
+      {{0, 0, 2, 1, 0}, true},       // trimmed to [2, 1], then [1, 0.5]
+      {{3}, true},                   // a constant has no poles
+      {{1, -1}, false},              // |a1| = 1 is not below 1
+      {{1, 0.999}, true},            //
+      {{1, kNaN}, false},            // a NaN first-order coefficient is not stable
+      {{1, 0, 0.25}, true},          // k = [0, 0.25]: a zero second coefficient is legal
+      {{1, -3, 0.5}, false},         // k = [-2, 0.5] although |a(last)| < 1
+      {{1, -1.5, 0.7, -0.1}, true},  // roots 0.5, 0.724 and 0.276
+      {{-4, 6, -2.8, 0.4}, true},    // the same scaled by -4
+      {{1, 0, 0, 0, 0.9999}, true},  // four roots of modulus 0.99997
+      {{1, 0, 0, 0, 1.0001}, false}, //
+      {{1, -2, 1}, false},           // double root on the unit circle
   };
   for (const auto& c : cases)
     EXPECT_EQ(SignalUtilsIsStable(Vector_d(c.a)), c.stable) << Vector_d(c.a).t();
@@ -81,9 +82,9 @@ TEST(SignalUtilsIsStable, RefusesAPolynomialWithoutNonZeroCoefficient) {
 }
 
 TEST(SignalUtilsIsPolystable, AnswersFalseInsteadOfFailing) {
-  EXPECT_TRUE(SignalUtilsIsPolystable(Vector_d{0.5}));  // no reflection coefficients
+  EXPECT_TRUE(SignalUtilsIsPolystable(Vector_d{0.5}));        // no reflection coefficients
   EXPECT_FALSE(SignalUtilsIsPolystable(Vector_d{0, 1, 0.5})); // zero leading coefficient
-  EXPECT_FALSE(SignalUtilsIsPolystable(Vector_d{1, 0.5, 1}));  // |a(last)| >= 1
+  EXPECT_FALSE(SignalUtilsIsPolystable(Vector_d{1, 0.5, 1})); // |a(last)| >= 1
   EXPECT_FALSE(SignalUtilsIsPolystable(Vector_d{1, 2, 0.5, 0.25}));
   EXPECT_FALSE(SignalUtilsIsPolystable(Vector_d{1, kNaN, 0.5}));
   vornaTest::expectIndexOutOfBounds([] { SignalUtilsIsPolystable(Vector_d()); });
@@ -160,7 +161,9 @@ TEST(PolynomialReflectionCoefficients, NaNFinalErrorLeavesTheLowerErrorsAtZero) 
 }
 
 TEST(PolynomialReflectionCoefficients, RefusesAZeroLeadingCoefficient) {
-  EXPECT_EQ(fatalText([] { PolynomialReflectionCoefficients(Vector_d{0, 1, 0.5}, 1.0); }),
+  EXPECT_EQ(fatalText([] {
+              PolynomialReflectionCoefficients(Vector_d{0, 1, 0.5}, 1.0);
+            }),
             "Signal error in  PolynomialReflectionCoefficients!");
 }
 
@@ -187,7 +190,9 @@ TEST(LevinsonRecursion, StepsDownOneDegree) {
 TEST(LevinsonRecursion, RefusesAUnitReflectionAndShortPolynomials) {
   cd e;
   cd k;
-  EXPECT_EQ(fatalText([&] { LevinsonRecursion(&e, &k, Vector_c{1.0, 0.5, 1.0}, 2.0); }),
+  EXPECT_EQ(fatalText([&] {
+              LevinsonRecursion(&e, &k, Vector_c{1.0, 0.5, 1.0}, 2.0);
+            }),
             "Invalid parameter in LevinsonRecursion!");
   EXPECT_EQ(k, cd(1.0, 0.0));
   for (const Vector_c& a : {Vector_c(), Vector_c{1.0}, Vector_c{1.0, 0.5}})
@@ -208,8 +213,7 @@ TEST(FilterNorm, MatchesImpulseResponseEnergyAndFrequencyResponsePeak) {
 }
 
 TEST(FilterNorm, KnownValues) {
-  EXPECT_NEAR(FilterNorm(Vector_d{1.0}, Vector_d{1.0, -0.5}, "L2", -1), std::sqrt(4.0 / 3.0),
-              1e-8);
+  EXPECT_NEAR(FilterNorm(Vector_d{1.0}, Vector_d{1.0, -0.5}, "L2", -1), std::sqrt(4.0 / 3.0), 1e-8);
   EXPECT_DOUBLE_EQ(FilterNorm(Vector_d{1.0, 1.0}, Vector_d{1.0}, "L2", -1), std::sqrt(2.0));
   EXPECT_DOUBLE_EQ(FilterNorm(Vector_d{1.0, 1.0}, Vector_d{1.0}, "inf", -1), 2.0);
   // A FIR filter's single denominator coefficient is its gain.

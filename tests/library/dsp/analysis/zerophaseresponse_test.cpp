@@ -1,3 +1,4 @@
+// Zero-phase responses: amplitude, continuous phase, gaps and sign estimates.
 #include "dsp/analysis/zerophaseresponse.h"
 
 #include "dsp/analysis/frequencyresponse.h"
@@ -15,20 +16,14 @@ namespace {
 
 using namespace vornaMath;
 
-constexpr double kPi = 3.141592653589793;
-const double kNan = std::numeric_limits<double>::quiet_NaN();
+using vornaTest::kNaN;
+using vornaTest::kPi;
 
 #include "response_fixtures.inc"
 
 void expectColumn(const Vector_d& actual, const std::vector<double>& expected, double tol,
                   const std::string& what) {
-  ASSERT_EQ(actual.n_elem, expected.size()) << what;
-  for (std::size_t k = 0; k < expected.size(); ++k) {
-    if (std::isnan(expected[k]))
-      EXPECT_TRUE(std::isnan(actual(k))) << what << " [" << k << "]";
-    else
-      EXPECT_NEAR(actual(k), expected[k], tol) << what << " [" << k << "]";
-  }
+  EXPECT_TRUE(vornaTest::allClose(actual, expected, vornaTest::absTol(tol))) << what;
 }
 
 TEST(ZeroPhase, MatchesTheReferenceResponses) {
@@ -56,7 +51,7 @@ TEST(ZeroPhase, SimpleSymmetricFilter) {
                  1e-12, "amplitude");
     expectColumn(phic, arma::conv_to<std::vector<double>>::from(Vector_d(-omega)), 1e-12, "phase");
     expectColumn(FilterPhaseDelay(Vector_d{1, 2, 1}, Vector_d{1}, 4, fs, Vector_d()),
-                 {kNan, 1, 1, 1}, 1e-12, "delay");
+                 {kNaN, 1, 1, 1}, 1e-12, "delay");
   }
   EXPECT_EQ(ZeroPhase(Vector_d{1, 2, 1}, Vector_d{1}, -1, -1).n_elem, 512u);
 }
@@ -94,7 +89,7 @@ TEST(ZeroPhaseGaps, MarksStepsAboveOneHundredSeventyDegrees) {
     std::vector<double> phi, expected;
   } cases[] = {{{0, 3, 0.1}, {0, 1, 3}},
                {{1}, {0, 1}},
-               {{0, kNan, 5}, {0, 3}},
+               {{0, kNaN, 5}, {0, 3}},
                {{0, -3.0, -6.0, -6.1}, {0, 1, 2, 4}}};
   for (const auto& c : cases)
     expectColumn(ZeroPhaseGaps(Vector_d(c.phi)), c.expected, 0, "gaps");
@@ -103,10 +98,10 @@ TEST(ZeroPhaseGaps, MarksStepsAboveOneHundredSeventyDegrees) {
 TEST(ZeroPhaseFindNans, MarksTheStartOfEveryNanRun) {
   const struct {
     std::vector<double> phi, expected;
-  } cases[] = {{{1, kNan, kNan, 2, kNan}, {1, 4}}, {{kNan, 1}, {0}}, {{1, 2}, {}}};
+  } cases[] = {{{1, kNaN, kNaN, 2, kNaN}, {1, 4}}, {{kNaN, 1}, {0}}, {{1, 2}, {}}};
   for (const auto& c : cases)
     expectColumn(ZeroPhaseFindNans(Vector_d(c.phi)), c.expected, 0, "nans");
-  expectColumn(ZeroPhaseFindPhaseJumps(Vector_d{0, 3, kNan, kNan, 1}), {0, 1, 2, 5}, 0, "jumps");
+  expectColumn(ZeroPhaseFindPhaseJumps(Vector_d{0, 3, kNaN, kNaN, 1}), {0, 1, 2, 5}, 0, "jumps");
 }
 
 TEST(ZeroPhaseComputeContinuousPhase, SubtractsPiPerSignChange) {
@@ -132,8 +127,8 @@ TEST(ZeroPhaseEstimateHSign, SignsFollowTheGainAndAlternateAtJumps) {
       {{1, 1}, {1, -0.5}, {0, -0.2, -0.4, -0.6}, true, {1, 1, 1, 1}},
       {{-1}, {1}, {3, 3, 3}, false, {-1, -1, -1}},
       {{1}, {1}, {0, -0.1, 3.0, 2.9}, true, {1, 1, -1, -1}},
-      {{1}, {1}, {kNan, 0.5, 0.4}, true, {1, 1, 1}},     // pos from the first number
-      {{1}, {1}, {kNan, -0.5, 2.7}, false, {-1, -1, 1}}, // and its sign
+      {{1}, {1}, {kNaN, 0.5, 0.4}, true, {1, 1, 1}},     // pos from the first number
+      {{1}, {1}, {kNaN, -0.5, 2.7}, false, {-1, -1, 1}}, // and its sign
   };
   for (const auto& c : cases) {
     const Vector_d s = ZeroPhaseEstimateHSign(&pos, &type, &sym, Vector_d(c.b), Vector_d(c.a),
@@ -143,7 +138,7 @@ TEST(ZeroPhaseEstimateHSign, SignsFollowTheGainAndAlternateAtJumps) {
     EXPECT_FALSE(sym);
   }
   const Vector_d allNan = ZeroPhaseEstimateHSign(&pos, &type, &sym, Vector_d{1}, Vector_d{1},
-                                                 Vector_d{kNan, kNan}, false, Vector_d{2});
+                                                 Vector_d{kNaN, kNaN}, false, Vector_d{2});
   EXPECT_TRUE(allNan.has_nan() && allNan.n_elem == 2 && pos && type == 0);
   vornaTest::expectIndexOutOfBounds([&] {
     ZeroPhaseEstimateHSign(&pos, &type, &sym, Vector_d{1}, Vector_d{1}, Vector_d(), false,
@@ -160,11 +155,11 @@ TEST(ZeroPhaseEstimateHSign, SignsFollowTheGainAndAlternateAtJumps) {
 }
 
 TEST(ZeroPhaseProbes, SymmetryTypeAndDefaults) {
-  EXPECT_TRUE(ZeroPhaseIsSymmetric(Vector_d{kNan, 1.5}, 0));
+  EXPECT_TRUE(ZeroPhaseIsSymmetric(Vector_d{kNaN, 1.5}, 0));
   EXPECT_TRUE(ZeroPhaseIsSymmetric(Vector_d{0.1}, 0));
   EXPECT_FALSE(ZeroPhaseIsSymmetric(Vector_d{1.5}, 0));
   EXPECT_TRUE(ZeroPhaseIsSymmetric(Vector_d{1.5, -3.0}, 1));
-  vornaTest::expectIndexOutOfBounds([] { ZeroPhaseIsSymmetric(Vector_d{kNan}, 0); });
+  vornaTest::expectIndexOutOfBounds([] { ZeroPhaseIsSymmetric(Vector_d{kNaN}, 0); });
   const struct {
     int order;
     bool symmetric;

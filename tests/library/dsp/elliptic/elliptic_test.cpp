@@ -1,3 +1,4 @@
+// Elliptic filter design: prototypes, order estimates and full designs.
 #include "dsp/elliptic/elliptic.h"
 
 #include "vornatest.h"
@@ -42,8 +43,8 @@ struct OrderCase {
 
 #include "elliptic_fixtures.inc"
 
-const double kPi = 3.141592653589793;
-const double kInf = std::numeric_limits<double>::infinity();
+using vornaTest::kInf;
+using vornaTest::kPi;
 
 cd response(const Vector_d& b, const Vector_d& a, double w) {
   // Polynomials in z^-1 at z = exp(i w), w in rad/sample.
@@ -79,7 +80,6 @@ void expectReferenceResponse(const Vector_d& b, const Vector_d& a, const DesignC
   }
   EXPECT_LE(worst, c.tol) << what;
 }
-
 
 std::string caseName(const DesignCase& c) {
   return "order " + std::to_string(c.n) + ", type " + std::to_string(c.type) + ", Rp " +

@@ -1,3 +1,4 @@
+// Elliptic integrals, Jacobi functions, Landen transforms and the degree equation.
 #include "dsp/elliptic/ellipticfunctions.h"
 
 #include "vornatest.h"
@@ -31,7 +32,7 @@ struct DegreeCase {
 #include "ellipticfunctions_fixtures.inc"
 
 const double kEps = 2.220446049250313e-16;
-const double kInf = std::numeric_limits<double>::infinity();
+using vornaTest::kInf;
 const double kHalfPi = 1.5707963267948966;
 
 double quarterRatio(double k) {

@@ -11,23 +11,20 @@ Run with Debian's /usr/bin/python3 (numpy 1.24, scipy 1.10); the tests include t
 never call Python.
 """
 import os
+import sys
 
 import numpy as np
 from scipy import optimize, signal, special
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../support"))
+import fixturewriter
+from fixturewriter import cnum, col, num
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
-def num(v):
-    return repr(float(v))
-
-
-def col(values):
-    return "{" + ", ".join(num(v) for v in values) + "}"
-
-
-def cnum(z):
-    return "{%s, %s}" % (num(z.real), num(z.imag))
+def ccol(values):
+    return fixturewriter.ccol(np.atleast_1d(values))
 
 
 def K(k):
@@ -94,10 +91,6 @@ def parameters(out):
     for m in [0.0, 1e-10, 0.1, 0.5, 0.9, 0.999, 1.0 - 1e-12]:
         out.write("    {%s, %s},\n" % (num(m), num(special.ellipk(m))))
     out.write("};\n\n")
-
-
-def ccol(values):
-    return "{" + ", ".join(cnum(z) for z in np.atleast_1d(values)) + "}"
 
 
 def prototypes(out):

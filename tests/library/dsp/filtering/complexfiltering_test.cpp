@@ -1,3 +1,4 @@
+// Complex-coefficient filtering forwards, backwards and with states against scipy.
 #include "dsp/filtering/complexfiltering.h"
 
 #include "dsp/fir/filtersets.h"
@@ -28,10 +29,7 @@ struct ZeroPhaseCase {
 
 // Element by element within tol * max(1, |expected|).
 void expectClose(const Vector_c& got, const Vector_c& want, double tol, const std::string& what) {
-  ASSERT_EQ(got.n_elem, want.n_elem) << what;
-  for (arma::uword i = 0; i < got.n_elem; ++i)
-    EXPECT_LE(std::abs(got(i) - want(i)), tol * std::max(1.0, std::abs(want(i))))
-        << what << " [" << i << "]: " << got(i) << " vs " << want(i);
+  EXPECT_TRUE(vornaTest::allClose(got, want, vornaTest::relAboveOne(tol))) << what;
 }
 
 Vector_c ramp(int n, cd step, cd start) {
@@ -46,26 +44,31 @@ const Vector_c kA = {cd(1.0, 0.0), cd(-0.6, 0.2), cd(0.25, -0.1)};
 
 } // namespace
 
-TEST(CFilterM, MatchesReferenceWithInitialAndFinalState) {
-  // Relative 1e-12: order 1 to 4, padded coefficients, a(0) != 1.
+namespace {
+
+// Every pass case through one direction's filter, against that direction's expected output and
+// final state; relative 1e-12.
+using Pass = Vector_c (*)(Vector_c*, Vector_c, Vector_c, const Vector_c&, Vector_c, int);
+void expectPasses(Pass filter, std::vector<cd> PassCase::*y, std::vector<cd> PassCase::*zf) {
   for (const PassCase& c : kPassCases) {
-    Vector_c zf;
-    const Vector_c y =
-        CFilterM(&zf, Vector_c(c.b), Vector_c(c.a), Vector_c(c.x), Vector_c(c.zi), -1);
-    expectClose(y, Vector_c(c.y), 1e-12, std::string(c.what) + " output");
-    expectClose(zf, Vector_c(c.zf), 1e-12, std::string(c.what) + " final state");
+    Vector_c finalState;
+    const Vector_c out =
+        filter(&finalState, Vector_c(c.b), Vector_c(c.a), Vector_c(c.x), Vector_c(c.zi), -1);
+    expectClose(out, Vector_c(c.*y), 1e-12, std::string(c.what) + " output");
+    expectClose(finalState, Vector_c(c.*zf), 1e-12, std::string(c.what) + " final state");
   }
 }
 
+} // namespace
+
+TEST(CFilterM, MatchesReferenceWithInitialAndFinalState) {
+  // Order 1 to 4, padded coefficients, a(0) != 1.
+  expectPasses(CFilterM, &PassCase::y, &PassCase::zf);
+}
+
 TEST(CFilterMR, MatchesReferenceRunBackwards) {
-  // The reference filters the reversed signal forwards and reverses its output; relative 1e-12.
-  for (const PassCase& c : kPassCases) {
-    Vector_c zf;
-    const Vector_c y =
-        CFilterMR(&zf, Vector_c(c.b), Vector_c(c.a), Vector_c(c.x), Vector_c(c.zi), -1);
-    expectClose(y, Vector_c(c.yReverse), 1e-12, std::string(c.what) + " output");
-    expectClose(zf, Vector_c(c.zfReverse), 1e-12, std::string(c.what) + " final state");
-  }
+  // The reference filters the reversed signal forwards and reverses its output.
+  expectPasses(CFilterMR, &PassCase::yReverse, &PassCase::zfReverse);
 }
 
 TEST(CFilterM, OverloadsDifferOnlyInTheirStates) {
@@ -255,12 +258,9 @@ TEST(CFBFilterM, NormalisesByTheLeadingDenominatorCoefficient) {
 
 TEST(CFBFilterM, OrderZeroRaisesTheSubvecError) {
   Vector_c x(10, arma::fill::ones);
-  try {
-    CFBFilterM({cd(2.0, 0.0)}, {cd(1.0, 0.0)}, x);
-    ADD_FAILURE() << "expected std::out_of_range";
-  } catch (const std::out_of_range& e) {
-    EXPECT_STREQ(e.what(), "Col::subvec(): indices out of bounds or incorrectly used");
-  }
+  EXPECT_EQ(vornaTest::thrownText<std::out_of_range>(
+                [&] { CFBFilterM({cd(2.0, 0.0)}, {cd(1.0, 0.0)}, x); }),
+            "Col::subvec(): indices out of bounds or incorrectly used");
 }
 
 TEST(TempFilt, LeavesBothMatricesAsTheyAre) {

@@ -1,3 +1,4 @@
+// Convolution, deconvolution, moving averages, decimation and interpolation.
 #include "dsp/filtering/convolution.h"
 
 #include "dsp/filtering/filtering.h"
@@ -20,7 +21,7 @@ using Col = arma::Col<double>;
 using filteringFixtures::kConvolveCases;
 using filteringFixtures::kDeconvolveCases;
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
+using vornaTest::kNaN;
 
 std::vector<double> toStd(const Col& v) { return arma::conv_to<std::vector<double>>::from(v); }
 

@@ -1,3 +1,4 @@
+// Direct-form filtering with initial and final states against scipy.
 #include "dsp/filtering/filtering.h"
 
 #include "filtering_fixtures.h"
@@ -249,7 +250,7 @@ TEST(DirectFormFilter, EmptyCoefficientsRaiseArmadillosErrors) {
 
 TEST(DirectFormFilter, FirOutputStaysFiniteAfterAnInfiniteSampleInTheOwnLoop) {
   // Without feedback the state never forms 0 * inf: the infinity passes and is gone again.
-  const double inf = std::numeric_limits<double>::infinity();
+  const double inf = vornaTest::kInf;
   const Col y = vornaMath::Filter(Col{1, 1}, Col{1}, Col{inf, 0, 0, 1});
   EXPECT_EQ(y(0), inf);
   EXPECT_EQ(y(1), inf);

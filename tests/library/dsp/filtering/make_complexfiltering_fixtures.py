@@ -7,19 +7,15 @@ with odd (point-reflection) padding of 3 x (filter order) samples at each end. R
 /usr/bin/python3 (numpy 1.24, scipy 1.10); the tests include the tables and never call Python.
 """
 import os
+import sys
 
 import numpy as np
 from scipy import signal
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../support"))
+from fixturewriter import ccol, num
+
 HERE = os.path.dirname(os.path.abspath(__file__))
-
-
-def num(v):
-    return repr(float(v))
-
-
-def ccol(values):
-    return "{" + ", ".join("{%s, %s}" % (num(z.real), num(z.imag)) for z in values) + "}"
 
 
 def crandn(rng, n):

@@ -14,14 +14,20 @@ zero-phase and convolution tests. Run from this folder with Debian's /usr/bin/py
 """
 
 import mpmath
+import os
+import sys
 import numpy as np
 from scipy import signal
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../support"))
+from fixturewriter import col
+from fixturewriter import write_lines
 
 rng = np.random.default_rng(20261216)
 
 
 def arr(v):
-    return "{" + ", ".join(repr(float(e)) for e in np.ravel(v)) + "}"
+    return col(np.ravel(v))
 
 
 def lfilter_cases():
@@ -141,8 +147,7 @@ def main():
     for name, y, a, q, r in deconvolve_cases():
         lines.append(f'    {{"{name}", {arr(y)},\n     {arr(a)},\n     {arr(q)},\n     {arr(r)}}},')
     lines.append("};")
-    with open("filtering_fixtures.inc", "w") as f:
-        f.write("\n".join(lines) + "\n")
+    write_lines("filtering_fixtures.inc", lines)
 
 
 if __name__ == "__main__":

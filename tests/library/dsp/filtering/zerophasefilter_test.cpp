@@ -1,3 +1,4 @@
+// Forward-backward (zero-phase) filtering against scipy, with edge padding and limits.
 #include "dsp/filtering/zerophasefilter.h"
 
 #include "dsp/filtering/filtering.h"

@@ -1,3 +1,4 @@
+// Filter set records: fields, copies and parameter replacement.
 #include "dsp/fir/filtersets.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Window-method FIR design: band edges, magnitudes, scaling and designs against scipy.
 #include "dsp/fir/fir1.h"
 
 #include "dsp/fir/windows.h"
@@ -67,8 +68,9 @@ TEST(Fir1DesiredFreq, RejectsEdgesOutsideTheRangeOrDecreasing) {
     std::vector<double> Wn;
     const char* message;
   } cases[] = {
-      {{0.5, 1.2}, range}, {{-0.01}, range}, {{0.6, 0.3, 1.5}, range},
-      {{0.5, 0.4}, increasing}, {{0.1, 0.3, 0.2}, increasing},
+      {{0.5, 1.2}, range},           {{-0.01}, range},
+      {{0.6, 0.3, 1.5}, range},      {{0.5, 0.4}, increasing},
+      {{0.1, 0.3, 0.2}, increasing},
   };
   for (const Case& c : cases) {
     Vector_d ff{9};
@@ -130,8 +132,8 @@ TEST(Fir1ScaleFilter, NormalisesAtDcOrAtTheFirstPassBand) {
 // Nyquist the least-squares ideal response is firwin's truncated sinc); absolute 1e-13.
 TEST_F(Fir1Design, MatchesWindowedIdealFilters) {
   for (const Fir1Case& c : kFir1Cases) {
-    const std::string what = "order " + std::to_string(c.order) + " type " +
-                             std::to_string(c.type) + " " + c.window;
+    const std::string what =
+        "order " + std::to_string(c.order) + " type " + std::to_string(c.type) + " " + c.window;
     Vector_d den{3, 3};
     const Vector_d b =
         Fir1(&den, c.order, Vector_d(c.edges, c.nEdges), c.type, false, c.window, Vector_d(), true);
@@ -189,11 +191,11 @@ TEST_F(Fir1Design, WindowChoices) {
   const Vector_d plain = Fir1(&den, 20, edges, 1, false, "hamming", Vector_d(), false);
   EXPECT_TRUE(arma::approx_equal(Fir1(&den, 20, edges, 1, false, "", Vector_d(), false), plain,
                                  "absdiff", 0.0));
-  EXPECT_TRUE(arma::approx_equal(Fir1(&den, 20, edges, 1, false, "user", hamming(21), false),
-                                 plain, "absdiff", 0.0));
+  EXPECT_TRUE(arma::approx_equal(Fir1(&den, 20, edges, 1, false, "user", hamming(21), false), plain,
+                                 "absdiff", 0.0));
   // A rectangular user window leaves the least-squares response itself.
-  const Vector_d rect = Fir1(&den, 20, edges, 1, false, "user", Vector_d(21, arma::fill::ones),
-                             false);
+  const Vector_d rect =
+      Fir1(&den, 20, edges, 1, false, "user", Vector_d(21, arma::fill::ones), false);
   EXPECT_TRUE(arma::approx_equal(rect % hamming(21), plain, "absdiff", 1e-16));
 }
 

@@ -1,3 +1,4 @@
+// Least-squares FIR design against scipy and an independent solution.
 #include "dsp/fir/firls.h"
 
 #include "vornatest.h"
@@ -64,8 +65,7 @@ TEST(FirLS, CoefficientsAreExactlySymmetricOrAntisymmetric) {
 TEST(FirLS, AntisymmetricDesignsHaveTheTransformersPhase) {
   Vector_d den;
   const Vector_d hilbert = FirLS(&den, 30, Vector_d{0.1, 0.9}, Vector_d{1, 1}, Vector_d(), "h");
-  const Vector_d diff = FirLS(&den, 31, Vector_d{0, 0.8}, Vector_d{0, 0.8 * M_PI}, Vector_d(),
-                              "d");
+  const Vector_d diff = FirLS(&den, 31, Vector_d{0, 0.8}, Vector_d{0, 0.8 * M_PI}, Vector_d(), "d");
   for (double f : {0.2, 0.5, 0.8}) {
     const std::complex<double> H = centredResponse(hilbert, f);
     EXPECT_NEAR(H.real(), 0.0, 1e-12) << f;
@@ -102,8 +102,8 @@ TEST(FirLS, OrderIsRaisedForAPassingNyquistBand) {
 // truncated ideal response, h(n) = 0.4 sinc(0.4 (n - 10)); absolute 1e-15.
 TEST(FirLS, TilingBandsGiveTheTruncatedIdealResponse) {
   Vector_d den;
-  const Vector_d h = FirLS(&den, 20, Vector_d{0, 0.4, 0.4, 1}, Vector_d{1, 1, 0, 0},
-                           Vector_d{3, 3}, "");
+  const Vector_d h =
+      FirLS(&den, 20, Vector_d{0, 0.4, 0.4, 1}, Vector_d{1, 1, 0, 0}, Vector_d{3, 3}, "");
   ASSERT_EQ(h.n_elem, 21u);
   for (int n = 0; n <= 20; ++n) {
     const double x = 0.4 * (n - 10);
@@ -116,8 +116,8 @@ TEST(FirLS, TilingBandsGiveTheTruncatedIdealResponse) {
 TEST(FirLS, VeryLongTilingDesignsAreBuilt) {
   Vector_d den;
   const int order = 2000002; // a basis of 1,000,002 cosines
-  const Vector_d h = FirLS(&den, order, Vector_d{0, 0.1, 0.1, 1}, Vector_d{1, 1, 0, 0},
-                           Vector_d(), "");
+  const Vector_d h =
+      FirLS(&den, order, Vector_d{0, 0.1, 0.1, 1}, Vector_d{1, 1, 0, 0}, Vector_d(), "");
   ASSERT_EQ(h.n_elem, static_cast<arma::uword>(order) + 1);
   EXPECT_NEAR(h(order / 2), 0.1, 1e-12);
   EXPECT_NEAR(h(order / 2 + 5), 0.1 * std::sin(M_PI * 0.5) / (M_PI * 0.5), 1e-12);
@@ -135,28 +135,60 @@ TEST(FirLS, RejectsBadArgumentsInCheckOrder) {
       {20, {-0.1, 0.5}, {1, 1}, {}, "", "FirLS: Frequencies in F must be in range [0,1]."},
       {20, {0, 0.5, 1}, {1, 1, 0}, {}, "", "FirLS: F must have even length."},
       {20, {0, 0.5, 0.6, 1}, {1, 1, 0}, {}, "", "FirLS: F and A must be equal lengths."},
-      {20, {0, 0.5, 0.6, 1}, {1, 1, 0, 0}, {}, "x",
+      {20,
+       {0, 0.5, 0.6, 1},
+       {1, 1, 0, 0},
+       {},
+       "x",
        "FirLS: Requires symmetry to be ´Hilbert´ or ´differentiator´."},
-      {20, {0, 0.5, 0.6, 1}, {1, 1, 0, 0}, {}, "hilb",
+      {20,
+       {0, 0.5, 0.6, 1},
+       {1, 1, 0, 0},
+       {},
+       "hilb",
        "FirLS: Requires symmetry to be ´Hilbert´ or ´differentiator´."},
-      {0, {0, 0.5, 0.6, 1}, {1, 1, 0, 0}, {1, 2, 3}, "",
+      {0,
+       {0, 0.5, 0.6, 1},
+       {1, 1, 0, 0},
+       {1, 2, 3},
+       "",
        "Filter order must be a real, positive integer."},
-      {-2, {0, 0.5, 0.6, 1}, {1, 1, 0, 0}, {}, "d",
+      {-2,
+       {0, 0.5, 0.6, 1},
+       {1, 1, 0, 0},
+       {},
+       "d",
        "Filter order must be a real, positive integer."},
-      {20, {0, 0.5, 0.6, 1}, {1, 1, 0, 0}, {1, 2, 3}, "",
+      {20,
+       {0, 0.5, 0.6, 1},
+       {1, 1, 0, 0},
+       {1, 2, 3},
+       "",
        "FirLS: There should be one weight per band."},
-      {20, {0, 0.5, 0.4, 1}, {1, 1, 0, 0}, {}, "", "FirLS: Frequencies in F must be nondecreasing."},
+      {20,
+       {0, 0.5, 0.4, 1},
+       {1, 1, 0, 0},
+       {},
+       "",
+       "FirLS: Frequencies in F must be nondecreasing."},
       {20, {0, 0.5, 0.6, 1}, {1, 1, 0, 0}, {1, -1}, "", "FirLS: Weights must not be negative."},
-      {20, {0, 0.5, 0.5, 0.5, 0.6, 1}, {1, 1, 0, 0, 0, 0}, {}, "",
+      {20,
+       {0, 0.5, 0.5, 0.5, 0.6, 1},
+       {1, 1, 0, 0, 0, 0},
+       {},
+       "",
        "FirLS: Each band must have a non-zero width."},
-      {20, {0, 0.5, 0.6, 0.6}, {1, 1, 0, 0}, {}, "h",
+      {20,
+       {0, 0.5, 0.6, 0.6},
+       {1, 1, 0, 0},
+       {},
+       "h",
        "FirLS: Each band must have a non-zero width."},
   };
   for (const Case& c : cases) {
     Vector_d den{4, 4};
-    EXPECT_EQ(vornaTest::fatalText([&] {
-                FirLS(&den, c.N, Vector_d(c.F), Vector_d(c.A), Vector_d(c.W), c.option);
-              }),
+    EXPECT_EQ(vornaTest::fatalText(
+                  [&] { FirLS(&den, c.N, Vector_d(c.F), Vector_d(c.A), Vector_d(c.W), c.option); }),
               c.message)
         << c.N << " " << c.option;
     vornaTest::expectColumn(den, {4, 4}, 0.0, std::string("den after ") + c.message);
@@ -166,8 +198,8 @@ TEST(FirLS, RejectsBadArgumentsInCheckOrder) {
 }
 
 TEST(FirLS, OptionWordsAreAcceptedInAnyLetterCase) {
-  for (const char* option : {"h", "H", "hilbert", "HiLbErT", "d", "D", "differentiator",
-                             "DIFFERENTIATOR"}) {
+  for (const char* option :
+       {"h", "H", "hilbert", "HiLbErT", "d", "D", "differentiator", "DIFFERENTIATOR"}) {
     Vector_d den;
     const Vector_d h = FirLS(&den, 12, Vector_d{0.1, 0.9}, Vector_d{0.5, 0.5}, Vector_d(), option);
     EXPECT_EQ(h.n_elem, 13u) << option;

@@ -7,9 +7,15 @@ Least-squares references that scipy does not cover (even lengths, antisymmetric 
 from an independent solution of the same normal equations with the integrals done by
 Gauss-Legendre quadrature instead of closed forms."""
 
+import os
+import sys
 import numpy as np
 import scipy.signal as sig
 import scipy.special as sp
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../support"))
+from fixturewriter import col
+from fixturewriter import num as cnum
 
 out = []
 
@@ -22,8 +28,7 @@ def write(path):
 
 
 def emit_array(name, values):
-    vals = ", ".join(repr(float(v)) for v in values)
-    out.append(f"const double {name}[] = {{{vals}}};")
+    out.append(f"const double {name}[] = {col(values)};")
 
 
 def emit_case_table(struct_name, table_name, fields, rows):
@@ -31,10 +36,6 @@ def emit_case_table(struct_name, table_name, fields, rows):
     for r in rows:
         out.append("    {" + ", ".join(r) + "},")
     out.append("};")
-
-
-def cnum(x):
-    return repr(float(x))
 
 
 # ---- generalised cosine windows -------------------------------------------------------------

@@ -1,8 +1,12 @@
+// Cosine windows, Kaiser windows and the modified Bessel function against scipy.
 #include "dsp/fir/windows.h"
 
 #include "vornatest.h"
 
 #include <gtest/gtest.h>
+
+#include <boost/math/special_functions/bessel.hpp>
+#include <span>
 
 #include <cmath>
 #include <limits>
@@ -18,9 +22,9 @@ namespace {
 
 void expectNear(const Vector_d& actual, const double* expected, int n, double tol,
                 const std::string& what) {
-  ASSERT_EQ(actual.n_elem, static_cast<arma::uword>(n)) << what;
-  for (int i = 0; i < n; ++i)
-    EXPECT_NEAR(actual(i), expected[i], tol) << what << " [" << i << "]";
+  EXPECT_TRUE(vornaTest::allClose(actual, std::span(expected, static_cast<std::size_t>(n)),
+                                  vornaTest::absTol(tol)))
+      << what;
 }
 
 // Against scipy.signal.get_window (fftbins=False symmetric, True periodic); absolute 1e-14 on
@@ -65,12 +69,11 @@ TEST(GenCosWin, UnknownFormsNamesAndNonPositiveLengthsGiveEmptyWindows) {
     const char* name;
     const char* form;
   } cases[] = {
-      {3, "hamming", "Symmetric"}, {3, "hamming", ""},         {3, "Hamming", "symmetric"},
+      {3, "hamming", "Symmetric"}, {3, "hamming", ""},          {3, "Hamming", "symmetric"},
       {8, "kaiser", "periodic"},   {0, "hamming", "symmetric"}, {-4, "hann", "periodic"},
   };
   for (const Case& c : cases)
-    EXPECT_TRUE(GenCosWin(c.n, c.name, c.form).is_empty()) << c.n << " " << c.name << " "
-                                                           << c.form;
+    EXPECT_TRUE(GenCosWin(c.n, c.name, c.form).is_empty()) << c.n << " " << c.name << " " << c.form;
   EXPECT_TRUE(hamming(0).is_empty());
 }
 
@@ -145,7 +148,16 @@ TEST(Kaiser, ShortLengthsAndDefaultBeta) {
   EXPECT_EQ(vornaTest::fatalText([] { kaiser(-2, 1.0); }), "Order cannot be less than zero.");
 }
 
+// The window is normalised by I0(beta). Up to beta of about 713 that is a double; beyond, the
+// extended-precision value exists but no double holds it, and it is our own range check that
+// must raise (I0(800) is about 1e345). At 1e6 the extended-precision evaluation itself overflows.
 TEST(Kaiser, HugeBetaOverflows) {
+  const Vector_d w = kaiser(8, 700.0);
+  ASSERT_EQ(w.n_elem, 8u);
+  EXPECT_TRUE(w.is_finite());
+  EXPECT_LE(w.max(), 1.0);
+  EXPECT_TRUE(std::isfinite(boost::math::cyl_bessel_i(0.0L, 800.0L))); // within long double
+  EXPECT_THROW(kaiser(8, 800.0), std::overflow_error);
   EXPECT_THROW(kaiser(8, 1e6), std::overflow_error);
 }
 

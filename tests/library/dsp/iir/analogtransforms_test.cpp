@@ -1,3 +1,4 @@
+// Analog frequency transformations and the bilinear transform.
 #include "dsp/iir/analogtransforms.h"
 
 #include "iir_test_helpers.h"

@@ -1,3 +1,4 @@
+// Butterworth design: prototype, order estimate, zeros, numerator and full designs.
 #include "dsp/iir/butterworth.h"
 
 #include "iir_test_helpers.h"
@@ -19,7 +20,7 @@ using vornaMath::ButterOrder;
 using vornaMath::Butterworth;
 using vornaMath::ButterZeros;
 
-constexpr double kPi = 3.14159265358979323846;
+using vornaTest::kPi;
 
 // |H| in dB at the normalised frequency w (1 = Nyquist).
 double gainDb(const arma::Col<double>& b, const arma::Col<double>& a, double w) {

@@ -106,14 +106,7 @@ using vornaTest::sameRoots;
 
 inline testing::AssertionResult sameVector(const arma::Col<double>& expected,
                                            const arma::Col<double>& got, double tol) {
-  if (expected.n_elem != got.n_elem)
-    return testing::AssertionFailure()
-           << "expected " << expected.n_elem << " values, got " << got.n_elem;
-  for (arma::uword i = 0; i < got.n_elem; ++i)
-    if (!(std::abs(expected(i) - got(i)) <= tol))
-      return testing::AssertionFailure()
-             << "element " << i << ": expected " << expected(i) << ", got " << got(i);
-  return testing::AssertionSuccess();
+  return vornaTest::allClose(got, expected, vornaTest::absTol(tol));
 }
 
 } // namespace iirTest

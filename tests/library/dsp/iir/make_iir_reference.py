@@ -11,27 +11,21 @@ its butter() must agree with scipy's designs to 1e-12 (relative to each column's
 coefficient) before anything is written.
 """
 import os
+import sys
 import subprocess
 import warnings
 
 import numpy as np
 from scipy import signal
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../support"))
+from fixturewriter import ccol as cvec
+from fixturewriter import col as vec
+from fixturewriter import num as fmt
+
 warnings.simplefilter("ignore", signal.BadCoefficients)
 
 DESIGN_TYPE = {1: "lowpass", 2: "bandpass", 3: "highpass", 4: "bandstop"}
-
-
-def fmt(v):
-    return repr(float(v))
-
-
-def vec(xs):
-    return "{" + ", ".join(fmt(x) for x in xs) + "}"
-
-
-def cvec(xs):
-    return "{" + ", ".join("{%s, %s}" % (fmt(np.real(x)), fmt(np.imag(x))) for x in xs) + "}"
 
 
 OCTAVE_TYPE = {1: "low", 2: "bandpass", 3: "high", 4: "stop"}

@@ -1,3 +1,4 @@
+// State-space realisations from zeros and poles and from transfer functions.
 #include "dsp/iir/statespace.h"
 
 #include "iir_test_helpers.h"
@@ -13,8 +14,8 @@ using iirTest::cplx;
 using vornaMath::TransferFcnToStateSpace;
 using vornaMath::ZeroPoleToStateSpace;
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using vornaTest::kInf;
+using vornaTest::kNaN;
 
 struct Realisation {
   arma::Mat<double> A;
@@ -35,10 +36,7 @@ arma::Mat<double> square(const std::vector<double>& rows) {
 }
 
 void expectMatrix(const arma::Mat<double>& got, const std::vector<double>& rows, double tol) {
-  const arma::Mat<double> want = square(rows);
-  ASSERT_EQ(got.n_rows, want.n_rows);
-  ASSERT_EQ(got.n_cols, want.n_cols);
-  EXPECT_TRUE(arma::approx_equal(got, want, "absdiff", tol)) << got << "vs\n" << want;
+  EXPECT_TRUE(vornaTest::allClose(got, square(rows), vornaTest::absTol(tol)));
 }
 
 // The documented realisations, to 1e-6 (the listed values have six decimals).

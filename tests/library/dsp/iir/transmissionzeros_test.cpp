@@ -1,3 +1,4 @@
+// Transmission zeros of state-space systems and the reductions behind them.
 #include "dsp/iir/statespace.h"
 #include "dsp/iir/transmissionzeros.h"
 

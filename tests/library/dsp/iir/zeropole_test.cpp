@@ -1,3 +1,4 @@
+// Conversions between transfer functions and zero-pole-gain form.
 #include "dsp/iir/zeropole.h"
 
 #include "iir_test_helpers.h"
@@ -15,7 +16,7 @@ using namespace iirTest;
 using vornaMath::TransferFcnToZeroPole;
 using vornaMath::ZeroPoleToTransferFcn;
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using vornaTest::kInf;
 
 // scipy.signal.tf2zpk, numerators with 0-2 leading zeros included (scipy strips them too);
 // roots matched as sets to 1e-9, gain to 1e-14 relative.

@@ -14,10 +14,16 @@ neither computes this same filter.)
 The test signal is rebuilt in the test: x[k] = sin(0.05 k) + 0.3 cos(0.31 k) + 0.01 k.
 """
 
+import os
+import sys
 import math
 
 import numpy as np
 from scipy import signal
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../support"))
+from fixturewriter import col
+from fixturewriter import write_lines
 
 
 def test_signal(n):
@@ -53,7 +59,7 @@ def resample(x, p, q, n_half=10, beta=5.0, h=None):
 
 
 def arr(v):
-    return "{" + ", ".join(repr(float(e)) for e in np.ravel(v)) + "}"
+    return col(np.ravel(v))
 
 
 def main():
@@ -88,8 +94,7 @@ def main():
         y = signal.upfirdn(h, x, p, q)
         lines.append(f'    {{"{name}", {p}, {q}, {n},\n     {arr(h)},\n     {arr(y)}}},')
     lines.append("};")
-    with open("resample_fixtures.inc", "w") as f:
-        f.write("\n".join(lines) + "\n")
+    write_lines("resample_fixtures.inc", lines)
 
 
 if __name__ == "__main__":

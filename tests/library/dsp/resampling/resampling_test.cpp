@@ -1,3 +1,4 @@
+// Resampling: rational approximations, factors, primes and polyphase filtering.
 #include "dsp/resampling/resampling.h"
 
 #include "vornatest.h"

@@ -1,3 +1,4 @@
+// FFT against a reference DFT, next powers of two, angles and phase unwrapping.
 #include "dsp/spectral/fft.h"
 
 #include "vornatest.h"
@@ -17,17 +18,11 @@ using vornaMath::fft;
 using vornaMath::ifft;
 using vornaMath::unwrap;
 
-constexpr double kPi = 3.141592653589793;
-const double kNan = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
-
+using vornaTest::kInf;
+using vornaTest::kNaN;
+using vornaTest::kPi;
 
 #include "spectral_cases.h"
-
-// |a - b| <= abs + rel * max(|a|, |b|).
-bool near(double a, double b, double abs, double rel) {
-  return std::fabs(a - b) <= abs + rel * std::max(std::fabs(a), std::fabs(b));
-}
 
 Vector_d column(const std::vector<double>& v) { return Vector_d(v); }
 
@@ -36,7 +31,7 @@ TEST(Nextpow2, GivesTheExponentOfTheNextPowerOfTwo) {
     double x;
     int expected;
   } cases[] = {{1, 0},    {8, 3},     {9, 4},          {0.3, -1},        {-8, 3},        {0, 0},
-               {0.5, -1}, {1025, 11}, {kInf, INT_MIN}, {-kInf, INT_MIN}, {kNan, INT_MIN}};
+               {0.5, -1}, {1025, 11}, {kInf, INT_MIN}, {-kInf, INT_MIN}, {kNaN, INT_MIN}};
   for (const auto& c : cases)
     EXPECT_EQ(vornaMath::nextpow2(c.x), c.expected) << c.x;
 }
@@ -54,8 +49,10 @@ TEST(Fft, MatchesTheReferenceDftForEveryLength) {
     for (double v : c.x)
       scale += std::fabs(v);
     for (std::size_t k = 0; k < c.re.size(); ++k) {
-      EXPECT_TRUE(near(X(k).real(), c.re[k], 1e-13 * scale, 1e-12)) << what << " bin " << k;
-      EXPECT_TRUE(near(X(k).imag(), c.im[k], 1e-13 * scale, 1e-12)) << what << " bin " << k;
+      EXPECT_TRUE(vornaTest::close(X(k).real(), c.re[k], 1e-12, 1e-13 * scale))
+          << what << " bin " << k;
+      EXPECT_TRUE(vornaTest::close(X(k).imag(), c.im[k], 1e-12, 1e-13 * scale))
+          << what << " bin " << k;
     }
     // The outside routine computes the same transform.
     int m = 0;
@@ -211,7 +208,7 @@ TEST(Unwrap, CorrectsOnlyStepsAtLeastTheTolerance) {
   }
   EXPECT_EQ(unwrap(7.5, kPi), 7.5);
   // A NaN makes every later correction unknown.
-  const Vector_d withNan = unwrap(Vector_d{0, kNan, 4, 8}, kPi);
+  const Vector_d withNan = unwrap(Vector_d{0, kNaN, 4, 8}, kPi);
   EXPECT_EQ(withNan(0), 0.0);
   EXPECT_TRUE(std::isnan(withNan(3)));
 }

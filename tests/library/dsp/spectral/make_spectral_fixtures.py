@@ -8,15 +8,15 @@ scipy.signal (welch, csd, coherence) with detrending off and the window, overlap
 length the estimator chooses by default.
 """
 import os
+import sys
 
 import numpy as np
 from scipy import signal
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../support"))
+from fixturewriter import col as arr
+
 HERE = os.path.dirname(os.path.abspath(__file__))
-
-
-def arr(values):
-    return "{" + ", ".join(repr(float(v)) for v in values) + "}"
 
 
 def fft_cases(rng):

@@ -1,3 +1,4 @@
+// Welch spectral estimates, their frequency grids and segment counts.
 #include "dsp/spectral/welch.h"
 
 #include "dsp/fir/windows.h"
@@ -14,8 +15,7 @@ namespace {
 using vornaMath::Welch;
 using vornaTest::fatalText;
 
-constexpr double kPi = 3.141592653589793;
-
+using vornaTest::kPi;
 
 #include "spectral_cases.h"
 
@@ -29,12 +29,10 @@ Vector_d signal(int n) {
 // Element-wise |a - b| <= rel * max|b| over the column.
 void expectClose(const Vector_d& actual, const std::vector<double>& expected, double rel,
                  const std::string& what) {
-  ASSERT_EQ(actual.n_elem, expected.size()) << what;
   double scale = 0.0;
   for (double v : expected)
     scale = std::max(scale, std::fabs(v));
-  for (std::size_t k = 0; k < expected.size(); ++k)
-    EXPECT_NEAR(actual(k), expected[k], rel * scale) << what << " [" << k << "]";
+  EXPECT_TRUE(vornaTest::allClose(actual, expected, vornaTest::absTol(rel * scale))) << what;
 }
 
 TEST(Welch, MatchesTheReferenceEstimates) {

@@ -1,4 +1,7 @@
+// NaN and infinity tests on real and complex values and containers.
 #include "stats/descriptive/finiteness.h"
+
+#include "vornatest.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +13,8 @@ using namespace vornaMath;
 namespace {
 
 using cx = std::complex<double>;
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using vornaTest::kInf;
+using vornaTest::kNaN;
 
 struct RealCase {
   double x;

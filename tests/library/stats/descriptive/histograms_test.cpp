@@ -1,3 +1,4 @@
+// Histograms, bin counts around edges and centres, quantiles and probabilities.
 #include "stats/descriptive/histograms.h"
 
 #include "system/debugoutput.h"
@@ -16,8 +17,8 @@ using namespace vornaMath;
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using vornaTest::kInf;
+using vornaTest::kNaN;
 
 // Bin k is (edges[k], edges[k+1]]; the last count is always 0. Counts are exact.
 TEST(Histc, CountsHalfOpenBinsWithIncludedUpperEdge) {
@@ -115,12 +116,10 @@ TEST(Hist, ZeroAndNegativeBinCounts) {
   Vector_d centres{1, 2};
   EXPECT_TRUE(hist(&width, &centres, Vector_d{1, 2}, 0, 0, 1).is_empty());
   EXPECT_TRUE(centres.is_empty());
-  try {
-    hist(&width, &centres, Vector_d{1, 2}, -2, 0, 1);
-    ADD_FAILURE() << "nothing thrown";
-  } catch (const char* text) {
-    EXPECT_STREQ(text, "hist: the number of bins must not be negative");
-  }
+  EXPECT_EQ(vornaTest::fatalText([&] {
+              hist(&width, &centres, Vector_d{1, 2}, -2, 0, 1);
+            }),
+            "hist: the number of bins must not be negative");
 }
 
 TEST(Hist, CountsAroundCentres) {

@@ -1,3 +1,4 @@
+// Normal, gamma, beta, t and F distributions against scipy.stats.
 #include "stats/distributions/distributions.h"
 
 #include "vornatest.h"
@@ -13,18 +14,11 @@ using namespace vornaMath;
 
 namespace {
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using vornaTest::close;
+using vornaTest::kInf;
+using vornaTest::kNaN;
 
 #include "distributions_fixtures.inc"
-
-// |got - want| <= rel * |want| + abs; NaN matches NaN, an infinity matches the same infinity.
-::testing::AssertionResult close(double got, double want, double rel, double abs = 0.0) {
-  if (std::isnan(want) ? std::isnan(got)
-                       : (got == want || std::fabs(got - want) <= rel * std::fabs(want) + abs))
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << got << " vs " << want << " (diff " << (got - want) << ")";
-}
 
 // Rows of {arguments..., expected} for a function that must give exactly `expected` (NaN for
 // NaN, same infinity for an infinity).

@@ -5,24 +5,15 @@ script. Re-run only when adding cases: the file is committed.
 """
 
 import os
+import sys
 
 import numpy as np
 from scipy import special, stats
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../support"))
+from fixturewriter import array_rows as table
+
 HERE = os.path.dirname(os.path.abspath(__file__))
-
-
-def num(v):
-    v = float(v)
-    if np.isinf(v):
-        return "kInf" if v > 0 else "-kInf"
-    return repr(v)
-
-
-def table(name, rows):
-    body = "".join("    {%s},\n" % ", ".join(num(v) for v in row) for row in rows)
-    return "const std::vector<std::array<double, %d>> %s = {\n%s};\n\n" % (
-        len(rows[0]), name, body)
 
 
 probabilities = [1e-12, 1e-6, 0.001, 0.025, 0.1, 0.3, 0.5, 0.7, 0.9, 0.95, 0.975, 0.999,
@@ -93,15 +84,18 @@ for p, df, q in t_ppf:
 
 with open(os.path.join(HERE, "distributions_fixtures.inc"), "w") as f:
     f.write("// Written by make_distribution_fixtures.py from scipy.stats: do not edit.\n\n")
-    f.write("// {x, mu, sigma, pdf, cdf}\n" + table("kNormCases", norm_rows))
-    f.write("// {p, mu, sigma, ppf}\n" + table("kNormQuantiles", norm_ppf))
-    f.write("// {x, shape, scale, pdf, cdf}\n" + table("kGammaCases", gamma_rows))
-    f.write("// {p, shape, scale, ppf}\n" + table("kGammaQuantiles", gamma_ppf))
-    f.write("// {x, df, cdf}\n" + table("kChiSquareCases", chi2_rows))
-    f.write("// {p, df, ppf}\n" + table("kChiSquareQuantiles", chi2_ppf))
-    f.write("// {x, a, b, pdf, cdf}\n" + table("kBetaCases", beta_rows))
-    f.write("// {p, a, b, ppf}\n" + table("kBetaQuantiles", beta_ppf))
-    f.write("// {x, df1, df2, cdf}\n" + table("kFCases", f_rows))
-    f.write("// {p, df1, df2, ppf}\n" + table("kFQuantiles", f_ppf))
-    f.write("// {x, df, cdf}\n" + table("kTCases", t_rows))
-    f.write("// {p, df, ppf}\n" + table("kTQuantiles", t_ppf))
+    for columns, name, rows in [
+            ("{x, mu, sigma, pdf, cdf}", "kNormCases", norm_rows),
+            ("{p, mu, sigma, ppf}", "kNormQuantiles", norm_ppf),
+            ("{x, shape, scale, pdf, cdf}", "kGammaCases", gamma_rows),
+            ("{p, shape, scale, ppf}", "kGammaQuantiles", gamma_ppf),
+            ("{x, df, cdf}", "kChiSquareCases", chi2_rows),
+            ("{p, df, ppf}", "kChiSquareQuantiles", chi2_ppf),
+            ("{x, a, b, pdf, cdf}", "kBetaCases", beta_rows),
+            ("{p, a, b, ppf}", "kBetaQuantiles", beta_ppf),
+            ("{x, df1, df2, cdf}", "kFCases", f_rows),
+            ("{p, df1, df2, ppf}", "kFQuantiles", f_ppf),
+            ("{x, df, cdf}", "kTCases", t_rows),
+            ("{p, df, ppf}", "kTQuantiles", t_ppf),
+    ]:
+        f.write("// %s\n" % columns + table(name, rows))

@@ -6,25 +6,16 @@ committed.
 """
 
 import os
+import sys
 from decimal import Decimal, getcontext
 
 import numpy as np
 from scipy import special
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../support"))
+from fixturewriter import array_rows as table
+
 HERE = os.path.dirname(os.path.abspath(__file__))
-
-
-def num(v):
-    v = float(v)
-    if np.isinf(v):
-        return "kInf" if v > 0 else "-kInf"
-    return repr(v)
-
-
-def table(name, rows):
-    body = "".join("    {%s},\n" % ", ".join(num(v) for v in row) for row in rows)
-    return "const std::vector<std::array<double, %d>> %s = {\n%s};\n\n" % (
-        len(rows[0]), name, body)
 
 
 # Points on both sides of every switch of the ln Gamma approximation (eps, 0.5, 0.6796875, 1.5,

@@ -1,4 +1,7 @@
+// Gamma, beta, error and related special functions against scipy.special.
 #include "stats/distributions/specialfunctions.h"
+
+#include "vornatest.h"
 
 #include <gtest/gtest.h>
 
@@ -11,18 +14,11 @@ using namespace vornaMath;
 
 namespace {
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using vornaTest::close;
+using vornaTest::kInf;
+using vornaTest::kNaN;
 
 #include "specialfunctions_fixtures.inc"
-
-// |got - want| <= rel * |want| + abs; NaN matches NaN, an infinity matches the same infinity.
-::testing::AssertionResult close(double got, double want, double rel, double abs = 0.0) {
-  if (std::isnan(want) ? std::isnan(got)
-                       : (got == want || std::fabs(got - want) <= rel * std::fabs(want) + abs))
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << got << " vs " << want << " (diff " << (got - want) << ")";
-}
 
 // Against scipy.special.gammaln to 1e-13 relative on both sides of every switch point.
 TEST(GammaLog, MatchesScipyAcrossAllRanges) {
@@ -96,12 +92,8 @@ TEST(GammaIncomplete, BoundaryRulesAndTailText) {
 }
 
 TEST(GammaIncomplete, NegativeShapeThrowsItsText) {
-  try {
-    GammaIncomplete(1.0, -1.0, "lower");
-    ADD_FAILURE() << "nothing thrown";
-  } catch (const char* text) {
-    EXPECT_STREQ(text, "A must be non-negative.");
-  }
+  EXPECT_EQ(vornaTest::fatalText([] { GammaIncomplete(1.0, -1.0, "lower"); }),
+            "A must be non-negative.");
 }
 
 // Shapes above 2^20 go through a normal approximation: P(a, a) of the gamma distribution is

@@ -1,4 +1,7 @@
+// Baseline correction of samples and of wavelet matrices in double and single precision.
 #include "stats/eeg/baseline.h"
+
+#include "vornatest.h"
 
 #include <gtest/gtest.h>
 
@@ -14,19 +17,14 @@ namespace {
 
 #include "baseline_fixtures.inc"
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using vornaTest::kNaN;
 const char* const kSubvecError = "Col::subvec(): indices out of bounds or incorrectly used";
 
 arma::Mat<double> fixtureMatrix() { return arma::Mat<double>(kFixData, kFixRows, kFixCols); }
 arma::Mat<float> fixtureMatrix32() { return arma::Mat<float>(kFixData32, kFixRows, kFixCols); }
 
 template <class F> void expectSubvecError(F f, const std::string& what) {
-  try {
-    f();
-    ADD_FAILURE() << what << ": no exception";
-  } catch (const std::out_of_range& e) {
-    EXPECT_STREQ(e.what(), kSubvecError) << what;
-  }
+  EXPECT_EQ(vornaTest::thrownText<std::out_of_range>(f), kSubvecError) << what;
 }
 
 // Column form on 1..5: clamping of both ends, single-sample baselines, reversed ends.

@@ -6,20 +6,16 @@ Re-run only when adding cases: the file is committed.
 """
 
 import os
+import sys
 
 import numpy as np
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../support"))
+from fixturewriter import column_major as values
+from fixturewriter import num
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 rng = np.random.default_rng(7108)
-
-
-def num(v):
-    return repr(float(v))
-
-
-def values(a):
-    """Elements in column-major order."""
-    return ", ".join(num(x) for x in np.asarray(a, dtype=float).flatten(order="F"))
 
 
 # Seven sensors at different radii on the upper half of a head-like sphere (only directions

@@ -1,3 +1,4 @@
+// Sensor cosine matrices and Gaussian spatial low-pass and high-pass filters.
 #include "stats/eeg/spatialfilters.h"
 
 #include "vornatest.h"
@@ -16,16 +17,9 @@ namespace {
 
 #include "spatialfilters_fixtures.inc"
 
-Matrix_d fixtureMatrix(const double* elements, int rows, int cols) {
-  return Matrix_d(elements, rows, cols);
-}
-
 void expectMatrixNear(const Matrix_d& actual, const Matrix_d& expected, double tol,
                       const std::string& what) {
-  ASSERT_EQ(actual.n_rows, expected.n_rows) << what;
-  ASSERT_EQ(actual.n_cols, expected.n_cols) << what;
-  for (arma::uword i = 0; i < expected.n_elem; ++i)
-    EXPECT_NEAR(actual(i), expected(i), tol) << what << " element " << i;
+  EXPECT_TRUE(vornaTest::allClose(actual, expected, vornaTest::absTol(tol))) << what;
 }
 
 const double kExpMinusHalf = std::exp(-0.5);
@@ -53,13 +47,13 @@ TEST(SpatialFilter, KindTextSelectsTheFilterCaseSensitively) {
 // low-pass output is a weighted sum, and the high-pass output is that sum minus the data.
 // Tolerance 1e-12 absolute on values of about 20 uV.
 TEST(SpatialFilter, MatchesWeightedSumsOnASensorBlock) {
-  const Matrix_d angles = fixtureMatrix(kAngles, kSensors, kSensors);
-  Matrix_d block = fixtureMatrix(kBlock, kSensors, kSamples);
+  const Matrix_d angles = vornaTest::columnMajor(kAngles, kSensors, kSensors);
+  Matrix_d block = vornaTest::columnMajor(kBlock, kSensors, kSamples);
   Matrix_d low, high;
   LowPassSpatFilt(block, low, vornaSpatFilterSet(angles, kWidth, "lowpass", ""));
   HighPassSpatFilt(block, high, vornaSpatFilterSet(angles, kWidth, "highpass", ""));
-  expectMatrixNear(low, fixtureMatrix(kLowPass, kSensors, kSamples), 1e-12, "low-pass");
-  expectMatrixNear(high, fixtureMatrix(kHighPass, kSensors, kSamples), 1e-12, "high-pass");
+  expectMatrixNear(low, vornaTest::columnMajor(kLowPass, kSensors, kSamples), 1e-12, "low-pass");
+  expectMatrixNear(high, vornaTest::columnMajor(kHighPass, kSensors, kSamples), 1e-12, "high-pass");
 
   // In place, as a block is filtered and written back.
   Matrix_d inPlace = block;
@@ -96,9 +90,9 @@ TEST(SpatialFilter, MismatchedSizesRaiseTheMatrixLibraryError) {
 }
 
 TEST(SensorCosines, MatchNormalisedDotProducts) {
-  Matrix_d positions = fixtureMatrix(kPositions, kSensors, 3);
+  Matrix_d positions = vornaTest::columnMajor(kPositions, kSensors, 3);
   const Matrix_d c = CalcInvCosPhiMat(positions);
-  expectMatrixNear(c, fixtureMatrix(kCosines, kSensors, kSensors), 1e-14, "cosines");
+  expectMatrixNear(c, vornaTest::columnMajor(kCosines, kSensors, kSensors), 1e-14, "cosines");
   EXPECT_TRUE(c.is_symmetric());
 }
 

@@ -1,3 +1,4 @@
+// Linear solves, inverses, eigenvalues, Schur forms, square roots and banded storage.
 #include "stats/linalg/linearsystems.h"
 
 #include "vornatest.h"
@@ -18,7 +19,7 @@ using vornaMatrix::eig_d;
 namespace {
 
 using cx = std::complex<double>;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using vornaTest::kNaN;
 
 struct SquareCase {
   const char* name;
@@ -42,19 +43,6 @@ struct SqrtCase {
 
 #include "linearsystems_fixtures.inc"
 
-arma::Mat<double> mat(const std::vector<double>& v, arma::uword rows, arma::uword cols) {
-  return arma::Mat<double>(v.data(), rows, cols);
-}
-
-template <class F> std::string outOfRangeText(F f) {
-  try {
-    f();
-  } catch (const std::out_of_range& e) {
-    return e.what();
-  }
-  return "(nothing thrown)";
-}
-
 double maxAbs(const arma::Mat<double>& m) { return arma::abs(m).max(); }
 
 // Single-column and 1 x 1 matrices, which braced lists cannot spell unambiguously.
@@ -67,24 +55,17 @@ arma::Mat<double> scalar(double value) { return arma::Mat<double>(1, 1, arma::fi
 // numpy's need not agree).
 void expectSameEigenvalues(const arma::Col<cx>& actual, const std::vector<double>& pairs,
                            double tol, const std::string& what) {
-  ASSERT_EQ(2 * actual.n_elem, pairs.size()) << what;
-  std::vector<bool> used(actual.n_elem, false);
-  for (std::size_t e = 0; e < pairs.size() / 2; ++e) {
-    const cx expected(pairs[2 * e], pairs[2 * e + 1]);
-    bool found = false;
-    for (arma::uword i = 0; i < actual.n_elem && !found; ++i)
-      if (!used[i] && std::abs(actual(i) - expected) <= tol) {
-        used[i] = true;
-        found = true;
-      }
-    EXPECT_TRUE(found) << what << ": no computed eigenvalue near " << expected;
-  }
+  arma::Col<cx> expected(pairs.size() / 2);
+  for (arma::uword e = 0; e < expected.n_elem; ++e)
+    expected(e) = cx(pairs[2 * e], pairs[2 * e + 1]);
+  EXPECT_TRUE(vornaTest::sameRoots(expected, actual, vornaTest::absTol(tol))) << what;
 }
 
 // Against numpy.linalg.inv to cond * 1e-14 relative to the inverse's largest element.
 TEST(Inverse, MatchesNumpy) {
   for (const SquareCase& c : kSquareCases) {
-    const arma::Mat<double> a = mat(c.a, c.n, c.n), expected = mat(c.inverse, c.n, c.n);
+    const arma::Mat<double> a = vornaTest::columnMajor(c.a, c.n, c.n),
+                            expected = vornaTest::columnMajor(c.inverse, c.n, c.n);
     const double condition = maxAbs(a) * maxAbs(expected) * static_cast<double>(c.n);
     EXPECT_LE(maxAbs(Inverse(a) - expected), 1e-14 * condition * maxAbs(expected)) << c.name;
   }
@@ -117,10 +98,11 @@ TEST(Inverse, RejectsSingularAndNonSquareMatrices) {
 // Against numpy.linalg.solve with three right-hand sides at once; two cases need row exchanges.
 TEST(GaussianElimination, MatchesNumpy) {
   for (const SquareCase& c : kSquareCases) {
-    const arma::Mat<double> a = mat(c.a, c.n, c.n), b = mat(c.b, c.n, 3);
-    const arma::Mat<double> expected = mat(c.x, c.n, 3);
+    const arma::Mat<double> a = vornaTest::columnMajor(c.a, c.n, c.n),
+                            b = vornaTest::columnMajor(c.b, c.n, 3);
+    const arma::Mat<double> expected = vornaTest::columnMajor(c.x, c.n, 3);
     const double condition =
-        maxAbs(a) * maxAbs(mat(c.inverse, c.n, c.n)) * static_cast<double>(c.n);
+        maxAbs(a) * maxAbs(vornaTest::columnMajor(c.inverse, c.n, c.n)) * static_cast<double>(c.n);
     const arma::Mat<double> x = GaussianElimination(a, b);
     ASSERT_EQ(x.n_rows, c.n);
     ASSERT_EQ(x.n_cols, 3u);
@@ -161,18 +143,24 @@ TEST(GaussianElimination, RejectsSingularAndMisshapenSystems) {
       }),
       "GaussianElimination(): the matrix is singular");
   const std::string submat = "Mat::submat(): indices out of bounds or incorrectly used";
-  EXPECT_EQ(outOfRangeText([] { GaussianElimination(arma::Mat<double>(), arma::ones(1, 1)); }),
+  EXPECT_EQ(vornaTest::thrownText<std::out_of_range>(
+                [] { GaussianElimination(arma::Mat<double>(), arma::ones(1, 1)); }),
             "Mat::operator(): index out of bounds");
-  EXPECT_EQ(outOfRangeText([] { GaussianElimination(arma::ones(3, 2), arma::ones(3, 1)); }),
+  EXPECT_EQ(vornaTest::thrownText<std::out_of_range>(
+                [] { GaussianElimination(arma::ones(3, 2), arma::ones(3, 1)); }),
             submat);
-  EXPECT_EQ(outOfRangeText([] { GaussianElimination(arma::eye(3, 3), arma::ones(2, 1)); }), submat);
-  EXPECT_EQ(outOfRangeText([] { GaussianElimination(arma::eye(3, 3), arma::ones(3, 0)); }), submat);
+  EXPECT_EQ(vornaTest::thrownText<std::out_of_range>(
+                [] { GaussianElimination(arma::eye(3, 3), arma::ones(2, 1)); }),
+            submat);
+  EXPECT_EQ(vornaTest::thrownText<std::out_of_range>(
+                [] { GaussianElimination(arma::eye(3, 3), arma::ones(3, 0)); }),
+            submat);
 }
 
 // Z orthogonal, Z T Z' = A and the eigenvalues' real parts ascending along T's diagonal.
 TEST(SchurFactorization, FactorsAndSortsByRealPart) {
   for (const SquareCase& c : kSquareCases) {
-    const arma::Mat<double> a = mat(c.a, c.n, c.n);
+    const arma::Mat<double> a = vornaTest::columnMajor(c.a, c.n, c.n);
     bool failed = false;
     vornaIo::vornaString message("untouched");
     arma::Mat<double> t;
@@ -221,7 +209,8 @@ TEST(SchurFactorization, ReportsIllegalInput) {
 // the root squared gives A back to 1e-12.
 TEST(MatrixSquareRoot, RealRootOfSemiDefiniteMatrices) {
   for (const SqrtCase& c : kSqrtCases) {
-    const arma::Mat<double> a = mat(c.a, c.n, c.n), expected = mat(c.root, c.n, c.n);
+    const arma::Mat<double> a = vornaTest::columnMajor(c.a, c.n, c.n),
+                            expected = vornaTest::columnMajor(c.root, c.n, c.n);
     bool isReal = false;
     arma::Mat<double> root;
     const arma::Mat<cx> x = MatrixSquareRoot(&isReal, &root, a);
@@ -278,8 +267,9 @@ TEST(MatrixSquareRoot, NegativeEigenvalueGivesComplexRoot) {
 // to 1e-10 of the largest magnitude.
 TEST(Eig, MatchesNumpyAndScipy) {
   for (const EigenCase& c : kEigenCases) {
-    const arma::Mat<double> a = mat(c.a, c.n, c.n);
-    const arma::Col<cx> w = c.b.empty() ? eig_d(a) : eig_d(a, mat(c.b, c.n, c.n));
+    const arma::Mat<double> a = vornaTest::columnMajor(c.a, c.n, c.n);
+    const arma::Col<cx> w =
+        c.b.empty() ? eig_d(a) : eig_d(a, vornaTest::columnMajor(c.b, c.n, c.n));
     double scale = 0;
     for (std::size_t i = 0; i < c.expected.size(); i += 2)
       scale = std::max(scale, std::abs(cx(c.expected[i], c.expected[i + 1])));
@@ -351,11 +341,12 @@ TEST(Spdiags, PlacesColumnsOnDiagonals) {
 
 TEST(Spdiags, RejectsBadArguments) {
   const arma::Mat<double> b = arma::ones(3, 2);
-  EXPECT_EQ(outOfRangeText([&] {
+  EXPECT_EQ(vornaTest::thrownText<std::out_of_range>([&] {
               spdiags(b, {0, 1, 2}, 3, 3);
             }),
             "Mat::col(): index out of bounds");
-  EXPECT_EQ(outOfRangeText([&] { spdiags(b, {0}, 4, 4); }), "Mat::operator(): index out of bounds");
+  EXPECT_EQ(vornaTest::thrownText<std::out_of_range>([&] { spdiags(b, {0}, 4, 4); }),
+            "Mat::operator(): index out of bounds");
   EXPECT_EQ(vornaTest::fatalText([&] { spdiags(b, {0.5}, 3, 3); }),
             "spdiags(): a diagonal number is not a whole number");
   EXPECT_EQ(vornaTest::fatalText([&] { spdiags(b, {kNaN}, 3, 3); }),
@@ -394,11 +385,13 @@ TEST(LapackBandedStorage, GeneralBandLayoutWithFillInRows) {
 
 TEST(LapackBandedStorage, RejectsBandsThatDoNotFit) {
   const arma::Mat<double> tri3{{1, 2, 0}, {3, 4, 5}, {0, 6, 7}};
-  EXPECT_EQ(outOfRangeText([&] { lapackBandedStorage(tri3); }),
+  EXPECT_EQ(vornaTest::thrownText<std::out_of_range>([&] { lapackBandedStorage(tri3); }),
             "Mat::submat(): indices out of bounds or incorrectly used");
-  EXPECT_EQ(outOfRangeText([] { lapackBandedStorage(arma::Mat<double>()); }),
-            "Mat::row(): index out of bounds");
-  EXPECT_EQ(outOfRangeText([] { lapackBandedStorage(arma::Mat<double>(2, 0)); }),
+  EXPECT_EQ(
+      vornaTest::thrownText<std::out_of_range>([] { lapackBandedStorage(arma::Mat<double>()); }),
+      "Mat::row(): index out of bounds");
+  EXPECT_EQ(vornaTest::thrownText<std::out_of_range>(
+                [] { lapackBandedStorage(arma::Mat<double>(2, 0)); }),
             "Mat::col(): index out of bounds");
 }
 

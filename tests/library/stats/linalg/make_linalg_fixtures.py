@@ -7,24 +7,21 @@ committed.
 """
 
 import os
+import sys
 
 import numpy as np
 import scipy.linalg
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../support"))
+from fixturewriter import column_major
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 rng = np.random.default_rng(7107)
 
 
-def num(v):
-    return repr(float(v))
-
-
 def values(a):
     """Elements in column-major order, complex ones as (real, imaginary) pairs."""
-    flat = np.asarray(a).flatten(order="F")
-    if np.iscomplexobj(flat):
-        return "{%s}" % ", ".join("%s, %s" % (num(z.real), num(z.imag)) for z in flat)
-    return "{%s}" % ", ".join(num(x) for x in flat)
+    return "{%s}" % column_major(a)
 
 
 def low_rank(m, n, r):

@@ -5,23 +5,16 @@ script. Re-run only when adding cases: the file is committed.
 """
 
 import os
+import sys
 
 import numpy as np
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../support"))
+from fixturewriter import column_major as values
+from fixturewriter import num
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 rng = np.random.default_rng(7106)
-
-
-def num(v):
-    return repr(float(v))
-
-
-def values(a):
-    """Elements in column-major order, complex ones as (real, imaginary) pairs."""
-    flat = np.asarray(a).flatten(order="F")
-    if np.iscomplexobj(flat):
-        return ", ".join("%s, %s" % (num(z.real), num(z.imag)) for z in flat)
-    return ", ".join(num(x) for x in flat)
 
 
 def scaled_norm(a, exponent):

@@ -1,4 +1,7 @@
+// Vector and matrix 2-norms against numpy, with extreme scales.
 #include "stats/linalg/norms.h"
+
+#include "vornatest.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +14,8 @@ using namespace vornaMath;
 namespace {
 
 using cx = std::complex<double>;
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using vornaTest::kInf;
+using vornaTest::kNaN;
 
 struct NormCase {
   const char* name;
@@ -24,14 +27,10 @@ struct NormCase {
 #include "norms_fixtures.inc"
 
 arma::Mat<double> realMatrix(const NormCase& c) {
-  return arma::Mat<double>(c.elements.data(), c.rows, c.cols);
+  return vornaTest::columnMajor(c.elements, c.rows, c.cols);
 }
-
 arma::Mat<cx> complexMatrix(const NormCase& c) {
-  arma::Mat<cx> m(c.rows, c.cols);
-  for (arma::uword i = 0; i < m.n_elem; ++i)
-    m(i) = cx(c.elements[2 * i], c.elements[2 * i + 1]);
-  return m;
+  return vornaTest::complexColumnMajor(c.elements, c.rows, c.cols);
 }
 
 // Against numpy.linalg.norm to 1e-14 relative, including columns whose squares overflow or

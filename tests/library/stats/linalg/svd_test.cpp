@@ -1,3 +1,4 @@
+// Singular values, rank and pseudo-inverse against numpy.linalg.
 #include "stats/linalg/svd.h"
 
 #include "vornatest.h"
@@ -16,8 +17,8 @@ namespace {
 
 using cx = std::complex<double>;
 constexpr double kEps = std::numeric_limits<double>::epsilon();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using vornaTest::kInf;
+using vornaTest::kNaN;
 
 struct SvdCase {
   const char* name;
@@ -38,24 +39,19 @@ struct ComplexSvdCase {
 #include "svd_fixtures.inc"
 
 arma::Mat<double> matrixOf(const SvdCase& c) {
-  return arma::Mat<double>(c.elements.data(), c.rows, c.cols);
+  return vornaTest::columnMajor(c.elements, c.rows, c.cols);
 }
-
 arma::Mat<cx> matrixOf(const ComplexSvdCase& c) {
-  arma::Mat<cx> m(c.rows, c.cols);
-  for (arma::uword i = 0; i < m.n_elem; ++i)
-    m(i) = cx(c.elements[2 * i], c.elements[2 * i + 1]);
-  return m;
+  return vornaTest::complexColumnMajor(c.elements, c.rows, c.cols);
 }
 
 // Singular values are perfectly conditioned in the absolute sense: |error| <= 1e-13 * sigma_max.
 void expectValues(const arma::Col<double>& actual, const std::vector<double>& expected,
                   const std::string& what) {
-  ASSERT_EQ(actual.n_elem, expected.size()) << what;
+  // Absolute 1e-13 of the largest singular value, and in non-increasing order.
   const double scale = expected.empty() ? 0.0 : expected[0];
-  for (std::size_t i = 0; i < expected.size(); ++i)
-    EXPECT_NEAR(actual(i), expected[i], 1e-13 * scale) << what << " [" << i << "]";
-  for (std::size_t i = 1; i < expected.size(); ++i)
+  EXPECT_TRUE(vornaTest::allClose(actual, expected, vornaTest::absTol(1e-13 * scale))) << what;
+  for (std::size_t i = 1; i < actual.n_elem; ++i)
     EXPECT_GE(actual(i - 1), actual(i)) << what << ": not non-increasing at " << i;
 }
 
@@ -215,7 +211,9 @@ TEST(Svd, NonFiniteInputThrows) {
     arma::Mat<double> first, second;
     EXPECT_EQ(vornaTest::fatalText([&] { SingularValueDecomposition(a); }), text);
     EXPECT_EQ(vornaTest::fatalText([&] { SingularValueDecomposition(arma::Mat<cx>(a, a)); }), text);
-    EXPECT_EQ(vornaTest::fatalText([&] { SingularValueDecomposition(arma::Col<double>(a.as_col())); }), text);
+    EXPECT_EQ(
+        vornaTest::fatalText([&] { SingularValueDecomposition(arma::Col<double>(a.as_col())); }),
+        text);
     EXPECT_EQ(vornaTest::fatalText([&] { SingularValueDecomposition(&first, &second, a); }), text);
     EXPECT_EQ(vornaTest::fatalText([&] { MatrixRank(a, -1); }), text);
     EXPECT_EQ(vornaTest::fatalText([&] { SingularValueDecompositionEcon(&first, &second, a); }),

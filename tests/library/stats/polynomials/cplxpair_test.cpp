@@ -1,3 +1,4 @@
+// Sorting complex values into conjugate pairs.
 #include "stats/polynomials/cplxpair.h"
 
 #include "vornatest.h"

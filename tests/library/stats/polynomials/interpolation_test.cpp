@@ -1,3 +1,4 @@
+// Piecewise polynomials, cubic splines and shape-preserving interpolation against scipy.
 #include "stats/polynomials/interpolation.h"
 
 #include "vornatest.h"
@@ -23,8 +24,8 @@ struct InterpolationCase {
 
 #include "interpolation_fixtures.inc"
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
+using vornaTest::kInf;
+using vornaTest::kNaN;
 const char* const kTwoPoints = "error in spline-function: there must be at least two data points!";
 
 std::vector<double> rowMajor(const Matrix_d& m) {
@@ -70,8 +71,9 @@ TEST(MkPP, OrderFollowsFromCoefficientCountAndPieces) {
       {"no coefficients", breaks, 0, 1},
   };
   for (const auto& c : bad)
-    EXPECT_EQ(vornaTest::fatalText([&] { MkPP(c.breaks, Vector_d(c.count, arma::fill::ones), c.dim); }),
-              "error making piecewise polynomial.")
+    EXPECT_EQ(
+        vornaTest::fatalText([&] { MkPP(c.breaks, Vector_d(c.count, arma::fill::ones), c.dim); }),
+        "error making piecewise polynomial.")
         << c.what;
 }
 

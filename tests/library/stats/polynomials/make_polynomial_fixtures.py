@@ -6,23 +6,15 @@ not-a-knot ends, PchipInterpolator). Run with Debian's /usr/bin/python3 (numpy 1
 scipy 1.10); the tests include the tables and never call Python.
 """
 import os
+import sys
 
 import numpy as np
 from scipy.interpolate import CubicSpline, PchipInterpolator
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../support"))
+from fixturewriter import ccol, col, num
+
 HERE = os.path.dirname(os.path.abspath(__file__))
-
-
-def num(v):
-    return repr(float(v))
-
-
-def col(values):
-    return "{" + ", ".join(num(v) for v in values) + "}"
-
-
-def ccol(values):
-    return "{" + ", ".join("{%s, %s}" % (num(z.real), num(z.imag)) for z in values) + "}"
 
 
 def header(out):

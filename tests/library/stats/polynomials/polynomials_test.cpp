@@ -1,3 +1,4 @@
+// Polynomial evaluation, fitting, roots and polynomials from roots.
 #include "stats/polynomials/polynomials.h"
 
 #include "vornatest.h"
@@ -43,19 +44,17 @@ struct CharacteristicCase {
 
 #include "polynomials_fixtures.inc"
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
+using vornaTest::kNaN;
 
 // The text f throws as const char*, or "(nothing thrown)".
 
+// Within tol * max(1, largest |coefficient|) of the expected coefficients.
 void expectComplexColumn(const Vector_c& got, const std::vector<cd>& want, double tol,
                          const std::string& what) {
-  ASSERT_EQ(got.n_elem, want.size()) << what;
   double scale = 1.0;
   for (const cd& w : want)
     scale = std::max(scale, std::abs(w));
-  for (arma::uword i = 0; i < got.n_elem; ++i)
-    EXPECT_LE(std::abs(got(i) - want[i]), tol * scale)
-        << what << " [" << i << "]: " << got(i) << " vs " << want[i];
+  EXPECT_TRUE(vornaTest::allClose(got, want, vornaTest::absTol(tol * scale))) << what;
 }
 
 TEST(Polyval, EvaluatesHighestPowerFirstAtEveryPoint) {
@@ -71,10 +70,7 @@ TEST(Polyval, EvaluatesHighestPowerFirstAtEveryPoint) {
       {"leading zeros", {0, 0, 1, 1}, {2, -1}, {3, 0}},
       // Horner's order: ((c0 x + c1) x + c2); the powers form would lose the 1 here.
       {"rounding order", {1, -1e16, 1}, {1e16}, {1}},
-      {"NaN point",
-       {1, 0},
-       {std::numeric_limits<double>::quiet_NaN()},
-       {std::numeric_limits<double>::quiet_NaN()}},
+      {"NaN point", {1, 0}, {vornaTest::kNaN}, {vornaTest::kNaN}},
   };
   for (const auto& c : cases) {
     const Vector_d got = polyval_d(c.c, c.x);

@@ -6,22 +6,17 @@ lands beside this script. Re-run only when adding cases: the file is committed.
 """
 
 import os
+import sys
 
 import numpy as np
 import statsmodels
 import statsmodels.api as sm
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../support"))
+from fixturewriter import column_major as values
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 rng = np.random.default_rng(7105)
-
-
-def num(v):
-    return repr(float(v))
-
-
-def values(a):
-    """Elements in column-major order."""
-    return ", ".join(num(x) for x in np.asarray(a, dtype=float).flatten(order="F"))
 
 
 def design(X):

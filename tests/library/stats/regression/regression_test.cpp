@@ -1,3 +1,4 @@
+// Least-squares and multiple linear regression, backward elimination and covariance.
 #include "stats/regression/regression.h"
 
 #include "vornatest.h"
@@ -5,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -31,10 +33,6 @@ struct CovCase {
 
 #include "regression_fixtures.inc"
 
-Matrix_d matrixOf(const std::vector<double>& elements, int rows, int cols) {
-  return Matrix_d(elements.data(), rows, cols);
-}
-
 // Coefficients, errors and t values to 1e-9 relative; p values to 1e-12 absolute plus 1e-7
 // relative (the two-sided p value is formed from the cumulative probability, so values near 0
 // carry its absolute rounding); the counter exactly.
@@ -51,7 +49,7 @@ void expectStatistics(const Matrix_d& got, const std::vector<double>& expected,
         EXPECT_TRUE(vornaTest::nearRel(got(r, c), want, 1e-9))
             << where << ": " << got(r, c) << " vs " << want;
       else if (c == 3)
-        EXPECT_NEAR(got(r, c), want, 1e-12 + 1e-7 * want) << where;
+        EXPECT_TRUE(vornaTest::close(got(r, c), want, vornaTest::relTol(1e-7, 1e-12))) << where;
       else
         EXPECT_EQ(got(r, c), want) << where;
     }
@@ -59,8 +57,8 @@ void expectStatistics(const Matrix_d& got, const std::vector<double>& expected,
 
 TEST(MultipleLinearRegression, MatchesStatsmodels) {
   for (const FitCase& c : kFitCases) {
-    Matrix_d X = matrixOf(c.x, c.rows, c.cols);
-    Matrix_d Y = matrixOf(c.y, c.rows, c.responses);
+    Matrix_d X = vornaTest::columnMajor(c.x, c.rows, c.cols);
+    Matrix_d Y = vornaTest::columnMajor(c.y, c.rows, c.responses);
     const Matrix_d xBefore = X, yBefore = Y;
     const std::vector<Matrix_d> all = MultipleLinearRegression(X, Y);
     ASSERT_EQ(all.size(), c.stats.size()) << c.name;
@@ -165,14 +163,47 @@ TEST(MultipleLinearRegression, NoDegreesOfFreedomLeft) {
   EXPECT_TRUE(arma::all(stats.col(4) == 1.0));
 }
 
+// The query is LAPACK's own, so it is held to what LAPACK documents rather than to a formula of
+// ours: at least the solver's stated minimum max(1, MN + max(MN, NRHS)) with MN = min(M, N) (and
+// the stricter MN + max(M, N, NRHS) the fit itself never goes below); and a fit on those sizes,
+// whose solver workspace comes from this query, runs and gives the least-squares solution: its
+// residuals are orthogonal to every column of the design (to rounding, about 1e-15 here).
 TEST(MultipleLinearRegression, WorkspaceQueryCoversTheMinimum) {
   struct Case {
     int m, n, nrhs;
   } cases[] = {{30, 4, 1}, {100, 5, 3}, {6, 6, 10}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.m) + " x " + std::to_string(c.n) + ", " + std::to_string(c.nrhs));
     const int lwork = MultipleLinearRegressionWorkspaceQuery('N', c.m, c.n, c.nrhs, c.m, c.m);
-    EXPECT_GE(lwork, std::min(c.m, c.n) + std::max({c.m, c.n, c.nrhs}))
-        << c.m << " x " << c.n << ", " << c.nrhs;
+    const int mn = std::min(c.m, c.n);
+    EXPECT_GE(lwork, std::max(1, mn + std::max(mn, c.nrhs)));
+    EXPECT_GE(lwork, std::min(c.m, c.n) + std::max({c.m, c.n, c.nrhs}));
+
+    // Well-spread values in [-0.5, 0.5) from an integer hash; a constant first column keeps the
+    // design at n columns.
+    const auto irregular = [](int k) {
+      std::uint32_t h = static_cast<std::uint32_t>(k) * 2654435761u;
+      h ^= h >> 15;
+      h *= 2246822519u;
+      h ^= h >> 13;
+      return h / 4294967296.0 - 0.5;
+    };
+    Matrix_d X(c.m, c.n), Y(c.m, c.nrhs);
+    for (int i = 0; i < c.m; ++i) {
+      X(i, 0) = 1.0;
+      for (int j = 1; j < c.n; ++j)
+        X(i, j) = irregular(1000 * i + j);
+      for (int r = 0; r < c.nrhs; ++r)
+        Y(i, r) = irregular(1000 * i + 500 + r);
+    }
+    const std::vector<Matrix_d> stats = MultipleLinearRegression(X, Y);
+    ASSERT_EQ(stats.size(), static_cast<std::size_t>(c.nrhs));
+    for (int r = 0; r < c.nrhs; ++r) {
+      const Vector_d b = stats[r].col(0);
+      ASSERT_EQ(b.n_elem, static_cast<arma::uword>(c.n));
+      const Vector_d residual = Y.col(r) - X * b;
+      EXPECT_LE(arma::abs(X.t() * residual).max(), 1e-12 * c.m) << "response " << r;
+    }
   }
 }
 
@@ -182,8 +213,8 @@ TEST(MultipleLinearRegression, WorkspaceQueryCoversTheMinimum) {
 // keeps the first refit's values), with and without a constant column in X.
 TEST(HierarchicalMultipleLinearRegression, MatchesBackwardEliminationWithStatsmodels) {
   for (const FitCase& c : kHierarchicalCases) {
-    Matrix_d X = matrixOf(c.x, c.rows, c.cols);
-    Matrix_d Y = matrixOf(c.y, c.rows, c.responses);
+    Matrix_d X = vornaTest::columnMajor(c.x, c.rows, c.cols);
+    Matrix_d Y = vornaTest::columnMajor(c.y, c.rows, c.responses);
     const std::vector<Matrix_d> stats = HierarchicalMultipleLinearRegression(X, Y, 0.05);
     ASSERT_EQ(stats.size(), c.stats.size()) << c.name;
     for (int j = 0; j < c.responses; ++j)
@@ -194,8 +225,9 @@ TEST(HierarchicalMultipleLinearRegression, MatchesBackwardEliminationWithStatsmo
 
 TEST(HierarchicalMultipleLinearRegression, AllSignificantLeavesTheFullFit) {
   const FitCase& c = kHierarchicalCases[0];
-  Matrix_d X = matrixOf(c.x, c.rows, c.cols);
-  Matrix_d Y = matrixOf(c.y, c.rows, c.responses).eval().col(2); // every p value below 1e-6
+  Matrix_d X = vornaTest::columnMajor(c.x, c.rows, c.cols);
+  Matrix_d Y =
+      vornaTest::columnMajor(c.y, c.rows, c.responses).eval().col(2); // every p value below 1e-6
   const std::vector<Matrix_d> full = MultipleLinearRegression(X, Y);
   ASSERT_TRUE(arma::all(full[0].col(3) <= 0.05));
   const std::vector<Matrix_d> kept = HierarchicalMultipleLinearRegression(X, Y, 0.05);
@@ -216,8 +248,8 @@ TEST(LeastSqrRegression, SlopeOfTheLeastSquaresLine) {
       {"exact line", {1, 2, 3}, {2, 4, 6}, 2},
       {"noisy", {0, 1, 2, 3}, {1, 2, 2, 4}, 0.9},
       {"longer y read at x's positions", {1, 2}, {1, 3, 100}, 2},
-      {"no values", Vector_d(), Vector_d(), std::numeric_limits<double>::quiet_NaN()},
-      {"constant x", {2, 2, 2}, {1, 2, 3}, std::numeric_limits<double>::quiet_NaN()},
+      {"no values", Vector_d(), Vector_d(), vornaTest::kNaN},
+      {"constant x", {2, 2, 2}, {1, 2, 3}, vornaTest::kNaN},
   };
   for (Case& c : cases)
     EXPECT_TRUE(vornaTest::nearRel(LeastSqrRegression(c.x, c.y), c.slope, 1e-14)) << c.name;
@@ -228,7 +260,7 @@ TEST(LeastSqrRegression, SlopeOfTheLeastSquaresLine) {
 // Against numpy.cov / numpy.corrcoef (columns as variables) to 1e-13 relative.
 TEST(Covariance, MatchesNumpy) {
   for (const CovCase& c : kCovCases) {
-    const Matrix_d X = matrixOf(c.x, c.rows, c.cols);
+    const Matrix_d X = vornaTest::columnMajor(c.x, c.rows, c.cols);
     const Matrix_d cov = CovarianceMatrix(X);
     const Matrix_d corr = CorrCoef(X);
     ASSERT_EQ(cov.n_rows, static_cast<arma::uword>(c.cols)) << c.name;
