@@ -18,6 +18,8 @@ packages=(
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+  # building the HDF5 test fixtures
+  python3-numpy python3-h5py
   # servers the database and statistics tests talk to on 127.0.0.1
   postgresql mariadb-server r-base-core r-cran-rserve
 )
