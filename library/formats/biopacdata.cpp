@@ -98,12 +98,18 @@ arma::Col<double> ReadBiopacData(bool* error, vornaIo::vornaString* message,
       break;
     }
   }
-  if (index < 0 || static_cast<std::size_t>(index) >= header.SampleTypes.size() ||
-      static_cast<std::size_t>(index) >= header.BufferLengths.size())
+  if (index < 0)
     vornaIo::throwText("requested channel not found in data file!");
   BiosemiRawFile file;
   if (!file.openRead(header.SourceFilePath))
     vornaIo::throwText("error reading data file!");
+  // Every per-channel list must cover every channel before the layout walks them.
+  const std::size_t n = header.ChannelNames.size();
+  if (header.SampleTypes.size() != n || header.SampleSizes.size() != n ||
+      header.BufferLengths.size() != n || header.AmplitudeScales.size() != n ||
+      header.AmplitudeOffsets.size() != n)
+    return failed(error, message, "the header's channel lists differ in length.",
+                  header.SourceFilePath);
 
   const auto i = static_cast<std::size_t>(index);
   const int16_t type = header.SampleTypes[i];

@@ -2,7 +2,9 @@
 // Biopac AcqKnowledge (".acq") header record: the graph header, one header per channel, the
 // foreign-data block, the channel data types and the marker section, read by ReadBiopacHeader.
 // Field names carry the byte position of the field in the graph header or channel header.
-// Copies are independent (value members only).
+// Files state their own header lengths; where a stated length is plausible the reader follows
+// it, and fields of the version's layout that a shorter stated block does not reach (the
+// AcqKnowledge 4 files, version 68 on) stay 0. Copies are independent (value members only).
 
 #include "core/vornastring.h"
 #include "vorna_export.h"
@@ -137,6 +139,8 @@ struct VORNA_EXPORT vornaBiopacHeader {
 
   int64_t DataStart = 0; // byte offset of the first sample
   int32_t MarkerSectionLength = 0;
+  // Markers read; 0 for files of version 68 on, whose marker entries have another layout and
+  // are not read.
   int32_t MarkerCount = 0;
   int64_t FirstMarkerPosition = 0;
   std::vector<int32_t> MarkerInts0;

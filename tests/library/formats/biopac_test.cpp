@@ -325,16 +325,24 @@ TEST(BiopacData, EveryChannelOfEveryLayout) {
 }
 
 TEST(BiopacData, EachChannelIsReadWithItsOwnLength) {
+  // Frames hold every channel while all have samples; the longer channel's last samples follow
+  // on their own.
   vornaBiopacHeader h = readHeader(formatFixtures::path("acq_v33_equal.acq"));
   ASSERT_TRUE(h.EqualLengths);
-  const arma::Col<double> rsp = readChannel(h, "RSP");
-  vornaTest::expectColumn(rsp, kAcq_v33_equal[1], 0.0, "RSP");
-  const arma::Col<double> ecg = readChannel(h, "ECG");
-  ASSERT_EQ(ecg.n_elem, 100u);
-  vornaTest::expectColumn(ecg.head(97), slice(kAcq_v33_equal[0], 0, 97), 0.0, "ECG");
+  vornaTest::expectColumn(readChannel(h, "RSP"), kAcq_v33_equal[1], 0.0, "RSP");
+  vornaTest::expectColumn(readChannel(h, "ECG"), kAcq_v33_equal[0], 0.0, "ECG");
   // A window past the channel's end is clipped to it.
   EXPECT_EQ(readChannel(h, "RSP", 90, 200).n_elem, 7u);
   EXPECT_EQ(readChannel(h, "RSP", -10, 3).n_elem, 3u);
+
+  // Lengths 100 and 90 in a file without dividers: read at the base rate, each to its end.
+  vornaBiopacHeader u = readHeader(formatFixtures::path("acq_v33_unequal.acq"));
+  ASSERT_FALSE(u.EqualLengths);
+  vornaTest::expectColumn(readChannel(u, "ECG"), kAcq_v33_unequal[0], 0.0, "unequal ECG");
+  vornaTest::expectColumn(readChannel(u, "RSP"), kAcq_v33_unequal[1], 0.0, "unequal RSP");
+  vornaTest::expectColumn(readChannel(u, "ECG", 85, 95), slice(kAcq_v33_unequal[0], 85, 95), 0.0,
+                          "unequal ECG window");
+  EXPECT_EQ(GetHeaderSignalList(u).SamplingRates, (std::vector<double>{500.0, 500.0}));
 }
 
 TEST(BiopacData, Failures) {

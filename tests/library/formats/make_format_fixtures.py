@@ -130,6 +130,13 @@ v33 = [ch("ECG", "mV", [k * 3 - 100 for k in range(100)], scale=0.25, offset=-2.
 write("acq_v33_equal.acq", acq(33, v33, 2.0, True, markers=["Start", "Stimulus A"]))
 acq_cases["v33_equal"] = v33
 
+# Version 33 with lengths 100 and 90: more than 5 apart, so the reader takes divided rates,
+# although this version stores no dividers (every channel runs at the base rate).
+v33u = [ch("ECG", "mV", [k * 5 - 200 for k in range(100)], scale=0.25, offset=-2.0),
+        ch("RSP", "Volts", [900 - 3 * k for k in range(90)], scale=0.001, offset=0.5)]
+write("acq_v33_unequal.acq", acq(33, v33u, 2.0, True))
+acq_cases["v33_unequal"] = v33u
+
 # Version 38: dividers 1, 2, 4 of three 16-bit channels (slot table 2,2,2,2,0,0,2,2,0,2,0,0).
 v38 = [ch("A", "V", [k - 20 for k in range(40)], divider=1),
        ch("B", "V", [100 + 3 * k for k in range(20)], divider=2, scale=2.0, offset=0.0),
