@@ -159,6 +159,14 @@ vornaVitaportHeader ReadVitaportHeader(bool* error, vornaIo::vornaString* messag
     expectAt(f, s + 40);
   }
 
+  // Every channel's block must lie inside the file: its sample count sizes the reads.
+  for (std::size_t c = 0; c < n; ++c) {
+    if (int64_t{static_cast<uint16_t>(h.HeaderLength)} + h.DataOffsets[c] + h.DataLengths[c] >
+        fileSize) {
+      f.close();
+      vornaIo::throwText("a channel's data block reaches beyond the end of the file!");
+    }
+  }
   h.SamplingRates.assign(n, 0.0);
   h.SampleCounts.assign(n, 0);
   double maxRate = std::numeric_limits<double>::lowest();

@@ -78,7 +78,9 @@ struct VORNA_EXPORT vornaVitaportHeader {
 
 // Reads the header at `path`. When the file cannot be opened *error becomes true, *message
 // "Failed to open vitaport file for reading!" and the header holds only the path; otherwise the
-// flag is left as it was. A file that ends inside its header throws "wrong position...".
+// flag is left as it was. A file that ends inside its header throws "wrong position...", one
+// whose channel data blocks reach beyond its end "a channel's data block reaches beyond the end
+// of the file!".
 VORNA_EXPORT vornaVitaportHeader ReadVitaportHeader(bool* error, vornaIo::vornaString* message,
                                                     vornaIo::vornaString path);
 

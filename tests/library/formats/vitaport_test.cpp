@@ -98,10 +98,11 @@ TEST(VitaportData, Failures) {
   EXPECT_EQ(vornaTest::fatalText([&] { readChannel(h, "EMG", 0, 1); }),
             "requested channel not found in data file!");
 
-  // The data block of a channel claims more bytes than the file holds.
-  vornaVitaportHeader longer = h;
-  longer.SampleCounts[1] = 5000;
-  EXPECT_EQ(vornaTest::fatalText([&] { readChannel(longer, "RSP", 0, INFINITY); }),
+  // A header whose counts no longer match the file (it shrank since): no samples are taken
+  // from beyond it.
+  vornaVitaportHeader stale = h;
+  stale.SampleCounts[1] = 5000;
+  EXPECT_EQ(vornaTest::fatalText([&] { readChannel(stale, "RSP", 0, INFINITY); }),
             "seek error reading data file!");
 
   vornaVitaportHeader gone = h;
@@ -127,6 +128,18 @@ TEST(VitaportData, Failures) {
               ReadVitaportHeader(&e, &m, vornaString(p.string()));
             }),
             "wrong position...");
+
+  // Channel 1's block claims 5000 bytes.
+  std::string longer = bytes;
+  longer[22 + 40 + 28 + 2] = '\x13';
+  longer[22 + 40 + 28 + 3] = '\x88';
+  vornaTest::writeBytes(p, longer);
+  EXPECT_EQ(vornaTest::fatalText([&] {
+              bool e = false;
+              vornaString m;
+              ReadVitaportHeader(&e, &m, vornaString(p.string()));
+            }),
+            "a channel's data block reaches beyond the end of the file!");
 
   vornaVitaportHeader member;
   member.read(vornaString(formatFixtures::path("vitaport_v5.vpd").string()));
