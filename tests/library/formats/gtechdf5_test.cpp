@@ -84,6 +84,15 @@ TEST(GTecHdf5Header, FixedLengthTextAndNoEvents) {
   EXPECT_TRUE(arma::all(readChannel(copy, "AsynchronData", 0, 20) == 0.0));
 }
 
+TEST(GTecHdf5Header, ThirdExtent) {
+  vornaGTecHdf5Header h = readHeader("gtec_threedim.hdf5");
+  EXPECT_EQ(h.nSamples, 12);
+  EXPECT_EQ(h.nChan, 2);
+  EXPECT_EQ(h.thirdExtent, 1);
+  EXPECT_EQ(h.recordingDateBegin.msec, 6); // "6" after the dot is read as a number
+  vornaTest::expectColumn(readChannel(h, "C4", 2, 6), expected(1, 2, 6), 0.0, "C4");
+}
+
 TEST(GTecHdf5Header, FailuresAreReported) {
   for (const std::string name : {"gtec_norawdata.hdf5", "gtec_baddate.hdf5", "none.hdf5"}) {
     bool error = false;

@@ -321,3 +321,10 @@ with h5py.File(os.path.join(OUT, "gtec_baddate.hdf5"), "w") as f:
     raw = f.create_group("RawData")
     raw.create_dataset("AcquisitionTaskDescription", data=description(["Cz"], "yesterday"))
     raw.create_dataset("Samples", data=samples[:5, :1])
+
+# Samples with a third extent of 1 (samples x channels x 1).
+with h5py.File(os.path.join(OUT, "gtec_threedim.hdf5"), "w") as f:
+    raw = f.create_group("RawData")
+    raw.create_dataset("AcquisitionTaskDescription",
+                       data=description(["C3", "C4"], "2022-01-02T03:04:05.6"))
+    raw.create_dataset("Samples", data=samples[:12, :2].reshape(12, 2, 1))
