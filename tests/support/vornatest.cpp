@@ -20,6 +20,8 @@ std::optional<std::filesystem::path> testDataDir() {
   return std::nullopt;
 }
 
+std::filesystem::path sourceDir() { return std::filesystem::path(VORNA_SOURCE_DIR); }
+
 std::filesystem::path scratchFile(const std::string& folder, const std::string& name) {
   const std::filesystem::path dir = scratchDir() / folder;
   std::filesystem::create_directories(dir);

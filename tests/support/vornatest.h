@@ -29,6 +29,9 @@ inline constexpr double kPi = std::numbers::pi;
 // source tree. Empty when neither exists; tests then skip with VORNA_REQUIRE_TESTDATA.
 std::optional<std::filesystem::path> testDataDir();
 
+// The project's source tree (for fixtures committed beside the tests).
+std::filesystem::path sourceDir();
+
 // The temporary folder this test run uses as home, settings and data location.
 std::filesystem::path scratchDir();
 

@@ -1,0 +1,156 @@
+// Biopac AcqKnowledge sample reader: one channel's samples out of the interleaved data block,
+// read period by period with positioned block reads.
+
+#include "formats/biopacheader.h"
+
+#include "core/vornafatal.h"
+#include "formats/biopaclayout.h"
+#include "formats/biosemirawfile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace vornaFileTypes {
+
+namespace {
+
+// Where the samples lie. At base tick T every channel c whose divider g(c) divides T and which
+// still has samples (T / g(c) below its length) stores one sample, in channel order; with equal
+// rates every divider counts as 1, so the block is a run of frames. A channel that ends early
+// simply stops contributing, so the last, partial period is not a prefix of a full one.
+class SampleLayout {
+public:
+  SampleLayout(const vornaBiopacHeader& h, std::size_t i) : h_(h), i_(i) {
+    const std::size_t n = h.SampleSizes.size();
+    dividers_.resize(n, 1);
+    for (std::size_t c = 0; c < n && !h.EqualLengths; ++c)
+      dividers_[c] = biopacDivider(h, c);
+    // Bytes of the block per sample of channel i, on average: for reading in chunks.
+    double perTick = 0.0;
+    for (std::size_t c = 0; c < n; ++c)
+      perTick += double(h.SampleSizes[c]) / dividers_[c];
+    bytesPerSample_ = std::max(1.0, perTick * dividers_[i]);
+  }
+
+  // Byte offset of sample j of channel i from the start of the file.
+  int64_t position(int64_t j) const {
+    const int64_t tick = j * dividers_[i_];
+    int64_t bytes = h_.DataStart;
+    for (std::size_t c = 0; c < dividers_.size(); ++c) {
+      const int64_t g = dividers_[c];
+      const int64_t length = h_.BufferLengths[c];
+      int64_t before = std::min((tick + g - 1) / g, length); // samples at ticks below `tick`
+      if (c < i_ && tick % g == 0 && tick / g < length)
+        ++before; // channels before i at the same tick
+      bytes += before * h_.SampleSizes[c];
+    }
+    return bytes;
+  }
+
+  double bytesPerSample() const { return bytesPerSample_; }
+
+private:
+  const vornaBiopacHeader& h_;
+  std::size_t i_;
+  std::vector<int64_t> dividers_;
+  double bytesPerSample_ = 1.0;
+};
+
+double decode(const unsigned char* p, int16_t type, bool swapped, double scale, double offset) {
+  if (type == 1) {
+    unsigned char b[8];
+    std::memcpy(b, p, 8);
+    if (swapped)
+      std::reverse(b, b + 8);
+    double v;
+    std::memcpy(&v, b, 8);
+    return v;
+  }
+  unsigned char b[2] = {p[0], p[1]};
+  if (swapped)
+    std::swap(b[0], b[1]);
+  int16_t raw;
+  std::memcpy(&raw, b, 2);
+  return raw * scale + offset;
+}
+
+arma::Col<double> failed(bool* error, vornaIo::vornaString* message, const char* reason,
+                         const vornaIo::vornaString& path) {
+  *error = true;
+  *message = vornaIo::vornaString("error in ReadBiopacData - file:\n") + path + "\n" + reason;
+  return {};
+}
+
+} // namespace
+
+arma::Col<double> ReadBiopacData(bool* error, vornaIo::vornaString* message,
+                                 vornaBiopacHeader& header, vornaIo::vornaString channel,
+                                 double first, double end) {
+  const std::string wanted = channel.deblankc().narrow;
+  int index = -1;
+  for (std::size_t c = 0; header.ChannelCount > 0 && c < header.ChannelNames.size(); ++c) {
+    if (header.ChannelNames[c].deblankc().narrow == wanted) {
+      index = static_cast<int>(c);
+      break;
+    }
+  }
+  if (index < 0)
+    vornaIo::throwText("requested channel not found in data file!");
+  BiosemiRawFile file;
+  if (!file.openRead(header.SourceFilePath))
+    vornaIo::throwText("error reading data file!");
+  // Every per-channel list must cover every channel before the layout walks them.
+  const std::size_t n = header.ChannelNames.size();
+  if (header.SampleTypes.size() != n || header.SampleSizes.size() != n ||
+      header.BufferLengths.size() != n || header.AmplitudeScales.size() != n ||
+      header.AmplitudeOffsets.size() != n)
+    return failed(error, message, "the header's channel lists differ in length.",
+                  header.SourceFilePath);
+
+  const auto i = static_cast<std::size_t>(index);
+  const int16_t type = header.SampleTypes[i];
+  const int width = type == 1 ? 8 : type == 2 ? 2 : 0;
+  if (width == 0 || header.SampleSizes[i] != width)
+    vornaIo::throwText(header.EqualLengths ? "Unknown channel data format!"
+                                           : "Invalid data format !");
+
+  // The window in the channel's own samples, clipped to its length.
+  const int64_t count = header.BufferLengths[i];
+  auto whole = [](double x) { return std::isfinite(x) ? static_cast<int64_t>(std::floor(x)) : 0; };
+  const int64_t from = std::clamp<int64_t>(std::isnan(first) ? 0 : whole(first), 0, count);
+  const int64_t to = std::isfinite(end) ? std::clamp<int64_t>(whole(end), from, count) : count;
+  if (to <= from)
+    return arma::Col<double>();
+
+  const SampleLayout layout(header, i);
+  const int64_t fileSize = file.size();
+  const int64_t lastByte = layout.position(to - 1) + width;
+  if (lastByte > fileSize || lastByte > header.DataEnd)
+    return failed(error, message, "the samples reach beyond the end of the file.",
+                  header.SourceFilePath);
+
+  arma::Col<double> out(static_cast<arma::uword>(to - from));
+  const double scale = header.AmplitudeScales[i];
+  const double offset = header.AmplitudeOffsets[i];
+  // Blocks of a few megabytes, each from the first to the last sample of a run.
+  const int64_t chunk =
+      std::max<int64_t>(1, static_cast<int64_t>((4 << 20) / layout.bytesPerSample()));
+  std::vector<unsigned char> buffer;
+  for (int64_t j0 = from; j0 < to; j0 += chunk) {
+    const int64_t j1 = std::min(to, j0 + chunk); // exclusive
+    const int64_t start = layout.position(j0);
+    buffer.resize(static_cast<std::size_t>(layout.position(j1 - 1) + width - start));
+    if (!file.readAt(start, buffer.data(), buffer.size()))
+      return failed(error, message, "seek error!", header.SourceFilePath);
+    for (int64_t j = j0; j < j1; ++j)
+      out[static_cast<arma::uword>(j - from)] = decode(buffer.data() + (layout.position(j) - start),
+                                                       type, header.ByteSwapped, scale, offset);
+  }
+  return out;
+}
+
+} // namespace vornaFileTypes

@@ -1,0 +1,457 @@
+// Biopac AcqKnowledge header reader: graph header, channel headers, foreign data, data types and
+// markers, walked in file order with every field's position checked.
+
+#include "formats/biopacheader.h"
+
+#include "core/vornafatal.h"
+#include "core/vornafile.h"
+#include "formats/biopaclayout.h"
+#include "formats/formatfilesize.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace vornaFileTypes {
+
+namespace {
+
+// AcqKnowledge 4 files (version 68 on) lay out their headers differently from the older
+// versions: the graph header is shorter than the older layout's, the channel's divider sits at
+// offset 152, the foreign-data block has 32-bit length fields and the markers another form.
+constexpr int32_t kVersion4 = 68;
+
+int32_t graphTableLength(int32_t v) {
+  if (v <= 33)
+    return 150;
+  if (v == 34)
+    return 164;
+  if (v == 35)
+    return 326;
+  if (v <= 38)
+    return 1894;
+  if (v == 39)
+    return 1896;
+  if (v <= 42)
+    return 1944;
+  if (v <= 44)
+    return 2220;
+  return 13104;
+}
+
+int32_t channelTableLength(int32_t v) {
+  if (v <= 33)
+    return 112;
+  if (v <= 37)
+    return 122;
+  if (v == 38)
+    return 252;
+  if (v <= 42)
+    return 254;
+  return 262;
+}
+
+// The block length the file states when it is plausible (at least `minimum` and inside the
+// file), else the fixed length of the version's layout.
+int64_t chooseLength(int64_t stated, int64_t minimum, int64_t fixed, int64_t start,
+                     int64_t fileSize) {
+  if (stated >= minimum && start + stated <= fileSize)
+    return stated;
+  return fixed;
+}
+
+bool plausibleVersion(int32_t v) { return v > 0 && v <= 0xFFFF; }
+
+[[noreturn]] void failAt(vornaIo::vornaFile& f, const char* text) {
+  f.close();
+  vornaIo::throwText(text);
+}
+
+// Reads fields in file order. A field is read only when it ends inside the current block;
+// before each read the stream must stand exactly at the field's position.
+class FieldWalker {
+public:
+  explicit FieldWalker(vornaIo::vornaFile& file) : f(file) {}
+
+  int64_t blockEnd = std::numeric_limits<int64_t>::max();
+
+  void seekTo(int64_t pos) {
+    if (!f.seek(pos))
+      failAt(f, "wrong position...");
+  }
+
+  template <class T> bool value(int64_t pos, T& v) {
+    if (!fits(pos, static_cast<int64_t>(sizeof(T))))
+      return false;
+    f >> v;
+    return after();
+  }
+
+  template <class T> bool values(int64_t pos, std::vector<T>& v, std::size_t n) {
+    if (!fits(pos, static_cast<int64_t>(n * sizeof(T))))
+      return false;
+    v.assign(n, T{});
+    f >> &v;
+    return after();
+  }
+
+  // n raw bytes at pos, of which the first `keep` become the text (NUL bytes included).
+  bool text(int64_t pos, std::size_t n, std::size_t keep, vornaIo::vornaString& out) {
+    std::vector<char> bytes;
+    if (!values(pos, bytes, n))
+      return false;
+    out = vornaIo::vornaString(bytes.data(), static_cast<int>(std::min(keep, n)));
+    return true;
+  }
+
+  template <std::size_t N> bool chars(int64_t pos, char (&out)[N]) {
+    std::vector<char> bytes;
+    if (!values(pos, bytes, N))
+      return false;
+    std::copy(bytes.begin(), bytes.end(), out);
+    return true;
+  }
+
+private:
+  vornaIo::vornaFile& f;
+
+  bool fits(int64_t pos, int64_t width) {
+    if (pos + width > blockEnd)
+      return false;
+    if (f.tell() != pos)
+      failAt(f, "wrong position...");
+    return true;
+  }
+  bool after() {
+    if (f.fail())
+      failAt(f, "wrong position...");
+    return true;
+  }
+};
+
+void readGraphHeader(FieldWalker& w, vornaBiopacHeader& h) {
+  const int32_t v = h.FileVersion;
+  w.value(10, h.ChannelCount);
+  w.value(12, h.GraphShort12);
+  w.value(14, h.GraphShort14);
+  w.value(16, h.SampleTime);
+  w.value(24, h.GraphDouble24);
+  w.value(32, h.GraphDouble32);
+  w.value(40, h.GraphDouble40);
+  w.value(48, h.GraphDouble48);
+  w.values(56, h.GraphShorts56, 4);
+  w.values(64, h.GraphShorts64, 6);
+  w.value(76, h.GraphShort76);
+  w.value(78, h.GraphDouble78);
+  w.value(86, h.GraphShort86);
+  w.chars(88, h.GraphText88);
+  w.chars(128, h.GraphText128);
+  int16_t* s138[] = {&h.GraphShort138, &h.GraphShort140, &h.GraphShort142,
+                     &h.GraphShort144, &h.GraphShort146, &h.GraphShort148};
+  for (int k = 0; k < 6; ++k)
+    w.value(138 + 2 * k, *s138[k]);
+  if (v > 33) {
+    int16_t* s150[] = {&h.GraphShort150, &h.GraphShort152, &h.GraphShort154, &h.GraphShort156,
+                       &h.GraphShort158, &h.GraphShort160, &h.GraphShort162};
+    for (int k = 0; k < 7; ++k)
+      w.value(150 + 2 * k, *s150[k]);
+  }
+  if (v > 34) {
+    w.value(164, h.GraphShort164);
+    w.values(166, h.GraphShorts166, 40);
+    w.values(246, h.GraphShorts246, 40);
+  }
+  if (v > 35) {
+    w.values(326, h.GraphShorts326, 40);
+    w.values(406, h.GraphShorts406, 40);
+    w.values(486, h.GraphShorts486, 40);
+    w.values(566, h.GraphDoubles566, 40);
+    w.value(886, h.GraphInt886);
+    w.value(890, h.GraphInt890);
+    w.value(894, h.GraphInt894);
+    w.value(898, h.GraphShort898);
+    w.value(900, h.GraphShort900);
+    w.value(902, h.GraphShort902);
+    w.value(904, h.GraphShort904);
+    w.value(906, h.GraphInt906);
+    w.value(910, h.GraphInt910);
+    w.value(914, h.GraphDouble914);
+    w.values(922, h.GraphDoubles922, 60);
+    w.value(1402, h.GraphDouble1402);
+    w.values(1410, h.GraphDoubles1410, 60);
+    w.value(1890, h.GraphInt1890);
+  }
+  if (v > 38)
+    w.value(1894, h.GraphShort1894);
+  if (v > 39) {
+    w.values(1896, h.GraphBytes1896, 20);
+    int32_t* i1916[] = {&h.GraphInt1916, &h.GraphInt1920, &h.GraphInt1924, &h.GraphInt1928,
+                        &h.GraphInt1932, &h.GraphInt1936, &h.GraphInt1940};
+    for (int k = 0; k < 7; ++k)
+      w.value(1916 + 4 * k, *i1916[k]);
+  }
+  if (v > 42) {
+    w.values(1944, h.GraphBytes1944, 260);
+    w.value(2204, h.GraphInt2204);
+    w.value(2208, h.GraphDouble2208);
+    w.value(2216, h.GraphInt2216);
+  }
+  if (v > 44) {
+    w.value(2220, h.GraphInt2220);
+    w.values(2224, h.GraphBytes2224, 10240);
+    w.values(12464, h.GraphInts12464, 40);
+    w.values(12624, h.GraphInts12624, 40);
+    w.values(12784, h.GraphInts12784, 40);
+    w.values(12944, h.GraphInts12944, 40);
+  }
+}
+
+void resizeChannelLists(vornaBiopacHeader& h, std::size_t n) {
+  h.ChannelInts0.assign(n, 0);
+  h.ChannelShorts4.assign(n, 0);
+  h.ChannelNames.assign(n, {});
+  h.ChannelInts46.assign(n, 0);
+  h.ChannelShorts50.assign(n, 0);
+  h.ChannelDoubles52.assign(n, 0.0);
+  h.ChannelDoubles60.assign(n, 0.0);
+  h.ChannelTexts68.assign(n, {});
+  h.BufferLengths.assign(n, 0);
+  h.AmplitudeScales.assign(n, 0.0);
+  h.AmplitudeOffsets.assign(n, 0.0);
+  h.ChannelShorts108.assign(n, 0);
+  h.ChannelShorts110.assign(n, 0);
+  h.ChannelShorts112.assign(n, 0);
+  h.ChannelDoubles114.assign(n, 0.0);
+  h.ChannelTexts122.assign(n, {});
+  h.SampleDividers.assign(n, 0);
+  h.ChannelShorts252.assign(n, 0);
+  h.ChannelInts254.assign(n, 0);
+  h.ChannelInts258.assign(n, 0);
+  h.SampleSizes.assign(n, 0);
+  h.SampleTypes.assign(n, 0);
+  h.SampleSizeColumn.zeros(n);
+  h.SampleTypeColumn.zeros(n);
+  h.BufferLengthColumn.zeros(n);
+  h.SampleDividerColumn.zeros(n);
+}
+
+// Channel c's header at `start` (relative offsets as in the layout); returns its length.
+void readChannelHeader(FieldWalker& w, vornaBiopacHeader& h, std::size_t c, int64_t start) {
+  const int32_t v = h.FileVersion;
+  w.value(start + 4, h.ChannelShorts4[c]);
+  w.text(start + 6, 40, 40, h.ChannelNames[c]);
+  w.value(start + 46, h.ChannelInts46[c]);
+  w.value(start + 50, h.ChannelShorts50[c]);
+  w.value(start + 52, h.ChannelDoubles52[c]);
+  w.value(start + 60, h.ChannelDoubles60[c]);
+  w.text(start + 68, 20, 20, h.ChannelTexts68[c]);
+  w.value(start + 88, h.BufferLengths[c]);
+  h.MaxBufferLength = std::max(h.MaxBufferLength, h.BufferLengths[c]);
+  h.BufferLengthColumn[c] = h.BufferLengths[c];
+  w.value(start + 92, h.AmplitudeScales[c]);
+  w.value(start + 100, h.AmplitudeOffsets[c]);
+  w.value(start + 108, h.ChannelShorts108[c]);
+  w.value(start + 110, h.ChannelShorts110[c]);
+  if (v > 33) {
+    w.value(start + 112, h.ChannelShorts112[c]);
+    w.value(start + 114, h.ChannelDoubles114[c]);
+  }
+  if (v > 37) {
+    w.text(start + 122, 128, 20, h.ChannelTexts122[c]);
+    if (v < kVersion4)
+      w.value(start + 250, h.SampleDividers[c]);
+    else
+      w.seekTo(start + 252); // the divider is read from its own place below
+  }
+  if (v > 38)
+    w.value(start + 252, h.ChannelShorts252[c]);
+  if (v > 42) {
+    w.value(start + 254, h.ChannelInts254[c]);
+    w.value(start + 258, h.ChannelInts258[c]);
+  }
+  if (v >= kVersion4) {
+    w.seekTo(start + 152);
+    w.value(start + 152, h.SampleDividers[c]);
+  }
+  h.SampleDividerColumn[c] = h.SampleDividers[c];
+}
+
+void readMarkers(vornaIo::vornaFile& f, FieldWalker& w, vornaBiopacHeader& h, int64_t fileSize) {
+  h.MarkerCount = 0;
+  if (h.DataEnd + 8 > fileSize)
+    return; // the file ends with the samples: no marker section
+  w.seekTo(h.DataEnd);
+  f >> h.MarkerSectionLength;
+  f >> h.MarkerCount;
+  h.FirstMarkerPosition = f.tell();
+  if (h.FileVersion >= kVersion4) {
+    // Their markers are laid out in another form, which nothing of the program reads.
+    h.MarkerCount = 0;
+    return;
+  }
+  if (h.MarkerCount < 0 || h.MarkerCount > (fileSize - h.FirstMarkerPosition) / 12)
+    failAt(f, "the marker section reaches beyond the end of the file!");
+  const auto n = static_cast<std::size_t>(h.MarkerCount);
+  h.MarkerInts0.assign(n, 0);
+  h.MarkerShorts4.assign(n, 0);
+  h.MarkerShorts6.assign(n, 0);
+  h.MarkerShorts8.assign(n, 0);
+  h.MarkerTextLengths.assign(n, 0);
+  h.MarkerTexts.assign(n, {});
+  int64_t p = h.FirstMarkerPosition;
+  for (std::size_t m = 0; m < n; ++m) {
+    w.value(p, h.MarkerInts0[m]);
+    w.value(p + 4, h.MarkerShorts4[m]);
+    w.value(p + 6, h.MarkerShorts6[m]);
+    w.value(p + 8, h.MarkerShorts8[m]);
+    w.value(p + 10, h.MarkerTextLengths[m]);
+    const int16_t len = h.MarkerTextLengths[m];
+    if (len < 0 || p + 12 + len > fileSize)
+      failAt(f, "the marker section reaches beyond the end of the file!");
+    w.text(p + 12, static_cast<std::size_t>(len), static_cast<std::size_t>(len), h.MarkerTexts[m]);
+    p += 12 + len;
+  }
+}
+
+} // namespace
+
+vornaBiopacHeader ReadBiopacHeader(bool* error, vornaIo::vornaString* message,
+                                   vornaIo::vornaString path) {
+  *error = false;
+  vornaBiopacHeader h;
+  h.SourceFilePath = path;
+  vornaIo::vornaFile f(path);
+  const int64_t fileSize = formatFileSize(path);
+  if (!f.open(std::ios_base::in) || fileSize < 0) {
+    *error = true;
+    vornaIo::vornaString text = vornaIo::vornaString("error in ReadBiopacHeader - file:\n") + path +
+                                "\ncould not be opened for reading.\n";
+    text.wide = u"error in ReadBiopacHeader - file:\n" + path.wide +
+                u"\ncould not be opened for reading.\n";
+    *message = text;
+    return h;
+  }
+
+  // The version decides the byte order: a file saved on a big-endian machine only gives a
+  // sensible version with its bytes swapped.
+  FieldWalker w(f);
+  w.value(0, h.GraphShort0);
+  w.value(2, h.FileVersion);
+  if (!plausibleVersion(h.FileVersion)) {
+    int32_t swapped = h.FileVersion;
+    vornaIo::vornaEndianSwap(swapped);
+    if (!plausibleVersion(swapped))
+      failAt(f, "not an AcqKnowledge file: its version makes sense in neither byte order!");
+    f.swapBytes = 1;
+    h.ByteSwapped = true;
+    w.seekTo(0);
+    w.value(0, h.GraphShort0);
+    w.value(2, h.FileVersion);
+  }
+  const int32_t v = h.FileVersion;
+  w.value(6, h.GraphInt6);
+
+  // Newer files state their own header lengths, and some differ from the fixed layout; the
+  // stated length is followed where it is plausible.
+  const int64_t graphLength = chooseLength(h.GraphInt6, v >= kVersion4 ? 150 : graphTableLength(v),
+                                           graphTableLength(v), 0, fileSize);
+  w.blockEnd = graphLength;
+  readGraphHeader(w, h);
+  w.blockEnd = std::numeric_limits<int64_t>::max();
+  if (h.ChannelCount < 0 ||
+      graphLength + int64_t{h.ChannelCount} * channelTableLength(33) > fileSize)
+    failAt(f, "wrong position...");
+  if (v > 39 && v < kVersion4 && h.GraphInt1936 != 0)
+    failAt(f, "compressed AcqKnowledge files cannot be read: save the recording uncompressed!");
+
+  const auto n = static_cast<std::size_t>(h.ChannelCount);
+  resizeChannelLists(h, n);
+  h.MaxBufferLength = 0;
+  int64_t start = graphLength;
+  for (std::size_t c = 0; c < n; ++c) {
+    w.seekTo(start);
+    w.value(start, h.ChannelInts0[c]);
+    const int64_t length =
+        chooseLength(h.ChannelInts0[c], v >= kVersion4 ? 262 : channelTableLength(v),
+                     channelTableLength(v), start, fileSize);
+    w.blockEnd = start + length;
+    readChannelHeader(w, h, c, start);
+    w.blockEnd = std::numeric_limits<int64_t>::max();
+    start += length;
+  }
+
+  // Foreign data: 16-bit length and id before version 68, 32-bit from then on; the length
+  // counts the two fields themselves.
+  w.seekTo(start);
+  int64_t fieldBytes = 4;
+  if (v >= kVersion4) {
+    fieldBytes = 8;
+    w.value(start, h.ForeignLength);
+    w.value(start + 4, h.ForeignId);
+  } else {
+    int16_t len = 0, id = 0;
+    w.value(start, len);
+    w.value(start + 2, id);
+    h.ForeignLength = len;
+    h.ForeignId = id;
+  }
+  const int64_t foreignBytes = std::max<int64_t>(0, int64_t{h.ForeignLength} - fieldBytes);
+  if (start + fieldBytes + foreignBytes + 4 * int64_t{h.ChannelCount} > fileSize)
+    failAt(f, "the foreign data block reaches beyond the end of the file!");
+  w.values(start + fieldBytes, h.ForeignData, static_cast<std::size_t>(foreignBytes));
+
+  const int64_t typeStart = start + fieldBytes + foreignBytes;
+  for (std::size_t c = 0; c < n; ++c) {
+    w.value(typeStart + 4 * static_cast<int64_t>(c), h.SampleSizes[c]);
+    w.value(typeStart + 4 * static_cast<int64_t>(c) + 2, h.SampleTypes[c]);
+    h.SampleSizeColumn[c] = h.SampleSizes[c];
+    h.SampleTypeColumn[c] = h.SampleTypes[c];
+    const bool known = (h.SampleTypes[c] == 1 && h.SampleSizes[c] == 8) ||
+                       (h.SampleTypes[c] == 2 && h.SampleSizes[c] == 2);
+    if (!known)
+      failAt(f, "unknown channel data type!");
+  }
+  h.DataStart = f.tell();
+
+  h.EqualLengths = true;
+  int64_t dataBytes = 0;
+  for (std::size_t c = 0; c < n; ++c) {
+    if (h.BufferLengths[c] < 0)
+      failAt(f, "a channel of the file holds a negative number of samples!");
+    if (h.MaxBufferLength - h.BufferLengths[c] > 5)
+      h.EqualLengths = false;
+    dataBytes += int64_t{h.SampleSizes[c]} * h.BufferLengths[c];
+  }
+  h.DataEnd = h.DataStart + dataBytes;
+  if (h.DataEnd > fileSize)
+    failAt(f, "the samples reach beyond the end of the file: it is truncated or compressed!");
+  readMarkers(f, w, h, fileSize);
+  f.close();
+  return h;
+}
+
+void vornaBiopacHeader::read(vornaIo::vornaString path) {
+  bool error = false;
+  vornaIo::vornaString message;
+  *this = ReadBiopacHeader(&error, &message, path);
+}
+
+vornaBiopacChannelInfo GetBiopacChannelInfo(vornaBiopacHeader header, vornaIo::vornaString name) {
+  const std::string wanted = name.deblankc().narrow;
+  for (std::size_t i = 0; i < header.ChannelNames.size() && header.ChannelCount > 0; ++i) {
+    if (header.ChannelNames[i].deblankc().narrow != wanted)
+      continue;
+    vornaBiopacChannelInfo info;
+    info.ChannelIndex = static_cast<int>(i);
+    // Versions without dividers sample every channel at the base rate.
+    const double rate = 1000.0 / header.SampleTime / biopacDivider(header, i);
+    info.SamplingRate = std::isfinite(rate) ? static_cast<int>(rate) : 0;
+    info.SampleCount = header.BufferLengths[i];
+    info.ChannelName = name;
+    return info;
+  }
+  vornaIo::throwText("requested channel not found in data file!");
+}
+
+} // namespace vornaFileTypes

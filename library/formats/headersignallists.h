@@ -1,0 +1,31 @@
+#pragma once
+// The signal lists of the Biopac, Vitaport, g.tec, Vivologic, Neuroscan and Ans headers: names,
+// rates and sample counts of the signals, the recording's length and the file's path. None reads
+// a file or reports a failure. The EDF/BDF overload is in biosemiheaderfile.h.
+
+#include "formats/ansheader.h"
+#include "formats/biopacheader.h"
+#include "formats/gtechdf5header.h"
+#include "formats/neuroscanheader.h"
+#include "formats/signallist.h"
+#include "formats/vitaportheader.h"
+#include "formats/vivologicheader.h"
+#include "vorna_export.h"
+
+namespace vornaFileTypes {
+
+// Names trimmed; rate 1000 / (divider x SampleTime), where files without dividers (before
+// version 38) run every channel at the base rate; counts the buffer lengths.
+VORNA_EXPORT vornaSignalList GetHeaderSignalList(vornaBiopacHeader header);
+// Names trimmed; the header's rates, sample counts and recording length.
+VORNA_EXPORT vornaSignalList GetHeaderSignalList(vornaVitaportHeader header);
+// Names as stored; the one rate and sample count for every channel.
+VORNA_EXPORT vornaSignalList GetHeaderSignalList(vornaGTecHdf5Header header);
+// Names trimmed; the channels' rates; sample counts 0 (not known from the header); the length
+// is the header's milliseconds in seconds.
+VORNA_EXPORT vornaSignalList GetHeaderSignalList(vornaVivologicHeader header);
+// Empty lists: no reader fills these headers.
+VORNA_EXPORT vornaSignalList GetHeaderSignalList(vornaNeuroscanHeader header);
+VORNA_EXPORT vornaSignalList GetHeaderSignalList(vornaAnsHeader header);
+
+} // namespace vornaFileTypes

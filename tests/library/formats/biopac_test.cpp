@@ -1,0 +1,371 @@
+// Biopac AcqKnowledge header and sample readers: the two real recordings, built files of
+// versions 33, 38, 42 and 45 with equal and divided rates, byte-swapped files and failures.
+
+#include "formatfixtures.h"
+#include "vornatest.h"
+
+#include "formats/biopacheader.h"
+#include "formats/headersignallists.h"
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace vornaFileTypes;
+using vornaIo::vornaString;
+
+#include "acq_fixtures.inc"
+
+vornaBiopacHeader readHeader(const std::filesystem::path& p) {
+  bool error = true;
+  vornaString message("stale");
+  vornaBiopacHeader h = ReadBiopacHeader(&error, &message, vornaString(p.string()));
+  EXPECT_FALSE(error) << message.narrow;
+  return h;
+}
+
+arma::Col<double> readChannel(vornaBiopacHeader& h, const std::string& name, double first = 0,
+                              double end = INFINITY) {
+  bool error = false;
+  vornaString message;
+  arma::Col<double> v = ReadBiopacData(&error, &message, h, vornaString(name), first, end);
+  EXPECT_FALSE(error) << message.narrow;
+  return v;
+}
+
+std::vector<double> slice(const std::vector<double>& v, std::size_t from, std::size_t to) {
+  return std::vector<double>(v.begin() + static_cast<long>(from),
+                             v.begin() + static_cast<long>(to));
+}
+
+// ---------------------------------------------------------------- real recordings
+
+struct RealChannel {
+  std::string name;
+  std::string unit;
+  int samples;
+  double rate;      // Hz
+  double low, high; // plausible physical range
+};
+
+void expectRealChannels(const vornaBiopacHeader& h, const std::vector<RealChannel>& expected,
+                        double seconds) {
+  const vornaSignalList list = GetHeaderSignalList(h);
+  ASSERT_EQ(list.SignalNames.size(), expected.size());
+  for (std::size_t c = 0; c < expected.size(); ++c) {
+    EXPECT_EQ(list.SignalNames[c].narrow, expected[c].name);
+    EXPECT_EQ(h.ChannelNames[c].narrow.size(), 40u);
+    EXPECT_EQ(h.ChannelTexts68[c].deblankc().narrow, expected[c].unit);
+    EXPECT_EQ(list.SampleCounts[c], expected[c].samples);
+    EXPECT_DOUBLE_EQ(list.SamplingRates[c], expected[c].rate);
+  }
+  EXPECT_NEAR(list.RecordingLength, seconds, 1e-9);
+}
+
+void expectPlausible(vornaBiopacHeader& h, const std::vector<RealChannel>& expected) {
+  for (const RealChannel& c : expected) {
+    const arma::Col<double> v = readChannel(h, c.name);
+    ASSERT_EQ(v.n_elem, static_cast<arma::uword>(c.samples)) << c.name;
+    EXPECT_GE(v.min(), c.low) << c.name;
+    EXPECT_LE(v.max(), c.high) << c.name;
+    EXPECT_GT(arma::stddev(v), 0.0) << c.name << " is flat";
+    // A window is the matching part of the whole channel.
+    const arma::Col<double> w = readChannel(h, c.name, 17.6, 117.2);
+    ASSERT_EQ(w.n_elem, 100u);
+    EXPECT_TRUE(arma::approx_equal(w, v.subvec(17, 116), "absdiff", 0.0)) << c.name;
+  }
+}
+
+const std::vector<RealChannel> kRealShared = {
+    {"EKG - ERS100C", "mV", 61893, 1000.0, -5.0, 5.0},
+    {"RESP - RSP100C", "Volts", 241, 2000.0 / 512, -10.0, 10.0},
+    {"EDA - GSR100C", "microsiemens", 123787, 2000.0, 0.0, 100.0},
+};
+
+TEST(BiopacRealRecording, Version41LittleEndianWithDividedRates) {
+  VORNA_REQUIRE_TESTDATA(dir);
+  vornaBiopacHeader h = readHeader(dir / "acq" / "nojournal-3.8.1.acq");
+  EXPECT_EQ(h.FileVersion, 41);
+  EXPECT_FALSE(h.ByteSwapped);
+  EXPECT_EQ(h.ChannelCount, 3);
+  EXPECT_DOUBLE_EQ(h.SampleTime, 0.5);
+  EXPECT_FALSE(h.EqualLengths);
+  expectRealChannels(h, kRealShared, 61.893); // 61893 samples at 1000 Hz
+  expectPlausible(h, kRealShared);
+}
+
+TEST(BiopacRealRecording, Version84SavedBigEndian) {
+  VORNA_REQUIRE_TESTDATA(dir);
+  vornaBiopacHeader h = readHeader(dir / "acq" / "physio-4.1.0.acq");
+  EXPECT_EQ(h.FileVersion, 84);
+  EXPECT_TRUE(h.ByteSwapped);
+  ASSERT_EQ(h.ChannelCount, 4);
+  EXPECT_EQ(h.SampleTypes[0], 1); // the computed channel is stored as doubles
+  std::vector<RealChannel> expected = {
+      {"EDA filtered, differentiated", "microsiemens", 123787, 2000.0, -1000.0, 1000.0}};
+  expected.insert(expected.end(), kRealShared.begin(), kRealShared.end());
+  expectRealChannels(h, expected, 61.8935); // 123787 samples at 2000 Hz
+  expectPlausible(h, expected);
+}
+
+TEST(BiopacRealRecording, BothFilesHoldTheSameSignals) {
+  // The two files are saves of one recording by two software versions: the same samples must
+  // come out of the little-endian version-41 layout and the big-endian version-84 one. Both
+  // end with a partial period of 512 base ticks; in the newer file a channel that has no sample
+  // left (RESP) stops taking slots there, and its samples then run on without a seam. The older
+  // file orders that last period differently (its first EDA sample there is missing), so the
+  // comparison stops before it.
+  VORNA_REQUIRE_TESTDATA(dir);
+  vornaBiopacHeader old = readHeader(dir / "acq" / "nojournal-3.8.1.acq");
+  vornaBiopacHeader swapped = readHeader(dir / "acq" / "physio-4.1.0.acq");
+  const std::vector<arma::uword> fullPeriods = {241 * 256 + 1, 241, 241 * 512};
+  for (std::size_t k = 0; k < kRealShared.size(); ++k) {
+    const RealChannel& c = kRealShared[k];
+    const arma::Col<double> a = readChannel(old, c.name);
+    const arma::Col<double> b = readChannel(swapped, c.name);
+    ASSERT_EQ(a.n_elem, b.n_elem) << c.name;
+    const arma::uword n = fullPeriods[k];
+    EXPECT_TRUE(arma::approx_equal(a.head(n), b.head(n), "absdiff", 0.0)) << c.name;
+  }
+  // The newer file's last period continues the EDA signal smoothly.
+  const arma::Col<double> eda = readChannel(swapped, "EDA - GSR100C");
+  const arma::Col<double> steps = arma::abs(arma::diff(eda.tail(400)));
+  EXPECT_LT(steps.max(), 0.05);
+}
+
+// ---------------------------------------------------------------- built files, header
+
+TEST(BiopacHeader, LayoutPerVersion) {
+  struct Case {
+    std::string file;
+    int32_t version;
+    int64_t firstChannel; // position of the first channel header
+    int32_t channelBytes;
+    bool equal;
+  };
+  const std::vector<Case> cases = {
+      {"acq_v33_equal.acq", 33, 150, 112, true},
+      {"acq_v38_variable.acq", 38, 1894, 252, false},
+      {"acq_v42_longheaders.acq", 42, 2976, 256, true},
+      {"acq_v45_equal.acq", 45, 13104, 262, true},
+      {"acq_v45_variable.acq", 45, 13104, 262, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const vornaBiopacHeader h = readHeader(formatFixtures::path(c.file));
+    EXPECT_EQ(h.FileVersion, c.version);
+    EXPECT_EQ(h.GraphInt6, c.firstChannel);
+    EXPECT_EQ(h.ChannelInts0[0], c.channelBytes);
+    EXPECT_EQ(h.EqualLengths, c.equal);
+    EXPECT_EQ(h.GraphShort148, 148);
+    EXPECT_EQ(std::string(h.GraphText88, 7), "Seconds");
+    EXPECT_EQ(h.ForeignLength, 12);
+    EXPECT_EQ(h.ForeignId, 77);
+    EXPECT_EQ(std::string(h.ForeignData.begin(), h.ForeignData.end()), "FOREIGN!");
+    // Channel 0 follows the foreign data and the type headers.
+    const int64_t dataStart = c.firstChannel + int64_t{h.ChannelCount} * c.channelBytes + 12 +
+                              4 * int64_t{h.ChannelCount};
+    EXPECT_EQ(h.DataStart, dataStart);
+    if (c.version > 35) {
+      EXPECT_EQ(h.GraphInt1890, 1890);
+    }
+    if (c.version > 44) {
+      EXPECT_EQ(h.GraphInts12944.at(39), 12345);
+    }
+  }
+}
+
+TEST(BiopacHeader, Version33HasNoDividersAndRunsAtTheBaseRate) {
+  const vornaBiopacHeader h = readHeader(formatFixtures::path("acq_v33_equal.acq"));
+  EXPECT_EQ(h.SampleDividers, (std::vector<int16_t>{0, 0}));
+  EXPECT_TRUE(h.ChannelTexts122[0].narrow.empty());
+  EXPECT_EQ(h.ChannelNames[0].narrow, std::string("ECG") + std::string(37, '\0'));
+  EXPECT_EQ(h.BufferLengths, (std::vector<int32_t>{100, 97}));
+  EXPECT_EQ(h.MaxBufferLength, 100);
+  // 2 ms per sample: 500 Hz, not the infinite rate a zero divider gives.
+  const vornaSignalList list = GetHeaderSignalList(h);
+  EXPECT_EQ(list.SamplingRates, (std::vector<double>{500.0, 500.0}));
+  EXPECT_DOUBLE_EQ(list.RecordingLength, 0.2);
+  const vornaBiopacChannelInfo info = GetBiopacChannelInfo(h, vornaString("RSP "));
+  EXPECT_EQ(info.ChannelIndex, 1);
+  EXPECT_EQ(info.SamplingRate, 500);
+  EXPECT_EQ(info.SampleCount, 97);
+  EXPECT_EQ(info.ChannelName.narrow, "RSP ");
+  EXPECT_EQ(vornaTest::fatalText([&] { GetBiopacChannelInfo(h, vornaString("EDA")); }),
+            "requested channel not found in data file!");
+}
+
+TEST(BiopacHeader, Markers) {
+  const vornaBiopacHeader h = readHeader(formatFixtures::path("acq_v45_variable.acq"));
+  ASSERT_EQ(h.MarkerCount, 2);
+  EXPECT_EQ(h.MarkerTexts[0].narrow, "Segment 1");
+  EXPECT_EQ(h.MarkerTexts[1].narrow, "End");
+  EXPECT_EQ(h.MarkerTextLengths, (std::vector<int16_t>{9, 3}));
+  EXPECT_EQ(h.MarkerInts0, (std::vector<int32_t>{0, 1000}));
+  EXPECT_EQ(h.MarkerShorts8, (std::vector<int16_t>{0, 3}));
+  EXPECT_EQ(h.FirstMarkerPosition, h.DataEnd + 8);
+  const vornaBiopacHeader none = readHeader(formatFixtures::path("acq_v45_equal.acq"));
+  EXPECT_EQ(none.MarkerCount, 0);
+  EXPECT_TRUE(none.MarkerTexts.empty());
+}
+
+TEST(BiopacHeader, BigEndianFileReadsLikeItsLittleEndianTwin) {
+  const vornaBiopacHeader le = readHeader(formatFixtures::path("acq_v38_variable.acq"));
+  const vornaBiopacHeader be = readHeader(formatFixtures::path("acq_v38_variable_bigendian.acq"));
+  EXPECT_FALSE(le.ByteSwapped);
+  EXPECT_TRUE(be.ByteSwapped);
+  EXPECT_EQ(be.FileVersion, 38);
+  EXPECT_EQ(be.SampleDividers, (std::vector<int16_t>{1, 2, 4}));
+  EXPECT_EQ(be.BufferLengths, le.BufferLengths);
+  EXPECT_EQ(be.AmplitudeScales, le.AmplitudeScales);
+  EXPECT_EQ(be.DataStart, le.DataStart);
+  EXPECT_DOUBLE_EQ(be.SampleTime, 1.0);
+}
+
+TEST(BiopacHeader, Failures) {
+  bool error = false;
+  vornaString message;
+  const vornaString missing(formatFixtures::path("none.acq").string());
+  const vornaBiopacHeader h = ReadBiopacHeader(&error, &message, missing);
+  EXPECT_TRUE(error);
+  EXPECT_EQ(message.narrow, "error in ReadBiopacHeader - file:\n" + missing.narrow +
+                                "\ncould not be opened for reading.\n");
+  EXPECT_EQ(h.SourceFilePath.narrow, missing.narrow);
+  EXPECT_EQ(h.ChannelCount, 0);
+
+  const std::string v45 = vornaTest::readBytes(formatFixtures::path("acq_v45_equal.acq"));
+  struct Case {
+    std::string name;
+    std::string bytes;
+    std::string thrown;
+  };
+  std::string badType = v45;
+  badType[13104 + 3 * 262 + 12 + 2] = 3; // channel 0's data type
+  std::string shortData = v45.substr(0, v45.size() - 20);
+  std::string garbage(200, '\x7f');
+  const std::vector<Case> cases = {
+      {"inside channel headers", v45.substr(0, 13104 + 300), "wrong position..."},
+      {"inside graph header", v45.substr(0, 900), "wrong position..."},
+      {"unknown type", badType, "unknown channel data type!"},
+      {"samples cut off", shortData,
+       "the samples reach beyond the end of the file: it is truncated or compressed!"},
+      {"no version", garbage,
+       "not an AcqKnowledge file: its version makes sense in neither byte order!"},
+  };
+  for (const Case& c : cases) {
+    const auto p = vornaTest::scratchFile("biopac", "bad.acq");
+    vornaTest::writeBytes(p, c.bytes);
+    EXPECT_EQ(vornaTest::fatalText([&] {
+                bool e = false;
+                vornaString m;
+                ReadBiopacHeader(&e, &m, vornaString(p.string()));
+              }),
+              c.thrown)
+        << c.name;
+  }
+  EXPECT_EQ(vornaTest::fatalText([&] {
+              bool e = false;
+              vornaString m;
+              ReadBiopacHeader(
+                  &e, &m, vornaString(formatFixtures::path("acq_v42_compressed.acq").string()));
+            }),
+            "compressed AcqKnowledge files cannot be read: save the recording uncompressed!");
+}
+
+TEST(BiopacHeader, MarkerCountBeyondTheFileIsRefused) {
+  std::string bytes = vornaTest::readBytes(formatFixtures::path("acq_v45_variable.acq"));
+  const vornaBiopacHeader h = readHeader(formatFixtures::path("acq_v45_variable.acq"));
+  const auto at = static_cast<std::size_t>(h.DataEnd + 4);
+  bytes[at] = '\xff';
+  bytes[at + 1] = '\x7f'; // 32767 markers in a few bytes
+  const auto p = vornaTest::scratchFile("biopac", "markers.acq");
+  vornaTest::writeBytes(p, bytes);
+  EXPECT_EQ(vornaTest::fatalText([&] {
+              bool e = false;
+              vornaString m;
+              ReadBiopacHeader(&e, &m, vornaString(p.string()));
+            }),
+            "the marker section reaches beyond the end of the file!");
+}
+
+// ---------------------------------------------------------------- built files, samples
+
+TEST(BiopacData, EveryChannelOfEveryLayout) {
+  struct Case {
+    std::string file;
+    const std::vector<std::vector<double>>* expected;
+    std::vector<std::string> names;
+  };
+  const std::vector<Case> cases = {
+      {"acq_v38_variable.acq", &kAcq_v38_variable, {"A", "B", "C"}},
+      {"acq_v38_variable_bigendian.acq", &kAcq_v38_variable, {"A", "B", "C"}},
+      {"acq_v45_variable_bigendian.acq", &kAcq_v45_variable, {"EDA", "ECG", "RSP"}},
+      {"acq_v45_variable.acq", &kAcq_v45_variable, {"EDA", "ECG", "RSP"}},
+      {"acq_v45_equal.acq", &kAcq_v45_equal, {"X", "Y", "Z"}},
+      {"acq_v42_longheaders.acq", &kAcq_v42_longheaders, {"Pulse", "Temp"}},
+  };
+  for (const Case& c : cases) {
+    vornaBiopacHeader h = readHeader(formatFixtures::path(c.file));
+    for (std::size_t k = 0; k < c.names.size(); ++k) {
+      const std::vector<double>& all = (*c.expected)[k];
+      vornaTest::expectColumn(readChannel(h, c.names[k]), all, 0.0, c.file + " " + c.names[k]);
+      // Windows starting inside a period and ending inside another, and a finite end equal to
+      // the whole length.
+      const std::size_t n = all.size();
+      vornaTest::expectColumn(readChannel(h, c.names[k], 3.7, n - 2.5), slice(all, 3, n - 3), 0.0,
+                              c.file + " window " + c.names[k]);
+      vornaTest::expectColumn(readChannel(h, c.names[k], 0, double(n)), all, 0.0,
+                              c.file + " finite end " + c.names[k]);
+      EXPECT_EQ(readChannel(h, c.names[k], 5, 5).n_elem, 0u);
+    }
+  }
+}
+
+TEST(BiopacData, EachChannelIsReadWithItsOwnLength) {
+  // Frames hold every channel while all have samples; the longer channel's last samples follow
+  // on their own.
+  vornaBiopacHeader h = readHeader(formatFixtures::path("acq_v33_equal.acq"));
+  ASSERT_TRUE(h.EqualLengths);
+  vornaTest::expectColumn(readChannel(h, "RSP"), kAcq_v33_equal[1], 0.0, "RSP");
+  vornaTest::expectColumn(readChannel(h, "ECG"), kAcq_v33_equal[0], 0.0, "ECG");
+  // A window past the channel's end is clipped to it.
+  EXPECT_EQ(readChannel(h, "RSP", 90, 200).n_elem, 7u);
+  EXPECT_EQ(readChannel(h, "RSP", -10, 3).n_elem, 3u);
+
+  // Lengths 100 and 90 in a file without dividers: read at the base rate, each to its end.
+  vornaBiopacHeader u = readHeader(formatFixtures::path("acq_v33_unequal.acq"));
+  ASSERT_FALSE(u.EqualLengths);
+  vornaTest::expectColumn(readChannel(u, "ECG"), kAcq_v33_unequal[0], 0.0, "unequal ECG");
+  vornaTest::expectColumn(readChannel(u, "RSP"), kAcq_v33_unequal[1], 0.0, "unequal RSP");
+  vornaTest::expectColumn(readChannel(u, "ECG", 85, 95), slice(kAcq_v33_unequal[0], 85, 95), 0.0,
+                          "unequal ECG window");
+  EXPECT_EQ(GetHeaderSignalList(u).SamplingRates, (std::vector<double>{500.0, 500.0}));
+}
+
+TEST(BiopacData, Failures) {
+  vornaBiopacHeader h = readHeader(formatFixtures::path("acq_v45_equal.acq"));
+  bool error = false;
+  vornaString message;
+  EXPECT_EQ(vornaTest::fatalText([&] { ReadBiopacData(&error, &message, h, "W", 0, INFINITY); }),
+            "requested channel not found in data file!");
+
+  // The file shrinks after its header was read: no partial samples come back as a success.
+  const auto p = vornaTest::scratchFile("biopac", "shrunk.acq");
+  const std::string bytes = vornaTest::readBytes(formatFixtures::path("acq_v45_equal.acq"));
+  vornaTest::writeBytes(p, bytes);
+  vornaBiopacHeader moved = readHeader(p);
+  vornaTest::writeBytes(p, bytes.substr(0, static_cast<std::size_t>(moved.DataStart) + 100));
+  const arma::Col<double> v = ReadBiopacData(&error, &message, moved, "Z", 0, INFINITY);
+  EXPECT_TRUE(error);
+  EXPECT_EQ(v.n_elem, 0u);
+  EXPECT_NE(message.narrow.find("beyond the end of the file"), std::string::npos);
+
+  std::filesystem::remove(p);
+  EXPECT_EQ(vornaTest::fatalText([&] { ReadBiopacData(&error, &message, moved, "Z", 0, 1); }),
+            "error reading data file!");
+}
+
+} // namespace

@@ -1,0 +1,164 @@
+// g.tec HDF5 reader on files written with h5py: description, extents, events, windows of
+// recorded channels and of the event channel, and failures.
+
+#include "formatfixtures.h"
+#include "vornatest.h"
+
+#include "formats/gtechdf5header.h"
+#include "formats/headersignallists.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace vornaFileTypes;
+using vornaIo::vornaString;
+
+vornaGTecHdf5Header readHeader(const std::string& name) {
+  bool error = false;
+  vornaString message;
+  vornaGTecHdf5Header h =
+      ReadGTecHdf5Header(&error, &message, vornaString(formatFixtures::path(name).string()));
+  EXPECT_FALSE(error) << message.narrow;
+  return h;
+}
+
+arma::Col<double> readChannel(vornaGTecHdf5Header& h, const char* name, double from, double to) {
+  bool error = false;
+  vornaString message;
+  vornaString channel(name);
+  arma::Col<double> v = ReadGTecHdf5Data(&error, &message, h, channel, from, to);
+  EXPECT_FALSE(error) << message.narrow;
+  return v;
+}
+
+// Sample k of channel c as the fixture script wrote it.
+std::vector<double> expected(int c, int from, int to) {
+  std::vector<double> v;
+  for (int k = from; k < to; ++k)
+    v.push_back(c * 100 + k * 0.5);
+  return v;
+}
+
+TEST(GTecHdf5Header, DescriptionExtentsAndEvents) {
+  const vornaGTecHdf5Header h = readHeader("gtec_events.hdf5");
+  EXPECT_EQ(h.sampleRate, 256.0);
+  EXPECT_EQ(h.nChan, 3);
+  EXPECT_EQ(h.nSamples, 50);
+  EXPECT_EQ(h.thirdExtent, 0);
+  EXPECT_DOUBLE_EQ(h.duration, 50.0 / 256.0);
+  ASSERT_EQ(h.channelNames.size(), 3u);
+  EXPECT_EQ(h.channelNames[1].narrow, "Fz  ");
+  EXPECT_EQ(h.recordingDateBegin.year, 2021);
+  EXPECT_EQ(h.recordingDateBegin.month, 3);
+  EXPECT_EQ(h.recordingDateBegin.day, 4);
+  EXPECT_EQ(h.recordingDateBegin.hour, 5);
+  EXPECT_EQ(h.recordingDateBegin.minute, 6);
+  EXPECT_EQ(h.recordingDateBegin.second, 7);
+  EXPECT_EQ(h.recordingDateBegin.msec, 890);
+  EXPECT_EQ(h.nEvents, 3);
+  EXPECT_EQ(h.eventTimes, (std::vector<long long>{10, 11, 49}));
+  EXPECT_EQ(h.eventTypeIds, (std::vector<int>{2, 2, 1}));
+  // Type "A" (one character) gives 'A' + 255; type "AB" keeps the stored values.
+  EXPECT_EQ(h.eventValues, (std::vector<int>{5, 7, 320}));
+  EXPECT_EQ(h.asyncTypeNames.size(), 2u);
+  EXPECT_EQ(h.asyncTypeIds[1].narrow, "1");
+  EXPECT_TRUE(h.spareText1.narrow.empty());
+
+  const vornaSignalList list = GetHeaderSignalList(h);
+  EXPECT_EQ(list.SignalNames[1].narrow, "Fz  ");
+  EXPECT_DOUBLE_EQ(list.RecordingLength, 50.0 / 256.0);
+}
+
+TEST(GTecHdf5Header, FixedLengthTextAndNoEvents) {
+  const vornaGTecHdf5Header h = readHeader("gtec_noevents.hdf5");
+  EXPECT_EQ(h.nChan, 2);
+  EXPECT_EQ(h.nSamples, 20);
+  EXPECT_EQ(h.recordingDateBegin.second, 7);
+  EXPECT_EQ(h.recordingDateBegin.msec, 0);
+  EXPECT_EQ(h.nEvents, 0);
+  EXPECT_TRUE(h.asynchronSignalTypes.narrow.empty());
+  vornaGTecHdf5Header copy = h;
+  EXPECT_TRUE(arma::all(readChannel(copy, "AsynchronData", 0, 20) == 0.0));
+}
+
+TEST(GTecHdf5Header, ThirdExtent) {
+  vornaGTecHdf5Header h = readHeader("gtec_threedim.hdf5");
+  EXPECT_EQ(h.nSamples, 12);
+  EXPECT_EQ(h.nChan, 2);
+  EXPECT_EQ(h.thirdExtent, 1);
+  EXPECT_EQ(h.recordingDateBegin.msec, 6); // "6" after the dot is read as a number
+  vornaTest::expectColumn(readChannel(h, "C4", 2, 6), expected(1, 2, 6), 0.0, "C4");
+}
+
+TEST(GTecHdf5Header, FailuresAreReported) {
+  for (const std::string name : {"gtec_norawdata.hdf5", "gtec_baddate.hdf5", "none.hdf5"}) {
+    bool error = false;
+    vornaString message;
+    const vornaString path(formatFixtures::path(name).string());
+    const vornaGTecHdf5Header h = ReadGTecHdf5Header(&error, &message, path);
+    EXPECT_TRUE(error) << name;
+    EXPECT_NE(message.narrow.find(path.narrow), std::string::npos) << message.narrow;
+    EXPECT_EQ(h.filePath.narrow, path.narrow);
+    EXPECT_EQ(h.nChan, 0);
+  }
+  vornaGTecHdf5Header member;
+  member.read(vornaString(formatFixtures::path("gtec_events.hdf5").string()));
+  EXPECT_EQ(member.nSamples, 50);
+}
+
+TEST(GTecHdf5Data, RecordedChannelsAndTheEventChannelShareOneWindow) {
+  vornaGTecHdf5Header h = readHeader("gtec_events.hdf5");
+  vornaTest::expectColumn(readChannel(h, "Fz  ", 0, 50), expected(1, 0, 50), 0.0, "whole");
+  vornaTest::expectColumn(readChannel(h, "Trig", 10.9, 20.2), expected(2, 10, 20), 0.0, "window");
+  vornaTest::expectColumn(readChannel(h, "Cz", -5, 150), expected(0, 0, 50), 0.0, "clipped");
+  EXPECT_EQ(readChannel(h, "Cz", 0, 10).n_elem, 10u);
+  EXPECT_EQ(readChannel(h, "AsynchronData", 0, 10).n_elem, 10u);
+  EXPECT_EQ(readChannel(h, "Cz", 30, 30).n_elem, 0u);
+
+  // Events at 10 and 11 (values 5, 7) mark samples 10, 11, 12 as 5, 5, 7; the event at the last
+  // sample is read too.
+  const arma::Col<double> marks = readChannel(h, "AsynchronData", 0, INFINITY);
+  ASSERT_EQ(marks.n_elem, 50u);
+  EXPECT_EQ(marks[9], 0.0);
+  EXPECT_EQ(marks[10], 5.0);
+  EXPECT_EQ(marks[11], 5.0);
+  EXPECT_EQ(marks[12], 7.0);
+  EXPECT_EQ(marks[13], 0.0);
+  EXPECT_EQ(marks[49], 320.0);
+  EXPECT_EQ(arma::accu(marks != 0.0), 4u);
+  vornaTest::expectColumn(readChannel(h, "AsynchronData", 11, 13), {5.0, 7.0}, 0.0, "marks");
+}
+
+TEST(GTecHdf5Data, Failures) {
+  vornaGTecHdf5Header h = readHeader("gtec_events.hdf5");
+  bool error = false;
+  vornaString message;
+  vornaString channel("Oz");
+  EXPECT_EQ(ReadGTecHdf5Data(&error, &message, h, channel, 0, 10).n_elem, 0u);
+  EXPECT_TRUE(error);
+  EXPECT_NE(message.narrow.find("Oz"), std::string::npos);
+
+  // A file that is gone: HDF5's failure comes back through the flag.
+  vornaGTecHdf5Header gone = h;
+  gone.filePath = vornaString(formatFixtures::path("none.hdf5").string());
+  error = false;
+  message = vornaString();
+  channel = vornaString("Cz");
+  EXPECT_EQ(ReadGTecHdf5Data(&error, &message, gone, channel, 0, 10).n_elem, 0u);
+  EXPECT_TRUE(error);
+  EXPECT_FALSE(message.narrow.empty());
+
+  // The form without a channel reads nothing and leaves flag and message alone.
+  error = false;
+  message = vornaString("kept");
+  const arma::Mat<double> m = ReadGTecHdf5Data(&error, &message, h, 0.0, 10.0);
+  EXPECT_EQ(m.n_rows, 0u);
+  EXPECT_EQ(m.n_cols, 0u);
+  EXPECT_FALSE(error);
+  EXPECT_EQ(message.narrow, "kept");
+}
+
+} // namespace

@@ -1,0 +1,76 @@
+// Signal lists of hand-built Biopac, g.tec and Vivologic headers: names, rates, counts and
+// lengths, and the cases the format rules single out.
+
+#include "vornatest.h"
+
+#include "formats/headersignallists.h"
+
+#include <string>
+
+namespace {
+
+using namespace vornaFileTypes;
+using vornaIo::vornaString;
+
+TEST(HeaderSignalList, BiopacRatesFromDividersAndSampleTime) {
+  vornaBiopacHeader h;
+  h.SourceFilePath = vornaString("/data/a.acq");
+  h.SourceFilePath.wide = u"/data/a.acq";
+  h.ChannelCount = 3;
+  h.SampleTime = 0.5; // 2000 Hz base rate
+  h.ChannelNames = {vornaString(std::string("ECG\0\0\0", 6)), vornaString("RSP  "),
+                    vornaString("EDA")};
+  h.SampleDividers = {2, 4, 0};
+  h.BufferLengths = {500, 250, 1000};
+  const vornaSignalList list = GetHeaderSignalList(h);
+  ASSERT_EQ(list.SignalNames.size(), 3u);
+  EXPECT_EQ(list.SignalNames[0].narrow, "ECG");
+  EXPECT_EQ(list.SignalNames[1].narrow, "RSP");
+  // A channel without a divider runs at the base rate, never at an infinite one.
+  EXPECT_EQ(list.SamplingRates, (std::vector<double>{1000.0, 500.0, 2000.0}));
+  EXPECT_EQ(list.SampleCounts, (std::vector<double>{500.0, 250.0, 1000.0}));
+  EXPECT_DOUBLE_EQ(list.RecordingLength, 0.5);
+  EXPECT_EQ(list.SourceFilePath.narrow, "/data/a.acq");
+  EXPECT_EQ(list.SourceFilePath.wide, u"/data/a.acq");
+}
+
+TEST(HeaderSignalList, GTecNamesStayAsStored) {
+  vornaGTecHdf5Header h;
+  h.filePath = vornaString("/data/g.hdf5");
+  h.nChan = 3;
+  h.nSamples = 1000;
+  h.sampleRate = 250.0;
+  h.channelNames = {vornaString("Cz"), vornaString("Fz  "), vornaString("Pz")};
+  const vornaSignalList list = GetHeaderSignalList(h);
+  ASSERT_EQ(list.SignalNames.size(), 3u);
+  EXPECT_EQ(list.SignalNames[1].narrow, "Fz  ");
+  EXPECT_EQ(list.SamplingRates, (std::vector<double>(3, 250.0)));
+  EXPECT_EQ(list.SampleCounts, (std::vector<double>(3, 1000.0)));
+  EXPECT_DOUBLE_EQ(list.RecordingLength, 4.0);
+  EXPECT_EQ(list.SourceFilePath.narrow, "/data/g.hdf5");
+}
+
+TEST(HeaderSignalList, VivologicLengthIsInMilliseconds) {
+  vornaVivologicHeader h;
+  h.filePath = vornaString("/data/v.viv");
+  h.lengthMs = 1000;
+  h.channelNames = {vornaString("EKG "), vornaString("RESP")};
+  h.channelRates = {500.0, 25.0};
+  const vornaSignalList list = GetHeaderSignalList(h);
+  EXPECT_DOUBLE_EQ(list.RecordingLength, 1.0);
+  EXPECT_EQ(list.SignalNames[0].narrow, "EKG");
+  EXPECT_EQ(list.SamplingRates, (std::vector<double>{500.0, 25.0}));
+  EXPECT_EQ(list.SampleCounts, (std::vector<double>{0.0, 0.0}));
+}
+
+TEST(HeaderSignalList, EmptyHeadersGiveEmptyLists) {
+  const vornaSignalList biopac = GetHeaderSignalList(vornaBiopacHeader());
+  EXPECT_TRUE(biopac.SignalNames.empty());
+  EXPECT_EQ(biopac.RecordingLength, 0.0);
+  const vornaSignalList vitaport = GetHeaderSignalList(vornaVitaportHeader());
+  EXPECT_TRUE(vitaport.SamplingRates.empty());
+  const vornaSignalList vivologic = GetHeaderSignalList(vornaVivologicHeader());
+  EXPECT_TRUE(vivologic.SampleCounts.empty());
+}
+
+} // namespace

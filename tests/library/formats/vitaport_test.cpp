@@ -1,0 +1,149 @@
+// Vitaport header and sample readers on built version-5 and version-6 files.
+
+#include "formatfixtures.h"
+#include "vornatest.h"
+
+#include "formats/headersignallists.h"
+#include "formats/vitaportheader.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace vornaFileTypes;
+using vornaIo::vornaString;
+
+#include "vitaport_fixtures.inc"
+
+vornaVitaportHeader readHeader(const std::string& name) {
+  bool error = false;
+  vornaString message;
+  vornaVitaportHeader h =
+      ReadVitaportHeader(&error, &message, vornaString(formatFixtures::path(name).string()));
+  EXPECT_FALSE(error) << message.narrow;
+  return h;
+}
+
+arma::Col<double> readChannel(const vornaVitaportHeader& h, const char* name, double first,
+                              double end) {
+  bool error = false;
+  vornaString message;
+  return ReadVitaportData(&error, &message, h, vornaString(name), first, end);
+}
+
+TEST(VitaportHeader, FixedExtendedAndChannelHeaders) {
+  for (const std::string file : {"vitaport_v5.vpd", "vitaport_v6.vpd"}) {
+    SCOPED_TRACE(file);
+    const vornaVitaportHeader h = readHeader(file);
+    const bool extended = file == "vitaport_v6.vpd";
+    EXPECT_EQ(h.HeaderVersion, extended ? 6 : 5);
+    EXPECT_EQ(h.ChannelHeaderStart, extended ? 36 : 22);
+    EXPECT_EQ(h.ExtShort26, extended ? 26 : 0);
+    EXPECT_EQ(h.ExtByte35, extended ? 35 : 0);
+    EXPECT_EQ(h.HeaderLength, h.ChannelHeaderStart + 80);
+    EXPECT_EQ(h.ChannelCount, 2);
+    EXPECT_EQ(h.StartHour, 9);
+    EXPECT_EQ(h.StartMinute, 30);
+    EXPECT_EQ(h.StartSecond, 15);
+    EXPECT_EQ(h.StartDay, 24);
+    EXPECT_EQ(h.StartMonth, 12);
+    EXPECT_EQ(h.StartYear, 23);
+    EXPECT_EQ(h.ScanRate, 300); // scan-rate code 256
+    EXPECT_EQ(h.ChannelNames[0].narrow, "EKG   ");
+    EXPECT_EQ(h.ChannelTexts6[1].narrow, "unit");
+    // Byte 11: 0x07 means 2 bytes per sample, 0x06 one byte.
+    EXPECT_EQ(h.BytesPerSample, (std::vector<char>{2, 1}));
+    EXPECT_EQ(h.SamplingRates, (std::vector<double>{150.0, 100.0}));
+    // A 2-byte channel with an odd block of 41 bytes has 20 samples.
+    EXPECT_EQ(h.DataLengths, (std::vector<uint32_t>{41, 30}));
+    EXPECT_EQ(h.SampleCounts, (std::vector<uint32_t>{20, 30}));
+    EXPECT_EQ(h.MaxSamplingRate, 150.0);
+    EXPECT_EQ(h.MaxSamplingRateCopy, 150.0);
+    EXPECT_DOUBLE_EQ(h.RecordingLength, 41.0 / 150.0 / 2.0);
+
+    const vornaSignalList list = GetHeaderSignalList(h);
+    EXPECT_EQ(list.SignalNames[0].narrow, "EKG");
+    EXPECT_EQ(list.SignalNames[1].narrow, "RSP");
+    EXPECT_EQ(list.SamplingRates, h.SamplingRates);
+    EXPECT_EQ(list.SampleCounts, (std::vector<double>{20.0, 30.0}));
+    EXPECT_DOUBLE_EQ(list.RecordingLength, h.RecordingLength);
+    EXPECT_EQ(list.SourceFilePath.narrow, h.SourceFilePath.narrow);
+  }
+}
+
+TEST(VitaportData, WindowsAndScaling) {
+  const vornaVitaportHeader h = readHeader("vitaport_v6.vpd");
+  // Raw 2-byte values below the offset give negative values.
+  vornaTest::expectColumn(readChannel(h, "EKG", 0, INFINITY), kVitaportEkg, 0.0, "EKG");
+  ASSERT_LT(kVitaportEkg[0], 0.0);
+  vornaTest::expectColumn(readChannel(h, "RSP", 0, 1000), kVitaportRsp, 0.0, "RSP all");
+  // first = 2.5, end = 10 on a 1-byte channel: samples 2 .. 8.
+  vornaTest::expectColumn(readChannel(h, "RSP   ", 2.5, 10),
+                          std::vector<double>(kVitaportRsp.begin() + 2, kVitaportRsp.begin() + 9),
+                          0.0, "RSP window");
+  vornaTest::expectColumn(readChannel(h, "EKG", 18, INFINITY),
+                          std::vector<double>(kVitaportEkg.begin() + 18, kVitaportEkg.end()), 0.0,
+                          "EKG tail");
+  EXPECT_EQ(readChannel(h, "EKG", 7, 3).n_elem, 0u);
+  // A window before the channel's start starts at its first sample.
+  vornaTest::expectColumn(readChannel(h, "RSP", -4, 2),
+                          std::vector<double>(kVitaportRsp.begin(), kVitaportRsp.begin() + 2), 0.0,
+                          "RSP before the start");
+}
+
+TEST(VitaportData, Failures) {
+  const vornaVitaportHeader h = readHeader("vitaport_v5.vpd");
+  EXPECT_EQ(vornaTest::fatalText([&] { readChannel(h, "EMG", 0, 1); }),
+            "requested channel not found in data file!");
+
+  // A header whose counts no longer match the file (it shrank since): no samples are taken
+  // from beyond it.
+  vornaVitaportHeader stale = h;
+  stale.SampleCounts[1] = 5000;
+  EXPECT_EQ(vornaTest::fatalText([&] { readChannel(stale, "RSP", 0, INFINITY); }),
+            "seek error reading data file!");
+
+  vornaVitaportHeader gone = h;
+  gone.SourceFilePath = vornaString(formatFixtures::path("none.vpd").string());
+  EXPECT_EQ(vornaTest::fatalText([&] { readChannel(gone, "RSP", 0, 1); }),
+            "Failed to open vitaport file for reading!");
+
+  bool error = false;
+  vornaString message;
+  const vornaVitaportHeader missing = ReadVitaportHeader(&error, &message, gone.SourceFilePath);
+  EXPECT_TRUE(error);
+  EXPECT_EQ(message.narrow, "Failed to open vitaport file for reading!");
+  EXPECT_EQ(missing.SourceFilePath.narrow, gone.SourceFilePath.narrow);
+  EXPECT_EQ(missing.ChannelCount, 0);
+
+  // A file that ends inside its channel headers.
+  const std::string bytes = vornaTest::readBytes(formatFixtures::path("vitaport_v5.vpd"));
+  const auto p = vornaTest::scratchFile("vitaport", "cut.vpd");
+  vornaTest::writeBytes(p, bytes.substr(0, 22 + 50));
+  EXPECT_EQ(vornaTest::fatalText([&] {
+              bool e = false;
+              vornaString m;
+              ReadVitaportHeader(&e, &m, vornaString(p.string()));
+            }),
+            "wrong position...");
+
+  // Channel 1's block claims 5000 bytes.
+  std::string longer = bytes;
+  longer[22 + 40 + 28 + 2] = '\x13';
+  longer[22 + 40 + 28 + 3] = '\x88';
+  vornaTest::writeBytes(p, longer);
+  EXPECT_EQ(vornaTest::fatalText([&] {
+              bool e = false;
+              vornaString m;
+              ReadVitaportHeader(&e, &m, vornaString(p.string()));
+            }),
+            "a channel's data block reaches beyond the end of the file!");
+
+  vornaVitaportHeader member;
+  member.read(vornaString(formatFixtures::path("vitaport_v5.vpd").string()));
+  EXPECT_EQ(member.SampleCounts, h.SampleCounts);
+}
+
+} // namespace
