@@ -5,6 +5,8 @@
 #include "formats/biopaclayout.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 namespace vornaFileTypes {
 
@@ -19,7 +21,38 @@ vornaSignalList sized(const vornaIo::vornaString& path, std::size_t n) {
   return list;
 }
 
+// The shared form of the three matrix headers: n channels at one rate and one point count.
+vornaSignalList matrixList(const vornaIo::vornaString& path, double channels, double rate,
+                           double points, const vornaData::vornaSensorConfig& config) {
+  const auto n = static_cast<std::size_t>(std::max(0.0, channels));
+  vornaSignalList list = sized(path, n);
+  list.RecordingLength = points / rate;
+  const std::size_t named = config.SensorNames.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    list.SignalNames[i] = i < named ? config.SensorNames[i].deblankc()
+                                    : vornaIo::vornaString("Signal " + std::to_string(i + 1));
+    list.SamplingRates[i] = rate;
+    list.SampleCounts[i] = points;
+  }
+  return list;
+}
+
 } // namespace
+
+vornaSignalList GetHeaderSignalList(vornaDrimsHeader header, vornaData::vornaSensorConfig config) {
+  return matrixList(header.FilePath, header.NChan, header.SampRate, header.NPoints, config);
+}
+
+vornaSignalList GetHeaderSignalList(vornaWaveletHeader header,
+                                    vornaData::vornaSensorConfig config) {
+  return matrixList(header.FilePath, std::round(header.NChan), header.SampRate, header.NPoints,
+                    config);
+}
+
+vornaSignalList GetHeaderSignalList(vornaDrimsAppHeader header,
+                                    vornaData::vornaSensorConfig config) {
+  return matrixList(header.FilePath, header.NChan, header.SampRate, header.NPoints, config);
+}
 
 vornaSignalList GetHeaderSignalList(vornaBiopacHeader header) {
   const std::size_t n = std::min({static_cast<std::size_t>(std::max<int>(0, header.ChannelCount)),

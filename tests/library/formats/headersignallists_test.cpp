@@ -73,4 +73,47 @@ TEST(HeaderSignalList, EmptyHeadersGiveEmptyLists) {
   EXPECT_TRUE(vivologic.SampleCounts.empty());
 }
 
+// The matrix headers name their channels from the sensor configuration, then "Signal <n>".
+TEST(HeaderSignalList, MatrixHeadersNameChannelsFromTheConfiguration) {
+  vornaData::vornaSensorConfig five;
+  for (const char* name : {"Fz  ", "Cz", "Pz", "Oz", "T7"})
+    five.SensorNames.push_back(vornaString(name));
+  vornaDrimsHeader average;
+  average.FilePath = vornaString("/study/s1.avg");
+  average.NChan = 3;
+  average.NPoints = 500;
+  average.SampRate = 250.0;
+  const vornaSignalList a = GetHeaderSignalList(average, five);
+  ASSERT_EQ(a.SignalNames.size(), 3u);
+  EXPECT_EQ(a.SignalNames[0].narrow, "Fz");
+  EXPECT_EQ(a.SignalNames[2].narrow, "Pz");
+  EXPECT_EQ(a.SamplingRates, (std::vector<double>(3, 250.0)));
+  EXPECT_EQ(a.SampleCounts, (std::vector<double>(3, 500.0)));
+  EXPECT_DOUBLE_EQ(a.RecordingLength, 2.0);
+  EXPECT_EQ(a.SourceFilePath.narrow, "/study/s1.avg");
+
+  const vornaSignalList unnamed = GetHeaderSignalList(average, vornaData::vornaSensorConfig());
+  EXPECT_EQ(unnamed.SignalNames[0].narrow, "Signal 1");
+  EXPECT_EQ(unnamed.SignalNames[2].narrow, "Signal 3");
+
+  vornaWaveletHeader wavelet;
+  wavelet.NChan = 64.0f;
+  wavelet.NPoints = 1000.0f;
+  wavelet.SampRate = 512.0f;
+  const vornaSignalList w = GetHeaderSignalList(wavelet, five);
+  ASSERT_EQ(w.SignalNames.size(), 64u);
+  EXPECT_EQ(w.SignalNames[4].narrow, "T7");
+  EXPECT_EQ(w.SignalNames[5].narrow, "Signal 6");
+  EXPECT_DOUBLE_EQ(w.RecordingLength, 1000.0 / 512.0);
+
+  vornaDrimsAppHeader approximation;
+  approximation.NChan = 2;
+  approximation.NPoints = 300;
+  approximation.SampRate = 200;
+  const vornaSignalList p = GetHeaderSignalList(approximation, five);
+  ASSERT_EQ(p.SignalNames.size(), 2u);
+  EXPECT_EQ(p.SamplingRates, (std::vector<double>(2, 200.0)));
+  EXPECT_DOUBLE_EQ(p.RecordingLength, 1.5);
+}
+
 } // namespace
