@@ -16,6 +16,8 @@ packages=(
   libhdf5-dev libmatio-dev libboost-dev libboost-date-time-dev
   # OpenGL
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
+  # fonts the program uses (also for offscreen text in tests)
+  fonts-dejavu-core
   # credential store: QtKeychain, and a Secret Service for its test (a private bus and keyring)
   qtkeychain-qt6-dev libsecret-1-0 gnome-keyring libsecret-tools dbus
   # tests and benchmarks
