@@ -10,8 +10,10 @@ inline QApplication& application() {
   static int argc = 1;
   static char name[] = "vorna-test";
   static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
+  // Never destroyed: at exit it would outlive Qt's own statics (the input devices that
+  // showing a window registers) and crash tearing them down.
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
 }
 
 } // namespace vornaTest
