@@ -4,7 +4,7 @@
 // constructor builds everything in a fixed order and shows its progress on the splash screen.
 
 #include "analysis/qvornaanalysisthread.h"
-#include "ui_qvornamainwindow.h"
+#include "mainwindow/mainwindowform.h"
 
 #include <QtCore/QList>
 #include <QtCore/QPointer>

@@ -2,6 +2,7 @@
 #include "shell/startup.h"
 
 #include "mainwindow/qvornamain.h"
+#include "mainwindow/vornaresources.h"
 #include "shell/applicationsettings.h"
 #include "shell/logcategory.h"
 #include "shell/logging.h"
@@ -16,6 +17,7 @@
 #include <QtCore/QSocketNotifier>
 #include <QtCore/QTimer>
 #include <QtCore/QTranslator>
+#include <QtGui/QColorSpace>
 #include <QtGui/QSurfaceFormat>
 #include <QtNetwork/QAbstractSocket>
 #include <QtWidgets/QStyleFactory>
@@ -68,7 +70,7 @@ void setDefaultSurfaceFormat() {
   format.setStencilBufferSize(8);
   format.setSamples(4);
   format.setSwapInterval(1);
-  format.setColorSpace(QSurfaceFormat::sRGBColorSpace);
+  format.setColorSpace(QColorSpace(QColorSpace::SRgb));
   format.setOption(QSurfaceFormat::DebugContext);
   QSurfaceFormat::setDefaultFormat(format);
 }
@@ -125,7 +127,7 @@ int runQVorna(int argc, char** argv,
               const std::function<void(QVornaMainWindow::QVornaMain&)>& shown) {
   vornaSys::useRecordingAllocationPolicy();
   setDefaultSurfaceFormat();
-  Q_INIT_RESOURCE(qvorna);
+  initVornaResources();
   qRegisterMetaType<QAbstractSocket::SocketError>("QAbstractSocket::SocketError");
   QStringList arguments;
   for (int i = 0; i < argc; ++i)

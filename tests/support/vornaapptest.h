@@ -27,6 +27,8 @@ inline QApplication& application() {
   static int argc = 1;
   static char name[] = "vorna-test";
   static char* argv[] = {name, nullptr};
+  // Never destroyed: at exit it would outlive Qt's own statics (the input devices that
+  // showing a window registers) and crash tearing them down.
   static QApplication* app = [] {
     useOffscreenScreen();
     return new QApplication(argc, argv);
