@@ -24,6 +24,8 @@ packages=(
   qtkeychain-qt6-dev libsecret-1-0 gnome-keyring libsecret-tools dbus
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+  # reference reader for the EGI fixture script (tests/library/formats; the tests never run it)
+  python3-mne
   # servers the database and statistics tests talk to on 127.0.0.1
   postgresql mariadb-server r-base-core r-cran-rserve
 )

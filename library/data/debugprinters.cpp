@@ -1,9 +1,11 @@
+// Debug-stream printers of the library's own records.
 #include "data/debugprinters.h"
 
 #include "core/vornadatetime.h"
 #include "core/vornadebugmatrix.h"
 #include "core/vornastringlist.h"
 #include "data/sensorconfig.h"
+#include "formats/timingset.h"
 #include "stats/piecewisepolynomial.h"
 
 #include <iostream>
@@ -18,6 +20,24 @@ const vornaDebug& operator<<(const vornaDebug& d, vornaData::vornaRect r) {
   const std::string text = "vornaRect( " + std::to_string(r.x1) + "," + std::to_string(r.y1) + "," +
                            std::to_string(width) + "," + std::to_string(height) + ")";
   return d << text.c_str();
+}
+
+const vornaDebug& operator<<(const vornaDebug& d, vornaFileTypes::vornaTimingSet set) {
+  std::cerr << "timingset = "
+            << "\n"
+            << std::flush;
+  for (const auto& [name, segments] : set.conditions) {
+    std::cerr << "\n" << name << ":\n\n";
+    for (const vornaData::vornaNamedIntervalF& s : segments) {
+      const vornaString line = vornaString("[ ") + vornaString::fromNum(s.conditionCode) + " : " +
+                               vornaString::fromNum(s.start) + " " + vornaString::fromNum(s.end) +
+                               "  " + " ]";
+      std::cerr << line.narrow << "\n" << std::flush;
+    }
+    std::cerr << "\n";
+  }
+  std::cerr.flush();
+  return d;
 }
 
 const vornaDebug& operator<<(const vornaDebug& d, std::vector<vornaString> list) {

@@ -3,6 +3,7 @@
 #include "formats/stepfunction.h"
 
 #include "core/vornadebug.h"
+#include "data/debugprinters.h"
 
 #include <cmath>
 #include <limits>
@@ -59,8 +60,7 @@ vornaTimingSet FindStepFunction(arma::Col<double> signal, double samplingRate) {
     segments.push_back(std::move(seg));
     debug << "Segment added: " << level << "\n";
   }
-  debug << "FindStepFunction: " << static_cast<unsigned long>(segments.size())
-        << " segments in condition default\n";
+  debug << set; // the printer takes its own copy
   return set;
 }
 

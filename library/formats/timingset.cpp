@@ -10,6 +10,7 @@
 #include <fstream>
 #include <locale>
 #include <sstream>
+#include <string>
 
 namespace vornaFileTypes {
 
@@ -25,6 +26,21 @@ std::string trimBlanks(const std::string& s) {
 }
 
 bool pathEmpty(const vornaIo::vornaString& p) { return p.narrow.empty() && p.wide.empty(); }
+
+// Sets this thread's number precision for as long as it lives and then puts the caller's back,
+// also when a save throws.
+class PrecisionGuard {
+public:
+  explicit PrecisionGuard(int digits) : saved_(vornaIo::vornaString::fpPrec) {
+    vornaIo::vornaString::fpPrec = digits;
+  }
+  ~PrecisionGuard() { vornaIo::vornaString::fpPrec = saved_; }
+  PrecisionGuard(const PrecisionGuard&) = delete;
+  PrecisionGuard& operator=(const PrecisionGuard&) = delete;
+
+private:
+  int saved_;
+};
 
 std::string localPath(const vornaIo::vornaString& p) {
   return p.narrow.empty() ? p.toQString().toStdString() : p.narrow;
@@ -60,6 +76,10 @@ bool vornaTimingSet::read(vornaIo::vornaString path) {
     return false;
   std::string line;
   std::getline(in, line); // header line, whatever it holds
+  // A read error (a folder opens but cannot be read) is not an end of file: without this the
+  // block loops below would never end.
+  if (in.bad())
+    return false;
   if (in.eof())
     return true;
 
@@ -71,7 +91,7 @@ bool vornaTimingSet::read(vornaIo::vornaString path) {
     std::vector<std::string> rows;
     while (true) {
       bool atCondition = false;
-      while (!in.eof()) {
+      while (in.good()) {
         std::getline(in, line);
         const auto colon = line.find(':');
         if (colon != std::string::npos) {
@@ -86,7 +106,7 @@ bool vornaTimingSet::read(vornaIo::vornaString path) {
         break;
       // The first empty block ended by a condition line is the one before the first
       // condition of a file without "default" rows: skip it.
-      if (atCondition && !in.eof() && !skippedEmpty) {
+      if (atCondition && in.good() && !skippedEmpty) {
         skippedEmpty = true;
         blockName = pending;
         continue;
@@ -98,12 +118,15 @@ bool vornaTimingSet::read(vornaIo::vornaString path) {
     segments.clear();
     for (const auto& r : rows)
       segments.push_back(parseRow(r));
-    if (in.eof())
-      return !incomplete;
+    if (!in.good())
+      return !incomplete && !in.bad();
   }
 }
 
 void vornaTimingSet::save(vornaIo::vornaString path, bool overwrite) {
+  // Numbers go out as the library's number texts at 10 significant digits (%.10g). The
+  // precision is this thread's own, so other threads formatting meanwhile keep theirs.
+  const PrecisionGuard precision(10);
   if (!pathEmpty(path))
     filePath = path;
   if (!overwrite && !pathEmpty(filePath) && QFileInfo::exists(filePath.toQString())) {
@@ -123,17 +146,17 @@ void vornaTimingSet::save(vornaIo::vornaString path, bool overwrite) {
     vornaSys::debugOutput("Failed to write timing set to file!");
     return;
   }
-  out.imbue(std::locale::classic());
-  out.precision(10);
+  const auto num = [](double v) { return vornaIo::vornaString::fromNum(v).narrow; };
   out << "Condition\tStart\tEnd\tDuration\tSegmentNr\tConditionNr\n";
-  auto writeRows = [&out](const std::vector<vornaData::vornaNamedIntervalF>& segments) {
+  auto writeRows = [&out, &num](const std::vector<vornaData::vornaNamedIntervalF>& segments) {
     std::map<int32_t, int> perCode;
     int nr = 0;
     for (const auto& s : segments) {
       ++nr;
       const int codeNr = ++perCode[s.conditionCode];
-      out << s.conditionCode << '\t' << s.start << '\t' << s.end << '\t' << s.duration << '\t' << nr
-          << '\t' << codeNr << '\n';
+      out << std::to_string(s.conditionCode) << '\t' << num(s.start) << '\t' << num(s.end) << '\t'
+          << num(s.duration) << '\t' << std::to_string(nr) << '\t' << std::to_string(codeNr)
+          << '\n';
     }
   };
   const auto& defaults = conditions["default"];

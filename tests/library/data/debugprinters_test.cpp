@@ -2,6 +2,7 @@
 
 #include "core/vornadatetime.h"
 #include "data/sensorconfig.h"
+#include "formats/timingset.h"
 #include "stats/piecewisepolynomial.h"
 #include "system/debugoutput.h"
 
@@ -86,6 +87,39 @@ TEST(DebugPrinters, PiecewisePolynomialGoesToStandardError) {
   EXPECT_EQ(capture.text(), "");
   EXPECT_EQ(err, "Piecewise polynomial:  \nform: pp\ncoefs: " + armaText(pp.coefs) +
                      "\nbreaks: " + armaText(pp.breaks) + "\ndim: 1\norder: 2\npieces: 2\n");
+}
+
+TEST(DebugPrinters, TimingSetGoesToStandardErrorInConditionOrder) {
+  auto segment = [](int code, double start, double end) {
+    vornaData::vornaNamedIntervalF s;
+    s.conditionCode = code;
+    s.setStart(start);
+    s.setEnd(end);
+    return s;
+  };
+  vornaFileTypes::vornaTimingSet one;
+  one.conditions["A"] = {segment(1, 0.5, 1.5)};
+  vornaFileTypes::vornaTimingSet several;
+  several.conditions["b"] = {segment(-3, 1.0 / 3, 2e7)};
+  several.conditions["B"] = {segment(2, 0, 1), segment(2, 4, 3)};
+  several.conditions["None"] = {};
+  const struct {
+    vornaFileTypes::vornaTimingSet set;
+    std::string text;
+  } cases[] = {
+      {{}, "timingset = \n"},
+      {one, "timingset = \n\nA:\n\n[ 1 : 0.5 1.5   ]\n\n"},
+      // Byte-wise name order; numbers as the library's number texts (six digits by default).
+      {several, "timingset = \n\nB:\n\n[ 2 : 0 1   ]\n[ 2 : 4 3   ]\n\n\nNone:\n\n\n\n"
+                "b:\n\n[ -3 : 0.333333 2e+07   ]\n\n"},
+  };
+  for (const auto& c : cases) {
+    vornaSys::DebugCapture capture;
+    testing::internal::CaptureStderr();
+    vornaDebug() << c.set;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.text);
+    EXPECT_EQ(capture.text(), "");
+  }
 }
 
 TEST(DebugPrinters, EmptySensorConfigurationStillPrintsEveryLabel) {

@@ -3,6 +3,7 @@
 #include "vornatest.h"
 
 #include "formats/stepfunction.h"
+#include "system/debugoutput.h"
 
 namespace {
 
@@ -36,6 +37,29 @@ TEST(StepFunction, DetectsPlateaus) {
   expectEvents({0, -0.5, -1, 0, 0}, 10, {{-1, 0.1, 0.3}}, "halves away from zero");
   expectEvents({0, 2, 2, 0, 0}, 0, {}, "rate 0");
   expectEvents({0, 2, 2, 0, 0}, -5, {}, "negative rate");
+}
+
+TEST(StepFunction, ReportsEachPlateauAndPrintsTheSet) {
+  vornaSys::DebugCapture capture;
+  testing::internal::CaptureStderr();
+  FindStepFunction({0, 0, 0, 5, 5, 5, 5, 0, 0, 7, 7, 3, 7, 7, 7, 0, 0}, 100);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(capture.text(), "Segment added: +5.0000\nSegment ignored: +0.0000\n"
+                            "Segment added: +7.0000\nSegment added: +7.0000\n");
+  EXPECT_EQ(err, "timingset = \n\ndefault:\n\n[ 5 : 0.03 0.07   ]\n[ 7 : 0.09 0.12   ]\n"
+                 "[ 7 : 0.12 0.15   ]\n\n");
+}
+
+TEST(StepFunction, ReportsPlateausExcludedByTheirLength) {
+  vornaSys::DebugCapture capture;
+  testing::internal::CaptureStderr();
+  FindStepFunction({0, 2, 2, 0, 0}, 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "timingset = \n\ndefault:\n\n\n");
+  EXPECT_EQ(capture.text(), "Segment excluded due to min/max duration: +2.0000\n"
+                            "(double(Changes[PlatInd+1]) / SRSegment) +inf\n"
+                            "(double(Changes[PlatInd]) / SRSegment) +inf\n"
+                            "MinimumEventLength/1000.0 +0.0000\n"
+                            "MaximumEventLength/1000.0 +inf\n");
 }
 
 } // namespace

@@ -3,8 +3,11 @@
 #include "vornatest.h"
 
 #include "formats/timingset.h"
+#include "system/debugoutput.h"
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -100,6 +103,55 @@ TEST(TimingSet, SavingKeepsOrDropsConditionsOfTheOldFile) {
   vornaTimingSet empty;
   empty.save(vornaString(p), true);
   EXPECT_EQ(vornaTest::readBytes(p), before);
+}
+
+TEST(TimingSet, SavingLeavesEveryThreadsNumberPrecisionAlone) {
+  vornaIo::vornaString::fpPrec = 3;
+  vornaTimingSet set;
+  set.conditions["default"] = {segment(1, 1.0 / 3, 2.0 / 3)};
+  set.save(vornaString(path("precision.t")), true);
+  // The file has its ten digits whatever the caller's precision; the caller's comes back.
+  EXPECT_NE(vornaTest::readBytes(path("precision.t")).find("\n1\t0.3333333333\t0.6666666667\t"),
+            std::string::npos);
+  EXPECT_EQ(vornaIo::vornaString::fpPrec, 3);
+  vornaTimingSet unnamed;
+  unnamed.conditions["default"] = {segment(1, 0, 1)};
+  EXPECT_EQ(vornaTest::fatalText([&] { unnamed.save(vornaString(), true); }),
+            "trying to open a textfile without valid path!");
+  EXPECT_EQ(vornaIo::vornaString::fpPrec, 3);
+
+  // Saves on another thread never show through in this thread's number texts.
+  std::atomic<bool> done{false};
+  std::thread saver([&] {
+    for (int i = 0; i < 200; ++i) {
+      vornaTimingSet copy = set;
+      copy.save(vornaString(path("thread.t")), true);
+    }
+    done = true;
+  });
+  int checks = 0;
+  bool same = true;
+  while (!done || checks == 0) {
+    same = same && vornaString::fromNum(1.0 / 3).narrow == "0.333";
+    ++checks;
+  }
+  saver.join();
+  EXPECT_TRUE(same) << checks << " checks";
+  vornaIo::vornaString::fpPrec = 6;
+}
+
+TEST(TimingSet, AFolderIsNoTimingFile) {
+  // A folder opens as a stream but cannot be read: reading must end, and saving reports it.
+  const std::string folder = path("folder.t");
+  std::filesystem::create_directories(folder);
+  vornaTimingSet set;
+  EXPECT_FALSE(set.read(vornaString(folder)));
+  EXPECT_TRUE(set.conditions.empty());
+  set.conditions["default"] = {segment(1, 0, 1)};
+  vornaSys::DebugCapture capture;
+  set.save(vornaString(folder), false);
+  EXPECT_EQ(capture.text(), "Failed to write timing set to file!");
+  EXPECT_EQ(set.conditions.size(), 1u);
 }
 
 TEST(TimingSet, SegmentsOwnTheirResults) {

@@ -1,0 +1,372 @@
+// EGI session files: header reader and writer, trial reader and writer, signal list.
+
+#include "formats/egissessionfile.h"
+
+#include "core/vornadebug.h"
+#include "core/vornafatal.h"
+#include "formats/biosemirawfile.h"
+#include "formats/egisbinary.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace vornaFileTypes {
+
+namespace {
+
+using vornaIo::vornaString;
+
+constexpr int kFixedBytes = 130; // up to and including the thirteen session fields
+constexpr int kBlockFixedBytes = 90;
+constexpr int kTextBytes = 80;
+
+int categoryCount(const vornaEgisHeader& h) { return h.sessionFields[7]; }
+int channelCountOf(const vornaEgisHeader& h) { return h.sessionFields[8]; }
+
+// The text's bytes cut after 80 and padded with blanks.
+void putText(unsigned char* p, const vornaString& text) {
+  const std::string s = text.narrow.empty() ? text.w2c().narrow : text.narrow;
+  std::memset(p, ' ', kTextBytes);
+  std::memcpy(p, s.data(), std::min<std::size_t>(s.size(), kTextBytes));
+}
+
+// Sample width of the trials.
+int64_t sampleWidth(const vornaEgisHeader& h) { return h.version == -1 ? 4 : 2; }
+
+// Byte offset of trial t (1-based) and its size; false without a category or with negative
+// counts.
+bool trialSpan(const vornaEgisHeader& h, int t, int64_t* offset, int64_t* bytes) {
+  if (h.categoryPointCounts.empty() || channelCountOf(h) < 0 || h.categoryPointCounts[0] < 0)
+    return false;
+  *bytes = int64_t{channelCountOf(h)} * h.categoryPointCounts[0] * sampleWidth(h);
+  *offset = int64_t{h.headerBytes} + int64_t{t - 1} * *bytes;
+  return h.headerBytes >= 0;
+}
+
+} // namespace
+
+vornaEgisHeader ReadEgisHeader(bool* error, vornaString* message, vornaString path) {
+  *error = false;
+  *message = vornaString();
+  vornaEgisHeader h;
+  h.filePath = path;
+
+  BiosemiRawFile file;
+  if (!file.openRead(path)) {
+    vornaIo::vornaDebug() << "error in ReadEgisHeader - file:\n"
+                          << path << "\n"
+                          << "could not be opened for reading.\n";
+    *error = true;
+    *message = vornaString("error in ReadEgisHeader - file:\n") + path +
+               "could not be opened for reading.\n";
+    return h;
+  }
+  const auto fail = [&](const char* why) {
+    const vornaString text = vornaString("error in ReadEgisHeader - file:\n") + path + "\n" + why;
+    vornaIo::vornaDebug() << text;
+    *error = true;
+    *message = text;
+  };
+  const int64_t size = file.size();
+
+  unsigned char b[kFixedBytes];
+  if (!file.readAt(0, b, sizeof b)) {
+    fail("the file ends inside its header.\n");
+    return h;
+  }
+  std::memcpy(h.fileTag, b, 4);
+  h.version = EgisBinary::getI16(b + 4);
+  h.headerBytes = EgisBinary::getI16(b + 6);
+  h.reservedValue = EgisBinary::getI32(b + 8);
+  const auto* text = reinterpret_cast<const char*>(b + 12);
+  const auto textEnd = std::find(text, text + kTextBytes, '\0');
+  h.headerText = vornaString(text, static_cast<int>(textEnd - text));
+  for (int i = 0; i < 3; ++i) {
+    h.fileDate[i] = EgisBinary::getI16(b + 92 + 2 * i);
+    h.fileTime[i] = EgisBinary::getI16(b + 98 + 2 * i);
+  }
+  for (int i = 0; i < 13; ++i)
+    h.sessionFields[i] = EgisBinary::getI16(b + 104 + 2 * i);
+  h.year = h.fileDate[2];
+  h.month = h.fileDate[1];
+  h.day = h.fileDate[0];
+  h.hour = h.fileTime[0];
+  h.minute = h.fileTime[1];
+  h.second = h.fileTime[2];
+
+  if (h.sessionFields[10] == 0 || h.sessionFields[10] == 12) {
+    h.version = -1;
+    h.conversionBits = h.sessionFields[10];
+    h.amplifierRange = h.sessionFields[11];
+  } else {
+    h.conversionBits = 10;
+    h.amplifierRange = 366;
+  }
+
+  const int C = categoryCount(h);
+  const int N = channelCountOf(h);
+  if (C < 0 || N < 0) {
+    fail("negative category or channel count.\n");
+    return h;
+  }
+  const int64_t S = kFixedBytes + 2 * int64_t{C} + 4 * int64_t{N};
+  if (size < S) {
+    fail("the file ends inside its header.\n");
+    return h;
+  }
+  std::vector<unsigned char> lists(static_cast<std::size_t>(S - kFixedBytes));
+  if (!lists.empty() && !file.readAt(kFixedBytes, lists.data(), lists.size())) {
+    fail("the file ends inside its header.\n");
+    return h;
+  }
+  const unsigned char* p = lists.data();
+  for (int j = 0; j < C; ++j, p += 2)
+    h.categoryLengths.push_back(EgisBinary::getI16(p));
+  for (int c = 0; c < N; ++c, p += 2)
+    h.channelZeros.push_back(EgisBinary::getI16(p));
+  for (int c = 0; c < N; ++c, p += 2)
+    h.channelGains.push_back(EgisBinary::getI16(p));
+
+  h.channelScales.set_size(static_cast<arma::uword>(N));
+  if (N > 0) {
+    int32_t gainSum = 0;
+    for (int16_t g : h.channelGains)
+      gainSum += g;
+    const double mean = static_cast<double>(gainSum) / N;
+    const double step = h.amplifierRange / std::pow(2.0, h.conversionBits);
+    for (int c = 0; c < N; ++c)
+      h.channelScales[static_cast<arma::uword>(c)] =
+          mean / h.channelGains[static_cast<std::size_t>(c)] * step;
+  }
+
+  int64_t pos = S;
+  for (int j = 0; j < C; ++j) {
+    if (j > 0)
+      pos += h.categoryLengths[static_cast<std::size_t>(j - 1)];
+    unsigned char k[kBlockFixedBytes];
+    if (pos < 0 || !file.readAt(pos, k, sizeof k)) {
+      fail("Seek error in ReadEgisHeader: a category block lies beyond the end of the file.\n");
+      return h;
+    }
+    const int16_t T = EgisBinary::getI16(k + 82);
+    const int16_t L = EgisBinary::getI16(k + 88);
+    const int64_t perTrial = L >= 2 ? L / 2 : 0;
+    if (T < 0 || pos + kBlockFixedBytes + int64_t{T} * perTrial * 2 > size) {
+      fail("Seek error in ReadEgisHeader: a category block lies beyond the end of the file.\n");
+      return h;
+    }
+    h.categoryCodes.push_back(EgisBinary::getI16(k));
+    h.categoryNames.push_back(vornaString(reinterpret_cast<const char*>(k + 2), kTextBytes));
+    h.categoryTrialCounts.push_back(T);
+    h.categoryPointCounts.push_back(EgisBinary::getI16(k + 84));
+    h.categorySamplingRates.push_back(EgisBinary::getI16(k + 86));
+    h.categorySpecLengths.push_back(L);
+    std::vector<unsigned char> specs(static_cast<std::size_t>(T * perTrial * 2));
+    if (!specs.empty() && !file.readAt(pos + kBlockFixedBytes, specs.data(), specs.size())) {
+      fail("Seek error in ReadEgisHeader: a category block lies beyond the end of the file.\n");
+      return h;
+    }
+    for (int t = 0; t < T; ++t) {
+      std::vector<int16_t> values(static_cast<std::size_t>(perTrial));
+      for (int64_t i = 0; i < perTrial; ++i)
+        values[static_cast<std::size_t>(i)] =
+            EgisBinary::getI16(&specs[static_cast<std::size_t>((t * perTrial + i) * 2)]);
+      h.trialSpecs.push_back(std::move(values));
+    }
+  }
+  return h;
+}
+
+vornaEgisHeader WriteEgisHeader(vornaString path, vornaEgisHeader header) {
+  const int C = categoryCount(header);
+  const int N = channelCountOf(header);
+  const auto has = [](const auto& v, int n) { return v.size() >= static_cast<std::size_t>(n); };
+  if (C < 0 || N < 0 || !has(header.categoryLengths, C) || !has(header.channelZeros, N) ||
+      !has(header.channelGains, N) || !has(header.categoryCodes, C) ||
+      !has(header.categoryNames, C) || !has(header.categoryTrialCounts, C) ||
+      !has(header.categoryPointCounts, C) || !has(header.categorySamplingRates, C) ||
+      !has(header.categorySpecLengths, C))
+    vornaIo::throwText("WriteEgisHeader: the header's lists are shorter than the category and "
+                       "channel counts they announce.");
+
+  // Block positions and the length of the written header.
+  const int64_t S = kFixedBytes + 2 * int64_t{C} + 4 * int64_t{N};
+  std::vector<int64_t> blockAt(static_cast<std::size_t>(C));
+  int64_t end = S;
+  int64_t pos = S;
+  for (int j = 0; j < C; ++j) {
+    const auto J = static_cast<std::size_t>(j);
+    if (j > 0)
+      pos += header.categoryLengths[J - 1];
+    const int64_t T = std::max<int16_t>(0, header.categoryTrialCounts[J]);
+    const int64_t L = header.categorySpecLengths[J];
+    if (pos < 0)
+      vornaIo::throwText("WriteEgisHeader: the category block lengths are negative.");
+    blockAt[J] = pos;
+    end = std::max(end, pos + kBlockFixedBytes + T * (L >= 2 ? L / 2 : 0) * 2);
+  }
+  const int64_t length = std::max<int64_t>(end, header.headerBytes);
+  if (length > 32767)
+    vornaIo::throwText("WriteEgisHeader: the header is longer than its 16-bit length field can "
+                       "hold (32767 bytes).");
+
+  BiosemiRawFile file;
+  if (!file.create(path)) {
+    vornaIo::vornaDebug() << "Failed to write EGI header to file:\n" << path << "\n";
+    return header;
+  }
+  std::vector<unsigned char> b(static_cast<std::size_t>(length), 0);
+  std::memcpy(&b[0], header.fileTag, 4);
+  EgisBinary::putI16(&b[4], header.version);
+  EgisBinary::putI16(&b[6], static_cast<int16_t>(length));
+  EgisBinary::putI32(&b[8], header.reservedValue);
+  putText(&b[12], header.headerText);
+  for (int i = 0; i < 3; ++i) {
+    EgisBinary::putI16(&b[static_cast<std::size_t>(92 + 2 * i)], header.fileDate[i]);
+    EgisBinary::putI16(&b[static_cast<std::size_t>(98 + 2 * i)], header.fileTime[i]);
+  }
+  for (int i = 0; i < 13; ++i)
+    EgisBinary::putI16(&b[static_cast<std::size_t>(104 + 2 * i)], header.sessionFields[i]);
+  unsigned char* p = &b[kFixedBytes];
+  for (int j = 0; j < C; ++j, p += 2)
+    EgisBinary::putI16(p, header.categoryLengths[static_cast<std::size_t>(j)]);
+  for (int c = 0; c < N; ++c, p += 2)
+    EgisBinary::putI16(p, header.channelZeros[static_cast<std::size_t>(c)]);
+  for (int c = 0; c < N; ++c, p += 2)
+    EgisBinary::putI16(p, header.channelGains[static_cast<std::size_t>(c)]);
+
+  std::size_t trialIndex = 0;
+  for (int j = 0; j < C; ++j) {
+    const auto J = static_cast<std::size_t>(j);
+    unsigned char* k = &b[static_cast<std::size_t>(blockAt[J])];
+    EgisBinary::putI16(k, header.categoryCodes[J]);
+    putText(k + 2, header.categoryNames[J]);
+    EgisBinary::putI16(k + 82, header.categoryTrialCounts[J]);
+    EgisBinary::putI16(k + 84, header.categoryPointCounts[J]);
+    EgisBinary::putI16(k + 86, header.categorySamplingRates[J]);
+    EgisBinary::putI16(k + 88, header.categorySpecLengths[J]);
+    const int L = header.categorySpecLengths[J];
+    const std::size_t perTrial = L >= 2 ? static_cast<std::size_t>(L / 2) : 0;
+    unsigned char* v = k + kBlockFixedBytes;
+    for (int t = 0; t < header.categoryTrialCounts[J]; ++t, ++trialIndex) {
+      // A trial without information values of its own is marked -1, 0.
+      static const std::vector<int16_t> unmarked{-1, 0};
+      const std::vector<int16_t>& values =
+          trialIndex < header.trialSpecs.size() ? header.trialSpecs[trialIndex] : unmarked;
+      for (std::size_t i = 0; i < perTrial; ++i, v += 2)
+        EgisBinary::putI16(v, i < values.size() ? values[i] : int16_t{0});
+    }
+  }
+  if (!file.writeAt(0, b.data(), b.size())) {
+    vornaIo::vornaDebug() << "Failed to write EGI header to file:\n" << path << "\n";
+    return header;
+  }
+  header.headerBytes = static_cast<int16_t>(length);
+  return header;
+}
+
+arma::Mat<double> ReadEgisSessionTrial(vornaEgisHeader& header, int trial) {
+  BiosemiRawFile file;
+  if (!file.openRead(header.filePath)) {
+    vornaIo::vornaDebug() << "error in ReadEgisSessionTrial - file:\n"
+                          << header.filePath << "\n"
+                          << "could not be opened for reading.\n";
+    return {};
+  }
+  if (header.categoryTrialCounts.empty()) {
+    vornaIo::vornaDebug() << "error in ReadEgisSessionTrial: the header holds no category.\n";
+    return {};
+  }
+  const int T = header.categoryTrialCounts[0];
+  const int t = trial >= 1 ? std::min(trial, T) : 1;
+  int64_t offset = 0;
+  int64_t bytes = 0;
+  if (t < 1 || !trialSpan(header, t, &offset, &bytes) || offset < 0 ||
+      offset + bytes > file.size()) {
+    vornaIo::vornaDebug() << "seek error in ReadEgisSessionTrial - file:\n"
+                          << header.filePath << "\n";
+    return {};
+  }
+  const auto N = static_cast<arma::uword>(channelCountOf(header));
+  const auto P = static_cast<arma::uword>(header.categoryPointCounts[0]);
+  std::vector<unsigned char> buffer(static_cast<std::size_t>(bytes));
+  if (!buffer.empty() && !file.readAt(offset, buffer.data(), buffer.size())) {
+    vornaIo::vornaDebug() << "seek error in ReadEgisSessionTrial - file:\n"
+                          << header.filePath << "\n";
+    return {};
+  }
+  arma::Mat<double> out(N, P);
+  // Sample-major in the file: the columns of the matrix one after the other.
+  EgisBinary::decode(buffer.data(), static_cast<std::size_t>(N * P),
+                     header.version == -1 ? EgisBinary::Kind::Float32 : EgisBinary::Kind::Int16,
+                     1.0f, out.memptr());
+  if (header.version != -1) {
+    if (header.channelScales.n_elem < N)
+      throw std::out_of_range("Mat::col(): index out of bounds");
+    out.each_col() %= header.channelScales.head(N);
+  }
+  return out;
+}
+
+void WriteEgisSessionTrial(vornaEgisHeader& header, int trial, arma::Mat<double> data) {
+  if (header.categoryTrialCounts.empty() || trial < 1 || trial > header.categoryTrialCounts[0])
+    vornaIo::throwText("WriteEgisSessionTrial: the trial number lies outside the file's trials.");
+  int64_t offset = 0;
+  int64_t bytes = 0;
+  if (!trialSpan(header, trial, &offset, &bytes))
+    vornaIo::throwText("WriteEgisSessionTrial: the header holds negative counts.");
+  const auto N = static_cast<arma::uword>(channelCountOf(header));
+  const auto P = static_cast<arma::uword>(header.categoryPointCounts[0]);
+  if (data.n_rows < N || data.n_cols < P)
+    throw std::out_of_range("Mat::operator(): index out of bounds");
+  const bool isFloat = header.version == -1;
+  if (!isFloat && header.channelScales.n_elem < N)
+    throw std::out_of_range("Mat::col(): index out of bounds");
+
+  BiosemiRawFile file;
+  if (!file.openReadWrite(header.filePath)) {
+    vornaIo::vornaDebug() << "error in WriteEgisSessionTrial - file:\n"
+                          << header.filePath << "\n"
+                          << "could not be opened for reading and writing.\n";
+    return;
+  }
+  std::vector<unsigned char> buffer(static_cast<std::size_t>(bytes));
+  unsigned char* p = buffer.data();
+  for (arma::uword s = 0; s < P; ++s)
+    for (arma::uword c = 0; c < N; ++c) {
+      if (isFloat) {
+        const double v = data(c, s);
+        EgisBinary::encode(&v, 1, 1, EgisBinary::Kind::Float32, 1.0, p);
+        p += 4;
+      } else {
+        EgisBinary::putI16(p, EgisBinary::roundToInt16(data(c, s) / header.channelScales[c]));
+        p += 2;
+      }
+    }
+  if (!buffer.empty() && !file.writeAt(offset, buffer.data(), buffer.size()))
+    vornaIo::vornaDebug() << "error in WriteEgisSessionTrial - file:\n"
+                          << header.filePath << "\n"
+                          << "could not be written.\n";
+}
+
+vornaSignalList GetHeaderSignalList(vornaEgisHeader header) {
+  vornaSignalList list;
+  list.SourceFilePath = header.filePath;
+  const double rate = header.categorySamplingRates.empty() ? 0.0 : header.categorySamplingRates[0];
+  const double points = header.categoryPointCounts.empty() ? 0.0 : header.categoryPointCounts[0];
+  for (int c = 0; c < channelCountOf(header); ++c) {
+    list.SignalNames.push_back(vornaString("Signal ") + vornaString::fromNum(c + 1));
+    list.SamplingRates.push_back(rate);
+    list.SampleCounts.push_back(points);
+  }
+  list.RecordingLength = rate > 0.0 ? points / rate : 0.0;
+  return list;
+}
+
+vornaData::vornaEegDataSet ReadEgisSessionFile(vornaString) { return {}; }
+
+} // namespace vornaFileTypes

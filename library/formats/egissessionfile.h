@@ -1,0 +1,49 @@
+#pragma once
+// EGI session files: a big-endian header with category blocks, then trials of equal length,
+// each sample-major (per sample time all channels), as 16-bit integers or, when the header
+// version is -1, 32-bit floats. Offsets are 64-bit.
+
+#include "core/vornastring.h"
+#include "data/eegdataset.h"
+#include "formats/egisheader.h"
+#include "formats/signallist.h"
+#include "vorna_export.h"
+
+#include <armadillo>
+
+namespace vornaFileTypes {
+
+// Reads the header of the session file at `path`. *error is cleared and *message emptied on
+// entry; on failure (file not openable, a file that ends inside its header or a category
+// block, negative counts) *error is set and *message holds the reason. A converter-bits field
+// of 0 or 12 marks float data (version -1, bits and range as stored); any other gives 16-bit
+// data scaled with 10 bits and range 366.
+VORNA_EXPORT vornaEgisHeader ReadEgisHeader(bool* error, vornaIo::vornaString* message,
+                                            vornaIo::vornaString path);
+
+// Creates the file at `path` with the header, its category blocks and the trial information
+// values of `header.trialSpecs` (a trial without a list gets -1, 0; each list is cut or padded
+// with zeros to the block's trial information length). headerBytes grows to the written
+// header's length when it is shorter; the gap up to a longer one is zero-filled. Returns the
+// header as written. Throws when the lists are shorter than the counts they announce or the
+// header length does not fit its 16-bit field; an unopenable file goes to the debug output.
+VORNA_EXPORT vornaEgisHeader WriteEgisHeader(vornaIo::vornaString path, vornaEgisHeader header);
+
+// Trial `trial` (1-based; numbers below 1 read trial 1, above the first category's trial count
+// its last trial) as channels x samples: floats as stored, 16-bit values times channelScales.
+// Empty when the file cannot be opened or does not hold the trial.
+VORNA_EXPORT arma::Mat<double> ReadEgisSessionTrial(vornaEgisHeader& header, int trial);
+
+// Writes trial `trial` (1-based) of the existing file: floats rounded to single precision,
+// 16-bit values as data / channelScales rounded to the nearest integer and clipped. Throws for
+// a trial number outside 1 .. the first category's trial count; an unopenable file goes to the
+// debug output and nothing is written.
+VORNA_EXPORT void WriteEgisSessionTrial(vornaEgisHeader& header, int trial, arma::Mat<double> data);
+
+// "Signal 1" ... "Signal N" at the first category's rate with its samples per trial.
+VORNA_EXPORT vornaSignalList GetHeaderSignalList(vornaEgisHeader header);
+
+// Entry point kept for the program's callers: returns an empty data set.
+VORNA_EXPORT vornaData::vornaEegDataSet ReadEgisSessionFile(vornaIo::vornaString path);
+
+} // namespace vornaFileTypes

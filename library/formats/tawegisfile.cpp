@@ -1,0 +1,332 @@
+// TAW files: windows, segments, trials and blocks of channel-major EGI data.
+
+#include "formats/tawegisfile.h"
+
+#include "core/vornadebug.h"
+#include "formats/biosemirawfile.h"
+#include "formats/egisbinary.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace vornaFileTypes {
+
+namespace {
+
+using vornaIo::vornaString;
+
+// Where the samples of a header's file lie and how they are stored.
+struct TawLayout {
+  EgisBinary::Kind kind = EgisBinary::Kind::Int16;
+  int64_t width = 2;   // bytes per sample
+  int64_t samples = 0; // per block
+  int64_t channels = 0;
+  int64_t base = 0; // headerBytes
+  float factor = 1.0f;
+
+  int64_t offset(int64_t block, int64_t k) const { return base + (block * samples + k) * width; }
+};
+
+bool layoutOf(const vornaRawEgisHeader& h, TawLayout* L, std::string* why) {
+  if (!EgisBinary::rawKind(h.version, &L->kind, why))
+    return false;
+  if (h.channelCount < 0 || h.sampleCount < 0 || h.headerBytes < 0) {
+    *why = "the header holds a negative channel count, sample count or header length";
+    return false;
+  }
+  L->width = EgisBinary::width(L->kind);
+  L->samples = h.sampleCount;
+  L->channels = h.channelCount;
+  L->base = h.headerBytes;
+  L->factor = EgisBinary::stepFactor(h.conversionBits, h.amplifierRange);
+  return true;
+}
+
+// The range [k, k + count) lies inside a block and the file holds block `lastBlock` up to it.
+bool inside(const BiosemiRawFile& file, const TawLayout& L, int64_t lastBlock, int64_t k,
+            int64_t count) {
+  if (k < 0 || count < 0 || k + count > L.samples)
+    return false;
+  return count == 0 || file.size() >= L.offset(lastBlock, k + count);
+}
+
+constexpr int64_t kChunkBytes = int64_t{1} << 20;
+
+// `count` values of block c from position k into dst, dst[i * stride].
+bool readRun(const BiosemiRawFile& file, const TawLayout& L, int64_t c, int64_t k, int64_t count,
+             double* dst, std::size_t stride) {
+  const int64_t perChunk = kChunkBytes / L.width;
+  std::vector<unsigned char> buffer;
+  for (int64_t i = 0; i < count; i += perChunk) {
+    const int64_t n = std::min(perChunk, count - i);
+    buffer.resize(static_cast<std::size_t>(n * L.width));
+    if (!file.readAt(L.offset(c, k + i), buffer.data(), buffer.size()))
+      return false;
+    EgisBinary::decode(buffer.data(), static_cast<std::size_t>(n), L.kind, L.factor,
+                       dst + static_cast<std::size_t>(i) * stride, stride);
+  }
+  return true;
+}
+
+bool writeRun(const BiosemiRawFile& file, const TawLayout& L, int64_t c, int64_t k, int64_t count,
+              const double* src, std::size_t stride) {
+  const int64_t perChunk = kChunkBytes / L.width;
+  std::vector<unsigned char> buffer;
+  for (int64_t i = 0; i < count; i += perChunk) {
+    const int64_t n = std::min(perChunk, count - i);
+    buffer.resize(static_cast<std::size_t>(n * L.width));
+    EgisBinary::encode(src + static_cast<std::size_t>(i) * stride, static_cast<std::size_t>(n),
+                       stride, L.kind, static_cast<double>(L.factor), buffer.data());
+    if (!file.writeAt(L.offset(c, k + i), buffer.data(), buffer.size()))
+      return false;
+  }
+  return true;
+}
+
+// Every failure text goes to the debug output and is appended to the message.
+void report(vornaString* message, const vornaString& text) {
+  vornaIo::vornaDebug() << text;
+  if (message != nullptr)
+    message->append(text);
+}
+
+// Checks a segment [first, last) of block `channel` as ReadTawSegment and WriteTawSegment take
+// it; on failure returns the reason (without the function's name).
+bool segmentRange(const TawLayout& L, int channel, double first, double last, int64_t* k,
+                  int64_t* count, std::string* why) {
+  const double e = std::isfinite(last) ? last : static_cast<double>(L.samples);
+  if (e > static_cast<double>(L.samples)) {
+    *why = "requested sample does not exist in data file!";
+    return false;
+  }
+  if (!(first <= e)) {
+    *why = "requested beginning sample is later than end sample!";
+    return false;
+  }
+  if (first < 0.0) {
+    *why = "requested beginning sample lies before the start of the recording!";
+    return false;
+  }
+  if (channel < 0 || channel > L.channels) {
+    *why = "requested channel index >> " + std::to_string(channel) + " << out of range!";
+    return false;
+  }
+  *k = static_cast<int64_t>(first);
+  *count = static_cast<int64_t>(e) - *k;
+  return true;
+}
+
+} // namespace
+
+arma::Mat<double> ReadTawEgisData(bool* error, vornaString* message, vornaRawEgisHeader& header,
+                                  double from, double to) {
+  *error = false;
+  const auto fail = [&](const vornaString& text) {
+    vornaIo::vornaDebug() << text;
+    *error = true;
+    *message = text;
+  };
+  BiosemiRawFile file;
+  if (!file.openRead(header.filePath)) {
+    fail(vornaString("error in ReadTawEgisData - file: ") + header.filePath +
+         "could not be opened for reading.");
+    return {};
+  }
+  TawLayout L;
+  std::string why;
+  if (!layoutOf(header, &L, &why)) {
+    fail(vornaString("error in ReadTawEgisData - file: ") + header.filePath + ": " + why.c_str());
+    return {};
+  }
+  const double a = from * header.samplingRate;
+  const double b = header.samplingRate * to;
+  const int64_t first = std::isfinite(a) ? static_cast<int64_t>(a) : -1;
+  const int64_t count = std::isfinite(b) ? static_cast<int64_t>(b) - first : -1;
+  if (first < 0 || count < 0 || !inside(file, L, L.channels - 1, first, count)) {
+    fail(vornaString("error in ReadTawEgisData - file: ") + header.filePath +
+         ": the requested window lies outside the recording.");
+    return {};
+  }
+  arma::Mat<double> out(static_cast<arma::uword>(L.channels), static_cast<arma::uword>(count));
+  for (int64_t c = 0; c < L.channels; ++c)
+    if (!readRun(file, L, c, first, count, out.memptr() + c,
+                 static_cast<std::size_t>(L.channels))) {
+      fail(vornaString("seek error in ReadTawEgisData - file:") + header.filePath);
+      return {};
+    }
+  return out;
+}
+
+arma::Col<double> ReadTawSegment(vornaString* message, vornaRawEgisHeader& header, int channel,
+                                 double first, double last) {
+  *message = vornaString();
+  BiosemiRawFile file;
+  if (!file.openRead(header.filePath)) {
+    report(message, vornaString("error in ReadTawSegment - file:") + header.filePath +
+                        "could not be opened for reading.\n");
+    return {};
+  }
+  TawLayout L;
+  std::string why;
+  int64_t k = 0;
+  int64_t count = 0;
+  if (!layoutOf(header, &L, &why) || !segmentRange(L, channel, first, last, &k, &count, &why)) {
+    report(message, vornaString("error in ReadTawSegment: ") + why.c_str());
+    return {};
+  }
+  if (!inside(file, L, channel, k, count)) {
+    report(message, vornaString("seek error in ReadTawSegment - file:") + header.filePath +
+                        ": the segment lies beyond the end of the file.");
+    return {};
+  }
+  arma::Col<double> out(static_cast<arma::uword>(count));
+  if (!readRun(file, L, channel, k, count, out.memptr(), 1)) {
+    report(message, vornaString("seek error in ReadTawSegment - file:") + header.filePath);
+    return {};
+  }
+  return out;
+}
+
+void WriteTawSegment(vornaString* message, vornaRawEgisHeader& header, arma::Col<double>& data,
+                     int channel, double first, double last) {
+  *message = vornaString();
+  BiosemiRawFile file;
+  if (!file.openReadWrite(header.filePath)) {
+    report(message, vornaString("error in WriteTawSegment - file:") + header.filePath +
+                        "could not be opened for read/write.\n");
+    return;
+  }
+  TawLayout L;
+  std::string why;
+  int64_t k = 0;
+  int64_t count = 0;
+  const bool ranged =
+      layoutOf(header, &L, &why) && segmentRange(L, channel, first, last, &k, &count, &why);
+  if (ranged && static_cast<int64_t>(data.n_elem) != count) {
+    why = "data size does not match requested write start/end-positions!";
+  }
+  if (!ranged || static_cast<int64_t>(data.n_elem) != count) {
+    report(message, vornaString("error in WriteTawSegment: ") + why.c_str());
+    return;
+  }
+  if (!writeRun(file, L, channel, k, count, data.memptr(), 1))
+    report(message, vornaString("error in WriteTawSegment - file:") + header.filePath +
+                        ": the samples could not be written.");
+}
+
+arma::Mat<double> ReadTawTrial(bool* error, vornaString* message, vornaRawEgisHeader& header,
+                               int trigger, int before, int after) {
+  *error = false;
+  const auto fail = [&](const vornaString& text) {
+    report(message, text);
+    *error = true;
+  };
+  BiosemiRawFile file;
+  if (!file.openRead(header.filePath)) {
+    fail(vornaString("error in ReadTAWTrial - file:") + header.filePath +
+         "could not be opened for reading.");
+    return {};
+  }
+  TawLayout L;
+  std::string why;
+  if (!layoutOf(header, &L, &why)) {
+    fail(vornaString("error in ReadTAWTrial - file:") + header.filePath + ": " + why.c_str());
+    return {};
+  }
+  const int64_t start = int64_t{trigger} - before;
+  const int64_t count = int64_t{before} + after;
+  if (!inside(file, L, L.channels - 1, start, count)) {
+    fail(vornaString("error in ReadTAWTrial - file:") + header.filePath + ": samples " +
+         vornaString::fromNum(static_cast<double>(start)) + " to " +
+         vornaString::fromNum(static_cast<double>(start + count)) + " lie outside the recording.");
+    return {};
+  }
+  arma::Mat<double> out(static_cast<arma::uword>(L.channels), static_cast<arma::uword>(count));
+  for (int64_t c = 0; c < L.channels; ++c)
+    if (!readRun(file, L, c, start, count, out.memptr() + c,
+                 static_cast<std::size_t>(L.channels))) {
+      fail(vornaString("seek error in ReadTAWTrial - file:") + header.filePath);
+      return {};
+    }
+  return out;
+}
+
+void ReadTawBlockData(vornaString* message, arma::Mat<double>& data, vornaRawEgisHeader& header,
+                      int first, int end) {
+  BiosemiRawFile file;
+  if (!file.openRead(header.filePath)) {
+    report(message, vornaString("error in ReadTawBlockData - file:") + header.filePath +
+                        "could not be opened for reading.");
+    return;
+  }
+  TawLayout L;
+  std::string why;
+  if (!layoutOf(header, &L, &why)) {
+    report(message,
+           vornaString("error in ReadTawBlockData - file:") + header.filePath + ": " + why.c_str());
+    return;
+  }
+  const int64_t count = int64_t{end} - first;
+  if (!inside(file, L, L.channels - 1, first, count)) {
+    report(message, vornaString("error in ReadTawBlockData - file:") + header.filePath +
+                        ": the requested samples lie outside the recording.");
+    return;
+  }
+  arma::Mat<double> out(static_cast<arma::uword>(L.channels), static_cast<arma::uword>(count));
+  for (int64_t c = 0; c < L.channels; ++c)
+    if (!readRun(file, L, c, first, count, out.memptr() + c,
+                 static_cast<std::size_t>(L.channels))) {
+      report(message, vornaString("seek error in ReadTawBlockData - file:") + header.filePath);
+      data.reset();
+      return;
+    }
+  data = std::move(out);
+}
+
+void WriteTawBlockData(vornaString* message, vornaRawEgisHeader& header, arma::Mat<double>& data,
+                       int first, int end) {
+  BiosemiRawFile file;
+  if (!file.openReadWrite(header.filePath)) {
+    report(message, vornaString("error in WriteTawBlockData - file:") + header.filePath +
+                        "could not be opened for reading/writing.");
+    return;
+  }
+  TawLayout L;
+  std::string why;
+  if (!layoutOf(header, &L, &why)) {
+    report(message, vornaString("error in WriteTawBlockData - file:") + header.filePath + ": " +
+                        why.c_str());
+    return;
+  }
+  const int64_t count = int64_t{end} - first;
+  if (first < 0 || count < 0 || first + count > L.samples) {
+    report(message, vornaString("error in WriteTawBlockData - file:") + header.filePath +
+                        ": the samples lie outside the recording.");
+    return;
+  }
+  if (static_cast<int64_t>(data.n_rows) != L.channels ||
+      static_cast<int64_t>(data.n_cols) != count) {
+    report(message, vornaString("error in WriteTawBlockData: data size does not match the "
+                                "channel count and write start/end-positions!"));
+    return;
+  }
+  for (int64_t c = 0; c < L.channels; ++c)
+    if (!writeRun(file, L, c, first, count, data.memptr() + c,
+                  static_cast<std::size_t>(L.channels))) {
+      report(message, vornaString("seek error in WriteTawBlockData - file:") + header.filePath);
+      return;
+    }
+}
+
+vornaData::vornaEegDataSet ReadTawEgisFile(vornaString) { return {}; }
+
+vornaString TransRawTaw(bool* error, vornaString) {
+  *error = false;
+  return {};
+}
+
+vornaString FilterTawEgisFile(bool*, vornaString path, std::vector<vornaFilterSet>) { return path; }
+
+} // namespace vornaFileTypes

@@ -1,0 +1,117 @@
+// Timing file events: the rows of a timing file as trigger bits with absolute date-times.
+
+#include "formats/timingfile.h"
+
+#include "system/debugoutput.h"
+
+#include <boost/date_time/gregorian/gregorian_types.hpp>
+#include <boost/date_time/posix_time/posix_time_types.hpp>
+
+#include <cmath>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+namespace vornaFileTypes {
+
+namespace {
+
+namespace bpt = boost::posix_time;
+
+// Seconds beyond which any start in 1400..9999 leaves that range (about 9,500 years): such
+// times must not reach the 64-bit microsecond conversion.
+constexpr double kLongestShift = 3.0e11;
+
+std::string localPath(const vornaIo::vornaString& p) {
+  return p.narrow.empty() ? p.toQString().toStdString() : p.narrow;
+}
+
+double secondsOf(const std::string& text) {
+  if (text.empty())
+    return 0.0;
+  const double t = vornaIo::vornaString(text).toDouble();
+  return std::isfinite(t) ? t : 0.0;
+}
+
+// The start's fields as a time point; its own stamp may be stale when fields were set directly.
+bpt::ptime startPoint(const vornaData::vornaDateTime& start) {
+  vornaData::vornaDateTime base;
+  base.setDate(start.year, start.month, start.day);
+  base.setTime(start.hour, start.minute, start.second, start.msec);
+  return base.posixDateTime();
+}
+
+vornaData::vornaDateTime eventTime(const bpt::ptime& start, double seconds) {
+  if (std::fabs(seconds) > kLongestShift)
+    throw boost::gregorian::bad_year();
+  const bpt::ptime exact = start + bpt::microseconds(std::llround(seconds * 1e6));
+  // The fields hold milliseconds only; the stamp keeps the microseconds.
+  vornaData::vornaDateTime t = vornaData::vornaDateTime::fromPosixTime(exact);
+  t.timeStamp = exact;
+  return t;
+}
+
+} // namespace
+
+std::vector<vornaTriggerBit> ReadTimingFile(int32_t* eventCount, int32_t* codeCount,
+                                            vornaIo::vornaStringList* codes,
+                                            std::vector<int32_t>* codeCounts,
+                                            vornaIo::vornaString path,
+                                            vornaData::vornaDateTime start) {
+  *eventCount = 0;
+  *codeCount = 0;
+  codes->clear();
+  codeCounts->clear();
+  std::vector<vornaTriggerBit> events;
+
+  std::ifstream in(localPath(path));
+  std::string line;
+  // A folder opens but cannot be read: report it like a missing file.
+  if (!in.is_open() || (std::getline(in, line), in.bad())) {
+    vornaSys::debugOutput("error in ReadBdfTiming - file:\n");
+    vornaSys::debugOutput(localPath(path));
+    vornaSys::debugOutput("\n");
+    vornaSys::debugOutput("could not be opened for reading.\n");
+    return events;
+  }
+
+  std::optional<bpt::ptime> origin; // built at the first event: a file without events needs none
+  while (std::getline(in, line)) {
+    // Blank lines separate blocks, and a condition line names the block that follows; neither
+    // is an event.
+    if (line.find_first_not_of("\t\n\v\f\r ") == std::string::npos ||
+        line.find(':') != std::string::npos)
+      continue;
+    std::istringstream words(line);
+    std::string code;
+    std::string time;
+    words >> code >> time;
+
+    if (!origin)
+      origin = startPoint(start);
+    const vornaData::vornaDateTime when = eventTime(*origin, secondsOf(time));
+    const vornaIo::vornaString name(code);
+    const int at = codes->indexOf(name);
+    if (at >= 0) {
+      ++(*codeCounts)[static_cast<std::size_t>(at)];
+    } else {
+      ++*codeCount;
+      codes->push_back(name);
+      codeCounts->push_back(1);
+    }
+    ++*eventCount;
+    events.emplace_back(when, name);
+  }
+  return events;
+}
+
+std::vector<vornaTriggerBit>
+ReadBdfTiming(int32_t* eventCount, int32_t* codeCount, vornaIo::vornaStringList* codes,
+              std::vector<int32_t>* codeCounts, vornaData::vornaDateTime* /*unused*/,
+              vornaIo::vornaString path, vornaData::vornaDateTime start) {
+  return ReadTimingFile(eventCount, codeCount, codes, codeCounts, std::move(path),
+                        std::move(start));
+}
+
+} // namespace vornaFileTypes

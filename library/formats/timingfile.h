@@ -1,0 +1,37 @@
+#pragma once
+// A timing file (see vornaTimingSet) read as a flat list of events: one trigger bit per row,
+// stamped with the recording start plus the row's Start time, with the distinct codes and how
+// often each occurs.
+
+#include "core/vornadatetime.h"
+#include "core/vornastring.h"
+#include "core/vornastringlist.h"
+#include "formats/triggerbit.h"
+#include "vorna_export.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace vornaFileTypes {
+
+// Of each row the first two whitespace-separated fields are used: the code text and the time in
+// seconds from `start` (an empty or unreadable time counts as 0). Codes are compared as texts
+// ("01" and "1" differ). The header line, blank lines and condition lines ("name:") are not
+// events. Events keep the time to the microsecond (in the date-time's stamp; its fields to the
+// millisecond) and move to the next (or previous) day when they pass midnight. `codes` lists the
+// distinct codes in order of first appearance, `codeCounts` their numbers of events. A file
+// that cannot be read gives no events and is reported on the debug output. An event outside the
+// years 1400..9999, or a `start` that names no date, raises the date library's exception.
+VORNA_EXPORT std::vector<vornaTriggerBit> ReadTimingFile(int32_t* eventCount, int32_t* codeCount,
+                                                         vornaIo::vornaStringList* codes,
+                                                         std::vector<int32_t>* codeCounts,
+                                                         vornaIo::vornaString path,
+                                                         vornaData::vornaDateTime start);
+
+// The same as ReadTimingFile; `unused` is neither read nor written.
+VORNA_EXPORT std::vector<vornaTriggerBit>
+ReadBdfTiming(int32_t* eventCount, int32_t* codeCount, vornaIo::vornaStringList* codes,
+              std::vector<int32_t>* codeCounts, vornaData::vornaDateTime* unused,
+              vornaIo::vornaString path, vornaData::vornaDateTime start);
+
+} // namespace vornaFileTypes

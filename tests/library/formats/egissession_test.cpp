@@ -1,0 +1,295 @@
+// EGI session files: header fields and category blocks, trials of 16-bit and float data,
+// byte-identical rewriting, the writer's length handling and refusals, rounding, failures.
+
+#include "egifixture.h"
+#include "vornatest.h"
+
+#include "formats/egissessionfile.h"
+
+#include "system/debugoutput.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace vornaFileTypes;
+using vornaIo::vornaString;
+
+vornaEgisHeader readHeader(const std::string& path) {
+  bool error = true;
+  vornaString message;
+  vornaEgisHeader h = ReadEgisHeader(&error, &message, vornaString(path));
+  EXPECT_FALSE(error) << message.narrow;
+  return h;
+}
+
+std::string session16() { return egiFixture::bytes(egiFixture::kSession16); }
+
+arma::Mat<double> fixtureTrial(const double* trials, int t) {
+  // Rows are channels: the generator wrote each 3 x 5 trial row-major.
+  arma::Mat<double> m(3, 5);
+  for (int c = 0; c < 3; ++c)
+    for (int s = 0; s < 5; ++s)
+      m(c, s) = trials[t * 15 + c * 5 + s];
+  return m;
+}
+
+TEST(EgisHeader, ReadsFieldsCategoriesAndScales) {
+  const vornaEgisHeader h = readHeader(egiFixture::place("a.ses", session16()));
+  EXPECT_EQ(std::string(h.fileTag, 4), "SES1");
+  EXPECT_EQ(h.version, 3);
+  EXPECT_EQ(h.headerBytes, 512);
+  EXPECT_EQ(h.reservedValue, 123456);
+  EXPECT_EQ(h.headerText.narrow, std::string("session fixture") + std::string(65, ' '));
+  EXPECT_EQ(h.day, 17);
+  EXPECT_EQ(h.month, 12);
+  EXPECT_EQ(h.year, 2026);
+  EXPECT_EQ(h.hour, 10);
+  EXPECT_EQ(h.second, 30);
+  EXPECT_EQ(h.sessionFields[7], 2);
+  EXPECT_EQ(h.sessionFields[8], 3);
+  EXPECT_EQ(h.conversionBits, 10);
+  EXPECT_EQ(h.amplifierRange, 366);
+  EXPECT_EQ(h.categoryLengths, (std::vector<int16_t>{102, 102}));
+  EXPECT_EQ(h.channelGains, (std::vector<int16_t>{1, 2, 3}));
+  EXPECT_EQ(h.categoryCodes, (std::vector<int16_t>{1, 2}));
+  ASSERT_EQ(h.categoryNames.size(), 2u);
+  EXPECT_EQ(h.categoryNames[1].narrow, std::string("Deviant") + std::string(73, ' '));
+  EXPECT_EQ(h.categoryTrialCounts, (std::vector<int16_t>{3, 2}));
+  EXPECT_EQ(h.categoryPointCounts, (std::vector<int16_t>{5, 5}));
+  EXPECT_EQ(h.categorySamplingRates, (std::vector<int16_t>{250, 250}));
+  EXPECT_EQ(h.categorySpecLengths, (std::vector<int16_t>{4, 6}));
+  EXPECT_EQ(h.trialSpecs,
+            (std::vector<std::vector<int16_t>>{{1, 2}, {3, 4}, {5, 6}, {7, 8, 9}, {10, 11, 12}}));
+  vornaTest::expectColumn(h.channelScales,
+                          {egiFixture::kSession16Scales[0], egiFixture::kSession16Scales[1],
+                           egiFixture::kSession16Scales[2]},
+                          1e-15, "scales");
+}
+
+TEST(EgisSessionTrial, ReadsScaledIntegerAndFloatTrialsWithClampedNumbers) {
+  vornaEgisHeader h = readHeader(egiFixture::place("a.ses", session16()));
+  const struct { int asked, read; } cases[] = {{1, 1}, {2, 2}, {3, 3}, {0, 1}, {-5, 1}, {7, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.asked);
+    const arma::Mat<double> m = ReadEgisSessionTrial(h, c.asked);
+    const arma::Mat<double> want = fixtureTrial(egiFixture::kSession16Trials, c.read - 1);
+    ASSERT_EQ(m.n_rows, 3u);
+    ASSERT_EQ(m.n_cols, 5u);
+    for (arma::uword i = 0; i < m.n_elem; ++i)
+      EXPECT_TRUE(vornaTest::nearRel(m[i], want[i], 1e-14)) << m[i] << " vs " << want[i];
+  }
+  // Bits field 12: float data whatever the version says, not scaled.
+  vornaEgisHeader f =
+      readHeader(egiFixture::place("f.ses", egiFixture::bytes(egiFixture::kSessionFloat)));
+  EXPECT_EQ(f.version, -1);
+  EXPECT_EQ(f.conversionBits, 12);
+  EXPECT_EQ(f.amplifierRange, 1000);
+  for (int t = 1; t <= 3; ++t)
+    EXPECT_TRUE(arma::approx_equal(ReadEgisSessionTrial(f, t),
+                                   fixtureTrial(egiFixture::kSessionFloatTrials, t - 1), "absdiff",
+                                   0.0));
+}
+
+// Header and trials written back from what was read give the same bytes, trial information
+// values included. Reading a float file (bits field 12) sets its version to -1, which the
+// writer stores.
+TEST(EgisSessionWriter, RewritesTheFixtureByteForByte) {
+  std::string floatImage = egiFixture::bytes(egiFixture::kSessionFloat);
+  const std::string floatSource = floatImage;
+  floatImage.replace(4, 2, egiFixture::be16(-1));
+  for (const auto& [source, image] :
+       {std::pair{session16(), session16()}, std::pair{floatSource, floatImage}}) {
+    const vornaEgisHeader h = readHeader(egiFixture::place("src.ses", source));
+    const auto out = vornaTest::scratchFile("egi", "copy.ses");
+    vornaEgisHeader w = WriteEgisHeader(vornaString(out.string()), h);
+    EXPECT_EQ(w.headerBytes, h.headerBytes);
+    EXPECT_EQ(vornaTest::readBytes(out), image.substr(0, static_cast<std::size_t>(h.headerBytes)));
+    w.filePath = vornaString(out.string());
+    const double* trials =
+        h.version == -1 ? egiFixture::kSessionFloatTrials : egiFixture::kSession16Trials;
+    for (int t = 3; t >= 1; --t)
+      WriteEgisSessionTrial(w, t, fixtureTrial(trials, t - 1));
+    EXPECT_EQ(vornaTest::readBytes(out), image);
+  }
+}
+
+vornaEgisHeader smallHeader(int trials, int specLength) {
+  vornaEgisHeader h;
+  std::memcpy(h.fileTag, "TAG0", 4);
+  h.version = 1;
+  h.sessionFields[7] = 1;
+  h.sessionFields[8] = 2;
+  h.sessionFields[10] = 16;
+  h.categoryLengths = {static_cast<int16_t>(90 + trials * specLength)};
+  h.channelZeros = {0, 0};
+  h.channelGains = {1, 1};
+  h.categoryCodes = {0};
+  h.categoryNames.push_back(vornaString("cat"));
+  h.categoryTrialCounts = {static_cast<int16_t>(trials)};
+  h.categoryPointCounts = {4};
+  h.categorySamplingRates = {250};
+  h.categorySpecLengths = {static_cast<int16_t>(specLength)};
+  return h;
+}
+
+TEST(EgisSessionWriter, HeaderLengthGrowsOrIsZeroFilledAndUnmarkedTrialsGetMinusOneZero) {
+  const auto out = vornaTest::scratchFile("egi", "small.ses");
+  // 130 + 2 + 8 = 140 bytes of fixed fields and lists, then a 102-byte block.
+  vornaEgisHeader w = WriteEgisHeader(vornaString(out.string()), smallHeader(3, 4));
+  EXPECT_EQ(w.headerBytes, 242);
+  std::string bytes = vornaTest::readBytes(out);
+  ASSERT_EQ(bytes.size(), 242u);
+  EXPECT_EQ(bytes.substr(6, 2), egiFixture::be16(242));
+  EXPECT_EQ(bytes.substr(12, 80), std::string(80, ' '));
+  EXPECT_EQ(bytes.substr(142, 80), "cat" + std::string(77, ' '));
+  vornaEgisHeader r = readHeader(out.string());
+  EXPECT_EQ(r.headerText.narrow, std::string(80, ' '));
+  EXPECT_EQ(r.trialSpecs, (std::vector<std::vector<int16_t>>(3, {-1, 0})));
+  // A longer length is kept, the gap zero-filled; given values are written, cut or padded.
+  vornaEgisHeader longer = smallHeader(2, 6);
+  longer.headerBytes = 400;
+  longer.trialSpecs = {{5, 6, 7, 8}, {9}};
+  w = WriteEgisHeader(vornaString(out.string()), longer);
+  EXPECT_EQ(w.headerBytes, 400);
+  bytes = vornaTest::readBytes(out);
+  ASSERT_EQ(bytes.size(), 400u);
+  EXPECT_EQ(bytes.substr(242), std::string(158, '\0'));
+  r = readHeader(out.string());
+  EXPECT_EQ(r.trialSpecs, (std::vector<std::vector<int16_t>>{{5, 6, 7}, {9, 0, 0}}));
+}
+
+TEST(EgisSessionWriter, RefusesHeadersItCannotStore) {
+  const auto out = vornaTest::scratchFile("egi", "refused.ses");
+  EXPECT_NE(vornaTest::fatalText([&] {
+              WriteEgisHeader(vornaString(out.string()), smallHeader(1000, 100));
+            }).find("16-bit length field"),
+            std::string::npos);
+  vornaEgisHeader shortLists = smallHeader(1, 4);
+  shortLists.channelGains = {1};
+  EXPECT_NE(vornaTest::fatalText([&] {
+              WriteEgisHeader(vornaString(out.string()), shortLists);
+            }).find("shorter than"),
+            std::string::npos);
+}
+
+TEST(EgisSessionWriter, RefusesTrialsOutsideTheFileAndLeavesItUnchanged) {
+  const std::string path = egiFixture::place("t.ses", session16());
+  vornaEgisHeader h = readHeader(path);
+  for (int t : {0, -1, 4}) {
+    SCOPED_TRACE(t);
+    EXPECT_NE(vornaTest::fatalText([&] {
+                WriteEgisSessionTrial(h, t, arma::Mat<double>(3, 5, arma::fill::ones));
+              }).find("outside"),
+              std::string::npos);
+    EXPECT_EQ(vornaTest::readBytes(path), session16());
+  }
+  EXPECT_THROW(WriteEgisSessionTrial(h, 1, arma::Mat<double>(2, 5)), std::out_of_range);
+}
+
+// 16-bit values are data / scale rounded to the nearest step and clipped.
+TEST(EgisSessionWriter, RoundsToNearestAndClips) {
+  const std::string path = egiFixture::place("r.ses", session16());
+  vornaEgisHeader h = readHeader(path);
+  h.channelScales = {0.25, 0.25, 0.25};
+  arma::Mat<double> data(3, 5, arma::fill::zeros);
+  data(0, 0) = 1.1;
+  data(1, 0) = -1.1;
+  data(2, 0) = 1.2;
+  data(0, 1) = -1.2;
+  data(1, 1) = 1e9;
+  data(2, 1) = -1e9;
+  WriteEgisSessionTrial(h, 2, data);
+  const arma::Mat<double> back = ReadEgisSessionTrial(h, 2);
+  EXPECT_EQ(back(0, 0), 1.0);
+  EXPECT_EQ(back(1, 0), -1.0);
+  EXPECT_EQ(back(2, 0), 1.25);
+  EXPECT_EQ(back(0, 1), -1.25);
+  EXPECT_EQ(back(1, 1), 32767 * 0.25);
+  EXPECT_EQ(back(2, 1), -32768 * 0.25);
+}
+
+// A session file image: fixed fields and lists of `gains`, one 90-byte block with no trials.
+std::string gainsImage(int bits, const std::vector<int>& gains) {
+  std::string b = "TAG0" + egiFixture::be16(1) + egiFixture::be16(0) + egiFixture::be32(0) +
+                  std::string(80, ' ') + std::string(12, '\0');
+  const int fields[13] = {0, 0, 0, 0, 0, 0, 0, 1, static_cast<int>(gains.size()), 0, bits, 0, 0};
+  for (int f : fields)
+    b += egiFixture::be16(f);
+  b += egiFixture::be16(90);
+  for (std::size_t i = 0; i < gains.size(); ++i)
+    b += egiFixture::be16(0);
+  for (int g : gains)
+    b += egiFixture::be16(g);
+  return b + std::string(90, '\0');
+}
+
+TEST(EgisHeader, ChannelScalesFromGains) {
+  const double f = 366.0 / 1024.0;
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    std::vector<int> gains;
+    std::vector<double> scales;
+  } cases[] = {
+      {{1, 1, 1}, {f, f, f}}, {{1, 2, 3}, {2 * f, f, 2.0 / 3.0 * f}}, {{0, 2}, {inf, 0.5 * f}}};
+  for (const auto& c : cases) {
+    const vornaEgisHeader h = readHeader(egiFixture::place("g.ses", gainsImage(16, c.gains)));
+    EXPECT_EQ(h.version, 1);
+    vornaTest::expectColumn(h.channelScales, c.scales, 1e-15, "gains");
+  }
+}
+
+TEST(EgisHeader, FailsOnMissingShortAndNegativeFiles) {
+  vornaSys::DebugCapture capture;
+  const std::string missing = vornaTest::scratchFile("egi", "missing.ses").string();
+  bool error = false;
+  vornaString message("old");
+  const vornaEgisHeader h = ReadEgisHeader(&error, &message, vornaString(missing));
+  EXPECT_TRUE(error);
+  EXPECT_EQ(message.narrow,
+            "error in ReadEgisHeader - file:\n" + missing + "could not be opened for reading.\n");
+  EXPECT_EQ(h.filePath.narrow, missing);
+
+  std::string negative = gainsImage(16, {1, 1});
+  negative.replace(120, 2, egiFixture::be16(-3));
+  const std::string full = session16();
+  const struct {
+    const char* name;
+    std::string image;
+  } cases[] = {{"inside the fixed fields", full.substr(0, 100)},
+               {"inside the gain list", full.substr(0, 140)},
+               {"inside a category block", full.substr(0, 200)},
+               {"inside trial information", full.substr(0, 248 + 90 + 3)},
+               {"negative channel count", negative}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    error = false;
+    ReadEgisHeader(&error, &message, vornaString(egiFixture::place("bad.ses", c.image)));
+    EXPECT_TRUE(error);
+    EXPECT_FALSE(message.narrow.empty());
+  }
+  // Trials the file does not hold read as empty.
+  vornaEgisHeader cut = readHeader(egiFixture::place("cut.ses", full.substr(0, 512 + 20)));
+  EXPECT_EQ(ReadEgisSessionTrial(cut, 1).n_elem, 0u);
+  cut.filePath = vornaString(missing);
+  EXPECT_EQ(ReadEgisSessionTrial(cut, 1).n_elem, 0u);
+}
+
+TEST(EgisHeader, SignalList) {
+  vornaEgisHeader h;
+  h.filePath = vornaString("/s.ses");
+  h.sessionFields[8] = 3;
+  h.categorySamplingRates = {250};
+  h.categoryPointCounts = {500};
+  const vornaSignalList list = GetHeaderSignalList(h);
+  ASSERT_EQ(list.SignalNames.size(), 3u);
+  EXPECT_EQ(list.SignalNames[2].narrow, "Signal 3");
+  EXPECT_EQ(list.SamplingRates, std::vector<double>(3, 250.0));
+  EXPECT_EQ(list.SampleCounts, std::vector<double>(3, 500.0));
+  EXPECT_DOUBLE_EQ(list.RecordingLength, 2.0);
+}
+
+} // namespace
