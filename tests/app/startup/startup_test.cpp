@@ -15,7 +15,6 @@
 #include <QtCore/QProcessEnvironment>
 #include <QtCore/QSet>
 #include <QtCore/QTemporaryDir>
-#include <QtCore/QThread>
 #include <QtCore/QTimer>
 #include <QtCore/QTranslator>
 #include <QtGui/QImage>
@@ -95,11 +94,16 @@ TEST(StartUp, TheBuiltProgramClosesOnSigtermAndExitsCleanly) {
   qvorna.start(QStringLiteral(VORNA_QVORNA_BINARY), {recording});
   ASSERT_TRUE(qvorna.waitForStarted(10000));
   const QString log = home.filePath(QStringLiteral("data/qvorna/vorna.log"));
-  for (int waited = 0; waited < 30000 && !readAll(log).contains(QStringLiteral("opened test.bdf"));
+  // Generous limits: on a loaded machine start-up can take many seconds.
+  for (int waited = 0; waited < 90000 && qvorna.state() == QProcess::Running &&
+                       !readAll(log).contains(QStringLiteral("opened test.bdf"));
        waited += 100)
-    QThread::msleep(100);
+    qvorna.waitForFinished(100);
+  ASSERT_EQ(qvorna.state(), QProcess::Running)
+      << "qvorna ended before it was signalled:\n"
+      << qvorna.readAllStandardError().toStdString() << readAll(log).toStdString();
   ASSERT_EQ(::kill(static_cast<pid_t>(qvorna.processId()), SIGTERM), 0);
-  ASSERT_TRUE(qvorna.waitForFinished(30000));
+  ASSERT_TRUE(qvorna.waitForFinished(90000));
   EXPECT_EQ(qvorna.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(qvorna.exitCode(), 0);
   expectStartUpAndShutdownLines(readAll(log));
