@@ -10,12 +10,16 @@ packages=(
   # Qt 6
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   qt6-svg-dev qt6-5compat-dev libqt6opengl6-dev libqt6svg6
+  # the family that stands in for the forms' fonts, and the one offscreen text renders with
+  fonts-dejavu-core
   libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-mysql
   # numerics and file formats
   libarmadillo-dev libopenblas-dev liblapack-dev libfftw3-dev
   libhdf5-dev libmatio-dev libboost-dev libboost-date-time-dev
   # OpenGL
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
+  # fonts the program uses (also for offscreen text in tests)
+  fonts-dejavu-core
   # credential store: QtKeychain, and a Secret Service for its test (a private bus and keyring)
   qtkeychain-qt6-dev libsecret-1-0 gnome-keyring libsecret-tools dbus
   # tests and benchmarks

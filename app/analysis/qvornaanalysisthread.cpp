@@ -1,0 +1,2 @@
+// The analysis worker thread.
+#include "analysis/qvornaanalysisthread.h"

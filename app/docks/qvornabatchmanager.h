@@ -1,0 +1,16 @@
+#pragma once
+// The widget of the batch dock: the batch table and its controls. For now it is the
+// bare widget that the main window form places in its dock; its controls come with its own area.
+
+#include <QtWidgets/QWidget>
+
+namespace QVornaDockWidgets {
+
+class QVornaBatchManager : public QWidget {
+  Q_OBJECT
+
+public:
+  explicit QVornaBatchManager(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+};
+
+} // namespace QVornaDockWidgets

@@ -1,0 +1,8 @@
+// Widget of the log dock: constructed by the main window form.
+#include "docks/qvornalogger.h"
+
+namespace QVornaDockWidgets {
+
+QVornaLogger::QVornaLogger(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {}
+
+} // namespace QVornaDockWidgets

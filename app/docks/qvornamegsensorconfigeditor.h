@@ -1,0 +1,16 @@
+#pragma once
+// The widget of the MEG sensor configuration editor dock. For now it is the
+// bare widget that the main window form places in its dock; its controls come with its own area.
+
+#include <QtWidgets/QWidget>
+
+namespace QVornaDockWidgets {
+
+class QVornaMEGSensorConfigEditor : public QWidget {
+  Q_OBJECT
+
+public:
+  explicit QVornaMEGSensorConfigEditor(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+};
+
+} // namespace QVornaDockWidgets

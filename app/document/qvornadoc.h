@@ -1,0 +1,73 @@
+#pragma once
+// The document: the one store of the data the user works on (data sets with their import
+// selections, the results view's signal sets, the study definition, the segment map, the sensor
+// configuration, the graphics view's axes records, trigger positions, ECG class averages and
+// startle trials). Created once by the main window, never replaced; File > New empties it.
+
+#include "data/dataset.h"
+#include "data/sensorconfig.h"
+#include "formats/timingset.h"
+#include "study/qvornadef.h"
+
+#include <QtCore/QList>
+#include <QtCore/QMutex>
+#include <QtCore/QObject>
+
+#include <armadillo>
+
+struct ImportSignalsSelection;
+struct ResultsSignalSet;
+
+namespace QVornaPlot {
+class QVornaGraphicsAxesSettings;
+class QVornaGraphicsScales;
+} // namespace QVornaPlot
+
+namespace QVornaDockWidgets {
+class QVornaLogger;
+}
+
+namespace QVornaMainWindow {
+
+class QVornaMain;
+class QVornaEEGView;
+class QVornaGraphicsView;
+
+class QVornaDoc : public QObject {
+  Q_OBJECT
+public:
+  QVornaDoc();
+  ~QVornaDoc() override;
+
+  // Empties the data sets, import selections, axes records and trigger positions and restores
+  // the default study definition, timing set and sensor configuration. The results-view signal
+  // sets, back pointers, ECG averages and startle trials stay.
+  void reset();
+
+  QList<ImportSignalsSelection*> importSelections; // owned, parallel to dataSets where opened
+  QList<vornaData::vornaDataSet*> dataSets;        // owned, in loading order
+  QList<ResultsSignalSet*> resultsSignalSets;      // not owned
+  QVornaData::QVornaDef studyDefinition;
+  vornaFileTypes::vornaTimingSet timingSet;
+  vornaData::vornaSensorConfig sensorConfig;
+  QList<QVornaPlot::QVornaGraphicsAxesSettings*> graphicsAxesSettings; // owned
+  QVornaPlot::QVornaGraphicsScales* graphicsScales = nullptr;          // owned
+  QVornaPlot::QVornaGraphicsAxesSettings* extraAxesSettings = nullptr; // owned
+  QVornaMain* mainWindow = nullptr;
+  QVornaEEGView* eegView = nullptr;
+  QVornaGraphicsView* graphicsView = nullptr;
+  QVornaDockWidgets::QVornaLogger* logger = nullptr;
+  // Every change of the lists above happens under this mutex: the analysis thread appends data
+  // sets while the GUI thread reads them.
+  QMutex documentMutex;
+  QList<int> triggerPositions;
+  QList<arma::Mat<double>> ecgClassAverages;
+  int currentStartleTrial = 0;
+  int startleTrialCount = 0;
+  std::vector<vornaData::vornaNamedIntervalF> startleTrials;
+
+private:
+  void deleteOwned();
+};
+
+} // namespace QVornaMainWindow

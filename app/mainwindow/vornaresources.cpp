@@ -1,0 +1,9 @@
+// Registration of the program's compiled-in resources (resources/qvorna.qrc).
+#include "mainwindow/vornaresources.h"
+
+#include <QtCore/QtGlobal>
+
+// Q_INIT_RESOURCE names a function in the global namespace; this wrapper keeps it there.
+static void initQvornaQrc() { Q_INIT_RESOURCE(qvorna); }
+
+void initVornaResources() { initQvornaQrc(); }

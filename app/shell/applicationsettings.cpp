@@ -1,0 +1,198 @@
+// Reading and writing the application settings in the native settings store.
+#include "shell/applicationsettings.h"
+
+#include "mainwindow/qvornamain.h"
+#include "shell/names.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QSettings>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
+#include <QtWidgets/QComboBox>
+
+namespace {
+
+// dataDir joined with a sub-folder, ending in a separator (an empty root gives "/name/").
+QString below(const QString& root, const QString& name) {
+  return root + QLatin1Char('/') + name + QLatin1Char('/');
+}
+
+} // namespace
+
+void ApplicationSettings::read() {
+  QSettings store(QString::fromLatin1(kSettingsOrganisation),
+                  QString::fromLatin1(kSettingsApplication));
+  const bool posStored = store.contains(QStringLiteral("pos"));
+  pos = store.value(QStringLiteral("pos"), QPoint(0, 0)).toPoint();
+  size = store.value(QStringLiteral("size"), QSize(-1, -1)).toSize();
+  // A stored position of (0, 0) is a real position; only a first start (no position) or an
+  // unusable size places the window, in the primary screen's own coordinates.
+  if ((!posStored || size.isEmpty()) && QGuiApplication::primaryScreen()) {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const float w = static_cast<float>(screen.width());
+    const float h = static_cast<float>(screen.height());
+    pos = screen.topLeft() + QPoint(static_cast<int>(w * 0.16666f), static_cast<int>(h * 0.16666f));
+    size = QSize(static_cast<int>(w / 1.5f), static_cast<int>(h / 1.5f));
+  }
+  store.beginGroup(QStringLiteral("DataFormat"));
+  dataFormat = store.value(QStringLiteral("DataFormat"), 5).toInt();
+  store.endGroup();
+  store.beginGroup(QStringLiteral("AnalysisType"));
+  analysisType = store.value(QStringLiteral("AnalysisType"), 17).toInt();
+  store.endGroup();
+  store.beginGroup(QStringLiteral("StudyFolderPathCombo"));
+  studyFolderPathComboWidth = store.value(QStringLiteral("StudyFolderPathComboWidth"), 0).toInt();
+  store.endGroup();
+
+  store.beginGroup(QStringLiteral("StudyFolder"));
+  for (std::size_t i = 0; i < histStudyFolder.size(); ++i)
+    histStudyFolder[i] = store.value(QStringLiteral("histStudyFolder%1").arg(i + 1)).toString();
+  currentStudyFolderSelection =
+      store.value(QStringLiteral("currentStudyFolderSelection"), -1).toInt();
+  store.endGroup();
+
+  store.beginGroup(QStringLiteral("ProgramInterfaces"));
+  customTextEditorPath = store.value(QStringLiteral("CustomTextEditorPath")).toString();
+  useBuiltInTextEditor = store.value(QStringLiteral("UseBuiltInTextEditor"), true).toBool();
+  useExternalTextEditor = store.value(QStringLiteral("UseExternalTextEditor"), false).toBool();
+  startRserveBeforeConnect =
+      store.value(QStringLiteral("StartRserveBeforeConnect"), false).toBool();
+  startRserveCommand =
+      store.value(QStringLiteral("StartRserveCommand"), QStringLiteral("R CMD Rserve")).toString();
+  inkscapeExecutablePath =
+      store.value(QStringLiteral("InkscapeExecutablePath"), QStringLiteral("inkscape")).toString();
+  openFolderCommand =
+      store.value(QStringLiteral("OpenFolderCommand"), QStringLiteral("xdg-open")).toString();
+  externalWebbrowserPath =
+      store.value(QStringLiteral("ExternalWebbrowserPath"), QStringLiteral("firefox")).toString();
+  newRSessionCommand =
+      store.value(QStringLiteral("NewRSessionCommand"), QStringLiteral("R")).toString();
+  useBuiltInTextEditorForWebbrowser =
+      store.value(QStringLiteral("UseBuiltInTextEditorForWebbrowser"), true).toBool();
+  useExternalWebbrowser = store.value(QStringLiteral("UseExternalWebbrowser"), false).toBool();
+  // The R home the user set survives the next start.
+  rHome = store.value(QStringLiteral("R_HOME_Env"), rHome).toString();
+  store.endGroup();
+
+  optCurrentStackPage = store.value(QStringLiteral("OptCurrentStackPage"), 0).toInt();
+
+  store.beginGroup(QStringLiteral("Folders"));
+  dataDir = store.value(QStringLiteral("DataDir")).toString();
+  resourcePath =
+      store.value(QStringLiteral("ResourcePath"), below(dataDir, QStringLiteral("vorna2dUtil")))
+          .toString();
+  util2dFolder = below(dataDir, QStringLiteral("vorna2dUtil"));
+  sensorCfgFolder = util2dFolder + QStringLiteral("SensorCfg/");
+  legCoeffFolder = below(dataDir, QStringLiteral("vorna3dLegCoeff"));
+  invCoeffFolder = below(dataDir, QStringLiteral("vorna3dInvCoeff"));
+  vCoeffFolder = below(dataDir, QStringLiteral("vorna3dVCoeff"));
+  coeff40Folder = below(dataDir, QStringLiteral("vorna3dCoeff40"));
+  helpFolder = below(dataDir, QStringLiteral("vornaHelp"));
+  store.endGroup();
+
+  store.beginGroup(QStringLiteral("Language"));
+  useSystemLanguage = store.value(QStringLiteral("UseSystemLanguage"), true).toBool();
+  useCustomLanguage = store.value(QStringLiteral("UseCustomLanguage"), false).toBool();
+  customLocale = store.value(QStringLiteral("customLocale"), QStringLiteral("en_US")).toString();
+  store.endGroup();
+
+  store.beginGroup(QStringLiteral("Viewing engine"));
+  minNrOfChanForEEGType = store.value(QStringLiteral("MinNrOfChanForEEGType"), 6).toInt();
+  store.endGroup();
+
+  store.beginGroup(QStringLiteral("Default analysis"));
+  defaultAnalysis =
+      store.value(QStringLiteral("DefaultAnalysis"), QStringLiteral("VIEWRAW")).toString();
+  defaultStudyFolder = store.value(QStringLiteral("DefaultStudyFolder")).toString();
+  store.endGroup();
+}
+
+void ApplicationSettings::write() {
+  QSettings store(QString::fromLatin1(kSettingsOrganisation),
+                  QString::fromLatin1(kSettingsApplication));
+  store.setValue(QStringLiteral("pos"), pos);
+  store.setValue(QStringLiteral("size"), size);
+
+  if (mainWindow && mainWindow->guiMode != QVorna::InvalidGuiMode) {
+    windowState = mainWindow->saveState(2);
+    guiModeName = guiModeNames().value(mainWindow->guiMode);
+    if (!windowState.isEmpty()) {
+      store.beginGroup(guiModeName);
+      store.setValue(QStringLiteral("Vorna") + guiModeName + QStringLiteral("State"), windowState);
+      store.endGroup();
+    }
+  }
+  if (mainWindow && mainWindow->studyFolderCombo)
+    studyFolderPathComboWidth = mainWindow->studyFolderCombo->width();
+  store.beginGroup(QStringLiteral("StudyFolderPathCombo"));
+  store.setValue(QStringLiteral("StudyFolderPathComboWidth"), studyFolderPathComboWidth);
+  store.endGroup();
+
+  store.beginGroup(QStringLiteral("ProgramInterfaces"));
+  store.setValue(QStringLiteral("InkscapeExecutablePath"), inkscapeExecutablePath);
+  store.setValue(QStringLiteral("CustomTextEditorPath"), customTextEditorPath);
+  store.setValue(QStringLiteral("UseBuiltInTextEditor"), useBuiltInTextEditor);
+  store.setValue(QStringLiteral("UseExternalTextEditor"), useExternalTextEditor);
+  store.setValue(QStringLiteral("R_HOME_Env"), rHome);
+  store.setValue(QStringLiteral("StartRserveCommand"), startRserveCommand);
+  store.setValue(QStringLiteral("StartRserveBeforeConnect"), startRserveBeforeConnect);
+  store.setValue(QStringLiteral("OpenFolderCommand"), openFolderCommand);
+  store.setValue(QStringLiteral("NewRSessionCommand"), newRSessionCommand);
+  store.setValue(QStringLiteral("UseBuiltInTextEditorForWebbrowser"),
+                 useBuiltInTextEditorForWebbrowser);
+  store.setValue(QStringLiteral("UseExternalWebbrowser"), useExternalWebbrowser);
+  store.setValue(QStringLiteral("ExternalWebbrowserPath"), externalWebbrowserPath);
+  store.endGroup();
+
+  store.beginGroup(QStringLiteral("DataFormat"));
+  store.setValue(QStringLiteral("DataFormat"), dataFormat);
+  store.endGroup();
+  store.beginGroup(QStringLiteral("AnalysisType"));
+  store.setValue(QStringLiteral("AnalysisType"), analysisType);
+  store.endGroup();
+
+  store.beginGroup(QStringLiteral("StudyFolder"));
+  for (std::size_t i = 0; i < histStudyFolder.size(); ++i)
+    store.setValue(QStringLiteral("histStudyFolder%1").arg(i + 1), histStudyFolder[i]);
+  store.setValue(QStringLiteral("currentStudyFolderSelection"), currentStudyFolderSelection);
+  store.endGroup();
+
+  store.setValue(QStringLiteral("OptCurrentStackPage"), optCurrentStackPage);
+
+  store.beginGroup(QStringLiteral("Folders"));
+  store.setValue(QStringLiteral("DataDir"), dataDir);
+  store.setValue(QStringLiteral("ResourcePath"), resourcePath);
+  store.endGroup();
+
+  store.beginGroup(QStringLiteral("Language"));
+  store.setValue(QStringLiteral("UseSystemLanguage"), useSystemLanguage);
+  store.setValue(QStringLiteral("UseCustomLanguage"), useCustomLanguage);
+  store.setValue(QStringLiteral("customLocale"), customLocale);
+  store.endGroup();
+
+  store.beginGroup(QStringLiteral("Viewing engine"));
+  store.setValue(QStringLiteral("MinNrOfChanForEEGType"), minNrOfChanForEEGType);
+  store.endGroup();
+
+  store.beginGroup(QStringLiteral("Default analysis"));
+  store.setValue(QStringLiteral("DefaultAnalysis"), defaultAnalysis);
+  store.setValue(QStringLiteral("DefaultStudyFolder"), defaultStudyFolder);
+  store.endGroup();
+}
+
+void ApplicationSettings::readFromGui() {
+  if (!mainWindow)
+    return;
+  size = mainWindow->size();
+  pos = mainWindow->pos();
+  if (QComboBox* combo = mainWindow->studyFolderCombo) {
+    if (studyFolderPathComboWidth != 0) {
+      combo->setMinimumWidth(studyFolderPathComboWidth);
+      combo->setMaximumWidth(studyFolderPathComboWidth);
+    }
+    for (std::size_t i = 0; i < histStudyFolder.size(); ++i)
+      histStudyFolder[i] =
+          static_cast<int>(i) < combo->count() ? combo->itemText(static_cast<int>(i)) : QString();
+    currentStudyFolderSelection = combo->currentIndex();
+  }
+}

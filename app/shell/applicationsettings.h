@@ -1,0 +1,90 @@
+#pragma once
+// The user's program-wide preferences and run-to-run state (main window geometry, chosen data
+// format and analysis type, study-folder history, outside programs, resource folders, language,
+// default analysis, window state of the current GUI mode), kept in the native settings store of
+// the organisation "qvorna" and the application "VORNA (Qt version)". The application object owns
+// the one record; every queued job holds a copy.
+
+#include <QtCore/QByteArray>
+#include <QtCore/QPoint>
+#include <QtCore/QSize>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <array>
+
+class QSplashScreen;
+
+namespace QVornaMainWindow {
+class QVornaMain;
+}
+
+// The organisation name of the settings store (also used for the main window's own settings and
+// the last-used folder).
+inline constexpr const char* kSettingsOrganisation = "qvorna";
+inline constexpr const char* kSettingsApplication = "VORNA (Qt version)";
+
+class ApplicationSettings {
+public:
+  QVornaMainWindow::QVornaMain* mainWindow = nullptr; // not owned
+  QPoint pos{0, 0};
+  QSize size{-1, -1};
+  QSplashScreen* splashScreen = nullptr; // not owned, while start-up shows it
+  int dataFormat = 5;                    // QVorna::DataFormat (DRIMS)
+  int analysisType = 17;                 // QVorna::Analysis (VIEWEPOCH)
+  int studyFolderPathComboWidth = 0;     // 0: the width the main window gives it
+  int currentStudyFolderSelection = -1;
+  std::array<QString, 8> histStudyFolder; // entries 1 to 8
+  QString inkscapeExecutablePath = QStringLiteral("inkscape");
+  QString customTextEditorPath;
+  QString rHome = QStringLiteral("/usr/lib/R");
+  bool startRserveBeforeConnect = true;
+  QString startRserveCommand = QStringLiteral("R CMD Rserve");
+  bool useBuiltInTextEditor = true;
+  bool useExternalTextEditor = false;
+  bool useBuiltInTextEditorForWebbrowser = true;
+  bool useExternalWebbrowser = false;
+  QString externalWebbrowserPath;
+  int optCurrentStackPage = 0;
+  QString resourcePath; // the 2-D utility folder, ending in a separator
+  QString util2dFolder;
+  QString sensorCfgFolder;
+  QString snapshotFolder; // not stored
+  QString legCoeffFolder;
+  QString invCoeffFolder;
+  QString vCoeffFolder;
+  QString coeff40Folder;
+  QString helpFolder;
+  QByteArray windowState; // of the GUI mode guiModeName, taken by write
+  QString guiModeName;
+  int minNrOfChanForEEGType = 6;
+  QString openFolderCommand = QStringLiteral("xdg-open");
+  QString newRSessionCommand;
+  QString dataDir; // the user resource root
+  bool useSystemLanguage = true;
+  bool useCustomLanguage = false;
+  QString customLocale;
+  QString translationLocale; // not stored: what start-up translated for
+  QString localeName;        // not stored
+  QString defaultAnalysis;
+  QString defaultStudyFolder;
+  // Options for opening raw data (global options dialog); not stored.
+  bool autoLoadTimingFiles = false;
+  bool forceViewingEngine = false;
+  bool forceEEGView = false;
+  bool forcePeripheralView = false;
+  bool deactivateImportSignalDialog = false;
+  int preselectNChannelsToLoad = 0;
+  QStringList preselectChannelsToLoad;
+
+  // Fills the record from the settings store; missing keys take their defaults. A missing "pos"
+  // or an empty size places the window by the primary screen (a sixth in from its origin, two
+  // thirds of its size).
+  void read();
+  // Stores the record, after taking the window state of the current GUI mode and the study
+  // folder box's width from the main window (which must be set).
+  void write();
+  // Copies the main window's geometry and study-folder box into the record before write; does
+  // nothing without a main window.
+  void readFromGui();
+};

@@ -1,0 +1,2 @@
+// The start-up splash screen.
+#include "widgets/qvornasplashscreen.h"

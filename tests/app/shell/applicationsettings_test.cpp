@@ -1,0 +1,91 @@
+// Application settings: first start, the placement fallback, and what a later start reads back.
+#include "shell/applicationsettings.h"
+#include "vornaapptest.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QSettings>
+
+namespace {
+
+void clearStore() {
+  QSettings store(QString::fromLatin1(kSettingsOrganisation),
+                  QString::fromLatin1(kSettingsApplication));
+  store.clear();
+  store.sync();
+}
+
+TEST(ApplicationSettings, FirstStartTakesTheDefaultsAndPlacesTheWindowOnTheScreen) {
+  vornaTest::application();
+  clearStore();
+  ApplicationSettings s;
+  s.read();
+  EXPECT_EQ(s.dataFormat, 5);
+  EXPECT_EQ(s.analysisType, 17);
+  EXPECT_EQ(s.currentStudyFolderSelection, -1);
+  for (const QString& entry : s.histStudyFolder)
+    EXPECT_TRUE(entry.isEmpty());
+  EXPECT_FALSE(s.startRserveBeforeConnect);
+  EXPECT_EQ(s.newRSessionCommand, QStringLiteral("R"));
+  EXPECT_EQ(s.externalWebbrowserPath, QStringLiteral("firefox"));
+  EXPECT_EQ(s.customLocale, QStringLiteral("en_US"));
+  EXPECT_EQ(s.minNrOfChanForEEGType, 6);
+  EXPECT_EQ(s.defaultAnalysis, QStringLiteral("VIEWRAW"));
+  EXPECT_TRUE(s.defaultStudyFolder.isEmpty());
+  EXPECT_TRUE(s.dataDir.isEmpty());
+  EXPECT_EQ(s.resourcePath, QStringLiteral("/vorna2dUtil/"));
+  EXPECT_EQ(s.openFolderCommand, QStringLiteral("xdg-open"));
+  EXPECT_EQ(s.inkscapeExecutablePath, QStringLiteral("inkscape"));
+  EXPECT_EQ(s.rHome, QStringLiteral("/usr/lib/R"));
+  // A sixth in from the 1920 x 1080 screen's origin, two thirds of its size.
+  EXPECT_EQ(s.pos, QPoint(319, 179));
+  EXPECT_EQ(s.size, QSize(1280, 720));
+}
+
+TEST(ApplicationSettings, StoredValuesComeBackOnTheNextStart) {
+  vornaTest::application();
+  clearStore();
+  ApplicationSettings first;
+  first.pos = QPoint(0, 0); // a real position, not "missing"
+  first.size = QSize(800, 600);
+  first.dataFormat = 3;
+  first.analysisType = 16;
+  first.histStudyFolder[0] = QStringLiteral("/studies/a");
+  first.histStudyFolder[7] = QStringLiteral("/studies/h");
+  first.currentStudyFolderSelection = 1;
+  first.rHome = QStringLiteral("/opt/R");
+  first.useExternalWebbrowser = true;
+  first.externalWebbrowserPath = QStringLiteral("chromium");
+  first.dataDir = QStringLiteral("/home/u/vorna");
+  first.resourcePath = QStringLiteral("/elsewhere/vorna2dUtil/");
+  first.customLocale = QStringLiteral("de_AT");
+  first.write();
+
+  ApplicationSettings next;
+  next.read();
+  EXPECT_EQ(next.pos, QPoint(0, 0));
+  EXPECT_EQ(next.size, QSize(800, 600));
+  EXPECT_EQ(next.dataFormat, 3);
+  EXPECT_EQ(next.analysisType, 16);
+  EXPECT_EQ(next.histStudyFolder[0], QStringLiteral("/studies/a"));
+  EXPECT_EQ(next.histStudyFolder[7], QStringLiteral("/studies/h"));
+  EXPECT_EQ(next.currentStudyFolderSelection, 1);
+  EXPECT_EQ(next.rHome, QStringLiteral("/opt/R"));
+  EXPECT_TRUE(next.useExternalWebbrowser);
+  EXPECT_EQ(next.externalWebbrowserPath, QStringLiteral("chromium"));
+  // A stored resource path stays even though the root changed; the derived folders follow the root.
+  EXPECT_EQ(next.resourcePath, QStringLiteral("/elsewhere/vorna2dUtil/"));
+  EXPECT_EQ(next.sensorCfgFolder, QStringLiteral("/home/u/vorna/vorna2dUtil/SensorCfg/"));
+  EXPECT_EQ(next.helpFolder, QStringLiteral("/home/u/vorna/vornaHelp/"));
+  EXPECT_EQ(next.customLocale, QStringLiteral("de_AT"));
+
+  // An unusable stored size places the window again.
+  QSettings(QString::fromLatin1(kSettingsOrganisation), QString::fromLatin1(kSettingsApplication))
+      .setValue(QStringLiteral("size"), QSize(0, 0));
+  ApplicationSettings third;
+  third.read();
+  EXPECT_EQ(third.pos, QPoint(319, 179));
+  EXPECT_EQ(third.size, QSize(1280, 720));
+}
+
+} // namespace
