@@ -23,8 +23,11 @@ FONT_PLAIN = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 
 SPLASH = "QVornaSplash1.2.png"
 LOGO = "Vornalogo.png"
-# Images the program loads by name outside the forms (start-up splash, about dialog, window icon).
-EXTRA = [SPLASH, LOGO]
+# Images the program loads by name outside the forms (start-up splash, about dialog, window icon,
+# the marker symbols of plots and the properties tree).
+MARKERS = [f"MarkerType{name}.png"
+           for name in ("Dot", "Circle", "Triangle", "Asterix", "Star", "Square", "Diamond")]
+EXTRA = [SPLASH, LOGO] + MARKERS
 
 # The families whose last name part is the meaningful label ("AnalysisType_ECG" -> "ECG").
 PREFIXED = ("AnalysisType_", "DataFormat_", "DataForma_", "method_")

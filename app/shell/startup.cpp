@@ -15,6 +15,7 @@
 #include <QtCore/QLocale>
 #include <QtCore/QPointer>
 #include <QtCore/QSocketNotifier>
+#include <QtCore/QThread>
 #include <QtCore/QTimer>
 #include <QtCore/QTranslator>
 #include <QtGui/QColorSpace>
@@ -32,6 +33,7 @@ namespace {
 
 QTranslator* g_translator = nullptr;
 int g_signalPipe[2] = {-1, -1};
+bool g_terminationRequested = false;
 
 void onTerminationSignal(int) {
   const char byte = 1;
@@ -49,8 +51,14 @@ watchTerminationSignals(QPointer<QVornaMainWindow::QVornaMain> window) {
     char byte = 0;
     [[maybe_unused]] const ssize_t got = ::read(g_signalPipe[0], &byte, 1);
     qCInfo(logCategory) << "termination signal received: closing the main window";
-    if (window)
-      window->close();
+    // The signal can be handled before the event loop runs (the splash screen processes events
+    // while the window is built); quitting then would be lost, so start-up checks the flag. Quit
+    // explicitly once the window agreed to close: a splash screen still waiting for the window to
+    // appear would otherwise keep the loop running.
+    g_terminationRequested = true;
+    const bool closed = !window || window->close();
+    if (closed && QThread::currentThread()->loopLevel() > 0)
+      QCoreApplication::quit();
   });
   struct sigaction action = {};
   action.sa_handler = onTerminationSignal;
@@ -175,7 +183,7 @@ int runQVorna(int argc, char** argv,
         shown(*guarded);
     });
   }
-  const int result = QApplication::exec();
+  const int result = g_terminationRequested ? 0 : QApplication::exec();
   qCDebug(logCategory) << "REGULAR SHUTDOWN";
 
   window.reset();

@@ -1,11 +1,14 @@
 // The name lists of the program's vocabularies: sizes, indexes equal to enumeration values.
+#include "mainwindow/vornaresources.h"
 #include "shell/names.h"
+#include "vornaapptest.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 TEST(Names, ListsHaveOneEntryPerEnumerationValue) {
+  vornaTest::application(); // icons need the application
   const QStringList types = analysisTypeNames();
   const QStringList modes = guiModeNames();
   const QStringList markers = markerTypeNames();
@@ -41,6 +44,13 @@ TEST(Names, ListsHaveOneEntryPerEnumerationValue) {
   // Modes 0 to 21 are the analysis types with "Mode", but for the results view.
   EXPECT_EQ(guiModeNames().at(QVorna::VIEWRESULTS), QStringLiteral("VIEWSQLMode"));
   EXPECT_EQ(markerTypeNames().indexOf(QStringLiteral("dot")), -1);
+}
+
+TEST(Names, EveryMarkerIconLoads) {
+  vornaTest::application();
+  initVornaResources();
+  for (const QIcon& icon : markerTypeIcons())
+    EXPECT_FALSE(icon.pixmap(16, 16).isNull());
 }
 
 } // namespace

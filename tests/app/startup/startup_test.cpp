@@ -103,7 +103,8 @@ TEST(StartUp, TheBuiltProgramClosesOnSigtermAndExitsCleanly) {
       << "qvorna ended before it was signalled:\n"
       << qvorna.readAllStandardError().toStdString() << readAll(log).toStdString();
   ASSERT_EQ(::kill(static_cast<pid_t>(qvorna.processId()), SIGTERM), 0);
-  ASSERT_TRUE(qvorna.waitForFinished(90000));
+  ASSERT_TRUE(qvorna.waitForFinished(90000)) << "qvorna did not end after SIGTERM:\n"
+                                             << readAll(log).toStdString();
   EXPECT_EQ(qvorna.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(qvorna.exitCode(), 0);
   expectStartUpAndShutdownLines(readAll(log));
