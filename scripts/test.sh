@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+bash scripts/check-format.sh
 
 build_dir=build
 cmake_args=(-DVORNA_CHECKED=ON)

@@ -6,10 +6,10 @@
 #include <stdexcept>
 
 #if defined(VORNA_CHECKED) && VORNA_CHECKED
-#define VORNA_CHECK_INDEX(condition, message)                                                    \
-  do {                                                                                           \
-    if (!(condition))                                                                            \
-      throw std::out_of_range(message);                                                          \
+#define VORNA_CHECK_INDEX(condition, message)                                                      \
+  do {                                                                                             \
+    if (!(condition))                                                                              \
+      throw std::out_of_range(message);                                                            \
   } while (0)
 #else
 #define VORNA_CHECK_INDEX(condition, message) ((void)0)

@@ -34,7 +34,8 @@ std::string formatDouble(double v) {
     prec = 6; // printf's rule for a negative precision
   // %g never needs more than the digits, a sign, a point and a 5-character exponent.
   std::string out(static_cast<std::size_t>(prec) + 16, '\0');
-  const auto r = std::to_chars(out.data(), out.data() + out.size(), v, std::chars_format::general, prec);
+  const auto r =
+      std::to_chars(out.data(), out.data() + out.size(), v, std::chars_format::general, prec);
   out.resize(static_cast<std::size_t>(r.ptr - out.data()));
   return out;
 }
@@ -45,17 +46,11 @@ template <class T> std::string formatInt(T v, int base = 10) {
   return std::string(buf, r.ptr);
 }
 
-std::u16string widen(const std::string& s) {
-  return std::u16string(s.begin(), s.end());
-}
+std::u16string widen(const std::string& s) { return std::u16string(s.begin(), s.end()); }
 
-std::wstring toWString(const std::u16string& s) {
-  return std::wstring(s.begin(), s.end());
-}
+std::wstring toWString(const std::u16string& s) { return std::wstring(s.begin(), s.end()); }
 
-vornaString narrowText(std::string&& s) {
-  return vornaString(std::move(s));
-}
+vornaString narrowText(std::string&& s) { return vornaString(std::move(s)); }
 
 vornaString wideText(const std::string& s) {
   vornaString r;
@@ -65,7 +60,8 @@ vornaString wideText(const std::string& s) {
 
 // Formatted extraction of a T from the whole of `text`: leading white space skipped, the
 // longest numeric prefix converted, target untouched when only white space remains.
-template <class T, class Stream, class Text> void extract(Stream& stream, const Text& text, T& target) {
+template <class T, class Stream, class Text>
+void extract(Stream& stream, const Text& text, T& target) {
   stream.str(text);
   stream.clear();
   stream >> target;
@@ -73,13 +69,9 @@ template <class T, class Stream, class Text> void extract(Stream& stream, const 
   stream.clear();
 }
 
-double atofC(const std::string& s) {
-  return strtod_l(s.c_str(), nullptr, cLocale());
-}
+double atofC(const std::string& s) { return strtod_l(s.c_str(), nullptr, cLocale()); }
 
-long long atollC(const std::string& s) {
-  return strtoll_l(s.c_str(), nullptr, 10, cLocale());
-}
+long long atollC(const std::string& s) { return strtoll_l(s.c_str(), nullptr, 10, cLocale()); }
 
 // atoi with a defined result beyond int's range: the nearest int.
 int atoiC(const std::string& s) {
@@ -130,10 +122,13 @@ thread_local int vornaString::fpPrec = 6;
 thread_local std::ostringstream vornaString::cspHelpStream = classicStream<std::ostringstream>();
 thread_local std::wostringstream vornaString::cspHelpWStream = classicStream<std::wostringstream>();
 thread_local std::istringstream vornaString::cspHelpIStream = classicStream<std::istringstream>();
-thread_local std::wistringstream vornaString::cspHelpIWStream = classicStream<std::wistringstream>();
+thread_local std::wistringstream vornaString::cspHelpIWStream =
+    classicStream<std::wistringstream>();
 
 vornaString vornaString::fromNum(const double& v) { return narrowText(formatDouble(v)); }
-vornaString vornaString::fromNum(const float& v) { return narrowText(formatDouble(static_cast<double>(v))); }
+vornaString vornaString::fromNum(const float& v) {
+  return narrowText(formatDouble(static_cast<double>(v)));
+}
 vornaString vornaString::fromNum(const long& v) { return narrowText(formatInt(v)); }
 vornaString vornaString::fromNum(const unsigned long& v) { return narrowText(formatInt(v)); }
 vornaString vornaString::fromNum(const int& v) { return narrowText(formatInt(v)); }
@@ -142,7 +137,9 @@ vornaString vornaString::fromNum(const short& v) { return narrowText(formatInt(v
 vornaString vornaString::fromNum(const unsigned short& v) { return narrowText(formatInt(v)); }
 
 vornaString vornaString::fromNumW(const double& v) { return wideText(formatDouble(v)); }
-vornaString vornaString::fromNumW(const float& v) { return wideText(formatDouble(static_cast<double>(v))); }
+vornaString vornaString::fromNumW(const float& v) {
+  return wideText(formatDouble(static_cast<double>(v)));
+}
 vornaString vornaString::fromNumW(const long& v) { return wideText(formatInt(v)); }
 vornaString vornaString::fromNumW(const unsigned long& v) { return wideText(formatInt(v)); }
 vornaString vornaString::fromNumW(const int& v) { return wideText(formatInt(v)); }
@@ -151,9 +148,13 @@ vornaString vornaString::fromNumW(const short& v) { return wideText(formatInt(v)
 vornaString vornaString::fromNumW(const unsigned short& v) { return wideText(formatInt(v)); }
 
 vornaString vornaString::getHex(unsigned int v) { return narrowText(formatInt(v, 16)); }
-vornaString vornaString::getHex(unsigned short v) { return narrowText(formatInt(static_cast<unsigned int>(v), 16)); }
+vornaString vornaString::getHex(unsigned short v) {
+  return narrowText(formatInt(static_cast<unsigned int>(v), 16));
+}
 vornaString vornaString::getHexW(unsigned int v) { return wideText(formatInt(v, 16)); }
-vornaString vornaString::getHexW(unsigned short v) { return wideText(formatInt(static_cast<unsigned int>(v), 16)); }
+vornaString vornaString::getHexW(unsigned short v) {
+  return wideText(formatInt(static_cast<unsigned int>(v), 16));
+}
 
 double vornaString::toDouble() const {
   if (!narrow.empty())

@@ -1,4 +1,5 @@
-// Debug-stream printers of the library's own records (rectangles, texts, times, sensors, timing sets).
+// Debug-stream printers of the library's own records (rectangles, texts, times, sensors, timing
+// sets).
 #include "data/debugprinters.h"
 
 #include "core/vornadatetime.h"

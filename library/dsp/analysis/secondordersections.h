@@ -25,8 +25,8 @@ VORNA_EXPORT Matrix_d TransferFcnToSecondOrderSection(Vector_d b, Vector_d a);
 // Copies of the input; direction "up", scale "none", no mirror pairs. Returns z.
 VORNA_EXPORT Vector_c ZPGTSOS_ParseInput(Vector_c* poles, double* gain,
                                          vornaIo::vornaString* direction,
-                                         vornaIo::vornaString* scale, bool* mirrorPairs,
-                                         Vector_c z, Vector_c p, double k);
+                                         vornaIo::vornaString* scale, bool* mirrorPairs, Vector_c z,
+                                         Vector_c p, double k);
 
 // z and p paired into conjugate pairs followed by real values (tolerance 2^-52); returns the
 // paired zeros. The counts are written before the too-many-zeros test.
