@@ -8,4 +8,5 @@ BUILD_DIR=build-release bash scripts/build.sh -DVORNA_BUILD_TESTS=OFF -DVORNA_BU
 if [ -x build-release/bin/qvorna ]; then
   exec build-release/bin/qvorna "$@"
 fi
-echo "qvorna: libvorna is built (build-release/lib); the GUI program is not built yet."
+echo "qvorna: the program was not built (see the build output above)" >&2
+exit 1
