@@ -12,6 +12,7 @@ if [ "${1:-}" = "--sanitize" ]; then
   build_dir=build-sanitize
   cmake_args=(-DVORNA_CHECKED=ON -DVORNA_SANITIZE=ON -DVORNA_BUILD_BENCH=OFF)
   export UBSAN_OPTIONS="print_stacktrace=1"
+  export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 fi
 
 # The number-text tests check that a decimal-comma locale changes nothing.
