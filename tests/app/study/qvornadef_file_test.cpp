@@ -12,19 +12,11 @@
 #include <string>
 
 using namespace QVornaData;
-using vornaTest::awkwardRecord;
-using vornaTest::entryAt;
-using vornaTest::fileText;
-using vornaTest::rawValue;
-using vornaTest::sameFields;
-using vornaTest::studyFile;
+using namespace vornaTest;
 
 namespace {
 
-class StudyDefFile : public testing::Test {
-protected:
-  vornaTest::ScopedMemoryStore keyring;
-};
+using StudyDefFile = StudyDefTest;
 
 // Saved and loaded again into a fresh record.
 QVornaDef reloaded(const QString& path) {

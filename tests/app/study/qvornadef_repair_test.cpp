@@ -11,19 +11,11 @@
 #include <string>
 
 using namespace QVornaData;
-using vornaTest::awkwardRecord;
-using vornaTest::entryAt;
-using vornaTest::fileText;
-using vornaTest::rawValue;
-using vornaTest::sameFields;
-using vornaTest::studyFile;
+using namespace vornaTest;
 
 namespace {
 
-class StudyDefRepair : public testing::Test {
-protected:
-  vornaTest::ScopedMemoryStore keyring;
-};
+using StudyDefRepair = StudyDefTest;
 
 QStringList backupsBeside(const QString& path) {
   return QFileInfo(path).dir().entryList({QStringLiteral("qvornadef_backup_*")}, QDir::Files,

@@ -1,6 +1,6 @@
 #pragma once
 // Shared pieces of the study definition tests: comparing records field by field through the field
-// table, non-default values of every type, and small study files.
+// table, non-default values of every type, small study files and the tests' fixture.
 
 #include "memorycredentialstore.h"
 #include "study/qvornadef.h"
@@ -132,5 +132,11 @@ inline std::string fileText(const QString& path) { return readBytes(path.toStdSt
 inline QVariant rawValue(const QString& path, const QString& settingsKey) {
   return QSettings(path, QSettings::IniFormat).value(settingsKey);
 }
+
+// Study file tests: the password field goes to a keyring in memory, never the user's.
+class StudyDefTest : public testing::Test {
+protected:
+  ScopedMemoryStore keyring;
+};
 
 } // namespace vornaTest
