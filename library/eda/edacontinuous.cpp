@@ -163,11 +163,8 @@ arma::Col<double> SDecoInterImpulseFit(arma::Col<double>* tonicData, EdaDecompDa
   }
 
   ds.continuousTonicPolynomial = vornaMath::pchip(grid, levels);
-  ds.groundTimes = grid;
   ds.groundLevels = levels;
-  ds.initialGroundLevels = initialLevels;
-  ds.interImpulseTimes = tI;
-  ds.interImpulseData = dI;
+  internal::storeTonicFit(dataset, grid, initialLevels, tI, dI);
   *tonicData = tonic;
   return tonicDriver;
 }
@@ -183,7 +180,7 @@ double SDeconvolutionAnalysis(arma::Col<double>* parameters, EdaDecompDataset* d
   internal::needElements(ds.data, 1);
   internal::needElements(ds.time, 1);
   const arma::uword n = ds.data.n_elem;
-  const int w = roundToInt(std::min(3.0, 8.0 * ds.smoothingWidth) * sr);
+  const int w = internal::smoothingSamples(ds);
 
   // Fade-in from the signal's first level, shaped like a slow response (2 s and 40 s).
   arma::Col<double> tb = ds.time - ds.time(0) + dt;

@@ -171,11 +171,8 @@ double InterImpulseFit(EdaDecompDataset* dataset, arma::Col<double> driver,
   ds.detrendedData = data - tonicLevel;
   ds.tonicLevel = tonicLevel;
   ds.tonicPolynomial = poly;
-  ds.groundTimes = grid;
   ds.discreteGroundLevels = levels;
-  ds.initialGroundLevels = initialLevels;
-  ds.interImpulseTimes = tI;
-  ds.interImpulseData = dI;
+  internal::storeTonicFit(dataset, grid, initialLevels, tI, dI);
   return dist0;
 }
 
@@ -192,7 +189,7 @@ double DeconvolutionAnalysis(arma::Col<double>* parameters, EdaDecompDataset* da
   internal::needElements(ds.data, 1);
   internal::needElements(ds.time, 1);
   const arma::uword n = ds.data.n_elem;
-  const int w = roundToInt(std::min(3.0, 8.0 * ds.smoothingWidth) * sr);
+  const int w = internal::smoothingSamples(ds);
 
   // Fade-in with the trial response, ten samples past its peak.
   arma::Col<double> tb = ds.time - ds.time(0) + dt;

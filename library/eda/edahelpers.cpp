@@ -123,6 +123,20 @@ void restoreFullRate(EdaDecompDataset* dataset) {
   ds.time = ds.inputTime;
 }
 
+void storeTonicFit(EdaDecompDataset* dataset, const arma::Col<double>& grid,
+                   const arma::Col<double>& initialLevels, const arma::Col<double>& times,
+                   const arma::Col<double>& values) {
+  EdaDecompDataset& ds = *dataset;
+  ds.groundTimes = grid;
+  ds.initialGroundLevels = initialLevels;
+  ds.interImpulseTimes = times;
+  ds.interImpulseData = values;
+}
+
+int smoothingSamples(const EdaDecompDataset& ds) {
+  return roundToInt(std::min(3.0, 8.0 * ds.smoothingWidth) * ds.sampleRate);
+}
+
 } // namespace internal
 
 int TimeIdx(double* out, arma::Col<double> t, double time) {

@@ -153,4 +153,13 @@ void decimateForAnalysis(EdaDecompDataset* dataset);
 // Puts the full-rate signal kept by decimateForAnalysis back.
 void restoreFullRate(EdaDecompDataset* dataset);
 
+// Records what both tonic fits share: the grid (s), the levels before correction and the
+// inter-impulse samples (times in s, driver values).
+void storeTonicFit(EdaDecompDataset* dataset, const arma::Col<double>& grid,
+                   const arma::Col<double>& initialLevels, const arma::Col<double>& times,
+                   const arma::Col<double>& values);
+
+// Width in samples of the Gaussian that smooths the drivers: 8 smoothing widths, at most 3 s.
+int smoothingSamples(const EdaDecompDataset& ds);
+
 } // namespace EdaDecomp::internal
