@@ -231,10 +231,7 @@ TEST(EdaSDecoInterImpulseFit, CorrectedTonicEqualsTheFullRecomputation) {
 TEST(EdaSDecoInterImpulseFit, LongQuietStretchesOfAnHourAtOneKilohertz) {
   // Three impulses early in a 60-minute recording at 1 kHz: the stretch after the last one,
   // nearly 3.6 million samples, is inter-impulse.
-  EdaDecompDataset ds;
-  ds.sampleRate = 1000.0;
-  ds.time = arma::regspace<arma::Col<double>>(0, 3599999) / 1000.0;
-  ds.data = 4.0 + 0.0001 * ds.time;
+  EdaDecompDataset ds = edaTest::risingHourAtOneKilohertz();
   const arma::Col<double> driver = 2.0 + 0.0001 * ds.time;
   const arma::Mat<double> pairs{{1000, 3000}, {4000, 6000}, {7000, 9000}};
   arma::Col<double> tonicData;
