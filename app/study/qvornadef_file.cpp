@@ -166,6 +166,19 @@ bool backUpFile(const QString& filePath) {
   return true;
 }
 
+// Runs `body(fail, settings)` on the settings file at `path`, which becomes the def's file path
+// unless empty; the flag (*failed, or a local one when failed is null) starts cleared.
+template <class Body>
+void withSettingsFile(bool* failed, QString& filePath, const QString& path, Body body) {
+  bool localFailed = false;
+  bool& fail = failed ? *failed : localFailed;
+  if (!path.isEmpty())
+    filePath = path;
+  QSettings settings(filePath, QSettings::IniFormat);
+  fail = false;
+  body(fail, settings);
+}
+
 } // namespace
 
 void QVornaDef::saveField(const char* group, const char* key, const QVariant& value) {
@@ -190,86 +203,74 @@ void QVornaDef::saveField(const char* group, const char* key, const QVariant& va
 }
 
 void QVornaDef::loadFields(bool* failed, const QString& path, bool strict) {
-  bool localFailed = false;
-  bool& fail = failed ? *failed : localFailed;
-  if (!path.isEmpty())
-    filePath = path;
-  QSettings settings(filePath, QSettings::IniFormat);
-  const QSet<QString> keysBefore = keysInFile(settings);
-  fail = false;
-  for (const QVornaDefFieldEntry& entry : defFieldTable()) {
-    const QString settingsKey = presentKey(settings, entry, keysBefore);
-    if (settingsKey.isEmpty()) {
-      if (strict) {
-        fail = true;
-        return;
+  withSettingsFile(failed, filePath, path, [&](bool& fail, QSettings& settings) {
+    const QSet<QString> keysBefore = keysInFile(settings);
+    for (const QVornaDefFieldEntry& entry : defFieldTable()) {
+      const QString settingsKey = presentKey(settings, entry, keysBefore);
+      if (settingsKey.isEmpty()) {
+        if (strict) {
+          fail = true;
+          return;
+        }
+        continue;
       }
-      continue;
-    }
-    try {
-      applyStoredValue(this, settings, settingsKey, entry);
-    } catch (...) {
-      if (strict) {
-        fail = true;
-        return;
+      try {
+        applyStoredValue(this, settings, settingsKey, entry);
+      } catch (...) {
+        if (strict) {
+          fail = true;
+          return;
+        }
       }
     }
-  }
+  });
 }
 
 void QVornaDef::loadAndComplete(bool* failed, const QString& path, bool strict) {
-  bool localFailed = false;
-  bool& fail = failed ? *failed : localFailed;
-  if (!path.isEmpty())
-    filePath = path;
-  QSettings settings(filePath, QSettings::IniFormat);
-  const QSet<QString> keysBefore = keysInFile(settings);
-  fail = false;
-  for (const QVornaDefFieldEntry& entry : defFieldTable()) {
-    if (entry.persist != Persist::Stored)
-      continue;
-    const QString own = fieldSettingsKey(entry.group, entry.key);
-    const QString settingsKey = presentKey(settings, entry, keysBefore);
-    if (settingsKey.isEmpty()) {
-      writeField(settings, own, entry, convertToFieldType(entry.defaultValue, entry.type),
-                 filePath);
-      continue;
-    }
-    try {
-      applyStoredValue(this, settings, settingsKey, entry);
-      // A value found under a formerly shared key gets its own key, completing the file.
-      if (settingsKey != own)
-        settings.setValue(own, entry.getter(this));
-    } catch (...) {
-      if (strict) {
-        fail = true;
-        return;
+  withSettingsFile(failed, filePath, path, [&](bool& fail, QSettings& settings) {
+    const QSet<QString> keysBefore = keysInFile(settings);
+    for (const QVornaDefFieldEntry& entry : defFieldTable()) {
+      if (entry.persist != Persist::Stored)
+        continue;
+      const QString own = fieldSettingsKey(entry.group, entry.key);
+      const QString settingsKey = presentKey(settings, entry, keysBefore);
+      if (settingsKey.isEmpty()) {
+        writeField(settings, own, entry, convertToFieldType(entry.defaultValue, entry.type),
+                   filePath);
+        continue;
+      }
+      try {
+        applyStoredValue(this, settings, settingsKey, entry);
+        // A value found under a formerly shared key gets its own key, completing the file.
+        if (settingsKey != own)
+          settings.setValue(own, entry.getter(this));
+      } catch (...) {
+        if (strict) {
+          fail = true;
+          return;
+        }
       }
     }
-  }
-  // Defaults that could not be written leave the file incomplete: not a success.
-  settings.sync();
-  if (settings.status() == QSettings::AccessError)
-    fail = true;
+    // Defaults that could not be written leave the file incomplete: not a success.
+    settings.sync();
+    if (settings.status() == QSettings::AccessError)
+      fail = true;
+  });
 }
 
 void QVornaDef::saveAll(bool* failed, const QString& path) {
-  bool localFailed = false;
-  bool& fail = failed ? *failed : localFailed;
-  if (!path.isEmpty())
-    filePath = path;
-  QSettings settings(filePath, QSettings::IniFormat);
-  fail = false;
-  for (const QVornaDefFieldEntry& entry : defFieldTable()) {
-    if (entry.persist != Persist::Stored)
-      continue;
-    if (!writeField(settings, fieldSettingsKey(entry.group, entry.key), entry,
-                    convertToFieldType(entry.getter(this), entry.type), filePath))
+  withSettingsFile(failed, filePath, path, [&](bool& fail, QSettings& settings) {
+    for (const QVornaDefFieldEntry& entry : defFieldTable()) {
+      if (entry.persist != Persist::Stored)
+        continue;
+      if (!writeField(settings, fieldSettingsKey(entry.group, entry.key), entry,
+                      convertToFieldType(entry.getter(this), entry.type), filePath))
+        fail = true;
+    }
+    settings.sync();
+    if (settings.status() != QSettings::NoError)
       fail = true;
-  }
-  settings.sync();
-  if (settings.status() != QSettings::NoError)
-    fail = true;
+  });
 }
 
 void QVornaDef::saveAll(bool* failed) {

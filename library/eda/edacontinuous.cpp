@@ -76,15 +76,10 @@ arma::Col<double> SDecoInterImpulseFit(arma::Col<double>* tonicData, EdaDecompDa
       if (time(k) > 0.0)
         positions.push_back(static_cast<double>(k));
   }
-  arma::Col<double> tI(positions.size()), dI(positions.size());
-  for (std::size_t i = 0; i < positions.size(); ++i) {
-    const arma::uword k = static_cast<arma::uword>(static_cast<int>(positions[i]));
-    tI(i) = time(k);
-    dI(i) = driver(k);
-  }
+  arma::Col<double> tI, dI;
+  internal::gatherAt(&tI, &dI, positions, time, driver);
 
-  const arma::Col<double> grid =
-      arma::join_cols(vornaMatrix::ramp(0.0, time(n - 2), g0), arma::Col<double>{time(n - 1)});
+  const arma::Col<double> grid = internal::tonicGrid(time, g0);
   const arma::uword K = grid.n_elem;
   arma::Col<double> levels(K, arma::fill::zeros);
   const double c = g0 < 30.0 ? 2.0 * g0 : g0;
@@ -92,29 +87,19 @@ arma::Col<double> SDecoInterImpulseFit(arma::Col<double>* tonicData, EdaDecompDa
   const bool timeSorted = internal::risingAxis(time);
   for (arma::uword i = 0; i < K; ++i) {
     double lo, hi;
-    bool loClosed = false, hiClosed = true;
-    if (i == 0) {
-      lo = 1.0;
-      hi = grid(0) + c;
-    } else if (i == K - 1) {
-      lo = grid(i) - c;
-      hi = time(n - 1) - 1.0;
-      hiClosed = false;
-    } else {
-      lo = grid(i) - c / 2.0;
-      hi = grid(i) + c / 2.0;
-    }
+    bool hiClosed;
+    internal::gridWindow(&lo, &hi, &hiClosed, grid, i, c, time(n - 1));
     double unused = 0.0;
     const double v =
         data(static_cast<arma::uword>(internal::timeIdx(&unused, time, grid(i), timeSorted)));
     const arma::Col<double> inter =
-        internal::selectWindow(tI, dI, tISorted, lo, loClosed, hi, hiClosed);
+        internal::selectWindow(tI, dI, tISorted, lo, false, hi, hiClosed);
     double level;
     if (inter.n_elem > 2)
       level = arma::accu(inter) / static_cast<int>(inter.n_elem);
     else
       level = vornaMatrix::median_d(
-          internal::selectWindow(time, driver, timeSorted, lo, loClosed, hi, hiClosed));
+          internal::selectWindow(time, driver, timeSorted, lo, false, hi, hiClosed));
     levels(i) = level < v ? level : v;
   }
   const arma::Col<double> initialLevels = levels;
@@ -178,11 +163,8 @@ arma::Col<double> SDecoInterImpulseFit(arma::Col<double>* tonicData, EdaDecompDa
   }
 
   ds.continuousTonicPolynomial = vornaMath::pchip(grid, levels);
-  ds.groundTimes = grid;
   ds.groundLevels = levels;
-  ds.initialGroundLevels = initialLevels;
-  ds.interImpulseTimes = tI;
-  ds.interImpulseData = dI;
+  internal::storeTonicFit(dataset, grid, initialLevels, tI, dI);
   *tonicData = tonic;
   return tonicDriver;
 }
@@ -190,23 +172,15 @@ arma::Col<double> SDecoInterImpulseFit(arma::Col<double>* tonicData, EdaDecompDa
 double SDeconvolutionAnalysis(arma::Col<double>* parameters, EdaDecompDataset* dataset,
                               const arma::Col<double>& x, bool /*flag*/) {
   EdaDecompDataset& ds = *dataset;
-  if (parameters != &x)
-    *parameters = x;
-  arma::Col<double>& p = *parameters;
-  internal::needElements(p, 2);
-  p(0) = ds.minimumTau > p(0) ? ds.minimumTau : std::min(10.0, p(0));
-  p(1) = ds.minimumTau > p(1) ? ds.minimumTau : std::min(20.0, p(1));
-  if (p(0) > p(1))
-    std::swap(p(0), p(1));
-  if (ds.minimumTauGap > std::fabs(p(0) - p(1)))
-    p(1) += ds.minimumTauGap;
+  arma::Col<double>& p = internal::adoptParameters(parameters, x, 2);
+  internal::limitTimeConstants(p, ds.minimumTau, 10.0, 20.0, ds.minimumTauGap);
   const double tau1 = p(0), tau2 = p(1);
   const double sr = ds.sampleRate;
   const double dt = 1.0 / sr;
   internal::needElements(ds.data, 1);
   internal::needElements(ds.time, 1);
   const arma::uword n = ds.data.n_elem;
-  const int w = roundToInt(std::min(3.0, 8.0 * ds.smoothingWidth) * sr);
+  const int w = internal::smoothingSamples(ds);
 
   // Fade-in from the signal's first level, shaped like a slow response (2 s and 40 s).
   arma::Col<double> tb = ds.time - ds.time(0) + dt;
@@ -337,15 +311,7 @@ arma::Col<double> ContinuousDecompositionAnalysis(vornaIo::vornaString* /*messag
   EdaDecompDataset& ds = *dataset;
   ds.segmentWidth = 12.0;
   ds.minimumDist0 = 0.0;
-  ds.inputSampleRate = ds.sampleRate;
-  ds.inputData = ds.data;
-  ds.inputTime = ds.time;
-  const int v = internal::decimationFactor(ds.sampleRate, ds.data.n_elem);
-  if (v > 1) {
-    ds.data = vornaMath::Decimate(ds.data, v, "step");
-    ds.time = vornaMath::Decimate(ds.time, v, "step");
-    ds.sampleRate = ds.sampleRate / v;
-  }
+  internal::decimateForAnalysis(dataset);
   arma::Col<double> result;
   SDeconvolutionAnalysis(&result, dataset, ds.continuousStartTau, true);
   return result;
@@ -353,9 +319,7 @@ arma::Col<double> ContinuousDecompositionAnalysis(vornaIo::vornaString* /*messag
 
 void DeconvApplyContinuous(EdaDecompDataset* dataset) {
   EdaDecompDataset& ds = *dataset;
-  ds.sampleRate = ds.inputSampleRate;
-  ds.data = ds.inputData;
-  ds.time = ds.inputTime;
+  internal::restoreFullRate(dataset);
   // The analysis fits its own tonic part at this resolution, so the stored interpolant is not
   // evaluated here.
   arma::Col<double> scratch;

@@ -80,12 +80,8 @@ double InterImpulseFit(EdaDecompDataset* dataset, arma::Col<double> driver,
       if (timeExt(k) > 0.0)
         positions.push_back(static_cast<double>(k));
   }
-  arma::Col<double> tI(positions.size()), dI(positions.size());
-  for (std::size_t i = 0; i < positions.size(); ++i) {
-    const arma::uword k = static_cast<arma::uword>(static_cast<int>(positions[i]));
-    tI(i) = timeExt(k);
-    dI(i) = driver(k);
-  }
+  arma::Col<double> tI, dI;
+  internal::gatherAt(&tI, &dI, positions, timeExt, driver);
   if (data.n_elem != n)
     throw std::logic_error("subtraction: incompatible matrix dimensions: " +
                            std::to_string(data.n_elem) + "x1 and " + std::to_string(n) + "x1");
@@ -108,7 +104,7 @@ double InterImpulseFit(EdaDecompDataset* dataset, arma::Col<double> driver,
     poly.coefs(0, 0) = constantLevel;
   } else {
     internal::needElements(time, 2);
-    grid = arma::join_cols(vornaMatrix::ramp(0.0, time(n - 2), G), arma::Col<double>{time(n - 1)});
+    grid = internal::tonicGrid(time, G);
     const arma::uword last = grid.n_elem - 1;
     if (last < 1)
       throw std::out_of_range("Mat::operator(): index out of bounds");
@@ -120,18 +116,8 @@ double InterImpulseFit(EdaDecompDataset* dataset, arma::Col<double> driver,
     const bool extSorted = internal::risingAxis(timeExt);
     for (arma::uword i = 0; i <= last; ++i) {
       double lo, hi;
-      bool hiClosed = true;
-      if (i == 0) {
-        lo = 1.0;
-        hi = grid(0) + G;
-      } else if (i == last) {
-        lo = grid(i) - G;
-        hi = time(n - 1) - 1.0;
-        hiClosed = false;
-      } else {
-        lo = grid(i) - G / 2.0;
-        hi = grid(i) + G / 2.0;
-      }
+      bool hiClosed;
+      internal::gridWindow(&lo, &hi, &hiClosed, grid, i, G, time(n - 1));
       const arma::Col<double> inter =
           internal::selectWindow(tI, dI, tISorted, lo, false, hi, hiClosed);
       if (inter.n_elem > 2)
@@ -185,28 +171,17 @@ double InterImpulseFit(EdaDecompDataset* dataset, arma::Col<double> driver,
   ds.detrendedData = data - tonicLevel;
   ds.tonicLevel = tonicLevel;
   ds.tonicPolynomial = poly;
-  ds.groundTimes = grid;
   ds.discreteGroundLevels = levels;
-  ds.initialGroundLevels = initialLevels;
-  ds.interImpulseTimes = tI;
-  ds.interImpulseData = dI;
+  internal::storeTonicFit(dataset, grid, initialLevels, tI, dI);
   return dist0;
 }
 
 double DeconvolutionAnalysis(arma::Col<double>* parameters, EdaDecompDataset* dataset,
                              const arma::Col<double>& x, bool /*flag*/) {
   EdaDecompDataset& ds = *dataset;
-  if (parameters != &x)
-    *parameters = x;
-  arma::Col<double>& p = *parameters;
-  internal::needElements(p, 3);
-  p(0) = ds.minimumTau > p(0) ? ds.minimumTau : std::min(2.0, p(0));
-  p(1) = ds.minimumTau > p(1) ? ds.minimumTau : std::min(ds.maximumTau2, p(1));
+  arma::Col<double>& p = internal::adoptParameters(parameters, x, 3);
   p(2) = ds.minimumDist0 > p(2) ? ds.minimumDist0 : std::min(ds.dataMinimum, p(2));
-  if (p(0) > p(1))
-    std::swap(p(0), p(1));
-  if (ds.minimumTauGap > std::fabs(p(0) - p(1)))
-    p(1) += ds.minimumTauGap;
+  internal::limitTimeConstants(p, ds.minimumTau, 2.0, ds.maximumTau2, ds.minimumTauGap);
   const double tau1 = p(0), tau2 = p(1);
   double dist0 = p(2);
   const double sr = ds.sampleRate;
@@ -214,7 +189,7 @@ double DeconvolutionAnalysis(arma::Col<double>* parameters, EdaDecompDataset* da
   internal::needElements(ds.data, 1);
   internal::needElements(ds.time, 1);
   const arma::uword n = ds.data.n_elem;
-  const int w = roundToInt(std::min(3.0, 8.0 * ds.smoothingWidth) * sr);
+  const int w = internal::smoothingSamples(ds);
 
   // Fade-in with the trial response, ten samples past its peak.
   arma::Col<double> tb = ds.time - ds.time(0) + dt;
@@ -413,15 +388,7 @@ double DeconvolutionAnalysis(arma::Col<double>* parameters, EdaDecompDataset* da
 arma::Col<double> DiscreteDecompositionAnalysis(vornaIo::vornaString* /*message*/,
                                                 EdaDecompDataset* dataset, int /*option*/) {
   EdaDecompDataset& ds = *dataset;
-  ds.inputSampleRate = ds.sampleRate;
-  ds.inputData = ds.data;
-  ds.inputTime = ds.time;
-  const int v = internal::decimationFactor(ds.sampleRate, ds.data.n_elem);
-  if (v > 1) {
-    ds.data = vornaMath::Decimate(ds.data, v, "step");
-    ds.time = vornaMath::Decimate(ds.time, v, "step");
-    ds.sampleRate = ds.sampleRate / v;
-  }
+  internal::decimateForAnalysis(dataset);
   const arma::Col<double> x = arma::join_cols(ds.discreteTau, arma::Col<double>{ds.dist0});
   arma::Col<double> result;
   DeconvolutionAnalysis(&result, dataset, x, true);
@@ -430,9 +397,7 @@ arma::Col<double> DiscreteDecompositionAnalysis(vornaIo::vornaString* /*message*
 
 void DeconvApplyDiscrete(EdaDecompDataset* dataset) {
   EdaDecompDataset& ds = *dataset;
-  ds.sampleRate = ds.inputSampleRate;
-  ds.data = ds.inputData;
-  ds.time = ds.inputTime;
+  internal::restoreFullRate(dataset);
   const arma::Col<double> x = arma::join_cols(ds.discreteTau, arma::Col<double>{ds.dist0});
   arma::Col<double> scratch;
   DeconvolutionAnalysis(&scratch, dataset, x, true);

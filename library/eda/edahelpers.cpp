@@ -2,6 +2,7 @@
 #include "eda/edahelpers.h"
 
 #include "core/vornafatal.h"
+#include "dsp/filtering/convolution.h"
 #include "dsp/resampling/resampling.h"
 #include "eda/edadecompdataset.h"
 #include "eda/edainternal.h"
@@ -66,6 +67,74 @@ arma::Col<double> subrangeIdx(const arma::Col<double>& t, double t1, double t2, 
   if (i2 < i1)
     return arma::Col<double>();
   return arma::regspace<arma::Col<double>>(i1, i2);
+}
+
+void gatherAt(arma::Col<double>* times, arma::Col<double>* values,
+              const std::vector<double>& positions, const arma::Col<double>& axis,
+              const arma::Col<double>& driver) {
+  times->set_size(positions.size());
+  values->set_size(positions.size());
+  for (std::size_t i = 0; i < positions.size(); ++i) {
+    const arma::uword k = static_cast<arma::uword>(static_cast<int>(positions[i]));
+    (*times)(i) = axis(k);
+    (*values)(i) = driver(k);
+  }
+}
+
+arma::Col<double> tonicGrid(const arma::Col<double>& time, double width) {
+  const arma::uword n = time.n_elem;
+  return arma::join_cols(vornaMatrix::ramp(0.0, time(n - 2), width),
+                         arma::Col<double>{time(n - 1)});
+}
+
+void gridWindow(double* lo, double* hi, bool* hiClosed, const arma::Col<double>& grid,
+                arma::uword i, double width, double endTime) {
+  *hiClosed = true;
+  if (i == 0) {
+    *lo = 1.0;
+    *hi = grid(0) + width;
+  } else if (i == grid.n_elem - 1) {
+    *lo = grid(i) - width;
+    *hi = endTime - 1.0;
+    *hiClosed = false;
+  } else {
+    *lo = grid(i) - width / 2.0;
+    *hi = grid(i) + width / 2.0;
+  }
+}
+
+void decimateForAnalysis(EdaDecompDataset* dataset) {
+  EdaDecompDataset& ds = *dataset;
+  ds.inputSampleRate = ds.sampleRate;
+  ds.inputData = ds.data;
+  ds.inputTime = ds.time;
+  const int v = decimationFactor(ds.sampleRate, ds.data.n_elem);
+  if (v > 1) {
+    ds.data = vornaMath::Decimate(ds.data, v, "step");
+    ds.time = vornaMath::Decimate(ds.time, v, "step");
+    ds.sampleRate = ds.sampleRate / v;
+  }
+}
+
+void restoreFullRate(EdaDecompDataset* dataset) {
+  EdaDecompDataset& ds = *dataset;
+  ds.sampleRate = ds.inputSampleRate;
+  ds.data = ds.inputData;
+  ds.time = ds.inputTime;
+}
+
+void storeTonicFit(EdaDecompDataset* dataset, const arma::Col<double>& grid,
+                   const arma::Col<double>& initialLevels, const arma::Col<double>& times,
+                   const arma::Col<double>& values) {
+  EdaDecompDataset& ds = *dataset;
+  ds.groundTimes = grid;
+  ds.initialGroundLevels = initialLevels;
+  ds.interImpulseTimes = times;
+  ds.interImpulseData = values;
+}
+
+int smoothingSamples(const EdaDecompDataset& ds) {
+  return roundToInt(std::min(3.0, 8.0 * ds.smoothingWidth) * ds.sampleRate);
 }
 
 } // namespace internal

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace EdaDecomp::internal {
 
@@ -99,5 +101,65 @@ arma::Col<double> subrangeIdx(const arma::Col<double>& t, double t1, double t2, 
 inline bool risingAxis(const arma::Col<double>& axis) {
   return axis.is_finite() && axis.is_sorted("ascend");
 }
+
+// The parameter vector an analysis works on and hands back: `x` copied into *parameters (unless
+// it is that vector), which must hold at least `count` elements.
+inline arma::Col<double>& adoptParameters(arma::Col<double>* parameters, const arma::Col<double>& x,
+                                          arma::uword count) {
+  if (parameters != &x)
+    *parameters = x;
+  needElements(*parameters, count);
+  return *parameters;
+}
+
+// Clamps the two time constants p(0), p(1) (s) to [minimumTau, limit], puts them in rising
+// order and moves the second away from the first by the minimum gap where they are closer.
+inline void limitTimeConstants(arma::Col<double>& p, double minimumTau, double limit1,
+                               double limit2, double minimumGap) {
+  p(0) = minimumTau > p(0) ? minimumTau : std::min(limit1, p(0));
+  p(1) = minimumTau > p(1) ? minimumTau : std::min(limit2, p(1));
+  if (p(0) > p(1))
+    std::swap(p(0), p(1));
+  if (minimumGap > std::fabs(p(0) - p(1)))
+    p(1) += minimumGap;
+}
+
+// Times and driver values at the inter-impulse sample positions (truncated to whole samples).
+void gatherAt(arma::Col<double>* times, arma::Col<double>* values,
+              const std::vector<double>& positions, const arma::Col<double>& axis,
+              const arma::Col<double>& driver);
+
+// The tonic grid (s): every `width` from 0 up to the second-last time, then the last time.
+arma::Col<double> tonicGrid(const arma::Col<double>& time, double width);
+
+// The window (lo, hi] of `width` around grid point i whose level is the median of the
+// inter-impulse values in it: the first reaches from 1 s to grid(0) + width, the last from
+// grid(i) - width up to (open) endTime - 1 s.
+void gridWindow(double* lo, double* hi, bool* hiClosed, const arma::Col<double>& grid,
+                arma::uword i, double width, double endTime);
+
+} // namespace EdaDecomp::internal
+
+namespace EdaDecomp {
+struct EdaDecompDataset;
+} // namespace EdaDecomp
+
+namespace EdaDecomp::internal {
+
+// Keeps the full-rate signal in the input fields, then decimates data, time and rate by
+// decimationFactor for the analysis.
+void decimateForAnalysis(EdaDecompDataset* dataset);
+
+// Puts the full-rate signal kept by decimateForAnalysis back.
+void restoreFullRate(EdaDecompDataset* dataset);
+
+// Records what both tonic fits share: the grid (s), the levels before correction and the
+// inter-impulse samples (times in s, driver values).
+void storeTonicFit(EdaDecompDataset* dataset, const arma::Col<double>& grid,
+                   const arma::Col<double>& initialLevels, const arma::Col<double>& times,
+                   const arma::Col<double>& values);
+
+// Width in samples of the Gaussian that smooths the drivers: 8 smoothing widths, at most 3 s.
+int smoothingSamples(const EdaDecompDataset& ds);
 
 } // namespace EdaDecomp::internal

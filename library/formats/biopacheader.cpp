@@ -207,29 +207,17 @@ void readGraphHeader(FieldWalker& w, vornaBiopacHeader& h) {
   }
 }
 
+// Each list set to n value-initialised entries (zeros, empty texts).
+template <class... Lists> void assignAll(std::size_t n, Lists&... lists) {
+  (lists.assign(n, typename Lists::value_type{}), ...);
+}
+
 void resizeChannelLists(vornaBiopacHeader& h, std::size_t n) {
-  h.ChannelInts0.assign(n, 0);
-  h.ChannelShorts4.assign(n, 0);
-  h.ChannelNames.assign(n, {});
-  h.ChannelInts46.assign(n, 0);
-  h.ChannelShorts50.assign(n, 0);
-  h.ChannelDoubles52.assign(n, 0.0);
-  h.ChannelDoubles60.assign(n, 0.0);
-  h.ChannelTexts68.assign(n, {});
-  h.BufferLengths.assign(n, 0);
-  h.AmplitudeScales.assign(n, 0.0);
-  h.AmplitudeOffsets.assign(n, 0.0);
-  h.ChannelShorts108.assign(n, 0);
-  h.ChannelShorts110.assign(n, 0);
-  h.ChannelShorts112.assign(n, 0);
-  h.ChannelDoubles114.assign(n, 0.0);
-  h.ChannelTexts122.assign(n, {});
-  h.SampleDividers.assign(n, 0);
-  h.ChannelShorts252.assign(n, 0);
-  h.ChannelInts254.assign(n, 0);
-  h.ChannelInts258.assign(n, 0);
-  h.SampleSizes.assign(n, 0);
-  h.SampleTypes.assign(n, 0);
+  assignAll(n, h.ChannelInts0, h.ChannelShorts4, h.ChannelNames, h.ChannelInts46, h.ChannelShorts50,
+            h.ChannelDoubles52, h.ChannelDoubles60, h.ChannelTexts68, h.BufferLengths,
+            h.AmplitudeScales, h.AmplitudeOffsets, h.ChannelShorts108, h.ChannelShorts110,
+            h.ChannelShorts112, h.ChannelDoubles114, h.ChannelTexts122, h.SampleDividers,
+            h.ChannelShorts252, h.ChannelInts254, h.ChannelInts258, h.SampleSizes, h.SampleTypes);
   h.SampleSizeColumn.zeros(n);
   h.SampleTypeColumn.zeros(n);
   h.BufferLengthColumn.zeros(n);
@@ -293,12 +281,8 @@ void readMarkers(vornaIo::vornaFile& f, FieldWalker& w, vornaBiopacHeader& h, in
   if (h.MarkerCount < 0 || h.MarkerCount > (fileSize - h.FirstMarkerPosition) / 12)
     failAt(f, "the marker section reaches beyond the end of the file!");
   const auto n = static_cast<std::size_t>(h.MarkerCount);
-  h.MarkerInts0.assign(n, 0);
-  h.MarkerShorts4.assign(n, 0);
-  h.MarkerShorts6.assign(n, 0);
-  h.MarkerShorts8.assign(n, 0);
-  h.MarkerTextLengths.assign(n, 0);
-  h.MarkerTexts.assign(n, {});
+  assignAll(n, h.MarkerInts0, h.MarkerShorts4, h.MarkerShorts6, h.MarkerShorts8,
+            h.MarkerTextLengths, h.MarkerTexts);
   int64_t p = h.FirstMarkerPosition;
   for (std::size_t m = 0; m < n; ++m) {
     w.value(p, h.MarkerInts0[m]);

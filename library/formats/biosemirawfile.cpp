@@ -15,6 +15,24 @@ std::string localPath(const vornaIo::vornaString& p) {
   return p.narrow.empty() ? p.toQString().toStdString() : p.narrow;
 }
 
+// Moves n bytes at `offset` through `io(done, rest, position)` (a pread or pwrite of the rest),
+// again after an interruption; false on an error, a closed file or the end of the file.
+template <class Io> bool moveAll(int fd, int64_t offset, std::size_t n, Io io) {
+  if (fd < 0 || offset < 0)
+    return false;
+  std::size_t done = 0;
+  while (done < n) {
+    const ssize_t moved = io(done, n - done, static_cast<off_t>(offset));
+    if (moved < 0 && errno == EINTR)
+      continue;
+    if (moved <= 0)
+      return false;
+    done += static_cast<std::size_t>(moved);
+    offset += moved;
+  }
+  return true;
+}
+
 } // namespace
 
 BiosemiRawFile::~BiosemiRawFile() { close(); }
@@ -51,37 +69,17 @@ int64_t BiosemiRawFile::size() const {
 }
 
 bool BiosemiRawFile::readAt(int64_t offset, void* buffer, std::size_t n) const {
-  if (fd_ < 0 || offset < 0)
-    return false;
   auto* dst = static_cast<char*>(buffer);
-  while (n > 0) {
-    const ssize_t got = ::pread(fd_, dst, n, static_cast<off_t>(offset));
-    if (got < 0 && errno == EINTR)
-      continue;
-    if (got <= 0)
-      return false;
-    dst += got;
-    offset += got;
-    n -= static_cast<std::size_t>(got);
-  }
-  return true;
+  return moveAll(fd_, offset, n, [&](std::size_t done, std::size_t rest, off_t at) {
+    return ::pread(fd_, dst + done, rest, at);
+  });
 }
 
 bool BiosemiRawFile::writeAt(int64_t offset, const void* buffer, std::size_t n) const {
-  if (fd_ < 0 || offset < 0)
-    return false;
   const auto* src = static_cast<const char*>(buffer);
-  while (n > 0) {
-    const ssize_t put = ::pwrite(fd_, src, n, static_cast<off_t>(offset));
-    if (put < 0 && errno == EINTR)
-      continue;
-    if (put <= 0)
-      return false;
-    src += put;
-    offset += put;
-    n -= static_cast<std::size_t>(put);
-  }
-  return true;
+  return moveAll(fd_, offset, n, [&](std::size_t done, std::size_t rest, off_t at) {
+    return ::pwrite(fd_, src + done, rest, at);
+  });
 }
 
 } // namespace vornaFileTypes

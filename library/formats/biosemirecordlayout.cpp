@@ -149,31 +149,42 @@ void decodeRecord(const BiosemiRecordLayout& L, const unsigned char* rec, int64_
   }
 }
 
+// Splits samples [start, end) of a signal with Q samples per record into runs that lie in one
+// record each; `run(k, lo, done, n)` gets the record k, the run's first sample lo within it, the
+// samples before the run and its length. False when Q is not positive or a run gives false.
+template <class Run> bool forRecordRuns(int64_t Q, int64_t start, int64_t end, Run run) {
+  if (end <= start)
+    return true;
+  if (Q <= 0)
+    return false;
+  for (int64_t k = start / Q, done = 0; done < end - start; ++k) {
+    const int64_t lo = (k == start / Q) ? start - k * Q : 0;
+    const int64_t hi = std::min(Q, end - k * Q);
+    const int64_t n = hi - lo;
+    if (!run(k, lo, done, n))
+      return false;
+    done += n;
+  }
+  return true;
+}
+
 } // namespace
 
 bool BiosemiRecordLayout::readSignal(const BiosemiRawFile& file, int c, int64_t start, int64_t end,
                                      double* out, bool status) const {
   const auto uc = static_cast<std::size_t>(c);
-  const int64_t Q = perRecord[uc];
-  if (end <= start)
-    return true;
-  if (Q <= 0)
-    return false;
   std::vector<unsigned char> buffer;
-  for (int64_t k = start / Q, done = 0; done < end - start; ++k) {
-    const int64_t lo = (k == start / Q) ? start - k * Q : 0;
-    const int64_t hi = std::min(Q, end - k * Q);
-    const int64_t n = hi - lo;
-    buffer.resize(static_cast<std::size_t>(n * width) + kPadding);
-    if (!file.readAt(bytePosition(k, c, lo), buffer.data(), buffer.size() - kPadding))
-      return false;
-    if (status)
-      decodeRunW<true>(width, buffer.data(), n, 0.0, 0.0, out + done, 1);
-    else
-      decodeRunW<false>(width, buffer.data(), n, gain[uc], offset[uc], out + done, 1);
-    done += n;
-  }
-  return true;
+  return forRecordRuns(
+      perRecord[uc], start, end, [&](int64_t k, int64_t lo, int64_t done, int64_t n) {
+        buffer.resize(static_cast<std::size_t>(n * width) + kPadding);
+        if (!file.readAt(bytePosition(k, c, lo), buffer.data(), buffer.size() - kPadding))
+          return false;
+        if (status)
+          decodeRunW<true>(width, buffer.data(), n, 0.0, 0.0, out + done, 1);
+        else
+          decodeRunW<false>(width, buffer.data(), n, gain[uc], offset[uc], out + done, 1);
+        return true;
+      });
 }
 
 bool BiosemiRecordLayout::readAllSignals(const BiosemiRawFile& file, int64_t start, int64_t end,
@@ -225,30 +236,20 @@ int32_t BiosemiRecordLayout::toDigital(int c, double value) const {
 
 bool BiosemiRecordLayout::writeSignal(const BiosemiRawFile& file, int c, int64_t start, int64_t end,
                                       const double* values) const {
-  const int64_t Q = perRecord[static_cast<std::size_t>(c)];
-  if (end <= start)
-    return true;
-  if (Q <= 0)
-    return false;
   std::vector<unsigned char> buffer;
-  for (int64_t k = start / Q, done = 0; done < end - start; ++k) {
-    const int64_t lo = (k == start / Q) ? start - k * Q : 0;
-    const int64_t hi = std::min(Q, end - k * Q);
-    const int64_t n = hi - lo;
-    buffer.resize(static_cast<std::size_t>(n * width));
-    unsigned char* p = buffer.data();
-    for (int64_t j = 0; j < n; ++j, p += width) {
-      const auto v = static_cast<uint32_t>(toDigital(c, values[done + j]));
-      p[0] = static_cast<unsigned char>(v & 0xFF);
-      p[1] = static_cast<unsigned char>((v >> 8) & 0xFF);
-      if (width == 3)
-        p[2] = static_cast<unsigned char>((v >> 16) & 0xFF);
-    }
-    if (!file.writeAt(bytePosition(k, c, lo), buffer.data(), buffer.size()))
-      return false;
-    done += n;
-  }
-  return true;
+  return forRecordRuns(perRecord[static_cast<std::size_t>(c)], start, end,
+                       [&](int64_t k, int64_t lo, int64_t done, int64_t n) {
+                         buffer.resize(static_cast<std::size_t>(n * width));
+                         unsigned char* p = buffer.data();
+                         for (int64_t j = 0; j < n; ++j, p += width) {
+                           const auto v = static_cast<uint32_t>(toDigital(c, values[done + j]));
+                           p[0] = static_cast<unsigned char>(v & 0xFF);
+                           p[1] = static_cast<unsigned char>((v >> 8) & 0xFF);
+                           if (width == 3)
+                             p[2] = static_cast<unsigned char>((v >> 16) & 0xFF);
+                         }
+                         return file.writeAt(bytePosition(k, c, lo), buffer.data(), buffer.size());
+                       });
 }
 
 } // namespace vornaFileTypes

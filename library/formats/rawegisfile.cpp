@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vornaFileTypes {
@@ -65,40 +66,84 @@ bool forFrames(const BiosemiRawFile& file, int64_t headerBytes, int64_t frameByt
   return true;
 }
 
+// The fixed header's numeric fields in file order; `visit(offset, field)` sees each with its
+// byte offset (the field's width, 2 or 4 bytes, is its type's).
+template <class Header, class Visit> void forFixedFields(Header& h, Visit visit) {
+  visit(0, h.version);
+  visit(4, h.year);
+  visit(6, h.month);
+  visit(8, h.day);
+  visit(10, h.hour);
+  visit(12, h.minute);
+  visit(14, h.second);
+  visit(16, h.millisecond);
+  visit(20, h.samplingRate);
+  visit(22, h.channelCount);
+  visit(24, h.boardGain);
+  visit(26, h.conversionBits);
+  visit(28, h.amplifierRange);
+  visit(30, h.sampleCount);
+  visit(34, h.eventCount);
+}
+
+// An open data file and the frames of a requested window, with what decoding them needs.
+struct FrameWindow {
+  BiosemiRawFile file;
+  EgisBinary::Kind kind{};
+  int64_t first = 0;
+  int64_t count = 0;
+  int width = 0;          // bytes per value
+  int64_t frameBytes = 0; // bytes per frame: one value per channel and per event
+  float factor = 1.0f;    // scale of the stored values
+};
+
 // Opens the header's file and checks that it holds the frames of the window. On failure the
 // reason is reported and false returned.
 bool openWindow(bool* error, vornaString* message, const vornaRawEgisHeader& h, double from,
-                double to, BiosemiRawFile* file, EgisBinary::Kind* kind, int64_t* first,
-                int64_t* count) {
-  if (!file->openRead(h.filePath)) {
+                double to, FrameWindow* w) {
+  if (!w->file.openRead(h.filePath)) {
     report(error, message,
            vornaString("error in ReadRawEgisData - file:") + h.filePath +
                "could not be opened for reading.");
     return false;
   }
   std::string why;
-  if (!EgisBinary::rawKind(h.version, kind, &why)) {
+  if (!EgisBinary::rawKind(h.version, &w->kind, &why)) {
     report(error, message,
            vornaString("error in ReadRawEgisData - file:") + h.filePath + ": " + why.c_str());
     return false;
   }
   const int64_t frameValues = int64_t{h.channelCount} + int64_t{h.eventCount};
   if (h.channelCount < 0 || h.eventCount < 0 || h.headerBytes < 0 ||
-      !windowFrames(h, from, to, first, count)) {
+      !windowFrames(h, from, to, &w->first, &w->count)) {
     report(error, message,
            vornaString("error in ReadRawEgisData: the window ") + vornaString::fromNum(from) +
                " .. " + vornaString::fromNum(to) + " s or the header's counts are not valid.");
     return false;
   }
-  const int64_t frameBytes = frameValues * EgisBinary::width(*kind);
-  const int64_t size = file->size();
-  if (*count > 0 && (frameBytes <= 0 || *first + *count > (size - h.headerBytes) / frameBytes)) {
+  const int64_t frameBytes = frameValues * EgisBinary::width(w->kind);
+  const int64_t size = w->file.size();
+  if (w->count > 0 &&
+      (frameBytes <= 0 || w->first + w->count > (size - h.headerBytes) / frameBytes)) {
     report(error, message,
            vornaString("error in ReadRawEgisData - file:") + h.filePath +
                ": the requested samples lie beyond the end of the file.");
     return false;
   }
+  w->width = EgisBinary::width(w->kind);
+  w->frameBytes = frameBytes;
+  w->factor = EgisBinary::stepFactor(h.conversionBits, h.amplifierRange);
   return true;
+}
+
+// The window's frames through forFrames; a short read is reported and gives false.
+template <class Take>
+bool readWindow(bool* error, vornaString* message, const vornaRawEgisHeader& h,
+                const FrameWindow& w, Take take) {
+  if (forFrames(w.file, h.headerBytes, w.frameBytes, w.first, w.count, take))
+    return true;
+  report(error, message, vornaString("seek error in ReadRawEgisData - file:") + h.filePath);
+  return false;
 }
 
 } // namespace
@@ -128,23 +173,14 @@ vornaRawEgisHeader ReadRawEgisHeader(bool* error, vornaString* message, vornaStr
     fail("the file ends inside its header.");
     return h;
   }
-  h.version = EgisBinary::getI32(b);
-  h.year = EgisBinary::getI16(b + 4);
-  h.month = EgisBinary::getI16(b + 6);
-  h.day = EgisBinary::getI16(b + 8);
-  h.hour = EgisBinary::getI16(b + 10);
-  h.minute = EgisBinary::getI16(b + 12);
-  h.second = EgisBinary::getI16(b + 14);
-  h.millisecond = EgisBinary::getI32(b + 16);
+  forFixedFields(h, [&](int at, auto& field) {
+    if constexpr (sizeof field == 4)
+      field = EgisBinary::getI32(b + at);
+    else
+      field = EgisBinary::getI16(b + at);
+  });
   h.startDateTime.setDate(h.year, h.month, h.day);
   h.startDateTime.setTime(h.hour, h.minute, h.second, h.millisecond);
-  h.samplingRate = EgisBinary::getI16(b + 20);
-  h.channelCount = EgisBinary::getI16(b + 22);
-  h.boardGain = EgisBinary::getI16(b + 24);
-  h.conversionBits = EgisBinary::getI16(b + 26);
-  h.amplifierRange = EgisBinary::getI16(b + 28);
-  h.sampleCount = EgisBinary::getI32(b + 30);
-  h.eventCount = EgisBinary::getI16(b + 34);
 
   EgisBinary::Kind kind{};
   std::string why;
@@ -189,21 +225,12 @@ vornaRawEgisHeader WriteRawEgisHeader(vornaString path, vornaRawEgisHeader heade
   }
   const int events = std::max<int>(0, header.eventCount);
   std::vector<unsigned char> b(static_cast<std::size_t>(kFixedHeaderBytes + 4 * events), ' ');
-  EgisBinary::putI32(&b[0], header.version);
-  EgisBinary::putI16(&b[4], header.year);
-  EgisBinary::putI16(&b[6], header.month);
-  EgisBinary::putI16(&b[8], header.day);
-  EgisBinary::putI16(&b[10], header.hour);
-  EgisBinary::putI16(&b[12], header.minute);
-  EgisBinary::putI16(&b[14], header.second);
-  EgisBinary::putI32(&b[16], header.millisecond);
-  EgisBinary::putI16(&b[20], header.samplingRate);
-  EgisBinary::putI16(&b[22], header.channelCount);
-  EgisBinary::putI16(&b[24], header.boardGain);
-  EgisBinary::putI16(&b[26], header.conversionBits);
-  EgisBinary::putI16(&b[28], header.amplifierRange);
-  EgisBinary::putI32(&b[30], header.sampleCount);
-  EgisBinary::putI16(&b[34], header.eventCount);
+  forFixedFields(std::as_const(header), [&](int at, const auto& field) {
+    if constexpr (sizeof field == 4)
+      EgisBinary::putI32(&b[static_cast<std::size_t>(at)], field);
+    else
+      EgisBinary::putI16(&b[static_cast<std::size_t>(at)], field);
+  });
   // A code shorter than four characters, or a missing one, is padded with blanks.
   for (int e = 0; e < events && static_cast<std::size_t>(e) < header.eventCodes.size(); ++e) {
     const std::string& code = header.eventCodes[static_cast<std::size_t>(e)].narrow.empty()
@@ -225,38 +252,25 @@ vornaRawEgisHeader WriteRawEgisHeader(vornaString path, vornaRawEgisHeader heade
 arma::Mat<double> ReadRawEgisData(bool* error, vornaString* message, vornaRawEgisHeader& header,
                                   double from, double to) {
   *error = false;
-  BiosemiRawFile file;
-  EgisBinary::Kind kind{};
-  int64_t first = 0;
-  int64_t count = 0;
-  if (!openWindow(error, message, header, from, to, &file, &kind, &first, &count))
+  FrameWindow w;
+  if (!openWindow(error, message, header, from, to, &w))
     return {};
   const auto N = static_cast<std::size_t>(header.channelCount);
-  const int width = EgisBinary::width(kind);
-  const int64_t frameBytes = (int64_t{header.channelCount} + header.eventCount) * width;
-  const float f = EgisBinary::stepFactor(header.conversionBits, header.amplifierRange);
-  arma::Mat<double> out(N, static_cast<arma::uword>(count));
-  const bool ok = forFrames(file, header.headerBytes, frameBytes, first, count,
-                            [&](const unsigned char* p, int64_t k, int64_t n) {
-                              for (int64_t i = 0; i < n; ++i)
-                                EgisBinary::decode(p + i * frameBytes, N, kind, f,
-                                                   out.colptr(static_cast<arma::uword>(k + i)));
-                            });
-  if (!ok) {
-    report(error, message, vornaString("seek error in ReadRawEgisData - file:") + header.filePath);
+  arma::Mat<double> out(N, static_cast<arma::uword>(w.count));
+  if (!readWindow(error, message, header, w, [&](const unsigned char* p, int64_t k, int64_t n) {
+        for (int64_t i = 0; i < n; ++i)
+          EgisBinary::decode(p + i * w.frameBytes, N, w.kind, w.factor,
+                             out.colptr(static_cast<arma::uword>(k + i)));
+      }))
     return {};
-  }
   return out;
 }
 
 arma::Col<double> ReadRawEgisData(bool* error, vornaString* message, vornaRawEgisHeader& header,
                                   int channel, double from, double to) {
   *error = false;
-  BiosemiRawFile file;
-  EgisBinary::Kind kind{};
-  int64_t first = 0;
-  int64_t count = 0;
-  if (!openWindow(error, message, header, from, to, &file, &kind, &first, &count))
+  FrameWindow w;
+  if (!openWindow(error, message, header, from, to, &w))
     return {};
   if (channel < 0 || channel >= int{header.channelCount} + header.eventCount) {
     report(error, message,
@@ -264,20 +278,13 @@ arma::Col<double> ReadRawEgisData(bool* error, vornaString* message, vornaRawEgi
                " is out of range.");
     return {};
   }
-  const int width = EgisBinary::width(kind);
-  const int64_t frameBytes = (int64_t{header.channelCount} + header.eventCount) * width;
-  const float f = EgisBinary::stepFactor(header.conversionBits, header.amplifierRange);
-  arma::Col<double> out(static_cast<arma::uword>(count));
-  const bool ok = forFrames(file, header.headerBytes, frameBytes, first, count,
-                            [&](const unsigned char* p, int64_t k, int64_t n) {
-                              for (int64_t i = 0; i < n; ++i)
-                                EgisBinary::decode(p + i * frameBytes + int64_t{channel} * width, 1,
-                                                   kind, f, out.memptr() + k + i);
-                            });
-  if (!ok) {
-    report(error, message, vornaString("seek error in ReadRawEgisData - file:") + header.filePath);
+  arma::Col<double> out(static_cast<arma::uword>(w.count));
+  if (!readWindow(error, message, header, w, [&](const unsigned char* p, int64_t k, int64_t n) {
+        for (int64_t i = 0; i < n; ++i)
+          EgisBinary::decode(p + i * w.frameBytes + int64_t{channel} * w.width, 1, w.kind, w.factor,
+                             out.memptr() + k + i);
+      }))
     return {};
-  }
   return out;
 }
 

@@ -85,6 +85,17 @@ bool writeRun(const BiosemiRawFile& file, const TawLayout& L, int64_t c, int64_t
   return true;
 }
 
+// Every channel's samples [first, first + count), a row per channel (channels x samples);
+// false on a short read.
+bool readFrames(const BiosemiRawFile& file, const TawLayout& L, int64_t first, int64_t count,
+                arma::Mat<double>* out) {
+  out->set_size(static_cast<arma::uword>(L.channels), static_cast<arma::uword>(count));
+  for (int64_t c = 0; c < L.channels; ++c)
+    if (!readRun(file, L, c, first, count, out->memptr() + c, static_cast<std::size_t>(L.channels)))
+      return false;
+  return true;
+}
+
 // Every failure text goes to the debug output and is appended to the message.
 void report(vornaString* message, const vornaString& text) {
   vornaIo::vornaDebug() << text;
@@ -149,13 +160,11 @@ arma::Mat<double> ReadTawEgisData(bool* error, vornaString* message, vornaRawEgi
          ": the requested window lies outside the recording.");
     return {};
   }
-  arma::Mat<double> out(static_cast<arma::uword>(L.channels), static_cast<arma::uword>(count));
-  for (int64_t c = 0; c < L.channels; ++c)
-    if (!readRun(file, L, c, first, count, out.memptr() + c,
-                 static_cast<std::size_t>(L.channels))) {
-      fail(vornaString("seek error in ReadTawEgisData - file:") + header.filePath);
-      return {};
-    }
+  arma::Mat<double> out;
+  if (!readFrames(file, L, first, count, &out)) {
+    fail(vornaString("seek error in ReadTawEgisData - file:") + header.filePath);
+    return {};
+  }
   return out;
 }
 
@@ -243,13 +252,11 @@ arma::Mat<double> ReadTawTrial(bool* error, vornaString* message, vornaRawEgisHe
          vornaString::fromNum(static_cast<double>(start + count)) + " lie outside the recording.");
     return {};
   }
-  arma::Mat<double> out(static_cast<arma::uword>(L.channels), static_cast<arma::uword>(count));
-  for (int64_t c = 0; c < L.channels; ++c)
-    if (!readRun(file, L, c, start, count, out.memptr() + c,
-                 static_cast<std::size_t>(L.channels))) {
-      fail(vornaString("seek error in ReadTAWTrial - file:") + header.filePath);
-      return {};
-    }
+  arma::Mat<double> out;
+  if (!readFrames(file, L, start, count, &out)) {
+    fail(vornaString("seek error in ReadTAWTrial - file:") + header.filePath);
+    return {};
+  }
   return out;
 }
 
@@ -274,14 +281,12 @@ void ReadTawBlockData(vornaString* message, arma::Mat<double>& data, vornaRawEgi
                         ": the requested samples lie outside the recording.");
     return;
   }
-  arma::Mat<double> out(static_cast<arma::uword>(L.channels), static_cast<arma::uword>(count));
-  for (int64_t c = 0; c < L.channels; ++c)
-    if (!readRun(file, L, c, first, count, out.memptr() + c,
-                 static_cast<std::size_t>(L.channels))) {
-      report(message, vornaString("seek error in ReadTawBlockData - file:") + header.filePath);
-      data.reset();
-      return;
-    }
+  arma::Mat<double> out;
+  if (!readFrames(file, L, first, count, &out)) {
+    report(message, vornaString("seek error in ReadTawBlockData - file:") + header.filePath);
+    data.reset();
+    return;
+  }
   data = std::move(out);
 }
 

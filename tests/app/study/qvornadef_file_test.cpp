@@ -12,19 +12,11 @@
 #include <string>
 
 using namespace QVornaData;
-using vornaTest::awkwardRecord;
-using vornaTest::entryAt;
-using vornaTest::fileText;
-using vornaTest::rawValue;
-using vornaTest::sameFields;
-using vornaTest::studyFile;
+using namespace vornaTest;
 
 namespace {
 
-class StudyDefFile : public testing::Test {
-protected:
-  vornaTest::ScopedMemoryStore keyring;
-};
+using StudyDefFile = StudyDefTest;
 
 // Saved and loaded again into a fresh record.
 QVornaDef reloaded(const QString& path) {
@@ -129,17 +121,6 @@ TEST_F(StudyDefFile, SaveFieldWithoutAFileOnlySetsTheMember) {
                   .isEmpty());
 }
 
-// A file holding every table key but the one at `missing` (1-based), saved from `def`.
-QString fileWithout(const QVornaDef& def, int missing, const std::string& name) {
-  const QString path = studyFile(name);
-  QVornaDef copy = def;
-  copy.saveAll(nullptr, path);
-  QSettings settings(path, QSettings::IniFormat);
-  settings.remove(fieldSettingsKey(entryAt(missing).group, entryAt(missing).key));
-  settings.sync();
-  return path;
-}
-
 TEST_F(StudyDefFile, LoadFieldsStrictStopsAtTheFirstMissingKey) {
   const QVornaDef saved = awkwardRecord(4);
   const QString path = fileWithout(saved, 5, "without5.ini");
@@ -157,9 +138,7 @@ TEST_F(StudyDefFile, LoadFieldsStrictStopsAtTheFirstMissingKey) {
   QVornaDef lenient;
   lenient.loadFields(&failed, path, false);
   EXPECT_FALSE(failed);
-  QVornaDef expected = saved;
-  entryAt(5).setter(&expected, entryAt(5).defaultValue);
-  EXPECT_TRUE(sameFields(lenient, expected));
+  EXPECT_TRUE(sameFields(lenient, withDefaultAt(saved, 5)));
 }
 
 TEST_F(StudyDefFile, LoadingAMissingFileChangesNothing) {
@@ -192,11 +171,8 @@ TEST_F(StudyDefFile, LoadAndCompleteWritesWhatTheFileLacks) {
   QVornaDef def;
   def.loadAndComplete(&failed, path, true);
   EXPECT_FALSE(failed);
-  QVornaDef expected = saved;
-  entryAt(300).setter(&expected, entryAt(300).defaultValue);
-  EXPECT_TRUE(sameFields(def, expected));
-  EXPECT_EQ(rawValue(path, fieldSettingsKey(entryAt(300).group, entryAt(300).key)),
-            entryAt(300).defaultValue);
+  EXPECT_TRUE(sameFields(def, withDefaultAt(saved, 300)));
+  EXPECT_EQ(rawValue(path, settingsKeyAt(300)), entryAt(300).defaultValue);
   EXPECT_EQ(rawValue(path, "ECG/ECG_SomethingElse").toString(), "kept");
 }
 

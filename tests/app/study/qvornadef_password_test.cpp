@@ -19,10 +19,8 @@ namespace {
 const QString secret = QStringLiteral("s3cr3t-Pässword, with comma");
 const char* const passwordKey = "RESULTS/RESULTS_Sql_PassWord";
 
-class StudyDefPassword : public testing::Test {
+class StudyDefPassword : public vornaTest::StudyDefTest {
 protected:
-  vornaTest::ScopedMemoryStore keyring;
-
   QString entryFor(const QString& path) {
     return keyring.store->entries.value(QFileInfo(path).absoluteFilePath() +
                                         QStringLiteral("#RESULTS_Sql_PassWord"));

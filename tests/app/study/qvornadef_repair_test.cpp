@@ -11,19 +11,11 @@
 #include <string>
 
 using namespace QVornaData;
-using vornaTest::awkwardRecord;
-using vornaTest::entryAt;
-using vornaTest::fileText;
-using vornaTest::rawValue;
-using vornaTest::sameFields;
-using vornaTest::studyFile;
+using namespace vornaTest;
 
 namespace {
 
-class StudyDefRepair : public testing::Test {
-protected:
-  vornaTest::ScopedMemoryStore keyring;
-};
+using StudyDefRepair = StudyDefTest;
 
 QStringList backupsBeside(const QString& path) {
   return QFileInfo(path).dir().entryList({QStringLiteral("qvornadef_backup_*")}, QDir::Files,
@@ -139,18 +131,8 @@ TEST_F(StudyDefRepair, CheckOfAMissingFile) {
   EXPECT_TRUE(sameFields(def, awkwardRecord(6)));
 }
 
-// A saved file with the key of `position` removed.
-QString savedWithout(const QVornaDef& def, int position, const std::string& name) {
-  const QString path = studyFile(name);
-  QVornaDef copy = def;
-  copy.saveAll(nullptr, path);
-  QSettings settings(path, QSettings::IniFormat);
-  settings.remove(fieldSettingsKey(entryAt(position).group, entryAt(position).key));
-  return path;
-}
-
 TEST_F(StudyDefRepair, StrictCheckStopsAtAMissingField) {
-  const QString path = savedWithout(awkwardRecord(7), 7, "without7.ini");
+  const QString path = fileWithout(awkwardRecord(7), 7, "without7.ini");
   // Flags and numbers stored in non-canonical forms before the gap are written back converted.
   {
     QSettings settings(path, QSettings::IniFormat);
@@ -173,7 +155,7 @@ TEST_F(StudyDefRepair, StrictCheckStopsAtAMissingField) {
 
 TEST_F(StudyDefRepair, LenientCheckRepairsAndLoads) {
   const QVornaDef saved = awkwardRecord(8);
-  const QString path = savedWithout(saved, 400, "without400.ini");
+  const QString path = fileWithout(saved, 400, "without400.ini");
   QVornaDef def;
   bool incomplete = true;
   int count = 0;
@@ -183,11 +165,9 @@ TEST_F(StudyDefRepair, LenientCheckRepairsAndLoads) {
   EXPECT_EQ(count, 851);
   EXPECT_EQ(key, QStringLiteral("RAWTOOLS_ReduceDecimate_SampleFile"));
   EXPECT_EQ(group, QStringLiteral("RAWTOOLS"));
-  QVornaDef expected = saved;
-  entryAt(400).setter(&expected, entryAt(400).defaultValue);
+  const QVornaDef expected = withDefaultAt(saved, 400);
   EXPECT_TRUE(sameFields(def, expected));
-  EXPECT_EQ(rawValue(path, fieldSettingsKey(entryAt(400).group, entryAt(400).key)).toInt(),
-            entryAt(400).defaultValue.toInt());
+  EXPECT_EQ(rawValue(path, settingsKeyAt(400)).toInt(), entryAt(400).defaultValue.toInt());
 
   // A complete file passes the strict check and is loaded.
   QVornaDef again;

@@ -1,6 +1,6 @@
 #pragma once
 // Shared pieces of the study definition tests: comparing records field by field through the field
-// table, non-default values of every type, and small study files.
+// table, non-default values of every type, small study files and the tests' fixture.
 
 #include "memorycredentialstore.h"
 #include "study/qvornadef.h"
@@ -120,6 +120,17 @@ inline const QVornaData::QVornaDefFieldEntry& entryAt(int position) {
   return QVornaData::defFieldTable().at(static_cast<std::size_t>(position - 1));
 }
 
+// The INI key of the field at `position` (1-based).
+inline QString settingsKeyAt(int position) {
+  return QVornaData::fieldSettingsKey(entryAt(position).group, entryAt(position).key);
+}
+
+// `def` with the field at `position` back at its default.
+inline QVornaData::QVornaDef withDefaultAt(QVornaData::QVornaDef def, int position) {
+  entryAt(position).setter(&def, entryAt(position).defaultValue);
+  return def;
+}
+
 // A study file path in the scratch folder of the running test.
 inline QString studyFile(const std::string& name = "qvornadef.ini") {
   const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
@@ -132,5 +143,22 @@ inline std::string fileText(const QString& path) { return readBytes(path.toStdSt
 inline QVariant rawValue(const QString& path, const QString& settingsKey) {
   return QSettings(path, QSettings::IniFormat).value(settingsKey);
 }
+
+// A study file saved from `def`, holding every table key but the one at `missing` (1-based).
+inline QString fileWithout(const QVornaData::QVornaDef& def, int missing, const std::string& name) {
+  const QString path = studyFile(name);
+  QVornaData::QVornaDef copy = def;
+  copy.saveAll(nullptr, path);
+  QSettings settings(path, QSettings::IniFormat);
+  settings.remove(settingsKeyAt(missing));
+  settings.sync();
+  return path;
+}
+
+// Study file tests: the password field goes to a keyring in memory, never the user's.
+class StudyDefTest : public testing::Test {
+protected:
+  ScopedMemoryStore keyring;
+};
 
 } // namespace vornaTest

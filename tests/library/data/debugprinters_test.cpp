@@ -1,6 +1,8 @@
 // Debug printers of the data records: the exact text each one writes.
 #include "data/debugprinters.h"
 
+#include "namedintervals.h"
+
 #include "core/vornadatetime.h"
 #include "data/sensorconfig.h"
 #include "formats/timingset.h"
@@ -91,13 +93,7 @@ TEST(DebugPrinters, PiecewisePolynomialGoesToStandardError) {
 }
 
 TEST(DebugPrinters, TimingSetGoesToStandardErrorInConditionOrder) {
-  auto segment = [](int code, double start, double end) {
-    vornaData::vornaNamedIntervalF s;
-    s.conditionCode = code;
-    s.setStart(start);
-    s.setEnd(end);
-    return s;
-  };
+  using vornaTest::segment;
   vornaFileTypes::vornaTimingSet one;
   one.conditions["A"] = {segment(1, 0.5, 1.5)};
   vornaFileTypes::vornaTimingSet several;

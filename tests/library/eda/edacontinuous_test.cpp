@@ -41,6 +41,14 @@ void expectRecovered(const edaTest::Recording& rec, const arma::Col<double>& ons
     }
 }
 
+// The recording sampled at `rate` Hz, analysed once with the start time constants 1 s and 3.75 s.
+EdaDecompDataset analysedAtStart(const edaTest::Recording& rec, double rate) {
+  EdaDecompDataset ds = edaTest::datasetFor(rec, rate);
+  arma::Col<double> p;
+  SDeconvolutionAnalysis(&p, &ds, arma::Col<double>{1.0, 3.75}, true);
+  return ds;
+}
+
 } // namespace
 
 TEST(EdaSDeconvolution, ClampsTheTimeConstants) {
@@ -129,9 +137,7 @@ TEST(EdaSDeconvolution, FullRateDivisionStaysBoundedAtOneKilohertz) {
   // grow exponentially along the recording (by e^16 per minute).
   const edaTest::Recording rec =
       edaTest::makeRecording(90.0, 1000.0, 20.0, 1.0, 3.75, 0.001, 0.0, 3);
-  EdaDecompDataset ds = edaTest::datasetFor(rec, 1000.0);
-  arma::Col<double> p;
-  SDeconvolutionAnalysis(&p, &ds, arma::Col<double>{1.0, 3.75}, true);
+  EdaDecompDataset ds = analysedAtStart(rec, 1000.0);
   // The tail is kept down to a tenth of the first sample.
   EXPECT_LT(ds.kernel(ds.kernel.n_elem - 1), 0.11 * ds.kernel(0));
   EXPECT_LT(arma::abs(ds.deconvolvedDriver).max(), 50.0);
@@ -210,9 +216,7 @@ TEST(EdaSDecoInterImpulseFit, CorrectedTonicEqualsTheFullRecomputation) {
   // the result must equal the tonic rebuilt from the final levels.
   const edaTest::Recording rec =
       edaTest::makeRecording(300.0, 20.0, 15.0, 1.0, 3.75, 0.003, 0.003, 5);
-  EdaDecompDataset ds = edaTest::datasetFor(rec, 20.0);
-  arma::Col<double> p;
-  SDeconvolutionAnalysis(&p, &ds, arma::Col<double>{1.0, 3.75}, true);
+  EdaDecompDataset ds = analysedAtStart(rec, 20.0);
   ASSERT_GE(arma::accu(ds.groundLevels != ds.initialGroundLevels), 2u) << "no correction ran";
   const arma::Col<double> driver = vornaMath::PPVal(ds.continuousTonicPolynomial, ds.time);
   const arma::uword nK = ds.kernel.n_elem, n = ds.time.n_elem;
@@ -227,10 +231,7 @@ TEST(EdaSDecoInterImpulseFit, CorrectedTonicEqualsTheFullRecomputation) {
 TEST(EdaSDecoInterImpulseFit, LongQuietStretchesOfAnHourAtOneKilohertz) {
   // Three impulses early in a 60-minute recording at 1 kHz: the stretch after the last one,
   // nearly 3.6 million samples, is inter-impulse.
-  EdaDecompDataset ds;
-  ds.sampleRate = 1000.0;
-  ds.time = arma::regspace<arma::Col<double>>(0, 3599999) / 1000.0;
-  ds.data = 4.0 + 0.0001 * ds.time;
+  EdaDecompDataset ds = edaTest::risingHourAtOneKilohertz();
   const arma::Col<double> driver = 2.0 + 0.0001 * ds.time;
   const arma::Mat<double> pairs{{1000, 3000}, {4000, 6000}, {7000, 9000}};
   arma::Col<double> tonicData;

@@ -239,10 +239,7 @@ TEST(EdaInterImpulseFit, TonicNeverNegative) {
 TEST(EdaInterImpulseFit, LongQuietStretchesOfAnHourAtOneKilohertz) {
   // Three impulses early in a 60-minute recording at 1 kHz: the run after the last one holds
   // nearly 3.6 million samples.
-  EdaDecompDataset ds;
-  ds.sampleRate = 1000.0;
-  ds.time = arma::regspace<arma::Col<double>>(0, 3599999) / 1000.0;
-  ds.data = 4.0 + 0.0001 * ds.time;
+  EdaDecompDataset ds = edaTest::risingHourAtOneKilohertz();
   const arma::Col<double> driver = 2.0 + 0.0001 * ds.time;
   const arma::Mat<double> L{{1000, 3000}, {4000, 6000}, {7000, 9000}};
   InterImpulseFit(&ds, driver, ds.time, L, arma::Col<double>{2000, 5000, 8000});

@@ -65,4 +65,14 @@ inline EdaDecomp::EdaDecompDataset datasetFor(const Recording& rec, double rate)
   return ds;
 }
 
+// An hour at 1 kHz whose data rise slowly, 4 + 0.0001 t µS (the long inter-impulse stretches of
+// the tonic fits).
+inline EdaDecomp::EdaDecompDataset risingHourAtOneKilohertz() {
+  EdaDecomp::EdaDecompDataset ds;
+  ds.sampleRate = 1000.0;
+  ds.time = arma::regspace<arma::Col<double>>(0, 3599999) / 1000.0;
+  ds.data = 4.0 + 0.0001 * ds.time;
+  return ds;
+}
+
 } // namespace edaTest

@@ -62,17 +62,24 @@ void expectFloatClose(const arma::Row<double>& ours, const arma::Row<double>& re
   EXPECT_EQ(bad, 0u) << what;
 }
 
+// The block [0, to) s: a row per reference signal plus the status channel, `cols` samples, and
+// every signal within single precision of the reference.
+void readMatchingBlock(arma::Mat<double>* data, vornaBiosemiHeader& h, const arma::Mat<double>& ref,
+                       double to, arma::uword cols) {
+  ASSERT_TRUE(ReadBdfBlock(h, *data, 0.0, to));
+  ASSERT_EQ(data->n_rows, ref.n_rows + 1);
+  ASSERT_EQ(data->n_cols, cols);
+  for (arma::uword c = 0; c < ref.n_rows; ++c)
+    expectFloatClose(data->row(c), ref.row(c), "signal " + std::to_string(c));
+}
+
 TEST(BiosemiData, RealBdfMatchesReference) {
   VORNA_REQUIRE_TESTDATA(dir);
   auto h = readHeader(dir / "bdf/test.bdf");
   const arma::Mat<double> ref = readMatData(dir / "bdf/test_bdf_eeglab.mat");
   ASSERT_EQ(ref.n_rows, 72u);
   arma::Mat<double> data;
-  ASSERT_TRUE(ReadBdfBlock(h, data, 0.0, kInf));
-  ASSERT_EQ(data.n_rows, 73u);
-  ASSERT_EQ(data.n_cols, 2048u);
-  for (arma::uword c = 0; c < 72; ++c)
-    expectFloatClose(data.row(c), ref.row(c), "signal " + std::to_string(c));
+  ASSERT_NO_FATAL_FAILURE(readMatchingBlock(&data, h, ref, kInf, 2048));
   vornaString message;
   const arma::Col<double> fp1 = ReadBdfSegment(&message, h, vornaString("fp1"), 100, 612);
   EXPECT_TRUE(message.narrow.empty());
@@ -85,11 +92,7 @@ TEST(BiosemiData, RealEdfMatchesReference) {
   const arma::Mat<double> ref = readMatData(dir / "edf/test_edf_eeglab.mat");
   ASSERT_EQ(ref.n_rows, 139u);
   arma::Mat<double> data;
-  ASSERT_TRUE(ReadBdfBlock(h, data, 0.0, 6.0)); // 6 s at 512 Hz
-  ASSERT_EQ(data.n_rows, 140u);
-  ASSERT_EQ(data.n_cols, 3072u);
-  for (arma::uword c = 0; c < 139; ++c)
-    expectFloatClose(data.row(c), ref.row(c), "signal " + std::to_string(c));
+  ASSERT_NO_FATAL_FAILURE(readMatchingBlock(&data, h, ref, 6.0, 3072)); // 6 s at 512 Hz
   vornaString message;
   arma::Mat<double> part;
   EXPECT_TRUE(ReadBdfBlockData(&message, part, h, 700, 1500));

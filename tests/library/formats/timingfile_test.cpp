@@ -1,5 +1,6 @@
 // Timing file events: absolute event times, code counting and the lines that are not events.
 
+#include "namedintervals.h"
 #include "vornatest.h"
 
 #include "formats/timingfile.h"
@@ -71,15 +72,9 @@ int64_t usAfter(const vornaDateTime& from, const vornaTriggerBit& b) {
 
 TEST(TimingFile, EventsOfASavedTimingSet) {
   vornaFileTypes::vornaTimingSet set;
-  auto seg = [](int code, double start, double end) {
-    vornaData::vornaNamedIntervalF s;
-    s.conditionCode = code;
-    s.setStart(start);
-    s.setEnd(end);
-    return s;
-  };
-  set.conditions["default"] = {seg(1, 0.5, 1.5), seg(2, 2, 3.25), seg(1, 4, 5)};
-  set.conditions["A"] = {seg(7, 10, 11)};
+  using vornaTest::segment;
+  set.conditions["default"] = {segment(1, 0.5, 1.5), segment(2, 2, 3.25), segment(1, 4, 5)};
+  set.conditions["A"] = {segment(7, 10, 11)};
   set.save(vornaString(path("saved.t")), true);
 
   const vornaDateTime start = at(2024, 3, 5, 10, 0, 0, 0);

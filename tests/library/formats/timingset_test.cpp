@@ -1,5 +1,6 @@
 // Timing sets: the file layout, the block rules of the reader and the merge on saving.
 
+#include "namedintervals.h"
 #include "vornatest.h"
 
 #include "formats/timingset.h"
@@ -13,14 +14,7 @@ namespace {
 
 using vornaFileTypes::vornaTimingSet;
 using vornaIo::vornaString;
-
-vornaData::vornaNamedIntervalF segment(int code, double start, double end) {
-  vornaData::vornaNamedIntervalF s;
-  s.conditionCode = code;
-  s.setStart(start);
-  s.setEnd(end);
-  return s;
-}
+using vornaTest::segment;
 
 std::string path(const std::string& name) {
   return vornaTest::scratchFile("timingset", name).string();
