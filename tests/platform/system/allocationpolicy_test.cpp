@@ -23,6 +23,9 @@ std::size_t mappedWhileHolding(std::size_t size) {
 }
 
 TEST(AllocationPolicy, ChannelSizedBlocksComeFromTheHeapUnderTheRecordingPolicy) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the address sanitizer replaces glibc's allocator, whose policy this checks";
+#endif
   constexpr std::size_t kChannel = 600 * 1000 * sizeof(double); // 600 s at 1 kHz
   vornaSys::useDefaultAllocationPolicy();
   const std::size_t before = mallinfo2().hblkhd;
