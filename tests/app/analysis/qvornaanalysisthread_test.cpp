@@ -1,0 +1,378 @@
+// Analysis thread against a fake GUI that answers its tasks: stage loop ends, pause and stop,
+// the exception handlers, the log header and the task hand-shake.
+#include "analysis/analysisjobqueue.h"
+#include "analysis/guitaskchannel.h"
+#include "analysis/qvornaanalysisthread.h"
+#include "vornaapptest.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QElapsedTimer>
+#include <QtNetwork/QHostInfo>
+#include <QtSql/QSqlDatabase>
+
+#include <functional>
+#include <new>
+#include <stdexcept>
+
+using QVornaDataProcessing::QVornaAnalysisThread;
+
+namespace {
+
+// The GUI side of the task channel as the main window plays it: answers every task at once.
+class FakeGui : public QObject {
+public:
+  explicit FakeGui(GuiTaskChannel& c) : channel(c) {}
+  void answer() {
+    QMutexLocker lock(&channel.taskMutex);
+    tasks << channel.taskName;
+    if (channel.taskName == QLatin1String("SQLError"))
+      sqlTexts << channel.sqlErrorText;
+    if (holdNext) {
+      // A stray wake without an answer must not end the task.
+      holdNext = false;
+      channel.taskCondition.wakeAll();
+      return;
+    }
+    channel.taskDone = true;
+    channel.taskCondition.wakeAll();
+  }
+  void answerHeld() {
+    QMutexLocker lock(&channel.taskMutex);
+    channel.taskDone = true;
+    channel.taskCondition.wakeAll();
+  }
+  GuiTaskChannel& channel;
+  QStringList tasks;
+  QStringList sqlTexts;
+  bool holdNext = false;
+};
+
+// Steps replaced by scripts, so each path of the loop can be reached without the engines.
+class ScriptedThread : public QVornaAnalysisThread {
+public:
+  std::function<QString(int)> onRead;
+  std::function<QString(bool*)> onEngine;
+
+protected:
+  QString readData(int fileIndex) override {
+    return onRead ? onRead(fileIndex) : QVornaAnalysisThread::readData(fileIndex);
+  }
+  QString runEngine(bool* stopRequested, int stageIndex, int fileIndex) override {
+    return onEngine ? onEngine(stopRequested)
+                    : QVornaAnalysisThread::runEngine(stopRequested, stageIndex, fileIndex);
+  }
+};
+
+class AnalysisThread : public ::testing::Test {
+protected:
+  void SetUp() override {
+    vornaTest::application();
+    auto job = std::make_unique<AnalysisJob>();
+    job->pauseMutex = &channel.pauseMutex;
+    job->stopMutex = &channel.stopMutex;
+    job->logMutex = &channel.logMutex;
+    job->logFilePathMutex = &channel.logFilePathMutex;
+    job->logLines = &channel.logLines;
+    job->logFilePath = &channel.logFilePath;
+    job->fileDialogFilter = &channel.fileDialogFilter;
+    job->fileDialogDirectory = &channel.fileDialogDirectory;
+    job->taskMutex = &channel.taskMutex;
+    job->taskName = &channel.taskName;
+    job->taskText = &channel.taskText;
+    job->taskReply = &channel.taskReply;
+    job->taskCondition = &channel.taskCondition;
+    job->taskDone = &channel.taskDone;
+    job->taskAnswer = &channel.taskAnswer;
+    job->resumeChoice = &channel.resumeChoice;
+    job->sqlErrorText = &channel.sqlErrorText;
+    job->studyFolder = QStringLiteral("/study/folder/");
+    job->analysisType = QVorna::EMG;
+    job->dataFormat = QVorna::BDF;
+    job->lastStage = 1;
+    job->interactive = true;
+    job->importSelection.dataSetIndex = 0;
+    queue.jobs.push_back(std::move(job));
+    queue.jobFiles << QStringLiteral("/data/ABC00712.bdf");
+    thread.jobQueue = &queue;
+    QObject::connect(&thread, &QVornaAnalysisThread::waitingForGuiTask, &gui, &FakeGui::answer);
+    QObject::connect(&thread, &QVornaAnalysisThread::threadFinished, &gui, [this] { ++finished; });
+    QObject::connect(&thread, &QVornaAnalysisThread::threadCanceled, &gui, [this] { ++canceled; });
+  }
+  void TearDown() override {
+    if (thread.isRunning()) {
+      channel.pauseMutex.tryLock();
+      channel.pauseMutex.unlock();
+      waitForEnd();
+    }
+  }
+
+  AnalysisJob& job() { return *queue.jobs.front(); }
+
+  // Starts job 0 as the main window does and runs the GUI's event loop until the run has ended.
+  void start() {
+    thread.setJob(job());
+    thread.setFileList({queue.jobFiles.value(0)});
+    queue.currentStage = job().currentStage;
+    queue.jobsStarted = 1;
+    thread.start();
+  }
+  bool waitForEnd(int ms = 10000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!thread.isFinished() && clock.elapsed() < ms) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      QThread::msleep(1);
+    }
+    QCoreApplication::processEvents();
+    return thread.isFinished();
+  }
+  QStringList log() {
+    QMutexLocker lock(&channel.logMutex);
+    return channel.logLines;
+  }
+
+  GuiTaskChannel channel;
+  AnalysisJobQueue queue;
+  ScriptedThread thread;
+  FakeGui gui{channel};
+  int finished = 0;
+  int canceled = 0;
+};
+
+TEST_F(AnalysisThread, EmptyFileListHasNothingToDo) {
+  thread.setJob(job());
+  thread.setFileList({});
+  thread.start();
+  ASSERT_TRUE(waitForEnd());
+  EXPECT_EQ(log(), QStringList{QStringLiteral("no files registered: nothing to do!")});
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(canceled, 0);
+  EXPECT_EQ(gui.tasks, QStringList{QStringLiteral("EndWaitCursor")});
+}
+
+TEST_F(AnalysisThread, LaterStageContinuesAndAsksForResume) {
+  job().currentStage = 1;
+  job().lastStage = 3;
+  start();
+  ASSERT_TRUE(waitForEnd());
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(log(),
+            (QStringList{QStringLiteral("continue processing (stage 2) ..."),
+                         QStringLiteral("done. Press RESUME ANALYSIS to continue processing.")}));
+  EXPECT_EQ(channel.logFilePath, QStringLiteral("/study/folder/qvornalog.html"));
+  EXPECT_EQ(thread.logFolder, QStringLiteral("/study/folder/"));
+  // Counters untouched by a run that finished.
+  EXPECT_EQ(queue.jobsStarted, 1);
+  EXPECT_EQ(queue.currentStage, 1);
+}
+
+TEST_F(AnalysisThread, FirstStageRunsTheStepsAndEndsFinished) {
+  int reads = 0;
+  thread.onRead = [&](int) {
+    ++reads;
+    return QString();
+  };
+  start();
+  ASSERT_TRUE(waitForEnd());
+  EXPECT_EQ(reads, 1);
+  EXPECT_EQ(finished, 1);
+  const QStringList lines = log();
+  ASSERT_GE(lines.size(), 6);
+  EXPECT_EQ(lines[0], QString(73, QLatin1Char('-')));
+  EXPECT_TRUE(lines[1].endsWith(QStringLiteral("  VORNA (Qt version) 2.1 EMG analysis log:")));
+  EXPECT_TRUE(
+      lines[2].startsWith(QStringLiteral("using BDF datafiles on a 64-bit little endian host (") +
+                          QHostInfo::localHostName() + QStringLiteral(") running ")));
+  EXPECT_EQ(lines[3], QStringLiteral("==> start working (stage 1) on file 1 :"));
+  EXPECT_EQ(lines[4], QStringLiteral("/data/ABC00712.bdf"));
+  EXPECT_EQ(lines.last(), QStringLiteral("done. Press RESUME ANALYSIS to continue processing."));
+}
+
+TEST_F(AnalysisThread, StopHeldAtTheEndCancels) {
+  job().currentStage = 1;
+  channel.stopMutex.lock();
+  start();
+  ASSERT_TRUE(waitForEnd());
+  channel.stopMutex.unlock();
+  EXPECT_EQ(canceled, 1);
+  EXPECT_EQ(finished, 0);
+}
+
+TEST_F(AnalysisThread, StopSeenByAnEngineUndoesTheStart) {
+  job().currentStage = 1;
+  queue.batchRunning = true;
+  thread.onEngine = [](bool* stop) {
+    *stop = true;
+    return QString();
+  };
+  start();
+  ASSERT_TRUE(waitForEnd());
+  EXPECT_EQ(canceled, 1);
+  const QStringList lines = log();
+  EXPECT_EQ(lines.mid(lines.size() - 3),
+            (QStringList{QString(73, QLatin1Char('-')),
+                         QStringLiteral("... batch processing stopped on user request."),
+                         QString(73, QLatin1Char('-'))}));
+  EXPECT_EQ(queue.jobsStarted, 0);
+  EXPECT_EQ(queue.currentStage, 0);
+  EXPECT_EQ(job().currentStage, 0);
+  EXPECT_EQ(gui.tasks, QStringList{QStringLiteral("EndWaitCursor")});
+}
+
+TEST_F(AnalysisThread, PauseIsLoggedOnceAndReleased) {
+  job().currentStage = 1;
+  channel.pauseMutex.lock();
+  start();
+  QElapsedTimer clock;
+  clock.start();
+  while (!log().contains(QStringLiteral("analysis paused... \n")) && clock.elapsed() < 5000)
+    QThread::msleep(5);
+  QThread::msleep(1500);
+  channel.pauseMutex.unlock();
+  ASSERT_TRUE(waitForEnd());
+  EXPECT_EQ(log().count(QStringLiteral("analysis paused... \n")), 1);
+  EXPECT_EQ(finished, 1);
+}
+
+TEST_F(AnalysisThread, DataErrorCancelsWithItsText) {
+  job().analysisType = QVorna::ERPERF;
+  job().lastStage = 5;
+  job().studyDefinition.ERPERF_GeneralSkipStepIfFileExistsStatus = true;
+  thread.onRead = [](int) { return QStringLiteral("file <damaged>"); };
+  start();
+  ASSERT_TRUE(waitForEnd());
+  EXPECT_EQ(canceled, 1);
+  const QStringList lines = log();
+  EXPECT_TRUE(lines.contains(QStringLiteral("using the sensor configuration file:")));
+  EXPECT_EQ(lines.mid(lines.size() - 2),
+            (QStringList{QStringLiteral("file &lt;damaged&gt;"),
+                         QStringLiteral("<span style=\"color:#ff0000\">... unable to continue "
+                                        "analysis.  Make sure no conflicting dummy files are in "
+                                        "the way.</span>")}));
+  EXPECT_EQ(queue.jobsStarted, 0);
+}
+
+TEST_F(AnalysisThread, ExceptionsAreLoggedAndTheRunCleanedUp) {
+  const QString red = QStringLiteral("<span style=\"color:#ff0000\">");
+  const struct Case {
+    const char* name;
+    std::function<void()> raise;
+    QStringList lines;
+  } cases[] = {
+      {"logic_error",
+       [] { throw std::out_of_range("index 7 <out>"); },
+       {red + "... unable to continue processing - a std::logic_error occurred:",
+        "index 7 &lt;out&gt;", "</span>"}},
+      {"runtime_error",
+       [] { throw std::runtime_error("disk gone"); },
+       {red + "... unable to continue processing - a std::runtime_error occurred:", "disk gone",
+        "</span>"}},
+      {"std::exception",
+       [] { throw std::bad_alloc(); },
+       {red + "...unable to continue processing - an unknown std::exception occurred.</span>"}},
+      {"library text",
+       [] { throw "ReadBdfBlock: truncated record"; },
+       {red + "... unable to continue processing - an error occurred:",
+        "ReadBdfBlock: truncated record", "</span>"}},
+      {"anything else",
+       [] { throw 42; },
+       {red + "unable to continue processing - an unknown exception occurred.</span>"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    channel.logLines.clear();
+    gui.tasks.clear();
+    canceled = finished = 0;
+    job().currentStage = 0;
+    job().saveEdited = false;
+    thread.onRead = [&](int) -> QString {
+      // An engine's open connection, which the handlers must close.
+      thread.database = std::make_unique<QSqlDatabase>(QSqlDatabase::addDatabase(
+          QStringLiteral("QSQLITE"), QVornaAnalysisThread::databaseConnectionName()));
+      c.raise();
+      return {};
+    };
+    start();
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(canceled, 1);
+    EXPECT_EQ(log().mid(log().size() - c.lines.size()), c.lines);
+    EXPECT_EQ(gui.tasks, QStringList{QStringLiteral("EndWaitCursor")});
+    EXPECT_FALSE(QSqlDatabase::contains(QVornaAnalysisThread::databaseConnectionName()));
+    EXPECT_EQ(thread.database, nullptr);
+    EXPECT_EQ(queue.jobsStarted, 0);
+  }
+}
+
+TEST_F(AnalysisThread, ReduceAndDecimateNeverClaimsSuccess) {
+  job().analysisType = QVorna::TOOLS_REDUCEANDDECIMATE;
+  job().currentStage = 1;
+  job().lastStage = 1;
+  start();
+  ASSERT_TRUE(waitForEnd());
+  EXPECT_EQ(canceled, 1);
+  EXPECT_TRUE(log().contains(QStringLiteral(
+      "RunTOOLS_ReduceAndDecimate: no channels left after reduction - nothing to do!")));
+
+  channel.logLines.clear();
+  canceled = 0;
+  job().currentStage = 1;
+  job().studyDefinition.RAWTOOLS_ReduceDecimate_ChannelsToKeep = QStringList{"Fz"};
+  start();
+  ASSERT_TRUE(waitForEnd());
+  EXPECT_EQ(canceled, 1);
+  EXPECT_FALSE(log().contains(QStringLiteral("done. ")));
+}
+
+TEST_F(AnalysisThread, LogHeaderOfBatchRunsAndLaterStages) {
+  thread.setJob(job());
+  thread.writeLogHeader(QDateTime::currentDateTime());
+  EXPECT_EQ(log().size(), 3);
+  channel.logLines.clear();
+  queue.batchRunning = true;
+  queue.batchIndex = 2;
+  thread.writeLogHeader(QDateTime::currentDateTime());
+  EXPECT_EQ(log(), QStringList{QStringLiteral("- - - - - - - - - - - - - - - - - - - - - - - - - - "
+                                              "- - - - - - - - - - -")});
+  EXPECT_EQ(log().value(0).size(), 73);
+  channel.logLines.clear();
+  queue.batchIndex = 0;
+  thread.dataFormat = QVorna::GTEC;
+  thread.writeLogHeader(QDateTime::currentDateTime());
+  EXPECT_TRUE(log().value(1).endsWith(QStringLiteral(" EMG batch processing log:")));
+  EXPECT_TRUE(log().value(2).startsWith(QStringLiteral("using GTEC datafiles on a ")));
+  channel.logLines.clear();
+  thread.stage = 2;
+  thread.writeLogHeader(QDateTime::currentDateTime());
+  EXPECT_TRUE(log().isEmpty());
+}
+
+TEST_F(AnalysisThread, TaskEndsOnlyWhenAnsweredAndSqlErrorsReport) {
+  job().currentStage = 1;
+  gui.holdNext = true;
+  thread.onEngine = [&](bool*) {
+    thread.postGuiTask(QStringLiteral("ERPERF_DoEditAEM"));
+    thread.reportSqlError(QStringLiteral("no such table"), QString());
+    return QString();
+  };
+  start();
+  QElapsedTimer clock;
+  clock.start();
+  while (gui.tasks.isEmpty() && clock.elapsed() < 5000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  // Woken but not answered: the worker still waits.
+  QThread::msleep(200);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(gui.tasks, QStringList{QStringLiteral("ERPERF_DoEditAEM")});
+  EXPECT_FALSE(thread.isFinished());
+  gui.answerHeld();
+  ASSERT_TRUE(waitForEnd());
+  EXPECT_EQ(gui.tasks, (QStringList{QStringLiteral("ERPERF_DoEditAEM"), QStringLiteral("SQLError"),
+                                    QStringLiteral("EndWaitCursor")}));
+  ASSERT_EQ(gui.sqlTexts.size(), 1);
+  EXPECT_TRUE(gui.sqlTexts[0].startsWith(QStringLiteral("\"no such table\"\n\nSQL database: ")));
+  EXPECT_FALSE(gui.sqlTexts[0].contains(QStringLiteral("SQL Statement")));
+  EXPECT_EQ(finished, 1);
+}
+
+} // namespace
