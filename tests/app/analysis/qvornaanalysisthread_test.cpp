@@ -376,3 +376,141 @@ TEST_F(AnalysisThread, TaskEndsOnlyWhenAnsweredAndSqlErrorsReport) {
 }
 
 } // namespace
+
+#include "analysis/analysisjobdispatcher.h"
+
+#include <QtCore/QSemaphore>
+
+namespace {
+
+using QVornaDataProcessing::AnalysisJobDispatcher;
+
+// Jobs whose engine records what it was given and can be held busy.
+class Dispatching : public ::testing::Test {
+protected:
+  struct Run {
+    QString file;
+    int stage;
+    bool saveEdited;
+  };
+  void SetUp() override {
+    vornaTest::application();
+    QObject::connect(&thread, &QVornaAnalysisThread::waitingForGuiTask, &gui, &FakeGui::answer);
+    thread.jobQueue = &queue;
+    thread.onEngine = [this](bool*) {
+      {
+        QMutexLocker lock(&runsMutex);
+        runs.push_back({thread.fileList.value(0), thread.stage, thread.saveEdited});
+      }
+      if (holdEngine)
+        gate.acquire();
+      return QString();
+    };
+  }
+  void TearDown() override {
+    holdEngine = false;
+    gate.release(10);
+    settle(0, 5000);
+  }
+  void queue3(const QString& name) {
+    auto job = dispatcher.newJob();
+    job->analysisType = QVorna::EMG;
+    job->currentStage = 1;
+    job->lastStage = 3;
+    dispatcher.queueJob(std::move(job), name, true);
+  }
+  std::vector<Run> recorded() {
+    QMutexLocker lock(&runsMutex);
+    return runs;
+  }
+  // Runs the GUI loop until `count` engine runs are recorded, the thread is idle and the timer
+  // has nothing left to do.
+  bool settle(std::size_t count, int ms = 10000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      if (recorded().size() >= count && !thread.isRunning() &&
+          !dispatcher.postponedAnalysisTimer().isActive())
+        return true;
+      QThread::msleep(2);
+    }
+    return false;
+  }
+
+  GuiTaskChannel channel;
+  AnalysisJobQueue queue;
+  ScriptedThread thread;
+  FakeGui gui{channel};
+  AnalysisJobDispatcher dispatcher{thread, queue, channel};
+  QMutex runsMutex;
+  std::vector<Run> runs;
+  std::atomic<bool> holdEngine{true};
+  QSemaphore gate;
+};
+
+TEST_F(Dispatching, JobsQueuedWhileBusyStartInOrderAndTheTimerStops) {
+  int resets = 0;
+  QObject::connect(&dispatcher, &AnalysisJobDispatcher::progressReset, [&] { ++resets; });
+  queue3(QStringLiteral("a.bdf"));
+  queue3(QStringLiteral("b.bdf"));
+  queue3(QStringLiteral("c.bdf"));
+  EXPECT_TRUE(dispatcher.postponedAnalysisTimer().isActive());
+  EXPECT_EQ(dispatcher.postponedAnalysisTimer().interval(), 500);
+  EXPECT_EQ(resets, 1);
+  holdEngine = false;
+  gate.release();
+  ASSERT_TRUE(settle(3));
+  const auto done = recorded();
+  ASSERT_EQ(done.size(), 3u);
+  EXPECT_EQ(done[0].file, QStringLiteral("a.bdf"));
+  EXPECT_EQ(done[1].file, QStringLiteral("b.bdf"));
+  EXPECT_EQ(done[2].file, QStringLiteral("c.bdf"));
+  EXPECT_EQ(queue.jobsStarted, 3);
+}
+
+TEST_F(Dispatching, ResumeWhileBusyRestartsJobZeroOneStageFurther) {
+  queue3(QStringLiteral("a.bdf"));
+  std::vector<std::tuple<int, bool, bool, bool>> states;
+  QObject::connect(&dispatcher, &AnalysisJobDispatcher::controlsForState,
+                   [&](int s, bool r, bool p, bool st) { states.emplace_back(s, r, p, st); });
+  dispatcher.resume(true);
+  // The counters change at once; the start waits for the thread.
+  EXPECT_EQ(queue.jobsStarted, 0);
+  EXPECT_EQ(queue.jobs.front()->currentStage, 2);
+  EXPECT_TRUE(dispatcher.postponedAnalysisTimer().isActive());
+  ASSERT_EQ(states.size(), 1u);
+  EXPECT_EQ(states[0], std::make_tuple(3, true, false, false));
+  holdEngine = false;
+  gate.release();
+  ASSERT_TRUE(settle(2));
+  const auto done = recorded();
+  ASSERT_EQ(done.size(), 2u);
+  EXPECT_EQ(done[0].stage, 1);
+  EXPECT_EQ(done[1].stage, 2);
+}
+
+TEST_F(Dispatching, SaveDuringARunIsQueuedNotLost) {
+  queue3(QStringLiteral("a.bdf"));
+  dispatcher.saveData();
+  EXPECT_TRUE(dispatcher.saveQueued());
+  holdEngine = false;
+  gate.release();
+  ASSERT_TRUE(settle(2));
+  const auto done = recorded();
+  ASSERT_EQ(done.size(), 2u);
+  EXPECT_FALSE(done[0].saveEdited);
+  EXPECT_TRUE(done[1].saveEdited);
+  EXPECT_FALSE(dispatcher.saveQueued());
+}
+
+TEST_F(Dispatching, EmptyQueueResumeAndSaveChangeNothing) {
+  dispatcher.resume(true);
+  dispatcher.saveData();
+  EXPECT_EQ(queue.currentStage, 0);
+  EXPECT_FALSE(dispatcher.postponedAnalysisTimer().isActive());
+  EXPECT_FALSE(thread.isRunning());
+  EXPECT_FALSE(dispatcher.saveQueued());
+}
+
+} // namespace
