@@ -16,19 +16,22 @@ const QString emptyPage = QStringLiteral(
     "<html><head></head><body style=\" font-family:'Courier'; font-size:8pt; font-weight:400; "
     "font-style:normal;\"></body></html>");
 const QString viewPrefix = QStringLiteral(
-    "<span style=\" font-family:'Courier'; font-size:8pt; font-weight:400; font-style:normal;\">");
+    "<span style=\" font-family:'Courier'; font-size:8pt; font-weight:400; font-style:normal; "
+    "white-space:pre-wrap;\">");
 const QString warningPrefix =
     QStringLiteral("<span style=\"color:#000088; font-family:'Courier'; font-size:8pt; "
                    "font-weight:400; font-style:normal;\">");
 const QString entrySuffix = QStringLiteral("</span><br>");
-// The file is UTF-8 and says so, so browsers show every character as logged.
-const QString fileHeader = QStringLiteral(
-    "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\"><html><head>"
-    "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">"
-    "<title>VORNA (Qt version) analysis log</title><style type=\"text/css\">span { "
-    "font-family:Courier; font-size:8pt; font-weight:400; font-style:normal; }body { "
-    "font-family:Courier; font-size:8pt; font-weight:400; font-style:normal; "
-    "}</style></head><body>");
+// The file is UTF-8 and says so, so browsers show every character as logged. Entries keep their
+// blanks (in the view too): aligned columns and the blank a line break moves stay visible.
+const QString fileHeader =
+    QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\"><html><head>"
+                   "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">"
+                   "<title>VORNA (Qt version) analysis log</title><style type=\"text/css\">span { "
+                   "font-family:Courier; font-size:8pt; font-weight:400; font-style:normal; "
+                   "white-space:pre-wrap; }body { "
+                   "font-family:Courier; font-size:8pt; font-weight:400; font-style:normal; "
+                   "}</style></head><body>");
 const QString subFolderName = QStringLiteral("qvornalog");
 
 constexpr qsizetype lineLength = 80;
