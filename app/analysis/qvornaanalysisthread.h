@@ -132,6 +132,8 @@ protected:
   virtual QString prepareDatabaseSession(bool* previousEditingUsed, int fileIndex);
   virtual QString resampleChannels(int fileIndex);
   virtual QString runEngine(bool* stopRequested, int stageIndex, int fileIndex);
+  // The ".t" timing file of a MARKER job that modifies timing definitions, into the document.
+  QString readTimingFile(int fileIndex);
   QString RunTOOLS_ReduceAndDecimate(bool* stopRequested, int stageIndex, int fileIndex);
 
   void appendLog(const QStringList& lines);

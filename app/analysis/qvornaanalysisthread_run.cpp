@@ -255,11 +255,6 @@ QString QVornaAnalysisThread::RunTOOLS_ReduceAndDecimate(bool*, int, int) {
       "written!");
 }
 
-QString QVornaAnalysisThread::readData(int fileIndex) {
-  return tr("reading %1 data files is not available in this version: %2")
-      .arg(dataFormatNames().value(dataFormat), fileList.value(fileIndex));
-}
-
 // No results database is configured for a run yet, so there is no earlier session to take over.
 QString QVornaAnalysisThread::prepareDatabaseSession(bool* previousEditingUsed, int) {
   *previousEditingUsed = false;

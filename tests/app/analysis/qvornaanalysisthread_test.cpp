@@ -514,3 +514,76 @@ TEST_F(Dispatching, EmptyQueueResumeAndSaveChangeNothing) {
 }
 
 } // namespace
+
+#include "document/qvornadoc.h"
+
+#include <QtCore/QTemporaryDir>
+
+namespace {
+
+// The timing file of a MARKER job that modifies timing definitions.
+class TimingFileJob : public AnalysisThread {
+protected:
+  void SetUp() override {
+    AnalysisThread::SetUp();
+    ASSERT_TRUE(dir.isValid());
+    thread.document = &doc;
+    job().analysisType = QVorna::MARKER;
+    job().studyDefinition.MARKER_AnalysisMode = QStringLiteral("modify");
+  }
+  QString file(const QString& name, const QByteArray& content) {
+    const QString path = QDir(dir.path()).filePath(name);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(content);
+    return path;
+  }
+  QString runOn(const QString& path, int format) {
+    job().dataFormat = format;
+    queue.jobFiles[0] = path;
+    channel.logLines.clear();
+    canceled = finished = 0;
+    start();
+    EXPECT_TRUE(waitForEnd());
+    return log().join(QLatin1Char('|'));
+  }
+  QTemporaryDir dir;
+  QVornaMainWindow::QVornaDoc doc;
+};
+
+TEST_F(TimingFileJob, FindsTheTimingFileBesideTheDataFile) {
+  const QString timing = file(QStringLiteral("S01.t"), "");
+  const QString raw = file(QStringLiteral("S01.RAW"), "raw data");
+  runOn(raw, QVorna::EGI);
+  EXPECT_TRUE(log().contains(QStringLiteral("reading timing file:\n") + timing));
+  EXPECT_EQ(doc.timingSet.filePath.toQString(), timing);
+  // A DRIMS job always swaps the last extension for ".t".
+  runOn(file(QStringLiteral("S01.at"), "avg"), QVorna::DRIMS);
+  EXPECT_EQ(doc.timingSet.filePath.toQString(), timing);
+}
+
+TEST_F(TimingFileJob, NeverTakesTheDataFileAsItsTimingFile) {
+  const QString data = file(QStringLiteral("S01.dat"), "recorded samples");
+  const QString shown = runOn(data, QVorna::EGI);
+  EXPECT_EQ(canceled, 1);
+  EXPECT_TRUE(shown.contains(QStringLiteral("timing file (") + QDir(dir.path()).filePath("S01.t") +
+                             QStringLiteral(") could not be found!")))
+      << shown.toStdString();
+  EXPECT_TRUE(doc.timingSet.filePath.toQString().isEmpty());
+  QFile f(data);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("recorded samples"));
+}
+
+TEST_F(TimingFileJob, MissingTimingFileAndDatabaseModeFail) {
+  const QString bdf = file(QStringLiteral("S02.bdf"), "bdf");
+  EXPECT_TRUE(runOn(bdf, QVorna::BDF).contains(QStringLiteral(") could not be found!")));
+  file(QStringLiteral("S02.t"), "");
+  job().studyDefinition.MARKER_ModificationDataInTimingFileStatus = false;
+  EXPECT_TRUE(runOn(bdf, QVorna::BDF)
+                  .contains(QStringLiteral("Modification of timing definitions in the database is "
+                                           "not yet implemented!")));
+  EXPECT_EQ(canceled, 1);
+}
+
+} // namespace
