@@ -15,7 +15,7 @@ from PIL import Image, ImageDraw, ImageFont
 
 HERE = pathlib.Path(__file__).resolve().parent
 ROOT = HERE.parent
-FORMS = [ROOT / "app" / "mainwindow" / "mainwindow.ui"]
+FORMS = [ROOT / "app" / "mainwindow" / "mainwindow.ui", ROOT / "app" / "docks" / "qvornalog.ui"]
 ICON_DIR = HERE / "icons"
 QRC = HERE / "qvorna.qrc"
 FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"

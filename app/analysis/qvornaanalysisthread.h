@@ -1,15 +1,165 @@
 #pragma once
-// The analysis worker thread: one per main window, started per job. The stage loop, its
-// hand-shake with the GUI and the data reading come with the analysis engines.
+// The analysis worker thread: one per main window, reused for every job and stage. The main
+// window copies a job in (setJob, setFileList) and starts it; run() processes one stage of the
+// job's files, writes its log lines into the shared list, asks the GUI for dialogs through the
+// task channel and ends with exactly one of threadFinished or threadCanceled.
 
+#include "analysis/analysisjob.h"
+#include "dialogs/importsignalsselection.h"
+#include "shell/applicationsettings.h"
+#include "study/qvornadef.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QMutex>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QThread>
+#include <QtCore/QWaitCondition>
+
+#include <memory>
+
+class QCoreApplication;
+class QSqlDatabase;
+struct AnalysisJobQueue;
+
+namespace QVornaDockWidgets {
+class QVornaLogger;
+}
+namespace QVornaMainWindow {
+class QVornaDoc;
+}
 
 namespace QVornaDataProcessing {
 
 class QVornaAnalysisThread : public QThread {
   Q_OBJECT
+
 public:
-  explicit QVornaAnalysisThread(QObject* parent = nullptr) : QThread(parent) {}
+  explicit QVornaAnalysisThread(QObject* parent = nullptr);
+  ~QVornaAnalysisThread() override;
+
+  void setJob(const AnalysisJob& job);
+  void setFileList(const QStringList& files);
+
+  // Posts one task to the GUI and sleeps until the GUI has answered it (set `taskDone` and woken
+  // the worker). `fill` writes the arguments and `read` takes the answer, both under the task
+  // mutex, so the GUI never sees a half-written task and no other task overwrites the answer.
+  template <class Fill, class Read> void postGuiTask(const QString& name, Fill fill, Read read);
+  void postGuiTask(const QString& name);
+  // Blocks while the GUI holds the pause; logs the pause once.
+  void checkPause();
+  // True when the user has pressed stop (the GUI holds the stop mutex).
+  bool stopPressed() const;
+  // Tells the user, outside batch runs, that a results-database query failed.
+  void reportSqlError(const QString& errorText, const QString& statement);
+  void writeLogHeader(const QDateTime& start);
+
+  // The results-database connection the engines open; closed at the end of every run.
+  static QString databaseConnectionName() { return QStringLiteral("VORNAdbConnection"); }
+
+  int analysisType = QVorna::UnknownAnalysis;
+  int dataFormat = QVorna::UnknownDataFormat;
+  QString studyFolder;
+  std::unique_ptr<QSqlDatabase> database;
+  int stage = 0;
+  int lastStage = 0;
+  QVornaData::QVornaDef studyDefinition;
+  ImportSignalsSelection selection;
+  int subjectNumber = 0;
+  int sessionNumber = 0;
+  bool saveEdited = false;
+  QVornaDockWidgets::QVornaLogger* logger = nullptr;
+  QMutex* pauseMutex = nullptr;
+  QMutex* stopMutex = nullptr;
+  QMutex* logMutex = nullptr;
+  QMutex* logFilePathMutex = nullptr;
+  QString* sqlErrorText = nullptr;
+  QMutex* taskMutex = nullptr;
+  QString* taskName = nullptr;
+  QString* taskText = nullptr;
+  QString* taskReply = nullptr;
+  int* taskAnswer = nullptr;
+  QWaitCondition* taskCondition = nullptr;
+  bool* taskDone = nullptr;
+  QString* fileDialogFilter = nullptr;
+  QString* fileDialogDirectory = nullptr;
+  ApplicationSettings appSettings;
+  QStringList fileList;
+  bool interactive = false;
+  QStringList* logLines = nullptr;
+  QString logPath;
+  QString logFolder;
+  QString logFileName;
+  QString* logFilePath = nullptr;
+
+  // Set by the engines or the GUI's dialog answers; every run clears them.
+  bool rWaveDetectionCanceled = false;
+  bool pqstDetectionCanceled = false;
+  bool ecgFilterCanceled = false;
+  bool edaFilterCanceled = false;
+  bool edaDecompositionCanceled = false;
+  bool edaOptimizationCanceled = false;
+  bool erpFilterCanceled = false;
+  bool epochsCanceled = false;
+  bool aemEditingCanceled = false;
+  bool aemEditingFailed = false;
+  QString aemErrorText;
+  bool ocularCanceled = false;
+  bool artefactParametersCanceled = false;
+  bool icaInterruptRequested = false;
+
+  int splineCacheTags[2] = {0, 0};
+
+  // The main window's job queue and counters, and its document; set once by the main window.
+  AnalysisJobQueue* jobQueue = nullptr;
+  QVornaMainWindow::QVornaDoc* document = nullptr;
+  QCoreApplication* application = nullptr;
+
+Q_SIGNALS:
+  void threadCanceled();
+  void threadFinished();
+  void progress();
+  void updateLog();
+  void updateLogFilePath();
+  void waitingForGuiTask();
+
+protected:
+  void run() override;
+
+  // The steps of one file at stage 0 and the engine of the job's analysis type; each returns an
+  // error text, empty on success. The engines of the analysis types come with their own areas.
+  virtual QString readData(int fileIndex);
+  virtual QString prepareDatabaseSession(bool* previousEditingUsed, int fileIndex);
+  virtual QString resampleChannels(int fileIndex);
+  virtual QString runEngine(bool* stopRequested, int stageIndex, int fileIndex);
+  // The ".t" timing file of a MARKER job that modifies timing definitions, into the document.
+  QString readTimingFile(int fileIndex);
+  QString RunTOOLS_ReduceAndDecimate(bool* stopRequested, int stageIndex, int fileIndex);
+
+  void appendLog(const QStringList& lines);
+  bool batchRunning() const;
+  int batchIndex() const;
+
+private:
+  void runStage(bool* stopRequested);
+  bool anyCancelFlag() const;
+  void clearCancelFlags();
+  void closeDatabase();
+  // Ends a run that an exception interrupted: its lines, the cursor, the connection, the counters.
+  void endAfterException(const QStringList& lines);
 };
+
+template <class Fill, class Read>
+void QVornaAnalysisThread::postGuiTask(const QString& name, Fill fill, Read read) {
+  QMutexLocker lock(taskMutex);
+  *taskName = name;
+  *taskDone = false;
+  fill();
+  Q_EMIT waitingForGuiTask();
+  // A wait may end without a wake; only the GUI's answer ends the task.
+  while (!*taskDone)
+    taskCondition->wait(taskMutex);
+  read();
+}
 
 } // namespace QVornaDataProcessing

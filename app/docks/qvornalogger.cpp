@@ -1,8 +1,191 @@
-// Widget of the log dock: constructed by the main window form.
+// Log dock: HTML entries in the view and in the study's UTF-8 log file, line breaking near 80
+// characters, warnings when the log folder or file cannot be written.
 #include "docks/qvornalogger.h"
+
+#include "shell/conversions.h"
+#include "shell/dialogfont.h"
+
+#include <QtCore/QDir>
+#include <QtGui/QTextCursor>
 
 namespace QVornaDockWidgets {
 
-QVornaLogger::QVornaLogger(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {}
+namespace {
+
+const QString emptyPage = QStringLiteral(
+    "<html><head></head><body style=\" font-family:'Courier'; font-size:8pt; font-weight:400; "
+    "font-style:normal;\"></body></html>");
+const QString viewPrefix = QStringLiteral(
+    "<span style=\" font-family:'Courier'; font-size:8pt; font-weight:400; font-style:normal; "
+    "white-space:pre-wrap;\">");
+const QString warningPrefix =
+    QStringLiteral("<span style=\"color:#000088; font-family:'Courier'; font-size:8pt; "
+                   "font-weight:400; font-style:normal;\">");
+const QString entrySuffix = QStringLiteral("</span><br>");
+// The file is UTF-8 and says so, so browsers show every character as logged. Entries keep their
+// blanks (in the view too): aligned columns and the blank a line break moves stay visible.
+const QString fileHeader =
+    QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\"><html><head>"
+                   "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">"
+                   "<title>VORNA (Qt version) analysis log</title><style type=\"text/css\">span { "
+                   "font-family:Courier; font-size:8pt; font-weight:400; font-style:normal; "
+                   "white-space:pre-wrap; }body { "
+                   "font-family:Courier; font-size:8pt; font-weight:400; font-style:normal; "
+                   "}</style></head><body>");
+const QString subFolderName = QStringLiteral("qvornalog");
+
+constexpr qsizetype lineLength = 80;
+constexpr qsizetype lowestCut = 61;
+constexpr qsizetype longestUnbroken = 84;
+
+bool htmlLike(const QString& text) {
+  return text.contains(QLatin1Char('>')) &&
+         (text.contains(QLatin1String("<p")) || text.contains(QLatin1String("<div")) ||
+          text.contains(QLatin1String("<span")) || text.contains(QLatin1String("<img")));
+}
+
+// Pieces of a long line: cut at the last blank between indices 61 and 80, else at 80; a rest of at
+// most 84 characters without such a blank stays whole. The blank begins the next piece.
+QStringList brokenLine(const QString& text) {
+  QStringList pieces;
+  QString rest = text;
+  while (rest.size() > lineLength) {
+    qsizetype cut = -1;
+    for (qsizetype i = lineLength; i >= lowestCut; --i) {
+      if (rest.at(i).isSpace()) {
+        cut = i;
+        break;
+      }
+    }
+    if (cut < 0) {
+      if (rest.size() <= longestUnbroken)
+        break;
+      cut = lineLength;
+    }
+    pieces << rest.left(cut);
+    rest = rest.mid(cut);
+  }
+  pieces << rest;
+  return pieces;
+}
+
+} // namespace
+
+QVornaLogger::QVornaLogger(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {
+  setupUi(this);
+  applyDialogFont(this, children());
+  logEdit->setHtml(emptyPage);
+  logProgressBar->hide();
+}
+
+QVornaLogger::~QVornaLogger() {
+  if (logFile.isOpen())
+    logFile.close();
+}
+
+void QVornaLogger::appendText(QString text, bool breakLines) {
+  QStringList parts = text.split(QLatin1Char('\n'));
+  if (parts.size() > 1) {
+    appendLines(parts, breakLines);
+    return;
+  }
+  if (breakLines && text.size() > lineLength && !htmlLike(text)) {
+    for (const QString& piece : brokenLine(text))
+      appendEntry(piece.toHtmlEscaped());
+    return;
+  }
+  appendEntry(text.toHtmlEscaped());
+}
+
+void QVornaLogger::appendHtml(QString html) {
+  for (const QString& line : html.split(QLatin1Char('\n')))
+    appendEntry(line);
+}
+
+void QVornaLogger::appendLines(QStringList& lines, bool breakLines) {
+  for (const QString& line : lines)
+    appendText(line, breakLines);
+}
+
+QVornaLogger& QVornaLogger::operator<<(const QString& text) {
+  appendText(text, true);
+  return *this;
+}
+
+QVornaLogger& QVornaLogger::operator<<(const QStringList& lines) {
+  for (const QString& line : lines)
+    appendText(line, true);
+  return *this;
+}
+
+void QVornaLogger::setLogFilePath(const QString& path) {
+  if (logFile.isOpen())
+    logFile.close();
+  logPath = path;
+  QString rest = path;
+  splitFilePath(logFolder, rest);
+  fileLogging = true;
+  subFolderLogging = true;
+}
+
+void QVornaLogger::clear() { logEdit->clear(); }
+
+void QVornaLogger::stepProgress() { logProgressBar->setValue(logProgressBar->value() + 1); }
+
+void QVornaLogger::appendEntry(const QString& html) {
+  // An entry whose file write failed is still shown: the warning says the file lacks it.
+  if (!logPath.isEmpty() && fileLogging)
+    writeToFile(html);
+  insertHtml(viewPrefix + html + entrySuffix);
+}
+
+void QVornaLogger::insertHtml(const QString& html) {
+  logEdit->moveCursor(QTextCursor::End);
+  logEdit->textCursor().insertHtml(html);
+}
+
+void QVornaLogger::showWarning(const QString& text) {
+  insertHtml(warningPrefix + text + entrySuffix);
+}
+
+bool QVornaLogger::openLogFile() {
+  logFile.setFileName(logPath);
+  // A file that is missing or empty gets the header; an existing log is continued.
+  const bool fresh = !logFile.exists() || logFile.size() == 0;
+  if (!logFile.open(QIODevice::WriteOnly | QIODevice::Append))
+    return false;
+  if (fresh) {
+    const QByteArray header = fileHeader.toUtf8();
+    if (logFile.write(header) != header.size()) {
+      logFile.close();
+      return false;
+    }
+  }
+  return true;
+}
+
+bool QVornaLogger::writeToFile(const QString& html) {
+  if (subFolderLogging) {
+    const QDir folder(logFolder.isEmpty() ? QStringLiteral(".") : logFolder);
+    if (!folder.exists(subFolderName) && !folder.mkdir(subFolderName)) {
+      showWarning(tr(
+          "Warning: failed to create log subfolder in data directory! Check folder permissions!"));
+      subFolderLogging = false;
+    }
+  }
+  if (!logFile.isOpen() && !openLogFile()) {
+    showWarning(tr("Warning: logfile cannot be written! Check permissions!"));
+    fileLogging = false;
+    return false;
+  }
+  const QByteArray bytes = (QStringLiteral("<span>") + html + entrySuffix).toUtf8();
+  if (logFile.write(bytes) != bytes.size() || !logFile.flush()) {
+    showWarning(tr("Warning: failed to write message to logfile."));
+    // Reopened by the next entry.
+    logFile.close();
+    return false;
+  }
+  return true;
+}
 
 } // namespace QVornaDockWidgets

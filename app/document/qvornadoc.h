@@ -9,6 +9,7 @@
 #include "formats/timingset.h"
 #include "study/qvornadef.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QList>
 #include <QtCore/QMutex>
 #include <QtCore/QObject>
@@ -43,6 +44,13 @@ public:
   // the default study definition, timing set and sensor configuration. The results-view signal
   // sets, back pointers, ECG averages and startle trials stay.
   void reset();
+
+  // The import selection's sensor configuration of the job being loaded (the job at the main
+  // window's started-jobs index) becomes the document's; nothing changes when there is no job.
+  void sensorConfigFromCurrentDataSet();
+  // The two header lines of a direct load into the log dock: date, program, analysis type, then
+  // data format and machine.
+  void writeLoadLogHeader(QDateTime start, int analysisType, int dataFormat);
 
   QList<ImportSignalsSelection*> importSelections; // owned, parallel to dataSets where opened
   QList<vornaData::vornaDataSet*> dataSets;        // owned, in loading order

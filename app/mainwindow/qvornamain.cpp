@@ -52,6 +52,7 @@ QVornaMain::QVornaMain(QWidget* parent, Qt::WindowFlags flags, QSplashScreen* sp
   createDataViewContextMenus();
   showProgress("       connecting signals and slots...");
   createConnections();
+  connectAnalysisThread();
   showProgress("       reading application settings...");
   if (application) {
     application->settings->mainWindow = this;

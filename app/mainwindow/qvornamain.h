@@ -3,6 +3,9 @@
 // the document, the dialogs, the analysis thread and the outside processes it starts. Its
 // constructor builds everything in a fixed order and shows its progress on the splash screen.
 
+#include "analysis/analysisjobdispatcher.h"
+#include "analysis/analysisjobqueue.h"
+#include "analysis/guitaskchannel.h"
 #include "analysis/qvornaanalysisthread.h"
 #include "mainwindow/mainwindowform.h"
 
@@ -76,6 +79,29 @@ private:
   void completeSetup();
 
   QSplashScreen* splash = nullptr; // only during construction
+
+  // Analysis control
+public:
+  // Wires the analysis thread, the job dispatcher and the analysis actions; once, at construction.
+  void connectAnalysisThread();
+  void OnAnalysisProgress();
+  void OnAnalysisUpdateLog();
+  void OnAnalysisUpdateLogFilePath();
+  void OnAnalysisWaitingForGuiTask();
+  void OnPauseAnalysis(bool pause);
+  void OnStopAnalysis();
+  void OnResumeAnalysis();
+  void OnSaveData();
+
+  GuiTaskChannel guiTasks;
+  AnalysisJobQueue analysisJobs;
+  QPointer<QVornaDataProcessing::AnalysisJobDispatcher> jobDispatcher;
+  bool stopRequested = false;
+
+private:
+  // Ends a stop request once the run it was meant for has ended.
+  void releaseStopRequest();
+  bool analysisPaused = false;
 };
 
 } // namespace QVornaMainWindow

@@ -28,6 +28,14 @@ QStringList analysisTypeNames() {
           QStringLiteral("UnknownAnalysis")};
 }
 
+QStringList dataFormatNames() {
+  return {QStringLiteral("EGI"),  QStringLiteral("ACQ"),
+          QStringLiteral("VIV"),  QStringLiteral("BDF"),
+          QStringLiteral("CNT"),  QStringLiteral("DRIMS"),
+          QStringLiteral("TXT"),  QStringLiteral("VPD"),
+          QStringLiteral("GTEC"), QStringLiteral("UnknownDataFormat")};
+}
+
 QStringList guiModeNames() {
   QStringList names;
   const QStringList types = analysisTypeNames();

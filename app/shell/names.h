@@ -76,6 +76,8 @@ enum MarkerType { Dot, Circle, Triangle, Asterix, Star, Square, Diamond };
 
 // The 24 analysis type names, "ECG" to "UnknownAnalysis".
 QStringList analysisTypeNames();
+// The 10 data format names, "EGI" to "UnknownDataFormat" (GTEC is 8).
+QStringList dataFormatNames();
 // The 28 GUI mode names, "ECGMode" to "InvalidGuiMode" (VIEWSQLMode where the analysis type is
 // VIEWRESULTS).
 QStringList guiModeNames();

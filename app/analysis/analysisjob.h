@@ -1,0 +1,49 @@
+#pragma once
+// One queued analysis: type, format, stage counters, copies of the study definition, the
+// application settings and the import selection, and pointers to the main window's task channel
+// and log members. The main window owns every job; the thread works on its own copy.
+
+#include "dialogs/importsignalsselection.h"
+#include "shell/applicationsettings.h"
+#include "shell/names.h"
+#include "study/qvornadef.h"
+
+#include <QtCore/QMutex>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QWaitCondition>
+
+namespace QVornaDockWidgets {
+class QVornaLogger;
+}
+
+struct AnalysisJob {
+  QVornaDockWidgets::QVornaLogger* logger = nullptr;
+  QMutex* pauseMutex = nullptr;
+  QMutex* stopMutex = nullptr;
+  QMutex* logMutex = nullptr;
+  QMutex* logFilePathMutex = nullptr;
+  QStringList* logLines = nullptr;
+  QString* logFilePath = nullptr;
+  QString studyFolder;
+  QString* fileDialogFilter = nullptr;
+  QString* fileDialogDirectory = nullptr;
+  int analysisType = QVorna::UnknownAnalysis;
+  int dataFormat = QVorna::UnknownDataFormat;
+  int lastStage = 0;    // index of the last stage; stages count from 0
+  int currentStage = 0; // stage at which the job runs next
+  bool saveEdited = false;
+  QVornaData::QVornaDef studyDefinition;
+  ApplicationSettings appSettings;
+  ImportSignalsSelection importSelection;
+  QMutex* taskMutex = nullptr;
+  QString* taskName = nullptr;
+  QString* taskText = nullptr;
+  QString* taskReply = nullptr;
+  QWaitCondition* taskCondition = nullptr;
+  bool* taskDone = nullptr;
+  int* taskAnswer = nullptr;
+  int* resumeChoice = nullptr;
+  QString* sqlErrorText = nullptr;
+  bool interactive = false;
+};

@@ -1,0 +1,38 @@
+#pragma once
+// The main window's queue of analysis jobs and its counters. The analysis thread moves the
+// counters back when a run is canceled, so both sides change them only under `mutex`.
+
+#include "analysis/analysisjob.h"
+
+#include <QtCore/QMutex>
+#include <QtCore/QStringList>
+
+#include <memory>
+#include <vector>
+
+struct AnalysisJobQueue {
+  QMutex mutex;
+  std::vector<std::unique_ptr<AnalysisJob>> jobs; // in the order queued since the last new session
+  QStringList jobFiles;                           // one path per job; empty for a tools job
+  int jobsStarted = 0;                            // also the index of the next job to start
+  int shownDataSets = 0;
+  int currentStage = 0;
+  bool batchRunning = false;
+  int batchIndex = 0;
+
+  // Undoes the start of the current run: the counters and the first job's stage go back by one;
+  // with clearSaveEdited the first job no longer asks for saving edited data.
+  void undoJobStart(bool clearSaveEdited) {
+    QMutexLocker lock(&mutex);
+    if (currentStage > 0)
+      --currentStage;
+    if (!jobs.empty()) {
+      if (jobs.front()->currentStage > 0)
+        --jobs.front()->currentStage;
+      if (clearSaveEdited)
+        jobs.front()->saveEdited = false;
+    }
+    if (jobsStarted > 0)
+      --jobsStarted;
+  }
+};

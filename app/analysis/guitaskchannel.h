@@ -1,0 +1,29 @@
+#pragma once
+// The members through which a worker thread asks the GUI thread for a dialog, a question or the
+// wait cursor, and hands over its log lines: the worker posts a named task and sleeps on
+// `taskCondition` until the GUI has answered. Owned by the main window, shared by pointer.
+
+#include <QtCore/QMutex>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QWaitCondition>
+
+struct GuiTaskChannel {
+  QString sqlErrorText;
+  int taskAnswer = 0;   // standard-button code of a question box
+  int resumeChoice = 0; // 0 resume, 1 restart, 2 cancel
+  QMutex taskMutex;     // guards every member above and below during one task
+  QString taskName;
+  QString taskText;
+  QString taskReply;
+  QWaitCondition taskCondition;
+  bool taskDone = false; // set by the GUI when it has answered the posted task
+  QString fileDialogFilter;
+  QString fileDialogDirectory;
+  QMutex pauseMutex; // held by the GUI while the analysis is paused
+  QMutex stopMutex;  // held by the GUI once the user has pressed stop
+  QMutex logMutex;   // guards logLines
+  QMutex logFilePathMutex;
+  QString logFilePath;
+  QStringList logLines; // the worker appends, the GUI drains into the log dock
+};

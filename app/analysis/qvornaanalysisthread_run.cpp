@@ -1,0 +1,267 @@
+// Stage loop of the analysis thread: one stage of the job's files, the completion, stop and cancel
+// paths, and the handlers that end a run an exception interrupted.
+#include "analysis/analysisjobqueue.h"
+#include "analysis/qvornaanalysisthread.h"
+
+#include <QtCore/QDir>
+
+#include <stdexcept>
+
+namespace QVornaDataProcessing {
+
+namespace {
+
+QString dashLine() { return QString(73, QLatin1Char('-')); }
+
+// The log channel carries HTML (the GUI shows its lines as they stand), so texts that come from
+// files and exceptions are escaped.
+QString plain(const QString& text) { return text.toHtmlEscaped(); }
+
+const QString redSpan = QStringLiteral("<span style=\"color:#ff0000\">");
+
+} // namespace
+
+bool QVornaAnalysisThread::anyCancelFlag() const {
+  return rWaveDetectionCanceled || pqstDetectionCanceled || ecgFilterCanceled ||
+         edaFilterCanceled || edaDecompositionCanceled || edaOptimizationCanceled ||
+         erpFilterCanceled || epochsCanceled || aemEditingCanceled || ocularCanceled ||
+         artefactParametersCanceled;
+}
+
+void QVornaAnalysisThread::clearCancelFlags() {
+  rWaveDetectionCanceled = pqstDetectionCanceled = ecgFilterCanceled = false;
+  edaFilterCanceled = edaDecompositionCanceled = edaOptimizationCanceled = false;
+  erpFilterCanceled = epochsCanceled = aemEditingCanceled = ocularCanceled = false;
+  artefactParametersCanceled = aemEditingFailed = false;
+}
+
+void QVornaAnalysisThread::run() {
+  clearCancelFlags();
+  // A connection an earlier run left behind is not reused.
+  closeDatabase();
+  splineCacheTags[0] = 16002;
+  splineCacheTags[1] = 5001;
+  bool stopRequested = false;
+  const QString unable = tr("... unable to continue processing - ");
+  try {
+    runStage(&stopRequested);
+  } catch (const std::logic_error& e) {
+    endAfterException({redSpan + unable + tr("a std::logic_error occurred:"),
+                       plain(QString::fromLocal8Bit(e.what())), QStringLiteral("</span>")});
+  } catch (const std::runtime_error& e) {
+    endAfterException({redSpan + unable + tr("a std::runtime_error occurred:"),
+                       plain(QString::fromLocal8Bit(e.what())), QStringLiteral("</span>")});
+  } catch (const std::exception&) {
+    endAfterException({redSpan +
+                       tr("...unable to continue processing - an unknown "
+                          "std::exception occurred.") +
+                       QStringLiteral("</span>")});
+  } catch (const char* text) {
+    // The library reports its failures as texts.
+    endAfterException({redSpan + unable + tr("an error occurred:"),
+                       plain(QString::fromLocal8Bit(text ? text : "")), QStringLiteral("</span>")});
+  } catch (...) {
+    endAfterException({redSpan +
+                       tr("unable to continue processing - an unknown exception "
+                          "occurred.") +
+                       QStringLiteral("</span>")});
+  }
+}
+
+void QVornaAnalysisThread::endAfterException(const QStringList& lines) {
+  // Every way out of a run gives the cursor back and closes the connection.
+  postGuiTask(QStringLiteral("EndWaitCursor"));
+  {
+    QMutexLocker lock(logMutex);
+    *logLines << lines;
+  }
+  closeDatabase();
+  if (jobQueue)
+    jobQueue->undoJobStart(true);
+  Q_EMIT updateLog();
+  Q_EMIT threadCanceled();
+}
+
+void QVornaAnalysisThread::runStage(bool* stopRequested) {
+  const QDateTime start = QDateTime::currentDateTime();
+  QString pendingError;
+  bool cursorPosted = false;
+
+  const auto undoStart = [this](bool clearSaveEdited) {
+    if (jobQueue)
+      jobQueue->undoJobStart(clearSaveEdited);
+  };
+  const auto closing = [&] {
+    closeDatabase();
+    if (!batchRunning() && !cursorPosted)
+      postGuiTask(QStringLiteral("EndWaitCursor"));
+  };
+  const auto stopPath = [&] {
+    if (batchRunning())
+      appendLog({dashLine(), tr("... batch processing stopped on user request."), dashLine()});
+    else
+      appendLog({tr("... processing stopped on user request.")});
+    postGuiTask(QStringLiteral("EndWaitCursor"));
+    cursorPosted = true;
+    undoStart(true);
+    Q_EMIT threadCanceled();
+    closing();
+  };
+  const auto endChecks = [&] {
+    if (anyCancelFlag()) {
+      appendLog({tr("... processing canceled.")});
+      if (!saveEdited)
+        undoStart(false);
+      Q_EMIT threadCanceled();
+      closing();
+      return;
+    }
+    checkPause();
+    if (stopPressed())
+      Q_EMIT threadCanceled();
+    else
+      Q_EMIT threadFinished();
+    closing();
+  };
+
+  if (fileList.isEmpty()) {
+    appendLog({tr("no files registered: nothing to do!")});
+    endChecks();
+    return;
+  }
+
+  logPath = QDir::cleanPath(studyFolder + QStringLiteral("/qvornalog.html"));
+  logFileName = QStringLiteral("qvornalog.html");
+  logFolder = logPath.left(logPath.size() - logFileName.size());
+  {
+    QMutexLocker lock(logFilePathMutex);
+    *logFilePath = logPath;
+  }
+  Q_EMIT updateLogFilePath();
+
+  if (selection.dataSetIndex == 0 && !saveEdited)
+    writeLogHeader(start);
+
+  for (int i = 0; i < fileList.size(); ++i) {
+    if (stage == 0 && !saveEdited) {
+      if (analysisType != QVorna::VIEWRESULTS) {
+        QStringList lines;
+        if (i > 0)
+          lines << dashLine();
+        const int number = batchRunning() ? batchIndex() + 1 : i + 1;
+        lines << tr("==> start working (stage %1) on file %2 :").arg(stage + 1).arg(number)
+              << plain(fileList.at(i));
+        appendLog(lines);
+        if (analysisType == QVorna::ERPERF)
+          appendLog({tr("using the sensor configuration file:"),
+                     plain(selection.sensorConfig.SourceFilePath.toQString())});
+      }
+      pendingError = readData(i);
+      if (!pendingError.isEmpty())
+        continue;
+      bool previousEditingUsed = false;
+      pendingError = prepareDatabaseSession(&previousEditingUsed, i);
+      if (!pendingError.isEmpty())
+        continue;
+      if (!previousEditingUsed) {
+        pendingError = resampleChannels(i);
+        if (!pendingError.isEmpty())
+          continue;
+      }
+      pendingError = runEngine(stopRequested, stage, i);
+      continue;
+    }
+    if (saveEdited) {
+      appendLog({tr("saving/updating edited data ...")});
+    } else if (analysisType == QVorna::VIEWRESULTS) {
+      if (pendingError.isEmpty())
+        pendingError = runEngine(stopRequested, stage, i);
+      continue;
+    } else {
+      appendLog({tr("continue processing (stage ") + QString::number(stage + 1) +
+                 QStringLiteral(") ...")});
+    }
+    if (pendingError.isEmpty())
+      pendingError = runEngine(stopRequested, stage, i);
+  }
+
+  if (!pendingError.isEmpty()) {
+    if (*stopRequested) {
+      stopPath();
+      return;
+    }
+    const bool skipNote =
+        analysisType == QVorna::ERPERF && studyDefinition.ERPERF_GeneralSkipStepIfFileExistsStatus;
+    appendLog({plain(pendingError),
+               redSpan +
+                   (skipNote ? tr("... unable to continue analysis.  Make sure no conflicting "
+                                  "dummy files are in the way.")
+                             : tr("... unable to continue analysis.")) +
+                   QStringLiteral("</span>")});
+    if (!saveEdited)
+      undoStart(false);
+    Q_EMIT threadCanceled();
+    closing();
+    return;
+  }
+  if (!*stopRequested && !anyCancelFlag()) {
+    QString done;
+    if (stage < lastStage)
+      done =
+          batchRunning() ? tr("done.") : tr("done. Press RESUME ANALYSIS to continue processing.");
+    else if (analysisType == QVorna::ERPERF && stage == 5)
+      done = tr("ERP/ERF analysis completed. ");
+    else
+      done = tr("done. ");
+    appendLog({done});
+  }
+  if (*stopRequested) {
+    stopPath();
+    return;
+  }
+  endChecks();
+}
+
+QString QVornaAnalysisThread::runEngine(bool* stopRequested, int stageIndex, int fileIndex) {
+  switch (analysisType) {
+  case QVorna::TOOLS_REDUCEANDDECIMATE:
+    return RunTOOLS_ReduceAndDecimate(stopRequested, stageIndex, fileIndex);
+  case QVorna::ECG:
+  case QVorna::EDA:
+  case QVorna::STARTLE:
+  case QVorna::MARKER:
+  case QVorna::ERPERF:
+  case QVorna::SPECTRAL:
+  case QVorna::VIEWRESULTS:
+    // Claiming success here would log "done." for an analysis that never ran.
+    return tr("the %1 analysis is not available in this version - nothing was computed!")
+        .arg(analysisTypeNames().value(analysisType));
+  default:
+    return {};
+  }
+}
+
+QString QVornaAnalysisThread::RunTOOLS_ReduceAndDecimate(bool*, int, int) {
+  // A study list with nothing in it holds the one text "EMPTY".
+  const QStringList& keep = studyDefinition.RAWTOOLS_ReduceDecimate_ChannelsToKeep;
+  if (keep.isEmpty() || keep == QStringList{QStringLiteral("EMPTY")})
+    return QStringLiteral(
+        "RunTOOLS_ReduceAndDecimate: no channels left after reduction - nothing to do!");
+  if (selection.dataSetIndex < 0 || selection.dataSetIndex >= fileList.size())
+    return QStringLiteral("RunTOOLS_ReduceAndDecimate: no data file selected - nothing to do!");
+  // Reduction and decimation write no file yet: say so instead of reporting "done.".
+  return QStringLiteral(
+      "RunTOOLS_ReduceAndDecimate: reducing and decimating is not available - nothing was "
+      "written!");
+}
+
+// No results database is configured for a run yet, so there is no earlier session to take over.
+QString QVornaAnalysisThread::prepareDatabaseSession(bool* previousEditingUsed, int) {
+  *previousEditingUsed = false;
+  return {};
+}
+
+// The channels keep the rates they were read at.
+QString QVornaAnalysisThread::resampleChannels(int) { return {}; }
+
+} // namespace QVornaDataProcessing

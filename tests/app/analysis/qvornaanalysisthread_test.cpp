@@ -1,0 +1,589 @@
+// Analysis thread against a fake GUI that answers its tasks: stage loop ends, pause and stop,
+// the exception handlers, the log header and the task hand-shake.
+#include "analysis/analysisjobqueue.h"
+#include "analysis/guitaskchannel.h"
+#include "analysis/qvornaanalysisthread.h"
+#include "vornaapptest.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QElapsedTimer>
+#include <QtNetwork/QHostInfo>
+#include <QtSql/QSqlDatabase>
+
+#include <functional>
+#include <new>
+#include <stdexcept>
+
+using QVornaDataProcessing::QVornaAnalysisThread;
+
+namespace {
+
+// The GUI side of the task channel as the main window plays it: answers every task at once.
+class FakeGui : public QObject {
+public:
+  explicit FakeGui(GuiTaskChannel& c) : channel(c) {}
+  void answer() {
+    QMutexLocker lock(&channel.taskMutex);
+    tasks << channel.taskName;
+    if (channel.taskName == QLatin1String("SQLError"))
+      sqlTexts << channel.sqlErrorText;
+    if (holdNext) {
+      // A stray wake without an answer must not end the task.
+      holdNext = false;
+      channel.taskCondition.wakeAll();
+      return;
+    }
+    channel.taskDone = true;
+    channel.taskCondition.wakeAll();
+  }
+  void answerHeld() {
+    QMutexLocker lock(&channel.taskMutex);
+    channel.taskDone = true;
+    channel.taskCondition.wakeAll();
+  }
+  GuiTaskChannel& channel;
+  QStringList tasks;
+  QStringList sqlTexts;
+  bool holdNext = false;
+};
+
+// Steps replaced by scripts, so each path of the loop can be reached without the engines.
+class ScriptedThread : public QVornaAnalysisThread {
+public:
+  std::function<QString(int)> onRead;
+  std::function<QString(bool*)> onEngine;
+
+protected:
+  QString readData(int fileIndex) override {
+    return onRead ? onRead(fileIndex) : QVornaAnalysisThread::readData(fileIndex);
+  }
+  QString runEngine(bool* stopRequested, int stageIndex, int fileIndex) override {
+    return onEngine ? onEngine(stopRequested)
+                    : QVornaAnalysisThread::runEngine(stopRequested, stageIndex, fileIndex);
+  }
+};
+
+class AnalysisThread : public ::testing::Test {
+protected:
+  void SetUp() override {
+    vornaTest::application();
+    auto job = std::make_unique<AnalysisJob>();
+    job->pauseMutex = &channel.pauseMutex;
+    job->stopMutex = &channel.stopMutex;
+    job->logMutex = &channel.logMutex;
+    job->logFilePathMutex = &channel.logFilePathMutex;
+    job->logLines = &channel.logLines;
+    job->logFilePath = &channel.logFilePath;
+    job->fileDialogFilter = &channel.fileDialogFilter;
+    job->fileDialogDirectory = &channel.fileDialogDirectory;
+    job->taskMutex = &channel.taskMutex;
+    job->taskName = &channel.taskName;
+    job->taskText = &channel.taskText;
+    job->taskReply = &channel.taskReply;
+    job->taskCondition = &channel.taskCondition;
+    job->taskDone = &channel.taskDone;
+    job->taskAnswer = &channel.taskAnswer;
+    job->resumeChoice = &channel.resumeChoice;
+    job->sqlErrorText = &channel.sqlErrorText;
+    job->studyFolder = QStringLiteral("/study/folder/");
+    job->analysisType = QVorna::EMG;
+    job->dataFormat = QVorna::BDF;
+    job->lastStage = 1;
+    job->interactive = true;
+    job->importSelection.dataSetIndex = 0;
+    queue.jobs.push_back(std::move(job));
+    queue.jobFiles << QStringLiteral("/data/ABC00712.bdf");
+    thread.jobQueue = &queue;
+    QObject::connect(&thread, &QVornaAnalysisThread::waitingForGuiTask, &gui, &FakeGui::answer);
+    QObject::connect(&thread, &QVornaAnalysisThread::threadFinished, &gui, [this] { ++finished; });
+    QObject::connect(&thread, &QVornaAnalysisThread::threadCanceled, &gui, [this] { ++canceled; });
+  }
+  void TearDown() override {
+    if (thread.isRunning()) {
+      channel.pauseMutex.tryLock();
+      channel.pauseMutex.unlock();
+      waitForEnd();
+    }
+  }
+
+  AnalysisJob& job() { return *queue.jobs.front(); }
+
+  // Starts job 0 as the main window does and runs the GUI's event loop until the run has ended.
+  void start() {
+    thread.setJob(job());
+    thread.setFileList({queue.jobFiles.value(0)});
+    queue.currentStage = job().currentStage;
+    queue.jobsStarted = 1;
+    thread.start();
+  }
+  bool waitForEnd(int ms = 10000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!thread.isFinished() && clock.elapsed() < ms) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      QThread::msleep(1);
+    }
+    QCoreApplication::processEvents();
+    return thread.isFinished();
+  }
+  QStringList log() {
+    QMutexLocker lock(&channel.logMutex);
+    return channel.logLines;
+  }
+
+  GuiTaskChannel channel;
+  AnalysisJobQueue queue;
+  ScriptedThread thread;
+  FakeGui gui{channel};
+  int finished = 0;
+  int canceled = 0;
+};
+
+TEST_F(AnalysisThread, EmptyFileListHasNothingToDo) {
+  thread.setJob(job());
+  thread.setFileList({});
+  thread.start();
+  ASSERT_TRUE(waitForEnd());
+  EXPECT_EQ(log(), QStringList{QStringLiteral("no files registered: nothing to do!")});
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(canceled, 0);
+  EXPECT_EQ(gui.tasks, QStringList{QStringLiteral("EndWaitCursor")});
+}
+
+TEST_F(AnalysisThread, LaterStageContinuesAndAsksForResume) {
+  job().currentStage = 1;
+  job().lastStage = 3;
+  start();
+  ASSERT_TRUE(waitForEnd());
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(log(),
+            (QStringList{QStringLiteral("continue processing (stage 2) ..."),
+                         QStringLiteral("done. Press RESUME ANALYSIS to continue processing.")}));
+  EXPECT_EQ(channel.logFilePath, QStringLiteral("/study/folder/qvornalog.html"));
+  EXPECT_EQ(thread.logFolder, QStringLiteral("/study/folder/"));
+  // Counters untouched by a run that finished.
+  EXPECT_EQ(queue.jobsStarted, 1);
+  EXPECT_EQ(queue.currentStage, 1);
+}
+
+TEST_F(AnalysisThread, FirstStageRunsTheStepsAndEndsFinished) {
+  int reads = 0;
+  thread.onRead = [&](int) {
+    ++reads;
+    return QString();
+  };
+  start();
+  ASSERT_TRUE(waitForEnd());
+  EXPECT_EQ(reads, 1);
+  EXPECT_EQ(finished, 1);
+  const QStringList lines = log();
+  ASSERT_GE(lines.size(), 6);
+  EXPECT_EQ(lines[0], QString(73, QLatin1Char('-')));
+  EXPECT_TRUE(lines[1].endsWith(QStringLiteral("  VORNA (Qt version) 2.1 EMG analysis log:")));
+  EXPECT_TRUE(
+      lines[2].startsWith(QStringLiteral("using BDF datafiles on a 64-bit little endian host (") +
+                          QHostInfo::localHostName() + QStringLiteral(") running ")));
+  EXPECT_EQ(lines[3], QStringLiteral("==> start working (stage 1) on file 1 :"));
+  EXPECT_EQ(lines[4], QStringLiteral("/data/ABC00712.bdf"));
+  EXPECT_EQ(lines.last(), QStringLiteral("done. Press RESUME ANALYSIS to continue processing."));
+}
+
+TEST_F(AnalysisThread, StopHeldAtTheEndCancels) {
+  job().currentStage = 1;
+  channel.stopMutex.lock();
+  start();
+  ASSERT_TRUE(waitForEnd());
+  channel.stopMutex.unlock();
+  EXPECT_EQ(canceled, 1);
+  EXPECT_EQ(finished, 0);
+}
+
+TEST_F(AnalysisThread, StopSeenByAnEngineUndoesTheStart) {
+  job().currentStage = 1;
+  queue.batchRunning = true;
+  thread.onEngine = [](bool* stop) {
+    *stop = true;
+    return QString();
+  };
+  start();
+  ASSERT_TRUE(waitForEnd());
+  EXPECT_EQ(canceled, 1);
+  const QStringList lines = log();
+  EXPECT_EQ(lines.mid(lines.size() - 3),
+            (QStringList{QString(73, QLatin1Char('-')),
+                         QStringLiteral("... batch processing stopped on user request."),
+                         QString(73, QLatin1Char('-'))}));
+  EXPECT_EQ(queue.jobsStarted, 0);
+  EXPECT_EQ(queue.currentStage, 0);
+  EXPECT_EQ(job().currentStage, 0);
+  EXPECT_EQ(gui.tasks, QStringList{QStringLiteral("EndWaitCursor")});
+}
+
+TEST_F(AnalysisThread, PauseIsLoggedOnceAndReleased) {
+  job().currentStage = 1;
+  channel.pauseMutex.lock();
+  start();
+  QElapsedTimer clock;
+  clock.start();
+  while (!log().contains(QStringLiteral("analysis paused... \n")) && clock.elapsed() < 5000)
+    QThread::msleep(5);
+  QThread::msleep(1500);
+  channel.pauseMutex.unlock();
+  ASSERT_TRUE(waitForEnd());
+  EXPECT_EQ(log().count(QStringLiteral("analysis paused... \n")), 1);
+  EXPECT_EQ(finished, 1);
+}
+
+TEST_F(AnalysisThread, DataErrorCancelsWithItsText) {
+  job().analysisType = QVorna::ERPERF;
+  job().lastStage = 5;
+  job().studyDefinition.ERPERF_GeneralSkipStepIfFileExistsStatus = true;
+  thread.onRead = [](int) { return QStringLiteral("file <damaged>"); };
+  start();
+  ASSERT_TRUE(waitForEnd());
+  EXPECT_EQ(canceled, 1);
+  const QStringList lines = log();
+  EXPECT_TRUE(lines.contains(QStringLiteral("using the sensor configuration file:")));
+  EXPECT_EQ(lines.mid(lines.size() - 2),
+            (QStringList{QStringLiteral("file &lt;damaged&gt;"),
+                         QStringLiteral("<span style=\"color:#ff0000\">... unable to continue "
+                                        "analysis.  Make sure no conflicting dummy files are in "
+                                        "the way.</span>")}));
+  EXPECT_EQ(queue.jobsStarted, 0);
+}
+
+TEST_F(AnalysisThread, ExceptionsAreLoggedAndTheRunCleanedUp) {
+  const QString red = QStringLiteral("<span style=\"color:#ff0000\">");
+  const struct Case {
+    const char* name;
+    std::function<void()> raise;
+    QStringList lines;
+  } cases[] = {
+      {"logic_error",
+       [] { throw std::out_of_range("index 7 <out>"); },
+       {red + "... unable to continue processing - a std::logic_error occurred:",
+        "index 7 &lt;out&gt;", "</span>"}},
+      {"runtime_error",
+       [] { throw std::runtime_error("disk gone"); },
+       {red + "... unable to continue processing - a std::runtime_error occurred:", "disk gone",
+        "</span>"}},
+      {"std::exception",
+       [] { throw std::bad_alloc(); },
+       {red + "...unable to continue processing - an unknown std::exception occurred.</span>"}},
+      {"library text",
+       [] { throw "ReadBdfBlock: truncated record"; },
+       {red + "... unable to continue processing - an error occurred:",
+        "ReadBdfBlock: truncated record", "</span>"}},
+      {"anything else",
+       [] { throw 42; },
+       {red + "unable to continue processing - an unknown exception occurred.</span>"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    channel.logLines.clear();
+    gui.tasks.clear();
+    canceled = finished = 0;
+    job().currentStage = 0;
+    job().saveEdited = false;
+    thread.onRead = [&](int) -> QString {
+      // An engine's open connection, which the handlers must close.
+      thread.database = std::make_unique<QSqlDatabase>(QSqlDatabase::addDatabase(
+          QStringLiteral("QSQLITE"), QVornaAnalysisThread::databaseConnectionName()));
+      c.raise();
+      return {};
+    };
+    start();
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(canceled, 1);
+    EXPECT_EQ(log().mid(log().size() - c.lines.size()), c.lines);
+    EXPECT_EQ(gui.tasks, QStringList{QStringLiteral("EndWaitCursor")});
+    EXPECT_FALSE(QSqlDatabase::contains(QVornaAnalysisThread::databaseConnectionName()));
+    EXPECT_EQ(thread.database, nullptr);
+    EXPECT_EQ(queue.jobsStarted, 0);
+  }
+}
+
+TEST_F(AnalysisThread, ReduceAndDecimateNeverClaimsSuccess) {
+  job().analysisType = QVorna::TOOLS_REDUCEANDDECIMATE;
+  job().currentStage = 1;
+  job().lastStage = 1;
+  start();
+  ASSERT_TRUE(waitForEnd());
+  EXPECT_EQ(canceled, 1);
+  EXPECT_TRUE(log().contains(QStringLiteral(
+      "RunTOOLS_ReduceAndDecimate: no channels left after reduction - nothing to do!")));
+
+  channel.logLines.clear();
+  canceled = 0;
+  job().currentStage = 1;
+  job().studyDefinition.RAWTOOLS_ReduceDecimate_ChannelsToKeep = QStringList{"Fz"};
+  start();
+  ASSERT_TRUE(waitForEnd());
+  EXPECT_EQ(canceled, 1);
+  EXPECT_FALSE(log().contains(QStringLiteral("done. ")));
+}
+
+TEST_F(AnalysisThread, LogHeaderOfBatchRunsAndLaterStages) {
+  thread.setJob(job());
+  thread.writeLogHeader(QDateTime::currentDateTime());
+  EXPECT_EQ(log().size(), 3);
+  channel.logLines.clear();
+  queue.batchRunning = true;
+  queue.batchIndex = 2;
+  thread.writeLogHeader(QDateTime::currentDateTime());
+  EXPECT_EQ(log(), QStringList{QStringLiteral("- - - - - - - - - - - - - - - - - - - - - - - - - - "
+                                              "- - - - - - - - - - -")});
+  EXPECT_EQ(log().value(0).size(), 73);
+  channel.logLines.clear();
+  queue.batchIndex = 0;
+  thread.dataFormat = QVorna::GTEC;
+  thread.writeLogHeader(QDateTime::currentDateTime());
+  EXPECT_TRUE(log().value(1).endsWith(QStringLiteral(" EMG batch processing log:")));
+  EXPECT_TRUE(log().value(2).startsWith(QStringLiteral("using GTEC datafiles on a ")));
+  channel.logLines.clear();
+  thread.stage = 2;
+  thread.writeLogHeader(QDateTime::currentDateTime());
+  EXPECT_TRUE(log().isEmpty());
+}
+
+TEST_F(AnalysisThread, TaskEndsOnlyWhenAnsweredAndSqlErrorsReport) {
+  job().currentStage = 1;
+  gui.holdNext = true;
+  thread.onEngine = [&](bool*) {
+    thread.postGuiTask(QStringLiteral("ERPERF_DoEditAEM"));
+    thread.reportSqlError(QStringLiteral("no such table"), QString());
+    return QString();
+  };
+  start();
+  QElapsedTimer clock;
+  clock.start();
+  while (gui.tasks.isEmpty() && clock.elapsed() < 5000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  // Woken but not answered: the worker still waits.
+  QThread::msleep(200);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(gui.tasks, QStringList{QStringLiteral("ERPERF_DoEditAEM")});
+  EXPECT_FALSE(thread.isFinished());
+  gui.answerHeld();
+  ASSERT_TRUE(waitForEnd());
+  EXPECT_EQ(gui.tasks, (QStringList{QStringLiteral("ERPERF_DoEditAEM"), QStringLiteral("SQLError"),
+                                    QStringLiteral("EndWaitCursor")}));
+  ASSERT_EQ(gui.sqlTexts.size(), 1);
+  EXPECT_TRUE(gui.sqlTexts[0].startsWith(QStringLiteral("\"no such table\"\n\nSQL database: ")));
+  EXPECT_FALSE(gui.sqlTexts[0].contains(QStringLiteral("SQL Statement")));
+  EXPECT_EQ(finished, 1);
+}
+
+} // namespace
+
+#include "analysis/analysisjobdispatcher.h"
+
+#include <QtCore/QSemaphore>
+
+namespace {
+
+using QVornaDataProcessing::AnalysisJobDispatcher;
+
+// Jobs whose engine records what it was given and can be held busy.
+class Dispatching : public ::testing::Test {
+protected:
+  struct Run {
+    QString file;
+    int stage;
+    bool saveEdited;
+  };
+  void SetUp() override {
+    vornaTest::application();
+    QObject::connect(&thread, &QVornaAnalysisThread::waitingForGuiTask, &gui, &FakeGui::answer);
+    thread.jobQueue = &queue;
+    thread.onEngine = [this](bool*) {
+      {
+        QMutexLocker lock(&runsMutex);
+        runs.push_back({thread.fileList.value(0), thread.stage, thread.saveEdited});
+      }
+      if (holdEngine)
+        gate.acquire();
+      return QString();
+    };
+  }
+  void TearDown() override {
+    holdEngine = false;
+    gate.release(10);
+    settle(0, 5000);
+  }
+  void queue3(const QString& name) {
+    auto job = dispatcher.newJob();
+    job->analysisType = QVorna::EMG;
+    job->currentStage = 1;
+    job->lastStage = 3;
+    dispatcher.queueJob(std::move(job), name, true);
+  }
+  std::vector<Run> recorded() {
+    QMutexLocker lock(&runsMutex);
+    return runs;
+  }
+  // Runs the GUI loop until `count` engine runs are recorded, the thread is idle and the timer
+  // has nothing left to do.
+  bool settle(std::size_t count, int ms = 10000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      if (recorded().size() >= count && !thread.isRunning() &&
+          !dispatcher.postponedAnalysisTimer().isActive())
+        return true;
+      QThread::msleep(2);
+    }
+    return false;
+  }
+
+  GuiTaskChannel channel;
+  AnalysisJobQueue queue;
+  ScriptedThread thread;
+  FakeGui gui{channel};
+  AnalysisJobDispatcher dispatcher{thread, queue, channel};
+  QMutex runsMutex;
+  std::vector<Run> runs;
+  std::atomic<bool> holdEngine{true};
+  QSemaphore gate;
+};
+
+TEST_F(Dispatching, JobsQueuedWhileBusyStartInOrderAndTheTimerStops) {
+  int resets = 0;
+  QObject::connect(&dispatcher, &AnalysisJobDispatcher::progressReset, [&] { ++resets; });
+  queue3(QStringLiteral("a.bdf"));
+  queue3(QStringLiteral("b.bdf"));
+  queue3(QStringLiteral("c.bdf"));
+  EXPECT_TRUE(dispatcher.postponedAnalysisTimer().isActive());
+  EXPECT_EQ(dispatcher.postponedAnalysisTimer().interval(), 500);
+  EXPECT_EQ(resets, 1);
+  holdEngine = false;
+  gate.release();
+  ASSERT_TRUE(settle(3));
+  const auto done = recorded();
+  ASSERT_EQ(done.size(), 3u);
+  EXPECT_EQ(done[0].file, QStringLiteral("a.bdf"));
+  EXPECT_EQ(done[1].file, QStringLiteral("b.bdf"));
+  EXPECT_EQ(done[2].file, QStringLiteral("c.bdf"));
+  EXPECT_EQ(queue.jobsStarted, 3);
+}
+
+TEST_F(Dispatching, ResumeWhileBusyRestartsJobZeroOneStageFurther) {
+  queue3(QStringLiteral("a.bdf"));
+  std::vector<std::tuple<int, bool, bool, bool>> states;
+  QObject::connect(&dispatcher, &AnalysisJobDispatcher::controlsForState,
+                   [&](int s, bool r, bool p, bool st) { states.emplace_back(s, r, p, st); });
+  dispatcher.resume(true);
+  // The counters change at once; the start waits for the thread.
+  EXPECT_EQ(queue.jobsStarted, 0);
+  EXPECT_EQ(queue.jobs.front()->currentStage, 2);
+  EXPECT_TRUE(dispatcher.postponedAnalysisTimer().isActive());
+  ASSERT_EQ(states.size(), 1u);
+  EXPECT_EQ(states[0], std::make_tuple(3, true, false, false));
+  holdEngine = false;
+  gate.release();
+  ASSERT_TRUE(settle(2));
+  const auto done = recorded();
+  ASSERT_EQ(done.size(), 2u);
+  EXPECT_EQ(done[0].stage, 1);
+  EXPECT_EQ(done[1].stage, 2);
+}
+
+TEST_F(Dispatching, SaveDuringARunIsQueuedNotLost) {
+  queue3(QStringLiteral("a.bdf"));
+  dispatcher.saveData();
+  EXPECT_TRUE(dispatcher.saveQueued());
+  holdEngine = false;
+  gate.release();
+  ASSERT_TRUE(settle(2));
+  const auto done = recorded();
+  ASSERT_EQ(done.size(), 2u);
+  EXPECT_FALSE(done[0].saveEdited);
+  EXPECT_TRUE(done[1].saveEdited);
+  EXPECT_FALSE(dispatcher.saveQueued());
+}
+
+TEST_F(Dispatching, EmptyQueueResumeAndSaveChangeNothing) {
+  dispatcher.resume(true);
+  dispatcher.saveData();
+  EXPECT_EQ(queue.currentStage, 0);
+  EXPECT_FALSE(dispatcher.postponedAnalysisTimer().isActive());
+  EXPECT_FALSE(thread.isRunning());
+  EXPECT_FALSE(dispatcher.saveQueued());
+}
+
+} // namespace
+
+#include "document/qvornadoc.h"
+
+#include <QtCore/QTemporaryDir>
+
+namespace {
+
+// The timing file of a MARKER job that modifies timing definitions.
+class TimingFileJob : public AnalysisThread {
+protected:
+  void SetUp() override {
+    AnalysisThread::SetUp();
+    ASSERT_TRUE(dir.isValid());
+    thread.document = &doc;
+    job().analysisType = QVorna::MARKER;
+    job().studyDefinition.MARKER_AnalysisMode = QStringLiteral("modify");
+  }
+  QString file(const QString& name, const QByteArray& content) {
+    const QString path = QDir(dir.path()).filePath(name);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(content);
+    return path;
+  }
+  QString runOn(const QString& path, int format) {
+    job().dataFormat = format;
+    queue.jobFiles[0] = path;
+    channel.logLines.clear();
+    canceled = finished = 0;
+    start();
+    EXPECT_TRUE(waitForEnd());
+    return log().join(QLatin1Char('|'));
+  }
+  QTemporaryDir dir;
+  QVornaMainWindow::QVornaDoc doc;
+};
+
+TEST_F(TimingFileJob, FindsTheTimingFileBesideTheDataFile) {
+  const QString timing = file(QStringLiteral("S01.t"), "");
+  const QString raw = file(QStringLiteral("S01.RAW"), "raw data");
+  runOn(raw, QVorna::EGI);
+  EXPECT_TRUE(log().contains(QStringLiteral("reading timing file:\n") + timing));
+  EXPECT_EQ(doc.timingSet.filePath.toQString(), timing);
+  // A DRIMS job always swaps the last extension for ".t".
+  runOn(file(QStringLiteral("S01.at"), "avg"), QVorna::DRIMS);
+  EXPECT_EQ(doc.timingSet.filePath.toQString(), timing);
+}
+
+TEST_F(TimingFileJob, NeverTakesTheDataFileAsItsTimingFile) {
+  const QString data = file(QStringLiteral("S01.dat"), "recorded samples");
+  const QString shown = runOn(data, QVorna::EGI);
+  EXPECT_EQ(canceled, 1);
+  EXPECT_TRUE(shown.contains(QStringLiteral("timing file (") + QDir(dir.path()).filePath("S01.t") +
+                             QStringLiteral(") could not be found!")))
+      << shown.toStdString();
+  EXPECT_TRUE(doc.timingSet.filePath.toQString().isEmpty());
+  QFile f(data);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("recorded samples"));
+}
+
+TEST_F(TimingFileJob, MissingTimingFileAndDatabaseModeFail) {
+  const QString bdf = file(QStringLiteral("S02.bdf"), "bdf");
+  EXPECT_TRUE(runOn(bdf, QVorna::BDF).contains(QStringLiteral(") could not be found!")));
+  file(QStringLiteral("S02.t"), "");
+  job().studyDefinition.MARKER_ModificationDataInTimingFileStatus = false;
+  EXPECT_TRUE(runOn(bdf, QVorna::BDF)
+                  .contains(QStringLiteral("Modification of timing definitions in the database is "
+                                           "not yet implemented!")));
+  EXPECT_EQ(canceled, 1);
+}
+
+} // namespace

@@ -1,0 +1,178 @@
+// Main window and analysis thread together: worker log lines and log path reach the log dock,
+// the progress bar counts in a circle, stop and pause, and every GUI task is answered once.
+#include "docks/qvornalogger.h"
+#include "mainwindow/qvornamain.h"
+#include "mainwindow/vornaresources.h"
+#include "shell/userdialogs.h"
+#include "vornaapptest.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QTemporaryDir>
+
+using QVornaMainWindow::QVornaMain;
+
+namespace {
+
+class MainWindowAnalysis : public ::testing::Test {
+protected:
+  void SetUp() override {
+    vornaTest::application();
+    initVornaResources();
+    window = std::make_unique<QVornaMain>(nullptr, Qt::WindowFlags(), nullptr);
+  }
+  void TearDown() override {
+    if (window->analysisThread.isRunning()) {
+      window->OnPauseAnalysis(false);
+      waitIdle();
+    }
+  }
+  bool waitIdle(int ms = 10000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      if (!window->analysisThread.isRunning() &&
+          !window->jobDispatcher->postponedAnalysisTimer().isActive())
+        return true;
+      QThread::msleep(2);
+    }
+    return false;
+  }
+  void queueJob(int stage, const QString& folder) {
+    auto job = window->jobDispatcher->newJob();
+    job->analysisType = QVorna::EMG;
+    job->dataFormat = QVorna::BDF;
+    job->currentStage = stage;
+    job->lastStage = 3;
+    job->studyFolder = folder;
+    window->jobDispatcher->queueJob(std::move(job), QStringLiteral("x.bdf"), true);
+  }
+  QStringList shownLines() {
+    QStringList lines = window->QVLog->logEdit->toPlainText().split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+      lines.removeLast();
+    return lines;
+  }
+  std::unique_ptr<QVornaMain> window;
+};
+
+TEST_F(MainWindowAnalysis, WorkerLinesAndLogPathReachTheDock) {
+  QTemporaryDir study;
+  ASSERT_TRUE(study.isValid());
+  queueJob(1, study.path());
+  EXPECT_TRUE(window->QVLog->logProgressBar->isVisibleTo(window.get()));
+  ASSERT_TRUE(waitIdle());
+  EXPECT_EQ(shownLines(),
+            (QStringList{QStringLiteral("continue processing (stage 2) ..."),
+                         QStringLiteral("done. Press RESUME ANALYSIS to continue processing.")}));
+  EXPECT_EQ(window->QVLog->logFilePath(), study.path() + QStringLiteral("/qvornalog.html"));
+  QFile log(window->QVLog->logFilePath());
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(log.readAll().contains("done. Press RESUME ANALYSIS"));
+  EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
+  // Resume runs the job one stage further.
+  window->OnResumeAnalysis();
+  ASSERT_TRUE(waitIdle());
+  EXPECT_TRUE(shownLines().contains(QStringLiteral("continue processing (stage 3) ...")));
+}
+
+TEST_F(MainWindowAnalysis, ProgressCountsInACircle) {
+  window->QVLog->logProgressBar->setMaximum(4);
+  window->QVLog->logProgressBar->setValue(0);
+  for (int i = 0; i < 10; ++i)
+    window->OnAnalysisProgress();
+  EXPECT_EQ(window->QVLog->logProgressBar->value(), 2);
+}
+
+TEST_F(MainWindowAnalysis, StopCancelsTheRunAndIsReleasedAfterIt) {
+  QTemporaryDir study;
+  window->OnPauseAnalysis(true);
+  queueJob(1, study.path());
+  window->actionStopPreProcessing->trigger();
+  window->OnStopAnalysis(); // a second request is absorbed
+  EXPECT_FALSE(window->actionStopPreProcessing->isEnabled());
+  // The run waits at its pause checkpoint until the pause ends.
+  QElapsedTimer clock;
+  clock.start();
+  for (bool paused = false; !paused && clock.elapsed() < 5000; QThread::msleep(5)) {
+    QMutexLocker lock(&window->guiTasks.logMutex);
+    paused = window->guiTasks.logLines.contains(QStringLiteral("analysis paused... \n"));
+  }
+  window->OnPauseAnalysis(false);
+  ASSERT_TRUE(waitIdle());
+  EXPECT_FALSE(window->stopRequested);
+  EXPECT_TRUE(window->actionStopPreProcessing->isEnabled());
+  EXPECT_TRUE(window->guiTasks.stopMutex.tryLock());
+  window->guiTasks.stopMutex.unlock();
+  const QStringList lines = shownLines();
+  EXPECT_EQ(lines.count(QStringLiteral("analysis paused... ")), 1);
+  // Stopped at the end: no engine saw the stop, the run ends canceled and the counters go back.
+  EXPECT_EQ(window->analysisJobs.jobsStarted, 1);
+}
+
+// Every task name the worker may post is answered, so the worker always goes on.
+TEST_F(MainWindowAnalysis, EveryTaskIsAnsweredOnce) {
+  const QStringList names = {"InitWaitCursor",
+                             "EndWaitCursor",
+                             "AskResumePreviousEditing",
+                             "AskOverWritePreviousData",
+                             "SQLError",
+                             "SimpleMessage",
+                             "FilterAutoConfigurePrompt",
+                             "GetOpenFileName",
+                             "QuestionDialog",
+                             "SetWindowTitle",
+                             "EnsureLogVisible",
+                             "ClearUndoStacks",
+                             "ECG_ConfigureFilter",
+                             "ECG_ConfigureRWaveDetection",
+                             "ECG_MessageBoxRWavesFound",
+                             "ECG_ConfigurePQSTWaveDetection",
+                             "EDA_ConfigureFilter",
+                             "EDA_ConfigureDecomposition",
+                             "EDA_ConfigureOptimization",
+                             "ERPERF_ConfigureFilter",
+                             "ERPERF_ClearData",
+                             "ERPERF_ConfigureEpochs",
+                             "ERPERF_ConfigureOccular",
+                             "ERPERF_ConfigureArtefactParams",
+                             "ERPERF_PlotTriggerTiming",
+                             "ERPERF_DoEditAEM",
+                             "ERPERF_DoEditAEMSilent",
+                             "ERPERF_EditAEMUpdateEConfig",
+                             "ERPERF_InitICAInterrupt",
+                             "ERPERF_EndICAInterrupt",
+                             "ERPERF_CheckInterruptICA",
+                             "VIEWRESULTS_InitDatabaseListControls",
+                             "VIEWRESULTS_UpdateSignalList"};
+  ASSERT_EQ(names.size(), 33);
+  QVornaUi::setResponder([](QMessageBox::Icon, const QString&, const QString&,
+                            QMessageBox::StandardButtons) { return QMessageBox::Ok; });
+  int answered = 0;
+  auto& thread = window->analysisThread;
+  QThread* worker = QThread::create([&] {
+    for (const QString& name : names) {
+      thread.postGuiTask(
+          name, [] {}, [&] { ++answered; });
+    }
+  });
+  thread.taskMutex = &window->guiTasks.taskMutex;
+  thread.taskName = &window->guiTasks.taskName;
+  thread.taskCondition = &window->guiTasks.taskCondition;
+  thread.taskDone = &window->guiTasks.taskDone;
+  // The worker's signal is emitted from the worker thread, so it arrives queued as in a run.
+  worker->start();
+  QElapsedTimer clock;
+  clock.start();
+  while (!worker->isFinished() && clock.elapsed() < 10000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  EXPECT_TRUE(worker->wait(1000));
+  delete worker;
+  QVornaUi::setResponder({});
+  EXPECT_EQ(answered, 33);
+  EXPECT_TRUE(window->analysisThread.aemEditingCanceled);
+}
+
+} // namespace
