@@ -3,6 +3,15 @@
 
 namespace QVornaDockWidgets {
 
-QVornaLogger::QVornaLogger(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {}
+QVornaLogger::QVornaLogger(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {
+  logView = new QPlainTextEdit(this);
+  logView->setObjectName(QStringLiteral("LogView"));
+  logView->setReadOnly(true);
+}
+
+void QVornaLogger::clear() {
+  if (logView)
+    logView->clear();
+}
 
 } // namespace QVornaDockWidgets

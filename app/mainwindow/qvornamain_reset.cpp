@@ -1,0 +1,95 @@
+// The workspace reset: back to a program with no data loaded, unless a worker thread still runs.
+#include "dialogs/qvornacalculatedialog.h"
+#include "docks/qvornalogger.h"
+#include "document/qvornadoc.h"
+#include "mainwindow/qvornamain.h"
+#include "shell/applicationsettings.h"
+#include "shell/userdialogs.h"
+#include "views/qvornaeegview.h"
+#include "views/qvornagraphicsview.h"
+
+#include <QtCore/QMutexLocker>
+
+namespace QVornaMainWindow {
+
+namespace {
+
+bool askToStop(QWidget* parent, const QString& text) {
+  return QVornaUi::showMessage(
+             parent, QMessageBox::Question, QString::fromLatin1(kSettingsApplication),
+             text + QStringLiteral("\n") + QVornaMain::tr("Do you really wish to stop?"),
+             QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
+} // namespace
+
+bool QVornaMain::NewVorna(bool clearLog) {
+  if (calculateDialog && calculateDialog->rThread.isRunning()) {
+    if (askToStop(this, tr("A statistical analysis is still running.")))
+      OnStopAnova();
+    return false;
+  }
+  if (calculateDialog && calculateDialog->calculatorThread.isRunning()) {
+    if (askToStop(this, tr("A calculation is still running.")))
+      OnStopCalculation();
+    return false;
+  }
+  if (analysisThread.isRunning()) {
+    if (askToStop(this, batchRunning ? tr("Batch processing is still running.")
+                                     : tr("An analysis is still running.")))
+      OnStopAnalysis();
+    return false;
+  }
+
+  if (clearLog && QVLog)
+    QVLog->clear();
+  if (editUndoStack)
+    editUndoStack->clear();
+  if (navigationUndoStack)
+    navigationUndoStack->clear();
+  jobFiles.clear();
+  currentStage = 0;
+  currentJobIndex = 0;
+  dataSetCount = 0;
+  setupPropertiesView();
+  if (graphicsView) {
+    if (graphicsView->scene())
+      graphicsView->scene()->clear();
+    graphicsView->update();
+  }
+  if (doc)
+    doc->reset();
+  setActionCheck(QStringLiteral("ActivateMapper"), false, true);
+  if (eegView) {
+    eegView->mappingReady = false;
+    eegView->refreshPixmap(nullptr, false);
+  }
+  if (calculateDialog)
+    calculateDialog->sampleRate = 0.0;
+  updateDataActions();
+  return true;
+}
+
+void QVornaMain::OnStopAnalysis() {
+  QMutexLocker lock(&analysisStopMutex);
+  analysisThread.requestInterruption();
+}
+
+void QVornaMain::OnStopCalculation() {
+  // The same lock as the statistics stop: the calculator reads its stop request under it.
+  QMutexLocker lock(&calculationStopMutex);
+  if (calculateDialog) {
+    calculateDialog->stopCalculationRequested = true;
+    calculateDialog->calculatorThread.requestInterruption();
+  }
+}
+
+void QVornaMain::OnStopAnova() {
+  QMutexLocker lock(&anovaStopMutex);
+  if (calculateDialog) {
+    calculateDialog->stopAnovaRequested = true;
+    calculateDialog->rThread.requestInterruption();
+  }
+}
+
+} // namespace QVornaMainWindow
