@@ -6,14 +6,13 @@
 namespace QVornaDataProcessing {
 
 void QVornaAnalysisThread::run() {
-  {
-    QMutexLocker lock(&guiTaskMutex);
-    stop = false;
-  }
   if (work)
     work(*this);
   else
     exec();
+  // A stop set before the run began is kept for it; the next run starts afresh.
+  QMutexLocker lock(&guiTaskMutex);
+  stop = false;
 }
 
 bool QVornaAnalysisThread::waitForGuiTask(const QString& task) {

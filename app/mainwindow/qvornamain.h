@@ -7,6 +7,7 @@
 #include "mainwindow/mainwindowform.h"
 
 #include <QtCore/QList>
+#include <QtCore/QMap>
 #include <QtCore/QMutex>
 #include <QtCore/QPointer>
 #include <QtCore/QProcess>
@@ -110,6 +111,18 @@ public:
 
   // Gives the visible docks of one dock area equal sizes.
   void equalizeDockSizes(Qt::DockWidgetArea area);
+  // The grey "(too small)" stand-in of a dock's content while the dock is below its minimum size.
+  struct DockPlaceholderSpec {
+    QSize minimumSize;
+    QString text;
+  };
+  void createDockPlaceholder(QDockWidget* dock, const DockPlaceholderSpec& spec);
+  void updateDockPlaceholder(QDockWidget* dock);
+  QList<int> lastEqualizedDockSizes; // the sizes the last equalizeDockSizes asked for, px
+  QMap<QDockWidget*, DockPlaceholderSpec> dockPlaceholderSpecs;
+  QMap<QDockWidget*, QPointer<QWidget>> dockPlaceholders;
+  // The content children each placeholder hid, so growing back shows exactly those again.
+  QMap<QDockWidget*, QList<QPointer<QWidget>>> dockChildrenHiddenByPlaceholder;
   // Styles one tab bar of tabbed docks.
   void styleDockTabBar(QTabBar* bar);
 
@@ -224,6 +237,7 @@ public Q_SLOTS:
   void OnSaveAnalysis();
   void OnSetAnalysis();
   void OnGetBatch(bool);
+  void OnDockWidgetLocationChanged(Qt::DockWidgetArea area);
   void OnPressedResizeStudyFolderComboIndicator();
   void OnReleasedResizeStudyFolderComboIndicator();
   void OnAnalysisTypeECG();

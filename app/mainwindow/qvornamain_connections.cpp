@@ -3,6 +3,8 @@
 #include "mainwindow/desktoplayouts.h"
 #include "mainwindow/qvornamain.h"
 
+#include <QtWidgets/QDockWidget>
+
 namespace QVornaMainWindow {
 
 void QVornaMain::createConnections() {
@@ -43,6 +45,9 @@ void QVornaMain::createConnections() {
           &QVornaMain::OnFormatActionAxesArrProjected);
   connect(menuERP_ERF, &QMenu::aboutToShow, this, &QVornaMain::updateERPERFToolsMenu);
   connect(actionTextEditor, &QAction::triggered, this, &QVornaMain::toolTextEditor);
+  for (const auto& [dock, spec] : dockPlaceholderSpecs.asKeyValueRange())
+    connect(dock, &QDockWidget::dockLocationChanged, this,
+            &QVornaMain::OnDockWidgetLocationChanged);
   connect(actionNewVorna, &QAction::triggered, this, [this](bool checked) { NewVorna(checked); });
 }
 

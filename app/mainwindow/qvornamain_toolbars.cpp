@@ -9,6 +9,7 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QWidgetAction>
 
+#include <algorithm>
 #include <cmath>
 
 namespace QVornaMainWindow {
@@ -141,16 +142,9 @@ void QVornaMain::resizeStudyFolderCombo(QMouseEvent* event) {
     return;
   const int x = static_cast<int>(std::lround(event->globalPosition().x()));
   const int comboLeft = studyFolderComboContainer->mapToGlobal(studyFolderCombo->pos()).x();
-  const int width = x - comboLeft - studyFolderComboDragOffset;
+  const int width = std::max(0, x - comboLeft - studyFolderComboDragOffset);
   studyFolderCombo->setMinimumWidth(width);
   studyFolderCombo->setMaximumWidth(width);
-}
-
-bool QVornaMain::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == studyFolderComboGrip && studyFolderComboDragging &&
-      event->type() == QEvent::MouseMove)
-    resizeStudyFolderCombo(static_cast<QMouseEvent*>(event));
-  return QMainWindow::eventFilter(watched, event);
 }
 
 } // namespace QVornaMainWindow

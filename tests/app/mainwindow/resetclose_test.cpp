@@ -1,0 +1,174 @@
+// Workspace reset and close: refusing while a worker runs (the box helper answers), the reset
+// itself, the close texts, the settings an accepted close writes, and a teardown that never hangs.
+#include "dialogs/qvornacalculatedialog.h"
+#include "docks/qvornalogger.h"
+#include "document/qvornadoc.h"
+#include "shell/names.h"
+#include "vornamainwindowtest.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QElapsedTimer>
+#include <QtGui/QCloseEvent>
+
+#include <atomic>
+
+namespace {
+
+using QVornaMainWindow::QVornaMain;
+
+// Starts a thread's event loop and waits until it runs.
+void startIdleLoop(QThread& thread) {
+  thread.start();
+  QElapsedTimer timer;
+  timer.start();
+  while (!thread.isRunning() && timer.elapsed() < 5000)
+    QThread::msleep(1);
+}
+
+void stopLoop(QThread& thread) {
+  thread.quit();
+  thread.wait();
+}
+
+TEST(WorkspaceReset, WhileAWorkerRunsItAsksAndResetsNothing) {
+  auto window = vornaTest::mainWindow();
+  window->setAnalysisType(QVorna::ECG, true);
+  window->QVLog->logView->setPlainText(QStringLiteral("log line"));
+  window->jobFiles = {QStringLiteral("a.bdf")};
+  window->doc->dataSets.append(nullptr);
+  struct Case {
+    QThread* thread;
+    bool batch;
+    QString text;
+  };
+  const Case cases[] = {
+      {&window->calculateDialog->rThread, false,
+       QStringLiteral("A statistical analysis is still running.")},
+      {&window->calculateDialog->calculatorThread, false,
+       QStringLiteral("A calculation is still running.")},
+      {&window->analysisThread, false, QStringLiteral("An analysis is still running.")},
+      {&window->analysisThread, true, QStringLiteral("Batch processing is still running.")},
+  };
+  for (const Case& c : cases) {
+    window->batchRunning = c.batch;
+    startIdleLoop(*c.thread);
+    {
+      vornaTest::BoxAnswers answers(QMessageBox::Cancel);
+      EXPECT_FALSE(window->NewVorna(true));
+      ASSERT_EQ(answers.texts.size(), 1);
+      EXPECT_TRUE(answers.texts[0].startsWith(c.text)) << answers.texts[0].toStdString();
+      EXPECT_TRUE(answers.texts[0].contains(QStringLiteral("Do you really wish to stop?")));
+      // A layout change over data that could not be cleared does not happen.
+      window->actionDesktopLayoutEDA->trigger();
+      EXPECT_EQ(window->guiMode, QVorna::ECGMode);
+      EXPECT_EQ(answers.texts.size(), 2);
+    }
+    stopLoop(*c.thread);
+  }
+  EXPECT_EQ(window->QVLog->logView->toPlainText(), QStringLiteral("log line"));
+  EXPECT_EQ(window->jobFiles.size(), 1);
+  EXPECT_EQ(window->doc->dataSets.size(), 1);
+
+  // Ok turns into the stop request of that thread.
+  startIdleLoop(window->calculateDialog->calculatorThread);
+  {
+    vornaTest::BoxAnswers answers(QMessageBox::Ok);
+    EXPECT_FALSE(window->NewVorna(true));
+  }
+  EXPECT_TRUE(window->calculateDialog->stopCalculationRequested);
+  EXPECT_TRUE(window->calculateDialog->calculatorThread.isInterruptionRequested());
+  stopLoop(window->calculateDialog->calculatorThread);
+  window->doc->dataSets.clear();
+}
+
+TEST(WorkspaceReset, IdleItEmptiesQueueDocumentAndLog) {
+  auto window = vornaTest::mainWindow();
+  window->setAnalysisType(QVorna::ECG, true);
+  window->QVLog->logView->setPlainText(QStringLiteral("log line"));
+  window->jobFiles = {QStringLiteral("a.bdf"), QStringLiteral("b.bdf")};
+  window->currentStage = 3;
+  window->currentJobIndex = 1;
+  window->actionActivateMapper->setChecked(true);
+  window->actionSave->setEnabled(true);
+  vornaTest::BoxAnswers answers(QMessageBox::Cancel);
+  EXPECT_TRUE(window->NewVorna(false));
+  EXPECT_EQ(window->QVLog->logView->toPlainText(), QStringLiteral("log line"));
+  EXPECT_TRUE(window->NewVorna());
+  EXPECT_TRUE(answers.texts.isEmpty());
+  EXPECT_TRUE(window->QVLog->logView->toPlainText().isEmpty());
+  EXPECT_TRUE(window->jobFiles.isEmpty());
+  EXPECT_EQ(window->currentStage, 0);
+  EXPECT_EQ(window->currentJobIndex, 0);
+  EXPECT_TRUE(window->doc->dataSets.isEmpty());
+  EXPECT_FALSE(window->actionActivateMapper->isChecked());
+  EXPECT_FALSE(window->actionSave->isEnabled());
+  EXPECT_TRUE(window->actionNew->isEnabled());
+  EXPECT_EQ(window->guiMode, QVorna::ECGMode);
+  EXPECT_TRUE(window->actionAnalysisTypeECG->isChecked());
+}
+
+TEST(CloseWindow, RefusedWithTheTextOfTheFirstRunningWorker) {
+  auto window = vornaTest::mainWindow();
+  window->setAnalysisType(QVorna::ECG, true);
+  struct Case {
+    QThread* thread;
+    QString text;
+  };
+  const Case cases[] = {
+      {&window->calculateDialog->calculatorThread,
+       QStringLiteral("A calculation is still running - please wait until it has finished\nbefore "
+                      "closing VORNA!")},
+      {&window->calculateDialog->rThread,
+       QStringLiteral("A statistical analysis is still running - please wait until it has "
+                      "finished\nbefore closing VORNA!")},
+      {&window->analysisThread, QStringLiteral("An analysis is still running - please wait until "
+                                               "it has finished\nbefore closing VORNA!")},
+  };
+  for (const Case& c : cases) {
+    vornaTest::clearSettingsStore();
+    startIdleLoop(*c.thread);
+    startIdleLoop(window->analysisThread); // the first one in the order is the one named
+    vornaTest::BoxAnswers answers(QMessageBox::Ok);
+    QCloseEvent event;
+    QCoreApplication::sendEvent(window.get(), &event);
+    EXPECT_FALSE(event.isAccepted());
+    EXPECT_EQ(answers.texts, QStringList{c.text});
+    stopLoop(*c.thread);
+    stopLoop(window->analysisThread);
+    QSettings store(QString::fromLatin1(kSettingsOrganisation),
+                    QString::fromLatin1(kSettingsApplication));
+    EXPECT_TRUE(store.allKeys().isEmpty());
+  }
+}
+
+TEST(CloseWindow, AcceptedCloseWritesTheWindowState) {
+  auto window = vornaTest::mainWindow();
+  window->setAnalysisType(QVorna::VIEWAVERAGE, true);
+  vornaTest::BoxAnswers answers(QMessageBox::Ok);
+  QCloseEvent event;
+  QCoreApplication::sendEvent(window.get(), &event);
+  EXPECT_TRUE(event.isAccepted());
+  EXPECT_TRUE(answers.texts.isEmpty());
+  QSettings store(QString::fromLatin1(kSettingsOrganisation),
+                  QString::fromLatin1(kSettingsApplication));
+  EXPECT_FALSE(store.value(QStringLiteral("VIEWAVERAGEMode/VornaVIEWAVERAGEModeState"))
+                   .toByteArray()
+                   .isEmpty());
+  EXPECT_TRUE(store.contains(QStringLiteral("VIEWAVERAGEMode/3dFormat/VIEWAVERAGEMode_ShowAxes")));
+}
+
+TEST(Teardown, WakesAWorkerWaitingForTheGui) {
+  std::atomic<bool> gaveUp{false};
+  {
+    auto window = vornaTest::mainWindow();
+    window->analysisThread.work = [&gaveUp](QVornaDataProcessing::QVornaAnalysisThread& thread) {
+      gaveUp = !thread.waitForGuiTask(QStringLiteral("EnsureLogVisible"));
+    };
+    window->analysisThread.start();
+    QThread::msleep(50);
+  } // the window goes; its teardown must not wait for ever
+  EXPECT_TRUE(gaveUp);
+}
+
+} // namespace
