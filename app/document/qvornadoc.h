@@ -43,6 +43,8 @@ public:
   // the default study definition, timing set and sensor configuration. The results-view signal
   // sets, back pointers, ECG averages and startle trials stay.
   void reset();
+  // Frees the data sets and then the signal selections, each from the back; nothing else changes.
+  void clearDataSets();
 
   QList<ImportSignalsSelection*> importSelections; // owned, parallel to dataSets where opened
   QList<vornaData::vornaDataSet*> dataSets;        // owned, in loading order

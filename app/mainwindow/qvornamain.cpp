@@ -145,7 +145,6 @@ void QVornaMain::closeEvent(QCloseEvent* event) {
 
 // Construction steps that the views, docks and toolbars fill in as they come.
 void QVornaMain::createTimeToolBar() {}
-void QVornaMain::setupPropertiesView() {}
 void QVornaMain::createCameraToolBar() {}
 void QVornaMain::setupButtonActions() {}
 void QVornaMain::completeSetup() {}

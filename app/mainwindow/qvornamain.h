@@ -35,6 +35,10 @@ class QDockWidget;
 namespace QVornaDockWidgets {
 class QVornaNavigator;
 }
+namespace QVornaWidgets {
+class QVornaAxesPropertiesDelegate;
+class QVornaDataSetPropertiesDelegate;
+} // namespace QVornaWidgets
 
 namespace QVornaDialogs {
 class QVornaCalculateDialog;
@@ -179,6 +183,8 @@ public:
   QPointer<QVornaGraphicsView> graphicsView;
   QPointer<QVornaSpreadSheetView> spreadsheetView;
   QPointer<QStandardItemModel> spreadsheetModel;
+  QPointer<QVornaWidgets::QVornaAxesPropertiesDelegate> axesPropertiesDelegate;
+  QPointer<QVornaWidgets::QVornaDataSetPropertiesDelegate> dataSetPropertiesDelegate;
 
   // The exclusive action groups, in the order they are built.
   QPointer<QActionGroup> lineStyleGroup;
@@ -238,6 +244,9 @@ public Q_SLOTS:
   void OnSetAnalysis();
   void OnGetBatch(bool);
   void OnDockWidgetLocationChanged(Qt::DockWidgetArea area);
+  // Opens a data file of the current format (resetting first unless averages or epochs are
+  // viewed, and not at all while the reset is declined).
+  void OnOpenDataFile();
   void OnPressedResizeStudyFolderComboIndicator();
   void OnReleasedResizeStudyFolderComboIndicator();
   void OnAnalysisTypeECG();

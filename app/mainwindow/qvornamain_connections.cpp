@@ -48,6 +48,7 @@ void QVornaMain::createConnections() {
   for (const auto& [dock, spec] : dockPlaceholderSpecs.asKeyValueRange())
     connect(dock, &QDockWidget::dockLocationChanged, this,
             &QVornaMain::OnDockWidgetLocationChanged);
+  connect(actionOpenDataFile, &QAction::triggered, this, &QVornaMain::OnOpenDataFile);
   connect(actionNewVorna, &QAction::triggered, this, [this](bool checked) { NewVorna(checked); });
 }
 

@@ -1,9 +1,11 @@
 // The workspace reset: back to a program with no data loaded, unless a worker thread still runs.
 #include "dialogs/qvornacalculatedialog.h"
 #include "docks/qvornalogger.h"
+#include "docks/qvornapropertiesviewcontainer.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/applicationsettings.h"
+#include "shell/names.h"
 #include "shell/userdialogs.h"
 #include "views/qvornaeegview.h"
 #include "views/qvornagraphicsview.h"
@@ -51,7 +53,15 @@ bool QVornaMain::NewVorna(bool clearLog) {
   currentStage = 0;
   currentJobIndex = 0;
   dataSetCount = 0;
-  setupPropertiesView();
+  // A new, empty properties view with new delegates.
+  if (QVornaPropertiesWnd) {
+    QVornaDockWidgets::QVornaPropertiesView* view = QVornaPropertiesWnd->replaceView();
+    setupPropertiesView();
+    if (QVornaPropertiesWnd->activeSignalCombo)
+      QVornaPropertiesWnd->activeSignalCombo->clear();
+    view->itemModel()->setHorizontalHeaderLabels(
+        {QStringLiteral("property"), QStringLiteral("value")});
+  }
   if (graphicsView) {
     if (graphicsView->scene())
       graphicsView->scene()->clear();
@@ -68,6 +78,20 @@ bool QVornaMain::NewVorna(bool clearLog) {
     calculateDialog->sampleRate = 0.0;
   updateDataActions();
   return true;
+}
+
+void QVornaMain::OnOpenDataFile() {
+  const int analysis = currentAnalysisType();
+  // Epochs and averages add to what is loaded; anything else starts afresh, never while the
+  // analysis thread still writes the data.
+  if (analysis != QVorna::VIEWEPOCH && analysis != QVorna::VIEWAVERAGE && !NewVorna(true))
+    return;
+  if (openDataFileButton)
+    openDataFileButton->setDefaultAction(actionOpenDataFile);
+  const QString path = QVornaUi::chooseOpenFile(this, tr("Open data file"), studyFolder,
+                                                tr("Recordings (*.bdf *.edf *.BDF *.EDF)"));
+  if (!path.isEmpty())
+    openDataFile(path);
 }
 
 void QVornaMain::OnStopAnalysis() {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QStandardItemModel>
 #include <QtWidgets/QDockWidget>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolBar>
@@ -215,6 +216,30 @@ TEST(DesktopLayouts, EachActionSwitchesToItsModeLeavingTheAnalysisType) {
     EXPECT_EQ(window->analysisTypeToolButton->defaultAction(),
               window->actionAnalysisTypeECGDropDown);
   }
+}
+
+} // namespace
+
+namespace {
+
+TEST(CentralArea, FourTabsAtTheBottomAndTheEegContainerInNone) {
+  auto window = vornaTest::mainWindow();
+  QTabWidget* tabs = window->centralTabWidget;
+  ASSERT_EQ(tabs->count(), 4);
+  EXPECT_EQ(tabs->tabPosition(), QTabWidget::South);
+  EXPECT_EQ(tabs->tabText(0), QStringLiteral("2d view"));
+  EXPECT_EQ(tabs->tabText(1), QStringLiteral("3d view"));
+  EXPECT_EQ(tabs->tabText(2), QStringLiteral("Graph"));
+  EXPECT_EQ(tabs->tabText(3), QStringLiteral("Spreadsheet"));
+  EXPECT_EQ(tabs->indexOf(window->eegViewContainer), -1);
+  EXPECT_EQ(window->eegView->windowTitle(), QStringLiteral("QVornaEEGView"));
+  EXPECT_FALSE(window->eegHorzNavigator->isVisibleTo(window->eegViewContainer));
+  auto* model = window->spreadsheetModel.data();
+  EXPECT_EQ(model->rowCount(), 500);
+  EXPECT_EQ(model->columnCount(), 200);
+  ASSERT_NE(model->item(499, 199), nullptr);
+  EXPECT_TRUE(model->item(499, 199)->text().isEmpty());
+  EXPECT_EQ(window->QMainWindow::centralWidget(), window->centralWidget.data());
 }
 
 } // namespace

@@ -1,15 +1,20 @@
 // Workspace reset and close: refusing while a worker runs (the box helper answers), the reset
 // itself, the close texts, the settings an accepted close writes, and a teardown that never hangs.
+#include "data/dataset.h"
 #include "dialogs/qvornacalculatedialog.h"
 #include "docks/qvornalogger.h"
+#include "docks/qvornapropertiesviewcontainer.h"
 #include "document/qvornadoc.h"
 #include "shell/names.h"
 #include "vornamainwindowtest.h"
+#include "widgets/qvornaaxespropertiesdelegate.h"
+#include "widgets/qvornadatasetpropertiesdelegate.h"
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QElapsedTimer>
 #include <QtGui/QCloseEvent>
+#include <QtWidgets/QHeaderView>
 
 #include <atomic>
 
@@ -169,6 +174,79 @@ TEST(Teardown, WakesAWorkerWaitingForTheGui) {
     QThread::msleep(50);
   } // the window goes; its teardown must not wait for ever
   EXPECT_TRUE(gaveUp);
+}
+
+} // namespace
+
+namespace {
+
+TEST(WorkspaceReset, ReplacesThePropertiesViewAndItsDelegatesEachTime) {
+  auto window = vornaTest::mainWindow();
+  auto* container = window->QVornaPropertiesWnd;
+  QPointer<QVornaDockWidgets::QVornaPropertiesView> first = container->propertiesView;
+  QPointer<QObject> axes = window->axesPropertiesDelegate.data();
+  QPointer<QObject> dataSets = window->dataSetPropertiesDelegate.data();
+  ASSERT_TRUE(first && axes && dataSets);
+  first->itemModel()->appendRow(new QStandardItem(QStringLiteral("old")));
+  EXPECT_TRUE(window->NewVorna(true));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(first.isNull());
+  ASSERT_NE(container->propertiesView, nullptr);
+  EXPECT_EQ(container->propertiesView->itemModel()->rowCount(), 0);
+  EXPECT_EQ(container->propertiesView->itemModel()->horizontalHeaderItem(1)->text(),
+            QStringLiteral("value"));
+  EXPECT_TRUE(axes.isNull());
+  EXPECT_TRUE(dataSets.isNull());
+  EXPECT_NE(window->axesPropertiesDelegate, nullptr);
+  // One pair of delegates at a time, however many resets.
+  window->NewVorna(true);
+  window->NewVorna(true);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(
+      window->findChildren<QVornaWidgets::QVornaAxesPropertiesDelegate*>(Qt::FindDirectChildrenOnly)
+          .size(),
+      1);
+  EXPECT_EQ(container->propertiesView->header()->defaultSectionSize(), 120);
+}
+
+TEST(OpenDataFile, KeepsAveragesAndOpensNothingWhileTheResetIsDeclined) {
+  auto window = vornaTest::mainWindow();
+  QStringList asked;
+  const auto previous =
+      QVornaUi::setFileResponder([&asked](const QString& caption, const QString&, const QString&) {
+        asked << caption;
+        return QString();
+      });
+  window->setAnalysisType(QVorna::VIEWAVERAGE, true);
+  window->doc->dataSets.append(new vornaData::vornaDataSet);
+  window->actionOpenDataFile->trigger();
+  EXPECT_EQ(window->doc->dataSets.size(), 1);
+  EXPECT_EQ(asked.size(), 1);
+  window->setAnalysisType(QVorna::VIEWRAW, false);
+  startIdleLoop(window->analysisThread);
+  {
+    vornaTest::BoxAnswers answers(QMessageBox::Cancel);
+    window->actionOpenDataFile->trigger();
+    EXPECT_EQ(answers.texts.size(), 1);
+  }
+  EXPECT_EQ(asked.size(), 1); // no file dialog while the thread runs
+  stopLoop(window->analysisThread);
+  window->actionOpenDataFile->trigger();
+  EXPECT_TRUE(window->doc->dataSets.isEmpty());
+  EXPECT_EQ(asked.size(), 2);
+  QVornaUi::setFileResponder(previous);
+}
+
+TEST(Document, ClearDataSetsFreesDataAndSelectionsOnly) {
+  auto window = vornaTest::mainWindow();
+  window->doc->dataSets.append(nullptr);
+  window->doc->dataSets.append(new vornaData::vornaDataSet);
+  window->doc->importSelections.append(nullptr);
+  window->doc->studyDefinition.EDA_DecompositionStatus = true;
+  window->doc->clearDataSets();
+  EXPECT_TRUE(window->doc->dataSets.isEmpty());
+  EXPECT_TRUE(window->doc->importSelections.isEmpty());
+  EXPECT_TRUE(window->doc->studyDefinition.EDA_DecompositionStatus);
 }
 
 } // namespace
