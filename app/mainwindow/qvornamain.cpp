@@ -5,6 +5,8 @@
 #include "dialogs/qvornaconfigurestudydialog.h"
 #include "dialogs/qvornaglobaloptionsdialog.h"
 #include "dialogs/qvornainstallationerrordialog.h"
+#include "docks/qvornatexteditor.h"
+#include "docks/qvornaundodock.h"
 #include "document/qvornadoc.h"
 #include "shell/applicationsettings.h"
 #include "shell/dialogfont.h"
@@ -72,6 +74,10 @@ QVornaMain::QVornaMain(QWidget* parent, Qt::WindowFlags flags, QSplashScreen* sp
 
 QVornaMain::~QVornaMain() {
   destroying = true;
+  if (historyView) {
+    historyView->editHistoryView->setStack(nullptr);
+    historyView->navigationHistoryView->setStack(nullptr);
+  }
   for (QUndoStack* stack : {editUndoStack.data(), navigationUndoStack.data()})
     if (stack) {
       stack->blockSignals(true);
@@ -157,6 +163,12 @@ void QVornaMain::createDocksAndDialogs() {
   installationErrorDialog = new QVornaDialogs::QVornaInstallationErrorDialog(this);
   editUndoStack = new QUndoStack(this);
   navigationUndoStack = new QUndoStack(this);
+  historyView->editHistoryView->setStack(editUndoStack);
+  historyView->navigationHistoryView->setStack(navigationUndoStack);
+  connect(editUndoStack, &QUndoStack::indexChanged, this, &QVornaMain::updateEnableUndoRedo);
+  connect(navigationUndoStack, &QUndoStack::indexChanged, this,
+          &QVornaMain::updateEnableZoomInZoomOut);
+  textEditor = new QVornaDockWidgets::QVornaTextEditor(this);
   calculateDialog = new QVornaDialogs::QVornaCalculateDialog(this);
 }
 

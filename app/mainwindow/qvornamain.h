@@ -34,7 +34,8 @@ class QDockWidget;
 
 namespace QVornaDockWidgets {
 class QVornaNavigator;
-}
+class QVornaTextEditor;
+} // namespace QVornaDockWidgets
 namespace QVornaWidgets {
 class QVornaAxesPropertiesDelegate;
 class QVornaDataSetPropertiesDelegate;
@@ -224,6 +225,7 @@ public:
   QPointer<QVornaDialogs::QVornaInstallationErrorDialog> installationErrorDialog;
   QPointer<QUndoStack> editUndoStack;
   QPointer<QUndoStack> navigationUndoStack;
+  QPointer<QVornaDockWidgets::QVornaTextEditor> textEditor;
   QPointer<QProcess> helpProcess;
   bool destroying = false;
   bool restoringWindowState = false;
@@ -238,6 +240,9 @@ public Q_SLOTS:
   void updateERPERFToolsMenu();
   void documentWasModified();
   void toolTextEditor();
+  // Undo/redo follow the edit history, zoom out/in the navigation history (not while destroying).
+  void updateEnableUndoRedo();
+  void updateEnableZoomInZoomOut();
   void OnClearAnalysis();
   void OnOpenAnalysis();
   void OnSaveAnalysis();

@@ -180,6 +180,4 @@ void QVornaMain::equalizeDockSizes(Qt::DockWidgetArea area) {
   resizeDocks(docks, lastEqualizedDockSizes, orientation);
 }
 
-void QVornaMain::toolTextEditor() {}
-
 } // namespace QVornaMainWindow

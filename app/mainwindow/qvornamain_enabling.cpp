@@ -1,6 +1,7 @@
 // Which actions and docks are enabled: data-dependent actions, mapping actions, the ERP/ERF
 // statistics entries; the stage count per analysis type; small slots run by GUI tasks.
 #include "data/dataset.h"
+#include "docks/qvornatexteditor.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/names.h"
@@ -174,6 +175,26 @@ void QVornaMain::setOpenEnabled(bool enabled) { actionOpen->setEnabled(enabled);
 void QVornaMain::setImportEnabled(bool enabled) { actionImport->setEnabled(enabled); }
 void QVornaMain::setSaveEnabled(bool enabled) { actionSave->setEnabled(enabled); }
 void QVornaMain::setSaveAsEnabled(bool enabled) { actionSaveAs->setEnabled(enabled); }
+
+void QVornaMain::toolTextEditor() {
+  if (!textEditor)
+    return;
+  textEditor->setVisible(isActionChecked(QStringLiteral("TextEditor")));
+}
+
+void QVornaMain::updateEnableUndoRedo() {
+  if (destroying || !editUndoStack)
+    return;
+  actionUndo->setEnabled(editUndoStack->canUndo());
+  actionRedo->setEnabled(editUndoStack->canRedo());
+}
+
+void QVornaMain::updateEnableZoomInZoomOut() {
+  if (destroying || !navigationUndoStack)
+    return;
+  actionZoomOut->setEnabled(navigationUndoStack->canUndo());
+  actionZoomIn->setEnabled(navigationUndoStack->canRedo());
+}
 
 void QVornaMain::documentWasModified() { setWindowModified(true); }
 

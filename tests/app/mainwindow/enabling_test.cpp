@@ -2,6 +2,7 @@
 // actions, the ERP/ERF statistics entries and the last stage index per analysis type.
 #include "data/dataset.h"
 #include "data/datatrace.h"
+#include "docks/qvornatexteditor.h"
 #include "document/qvornadoc.h"
 #include "shell/names.h"
 #include "views/qvornaeegview.h"
@@ -98,6 +99,30 @@ TEST_F(Enabling, EnsureLogVisibleShowsRaisesAndFocuses) {
   window->dockLog->hide();
   window->ensureDockVisible();
   EXPECT_TRUE(window->dockLog->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Enabling, TextEditorFollowsItsActionAndUndoRedoFollowTheHistories) {
+  window->show();
+  window->actionTextEditor->setChecked(false);
+  window->actionTextEditor->trigger(); // checks it
+  ASSERT_NE(window->textEditor, nullptr);
+  EXPECT_TRUE(window->textEditor->isVisible());
+  window->actionTextEditor->trigger();
+  EXPECT_FALSE(window->textEditor->isVisible());
+
+  window->editUndoStack->push(new QUndoCommand(QStringLiteral("edit")));
+  EXPECT_TRUE(window->actionUndo->isEnabled());
+  EXPECT_FALSE(window->actionRedo->isEnabled());
+  window->editUndoStack->undo();
+  EXPECT_FALSE(window->actionUndo->isEnabled());
+  EXPECT_TRUE(window->actionRedo->isEnabled());
+  window->navigationUndoStack->push(new QUndoCommand(QStringLiteral("zoom")));
+  EXPECT_TRUE(window->actionZoomOut->isEnabled());
+  EXPECT_FALSE(window->actionZoomIn->isEnabled());
 }
 
 } // namespace
