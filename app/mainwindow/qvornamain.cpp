@@ -8,6 +8,7 @@
 #include "docks/qvornatexteditor.h"
 #include "docks/qvornaundodock.h"
 #include "document/qvornadoc.h"
+#include "plot/qvornafigure.h"
 #include "shell/applicationsettings.h"
 #include "shell/dialogfont.h"
 #include "shell/logcategory.h"
@@ -97,6 +98,11 @@ QVornaMain::~QVornaMain() {
   stopProcess(helpProcess);
   if (postponedAnalysisTimer)
     postponedAnalysisTimer->stop();
+  // Copied first: a closing figure takes itself out of the list.
+  const QList<QPointer<QVornaPlot::QVornaFigure>> figures = openFigures;
+  for (const QPointer<QVornaPlot::QVornaFigure>& figure : figures)
+    if (figure)
+      figure->close();
   // The document has no parent and outlives every view that points to it.
   delete doc.data();
   // The EEG view's container is in no tab until a mode needs it; then the tab widget owns it.

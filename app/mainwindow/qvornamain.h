@@ -30,12 +30,16 @@ class QStandardItemModel;
 class QTabBar;
 class QTabWidget;
 class QTimer;
+class QRubberBand;
 class QDockWidget;
 
 namespace QVornaDockWidgets {
 class QVornaNavigator;
 class QVornaTextEditor;
 } // namespace QVornaDockWidgets
+namespace QVornaPlot {
+class QVornaFigure;
+}
 namespace QVornaWidgets {
 class QVornaAxesPropertiesDelegate;
 class QVornaDataSetPropertiesDelegate;
@@ -128,6 +132,10 @@ public:
   QMap<QDockWidget*, QPointer<QWidget>> dockPlaceholders;
   // The content children each placeholder hid, so growing back shows exactly those again.
   QMap<QDockWidget*, QList<QPointer<QWidget>>> dockChildrenHiddenByPlaceholder;
+  // The figure windows opened with this window as owner; closed at teardown.
+  QList<QPointer<QVornaPlot::QVornaFigure>> openFigures;
+  // Drops every entry of figure (null: every expired entry) from openFigures.
+  void removeFigure(QVornaPlot::QVornaFigure* figure);
   // Styles one tab bar of tabbed docks.
   void styleDockTabBar(QTabBar* bar);
 
@@ -182,6 +190,7 @@ public:
   QPointer<QWidget> pageSpreadsheet;
   QPointer<QWidget> graphicsViewContainer;
   QPointer<QVornaGraphicsView> graphicsView;
+  QPointer<QRubberBand> rubberBand;
   QPointer<QVornaSpreadSheetView> spreadsheetView;
   QPointer<QStandardItemModel> spreadsheetModel;
   QPointer<QVornaWidgets::QVornaAxesPropertiesDelegate> axesPropertiesDelegate;

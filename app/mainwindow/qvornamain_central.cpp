@@ -12,6 +12,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QStandardItemModel>
 #include <QtWidgets/QGridLayout>
+#include <QtWidgets/QRubberBand>
 #include <QtWidgets/QTabWidget>
 
 namespace QVornaMainWindow {
@@ -74,6 +75,9 @@ void QVornaMain::createCentralWidget() {
   graphicsView = new QVornaGraphicsView(graphicsViewContainer);
   graphicsView->setObjectName(QStringLiteral("pDataView"));
   graphicsView->setFrameStyle(0);
+  rubberBand = new QRubberBand(QRubberBand::Line, graphicsView->viewport());
+  rubberBand->setAttribute(Qt::WA_TransparentForMouseEvents);
+  rubberBand->hide();
   containerLayout->addWidget(graphicsView, 0, 0);
   page2dLayout->addWidget(graphicsViewContainer, 1, 1);
 

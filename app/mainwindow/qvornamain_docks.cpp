@@ -1,6 +1,7 @@
 // The main window's docks: "(too small)" placeholders, the look of tabbed docks' tab bars, equal
 // dock sizes per area, and the event filter that drives placeholders and the study-folder grip.
 #include "mainwindow/qvornamain.h"
+#include "plot/qvornafigure.h"
 #include "shell/dialogfont.h"
 
 #include <QtGui/QMouseEvent>
@@ -178,6 +179,12 @@ void QVornaMain::equalizeDockSizes(Qt::DockWidgetArea area) {
     return;
   lastEqualizedDockSizes = QList<int>(docks.size(), length / static_cast<int>(docks.size()));
   resizeDocks(docks, lastEqualizedDockSizes, orientation);
+}
+
+void QVornaMain::removeFigure(QVornaPlot::QVornaFigure* figure) {
+  for (qsizetype i = openFigures.size() - 1; i >= 0; --i)
+    if (openFigures.at(i).data() == figure)
+      openFigures.removeAt(i);
 }
 
 } // namespace QVornaMainWindow

@@ -1,5 +1,6 @@
 // Stored application settings applied to the main window at start, the study-folder box's grip,
 // the docks' "(too small)" placeholders and equal dock sizes.
+#include "plot/qvornafigure.h"
 #include "shell/names.h"
 #include "vornamainwindowtest.h"
 
@@ -150,6 +151,29 @@ TEST(DockSizes, EqualizingGivesEachVisibleDockAnEqualShareOfTheCentralHeight) {
   window->lastEqualizedDockSizes.clear();
   window->equalizeDockSizes(Qt::RightDockWidgetArea);
   EXPECT_TRUE(window->lastEqualizedDockSizes.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(Figures, ListedTwiceRemovedTogetherAndStillOpenOnesClosedAtTeardown) {
+  QPointer<QVornaPlot::QVornaFigure> kept;
+  {
+    auto window = vornaTest::mainWindow();
+    auto* twice = new QVornaPlot::QVornaFigure(window.get());
+    kept = new QVornaPlot::QVornaFigure(window.get());
+    window->openFigures = {twice, kept, twice};
+    window->removeFigure(twice);
+    ASSERT_EQ(window->openFigures.size(), 1);
+    EXPECT_EQ(window->openFigures.first().data(), kept.data());
+    twice->show();
+    twice->close(); // closing takes it out of the list (again: nothing left to remove)
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    kept->show();
+  }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(kept.isNull()); // closed by the teardown, deleted on close
 }
 
 } // namespace
