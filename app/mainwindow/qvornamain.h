@@ -93,6 +93,9 @@ public:
   void setAnalysisType(int analysis, bool trigger);  // QVorna::Analysis 0 to 20
   void setDataFormat(int format, bool trigger);      // QVorna::DataFormat 0 to 8
 
+  // Takes the study-folder box's text as the study folder and shows whether it is valid (it
+  // exists and holds "qvornadef.ini").
+  void updateStudyFolderStatus();
   // Runs the slot of analysis type 0 to 20 (as its action's trigger would).
   void runAnalysisTypeSlot(int analysis);
   // Changes the desktop layout: resets the workspace (stops when it does not reset), stores the

@@ -3,6 +3,8 @@
 #include "mainwindow/qvornamain.h"
 #include "widgets/qvornaheightbinder.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -124,6 +126,22 @@ void QVornaMain::createFileToolBar() {
           &QVornaMain::OnPressedResizeStudyFolderComboIndicator);
   connect(studyFolderComboGrip, &QToolButton::released, this,
           &QVornaMain::OnReleasedResizeStudyFolderComboIndicator);
+}
+
+void QVornaMain::updateStudyFolderStatus() {
+  if (!studyFolderCombo)
+    return;
+  studyFolder = studyFolderCombo->currentText();
+  const QDir folder(studyFolder);
+  const bool valid = !studyFolder.isEmpty() && folder.exists() &&
+                     QFileInfo(folder.filePath(QStringLiteral("qvornadef.ini"))).isFile();
+  if (!validStudyFolderIndicator)
+    return;
+  validStudyFolderIndicator->setPixmap(
+      QPixmap(valid ? QStringLiteral(":/Resource/OK.greyed.png")
+                    : QStringLiteral(":/Resource/Warning.greyed.png")));
+  validStudyFolderIndicator->setToolTip(valid ? tr("Selected study folder is valid!")
+                                              : tr("Selected study folder is invalid!"));
 }
 
 void QVornaMain::OnPressedResizeStudyFolderComboIndicator() {

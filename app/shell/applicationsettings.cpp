@@ -228,7 +228,7 @@ void ApplicationSettings::writeToGui() {
       if (!folder.isEmpty())
         combo->addItem(folder);
     combo->setCurrentIndex(currentStudyFolderSelection);
-    mainWindow->studyFolder = combo->currentText();
+    mainWindow->updateStudyFolderStatus();
   }
   // The option dialogs' fields, found by their object names.
   const auto find = [this]<typename W>(W*, const char* name) -> W* {

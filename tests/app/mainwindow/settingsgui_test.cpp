@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <QtTest/QTest>
 #include <QtWidgets/QDockWidget>
 #include <QtWidgets/QLabel>
@@ -40,6 +42,22 @@ TEST(WriteToGui, StudyFolderHistoryAndStoredAnalysisType) {
   EXPECT_EQ(window->currentDataFormat(), QVorna::BDF);
   EXPECT_EQ(window->dataFormatToolButton->defaultAction(), window->actiOnDataFormatBDFDropDown);
   EXPECT_EQ(settings.localeName, QStringLiteral("de_DE"));
+  EXPECT_EQ(window->studyFolder, QStringLiteral("/studies/three"));
+  EXPECT_EQ(window->validStudyFolderIndicator->toolTip(),
+            QStringLiteral("Selected study folder is invalid!"));
+}
+
+TEST(WriteToGui, AStudyFolderWithItsDefinitionFileIsValid) {
+  auto window = vornaTest::mainWindow();
+  const auto folder = vornaTest::scratchFile("study", "qvornadef.ini");
+  { std::ofstream(folder) << "[Version]\n"; }
+  ApplicationSettings settings;
+  settings.mainWindow = window.get();
+  settings.histStudyFolder[0] = QString::fromStdString(folder.parent_path().string());
+  settings.currentStudyFolderSelection = 0;
+  settings.writeToGui();
+  EXPECT_EQ(window->validStudyFolderIndicator->toolTip(),
+            QStringLiteral("Selected study folder is valid!"));
 }
 
 TEST(WriteToGui, StoredTypeAboveTheAnalysisTypesLeavesTheModeInvalid) {
