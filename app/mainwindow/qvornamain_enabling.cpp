@@ -6,9 +6,13 @@
 #include "mainwindow/qvornamain.h"
 #include "shell/names.h"
 #include "views/qvornaeegview.h"
+#include "views/qvornaeegviewrawhorznavigator.h"
 #include "views/qvornaeegviewrawhorztopnavigator.h"
+#include "views/qvornaeegviewrawvertnavigator.h"
 
 #include <QtWidgets/QDockWidget>
+
+#include <initializer_list>
 
 namespace QVornaMainWindow {
 
@@ -80,6 +84,15 @@ void QVornaMain::updateDataActions() {
         static_cast<QWidget*>(eegHorzTopNavigator)})
     if (widget)
       widget->setEnabled(present);
+  // The navigators' own controls, by name (the top navigator is enabled as a whole above).
+  const auto enableNamed = [present](QWidget* owner, std::initializer_list<const char*> names) {
+    for (const char* name : names)
+      if (QWidget* control = owner ? owner->findChild<QWidget*>(QLatin1String(name)) : nullptr)
+        control->setEnabled(present);
+  };
+  enableNamed(eegHorzNavigator, {"FirstVisiblePointScroll"});
+  enableNamed(eegVertNavigator,
+              {"NVisibleChannelsSpin", "FirstVisibleChannelScroll", "NVisiblePointsSpin"});
   for (QAction* action :
        {actionNew, actionOpen, actionImport, actionHelp, actionAbout, actionTextEditor})
     action->setEnabled(true);
