@@ -40,6 +40,9 @@ class QVornaTextEditor;
 namespace QVornaPlot {
 class QVornaFigure;
 }
+namespace QVorna3dHelpers {
+class QVorna3dViewSet;
+}
 namespace QVornaWidgets {
 class QVornaAxesPropertiesDelegate;
 class QVornaDataSetPropertiesDelegate;
@@ -62,6 +65,7 @@ class QVornaEEGViewRawVertNavigator;
 class QVornaEEGViewRawHorzTopNavigator;
 class QVornaGraphicsView;
 class QVornaSpreadSheetView;
+class QVornaStatsView;
 
 // The GUI modes whose first tab shows the graphics view / the EEG view (VIEWRAWMode, TEMPMode and
 // the sub-layouts are in neither set).
@@ -194,6 +198,8 @@ public:
   QPointer<QWidget> graphicsViewContainer;
   QPointer<QVornaGraphicsView> graphicsView;
   QPointer<QRubberBand> rubberBand;
+  QPointer<QVorna3dHelpers::QVorna3dViewSet> viewSet3d;
+  QPointer<QVornaStatsView> statsView;
   QPointer<QVornaSpreadSheetView> spreadsheetView;
   QPointer<QStandardItemModel> spreadsheetModel;
   QPointer<QVornaWidgets::QVornaAxesPropertiesDelegate> axesPropertiesDelegate;

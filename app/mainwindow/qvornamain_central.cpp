@@ -1,6 +1,8 @@
 // The central tab widget: the 2D page with the graphics view, the EEG view's container (in no
 // tab until a mode needs it), the 3D, graph and spreadsheet pages.
 #include "docks/qvornanavigator.h"
+#include "document/qvorna3dviewset.h"
+#include "document/qvornastatsview.h"
 #include "mainwindow/qvornamain.h"
 #include "views/qvornaeegview.h"
 #include "views/qvornaeegviewrawhorznavigator.h"
@@ -82,9 +84,17 @@ void QVornaMain::createCentralWidget() {
   page2dLayout->addWidget(graphicsViewContainer, 1, 1);
 
   page3d = new QWidget;
-  flatGrid(page3d);
+  QGridLayout* page3dLayout = flatGrid(page3d);
+  viewSet3d = new QVorna3dHelpers::QVorna3dViewSet(page3d);
+  viewSet3d->view->initScene();
+  page3dLayout->addWidget(viewSet3d, 1, 1);
+  viewSet3d->show();
   pageGraph = new QWidget;
-  flatGrid(pageGraph);
+  QGridLayout* pageGraphLayout = flatGrid(pageGraph);
+  statsView = new QVornaStatsView(pageGraph);
+  statsView->initScene();
+  pageGraphLayout->addWidget(statsView, 1, 1);
+  statsView->show();
 
   pageSpreadsheet = new QWidget(centralTabWidget);
   QGridLayout* spreadsheetLayout = flatGrid(pageSpreadsheet);

@@ -2,6 +2,7 @@
 #include "dialogs/qvornacalculatedialog.h"
 #include "docks/qvornalogger.h"
 #include "docks/qvornapropertiesviewcontainer.h"
+#include "document/qvorna3dviewset.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/applicationsettings.h"
@@ -69,6 +70,8 @@ bool QVornaMain::NewVorna(bool clearLog) {
   }
   if (doc)
     doc->reset();
+  if (viewSet3d && viewSet3d->view)
+    viewSet3d->view->removeAllItems();
   setActionCheck(QStringLiteral("ActivateMapper"), false, true);
   if (eegView) {
     eegView->mappingReady = false;

@@ -1,6 +1,8 @@
 // GUI modes: first-time layouts, the view on the first tab with the zoom actions' target, the
 // window state per mode in the settings store, the analysis-type controls and the layout table.
 #include "docks/qvornanavigator.h"
+#include "document/qvorna3dviewset.h"
+#include "document/qvornastatsview.h"
 #include "mainwindow/desktoplayouts.h"
 #include "shell/names.h"
 #include "views/qvornaeegview.h"
@@ -240,6 +242,14 @@ TEST(CentralArea, FourTabsAtTheBottomAndTheEegContainerInNone) {
   ASSERT_NE(model->item(499, 199), nullptr);
   EXPECT_TRUE(model->item(499, 199)->text().isEmpty());
   EXPECT_EQ(window->QMainWindow::centralWidget(), window->centralWidget.data());
+  ASSERT_NE(window->viewSet3d, nullptr);
+  EXPECT_EQ(window->viewSet3d->parentWidget(), window->page3d.data());
+  EXPECT_NE(window->viewSet3d->view->scene(), nullptr);
+  EXPECT_EQ(window->statsView->parentWidget(), window->pageGraph.data());
+  // A reset empties the 3D view.
+  window->viewSet3d->view->scene()->addRect(0, 0, 1, 1);
+  EXPECT_TRUE(window->NewVorna(true));
+  EXPECT_TRUE(window->viewSet3d->view->scene()->items().isEmpty());
 }
 
 } // namespace
