@@ -96,6 +96,8 @@ QVornaMain::~QVornaMain() {
       thread->wait();
     }
   stopProcess(helpProcess);
+  stopProcess(clipboardCopyProcess);
+  stopProcess(vectorEditorProcess);
   if (postponedAnalysisTimer)
     postponedAnalysisTimer->stop();
   // Copied first: a closing figure takes itself out of the list.

@@ -245,6 +245,8 @@ public:
   QPointer<QUndoStack> navigationUndoStack;
   QPointer<QVornaDockWidgets::QVornaTextEditor> textEditor;
   QPointer<QProcess> helpProcess;
+  QPointer<QProcess> clipboardCopyProcess; // the clipboard-copy helper program
+  QPointer<QProcess> vectorEditorProcess;  // the vector-graphics editor
   bool destroying = false;
   bool restoringWindowState = false;
 
