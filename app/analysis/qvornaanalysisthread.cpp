@@ -55,6 +55,20 @@ void QVornaAnalysisThread::postGuiTask(const QString& name) {
       name, [] {}, [] {});
 }
 
+bool QVornaAnalysisThread::waitForGuiTask(const QString& name) {
+  postGuiTask(name);
+  QMutexLocker lock(taskMutex);
+  return !guiTaskAbandoned;
+}
+
+void QVornaAnalysisThread::wakeGuiTaskWaiter() {
+  if (!taskMutex)
+    return;
+  QMutexLocker lock(taskMutex);
+  guiTaskAbandoned = true;
+  taskCondition->wakeAll();
+}
+
 void QVornaAnalysisThread::appendLog(const QStringList& lines) {
   {
     QMutexLocker lock(logMutex);

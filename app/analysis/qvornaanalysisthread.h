@@ -16,6 +16,7 @@
 #include <QtCore/QThread>
 #include <QtCore/QWaitCondition>
 
+#include <functional>
 #include <memory>
 
 class QCoreApplication;
@@ -46,6 +47,15 @@ public:
   // mutex, so the GUI never sees a half-written task and no other task overwrites the answer.
   template <class Fill, class Read> void postGuiTask(const QString& name, Fill fill, Read read);
   void postGuiTask(const QString& name);
+  // A GUI task that the main window's teardown may abandon: false when it was abandoned.
+  bool waitForGuiTask(const QString& name);
+  // Teardown: abandons the task a worker waits for and wakes it, so the thread can end.
+  void wakeGuiTaskWaiter();
+  // Replaces the stage loop when set, for tests that need a thread of their own making (an idle
+  // event loop, a wait for the GUI).
+  std::function<void(QVornaAnalysisThread&)> work;
+  // The thread's own event loop, for such bodies.
+  int runEventLoop() { return exec(); }
   // Blocks while the GUI holds the pause; logs the pause once.
   void checkPause();
   // True when the user has pressed stop (the GUI holds the stop mutex).
@@ -141,6 +151,7 @@ protected:
   int batchIndex() const;
 
 private:
+  bool guiTaskAbandoned = false; // under the task mutex
   void runStage(bool* stopRequested);
   bool anyCancelFlag() const;
   void clearCancelFlags();
@@ -156,10 +167,11 @@ void QVornaAnalysisThread::postGuiTask(const QString& name, Fill fill, Read read
   *taskDone = false;
   fill();
   Q_EMIT waitingForGuiTask();
-  // A wait may end without a wake; only the GUI's answer ends the task.
-  while (!*taskDone)
+  // A wait may end without a wake; only the GUI's answer (or teardown) ends the task.
+  while (!*taskDone && !guiTaskAbandoned)
     taskCondition->wait(taskMutex);
-  read();
+  if (!guiTaskAbandoned)
+    read();
 }
 
 } // namespace QVornaDataProcessing

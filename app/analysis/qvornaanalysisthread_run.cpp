@@ -36,6 +36,10 @@ void QVornaAnalysisThread::clearCancelFlags() {
 }
 
 void QVornaAnalysisThread::run() {
+  if (work) {
+    work(*this);
+    return;
+  }
   clearCancelFlags();
   // A connection an earlier run left behind is not reused.
   closeDatabase();

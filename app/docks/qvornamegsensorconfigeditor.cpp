@@ -4,6 +4,13 @@
 namespace QVornaDockWidgets {
 
 QVornaMEGSensorConfigEditor::QVornaMEGSensorConfigEditor(QWidget* parent, Qt::WindowFlags flags)
-    : QWidget(parent, flags) {}
+    : QWidget(parent, flags) {
+  actionMagnetoMeter = new QAction(QStringLiteral("MagnetoMeter"), this);
+  actionMagnetoMeter->setObjectName(QStringLiteral("actionMagnetoMeter"));
+  actionMagnetoMeter->setCheckable(true);
+  actionGradioMeter = new QAction(QStringLiteral("GradioMeter"), this);
+  actionGradioMeter->setObjectName(QStringLiteral("actionGradioMeter"));
+  actionGradioMeter->setCheckable(true);
+}
 
 } // namespace QVornaDockWidgets

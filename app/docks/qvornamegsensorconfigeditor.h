@@ -2,6 +2,7 @@
 // The widget of the MEG sensor configuration editor dock. For now it is the
 // bare widget that the main window form places in its dock; its controls come with its own area.
 
+#include <QtGui/QAction>
 #include <QtWidgets/QWidget>
 
 namespace QVornaDockWidgets {
@@ -11,6 +12,10 @@ class QVornaMEGSensorConfigEditor : public QWidget {
 
 public:
   explicit QVornaMEGSensorConfigEditor(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+
+  // Checkable choices of the editor (the main window makes them exclusive pairs).
+  QAction* actionMagnetoMeter = nullptr;
+  QAction* actionGradioMeter = nullptr;
 };
 
 } // namespace QVornaDockWidgets

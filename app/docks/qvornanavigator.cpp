@@ -3,6 +3,15 @@
 
 namespace QVornaDockWidgets {
 
-QVornaNavigator::QVornaNavigator(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {}
+QVornaNavigator::QVornaNavigator(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {
+  for (const char* name : {"frequencyRangeCombo", "wavelet1ByFScalingCheck", "freqHzButton",
+                           "MinFreq", "MinFreqSpin", "MinFreqCaption", "MinFreqGuide", "MaxFreq",
+                           "MaxFreqSpin", "MaxFreqCaption", "MaxFreqGuide"}) {
+    auto* control = new QWidget(this);
+    control->setObjectName(QLatin1String(name));
+    control->hide();
+    frequencyControls.append(control);
+  }
+}
 
 } // namespace QVornaDockWidgets

@@ -3,6 +3,8 @@
 // controls. For now it is the bare widget that the main window form places in its dock; its
 // controls come with its own area.
 
+#include <QtCore/QList>
+#include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
 namespace QVornaDockWidgets {
@@ -12,6 +14,13 @@ class QVornaNavigator : public QWidget {
 
 public:
   explicit QVornaNavigator(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+
+  // The eleven frequency controls that only the wavelet view shows: the range box, the 1/f
+  // scaling check, the Hz button and, for the minimum and the maximum frequency, the drag label,
+  // spin box, caption and guide line.
+  QList<QPointer<QWidget>> frequencyControls;
+  // One flag for the vertical arrangement's segment separators (also the trial-series switch).
+  bool segmentSeparator = false;
 };
 
 } // namespace QVornaDockWidgets

@@ -1,7 +1,12 @@
 #pragma once
-// The widget of the properties dock: tool buttons around the properties view. For now it is the
-// bare widget that the main window form places in its dock; its controls come with its own area.
+// The widget of the properties dock: the active-signal box above the properties view. For now the
+// tool buttons around the view are missing; they come with its own area.
 
+#include "docks/qvornapropertiesview.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QWidget>
 
 namespace QVornaDockWidgets {
@@ -11,6 +16,13 @@ class QVornaPropertiesViewContainer : public QWidget {
 
 public:
   explicit QVornaPropertiesViewContainer(QWidget* parent = nullptr);
+
+  // Replaces the current properties view (deleted) by a new one at row 2, column 0.
+  QVornaPropertiesView* replaceView();
+
+  QPointer<QGridLayout> gridLayout;
+  QPointer<QComboBox> activeSignalCombo;
+  QPointer<QVornaPropertiesView> propertiesView;
 };
 
 } // namespace QVornaDockWidgets

@@ -2,6 +2,7 @@
 // The widget of the EEG sensor configuration editor dock. For now it is the
 // bare widget that the main window form places in its dock; its controls come with its own area.
 
+#include <QtGui/QAction>
 #include <QtWidgets/QWidget>
 
 namespace QVornaDockWidgets {
@@ -11,6 +12,12 @@ class QVornaSensorConfigEditor : public QWidget {
 
 public:
   explicit QVornaSensorConfigEditor(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+
+  // Checkable choices of the editor (the main window makes them exclusive pairs).
+  QAction* actionSphericalCoordinates = nullptr;
+  QAction* actionCartesianCoordinates = nullptr;
+  QAction* actionRadians = nullptr;
+  QAction* actionDegrees = nullptr;
 };
 
 } // namespace QVornaDockWidgets

@@ -1,7 +1,9 @@
 #pragma once
-// The widget of the history dock: the edit-history and navigation-history views. For now it is the
-// bare widget that the main window form places in its dock; its controls come with its own area.
+// The widget of the history dock: the edit-history and navigation-history views, one above the
+// other, each showing one of the main window's undo stacks.
 
+#include <QtCore/QPointer>
+#include <QtWidgets/QUndoView>
 #include <QtWidgets/QWidget>
 
 namespace QVornaDockWidgets {
@@ -11,6 +13,9 @@ class QVornaUndoDock : public QWidget {
 
 public:
   explicit QVornaUndoDock(QWidget* parent = nullptr);
+
+  QPointer<QUndoView> editHistoryView;
+  QPointer<QUndoView> navigationHistoryView;
 };
 
 } // namespace QVornaDockWidgets

@@ -33,6 +33,12 @@ void QVornaDoc::deleteOwned() {
   extraAxesSettings = nullptr;
 }
 
+void QVornaDoc::clearDataSets() {
+  QMutexLocker lock(&documentMutex);
+  deleteAll(dataSets);
+  deleteAll(importSelections);
+}
+
 void QVornaDoc::reset() {
   QMutexLocker lock(&documentMutex);
   deleteAll(dataSets);

@@ -44,6 +44,8 @@ public:
   // the default study definition, timing set and sensor configuration. The results-view signal
   // sets, back pointers, ECG averages and startle trials stay.
   void reset();
+  // Frees the data sets and then the signal selections, each from the back; nothing else changes.
+  void clearDataSets();
 
   // The import selection's sensor configuration of the job being loaded (the job at the main
   // window's started-jobs index) becomes the document's; nothing changes when there is no job.

@@ -1,17 +1,23 @@
 // The main window's construction sequence and its close handling.
 #include "mainwindow/qvornamain.h"
 
+#include "dialogs/qvornacalculatedialog.h"
 #include "dialogs/qvornaconfigurestudydialog.h"
 #include "dialogs/qvornaglobaloptionsdialog.h"
 #include "dialogs/qvornainstallationerrordialog.h"
+#include "docks/qvornatexteditor.h"
+#include "docks/qvornaundodock.h"
 #include "document/qvornadoc.h"
+#include "plot/qvornafigure.h"
 #include "shell/applicationsettings.h"
 #include "shell/dialogfont.h"
 #include "shell/logcategory.h"
 #include "shell/names.h"
 #include "shell/qvornaapplication.h"
+#include "shell/userdialogs.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QSplashScreen>
 
@@ -57,6 +63,7 @@ QVornaMain::QVornaMain(QWidget* parent, Qt::WindowFlags flags, QSplashScreen* sp
   if (application) {
     application->settings->mainWindow = this;
     application->settings->read();
+    application->settings->writeToGui();
   }
   showProgress("       setting up help browser...");
   if (!helpProcess)
@@ -69,15 +76,56 @@ QVornaMain::QVornaMain(QWidget* parent, Qt::WindowFlags flags, QSplashScreen* sp
 
 QVornaMain::~QVornaMain() {
   destroying = true;
-  if (helpProcess && helpProcess->state() != QProcess::NotRunning) {
-    helpProcess->terminate();
-    if (!helpProcess->waitForFinished(3000)) {
-      helpProcess->kill();
-      helpProcess->waitForFinished(1000);
-    }
+  if (historyView) {
+    historyView->editHistoryView->setStack(nullptr);
+    historyView->navigationHistoryView->setStack(nullptr);
   }
+  for (QUndoStack* stack : {editUndoStack.data(), navigationUndoStack.data()})
+    if (stack) {
+      stack->blockSignals(true);
+      stack->disconnect();
+    }
+  // A worker waiting for the GUI would never see the interruption: wake it first.
+  analysisThread.requestInterruption();
+  analysisThread.wakeGuiTaskWaiter();
+  analysisThread.quit();
+  analysisThread.wait();
+  if (calculateDialog)
+    for (QThread* thread : {&calculateDialog->calculatorThread, &calculateDialog->rThread}) {
+      thread->requestInterruption();
+      thread->quit();
+      thread->wait();
+    }
+  stopProcess(helpProcess);
+  stopProcess(clipboardCopyProcess);
+  stopProcess(vectorEditorProcess);
+  if (postponedAnalysisTimer)
+    postponedAnalysisTimer->stop();
+  // Copied first: a closing figure takes itself out of the list.
+  const QList<QPointer<QVornaPlot::QVornaFigure>> figures = openFigures;
+  for (const QPointer<QVornaPlot::QVornaFigure>& figure : figures)
+    if (figure)
+      figure->close();
   // The document has no parent and outlives every view that points to it.
   delete doc.data();
+  // The EEG view's container is in no tab until a mode needs it; then the tab widget owns it.
+  if (eegViewContainer && !eegViewContainer->parent())
+    delete eegViewContainer.data();
+}
+
+void QVornaMain::stopProcess(QPointer<QProcess>& process) {
+  if (!process)
+    return;
+  if (process->state() != QProcess::NotRunning) {
+    process->terminate();
+    if (!process->waitForFinished(3000)) {
+      process->kill();
+      process->waitForFinished(1000);
+    }
+  }
+  if (process && !process->parent())
+    delete process.data();
+  process = nullptr;
 }
 
 void QVornaMain::showProgress(const char* text) {
@@ -88,25 +136,32 @@ void QVornaMain::showProgress(const char* text) {
 }
 
 void QVornaMain::closeEvent(QCloseEvent* event) {
-  if (analysisThread.isRunning()) {
+  const auto refuse = [this, event](const QString& text) {
+    QVornaUi::showMessage(this, QMessageBox::Critical, QString::fromLatin1(kSettingsApplication),
+                          text, QMessageBox::Ok);
     event->ignore();
-    return;
-  }
+  };
+  if (calculateDialog && calculateDialog->calculatorThread.isRunning())
+    return refuse(tr("A calculation is still running - please wait until it has "
+                     "finished\nbefore closing VORNA!"));
+  if (calculateDialog && calculateDialog->rThread.isRunning())
+    return refuse(tr("A statistical analysis is still running - please wait until it has "
+                     "finished\nbefore closing VORNA!"));
+  if (analysisThread.isRunning())
+    return refuse(tr("An analysis is still running - please wait until it has finished\nbefore "
+                     "closing VORNA!"));
+  writeWindowSettings();
   if (application)
     application->writeApplicationSettings();
+  if (postponedAnalysisTimer)
+    postponedAnalysisTimer->stop();
   event->accept();
 }
 
 // Construction steps that the views, docks and toolbars fill in as they come.
-void QVornaMain::initDockPlaceholders() {}
 void QVornaMain::createTimeToolBar() {}
-void QVornaMain::createCentralWidget() {}
-void QVornaMain::setupPropertiesView() {}
 void QVornaMain::createCameraToolBar() {}
 void QVornaMain::setupButtonActions() {}
-void QVornaMain::createActionGroups() {}
-void QVornaMain::createDataViewContextMenus() {}
-void QVornaMain::createConnections() {}
 void QVornaMain::completeSetup() {}
 
 void QVornaMain::createDocksAndDialogs() {
@@ -117,15 +172,13 @@ void QVornaMain::createDocksAndDialogs() {
   installationErrorDialog = new QVornaDialogs::QVornaInstallationErrorDialog(this);
   editUndoStack = new QUndoStack(this);
   navigationUndoStack = new QUndoStack(this);
-}
-
-void QVornaMain::createFileToolBar() {
-  // The study-folder box; the format and analysis buttons join it with the file toolbar.
-  studyFolderCombo = new QComboBox(fileToolBar);
-  studyFolderCombo->setObjectName(QStringLiteral("StudyFolderPathCombo"));
-  studyFolderCombo->setEditable(true);
-  studyFolderCombo->setMinimumWidth(200);
-  fileToolBar->addWidget(studyFolderCombo);
+  historyView->editHistoryView->setStack(editUndoStack);
+  historyView->navigationHistoryView->setStack(navigationUndoStack);
+  connect(editUndoStack, &QUndoStack::indexChanged, this, &QVornaMain::updateEnableUndoRedo);
+  connect(navigationUndoStack, &QUndoStack::indexChanged, this,
+          &QVornaMain::updateEnableZoomInZoomOut);
+  textEditor = new QVornaDockWidgets::QVornaTextEditor(this);
+  calculateDialog = new QVornaDialogs::QVornaCalculateDialog(this);
 }
 
 } // namespace QVornaMainWindow

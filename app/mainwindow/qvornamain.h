@@ -10,16 +10,49 @@
 #include "mainwindow/mainwindowform.h"
 
 #include <QtCore/QList>
+#include <QtCore/QMap>
+#include <QtCore/QMutex>
 #include <QtCore/QPointer>
 #include <QtCore/QProcess>
 #include <QtCore/QStringList>
+#include <QtGui/QActionGroup>
 #include <QtGui/QUndoStack>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QMainWindow>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QToolButton>
+
+#include <memory>
+#include <vector>
 
 class QSplashScreen;
+class QLabel;
+class QMouseEvent;
+class QGridLayout;
+class QStandardItemModel;
+class QTabBar;
+class QTabWidget;
+class QTimer;
+class QRubberBand;
+class QDockWidget;
+
+namespace QVornaDockWidgets {
+class QVornaNavigator;
+class QVornaTextEditor;
+} // namespace QVornaDockWidgets
+namespace QVornaPlot {
+class QVornaFigure;
+}
+namespace QVorna3dHelpers {
+class QVorna3dViewSet;
+}
+namespace QVornaWidgets {
+class QVornaAxesPropertiesDelegate;
+class QVornaDataSetPropertiesDelegate;
+} // namespace QVornaWidgets
 
 namespace QVornaDialogs {
+class QVornaCalculateDialog;
 class QVornaConfigureStudyDialog;
 class QVornaGlobalOptionsDialog;
 class QVornaInstallationErrorDialog;
@@ -29,6 +62,18 @@ namespace QVornaMainWindow {
 
 class QVornaApplication;
 class QVornaDoc;
+class QVornaEEGView;
+class QVornaEEGViewRawHorzNavigator;
+class QVornaEEGViewRawVertNavigator;
+class QVornaEEGViewRawHorzTopNavigator;
+class QVornaGraphicsView;
+class QVornaSpreadSheetView;
+class QVornaStatsView;
+
+// The GUI modes whose first tab shows the graphics view / the EEG view (VIEWRAWMode, TEMPMode and
+// the sub-layouts are in neither set).
+bool isGraphicsViewMode(int mode);
+bool isEegViewMode(int mode);
 
 class QVornaMain : public QMainWindow, public Ui::MainWindow {
   Q_OBJECT
@@ -42,7 +87,151 @@ public:
   // False (with the reason logged and shown) when the file cannot be read.
   bool openDataFile(const QString& path);
 
+  // Check states of the form's checkable actions by their short keys (the stored vocabulary of
+  // the window state and workspaces). A key the tables do not know is logged as critical and
+  // ignored: reading it gives false.
+  bool isActionChecked(const QString& key) const;
+  void setActionCheck(const QString& key, bool checked, bool trigger);
+  // The four exclusive choices. out receives -1 when no analysis type / data format is checked.
+  int currentAnalysisType(int* out = nullptr) const; // QVorna::Analysis
+  int currentDataFormat(int* out = nullptr) const;   // QVorna::DataFormat
+  int currentSensorFormat() const;                   // 0 individual, 1 default
+  int currentDataType() const;                       // 0 to 5, see the data-type keys
+  void setAnalysisType(int analysis, bool trigger);  // QVorna::Analysis 0 to 20
+  void setDataFormat(int format, bool trigger);      // QVorna::DataFormat 0 to 8
+
+  // Takes the study-folder box's text as the study folder and shows whether it is valid (it
+  // exists and holds "qvornadef.ini").
+  void updateStudyFolderStatus();
+  // Runs the slot of analysis type 0 to 20 (as its action's trigger would).
+  void runAnalysisTypeSlot(int analysis);
+  // Changes the desktop layout: resets the workspace (stops when it does not reset), stores the
+  // old mode's window state, brings the mode's view to the front and restores its window state.
+  void switchGuiMode(int mode);
+  void setupCentralView(int newMode);
+  void writeWindowSettings();
+  void readWindowSettings(int mode);
+  // Enables the data-dependent actions and docks (data present for the current analysis type),
+  // then the mapping actions.
+  void updateDataActions();
+  void updateMapperActions();
+  // The index of the last analysis stage of the current analysis type (stages count from 0).
+  int lastStageIndex() const;
+  // Shows, raises and focuses the log dock (the GUI task "EnsureLogVisible").
+  void ensureDockVisible();
+
+  virtual void setZoomInEnabled(bool enabled);
+  virtual void setZoomOutEnabled(bool enabled);
+  virtual void setNewEnabled(bool enabled);
+  virtual void setOpenEnabled(bool enabled);
+  virtual void setImportEnabled(bool enabled);
+  virtual void setSaveEnabled(bool enabled);
+  virtual void setSaveAsEnabled(bool enabled);
+
+  // Gives the visible docks of one dock area equal sizes.
+  void equalizeDockSizes(Qt::DockWidgetArea area);
+  // The grey "(too small)" stand-in of a dock's content while the dock is below its minimum size.
+  struct DockPlaceholderSpec {
+    QSize minimumSize;
+    QString text;
+  };
+  void createDockPlaceholder(QDockWidget* dock, const DockPlaceholderSpec& spec);
+  void updateDockPlaceholder(QDockWidget* dock);
+  QList<int> lastEqualizedDockSizes; // the sizes the last equalizeDockSizes asked for, px
+  QMap<QDockWidget*, DockPlaceholderSpec> dockPlaceholderSpecs;
+  QMap<QDockWidget*, QPointer<QWidget>> dockPlaceholders;
+  // The content children each placeholder hid, so growing back shows exactly those again.
+  QMap<QDockWidget*, QList<QPointer<QWidget>>> dockChildrenHiddenByPlaceholder;
+  // The figure windows opened with this window as owner; closed at teardown.
+  QList<QPointer<QVornaPlot::QVornaFigure>> openFigures;
+  // Drops every entry of figure (null: every expired entry) from openFigures.
+  void removeFigure(QVornaPlot::QVornaFigure* figure);
+  // Styles one tab bar of tabbed docks.
+  void styleDockTabBar(QTabBar* bar);
+
   int guiMode; // QVorna::GuiMode; InvalidGuiMode until chosen
+  bool batchRunning = false;
+  int currentJobIndex = 0;
+  int dataSetCount = 0;
+  QStringList jobFiles;
+  QMutex calculationStopMutex;
+  QMutex anovaStopMutex;
+  QPointer<QVornaDialogs::QVornaCalculateDialog> calculateDialog;
+  int currentStage = 0;
+  bool analysisTypeOverridden = false;
+  int overrideAnalysisType = 23; // QVorna::Analysis, while analysisTypeOverridden
+  QPointer<QToolButton> dataFormatToolButton;
+  QPointer<QToolButton> analysisTypeToolButton;
+  QPointer<QToolButton> openDataFileButton;
+  QPointer<QMenu> dataFormatMenu;
+  QPointer<QMenu> analysisTypeMenu;
+  QPointer<QWidget> studyFolderComboContainer;
+  QPointer<QToolButton> studyFolderComboGrip;
+  QPointer<QLabel> validStudyFolderIndicator;
+  QPointer<QToolButton> printMenuButton;
+  QPointer<QMenu> printMenu;
+  QPointer<QToolButton> snapshotMenuButton;
+  QPointer<QMenu> snapshotMenu;
+  bool studyFolderComboDragging = false;
+  int studyFolderComboDragOffset = 0; // pointer x minus the grip's left edge, px
+  QPoint studyFolderComboDragStart;   // global position where the drag began
+  // During a grip drag: the study-folder box gets the fixed width that keeps the grip under the
+  // pointer.
+  void resizeStudyFolderCombo(QMouseEvent* event);
+
+  // The central area: tab 0 holds either page2d (graphics view) or eegViewContainer.
+  QPointer<QDockWidget> navigatorDock;
+  QPointer<QDockWidget> mapperDock;
+  QPointer<QVornaDockWidgets::QVornaNavigator> navigator;
+  QPointer<QTimer> postponedAnalysisTimer;
+  QPointer<QWidget> eegViewContainer; // in no tab until a mode needs it (then the tab widget's)
+  QPointer<QGridLayout> eegViewLayout;
+  QPointer<QVornaEEGView> eegView;
+  QPointer<QVornaEEGViewRawHorzNavigator> eegHorzNavigator;
+  QPointer<QVornaEEGViewRawVertNavigator> eegVertNavigator;
+  QPointer<QVornaEEGViewRawHorzTopNavigator> eegHorzTopNavigator;
+  QPointer<QWidget> centralWidget;
+  QPointer<QGridLayout> centralLayout;
+  QPointer<QTabWidget> centralTabWidget;
+  QPointer<QWidget> page2d;
+  QPointer<QWidget> page3d;
+  QPointer<QWidget> pageGraph;
+  QPointer<QWidget> pageSpreadsheet;
+  QPointer<QWidget> graphicsViewContainer;
+  QPointer<QVornaGraphicsView> graphicsView;
+  QPointer<QRubberBand> rubberBand;
+  QPointer<QVorna3dHelpers::QVorna3dViewSet> viewSet3d;
+  QPointer<QVornaStatsView> statsView;
+  QPointer<QVornaSpreadSheetView> spreadsheetView;
+  QPointer<QStandardItemModel> spreadsheetModel;
+  QPointer<QVornaWidgets::QVornaAxesPropertiesDelegate> axesPropertiesDelegate;
+  QPointer<QVornaWidgets::QVornaDataSetPropertiesDelegate> dataSetPropertiesDelegate;
+
+  // The exclusive action groups, in the order they are built.
+  QPointer<QActionGroup> lineStyleGroup;
+  QPointer<QActionGroup> aemTrialsGroup;
+  QPointer<QActionGroup> colorGroup;
+  QPointer<QActionGroup> mapperGroup;
+  QPointer<QActionGroup> graphTypeGroup;
+  QPointer<QActionGroup> mapColorModeGroup;
+  QPointer<QActionGroup> renderTypeGroup;
+  QPointer<QActionGroup> headModelGroup;
+  QPointer<QActionGroup> colormapGroup;
+  QPointer<QActionGroup> dataFormatGroup;
+  QPointer<QActionGroup> sensorFormatGroup;
+  QPointer<QActionGroup> dataTypeGroup;
+  QPointer<QActionGroup> analysisTypeGroup;
+  QPointer<QActionGroup> scalpMethodGroup;
+  QPointer<QActionGroup> axesArrangementGroup;
+  QPointer<QActionGroup> sensorCoordinatesGroup;
+  QPointer<QActionGroup> selectionTypeGroup;
+  QPointer<QActionGroup> sensorAngleUnitGroup;
+  QPointer<QActionGroup> megSensorSystemGroup;
+  QPointer<QActionGroup> setForGroup;
+  QPointer<QActionGroup> channelOrderGroup;
+  // The graphics view's two context menus; owned here (they have no parent), with their submenus.
+  QPointer<QMenu> selectionContextMenu;
+  QPointer<QMenu> eventContextMenu;
   QVornaDataProcessing::QVornaAnalysisThread analysisThread;
   QVornaApplication* application = nullptr;
   QPointer<QVornaDoc> doc;
@@ -56,15 +245,80 @@ public:
   QPointer<QVornaDialogs::QVornaInstallationErrorDialog> installationErrorDialog;
   QPointer<QUndoStack> editUndoStack;
   QPointer<QUndoStack> navigationUndoStack;
+  QPointer<QVornaDockWidgets::QVornaTextEditor> textEditor;
   QPointer<QProcess> helpProcess;
+  QPointer<QProcess> clipboardCopyProcess; // the clipboard-copy helper program
+  QPointer<QProcess> vectorEditorProcess;  // the vector-graphics editor
   bool destroying = false;
   bool restoringWindowState = false;
 
+public Q_SLOTS:
+  // The workspace reset: no data, no jobs, empty views. While a worker thread runs it asks
+  // whether to stop it instead and resets nothing; the result says whether it reset.
+  bool NewVorna(bool clearLog = true);
+  void OnStopCalculation();
+  void OnStopAnova();
+  void updateERPERFToolsMenu();
+  void documentWasModified();
+  void toolTextEditor();
+  // Undo/redo follow the edit history, zoom out/in the navigation history (not while destroying).
+  void updateEnableUndoRedo();
+  void updateEnableZoomInZoomOut();
+  void OnClearAnalysis();
+  void OnOpenAnalysis();
+  void OnSaveAnalysis();
+  void OnSetAnalysis();
+  void OnGetBatch(bool);
+  void OnDockWidgetLocationChanged(Qt::DockWidgetArea area);
+  // Opens a data file of the current format (resetting first unless averages or epochs are
+  // viewed, and not at all while the reset is declined).
+  void OnOpenDataFile();
+  void OnPressedResizeStudyFolderComboIndicator();
+  void OnReleasedResizeStudyFolderComboIndicator();
+  void OnAnalysisTypeECG();
+  void OnAnalysisTypeEDA();
+  void OnAnalysisTypeStartle();
+  void OnAnalysisTypeEMG();
+  void OnAnalysisTypeMARKER();
+  void OnAnalysisTypeERPERF();
+  void OnAnalysisTypeICG();
+  void OnAnalysisTypeRESP();
+  void OnAnalysisTypeRESPCAL();
+  void OnAnalysisTypePULSE();
+  void OnAnalysisTypeBP();
+  void OnAnalysisTypeCO2();
+  void OnAnalysisTypeACCEL();
+  void OnAnalysisTypeSPECTRAL();
+  void OnAnalysisTypeCROSSSPECTRAL();
+  void OnAnalysisTypeWAVELET();
+  void OnAnalysisTypeVIEWRAW();
+  void OnAnalysisTypeVIEWEPOCH();
+  void OnAnalysisTypeVIEWAVERAGE();
+  void OnAnalysisTypeVIEWSQL();
+  void OnAnalysisTypeVIEWWAVELET();
+  void OnDesktopLayoutANOVA();
+  void OnDesktopLayoutVIEWSQL();
+  void OnDesktopLayoutERP();
+  void OnDesktopLayoutSensorGrouping();
+  void OnDesktopLayoutEditAEM();
+  void OnFormatActionAxesArrVertical();
+  void OnFormatActionAxesArrProjected();
+
 protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  bool dataPresent() const;
+  // The steps of an analysis-type slot.
+  void switchAnalysisType(int analysis);
+  void setFormatFlags(bool viewType);
+  void showFrequencyControls(bool show);
+  void bringViewToFront(bool eegViewInFront);
+  void showPageOnFirstTab(bool eegViewInFront, const QString& title);
   void showProgress(const char* text);
+  // Stops a guarded process (terminate, 3 s, kill, 1 s) and forgets it.
+  static void stopProcess(QPointer<QProcess>& process);
   void initDockPlaceholders();
   void createTimeToolBar();
   void createCentralWidget();
@@ -78,7 +332,8 @@ private:
   void createConnections();
   void completeSetup();
 
-  QSplashScreen* splash = nullptr; // only during construction
+  QSplashScreen* splash = nullptr;                     // only during construction
+  std::vector<std::unique_ptr<QMenu>> parentlessMenus; // the context menus and their submenus
 
   // Analysis control
 public:

@@ -5,10 +5,15 @@
 #include "shell/names.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QLocale>
 #include <QtCore/QSettings>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QSpinBox>
+#include <QtWidgets/QStackedWidget>
 
 namespace {
 
@@ -195,4 +200,76 @@ void ApplicationSettings::readFromGui() {
           static_cast<int>(i) < combo->count() ? combo->itemText(static_cast<int>(i)) : QString();
     currentStudyFolderSelection = combo->currentIndex();
   }
+}
+
+namespace {
+
+// A combo box's index of the item whose text is exactly text (-1 when none is).
+int exactIndex(const QComboBox* combo, const QString& text) {
+  return combo->findData(text, Qt::DisplayRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+}
+
+} // namespace
+
+void ApplicationSettings::writeToGui() {
+  if (!mainWindow)
+    return;
+  mainWindow->resize(size);
+  mainWindow->move(pos);
+  mainWindow->setDataFormat(dataFormat, true);
+  mainWindow->setAnalysisType(analysisType, true);
+  if (QComboBox* combo = mainWindow->studyFolderCombo) {
+    if (studyFolderPathComboWidth != 0) {
+      combo->setMinimumWidth(studyFolderPathComboWidth);
+      combo->setMaximumWidth(studyFolderPathComboWidth);
+    }
+    combo->clear();
+    for (const QString& folder : histStudyFolder)
+      if (!folder.isEmpty())
+        combo->addItem(folder);
+    combo->setCurrentIndex(currentStudyFolderSelection);
+    mainWindow->updateStudyFolderStatus();
+  }
+  // The option dialogs' fields, found by their object names.
+  const auto find = [this]<typename W>(W*, const char* name) -> W* {
+    return mainWindow->findChild<W*>(QLatin1String(name));
+  };
+  const auto text = [&](const char* name, const QString& value) {
+    if (auto* edit = find(static_cast<QLineEdit*>(nullptr), name))
+      edit->setText(value);
+  };
+  const auto check = [&](const char* name, bool value) {
+    if (auto* button = find(static_cast<QAbstractButton*>(nullptr), name))
+      button->setChecked(value);
+  };
+  const auto select = [&](const char* name, const QString& value) {
+    if (auto* combo = find(static_cast<QComboBox*>(nullptr), name))
+      combo->setCurrentIndex(exactIndex(combo, value));
+  };
+  text("inkscapeExePathEdit", inkscapeExecutablePath);
+  text("PROGRAMINTERFACES_useExternalTextEditorPathEdit", customTextEditorPath);
+  check("PROGRAMINTERFACES_useBuiltInTextEditorRadio", useBuiltInTextEditor);
+  check("PROGRAMINTERFACES_useExternalTextEditorRadio", useExternalTextEditor);
+  text("startRCommandEdit", newRSessionCommand);
+  text("startRserveCommandEdit", startRserveCommand);
+  check("startRserveCheckBox", startRserveBeforeConnect);
+  text("fileBrowserCommand", openFolderCommand);
+  check("PROGRAMINTERFACES_useBuiltInTextEditorForWebbrowserRadio",
+        useBuiltInTextEditorForWebbrowser);
+  check("PROGRAMINTERFACES_useExternalWebbrowserRadio", useExternalWebbrowser);
+  text("PROGRAMINTERFACES_useExternalWebbrwoserPathEdit", externalWebbrowserPath);
+  if (auto* stack = find(static_cast<QStackedWidget*>(nullptr), "viewAverageOptionsStackedWidget"))
+    stack->setCurrentIndex(optCurrentStackPage);
+  check("LANGUAGE_useSystemLanguageRadio", useSystemLanguage);
+  check("LANGUAGE_useCustomLanguageRadio", useCustomLanguage);
+  select("LANGUAGE_customLanguageCombo", customLocale);
+  if (useSystemLanguage)
+    localeName = QLocale::system().name();
+  else if (useCustomLanguage)
+    localeName = customLocale;
+  if (auto* spin = find(static_cast<QSpinBox*>(nullptr), "MinNrOfChanForEEGTypeSpin"))
+    spin->setValue(minNrOfChanForEEGType);
+  select("DefaultAnalysisCombo", defaultAnalysis);
+  text("DefaultStudyFolderEdit", defaultStudyFolder);
+  ensureUserResourceFolders();
 }

@@ -84,6 +84,12 @@ public:
   // Stores the record, after taking the window state of the current GUI mode and the study
   // folder box's width from the main window (which must be set).
   void write();
+  // Applies the record to the main window (geometry, data format and analysis type, which makes
+  // the first GUI-mode switch, the study-folder box) and to the option dialogs' fields, sets the
+  // effective locale and makes sure the user's resource folders exist.
+  void writeToGui();
+  // Makes sure the user's resource folders exist (filled in with the resource folders).
+  void ensureUserResourceFolders() {}
   // Copies the main window's geometry and study-folder box into the record before write; does
   // nothing without a main window.
   void readFromGui();

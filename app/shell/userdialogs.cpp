@@ -1,5 +1,7 @@
-// Message boxes through one entry point that tests can answer.
+// Message boxes and open-file dialogs through one entry point each that tests can answer.
 #include "shell/userdialogs.h"
+
+#include <QtWidgets/QFileDialog>
 
 namespace QVornaUi {
 
@@ -7,6 +9,11 @@ namespace {
 
 Responder& responder() {
   static Responder r;
+  return r;
+}
+
+FileResponder& fileResponder() {
+  static FileResponder r;
   return r;
 }
 
@@ -25,6 +32,19 @@ QMessageBox::StandardButton showMessage(QWidget* parent, QMessageBox::Icon icon,
     return responder()(icon, title, text, buttons);
   QMessageBox box(icon, title, text, buttons, parent);
   return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+FileResponder setFileResponder(FileResponder r) {
+  FileResponder previous = std::move(fileResponder());
+  fileResponder() = std::move(r);
+  return previous;
+}
+
+QString chooseOpenFile(QWidget* parent, const QString& caption, const QString& folder,
+                       const QString& filter) {
+  if (fileResponder())
+    return fileResponder()(caption, folder, filter);
+  return QFileDialog::getOpenFileName(parent, caption, folder, filter);
 }
 
 } // namespace QVornaUi

@@ -23,4 +23,15 @@ QMessageBox::StandardButton showMessage(QWidget* parent, QMessageBox::Icon icon,
                                         const QString& title, const QString& text,
                                         QMessageBox::StandardButtons buttons = QMessageBox::Ok);
 
+// The file a test chooses for an open-file dialog of this caption, folder and filter ("" cancels).
+using FileResponder =
+    std::function<QString(const QString& caption, const QString& folder, const QString& filter)>;
+
+// Installs (or, with an empty function, removes) the file responder; returns the previous one.
+FileResponder setFileResponder(FileResponder responder);
+
+// Shows an open-file dialog (or asks the file responder); an empty text when cancelled.
+QString chooseOpenFile(QWidget* parent, const QString& caption, const QString& folder,
+                       const QString& filter);
+
 } // namespace QVornaUi

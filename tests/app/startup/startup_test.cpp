@@ -2,6 +2,7 @@
 // the built program ended by SIGTERM, exceptions in slots, and the translation search.
 #include "mainwindow/qvornamain.h"
 #include "shell/logging.h"
+#include "shell/names.h"
 #include "shell/qvornaapplication.h"
 #include "shell/startup.h"
 #include "shell/userdialogs.h"
@@ -18,6 +19,8 @@
 #include <QtCore/QTimer>
 #include <QtCore/QTranslator>
 #include <QtGui/QImage>
+#include <QtWidgets/QDockWidget>
+#include <QtWidgets/QTabWidget>
 
 #include <csignal>
 #include <stdexcept>
@@ -55,14 +58,25 @@ TEST(StartUp, InProcessWithARecordingShowsTheWindowAndLogsItsLife) {
       QString::fromStdString(vornaTest::scratchFile("startup", "mainwindow.png").string());
   QSize windowSize;
   QString title;
+  int guiMode = -1;
+  bool logShown = false;
+  bool eegViewInFront = false;
   const int result = runQVorna(2, argv, [&](QVornaMainWindow::QVornaMain& window) {
     windowSize = window.size();
+    guiMode = window.guiMode;
+    logShown = window.dockLog->isVisible();
+    eegViewInFront = window.centralTabWidget->widget(0) == window.eegViewContainer.data();
     title = window.windowTitle();
     window.grab().save(png);
     window.close();
   });
   EXPECT_EQ(result, 0);
   EXPECT_TRUE(title.startsWith(QStringLiteral("test.bdf"))) << title.toStdString();
+  // A first start opens the stored (default) analysis type's layout: epochs, the EEG view in
+  // front and the log dock shown.
+  EXPECT_EQ(guiMode, QVorna::VIEWEPOCHMode);
+  EXPECT_TRUE(logShown);
+  EXPECT_TRUE(eegViewInFront);
   const QImage image(png);
   ASSERT_FALSE(image.isNull());
   EXPECT_EQ(image.size(), windowSize);

@@ -1,0 +1,118 @@
+// The central tab widget: the 2D page with the graphics view, the EEG view's container (in no
+// tab until a mode needs it), the 3D, graph and spreadsheet pages.
+#include "docks/qvornanavigator.h"
+#include "document/qvorna3dviewset.h"
+#include "document/qvornastatsview.h"
+#include "mainwindow/qvornamain.h"
+#include "views/qvornaeegview.h"
+#include "views/qvornaeegviewrawhorznavigator.h"
+#include "views/qvornaeegviewrawhorztopnavigator.h"
+#include "views/qvornaeegviewrawvertnavigator.h"
+#include "views/qvornagraphicsview.h"
+#include "views/qvornaspreadsheetview.h"
+
+#include <QtCore/QTimer>
+#include <QtGui/QStandardItemModel>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QRubberBand>
+#include <QtWidgets/QTabWidget>
+
+namespace QVornaMainWindow {
+
+namespace {
+
+QGridLayout* flatGrid(QWidget* owner) {
+  auto* layout = new QGridLayout(owner);
+  layout->setSpacing(0);
+  layout->setContentsMargins(0, 0, 0, 0);
+  return layout;
+}
+
+} // namespace
+
+void QVornaMain::createCentralWidget() {
+  navigatorDock = dockNavigator;
+  mapperDock = dockMapper;
+  navigator = QVNavigator;
+  postponedAnalysisTimer = new QTimer(this);
+
+  eegViewContainer = new QWidget;
+  eegView = new QVornaEEGView(eegViewContainer);
+  eegView->setWindowTitle(QStringLiteral("QVornaEEGView"));
+  eegView->setAcceptDrops(true);
+  eegViewLayout = flatGrid(eegViewContainer);
+  setAcceptDrops(true);
+  eegViewLayout->addWidget(eegView, 1, 1);
+  eegHorzNavigator = new QVornaEEGViewRawHorzNavigator(eegViewContainer);
+  eegHorzNavigator->eegView = eegView;
+  eegViewLayout->addWidget(eegHorzNavigator, 2, 1);
+  eegVertNavigator = new QVornaEEGViewRawVertNavigator(eegViewContainer);
+  eegVertNavigator->eegView = eegView;
+  eegViewLayout->addWidget(eegVertNavigator, 0, 0, 3, 1);
+  eegHorzTopNavigator = new QVornaEEGViewRawHorzTopNavigator(eegViewContainer);
+  eegHorzTopNavigator->eegView = eegView;
+  eegViewLayout->addWidget(eegHorzTopNavigator, 0, 1);
+  eegViewLayout->setRowStretch(1, 1);
+  eegViewLayout->setColumnStretch(1, 1);
+  eegHorzNavigator->hide();
+  eegVertNavigator->hide();
+  eegHorzTopNavigator->hide();
+
+  // Replaces the form's first central widget.
+  QWidget* formCentral = QMainWindow::centralWidget();
+  centralWidget = new QWidget(this);
+  setCentralWidget(centralWidget);
+  if (formCentral && formCentral != centralWidget)
+    formCentral->deleteLater();
+  centralLayout = flatGrid(centralWidget);
+  centralTabWidget = new QTabWidget;
+  centralLayout->addWidget(centralTabWidget, 1, 1);
+  centralTabWidget->setTabPosition(QTabWidget::South);
+
+  page2d = new QWidget(centralTabWidget);
+  QGridLayout* page2dLayout = flatGrid(page2d);
+  graphicsViewContainer = new QWidget(page2d);
+  graphicsViewContainer->setWindowTitle(QStringLiteral("QVornaGraphicsView"));
+  QGridLayout* containerLayout = flatGrid(graphicsViewContainer);
+  graphicsView = new QVornaGraphicsView(graphicsViewContainer);
+  graphicsView->setObjectName(QStringLiteral("pDataView"));
+  graphicsView->setFrameStyle(0);
+  rubberBand = new QRubberBand(QRubberBand::Line, graphicsView->viewport());
+  rubberBand->setAttribute(Qt::WA_TransparentForMouseEvents);
+  rubberBand->hide();
+  containerLayout->addWidget(graphicsView, 0, 0);
+  page2dLayout->addWidget(graphicsViewContainer, 1, 1);
+
+  page3d = new QWidget;
+  QGridLayout* page3dLayout = flatGrid(page3d);
+  viewSet3d = new QVorna3dHelpers::QVorna3dViewSet(page3d);
+  viewSet3d->view->initScene();
+  page3dLayout->addWidget(viewSet3d, 1, 1);
+  viewSet3d->show();
+  pageGraph = new QWidget;
+  QGridLayout* pageGraphLayout = flatGrid(pageGraph);
+  statsView = new QVornaStatsView(pageGraph);
+  statsView->initScene();
+  pageGraphLayout->addWidget(statsView, 1, 1);
+  statsView->show();
+
+  pageSpreadsheet = new QWidget(centralTabWidget);
+  QGridLayout* spreadsheetLayout = flatGrid(pageSpreadsheet);
+  spreadsheetView = new QVornaSpreadSheetView(pageSpreadsheet);
+  spreadsheetLayout->addWidget(spreadsheetView, 1, 1);
+  constexpr int kRows = 500;
+  constexpr int kColumns = 200;
+  spreadsheetModel = new QStandardItemModel(kRows, kColumns, spreadsheetView);
+  for (int row = 0; row < kRows; ++row)
+    for (int column = 0; column < kColumns; ++column)
+      spreadsheetModel->setItem(row, column, new QStandardItem(QString()));
+  spreadsheetView->setModel(spreadsheetModel);
+  spreadsheetView->show();
+
+  centralTabWidget->addTab(page2d, tr("2d view"));
+  centralTabWidget->addTab(page3d, tr("3d view"));
+  centralTabWidget->addTab(pageGraph, QStringLiteral("Graph"));
+  centralTabWidget->addTab(pageSpreadsheet, QStringLiteral("Spreadsheet"));
+}
+
+} // namespace QVornaMainWindow

@@ -1,0 +1,190 @@
+// The main window's docks: "(too small)" placeholders, the look of tabbed docks' tab bars, equal
+// dock sizes per area, and the event filter that drives placeholders and the study-folder grip.
+#include "mainwindow/qvornamain.h"
+#include "plot/qvornafigure.h"
+#include "shell/dialogfont.h"
+
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QDockWidget>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QVBoxLayout>
+
+namespace QVornaMainWindow {
+
+namespace {
+
+// The titles whose tabs mark a tab bar as one of tabbed docks ("frequencies" is not among them).
+QStringList dockTabTitles() {
+  return {QVornaMain::tr("sensor groups"), QVornaMain::tr("batch"),
+          QVornaMain::tr("intervals"),     QVornaMain::tr("MEG sensor configuration"),
+          QVornaMain::tr("history"),       QVornaMain::tr("navigator"),
+          QVornaMain::tr("mapper"),        QVornaMain::tr("sensor configuration"),
+          QVornaMain::tr("log"),           QVornaMain::tr("properties"),
+          QVornaMain::tr("scoring"),       QVornaMain::tr("database signal list")};
+}
+
+bool keptByPlaceholder(const QWidget* child, const QWidget* placeholder) {
+  return child == placeholder ||
+         child->objectName() == QLatin1String("qt_dockwidget_floatbutton") ||
+         child->objectName() == QLatin1String("qt_dockwidget_closebutton");
+}
+
+} // namespace
+
+void QVornaMain::initDockPlaceholders() {
+  struct Row {
+    QDockWidget* dock;
+    const char* text;
+    int width; // px
+    int height;
+  };
+  const Row rows[] = {
+      {dockLog, QT_TR_NOOP("Log\n(too small)"), 120, 80},
+      {dockNavigator, QT_TR_NOOP("Navigator\n(too small)"), 120, 80},
+      {dockChannelGroups, QT_TR_NOOP("Sensor Groups\n(too small)"), 150, 100},
+      {dockBatch, QT_TR_NOOP("Batch\n(too small)"), 120, 100},
+      {dockDatabaseSignalList, QT_TR_NOOP("Signal List\n(too small)"), 150, 120},
+      {dockIntervals, QT_TR_NOOP("Intervals\n(too small)"), 120, 100},
+      {dockMapper, QT_TR_NOOP("Mapper\n(too small)"), 100, 100},
+      {dockEConfigEditor, QT_TR_NOOP("E-Config\n(too small)"), 150, 120},
+      {dockMEGSConfigEditor, QT_TR_NOOP("MEG-Config\n(too small)"), 150, 120},
+      {dockHistory, QT_TR_NOOP("History\n(too small)"), 120, 80},
+      {dockProperties, QT_TR_NOOP("Properties\n(too small)"), 120, 100},
+      {dockScoring, QT_TR_NOOP("Scoring\n(too small)"), 150, 120},
+      {dockFrequencies, QT_TR_NOOP("Frequencies\n(too small)"), 120, 100},
+  };
+  for (const Row& row : rows) {
+    row.dock->installEventFilter(this);
+    dockPlaceholderSpecs.insert(row.dock, {QSize(row.width, row.height), tr(row.text)});
+  }
+  fileToolBar->installEventFilter(this);
+  for (auto it = dockPlaceholderSpecs.cbegin(); it != dockPlaceholderSpecs.cend(); ++it)
+    createDockPlaceholder(it.key(), it.value());
+}
+
+void QVornaMain::createDockPlaceholder(QDockWidget* dock, const DockPlaceholderSpec& spec) {
+  if (!dock)
+    return;
+  // It covers the content only while shown and stays out of the content's layout, so it never
+  // takes a cell (and rows) of the content's own widgets.
+  QWidget* owner = dock->widget() ? dock->widget() : static_cast<QWidget*>(dock);
+  auto* placeholder = new QWidget(owner);
+  placeholder->setObjectName(QStringLiteral("DockPlaceholder"));
+  placeholder->setAutoFillBackground(true);
+  QPalette palette = placeholder->palette();
+  palette.setBrush(QPalette::All, QPalette::Window, QBrush(QColor(220, 220, 220)));
+  placeholder->setPalette(palette);
+  auto* layout = new QVBoxLayout(placeholder);
+  auto* label = new QLabel(spec.text, placeholder);
+  label->setStyleSheet(QStringLiteral("QLabel { color: #606060; font-size: 10px; }"));
+  label->setAlignment(Qt::AlignCenter);
+  label->setWordWrap(true);
+  layout->addWidget(label);
+  placeholder->hide();
+  dockPlaceholders.insert(dock, placeholder);
+}
+
+void QVornaMain::updateDockPlaceholder(QDockWidget* dock) {
+  if (!dock || !dockPlaceholderSpecs.contains(dock))
+    return;
+  const QSize minimum = dockPlaceholderSpecs.value(dock).minimumSize;
+  const bool tooSmall = dock->width() < minimum.width() || dock->height() < minimum.height();
+  QWidget* placeholder = dockPlaceholders.value(dock).data();
+  QWidget* content = dock->widget();
+  if (!content)
+    return;
+  QList<QPointer<QWidget>>& hidden = dockChildrenHiddenByPlaceholder[dock];
+  if (tooSmall) {
+    for (QWidget* child : content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (!keptByPlaceholder(child, placeholder) && !child->isHidden()) {
+        child->hide();
+        hidden.append(child);
+      }
+    if (placeholder) {
+      if (placeholder->parentWidget() == content)
+        placeholder->setGeometry(content->rect());
+      placeholder->show();
+      placeholder->raise();
+    }
+  } else {
+    // Only what the placeholder hid comes back; children hidden for their own reasons stay so.
+    for (const QPointer<QWidget>& child : hidden)
+      if (child)
+        child->show();
+    hidden.clear();
+    if (placeholder)
+      placeholder->hide();
+  }
+}
+
+bool QVornaMain::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseMove) {
+    if ((watched == fileToolBar || watched == studyFolderComboGrip.data()) &&
+        studyFolderComboDragging) {
+      resizeStudyFolderCombo(static_cast<QMouseEvent*>(event));
+      return true;
+    }
+    return false;
+  }
+  if (event->type() == QEvent::Resize) {
+    if (auto* dock = qobject_cast<QDockWidget*>(watched);
+        dock && dockPlaceholderSpecs.contains(dock))
+      updateDockPlaceholder(dock);
+  }
+  return false;
+}
+
+void QVornaMain::styleDockTabBar(QTabBar* bar) {
+  if (!bar || qstrcmp(bar->metaObject()->className(), "QTabBar") != 0)
+    return;
+  const QStringList titles = dockTabTitles();
+  for (int i = 0; i < bar->count(); ++i) {
+    QString text = bar->tabText(i);
+    text.remove(QLatin1Char('&'));
+    if (titles.contains(text)) {
+      setDialogFont(bar);
+      return;
+    }
+  }
+}
+
+void QVornaMain::OnDockWidgetLocationChanged(Qt::DockWidgetArea) {
+  if (restoringWindowState)
+    return;
+  for (QTabBar* bar : findChildren<QTabBar*>())
+    styleDockTabBar(bar);
+}
+
+void QVornaMain::equalizeDockSizes(Qt::DockWidgetArea area) {
+  QList<QDockWidget*> docks;
+  for (QDockWidget* dock : findChildren<QDockWidget*>())
+    if (dock->isVisible() && !dock->isFloating() && dockWidgetArea(dock) == area)
+      docks.append(dock);
+  if (docks.size() < 2 || !centralWidget)
+    return;
+  Qt::Orientation orientation;
+  int length;
+  if (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea) {
+    orientation = Qt::Vertical;
+    length = centralWidget->height();
+  } else if (area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea) {
+    orientation = Qt::Horizontal;
+    length = centralWidget->width();
+  } else {
+    return;
+  }
+  if (length <= 0)
+    return;
+  lastEqualizedDockSizes = QList<int>(docks.size(), length / static_cast<int>(docks.size()));
+  resizeDocks(docks, lastEqualizedDockSizes, orientation);
+}
+
+void QVornaMain::removeFigure(QVornaPlot::QVornaFigure* figure) {
+  for (qsizetype i = openFigures.size() - 1; i >= 0; --i)
+    if (openFigures.at(i).data() == figure)
+      openFigures.removeAt(i);
+}
+
+} // namespace QVornaMainWindow

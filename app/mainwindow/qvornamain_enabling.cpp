@@ -1,0 +1,228 @@
+// Which actions and docks are enabled: data-dependent actions, mapping actions, the ERP/ERF
+// statistics entries; the stage count per analysis type; small slots run by GUI tasks.
+#include "data/dataset.h"
+#include "docks/qvornatexteditor.h"
+#include "document/qvornadoc.h"
+#include "mainwindow/qvornamain.h"
+#include "shell/names.h"
+#include "views/qvornaeegview.h"
+#include "views/qvornaeegviewrawhorznavigator.h"
+#include "views/qvornaeegviewrawhorztopnavigator.h"
+#include "views/qvornaeegviewrawvertnavigator.h"
+
+#include <QtWidgets/QDockWidget>
+
+#include <initializer_list>
+
+namespace QVornaMainWindow {
+
+bool QVornaMain::dataPresent() const {
+  if (!doc)
+    return false;
+  const int analysis = currentAnalysisType();
+  if (analysis == QVorna::VIEWRESULTS)
+    return !doc->resultsSignalSets.isEmpty() && doc->resultsSignalSets.first() != nullptr;
+  if (doc->dataSets.isEmpty() || !doc->dataSets.first())
+    return false;
+  const vornaData::vornaDataSet& first = *doc->dataSets.first();
+  if (analysis == QVorna::VIEWWAVELET)
+    return !first.waveletMats.empty();
+  return !first.dataTraces.empty();
+}
+
+void QVornaMain::updateDataActions() {
+  const int analysis = currentAnalysisType();
+  const bool present = dataPresent();
+  for (QAction* action : {actionSave,
+                          actionSaveAs,
+                          actionSaveVorna,
+                          actionSaveDataSet,
+                          actionSaveSensorSet,
+                          actionZoomIn,
+                          actionZoomOut,
+                          actionZoomInOnSelection,
+                          actionPaste,
+                          actionCut,
+                          actionUndo,
+                          actionRedo,
+                          actionBackground,
+                          actionBaselineArea,
+                          actionFrame,
+                          actionCursor,
+                          actionTriggerpoint,
+                          actionGlobalPower,
+                          actionLegend,
+                          actionXTick,
+                          actionXTickLabel,
+                          actionYTick,
+                          actionYTickLabel,
+                          actionDataSetNames,
+                          actionGrid,
+                          actionSensorNames,
+                          actionStep,
+                          actionGroupAxes,
+                          actionCursorLabel,
+                          action2dChannelGroups,
+                          action2dIntervals,
+                          actionClipData,
+                          actionShowData,
+                          actionSnapshotCurves,
+                          actionSnapshotZoomedCurve,
+                          actionAxesArrVertical,
+                          actionAxesArrTiled,
+                          actionSelectionRubberband,
+                          actionSelectionHorizontal,
+                          actionSelectionHand,
+                          actionSelectionArrow,
+                          actionSelectionText,
+                          actionShowTrialSelector,
+                          actionShowNTrials})
+    action->setEnabled(present);
+  for (QWidget* widget :
+       {static_cast<QWidget*>(QVNavigator), static_cast<QWidget*>(QVornaIntervalMan),
+        static_cast<QWidget*>(QVornaChanGroup), static_cast<QWidget*>(QVornaPropertiesWnd),
+        static_cast<QWidget*>(eegHorzTopNavigator)})
+    if (widget)
+      widget->setEnabled(present);
+  // The navigators' own controls, by name (the top navigator is enabled as a whole above).
+  const auto enableNamed = [present](QWidget* owner, std::initializer_list<const char*> names) {
+    for (const char* name : names)
+      if (QWidget* control = owner ? owner->findChild<QWidget*>(QLatin1String(name)) : nullptr)
+        control->setEnabled(present);
+  };
+  enableNamed(eegHorzNavigator, {"FirstVisiblePointScroll"});
+  enableNamed(eegVertNavigator,
+              {"NVisibleChannelsSpin", "FirstVisibleChannelScroll", "NVisiblePointsSpin"});
+  for (QAction* action :
+       {actionNew, actionOpen, actionImport, actionHelp, actionAbout, actionTextEditor})
+    action->setEnabled(true);
+  actionPrintCurves->setEnabled(false);
+  actionPrintZoomedCurve->setEnabled(false);
+  if (QVornaDBSignalList)
+    QVornaDBSignalList->setEnabled(present && analysis == QVorna::VIEWRESULTS);
+  if (QVornaScore)
+    QVornaScore->setEnabled(present && analysis == QVorna::STARTLE);
+  updateMapperActions();
+}
+
+void QVornaMain::updateMapperActions() {
+  const bool ready = eegView && eegView->mappingReady;
+  for (QAction* action : {actionActivateMapper,
+                          actionDeactivateMapper,
+                          actionBackView,
+                          actionFrontView,
+                          actionLeftView,
+                          actionRightView,
+                          actionTopView,
+                          actionBottomView,
+                          action2d3d,
+                          actionScalppotential,
+                          actionLaplacian,
+                          actionPerrin,
+                          actionMN8cm,
+                          actionMN6cm,
+                          actionMN4cm,
+                          actionMN2cm,
+                          actionShowSensors,
+                          actionShowMEGSensors,
+                          action3dChannelGroups,
+                          action3dIntervals,
+                          actionColorBar,
+                          actionLatency,
+                          actionShowFiducials,
+                          actionShowAxes,
+                          actionShow3dGrid,
+                          actionPrint3d,
+                          actionSnapshot3d,
+                          actionAxesArrProjected,
+                          actionDataSetNames3d,
+                          actionShowHeadShape,
+                          actionCoverBySensorDistance,
+                          actionCoverNonGroupSensors,
+                          actionSnapshot3dview,
+                          actionPrint3dView})
+    action->setEnabled(ready);
+}
+
+void QVornaMain::updateERPERFToolsMenu() {
+  const int analysis = currentAnalysisType();
+  const bool enable = (analysis == QVorna::VIEWAVERAGE || analysis == QVorna::VIEWWAVELET) && doc &&
+                      !doc->dataSets.isEmpty();
+  for (QAction* action :
+       {actionRunANOVA, actionRunANOVAWithPermutations, actionClusterLevelAnalysis,
+        actionERPERFAverages, actionTTest, actionTTestWithPermutations, actionERPERFDifferences,
+        actionSourceLocalization, actionBatchPlot2d, actionBatchPlot3d})
+    action->setEnabled(enable);
+}
+
+int QVornaMain::lastStageIndex() const {
+  switch (currentAnalysisType()) {
+  case QVorna::ECG:
+    return 3;
+  case QVorna::EDA:
+    return doc && doc->studyDefinition.EDA_DecompositionStatus ? 4 : 2;
+  case QVorna::ERPERF:
+    return 5;
+  case QVorna::STARTLE:
+  case QVorna::EMG:
+  case QVorna::MARKER:
+  case QVorna::ICG:
+  case QVorna::RESP:
+  case QVorna::RESPCALIB:
+  case QVorna::PULSE:
+  case QVorna::BP:
+  case QVorna::CO2:
+  case QVorna::ACCEL:
+  case QVorna::SPECTRAL:
+  case QVorna::CROSSSPECTRAL:
+    return 1;
+  default:
+    return 0;
+  }
+}
+
+void QVornaMain::setZoomInEnabled(bool enabled) { actionZoomIn->setEnabled(enabled); }
+void QVornaMain::setZoomOutEnabled(bool enabled) { actionZoomOut->setEnabled(enabled); }
+void QVornaMain::setNewEnabled(bool enabled) { actionNew->setEnabled(enabled); }
+void QVornaMain::setOpenEnabled(bool enabled) { actionOpen->setEnabled(enabled); }
+void QVornaMain::setImportEnabled(bool enabled) { actionImport->setEnabled(enabled); }
+void QVornaMain::setSaveEnabled(bool enabled) { actionSave->setEnabled(enabled); }
+void QVornaMain::setSaveAsEnabled(bool enabled) { actionSaveAs->setEnabled(enabled); }
+
+void QVornaMain::toolTextEditor() {
+  if (!textEditor)
+    return;
+  textEditor->setVisible(isActionChecked(QStringLiteral("TextEditor")));
+}
+
+void QVornaMain::updateEnableUndoRedo() {
+  if (destroying || !editUndoStack)
+    return;
+  actionUndo->setEnabled(editUndoStack->canUndo());
+  actionRedo->setEnabled(editUndoStack->canRedo());
+}
+
+void QVornaMain::updateEnableZoomInZoomOut() {
+  if (destroying || !navigationUndoStack)
+    return;
+  actionZoomOut->setEnabled(navigationUndoStack->canUndo());
+  actionZoomIn->setEnabled(navigationUndoStack->canRedo());
+}
+
+void QVornaMain::documentWasModified() { setWindowModified(true); }
+
+void QVornaMain::ensureDockVisible() {
+  if (!dockLog->isVisible())
+    dockLog->show();
+  dockLog->raise();
+  if (QWidget* content = dockLog->widget())
+    content->setFocus(Qt::OtherFocusReason);
+}
+
+void QVornaMain::OnClearAnalysis() {}
+void QVornaMain::OnOpenAnalysis() {}
+void QVornaMain::OnSaveAnalysis() {}
+void QVornaMain::OnSetAnalysis() {}
+void QVornaMain::OnGetBatch(bool) {}
+
+} // namespace QVornaMainWindow

@@ -1,0 +1,106 @@
+// The main window's exclusive action groups and the graphics view's two context menus.
+#include "docks/qvornamegsensorconfigeditor.h"
+#include "docks/qvornasensorconfigeditor.h"
+#include "mainwindow/qvornamain.h"
+
+#include <initializer_list>
+
+namespace QVornaMainWindow {
+
+namespace {
+
+QActionGroup* makeGroup(QObject* parent, std::initializer_list<QAction*> actions) {
+  auto* group = new QActionGroup(parent);
+  for (QAction* action : actions)
+    if (action)
+      group->addAction(action);
+  return group;
+}
+
+} // namespace
+
+void QVornaMain::createActionGroups() {
+  lineStyleGroup =
+      makeGroup(this, {actionSolid, actionDashed, actionDotted, actionDashDot, actionDashDotDot});
+  aemTrialsGroup = makeGroup(this, {actionShowAEM, actionShowTrials});
+  colorGroup =
+      makeGroup(this, {actionColorBlue, actionColorRed, actionColorGreen, actionColorBlack,
+                       actionColorCyan, actionColorMagenta, actionColorYellow, actionColorOrange});
+  mapperGroup = makeGroup(this, {actionActivateMapper, actionDeactivateMapper});
+  graphTypeGroup =
+      makeGroup(this, {actionGraphTypeSingle, actionGraphTypeSingleInfo, actionGraphTypeAllSurf,
+                       actionGraphTypeAllSurfInfo, actionGraphTypeColumnsAndRows,
+                       actionGraphTypeColumnsAndRowsInfo});
+  mapColorModeGroup =
+      makeGroup(this, {actionNColor, actionColorByAmp, actionPColor, actionTColor, actionFColor});
+  // N colour is the map colour mode a fresh window starts with.
+  actionNColor->setChecked(true);
+  renderTypeGroup =
+      makeGroup(this, {actionAreasWithContour, actionSmoothTransitions, actionAreasWithoutContour,
+                       actionColouredWireframe, actionWireframe});
+  headModelGroup = makeGroup(this, {actionHeadModelStandard, actionHeadModelBrain,
+                                    actionHeadModelBrainSmoothed, actionHeadModelHeadWithNeck,
+                                    actionBrainWithCerebellum, actionHeadModelBrainWithCBSmoothed});
+  colormapGroup = makeGroup(this, {actionColormapJet, actionColormapGalaxy, actionColormapSahara,
+                                   actionColormapHot, actionColormapCool, actionColormapBone,
+                                   actionColormapGray, actionColormapSignificance});
+  dataFormatGroup =
+      makeGroup(this, {actiOnDataFormatACQ, actiOnDataFormatVIV, actiOnDataFormatEGI,
+                       actiOnDataFormatBDF, actiOnDataFormatCNT, actiOnDataFormatDRIMS,
+                       actiOnDataFormatTXT, actiOnDataFormatVPD, actionDataformatGTEC});
+  sensorFormatGroup = makeGroup(this, {actionSensorformatIndividual, actionSensorformatDefault});
+  dataTypeGroup =
+      makeGroup(this, {actionDatatypeScalp, actionDataTypeLaplacian, actionDatatypeField,
+                       actionDatatypeStatsF, actionDataTypeStatsP, actionDatatypeMN2});
+  analysisTypeGroup =
+      makeGroup(this, {actionAnalysisTypeECG,         actionAnalysisTypePULSE,
+                       actionAnalysisTypeBP,          actionAnalysisTypeICG,
+                       actionAnalysisTypeCO2,         actionAnalysisTypeEDA,
+                       actionAnalysisTypeStartle,     actionAnalysisTypeMARKER,
+                       actionAnalysisTypeERPERF,      actionAnalysisTypeRESP,
+                       actionAnalysisTypeEMG,         actionAnalysisTypeRESPCALIB,
+                       actionAnalysisTypeSPECTRAL,    actionAnalysisTypeCROSSSPECTRAL,
+                       actionAnalysisTypeWAVELET,     actionAnalysisTypeACCEL,
+                       actionAnalysisTypeVIEWRAW,     actionAnalysisTypeVIEWEPOCH,
+                       actionAnalysisTypeVIEWAVERAGE, actionAnalysisTypeVIEWSQL,
+                       actionAnalysisTypeVIEWWAVELET});
+  scalpMethodGroup = makeGroup(this, {actionScalppotential, actionLaplacian, actionPerrin,
+                                      actionMN8cm, actionMN6cm, actionMN4cm, actionMN2cm});
+  axesArrangementGroup =
+      makeGroup(this, {actionAxesArrProjected, actionAxesArrVertical, actionAxesArrTiled});
+  sensorCoordinatesGroup = makeGroup(
+      this, {QVEConfigEd->actionSphericalCoordinates, QVEConfigEd->actionCartesianCoordinates});
+  selectionTypeGroup =
+      makeGroup(this, {actionSelectionRubberband, actionSelectionHorizontal, actionSelectionHand,
+                       actionSelectionArrow, actionSelectionText});
+  sensorAngleUnitGroup = makeGroup(this, {QVEConfigEd->actionRadians, QVEConfigEd->actionDegrees});
+  megSensorSystemGroup =
+      makeGroup(this, {QVMEGSConfigEd->actionMagnetoMeter, QVMEGSConfigEd->actionGradioMeter});
+  setForGroup = makeGroup(this, {actionSetForOne, actionSetForAll});
+  channelOrderGroup = makeGroup(this, {actionGroupedOrder, actionAlphabeticOrder});
+}
+
+void QVornaMain::createDataViewContextMenus() {
+  auto menu = [this] {
+    parentlessMenus.push_back(std::make_unique<QMenu>());
+    return parentlessMenus.back().get();
+  };
+  selectionContextMenu = menu();
+  selectionContextMenu->addAction(actionZoomInOnSelection);
+  selectionContextMenu->addSeparator();
+  selectionContextMenu->addActions(
+      {actionExclude, actionConnect, actionSpline, actionSmooth, actionSelectionSpecial});
+  QMenu* boxes = menu();
+  boxes->addActions({actionDeleteBox, actionInsertBox});
+  actionSelectionSpecial->setMenu(boxes);
+
+  eventContextMenu = menu();
+  eventContextMenu->addActions({actionInsert, actionDelete, actionSetMissingEvent,
+                                actionSetActiveEvent, actionEventsSpecial});
+  QMenu* events = menu();
+  events->addActions(
+      {actionInsertAt50, actionInsertAt3366, actionContinueToTheRight, actionContinueToTheLeft});
+  actionEventsSpecial->setMenu(events);
+}
+
+} // namespace QVornaMainWindow

@@ -1,0 +1,279 @@
+// Analysis-type and desktop-layout switching: the GUI mode, the controls of each analysis type,
+// the view on the first tab with the zoom actions' target, and the axes arrangements.
+#include "docks/qvornanavigator.h"
+#include "mainwindow/actionkeys.h"
+#include "mainwindow/qvornamain.h"
+#include "shell/names.h"
+#include "views/qvornaeegview.h"
+#include "views/qvornaeegviewrawhorznavigator.h"
+#include "views/qvornaeegviewrawhorztopnavigator.h"
+#include "views/qvornaeegviewrawvertnavigator.h"
+#include "views/qvornagraphicsview.h"
+
+#include <QtWidgets/QTabWidget>
+
+#include <array>
+
+namespace QVornaMainWindow {
+
+namespace {
+
+using Slot = void (QVornaMain::*)();
+
+// The slot of each analysis type 0 to 20 (what its action's trigger runs).
+constexpr std::array<Slot, 21> kAnalysisSlots{&QVornaMain::OnAnalysisTypeECG,
+                                              &QVornaMain::OnAnalysisTypeEDA,
+                                              &QVornaMain::OnAnalysisTypeStartle,
+                                              &QVornaMain::OnAnalysisTypeEMG,
+                                              &QVornaMain::OnAnalysisTypeMARKER,
+                                              &QVornaMain::OnAnalysisTypeERPERF,
+                                              &QVornaMain::OnAnalysisTypeICG,
+                                              &QVornaMain::OnAnalysisTypeRESP,
+                                              &QVornaMain::OnAnalysisTypeRESPCAL,
+                                              &QVornaMain::OnAnalysisTypePULSE,
+                                              &QVornaMain::OnAnalysisTypeBP,
+                                              &QVornaMain::OnAnalysisTypeCO2,
+                                              &QVornaMain::OnAnalysisTypeACCEL,
+                                              &QVornaMain::OnAnalysisTypeSPECTRAL,
+                                              &QVornaMain::OnAnalysisTypeCROSSSPECTRAL,
+                                              &QVornaMain::OnAnalysisTypeWAVELET,
+                                              &QVornaMain::OnAnalysisTypeVIEWRAW,
+                                              &QVornaMain::OnAnalysisTypeVIEWEPOCH,
+                                              &QVornaMain::OnAnalysisTypeVIEWAVERAGE,
+                                              &QVornaMain::OnAnalysisTypeVIEWSQL,
+                                              &QVornaMain::OnAnalysisTypeVIEWWAVELET};
+
+// The nine format flags in the order the switches set them.
+constexpr const char* kFormatFlags[] = {
+    "FormatDataSetNames", "FormatYTick",       "FormatXTick",
+    "FormatYTickLabel",   "FormatXTickLabel",  "FormatBackground",
+    "FormatBaselineArea", "FormatGlobalPower", "FormatLegend"};
+
+} // namespace
+
+bool isGraphicsViewMode(int mode) {
+  return (mode >= QVorna::ECGMode && mode <= QVorna::CROSSSPECTRALMode &&
+          mode != QVorna::ERPERFMode) ||
+         mode == QVorna::VIEWSQLMode;
+}
+
+bool isEegViewMode(int mode) {
+  return mode == QVorna::ERPERFMode || mode == QVorna::WAVELETMode ||
+         mode == QVorna::VIEWEPOCHMode || mode == QVorna::VIEWAVERAGEMode ||
+         mode == QVorna::VIEWWAVELETMode;
+}
+
+void QVornaMain::runAnalysisTypeSlot(int analysis) {
+  if (analysis >= 0 && analysis < static_cast<int>(kAnalysisSlots.size()))
+    (this->*kAnalysisSlots[static_cast<std::size_t>(analysis)])();
+}
+
+void QVornaMain::switchGuiMode(int mode) {
+  if (guiMode == mode)
+    return;
+  // No new layout over data that could not be cleared (a worker still runs).
+  if (!NewVorna(true))
+    return;
+  if (guiMode != QVorna::InvalidGuiMode)
+    writeWindowSettings();
+  setupCentralView(mode);
+  readWindowSettings(mode);
+}
+
+void QVornaMain::setupCentralView(int newMode) {
+  const int old = guiMode;
+  const bool newGraphics = isGraphicsViewMode(newMode) || newMode == QVorna::VIEWRAWMode;
+  if (old == QVorna::InvalidGuiMode) {
+    if (newGraphics)
+      bringViewToFront(false);
+    else if (isEegViewMode(newMode))
+      bringViewToFront(true);
+    return;
+  }
+  if (old >= QVorna::TEMPMode)
+    return;
+  if ((isEegViewMode(old) || old == QVorna::VIEWRAWMode) && newGraphics)
+    bringViewToFront(false);
+  else if (isGraphicsViewMode(old) && isEegViewMode(newMode))
+    bringViewToFront(true);
+}
+
+void QVornaMain::bringViewToFront(bool eegViewInFront) {
+  if (!eegView || !graphicsView)
+    return;
+  // The zoom actions follow the view in front, each connected once.
+  const std::array<QAction*, 3> zoom{actionZoomIn, actionZoomOut, actionZoomInOnSelection};
+  if (eegViewInFront) {
+    for (QAction* action : zoom)
+      QObject::disconnect(action, &QAction::triggered, graphicsView, nullptr);
+    connect(actionZoomIn, &QAction::triggered, eegView, &QVornaEEGView::ZoomIn,
+            Qt::UniqueConnection);
+    connect(actionZoomOut, &QAction::triggered, eegView, &QVornaEEGView::ZoomOut,
+            Qt::UniqueConnection);
+    connect(actionZoomInOnSelection, &QAction::triggered, eegView,
+            &QVornaEEGView::ZoomInOnSelection, Qt::UniqueConnection);
+  } else {
+    for (QAction* action : zoom)
+      QObject::disconnect(action, &QAction::triggered, eegView, nullptr);
+    connect(actionZoomIn, &QAction::triggered, graphicsView, &QVornaGraphicsView::ZoomIn,
+            Qt::UniqueConnection);
+    connect(actionZoomOut, &QAction::triggered, graphicsView, &QVornaGraphicsView::ZoomOut,
+            Qt::UniqueConnection);
+    connect(actionZoomInOnSelection, &QAction::triggered, graphicsView,
+            &QVornaGraphicsView::ZoomInOnSelection, Qt::UniqueConnection);
+  }
+  showPageOnFirstTab(eegViewInFront, tr("2d view"));
+}
+
+void QVornaMain::showPageOnFirstTab(bool eegViewInFront, const QString& title) {
+  if (!centralTabWidget || !page2d || !eegViewContainer)
+    return;
+  QWidget* page = eegViewInFront ? eegViewContainer.data() : page2d.data();
+  QWidget* other = eegViewInFront ? page2d.data() : eegViewContainer.data();
+  if (centralTabWidget->widget(0) != other)
+    return;
+  const int current = centralTabWidget->currentIndex();
+  centralTabWidget->removeTab(0);
+  centralTabWidget->insertTab(0, page, title);
+  if (eegViewInFront)
+    eegView->show();
+  else
+    graphicsView->show();
+  centralTabWidget->setCurrentIndex(current);
+}
+
+void QVornaMain::showFrequencyControls(bool show) {
+  if (!navigator)
+    return;
+  for (const QPointer<QWidget>& control : navigator->frequencyControls)
+    if (control)
+      control->setVisible(show);
+}
+
+void QVornaMain::setFormatFlags(bool viewType) {
+  for (const char* key : kFormatFlags) {
+    const bool on = viewType && qstrcmp(key, "FormatBaselineArea") != 0;
+    setActionCheck(QLatin1String(key), on, true);
+  }
+}
+
+void QVornaMain::switchAnalysisType(int analysis) {
+  using namespace QVorna;
+  const auto vertical = [this] { setActionCheck(QStringLiteral("AxesArrVertical"), true, true); };
+  const auto controls = [this, analysis] {
+    if (axesToolbar)
+      axesToolbar->setEnabled(analysis == VIEWEPOCH || analysis == VIEWAVERAGE ||
+                              analysis == VIEWWAVELET);
+    // The table's first 21 rows are the analysis types in value order.
+    const ActionKey& row = actionKeyTable()[static_cast<std::size_t>(analysis)];
+    QAction* own = this->*(row.action);
+    QAction* twin = this->*(row.twin);
+    if (analysisTypeToolButton && twin)
+      analysisTypeToolButton->setDefaultAction(twin);
+    if (own)
+      own->setChecked(true);
+  };
+  const int mode = analysis; // analysis types 0 to 20 share their GUI mode's value
+  showFrequencyControls(analysis == VIEWWAVELET);
+  if (analysis == VIEWEPOCH || analysis == VIEWAVERAGE || analysis == VIEWWAVELET ||
+      analysis == ERPERF) {
+    controls();
+    for (QWidget* nav :
+         {static_cast<QWidget*>(eegHorzNavigator), static_cast<QWidget*>(eegVertNavigator),
+          static_cast<QWidget*>(eegHorzTopNavigator)})
+      if (nav)
+        nav->hide();
+    if (eegView && eegView->trialSelector)
+      eegView->trialSelector->setVisible(analysis == VIEWEPOCH);
+    setActionCheck(QStringLiteral("AxesArrProjected"), true, true);
+    setFormatFlags(analysis != ERPERF);
+    switchGuiMode(mode);
+  } else if (analysis == VIEWRESULTS) {
+    controls();
+    switchGuiMode(mode);
+  } else if (analysis == VIEWRAW) {
+    vertical();
+    controls();
+    switchGuiMode(mode);
+    for (QWidget* nav :
+         {static_cast<QWidget*>(eegHorzNavigator), static_cast<QWidget*>(eegVertNavigator),
+          static_cast<QWidget*>(eegHorzTopNavigator)})
+      if (nav)
+        nav->show();
+    if (eegView && eegView->trialSelector)
+      eegView->trialSelector->hide();
+    vertical();
+    setFormatFlags(false);
+  } else if (analysis == CROSSSPECTRAL || analysis == WAVELET) {
+    vertical();
+    controls();
+    switchGuiMode(mode);
+    vertical();
+  } else {
+    controls();
+    switchGuiMode(mode);
+    vertical();
+  }
+}
+
+void QVornaMain::OnAnalysisTypeECG() { switchAnalysisType(QVorna::ECG); }
+void QVornaMain::OnAnalysisTypeEDA() { switchAnalysisType(QVorna::EDA); }
+void QVornaMain::OnAnalysisTypeStartle() { switchAnalysisType(QVorna::STARTLE); }
+void QVornaMain::OnAnalysisTypeEMG() { switchAnalysisType(QVorna::EMG); }
+void QVornaMain::OnAnalysisTypeMARKER() { switchAnalysisType(QVorna::MARKER); }
+void QVornaMain::OnAnalysisTypeERPERF() { switchAnalysisType(QVorna::ERPERF); }
+void QVornaMain::OnAnalysisTypeICG() { switchAnalysisType(QVorna::ICG); }
+void QVornaMain::OnAnalysisTypeRESP() { switchAnalysisType(QVorna::RESP); }
+void QVornaMain::OnAnalysisTypeRESPCAL() { switchAnalysisType(QVorna::RESPCALIB); }
+void QVornaMain::OnAnalysisTypePULSE() { switchAnalysisType(QVorna::PULSE); }
+void QVornaMain::OnAnalysisTypeBP() { switchAnalysisType(QVorna::BP); }
+void QVornaMain::OnAnalysisTypeCO2() { switchAnalysisType(QVorna::CO2); }
+void QVornaMain::OnAnalysisTypeACCEL() { switchAnalysisType(QVorna::ACCEL); }
+void QVornaMain::OnAnalysisTypeSPECTRAL() { switchAnalysisType(QVorna::SPECTRAL); }
+void QVornaMain::OnAnalysisTypeCROSSSPECTRAL() { switchAnalysisType(QVorna::CROSSSPECTRAL); }
+void QVornaMain::OnAnalysisTypeWAVELET() { switchAnalysisType(QVorna::WAVELET); }
+void QVornaMain::OnAnalysisTypeVIEWRAW() { switchAnalysisType(QVorna::VIEWRAW); }
+void QVornaMain::OnAnalysisTypeVIEWEPOCH() { switchAnalysisType(QVorna::VIEWEPOCH); }
+void QVornaMain::OnAnalysisTypeVIEWAVERAGE() { switchAnalysisType(QVorna::VIEWAVERAGE); }
+void QVornaMain::OnAnalysisTypeVIEWSQL() { switchAnalysisType(QVorna::VIEWRESULTS); }
+void QVornaMain::OnAnalysisTypeVIEWWAVELET() { switchAnalysisType(QVorna::VIEWWAVELET); }
+
+void QVornaMain::OnDesktopLayoutANOVA() { switchGuiMode(QVorna::VIEWAVERAGEMode_ANOVA); }
+void QVornaMain::OnDesktopLayoutVIEWSQL() { switchGuiMode(QVorna::VIEWSQLMode); }
+void QVornaMain::OnDesktopLayoutERP() { switchGuiMode(QVorna::VIEWAVERAGEMode_Visualization); }
+void QVornaMain::OnDesktopLayoutSensorGrouping() {
+  switchGuiMode(QVorna::VIEWAVERAGEMode_SensorGrouping);
+}
+void QVornaMain::OnDesktopLayoutEditAEM() { switchGuiMode(QVorna::ERPERFMode_EditAEM); }
+
+void QVornaMain::OnFormatActionAxesArrVertical() {
+  const int format = currentDataFormat();
+  const int analysis = currentAnalysisType();
+  for (const char* key : kFormatFlags)
+    setActionCheck(QLatin1String(key), false, true);
+  if (eegView && eegView->trialSelector)
+    eegView->trialSelector->hide();
+  if (navigator) {
+    if (analysis == QVorna::ERPERF)
+      navigator->segmentSeparator = currentStage > 1;
+    else if (analysis == QVorna::VIEWEPOCH)
+      navigator->segmentSeparator = format == QVorna::EGI || format == QVorna::DRIMS;
+    else
+      navigator->segmentSeparator = false;
+  }
+  if (eegView) {
+    eegView->arrangeAxes();
+    eegView->refreshPixmap(nullptr, false);
+  }
+}
+
+void QVornaMain::OnFormatActionAxesArrProjected() {
+  if (eegView) {
+    eegView->arrangeAxes();
+    eegView->refreshPixmap(nullptr, false);
+  }
+  if (navigator)
+    navigator->segmentSeparator = false;
+}
+
+} // namespace QVornaMainWindow

@@ -1,0 +1,117 @@
+// The workspace reset: back to a program with no data loaded, unless a worker thread still runs.
+#include "dialogs/qvornacalculatedialog.h"
+#include "docks/qvornalogger.h"
+#include "docks/qvornapropertiesviewcontainer.h"
+#include "document/qvorna3dviewset.h"
+#include "document/qvornadoc.h"
+#include "mainwindow/qvornamain.h"
+#include "shell/applicationsettings.h"
+#include "shell/names.h"
+#include "shell/userdialogs.h"
+#include "views/qvornaeegview.h"
+#include "views/qvornagraphicsview.h"
+
+#include <QtCore/QMutexLocker>
+
+namespace QVornaMainWindow {
+
+namespace {
+
+bool askToStop(QWidget* parent, const QString& text) {
+  return QVornaUi::showMessage(
+             parent, QMessageBox::Question, QString::fromLatin1(kSettingsApplication),
+             text + QStringLiteral("\n") + QVornaMain::tr("Do you really wish to stop?"),
+             QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
+} // namespace
+
+bool QVornaMain::NewVorna(bool clearLog) {
+  if (calculateDialog && calculateDialog->rThread.isRunning()) {
+    if (askToStop(this, tr("A statistical analysis is still running.")))
+      OnStopAnova();
+    return false;
+  }
+  if (calculateDialog && calculateDialog->calculatorThread.isRunning()) {
+    if (askToStop(this, tr("A calculation is still running.")))
+      OnStopCalculation();
+    return false;
+  }
+  if (analysisThread.isRunning()) {
+    if (askToStop(this, batchRunning ? tr("Batch processing is still running.")
+                                     : tr("An analysis is still running.")))
+      OnStopAnalysis();
+    return false;
+  }
+
+  if (clearLog && QVLog)
+    QVLog->clear();
+  if (editUndoStack)
+    editUndoStack->clear();
+  if (navigationUndoStack)
+    navigationUndoStack->clear();
+  jobFiles.clear();
+  currentStage = 0;
+  currentJobIndex = 0;
+  dataSetCount = 0;
+  // A new, empty properties view with new delegates.
+  if (QVornaPropertiesWnd) {
+    QVornaDockWidgets::QVornaPropertiesView* view = QVornaPropertiesWnd->replaceView();
+    setupPropertiesView();
+    if (QVornaPropertiesWnd->activeSignalCombo)
+      QVornaPropertiesWnd->activeSignalCombo->clear();
+    view->itemModel()->setHorizontalHeaderLabels(
+        {QStringLiteral("property"), QStringLiteral("value")});
+  }
+  if (graphicsView) {
+    if (graphicsView->scene())
+      graphicsView->scene()->clear();
+    graphicsView->update();
+  }
+  if (doc)
+    doc->reset();
+  if (viewSet3d && viewSet3d->view)
+    viewSet3d->view->removeAllItems();
+  setActionCheck(QStringLiteral("ActivateMapper"), false, true);
+  if (eegView) {
+    eegView->mappingReady = false;
+    eegView->refreshPixmap(nullptr, false);
+  }
+  if (calculateDialog)
+    calculateDialog->sampleRate = 0.0;
+  updateDataActions();
+  return true;
+}
+
+void QVornaMain::OnOpenDataFile() {
+  const int analysis = currentAnalysisType();
+  // Epochs and averages add to what is loaded; anything else starts afresh, never while the
+  // analysis thread still writes the data.
+  if (analysis != QVorna::VIEWEPOCH && analysis != QVorna::VIEWAVERAGE && !NewVorna(true))
+    return;
+  if (openDataFileButton)
+    openDataFileButton->setDefaultAction(actionOpenDataFile);
+  const QString path = QVornaUi::chooseOpenFile(this, tr("Open data file"), studyFolder,
+                                                tr("Recordings (*.bdf *.edf *.BDF *.EDF)"));
+  if (!path.isEmpty())
+    openDataFile(path);
+}
+
+void QVornaMain::OnStopCalculation() {
+  // The same lock as the statistics stop: the calculator reads its stop request under it.
+  QMutexLocker lock(&calculationStopMutex);
+  if (calculateDialog) {
+    calculateDialog->stopCalculationRequested = true;
+    calculateDialog->calculatorThread.requestInterruption();
+  }
+}
+
+void QVornaMain::OnStopAnova() {
+  QMutexLocker lock(&anovaStopMutex);
+  if (calculateDialog) {
+    calculateDialog->stopAnovaRequested = true;
+    calculateDialog->rThread.requestInterruption();
+  }
+}
+
+} // namespace QVornaMainWindow

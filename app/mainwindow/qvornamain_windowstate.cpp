@@ -1,0 +1,159 @@
+// The window state per GUI mode in the native settings store: the main window's state, toolbar
+// and dock visibility, display options, axes size and arrangement; first-time layouts.
+#include "mainwindow/qvornamain.h"
+#include "mainwindow/windowstatetables.h"
+#include "shell/applicationsettings.h"
+#include "shell/names.h"
+#include "views/qvornaeegview.h"
+#include "views/qvornagraphicsview.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QSettings>
+#include <QtWidgets/QDockWidget>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QToolBar>
+
+#include <cmath>
+
+namespace QVornaMainWindow {
+
+namespace {
+
+constexpr int kStateVersion = 2;
+
+QString stateKey(const QString& modeName) {
+  return QStringLiteral("Vorna") + modeName + QStringLiteral("State");
+}
+
+} // namespace
+
+void QVornaMain::writeWindowSettings() {
+  QSettings store(QString::fromLatin1(kSettingsOrganisation),
+                  QString::fromLatin1(kSettingsApplication));
+  if (guiMode < 0 || guiMode >= QVorna::InvalidGuiMode)
+    return;
+  const QString modeName = guiModeNames().value(guiMode);
+  const QByteArray state = saveState(kStateVersion);
+  if (state.isEmpty())
+    return;
+  store.beginGroup(modeName);
+  store.beginGroup(QStringLiteral("Toolbars"));
+  for (const ToolbarEntry& entry : windowStateToolbars())
+    store.setValue(modeName + QLatin1String(entry.suffix), (this->*entry.toolbar)->isVisible());
+  store.endGroup();
+  store.beginGroup(QStringLiteral("Dockwidgets"));
+  for (const DockEntry& entry : windowStateDocks())
+    store.setValue(modeName + QLatin1String(entry.suffix), (this->*entry.dock)->isVisible());
+  store.endGroup();
+  QString open;
+  for (const OptionEntry& option : windowStateOptions()) {
+    if (open != QLatin1String(option.group)) {
+      if (!open.isEmpty()) {
+        if (open == QLatin1String("2dFormat") && eegView) {
+          store.setValue(modeName + QStringLiteral("_AxesHeight"),
+                         static_cast<float>(eegView->axesHeight / 10.0));
+          store.setValue(modeName + QStringLiteral("_AxesWidth"),
+                         static_cast<float>(eegView->axesWidth / 10.0));
+        }
+        store.endGroup();
+      }
+      open = QLatin1String(option.group);
+      store.beginGroup(open);
+    }
+    store.setValue(modeName + QLatin1String(option.suffix),
+                   isActionChecked(QLatin1String(option.key)));
+  }
+  store.endGroup();
+  store.setValue(stateKey(modeName), state);
+  store.endGroup();
+}
+
+void QVornaMain::readWindowSettings(int mode) {
+  QSettings store(QString::fromLatin1(kSettingsOrganisation),
+                  QString::fromLatin1(kSettingsApplication));
+  guiMode = mode;
+  const QString modeName = guiModeNames().value(mode);
+  if (isEegViewMode(mode))
+    bringViewToFront(true);
+  else if (isGraphicsViewMode(mode))
+    bringViewToFront(false);
+
+  store.beginGroup(modeName);
+  const QByteArray state = store.value(stateKey(modeName)).toByteArray();
+  restoringWindowState = true;
+  const auto styleTabBars = [this] {
+    for (QTabBar* bar : findChildren<QTabBar*>())
+      styleDockTabBar(bar);
+  };
+  if (!state.isEmpty()) {
+    restoreState(state, kStateVersion);
+    restoringWindowState = false;
+    styleTabBars();
+    store.beginGroup(QStringLiteral("Toolbars"));
+    for (const ToolbarEntry& entry : windowStateToolbars())
+      (this->*entry.toolbar)
+          ->setVisible(
+              store.value(modeName + QLatin1String(entry.suffix), entry.defaultVisible).toBool());
+    store.endGroup();
+  } else {
+    for (const DockEntry& entry : allDocks())
+      (this->*entry.dock)->hide();
+    for (const ToolbarEntry& entry : windowStateToolbars())
+      if (entry.toolbar != &Ui::MainWindow::fileToolBar)
+        (this->*entry.toolbar)->hide();
+    for (QDockWidget* Ui::MainWindow::*dock : firstTimeDocks(mode))
+      (this->*dock)->show();
+    restoringWindowState = false;
+    styleTabBars();
+  }
+
+  // Reading order: 3D options first, then 2D (the data switch last), extended 2D, selection
+  // tool and axes arrangement.
+  const auto readGroup = [&](const char* group, bool trigger, bool skipShowData) {
+    store.beginGroup(QLatin1String(group));
+    for (const OptionEntry& option : windowStateOptions()) {
+      if (qstrcmp(option.group, group) != 0)
+        continue;
+      if (skipShowData && qstrcmp(option.key, "ShowData") == 0)
+        continue;
+      setActionCheck(
+          QLatin1String(option.key),
+          store.value(modeName + QLatin1String(option.suffix), option.defaultValue).toBool(),
+          trigger);
+    }
+  };
+  readGroup("3dFormat", false, false);
+  store.endGroup();
+  readGroup("2dFormat", true, true);
+  if (eegView) {
+    const auto size = [&](const char* suffix) {
+      const double value = store.value(modeName + QLatin1String(suffix), 50).toDouble();
+      return static_cast<int>(static_cast<float>(value) * 10.0);
+    };
+    eegView->axesHeight = size("_AxesHeight");
+    eegView->axesWidth = size("_AxesWidth");
+  }
+  setActionCheck(QStringLiteral("ShowData"),
+                 store.value(modeName + QStringLiteral("_ShowData"), true).toBool(), true);
+  store.endGroup();
+  readGroup("2dFormatExtended", false, false);
+  store.endGroup();
+  readGroup("SelectionType", false, false);
+  store.endGroup();
+  readGroup("AxesLayout", false, false);
+  store.endGroup();
+  store.endGroup();
+
+  if (isGraphicsViewMode(mode) && graphicsView)
+    graphicsView->update();
+  else if (isEegViewMode(mode) && eegView)
+    eegView->refreshPixmap(nullptr, false);
+  if (state.isEmpty()) {
+    QCoreApplication::processEvents();
+    for (Qt::DockWidgetArea area : {Qt::RightDockWidgetArea, Qt::LeftDockWidgetArea,
+                                    Qt::TopDockWidgetArea, Qt::BottomDockWidgetArea})
+      equalizeDockSizes(area);
+  }
+}
+
+} // namespace QVornaMainWindow

@@ -1,0 +1,128 @@
+// Enabling rules: data present per analysis type, what stays enabled without data, the mapping
+// actions, the ERP/ERF statistics entries and the last stage index per analysis type.
+#include "data/dataset.h"
+#include "data/datatrace.h"
+#include "docks/qvornatexteditor.h"
+#include "document/qvornadoc.h"
+#include "shell/names.h"
+#include "views/qvornaeegview.h"
+#include "vornamainwindowtest.h"
+
+#include <gtest/gtest.h>
+
+#include <QtWidgets/QDockWidget>
+
+namespace {
+
+using QVornaMainWindow::QVornaMain;
+
+class Enabling : public testing::Test {
+protected:
+  void SetUp() override { window = vornaTest::mainWindow(); }
+  void TearDown() override { window->doc->reset(); }
+  void loadDataSet(bool traces, bool wavelets) {
+    window->doc->reset();
+    auto* set = new vornaData::vornaDataSet;
+    if (traces)
+      set->dataTraces.push_back(new vornaData::vornaDataTrace);
+    if (wavelets)
+      set->waveletMats.emplace_back(2, 3, arma::fill::zeros);
+    window->doc->dataSets.append(set);
+  }
+  std::unique_ptr<QVornaMain> window;
+};
+
+TEST_F(Enabling, DataPresentRulePerAnalysisType) {
+  struct Case {
+    int analysis;
+    bool traces;
+    bool wavelets;
+    bool present;
+  };
+  const Case cases[] = {
+      {QVorna::ECG, true, false, true},          {QVorna::ECG, false, true, false},
+      {QVorna::VIEWWAVELET, true, false, false}, {QVorna::VIEWWAVELET, false, true, true},
+      {QVorna::VIEWRESULTS, true, false, false}, {QVorna::STARTLE, true, false, true},
+  };
+  for (const Case& c : cases) {
+    window->setAnalysisType(c.analysis, false);
+    loadDataSet(c.traces, c.wavelets);
+    window->updateDataActions();
+    EXPECT_EQ(window->actionSave->isEnabled(), c.present) << c.analysis;
+    EXPECT_EQ(window->actionLegend->isEnabled(), c.present) << c.analysis;
+    EXPECT_EQ(window->actionSnapshotCurves->isEnabled(), c.present) << c.analysis;
+    EXPECT_EQ(window->QVornaScore->isEnabled(), c.present && c.analysis == QVorna::STARTLE);
+    EXPECT_FALSE(window->QVornaDBSignalList->isEnabled());
+    for (QAction* action : {window->actionNew, window->actionOpen, window->actionImport,
+                            window->actionHelp, window->actionAbout, window->actionTextEditor})
+      EXPECT_TRUE(action->isEnabled());
+    EXPECT_FALSE(window->actionPrintCurves->isEnabled());
+    EXPECT_FALSE(window->actionPrintZoomedCurve->isEnabled());
+    // Mapping needs the EEG view's flag, not only data.
+    EXPECT_FALSE(window->actionColorBar->isEnabled());
+  }
+  window->eegView->mappingReady = true;
+  window->updateDataActions();
+  EXPECT_TRUE(window->actionColorBar->isEnabled());
+  EXPECT_TRUE(window->actionFrontView->isEnabled());
+}
+
+TEST_F(Enabling, ErpErfStatisticsEntriesNeedAveragedData) {
+  window->setAnalysisType(QVorna::VIEWAVERAGE, false);
+  window->updateERPERFToolsMenu();
+  EXPECT_FALSE(window->actionRunANOVA->isEnabled());
+  loadDataSet(true, false);
+  window->updateERPERFToolsMenu();
+  EXPECT_TRUE(window->actionRunANOVA->isEnabled());
+  EXPECT_TRUE(window->actionBatchPlot3d->isEnabled());
+  window->setAnalysisType(QVorna::ECG, false);
+  window->updateERPERFToolsMenu();
+  EXPECT_FALSE(window->actionTTest->isEnabled());
+}
+
+TEST_F(Enabling, LastStageIndexPerAnalysisType) {
+  const int expected[] = {3, 2, 1, 1, 1, 5, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0};
+  for (int analysis = 0; analysis <= QVorna::VIEWWAVELET; ++analysis) {
+    window->setAnalysisType(analysis, false);
+    EXPECT_EQ(window->lastStageIndex(), expected[analysis]) << analysis;
+  }
+  window->setAnalysisType(QVorna::EDA, false);
+  window->doc->studyDefinition.EDA_DecompositionStatus = true;
+  EXPECT_EQ(window->lastStageIndex(), 4);
+  window->analysisTypeOverridden = true;
+  window->overrideAnalysisType = QVorna::TOOLS_REDUCEANDDECIMATE;
+  EXPECT_EQ(window->lastStageIndex(), 0);
+}
+
+TEST_F(Enabling, EnsureLogVisibleShowsRaisesAndFocuses) {
+  window->show();
+  window->dockLog->hide();
+  window->ensureDockVisible();
+  EXPECT_TRUE(window->dockLog->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Enabling, TextEditorFollowsItsActionAndUndoRedoFollowTheHistories) {
+  window->show();
+  window->actionTextEditor->setChecked(false);
+  window->actionTextEditor->trigger(); // checks it
+  ASSERT_NE(window->textEditor, nullptr);
+  EXPECT_TRUE(window->textEditor->isVisible());
+  window->actionTextEditor->trigger();
+  EXPECT_FALSE(window->textEditor->isVisible());
+
+  window->editUndoStack->push(new QUndoCommand(QStringLiteral("edit")));
+  EXPECT_TRUE(window->actionUndo->isEnabled());
+  EXPECT_FALSE(window->actionRedo->isEnabled());
+  window->editUndoStack->undo();
+  EXPECT_FALSE(window->actionUndo->isEnabled());
+  EXPECT_TRUE(window->actionRedo->isEnabled());
+  window->navigationUndoStack->push(new QUndoCommand(QStringLiteral("zoom")));
+  EXPECT_TRUE(window->actionZoomOut->isEnabled());
+  EXPECT_FALSE(window->actionZoomIn->isEnabled());
+}
+
+} // namespace

@@ -1,0 +1,255 @@
+// GUI modes: first-time layouts, the view on the first tab with the zoom actions' target, the
+// window state per mode in the settings store, the analysis-type controls and the layout table.
+#include "docks/qvornanavigator.h"
+#include "document/qvorna3dviewset.h"
+#include "document/qvornastatsview.h"
+#include "mainwindow/desktoplayouts.h"
+#include "shell/names.h"
+#include "views/qvornaeegview.h"
+#include "views/qvornaeegviewrawhorznavigator.h"
+#include "views/qvornagraphicsview.h"
+#include "vornamainwindowtest.h"
+
+#include <gtest/gtest.h>
+
+#include <QtGui/QStandardItemModel>
+#include <QtWidgets/QDockWidget>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolBar>
+
+namespace {
+
+using QVornaMainWindow::QVornaMain;
+
+class GuiModes : public testing::Test {
+protected:
+  void SetUp() override {
+    window = vornaTest::mainWindow();
+    window->resize(1280, 720);
+    window->show();
+  }
+  // Zoom-in clicks reaching the graphics view and the EEG view.
+  std::pair<int, int> zoomTargets() {
+    const int graphics = window->graphicsView->zoomRequests;
+    const int eeg = window->eegView->zoomRequests;
+    window->actionZoomIn->setEnabled(true);
+    window->actionZoomIn->trigger();
+    return {window->graphicsView->zoomRequests - graphics, window->eegView->zoomRequests - eeg};
+  }
+  QStringList visibleDocks() {
+    QStringList names;
+    for (QDockWidget* dock : window->findChildren<QDockWidget*>())
+      if (dock->isVisible())
+        names << dock->objectName();
+    names.sort();
+    return names;
+  }
+  std::unique_ptr<QVornaMain> window;
+};
+
+TEST_F(GuiModes, FirstTimeLayoutsShowEachModesDocksAndOnlyTheFileToolbar) {
+  struct Case {
+    int mode;
+    QStringList docks;
+  };
+  const Case cases[] = {
+      {QVorna::ECGMode, {QStringLiteral("dockLog")}},
+      {QVorna::VIEWSQLMode, {QStringLiteral("dockDatabaseSignalList"), QStringLiteral("dockLog")}},
+      {QVorna::VIEWAVERAGEMode_ANOVA,
+       {QStringLiteral("dockLog"), QStringLiteral("dockProperties")}},
+      {QVorna::VIEWAVERAGEMode_SensorGrouping,
+       {QStringLiteral("dockChannelGroups"), QStringLiteral("dockMapper"),
+        QStringLiteral("dockProperties")}},
+      {QVorna::VIEWAVERAGEMode_Visualization,
+       {QStringLiteral("dockIntervals"), QStringLiteral("dockNavigator"),
+        QStringLiteral("dockProperties")}},
+      {QVorna::ERPERFMode_Preprocessing,
+       {QStringLiteral("dockHistory"), QStringLiteral("dockLog"),
+        QStringLiteral("dockProperties")}},
+      {QVorna::ERPERFMode_EditAEM, {QStringLiteral("dockLog")}},
+  };
+  for (const Case& c : cases) {
+    vornaTest::clearSettingsStore();
+    window->readWindowSettings(c.mode);
+    EXPECT_EQ(window->guiMode, c.mode);
+    EXPECT_EQ(visibleDocks(), c.docks) << c.mode;
+    EXPECT_TRUE(window->fileToolBar->isVisible());
+    for (QToolBar* bar : {window->viewToolBar, window->timeToolBar, window->axesToolbar,
+                          window->cameraToolBar, window->selectionToolBar})
+      EXPECT_FALSE(bar->isVisible()) << bar->objectName().toStdString();
+  }
+}
+
+TEST_F(GuiModes, SwitchingMovesTheEegContainerToTheFirstTabAndBackWithTheZoomActions) {
+  window->setAnalysisType(QVorna::ECG, true);
+  EXPECT_EQ(window->guiMode, QVorna::ECGMode);
+  EXPECT_EQ(window->centralTabWidget->widget(0), window->page2d.data());
+  EXPECT_EQ(zoomTargets(), std::make_pair(1, 0));
+
+  window->centralTabWidget->setCurrentIndex(2);
+  window->setAnalysisType(QVorna::VIEWAVERAGE, true);
+  EXPECT_EQ(window->guiMode, QVorna::VIEWAVERAGEMode);
+  EXPECT_EQ(window->centralTabWidget->widget(0), window->eegViewContainer.data());
+  EXPECT_EQ(window->centralTabWidget->tabText(0), QStringLiteral("2d view"));
+  EXPECT_EQ(window->centralTabWidget->currentIndex(), 2);
+  EXPECT_EQ(window->centralTabWidget->count(), 4);
+  EXPECT_EQ(zoomTargets(), std::make_pair(0, 1));
+  EXPECT_TRUE(window->axesToolbar->isEnabled());
+  EXPECT_EQ(window->analysisTypeToolButton->defaultAction(),
+            window->actionAnalysisTypeVIEWAVERAGEDropDown);
+
+  window->actionAnalysisTypeECG->trigger();
+  EXPECT_EQ(window->guiMode, QVorna::ECGMode);
+  EXPECT_EQ(window->centralTabWidget->widget(0), window->page2d.data());
+  EXPECT_EQ(zoomTargets(), std::make_pair(1, 0));
+  EXPECT_FALSE(window->axesToolbar->isEnabled());
+}
+
+TEST_F(GuiModes, ASubLayoutKeepsTheZoomTargetsButTheFrontViewStillDrivesThem) {
+  window->setAnalysisType(QVorna::VIEWAVERAGE, true);
+  window->actionDesktopLayoutVIEWAVERAGE_ANOVA->trigger();
+  EXPECT_EQ(window->guiMode, QVorna::VIEWAVERAGEMode_ANOVA);
+  EXPECT_TRUE(window->actionAnalysisTypeVIEWAVERAGE->isChecked());
+  // Leaving a sub-layout for ECG: the graphics view comes to the front and the zoom actions
+  // follow it (they used to stay on the EEG view).
+  window->actionDesktopLayoutECG->trigger();
+  EXPECT_EQ(window->centralTabWidget->widget(0), window->page2d.data());
+  EXPECT_EQ(zoomTargets(), std::make_pair(1, 0));
+}
+
+TEST_F(GuiModes, ReselectingTheCurrentLayoutDoesNothing) {
+  window->setAnalysisType(QVorna::ECG, true);
+  window->dockNavigator->show();
+  window->QVLog->appendHtml(QStringLiteral("kept"));
+  window->actionDesktopLayoutECG->trigger();
+  EXPECT_TRUE(window->dockNavigator->isVisible());
+  EXPECT_EQ(window->QVLog->logEdit->toPlainText().trimmed(), QStringLiteral("kept"));
+  // Another mode resets the log.
+  window->actionDesktopLayoutEDA->trigger();
+  EXPECT_TRUE(window->QVLog->logEdit->toPlainText().isEmpty());
+}
+
+TEST_F(GuiModes, WindowStateRoundTrip) {
+  window->setAnalysisType(QVorna::ECG, true);
+  window->dockNavigator->show();
+  window->timeToolBar->show();
+  window->eegView->axesHeight = 505;
+  window->actionCursorLabel->setChecked(true);
+  window->actionSelectionHand->setChecked(true);
+  window->actionShowFiducials->setChecked(true);
+  window->setAnalysisType(QVorna::EDA, true); // writes ECG's state, EDA starts first-time
+  EXPECT_FALSE(window->dockNavigator->isVisible());
+  EXPECT_FALSE(window->timeToolBar->isVisible());
+  window->actionSelectionRubberband->setChecked(true);
+  window->actionShowFiducials->setChecked(false);
+  window->actionCursorLabel->setChecked(false);
+  window->eegView->axesHeight = 100;
+
+  window->setAnalysisType(QVorna::ECG, true);
+  EXPECT_TRUE(window->dockNavigator->isVisible());
+  EXPECT_TRUE(window->timeToolBar->isVisible());
+  EXPECT_EQ(window->eegView->axesHeight, 505);
+  EXPECT_TRUE(window->actionCursorLabel->isChecked());
+  EXPECT_TRUE(window->actionSelectionHand->isChecked()); // read under the keys it was written
+  EXPECT_TRUE(window->actionShowFiducials->isChecked());
+
+  QSettings store(QString::fromLatin1(kSettingsOrganisation),
+                  QString::fromLatin1(kSettingsApplication));
+  EXPECT_FLOAT_EQ(store.value(QStringLiteral("ECGMode/2dFormat/ECGMode_AxesHeight")).toFloat(),
+                  50.5f);
+  EXPECT_FALSE(store.value(QStringLiteral("ECGMode/VornaECGModeState")).toByteArray().isEmpty());
+  EXPECT_TRUE(store.contains(QStringLiteral("EDAMode/Toolbars/EDAMode_fileToolBarVisible")));
+}
+
+TEST_F(GuiModes, InvalidModeWritesNothing) {
+  ASSERT_EQ(window->guiMode, QVorna::InvalidGuiMode);
+  window->writeWindowSettings();
+  QSettings store(QString::fromLatin1(kSettingsOrganisation),
+                  QString::fromLatin1(kSettingsApplication));
+  EXPECT_TRUE(store.allKeys().isEmpty());
+}
+
+TEST_F(GuiModes, AnalysisTypeControls) {
+  window->setAnalysisType(QVorna::VIEWRAW, true);
+  EXPECT_TRUE(window->eegHorzNavigator->isVisibleTo(window->eegViewContainer));
+  EXPECT_FALSE(window->actionLegend->isChecked());
+  window->setAnalysisType(QVorna::VIEWEPOCH, true);
+  EXPECT_FALSE(window->eegHorzNavigator->isVisibleTo(window->eegViewContainer));
+  EXPECT_TRUE(window->eegView->trialSelector->isVisibleTo(window->eegView));
+  EXPECT_TRUE(window->actionAxesArrProjected->isChecked());
+  window->setAnalysisType(QVorna::VIEWWAVELET, true);
+  for (const auto& control : window->navigator->frequencyControls)
+    EXPECT_TRUE(control->isVisibleTo(window->navigator));
+  window->setAnalysisType(QVorna::ECG, true);
+  for (const auto& control : window->navigator->frequencyControls)
+    EXPECT_FALSE(control->isVisibleTo(window->navigator));
+  EXPECT_FALSE(window->eegView->trialSelector->isVisibleTo(window->eegView));
+}
+
+TEST_F(GuiModes, SegmentSeparatorOfTheVerticalArrangement) {
+  struct Case {
+    int analysis;
+    int format;
+    int stage;
+    bool separator;
+  };
+  const Case cases[] = {
+      {QVorna::ERPERF, QVorna::BDF, 1, false},    {QVorna::ERPERF, QVorna::BDF, 2, true},
+      {QVorna::VIEWEPOCH, QVorna::EGI, 0, true},  {QVorna::VIEWEPOCH, QVorna::DRIMS, 0, true},
+      {QVorna::VIEWEPOCH, QVorna::BDF, 0, false}, {QVorna::ECG, QVorna::EGI, 5, false}};
+  for (const Case& c : cases) {
+    window->setAnalysisType(c.analysis, false);
+    window->setDataFormat(c.format, false);
+    window->currentStage = c.stage;
+    window->OnFormatActionAxesArrVertical();
+    EXPECT_EQ(window->navigator->segmentSeparator, c.separator) << c.analysis << " " << c.format;
+  }
+}
+
+TEST(DesktopLayouts, EachActionSwitchesToItsModeLeavingTheAnalysisType) {
+  const auto table = QVornaMainWindow::desktopLayoutTable();
+  ASSERT_EQ(table.size(), 26u);
+  auto window = vornaTest::mainWindow();
+  window->setAnalysisType(QVorna::ECG, true);
+  for (const auto& layout : table) {
+    (window.get()->*layout.action)->trigger();
+    EXPECT_EQ(window->guiMode, layout.mode) << guiModeNames().value(layout.mode).toStdString();
+    EXPECT_TRUE(window->actionAnalysisTypeECG->isChecked());
+    EXPECT_EQ(window->analysisTypeToolButton->defaultAction(),
+              window->actionAnalysisTypeECGDropDown);
+  }
+}
+
+} // namespace
+
+namespace {
+
+TEST(CentralArea, FourTabsAtTheBottomAndTheEegContainerInNone) {
+  auto window = vornaTest::mainWindow();
+  QTabWidget* tabs = window->centralTabWidget;
+  ASSERT_EQ(tabs->count(), 4);
+  EXPECT_EQ(tabs->tabPosition(), QTabWidget::South);
+  EXPECT_EQ(tabs->tabText(0), QStringLiteral("2d view"));
+  EXPECT_EQ(tabs->tabText(1), QStringLiteral("3d view"));
+  EXPECT_EQ(tabs->tabText(2), QStringLiteral("Graph"));
+  EXPECT_EQ(tabs->tabText(3), QStringLiteral("Spreadsheet"));
+  EXPECT_EQ(tabs->indexOf(window->eegViewContainer), -1);
+  EXPECT_EQ(window->eegView->windowTitle(), QStringLiteral("QVornaEEGView"));
+  EXPECT_FALSE(window->eegHorzNavigator->isVisibleTo(window->eegViewContainer));
+  auto* model = window->spreadsheetModel.data();
+  EXPECT_EQ(model->rowCount(), 500);
+  EXPECT_EQ(model->columnCount(), 200);
+  ASSERT_NE(model->item(499, 199), nullptr);
+  EXPECT_TRUE(model->item(499, 199)->text().isEmpty());
+  EXPECT_EQ(window->QMainWindow::centralWidget(), window->centralWidget.data());
+  ASSERT_NE(window->viewSet3d, nullptr);
+  EXPECT_EQ(window->viewSet3d->parentWidget(), window->page3d.data());
+  EXPECT_NE(window->viewSet3d->view->scene(), nullptr);
+  EXPECT_EQ(window->statsView->parentWidget(), window->pageGraph.data());
+  // A reset empties the 3D view.
+  window->viewSet3d->view->scene()->addRect(0, 0, 1, 1);
+  EXPECT_TRUE(window->NewVorna(true));
+  EXPECT_TRUE(window->viewSet3d->view->scene()->items().isEmpty());
+}
+
+} // namespace

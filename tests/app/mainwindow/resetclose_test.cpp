@@ -1,0 +1,258 @@
+// Workspace reset and close: refusing while a worker runs (the box helper answers), the reset
+// itself, the close texts, the settings an accepted close writes, and a teardown that never hangs.
+#include "analysis/analysisjobdispatcher.h"
+#include "data/dataset.h"
+#include "dialogs/qvornacalculatedialog.h"
+#include "docks/qvornalogger.h"
+#include "docks/qvornapropertiesviewcontainer.h"
+#include "document/qvornadoc.h"
+#include "shell/names.h"
+#include "vornamainwindowtest.h"
+#include "widgets/qvornaaxespropertiesdelegate.h"
+#include "widgets/qvornadatasetpropertiesdelegate.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QElapsedTimer>
+#include <QtGui/QCloseEvent>
+#include <QtWidgets/QHeaderView>
+
+#include <atomic>
+
+namespace {
+
+using QVornaMainWindow::QVornaMain;
+
+// Starts a thread's event loop and waits until it runs.
+void startIdleLoop(QThread& thread) {
+  // The analysis thread runs a job's stage when started; here it only has to be running.
+  if (auto* analysis = dynamic_cast<QVornaDataProcessing::QVornaAnalysisThread*>(&thread))
+    analysis->work = [](QVornaDataProcessing::QVornaAnalysisThread& t) { t.runEventLoop(); };
+  thread.start();
+  QElapsedTimer timer;
+  timer.start();
+  while (!thread.isRunning() && timer.elapsed() < 5000)
+    QThread::msleep(1);
+}
+
+void stopLoop(QThread& thread) {
+  thread.quit();
+  thread.wait();
+}
+
+TEST(WorkspaceReset, WhileAWorkerRunsItAsksAndResetsNothing) {
+  auto window = vornaTest::mainWindow();
+  window->setAnalysisType(QVorna::ECG, true);
+  window->QVLog->appendHtml(QStringLiteral("log line"));
+  window->jobFiles = {QStringLiteral("a.bdf")};
+  window->doc->dataSets.append(nullptr);
+  struct Case {
+    QThread* thread;
+    bool batch;
+    QString text;
+  };
+  const Case cases[] = {
+      {&window->calculateDialog->rThread, false,
+       QStringLiteral("A statistical analysis is still running.")},
+      {&window->calculateDialog->calculatorThread, false,
+       QStringLiteral("A calculation is still running.")},
+      {&window->analysisThread, false, QStringLiteral("An analysis is still running.")},
+      {&window->analysisThread, true, QStringLiteral("Batch processing is still running.")},
+  };
+  for (const Case& c : cases) {
+    window->batchRunning = c.batch;
+    startIdleLoop(*c.thread);
+    {
+      vornaTest::BoxAnswers answers(QMessageBox::Cancel);
+      EXPECT_FALSE(window->NewVorna(true));
+      ASSERT_EQ(answers.texts.size(), 1);
+      EXPECT_TRUE(answers.texts[0].startsWith(c.text)) << answers.texts[0].toStdString();
+      EXPECT_TRUE(answers.texts[0].contains(QStringLiteral("Do you really wish to stop?")));
+      // A layout change over data that could not be cleared does not happen.
+      window->actionDesktopLayoutEDA->trigger();
+      EXPECT_EQ(window->guiMode, QVorna::ECGMode);
+      EXPECT_EQ(answers.texts.size(), 2);
+    }
+    stopLoop(*c.thread);
+  }
+  EXPECT_EQ(window->QVLog->logEdit->toPlainText().trimmed(), QStringLiteral("log line"));
+  EXPECT_EQ(window->jobFiles.size(), 1);
+  EXPECT_EQ(window->doc->dataSets.size(), 1);
+
+  // Ok turns into the stop request of that thread.
+  startIdleLoop(window->calculateDialog->calculatorThread);
+  {
+    vornaTest::BoxAnswers answers(QMessageBox::Ok);
+    EXPECT_FALSE(window->NewVorna(true));
+  }
+  EXPECT_TRUE(window->calculateDialog->stopCalculationRequested);
+  EXPECT_TRUE(window->calculateDialog->calculatorThread.isInterruptionRequested());
+  stopLoop(window->calculateDialog->calculatorThread);
+  window->doc->dataSets.clear();
+}
+
+TEST(WorkspaceReset, IdleItEmptiesQueueDocumentAndLog) {
+  auto window = vornaTest::mainWindow();
+  window->setAnalysisType(QVorna::ECG, true);
+  window->QVLog->appendHtml(QStringLiteral("log line"));
+  window->jobFiles = {QStringLiteral("a.bdf"), QStringLiteral("b.bdf")};
+  window->currentStage = 3;
+  window->currentJobIndex = 1;
+  window->actionActivateMapper->setChecked(true);
+  window->actionSave->setEnabled(true);
+  vornaTest::BoxAnswers answers(QMessageBox::Cancel);
+  EXPECT_TRUE(window->NewVorna(false));
+  EXPECT_EQ(window->QVLog->logEdit->toPlainText().trimmed(), QStringLiteral("log line"));
+  EXPECT_TRUE(window->NewVorna());
+  EXPECT_TRUE(answers.texts.isEmpty());
+  EXPECT_TRUE(window->QVLog->logEdit->toPlainText().isEmpty());
+  EXPECT_TRUE(window->jobFiles.isEmpty());
+  EXPECT_EQ(window->currentStage, 0);
+  EXPECT_EQ(window->currentJobIndex, 0);
+  EXPECT_TRUE(window->doc->dataSets.isEmpty());
+  EXPECT_FALSE(window->actionActivateMapper->isChecked());
+  EXPECT_FALSE(window->actionSave->isEnabled());
+  EXPECT_TRUE(window->actionNew->isEnabled());
+  EXPECT_EQ(window->guiMode, QVorna::ECGMode);
+  EXPECT_TRUE(window->actionAnalysisTypeECG->isChecked());
+}
+
+TEST(CloseWindow, RefusedWithTheTextOfTheFirstRunningWorker) {
+  auto window = vornaTest::mainWindow();
+  window->setAnalysisType(QVorna::ECG, true);
+  struct Case {
+    QThread* thread;
+    QString text;
+  };
+  const Case cases[] = {
+      {&window->calculateDialog->calculatorThread,
+       QStringLiteral("A calculation is still running - please wait until it has finished\nbefore "
+                      "closing VORNA!")},
+      {&window->calculateDialog->rThread,
+       QStringLiteral("A statistical analysis is still running - please wait until it has "
+                      "finished\nbefore closing VORNA!")},
+      {&window->analysisThread, QStringLiteral("An analysis is still running - please wait until "
+                                               "it has finished\nbefore closing VORNA!")},
+  };
+  for (const Case& c : cases) {
+    vornaTest::clearSettingsStore();
+    startIdleLoop(*c.thread);
+    startIdleLoop(window->analysisThread); // the first one in the order is the one named
+    vornaTest::BoxAnswers answers(QMessageBox::Ok);
+    QCloseEvent event;
+    QCoreApplication::sendEvent(window.get(), &event);
+    EXPECT_FALSE(event.isAccepted());
+    EXPECT_EQ(answers.texts, QStringList{c.text});
+    stopLoop(*c.thread);
+    stopLoop(window->analysisThread);
+    QSettings store(QString::fromLatin1(kSettingsOrganisation),
+                    QString::fromLatin1(kSettingsApplication));
+    EXPECT_TRUE(store.allKeys().isEmpty());
+  }
+}
+
+TEST(CloseWindow, AcceptedCloseWritesTheWindowState) {
+  auto window = vornaTest::mainWindow();
+  window->setAnalysisType(QVorna::VIEWAVERAGE, true);
+  vornaTest::BoxAnswers answers(QMessageBox::Ok);
+  QCloseEvent event;
+  QCoreApplication::sendEvent(window.get(), &event);
+  EXPECT_TRUE(event.isAccepted());
+  EXPECT_TRUE(answers.texts.isEmpty());
+  QSettings store(QString::fromLatin1(kSettingsOrganisation),
+                  QString::fromLatin1(kSettingsApplication));
+  EXPECT_FALSE(store.value(QStringLiteral("VIEWAVERAGEMode/VornaVIEWAVERAGEModeState"))
+                   .toByteArray()
+                   .isEmpty());
+  EXPECT_TRUE(store.contains(QStringLiteral("VIEWAVERAGEMode/3dFormat/VIEWAVERAGEMode_ShowAxes")));
+}
+
+TEST(Teardown, WakesAWorkerWaitingForTheGui) {
+  std::atomic<bool> gaveUp{false};
+  {
+    auto window = vornaTest::mainWindow();
+    window->analysisThread.work = [&gaveUp](QVornaDataProcessing::QVornaAnalysisThread& thread) {
+      gaveUp = !thread.waitForGuiTask(QStringLiteral("EnsureLogVisible"));
+    };
+    // The job carries the window's task channel, as a queued job would.
+    window->analysisThread.setJob(*window->jobDispatcher->newJob());
+    window->analysisThread.start();
+    QThread::msleep(50);
+  } // the window goes; its teardown must not wait for ever
+  EXPECT_TRUE(gaveUp);
+}
+
+} // namespace
+
+namespace {
+
+TEST(WorkspaceReset, ReplacesThePropertiesViewAndItsDelegatesEachTime) {
+  auto window = vornaTest::mainWindow();
+  auto* container = window->QVornaPropertiesWnd;
+  QPointer<QVornaDockWidgets::QVornaPropertiesView> first = container->propertiesView;
+  QPointer<QObject> axes = window->axesPropertiesDelegate.data();
+  QPointer<QObject> dataSets = window->dataSetPropertiesDelegate.data();
+  ASSERT_TRUE(first && axes && dataSets);
+  first->itemModel()->appendRow(new QStandardItem(QStringLiteral("old")));
+  EXPECT_TRUE(window->NewVorna(true));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(first.isNull());
+  ASSERT_NE(container->propertiesView, nullptr);
+  EXPECT_EQ(container->propertiesView->itemModel()->rowCount(), 0);
+  EXPECT_EQ(container->propertiesView->itemModel()->horizontalHeaderItem(1)->text(),
+            QStringLiteral("value"));
+  EXPECT_TRUE(axes.isNull());
+  EXPECT_TRUE(dataSets.isNull());
+  EXPECT_NE(window->axesPropertiesDelegate, nullptr);
+  // One pair of delegates at a time, however many resets.
+  window->NewVorna(true);
+  window->NewVorna(true);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(
+      window->findChildren<QVornaWidgets::QVornaAxesPropertiesDelegate*>(Qt::FindDirectChildrenOnly)
+          .size(),
+      1);
+  EXPECT_EQ(container->propertiesView->header()->defaultSectionSize(), 120);
+}
+
+TEST(OpenDataFile, KeepsAveragesAndOpensNothingWhileTheResetIsDeclined) {
+  auto window = vornaTest::mainWindow();
+  QStringList asked;
+  const auto previous =
+      QVornaUi::setFileResponder([&asked](const QString& caption, const QString&, const QString&) {
+        asked << caption;
+        return QString();
+      });
+  window->setAnalysisType(QVorna::VIEWAVERAGE, true);
+  window->doc->dataSets.append(new vornaData::vornaDataSet);
+  window->actionOpenDataFile->trigger();
+  EXPECT_EQ(window->doc->dataSets.size(), 1);
+  EXPECT_EQ(asked.size(), 1);
+  window->setAnalysisType(QVorna::VIEWRAW, false);
+  startIdleLoop(window->analysisThread);
+  {
+    vornaTest::BoxAnswers answers(QMessageBox::Cancel);
+    window->actionOpenDataFile->trigger();
+    EXPECT_EQ(answers.texts.size(), 1);
+  }
+  EXPECT_EQ(asked.size(), 1); // no file dialog while the thread runs
+  stopLoop(window->analysisThread);
+  window->actionOpenDataFile->trigger();
+  EXPECT_TRUE(window->doc->dataSets.isEmpty());
+  EXPECT_EQ(asked.size(), 2);
+  QVornaUi::setFileResponder(previous);
+}
+
+TEST(Document, ClearDataSetsFreesDataAndSelectionsOnly) {
+  auto window = vornaTest::mainWindow();
+  window->doc->dataSets.append(nullptr);
+  window->doc->dataSets.append(new vornaData::vornaDataSet);
+  window->doc->importSelections.append(nullptr);
+  window->doc->studyDefinition.EDA_DecompositionStatus = true;
+  window->doc->clearDataSets();
+  EXPECT_TRUE(window->doc->dataSets.isEmpty());
+  EXPECT_TRUE(window->doc->importSelections.isEmpty());
+  EXPECT_TRUE(window->doc->studyDefinition.EDA_DecompositionStatus);
+}
+
+} // namespace

@@ -1,0 +1,197 @@
+// Stored application settings applied to the main window at start, the study-folder box's grip,
+// the docks' "(too small)" placeholders and equal dock sizes.
+#include "plot/qvornafigure.h"
+#include "shell/names.h"
+#include "vornamainwindowtest.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include <QtTest/QTest>
+#include <QtWidgets/QDockWidget>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QToolButton>
+
+namespace {
+
+using QVornaMainWindow::QVornaMain;
+
+TEST(WriteToGui, StudyFolderHistoryAndStoredAnalysisType) {
+  auto window = vornaTest::mainWindow();
+  ApplicationSettings settings;
+  settings.mainWindow = window.get();
+  settings.histStudyFolder[0] = QStringLiteral("/studies/one");
+  settings.histStudyFolder[2] = QStringLiteral("/studies/three");
+  settings.currentStudyFolderSelection = 1;
+  settings.analysisType = 16;
+  settings.dataFormat = 3;
+  settings.studyFolderPathComboWidth = 350;
+  settings.useSystemLanguage = false;
+  settings.useCustomLanguage = true;
+  settings.customLocale = QStringLiteral("de_DE");
+  settings.writeToGui();
+  ASSERT_EQ(window->studyFolderCombo->count(), 2);
+  EXPECT_EQ(window->studyFolderCombo->itemText(0), QStringLiteral("/studies/one"));
+  EXPECT_EQ(window->studyFolderCombo->itemText(1), QStringLiteral("/studies/three"));
+  EXPECT_EQ(window->studyFolderCombo->currentIndex(), 1);
+  EXPECT_EQ(window->studyFolderCombo->maximumWidth(), 350);
+  EXPECT_EQ(window->guiMode, QVorna::VIEWRAWMode);
+  EXPECT_EQ(window->currentDataFormat(), QVorna::BDF);
+  EXPECT_EQ(window->dataFormatToolButton->defaultAction(), window->actiOnDataFormatBDFDropDown);
+  EXPECT_EQ(settings.localeName, QStringLiteral("de_DE"));
+  EXPECT_EQ(window->studyFolder, QStringLiteral("/studies/three"));
+  EXPECT_EQ(window->validStudyFolderIndicator->toolTip(),
+            QStringLiteral("Selected study folder is invalid!"));
+}
+
+TEST(WriteToGui, AStudyFolderWithItsDefinitionFileIsValid) {
+  auto window = vornaTest::mainWindow();
+  const auto folder = vornaTest::scratchFile("study", "qvornadef.ini");
+  { std::ofstream(folder) << "[Version]\n"; }
+  ApplicationSettings settings;
+  settings.mainWindow = window.get();
+  settings.histStudyFolder[0] = QString::fromStdString(folder.parent_path().string());
+  settings.currentStudyFolderSelection = 0;
+  settings.writeToGui();
+  EXPECT_EQ(window->validStudyFolderIndicator->toolTip(),
+            QStringLiteral("Selected study folder is valid!"));
+}
+
+TEST(WriteToGui, StoredTypeAboveTheAnalysisTypesLeavesTheModeInvalid) {
+  for (int stored : {21, 22, 23, 40}) {
+    auto window = vornaTest::mainWindow();
+    ApplicationSettings settings;
+    settings.mainWindow = window.get();
+    settings.analysisType = stored;
+    settings.writeToGui();
+    EXPECT_EQ(window->guiMode, QVorna::InvalidGuiMode) << stored;
+  }
+}
+
+TEST(FileToolbar, ControlsStandInTheirOrderAndTheGripResizesTheBox) {
+  auto window = vornaTest::mainWindow();
+  window->resize(1600, 800);
+  window->show();
+  QStringList order;
+  for (QAction* action : window->fileToolBar->actions()) {
+    QWidget* widget = window->fileToolBar->widgetForAction(action);
+    if (action->isSeparator())
+      order << QStringLiteral("|");
+    else if (widget && !widget->objectName().startsWith(QLatin1String("qt_")) &&
+             !widget->objectName().isEmpty())
+      order << widget->objectName();
+    else
+      order << action->objectName();
+  }
+  EXPECT_EQ(order.first(), QStringLiteral("actionNewVorna"));
+  EXPECT_EQ(order.indexOf(QStringLiteral("DataFormatToolButton")), 1);
+  EXPECT_EQ(order.indexOf(QStringLiteral("AnalysisTypeToolButton")), 2);
+  EXPECT_EQ(order.indexOf(QStringLiteral("StudyFolderPathComboContainer")), 3);
+  EXPECT_EQ(order.indexOf(QStringLiteral("ValidStudyFolderIndicator")), 4);
+  EXPECT_EQ(order.last(), QStringLiteral("SnapshotMenuButton"));
+  EXPECT_EQ(window->openDataFileButton->defaultAction(), window->actionOpenDataFile);
+
+  QToolButton* grip = window->studyFolderComboGrip;
+  QComboBox* combo = window->studyFolderCombo;
+  const int before = combo->width();
+  const QPoint start = grip->rect().center();
+  QCursor::setPos(grip->mapToGlobal(start));
+  window->OnPressedResizeStudyFolderComboIndicator();
+  const QPoint moved = start + QPoint(60, 0);
+  QMouseEvent move(QEvent::MouseMove, moved, grip->mapToGlobal(moved), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QCoreApplication::sendEvent(grip, &move);
+  window->OnReleasedResizeStudyFolderComboIndicator();
+  EXPECT_EQ(combo->minimumWidth(), combo->maximumWidth());
+  EXPECT_NEAR(combo->maximumWidth(), before + 60, 1);
+  // Without a drag the moves change nothing.
+  QCoreApplication::sendEvent(grip, &move);
+  EXPECT_NEAR(combo->maximumWidth(), before + 60, 1);
+  EXPECT_EQ(grip->height(), combo->height());
+}
+
+TEST(DockPlaceholders, TooSmallShowsTheGreyTextAndGrowingBackOnlyWhatItHid) {
+  auto window = vornaTest::mainWindow();
+  window->resize(1600, 900);
+  window->show();
+  QDockWidget* dock = window->dockLog;
+  dock->show();
+  QWidget* content = dock->widget();
+  auto* ownHidden = new QWidget(content);
+  ownHidden->hide();
+  QWidget* placeholder = window->dockPlaceholders.value(dock);
+  ASSERT_NE(placeholder, nullptr);
+  EXPECT_EQ(placeholder->findChild<QLabel*>()->text(), QStringLiteral("Log\n(too small)"));
+  EXPECT_EQ(placeholder->palette().color(QPalette::Window), QColor(220, 220, 220));
+
+  dock->setFloating(true);
+  dock->resize(119, 200);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(placeholder->isVisible());
+  EXPECT_FALSE(window->QVLog->logEdit->isVisible());
+  dock->resize(120, 200);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(placeholder->isVisible());
+  EXPECT_TRUE(window->QVLog->logEdit->isVisible());
+  EXPECT_TRUE(ownHidden->isHidden()); // it was hidden before, by someone else
+  dock->resize(120, 79);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(placeholder->isVisible());
+  dock->resize(120, 80);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(placeholder->isVisible());
+}
+
+TEST(DockSizes, EqualizingGivesEachVisibleDockAnEqualShareOfTheCentralHeight) {
+  auto window = vornaTest::mainWindow();
+  window->resize(1600, 900);
+  window->show();
+  for (QDockWidget* dock : window->findChildren<QDockWidget*>())
+    dock->hide();
+  for (QDockWidget* dock : {window->dockLog, window->dockHistory, window->dockProperties}) {
+    window->addDockWidget(Qt::RightDockWidgetArea, dock, Qt::Vertical);
+    dock->setFloating(false);
+    dock->show();
+  }
+  window->dockNavigator->setFloating(true);
+  window->dockNavigator->show();
+  QCoreApplication::processEvents();
+  window->centralWidget->setFixedHeight(700);
+  QCoreApplication::processEvents();
+  window->lastEqualizedDockSizes.clear();
+  window->equalizeDockSizes(Qt::RightDockWidgetArea);
+  EXPECT_EQ(window->lastEqualizedDockSizes, (QList<int>{233, 233, 233}));
+  window->dockHistory->hide();
+  window->dockProperties->hide();
+  window->lastEqualizedDockSizes.clear();
+  window->equalizeDockSizes(Qt::RightDockWidgetArea);
+  EXPECT_TRUE(window->lastEqualizedDockSizes.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(Figures, ListedTwiceRemovedTogetherAndStillOpenOnesClosedAtTeardown) {
+  QPointer<QVornaPlot::QVornaFigure> kept;
+  {
+    auto window = vornaTest::mainWindow();
+    auto* twice = new QVornaPlot::QVornaFigure(window.get());
+    kept = new QVornaPlot::QVornaFigure(window.get());
+    window->openFigures = {twice, kept, twice};
+    window->removeFigure(twice);
+    ASSERT_EQ(window->openFigures.size(), 1);
+    EXPECT_EQ(window->openFigures.first().data(), kept.data());
+    twice->show();
+    twice->close(); // closing takes it out of the list (again: nothing left to remove)
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    kept->show();
+  }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(kept.isNull()); // closed by the teardown, deleted on close
+}
+
+} // namespace

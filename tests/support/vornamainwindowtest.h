@@ -1,0 +1,78 @@
+#pragma once
+// For the program's tests of the main window: a fresh window on the offscreen screen with an empty
+// settings store, a recorder of critical log lines, and a responder that answers message boxes.
+
+#include "mainwindow/qvornamain.h"
+#include "mainwindow/vornaresources.h"
+#include "shell/applicationsettings.h"
+#include "shell/userdialogs.h"
+#include "vornaapptest.h"
+
+#include <QtCore/QSettings>
+#include <QtCore/QStringList>
+
+#include <memory>
+
+namespace vornaTest {
+
+// Empties the native settings store (the test process points it at a scratch folder).
+inline void clearSettingsStore() {
+  QSettings store(QString::fromLatin1(kSettingsOrganisation),
+                  QString::fromLatin1(kSettingsApplication));
+  store.clear();
+  store.sync();
+}
+
+// A main window built as the program builds it, without a splash screen.
+inline std::unique_ptr<QVornaMainWindow::QVornaMain> mainWindow(bool clearStore = true) {
+  application();
+  initVornaResources();
+  if (clearStore)
+    clearSettingsStore();
+  return std::make_unique<QVornaMainWindow::QVornaMain>(nullptr, Qt::WindowFlags(), nullptr);
+}
+
+// Collects critical and fatal log lines while it lives.
+class CriticalLog {
+public:
+  CriticalLog() {
+    lines().clear();
+    previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+          if (type == QtCriticalMsg || type == QtFatalMsg)
+            lines().append(text);
+        });
+  }
+  ~CriticalLog() { qInstallMessageHandler(previous); }
+  CriticalLog(const CriticalLog&) = delete;
+  CriticalLog& operator=(const CriticalLog&) = delete;
+  static QStringList& lines() {
+    static QStringList collected;
+    return collected;
+  }
+
+private:
+  QtMessageHandler previous = nullptr;
+};
+
+// Answers every message box with answer and records the texts asked, while it lives.
+class BoxAnswers {
+public:
+  explicit BoxAnswers(QMessageBox::StandardButton answer) {
+    previous =
+        QVornaUi::setResponder([this, answer](QMessageBox::Icon, const QString&,
+                                              const QString& text, QMessageBox::StandardButtons) {
+          texts.append(text);
+          return answer;
+        });
+  }
+  ~BoxAnswers() { QVornaUi::setResponder(previous); }
+  BoxAnswers(const BoxAnswers&) = delete;
+  BoxAnswers& operator=(const BoxAnswers&) = delete;
+  QStringList texts;
+
+private:
+  QVornaUi::Responder previous;
+};
+
+} // namespace vornaTest
