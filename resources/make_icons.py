@@ -24,10 +24,12 @@ FONT_PLAIN = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 SPLASH = "QVornaSplash1.2.png"
 LOGO = "Vornalogo.png"
 # Images the program loads by name outside the forms (start-up splash, about dialog, window icon,
-# the marker symbols of plots and the properties tree).
+# the marker symbols of plots and the properties tree, the study-folder box).
 MARKERS = [f"MarkerType{name}.png"
            for name in ("Dot", "Circle", "Triangle", "Asterix", "Star", "Square", "Diamond")]
-EXTRA = [SPLASH, LOGO] + MARKERS
+# The study-folder box's validity indicator and grip.
+TOOLBAR = ["OK.greyed.png", "Warning.greyed.png", "ResizeIndicator.png"]
+EXTRA = [SPLASH, LOGO] + MARKERS + TOOLBAR
 
 # The families whose last name part is the meaningful label ("AnalysisType_ECG" -> "ECG").
 PREFIXED = ("AnalysisType_", "DataFormat_", "DataForma_", "method_")
