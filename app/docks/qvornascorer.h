@@ -1,6 +1,7 @@
 #pragma once
-// The widget of the scoring dock: the trial scoring controls. For now it is the
-// bare widget that the main window form places in its dock; its controls come with its own area.
+// The widget of the scoring dock: the trial scoring controls. For now it is the bare widget that
+// the main window form places in its dock, with the switch the main window scores through; its
+// controls come with its own area.
 
 #include <QtWidgets/QWidget>
 
@@ -11,6 +12,13 @@ class QVornaScorer : public QWidget {
 
 public:
   explicit QVornaScorer(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+
+  // Scoring is possible only while startle data is loaded; the controls follow.
+  void setScoringEnabled(bool enabled);
+  bool scoringEnabled() const { return scoring; }
+
+private:
+  bool scoring = false;
 };
 
 } // namespace QVornaDockWidgets

@@ -151,8 +151,12 @@ void QVornaMain::closeEvent(QCloseEvent* event) {
     return refuse(tr("An analysis is still running - please wait until it has finished\nbefore "
                      "closing VORNA!"));
   writeWindowSettings();
-  if (application)
+  if (application) {
     application->writeApplicationSettings();
+  } else if (applicationSettings) {
+    applicationSettings->readFromGui();
+    applicationSettings->write();
+  }
   if (postponedAnalysisTimer)
     postponedAnalysisTimer->stop();
   event->accept();

@@ -25,6 +25,7 @@
 #include <memory>
 #include <vector>
 
+class ApplicationSettings;
 class QSplashScreen;
 class QLabel;
 class QMouseEvent;
@@ -234,6 +235,9 @@ public:
   QPointer<QMenu> eventContextMenu;
   QVornaDataProcessing::QVornaAnalysisThread analysisThread;
   QVornaApplication* application = nullptr;
+  // The record an accepted close writes when the window runs without the program's application
+  // object (tests give it one); not owned.
+  ApplicationSettings* applicationSettings = nullptr;
   QPointer<QVornaDoc> doc;
   QString studyFolder;
   QString currentWorkspaceFile;

@@ -39,6 +39,7 @@ void QVornaMain::createCentralWidget() {
   eegViewContainer = new QWidget;
   eegView = new QVornaEEGView(eegViewContainer);
   eegView->setWindowTitle(QStringLiteral("QVornaEEGView"));
+  eegView->mainWindow = this;
   eegView->setAcceptDrops(true);
   eegViewLayout = flatGrid(eegViewContainer);
   setAcceptDrops(true);

@@ -1,8 +1,10 @@
 // Which actions and docks are enabled: data-dependent actions, mapping actions, the ERP/ERF
 // statistics entries; the stage count per analysis type; small slots run by GUI tasks.
 #include "data/dataset.h"
+#include "docks/qvornascorer.h"
 #include "docks/qvornatexteditor.h"
 #include "document/qvornadoc.h"
+#include "document/resultssignalset.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/names.h"
 #include "views/qvornaeegview.h"
@@ -21,7 +23,8 @@ bool QVornaMain::dataPresent() const {
     return false;
   const int analysis = currentAnalysisType();
   if (analysis == QVorna::VIEWRESULTS)
-    return !doc->resultsSignalSets.isEmpty() && doc->resultsSignalSets.first() != nullptr;
+    return !doc->resultsSignalSets.isEmpty() && doc->resultsSignalSets.first() &&
+           doc->resultsSignalSets.first()->hasEntry();
   if (doc->dataSets.isEmpty() || !doc->dataSets.first())
     return false;
   const vornaData::vornaDataSet& first = *doc->dataSets.first();
@@ -101,7 +104,7 @@ void QVornaMain::updateDataActions() {
   if (QVornaDBSignalList)
     QVornaDBSignalList->setEnabled(present && analysis == QVorna::VIEWRESULTS);
   if (QVornaScore)
-    QVornaScore->setEnabled(present && analysis == QVorna::STARTLE);
+    QVornaScore->setScoringEnabled(present && analysis == QVorna::STARTLE);
   updateMapperActions();
 }
 

@@ -10,6 +10,7 @@
 #include "views/qvornaeegviewrawvertnavigator.h"
 #include "views/qvornagraphicsview.h"
 
+#include <QtCore/QTimer>
 #include <QtWidgets/QTabWidget>
 
 #include <array>
@@ -159,7 +160,13 @@ void QVornaMain::setFormatFlags(bool viewType) {
 
 void QVornaMain::switchAnalysisType(int analysis) {
   using namespace QVorna;
-  const auto vertical = [this] { setActionCheck(QStringLiteral("AxesArrVertical"), true, true); };
+  // A disabled action does not trigger, and a reset has just disabled the arrangement actions
+  // (no data): then the arrangement is run here, so the switch always lays the view out.
+  const auto vertical = [this] {
+    setActionCheck(QStringLiteral("AxesArrVertical"), true, true);
+    if (!actionAxesArrVertical->isEnabled())
+      OnFormatActionAxesArrVertical();
+  };
   const auto controls = [this, analysis] {
     if (axesToolbar)
       axesToolbar->setEnabled(analysis == VIEWEPOCH || analysis == VIEWAVERAGE ||
@@ -186,6 +193,8 @@ void QVornaMain::switchAnalysisType(int analysis) {
     if (eegView && eegView->trialSelector)
       eegView->trialSelector->setVisible(analysis == VIEWEPOCH);
     setActionCheck(QStringLiteral("AxesArrProjected"), true, true);
+    if (!actionAxesArrProjected->isEnabled())
+      OnFormatActionAxesArrProjected();
     setFormatFlags(analysis != ERPERF);
     switchGuiMode(mode);
   } else if (analysis == VIEWRESULTS) {
@@ -247,6 +256,10 @@ void QVornaMain::OnDesktopLayoutSensorGrouping() {
 void QVornaMain::OnDesktopLayoutEditAEM() { switchGuiMode(QVorna::ERPERFMode_EditAEM); }
 
 void QVornaMain::OnFormatActionAxesArrVertical() {
+  if (eegView) {
+    eegView->resizeTimer->stop();
+    eegView->fullRedraw = false;
+  }
   const int format = currentDataFormat();
   const int analysis = currentAnalysisType();
   for (const char* key : kFormatFlags)
@@ -263,6 +276,7 @@ void QVornaMain::OnFormatActionAxesArrVertical() {
   }
   if (eegView) {
     eegView->arrangeAxes();
+    eegView->resizeTimer->start(100);
     eegView->refreshPixmap(nullptr, false);
   }
 }

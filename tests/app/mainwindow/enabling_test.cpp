@@ -2,8 +2,10 @@
 // actions, the ERP/ERF statistics entries and the last stage index per analysis type.
 #include "data/dataset.h"
 #include "data/datatrace.h"
+#include "docks/qvornascorer.h"
 #include "docks/qvornatexteditor.h"
 #include "document/qvornadoc.h"
+#include "document/resultssignalset.h"
 #include "shell/names.h"
 #include "views/qvornaeegview.h"
 #include "vornamainwindowtest.h"
@@ -51,7 +53,7 @@ TEST_F(Enabling, DataPresentRulePerAnalysisType) {
     EXPECT_EQ(window->actionSave->isEnabled(), c.present) << c.analysis;
     EXPECT_EQ(window->actionLegend->isEnabled(), c.present) << c.analysis;
     EXPECT_EQ(window->actionSnapshotCurves->isEnabled(), c.present) << c.analysis;
-    EXPECT_EQ(window->QVornaScore->isEnabled(), c.present && c.analysis == QVorna::STARTLE);
+    EXPECT_EQ(window->QVornaScore->scoringEnabled(), c.present && c.analysis == QVorna::STARTLE);
     EXPECT_FALSE(window->QVornaDBSignalList->isEnabled());
     for (QAction* action : {window->actionNew, window->actionOpen, window->actionImport,
                             window->actionHelp, window->actionAbout, window->actionTextEditor})
@@ -65,6 +67,48 @@ TEST_F(Enabling, DataPresentRulePerAnalysisType) {
   window->updateDataActions();
   EXPECT_TRUE(window->actionColorBar->isEnabled());
   EXPECT_TRUE(window->actionFrontView->isEnabled());
+}
+
+// The results view counts as holding data only when its first signal set has a signal; only then
+// is the database signal list usable.
+TEST_F(Enabling, ResultsNeedASignalInTheFirstResultsSet) {
+  window->setAnalysisType(QVorna::VIEWRESULTS, false);
+  loadDataSet(true, false);
+  ResultsSignalSet first;
+  ResultsSignalSet second;
+  second.signalRecords.push_back(std::make_unique<ResultsSignal>());
+  window->doc->resultsSignalSets = {&first, &second};
+  window->updateDataActions();
+  EXPECT_FALSE(window->actionSave->isEnabled());
+  EXPECT_FALSE(window->QVornaDBSignalList->isEnabled());
+  first.signalRecords.push_back(std::make_unique<ResultsSignal>());
+  window->updateDataActions();
+  EXPECT_TRUE(window->actionSave->isEnabled());
+  EXPECT_TRUE(window->QVornaDBSignalList->isEnabled());
+  EXPECT_FALSE(window->QVornaScore->scoringEnabled());
+  first.clear();
+  window->updateDataActions();
+  EXPECT_FALSE(window->actionSave->isEnabled());
+  window->doc->resultsSignalSets.clear();
+}
+
+// The EEG view's amplitude zoom tells the window whether a further step each way is possible.
+TEST_F(Enabling, AmplitudeZoomStepsEnableTheZoomActions) {
+  auto* view = window->eegView.data();
+  view->ZoomIn();
+  EXPECT_TRUE(window->actionZoomIn->isEnabled());
+  EXPECT_TRUE(window->actionZoomOut->isEnabled());
+  for (int step = 1; step < QVornaMainWindow::QVornaEEGView::kLastZoomLevel; ++step)
+    view->ZoomIn();
+  EXPECT_FALSE(window->actionZoomIn->isEnabled());
+  view->ZoomIn(); // stays at the last step
+  EXPECT_EQ(view->zoomLevel, QVornaMainWindow::QVornaEEGView::kLastZoomLevel);
+  for (int step = 0; step < QVornaMainWindow::QVornaEEGView::kLastZoomLevel; ++step)
+    view->ZoomOut();
+  EXPECT_TRUE(window->actionZoomIn->isEnabled());
+  EXPECT_FALSE(window->actionZoomOut->isEnabled());
+  view->ZoomOut();
+  EXPECT_EQ(view->zoomLevel, 0);
 }
 
 TEST_F(Enabling, ErpErfStatisticsEntriesNeedAveragedData) {

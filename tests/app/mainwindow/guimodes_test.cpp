@@ -1,7 +1,10 @@
 // GUI modes: first-time layouts, the view on the first tab with the zoom actions' target, the
 // window state per mode in the settings store, the analysis-type controls and the layout table.
+#include "data/dataset.h"
+#include "data/datatrace.h"
 #include "docks/qvornanavigator.h"
 #include "document/qvorna3dviewset.h"
+#include "document/qvornadoc.h"
 #include "document/qvornastatsview.h"
 #include "mainwindow/desktoplayouts.h"
 #include "shell/names.h"
@@ -12,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QTimer>
 #include <QtGui/QStandardItemModel>
+#include <QtTest/QTest>
 #include <QtWidgets/QDockWidget>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolBar>
@@ -184,6 +189,39 @@ TEST_F(GuiModes, AnalysisTypeControls) {
   for (const auto& control : window->navigator->frequencyControls)
     EXPECT_FALSE(control->isVisibleTo(window->navigator));
   EXPECT_FALSE(window->eegView->trialSelector->isVisibleTo(window->eegView));
+}
+
+// With data loaded in a view type (format flags on, format actions usable), the first switch to
+// ECG resets the data and its vertical arrangement turns every format flag off, hides the trial
+// selector, drops the full redraw and lays the view out again after 100 ms.
+TEST_F(GuiModes, FirstEcgSwitchWithDataTurnsTheFormatFlagsOff) {
+  window->setAnalysisType(QVorna::VIEWEPOCH, true);
+  auto* set = new vornaData::vornaDataSet;
+  set->dataTraces.push_back(new vornaData::vornaDataTrace);
+  window->doc->dataSets.append(set);
+  window->updateDataActions();
+  const QList<QAction*> flags = {
+      window->actionDataSetNames, window->actionYTick,       window->actionXTick,
+      window->actionYTickLabel,   window->actionXTickLabel,  window->actionBackground,
+      window->actionBaselineArea, window->actionGlobalPower, window->actionLegend};
+  // The mode's window settings, read last, decide the flags' state here; the legend is on.
+  for (QAction* flag : flags)
+    EXPECT_TRUE(flag->isEnabled()) << flag->objectName().toStdString();
+  EXPECT_TRUE(window->actionLegend->isChecked());
+  EXPECT_TRUE(window->eegView->trialSelector->isVisibleTo(window->eegView));
+  window->eegView->fullRedraw = true;
+  const int resizes = window->eegView->timedResizes;
+
+  window->actionAnalysisTypeECG->trigger();
+  EXPECT_EQ(window->guiMode, QVorna::ECGMode);
+  EXPECT_TRUE(window->doc->dataSets.isEmpty());
+  for (QAction* flag : flags)
+    EXPECT_FALSE(flag->isChecked()) << flag->objectName().toStdString();
+  EXPECT_FALSE(window->eegView->trialSelector->isVisibleTo(window->eegView));
+  EXPECT_FALSE(window->eegView->fullRedraw);
+  ASSERT_TRUE(window->eegView->resizeTimer->isActive());
+  EXPECT_EQ(window->eegView->resizeTimer->interval(), 100);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window->eegView->timedResizes > resizes; }, 2000));
 }
 
 TEST_F(GuiModes, SegmentSeparatorOfTheVerticalArrangement) {

@@ -151,9 +151,17 @@ TEST(CloseWindow, RefusedWithTheTextOfTheFirstRunningWorker) {
   }
 }
 
-TEST(CloseWindow, AcceptedCloseWritesTheWindowState) {
+TEST(CloseWindow, AcceptedCloseWritesTheWindowStateAndTheApplicationSettings) {
   auto window = vornaTest::mainWindow();
+  ApplicationSettings record;
+  record.mainWindow = window.get();
+  window->applicationSettings = &record;
   window->setAnalysisType(QVorna::VIEWAVERAGE, true);
+  window->studyFolderCombo->addItem(QStringLiteral("/data/study"));
+  window->resize(900, 600);
+  const int history = window->studyFolderCombo->findText(QStringLiteral("/data/study"));
+  ASSERT_GE(history, 0);
+  ASSERT_LT(history, 8);
   vornaTest::BoxAnswers answers(QMessageBox::Ok);
   QCloseEvent event;
   QCoreApplication::sendEvent(window.get(), &event);
@@ -165,6 +173,13 @@ TEST(CloseWindow, AcceptedCloseWritesTheWindowState) {
                    .toByteArray()
                    .isEmpty());
   EXPECT_TRUE(store.contains(QStringLiteral("VIEWAVERAGEMode/3dFormat/VIEWAVERAGEMode_ShowAxes")));
+  // The application settings: the window's size and the study-folder history as the close left
+  // them.
+  EXPECT_EQ(store.value(QStringLiteral("size")).toSize(), QSize(900, 600));
+  ApplicationSettings readBack;
+  readBack.read();
+  EXPECT_EQ(readBack.histStudyFolder[static_cast<std::size_t>(history)],
+            QStringLiteral("/data/study"));
 }
 
 TEST(Teardown, WakesAWorkerWaitingForTheGui) {
