@@ -1,8 +1,14 @@
 #pragma once
-// The widget of the database signal list dock. For now it is the
-// bare widget that the main window form places in its dock; its controls come with its own area.
+// The widget of the database signal list dock: the results database's tables, columns and chosen
+// signals. For now the four lists and the table box without their form and connections, which
+// come with its own area.
 
 #include <QtWidgets/QWidget>
+
+#include <array>
+
+class QComboBox;
+class QListWidget;
 
 namespace QVornaDockWidgets {
 
@@ -11,6 +17,12 @@ class QVornaDatabaseSignalList : public QWidget {
 
 public:
   explicit QVornaDatabaseSignalList(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+
+  // Empties the four lists and the table box.
+  void clearLists();
+
+  std::array<QListWidget*, 4> lists{};
+  QComboBox* tableCombo = nullptr;
 };
 
 } // namespace QVornaDockWidgets

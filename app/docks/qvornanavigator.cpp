@@ -1,5 +1,8 @@
-// Widget of the navigator dock: constructed by the main window form.
+// Widget of the navigator dock: constructed by the main window form; the frequency controls and
+// the per-data-set display lists.
 #include "docks/qvornanavigator.h"
+
+#include <QtGui/QPen>
 
 namespace QVornaDockWidgets {
 
@@ -12,6 +15,20 @@ QVornaNavigator::QVornaNavigator(QWidget* parent, Qt::WindowFlags flags) : QWidg
     control->hide();
     frequencyControls.append(control);
   }
+}
+
+QVornaNavigator::~QVornaNavigator() {
+  qDeleteAll(dataSetPens);
+  qDeleteAll(secondDataSetPens);
+}
+
+void QVornaNavigator::clearDataSetLists() {
+  qDeleteAll(dataSetPens);
+  dataSetPens.clear();
+  dataSetLineWidths.clear();
+  dataSetPenStyles.clear();
+  dataSetColors.clear();
+  dataSetNames.clear();
 }
 
 } // namespace QVornaDockWidgets

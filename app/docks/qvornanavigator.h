@@ -1,11 +1,16 @@
 #pragma once
 // The widget of the navigator dock: time, frequency, amplitude, baseline, cursor and trigger
-// controls. For now it is the bare widget that the main window form places in its dock; its
-// controls come with its own area.
+// controls. For now it is the bare widget that the main window form places in its dock, with the
+// frequency controls it shows and hides and the per-data-set display lists; its controls come
+// with its own area.
 
 #include <QtCore/QList>
 #include <QtCore/QPointer>
+#include <QtCore/QStringList>
+#include <QtGui/QColor>
 #include <QtWidgets/QWidget>
+
+class QPen;
 
 namespace QVornaDockWidgets {
 
@@ -14,6 +19,11 @@ class QVornaNavigator : public QWidget {
 
 public:
   explicit QVornaNavigator(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+  ~QVornaNavigator() override;
+
+  // Deletes the pens of the data-set display lists and empties the first five lists; the second
+  // pens and colours stay.
+  void clearDataSetLists();
 
   // The eleven frequency controls that only the wavelet view shows: the range box, the 1/f
   // scaling check, the Hz button and, for the minimum and the maximum frequency, the drag label,
@@ -21,6 +31,14 @@ public:
   QList<QPointer<QWidget>> frequencyControls;
   // One flag for the vertical arrangement's segment separators (also the trial-series switch).
   bool segmentSeparator = false;
+  // One entry per displayed data set.
+  QList<QPen*> dataSetPens; // owned
+  QList<double> dataSetLineWidths;
+  QList<int> dataSetPenStyles; // Qt::PenStyle
+  QList<QColor> dataSetColors;
+  QStringList dataSetNames;
+  QList<QPen*> secondDataSetPens; // owned
+  QList<QColor> secondDataSetColors;
 };
 
 } // namespace QVornaDockWidgets

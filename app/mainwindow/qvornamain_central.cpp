@@ -78,6 +78,7 @@ void QVornaMain::createCentralWidget() {
   graphicsView = new QVornaGraphicsView(graphicsViewContainer);
   graphicsView->setObjectName(QStringLiteral("pDataView"));
   graphicsView->setFrameStyle(0);
+  graphicsView->timeToolBar = timeToolBar;
   rubberBand = new QRubberBand(QRubberBand::Line, graphicsView->viewport());
   rubberBand->setAttribute(Qt::WA_TransparentForMouseEvents);
   rubberBand->hide();

@@ -1,6 +1,11 @@
 // The workspace reset: back to a program with no data loaded, unless a worker thread still runs.
+#include "analysis/qvornaanalysisthread.h"
+#include "dialogs/importsignalsselection.h"
 #include "dialogs/qvornacalculatedialog.h"
+#include "docks/qvornadatabasesignallist.h"
+#include "docks/qvornaintervalmanager.h"
 #include "docks/qvornalogger.h"
+#include "docks/qvornanavigator.h"
 #include "docks/qvornapropertiesviewcontainer.h"
 #include "document/qvorna3dviewset.h"
 #include "document/qvornadoc.h"
@@ -12,6 +17,7 @@
 #include "views/qvornagraphicsview.h"
 
 #include <QtCore/QMutexLocker>
+#include <QtWidgets/QGraphicsPathItem>
 
 namespace QVornaMainWindow {
 
@@ -44,19 +50,35 @@ bool QVornaMain::NewVorna(bool clearLog) {
     return false;
   }
 
+  // The next job brings its own settings into the thread again.
+  analysisThread.selection = ImportSignalsSelection();
+  analysisThread.studyDefinition = QVornaData::QVornaDef();
   if (clearLog && QVLog)
     QVLog->clear();
   if (editUndoStack)
     editUndoStack->clear();
   if (navigationUndoStack)
     navigationUndoStack->clear();
+  {
+    QMutexLocker lock(&analysisJobs.mutex);
+    while (!analysisJobs.jobs.empty())
+      analysisJobs.jobs.erase(analysisJobs.jobs.begin()); // from the first to the last
+    analysisJobs.jobFiles.clear();
+    analysisJobs.jobsStarted = 0;
+    analysisJobs.currentStage = 0;
+    analysisJobs.shownDataSets = 0;
+  }
   jobFiles.clear();
+  if (navigator)
+    navigator->clearDataSetLists();
   currentStage = 0;
   currentJobIndex = 0;
   dataSetCount = 0;
   // A new, empty properties view with new delegates.
   if (QVornaPropertiesWnd) {
     QVornaDockWidgets::QVornaPropertiesView* view = QVornaPropertiesWnd->replaceView();
+    if (graphicsView)
+      graphicsView->propertiesView = view;
     setupPropertiesView();
     if (QVornaPropertiesWnd->activeSignalCombo)
       QVornaPropertiesWnd->activeSignalCombo->clear();
@@ -64,19 +86,45 @@ bool QVornaMain::NewVorna(bool clearLog) {
         {QStringLiteral("property"), QStringLiteral("value")});
   }
   if (graphicsView) {
-    if (graphicsView->scene())
-      graphicsView->scene()->clear();
-    graphicsView->update();
+    graphicsView->clearScene();
+    graphicsView->setNavigationBlocked(false);
   }
   if (doc)
     doc->reset();
+  if (graphicsView) {
+    graphicsView->refreshScene();
+    // A spline edit in progress is abandoned.
+    graphicsView->splineEditing = false;
+    if (graphicsView->splinePath)
+      graphicsView->splinePath->hide();
+  }
+  if (QVornaDBSignalList)
+    QVornaDBSignalList->clearLists();
   if (viewSet3d && viewSet3d->view)
     viewSet3d->view->removeAllItems();
   setActionCheck(QStringLiteral("ActivateMapper"), false, true);
+  if (QVornaIntervalMan)
+    QVornaIntervalMan->updatesBlocked = true;
   if (eegView) {
+    eegView->drawData = false;
+    eegView->dataLoaded = false;
+    eegView->channelZoom = false;
+    eegView->individualSensorConfig = false;
     eegView->mappingReady = false;
     eegView->refreshPixmap(nullptr, false);
+    if (QVornaIntervalMan) {
+      QVornaIntervalMan->intervals.clear();
+      QVornaIntervalMan->customIntervals.clear();
+    }
+    eegView->channelNames.clear();
+    eegView->channelPositions.clear();
+    eegView->sensorPositions.reset();
+    eegView->sensorFlags.clear();
+    for (arma::mat& geometry : eegView->megSensorGeometry)
+      geometry.reset();
   }
+  if (QVornaIntervalMan)
+    QVornaIntervalMan->updatesBlocked = false;
   if (calculateDialog)
     calculateDialog->sampleRate = 0.0;
   updateDataActions();

@@ -1,10 +1,18 @@
 #pragma once
 // The scrolling multi-channel EEG view. For now a stand-in with what the main window drives:
 // its amplitude zoom, its trial selector, its axes size, its resize timer, its redraw with the
-// full-redraw flag and its mapping-ready flag.
+// full-redraw flag, its mapping-ready flag and the data state a workspace reset clears.
 
+#include <QtCore/QByteArray>
+#include <QtCore/QList>
+#include <QtCore/QPointF>
 #include <QtCore/QPointer>
+#include <QtCore/QStringList>
 #include <QtWidgets/QWidget>
+
+#include <armadillo>
+
+#include <array>
 
 class QTimer;
 
@@ -35,7 +43,17 @@ public:
   int zoomLevel = 0;         // amplitude zoom step, 0 to kLastZoomLevel
   bool fullRedraw = false;   // decorations and segment separators are drawn while set
   bool mappingReady = false; // the loaded data can be shown as a map on the 3D head
-  int zoomRequests = 0;      // zoom slot calls, so the zoom actions' target can be seen
+  // The data state a workspace reset clears.
+  bool drawData = false;               // the view draws its data
+  bool dataLoaded = false;             // data are loaded into the view
+  bool channelZoom = false;            // one channel fills the view
+  bool individualSensorConfig = false; // the recording brought its own sensor positions
+  QStringList channelNames;
+  QList<QPointF> channelPositions; // per channel, from the axes arrangement
+  arma::mat sensorPositions;       // of the individual sensor configuration, one row per sensor
+  QByteArray sensorFlags;          // one byte per sensor of the individual configuration
+  std::array<arma::mat, 4> megSensorGeometry; // of the individual MEG sensor import
+  int zoomRequests = 0; // zoom slot calls, so the zoom actions' target can be seen
   int refreshes = 0;
   int timedResizes = 0;
 

@@ -1,7 +1,15 @@
 #pragma once
-// The graphics view of peripheral signals. For now a stand-in with its zoom slots.
+// The graphics view of peripheral signals. For now a stand-in with its zoom slots, its scene
+// clear and refresh, its navigation switch, its spline edit and its properties view.
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QGraphicsView>
+
+class QGraphicsPathItem;
+
+namespace QVornaDockWidgets {
+class QVornaPropertiesView;
+}
 
 namespace QVornaMainWindow {
 
@@ -11,7 +19,21 @@ class QVornaGraphicsView : public QGraphicsView {
 public:
   explicit QVornaGraphicsView(QWidget* parent = nullptr);
 
+  // Deletes the items of the scene.
+  void clearScene();
+  // Shows the scene as the loaded data want it; with none, the empty scene.
+  void refreshScene();
+  // Blocks (true) or frees the time navigation: the time toolbar follows.
+  void setNavigationBlocked(bool blocked);
+
+  QPointer<QVornaDockWidgets::QVornaPropertiesView> propertiesView; // the current one
+  QPointer<QWidget> timeToolBar; // the main window's, blocked with the navigation
+  bool navigationBlocked = false;
+  // A spline edit in progress (set when the user starts one) and the path it draws.
+  bool splineEditing = false;
+  QGraphicsPathItem* splinePath = nullptr; // owned by the scene
   int zoomRequests = 0; // zoom slot calls, so the zoom actions' target can be seen
+  int sceneRefreshes = 0;
 
 public Q_SLOTS:
   void ZoomIn() { ++zoomRequests; }

@@ -1,12 +1,18 @@
 // Workspace reset and close: refusing while a worker runs (the box helper answers), the reset
 // itself, the close texts, the settings an accepted close writes, and a teardown that never hangs.
+#include "analysis/analysisjob.h"
 #include "analysis/analysisjobdispatcher.h"
 #include "data/dataset.h"
 #include "dialogs/qvornacalculatedialog.h"
+#include "docks/qvornadatabasesignallist.h"
+#include "docks/qvornaintervalmanager.h"
 #include "docks/qvornalogger.h"
+#include "docks/qvornanavigator.h"
 #include "docks/qvornapropertiesviewcontainer.h"
 #include "document/qvornadoc.h"
 #include "shell/names.h"
+#include "views/qvornaeegview.h"
+#include "views/qvornagraphicsview.h"
 #include "vornamainwindowtest.h"
 #include "widgets/qvornaaxespropertiesdelegate.h"
 #include "widgets/qvornadatasetpropertiesdelegate.h"
@@ -15,7 +21,13 @@
 
 #include <QtCore/QElapsedTimer>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QPen>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QGraphicsPathItem>
+#include <QtWidgets/QGraphicsScene>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QToolBar>
 
 #include <atomic>
 
@@ -115,6 +127,64 @@ TEST(WorkspaceReset, IdleItEmptiesQueueDocumentAndLog) {
   EXPECT_TRUE(window->actionNew->isEnabled());
   EXPECT_EQ(window->guiMode, QVorna::ECGMode);
   EXPECT_TRUE(window->actionAnalysisTypeECG->isChecked());
+}
+
+TEST(WorkspaceReset, EmptiesTheViewsDocksQueueAndTheThreadsCopies) {
+  auto window = vornaTest::mainWindow();
+  window->setAnalysisType(QVorna::ECG, true);
+  const bool defaultDecomposition = QVornaData::QVornaDef().EDA_DecompositionStatus;
+  window->analysisThread.studyDefinition.EDA_DecompositionStatus = !defaultDecomposition;
+  window->analysisThread.selection.segmentIndex = 4;
+  window->analysisJobs.jobs.push_back(std::make_unique<AnalysisJob>());
+  window->analysisJobs.jobFiles = {QStringLiteral("a.bdf")};
+  window->analysisJobs.jobsStarted = 1;
+  auto* navigator = window->navigator.data();
+  navigator->dataSetPens.append(new QPen(Qt::red));
+  navigator->dataSetNames = {QStringLiteral("set 1")};
+  navigator->dataSetColors = {Qt::red};
+  navigator->secondDataSetColors = {Qt::blue};
+  window->QVornaIntervalMan->intervals = {{0, 10}};
+  window->QVornaIntervalMan->customIntervals = {{5, 8}};
+  window->QVornaDBSignalList->lists[2]->addItem(QStringLiteral("column"));
+  window->QVornaDBSignalList->tableCombo->addItem(QStringLiteral("table"));
+  auto* eeg = window->eegView.data();
+  eeg->drawData = eeg->dataLoaded = eeg->channelZoom = eeg->individualSensorConfig = true;
+  eeg->channelNames = {QStringLiteral("Cz")};
+  eeg->sensorPositions.zeros(1, 3);
+  eeg->megSensorGeometry[3].zeros(2, 2);
+  auto* graphics = window->graphicsView.data();
+  graphics->scene()->addRect(0, 0, 10, 10);
+  graphics->setNavigationBlocked(true);
+  graphics->splineEditing = true;
+  graphics->splinePath->show();
+  const int refreshes = graphics->sceneRefreshes;
+
+  ASSERT_TRUE(window->NewVorna(true));
+  EXPECT_EQ(window->analysisThread.studyDefinition.EDA_DecompositionStatus, defaultDecomposition);
+  EXPECT_EQ(window->analysisThread.selection.segmentIndex, -1);
+  EXPECT_TRUE(window->analysisJobs.jobs.empty());
+  EXPECT_TRUE(window->analysisJobs.jobFiles.isEmpty());
+  EXPECT_EQ(window->analysisJobs.jobsStarted, 0);
+  EXPECT_TRUE(navigator->dataSetPens.isEmpty());
+  EXPECT_TRUE(navigator->dataSetNames.isEmpty());
+  EXPECT_TRUE(navigator->dataSetColors.isEmpty());
+  EXPECT_EQ(navigator->secondDataSetColors.size(), 1); // the second colours stay
+  EXPECT_TRUE(window->QVornaIntervalMan->intervals.isEmpty());
+  EXPECT_TRUE(window->QVornaIntervalMan->customIntervals.isEmpty());
+  EXPECT_FALSE(window->QVornaIntervalMan->updatesBlocked);
+  EXPECT_EQ(window->QVornaDBSignalList->lists[2]->count(), 0);
+  EXPECT_EQ(window->QVornaDBSignalList->tableCombo->count(), 0);
+  EXPECT_FALSE(eeg->drawData || eeg->dataLoaded || eeg->channelZoom || eeg->individualSensorConfig);
+  EXPECT_TRUE(eeg->channelNames.isEmpty());
+  EXPECT_TRUE(eeg->sensorPositions.is_empty());
+  EXPECT_TRUE(eeg->megSensorGeometry[3].is_empty());
+  EXPECT_EQ(graphics->scene()->items().size(), 1); // only the hidden spline path
+  EXPECT_FALSE(graphics->navigationBlocked);
+  EXPECT_TRUE(window->timeToolBar->isEnabled());
+  EXPECT_FALSE(graphics->splineEditing);
+  EXPECT_FALSE(graphics->splinePath->isVisible());
+  EXPECT_GT(graphics->sceneRefreshes, refreshes);
+  EXPECT_EQ(graphics->propertiesView.data(), window->QVornaPropertiesWnd->propertiesView.data());
 }
 
 TEST(CloseWindow, RefusedWithTheTextOfTheFirstRunningWorker) {
