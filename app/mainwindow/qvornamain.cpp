@@ -5,6 +5,7 @@
 #include "dialogs/qvornaconfigurestudydialog.h"
 #include "dialogs/qvornaglobaloptionsdialog.h"
 #include "dialogs/qvornainstallationerrordialog.h"
+#include "docks/qvornaintervalmanager.h"
 #include "docks/qvornatexteditor.h"
 #include "docks/qvornaundodock.h"
 #include "document/qvornadoc.h"
@@ -15,6 +16,7 @@
 #include "shell/names.h"
 #include "shell/qvornaapplication.h"
 #include "shell/userdialogs.h"
+#include "views/qvornaeegview.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
@@ -150,6 +152,9 @@ void QVornaMain::closeEvent(QCloseEvent* event) {
   if (analysisThread.isRunning())
     return refuse(tr("An analysis is still running - please wait until it has finished\nbefore "
                      "closing VORNA!"));
+  // Further redraws leave out the decorations that the flag guards.
+  if (eegView)
+    eegView->fullRedraw = false;
   writeWindowSettings();
   if (application) {
     application->writeApplicationSettings();
@@ -157,6 +162,9 @@ void QVornaMain::closeEvent(QCloseEvent* event) {
     applicationSettings->readFromGui();
     applicationSettings->write();
   }
+  // An edited end of the 3-D time range is no longer applied while the window goes.
+  if (QVornaIntervalMan)
+    QVornaIntervalMan->updatesBlocked = true;
   if (postponedAnalysisTimer)
     postponedAnalysisTimer->stop();
   event->accept();

@@ -232,11 +232,15 @@ TEST(CloseWindow, AcceptedCloseWritesTheWindowStateAndTheApplicationSettings) {
   const int history = window->studyFolderCombo->findText(QStringLiteral("/data/study"));
   ASSERT_GE(history, 0);
   ASSERT_LT(history, 8);
+  window->eegView->fullRedraw = true;
+  window->QVornaIntervalMan->updatesBlocked = false;
   vornaTest::BoxAnswers answers(QMessageBox::Ok);
   QCloseEvent event;
   QCoreApplication::sendEvent(window.get(), &event);
   EXPECT_TRUE(event.isAccepted());
   EXPECT_TRUE(answers.texts.isEmpty());
+  EXPECT_FALSE(window->eegView->fullRedraw);
+  EXPECT_TRUE(window->QVornaIntervalMan->updatesBlocked);
   QSettings store(QString::fromLatin1(kSettingsOrganisation),
                   QString::fromLatin1(kSettingsApplication));
   EXPECT_FALSE(store.value(QStringLiteral("VIEWAVERAGEMode/VornaVIEWAVERAGEModeState"))
