@@ -2,6 +2,7 @@
 #include "dialogs/qvornaconfigurestudydialog.h"
 
 #include "mainwindow/qvornamain.h"
+#include "viewer3d/qvornaglviewer.h"
 
 namespace QVornaDialogs {
 
@@ -9,6 +10,12 @@ QVornaConfigureStudyDialog::QVornaConfigureStudyDialog(QVornaMainWindow::QVornaM
                                                        Qt::WindowFlags flags)
     : QDialog(window, flags), mainWindow(window) {
   setObjectName(QStringLiteral("QVornaConfigureStudyDialog"));
+}
+
+void QVornaConfigureStudyDialog::OnVIEWAVERAGENColor() {
+  averageNColor = true;
+  if (mainWindow && mainWindow->glViewer)
+    mainWindow->glViewer->update();
 }
 
 } // namespace QVornaDialogs

@@ -15,6 +15,12 @@ public:
   explicit QVornaConfigureStudyDialog(QVornaMainWindow::QVornaMain* mainWindow,
                                       Qt::WindowFlags flags = {});
   QVornaMainWindow::QVornaMain* mainWindow = nullptr;
+  // The colour mode of the average view's maps; N colour is the only one set so far.
+  bool averageNColor = false;
+
+public Q_SLOTS:
+  // Selects the N-colour mode for the average view and repaints the 3D viewer.
+  void OnVIEWAVERAGENColor();
 };
 
 } // namespace QVornaDialogs

@@ -16,6 +16,7 @@
 #include "shell/names.h"
 #include "shell/qvornaapplication.h"
 #include "shell/userdialogs.h"
+#include "viewer3d/qvornaglviewer.h"
 #include "views/qvornaeegview.h"
 
 #include <QtCore/QCoreApplication>
@@ -87,6 +88,8 @@ QVornaMain::~QVornaMain() {
       stack->blockSignals(true);
       stack->disconnect();
     }
+  if (glViewer)
+    glViewer->disconnect();
   // A worker waiting for the GUI would never see the interruption: wake it first.
   analysisThread.requestInterruption();
   analysisThread.wakeGuiTaskWaiter();
@@ -165,6 +168,9 @@ void QVornaMain::closeEvent(QCloseEvent* event) {
   // An edited end of the 3-D time range is no longer applied while the window goes.
   if (QVornaIntervalMan)
     QVornaIntervalMan->updatesBlocked = true;
+  // The viewer must not call into a window that is going.
+  if (glViewer)
+    glViewer->mainWindow = nullptr;
   if (postponedAnalysisTimer)
     postponedAnalysisTimer->stop();
   event->accept();

@@ -38,6 +38,7 @@ class QRubberBand;
 class QDockWidget;
 
 namespace QVornaDockWidgets {
+class QVornaGLViewer;
 class QVornaNavigator;
 class QVornaTextEditor;
 } // namespace QVornaDockWidgets
@@ -183,6 +184,7 @@ public:
   // The central area: tab 0 holds either page2d (graphics view) or eegViewContainer.
   QPointer<QDockWidget> navigatorDock;
   QPointer<QDockWidget> mapperDock;
+  QPointer<QVornaDockWidgets::QVornaGLViewer> glViewer; // held by the mapper widget pMap
   QPointer<QVornaDockWidgets::QVornaNavigator> navigator;
   QPointer<QTimer> postponedAnalysisTimer;
   QPointer<QWidget> eegViewContainer; // in no tab until a mode needs it (then the tab widget's)

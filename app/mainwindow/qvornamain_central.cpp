@@ -1,9 +1,11 @@
 // The central tab widget: the 2D page with the graphics view, the EEG view's container (in no
 // tab until a mode needs it), the 3D, graph and spreadsheet pages.
+#include "docks/qvornamapper.h"
 #include "docks/qvornanavigator.h"
 #include "document/qvorna3dviewset.h"
 #include "document/qvornastatsview.h"
 #include "mainwindow/qvornamain.h"
+#include "viewer3d/qvornaglviewer.h"
 #include "views/qvornaeegview.h"
 #include "views/qvornaeegviewrawhorznavigator.h"
 #include "views/qvornaeegviewrawhorztopnavigator.h"
@@ -33,6 +35,9 @@ QGridLayout* flatGrid(QWidget* owner) {
 void QVornaMain::createCentralWidget() {
   navigatorDock = dockNavigator;
   mapperDock = dockMapper;
+  glViewer = pMap->glViewer;
+  glViewer->mapper = pMap;
+  glViewer->mainWindow = this;
   navigator = QVNavigator;
   postponedAnalysisTimer = new QTimer(this);
 

@@ -7,6 +7,7 @@
 #include "document/resultssignalset.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/names.h"
+#include "viewer3d/qvornaglviewer.h"
 #include "views/qvornaeegview.h"
 #include "views/qvornaeegviewrawhorznavigator.h"
 #include "views/qvornaeegviewrawhorztopnavigator.h"
@@ -145,6 +146,8 @@ void QVornaMain::updateMapperActions() {
                           actionSnapshot3dview,
                           actionPrint3dView})
     action->setEnabled(ready);
+  if (glViewer)
+    glViewer->setEnabled(ready);
 }
 
 void QVornaMain::updateERPERFToolsMenu() {

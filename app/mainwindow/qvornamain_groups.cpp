@@ -1,7 +1,9 @@
 // The main window's exclusive action groups and the graphics view's two context menus.
+#include "dialogs/qvornaconfigurestudydialog.h"
 #include "docks/qvornamegsensorconfigeditor.h"
 #include "docks/qvornasensorconfigeditor.h"
 #include "mainwindow/qvornamain.h"
+#include "viewer3d/qvornaglviewer.h"
 
 #include <initializer_list>
 
@@ -33,8 +35,10 @@ void QVornaMain::createActionGroups() {
                        actionGraphTypeColumnsAndRowsInfo});
   mapColorModeGroup =
       makeGroup(this, {actionNColor, actionColorByAmp, actionPColor, actionTColor, actionFColor});
-  // N colour is the map colour mode a fresh window starts with.
+  // N colour is the map colour mode a fresh window starts with, in the study dialog too.
   actionNColor->setChecked(true);
+  if (configureStudyDialog)
+    configureStudyDialog->OnVIEWAVERAGENColor();
   renderTypeGroup =
       makeGroup(this, {actionAreasWithContour, actionSmoothTransitions, actionAreasWithoutContour,
                        actionColouredWireframe, actionWireframe});
@@ -78,6 +82,11 @@ void QVornaMain::createActionGroups() {
       makeGroup(this, {QVMEGSConfigEd->actionMagnetoMeter, QVMEGSConfigEd->actionGradioMeter});
   setForGroup = makeGroup(this, {actionSetForOne, actionSetForAll});
   channelOrderGroup = makeGroup(this, {actionGroupedOrder, actionAlphabeticOrder});
+  // The viewer's menus hold the form's actions, so they come after the form and the groups.
+  if (glViewer) {
+    glViewer->mainWindow = this;
+    glViewer->createContextMenus();
+  }
 }
 
 void QVornaMain::createDataViewContextMenus() {

@@ -13,6 +13,7 @@
 #include "shell/applicationsettings.h"
 #include "shell/names.h"
 #include "shell/userdialogs.h"
+#include "viewer3d/qvornaglviewer.h"
 #include "views/qvornaeegview.h"
 #include "views/qvornagraphicsview.h"
 
@@ -103,8 +104,11 @@ bool QVornaMain::NewVorna(bool clearLog) {
   if (viewSet3d && viewSet3d->view)
     viewSet3d->view->removeAllItems();
   setActionCheck(QStringLiteral("ActivateMapper"), false, true);
+  // The viewer's slots reach the window through this pointer: none may run while the views reset.
   if (QVornaIntervalMan)
     QVornaIntervalMan->updatesBlocked = true;
+  if (glViewer)
+    glViewer->mainWindow = nullptr;
   if (eegView) {
     eegView->drawData = false;
     eegView->dataLoaded = false;
@@ -123,10 +127,17 @@ bool QVornaMain::NewVorna(bool clearLog) {
     for (arma::mat& geometry : eegView->megSensorGeometry)
       geometry.reset();
   }
+  if (glViewer) {
+    glViewer->clearMappingState();
+    glViewer->deleteDisplayLists();
+    glViewer->mainWindow = this;
+  }
   if (QVornaIntervalMan)
     QVornaIntervalMan->updatesBlocked = false;
   if (calculateDialog)
     calculateDialog->sampleRate = 0.0;
+  if (glViewer)
+    glViewer->update();
   updateDataActions();
   return true;
 }

@@ -7,6 +7,7 @@
 #include "document/qvornadoc.h"
 #include "document/resultssignalset.h"
 #include "shell/names.h"
+#include "viewer3d/qvornaglviewer.h"
 #include "views/qvornaeegview.h"
 #include "vornamainwindowtest.h"
 
@@ -62,11 +63,13 @@ TEST_F(Enabling, DataPresentRulePerAnalysisType) {
     EXPECT_FALSE(window->actionPrintZoomedCurve->isEnabled());
     // Mapping needs the EEG view's flag, not only data.
     EXPECT_FALSE(window->actionColorBar->isEnabled());
+    EXPECT_FALSE(window->glViewer->isEnabled());
   }
   window->eegView->mappingReady = true;
   window->updateDataActions();
   EXPECT_TRUE(window->actionColorBar->isEnabled());
   EXPECT_TRUE(window->actionFrontView->isEnabled());
+  EXPECT_TRUE(window->glViewer->isEnabled());
 }
 
 // The results view counts as holding data only when its first signal set has a signal; only then

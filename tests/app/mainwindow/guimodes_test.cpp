@@ -2,12 +2,15 @@
 // window state per mode in the settings store, the analysis-type controls and the layout table.
 #include "data/dataset.h"
 #include "data/datatrace.h"
+#include "dialogs/qvornaconfigurestudydialog.h"
+#include "docks/qvornamapper.h"
 #include "docks/qvornanavigator.h"
 #include "document/qvorna3dviewset.h"
 #include "document/qvornadoc.h"
 #include "document/qvornastatsview.h"
 #include "mainwindow/desktoplayouts.h"
 #include "shell/names.h"
+#include "viewer3d/qvornaglviewer.h"
 #include "views/qvornaeegview.h"
 #include "views/qvornaeegviewrawhorznavigator.h"
 #include "views/qvornagraphicsview.h"
@@ -19,6 +22,7 @@
 #include <QtGui/QStandardItemModel>
 #include <QtTest/QTest>
 #include <QtWidgets/QDockWidget>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolBar>
 
@@ -288,6 +292,31 @@ TEST(CentralArea, FourTabsAtTheBottomAndTheEegContainerInNone) {
   window->viewSet3d->view->scene()->addRect(0, 0, 1, 1);
   EXPECT_TRUE(window->NewVorna(true));
   EXPECT_TRUE(window->viewSet3d->view->scene()->items().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The mapper's 3D viewer is handed the mapper and the window, builds its menus from the window's
+// actions after the groups exist, and the study dialog starts in the N-colour mode.
+TEST(CentralArea, TheThreeDViewerGetsItsMapperWindowAndMenus) {
+  auto window = vornaTest::mainWindow();
+  QVornaDockWidgets::QVornaGLViewer* viewer = window->glViewer;
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_EQ(viewer, window->pMap->glViewer);
+  EXPECT_EQ(viewer->mapper.data(), window->pMap);
+  EXPECT_EQ(viewer->mainWindow.data(), window.get());
+  QList<QAction*> inMenus;
+  for (QMenu* menu : viewer->contextMenus)
+    inMenus += menu->actions();
+  for (QAction* action :
+       {window->actionAreasWithContour, window->actionHeadModelBrain, window->actionNColor,
+        window->actionColormapJet, window->actionShowSensors, window->actionColorBar,
+        window->actionFrontView, window->actionGraphTypeSingle})
+    EXPECT_TRUE(inMenus.contains(action)) << action->objectName().toStdString();
+  EXPECT_TRUE(window->actionNColor->isChecked());
+  EXPECT_TRUE(window->configureStudyDialog->averageNColor);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "docks/qvornapropertiesviewcontainer.h"
 #include "document/qvornadoc.h"
 #include "shell/names.h"
+#include "viewer3d/qvornaglviewer.h"
 #include "views/qvornaeegview.h"
 #include "views/qvornagraphicsview.h"
 #include "vornamainwindowtest.h"
@@ -158,6 +159,11 @@ TEST(WorkspaceReset, EmptiesTheViewsDocksQueueAndTheThreadsCopies) {
   graphics->splineEditing = true;
   graphics->splinePath->show();
   const int refreshes = graphics->sceneRefreshes;
+  auto* viewer = window->glViewer.data();
+  viewer->sensorFilePath = QStringLiteral("/study/cap.vcfg");
+  viewer->sensorConfigurationSet = true;
+  viewer->sensorCount = 64;
+  viewer->sensorVertices = {1, 2};
 
   ASSERT_TRUE(window->NewVorna(true));
   EXPECT_EQ(window->analysisThread.studyDefinition.EDA_DecompositionStatus, defaultDecomposition);
@@ -185,6 +191,11 @@ TEST(WorkspaceReset, EmptiesTheViewsDocksQueueAndTheThreadsCopies) {
   EXPECT_FALSE(graphics->splinePath->isVisible());
   EXPECT_GT(graphics->sceneRefreshes, refreshes);
   EXPECT_EQ(graphics->propertiesView.data(), window->QVornaPropertiesWnd->propertiesView.data());
+  EXPECT_TRUE(viewer->sensorFilePath.isEmpty());
+  EXPECT_FALSE(viewer->sensorConfigurationSet);
+  EXPECT_EQ(viewer->sensorCount, 0);
+  EXPECT_TRUE(viewer->sensorVertices.isEmpty());
+  EXPECT_EQ(viewer->mainWindow.data(), window.get()); // handed back after the views reset
 }
 
 TEST(CloseWindow, RefusedWithTheTextOfTheFirstRunningWorker) {
@@ -241,6 +252,7 @@ TEST(CloseWindow, AcceptedCloseWritesTheWindowStateAndTheApplicationSettings) {
   EXPECT_TRUE(answers.texts.isEmpty());
   EXPECT_FALSE(window->eegView->fullRedraw);
   EXPECT_TRUE(window->QVornaIntervalMan->updatesBlocked);
+  EXPECT_TRUE(window->glViewer->mainWindow.isNull());
   QSettings store(QString::fromLatin1(kSettingsOrganisation),
                   QString::fromLatin1(kSettingsApplication));
   EXPECT_FALSE(store.value(QStringLiteral("VIEWAVERAGEMode/VornaVIEWAVERAGEModeState"))
