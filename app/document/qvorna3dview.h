@@ -1,8 +1,13 @@
 #pragma once
 // The 3D page's view of the central area. For now a stand-in: a graphics view over its own scene.
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QGraphicsScene>
 #include <QtWidgets/QGraphicsView>
+
+namespace QVornaDockWidgets {
+class QVornaGLViewer;
+}
 
 namespace QVornaMainWindow {
 
@@ -16,6 +21,8 @@ public:
   void initScene();
   // Removes every item of the scene.
   void removeAllItems();
+
+  QPointer<QVornaDockWidgets::QVornaGLViewer> glViewer; // the mapper's, for the maps it shows
 };
 
 } // namespace QVornaMainWindow

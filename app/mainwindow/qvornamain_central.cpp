@@ -11,11 +11,13 @@
 #include "views/qvornaeegviewrawhorztopnavigator.h"
 #include "views/qvornaeegviewrawvertnavigator.h"
 #include "views/qvornagraphicsview.h"
+#include "views/qvornagraphicsviewcontainer.h"
 #include "views/qvornaspreadsheetview.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QStandardItemModel>
 #include <QtWidgets/QGridLayout>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QRubberBand>
 #include <QtWidgets/QTabWidget>
 
@@ -77,23 +79,36 @@ void QVornaMain::createCentralWidget() {
 
   page2d = new QWidget(centralTabWidget);
   QGridLayout* page2dLayout = flatGrid(page2d);
-  graphicsViewContainer = new QWidget(page2d);
-  graphicsViewContainer->setWindowTitle(QStringLiteral("QVornaGraphicsView"));
-  QGridLayout* containerLayout = flatGrid(graphicsViewContainer);
-  graphicsView = new QVornaGraphicsView(graphicsViewContainer);
-  graphicsView->setObjectName(QStringLiteral("pDataView"));
-  graphicsView->setFrameStyle(0);
+  auto* container = new QVornaGraphicsViewContainer(page2d);
+  graphicsViewContainer = container;
+  graphicsView = container->pDataView;
   graphicsView->timeToolBar = timeToolBar;
   rubberBand = new QRubberBand(QRubberBand::Line, graphicsView->viewport());
   rubberBand->setAttribute(Qt::WA_TransparentForMouseEvents);
   rubberBand->hide();
-  containerLayout->addWidget(graphicsView, 0, 0);
+  graphicsView->setFrameStyle(0);
   page2dLayout->addWidget(graphicsViewContainer, 1, 1);
+  graphicsViewContainer->setWindowTitle(QStringLiteral("QVornaGraphicsView"));
+  // The view's controls from the container form; the monitors show once data are shown.
+  graphicsView->timeScrollBar = container->timeScrollBar;
+  for (QLineEdit* monitor :
+       {container->valueMonitor, container->timeMonitor, container->annotationMonitor}) {
+    monitor->setReadOnly(true);
+    monitor->setFrame(false);
+    monitor->setAlignment(Qt::AlignHCenter);
+  }
+  graphicsView->valueMonitor = container->valueMonitor;
+  graphicsView->timeMonitor = container->timeMonitor;
+  graphicsView->annotationMonitor = container->annotationMonitor;
+  graphicsView->monitorContainer = container->monitorContainer;
+  container->monitorContainer->hide();
+  graphicsView->refreshScene();
 
   page3d = new QWidget;
   QGridLayout* page3dLayout = flatGrid(page3d);
   viewSet3d = new QVorna3dHelpers::QVorna3dViewSet(page3d);
   viewSet3d->view->initScene();
+  viewSet3d->view->glViewer = glViewer;
   page3dLayout->addWidget(viewSet3d, 1, 1);
   viewSet3d->show();
   pageGraph = new QWidget;

@@ -6,6 +6,7 @@
 
 #include <QtWidgets/QGraphicsPathItem>
 #include <QtWidgets/QGraphicsScene>
+#include <QtWidgets/QScrollBar>
 
 namespace QVornaMainWindow {
 
@@ -30,6 +31,8 @@ void QVornaGraphicsView::setNavigationBlocked(bool blocked) {
   navigationBlocked = blocked;
   if (timeToolBar)
     timeToolBar->setEnabled(!blocked);
+  if (timeScrollBar)
+    timeScrollBar->setEnabled(!blocked);
 }
 
 } // namespace QVornaMainWindow

@@ -6,6 +6,8 @@
 #include <QtWidgets/QGraphicsView>
 
 class QGraphicsPathItem;
+class QLineEdit;
+class QScrollBar;
 
 namespace QVornaDockWidgets {
 class QVornaPropertiesView;
@@ -28,6 +30,12 @@ public:
 
   QPointer<QVornaDockWidgets::QVornaPropertiesView> propertiesView; // the current one
   QPointer<QWidget> timeToolBar; // the main window's, blocked with the navigation
+  // The container form's controls, handed over by the main window.
+  QPointer<QScrollBar> timeScrollBar;
+  QPointer<QLineEdit> valueMonitor;
+  QPointer<QLineEdit> timeMonitor;
+  QPointer<QLineEdit> annotationMonitor;
+  QPointer<QWidget> monitorContainer;
   bool navigationBlocked = false;
   // A spline edit in progress (set when the user starts one) and the path it draws.
   bool splineEditing = false;

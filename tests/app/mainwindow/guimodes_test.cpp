@@ -5,6 +5,7 @@
 #include "dialogs/qvornaconfigurestudydialog.h"
 #include "docks/qvornamapper.h"
 #include "docks/qvornanavigator.h"
+#include "document/qvorna3dview.h"
 #include "document/qvorna3dviewset.h"
 #include "document/qvornadoc.h"
 #include "document/qvornastatsview.h"
@@ -22,7 +23,9 @@
 #include <QtGui/QStandardItemModel>
 #include <QtTest/QTest>
 #include <QtWidgets/QDockWidget>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolBar>
 
@@ -317,6 +320,33 @@ TEST(CentralArea, TheThreeDViewerGetsItsMapperWindowAndMenus) {
     EXPECT_TRUE(inMenus.contains(action)) << action->objectName().toStdString();
   EXPECT_TRUE(window->actionNColor->isChecked());
   EXPECT_TRUE(window->configureStudyDialog->averageNColor);
+  EXPECT_EQ(window->viewSet3d->view->glViewer.data(), viewer);
+}
+
+// The 2D page holds the graphics view's container form: the view gets its scroll bar and the
+// three read-only, frameless, centred monitors, whose container stays hidden until data show.
+TEST(CentralArea, TheGraphicsViewGetsItsContainersControls) {
+  auto window = vornaTest::mainWindow();
+  QVornaMainWindow::QVornaGraphicsView* view = window->graphicsView;
+  EXPECT_EQ(view->objectName(), QStringLiteral("pDataView"));
+  EXPECT_EQ(view->parentWidget(), window->graphicsViewContainer.data());
+  EXPECT_EQ(window->graphicsViewContainer->windowTitle(), QStringLiteral("QVornaGraphicsView"));
+  ASSERT_TRUE(view->timeScrollBar);
+  EXPECT_EQ(view->timeScrollBar->objectName(), QStringLiteral("timeScrollBar"));
+  for (QLineEdit* monitor :
+       {view->valueMonitor.data(), view->timeMonitor.data(), view->annotationMonitor.data()}) {
+    ASSERT_NE(monitor, nullptr);
+    EXPECT_TRUE(monitor->isReadOnly());
+    EXPECT_FALSE(monitor->hasFrame());
+    EXPECT_EQ(monitor->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+  }
+  ASSERT_TRUE(view->monitorContainer);
+  EXPECT_TRUE(view->monitorContainer->isHidden());
+  EXPECT_GT(view->sceneRefreshes, 0);
+  view->setNavigationBlocked(true);
+  EXPECT_FALSE(view->timeScrollBar->isEnabled());
+  view->setNavigationBlocked(false);
+  EXPECT_TRUE(view->timeScrollBar->isEnabled());
 }
 
 } // namespace
