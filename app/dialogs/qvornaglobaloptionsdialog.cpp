@@ -3,12 +3,16 @@
 
 #include "mainwindow/qvornamain.h"
 
+#include <QtWidgets/QLineEdit>
+
 namespace QVornaDialogs {
 
 QVornaGlobalOptionsDialog::QVornaGlobalOptionsDialog(QVornaMainWindow::QVornaMain* window,
                                                      Qt::WindowFlags flags)
     : QDialog(window, flags), mainWindow(window) {
   setObjectName(QStringLiteral("QVornaGlobalOptionsDialog"));
+  PathResourceEdit = new QLineEdit(this);
+  PathResourceEdit->setObjectName(QStringLiteral("PathResourceEdit"));
 }
 
 } // namespace QVornaDialogs

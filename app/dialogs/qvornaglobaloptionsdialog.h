@@ -3,6 +3,8 @@
 
 #include <QtWidgets/QDialog>
 
+class QLineEdit;
+
 namespace QVornaMainWindow {
 class QVornaMain;
 }
@@ -15,6 +17,8 @@ public:
   explicit QVornaGlobalOptionsDialog(QVornaMainWindow::QVornaMain* mainWindow,
                                      Qt::WindowFlags flags = {});
   QVornaMainWindow::QVornaMain* mainWindow = nullptr;
+  // The user resource root; the rest of the form comes with the global options.
+  QLineEdit* PathResourceEdit = nullptr;
 };
 
 } // namespace QVornaDialogs

@@ -271,5 +271,6 @@ void ApplicationSettings::writeToGui() {
     spin->setValue(minNrOfChanForEEGType);
   select("DefaultAnalysisCombo", defaultAnalysis);
   text("DefaultStudyFolderEdit", defaultStudyFolder);
+  text("PathResourceEdit", dataDir);
   ensureUserResourceFolders();
 }

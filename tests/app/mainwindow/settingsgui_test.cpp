@@ -1,5 +1,6 @@
 // Stored application settings applied to the main window at start, the study-folder box's grip,
 // the docks' "(too small)" placeholders and equal dock sizes.
+#include "dialogs/qvornaglobaloptionsdialog.h"
 #include "plot/qvornafigure.h"
 #include "shell/names.h"
 #include "vornamainwindowtest.h"
@@ -11,6 +12,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QDockWidget>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
@@ -32,7 +34,10 @@ TEST(WriteToGui, StudyFolderHistoryAndStoredAnalysisType) {
   settings.useSystemLanguage = false;
   settings.useCustomLanguage = true;
   settings.customLocale = QStringLiteral("de_DE");
+  settings.dataDir = QStringLiteral("/home/user/vorna");
   settings.writeToGui();
+  EXPECT_EQ(window->globalOptionsDialog->PathResourceEdit->text(),
+            QStringLiteral("/home/user/vorna"));
   ASSERT_EQ(window->studyFolderCombo->count(), 2);
   EXPECT_EQ(window->studyFolderCombo->itemText(0), QStringLiteral("/studies/one"));
   EXPECT_EQ(window->studyFolderCombo->itemText(1), QStringLiteral("/studies/three"));
