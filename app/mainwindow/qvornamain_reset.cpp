@@ -18,6 +18,7 @@
 #include "views/qvornagraphicsview.h"
 
 #include <QtCore/QMutexLocker>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QGraphicsPathItem>
 
 namespace QVornaMainWindow {
@@ -80,11 +81,20 @@ bool QVornaMain::NewVorna(bool clearLog) {
     QVornaDockWidgets::QVornaPropertiesView* view = QVornaPropertiesWnd->replaceView();
     if (graphicsView)
       graphicsView->propertiesView = view;
+    view->mainWindow = this;
+    view->graphicsView = graphicsView;
+    if (QComboBox* combo = QVornaPropertiesWnd->activeSignalCombo) {
+      view->activeSignalCombo = combo;
+      connect(combo, &QComboBox::currentIndexChanged, view,
+              &QVornaDockWidgets::QVornaPropertiesView::OnActiveSignalChanged);
+    }
     setupPropertiesView();
     if (QVornaPropertiesWnd->activeSignalCombo)
       QVornaPropertiesWnd->activeSignalCombo->clear();
     view->itemModel()->setHorizontalHeaderLabels(
         {QStringLiteral("property"), QStringLiteral("value")});
+    connect(view->itemModel(), &QStandardItemModel::itemChanged, view,
+            &QVornaDockWidgets::QVornaPropertiesView::OnItemChanged);
   }
   if (graphicsView) {
     graphicsView->clearScene();

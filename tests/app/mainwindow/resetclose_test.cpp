@@ -8,6 +8,7 @@
 #include "docks/qvornaintervalmanager.h"
 #include "docks/qvornalogger.h"
 #include "docks/qvornanavigator.h"
+#include "docks/qvornapropertiesview.h"
 #include "docks/qvornapropertiesviewcontainer.h"
 #include "document/qvornadoc.h"
 #include "shell/names.h"
@@ -190,7 +191,21 @@ TEST(WorkspaceReset, EmptiesTheViewsDocksQueueAndTheThreadsCopies) {
   EXPECT_FALSE(graphics->splineEditing);
   EXPECT_FALSE(graphics->splinePath->isVisible());
   EXPECT_GT(graphics->sceneRefreshes, refreshes);
-  EXPECT_EQ(graphics->propertiesView.data(), window->QVornaPropertiesWnd->propertiesView.data());
+  auto* properties = window->QVornaPropertiesWnd->propertiesView.data();
+  EXPECT_EQ(graphics->propertiesView.data(), properties);
+  EXPECT_EQ(properties->mainWindow.data(), window.get());
+  EXPECT_EQ(properties->graphicsView.data(), graphics);
+  // The new view hears of the active signal and of edited items.
+  QComboBox* combo = window->QVornaPropertiesWnd->activeSignalCombo;
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(properties->activeSignalCombo.data(), combo);
+  combo->addItems({QStringLiteral("ECG"), QStringLiteral("EDA")});
+  combo->setCurrentIndex(1);
+  EXPECT_EQ(properties->activeSignal, 1);
+  auto* item = new QStandardItem(QStringLiteral("a"));
+  properties->itemModel()->appendRow(item);
+  item->setText(QStringLiteral("b"));
+  EXPECT_EQ(properties->lastChangedItem, item);
   EXPECT_TRUE(viewer->sensorFilePath.isEmpty());
   EXPECT_FALSE(viewer->sensorConfigurationSet);
   EXPECT_EQ(viewer->sensorCount, 0);
