@@ -100,6 +100,8 @@ public:
   vornaIo::vornaString folderPath;
   std::vector<vornaDataTrace*> dataTraces; // owned; entries may be null
   std::vector<int32_t> indexList;
+  // Role code of each trace (0 analysis, 1 display, 3 reference), parallel to dataTraces.
+  std::vector<int32_t> traceRoles;
   std::vector<arma::Mat<double>> matrixList;
   arma::Mat<double> avgMat; // traces x samples, the traces' Data
   arma::Mat<double> spareMat;
