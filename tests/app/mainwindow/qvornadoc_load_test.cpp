@@ -255,4 +255,17 @@ TEST_F(AverageLoad, ShortMatrixGivesTheRowsThereAre) {
   EXPECT_EQ(ds->dataTraces.size(), 2u);
 }
 
+TEST_F(AverageLoad, QueuedAverageFileWithEveryChannelLoadsWithoutTheThread) {
+  vornaData::vornaDataSet* ds = averageDataSet("queued.at");
+  for (int c : {0, 1, 2})
+    window->currentImportSelection.channels.append(ImportSignalsChannel{c, false, false, -1});
+  window->currentImportSelection.dataSetIndex = 0;
+  window->pushBackFileToAnalyse(QStringLiteral("queued.at"));
+  EXPECT_FALSE(window->analysisThread.isRunning());
+  EXPECT_FALSE(window->jobDispatcher->postponedAnalysisTimer().isActive());
+  EXPECT_EQ(window->analysisJobs.jobsStarted, 1);
+  EXPECT_EQ(window->analysisJobs.jobFiles, QStringList{QStringLiteral("queued.at")});
+  EXPECT_EQ(ds->dataTraces.size(), 3u);
+}
+
 } // namespace
