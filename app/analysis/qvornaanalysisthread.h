@@ -122,6 +122,9 @@ public:
   bool aemEditingFailed = false;
   QString aemErrorText;
   bool ocularCanceled = false;
+  // The artefact-parameters choice to calculate with average reference: BDF epoch files then
+  // take their ".AEM.AR" editing file.
+  bool artefactCalcWithAverageReference = false;
   bool artefactParametersCanceled = false;
   bool icaInterruptRequested = false;
 
@@ -160,6 +163,12 @@ protected:
   QString prepareBdf(vornaData::vornaDataSet& ds, bool* readerFailed, bool* done);
   QString prepareEgi(vornaData::vornaDataSet& ds, bool* readerFailed, bool* done);
   QString completeEeg(vornaData::vornaDataSet& ds, int entries, int minimum);
+  // Epoch files: the first trial as the data matrix, then the condition and editing files.
+  QString readEpochs(vornaData::vornaDataSet& ds, bool* readerFailed);
+  QString readTawBlock(vornaData::vornaDataSet& ds, bool* readerFailed);
+  // The ".CON" file and the ".AEM" / ".AEM.AR" file of the epoch file into the first data set.
+  void readConditionFile(const vornaData::vornaDataSet& ds);
+  void readEditingFile(const vornaData::vornaDataSet& ds, bool bdfVariant);
   vornaData::vornaDataSet* currentDataSet() const;
   // File path, name, folder, subject and session number of the data set from a header's path.
   void fileBookkeeping(vornaData::vornaDataSet& ds, const vornaIo::vornaString& path);

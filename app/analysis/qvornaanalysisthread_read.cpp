@@ -7,11 +7,15 @@
 
 #include "core/vornastring.h"
 #include "data/datatrace.h"
+#include "formats/autoeditmat.h"
 #include "formats/biopacheader.h"
 #include "formats/biosemidata.h"
 #include "formats/biosemimarker.h"
+#include "formats/conditionfile.h"
 #include "formats/drimsaverage.h"
 #include "formats/drimsheader.h"
+#include "formats/egisheader.h"
+#include "formats/egissessionfile.h"
 #include "formats/gtechdf5header.h"
 #include "formats/rawegisfile.h"
 #include "formats/rawegisheader.h"
@@ -447,11 +451,10 @@ QString QVornaAnalysisThread::prepareBdf(vornaData::vornaDataSet& ds, bool* read
     return {}; // the channel loop reads them
   }
   *done = true;
-  if (analysisType == QVorna::ERPERF && stage >= 1)
-    return tr("reading %1 channel ERP/ERF stage %2 data of BDF recordings is not available in "
-              "this version")
-        .arg(entries)
-        .arg(stage + 1);
+  if (analysisType == QVorna::ERPERF && stage >= 2)
+    return readEpochs(ds, readerFailed);
+  if (analysisType == QVorna::ERPERF && stage == 1)
+    return readTawBlock(ds, readerFailed);
   const bool transposed = analysisType == QVorna::ERPERF;
   if (transposed) {
     ds.rawFileFormat = vornaFileTypes::vornaFormatEdfBdfTransposed;
@@ -490,7 +493,7 @@ QString QVornaAnalysisThread::prepareEgi(vornaData::vornaDataSet& ds, bool* read
       analysisType == QVorna::VIEWEPOCH || (analysisType == QVorna::ERPERF && stage >= 2);
   if (epochs && (allSelected || analysisType == QVorna::ERPERF)) {
     *done = true;
-    return tr("reading %1 channel ERP/ERF epochs is not available in this version").arg(entries);
+    return readEpochs(ds, readerFailed);
   }
   if (epochs)
     return {}; // a channel subset of an epoch file: the channel loop
@@ -534,6 +537,130 @@ QString QVornaAnalysisThread::prepareEgi(vornaData::vornaDataSet& ds, bool* read
   ds.sampleRate = header.samplingRate;
   rowsToTraces(ds, header.sampleCount);
   return {};
+}
+
+QString QVornaAnalysisThread::readTawBlock(vornaData::vornaDataSet& ds, bool* readerFailed) {
+  if (!ds.rawEgisHeader)
+    return tr("the TAW header of the data set is missing");
+  vornaFileTypes::vornaRawEgisHeader& header = *ds.rawEgisHeader;
+  ds.rawFileFormat = vornaFileTypes::vornaFormatEgiTransposed;
+  appendLog({tr("reading %1 channel TAW data ...").arg(selection.channels.size())});
+  fileBookkeeping(ds, header.filePath);
+  bool error = false;
+  vornaIo::vornaString message;
+  const double end =
+      windowEnd(header.samplingRate > 0 ? double(header.sampleCount) / header.samplingRate : 0.0);
+  arma::Mat<double> data = vornaFileTypes::ReadTawEgisData(&error, &message, header, 0.0, end);
+  if (error) {
+    *readerFailed = true;
+    return readerMessage(message, tr("%1 could not be read").arg(header.filePath.toQString()));
+  }
+  ds.avgMat = std::move(data);
+  ds.spareMat = ds.avgMat;
+  ds.markerMat.reset();
+  ds.hasMarker = false;
+  ds.markerBitCount = 0;
+  ds.channelCount = header.channelCount;
+  ds.pointCount = header.sampleCount;
+  ds.totalPointCount = header.sampleCount;
+  ds.sampleRate = header.samplingRate;
+  rowsToTraces(ds, header.sampleCount);
+  return {};
+}
+
+QString QVornaAnalysisThread::readEpochs(vornaData::vornaDataSet& ds, bool* readerFailed) {
+  if (!ds.egisHeader)
+    return tr("the epoch file header of the data set is missing");
+  vornaFileTypes::vornaEgisHeader& header = *ds.egisHeader;
+  const int entries = static_cast<int>(selection.channels.size());
+  if (analysisType == QVorna::VIEWEPOCH)
+    appendLog({tr("reading %1 channel ERP/ERF epochs from file: ").arg(entries),
+               header.filePath.toQString().toHtmlEscaped()});
+  else
+    appendLog({tr("reading %1 channel ERP/ERF epochs ... ").arg(entries)});
+  if (dataFormat == QVorna::BDF) {
+    ds.fileFormat = vornaFileTypes::vornaFormatEpochs;
+  } else if (analysisType == QVorna::ERPERF && stage == 5) {
+    ds.fileFormat = vornaFileTypes::vornaFormatEpochs;
+    ds.rawFileFormat = vornaFileTypes::vornaFormatEpochs;
+  } else {
+    ds.fileFormat = vornaFileTypes::vornaFormatEgiSession;
+  }
+  fileBookkeeping(ds, header.filePath);
+  arma::Mat<double> data = vornaFileTypes::ReadEgisSessionTrial(header, 1);
+  // The reader has no flag: an empty first trial is its failure.
+  if (data.is_empty()) {
+    *readerFailed = true;
+    return tr("the epochs of %1 could not be read").arg(header.filePath.toQString());
+  }
+  ds.avgMat = std::move(data);
+  ds.spareMat = ds.avgMat;
+  ds.channelCount = header.channelCount;
+  const int points = header.categoryPointCounts.empty() ? 0 : header.categoryPointCounts.front();
+  ds.pointCount = points;
+  ds.totalPointCount = points;
+  rowsToTraces(ds, points);
+  if (analysisType == QVorna::VIEWEPOCH) {
+    readEditingFile(ds, false);
+    readConditionFile(ds);
+  } else if (stage == 2 || stage == 3) {
+    readConditionFile(ds);
+  } else if (stage == 4) {
+    readEditingFile(ds, dataFormat == QVorna::BDF);
+    readConditionFile(ds);
+  } else if (stage == 5) {
+    if (vornaData::vornaDataSet* first = document->dataSets.value(0, nullptr))
+      first->autoEditMats.clear();
+  }
+  return {};
+}
+
+void QVornaAnalysisThread::readConditionFile(const vornaData::vornaDataSet& ds) {
+  vornaData::vornaDataSet* first = document->dataSets.value(0, nullptr);
+  if (!first)
+    return;
+  const QString path = ds.filePath.toQString() + QStringLiteral(".CON");
+  appendLog({tr("reading condition file: ") + path.toHtmlEscaped()});
+  int32_t distinct = 0;
+  if (!vornaFileTypes::ReadConditionFile(&first->conditionTriggers, &first->conditionValues,
+                                         &distinct, &first->conditionNames,
+                                         vornaIo::vornaString(path)))
+    appendLog({tr("warning: condition file could not be read: ") + path.toHtmlEscaped()});
+}
+
+void QVornaAnalysisThread::readEditingFile(const vornaData::vornaDataSet& ds, bool bdfVariant) {
+  vornaData::vornaDataSet* first = document->dataSets.value(0, nullptr);
+  if (!first)
+    return;
+  const QString base = ds.filePath.toQString();
+  const QString averaged = base + QStringLiteral(".AEM.AR");
+  const QString plain = base + QStringLiteral(".AEM");
+  QString path;
+  if (bdfVariant) {
+    // The artefact parameters name the one file; the other is not tried.
+    path = artefactCalcWithAverageReference ? averaged : plain;
+    if (!QFileInfo::exists(path)) {
+      appendLog({tr("warning: AEM-file could not be found:"), path.toHtmlEscaped()});
+      return;
+    }
+  } else if (QFileInfo::exists(averaged)) {
+    path = averaged;
+  } else if (QFileInfo::exists(plain)) {
+    path = plain;
+  } else {
+    return;
+  }
+  appendLog({tr("reading editing parameters from file:"), path.toHtmlEscaped()});
+  bool error = false;
+  vornaIo::vornaString message;
+  std::vector<arma::Mat<double>> mats =
+      vornaFileTypes::ReadAutoEditMat(&error, &message, vornaIo::vornaString(path));
+  if (error) {
+    // The matrices of the last good read stay; the user learns why these were not taken.
+    appendLog({tr("warning: ") + message.toQString().toHtmlEscaped()});
+    return;
+  }
+  first->autoEditMats = std::move(mats);
 }
 
 QString QVornaAnalysisThread::completeEeg(vornaData::vornaDataSet& ds, int entries, int minimum) {

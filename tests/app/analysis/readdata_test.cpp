@@ -10,10 +10,15 @@
 
 #include "data/datatrace.h"
 #include "formats/biosemiheaderfile.h"
+#include "formats/conditionfile.h"
+#include "formats/egisheader.h"
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QFile>
+
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 using QVornaDataProcessing::QVornaAnalysisThread;
@@ -22,7 +27,9 @@ namespace {
 
 class ReadingThread : public QVornaAnalysisThread {
 public:
+  using QVornaAnalysisThread::readConditionFile;
   using QVornaAnalysisThread::readData;
+  using QVornaAnalysisThread::readEditingFile;
 };
 
 class ReadData : public ::testing::Test {
@@ -266,6 +273,89 @@ TEST_F(ReadData, FormatsAndTypesThatReadNoSamples) {
     // Every trace carries its role.
     EXPECT_EQ(dataSet().traceRoles.size(), c.traces);
   }
+}
+
+// An artefact-editing file of five 1 x 1 matrices holding `value`: 16-bit big-endian counts,
+// then the values as big-endian floats.
+void writeEditingFile(const QString& path, float value) {
+  QByteArray bytes;
+  quint32 bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  for (int m = 0; m < 5; ++m) {
+    bytes.append(char(0)).append(char(1)).append(char(0)).append(char(1));
+    for (int shift = 24; shift >= 0; shift -= 8)
+      bytes.append(char((bits >> shift) & 0xff));
+  }
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+}
+
+TEST_F(ReadData, EditingFilesOfEpochFiles) {
+  const QString base =
+      QString::fromStdString(vornaTest::scratchFile("readdata", "S01.ses").string());
+  dataSet().filePath = vornaIo::vornaString(base);
+  QFile::remove(base + ".AEM");
+  QFile::remove(base + ".AEM.AR");
+  // BDF variant: the file its choice names, a warning when that one is missing.
+  writeEditingFile(base + ".AEM", 1.0f);
+  thread.artefactCalcWithAverageReference = true;
+  thread.readEditingFile(dataSet(), true);
+  EXPECT_TRUE(dataSet().autoEditMats.empty());
+  EXPECT_TRUE(
+      log().contains(QStringLiteral("warning: AEM-file could not be found:|") + base + ".AEM.AR"))
+      << log().toStdString();
+  thread.artefactCalcWithAverageReference = false;
+  thread.readEditingFile(dataSet(), true);
+  ASSERT_EQ(dataSet().autoEditMats.size(), 5u);
+  EXPECT_EQ(dataSet().autoEditMats[0](0, 0), 1.0);
+  // EGI variant: the average-reference file first.
+  writeEditingFile(base + ".AEM.AR", 2.0f);
+  thread.readEditingFile(dataSet(), false);
+  EXPECT_EQ(dataSet().autoEditMats[4](0, 0), 2.0);
+  // A broken file leaves the last matrices and says why.
+  QFile broken(base + ".AEM.AR");
+  ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  broken.write("\x00\x09");
+  broken.close();
+  channel.logLines.clear();
+  thread.readEditingFile(dataSet(), false);
+  EXPECT_EQ(dataSet().autoEditMats[4](0, 0), 2.0);
+  EXPECT_TRUE(log().contains(QStringLiteral("warning: "))) << log().toStdString();
+}
+
+TEST_F(ReadData, ConditionFileOfAnEpochFile) {
+  const QString base =
+      QString::fromStdString(vornaTest::scratchFile("readdata", "S02.ses").string());
+  dataSet().filePath = vornaIo::vornaString(base);
+  const std::vector<vornaFileTypes::vornaTriggerBit> bits = {
+      {vornaData::vornaDateTime(), vornaIo::vornaString("11")},
+      {vornaData::vornaDateTime(), vornaIo::vornaString("12")}};
+  bool ok = false;
+  vornaFileTypes::WriteConditionFile(&ok, vornaIo::vornaString(base + ".CON"), bits, {1, 2});
+  ASSERT_TRUE(ok);
+  thread.readConditionFile(dataSet());
+  EXPECT_EQ(dataSet().conditionTriggers.size(), 2u);
+  EXPECT_EQ(dataSet().conditionValues.size(), 2u);
+  EXPECT_TRUE(log().startsWith(QStringLiteral("reading condition file: ") + base + ".CON"));
+  // A missing file is told, not silently skipped.
+  QFile::remove(base + ".CON");
+  channel.logLines.clear();
+  thread.readConditionFile(dataSet());
+  EXPECT_TRUE(log().contains(QStringLiteral("warning: condition file could not be read")));
+  EXPECT_EQ(dataSet().conditionTriggers.size(), 2u);
+}
+
+TEST_F(ReadData, UnreadableEpochFileReportsAndAddsNoTrace) {
+  thread.dataFormat = QVorna::EGI;
+  thread.analysisType = QVorna::VIEWEPOCH;
+  select({0});
+  dataSet().signalList.SignalNames = {vornaIo::vornaString("E1")};
+  dataSet().egisHeader = new vornaFileTypes::vornaEgisHeader();
+  dataSet().egisHeader->filePath = vornaIo::vornaString("/no/such/file.ses");
+  const QString result = thread.readData(0);
+  EXPECT_TRUE(result.contains(QStringLiteral("could not be read"))) << result.toStdString();
+  EXPECT_TRUE(dataSet().dataTraces.empty());
 }
 
 } // namespace

@@ -116,6 +116,7 @@ void fillDataSet(vornaDataSet& d) {
   d.groupMat = arma::Mat<double>(1, 5, arma::fill::value(6.0));
   d.indexList = {0, 1, 2};
   d.traceRoles = {0, 1, 3};
+  d.autoEditMats = {arma::Mat<double>(2, 2, arma::fill::ones)};
   d.conditionValues = {1, 2};
   d.conditionNames.push_back(vornaIo::vornaString("go"));
   d.markerMat = arma::Mat<unsigned long long>(8, 5, arma::fill::zeros);
@@ -176,6 +177,7 @@ TEST(DataSetRecord, CopyOwnsSeparateHeadersAndTraces) {
   EXPECT_TRUE(arma::approx_equal(copy.avgMat, source.avgMat, "absdiff", 0.0));
   EXPECT_EQ(copy.conditionNames.size(), 1u);
   EXPECT_EQ(copy.traceRoles, (std::vector<int32_t>{0, 1, 3}));
+  EXPECT_EQ(copy.autoEditMats.size(), 1u);
 
   // Changing the source leaves the copy alone.
   source.dataTraces[0]->Data[0] = -100.0;
@@ -225,6 +227,7 @@ TEST(DataSetRecord, AssignmentReplacesOwnedObjectsAndKeepsTheTag) {
   EXPECT_EQ(target.dataTraces[2]->Data[4], 10.0);
   EXPECT_EQ(target.subjectNumber, 12);
   EXPECT_EQ(target.traceRoles, source.traceRoles);
+  EXPECT_EQ(target.autoEditMats.size(), 1u);
   EXPECT_TRUE(arma::approx_equal(target.viewMatCopy, source.viewMatCopy, "absdiff", 0.0));
 
   // Assigning an empty data set releases everything again.
@@ -270,6 +273,7 @@ TEST(DataSetRecord, ClearEmptiesAllButTheKeptMembers) {
   EXPECT_TRUE(d.dataTraces.empty());
   EXPECT_TRUE(d.indexList.empty());
   EXPECT_TRUE(d.traceRoles.empty());
+  EXPECT_TRUE(d.autoEditMats.empty());
   EXPECT_EQ(d.totalPointCount, 0);
   EXPECT_TRUE(d.filePath.narrow.empty());
   EXPECT_TRUE(d.studyName.narrow.empty());
