@@ -367,6 +367,10 @@ public:
   void pushBackFileToAnalyse(const QString& OpenFilePath, int overrideAnalysis = 23);
   // Queues a job without data file (its file entry is empty), stage 0 of one stage.
   void pushBackToolsAnalysis(int toolsType, int formatType);
+  // Empties the views, the properties view and the document's data sets before the ERP/ERF
+  // pipeline shows a new file or stage; the jobs, the log, the study and the counters of the
+  // running job stay.
+  void clearErpErfData();
   // The import selection of the file being opened; every queued file job takes a copy.
   ImportSignalsSelection currentImportSelection;
 

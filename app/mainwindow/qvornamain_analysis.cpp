@@ -1,12 +1,17 @@
 // Main window side of the analysis thread: queuing jobs, its log lines, log path and progress in
 // the log dock, pause and stop, resume and save runs, and the answers to the thread's GUI tasks.
+#include "dialogs/qvornacalculatedialog.h"
 #include "docks/qvornalogger.h"
+#include "docks/qvornapropertiesviewcontainer.h"
+#include "document/qvorna3dviewset.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/applicationsettings.h"
 #include "shell/logcategory.h"
 #include "shell/qvornaapplication.h"
 #include "shell/userdialogs.h"
+#include "views/qvornaeegview.h"
+#include "views/qvornagraphicsview.h"
 
 #include <QtGui/QUndoStack>
 
@@ -165,6 +170,43 @@ void QVornaMain::pushBackToolsAnalysis(int toolsType, int formatType) {
                           !batchRuns(analysisJobs) || toolsType == QVorna::ERPERF);
 }
 
+void QVornaMain::clearErpErfData() {
+  if (editUndoStack)
+    editUndoStack->clear();
+  if (navigationUndoStack)
+    navigationUndoStack->clear();
+  {
+    // The run that asked for the reset is still counted as started: only the count of data
+    // sets shown starts again.
+    QMutexLocker lock(&analysisJobs.mutex);
+    analysisJobs.shownDataSets = 0;
+  }
+  if (QVornaPropertiesWnd) {
+    QVornaDockWidgets::QVornaPropertiesView* view = QVornaPropertiesWnd->replaceView();
+    setupPropertiesView();
+    if (QVornaPropertiesWnd->activeSignalCombo)
+      QVornaPropertiesWnd->activeSignalCombo->clear();
+    view->itemModel()->setHorizontalHeaderLabels(
+        {QStringLiteral("property"), QStringLiteral("value")});
+  }
+  if (graphicsView && graphicsView->scene())
+    graphicsView->scene()->clear();
+  if (doc)
+    doc->clearDataSets();
+  if (graphicsView)
+    graphicsView->update();
+  if (viewSet3d && viewSet3d->view)
+    viewSet3d->view->removeAllItems();
+  setActionCheck(QStringLiteral("ActivateMapper"), false, true);
+  if (eegView) {
+    eegView->mappingReady = false;
+    eegView->refreshPixmap(nullptr, false);
+  }
+  if (calculateDialog)
+    calculateDialog->sampleRate = 0.0;
+  updateDataActions();
+}
+
 void QVornaMain::OnResumeAnalysis() { jobDispatcher->resume(true); }
 
 void QVornaMain::OnSaveData() { jobDispatcher->saveData(); }
@@ -187,6 +229,8 @@ void QVornaMain::OnAnalysisWaitingForGuiTask() {
   } else if (name == QLatin1String("SimpleMessage") ||
              name == QLatin1String("ECG_MessageBoxRWavesFound")) {
     QVornaUi::showMessage(this, QMessageBox::Information, windowTitle(), guiTasks.taskText);
+  } else if (name == QLatin1String("ERPERF_ClearData")) {
+    clearErpErfData();
   } else if (name == QLatin1String("SQLError")) {
     QVornaUi::showMessage(this, QMessageBox::Critical, windowTitle(),
                           tr("Unable to continue: an SQL query failed!") + QStringLiteral("\n\n") +

@@ -1,6 +1,8 @@
 // Main window and analysis thread together: worker log lines and log path reach the log dock,
 // the progress bar counts in a circle, stop and pause, and every GUI task is answered once.
 #include "docks/qvornalogger.h"
+#include "docks/qvornapropertiesviewcontainer.h"
+#include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
 #include "mainwindow/vornaresources.h"
 #include "shell/userdialogs.h"
@@ -10,6 +12,8 @@
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QStandardItemModel>
+#include <QtTest/QSignalSpy>
 
 using QVornaMainWindow::QVornaMain;
 
@@ -221,6 +225,31 @@ TEST_F(MainWindowAnalysis, QueuedFileAndToolsJobsTakeTheCurrentChoices) {
   window->jobDispatcher->postponedAnalysisTimer().stop();
   window->OnPauseAnalysis(false);
   ASSERT_TRUE(waitIdle());
+}
+
+TEST_F(MainWindowAnalysis, ErpErfResetEmptiesTheDataButKeepsTheRunsCounters) {
+  window->doc->dataSets.append(new vornaData::vornaDataSet());
+  window->analysisJobs.jobsStarted = 2;
+  window->analysisJobs.shownDataSets = 3;
+  window->actionActivateMapper->setChecked(true);
+  QSignalSpy mapper(window->actionActivateMapper, &QAction::triggered);
+  auto* container = window->QVornaPropertiesWnd;
+  ASSERT_NE(container, nullptr);
+  container->propertiesView->itemModel()->appendRow(new QStandardItem(QStringLiteral("old")));
+
+  window->clearErpErfData();
+
+  EXPECT_TRUE(window->doc->dataSets.isEmpty());
+  // The job that asked for the reset is still running: it stays counted as started.
+  EXPECT_EQ(window->analysisJobs.jobsStarted, 2);
+  EXPECT_EQ(window->analysisJobs.shownDataSets, 0);
+  EXPECT_FALSE(window->actionActivateMapper->isChecked());
+  EXPECT_EQ(mapper.count(), 0);
+  EXPECT_EQ(container->propertiesView->itemModel()->rowCount(), 0);
+  EXPECT_EQ(container->propertiesView->itemModel()->horizontalHeaderItem(0)->text(),
+            QStringLiteral("property"));
+  EXPECT_EQ(container->propertiesView->itemModel()->horizontalHeaderItem(1)->text(),
+            QStringLiteral("value"));
 }
 
 } // namespace
