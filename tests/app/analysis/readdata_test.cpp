@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 using QVornaDataProcessing::QVornaAnalysisThread;
 
@@ -356,6 +357,25 @@ TEST_F(ReadData, UnreadableEpochFileReportsAndAddsNoTrace) {
   const QString result = thread.readData(0);
   EXPECT_TRUE(result.contains(QStringLiteral("could not be read"))) << result.toStdString();
   EXPECT_TRUE(dataSet().dataTraces.empty());
+}
+
+TEST_F(ReadData, WaitsForTheGuiToLetGoOfTheDocument) {
+  if (!recording())
+    GTEST_SKIP() << "shared test data not found";
+  ASSERT_TRUE(openBdf(*recording()));
+  select({0, 1});
+  QString result = QStringLiteral("not run");
+  std::thread worker;
+  {
+    // The GUI reads the data set: the worker's traces must wait for it.
+    QMutexLocker lock(&doc.documentMutex);
+    worker = std::thread([&] { result = thread.readData(0); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(dataSet().dataTraces.empty());
+  }
+  worker.join();
+  EXPECT_EQ(result, QString());
+  EXPECT_EQ(dataSet().dataTraces.size(), 2u);
 }
 
 } // namespace
