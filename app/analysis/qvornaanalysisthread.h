@@ -29,6 +29,13 @@ class QVornaLogger;
 namespace QVornaMainWindow {
 class QVornaDoc;
 }
+namespace vornaData {
+class vornaDataSet;
+class vornaDataTrace;
+} // namespace vornaData
+namespace vornaIo {
+class vornaString;
+}
 
 namespace QVornaDataProcessing {
 
@@ -115,6 +122,9 @@ public:
   bool aemEditingFailed = false;
   QString aemErrorText;
   bool ocularCanceled = false;
+  // The artefact-parameters choice to calculate with average reference: BDF epoch files then
+  // take their ".AEM.AR" editing file.
+  bool artefactCalcWithAverageReference = false;
   bool artefactParametersCanceled = false;
   bool icaInterruptRequested = false;
 
@@ -144,6 +154,31 @@ protected:
   virtual QString runEngine(bool* stopRequested, int stageIndex, int fileIndex);
   // The ".t" timing file of a MARKER job that modifies timing definitions, into the document.
   QString readTimingFile(int fileIndex);
+  // The steps of readData, run under the document's mutex; each returns an error text and sets
+  // *readerFailed when the text is a reader's message.
+  QString readSignals(bool* readerFailed);
+  QString readChannels(vornaData::vornaDataSet& ds, bool* readerFailed);
+  QString readDrimsAverage(vornaData::vornaDataSet& ds, bool* readerFailed);
+  // The whole-recording paths; *done when they read the data themselves.
+  QString prepareBdf(vornaData::vornaDataSet& ds, bool* readerFailed, bool* done);
+  QString prepareEgi(vornaData::vornaDataSet& ds, bool* readerFailed, bool* done);
+  QString completeEeg(vornaData::vornaDataSet& ds, int entries, int minimum);
+  // Epoch files: the first trial as the data matrix, then the condition and editing files.
+  QString readEpochs(vornaData::vornaDataSet& ds, bool* readerFailed);
+  QString readTawBlock(vornaData::vornaDataSet& ds, bool* readerFailed);
+  // The ".CON" file and the ".AEM" / ".AEM.AR" file of the epoch file into the first data set.
+  void readConditionFile(const vornaData::vornaDataSet& ds);
+  void readEditingFile(const vornaData::vornaDataSet& ds, bool bdfVariant);
+  vornaData::vornaDataSet* currentDataSet() const;
+  // File path, name, folder, subject and session number of the data set from a header's path.
+  void fileBookkeeping(vornaData::vornaDataSet& ds, const vornaIo::vornaString& path);
+  void appendTrace(vornaData::vornaDataSet& ds, std::unique_ptr<vornaData::vornaDataTrace> trace,
+                   int entry);
+  // One trace per selection entry from the rows of the data set's matrix.
+  void rowsToTraces(vornaData::vornaDataSet& ds, double pointCount);
+  void useSixSecondWindow();
+  // The document's sensor configuration keeps only the sensors the selection reads.
+  void shrinkSensorConfig();
   QString RunTOOLS_ReduceAndDecimate(bool* stopRequested, int stageIndex, int fileIndex);
 
   void appendLog(const QStringList& lines);
@@ -151,7 +186,8 @@ protected:
   int batchIndex() const;
 
 private:
-  bool guiTaskAbandoned = false; // under the task mutex
+  bool guiTaskAbandoned = false;  // under the task mutex
+  bool bookkeepingLogged = false; // a short file name is told once per read
   void runStage(bool* stopRequested);
   bool anyCancelFlag() const;
   void clearCancelFlags();

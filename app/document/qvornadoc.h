@@ -53,6 +53,12 @@ public:
   // The two header lines of a direct load into the log dock: date, program, analysis type, then
   // data format and machine.
   void writeLoadLogHeader(QDateTime start, int analysisType, int dataFormat);
+  // Loads the job at the main window's started-jobs index into its target data set, without the
+  // analysis thread: a DRIMS selection of every channel as the file's whole matrix (average,
+  // first approximation trial or wavelet matrices), anything else as one window per chosen
+  // channel. The index moves on by one in every case. False, with the reason in *errorText and
+  // the log dock, when nothing could be read; fromWorkspace 1 leaves the sensor configuration.
+  bool loadAverageData(int fromWorkspace, QString* errorText = nullptr);
 
   QList<ImportSignalsSelection*> importSelections; // owned, parallel to dataSets where opened
   QList<vornaData::vornaDataSet*> dataSets;        // owned, in loading order
@@ -78,6 +84,10 @@ public:
 
 private:
   void deleteOwned();
+  bool loadAverageDataOf(int fromWorkspace, QString* error);
+  bool loadMatrix(vornaData::vornaDataSet& ds, int type, int entries, QString* error);
+  bool loadWindows(vornaData::vornaDataSet& ds, int format, const ImportSignalsSelection& selection,
+                   QString* error);
 };
 
 } // namespace QVornaMainWindow

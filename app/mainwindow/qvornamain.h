@@ -363,6 +363,26 @@ private:
   // Ends a stop request once the run it was meant for has ended.
   void releaseStopRequest();
   bool analysisPaused = false;
+
+  // --- Queuing analysis jobs -------------------------------------------------------------------
+public:
+  // Queues a job for one data file with the current analysis type, data format, stage, study
+  // definition, settings and import selection, and starts it (or postpones it while the thread
+  // runs). A DRIMS file whose data set has as many signals as the selection has entries is
+  // loaded into the document directly instead. `overrideAnalysis` does not change the job.
+  void pushBackFileToAnalyse(const QString& OpenFilePath, int overrideAnalysis = 23);
+  // Queues a job without data file (its file entry is empty), stage 0 of one stage.
+  void pushBackToolsAnalysis(int toolsType, int formatType);
+  // Empties the views, the properties view and the document's data sets before the ERP/ERF
+  // pipeline shows a new file or stage; the jobs, the log, the study and the counters of the
+  // running job stay.
+  void clearErpErfData();
+  // The import selection of the file being opened; every queued file job takes a copy.
+  ImportSignalsSelection currentImportSelection;
+
+private:
+  std::unique_ptr<AnalysisJob> newAnalysisJob();
+  // --- end of queuing analysis jobs ------------------------------------------------------------
 };
 
 } // namespace QVornaMainWindow

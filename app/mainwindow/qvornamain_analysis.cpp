@@ -1,10 +1,17 @@
-// Main window side of the analysis thread: its log lines, log path and progress in the log dock,
-// pause and stop, resume and save runs, and the answers to the thread's GUI tasks.
+// Main window side of the analysis thread: queuing jobs, its log lines, log path and progress in
+// the log dock, pause and stop, resume and save runs, and the answers to the thread's GUI tasks.
+#include "dialogs/qvornacalculatedialog.h"
 #include "docks/qvornalogger.h"
+#include "docks/qvornapropertiesviewcontainer.h"
+#include "document/qvorna3dviewset.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
+#include "shell/applicationsettings.h"
 #include "shell/logcategory.h"
+#include "shell/qvornaapplication.h"
 #include "shell/userdialogs.h"
+#include "views/qvornaeegview.h"
+#include "views/qvornagraphicsview.h"
 
 #include <QtGui/QUndoStack>
 
@@ -95,6 +102,111 @@ void QVornaMain::releaseStopRequest() {
   guiTasks.stopMutex.unlock();
 }
 
+std::unique_ptr<AnalysisJob> QVornaMain::newAnalysisJob() {
+  std::unique_ptr<AnalysisJob> job = jobDispatcher->newJob();
+  job->logger = QVLog;
+  job->studyFolder = studyFolder;
+  job->analysisType = currentAnalysisType();
+  job->dataFormat = currentDataFormat();
+  job->lastStage = lastStageIndex();
+  job->currentStage = currentStage;
+  job->studyDefinition = doc->studyDefinition;
+  if (QVornaApplication* app = vornaApp(); app && app->settings)
+    job->appSettings = *app->settings;
+  job->saveEdited = false;
+  return job;
+}
+
+namespace {
+bool batchRuns(AnalysisJobQueue& queue) {
+  QMutexLocker lock(&queue.mutex);
+  return queue.batchRunning;
+}
+} // namespace
+
+void QVornaMain::pushBackFileToAnalyse(const QString& OpenFilePath, int overrideAnalysis) {
+  Q_UNUSED(overrideAnalysis); // the job always takes the current analysis type
+  std::unique_ptr<AnalysisJob> job = newAnalysisJob();
+  job->importSelection = currentImportSelection;
+  job->interactive = currentImportSelection.interactive;
+  const bool erperf = job->analysisType == QVorna::ERPERF;
+  if (currentDataFormat() == QVorna::DRIMS) {
+    int index = 0;
+    int firstEntries = static_cast<int>(currentImportSelection.channels.size());
+    {
+      QMutexLocker lock(&analysisJobs.mutex);
+      index = static_cast<int>(analysisJobs.jobs.size());
+      if (index > 0)
+        firstEntries = static_cast<int>(analysisJobs.jobs.front()->importSelection.channels.size());
+    }
+    const auto signalCount = [this](int i) {
+      QMutexLocker lock(&doc->documentMutex);
+      const vornaData::vornaDataSet* ds = doc->dataSets.value(i, nullptr);
+      return ds ? static_cast<int>(ds->signalList.SignalNames.size()) : -1;
+    };
+    const bool direct =
+        index == 0 ? signalCount(0) == firstEntries : signalCount(index) == signalCount(0);
+    if (direct) {
+      // An average file the data set describes whole: read it here, no thread run.
+      {
+        QMutexLocker lock(&analysisJobs.mutex);
+        analysisJobs.jobs.push_back(std::move(job));
+        analysisJobs.jobFiles << OpenFilePath;
+      }
+      doc->loadAverageData(0);
+      return;
+    }
+  }
+  jobDispatcher->queueJob(std::move(job), OpenFilePath, !batchRuns(analysisJobs) || erperf);
+}
+
+void QVornaMain::pushBackToolsAnalysis(int toolsType, int formatType) {
+  Q_UNUSED(formatType); // the job takes the current data format
+  std::unique_ptr<AnalysisJob> job = newAnalysisJob();
+  job->lastStage = 1;
+  job->currentStage = 0;
+  job->interactive = false;
+  jobDispatcher->queueJob(std::move(job), QString(),
+                          !batchRuns(analysisJobs) || toolsType == QVorna::ERPERF);
+}
+
+void QVornaMain::clearErpErfData() {
+  if (editUndoStack)
+    editUndoStack->clear();
+  if (navigationUndoStack)
+    navigationUndoStack->clear();
+  {
+    // The run that asked for the reset is still counted as started: only the count of data
+    // sets shown starts again.
+    QMutexLocker lock(&analysisJobs.mutex);
+    analysisJobs.shownDataSets = 0;
+  }
+  if (QVornaPropertiesWnd) {
+    QVornaDockWidgets::QVornaPropertiesView* view = QVornaPropertiesWnd->replaceView();
+    setupPropertiesView();
+    if (QVornaPropertiesWnd->activeSignalCombo)
+      QVornaPropertiesWnd->activeSignalCombo->clear();
+    view->itemModel()->setHorizontalHeaderLabels(
+        {QStringLiteral("property"), QStringLiteral("value")});
+  }
+  if (graphicsView && graphicsView->scene())
+    graphicsView->scene()->clear();
+  if (doc)
+    doc->clearDataSets();
+  if (graphicsView)
+    graphicsView->update();
+  if (viewSet3d && viewSet3d->view)
+    viewSet3d->view->removeAllItems();
+  setActionCheck(QStringLiteral("ActivateMapper"), false, true);
+  if (eegView) {
+    eegView->mappingReady = false;
+    eegView->refreshPixmap(nullptr, false);
+  }
+  if (calculateDialog)
+    calculateDialog->sampleRate = 0.0;
+  updateDataActions();
+}
+
 void QVornaMain::OnResumeAnalysis() { jobDispatcher->resume(true); }
 
 void QVornaMain::OnSaveData() { jobDispatcher->saveData(); }
@@ -117,6 +229,8 @@ void QVornaMain::OnAnalysisWaitingForGuiTask() {
   } else if (name == QLatin1String("SimpleMessage") ||
              name == QLatin1String("ECG_MessageBoxRWavesFound")) {
     QVornaUi::showMessage(this, QMessageBox::Information, windowTitle(), guiTasks.taskText);
+  } else if (name == QLatin1String("ERPERF_ClearData")) {
+    clearErpErfData();
   } else if (name == QLatin1String("SQLError")) {
     QVornaUi::showMessage(this, QMessageBox::Critical, windowTitle(),
                           tr("Unable to continue: an SQL query failed!") + QStringLiteral("\n\n") +

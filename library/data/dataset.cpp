@@ -65,9 +65,10 @@ vornaDataSet::vornaDataSet(const vornaDataSet& o)
       continuous(o.continuous), sampleRate(o.sampleRate), fileFormat(o.fileFormat),
       rawFileFormat(o.rawFileFormat), signalList(o.signalList), studyName(o.studyName),
       filePath(o.filePath), fileName(o.fileName), folderPath(o.folderPath), indexList(o.indexList),
-      matrixList(o.matrixList), avgMat(o.avgMat), spareMat(o.spareMat), baselineMat(o.baselineMat),
-      viewMat(o.viewMat), viewMatCopy(o.viewMatCopy), waveletMats(o.waveletMats),
-      waveletCalcMats(o.waveletCalcMats), viewWaveMats(o.viewWaveMats), auxMatList1(o.auxMatList1),
+      traceRoles(o.traceRoles), matrixList(o.matrixList), autoEditMats(o.autoEditMats),
+      avgMat(o.avgMat), spareMat(o.spareMat), baselineMat(o.baselineMat), viewMat(o.viewMat),
+      viewMatCopy(o.viewMatCopy), waveletMats(o.waveletMats), waveletCalcMats(o.waveletCalcMats),
+      viewWaveMats(o.viewWaveMats), auxMatList1(o.auxMatList1),
       viewWaveMatsCopy(o.viewWaveMatsCopy), auxMatList2(o.auxMatList2), auxMatList3(o.auxMatList3),
       globalWavePower(o.globalWavePower), auxColList(o.auxColList), auxMatList4(o.auxMatList4),
       auxMatList5(o.auxMatList5), auxMatList6(o.auxMatList6), auxMatList7(o.auxMatList7),
@@ -151,7 +152,9 @@ vornaDataSet& vornaDataSet::operator=(const vornaDataSet& o) {
     delete t;
 
   indexList = o.indexList;
+  traceRoles = o.traceRoles;
   matrixList = o.matrixList;
+  autoEditMats = o.autoEditMats;
   avgMat = o.avgMat;
   spareMat = o.spareMat;
   baselineMat = o.baselineMat;
@@ -232,6 +235,8 @@ void vornaDataSet::deleteOwnedPointers() {
 void vornaDataSet::clear() {
   deleteTraces();
   indexList.clear();
+  traceRoles.clear();
+  autoEditMats.clear();
   delete markerRecord;
   markerRecord = nullptr;
 

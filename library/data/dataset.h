@@ -100,7 +100,11 @@ public:
   vornaIo::vornaString folderPath;
   std::vector<vornaDataTrace*> dataTraces; // owned; entries may be null
   std::vector<int32_t> indexList;
+  // Role code of each trace (0 analysis, 1 display, 3 reference), parallel to dataTraces.
+  std::vector<int32_t> traceRoles;
   std::vector<arma::Mat<double>> matrixList;
+  // Artefact-editing matrices of an epoch file (its ".AEM" or ".AEM.AR" file), in file order.
+  std::vector<arma::Mat<double>> autoEditMats;
   arma::Mat<double> avgMat; // traces x samples, the traces' Data
   arma::Mat<double> spareMat;
   arma::Mat<double> baselineMat; // traces x samples, the traces' DataCalc

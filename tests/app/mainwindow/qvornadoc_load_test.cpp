@@ -7,7 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/analysisjobdispatcher.h"
+#include "data/datatrace.h"
+#include "dialogs/importsignalsselection.h"
+#include "formats/drimsaverage.h"
+#include "formats/drimsheader.h"
+#include "formats/waveletfile.h"
+
 #include <QtNetwork/QHostInfo>
+
+#include <filesystem>
 
 namespace {
 
@@ -74,6 +83,189 @@ TEST_F(DocumentLoad, SensorConfigurationOfTheJobBeingLoaded) {
   window->analysisJobs.jobsStarted = 2;
   doc->sensorConfigFromCurrentDataSet();
   EXPECT_EQ(doc->sensorConfig.SourceFilePath.toQString(), QStringLiteral("second.vcfg"));
+}
+
+// Direct loads: a DRIMS average of 3 channels x 5 points (row c holds 10c + point) and wavelet
+// files of 2 frequencies, written here, loaded as the main window's current job.
+class AverageLoad : public DocumentLoad {
+protected:
+  void SetUp() override {
+    DocumentLoad::SetUp();
+    window->setDataFormat(QVorna::DRIMS, false);
+    window->setAnalysisType(QVorna::VIEWAVERAGE, false);
+  }
+  static arma::Mat<double> averageData() {
+    arma::Mat<double> d(3, 5);
+    for (arma::uword c = 0; c < 3; ++c)
+      for (arma::uword p = 0; p < 5; ++p)
+        d(c, p) = 10.0 * c + p;
+    return d;
+  }
+  // A data set holding the header of a new average file, with its channel lists.
+  vornaData::vornaDataSet* averageDataSet(const std::string& name) {
+    const auto path = vornaTest::scratchFile("docload", name);
+    EXPECT_TRUE(vornaFileTypes::SaveDrimsAvgFile(vornaIo::vornaString(path.string()), averageData(),
+                                                 3, 5, {}, {}, 100.0f, {}, {}, 1, 0, 1, 0, -1, -1,
+                                                 0, {})
+                    .narrow.empty());
+    bool error = true;
+    vornaIo::vornaString message;
+    auto* ds = new vornaData::vornaDataSet();
+    ds->drimsHeader = new vornaFileTypes::vornaDrimsHeader(
+        vornaFileTypes::ReadDrimsHeader(&error, &message, vornaIo::vornaString(path.string())));
+    EXPECT_FALSE(error) << message.narrow;
+    ds->signalList.SignalNames = {vornaIo::vornaString("Fz"), vornaIo::vornaString("Cz"),
+                                  vornaIo::vornaString("Pz")};
+    ds->signalList.SamplingRates = {100.0, 100.0, 100.0};
+    ds->signalList.SampleCounts = {5.0, 5.0, 5.0};
+    doc->dataSets.append(ds);
+    return ds;
+  }
+  vornaData::vornaDataSet* waveletDataSet(const std::string& name) {
+    const auto path = vornaTest::scratchFile("docload", name);
+    const arma::Mat<double> a(3, 4, arma::fill::value(1.0));
+    const arma::Mat<double> b(3, 4, arma::fill::value(2.0));
+    EXPECT_TRUE(vornaFileTypes::SaveWaveletMat({a, b}, vornaIo::vornaString(path.string()), 100, 0,
+                                               1, 2, 1, 7, 5, 1, 0, 0, 1, 0, 0, -1, -1)
+                    .narrow.empty());
+    bool error = false; // the header reader sets it only on failure
+    vornaIo::vornaString message;
+    auto* ds = new vornaData::vornaDataSet();
+    ds->waveletHeader = new vornaFileTypes::vornaWaveletHeader(
+        vornaFileTypes::ReadWaveletHeader(&error, &message, vornaIo::vornaString(path.string())));
+    EXPECT_FALSE(error) << message.narrow;
+    ds->signalList.SignalNames = {vornaIo::vornaString("Fz"), vornaIo::vornaString("Cz"),
+                                  vornaIo::vornaString("Pz")};
+    ds->signalList.SamplingRates = {100.0, 100.0, 100.0};
+    ds->signalList.SampleCounts = {4.0, 4.0, 4.0};
+    doc->dataSets.append(ds);
+    return ds;
+  }
+  // Queues a job choosing `channels` of data set `index` with the given section.
+  void queueJob(std::initializer_list<int> channels, int index = 0, double start = 0.0,
+                double end = 1.0) {
+    auto job = window->jobDispatcher->newJob();
+    job->importSelection.dataSetIndex = index;
+    job->importSelection.startSeconds = start;
+    job->importSelection.endSeconds = end;
+    for (int c : channels) {
+      job->importSelection.channels.append(ImportSignalsChannel{c, false, false, -1});
+      job->importSelection.roles.append(c == 0 ? 0 : 3);
+    }
+    job->importSelection.sensorConfig.SourceFilePath = vornaIo::vornaString("job.vcfg");
+    window->analysisJobs.jobs.push_back(std::move(job));
+    window->analysisJobs.jobFiles << QString();
+  }
+};
+
+TEST_F(AverageLoad, AllChannelsLoadTheWholeMatrix) {
+  vornaData::vornaDataSet* ds = averageDataSet("all.at");
+  queueJob({0, 1, 2});
+  ASSERT_TRUE(doc->loadAverageData(0));
+  EXPECT_EQ(window->analysisJobs.jobsStarted, 1);
+  EXPECT_EQ(ds->fileFormat, vornaFileTypes::vornaFormatDrimsAverage);
+  EXPECT_EQ(ds->fileName.toQString(), QStringLiteral("all.at"));
+  EXPECT_EQ(ds->channelCount, 3);
+  EXPECT_EQ(ds->pointCount, 5);
+  ASSERT_EQ(ds->dataTraces.size(), 3u);
+  EXPECT_EQ(ds->traceRoles, (std::vector<int32_t>{1, 1, 1}));
+  for (arma::uword c = 0; c < 3; ++c) {
+    const arma::Col<double> want = averageData().row(c).t();
+    EXPECT_TRUE(arma::approx_equal(ds->dataTraces[c]->Data, want, "absdiff", 1e-6)) << c;
+  }
+  EXPECT_EQ(ds->dataTraces[2]->Name.toQString(), QStringLiteral("Pz"));
+  EXPECT_EQ(ds->dataTraces[2]->Unit.toQString(), QStringLiteral("mV"));
+  EXPECT_EQ(ds->dataTraces[2]->SampleRate, 100.0);
+  EXPECT_EQ(doc->sensorConfig.SourceFilePath.toQString(), QStringLiteral("job.vcfg"));
+  // Header lines, then the reading line counting the selection's entries.
+  EXPECT_TRUE(shownLines().last().contains(QStringLiteral("reading 3 channel ERP/ERF data ...")));
+}
+
+TEST_F(AverageLoad, FewerChannelsLoadWindowsWithTheirRoles) {
+  vornaData::vornaDataSet* ds = averageDataSet("part.at");
+  // Sections outside the recording read from its first to its last point.
+  queueJob({2, 0}, 0, -1.0, 10.0);
+  ASSERT_TRUE(doc->loadAverageData(0));
+  ASSERT_EQ(ds->dataTraces.size(), 2u);
+  EXPECT_EQ(ds->traceRoles, (std::vector<int32_t>{3, 0}));
+  EXPECT_TRUE(arma::approx_equal(ds->dataTraces[0]->Data,
+                                 arma::Col<double>(averageData().row(2).t()), "absdiff", 1e-6));
+  EXPECT_EQ(ds->dataTraces[1]->Name.toQString(), QStringLiteral("Fz"));
+  EXPECT_EQ(ds->dataTraces[1]->NumberOfSamples, 5.0);
+  // A window load leaves the document's sensor configuration alone.
+  EXPECT_TRUE(doc->sensorConfig.SourceFilePath.toQString().isEmpty());
+}
+
+TEST_F(AverageLoad, WaveletKindFromTheExtension) {
+  window->setAnalysisType(QVorna::VIEWWAVELET, false);
+  const struct {
+    const char* name;
+    int kind;
+  } cases[] = {{"w.awa", vornaFileTypes::vornaFormatWaveletAmplitude},
+               {"w.PWA", vornaFileTypes::vornaFormatWaveletPhase},
+               {"w.Awa", vornaFileTypes::vornaFormatUnknown}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    doc->clearDataSets();
+    vornaData::vornaDataSet* ds = waveletDataSet(c.name);
+    queueJob({0, 1, 2});
+    ASSERT_TRUE(doc->loadAverageData(1));
+    EXPECT_EQ(ds->fileFormat, c.kind);
+    EXPECT_EQ(ds->frequencyCount, 2);
+    ASSERT_EQ(ds->dataTraces.size(), 3u);
+    // One row per frequency of the channel.
+    EXPECT_EQ(ds->dataTraces[1]->AuxMatrixA.n_rows, 2u);
+    EXPECT_EQ(ds->dataTraces[1]->AuxMatrixA(1, 3), 2.0);
+  }
+  // Workspace loads never change the sensor configuration.
+  EXPECT_TRUE(doc->sensorConfig.SourceFilePath.toQString().isEmpty());
+}
+
+TEST_F(AverageLoad, FailuresReportAndConsumeTheJob) {
+  vornaData::vornaDataSet* ds = averageDataSet("gone.at");
+  queueJob({0, 1, 2});
+  queueJob({0}, -1);
+  queueJob({0});
+  std::filesystem::remove(ds->drimsHeader->FilePath.narrow);
+  QString reason;
+  // The reader's failure.
+  EXPECT_FALSE(doc->loadAverageData(0, &reason));
+  EXPECT_FALSE(reason.isEmpty());
+  EXPECT_TRUE(ds->dataTraces.empty());
+  // A job without a target data set touches none.
+  EXPECT_FALSE(doc->loadAverageData(0, &reason));
+  EXPECT_TRUE(reason.contains(QStringLiteral("-1"))) << reason.toStdString();
+  // A format without a window reader appends nothing.
+  window->setDataFormat(QVorna::CNT, false);
+  EXPECT_FALSE(doc->loadAverageData(0, &reason));
+  EXPECT_TRUE(ds->dataTraces.empty());
+  EXPECT_TRUE(ds->traceRoles.empty());
+  EXPECT_EQ(window->analysisJobs.jobsStarted, 3);
+  // No job left.
+  EXPECT_FALSE(doc->loadAverageData(0));
+  EXPECT_EQ(window->analysisJobs.jobsStarted, 4);
+}
+
+TEST_F(AverageLoad, ShortMatrixGivesTheRowsThereAre) {
+  vornaData::vornaDataSet* ds = averageDataSet("short.at");
+  // Two names for three channels: two traces, no read past the name list.
+  ds->signalList.SignalNames.pop_back();
+  queueJob({0, 1});
+  ASSERT_TRUE(doc->loadAverageData(0));
+  EXPECT_EQ(ds->dataTraces.size(), 2u);
+}
+
+TEST_F(AverageLoad, QueuedAverageFileWithEveryChannelLoadsWithoutTheThread) {
+  vornaData::vornaDataSet* ds = averageDataSet("queued.at");
+  for (int c : {0, 1, 2})
+    window->currentImportSelection.channels.append(ImportSignalsChannel{c, false, false, -1});
+  window->currentImportSelection.dataSetIndex = 0;
+  window->pushBackFileToAnalyse(QStringLiteral("queued.at"));
+  EXPECT_FALSE(window->analysisThread.isRunning());
+  EXPECT_FALSE(window->jobDispatcher->postponedAnalysisTimer().isActive());
+  EXPECT_EQ(window->analysisJobs.jobsStarted, 1);
+  EXPECT_EQ(window->analysisJobs.jobFiles, QStringList{QStringLiteral("queued.at")});
+  EXPECT_EQ(ds->dataTraces.size(), 3u);
 }
 
 } // namespace

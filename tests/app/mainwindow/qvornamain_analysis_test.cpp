@@ -1,6 +1,8 @@
 // Main window and analysis thread together: worker log lines and log path reach the log dock,
 // the progress bar counts in a circle, stop and pause, and every GUI task is answered once.
 #include "docks/qvornalogger.h"
+#include "docks/qvornapropertiesviewcontainer.h"
+#include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
 #include "mainwindow/vornaresources.h"
 #include "shell/userdialogs.h"
@@ -10,6 +12,8 @@
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QStandardItemModel>
+#include <QtTest/QSignalSpy>
 
 using QVornaMainWindow::QVornaMain;
 
@@ -173,6 +177,79 @@ TEST_F(MainWindowAnalysis, EveryTaskIsAnsweredOnce) {
   QVornaUi::setResponder({});
   EXPECT_EQ(answered, 33);
   EXPECT_TRUE(window->analysisThread.aemEditingCanceled);
+}
+
+TEST_F(MainWindowAnalysis, QueuedFileAndToolsJobsTakeTheCurrentChoices) {
+  QTemporaryDir study;
+  ASSERT_TRUE(study.isValid());
+  window->studyFolder = study.path();
+  window->setDataFormat(QVorna::BDF, false);
+  window->setAnalysisType(QVorna::EMG, false);
+  // A later stage, so the run needs no file; the pause holds it while the jobs are looked at.
+  window->currentStage = 1;
+  window->currentImportSelection.startSeconds = 2.5;
+  window->currentImportSelection.interactive = true;
+  window->OnPauseAnalysis(true);
+  window->pushBackFileToAnalyse(QStringLiteral("/data/ABC00712.bdf"));
+  EXPECT_TRUE(window->analysisThread.isRunning());
+  window->analysisTypeOverridden = true;
+  window->overrideAnalysisType = QVorna::TOOLS_REDUCEANDDECIMATE;
+  window->pushBackToolsAnalysis(QVorna::TOOLS_REDUCEANDDECIMATE, QVorna::EGI);
+  // The thread is busy: the tools job waits for the timer.
+  EXPECT_TRUE(window->jobDispatcher->postponedAnalysisTimer().isActive());
+  {
+    QMutexLocker lock(&window->analysisJobs.mutex);
+    ASSERT_EQ(window->analysisJobs.jobs.size(), 2u);
+    EXPECT_EQ(window->analysisJobs.jobFiles,
+              (QStringList{QStringLiteral("/data/ABC00712.bdf"), QString()}));
+    EXPECT_EQ(window->analysisJobs.jobsStarted, 1);
+    const AnalysisJob& file = *window->analysisJobs.jobs[0];
+    EXPECT_EQ(file.analysisType, QVorna::EMG);
+    EXPECT_EQ(file.dataFormat, QVorna::BDF);
+    EXPECT_EQ(file.lastStage, 1);
+    EXPECT_EQ(file.currentStage, 1);
+    EXPECT_EQ(file.importSelection.startSeconds, 2.5);
+    EXPECT_TRUE(file.interactive);
+    EXPECT_EQ(file.studyFolder, study.path());
+    EXPECT_FALSE(file.saveEdited);
+    const AnalysisJob& tools = *window->analysisJobs.jobs[1];
+    EXPECT_EQ(tools.analysisType, QVorna::TOOLS_REDUCEANDDECIMATE);
+    EXPECT_EQ(tools.dataFormat, QVorna::BDF); // the current format, not the argument
+    EXPECT_EQ(tools.lastStage, 1);
+    EXPECT_EQ(tools.currentStage, 0);
+    EXPECT_FALSE(tools.interactive);
+    EXPECT_TRUE(tools.importSelection.channels.isEmpty());
+  }
+  // The first job's run ends canceled (its engine is not part of this build) and gives its start
+  // back; without the timer it is not started again.
+  window->jobDispatcher->postponedAnalysisTimer().stop();
+  window->OnPauseAnalysis(false);
+  ASSERT_TRUE(waitIdle());
+}
+
+TEST_F(MainWindowAnalysis, ErpErfResetEmptiesTheDataButKeepsTheRunsCounters) {
+  window->doc->dataSets.append(new vornaData::vornaDataSet());
+  window->analysisJobs.jobsStarted = 2;
+  window->analysisJobs.shownDataSets = 3;
+  window->actionActivateMapper->setChecked(true);
+  QSignalSpy mapper(window->actionActivateMapper, &QAction::triggered);
+  auto* container = window->QVornaPropertiesWnd;
+  ASSERT_NE(container, nullptr);
+  container->propertiesView->itemModel()->appendRow(new QStandardItem(QStringLiteral("old")));
+
+  window->clearErpErfData();
+
+  EXPECT_TRUE(window->doc->dataSets.isEmpty());
+  // The job that asked for the reset is still running: it stays counted as started.
+  EXPECT_EQ(window->analysisJobs.jobsStarted, 2);
+  EXPECT_EQ(window->analysisJobs.shownDataSets, 0);
+  EXPECT_FALSE(window->actionActivateMapper->isChecked());
+  EXPECT_EQ(mapper.count(), 0);
+  EXPECT_EQ(container->propertiesView->itemModel()->rowCount(), 0);
+  EXPECT_EQ(container->propertiesView->itemModel()->horizontalHeaderItem(0)->text(),
+            QStringLiteral("property"));
+  EXPECT_EQ(container->propertiesView->itemModel()->horizontalHeaderItem(1)->text(),
+            QStringLiteral("value"));
 }
 
 } // namespace

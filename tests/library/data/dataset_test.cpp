@@ -115,6 +115,8 @@ void fillDataSet(vornaDataSet& d) {
   d.globalPower = arma::Col<double>(5, arma::fill::value(5.0));
   d.groupMat = arma::Mat<double>(1, 5, arma::fill::value(6.0));
   d.indexList = {0, 1, 2};
+  d.traceRoles = {0, 1, 3};
+  d.autoEditMats = {arma::Mat<double>(2, 2, arma::fill::ones)};
   d.conditionValues = {1, 2};
   d.conditionNames.push_back(vornaIo::vornaString("go"));
   d.markerMat = arma::Mat<unsigned long long>(8, 5, arma::fill::zeros);
@@ -174,6 +176,8 @@ TEST(DataSetRecord, CopyOwnsSeparateHeadersAndTraces) {
   EXPECT_EQ(copy.filePath.narrow, "/data/s12.bdf");
   EXPECT_TRUE(arma::approx_equal(copy.avgMat, source.avgMat, "absdiff", 0.0));
   EXPECT_EQ(copy.conditionNames.size(), 1u);
+  EXPECT_EQ(copy.traceRoles, (std::vector<int32_t>{0, 1, 3}));
+  EXPECT_EQ(copy.autoEditMats.size(), 1u);
 
   // Changing the source leaves the copy alone.
   source.dataTraces[0]->Data[0] = -100.0;
@@ -222,6 +226,8 @@ TEST(DataSetRecord, AssignmentReplacesOwnedObjectsAndKeepsTheTag) {
   EXPECT_NE(target.dataTraces[2], source.dataTraces[2]);
   EXPECT_EQ(target.dataTraces[2]->Data[4], 10.0);
   EXPECT_EQ(target.subjectNumber, 12);
+  EXPECT_EQ(target.traceRoles, source.traceRoles);
+  EXPECT_EQ(target.autoEditMats.size(), 1u);
   EXPECT_TRUE(arma::approx_equal(target.viewMatCopy, source.viewMatCopy, "absdiff", 0.0));
 
   // Assigning an empty data set releases everything again.
@@ -266,6 +272,8 @@ TEST(DataSetRecord, ClearEmptiesAllButTheKeptMembers) {
   expectEmptyState(d);
   EXPECT_TRUE(d.dataTraces.empty());
   EXPECT_TRUE(d.indexList.empty());
+  EXPECT_TRUE(d.traceRoles.empty());
+  EXPECT_TRUE(d.autoEditMats.empty());
   EXPECT_EQ(d.totalPointCount, 0);
   EXPECT_TRUE(d.filePath.narrow.empty());
   EXPECT_TRUE(d.studyName.narrow.empty());

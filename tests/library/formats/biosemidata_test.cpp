@@ -7,7 +7,7 @@
 #include "formats/biosemidata.h"
 #include "formats/biosemiheaderfile.h"
 
-#include <matio.h>
+#include "matfile.h"
 
 #include <cmath>
 #include <filesystem>
@@ -35,21 +35,7 @@ vornaBiosemiHeader fixtureHeader(const std::string& name, const edfFixture::File
   return readHeader(p);
 }
 
-// The variable "data" of a MATLAB 5 file, as doubles.
-arma::Mat<double> readMatData(const std::filesystem::path& p) {
-  mat_t* mat = Mat_Open(p.string().c_str(), MAT_ACC_RDONLY);
-  if (mat == nullptr)
-    return {};
-  matvar_t* var = Mat_VarRead(mat, "data");
-  arma::Mat<double> out;
-  if (var != nullptr && var->rank == 2 && var->data_type == MAT_T_SINGLE) {
-    const arma::Mat<float> f(static_cast<const float*>(var->data), var->dims[0], var->dims[1]);
-    out = arma::conv_to<arma::Mat<double>>::from(f);
-  }
-  Mat_VarFree(var);
-  Mat_Close(mat);
-  return out;
-}
+using vornaTest::readMatData;
 
 // The references hold single-precision values.
 void expectFloatClose(const arma::Row<double>& ours, const arma::Row<double>& ref,
