@@ -17,25 +17,29 @@ AnalysisJobDispatcher::AnalysisJobDispatcher(QVornaAnalysisThread& t, AnalysisJo
   connect(&timer, &QTimer::timeout, this, &AnalysisJobDispatcher::onPostponedAnalysisTimer);
 }
 
+void bindTaskChannel(AnalysisJob& job, GuiTaskChannel& channel) {
+  job.pauseMutex = &channel.pauseMutex;
+  job.stopMutex = &channel.stopMutex;
+  job.logMutex = &channel.logMutex;
+  job.logFilePathMutex = &channel.logFilePathMutex;
+  job.logLines = &channel.logLines;
+  job.logFilePath = &channel.logFilePath;
+  job.fileDialogFilter = &channel.fileDialogFilter;
+  job.fileDialogDirectory = &channel.fileDialogDirectory;
+  job.taskMutex = &channel.taskMutex;
+  job.taskName = &channel.taskName;
+  job.taskText = &channel.taskText;
+  job.taskReply = &channel.taskReply;
+  job.taskCondition = &channel.taskCondition;
+  job.taskDone = &channel.taskDone;
+  job.taskAnswer = &channel.taskAnswer;
+  job.resumeChoice = &channel.resumeChoice;
+  job.sqlErrorText = &channel.sqlErrorText;
+}
+
 std::unique_ptr<AnalysisJob> AnalysisJobDispatcher::newJob() const {
   auto job = std::make_unique<AnalysisJob>();
-  job->pauseMutex = &channel.pauseMutex;
-  job->stopMutex = &channel.stopMutex;
-  job->logMutex = &channel.logMutex;
-  job->logFilePathMutex = &channel.logFilePathMutex;
-  job->logLines = &channel.logLines;
-  job->logFilePath = &channel.logFilePath;
-  job->fileDialogFilter = &channel.fileDialogFilter;
-  job->fileDialogDirectory = &channel.fileDialogDirectory;
-  job->taskMutex = &channel.taskMutex;
-  job->taskName = &channel.taskName;
-  job->taskText = &channel.taskText;
-  job->taskReply = &channel.taskReply;
-  job->taskCondition = &channel.taskCondition;
-  job->taskDone = &channel.taskDone;
-  job->taskAnswer = &channel.taskAnswer;
-  job->resumeChoice = &channel.resumeChoice;
-  job->sqlErrorText = &channel.sqlErrorText;
+  bindTaskChannel(*job, channel);
   return job;
 }
 

@@ -18,6 +18,9 @@ namespace QVornaDataProcessing {
 
 class QVornaAnalysisThread;
 
+// Points the job's hand-shake members at the channel the GUI answers on.
+void bindTaskChannel(AnalysisJob& job, GuiTaskChannel& channel);
+
 class AnalysisJobDispatcher : public QObject {
   Q_OBJECT
 

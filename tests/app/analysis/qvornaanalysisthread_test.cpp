@@ -1,5 +1,6 @@
 // Analysis thread against a fake GUI that answers its tasks: stage loop ends, pause and stop,
 // the exception handlers, the log header and the task hand-shake.
+#include "analysis/analysisjobdispatcher.h"
 #include "analysis/analysisjobqueue.h"
 #include "analysis/guitaskchannel.h"
 #include "analysis/qvornaanalysisthread.h"
@@ -69,23 +70,7 @@ protected:
   void SetUp() override {
     vornaTest::application();
     auto job = std::make_unique<AnalysisJob>();
-    job->pauseMutex = &channel.pauseMutex;
-    job->stopMutex = &channel.stopMutex;
-    job->logMutex = &channel.logMutex;
-    job->logFilePathMutex = &channel.logFilePathMutex;
-    job->logLines = &channel.logLines;
-    job->logFilePath = &channel.logFilePath;
-    job->fileDialogFilter = &channel.fileDialogFilter;
-    job->fileDialogDirectory = &channel.fileDialogDirectory;
-    job->taskMutex = &channel.taskMutex;
-    job->taskName = &channel.taskName;
-    job->taskText = &channel.taskText;
-    job->taskReply = &channel.taskReply;
-    job->taskCondition = &channel.taskCondition;
-    job->taskDone = &channel.taskDone;
-    job->taskAnswer = &channel.taskAnswer;
-    job->resumeChoice = &channel.resumeChoice;
-    job->sqlErrorText = &channel.sqlErrorText;
+    QVornaDataProcessing::bindTaskChannel(*job, channel);
     job->studyFolder = QStringLiteral("/study/folder/");
     job->analysisType = QVorna::EMG;
     job->dataFormat = QVorna::BDF;
@@ -376,8 +361,6 @@ TEST_F(AnalysisThread, TaskEndsOnlyWhenAnsweredAndSqlErrorsReport) {
 }
 
 } // namespace
-
-#include "analysis/analysisjobdispatcher.h"
 
 #include <QtCore/QSemaphore>
 
