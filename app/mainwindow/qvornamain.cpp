@@ -179,7 +179,12 @@ void QVornaMain::closeEvent(QCloseEvent* event) {
 // Construction steps that the views, docks and toolbars fill in as they come.
 void QVornaMain::createTimeToolBar() {}
 void QVornaMain::createCameraToolBar() {}
-void QVornaMain::setupButtonActions() {}
+// The docks' and dialogs' buttons get theirs with those widgets; the file toolbar's print and
+// snapshot buttons show their first action, so they are never blank.
+void QVornaMain::setupButtonActions() {
+  printMenuButton->setDefaultAction(actionPrintCurves);
+  snapshotMenuButton->setDefaultAction(actionSnapshotCurves);
+}
 void QVornaMain::completeSetup() {}
 
 void QVornaMain::createDocksAndDialogs() {

@@ -98,6 +98,9 @@ TEST(FileToolbar, ControlsStandInTheirOrderAndTheGripResizesTheBox) {
   EXPECT_EQ(order.indexOf(QStringLiteral("ValidStudyFolderIndicator")), 4);
   EXPECT_EQ(order.last(), QStringLiteral("SnapshotMenuButton"));
   EXPECT_EQ(window->openDataFileButton->defaultAction(), window->actionOpenDataFile);
+  // The print and snapshot buttons show their first action rather than a blank face.
+  EXPECT_EQ(window->printMenuButton->defaultAction(), window->actionPrintCurves);
+  EXPECT_EQ(window->snapshotMenuButton->defaultAction(), window->actionSnapshotCurves);
 
   QToolButton* grip = window->studyFolderComboGrip;
   QComboBox* combo = window->studyFolderCombo;

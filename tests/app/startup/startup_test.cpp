@@ -54,8 +54,8 @@ TEST(StartUp, InProcessWithARecordingShowsTheWindowAndLogsItsLife) {
   vornaTest::useOffscreenScreen();
   QByteArray program("qvorna"), file = recording.toUtf8();
   char* argv[] = {program.data(), file.data(), nullptr};
-  const QString png =
-      QString::fromStdString(vornaTest::scratchFile("startup", "mainwindow.png").string());
+  // Kept in the build folder, so the screenshot can be looked at after the run.
+  const QString png = QStringLiteral(VORNA_TEST_OUTPUT_DIR "/startup-mainwindow.png");
   QSize windowSize;
   QString title;
   int guiMode = -1;
