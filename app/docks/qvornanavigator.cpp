@@ -3,6 +3,10 @@
 #include "docks/qvornanavigator.h"
 
 #include <QtGui/QPen>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QSpinBox>
+#include <QtWidgets/QVBoxLayout>
 
 namespace QVornaDockWidgets {
 
@@ -15,6 +19,21 @@ QVornaNavigator::QVornaNavigator(QWidget* parent, Qt::WindowFlags flags) : QWidg
     control->hide();
     frequencyControls.append(control);
   }
+  auto* layout = new QVBoxLayout(this);
+  baselineCheck = new QCheckBox(tr("baseline"), this);
+  baselineCheck->setObjectName(QStringLiteral("baseline"));
+  centerAmpCheck = new QCheckBox(tr("center amplitudes"), this);
+  centerAmpCheck->setObjectName(QStringLiteral("CenterAmp"));
+  triggerSpin = new QSpinBox(this);
+  triggerSpin->setObjectName(QStringLiteral("triggerSpin"));
+  triggerSpin->setRange(-1000000, 1000000);
+  frequencyBandCombo = new QComboBox(this);
+  frequencyBandCombo->setObjectName(QStringLiteral("frequencyBandCombo"));
+  frequencyBandCombo->addItem(QStringLiteral("Total (0-64Hz)"));
+  for (QWidget* w : std::initializer_list<QWidget*>{baselineCheck, centerAmpCheck, triggerSpin,
+                                                    frequencyBandCombo})
+    layout->addWidget(w);
+  layout->addStretch(1);
 }
 
 QVornaNavigator::~QVornaNavigator() {

@@ -10,7 +10,10 @@
 #include <QtGui/QColor>
 #include <QtWidgets/QWidget>
 
+class QCheckBox;
+class QComboBox;
 class QPen;
+class QSpinBox;
 
 namespace QVornaDockWidgets {
 
@@ -39,6 +42,22 @@ public:
   QStringList dataSetNames;
   QList<QPen*> secondDataSetPens; // owned
   QList<QColor> secondDataSetColors;
+
+  // Display of finished analyses (stand-ins until the navigator's own area): the baseline and
+  // centre-amplitude switches, the trigger sample and the frequency band, and the calls that
+  // rescale the views.
+  QPointer<QCheckBox> baselineCheck;  // "baseline"
+  QPointer<QCheckBox> centerAmpCheck; // "CenterAmp"
+  QPointer<QSpinBox> triggerSpin;
+  QPointer<QComboBox> frequencyBandCombo;
+  void OnCalcBaselineStateChanged(int state) { baselineState = state; }
+  void AdjustAmpBoth(int scaleType) { amplitudeAdjustments << scaleType; }
+  void updateViewScales() { ++viewScaleUpdates; }
+  void setTriggerPoint(int sample) { triggerPoint = sample; }
+  int baselineState = -1; // Qt::CheckState last reported
+  QList<int> amplitudeAdjustments;
+  int viewScaleUpdates = 0;
+  int triggerPoint = 0; // samples
 };
 
 } // namespace QVornaDockWidgets

@@ -31,9 +31,28 @@ public:
   int activeSignal = -1;                    // the combo box's index last reported
   QStandardItem* lastChangedItem = nullptr; // of the item model
 
+  // Filling after a finished analysis (stand-ins until the properties dock's own area): the
+  // guard that keeps item changes from being applied while the tree is filled, the layout
+  // (0 data sets, 1 signals), the window objects the tree refers to, and the fill calls.
+  bool fillGuard = false;
+  int layoutMode = 0;
+  QPointer<QWidget> navigator;
+  QPointer<QWidget> eegView;
+  void fillSignalCombo() { ++signalComboFills; }
+  void fillPropertyTree(bool initial) { initial ? ++initialTreeFills : ++treeFills; }
+  int signalComboFills = 0;
+  int initialTreeFills = 0;
+  int treeFills = 0;
+  // Item changes that arrived while the guard was down, so a test can see them.
+  int unguardedItemChanges = 0;
+
 public Q_SLOTS:
   void OnActiveSignalChanged(int index) { activeSignal = index; }
-  void OnItemChanged(QStandardItem* item) { lastChangedItem = item; }
+  void OnItemChanged(QStandardItem* item) {
+    lastChangedItem = item;
+    if (!fillGuard)
+      ++unguardedItemChanges;
+  }
 
 private:
   QStandardItemModel* model_; // owned (child)

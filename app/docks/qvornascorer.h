@@ -17,6 +17,12 @@ public:
   void setScoringEnabled(bool enabled);
   bool scoringEnabled() const { return scoring; }
 
+  // The trial count and the shown trial (stand-ins until the scorer's own area).
+  void setTrialCount(int count) { trialCount = count; }
+  void updateTrialInfo() { ++trialInfoUpdates; }
+  int trialCount = 0;
+  int trialInfoUpdates = 0;
+
 private:
   bool scoring = false;
 };

@@ -8,6 +8,7 @@
 #include "analysis/guitaskchannel.h"
 #include "analysis/qvornaanalysisthread.h"
 #include "mainwindow/mainwindowform.h"
+#include "mainwindow/queuevalue.h"
 
 #include <QtCore/QList>
 #include <QtCore/QMap>
@@ -26,6 +27,7 @@
 #include <vector>
 
 class ApplicationSettings;
+struct ResultsSignalSet;
 class QSplashScreen;
 class QLabel;
 class QMouseEvent;
@@ -36,6 +38,7 @@ class QTabWidget;
 class QTimer;
 class QRubberBand;
 class QDockWidget;
+class QDoubleSpinBox;
 
 namespace QVornaDockWidgets {
 class QVornaGLViewer;
@@ -56,6 +59,7 @@ class QVornaDataSetPropertiesDelegate;
 namespace QVornaDialogs {
 class QVornaCalculateDialog;
 class QVornaConfigureStudyDialog;
+class QVornaImportSignalsDialog;
 class QVornaGlobalOptionsDialog;
 class QVornaInstallationErrorDialog;
 } // namespace QVornaDialogs
@@ -85,9 +89,6 @@ public:
 
   // Opens every file named after the program path in commandLineArguments.
   void parseCommandLineArguments();
-  // Reads the recording's header into a new data set of the document and titles the window.
-  // False (with the reason logged and shown) when the file cannot be read.
-  bool openDataFile(const QString& path);
 
   // Check states of the form's checkable actions by their short keys (the stored vocabulary of
   // the window state and workspaces). A key the tables do not know is logged as critical and
@@ -152,14 +153,17 @@ public:
   void styleDockTabBar(QTabBar* bar);
 
   int guiMode; // QVorna::GuiMode; InvalidGuiMode until chosen
-  bool batchRunning = false;
+  // While a batch runs: the one flag, kept in the job queue where the analysis thread reads it.
+  QueueValue<bool, &AnalysisJobQueue::batchRunning> batchRunning{analysisJobs};
   int currentJobIndex = 0;
   int dataSetCount = 0;
   QStringList jobFiles;
   QMutex calculationStopMutex;
   QMutex anovaStopMutex;
   QPointer<QVornaDialogs::QVornaCalculateDialog> calculateDialog;
-  int currentStage = 0;
+  // The stage the next job starts at and, after a run, the stage that has just ended; kept in the
+  // job queue, which resuming advances and a canceled run moves back.
+  QueueValue<int, &AnalysisJobQueue::currentStage> currentStage{analysisJobs};
   bool analysisTypeOverridden = false;
   int overrideAnalysisType = 23; // QVorna::Analysis, while analysisTypeOverridden
   QPointer<QToolButton> dataFormatToolButton;
@@ -383,6 +387,72 @@ public:
 private:
   std::unique_ptr<AnalysisJob> newAnalysisJob();
   // --- end of queuing analysis jobs ------------------------------------------------------------
+
+  // --- Opening data files, control states, finished and canceled runs, properties tree ---------
+public:
+  // Opens one data file of the checked format for the analysis type (overrideAnalysis 23: the
+  // checked type): an empty path asks for the file; interactive runs the import-signals dialog;
+  // quiet makes a failed study-definition read harmless. Adds one data set and hands the file
+  // to pushBackFileToAnalyse, or refuses with a message and adds nothing.
+  void openDataFile(const QString& path, bool interactive, bool quiet, int overrideAnalysis);
+  // Control states 0 to 4 of the analysis controls; nothing while a batch runs or no analysis
+  // type or data format is checked.
+  void updateControlsForState(int state, bool remember, bool overrideSave, bool saveEnabled);
+  // The analysis thread's end of a stage (also called directly after a direct load, with
+  // finishCalledDirectly set) and its canceled end.
+  void OnAnalysisThreadFinished();
+  void OnAnalysisThreadCanceled();
+  // Starts the next queued job when the thread is idle, else leaves it to the 500 ms timer.
+  void OnPostponedAnalysisTimer();
+  // Builds the properties tree: the signal layout (graphics view) or the data-set layout.
+  void fillDataSetProperties(bool signalLayout);
+
+  int controlState = 0;
+  bool finishCalledDirectly = false;
+  QString currentStepText; // "VIEWRESULTS_Init" while the results view starts
+  QPointer<QVornaDialogs::QVornaImportSignalsDialog> importSignalsDialog;
+  // The results view's signal sets the document lists (it does not own them).
+  std::vector<std::shared_ptr<ResultsSignalSet>> ownedResultsSignalSets;
+  // The time toolbar's left limit, right limit and window size, s.
+  QPointer<QDoubleSpinBox> timeLeftSpin;
+  QPointer<QDoubleSpinBox> timeRightSpin;
+  QPointer<QDoubleSpinBox> timeSizeSpin;
+
+private:
+  enum class OpenStep { Refused, Continue };
+  // The steps of openDataFile: headers by format, the companion files, the completion entries.
+  OpenStep readHeadersOnOpening(int format, int analysis, const QString& path, int index,
+                                bool interactive, double* duration, char* entry);
+  void readSensorConfigOnOpening(int variant, const QString& path, int channelCount,
+                                 int expectedChannels, int fileFormat, bool skipStatus, bool* stop);
+  bool drimsMatchesFirstDataSet(int analysis, int index);
+  void completeOpening(char entry, int format, int analysis, const QString& path, int index,
+                       double duration, bool interactive);
+  void prepareViewAndHandOff(int analysis, const QString& path);
+  void moveFirstTab(bool toEegView, const QString& label);
+  bool readStudyDefinitionForOpening(bool showDialogOnError);
+  const ApplicationSettings* settingsRecord() const;
+  QVornaDialogs::QVornaImportSignalsDialog* importDialog();
+  void setTimeSpinMaximum(double seconds);
+  // The finished handler's set-ups.
+  double documentDuration() const;
+  void refreshProperties();
+  void setupGraphicsDataSet(int index, double spinMaximum);
+  void refreshGraphics();
+  void setupEegDataSet(int index, const QString& arrangement, bool mapper, bool legend);
+  void resetNavigator();
+  void setupStartleDataSet(int index);
+  void setupViewDataSet(int index, int analysis);
+  void setupResultView();
+  void checkFormatActions(int column, int analysis);
+  void finishedStageZero(int analysis);
+  void finishedLaterStage(int analysis, int stage);
+  // Ends a batch run: the batch flag, index and analysis override go (the batch runs' own state
+  // is reset by their area's advance).
+  void endBatchRun();
+  // Where a finished or canceled batch stage moves on to the next batch file.
+  void continueBatchRun();
+  // --- end of opening data files -----------------------------------------------------------------
 };
 
 } // namespace QVornaMainWindow

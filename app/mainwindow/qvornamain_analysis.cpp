@@ -32,9 +32,11 @@ void QVornaMain::connectAnalysisThread() {
   connect(&analysisThread, &QVornaAnalysisThread::waitingForGuiTask, this,
           &QVornaMain::OnAnalysisWaitingForGuiTask);
   connect(&analysisThread, &QVornaAnalysisThread::threadFinished, this,
-          &QVornaMain::releaseStopRequest);
+          &QVornaMain::OnAnalysisThreadFinished);
   connect(&analysisThread, &QVornaAnalysisThread::threadCanceled, this,
-          &QVornaMain::releaseStopRequest);
+          &QVornaMain::OnAnalysisThreadCanceled);
+  connect(jobDispatcher, &AnalysisJobDispatcher::controlsForState, this,
+          &QVornaMain::updateControlsForState);
   connect(jobDispatcher, &AnalysisJobDispatcher::progressReset, this, [this] {
     QVLog->logProgressBar->setValue(0);
     QVLog->logProgressBar->show();
@@ -154,6 +156,10 @@ void QVornaMain::pushBackFileToAnalyse(const QString& OpenFilePath, int override
         analysisJobs.jobFiles << OpenFilePath;
       }
       doc->loadAverageData(0);
+      // Laid out as a finished run would be.
+      finishCalledDirectly = true;
+      OnAnalysisThreadFinished();
+      finishCalledDirectly = false;
       return;
     }
   }

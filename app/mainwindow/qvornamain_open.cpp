@@ -1,19 +1,36 @@
-// Opening the recordings named on the command line.
-#include "mainwindow/qvornamain.h"
-
-#include "data/dataset.h"
+// Opening a data file: the command line, the file choice and checks, a new data set of the
+// document, the window title, the control states; then the header reading per format.
+#include "dialogs/importsignalsselection.h"
+#include "dialogs/qvornaimportsignalsdialog.h"
+#include "docks/qvornadatabasesignallist.h"
 #include "document/qvornadoc.h"
-#include "formats/biosemiheader.h"
-#include "formats/biosemiheaderfile.h"
+#include "document/resultssignalset.h"
+#include "mainwindow/openingrules.h"
+#include "mainwindow/qvornamain.h"
+#include "shell/applicationsettings.h"
+#include "shell/channelconfiglookup.h"
+#include "shell/conversions.h"
 #include "shell/logcategory.h"
 #include "shell/userdialogs.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QMutexLocker>
-
-#include <memory>
+#include <QtWidgets/QDockWidget>
 
 namespace QVornaMainWindow {
+
+namespace {
+
+const QString windowCaption = QStringLiteral("VORNA (Qt version)");
+
+void critical(QWidget* parent, const QString& text) {
+  Q_UNUSED(parent); // the opening's boxes have no parent
+  QVornaUi::showMessage(nullptr, QMessageBox::Critical, windowCaption, text);
+}
+
+} // namespace
 
 void QVornaMain::parseCommandLineArguments() {
   for (qsizetype i = 1; i < commandLineArguments.size(); ++i) {
@@ -24,36 +41,135 @@ void QVornaMain::parseCommandLineArguments() {
       qCInfo(logCategory) << "command line: not an EDF/BDF recording, skipped:" << argument;
       continue;
     }
-    openDataFile(info.absoluteFilePath());
+    // A recording on the command line is shown raw: a fresh session, the raw view, its format.
+    if (!NewVorna(true))
+      return;
+    OnAnalysisTypeVIEWRAW();
+    setDataFormat(QVorna::BDF, true);
+    openDataFile(info.absoluteFilePath(), true, true, 23);
   }
 }
 
-bool QVornaMain::openDataFile(const QString& path) {
-  bool error = false;
-  vornaIo::vornaString message;
-  auto header =
-      std::make_unique<vornaFileTypes::vornaBiosemiHeader>(vornaFileTypes::ReadBiosemiHeader(
-          &error, &message, vornaIo::vornaString(path.toStdString())));
-  if (error) {
-    const QString reason = message.toQString();
-    qCWarning(logCategory).noquote() << "could not open" << path << ":" << reason;
-    QVornaUi::showMessage(this, QMessageBox::Warning, tr("Open data file"),
-                          tr("%1 could not be read:\n%2").arg(path, reason));
+bool QVornaMain::readStudyDefinitionForOpening(bool showDialogOnError) {
+  // The study folder's definition file, when the folder has one; without a study the
+  // definition the document holds (the defaults) stays.
+  const QString file = QDir(studyFolder).filePath(QStringLiteral("qvornadef.ini"));
+  if (studyFolder.isEmpty() || !QFile::exists(file))
+    return true;
+  bool failed = false;
+  QVornaData::QVornaDef definition(file);
+  definition.loadFields(&failed, file, false);
+  if (failed) {
+    if (showDialogOnError)
+      critical(this, tr("The study definition\n\n%1\n\ncould not be read.").arg(file));
     return false;
   }
-  const double duration = header->recordCount * header->recordDuration;
-  const int signalCount = header->signalCount;
-  auto dataSet = std::make_unique<vornaData::vornaDataSet>();
-  dataSet->biosemiHeader = header.release();
+  definition.mainWindow = this;
+  doc->studyDefinition = definition;
+  return true;
+}
+
+QVornaDialogs::QVornaImportSignalsDialog* QVornaMain::importDialog() {
+  if (!importSignalsDialog)
+    importSignalsDialog = new QVornaDialogs::QVornaImportSignalsDialog(this);
+  return importSignalsDialog;
+}
+
+void QVornaMain::openDataFile(const QString& path, bool interactive, bool quiet,
+                              int overrideAnalysis) {
+  using namespace QVornaOpening;
+  const int format = currentDataFormat();
+  const int analysis = overrideAnalysis != 23 ? overrideAnalysis : currentAnalysisType();
+  updateControlsForState(2, true, false, false);
+  bool empty = false;
   {
     QMutexLocker lock(&doc->documentMutex);
-    doc->dataSets.append(dataSet.release());
+    empty = doc->dataSets.isEmpty();
   }
-  const QString name = QFileInfo(path).fileName();
-  setWindowTitle(QStringLiteral("%1 - VORNA (Qt version)").arg(name));
+  if (empty && !readStudyDefinitionForOpening(!quiet) && !quiet)
+    return;
+  const QString filter = fileDialogFilter(format, analysis);
+  actionResumeAnalysis->setEnabled(false);
+  const QString startFolder = defPathSetting(1, QString());
+  const bool results = analysis == QVorna::VIEWRESULTS;
+  QString filePath = path;
+  int index = -1;
+  const auto startResults = [this] {
+    // The results view needs no data file: an empty signal set and selection to fill later.
+    ownedResultsSignalSets.push_back(std::make_shared<ResultsSignalSet>());
+    QMutexLocker lock(&doc->documentMutex);
+    doc->resultsSignalSets.append(ownedResultsSignalSets.back().get());
+    doc->importSelections.append(new ImportSignalsSelection());
+    currentStepText = QStringLiteral("VIEWRESULTS_Init");
+    return static_cast<int>(doc->resultsSignalSets.size()) - 1;
+  };
+  if (path.isEmpty()) {
+    if (results) {
+      dockDatabaseSignalList->show();
+      index = startResults();
+    } else if (opensWithFileDialog(format, analysis)) {
+      filePath =
+          QVornaUi::chooseOpenFile(nullptr, tr("Choose a file to import"), startFolder, filter);
+      if (filePath.isEmpty()) {
+        updateControlsForState(0, true, false, false);
+        return;
+      }
+    } else {
+      critical(this, tr("The selected dataformat and analysis settings are not (yet) supported!"));
+      updateControlsForState(0, true, false, false);
+      return;
+    }
+  } else if (results) {
+    index = startResults();
+  }
+  if (!results) {
+    if (!QFile::exists(filePath)) {
+      critical(this, tr("The requested file \n\n%1\n\ndoes not exist:").arg(filePath));
+      updateControlsForState(0, true, false, false);
+      return;
+    }
+    const SuffixRule rule = suffixRule(format, analysis);
+    if (!suffixAccepted(rule, filePath)) {
+      critical(this, tr(rule.message.toLatin1().constData()));
+      updateControlsForState(0, true, false, false);
+      return;
+    }
+    QMutexLocker lock(&doc->documentMutex);
+    doc->dataSets.append(new vornaData::vornaDataSet());
+    doc->importSelections.append(new ImportSignalsSelection());
+    index = static_cast<int>(doc->dataSets.size()) - 1;
+  }
+
+  QString folder;
+  QString rest = filePath;
+  const QString fileName = splitFilePath(folder, rest);
+  if (!results && !filePath.isEmpty())
+    defPathSetting(2, folder);
+  QString displayName = fileName;
+  if (results)
+    displayName = tr("Database ") + studyFolder;
+  else if (filePath.isEmpty())
+    displayName = tr("untitled.vws");
+  setWindowTitle(tr("%1[*] - %2").arg(displayName, windowCaption));
+
+  if (results) {
+    completeOpening('D', format, analysis, filePath, index, 0.0, interactive);
+    return;
+  }
+  double duration = 0.0;
+  char entry = 'B';
+  if (readHeadersOnOpening(format, analysis, filePath, index, interactive, &duration, &entry) ==
+      OpenStep::Refused)
+    return;
+  int signalCount = 0;
+  {
+    QMutexLocker lock(&doc->documentMutex);
+    if (const vornaData::vornaDataSet* ds = doc->dataSets.value(index, nullptr))
+      signalCount = static_cast<int>(ds->signalList.SignalNames.size());
+  }
   qCInfo(logCategory).noquote()
-      << QStringLiteral("opened %1: %2 signals, %3 s").arg(name).arg(signalCount).arg(duration);
-  return true;
+      << QStringLiteral("opened %1: %2 signals, %3 s").arg(fileName).arg(signalCount).arg(duration);
+  completeOpening(entry, format, analysis, filePath, index, duration, interactive);
 }
 
 } // namespace QVornaMainWindow

@@ -160,10 +160,7 @@ void QVornaMain::OnOpenDataFile() {
     return;
   if (openDataFileButton)
     openDataFileButton->setDefaultAction(actionOpenDataFile);
-  const QString path = QVornaUi::chooseOpenFile(this, tr("Open data file"), studyFolder,
-                                                tr("Recordings (*.bdf *.edf *.BDF *.EDF)"));
-  if (!path.isEmpty())
-    openDataFile(path);
+  openDataFile(QString(), true, false, 23);
 }
 
 void QVornaMain::OnStopCalculation() {

@@ -12,6 +12,9 @@ public:
 class QVornaGraphicsScales {
 public:
   virtual ~QVornaGraphicsScales() = default;
+  // The visible time range of the graphics view, s.
+  double start = 0.0;
+  double end = 0.0;
 };
 
 } // namespace QVornaPlot

@@ -53,6 +53,21 @@ public:
   arma::mat sensorPositions;       // of the individual sensor configuration, one row per sensor
   QByteArray sensorFlags;          // one byte per sensor of the individual configuration
   std::array<arma::mat, 4> megSensorGeometry; // of the individual MEG sensor import
+  // Showing a finished analysis's data set (stand-in: records the calls): data-set index, title,
+  // mapping, drawing and legend flags.
+  void setupAfterAnalysis(int dataSet, const QString& title, bool mapper, bool draw, bool legend) {
+    Q_UNUSED(title);
+    Q_UNUSED(mapper);
+    Q_UNUSED(legend);
+    shownDataSetIndices << dataSet;
+    drawData = draw;
+    dataLoaded = true;
+  }
+  QList<int> shownDataSetIndices;
+  bool sensorConfigSet = false; // a sensor configuration came with the data
+  QString sensorConfigPath;
+  QString sensorConfigFolder;
+  QString sensorConfigName;
   int zoomRequests = 0; // zoom slot calls, so the zoom actions' target can be seen
   int refreshes = 0;
   int timedResizes = 0;

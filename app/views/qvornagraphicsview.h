@@ -25,6 +25,16 @@ public:
   void clearScene();
   // Shows the scene as the loaded data want it; with none, the empty scene.
   void refreshScene();
+  // Builds the scene of the document's data (stand-in: counts the builds) and shows the
+  // document's visible time range from axes index on (rescale: recompute the amplitudes).
+  void buildScene() { ++sceneBuilds; }
+  void updateVisibleRange(int index, bool rescale) {
+    Q_UNUSED(index);
+    Q_UNUSED(rescale);
+    ++visibleRangeUpdates;
+  }
+  int sceneBuilds = 0;
+  int visibleRangeUpdates = 0;
   // Blocks (true) or frees the time navigation: the time toolbar follows.
   void setNavigationBlocked(bool blocked);
 

@@ -1,6 +1,9 @@
 // Start-up and shutdown of the whole program: in-process with a recording on the command line,
 // the built program ended by SIGTERM, exceptions in slots, and the translation search.
+#include "docks/qvornapropertiesviewcontainer.h"
+#include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
+#include "matfile.h"
 #include "shell/logging.h"
 #include "shell/names.h"
 #include "shell/qvornaapplication.h"
@@ -8,9 +11,12 @@
 #include "shell/userdialogs.h"
 #include "vornaapptest.h"
 
+#include "data/datatrace.h"
+
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QProcessEnvironment>
@@ -22,6 +28,8 @@
 #include <QtWidgets/QDockWidget>
 #include <QtWidgets/QTabWidget>
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <stdexcept>
 #include <string>
@@ -51,6 +59,9 @@ TEST(StartUp, InProcessWithARecordingShowsTheWindowAndLogsItsLife) {
   const QString recording = testRecording();
   if (recording.isEmpty())
     GTEST_SKIP() << "shared test data not found (set VORNA_TESTDATA)";
+  const arma::Mat<double> reference = vornaTest::readMatData(
+      std::filesystem::path(recording.toStdString()).parent_path() / "test_bdf_eeglab.mat");
+  ASSERT_EQ(reference.n_rows, 72u);
   vornaTest::useOffscreenScreen();
   QByteArray program("qvorna"), file = recording.toUtf8();
   char* argv[] = {program.data(), file.data(), nullptr};
@@ -61,22 +72,64 @@ TEST(StartUp, InProcessWithARecordingShowsTheWindowAndLogsItsLife) {
   int guiMode = -1;
   bool logShown = false;
   bool eegViewInFront = false;
+  bool propertiesShown = false;
+  int propertyGroups = 0;
+  QStringList traceNames;
+  std::vector<arma::Col<double>> traces;
+  bool idle = false;
   const int result = runQVorna(2, argv, [&](QVornaMainWindow::QVornaMain& window) {
+    // The command line queued the recording: wait until the analysis thread has read it and the
+    // finished run has been laid out.
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 60000 && !idle) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      QMutexLocker lock(&window.analysisJobs.mutex);
+      idle = !window.analysisThread.isRunning() && window.analysisJobs.jobsStarted == 1 &&
+             window.analysisJobs.shownDataSets == 1;
+    }
+    // The raw layout starts with the log dock only; the user opens the properties beside it.
+    window.dockProperties->show();
+    QCoreApplication::processEvents();
     windowSize = window.size();
     guiMode = window.guiMode;
     logShown = window.dockLog->isVisible();
     eegViewInFront = window.centralTabWidget->widget(0) == window.eegViewContainer.data();
+    propertiesShown = window.QVornaPropertiesWnd->propertiesView->isVisible();
+    propertyGroups = window.QVornaPropertiesWnd->propertiesView->itemModel()->rowCount();
     title = window.windowTitle();
+    {
+      QMutexLocker lock(&window.doc->documentMutex);
+      if (!window.doc->dataSets.isEmpty())
+        for (const vornaData::vornaDataTrace* trace : window.doc->dataSets.front()->dataTraces) {
+          traceNames << (trace ? trace->Name.toQString().trimmed() : QString());
+          traces.push_back(trace ? trace->Data : arma::Col<double>());
+        }
+    }
     window.grab().save(png);
     window.close();
   });
   EXPECT_EQ(result, 0);
+  ASSERT_TRUE(idle) << "the recording was not read and shown";
   EXPECT_TRUE(title.startsWith(QStringLiteral("test.bdf"))) << title.toStdString();
-  // A first start opens the stored (default) analysis type's layout: epochs, the EEG view in
-  // front and the log dock shown.
-  EXPECT_EQ(guiMode, QVorna::VIEWEPOCHMode);
+  // The recording is shown raw: its layout, the EEG view in front for its many channels, the
+  // log and the properties tree of the data set.
+  EXPECT_EQ(guiMode, QVorna::VIEWRAWMode);
   EXPECT_TRUE(logShown);
   EXPECT_TRUE(eegViewInFront);
+  EXPECT_TRUE(propertiesShown);
+  EXPECT_EQ(propertyGroups, 2);
+  // 72 EEG channels as the reference reader gives them, and the status channel.
+  ASSERT_EQ(traces.size(), 73u);
+  EXPECT_EQ(traceNames.last(), QStringLiteral("Status"));
+  for (arma::uword c = 0; c < 72; ++c) {
+    ASSERT_EQ(traces[c].n_elem, reference.n_cols) << "channel " << c;
+    double worst = 0.0;
+    for (arma::uword j = 0; j < traces[c].n_elem; ++j)
+      worst = std::max(worst,
+                       std::abs(traces[c][j] - reference(c, j)) - 1e-6 * std::abs(reference(c, j)));
+    EXPECT_LE(worst, 1e-6) << "channel " << c;
+  }
   const QImage image(png);
   ASSERT_FALSE(image.isNull());
   EXPECT_EQ(image.size(), windowSize);

@@ -1,0 +1,302 @@
+// Tables of opening a data file: dialog filters, offered combinations, suffixes, timing paths
+// and signal roles per analysis type.
+#include "mainwindow/openingrules.h"
+
+#include "data/dataset.h"
+#include "formats/drimsheader.h"
+#include "formats/timingset.h"
+#include "formats/waveletheader.h"
+#include "study/qvornadef.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFileInfo>
+
+#include <algorithm>
+
+namespace QVornaOpening {
+
+namespace {
+
+QString trMain(const char* text) {
+  return QCoreApplication::translate("QVornaMainWindow::QVornaMain", text);
+}
+
+bool isOneOf(int value, std::initializer_list<int> values) {
+  for (int v : values)
+    if (v == value)
+      return true;
+  return false;
+}
+
+} // namespace
+
+QString fileDialogFilter(int format, int analysis) {
+  switch (format) {
+  case QVorna::EGI:
+    if (analysis == QVorna::VIEWRAW)
+      return trMain("EGI RAW  (*.raw *.RAW);;EGI transposed  (*.taw *.TAW);;all files (*.*)");
+    if (analysis == QVorna::VIEWEPOCH)
+      return trMain("EGI E1  (*.e1 *.E1);;EGI session  (*.ses *.SES);;all files (*.*)");
+    if (analysis == QVorna::ERPERF)
+      return trMain("EGI RAW  (*.raw *.RAW);;all files (*.*)");
+    return {};
+  case QVorna::ACQ:
+    return trMain("BIOPAC Acqknowledge (*.acq *.ACQ);;all files (*.*)");
+  case QVorna::VIV:
+    return trMain("Vivologic (*.viv *.VIV);;all files (*.*)");
+  case QVorna::BDF:
+    return trMain("Biosemi/EDF (*.edf *.bdf *.EDF *.BDF);;Biosemi/EDF transposed (*.edt *.bdt "
+                  "*.EDT *.BDT);;all files (*.*)");
+  case QVorna::CNT:
+    return trMain("Neuroscan CNT (*.cnt *.CNT);;all files (*.*)");
+  case QVorna::DRIMS:
+    if (analysis == QVorna::VIEWAVERAGE)
+      return trMain("DRIMS average files (*.at* *.AT*);;all files (*.*)");
+    if (analysis == QVorna::WAVELET || analysis == QVorna::VIEWEPOCH)
+      return trMain("DRIMS approx files (*.app* *.APP*);;all files (*.*)");
+    if (analysis == QVorna::VIEWWAVELET)
+      return trMain("DRIMS wavelet files (*.awa* *.AWA*);;DRIMS phaselock files (*.pwa* "
+                    "*.PWA*);;all files (*.*)");
+    return {};
+  case QVorna::TXT:
+    return trMain("TXT files (*.txt *.TXT);;all files (*.*)");
+  case QVorna::VPD:
+    return trMain("Vitaport/Varioport (*.vpd *.VPD);;all files (*.*)");
+  case QVorna::GTEC:
+    return trMain("gTEC hdf5 (*.h5 *.hf5 *.hdf5);;all files (*.*)");
+  default:
+    return {};
+  }
+}
+
+bool opensWithFileDialog(int format, int analysis) {
+  using namespace QVorna;
+  switch (format) {
+  case EGI:
+    return isOneOf(analysis, {VIEWRAW, ERPERF, VIEWEPOCH});
+  case ACQ:
+  case VPD:
+  case GTEC:
+    return isOneOf(analysis, {ECG, EDA, STARTLE, MARKER, SPECTRAL, VIEWRAW});
+  case BDF:
+    return isOneOf(analysis, {ECG, EDA, STARTLE, MARKER, ERPERF, SPECTRAL, VIEWRAW});
+  case DRIMS:
+    return isOneOf(analysis, {WAVELET, VIEWEPOCH, VIEWAVERAGE, VIEWWAVELET});
+  case VIV:
+  case CNT:
+  case TXT:
+    return false;
+  default:
+    return true; // no format checked
+  }
+}
+
+SuffixRule suffixRule(int format, int analysis) {
+  const auto rule = [](std::initializer_list<const char*> suffixes, const char* message) {
+    SuffixRule r;
+    for (const char* s : suffixes)
+      r.suffixes << QString::fromLatin1(s);
+    r.message = QString::fromLatin1(message);
+    return r;
+  };
+  switch (format) {
+  case QVorna::EGI:
+    if (analysis == QVorna::VIEWRAW || analysis == QVorna::ERPERF)
+      return rule({".RAW", ".raw", ".TAW", ".taw"}, "Unknown file extension for EGI VIEWRAW!");
+    if (analysis == QVorna::VIEWEPOCH)
+      return rule({".E1", ".e1", ".SES", ".ses"}, "Unknown file extension for EGI VIEWEPOCH!");
+    return {};
+  case QVorna::ACQ:
+    return rule({".ACQ", ".acq"}, "Unknown file extension for ACQ!");
+  case QVorna::VIV:
+    return rule({".VIV", ".viv"}, "Unknown file extension for VIV!");
+  case QVorna::BDF:
+    return rule({".BDF", ".bdf", ".BDT", ".bdt", ".EDF", ".edf", ".EDT", ".edt"},
+                "Unknown file extension for EDF/BDF!");
+  case QVorna::CNT:
+    return rule({".CNT", ".cnt"}, "Unknown file extension for CNT!");
+  case QVorna::DRIMS:
+    if (analysis == QVorna::VIEWAVERAGE)
+      return rule({".at", ".AT"}, "Unknown file extension for DRIMS VIEWAVERAGE!");
+    if (analysis == QVorna::WAVELET || analysis == QVorna::VIEWEPOCH)
+      return rule({".app", ".APP"}, "Unknown file extension for DRIMS VIEWEPOCH!");
+    if (analysis == QVorna::VIEWWAVELET)
+      return rule({".awa", ".AWA", ".pwa", ".PWA"},
+                  "Unknown file extension for DRIMS VIEWWAVELET!");
+    return {};
+  case QVorna::TXT:
+    return rule({".TXT", ".txt"}, "Unknown file extension for TXT!");
+  case QVorna::VPD:
+    return rule({".VPD", ".vpd"}, "Unknown file extension for VPD!");
+  case QVorna::GTEC:
+    return rule({".h5", ".hf5", ".hdf5"}, "Unknown file extension for GTEC!");
+  default:
+    return {};
+  }
+}
+
+bool suffixAccepted(const SuffixRule& rule, const QString& path) {
+  if (rule.suffixes.isEmpty())
+    return true;
+  for (const QString& suffix : rule.suffixes)
+    if (path.contains(suffix, Qt::CaseSensitive))
+      return true;
+  return false;
+}
+
+QString timingFilePath(const QString& dataFile, int format) {
+  // Every format replaces the file name's suffix (EGI and BDF recordings carry three-letter
+  // suffixes, so "the last four characters" is the same text there); a dot in a folder name is
+  // no suffix, and a name without one keeps all its characters.
+  Q_UNUSED(format);
+  const qsizetype separator =
+      std::max(dataFile.lastIndexOf(QLatin1Char('/')), dataFile.lastIndexOf(QLatin1Char('\\')));
+  const qsizetype dot = dataFile.lastIndexOf(QLatin1Char('.'));
+  const QString base = dot > separator ? dataFile.left(dot) : dataFile;
+  return base + QStringLiteral(".t");
+}
+
+vornaFileTypes::vornaTimingSet readTimingSetForDataFile(const QString& dataFile, int analysis,
+                                                        int format) {
+  Q_UNUSED(analysis);
+  vornaFileTypes::vornaTimingSet set;
+  const QString path = timingFilePath(dataFile, format);
+  set.setFilePath(vornaIo::vornaString(path.toStdString()));
+  // Most recordings have no timing file: the reader would report each missing one.
+  if (!QFileInfo(path).isFile())
+    return set;
+  try {
+    // A missing or unreadable timing file leaves the set without conditions; the STARTLE check
+    // reports that later.
+    if (!set.read(vornaIo::vornaString()))
+      set.conditions.clear();
+  } catch (...) {
+    set.conditions.clear();
+  }
+  return set;
+}
+
+QStringList roleKeys() {
+  return {QStringLiteral("analyze1"), QStringLiteral("analyze2"), QStringLiteral("display"),
+          QStringLiteral("ignore"), QStringLiteral("ref")};
+}
+
+SignalRoles signalRolesFor(int analysis, const QVornaData::QVornaDef& d, bool batchRunning) {
+  struct Row {
+    const char* labels[5];
+    int counts[5];
+  };
+  const auto byBatch = [batchRunning](const QString& setting, const QStringList& list) {
+    return batchRunning ? QStringList{setting} : list;
+  };
+  Row row{{"invalid", "invalid", "display", "ignore", "invalid"}, {0, 0, 0, 0, 0}};
+  QStringList candidates;
+  bool loadAll = false;
+  switch (analysis) {
+  case QVorna::ECG:
+    row = {{"ecg", "invalid", "display", "ignore", "ecg-ref"}, {1, 0, 0, 0, 0}};
+    candidates = d.CHANNELNAMING_EcgLabels;
+    break;
+  case QVorna::EDA:
+    row = {{"eda", "invalid", "display", "ignore", "invalid"}, {1, 0, 0, 0, 0}};
+    candidates = byBatch(d.EDA_ChannelName, d.CHANNELNAMING_EdaLabels);
+    break;
+  case QVorna::STARTLE:
+    row = {{"startle", "invalid", "display", "ignore", "startle-ref"}, {1, 0, 0, 0, 0}};
+    candidates = d.CHANNELNAMING_StartleLabels;
+    break;
+  case QVorna::EMG:
+    row = {{"emg", "invalid", "display", "ignore", "emg-ref"}, {1, 0, 0, 0, 0}};
+    candidates = d.CHANNELNAMING_EmgLabels;
+    break;
+  case QVorna::MARKER:
+    row = {{"marker", "invalid", "display", "ignore", "invalid"}, {1, 0, 0, 0, 0}};
+    candidates = QStringList{d.MARKER_ChannelLabel};
+    break;
+  case QVorna::ERPERF:
+    row = {{"eeg", "invalid", "display", "ignore", "eeg-ref"}, {1, 0, 0, 0, 0}};
+    candidates = d.CHANNELNAMING_EEGMEGSensorLabels;
+    loadAll = true;
+    break;
+  case QVorna::ICG:
+    row = {{"icg", "z0", "display", "ignore", "invalid"}, {1, 1, 0, 0, 0}};
+    candidates = d.CHANNELNAMING_IcgLabels;
+    break;
+  case QVorna::RESP:
+    row = {{"resp", "invalid", "display", "ignore", "invalid"}, {2, 0, 0, 0, 0}};
+    candidates = byBatch(d.RESP_ThoraxChannelName, d.CHANNELNAMING_RespThoLabels);
+    break;
+  case QVorna::RESPCALIB:
+    row = {{"resp", "invalid", "display", "ignore", "invalid"}, {2, 0, 0, 0, 0}};
+    candidates = byBatch(d.RESPCAL_ThoraxChannelName, d.CHANNELNAMING_RespThoLabels);
+    break;
+  case QVorna::PULSE:
+    row = {{"pulse", "invalid", "display", "ignore", "invalid"}, {1, 0, 0, 0, 0}};
+    candidates = byBatch(d.PULSE_ChannelName, d.CHANNELNAMING_PulseLabels);
+    break;
+  case QVorna::BP:
+    row = {{"bp", "invalid", "display", "ignore", "invalid"}, {1, 0, 0, 0, 0}};
+    candidates = byBatch(d.BP_ChannelName, d.CHANNELNAMING_BpLabels);
+    break;
+  case QVorna::CO2:
+    row = {{"pCO2", "invalid", "display", "ignore", "invalid"}, {1, 0, 0, 0, 0}};
+    candidates = byBatch(d.CO2_ChannelName, d.CHANNELNAMING_Co2Labels);
+    break;
+  case QVorna::ACCEL:
+    row = {{"acc", "invalid", "display", "ignore", "invalid"}, {1, 0, 0, 0, 0}};
+    candidates = byBatch(d.ACCEL_ChannelName, d.CHANNELNAMING_AccelLabels);
+    break;
+  case QVorna::CROSSSPECTRAL:
+    row = {{"crossspectral1", "crossspectral2", "display", "ignore", "invalid"}, {1, 1, 0, 0, 0}};
+    candidates = d.CHANNELNAMING_EcgLabels;
+    break;
+  case QVorna::WAVELET:
+    row = {{"eeg", "invalid", "display", "ignore", "invalid"}, {1, 0, 0, 0, 0}};
+    candidates = d.CHANNELNAMING_EEGMEGSensorLabels;
+    loadAll = true;
+    break;
+  case QVorna::VIEWRAW:
+  case QVorna::VIEWEPOCH:
+  case QVorna::VIEWAVERAGE:
+  case QVorna::VIEWWAVELET:
+  case QVorna::TOOLS_REDUCEANDDECIMATE:
+    candidates = d.CHANNELNAMING_EEGMEGSensorLabels;
+    loadAll = true;
+    break;
+  default:
+    loadAll = true;
+    break;
+  }
+  SignalRoles roles;
+  const QStringList keys = roleKeys();
+  for (int i = 0; i < keys.size(); ++i) {
+    roles.roleLabels.insert(keys[i], trMain(row.labels[i]));
+    roles.roleCounts.insert(keys[i], row.counts[i]);
+  }
+  roles.candidateChannels = candidates;
+  roles.loadAllChannels = loadAll;
+  return roles;
+}
+
+bool drimsDataSetsMatch(int analysis, const vornaData::vornaDataSet& first,
+                        const vornaData::vornaDataSet& added) {
+  if (first.fileFormat != added.fileFormat)
+    return false;
+  // Exact comparisons: a rate of 500.0000001 Hz is not 500 Hz, and NaN matches nothing.
+  if (analysis == QVorna::VIEWAVERAGE) {
+    const auto* a = first.drimsHeader;
+    const auto* b = added.drimsHeader;
+    return a && b && a->NChan == b->NChan && a->NPoints == b->NPoints && a->SampRate == b->SampRate;
+  }
+  if (analysis == QVorna::VIEWEPOCH) {
+    const auto* a = first.drimsAppHeader;
+    const auto* b = added.drimsAppHeader;
+    return a && b && a->NChan == b->NChan && a->NPoints == b->NPoints && a->SampRate == b->SampRate;
+  }
+  const auto* a = first.waveletHeader;
+  const auto* b = added.waveletHeader;
+  return a && b && a->NChan == b->NChan && a->NPoints == b->NPoints && a->NFrequ == b->NFrequ &&
+         a->SampRate == b->SampRate;
+}
+
+} // namespace QVornaOpening

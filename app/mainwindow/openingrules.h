@@ -1,0 +1,68 @@
+#pragma once
+// The fixed rules of opening a data file, kept apart from the main window so they can be read
+// and tested as tables: the file-dialog filter per format and analysis type, which combinations
+// the file dialog offers, the accepted file-name suffixes, the timing file that belongs to a
+// data file, the signal roles an analysis type asks for and the file-format codes of a
+// recording's data set.
+
+#include "shell/names.h"
+
+#include <QtCore/QMap>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+namespace QVornaData {
+class QVornaDef;
+}
+namespace vornaFileTypes {
+class vornaTimingSet;
+}
+namespace vornaData {
+class vornaDataSet;
+}
+
+namespace QVornaOpening {
+
+// The file dialog's filter (translated in the main window's context); empty where no filter
+// belongs to the combination.
+QString fileDialogFilter(int format, int analysis);
+// Whether the open action shows the file dialog for the combination (every combination with no
+// format checked).
+bool opensWithFileDialog(int format, int analysis);
+// The suffixes accepted for the combination, in the order they are tried, and the message shown
+// when none is found. Both empty: no check.
+struct SuffixRule {
+  QStringList suffixes;
+  QString message; // untranslated source text
+};
+SuffixRule suffixRule(int format, int analysis);
+// True when path passes the rule (a case-sensitive substring test of each suffix anywhere in the
+// path, so x.raw.bdf passes as EGI; x.Raw does not).
+bool suffixAccepted(const SuffixRule& rule, const QString& path);
+
+// The timing file path of a data file: the file name's suffix replaced by ".t" (s1.bdf gives
+// s1.t; a name without suffix gets ".t" appended).
+QString timingFilePath(const QString& dataFile, int format);
+// The timing set of the data file (empty when its timing file is missing or unreadable).
+vornaFileTypes::vornaTimingSet readTimingSetForDataFile(const QString& dataFile, int analysis,
+                                                        int format);
+
+// What the import-signals dialog offers and requires for one analysis type. The five role keys
+// "analyze1", "analyze2", "display", "ignore", "ref" are present in both maps.
+struct SignalRoles {
+  QMap<QString, QString> roleLabels; // "invalid": the role is not offered
+  QMap<QString, int> roleCounts;     // channels that must carry the role
+  QStringList candidateChannels;     // names the dialog looks for
+  bool loadAllChannels = true;
+};
+QStringList roleKeys();
+SignalRoles signalRolesFor(int analysis, const QVornaData::QVornaDef& definition,
+                           bool batchRunning);
+
+// Whether a later DRIMS data set (average for VIEWAVERAGE, approximation for VIEWEPOCH, wavelet
+// otherwise) matches the first: source file-format code, channels, points, (frequencies) and
+// sampling rate, all compared exactly; a missing header of the kind is a mismatch.
+bool drimsDataSetsMatch(int analysis, const vornaData::vornaDataSet& first,
+                        const vornaData::vornaDataSet& added);
+
+} // namespace QVornaOpening

@@ -1,0 +1,636 @@
+// The end of an analysis stage in the main window: the save-only shortcut, batch steps, the next
+// queued job, and otherwise the data sets the stage left in the document set up in the EEG view
+// or the graphics view with the properties tree, navigator and scorer; the canceled end; and the
+// control states of the analysis controls.
+#include "analysis/analysisjobdispatcher.h"
+#include "docks/qvornadatabasesignallist.h"
+#include "docks/qvornalogger.h"
+#include "docks/qvornanavigator.h"
+#include "docks/qvornapropertiesviewcontainer.h"
+#include "docks/qvornascorer.h"
+#include "docks/qvornasensorconfigeditor.h"
+#include "document/qvornadoc.h"
+#include "document/resultssignal.h"
+#include "document/resultssignalset.h"
+#include "mainwindow/qvornamain.h"
+#include "plot/qvornagraphicsaxessettings.h"
+#include "shell/logcategory.h"
+#include "shell/userdialogs.h"
+#include "views/qvornaeegview.h"
+#include "views/qvornagraphicsview.h"
+
+#include "data/datatrace.h"
+#include "formats/drimsheader.h"
+#include "formats/waveletheader.h"
+
+#include <QtCore/QMutexLocker>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDockWidget>
+#include <QtWidgets/QDoubleSpinBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QSpinBox>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolBar>
+
+#include <algorithm>
+#include <exception>
+
+namespace QVornaMainWindow {
+
+namespace {
+
+QVornaDockWidgets::QVornaPropertiesView*
+propertiesViewOf(QVornaDockWidgets::QVornaPropertiesViewContainer* container) {
+  return container ? container->propertiesView.data() : nullptr;
+}
+
+} // namespace
+
+void QVornaMain::updateControlsForState(int state, bool remember, bool overrideSave,
+                                        bool saveEnabled) {
+  if (batchRunning)
+    return;
+  int analysis = -1;
+  int format = -1;
+  currentAnalysisType(&analysis);
+  currentDataFormat(&format);
+  if (analysis < 0 || format < 0)
+    return;
+  if (remember)
+    controlState = state;
+  if (state < 0 || state > 4)
+    return;
+  // On/off per state: new, analysis type, data format, open, study folder box, resize grip,
+  // study status label, browse study folder, resume.
+  static const bool table[5][9] = {{true, true, true, true, true, true, true, true, false},
+                                   {true, false, false, false, false, false, false, false, true},
+                                   {false, false, false, false, false, false, false, false, false},
+                                   {true, false, false, false, false, false, false, false, false},
+                                   {true, false, false, true, false, true, true, false, false}};
+  const bool* row = table[state];
+  const auto enable = [](QObject* object, bool on) {
+    if (auto* w = qobject_cast<QWidget*>(object))
+      w->setEnabled(on);
+    else if (auto* a = qobject_cast<QAction*>(object))
+      a->setEnabled(on);
+  };
+  enable(actionNewVorna, row[0]);
+  enable(analysisTypeToolButton, row[1]);
+  enable(dataFormatToolButton, row[2]);
+  enable(openDataFileButton, row[3]);
+  enable(studyFolderCombo, row[4]);
+  enable(studyFolderComboGrip, row[5]);
+  enable(validStudyFolderIndicator, row[6]);
+  enable(actionBrowseStudyFolder, row[7]);
+  enable(actionResumeAnalysis, row[8]);
+  bool save = state == 1 || state == 3;
+  if (state == 3 && analysis >= QVorna::VIEWRAW && analysis <= QVorna::VIEWRESULTS)
+    save = false;
+  actionSaveData->setEnabled(overrideSave ? saveEnabled : save);
+}
+
+void QVornaMain::OnPostponedAnalysisTimer() {
+  QTimer& timer = jobDispatcher->postponedAnalysisTimer();
+  // The thread still ends its run (it closes its connection and gives the cursor back): the
+  // timer starts the next job once it is idle.
+  if (!timer.isActive()) {
+    timer.setInterval(500);
+    timer.start();
+  }
+}
+
+void QVornaMain::setTimeSpinMaximum(double seconds) {
+  if (!timeLeftSpin && timeToolBar) {
+    for (QPointer<QDoubleSpinBox>* spin : {&timeLeftSpin, &timeRightSpin, &timeSizeSpin}) {
+      *spin = new QDoubleSpinBox(timeToolBar);
+      (*spin)->setDecimals(3);
+      (*spin)->setSuffix(QStringLiteral(" s"));
+      timeToolBar->addWidget(*spin);
+    }
+    timeLeftSpin->setObjectName(QStringLiteral("timeLeftSpin"));
+    timeRightSpin->setObjectName(QStringLiteral("timeRightSpin"));
+    timeSizeSpin->setObjectName(QStringLiteral("timeSizeSpin"));
+  }
+  for (QDoubleSpinBox* spin : {timeLeftSpin.data(), timeRightSpin.data(), timeSizeSpin.data()})
+    if (spin)
+      spin->setMaximum(seconds);
+}
+
+double QVornaMain::documentDuration() const {
+  QMutexLocker lock(&doc->documentMutex);
+  const vornaData::vornaDataSet* ds = doc->dataSets.value(0, nullptr);
+  if (!ds || ds->dataTraces.empty() || !ds->dataTraces.front())
+    return 0.0;
+  const vornaData::vornaDataTrace& trace = *ds->dataTraces.front();
+  return trace.SampleRate > 0.0 ? double(trace.Data.n_elem) / trace.SampleRate : 0.0;
+}
+
+void QVornaMain::refreshProperties() {
+  QVornaDockWidgets::QVornaPropertiesView* view = propertiesViewOf(QVornaPropertiesWnd);
+  if (!view)
+    return;
+  view->fillGuard = true;
+  view->fillSignalCombo();
+  view->fillPropertyTree(true);
+  view->fillGuard = false;
+  view->fillPropertyTree(false);
+}
+
+namespace {
+void setVisibleRange(QVornaDoc& doc, double start, double end) {
+  if (!doc.graphicsScales)
+    doc.graphicsScales = new QVornaPlot::QVornaGraphicsScales();
+  doc.graphicsScales->start = start;
+  doc.graphicsScales->end = end;
+}
+} // namespace
+
+void QVornaMain::setupGraphicsDataSet(int index, double spinMaximum) {
+  if (graphicsView)
+    graphicsView->buildScene();
+  if (auto* view = propertiesViewOf(QVornaPropertiesWnd))
+    view->layoutMode = 1;
+  if (index == 0)
+    fillDataSetProperties(true);
+  refreshProperties();
+  setVisibleRange(*doc, 0.0, documentDuration());
+  setTimeSpinMaximum(spinMaximum);
+  if (graphicsView)
+    graphicsView->updateVisibleRange(0, true);
+}
+
+void QVornaMain::refreshGraphics() {
+  if (graphicsView) {
+    graphicsView->clearScene();
+    graphicsView->buildScene();
+  }
+  refreshProperties();
+  setVisibleRange(*doc, 0.0, documentDuration());
+  if (graphicsView)
+    graphicsView->updateVisibleRange(0, true);
+  updateControlsForState(1, true, false, false);
+}
+
+void QVornaMain::setupEegDataSet(int index, const QString& arrangement, bool mapper, bool legend) {
+  setActionCheck(arrangement, true, true);
+  {
+    QMutexLocker lock(&doc->documentMutex);
+    if (vornaData::vornaDataSet* ds = doc->dataSets.value(index, nullptr)) {
+      ds->updateAvgMat();
+      ds->baselineMat = ds->avgMat;
+    }
+  }
+  {
+    QMutexLocker lock(&analysisJobs.mutex);
+    ++analysisJobs.shownDataSets;
+  }
+  if (eegView)
+    eegView->setupAfterAnalysis(index, QString(), mapper, true, legend);
+  if (auto* view = propertiesViewOf(QVornaPropertiesWnd))
+    view->layoutMode = 0;
+  if (index == 0)
+    fillDataSetProperties(false);
+  refreshProperties();
+  if (eegView)
+    eegView->refreshPixmap(nullptr, false);
+}
+
+void QVornaMain::resetNavigator() {
+  if (!navigator)
+    return;
+  navigator->baselineCheck->setChecked(true);
+  navigator->OnCalcBaselineStateChanged(Qt::Checked);
+  navigator->centerAmpCheck->setChecked(true);
+  navigator->AdjustAmpBoth(0);
+  navigator->AdjustAmpBoth(1);
+  navigator->updateViewScales();
+}
+
+void QVornaMain::checkFormatActions(int column, int analysis) {
+  // Columns: 1 ERPERF stages 0 and 1, 2 ERPERF stages 2 to 5, 3 VIEWRAW in the EEG view, 4 the
+  // view types.
+  const bool views = column == 4;
+  setActionCheck(QStringLiteral("FormatDataSetNames"), views, true);
+  setActionCheck(QStringLiteral("FormatGlobalPower"), column == 2 || views, true);
+  setActionCheck(QStringLiteral("FormatFrame"), false, true);
+  setActionCheck(QStringLiteral("FormatBackground"), views, true);
+  for (const char* key : {"FormatTrigger", "FormatCursor", "FormatXTick", "FormatYTick",
+                          "FormatXTickLabel", "FormatYTickLabel"})
+    setActionCheck(QLatin1String(key), false, true);
+  setActionCheck(QStringLiteral("FormatSensorNames"), true, true);
+  if (column != 1)
+    setActionCheck(QStringLiteral("ShowTrialSelector"),
+                   column == 2 || (views && analysis == QVorna::VIEWEPOCH), true);
+}
+
+void QVornaMain::setupStartleDataSet(int index) {
+  if (graphicsView)
+    graphicsView->buildScene();
+  if (auto* view = propertiesViewOf(QVornaPropertiesWnd))
+    view->layoutMode = 1;
+  if (index == 0)
+    fillDataSetProperties(true);
+  refreshProperties();
+  const QVornaData::QVornaDef& def = doc->studyDefinition;
+  const std::vector<vornaData::vornaNamedIntervalF>& trials =
+      doc->timingSet.conditions[def.STARTLE_MarkerTag.toStdString()];
+  const double duration = documentDuration();
+  if (trials.empty()) {
+    // Nothing to score: the whole recording stays visible, and the user is told why.
+    if (QVLog)
+      QVLog->appendHtml(
+          tr("No startle trials found under the marker tag \"%1\": the whole recording is shown.")
+              .arg(def.STARTLE_MarkerTag)
+              .toHtmlEscaped());
+    setVisibleRange(*doc, 0.0, duration);
+  } else {
+    const double t0 = trials.front().start;
+    const double start = std::max(0.0, t0 - def.STARTLE_StartleOnsetPosition / 1000.0);
+    const double end = std::min(
+        duration, t0 + (def.STARTLE_TotalWindowSize - def.STARTLE_StartleOnsetPosition) / 1000.0);
+    setVisibleRange(*doc, start, end);
+  }
+  setTimeSpinMaximum(duration);
+  if (graphicsView) {
+    graphicsView->setNavigationBlocked(true);
+    graphicsView->updateVisibleRange(0, true);
+  }
+  doc->startleTrials = trials;
+  doc->currentStartleTrial = 0;
+  doc->startleTrialCount = static_cast<int>(trials.size());
+  if (QVornaScore) {
+    QVornaScore->setTrialCount(doc->startleTrialCount);
+    QVornaScore->updateTrialInfo();
+  }
+  if (graphicsView)
+    graphicsView->updateVisibleRange(0, true);
+}
+
+void QVornaMain::setupViewDataSet(int index, int analysis) {
+  if (index == 0) {
+    const vornaData::vornaSensorConfig& config = doc->sensorConfig;
+    if (eegView) {
+      eegView->sensorConfigSet = true;
+      eegView->sensorConfigPath = config.SourceFilePath.toQString();
+      eegView->sensorConfigFolder = config.SourcePath.toQString();
+      eegView->sensorConfigName = config.SourceFileName.toQString();
+    }
+  }
+  setActionCheck(QStringLiteral("AxesArrProjected"), true, true);
+  if (analysis == QVorna::VIEWEPOCH || analysis == QVorna::VIEWAVERAGE) {
+    QMutexLocker lock(&doc->documentMutex);
+    if (vornaData::vornaDataSet* ds = doc->dataSets.value(index, nullptr)) {
+      ds->updateAvgMat();
+      ds->baselineMat = ds->avgMat;
+    }
+  }
+  {
+    QMutexLocker lock(&analysisJobs.mutex);
+    ++analysisJobs.shownDataSets;
+  }
+  if (eegView)
+    eegView->setupAfterAnalysis(index, QString(), true, true, false);
+  if (auto* view = propertiesViewOf(QVornaPropertiesWnd)) {
+    if (index == 0) {
+      view->layoutMode = 0;
+      view->fillGuard = true;
+      fillDataSetProperties(false);
+      view->fillSignalCombo();
+      view->fillPropertyTree(true);
+      view->fillGuard = false;
+    } else {
+      view->fillGuard = true;
+      view->fillSignalCombo();
+      view->fillGuard = false;
+    }
+  }
+  checkFormatActions(4, analysis);
+  if (navigator && index == 0 && analysis == QVorna::VIEWAVERAGE) {
+    int kind = -1;
+    {
+      QMutexLocker lock(&doc->documentMutex);
+      const vornaData::vornaDataSet* ds = doc->dataSets.value(0, nullptr);
+      if (ds && ds->drimsHeader) {
+        navigator->setTriggerPoint(ds->drimsHeader->TrigPoint);
+        kind = ds->drimsHeader->DataTypeVal;
+      }
+    }
+    const auto boxes = [this](bool baseline, bool center) {
+      navigator->baselineCheck->setChecked(baseline);
+      navigator->OnCalcBaselineStateChanged(baseline ? Qt::Checked : Qt::Unchecked);
+      navigator->centerAmpCheck->setChecked(center);
+    };
+    switch (kind) {
+    case 0:
+    case 10:
+      boxes(true, true);
+      break;
+    case 12:
+    case 14:
+    case 22:
+    case 24:
+      boxes(false, true);
+      break;
+    case 11:
+    case 13:
+    case 20:
+    case 21:
+    case 23:
+      boxes(false, false);
+      break;
+    default:
+      break;
+    }
+  }
+  if (navigator && index == 0 && analysis == QVorna::VIEWWAVELET) {
+    int trigger = 0;
+    {
+      QMutexLocker lock(&doc->documentMutex);
+      const vornaData::vornaDataSet* ds = doc->dataSets.value(0, nullptr);
+      if (ds && ds->waveletHeader)
+        trigger = static_cast<int>(ds->waveletHeader->TrigPoint);
+    }
+    navigator->triggerSpin->setValue(trigger);
+    navigator->setTriggerPoint(trigger);
+    navigator->frequencyBandCombo->setCurrentIndex(navigator->frequencyBandCombo->count() - 1);
+  }
+  if (navigator) {
+    navigator->AdjustAmpBoth(0);
+    navigator->AdjustAmpBoth(1);
+    navigator->updateViewScales();
+  }
+  if (eegView)
+    eegView->refreshPixmap(nullptr, false);
+}
+
+void QVornaMain::setupResultView() {
+  ResultsSignalSet* first = doc->resultsSignalSets.value(0, nullptr);
+  if (!first || !first->hasEntry()) {
+    updateControlsForState(3, true, false, false);
+    return;
+  }
+  if (graphicsView) {
+    graphicsView->clearScene();
+    graphicsView->buildScene();
+  }
+  if (QVornaPropertiesWnd) {
+    // A new, empty properties view for the results.
+    QVornaDockWidgets::QVornaPropertiesView* view = QVornaPropertiesWnd->replaceView();
+    setupPropertiesView();
+    if (QVornaPropertiesWnd->activeSignalCombo)
+      QVornaPropertiesWnd->activeSignalCombo->clear();
+    view->itemModel()->setHorizontalHeaderLabels({tr("property"), tr("value")});
+    if (graphicsView)
+      graphicsView->propertiesView = view;
+    view->layoutMode = 1;
+  }
+  fillDataSetProperties(true);
+  refreshProperties();
+  double longest = 0.0;
+  // Result signals hold one value per result row, one row per unit of the time axis.
+  for (const auto& signal : first->signalRecords)
+    if (signal)
+      longest = std::max(longest, double(signal->samples.n_elem));
+  setVisibleRange(*doc, 0.0, longest);
+  setTimeSpinMaximum(longest);
+  if (graphicsView)
+    graphicsView->updateVisibleRange(0, true);
+  dockDatabaseSignalList->setEnabled(true);
+  updateControlsForState(3, true, false, false);
+}
+
+void QVornaMain::finishedStageZero(int analysis) {
+  int started = 0;
+  qsizetype queued = 0;
+  int shown = 0;
+  {
+    QMutexLocker lock(&analysisJobs.mutex);
+    started = analysisJobs.jobsStarted;
+    queued = analysisJobs.jobFiles.size();
+    shown = analysisJobs.shownDataSets;
+  }
+  if (started < queued && !finishCalledDirectly) {
+    // Further jobs are queued: the queue is drawn once, when its last job has finished.
+    qCDebug(logCategory) << "OnAnalysisThreadFinished OnPostponedAnalysisTimer";
+    OnPostponedAnalysisTimer();
+    QVLog->logProgressBar->hide();
+    return;
+  }
+  if (stopRequested)
+    releaseStopRequest();
+  actionRunPreProcessing->setEnabled(true);
+  QVLog->logProgressBar->hide();
+  const bool eegInFront =
+      centralTabWidget && centralTabWidget->widget(0) == eegViewContainer.data();
+  for (int i = shown; i < started; ++i) {
+    switch (analysis) {
+    case QVorna::ECG:
+      setupGraphicsDataSet(i, documentDuration());
+      updateControlsForState(1, true, true, false);
+      break;
+    case QVorna::EDA:
+    case QVorna::MARKER:
+      setupGraphicsDataSet(i, documentDuration());
+      updateControlsForState(1, true, false, false);
+      break;
+    case QVorna::STARTLE:
+      setupStartleDataSet(i);
+      updateControlsForState(1, true, false, false);
+      break;
+    case QVorna::ERPERF:
+      setupEegDataSet(i, QStringLiteral("AxesArrVertical"), false, false);
+      checkFormatActions(1, analysis);
+      resetNavigator();
+      updateControlsForState(1, true, false, false);
+      break;
+    case QVorna::VIEWRAW:
+      if (eegInFront) {
+        setupEegDataSet(i, QStringLiteral("AxesArrVertical"), false, false);
+        checkFormatActions(3, analysis);
+        if (i == 0)
+          resetNavigator();
+      } else {
+        setupGraphicsDataSet(i, 15.0); // s: the raw view pages through long recordings
+      }
+      updateControlsForState(3, true, false, false);
+      break;
+    case QVorna::VIEWEPOCH:
+    case QVorna::VIEWAVERAGE:
+    case QVorna::VIEWWAVELET:
+      setupViewDataSet(i, analysis);
+      updateControlsForState(4, true, false, false);
+      break;
+    case QVorna::VIEWRESULTS:
+      if (!doc->resultsSignalSets.isEmpty()) {
+        dockDatabaseSignalList->setEnabled(true);
+        if (QVornaDBSignalList)
+          QVornaDBSignalList->setUpdatesEnabled(true);
+      }
+      updateControlsForState(3, true, false, false);
+      break;
+    default:
+      setupGraphicsDataSet(i, documentDuration());
+      updateControlsForState(3, true, false, false);
+      break;
+    }
+  }
+  QVLog->logProgressBar->hide();
+  // The docks and actions that need data follow what is loaded now.
+  updateDataActions();
+}
+
+void QVornaMain::finishedLaterStage(int analysis, int stage) {
+  if (stage > 6) {
+    updateControlsForState(3, true, false, false);
+  } else if (analysis == QVorna::ERPERF && stage <= 5) {
+    const bool projected = stage >= 2;
+    setupEegDataSet(
+        0, projected ? QStringLiteral("AxesArrProjected") : QStringLiteral("AxesArrVertical"),
+        false, stage >= 4);
+    checkFormatActions(projected ? 2 : 1, analysis);
+    resetNavigator();
+    if (stage == 2)
+      axesToolbar->setEnabled(true);
+    updateControlsForState(stage == 5 ? 3 : 1, true, false, false);
+  } else if (analysis == QVorna::ECG && (stage == 1 || stage == 2)) {
+    refreshGraphics();
+  } else if (analysis == QVorna::EDA && stage <= 4) {
+    refreshGraphics();
+  } else if (analysis == QVorna::VIEWRESULTS) {
+    setupResultView();
+  } else if (stage == 3 && analysis != QVorna::ERPERF) {
+    actionResumeAnalysis->setEnabled(false);
+  } else {
+    updateControlsForState(3, true, false, false);
+  }
+  // A stop that arrived after the stage had finished is over now as well.
+  if (stopRequested)
+    releaseStopRequest();
+  QVLog->logProgressBar->hide();
+  updateDataActions();
+}
+
+void QVornaMain::OnAnalysisThreadFinished() {
+  const int analysis = currentAnalysisType();
+  bool saveOnly = false;
+  {
+    QMutexLocker lock(&analysisJobs.mutex);
+    const int started = analysisJobs.jobsStarted;
+    if (started >= 1 && started <= static_cast<int>(analysisJobs.jobs.size()) &&
+        analysisJobs.jobs[static_cast<std::size_t>(started - 1)]->saveEdited) {
+      analysisJobs.jobs[static_cast<std::size_t>(started - 1)]->saveEdited = false;
+      saveOnly = true;
+    }
+  }
+  if (saveOnly) {
+    updateControlsForState(controlState, true, false, false);
+    return;
+  }
+  if (batchRunning) {
+    if (!stopRequested) {
+      continueBatchRun();
+      return;
+    }
+    releaseStopRequest();
+    actionRunPreProcessing->setEnabled(true);
+    endBatchRun();
+    // The stop came after the stage had ended, so the thread's own stop path did not give the
+    // cursor back: the batch's wait cursor and progress bar end here.
+    setCursor(Qt::ArrowCursor);
+    QVLog->logProgressBar->hide();
+    updateControlsForState(0, true, false, false);
+    return;
+  }
+  try {
+    const int stage = currentStage;
+    if (stage < 0)
+      QVLog->logProgressBar->hide();
+    else if (stage == 0)
+      finishedStageZero(analysis);
+    else
+      finishedLaterStage(analysis, stage);
+  } catch (const std::exception& e) {
+    QVornaUi::showMessage(this, QMessageBox::Question, QStringLiteral("VORNA (Qt version)"),
+                          tr("A C++ exception was thrown in OnAnalysisThreadFinished: ") +
+                              QStringLiteral("\n\n") + QString::fromLatin1(e.what()));
+    updateControlsForState(3, true, false, false);
+  } catch (...) {
+    QVornaUi::showMessage(this, QMessageBox::Question, QStringLiteral("VORNA (Qt version)"),
+                          tr("An unknown error occured in OnAnalysisThreadFinished."));
+    updateControlsForState(3, true, false, false);
+  }
+}
+
+void QVornaMain::OnAnalysisThreadCanceled() {
+  // The canceled run has moved the queue back to its own start; the postponed-job timer would
+  // start that very job again every 500 ms, for ever. Queued jobs wait for the user instead.
+  if (jobDispatcher)
+    jobDispatcher->postponedAnalysisTimer().stop();
+  bool saveOnly = false;
+  {
+    QMutexLocker lock(&analysisJobs.mutex);
+    // The job that ran is the one at jobsStarted - 1, as in the finished handler.
+    const int at = analysisJobs.jobsStarted - 1;
+    if (at >= 0 && at < static_cast<int>(analysisJobs.jobs.size()) &&
+        analysisJobs.jobs[static_cast<std::size_t>(at)]->saveEdited) {
+      analysisJobs.jobs[static_cast<std::size_t>(at)]->saveEdited = false;
+      saveOnly = true;
+    }
+  }
+  if (saveOnly) {
+    updateControlsForState(controlState, true, false, false);
+    return;
+  }
+  if (batchRunning && !stopRequested) {
+    if (doc->studyDefinition.ERPERF_GeneralContinueWithNextFileIfErrorStatus) {
+      currentStage = lastStageIndex();
+      continueBatchRun();
+      return;
+    }
+    // Without "continue with the next file" the batch ends here rather than waiting for ever
+    // with its flag set.
+    if (QVLog)
+      QVLog->appendHtml(tr("... batch processing ended: the current file could not be "
+                           "processed."));
+    endBatchRun();
+    setCursor(Qt::ArrowCursor);
+    QVLog->logProgressBar->hide();
+    updateControlsForState(0, true, false, false);
+    return;
+  }
+  if (batchRunning) {
+    releaseStopRequest();
+    actionRunPreProcessing->setEnabled(true);
+    endBatchRun();
+    QVLog->logProgressBar->hide();
+    NewVorna(false);
+    updateControlsForState(0, true, false, false);
+    return;
+  }
+  // A stop request is over once its run has ended, also outside batch runs: otherwise the held
+  // mutex would stop the next run at once.
+  if (stopRequested)
+    releaseStopRequest();
+  updateControlsForState(1, true, false, false);
+  QVLog->logProgressBar->hide();
+}
+
+void QVornaMain::endBatchRun() {
+  batchRunning = false;
+  {
+    QMutexLocker lock(&analysisJobs.mutex);
+    analysisJobs.batchIndex = -1;
+  }
+  analysisTypeOverridden = false;
+}
+
+void QVornaMain::continueBatchRun() {
+  // Call point of the batch run's advance to its next file; until batch runs exist a batch
+  // has no next file, so it ends.
+  endBatchRun();
+  setCursor(Qt::ArrowCursor);
+  updateControlsForState(0, true, false, false);
+}
+
+} // namespace QVornaMainWindow

@@ -1,0 +1,155 @@
+// Completing the opening of a data file: the STARTLE timing check, the signal roles through the
+// import-signals dialog (or the reuse of the last selection), the selection stored in the
+// document, the central view for the analysis type and the hand-off to the job queue.
+#include "dialogs/importsignalsselection.h"
+#include "dialogs/qvornaimportsignalsdialog.h"
+#include "docks/qvornalogger.h"
+#include "document/qvornadoc.h"
+#include "mainwindow/openingrules.h"
+#include "mainwindow/qvornamain.h"
+#include "shell/applicationsettings.h"
+#include "shell/userdialogs.h"
+#include "views/qvornaeegview.h"
+#include "views/qvornagraphicsview.h"
+
+#include <QtCore/QMutexLocker>
+#include <QtWidgets/QTabWidget>
+
+namespace QVornaMainWindow {
+
+void QVornaMain::completeOpening(char entry, int format, int analysis, const QString& path,
+                                 int index, double duration, bool interactive) {
+  const QString parametric = QStringLiteral("parametric");
+  const bool parametricMarker = doc->studyDefinition.MARKER_Type == parametric;
+  // The document's selection of the new data set (the last one) becomes a copy of selection.
+  const auto storeSelection = [this](const ImportSignalsSelection& selection) {
+    QMutexLocker lock(&doc->documentMutex);
+    if (doc->importSelections.isEmpty())
+      doc->importSelections.append(new ImportSignalsSelection());
+    *doc->importSelections.last() = selection;
+  };
+
+  if (entry == 'A') {
+    if (doc->timingSet.conditions.empty())
+      QVornaUi::showMessage(
+          this, QMessageBox::Critical, QStringLiteral("VORNA (Qt version)"),
+          tr("The STARTLE analysis requires a timing file containing the onset times of the "
+             "startle probes but no timing files was found!") +
+              QStringLiteral("\n\n") +
+              tr("Make sure a corresponding timing file exists in the same directoryas the data "
+                 "file. You can create and adjust timing files using the MARKER analysisor "
+                 "manually using a text editor. Please read the documentation pages  \"3.14 "
+                 "marker analysis\"and \"3.3 analysis procedure, data import and timing files\" "
+                 "for more details."));
+    entry = format == QVorna::DRIMS && index >= 1 ? 'D' : 'E';
+  } else if (entry == 'B') {
+    if (analysis == QVorna::SPECTRAL || analysis == QVorna::VIEWRESULTS)
+      entry = 'D';
+    else if (analysis == QVorna::MARKER)
+      entry = parametricMarker ? 'F' : 'E';
+    else
+      entry = 'E';
+  } else if (entry == 'C') {
+    entry = parametricMarker ? 'F' : 'D';
+  }
+
+  if (entry == 'D') {
+    // The stored selection is the section the job reads: the whole new file.
+    currentImportSelection.dataSetIndex = index;
+    currentImportSelection.startSeconds = 0.0;
+    currentImportSelection.endSeconds = duration;
+    storeSelection(currentImportSelection);
+    prepareViewAndHandOff(analysis, path);
+    return;
+  }
+  if (entry == 'F') {
+    currentImportSelection = ImportSignalsSelection();
+    currentImportSelection.dataSetIndex = index;
+    currentImportSelection.channels.clear();
+    currentStage = 0;
+    currentImportSelection.startSeconds = 0.0;
+    currentImportSelection.endSeconds = duration;
+    storeSelection(currentImportSelection);
+    pushBackFileToAnalyse(path, 23);
+    return;
+  }
+
+  // E: the roles of the analysis type through the dialog.
+  const QVornaOpening::SignalRoles roles =
+      QVornaOpening::signalRolesFor(analysis, doc->studyDefinition, batchRunning);
+  QVornaDialogs::QVornaImportSignalsDialog* dialog = importDialog();
+  dialog->loadAllChannels = roles.loadAllChannels;
+  {
+    QMutexLocker lock(&doc->documentMutex);
+    if (!doc->dataSets.isEmpty())
+      dialog->setSignalList(doc->dataSets.front()->signalList);
+  }
+  dialog->storeTimingSet(duration, doc->timingSet);
+  const ApplicationSettings* settings = settingsRecord();
+  dialog->setFileContext(path, analysis, format, settings ? settings->sensorCfgFolder : QString());
+  bool canceled = false;
+  const ImportSignalsSelection selection =
+      dialog->selectSignals(&canceled, roles.roleLabels, roles.roleCounts, roles.candidateChannels,
+                            doc->sensorConfig, interactive);
+  currentImportSelection = selection;
+  currentImportSelection.interactive = interactive;
+  if (canceled) {
+    NewVorna(true);
+    if (graphicsView)
+      graphicsView->refreshScene();
+    return;
+  }
+  if (currentImportSelection.failed) {
+    if (QVLog)
+      *QVLog << currentImportSelection.messages;
+    if (!batchRunning)
+      OnStopAnalysis();
+    OnAnalysisThreadCanceled();
+    return;
+  }
+  currentImportSelection.dataSetIndex = index;
+  doc->sensorConfig = currentImportSelection.sensorConfig;
+  storeSelection(currentImportSelection);
+  prepareViewAndHandOff(analysis, path);
+}
+
+void QVornaMain::moveFirstTab(bool toEegView, const QString& label) {
+  Q_UNUSED(label); // both pages carry the label "2d view"
+  if (!centralTabWidget)
+    return;
+  QWidget* wanted = toEegView ? eegViewContainer.data() : page2d.data();
+  // Already in front: nothing is disconnected or connected again.
+  if (centralTabWidget->widget(0) == wanted)
+    return;
+  bringViewToFront(toEegView);
+}
+
+void QVornaMain::prepareViewAndHandOff(int analysis, const QString& path) {
+  currentStage = 0;
+  switch (analysis) {
+  case QVorna::ERPERF:
+  case QVorna::WAVELET:
+  case QVorna::VIEWEPOCH:
+  case QVorna::VIEWWAVELET:
+    moveFirstTab(true, tr("2d view"));
+    break;
+  case QVorna::VIEWRAW: {
+    const ApplicationSettings* settings = settingsRecord();
+    // Compared as unsigned: a negative setting is larger than every count.
+    const auto minimum = static_cast<unsigned>(settings ? settings->minNrOfChanForEEGType : 6);
+    if (static_cast<unsigned>(currentImportSelection.channels.size()) > minimum) {
+      moveFirstTab(true, QStringLiteral("2d view"));
+    } else {
+      moveFirstTab(false, tr("2d view"));
+      if (graphicsView)
+        graphicsView->update();
+    }
+    break;
+  }
+  default:
+    break;
+  }
+  pushBackFileToAnalyse(path, 23);
+}
+
+} // namespace QVornaMainWindow

@@ -1,0 +1,396 @@
+// Opening a data file, the format side: the header read into the new data set, its file-format
+// codes, signal list and recording length, the sensor configuration and timing file, and the
+// check that a later DRIMS file matches the first.
+#include "data/sensorconfigfiles.h"
+#include "dialogs/importsignalsselection.h"
+#include "docks/qvornalogger.h"
+#include "document/qvornadoc.h"
+#include "formats/biopacheader.h"
+#include "formats/biosemiheaderfile.h"
+#include "formats/drimsapproximation.h"
+#include "formats/drimsaverage.h"
+#include "formats/egissessionfile.h"
+#include "formats/gtechdf5header.h"
+#include "formats/headersignallists.h"
+#include "formats/rawegisfile.h"
+#include "formats/vitaportheader.h"
+#include "formats/waveletfile.h"
+#include "mainwindow/openingrules.h"
+#include "mainwindow/qvornamain.h"
+#include "shell/applicationsettings.h"
+#include "shell/channelconfiglookup.h"
+#include "shell/logcategory.h"
+#include "shell/qvornaapplication.h"
+#include "shell/userdialogs.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QMutexLocker>
+
+#include <memory>
+
+namespace QVornaMainWindow {
+
+namespace {
+
+const QString windowCaption = QStringLiteral("VORNA (Qt version)");
+
+enum ConfigVariant { EgiVariant, BdfVariant, DrimsVariant };
+
+vornaIo::vornaString libraryPath(const QString& path) {
+  return vornaIo::vornaString(path.toStdString());
+}
+
+// Replaces the data set's header of one kind by a copy of header (one already there goes).
+template <class Header> void storeHeader(Header*& slot, const Header& header) {
+  auto copy = std::make_unique<Header>(header);
+  delete slot;
+  slot = copy.release();
+}
+
+} // namespace
+
+const ApplicationSettings* QVornaMain::settingsRecord() const {
+  if (const QVornaApplication* app = vornaApp(); app && app->settings)
+    return app->settings;
+  return applicationSettings;
+}
+
+void QVornaMain::readSensorConfigOnOpening(int variant, const QString& path, int channelCount,
+                                           int expectedChannels, int fileFormat, bool skipStatus,
+                                           bool* stop) {
+  bool individual = false;
+  const QString found =
+      findChannelConfigFile(doc->studyDefinition, &individual, path, channelCount, false);
+  if (found.isEmpty()) {
+    doc->sensorConfig = vornaData::vornaSensorConfig();
+    return;
+  }
+  const ApplicationSettings* settings = settingsRecord();
+  const QString configPath =
+      individual ? found
+                 : QDir::cleanPath((settings ? settings->sensorCfgFolder : QString()) +
+                                   QStringLiteral("/") + found);
+  bool error = false;
+  vornaIo::vornaString message;
+  doc->sensorConfig = vornaFileTypes::ReadQVConfig(
+      &error, &message, libraryPath(configPath), expectedChannels,
+      static_cast<vornaFileTypes::vornaFileFormat>(fileFormat), skipStatus);
+  if (!error)
+    return;
+  const QString reason = message.toQString();
+  switch (variant) {
+  case EgiVariant:
+    QVornaUi::showMessage(nullptr, QMessageBox::Critical, windowCaption, reason);
+    *stop = true;
+    break;
+  case BdfVariant:
+    qCDebug(logCategory) << reason;
+    // The reader's message alone does not say which file it means.
+    if (QVLog)
+      QVLog->appendHtml(tr("sensor configuration %1: %2").arg(configPath, reason).toHtmlEscaped());
+    break;
+  default:
+    QVornaUi::showMessage(
+        this, QMessageBox::Warning, windowCaption,
+        QStringLiteral("Error while opening sensor configuration file: \n") + QStringLiteral("\n") +
+            configPath + QStringLiteral("\n\n") + QStringLiteral("The error message was:\n") +
+            QStringLiteral("\n") + reason + QStringLiteral("\n\n") +
+            QStringLiteral("Make sure the file exists or erase it's name\n") +
+            QStringLiteral("from the list of sensor configurations to consider\n") +
+            QStringLiteral("in your study definition file.\n"));
+    doc->sensorConfig = vornaData::vornaSensorConfig();
+    break;
+  }
+}
+
+bool QVornaMain::drimsMatchesFirstDataSet(int analysis, int index) {
+  QMutexLocker lock(&doc->documentMutex);
+  const vornaData::vornaDataSet* first = doc->dataSets.value(0, nullptr);
+  const vornaData::vornaDataSet* added = doc->dataSets.value(index, nullptr);
+  return first && added && QVornaOpening::drimsDataSetsMatch(analysis, *first, *added);
+}
+
+QVornaMain::OpenStep QVornaMain::readHeadersOnOpening(int format, int analysis, const QString& path,
+                                                      int index, bool interactive, double* duration,
+                                                      char* entry) {
+  using namespace vornaFileTypes;
+  using QVornaOpening::readTimingSetForDataFile;
+  const vornaIo::vornaString file = libraryPath(path);
+  bool error = false;
+  vornaIo::vornaString message;
+  // A header that cannot be read ends the opening and the whole session.
+  const auto headerFailed = [&] {
+    if (!error)
+      return false;
+    QVornaUi::showMessage(nullptr, QMessageBox::Critical, windowCaption, message.toQString());
+    NewVorna(true);
+    updateControlsForState(0, true, false, false);
+    return true;
+  };
+  const auto dataSet = [&]() -> vornaData::vornaDataSet& { return *doc->dataSets[index]; };
+  const auto setCodes = [&](vornaFileFormat source, bool current) {
+    QMutexLocker lock(&doc->documentMutex);
+    dataSet().fileFormat = source;
+    if (current)
+      dataSet().rawFileFormat = source;
+  };
+  const auto setSignals = [&](const vornaSignalList& list) {
+    QMutexLocker lock(&doc->documentMutex);
+    dataSet().signalList = list;
+    dataSet().filePath = file;
+  };
+  const auto afterCommon = [&] { *entry = analysis == QVorna::STARTLE ? 'A' : 'B'; };
+  bool stop = false;
+  const auto configStopped = [&] {
+    if (stop)
+      updateControlsForState(0, true, false, false);
+    return stop;
+  };
+
+  switch (format) {
+  case QVorna::EGI:
+    if (analysis == QVorna::VIEWRAW || analysis == QVorna::ERPERF) {
+      const vornaRawEgisHeader header = ReadRawEgisHeader(&error, &message, file);
+      if (headerFailed())
+        return OpenStep::Refused;
+      {
+        QMutexLocker lock(&doc->documentMutex);
+        storeHeader(dataSet().rawEgisHeader, header);
+      }
+      setCodes(header.isTaw ? vornaFormatEgiTransposed : vornaFormatEgiRaw, true);
+      setSignals(GetHeaderSignalList(header));
+      doc->timingSet = readTimingSetForDataFile(path, analysis, format);
+      readSensorConfigOnOpening(EgiVariant, path, header.channelCount, -1, vornaFormatEgiRaw, false,
+                                &stop);
+      if (configStopped())
+        return OpenStep::Refused;
+      *duration = header.samplingRate > 0 ? double(header.sampleCount) / header.samplingRate : 0.0;
+      *entry = 'B';
+      return OpenStep::Continue;
+    }
+    if (analysis == QVorna::VIEWEPOCH) {
+      const vornaEgisHeader header = ReadEgisHeader(&error, &message, file);
+      if (headerFailed())
+        return OpenStep::Refused;
+      {
+        QMutexLocker lock(&doc->documentMutex);
+        storeHeader(dataSet().egisHeader, header);
+      }
+      setCodes(vornaFormatEgiSession, true);
+      setSignals(GetHeaderSignalList(header));
+      doc->timingSet = vornaTimingSet();
+      if (index == 0) {
+        readSensorConfigOnOpening(EgiVariant, path, header.channelCount, -1, vornaFormatEgiSession,
+                                  false, &stop);
+        if (configStopped())
+          return OpenStep::Refused;
+      }
+      const double points =
+          header.categoryPointCounts.empty() ? 0.0 : header.categoryPointCounts[0];
+      *duration = header.samplingRate > 0 ? points / header.samplingRate : 0.0;
+      *entry = index == 0 ? 'E' : 'D';
+      return OpenStep::Continue;
+    }
+    *entry = analysis == QVorna::STARTLE ? 'A' : 'B';
+    return OpenStep::Continue;
+
+  case QVorna::ACQ: {
+    const vornaBiopacHeader header = ReadBiopacHeader(&error, &message, file);
+    if (headerFailed())
+      return OpenStep::Refused;
+    {
+      QMutexLocker lock(&doc->documentMutex);
+      storeHeader(dataSet().biopacHeader, header);
+    }
+    setCodes(vornaFormatBiopac, false);
+    const vornaSignalList list = GetHeaderSignalList(header);
+    setSignals(list);
+    doc->timingSet = readTimingSetForDataFile(path, analysis, format);
+    // First channel's samples x sample interval (ms) x its divider: the list computes it so.
+    *duration = list.RecordingLength;
+    doc->sensorConfig = vornaData::vornaSensorConfig();
+    afterCommon();
+    return OpenStep::Continue;
+  }
+
+  case QVorna::BDF: {
+    vornaBiosemiHeader header = ReadBiosemiHeader(&error, &message, file);
+    if (headerFailed())
+      return OpenStep::Refused;
+    setCodes(vornaFormatEdfBdf, true);
+    setSignals(analysis == QVorna::ERPERF ? GetHeaderSignalListERPERF(header)
+                                          : GetHeaderSignalList(header));
+    doc->timingSet = readTimingSetForDataFile(path, analysis, format);
+    const bool raw = analysis == QVorna::VIEWRAW;
+    readSensorConfigOnOpening(BdfVariant, path, raw ? header.signalCount : header.eegSignalCount,
+                              -1, vornaFormatEdfBdf, !raw, &stop);
+    header.setEegChannelLabels(interactive && analysis == QVorna::ERPERF
+                                   ? doc->sensorConfig.getEegChannelLabels()
+                                   : vornaIo::vornaStringList());
+    {
+      QMutexLocker lock(&doc->documentMutex);
+      storeHeader(dataSet().biosemiHeader, header);
+    }
+    *duration = header.recordDuration * header.recordCount;
+    afterCommon();
+    return OpenStep::Continue;
+  }
+
+  case QVorna::VIV:
+  case QVorna::CNT:
+  case QVorna::TXT:
+    doc->sensorConfig = vornaData::vornaSensorConfig();
+    *duration = 0.0;
+    afterCommon();
+    return OpenStep::Continue;
+
+  case QVorna::VPD: {
+    const vornaVitaportHeader header = ReadVitaportHeader(&error, &message, file);
+    if (headerFailed())
+      return OpenStep::Refused;
+    {
+      QMutexLocker lock(&doc->documentMutex);
+      storeHeader(dataSet().vitaportHeader, header);
+    }
+    setCodes(vornaFormatVitaport, false);
+    setSignals(GetHeaderSignalList(header));
+    doc->timingSet = readTimingSetForDataFile(path, analysis, format);
+    *duration = header.RecordingLength;
+    doc->sensorConfig = vornaData::vornaSensorConfig();
+    afterCommon();
+    return OpenStep::Continue;
+  }
+
+  case QVorna::GTEC: {
+    const vornaGTecHdf5Header header = ReadGTecHdf5Header(&error, &message, file);
+    if (headerFailed())
+      return OpenStep::Refused;
+    {
+      QMutexLocker lock(&doc->documentMutex);
+      storeHeader(dataSet().gtecHdf5Header, header);
+    }
+    setCodes(vornaFormatGTecHdf5, true);
+    vornaSignalList list = GetHeaderSignalList(header);
+    if (analysis == QVorna::MARKER && !list.SignalNames.empty()) {
+      // The asynchronous events become one more signal at the first signal's rate and length.
+      list.SignalNames.push_back(vornaIo::vornaString("AsynchronData"));
+      list.SamplingRates.push_back(list.SamplingRates.front());
+      list.SampleCounts.push_back(list.SampleCounts.front());
+    }
+    setSignals(list);
+    doc->timingSet = readTimingSetForDataFile(path, analysis, format);
+    *duration = header.sampleRate > 0 ? double(header.nSamples) / header.sampleRate : 0.0;
+    doc->sensorConfig = vornaData::vornaSensorConfig();
+    afterCommon();
+    return OpenStep::Continue;
+  }
+
+  case QVorna::DRIMS:
+    break;
+
+  default: // no format checked: nothing is read
+    afterCommon();
+    return OpenStep::Continue;
+  }
+
+  // DRIMS average, approximation and wavelet matrices: the first data set defines the format.
+  const bool average = analysis == QVorna::VIEWAVERAGE;
+  const bool approximation = analysis == QVorna::VIEWEPOCH;
+  const bool wavelet = analysis == QVorna::VIEWWAVELET;
+  if (!average && !approximation && !wavelet) {
+    if (index >= 1) {
+      QMutexLocker lock(&doc->documentMutex);
+      dataSet().signalList = doc->dataSets[0]->signalList;
+      *entry = analysis == QVorna::STARTLE ? 'A' : analysis == QVorna::MARKER ? 'C' : 'D';
+      return OpenStep::Continue;
+    }
+    // No header gives a channel count: -1 accepts any configuration of the list.
+    readSensorConfigOnOpening(DrimsVariant, path, -1, -1, vornaFormatUnknown, false, &stop);
+    afterCommon();
+    return OpenStep::Continue;
+  }
+  int channels = 0;
+  vornaFileFormat code = vornaFormatUnknown;
+  if (average) {
+    const vornaDrimsHeader header = ReadDrimsHeader(&error, &message, file);
+    if (headerFailed())
+      return OpenStep::Refused;
+    QMutexLocker lock(&doc->documentMutex);
+    storeHeader(dataSet().drimsHeader, header);
+    channels = header.NChan;
+    code = vornaFormatDrimsAverage;
+  } else if (approximation) {
+    const vornaDrimsAppHeader header = ReadDrimsAppHeader(&error, &message, file);
+    if (headerFailed())
+      return OpenStep::Refused;
+    QMutexLocker lock(&doc->documentMutex);
+    storeHeader(dataSet().drimsAppHeader, header);
+    channels = header.NChan;
+    code = vornaFormatDrimsApproximation;
+  } else {
+    const vornaWaveletHeader header = ReadWaveletHeader(&error, &message, file);
+    if (headerFailed())
+      return OpenStep::Refused;
+    QMutexLocker lock(&doc->documentMutex);
+    storeHeader(dataSet().waveletHeader, header);
+    channels = static_cast<int>(header.NChan);
+    if (path.contains(QLatin1String(".awa")) || path.contains(QLatin1String(".AWA")))
+      code = vornaFormatWaveletAmplitude;
+    else if (path.contains(QLatin1String(".pwa")) || path.contains(QLatin1String(".PWA")))
+      code = vornaFormatWaveletPhase;
+  }
+  setCodes(code, false);
+  const auto lengthOf = [&](const vornaData::vornaDataSet& ds) {
+    if (average && ds.drimsHeader && ds.drimsHeader->SampRate != 0.0)
+      return ds.drimsHeader->NPoints / ds.drimsHeader->SampRate;
+    if (approximation && ds.drimsAppHeader && ds.drimsAppHeader->SampRate != 0)
+      return double(ds.drimsAppHeader->NPoints / ds.drimsAppHeader->SampRate); // whole seconds
+    if (wavelet && ds.waveletHeader && ds.waveletHeader->SampRate != 0.0f)
+      return double(ds.waveletHeader->NPoints / ds.waveletHeader->SampRate); // single precision
+    return 0.0;
+  };
+  if (index >= 1) {
+    if (!drimsMatchesFirstDataSet(analysis, index)) {
+      QVornaUi::showMessage(
+          nullptr, QMessageBox::Critical, windowCaption,
+          wavelet ? tr("Unmatching file format, sampling rate, number of channels, number of "
+                       "points or number of frequencies in dataset.\nAll datasets must have "
+                       "equal file format, sampling rates, number of channels, number of points "
+                       "and number of frequencies!")
+                  : tr("Unmatching file format, sampling rate, number of channels or number of "
+                       "points in dataset.\nAll datasets must have equal file format, sampling "
+                       "rates, number of channels and number of points!"));
+      // The data set goes with its import selection: the lists stay parallel.
+      QMutexLocker lock(&doc->documentMutex);
+      delete doc->dataSets.takeAt(index);
+      if (doc->importSelections.size() > index)
+        delete doc->importSelections.takeAt(index);
+      lock.unlock();
+      updateControlsForState(0, true, false, false);
+      return OpenStep::Refused;
+    }
+    QMutexLocker lock(&doc->documentMutex);
+    dataSet().signalList = doc->dataSets[0]->signalList;
+    *duration = lengthOf(*doc->dataSets[0]);
+    *entry = 'D';
+    return OpenStep::Continue;
+  }
+  readSensorConfigOnOpening(DrimsVariant, path, channels, channels, code, false, &stop);
+  {
+    QMutexLocker lock(&doc->documentMutex);
+    vornaData::vornaDataSet& ds = dataSet();
+    if (average)
+      ds.signalList = GetHeaderSignalList(*ds.drimsHeader, doc->sensorConfig);
+    else if (approximation)
+      ds.signalList = GetHeaderSignalList(*ds.drimsAppHeader, doc->sensorConfig);
+    else
+      ds.signalList = GetHeaderSignalList(*ds.waveletHeader, doc->sensorConfig);
+    ds.filePath = file;
+    *duration = lengthOf(ds);
+  }
+  doc->timingSet = QVornaOpening::readTimingSetForDataFile(path, analysis, QVorna::DRIMS);
+  *entry = wavelet ? 'B' : 'E';
+  return OpenStep::Continue;
+}
+
+} // namespace QVornaMainWindow

@@ -1,0 +1,446 @@
+// Opening data files through the main window (refusals, lengths, stored selections, the whole
+// road of a real recording), the finished and canceled handling of analysis runs, the control
+// states and the properties tree.
+#include "analysis/analysisjobdispatcher.h"
+#include "dialogs/importsignalsselection.h"
+#include "dialogs/qvornaimportsignalsdialog.h"
+#include "docks/qvornalogger.h"
+#include "docks/qvornanavigator.h"
+#include "docks/qvornapropertiesviewcontainer.h"
+#include "docks/qvornascorer.h"
+#include "document/qvornadoc.h"
+#include "plot/qvornagraphicsaxessettings.h"
+#include "views/qvornagraphicsview.h"
+#include "vornamainwindowtest.h"
+
+#include "data/datatrace.h"
+#include "formats/drimsheader.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QThread>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QToolButton>
+
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+using QVornaMainWindow::QVornaMain;
+
+namespace {
+
+// An EDF file of one 16-bit signal: recordCount records of recordSeconds s with one sample each.
+std::filesystem::path writeEdf(const std::string& name, int recordCount, double recordSeconds) {
+  const auto field = [](const std::string& text, std::size_t width) {
+    std::string f = text.substr(0, width);
+    f.resize(width, ' ');
+    return f;
+  };
+  std::string bytes = field("0", 8) + field("X", 80) + field("Y", 80) + field("01.01.20", 8) +
+                      field("10.00.00", 8) + field("512", 8) + field("", 44) +
+                      field(std::to_string(recordCount), 8) +
+                      field(std::to_string(recordSeconds), 8) + field("1", 4);
+  bytes += field("Pulse", 16) + field("", 80) + field("uV", 8) + field("-100", 8) +
+           field("100", 8) + field("-32768", 8) + field("32767", 8) + field("", 80) +
+           field("1", 8) + field("", 32);
+  bytes.append(static_cast<std::size_t>(recordCount) * 2, '\0');
+  const auto path = vornaTest::scratchFile("opening", name);
+  vornaTest::writeBytes(path, bytes);
+  return path;
+}
+
+class Opening : public ::testing::Test {
+protected:
+  void SetUp() override {
+    window = vornaTest::mainWindow();
+    window->setDataFormat(QVorna::BDF, false);
+    window->setAnalysisType(QVorna::ECG, false);
+  }
+  void TearDown() override {
+    waitIdle();
+    QVornaUi::setFileResponder({});
+  }
+  bool waitIdle(int ms = 20000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      if (!window->analysisThread.isRunning() &&
+          !window->jobDispatcher->postponedAnalysisTimer().isActive())
+        return true;
+      QThread::msleep(2);
+    }
+    return false;
+  }
+  int dataSetCount() { return static_cast<int>(window->doc->dataSets.size()); }
+  // A data set with one trace of seconds at rate Hz, as a finished run leaves it.
+  void addDataSet(double seconds, double rate = 100.0) {
+    auto* ds = new vornaData::vornaDataSet();
+    auto* trace = new vornaData::vornaDataTrace();
+    trace->Name = vornaIo::vornaString("ECG");
+    trace->SampleRate = rate;
+    trace->Data = arma::Col<double>(static_cast<arma::uword>(seconds * rate), arma::fill::zeros);
+    ds->dataTraces.push_back(trace);
+    ds->traceRoles.push_back(0);
+    window->doc->dataSets.append(ds);
+    window->doc->importSelections.append(new ImportSignalsSelection());
+  }
+  // count queued jobs of which started have run; no thread is involved.
+  void fakeQueue(int count, int started) {
+    QMutexLocker lock(&window->analysisJobs.mutex);
+    while (static_cast<int>(window->analysisJobs.jobs.size()) < count) {
+      window->analysisJobs.jobs.push_back(window->jobDispatcher->newJob());
+      window->analysisJobs.jobFiles << QStringLiteral("f.bdf");
+    }
+    window->analysisJobs.jobsStarted = started;
+  }
+  void finishStage() {
+    window->OnAnalysisThreadFinished();
+    // Nothing may start the fake jobs for real.
+    window->jobDispatcher->postponedAnalysisTimer().stop();
+  }
+  QVornaDockWidgets::QVornaPropertiesView* properties() {
+    return window->QVornaPropertiesWnd->propertiesView;
+  }
+  QList<int> groupRowCounts() {
+    QList<int> rows;
+    QStandardItemModel* model = properties()->itemModel();
+    for (int g = 0; g < model->rowCount(); ++g)
+      rows << model->item(g)->rowCount();
+    return rows;
+  }
+  std::unique_ptr<QVornaMain> window;
+};
+
+TEST_F(Opening, RefusalsAddNothingAndGiveTheControlsBack) {
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  int dialogs = 0;
+  QString dialogFilter;
+  QVornaUi::setFileResponder([&](const QString&, const QString&, const QString& filter) {
+    ++dialogs;
+    dialogFilter = filter;
+    return QString(); // canceled
+  });
+  const QString wrongSuffix = QString::fromStdString(writeEdf("x.txt", 2, 1.0).string());
+  struct Case {
+    int format, analysis;
+    QString path;
+    int dialogs;
+    QString message; // empty: no box
+  };
+  const Case cases[] = {
+      {QVorna::ACQ, QVorna::ERPERF, QString(), 0,
+       QStringLiteral("The selected dataformat and analysis settings are not (yet) supported!")},
+      {QVorna::BDF, QVorna::ECG, QString(), 1, QString()}, // dialog canceled
+      {QVorna::BDF, QVorna::ECG, QStringLiteral("/nowhere/x.bdf"), 0,
+       QStringLiteral("The requested file \n\n/nowhere/x.bdf\n\ndoes not exist:")},
+      {QVorna::BDF, QVorna::ECG, wrongSuffix, 0,
+       QStringLiteral("Unknown file extension for EDF/BDF!")},
+      {QVorna::GTEC, QVorna::VIEWRAW, QStringLiteral("/nowhere/x.H5"), 0,
+       QStringLiteral("The requested file \n\n/nowhere/x.H5\n\ndoes not exist:")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.toStdString() + " format " + std::to_string(c.format));
+    boxes.texts.clear();
+    dialogs = 0;
+    window->setDataFormat(c.format, false);
+    window->setAnalysisType(c.analysis, false);
+    window->openDataFile(c.path, true, false, 23);
+    EXPECT_EQ(dialogs, c.dialogs);
+    EXPECT_EQ(boxes.texts, c.message.isEmpty() ? QStringList() : QStringList{c.message});
+    EXPECT_EQ(dataSetCount(), 0);
+    EXPECT_EQ(window->doc->importSelections.size(), 0);
+    EXPECT_EQ(window->controlState, 0);
+    EXPECT_TRUE(window->openDataFileButton->isEnabled());
+  }
+  EXPECT_TRUE(dialogFilter.startsWith(QStringLiteral("Biosemi/EDF")));
+}
+
+TEST_F(Opening, EdfLengthIsRecordsTimesRecordDuration) {
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  const auto edf = writeEdf("s01.edf", 300, 2.0);
+  window->setAnalysisType(QVorna::VIEWRAW, false);
+  window->openDataFile(QString::fromStdString(edf.string()), false, true, 23);
+  ASSERT_EQ(dataSetCount(), 1);
+  ASSERT_TRUE(window->importSignalsDialog);
+  EXPECT_DOUBLE_EQ(window->importSignalsDialog->duration, 600.0);
+  EXPECT_EQ(window->doc->dataSets[0]->fileFormat, vornaFileTypes::vornaFormatEdfBdf);
+  EXPECT_NE(window->doc->dataSets[0]->biosemiHeader, nullptr);
+  // The whole file, every channel, is what the job and the document's selection hold.
+  EXPECT_EQ(window->currentImportSelection.endSeconds, 600.0);
+  EXPECT_EQ(window->doc->importSelections.last()->endSeconds, 600.0);
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("s01.edf[*] - VORNA (Qt version)"));
+  ASSERT_TRUE(waitIdle());
+}
+
+TEST_F(Opening, ReusedSelectionIsStoredWithTheSectionItsJobReads) {
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  const auto edf = writeEdf("s02.edf", 10, 1.0);
+  window->setAnalysisType(QVorna::SPECTRAL, false);
+  window->currentImportSelection.startSeconds = 3.0;
+  window->currentImportSelection.endSeconds = 4.0;
+  window->openDataFile(QString::fromStdString(edf.string()), false, true, 23);
+  ASSERT_EQ(window->doc->importSelections.size(), 1);
+  const ImportSignalsSelection& stored = *window->doc->importSelections.last();
+  EXPECT_EQ(stored.startSeconds, 0.0);
+  EXPECT_EQ(stored.endSeconds, 10.0);
+  EXPECT_EQ(stored.dataSetIndex, 0);
+  QMutexLocker lock(&window->analysisJobs.mutex);
+  ASSERT_EQ(window->analysisJobs.jobs.size(), 1u);
+  EXPECT_EQ(window->analysisJobs.jobs.front()->importSelection.endSeconds, stored.endSeconds);
+  EXPECT_EQ(window->analysisJobs.jobs.front()->importSelection.startSeconds, stored.startSeconds);
+}
+
+TEST_F(Opening, IncompleteSelectionIsLoggedAndQueuesNothing) {
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  const auto edf = writeEdf("s03.edf", 10, 1.0);
+  window->doc->studyDefinition.CHANNELNAMING_EcgLabels = {QStringLiteral("EKG")};
+  window->openDataFile(QString::fromStdString(edf.string()), true, true, 23);
+  EXPECT_TRUE(window->currentImportSelection.failed);
+  EXPECT_TRUE(window->QVLog->logEdit->toPlainText().contains(QStringLiteral("EKG")));
+  EXPECT_EQ(window->jobFiles.size(), 0);
+  {
+    QMutexLocker lock(&window->analysisJobs.mutex);
+    EXPECT_TRUE(window->analysisJobs.jobs.empty());
+  }
+  // The stop that ended the opening is over: the next run is not stopped at once.
+  EXPECT_FALSE(window->stopRequested);
+  EXPECT_TRUE(window->guiTasks.stopMutex.tryLock());
+  window->guiTasks.stopMutex.unlock();
+  EXPECT_EQ(window->controlState, 1);
+}
+
+TEST_F(Opening, QueuedEcgFilesAreDrawnOnceAfterTheLastJob) {
+  for (int i = 0; i < 3; ++i)
+    addDataSet(10.0);
+  QVornaMainWindow::QVornaGraphicsView* view = window->graphicsView;
+  for (int started = 1; started <= 2; ++started) {
+    fakeQueue(3, started);
+    finishStage();
+    EXPECT_EQ(view->sceneBuilds, 0) << "drawn after job " << started;
+  }
+  fakeQueue(3, 3);
+  finishStage();
+  EXPECT_EQ(view->sceneBuilds, 3);
+  EXPECT_EQ(properties()->layoutMode, 1);
+  // The tree is built for data set 0 only and refreshed for each.
+  EXPECT_EQ(groupRowCounts(), (QList<int>{3, 3, 6, 6, 3, 5, 12}));
+  EXPECT_EQ(properties()->initialTreeFills, 3);
+  EXPECT_EQ(window->doc->graphicsScales->end, 10.0);
+  EXPECT_EQ(window->controlState, 1);
+  EXPECT_FALSE(window->QVLog->logProgressBar->isVisibleTo(window.get()));
+}
+
+TEST_F(Opening, StartleWindowAroundTheFirstProbe) {
+  window->setAnalysisType(QVorna::STARTLE, false);
+  QVornaData::QVornaDef& def = window->doc->studyDefinition;
+  def.STARTLE_MarkerTag = QStringLiteral("probe");
+  def.STARTLE_StartleOnsetPosition = 50.0;
+  def.STARTLE_TotalWindowSize = 500.0;
+  addDataSet(30.0);
+  struct Case {
+    std::vector<double> onsets;
+    double start, end;
+    int trials;
+  };
+  const Case cases[] = {
+      {{12.0, 20.0}, 11.95, 12.45, 2}, {{0.01}, 0.0, 0.46, 1}, {{}, 0.0, 30.0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.trials);
+    auto& probes = window->doc->timingSet.conditions["probe"];
+    probes.clear();
+    for (double t : c.onsets) {
+      vornaData::vornaNamedIntervalF segment;
+      segment.setStart(t);
+      segment.setEnd(t + 0.1);
+      probes.push_back(segment);
+    }
+    {
+      QMutexLocker lock(&window->analysisJobs.mutex);
+      window->analysisJobs.shownDataSets = 0;
+    }
+    fakeQueue(1, 1);
+    finishStage();
+    EXPECT_NEAR(window->doc->graphicsScales->start, c.start, 1e-12);
+    EXPECT_NEAR(window->doc->graphicsScales->end, c.end, 1e-12);
+    EXPECT_EQ(window->QVornaScore->trialCount, c.trials);
+    EXPECT_EQ(window->doc->currentStartleTrial, 0);
+    EXPECT_EQ(static_cast<int>(window->doc->startleTrials.size()), c.trials);
+  }
+  // An empty trial list is told, not passed over.
+  EXPECT_TRUE(window->QVLog->logEdit->toPlainText().contains(QStringLiteral("No startle trials")));
+}
+
+TEST_F(Opening, AverageKindsSetTheBaselineAndCenterBoxes) {
+  window->setAnalysisType(QVorna::VIEWAVERAGE, false);
+  addDataSet(1.0);
+  window->doc->dataSets[0]->drimsHeader = new vornaFileTypes::vornaDrimsHeader();
+  struct Case {
+    int kind;
+    bool baseline, center;
+  };
+  // Kind 5 leaves both as they were (set to false/true before each case).
+  const Case cases[] = {{0, true, true}, {11, false, false}, {12, false, true}, {5, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    window->navigator->baselineCheck->setChecked(false);
+    window->navigator->centerAmpCheck->setChecked(true);
+    window->doc->dataSets[0]->drimsHeader->DataTypeVal = static_cast<int16_t>(c.kind);
+    window->doc->dataSets[0]->drimsHeader->TrigPoint = 77;
+    {
+      QMutexLocker lock(&window->analysisJobs.mutex);
+      window->analysisJobs.shownDataSets = 0;
+    }
+    fakeQueue(1, 1);
+    finishStage();
+    EXPECT_EQ(window->navigator->baselineCheck->isChecked(), c.baseline);
+    EXPECT_EQ(window->navigator->centerAmpCheck->isChecked(), c.center);
+    EXPECT_EQ(window->navigator->triggerPoint, 77);
+    EXPECT_EQ(window->controlState, 4);
+  }
+  EXPECT_EQ(groupRowCounts(), (QList<int>{3, 3}));
+}
+
+TEST_F(Opening, SaveOnlyRunChangesOnlyItsFlag) {
+  addDataSet(1.0);
+  fakeQueue(2, 2);
+  {
+    QMutexLocker lock(&window->analysisJobs.mutex);
+    window->analysisJobs.jobs[1]->saveEdited = true;
+  }
+  window->updateControlsForState(3, true, false, false);
+  finishStage();
+  EXPECT_FALSE(window->analysisJobs.jobs[1]->saveEdited);
+  EXPECT_EQ(window->graphicsView->sceneBuilds, 0);
+  EXPECT_EQ(window->controlState, 3);
+  // The canceled handler reads the same job.
+  {
+    QMutexLocker lock(&window->analysisJobs.mutex);
+    window->analysisJobs.jobs[1]->saveEdited = true;
+  }
+  window->OnAnalysisThreadCanceled();
+  EXPECT_FALSE(window->analysisJobs.jobs[1]->saveEdited);
+}
+
+TEST_F(Opening, CanceledBatchStageWithoutContinueEndsTheBatch) {
+  for (const bool carryOn : {false, true}) {
+    SCOPED_TRACE(carryOn);
+    window->doc->studyDefinition.ERPERF_GeneralContinueWithNextFileIfErrorStatus = carryOn;
+    window->currentStage = 0;
+    window->batchRunning = true;
+    window->setCursor(Qt::WaitCursor);
+    window->OnAnalysisThreadCanceled();
+    EXPECT_FALSE(window->batchRunning);
+    {
+      QMutexLocker lock(&window->analysisJobs.mutex);
+      EXPECT_FALSE(window->analysisJobs.batchRunning); // one flag
+    }
+    EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(static_cast<int>(window->currentStage), carryOn ? window->lastStageIndex() : 0);
+  }
+}
+
+TEST_F(Opening, StopAfterAFinishedBatchStageEndsTheBatchAndRestoresTheCursor) {
+  window->batchRunning = true;
+  window->OnStopAnalysis();
+  window->setCursor(Qt::WaitCursor);
+  finishStage();
+  EXPECT_FALSE(window->batchRunning);
+  EXPECT_FALSE(window->stopRequested);
+  EXPECT_TRUE(window->actionStopPreProcessing->isEnabled());
+  EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
+  EXPECT_TRUE(window->guiTasks.stopMutex.tryLock());
+  window->guiTasks.stopMutex.unlock();
+}
+
+TEST_F(Opening, CanceledRunIsNotRestartedByThePostponedTimer) {
+  // Every run is canceled: it moves the queue back as the analysis thread does.
+  std::atomic<int> runs{0};
+  std::atomic<bool> release{false};
+  window->analysisThread.work = [&](QVornaDataProcessing::QVornaAnalysisThread& t) {
+    const int run = ++runs;
+    if (run == 1) {
+      while (!release)
+        QThread::msleep(1);
+      Q_EMIT t.threadFinished();
+      return;
+    }
+    t.jobQueue->undoJobStart(false);
+    Q_EMIT t.threadCanceled();
+  };
+  window->setAnalysisType(QVorna::EMG, false);
+  for (int i = 0; i < 2; ++i) {
+    auto job = window->jobDispatcher->newJob();
+    job->analysisType = QVorna::EMG;
+    window->jobDispatcher->queueJob(std::move(job), QStringLiteral("x.bdf"), false);
+  }
+  release = true;
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 2500) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(5);
+  }
+  EXPECT_EQ(runs.load(), 2);
+  EXPECT_FALSE(window->jobDispatcher->postponedAnalysisTimer().isActive());
+}
+
+TEST_F(Opening, PropertiesTreeLayouts) {
+  addDataSet(1.0, 250.1234);
+  window->fillDataSetProperties(false);
+  EXPECT_EQ(groupRowCounts(), (QList<int>{3, 3}));
+  // A second build replaces the first, here with the signal layout.
+  window->fillDataSetProperties(true);
+  EXPECT_EQ(groupRowCounts(), (QList<int>{3, 3, 6, 6, 3, 5, 12}));
+  EXPECT_EQ(properties()->unguardedItemChanges, 0);
+  QStandardItemModel* model = properties()->itemModel();
+  QStandardItem* general = model->item(0);
+  EXPECT_EQ(general->text(), QStringLiteral("General"));
+  EXPECT_TRUE(general->font().bold());
+  EXPECT_EQ(general->background().color(), QColor(210, 210, 210));
+  EXPECT_EQ(general->child(1, 1)->text(), QStringLiteral("250.123"));
+  EXPECT_FALSE(general->child(1, 1)->isEditable());
+  EXPECT_EQ(general->child(0, 1)->text(), QStringLiteral("ECG"));
+  // Roles of a value cell: kind 1, group 2, row 2 is "Auto. amp.", ticked.
+  QStandardItem* autoAmp = model->item(2)->child(2, 1);
+  EXPECT_EQ(model->item(2)->child(2, 0)->text(), QStringLiteral("Auto. amp."));
+  EXPECT_EQ(autoAmp->data(Qt::UserRole + 200).toInt(), 1);
+  EXPECT_EQ(autoAmp->data(Qt::UserRole + 100).toInt(), 2);
+  EXPECT_EQ(autoAmp->data(Qt::UserRole).toInt(), 2);
+  EXPECT_EQ(autoAmp->checkState(), Qt::Checked);
+  EXPECT_EQ(model->item(3)->child(0, 1)->checkState(), Qt::Unchecked); // "Lowpass"
+  EXPECT_EQ(model->item(2)->child(1, 1)->data(Qt::DisplayRole).typeId(), QMetaType::Double);
+  for (int g = 0; g < model->rowCount(); ++g)
+    EXPECT_TRUE(properties()->isExpanded(model->item(g)->index())) << g;
+}
+
+TEST_F(Opening, ControlStatesEnableTheirControls) {
+  struct Case {
+    int state;
+    bool open, analysisType, resume, save;
+  };
+  const Case cases[] = {{0, true, true, false, false},
+                        {1, false, false, true, true},
+                        {2, false, false, false, false},
+                        {3, false, false, false, true},
+                        {4, true, false, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    window->updateControlsForState(c.state, true, false, false);
+    EXPECT_EQ(window->controlState, c.state);
+    EXPECT_EQ(window->openDataFileButton->isEnabled(), c.open);
+    EXPECT_EQ(window->analysisTypeToolButton->isEnabled(), c.analysisType);
+    EXPECT_EQ(window->actionResumeAnalysis->isEnabled(), c.resume);
+    EXPECT_EQ(window->actionSaveData->isEnabled(), c.save);
+  }
+  // While a batch runs nothing changes, not even the remembered state.
+  window->batchRunning = true;
+  window->updateControlsForState(0, true, false, false);
+  EXPECT_EQ(window->controlState, 4);
+  window->batchRunning = false;
+}
+
+} // namespace

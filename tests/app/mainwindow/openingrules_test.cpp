@@ -1,0 +1,252 @@
+// The tables of opening a data file: dialog filters, the combinations the file dialog offers,
+// accepted suffixes, timing-file paths, signal roles per analysis type and the DRIMS match.
+#include "mainwindow/openingrules.h"
+
+#include "data/dataset.h"
+#include "formats/drimsheader.h"
+#include "formats/fileformat.h"
+#include "formats/timingset.h"
+#include "formats/waveletheader.h"
+#include "study/qvornadef.h"
+#include "vornaapptest.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace QVornaOpening;
+
+namespace {
+
+TEST(OpeningRules, FileDialogFiltersByFormatAndType) {
+  vornaTest::application();
+  EXPECT_EQ(
+      fileDialogFilter(QVorna::EGI, QVorna::VIEWRAW),
+      QStringLiteral("EGI RAW  (*.raw *.RAW);;EGI transposed  (*.taw *.TAW);;all files (*.*)"));
+  EXPECT_EQ(fileDialogFilter(QVorna::EGI, QVorna::ERPERF),
+            QStringLiteral("EGI RAW  (*.raw *.RAW);;all files (*.*)"));
+  EXPECT_EQ(fileDialogFilter(QVorna::EGI, QVorna::ECG), QString());
+  EXPECT_EQ(fileDialogFilter(QVorna::BDF, QVorna::ECG),
+            QStringLiteral("Biosemi/EDF (*.edf *.bdf *.EDF *.BDF);;Biosemi/EDF transposed (*.edt "
+                           "*.bdt *.EDT *.BDT);;all files (*.*)"));
+  EXPECT_EQ(fileDialogFilter(QVorna::DRIMS, QVorna::VIEWEPOCH),
+            QStringLiteral("DRIMS approx files (*.app* *.APP*);;all files (*.*)"));
+  EXPECT_EQ(fileDialogFilter(QVorna::DRIMS, QVorna::WAVELET),
+            fileDialogFilter(QVorna::DRIMS, QVorna::VIEWEPOCH));
+  EXPECT_EQ(fileDialogFilter(QVorna::DRIMS, QVorna::ECG), QString());
+  EXPECT_EQ(fileDialogFilter(QVorna::GTEC, QVorna::MARKER),
+            QStringLiteral("gTEC hdf5 (*.h5 *.hf5 *.hdf5);;all files (*.*)"));
+  EXPECT_EQ(fileDialogFilter(QVorna::UnknownDataFormat, QVorna::ECG), QString());
+}
+
+TEST(OpeningRules, CombinationsTheFileDialogOffers) {
+  struct Case {
+    int format, analysis;
+    bool offered;
+  };
+  const Case cases[] = {
+      {QVorna::ACQ, QVorna::ERPERF, false},
+      {QVorna::ACQ, QVorna::ECG, true},
+      {QVorna::BDF, QVorna::ERPERF, true},
+      {QVorna::BDF, QVorna::VIEWAVERAGE, false},
+      {QVorna::EGI, QVorna::VIEWEPOCH, true},
+      {QVorna::EGI, QVorna::ECG, false},
+      {QVorna::GTEC, QVorna::SPECTRAL, true},
+      {QVorna::VPD, QVorna::ERPERF, false},
+      {QVorna::TXT, QVorna::VIEWRAW, false},
+      {QVorna::CNT, QVorna::VIEWRAW, false},
+      {QVorna::DRIMS, QVorna::WAVELET, true},
+      {QVorna::DRIMS, QVorna::VIEWRAW, false},
+      {QVorna::UnknownDataFormat, QVorna::TEMP, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(opensWithFileDialog(c.format, c.analysis), c.offered)
+        << "format " << c.format << ", type " << c.analysis;
+}
+
+TEST(OpeningRules, SuffixesAreSubstringsOfThePathInTheirCase) {
+  struct Case {
+    int format, analysis;
+    const char* path;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {QVorna::EGI, QVorna::VIEWRAW, "/d/x.raw.bdf", true},
+      {QVorna::EGI, QVorna::VIEWRAW, "/d/x.Raw", false},
+      {QVorna::EGI, QVorna::ERPERF, "/d/x.taw", true},
+      {QVorna::EGI, QVorna::VIEWEPOCH, "/d/x.SES", true},
+      {QVorna::EGI, QVorna::VIEWEPOCH, "/d/x.raw", false},
+      {QVorna::BDF, QVorna::ECG, "/d/x.edt", true},
+      {QVorna::BDF, QVorna::ECG, "/d/x.Bdf", false},
+      {QVorna::GTEC, QVorna::VIEWRAW, "/d/x.hdf5", true},
+      {QVorna::GTEC, QVorna::VIEWRAW, "/d/x.H5", false},
+      {QVorna::DRIMS, QVorna::VIEWAVERAGE, "/d/x.at1", true},
+      {QVorna::DRIMS, QVorna::VIEWWAVELET, "/d/x.PWA", true},
+      {QVorna::DRIMS, QVorna::VIEWWAVELET, "/d/x.app", false},
+      {QVorna::EGI, QVorna::ECG, "/d/anything", true}, // not checked
+      {QVorna::UnknownDataFormat, QVorna::ECG, "/d/anything", true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(suffixAccepted(suffixRule(c.format, c.analysis), QString::fromLatin1(c.path)),
+              c.accepted)
+        << c.path;
+  EXPECT_EQ(suffixRule(QVorna::GTEC, QVorna::ECG).message,
+            QStringLiteral("Unknown file extension for GTEC!"));
+  EXPECT_EQ(suffixRule(QVorna::DRIMS, QVorna::WAVELET).message,
+            QStringLiteral("Unknown file extension for DRIMS VIEWEPOCH!"));
+}
+
+TEST(OpeningRules, TimingPathReplacesTheFileNamesSuffix) {
+  struct Case {
+    const char* dataFile;
+    int format;
+    const char* timing;
+  };
+  const Case cases[] = {
+      {"C:/data/run.1.bdf", QVorna::BDF, "C:/data/run.1.t"},
+      {"C:/data/s1.raw", QVorna::EGI, "C:/data/s1.t"},
+      {"C:/data/run.1.vpd", QVorna::VPD, "C:/data/run.1.t"},
+      {"C:/data/s1.hdf5", QVorna::GTEC, "C:/data/s1.t"},
+      // A dot in a folder name is no suffix.
+      {"C:/data/run.b/abc", QVorna::VPD, "C:/data/run.b/abc.t"},
+      {"C:/data/run.b/abc", QVorna::BDF, "C:/data/run.b/abc.t"},
+      {"s1", QVorna::ACQ, "s1.t"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(timingFilePath(QString::fromLatin1(c.dataFile), c.format),
+              QString::fromLatin1(c.timing))
+        << c.dataFile;
+}
+
+TEST(OpeningRules, TimingSetOfADataFileIsReadBesideIt) {
+  const auto timing = vornaTest::scratchFile("timingset", "s01.t");
+  vornaFileTypes::vornaTimingSet written;
+  vornaData::vornaNamedIntervalF segment;
+  segment.setStart(1.5);
+  segment.setEnd(2.5);
+  written.conditions["probe"].push_back(segment);
+  written.save(vornaIo::vornaString(timing.string()), true);
+  const QString data = QString::fromStdString((timing.parent_path() / "s01.bdf").string());
+  const auto set = readTimingSetForDataFile(data, QVorna::STARTLE, QVorna::BDF);
+  ASSERT_EQ(set.conditions.count("probe"), 1u);
+  EXPECT_DOUBLE_EQ(set.conditions.at("probe").front().start, 1.5);
+  // A missing timing file gives an empty set, silently.
+  const auto none =
+      readTimingSetForDataFile(QStringLiteral("/nowhere/x.bdf"), QVorna::ECG, QVorna::BDF);
+  EXPECT_TRUE(none.conditions.empty());
+}
+
+TEST(OpeningRules, RolesPerAnalysisType) {
+  vornaTest::application();
+  QVornaData::QVornaDef def;
+  def.CHANNELNAMING_EcgLabels = {QStringLiteral("ECG"), QStringLiteral("EKG")};
+  def.CHANNELNAMING_EdaLabels = {QStringLiteral("GSR")};
+  def.CHANNELNAMING_StartleLabels = {QStringLiteral("EMG1")};
+  def.CHANNELNAMING_RespThoLabels = {QStringLiteral("Thorax")};
+  def.EDA_ChannelName = QStringLiteral("EDA");
+  def.RESP_ThoraxChannelName = QStringLiteral("RespTho");
+  def.MARKER_ChannelLabel = QStringLiteral("MARKER");
+  struct Case {
+    int analysis;
+    bool batch;
+    QStringList labels; // analyze1, analyze2, display, ignore, ref
+    QList<int> counts;
+    QStringList candidates;
+    bool loadAll;
+  };
+  const QString inv = QStringLiteral("invalid");
+  const QString disp = QStringLiteral("display");
+  const QString ign = QStringLiteral("ignore");
+  const Case cases[] = {
+      {QVorna::ECG,
+       true,
+       {"ecg", inv, disp, ign, "ecg-ref"},
+       {1, 0, 0, 0, 0},
+       def.CHANNELNAMING_EcgLabels,
+       false},
+      {QVorna::EDA, false, {"eda", inv, disp, ign, inv}, {1, 0, 0, 0, 0}, {"GSR"}, false},
+      {QVorna::EDA, true, {"eda", inv, disp, ign, inv}, {1, 0, 0, 0, 0}, {"EDA"}, false},
+      {QVorna::STARTLE,
+       true,
+       {"startle", inv, disp, ign, "startle-ref"},
+       {1, 0, 0, 0, 0},
+       {"EMG1"},
+       false},
+      {QVorna::RESP, false, {"resp", inv, disp, ign, inv}, {2, 0, 0, 0, 0}, {"Thorax"}, false},
+      {QVorna::RESP, true, {"resp", inv, disp, ign, inv}, {2, 0, 0, 0, 0}, {"RespTho"}, false},
+      {QVorna::ICG,
+       false,
+       {"icg", "z0", disp, ign, inv},
+       {1, 1, 0, 0, 0},
+       def.CHANNELNAMING_IcgLabels,
+       false},
+      {QVorna::MARKER, true, {"marker", inv, disp, ign, inv}, {1, 0, 0, 0, 0}, {"MARKER"}, false},
+      {QVorna::ERPERF,
+       false,
+       {"eeg", inv, disp, ign, "eeg-ref"},
+       {1, 0, 0, 0, 0},
+       def.CHANNELNAMING_EEGMEGSensorLabels,
+       true},
+      {QVorna::VIEWRAW,
+       false,
+       {inv, inv, disp, ign, inv},
+       {0, 0, 0, 0, 0},
+       def.CHANNELNAMING_EEGMEGSensorLabels,
+       true},
+      {QVorna::TEMP, false, {inv, inv, disp, ign, inv}, {0, 0, 0, 0, 0}, {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.analysis << (c.batch ? " batch" : ""));
+    const SignalRoles roles = signalRolesFor(c.analysis, def, c.batch);
+    const QStringList keys = roleKeys();
+    ASSERT_EQ(roles.roleLabels.size(), 5);
+    ASSERT_EQ(roles.roleCounts.size(), 5);
+    for (int k = 0; k < 5; ++k) {
+      EXPECT_EQ(roles.roleLabels.value(keys[k]), c.labels[k]) << keys[k].toStdString();
+      EXPECT_EQ(roles.roleCounts.value(keys[k]), c.counts[k]) << keys[k].toStdString();
+    }
+    EXPECT_EQ(roles.candidateChannels, c.candidates);
+    EXPECT_EQ(roles.loadAllChannels, c.loadAll);
+  }
+}
+
+TEST(OpeningRules, LaterDrimsDataSetsMustMatchTheFirstExactly) {
+  const auto average = [](double rate) {
+    auto ds = std::make_unique<vornaData::vornaDataSet>();
+    ds->fileFormat = vornaFileTypes::vornaFormatDrimsAverage;
+    ds->drimsHeader = new vornaFileTypes::vornaDrimsHeader();
+    ds->drimsHeader->NChan = 64;
+    ds->drimsHeader->NPoints = 1000;
+    ds->drimsHeader->SampRate = rate;
+    return ds;
+  };
+  const auto first = average(500.0);
+  EXPECT_TRUE(drimsDataSetsMatch(QVorna::VIEWAVERAGE, *first, *average(500.0)));
+  EXPECT_FALSE(drimsDataSetsMatch(QVorna::VIEWAVERAGE, *first, *average(500.0000001)));
+  EXPECT_FALSE(drimsDataSetsMatch(QVorna::VIEWAVERAGE, *first,
+                                  *average(std::numeric_limits<double>::quiet_NaN())));
+  auto points = average(500.0);
+  points->drimsHeader->NPoints = 999;
+  EXPECT_FALSE(drimsDataSetsMatch(QVorna::VIEWAVERAGE, *first, *points));
+  // The first data set holds no header of the kind: a mismatch.
+  EXPECT_FALSE(drimsDataSetsMatch(QVorna::VIEWEPOCH, *first, *average(500.0)));
+
+  const auto wavelet = [](vornaFileTypes::vornaFileFormat code) {
+    auto ds = std::make_unique<vornaData::vornaDataSet>();
+    ds->fileFormat = code;
+    ds->waveletHeader = new vornaFileTypes::vornaWaveletHeader();
+    ds->waveletHeader->NChan = 32.0f;
+    ds->waveletHeader->NPoints = 200.0f;
+    ds->waveletHeader->NFrequ = 40.0f;
+    ds->waveletHeader->SampRate = 250.0f;
+    return ds;
+  };
+  const auto amplitude = wavelet(vornaFileTypes::vornaFormatWaveletAmplitude);
+  EXPECT_TRUE(drimsDataSetsMatch(QVorna::VIEWWAVELET, *amplitude,
+                                 *wavelet(vornaFileTypes::vornaFormatWaveletAmplitude)));
+  EXPECT_FALSE(drimsDataSetsMatch(QVorna::VIEWWAVELET, *amplitude,
+                                  *wavelet(vornaFileTypes::vornaFormatWaveletPhase)));
+}
+
+} // namespace
