@@ -14,6 +14,7 @@
 #include "vornamainwindowtest.h"
 
 #include "data/datatrace.h"
+#include "formats/drimsaverage.h"
 #include "formats/drimsheader.h"
 
 #include <gtest/gtest.h>
@@ -192,6 +193,44 @@ TEST_F(Opening, ReusedSelectionIsStoredWithTheSectionItsJobReads) {
   ASSERT_EQ(window->analysisJobs.jobs.size(), 1u);
   EXPECT_EQ(window->analysisJobs.jobs.front()->importSelection.endSeconds, stored.endSeconds);
   EXPECT_EQ(window->analysisJobs.jobs.front()->importSelection.startSeconds, stored.startSeconds);
+}
+
+TEST_F(Opening, LaterAverageFileMustMatchTheFirstOrGoesWithItsSelection) {
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  const auto average = [](const std::string& name, float rate, int points) {
+    const auto path = vornaTest::scratchFile("opening", name);
+    const arma::Mat<double> data(2, static_cast<arma::uword>(points), arma::fill::ones);
+    vornaFileTypes::SaveDrimsAvgFile(vornaIo::vornaString(path.string()), data, 2, points, {}, {},
+                                     rate, {}, {}, 1, 0, 1, 0, -1, -1, 0, {});
+    return QString::fromStdString(path.string());
+  };
+  window->setDataFormat(QVorna::DRIMS, false);
+  window->setAnalysisType(QVorna::VIEWAVERAGE, false);
+  window->openDataFile(average("s01.at", 500.0f, 100), false, false, 23);
+  ASSERT_TRUE(waitIdle());
+  ASSERT_EQ(dataSetCount(), 1);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('|')).toStdString();
+  struct Case {
+    float rate;
+    int points;
+    bool accepted;
+  };
+  const Case cases[] = {{501.0f, 100, false}, {500.0f, 99, false}, {500.0f, 100, true}};
+  int name = 2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(name);
+    boxes.texts.clear();
+    const int before = dataSetCount();
+    window->openDataFile(average("s0" + std::to_string(name++) + ".at", c.rate, c.points), false,
+                         false, 23);
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(dataSetCount(), before + (c.accepted ? 1 : 0));
+    // Data sets and their selections stay parallel.
+    EXPECT_EQ(window->doc->importSelections.size(), window->doc->dataSets.size());
+    EXPECT_EQ(boxes.texts.size(), c.accepted ? 0 : 1);
+    if (!c.accepted)
+      EXPECT_TRUE(boxes.texts.value(0).startsWith(QStringLiteral("Unmatching file format")));
+  }
 }
 
 TEST_F(Opening, IncompleteSelectionIsLoggedAndQueuesNothing) {
