@@ -86,8 +86,12 @@ void QVornaMain::openDataFile(const QString& path, bool interactive, bool quiet,
     QMutexLocker lock(&doc->documentMutex);
     empty = doc->dataSets.isEmpty();
   }
-  if (empty && !readStudyDefinitionForOpening(!quiet) && !quiet)
+  if (empty && !readStudyDefinitionForOpening(!quiet) && !quiet) {
+    // Left in the opening state the window would offer neither a new session nor another study
+    // to mend the definition.
+    updateControlsForState(0, true, false, false);
     return;
+  }
   const QString filter = fileDialogFilter(format, analysis);
   actionResumeAnalysis->setEnabled(false);
   const QString startFolder = defPathSetting(1, QString());

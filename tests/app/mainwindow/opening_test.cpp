@@ -33,21 +33,29 @@ using QVornaMainWindow::QVornaMain;
 
 namespace {
 
-// An EDF file of one 16-bit signal: recordCount records of recordSeconds s with one sample each.
-std::filesystem::path writeEdf(const std::string& name, int recordCount, double recordSeconds) {
+// An EDF file of signals 16-bit signals: recordCount records of recordSeconds s with one sample
+// each.
+std::filesystem::path writeEdf(const std::string& name, int recordCount, double recordSeconds,
+                               int signals = 1) {
   const auto field = [](const std::string& text, std::size_t width) {
     std::string f = text.substr(0, width);
     f.resize(width, ' ');
     return f;
   };
+  const auto perSignal = [&](const std::string& text, std::size_t width) {
+    std::string all;
+    for (int k = 0; k < signals; ++k)
+      all += field(text == "#" ? "Pulse" + std::to_string(k + 1) : text, width);
+    return all;
+  };
   std::string bytes = field("0", 8) + field("X", 80) + field("Y", 80) + field("01.01.20", 8) +
-                      field("10.00.00", 8) + field("512", 8) + field("", 44) +
-                      field(std::to_string(recordCount), 8) +
-                      field(std::to_string(recordSeconds), 8) + field("1", 4);
-  bytes += field("Pulse", 16) + field("", 80) + field("uV", 8) + field("-100", 8) +
-           field("100", 8) + field("-32768", 8) + field("32767", 8) + field("", 80) +
-           field("1", 8) + field("", 32);
-  bytes.append(static_cast<std::size_t>(recordCount) * 2, '\0');
+                      field("10.00.00", 8) + field(std::to_string(256 * (signals + 1)), 8) +
+                      field("", 44) + field(std::to_string(recordCount), 8) +
+                      field(std::to_string(recordSeconds), 8) + field(std::to_string(signals), 4);
+  bytes += perSignal("#", 16) + perSignal("", 80) + perSignal("uV", 8) + perSignal("-100", 8) +
+           perSignal("100", 8) + perSignal("-32768", 8) + perSignal("32767", 8) +
+           perSignal("", 80) + perSignal("1", 8) + perSignal("", 32);
+  bytes.append(static_cast<std::size_t>(recordCount) * 2 * static_cast<std::size_t>(signals), '\0');
   const auto path = vornaTest::scratchFile("opening", name);
   vornaTest::writeBytes(path, bytes);
   return path;
@@ -231,6 +239,73 @@ TEST_F(Opening, LaterAverageFileMustMatchTheFirstOrGoesWithItsSelection) {
     if (!c.accepted)
       EXPECT_TRUE(boxes.texts.value(0).startsWith(QStringLiteral("Unmatching file format")));
   }
+}
+
+TEST_F(Opening, RawViewsWithManyChannelsGoToTheEegView) {
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  window->setAnalysisType(QVorna::VIEWRAW, false);
+  // The default MinNrOfChanForEEGType is 6: six channels stay in the graphics view.
+  for (const int signals : {6, 7, 6}) {
+    SCOPED_TRACE(signals);
+    ASSERT_TRUE(window->NewVorna(true));
+    const auto edf = writeEdf("raw" + std::to_string(signals) + ".edf", 4, 1.0, signals);
+    window->openDataFile(QString::fromStdString(edf.string()), false, true, 23);
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(window->currentImportSelection.channels.size(), signals);
+    EXPECT_EQ(window->centralTabWidget->widget(0),
+              signals > 6 ? window->eegViewContainer.data() : window->page2d.data());
+    EXPECT_EQ(window->controlState, 3);
+  }
+}
+
+TEST_F(Opening, StartleWithoutTimingFileIsToldAndStillAsksForRoles) {
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  window->setAnalysisType(QVorna::STARTLE, false);
+  window->doc->studyDefinition.CHANNELNAMING_StartleLabels = {QStringLiteral("pulse1")};
+  const auto edf = writeEdf("startle.edf", 4, 1.0, 2);
+  window->openDataFile(QString::fromStdString(edf.string()), false, true, 23);
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_TRUE(boxes.texts[0].startsWith(QStringLiteral("The STARTLE analysis requires a timing")));
+  ASSERT_TRUE(window->importSignalsDialog);
+  EXPECT_EQ(window->importSignalsDialog->runs, 1);
+  // The candidate is found whatever its case: the first channel analysed.
+  ASSERT_EQ(window->currentImportSelection.channels.size(), 1);
+  EXPECT_EQ(window->currentImportSelection.channels[0].channel, 0);
+  EXPECT_FALSE(window->currentImportSelection.failed);
+}
+
+TEST_F(Opening, ParametricMarkerQueuesWithoutRoles) {
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  window->setAnalysisType(QVorna::MARKER, false);
+  window->doc->studyDefinition.MARKER_Type = QStringLiteral("parametric");
+  const auto edf = writeEdf("marker.edf", 8, 1.0, 2);
+  window->openDataFile(QString::fromStdString(edf.string()), false, true, 23);
+  EXPECT_TRUE(!window->importSignalsDialog || window->importSignalsDialog->runs == 0);
+  QMutexLocker lock(&window->analysisJobs.mutex);
+  ASSERT_EQ(window->analysisJobs.jobs.size(), 1u);
+  const ImportSignalsSelection& job = window->analysisJobs.jobs.front()->importSelection;
+  EXPECT_TRUE(job.channels.isEmpty());
+  EXPECT_EQ(job.dataSetIndex, 0);
+  EXPECT_EQ(job.endSeconds, 8.0);
+}
+
+TEST_F(Opening, ResultsViewNeedsNoFile) {
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  int dialogs = 0;
+  QVornaUi::setFileResponder([&](const QString&, const QString&, const QString&) {
+    ++dialogs;
+    return QString();
+  });
+  window->setAnalysisType(QVorna::VIEWRESULTS, false);
+  window->studyFolder = QStringLiteral("/studies/s1");
+  window->openDataFile(QString(), true, false, 23);
+  EXPECT_EQ(dialogs, 0);
+  EXPECT_TRUE(boxes.texts.isEmpty());
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Database /studies/s1[*] - VORNA (Qt version)"));
+  EXPECT_EQ(window->currentStepText, QStringLiteral("VIEWRESULTS_Init"));
+  EXPECT_EQ(window->doc->resultsSignalSets.size(), 1);
+  EXPECT_EQ(dataSetCount(), 0);
+  EXPECT_FALSE(window->dockDatabaseSignalList->isHidden());
 }
 
 TEST_F(Opening, IncompleteSelectionIsLoggedAndQueuesNothing) {
