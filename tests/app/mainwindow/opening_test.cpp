@@ -10,6 +10,7 @@
 #include "docks/qvornascorer.h"
 #include "document/qvornadoc.h"
 #include "plot/qvornagraphicsaxessettings.h"
+#include "views/qvornaeegview.h"
 #include "views/qvornagraphicsview.h"
 #include "vornamainwindowtest.h"
 
@@ -22,6 +23,9 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QThread>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QDoubleSpinBox>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 
 #include <atomic>
@@ -255,6 +259,12 @@ TEST_F(Opening, RawViewsWithManyChannelsGoToTheEegView) {
     EXPECT_EQ(window->centralTabWidget->widget(0),
               signals > 6 ? window->eegViewContainer.data() : window->page2d.data());
     EXPECT_EQ(window->controlState, 3);
+    if (signals == 6) {
+      // The graphics view pages through raw recordings 15 s at a time; it shows them whole.
+      ASSERT_TRUE(window->timeLeftSpin);
+      EXPECT_EQ(window->timeLeftSpin->maximum(), 15.0);
+      EXPECT_EQ(window->doc->graphicsScales->end, 4.0);
+    }
   }
 }
 
@@ -416,6 +426,36 @@ TEST_F(Opening, AverageKindsSetTheBaselineAndCenterBoxes) {
     EXPECT_EQ(window->controlState, 4);
   }
   EXPECT_EQ(groupRowCounts(), (QList<int>{3, 3}));
+}
+
+TEST_F(Opening, LaterStagesByTypeAndStage) {
+  addDataSet(2.0);
+  struct Case {
+    int analysis, stage;
+    int state;     // control state afterwards
+    bool eegSetUp; // the EEG view took data set 0
+    bool resume;   // "Resume analysis" afterwards
+  };
+  const Case cases[] = {
+      {QVorna::ERPERF, 1, 1, true, true},   {QVorna::ERPERF, 2, 1, true, true},
+      {QVorna::ERPERF, 4, 1, true, true},   {QVorna::ERPERF, 5, 3, true, false},
+      {QVorna::ERPERF, 6, 3, false, false}, {QVorna::ECG, 3, 1, false, false},
+      {QVorna::EDA, 2, 1, false, true},     {QVorna::EMG, 7, 3, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.analysis << " stage " << c.stage);
+    window->setAnalysisType(c.analysis, false);
+    window->updateControlsForState(1, true, false, false);
+    window->axesToolbar->setEnabled(false);
+    const qsizetype shownBefore = window->eegView->shownDataSetIndices.size();
+    fakeQueue(1, 1);
+    window->currentStage = c.stage;
+    finishStage();
+    EXPECT_EQ(window->controlState, c.state);
+    EXPECT_EQ(window->eegView->shownDataSetIndices.size() > shownBefore, c.eegSetUp);
+    EXPECT_EQ(window->actionResumeAnalysis->isEnabled(), c.resume);
+    EXPECT_EQ(window->axesToolbar->isEnabled(), c.analysis == QVorna::ERPERF && c.stage == 2);
+  }
 }
 
 TEST_F(Opening, SaveOnlyRunChangesOnlyItsFlag) {
