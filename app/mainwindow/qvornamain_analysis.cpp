@@ -207,7 +207,17 @@ void QVornaMain::clearErpErfData() {
   updateDataActions();
 }
 
-void QVornaMain::OnResumeAnalysis() { jobDispatcher->resume(true); }
+void QVornaMain::OnResumeAnalysis() {
+  {
+    QMutexLocker lock(&analysisJobs.mutex);
+    if (analysisJobs.jobs.empty())
+      return;
+  }
+  ++currentStage;
+  // A batch run steps the progress bar over all its stages and files; only ERP/ERF stages, which
+  // count their own progress, start it again.
+  jobDispatcher->resume(!batchRunning || currentAnalysisType() == QVorna::ERPERF);
+}
 
 void QVornaMain::OnSaveData() { jobDispatcher->saveData(); }
 
