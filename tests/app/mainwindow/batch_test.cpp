@@ -214,55 +214,93 @@ TEST_F(BatchRun, AnEdfBatchStartsAndOpensItsFirstFile) {
   EXPECT_EQ(window->QVLog->logProgressBar->maximum(), 3);
 }
 
-// Three files, four ECG stages each; the finished handler's part is played by the test: after
-// every finished stage it calls advanceBatch, and it queues the job of every file the batch
-// opens (the opening's hand-off).
-TEST_F(BatchRun, ThreeEcgFilesRunEveryStageAndReportTheRun) {
-  setBatch(files);
-  QVornaMain& w = *window;
+// Runs a started batch to its end with a stand-in engine that finishes every stage at once. The
+// test plays the finished handler's part: after every finished stage it calls advanceBatch, and
+// it hands every file the batch opens to the job queue after reading the study definition again
+// (the opening's part). Returns "file:stage" per finished stage and the progress bar's value then.
+struct Played {
+  std::vector<QString> stages;
+  std::vector<int> bar;
+};
+
+Played playBatch(QVornaMain& w) {
+  Played played;
   w.analysisThread.work = [](QVornaDataProcessing::QVornaAnalysisThread& t) {
     Q_EMIT t.threadFinished();
   };
-  std::vector<int> barAtFinish;
-  std::vector<QString> stagesRun;
-  QObject::connect(
+  const auto open = [&w] {
+    w.ReadDef(QString(), false, false);
+    w.pushBackFileToAnalyse(w.currentBatchFile);
+  };
+  const QMetaObject::Connection finished = QObject::connect(
       &w.analysisThread, &QVornaDataProcessing::QVornaAnalysisThread::threadFinished, &w, [&] {
         if (!w.batchRunning)
           return;
-        barAtFinish.push_back(w.QVLog->logProgressBar->value());
-        stagesRun.push_back(QStringLiteral("%1:%2").arg(w.batchIndex).arg(w.currentStage));
+        played.bar.push_back(w.QVLog->logProgressBar->value());
+        played.stages.push_back(QStringLiteral("%1:%2").arg(w.batchIndex).arg(w.currentStage));
         const int fileBefore = w.batchIndex;
         w.advanceBatch();
         if (w.batchRunning && w.batchIndex != fileBefore)
-          w.pushBackFileToAnalyse(w.currentBatchFile);
+          open();
       });
+  open();
+  QElapsedTimer timer;
+  timer.start();
+  while (w.batchRunning && timer.elapsed() < 30000)
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  QObject::disconnect(finished);
+  return played;
+}
+
+TEST_F(BatchRun, ThreeEcgFilesRunEveryStageAndReportTheRun) {
+  setBatch(files);
+  QVornaMain& w = *window;
   answerNextDialog(true);
   vornaTest::BoxAnswers boxes(QMessageBox::Ok);
   w.OnRunBatchProcessing();
   ASSERT_TRUE(w.batchRunning);
   EXPECT_EQ(w.QVLog->logProgressBar->maximum(), 11);
   EXPECT_TRUE(w.analysisJobs.batchRunning);
-  w.pushBackFileToAnalyse(w.currentBatchFile);
-  QElapsedTimer timer;
-  timer.start();
-  while (w.batchRunning && timer.elapsed() < 30000)
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  const Played played = playBatch(w);
   ASSERT_FALSE(w.batchRunning) << "the run did not end";
   const std::vector<QString> expectedStages = {"0:0", "0:1", "0:2", "0:3", "1:0", "1:1",
                                                "1:2", "1:3", "2:0", "2:1", "2:2", "2:3"};
-  EXPECT_EQ(stagesRun, expectedStages);
+  EXPECT_EQ(played.stages, expectedStages);
   // One step per stage start after the first: the bar reaches its maximum as the last begins.
   const std::vector<int> expectedBar = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
-  EXPECT_EQ(barAtFinish, expectedBar);
+  EXPECT_EQ(played.bar, expectedBar);
   ASSERT_EQ(boxes.texts.size(), 1);
   EXPECT_EQ(boxes.texts.front().toStdString(),
             "Batch processing completed:\n\n3 files have been processed.");
+  EXPECT_TRUE(w.QVLog->logEdit->toPlainText().contains("3 files have been processed."));
   EXPECT_TRUE(w.QVLog->logProgressBar->isHidden());
   EXPECT_EQ(w.batchIndex, -1);
   EXPECT_TRUE(w.batchFiles.isEmpty());
   EXPECT_FALSE(w.analysisJobs.batchRunning);
   EXPECT_EQ(w.requestedControlState, 0);
   EXPECT_EQ(w.cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(BatchRun, AnErpErfRunContinuesWithTheNextFileAfterItsStage) {
+  const auto def = vornaTest::scratchFile("batchstudy", "qvornadef.ini");
+  vornaTest::writeBytes(def, "[ERPERF]\nERPERF_GeneralContinueWithNextFileAfterStatus=true\n"
+                             "ERPERF_GeneralContinueWithNextFileAfterVal=2\n"
+                             "ERPERF_FilterPromptForSettingsStatus=false\n"
+                             "ERPERF_EpochsPromptForSettingsStatus=false\n"
+                             "ERPERF_OccularPromptForSettingsStatus=false\n"
+                             "ERPERF_ArtefactsPromptForSettingsStatus=false\n");
+  window->setAnalysisType(QVorna::ERPERF, false);
+  setBatch({files[0], files[1]});
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  window->OnRunBatchProcessing();
+  ASSERT_TRUE(window->batchRunning) << boxes.texts.join("|").toStdString();
+  const Played played = playBatch(*window);
+  ASSERT_FALSE(window->batchRunning) << "the run did not end";
+  const std::vector<QString> expectedStages = {"0:0", "0:1", "0:2", "1:0", "1:1", "1:2"};
+  EXPECT_EQ(played.stages, expectedStages);
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_EQ(boxes.texts.front().toStdString(),
+            "Batch processing completed:\n\n2 files have been processed.");
 }
 
 TEST_F(BatchRun, AnOverrideLastsForTheRunOnly) {
