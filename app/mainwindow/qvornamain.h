@@ -417,6 +417,8 @@ private:
   void refuseBatch(QWidget* parent, const QString& text);
   void endBatch(bool formA);
   void stepBatchProgress();
+  // Waits until the analysis thread's run has ended (NewVorna resets only an idle workspace).
+  void waitForAnalysisEnd();
   void openBatchFile(const QString& path, int overrideAnalysis);
   // The control states (0 idle ... 4 statistics done) that batch runs and launchers ask for;
   // ignored while a batch runs. Records the request until the control-state switch exists.

@@ -292,6 +292,13 @@ void QVornaMain::OnRunBatchProcessing(int overrideAnalysis) {
   openBatchFile(currentBatchFile, overrideAnalysis);
 }
 
+void QVornaMain::waitForAnalysisEnd() {
+  // The thread reports shortly before its run ends; a GUI task it might still post is answered
+  // meanwhile, so the wait cannot lock both sides.
+  while (!analysisThread.wait(10))
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 void QVornaMain::stepBatchProgress() {
   QVLog->stepProgress();
   QVLog->logProgressBar->repaint();
@@ -303,7 +310,7 @@ void QVornaMain::advanceBatch() {
   const QVornaData::QVornaDef& def = doc->studyDefinition;
   // NewVorna resets only an idle workspace: the run that reported must have ended first.
   const auto nextFile = [this](bool stepProgress) {
-    analysisThread.wait();
+    waitForAnalysisEnd();
     currentBatchFile = batchFiles.at(batchIndex);
     NewVorna(false);
     if (stepProgress)
@@ -358,7 +365,7 @@ void QVornaMain::endBatch(bool formA) {
                           tr("Batch processing completed:\n") + QStringLiteral("\n") + informative);
     resetBatchState();
   }
-  analysisThread.wait();
+  waitForAnalysisEnd();
   NewVorna(false);
   requestControlState(0, true, false, false);
 }
