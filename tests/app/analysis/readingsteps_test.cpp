@@ -4,6 +4,7 @@
 #include "analysis/analysisjobqueue.h"
 #include "analysis/guitaskchannel.h"
 #include "analysis/qvornaanalysisthread.h"
+#include "bytebuilder.h"
 #include "document/qvornadoc.h"
 #include "vornaapptest.h"
 #include "vornatest.h"
@@ -11,6 +12,7 @@
 #include "data/datatrace.h"
 #include "formats/biopacheader.h"
 #include "formats/biosemiheader.h"
+#include "formats/rawegisfile.h"
 #include "formats/rawegisheader.h"
 #include "formats/vitaportheader.h"
 
@@ -183,6 +185,69 @@ TEST_F(ReadingSteps, AnUnreadableGainFileBecomesTheResultOfReadData) {
   const QString failure = thread.readEgiCalibration(dataSet());
   EXPECT_TRUE(failure.startsWith("Error reading GAIN file: ")) << failure.toStdString();
   EXPECT_TRUE(failure.contains("linebreak character not found")) << failure.toStdString();
+}
+
+// A raw EGI recording of 3 channels, 100 Hz, 7 s of 16-bit samples, as the acquisition writes it.
+std::filesystem::path rawEgiRecording(const std::string& name) {
+  vornaTest::BigEndianBytes b;
+  b.bytes += std::string("\0\0\0\2", 4); // version 2: 16-bit samples
+  b.i16(2024).i16(1).i16(2).i16(3).i16(4).i16(5);
+  b.bytes += std::string(4, '\0'); // milliseconds
+  b.i16(100).i16(3).i16(1).i16(0).i16(0);
+  b.bytes += std::string("\0\0\x02\xbc", 4); // 700 samples
+  b.i16(0);                                  // no events
+  for (int i = 0; i < 700; ++i)
+    b.i16(static_cast<int16_t>(i)).i16(static_cast<int16_t>(-i)).i16(7);
+  return egiFile(name, b.bytes);
+}
+
+TEST_F(ReadingSteps, ReadDataReadsTheCalibrationFilesOfAnEgiRecordingAndReportsTheirFailure) {
+  struct Case {
+    std::vector<int> channels;
+    bool badGainFile;
+  };
+  const Case cases[] = {{{0, 1, 2}, true}, {{1}, false}};
+  for (const Case& c : cases) {
+    qDeleteAll(doc.dataSets);
+    doc.dataSets = {new vornaData::vornaDataSet()};
+    const auto path = rawEgiRecording("rsub.raw");
+    std::filesystem::remove(path.parent_path() / "rsub.GAIN");
+    if (c.badGainFile)
+      egiFile("rsub.GAIN", "no line break");
+    bool error = true;
+    vornaIo::vornaString message;
+    auto* header = new vornaFileTypes::vornaRawEgisHeader(
+        vornaFileTypes::ReadRawEgisHeader(&error, &message, vornaIo::vornaString(path.string())));
+    ASSERT_FALSE(error) << message.narrow;
+    dataSet().rawEgisHeader = header;
+    dataSet().signalList = vornaFileTypes::GetHeaderSignalList(*header);
+    thread.analysisType = QVorna::VIEWRAW;
+    thread.dataFormat = QVorna::EGI;
+    thread.selection = ImportSignalsSelection();
+    thread.selection.dataSetIndex = 0;
+    thread.selection.startSeconds = 0.0;
+    thread.selection.endSeconds = 6.0;
+    for (int index : c.channels) {
+      thread.selection.channels.append(ImportSignalsChannel{index, false, false, -1});
+      thread.selection.roles.append(0);
+    }
+    thread.setFileList({QString::fromStdString(path.string())});
+    const QString result = thread.readData(0);
+    SCOPED_TRACE(c.channels.size());
+    if (c.badGainFile) {
+      EXPECT_TRUE(result.startsWith("Error reading GAIN file: ")) << result.toStdString();
+      // The reading went on: the data are there.
+      EXPECT_EQ(dataSet().avgMat.n_rows, 3u);
+    } else {
+      EXPECT_EQ(result, "");
+      EXPECT_EQ(dataSet().dataTraces.size(), 1u);
+    }
+    // Without their files, gains and zeros cover every channel of the recording.
+    EXPECT_EQ(dataSet().zeroValues.n_elem, 3u);
+    if (!c.badGainFile) {
+      EXPECT_EQ(dataSet().gainValues.n_elem, 3u);
+    }
+  }
 }
 
 // --- Parametric marker --------------------------------------------------------------------------
