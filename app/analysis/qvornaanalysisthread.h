@@ -5,16 +5,21 @@
 // task channel and ends with exactly one of threadFinished or threadCanceled.
 
 #include "analysis/analysisjob.h"
+#include "dialogs/batchoptionsreply.h"
 #include "dialogs/importsignalsselection.h"
+#include "dialogs/qvornafilterset.h"
 #include "shell/applicationsettings.h"
 #include "study/qvornadef.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QList>
 #include <QtCore/QMutex>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QThread>
 #include <QtCore/QWaitCondition>
+
+#include <armadillo>
 
 #include <functional>
 #include <memory>
@@ -135,6 +140,25 @@ public:
   QVornaMainWindow::QVornaDoc* document = nullptr;
   QCoreApplication* application = nullptr;
 
+  // --- Filter auto-configuration, recording times, batch options ------------------------------
+  // Designs one low-/high-pass (band-stop/-pass) filter from edges in Hz, ripple and attenuation
+  // in dB, and appends it to filterDesigns; false (with a log line) when it cannot be designed.
+  bool autoConfigurePassFilter(QString kind, double sampleRate, double fPass, double fStop,
+                               double rPass, double rStop, QString family);
+  bool autoConfigureBandFilter(QString kind, double sampleRate, arma::Col<double> fPass,
+                               arma::Col<double> fStop, double rPass, double rStop, QString family);
+  // Start and end of the current recording (first data set of the document) as date-times and
+  // ISO 8601 texts.
+  void readRecordingDateTime(QDateTime& start, QDateTime& end, QString& startText,
+                             QString& endText);
+  // The filter designs the engines filter with (filter dialogs or auto-configuration).
+  QList<QVornaFilterSet> filterDesigns;
+  void setFilterDesigns(const QList<QVornaFilterSet>& designs, bool canceled);
+  // The batch options dialog's choices for the engines of a batch run.
+  BatchOptionsReply batchOptions;
+  void setBatchOptions(const BatchOptionsReply& reply) { batchOptions = reply; }
+  // --- end of filter auto-configuration, recording times, batch options -----------------------
+
 Q_SIGNALS:
   void threadCanceled();
   void threadFinished();
@@ -180,6 +204,18 @@ protected:
   // The document's sensor configuration keeps only the sensors the selection reads.
   void shrinkSensorConfig();
   QString RunTOOLS_ReduceAndDecimate(bool* stopRequested, int stageIndex, int fileIndex);
+
+  // --- EGI calibration files and the parametric marker ----------------------------------------
+  // The ".GAIN", ".ZERO" and ".HIST" files of an EGI raw recording into the data set; returns the
+  // log line of the last file that could not be read (empty when none failed).
+  QString readEgiCalibration(vornaData::vornaDataSet& ds);
+  // The gain/zero/history path of a raw EGI path: the ".RAW" (".TAW" for transposed files) suffix
+  // replaced, in any letter case.
+  static QString egiCompanionPath(const QString& rawPath, bool transposed, const QString& suffix);
+  // The all-zero "Parametric Marker" trace of a parametric MARKER job, as long as the section.
+  void createParametricMarker(vornaData::vornaDataSet& ds);
+  QString egiCalibrationError; // the failed-read line readData returns after all reading
+  // --- end of EGI calibration files and the parametric marker ---------------------------------
 
   void appendLog(const QStringList& lines);
   bool batchRunning() const;

@@ -146,6 +146,7 @@ QString QVornaAnalysisThread::readSignals(bool* readerFailed) {
   if (!ds)
     return tr("the data set of %1 has not been opened").arg(fileList.value(0));
   bookkeepingLogged = false;
+  egiCalibrationError.clear();
   const int entries = static_cast<int>(selection.channels.size());
   const int minimum = appSettings.minNrOfChanForEEGType;
   QString result;
@@ -167,8 +168,14 @@ QString QVornaAnalysisThread::readSignals(bool* readerFailed) {
     result = readChannels(*ds, readerFailed);
   if (!result.isEmpty())
     return result;
+  if (analysisType == QVorna::MARKER)
+    createParametricMarker(*ds);
   if (dataFormat == QVorna::EGI || dataFormat == QVorna::BDF)
     result = completeEeg(*ds, entries, minimum);
+  // A calibration file that could not be read does not stop the reading, but the file is not
+  // analysed with it.
+  if (result.isEmpty())
+    result = egiCalibrationError;
   return result;
 }
 
@@ -504,6 +511,7 @@ QString QVornaAnalysisThread::prepareEgi(vornaData::vornaDataSet& ds, bool* read
     if (entries > appSettings.minNrOfChanForEEGType)
       useSixSecondWindow();
     fileBookkeeping(ds, header.filePath);
+    egiCalibrationError = readEgiCalibration(ds);
     return {};
   }
   *done = true;
@@ -526,6 +534,7 @@ QString QVornaAnalysisThread::prepareEgi(vornaData::vornaDataSet& ds, bool* read
     return readerMessage(message, tr("%1 could not be read").arg(header.filePath.toQString()));
   }
   ds.avgMat = std::move(data);
+  egiCalibrationError = readEgiCalibration(ds);
   ds.markerMat = arma::Mat<unsigned long long>(8, ds.avgMat.n_cols, arma::fill::zeros);
   ds.hasMarker = true;
   ds.markerBitCount = 8;

@@ -265,7 +265,4 @@ QString QVornaAnalysisThread::prepareDatabaseSession(bool* previousEditingUsed, 
   return {};
 }
 
-// The channels keep the rates they were read at.
-QString QVornaAnalysisThread::resampleChannels(int) { return {}; }
-
 } // namespace QVornaDataProcessing

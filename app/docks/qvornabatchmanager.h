@@ -2,6 +2,7 @@
 // The widget of the batch dock: the batch table and its controls. For now it is the
 // bare widget that the main window form places in its dock; its controls come with its own area.
 
+#include <QtCore/QStringList>
 #include <QtWidgets/QWidget>
 
 namespace QVornaDockWidgets {
@@ -11,6 +12,10 @@ class QVornaBatchManager : public QWidget {
 
 public:
   explicit QVornaBatchManager(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+
+  // The data-file paths of the batch table, one per non-empty row, in row order; a batch run
+  // copies it when it starts.
+  QStringList batchList;
 };
 
 } // namespace QVornaDockWidgets

@@ -57,7 +57,9 @@ class QVornaDataSetPropertiesDelegate;
 } // namespace QVornaWidgets
 
 namespace QVornaDialogs {
+class QVornaBatchOptionsDialog;
 class QVornaCalculateDialog;
+class QVornaStatsDialog;
 class QVornaConfigureStudyDialog;
 class QVornaImportSignalsDialog;
 class QVornaGlobalOptionsDialog;
@@ -430,7 +432,6 @@ private:
                        double duration, bool interactive);
   void prepareViewAndHandOff(int analysis, const QString& path);
   void moveFirstTab(bool toEegView, const QString& label);
-  bool readStudyDefinitionForOpening(bool showDialogOnError);
   const ApplicationSettings* settingsRecord() const;
   QVornaDialogs::QVornaImportSignalsDialog* importDialog();
   void setTimeSpinMaximum(double seconds);
@@ -453,6 +454,66 @@ private:
   // Where a finished or canceled batch stage moves on to the next batch file.
   void continueBatchRun();
   // --- end of opening data files -----------------------------------------------------------------
+
+  // --- Batch runs ------------------------------------------------------------------------------
+public Q_SLOTS:
+  // Checks the batch list, the study settings and the files, asks the batch options where the
+  // analysis needs them and opens the first file. 23: the checked analysis type; any other type
+  // is used for the whole run.
+  void OnRunBatchProcessing(int overrideAnalysis = 23);
+
+public:
+  // The finished handler calls this after every finished stage of a batch job, the canceled
+  // handler after a canceled one when the study lets a batch go on after an error: the next
+  // stage, the next file or the end of the run.
+  void advanceBatch();
+  // Reads the study definition (empty name: the study folder's "qvornadef.ini") into the
+  // document; false when it cannot be read (shown only with showDialogOnError).
+  bool ReadDef(const QString& vornaDefFile, bool resetFieldIfError, bool showDialogOnError);
+  QStringList batchFiles;
+  int batchIndex = -1;
+  QString currentBatchFile;
+  QPointer<QVornaDialogs::QVornaBatchOptionsDialog> batchOptionsDialog;
+  // The control state last asked for through requestControlState.
+  int requestedControlState = 0;
+
+private:
+  // Sets batchRunning here and in the job queue the analysis thread reads.
+  void setBatchRunning(bool running);
+  void setBatchIndex(int index);
+  void resetBatchState();
+  // A refused start: its box, then the run's flags and controls back to idle.
+  void refuseBatch(QWidget* parent, const QString& text);
+  void endBatch(bool formA);
+  void stepBatchProgress();
+  // Waits until the analysis thread's run has ended (NewVorna resets only an idle workspace).
+  void waitForAnalysisEnd();
+  void openBatchFile(const QString& path, int overrideAnalysis);
+  // The control states (0 idle ... 4 statistics done) that batch runs and launchers ask for;
+  // ignored while a batch runs. Records the request until the control-state switch exists.
+  void requestControlState(int state, bool remember, bool overrideSave, bool saveEnabled);
+  // --- end of batch runs -----------------------------------------------------------------------
+
+  // --- Statistics launchers ----------------------------------------------------------------------
+public Q_SLOTS:
+  void OnANOVA();
+  void OnANOVAWithPermutations();
+  void OnTTest();
+  void OnTTestWithPermutations();
+  void OnClusterLevelAnalysis();
+  void OnSourceLocalization();
+  void OnANOVAFinished();
+  void OnANOVACanceled();
+
+public:
+  QPointer<QVornaDialogs::QVornaStatsDialog> statsDialog;
+  // Wires the launcher actions and the calculate dialog's ANOVA signals; once, at construction.
+  void connectStatisticsLaunchers();
+
+private:
+  struct LauncherSpec;
+  void launchStatistics(const LauncherSpec& spec);
+  // --- end of statistics launchers ---------------------------------------------------------------
 };
 
 } // namespace QVornaMainWindow

@@ -213,7 +213,11 @@ void QVornaMain::clearErpErfData() {
   updateDataActions();
 }
 
-void QVornaMain::OnResumeAnalysis() { jobDispatcher->resume(true); }
+void QVornaMain::OnResumeAnalysis() {
+  // The dispatcher moves the queue's stage on. A batch run steps the progress bar over all its
+  // stages and files; only ERP/ERF stages, which count their own progress, start it again.
+  jobDispatcher->resume(!batchRunning || currentAnalysisType() == QVorna::ERPERF);
+}
 
 void QVornaMain::OnSaveData() { jobDispatcher->saveData(); }
 

@@ -616,21 +616,8 @@ void QVornaMain::OnAnalysisThreadCanceled() {
   QVLog->logProgressBar->hide();
 }
 
-void QVornaMain::endBatchRun() {
-  batchRunning = false;
-  {
-    QMutexLocker lock(&analysisJobs.mutex);
-    analysisJobs.batchIndex = -1;
-  }
-  analysisTypeOverridden = false;
-}
+void QVornaMain::endBatchRun() { resetBatchState(); }
 
-void QVornaMain::continueBatchRun() {
-  // Call point of the batch run's advance to its next file; until batch runs exist a batch
-  // has no next file, so it ends.
-  endBatchRun();
-  setCursor(Qt::ArrowCursor);
-  updateControlsForState(0, true, false, false);
-}
+void QVornaMain::continueBatchRun() { advanceBatch(); }
 
 } // namespace QVornaMainWindow

@@ -50,25 +50,6 @@ void QVornaMain::parseCommandLineArguments() {
   }
 }
 
-bool QVornaMain::readStudyDefinitionForOpening(bool showDialogOnError) {
-  // The study folder's definition file, when the folder has one; without a study the
-  // definition the document holds (the defaults) stays.
-  const QString file = QDir(studyFolder).filePath(QStringLiteral("qvornadef.ini"));
-  if (studyFolder.isEmpty() || !QFile::exists(file))
-    return true;
-  bool failed = false;
-  QVornaData::QVornaDef definition(file);
-  definition.loadFields(&failed, file, false);
-  if (failed) {
-    if (showDialogOnError)
-      critical(this, tr("The study definition\n\n%1\n\ncould not be read.").arg(file));
-    return false;
-  }
-  definition.mainWindow = this;
-  doc->studyDefinition = definition;
-  return true;
-}
-
 QVornaDialogs::QVornaImportSignalsDialog* QVornaMain::importDialog() {
   if (!importSignalsDialog)
     importSignalsDialog = new QVornaDialogs::QVornaImportSignalsDialog(this);
@@ -86,7 +67,7 @@ void QVornaMain::openDataFile(const QString& path, bool interactive, bool quiet,
     QMutexLocker lock(&doc->documentMutex);
     empty = doc->dataSets.isEmpty();
   }
-  if (empty && !readStudyDefinitionForOpening(!quiet) && !quiet) {
+  if (empty && !ReadDef(QString(), false, !quiet) && !quiet) {
     // Left in the opening state the window would offer neither a new session nor another study
     // to mend the definition.
     updateControlsForState(0, true, false, false);

@@ -240,8 +240,9 @@ TEST_F(Opening, LaterAverageFileMustMatchTheFirstOrGoesWithItsSelection) {
     // Data sets and their selections stay parallel.
     EXPECT_EQ(window->doc->importSelections.size(), window->doc->dataSets.size());
     EXPECT_EQ(boxes.texts.size(), c.accepted ? 0 : 1);
-    if (!c.accepted)
+    if (!c.accepted) {
       EXPECT_TRUE(boxes.texts.value(0).startsWith(QStringLiteral("Unmatching file format")));
+    }
   }
 }
 
@@ -480,9 +481,14 @@ TEST_F(Opening, SaveOnlyRunChangesOnlyItsFlag) {
 }
 
 TEST_F(Opening, CanceledBatchStageWithoutContinueEndsTheBatch) {
+  // carryOn: the study lets a batch go on after an error, so the canceled stage counts as the
+  // file's last and the batch moves on; with its only file done it completes.
   for (const bool carryOn : {false, true}) {
     SCOPED_TRACE(carryOn);
+    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
     window->doc->studyDefinition.ERPERF_GeneralContinueWithNextFileIfErrorStatus = carryOn;
+    window->batchFiles = {QStringLiteral("only.bdf")};
+    window->batchIndex = 0;
     window->currentStage = 0;
     window->batchRunning = true;
     window->setCursor(Qt::WaitCursor);
@@ -493,7 +499,14 @@ TEST_F(Opening, CanceledBatchStageWithoutContinueEndsTheBatch) {
       EXPECT_FALSE(window->analysisJobs.batchRunning); // one flag
     }
     EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
-    EXPECT_EQ(static_cast<int>(window->currentStage), carryOn ? window->lastStageIndex() : 0);
+    EXPECT_TRUE(window->batchFiles.isEmpty());
+    if (carryOn) {
+      ASSERT_EQ(boxes.texts.size(), 1);
+      EXPECT_TRUE(boxes.texts.front().startsWith(QStringLiteral("Batch processing completed")));
+    } else {
+      EXPECT_TRUE(boxes.texts.isEmpty());
+      EXPECT_EQ(static_cast<int>(window->currentStage), 0);
+    }
   }
 }
 

@@ -1,0 +1,103 @@
+// Recording start and end of the analysis thread's current file, from its format header, for
+// the absolute times of the results database.
+#include "analysis/qvornaanalysisthread.h"
+#include "document/qvornadoc.h"
+#include "shell/logcategory.h"
+
+#include "data/dataset.h"
+#include "data/datatrace.h"
+#include "formats/biopacheader.h"
+#include "formats/biosemiheader.h"
+#include "formats/vitaportheader.h"
+
+#include <QtCore/QFileInfo>
+
+#include <cmath>
+
+namespace QVornaDataProcessing {
+
+namespace {
+
+int lowByte(int value) { return value & 0xff; }
+
+} // namespace
+
+void QVornaAnalysisThread::readRecordingDateTime(QDateTime& start, QDateTime& end,
+                                                 QString& startText, QString& endText) {
+  const vornaData::vornaDataSet* ds = document ? document->dataSets.value(0, nullptr) : nullptr;
+  int year = 0;
+  int month = 0;
+  int day = 0;
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  bool fromFile = false; // a header without a date: the file's modification time
+  if (ds && ds->fileFormat == vornaFileTypes::vornaFormatEdfBdf && ds->biosemiHeader) {
+    const QTime time = ds->biosemiHeader->startDateTime.qTime();
+    const QDate date = ds->biosemiHeader->startDateTime.qDate();
+    hour = time.hour();
+    minute = time.minute();
+    second = time.second();
+    day = date.day();
+    month = date.month();
+    year = date.year();
+    if (lowByte(hour) > 23 || lowByte(minute) > 59 || lowByte(second) > 59) {
+      qCDebug(logCategory) << "Invalid time in EDF/BDF header: defaulting to 00:00:00!";
+      hour = minute = second = 0;
+    }
+    if (lowByte(day) > 31 || lowByte(month) > 12 || year < 1900 || year > 2100) {
+      qCDebug(logCategory) << "Invalid date in EDF/BDF header: defaulting to 1.1.2000!";
+      year = 2000;
+      month = day = 1;
+    }
+  } else if (ds && ds->fileFormat == vornaFileTypes::vornaFormatVitaport && ds->vitaportHeader) {
+    const vornaFileTypes::vornaVitaportHeader& h = *ds->vitaportHeader;
+    hour = lowByte(h.StartHour);
+    minute = lowByte(h.StartMinute);
+    second = lowByte(h.StartSecond);
+    day = lowByte(h.StartDay);
+    month = lowByte(h.StartMonth);
+    const int yearByte = lowByte(h.StartYear);
+    if (hour > 23 || minute > 59 || second > 59) {
+      qCDebug(logCategory) << "Invalid time in vitaport header: defaulting to 00:00:00!";
+      hour = minute = second = 0;
+    }
+    if (day > 31 || month > 12 || yearByte > 100) {
+      qCDebug(logCategory) << "Invalid date in vitaport header: defaulting to 1.1.2000!";
+      year = 2000;
+      month = day = 1;
+    } else {
+      year = 2000 + yearByte;
+    }
+  } else if (ds && ds->fileFormat == vornaFileTypes::vornaFormatBiopac && ds->biopacHeader) {
+    fromFile = true;
+  }
+
+  if (fromFile) {
+    // AcqKnowledge headers carry no start date; the file's last write is the nearest record.
+    const QString path = ds->biopacHeader->SourceFilePath.toQString();
+    start = QFileInfo(path).lastModified().toUTC();
+    appendLog({tr("no recording date in the Biopac header: using the file's modification time %1")
+                   .arg(start.toString(Qt::ISODate))
+                   .toHtmlEscaped()});
+  } else {
+    start = QDateTime(QDate(year, month, day), QTime(hour, minute, second, 0), Qt::UTC);
+  }
+  if (!start.isValid()) {
+    qCDebug(logCategory) << "Invalid datetime in header: defaulting to 1.1.2000 00:00:00!";
+    start = QDateTime(QDate(2000, 1, 1), QTime(0, 0, 0, 0), Qt::UTC);
+  }
+  qint64 seconds = 0;
+  const vornaData::vornaDataTrace* trace =
+      ds && !ds->dataTraces.empty() ? ds->dataTraces.front() : nullptr;
+  if (trace && trace->SampleRate > 0.0) {
+    const double duration = trace->NumberOfSamples / trace->SampleRate;
+    if (std::isfinite(duration))
+      seconds = static_cast<qint64>(std::trunc(duration));
+  }
+  end = start.addSecs(seconds);
+  startText = start.toString(Qt::ISODate);
+  endText = end.toString(Qt::ISODate);
+}
+
+} // namespace QVornaDataProcessing

@@ -1,0 +1,62 @@
+// Channel resampling of the analysis thread: the analysed signal of ECG, EDA and startle jobs
+// brought to the study's analysis sampling rate before the engine sees it.
+#include "analysis/qvornaanalysisthread.h"
+#include "document/qvornadoc.h"
+
+#include "data/dataset.h"
+#include "data/datatrace.h"
+#include "dsp/resampling/resampling.h"
+
+#include <cmath>
+
+namespace QVornaDataProcessing {
+
+QString QVornaAnalysisThread::resampleChannels(int fileIndex) {
+  Q_UNUSED(fileIndex); // the first data set is the file being analysed
+  const bool batch = batchRunning();
+  if (!batch)
+    postGuiTask(QStringLiteral("InitWaitCursor"));
+  int target = 0;
+  QString text;
+  switch (analysisType) {
+  case QVorna::ECG:
+    target = studyDefinition.ECG_AnalysisSampleRate;
+    text = tr("resampling ECG channel from %1Hz to %2Hz ...");
+    break;
+  case QVorna::EDA:
+    target = studyDefinition.EDA_AnalysisSampleRate;
+    text = tr("resampling EDA channel from %1Hz to %2Hz ...");
+    break;
+  case QVorna::STARTLE:
+    target = studyDefinition.STARTLE_AnalysisSamplingRate;
+    text = tr("resampling STARTLE channel from %1Hz to %2Hz ...");
+    break;
+  default:
+    break;
+  }
+  vornaData::vornaDataSet* ds = document ? document->dataSets.value(0, nullptr) : nullptr;
+  vornaData::vornaDataTrace* trace =
+      ds && !ds->dataTraces.empty() ? ds->dataTraces.front() : nullptr;
+  if (target > 0 && trace && static_cast<double>(target) != trace->SampleRate) {
+    const double rate = trace->SampleRate;
+    appendLog({text.arg(QString::number(rate, 'g', 6), QString::number(target))});
+    // The ratio of the true rates, so a fractional source rate ends at the stated target
+    // (512.5 Hz to 400 Hz is 32/41, not 400/512).
+    const double ratio = static_cast<double>(target) / rate;
+    int q = 1;
+    const int p = vornaMath::rat(&q, ratio, ratio * 1e-9);
+    QMutexLocker lock(&document->documentMutex);
+    trace->Data = vornaMath::ResampleM(trace->Data, p, q);
+    trace->DataCalc = trace->Data;
+    const double produced = rate * p / q;
+    trace->SampleRate = std::abs(produced - target) <= 1e-9 * target ? target : produced;
+    trace->NumberOfSamples = static_cast<double>(trace->Data.n_elem);
+    trace->LowPassFrequency = trace->SampleRate * 0.25;
+    trace->HighPassFrequency = trace->SampleRate * 0.25;
+  }
+  if (!batch)
+    postGuiTask(QStringLiteral("EndWaitCursor"));
+  return {};
+}
+
+} // namespace QVornaDataProcessing

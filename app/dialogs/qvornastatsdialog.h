@@ -1,0 +1,25 @@
+#pragma once
+// The statistics result dialog. For now a stand-in with what the main window hands it: the
+// design of a finished ANOVA and the request to load its results.
+
+#include "dialogs/factorialdesign.h"
+
+#include <QtWidgets/QDialog>
+
+namespace QVornaDialogs {
+
+class QVornaStatsDialog : public QDialog {
+  Q_OBJECT
+
+public:
+  explicit QVornaStatsDialog(QWidget* parent = nullptr);
+
+  void setDesign(const FactorialDesign& design);
+  // Reads the design's HTML result file into the result view.
+  void loadResults();
+
+  FactorialDesign design;
+  int resultsLoaded = 0;
+};
+
+} // namespace QVornaDialogs

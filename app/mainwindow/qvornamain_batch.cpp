@@ -1,0 +1,382 @@
+// Batch runs: the checks that start a run over the batch dock's file list, and the advance after
+// every finished stage to the next stage, the next file or the end of the run.
+#include "dialogs/qvornabatchoptionsdialog.h"
+#include "docks/qvornabatchmanager.h"
+#include "docks/qvornalogger.h"
+#include "document/qvornadoc.h"
+#include "mainwindow/qvornamain.h"
+#include "shell/names.h"
+#include "shell/userdialogs.h"
+
+#include "core/vornastring.h"
+#include "formats/biosemiheader.h"
+#include "formats/biosemiheaderfile.h"
+#include "formats/vitaportheader.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtWidgets/QApplication>
+
+namespace QVornaMainWindow {
+
+namespace {
+
+const QString boxTitle = QStringLiteral("VORNA (Qt version)");
+
+// The channel labels of a recording's header; none when the header cannot be read.
+QStringList headerLabels(const QString& path, int format) {
+  bool error = false;
+  vornaIo::vornaString message;
+  const vornaIo::vornaString libraryPath(path);
+  QStringList labels;
+  if (format == QVorna::BDF) {
+    const vornaFileTypes::vornaBiosemiHeader header =
+        vornaFileTypes::ReadBiosemiHeader(&error, &message, libraryPath);
+    if (!error)
+      for (const vornaIo::vornaString& label : header.labels)
+        labels << label.toQString();
+  } else if (format == QVorna::VPD) {
+    const vornaFileTypes::vornaVitaportHeader header =
+        vornaFileTypes::ReadVitaportHeader(&error, &message, libraryPath);
+    if (!error)
+      for (const vornaIo::vornaString& label : header.ChannelNames)
+        labels << label.toQString();
+  }
+  return labels;
+}
+
+} // namespace
+
+bool QVornaMain::ReadDef(const QString& vornaDefFile, bool resetFieldIfError,
+                         bool showDialogOnError) {
+  Q_UNUSED(resetFieldIfError); // a lenient read keeps the values of missing fields
+  if (!doc)
+    return false;
+  QString path = vornaDefFile;
+  if (path.isEmpty()) {
+    // Without a study, or in a study folder that has no definition file yet, the definition the
+    // document holds (the defaults) stays.
+    path = QDir(studyFolder).filePath(QStringLiteral("qvornadef.ini"));
+    if (studyFolder.isEmpty() || !QFile::exists(path))
+      return true;
+  }
+  // A lenient read into the document's definition: fields the file lacks keep their values.
+  bool failed = !QFileInfo::exists(path);
+  if (!failed)
+    doc->studyDefinition.loadFields(&failed, path, false);
+  if (failed) {
+    if (showDialogOnError)
+      QVornaUi::showMessage(this, QMessageBox::Critical, boxTitle,
+                            tr("Unable to read the study definition file:\n\n%1").arg(path));
+    return false;
+  }
+  doc->studyDefinition.filePath = path;
+  doc->studyDefinition.mainWindow = this;
+  return true;
+}
+
+void QVornaMain::setBatchRunning(bool running) {
+  // The flag lives in the job queue the analysis thread reads.
+  batchRunning = running;
+}
+
+void QVornaMain::setBatchIndex(int index) {
+  batchIndex = index;
+  QMutexLocker lock(&analysisJobs.mutex);
+  analysisJobs.batchIndex = index < 0 ? 0 : index;
+}
+
+void QVornaMain::requestControlState(int state, bool remember, bool overrideSave,
+                                     bool saveEnabled) {
+  // No state is applied while a run is active: its controls stay as they were at its start.
+  if (batchRunning)
+    return;
+  requestedControlState = state;
+  updateControlsForState(state, remember, overrideSave, saveEnabled);
+}
+
+void QVornaMain::resetBatchState() {
+  batchFiles.clear();
+  setBatchRunning(false);
+  setBatchIndex(-1);
+  currentBatchFile.clear();
+  analysisTypeOverridden = false;
+}
+
+void QVornaMain::refuseBatch(QWidget* parent, const QString& text) {
+  QVornaUi::showMessage(parent, QMessageBox::Critical, boxTitle, text, QMessageBox::Ok);
+  analysisTypeOverridden = false;
+  setBatchRunning(false);
+  requestControlState(0, true, false, false);
+}
+
+void QVornaMain::openBatchFile(const QString& path, int overrideAnalysis) {
+  // Non-interactive: a batch opening runs no import dialog.
+  openDataFile(path, false, false, overrideAnalysis);
+}
+
+void QVornaMain::OnRunBatchProcessing(int overrideAnalysis) {
+  ensureDockVisible();
+  int type = currentAnalysisType();
+  if (overrideAnalysis != 23) {
+    analysisTypeOverridden = true;
+    overrideAnalysisType = overrideAnalysis;
+    type = overrideAnalysis;
+  }
+  const int format = currentDataFormat();
+  const QString unsupported = tr("The selected dataformat and analysis settings are not (yet) "
+                                 "supported!");
+  const auto refuseEarly = [&](QWidget* parent, const QString& text) {
+    QVornaUi::showMessage(parent, QMessageBox::Critical, boxTitle, text, QMessageBox::Ok);
+    analysisTypeOverridden = false;
+  };
+  switch (type) {
+  case QVorna::STARTLE:
+  case QVorna::EMG:
+  case QVorna::ICG:
+  case QVorna::RESP:
+  case QVorna::PULSE:
+  case QVorna::ACCEL:
+  case QVorna::SPECTRAL:
+  case QVorna::CROSSSPECTRAL:
+  case QVorna::VIEWRAW:
+  case QVorna::VIEWEPOCH:
+    refuseEarly(this, unsupported);
+    return;
+  default:
+    break;
+  }
+  switch (format) {
+  case QVorna::EGI:
+  case QVorna::ACQ:
+  case QVorna::VIV:
+  case QVorna::CNT:
+  case QVorna::DRIMS:
+  case QVorna::TXT:
+    refuseEarly(this, unsupported);
+    return;
+  default:
+    break;
+  }
+  if (!ReadDef(QString(), false, true)) {
+    analysisTypeOverridden = false;
+    return;
+  }
+  // The file tool bar's run button with its pop-up menu.
+  if (openDataFileButton)
+    openDataFileButton->setDefaultAction(actionRunBatchProcessing);
+  if (stopRequested) {
+    guiTasks.stopMutex.unlock();
+    stopRequested = false;
+  }
+  if (!guiTasks.stopMutex.tryLock()) {
+    refuseEarly(nullptr, tr("Stop mutex to interrupt batch processing cannot be locked - unable "
+                            "to start batchprocessing!"));
+    return;
+  }
+  guiTasks.stopMutex.unlock();
+
+  requestControlState(3, true, true, false);
+  setBatchRunning(true);
+  batchFiles = QVornaBatchMan ? QVornaBatchMan->batchList : QStringList();
+  if (batchFiles.isEmpty()) {
+    refuseBatch(nullptr, tr("Unable to start batch processing: batch is empty!"));
+    return;
+  }
+  setBatchIndex(0);
+  currentBatchFile = batchFiles.front();
+
+  const QVornaData::QVornaDef& def = doc->studyDefinition;
+  QString channel;
+  if (type == QVorna::ECG)
+    channel = def.ECG_ChannelName;
+  else if (type == QVorna::EDA)
+    channel = def.EDA_ChannelName;
+  // Accepted first-file suffixes: the formats a batch can read and their derived files.
+  static const QStringList knownSuffixes = {
+      QStringLiteral("BDF"), QStringLiteral("RAW"), QStringLiteral("CNT"), QStringLiteral("VPD"),
+      QStringLiteral("ACQ"), QStringLiteral("VIV"), QStringLiteral("EDF"), QStringLiteral("EDT"),
+      QStringLiteral("BDT"), QStringLiteral("H5"),  QStringLiteral("HF5"), QStringLiteral("HDF5")};
+  for (qsizetype i = 0; i < batchFiles.size(); ++i) {
+    const QString& path = batchFiles.at(i);
+    if (!QFile::exists(path)) {
+      refuseBatch(nullptr, tr("File ") + QString::number(i + 1) + tr(" in batch") +
+                               QStringLiteral(">> ") + path + QStringLiteral(" <<") +
+                               tr("does not exist!"));
+      return;
+    }
+    if (i == 0) {
+      const QString suffix = QFileInfo(path).suffix().toUpper();
+      if (!knownSuffixes.contains(suffix)) {
+        refuseBatch(this, tr("Unknown file format: ") + suffix + tr(" !"));
+        return;
+      }
+    }
+    if ((type == QVorna::ECG || type == QVorna::EDA) &&
+        (format == QVorna::BDF || format == QVorna::VPD)) {
+      const QStringList labels = headerLabels(path, format);
+      const QString wanted = channel.trimmed().toLower();
+      bool found = false;
+      for (const QString& label : labels)
+        found = found || label.trimmed().toLower() == wanted;
+      if (!found) {
+        QString text = tr("Cannot start batch processing: file %1\n\n%2\n\nhas no channel named "
+                          "'%3' !\n\n")
+                           .arg(i + 1)
+                           .arg(path, channel) +
+                       tr("Available channels in this file: \n\n");
+        for (const QString& label : labels)
+          text += label + QLatin1Char('\n');
+        refuseBatch(this, text);
+        return;
+      }
+    }
+  }
+
+  QString prompt;
+  if (type == QVorna::ECG) {
+    if (def.ECG_FilterPromptForSettingsStatus)
+      prompt = tr("Unable to start batch processing: prompting for filter settings is activated! "
+                  "Check your ECG analysis options!");
+    else if (def.ECG_RPromptForSettingsStatus)
+      prompt = tr("Unable to start batch processing: prompting for R-wave detection settings is "
+                  "activated! Check your ECG analysis options!");
+    else if (def.ECG_PQSTPromptForSettingsStatus)
+      prompt = tr("Unable to start batch processing: prompting for PQST detection settings is "
+                  "activated! Check your ECG analysis options! ");
+  } else if (type == QVorna::EDA) {
+    if (def.EDA_FilterPromptForSettingsStatus)
+      prompt = tr("Unable to start batch processing: prompting for filter settings is activated! "
+                  "Check your EDA analysis options!");
+    else if (def.EDA_DecompositionPromptForSettingsStatus)
+      prompt = tr("Unable to start batch processing: prompting for decomposition settings is "
+                  "activated! Check your EDA analysis options!");
+    else if (def.EDA_DecompositionStatus && def.EDA_OptimizationPromptForSettingsStatus)
+      prompt = tr("Unable to start batch processing: prompting for optimization settings is "
+                  "activated! Check your EDA analysis options! ");
+  } else if (type == QVorna::ERPERF) {
+    const bool after = def.ERPERF_GeneralContinueWithNextFileAfterStatus;
+    const auto exempt = [&](int n) {
+      return after && def.ERPERF_GeneralContinueWithNextFileAfterVal > n;
+    };
+    if (def.ERPERF_FilterPromptForSettingsStatus && !exempt(1))
+      prompt = tr("Unable to start batch processing: prompting for filter settings is activated! "
+                  "Check your ERP/ERF analysis options!");
+    else if (def.ERPERF_EpochsPromptForSettingsStatus && !exempt(2))
+      prompt = tr("Unable to start batch processing: prompting for epoch settings is activated! "
+                  "Check your ERP/ERF analysis options!");
+    else if (def.ERPERF_OccularPromptForSettingsStatus && !exempt(3))
+      prompt = tr("Unable to start batch processing: prompting for occular correction settings "
+                  "is activated! Check your ERP/ERF analysis options!!");
+    else if (def.ERPERF_ArtefactsPromptForSettingsStatus && !exempt(4))
+      prompt = tr("Unable to start batch processing: prompting for artefact parameter settings "
+                  "is activated! Check your ERP/ERF analysis options!");
+    else if (def.ERPERF_ThresholdPromptForSettingsStatus && !after)
+      prompt = tr("Unable to start batch processing: prompting for artefact threshold settings "
+                  "is activated! Check your ERP/ERF analysis options!");
+  }
+  if (!prompt.isEmpty()) {
+    refuseBatch(this, prompt);
+    return;
+  }
+
+  if (type == QVorna::ECG || type == QVorna::EDA) {
+    if (!batchOptionsDialog)
+      batchOptionsDialog = new QVornaDialogs::QVornaBatchOptionsDialog(&analysisThread, this);
+    if (!batchOptionsDialog->execForBatch()) {
+      analysisTypeOverridden = false;
+      setBatchRunning(false);
+      requestControlState(0, true, false, false);
+      return;
+    }
+  }
+  if (type != QVorna::ERPERF) {
+    QProgressBar* bar = QVLog->logProgressBar;
+    bar->setValue(0);
+    bar->setMaximum((lastStageIndex() + 1) * static_cast<int>(batchFiles.size()) - 1);
+    bar->show();
+  }
+  setCursor(Qt::WaitCursor);
+  openBatchFile(currentBatchFile, overrideAnalysis);
+}
+
+void QVornaMain::waitForAnalysisEnd() {
+  // The thread reports shortly before its run ends; a GUI task it might still post is answered
+  // meanwhile, so the wait cannot lock both sides.
+  while (!analysisThread.wait(10))
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void QVornaMain::stepBatchProgress() {
+  QVLog->stepProgress();
+  QVLog->logProgressBar->repaint();
+  QApplication::processEvents();
+}
+
+void QVornaMain::advanceBatch() {
+  const int type = currentAnalysisType();
+  const QVornaData::QVornaDef& def = doc->studyDefinition;
+  // NewVorna resets only an idle workspace: the run that reported must have ended first.
+  const auto nextFile = [this](bool stepProgress) {
+    waitForAnalysisEnd();
+    currentBatchFile = batchFiles.at(batchIndex);
+    NewVorna(false);
+    if (stepProgress)
+      stepBatchProgress();
+    openBatchFile(currentBatchFile, 23);
+  };
+  if (type == QVorna::ERPERF && def.ERPERF_GeneralContinueWithNextFileAfterStatus) {
+    if (def.ERPERF_GeneralContinueWithNextFileAfterVal > currentStage) {
+      OnResumeAnalysis();
+      return;
+    }
+    setBatchIndex(batchIndex + 1);
+    if (batchIndex == batchFiles.size()) {
+      endBatch(true);
+      return;
+    }
+    nextFile(false);
+    return;
+  }
+  const int last = lastStageIndex();
+  if (currentStage < last) {
+    if (type != QVorna::ERPERF)
+      stepBatchProgress();
+    OnResumeAnalysis();
+    return;
+  }
+  setBatchIndex(batchIndex + 1);
+  if (batchIndex == batchFiles.size()) {
+    endBatch(false);
+    return;
+  }
+  nextFile(type != QVorna::ERPERF);
+}
+
+void QVornaMain::endBatch(bool formA) {
+  const int files = static_cast<int>(batchFiles.size());
+  const QString dashes(73, QLatin1Char('-'));
+  QVLog->appendText(dashes, false);
+  QVLog->appendText(tr("Batch processing completed:"), false);
+  QVLog->appendText(tr("%1 files have been processed.").arg(files), false);
+  QVLog->appendText(dashes, false);
+  QVLog->logProgressBar->hide();
+  setCursor(Qt::ArrowCursor);
+  const QString informative = tr("%1 files have been processed.").arg(files);
+  if (formA) {
+    resetBatchState();
+    QVornaUi::showMessage(this, QMessageBox::Information, boxTitle,
+                          tr("Batch processing completed:") + QStringLiteral("\n\n") + informative);
+  } else {
+    QApplication::processEvents();
+    QVornaUi::showMessage(this, QMessageBox::Information, boxTitle,
+                          tr("Batch processing completed:\n") + QStringLiteral("\n") + informative);
+    resetBatchState();
+  }
+  waitForAnalysisEnd();
+  NewVorna(false);
+  requestControlState(0, true, false, false);
+}
+
+} // namespace QVornaMainWindow

@@ -1,0 +1,173 @@
+// Statistics launchers: the calculate dialog prepared for one kind of statistics (type, tabs,
+// follow-up, run button) after checking for data and free statistics workers, and the return of
+// a finished or stopped ANOVA.
+#include "dialogs/qvornacalculatedialog.h"
+#include "dialogs/qvornastatsdialog.h"
+#include "document/qvornadoc.h"
+#include "mainwindow/qvornamain.h"
+#include "shell/names.h"
+#include "shell/userdialogs.h"
+
+#include <QtCore/QDebug>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QPushButton>
+
+namespace QVornaMainWindow {
+
+namespace {
+
+enum FollowUp { NoFollowUp, AnovaFollowUp, AnovaPermFollowUp, TTestFollowUp, TTestPermFollowUp };
+enum RunButton { NoRunButton, RunAnovaButton, FindClustersButton };
+
+} // namespace
+
+struct QVornaMain::LauncherSpec {
+  const char* noDataText;
+  const char* workerText;
+  int calculationType;
+  bool valueExport, factorialDesign, permutationTest, clusterLevel;
+  int followUp;
+  int runButton;
+  // The widget changes of the launcher, on the dialog.
+  void (*widgets)(QVornaMain& window, QVornaDialogs::QVornaCalculateDialog& dialog);
+};
+
+void QVornaMain::connectStatisticsLaunchers() {
+  if (!statsDialog)
+    statsDialog = new QVornaDialogs::QVornaStatsDialog(this);
+  connect(actionRunANOVA, &QAction::triggered, this, &QVornaMain::OnANOVA);
+  connect(actionRunANOVAWithPermutations, &QAction::triggered, this,
+          &QVornaMain::OnANOVAWithPermutations);
+  connect(actionTTest, &QAction::triggered, this, &QVornaMain::OnTTest);
+  connect(actionTTestWithPermutations, &QAction::triggered, this,
+          &QVornaMain::OnTTestWithPermutations);
+  connect(actionClusterLevelAnalysis, &QAction::triggered, this,
+          &QVornaMain::OnClusterLevelAnalysis);
+  connect(actionSourceLocalization, &QAction::triggered, this, &QVornaMain::OnSourceLocalization);
+  connect(actionRunBatchProcessing, &QAction::triggered, this,
+          [this] { OnRunBatchProcessing(23); });
+  if (calculateDialog) {
+    connect(calculateDialog, &QVornaDialogs::QVornaCalculateDialog::ANOVAFinished, this,
+            &QVornaMain::OnANOVAFinished);
+    connect(calculateDialog, &QVornaDialogs::QVornaCalculateDialog::ANOVACanceled, this,
+            &QVornaMain::OnANOVACanceled);
+  }
+}
+
+void QVornaMain::launchStatistics(const LauncherSpec& spec) {
+  if (!doc || doc->dataSets.isEmpty()) {
+    qDebug() << spec.noDataText;
+    return;
+  }
+  QVornaDialogs::QVornaCalculateDialog* dialog = calculateDialog;
+  if (!dialog)
+    return;
+  dialog->setCalculationType(spec.calculationType);
+  dialog->setValueExportTabVisible(spec.valueExport);
+  dialog->setFactorialDesignTabVisible(spec.factorialDesign);
+  dialog->setPermutationTestTabVisible(spec.permutationTest);
+  dialog->setClusterLevelTabVisible(spec.clusterLevel);
+  dialog->updateTabs();
+  // A worker that holds its stop mutex is still busy with an earlier run.
+  for (QMutex* mutex : {&anovaStopMutex, &calculationStopMutex}) {
+    if (!mutex->tryLock(200)) {
+      QVornaUi::showMessage(this, QMessageBox::Critical, QStringLiteral("VORNA (Qt version)"),
+                            tr(spec.workerText), QMessageBox::Ok);
+      return;
+    }
+    mutex->unlock();
+  }
+  dialog->calculateReadyForAnova = spec.followUp == AnovaFollowUp;
+  dialog->calculateReadyForAnovaWithPermutations = spec.followUp == AnovaPermFollowUp;
+  dialog->calculateReadyForTTest = spec.followUp == TTestFollowUp;
+  dialog->calculateReadyForTTestWithPermutations = spec.followUp == TTestPermFollowUp;
+  if (spec.widgets)
+    spec.widgets(*this, *dialog);
+  // At most one button starts a calculation: the one of the launcher that ran last.
+  disconnect(dialog->runAnovaButton, &QPushButton::clicked, dialog,
+             &QVornaDialogs::QVornaCalculateDialog::OnRunCalculation);
+  disconnect(dialog->findClustersButton, &QPushButton::clicked, dialog,
+             &QVornaDialogs::QVornaCalculateDialog::OnRunCalculation);
+  if (spec.runButton == RunAnovaButton)
+    connect(dialog->runAnovaButton, &QPushButton::clicked, dialog,
+            &QVornaDialogs::QVornaCalculateDialog::OnRunCalculation);
+  else if (spec.runButton == FindClustersButton)
+    connect(dialog->findClustersButton, &QPushButton::clicked, dialog,
+            &QVornaDialogs::QVornaCalculateDialog::OnRunCalculation);
+  dialog->showModeless();
+}
+
+namespace {
+
+void anovaWidgets(QVornaMain&, QVornaDialogs::QVornaCalculateDialog& dialog) {
+  dialog.closeButton->setEnabled(true);
+  dialog.exportValuesButton->hide();
+  dialog.runAnovaButton->setEnabled(true);
+}
+
+void tTestWidgets(QVornaMain&, QVornaDialogs::QVornaCalculateDialog& dialog) {
+  dialog.closeButton->setEnabled(true);
+  dialog.exportValuesButton->hide();
+}
+
+void clusterWidgets(QVornaMain& window, QVornaDialogs::QVornaCalculateDialog& dialog) {
+  dialog.closeButton->setEnabled(true);
+  const int type = window.currentAnalysisType();
+  if (type == QVorna::VIEWAVERAGE)
+    dialog.FOIGroup->hide();
+  else if (type == QVorna::VIEWWAVELET)
+    dialog.FOIGroup->show();
+  dialog.updateSensorNeighbourhood(1);
+}
+
+} // namespace
+
+void QVornaMain::OnANOVA() {
+  launchStatistics({"trying to run ANOVA without data loaded...",
+                    QT_TR_NOOP("Worker thread for ANOVA seems unavailable!"), 1, true, true, false,
+                    false, AnovaFollowUp, RunAnovaButton, &anovaWidgets});
+}
+
+void QVornaMain::OnANOVAWithPermutations() {
+  launchStatistics({"trying to run ANOVA without data loaded...",
+                    QT_TR_NOOP("Worker thread for ANOVA seems unavailable!"), 2, true, true, true,
+                    false, AnovaPermFollowUp, RunAnovaButton, &anovaWidgets});
+}
+
+void QVornaMain::OnTTest() {
+  launchStatistics({"trying to run t-Test without data loaded...",
+                    QT_TR_NOOP("Worker thread for T-Test seems unavailable!"), 7, true, false,
+                    false, false, TTestFollowUp, NoRunButton, &tTestWidgets});
+}
+
+void QVornaMain::OnTTestWithPermutations() {
+  launchStatistics({"trying to run t-Test without data loaded...",
+                    QT_TR_NOOP("Worker thread for T-Test seems unavailable!"), 8, true, false, true,
+                    false, TTestPermFollowUp, NoRunButton, nullptr});
+}
+
+void QVornaMain::OnClusterLevelAnalysis() {
+  launchStatistics(
+      {"trying to run cluster level analysis without data loaded...",
+       QT_TR_NOOP("Worker thread for cluster-based permutation testing seems unavailable!"), 3,
+       false, false, false, true, NoFollowUp, FindClustersButton, &clusterWidgets});
+}
+
+void QVornaMain::OnSourceLocalization() {
+  launchStatistics({"trying to run source localization without data loaded...",
+                    QT_TR_NOOP("Worker thread for source localization seems unavailable!"), 9, true,
+                    false, false, false, NoFollowUp, NoRunButton, nullptr});
+}
+
+void QVornaMain::OnANOVAFinished() {
+  if (calculateDialog && statsDialog) {
+    const FactorialDesign design = calculateDialog->factorialDesign;
+    statsDialog->setDesign(design);
+    statsDialog->loadResults();
+  }
+  requestControlState(4, true, false, false);
+}
+
+void QVornaMain::OnANOVACanceled() { requestControlState(4, true, false, false); }
+
+} // namespace QVornaMainWindow

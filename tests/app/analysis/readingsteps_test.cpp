@@ -1,0 +1,560 @@
+// Further steps of the analysis thread's reading: EGI gain, zero and history files, the
+// parametric marker trace, filter auto-configuration against Octave designs, resampling against
+// Octave's resample, and the recording's start and end times.
+#include "analysis/analysisjobqueue.h"
+#include "analysis/guitaskchannel.h"
+#include "analysis/qvornaanalysisthread.h"
+#include "bytebuilder.h"
+#include "document/qvornadoc.h"
+#include "vornaapptest.h"
+#include "vornatest.h"
+
+#include "data/datatrace.h"
+#include "formats/biopacheader.h"
+#include "formats/biosemiheader.h"
+#include "formats/rawegisfile.h"
+#include "formats/rawegisheader.h"
+#include "formats/vitaportheader.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+
+#include <cmath>
+#include <vector>
+
+using QVornaDataProcessing::QVornaAnalysisThread;
+
+namespace {
+
+struct AutoDesign {
+  const char* kind;
+  double rate;
+  std::vector<double> fPass;
+  std::vector<double> fStop;
+  double rPass;
+  double rStop;
+  const char* family;
+  int order;
+  std::vector<double> b;
+  std::vector<double> a;
+};
+#include "autoconfigure_reference.inc"
+
+struct ResampleCase {
+  double rate;
+  int target;
+  std::vector<double> x;
+  std::vector<double> y;
+};
+#include "resample_reference.inc"
+
+class StepThread : public QVornaAnalysisThread {
+public:
+  using QVornaAnalysisThread::createParametricMarker;
+  using QVornaAnalysisThread::egiCompanionPath;
+  using QVornaAnalysisThread::readData;
+  using QVornaAnalysisThread::readEgiCalibration;
+  using QVornaAnalysisThread::resampleChannels;
+};
+
+class ReadingSteps : public ::testing::Test {
+protected:
+  void SetUp() override {
+    vornaTest::application();
+    // A batch run posts no cursor tasks, so no GUI has to answer.
+    queue.batchRunning = true;
+    thread.jobQueue = &queue;
+    thread.logMutex = &channel.logMutex;
+    thread.logLines = &channel.logLines;
+    thread.document = &doc;
+    doc.dataSets.append(new vornaData::vornaDataSet());
+  }
+  vornaData::vornaDataSet& dataSet() { return *doc.dataSets.front(); }
+  QStringList log() const { return channel.logLines; }
+  // The log as one text, one line per entry, for readable failures.
+  std::string logText() const { return channel.logLines.join('\n').toStdString(); }
+  // A trace of `samples` at `rate` as the first trace of the data set.
+  vornaData::vornaDataTrace& addTrace(const arma::Col<double>& samples, double rate) {
+    auto* trace = new vornaData::vornaDataTrace();
+    trace->Data = samples;
+    trace->DataCalc = samples;
+    trace->SampleRate = rate;
+    trace->NumberOfSamples = static_cast<double>(samples.n_elem);
+    dataSet().dataTraces.push_back(trace);
+    return *trace;
+  }
+
+  AnalysisJobQueue queue;
+  GuiTaskChannel channel;
+  QVornaMainWindow::QVornaDoc doc;
+  StepThread thread;
+};
+
+// --- EGI gains, zeros and history ---------------------------------------------------------------
+
+const char* const kGain = "Gain file\nsecond line\nGain event at 240101 10:00:00.000\n1:25\n2:35\n";
+const char* const kZero = "Zero file\nsecond line\nZero event at 240101 10:00:00.000\n1:-4\n2:7\n";
+
+std::filesystem::path egiFile(const std::string& name, const std::string& content = "x") {
+  const auto path = vornaTest::scratchFile("egicalibration", name);
+  vornaTest::writeBytes(path, content);
+  return path;
+}
+
+vornaFileTypes::vornaRawEgisHeader* egiHeader(const std::filesystem::path& path, int channels,
+                                              int version) {
+  auto* header = new vornaFileTypes::vornaRawEgisHeader();
+  header->filePath = vornaIo::vornaString(path.string());
+  header->channelCount = static_cast<int16_t>(channels);
+  header->version = version;
+  return header;
+}
+
+TEST_F(ReadingSteps, CompanionPathsReplaceTheRawSuffixInAnyCase) {
+  struct Case {
+    const char* path;
+    bool transposed;
+    const char* gain;
+  };
+  const Case cases[] = {
+      {"/d/s01001.RAW", false, "/d/s01001.GAIN"},
+      {"/d/s01001.raw", false, "/d/s01001.GAIN"},
+      {"/d/s01001.Raw", false, "/d/s01001.GAIN"},
+      {"/d/s01001.taw", true, "/d/s01001.GAIN"},
+      // Without the suffix the data file itself must never be read as a gain file.
+      {"/d/s01001.dat", false, "/d/s01001.dat.GAIN"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(StepThread::egiCompanionPath(QString::fromUtf8(c.path), c.transposed,
+                                           QStringLiteral(".GAIN"))
+                  .toStdString(),
+              c.gain)
+        << c.path;
+}
+
+TEST_F(ReadingSteps, MissingCalibrationFilesGiveNeutralValuesForEveryHeaderChannel) {
+  const auto path = egiFile("msub.raw");
+  dataSet().rawEgisHeader = egiHeader(path, 4, 2);
+  // Only two rows have been read: the defaults still cover all four channels.
+  dataSet().avgMat.zeros(2, 5);
+  EXPECT_EQ(thread.readEgiCalibration(dataSet()), "");
+  EXPECT_TRUE(arma::all(dataSet().gainValues == arma::ones<arma::Col<double>>(4)));
+  EXPECT_TRUE(arma::all(dataSet().zeroValues == arma::zeros<arma::Col<double>>(4)));
+  const QString folder = QString::fromStdString(path.parent_path().string());
+  EXPECT_EQ(logText(), QStringList({"No GAIN file found at:" + folder + "/msub.GAIN",
+                                    "setting all GAINS to 1!" + folder + "/msub.GAIN",
+                                    "No ZERO file found at:" + folder + "/msub.ZERO",
+                                    "setting all ZEROS to 0!" + folder + "/msub.ZERO",
+                                    "No HIST file found at:" + folder + "/msub.HIST"})
+                           .join('\n')
+                           .toStdString());
+  EXPECT_EQ(dataSet().gainFilePath.toQString().toStdString(),
+            (folder + "/msub.GAIN").toStdString());
+}
+
+TEST_F(ReadingSteps, CalibrationFilesOfALowerCaseRecordingAreRead) {
+  const auto path = egiFile("gsub.raw");
+  egiFile("gsub.GAIN", kGain);
+  egiFile("gsub.ZERO", kZero);
+  dataSet().rawEgisHeader = egiHeader(path, 2, 2);
+  EXPECT_EQ(thread.readEgiCalibration(dataSet()), "");
+  vornaTest::expectColumn(dataSet().gainValues, {25.0, 35.0}, 0.0, "gains");
+  vornaTest::expectColumn(dataSet().zeroValues, {-4.0, 7.0}, 0.0, "zeros");
+}
+
+TEST_F(ReadingSteps, Float32RecordingsNeedNoGainsButReadTheirHistory) {
+  const auto path = egiFile("fsub.RAW");
+  egiFile("fsub.GAIN", "not a gain file");
+  egiFile("fsub.HIST", "only one line");
+  dataSet().rawEgisHeader = egiHeader(path, 3, -1);
+  const QString failure = thread.readEgiCalibration(dataSet());
+  EXPECT_TRUE(arma::all(dataSet().gainValues == arma::ones<arma::Col<double>>(3)));
+  EXPECT_TRUE(arma::all(dataSet().zeroValues == arma::zeros<arma::Col<double>>(3)));
+  EXPECT_EQ(log().front(), "data format is float32, no GAINS and ZEROS required...");
+  // The history file was read (and found unreadable): its line is the result.
+  EXPECT_TRUE(failure.startsWith("Error reading HIST file:")) << failure.toStdString();
+  EXPECT_EQ(log().back(), failure);
+}
+
+TEST_F(ReadingSteps, AnUnreadableGainFileBecomesTheResultOfReadData) {
+  const auto path = egiFile("usub.raw");
+  egiFile("usub.GAIN", "no line break");
+  dataSet().rawEgisHeader = egiHeader(path, 2, 2);
+  const QString failure = thread.readEgiCalibration(dataSet());
+  EXPECT_TRUE(failure.startsWith("Error reading GAIN file: ")) << failure.toStdString();
+  EXPECT_TRUE(failure.contains("linebreak character not found")) << failure.toStdString();
+}
+
+// A raw EGI recording of 3 channels, 100 Hz, 7 s of 16-bit samples, as the acquisition writes it.
+std::filesystem::path rawEgiRecording(const std::string& name) {
+  vornaTest::BigEndianBytes b;
+  b.bytes += std::string("\0\0\0\2", 4); // version 2: 16-bit samples
+  b.i16(2024).i16(1).i16(2).i16(3).i16(4).i16(5);
+  b.bytes += std::string(4, '\0'); // milliseconds
+  b.i16(100).i16(3).i16(1).i16(0).i16(0);
+  b.bytes += std::string("\0\0\x02\xbc", 4); // 700 samples
+  b.i16(0);                                  // no events
+  for (int i = 0; i < 700; ++i)
+    b.i16(static_cast<int16_t>(i)).i16(static_cast<int16_t>(-i)).i16(7);
+  return egiFile(name, b.bytes);
+}
+
+TEST_F(ReadingSteps, ReadDataReadsTheCalibrationFilesOfAnEgiRecordingAndReportsTheirFailure) {
+  struct Case {
+    std::vector<int> channels;
+    bool badGainFile;
+  };
+  const Case cases[] = {{{0, 1, 2}, true}, {{1}, false}};
+  for (const Case& c : cases) {
+    qDeleteAll(doc.dataSets);
+    doc.dataSets = {new vornaData::vornaDataSet()};
+    const auto path = rawEgiRecording("rsub.raw");
+    std::filesystem::remove(path.parent_path() / "rsub.GAIN");
+    if (c.badGainFile)
+      egiFile("rsub.GAIN", "no line break");
+    bool error = true;
+    vornaIo::vornaString message;
+    auto* header = new vornaFileTypes::vornaRawEgisHeader(
+        vornaFileTypes::ReadRawEgisHeader(&error, &message, vornaIo::vornaString(path.string())));
+    ASSERT_FALSE(error) << message.narrow;
+    dataSet().rawEgisHeader = header;
+    dataSet().signalList = vornaFileTypes::GetHeaderSignalList(*header);
+    thread.analysisType = QVorna::VIEWRAW;
+    thread.dataFormat = QVorna::EGI;
+    thread.selection = ImportSignalsSelection();
+    thread.selection.dataSetIndex = 0;
+    thread.selection.startSeconds = 0.0;
+    thread.selection.endSeconds = 6.0;
+    for (int index : c.channels) {
+      thread.selection.channels.append(ImportSignalsChannel{index, false, false, -1});
+      thread.selection.roles.append(0);
+    }
+    thread.setFileList({QString::fromStdString(path.string())});
+    const QString result = thread.readData(0);
+    SCOPED_TRACE(c.channels.size());
+    if (c.badGainFile) {
+      EXPECT_TRUE(result.startsWith("Error reading GAIN file: ")) << result.toStdString();
+      // The reading went on: the data are there.
+      EXPECT_EQ(dataSet().avgMat.n_rows, 3u);
+    } else {
+      EXPECT_EQ(result, "");
+      EXPECT_EQ(dataSet().dataTraces.size(), 1u);
+    }
+    // Without their files, gains and zeros cover every channel of the recording.
+    EXPECT_EQ(dataSet().zeroValues.n_elem, 3u);
+    if (!c.badGainFile) {
+      EXPECT_EQ(dataSet().gainValues.n_elem, 3u);
+    }
+  }
+}
+
+// --- Parametric marker --------------------------------------------------------------------------
+
+TEST_F(ReadingSteps, AParametricMarkerHasAThousandSamplesPerSecondTruncated) {
+  thread.analysisType = QVorna::MARKER;
+  thread.dataFormat = QVorna::BDF;
+  thread.studyDefinition.MARKER_Type = QStringLiteral("parametric");
+  thread.selection.endSeconds = 12.3456;
+  dataSet().filePath = vornaIo::vornaString(QStringLiteral("/study/abc00102.bdf"));
+  thread.createParametricMarker(dataSet());
+  ASSERT_EQ(dataSet().dataTraces.size(), 1u);
+  const vornaData::vornaDataTrace& trace = *dataSet().dataTraces.front();
+  EXPECT_EQ(trace.Name.toQString(), "Parametric Marker");
+  EXPECT_EQ(trace.Unit.toQString(), "BYTE-value");
+  EXPECT_EQ(trace.SampleRate, 1000.0);
+  EXPECT_EQ(trace.NumberOfSamples, 12345.0);
+  EXPECT_EQ(trace.Data.n_elem, 12345u);
+  EXPECT_TRUE(arma::all(trace.Data == 0.0));
+  EXPECT_EQ(trace.DataCalc.n_elem, 12345u);
+  EXPECT_EQ(trace.LowPassFrequency, 250.0);
+  EXPECT_EQ(trace.HighPassFrequency, 250.0);
+  EXPECT_TRUE(thread.selection.roles.isEmpty());
+  EXPECT_EQ(log().front(), "creating 12.35 seconds of artificial marker signal ...");
+  EXPECT_EQ(dataSet().subjectNumber, 1);
+  EXPECT_EQ(dataSet().runNumber, 2);
+}
+
+TEST_F(ReadingSteps, OtherMarkerTypesAndBadLengthsGetNoTrace) {
+  thread.analysisType = QVorna::MARKER;
+  thread.studyDefinition.MARKER_Type = QStringLiteral("Parametric");
+  thread.selection.endSeconds = 5.0;
+  thread.createParametricMarker(dataSet());
+  EXPECT_TRUE(dataSet().dataTraces.empty());
+
+  thread.studyDefinition.MARKER_Type = QStringLiteral("parametric");
+  thread.selection.endSeconds = 0.0;
+  thread.createParametricMarker(dataSet());
+  ASSERT_EQ(dataSet().dataTraces.size(), 1u);
+  EXPECT_EQ(dataSet().dataTraces.front()->NumberOfSamples, 0.0);
+
+  for (double bad : {-1.0, vornaTest::kNaN}) {
+    thread.selection.endSeconds = bad;
+    EXPECT_THROW(thread.createParametricMarker(dataSet()), std::invalid_argument) << bad;
+  }
+  EXPECT_EQ(dataSet().dataTraces.size(), 1u);
+}
+
+TEST_F(ReadingSteps, ReadDataEndsAParametricMarkerJobWithItsTrace) {
+  thread.analysisType = QVorna::MARKER;
+  thread.dataFormat = QVorna::BDF;
+  thread.studyDefinition.MARKER_Type = QStringLiteral("parametric");
+  thread.selection.dataSetIndex = 0;
+  thread.selection.endSeconds = 2.5;
+  thread.setFileList({QStringLiteral("/study/abc00102.bdf")});
+  EXPECT_EQ(thread.readData(0), "");
+  ASSERT_EQ(dataSet().dataTraces.size(), 1u);
+  EXPECT_EQ(dataSet().dataTraces.front()->NumberOfSamples, 2500.0);
+}
+
+// --- Filter auto-configuration ------------------------------------------------------------------
+
+TEST_F(ReadingSteps, AutoConfiguredDesignsMatchScipy) {
+  for (const AutoDesign& d : kAutoDesigns) {
+    thread.filterDesigns.clear();
+    const QString kind = QString::fromUtf8(d.kind);
+    const QString family = QString::fromUtf8(d.family);
+    const bool band = d.fPass.size() == 2;
+    const bool ok =
+        band ? thread.autoConfigureBandFilter(kind, d.rate, arma::Col<double>(d.fPass),
+                                              arma::Col<double>(d.fStop), d.rPass, d.rStop, family)
+             : thread.autoConfigurePassFilter(kind, d.rate, d.fPass[0], d.fStop[0], d.rPass,
+                                              d.rStop, family);
+    const std::string what = std::string(d.family) + " " + d.kind;
+    ASSERT_TRUE(ok) << what << ": " << log().join(" | ").toStdString();
+    ASSERT_EQ(thread.filterDesigns.size(), 1) << what;
+    const QVornaFilterSet& set = thread.filterDesigns.front();
+    vornaTest::expectColumn(set.b, d.b, 1e-6, what + " b");
+    vornaTest::expectColumn(set.a, d.a, 1e-6, what + " a");
+    EXPECT_EQ(set.spatialFilterWidth, 0.0);
+    EXPECT_TRUE(set.description.contains(QString::number(d.order))) << what;
+    EXPECT_TRUE(set.description.endsWith(family + " " + kind.toLower()))
+        << set.description.toStdString();
+  }
+}
+
+TEST_F(ReadingSteps, AutoConfiguredDescriptionsAndCodes) {
+  ASSERT_TRUE(
+      thread.autoConfigurePassFilter("HighPass", 400, 0.5, 0.1, 3, 40, "butterworth (IIR)"));
+  ASSERT_TRUE(thread.autoConfigurePassFilter("Lowpass", 400, 30, 40, 1, 40, "hamming (FIR)"));
+  ASSERT_TRUE(thread.autoConfigureBandFilter("StopBand", 1000, {45, 55}, {49, 51}, 1, 30,
+                                             "elliptic (IIR)"));
+  ASSERT_TRUE(
+      thread.autoConfigureBandFilter("PassBand", 500, {2, 30}, {1, 40}, 1, 30, "kaiser (FIR)"));
+  ASSERT_EQ(thread.filterDesigns.size(), 4);
+  EXPECT_EQ(thread.filterDesigns[0].description, "0.5hz 3rd order butterworth (IIR) highpass");
+  EXPECT_EQ(thread.filterDesigns[0].kindCode, "fh0.5");
+  // A kind other than exactly "LowPass" is a high-pass.
+  EXPECT_EQ(thread.filterDesigns[1].description, "30hz 250th order hamming (FIR) lowpass");
+  EXPECT_EQ(thread.filterDesigns[1].kindCode, "fh30");
+  EXPECT_TRUE(thread.filterDesigns[2].description.startsWith("45/55hz "));
+  EXPECT_EQ(thread.filterDesigns[2].kindCode, "fs49-51");
+  EXPECT_EQ(thread.filterDesigns[3].description, "2/30hz 250th order kaiser (FIR) passband");
+  EXPECT_EQ(thread.filterDesigns[3].kindCode, "fp1-40");
+  EXPECT_TRUE(log().isEmpty());
+}
+
+TEST_F(ReadingSteps, AutoConfigurationRefusesWhatItCannotDesign) {
+  struct Case {
+    const char* family;
+    double rate;
+    double fPass;
+    double fStop;
+    double rPass;
+    double rStop;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"Butterworth (IIR)", 400, 30, 40, 1, 40,
+       "Auto-configure error: unknown filter family &quot;Butterworth (IIR)&quot;. "},
+      {"butterworth (IIR)", 400, 30, 200, 1, 40,
+       "Auto-configure error: the edge 200 Hz does not lie between 0 Hz and the Nyquist "
+       "frequency 200 Hz. "},
+      {"hamming (FIR)", 100, 60, 40, 1, 40,
+       "Auto-configure error: the edge 60 Hz does not lie between 0 Hz and the Nyquist "
+       "frequency 50 Hz. "},
+      // The order estimate's own text, not an unknown exception.
+      {"elliptic (IIR)", 400, 30, 30.0000001, 0.001, 200,
+       "Auto-configure exception: (EllipOrder) attenuation too strenuous, estimated order is "
+       "infinite. "},
+  };
+  ASSERT_TRUE(thread.autoConfigurePassFilter("LowPass", 400, 30, 40, 1, 40, "hamming (FIR)"));
+  for (const Case& c : cases) {
+    channel.logLines.clear();
+    EXPECT_FALSE(thread.autoConfigurePassFilter("LowPass", c.rate, c.fPass, c.fStop, c.rPass,
+                                                c.rStop, QString::fromUtf8(c.family)))
+        << c.line;
+    EXPECT_EQ(logText(), c.line);
+  }
+  // Earlier designs stay, nothing was appended.
+  EXPECT_EQ(thread.filterDesigns.size(), 1);
+}
+
+TEST_F(ReadingSteps, FilterDialogsCancelAllThreeFilterStages) {
+  thread.setFilterDesigns({QVornaFilterSet({1.0}, {1.0}, "d", "fl1")}, true);
+  EXPECT_TRUE(thread.ecgFilterCanceled && thread.edaFilterCanceled && thread.erpFilterCanceled);
+  EXPECT_EQ(thread.filterDesigns.size(), 1);
+  thread.setFilterDesigns({}, false);
+  EXPECT_FALSE(thread.ecgFilterCanceled || thread.edaFilterCanceled || thread.erpFilterCanceled);
+}
+
+// --- Resampling ---------------------------------------------------------------------------------
+
+TEST_F(ReadingSteps, ResamplingMatchesOctaveAndReachesTheStatedRate) {
+  for (const ResampleCase& c : kResampleCases) {
+    for (vornaData::vornaDataTrace* t : dataSet().dataTraces)
+      delete t;
+    dataSet().dataTraces.clear();
+    channel.logLines.clear();
+    thread.analysisType = QVorna::ECG;
+    thread.studyDefinition.ECG_AnalysisSampleRate = c.target;
+    vornaData::vornaDataTrace& trace = addTrace(arma::Col<double>(c.x), c.rate);
+    EXPECT_EQ(thread.resampleChannels(0), "");
+    const std::string what = "from " + std::to_string(c.rate);
+    vornaTest::expectColumn(trace.Data, c.y, 1e-7, what);
+    EXPECT_EQ(trace.SampleRate, c.target) << what;
+    EXPECT_EQ(trace.NumberOfSamples, static_cast<double>(c.y.size())) << what;
+    // The produced length is the stated rate times the duration.
+    EXPECT_EQ(trace.NumberOfSamples, std::ceil(c.x.size() * c.target / c.rate)) << what;
+    EXPECT_EQ(arma::accu(trace.DataCalc != trace.Data), 0u);
+    EXPECT_EQ(trace.LowPassFrequency, c.target * 0.25);
+    EXPECT_EQ(trace.HighPassFrequency, c.target * 0.25);
+    EXPECT_EQ(logText(), QStringLiteral("resampling ECG channel from %1Hz to %2Hz ...")
+                             .arg(QString::number(c.rate, 'g', 6))
+                             .arg(c.target)
+                             .toStdString());
+  }
+}
+
+TEST_F(ReadingSteps, ResamplingLeavesTracesAtTheTargetAndOtherTypesAlone) {
+  struct Case {
+    int type;
+    double rate;
+    bool changes;
+  };
+  const Case cases[] = {{QVorna::ECG, 400, false},      {QVorna::EDA, 1000, true},
+                        {QVorna::STARTLE, 1000, false}, {QVorna::MARKER, 1000, false},
+                        {QVorna::ERPERF, 1000, false},  {QVorna::VIEWRAW, 1000, false}};
+  for (const Case& c : cases) {
+    for (vornaData::vornaDataTrace* t : dataSet().dataTraces)
+      delete t;
+    dataSet().dataTraces.clear();
+    channel.logLines.clear();
+    thread.analysisType = c.type;
+    thread.studyDefinition = QVornaData::QVornaDef();
+    vornaData::vornaDataTrace& trace = addTrace(arma::linspace(0.0, 1.0, 2000), c.rate);
+    thread.resampleChannels(0);
+    EXPECT_EQ(trace.SampleRate, c.changes ? 16.0 : c.rate) << c.type;
+    EXPECT_EQ(trace.NumberOfSamples, c.changes ? 32.0 : 2000.0) << c.type;
+    EXPECT_EQ(log().size(), c.changes ? 1 : 0) << c.type;
+    if (c.changes) {
+      EXPECT_EQ(log().front(), "resampling EDA channel from 1000Hz to 16Hz ...");
+      EXPECT_EQ(trace.LowPassFrequency, 4.0);
+    }
+  }
+}
+
+// --- Recording times ----------------------------------------------------------------------------
+
+struct Times {
+  QDateTime start;
+  QDateTime end;
+  QString startText;
+  QString endText;
+};
+
+Times readTimes(StepThread& thread) {
+  Times t;
+  thread.readRecordingDateTime(t.start, t.end, t.startText, t.endText);
+  return t;
+}
+
+TEST_F(ReadingSteps, BdfTimesFallBackFieldByFieldInUtc) {
+  struct Case {
+    int year, month, day, hour, minute, second;
+    const char* start;
+  };
+  const Case cases[] = {
+      {2021, 3, 4, 13, 5, 7, "2021-03-04T13:05:07Z"},
+      // 25:10:00 is no time: midnight of the same (valid) day.
+      {2021, 3, 4, 25, 10, 0, "2021-03-04T00:00:00Z"},
+      {1850, 3, 4, 13, 5, 7, "2000-01-01T13:05:07Z"},
+      {2021, 2, 30, 13, 5, 7, "2000-01-01T13:05:07Z"},
+  };
+  dataSet().fileFormat = vornaFileTypes::vornaFormatEdfBdf;
+  dataSet().biosemiHeader = new vornaFileTypes::vornaBiosemiHeader();
+  addTrace(arma::zeros<arma::Col<double>>(599), 10.0); // 59.9 s: 59 whole seconds
+  for (const Case& c : cases) {
+    vornaData::vornaDateTime stamp;
+    stamp.year = c.year;
+    stamp.month = c.month;
+    stamp.day = c.day;
+    stamp.hour = c.hour;
+    stamp.minute = c.minute;
+    stamp.second = c.second;
+    dataSet().biosemiHeader->startDateTime = stamp;
+    const Times t = readTimes(thread);
+    EXPECT_EQ(t.startText.toStdString(), c.start) << c.start;
+    EXPECT_EQ(t.start.timeSpec(), Qt::UTC);
+    EXPECT_EQ(t.start.secsTo(t.end), 59);
+  }
+}
+
+TEST_F(ReadingSteps, VitaportTimesTestTheirBytes) {
+  struct Case {
+    int day;
+    int year;
+    int hour;
+    const char* start;
+  };
+  const Case cases[] = {
+      {4, 21, 13, "2021-03-04T13:05:07Z"},
+      {0, 21, 13, "2000-01-01T00:00:00Z"},  // day 0 passes the tests but is no date
+      {4, 100, 13, "2100-03-04T13:05:07Z"}, // year byte 100 is 2100
+      {4, 101, 13, "2000-01-01T13:05:07Z"}, // 101 is refused
+      {4, 21, 200, "2021-03-04T00:00:00Z"}, // a high byte counts as its low eight bits
+  };
+  dataSet().fileFormat = vornaFileTypes::vornaFormatVitaport;
+  dataSet().vitaportHeader = new vornaFileTypes::vornaVitaportHeader();
+  addTrace(arma::zeros<arma::Col<double>>(100), 10.0);
+  for (const Case& c : cases) {
+    vornaFileTypes::vornaVitaportHeader& h = *dataSet().vitaportHeader;
+    h.StartDay = static_cast<char>(c.day);
+    h.StartMonth = 3;
+    h.StartYear = static_cast<char>(c.year);
+    h.StartHour = static_cast<char>(c.hour);
+    h.StartMinute = 5;
+    h.StartSecond = 7;
+    const Times t = readTimes(thread);
+    EXPECT_EQ(t.startText.toStdString(), c.start) << c.day << " " << c.year << " " << c.hour;
+    EXPECT_EQ(t.endText, t.start.addSecs(10).toString(Qt::ISODate));
+  }
+}
+
+TEST_F(ReadingSteps, BiopacTimesComeFromTheFileAndOtherFormatsFromTheFallback) {
+  const auto path = vornaTest::scratchFile("recordingtime", "b01001.acq");
+  vornaTest::writeBytes(path, "acq");
+  const QString qpath = QString::fromStdString(path.string());
+  QFile file(qpath);
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  const QDateTime stamp(QDate(2019, 6, 7), QTime(8, 9, 10), Qt::UTC);
+  ASSERT_TRUE(file.setFileTime(stamp, QFileDevice::FileModificationTime));
+  file.close();
+  dataSet().fileFormat = vornaFileTypes::vornaFormatBiopac;
+  dataSet().biopacHeader = new vornaFileTypes::vornaBiopacHeader();
+  dataSet().biopacHeader->SourceFilePath = vornaIo::vornaString(qpath);
+  addTrace(arma::zeros<arma::Col<double>>(30), 1.0);
+  Times t = readTimes(thread);
+  EXPECT_EQ(t.startText, "2019-06-07T08:09:10Z");
+  EXPECT_EQ(t.endText, "2019-06-07T08:09:40Z");
+  ASSERT_EQ(log().size(), 1);
+  EXPECT_TRUE(log().front().contains("2019-06-07T08:09:10Z"));
+
+  dataSet().fileFormat = vornaFileTypes::vornaFormatText;
+  t = readTimes(thread);
+  EXPECT_EQ(t.startText.toStdString(), "2000-01-01T00:00:00Z");
+  EXPECT_EQ(t.endText.toStdString(), "2000-01-01T00:00:30Z");
+}
+
+} // namespace
