@@ -56,6 +56,7 @@ class QVornaDataSetPropertiesDelegate;
 namespace QVornaDialogs {
 class QVornaCalculateDialog;
 class QVornaConfigureStudyDialog;
+class QVornaEditAEMDialog;
 class QVornaGlobalOptionsDialog;
 class QVornaInstallationErrorDialog;
 } // namespace QVornaDialogs
@@ -383,6 +384,34 @@ public:
 private:
   std::unique_ptr<AnalysisJob> newAnalysisJob();
   // --- end of queuing analysis jobs ------------------------------------------------------------
+
+  // --- Artefact-editing task -------------------------------------------------------------------
+public:
+  // Created once with the window; its accepted and rejected reach the two slots below through
+  // one connection each.
+  QPointer<QVornaDialogs::QVornaEditAEMDialog> editAemDialog;
+  // Set while an editing task keeps the worker asleep: the GUI holds the task mutex until the
+  // dialog is accepted or rejected.
+  bool aemEditingPending = false;
+  // Ends an open editing task: the geometry stored, the counters cleared, the thread told
+  // whether the user canceled, the worker released. Nothing when no task is open.
+  void acceptEditAEM();
+  void cancelEditAEM();
+
+private:
+  void createEditAemDialog();
+  // The three editing tasks, under the task mutex; false when the task stays open for the
+  // dialog.
+  bool runAemEditingTask(const QString& name);
+  void endAemEditingTask(bool canceled, bool storeGeometry);
+  // --- end of artefact-editing task ------------------------------------------------------------
+
+  // --- Display resets --------------------------------------------------------------------------
+private:
+  // A new, empty properties view in the properties dock, handed to the views that show
+  // properties, with new delegates and the headers "property" and "value".
+  void replacePropertiesView();
+  // --- end of display resets -------------------------------------------------------------------
 };
 
 } // namespace QVornaMainWindow

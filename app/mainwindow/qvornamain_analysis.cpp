@@ -42,6 +42,7 @@ void QVornaMain::connectAnalysisThread() {
   connect(actionResumeAnalysis, &QAction::triggered, this, &QVornaMain::OnResumeAnalysis);
   connect(actionSaveData, &QAction::triggered, this, &QVornaMain::OnSaveData);
   connect(actionStopPreProcessing, &QAction::triggered, this, &QVornaMain::OnStopAnalysis);
+  createEditAemDialog();
 }
 
 void QVornaMain::OnAnalysisProgress() {
@@ -170,49 +171,13 @@ void QVornaMain::pushBackToolsAnalysis(int toolsType, int formatType) {
                           !batchRuns(analysisJobs) || toolsType == QVorna::ERPERF);
 }
 
-void QVornaMain::clearErpErfData() {
-  if (editUndoStack)
-    editUndoStack->clear();
-  if (navigationUndoStack)
-    navigationUndoStack->clear();
-  {
-    // The run that asked for the reset is still counted as started: only the count of data
-    // sets shown starts again.
-    QMutexLocker lock(&analysisJobs.mutex);
-    analysisJobs.shownDataSets = 0;
-  }
-  if (QVornaPropertiesWnd) {
-    QVornaDockWidgets::QVornaPropertiesView* view = QVornaPropertiesWnd->replaceView();
-    setupPropertiesView();
-    if (QVornaPropertiesWnd->activeSignalCombo)
-      QVornaPropertiesWnd->activeSignalCombo->clear();
-    view->itemModel()->setHorizontalHeaderLabels(
-        {QStringLiteral("property"), QStringLiteral("value")});
-  }
-  if (graphicsView && graphicsView->scene())
-    graphicsView->scene()->clear();
-  if (doc)
-    doc->clearDataSets();
-  if (graphicsView)
-    graphicsView->update();
-  if (viewSet3d && viewSet3d->view)
-    viewSet3d->view->removeAllItems();
-  setActionCheck(QStringLiteral("ActivateMapper"), false, true);
-  if (eegView) {
-    eegView->mappingReady = false;
-    eegView->refreshPixmap(nullptr, false);
-  }
-  if (calculateDialog)
-    calculateDialog->sampleRate = 0.0;
-  updateDataActions();
-}
-
 void QVornaMain::OnResumeAnalysis() { jobDispatcher->resume(true); }
 
 void QVornaMain::OnSaveData() { jobDispatcher->saveData(); }
 
 void QVornaMain::OnAnalysisWaitingForGuiTask() {
-  QMutexLocker lock(&guiTasks.taskMutex);
+  // Locked by hand: the interactive editing task returns with the mutex still held.
+  guiTasks.taskMutex.lock();
   const QString name = guiTasks.taskName;
   QVornaAnalysisThread& t = analysisThread;
   if (name == QLatin1String("InitWaitCursor")) {
@@ -221,6 +186,13 @@ void QVornaMain::OnAnalysisWaitingForGuiTask() {
     setCursor(Qt::ArrowCursor);
   } else if (name == QLatin1String("SetWindowTitle")) {
     setWindowTitle(guiTasks.taskText);
+  } else if (name == QLatin1String("EnsureLogVisible")) {
+    ensureDockVisible();
+  } else if (name == QLatin1String("ERPERF_InitICAInterrupt") ||
+             name == QLatin1String("ERPERF_EndICAInterrupt") ||
+             name == QLatin1String("ERPERF_CheckInterruptICA")) {
+    // The interrupt dialog comes with the ICA; until then nothing asks to interrupt.
+    t.icaInterruptRequested = false;
   } else if (name == QLatin1String("ClearUndoStacks")) {
     if (editUndoStack)
       editUndoStack->clear();
@@ -257,7 +229,8 @@ void QVornaMain::OnAnalysisWaitingForGuiTask() {
   } else if (name == QLatin1String("ERPERF_DoEditAEM") ||
              name == QLatin1String("ERPERF_DoEditAEMSilent") ||
              name == QLatin1String("ERPERF_EditAEMUpdateEConfig")) {
-    t.aemEditingCanceled = true;
+    if (!runAemEditingTask(name))
+      return; // the dialog's accept or cancel releases the worker
   } else if (name == QLatin1String("QuestionDialog") ||
              name == QLatin1String("AskOverWritePreviousData")) {
     guiTasks.taskText = QStringLiteral("Cancel");
@@ -273,6 +246,7 @@ void QVornaMain::OnAnalysisWaitingForGuiTask() {
   }
   // Every task is answered exactly once, so the worker never waits for ever.
   guiTasks.taskDone = true;
+  guiTasks.taskMutex.unlock();
   guiTasks.taskCondition.wakeAll();
 }
 

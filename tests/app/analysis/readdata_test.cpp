@@ -1,6 +1,7 @@
 // Data reading of the analysis thread: a real BDF recording against the EEGLAB matrix (as one
-// block and channel by channel), rereferencing, file-name bookkeeping, a reader's failure, the
-// sensor-configuration shrink and the formats that read nothing.
+// block and channel by channel) and a window of it against MNE-Python, rereferencing, file-name
+// bookkeeping, a reader's failure, the sensor-configuration shrink and the formats that read
+// nothing.
 #include "analysis/analysisjobqueue.h"
 #include "analysis/guitaskchannel.h"
 #include "analysis/qvornaanalysisthread.h"
@@ -95,6 +96,8 @@ protected:
   ReadingThread thread;
 };
 
+#include "bdf_window_mne.inc"
+
 // The reference holds single-precision values.
 testing::AssertionResult sameAsReference(const arma::Col<double>& ours,
                                          const arma::Row<double>& ref) {
@@ -148,6 +151,25 @@ TEST_F(ReadData, BdfViewRawGivesTheEeglabMatrixAsBlockAndChannelWise) {
     EXPECT_EQ(thread.selection.endSeconds, block ? 10.0 : 6.0);
     thread.selection.endSeconds = 10.0;
   }
+}
+
+// A few channels are read over the section only, as MNE-Python reads the same window.
+TEST_F(ReadData, BdfWindowOfFewChannelsMatchesMne) {
+  if (!recording())
+    GTEST_SKIP() << "shared test data not found";
+  ASSERT_TRUE(openBdf(*recording()));
+  thread.selection.startSeconds = kMneWindowStartSeconds;
+  thread.selection.endSeconds = kMneWindowEndSeconds;
+  select({kMneWindowChannels[0], kMneWindowChannels[1], kMneWindowChannels[2]});
+  ASSERT_EQ(thread.readData(0), QString()) << log().toStdString();
+  ASSERT_EQ(dataSet().dataTraces.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    const vornaData::vornaDataTrace& trace = *dataSet().dataTraces[i];
+    EXPECT_EQ(trace.Name.narrow, kMneWindowNames[i]);
+    const arma::Row<double> ref(kMneWindow[i], kMneWindowSamples);
+    EXPECT_TRUE(sameAsReference(trace.Data, ref)) << kMneWindowNames[i];
+  }
+  EXPECT_EQ(dataSet().traceRoles, (std::vector<int32_t>{0, 1, 1}));
 }
 
 TEST_F(ReadData, RereferencedChannelLessItsReferenceAndReferenceOnlyEntriesSkipped) {

@@ -1,19 +1,34 @@
 // Main window and analysis thread together: worker log lines and log path reach the log dock,
-// the progress bar counts in a circle, stop and pause, and every GUI task is answered once.
+// the progress bar counts in a circle, stop and pause, every GUI task is answered once, the
+// editing task waits for its dialog, and the ERP/ERF display reset empties the views.
+#include "dialogs/qvornaeditaemdialog.h"
+#include "docks/qvornadatabasesignallist.h"
+#include "docks/qvornaintervalmanager.h"
 #include "docks/qvornalogger.h"
+#include "docks/qvornanavigator.h"
 #include "docks/qvornapropertiesviewcontainer.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
 #include "mainwindow/vornaresources.h"
 #include "shell/userdialogs.h"
+#include "viewer3d/qvornaglviewer.h"
+#include "views/qvornaeegview.h"
+#include "views/qvornagraphicsview.h"
 #include "vornaapptest.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QPen>
 #include <QtGui/QStandardItemModel>
+#include <QtGui/QUndoCommand>
+#include <QtGui/QUndoStack>
 #include <QtTest/QSignalSpy>
+#include <QtWidgets/QListWidget>
 
 using QVornaMainWindow::QVornaMain;
 
@@ -27,7 +42,7 @@ protected:
     window = std::make_unique<QVornaMain>(nullptr, Qt::WindowFlags(), nullptr);
   }
   void TearDown() override {
-    if (window->analysisThread.isRunning()) {
+    if (window && window->analysisThread.isRunning()) {
       window->OnPauseAnalysis(false);
       waitIdle();
     }
@@ -116,67 +131,197 @@ TEST_F(MainWindowAnalysis, StopCancelsTheRunAndIsReleasedAfterIt) {
   EXPECT_EQ(window->analysisJobs.jobsStarted, 1);
 }
 
-// Every task name the worker may post is answered, so the worker always goes on.
+// Every task name a worker may post, posted from a worker thread: each is answered once (the
+// worker goes on) with what the GUI side leaves for the worker or shows.
 TEST_F(MainWindowAnalysis, EveryTaskIsAnsweredOnce) {
-  const QStringList names = {"InitWaitCursor",
-                             "EndWaitCursor",
-                             "AskResumePreviousEditing",
-                             "AskOverWritePreviousData",
-                             "SQLError",
-                             "SimpleMessage",
-                             "FilterAutoConfigurePrompt",
-                             "GetOpenFileName",
-                             "QuestionDialog",
-                             "SetWindowTitle",
-                             "EnsureLogVisible",
-                             "ClearUndoStacks",
-                             "ECG_ConfigureFilter",
-                             "ECG_ConfigureRWaveDetection",
-                             "ECG_MessageBoxRWavesFound",
-                             "ECG_ConfigurePQSTWaveDetection",
-                             "EDA_ConfigureFilter",
-                             "EDA_ConfigureDecomposition",
-                             "EDA_ConfigureOptimization",
-                             "ERPERF_ConfigureFilter",
-                             "ERPERF_ClearData",
-                             "ERPERF_ConfigureEpochs",
-                             "ERPERF_ConfigureOccular",
-                             "ERPERF_ConfigureArtefactParams",
-                             "ERPERF_PlotTriggerTiming",
-                             "ERPERF_DoEditAEM",
-                             "ERPERF_DoEditAEMSilent",
-                             "ERPERF_EditAEMUpdateEConfig",
-                             "ERPERF_InitICAInterrupt",
-                             "ERPERF_EndICAInterrupt",
-                             "ERPERF_CheckInterruptICA",
-                             "VIEWRESULTS_InitDatabaseListControls",
-                             "VIEWRESULTS_UpdateSignalList"};
-  ASSERT_EQ(names.size(), 33);
-  QVornaUi::setResponder([](QMessageBox::Icon, const QString&, const QString&,
-                            QMessageBox::StandardButtons) { return QMessageBox::Ok; });
-  int answered = 0;
-  auto& thread = window->analysisThread;
-  QThread* worker = QThread::create([&] {
-    for (const QString& name : names) {
-      thread.postGuiTask(
-          name, [] {}, [&] { ++answered; });
-    }
-  });
-  thread.taskMutex = &window->guiTasks.taskMutex;
-  thread.taskName = &window->guiTasks.taskName;
-  thread.taskCondition = &window->guiTasks.taskCondition;
-  thread.taskDone = &window->guiTasks.taskDone;
-  // The worker's signal is emitted from the worker thread, so it arrives queued as in a run.
-  worker->start();
-  QElapsedTimer clock;
-  clock.start();
-  while (!worker->isFinished() && clock.elapsed() < 10000)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  EXPECT_TRUE(worker->wait(1000));
-  delete worker;
+  auto& t = window->analysisThread;
+  GuiTaskChannel& c = window->guiTasks;
+  std::function<void()> none = [] {};
+  const QString title = QStringLiteral("Subject 7");
+  const struct Case {
+    const char* name;
+    std::function<void()> fill; // on the worker, under the task mutex
+    std::function<bool()> done; // on the GUI thread, after the answer
+    int messages;               // message boxes shown
+  } cases[] = {
+      {"InitWaitCursor", none, [&] { return window->cursor().shape() == Qt::WaitCursor; }, 0},
+      {"EndWaitCursor", none, [&] { return window->cursor().shape() == Qt::ArrowCursor; }, 0},
+      {"AskResumePreviousEditing", none, [&] { return c.resumeChoice == 2; }, 0},
+      {"AskOverWritePreviousData", none, [&] { return c.taskAnswer == QMessageBox::Cancel; }, 0},
+      {"SQLError", [&] { c.sqlErrorText = QStringLiteral("no such table"); }, [] { return true; },
+       1},
+      {"SimpleMessage", [&] { c.taskText = QStringLiteral("hello"); }, [] { return true; }, 1},
+      {"FilterAutoConfigurePrompt", none, [&] { return c.taskReply == QLatin1String("Cancel"); },
+       0},
+      {"GetOpenFileName", [&] { c.taskText = QStringLiteral("Choose"); },
+       [&] { return c.taskText.isEmpty(); }, 0},
+      {"QuestionDialog", none, [&] { return c.taskText == QLatin1String("Cancel"); }, 0},
+      {"SetWindowTitle", [&] { c.taskText = title; },
+       [&] { return window->windowTitle() == title; }, 0},
+      {"EnsureLogVisible", none, [&] { return !window->dockLog->isHidden(); }, 0},
+      {"ClearUndoStacks", none, [&] { return window->editUndoStack->count() == 0; }, 0},
+      {"ECG_ConfigureFilter", none, [&] { return t.ecgFilterCanceled; }, 0},
+      {"ECG_ConfigureRWaveDetection", none, [&] { return t.rWaveDetectionCanceled; }, 0},
+      {"ECG_MessageBoxRWavesFound", [&] { c.taskText = QStringLiteral("12 R-waves"); },
+       [] { return true; }, 1},
+      {"ECG_ConfigurePQSTWaveDetection", none, [&] { return t.pqstDetectionCanceled; }, 0},
+      {"EDA_ConfigureFilter", none, [&] { return t.edaFilterCanceled; }, 0},
+      {"EDA_ConfigureDecomposition", none, [&] { return t.edaDecompositionCanceled; }, 0},
+      {"EDA_ConfigureOptimization", none, [&] { return t.edaOptimizationCanceled; }, 0},
+      {"ERPERF_ConfigureFilter", none, [&] { return t.erpFilterCanceled; }, 0},
+      {"ERPERF_ClearData", none, [&] { return window->doc->dataSets.isEmpty(); }, 0},
+      {"ERPERF_ConfigureEpochs", none, [&] { return t.epochsCanceled; }, 0},
+      {"ERPERF_ConfigureOccular", none, [&] { return t.ocularCanceled; }, 0},
+      {"ERPERF_ConfigureArtefactParams", none, [&] { return t.artefactParametersCanceled; }, 0},
+      {"ERPERF_PlotTriggerTiming", none, [] { return true; }, 0},
+      // No editing file: the task fails at once with the dialog's text.
+      {"ERPERF_DoEditAEM", [&] { c.taskText = QStringLiteral("/nonexistent/x.AEM"); },
+       [&] {
+         return t.aemEditingFailed && !t.aemEditingCanceled && !window->aemEditingPending &&
+                t.aemErrorText == QLatin1String("AEM file could not be opened for reading!");
+       },
+       0},
+      {"ERPERF_DoEditAEMSilent", [&] { t.aemEditingCanceled = true; },
+       [&] { return !t.aemEditingCanceled; }, 0},
+      {"ERPERF_EditAEMUpdateEConfig", [&] { t.aemEditingCanceled = true; },
+       [&] { return !t.aemEditingCanceled; }, 0},
+      {"ERPERF_InitICAInterrupt", [&] { t.icaInterruptRequested = true; },
+       [&] { return !t.icaInterruptRequested; }, 0},
+      {"ERPERF_EndICAInterrupt", [&] { t.icaInterruptRequested = true; },
+       [&] { return !t.icaInterruptRequested; }, 0},
+      {"ERPERF_CheckInterruptICA", [&] { t.icaInterruptRequested = true; },
+       [&] { return !t.icaInterruptRequested; }, 0},
+      {"VIEWRESULTS_InitDatabaseListControls", none, [] { return true; }, 0},
+      {"VIEWRESULTS_UpdateSignalList", none, [] { return true; }, 0}};
+  ASSERT_EQ(std::size(cases), 33u);
+  int messages = 0;
+  QVornaUi::setResponder(
+      [&](QMessageBox::Icon, const QString&, const QString&, QMessageBox::StandardButtons) {
+        ++messages;
+        return QMessageBox::Ok;
+      });
+  auto job = window->jobDispatcher->newJob();
+  t.setJob(*job);
+  window->doc->dataSets.append(new vornaData::vornaDataSet());
+  window->dockLog->hide();
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    window->editUndoStack->push(new QUndoCommand(QStringLiteral("edit")));
+    messages = 0;
+    int answered = 0;
+    std::unique_ptr<QThread> worker(QThread::create(
+        [&] { t.postGuiTask(QString::fromLatin1(row.name), row.fill, [&] { ++answered; }); }));
+    // The worker's signal is emitted from the worker thread, so it arrives queued as in a run.
+    worker->start();
+    QElapsedTimer clock;
+    clock.start();
+    while (!worker->isFinished() && clock.elapsed() < 5000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(worker->wait(1000));
+    EXPECT_EQ(answered, 1);
+    EXPECT_TRUE(row.done());
+    EXPECT_EQ(messages, row.messages);
+  }
   QVornaUi::setResponder({});
-  EXPECT_EQ(answered, 33);
-  EXPECT_TRUE(window->analysisThread.aemEditingCanceled);
+  // No task is left holding the channel.
+  EXPECT_TRUE(c.taskMutex.tryLock());
+  c.taskMutex.unlock();
+}
+
+// The editing tasks: an editing file that opens shows the dialog and keeps the worker asleep
+// until the dialog is accepted or rejected; each answer releases exactly one task.
+class EditingTask : public MainWindowAnalysis {
+protected:
+  void SetUp() override {
+    MainWindowAnalysis::SetUp();
+    aemFile = QString::fromStdString(vornaTest::scratchFile("editaem", "s01.AEM").string());
+    QFile file(aemFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("AEM");
+  }
+  // Runs `tasks` editing tasks of the file in the analysis thread; each answer is recorded.
+  void startWorker(int tasks) {
+    auto job = window->jobDispatcher->newJob();
+    auto& t = window->analysisThread;
+    t.setJob(*job);
+    t.work = [this, tasks](QVornaDataProcessing::QVornaAnalysisThread& thread) {
+      for (int i = 0; i < tasks; ++i)
+        thread.postGuiTask(
+            QStringLiteral("ERPERF_DoEditAEM"), [&] { *thread.taskText = aemFile; },
+            [&] {
+              QMutexLocker lock(&answersMutex);
+              answers.push_back(thread.aemEditingCanceled);
+            });
+      workerEnded = true;
+    };
+    t.start();
+  }
+  bool waitFor(const std::function<bool()>& condition, int ms = 5000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < ms)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return condition();
+  }
+  std::vector<bool> recorded() {
+    QMutexLocker lock(&answersMutex);
+    return answers;
+  }
+  QString aemFile;
+  QMutex answersMutex;
+  std::vector<bool> answers; // the canceled flag the worker read after each task
+  std::atomic<bool> workerEnded = false;
+};
+
+TEST_F(EditingTask, PostedTwiceEachAnswerReleasesOnce) {
+  // Answers without a task are ignored: the channel stays free.
+  window->acceptEditAEM();
+  window->cancelEditAEM();
+  ASSERT_TRUE(window->guiTasks.taskMutex.tryLock());
+  window->guiTasks.taskMutex.unlock();
+  startWorker(2);
+  auto* dialog = window->editAemDialog.data();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(waitFor([&] { return dialog->isVisible(); }));
+  EXPECT_TRUE(window->aemEditingPending);
+  EXPECT_EQ(window->dataSetCount, 1);
+  EXPECT_EQ(window->analysisJobs.shownDataSets, 1);
+  EXPECT_EQ(dialog->editedFile, aemFile);
+  // The user edits: the worker stays asleep.
+  QThread::msleep(100);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(recorded().empty());
+  dialog->move(40, 50);
+  dialog->accept();
+  // A second answer to the same task releases nothing (and unlocks nothing).
+  window->acceptEditAEM();
+  window->cancelEditAEM();
+  ASSERT_TRUE(waitFor([&] { return recorded().size() == 1u && dialog->isVisible(); }));
+  QThread::msleep(50);
+  EXPECT_EQ(recorded().size(), 1u);
+  dialog->reject();
+  ASSERT_TRUE(waitFor([&] { return window->analysisThread.isFinished(); }));
+  EXPECT_EQ(recorded(), (std::vector<bool>{false, true}));
+  EXPECT_FALSE(window->aemEditingPending);
+  EXPECT_EQ(window->dataSetCount, 0);
+  EXPECT_EQ(window->analysisJobs.shownDataSets, 0);
+  EXPECT_FALSE(window->analysisThread.aemEditingFailed);
+  // The geometry went to the dialogs' store, not the application's.
+  const QSettings store(QStringLiteral("VORNA"), QStringLiteral("VORNA (Qt version)"));
+  EXPECT_EQ(store.value(QStringLiteral("EditAEMDialogGeometry")).toByteArray(),
+            dialog->saveGeometry());
+  EXPECT_TRUE(window->guiTasks.taskMutex.tryLock());
+  window->guiTasks.taskMutex.unlock();
+}
+
+TEST_F(EditingTask, ClosingTheWindowDuringEditingReleasesTheWorker) {
+  startWorker(1);
+  ASSERT_TRUE(waitFor([&] { return window->aemEditingPending; }));
+  // Would deadlock if teardown took the task mutex the open task holds. The task ends as
+  // canceled or abandoned (whichever the worker sees first); the worker goes on to its end.
+  window.reset();
+  EXPECT_TRUE(workerEnded);
+  EXPECT_TRUE(recorded().empty() || recorded() == std::vector<bool>{true});
 }
 
 TEST_F(MainWindowAnalysis, QueuedFileAndToolsJobsTakeTheCurrentChoices) {
@@ -236,6 +381,25 @@ TEST_F(MainWindowAnalysis, ErpErfResetEmptiesTheDataButKeepsTheRunsCounters) {
   auto* container = window->QVornaPropertiesWnd;
   ASSERT_NE(container, nullptr);
   container->propertiesView->itemModel()->appendRow(new QStandardItem(QStringLiteral("old")));
+  // What the views show of the previous file.
+  auto* eeg = window->eegView.data();
+  eeg->drawData = eeg->dataLoaded = eeg->channelZoom = eeg->individualSensorConfig = true;
+  eeg->dataSetNames = QStringList{QStringLiteral("s01")};
+  eeg->channelNames = QStringList{QStringLiteral("Fz")};
+  eeg->channelPositions = {QPointF(1, 2)};
+  eeg->sensorPositions = arma::mat(2, 3, arma::fill::ones);
+  eeg->sensorFlags = QByteArray("\x01\x01", 2);
+  eeg->megSensorGeometry[3] = arma::mat(1, 1, arma::fill::ones);
+  auto* navigator = window->navigator.data();
+  navigator->dataSetPens.append(new QPen(Qt::red));
+  navigator->dataSetNames << QStringLiteral("s01");
+  navigator->dataSetPenStyles << 1;
+  window->QVornaIntervalMan->intervals = {{0, 10}};
+  window->QVornaIntervalMan->customIntervals = {{5, 6}};
+  window->glViewer->sensorConfigurationSet = true;
+  window->glViewer->sensorCount = 64;
+  window->QVornaDBSignalList->lists[0]->addItem(QStringLiteral("signal"));
+  window->editUndoStack->push(new QUndoCommand(QStringLiteral("edit")));
 
   window->clearErpErfData();
 
@@ -245,11 +409,38 @@ TEST_F(MainWindowAnalysis, ErpErfResetEmptiesTheDataButKeepsTheRunsCounters) {
   EXPECT_EQ(window->analysisJobs.shownDataSets, 0);
   EXPECT_FALSE(window->actionActivateMapper->isChecked());
   EXPECT_EQ(mapper.count(), 0);
+  EXPECT_EQ(window->editUndoStack->count(), 0);
   EXPECT_EQ(container->propertiesView->itemModel()->rowCount(), 0);
   EXPECT_EQ(container->propertiesView->itemModel()->horizontalHeaderItem(0)->text(),
             QStringLiteral("property"));
   EXPECT_EQ(container->propertiesView->itemModel()->horizontalHeaderItem(1)->text(),
             QStringLiteral("value"));
+  // One properties view in the dock, the one the graphics view edits through.
+  EXPECT_EQ(container->findChildren<QVornaDockWidgets::QVornaPropertiesView*>().size(), 1);
+  EXPECT_EQ(window->graphicsView->propertiesView.data(), container->propertiesView.data());
+  EXPECT_EQ(container->propertiesView->mainWindow.data(), window.get());
+  EXPECT_FALSE(eeg->drawData || eeg->dataLoaded || eeg->channelZoom || eeg->individualSensorConfig);
+  EXPECT_TRUE(eeg->dataSetNames.isEmpty());
+  EXPECT_TRUE(eeg->channelNames.isEmpty());
+  EXPECT_TRUE(eeg->channelPositions.isEmpty());
+  EXPECT_TRUE(eeg->sensorPositions.is_empty());
+  EXPECT_TRUE(eeg->sensorFlags.isEmpty());
+  EXPECT_TRUE(eeg->megSensorGeometry[3].is_empty());
+  EXPECT_TRUE(navigator->dataSetPens.isEmpty());
+  EXPECT_TRUE(navigator->dataSetNames.isEmpty());
+  EXPECT_TRUE(navigator->dataSetPenStyles.isEmpty());
+  EXPECT_TRUE(window->QVornaIntervalMan->intervals.isEmpty());
+  EXPECT_TRUE(window->QVornaIntervalMan->customIntervals.isEmpty());
+  EXPECT_FALSE(window->QVornaIntervalMan->updatesBlocked);
+  EXPECT_FALSE(window->glViewer->sensorConfigurationSet);
+  EXPECT_EQ(window->glViewer->sensorCount, 0);
+  EXPECT_EQ(window->glViewer->mainWindow.data(), window.get());
+  EXPECT_EQ(window->QVornaDBSignalList->lists[0]->count(), 0);
+
+  // A second reset on the empty display leaves it empty, with one view again.
+  window->clearErpErfData();
+  EXPECT_EQ(container->findChildren<QVornaDockWidgets::QVornaPropertiesView*>().size(), 1);
+  EXPECT_EQ(window->analysisJobs.shownDataSets, 0);
 }
 
 } // namespace
