@@ -406,6 +406,18 @@ private:
   void endAemEditingTask(bool canceled, bool storeGeometry);
   // --- end of artefact-editing task ------------------------------------------------------------
 
+  // --- Analysis control states -----------------------------------------------------------------
+public:
+  // Enables the study, type, format, open, resume and save controls for control state 0 (ready)
+  // to 4; remember stores the state in controlState; overrideSave sets "Save edited data" to
+  // saveEnabled instead of the state's default. Nothing at all while a batch runs or while no
+  // analysis type or data format is chosen.
+  void updateControlsForState(int state, bool remember, bool overrideSave, bool saveEnabled);
+  // Notes a timing event of the preprocessing in the log.
+  void OnAnalysisTimer();
+  int controlState = 0; // the state last applied with remember
+  // --- end of analysis control states ----------------------------------------------------------
+
   // --- Display resets --------------------------------------------------------------------------
 private:
   // A new, empty properties view in the properties dock, handed to the views that show

@@ -35,6 +35,8 @@ void QVornaMain::connectAnalysisThread() {
           &QVornaMain::releaseStopRequest);
   connect(&analysisThread, &QVornaAnalysisThread::threadCanceled, this,
           &QVornaMain::releaseStopRequest);
+  connect(jobDispatcher, &AnalysisJobDispatcher::controlsForState, this,
+          &QVornaMain::updateControlsForState);
   connect(jobDispatcher, &AnalysisJobDispatcher::progressReset, this, [this] {
     QVLog->logProgressBar->setValue(0);
     QVLog->logProgressBar->show();

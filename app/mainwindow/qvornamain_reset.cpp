@@ -131,6 +131,7 @@ bool QVornaMain::NewVorna(bool clearLog) {
   if (glViewer)
     glViewer->update();
   updateDataActions();
+  updateControlsForState(0, true, false, false);
   return true;
 }
 

@@ -28,6 +28,7 @@
 #include <QtGui/QUndoCommand>
 #include <QtGui/QUndoStack>
 #include <QtTest/QSignalSpy>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
 
 using QVornaMainWindow::QVornaMain;
@@ -95,6 +96,62 @@ TEST_F(MainWindowAnalysis, WorkerLinesAndLogPathReachTheDock) {
   window->OnResumeAnalysis();
   ASSERT_TRUE(waitIdle());
   EXPECT_TRUE(shownLines().contains(QStringLiteral("continue processing (stage 3) ...")));
+}
+
+// The control states 0 to 4: which controls the user may use, the save default of viewing types,
+// the save override, states outside the table and batch runs.
+TEST_F(MainWindowAnalysis, ControlStatesEnableTheirControls) {
+  window->setDataFormat(QVorna::BDF, false);
+  window->setAnalysisType(QVorna::ECG, false);
+  QVornaMain& w = *window;
+  const auto shown = [&] {
+    return std::vector<bool>{w.actionNewVorna->isEnabled(),
+                             w.analysisTypeToolButton->isEnabled(),
+                             w.dataFormatToolButton->isEnabled(),
+                             w.openDataFileButton->isEnabled(),
+                             w.studyFolderCombo->isEnabled(),
+                             w.studyFolderComboGrip->isEnabled(),
+                             w.validStudyFolderIndicator->isEnabled(),
+                             w.actionBrowseStudyFolder->isEnabled(),
+                             w.actionResumeAnalysis->isEnabled(),
+                             w.actionSaveData->isEnabled()};
+  };
+  const std::vector<bool> rows[] = {
+      {true, true, true, true, true, true, true, true, false, false},
+      {true, false, false, false, false, false, false, false, true, true},
+      {false, false, false, false, false, false, false, false, false, false},
+      {true, false, false, false, false, false, false, false, false, true},
+      {true, false, false, true, false, true, true, false, false, false}};
+  for (int state = 0; state < 5; ++state) {
+    SCOPED_TRACE(state);
+    w.updateControlsForState(state, true, false, false);
+    EXPECT_EQ(shown(), rows[state]);
+    EXPECT_EQ(w.controlState, state);
+    // The override decides "Save edited data" in every state.
+    w.updateControlsForState(state, false, true, false);
+    EXPECT_FALSE(w.actionSaveData->isEnabled());
+    w.updateControlsForState(state, false, true, true);
+    EXPECT_TRUE(w.actionSaveData->isEnabled());
+  }
+  // Viewing types have nothing to save while they run.
+  w.setAnalysisType(QVorna::VIEWAVERAGE, false);
+  w.updateControlsForState(3, true, false, false);
+  EXPECT_FALSE(w.actionSaveData->isEnabled());
+  // A state outside the table is only remembered.
+  const std::vector<bool> before = shown();
+  w.updateControlsForState(7, true, false, false);
+  EXPECT_EQ(w.controlState, 7);
+  EXPECT_EQ(shown(), before);
+  // During a batch run nothing changes, not even the remembered state.
+  w.batchRunning = true;
+  w.updateControlsForState(0, true, false, false);
+  EXPECT_EQ(shown(), before);
+  EXPECT_EQ(w.controlState, 7);
+  w.batchRunning = false;
+  // The workspace reset makes the controls ready again.
+  ASSERT_TRUE(w.NewVorna(false));
+  EXPECT_EQ(shown(), rows[0]);
+  EXPECT_EQ(w.controlState, 0);
 }
 
 TEST_F(MainWindowAnalysis, ProgressCountsInACircle) {
