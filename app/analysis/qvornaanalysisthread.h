@@ -11,6 +11,7 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QMutex>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QThread>
@@ -28,7 +29,8 @@ class QVornaLogger;
 }
 namespace QVornaMainWindow {
 class QVornaDoc;
-}
+class QVornaGraphicsView;
+} // namespace QVornaMainWindow
 namespace vornaData {
 class vornaDataSet;
 class vornaDataTrace;
@@ -86,6 +88,7 @@ public:
   int sessionNumber = 0;
   bool saveEdited = false;
   QVornaDockWidgets::QVornaLogger* logger = nullptr;
+  QPointer<QVornaMainWindow::QVornaGraphicsView> graphicsView; // null once it is gone
   QMutex* pauseMutex = nullptr;
   QMutex* stopMutex = nullptr;
   QMutex* logMutex = nullptr;

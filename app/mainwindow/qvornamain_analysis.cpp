@@ -108,6 +108,7 @@ void QVornaMain::releaseStopRequest() {
 std::unique_ptr<AnalysisJob> QVornaMain::newAnalysisJob() {
   std::unique_ptr<AnalysisJob> job = jobDispatcher->newJob();
   job->logger = QVLog;
+  job->graphicsView = graphicsView;
   job->studyFolder = studyFolder;
   job->analysisType = currentAnalysisType();
   job->dataFormat = currentDataFormat();

@@ -10,6 +10,7 @@
 #include "vornaapptest.h"
 
 #include "data/datatrace.h"
+#include "formats/biopacheader.h"
 #include "formats/biosemiheaderfile.h"
 #include "formats/conditionfile.h"
 #include "formats/egisheader.h"
@@ -223,6 +224,40 @@ TEST_F(ReadData, SubjectAndSessionFromTheFileName) {
     // Told once, however many channels are read.
     EXPECT_EQ(channel.logLines.filter(QStringLiteral("too short")).size(), c.told ? 1 : 0);
   }
+}
+
+// The same bookkeeping for a Biopac recording: its first channel read over its first second.
+TEST_F(ReadData, AcqRecordingNamedABC00712IsSubject7Session12) {
+  const auto dir = vornaTest::testDataDir();
+  if (!dir)
+    GTEST_SKIP() << "shared test data not found";
+  const auto path = vornaTest::scratchFile("readdata", "ABC00712.acq");
+  std::filesystem::copy_file(*dir / "acq/physio-4.1.0.acq", path,
+                             std::filesystem::copy_options::overwrite_existing);
+  bool error = true;
+  vornaIo::vornaString message;
+  auto header = std::make_unique<vornaFileTypes::vornaBiopacHeader>(
+      vornaFileTypes::ReadBiopacHeader(&error, &message, vornaIo::vornaString(path.string())));
+  ASSERT_FALSE(error) << message.narrow;
+  ASSERT_FALSE(header->ChannelNames.empty());
+  const vornaFileTypes::vornaBiopacChannelInfo info =
+      vornaFileTypes::GetBiopacChannelInfo(*header, header->ChannelNames.front());
+  dataSet().signalList.SignalNames = {info.ChannelName};
+  dataSet().signalList.SamplingRates = {static_cast<double>(info.SamplingRate)};
+  dataSet().signalList.SampleCounts = {static_cast<double>(info.SampleCount)};
+  dataSet().biopacHeader = header.release();
+  thread.analysisType = QVorna::ECG;
+  thread.dataFormat = QVorna::ACQ;
+  thread.selection.endSeconds = 1.0;
+  select({0});
+  thread.setFileList({QString::fromStdString(path.string())});
+  ASSERT_EQ(thread.readData(0), QString()) << log().toStdString();
+  EXPECT_EQ(dataSet().subjectNumber, 7);
+  EXPECT_EQ(dataSet().runNumber, 12);
+  EXPECT_EQ(dataSet().fileName.toQString(), QStringLiteral("ABC00712.acq"));
+  EXPECT_EQ(dataSet().fileFormat, vornaFileTypes::vornaFormatBiopac);
+  ASSERT_EQ(dataSet().dataTraces.size(), 1u);
+  EXPECT_EQ(dataSet().dataTraces[0]->Data.n_elem, static_cast<arma::uword>(info.SamplingRate));
 }
 
 TEST_F(ReadData, ReaderFailureReturnsItsMessageAndStops) {

@@ -414,6 +414,8 @@ TEST_F(MainWindowAnalysis, QueuedFileAndToolsJobsTakeTheCurrentChoices) {
     EXPECT_TRUE(file.interactive);
     EXPECT_EQ(file.studyFolder, study.path());
     EXPECT_FALSE(file.saveEdited);
+    EXPECT_EQ(file.graphicsView.data(), window->graphicsView.data());
+    EXPECT_EQ(window->analysisThread.graphicsView.data(), window->graphicsView.data());
     const AnalysisJob& tools = *window->analysisJobs.jobs[1];
     EXPECT_EQ(tools.analysisType, QVorna::TOOLS_REDUCEANDDECIMATE);
     EXPECT_EQ(tools.dataFormat, QVorna::BDF); // the current format, not the argument
