@@ -418,6 +418,14 @@ public:
   int controlState = 0; // the state last applied with remember
   // --- end of analysis control states ----------------------------------------------------------
 
+  // --- Question tasks of the workers ----------------------------------------------------------
+private:
+  // The message boxes and the open-file dialog a worker asks for: true for their task names.
+  static bool isQuestionTask(const QString& name);
+  // Shows the box of the task (under the task mutex) and leaves the answer in the channel.
+  void answerQuestionTask(const QString& name);
+  // --- end of question tasks -------------------------------------------------------------------
+
   // --- Display resets --------------------------------------------------------------------------
 private:
   // A new, empty properties view in the properties dock, handed to the views that show

@@ -201,15 +201,8 @@ void QVornaMain::OnAnalysisWaitingForGuiTask() {
       editUndoStack->clear();
     if (navigationUndoStack)
       navigationUndoStack->clear();
-  } else if (name == QLatin1String("SimpleMessage") ||
-             name == QLatin1String("ECG_MessageBoxRWavesFound")) {
-    QVornaUi::showMessage(this, QMessageBox::Information, windowTitle(), guiTasks.taskText);
   } else if (name == QLatin1String("ERPERF_ClearData")) {
     clearErpErfData();
-  } else if (name == QLatin1String("SQLError")) {
-    QVornaUi::showMessage(this, QMessageBox::Critical, windowTitle(),
-                          tr("Unable to continue: an SQL query failed!") + QStringLiteral("\n\n") +
-                              tr("The error message was:\n\n") + guiTasks.sqlErrorText);
   } else if (name == QLatin1String("ECG_ConfigureFilter") ||
              name == QLatin1String("EDA_ConfigureFilter") ||
              name == QLatin1String("ERPERF_ConfigureFilter")) {
@@ -234,16 +227,8 @@ void QVornaMain::OnAnalysisWaitingForGuiTask() {
              name == QLatin1String("ERPERF_EditAEMUpdateEConfig")) {
     if (!runAemEditingTask(name))
       return; // the dialog's accept or cancel releases the worker
-  } else if (name == QLatin1String("QuestionDialog") ||
-             name == QLatin1String("AskOverWritePreviousData")) {
-    guiTasks.taskText = QStringLiteral("Cancel");
-    guiTasks.taskAnswer = QMessageBox::Cancel;
-  } else if (name == QLatin1String("AskResumePreviousEditing")) {
-    guiTasks.resumeChoice = 2;
-  } else if (name == QLatin1String("FilterAutoConfigurePrompt")) {
-    guiTasks.taskReply = QStringLiteral("Cancel");
-  } else if (name == QLatin1String("GetOpenFileName")) {
-    guiTasks.taskText.clear();
+  } else if (isQuestionTask(name)) {
+    answerQuestionTask(name);
   } else {
     qCWarning(logCategory) << "analysis task not handled:" << name;
   }

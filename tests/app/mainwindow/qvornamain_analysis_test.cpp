@@ -69,6 +69,24 @@ protected:
     job->studyFolder = folder;
     window->jobDispatcher->queueJob(std::move(job), QStringLiteral("x.bdf"), true);
   }
+  // Posts one task from a worker thread, as a run does (the signal arrives queued), and returns
+  // how often the worker was answered.
+  int postFromWorker(const QString& name, const std::function<void()>& fill) {
+    auto& t = window->analysisThread;
+    if (!t.taskMutex) {
+      auto job = window->jobDispatcher->newJob();
+      t.setJob(*job);
+    }
+    int answered = 0;
+    std::unique_ptr<QThread> worker(
+        QThread::create([&] { t.postGuiTask(name, fill, [&] { ++answered; }); }));
+    worker->start();
+    QElapsedTimer clock;
+    clock.start();
+    while (!worker->isFinished() && clock.elapsed() < 5000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return worker->wait(1000) ? answered : -1;
+  }
   QStringList shownLines() {
     QStringList lines = window->QVLog->logEdit->toPlainText().split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty())
@@ -203,16 +221,16 @@ TEST_F(MainWindowAnalysis, EveryTaskIsAnsweredOnce) {
   } cases[] = {
       {"InitWaitCursor", none, [&] { return window->cursor().shape() == Qt::WaitCursor; }, 0},
       {"EndWaitCursor", none, [&] { return window->cursor().shape() == Qt::ArrowCursor; }, 0},
-      {"AskResumePreviousEditing", none, [&] { return c.resumeChoice == 2; }, 0},
-      {"AskOverWritePreviousData", none, [&] { return c.taskAnswer == QMessageBox::Cancel; }, 0},
+      {"AskResumePreviousEditing", none, [&] { return c.resumeChoice == 2; }, 1},
+      {"AskOverWritePreviousData", none, [&] { return c.taskAnswer == QMessageBox::Cancel; }, 1},
       {"SQLError", [&] { c.sqlErrorText = QStringLiteral("no such table"); }, [] { return true; },
        1},
       {"SimpleMessage", [&] { c.taskText = QStringLiteral("hello"); }, [] { return true; }, 1},
       {"FilterAutoConfigurePrompt", none, [&] { return c.taskReply == QLatin1String("Cancel"); },
-       0},
+       1},
       {"GetOpenFileName", [&] { c.taskText = QStringLiteral("Choose"); },
        [&] { return c.taskText.isEmpty(); }, 0},
-      {"QuestionDialog", none, [&] { return c.taskText == QLatin1String("Cancel"); }, 0},
+      {"QuestionDialog", none, [&] { return c.taskText == QLatin1String("Cancel"); }, 1},
       {"SetWindowTitle", [&] { c.taskText = title; },
        [&] { return window->windowTitle() == title; }, 0},
       {"EnsureLogVisible", none, [&] { return !window->dockLog->isHidden(); }, 0},
@@ -252,37 +270,116 @@ TEST_F(MainWindowAnalysis, EveryTaskIsAnsweredOnce) {
       {"VIEWRESULTS_UpdateSignalList", none, [] { return true; }, 0}};
   ASSERT_EQ(std::size(cases), 33u);
   int messages = 0;
+  // Every box is answered with Cancel where it offers it, else with OK; no file is chosen.
   QVornaUi::setResponder(
-      [&](QMessageBox::Icon, const QString&, const QString&, QMessageBox::StandardButtons) {
+      [&](QMessageBox::Icon, const QString&, const QString&, QMessageBox::StandardButtons buttons) {
         ++messages;
-        return QMessageBox::Ok;
+        return buttons.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel : QMessageBox::Ok;
       });
-  auto job = window->jobDispatcher->newJob();
-  t.setJob(*job);
+  int files = 0;
+  QVornaUi::setFileResponder([&](const QString&, const QString&, const QString&) {
+    ++files;
+    return QString();
+  });
   window->doc->dataSets.append(new vornaData::vornaDataSet());
   window->dockLog->hide();
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
     window->editUndoStack->push(new QUndoCommand(QStringLiteral("edit")));
     messages = 0;
-    int answered = 0;
-    std::unique_ptr<QThread> worker(QThread::create(
-        [&] { t.postGuiTask(QString::fromLatin1(row.name), row.fill, [&] { ++answered; }); }));
-    // The worker's signal is emitted from the worker thread, so it arrives queued as in a run.
-    worker->start();
-    QElapsedTimer clock;
-    clock.start();
-    while (!worker->isFinished() && clock.elapsed() < 5000)
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    ASSERT_TRUE(worker->wait(1000));
-    EXPECT_EQ(answered, 1);
+    EXPECT_EQ(postFromWorker(QString::fromLatin1(row.name), row.fill), 1);
     EXPECT_TRUE(row.done());
     EXPECT_EQ(messages, row.messages);
   }
   QVornaUi::setResponder({});
+  QVornaUi::setFileResponder({});
+  EXPECT_EQ(files, 1);
   // No task is left holding the channel.
   EXPECT_TRUE(c.taskMutex.tryLock());
   c.taskMutex.unlock();
+}
+
+// The boxes a worker asks for: what the user sees and what the worker reads back.
+TEST_F(MainWindowAnalysis, QuestionTasksHandTheAnswerBack) {
+  GuiTaskChannel& c = window->guiTasks;
+  const struct Case {
+    const char* name;
+    std::function<void()> fill;
+    QMessageBox::StandardButton click;
+    QMessageBox::StandardButtons offered;
+    const char* shownText; // start of the text and informative text
+    std::function<bool()> answer;
+  } cases[] = {
+      {"AskResumePreviousEditing", [&] { c.resumeChoice = 0; }, QMessageBox::Discard,
+       QMessageBox::Yes | QMessageBox::Discard | QMessageBox::Cancel,
+       "Previously unfinished editing data", [&] { return c.resumeChoice == 1; }},
+      {"AskResumePreviousEditing", [&] { c.resumeChoice = 1; }, QMessageBox::Yes,
+       QMessageBox::Yes | QMessageBox::Discard | QMessageBox::Cancel,
+       "Previously unfinished editing data", [&] { return c.resumeChoice == 0; }},
+      // Closed without a click: unchanged.
+      {"AskResumePreviousEditing", [&] { c.resumeChoice = 1; }, QMessageBox::NoButton,
+       QMessageBox::Yes | QMessageBox::Discard | QMessageBox::Cancel,
+       "Previously unfinished editing data", [&] { return c.resumeChoice == 1; }},
+      {"AskOverWritePreviousData", [&] { c.taskAnswer = 0; }, QMessageBox::Ok,
+       QMessageBox::Ok | QMessageBox::Cancel, "Previously saved data",
+       [&] { return c.taskAnswer == QMessageBox::Ok; }},
+      {"FilterAutoConfigurePrompt", [&] { c.taskText = QStringLiteral("Bad filter"); },
+       QMessageBox::Ok, QMessageBox::Yes | QMessageBox::Ok | QMessageBox::Cancel,
+       "Bad filter\n\nThe filter configuration dialog returned invalid settings.",
+       [&] { return c.taskReply == QLatin1String("AutoConfigure"); }},
+      {"FilterAutoConfigurePrompt", [&] { c.taskText = QStringLiteral("Bad filter"); },
+       QMessageBox::Yes, QMessageBox::Yes | QMessageBox::Ok | QMessageBox::Cancel, "Bad filter",
+       [&] { return c.taskReply == QLatin1String("Manual"); }},
+      {"QuestionDialog",
+       [&] {
+         c.taskText = QStringLiteral("Overwrite?");
+         c.fileDialogDirectory = QStringLiteral("It exists.");
+       },
+       QMessageBox::Cancel, QMessageBox::Ok | QMessageBox::Cancel, "Overwrite?\n\nIt exists.",
+       [&] { return c.taskText == QLatin1String("Cancel"); }},
+      {"QuestionDialog", [&] { c.taskText = QStringLiteral("Go on?"); }, QMessageBox::Ok,
+       QMessageBox::Ok | QMessageBox::Cancel, "Go on?",
+       [&] { return c.taskText == QLatin1String("Ok"); }},
+      {"SQLError", [&] { c.sqlErrorText = QStringLiteral("no such table"); }, QMessageBox::Ok,
+       QMessageBox::Ok,
+       "Unable to continue: an SQL query failed!\n\nThe error message was:\n\nno such table",
+       [] { return true; }}};
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    QString title;
+    QString text;
+    QMessageBox::StandardButtons offered;
+    QVornaUi::setResponder([&](QMessageBox::Icon, const QString& t, const QString& shown,
+                               QMessageBox::StandardButtons buttons) {
+      title = t;
+      text = shown;
+      offered = buttons;
+      return row.click;
+    });
+    EXPECT_EQ(postFromWorker(QString::fromLatin1(row.name), row.fill), 1);
+    EXPECT_EQ(title, QStringLiteral("VORNA (Qt version)"));
+    EXPECT_TRUE(text.startsWith(QString::fromLatin1(row.shownText))) << text.toStdString();
+    EXPECT_EQ(offered, row.offered);
+    EXPECT_TRUE(row.answer());
+  }
+  QVornaUi::setResponder({});
+  // The open-file dialog gets the worker's caption, folder and filter; its choice goes back.
+  QStringList asked;
+  QVornaUi::setFileResponder(
+      [&](const QString& caption, const QString& folder, const QString& filter) {
+        asked = {caption, folder, filter};
+        return QStringLiteral("/study/s01.t");
+      });
+  EXPECT_EQ(postFromWorker(QStringLiteral("GetOpenFileName"),
+                           [&] {
+                             c.taskText = QStringLiteral("Timing file");
+                             c.fileDialogDirectory = QStringLiteral("/study");
+                             c.fileDialogFilter = QStringLiteral("*.t");
+                           }),
+            1);
+  QVornaUi::setFileResponder({});
+  EXPECT_EQ(asked, (QStringList{"Timing file", "/study", "*.t"}));
+  EXPECT_EQ(c.taskText, QStringLiteral("/study/s01.t"));
 }
 
 // The editing tasks: an editing file that opens shows the dialog and keeps the worker asleep
