@@ -24,6 +24,10 @@ void QVornaMain::connectAnalysisThread() {
   analysisThread.jobQueue = &analysisJobs;
   analysisThread.document = doc;
   jobDispatcher = new AnalysisJobDispatcher(analysisThread, analysisJobs, guiTasks, this);
+  // One timer for postponed jobs: the one the dispatcher runs, which close and teardown stop.
+  if (postponedAnalysisTimer != &jobDispatcher->postponedAnalysisTimer())
+    delete postponedAnalysisTimer.data();
+  postponedAnalysisTimer = &jobDispatcher->postponedAnalysisTimer();
   connect(&analysisThread, &QVornaAnalysisThread::progress, this, &QVornaMain::OnAnalysisProgress);
   connect(&analysisThread, &QVornaAnalysisThread::updateLog, this,
           &QVornaMain::OnAnalysisUpdateLog);

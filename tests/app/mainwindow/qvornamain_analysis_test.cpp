@@ -494,8 +494,10 @@ TEST_F(MainWindowAnalysis, QueuedFileAndToolsJobsTakeTheCurrentChoices) {
   window->analysisTypeOverridden = true;
   window->overrideAnalysisType = QVorna::TOOLS_REDUCEANDDECIMATE;
   window->pushBackToolsAnalysis(QVorna::TOOLS_REDUCEANDDECIMATE, QVorna::EGI);
-  // The thread is busy: the tools job waits for the timer.
+  // The thread is busy: the tools job waits for the timer, the window's one.
   EXPECT_TRUE(window->jobDispatcher->postponedAnalysisTimer().isActive());
+  EXPECT_EQ(window->postponedAnalysisTimer.data(),
+            &window->jobDispatcher->postponedAnalysisTimer());
   {
     QMutexLocker lock(&window->analysisJobs.mutex);
     ASSERT_EQ(window->analysisJobs.jobs.size(), 2u);
