@@ -9,6 +9,7 @@
 #include "study/qvornadef.h"
 
 #include <QtCore/QMutex>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QWaitCondition>
@@ -16,9 +17,14 @@
 namespace QVornaDockWidgets {
 class QVornaLogger;
 }
+namespace QVornaMainWindow {
+class QVornaGraphicsView;
+}
 
 struct AnalysisJob {
   QVornaDockWidgets::QVornaLogger* logger = nullptr;
+  // The main window's graphics view, for engines that draw into it; null once it is gone.
+  QPointer<QVornaMainWindow::QVornaGraphicsView> graphicsView;
   QMutex* pauseMutex = nullptr;
   QMutex* stopMutex = nullptr;
   QMutex* logMutex = nullptr;

@@ -27,6 +27,7 @@ void QVornaAnalysisThread::setJob(const AnalysisJob& job) {
   studyDefinition = job.studyDefinition;
   appSettings = job.appSettings;
   selection = job.importSelection;
+  graphicsView = job.graphicsView;
   logger = job.logger;
   pauseMutex = job.pauseMutex;
   stopMutex = job.stopMutex;

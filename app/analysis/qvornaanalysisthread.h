@@ -14,6 +14,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
 #include <QtCore/QMutex>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QThread>
@@ -33,7 +34,8 @@ class QVornaLogger;
 }
 namespace QVornaMainWindow {
 class QVornaDoc;
-}
+class QVornaGraphicsView;
+} // namespace QVornaMainWindow
 namespace vornaData {
 class vornaDataSet;
 class vornaDataTrace;
@@ -91,6 +93,7 @@ public:
   int sessionNumber = 0;
   bool saveEdited = false;
   QVornaDockWidgets::QVornaLogger* logger = nullptr;
+  QPointer<QVornaMainWindow::QVornaGraphicsView> graphicsView; // null once it is gone
   QMutex* pauseMutex = nullptr;
   QMutex* stopMutex = nullptr;
   QMutex* logMutex = nullptr;

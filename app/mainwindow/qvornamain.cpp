@@ -91,6 +91,8 @@ QVornaMain::~QVornaMain() {
     }
   if (glViewer)
     glViewer->disconnect();
+  // An open editing task holds the task mutex on this thread: end it as canceled first.
+  endAemEditingTask(true, false);
   // A worker waiting for the GUI would never see the interruption: wake it first.
   analysisThread.requestInterruption();
   analysisThread.wakeGuiTaskWaiter();

@@ -62,6 +62,7 @@ class QVornaCalculateDialog;
 class QVornaStatsDialog;
 class QVornaConfigureStudyDialog;
 class QVornaImportSignalsDialog;
+class QVornaEditAEMDialog;
 class QVornaGlobalOptionsDialog;
 class QVornaInstallationErrorDialog;
 } // namespace QVornaDialogs
@@ -397,9 +398,6 @@ public:
   // quiet makes a failed study-definition read harmless. Adds one data set and hands the file
   // to pushBackFileToAnalyse, or refuses with a message and adds nothing.
   void openDataFile(const QString& path, bool interactive, bool quiet, int overrideAnalysis);
-  // Control states 0 to 4 of the analysis controls; nothing while a batch runs or no analysis
-  // type or data format is checked.
-  void updateControlsForState(int state, bool remember, bool overrideSave, bool saveEnabled);
   // The analysis thread's end of a stage (also called directly after a direct load, with
   // finishCalledDirectly set) and its canceled end.
   void OnAnalysisThreadFinished();
@@ -409,7 +407,6 @@ public:
   // Builds the properties tree: the signal layout (graphics view) or the data-set layout.
   void fillDataSetProperties(bool signalLayout);
 
-  int controlState = 0;
   bool finishCalledDirectly = false;
   QString currentStepText; // "VIEWRESULTS_Init" while the results view starts
   QPointer<QVornaDialogs::QVornaImportSignalsDialog> importSignalsDialog;
@@ -514,6 +511,54 @@ private:
   struct LauncherSpec;
   void launchStatistics(const LauncherSpec& spec);
   // --- end of statistics launchers ---------------------------------------------------------------
+
+  // --- Artefact-editing task -------------------------------------------------------------------
+public:
+  // Created once with the window; its accepted and rejected reach the two slots below through
+  // one connection each.
+  QPointer<QVornaDialogs::QVornaEditAEMDialog> editAemDialog;
+  // Set while an editing task keeps the worker asleep: the GUI holds the task mutex until the
+  // dialog is accepted or rejected.
+  bool aemEditingPending = false;
+  // Ends an open editing task: the geometry stored, the counters cleared, the thread told
+  // whether the user canceled, the worker released. Nothing when no task is open.
+  void acceptEditAEM();
+  void cancelEditAEM();
+
+private:
+  void createEditAemDialog();
+  // The three editing tasks, under the task mutex; false when the task stays open for the
+  // dialog.
+  bool runAemEditingTask(const QString& name);
+  void endAemEditingTask(bool canceled, bool storeGeometry);
+  // --- end of artefact-editing task ------------------------------------------------------------
+
+  // --- Analysis control states -----------------------------------------------------------------
+public:
+  // Enables the study, type, format, open, resume and save controls for control state 0 (ready)
+  // to 4; remember stores the state in controlState; overrideSave sets "Save edited data" to
+  // saveEnabled instead of the state's default. Nothing at all while a batch runs or while no
+  // analysis type or data format is chosen.
+  void updateControlsForState(int state, bool remember, bool overrideSave, bool saveEnabled);
+  // Notes a timing event of the preprocessing in the log.
+  void OnAnalysisTimer();
+  int controlState = 0; // the state last applied with remember
+  // --- end of analysis control states ----------------------------------------------------------
+
+  // --- Question tasks of the workers ----------------------------------------------------------
+private:
+  // The message boxes and the open-file dialog a worker asks for: true for their task names.
+  static bool isQuestionTask(const QString& name);
+  // Shows the box of the task (under the task mutex) and leaves the answer in the channel.
+  void answerQuestionTask(const QString& name);
+  // --- end of question tasks -------------------------------------------------------------------
+
+  // --- Display resets --------------------------------------------------------------------------
+private:
+  // A new, empty properties view in the properties dock, handed to the views that show
+  // properties, with new delegates and the headers "property" and "value".
+  void replacePropertiesView();
+  // --- end of display resets -------------------------------------------------------------------
 };
 
 } // namespace QVornaMainWindow

@@ -24,6 +24,10 @@ void QVornaMain::connectAnalysisThread() {
   analysisThread.jobQueue = &analysisJobs;
   analysisThread.document = doc;
   jobDispatcher = new AnalysisJobDispatcher(analysisThread, analysisJobs, guiTasks, this);
+  // One timer for postponed jobs: the one the dispatcher runs, which close and teardown stop.
+  if (postponedAnalysisTimer != &jobDispatcher->postponedAnalysisTimer())
+    delete postponedAnalysisTimer.data();
+  postponedAnalysisTimer = &jobDispatcher->postponedAnalysisTimer();
   connect(&analysisThread, &QVornaAnalysisThread::progress, this, &QVornaMain::OnAnalysisProgress);
   connect(&analysisThread, &QVornaAnalysisThread::updateLog, this,
           &QVornaMain::OnAnalysisUpdateLog);
@@ -44,6 +48,7 @@ void QVornaMain::connectAnalysisThread() {
   connect(actionResumeAnalysis, &QAction::triggered, this, &QVornaMain::OnResumeAnalysis);
   connect(actionSaveData, &QAction::triggered, this, &QVornaMain::OnSaveData);
   connect(actionStopPreProcessing, &QAction::triggered, this, &QVornaMain::OnStopAnalysis);
+  createEditAemDialog();
 }
 
 void QVornaMain::OnAnalysisProgress() {
@@ -107,6 +112,7 @@ void QVornaMain::releaseStopRequest() {
 std::unique_ptr<AnalysisJob> QVornaMain::newAnalysisJob() {
   std::unique_ptr<AnalysisJob> job = jobDispatcher->newJob();
   job->logger = QVLog;
+  job->graphicsView = graphicsView;
   job->studyFolder = studyFolder;
   job->analysisType = currentAnalysisType();
   job->dataFormat = currentDataFormat();
@@ -176,43 +182,6 @@ void QVornaMain::pushBackToolsAnalysis(int toolsType, int formatType) {
                           !batchRuns(analysisJobs) || toolsType == QVorna::ERPERF);
 }
 
-void QVornaMain::clearErpErfData() {
-  if (editUndoStack)
-    editUndoStack->clear();
-  if (navigationUndoStack)
-    navigationUndoStack->clear();
-  {
-    // The run that asked for the reset is still counted as started: only the count of data
-    // sets shown starts again.
-    QMutexLocker lock(&analysisJobs.mutex);
-    analysisJobs.shownDataSets = 0;
-  }
-  if (QVornaPropertiesWnd) {
-    QVornaDockWidgets::QVornaPropertiesView* view = QVornaPropertiesWnd->replaceView();
-    setupPropertiesView();
-    if (QVornaPropertiesWnd->activeSignalCombo)
-      QVornaPropertiesWnd->activeSignalCombo->clear();
-    view->itemModel()->setHorizontalHeaderLabels(
-        {QStringLiteral("property"), QStringLiteral("value")});
-  }
-  if (graphicsView && graphicsView->scene())
-    graphicsView->scene()->clear();
-  if (doc)
-    doc->clearDataSets();
-  if (graphicsView)
-    graphicsView->update();
-  if (viewSet3d && viewSet3d->view)
-    viewSet3d->view->removeAllItems();
-  setActionCheck(QStringLiteral("ActivateMapper"), false, true);
-  if (eegView) {
-    eegView->mappingReady = false;
-    eegView->refreshPixmap(nullptr, false);
-  }
-  if (calculateDialog)
-    calculateDialog->sampleRate = 0.0;
-  updateDataActions();
-}
-
 void QVornaMain::OnResumeAnalysis() {
   // The dispatcher moves the queue's stage on. A batch run steps the progress bar over all its
   // stages and files; only ERP/ERF stages, which count their own progress, start it again.
@@ -222,7 +191,8 @@ void QVornaMain::OnResumeAnalysis() {
 void QVornaMain::OnSaveData() { jobDispatcher->saveData(); }
 
 void QVornaMain::OnAnalysisWaitingForGuiTask() {
-  QMutexLocker lock(&guiTasks.taskMutex);
+  // Locked by hand: the interactive editing task returns with the mutex still held.
+  guiTasks.taskMutex.lock();
   const QString name = guiTasks.taskName;
   QVornaAnalysisThread& t = analysisThread;
   if (name == QLatin1String("InitWaitCursor")) {
@@ -231,20 +201,20 @@ void QVornaMain::OnAnalysisWaitingForGuiTask() {
     setCursor(Qt::ArrowCursor);
   } else if (name == QLatin1String("SetWindowTitle")) {
     setWindowTitle(guiTasks.taskText);
+  } else if (name == QLatin1String("EnsureLogVisible")) {
+    ensureDockVisible();
+  } else if (name == QLatin1String("ERPERF_InitICAInterrupt") ||
+             name == QLatin1String("ERPERF_EndICAInterrupt") ||
+             name == QLatin1String("ERPERF_CheckInterruptICA")) {
+    // The interrupt dialog comes with the ICA; until then nothing asks to interrupt.
+    t.icaInterruptRequested = false;
   } else if (name == QLatin1String("ClearUndoStacks")) {
     if (editUndoStack)
       editUndoStack->clear();
     if (navigationUndoStack)
       navigationUndoStack->clear();
-  } else if (name == QLatin1String("SimpleMessage") ||
-             name == QLatin1String("ECG_MessageBoxRWavesFound")) {
-    QVornaUi::showMessage(this, QMessageBox::Information, windowTitle(), guiTasks.taskText);
   } else if (name == QLatin1String("ERPERF_ClearData")) {
     clearErpErfData();
-  } else if (name == QLatin1String("SQLError")) {
-    QVornaUi::showMessage(this, QMessageBox::Critical, windowTitle(),
-                          tr("Unable to continue: an SQL query failed!") + QStringLiteral("\n\n") +
-                              tr("The error message was:\n\n") + guiTasks.sqlErrorText);
   } else if (name == QLatin1String("ECG_ConfigureFilter") ||
              name == QLatin1String("EDA_ConfigureFilter") ||
              name == QLatin1String("ERPERF_ConfigureFilter")) {
@@ -267,22 +237,16 @@ void QVornaMain::OnAnalysisWaitingForGuiTask() {
   } else if (name == QLatin1String("ERPERF_DoEditAEM") ||
              name == QLatin1String("ERPERF_DoEditAEMSilent") ||
              name == QLatin1String("ERPERF_EditAEMUpdateEConfig")) {
-    t.aemEditingCanceled = true;
-  } else if (name == QLatin1String("QuestionDialog") ||
-             name == QLatin1String("AskOverWritePreviousData")) {
-    guiTasks.taskText = QStringLiteral("Cancel");
-    guiTasks.taskAnswer = QMessageBox::Cancel;
-  } else if (name == QLatin1String("AskResumePreviousEditing")) {
-    guiTasks.resumeChoice = 2;
-  } else if (name == QLatin1String("FilterAutoConfigurePrompt")) {
-    guiTasks.taskReply = QStringLiteral("Cancel");
-  } else if (name == QLatin1String("GetOpenFileName")) {
-    guiTasks.taskText.clear();
+    if (!runAemEditingTask(name))
+      return; // the dialog's accept or cancel releases the worker
+  } else if (isQuestionTask(name)) {
+    answerQuestionTask(name);
   } else {
     qCWarning(logCategory) << "analysis task not handled:" << name;
   }
   // Every task is answered exactly once, so the worker never waits for ever.
   guiTasks.taskDone = true;
+  guiTasks.taskMutex.unlock();
   guiTasks.taskCondition.wakeAll();
 }
 

@@ -47,49 +47,6 @@ propertiesViewOf(QVornaDockWidgets::QVornaPropertiesViewContainer* container) {
 
 } // namespace
 
-void QVornaMain::updateControlsForState(int state, bool remember, bool overrideSave,
-                                        bool saveEnabled) {
-  if (batchRunning)
-    return;
-  int analysis = -1;
-  int format = -1;
-  currentAnalysisType(&analysis);
-  currentDataFormat(&format);
-  if (analysis < 0 || format < 0)
-    return;
-  if (remember)
-    controlState = state;
-  if (state < 0 || state > 4)
-    return;
-  // On/off per state: new, analysis type, data format, open, study folder box, resize grip,
-  // study status label, browse study folder, resume.
-  static const bool table[5][9] = {{true, true, true, true, true, true, true, true, false},
-                                   {true, false, false, false, false, false, false, false, true},
-                                   {false, false, false, false, false, false, false, false, false},
-                                   {true, false, false, false, false, false, false, false, false},
-                                   {true, false, false, true, false, true, true, false, false}};
-  const bool* row = table[state];
-  const auto enable = [](QObject* object, bool on) {
-    if (auto* w = qobject_cast<QWidget*>(object))
-      w->setEnabled(on);
-    else if (auto* a = qobject_cast<QAction*>(object))
-      a->setEnabled(on);
-  };
-  enable(actionNewVorna, row[0]);
-  enable(analysisTypeToolButton, row[1]);
-  enable(dataFormatToolButton, row[2]);
-  enable(openDataFileButton, row[3]);
-  enable(studyFolderCombo, row[4]);
-  enable(studyFolderComboGrip, row[5]);
-  enable(validStudyFolderIndicator, row[6]);
-  enable(actionBrowseStudyFolder, row[7]);
-  enable(actionResumeAnalysis, row[8]);
-  bool save = state == 1 || state == 3;
-  if (state == 3 && analysis >= QVorna::VIEWRAW && analysis <= QVorna::VIEWRESULTS)
-    save = false;
-  actionSaveData->setEnabled(overrideSave ? saveEnabled : save);
-}
-
 void QVornaMain::OnPostponedAnalysisTimer() {
   QTimer& timer = jobDispatcher->postponedAnalysisTimer();
   // The thread still ends its run (it closes its connection and gives the cursor back): the

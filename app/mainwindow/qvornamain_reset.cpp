@@ -77,25 +77,7 @@ bool QVornaMain::NewVorna(bool clearLog) {
   currentJobIndex = 0;
   dataSetCount = 0;
   // A new, empty properties view with new delegates.
-  if (QVornaPropertiesWnd) {
-    QVornaDockWidgets::QVornaPropertiesView* view = QVornaPropertiesWnd->replaceView();
-    if (graphicsView)
-      graphicsView->propertiesView = view;
-    view->mainWindow = this;
-    view->graphicsView = graphicsView;
-    if (QComboBox* combo = QVornaPropertiesWnd->activeSignalCombo) {
-      view->activeSignalCombo = combo;
-      connect(combo, &QComboBox::currentIndexChanged, view,
-              &QVornaDockWidgets::QVornaPropertiesView::OnActiveSignalChanged);
-    }
-    setupPropertiesView();
-    if (QVornaPropertiesWnd->activeSignalCombo)
-      QVornaPropertiesWnd->activeSignalCombo->clear();
-    view->itemModel()->setHorizontalHeaderLabels(
-        {QStringLiteral("property"), QStringLiteral("value")});
-    connect(view->itemModel(), &QStandardItemModel::itemChanged, view,
-            &QVornaDockWidgets::QVornaPropertiesView::OnItemChanged);
-  }
+  replacePropertiesView();
   if (graphicsView) {
     graphicsView->clearScene();
     graphicsView->setNavigationBlocked(false);
@@ -149,6 +131,7 @@ bool QVornaMain::NewVorna(bool clearLog) {
   if (glViewer)
     glViewer->update();
   updateDataActions();
+  updateControlsForState(0, true, false, false);
   return true;
 }
 

@@ -2,6 +2,8 @@
 // Every message box of the program goes through these functions, so that tests answer them
 // without a modal loop: with a responder installed, it gives the answer instead of the box.
 
+#include <QtCore/QList>
+#include <QtCore/QPair>
 #include <QtWidgets/QMessageBox>
 
 #include <functional>
@@ -22,6 +24,16 @@ Responder setResponder(Responder responder);
 QMessageBox::StandardButton showMessage(QWidget* parent, QMessageBox::Icon icon,
                                         const QString& title, const QString& text,
                                         QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+
+// A box with an informative text whose standard buttons carry the given texts (a button keeps
+// its role: Yes the yes role, Ok the accept role, Discard the destructive role, Cancel the
+// reject role) and the given default button. A responder sees the text and the informative text
+// joined by an empty line.
+QMessageBox::StandardButton
+askWithButtons(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
+               const QString& informativeText,
+               const QList<QPair<QMessageBox::StandardButton, QString>>& buttons,
+               QMessageBox::StandardButton defaultButton);
 
 // The file a test chooses for an open-file dialog of this caption, folder and filter ("" cancels).
 using FileResponder =

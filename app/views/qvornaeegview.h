@@ -48,6 +48,7 @@ public:
   bool dataLoaded = false;             // data are loaded into the view
   bool channelZoom = false;            // one channel fills the view
   bool individualSensorConfig = false; // the recording brought its own sensor positions
+  QStringList dataSetNames;            // one per data set shown
   QStringList channelNames;
   QList<QPointF> channelPositions; // per channel, from the axes arrangement
   arma::mat sensorPositions;       // of the individual sensor configuration, one row per sensor

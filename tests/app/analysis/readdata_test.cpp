@@ -1,6 +1,7 @@
 // Data reading of the analysis thread: a real BDF recording against the EEGLAB matrix (as one
-// block and channel by channel), rereferencing, file-name bookkeeping, a reader's failure, the
-// sensor-configuration shrink and the formats that read nothing.
+// block and channel by channel) and a window of it against MNE-Python, rereferencing, file-name
+// bookkeeping, a reader's failure, the sensor-configuration shrink and the formats that read
+// nothing.
 #include "analysis/analysisjobqueue.h"
 #include "analysis/guitaskchannel.h"
 #include "analysis/qvornaanalysisthread.h"
@@ -9,6 +10,7 @@
 #include "vornaapptest.h"
 
 #include "data/datatrace.h"
+#include "formats/biopacheader.h"
 #include "formats/biosemiheaderfile.h"
 #include "formats/conditionfile.h"
 #include "formats/egisheader.h"
@@ -95,6 +97,8 @@ protected:
   ReadingThread thread;
 };
 
+#include "bdf_window_mne.inc"
+
 // The reference holds single-precision values.
 testing::AssertionResult sameAsReference(const arma::Col<double>& ours,
                                          const arma::Row<double>& ref) {
@@ -150,6 +154,25 @@ TEST_F(ReadData, BdfViewRawGivesTheEeglabMatrixAsBlockAndChannelWise) {
   }
 }
 
+// A few channels are read over the section only, as MNE-Python reads the same window.
+TEST_F(ReadData, BdfWindowOfFewChannelsMatchesMne) {
+  if (!recording())
+    GTEST_SKIP() << "shared test data not found";
+  ASSERT_TRUE(openBdf(*recording()));
+  thread.selection.startSeconds = kMneWindowStartSeconds;
+  thread.selection.endSeconds = kMneWindowEndSeconds;
+  select({kMneWindowChannels[0], kMneWindowChannels[1], kMneWindowChannels[2]});
+  ASSERT_EQ(thread.readData(0), QString()) << log().toStdString();
+  ASSERT_EQ(dataSet().dataTraces.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    const vornaData::vornaDataTrace& trace = *dataSet().dataTraces[i];
+    EXPECT_EQ(trace.Name.narrow, kMneWindowNames[i]);
+    const arma::Row<double> ref(kMneWindow[i], kMneWindowSamples);
+    EXPECT_TRUE(sameAsReference(trace.Data, ref)) << kMneWindowNames[i];
+  }
+  EXPECT_EQ(dataSet().traceRoles, (std::vector<int32_t>{0, 1, 1}));
+}
+
 TEST_F(ReadData, RereferencedChannelLessItsReferenceAndReferenceOnlyEntriesSkipped) {
   if (!recording())
     GTEST_SKIP() << "shared test data not found";
@@ -201,6 +224,40 @@ TEST_F(ReadData, SubjectAndSessionFromTheFileName) {
     // Told once, however many channels are read.
     EXPECT_EQ(channel.logLines.filter(QStringLiteral("too short")).size(), c.told ? 1 : 0);
   }
+}
+
+// The same bookkeeping for a Biopac recording: its first channel read over its first second.
+TEST_F(ReadData, AcqRecordingNamedABC00712IsSubject7Session12) {
+  const auto dir = vornaTest::testDataDir();
+  if (!dir)
+    GTEST_SKIP() << "shared test data not found";
+  const auto path = vornaTest::scratchFile("readdata", "ABC00712.acq");
+  std::filesystem::copy_file(*dir / "acq/physio-4.1.0.acq", path,
+                             std::filesystem::copy_options::overwrite_existing);
+  bool error = true;
+  vornaIo::vornaString message;
+  auto header = std::make_unique<vornaFileTypes::vornaBiopacHeader>(
+      vornaFileTypes::ReadBiopacHeader(&error, &message, vornaIo::vornaString(path.string())));
+  ASSERT_FALSE(error) << message.narrow;
+  ASSERT_FALSE(header->ChannelNames.empty());
+  const vornaFileTypes::vornaBiopacChannelInfo info =
+      vornaFileTypes::GetBiopacChannelInfo(*header, header->ChannelNames.front());
+  dataSet().signalList.SignalNames = {info.ChannelName};
+  dataSet().signalList.SamplingRates = {static_cast<double>(info.SamplingRate)};
+  dataSet().signalList.SampleCounts = {static_cast<double>(info.SampleCount)};
+  dataSet().biopacHeader = header.release();
+  thread.analysisType = QVorna::ECG;
+  thread.dataFormat = QVorna::ACQ;
+  thread.selection.endSeconds = 1.0;
+  select({0});
+  thread.setFileList({QString::fromStdString(path.string())});
+  ASSERT_EQ(thread.readData(0), QString()) << log().toStdString();
+  EXPECT_EQ(dataSet().subjectNumber, 7);
+  EXPECT_EQ(dataSet().runNumber, 12);
+  EXPECT_EQ(dataSet().fileName.toQString(), QStringLiteral("ABC00712.acq"));
+  EXPECT_EQ(dataSet().fileFormat, vornaFileTypes::vornaFormatBiopac);
+  ASSERT_EQ(dataSet().dataTraces.size(), 1u);
+  EXPECT_EQ(dataSet().dataTraces[0]->Data.n_elem, static_cast<arma::uword>(info.SamplingRate));
 }
 
 TEST_F(ReadData, ReaderFailureReturnsItsMessageAndStops) {

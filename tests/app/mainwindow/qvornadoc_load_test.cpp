@@ -1,4 +1,5 @@
 // Direct-load support of the document: the job's sensor configuration and the load log header.
+#include "bytebuilder.h"
 #include "docks/qvornalogger.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
@@ -10,6 +11,8 @@
 #include "analysis/analysisjobdispatcher.h"
 #include "data/datatrace.h"
 #include "dialogs/importsignalsselection.h"
+#include "formats/biosemiheaderfile.h"
+#include "formats/drimsapproximation.h"
 #include "formats/drimsaverage.h"
 #include "formats/drimsheader.h"
 #include "formats/waveletfile.h"
@@ -17,8 +20,11 @@
 #include <QtNetwork/QHostInfo>
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
+
+#include "../analysis/bdf_window_mne.inc"
 
 class DocumentLoad : public ::testing::Test {
 protected:
@@ -266,6 +272,96 @@ TEST_F(AverageLoad, QueuedAverageFileWithEveryChannelLoadsWithoutTheThread) {
   EXPECT_EQ(window->analysisJobs.jobsStarted, 1);
   EXPECT_EQ(window->analysisJobs.jobFiles, QStringList{QStringLiteral("queued.at")});
   EXPECT_EQ(ds->dataTraces.size(), 3u);
+}
+
+// An approximation file of 3 channels x 4 points and two trials, built byte by byte in the
+// reader's layout (eleven big-endian int16 header words, then one big-endian float32 matrix per
+// trial, channel-major): the epoch view loads its first trial.
+TEST_F(AverageLoad, ApproximationLoadsItsFirstTrial) {
+  window->setAnalysisType(QVorna::VIEWEPOCH, false);
+  const auto value = [](int trial, int c, int p) { return 100.0f * trial + 10.0f * c + p; };
+  vornaTest::BigEndianBytes bytes;
+  // Data offset 22, 3 channels, 4 points, 2 trials, 100 Hz.
+  for (int16_t word : {0, 22, 0, 3, 4, 2, 100, 0, 0, 0, 0})
+    bytes.i16(word);
+  for (int trial = 1; trial <= 2; ++trial)
+    for (int c = 0; c < 3; ++c)
+      for (int p = 0; p < 4; ++p)
+        bytes.f32(value(trial, c, p));
+  const auto path = vornaTest::scratchFile("docload", "s01.app");
+  std::ofstream(path, std::ios::binary) << bytes.bytes;
+  bool error = true;
+  vornaIo::vornaString message;
+  auto* ds = new vornaData::vornaDataSet();
+  ds->drimsAppHeader = new vornaFileTypes::vornaDrimsAppHeader(
+      vornaFileTypes::ReadDrimsAppHeader(&error, &message, vornaIo::vornaString(path.string())));
+  ASSERT_FALSE(error) << message.narrow;
+  ds->signalList.SignalNames = {vornaIo::vornaString("Fz"), vornaIo::vornaString("Cz"),
+                                vornaIo::vornaString("Pz")};
+  ds->signalList.SamplingRates = {100.0, 100.0, 100.0};
+  ds->signalList.SampleCounts = {4.0, 4.0, 4.0};
+  doc->dataSets.append(ds);
+  queueJob({0, 1, 2});
+
+  ASSERT_TRUE(doc->loadAverageData(0));
+  EXPECT_EQ(ds->fileFormat, vornaFileTypes::vornaFormatDrimsApproximation); // 12
+  EXPECT_EQ(ds->fileName.toQString(), QStringLiteral("s01.app"));
+  EXPECT_EQ(ds->channelCount, 3);
+  EXPECT_EQ(ds->pointCount, 4);
+  ASSERT_EQ(ds->dataTraces.size(), 3u);
+  for (int c = 0; c < 3; ++c)
+    for (int p = 0; p < 4; ++p)
+      EXPECT_EQ(ds->dataTraces[static_cast<std::size_t>(c)]->Data(static_cast<arma::uword>(p)),
+                value(1, c, p))
+          << c << "," << p;
+  EXPECT_EQ(ds->traceRoles, (std::vector<int32_t>{1, 1, 1}));
+  EXPECT_TRUE(shownLines().last().contains(
+      QStringLiteral("reading 3 channel ERP/ERF approximated data epochs...")));
+}
+
+// A window of a BDF recording's channels, loaded into the data set with the job's roles, as
+// MNE-Python reads the same window.
+TEST_F(DocumentLoad, BdfWindowMatchesMne) {
+  const auto dir = vornaTest::testDataDir();
+  if (!dir)
+    GTEST_SKIP() << "shared test data not found";
+  window->setDataFormat(QVorna::BDF, false);
+  window->setAnalysisType(QVorna::VIEWRAW, false);
+  bool error = true;
+  vornaIo::vornaString message;
+  auto header =
+      std::make_unique<vornaFileTypes::vornaBiosemiHeader>(vornaFileTypes::ReadBiosemiHeader(
+          &error, &message, vornaIo::vornaString((*dir / "bdf/test.bdf").string())));
+  ASSERT_FALSE(error) << message.narrow;
+  auto* ds = new vornaData::vornaDataSet();
+  ds->signalList = vornaFileTypes::GetHeaderSignalList(*header);
+  ds->biosemiHeader = header.release();
+  doc->dataSets.append(ds);
+  auto job = window->jobDispatcher->newJob();
+  job->importSelection.dataSetIndex = 0;
+  job->importSelection.startSeconds = kMneWindowStartSeconds;
+  job->importSelection.endSeconds = kMneWindowEndSeconds;
+  for (int c : kMneWindowChannels) {
+    job->importSelection.channels.append(ImportSignalsChannel{c, false, false, -1});
+    job->importSelection.roles.append(c == 0 ? 0 : 3);
+  }
+  window->analysisJobs.jobs.push_back(std::move(job));
+  window->analysisJobs.jobFiles << QString();
+
+  ASSERT_TRUE(doc->loadAverageData(0));
+  ASSERT_EQ(ds->dataTraces.size(), 3u);
+  EXPECT_EQ(ds->traceRoles, (std::vector<int32_t>{0, 3, 3}));
+  EXPECT_EQ(ds->fileName.toQString(), QStringLiteral("test.bdf"));
+  for (std::size_t i = 0; i < 3; ++i) {
+    const arma::Col<double>& data = ds->dataTraces[i]->Data;
+    EXPECT_EQ(ds->dataTraces[i]->Name.narrow, kMneWindowNames[i]);
+    ASSERT_EQ(data.n_elem, static_cast<arma::uword>(kMneWindowSamples));
+    // Single-precision reference: one part in a million.
+    for (int j = 0; j < kMneWindowSamples; ++j)
+      ASSERT_NEAR(data(static_cast<arma::uword>(j)), kMneWindow[i][j],
+                  1e-6 * std::abs(kMneWindow[i][j]) + 1e-6)
+          << kMneWindowNames[i] << " sample " << j;
+  }
 }
 
 } // namespace

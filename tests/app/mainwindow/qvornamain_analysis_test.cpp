@@ -1,19 +1,35 @@
 // Main window and analysis thread together: worker log lines and log path reach the log dock,
-// the progress bar counts in a circle, stop and pause, and every GUI task is answered once.
+// the progress bar counts in a circle, stop and pause, every GUI task is answered once, the
+// editing task waits for its dialog, and the ERP/ERF display reset empties the views.
+#include "dialogs/qvornaeditaemdialog.h"
+#include "docks/qvornadatabasesignallist.h"
+#include "docks/qvornaintervalmanager.h"
 #include "docks/qvornalogger.h"
+#include "docks/qvornanavigator.h"
 #include "docks/qvornapropertiesviewcontainer.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
 #include "mainwindow/vornaresources.h"
 #include "shell/userdialogs.h"
+#include "viewer3d/qvornaglviewer.h"
+#include "views/qvornaeegview.h"
+#include "views/qvornagraphicsview.h"
 #include "vornaapptest.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QPen>
 #include <QtGui/QStandardItemModel>
+#include <QtGui/QUndoCommand>
+#include <QtGui/QUndoStack>
 #include <QtTest/QSignalSpy>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QListWidget>
 
 using QVornaMainWindow::QVornaMain;
 
@@ -27,7 +43,7 @@ protected:
     window = std::make_unique<QVornaMain>(nullptr, Qt::WindowFlags(), nullptr);
   }
   void TearDown() override {
-    if (window->analysisThread.isRunning()) {
+    if (window && window->analysisThread.isRunning()) {
       window->OnPauseAnalysis(false);
       waitIdle();
     }
@@ -52,6 +68,24 @@ protected:
     job->lastStage = 3;
     job->studyFolder = folder;
     window->jobDispatcher->queueJob(std::move(job), QStringLiteral("x.bdf"), true);
+  }
+  // Posts one task from a worker thread, as a run does (the signal arrives queued), and returns
+  // how often the worker was answered.
+  int postFromWorker(const QString& name, const std::function<void()>& fill) {
+    auto& t = window->analysisThread;
+    if (!t.taskMutex) {
+      auto job = window->jobDispatcher->newJob();
+      t.setJob(*job);
+    }
+    int answered = 0;
+    std::unique_ptr<QThread> worker(
+        QThread::create([&] { t.postGuiTask(name, fill, [&] { ++answered; }); }));
+    worker->start();
+    QElapsedTimer clock;
+    clock.start();
+    while (!worker->isFinished() && clock.elapsed() < 5000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return worker->wait(1000) ? answered : -1;
   }
   QStringList shownLines() {
     QStringList lines = window->QVLog->logEdit->toPlainText().split(QLatin1Char('\n'));
@@ -80,6 +114,62 @@ TEST_F(MainWindowAnalysis, WorkerLinesAndLogPathReachTheDock) {
   window->OnResumeAnalysis();
   ASSERT_TRUE(waitIdle());
   EXPECT_TRUE(shownLines().contains(QStringLiteral("continue processing (stage 3) ...")));
+}
+
+// The control states 0 to 4: which controls the user may use, the save default of viewing types,
+// the save override, states outside the table and batch runs.
+TEST_F(MainWindowAnalysis, ControlStatesEnableTheirControls) {
+  window->setDataFormat(QVorna::BDF, false);
+  window->setAnalysisType(QVorna::ECG, false);
+  QVornaMain& w = *window;
+  const auto shown = [&] {
+    return std::vector<bool>{w.actionNewVorna->isEnabled(),
+                             w.analysisTypeToolButton->isEnabled(),
+                             w.dataFormatToolButton->isEnabled(),
+                             w.openDataFileButton->isEnabled(),
+                             w.studyFolderCombo->isEnabled(),
+                             w.studyFolderComboGrip->isEnabled(),
+                             w.validStudyFolderIndicator->isEnabled(),
+                             w.actionBrowseStudyFolder->isEnabled(),
+                             w.actionResumeAnalysis->isEnabled(),
+                             w.actionSaveData->isEnabled()};
+  };
+  const std::vector<bool> rows[] = {
+      {true, true, true, true, true, true, true, true, false, false},
+      {true, false, false, false, false, false, false, false, true, true},
+      {false, false, false, false, false, false, false, false, false, false},
+      {true, false, false, false, false, false, false, false, false, true},
+      {true, false, false, true, false, true, true, false, false, false}};
+  for (int state = 0; state < 5; ++state) {
+    SCOPED_TRACE(state);
+    w.updateControlsForState(state, true, false, false);
+    EXPECT_EQ(shown(), rows[state]);
+    EXPECT_EQ(w.controlState, state);
+    // The override decides "Save edited data" in every state.
+    w.updateControlsForState(state, false, true, false);
+    EXPECT_FALSE(w.actionSaveData->isEnabled());
+    w.updateControlsForState(state, false, true, true);
+    EXPECT_TRUE(w.actionSaveData->isEnabled());
+  }
+  // Viewing types have nothing to save while they run.
+  w.setAnalysisType(QVorna::VIEWAVERAGE, false);
+  w.updateControlsForState(3, true, false, false);
+  EXPECT_FALSE(w.actionSaveData->isEnabled());
+  // A state outside the table is only remembered.
+  const std::vector<bool> before = shown();
+  w.updateControlsForState(7, true, false, false);
+  EXPECT_EQ(w.controlState, 7);
+  EXPECT_EQ(shown(), before);
+  // During a batch run nothing changes, not even the remembered state.
+  w.batchRunning = true;
+  w.updateControlsForState(0, true, false, false);
+  EXPECT_EQ(shown(), before);
+  EXPECT_EQ(w.controlState, 7);
+  w.batchRunning = false;
+  // The workspace reset makes the controls ready again.
+  ASSERT_TRUE(w.NewVorna(false));
+  EXPECT_EQ(shown(), rows[0]);
+  EXPECT_EQ(w.controlState, 0);
 }
 
 TEST_F(MainWindowAnalysis, ProgressCountsInACircle) {
@@ -116,67 +206,276 @@ TEST_F(MainWindowAnalysis, StopCancelsTheRunAndIsReleasedAfterIt) {
   EXPECT_EQ(window->analysisJobs.jobsStarted, 1);
 }
 
-// Every task name the worker may post is answered, so the worker always goes on.
+// Every task name a worker may post, posted from a worker thread: each is answered once (the
+// worker goes on) with what the GUI side leaves for the worker or shows.
 TEST_F(MainWindowAnalysis, EveryTaskIsAnsweredOnce) {
-  const QStringList names = {"InitWaitCursor",
-                             "EndWaitCursor",
-                             "AskResumePreviousEditing",
-                             "AskOverWritePreviousData",
-                             "SQLError",
-                             "SimpleMessage",
-                             "FilterAutoConfigurePrompt",
-                             "GetOpenFileName",
-                             "QuestionDialog",
-                             "SetWindowTitle",
-                             "EnsureLogVisible",
-                             "ClearUndoStacks",
-                             "ECG_ConfigureFilter",
-                             "ECG_ConfigureRWaveDetection",
-                             "ECG_MessageBoxRWavesFound",
-                             "ECG_ConfigurePQSTWaveDetection",
-                             "EDA_ConfigureFilter",
-                             "EDA_ConfigureDecomposition",
-                             "EDA_ConfigureOptimization",
-                             "ERPERF_ConfigureFilter",
-                             "ERPERF_ClearData",
-                             "ERPERF_ConfigureEpochs",
-                             "ERPERF_ConfigureOccular",
-                             "ERPERF_ConfigureArtefactParams",
-                             "ERPERF_PlotTriggerTiming",
-                             "ERPERF_DoEditAEM",
-                             "ERPERF_DoEditAEMSilent",
-                             "ERPERF_EditAEMUpdateEConfig",
-                             "ERPERF_InitICAInterrupt",
-                             "ERPERF_EndICAInterrupt",
-                             "ERPERF_CheckInterruptICA",
-                             "VIEWRESULTS_InitDatabaseListControls",
-                             "VIEWRESULTS_UpdateSignalList"};
-  ASSERT_EQ(names.size(), 33);
-  QVornaUi::setResponder([](QMessageBox::Icon, const QString&, const QString&,
-                            QMessageBox::StandardButtons) { return QMessageBox::Ok; });
-  int answered = 0;
-  auto& thread = window->analysisThread;
-  QThread* worker = QThread::create([&] {
-    for (const QString& name : names) {
-      thread.postGuiTask(
-          name, [] {}, [&] { ++answered; });
-    }
+  auto& t = window->analysisThread;
+  GuiTaskChannel& c = window->guiTasks;
+  std::function<void()> none = [] {};
+  const QString title = QStringLiteral("Subject 7");
+  const struct Case {
+    const char* name;
+    std::function<void()> fill; // on the worker, under the task mutex
+    std::function<bool()> done; // on the GUI thread, after the answer
+    int messages;               // message boxes shown
+  } cases[] = {
+      {"InitWaitCursor", none, [&] { return window->cursor().shape() == Qt::WaitCursor; }, 0},
+      {"EndWaitCursor", none, [&] { return window->cursor().shape() == Qt::ArrowCursor; }, 0},
+      {"AskResumePreviousEditing", none, [&] { return c.resumeChoice == 2; }, 1},
+      {"AskOverWritePreviousData", none, [&] { return c.taskAnswer == QMessageBox::Cancel; }, 1},
+      {"SQLError", [&] { c.sqlErrorText = QStringLiteral("no such table"); }, [] { return true; },
+       1},
+      {"SimpleMessage", [&] { c.taskText = QStringLiteral("hello"); }, [] { return true; }, 1},
+      {"FilterAutoConfigurePrompt", none, [&] { return c.taskReply == QLatin1String("Cancel"); },
+       1},
+      {"GetOpenFileName", [&] { c.taskText = QStringLiteral("Choose"); },
+       [&] { return c.taskText.isEmpty(); }, 0},
+      {"QuestionDialog", none, [&] { return c.taskText == QLatin1String("Cancel"); }, 1},
+      {"SetWindowTitle", [&] { c.taskText = title; },
+       [&] { return window->windowTitle() == title; }, 0},
+      {"EnsureLogVisible", none, [&] { return !window->dockLog->isHidden(); }, 0},
+      {"ClearUndoStacks", none, [&] { return window->editUndoStack->count() == 0; }, 0},
+      {"ECG_ConfigureFilter", none, [&] { return t.ecgFilterCanceled; }, 0},
+      {"ECG_ConfigureRWaveDetection", none, [&] { return t.rWaveDetectionCanceled; }, 0},
+      {"ECG_MessageBoxRWavesFound", [&] { c.taskText = QStringLiteral("12 R-waves"); },
+       [] { return true; }, 1},
+      {"ECG_ConfigurePQSTWaveDetection", none, [&] { return t.pqstDetectionCanceled; }, 0},
+      {"EDA_ConfigureFilter", none, [&] { return t.edaFilterCanceled; }, 0},
+      {"EDA_ConfigureDecomposition", none, [&] { return t.edaDecompositionCanceled; }, 0},
+      {"EDA_ConfigureOptimization", none, [&] { return t.edaOptimizationCanceled; }, 0},
+      {"ERPERF_ConfigureFilter", none, [&] { return t.erpFilterCanceled; }, 0},
+      {"ERPERF_ClearData", none, [&] { return window->doc->dataSets.isEmpty(); }, 0},
+      {"ERPERF_ConfigureEpochs", none, [&] { return t.epochsCanceled; }, 0},
+      {"ERPERF_ConfigureOccular", none, [&] { return t.ocularCanceled; }, 0},
+      {"ERPERF_ConfigureArtefactParams", none, [&] { return t.artefactParametersCanceled; }, 0},
+      {"ERPERF_PlotTriggerTiming", none, [] { return true; }, 0},
+      // No editing file: the task fails at once with the dialog's text.
+      {"ERPERF_DoEditAEM", [&] { c.taskText = QStringLiteral("/nonexistent/x.AEM"); },
+       [&] {
+         return t.aemEditingFailed && !t.aemEditingCanceled && !window->aemEditingPending &&
+                t.aemErrorText == QLatin1String("AEM file could not be opened for reading!");
+       },
+       0},
+      {"ERPERF_DoEditAEMSilent", [&] { t.aemEditingCanceled = true; },
+       [&] { return !t.aemEditingCanceled; }, 0},
+      {"ERPERF_EditAEMUpdateEConfig", [&] { t.aemEditingCanceled = true; },
+       [&] { return !t.aemEditingCanceled; }, 0},
+      {"ERPERF_InitICAInterrupt", [&] { t.icaInterruptRequested = true; },
+       [&] { return !t.icaInterruptRequested; }, 0},
+      {"ERPERF_EndICAInterrupt", [&] { t.icaInterruptRequested = true; },
+       [&] { return !t.icaInterruptRequested; }, 0},
+      {"ERPERF_CheckInterruptICA", [&] { t.icaInterruptRequested = true; },
+       [&] { return !t.icaInterruptRequested; }, 0},
+      {"VIEWRESULTS_InitDatabaseListControls", none, [] { return true; }, 0},
+      {"VIEWRESULTS_UpdateSignalList", none, [] { return true; }, 0}};
+  ASSERT_EQ(std::size(cases), 33u);
+  int messages = 0;
+  // Every box is answered with Cancel where it offers it, else with OK; no file is chosen.
+  QVornaUi::setResponder(
+      [&](QMessageBox::Icon, const QString&, const QString&, QMessageBox::StandardButtons buttons) {
+        ++messages;
+        return buttons.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel : QMessageBox::Ok;
+      });
+  int files = 0;
+  QVornaUi::setFileResponder([&](const QString&, const QString&, const QString&) {
+    ++files;
+    return QString();
   });
-  thread.taskMutex = &window->guiTasks.taskMutex;
-  thread.taskName = &window->guiTasks.taskName;
-  thread.taskCondition = &window->guiTasks.taskCondition;
-  thread.taskDone = &window->guiTasks.taskDone;
-  // The worker's signal is emitted from the worker thread, so it arrives queued as in a run.
-  worker->start();
-  QElapsedTimer clock;
-  clock.start();
-  while (!worker->isFinished() && clock.elapsed() < 10000)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  EXPECT_TRUE(worker->wait(1000));
-  delete worker;
+  window->doc->dataSets.append(new vornaData::vornaDataSet());
+  window->dockLog->hide();
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    window->editUndoStack->push(new QUndoCommand(QStringLiteral("edit")));
+    messages = 0;
+    EXPECT_EQ(postFromWorker(QString::fromLatin1(row.name), row.fill), 1);
+    EXPECT_TRUE(row.done());
+    EXPECT_EQ(messages, row.messages);
+  }
   QVornaUi::setResponder({});
-  EXPECT_EQ(answered, 33);
-  EXPECT_TRUE(window->analysisThread.aemEditingCanceled);
+  QVornaUi::setFileResponder({});
+  EXPECT_EQ(files, 1);
+  // No task is left holding the channel.
+  EXPECT_TRUE(c.taskMutex.tryLock());
+  c.taskMutex.unlock();
+}
+
+// The boxes a worker asks for: what the user sees and what the worker reads back.
+TEST_F(MainWindowAnalysis, QuestionTasksHandTheAnswerBack) {
+  GuiTaskChannel& c = window->guiTasks;
+  const struct Case {
+    const char* name;
+    std::function<void()> fill;
+    QMessageBox::StandardButton click;
+    QMessageBox::StandardButtons offered;
+    const char* shownText; // start of the text and informative text
+    std::function<bool()> answer;
+  } cases[] = {
+      {"AskResumePreviousEditing", [&] { c.resumeChoice = 0; }, QMessageBox::Discard,
+       QMessageBox::Yes | QMessageBox::Discard | QMessageBox::Cancel,
+       "Previously unfinished editing data", [&] { return c.resumeChoice == 1; }},
+      {"AskResumePreviousEditing", [&] { c.resumeChoice = 1; }, QMessageBox::Yes,
+       QMessageBox::Yes | QMessageBox::Discard | QMessageBox::Cancel,
+       "Previously unfinished editing data", [&] { return c.resumeChoice == 0; }},
+      // Closed without a click: unchanged.
+      {"AskResumePreviousEditing", [&] { c.resumeChoice = 1; }, QMessageBox::NoButton,
+       QMessageBox::Yes | QMessageBox::Discard | QMessageBox::Cancel,
+       "Previously unfinished editing data", [&] { return c.resumeChoice == 1; }},
+      {"AskOverWritePreviousData", [&] { c.taskAnswer = 0; }, QMessageBox::Ok,
+       QMessageBox::Ok | QMessageBox::Cancel, "Previously saved data",
+       [&] { return c.taskAnswer == QMessageBox::Ok; }},
+      {"FilterAutoConfigurePrompt", [&] { c.taskText = QStringLiteral("Bad filter"); },
+       QMessageBox::Ok, QMessageBox::Yes | QMessageBox::Ok | QMessageBox::Cancel,
+       "Bad filter\n\nThe filter configuration dialog returned invalid settings.",
+       [&] { return c.taskReply == QLatin1String("AutoConfigure"); }},
+      {"FilterAutoConfigurePrompt", [&] { c.taskText = QStringLiteral("Bad filter"); },
+       QMessageBox::Yes, QMessageBox::Yes | QMessageBox::Ok | QMessageBox::Cancel, "Bad filter",
+       [&] { return c.taskReply == QLatin1String("Manual"); }},
+      {"QuestionDialog",
+       [&] {
+         c.taskText = QStringLiteral("Overwrite?");
+         c.fileDialogDirectory = QStringLiteral("It exists.");
+       },
+       QMessageBox::Cancel, QMessageBox::Ok | QMessageBox::Cancel, "Overwrite?\n\nIt exists.",
+       [&] { return c.taskText == QLatin1String("Cancel"); }},
+      {"QuestionDialog", [&] { c.taskText = QStringLiteral("Go on?"); }, QMessageBox::Ok,
+       QMessageBox::Ok | QMessageBox::Cancel, "Go on?",
+       [&] { return c.taskText == QLatin1String("Ok"); }},
+      {"SQLError", [&] { c.sqlErrorText = QStringLiteral("no such table"); }, QMessageBox::Ok,
+       QMessageBox::Ok,
+       "Unable to continue: an SQL query failed!\n\nThe error message was:\n\nno such table",
+       [] { return true; }}};
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    QString title;
+    QString text;
+    QMessageBox::StandardButtons offered;
+    QVornaUi::setResponder([&](QMessageBox::Icon, const QString& t, const QString& shown,
+                               QMessageBox::StandardButtons buttons) {
+      title = t;
+      text = shown;
+      offered = buttons;
+      return row.click;
+    });
+    EXPECT_EQ(postFromWorker(QString::fromLatin1(row.name), row.fill), 1);
+    EXPECT_EQ(title, QStringLiteral("VORNA (Qt version)"));
+    EXPECT_TRUE(text.startsWith(QString::fromLatin1(row.shownText))) << text.toStdString();
+    EXPECT_EQ(offered, row.offered);
+    EXPECT_TRUE(row.answer());
+  }
+  QVornaUi::setResponder({});
+  // The open-file dialog gets the worker's caption, folder and filter; its choice goes back.
+  QStringList asked;
+  QVornaUi::setFileResponder(
+      [&](const QString& caption, const QString& folder, const QString& filter) {
+        asked = {caption, folder, filter};
+        return QStringLiteral("/study/s01.t");
+      });
+  EXPECT_EQ(postFromWorker(QStringLiteral("GetOpenFileName"),
+                           [&] {
+                             c.taskText = QStringLiteral("Timing file");
+                             c.fileDialogDirectory = QStringLiteral("/study");
+                             c.fileDialogFilter = QStringLiteral("*.t");
+                           }),
+            1);
+  QVornaUi::setFileResponder({});
+  EXPECT_EQ(asked, (QStringList{"Timing file", "/study", "*.t"}));
+  EXPECT_EQ(c.taskText, QStringLiteral("/study/s01.t"));
+}
+
+// The editing tasks: an editing file that opens shows the dialog and keeps the worker asleep
+// until the dialog is accepted or rejected; each answer releases exactly one task.
+class EditingTask : public MainWindowAnalysis {
+protected:
+  void SetUp() override {
+    MainWindowAnalysis::SetUp();
+    aemFile = QString::fromStdString(vornaTest::scratchFile("editaem", "s01.AEM").string());
+    QFile file(aemFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("AEM");
+  }
+  // Runs `tasks` editing tasks of the file in the analysis thread; each answer is recorded.
+  void startWorker(int tasks) {
+    auto job = window->jobDispatcher->newJob();
+    auto& t = window->analysisThread;
+    t.setJob(*job);
+    t.work = [this, tasks](QVornaDataProcessing::QVornaAnalysisThread& thread) {
+      for (int i = 0; i < tasks; ++i)
+        thread.postGuiTask(
+            QStringLiteral("ERPERF_DoEditAEM"), [&] { *thread.taskText = aemFile; },
+            [&] {
+              QMutexLocker lock(&answersMutex);
+              answers.push_back(thread.aemEditingCanceled);
+            });
+      workerEnded = true;
+    };
+    t.start();
+  }
+  bool waitFor(const std::function<bool()>& condition, int ms = 5000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < ms)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return condition();
+  }
+  std::vector<bool> recorded() {
+    QMutexLocker lock(&answersMutex);
+    return answers;
+  }
+  QString aemFile;
+  QMutex answersMutex;
+  std::vector<bool> answers; // the canceled flag the worker read after each task
+  std::atomic<bool> workerEnded = false;
+};
+
+TEST_F(EditingTask, PostedTwiceEachAnswerReleasesOnce) {
+  // Answers without a task are ignored: the channel stays free.
+  window->acceptEditAEM();
+  window->cancelEditAEM();
+  ASSERT_TRUE(window->guiTasks.taskMutex.tryLock());
+  window->guiTasks.taskMutex.unlock();
+  startWorker(2);
+  auto* dialog = window->editAemDialog.data();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(waitFor([&] { return dialog->isVisible(); }));
+  EXPECT_TRUE(window->aemEditingPending);
+  EXPECT_EQ(window->dataSetCount, 1);
+  EXPECT_EQ(window->analysisJobs.shownDataSets, 1);
+  EXPECT_EQ(dialog->editedFile, aemFile);
+  // The user edits: the worker stays asleep.
+  QThread::msleep(100);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(recorded().empty());
+  dialog->move(40, 50);
+  dialog->accept();
+  // A second answer to the same task releases nothing (and unlocks nothing).
+  window->acceptEditAEM();
+  window->cancelEditAEM();
+  ASSERT_TRUE(waitFor([&] { return recorded().size() == 1u && dialog->isVisible(); }));
+  QThread::msleep(50);
+  EXPECT_EQ(recorded().size(), 1u);
+  dialog->reject();
+  ASSERT_TRUE(waitFor([&] { return window->analysisThread.isFinished(); }));
+  EXPECT_EQ(recorded(), (std::vector<bool>{false, true}));
+  EXPECT_FALSE(window->aemEditingPending);
+  EXPECT_EQ(window->dataSetCount, 0);
+  EXPECT_EQ(window->analysisJobs.shownDataSets, 0);
+  EXPECT_FALSE(window->analysisThread.aemEditingFailed);
+  // The geometry went to the dialogs' store, not the application's.
+  const QSettings store(QStringLiteral("VORNA"), QStringLiteral("VORNA (Qt version)"));
+  EXPECT_EQ(store.value(QStringLiteral("EditAEMDialogGeometry")).toByteArray(),
+            dialog->saveGeometry());
+  EXPECT_TRUE(window->guiTasks.taskMutex.tryLock());
+  window->guiTasks.taskMutex.unlock();
+}
+
+TEST_F(EditingTask, ClosingTheWindowDuringEditingReleasesTheWorker) {
+  startWorker(1);
+  ASSERT_TRUE(waitFor([&] { return window->aemEditingPending; }));
+  // Would deadlock if teardown took the task mutex the open task holds. The task ends as
+  // canceled or abandoned (whichever the worker sees first); the worker goes on to its end.
+  window.reset();
+  EXPECT_TRUE(workerEnded);
+  EXPECT_TRUE(recorded().empty() || recorded() == std::vector<bool>{true});
 }
 
 TEST_F(MainWindowAnalysis, QueuedFileAndToolsJobsTakeTheCurrentChoices) {
@@ -195,8 +494,10 @@ TEST_F(MainWindowAnalysis, QueuedFileAndToolsJobsTakeTheCurrentChoices) {
   window->analysisTypeOverridden = true;
   window->overrideAnalysisType = QVorna::TOOLS_REDUCEANDDECIMATE;
   window->pushBackToolsAnalysis(QVorna::TOOLS_REDUCEANDDECIMATE, QVorna::EGI);
-  // The thread is busy: the tools job waits for the timer.
+  // The thread is busy: the tools job waits for the timer, the window's one.
   EXPECT_TRUE(window->jobDispatcher->postponedAnalysisTimer().isActive());
+  EXPECT_EQ(window->postponedAnalysisTimer.data(),
+            &window->jobDispatcher->postponedAnalysisTimer());
   {
     QMutexLocker lock(&window->analysisJobs.mutex);
     ASSERT_EQ(window->analysisJobs.jobs.size(), 2u);
@@ -212,6 +513,8 @@ TEST_F(MainWindowAnalysis, QueuedFileAndToolsJobsTakeTheCurrentChoices) {
     EXPECT_TRUE(file.interactive);
     EXPECT_EQ(file.studyFolder, study.path());
     EXPECT_FALSE(file.saveEdited);
+    EXPECT_EQ(file.graphicsView.data(), window->graphicsView.data());
+    EXPECT_EQ(window->analysisThread.graphicsView.data(), window->graphicsView.data());
     const AnalysisJob& tools = *window->analysisJobs.jobs[1];
     EXPECT_EQ(tools.analysisType, QVorna::TOOLS_REDUCEANDDECIMATE);
     EXPECT_EQ(tools.dataFormat, QVorna::BDF); // the current format, not the argument
@@ -236,6 +539,25 @@ TEST_F(MainWindowAnalysis, ErpErfResetEmptiesTheDataButKeepsTheRunsCounters) {
   auto* container = window->QVornaPropertiesWnd;
   ASSERT_NE(container, nullptr);
   container->propertiesView->itemModel()->appendRow(new QStandardItem(QStringLiteral("old")));
+  // What the views show of the previous file.
+  auto* eeg = window->eegView.data();
+  eeg->drawData = eeg->dataLoaded = eeg->channelZoom = eeg->individualSensorConfig = true;
+  eeg->dataSetNames = QStringList{QStringLiteral("s01")};
+  eeg->channelNames = QStringList{QStringLiteral("Fz")};
+  eeg->channelPositions = {QPointF(1, 2)};
+  eeg->sensorPositions = arma::mat(2, 3, arma::fill::ones);
+  eeg->sensorFlags = QByteArray("\x01\x01", 2);
+  eeg->megSensorGeometry[3] = arma::mat(1, 1, arma::fill::ones);
+  auto* navigator = window->navigator.data();
+  navigator->dataSetPens.append(new QPen(Qt::red));
+  navigator->dataSetNames << QStringLiteral("s01");
+  navigator->dataSetPenStyles << 1;
+  window->QVornaIntervalMan->intervals = {{0, 10}};
+  window->QVornaIntervalMan->customIntervals = {{5, 6}};
+  window->glViewer->sensorConfigurationSet = true;
+  window->glViewer->sensorCount = 64;
+  window->QVornaDBSignalList->lists[0]->addItem(QStringLiteral("signal"));
+  window->editUndoStack->push(new QUndoCommand(QStringLiteral("edit")));
 
   window->clearErpErfData();
 
@@ -245,11 +567,38 @@ TEST_F(MainWindowAnalysis, ErpErfResetEmptiesTheDataButKeepsTheRunsCounters) {
   EXPECT_EQ(window->analysisJobs.shownDataSets, 0);
   EXPECT_FALSE(window->actionActivateMapper->isChecked());
   EXPECT_EQ(mapper.count(), 0);
+  EXPECT_EQ(window->editUndoStack->count(), 0);
   EXPECT_EQ(container->propertiesView->itemModel()->rowCount(), 0);
   EXPECT_EQ(container->propertiesView->itemModel()->horizontalHeaderItem(0)->text(),
             QStringLiteral("property"));
   EXPECT_EQ(container->propertiesView->itemModel()->horizontalHeaderItem(1)->text(),
             QStringLiteral("value"));
+  // One properties view in the dock, the one the graphics view edits through.
+  EXPECT_EQ(container->findChildren<QVornaDockWidgets::QVornaPropertiesView*>().size(), 1);
+  EXPECT_EQ(window->graphicsView->propertiesView.data(), container->propertiesView.data());
+  EXPECT_EQ(container->propertiesView->mainWindow.data(), window.get());
+  EXPECT_FALSE(eeg->drawData || eeg->dataLoaded || eeg->channelZoom || eeg->individualSensorConfig);
+  EXPECT_TRUE(eeg->dataSetNames.isEmpty());
+  EXPECT_TRUE(eeg->channelNames.isEmpty());
+  EXPECT_TRUE(eeg->channelPositions.isEmpty());
+  EXPECT_TRUE(eeg->sensorPositions.is_empty());
+  EXPECT_TRUE(eeg->sensorFlags.isEmpty());
+  EXPECT_TRUE(eeg->megSensorGeometry[3].is_empty());
+  EXPECT_TRUE(navigator->dataSetPens.isEmpty());
+  EXPECT_TRUE(navigator->dataSetNames.isEmpty());
+  EXPECT_TRUE(navigator->dataSetPenStyles.isEmpty());
+  EXPECT_TRUE(window->QVornaIntervalMan->intervals.isEmpty());
+  EXPECT_TRUE(window->QVornaIntervalMan->customIntervals.isEmpty());
+  EXPECT_FALSE(window->QVornaIntervalMan->updatesBlocked);
+  EXPECT_FALSE(window->glViewer->sensorConfigurationSet);
+  EXPECT_EQ(window->glViewer->sensorCount, 0);
+  EXPECT_EQ(window->glViewer->mainWindow.data(), window.get());
+  EXPECT_EQ(window->QVornaDBSignalList->lists[0]->count(), 0);
+
+  // A second reset on the empty display leaves it empty, with one view again.
+  window->clearErpErfData();
+  EXPECT_EQ(container->findChildren<QVornaDockWidgets::QVornaPropertiesView*>().size(), 1);
+  EXPECT_EQ(window->analysisJobs.shownDataSets, 0);
 }
 
 } // namespace

@@ -1,0 +1,73 @@
+// The analysis control states: which of the study, type, format, open, resume and save
+// controls the user may use while no analysis, a finished stage, an opening or a run is current.
+#include "docks/qvornalogger.h"
+#include "mainwindow/qvornamain.h"
+#include "shell/names.h"
+
+#include <QtWidgets/QLabel>
+
+#include <array>
+
+namespace QVornaMainWindow {
+
+namespace {
+
+// One row per control state 0 to 4: new workspace, the type and format buttons, the open button,
+// the study-folder box, its resize grip, its status label, browsing for a study, resume, and the
+// default of "Save edited data".
+struct ControlRow {
+  bool newWorkspace, typeButton, formatButton, openButton, studyCombo, resizeGrip, statusLabel,
+      browseStudy, resume, save;
+};
+constexpr std::array<ControlRow, 5> kControlRows = {{
+    {true, true, true, true, true, true, true, true, false, false},
+    {true, false, false, false, false, false, false, false, true, true},
+    {false, false, false, false, false, false, false, false, false, false},
+    {true, false, false, false, false, false, false, false, false, true},
+    {true, false, false, true, false, true, true, false, false, false},
+}};
+
+void enable(QWidget* widget, bool on) {
+  if (widget)
+    widget->setEnabled(on);
+}
+
+} // namespace
+
+void QVornaMain::updateControlsForState(int state, bool remember, bool overrideSave,
+                                        bool saveEnabled) {
+  if (batchRunning)
+    return;
+  int analysis = -1;
+  int format = -1;
+  currentAnalysisType(&analysis);
+  currentDataFormat(&format);
+  if (analysis < 0 || format < 0)
+    return;
+  if (remember)
+    controlState = state;
+  if (state < 0 || state >= static_cast<int>(kControlRows.size()))
+    return;
+  const ControlRow& row = kControlRows[static_cast<std::size_t>(state)];
+  actionNewVorna->setEnabled(row.newWorkspace);
+  enable(analysisTypeToolButton, row.typeButton);
+  enable(dataFormatToolButton, row.formatButton);
+  enable(openDataFileButton, row.openButton);
+  enable(studyFolderCombo, row.studyCombo);
+  enable(studyFolderComboGrip, row.resizeGrip);
+  enable(validStudyFolderIndicator, row.statusLabel);
+  actionBrowseStudyFolder->setEnabled(row.browseStudy);
+  actionResumeAnalysis->setEnabled(row.resume);
+  bool save = row.save;
+  // Viewing data leaves nothing to save while it runs.
+  if (state == 3 && analysis >= QVorna::VIEWRAW && analysis <= QVorna::VIEWRESULTS)
+    save = false;
+  actionSaveData->setEnabled(overrideSave ? saveEnabled : save);
+}
+
+void QVornaMain::OnAnalysisTimer() {
+  if (QVLog)
+    QVLog->appendHtml(QStringLiteral("prepro timing event!\n"));
+}
+
+} // namespace QVornaMainWindow

@@ -1,0 +1,111 @@
+// The display resets' shared properties-view replacement, and the ERP/ERF display reset that
+// empties every view before the pipeline shows a new file or stage.
+#include "dialogs/qvornacalculatedialog.h"
+#include "docks/qvornadatabasesignallist.h"
+#include "docks/qvornaintervalmanager.h"
+#include "docks/qvornanavigator.h"
+#include "docks/qvornapropertiesviewcontainer.h"
+#include "document/qvorna3dviewset.h"
+#include "document/qvornadoc.h"
+#include "mainwindow/qvornamain.h"
+#include "viewer3d/qvornaglviewer.h"
+#include "views/qvornaeegview.h"
+#include "views/qvornagraphicsview.h"
+
+#include <QtCore/QMutexLocker>
+#include <QtGui/QStandardItemModel>
+#include <QtGui/QUndoStack>
+#include <QtWidgets/QComboBox>
+
+namespace QVornaMainWindow {
+
+void QVornaMain::replacePropertiesView() {
+  if (!QVornaPropertiesWnd)
+    return;
+  QVornaDockWidgets::QVornaPropertiesView* view = QVornaPropertiesWnd->replaceView();
+  if (graphicsView)
+    graphicsView->propertiesView = view;
+  view->mainWindow = this;
+  view->graphicsView = graphicsView;
+  if (QComboBox* combo = QVornaPropertiesWnd->activeSignalCombo) {
+    view->activeSignalCombo = combo;
+    connect(combo, &QComboBox::currentIndexChanged, view,
+            &QVornaDockWidgets::QVornaPropertiesView::OnActiveSignalChanged);
+  }
+  setupPropertiesView();
+  if (QVornaPropertiesWnd->activeSignalCombo)
+    QVornaPropertiesWnd->activeSignalCombo->clear();
+  view->itemModel()->setHorizontalHeaderLabels(
+      {QStringLiteral("property"), QStringLiteral("value")});
+  connect(view->itemModel(), &QStandardItemModel::itemChanged, view,
+          &QVornaDockWidgets::QVornaPropertiesView::OnItemChanged);
+}
+
+void QVornaMain::clearErpErfData() {
+  if (eegView) {
+    eegView->drawData = false;
+    eegView->dataLoaded = false;
+    eegView->channelZoom = false;
+    eegView->individualSensorConfig = false;
+  }
+  if (editUndoStack)
+    editUndoStack->clear();
+  if (navigationUndoStack)
+    navigationUndoStack->clear();
+  if (navigator)
+    navigator->clearDataSetLists();
+  {
+    // The run that asked for the reset is still counted as started (its end moves the queue
+    // on); only the count of data sets shown starts again.
+    QMutexLocker lock(&analysisJobs.mutex);
+    analysisJobs.shownDataSets = 0;
+  }
+  replacePropertiesView();
+  if (graphicsView)
+    graphicsView->clearScene();
+  if (doc)
+    doc->clearDataSets();
+  if (graphicsView)
+    graphicsView->refreshScene();
+  if (QVornaDBSignalList)
+    QVornaDBSignalList->clearLists();
+  if (viewSet3d && viewSet3d->view)
+    viewSet3d->view->removeAllItems();
+  setActionCheck(QStringLiteral("ActivateMapper"), false, true);
+  // No interval or viewer slot may reach the window while the views are half empty.
+  if (QVornaIntervalMan)
+    QVornaIntervalMan->updatesBlocked = true;
+  if (glViewer)
+    glViewer->mainWindow = nullptr;
+  if (eegView) {
+    eegView->mappingReady = false;
+    eegView->refreshPixmap(nullptr, false);
+  }
+  if (QVornaIntervalMan) {
+    QVornaIntervalMan->intervals.clear();
+    QVornaIntervalMan->customIntervals.clear();
+  }
+  if (eegView) {
+    eegView->dataSetNames.clear();
+    eegView->channelNames.clear();
+    eegView->channelPositions.clear();
+    eegView->sensorPositions.reset();
+    eegView->sensorFlags.clear();
+    for (arma::mat& geometry : eegView->megSensorGeometry)
+      geometry.reset();
+  }
+  if (glViewer) {
+    glViewer->clearMappingState();
+    glViewer->deleteDisplayLists();
+    glViewer->mainWindow = this;
+  }
+  if (QVornaIntervalMan)
+    QVornaIntervalMan->updatesBlocked = false;
+  if (calculateDialog)
+    calculateDialog->sampleRate = 0.0;
+  if (glViewer)
+    glViewer->update();
+  updateDataActions();
+}
+
+} // namespace QVornaMainWindow
