@@ -92,17 +92,28 @@ QString QVornaAnalysisThread::loadPreviousEditing(int type, QString startText, Q
     return error.isEmpty() ? tr("loading the stored results failed.") : error;
   }
 
-  const auto number = [&](const char* column) {
-    const QVariant v = q.value(QString::fromLatin1(column));
+  // Columns by name, looked up once: a lookup per row costs more than the row itself.
+  const QSqlRecord record = q.record();
+  const auto indexOf = [&](const char* column) {
+    return record.indexOf(QString::fromLatin1(column));
+  };
+  const auto number = [&](int column) {
+    if (column < 0)
+      return 0.0;
+    const QVariant v = q.value(column);
     return v.isNull() ? 0.0 : v.toDouble();
   };
 
   if (type == QVorna::EDA) {
     std::vector<EdaRow> rows;
+    const int abs = indexOf("time_abs");
+    const int rel = indexOf("time_rel");
+    const int ms = indexOf("millisecond");
+    const int rawColumn = indexOf("EDA_SCL_R");
+    const int editedColumn = indexOf("EDA_SCL_E");
     while (q.next())
-      rows.push_back({wallClock(q.value(QStringLiteral("time_abs"))),
-                      wallClock(q.value(QStringLiteral("time_rel"))), number("millisecond"),
-                      number("EDA_SCL_R"), number("EDA_SCL_E")});
+      rows.push_back({wallClock(q.value(abs)), wallClock(q.value(rel)), number(ms),
+                      number(rawColumn), number(editedColumn)});
     q.finish();
     db.commit();
     // The stored rate comes from the first two samples; without them nothing can be placed.
@@ -147,8 +158,9 @@ QString QVornaAnalysisThread::loadPreviousEditing(int type, QString startText, Q
   if (type == QVorna::ECG) {
     appendLog({tr("loading previous R-wave data from database ... ")});
     std::vector<double> times;
+    const int rTime = indexOf("ECG_RMAXTIME");
     while (q.next())
-      times.push_back(number("ECG_RMAXTIME"));
+      times.push_back(number(rTime));
     q.finish();
     db.commit();
     if (times.empty()) {
