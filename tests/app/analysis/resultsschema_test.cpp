@@ -1,6 +1,7 @@
 // Results database schema on SQLite, PostgreSQL and MariaDB: the tables each analysis type
 // creates, the invert_ecg migration, a missing server database, the refusal of names that
 // would change a statement, and a password that never shows in a report, log or debug line.
+#include "../study/memorycredentialstore.h"
 #include "analysis/resultfilepath.h"
 #include "analysis/resultsschema.h"
 #include "resultsdbfixture.h"
@@ -166,9 +167,22 @@ TEST_P(ResultsSchema, PasswordNeverReachesAReportLogOrDebugLine) {
   thread.closeConnection();
   thread.studyDefinition.RESULTS_Sql_PassWord = wrong;
   EXPECT_FALSE(thread.initResultsDatabase(QVorna::ECG));
-  // And a working run, whose statements are written to the debug output.
-  thread.closeConnection();
+  // And a working run with the study as saved and loaded again: the password reaches the
+  // connection from the credential store, never through the study file.
+  vornaTest::ScopedMemoryStore store;
+  const QString studyFile = folder + QStringLiteral("study.ini");
   thread.studyDefinition.RESULTS_Sql_PassWord = password;
+  bool failed = true;
+  thread.studyDefinition.saveAll(&failed, studyFile);
+  ASSERT_FALSE(failed);
+  QVornaData::QVornaDef loaded;
+  loaded.loadFields(&failed, studyFile, false);
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(loaded.RESULTS_Sql_PassWord, password);
+  EXPECT_EQ(vornaTest::readBytes(studyFile.toStdString()).find(password.toStdString()),
+            std::string::npos);
+  thread.closeConnection();
+  thread.studyDefinition = loaded;
   EXPECT_TRUE(thread.initResultsDatabase(QVorna::ECG));
   qInstallMessageHandler(previous);
   QLoggingCategory::setFilterRules(QString());
