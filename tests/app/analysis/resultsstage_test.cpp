@@ -349,3 +349,25 @@ TEST_P(ResultsStage, ReloadedRWavesAndASaveAfterTheResume) {
 INSTANTIATE_TEST_SUITE_P(Drivers, ResultsStage,
                          testing::Values(Backend::Sqlite, Backend::PostgreSql, Backend::MariaDb),
                          vornaTest::backendName);
+
+class ResultsRestart : public ResultsStage {};
+
+TEST_P(ResultsRestart, FailedDeleteEndsTheRecordingAndKeepsBothTables) {
+  setType(QVorna::ECG, 400.0);
+  seed(QVorna::ECG);
+  // The row table refuses deletions once the state table's row is already gone.
+  ASSERT_EQ(run(QStringLiteral("CREATE TRIGGER keep_ecg BEFORE DELETE ON ecg BEGIN SELECT "
+                               "RAISE(ABORT, 'rows are kept'); END;")),
+            QString());
+  resumeChoice = 1;
+  const auto [text, resumed] = stage();
+  EXPECT_TRUE(text.contains(QLatin1String("rows are kept"))) << text.toStdString();
+  EXPECT_FALSE(resumed);
+  EXPECT_EQ(rowsOf(QStringLiteral("ecg"), channelName()), 3);
+  EXPECT_EQ(rowsOf(QStringLiteral("ecg_analysis"), channelName()), 1);
+  EXPECT_EQ(sqlTexts.size(), 1);
+}
+
+// A trigger is the plainest way to make one DELETE fail; SQLite's needs no function.
+INSTANTIATE_TEST_SUITE_P(Drivers, ResultsRestart, testing::Values(Backend::Sqlite),
+                         vornaTest::backendName);
