@@ -7,6 +7,12 @@
 # Run by itself ("bash scripts/db-servers.sh COMMAND ...") it starts the servers, runs the
 # command with that environment and stops them afterwards, also when the command fails.
 
+# Both servers need root for their set-up (PostgreSQL's folder belongs to "postgres", MariaDB
+# runs as root); a user who is not root goes through sudo, as scripts/setup.sh does.
+vorna_db_sudo() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
 vorna_db_free_port() {
   /usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }
@@ -14,18 +20,18 @@ vorna_db_free_port() {
 vorna_db_stop() {
   if [ -n "${VORNA_DB_DIR:-}" ] && [ -d "$VORNA_DB_DIR" ]; then
     if [ -f "$VORNA_DB_DIR/pg/postmaster.pid" ]; then
-      runuser -u postgres -- /usr/lib/postgresql/15/bin/pg_ctl -D "$VORNA_DB_DIR/pg" -m fast -w stop \
+      vorna_db_sudo runuser -u postgres -- /usr/lib/postgresql/15/bin/pg_ctl -D "$VORNA_DB_DIR/pg" -m fast -w stop \
         >/dev/null 2>&1 || true
     fi
     if [ -f "$VORNA_DB_DIR/my.pid" ]; then
-      kill "$(cat "$VORNA_DB_DIR/my.pid")" 2>/dev/null || true
+      vorna_db_sudo kill "$(cat "$VORNA_DB_DIR/my.pid")" 2>/dev/null || true
       for _ in $(seq 1 100); do
         [ -f "$VORNA_DB_DIR/my.pid" ] || break
-        kill -0 "$(cat "$VORNA_DB_DIR/my.pid" 2>/dev/null)" 2>/dev/null || break
+        vorna_db_sudo kill -0 "$(cat "$VORNA_DB_DIR/my.pid" 2>/dev/null)" 2>/dev/null || break
         sleep 0.1
       done
     fi
-    rm -rf "$VORNA_DB_DIR"
+    vorna_db_sudo rm -rf "$VORNA_DB_DIR"
   fi
   unset VORNA_DB_DIR VORNA_PG_PORT VORNA_MYSQL_PORT VORNA_DB_USER VORNA_DB_PASSWORD
 }
@@ -43,18 +49,17 @@ vorna_db_start() {
   # PostgreSQL refuses to run as root: its folder belongs to "postgres". The password reaches
   # initdb through a file only that user can read, never through the command line.
   mkdir "$VORNA_DB_DIR/pg" "$VORNA_DB_DIR/pgsock"
-  chown postgres:postgres "$VORNA_DB_DIR/pg" "$VORNA_DB_DIR/pgsock"
-  chmod 700 "$VORNA_DB_DIR/pg"
-  install -m 600 -o postgres /dev/null "$VORNA_DB_DIR/pgpw"
-  printf '%s\n' "$password" >"$VORNA_DB_DIR/pgpw"
-  runuser -u postgres -- "$pgbin/initdb" -D "$VORNA_DB_DIR/pg" -U vorna --auth=scram-sha-256 \
+  vorna_db_sudo chown postgres:postgres "$VORNA_DB_DIR/pg" "$VORNA_DB_DIR/pgsock"
+  vorna_db_sudo chmod 700 "$VORNA_DB_DIR/pg"
+  printf '%s\n' "$password" | vorna_db_sudo install -m 600 -o postgres /dev/stdin "$VORNA_DB_DIR/pgpw"
+  vorna_db_sudo runuser -u postgres -- "$pgbin/initdb" -D "$VORNA_DB_DIR/pg" -U vorna --auth=scram-sha-256 \
     --pwfile="$VORNA_DB_DIR/pgpw" >"$VORNA_DB_DIR/pg-init.log" 2>&1 || {
     cat "$VORNA_DB_DIR/pg-init.log" >&2
     vorna_db_stop
     return 1
   }
-  rm -f "$VORNA_DB_DIR/pgpw"
-  runuser -u postgres -- "$pgbin/pg_ctl" -D "$VORNA_DB_DIR/pg" -w -l "$VORNA_DB_DIR/pgsock/pg.log" \
+  vorna_db_sudo rm -f "$VORNA_DB_DIR/pgpw"
+  vorna_db_sudo runuser -u postgres -- "$pgbin/pg_ctl" -D "$VORNA_DB_DIR/pg" -w -l "$VORNA_DB_DIR/pgsock/pg.log" \
     -o "-p $pgport -k $VORNA_DB_DIR/pgsock -c listen_addresses=127.0.0.1" start >/dev/null || {
     cat "$VORNA_DB_DIR/pgsock/pg.log" >&2
     vorna_db_stop
@@ -62,18 +67,18 @@ vorna_db_start() {
   }
 
   # MariaDB runs as root; its root logs in over the socket, which creates the test user.
-  mariadb-install-db --user=root --datadir="$VORNA_DB_DIR/my" --auth-root-authentication-method=socket \
+  vorna_db_sudo mariadb-install-db --user=root --datadir="$VORNA_DB_DIR/my" --auth-root-authentication-method=socket \
     >"$VORNA_DB_DIR/my-init.log" 2>&1 || {
     cat "$VORNA_DB_DIR/my-init.log" >&2
     vorna_db_stop
     return 1
   }
-  mariadbd --user=root --datadir="$VORNA_DB_DIR/my" --socket="$VORNA_DB_DIR/my.sock" \
+  vorna_db_sudo mariadbd --user=root --datadir="$VORNA_DB_DIR/my" --socket="$VORNA_DB_DIR/my.sock" \
     --port="$myport" --bind-address=127.0.0.1 --pid-file="$VORNA_DB_DIR/my.pid" \
     --skip-name-resolve >"$VORNA_DB_DIR/my.log" 2>&1 &
   local ready=0
   for _ in $(seq 1 300); do
-    if mariadb --socket="$VORNA_DB_DIR/my.sock" -uroot -e 'SELECT 1' >/dev/null 2>&1; then
+    if vorna_db_sudo mariadb --socket="$VORNA_DB_DIR/my.sock" -uroot -e 'SELECT 1' >/dev/null 2>&1; then
       ready=1
       break
     fi
@@ -85,7 +90,7 @@ vorna_db_start() {
     return 1
   fi
   # The statement goes through standard input, so the password never shows in a process list.
-  mariadb --socket="$VORNA_DB_DIR/my.sock" -uroot <<SQL || { vorna_db_stop; return 1; }
+  vorna_db_sudo mariadb --socket="$VORNA_DB_DIR/my.sock" -uroot <<SQL || { vorna_db_stop; return 1; }
 CREATE USER 'vorna'@'127.0.0.1' IDENTIFIED BY '$password';
 GRANT ALL PRIVILEGES ON *.* TO 'vorna'@'127.0.0.1';
 FLUSH PRIVILEGES;
