@@ -21,6 +21,18 @@ if [ "$(id -u)" -eq 0 ] && ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; the
 fi
 
 BUILD_DIR=$build_dir bash scripts/build.sh "${cmake_args[@]}"
+
+# Throwaway PostgreSQL and MariaDB servers for the results-database tests, stopped on every way
+# out of this script (failures included).
+# shellcheck source=scripts/db-servers.sh
+source scripts/db-servers.sh
+keyring_home=""
+cleanup() {
+  vorna_db_stop
+  if [ -n "$keyring_home" ]; then rm -rf "$keyring_home"; fi
+}
+trap cleanup EXIT
+vorna_db_start
 # Parallel test executables would oversubscribe the cores with threaded BLAS.
 export OPENBLAS_NUM_THREADS=${OPENBLAS_NUM_THREADS:-1}
 ctest --test-dir "$build_dir" --output-on-failure --no-tests=error -j "$(nproc)"
@@ -28,7 +40,6 @@ ctest --test-dir "$build_dir" --output-on-failure --no-tests=error -j "$(nproc)"
 # The credential-store test against a real Secret Service, on a private session bus with an
 # unlocked throwaway keyring in a temporary HOME: no user's keyring is ever touched.
 keyring_home=$(mktemp -d)
-trap 'rm -rf "$keyring_home"' EXIT
 HOME=$keyring_home VORNA_TEST_SECRET_SERVICE=1 dbus-run-session -- sh -c \
   'printf throwaway | gnome-keyring-daemon --unlock --components=secrets >/dev/null &&
    exec ctest --test-dir "$1" --output-on-failure --no-tests=error -R SecretService' \

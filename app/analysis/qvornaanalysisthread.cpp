@@ -39,6 +39,7 @@ void QVornaAnalysisThread::setJob(const AnalysisJob& job) {
   taskText = job.taskText;
   taskReply = job.taskReply;
   taskAnswer = job.taskAnswer;
+  resumeChoice = job.resumeChoice;
   taskCondition = job.taskCondition;
   taskDone = job.taskDone;
   fileDialogFilter = job.fileDialogFilter;

@@ -5,6 +5,7 @@
 // task channel and ends with exactly one of threadFinished or threadCanceled.
 
 #include "analysis/analysisjob.h"
+#include "analysis/resultviewstate.h"
 #include "dialogs/batchoptionsreply.h"
 #include "dialogs/importsignalsselection.h"
 #include "dialogs/qvornafilterset.h"
@@ -162,6 +163,36 @@ public:
   void setBatchOptions(const BatchOptionsReply& reply) { batchOptions = reply; }
   // --- end of filter auto-configuration, recording times, batch options -----------------------
 
+  // Results database: connection and schema, earlier editing, result viewing, stored series.
+  // Opens (registering on first use) the connection of this run and creates what is missing;
+  // false when the caller must stop (the cause is already reported).
+  bool initResultsDatabase(unsigned type);
+  // Reloads the stored editing of the current recording (ECG R waves, EDA series); the error
+  // text, empty on success.
+  QString loadPreviousEditing(int analysisType, QString startText, QString endText,
+                              QDateTime startDateTime);
+  // Lists the result tables and the first one's columns into resultViewState for the dock.
+  QString listResultTables();
+  QString runViewResults(bool* stopRequested, int stageIndex, int fileIndex);
+  QString runSpectralAnalysis(bool* stopRequested, int stageIndex, int fileIndex);
+  ResultViewState resultViewState;
+  int* resumeChoice = nullptr;         // the GUI's answer to "AskResumePreviousEditing"
+  bool batchLoadEditedRawData = false; // batch option: resume stored EDA editing
+
+protected:
+  bool migrateEcgAnalysisTable();
+  bool createServerDatabase(const QString& name);
+  // The registration, search, restart and polarity steps of the database stage.
+  QString registerRecording(int subject, int session, const QString& fileName);
+  QString deletePreviousResults(int subject, int session, const QString& channel);
+  void restoreEcgPolarity(int subject, int session, const QString& channel);
+  QString resultFileBranch(bool* previousEditingUsed, int subject, int session,
+                           const QString& channel);
+  // The dock's table and column names as the database has them (empty: not there).
+  QStringList listedResultTables();
+  QStringList tableColumns(const QString& table, QString* statement, QString* error);
+
+public:
 Q_SIGNALS:
   void threadCanceled();
   void threadFinished();

@@ -230,13 +230,15 @@ QString QVornaAnalysisThread::runEngine(bool* stopRequested, int stageIndex, int
   switch (analysisType) {
   case QVorna::TOOLS_REDUCEANDDECIMATE:
     return RunTOOLS_ReduceAndDecimate(stopRequested, stageIndex, fileIndex);
+  case QVorna::SPECTRAL:
+    return runSpectralAnalysis(stopRequested, stageIndex, fileIndex);
+  case QVorna::VIEWRESULTS:
+    return runViewResults(stopRequested, stageIndex, fileIndex);
   case QVorna::ECG:
   case QVorna::EDA:
   case QVorna::STARTLE:
   case QVorna::MARKER:
   case QVorna::ERPERF:
-  case QVorna::SPECTRAL:
-  case QVorna::VIEWRESULTS:
     // Claiming success here would log "done." for an analysis that never ran.
     return tr("the %1 analysis is not available in this version - nothing was computed!")
         .arg(analysisTypeNames().value(analysisType));
@@ -257,12 +259,6 @@ QString QVornaAnalysisThread::RunTOOLS_ReduceAndDecimate(bool*, int, int) {
   return QStringLiteral(
       "RunTOOLS_ReduceAndDecimate: reducing and decimating is not available - nothing was "
       "written!");
-}
-
-// No results database is configured for a run yet, so there is no earlier session to take over.
-QString QVornaAnalysisThread::prepareDatabaseSession(bool* previousEditingUsed, int) {
-  *previousEditingUsed = false;
-  return {};
 }
 
 } // namespace QVornaDataProcessing

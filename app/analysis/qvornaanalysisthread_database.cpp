@@ -1,0 +1,331 @@
+// Results database of the analysis thread: registers and opens the run's connection, sets up the
+// session, creates a missing server database, the registration tables and the result tables of
+// the analysis type, and adds the invert_ecg column to an older ecg_analysis table.
+#include "analysis/qvornaanalysisthread.h"
+#include "analysis/resultsschema.h"
+#include "analysis/resultsstatement.h"
+#include "shell/logcategory.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlError>
+#include <QtSql/QSqlQuery>
+#include <QtSql/QSqlRecord>
+
+#include <algorithm>
+
+namespace QVornaDataProcessing {
+
+namespace {
+
+// Runs `sql` on `q`, writing it to the debug output first.
+bool execLogged(QSqlQuery& q, const QString& sql) {
+  qCDebug(logCategory) << "executing SQL query: " << sql;
+  return q.exec(sql);
+}
+
+// Prepares `sql`, binds `values` in order and runs it.
+bool execBound(QSqlQuery& q, const QString& sql, const QVariantList& values) {
+  qCDebug(logCategory) << "executing SQL query: " << sql;
+  if (values.isEmpty())
+    return q.exec(sql);
+  if (!q.prepare(sql))
+    return false;
+  for (const QVariant& v : values)
+    q.addBindValue(v);
+  return q.exec();
+}
+
+} // namespace
+
+bool QVornaAnalysisThread::initResultsDatabase(unsigned type) {
+  const QVornaData::QVornaDef& def = studyDefinition;
+  const QString driverName = def.RESULTS_Sql_Driver;
+  const SqlFamily family = ResultsStatement::familyOf(driverName);
+
+  // 1. One connection per run, registered on first use.
+  if (!database)
+    database = std::make_unique<QSqlDatabase>(
+        QSqlDatabase::addDatabase(driverName, databaseConnectionName()));
+  QSqlDatabase& db = *database;
+
+  // 2. The database name of the family.
+  QString name;
+  if (family == SqlFamily::Sqlite) {
+    if (def.RESULTS_Sql_AbsoluteFilePathStatus) {
+      name = QDir::cleanPath(def.RESULTS_Sql_AbsoluteFilePath);
+      if (!QFileInfo(name).absoluteDir().exists()) {
+        reportSqlError(tr("Database directory could not be found!"), QString());
+        return false;
+      }
+    } else if (def.RESULTS_Sql_FileInStudyFolderStatus) {
+      QString folder = studyFolder;
+      if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')) &&
+          !folder.endsWith(QLatin1Char('\\')))
+        folder += QLatin1Char('/');
+      name = QDir::cleanPath(folder + def.RESULTS_Sql_FileInStudyFolder);
+    }
+  } else if (family != SqlFamily::None) {
+    name = def.RESULTS_Sql_DataBaseName;
+    // The name also qualifies every table; one that the quoting cannot keep whole (a point
+    // would make it a schema and a table) is refused before anything is sent.
+    if (!ResultsStatement::isPlainName(name)) {
+      reportSqlError(tr("The results database name \"%1\" cannot be used: it must not be empty "
+                        "or contain quotes, points, backslashes, semicolons or brackets.")
+                         .arg(name),
+                     QString());
+      return false;
+    }
+  }
+
+  // 3. Connection values; the password only ever goes to the driver.
+  db.setDatabaseName(name);
+  db.setHostName(def.RESULTS_Sql_ServerAdress);
+  db.setPassword(def.RESULTS_Sql_PassWord == QLatin1String("INVALID") ? QString()
+                                                                      : def.RESULTS_Sql_PassWord);
+  const QString portText = def.RESULTS_Sql_ServerPort;
+  if (portText != QLatin1String("INVALID") && !portText.isEmpty()) {
+    bool ok = false;
+    const int port = portText.toInt(&ok, 10);
+    db.setPort(ok ? port : 0);
+  }
+  db.setUserName(def.RESULTS_Sql_UserName);
+
+  // 4. The row table as the connection lists it.
+  const QString rowTable = resultRowTable(static_cast<int>(type));
+  const QString stateTable = resultStateTable(static_cast<int>(type));
+
+  const auto sessionSetup = [&](const ResultsStatement& names) {
+    QString statement;
+    if (names.family() == SqlFamily::Sqlite)
+      statement = QStringLiteral("PRAGMA foreign_keys = ON;");
+    else if (names.family() == SqlFamily::MySql)
+      statement = QStringLiteral("SET sql_mode = 'ANSI_QUOTES';");
+    if (statement.isEmpty())
+      return true;
+    QSqlQuery q(db);
+    if (execLogged(q, statement))
+      return true;
+    qCDebug(logCategory) << (names.family() == SqlFamily::Sqlite ? "PRAGMA failed: "
+                                                                 : "Enabling ANSI quotes failed: ")
+                         << statement;
+    qCDebug(logCategory) << q.lastError().text();
+    reportSqlError(q.lastError().text(), QString());
+    return false;
+  };
+
+  // 5. Open; a server database that does not exist yet is created on the other road.
+  if (!db.open()) {
+    if (family == SqlFamily::Sqlite || family == SqlFamily::None) {
+      try {
+        const QString text = QStringLiteral("Unable to establish a database connection -  last "
+                                            "error is:\n\n") +
+                             db.lastError().text() + QStringLiteral("\n\n");
+        qCDebug(logCategory) << text;
+        reportSqlError(text, QString());
+      } catch (...) {
+        const QString text =
+            QStringLiteral("Unknown exception while opening database connection!\n\n");
+        qCDebug(logCategory) << text;
+        reportSqlError(text, QString());
+      }
+      return false;
+    }
+    return createServerDatabase(name);
+  }
+
+  const ResultsStatement names(db);
+  // 6. Session set-up.
+  if (!sessionSetup(names))
+    return false;
+
+  // 7. The tables the database has.
+  const QStringList tables = db.tables(QSql::Tables);
+  qCDebug(logCategory) << "tables in database: " << tables;
+
+  // 8. Registration tables; a failure is reported and the steps go on.
+  for (const QString& t : {QStringLiteral("subjects"), QStringLiteral("sessions")}) {
+    if (tables.contains(names.listedTable(t)))
+      continue;
+    const QString sql = createTableStatement(t, names);
+    QSqlQuery q(db);
+    if (!execLogged(q, sql)) {
+      qCDebug(logCategory) << "CREATE TABLE failed: " << sql;
+      qCDebug(logCategory) << q.lastError().text();
+      reportSqlError(q.lastError().text(), QString());
+    }
+  }
+
+  // 9. Types without result tables are done.
+  if (rowTable.isEmpty())
+    return true;
+
+  // 10. SQLite checks foreign keys per connection.
+  if (names.family() == SqlFamily::Sqlite && !sessionSetup(names))
+    return false;
+
+  // 11. Result tables, or the migration of an existing ECG state table.
+  if (!tables.contains(names.listedTable(rowTable))) {
+    QSqlQuery q(db);
+    const QString rowSql = createTableStatement(rowTable, names);
+    if (!execLogged(q, rowSql)) {
+      qCDebug(logCategory) << "CREATE TABLE failed: " << rowSql;
+      qCDebug(logCategory) << q.lastError().text();
+      reportSqlError(q.lastError().text(), QString());
+      return false;
+    }
+    if (stateTable.isEmpty())
+      return true;
+    const QString stateSql = createTableStatement(stateTable, names);
+    if (!execLogged(q, stateSql)) {
+      const QString error = q.lastError().text();
+      qCDebug(logCategory) << "CREATE TABLE failed: " << stateSql;
+      qCDebug(logCategory) << error;
+      if (execLogged(q, QStringLiteral("SHOW ENGINE INNODB STATUS;"))) {
+        while (q.next())
+          for (int c = 0; c < std::min(4, q.record().count()); ++c)
+            qCDebug(logCategory) << q.value(c).toString();
+      }
+      reportSqlError(error, QString());
+      return false;
+    }
+    return true;
+  }
+  if (type != QVorna::ECG)
+    return true;
+  return migrateEcgAnalysisTable();
+}
+
+bool QVornaAnalysisThread::migrateEcgAnalysisTable() {
+  QSqlDatabase& db = *database;
+  const ResultsStatement names(db);
+  qCDebug(logCategory) << "Checking if schema migration needed for ecg_analysis table";
+  bool found = false;
+  QSqlQuery q(db);
+  if (names.family() == SqlFamily::Sqlite) {
+    if (execLogged(q, QStringLiteral("PRAGMA table_info(ecg_analysis);"))) {
+      while (q.next())
+        if (q.value(1).toString() == QLatin1String("invert_ecg"))
+          found = true;
+    } else {
+      qCDebug(logCategory) << "Failed to check ecg_analysis columns: " << q.lastError().text();
+    }
+  } else {
+    const QString sql =
+        names.family() == SqlFamily::MySql
+            ? QStringLiteral("SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = "
+                             "? AND TABLE_NAME = 'ecg_analysis' AND COLUMN_NAME = 'invert_ecg';")
+            : QStringLiteral("SELECT COUNT(*) FROM information_schema.columns WHERE table_schema = "
+                             "? AND table_name = 'ecg_analysis' AND column_name = 'invert_ecg';");
+    if (execBound(q, sql, {names.databaseName()}) && q.next())
+      found = q.value(0).toLongLong() > 0;
+    else
+      qCDebug(logCategory) << "Failed to check ecg_analysis columns: " << q.lastError().text();
+  }
+  if (found) {
+    qCDebug(logCategory) << "invert_ecg column already exists in ecg_analysis table";
+    return true;
+  }
+  qCDebug(logCategory) << "Adding invert_ecg column to ecg_analysis table";
+  const QString alter =
+      names.family() == SqlFamily::Sqlite
+          ? QStringLiteral("ALTER TABLE ecg_analysis ADD COLUMN invert_ecg INTEGER;")
+          : QStringLiteral("ALTER TABLE ") + names.table(QStringLiteral("ecg_analysis")) +
+                QStringLiteral(" ADD COLUMN ") + names.quoted(QStringLiteral("invert_ecg")) +
+                QStringLiteral(" INTEGER;");
+  QSqlQuery a(db);
+  if (execLogged(a, alter)) {
+    qCDebug(logCategory) << "Successfully added invert_ecg column to ecg_analysis table";
+    return true;
+  }
+  qCDebug(logCategory) << "Failed to add invert_ecg column: " << a.lastError().text();
+  reportSqlError(QStringLiteral("Schema migration failed: ") + a.lastError().text(), QString());
+  return false;
+}
+
+bool QVornaAnalysisThread::createServerDatabase(const QString& name) {
+  QSqlDatabase& db = *database;
+  const SqlFamily family = ResultsStatement::familyOf(db.driverName());
+  const QString lastErrorText = QStringLiteral("Unable to establish a database connection -  last "
+                                               "error is:\n\n");
+  // Reconnect to the server without the database (PostgreSQL: its maintenance database).
+  db.setDatabaseName(family == SqlFamily::PostgreSql ? QStringLiteral("postgres") : QString());
+  if (!db.open()) {
+    reportSqlError(tr("Unable to establish a database connection.\n\n") + db.lastError().text() +
+                       QStringLiteral("\n\n"),
+                   QString());
+    return false;
+  }
+  if (family == SqlFamily::MySql) {
+    QSqlQuery q(db);
+    const QString statement = QStringLiteral("SET sql_mode = 'ANSI_QUOTES';");
+    if (!execLogged(q, statement)) {
+      qCDebug(logCategory) << "Enabling ANSI quotes failed: " << statement;
+      qCDebug(logCategory) << q.lastError().text();
+      reportSqlError(q.lastError().text(), QString());
+      return false;
+    }
+  }
+  {
+    // The database exists but did not open: that is the connection's error, not a missing one.
+    QSqlQuery q(db);
+    const QString sql =
+        family == SqlFamily::MySql
+            ? QStringLiteral(
+                  "SELECT SCHEMA_NAME FROM INFORMATION_SCHEMA.SCHEMATA WHERE SCHEMA_NAME = ?;")
+            : QStringLiteral("SELECT 1 from pg_database WHERE datname= ?;");
+    if (!execBound(q, sql, {name}) || q.next()) {
+      reportSqlError(lastErrorText + db.lastError().text() + QStringLiteral("\n\n"), QString());
+      return false;
+    }
+  }
+  {
+    const ResultsStatement names(db);
+    QSqlQuery q(db);
+    if (!execLogged(q,
+                    QStringLiteral("CREATE DATABASE ") + names.quoted(name) + QLatin1Char(';'))) {
+      reportSqlError(QStringLiteral("Unable to create database -  last error is:\n\n") +
+                         q.lastError().text() + QStringLiteral("\n\n"),
+                     QString());
+      return false;
+    }
+  }
+  db.setDatabaseName(name);
+  if (!db.open()) {
+    reportSqlError(lastErrorText + db.lastError().text() + QStringLiteral("\n\n"), QString());
+    return false;
+  }
+  const ResultsStatement names(db);
+  if (family == SqlFamily::MySql) {
+    // A new session: ANSI quotes again for the table texts.
+    QSqlQuery q(db);
+    if (!execLogged(q, QStringLiteral("SET sql_mode = 'ANSI_QUOTES';"))) {
+      reportSqlError(q.lastError().text(), QString());
+      return false;
+    }
+  }
+  if (family == SqlFamily::PostgreSql) {
+    QSqlQuery q(db);
+    if (!execLogged(q, QStringLiteral("CREATE SCHEMA ") + names.quoted(name) + QLatin1Char(';'))) {
+      reportSqlError(q.lastError().text(), QString());
+      return false;
+    }
+  }
+  for (const QString& t : {QStringLiteral("subjects"), QStringLiteral("sessions")}) {
+    QSqlQuery q(db);
+    if (!execLogged(q, createTableStatement(t, names, true))) {
+      qCDebug(logCategory) << "executing SQL query failed - last error is: "
+                           << q.lastError().text();
+      reportSqlError(q.lastError().text(), QString());
+      return false;
+    }
+  }
+  reportSqlError(QStringLiteral("connection to SQL server successful, but corresponding database "
+                                "could not be found!\n\nDatabase has now been initialized - "
+                                "please restart analysis!"),
+                 QString());
+  return false;
+}
+
+} // namespace QVornaDataProcessing

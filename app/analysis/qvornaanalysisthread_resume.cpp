@@ -1,0 +1,219 @@
+// Loading previous editing: the stored R waves of an ECG recording (events and RR-interval
+// trace) or the stored raw and edited EDA series at their stored rate, read back from the
+// results database when the user resumes a recording.
+#include "analysis/qvornaanalysisthread.h"
+#include "analysis/resultsschema.h"
+#include "analysis/resultsstatement.h"
+#include "data/dataset.h"
+#include "data/datatrace.h"
+#include "document/qvornadoc.h"
+#include "matrix/elementfunctions.h"
+#include "shell/logcategory.h"
+
+#include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlError>
+#include <QtSql/QSqlQuery>
+#include <QtSql/QSqlRecord>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace QVornaDataProcessing {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// A stored time stamp as the UTC wall-clock time it was written with: the drivers hand back
+// local, UTC or zone-less values, and the stage's start is UTC.
+QDateTime wallClock(const QVariant& v) {
+  QDateTime t = v.toDateTime();
+  if (!t.isValid())
+    return t;
+  return QDateTime(t.date(), t.time(), Qt::UTC);
+}
+
+struct EdaRow {
+  QDateTime timeAbs;
+  QDateTime timeRel;
+  double millisecond;
+  double raw;
+  double edited;
+};
+
+} // namespace
+
+QString QVornaAnalysisThread::loadPreviousEditing(int type, QString startText, QString endText,
+                                                  QDateTime startDateTime) {
+  QSqlDatabase& db = *database;
+  const ResultsStatement names(db);
+  const QString table = resultRowTable(type);
+  if (table.isEmpty())
+    return tr("no stored results can be loaded for this analysis type.");
+  if (names.isServer()) {
+    if (startText.size() > 10)
+      startText[10] = QLatin1Char(' ');
+    if (endText.size() > 10)
+      endText[10] = QLatin1Char(' ');
+  }
+  vornaData::vornaDataSet* ds = currentDataSet();
+  if (!ds || ds->dataTraces.empty() || !ds->dataTraces.front())
+    return tr("the data set holds no channel to load stored results into.");
+  vornaData::vornaDataTrace* trace = ds->dataTraces.front();
+  const QString channel = trace->Name.toQString();
+  const QStringList key = ResultsStatement::keyColumns(table);
+  const QString timeAbs = names.quoted(QStringLiteral("time_abs"));
+  // Rows in time order, so the stored rate comes from the first two samples.
+  const QString sql = QStringLiteral("SELECT * FROM ") + names.table(table) +
+                      QStringLiteral(" WHERE ") + recordingInterval(names) +
+                      QStringLiteral(" AND ") + names.quoted(key[0]) + QStringLiteral(" = ? AND ") +
+                      names.quoted(key[1]) + QStringLiteral(" = ? AND ") + names.quoted(key[2]) +
+                      QStringLiteral(" = ? ORDER BY ") + timeAbs + QStringLiteral(", ") +
+                      names.quoted(QStringLiteral("millisecond")) + QLatin1Char(';');
+
+  // Reading only: the transaction ends here, so the engine's own save starts a clean one.
+  db.transaction();
+  QSqlQuery q(db);
+  q.setForwardOnly(true);
+  qCDebug(logCategory) << "executing SQL query: " << sql;
+  bool ok = q.prepare(sql);
+  if (ok) {
+    for (const QVariant& v :
+         QVariantList{startText, endText, ds->subjectNumber, ds->runNumber, channel})
+      q.addBindValue(v);
+    ok = q.exec();
+  }
+  if (!ok) {
+    const QString error = q.lastError().text();
+    q.finish();
+    db.rollback();
+    reportSqlError(error, QString());
+    return error.isEmpty() ? tr("loading the stored results failed.") : error;
+  }
+
+  // Columns by name, looked up once: a lookup per row costs more than the row itself.
+  const QSqlRecord record = q.record();
+  const auto indexOf = [&](const char* column) {
+    return record.indexOf(QString::fromLatin1(column));
+  };
+  const auto number = [&](int column) {
+    if (column < 0)
+      return 0.0;
+    const QVariant v = q.value(column);
+    return v.isNull() ? 0.0 : v.toDouble();
+  };
+
+  if (type == QVorna::EDA) {
+    std::vector<EdaRow> rows;
+    const int abs = indexOf("time_abs");
+    const int rel = indexOf("time_rel");
+    const int ms = indexOf("millisecond");
+    const int rawColumn = indexOf("EDA_SCL_R");
+    const int editedColumn = indexOf("EDA_SCL_E");
+    while (q.next())
+      rows.push_back({wallClock(q.value(abs)), wallClock(q.value(rel)), number(ms),
+                      number(rawColumn), number(editedColumn)});
+    q.finish();
+    db.commit();
+    // The stored rate comes from the first two samples; without them nothing can be placed.
+    if (rows.size() < 2)
+      return tr("the stored eda data hold fewer than two samples: their sampling rate is "
+                "unknown.");
+    const double interval =
+        static_cast<double>(rows[0].timeRel.secsTo(rows[1].timeRel)) + rows[1].millisecond / 1000.0;
+    const double rate = interval > 0.0 ? vornaMatrix::round_d(1.0 / interval) : 0.0;
+    if (!(rate > 0.0) || !std::isfinite(rate))
+      return tr("the stored eda data have no time between their first two samples: their "
+                "sampling rate is unknown.");
+    if (!(trace->SampleRate > 0.0) || !std::isfinite(trace->SampleRate))
+      return tr("the eda channel has no sampling rate.");
+    appendLog({tr("loading previously edited eda data from database ...")});
+    const double duration = static_cast<double>(trace->Data.n_elem) / trace->SampleRate;
+    const auto length = static_cast<arma::uword>(duration * rate);
+    arma::vec raw(length);
+    raw.fill(kNaN);
+    arma::vec edited(length);
+    edited.fill(kNaN);
+    const QDateTime start = wallClock(startDateTime);
+    for (const EdaRow& r : rows) {
+      const double seconds = static_cast<double>(start.secsTo(r.timeAbs)) + r.millisecond / 1000.0;
+      const double index = std::floor(vornaMatrix::round_d(seconds / (1.0 / rate)));
+      if (index < 0.0 || index >= static_cast<double>(length))
+        continue;
+      raw(static_cast<arma::uword>(index)) = r.raw;
+      edited(static_cast<arma::uword>(index)) = r.edited;
+    }
+    QMutexLocker lock(&document->documentMutex);
+    trace->SampleRate = rate;
+    trace->AuxColumnA = raw;
+    trace->AuxColumnB = edited;
+    trace->Data = edited;
+    trace->DataCalc = trace->Data;
+    // The count follows the new length, so the recording's duration stays what it was.
+    trace->NumberOfSamples = static_cast<double>(length);
+    return {};
+  }
+
+  if (type == QVorna::ECG) {
+    appendLog({tr("loading previous R-wave data from database ... ")});
+    std::vector<double> times;
+    const int rTime = indexOf("ECG_RMAXTIME");
+    while (q.next())
+      times.push_back(number(rTime));
+    q.finish();
+    db.commit();
+    if (times.empty()) {
+      appendLog({tr("WARNING: No R-wave data found in database!")});
+      return {};
+    }
+    appendLog({QString::number(times.size()) + tr(" R-waves loaded from database!")});
+    const arma::uword n = times.size();
+    arma::vec t(times);
+    arma::vec rr(n);
+    for (arma::uword i = 0; i + 1 < n; ++i)
+      rr(i) = 1000.0 * (t(i + 1) - t(i));
+    rr(n - 1) = kNaN;
+
+    QMutexLocker lock(&document->documentMutex);
+    const auto k = static_cast<int32_t>(ds->dataTraces.size());
+    if (trace->EventLists.empty())
+      trace->EventLists.emplace_back();
+    trace->EventLists.resize(1);
+    vornaData::vornaEventList& list = trace->EventLists.front();
+    list.Events.resize(n);
+    for (arma::uword i = 0; i < n; ++i) {
+      vornaData::vornaEvent& e = list.Events[i];
+      e.EventTime = t(i);
+      e.EventMarked = true;
+      e.EventCode = 0; // R peak
+      e.EventExcluded = std::isnan(rr(i));
+    }
+    list.Active = true;
+    list.MarkerCount = 80;
+    list.LinkedTraceIndex = k;
+
+    auto* rrTrace = new vornaData::vornaDataTrace;
+    rrTrace->Name = vornaIo::vornaString(tr("RR interval"));
+    rrTrace->Unit = vornaIo::vornaString(tr("ms"));
+    rrTrace->Time = t;
+    rrTrace->Data = rr;
+    rrTrace->DataCalc = rr;
+    rrTrace->Equidistant = false;
+    rrTrace->SampleRate = kNaN;
+    rrTrace->NumberOfSamples = static_cast<double>(n);
+    rrTrace->Editable = true;
+    // Role lists that run beside the traces stay beside them.
+    if (ds->traceRoles.size() == ds->dataTraces.size())
+      ds->traceRoles.push_back(0);
+    ds->dataTraces.push_back(rrTrace);
+    return {};
+  }
+
+  // The other types keep their stored rows where they are.
+  q.finish();
+  db.commit();
+  return {};
+}
+
+} // namespace QVornaDataProcessing

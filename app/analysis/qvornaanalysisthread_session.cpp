@@ -1,0 +1,402 @@
+// Database stage of an analysis: registers the recording's subject and session, finds earlier
+// results of the recording, and resumes, restarts or cancels as the user (or the batch options)
+// decide; also the result-file check of the MATLAB storage and the result-table listing.
+#include "analysis/qvornaanalysisthread.h"
+#include "analysis/resultfilepath.h"
+#include "analysis/resultsschema.h"
+#include "analysis/resultsstatement.h"
+#include "data/dataset.h"
+#include "data/datatrace.h"
+#include "document/qvornadoc.h"
+#include "shell/logcategory.h"
+
+#include <QtCore/QFileInfo>
+#include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlError>
+#include <QtSql/QSqlQuery>
+#include <QtSql/QSqlRecord>
+
+namespace QVornaDataProcessing {
+
+namespace {
+
+bool execBound(QSqlQuery& q, const QString& sql, const QVariantList& values) {
+  qCDebug(logCategory) << "executing SQL query: " << sql;
+  if (values.isEmpty())
+    return q.exec(sql);
+  if (!q.prepare(sql))
+    return false;
+  for (const QVariant& v : values)
+    q.addBindValue(v);
+  return q.exec();
+}
+
+// Runs `work` once on leaving the scope.
+template <class F> struct OnExit {
+  F work;
+  ~OnExit() { work(); }
+};
+template <class F> OnExit(F) -> OnExit<F>;
+
+} // namespace
+
+QString QVornaAnalysisThread::prepareDatabaseSession(bool* previousEditingUsed, int) {
+  *previousEditingUsed = false;
+  const bool batch = batchRunning();
+  if (!batch)
+    postGuiTask(QStringLiteral("InitWaitCursor"));
+  OnExit endCursor{[&] {
+    if (!batch)
+      postGuiTask(QStringLiteral("EndWaitCursor"));
+  }};
+
+  // 2. Types that never store results.
+  if (analysisType == QVorna::ERPERF || analysisType == QVorna::VIEWRAW ||
+      analysisType == QVorna::VIEWEPOCH || analysisType == QVorna::VIEWAVERAGE)
+    return {};
+
+  vornaData::vornaDataSet* ds = currentDataSet();
+  const bool sqlStorage = studyDefinition.RESULTS_StorageType != QLatin1String("MATLAB");
+  if (analysisType == QVorna::VIEWRESULTS && sqlStorage)
+    return listResultTables();
+  // Types without a result table have no earlier results to look for.
+  if (sqlStorage && resultRowTable(analysisType).isEmpty())
+    return {};
+  if (analysisType == QVorna::MARKER && studyDefinition.MARKER_SaveTimingFiles && sqlStorage)
+    return {};
+  if (!ds || ds->dataTraces.empty() || !ds->dataTraces.front())
+    return sqlStorage ? tr("the data set holds no channel to store results for.") : QString();
+  const int subject = ds->subjectNumber;
+  const int session = ds->runNumber;
+  const QString channel = ds->dataTraces.front()->Name.toQString();
+
+  if (!sqlStorage)
+    return resultFileBranch(previousEditingUsed, subject, session, channel);
+
+  // 6. The connection.
+  appendLog({tr("probing database connection, registering subject and run ...")});
+  if (!initResultsDatabase(static_cast<unsigned>(analysisType))) {
+    closeDatabase();
+    return tr("error while connecting to database.");
+  }
+
+  // 7, 8. Subject and session.
+  const QString registration = registerRecording(subject, session, ds->fileName.toQString());
+  if (!registration.isEmpty())
+    return registration;
+
+  // 9, 10. Earlier rows of this recording.
+  QDateTime start, end;
+  QString startText, endText;
+  readRecordingDateTime(start, end, startText, endText);
+  const ResultsStatement names(*database);
+  const QString table = resultRowTable(analysisType);
+  const QStringList key = ResultsStatement::keyColumns(table);
+  QString from = startText, to = endText;
+  if (names.isServer()) {
+    if (from.size() > 10)
+      from[10] = QLatin1Char(' ');
+    if (to.size() > 10)
+      to[10] = QLatin1Char(' ');
+  }
+  const QString search =
+      QStringLiteral("SELECT * FROM ") + names.table(table) + QStringLiteral(" WHERE ") +
+      recordingInterval(names) + QStringLiteral(" AND ") + names.quoted(key[0]) +
+      QStringLiteral(" = ? AND ") + names.quoted(key[1]) + QStringLiteral(" = ? AND ") +
+      names.quoted(key[2]) + QStringLiteral(" = ?;");
+  QSqlQuery q(*database);
+  q.setForwardOnly(true);
+  if (!execBound(q, search, {from, to, subject, session, channel})) {
+    qCDebug(logCategory) << "SELECT failed: " << search;
+    const QString error = q.lastError().text();
+    reportSqlError(error, QString());
+    return error;
+  }
+  const bool earlier = q.next();
+  q.finish();
+  if (!earlier)
+    return {};
+
+  // 12. Batch runs ask nothing.
+  if (batch) {
+    if (analysisType != QVorna::EDA)
+      return {};
+    if (!batchOptions.loadEditedRawData) {
+      appendLog({tr("ignoring previously edited eda data: starting analysis from scratch ...")});
+      return {};
+    }
+    const QString loaded = loadPreviousEditing(analysisType, startText, endText, start);
+    if (!loaded.isEmpty())
+      return loaded;
+    *previousEditingUsed = true;
+    return {};
+  }
+
+  // 13. The user decides.
+  int choice = 2;
+  postGuiTask(
+      QStringLiteral("AskResumePreviousEditing"), [] {},
+      [&] { choice = resumeChoice ? *resumeChoice : 2; });
+  if (choice == 0) {
+    const QString loaded = loadPreviousEditing(analysisType, startText, endText, start);
+    if (!loaded.isEmpty())
+      return loaded;
+    *previousEditingUsed = true;
+    if (analysisType == QVorna::ECG)
+      restoreEcgPolarity(subject, session, channel);
+    return {};
+  }
+  if (choice == 1) {
+    qCDebug(logCategory) << "Restart chosen - deleting old data for subject" << subject << "session"
+                         << session << "channel" << channel;
+    return deletePreviousResults(subject, session, channel);
+  }
+  return tr("previous editing results exist.");
+}
+
+QString QVornaAnalysisThread::registerRecording(int subject, int session, const QString& fileName) {
+  QSqlDatabase& db = *database;
+  const ResultsStatement names(db);
+  const QString subjects = names.table(QStringLiteral("subjects"));
+  const QString sessions = names.table(QStringLiteral("sessions"));
+  const auto id = [&](const char* n) { return names.quoted(QString::fromLatin1(n)); };
+
+  QSqlQuery q(db);
+  q.setForwardOnly(true);
+  bool known = false;
+  if (execBound(q,
+                QStringLiteral("SELECT ") + id("subject") + QStringLiteral(" FROM ") + subjects +
+                    QStringLiteral(" WHERE ") + id("subject") + QStringLiteral(" = ?;"),
+                {subject})) {
+    while (q.next()) {
+      known = true;
+      qDebug() << "subject in subjects table: " << q.value(0).toInt();
+    }
+  }
+  q.finish();
+  if (!known) {
+    qCDebug(logCategory) << "insert record into SQL table model:" << subject;
+    QSqlQuery insert(db);
+    if (!execBound(insert,
+                   QStringLiteral("INSERT INTO ") + subjects + QStringLiteral(" (") +
+                       id("subject") + QStringLiteral(", ") + id("age") + QStringLiteral(", ") +
+                       id("sex") + QStringLiteral(") VALUES (?, NULL, NULL);"),
+                   {subject})) {
+      const QString error = insert.lastError().text();
+      qCDebug(logCategory) << "QSqlTableModel::submitAll failed. last error is: ";
+      qCDebug(logCategory) << error;
+      reportSqlError(error, QString());
+      return error;
+    }
+  }
+
+  bool registered = false;
+  if (execBound(q,
+                QStringLiteral("SELECT ") + id("sessionnum") + QStringLiteral(" FROM ") + sessions +
+                    QStringLiteral(" WHERE ") + id("subject_session") + QStringLiteral(" = ?;"),
+                {subject})) {
+    while (q.next())
+      if (q.value(0).toInt() == session)
+        registered = true;
+  }
+  q.finish();
+  if (registered)
+    return {};
+  qCDebug(logCategory) << "insert record into SQL table model:" << subject << session << fileName;
+  QSqlQuery insert(db);
+  if (!execBound(insert,
+                 QStringLiteral("INSERT INTO ") + sessions + QStringLiteral(" (") +
+                     id("subject_session") + QStringLiteral(", ") + id("sessionnum") +
+                     QStringLiteral(", ") + id("filename") + QStringLiteral(") VALUES (?, ?, ?);"),
+                 {subject, session, fileName})) {
+    const QString error = insert.lastError().text();
+    qCDebug(logCategory) << "QSqlTableModel::submitAll failed : " << error;
+    reportSqlError(error, QString());
+    return error;
+  }
+  return {};
+}
+
+QString QVornaAnalysisThread::deletePreviousResults(int subject, int session,
+                                                    const QString& channel) {
+  if (analysisType != QVorna::ECG && analysisType != QVorna::EDA)
+    return {};
+  QSqlDatabase& db = *database;
+  const ResultsStatement names(db);
+  // Both tables or neither: a half-done restart would leave state without its rows.
+  if (!db.transaction()) {
+    const QString error = db.lastError().text();
+    reportSqlError(error, QString());
+    return error;
+  }
+  for (const QString& t : {resultStateTable(analysisType), resultRowTable(analysisType)}) {
+    const QStringList key = ResultsStatement::keyColumns(t);
+    const QString sql =
+        QStringLiteral("DELETE FROM ") + names.table(t) + QStringLiteral(" WHERE ") +
+        names.quoted(key[0]) + QStringLiteral(" = ? AND ") + names.quoted(key[1]) +
+        QStringLiteral(" = ? AND ") + names.quoted(key[2]) + QStringLiteral(" = ?;");
+    QSqlQuery q(db);
+    if (!execBound(q, sql, {subject, session, channel})) {
+      const QString error = q.lastError().text();
+      qCDebug(logCategory) << "DELETE from" << t << "failed:" << error;
+      db.rollback();
+      reportSqlError(error, QString());
+      return error;
+    }
+    qCDebug(logCategory) << "Deleted from" << t;
+  }
+  if (!db.commit()) {
+    const QString error = db.lastError().text();
+    db.rollback();
+    reportSqlError(error, QString());
+    return error;
+  }
+  return {};
+}
+
+void QVornaAnalysisThread::restoreEcgPolarity(int subject, int session, const QString& channel) {
+  QSqlDatabase& db = *database;
+  const ResultsStatement names(db);
+  const QStringList key = ResultsStatement::keyColumns(QStringLiteral("ecg_analysis"));
+  const QString sql = QStringLiteral("SELECT ") + names.quoted(QStringLiteral("invert_ecg")) +
+                      QStringLiteral(" FROM ") + names.table(QStringLiteral("ecg_analysis")) +
+                      QStringLiteral(" WHERE ") + names.quoted(key[0]) +
+                      QStringLiteral(" = ? AND ") + names.quoted(key[1]) +
+                      QStringLiteral(" = ? AND ") + names.quoted(key[2]) + QStringLiteral(" = ?;");
+  QSqlQuery q(db);
+  q.setForwardOnly(true);
+  vornaData::vornaDataSet* ds = currentDataSet();
+  vornaData::vornaDataTrace* trace = ds->dataTraces.front();
+  if (!execBound(q, sql, {subject, session, channel}) || !q.next()) {
+    qCDebug(logCategory)
+        << "Could not load invert_ecg setting from database (might be NULL for older data)";
+    QMutexLocker lock(&document->documentMutex);
+    trace->Inverted = false;
+    return;
+  }
+  const bool invert = q.value(0).toInt() == 1;
+  qCDebug(logCategory) << "Loaded invert_ecg setting from database:" << invert;
+  {
+    QMutexLocker lock(&document->documentMutex);
+    trace->Inverted = invert;
+    if (invert) {
+      qCDebug(logCategory) << "Applying polarity inversion to ECG data as loaded from database";
+      trace->Data *= -1.0;
+      trace->DataCalc = trace->Data;
+    }
+  }
+  if (invert)
+    appendLog({tr("Applied polarity inversion from previous analysis settings.")});
+}
+
+QString QVornaAnalysisThread::resultFileBranch(bool* previousEditingUsed, int subject, int session,
+                                               const QString& channel) {
+  const QString path =
+      resultMatPath(studyFolder, resultRowTable(analysisType), channel, subject, session);
+  if (!QFileInfo::exists(path))
+    return {};
+  if (batchRunning()) {
+    if (analysisType == QVorna::EDA) {
+      if (batchOptions.loadEditedRawData)
+        *previousEditingUsed = true;
+      else
+        appendLog({tr("ignoring previously edited eda data: starting analysis from scratch ...")});
+    }
+    return {};
+  }
+  int choice = 2;
+  postGuiTask(
+      QStringLiteral("AskResumePreviousEditing"), [] {},
+      [&] { choice = resumeChoice ? *resumeChoice : 2; });
+  if (choice == 0)
+    *previousEditingUsed = true;
+  else if (choice != 1)
+    return tr("previous editing results exist.");
+  return {};
+}
+
+QStringList QVornaAnalysisThread::listedResultTables() {
+  QStringList out;
+  if (!database)
+    return out;
+  const ResultsStatement names(*database);
+  const QString prefix = names.databaseName() + QLatin1Char('.');
+  for (QString t : database->tables(QSql::Tables)) {
+    // PostgreSQL lists the database's schema as a prefix; tables of other schemas are not ours.
+    if (names.family() == SqlFamily::PostgreSql) {
+      if (!t.startsWith(prefix))
+        continue;
+      t = t.mid(prefix.size());
+    }
+    if (t == QLatin1String("subjects") || t == QLatin1String("sessions") ||
+        t.contains(QLatin1String("_analysis")))
+      continue;
+    out << t;
+  }
+  return out;
+}
+
+QStringList QVornaAnalysisThread::tableColumns(const QString& table, QString* statement,
+                                               QString* error) {
+  const ResultsStatement names(*database);
+  QString sql;
+  QVariantList values;
+  int field = 0;
+  if (names.family() == SqlFamily::MySql) {
+    sql = QStringLiteral("SELECT \"COLUMN_NAME\" FROM \"INFORMATION_SCHEMA\".\"COLUMNS\"  WHERE "
+                         "\"TABLE_SCHEMA\"=? AND \"TABLE_NAME\"=?;");
+    values = {names.databaseName(), table};
+  } else if (names.family() == SqlFamily::PostgreSql) {
+    sql = QStringLiteral("SELECT column_name FROM information_schema.columns  WHERE "
+                         "table_schema=? AND table_name=? ORDER BY ordinal_position;");
+    values = {names.databaseName(), table};
+  } else {
+    sql = QStringLiteral("PRAGMA table_info(") + names.quoted(table) + QStringLiteral(");");
+    field = 1;
+  }
+  *statement = sql;
+  QStringList columns;
+  QSqlQuery q(*database);
+  q.setForwardOnly(true);
+  if (!execBound(q, sql, values)) {
+    *error = q.lastError().text();
+    return {};
+  }
+  while (q.next())
+    columns << q.value(field).toString();
+  return columns;
+}
+
+QString QVornaAnalysisThread::listResultTables() {
+  appendLog({tr("probing database connection, retrieving table list ...")});
+  if (!initResultsDatabase(QVorna::VIEWRESULTS)) {
+    closeDatabase();
+    return tr("error while connecting to database.");
+  }
+  ResultViewState& v = resultViewState;
+  v.resultTables = listedResultTables();
+  v.currentResultTable = v.resultTables.value(0);
+  QStringList columns{QStringLiteral("subject"), QStringLiteral("session"),
+                      QStringLiteral("sourcechannel")};
+  // A database without result tables has no columns to ask for.
+  if (!v.currentResultTable.isEmpty()) {
+    QString statement, error;
+    const QStringList found = tableColumns(v.currentResultTable, &statement, &error);
+    if (!error.isEmpty()) {
+      qCDebug(logCategory) << "An SQL query failed: " << statement;
+      qCDebug(logCategory) << error;
+      reportSqlError(tr("Retrieving table columns failed: ") + error, QString());
+      return tr("An SQL query failed: ") + statement;
+    }
+    appendLog({statement.toHtmlEscaped()});
+    for (const QString& c : found)
+      if (!c.contains(QLatin1String("millise")) && !c.contains(QLatin1String("subject")) &&
+          !c.contains(QLatin1String("session")) && !c.contains(QLatin1String("sourcechannel")))
+        columns << c;
+  }
+  v.resultColumns = columns;
+  postGuiTask(QStringLiteral("VIEWRESULTS_InitDatabaseListControls"));
+  return {};
+}
+
+} // namespace QVornaDataProcessing

@@ -1,0 +1,215 @@
+// Result viewing: the columns of the result table the dock chose, and per x value the average of
+// a y column, one signal per lines value and one panel per plots value, into the document's first
+// results-view signal set.
+#include "analysis/qvornaanalysisthread.h"
+#include "analysis/resultsstatement.h"
+#include "document/qvornadoc.h"
+#include "document/resultssignalset.h"
+#include "shell/logcategory.h"
+
+#include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlError>
+#include <QtSql/QSqlQuery>
+
+#include <vector>
+
+namespace QVornaDataProcessing {
+
+namespace {
+
+bool execBound(QSqlQuery& q, const QString& sql, const QVariantList& values) {
+  qCDebug(logCategory) << "executing SQL query: " << sql;
+  if (values.isEmpty())
+    return q.exec(sql);
+  if (!q.prepare(sql))
+    return false;
+  for (const QVariant& v : values)
+    q.addBindValue(v);
+  return q.exec();
+}
+
+bool keepsColumn(const QString& c) {
+  return !c.contains(QLatin1String("millise")) && !c.contains(QLatin1String("subject")) &&
+         !c.contains(QLatin1String("session")) && !c.contains(QLatin1String("sourcechannel"));
+}
+
+} // namespace
+
+QString QVornaAnalysisThread::runViewResults(bool*, int, int) {
+  ResultViewState& v = resultViewState;
+  const bool setTable = v.viewCommand == QLatin1String("VIEWRESULTS_SetSourceTable");
+  const bool update = v.viewCommand == QLatin1String("VIEWRESULTS_UpdateData");
+  if (!setTable && !update)
+    return {};
+  if (!initResultsDatabase(QVorna::VIEWRESULTS)) {
+    closeDatabase();
+    return tr("error while connecting to database.");
+  }
+  const ResultsStatement names(*database);
+  // The dock's table must be one the database lists; nothing else reaches a statement.
+  const QString table = v.viewSourceTable;
+  if (!listedResultTables().contains(table)) {
+    const QString error = tr("the result table \"%1\" is not in the results database.").arg(table);
+    reportSqlError(error, QString());
+    return error;
+  }
+  QString statement, error;
+  const QStringList columns = tableColumns(table, &statement, &error);
+  if (!error.isEmpty()) {
+    qCDebug(logCategory) << "An SQL query failed: " << statement;
+    qCDebug(logCategory) << error;
+    if (setTable)
+      reportSqlError(tr("Retrieving table columns failed: ") + error, QString());
+    else
+      reportSqlError(error, QString());
+    return tr("An SQL query failed: ") + statement;
+  }
+
+  if (setTable) {
+    appendLog({statement.toHtmlEscaped()});
+    QStringList offered{QStringLiteral("subject"), QStringLiteral("session"),
+                        QStringLiteral("sourcechannel")};
+    for (const QString& c : columns)
+      if (keepsColumn(c))
+        offered << c;
+    v.resultColumns = offered;
+    postGuiTask(QStringLiteral("VIEWRESULTS_UpdateSignalList"));
+    return {};
+  }
+
+  // The dock offers the key columns by their short names.
+  const auto column = [&](const QString& name) -> QString {
+    if (name.isEmpty())
+      return {};
+    QString actual = name;
+    if (name == QLatin1String("subject") || name == QLatin1String("session") ||
+        name == QLatin1String("sourcechannel"))
+      actual = name + QLatin1Char('_') + table;
+    return columns.contains(actual) ? actual : QString();
+  };
+  const QString x = column(v.viewXColumn);
+  const QString y = column(v.viewYColumn);
+  const QString lines = column(v.viewLinesColumn);
+  const QString plots = column(v.viewPlotsColumn);
+  for (const QString* asked :
+       {&v.viewXColumn, &v.viewYColumn, &v.viewLinesColumn, &v.viewPlotsColumn}) {
+    const QString& name = *asked;
+    if (!name.isEmpty() && column(name).isEmpty()) {
+      const QString text =
+          tr("the column \"%1\" is not in the result table \"%2\".").arg(name, table);
+      reportSqlError(text, QString());
+      return text;
+    }
+  }
+  if (x.isEmpty() || y.isEmpty()) {
+    const QString text = tr("choose an X and a Y column to average.");
+    reportSqlError(text, QString());
+    return text;
+  }
+  const QString from = names.table(table);
+
+  // The values of a grouping column, ordered, with their database types; one empty group
+  // when the column is not set.
+  const auto groups = [&](const QString& c, QVariantList* values) -> QString {
+    if (c.isEmpty()) {
+      *values = {QVariant()};
+      return {};
+    }
+    const QString sql = QStringLiteral("SELECT DISTINCT ") + names.quoted(c) +
+                        QStringLiteral(" FROM ") + from + QStringLiteral(" ORDER BY ") +
+                        names.quoted(c) + QLatin1Char(';');
+    QSqlQuery q(*database);
+    q.setForwardOnly(true);
+    if (!execBound(q, sql, {})) {
+      qCDebug(logCategory) << q.lastError().text();
+      reportSqlError(q.lastError().text(), QString());
+      return tr("An SQL query failed: ") + sql;
+    }
+    appendLog({sql.toHtmlEscaped()});
+    while (q.next())
+      *values << q.value(0);
+    return {};
+  };
+  QVariantList lineValues, plotValues;
+  QString failed = groups(lines, &lineValues);
+  if (failed.isEmpty())
+    failed = groups(plots, &plotValues);
+  if (!failed.isEmpty())
+    return failed;
+
+  ResultsSignalSet* set = nullptr;
+  {
+    QMutexLocker lock(&document->documentMutex);
+    set = document->resultsSignalSets.value(0, nullptr);
+    if (set)
+      set->clear();
+  }
+  if (!set)
+    return tr("there is no results view to show the averages in.");
+  if (lineValues.isEmpty() || plotValues.isEmpty())
+    return {};
+
+  QString sql = QStringLiteral("SELECT ") + names.quoted(x) + QStringLiteral(", AVG(") +
+                names.quoted(y) + QStringLiteral(") FROM ") + from;
+  QStringList conditions;
+  if (!lines.isEmpty())
+    conditions << names.quoted(lines) + QStringLiteral(" = ?");
+  if (!plots.isEmpty())
+    conditions << names.quoted(plots) + QStringLiteral(" = ?");
+  if (!conditions.isEmpty())
+    sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+  // Grouped rows come in no defined order on every server; the curve needs them along x.
+  sql += QStringLiteral(" GROUP BY ") + names.quoted(x) + QStringLiteral(" ORDER BY ") +
+         names.quoted(x) + QLatin1Char(';');
+  const QString label = QStringLiteral("AVG(\"") + v.viewYColumn + QStringLiteral("\")");
+
+  const auto count = static_cast<int>(lineValues.size());
+  for (int p = 0; p < plotValues.size(); ++p) {
+    for (int l = 0; l < count; ++l) {
+      QVariantList bound;
+      if (!lines.isEmpty())
+        bound << lineValues.at(l);
+      if (!plots.isEmpty())
+        bound << plotValues.at(p);
+      QSqlQuery q(*database);
+      q.setForwardOnly(true);
+      if (!execBound(q, sql, bound)) {
+        qCDebug(logCategory) << q.lastError().text();
+        reportSqlError(q.lastError().text(), QString());
+        return tr("An SQL query failed: ") + sql;
+      }
+      appendLog({sql.toHtmlEscaped()});
+      std::vector<double> averages;
+      while (q.next())
+        averages.push_back(q.value(1).toDouble());
+
+      auto record = std::make_unique<ResultsSignal>();
+      record->samples = arma::vec(averages);
+      record->processedSamples = record->samples;
+      record->sampleRate = 1.0;
+      record->sampleCount = static_cast<double>(averages.size());
+      record->unit = QStringLiteral("mV");
+      record->sourceExpression = label;
+      if (!lines.isEmpty() && !plots.isEmpty())
+        record->signalName =
+            lineValues.at(l).toString() + QLatin1Char('_') + plotValues.at(p).toString();
+      else if (!lines.isEmpty())
+        record->signalName = lineValues.at(l).toString();
+      else if (!plots.isEmpty())
+        record->signalName = plotValues.at(p).toString();
+      QMutexLocker lock(&document->documentMutex);
+      if (l == 0) {
+        record->ownPanel = true;
+        record->valueLabel = label;
+      } else {
+        ResultsSignal& first = *set->signalRecords.at(static_cast<size_t>(p * count));
+        first.overlays.push_back(p * count + l);
+        first.overlayFlags.push_back(false);
+      }
+      set->signalRecords.push_back(std::move(record));
+    }
+  }
+  return {};
+}
+
+} // namespace QVornaDataProcessing

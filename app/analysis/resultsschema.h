@@ -1,0 +1,24 @@
+#pragma once
+// The tables of the results database: the registration tables "subjects" and "sessions" and the
+// row and state tables of each analysis type, as one CREATE TABLE text per table and family.
+
+#include "analysis/resultsstatement.h"
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+namespace QVornaDataProcessing {
+
+// The row table of an analysis type ("ecg" for ECG ...), empty for types without one.
+QString resultRowTable(int analysisType);
+// The state table created beside it ("ecg_analysis" ...), empty when there is none.
+QString resultStateTable(int analysisType);
+// Every table the schema knows, registration tables first.
+QStringList resultSchemaTables();
+// The CREATE TABLE text of `table` for the helper's family, with its quoting and qualification;
+// empty for an unknown table, a family without statements or a database name that is not plain.
+// `twoBlanksBeforeCollate` gives the MySQL options of a freshly created database.
+QString createTableStatement(const QString& table, const ResultsStatement& names,
+                             bool twoBlanksBeforeCollate = false);
+
+} // namespace QVornaDataProcessing

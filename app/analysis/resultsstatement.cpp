@@ -1,0 +1,93 @@
+// Statement pieces for the results database: driver family, quoting, qualified names, values.
+#include "analysis/resultsstatement.h"
+
+#include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlDriver>
+
+#include <cmath>
+
+namespace QVornaDataProcessing {
+
+SqlFamily ResultsStatement::familyOf(const QString& driverName) {
+  if (driverName.contains(QLatin1String("SQLITE")))
+    return SqlFamily::Sqlite;
+  if (driverName.contains(QLatin1String("MYSQL")))
+    return SqlFamily::MySql;
+  if (driverName.contains(QLatin1String("PSQL")))
+    return SqlFamily::PostgreSql;
+  return SqlFamily::None;
+}
+
+bool ResultsStatement::isPlainName(const QString& name) {
+  // The drivers' quoting passes a name that already looks quoted unchanged and splits names at
+  // points, so such names are refused rather than quoted.
+  if (name.isEmpty() || name.size() > 64)
+    return false;
+  for (const QChar c : name) {
+    if (c.unicode() < 0x20 || c.unicode() == 0x7f || c == QLatin1Char('"') ||
+        c == QLatin1Char('`') || c == QLatin1Char('.') || c == QLatin1Char('\\') ||
+        c == QLatin1Char(';') || c == QLatin1Char('[') || c == QLatin1Char(']'))
+      return false;
+  }
+  return true;
+}
+
+QVariant ResultsStatement::value(double v) {
+  if (!std::isfinite(v))
+    return QVariant(QMetaType::fromType<double>());
+  return QVariant(v);
+}
+
+QVariantList ResultsStatement::values(const QList<double>& v) {
+  QVariantList out;
+  out.reserve(v.size());
+  for (const double x : v)
+    out << value(x);
+  return out;
+}
+
+ResultsStatement::ResultsStatement(const QSqlDatabase& db)
+    : connection(&db), kind(familyOf(db.driverName())), dbName(db.databaseName()) {}
+
+QString ResultsStatement::quoted(const QString& name) const {
+  if (!isPlainName(name))
+    return {};
+  const QSqlDriver* driver = connection->driver();
+  if (!driver || kind == SqlFamily::None)
+    return QLatin1Char('"') + name + QLatin1Char('"');
+  return driver->escapeIdentifier(name, QSqlDriver::TableName);
+}
+
+QString ResultsStatement::table(const QString& name) const {
+  const QString t = quoted(name);
+  if (t.isEmpty() || !isServer())
+    return t;
+  const QString db = quoted(dbName);
+  if (db.isEmpty())
+    return {};
+  return db + QLatin1Char('.') + t;
+}
+
+QString ResultsStatement::listedTable(const QString& name) const {
+  if (kind == SqlFamily::PostgreSql)
+    return dbName + QLatin1Char('.') + name;
+  return name;
+}
+
+QStringList ResultsStatement::keyColumns(const QString& table) {
+  return {QStringLiteral("subject_") + table, QStringLiteral("session_") + table,
+          QStringLiteral("sourcechannel_") + table};
+}
+
+QString recordingInterval(const ResultsStatement& names) {
+  const QString t = names.quoted(QStringLiteral("time_abs"));
+  // SQLite keeps time stamps as texts whose form depends on how they were bound ("...00.000Z",
+  // "...00.000", "...00Z"); comparing them as times keeps the recording's first and last
+  // second inside the interval.
+  if (names.family() == SqlFamily::Sqlite)
+    return QStringLiteral("julianday(") + t + QStringLiteral(") >= julianday(?) AND julianday(") +
+           t + QStringLiteral(") <= julianday(?)");
+  return t + QStringLiteral(" >= ? AND ") + t + QStringLiteral(" <= ?");
+}
+
+} // namespace QVornaDataProcessing

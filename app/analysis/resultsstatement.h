@@ -1,0 +1,60 @@
+#pragma once
+// Statement pieces for the results database, shared by every reader and writer of it: the driver
+// family, identifiers quoted by the connection's own driver, table names qualified by the
+// database on a server, and values bound with NaN and infinities as SQL NULL. Identifiers that
+// come from settings, the catalogue or the user are refused unless they are plain names, so a
+// name can never change what a statement does.
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QVariant>
+
+class QSqlDatabase;
+
+namespace QVornaDataProcessing {
+
+enum class SqlFamily { None, Sqlite, MySql, PostgreSql };
+
+class ResultsStatement {
+public:
+  // The family of a driver name by case-sensitive search: "SQLITE", else "MYSQL", else "PSQL".
+  static SqlFamily familyOf(const QString& driverName);
+  // A plain identifier: not empty, at most 64 characters, no quote, backquote, point, backslash,
+  // semicolon, bracket or control character. Only such names reach a statement.
+  static bool isPlainName(const QString& name);
+  // A double as a statement value: NaN and the infinities become a NULL double.
+  static QVariant value(double v);
+  // The same for a list of values.
+  static QVariantList values(const QList<double>& v);
+
+  // Takes the family, the driver's quoting and the database name of a registered connection;
+  // the connection must outlive the helper.
+  explicit ResultsStatement(const QSqlDatabase& db);
+
+  SqlFamily family() const { return kind; }
+  bool isServer() const { return kind == SqlFamily::MySql || kind == SqlFamily::PostgreSql; }
+  // The database name that qualifies table names on a server.
+  const QString& databaseName() const { return dbName; }
+
+  // `name` quoted by the driver, or empty when it is not a plain name.
+  QString quoted(const QString& name) const;
+  // A table as statements name it: quoted, and on a server qualified by the quoted database
+  // name. Empty when a name that matters is not plain.
+  QString table(const QString& name) const;
+  // A table as the connection lists it (QSqlDatabase::tables): PostgreSQL lists the tables of
+  // the database's schema as "db.name", the others bare names.
+  QString listedTable(const QString& name) const;
+  // The key columns of result table T: subject_T, session_T, sourcechannel_T.
+  static QStringList keyColumns(const QString& table);
+
+private:
+  const QSqlDatabase* connection;
+  SqlFamily kind;
+  QString dbName;
+};
+
+// The condition "time_abs within the recording" with two placeholders (start, end texts).
+QString recordingInterval(const ResultsStatement& names);
+
+} // namespace QVornaDataProcessing

@@ -1,0 +1,201 @@
+// Results database schema on SQLite, PostgreSQL and MariaDB: the tables each analysis type
+// creates, the invert_ecg migration, a missing server database, the refusal of names that
+// would change a statement, and a password that never shows in a report, log or debug line.
+#include "../study/memorycredentialstore.h"
+#include "analysis/resultfilepath.h"
+#include "analysis/resultsschema.h"
+#include "resultsdbfixture.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QLoggingCategory>
+
+#include <mutex>
+
+using vornaTest::Backend;
+
+class ResultsSchema : public vornaTest::ResultsDbTest {};
+
+namespace {
+
+std::set<QString> setOf(std::initializer_list<const char*> names) {
+  std::set<QString> out;
+  for (const char* n : names)
+    out.insert(QString::fromLatin1(n));
+  return out;
+}
+
+} // namespace
+
+TEST(ResultsStatement, PlainNamesOnly) {
+  using QVornaDataProcessing::ResultsStatement;
+  for (const char* good : {"ecg", "ECG_IBI", "sourcechannel_ecg", "Study 1", "O'Neil"})
+    EXPECT_TRUE(ResultsStatement::isPlainName(QString::fromLatin1(good))) << good;
+  for (const char* bad : {"", "a\"b", "a`b", "x.y", "ecg; DROP TABLE subjects", "a\\b", "[a]",
+                          "\"quoted\"", "tab\there"})
+    EXPECT_FALSE(ResultsStatement::isPlainName(QString::fromLatin1(bad))) << bad;
+  EXPECT_TRUE(ResultsStatement::value(vornaTest::kNaN).isNull());
+  EXPECT_TRUE(ResultsStatement::value(-vornaTest::kInf).isNull());
+  EXPECT_EQ(ResultsStatement::value(2.5).toDouble(), 2.5);
+}
+
+TEST(ResultFilePath, StudyFolderTableChannelAndNumbers) {
+  using QVornaDataProcessing::resultMatPath;
+  EXPECT_EQ(resultMatPath(QStringLiteral("/data/Study/"), QStringLiteral("ecg"),
+                          QStringLiteral("ECG"), 7, 2),
+            QStringLiteral("/data/Study/ecg/ECG/Study00700200.mat"));
+  // A channel name stays one folder inside the table's folder.
+  EXPECT_EQ(resultMatPath(QStringLiteral("/data/Study"), QStringLiteral("ecg"),
+                          QStringLiteral("../../etc"), 7, 2),
+            QStringLiteral("/data/Study/ecg/___.._etc/Study00700200.mat"));
+  EXPECT_EQ(resultMatPath(QStringLiteral("/data/Study"), QStringLiteral("ecg"),
+                          QStringLiteral("a/b\\c"), 1234, 5),
+            QStringLiteral("/data/Study/ecg/a_b_c/Study123400500.mat"));
+  EXPECT_EQ(resultMatPath(QStringLiteral("/data/Study"), QString(), QStringLiteral(".."), 1, 1),
+            QStringLiteral("/data/Study/__/Study00100100.mat"));
+}
+
+TEST_P(ResultsSchema, EachTypeCreatesExactlyItsTablesOnce) {
+  const std::vector<std::pair<int, std::set<QString>>> cases = {
+      {QVorna::ECG, setOf({"ecg", "ecg_analysis"})},
+      {QVorna::EDA, setOf({"eda", "eda_analysis"})},
+      {QVorna::STARTLE, setOf({"startle", "startle_analysis"})},
+      {QVorna::MARKER, setOf({"marker"})},
+      {QVorna::RESP, setOf({"resp", "resp_analysis"})},
+      {QVorna::SPECTRAL, setOf({"spectral"})},
+      {QVorna::VIEWRESULTS, {}},
+      {QVorna::TOOLS_REDUCEANDDECIMATE, {}}};
+  for (const auto& [type, own] : cases) {
+    SCOPED_TRACE(type);
+    useFreshDatabase();
+    std::set<QString> want = setOf({"subjects", "sessions"});
+    want.insert(own.begin(), own.end());
+    ASSERT_TRUE(thread.initResultsDatabase(static_cast<unsigned>(type)))
+        << sqlTexts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(tables(), want);
+    EXPECT_TRUE(thread.initResultsDatabase(static_cast<unsigned>(type)));
+    EXPECT_EQ(tables(), want);
+    EXPECT_TRUE(sqlTexts.isEmpty()) << sqlTexts.join(QLatin1Char('|')).toStdString();
+  }
+  // The ECG table takes the engine's rows, NULL values included.
+  ASSERT_TRUE(thread.initResultsDatabase(QVorna::ECG));
+  registerRecording();
+  EXPECT_EQ(insertRow(QStringLiteral("ecg"), 1.25, QStringLiteral("ECG"),
+                      {{QStringLiteral("ECG_HR"), 72.0},
+                       {QStringLiteral("ECG_QTC_BAZETT"),
+                        QVornaDataProcessing::ResultsStatement::value(vornaTest::kNaN)}}),
+            QString());
+  EXPECT_EQ(count(QStringLiteral("ecg"),
+                  id(QStringLiteral("ECG_QTC_BAZETT")) + QStringLiteral(" IS NULL")),
+            1);
+}
+
+TEST_P(ResultsSchema, OlderEcgStateTableGainsInvertEcg) {
+  ASSERT_TRUE(thread.initResultsDatabase(QVorna::VIEWRESULTS));
+  QVornaDataProcessing::ResultsStatement names(db());
+  ASSERT_EQ(run(QVornaDataProcessing::createTableStatement(QStringLiteral("ecg"), names)),
+            QString());
+  const QString t = QStringLiteral("ecg_analysis");
+  ASSERT_EQ(run(QStringLiteral("CREATE TABLE ") + table(t) + QStringLiteral(" (") +
+                id(QStringLiteral("subject_ecg_analysis")) + QStringLiteral(" INTEGER NOT NULL, ") +
+                id(QStringLiteral("session_ecg_analysis")) + QStringLiteral(" INTEGER NOT NULL, ") +
+                id(QStringLiteral("sourcechannel_ecg_analysis")) +
+                QStringLiteral(" VARCHAR(80) NOT NULL, ") +
+                id(QStringLiteral("lastsaveresumepoint_ecg")) + QStringLiteral(" INTEGER);")),
+            QString());
+  QString statement, error;
+  EXPECT_FALSE(thread.tableColumns(t, &statement, &error).contains(QStringLiteral("invert_ecg")));
+  ASSERT_TRUE(thread.initResultsDatabase(QVorna::ECG))
+      << sqlTexts.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(thread.tableColumns(t, &statement, &error).contains(QStringLiteral("invert_ecg")));
+  // Found at once on the next call.
+  EXPECT_TRUE(thread.initResultsDatabase(QVorna::ECG));
+  EXPECT_TRUE(sqlTexts.isEmpty());
+}
+
+TEST_P(ResultsSchema, EcgStateTableWithoutRowTableFails) {
+  ASSERT_TRUE(thread.initResultsDatabase(QVorna::VIEWRESULTS));
+  QVornaDataProcessing::ResultsStatement names(db());
+  ASSERT_EQ(run(QVornaDataProcessing::createTableStatement(QStringLiteral("ecg_analysis"), names)),
+            QString());
+  EXPECT_FALSE(thread.initResultsDatabase(QVorna::ECG));
+  EXPECT_EQ(tables(), setOf({"subjects", "sessions", "ecg", "ecg_analysis"}));
+  EXPECT_EQ(sqlTexts.size(), 1);
+}
+
+TEST_P(ResultsSchema, NextRunOnACreatedServerDatabaseCreatesTheResultTables) {
+  if (!server())
+    GTEST_SKIP() << "servers only: SQLite creates its file on opening";
+  // useFreshDatabase has just created it and asked for a restart.
+  EXPECT_TRUE(serverHasDatabase(databaseName));
+  ASSERT_TRUE(thread.initResultsDatabase(QVorna::EDA));
+  EXPECT_EQ(tables(), setOf({"subjects", "sessions", "eda", "eda_analysis"}));
+  if (GetParam() == Backend::PostgreSql) {
+    // The tables live in the schema named like the database.
+    const QStringList listed = db().tables(QSql::Tables);
+    EXPECT_TRUE(listed.contains(databaseName + QStringLiteral(".eda")))
+        << listed.join(QLatin1Char(',')).toStdString();
+  }
+}
+
+TEST_P(ResultsSchema, HostileDatabaseNamesAreRefusedBeforeAnythingIsSent) {
+  if (!server())
+    GTEST_SKIP() << "servers only: the SQLite database is a file path";
+  for (const char* name : {"a\"b", "x.y", "ecg; DROP TABLE subjects", "a`b"}) {
+    SCOPED_TRACE(name);
+    thread.closeConnection();
+    sqlTexts.clear();
+    thread.studyDefinition.RESULTS_Sql_DataBaseName = QString::fromLatin1(name);
+    EXPECT_FALSE(thread.initResultsDatabase(QVorna::ECG));
+    ASSERT_EQ(sqlTexts.size(), 1);
+    EXPECT_TRUE(sqlTexts.front().contains(QLatin1String("cannot be used")));
+    EXPECT_FALSE(serverHasDatabase(QString::fromLatin1(name)));
+  }
+}
+
+TEST_P(ResultsSchema, PasswordNeverReachesAReportLogOrDebugLine) {
+  if (!server())
+    GTEST_SKIP() << "servers only: SQLite has no password";
+  static std::mutex guard;
+  static QStringList messages;
+  QLoggingCategory::setFilterRules(QStringLiteral("vorna.debug=true"));
+  const QtMessageHandler previous =
+      qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        std::lock_guard<std::mutex> lock(guard);
+        messages << text;
+      });
+  const QString wrong = QStringLiteral("Wr0ng-pass-%1").arg(QCoreApplication::applicationPid());
+  thread.closeConnection();
+  thread.studyDefinition.RESULTS_Sql_PassWord = wrong;
+  EXPECT_FALSE(thread.initResultsDatabase(QVorna::ECG));
+  // And a working run with the study as saved and loaded again: the password reaches the
+  // connection from the credential store, never through the study file.
+  vornaTest::ScopedMemoryStore store;
+  const QString studyFile = folder + QStringLiteral("study.ini");
+  thread.studyDefinition.RESULTS_Sql_PassWord = password;
+  bool failed = true;
+  thread.studyDefinition.saveAll(&failed, studyFile);
+  ASSERT_FALSE(failed);
+  QVornaData::QVornaDef loaded;
+  loaded.loadFields(&failed, studyFile, false);
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(loaded.RESULTS_Sql_PassWord, password);
+  EXPECT_EQ(vornaTest::readBytes(studyFile.toStdString()).find(password.toStdString()),
+            std::string::npos);
+  thread.closeConnection();
+  thread.studyDefinition = loaded;
+  EXPECT_TRUE(thread.initResultsDatabase(QVorna::ECG));
+  qInstallMessageHandler(previous);
+  QLoggingCategory::setFilterRules(QString());
+  ASSERT_FALSE(sqlTexts.isEmpty());
+  EXPECT_TRUE(sqlTexts.front().contains(QLatin1String("Unable to establish")));
+  std::lock_guard<std::mutex> lock(guard);
+  EXPECT_FALSE(messages.isEmpty());
+  for (const QString& text : sqlTexts + messages + QStringList{log()}) {
+    EXPECT_FALSE(text.contains(wrong)) << text.toStdString();
+    EXPECT_FALSE(text.contains(password));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, ResultsSchema,
+                         testing::Values(Backend::Sqlite, Backend::PostgreSql, Backend::MariaDb),
+                         vornaTest::backendName);

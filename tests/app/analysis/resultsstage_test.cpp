@@ -1,0 +1,373 @@
+// Database stage and loading of earlier editing on SQLite, PostgreSQL and MariaDB: registration,
+// the Resume / Restart / Cancel decisions in and outside batch runs for ECG, EDA and a type
+// without deletions, the MAT result-file check, the restored ECG polarity, the reloaded EDA
+// series and R waves, and a save on the connection after a resume.
+#include "analysis/resultfilepath.h"
+#include "resultsdbfixture.h"
+
+#include <QtCore/QFile>
+
+using vornaTest::Backend;
+
+class ResultsStage : public vornaTest::ResultsDbTest {
+protected:
+  // Registration tables and the tables of `type`, with earlier rows of the recording (and of
+  // another channel and session, which no step may touch).
+  void seed(int type) {
+    ASSERT_TRUE(thread.initResultsDatabase(static_cast<unsigned>(type)));
+    registerRecording();
+    registerRecording(7, 3);
+    if (type == QVorna::ECG) {
+      for (const double t : {1.0, 1.8, 2.5})
+        ASSERT_EQ(insertRow(QStringLiteral("ecg"), t, channelName(),
+                            {{QStringLiteral("ECG_RMAXTIME"), t}}),
+                  QString());
+      ASSERT_EQ(insertRow(QStringLiteral("ecg"), 1.0, QStringLiteral("Other"),
+                          {{QStringLiteral("ECG_RMAXTIME"), 1.0}}),
+                QString());
+      ASSERT_EQ(insertRow(QStringLiteral("ecg"), 1.0, channelName(),
+                          {{QStringLiteral("ECG_RMAXTIME"), 1.0}}, 7, 3),
+                QString());
+      for (const QString& c : {channelName(), QStringLiteral("Other")})
+        ASSERT_EQ(stateRow(QStringLiteral("ecg_analysis"), c, invertEcg), QString());
+    } else if (type == QVorna::EDA) {
+      for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(insertRow(QStringLiteral("eda"), i / 16.0, channelName(),
+                            {{QStringLiteral("EDA_SCL_R"), 1.0 + i},
+                             {QStringLiteral("EDA_SCL_E"), 2.0 + i}}),
+                  QString());
+      ASSERT_EQ(insertRow(QStringLiteral("eda"), 0.0, QStringLiteral("Other"), {}), QString());
+      for (const QString& c : {channelName(), QStringLiteral("Other")})
+        ASSERT_EQ(stateRow(QStringLiteral("eda_analysis"), c, {}), QString());
+    } else {
+      ASSERT_EQ(insertRow(QStringLiteral("startle"), 3.0, channelName(),
+                          {{QStringLiteral("STARTLE_TRIALINDEX"), 0}}),
+                QString());
+    }
+  }
+  QString stateRow(const QString& t, const QString& c, const QVariant& invert) {
+    const QStringList key = QVornaDataProcessing::ResultsStatement::keyColumns(t);
+    QString sql = QStringLiteral("INSERT INTO ") + table(t) + QStringLiteral(" (") + id(key[0]) +
+                  QStringLiteral(", ") + id(key[1]) + QStringLiteral(", ") + id(key[2]);
+    QVariantList values{7, 2, c};
+    if (t == QLatin1String("ecg_analysis")) {
+      sql += QStringLiteral(", ") + id(QStringLiteral("invert_ecg"));
+      values << invert;
+    }
+    sql += QStringLiteral(") VALUES (?, ?, ?") +
+           QString(QStringLiteral(", ?")).repeated(static_cast<int>(values.size()) - 3) +
+           QStringLiteral(");");
+    return run(sql, values);
+  }
+  QString channelName() { return trace().Name.toQString(); }
+  int rowsOf(const QString& t, const QString& c, int session = 2) {
+    const QStringList key = QVornaDataProcessing::ResultsStatement::keyColumns(t);
+    return count(t, id(key[1]) + QStringLiteral(" = ? AND ") + id(key[2]) + QStringLiteral(" = ?"),
+                 {session, c});
+  }
+  // The stage as the run loop calls it: the result text and the resume flag.
+  std::pair<QString, bool> stage() {
+    bool resumed = true;
+    const QString text = thread.prepareDatabaseSession(&resumed, 0);
+    return {text, resumed};
+  }
+  void setType(int type, double rate) {
+    thread.analysisType = type;
+    addRecording(channelText, rate, 60.0);
+  }
+
+  QString channelText = QStringLiteral("ECG");
+  QVariant invertEcg = 0;
+};
+
+TEST_P(ResultsStage, RegistersSubjectAndSessionOnce) {
+  thread.analysisType = QVorna::ECG;
+  EXPECT_EQ(stage(), std::make_pair(QString(), false));
+  EXPECT_EQ(count(QStringLiteral("subjects")), 1);
+  EXPECT_EQ(
+      count(QStringLiteral("subjects"), id(QStringLiteral("age")) + QStringLiteral(" IS NULL")), 1);
+  const QVariantList names = column(QStringLiteral("SELECT ") + id(QStringLiteral("filename")) +
+                                    QStringLiteral(" FROM ") + table(QStringLiteral("sessions")));
+  ASSERT_EQ(names.size(), 1);
+  EXPECT_EQ(names.front().toString(), QStringLiteral("ABC00702.bdf"));
+  EXPECT_EQ(stage().first, QString());
+  doc.dataSets.front()->runNumber = 3;
+  EXPECT_EQ(stage().first, QString());
+  EXPECT_EQ(count(QStringLiteral("subjects")), 1);
+  EXPECT_EQ(count(QStringLiteral("sessions")), 2);
+  EXPECT_FALSE(tasks.contains(QStringLiteral("AskResumePreviousEditing")));
+  EXPECT_EQ(tasks.count(QStringLiteral("InitWaitCursor")), 3);
+  EXPECT_EQ(tasks.count(QStringLiteral("EndWaitCursor")), 3);
+}
+
+TEST_P(ResultsStage, DecisionsOnEarlierRows) {
+  struct Case {
+    int type;
+    bool batch;
+    bool loadOption;
+    int choice; // -1: not asked
+    bool resumed;
+    const char* text;
+    bool deleted;
+  };
+  const Case cases[] = {
+      {QVorna::ECG, false, false, 0, true, "", false},
+      {QVorna::ECG, false, false, 1, false, "", true},
+      {QVorna::ECG, false, false, 2, false, "previous editing results exist.", false},
+      {QVorna::ECG, true, true, -1, false, "", false},
+      {QVorna::EDA, false, false, 0, true, "", false},
+      {QVorna::EDA, false, false, 1, false, "", true},
+      {QVorna::EDA, false, false, 2, false, "previous editing results exist.", false},
+      {QVorna::EDA, true, true, -1, true, "", false},
+      {QVorna::EDA, true, false, -1, false, "", false},
+      {QVorna::STARTLE, false, false, 0, true, "", false},
+      {QVorna::STARTLE, false, false, 1, false, "", false},
+      {QVorna::STARTLE, false, false, 2, false, "previous editing results exist.", false},
+      {QVorna::STARTLE, true, true, -1, false, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "type " << c.type << " batch " << c.batch << " choice " << c.choice);
+    useFreshDatabase();
+    setType(c.type, c.type == QVorna::EDA ? 16.0 : 400.0);
+    seed(c.type);
+    queue.batchRunning = c.batch;
+    thread.batchOptions.loadEditedRawData = c.loadOption;
+    resumeChoice = c.choice;
+    tasks.clear();
+    const auto [text, resumed] = stage();
+    EXPECT_EQ(text, QString::fromLatin1(c.text));
+    EXPECT_EQ(resumed, c.resumed);
+    EXPECT_EQ(tasks.contains(QStringLiteral("AskResumePreviousEditing")), c.choice >= 0);
+    EXPECT_EQ(tasks.contains(QStringLiteral("InitWaitCursor")), !c.batch);
+    const QString rows = c.type == QVorna::ECG   ? QStringLiteral("ecg")
+                         : c.type == QVorna::EDA ? QStringLiteral("eda")
+                                                 : QStringLiteral("startle");
+    EXPECT_EQ(rowsOf(rows, channelName()) == 0, c.deleted);
+    if (c.type != QVorna::STARTLE) {
+      EXPECT_EQ(rowsOf(rows + QStringLiteral("_analysis"), channelName()) == 0, c.deleted);
+      // Other channels and sessions keep their rows.
+      EXPECT_EQ(rowsOf(rows, QStringLiteral("Other")), 1);
+      EXPECT_EQ(rowsOf(rows + QStringLiteral("_analysis"), QStringLiteral("Other")), 1);
+    }
+    if (c.type == QVorna::ECG) {
+      EXPECT_EQ(rowsOf(rows, channelName(), 3), 1);
+    }
+    if (c.type == QVorna::EDA && c.batch && !c.loadOption) {
+      EXPECT_TRUE(log().contains(QLatin1String("ignoring previously edited eda data")));
+    }
+    EXPECT_TRUE(sqlTexts.isEmpty()) << sqlTexts.join(QLatin1Char('|')).toStdString();
+    queue.batchRunning = false;
+  }
+}
+
+TEST_P(ResultsStage, ChannelNamesAreValuesAndRowsOutsideTheRecordingDoNotCount) {
+  channelText = QStringLiteral("O'Neil\"; DROP TABLE subjects; --");
+  setType(QVorna::ECG, 400.0);
+  // A row of the same key after the recording's end is no earlier result.
+  ASSERT_TRUE(thread.initResultsDatabase(QVorna::ECG));
+  registerRecording();
+  ASSERT_EQ(insertRow(QStringLiteral("ecg"), 61.0, channelName(),
+                      {{QStringLiteral("ECG_RMAXTIME"), 61.0}}),
+            QString());
+  EXPECT_EQ(stage(), std::make_pair(QString(), false));
+  EXPECT_FALSE(tasks.contains(QStringLiteral("AskResumePreviousEditing")));
+  // One row inside counts, and a restart deletes exactly this channel's rows.
+  ASSERT_EQ(insertRow(QStringLiteral("ecg"), 59.0, channelName(),
+                      {{QStringLiteral("ECG_RMAXTIME"), 59.0}}),
+            QString());
+  resumeChoice = 1;
+  EXPECT_EQ(stage(), std::make_pair(QString(), false));
+  EXPECT_TRUE(tasks.contains(QStringLiteral("AskResumePreviousEditing")));
+  EXPECT_EQ(rowsOf(QStringLiteral("ecg"), channelName()), 0);
+  EXPECT_EQ(count(QStringLiteral("subjects")), 1);
+}
+
+TEST_P(ResultsStage, TypesWithoutResultTablesAndTimingFileMarkersPass) {
+  for (const int type : {static_cast<int>(QVorna::TOOLS_REDUCEANDDECIMATE),
+                         static_cast<int>(QVorna::MARKER), static_cast<int>(QVorna::ERPERF)}) {
+    SCOPED_TRACE(type);
+    thread.closeConnection();
+    thread.analysisType = type;
+    EXPECT_EQ(stage(), std::make_pair(QString(), false));
+    EXPECT_FALSE(thread.database) << "the stage opened the database";
+  }
+}
+
+TEST_P(ResultsStage, ResumedEcgTakesItsStoredPolarity) {
+  for (const int stored : {1, 0}) {
+    SCOPED_TRACE(stored);
+    useFreshDatabase();
+    invertEcg = stored;
+    setType(QVorna::ECG, 400.0);
+    seed(QVorna::ECG);
+    trace().Inverted = !stored;
+    const arma::vec before = trace().Data;
+    resumeChoice = 0;
+    channel.logLines.clear();
+    EXPECT_EQ(stage(), std::make_pair(QString(), true));
+    EXPECT_EQ(trace().Inverted, stored == 1);
+    EXPECT_TRUE(
+        arma::approx_equal(trace().Data, stored ? arma::vec(-before) : before, "absdiff", 0.0));
+    EXPECT_TRUE(arma::approx_equal(trace().DataCalc, trace().Data, "absdiff", 0.0));
+    EXPECT_EQ(log().contains(QLatin1String("Applied polarity inversion from previous analysis "
+                                           "settings.")),
+              stored == 1);
+  }
+}
+
+TEST_P(ResultsStage, MatlabStorageLooksForTheResultFile) {
+  thread.closeConnection();
+  thread.studyDefinition.RESULTS_StorageType = QStringLiteral("MATLAB");
+  thread.analysisType = QVorna::ECG;
+  EXPECT_EQ(stage(), std::make_pair(QString(), false));
+  EXPECT_FALSE(tasks.contains(QStringLiteral("AskResumePreviousEditing")));
+  const QString path = folder + QStringLiteral("ecg/ECG/Study00700200.mat");
+  ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("ecg/ECG")));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  const std::pair<int, std::pair<QString, bool>> choices[] = {
+      {0, {QString(), true}},
+      {1, {QString(), false}},
+      {2, {QStringLiteral("previous editing results exist."), false}}};
+  for (const auto& [choice, want] : choices) {
+    resumeChoice = choice;
+    EXPECT_EQ(stage(), want) << choice;
+  }
+  queue.batchRunning = true;
+  EXPECT_EQ(stage(), std::make_pair(QString(), false));
+  thread.analysisType = QVorna::EDA;
+  ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("eda/ECG")));
+  ASSERT_TRUE(QFile::copy(path, folder + QStringLiteral("eda/ECG/Study00700200.mat")));
+  thread.batchOptions.loadEditedRawData = true;
+  EXPECT_EQ(stage(), std::make_pair(QString(), true));
+  EXPECT_FALSE(thread.database) << "the MATLAB storage opened the database";
+}
+
+TEST_P(ResultsStage, ReloadedEdaSeriesAtTheStoredRate) {
+  // 60 s at 400 Hz; rows at 16 Hz over the first 20 s, one before the start and one at 10.5 s.
+  setType(QVorna::EDA, 400.0);
+  ASSERT_TRUE(thread.initResultsDatabase(QVorna::EDA));
+  registerRecording();
+  for (int i = 0; i < 320; ++i)
+    ASSERT_EQ(insertRow(QStringLiteral("eda"), i / 16.0, channelName(),
+                        {{QStringLiteral("EDA_SCL_R"), i == 168 ? 5.0 : 1.0},
+                         {QStringLiteral("EDA_SCL_E"), i == 168 ? 6.0 : 2.0}}),
+              QString());
+  QDateTime start;
+  QDateTime end;
+  QString startText;
+  QString endText;
+  thread.readRecordingDateTime(start, end, startText, endText);
+  EXPECT_EQ(startText, QStringLiteral("2000-01-01T00:00:00Z"));
+  EXPECT_EQ(endText, QStringLiteral("2000-01-01T00:01:00Z"));
+  ASSERT_EQ(thread.loadPreviousEditing(QVorna::EDA, startText, endText, start), QString());
+  const vornaData::vornaDataTrace& t = trace();
+  EXPECT_EQ(t.SampleRate, 16.0);
+  ASSERT_EQ(t.Data.n_elem, 960u);
+  EXPECT_EQ(t.AuxColumnA(168), 5.0);
+  EXPECT_EQ(t.AuxColumnB(168), 6.0);
+  EXPECT_EQ(t.Data(168), 6.0);
+  EXPECT_EQ(t.Data(0), 2.0);
+  EXPECT_EQ(t.Data(319), 2.0);
+  EXPECT_TRUE(std::isnan(t.Data(320)));
+  EXPECT_TRUE(std::isnan(t.AuxColumnA(959)));
+  EXPECT_TRUE(arma::approx_equal(t.DataCalc, t.Data, "absdiff", 0.0) || t.Data.has_nan());
+  EXPECT_EQ(t.NumberOfSamples, 960.0);
+}
+
+TEST_P(ResultsStage, EdaRowsWithoutARateEndTheRecording) {
+  setType(QVorna::EDA, 16.0);
+  ASSERT_TRUE(thread.initResultsDatabase(QVorna::EDA));
+  registerRecording();
+  ASSERT_EQ(insertRow(QStringLiteral("eda"), 1.0, channelName(), {}), QString());
+  resumeChoice = 0;
+  const arma::vec before = trace().Data;
+  const auto [text, resumed] = stage();
+  EXPECT_TRUE(text.contains(QLatin1String("fewer than two samples"))) << text.toStdString();
+  EXPECT_FALSE(resumed);
+  EXPECT_TRUE(arma::approx_equal(trace().Data, before, "absdiff", 0.0));
+  // The connection holds no open transaction: a write on it is committed at once.
+  EXPECT_TRUE(db().transaction());
+  EXPECT_TRUE(db().commit());
+}
+
+TEST_P(ResultsStage, ReloadedRWavesAndASaveAfterTheResume) {
+  setType(QVorna::ECG, 400.0);
+  trace().EventLists.resize(2);
+  trace().EventLists[1].Events.resize(4);
+  seed(QVorna::ECG);
+  resumeChoice = 0;
+  ASSERT_EQ(stage(), std::make_pair(QString(), true));
+  vornaData::vornaDataSet& ds = *doc.dataSets.front();
+  ASSERT_EQ(ds.dataTraces.size(), 2u);
+  ASSERT_EQ(trace().EventLists.size(), 1u);
+  const vornaData::vornaEventList& list = trace().EventLists.front();
+  ASSERT_EQ(list.Events.size(), 3u);
+  EXPECT_EQ(list.LinkedTraceIndex, 1);
+  EXPECT_TRUE(list.Active);
+  EXPECT_EQ(list.MarkerCount, 80);
+  const vornaData::vornaDataTrace& rr = trace(1);
+  EXPECT_EQ(rr.Name.toQString(), QStringLiteral("RR interval"));
+  EXPECT_EQ(rr.Unit.toQString(), QStringLiteral("ms"));
+  EXPECT_TRUE(vornaTest::allClose(rr.Data, std::vector<double>{800.0, 700.0, vornaTest::kNaN},
+                                  vornaTest::absTol(1e-9)));
+  EXPECT_TRUE(
+      vornaTest::allClose(rr.Time, std::vector<double>{1.0, 1.8, 2.5}, vornaTest::absTol(1e-12)));
+  EXPECT_FALSE(rr.Equidistant);
+  EXPECT_TRUE(rr.Editable);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_TRUE(list.Events[i].EventMarked);
+    EXPECT_EQ(list.Events[i].EventCode, 0);
+    EXPECT_EQ(list.Events[i].EventExcluded, i == 2);
+  }
+  EXPECT_TRUE(log().contains(QLatin1String("3 R-waves loaded from database!")));
+
+  // The engine's save: the connection again, one transaction, committed, seen by others.
+  ASSERT_TRUE(thread.initResultsDatabase(QVorna::ECG));
+  ASSERT_TRUE(db().transaction()) << db().lastError().text().toStdString();
+  ASSERT_EQ(insertRow(QStringLiteral("ecg"), 30.0, channelName(),
+                      {{QStringLiteral("ECG_RMAXTIME"), 30.0}}),
+            QString());
+  ASSERT_TRUE(db().commit()) << db().lastError().text().toStdString();
+  QSqlDatabase other = QSqlDatabase::cloneDatabase(db(), QStringLiteral("vorna-test-other"));
+  {
+    ASSERT_TRUE(other.open()) << other.lastError().text().toStdString();
+    QSqlQuery q(other);
+    const QStringList key =
+        QVornaDataProcessing::ResultsStatement::keyColumns(QStringLiteral("ecg"));
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM ") + table(QStringLiteral("ecg"))));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 6);
+    other.close();
+  }
+  other = QSqlDatabase();
+  QSqlDatabase::removeDatabase(QStringLiteral("vorna-test-other"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, ResultsStage,
+                         testing::Values(Backend::Sqlite, Backend::PostgreSql, Backend::MariaDb),
+                         vornaTest::backendName);
+
+class ResultsRestart : public ResultsStage {};
+
+TEST_P(ResultsRestart, FailedDeleteEndsTheRecordingAndKeepsBothTables) {
+  setType(QVorna::ECG, 400.0);
+  seed(QVorna::ECG);
+  // The row table refuses deletions once the state table's row is already gone.
+  ASSERT_EQ(run(QStringLiteral("CREATE TRIGGER keep_ecg BEFORE DELETE ON ecg BEGIN SELECT "
+                               "RAISE(ABORT, 'rows are kept'); END;")),
+            QString());
+  resumeChoice = 1;
+  const auto [text, resumed] = stage();
+  EXPECT_TRUE(text.contains(QLatin1String("rows are kept"))) << text.toStdString();
+  EXPECT_FALSE(resumed);
+  EXPECT_EQ(rowsOf(QStringLiteral("ecg"), channelName()), 3);
+  EXPECT_EQ(rowsOf(QStringLiteral("ecg_analysis"), channelName()), 1);
+  EXPECT_EQ(sqlTexts.size(), 1);
+}
+
+// A trigger is the plainest way to make one DELETE fail; SQLite's needs no function.
+INSTANTIATE_TEST_SUITE_P(Drivers, ResultsRestart, testing::Values(Backend::Sqlite),
+                         vornaTest::backendName);

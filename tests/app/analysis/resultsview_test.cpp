@@ -1,0 +1,192 @@
+// Result viewing and stored-series loading on SQLite, PostgreSQL and MariaDB: the listed result
+// tables and columns, averages grouped into lines and panels, a dock table name that is not a
+// table, and the per-beat IBI series interpolated onto a 4 Hz grid.
+#include "document/resultssignalset.h"
+#include "resultsdbfixture.h"
+
+using vornaTest::Backend;
+
+class ResultsView : public vornaTest::ResultsDbTest {
+protected:
+  void SetUp() override {
+    ResultsDbTest::SetUp();
+    if (IsSkipped())
+      return;
+    doc.resultsSignalSets.append(&signals);
+    thread.analysisType = QVorna::VIEWRESULTS;
+  }
+  void TearDown() override {
+    doc.resultsSignalSets.clear();
+    ResultsDbTest::TearDown();
+  }
+  QString view(const QString& command) {
+    thread.resultViewState.viewCommand = command;
+    return thread.runViewResults(nullptr, 0, 0);
+  }
+  ResultsSignalSet signals;
+};
+
+TEST_P(ResultsView, ListsResultTablesAndTheFirstOnesColumns) {
+  // Only the registration tables: nothing listed, no column query.
+  bool resumed = true;
+  EXPECT_EQ(thread.prepareDatabaseSession(&resumed, 0), QString());
+  EXPECT_FALSE(resumed);
+  EXPECT_TRUE(thread.resultViewState.resultTables.isEmpty());
+  EXPECT_TRUE(thread.resultViewState.currentResultTable.isEmpty());
+  EXPECT_EQ(thread.resultViewState.resultColumns,
+            (QStringList{QStringLiteral("subject"), QStringLiteral("session"),
+                         QStringLiteral("sourcechannel")}));
+  EXPECT_TRUE(tasks.contains(QStringLiteral("VIEWRESULTS_InitDatabaseListControls")));
+
+  ASSERT_TRUE(thread.initResultsDatabase(QVorna::ECG));
+  ASSERT_TRUE(thread.initResultsDatabase(QVorna::EDA));
+  ASSERT_EQ(run(QStringLiteral("CREATE TABLE ") + table(QStringLiteral("my_analysis_notes")) +
+                QStringLiteral(" (") + id(QStringLiteral("x")) + QStringLiteral(" INTEGER);")),
+            QString());
+  EXPECT_EQ(thread.prepareDatabaseSession(&resumed, 0), QString());
+  const ResultViewState& v = thread.resultViewState;
+  QStringList listed = v.resultTables;
+  listed.sort();
+  EXPECT_EQ(listed, (QStringList{QStringLiteral("ecg"), QStringLiteral("eda")}));
+  EXPECT_EQ(v.currentResultTable, v.resultTables.value(0));
+  QStringList want{QStringLiteral("subject"), QStringLiteral("session"),
+                   QStringLiteral("sourcechannel"), QStringLiteral("time_abs"),
+                   QStringLiteral("time_rel")};
+  if (v.currentResultTable == QLatin1String("ecg"))
+    want << QStringLiteral("ECG_IBI") << QStringLiteral("ECG_HR") << QStringLiteral("ECG_TWA")
+         << QStringLiteral("ECG_PQ") << QStringLiteral("ECG_QT") << QStringLiteral("ECG_QTC_BAZETT")
+         << QStringLiteral("ECG_RWA") << QStringLiteral("ECG_PONSETTIME")
+         << QStringLiteral("ECG_QONSETTIME") << QStringLiteral("ECG_RMAXTIME")
+         << QStringLiteral("ECG_SMINTIME") << QStringLiteral("ECG_TMAXTIME")
+         << QStringLiteral("ECG_TOFFTIME") << QStringLiteral("ECG_BASELEVEL")
+         << QStringLiteral("basestart") << QStringLiteral("baseend");
+  else
+    want << QStringLiteral("EDA_SCL_R") << QStringLiteral("EDA_SCL_E")
+         << QStringLiteral("EDA_SCL_EF") << QStringLiteral("EDA_TON") << QStringLiteral("EDA_PHAS");
+  EXPECT_EQ(v.resultColumns, want);
+
+  // Choosing the other table lists its columns.
+  thread.resultViewState.viewSourceTable = QStringLiteral("eda");
+  tasks.clear();
+  EXPECT_EQ(view(QStringLiteral("VIEWRESULTS_SetSourceTable")), QString());
+  EXPECT_EQ(thread.resultViewState.resultColumns.mid(3),
+            (QStringList{QStringLiteral("time_abs"), QStringLiteral("time_rel"),
+                         QStringLiteral("EDA_SCL_R"), QStringLiteral("EDA_SCL_E"),
+                         QStringLiteral("EDA_SCL_EF"), QStringLiteral("EDA_TON"),
+                         QStringLiteral("EDA_PHAS")}));
+  EXPECT_TRUE(tasks.contains(QStringLiteral("VIEWRESULTS_UpdateSignalList")));
+  EXPECT_EQ(view(QStringLiteral("VIEWRESULTS_Init")), QString());
+}
+
+TEST_P(ResultsView, AveragesPerLinesAndPlotsValue) {
+  ASSERT_TRUE(thread.initResultsDatabase(QVorna::STARTLE));
+  registerRecording();
+  // Conditions 1 and 2 on three channels; at each of two times two trials to average.
+  const QStringList channels{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
+  int trial = 0;
+  for (int c = 0; c < 3; ++c)
+    for (int condition = 1; condition <= 2; ++condition)
+      for (const double t : {1.0, 2.0})
+        for (int k = 0; k < 2; ++k)
+          ASSERT_EQ(insertRow(QStringLiteral("startle"), t, channels[c],
+                              {{QStringLiteral("STARTLE_TRIALINDEX"), trial++},
+                               {QStringLiteral("STARTLE_CONDITION"), condition},
+                               {QStringLiteral("STARTLE_AMPLITUDE"),
+                                100.0 * c + 10.0 * condition + t + k}}),
+                    QString());
+  ResultViewState& v = thread.resultViewState;
+  v.viewSourceTable = QStringLiteral("startle");
+  v.viewXColumn = QStringLiteral("time_rel");
+  v.viewYColumn = QStringLiteral("STARTLE_AMPLITUDE");
+  v.viewLinesColumn = QStringLiteral("STARTLE_CONDITION");
+  v.viewPlotsColumn = QStringLiteral("sourcechannel");
+  ASSERT_EQ(view(QStringLiteral("VIEWRESULTS_UpdateData")), QString())
+      << sqlTexts.join(QLatin1Char('|')).toStdString();
+  ASSERT_EQ(signals.signalRecords.size(), 6u);
+  for (size_t i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    const ResultsSignal& s = *signals.signalRecords[i];
+    const int c = static_cast<int>(i / 2);
+    const int condition = static_cast<int>(i % 2) + 1;
+    EXPECT_EQ(s.signalName, QString::number(condition) + QLatin1Char('_') + channels[c]);
+    EXPECT_EQ(s.ownPanel, i % 2 == 0);
+    EXPECT_TRUE(vornaTest::allClose(
+        s.samples,
+        std::vector<double>{100.0 * c + 10.0 * condition + 1.5, 100.0 * c + 10.0 * condition + 2.5},
+        vornaTest::absTol(1e-9)));
+    EXPECT_EQ(s.sampleRate, 1.0);
+    EXPECT_EQ(s.sampleCount, 2.0);
+    EXPECT_EQ(s.unit, QStringLiteral("mV"));
+    EXPECT_EQ(s.overlays, i % 2 == 0 ? std::vector<int32_t>{static_cast<int32_t>(i + 1)}
+                                     : std::vector<int32_t>{});
+    EXPECT_EQ(s.overlayFlags.size(), i % 2 == 0 ? 1u : 0u);
+    EXPECT_EQ(s.valueLabel, i % 2 == 0 ? QStringLiteral("AVG(\"STARTLE_AMPLITUDE\")") : QString());
+  }
+
+  // Neither grouping: one nameless record opening its panel.
+  v.viewLinesColumn.clear();
+  v.viewPlotsColumn.clear();
+  ASSERT_EQ(view(QStringLiteral("VIEWRESULTS_UpdateData")), QString());
+  ASSERT_EQ(signals.signalRecords.size(), 1u);
+  EXPECT_TRUE(signals.signalRecords[0]->signalName.isEmpty());
+  EXPECT_TRUE(signals.signalRecords[0]->ownPanel);
+}
+
+TEST_P(ResultsView, NamesFromTheDockMustBeTablesAndColumns) {
+  ASSERT_TRUE(thread.initResultsDatabase(QVorna::ECG));
+  ResultViewState& v = thread.resultViewState;
+  v.viewSourceTable = QStringLiteral("ecg; DROP TABLE subjects");
+  EXPECT_FALSE(view(QStringLiteral("VIEWRESULTS_SetSourceTable")).isEmpty());
+  v.viewSourceTable = QStringLiteral("ecg");
+  v.viewXColumn = QStringLiteral("time_rel");
+  v.viewYColumn = QStringLiteral("ECG_IBI\") FROM subjects; --");
+  EXPECT_FALSE(view(QStringLiteral("VIEWRESULTS_UpdateData")).isEmpty());
+  EXPECT_EQ(sqlTexts.size(), 2);
+  std::set<QString> want{QStringLiteral("subjects"), QStringLiteral("sessions"),
+                         QStringLiteral("ecg"), QStringLiteral("ecg_analysis")};
+  EXPECT_EQ(tables(), want);
+}
+
+TEST_P(ResultsView, StoredIbiSeriesOnAFourHertzGrid) {
+  thread.analysisType = QVorna::SPECTRAL;
+  thread.studyDefinition.SPECTRAL_SourceChannelLabel = QStringLiteral("ECG");
+  ASSERT_TRUE(thread.initResultsDatabase(QVorna::ECG));
+  registerRecording();
+  // Beats at 0.5, 1.5 and 2.25 s with their IBI; another channel's beat stays out.
+  const std::vector<std::pair<double, double>> beats = {{0.5, 1000.0}, {1.5, 800.0}, {2.25, 900.0}};
+  for (const auto& [t, ibi] : beats)
+    ASSERT_EQ(insertRow(QStringLiteral("ecg"), t, QStringLiteral("ECG"),
+                        {{QStringLiteral("ECG_IBI"), ibi}}),
+              QString());
+  ASSERT_EQ(insertRow(QStringLiteral("ecg"), 1.0, QStringLiteral("Other"),
+                      {{QStringLiteral("ECG_IBI"), 5.0}}),
+            QString());
+  EXPECT_EQ(thread.runSpectralAnalysis(nullptr, 0, 0), QString())
+      << sqlTexts.join(QLatin1Char('|')).toStdString();
+  ASSERT_EQ(doc.dataSets.size(), 2);
+  ASSERT_EQ(doc.dataSets.front()->dataTraces.size(), 1u);
+  EXPECT_TRUE(doc.dataSets.back()->dataTraces.empty());
+  const vornaData::vornaDataTrace& t = trace();
+  EXPECT_EQ(t.Name.toQString(), QStringLiteral("ECG_IBI"));
+  EXPECT_EQ(t.SampleRate, 4.0);
+  // From the first beat every 0.25 s to the last: 0.5, 0.75, ..., 2.25.
+  EXPECT_TRUE(vornaTest::allClose(t.Data,
+                                  std::vector<double>{1000.0, 950.0, 900.0, 850.0, 800.0,
+                                                      833.3333333333334, 866.6666666666666, 900.0},
+                                  vornaTest::absTol(1e-9)));
+  EXPECT_EQ(t.NumberOfSamples, 8.0);
+  EXPECT_FALSE(t.Editable);
+
+  // Stage 1 only sets the cursor; MATLAB storage ends with a message.
+  tasks.clear();
+  EXPECT_EQ(thread.runSpectralAnalysis(nullptr, 1, 0), QString());
+  EXPECT_EQ(tasks,
+            (QStringList{QStringLiteral("InitWaitCursor"), QStringLiteral("EndWaitCursor")}));
+  thread.studyDefinition.RESULTS_StorageType = QStringLiteral("MATLAB");
+  EXPECT_FALSE(thread.runSpectralAnalysis(nullptr, 0, 0).isEmpty());
+  EXPECT_EQ(doc.dataSets.front()->dataTraces.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, ResultsView,
+                         testing::Values(Backend::Sqlite, Backend::PostgreSql, Backend::MariaDb),
+                         vornaTest::backendName);
