@@ -4,6 +4,7 @@
 
 #include "system/random15.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -16,6 +17,7 @@ constexpr double kKurtosisMomentum = 0.5;
 constexpr double kSignBias = 0.02;
 constexpr int kSignCountLimit = 24; // a count above this doubles extblocks
 constexpr double kSignCountFactor = 2;
+constexpr int kKurtosisChunk = 1024; // frames per projection of the kurtosis estimate
 
 // Uniform in [0, 1) from two 15-bit draws of the thread's generator: 30 bits, so a recording of
 // a million frames still reaches every frame.
@@ -25,10 +27,36 @@ double uniform30() {
   return static_cast<double>((high << 15) | low) / 1073741824.0;
 }
 
-void gatherColumns(Matrix_d& out, const Matrix_d& in, const int* idx, int n) {
-  const std::size_t bytes = in.n_rows * sizeof(double);
-  for (int j = 0; j < n; ++j)
+// Ascending order by bytes (least significant first), only as many passes as the largest value
+// needs; `scratch` has the size of `v`.
+void radixSort(std::vector<int>& v, std::vector<int>& scratch, int largest) {
+  for (int shift = 0; shift < 31 && (largest >> shift) > 0; shift += 8) {
+    std::size_t counts[257] = {};
+    for (int x : v)
+      ++counts[((x >> shift) & 0xff) + 1];
+    for (int b = 0; b < 256; ++b)
+      counts[b + 1] += counts[b];
+    for (int x : v)
+      scratch[counts[(x >> shift) & 0xff]++] = x;
+    v.swap(scratch);
+  }
+}
+
+// The columns idx[0 .. n-1] of `in` side by side into `out`. The next columns are prefetched:
+// random columns of a long recording are far apart in memory.
+template <class T>
+void gatherColumns(arma::Mat<T>& out, const arma::Mat<T>& in, const int* idx, int n) {
+  constexpr int kAhead = 8;
+  const arma::uword rows = in.n_rows;
+  const std::size_t bytes = rows * sizeof(T);
+  for (int j = 0; j < n; ++j) {
+    if (j + kAhead < n) {
+      const char* next = reinterpret_cast<const char*>(in.colptr(idx[j + kAhead]));
+      for (std::size_t b = 0; b < bytes; b += 64)
+        __builtin_prefetch(next + b);
+    }
     std::memcpy(out.colptr(j), in.colptr(idx[j]), bytes);
+  }
 }
 
 } // namespace
@@ -51,10 +79,20 @@ InfomaxTrainer::InfomaxTrainer(const Matrix_d& data, const Matrix_d& startWeight
   M.set_size(ncomps, ncomps);
   WG.set_size(ncomps, count);
   ysum.set_size(ncomps);
-  if (rule.extended && rule.extblocks > 0 && static_cast<int>(X.n_cols) > rule.kurtsize) {
-    Xk.set_size(count, rule.kurtsize);
-    P.set_size(ncomps, rule.kurtsize);
-    draws.resize(rule.kurtsize);
+  if (rule.extended && rule.extblocks > 0) {
+    // Single precision halves the memory traffic and doubles the product's speed; its rounding
+    // is far below the sampling error of a kurtosis from kurtsize frames.
+    Xf = arma::conv_to<arma::fmat>::from(X);
+    if (static_cast<int>(X.n_cols) > rule.kurtsize) {
+      Xk.set_size(count, kKurtosisChunk);
+      draws.resize(rule.kurtsize);
+      drawScratch.resize(rule.kurtsize);
+    }
+    P.set_size(ncomps, kKurtosisChunk);
+    c2.set_size(ncomps);
+    c4.set_size(ncomps);
+    m2.set_size(ncomps);
+    m4.set_size(ncomps);
   }
 }
 
@@ -136,9 +174,9 @@ bool InfomaxTrainer::trainBlock(const int* idx, double lrate) {
 
 void InfomaxTrainer::estimateSigns() {
   const int frames = static_cast<int>(X.n_cols);
-  const Matrix_d* act = nullptr;
-  Matrix_d whole;
-  if (frames > rule.kurtsize) {
+  const bool subset = frames > rule.kurtsize;
+  const int n = subset ? rule.kurtsize : frames;
+  if (subset) {
     for (int& d : draws)
       d = static_cast<int>(frames * uniform30());
     // Frame 0 is never used for the estimate: its draws are made again.
@@ -152,22 +190,47 @@ void InfomaxTrainer::estimateSigns() {
         }
       }
     }
-    gatherColumns(Xk, X, draws.data(), rule.kurtsize);
-    P = W * Xk;
-    act = &P;
-  } else {
-    whole = W * X;
-    act = &whole;
+    // The moments do not depend on the order of the frames; in ascending order the gather walks
+    // the recording front to back instead of jumping across it.
+    radixSort(draws, drawScratch, frames - 1);
   }
+  // Chunks of frames small enough for the cache: gathered, projected and reduced while hot.
+  const arma::uword count = X.n_rows;
   const arma::uword ncomps = W.n_rows;
-  const arma::uword n = act->n_cols;
-  Vector_d m2(ncomps, arma::fill::zeros), m4(ncomps, arma::fill::zeros);
-  for (arma::uword j = 0; j < n; ++j) {
-    const double* p = act->colptr(j);
+  Wf = arma::conv_to<arma::fmat>::from(W);
+  double* s2 = m2.memptr();
+  double* s4 = m4.memptr();
+  std::fill_n(s2, ncomps, 0.0);
+  std::fill_n(s4, ncomps, 0.0);
+  for (int c0 = 0; c0 < n; c0 += kKurtosisChunk) {
+    const int len = std::min(kKurtosisChunk, n - c0);
+    float* source;
+    if (subset) {
+      gatherColumns(Xk, Xf, draws.data() + c0, len);
+      source = Xk.memptr();
+    } else {
+      source = Xf.colptr(c0);
+    }
+    const arma::fmat xk(source, count, len, false, true);
+    arma::fmat p(P.memptr(), ncomps, len, false, true);
+    p = Wf * xk;
+    // Single-precision sums over one chunk lose nothing that matters and let the loop run in
+    // vector registers; the chunks add up in double.
+    float* a2 = c2.memptr();
+    float* a4 = c4.memptr();
+    std::fill_n(a2, ncomps, 0.0f);
+    std::fill_n(a4, ncomps, 0.0f);
+    for (int j = 0; j < len; ++j) {
+      const float* pj = p.colptr(j);
+      for (arma::uword r = 0; r < ncomps; ++r) {
+        const float sq = pj[r] * pj[r];
+        a2[r] += sq;
+        a4[r] += sq * sq;
+      }
+    }
     for (arma::uword r = 0; r < ncomps; ++r) {
-      const double sq = p[r] * p[r];
-      m2(r) += sq;
-      m4(r) += sq * sq;
+      s2[r] += a2[r];
+      s4[r] += a4[r];
     }
   }
   bool same = true;

@@ -68,9 +68,13 @@ private:
   // Per-block buffers: Xb count x block; U, Z ncomps x block; M, WG ncomps x ncomps.
   Matrix_d Xb, U, Z, M, WG;
   Vector_d ysum;
-  // Kurtosis buffers: Xk count x kurtsize, P ncomps x kurtsize.
-  Matrix_d Xk, P;
-  std::vector<int> draws;
+  // Kurtosis: the data in single precision (count x frames) and the weights; buffers for
+  // one chunk of frames, Xk count x chunk and P ncomps x chunk; the sums of squares and fourth
+  // powers per component.
+  arma::fmat Xf, Wf, Xk, P;
+  arma::fvec c2, c4;
+  Vector_d m2, m4;
+  std::vector<int> draws, drawScratch;
 };
 
 } // namespace QVornaDataProcessing
