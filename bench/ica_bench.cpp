@@ -1,8 +1,8 @@
 // Infomax ICA on a synthetic 64-channel mixture of 300 s at 500 Hz (150,000 frames; 32
-// Laplacian and 32 uniform sources, the data of ica_mne_timing.py): three extended-infomax steps
-// with the reference options (default rate and block, kurtosis on 6000 frames every block at
-// first), then the run to convergence. Prints seconds per step; run with OPENBLAS_NUM_THREADS=1
-// and OMP_NUM_THREADS=1 for one-core figures.
+// Laplacian and 32 uniform sources, the data of ica_mne_timing.py): one and three
+// extended-infomax steps with the reference options (default rate and block, kurtosis on 6000
+// frames every block at first), then the run to convergence. Prints seconds per step; run with
+// OPENBLAS_NUM_THREADS=1 and OMP_NUM_THREADS=1 for one-core figures.
 
 #include "analysis/qvornaanalysisthread.h"
 #include "icamixture.h"
@@ -81,10 +81,14 @@ int main(int argc, char** argv) {
   const Matrix_d x = mixing * vornaTest::icaSources(kChannels, kChannels / 2, kFrames, 6400);
   const bool quick = argc > 1 && std::string(argv[1]) == "--steps-only";
 
+  // A step's cost without the centring, sphering and ranking around the training: the
+  // difference between three steps and one.
+  const Run one = timeRun(x, mixing, 1);
   const Run three = timeRun(x, mixing, 3);
-  std::printf("runica, 64 ch x %d frames, 3 steps (incl. centring and sphering): %.2f s wall, "
-              "%.2f s per step; %.2f s processor time, %.2f s per step\n",
-              kFrames, three.seconds, three.seconds / 3, three.cpuSeconds, three.cpuSeconds / 3);
+  std::printf("runica, 64 ch x %d frames: 1 step %.2f s, 3 steps %.2f s wall (incl. centring, "
+              "sphering, ranking); per step %.2f s wall, %.2f s processor time\n",
+              kFrames, one.seconds, three.seconds, (three.seconds - one.seconds) / 2,
+              (three.cpuSeconds - one.cpuSeconds) / 2);
   if (quick)
     return 0;
   const Run full = timeRun(x, mixing, 512);

@@ -42,6 +42,22 @@ void radixSort(std::vector<int>& v, std::vector<int>& scratch, int largest) {
   }
 }
 
+// Sums of squares and fourth powers of each row of p (rows x len, column-major). Cloned for
+// AVX2, which the loader picks where the processor has it.
+__attribute__((target_clones("avx2", "default"))) void
+chunkMoments(float* a2, float* a4, const float* p, int rows, int len) {
+  std::fill_n(a2, rows, 0.0f);
+  std::fill_n(a4, rows, 0.0f);
+  for (int j = 0; j < len; ++j) {
+    const float* pj = p + static_cast<std::ptrdiff_t>(j) * rows;
+    for (int r = 0; r < rows; ++r) {
+      const float sq = pj[r] * pj[r];
+      a2[r] += sq;
+      a4[r] += sq * sq;
+    }
+  }
+}
+
 // The columns idx[0 .. n-1] of `in` side by side into `out`. The next columns are prefetched:
 // random columns of a long recording are far apart in memory.
 template <class T>
@@ -218,16 +234,7 @@ void InfomaxTrainer::estimateSigns() {
     // vector registers; the chunks add up in double.
     float* a2 = c2.memptr();
     float* a4 = c4.memptr();
-    std::fill_n(a2, ncomps, 0.0f);
-    std::fill_n(a4, ncomps, 0.0f);
-    for (int j = 0; j < len; ++j) {
-      const float* pj = p.colptr(j);
-      for (arma::uword r = 0; r < ncomps; ++r) {
-        const float sq = pj[r] * pj[r];
-        a2[r] += sq;
-        a4[r] += sq * sq;
-      }
-    }
+    chunkMoments(a2, a4, p.memptr(), static_cast<int>(ncomps), len);
     for (arma::uword r = 0; r < ncomps; ++r) {
       s2[r] += a2[r];
       s4[r] += a4[r];
