@@ -182,6 +182,19 @@ TEST_F(Runica, OptionChecksInOrder) {
        "runica(): block size exceeds data length!"},
       {"sub-Gaussian limit", 2, 2000, [](IcaOptions& o) { o.extended.set(-3); },
        "runica(): there can be at most 2 sub-Gaussian components!."},
+      // The first failing check wins.
+      {"lrate before annealstep", 4, 2000,
+       [](IcaOptions& o) {
+         o.lrate.set(0.11);
+         o.annealstep.set(0);
+       },
+       "runica(): lrate value is out of bounds"},
+      {"kurtosis before block", 4, 1999,
+       [](IcaOptions& o) {
+         o.extended.set(1);
+         o.block.set(1.5);
+       },
+       "runica() warning: kurtosis values inexact for << 2000 points."},
       {"start weights of the wrong shape", 4, 2000,
        [](IcaOptions& o) { o.weights.set(arma::eye(3, 4)); },
        "runica(): weight matrix must have 4 rows, 4 columns."},
@@ -194,6 +207,19 @@ TEST_F(Runica, OptionChecksInOrder) {
     EXPECT_TRUE(r.error);
     EXPECT_EQ(r.message, QString::fromUtf8(c.message));
   }
+}
+
+QStringList debugLines;
+
+TEST(LogIcaMessage, WithoutALogListLinesGoToTheDebugOutput) {
+  QVornaAnalysisThread idle;
+  debugLines.clear();
+  const QtMessageHandler previous = qInstallMessageHandler(
+      [](QtMsgType, const QMessageLogContext&, const QString& text) { debugLines << text; });
+  idle.logIcaMessage(true, QStringLiteral("shown"));
+  idle.logIcaMessage(false, QStringLiteral("hidden"));
+  qInstallMessageHandler(previous);
+  EXPECT_EQ(debugLines, QStringList{QStringLiteral("shown")});
 }
 
 TEST_F(Runica, NcompsEqualToChannelsLogsTheBannerEvenWhenQuiet) {
