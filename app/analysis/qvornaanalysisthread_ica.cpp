@@ -82,7 +82,7 @@ Matrix_d QVornaAnalysisThread::runica(Matrix_d& sphere, Vector_d& compvars, Vect
   const bool verbose = options.verbose.given ? options.verbose.value : true;
   auto log = [&](const QString& text) { logIcaMessage(verbose, text); };
 
-  // Check 1 to 19 of the options, in the order a user would meet them.
+  // The option checks, in a fixed order: the first failure ends the run.
   if (channels < 2)
     return fail(tr("runica() - data size (%1,%2) too small.").arg(channels).arg(frames));
   int ncomps = channels;
@@ -438,8 +438,9 @@ Matrix_d QVornaAnalysisThread::runica(Matrix_d& sphere, Vector_d& compvars, Vect
   bias = trainer.biases();
   Vector_d finalSigns = trainer.componentSigns();
   const bool posact = options.posact.given && options.posact.value;
-  // The ranking weighs each component by its activations in both modes: the rows of the data
-  // say nothing about the components.
+  // The activations (ncomps x frames, channel means restored), with and without posact: the
+  // ranking weighs each component by its own activations, which the rows of the data do not
+  // measure.
   {
     const Vector_d restore = pcaflag ? Vector_d(sphere * E.t() * rowmeans) : sphere * rowmeans;
     data.each_col() += restore;
