@@ -69,9 +69,8 @@ protected:
   std::uint32_t seed = 12345;
 };
 
-Matrix_d noise(int rows, int cols, std::uint64_t streams = 77) {
-  return vornaTest::icaSources(rows, rows, cols, streams);
-}
+// Independent Laplacian rows, for the runs where only the mechanics matter.
+Matrix_d noise(int rows, int cols) { return vornaTest::icaSources(rows, rows, cols, 77); }
 
 Matrix_d mixture(int laplacian) {
   return vornaTest::icaMixing(kSources, kMixingSeed) *
