@@ -5,6 +5,7 @@
 // task channel and ends with exactly one of threadFinished or threadCanceled.
 
 #include "analysis/analysisjob.h"
+#include "analysis/icaoptions.h"
 #include "analysis/resultviewstate.h"
 #include "dialogs/batchoptionsreply.h"
 #include "dialogs/importsignalsselection.h"
@@ -23,8 +24,10 @@
 
 #include <armadillo>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QCoreApplication;
 class QSqlDatabase;
@@ -138,6 +141,18 @@ public:
   bool icaInterruptRequested = false;
 
   int splineCacheTags[2] = {0, 0};
+
+  // Infomax ICA (qvornaanalysisthread_ica.cpp). Returns the weights (ncomps x channels) of
+  // `data` (channels x frames); on failure `error` is set and `message` says why, and the
+  // outputs hold what the run had reached.
+  Matrix_d runica(Matrix_d& sphere, Vector_d& compvars, Vector_d& bias, Vector_d& signs,
+                  std::vector<double>& lrates, bool& error, QString& message, Matrix_d data,
+                  IcaOptions options);
+  // One progress line into the log list, or to the debug output while no job has attached one.
+  void logIcaMessage(bool show, const QString& text);
+  // Seeds the training's random generator; unset, the clock in seconds does. Tests and the
+  // benchmark fix it to reproduce a run.
+  std::function<std::uint32_t()> icaSeed;
 
   // The main window's job queue and counters, and its document; set once by the main window.
   AnalysisJobQueue* jobQueue = nullptr;
