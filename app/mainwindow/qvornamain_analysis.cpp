@@ -195,8 +195,8 @@ void QVornaMain::clearErpErfData() {
     doc->clearDataSets();
   if (graphicsView)
     graphicsView->update();
-  if (viewSet3d && viewSet3d->view)
-    viewSet3d->view->removeAllItems();
+  if (viewSet3d && viewSet3d->ui.QVorna3dViewer)
+    viewSet3d->ui.QVorna3dViewer->removeAllItems();
   setActionCheck(QStringLiteral("ActivateMapper"), false, true);
   if (eegView) {
     eegView->mappingReady = false;

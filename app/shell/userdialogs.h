@@ -34,4 +34,22 @@ FileResponder setFileResponder(FileResponder responder);
 QString chooseOpenFile(QWidget* parent, const QString& caption, const QString& folder,
                        const QString& filter);
 
+// Save-file dialogs (snapshots): a test's answer for this caption, folder and filter list; it
+// may change *selectedFilter as the dialog does ("" cancels).
+using SaveFileResponder = std::function<QString(const QString& caption, const QString& folder,
+                                                const QString& filter, QString* selectedFilter)>;
+SaveFileResponder setSaveFileResponder(SaveFileResponder responder);
+QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& folder,
+                       const QString& filter, QString* selectedFilter);
+
+// A folder chooser (first start). The file responder answers it, with an empty filter.
+QString chooseDirectory(QWidget* parent, const QString& caption);
+
+// A box with an informative text and a default button; the responder gets the main text.
+QMessageBox::StandardButton showMessage(QWidget* parent, QMessageBox::Icon icon,
+                                        const QString& title, const QString& text,
+                                        const QString& informativeText,
+                                        QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton);
+
 } // namespace QVornaUi

@@ -42,7 +42,11 @@ QVornaPlottedDataSet filledRecord() {
   r.sampleCount = 2;
   r.triggerLists = {{vornaFileTypes::vornaTriggerBit({}, vornaIo::vornaString("S1"))}};
   r.eventTable->value1 = 42;
-  r.eventTable->tags.resize(3);
+  for (int16_t i = 0; i < 3; ++i) {
+    vornaFileTypes::vornaNeuroscanEventTag tag;
+    tag.offset = i;
+    r.eventTable->tags.push_back(tag);
+  }
   return r;
 }
 
