@@ -77,6 +77,14 @@ public:
   int analysisType = QVorna::UnknownAnalysis;
   int dataFormat = QVorna::UnknownDataFormat;
   QString studyFolder;
+  // Result viewing: the request the database signal list writes in the GUI thread before it
+  // resumes the job; the table and column names are data, quoted as identifiers by the queries.
+  QString viewSourceTable;
+  QString viewXColumn;
+  QString viewYColumn;
+  QString viewLinesColumn;
+  QString viewPlotsColumn;
+  QString viewCommand; // "VIEWRESULTS_SetSourceTable" or "VIEWRESULTS_UpdateData"
   std::unique_ptr<QSqlDatabase> database;
   int stage = 0;
   int lastStage = 0;

@@ -62,6 +62,7 @@ QVornaMain::QVornaMain(QWidget* parent, Qt::WindowFlags flags, QSplashScreen* sp
   showProgress("       connecting signals and slots...");
   createConnections();
   connectAnalysisThread();
+  connectDocsAndViews();
   showProgress("       reading application settings...");
   if (application) {
     application->settings->mainWindow = this;

@@ -383,6 +383,19 @@ public:
 private:
   std::unique_ptr<AnalysisJob> newAnalysisJob();
   // --- end of queuing analysis jobs ------------------------------------------------------------
+
+  // --- documents, views and help ---------------------------------------------------------------
+public:
+  // The back pointers of the database signal list and the auxiliary views, their actions and
+  // the Help menu; once, at construction.
+  void connectDocsAndViews();
+  // Help menu: Qt Assistant on the help collection, the online help page, the project web site
+  // and the about dialog.
+  void HelpHelp();
+  void HelpWebHelp();
+  void HelpVORNAWebsite();
+  void HelpAbout();
+  // --- end of documents, views and help --------------------------------------------------------
 };
 
 } // namespace QVornaMainWindow

@@ -84,4 +84,13 @@ QMessageBox::StandardButton showMessage(QWidget* parent, QMessageBox::Icon icon,
   return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
+int execDialog(QDialog* dialog) {
+  if (responder()) {
+    responder()(QMessageBox::Information, dialog->windowTitle(), dialog->objectName(),
+                QMessageBox::Ok);
+    return QDialog::Accepted;
+  }
+  return dialog->exec();
+}
+
 } // namespace QVornaUi

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QDialog;
 class QWidget;
 
 namespace QVornaUi {
@@ -51,5 +52,9 @@ QMessageBox::StandardButton showMessage(QWidget* parent, QMessageBox::Icon icon,
                                         const QString& informativeText,
                                         QMessageBox::StandardButtons buttons,
                                         QMessageBox::StandardButton defaultButton);
+
+// Runs a modal dialog; with a responder installed it answers instead (Information icon, the
+// dialog's window title and object name, OK) and the dialog counts as accepted.
+int execDialog(QDialog* dialog);
 
 } // namespace QVornaUi

@@ -178,7 +178,8 @@ TEST_F(GuiModes, InvalidModeWritesNothing) {
   window->writeWindowSettings();
   QSettings store(QString::fromLatin1(kSettingsOrganisation),
                   QString::fromLatin1(kSettingsApplication));
-  EXPECT_TRUE(store.allKeys().isEmpty());
+  // Only the resource root the test preset.
+  EXPECT_EQ(store.allKeys(), QStringList{QStringLiteral("Folders/DataDir")});
 }
 
 TEST_F(GuiModes, AnalysisTypeControls) {

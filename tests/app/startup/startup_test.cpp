@@ -52,6 +52,7 @@ TEST(StartUp, InProcessWithARecordingShowsTheWindowAndLogsItsLife) {
   if (recording.isEmpty())
     GTEST_SKIP() << "shared test data not found (set VORNA_TESTDATA)";
   vornaTest::useOffscreenScreen();
+  vornaTest::presetResourceRoot();
   QByteArray program("qvorna"), file = recording.toUtf8();
   char* argv[] = {program.data(), file.data(), nullptr};
   // Kept in the build folder, so the screenshot can be looked at after the run.
@@ -102,6 +103,7 @@ TEST(StartUp, TheBuiltProgramClosesOnSigtermAndExitsCleanly) {
   env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
   env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
   env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+  vornaTest::presetResourceRoot(home.filePath(QStringLiteral("config")).toStdString());
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   QProcess qvorna;
   qvorna.setProcessEnvironment(env);
