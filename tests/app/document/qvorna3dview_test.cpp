@@ -106,7 +106,7 @@ TEST(ThreeDView, CaptionsAndLabelsHalveAboveSevenTenths) {
   QGraphicsTextItem probe(caption);
   probe.setFont(view.font());
   const double width = probe.boundingRect().width();
-  // A tile exactly 0.7 times as wide as... the caption is exactly 0.7 of the tile: kept.
+  // A caption at most 0.7 times the tile width is kept; a wider one is halved.
   const int exact = static_cast<int>(std::ceil(width / 0.7));
   const int narrow = static_cast<int>(std::floor(width / 0.7)) - 2;
   view.removeAllItems();
