@@ -10,6 +10,8 @@ packages=(
   # Qt 6
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   qt6-svg-dev qt6-5compat-dev libqt6opengl6-dev libqt6svg6
+  # the help viewer and its collection generator, and the desktop link opener
+  assistant-qt6 xdg-utils
   # the family that stands in for the forms' fonts, and the one offscreen text renders with
   fonts-dejavu-core
   libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-mysql

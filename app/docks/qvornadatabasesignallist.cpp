@@ -1,28 +1,89 @@
-// Widget of the database signal list dock: constructed by the main window form; its lists emptied
-// by a workspace reset.
+// The database signal list dock: its form and connections, the source-table change and the
+// update request handed to the analysis thread.
 #include "docks/qvornadatabasesignallist.h"
 
-#include <QtWidgets/QComboBox>
-#include <QtWidgets/QListWidget>
-#include <QtWidgets/QVBoxLayout>
+#include "analysis/qvornaanalysisthread.h"
+#include "document/qvornadoc.h"
+#include "mainwindow/qvornamain.h"
+#include "shell/dialogfont.h"
+#include "shell/userdialogs.h"
+#include "views/qvornagraphicsview.h"
 
 namespace QVornaDockWidgets {
 
 QVornaDatabaseSignalList::QVornaDatabaseSignalList(QWidget* parent, Qt::WindowFlags flags)
     : QWidget(parent, flags) {
-  auto* layout = new QVBoxLayout(this);
-  tableCombo = new QComboBox(this);
-  layout->addWidget(tableCombo);
-  for (QListWidget*& list : lists) {
-    list = new QListWidget(this);
-    layout->addWidget(list);
-  }
+  ui.setupUi(this);
+  updatesBlocked = true;
+  connect(ui.signalList, &QListWidget::itemChanged, this,
+          &QVornaDatabaseSignalList::OnSignalListItemChanged);
+  connect(ui.xList, &QListWidget::itemChanged, this, &QVornaDatabaseSignalList::OnXListItemChanged);
+  connect(ui.yList, &QListWidget::itemChanged, this, &QVornaDatabaseSignalList::OnYListItemChanged);
+  connect(ui.plotsList, &QListWidget::itemChanged, this,
+          &QVornaDatabaseSignalList::OnPlotsListItemChanged);
+  connect(ui.linesList, &QListWidget::itemChanged, this,
+          &QVornaDatabaseSignalList::OnLinesListItemChanged);
+  connect(ui.sourceTableCombo, &QComboBox::currentTextChanged, this,
+          &QVornaDatabaseSignalList::setSourceTable);
+  connect(ui.updateButton, &QPushButton::clicked, this, &QVornaDatabaseSignalList::OnUpdatePlot);
+  applyDialogFont(this, children());
 }
 
+QVornaDatabaseSignalList::~QVornaDatabaseSignalList() = default;
+
 void QVornaDatabaseSignalList::clearLists() {
-  for (QListWidget* list : lists)
-    list->clear();
-  tableCombo->clear();
+  updatesBlocked = true;
+  ui.signalList->clear();
+  ui.yList->clear();
+  ui.linesList->clear();
+  ui.plotsList->clear();
+  ui.sourceTableCombo->clear();
+}
+
+void QVornaDatabaseSignalList::OnSignalListItemChanged(QListWidgetItem*) {}
+void QVornaDatabaseSignalList::OnXListItemChanged(QListWidgetItem*) {}
+void QVornaDatabaseSignalList::OnYListItemChanged(QListWidgetItem*) {}
+void QVornaDatabaseSignalList::OnPlotsListItemChanged(QListWidgetItem*) {}
+void QVornaDatabaseSignalList::OnLinesListItemChanged(QListWidgetItem*) {}
+
+void QVornaDatabaseSignalList::setSourceTable(const QString& table) {
+  if (updatesBlocked || !analysisThread)
+    return;
+  analysisThread->resultViewState.viewSourceTable = table;
+  analysisThread->resultViewState.viewCommand = QStringLiteral("VIEWRESULTS_SetSourceTable");
+  if (mainWindow)
+    mainWindow->OnResumeAnalysis();
+}
+
+void QVornaDatabaseSignalList::OnUpdatePlot() {
+  if (ui.xList->count() == 0 || ui.yList->count() == 0)
+    return;
+  const QString table = ui.sourceTableCombo->currentText();
+  for (const QListWidget* list : {ui.xList, ui.yList, ui.linesList, ui.plotsList})
+    if (list->count() > 1) {
+      QVornaUi::showMessage(nullptr, QMessageBox::Critical, QStringLiteral("VORNA (Qt version)"),
+                            tr("Multiple fields in grouping lists are not yet supported!"));
+      return;
+    }
+  // The results tables name their subject and session columns after the table.
+  const auto column = [&table](const QListWidget* list) {
+    const QString name = list->count() > 0 ? list->item(0)->text() : QString();
+    if (name == QLatin1String("subject") || name == QLatin1String("session"))
+      return name + QLatin1Char('_') + table;
+    return name;
+  };
+  if (!analysisThread)
+    return;
+  analysisThread->resultViewState.viewSourceTable = table;
+  analysisThread->resultViewState.viewXColumn = column(ui.xList);
+  analysisThread->resultViewState.viewYColumn = column(ui.yList);
+  analysisThread->resultViewState.viewLinesColumn = column(ui.linesList);
+  analysisThread->resultViewState.viewPlotsColumn = column(ui.plotsList);
+  analysisThread->resultViewState.viewCommand = QStringLiteral("VIEWRESULTS_UpdateData");
+  if (graphicsView)
+    graphicsView->clearScene();
+  if (mainWindow)
+    mainWindow->OnResumeAnalysis();
 }
 
 } // namespace QVornaDockWidgets

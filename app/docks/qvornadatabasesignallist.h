@@ -1,14 +1,25 @@
 #pragma once
-// The widget of the database signal list dock: the results database's tables, columns and chosen
-// signals. For now the four lists and the table box without their form and connections, which
-// come with its own area.
+// The database signal list dock: a results table chosen in "Source table:", its columns, and the
+// Plots, Lines, X and Y lists that take one column each by drag and drop. Its update button hands
+// the choice to the analysis thread as the result-view request and resumes the job; the dock
+// itself runs no query and draws nothing.
 
+#include "ui_qvornadatabasesignallist.h"
+
+#include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
-#include <array>
+class QListWidgetItem;
 
-class QComboBox;
-class QListWidget;
+namespace QVornaMainWindow {
+class QVornaMain;
+class QVornaDoc;
+class QVornaGraphicsView;
+} // namespace QVornaMainWindow
+
+namespace QVornaDataProcessing {
+class QVornaAnalysisThread;
+}
 
 namespace QVornaDockWidgets {
 
@@ -17,12 +28,29 @@ class QVornaDatabaseSignalList : public QWidget {
 
 public:
   explicit QVornaDatabaseSignalList(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+  ~QVornaDatabaseSignalList() override;
 
-  // Empties the four lists and the table box.
+  // Blocks source-table changes and empties the lists and the table box; X keeps "time_rel".
   void clearLists();
 
-  std::array<QListWidget*, 4> lists{};
-  QComboBox* tableCombo = nullptr;
+public Q_SLOTS:
+  void OnSignalListItemChanged(QListWidgetItem* item);
+  void OnXListItemChanged(QListWidgetItem* item);
+  void OnYListItemChanged(QListWidgetItem* item);
+  void OnPlotsListItemChanged(QListWidgetItem* item);
+  void OnLinesListItemChanged(QListWidgetItem* item);
+  // Unless blocked: the table becomes the thread's source table and its columns are listed.
+  void setSourceTable(const QString& table);
+  // Sends X, Y, Lines and Plots (one column each at most) as the request for the plot.
+  void OnUpdatePlot();
+
+public:
+  Ui::QVornaDatabaseSignalList ui;
+  QPointer<QVornaMainWindow::QVornaMain> mainWindow;
+  QPointer<QVornaMainWindow::QVornaDoc> document;
+  QPointer<QVornaMainWindow::QVornaGraphicsView> graphicsView;
+  QVornaDataProcessing::QVornaAnalysisThread* analysisThread = nullptr;
+  bool updatesBlocked = true;
 };
 
 } // namespace QVornaDockWidgets

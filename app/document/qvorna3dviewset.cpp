@@ -1,15 +1,15 @@
-// The 3D page's widget: one 3D view filling it.
+// The 3D page's widget, built from its form, with the dialog font on its children.
 #include "document/qvorna3dviewset.h"
 
-#include <QtWidgets/QGridLayout>
+#include "shell/dialogfont.h"
 
 namespace QVorna3dHelpers {
 
-QVorna3dViewSet::QVorna3dViewSet(QWidget* parent) : QWidget(parent) {
-  auto* layout = new QGridLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  view = new QVornaMainWindow::QVorna3dView(this);
-  layout->addWidget(view, 0, 0);
+QVorna3dViewSet::QVorna3dViewSet(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {
+  ui.setupUi(this);
+  applyDialogFont(this, children());
 }
+
+QVorna3dViewSet::~QVorna3dViewSet() = default;
 
 } // namespace QVorna3dHelpers

@@ -1,9 +1,8 @@
 #pragma once
-// The widget of the 3D page: holds the 3D view in a grid.
+// The widget of the "3d view" page: its form holds the 3D view "QVorna3dViewer" in a grid.
 
-#include "document/qvorna3dview.h"
+#include "ui_qvorna3dviewset.h"
 
-#include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
 namespace QVorna3dHelpers {
@@ -12,9 +11,10 @@ class QVorna3dViewSet : public QWidget {
   Q_OBJECT
 
 public:
-  explicit QVorna3dViewSet(QWidget* parent = nullptr);
+  explicit QVorna3dViewSet(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+  ~QVorna3dViewSet() override;
 
-  QPointer<QVornaMainWindow::QVorna3dView> view;
+  Ui::QVorna3dViewSet ui;
 };
 
 } // namespace QVorna3dHelpers

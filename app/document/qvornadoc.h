@@ -60,6 +60,16 @@ public:
   // the log dock, when nothing could be read; fromWorkspace 1 leaves the sensor configuration.
   bool loadAverageData(int fromWorkspace, QString* errorText = nullptr);
 
+  // Segment map queries (the graphics axes and the STARTLE and MARKER analyses). Both take
+  // documentMutex: segmentCount inserts from the analysis thread while the GUI thread may read.
+  // Indices (from 0) of the segments of the condition requestedName (the smallest name when it
+  // is empty, which is then written back) that end inside, start inside or cover the window
+  // from ... to (seconds); pickedName becomes the condition looked up when it exists.
+  QList<int> segmentsInRange(const vornaFileTypes::vornaTimingSet& set, std::string& pickedName,
+                             std::string& requestedName, double from, double to);
+  // The number of segments under name; a name the map lacks is added with no segments.
+  int segmentCount(vornaFileTypes::vornaTimingSet& set, const std::string& name);
+
   QList<ImportSignalsSelection*> importSelections; // owned, parallel to dataSets where opened
   QList<vornaData::vornaDataSet*> dataSets;        // owned, in loading order
   QList<ResultsSignalSet*> resultsSignalSets;      // not owned

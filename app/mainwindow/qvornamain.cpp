@@ -63,6 +63,7 @@ QVornaMain::QVornaMain(QWidget* parent, Qt::WindowFlags flags, QSplashScreen* sp
   createConnections();
   connectAnalysisThread();
   connectStatisticsLaunchers();
+  connectDocsAndViews();
   showProgress("       reading application settings...");
   if (application) {
     application->settings->mainWindow = this;

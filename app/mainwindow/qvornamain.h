@@ -559,6 +559,19 @@ private:
   // properties, with new delegates and the headers "property" and "value".
   void replacePropertiesView();
   // --- end of display resets -------------------------------------------------------------------
+
+  // --- documents, views and help ---------------------------------------------------------------
+public:
+  // The back pointers of the database signal list and the auxiliary views, their actions and
+  // the Help menu; once, at construction.
+  void connectDocsAndViews();
+  // Help menu: Qt Assistant on the help collection, the online help page, the project web site
+  // and the about dialog.
+  void HelpHelp();
+  void HelpWebHelp();
+  void HelpVORNAWebsite();
+  void HelpAbout();
+  // --- end of documents, views and help --------------------------------------------------------
 };
 
 } // namespace QVornaMainWindow

@@ -107,8 +107,8 @@ void QVornaMain::createCentralWidget() {
   page3d = new QWidget;
   QGridLayout* page3dLayout = flatGrid(page3d);
   viewSet3d = new QVorna3dHelpers::QVorna3dViewSet(page3d);
-  viewSet3d->view->initScene();
-  viewSet3d->view->glViewer = glViewer;
+  viewSet3d->ui.QVorna3dViewer->initScene();
+  viewSet3d->ui.QVorna3dViewer->glViewer = glViewer;
   page3dLayout->addWidget(viewSet3d, 1, 1);
   viewSet3d->show();
   pageGraph = new QWidget;

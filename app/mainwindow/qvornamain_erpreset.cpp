@@ -69,8 +69,8 @@ void QVornaMain::clearErpErfData() {
     graphicsView->refreshScene();
   if (QVornaDBSignalList)
     QVornaDBSignalList->clearLists();
-  if (viewSet3d && viewSet3d->view)
-    viewSet3d->view->removeAllItems();
+  if (viewSet3d && viewSet3d->ui.QVorna3dViewer)
+    viewSet3d->ui.QVorna3dViewer->removeAllItems();
   setActionCheck(QStringLiteral("ActivateMapper"), false, true);
   // No interval or viewer slot may reach the window while the views are half empty.
   if (QVornaIntervalMan)

@@ -93,8 +93,8 @@ bool QVornaMain::NewVorna(bool clearLog) {
   }
   if (QVornaDBSignalList)
     QVornaDBSignalList->clearLists();
-  if (viewSet3d && viewSet3d->view)
-    viewSet3d->view->removeAllItems();
+  if (viewSet3d && viewSet3d->ui.QVorna3dViewer)
+    viewSet3d->ui.QVorna3dViewer->removeAllItems();
   setActionCheck(QStringLiteral("ActivateMapper"), false, true);
   // The viewer's slots reach the window through this pointer: none may run while the views reset.
   if (QVornaIntervalMan)

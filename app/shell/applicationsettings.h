@@ -88,8 +88,15 @@ public:
   // the first GUI-mode switch, the study-folder box) and to the option dialogs' fields, sets the
   // effective locale and makes sure the user's resource folders exist.
   void writeToGui();
-  // Makes sure the user's resource folders exist (filled in with the resource folders).
-  void ensureUserResourceFolders() {}
+  // User resource folders. The root (dataDir) is created and every installed resource folder the
+  // user lacks is copied into it; the derived folder paths follow. A root that cannot be created
+  // ends the start.
+  void setUserResourceRoot(const QString& path);
+  // Re-derives the folder paths; without the user's "vorna2dUtil" folder asks for a root (the
+  // standard location or a chosen folder) and fills it. Declining ends the start.
+  void ensureUserResourceFolders();
+  // The folder holding the installed resource folders; empty means the program's folder.
+  QString installedFolder;
   // Copies the main window's geometry and study-folder box into the record before write; does
   // nothing without a main window.
   void readFromGui();

@@ -18,6 +18,11 @@ FileResponder& fileResponder() {
   return r;
 }
 
+SaveFileResponder& saveFileResponder() {
+  static SaveFileResponder r;
+  return r;
+}
+
 } // namespace
 
 Responder setResponder(Responder r) {
@@ -67,6 +72,47 @@ QString chooseOpenFile(QWidget* parent, const QString& caption, const QString& f
   if (fileResponder())
     return fileResponder()(caption, folder, filter);
   return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+}
+
+SaveFileResponder setSaveFileResponder(SaveFileResponder r) {
+  SaveFileResponder previous = std::move(saveFileResponder());
+  saveFileResponder() = std::move(r);
+  return previous;
+}
+
+QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& folder,
+                       const QString& filter, QString* selectedFilter) {
+  if (saveFileResponder())
+    return saveFileResponder()(caption, folder, filter, selectedFilter);
+  return QFileDialog::getSaveFileName(parent, caption, folder, filter, selectedFilter);
+}
+
+QString chooseDirectory(QWidget* parent, const QString& caption) {
+  if (fileResponder())
+    return fileResponder()(caption, QString(), QString());
+  return QFileDialog::getExistingDirectory(parent, caption, QString(), QFileDialog::ShowDirsOnly);
+}
+
+QMessageBox::StandardButton showMessage(QWidget* parent, QMessageBox::Icon icon,
+                                        const QString& title, const QString& text,
+                                        const QString& informativeText,
+                                        QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton) {
+  if (responder())
+    return responder()(icon, title, text, buttons);
+  QMessageBox box(icon, title, text, buttons, parent);
+  box.setInformativeText(informativeText);
+  box.setDefaultButton(defaultButton);
+  return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+int execDialog(QDialog* dialog) {
+  if (responder()) {
+    responder()(QMessageBox::Information, dialog->windowTitle(), dialog->objectName(),
+                QMessageBox::Ok);
+    return QDialog::Accepted;
+  }
+  return dialog->exec();
 }
 
 } // namespace QVornaUi

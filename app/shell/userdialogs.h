@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QDialog;
 class QWidget;
 
 namespace QVornaUi {
@@ -45,5 +46,27 @@ FileResponder setFileResponder(FileResponder responder);
 // Shows an open-file dialog (or asks the file responder); an empty text when cancelled.
 QString chooseOpenFile(QWidget* parent, const QString& caption, const QString& folder,
                        const QString& filter);
+
+// Save-file dialogs (snapshots): a test's answer for this caption, folder and filter list; it
+// may change *selectedFilter as the dialog does ("" cancels).
+using SaveFileResponder = std::function<QString(const QString& caption, const QString& folder,
+                                                const QString& filter, QString* selectedFilter)>;
+SaveFileResponder setSaveFileResponder(SaveFileResponder responder);
+QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& folder,
+                       const QString& filter, QString* selectedFilter);
+
+// A folder chooser (first start). The file responder answers it, with an empty filter.
+QString chooseDirectory(QWidget* parent, const QString& caption);
+
+// A box with an informative text and a default button; the responder gets the main text.
+QMessageBox::StandardButton showMessage(QWidget* parent, QMessageBox::Icon icon,
+                                        const QString& title, const QString& text,
+                                        const QString& informativeText,
+                                        QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton);
+
+// Runs a modal dialog; with a responder installed it answers instead (Information icon, the
+// dialog's window title and object name, OK) and the dialog counts as accepted.
+int execDialog(QDialog* dialog);
 
 } // namespace QVornaUi

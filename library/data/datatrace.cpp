@@ -194,4 +194,11 @@ int vornaDataTrace::FindNearestEventIndex(int* listIndex, double t) const {
       std::abs(t - ev[p - 1].EventTime) > std::abs(ev[p].EventTime - t) ? p : p - 1);
 }
 
+arma::Col<double> eventTimesColumn(const vornaEventList& list) {
+  arma::Col<double> times(list.Events.size(), arma::fill::zeros);
+  for (std::size_t i = 0; i < list.Events.size(); ++i)
+    times[i] = list.Events[i].EventTime;
+  return times;
+}
+
 } // namespace vornaData

@@ -160,4 +160,7 @@ private:
   static void forTransferredMembers(Target& t, Source& s, Fn fn);
 };
 
+// The event times (seconds) of one event list as a column, one row per event, in list order.
+VORNA_EXPORT arma::Col<double> eventTimesColumn(const vornaEventList& list);
+
 } // namespace vornaData

@@ -5,6 +5,7 @@
 
 #include "vornatest.h"
 
+#include <QtCore/QSettings>
 #include <QtWidgets/QApplication>
 
 #include <cstdlib>
@@ -21,6 +22,28 @@ inline void useOffscreenScreen() {
       << R"( "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
   const std::string platform = "offscreen:configfile=" + config.string();
   setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
+}
+
+// A user resource root with its "vorna2dUtil" folder inside the scratch folder, stored as
+// "Folders/DataDir" in the native settings store (of this process, or the ".conf" file below
+// configHome for a child process), so that a start asks no first-start questions.
+inline std::filesystem::path presetResourceRoot(const std::filesystem::path& configHome = {}) {
+  const std::filesystem::path root =
+      (configHome.empty() ? scratchDir() : configHome.parent_path()) / "resources";
+  std::filesystem::create_directories(root / "vorna2dUtil");
+  const QString value = QString::fromStdString(root.string());
+  if (configHome.empty()) {
+    QSettings store(QStringLiteral("qvorna"), QStringLiteral("VORNA (Qt version)"));
+    store.setValue(QStringLiteral("Folders/DataDir"), value);
+    store.sync();
+  } else {
+    QSettings store(
+        QString::fromStdString((configHome / "qvorna" / "VORNA (Qt version).conf").string()),
+        QSettings::IniFormat);
+    store.setValue(QStringLiteral("Folders/DataDir"), value);
+    store.sync();
+  }
+  return root;
 }
 
 inline QApplication& application() {

@@ -21,6 +21,7 @@ inline void clearSettingsStore() {
                   QString::fromLatin1(kSettingsApplication));
   store.clear();
   store.sync();
+  presetResourceRoot();
 }
 
 // A main window built as the program builds it, without a splash screen.

@@ -178,7 +178,8 @@ TEST_F(GuiModes, InvalidModeWritesNothing) {
   window->writeWindowSettings();
   QSettings store(QString::fromLatin1(kSettingsOrganisation),
                   QString::fromLatin1(kSettingsApplication));
-  EXPECT_TRUE(store.allKeys().isEmpty());
+  // Only the resource root the test preset.
+  EXPECT_EQ(store.allKeys(), QStringList{QStringLiteral("Folders/DataDir")});
 }
 
 TEST_F(GuiModes, AnalysisTypeControls) {
@@ -289,12 +290,12 @@ TEST(CentralArea, FourTabsAtTheBottomAndTheEegContainerInNone) {
   EXPECT_EQ(window->QMainWindow::centralWidget(), window->centralWidget.data());
   ASSERT_NE(window->viewSet3d, nullptr);
   EXPECT_EQ(window->viewSet3d->parentWidget(), window->page3d.data());
-  EXPECT_NE(window->viewSet3d->view->scene(), nullptr);
+  EXPECT_NE(window->viewSet3d->ui.QVorna3dViewer->QGraphicsView::scene(), nullptr);
   EXPECT_EQ(window->statsView->parentWidget(), window->pageGraph.data());
   // A reset empties the 3D view.
-  window->viewSet3d->view->scene()->addRect(0, 0, 1, 1);
+  window->viewSet3d->ui.QVorna3dViewer->scene.addRect(0, 0, 1, 1);
   EXPECT_TRUE(window->NewVorna(true));
-  EXPECT_TRUE(window->viewSet3d->view->scene()->items().isEmpty());
+  EXPECT_TRUE(window->viewSet3d->ui.QVorna3dViewer->scene.items().isEmpty());
 }
 
 } // namespace
@@ -320,7 +321,7 @@ TEST(CentralArea, TheThreeDViewerGetsItsMapperWindowAndMenus) {
     EXPECT_TRUE(inMenus.contains(action)) << action->objectName().toStdString();
   EXPECT_TRUE(window->actionNColor->isChecked());
   EXPECT_TRUE(window->configureStudyDialog->averageNColor);
-  EXPECT_EQ(window->viewSet3d->view->glViewer.data(), viewer);
+  EXPECT_EQ(window->viewSet3d->ui.QVorna3dViewer->glViewer.data(), viewer);
 }
 
 // The 2D page holds the graphics view's container form: the view gets its scroll bar and the

@@ -777,11 +777,14 @@ TEST_F(MainWindowForm, EveryImageLoads) {
   EXPECT_FALSE(window->menuToolsMethod->icon().pixmap(16).isNull());
   EXPECT_FALSE(window->menuToolsDataformat->icon().pixmap(16).isNull());
 
-  // Every file of the resources is a readable image with some drawing on it.
+  // Every image file of the resources is readable with some drawing on it (the about text is
+  // the one other file).
   int files = 0;
   QDirIterator it(QStringLiteral(":/Resource"));
   while (it.hasNext()) {
     const QString path = it.next();
+    if (path.endsWith(QLatin1String(".html")))
+      continue;
     QImageReader reader(path);
     const QImage image = reader.read();
     ASSERT_FALSE(image.isNull()) << path.toStdString() << ": "

@@ -556,7 +556,7 @@ TEST_F(MainWindowAnalysis, ErpErfResetEmptiesTheDataButKeepsTheRunsCounters) {
   window->QVornaIntervalMan->customIntervals = {{5, 6}};
   window->glViewer->sensorConfigurationSet = true;
   window->glViewer->sensorCount = 64;
-  window->QVornaDBSignalList->lists[0]->addItem(QStringLiteral("signal"));
+  window->QVornaDBSignalList->ui.signalList->addItem(QStringLiteral("signal"));
   window->editUndoStack->push(new QUndoCommand(QStringLiteral("edit")));
 
   window->clearErpErfData();
@@ -593,7 +593,7 @@ TEST_F(MainWindowAnalysis, ErpErfResetEmptiesTheDataButKeepsTheRunsCounters) {
   EXPECT_FALSE(window->glViewer->sensorConfigurationSet);
   EXPECT_EQ(window->glViewer->sensorCount, 0);
   EXPECT_EQ(window->glViewer->mainWindow.data(), window.get());
-  EXPECT_EQ(window->QVornaDBSignalList->lists[0]->count(), 0);
+  EXPECT_EQ(window->QVornaDBSignalList->ui.signalList->count(), 0);
 
   // A second reset on the empty display leaves it empty, with one view again.
   window->clearErpErfData();

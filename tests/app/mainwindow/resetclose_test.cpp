@@ -147,8 +147,8 @@ TEST(WorkspaceReset, EmptiesTheViewsDocksQueueAndTheThreadsCopies) {
   navigator->secondDataSetColors = {Qt::blue};
   window->QVornaIntervalMan->intervals = {{0, 10}};
   window->QVornaIntervalMan->customIntervals = {{5, 8}};
-  window->QVornaDBSignalList->lists[2]->addItem(QStringLiteral("column"));
-  window->QVornaDBSignalList->tableCombo->addItem(QStringLiteral("table"));
+  window->QVornaDBSignalList->ui.yList->addItem(QStringLiteral("column"));
+  window->QVornaDBSignalList->ui.sourceTableCombo->addItem(QStringLiteral("table"));
   auto* eeg = window->eegView.data();
   eeg->drawData = eeg->dataLoaded = eeg->channelZoom = eeg->individualSensorConfig = true;
   eeg->channelNames = {QStringLiteral("Cz")};
@@ -179,8 +179,8 @@ TEST(WorkspaceReset, EmptiesTheViewsDocksQueueAndTheThreadsCopies) {
   EXPECT_TRUE(window->QVornaIntervalMan->intervals.isEmpty());
   EXPECT_TRUE(window->QVornaIntervalMan->customIntervals.isEmpty());
   EXPECT_FALSE(window->QVornaIntervalMan->updatesBlocked);
-  EXPECT_EQ(window->QVornaDBSignalList->lists[2]->count(), 0);
-  EXPECT_EQ(window->QVornaDBSignalList->tableCombo->count(), 0);
+  EXPECT_EQ(window->QVornaDBSignalList->ui.yList->count(), 0);
+  EXPECT_EQ(window->QVornaDBSignalList->ui.sourceTableCombo->count(), 0);
   EXPECT_FALSE(eeg->drawData || eeg->dataLoaded || eeg->channelZoom || eeg->individualSensorConfig);
   EXPECT_TRUE(eeg->channelNames.isEmpty());
   EXPECT_TRUE(eeg->sensorPositions.is_empty());
@@ -243,7 +243,8 @@ TEST(CloseWindow, RefusedWithTheTextOfTheFirstRunningWorker) {
     stopLoop(window->analysisThread);
     QSettings store(QString::fromLatin1(kSettingsOrganisation),
                     QString::fromLatin1(kSettingsApplication));
-    EXPECT_TRUE(store.allKeys().isEmpty());
+    // Only the resource root the test preset.
+    EXPECT_EQ(store.allKeys(), QStringList{QStringLiteral("Folders/DataDir")});
   }
 }
 

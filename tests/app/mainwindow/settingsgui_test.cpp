@@ -34,10 +34,10 @@ TEST(WriteToGui, StudyFolderHistoryAndStoredAnalysisType) {
   settings.useSystemLanguage = false;
   settings.useCustomLanguage = true;
   settings.customLocale = QStringLiteral("de_DE");
-  settings.dataDir = QStringLiteral("/home/user/vorna");
+  const QString root = QString::fromStdString(vornaTest::presetResourceRoot().string());
+  settings.dataDir = root;
   settings.writeToGui();
-  EXPECT_EQ(window->globalOptionsDialog->PathResourceEdit->text(),
-            QStringLiteral("/home/user/vorna"));
+  EXPECT_EQ(window->globalOptionsDialog->PathResourceEdit->text(), root);
   ASSERT_EQ(window->studyFolderCombo->count(), 2);
   EXPECT_EQ(window->studyFolderCombo->itemText(0), QStringLiteral("/studies/one"));
   EXPECT_EQ(window->studyFolderCombo->itemText(1), QStringLiteral("/studies/three"));
@@ -60,6 +60,7 @@ TEST(WriteToGui, AStudyFolderWithItsDefinitionFileIsValid) {
   settings.mainWindow = window.get();
   settings.histStudyFolder[0] = QString::fromStdString(folder.parent_path().string());
   settings.currentStudyFolderSelection = 0;
+  settings.dataDir = QString::fromStdString(vornaTest::presetResourceRoot().string());
   settings.writeToGui();
   EXPECT_EQ(window->validStudyFolderIndicator->toolTip(),
             QStringLiteral("Selected study folder is valid!"));
@@ -71,6 +72,7 @@ TEST(WriteToGui, StoredTypeAboveTheAnalysisTypesLeavesTheModeInvalid) {
     ApplicationSettings settings;
     settings.mainWindow = window.get();
     settings.analysisType = stored;
+    settings.dataDir = QString::fromStdString(vornaTest::presetResourceRoot().string());
     settings.writeToGui();
     EXPECT_EQ(window->guiMode, QVorna::InvalidGuiMode) << stored;
   }

@@ -63,6 +63,7 @@ TEST(StartUp, InProcessWithARecordingShowsTheWindowAndLogsItsLife) {
       std::filesystem::path(recording.toStdString()).parent_path() / "test_bdf_eeglab.mat");
   ASSERT_EQ(reference.n_rows, 72u);
   vornaTest::useOffscreenScreen();
+  vornaTest::presetResourceRoot();
   QByteArray program("qvorna"), file = recording.toUtf8();
   char* argv[] = {program.data(), file.data(), nullptr};
   // Kept in the build folder, so the screenshot can be looked at after the run.
@@ -155,6 +156,7 @@ TEST(StartUp, TheBuiltProgramClosesOnSigtermAndExitsCleanly) {
   env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
   env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
   env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+  vornaTest::presetResourceRoot(home.filePath(QStringLiteral("config")).toStdString());
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   QProcess qvorna;
   qvorna.setProcessEnvironment(env);

@@ -140,8 +140,14 @@ void expectEmptyState(const vornaDataSet& d) {
 TEST(DataSetRecord, DefaultsAreTheEmptyState) {
   const vornaDataSet d;
   EXPECT_EQ(d.instanceTag, 0);
-  EXPECT_EQ(d.runNumber, 0);
-  EXPECT_EQ(d.pointCount, 0);
+  // The leading block: 0, -1, then seven zeros, false, true, false, 0.0, 17, 17.
+  for (int32_t v : {d.runNumber, d.trialCount, d.channelCount, d.pointCount, d.frequencyCount,
+                    d.totalPointCount, d.markerBitCount})
+    EXPECT_EQ(v, 0);
+  EXPECT_TRUE(d.dataTraces.empty());
+  EXPECT_TRUE(d.studyName.narrow.empty() && d.studyName.wide.empty());
+  EXPECT_TRUE(d.nameList.empty());
+  EXPECT_TRUE(d.avgMat.is_empty() && d.globalPower.is_empty() && d.markerMat.is_empty());
   expectEmptyState(d);
   EXPECT_EQ(d.signalList.RecordingLength, 0.0);
 }

@@ -318,3 +318,27 @@ TEST(DataTraceLookups, EventLookupsWithoutActiveNonEmptyListGiveMinusOne) {
   EXPECT_EQ(list, -1);
   EXPECT_EQ(t.FindNearestEventIndex(nullptr, 1.0), -1);
 }
+
+TEST(DataTraceEvents, EventTimesColumnKeepsListOrder) {
+  vornaEventList list;
+  EXPECT_EQ(vornaData::eventTimesColumn(list).n_rows, 0u);
+  // More than armadillo's small-buffer size as well as a few unsorted times.
+  for (double t : {1.5, 0.5, 2.0}) {
+    vornaEvent e;
+    e.EventTime = t;
+    list.Events.push_back(e);
+  }
+  const arma::Col<double> three = vornaData::eventTimesColumn(list);
+  ASSERT_EQ(three.n_rows, 3u);
+  EXPECT_EQ(three[0], 1.5);
+  EXPECT_EQ(three[1], 0.5);
+  EXPECT_EQ(three[2], 2.0);
+  for (int i = 0; i < 20; ++i) {
+    vornaEvent e;
+    e.EventTime = 10.0 + i;
+    list.Events.push_back(e);
+  }
+  const arma::Col<double> many = vornaData::eventTimesColumn(list);
+  ASSERT_EQ(many.n_rows, 23u);
+  EXPECT_EQ(many[22], 29.0);
+}

@@ -1,0 +1,192 @@
+// View snapshots: naming (numbered or by dialog), the format table restricted to what Qt writes,
+// the image size from the view's aspect ratio, rendering and the failure box.
+#include "document/viewsnapshot.h"
+
+#include "dialogs/qvornaconfigurestudydialog.h"
+#include "shell/applicationsettings.h"
+#include "shell/conversions.h"
+#include "shell/userdialogs.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QSettings>
+#include <QtGui/QImageWriter>
+#include <QtGui/QPainter>
+#include <QtGui/QPixmap>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QGraphicsView>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QSpinBox>
+
+#include <cmath>
+
+namespace {
+
+const QString kAllFiles = QStringLiteral("all files (*.*)");
+
+QList<SnapshotFormat> formatTable() {
+  return {
+      {"BMP", "Windows Bitmap (*.bmp)", "BMP", ".bmp"},
+      {"JPG", "Joint Photographic Experts Group  (*.jpg)", "JPG", ".jpg"},
+      {"PNG", "Portable Network Graphics  (*.png)", "PNG", ".png"},
+      {"PBM", "Portable Bitmap  (*.pbm)", "PBM", ".pbm"},
+      {"PGM", "Portable Graymap  (*.pgm)", "PGM", ".pgm"},
+      {"PPM", "Portable Pixmap  (*.ppm)", "PPM", ".ppm"},
+      {"XBM", "X11 Bitmap  (*.xbm)", "XBM", ".xbm"},
+      {"XPM", "X11 Pixmap  (*.xpm)", "XPM", ".xpm"},
+  };
+}
+
+bool writable(const QString& format) {
+  return QImageWriter::supportedImageFormats().contains(format.toLower().toLatin1());
+}
+
+// The stored folder of the last snapshot ("DefPath" of the application's settings).
+QString defPathSetting(int mode, const QString& path) {
+  QSettings store(QString::fromLatin1(kSettingsOrganisation),
+                  QString::fromLatin1(kSettingsApplication));
+  if (mode == 1)
+    return store.value(QStringLiteral("DefPath")).toString();
+  store.setValue(QStringLiteral("DefPath"), path);
+  return path;
+}
+
+} // namespace
+
+SnapshotSettings
+SnapshotSettings::fromDialog(const QVornaDialogs::QVornaConfigureStudyDialog* dialog) {
+  SnapshotSettings s;
+  if (!dialog)
+    return s;
+  if (auto* check = dialog->findChild<QCheckBox*>(QStringLiteral("automaticSnapShotNamingCheck")))
+    s.automaticNaming = check->isChecked();
+  if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("snapShotFolderEdit")))
+    s.folder = edit->text();
+  if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("snapShotFileNameEdit")))
+    s.baseName = edit->text();
+  if (auto* spin =
+          dialog->findChild<QSpinBox*>(QStringLiteral("snapshotAutomaticNamingStartIndex")))
+    s.startIndex = spin->value();
+  if (auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("snapshot3dFormatCombo")))
+    s.formatText = combo->currentText();
+  if (auto* spin = dialog->findChild<QSpinBox*>(QStringLiteral("snapshot3dQualitySpin")))
+    s.quality = spin->value();
+  return s;
+}
+
+QList<SnapshotFormat> snapshotFormats() {
+  QList<SnapshotFormat> offered;
+  for (const SnapshotFormat& f : formatTable())
+    if (writable(f.format))
+      offered.append(f);
+  return offered;
+}
+
+QStringList snapshotFilters() {
+  QStringList filters;
+  for (const SnapshotFormat& f : snapshotFormats())
+    filters.append(f.filter);
+  filters.append(kAllFiles);
+  return filters;
+}
+
+SnapshotFormat snapshotFormatForText(const QString& text, bool* unwritable) {
+  bool refused = QStringList({"MNG", "EPS", "PS", "XFIG"}).contains(text);
+  for (const SnapshotFormat& f : formatTable())
+    if (f.comboText == text) {
+      if (writable(f.format))
+        return f;
+      refused = true;
+    }
+  if (unwritable)
+    *unwritable = refused;
+  SnapshotFormat fallback = formatTable().at(1);
+  fallback.filter = kAllFiles;
+  return fallback;
+}
+
+SnapshotFormat snapshotFormatForFilter(const QString& filter) {
+  for (const SnapshotFormat& f : snapshotFormats())
+    if (f.filter == filter)
+      return f;
+  SnapshotFormat fallback = formatTable().at(1);
+  fallback.filter = kAllFiles;
+  return fallback;
+}
+
+QSize snapshotImageSize(QSize viewSize, double sceneWidth, double sceneHeight) {
+  if (viewSize.height() <= 0 || sceneHeight <= 0 || sceneWidth <= 0)
+    return {};
+  const double a = static_cast<double>(viewSize.width()) / viewSize.height();
+  if (a >= sceneWidth / sceneHeight) {
+    const int h = static_cast<int>(std::trunc(sceneHeight));
+    return {static_cast<int>(std::trunc(h * a)), h};
+  }
+  const int w = static_cast<int>(std::trunc(sceneWidth));
+  return {w, static_cast<int>(std::trunc(w / a))};
+}
+
+QString saveViewSnapshot(QGraphicsView* view, const SnapshotSettings& settings,
+                         const char* translationContext) {
+  const QString title = QStringLiteral("VORNA (Qt version)");
+  QString fileName;
+  SnapshotFormat format;
+  if (settings.automaticNaming) {
+    bool unwritable = false;
+    format = snapshotFormatForText(settings.formatText, &unwritable);
+    if (unwritable) {
+      QVornaUi::showMessage(
+          nullptr, QMessageBox::Warning, title,
+          QCoreApplication::translate(translationContext,
+                                      "Warning: snapshots cannot be saved in the format %1!")
+              .arg(settings.formatText));
+      return {};
+    }
+    const QDir folder(settings.folder);
+    int n = settings.startIndex;
+    const auto nameFor = [&](int index) {
+      return folder.filePath(settings.baseName + QLatin1Char('.') + QString::number(index) +
+                             format.extension);
+    };
+    fileName = nameFor(n);
+    while (QFile::exists(fileName))
+      fileName = nameFor(++n);
+  } else {
+    QString selected = snapshotFormatForText(settings.formatText).filter;
+    fileName = QVornaUi::chooseSaveFile(view, QStringLiteral("Name screenshot image:"),
+                                        defPathSetting(1, QString()),
+                                        snapshotFilters().join(QLatin1Char('\n')), &selected);
+    if (fileName.isEmpty())
+      return {};
+    format = snapshotFormatForFilter(selected);
+    if (!fileName.contains(format.extension))
+      fileName += format.extension;
+  }
+  QString folderPart;
+  QString path = fileName;
+  splitFilePath(folderPart, path);
+  defPathSetting(2, folderPart);
+
+  const QRectF scene = view->sceneRect();
+  const QSize size = snapshotImageSize(view->size(), scene.width(), scene.height());
+  bool saved = false;
+  if (!size.isEmpty()) {
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::white);
+    {
+      QPainter painter(&pixmap);
+      view->render(&painter, QRectF(0, 0, size.width(), size.height()),
+                   QRect(0, 0, view->width(), view->height()), Qt::KeepAspectRatio);
+    }
+    saved = pixmap.save(fileName, format.format.toLatin1().constData(), settings.quality);
+  }
+  if (!saved) {
+    QVornaUi::showMessage(
+        nullptr, QMessageBox::Warning, title,
+        QCoreApplication::translate(translationContext, "Warning: error during screenshot!"));
+    return {};
+  }
+  return fileName;
+}

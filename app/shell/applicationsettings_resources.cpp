@@ -1,0 +1,166 @@
+// The user resource root: deriving its folder paths, copying the installed resource folders
+// into it, and the first-start questions when the user has none yet.
+#include "shell/applicationsettings.h"
+
+#include "dialogs/qvornaglobaloptionsdialog.h"
+#include "dialogs/qvornainstallationerrordialog.h"
+#include "mainwindow/qvornamain.h"
+#include "shell/resourcefolders.h"
+#include "shell/userdialogs.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QDirIterator>
+#include <QtCore/QFileInfo>
+#include <QtCore/QStandardPaths>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QSplashScreen>
+
+namespace {
+
+const QString kTitle = QStringLiteral("VORNA (Qt version)");
+
+// name inside folder, cleaned, ending in "/".
+QString folderPath(const QString& folder, const QString& name) {
+  return QDir::cleanPath(folder + QLatin1Char('/') + name) + QLatin1Char('/');
+}
+
+// The check pass of a first start: true when every installed folder is now in the root.
+bool copiedCompletely(const QString& installed, const QString& root) {
+  bool ok = true;
+  for (const QString& name : resourceFolderNames()) {
+    const QString source = QDir::cleanPath(installed + QLatin1Char('/') + name);
+    const QString target = QDir::cleanPath(root + QLatin1Char('/') + name);
+    if (QFileInfo::exists(target))
+      continue;
+    if (!QFileInfo::exists(source) || !QDir().mkpath(target)) {
+      ok = false;
+      continue;
+    }
+    const QDir sourceDir(source);
+    QDirIterator it(source, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString entry = it.next();
+      const QString to = QDir(target).filePath(sourceDir.relativeFilePath(entry));
+      if (it.fileInfo().isDir()) {
+        if (!QDir().mkpath(to)) {
+          ok = false;
+          break;
+        }
+        continue;
+      }
+      if (QFileInfo::exists(to))
+        continue;
+      ensureParentFolder(to);
+      if (!QFileInfo::exists(entry) || !QFile::copy(entry, to)) {
+        ok = false;
+        break;
+      }
+    }
+  }
+  return ok;
+}
+
+QString installedRoot(const QString& installedFolder) {
+  return installedFolder.isEmpty() ? QCoreApplication::applicationDirPath() : installedFolder;
+}
+
+bool anyInstalled(const QString& installed) {
+  for (const QString& name : resourceFolderNames())
+    if (QFileInfo::exists(QDir::cleanPath(installed + QLatin1Char('/') + name)))
+      return true;
+  return false;
+}
+
+void showRoot(QVornaMainWindow::QVornaMain* window, const QString& root) {
+  if (window && window->globalOptionsDialog && window->globalOptionsDialog->PathResourceEdit)
+    window->globalOptionsDialog->PathResourceEdit->setText(root);
+}
+
+void runInstallationErrorDialog(QVornaMainWindow::QVornaMain* window) {
+  if (window && window->installationErrorDialog)
+    QVornaUi::execDialog(window->installationErrorDialog);
+}
+
+} // namespace
+
+void ApplicationSettings::setUserResourceRoot(const QString& path) {
+  dataDir = QDir::cleanPath(path);
+  if (!QDir().mkpath(dataDir)) {
+    QVornaUi::showMessage(
+        nullptr, QMessageBox::Warning, QObject::tr("VORNA (Qt version)"),
+        QObject::tr("Could not create a user-writable resource directory at:\n%1\nYou won\u2019t "
+                    "be able to save sensor configurations or other resources.")
+            .arg(dataDir));
+    fatalStartMessage(QObject::tr("No user-writable data directory."));
+  }
+  util2dFolder = folderPath(dataDir, QStringLiteral("vorna2dUtil"));
+  resourcePath = util2dFolder;
+  sensorCfgFolder = folderPath(util2dFolder, QStringLiteral("SensorCfg"));
+  legCoeffFolder = folderPath(dataDir, QStringLiteral("vorna3dLegCoeff"));
+  invCoeffFolder = folderPath(dataDir, QStringLiteral("vorna3dInvCoeff"));
+  vCoeffFolder = folderPath(dataDir, QStringLiteral("vorna3dVCoeff"));
+  coeff40Folder = folderPath(dataDir, QStringLiteral("vorna3dCoeff40"));
+  showRoot(mainWindow, dataDir);
+  const QString installed = installedRoot(installedFolder);
+  const bool installedFound = anyInstalled(installed);
+  bool userFound = false;
+  for (const QString& name : resourceFolderNames()) {
+    const QString source = QDir::cleanPath(installed + QLatin1Char('/') + name);
+    const QString target = QDir(dataDir).filePath(name);
+    if (!QFileInfo::exists(target) && QFileInfo::exists(source))
+      copyResourceFolder(source, target);
+    userFound = userFound || QFileInfo::exists(target);
+  }
+  if (!userFound && !installedFound)
+    runInstallationErrorDialog(mainWindow);
+}
+
+void ApplicationSettings::ensureUserResourceFolders() {
+  util2dFolder = folderPath(dataDir, QStringLiteral("vorna2dUtil"));
+  sensorCfgFolder = folderPath(util2dFolder, QStringLiteral("SensorCfg"));
+  legCoeffFolder = folderPath(dataDir, QStringLiteral("vorna3dLegCoeff"));
+  invCoeffFolder = folderPath(dataDir, QStringLiteral("vorna3dInvCoeff"));
+  vCoeffFolder = folderPath(dataDir, QStringLiteral("vorna3dVCoeff"));
+  coeff40Folder = folderPath(dataDir, QStringLiteral("vorna3dCoeff40"));
+  resourcePath = util2dFolder;
+  showRoot(mainWindow, dataDir);
+  const QString installed = installedRoot(installedFolder);
+  if (!anyInstalled(installed))
+    runInstallationErrorDialog(mainWindow);
+  // An empty root would name a folder at the top of the file system: that is no user copy.
+  if (!dataDir.isEmpty() && QFileInfo(util2dFolder).isDir())
+    return;
+
+  if (splashScreen) {
+    splashScreen->hide();
+    QCoreApplication::processEvents();
+  }
+  const QString cannotContinue =
+      QObject::tr("Cannot continue without user-writable resource folders!");
+  if (QVornaUi::showMessage(
+          mainWindow, QMessageBox::Question, kTitle,
+          QObject::tr("No user-writable copy of the resource folders was found."),
+          QObject::tr("Create a personal copy of the installed (read-only) resources now?"),
+          QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) != QMessageBox::Ok)
+    fatalStartMessage(cannotContinue);
+  const QString standard = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  QString chosen;
+  if (QVornaUi::showMessage(mainWindow, QMessageBox::Question, kTitle,
+                            QObject::tr("Do you want to use the standard location?"),
+                            QObject::tr("Standard location:\n%1").arg(standard),
+                            QMessageBox::Yes | QMessageBox::No,
+                            QMessageBox::Yes) == QMessageBox::Yes) {
+    chosen = standard;
+  } else {
+    chosen = QVornaUi::chooseDirectory(
+        nullptr, QObject::tr("Select a directory to use as personal resource folder:"));
+    if (chosen.isEmpty())
+      fatalStartMessage(cannotContinue);
+  }
+  setUserResourceRoot(chosen);
+  showRoot(mainWindow, dataDir);
+  if (!copiedCompletely(installed, dataDir))
+    QVornaUi::showMessage(mainWindow, QMessageBox::Warning, QObject::tr("VORNA (Qt version)"),
+                          QObject::tr("Some resources could not be copied to:\n%1").arg(dataDir));
+}

@@ -1,0 +1,212 @@
+// View snapshots: numbered names that skip existing files, dialog naming and its extensions, the
+// image size from the view's aspect ratio, real image formats, refused formats and failures;
+// the statistics view's snapshot without a configuration dialog.
+#include "dialogs/qvornaconfigurestudydialog.h"
+#include "document/qvorna3dview.h"
+#include "document/qvornastatsview.h"
+#include "document/viewsnapshot.h"
+#include "shell/userdialogs.h"
+#include "vornamainwindowtest.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtGui/QImage>
+#include <QtGui/QImageReader>
+#include <QtSvg/QSvgRenderer>
+#include <QtSvgWidgets/QGraphicsSvgItem>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QSpinBox>
+
+namespace {
+
+QString freshFolder(const char* name) {
+  const std::filesystem::path dir = vornaTest::scratchDir() / "snapshots" / name;
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return QString::fromStdString(dir.string());
+}
+
+// A 3D view over a 1000 x 1000 scene with a red square in its middle.
+struct SceneView {
+  SceneView(int width, int height) {
+    view.initScene();
+    view.scene.addRect(400, 400, 200, 200, QPen(Qt::red), QBrush(Qt::red));
+    view.resize(width, height);
+  }
+  QApplication& app = vornaTest::application(); // before any widget
+  QVornaMainWindow::QVorna3dView view;
+};
+
+// Answers the save dialog with name and filter, recording what it was offered.
+struct SaveAnswer {
+  SaveAnswer(QString name, QString filter) {
+    previous = QVornaUi::setSaveFileResponder(
+        [this, name, filter](const QString&, const QString& folder, const QString& filters,
+                             QString* selected) {
+          offeredFolder = folder;
+          offeredFilters = filters;
+          preselected = *selected;
+          if (!filter.isEmpty())
+            *selected = filter;
+          return name;
+        });
+  }
+  ~SaveAnswer() { QVornaUi::setSaveFileResponder(previous); }
+  QString offeredFolder;
+  QString offeredFilters;
+  QString preselected;
+  QVornaUi::SaveFileResponder previous;
+};
+
+} // namespace
+
+TEST(ViewSnapshot, AutomaticNamesSkipExistingFiles) {
+  SceneView v(400, 400);
+  const QString folder = freshFolder("auto");
+  for (const char* existing : {"map.5.jpg", "map.6.jpg"}) {
+    QFile f(QDir(folder).filePath(QString::fromLatin1(existing)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  SnapshotSettings s;
+  s.automaticNaming = true;
+  s.folder = folder;
+  s.baseName = QStringLiteral("map");
+  s.startIndex = 5;
+  s.formatText = QStringLiteral("JPG");
+  EXPECT_EQ(saveViewSnapshot(&v.view, s, "QVorna3dView"), QDir(folder).filePath("map.7.jpg"));
+  EXPECT_EQ(saveViewSnapshot(&v.view, s, "QVorna3dView"), QDir(folder).filePath("map.8.jpg"));
+  EXPECT_EQ(QImageReader(QDir(folder).filePath("map.8.jpg")).format(), "jpeg");
+
+  // PNG is written as PNG.
+  s.formatText = QStringLiteral("PNG");
+  const QString png = saveViewSnapshot(&v.view, s, "QVorna3dView");
+  EXPECT_EQ(png, QDir(folder).filePath("map.5.png"));
+  EXPECT_EQ(QImageReader(png).format(), "png");
+  // The folder of the last snapshot is remembered.
+  EXPECT_EQ(QSettings(QString::fromLatin1(kSettingsOrganisation),
+                      QString::fromLatin1(kSettingsApplication))
+                .value("DefPath")
+                .toString(),
+            folder + "/");
+
+  // Formats Qt cannot write are refused with a warning, never saved under another format.
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  s.formatText = QStringLiteral("EPS");
+  EXPECT_TRUE(saveViewSnapshot(&v.view, s, "QVorna3dView").isEmpty());
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_FALSE(QFile::exists(QDir(folder).filePath("map.9.jpg")));
+  // Any other unknown text saves JPG.
+  s.formatText = QStringLiteral("whatever");
+  EXPECT_EQ(saveViewSnapshot(&v.view, s, "QVorna3dView"), QDir(folder).filePath("map.9.jpg"));
+}
+
+TEST(ViewSnapshot, DialogNamesAndFilters) {
+  SceneView v(400, 400);
+  const QString folder = freshFolder("dialog");
+  SnapshotSettings s;
+  s.formatText = QStringLiteral("TIFF");
+  {
+    SaveAnswer answer(QDir(folder).filePath("shot"), QStringLiteral("all files (*.*)"));
+    EXPECT_EQ(saveViewSnapshot(&v.view, s, "QVorna3dView"), QDir(folder).filePath("shot.jpg"));
+    EXPECT_EQ(answer.preselected, "all files (*.*)");
+    const QStringList filters = answer.offeredFilters.split('\n');
+    EXPECT_EQ(filters.first(), "Windows Bitmap (*.bmp)");
+    EXPECT_EQ(filters.last(), "all files (*.*)");
+    EXPECT_TRUE(filters.contains("Portable Network Graphics  (*.png)"));
+    EXPECT_FALSE(answer.offeredFilters.contains("MNG"));
+  }
+  const QString jpgFilter = QStringLiteral("Joint Photographic Experts Group  (*.jpg)");
+  s.formatText = QStringLiteral("JPG");
+  {
+    SaveAnswer answer(QDir(folder).filePath("shot.JPG"), QString());
+    EXPECT_EQ(saveViewSnapshot(&v.view, s, "QVorna3dView"), QDir(folder).filePath("shot.JPG.jpg"));
+    EXPECT_EQ(answer.preselected, jpgFilter);
+    EXPECT_EQ(answer.offeredFolder, folder + "/");
+  }
+  {
+    SaveAnswer answer(QDir(folder).filePath("a.jpg.txt"), QString());
+    const QString saved = saveViewSnapshot(&v.view, s, "QVorna3dView");
+    EXPECT_EQ(saved, QDir(folder).filePath("a.jpg.txt"));
+    EXPECT_EQ(QImageReader(saved).format(), "jpeg");
+  }
+  {
+    SaveAnswer cancel{QString(), QString()};
+    EXPECT_TRUE(saveViewSnapshot(&v.view, s, "QVorna3dView").isEmpty());
+  }
+  // A folder that does not exist: the warning box, nothing saved.
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  SaveAnswer missing(QDir(folder).filePath("nope/x.jpg"), QString());
+  EXPECT_TRUE(saveViewSnapshot(&v.view, s, "QVorna3dView").isEmpty());
+  EXPECT_EQ(boxes.texts, QStringList{"Warning: error during screenshot!"});
+}
+
+TEST(ViewSnapshot, ImageHasTheViewsAspectAtTheScenesSize) {
+  EXPECT_EQ(snapshotImageSize(QSize(500, 1000), 1000, 1000), QSize(1000, 2000));
+  EXPECT_EQ(snapshotImageSize(QSize(1000, 500), 1000, 1000), QSize(2000, 1000));
+  SceneView v(500, 1000);
+  SnapshotSettings s;
+  s.automaticNaming = true;
+  s.folder = freshFolder("size");
+  s.baseName = QStringLiteral("v");
+  s.formatText = QStringLiteral("PNG");
+  const QImage image(saveViewSnapshot(&v.view, s, "QVorna3dView"));
+  EXPECT_EQ(image.size(), QSize(1000, 2000));
+  // What the view shows: the red square somewhere on white.
+  bool red = false;
+  for (int y = 0; y < image.height() && !red; y += 4)
+    for (int x = 0; x < image.width() && !red; x += 4)
+      red = image.pixelColor(x, y) == QColor(Qt::red);
+  EXPECT_TRUE(red);
+  EXPECT_EQ(image.pixelColor(1, 1), QColor(Qt::white));
+}
+
+TEST(ViewSnapshot, SettingsComeFromTheConfigurationDialogsWidgets) {
+  vornaTest::application();
+  QVornaDialogs::QVornaConfigureStudyDialog dialog(nullptr);
+  auto* check = new QCheckBox(&dialog);
+  check->setObjectName("automaticSnapShotNamingCheck");
+  check->setChecked(true);
+  auto* combo = new QComboBox(&dialog);
+  combo->setObjectName("snapshot3dFormatCombo");
+  combo->addItems({"BMP", "PNG"});
+  combo->setCurrentIndex(1);
+  auto* start = new QSpinBox(&dialog);
+  start->setObjectName("snapshotAutomaticNamingStartIndex");
+  start->setValue(3);
+  auto* base = new QLineEdit(QStringLiteral("map"), &dialog);
+  base->setObjectName("snapShotFileNameEdit");
+  const SnapshotSettings s = SnapshotSettings::fromDialog(&dialog);
+  EXPECT_TRUE(s.automaticNaming);
+  EXPECT_EQ(s.formatText, "PNG");
+  EXPECT_EQ(s.startIndex, 3);
+  EXPECT_EQ(s.baseName, "map");
+  EXPECT_EQ(s.quality, -1);
+  EXPECT_FALSE(SnapshotSettings::fromDialog(nullptr).automaticNaming);
+}
+
+TEST(StatsView, SnapshotWithoutConfigurationDialogAndClearing) {
+  vornaTest::application();
+  QVornaMainWindow::QVornaStatsView view;
+  view.initScene();
+  EXPECT_EQ(view.dragMode(), QGraphicsView::RubberBandDrag);
+  EXPECT_EQ(view.sceneRect(), QRectF(0, 0, 400, 400));
+  view.resize(300, 300);
+  view.deleteAllItems();
+  view.deleteAllItems();
+  EXPECT_TRUE(view.scene.items().isEmpty());
+  view.svgItems.append(new QGraphicsSvgItem());
+  view.scene.addItem(view.svgItems.last());
+  view.renderers.append(new QSvgRenderer());
+  view.deleteAllItems();
+  EXPECT_TRUE(view.scene.items().isEmpty());
+  EXPECT_TRUE(view.svgItems.isEmpty() && view.renderers.isEmpty());
+
+  const QString folder = freshFolder("stats");
+  SaveAnswer answer(QDir(folder).filePath("graph"), QString());
+  view.OnSnapshotStatsview();
+  EXPECT_TRUE(QFile::exists(QDir(folder).filePath("graph.jpg")));
+}

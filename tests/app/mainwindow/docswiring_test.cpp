@@ -1,0 +1,55 @@
+// The main window's wiring of the database signal list, the 3D view's actions and the Help menu:
+// each user-visible action reaches its component.
+#include "dialogs/qvornaconfigurestudydialog.h"
+#include "docks/qvornadatabasesignallist.h"
+#include "document/qvorna3dview.h"
+#include "document/qvorna3dviewset.h"
+#include "document/qvornastatsview.h"
+#include "shell/userdialogs.h"
+#include "views/qvornagraphicsview.h"
+#include "vornamainwindowtest.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+
+TEST(DocsWiring, DockAndViewsKnowTheirPartners) {
+  auto window = vornaTest::mainWindow();
+  ASSERT_NE(window->QVornaDBSignalList, nullptr);
+  EXPECT_EQ(window->QVornaDBSignalList->mainWindow.data(), window.get());
+  EXPECT_EQ(window->QVornaDBSignalList->analysisThread, &window->analysisThread);
+  EXPECT_EQ(window->QVornaDBSignalList->graphicsView.data(), window->graphicsView.data());
+  EXPECT_EQ(window->statsView->mainWindow.data(), window.get());
+  QVornaMainWindow::QVorna3dView* view = window->viewSet3d->ui.QVorna3dViewer;
+  EXPECT_EQ(view->configDialog.data(), window->configureStudyDialog.data());
+  window->actionSelectionHand->trigger();
+  EXPECT_EQ(view->dragMode(), QGraphicsView::ScrollHandDrag);
+}
+
+TEST(DocsWiring, SnapshotActionSavesTheThreeDView) {
+  auto window = vornaTest::mainWindow();
+  const std::filesystem::path folder = vornaTest::scratchDir() / "wiring-snapshot";
+  std::filesystem::create_directories(folder);
+  const QString name = QDir(QString::fromStdString(folder.string())).filePath("view");
+  const auto previous = QVornaUi::setSaveFileResponder(
+      [&](const QString&, const QString&, const QString&, QString*) { return name; });
+  window->viewSet3d->ui.QVorna3dViewer->resize(200, 200);
+  window->actionSnapshot3dview->setEnabled(true);
+  window->actionSnapshot3dview->trigger();
+  QVornaUi::setSaveFileResponder(previous);
+  EXPECT_TRUE(QFile::exists(name + ".jpg"));
+}
+
+TEST(DocsWiring, HelpEntryReachesTheHelpViewer) {
+  auto window = vornaTest::mainWindow();
+  // The help request runs: without a viewer process it reports what it finds (a box at most).
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  window->actionHelp->setEnabled(true);
+  window->actionHelp->trigger();
+  EXPECT_NE(window->helpProcess, nullptr);
+  if (window->helpProcess->state() != QProcess::NotRunning) {
+    window->helpProcess->kill();
+    window->helpProcess->waitForFinished(5000);
+  }
+}
