@@ -315,6 +315,9 @@ void QVornaMain::stepBatchProgress() {
 }
 
 void QVornaMain::advanceBatch() {
+  // A report that reaches a run already ended has no file to advance from.
+  if (!batchRunning || batchIndex < 0 || batchIndex >= batchFiles.size())
+    return;
   const int type = currentAnalysisType();
   const QVornaData::QVornaDef& def = doc->studyDefinition;
   // NewVorna resets only an idle workspace: the run that reported must have ended first.

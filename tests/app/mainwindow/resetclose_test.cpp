@@ -247,6 +247,31 @@ TEST(CloseWindow, RefusedWithTheTextOfTheFirstRunningWorker) {
   }
 }
 
+TEST(CloseWindow, ATerminationStopsARunningAnalysisInsteadOfAsking) {
+  std::atomic<bool> sawStop{false};
+  {
+    auto window = vornaTest::mainWindow();
+    window->setAnalysisType(QVorna::VIEWRAW, true);
+    // A run reading a file: it ends at its next stop check.
+    window->analysisThread.work = [&sawStop](QVornaDataProcessing::QVornaAnalysisThread& t) {
+      QElapsedTimer waited;
+      waited.start();
+      while (!t.stopPressed() && waited.elapsed() < 10000)
+        QThread::msleep(5);
+      sawStop = t.stopPressed();
+    };
+    window->analysisThread.stopMutex = &window->guiTasks.stopMutex;
+    window->analysisThread.start();
+    window->terminationRequested = true;
+    vornaTest::BoxAnswers answers(QMessageBox::Ok);
+    QCloseEvent event;
+    QCoreApplication::sendEvent(window.get(), &event);
+    EXPECT_TRUE(event.isAccepted());
+    EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join("|").toStdString();
+  } // the teardown waits for the run's end
+  EXPECT_TRUE(sawStop);
+}
+
 TEST(CloseWindow, AcceptedCloseWritesTheWindowStateAndTheApplicationSettings) {
   auto window = vornaTest::mainWindow();
   ApplicationSettings record;
