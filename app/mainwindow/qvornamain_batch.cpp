@@ -112,8 +112,28 @@ void QVornaMain::refuseBatch(QWidget* parent, const QString& text) {
 }
 
 void QVornaMain::openBatchFile(const QString& path, int overrideAnalysis) {
+  const int index = batchIndex;
+  qsizetype queuedBefore = 0;
+  {
+    QMutexLocker lock(&analysisJobs.mutex);
+    queuedBefore = analysisJobs.jobFiles.size();
+  }
   // Non-interactive: a batch opening runs no import dialog.
   openDataFile(path, false, false, overrideAnalysis);
+  bool queued = false;
+  {
+    QMutexLocker lock(&analysisJobs.mutex);
+    queued = analysisJobs.jobFiles.size() > queuedBefore;
+  }
+  // An opening that queued no job (a refused suffix, an unreadable header) and has not ended the
+  // stage itself would leave the run halted for ever, wait cursor and frozen controls included:
+  // it counts as a canceled stage, which moves on to the next file or ends the run.
+  if (!queued && batchRunning && batchIndex == index) {
+    // A refused opening may have reset the session with its definition: the study's own settings
+    // decide whether the run continues.
+    ReadDef(QString(), false, false);
+    OnAnalysisThreadCanceled();
+  }
 }
 
 void QVornaMain::OnRunBatchProcessing(int overrideAnalysis) {

@@ -402,6 +402,45 @@ TEST_F(BatchRun, AFailedStageEndsTheRunUnlessTheStudySaysContinue) {
   }
 }
 
+TEST_F(BatchRun, ALaterFileTheOpeningRefusesCountsAsAFailedStage) {
+  // A raw tools run (one stage per file) whose second file has no readable header.
+  struct Case {
+    bool continueIfError;
+    std::vector<QString> ran;
+    const char* lastBox;
+  };
+  const Case cases[] = {
+      {false, {"s01001.bdf:0"}, nullptr},
+      {true, {"s01001.bdf:0", "s03001.bdf:0"}, "Batch processing completed:\n\n3 files"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.continueIfError);
+    SetUp();
+    useStandInEngine();
+    const auto def = vornaTest::scratchFile("batchstudy", "qvornadef.ini");
+    vornaTest::writeBytes(
+        def, std::string("[ERPERF]\nERPERF_GeneralContinueWithNextFileIfErrorStatus=") +
+                 (c.continueIfError ? "true\n" : "false\n"));
+    const auto broken = vornaTest::scratchFile("batch", "s02bad.bdf");
+    vornaTest::writeBytes(broken, "not a recording");
+    setBatch({files[0], QString::fromStdString(broken.string()), files[2]});
+    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+    window->OnRunBatchProcessing(QVorna::TOOLS_REDUCEANDDECIMATE);
+    ASSERT_TRUE(waitForRunEnd()) << "the run halted";
+    EXPECT_EQ(ran(), c.ran);
+    ASSERT_FALSE(boxes.texts.isEmpty());
+    if (c.lastBox) {
+      EXPECT_TRUE(boxes.texts.back().startsWith(QString::fromUtf8(c.lastBox)))
+          << boxes.texts.back().toStdString();
+    }
+    EXPECT_EQ(window->batchIndex, -1);
+    EXPECT_EQ(window->currentAnalysisType(), QVorna::ECG) << "the override ended with the run";
+    EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(window->controlState, 0);
+    TearDown();
+  }
+}
+
 TEST_F(BatchRun, AStopEndsTheRunWithoutAskingAndFreesTheStop) {
   // The stand-in's second stage waits for the stop as a working engine would, and (as the real
   // thread does) is still closing when its report arrives.
