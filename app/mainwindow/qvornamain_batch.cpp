@@ -311,6 +311,14 @@ void QVornaMain::OnRunBatchProcessing(int overrideAnalysis) {
       return;
     }
   }
+  // The run starts from an empty session: a file left open from before would otherwise be queued
+  // ahead of the batch's own and resumed with its stages.
+  if (!NewVorna(false)) {
+    // A worker still runs; NewVorna has asked whether to stop it.
+    analysisTypeOverridden = false;
+    setBatchRunning(false);
+    return;
+  }
   if (type != QVorna::ERPERF) {
     QProgressBar* bar = QVLog->logProgressBar;
     bar->setValue(0);

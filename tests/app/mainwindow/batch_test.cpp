@@ -441,6 +441,26 @@ TEST_F(BatchRun, ALaterFileTheOpeningRefusesCountsAsAFailedStage) {
   }
 }
 
+TEST_F(BatchRun, ARunStartsFromAnEmptySession) {
+  useStandInEngine();
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  // A recording opened and analysed before the run.
+  window->openDataFile(files[2], false, true, 23);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !window->analysisThread.isRunning(); }, 10000));
+  QCoreApplication::processEvents();
+  setBatch({files[0]});
+  answerNextDialog(true);
+  window->OnRunBatchProcessing();
+  ASSERT_TRUE(window->batchRunning) << boxes.texts.join("|").toStdString();
+  {
+    QMutexLocker lock(&window->doc->documentMutex);
+    EXPECT_EQ(window->doc->dataSets.size(), 1) << "only the batch's file is open";
+  }
+  ASSERT_TRUE(waitForRunEnd()) << "the run did not end";
+  EXPECT_EQ(ran(), (std::vector<QString>{"s03001.bdf:0", "s01001.bdf:0", "s01001.bdf:1",
+                                         "s01001.bdf:2", "s01001.bdf:3"}));
+}
+
 TEST_F(BatchRun, AStopEndsTheRunWithoutAskingAndFreesTheStop) {
   // The stand-in's second stage waits for the stop as a working engine would, and (as the real
   // thread does) is still closing when its report arrives.
