@@ -569,8 +569,15 @@ TEST_F(Launchers, AHeldStopMutexRefusesAfterTheDeadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
       held->unlock();
     });
-    while (!locked)
+    QElapsedTimer waited;
+    waited.start();
+    while (!locked && waited.elapsed() < 10000)
       std::this_thread::yield();
+    if (!locked) {
+      release = true;
+      holder.join();
+      FAIL() << "the holder did not take the mutex";
+    }
     for (const Case& c : cases) {
       vornaTest::BoxAnswers boxes(QMessageBox::Ok);
       QElapsedTimer timer;

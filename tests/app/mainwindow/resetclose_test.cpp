@@ -51,7 +51,7 @@ void startIdleLoop(QThread& thread) {
 
 void stopLoop(QThread& thread) {
   thread.quit();
-  thread.wait();
+  EXPECT_TRUE(thread.wait(10000)) << "the worker's loop did not end";
 }
 
 TEST(WorkspaceReset, WhileAWorkerRunsItAsksAndResetsNothing) {
