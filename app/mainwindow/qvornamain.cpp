@@ -99,6 +99,11 @@ QVornaMain::~QVornaMain() {
   analysisThread.wakeGuiTaskWaiter();
   analysisThread.quit();
   analysisThread.wait();
+  // A stop that a closing run never answered is not left holding its mutex.
+  if (stopRequested) {
+    stopRequested = false;
+    guiTasks.stopMutex.unlock();
+  }
   if (calculateDialog)
     for (QThread* thread : {&calculateDialog->calculatorThread, &calculateDialog->rThread}) {
       thread->requestInterruption();
@@ -156,9 +161,13 @@ void QVornaMain::closeEvent(QCloseEvent* event) {
   if (calculateDialog && calculateDialog->rThread.isRunning())
     return refuse(tr("A statistical analysis is still running - please wait until it has "
                      "finished\nbefore closing VORNA!"));
-  if (analysisThread.isRunning())
-    return refuse(tr("An analysis is still running - please wait until it has finished\nbefore "
-                     "closing VORNA!"));
+  if (analysisThread.isRunning()) {
+    if (!terminationRequested)
+      return refuse(tr("An analysis is still running - please wait until it has finished\nbefore "
+                       "closing VORNA!"));
+    // A box would wait for ever for an answer; the run stops and the teardown waits for its end.
+    OnStopAnalysis();
+  }
   // Further redraws leave out the decorations that the flag guards.
   if (eegView)
     eegView->fullRedraw = false;

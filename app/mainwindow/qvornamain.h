@@ -572,6 +572,13 @@ public:
   void HelpVORNAWebsite();
   void HelpAbout();
   // --- end of documents, views and help --------------------------------------------------------
+
+  // --- Closing on a termination signal ----------------------------------------------------------
+public:
+  // Set by the termination-signal handler before it closes the window: nobody is there to answer
+  // a box, so a running analysis is stopped instead of refusing the close.
+  bool terminationRequested = false;
+  // --- end of closing on a termination signal ---------------------------------------------------
 };
 
 } // namespace QVornaMainWindow

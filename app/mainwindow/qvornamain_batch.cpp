@@ -112,8 +112,28 @@ void QVornaMain::refuseBatch(QWidget* parent, const QString& text) {
 }
 
 void QVornaMain::openBatchFile(const QString& path, int overrideAnalysis) {
+  const int index = batchIndex;
+  qsizetype queuedBefore = 0;
+  {
+    QMutexLocker lock(&analysisJobs.mutex);
+    queuedBefore = analysisJobs.jobFiles.size();
+  }
   // Non-interactive: a batch opening runs no import dialog.
   openDataFile(path, false, false, overrideAnalysis);
+  bool queued = false;
+  {
+    QMutexLocker lock(&analysisJobs.mutex);
+    queued = analysisJobs.jobFiles.size() > queuedBefore;
+  }
+  // An opening that queued no job (a refused suffix, an unreadable header) and has not ended the
+  // stage itself would leave the run halted for ever, wait cursor and frozen controls included:
+  // it counts as a canceled stage, which moves on to the next file or ends the run.
+  if (!queued && batchRunning && batchIndex == index) {
+    // A refused opening may have reset the session with its definition: the study's own settings
+    // decide whether the run continues.
+    ReadDef(QString(), false, false);
+    OnAnalysisThreadCanceled();
+  }
 }
 
 void QVornaMain::OnRunBatchProcessing(int overrideAnalysis) {
@@ -291,6 +311,14 @@ void QVornaMain::OnRunBatchProcessing(int overrideAnalysis) {
       return;
     }
   }
+  // The run starts from an empty session: a file left open from before would otherwise be queued
+  // ahead of the batch's own and resumed with its stages.
+  if (!NewVorna(false)) {
+    // A worker still runs; NewVorna has asked whether to stop it.
+    analysisTypeOverridden = false;
+    setBatchRunning(false);
+    return;
+  }
   if (type != QVorna::ERPERF) {
     QProgressBar* bar = QVLog->logProgressBar;
     bar->setValue(0);
@@ -315,6 +343,9 @@ void QVornaMain::stepBatchProgress() {
 }
 
 void QVornaMain::advanceBatch() {
+  // A report that reaches a run already ended has no file to advance from.
+  if (!batchRunning || batchIndex < 0 || batchIndex >= batchFiles.size())
+    return;
   const int type = currentAnalysisType();
   const QVornaData::QVornaDef& def = doc->studyDefinition;
   // NewVorna resets only an idle workspace: the run that reported must have ended first.

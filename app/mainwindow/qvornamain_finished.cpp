@@ -561,6 +561,8 @@ void QVornaMain::OnAnalysisThreadCanceled() {
     actionRunPreProcessing->setEnabled(true);
     endBatchRun();
     QVLog->logProgressBar->hide();
+    // The thread reports before its run has ended; a reset now would ask to stop it again.
+    waitForAnalysisEnd();
     NewVorna(false);
     updateControlsForState(0, true, false, false);
     return;

@@ -56,6 +56,8 @@ watchTerminationSignals(QPointer<QVornaMainWindow::QVornaMain> window) {
     // explicitly once the window agreed to close: a splash screen still waiting for the window to
     // appear would otherwise keep the loop running.
     g_terminationRequested = true;
+    if (window)
+      window->terminationRequested = true;
     const bool closed = !window || window->close();
     if (closed && QThread::currentThread()->loopLevel() > 0)
       QCoreApplication::quit();

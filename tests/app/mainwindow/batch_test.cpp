@@ -1,6 +1,8 @@
-// Batch runs: the checks that refuse a start (type, format, files, channel, prompts, options),
-// a three-file ECG run driven by a stand-in engine through every stage and file with its progress
-// and completion, an EDF batch, and the statistics launchers' wiring and worker check.
+// Batch runs: the checks that refuse a start (type, format, files, channel, prompts, options);
+// runs through the real opening and the real finished/canceled handlers with a stand-in engine
+// (three ECG files through every stage with progress and completion, an EDF batch, an ERP/ERF run
+// that moves on after its stage, an override, a failed stage); and the statistics launchers'
+// wiring and worker check.
 #include "analysis/qvornaanalysisthread.h"
 #include "data/dataset.h"
 #include "dialogs/qvornacalculatedialog.h"
@@ -15,15 +17,20 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTimer>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QPushButton>
 
+#include <memory>
+#include <mutex>
 #include <thread>
 
 namespace {
 
+using QVornaDataProcessing::QVornaAnalysisThread;
 using QVornaMainWindow::QVornaMain;
 
 // A small BDF recording of 2 s with the given labels, in the batch test folder.
@@ -76,13 +83,61 @@ public:
              bdfRecording("s03001.bdf", {"Ekg ", "Status"})};
   }
   void TearDown() override {
-    window->analysisThread.wait();
+    // A run a failed check left going ends before its window: its GUI tasks are answered meanwhile.
+    if (!window)
+      return;
+    if (!QTest::qWaitFor([this] { return !window->analysisThread.isRunning(); }, 10000))
+      ADD_FAILURE() << "the analysis thread did not end";
     window.reset();
   }
   void setBatch(const QStringList& list) { window->QVornaBatchMan->batchList = list; }
 
+  // The stand-in engine: every stage the thread is handed ends at once, finished (or canceled at
+  // cancelStage). The thread notes the file and stage of its job; the GUI notes the progress bar's
+  // value as each run starts.
+  struct Record {
+    std::mutex mutex;
+    std::vector<QString> ran;
+    std::vector<int> types;
+  };
+  void useStandInEngine(int cancelStage = -1) {
+    record = std::make_shared<Record>();
+    played = {};
+    window->analysisThread.work = [r = record, cancelStage](QVornaAnalysisThread& t) {
+      {
+        const std::lock_guard lock(r->mutex);
+        r->ran.push_back(
+            QStringLiteral("%1:%2").arg(QFileInfo(t.fileList.value(0)).fileName()).arg(t.stage));
+        r->types.push_back(t.analysisType);
+      }
+      if (t.stage == cancelStage)
+        Q_EMIT t.threadCanceled();
+      else
+        Q_EMIT t.threadFinished();
+    };
+    QObject::connect(&window->analysisThread, &QThread::started, window.get(),
+                     [this] { played.bar.push_back(window->QVLog->logProgressBar->value()); });
+  }
+  std::vector<QString> ran() const {
+    const std::lock_guard lock(record->mutex);
+    return record->ran;
+  }
+  std::vector<int> analysisTypes() const {
+    const std::lock_guard lock(record->mutex);
+    return record->types;
+  }
+  // Lets the handlers drive the run until it has ended and the thread is idle (at most 30 s).
+  bool waitForRunEnd() {
+    return QTest::qWaitFor(
+        [this] { return !window->batchRunning && !window->analysisThread.isRunning(); }, 30000);
+  }
+
   std::unique_ptr<QVornaMain> window;
   QStringList files;
+  std::shared_ptr<Record> record;
+  struct {
+    std::vector<int> bar;
+  } played;
 };
 
 TEST_F(BatchRun, RefusalsLeaveNothingRunning) {
@@ -176,6 +231,7 @@ TEST_F(BatchRun, TheChannelBoxNamesTheChannelAsWrittenAndListsTheFilesLabels) {
 }
 
 TEST_F(BatchRun, ErpErfPromptsAreExemptUpToTheStageTheRunContinuesAfter) {
+  useStandInEngine();
   window->setAnalysisType(QVorna::ERPERF, false);
   QVornaData::QVornaDef& d = window->doc->studyDefinition;
   d.ERPERF_FilterPromptForSettingsStatus = true;
@@ -191,16 +247,24 @@ TEST_F(BatchRun, ErpErfPromptsAreExemptUpToTheStageTheRunContinuesAfter) {
     window->OnRunBatchProcessing();
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
     EXPECT_TRUE(window->batchRunning);
+    ASSERT_TRUE(waitForRunEnd()) << "the run did not end";
   }
+  // The run's file read the study folder's definition: the prompts are set again here.
+  d.ERPERF_FilterPromptForSettingsStatus = true;
+  d.ERPERF_ThresholdPromptForSettingsStatus = true;
+  d.ERPERF_GeneralContinueWithNextFileAfterStatus = true;
+  d.ERPERF_GeneralContinueWithNextFileAfterVal = 2;
   d.ERPERF_EpochsPromptForSettingsStatus = true;
   vornaTest::BoxAnswers boxes(QMessageBox::Ok);
   window->OnRunBatchProcessing();
   ASSERT_EQ(boxes.texts.size(), 1);
   EXPECT_TRUE(boxes.texts.front().contains("prompting for epoch settings"));
   EXPECT_FALSE(window->batchRunning);
+  EXPECT_FALSE(window->analysisThread.isRunning());
 }
 
-TEST_F(BatchRun, AnEdfBatchStartsAndOpensItsFirstFile) {
+TEST_F(BatchRun, AnEdfBatchRunsThroughItsFile) {
+  useStandInEngine();
   const QString edf = bdfRecording("s06001.edf", {"Fp1", "EKG"}, false);
   setBatch({edf});
   answerNextDialog(true);
@@ -210,65 +274,44 @@ TEST_F(BatchRun, AnEdfBatchStartsAndOpensItsFirstFile) {
   EXPECT_TRUE(window->batchRunning);
   EXPECT_EQ(window->currentBatchFile, edf);
   EXPECT_EQ(window->batchIndex, 0);
-  EXPECT_EQ(window->doc->dataSets.size(), 1);
   EXPECT_EQ(window->QVLog->logProgressBar->maximum(), 3);
-}
-
-// Runs a started batch to its end with a stand-in engine that finishes every stage at once. The
-// test plays the finished handler's part: after every finished stage it calls advanceBatch, and
-// it hands every file the batch opens to the job queue after reading the study definition again
-// (the opening's part). Returns "file:stage" per finished stage and the progress bar's value then.
-struct Played {
-  std::vector<QString> stages;
-  std::vector<int> bar;
-};
-
-Played playBatch(QVornaMain& w) {
-  Played played;
-  w.analysisThread.work = [](QVornaDataProcessing::QVornaAnalysisThread& t) {
-    Q_EMIT t.threadFinished();
-  };
-  const auto open = [&w] {
-    w.ReadDef(QString(), false, false);
-    w.pushBackFileToAnalyse(w.currentBatchFile);
-  };
-  const QMetaObject::Connection finished = QObject::connect(
-      &w.analysisThread, &QVornaDataProcessing::QVornaAnalysisThread::threadFinished, &w, [&] {
-        if (!w.batchRunning)
-          return;
-        played.bar.push_back(w.QVLog->logProgressBar->value());
-        played.stages.push_back(QStringLiteral("%1:%2").arg(w.batchIndex).arg(w.currentStage));
-        const int fileBefore = w.batchIndex;
-        w.advanceBatch();
-        if (w.batchRunning && w.batchIndex != fileBefore)
-          open();
-      });
-  open();
-  QElapsedTimer timer;
-  timer.start();
-  while (w.batchRunning && timer.elapsed() < 30000)
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  QObject::disconnect(finished);
-  return played;
+  {
+    // The opening read the file's header into the document's one data set.
+    QMutexLocker lock(&window->doc->documentMutex);
+    ASSERT_EQ(window->doc->dataSets.size(), 1);
+    EXPECT_EQ(window->doc->dataSets.front()->signalList.SignalNames.size(), 2u);
+  }
+  ASSERT_TRUE(waitForRunEnd()) << "the run did not end";
+  EXPECT_EQ(ran(),
+            (std::vector<QString>{"s06001.edf:0", "s06001.edf:1", "s06001.edf:2", "s06001.edf:3"}));
+  EXPECT_EQ(played.bar, (std::vector<int>{0, 1, 2, 3}));
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_EQ(boxes.texts.front().toStdString(),
+            "Batch processing completed:\n\n1 files have been processed.");
 }
 
 TEST_F(BatchRun, ThreeEcgFilesRunEveryStageAndReportTheRun) {
+  useStandInEngine();
   setBatch(files);
   QVornaMain& w = *window;
   answerNextDialog(true);
   vornaTest::BoxAnswers boxes(QMessageBox::Ok);
   w.OnRunBatchProcessing();
-  ASSERT_TRUE(w.batchRunning);
+  ASSERT_TRUE(w.batchRunning) << boxes.texts.join("|").toStdString();
   EXPECT_EQ(w.QVLog->logProgressBar->maximum(), 11);
-  EXPECT_TRUE(w.analysisJobs.batchRunning);
-  const Played played = playBatch(w);
-  ASSERT_FALSE(w.batchRunning) << "the run did not end";
-  const std::vector<QString> expectedStages = {"0:0", "0:1", "0:2", "0:3", "1:0", "1:1",
-                                               "1:2", "1:3", "2:0", "2:1", "2:2", "2:3"};
-  EXPECT_EQ(played.stages, expectedStages);
+  {
+    QMutexLocker lock(&w.analysisJobs.mutex);
+    EXPECT_TRUE(w.analysisJobs.batchRunning);
+  }
+  ASSERT_TRUE(waitForRunEnd()) << "the run did not end";
+  // Every file is opened in its turn and its job runs all four stages.
+  std::vector<QString> expected;
+  for (const char* name : {"s01001.bdf", "s02001.bdf", "s03001.bdf"})
+    for (int stage = 0; stage <= 3; ++stage)
+      expected.push_back(QStringLiteral("%1:%2").arg(QLatin1String(name)).arg(stage));
+  EXPECT_EQ(ran(), expected);
   // One step per stage start after the first: the bar reaches its maximum as the last begins.
-  const std::vector<int> expectedBar = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
-  EXPECT_EQ(played.bar, expectedBar);
+  EXPECT_EQ(played.bar, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
   ASSERT_EQ(boxes.texts.size(), 1);
   EXPECT_EQ(boxes.texts.front().toStdString(),
             "Batch processing completed:\n\n3 files have been processed.");
@@ -276,12 +319,18 @@ TEST_F(BatchRun, ThreeEcgFilesRunEveryStageAndReportTheRun) {
   EXPECT_TRUE(w.QVLog->logProgressBar->isHidden());
   EXPECT_EQ(w.batchIndex, -1);
   EXPECT_TRUE(w.batchFiles.isEmpty());
-  EXPECT_FALSE(w.analysisJobs.batchRunning);
+  EXPECT_TRUE(w.currentBatchFile.isEmpty());
+  {
+    QMutexLocker lock(&w.analysisJobs.mutex);
+    EXPECT_FALSE(w.analysisJobs.batchRunning);
+    EXPECT_TRUE(w.analysisJobs.jobs.empty()) << "the run's end starts a new session";
+  }
   EXPECT_EQ(w.requestedControlState, 0);
   EXPECT_EQ(w.cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(BatchRun, AnErpErfRunContinuesWithTheNextFileAfterItsStage) {
+  useStandInEngine();
   const auto def = vornaTest::scratchFile("batchstudy", "qvornadef.ini");
   vornaTest::writeBytes(def, "[ERPERF]\nERPERF_GeneralContinueWithNextFileAfterStatus=true\n"
                              "ERPERF_GeneralContinueWithNextFileAfterVal=2\n"
@@ -294,27 +343,160 @@ TEST_F(BatchRun, AnErpErfRunContinuesWithTheNextFileAfterItsStage) {
   vornaTest::BoxAnswers boxes(QMessageBox::Ok);
   window->OnRunBatchProcessing();
   ASSERT_TRUE(window->batchRunning) << boxes.texts.join("|").toStdString();
-  const Played played = playBatch(*window);
-  ASSERT_FALSE(window->batchRunning) << "the run did not end";
-  const std::vector<QString> expectedStages = {"0:0", "0:1", "0:2", "1:0", "1:1", "1:2"};
-  EXPECT_EQ(played.stages, expectedStages);
+  ASSERT_TRUE(waitForRunEnd()) << "the run did not end";
+  EXPECT_EQ(ran(), (std::vector<QString>{"s01001.bdf:0", "s01001.bdf:1", "s01001.bdf:2",
+                                         "s02001.bdf:0", "s02001.bdf:1", "s02001.bdf:2"}));
   ASSERT_EQ(boxes.texts.size(), 1);
   EXPECT_EQ(boxes.texts.front().toStdString(),
             "Batch processing completed:\n\n2 files have been processed.");
 }
 
 TEST_F(BatchRun, AnOverrideLastsForTheRunOnly) {
+  useStandInEngine();
   setBatch({files[0]});
   window->setAnalysisType(QVorna::ECG, false);
   vornaTest::BoxAnswers boxes(QMessageBox::Ok);
   window->OnRunBatchProcessing(QVorna::TOOLS_REDUCEANDDECIMATE);
-  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
   EXPECT_EQ(window->currentAnalysisType(), QVorna::TOOLS_REDUCEANDDECIMATE);
   EXPECT_EQ(window->QVLog->logProgressBar->maximum(), 0);
-  window->currentStage = 0;
-  window->advanceBatch(); // the only file's only stage has finished
+  ASSERT_TRUE(waitForRunEnd()) << "the run did not end";
+  EXPECT_EQ(ran(), std::vector<QString>{"s01001.bdf:0"}) << "one stage of the only file";
+  EXPECT_EQ(analysisTypes(), std::vector<int>{QVorna::TOOLS_REDUCEANDDECIMATE});
+  ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join("|").toStdString();
+  EXPECT_TRUE(boxes.texts.front().startsWith("Batch processing completed:"));
   EXPECT_FALSE(window->batchRunning);
   EXPECT_EQ(window->currentAnalysisType(), QVorna::ECG);
+}
+
+TEST_F(BatchRun, AFailedStageEndsTheRunUnlessTheStudySaysContinue) {
+  // The stand-in cancels every first stage, as an engine that cannot process its file.
+  struct Case {
+    bool continueIfError;
+    std::vector<QString> ran;
+  };
+  const Case cases[] = {
+      {false, {"s01001.bdf:0"}},
+      {true, {"s01001.bdf:0", "s02001.bdf:0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.continueIfError);
+    SetUp();
+    useStandInEngine(/*cancelStage=*/0);
+    const auto def = vornaTest::scratchFile("batchstudy", "qvornadef.ini");
+    vornaTest::writeBytes(def, std::string("[ECG]\nECG_AnalysisSampleRate=400\n[ERPERF]\n"
+                                           "ERPERF_GeneralContinueWithNextFileIfErrorStatus=") +
+                                   (c.continueIfError ? "true\n" : "false\n"));
+    setBatch({files[0], files[1]});
+    answerNextDialog(true);
+    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+    window->OnRunBatchProcessing();
+    ASSERT_TRUE(window->batchRunning) << boxes.texts.join("|").toStdString();
+    ASSERT_TRUE(waitForRunEnd()) << "the run did not end";
+    EXPECT_EQ(ran(), c.ran);
+    EXPECT_EQ(window->batchIndex, -1);
+    EXPECT_FALSE(window->analysisTypeOverridden);
+    EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(window->QVLog->logProgressBar->isHidden());
+    EXPECT_EQ(window->controlState, 0) << "the controls are given back";
+    TearDown();
+  }
+}
+
+TEST_F(BatchRun, ALaterFileTheOpeningRefusesCountsAsAFailedStage) {
+  // A raw tools run (one stage per file) whose second file has no readable header.
+  struct Case {
+    bool continueIfError;
+    std::vector<QString> ran;
+    const char* lastBox;
+  };
+  const Case cases[] = {
+      {false, {"s01001.bdf:0"}, nullptr},
+      {true, {"s01001.bdf:0", "s03001.bdf:0"}, "Batch processing completed:\n\n3 files"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.continueIfError);
+    SetUp();
+    useStandInEngine();
+    const auto def = vornaTest::scratchFile("batchstudy", "qvornadef.ini");
+    vornaTest::writeBytes(
+        def, std::string("[ERPERF]\nERPERF_GeneralContinueWithNextFileIfErrorStatus=") +
+                 (c.continueIfError ? "true\n" : "false\n"));
+    const auto broken = vornaTest::scratchFile("batch", "s02bad.bdf");
+    vornaTest::writeBytes(broken, "not a recording");
+    setBatch({files[0], QString::fromStdString(broken.string()), files[2]});
+    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+    window->OnRunBatchProcessing(QVorna::TOOLS_REDUCEANDDECIMATE);
+    ASSERT_TRUE(waitForRunEnd()) << "the run halted";
+    EXPECT_EQ(ran(), c.ran);
+    ASSERT_FALSE(boxes.texts.isEmpty());
+    if (c.lastBox) {
+      EXPECT_TRUE(boxes.texts.back().startsWith(QString::fromUtf8(c.lastBox)))
+          << boxes.texts.back().toStdString();
+    }
+    EXPECT_EQ(window->batchIndex, -1);
+    EXPECT_EQ(window->currentAnalysisType(), QVorna::ECG) << "the override ended with the run";
+    EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(window->controlState, 0);
+    TearDown();
+  }
+}
+
+TEST_F(BatchRun, ARunStartsFromAnEmptySession) {
+  useStandInEngine();
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  // A recording opened and analysed before the run.
+  window->openDataFile(files[2], false, true, 23);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !window->analysisThread.isRunning(); }, 10000));
+  QCoreApplication::processEvents();
+  setBatch({files[0]});
+  answerNextDialog(true);
+  window->OnRunBatchProcessing();
+  ASSERT_TRUE(window->batchRunning) << boxes.texts.join("|").toStdString();
+  {
+    QMutexLocker lock(&window->doc->documentMutex);
+    EXPECT_EQ(window->doc->dataSets.size(), 1) << "only the batch's file is open";
+  }
+  ASSERT_TRUE(waitForRunEnd()) << "the run did not end";
+  EXPECT_EQ(ran(), (std::vector<QString>{"s03001.bdf:0", "s01001.bdf:0", "s01001.bdf:1",
+                                         "s01001.bdf:2", "s01001.bdf:3"}));
+}
+
+TEST_F(BatchRun, AStopEndsTheRunWithoutAskingAndFreesTheStop) {
+  // The stand-in's second stage waits for the stop as a working engine would, and (as the real
+  // thread does) is still closing when its report arrives.
+  record = std::make_shared<Record>();
+  window->analysisThread.work = [r = record](QVornaAnalysisThread& t) {
+    {
+      const std::lock_guard lock(r->mutex);
+      r->ran.push_back(QStringLiteral("%1").arg(t.stage));
+    }
+    if (t.stage == 1) {
+      QElapsedTimer waited;
+      waited.start();
+      while (!t.stopPressed() && waited.elapsed() < 10000)
+        QThread::msleep(5);
+      Q_EMIT t.threadCanceled();
+      QThread::msleep(100);
+      return;
+    }
+    Q_EMIT t.threadFinished();
+  };
+  setBatch(files);
+  answerNextDialog(true);
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  window->OnRunBatchProcessing();
+  ASSERT_TRUE(window->batchRunning) << boxes.texts.join("|").toStdString();
+  ASSERT_TRUE(QTest::qWaitFor([this] { return ran().size() == 2; }, 10000));
+  window->OnStopAnalysis();
+  ASSERT_TRUE(waitForRunEnd()) << "the run did not end";
+  EXPECT_EQ(ran(), (std::vector<QString>{"0", "1"}));
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  EXPECT_FALSE(window->stopRequested);
+  EXPECT_TRUE(window->guiTasks.stopMutex.tryLock()) << "the stop is over with its run";
+  window->guiTasks.stopMutex.unlock();
+  EXPECT_TRUE(window->doc->dataSets.isEmpty()) << "the stopped run's file is closed";
+  EXPECT_EQ(window->batchIndex, -1);
+  EXPECT_EQ(window->controlState, 0);
 }
 
 // --- Statistics launchers
@@ -387,8 +569,15 @@ TEST_F(Launchers, AHeldStopMutexRefusesAfterTheDeadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
       held->unlock();
     });
-    while (!locked)
+    QElapsedTimer waited;
+    waited.start();
+    while (!locked && waited.elapsed() < 10000)
       std::this_thread::yield();
+    if (!locked) {
+      release = true;
+      holder.join();
+      FAIL() << "the holder did not take the mutex";
+    }
     for (const Case& c : cases) {
       vornaTest::BoxAnswers boxes(QMessageBox::Ok);
       QElapsedTimer timer;

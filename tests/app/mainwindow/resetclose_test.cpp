@@ -51,7 +51,7 @@ void startIdleLoop(QThread& thread) {
 
 void stopLoop(QThread& thread) {
   thread.quit();
-  thread.wait();
+  EXPECT_TRUE(thread.wait(10000)) << "the worker's loop did not end";
 }
 
 TEST(WorkspaceReset, WhileAWorkerRunsItAsksAndResetsNothing) {
@@ -246,6 +246,31 @@ TEST(CloseWindow, RefusedWithTheTextOfTheFirstRunningWorker) {
     // Only the resource root the test preset.
     EXPECT_EQ(store.allKeys(), QStringList{QStringLiteral("Folders/DataDir")});
   }
+}
+
+TEST(CloseWindow, ATerminationStopsARunningAnalysisInsteadOfAsking) {
+  std::atomic<bool> sawStop{false};
+  {
+    auto window = vornaTest::mainWindow();
+    window->setAnalysisType(QVorna::VIEWRAW, true);
+    // A run reading a file: it ends at its next stop check.
+    window->analysisThread.work = [&sawStop](QVornaDataProcessing::QVornaAnalysisThread& t) {
+      QElapsedTimer waited;
+      waited.start();
+      while (!t.stopPressed() && waited.elapsed() < 10000)
+        QThread::msleep(5);
+      sawStop = t.stopPressed();
+    };
+    window->analysisThread.stopMutex = &window->guiTasks.stopMutex;
+    window->analysisThread.start();
+    window->terminationRequested = true;
+    vornaTest::BoxAnswers answers(QMessageBox::Ok);
+    QCloseEvent event;
+    QCoreApplication::sendEvent(window.get(), &event);
+    EXPECT_TRUE(event.isAccepted());
+    EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join("|").toStdString();
+  } // the teardown waits for the run's end
+  EXPECT_TRUE(sawStop);
 }
 
 TEST(CloseWindow, AcceptedCloseWritesTheWindowStateAndTheApplicationSettings) {
