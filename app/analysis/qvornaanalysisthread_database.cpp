@@ -25,18 +25,6 @@ bool execLogged(QSqlQuery& q, const QString& sql) {
   return q.exec(sql);
 }
 
-// Prepares `sql`, binds `values` in order and runs it.
-bool execBound(QSqlQuery& q, const QString& sql, const QVariantList& values) {
-  qCDebug(logCategory) << "executing SQL query: " << sql;
-  if (values.isEmpty())
-    return q.exec(sql);
-  if (!q.prepare(sql))
-    return false;
-  for (const QVariant& v : values)
-    q.addBindValue(v);
-  return q.exec();
-}
-
 } // namespace
 
 bool QVornaAnalysisThread::initResultsDatabase(unsigned type) {

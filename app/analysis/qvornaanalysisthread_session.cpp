@@ -20,17 +20,6 @@ namespace QVornaDataProcessing {
 
 namespace {
 
-bool execBound(QSqlQuery& q, const QString& sql, const QVariantList& values) {
-  qCDebug(logCategory) << "executing SQL query: " << sql;
-  if (values.isEmpty())
-    return q.exec(sql);
-  if (!q.prepare(sql))
-    return false;
-  for (const QVariant& v : values)
-    q.addBindValue(v);
-  return q.exec();
-}
-
 // Runs `work` once on leaving the scope.
 template <class F> struct OnExit {
   F work;

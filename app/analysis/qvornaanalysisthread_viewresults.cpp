@@ -17,17 +17,6 @@ namespace QVornaDataProcessing {
 
 namespace {
 
-bool execBound(QSqlQuery& q, const QString& sql, const QVariantList& values) {
-  qCDebug(logCategory) << "executing SQL query: " << sql;
-  if (values.isEmpty())
-    return q.exec(sql);
-  if (!q.prepare(sql))
-    return false;
-  for (const QVariant& v : values)
-    q.addBindValue(v);
-  return q.exec();
-}
-
 bool keepsColumn(const QString& c) {
   return !c.contains(QLatin1String("millise")) && !c.contains(QLatin1String("subject")) &&
          !c.contains(QLatin1String("session")) && !c.contains(QLatin1String("sourcechannel"));

@@ -1,8 +1,11 @@
 // Statement pieces for the results database: driver family, quoting, qualified names, values.
 #include "analysis/resultsstatement.h"
 
+#include "shell/logcategory.h"
+
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlDriver>
+#include <QtSql/QSqlQuery>
 
 #include <cmath>
 
@@ -88,6 +91,17 @@ QString recordingInterval(const ResultsStatement& names) {
     return QStringLiteral("julianday(") + t + QStringLiteral(") >= julianday(?) AND julianday(") +
            t + QStringLiteral(") <= julianday(?)");
   return t + QStringLiteral(" >= ? AND ") + t + QStringLiteral(" <= ?");
+}
+
+bool execBound(QSqlQuery& q, const QString& sql, const QVariantList& values) {
+  qCDebug(logCategory) << "executing SQL query: " << sql;
+  if (values.isEmpty())
+    return q.exec(sql);
+  if (!q.prepare(sql))
+    return false;
+  for (const QVariant& v : values)
+    q.addBindValue(v);
+  return q.exec();
 }
 
 } // namespace QVornaDataProcessing

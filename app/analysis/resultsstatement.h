@@ -11,6 +11,7 @@
 #include <QtCore/QVariant>
 
 class QSqlDatabase;
+class QSqlQuery;
 
 namespace QVornaDataProcessing {
 
@@ -56,5 +57,9 @@ private:
 
 // The condition "time_abs within the recording" with two placeholders (start, end texts).
 QString recordingInterval(const ResultsStatement& names);
+
+// Runs `sql` on `q` (written to the debug output first); with values it is prepared and the
+// values are bound in order, never pasted into the text.
+bool execBound(QSqlQuery& q, const QString& sql, const QVariantList& values);
 
 } // namespace QVornaDataProcessing

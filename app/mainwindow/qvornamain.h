@@ -437,6 +437,8 @@ private:
   void refreshProperties();
   void setupGraphicsDataSet(int index, double spinMaximum);
   void refreshGraphics();
+  // Counts data set index as shown, after updating its average and baseline when asked.
+  void markDataSetShown(int index, bool updateAverages);
   void setupEegDataSet(int index, const QString& arrangement, bool mapper, bool legend);
   void resetNavigator();
   void setupStartleDataSet(int index);
@@ -558,6 +560,9 @@ private:
   // A new, empty properties view in the properties dock, handed to the views that show
   // properties, with new delegates and the headers "property" and "value".
   void replacePropertiesView();
+  // Empties the views that show data (database lists, 3D items, EEG view, intervals, viewer
+  // mapping) and updates the data actions; shared by the full and the ERP/ERF reset.
+  void resetDisplayViews();
   // --- end of display resets -------------------------------------------------------------------
 
   // --- documents, views and help ---------------------------------------------------------------

@@ -67,6 +67,10 @@ void QVornaMain::clearErpErfData() {
     doc->clearDataSets();
   if (graphicsView)
     graphicsView->refreshScene();
+  resetDisplayViews();
+}
+
+void QVornaMain::resetDisplayViews() {
   if (QVornaDBSignalList)
     QVornaDBSignalList->clearLists();
   if (viewSet3d && viewSet3d->ui.QVorna3dViewer)
@@ -78,6 +82,10 @@ void QVornaMain::clearErpErfData() {
   if (glViewer)
     glViewer->mainWindow = nullptr;
   if (eegView) {
+    eegView->drawData = false;
+    eegView->dataLoaded = false;
+    eegView->channelZoom = false;
+    eegView->individualSensorConfig = false;
     eegView->mappingReady = false;
     eegView->refreshPixmap(nullptr, false);
   }

@@ -129,19 +129,22 @@ void QVornaMain::refreshGraphics() {
   updateControlsForState(1, true, false, false);
 }
 
-void QVornaMain::setupEegDataSet(int index, const QString& arrangement, bool mapper, bool legend) {
-  setActionCheck(arrangement, true, true);
-  {
+void QVornaMain::markDataSetShown(int index, bool updateAverages) {
+  if (updateAverages) {
+    // The average is the baseline the EEG view starts from.
     QMutexLocker lock(&doc->documentMutex);
     if (vornaData::vornaDataSet* ds = doc->dataSets.value(index, nullptr)) {
       ds->updateAvgMat();
       ds->baselineMat = ds->avgMat;
     }
   }
-  {
-    QMutexLocker lock(&analysisJobs.mutex);
-    ++analysisJobs.shownDataSets;
-  }
+  QMutexLocker lock(&analysisJobs.mutex);
+  ++analysisJobs.shownDataSets;
+}
+
+void QVornaMain::setupEegDataSet(int index, const QString& arrangement, bool mapper, bool legend) {
+  setActionCheck(arrangement, true, true);
+  markDataSetShown(index, true);
   if (eegView)
     eegView->setupAfterAnalysis(index, QString(), mapper, true, legend);
   if (auto* view = propertiesViewOf(QVornaPropertiesWnd))
@@ -235,17 +238,7 @@ void QVornaMain::setupViewDataSet(int index, int analysis) {
     }
   }
   setActionCheck(QStringLiteral("AxesArrProjected"), true, true);
-  if (analysis == QVorna::VIEWEPOCH || analysis == QVorna::VIEWAVERAGE) {
-    QMutexLocker lock(&doc->documentMutex);
-    if (vornaData::vornaDataSet* ds = doc->dataSets.value(index, nullptr)) {
-      ds->updateAvgMat();
-      ds->baselineMat = ds->avgMat;
-    }
-  }
-  {
-    QMutexLocker lock(&analysisJobs.mutex);
-    ++analysisJobs.shownDataSets;
-  }
+  markDataSetShown(index, analysis == QVorna::VIEWEPOCH || analysis == QVorna::VIEWAVERAGE);
   if (eegView)
     eegView->setupAfterAnalysis(index, QString(), true, true, false);
   if (auto* view = propertiesViewOf(QVornaPropertiesWnd)) {

@@ -91,46 +91,7 @@ bool QVornaMain::NewVorna(bool clearLog) {
     if (graphicsView->splinePath)
       graphicsView->splinePath->hide();
   }
-  if (QVornaDBSignalList)
-    QVornaDBSignalList->clearLists();
-  if (viewSet3d && viewSet3d->ui.QVorna3dViewer)
-    viewSet3d->ui.QVorna3dViewer->removeAllItems();
-  setActionCheck(QStringLiteral("ActivateMapper"), false, true);
-  // The viewer's slots reach the window through this pointer: none may run while the views reset.
-  if (QVornaIntervalMan)
-    QVornaIntervalMan->updatesBlocked = true;
-  if (glViewer)
-    glViewer->mainWindow = nullptr;
-  if (eegView) {
-    eegView->drawData = false;
-    eegView->dataLoaded = false;
-    eegView->channelZoom = false;
-    eegView->individualSensorConfig = false;
-    eegView->mappingReady = false;
-    eegView->refreshPixmap(nullptr, false);
-    if (QVornaIntervalMan) {
-      QVornaIntervalMan->intervals.clear();
-      QVornaIntervalMan->customIntervals.clear();
-    }
-    eegView->channelNames.clear();
-    eegView->channelPositions.clear();
-    eegView->sensorPositions.reset();
-    eegView->sensorFlags.clear();
-    for (arma::mat& geometry : eegView->megSensorGeometry)
-      geometry.reset();
-  }
-  if (glViewer) {
-    glViewer->clearMappingState();
-    glViewer->deleteDisplayLists();
-    glViewer->mainWindow = this;
-  }
-  if (QVornaIntervalMan)
-    QVornaIntervalMan->updatesBlocked = false;
-  if (calculateDialog)
-    calculateDialog->sampleRate = 0.0;
-  if (glViewer)
-    glViewer->update();
-  updateDataActions();
+  resetDisplayViews();
   updateControlsForState(0, true, false, false);
   return true;
 }

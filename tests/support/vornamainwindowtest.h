@@ -2,14 +2,19 @@
 // For the program's tests of the main window: a fresh window on the offscreen screen with an empty
 // settings store, a recorder of critical log lines, and a responder that answers message boxes.
 
+#include "analysis/analysisjobdispatcher.h"
 #include "mainwindow/qvornamain.h"
 #include "mainwindow/vornaresources.h"
 #include "shell/applicationsettings.h"
 #include "shell/userdialogs.h"
 #include "vornaapptest.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QSettings>
 #include <QtCore/QStringList>
+#include <QtCore/QThread>
+#include <QtCore/QTimer>
 
 #include <memory>
 
@@ -75,5 +80,20 @@ public:
 private:
   QVornaUi::Responder previous;
 };
+
+// Processes events until the window's analysis thread has ended and no postponed job waits;
+// false when that has not happened within ms milliseconds.
+inline bool waitUntilIdle(QVornaMainWindow::QVornaMain& window, int ms) {
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < ms) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (!window.analysisThread.isRunning() &&
+        !window.jobDispatcher->postponedAnalysisTimer().isActive())
+      return true;
+    QThread::msleep(2);
+  }
+  return false;
+}
 
 } // namespace vornaTest

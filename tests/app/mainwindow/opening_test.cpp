@@ -76,18 +76,7 @@ protected:
     waitIdle();
     QVornaUi::setFileResponder({});
   }
-  bool waitIdle(int ms = 20000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-      if (!window->analysisThread.isRunning() &&
-          !window->jobDispatcher->postponedAnalysisTimer().isActive())
-        return true;
-      QThread::msleep(2);
-    }
-    return false;
-  }
+  bool waitIdle(int ms = 20000) { return vornaTest::waitUntilIdle(*window, ms); }
   int dataSetCount() { return static_cast<int>(window->doc->dataSets.size()); }
   // A data set with one trace of seconds at rate Hz, as a finished run leaves it.
   void addDataSet(double seconds, double rate = 100.0) {

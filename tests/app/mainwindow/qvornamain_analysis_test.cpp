@@ -15,6 +15,7 @@
 #include "views/qvornaeegview.h"
 #include "views/qvornagraphicsview.h"
 #include "vornaapptest.h"
+#include "vornamainwindowtest.h"
 
 #include <gtest/gtest.h>
 
@@ -48,18 +49,7 @@ protected:
       waitIdle();
     }
   }
-  bool waitIdle(int ms = 10000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-      if (!window->analysisThread.isRunning() &&
-          !window->jobDispatcher->postponedAnalysisTimer().isActive())
-        return true;
-      QThread::msleep(2);
-    }
-    return false;
-  }
+  bool waitIdle(int ms = 10000) { return vornaTest::waitUntilIdle(*window, ms); }
   void queueJob(int stage, const QString& folder) {
     auto job = window->jobDispatcher->newJob();
     job->analysisType = QVorna::EMG;
