@@ -47,6 +47,9 @@ class vornaDataTrace;
 namespace vornaIo {
 class vornaString;
 }
+namespace vornaFileTypes {
+struct vornaBiosemiHeader;
+}
 
 namespace QVornaDataProcessing {
 
@@ -193,6 +196,23 @@ public:
   ResultViewState resultViewState;
   int* resumeChoice = nullptr;         // the GUI's answer to "AskResumePreviousEditing"
   bool batchLoadEditedRawData = false; // batch option: resume stored EDA editing
+
+  // --- ERP/ERF stages ---------------------------------------------------------------------------
+  // One stage (0 to 5) of the ERP/ERF engine for the file at fileIndex; the result text, empty on
+  // success (see the step protocol in qvornaanalysisthread_erpstages.cpp).
+  QString runErpErfAnalysis(bool& canceled, int stageIndex, int fileIndex);
+  // Stage 0 steps. Each returns its step text; with `skipped` set the text is a notice.
+  QString TestRawFiles(bool& skipped, const QString& path);
+  QString convertHistFile(bool& skipped, const QString& path);
+  QString createBdfTimingFile(bool& skipped, const vornaFileTypes::vornaBiosemiHeader& header);
+  // The file the next ERP/ERF step works on, and the current artefact editing matrix path.
+  QString workingFilePath;
+  QString currentAemPath;
+  // A file's name with its suffix (matched in any letter case, at the end of the name) replaced
+  // by `newSuffix`; the folder is never touched. Empty when the name has none of `suffixes`.
+  static QString erpOutputPath(const QString& path, const QStringList& suffixes,
+                               const QString& newSuffix);
+  // --- end of ERP/ERF stages ---------------------------------------------------------------------
 
 protected:
   bool migrateEcgAnalysisTable();

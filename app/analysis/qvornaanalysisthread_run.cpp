@@ -234,11 +234,12 @@ QString QVornaAnalysisThread::runEngine(bool* stopRequested, int stageIndex, int
     return runSpectralAnalysis(stopRequested, stageIndex, fileIndex);
   case QVorna::VIEWRESULTS:
     return runViewResults(stopRequested, stageIndex, fileIndex);
+  case QVorna::ERPERF:
+    return runErpErfAnalysis(*stopRequested, stageIndex, fileIndex);
   case QVorna::ECG:
   case QVorna::EDA:
   case QVorna::STARTLE:
   case QVorna::MARKER:
-  case QVorna::ERPERF:
     // Claiming success here would log "done." for an analysis that never ran.
     return tr("the %1 analysis is not available in this version - nothing was computed!")
         .arg(analysisTypeNames().value(analysisType));

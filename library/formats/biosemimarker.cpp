@@ -99,49 +99,42 @@ arma::Mat<unsigned long long> ReadBdfMarkerMat(vornaBiosemiHeader header, vornaI
   return bits;
 }
 
-void ReadBdfMarker(vornaBiosemiHeader header) {
+vornaIo::vornaString ReadBdfMarker(vornaBiosemiHeader header) {
   const vornaIo::vornaDebug debug;
-  if (BiosemiRecordLayout::sampleWidth(header) == 0) {
-    debug << "unknown file format!";
-    return;
-  }
+  // Every failure is both printed and returned, so callers can stop instead of going on
+  // without a timing file.
+  auto fail = [&](const std::string& text) {
+    debug << text.c_str();
+    return vornaIo::vornaString(text);
+  };
+  if (BiosemiRecordLayout::sampleWidth(header) == 0)
+    return fail("unknown file format!");
   const vornaIo::vornaString timingPath = BdfTimingFilePath(header);
   const int status = findStatusExact(header);
-  if (status < 0) {
-    debug << "requested channel >> "
-          << "Status"
-          << " << not found in data file!";
-    return;
-  }
+  if (status < 0)
+    return fail("requested channel >> Status << not found in data file!");
   BiosemiRawFile file;
-  if (!file.openRead(header.filePath)) {
-    debug << "error in ReadBdfMarker - file:" << header.filePath
-          << "could not be opened for reading.";
-    return;
-  }
+  if (!file.openRead(header.filePath))
+    return fail("error in ReadBdfMarker - file: " + header.filePath.narrow +
+                " could not be opened for reading.");
   BiosemiRecordLayout layout;
   std::string why;
-  if (!layout.build(header, BiosemiRecordLayout::sampleWidth(header), &why)) {
-    debug << "error in ReadBdfMarker: " << why.c_str();
-    return;
-  }
+  if (!layout.build(header, BiosemiRecordLayout::sampleWidth(header), &why))
+    return fail("error in ReadBdfMarker: " + why);
   const int64_t length = layout.length[static_cast<std::size_t>(status)];
   const int64_t Q = layout.perRecord[static_cast<std::size_t>(status)];
-  if (length > 0 && file.size() < layout.bytePosition((length - 1) / Q, status, (length - 1) % Q) +
-                                      layout.width) {
-    debug << "error in ReadBdfMarker: the file ends before its last status sample.";
-    return;
-  }
+  if (length > 0 &&
+      file.size() < layout.bytePosition((length - 1) / Q, status, (length - 1) % Q) + layout.width)
+    return fail("error in ReadBdfMarker: the file ends before its last status sample.");
   arma::Col<double> codes(static_cast<arma::uword>(length), arma::fill::none);
-  if (!layout.readSignal(file, status, 0, length, codes.memptr(), true)) {
-    debug << "seek error in ReadBdfMarker.";
-    return;
-  }
+  if (!layout.readSignal(file, status, 0, length, codes.memptr(), true))
+    return fail("seek error in ReadBdfMarker.");
   file.close();
   const double rate = header.samplingRates[static_cast<std::size_t>(status)];
   vornaTimingSet set = FindStepFunction(codes, rate);
   set.filePath = timingPath;
   set.save(vornaIo::vornaString(), false);
+  return {};
 }
 
 } // namespace vornaFileTypes

@@ -21,7 +21,7 @@ VORNA_EXPORT arma::Mat<unsigned long long> ReadBdfMarkerMat(vornaBiosemiHeader h
 // Detects the events of the whole status signal (FindStepFunction) and saves them as the
 // timing file beside the recording, keeping conditions already in that file. Throws "Unknown
 // file extension!" when the file name does not end in the kind's extension (any letter case);
-// other failures go to the debug output and write no file.
-VORNA_EXPORT void ReadBdfMarker(vornaBiosemiHeader header);
+// other failures go to the debug output, write no file and are returned (empty: success).
+VORNA_EXPORT vornaIo::vornaString ReadBdfMarker(vornaBiosemiHeader header);
 
 } // namespace vornaFileTypes

@@ -4,7 +4,9 @@
 #include "analysis/analysisjobqueue.h"
 #include "analysis/guitaskchannel.h"
 #include "analysis/qvornaanalysisthread.h"
+#include "edffixture.h"
 #include "vornaapptest.h"
+#include "vornatest.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include <QtNetwork/QHostInfo>
 #include <QtSql/QSqlDatabase>
 
+#include <filesystem>
 #include <functional>
 #include <new>
 #include <stdexcept>
@@ -307,6 +310,47 @@ TEST_F(AnalysisThread, ReduceAndDecimateNeverClaimsSuccess) {
   ASSERT_TRUE(waitForEnd());
   EXPECT_EQ(canceled, 1);
   EXPECT_FALSE(log().contains(QStringLiteral("done. ")));
+}
+
+// Stage 0 of an ERP/ERF job writes the BDF timing file and asks for the resume; a recording
+// without a status channel ends the job with the step's error.
+TEST_F(AnalysisThread, ErpStageZeroRunsThroughTheLoop) {
+  job().analysisType = QVorna::ERPERF;
+  job().lastStage = 5;
+  thread.onRead = [](int) { return QString(); };
+  for (const char* label : {"Status", "Trigger"}) {
+    edfFixture::File f;
+    f.signals = {{"Fz", 8, "-1", "1", "-8388608", "8388607", edfFixture::ramp(16, 0, 1)},
+                 {label,
+                  8,
+                  "-1",
+                  "1",
+                  "-8388608",
+                  "8388607",
+                  {0, 0, 5, 5, 5, 0, 0, 0, 0, 0, 0, 0, 9, 9, 0, 0}}};
+    const auto recording = vornaTest::scratchFile("erploop", std::string(label) + ".bdf");
+    vornaTest::writeBytes(recording, edfFixture::image(f));
+    const auto timing = recording.parent_path() / (std::string(label) + ".t");
+    std::filesystem::remove(timing);
+    queue.jobFiles = QStringList{QString::fromStdString(recording.string())};
+    channel.logLines.clear();
+    finished = canceled = 0;
+    job().currentStage = 0;
+    start();
+    ASSERT_TRUE(waitForEnd());
+    const QStringList lines = log();
+    EXPECT_TRUE(lines.contains(QStringLiteral("extracting BDF status channel info ...")));
+    if (std::string(label) == "Status") {
+      EXPECT_EQ(finished, 1);
+      EXPECT_TRUE(std::filesystem::exists(timing));
+      EXPECT_EQ(lines.last(),
+                QStringLiteral("done. Press RESUME ANALYSIS to continue processing."));
+    } else {
+      EXPECT_EQ(canceled, 1);
+      EXPECT_FALSE(std::filesystem::exists(timing));
+      EXPECT_TRUE(lines.last().contains(QStringLiteral("... unable to continue analysis.")));
+    }
+  }
 }
 
 TEST_F(AnalysisThread, LogHeaderOfBatchRunsAndLaterStages) {

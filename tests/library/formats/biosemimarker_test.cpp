@@ -77,7 +77,7 @@ TEST(BiosemiMarker, WithoutStatusSignalTheBitsAreZero) {
   EXPECT_EQ(arma::accu(bits), 0u);
   const auto timing = vornaTest::scratchFile("biosemimarker", "nostatus.t");
   std::filesystem::remove(timing);
-  ReadBdfMarker(h);
+  EXPECT_EQ(ReadBdfMarker(h).narrow, "requested channel >> Status << not found in data file!");
   EXPECT_FALSE(std::filesystem::exists(timing));
 }
 
@@ -99,7 +99,7 @@ TEST(BiosemiMarker, EventsGoToTheTimingFile) {
     const auto timing = root / c.timing;
     std::filesystem::remove(timing);
     auto h = writeAndRead(recording, statusFile(c.bdf));
-    ReadBdfMarker(h);
+    EXPECT_EQ(ReadBdfMarker(h).narrow, "");
     vornaTimingSet set;
     ASSERT_TRUE(set.read(vornaString(timing.string()))) << c.recording;
     const auto& segs = set.conditions["default"];

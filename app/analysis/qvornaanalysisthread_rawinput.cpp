@@ -1,0 +1,254 @@
+// Stage 0 steps of the ERP/ERF engine: the flat reference channel of EGI raw files, the EGI
+// event history as timing file and the BDF status channel as timing file.
+#include "analysis/qvornaanalysisthread.h"
+#include "document/qvornadoc.h"
+#include "shell/logcategory.h"
+
+#include "data/dataset.h"
+#include "data/datatrace.h"
+#include "formats/biosemiheader.h"
+#include "formats/biosemimarker.h"
+#include "formats/egishistory.h"
+#include "formats/rawegisfile.h"
+#include "formats/rawegisheader.h"
+#include "formats/timingset.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+
+#include <algorithm>
+#include <exception>
+#include <vector>
+
+namespace QVornaDataProcessing {
+
+namespace {
+
+QString redLine(const QString& text) {
+  return QStringLiteral("<span style=\"color:#ff0000\">## ") + text + QStringLiteral("<br></span>");
+}
+
+// Bytes per stored value of an EGI raw file by its header version; 0 for unknown types.
+qint64 egiValueWidth(int32_t version) {
+  if (version == -1)
+    return 4;
+  if ((version & 1) != 0)
+    return 0;
+  switch (version & 6) {
+  case 2:
+    return 2;
+  case 4:
+    return 4;
+  case 6:
+    return 8;
+  default:
+    return 0;
+  }
+}
+
+} // namespace
+
+QString QVornaAnalysisThread::TestRawFiles(bool& skipped, const QString& path) {
+  skipped = false;
+  vornaData::vornaDataSet* ds =
+      document && !document->dataSets.isEmpty() ? document->dataSets.front() : nullptr;
+  if (!ds || !ds->rawEgisHeader)
+    return {};
+  const int channels = ds->rawEgisHeader->channelCount;
+  if (channels != 65 && channels != 129 && channels != 257)
+    return {};
+  appendLog({tr("removing flat reference channel ...")});
+
+  bool error = false;
+  vornaIo::vornaString message;
+  const vornaFileTypes::vornaRawEgisHeader header =
+      vornaFileTypes::ReadRawEgisHeader(&error, &message, vornaIo::vornaString(path));
+  if (error) {
+    qCDebug(logCategory) << message.toQString();
+    return message.toQString().toHtmlEscaped();
+  }
+  // The counts of the file decide what is read; a file that no longer matches the document
+  // would otherwise be cut at the wrong channel.
+  if (header.channelCount != channels || header.eventCount != ds->rawEgisHeader->eventCount)
+    return redLine(tr("The EGI raw file no longer matches the loaded recording:")) +
+           redLine(path.toHtmlEscaped());
+  const qint64 width = egiValueWidth(header.version);
+  const qint64 events = header.eventCount;
+  const qint64 samples = std::max<qint64>(header.sampleCount, 0);
+  const qint64 headerBytes = header.headerBytes;
+  const qint64 inFrame = (channels + events) * width;
+  const qint64 outFrame = (channels - 1 + events) * width;
+
+  const QString tmpPath = path + QStringLiteral(".tmp");
+  QFile source(path);
+  QFile target(tmpPath);
+  auto openFailure = [&] {
+    qCDebug(logCategory) << "Failed to open EGI raw file" << path << "for reading and writing.";
+    return tr("<span style=\"color:#ff0000\">## Failed to open EGI raw file<br></span>") +
+           redLine(path.toHtmlEscaped()) +
+           tr("<span style=\"color:#ff0000\">## for reading and writing.</span>");
+  };
+  if (width == 0 || !source.open(QIODevice::ReadOnly))
+    return openFailure();
+  if (source.size() < headerBytes + samples * inFrame)
+    return redLine(tr("The EGI raw file is shorter than its header says:")) +
+           redLine(path.toHtmlEscaped());
+  if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    return openFailure();
+
+  auto ioFailure = [&] {
+    target.close();
+    QFile::remove(tmpPath);
+    return redLine(tr("Failed to copy the EGI raw file without its reference channel:")) +
+           redLine(path.toHtmlEscaped());
+  };
+  QByteArray head = source.read(headerBytes);
+  if (head.size() != headerBytes || headerBytes < 24)
+    return ioFailure();
+  const int16_t reduced = static_cast<int16_t>(channels - 1);
+  head[22] = static_cast<char>((reduced >> 8) & 0xff);
+  head[23] = static_cast<char>(reduced & 0xff);
+  if (target.write(head) != headerBytes)
+    return ioFailure();
+
+  // Whole frames in blocks of at most 100,000 samples; values are copied bit for bit.
+  const qint64 blockFrames = std::min<qint64>(samples, 100000);
+  QByteArray in;
+  QByteArray out;
+  const bool floats = width == 4;
+  for (qint64 done = 0; done < samples;) {
+    const qint64 frames = std::min(blockFrames, samples - done);
+    in = source.read(frames * inFrame);
+    if (in.size() != frames * inFrame)
+      return ioFailure();
+    out.resize(frames * outFrame);
+    const char* from = in.constData();
+    char* to = out.data();
+    for (qint64 f = 0; f < frames; ++f) {
+      if (floats && f % 1000 == 0)
+        Q_EMIT progress();
+      std::copy_n(from, (channels - 1) * width, to);
+      std::copy_n(from + channels * width, events * width, to + (channels - 1) * width);
+      from += inFrame;
+      to += outFrame;
+    }
+    if (target.write(out) != out.size())
+      return ioFailure();
+    done += frames;
+    if (frames == blockFrames)
+      Q_EMIT progress();
+  }
+  source.close();
+  if (!target.flush())
+    return ioFailure();
+  target.close();
+
+  const QString backup = path + QStringLiteral(".") + QString::number(channels);
+  if (!QFile::rename(path, backup)) {
+    qCDebug(logCategory) << "Failed to rename EGI raw file with flat reference channel:" << path;
+    return tr("<span style=\"color:#ff0000\">## Failed to rename EGI raw file with flat "
+              "reference channel:<br></span>") +
+           redLine(path.toHtmlEscaped());
+  }
+  if (!QFile::rename(tmpPath, path)) {
+    qCDebug(logCategory) << "Failed to rename reduced EGI raw file" << tmpPath;
+    return tr("<span style=\"color:#ff0000\">## Failed to rename reduced EGI raw file<br></span>") +
+           redLine(tmpPath.toHtmlEscaped());
+  }
+
+  QMutexLocker lock(&document->documentMutex);
+  if (!ds->dataTraces.empty()) {
+    delete ds->dataTraces.back();
+    ds->dataTraces.pop_back();
+    // The role list runs parallel to the traces.
+    if (ds->traceRoles.size() > ds->dataTraces.size())
+      ds->traceRoles.resize(ds->dataTraces.size());
+  }
+  --ds->channelCount;
+  --ds->rawEgisHeader->channelCount;
+  if (!ds->rawEgisHeader->channelMask.empty())
+    ds->rawEgisHeader->channelMask.pop_back();
+  // A configuration that does not list the channel (none loaded) has nothing to remove.
+  if (document->sensorConfig.SensorNames.size() > static_cast<std::size_t>(channels - 1))
+    document->sensorConfig.removeReference(channels - 1);
+  return {};
+}
+
+QString QVornaAnalysisThread::convertHistFile(bool& skipped, const QString& path) {
+  skipped = false;
+  const QStringList raw{QStringLiteral(".RAW")};
+  const QString histPath = erpOutputPath(path, raw, QStringLiteral(".HIST"));
+  const QString timingPath = erpOutputPath(path, raw, QStringLiteral(".t"));
+  // Without the suffix both names would be the recording itself.
+  if (histPath.isEmpty() || timingPath.isEmpty())
+    return redLine(tr("The EGI recording has no .RAW suffix, no timing file can be named:")) +
+           redLine(path.toHtmlEscaped());
+
+  bool error = false;
+  vornaIo::vornaString message;
+  const vornaFileTypes::vornaRawEgisHeader header =
+      vornaFileTypes::ReadRawEgisHeader(&error, &message, vornaIo::vornaString(path));
+  if (error) {
+    qCDebug(logCategory) << message.toQString();
+    return message.toQString().toHtmlEscaped();
+  }
+  if (studyDefinition.ERPERF_GeneralSkipStepIfFileExistsStatus && QFileInfo::exists(timingPath)) {
+    skipped = true;
+    return tr("file exists, continuing with next step.");
+  }
+  if (!QFileInfo::exists(histPath)) {
+    skipped = true;
+    return tr("HIST file not found!");
+  }
+  int eventCount = 0;
+  int codeCount = 0;
+  vornaIo::vornaStringList codes;
+  std::vector<int> codeCounts;
+  vornaData::vornaDateTime histStart;
+  const std::vector<vornaFileTypes::vornaTriggerBit> events = vornaFileTypes::ReadEgisHistSorted(
+      &eventCount, &codeCount, &codes, &codeCounts, &histStart, vornaIo::vornaString(histPath));
+
+  vornaFileTypes::vornaTimingSet set;
+  set.filePath = vornaIo::vornaString(timingPath);
+  std::vector<vornaData::vornaNamedIntervalF>& segments = set.conditions["default"];
+  const auto start = header.startDateTime.posixDateTime();
+  for (const vornaFileTypes::vornaTriggerBit& event : events) {
+    vornaData::vornaNamedIntervalF segment;
+    segment.conditionCode = event.name.toQString().toInt();
+    // Whole date-time difference: recordings may run past midnight.
+    const double seconds =
+        static_cast<double>((event.dateTime.posixDateTime() - start).total_milliseconds()) / 1000.0;
+    segment.setStart(seconds);
+    segment.setEnd(seconds + 0.005);
+    segments.push_back(std::move(segment));
+  }
+  set.save(vornaIo::vornaString(), false);
+  return {};
+}
+
+QString
+QVornaAnalysisThread::createBdfTimingFile(bool& skipped,
+                                          const vornaFileTypes::vornaBiosemiHeader& header) {
+  const QString recording = header.filePath.toQString();
+  const QString timingPath = erpOutputPath(
+      recording, {QStringLiteral(".edf"), QStringLiteral(".bdf")}, QStringLiteral(".t"));
+  if (timingPath.isEmpty())
+    return redLine(tr("The recording has neither an .edf nor a .bdf suffix:")) +
+           redLine(recording.toHtmlEscaped());
+  if (studyDefinition.ERPERF_GeneralSkipStepIfFileExistsStatus && QFileInfo::exists(timingPath)) {
+    skipped = true;
+    qCDebug(logCategory) << "timing file exists, continuing with next step.";
+    return tr("timing file exists, continuing with next step.");
+  }
+  QString failure;
+  try {
+    failure = vornaFileTypes::ReadBdfMarker(header).toQString();
+  } catch (const std::exception& e) {
+    failure = QString::fromLatin1(e.what());
+  }
+  if (!failure.isEmpty())
+    return redLine(failure.toHtmlEscaped());
+  return {};
+}
+
+} // namespace QVornaDataProcessing
