@@ -217,6 +217,13 @@ TEST_F(MainWindowAnalysis, EveryTaskIsAnsweredOnce) {
   GuiTaskChannel& c = window->guiTasks;
   std::function<void()> none = [] {};
   const QString title = QStringLiteral("Subject 7");
+  std::function<void()> oneColumn = [&] {
+    t.resultViewState.resultColumns = {QStringLiteral("subject")};
+  };
+  const auto columnShown = [&] {
+    const QListWidget* columns = window->QVornaDBSignalList->ui.signalList;
+    return columns->count() == 1 && columns->item(0)->text() == QLatin1String("subject");
+  };
   const struct Case {
     const char* name;
     std::function<void()> fill; // on the worker, under the task mutex
@@ -270,8 +277,8 @@ TEST_F(MainWindowAnalysis, EveryTaskIsAnsweredOnce) {
        [&] { return !t.icaInterruptRequested; }, 0},
       {"ERPERF_CheckInterruptICA", [&] { t.icaInterruptRequested = true; },
        [&] { return !t.icaInterruptRequested; }, 0},
-      {"VIEWRESULTS_InitDatabaseListControls", none, [] { return true; }, 0},
-      {"VIEWRESULTS_UpdateSignalList", none, [] { return true; }, 0}};
+      {"VIEWRESULTS_InitDatabaseListControls", oneColumn, columnShown, 0},
+      {"VIEWRESULTS_UpdateSignalList", oneColumn, columnShown, 0}};
   ASSERT_EQ(std::size(cases), 33u);
   int messages = 0;
   // Every box is answered with Cancel where it offers it, else with OK; no file is chosen.
