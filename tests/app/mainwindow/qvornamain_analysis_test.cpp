@@ -661,8 +661,9 @@ TEST_F(MainWindowAnalysis, EndOfTheDatabaseStageUnblocksTheDatabaseSignalList) {
 }
 
 // A result-viewing run on an SQLite results file made here: its database stage fills the dock,
-// the end of the stage hands the dock to the user, and choosing the other table runs the column
-// listing, whose columns replace the first table's.
+// the end of the stage hands the dock to the user, choosing the other table runs the column
+// listing, whose columns replace the first table's, and the update button's request comes back
+// as the averages in the document's result set.
 TEST_F(MainWindowAnalysis, ResultViewingRunFillsTheDatabaseSignalList) {
   QTemporaryDir study;
   ASSERT_TRUE(study.isValid());
@@ -676,6 +677,8 @@ TEST_F(MainWindowAnalysis, ResultViewingRunFillsTheDatabaseSignalList) {
         q.exec(QStringLiteral("CREATE TABLE ecg (subject_ecg INTEGER, session_ecg INTEGER, "
                               "sourcechannel_ecg TEXT, time_abs TEXT, millisecond INTEGER, "
                               "time_rel REAL, ECG_HR REAL);")) &&
+        q.exec(QStringLiteral("INSERT INTO ecg (time_rel, ECG_HR) VALUES (0, 60), (0, 70), "
+                              "(1, 80);")) &&
         q.exec(QStringLiteral("CREATE TABLE eda (subject_eda INTEGER, session_eda INTEGER, "
                               "sourcechannel_eda TEXT, time_abs TEXT, millisecond INTEGER, "
                               "time_rel REAL, EDA_SCL_R REAL);"));
@@ -739,6 +742,19 @@ TEST_F(MainWindowAnalysis, ResultViewingRunFillsTheDatabaseSignalList) {
   EXPECT_EQ(listed(ui.signalList), columns.value(other));
   EXPECT_EQ(ui.sourceTableCombo->currentText(), other);
   EXPECT_EQ(listed(ui.xList), QStringList{QStringLiteral("time_rel")});
+
+  // Heart rate over the relative time: the averages reach the document's result set.
+  if (other != QLatin1String("ecg")) {
+    ui.sourceTableCombo->setCurrentText(QStringLiteral("ecg"));
+    ASSERT_TRUE(waitIdle());
+  }
+  ui.yList->addItem(QStringLiteral("ECG_HR"));
+  dock->OnUpdatePlot();
+  ASSERT_TRUE(waitIdle());
+  ASSERT_EQ(results.signalRecords.size(), 1u);
+  EXPECT_TRUE(vornaTest::allClose(results.signalRecords[0]->samples,
+                                  std::vector<double>{65.0, 80.0}, vornaTest::relTol(1e-12)));
+  EXPECT_TRUE(window->dockDatabaseSignalList->isEnabled());
   window->doc->resultsSignalSets.clear();
 }
 
