@@ -384,6 +384,10 @@ public:
   // pipeline shows a new file or stage; the jobs, the log, the study and the counters of the
   // running job stay.
   void clearErpErfData();
+  // Result viewing: fills the database signal list from the thread's result-view state (the GUI
+  // tasks "VIEWRESULTS_InitDatabaseListControls", withTables true, and
+  // "VIEWRESULTS_UpdateSignalList"); runs while the worker waits, so the state is not locked.
+  void fillDatabaseSignalList(bool withTables);
   // The import selection of the file being opened; every queued file job takes a copy.
   ImportSignalsSelection currentImportSelection;
 

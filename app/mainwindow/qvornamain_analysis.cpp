@@ -239,6 +239,10 @@ void QVornaMain::OnAnalysisWaitingForGuiTask() {
              name == QLatin1String("ERPERF_EditAEMUpdateEConfig")) {
     if (!runAemEditingTask(name))
       return; // the dialog's accept or cancel releases the worker
+  } else if (name == QLatin1String("VIEWRESULTS_InitDatabaseListControls")) {
+    fillDatabaseSignalList(true);
+  } else if (name == QLatin1String("VIEWRESULTS_UpdateSignalList")) {
+    fillDatabaseSignalList(false);
   } else if (isQuestionTask(name)) {
     answerQuestionTask(name);
   } else {

@@ -415,7 +415,7 @@ void QVornaMain::finishedStageZero(int analysis) {
       if (!doc->resultsSignalSets.isEmpty()) {
         dockDatabaseSignalList->setEnabled(true);
         if (QVornaDBSignalList)
-          QVornaDBSignalList->setUpdatesEnabled(true);
+          QVornaDBSignalList->updatesBlocked = false;
       }
       updateControlsForState(3, true, false, false);
       break;

@@ -1,6 +1,7 @@
 // Main window and analysis thread together: worker log lines and log path reach the log dock,
 // the progress bar counts in a circle, stop and pause, every GUI task is answered once, the
-// editing task waits for its dialog, and the ERP/ERF display reset empties the views.
+// editing task waits for its dialog, the result-viewing tasks fill the database signal list, and
+// the ERP/ERF display reset empties the views.
 #include "dialogs/qvornaeditaemdialog.h"
 #include "docks/qvornadatabasesignallist.h"
 #include "docks/qvornaintervalmanager.h"
@@ -8,6 +9,7 @@
 #include "docks/qvornanavigator.h"
 #include "docks/qvornapropertiesviewcontainer.h"
 #include "document/qvornadoc.h"
+#include "document/resultssignalset.h"
 #include "mainwindow/qvornamain.h"
 #include "mainwindow/vornaresources.h"
 #include "shell/userdialogs.h"
@@ -28,6 +30,8 @@
 #include <QtGui/QStandardItemModel>
 #include <QtGui/QUndoCommand>
 #include <QtGui/QUndoStack>
+#include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlQuery>
 #include <QtTest/QSignalSpy>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
@@ -203,6 +207,13 @@ TEST_F(MainWindowAnalysis, EveryTaskIsAnsweredOnce) {
   GuiTaskChannel& c = window->guiTasks;
   std::function<void()> none = [] {};
   const QString title = QStringLiteral("Subject 7");
+  std::function<void()> oneColumn = [&] {
+    t.resultViewState.resultColumns = {QStringLiteral("subject")};
+  };
+  const auto columnShown = [&] {
+    const QListWidget* columns = window->QVornaDBSignalList->ui.signalList;
+    return columns->count() == 1 && columns->item(0)->text() == QLatin1String("subject");
+  };
   const struct Case {
     const char* name;
     std::function<void()> fill; // on the worker, under the task mutex
@@ -256,8 +267,8 @@ TEST_F(MainWindowAnalysis, EveryTaskIsAnsweredOnce) {
        [&] { return !t.icaInterruptRequested; }, 0},
       {"ERPERF_CheckInterruptICA", [&] { t.icaInterruptRequested = true; },
        [&] { return !t.icaInterruptRequested; }, 0},
-      {"VIEWRESULTS_InitDatabaseListControls", none, [] { return true; }, 0},
-      {"VIEWRESULTS_UpdateSignalList", none, [] { return true; }, 0}};
+      {"VIEWRESULTS_InitDatabaseListControls", oneColumn, columnShown, 0},
+      {"VIEWRESULTS_UpdateSignalList", oneColumn, columnShown, 0}};
   ASSERT_EQ(std::size(cases), 33u);
   int messages = 0;
   // Every box is answered with Cancel where it offers it, else with OK; no file is chosen.
@@ -518,6 +529,223 @@ TEST_F(MainWindowAnalysis, QueuedFileAndToolsJobsTakeTheCurrentChoices) {
   window->jobDispatcher->postponedAnalysisTimer().stop();
   window->OnPauseAnalysis(false);
   ASSERT_TRUE(waitIdle());
+}
+
+// The two result-viewing tasks, posted by a worker as the database stage and the column listing
+// do: the dock shows the thread's tables and columns, stale choices go, X keeps "time_rel" only,
+// and refilling the table box sends nothing back to the thread.
+TEST_F(MainWindowAnalysis, ResultViewTasksFillTheDatabaseSignalList) {
+  auto& t = window->analysisThread;
+  auto* dock = window->QVornaDBSignalList;
+  ASSERT_NE(dock, nullptr);
+  Ui::QVornaDatabaseSignalList& ui = dock->ui;
+  const auto texts = [](const QListWidget* list) {
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+      out << list->item(i)->text();
+    return out;
+  };
+  // What a previous table left in the dock.
+  const auto stale = [&] {
+    ui.xList->clear();
+    ui.xList->addItems({QStringLiteral("time_abs"), QStringLiteral("time_rel")});
+    ui.xList->setEnabled(true);
+    for (QListWidget* list :
+         std::initializer_list<QListWidget*>{ui.yList, ui.linesList, ui.plotsList, ui.signalList})
+      list->addItem(QStringLiteral("old"));
+  };
+  const QStringList tables{QStringLiteral("ecg"), QStringLiteral("eda"), QStringLiteral("Eda")};
+  const QStringList ecgColumns{QStringLiteral("subject"),       QStringLiteral("session"),
+                               QStringLiteral("sourcechannel"), QStringLiteral("time_abs"),
+                               QStringLiteral("time_rel"),      QStringLiteral("ECG_HR")};
+  const QStringList edaColumns{QStringLiteral("subject"), QStringLiteral("session"),
+                               QStringLiteral("sourcechannel"), QStringLiteral("EDA_SCL")};
+  const struct Case {
+    const char* current;
+    int index; // the entry selected: exact, case-sensitive match, -1 when none matches
+  } cases[] = {{"eda", 1}, {"Eda", 2}, {"ECG", -1}, {"", -1}};
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.current);
+    stale();
+    dock->updatesBlocked = false; // as the end of an earlier run leaves it
+    t.resultViewState = {};
+    t.resultViewState.viewCommand = QStringLiteral("VIEWRESULTS_Init");
+    ASSERT_EQ(postFromWorker(QStringLiteral("VIEWRESULTS_InitDatabaseListControls"),
+                             [&] {
+                               t.resultViewState.resultTables = tables;
+                               t.resultViewState.currentResultTable =
+                                   QString::fromLatin1(row.current);
+                               t.resultViewState.resultColumns = ecgColumns;
+                             }),
+              1);
+    EXPECT_TRUE(dock->updatesBlocked);
+    QStringList shown;
+    for (int i = 0; i < ui.sourceTableCombo->count(); ++i)
+      shown << ui.sourceTableCombo->itemText(i);
+    EXPECT_EQ(shown, tables);
+    EXPECT_EQ(ui.sourceTableCombo->currentIndex(), row.index);
+    EXPECT_EQ(texts(ui.xList), QStringList{QStringLiteral("time_rel")});
+    EXPECT_FALSE(ui.xList->isEnabled());
+    EXPECT_TRUE(texts(ui.yList).isEmpty());
+    EXPECT_TRUE(texts(ui.linesList).isEmpty());
+    EXPECT_TRUE(texts(ui.plotsList).isEmpty());
+    EXPECT_EQ(texts(ui.signalList), ecgColumns);
+    // The refilled box did not choose a source table for the thread.
+    EXPECT_EQ(t.resultViewState.viewCommand, QStringLiteral("VIEWRESULTS_Init"));
+    EXPECT_TRUE(t.resultViewState.viewSourceTable.isEmpty());
+  }
+
+  // A newly chosen table's columns: the lists are refilled, the table box and its choice stay.
+  ui.sourceTableCombo->setCurrentIndex(1);
+  dock->updatesBlocked = false;
+  stale();
+  t.resultViewState.viewCommand = QStringLiteral("VIEWRESULTS_SetSourceTable");
+  ASSERT_EQ(postFromWorker(QStringLiteral("VIEWRESULTS_UpdateSignalList"),
+                           [&] { t.resultViewState.resultColumns = edaColumns; }),
+            1);
+  EXPECT_FALSE(dock->updatesBlocked);
+  EXPECT_EQ(ui.sourceTableCombo->count(), 3);
+  EXPECT_EQ(ui.sourceTableCombo->currentText(), QStringLiteral("eda"));
+  EXPECT_EQ(texts(ui.xList), QStringList{QStringLiteral("time_rel")});
+  EXPECT_FALSE(ui.xList->isEnabled());
+  EXPECT_TRUE(texts(ui.yList).isEmpty());
+  EXPECT_TRUE(texts(ui.linesList).isEmpty());
+  EXPECT_TRUE(texts(ui.plotsList).isEmpty());
+  EXPECT_EQ(texts(ui.signalList), edaColumns);
+
+  // A database without result tables: an empty box and only the key columns.
+  stale();
+  ASSERT_EQ(postFromWorker(QStringLiteral("VIEWRESULTS_InitDatabaseListControls"),
+                           [&] {
+                             t.resultViewState.resultTables.clear();
+                             t.resultViewState.currentResultTable.clear();
+                             t.resultViewState.resultColumns = edaColumns.mid(0, 3);
+                           }),
+            1);
+  EXPECT_EQ(ui.sourceTableCombo->count(), 0);
+  EXPECT_EQ(ui.sourceTableCombo->currentIndex(), -1);
+  EXPECT_EQ(texts(ui.signalList), edaColumns.mid(0, 3));
+  EXPECT_EQ(texts(ui.xList), QStringList{QStringLiteral("time_rel")});
+}
+
+// The end of a result-viewing job's database stage hands the dock to the user: it is enabled and
+// choosing another table now reaches the thread.
+TEST_F(MainWindowAnalysis, EndOfTheDatabaseStageUnblocksTheDatabaseSignalList) {
+  auto* dock = window->QVornaDBSignalList;
+  ASSERT_NE(dock, nullptr);
+  window->setAnalysisType(QVorna::VIEWRESULTS, false);
+  ResultsSignalSet results; // the document does not own its result sets
+  window->doc->resultsSignalSets.append(&results);
+  {
+    QMutexLocker lock(&window->analysisJobs.mutex);
+    window->analysisJobs.jobsStarted = 1;
+    window->analysisJobs.jobFiles << QString();
+  }
+  window->currentStage = 0;
+  window->dockDatabaseSignalList->setEnabled(false);
+  dock->updatesBlocked = true;
+  window->OnAnalysisThreadFinished();
+  EXPECT_TRUE(window->dockDatabaseSignalList->isEnabled());
+  EXPECT_FALSE(dock->updatesBlocked);
+  window->doc->resultsSignalSets.clear();
+}
+
+// A result-viewing run on an SQLite results file made here: its database stage fills the dock,
+// the end of the stage hands the dock to the user, choosing the other table runs the column
+// listing, whose columns replace the first table's, and the update button's request comes back
+// as the averages in the document's result set.
+TEST_F(MainWindowAnalysis, ResultViewingRunFillsTheDatabaseSignalList) {
+  QTemporaryDir study;
+  ASSERT_TRUE(study.isValid());
+  const auto makeTables = [&] {
+    QSqlDatabase db =
+        QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("resultViewFixture"));
+    db.setDatabaseName(study.path() + QStringLiteral("/results.sqlite"));
+    QSqlQuery q(db);
+    const bool made =
+        db.open() &&
+        q.exec(QStringLiteral("CREATE TABLE ecg (subject_ecg INTEGER, session_ecg INTEGER, "
+                              "sourcechannel_ecg TEXT, time_abs TEXT, millisecond INTEGER, "
+                              "time_rel REAL, ECG_HR REAL);")) &&
+        q.exec(QStringLiteral("INSERT INTO ecg (time_rel, ECG_HR) VALUES (0, 60), (0, 70), "
+                              "(1, 80);")) &&
+        q.exec(QStringLiteral("CREATE TABLE eda (subject_eda INTEGER, session_eda INTEGER, "
+                              "sourcechannel_eda TEXT, time_abs TEXT, millisecond INTEGER, "
+                              "time_rel REAL, EDA_SCL_R REAL);"));
+    q = QSqlQuery();
+    db.close();
+    return made;
+  };
+  const bool made = makeTables();
+  QSqlDatabase::removeDatabase(QStringLiteral("resultViewFixture"));
+  ASSERT_TRUE(made);
+  const QStringList keys{QStringLiteral("subject"), QStringLiteral("session"),
+                         QStringLiteral("sourcechannel"), QStringLiteral("time_abs"),
+                         QStringLiteral("time_rel")};
+  const QMap<QString, QStringList> columns{
+      {QStringLiteral("ecg"), keys + QStringList{QStringLiteral("ECG_HR")}},
+      {QStringLiteral("eda"), keys + QStringList{QStringLiteral("EDA_SCL_R")}}};
+
+  auto* dock = window->QVornaDBSignalList;
+  ASSERT_NE(dock, nullptr);
+  Ui::QVornaDatabaseSignalList& ui = dock->ui;
+  const auto listed = [](const QListWidget* list) {
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+      out << list->item(i)->text();
+    return out;
+  };
+  window->setAnalysisType(QVorna::VIEWRESULTS, false);
+  ResultsSignalSet results; // as the opening adds it; the document does not own it
+  window->doc->resultsSignalSets.append(&results);
+  window->analysisThread.resultViewState.viewCommand = QStringLiteral("VIEWRESULTS_Init");
+  auto job = window->jobDispatcher->newJob();
+  job->analysisType = QVorna::VIEWRESULTS;
+  job->currentStage = 0;
+  job->lastStage = window->lastStageIndex();
+  job->studyFolder = study.path();
+  job->studyDefinition.RESULTS_StorageType = QStringLiteral("SQL");
+  job->studyDefinition.RESULTS_Sql_Driver = QStringLiteral("QSQLITE");
+  job->studyDefinition.RESULTS_Sql_AbsoluteFilePathStatus = false;
+  job->studyDefinition.RESULTS_Sql_FileInStudyFolderStatus = true;
+  job->studyDefinition.RESULTS_Sql_FileInStudyFolder = QStringLiteral("results.sqlite");
+  window->jobDispatcher->queueJob(std::move(job), QString(), true);
+  ASSERT_TRUE(waitIdle());
+
+  QStringList tables;
+  for (int i = 0; i < ui.sourceTableCombo->count(); ++i)
+    tables << ui.sourceTableCombo->itemText(i);
+  tables.sort();
+  EXPECT_EQ(tables, (QStringList{QStringLiteral("ecg"), QStringLiteral("eda")}));
+  const QString first = ui.sourceTableCombo->currentText();
+  ASSERT_TRUE(columns.contains(first)) << first.toStdString();
+  EXPECT_EQ(listed(ui.signalList), columns.value(first));
+  EXPECT_EQ(listed(ui.xList), QStringList{QStringLiteral("time_rel")});
+  EXPECT_FALSE(dock->updatesBlocked);
+  EXPECT_TRUE(window->dockDatabaseSignalList->isEnabled());
+
+  const QString other =
+      first == QLatin1String("ecg") ? QStringLiteral("eda") : QStringLiteral("ecg");
+  ui.sourceTableCombo->setCurrentText(other);
+  EXPECT_EQ(window->analysisThread.resultViewState.viewSourceTable, other);
+  ASSERT_TRUE(waitIdle());
+  EXPECT_EQ(listed(ui.signalList), columns.value(other));
+  EXPECT_EQ(ui.sourceTableCombo->currentText(), other);
+  EXPECT_EQ(listed(ui.xList), QStringList{QStringLiteral("time_rel")});
+
+  // Heart rate over the relative time: the averages reach the document's result set.
+  if (other != QLatin1String("ecg")) {
+    ui.sourceTableCombo->setCurrentText(QStringLiteral("ecg"));
+    ASSERT_TRUE(waitIdle());
+  }
+  ui.yList->addItem(QStringLiteral("ECG_HR"));
+  dock->OnUpdatePlot();
+  ASSERT_TRUE(waitIdle());
+  ASSERT_EQ(results.signalRecords.size(), 1u);
+  EXPECT_TRUE(vornaTest::allClose(results.signalRecords[0]->samples,
+                                  std::vector<double>{65.0, 80.0}, vornaTest::relTol(1e-12)));
+  EXPECT_TRUE(window->dockDatabaseSignalList->isEnabled());
+  window->doc->resultsSignalSets.clear();
 }
 
 TEST_F(MainWindowAnalysis, ErpErfResetEmptiesTheDataButKeepsTheRunsCounters) {
