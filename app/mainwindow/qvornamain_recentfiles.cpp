@@ -18,6 +18,8 @@ void QVornaMain::createRecentFileActions() {
       connect(action, &QAction::triggered, this, openers[list]);
     }
   recentFilesSeparator = menuFile->addSeparator();
+  // Shown only while the workspace list has entries, and it starts empty.
+  recentFilesSeparator->setVisible(false);
   for (const QPointer<QAction>& action : recentFileActions[RecentWorkspaces])
     menuFile->addAction(action);
   menuFile->addSeparator();

@@ -20,6 +20,10 @@ TEST_F(RecentFiles, FileMenuEndsWithWorkspacesAndExit) {
   const QList<QAction*> tail = actions.mid(actions.size() - 8);
   EXPECT_TRUE(tail[0]->isSeparator());
   EXPECT_EQ(tail[0], window->recentFilesSeparator.data());
+  // With no recent workspaces only the second separator and Exit show.
+  EXPECT_FALSE(tail[0]->isVisible());
+  EXPECT_TRUE(tail[6]->isVisible());
+  EXPECT_TRUE(tail[7]->isVisible());
   for (int entry = 0; entry < QVornaMain::kRecentFileCount; ++entry) {
     QAction* action = window->recentFileActions[QVornaMain::RecentWorkspaces][entry];
     EXPECT_EQ(tail[1 + entry], action) << entry;
