@@ -80,4 +80,10 @@ TEST_F(Connections, OptionsActionsOpenTheirDialogs) {
   EXPECT_TRUE(window->centralTabWidget->isVisible());
 }
 
+TEST_F(Connections, ExitClosesAnIdleWindow) {
+  window->show();
+  window->actionExit->trigger();
+  EXPECT_FALSE(window->isVisible());
+}
+
 } // namespace
