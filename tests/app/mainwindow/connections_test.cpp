@@ -42,11 +42,11 @@ TEST_F(Connections, FamiliesHaveOneConnectionPerAction) {
       EXPECT_EQ(vornaTest::programTriggeredConnections(action), 1)
           << action->objectName().toStdString();
   }
-  for (QAction* action :
-       {window->actionOpenDataFile, window->actionNewVorna, window->actionHelp,
-        window->actionWebHelp, window->actionVORNAWebsite, window->actionAbout,
-        window->actionTextEditor, window->actionAxesArrVertical, window->actionAxesArrProjected,
-        window->actionRunBatchProcessing, window->actionExit})
+  for (QAction* action : {window->actionOpenDataFile, window->actionNewVorna, window->actionHelp,
+                          window->actionWebHelp, window->actionVORNAWebsite, window->actionAbout,
+                          window->actionTextEditor, window->actionAxesArrVertical,
+                          window->actionAxesArrProjected, window->actionRunBatchProcessing,
+                          window->actionExit, window->actionResumeAnalysis, window->actionSaveData})
     EXPECT_EQ(vornaTest::programTriggeredConnections(action), 1)
         << action->objectName().toStdString();
 }
