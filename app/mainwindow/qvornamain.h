@@ -23,6 +23,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QToolButton>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -581,6 +582,116 @@ public:
   void HelpVORNAWebsite();
   void HelpAbout();
   // --- end of documents, views and help --------------------------------------------------------
+
+  // --- Window and tool-bar menus ---------------------------------------------------------------
+public:
+  // The widget whose visibility each entry of the Toolbars and Windows menus shows, in menu
+  // order; the menus take the check states from these lists each time they open.
+  QList<std::pair<QAction*, QWidget*>> toolbarsMenuWidgets() const;
+  QList<std::pair<QAction*, QWidget*>> windowsMenuWidgets() const;
+public Q_SLOTS:
+  void updateToolbarsMenu();
+  void updateWindowsMenu();
+  // Each shows or hides one tool bar, dock or dialog by the menu entry's new check state.
+  void OnToolbarsFile(bool visible);
+  void OnToolbarsView(bool visible);
+  void OnToolbarsFormat2d(bool visible);
+  void OnToolbarsFormat2dExtended(bool visible);
+  void OnToolbarsFormat3dExtended(bool visible);
+  void OnToolbarsScalpMethod(bool visible);
+  void OnToolbars3dGraphType(bool visible);
+  void OnToolbarsZoom(bool visible);
+  void OnToolbarsSelection(bool visible);
+  void OnToolbarsTime(bool visible);
+  void OnToolbarsAxesArrangement(bool visible);
+  void OnToolbarsStatusBar(bool visible);
+  void OnWindowsCentralWidget(bool visible);
+  void OnWindowsNavigator(bool visible);
+  void OnWindowsMapper(bool visible);
+  void OnWindowsScoring(bool visible);
+  void OnWindowsStatsDialog(bool visible);
+  void OnWindowsSensorConfiguration(bool visible);
+  void OnWindowsFactorialDesign(bool visible);
+  void OnWindowsIntervals(bool visible);
+  void OnWindowsSensorGroups(bool visible);
+  void OnWindowsLog(bool visible);
+  void OnWindowsBatch(bool visible);
+  void OnWindowsDatabaseSignalList(bool val);
+  void OnWindowsEditAEM(bool visible);
+  void OnWindowsMEGSensorConfiguration(bool visible);
+  void OnWindowsExporter(bool visible);
+  void OnWindowsProperties(bool visible);
+  void OnExit();
+
+private:
+  // The connections of both menus and their entries, in the order the wiring makes them.
+  void connectWindowMenus();
+  // --- end of window and tool-bar menus --------------------------------------------------------
+
+  // --- Recent files ------------------------------------------------------------------------------
+public:
+  // The eight recent-file lists, in the order their actions are made; only the workspace list is
+  // ever filled, the others stay hidden.
+  enum RecentList {
+    RecentWorkspaces,
+    RecentDataFiles,
+    RecentSensorConfigurations,
+    RecentGroupFiles,
+    RecentIntervalFiles,
+    RecentBatchFiles,
+    RecentPreProcessing,
+    RecentDesigns,
+    RecentListCount
+  };
+  static constexpr int kRecentFileCount = 5;
+  std::array<std::array<QPointer<QAction>, kRecentFileCount>, RecentListCount> recentFileActions;
+  // In front of the recent workspaces in the File menu; shown while that list has entries.
+  QPointer<QAction> recentFilesSeparator;
+public Q_SLOTS:
+  void openRecentVornaWorkspace();
+  void openRecentDataFile();
+  void openRecentSensorConfiguration();
+  void openRecentGroupFile();
+  void openRecentIntervalFile();
+  void openRecentBatchFile();
+  void openRecentPreProcessing();
+  void openRecentDesign();
+
+private:
+  // Makes the hidden recent-file actions, connects them and puts them into their menus; the File
+  // menu then ends with the recent workspaces and Exit.
+  void createRecentFileActions();
+  // --- end of recent files -----------------------------------------------------------------------
+
+  // --- Data-format choice ------------------------------------------------------------------------
+public Q_SLOTS:
+  // Each makes its format's drop-down action the format button's default and checks the format's
+  // own action, from which the current format is read.
+  void OnDataFormatAcqknowledge();
+  void OnDataFormatGTec();
+  void OnDataFormatText();
+  void OnDataFormatVitaport();
+  void OnDataFormatVivologic();
+  void OnDataFormatEgis();
+  void OnDataFormatBiosemi();
+  void OnDataFormatNeuroscan();
+  void OnDataFormatDRIMS();
+
+private:
+  void chooseDataFormat(QAction* action, QAction* dropDown);
+  // Both the menu actions and their drop-down twins, the menu actions first.
+  void connectDataFormatActions();
+  // --- end of data-format choice -----------------------------------------------------------------
+
+  // --- Options dialogs and central widget --------------------------------------------------------
+public Q_SLOTS:
+  void OnPreferences();  // the global options, modal
+  void OnToolsOptions(); // the study configuration, without blocking
+  void OnShowCentralWidget();
+
+private:
+  void connectDialogActions();
+  // --- end of options dialogs and central widget -------------------------------------------------
 
   // --- Closing on a termination signal ----------------------------------------------------------
 public:

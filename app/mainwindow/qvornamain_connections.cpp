@@ -1,5 +1,5 @@
-// The main window's signal-slot connections of the analysis types, desktop layouts and axes
-// arrangements.
+// The main window's signal-slot connections: window and tool-bar menus, recent files, data
+// formats, options dialogs, analysis types, desktop layouts and axes arrangements.
 #include "mainwindow/desktoplayouts.h"
 #include "mainwindow/qvornamain.h"
 
@@ -8,6 +8,11 @@
 namespace QVornaMainWindow {
 
 void QVornaMain::createConnections() {
+  connectWindowMenus();
+  createRecentFileActions();
+  connect(actionExit, &QAction::triggered, this, &QVornaMain::OnExit);
+  connectDataFormatActions();
+  connectDialogActions();
   const std::pair<QAction*, QAction*> analysisActions[] = {
       {actionAnalysisTypeECG, actionAnalysisTypeECGDropDown},
       {actionAnalysisTypeEDA, actionAnalysisTypeEDADropDown},
@@ -43,7 +48,6 @@ void QVornaMain::createConnections() {
           &QVornaMain::OnFormatActionAxesArrVertical);
   connect(actionAxesArrProjected, &QAction::triggered, this,
           &QVornaMain::OnFormatActionAxesArrProjected);
-  connect(menuERP_ERF, &QMenu::aboutToShow, this, &QVornaMain::updateERPERFToolsMenu);
   connect(actionTextEditor, &QAction::triggered, this, &QVornaMain::toolTextEditor);
   for (const auto& [dock, spec] : dockPlaceholderSpecs.asKeyValueRange())
     connect(dock, &QDockWidget::dockLocationChanged, this,

@@ -15,6 +15,8 @@
 #include <QtCore/QStringList>
 #include <QtCore/QThread>
 #include <QtCore/QTimer>
+#include <QtGui/QAction>
+#include <QtGui/QActionGroup>
 
 #include <memory>
 
@@ -36,6 +38,27 @@ inline std::unique_ptr<QVornaMainWindow::QVornaMain> mainWindow(bool clearStore 
   if (clearStore)
     clearSettingsStore();
   return std::make_unique<QVornaMainWindow::QVornaMain>(nullptr, Qt::WindowFlags(), nullptr);
+}
+
+// How many connections a signal of sender has; signal is a SIGNAL(...) string. Reaches the
+// protected QObject::receivers through a member pointer named by a subclass.
+inline int receiverCount(const QObject* sender, const char* signal) {
+  struct Peek : QObject {
+    static int count(const QObject* object, const char* name) {
+      return (object->*(&Peek::receivers))(name);
+    }
+  };
+  return Peek::count(sender, signal);
+}
+
+// The connections of an action's triggered(bool) that the program made: menus, tool buttons and
+// exclusive groups connect to it themselves, one connection each.
+inline int programTriggeredConnections(const QAction* action) {
+  int framework = action->actionGroup() ? 1 : 0;
+  for (const QObject* owner : action->associatedObjects())
+    if (owner->inherits("QMenu") || owner->inherits("QToolButton"))
+      ++framework;
+  return receiverCount(action, SIGNAL(triggered(bool))) - framework;
 }
 
 // Collects critical and fatal log lines while it lives.

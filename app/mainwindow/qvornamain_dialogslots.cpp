@@ -1,0 +1,31 @@
+// The main window's slots that open its options dialogs and bring back the central widget.
+#include "dialogs/qvornaconfigurestudydialog.h"
+#include "dialogs/qvornaglobaloptionsdialog.h"
+#include "mainwindow/qvornamain.h"
+
+#include <QtWidgets/QTabWidget>
+
+namespace QVornaMainWindow {
+
+void QVornaMain::OnPreferences() {
+  if (globalOptionsDialog)
+    globalOptionsDialog->exec();
+}
+
+void QVornaMain::OnToolsOptions() {
+  if (configureStudyDialog)
+    configureStudyDialog->show();
+}
+
+void QVornaMain::OnShowCentralWidget() {
+  if (centralTabWidget)
+    centralTabWidget->show();
+}
+
+void QVornaMain::connectDialogActions() {
+  connect(actionShowCentralWidget, &QAction::triggered, this, &QVornaMain::OnShowCentralWidget);
+  connect(actionToolsOptions, &QAction::triggered, this, &QVornaMain::OnToolsOptions);
+  connect(actionPreferences, &QAction::triggered, this, &QVornaMain::OnPreferences);
+}
+
+} // namespace QVornaMainWindow

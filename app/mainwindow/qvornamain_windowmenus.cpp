@@ -1,0 +1,147 @@
+// The Toolbars and Windows menus: check states that follow the widgets, and the entries that show
+// or hide them.
+#include "dialogs/qvornaeditaemdialog.h"
+#include "dialogs/qvornastatsdialog.h"
+#include "mainwindow/qvornamain.h"
+
+#include <QtWidgets/QDockWidget>
+#include <QtWidgets/QStatusBar>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolBar>
+
+namespace QVornaMainWindow {
+
+namespace {
+
+void setShown(QWidget* widget, bool visible) {
+  if (widget)
+    widget->setVisible(visible);
+}
+
+void checkByVisibility(const QList<std::pair<QAction*, QWidget*>>& entries) {
+  for (const auto& [action, widget] : entries)
+    if (action && widget)
+      action->setChecked(widget->isVisible());
+}
+
+} // namespace
+
+QList<std::pair<QAction*, QWidget*>> QVornaMain::toolbarsMenuWidgets() const {
+  return {{actionToolbarsFile, fileToolBar},
+          {actionToolbarsView, viewToolBar},
+          {actionToolbarsFormat2d, format2dToolBar},
+          {actionToolbarsFormat2dExtended, format2dExtendedToolbar},
+          {actionToolbarsFormat3dExtended, format3dExtendedToolbar},
+          {actionToolbarsScalpMethod, methodToolBar},
+          {actionToolbarsZoom, editToolBar},
+          {actionToolbarsSelection, selectionToolBar},
+          {actionToolbarsAxesArrangement, axesToolbar},
+          {actionToolbarsStatusBar, QVornaStatusBar},
+          {actionToolbarsCamera, cameraToolBar},
+          {actionToolbarsTime, timeToolBar}};
+}
+
+QList<std::pair<QAction*, QWidget*>> QVornaMain::windowsMenuWidgets() const {
+  return {{actionWindowsCentralWidget, centralTabWidget.data()},
+          {actionWindowsNavigator, dockNavigator},
+          {actionWindowsMapper, dockMapper},
+          {actionWindowsSensorConfiguration, dockEConfigEditor},
+          {actionWindowsIntervals, dockIntervals},
+          {actionWindowsSensorGroups, dockChannelGroups},
+          {actionWindowsLog, dockLog},
+          {actionWindowsBatch, dockBatch},
+          {actionWindowsMEGSensorConfiguration, dockMEGSConfigEditor},
+          // The container inside the dock: hiding it in a shown dock unchecks the entry.
+          {actionWindowsProperties, QVornaPropertiesWnd},
+          {actionWindowsScoring, dockScoring}};
+}
+
+void QVornaMain::updateToolbarsMenu() { checkByVisibility(toolbarsMenuWidgets()); }
+void QVornaMain::updateWindowsMenu() { checkByVisibility(windowsMenuWidgets()); }
+
+void QVornaMain::OnToolbarsFile(bool visible) { setShown(fileToolBar, visible); }
+void QVornaMain::OnToolbarsView(bool visible) { setShown(viewToolBar, visible); }
+void QVornaMain::OnToolbarsFormat2d(bool visible) { setShown(format2dToolBar, visible); }
+void QVornaMain::OnToolbarsFormat2dExtended(bool visible) {
+  setShown(format2dExtendedToolbar, visible);
+}
+void QVornaMain::OnToolbarsFormat3dExtended(bool visible) {
+  setShown(format3dExtendedToolbar, visible);
+}
+void QVornaMain::OnToolbarsScalpMethod(bool visible) { setShown(methodToolBar, visible); }
+// The 3-D graph types have no tool bar of their own.
+void QVornaMain::OnToolbars3dGraphType(bool) {}
+void QVornaMain::OnToolbarsZoom(bool visible) { setShown(editToolBar, visible); }
+void QVornaMain::OnToolbarsSelection(bool visible) { setShown(selectionToolBar, visible); }
+void QVornaMain::OnToolbarsTime(bool visible) { setShown(timeToolBar, visible); }
+void QVornaMain::OnToolbarsAxesArrangement(bool visible) { setShown(axesToolbar, visible); }
+void QVornaMain::OnToolbarsStatusBar(bool visible) { setShown(QVornaStatusBar, visible); }
+
+void QVornaMain::OnWindowsCentralWidget(bool visible) { setShown(centralTabWidget, visible); }
+void QVornaMain::OnWindowsNavigator(bool visible) { setShown(dockNavigator, visible); }
+void QVornaMain::OnWindowsMapper(bool visible) { setShown(dockMapper, visible); }
+void QVornaMain::OnWindowsScoring(bool visible) { setShown(dockScoring, visible); }
+void QVornaMain::OnWindowsStatsDialog(bool visible) { setShown(statsDialog, visible); }
+void QVornaMain::OnWindowsSensorConfiguration(bool visible) {
+  setShown(dockEConfigEditor, visible);
+}
+// The factorial design lives in the calculate dialog, not in a window of its own.
+void QVornaMain::OnWindowsFactorialDesign(bool) {}
+void QVornaMain::OnWindowsIntervals(bool visible) { setShown(dockIntervals, visible); }
+void QVornaMain::OnWindowsSensorGroups(bool visible) { setShown(dockChannelGroups, visible); }
+void QVornaMain::OnWindowsLog(bool visible) { setShown(dockLog, visible); }
+void QVornaMain::OnWindowsBatch(bool visible) { setShown(dockBatch, visible); }
+void QVornaMain::OnWindowsDatabaseSignalList(bool val) { setShown(dockDatabaseSignalList, val); }
+// The entry only opens the dialog; closing it is the dialog's own business.
+void QVornaMain::OnWindowsEditAEM(bool) {
+  if (editAemDialog)
+    editAemDialog->show();
+}
+void QVornaMain::OnWindowsMEGSensorConfiguration(bool visible) {
+  setShown(dockMEGSConfigEditor, visible);
+}
+// There is no exporter window.
+void QVornaMain::OnWindowsExporter(bool) {}
+void QVornaMain::OnWindowsProperties(bool visible) { setShown(dockProperties, visible); }
+
+// The close event refuses while a worker thread runs.
+void QVornaMain::OnExit() { close(); }
+
+void QVornaMain::connectWindowMenus() {
+  connect(menuWindows, &QMenu::aboutToShow, this, &QVornaMain::updateWindowsMenu);
+  connect(menuToolbars, &QMenu::aboutToShow, this, &QVornaMain::updateToolbarsMenu);
+  connect(menuERP_ERF, &QMenu::aboutToShow, this, &QVornaMain::updateERPERFToolsMenu);
+  const std::pair<QAction*, void (QVornaMain::*)(bool)> toggles[] = {
+      {actionToolbarsFile, &QVornaMain::OnToolbarsFile},
+      {actionToolbarsView, &QVornaMain::OnToolbarsView},
+      {actionToolbarsFormat2d, &QVornaMain::OnToolbarsFormat2d},
+      {actionToolbarsFormat2dExtended, &QVornaMain::OnToolbarsFormat2dExtended},
+      {actionToolbarsFormat3dExtended, &QVornaMain::OnToolbarsFormat3dExtended},
+      {actionToolbarsScalpMethod, &QVornaMain::OnToolbarsScalpMethod},
+      {actionToolbars3dGraphType, &QVornaMain::OnToolbars3dGraphType},
+      {actionToolbarsZoom, &QVornaMain::OnToolbarsZoom},
+      {actionToolbarsSelection, &QVornaMain::OnToolbarsSelection},
+      {actionToolbarsTime, &QVornaMain::OnToolbarsTime},
+      {actionToolbarsAxesArrangement, &QVornaMain::OnToolbarsAxesArrangement},
+      {actionToolbarsStatusBar, &QVornaMain::OnToolbarsStatusBar},
+      {actionWindowsCentralWidget, &QVornaMain::OnWindowsCentralWidget},
+      {actionWindowsNavigator, &QVornaMain::OnWindowsNavigator},
+      {actionWindowsMapper, &QVornaMain::OnWindowsMapper},
+      {actionWindowsScoring, &QVornaMain::OnWindowsScoring},
+      {actionShowStatsDialog, &QVornaMain::OnWindowsStatsDialog},
+      {actionWindowsSensorConfiguration, &QVornaMain::OnWindowsSensorConfiguration},
+      {actionWindowsFactorialDesign, &QVornaMain::OnWindowsFactorialDesign},
+      {actionWindowsIntervals, &QVornaMain::OnWindowsIntervals},
+      {actionWindowsSensorGroups, &QVornaMain::OnWindowsSensorGroups},
+      {actionWindowsLog, &QVornaMain::OnWindowsLog},
+      {actionWindowsBatch, &QVornaMain::OnWindowsBatch},
+      {actionWindowsDatabaseSignalList, &QVornaMain::OnWindowsDatabaseSignalList},
+      {actionWindowsEditAEM, &QVornaMain::OnWindowsEditAEM},
+      {actionWindowsMEGSensorConfiguration, &QVornaMain::OnWindowsMEGSensorConfiguration},
+      {actionWindowsExporter, &QVornaMain::OnWindowsExporter},
+      {actionWindowsProperties, &QVornaMain::OnWindowsProperties}};
+  for (const auto& [action, slot] : toggles)
+    connect(action, &QAction::toggled, this, slot);
+}
+
+} // namespace QVornaMainWindow

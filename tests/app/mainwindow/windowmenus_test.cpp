@@ -1,0 +1,153 @@
+// The Toolbars and Windows menus: one connection per entry, check states that follow the widgets
+// when a menu opens, and entries that show and hide their widget.
+#include "vornamainwindowtest.h"
+
+#include <gtest/gtest.h>
+
+#include <QtWidgets/QDockWidget>
+#include <QtWidgets/QStatusBar>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolBar>
+
+namespace {
+
+using QVornaMainWindow::QVornaMain;
+
+// Menu entries by object name and the object name of the widget each shows.
+struct Entry {
+  const char* action;
+  const char* widget;
+};
+
+constexpr Entry kToolbarEntries[] = {
+    {"actionToolbarsFile", "fileToolBar"},
+    {"actionToolbarsView", "viewToolBar"},
+    {"actionToolbarsFormat2d", "format2dToolBar"},
+    {"actionToolbarsFormat2dExtended", "format2dExtendedToolbar"},
+    {"actionToolbarsFormat3dExtended", "format3dExtendedToolbar"},
+    {"actionToolbarsScalpMethod", "methodToolBar"},
+    {"actionToolbarsZoom", "editToolBar"},
+    {"actionToolbarsSelection", "selectionToolBar"},
+    {"actionToolbarsAxesArrangement", "axesToolbar"},
+    {"actionToolbarsStatusBar", "QVornaStatusBar"},
+    {"actionToolbarsTime", "timeToolBar"},
+};
+
+constexpr Entry kWindowEntries[] = {
+    {"actionWindowsNavigator", "dockNavigator"},
+    {"actionWindowsMapper", "dockMapper"},
+    {"actionWindowsSensorConfiguration", "dockEConfigEditor"},
+    {"actionWindowsIntervals", "dockIntervals"},
+    {"actionWindowsSensorGroups", "dockChannelGroups"},
+    {"actionWindowsLog", "dockLog"},
+    {"actionWindowsBatch", "dockBatch"},
+    {"actionWindowsMEGSensorConfiguration", "dockMEGSConfigEditor"},
+    {"actionWindowsScoring", "dockScoring"},
+};
+
+class WindowMenus : public testing::Test {
+protected:
+  void SetUp() override {
+    window = vornaTest::mainWindow();
+    window->show();
+  }
+  QAction* action(const char* name) const {
+    auto* found = window->findChild<QAction*>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+  }
+  QWidget* widget(const char* name) const {
+    auto* found = window->findChild<QWidget*>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+  }
+  std::unique_ptr<QVornaMain> window;
+};
+
+TEST_F(WindowMenus, EachEntryAndMenuHasOneConnection) {
+  const char* toggled[] = {"actionToolbarsFile",
+                           "actionToolbarsView",
+                           "actionToolbarsFormat2d",
+                           "actionToolbarsFormat2dExtended",
+                           "actionToolbarsFormat3dExtended",
+                           "actionToolbarsScalpMethod",
+                           "actionToolbars3dGraphType",
+                           "actionToolbarsZoom",
+                           "actionToolbarsSelection",
+                           "actionToolbarsTime",
+                           "actionToolbarsAxesArrangement",
+                           "actionToolbarsStatusBar",
+                           "actionWindowsCentralWidget",
+                           "actionWindowsNavigator",
+                           "actionWindowsMapper",
+                           "actionWindowsScoring",
+                           "actionShowStatsDialog",
+                           "actionWindowsSensorConfiguration",
+                           "actionWindowsFactorialDesign",
+                           "actionWindowsIntervals",
+                           "actionWindowsSensorGroups",
+                           "actionWindowsLog",
+                           "actionWindowsBatch",
+                           "actionWindowsDatabaseSignalList",
+                           "actionWindowsEditAEM",
+                           "actionWindowsMEGSensorConfiguration",
+                           "actionWindowsExporter",
+                           "actionWindowsProperties"};
+  for (const char* name : toggled)
+    EXPECT_EQ(vornaTest::receiverCount(action(name), SIGNAL(toggled(bool))), 1) << name;
+  // The camera tool bar's entry only follows the tool bar.
+  EXPECT_EQ(vornaTest::receiverCount(window->actionToolbarsCamera, SIGNAL(toggled(bool))), 0);
+  for (QMenu* menu : {window->menuWindows, window->menuToolbars, window->menuERP_ERF})
+    EXPECT_EQ(vornaTest::receiverCount(menu, SIGNAL(aboutToShow())), 1)
+        << menu->objectName().toStdString();
+}
+
+TEST_F(WindowMenus, OpeningMenuChecksEntriesByVisibility) {
+  const auto checkAll = [this](const auto& entries, QMenu* menu) {
+    for (bool visible : {true, false}) {
+      for (const Entry& entry : entries) {
+        // Set against the expected state first, so the menu has something to change.
+        action(entry.action)->setChecked(!visible);
+        widget(entry.widget)->setVisible(visible);
+      }
+      Q_EMIT menu->aboutToShow();
+      for (const Entry& entry : entries)
+        EXPECT_EQ(action(entry.action)->isChecked(), visible) << entry.action;
+    }
+  };
+  checkAll(kToolbarEntries, window->menuToolbars);
+  checkAll(kWindowEntries, window->menuWindows);
+}
+
+TEST_F(WindowMenus, PropertiesEntryFollowsContainerInsideShownDock) {
+  window->dockProperties->setVisible(true);
+  window->QVornaPropertiesWnd->setVisible(false);
+  window->actionWindowsProperties->setChecked(true);
+  Q_EMIT window->menuWindows->aboutToShow();
+  EXPECT_FALSE(window->actionWindowsProperties->isChecked());
+}
+
+TEST_F(WindowMenus, EntriesShowAndHideTheirWidget) {
+  std::vector<Entry> entries(std::begin(kToolbarEntries), std::end(kToolbarEntries));
+  entries.insert(entries.end(), std::begin(kWindowEntries), std::end(kWindowEntries));
+  entries.push_back({"actionWindowsProperties", "dockProperties"});
+  entries.push_back({"actionWindowsDatabaseSignalList", "dockDatabaseSignalList"});
+  for (const Entry& entry : entries)
+    for (bool visible : {true, false, true}) {
+      // Toggled fires only on a change of state.
+      action(entry.action)->setChecked(!visible);
+      widget(entry.widget)->setVisible(!visible);
+      action(entry.action)->setChecked(visible);
+      EXPECT_EQ(widget(entry.widget)->isVisible(), visible) << entry.action;
+    }
+}
+
+TEST_F(WindowMenus, CentralWidgetEntryHidesTheTabs) {
+  window->actionWindowsCentralWidget->setChecked(true);
+  window->actionWindowsCentralWidget->setChecked(false);
+  EXPECT_FALSE(window->centralTabWidget->isVisible());
+  window->actionWindowsCentralWidget->setChecked(true);
+  EXPECT_TRUE(window->centralTabWidget->isVisible());
+}
+
+} // namespace
