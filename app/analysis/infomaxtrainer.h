@@ -68,10 +68,10 @@ private:
   // Per-block buffers: Xb count x block; U, Z ncomps x block; M, WG ncomps x ncomps.
   Matrix_d Xb, U, Z, M, WG;
   Vector_d ysum;
-  // Kurtosis: the data in single precision (count x frames) and the weights; buffers for
-  // one chunk of frames, Xk count x chunk and P ncomps x chunk; the sums of squares and fourth
-  // powers per component.
-  arma::fmat Xf, Wf, Xk, P;
+  // Kurtosis: the data in single precision (count x frames) and the weights, padded with zero
+  // rows to whole blocks of components; the sums of squares and fourth powers per (padded)
+  // component, per chunk (float) and in all (double).
+  arma::fmat Xf, Wf;
   arma::fvec c2, c4;
   Vector_d m2, m4;
   std::vector<int> draws, drawScratch;
