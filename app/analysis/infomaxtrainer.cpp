@@ -6,7 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+
+#include <sys/mman.h>
 
 namespace QVornaDataProcessing {
 
@@ -175,7 +179,15 @@ InfomaxTrainer::InfomaxTrainer(const Matrix_d& data, const Matrix_d& startWeight
   if (rule.extended && rule.extblocks > 0) {
     // Single precision halves the memory traffic and doubles the product's speed; its rounding
     // is far below the sampling error of a kurtosis from kurtsize frames.
-    Xf = arma::conv_to<arma::fmat>::from(X);
+    // The estimate reads kurtsize scattered frames: on 2 MiB pages they cost no page walks.
+    constexpr std::size_t kHugePage = std::size_t{2} << 20;
+    const std::size_t bytes = (std::max<std::size_t>(X.n_elem * sizeof(float), 1) + kHugePage - 1) /
+                              kHugePage * kHugePage;
+    xfData.reset(static_cast<float*>(std::aligned_alloc(kHugePage, bytes)));
+    if (!xfData)
+      throw std::bad_alloc();
+    madvise(xfData.get(), bytes, MADV_HUGEPAGE);
+    std::copy(X.begin(), X.end(), xfData.get());
     if (static_cast<int>(X.n_cols) > rule.kurtsize) {
       draws.resize(rule.kurtsize);
       drawScratch.resize(rule.kurtsize);
@@ -293,7 +305,7 @@ void InfomaxTrainer::estimateSigns() {
   Wf.zeros();
   Wf.rows(0, ncomps - 1) = arma::conv_to<arma::fmat>::from(W);
   projectMoments(m2.memptr(), m4.memptr(), c2.memptr(), c4.memptr(), Wf.memptr(),
-                 static_cast<int>(Wf.n_rows), count, Xf.memptr(), subset ? draws.data() : nullptr,
+                 static_cast<int>(Wf.n_rows), count, xfData.get(), subset ? draws.data() : nullptr,
                  n);
   bool same = true;
   for (arma::uword r = 0; r < ncomps; ++r) {

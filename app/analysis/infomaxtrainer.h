@@ -6,6 +6,8 @@
 
 #include "matrix/matrixtypes.h"
 
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace QVornaDataProcessing {
@@ -48,6 +50,9 @@ public:
   }
 
 private:
+  struct FreeDeleter {
+    void operator()(float* p) const { std::free(p); }
+  };
   void initialSigns();
 
   const Matrix_d& X;
@@ -71,7 +76,8 @@ private:
   // Kurtosis: the data in single precision (count x frames) and the weights, padded with zero
   // rows to whole blocks of components; the sums of squares and fourth powers per (padded)
   // component, per chunk (float) and in all (double).
-  arma::fmat Xf, Wf;
+  std::unique_ptr<float, FreeDeleter> xfData;
+  arma::fmat Wf;
   arma::fvec c2, c4;
   Vector_d m2, m4;
   std::vector<int> draws, drawScratch;
