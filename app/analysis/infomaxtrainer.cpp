@@ -6,7 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+
+#include <sys/mman.h>
 
 namespace QVornaDataProcessing {
 
@@ -42,22 +46,6 @@ void radixSort(std::vector<int>& v, std::vector<int>& scratch, int largest) {
   }
 }
 
-// Sums of squares and fourth powers of each row of p (rows x len, column-major). Cloned for
-// AVX2, which the loader picks where the processor has it.
-__attribute__((target_clones("avx2", "default"))) void
-chunkMoments(float* a2, float* a4, const float* p, int rows, int len) {
-  std::fill_n(a2, rows, 0.0f);
-  std::fill_n(a4, rows, 0.0f);
-  for (int j = 0; j < len; ++j) {
-    const float* pj = p + static_cast<std::ptrdiff_t>(j) * rows;
-    for (int r = 0; r < rows; ++r) {
-      const float sq = pj[r] * pj[r];
-      a2[r] += sq;
-      a4[r] += sq * sq;
-    }
-  }
-}
-
 // The columns idx[0 .. n-1] of `in` side by side into `out`. The next columns are prefetched:
 // random columns of a long recording are far apart in memory.
 template <class T>
@@ -72,6 +60,99 @@ void gatherColumns(arma::Mat<T>& out, const arma::Mat<T>& in, const int* idx, in
         __builtin_prefetch(next + b);
     }
     std::memcpy(out.colptr(j), in.colptr(idx[j]), bytes);
+  }
+}
+
+// The kurtosis projection: 16 components (two vectors of 8) against a group of frames at a time,
+// all held in registers, so the projected values are squared and summed without being stored.
+// The products and sums are separate operations in a fixed order, the same in every clone.
+using Float8 = float __attribute__((vector_size(32)));
+constexpr int kRowBlock = 16;
+constexpr int kFrameGroup = 6;
+
+// The same vector at any float's address, for loads and stores through a float pointer.
+using Float8Ref = float __attribute__((vector_size(32), aligned(4), may_alias));
+
+// Adds the squares and fourth powers of w * x_f (w: rows x count, column-major, rows a multiple
+// of kRowBlock) over the frames x[0 .. NF-1] to a2 and a4 (rows each), frame by frame.
+template <int NF>
+__attribute__((always_inline)) inline void
+projectGroup(float* a2, float* a4, const float* w, int rows, int count, const float* const* x) {
+  for (int rb = 0; rb < rows; rb += kRowBlock) {
+    Float8 lo[NF], hi[NF];
+    for (int f = 0; f < NF; ++f) {
+      lo[f] = Float8{};
+      hi[f] = Float8{};
+    }
+    const float* wc = w + rb;
+    for (int c = 0; c < count; ++c, wc += rows) {
+      const Float8 w0 = *reinterpret_cast<const Float8Ref*>(wc);
+      const Float8 w1 = *reinterpret_cast<const Float8Ref*>(wc + 8);
+      for (int f = 0; f < NF; ++f) {
+        const float s = x[f][c];
+        lo[f] += w0 * s;
+        hi[f] += w1 * s;
+      }
+    }
+    Float8 s2lo = *reinterpret_cast<const Float8Ref*>(a2 + rb),
+           s2hi = *reinterpret_cast<const Float8Ref*>(a2 + rb + 8);
+    Float8 s4lo = *reinterpret_cast<const Float8Ref*>(a4 + rb),
+           s4hi = *reinterpret_cast<const Float8Ref*>(a4 + rb + 8);
+    for (int f = 0; f < NF; ++f) {
+      const Float8 qlo = lo[f] * lo[f];
+      const Float8 qhi = hi[f] * hi[f];
+      s2lo += qlo;
+      s2hi += qhi;
+      s4lo += qlo * qlo;
+      s4hi += qhi * qhi;
+    }
+    *reinterpret_cast<Float8Ref*>(a2 + rb) = s2lo;
+    *reinterpret_cast<Float8Ref*>(a2 + rb + 8) = s2hi;
+    *reinterpret_cast<Float8Ref*>(a4 + rb) = s4lo;
+    *reinterpret_cast<Float8Ref*>(a4 + rb + 8) = s4hi;
+  }
+}
+
+// Sums of squares and fourth powers of each row of w * X(:, idx) over n frames (all frames in
+// order when idx is null) into m2 and m4 (rows each, double). w is rows x count, column-major,
+// rows a multiple of kRowBlock; X is count x frames. Single-precision sums over up to
+// kKurtosisChunk frames, then added up in double. a2 and a4 are scratch of rows floats. Cloned
+// for AVX2, which the loader picks where the processor has it.
+__attribute__((target_clones("avx2", "default"))) void
+projectMoments(double* m2, double* m4, float* a2, float* a4, const float* w, int rows, int count,
+               const float* X, const int* idx, int n) {
+  constexpr int kAhead = 4 * kFrameGroup; // frames prefetched ahead: random frames miss the cache
+  const std::size_t bytes = static_cast<std::size_t>(count) * sizeof(float);
+  auto column = [&](int j) { return X + static_cast<std::ptrdiff_t>(idx ? idx[j] : j) * count; };
+  std::fill_n(m2, rows, 0.0);
+  std::fill_n(m4, rows, 0.0);
+  for (int c0 = 0; c0 < n; c0 += kKurtosisChunk) {
+    const int end = std::min(n, c0 + kKurtosisChunk);
+    std::fill_n(a2, rows, 0.0f);
+    std::fill_n(a4, rows, 0.0f);
+    int j = c0;
+    const float* x[kFrameGroup];
+    for (; j + kFrameGroup <= end; j += kFrameGroup) {
+      if (idx) {
+        for (int f = 0; f < kFrameGroup && j + kAhead + f < n; ++f) {
+          const char* next = reinterpret_cast<const char*>(column(j + kAhead + f));
+          for (std::size_t b = 0; b < bytes; b += 64)
+            __builtin_prefetch(next + b);
+          __builtin_prefetch(next + bytes - 1);
+        }
+      }
+      for (int f = 0; f < kFrameGroup; ++f)
+        x[f] = column(j + f);
+      projectGroup<kFrameGroup>(a2, a4, w, rows, count, x);
+    }
+    for (; j < end; ++j) {
+      x[0] = column(j);
+      projectGroup<1>(a2, a4, w, rows, count, x);
+    }
+    for (int r = 0; r < rows; ++r) {
+      m2[r] += a2[r];
+      m4[r] += a4[r];
+    }
   }
 }
 
@@ -98,17 +179,25 @@ InfomaxTrainer::InfomaxTrainer(const Matrix_d& data, const Matrix_d& startWeight
   if (rule.extended && rule.extblocks > 0) {
     // Single precision halves the memory traffic and doubles the product's speed; its rounding
     // is far below the sampling error of a kurtosis from kurtsize frames.
-    Xf = arma::conv_to<arma::fmat>::from(X);
+    // The estimate reads kurtsize scattered frames: on 2 MiB pages they cost no page walks.
+    constexpr std::size_t kHugePage = std::size_t{2} << 20;
+    const std::size_t bytes = (std::max<std::size_t>(X.n_elem * sizeof(float), 1) + kHugePage - 1) /
+                              kHugePage * kHugePage;
+    xfData.reset(static_cast<float*>(std::aligned_alloc(kHugePage, bytes)));
+    if (!xfData)
+      throw std::bad_alloc();
+    madvise(xfData.get(), bytes, MADV_HUGEPAGE);
+    std::copy(X.begin(), X.end(), xfData.get());
     if (static_cast<int>(X.n_cols) > rule.kurtsize) {
-      Xk.set_size(count, kKurtosisChunk);
       draws.resize(rule.kurtsize);
       drawScratch.resize(rule.kurtsize);
     }
-    P.set_size(ncomps, kKurtosisChunk);
-    c2.set_size(ncomps);
-    c4.set_size(ncomps);
-    m2.set_size(ncomps);
-    m4.set_size(ncomps);
+    const arma::uword padded = (ncomps + kRowBlock - 1) / kRowBlock * kRowBlock;
+    Wf.set_size(padded, count);
+    c2.set_size(padded);
+    c4.set_size(padded);
+    m2.set_size(padded);
+    m4.set_size(padded);
   }
 }
 
@@ -210,36 +299,14 @@ void InfomaxTrainer::estimateSigns() {
     // the recording front to back instead of jumping across it.
     radixSort(draws, drawScratch, frames - 1);
   }
-  // Chunks of frames small enough for the cache: gathered, projected and reduced while hot.
-  const arma::uword count = X.n_rows;
+  const int count = static_cast<int>(X.n_rows);
   const arma::uword ncomps = W.n_rows;
-  Wf = arma::conv_to<arma::fmat>::from(W);
-  double* s2 = m2.memptr();
-  double* s4 = m4.memptr();
-  std::fill_n(s2, ncomps, 0.0);
-  std::fill_n(s4, ncomps, 0.0);
-  for (int c0 = 0; c0 < n; c0 += kKurtosisChunk) {
-    const int len = std::min(kKurtosisChunk, n - c0);
-    float* source;
-    if (subset) {
-      gatherColumns(Xk, Xf, draws.data() + c0, len);
-      source = Xk.memptr();
-    } else {
-      source = Xf.colptr(c0);
-    }
-    const arma::fmat xk(source, count, len, false, true);
-    arma::fmat p(P.memptr(), ncomps, len, false, true);
-    p = Wf * xk;
-    // Single-precision sums over one chunk lose nothing that matters and let the loop run in
-    // vector registers; the chunks add up in double.
-    float* a2 = c2.memptr();
-    float* a4 = c4.memptr();
-    chunkMoments(a2, a4, p.memptr(), static_cast<int>(ncomps), len);
-    for (arma::uword r = 0; r < ncomps; ++r) {
-      s2[r] += a2[r];
-      s4[r] += a4[r];
-    }
-  }
+  // The weights in single precision, padded with zero rows to whole blocks of components.
+  Wf.zeros();
+  Wf.rows(0, ncomps - 1) = arma::conv_to<arma::fmat>::from(W);
+  projectMoments(m2.memptr(), m4.memptr(), c2.memptr(), c4.memptr(), Wf.memptr(),
+                 static_cast<int>(Wf.n_rows), count, xfData.get(), subset ? draws.data() : nullptr,
+                 n);
   bool same = true;
   for (arma::uword r = 0; r < ncomps; ++r) {
     const double mean2 = m2(r) / static_cast<double>(n);

@@ -6,6 +6,8 @@
 
 #include "matrix/matrixtypes.h"
 
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace QVornaDataProcessing {
@@ -48,6 +50,9 @@ public:
   }
 
 private:
+  struct FreeDeleter {
+    void operator()(float* p) const { std::free(p); }
+  };
   void initialSigns();
 
   const Matrix_d& X;
@@ -68,10 +73,11 @@ private:
   // Per-block buffers: Xb count x block; U, Z ncomps x block; M, WG ncomps x ncomps.
   Matrix_d Xb, U, Z, M, WG;
   Vector_d ysum;
-  // Kurtosis: the data in single precision (count x frames) and the weights; buffers for
-  // one chunk of frames, Xk count x chunk and P ncomps x chunk; the sums of squares and fourth
-  // powers per component.
-  arma::fmat Xf, Wf, Xk, P;
+  // Kurtosis: the data in single precision (count x frames) and the weights, padded with zero
+  // rows to whole blocks of components; the sums of squares and fourth powers per (padded)
+  // component, per chunk (float) and in all (double).
+  std::unique_ptr<float, FreeDeleter> xfData;
+  arma::fmat Wf;
   arma::fvec c2, c4;
   Vector_d m2, m4;
   std::vector<int> draws, drawScratch;
