@@ -222,7 +222,8 @@ QString QVornaAnalysisThread::convertHistFile(bool& skipped, const QString& path
     segment.setEnd(seconds + 0.005);
     segments.push_back(std::move(segment));
   }
-  set.save(vornaIo::vornaString(), false);
+  if (!set.save(vornaIo::vornaString(), false))
+    return redLine(tr("Failed to write the timing file %1").arg(timingPath.toHtmlEscaped()));
   return {};
 }
 

@@ -123,7 +123,7 @@ bool vornaTimingSet::read(vornaIo::vornaString path) {
   }
 }
 
-void vornaTimingSet::save(vornaIo::vornaString path, bool overwrite) {
+bool vornaTimingSet::save(vornaIo::vornaString path, bool overwrite) {
   // Numbers go out as the library's number texts at 10 significant digits (%.10g). The
   // precision is this thread's own, so other threads formatting meanwhile keep theirs.
   const PrecisionGuard precision(10);
@@ -138,13 +138,13 @@ void vornaTimingSet::save(vornaIo::vornaString path, bool overwrite) {
         conditions.emplace(key, segments);
   }
   if (conditions.empty())
-    return;
+    return true;
   if (pathEmpty(filePath))
     vornaIo::throwText("trying to open a textfile without valid path!");
   std::ofstream out(localPath(filePath), std::ios::out | std::ios::trunc);
   if (!out.is_open()) {
     vornaSys::debugOutput("Failed to write timing set to file!");
-    return;
+    return false;
   }
   const auto num = [](double v) { return vornaIo::vornaString::fromNum(v).narrow; };
   out << "Condition\tStart\tEnd\tDuration\tSegmentNr\tConditionNr\n";
@@ -173,8 +173,11 @@ void vornaTimingSet::save(vornaIo::vornaString path, bool overwrite) {
     out << '\n';
   }
   out.close();
-  if (out.fail())
+  if (out.fail()) {
     vornaSys::debugOutput("Failed to write timing set to file!");
+    return false;
+  }
+  return true;
 }
 
 } // namespace vornaFileTypes

@@ -31,9 +31,10 @@ public:
   // Writes the set (a non-empty `path` replaces filePath first). Without `overwrite`,
   // conditions of the existing file that the set lacks are first taken into the set so that
   // they survive. An empty set writes nothing. A file that cannot be written is reported on the
-  // debug output. Numbers are written with 10 significant digits; the calling thread's number
-  // precision is back to its old value afterwards, and other threads' is never touched.
-  void save(vornaIo::vornaString path, bool overwrite);
+  // debug output and gives false. Numbers are written with 10 significant digits; the calling
+  // thread's number precision is back to its old value afterwards, and other threads' is never
+  // touched.
+  bool save(vornaIo::vornaString path, bool overwrite);
 };
 
 } // namespace vornaFileTypes

@@ -26,7 +26,7 @@ TEST(TimingSet, WritesTheDocumentedLayout) {
   set.conditions["A"] = {segment(7, 10, 11)};
   set.conditions["b"] = {segment(3, 1.0 / 3, 1e12)};
   set.conditions["Empty"] = {};
-  set.save(vornaString(path("layout.t")), true);
+  EXPECT_TRUE(set.save(vornaString(path("layout.t")), true));
   EXPECT_EQ(vornaTest::readBytes(path("layout.t")),
             "Condition\tStart\tEnd\tDuration\tSegmentNr\tConditionNr\n"
             "\n1\t0.5\t1.5\t1\t1\t1\n2\t2\t3.25\t1.25\t2\t1\n1\t4\t5\t1\t3\t2\n\n"
@@ -38,6 +38,15 @@ TEST(TimingSet, WritesTheDocumentedLayout) {
   EXPECT_EQ(back.conditions["default"][1].conditionCode, 2);
   EXPECT_DOUBLE_EQ(back.conditions["default"][1].duration, 1.25);
   EXPECT_DOUBLE_EQ(back.conditions["A"][0].start, 10.0);
+}
+
+TEST(TimingSet, AFileThatCannotBeWrittenIsReported) {
+  vornaTimingSet set;
+  set.conditions["default"] = {segment(1, 0.5, 1.5)};
+  // The folder does not exist, so the file cannot be opened for writing.
+  EXPECT_FALSE(set.save(vornaString(path("missing-folder/x.t")), true));
+  // Nothing to write is no failure.
+  EXPECT_TRUE(vornaTimingSet().save(vornaString(path("empty.t")), true));
 }
 
 TEST(TimingSet, ReaderBlockRules) {
