@@ -87,7 +87,7 @@ static bool autoConfigure(const QString& kindText, const QString& kindCode, doub
     log(QVornaAnalysisThread::tr("Auto-configure exception: ") + QString::fromUtf8(e.what()) +
         QLatin1Char(' '));
   } catch (const char* text) {
-    // The order estimators report an unreachable specification as their text.
+    // The order estimators report filter requirements they cannot meet as their text.
     log(QVornaAnalysisThread::tr("Auto-configure exception: ") + QString::fromUtf8(text) +
         QLatin1Char(' '));
   } catch (...) {
