@@ -4,6 +4,7 @@
 #include "analysis/analysisjobqueue.h"
 #include "analysis/guitaskchannel.h"
 #include "analysis/qvornaanalysisthread.h"
+#include "analysisthreadtest.h"
 #include "bytebuilder.h"
 #include "document/qvornadoc.h"
 #include "edffixture.h"
@@ -28,18 +29,13 @@ namespace {
 class ErpStages : public ::testing::Test {
 protected:
   void SetUp() override {
-    vornaTest::application();
-    queue.batchRunning = true;
-    thread.jobQueue = &queue;
-    thread.logMutex = &channel.logMutex;
-    thread.logLines = &channel.logLines;
+    vornaTest::attachThread(thread, queue, channel, doc);
     thread.taskMutex = &channel.taskMutex;
     thread.taskName = &channel.taskName;
     thread.taskText = &channel.taskText;
     thread.taskReply = &channel.taskReply;
     thread.taskCondition = &channel.taskCondition;
     thread.taskDone = &channel.taskDone;
-    thread.document = &doc;
     thread.analysisType = QVorna::ERPERF;
     // Answers every GUI task at once on the posting thread and records its name.
     QObject::connect(

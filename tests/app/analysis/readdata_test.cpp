@@ -5,6 +5,7 @@
 #include "analysis/analysisjobqueue.h"
 #include "analysis/guitaskchannel.h"
 #include "analysis/qvornaanalysisthread.h"
+#include "analysisthreadtest.h"
 #include "document/qvornadoc.h"
 #include "matfile.h"
 #include "vornaapptest.h"
@@ -38,13 +39,7 @@ public:
 class ReadData : public ::testing::Test {
 protected:
   void SetUp() override {
-    vornaTest::application();
-    // A batch run sets no wait cursor, so no GUI has to answer.
-    queue.batchRunning = true;
-    thread.jobQueue = &queue;
-    thread.logMutex = &channel.logMutex;
-    thread.logLines = &channel.logLines;
-    thread.document = &doc;
+    vornaTest::attachThread(thread, queue, channel, doc);
     thread.analysisType = QVorna::VIEWRAW;
     thread.dataFormat = QVorna::BDF;
     thread.selection.dataSetIndex = 0;

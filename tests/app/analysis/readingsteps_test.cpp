@@ -4,6 +4,7 @@
 #include "analysis/analysisjobqueue.h"
 #include "analysis/guitaskchannel.h"
 #include "analysis/qvornaanalysisthread.h"
+#include "analysisthreadtest.h"
 #include "bytebuilder.h"
 #include "document/qvornadoc.h"
 #include "vornaapptest.h"
@@ -62,13 +63,7 @@ public:
 class ReadingSteps : public ::testing::Test {
 protected:
   void SetUp() override {
-    vornaTest::application();
-    // A batch run posts no cursor tasks, so no GUI has to answer.
-    queue.batchRunning = true;
-    thread.jobQueue = &queue;
-    thread.logMutex = &channel.logMutex;
-    thread.logLines = &channel.logLines;
-    thread.document = &doc;
+    vornaTest::attachThread(thread, queue, channel, doc);
     doc.dataSets.append(new vornaData::vornaDataSet());
   }
   vornaData::vornaDataSet& dataSet() { return *doc.dataSets.front(); }
