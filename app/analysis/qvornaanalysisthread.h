@@ -181,6 +181,35 @@ public:
   void setBatchOptions(const BatchOptionsReply& reply) { batchOptions = reply; }
   // --- end of filter auto-configuration, recording times, batch options -----------------------
 
+  // --- Filter set-up shared by the engines that filter with the study's filters ----------------
+  // What one engine's set-up reads and says.
+  struct FilterSetup {
+    QString group; // settings group and key prefix: "ERPERF", "ECG", "EDA"
+    QStringList
+        kinds; // the kinds it may use, in order: "LowPass", "HighPass", "StopBand", "PassBand"
+    QString dialogTask;             // the filter dialog's GUI task, e.g. "ECG_ConfigureFilter"
+    bool* dialogCanceled = nullptr; // the engine's dialog-canceled flag
+    // true: the dialog's own designs are tested for "INVALID", and any reply but "AutoConfigure"
+    // and "Cancel" shows the dialog again and tests anew. false: the stored coefficients of the
+    // enabled kinds are tested, and "Manual" shows the dialog once more without a new test.
+    bool testDialogDesigns = false;
+    QString autoFailedLog;    // logged when an automatic design fails
+    QString autoFailedResult; // the result text then
+    QString autoDoneLog;      // logged when all automatic designs succeeded
+  };
+  // Fills filterDesigns from the filter dialog, the auto-configuration (designs from the edges at
+  // `sampleRate` Hz) or the stored coefficients, as the group's prompt setting says. Returns the
+  // result text: empty to go on (the dialog-canceled flag tells a canceled dialog), else the
+  // error or "Analysis cancelled by user.".
+  QString setUpFilters(const FilterSetup& setup, double sampleRate);
+  // The stored numerator and denominator of one kind (whitespace-separated numbers, a word that is
+  // no number reads 0); false when either is empty or either text is "INVALID".
+  bool storedFilterCoefficients(const QString& group, const QString& kind, arma::Col<double>* b,
+                                arma::Col<double>* a) const;
+  // "Lowpass filter not fully configured: ..." and its siblings.
+  static QString incompleteFilterText(const QString& kind);
+  // --- end of the filter set-up ------------------------------------------------------------------
+
   // Results database: connection and schema, earlier editing, result viewing, stored series.
   // Opens (registering on first use) the connection of this run and creates what is missing;
   // false when the caller must stop (the cause is already reported).
@@ -196,6 +225,14 @@ public:
   ResultViewState resultViewState;
   int* resumeChoice = nullptr;         // the GUI's answer to "AskResumePreviousEditing"
   bool batchLoadEditedRawData = false; // batch option: resume stored EDA editing
+
+  // --- ECG engine
+  // --------------------------------------------------------------------------------- Stage 2 of
+  // the ECG analysis: beat averaging and P/Q/S/T-wave detection on the data set's ECG trace; the
+  // result text, empty on success (*stopRequested set when the user stopped it).
+  QString detectPqstWaves(bool* stopRequested);
+  // --- end of the ECG engine
+  // -----------------------------------------------------------------------
 
   // --- ERP/ERF stages ---------------------------------------------------------------------------
   // One stage (0 to 5) of the ERP/ERF engine for the file at fileIndex; the result text, empty on

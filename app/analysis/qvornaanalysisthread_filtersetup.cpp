@@ -1,0 +1,141 @@
+// The filter set-up the ERP/ERF, ECG and EDA engines share: the filter dialog with its invalid-
+// settings prompt, the automatic designs from the study's edges, or the stored coefficients.
+#include "analysis/qvornaanalysisthread.h"
+#include "study/qvornadeffieldtable.h"
+
+#include <QtCore/QRegularExpression>
+
+namespace QVornaDataProcessing {
+
+namespace {
+
+// One setting of a kind, e.g. group "ECG", kind "LowPass", suffix "Num": ECG_FilterLowPassNum.
+QVariant setting(const QVornaData::QVornaDef& def, const QString& group, const QString& kind,
+                 const char* suffix) {
+  const QString key = group + QStringLiteral("_Filter") + kind + QLatin1String(suffix);
+  const QVornaData::QVornaDefFieldEntry* entry = QVornaData::findFieldEntry(group, key);
+  return entry ? entry->getter(&def) : QVariant();
+}
+
+arma::Col<double> numbers(const QString& text) {
+  const QStringList words =
+      text.trimmed().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+  arma::Col<double> values(words.size());
+  for (int i = 0; i < words.size(); ++i)
+    values(i) = words[i].toDouble(); // a word that is no number reads 0
+  return values;
+}
+
+bool isBand(const QString& kind) {
+  return kind == QLatin1String("StopBand") || kind == QLatin1String("PassBand");
+}
+
+} // namespace
+
+QString QVornaAnalysisThread::incompleteFilterText(const QString& kind) {
+  QString name = kind.toLower();
+  name[0] = name[0].toUpper();
+  return tr("%1 filter not fully configured: filter coefficients are empty! Check filter options "
+            "and reconfigure filter.")
+      .arg(name);
+}
+
+bool QVornaAnalysisThread::storedFilterCoefficients(const QString& group, const QString& kind,
+                                                    arma::Col<double>* b,
+                                                    arma::Col<double>* a) const {
+  const QString num = setting(studyDefinition, group, kind, "Num").toString();
+  const QString den = setting(studyDefinition, group, kind, "Den").toString();
+  *b = numbers(num);
+  *a = numbers(den);
+  return !b->is_empty() && !a->is_empty() && num != QLatin1String("INVALID") &&
+         den != QLatin1String("INVALID");
+}
+
+QString QVornaAnalysisThread::setUpFilters(const FilterSetup& setup, double sampleRate) {
+  const QVornaData::QVornaDef& def = studyDefinition;
+  QStringList enabled;
+  for (const QString& kind : setup.kinds)
+    if (setting(def, setup.group, kind, "Status").toBool())
+      enabled << kind;
+
+  if (!setting(def, setup.group, QString(), "PromptForSettingsStatus").toBool()) {
+    appendLog({tr("using predefined filter configuration. ")});
+    QList<QVornaFilterSet> designs;
+    for (const QString& kind : enabled) {
+      arma::Col<double> b, a;
+      if (!storedFilterCoefficients(setup.group, kind, &b, &a))
+        return incompleteFilterText(kind);
+      designs.append(QVornaFilterSet(b, a, setting(def, setup.group, kind, "TypeStr").toString(),
+                                     setting(def, setup.group, kind, "ShortTypeStr").toString()));
+    }
+    filterDesigns = designs;
+    *setup.dialogCanceled = false;
+    return {};
+  }
+
+  appendLog({tr("prompting for filter configuration ... ")});
+  postGuiTask(setup.dialogTask);
+  for (;;) {
+    bool invalid = false;
+    if (setup.testDialogDesigns) {
+      // Every design the dialog returned, the last one too.
+      for (const QVornaFilterSet& design : filterDesigns)
+        invalid = invalid || design.description == QLatin1String("INVALID");
+    } else {
+      arma::Col<double> b, a;
+      for (const QString& kind : enabled)
+        invalid = invalid || !storedFilterCoefficients(setup.group, kind, &b, &a);
+    }
+    if (!invalid)
+      return {};
+
+    QString reply;
+    postGuiTask(
+        QStringLiteral("FilterAutoConfigurePrompt"),
+        [&] {
+          *taskText = tr("Invalid filter settings found.");
+          taskReply->clear();
+        },
+        [&] { reply = *taskReply; });
+    if (reply == QLatin1String("AutoConfigure"))
+      break;
+    const bool again = setup.testDialogDesigns ? reply != QLatin1String("Cancel")
+                                               : reply == QLatin1String("Manual");
+    if (!again)
+      return tr("Analysis cancelled by user.");
+    postGuiTask(setup.dialogTask);
+    if (!setup.testDialogDesigns)
+      return {};
+  }
+
+  appendLog({tr("auto-configuring filters... ")});
+  filterDesigns.clear();
+  for (const QString& kind : enabled) {
+    const QString family = setting(def, setup.group, kind, "Type").toString();
+    const double rPass = setting(def, setup.group, kind, "RPass").toDouble();
+    const double rStop = setting(def, setup.group, kind, "RStop").toDouble();
+    bool designed;
+    if (isBand(kind)) {
+      designed = autoConfigureBandFilter(
+          kind, sampleRate,
+          arma::Col<double>{setting(def, setup.group, kind, "F1Pass").toDouble(),
+                            setting(def, setup.group, kind, "F2Pass").toDouble()},
+          arma::Col<double>{setting(def, setup.group, kind, "F1Stop").toDouble(),
+                            setting(def, setup.group, kind, "F2Stop").toDouble()},
+          rPass, rStop, family);
+    } else {
+      designed = autoConfigurePassFilter(
+          kind, sampleRate, setting(def, setup.group, kind, "FPass").toDouble(),
+          setting(def, setup.group, kind, "FStop").toDouble(), rPass, rStop, family);
+    }
+    if (!designed) {
+      appendLog({setup.autoFailedLog});
+      return setup.autoFailedResult;
+    }
+  }
+  appendLog({setup.autoDoneLog});
+  *setup.dialogCanceled = false;
+  return {};
+}
+
+} // namespace QVornaDataProcessing

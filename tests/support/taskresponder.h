@@ -1,0 +1,65 @@
+#pragma once
+// Plays the GUI for an analysis thread under test: binds the thread's whole task channel (tasks,
+// log, pause and stop), records every task the thread posts and answers it at once, on the posting
+// thread and under the task mutex, with the handler registered for its name.
+
+#include "analysis/analysisjob.h"
+#include "analysis/analysisjobdispatcher.h"
+#include "analysis/guitaskchannel.h"
+#include "analysis/qvornaanalysisthread.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QObject>
+#include <QtCore/QStringList>
+
+#include <functional>
+
+namespace vornaTest {
+
+class TaskResponder {
+public:
+  // Binding sets the thread's job from a default one: construct the responder before the test
+  // sets the analysis type, format, study definition or files.
+  TaskResponder(QVornaDataProcessing::QVornaAnalysisThread& t, GuiTaskChannel& c)
+      : thread(t), channel(c) {
+    AnalysisJob job;
+    QVornaDataProcessing::bindTaskChannel(job, channel);
+    thread.setJob(job);
+    QObject::connect(
+        &thread, &QVornaDataProcessing::QVornaAnalysisThread::waitingForGuiTask, &thread,
+        [this] { answer(); }, Qt::DirectConnection);
+  }
+
+  // The handler of one task; it may write the channel's reply texts and the thread's members
+  // (filter designs, dialog records, canceled flags). Unregistered tasks are just recorded.
+  void on(const QString& task, std::function<void()> handler) { handlers[task] = handler; }
+  // Replies to a task with the given texts in turn (the last one again once they run out).
+  void reply(const QString& task, const QStringList& replies) {
+    on(task, [this, task, replies] {
+      const int n = replyCount[task]++;
+      channel.taskReply = replies.value(qMin(n, static_cast<int>(replies.size()) - 1));
+    });
+  }
+  // How often a task was posted.
+  int count(const QString& task) const { return static_cast<int>(tasks.count(task)); }
+
+  QStringList tasks;     // every posted task name, in order
+  QStringList taskTexts; // the task text of each, in the same order
+
+private:
+  void answer() {
+    // The thread holds the task mutex while it emits, so the channel is ours here.
+    tasks << channel.taskName;
+    taskTexts << channel.taskText;
+    if (const auto it = handlers.constFind(channel.taskName); it != handlers.constEnd())
+      (*it)();
+    channel.taskDone = true;
+  }
+
+  QVornaDataProcessing::QVornaAnalysisThread& thread;
+  GuiTaskChannel& channel;
+  QHash<QString, std::function<void()>> handlers;
+  QHash<QString, int> replyCount;
+};
+
+} // namespace vornaTest
