@@ -235,6 +235,22 @@ public:
   // -----------------------------------------------------------------------
 
   // --- ERP/ERF stages ---------------------------------------------------------------------------
+  // Where the step text of a step goes and how its exceptions are reported.
+  struct ErpStepOptions {
+    bool cursor = true;          // bracketed by the wait-cursor tasks (outside batch runs)
+    bool logText = true;         // a non-empty step text goes to the log
+    const char* guard = nullptr; // step name for the exception guard; none: exceptions pass
+  };
+  // Runs one step under the step protocol; its text, or the captured exception's text.
+  QString runErpStep(const QString& announcement, const ErpStepOptions& options,
+                     const std::function<QString(bool&)>& step);
+  // Stages 1 (filters and reordering), 2 (epochs) and 3 (ocular correction); result texts.
+  QString runErpStage1(bool& canceled, int fileIndex);
+  QString runErpStage2(bool& canceled, int fileIndex);
+  QString runErpStage3(bool& canceled, int fileIndex);
+  // The last action of stages 1 to 5: "ERPERF_ClearData", the adjusted sensor configuration where
+  // the stage writes one, the announcement and the reload of workingFilePath; the result text.
+  QString reloadErpErfStage(int stageIndex);
   // One stage (0 to 5) of the ERP/ERF engine for the file at fileIndex; the result text, empty on
   // success (see the step protocol in qvornaanalysisthread_erpstages.cpp).
   QString runErpErfAnalysis(bool& canceled, int stageIndex, int fileIndex);

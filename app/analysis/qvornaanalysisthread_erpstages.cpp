@@ -12,79 +12,79 @@
 
 namespace QVornaDataProcessing {
 
-namespace {
-
-// Where the step text of a step goes and how its exceptions are reported.
-struct StepOptions {
-  bool cursor = true;          // bracketed by the wait-cursor tasks (outside batch runs)
-  bool logText = true;         // a non-empty step text goes to the log
-  const char* guard = nullptr; // step name for the exception guard; none: exceptions pass
-};
-
-} // namespace
+// One step under the protocol: announcement, cursor bracket, fresh `skipped`, skip notices
+// logged and cleared, exceptions of guarded steps turned into the result text.
+QString QVornaAnalysisThread::runErpStep(const QString& announcement, const ErpStepOptions& options,
+                                         const std::function<QString(bool&)>& step) {
+  if (!announcement.isEmpty())
+    appendLog({announcement});
+  const bool cursor = options.cursor && !batchRunning();
+  if (cursor)
+    postGuiTask(QStringLiteral("InitWaitCursor"));
+  bool skipped = false;
+  QString result;
+  bool captured = false;
+  if (options.guard) {
+    const QString name = QString::fromLatin1(options.guard);
+    try {
+      result = step(skipped);
+    } catch (const std::exception& e) {
+      result = tr("A C++ exception was thrown in ") + name + QStringLiteral(": ") +
+               QString::fromLatin1(e.what());
+      captured = true;
+    } catch (...) {
+      result = tr("An unknown error occured in ") + name + QStringLiteral(".");
+      captured = true;
+    }
+  } else {
+    result = step(skipped);
+  }
+  if (!captured && !result.isEmpty()) {
+    qCDebug(logCategory) << result;
+    if (options.logText)
+      appendLog({result});
+    if (skipped)
+      result.clear();
+  }
+  if (cursor)
+    postGuiTask(QStringLiteral("EndWaitCursor"));
+  return result;
+}
 
 QString QVornaAnalysisThread::runErpErfAnalysis(bool& canceled, int stageIndex, int fileIndex) {
-  // One step under the protocol: announcement, cursor bracket, fresh `skipped`, skip notices
-  // logged and cleared, exceptions of guarded steps turned into the result text.
-  auto runStep = [&](const QString& announcement, const StepOptions& options,
-                     const std::function<QString(bool&)>& step) -> QString {
-    if (!announcement.isEmpty())
-      appendLog({announcement});
-    const bool cursor = options.cursor && !batchRunning();
-    if (cursor)
-      postGuiTask(QStringLiteral("InitWaitCursor"));
-    bool skipped = false;
-    QString result;
-    bool captured = false;
-    if (options.guard) {
-      const QString name = QString::fromLatin1(options.guard);
-      try {
-        result = step(skipped);
-      } catch (const std::exception& e) {
-        result = tr("A C++ exception was thrown in ") + name + QStringLiteral(": ") +
-                 QString::fromLatin1(e.what());
-        captured = true;
-      } catch (...) {
-        result = tr("An unknown error occured in ") + name + QStringLiteral(".");
-        captured = true;
-      }
-    } else {
-      result = step(skipped);
-    }
-    if (!captured && !result.isEmpty()) {
-      qCDebug(logCategory) << result;
-      if (options.logText)
-        appendLog({result});
-      if (skipped)
-        result.clear();
-    }
-    if (cursor)
-      postGuiTask(QStringLiteral("EndWaitCursor"));
-    return result;
-  };
-
   if (stageIndex < 0 || stageIndex > 5)
     return {};
-  if (stageIndex > 0)
+  switch (stageIndex) {
+  case 1:
+    return runErpStage1(canceled, fileIndex);
+  case 2:
+    return runErpStage2(canceled, fileIndex);
+  case 3:
+    return runErpStage3(canceled, fileIndex);
+  case 4:
+  case 5:
     // Claiming success would let the user resume into stages whose files were never written.
     return tr("stage %1 of the ERP/ERF analysis is not available in this version - nothing was "
               "computed!")
         .arg(stageIndex + 1);
+  default:
+    break;
+  }
 
   if (fileIndex < 0 || fileIndex >= fileList.size())
     return tr("no recording for file %1 - nothing to do!").arg(fileIndex + 1);
   const QString recording = fileList.at(fileIndex);
   QString result;
   if (dataFormat == QVorna::EGI) {
-    result = runStep(tr("checking for flat reference channel ..."), {},
-                     [&](bool& skipped) { return TestRawFiles(skipped, recording); });
+    result = runErpStep(tr("checking for flat reference channel ..."), {},
+                        [&](bool& skipped) { return TestRawFiles(skipped, recording); });
     // A recording that could not be reduced must not be converted as if it had been.
     if (!result.isEmpty() || canceled)
       return result;
-    result = runStep(tr("converting HIST file ..."), {},
-                     [&](bool& skipped) { return convertHistFile(skipped, recording); });
+    result = runErpStep(tr("converting HIST file ..."), {},
+                        [&](bool& skipped) { return convertHistFile(skipped, recording); });
   } else if (dataFormat == QVorna::BDF) {
-    result = runStep(tr("extracting BDF status channel info ..."), {}, [&](bool& skipped) {
+    result = runErpStep(tr("extracting BDF status channel info ..."), {}, [&](bool& skipped) {
       bool error = false;
       vornaIo::vornaString message;
       const vornaFileTypes::vornaBiosemiHeader header =
