@@ -34,4 +34,13 @@ int random15() {
   return static_cast<int>(mix(state.s += kGamma) >> 49); // top 15 bits
 }
 
+void random15Fill(int* out, std::size_t count) {
+  // The state is read and written once: the draws of the loop do not depend on each other, so
+  // they overlap in the processor instead of waiting on the thread-local variable.
+  const std::uint64_t s = state.s;
+  for (std::size_t i = 0; i < count; ++i)
+    out[i] = static_cast<int>(mix(s + kGamma * (i + 1)) >> 49);
+  state.s = s + kGamma * count;
+}
+
 } // namespace vornaSys

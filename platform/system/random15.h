@@ -4,6 +4,7 @@
 // own state, so worker threads never disturb each other's sequences; a thread that never
 // seeds starts as if seeded with 1.
 
+#include <cstddef>
 #include <cstdint>
 
 #define VORNASYS_EXPORT __attribute__((visibility("default")))
@@ -17,5 +18,9 @@ VORNASYS_EXPORT void srandom15(std::uint32_t seed);
 
 // Next value of the calling thread's sequence, 0..kRandom15Max.
 VORNASYS_EXPORT int random15();
+
+// The next `count` values of the calling thread's sequence into out[0 .. count-1]: the same values
+// as `count` calls of random15(), at a fraction of the cost per value.
+VORNASYS_EXPORT void random15Fill(int* out, std::size_t count);
 
 } // namespace vornaSys

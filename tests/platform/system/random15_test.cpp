@@ -11,6 +11,7 @@
 
 using vornaSys::kRandom15Max;
 using vornaSys::random15;
+using vornaSys::random15Fill;
 using vornaSys::srandom15;
 
 namespace {
@@ -120,6 +121,35 @@ TEST(systemRandom15, ThreadsKeepSeparateSequences) {
   const std::vector<int> alone = seededDraw(99, 20000);
   for (int t = 0; t < kThreads; ++t)
     EXPECT_EQ(seqs[t], alone) << "thread " << t;
+}
+
+// A bulk fill hands out exactly the values of as many single draws, and the sequence goes on
+// from where it stopped, whichever way the values were taken before and after.
+TEST(systemRandom15, FillEqualsSingleDraws) {
+  for (std::uint32_t seed : {0u, 3u, 0xFFFFFFFFu}) {
+    const std::vector<int> want = seededDraw(seed, 5000);
+    srandom15(seed);
+    std::vector<int> got;
+    for (int count : {0, 1, 2, 7, 1000, 0, 1990}) {
+      std::vector<int> part(count, -1);
+      random15Fill(part.data(), part.size());
+      got.insert(got.end(), part.begin(), part.end());
+      got.push_back(random15());
+    }
+    ASSERT_EQ(got.size(), 3007u);
+    EXPECT_TRUE(std::equal(got.begin(), got.end(), want.begin())) << "seed " << seed;
+  }
+  // Another thread's fill leaves this thread's sequence alone.
+  srandom15(5);
+  const int first = random15();
+  std::thread([] {
+    std::vector<int> v(100000);
+    random15Fill(v.data(), v.size());
+  }).join();
+  std::vector<int> rest(9);
+  random15Fill(rest.data(), rest.size());
+  rest.insert(rest.begin(), first);
+  EXPECT_EQ(rest, seededDraw(5, 10));
 }
 
 } // namespace
