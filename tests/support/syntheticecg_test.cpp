@@ -52,8 +52,9 @@ TEST(SyntheticEcg, MarksMatchTheWaveformOnAFineGrid) {
     EXPECT_LT(e.pPeak[k], e.qOnset[k]);
     EXPECT_LT(e.qOnset[k], e.qTrough[k]);
     EXPECT_LT(e.tPeak[k], e.tOffset[k]);
-    if (k + 1 < e.rPeak.size())
+    if (k + 1 < e.rPeak.size()) {
       EXPECT_LT(e.tOffset[k], e.pOnset[k + 1]);
+    }
   }
 }
 
@@ -87,8 +88,9 @@ TEST(SyntheticEcg, RandomIbisStayInRangeAndStep) {
   for (std::size_t i = 0; i < ibis.size(); ++i) {
     EXPECT_GE(ibis[i], 300.0);
     EXPECT_LE(ibis[i], 1300.0);
-    if (i > 0)
+    if (i > 0) {
       EXPECT_LE(std::abs(ibis[i] - ibis[i - 1]), 80.0 + 1e-9);
+    }
     lo = std::min(lo, ibis[i]);
     hi = std::max(hi, ibis[i]);
   }
