@@ -265,6 +265,22 @@ public:
   // by `newSuffix`; the folder is never touched. Empty when the name has none of `suffixes`.
   static QString erpOutputPath(const QString& path, const QStringList& suffixes,
                                const QString& newSuffix);
+  // Stage 1 steps. The sequential file of an EGI raw recording (headers and values bit for bit,
+  // channel after channel) and of an EDF/BDF recording (kept channels, rereferenced, as floats);
+  // `outputPath` receives its name. Both are written under "<name>.tmp" and renamed when whole.
+  QString TransRawTaw(bool& canceled, bool& skipped, QString& outputPath, const QString& rawPath);
+  QString TransBdfTaw(bool& canceled, bool& skipped, QString& outputPath, const QString& bdfPath,
+                      const QStringList& keptLabels, int referenceCount,
+                      const std::vector<int>& referenceIndices,
+                      const std::vector<QString>& referenceNames,
+                      const arma::Col<double>& referenceWeights);
+  // Applies the designs in order to the sequential file `inputPath`; `outputPath` names the last
+  // output. A pass that stops or fails removes its file and the chain's dummy files.
+  QString FilterEegFiles(bool& canceled, bool& skipped, QString& outputPath,
+                         const QString& inputPath, const QList<QVornaFilterSet>& designs);
+  // Prepares the document for reading `path` at the current stage (headers, format codes, signal
+  // list, sensor configuration, selection); the header reader's message, empty on success.
+  QString readDataFileHeader(const QString& path);
   // --- end of ERP/ERF stages ---------------------------------------------------------------------
 
 protected:

@@ -1,16 +1,196 @@
-// ERP/ERF stage 1: filter configuration, reordering into a sequential file, filtering, and the
-// reload of a stage's result (stand-ins until they are built).
+// ERP/ERF stage 1: filter configuration, reordering into a sequential file (BDF recordings
+// rereferenced on the way), filtering, the adjusted sensor configuration and the reload.
 #include "analysis/qvornaanalysisthread.h"
+#include "document/qvornadoc.h"
+
+#include "data/dataset.h"
+#include "data/datatrace.h"
+
+#include <vector>
 
 namespace QVornaDataProcessing {
 
-QString QVornaAnalysisThread::runErpStage1(bool&, int) {
-  // Claiming success would let the user resume into stages whose files were never written.
-  return tr("stage %1 of the ERP/ERF analysis is not available in this version - nothing was "
-            "computed!")
-      .arg(2);
+namespace {
+
+// The reference channels of a BDF recording, chosen from the sensor configuration's weights.
+struct ReferenceChoice {
+  std::vector<int> indices; // sensor positions
+  std::vector<QString> labels;
+  QString text; // for the log
+};
+
+ReferenceChoice chooseReferences(const vornaData::vornaSensorConfig& config) {
+  ReferenceChoice choice;
+  std::vector<int> ones;
+  std::vector<int> weighted;
+  int zeros = 0;
+  const int n = static_cast<int>(config.SensorRefWeight.size());
+  for (int i = 0; i < n; ++i) {
+    const bool eeg = i < static_cast<int>(config.SensorTypes.size()) &&
+                     config.SensorTypes[i].toQString() == QLatin1String("EEG");
+    const double w = config.SensorRefWeight[static_cast<std::size_t>(i)];
+    if (!eeg)
+      continue;
+    if (w == 1.0)
+      ones.push_back(i);
+    if (w == 0.0)
+      ++zeros;
+    else
+      weighted.push_back(i);
+  }
+  const auto label = [&](int i) {
+    return i < static_cast<int>(config.SensorNames.size())
+               ? config.SensorNames[i].toQString().toLower()
+               : QString();
+  };
+  if (ones.size() == 1 && zeros == config.NSensors - 1) {
+    choice.indices = ones;
+    choice.labels = {label(ones.front())};
+    choice.text = choice.labels.front();
+    return choice;
+  }
+  QStringList terms;
+  for (int i : weighted) {
+    choice.indices.push_back(i);
+    choice.labels.push_back(label(i));
+    terms << QString::number(config.SensorRefWeight[static_cast<std::size_t>(i)], 'g', 6) +
+                 QStringLiteral("*") + label(i);
+  }
+  choice.text = QStringLiteral("(") + terms.join(QStringLiteral(" + ")) + QStringLiteral(") ...");
+  return choice;
 }
 
-QString QVornaAnalysisThread::reloadErpErfStage(int) { return {}; }
+} // namespace
+
+QString QVornaAnalysisThread::runErpStage1(bool& canceled, int fileIndex) {
+  if (fileIndex < 0 || fileIndex >= fileList.size())
+    return tr("no recording for file %1 - nothing to do!").arg(fileIndex + 1);
+  if (!document)
+    return tr("no document for the ERP/ERF analysis - nothing to do!");
+  const QString recording = fileList.at(fileIndex);
+  const bool reordered = dataFormat == QVorna::EGI || dataFormat == QVorna::BDF;
+
+  double sampleRate = 0.0;
+  {
+    QMutexLocker lock(&document->documentMutex);
+    if (const vornaData::vornaDataSet* ds = document->dataSets.value(0, nullptr))
+      sampleRate = !ds->dataTraces.empty() ? ds->dataTraces.front()->SampleRate : ds->sampleRate;
+  }
+  FilterSetup setup;
+  setup.group = QStringLiteral("ERPERF");
+  setup.kinds = QStringList{QStringLiteral("LowPass"), QStringLiteral("HighPass"),
+                            QStringLiteral("StopBand"), QStringLiteral("PassBand")};
+  setup.dialogTask = QStringLiteral("ERPERF_ConfigureFilter");
+  setup.dialogCanceled = &erpFilterCanceled;
+  setup.autoFailedLog = tr("failed!");
+  setup.autoFailedResult = tr("Auto-configuration failed. Please configure filters manually.");
+  setup.autoDoneLog = tr("done.");
+  QString result = setUpFilters(setup, sampleRate);
+  if (!result.isEmpty())
+    return result;
+  const QVornaData::QVornaDef& def = studyDefinition;
+  if (!def.ERPERF_FilterPromptForSettingsStatus) {
+    if (def.ERPERF_FilterLowPassSpatStatus) {
+      QVornaFilterSet spatial({}, {}, def.ERPERF_FilterLowPassSpatTypeStr,
+                              def.ERPERF_FilterLowPassSpatShortTypeStr);
+      spatial.spatialFilterWidth = def.ERPERF_FilterLowPassSpatFWHMDegree;
+      filterDesigns.append(spatial);
+    }
+    if (def.ERPERF_FilterHighPassSpatStatus) {
+      QVornaFilterSet spatial({}, {}, def.ERPERF_FilterHighPassSpatTypeStr,
+                              def.ERPERF_FilterHighPassSpatShortTypeStr);
+      spatial.spatialFilterWidth = def.ERPERF_FilterHighPassSpatFWHMDegree;
+      filterDesigns.append(spatial);
+    }
+  }
+
+  checkPause();
+  if (stopPressed()) {
+    canceled = true;
+    return {};
+  }
+  if (erpFilterCanceled)
+    return {};
+
+  // The reference channel leaves the document's configuration before the reordering; a stage
+  // that does not complete puts it back, so that a repeated stage chooses the same reference.
+  const vornaData::vornaSensorConfig original = [&] {
+    QMutexLocker lock(&document->documentMutex);
+    return document->sensorConfig;
+  }();
+  const auto incomplete = [&](const QString& text) {
+    QMutexLocker lock(&document->documentMutex);
+    document->sensorConfig = original;
+    return text;
+  };
+
+  const ErpStepOptions reorderOptions{true, true, nullptr};
+  if (dataFormat == QVorna::EGI) {
+    ErpStepOptions options = reorderOptions;
+    options.guard = "TransRawTaw";
+    result = runErpStep(
+        tr("changing data order from interleaved to sequential..."), options,
+        [&](bool& skipped) { return TransRawTaw(canceled, skipped, workingFilePath, recording); });
+  } else if (dataFormat == QVorna::BDF) {
+    QStringList labels;
+    ReferenceChoice choice;
+    arma::Col<double> weights;
+    {
+      QMutexLocker lock(&document->documentMutex);
+      const vornaData::vornaSensorConfig& config = document->sensorConfig;
+      choice = chooseReferences(config);
+      weights = arma::Col<double>(config.SensorRefWeight);
+    }
+    if (choice.indices.empty()) {
+      appendLog({tr("changing data order from interleaved to sequential...")});
+    } else {
+      appendLog({tr("changing data order from interleaved to sequential and rereferencing"),
+                 tr("to ") + choice.text.toHtmlEscaped()});
+    }
+    {
+      QMutexLocker lock(&document->documentMutex);
+      if (choice.indices.size() == 1)
+        document->sensorConfig.removeReference(choice.indices.front());
+      for (const auto& name : document->sensorConfig.SensorNames)
+        labels << name.toQString().toLower();
+    }
+    ErpStepOptions options = reorderOptions;
+    options.guard = "TransBdfTaw";
+    result = runErpStep(QString(), options, [&](bool& skipped) {
+      return TransBdfTaw(canceled, skipped, workingFilePath, recording, labels,
+                         static_cast<int>(choice.indices.size()), choice.indices, choice.labels,
+                         weights);
+    });
+  } else {
+    // Other formats are neither reordered nor filtered: the recording itself is reloaded.
+    workingFilePath = recording;
+  }
+  if (!result.isEmpty() || canceled)
+    return incomplete(result);
+
+  if (!filterDesigns.isEmpty()) {
+    QStringList names;
+    for (const QVornaFilterSet& design : filterDesigns)
+      names << design.description;
+    const QString announcement =
+        tr("filtering ( ") + names.join(QStringLiteral(", ")).toHtmlEscaped() + tr(" ) ...");
+    if (reordered) {
+      ErpStepOptions options;
+      options.guard = "FilterEegFiles";
+      const QString input = workingFilePath;
+      const QList<QVornaFilterSet> designs = filterDesigns;
+      result = runErpStep(announcement, options, [&](bool& skipped) {
+        return FilterEegFiles(canceled, skipped, workingFilePath, input, designs);
+      });
+    } else {
+      appendLog({announcement});
+    }
+    if (!result.isEmpty() || canceled)
+      return incomplete(result);
+  }
+
+  result = reloadErpErfStage(1);
+  return result.isEmpty() ? result : incomplete(result);
+}
 
 } // namespace QVornaDataProcessing

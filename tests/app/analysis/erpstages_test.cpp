@@ -86,7 +86,7 @@ TEST_F(ErpStages, StagesOutsideTheTableAndOtherFormatsDoNothing) {
   EXPECT_TRUE(channel.logLines.isEmpty());
   EXPECT_TRUE(tasks.isEmpty());
   // Stages not built yet fail instead of reporting a stage that never ran as done.
-  EXPECT_FALSE(thread.runErpErfAnalysis(canceled, 1, 0).isEmpty());
+  EXPECT_FALSE(thread.runErpErfAnalysis(canceled, 4, 0).isEmpty());
   EXPECT_FALSE(canceled);
 }
 

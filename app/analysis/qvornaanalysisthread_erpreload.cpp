@@ -1,0 +1,250 @@
+// The reload that ends ERP/ERF stages 1 to 5: the adjusted sensor configuration beside the
+// stage's output, then the output's headers into the document and its data through readData.
+#include "analysis/qvornaanalysisthread.h"
+#include "document/qvornadoc.h"
+#include "shell/channelconfiglookup.h"
+#include "shell/conversions.h"
+#include "shell/logcategory.h"
+
+#include "data/dataset.h"
+#include "data/sensorconfigfiles.h"
+#include "formats/biopacheader.h"
+#include "formats/drimsaverage.h"
+#include "formats/drimsheader.h"
+#include "formats/egisheader.h"
+#include "formats/egissessionfile.h"
+#include "formats/headersignallists.h"
+#include "formats/rawegisfile.h"
+#include "formats/rawegisheader.h"
+#include "formats/vitaportheader.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+
+#include <limits>
+#include <memory>
+
+namespace QVornaDataProcessing {
+
+namespace {
+
+// Stores a copy of `header` in a data set's slot, deleting what the slot held.
+template <class Header> void storeHeader(Header*& slot, const Header& header) {
+  auto copy = std::make_unique<Header>(header);
+  delete slot;
+  slot = copy.release();
+}
+
+} // namespace
+
+QString QVornaAnalysisThread::readDataFileHeader(const QString& path) {
+  using namespace vornaFileTypes;
+  if (!document)
+    return tr("no document to read %1 into").arg(path.toHtmlEscaped());
+  {
+    // Every reload fills the first data set and selection; new ones only when there are none.
+    QMutexLocker lock(&document->documentMutex);
+    if (document->dataSets.isEmpty())
+      document->dataSets.append(new vornaData::vornaDataSet());
+    if (document->importSelections.isEmpty())
+      document->importSelections.append(new ImportSignalsSelection());
+  }
+  QString folder;
+  QString copy = path;
+  const QString fileName = splitFilePath(folder, copy);
+  defPathSetting(0, folder);
+  postGuiTask(
+      QStringLiteral("SetWindowTitle"),
+      [&] { *taskText = tr("%1[*] - %2").arg(fileName, QStringLiteral("VORNA (Qt version)")); },
+      [] {});
+
+  const vornaIo::vornaString file(path);
+  bool error = false;
+  vornaIo::vornaString message;
+  const auto failed = [&] {
+    const QString text = message.toQString();
+    return text.isEmpty() ? tr("the header of %1 could not be read.").arg(path.toHtmlEscaped())
+                          : text.toHtmlEscaped();
+  };
+  // The sensor configuration of a file of N channels: the individual one beside it, else the
+  // study's list entry, read from the resource folder.
+  const auto lookUpConfig = [&](int channels, int expected, vornaFileFormat code) {
+    bool beside = false;
+    const QString answer =
+        findChannelConfigFile(document->studyDefinition, &beside, path, channels, false);
+    vornaData::vornaSensorConfig config;
+    if (answer.isEmpty()) {
+      appendLog({tr("warning: no sensor configuration found for %1 channels.").arg(channels)});
+    } else {
+      const QString configPath =
+          beside ? answer
+                 : QDir::cleanPath(appSettings.resourcePath + QStringLiteral("/") + answer);
+      bool configError = false;
+      vornaIo::vornaString configMessage;
+      // An unreadable file gives the reader's empty configuration.
+      config = ReadQVConfig(&configError, &configMessage, vornaIo::vornaString(configPath),
+                            expected, code, false);
+    }
+    QMutexLocker lock(&document->documentMutex);
+    document->sensorConfig = config;
+  };
+  bool channelSetUp = false;
+
+  const bool erp = analysisType == QVorna::ERPERF;
+  vornaData::vornaDataSet& ds = *document->dataSets.front();
+  switch (dataFormat) {
+  case QVorna::EGI:
+  case QVorna::BDF: {
+    if (!erp || stage < 1 || stage > 5)
+      break;
+    const bool bdf = dataFormat == QVorna::BDF;
+    if (stage == 1) {
+      const vornaRawEgisHeader header = ReadRawEgisHeader(&error, &message, file);
+      {
+        QMutexLocker lock(&document->documentMutex);
+        storeHeader(ds.rawEgisHeader, header);
+        if (error)
+          return failed();
+        const vornaFileFormat code =
+            bdf || header.isTaw ? vornaFormatEgiTransposed : vornaFormatEgiRaw;
+        ds.fileFormat = code;
+        ds.rawFileFormat = code;
+        ds.signalList = GetHeaderSignalList(header);
+      }
+      if (bdf)
+        lookUpConfig(header.channelCount, -1, vornaFormatEgiTransposed);
+    } else {
+      const vornaEgisHeader header = ReadEgisHeader(&error, &message, file);
+      {
+        QMutexLocker lock(&document->documentMutex);
+        storeHeader(ds.egisHeader, header);
+        if (error)
+          return failed();
+        const vornaFileFormat code = bdf || stage == 5 ? vornaFormatEpochs : vornaFormatEgiSession;
+        ds.fileFormat = code;
+        ds.rawFileFormat = code;
+        ds.signalList = GetHeaderSignalList(header);
+      }
+      if (bdf || stage == 5)
+        lookUpConfig(header.channelCount, bdf ? -1 : header.channelCount, vornaFormatEpochs);
+    }
+    channelSetUp = true;
+    break;
+  }
+  case QVorna::ACQ: {
+    const vornaBiopacHeader header = ReadBiopacHeader(&error, &message, file);
+    QMutexLocker lock(&document->documentMutex);
+    storeHeader(ds.biopacHeader, header);
+    if (error)
+      return failed();
+    ds.rawFileFormat = vornaFormatBiopac;
+    ds.signalList = GetHeaderSignalList(header);
+    document->sensorConfig = vornaData::vornaSensorConfig();
+    break;
+  }
+  case QVorna::VIV:
+  case QVorna::CNT:
+  case QVorna::TXT: {
+    QMutexLocker lock(&document->documentMutex);
+    document->sensorConfig = vornaData::vornaSensorConfig();
+    break;
+  }
+  case QVorna::DRIMS: {
+    const vornaDrimsHeader header = ReadDrimsHeader(&error, &message, file);
+    QMutexLocker lock(&document->documentMutex);
+    storeHeader(ds.drimsHeader, header);
+    if (error)
+      return failed();
+    ds.rawFileFormat = vornaFormatDrimsAverage;
+    ds.signalList = GetHeaderSignalList(header, document->sensorConfig);
+    break;
+  }
+  case QVorna::VPD: {
+    const vornaVitaportHeader header = ReadVitaportHeader(&error, &message, file);
+    QMutexLocker lock(&document->documentMutex);
+    storeHeader(ds.vitaportHeader, header);
+    if (error)
+      return failed();
+    ds.rawFileFormat = vornaFormatVitaport;
+    ds.signalList = GetHeaderSignalList(header);
+    break;
+  }
+  case QVorna::GTEC:
+    return tr("Needs to be written!");
+  default:
+    break;
+  }
+
+  QMutexLocker lock(&document->documentMutex);
+  ImportSignalsSelection& first = *document->importSelections.front();
+  if (channelSetUp) {
+    first.sensorConfig = document->sensorConfig;
+    first.allChannels = true;
+    first.channels.clear();
+    first.roles.clear();
+    for (int i = 0; i < document->sensorConfig.NSensors; ++i) {
+      ImportSignalsChannel entry;
+      entry.channel = i;
+      first.channels.append(entry);
+      first.roles.append(0);
+    }
+  }
+  first.startSeconds = 0.0;
+  first.endSeconds = std::numeric_limits<double>::infinity();
+  first.segmentIndex = -1;
+  first.segmentNumber = -1;
+  first.predefinedSegment = false;
+  first.dataSetIndex = 0;
+  first.interactive = false;
+  selection = first;
+  return {};
+}
+
+QString QVornaAnalysisThread::reloadErpErfStage(int stageIndex) {
+  postGuiTask(
+      QStringLiteral("ERPERF_ClearData"), [&] { *taskText = workingFilePath; }, [] {});
+  if (stageIndex == 1 || stageIndex == 3 || stageIndex == 5) {
+    QString configPath;
+    if (stageIndex == 5) {
+      configPath =
+          erpOutputPath(workingFilePath, {QStringLiteral(".APP.E1"), QStringLiteral(".APP.SES")},
+                        QStringLiteral(".qvcfg"));
+      if (configPath.isEmpty())
+        configPath = workingFilePath + QStringLiteral(".qvcfg");
+    } else {
+      // A file without the stage's suffix (a format that is not reordered) keeps its own
+      // configuration: the recording itself is never overwritten.
+      configPath = erpOutputPath(
+          workingFilePath, {stageIndex == 1 ? QStringLiteral(".TAW") : QStringLiteral(".SES")},
+          QStringLiteral(".qvcfg"));
+    }
+    if (!configPath.isEmpty()) {
+      vornaIo::vornaString message;
+      {
+        QMutexLocker lock(&document->documentMutex);
+        vornaData::vornaSensorConfig& config = document->sensorConfig;
+        config.setSourceFilePath(vornaIo::vornaString(configPath));
+        config.save(&message, vornaIo::vornaString(), vornaFileTypes::vornaSensorConfigOwn);
+      }
+      if (!message.toQString().isEmpty())
+        return message.toQString().toHtmlEscaped();
+      appendLog({tr("writing adjusted sensor configuration to file:"), configPath.toHtmlEscaped()});
+    }
+  }
+  QString announcement = tr("loading data epochs from file:");
+  if (stageIndex == 1)
+    announcement = tr("loading tranposed/filtered data from file:");
+  else if (stageIndex == 5)
+    announcement = tr("loading final data epochs from file:");
+  appendLog({announcement, workingFilePath.toHtmlEscaped()});
+  const QString headerError = readDataFileHeader(workingFilePath);
+  if (!headerError.isEmpty())
+    return headerError;
+  const QString readError = readData(0);
+  // A reload that fails still leaves the stage's files in place: the stage counts as done.
+  if (!readError.isEmpty())
+    appendLog({tr("warning: ") + readError.toHtmlEscaped()});
+  return {};
+}
+
+} // namespace QVornaDataProcessing

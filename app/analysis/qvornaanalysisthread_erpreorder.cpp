@@ -1,0 +1,432 @@
+// ERP/ERF stage 1, reordering: recordings stored sample after sample become sequential files
+// (channel after channel behind an EGI raw header) that the filter and epoch steps read whole.
+#include "analysis/qvornaanalysisthread.h"
+#include "shell/logcategory.h"
+
+#include "formats/biosemidata.h"
+#include "formats/biosemiheader.h"
+#include "formats/biosemiheaderfile.h"
+#include "formats/rawegisfile.h"
+#include "formats/rawegisheader.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace QVornaDataProcessing {
+
+namespace {
+
+QString redLine(const QString& text) {
+  return QStringLiteral("<span style=\"color:#ff0000\">## ") + text + QStringLiteral("<br></span>");
+}
+QString redEnd(const QString& text) {
+  return QStringLiteral("<span style=\"color:#ff0000\">## ") + text + QStringLiteral("</span>");
+}
+
+// Bytes per stored value of an EGI raw file by its header version; 0 for unknown types.
+qint64 egiValueWidth(int32_t version) {
+  if (version == -1)
+    return 4;
+  if ((version & 1) != 0)
+    return 0;
+  switch (version & 6) {
+  case 2:
+    return 2;
+  case 4:
+    return 4;
+  case 6:
+    return 8;
+  default:
+    return 0;
+  }
+}
+
+bool seekAndWrite(QFile& file, qint64 position, const char* data, qint64 size) {
+  return file.seek(position) && file.write(data, size) == size;
+}
+
+// Removes a file of a step that did not complete; the skip tests must never find it.
+void discard(QFile& file) {
+  file.close();
+  file.remove();
+}
+
+} // namespace
+
+QString QVornaAnalysisThread::TransRawTaw(bool& canceled, bool& skipped, QString& outputPath,
+                                          const QString& rawPath) {
+  outputPath = erpOutputPath(rawPath, {QStringLiteral(".RAW")}, QStringLiteral(".TAW"));
+  if (outputPath.isEmpty()) {
+    qCDebug(logCategory) << "Unrecognized EGIS file extension!";
+    return redEnd(tr("Unrecognized EGIS file extension!"));
+  }
+  bool error = false;
+  vornaIo::vornaString message;
+  const vornaFileTypes::vornaRawEgisHeader header =
+      vornaFileTypes::ReadRawEgisHeader(&error, &message, vornaIo::vornaString(rawPath));
+  if (error) {
+    qCDebug(logCategory) << message.toQString();
+    return message.toQString().toHtmlEscaped();
+  }
+  QFile raw(rawPath);
+  if (!raw.open(QIODevice::ReadOnly)) {
+    qCDebug(logCategory) << "Failed to open EGI raw file" << rawPath << "for reading.";
+    return redLine(tr("Failed to open EGI raw file")) + redLine(rawPath.toHtmlEscaped()) +
+           redEnd(tr("for reading."));
+  }
+  if (studyDefinition.ERPERF_GeneralSkipStepIfFileExistsStatus) {
+    if (QFileInfo::exists(outputPath + QStringLiteral(".dummy"))) {
+      skipped = true;
+      return tr("dummy file exists, continuing with next step.");
+    }
+    // A sequential file holds exactly the raw file's bytes; any other size is rebuilt.
+    if (QFileInfo::exists(outputPath) && QFileInfo(outputPath).size() == raw.size()) {
+      qCDebug(logCategory) << "file exists, continuing with next step.";
+      skipped = true;
+      return tr("file exists, continuing with next step.");
+    }
+  }
+
+  const qint64 width = egiValueWidth(header.version);
+  const qint64 H = header.headerBytes;
+  const qint64 S = header.sampleCount;
+  const qint64 N = qint64(header.channelCount) + header.eventCount;
+  if (width == 0 || N <= 0 || raw.size() < H + S * N * width) {
+    qCDebug(logCategory) << "EGI raw file shorter than its header says:" << rawPath;
+    return redLine(tr("The EGI raw file is shorter than its header says:")) +
+           redLine(rawPath.toHtmlEscaped());
+  }
+
+  const QString tmpPath = outputPath + QStringLiteral(".tmp");
+  QFile taw(tmpPath);
+  if (!taw.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    qCDebug(logCategory) << "Failed to open TAW file" << outputPath << "for writing.";
+    return redLine(tr("Failed to open TAW file")) + redLine(outputPath.toHtmlEscaped()) +
+           redEnd(tr("for writing."));
+  }
+  const auto ioError = [&](const QString& what) {
+    qCDebug(logCategory) << what << rawPath;
+    discard(taw);
+    return redLine(what) + redLine(rawPath.toHtmlEscaped());
+  };
+  const QByteArray head = raw.read(H);
+  if (head.size() != H || taw.write(head) != H)
+    return ioError(tr("Failed to copy the header of the EGI raw file:"));
+
+  // Blocks of B samples: the frames of a block are read at once, then each channel's values
+  // go to their place in the channel's run. Values are moved as bytes, never converted.
+  const qint64 B = 100000;
+  const qint64 frameBytes = N * width;
+  std::vector<char> frames(static_cast<std::size_t>(std::min(S, B) * frameBytes));
+  std::vector<char> run(static_cast<std::size_t>(std::min(S, B) * width));
+  for (qint64 first = 0; first < S; first += B) {
+    const qint64 n = std::min(B, S - first);
+    if (raw.read(frames.data(), n * frameBytes) != n * frameBytes)
+      return ioError(tr("Failed to read the EGI raw file:"));
+    for (qint64 k = 0; k < N; ++k) {
+      const char* src = frames.data() + k * width;
+      char* dst = run.data();
+      for (qint64 s = 0; s < n; ++s, src += frameBytes, dst += width)
+        std::memcpy(dst, src, static_cast<std::size_t>(width));
+      if (!seekAndWrite(taw, H + (k * S + first) * width, run.data(), n * width))
+        return ioError(tr("Failed to write the sequential file of:"));
+      Q_EMIT progress();
+    }
+    Q_EMIT progress();
+    checkPause();
+    if (stopPressed()) {
+      canceled = true;
+      discard(taw);
+      return {};
+    }
+  }
+  raw.close();
+  if (!taw.flush())
+    return ioError(tr("Failed to write the sequential file of:"));
+  taw.close();
+  QFile::remove(outputPath);
+  if (!QFile::rename(tmpPath, outputPath)) {
+    QFile::remove(tmpPath);
+    qCDebug(logCategory) << "Failed to rename TAW file" << tmpPath;
+    return redLine(tr("Failed to rename TAW file")) + redLine(outputPath.toHtmlEscaped());
+  }
+  return {};
+}
+
+namespace {
+
+// The dropped labels as log lines: the first line ends after the 8th label, every further line
+// after 12 more, and the rest forms the last line.
+QStringList droppedLines(const QStringList& labels) {
+  if (labels.isEmpty())
+    return {};
+  if (labels.size() == 1)
+    return {QObject::tr("dropping 1 channel: ") + labels.front().toHtmlEscaped()};
+  QStringList lines;
+  QString line =
+      QStringLiteral("dropping ") + QString::number(labels.size()) + QStringLiteral(" channels: ");
+  for (int i = 0; i < labels.size(); ++i) {
+    line += labels[i].toHtmlEscaped();
+    if (i + 1 < labels.size())
+      line += QStringLiteral(", ");
+    if (i + 1 == 8 || (i + 1 > 8 && (i + 1 - 8) % 12 == 0)) {
+      lines << line;
+      line.clear();
+    }
+  }
+  lines << line;
+  return lines;
+}
+
+// The header of the kept channels, described as one data record holding the whole recording.
+vornaFileTypes::vornaBiosemiHeader restricted(const vornaFileTypes::vornaBiosemiHeader& h,
+                                              const std::vector<int>& kept) {
+  vornaFileTypes::vornaBiosemiHeader r = h;
+  const auto pick = [&](auto& list, const auto& source) {
+    list.clear();
+    for (int j : kept)
+      if (j < static_cast<int>(source.size()))
+        list.push_back(source[static_cast<std::size_t>(j)]);
+  };
+  const auto pickColumn = [&](arma::Col<double>& column, const arma::Col<double>& source) {
+    arma::Col<double> c(kept.size());
+    for (std::size_t i = 0; i < kept.size(); ++i)
+      c(i) = kept[i] < static_cast<int>(source.n_elem) ? source(kept[i]) : 0.0;
+    column = c;
+  };
+  pick(r.labels, h.labels);
+  pick(r.transducerTypes, h.transducerTypes);
+  pick(r.physicalDimensions, h.physicalDimensions);
+  pick(r.prefilterings, h.prefilterings);
+  pick(r.signalReserved, h.signalReserved);
+  pick(r.samplingRates, h.samplingRates);
+  pick(r.samplesPerRecord, h.samplesPerRecord);
+  pick(r.signalSampleCounts, h.signalSampleCounts);
+  pickColumn(r.physicalMinimum, h.physicalMinimum);
+  pickColumn(r.physicalMaximum, h.physicalMaximum);
+  pickColumn(r.digitalMinimum, h.digitalMinimum);
+  pickColumn(r.digitalMaximum, h.digitalMaximum);
+  pickColumn(r.gains, h.gains);
+  for (int& perRecord : r.samplesPerRecord)
+    perRecord *= h.recordCount;
+  r.recordDuration = h.recordCount * h.recordDuration;
+  r.recordCount = 1;
+  r.channelCount = static_cast<int>(kept.size());
+  r.signalCount = r.channelCount;
+  r.eegSignalCount = r.channelCount;
+  r.statusChannel = -1;
+  r.czChannel = -1;
+  r.eegChannelIndices.clear();
+  r.eegChannelMask.clear();
+  if (!kept.empty()) {
+    const auto first = static_cast<std::size_t>(kept.front());
+    r.sampleCount = first < h.samplesPerRecord.size() ? h.samplesPerRecord[first] * h.recordCount
+                                                      : h.sampleCount;
+    if (first < h.samplingRates.size())
+      r.samplingRate = h.samplingRates[first];
+  }
+  return r;
+}
+
+} // namespace
+
+QString QVornaAnalysisThread::TransBdfTaw(bool& canceled, bool& skipped, QString& outputPath,
+                                          const QString& bdfPath, const QStringList& keptLabels,
+                                          int referenceCount,
+                                          const std::vector<int>& referenceIndices,
+                                          const std::vector<QString>& referenceNames,
+                                          const arma::Col<double>& referenceWeights) {
+  outputPath = erpOutputPath(bdfPath, {QStringLiteral(".BDF")}, QStringLiteral("_r.TAW"));
+  if (outputPath.isEmpty()) {
+    qCDebug(logCategory) << "Unrecognized Biosemi file extension!";
+    return redEnd(tr("Unrecognized Biosemi file extension!"));
+  }
+  bool error = false;
+  vornaIo::vornaString message;
+  vornaFileTypes::vornaBiosemiHeader header =
+      vornaFileTypes::ReadBiosemiHeader(&error, &message, vornaIo::vornaString(bdfPath));
+  if (error)
+    return message.toQString().toHtmlEscaped();
+  {
+    QFile probe(bdfPath);
+    if (!probe.open(QIODevice::ReadOnly)) {
+      qCDebug(logCategory) << "Failed to open Biosemi file" << bdfPath << "for reading.";
+      return redLine(tr("Failed to open Biosemi file")) + redLine(bdfPath.toHtmlEscaped()) +
+             redEnd(tr("for reading."));
+    }
+  }
+  if (studyDefinition.ERPERF_GeneralSkipStepIfFileExistsStatus) {
+    // The file is renamed into place only when complete, so finding it is enough.
+    if (QFileInfo::exists(outputPath + QStringLiteral(".dummy"))) {
+      skipped = true;
+      return tr("dummy file exists, continuing with next step.");
+    }
+    if (QFileInfo::exists(outputPath)) {
+      skipped = true;
+      return tr("file exists, continuing with next step.");
+    }
+  }
+  const QString kind = header.fileKind.toQString();
+  if (kind != QLatin1String("edf") && kind != QLatin1String("bdf")) {
+    qCDebug(logCategory) << "unknown file format!";
+    return redLine(tr("unknown file format!"));
+  }
+
+  // Reference channels are found by label: the study's sensor order need not be the file's.
+  const auto labelIndex = [&](const QString& label) {
+    for (std::size_t j = 0; j < header.labels.size(); ++j)
+      if (header.labels[j].toQString().trimmed().compare(label.trimmed(), Qt::CaseInsensitive) == 0)
+        return static_cast<int>(j);
+    return -1;
+  };
+  if (referenceCount < 0 || referenceIndices.size() < static_cast<std::size_t>(referenceCount) ||
+      referenceNames.size() < static_cast<std::size_t>(referenceCount))
+    return redLine(tr("Reference channel list incomplete in TransBdfTaw!"));
+  std::vector<int> referenceRows;
+  std::vector<double> weights;
+  for (int l = 0; l < referenceCount; ++l) {
+    const int row = labelIndex(referenceNames[static_cast<std::size_t>(l)]);
+    const int index = referenceIndices[static_cast<std::size_t>(l)];
+    if (row < 0)
+      return redLine(tr("error in TransBdfTaw: reference channel &gt;&gt; %1 &lt;&lt; not found "
+                        "in data file!")
+                         .arg(referenceNames[static_cast<std::size_t>(l)].toHtmlEscaped()));
+    if (index < 0 || index >= static_cast<int>(referenceWeights.n_elem))
+      return redLine(tr("error in TransBdfTaw: no reference weight for channel %1!").arg(index));
+    referenceRows.push_back(row);
+    weights.push_back(referenceWeights(index));
+  }
+
+  std::vector<int> kept;
+  QStringList dropped;
+  for (std::size_t j = 0; j < header.labels.size(); ++j) {
+    const QString label = header.labels[j].toQString().trimmed();
+    const QString lower = label.toLower();
+    const bool reference = referenceCount == 1 && static_cast<int>(j) == referenceRows.front();
+    if (reference || lower == QLatin1String("status") || !keptLabels.contains(lower))
+      dropped << label;
+    else
+      kept.push_back(static_cast<int>(j));
+  }
+  if (!dropped.isEmpty())
+    appendLog(droppedLines(dropped));
+  if (kept.empty())
+    return redLine(tr("No channel of the sensor configuration found in:")) +
+           redLine(bdfPath.toHtmlEscaped());
+  // The block reader gives every signal at the first signal's sample positions: channels of
+  // another rate would be resampled silently.
+  const auto perRecord = [&](int j) {
+    return j < static_cast<int>(header.samplesPerRecord.size())
+               ? header.samplesPerRecord[static_cast<std::size_t>(j)]
+               : -1;
+  };
+  std::vector<int> used = kept;
+  used.insert(used.end(), referenceRows.begin(), referenceRows.end());
+  for (int j : used)
+    if (perRecord(j) != perRecord(0) || perRecord(j) <= 0)
+      return redLine(
+          tr("error in TransBdfTaw: channel %1 is not sampled like the first channel "
+             "of the recording!")
+              .arg(header.labels[static_cast<std::size_t>(j)].toQString().toHtmlEscaped()));
+
+  const vornaFileTypes::vornaBiosemiHeader part = restricted(header, kept);
+  vornaFileTypes::vornaRawEgisHeader rawHeader;
+  rawHeader.importBiosemiHeader(part);
+  Q_EMIT progress();
+  const QString tmpPath = outputPath + QStringLiteral(".tmp");
+  vornaFileTypes::WriteRawEgisHeader(vornaIo::vornaString(tmpPath), rawHeader);
+  Q_EMIT progress();
+  vornaFileTypes::vornaRawEgisHeader written =
+      vornaFileTypes::ReadRawEgisHeader(&error, &message, vornaIo::vornaString(tmpPath));
+  if (error) {
+    QFile::remove(tmpPath);
+    return message.toQString().toHtmlEscaped();
+  }
+  const qint64 H = written.headerBytes;
+  const qint64 S = part.sampleCount;
+  const qint64 C = static_cast<qint64>(kept.size());
+  QFile taw(tmpPath);
+  if (!taw.open(QIODevice::ReadWrite)) {
+    qCDebug(logCategory) << "Failed to open transformed Biosemi file" << outputPath
+                         << "for read/write.";
+    QFile::remove(tmpPath);
+    return redLine(tr("Failed to open transformed Biosemi file")) +
+           redLine(outputPath.toHtmlEscaped());
+  }
+  // Pre-sized, so that every block lands inside an existing file.
+  if (!taw.resize(H + C * S * 4)) {
+    qCDebug(logCategory) << "Seek error in TransBdfTaw!";
+    discard(taw);
+    return redLine(tr("Seek error in TransBdfTaw!"));
+  }
+
+  // One pass over the recording in blocks of all signals: each block is rereferenced and each
+  // kept channel's part written to its run (channel k at H + k * S * 4, big-endian floats).
+  const qint64 signalCount = std::max<qint64>(1, header.signalCount);
+  const qint64 block = std::max<qint64>(perRecord(0), (qint64(8) << 20) / (signalCount * 8));
+  arma::Mat<double> data;
+  arma::Col<double> reference;
+  std::vector<unsigned char> bytes;
+  for (qint64 first = 0; first < S; first += block) {
+    const qint64 end = std::min(S, first + block);
+    const qint64 n = end - first;
+    if (!vornaFileTypes::ReadBdfBlockData(&message, data, header, static_cast<int>(first),
+                                          static_cast<int>(end))) {
+      discard(taw);
+      return message.toQString().toHtmlEscaped();
+    }
+    if (!referenceRows.empty()) {
+      reference = data.row(static_cast<arma::uword>(referenceRows[0])).t() * weights[0];
+      for (std::size_t l = 1; l < referenceRows.size(); ++l)
+        reference += data.row(static_cast<arma::uword>(referenceRows[l])).t() * weights[l];
+    }
+    bytes.resize(static_cast<std::size_t>(n * 4));
+    for (qint64 k = 0; k < C; ++k) {
+      const arma::uword row = static_cast<arma::uword>(kept[static_cast<std::size_t>(k)]);
+      for (qint64 s = 0; s < n; ++s) {
+        double v = data(row, static_cast<arma::uword>(s));
+        if (!referenceRows.empty())
+          v -= reference(static_cast<arma::uword>(s));
+        const float f = static_cast<float>(v);
+        uint32_t u;
+        std::memcpy(&u, &f, 4);
+        unsigned char* p = bytes.data() + s * 4;
+        p[0] = static_cast<unsigned char>(u >> 24);
+        p[1] = static_cast<unsigned char>(u >> 16);
+        p[2] = static_cast<unsigned char>(u >> 8);
+        p[3] = static_cast<unsigned char>(u);
+      }
+      if (!seekAndWrite(taw, H + (k * S + first) * 4, reinterpret_cast<const char*>(bytes.data()),
+                        n * 4)) {
+        qCDebug(logCategory) << "Seek error in TransBdfTaw!";
+        discard(taw);
+        return redLine(tr("Seek error in TransBdfTaw!"));
+      }
+    }
+    Q_EMIT progress();
+    checkPause();
+    if (stopPressed()) {
+      canceled = true;
+      discard(taw);
+      return {};
+    }
+  }
+  if (!taw.flush()) {
+    discard(taw);
+    return redLine(tr("Seek error in TransBdfTaw!"));
+  }
+  taw.close();
+  QFile::remove(outputPath);
+  if (!QFile::rename(tmpPath, outputPath)) {
+    QFile::remove(tmpPath);
+    return redLine(tr("Failed to open transformed Biosemi file")) +
+           redLine(outputPath.toHtmlEscaped());
+  }
+  return {};
+}
+
+} // namespace QVornaDataProcessing
