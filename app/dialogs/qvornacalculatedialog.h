@@ -5,6 +5,7 @@
 
 #include "dialogs/factorialdesign.h"
 
+#include "mainwindow/componentlinks.h"
 #include <QtCore/QThread>
 #include <QtWidgets/QDialog>
 
@@ -19,6 +20,8 @@ class QVornaCalculateDialog : public QDialog {
 
 public:
   explicit QVornaCalculateDialog(QWidget* parent = nullptr);
+  // The components it works with, handed over once by the main window.
+  QVornaMainWindow::ComponentLinks links;
   ~QVornaCalculateDialog() override;
 
   QThread calculatorThread;
@@ -47,6 +50,8 @@ public:
   bool calculateReadyForAnovaWithPermutations = false;
   bool calculateReadyForTTest = false;
   bool calculateReadyForTTestWithPermutations = false;
+  bool calculateReadyForClusterLevel = false;
+  bool calculateReadyForSourceLocalization = false;
 
   FactorialDesign factorialDesign;
 

@@ -1,7 +1,14 @@
 #pragma once
 // The study configuration dialog; its sectioned pages come with the study configuration.
 
+#include "mainwindow/componentlinks.h"
+
 #include <QtWidgets/QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QSpinBox;
 
 namespace QVornaMainWindow {
 class QVornaMain;
@@ -14,9 +21,18 @@ class QVornaConfigureStudyDialog : public QDialog {
 public:
   explicit QVornaConfigureStudyDialog(QVornaMainWindow::QVornaMain* mainWindow,
                                       Qt::WindowFlags flags = {});
+  // The components it works with, handed over once by the main window.
+  QVornaMainWindow::ComponentLinks links;
   QVornaMainWindow::QVornaMain* mainWindow = nullptr;
   // The colour mode of the average view's maps; N colour is the only one set so far.
   bool averageNColor = false;
+  // The snapshot page's controls that curve snapshots read (stand-ins of the page's form until
+  // the study configuration builds it): format ("SVG", "BMP", "JPG", "MNG", "PNG", "PBM", "PGM",
+  // "PPM", "XBM", "XPM"), raster quality, and the metafile export with its clipboard switch.
+  QComboBox* snapshotCurveFormatCombo = nullptr;
+  QSpinBox* snapshotCurveQualitySpin = nullptr;
+  QGroupBox* inkscapeExportGroup = nullptr;
+  QCheckBox* copyMetafileToClipboardCheck = nullptr;
 
 public Q_SLOTS:
   // Selects the N-colour mode for the average view and repaints the 3D viewer.

@@ -3,6 +3,8 @@
 // the editing file, shows itself without being modal for interactive editing, and ends with its
 // OK (accepted) or Cancel (rejected) button. The editing itself comes with its own area.
 
+#include "mainwindow/componentlinks.h"
+
 #include <QtCore/QString>
 #include <QtWidgets/QDialog>
 
@@ -12,6 +14,8 @@ class QVornaEditAEMDialog : public QDialog {
   Q_OBJECT
 public:
   explicit QVornaEditAEMDialog(QWidget* parent = nullptr);
+  // The components it works with, handed over once by the main window.
+  QVornaMainWindow::ComponentLinks links;
 
   // The store and key of the dialog's geometry (the dialogs' store, not the application's).
   static QString geometryOrganisation() { return QStringLiteral("VORNA"); }

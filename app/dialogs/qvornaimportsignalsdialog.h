@@ -9,6 +9,7 @@
 #include "formats/signallist.h"
 #include "formats/timingset.h"
 
+#include "mainwindow/componentlinks.h"
 #include <QtCore/QMap>
 #include <QtCore/QStringList>
 #include <QtWidgets/QDialog>
@@ -20,6 +21,8 @@ class QVornaImportSignalsDialog : public QDialog {
 
 public:
   explicit QVornaImportSignalsDialog(QWidget* parent = nullptr);
+  // The components it works with, handed over once by the main window.
+  QVornaMainWindow::ComponentLinks links;
 
   void setSignalList(const vornaFileTypes::vornaSignalList& list) { signalList = list; }
   void storeTimingSet(double seconds, const vornaFileTypes::vornaTimingSet& set) {

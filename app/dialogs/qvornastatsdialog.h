@@ -4,6 +4,7 @@
 
 #include "dialogs/factorialdesign.h"
 
+#include "mainwindow/componentlinks.h"
 #include <QtWidgets/QDialog>
 
 namespace QVornaDialogs {
@@ -13,6 +14,8 @@ class QVornaStatsDialog : public QDialog {
 
 public:
   explicit QVornaStatsDialog(QWidget* parent = nullptr);
+  // The components it works with, handed over once by the main window.
+  QVornaMainWindow::ComponentLinks links;
 
   void setDesign(const FactorialDesign& design);
   // Reads the design's HTML result file into the result view.

@@ -2,6 +2,8 @@
 // The widget of the batch dock: the batch table and its controls. For now it is the
 // bare widget that the main window form places in its dock; its controls come with its own area.
 
+#include "mainwindow/componentlinks.h"
+
 #include <QtCore/QStringList>
 #include <QtWidgets/QWidget>
 
@@ -12,6 +14,8 @@ class QVornaBatchManager : public QWidget {
 
 public:
   explicit QVornaBatchManager(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+  // The components it works with, handed over once by the main window.
+  QVornaMainWindow::ComponentLinks links;
 
   // The data-file paths of the batch table, one per non-empty row, in row order; a batch run
   // copies it when it starts.

@@ -3,6 +3,8 @@
 // that the main window form places in its dock, with its interval lists and its update switch;
 // its controls come with its own area.
 
+#include "mainwindow/componentlinks.h"
+
 #include <QtCore/QList>
 #include <QtCore/QPair>
 #include <QtWidgets/QWidget>
@@ -14,6 +16,8 @@ class QVornaIntervalManager : public QWidget {
 
 public:
   explicit QVornaIntervalManager(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+  // The components it works with, handed over once by the main window.
+  QVornaMainWindow::ComponentLinks links;
 
   // While set, range and interval-count changes do not recreate the intervals.
   bool updatesBlocked = true;

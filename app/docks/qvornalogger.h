@@ -5,6 +5,7 @@
 
 #include "ui_qvornalog.h"
 
+#include "mainwindow/componentlinks.h"
 #include <QtCore/QFile>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -17,6 +18,8 @@ class QVornaLogger : public QWidget, public Ui::QVornaLog {
 
 public:
   explicit QVornaLogger(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+  // The components it works with, handed over once by the main window.
+  QVornaMainWindow::ComponentLinks links;
   ~QVornaLogger() override;
 
   // Appends plain text (shown as written: "<", "&" and the like are escaped); a text with line

@@ -4,10 +4,13 @@
 // frequency controls it shows and hides and the per-data-set display lists; its controls come
 // with its own area.
 
+#include "mainwindow/componentlinks.h"
+
 #include <QtCore/QList>
 #include <QtCore/QPointer>
 #include <QtCore/QStringList>
 #include <QtGui/QColor>
+#include <QtGui/QFont>
 #include <QtWidgets/QWidget>
 
 class QCheckBox;
@@ -22,6 +25,8 @@ class QVornaNavigator : public QWidget {
 
 public:
   explicit QVornaNavigator(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+  // The components it works with, handed over once by the main window.
+  QVornaMainWindow::ComponentLinks links;
   ~QVornaNavigator() override;
 
   // Deletes the pens of the data-set display lists and empties the first five lists; the second
@@ -34,6 +39,14 @@ public:
   QList<QPointer<QWidget>> frequencyControls;
   // One flag for the vertical arrangement's segment separators (also the trial-series switch).
   bool segmentSeparator = false;
+  // The index of the data set whose overview the navigator shows.
+  int currentDataSetIndex = 0;
+  // The two fonts the navigator shares with the EEG view's axes (tick labels and axis labels).
+  QFont axisFont;
+  QFont axisLabelFont;
+  // Switches the controls for mapper mode (true) or back to normal mode (false): the time
+  // window, baseline, trigger and interval controls go off in mapper mode, the cursor stays.
+  void setMapperMode(bool active);
   // One entry per displayed data set.
   QList<QPen*> dataSetPens; // owned
   QList<double> dataSetLineWidths;

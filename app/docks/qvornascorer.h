@@ -3,6 +3,8 @@
 // the main window form places in its dock, with the switch the main window scores through; its
 // controls come with its own area.
 
+#include "mainwindow/componentlinks.h"
+
 #include <QtWidgets/QWidget>
 
 namespace QVornaDockWidgets {
@@ -12,6 +14,8 @@ class QVornaScorer : public QWidget {
 
 public:
   explicit QVornaScorer(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+  // The components it works with, handed over once by the main window.
+  QVornaMainWindow::ComponentLinks links;
 
   // Scoring is possible only while startle data is loaded; the controls follow.
   void setScoringEnabled(bool enabled);

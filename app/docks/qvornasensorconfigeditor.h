@@ -2,6 +2,8 @@
 // The widget of the EEG sensor configuration editor dock. For now it is the
 // bare widget that the main window form places in its dock; its controls come with its own area.
 
+#include "mainwindow/componentlinks.h"
+
 #include <QtGui/QAction>
 #include <QtWidgets/QWidget>
 
@@ -12,6 +14,8 @@ class QVornaSensorConfigEditor : public QWidget {
 
 public:
   explicit QVornaSensorConfigEditor(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+  // The components it works with, handed over once by the main window.
+  QVornaMainWindow::ComponentLinks links;
 
   // Checkable choices of the editor (the main window makes them exclusive pairs).
   QAction* actionSphericalCoordinates = nullptr;

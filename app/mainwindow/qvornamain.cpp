@@ -5,6 +5,8 @@
 #include "dialogs/qvornaconfigurestudydialog.h"
 #include "dialogs/qvornaglobaloptionsdialog.h"
 #include "dialogs/qvornainstallationerrordialog.h"
+#include "dialogs/qvornajobdonedlg.h"
+#include "dialogs/qvornastatsdialog.h"
 #include "docks/qvornaintervalmanager.h"
 #include "docks/qvornatexteditor.h"
 #include "docks/qvornaundodock.h"
@@ -22,6 +24,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
+#include <QtWidgets/QDockWidget>
 #include <QtWidgets/QSplashScreen>
 
 namespace QVornaMainWindow {
@@ -110,9 +113,9 @@ QVornaMain::~QVornaMain() {
       thread->quit();
       thread->wait();
     }
-  stopProcess(helpProcess);
-  stopProcess(clipboardCopyProcess);
-  stopProcess(vectorEditorProcess);
+  stopGuardedProcess(helpProcess);
+  stopGuardedProcess(clipboardCopyProcess);
+  stopGuardedProcess(vectorEditorProcess);
   if (postponedAnalysisTimer)
     postponedAnalysisTimer->stop();
   // Copied first: a closing figure takes itself out of the list.
@@ -120,26 +123,16 @@ QVornaMain::~QVornaMain() {
   for (const QPointer<QVornaPlot::QVornaFigure>& figure : figures)
     if (figure)
       figure->close();
+  // The top-level dialogs have no parent: the window owns them.
+  for (QWidget* dialog :
+       {static_cast<QWidget*>(statsDialog.data()), static_cast<QWidget*>(jobDoneDialog.data())})
+    if (dialog && !dialog->parent())
+      delete dialog;
   // The document has no parent and outlives every view that points to it.
   delete doc.data();
   // The EEG view's container is in no tab until a mode needs it; then the tab widget owns it.
   if (eegViewContainer && !eegViewContainer->parent())
     delete eegViewContainer.data();
-}
-
-void QVornaMain::stopProcess(QPointer<QProcess>& process) {
-  if (!process)
-    return;
-  if (process->state() != QProcess::NotRunning) {
-    process->terminate();
-    if (!process->waitForFinished(3000)) {
-      process->kill();
-      process->waitForFinished(1000);
-    }
-  }
-  if (process && !process->parent())
-    delete process.data();
-  process = nullptr;
 }
 
 void QVornaMain::showProgress(const char* text) {
@@ -192,29 +185,12 @@ void QVornaMain::closeEvent(QCloseEvent* event) {
 // Construction steps that the views, docks and toolbars fill in as they come.
 void QVornaMain::createTimeToolBar() {}
 void QVornaMain::createCameraToolBar() {}
-// The docks' and dialogs' buttons get theirs with those widgets; the file toolbar's print and
-// snapshot buttons show their first action, so they are never blank.
-void QVornaMain::setupButtonActions() {
-  printMenuButton->setDefaultAction(actionPrintCurves);
-  snapshotMenuButton->setDefaultAction(actionSnapshotCurves);
-}
-void QVornaMain::completeSetup() {}
-
-void QVornaMain::createDocksAndDialogs() {
-  doc = new QVornaDoc;
-  doc->mainWindow = this;
-  globalOptionsDialog = new QVornaDialogs::QVornaGlobalOptionsDialog(this);
-  configureStudyDialog = new QVornaDialogs::QVornaConfigureStudyDialog(this);
-  installationErrorDialog = new QVornaDialogs::QVornaInstallationErrorDialog(this);
-  editUndoStack = new QUndoStack(this);
-  navigationUndoStack = new QUndoStack(this);
-  historyView->editHistoryView->setStack(editUndoStack);
-  historyView->navigationHistoryView->setStack(navigationUndoStack);
-  connect(editUndoStack, &QUndoStack::indexChanged, this, &QVornaMain::updateEnableUndoRedo);
-  connect(navigationUndoStack, &QUndoStack::indexChanged, this,
-          &QVornaMain::updateEnableZoomInZoomOut);
-  textEditor = new QVornaDockWidgets::QVornaTextEditor(this);
-  calculateDialog = new QVornaDialogs::QVornaCalculateDialog(this);
+void QVornaMain::completeSetup() {
+  // A floating dock fits its content; docked again it may shrink to a small minimum.
+  for (QDockWidget* dock : findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly))
+    connect(dock, &QDockWidget::topLevelChanged, this,
+            [this, dock](bool floating) { refreshDock(dock, floating); });
+  loadDefaultHeadModel();
 }
 
 } // namespace QVornaMainWindow

@@ -7,6 +7,7 @@
 #include "analysis/analysisjobqueue.h"
 #include "analysis/guitaskchannel.h"
 #include "analysis/qvornaanalysisthread.h"
+#include "mainwindow/componentlinks.h"
 #include "mainwindow/mainwindowform.h"
 #include "mainwindow/queuevalue.h"
 
@@ -17,6 +18,7 @@
 #include <QtCore/QProcess>
 #include <QtCore/QStringList>
 #include <QtGui/QActionGroup>
+#include <QtGui/QImage>
 #include <QtGui/QUndoStack>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QMainWindow>
@@ -66,6 +68,24 @@ class QVornaImportSignalsDialog;
 class QVornaEditAEMDialog;
 class QVornaGlobalOptionsDialog;
 class QVornaInstallationErrorDialog;
+class QVornaJobDoneDlg;
+class QVornaRWaveDetectionDialog;
+class QVornaPQSTWaveDetectionDialog;
+class QVornaMirrorChannelGroupDialog;
+class QVornaProgressDialog;
+class QVornaInterruptICADialog;
+class QVornaRawToolsDialog;
+class QVornaEpochsDialog;
+class QVornaOccularDialog;
+class QVornaOptimizationDialog;
+class QVornaImportSessionsDialog;
+class QVornaDeleteDataDialog;
+class QVornaTimingEditorDialog;
+class QVornaDecompositionDialog;
+class QVornaFiltDialog;
+class QVornaLowPassFiltDialog;
+class QVornaArtefactParametersDialog;
+class QVornaDontAskMeAgainDialog;
 } // namespace QVornaDialogs
 
 namespace QVornaMainWindow {
@@ -276,8 +296,8 @@ public Q_SLOTS:
   void documentWasModified();
   void toolTextEditor();
   // Undo/redo follow the edit history, zoom out/in the navigation history (not while destroying).
-  void updateEnableUndoRedo();
-  void updateEnableZoomInZoomOut();
+  void updateEnableUndoRedo(int idx = 0);
+  void updateEnableZoomInZoomOut(int idx = 0);
   void OnClearAnalysis();
   void OnOpenAnalysis();
   void OnSaveAnalysis();
@@ -331,8 +351,6 @@ private:
   void bringViewToFront(bool eegViewInFront);
   void showPageOnFirstTab(bool eegViewInFront, const QString& title);
   void showProgress(const char* text);
-  // Stops a guarded process (terminate, 3 s, kill, 1 s) and forgets it.
-  static void stopProcess(QPointer<QProcess>& process);
   void initDockPlaceholders();
   void createTimeToolBar();
   void createCentralWidget();
@@ -699,6 +717,176 @@ public:
   // a box, so a running analysis is stopped instead of refusing the close.
   bool terminationRequested = false;
   // --- end of closing on a termination signal ---------------------------------------------------
+  // --- Dialogs, back-references, view and format slots, snapshots, mapper, data sets ---------
+public:
+  // The dialogs kept for the window's whole life besides those declared above; the statistics
+  // and job-done dialogs are top-level windows without a parent, owned by this window.
+  QPointer<QVornaDialogs::QVornaJobDoneDlg> jobDoneDialog;
+  QPointer<QVornaDialogs::QVornaRWaveDetectionDialog> rWaveDetectionDialog;
+  QPointer<QVornaDialogs::QVornaPQSTWaveDetectionDialog> pqstWaveDetectionDialog;
+  QPointer<QVornaDialogs::QVornaMirrorChannelGroupDialog> mirrorChannelGroupDialog;
+  QPointer<QVornaDialogs::QVornaProgressDialog> progressDialog;
+  QPointer<QVornaDialogs::QVornaInterruptICADialog> interruptIcaDialog;
+  QPointer<QVornaDialogs::QVornaRawToolsDialog> rawToolsDialog;
+  QPointer<QVornaDialogs::QVornaEpochsDialog> epochsDialog;
+  QPointer<QVornaDialogs::QVornaOccularDialog> occularDialog;
+  QPointer<QVornaDialogs::QVornaOptimizationDialog> optimizationDialog;
+  QPointer<QVornaDialogs::QVornaImportSessionsDialog> importSessionsDialog;
+  QPointer<QVornaDialogs::QVornaDeleteDataDialog> deleteDataDialog;
+  QPointer<QVornaDialogs::QVornaTimingEditorDialog> timingEditorDialog;
+  QPointer<QVornaDialogs::QVornaDecompositionDialog> decompositionDialog;
+  QPointer<QVornaDialogs::QVornaFiltDialog> filtDialog;
+  QPointer<QVornaDialogs::QVornaLowPassFiltDialog> lowPassFiltDialog;
+  QPointer<QVornaDialogs::QVornaArtefactParametersDialog> artefactParametersDialog;
+  QPointer<QVornaDialogs::QVornaDontAskMeAgainDialog> dontAskMeAgainDialog;
+  // A text editor reduced to its text pane, for the study log.
+  QPointer<QVornaDockWidgets::QVornaTextEditor> studyLogViewer;
+  QString averageFileFilter = QStringLiteral("*.at*");
+  // The artefact-editing state the GUI tasks keep beside the current stage.
+  int artefactEditingState = 0;
+
+  // One row of the back-reference table: a component's links and what it is given, in the
+  // order the rows are handed out.
+  struct BackReference {
+    QString receiver;
+    ComponentLinks* links;
+    ComponentLinks given;
+  };
+  QList<BackReference> backReferenceTable();
+
+  int execInstallationErrorDialog();
+  // The status-bar labels' menus: the analysis-type and data-format buttons' menus pop up at
+  // the button's top-right corner; the sensor-format and data-type labels have none.
+  void popupEegMegMenu();
+  void popupDataFormatMenu();
+  void popupSensorFormatMenu() {}
+  void popupDataTypeMenu() {}
+  void ensureHelpProcess();
+  // Stops a guarded process (terminate, 3 s, kill, 1 s), deletes it when it has no parent and
+  // forgets it.
+  static void stopGuardedProcess(QPointer<QProcess>& process);
+
+  // A record of two ranges (minimum, maximum, minimum, maximum) set to 0, 1, 0, 1.
+  static std::array<double, 4> initUnitRanges();
+  // Every pixel grey: g = min(255, trunc(((r + g + b) / 3 - 125) * 0.6 + 175)).
+  static QImage makeWashedOutGrey(const QImage& image);
+  // Puts a dock's minimum size to its content (floating) or to 50 x 30 (docked).
+  void refreshDock(QDockWidget* dock, bool fitContent);
+  static QString fileNameOfPath(const QString& path);
+
+  // The tool buttons of docks and dialogs that show one action as theirs: host, the button's
+  // object name and its action, in the order they are paired. Buttons their hosts do not have
+  // yet are left out.
+  struct ButtonAction {
+    QWidget* host = nullptr;
+    QString buttonName;
+    QString actionName;
+    QToolButton* button = nullptr; // null while the host has no such button
+    QAction* action = nullptr;     // null while its owner has no such action
+  };
+  QList<ButtonAction> buttonActionTable();
+  // Makes the table's pairings, in its order (the construction step does it once).
+  void pairButtonActions();
+
+public Q_SLOTS:
+  // Format slots of the EEG view: the view reads the actions while it paints.
+  void OnFormatBackground(bool);
+  void OnFormatFrame(bool);
+  void OnFormatBaselineArea(bool);
+  void OnFormatTrigger(bool);
+  void OnFormatCursor(bool);
+  void OnFormatXTick(bool);
+  void OnFormatYTick(bool);
+  void OnFormatXTickLabel(bool);
+  void OnFormatYTickLabel(bool);
+  void OnFormatDataSetNames(bool);
+  void OnFormat2dIntervals(bool);
+  void OnFormat3dIntervals(bool);
+  void OnFormat2dChannelGroups(bool);
+  void OnFormatCursorLabels(bool);
+  void OnFormatGrid(bool);
+  void OnFormatSensorNames(bool);
+  void OnFormat2dGroupAxes(bool);
+  void OnFormatNTrials(bool);
+  void OnFormatTrialSelector(bool);
+  void OnFormatData(bool);
+  void OnFormatClipData(bool);
+  void OnFormatGlobalPower(bool);
+  void OnFormatLegend(bool);
+  void OnFormatStep(bool);
+  void OnFormatActionAxesArrTiled();
+  // 3D viewer format slots.
+  void OnFormat3dChannelGroups(bool checked);
+  void OnFormat3dChannelGroupsHideRemaining(bool);
+  void OnFormat3dFiducials(bool);
+  void OnFormatDataSetNames3d(bool);
+  void OnFormat3dAxes(bool);
+  void OnFormat3dGrid(bool);
+  void OnFormatHeadShape(bool);
+  void OnFormatMEGSensors(bool);
+  void OnShowColorBarCheckStateChanged();
+  void OnShowLatencyStateChanged();
+  void OnFormatCoverNonGroupAreas(bool);
+  void OnFormatCoverBySensorDistance(bool enable);
+  // Camera presets of the 3D viewer.
+  void OnFrontView();
+  void OnBackView();
+  void OnLeftView();
+  void OnRightView();
+  void OnTopView();
+  void OnBottomView();
+  void OnProjectedView(bool bChecked);
+  // Selection types 0 to 4 of the 3D view.
+  void OnSelectionTypeRubberband();
+  void OnSelectionTypeHorizontal();
+  void OnSelectionTypeHand();
+  void OnSelectionTypeArrow();
+  void OnSelectionTypeText();
+  // Graph types 0 to 5 of the 3D viewer's map pictures.
+  void OnGraphTypeSingle();
+  void OnGraphTypeSingleInfo();
+  void OnGraphTypeAllSurf();
+  void OnGraphTypeAllSurfInfo();
+  void OnGraphTypeColumnsAndRows();
+  void OnGraphTypeColumnsAndRowsInfo();
+  // The print and snapshot buttons repeat the last choice.
+  void OnPrintCurves();
+  void OnPrintZoomedCurve();
+  void OnPrint3d();
+  void OnPrint3dView();
+  void OnSnapShotZoomedCurve();
+  void OnSnapshot3dview();
+  void OnSnapShot3d();
+  // Undo and redo of the graphics view's edits; the enable slots with the stacks' index.
+  void OnUndo();
+  void OnRedo();
+  void OnRawTools_ReduceAndDecimate();
+  void OnImportSessionsFiles();
+  void OnERPERFAverages();
+  void OnERPERFDifferences();
+  // Saves what the EEG view shows: a raster image, an SVG file or an EMF on the clipboard.
+  void OnSnapShotCurves();
+  // Mapper mode: computes the map and disables the controls that would change it.
+  void toolActivateMapper();
+  void toolDeactivateMapper();
+  void OnSaveHeadModel();
+  void OnLoadHeadModel();
+  // Removes the combo box's data set from the average view; asks where to save a data set.
+  void OnClearDataSet();
+  void OnSaveDataSet();
+
+public:
+  void loadDefaultHeadModel();
+  // The vector-graphics editor's and the clipboard layer's steps of the metafile export.
+  void exportMetafileToClipboard();
+
+private:
+  // Repaints without a device (the screen).
+  void repaintEegView();
+  void repaintGlViewer();
+  void handOutBackReferences();
+  void showSnapshotError();
+  // --- end of dialogs, back-references, view and format slots, snapshots, mapper, data sets --
 };
 
 } // namespace QVornaMainWindow

@@ -201,14 +201,14 @@ void QVornaMain::toolTextEditor() {
   textEditor->setVisible(isActionChecked(QStringLiteral("TextEditor")));
 }
 
-void QVornaMain::updateEnableUndoRedo() {
+void QVornaMain::updateEnableUndoRedo(int) {
   if (destroying || !editUndoStack)
     return;
   actionUndo->setEnabled(editUndoStack->canUndo());
   actionRedo->setEnabled(editUndoStack->canRedo());
 }
 
-void QVornaMain::updateEnableZoomInZoomOut() {
+void QVornaMain::updateEnableZoomInZoomOut(int) {
   if (destroying || !navigationUndoStack)
     return;
   actionZoomOut->setEnabled(navigationUndoStack->canUndo());

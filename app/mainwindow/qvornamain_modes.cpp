@@ -281,13 +281,4 @@ void QVornaMain::OnFormatActionAxesArrVertical() {
   }
 }
 
-void QVornaMain::OnFormatActionAxesArrProjected() {
-  if (eegView) {
-    eegView->arrangeAxes();
-    eegView->refreshPixmap(nullptr, false);
-  }
-  if (navigator)
-    navigator->segmentSeparator = false;
-}
-
 } // namespace QVornaMainWindow

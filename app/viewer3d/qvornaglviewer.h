@@ -3,10 +3,15 @@
 // its mapper and main window, its context menus built from the main window's actions, the mapping
 // state a workspace reset drops and its display lists; the rendering comes with its own area.
 
+#include "mainwindow/componentlinks.h"
+
 #include <QtCore/QList>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtWidgets/QWidget>
+
+#include <armadillo>
 
 class QMenu;
 
@@ -23,6 +28,8 @@ class QVornaGLViewer : public QWidget {
 
 public:
   explicit QVornaGLViewer(QWidget* parent = nullptr);
+  // The components it works with, handed over once by the main window.
+  QVornaMainWindow::ComponentLinks links;
 
   // Builds the context menus from the main window's actions (needs mainWindow).
   void createContextMenus();
@@ -41,6 +48,41 @@ public:
   int sensorCount = 0;
   QList<int> sensorVertices; // the nearest head-mesh vertex of each sensor
   int displayLists = 0;
+
+  // What the main window drives; the stand-in records each call by name in `operations` (with
+  // its argument where it has one) until the rendering exists.
+  void frontView() { operations << QStringLiteral("frontView"); }
+  void backView() { operations << QStringLiteral("backView"); }
+  void leftView() { operations << QStringLiteral("leftView"); }
+  void rightView() { operations << QStringLiteral("rightView"); }
+  void topView() { operations << QStringLiteral("topView"); }
+  void bottomView() { operations << QStringLiteral("bottomView"); }
+  void setProjectedView(bool on) {
+    operations << QStringLiteral("setProjectedView %1").arg(on ? 1 : 0);
+  }
+  void renderGraphPictures(int graphType) {
+    operations << QStringLiteral("renderGraphPictures %1").arg(graphType);
+  }
+  // Marks the head vertices covered by sensor distance and by sensors outside the groups.
+  void updateHeadCover() { operations << QStringLiteral("updateHeadCover"); }
+  void prepareMapping() { operations << QStringLiteral("prepareMapping"); }
+  void interpolateScalpPotential() { operations << QStringLiteral("interpolateScalpPotential"); }
+  void updateLegend() { operations << QStringLiteral("updateLegend"); }
+  void saveSnapshot() { operations << QStringLiteral("saveSnapshot"); }
+  void readHeadModel(const QString& path) { operations << QStringLiteral("readHeadModel ") + path; }
+  void writeHeadModel(const QString& path) {
+    operations << QStringLiteral("writeHeadModel ") + path;
+  }
+  void loadHeadModel(const QString& path) { operations << QStringLiteral("loadHeadModel ") + path; }
+  QStringList operations;
+  bool busy = false;
+  bool interpolationRequested = false;
+  bool legendUpdateRequested = false;
+  bool headColourUpdate = false; // the next paint recomputes and uploads the head colours
+  bool mappingActive = false;    // moving the time point updates the map
+  // The two lead-field coefficient matrices (computed again or read from their cache when empty).
+  arma::mat leadFieldCoefficients;
+  arma::mat leadFieldCoefficients2;
 };
 
 } // namespace QVornaDockWidgets

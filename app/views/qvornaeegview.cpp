@@ -6,6 +6,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
+#include <QtGui/QPainter>
 #include <QtGui/QResizeEvent>
 
 namespace QVornaMainWindow {
@@ -14,12 +15,25 @@ QVornaEEGView::QVornaEEGView(QWidget* parent) : QWidget(parent) {
   trialSelector = new QWidget(this);
   trialSelector->setObjectName(QStringLiteral("TrialSelector"));
   trialSelector->hide();
+  globalPowerBox = new QWidget(this);
+  globalPowerBox->setObjectName(QStringLiteral("GlobalPowerBox"));
+  globalPowerBox->hide();
+  legendBox = new QWidget(this);
+  legendBox->setObjectName(QStringLiteral("LegendBox"));
+  legendBox->hide();
   resizeTimer = new QTimer(this);
   resizeTimer->setSingleShot(true);
   connect(resizeTimer, &QTimer::timeout, this, &QVornaEEGView::timedResizeEvent);
 }
 
-void QVornaEEGView::refreshPixmap(QPaintDevice*, bool) {
+void QVornaEEGView::refreshPixmap(QPaintDevice* device, bool svg) {
+  Q_UNUSED(svg);
+  // Drawn into a device the view paints what it shows (its widgets for now).
+  if (device) {
+    QPainter painter(device);
+    render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    return;
+  }
   ++refreshes;
   update();
 }

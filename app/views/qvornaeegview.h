@@ -3,6 +3,8 @@
 // its amplitude zoom, its trial selector, its axes size, its resize timer, its redraw with the
 // full-redraw flag, its mapping-ready flag and the data state a workspace reset clears.
 
+#include "mainwindow/componentlinks.h"
+
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
 #include <QtCore/QPointF>
@@ -25,6 +27,8 @@ class QVornaEEGView : public QWidget {
 
 public:
   explicit QVornaEEGView(QWidget* parent = nullptr);
+  // The components it works with, handed over once by the main window.
+  QVornaMainWindow::ComponentLinks links;
 
   // Lays out the axes; the stand-in has none.
   void arrangeAxes() {}
@@ -36,6 +40,12 @@ public:
 
   QPointer<QVornaMain> mainWindow; // told whether a further zoom step is possible
   QPointer<QWidget> trialSelector;
+  // The boxes laid over the view: global power and legend.
+  QPointer<QWidget> globalPowerBox;
+  QPointer<QWidget> legendBox;
+  // Binds the global-power box and the axes template to the navigator's format settings.
+  void bindAxesToNavigator() { axesBoundToNavigator = true; }
+  bool axesBoundToNavigator = false;
   // Single shot; its timeout lays the view out again at its current size.
   QTimer* resizeTimer = nullptr;
   int axesHeight = 500; // ten times the height the user sets

@@ -1,6 +1,8 @@
 #pragma once
 // The EEG view's top navigator (amplitude bar). For now a stand-in.
 
+#include "mainwindow/componentlinks.h"
+
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
@@ -11,8 +13,13 @@ class QVornaEEGViewRawHorzTopNavigator : public QWidget {
 
 public:
   explicit QVornaEEGViewRawHorzTopNavigator(QWidget* parent = nullptr);
+  // The components it works with, handed over once by the main window.
+  QVornaMainWindow::ComponentLinks links;
 
   QPointer<QWidget> eegView; // the view it navigates
+  // Sets the amplitude zoom factor back to 1 (stand-in: counts the calls).
+  void onVertZoomFactor1() { ++zoomFactorResets; }
+  int zoomFactorResets = 0;
 };
 
 } // namespace QVornaMainWindow

@@ -2,6 +2,8 @@
 // The EEG view's vertical navigator (channel scroll and counts). For now a stand-in with its
 // controls.
 
+#include "mainwindow/componentlinks.h"
+
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
@@ -12,6 +14,8 @@ class QVornaEEGViewRawVertNavigator : public QWidget {
 
 public:
   explicit QVornaEEGViewRawVertNavigator(QWidget* parent = nullptr);
+  // The components it works with, handed over once by the main window.
+  QVornaMainWindow::ComponentLinks links;
 
   QPointer<QWidget> eegView; // the view it navigates
 };

@@ -2,6 +2,8 @@
 // The graphics view of peripheral signals. For now a stand-in with its zoom slots, its scene
 // clear and refresh, its navigation switch, its spline edit and its properties view.
 
+#include "mainwindow/componentlinks.h"
+
 #include <QtCore/QPointer>
 #include <QtWidgets/QGraphicsView>
 
@@ -20,6 +22,8 @@ class QVornaGraphicsView : public QGraphicsView {
 
 public:
   explicit QVornaGraphicsView(QWidget* parent = nullptr);
+  // The components it works with, handed over once by the main window.
+  QVornaMainWindow::ComponentLinks links;
 
   // Deletes the items of the scene.
   void clearScene();
@@ -52,6 +56,12 @@ public:
   QGraphicsPathItem* splinePath = nullptr; // owned by the scene
   int zoomRequests = 0; // zoom slot calls, so the zoom actions' target can be seen
   int sceneRefreshes = 0;
+
+  // Undoes and redoes the last edit (stand-in: counts the requests).
+  void undoEdit() { ++undoRequests; }
+  void redoEdit() { ++redoRequests; }
+  int undoRequests = 0;
+  int redoRequests = 0;
 
 public Q_SLOTS:
   void ZoomIn() { ++zoomRequests; }

@@ -1,0 +1,19 @@
+#pragma once
+// The low-pass filter of the preprocessing. For now a stand-in that the main window creates once,
+// hands its components and shows; its form comes with its own area.
+
+#include "mainwindow/componentlinks.h"
+
+#include <QtWidgets/QDialog>
+
+namespace QVornaDialogs {
+
+class QVornaLowPassFiltDialog : public QDialog {
+  Q_OBJECT
+public:
+  explicit QVornaLowPassFiltDialog(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+
+  QVornaMainWindow::ComponentLinks links; // the components it works with
+};
+
+} // namespace QVornaDialogs

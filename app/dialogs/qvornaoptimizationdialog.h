@@ -1,0 +1,19 @@
+#pragma once
+// Optimisation parameters of the preprocessing. For now a stand-in that the main window creates
+// once, hands its components and shows; its form comes with its own area.
+
+#include "mainwindow/componentlinks.h"
+
+#include <QtWidgets/QDialog>
+
+namespace QVornaDialogs {
+
+class QVornaOptimizationDialog : public QDialog {
+  Q_OBJECT
+public:
+  explicit QVornaOptimizationDialog(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+
+  QVornaMainWindow::ComponentLinks links; // the components it works with
+};
+
+} // namespace QVornaDialogs

@@ -1,0 +1,363 @@
+// The main window's long-lived dialogs and text editors, the back-references between its
+// components, the status labels' menus and the start and stop of its outside processes.
+#include "mainwindow/qvornamain.h"
+
+#include "dialogs/qvornaartefactparametersdialog.h"
+#include "dialogs/qvornabatchoptionsdialog.h"
+#include "dialogs/qvornacalculatedialog.h"
+#include "dialogs/qvornaconfigurestudydialog.h"
+#include "dialogs/qvornadecompositiondialog.h"
+#include "dialogs/qvornadeletedatadialog.h"
+#include "dialogs/qvornadontaskmeagaindialog.h"
+#include "dialogs/qvornaeditaemdialog.h"
+#include "dialogs/qvornaepochsdialog.h"
+#include "dialogs/qvornafiltdialog.h"
+#include "dialogs/qvornaglobaloptionsdialog.h"
+#include "dialogs/qvornaimportsessionsdialog.h"
+#include "dialogs/qvornaimportsignalsdialog.h"
+#include "dialogs/qvornainstallationerrordialog.h"
+#include "dialogs/qvornainterrupticadialog.h"
+#include "dialogs/qvornajobdonedlg.h"
+#include "dialogs/qvornalowpassfiltdialog.h"
+#include "dialogs/qvornamirrorchannelgroupdialog.h"
+#include "dialogs/qvornaocculardialog.h"
+#include "dialogs/qvornaoptimizationdialog.h"
+#include "dialogs/qvornapqstwavedetectiondialog.h"
+#include "dialogs/qvornaprogressdialog.h"
+#include "dialogs/qvornarawtoolsdialog.h"
+#include "dialogs/qvornarwavedetectiondialog.h"
+#include "dialogs/qvornastatsdialog.h"
+#include "dialogs/qvornatimingeditordialog.h"
+#include "docks/qvornabatchmanager.h"
+#include "docks/qvornachannelgrouper.h"
+#include "docks/qvornafrequencymanager.h"
+#include "docks/qvornaintervalmanager.h"
+#include "docks/qvornalogger.h"
+#include "docks/qvornamapper.h"
+#include "docks/qvornamegsensorconfigeditor.h"
+#include "docks/qvornanavigator.h"
+#include "docks/qvornapropertiesviewcontainer.h"
+#include "docks/qvornascorer.h"
+#include "docks/qvornasensorconfigeditor.h"
+#include "docks/qvornatexteditor.h"
+#include "docks/qvornaundodock.h"
+#include "document/qvorna3dview.h"
+#include "document/qvorna3dviewset.h"
+#include "document/qvornadoc.h"
+#include "document/qvornastatsview.h"
+#include "shell/logcategory.h"
+#include "shell/userdialogs.h"
+#include "viewer3d/qvornaglviewer.h"
+#include "views/qvornaeegview.h"
+#include "views/qvornaeegviewrawhorznavigator.h"
+#include "views/qvornaeegviewrawhorztopnavigator.h"
+#include "views/qvornaeegviewrawvertnavigator.h"
+#include "views/qvornagraphicsview.h"
+
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QStatusBar>
+#include <QtWidgets/QToolBar>
+
+#include <functional>
+
+namespace QVornaMainWindow {
+
+namespace {
+
+// A dialog created with the window as parent, given its components at once.
+template <typename Dialog> Dialog* createDialog(QWidget* parent, const ComponentLinks& links) {
+  auto* dialog = new Dialog(parent);
+  dialog->links = links;
+  return dialog;
+}
+
+} // namespace
+
+void QVornaMain::createDocksAndDialogs() {
+  finishCalledDirectly = false;
+  currentStage = 0;
+  artefactEditingState = 0;
+
+  ComponentLinks windowOnly;
+  windowOnly.mainWindow = this;
+
+  calculateDialog = new QVornaDialogs::QVornaCalculateDialog(this);
+  calculateDialog->links = windowOnly;
+  // Top-level: the statistics window stays usable beside the main window.
+  statsDialog = new QVornaDialogs::QVornaStatsDialog(nullptr);
+  statsDialog->setWindowFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint);
+  statsDialog->links.calculateDialog = calculateDialog;
+  statsDialog->links.mainWindow = this;
+  configureStudyDialog = new QVornaDialogs::QVornaConfigureStudyDialog(this);
+  if (viewSet3d && viewSet3d->ui.QVorna3dViewer) {
+    viewSet3d->ui.QVorna3dViewer->configDialog = configureStudyDialog;
+    viewSet3d->ui.QVorna3dViewer->mapper = pMap;
+  }
+  if (statsView)
+    statsView->mainWindow = this;
+  globalOptionsDialog = new QVornaDialogs::QVornaGlobalOptionsDialog(this);
+  doc = new QVornaDoc;
+  editUndoStack = new QUndoStack(this);
+  historyView->editHistoryView->setStack(editUndoStack);
+  navigationUndoStack = new QUndoStack(this);
+  historyView->navigationHistoryView->setStack(navigationUndoStack);
+  connect(editUndoStack, &QUndoStack::indexChanged, this, &QVornaMain::updateEnableUndoRedo);
+  connect(navigationUndoStack, &QUndoStack::indexChanged, this,
+          &QVornaMain::updateEnableZoomInZoomOut);
+  jobDoneDialog = new QVornaDialogs::QVornaJobDoneDlg(nullptr);
+  if (!importSignalsDialog)
+    importSignalsDialog = new QVornaDialogs::QVornaImportSignalsDialog(this);
+  importSignalsDialog->links = windowOnly;
+  ComponentLinks docAndWindow = windowOnly;
+  docAndWindow.doc = doc;
+  rWaveDetectionDialog =
+      createDialog<QVornaDialogs::QVornaRWaveDetectionDialog>(this, docAndWindow);
+  pqstWaveDetectionDialog =
+      createDialog<QVornaDialogs::QVornaPQSTWaveDetectionDialog>(this, docAndWindow);
+  mirrorChannelGroupDialog = new QVornaDialogs::QVornaMirrorChannelGroupDialog(this);
+  progressDialog =
+      new QVornaDialogs::QVornaProgressDialog(this, Qt::ToolTip | Qt::WindowStaysOnTopHint);
+  interruptIcaDialog = new QVornaDialogs::QVornaInterruptICADialog(this);
+  ComponentLinks rawTools = docAndWindow;
+  rawTools.batchManager = QVornaBatchMan;
+  rawToolsDialog = createDialog<QVornaDialogs::QVornaRawToolsDialog>(this, rawTools);
+
+  if (navigator)
+    navigator->setEnabled(false);
+  if (eegView)
+    eegView->show();
+
+  textEditor = new QVornaDockWidgets::QVornaTextEditor(this);
+  textEditor->links = windowOnly;
+  sensorConfigFileFilter = QStringLiteral("*.vcfg");
+  averageFileFilter = QStringLiteral("*.at*");
+  studyLogViewer = new QVornaDockWidgets::QVornaTextEditor(this);
+  studyLogViewer->setObjectName(QStringLiteral("StudyLogViewer"));
+  studyLogViewer->links = windowOnly;
+  studyLogViewer->menuBar()->hide();
+  studyLogViewer->fileToolBar->hide();
+  studyLogViewer->editToolBar->hide();
+  studyLogViewer->statusBar()->hide();
+
+  handOutBackReferences();
+
+  ComponentLinks aem = docAndWindow;
+  aem.glViewer = glViewer;
+  aem.eegView = eegView;
+  aem.analysisThread = &analysisThread;
+  aem.logger = QVLog;
+  if (!editAemDialog)
+    createEditAemDialog();
+  editAemDialog->links = aem;
+  ComponentLinks withThread = docAndWindow;
+  withThread.analysisThread = &analysisThread;
+  epochsDialog = createDialog<QVornaDialogs::QVornaEpochsDialog>(this, withThread);
+  occularDialog = createDialog<QVornaDialogs::QVornaOccularDialog>(this, withThread);
+  optimizationDialog = createDialog<QVornaDialogs::QVornaOptimizationDialog>(this, withThread);
+  importSessionsDialog =
+      createDialog<QVornaDialogs::QVornaImportSessionsDialog>(this, docAndWindow);
+  deleteDataDialog = createDialog<QVornaDialogs::QVornaDeleteDataDialog>(this, rawTools);
+  timingEditorDialog = createDialog<QVornaDialogs::QVornaTimingEditorDialog>(this, rawTools);
+  decompositionDialog = createDialog<QVornaDialogs::QVornaDecompositionDialog>(this, withThread);
+  if (!batchOptionsDialog)
+    batchOptionsDialog = new QVornaDialogs::QVornaBatchOptionsDialog(&analysisThread, this);
+  filtDialog = createDialog<QVornaDialogs::QVornaFiltDialog>(this, withThread);
+  lowPassFiltDialog = createDialog<QVornaDialogs::QVornaLowPassFiltDialog>(this, withThread);
+  artefactParametersDialog =
+      createDialog<QVornaDialogs::QVornaArtefactParametersDialog>(this, withThread);
+  installationErrorDialog = new QVornaDialogs::QVornaInstallationErrorDialog(this);
+  dontAskMeAgainDialog = new QVornaDialogs::QVornaDontAskMeAgainDialog(this);
+
+  calculateDialog->links.doc = doc;
+  if (graphicsView) {
+    graphicsView->links.doc = doc;
+    graphicsView->links.mainWindow = this;
+    if (QVornaPropertiesWnd)
+      graphicsView->propertiesView = QVornaPropertiesWnd->propertiesView;
+  }
+  doc->mainWindow = this;
+  doc->eegView = eegView;
+  doc->graphicsView = graphicsView;
+  doc->logger = QVLog;
+  if (QVornaPropertiesWnd && QVornaPropertiesWnd->propertiesView) {
+    QVornaPropertiesWnd->propertiesView->graphicsView = graphicsView;
+    QVornaPropertiesWnd->propertiesView->mainWindow = this;
+  }
+
+  // The side dock areas reach down to the window's bottom edge.
+  setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
+  setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
+  if (eegView)
+    eegView->bindAxesToNavigator();
+  if (glViewer)
+    connect(glViewer, &QObject::destroyed, this, [](QObject* viewer) {
+      qCDebug(logCategory) << "[destroyed] QVornaGLViewer" << viewer;
+    });
+}
+
+QList<QVornaMain::BackReference> QVornaMain::backReferenceTable() {
+  ComponentLinks all;
+  all.mainWindow = this;
+  all.doc = doc;
+  all.eegView = eegView;
+  all.graphicsView = graphicsView;
+  all.view3d = viewSet3d ? viewSet3d->ui.QVorna3dViewer : nullptr;
+  all.statsView = statsView;
+  all.navigator = navigator;
+  all.glViewer = glViewer;
+  all.mapper = pMap;
+  all.channelGrouper = QVornaChanGroup;
+  all.intervalManager = QVornaIntervalMan;
+  all.frequencyManager = QVFrequencyEditor;
+  all.sensorConfigEditor = QVEConfigEd;
+  all.megSensorConfigEditor = QVMEGSConfigEd;
+  all.batchManager = QVornaBatchMan;
+  all.logger = QVLog;
+  all.textEditor = textEditor;
+  all.propertiesView = QVornaPropertiesWnd ? QVornaPropertiesWnd->propertiesView : nullptr;
+  all.configureStudyDialog = configureStudyDialog;
+  all.calculateDialog = calculateDialog;
+  all.statsDialog = statsDialog;
+  all.analysisThread = &analysisThread;
+  // Each row keeps of `all` only the members it names.
+#define VORNA_LINK(member) [&all](ComponentLinks& to) { to.member = all.member; }
+  const auto row = [](std::initializer_list<std::function<void(ComponentLinks&)>> fields) {
+    ComponentLinks given;
+    for (const auto& field : fields)
+      field(given);
+    return given;
+  };
+  QList<BackReference> table;
+  const auto add = [&table](const char* name, ComponentLinks* links, ComponentLinks given) {
+    if (links)
+      table.append({QLatin1String(name), links, std::move(given)});
+  };
+  add("configure-study dialog", configureStudyDialog ? &configureStudyDialog->links : nullptr,
+      row({VORNA_LINK(eegView), VORNA_LINK(navigator), VORNA_LINK(sensorConfigEditor),
+           VORNA_LINK(intervalManager), VORNA_LINK(channelGrouper), VORNA_LINK(glViewer),
+           VORNA_LINK(doc)}));
+  const ComponentLinks navigatorOfView = row({VORNA_LINK(sensorConfigEditor)});
+  add("horizontal navigator", eegHorzNavigator ? &eegHorzNavigator->links : nullptr,
+      navigatorOfView);
+  add("top horizontal navigator", eegHorzTopNavigator ? &eegHorzTopNavigator->links : nullptr,
+      navigatorOfView);
+  add("vertical navigator", eegVertNavigator ? &eegVertNavigator->links : nullptr, navigatorOfView);
+  add("navigator", navigator ? &navigator->links : nullptr,
+      row({VORNA_LINK(eegView), VORNA_LINK(sensorConfigEditor), VORNA_LINK(configureStudyDialog),
+           VORNA_LINK(mainWindow), VORNA_LINK(glViewer), VORNA_LINK(channelGrouper),
+           VORNA_LINK(intervalManager), VORNA_LINK(frequencyManager), VORNA_LINK(doc),
+           VORNA_LINK(calculateDialog)}));
+  add("EEG view", eegView ? &eegView->links : nullptr,
+      row({VORNA_LINK(navigator), VORNA_LINK(channelGrouper), VORNA_LINK(glViewer),
+           VORNA_LINK(logger), VORNA_LINK(configureStudyDialog), VORNA_LINK(sensorConfigEditor),
+           VORNA_LINK(megSensorConfigEditor), VORNA_LINK(doc), VORNA_LINK(calculateDialog),
+           VORNA_LINK(frequencyManager)}));
+  add("3D viewer", glViewer ? &glViewer->links : nullptr,
+      row({VORNA_LINK(navigator), VORNA_LINK(view3d), VORNA_LINK(eegView),
+           VORNA_LINK(channelGrouper), VORNA_LINK(configureStudyDialog),
+           VORNA_LINK(sensorConfigEditor), VORNA_LINK(intervalManager),
+           VORNA_LINK(frequencyManager), VORNA_LINK(doc)}));
+  add("channel grouper", QVornaChanGroup ? &QVornaChanGroup->links : nullptr,
+      row({VORNA_LINK(eegView), VORNA_LINK(mainWindow), VORNA_LINK(glViewer),
+           VORNA_LINK(sensorConfigEditor), VORNA_LINK(intervalManager),
+           VORNA_LINK(frequencyManager), VORNA_LINK(navigator), VORNA_LINK(configureStudyDialog),
+           VORNA_LINK(doc)}));
+  add("interval manager", QVornaIntervalMan ? &QVornaIntervalMan->links : nullptr,
+      row({VORNA_LINK(eegView), VORNA_LINK(mainWindow), VORNA_LINK(glViewer), VORNA_LINK(navigator),
+           VORNA_LINK(channelGrouper), VORNA_LINK(sensorConfigEditor), VORNA_LINK(frequencyManager),
+           VORNA_LINK(doc)}));
+  add("frequency manager", QVFrequencyEditor ? &QVFrequencyEditor->links : nullptr,
+      row({VORNA_LINK(eegView), VORNA_LINK(mainWindow), VORNA_LINK(glViewer), VORNA_LINK(navigator),
+           VORNA_LINK(sensorConfigEditor), VORNA_LINK(channelGrouper), VORNA_LINK(doc),
+           VORNA_LINK(intervalManager)}));
+  add("sensor configuration editor", QVEConfigEd ? &QVEConfigEd->links : nullptr,
+      row({VORNA_LINK(mainWindow), VORNA_LINK(eegView), VORNA_LINK(glViewer), VORNA_LINK(navigator),
+           VORNA_LINK(textEditor), VORNA_LINK(megSensorConfigEditor), VORNA_LINK(doc)}));
+  add("MEG sensor configuration editor", QVMEGSConfigEd ? &QVMEGSConfigEd->links : nullptr,
+      row({VORNA_LINK(mainWindow), VORNA_LINK(eegView), VORNA_LINK(glViewer), VORNA_LINK(navigator),
+           VORNA_LINK(textEditor)}));
+  add("scorer", QVornaScore ? &QVornaScore->links : nullptr,
+      row({VORNA_LINK(mainWindow), VORNA_LINK(eegView), VORNA_LINK(glViewer), VORNA_LINK(navigator),
+           VORNA_LINK(textEditor), VORNA_LINK(analysisThread), VORNA_LINK(graphicsView),
+           VORNA_LINK(doc)}));
+  add("batch manager", QVornaBatchMan ? &QVornaBatchMan->links : nullptr,
+      row({VORNA_LINK(mainWindow), VORNA_LINK(eegView), VORNA_LINK(glViewer)}));
+  add("calculate dialog", calculateDialog ? &calculateDialog->links : nullptr,
+      row({VORNA_LINK(mainWindow), VORNA_LINK(textEditor), VORNA_LINK(eegView),
+           VORNA_LINK(glViewer), VORNA_LINK(navigator), VORNA_LINK(sensorConfigEditor),
+           VORNA_LINK(batchManager), VORNA_LINK(intervalManager), VORNA_LINK(frequencyManager),
+           VORNA_LINK(channelGrouper), VORNA_LINK(logger), VORNA_LINK(doc), VORNA_LINK(statsDialog),
+           VORNA_LINK(statsView)}));
+  add("logger", QVLog ? &QVLog->links : nullptr,
+      row({VORNA_LINK(mainWindow), VORNA_LINK(eegView), VORNA_LINK(glViewer), VORNA_LINK(navigator),
+           VORNA_LINK(sensorConfigEditor), VORNA_LINK(batchManager)}));
+#undef VORNA_LINK
+  return table;
+}
+
+void QVornaMain::handOutBackReferences() {
+  for (const BackReference& reference : backReferenceTable())
+    *reference.links = reference.given;
+  // Receivers that hold their components in their own members.
+  if (QVornaDBSignalList) {
+    QVornaDBSignalList->mainWindow = this;
+    QVornaDBSignalList->graphicsView = graphicsView;
+    QVornaDBSignalList->document = doc;
+    QVornaDBSignalList->analysisThread = &analysisThread;
+  }
+  // The worker gets the document and the logger; it never touches the window's widgets, so it
+  // is not handed the window.
+  analysisThread.document = doc;
+  analysisThread.logger = QVLog;
+}
+
+int QVornaMain::execInstallationErrorDialog() {
+  if (!installationErrorDialog)
+    return QDialog::Rejected;
+  return QVornaUi::execDialog(installationErrorDialog);
+}
+
+namespace {
+
+void popupButtonMenu(QToolButton* button, QMenu* menu, QAction* atAction) {
+  if (!button || !menu)
+    return;
+  QWidget* parent = button->parentWidget();
+  QPoint corner = button->pos();
+  corner.rx() += button->width();
+  const QPoint global = parent ? parent->mapToGlobal(corner) : button->mapToGlobal(QPoint());
+  menu->popup(global, atAction);
+}
+
+} // namespace
+
+void QVornaMain::popupEegMegMenu() {
+  popupButtonMenu(analysisTypeToolButton, analysisTypeMenu, actionMethodEEG);
+}
+
+void QVornaMain::popupDataFormatMenu() {
+  popupButtonMenu(dataFormatToolButton, dataFormatMenu, actiOnDataFormatDRIMSDropDown);
+}
+
+void QVornaMain::ensureHelpProcess() {
+  if (!helpProcess)
+    helpProcess = new QProcess(this);
+}
+
+void QVornaMain::stopGuardedProcess(QPointer<QProcess>& process) {
+  if (!process)
+    return;
+  if (process->state() == QProcess::Running) {
+    process->terminate();
+    if (!process->waitForFinished(3000)) {
+      process->kill();
+      process->waitForFinished(1000);
+    }
+  }
+  if (process && !process->parent())
+    delete process.data();
+  process = nullptr;
+}
+
+} // namespace QVornaMainWindow

@@ -1,0 +1,90 @@
+// The mapper tool: computing the map and switching the controls for mapper mode, and the head
+// models (the default one at start-up, saving and loading model files).
+#include "docks/qvornanavigator.h"
+#include "mainwindow/qvornamain.h"
+#include "shell/applicationsettings.h"
+#include "shell/logcategory.h"
+#include "shell/userdialogs.h"
+#include "viewer3d/qvornaglviewer.h"
+
+#include <QtCore/QDir>
+
+namespace QVornaMainWindow {
+
+namespace {
+
+QString modelsFolder(const ApplicationSettings* settings) {
+  return settings ? QDir(settings->resourcePath).filePath(QStringLiteral("Models")) : QString();
+}
+
+} // namespace
+
+void QVornaMain::toolActivateMapper() {
+  if (!glViewer)
+    return;
+  glViewer->busy = true;
+  glViewer->update();
+  if (navigator) {
+    navigator->setMapperMode(true);
+    navigator->update();
+  }
+  // Emptied, the interpolation computes them again or reads them from their cache files.
+  glViewer->leadFieldCoefficients.reset();
+  glViewer->leadFieldCoefficients2.reset();
+  glViewer->updateHeadCover();
+  glViewer->prepareMapping();
+  glViewer->interpolationRequested = true;
+  glViewer->interpolateScalpPotential();
+  glViewer->legendUpdateRequested = true;
+  glViewer->updateLegend();
+  glViewer->busy = false;
+  glViewer->update();
+  for (QAction* action : {actionGraphTypeSingle, actionGraphTypeSingleInfo, actionGraphTypeAllSurf,
+                          actionGraphTypeAllSurfInfo, actionGraphTypeColumnsAndRows,
+                          actionGraphTypeColumnsAndRowsInfo})
+    action->setEnabled(true);
+}
+
+void QVornaMain::toolDeactivateMapper() {
+  if (navigator) {
+    navigator->setMapperMode(false);
+    navigator->update();
+  }
+  if (glViewer)
+    glViewer->update();
+  for (QAction* action : {actionGraphTypeSingle, actionGraphTypeSingleInfo, actionGraphTypeAllSurf,
+                          actionGraphTypeAllSurfInfo, actionGraphTypeColumnsAndRows,
+                          actionGraphTypeColumnsAndRowsInfo})
+    action->setEnabled(false);
+}
+
+void QVornaMain::loadDefaultHeadModel() {
+  const ApplicationSettings* settings = settingsRecord();
+  if (!glViewer || !settings)
+    return;
+  glViewer->readHeadModel(QDir(modelsFolder(settings)).filePath(QStringLiteral("QVornaHead.qmd")));
+}
+
+void QVornaMain::OnSaveHeadModel() {
+  if (!glViewer)
+    return;
+  const QString folder = modelsFolder(settingsRecord());
+  qCDebug(logCategory) << folder;
+  const QString name = QVornaUi::chooseSaveFile(nullptr, tr("Name model file:"), folder,
+                                                tr("Model files (*.qmd)"), nullptr);
+  if (!name.isEmpty())
+    glViewer->writeHeadModel(name);
+}
+
+void QVornaMain::OnLoadHeadModel() {
+  if (!glViewer)
+    return;
+  const QString folder = modelsFolder(settingsRecord());
+  qCDebug(logCategory) << folder;
+  const QString name = QVornaUi::chooseOpenFile(nullptr, tr("Select model file:"), folder,
+                                                tr("Model files (*.qmd)"));
+  if (!name.isEmpty())
+    glViewer->loadHeadModel(name);
+}
+
+} // namespace QVornaMainWindow

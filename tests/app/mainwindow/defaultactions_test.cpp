@@ -1,0 +1,185 @@
+// The default actions of the docks' and dialogs' tool buttons: the table of pairings, the
+// pairing itself, and the "Clear set" action's one connection.
+#include "vornamainwindowtest.h"
+
+#include "dialogs/qvornaconfigurestudydialog.h"
+#include "dialogs/qvornastatsdialog.h"
+#include "docks/qvornapropertiesviewcontainer.h"
+
+#include <gtest/gtest.h>
+
+
+namespace {
+
+using QVornaMainWindow::QVornaMain;
+
+// The pairings in their order: host object name, button, action ("own": the host's own action).
+struct Pairing {
+  const char* host;
+  const char* button;
+  const char* action;
+};
+
+constexpr Pairing kPairings[] = {
+    {"fileToolBar", "snapshotMenuButton", "actionSnapshotCurves"},
+    {"fileToolBar", "printMenuButton", "actionPrintCurves"},
+    {"QVNavigator", "adjustbothButton", "actionAdjustAmpBoth"},
+    {"QVNavigator", "adjusttopButton", "actionAdjustMaxAmp"},
+    {"QVNavigator", "adjustbottomButton", "actionAdjustMinAmp"},
+    {"QVornaConfigureStudyDialog", "sensorColorField", "actionSelectSensorColor"},
+    {"QVornaConfigureStudyDialog", "coverColorField", "actionSelectCoverColor"},
+    {"QVornaConfigureStudyDialog", "ncolorButton", "actionNColor"},
+    {"QVornaConfigureStudyDialog", "pvalueButton", "actionPColor"},
+    {"QVornaConfigureStudyDialog", "tvalueButton", "actionTColor"},
+    {"QVornaConfigureStudyDialog", "fvalueButton", "actionFColor"},
+    {"QVornaConfigureStudyDialog", "colorbyampButton", "actionColorByAmp"},
+    {"QVornaConfigureStudyDialog", "flipcolormapButton", "actionFlipColorMap"},
+    {"QVornaConfigureStudyDialog", "deleteCoefficientFilesButton", "actionDeleteCoefficients"},
+    {"QVornaConfigureStudyDialog", "showColorbarButton", "actionColorBar"},
+    {"QVornaConfigureStudyDialog", "showLatencyButton", "actionLatency"},
+    {"QVornaConfigureStudyDialog", "showSensorButton", "actionShowSensors"},
+    {"QVornaConfigureStudyDialog", "coverByDistanceButton", "actionCoverBySensorDistance"},
+    {"QVornaChanGroup", "getSignificantButton", "actionGetSignificant"},
+    {"QVornaChanGroup", "mirrorChannelGroupButton", "actionMirrorSensorGroup"},
+    {"QVornaChanGroup", "loadSensorGroupButton", "actionOpenGroupFile"},
+    {"QVornaChanGroup", "saveSensorGroupButton", "actionSaveGroupFile"},
+    {"QVornaChanGroup", "saveSensorGroupAsButton", "actionSaveGroupFileAs"},
+    {"QVornaChanGroup", "clearSensorGroupButton", "actionClearGroupFile"},
+    {"QVornaChanGroup", "createGroupFileButton", "actionAutoGroups"},
+    {"QVornaChanGroup", "sphericalDistanceButton", "actionSetSphericalDistance"},
+    {"QVornaChanGroup", "setSensorGroupButton", "actionSetSensorGroups"},
+    {"QVornaBatchMan", "createBatchFileButton", "actionCreateBatchFile"},
+    {"QVornaBatchMan", "openBatchFileButton", "actionOpenBatchFile"},
+    {"QVornaBatchMan", "saveBatchFileButton", "actionSaveBatchFile"},
+    {"QVornaBatchMan", "saveBatchFileAsButton", "actionSaveBatchFileAs"},
+    {"QVornaBatchMan", "browseBatchFileButton", "actionBrowseBatchFile"},
+    {"QVornaBatchMan", "clearBatchFileButton", "actionClearBatchFile"},
+    {"QVornaBatchMan", "setBatchFileButton", "actionSetBatchFile"},
+    {"QVornaBatchMan", "exploreButton", "actionExploreFolder"},
+    {"QVornaIntervalMan", "clearIntervalFileButton", "actionClearIntervalFile"},
+    {"QVornaIntervalMan", "createIntervalFileButton", "actionAutoIntervals"},
+    {"QVornaIntervalMan", "openIntervalFileButton", "actionOpenIntervalFile"},
+    {"QVornaIntervalMan", "saveIntervalFileButton", "actionSaveIntervalFile"},
+    {"QVornaIntervalMan", "setIntervalFileButton", "actionSetIntervalFile"},
+    {"QVEConfigEd", "sphericalButton", "actionSphericalCoordinates"},
+    {"QVEConfigEd", "cartesianButton", "actionCartesianCoordinates"},
+    {"QVEConfigEd", "clearSensorConfigButton", "actionClearSensorSet"},
+    {"QVEConfigEd", "loadSensorConfigButton", "actionOpenSensorSet"},
+    {"QVEConfigEd", "saveSensorConfigButton", "actionSaveSensorSet"},
+    {"QVEConfigEd", "setSensorConfigButton", "actionSetSensorSet"},
+    {"QVEConfigEd", "radiansButton", "actionRadians"},
+    {"QVEConfigEd", "degreesButton", "actionDegrees"},
+    {"QVEConfigEd", "saveSensorConfigTextButton", "actionSaveSensorSetText"},
+    {"QVEConfigEd", "saveSensorConfigHtmlButton", "actionSaveSensorSetHtml"},
+    {"QVEConfigEd", "saveSensorConfigAsButton", "actionSaveSensorSetAs"},
+    {"QVMEGSConfigEd", "magnetometerButton", "actionMagnetoMeter"},
+    {"QVMEGSConfigEd", "gradiometerButton", "actionGradioMeter"},
+    {"TrialSelector", "showAEMButton", "actionShowAEM"},
+    {"TrialSelector", "showTrialsButton", "actionShowTrials"},
+    {"QVornaCalculateDialog", "loadDesignButton", "actionOpenFactorialDesign"},
+    {"QVornaCalculateDialog", "loadRecentDesignButton", "actionOpenRecentFactorialDesign"},
+    {"QVornaCalculateDialog", "saveDesignButton", "actionSaveFactorialDesign"},
+    {"QVornaCalculateDialog", "saveDesignAsButton", "actionSaveFactorialDesignAs"},
+    {"QVornaCalculateDialog", "clearDesignButton", "actionClearFactorialDesign"},
+    {"QVornaCalculateDialog", "autoGetSensorGroupNames", "actionAutoGetSensorGroups"},
+    {"QVornaCalculateDialog", "autoGetIntervalNames", "actionAutoGetIntervals"},
+    {"QVornaCalculateDialog", "saveCalculationButton", "actionSaveCalculation"},
+    {"QVornaCalculateDialog", "openCalculationButton", "actionOpenCalculation"},
+    {"QVornaCalculateDialog", "openRecentCalculationButton", "actionOpenRecentCalculation"},
+    {"QVornaCalculateDialog", "clearCalculationButton", "actionClearCalculation"},
+    {"QVornaPropertiesWnd", "alphabeticOrderButton", "actionAlphabeticOrder"},
+    {"QVornaPropertiesWnd", "groupedOrderButton", "actionGroupedOrder"},
+    {"QVornaPropertiesWnd", "clearSetButton", "actionClearSet"},
+    {"QVornaPropertiesWnd", "setForAllButton", "actionSetForAll"},
+    {"QVornaPropertiesWnd", "setForOneButton", "actionSetForOne"},
+    {"QVornaStatsDialog", "openRSessionButton", "actionOpenRSession"},
+    {"QVornaStatsDialog", "rerunAnovaButton", "actionRerunANOVA"},
+    {"QVornaStatsDialog", "posthocButton", "actionANOVAPostHocs"},
+    {"QVornaStatsDialog", "graphsButton", "actionANOVAGraphs"},
+    {"QVornaStatsDialog", "changeDesignButton", "actionChangeDesign"},
+    {"pMap", "activateMapperToolButton", "actionActivateMapper"},
+    {"pMap", "deactivateMapperToolButton", "actionDeactivateMapper"},
+    {"pMap", "graphTypeSingleButton", "actionGraphTypeSingle"},
+    {"pMap", "graphTypeSingleInfoButton", "actionGraphTypeSingleInfo"},
+    {"pMap", "graphTypeColumnsAndRowsButton", "actionGraphTypeColumnsAndRows"},
+    {"pMap", "graphTypeColumnsAndRowsInfoButton", "actionGraphTypeColumnsAndRowsInfo"},
+    {"pMap", "leadFieldRecalcButton", "actionDeleteCoefficients"},
+    {"QVornaGlobalOptionsDialog", "PathExploreResourceButton", "actionOpenResourceFolder"},
+};
+
+class DefaultActions : public testing::Test {
+protected:
+  void SetUp() override { window = vornaTest::mainWindow(); }
+  std::unique_ptr<QVornaMain> window;
+};
+
+TEST_F(DefaultActions, TableListsThePairingsInOrder) {
+  const QList<QVornaMain::ButtonAction> table = window->buttonActionTable();
+  ASSERT_EQ(table.size(), static_cast<int>(std::size(kPairings)));
+  for (int i = 0; i < table.size(); ++i) {
+    const Pairing& expected = kPairings[i];
+    const QVornaMain::ButtonAction& row = table[i];
+    ASSERT_NE(row.host, nullptr) << expected.button;
+    EXPECT_EQ(row.host->objectName(), QLatin1String(expected.host)) << expected.button;
+    EXPECT_EQ(row.buttonName, QLatin1String(expected.button));
+    EXPECT_EQ(row.actionName, QLatin1String(expected.action));
+  }
+}
+
+TEST_F(DefaultActions, EveryButtonTheHostsHaveShowsItsAction) {
+  // The hosts' forms give them their buttons and own actions; here every host gets them.
+  QList<QToolButton*> buttons;
+  for (const QVornaMain::ButtonAction& row : window->buttonActionTable()) {
+    if (!row.button) {
+      auto* button = new QToolButton(row.host);
+      button->setObjectName(row.buttonName);
+    }
+    QObject* owner = row.host;
+    if (row.buttonName == QLatin1String("leadFieldRecalcButton"))
+      owner = window->configureStudyDialog; // the study dialog's own action
+    if (!row.action && !window->findChild<QAction*>(row.actionName)) {
+      auto* action = new QAction(owner);
+      action->setObjectName(row.actionName);
+    }
+  }
+  window->pairButtonActions();
+  for (const QVornaMain::ButtonAction& row : window->buttonActionTable()) {
+    ASSERT_NE(row.button, nullptr) << row.buttonName.toStdString();
+    ASSERT_NE(row.action, nullptr) << row.actionName.toStdString();
+    EXPECT_EQ(row.button->defaultAction(), row.action) << row.buttonName.toStdString();
+  }
+  // The study dialog's button and the mapper's recalculation button share one action.
+  const QList<QVornaMain::ButtonAction> table = window->buttonActionTable();
+  const auto find = [&table](const char* name) {
+    for (const QVornaMain::ButtonAction& row : table)
+      if (row.buttonName == QLatin1String(name))
+        return row.button;
+    return static_cast<QToolButton*>(nullptr);
+  };
+  EXPECT_EQ(find("leadFieldRecalcButton")->defaultAction(),
+            find("deleteCoefficientFilesButton")->defaultAction());
+  QToolButton* flip = find("flipcolormapButton");
+  EXPECT_TRUE(flip->isCheckable());
+  window->actionFlipColorMap->setChecked(true);
+  EXPECT_TRUE(flip->isChecked());
+  window->actionFlipColorMap->setChecked(false);
+  EXPECT_FALSE(flip->isChecked());
+  // The post-hoc button is usable only once its action is enabled again.
+  QToolButton* posthoc = find("posthocButton");
+  EXPECT_FALSE(posthoc->isEnabled());
+  window->actionANOVAPostHocs->setEnabled(true);
+  EXPECT_TRUE(posthoc->isEnabled());
+}
+
+TEST_F(DefaultActions, AfterConstructionTheFileToolbarButtonsShowTheCurvesAndPostHocsAreOff) {
+  EXPECT_EQ(window->snapshotMenuButton->defaultAction(), window->actionSnapshotCurves);
+  EXPECT_EQ(window->printMenuButton->defaultAction(), window->actionPrintCurves);
+  EXPECT_FALSE(window->actionANOVAPostHocs->isEnabled());
+  EXPECT_TRUE(window->actionFlipColorMap->isCheckable());
+}
+
+TEST_F(DefaultActions, ClearSetRunsTheClearingSlotOnce) {
+  EXPECT_EQ(vornaTest::programTriggeredConnections(window->actionClearSet), 1);
+}
+
+} // namespace
