@@ -67,6 +67,7 @@ void QVornaMain::OnClearDataSet() {
   }
   if (combo)
     combo->removeItem(index);
+  refreshProperties();
   if (glViewer)
     glViewer->update();
   updateDataActions();

@@ -51,6 +51,11 @@ void QVornaApplication::writeApplicationSettings() {
   settings->write();
 }
 
+void QVornaApplication::rereadApplicationSettings() {
+  settings->read();
+  settings->ensureUserResourceFolders();
+}
+
 QVornaApplication* vornaApp() {
   return qobject_cast<QVornaApplication*>(QCoreApplication::instance());
 }

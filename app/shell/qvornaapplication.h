@@ -22,6 +22,8 @@ public:
 
   // Copies the widgets' values into the settings record and stores it.
   void writeApplicationSettings();
+  // Reads the settings record again and makes sure the user-writable resource folders exist.
+  void rereadApplicationSettings();
 
   QVornaAboutDialog* aboutDialog = nullptr; // owned
   ApplicationSettings* settings = nullptr;  // owned

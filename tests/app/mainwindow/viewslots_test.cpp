@@ -276,6 +276,17 @@ TEST_F(ViewSlots, DockRefreshFitsAFloatingDockAndLetsADockedOneShrink) {
   EXPECT_EQ(bare.minimumSize(), QSize(70, 40));
 }
 
+TEST_F(ViewSlots, DocksRefreshWhenTheyFloatOrDockAgain) {
+  window->show();
+  QDockWidget* dock = window->dockLog;
+  dock->setMinimumSize(120, 90);
+  dock->setFloating(true);
+  dock->setFloating(false);
+  // Back to the small minimum (its title bar may keep it a few pixels wider).
+  EXPECT_EQ(dock->minimumHeight(), 30);
+  EXPECT_LT(dock->minimumWidth(), 70);
+}
+
 TEST(ViewHelpers, FileNameOfPath) {
   EXPECT_EQ(QVornaMain::fileNameOfPath(QStringLiteral("/data/study/rec 1.bdf")),
             QStringLiteral("rec 1.bdf"));
