@@ -2,6 +2,8 @@
 // - FBFilterM: 4th-order Butterworth band-pass 0.5-40 Hz at 1000 Hz over 64 channels x 600 s,
 //   each copied out of one samples x channels matrix, with glibc's default allocation policy and
 //   with the program's;
+// - FBFilterMColumns: the same 64 channels filtered side by side (each column equal to FBFilterM
+//   bit for bit), on a copy and in place;
 // - Convolute: 10^6 samples with a 10^4-tap kernel (FFT route);
 // - ResampleM: one hour of a 2000 Hz channel to 1000 Hz and to 1017 Hz.
 // bench/zerophasefilter_reference.py times scipy (filtfilt, fftconvolve, resample_poly) on the
@@ -78,6 +80,28 @@ void FBFilterM64ChannelsFromRecording(benchmark::State& state) {
   state.SetLabel(state.range(0) == 0 ? "glibc default allocation" : "recording allocation policy");
 }
 
+// The whole recording at once; the in-place form filters a copy made outside the timing, as a
+// caller that owns the matrix would.
+void FBFilterMColumns64Channels(benchmark::State& state) {
+  const arma::Mat<double>& m = recording();
+  const bool inPlace = state.range(0) == 1;
+  arma::Mat<double> work(arma::size(m));
+  for (auto _ : state) {
+    if (inPlace) {
+      state.PauseTiming();
+      work = m;
+      state.ResumeTiming();
+      vornaMath::FBFilterMColumnsInPlace(kBandB, kBandA, work);
+      benchmark::DoNotOptimize(work.memptr());
+    } else {
+      arma::Mat<double> y = vornaMath::FBFilterMColumns(kBandB, kBandA, m);
+      benchmark::DoNotOptimize(y.memptr());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kChannels * kSamples);
+  state.SetLabel(inPlace ? "in place" : "into a new matrix");
+}
+
 void ConvoluteMillionByTenThousand(benchmark::State& state) {
   const arma::Col<double> u = noise(1000000, 1);
   const arma::Col<double> v = noise(10000, 2);
@@ -103,6 +127,12 @@ double best(const std::vector<double>& v) { return *std::min_element(v.begin(), 
 
 // Without the policy first: the heap it leaves behind would flatter the other run.
 BENCHMARK(FBFilterM64ChannelsFromRecording)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ComputeStatistics("best", best);
+BENCHMARK(FBFilterMColumns64Channels)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)

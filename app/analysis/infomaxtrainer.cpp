@@ -23,27 +23,17 @@ constexpr int kSignCountLimit = 24; // a count above this doubles extblocks
 constexpr double kSignCountFactor = 2;
 constexpr int kKurtosisChunk = 1024; // frames per projection of the kurtosis estimate
 
-// Uniform in [0, 1) from two 15-bit draws of the thread's generator: 30 bits, so a recording of
-// a million frames still reaches every frame.
-double uniform30() {
-  const auto high = static_cast<std::uint32_t>(vornaSys::random15());
-  const auto low = static_cast<std::uint32_t>(vornaSys::random15());
-  return static_cast<double>((high << 15) | low) / 1073741824.0;
+// Uniform in [0, 1) from two 15-bit draws of the thread's generator (high, then low): 30 bits,
+// so a recording of a million frames still reaches every frame.
+double uniform30(int high, int low) {
+  return static_cast<double>((static_cast<std::uint32_t>(high) << 15) |
+                             static_cast<std::uint32_t>(low)) /
+         1073741824.0;
 }
 
-// Ascending order by bytes (least significant first), only as many passes as the largest value
-// needs; `scratch` has the size of `v`.
-void radixSort(std::vector<int>& v, std::vector<int>& scratch, int largest) {
-  for (int shift = 0; shift < 31 && (largest >> shift) > 0; shift += 8) {
-    std::size_t counts[257] = {};
-    for (int x : v)
-      ++counts[((x >> shift) & 0xff) + 1];
-    for (int b = 0; b < 256; ++b)
-      counts[b + 1] += counts[b];
-    for (int x : v)
-      scratch[counts[(x >> shift) & 0xff]++] = x;
-    v.swap(scratch);
-  }
+double uniform30() {
+  const int high = vornaSys::random15();
+  return uniform30(high, vornaSys::random15());
 }
 
 // The columns idx[0 .. n-1] of `in` side by side into `out`. The next columns are prefetched:
@@ -190,7 +180,7 @@ InfomaxTrainer::InfomaxTrainer(const Matrix_d& data, const Matrix_d& startWeight
     std::copy(X.begin(), X.end(), xfData.get());
     if (static_cast<int>(X.n_cols) > rule.kurtsize) {
       draws.resize(rule.kurtsize);
-      drawScratch.resize(rule.kurtsize);
+      drawBits.resize(2 * static_cast<std::size_t>(rule.kurtsize));
     }
     const arma::uword padded = (ncomps + kRowBlock - 1) / kRowBlock * kRowBlock;
     Wf.set_size(padded, count);
@@ -282,8 +272,10 @@ void InfomaxTrainer::estimateSigns() {
   const bool subset = frames > rule.kurtsize;
   const int n = subset ? rule.kurtsize : frames;
   if (subset) {
-    for (int& d : draws)
-      d = static_cast<int>(frames * uniform30());
+    // All 15-bit draws in one call, two per frame, in the order single draws would come.
+    vornaSys::random15Fill(drawBits.data(), drawBits.size());
+    for (std::size_t i = 0; i < draws.size(); ++i)
+      draws[i] = static_cast<int>(frames * uniform30(drawBits[2 * i], drawBits[2 * i + 1]));
     // Frame 0 is never used for the estimate: its draws are made again.
     bool again = true;
     while (again) {
@@ -295,9 +287,8 @@ void InfomaxTrainer::estimateSigns() {
         }
       }
     }
-    // The moments do not depend on the order of the frames; in ascending order the gather walks
-    // the recording front to back instead of jumping across it.
-    radixSort(draws, drawScratch, frames - 1);
+    // The moments need only the sample, not its order: the frames are read as drawn (sorting
+    // them cost more than the gather gained).
   }
   const int count = static_cast<int>(X.n_rows);
   const arma::uword ncomps = W.n_rows;

@@ -80,7 +80,8 @@ private:
   arma::fmat Wf;
   arma::fvec c2, c4;
   Vector_d m2, m4;
-  std::vector<int> draws, drawScratch;
+  std::vector<int> draws;
+  std::vector<int> drawBits; // two 15-bit draws per frame of the estimate
 };
 
 } // namespace QVornaDataProcessing

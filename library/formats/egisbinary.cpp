@@ -73,6 +73,46 @@ float EgisBinary::stepFactor(int conversionBits, int amplifierRange) {
                             std::pow(2.0, static_cast<double>(conversionBits)));
 }
 
+namespace {
+
+using Bytes16 = unsigned char __attribute__((vector_size(16)));
+using Float4 = float __attribute__((vector_size(16)));
+using Double4 = double __attribute__((vector_size(32)));
+
+// Big-endian float32 samples to doubles, four at a time: the bytes of each sample reversed by
+// one shuffle, the floats widened (exactly) in one conversion. Cloned for AVX2, which the loader
+// picks where the processor has it; the bits are the same in every clone and as one sample at a
+// time.
+__attribute__((target_clones("avx2", "default"))) void
+decodeFloat32(const unsigned char* src, std::size_t n, double* dst, std::size_t stride) {
+  const Bytes16 swap{3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12};
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4, src += 16) {
+    Bytes16 bytes;
+    std::memcpy(&bytes, src, 16);
+    bytes = __builtin_shuffle(bytes, swap);
+    Float4 f;
+    std::memcpy(&f, &bytes, 16);
+    const Double4 d = __builtin_convertvector(f, Double4);
+    if (stride == 1) {
+      std::memcpy(dst + i, &d, 32);
+    } else {
+      for (int j = 0; j < 4; ++j)
+        dst[(i + j) * stride] = d[j];
+    }
+  }
+  for (; i < n; ++i, src += 4) {
+    const uint32_t u = (static_cast<uint32_t>(src[0]) << 24) |
+                       (static_cast<uint32_t>(src[1]) << 16) |
+                       (static_cast<uint32_t>(src[2]) << 8) | static_cast<uint32_t>(src[3]);
+    float f;
+    std::memcpy(&f, &u, 4);
+    dst[i * stride] = static_cast<double>(f);
+  }
+}
+
+} // namespace
+
 void EgisBinary::decode(const unsigned char* src, std::size_t n, Kind kind, float factor,
                         double* dst, std::size_t dstStride) {
   switch (kind) {
@@ -81,12 +121,7 @@ void EgisBinary::decode(const unsigned char* src, std::size_t n, Kind kind, floa
       dst[i * dstStride] = static_cast<double>(static_cast<float>(getI16(src)) * factor);
     break;
   case Kind::Float32:
-    for (std::size_t i = 0; i < n; ++i, src += 4) {
-      const auto u = static_cast<uint32_t>(getI32(src));
-      float f;
-      std::memcpy(&f, &u, 4);
-      dst[i * dstStride] = static_cast<double>(f);
-    }
+    decodeFloat32(src, n, dst, dstStride);
     break;
   case Kind::Float64:
     for (std::size_t i = 0; i < n; ++i, src += 8) {

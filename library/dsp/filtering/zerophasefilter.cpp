@@ -3,6 +3,7 @@
 
 #include "core/vornafatal.h"
 #include "dsp/filtering/detail/directform.h"
+#include "dsp/filtering/detail/lanefilter.h"
 #include "dsp/filtering/detail/steadystate.h"
 #include "dsp/filtering/filtering.h"
 #include "stats/linalg/detail/lapack.h"
@@ -29,23 +30,135 @@ std::vector<double> steadyState(const arma::Col<double>& b, const arma::Col<doub
   return std::move(*zi);
 }
 
-} // namespace
+// The checks of FBFilterM in its order, for a signal of len samples; the prepared filter and
+// its unit steady state.
+struct Checked {
+  directform::Prepared p;
+  std::vector<double> zi;
+};
 
-arma::Col<double> FBFilterM(arma::Col<double> b, arma::Col<double> a, arma::Col<double>& x) {
+Checked checkedFilter(arma::Col<double>& b, arma::Col<double>& a, arma::uword len, bool anySignal) {
   if (std::max(a.n_elem, b.n_elem) <= 1)
     orderZero();
-  const directform::Prepared p = directform::prepare(b, a);
-  directform::requireStable(p, a, VORNA_UNSTABLE_FILTER_TEXT("FBFilterM"));
-  const int n = p.order;
-  const arma::uword len = x.n_elem;
+  Checked c;
+  c.p = directform::prepare(b, a);
+  directform::requireStable(c.p, a, VORNA_UNSTABLE_FILTER_TEXT("FBFilterM"));
+  if (!anySignal)
+    return c;
   if (len == 0)
     throw std::out_of_range("Mat::operator(): index out of bounds");
-  const arma::uword nfact = 3 * static_cast<arma::uword>(n);
-  if (len <= nfact)
+  if (len <= 3 * static_cast<arma::uword>(c.p.order))
     vornaIo::throwText(
         "Input data too short in FBFilterM: the signal needs more than 3 x (filter order) "
         "samples!");
-  const std::vector<double> zi = steadyState(b, a, n);
+  c.zi = steadyState(b, a, c.p.order);
+  return c;
+}
+
+// FBFilterM's passes on up to kFilterLanes columns side by side, in place, each step repeating
+// FBFilterM's arithmetic lane by lane. A lane without a column of its own repeats the first
+// column from the start (same edges, same states), so it writes the values that lane writes.
+class LaneGroup {
+public:
+  static constexpr int L = detail::kFilterLanes;
+
+  LaneGroup(const Checked& checked, const arma::Col<double>& b, const arma::Col<double>& a,
+            arma::uword length)
+      : c(checked), ap(a.memptr()), bp(b.memptr()), n(checked.p.order), len(length),
+        nfact(3 * static_cast<arma::uword>(checked.p.order)), edge(nfact * L),
+        z(static_cast<std::size_t>(n) * L) {
+    for (int l = 0; l < L; ++l)
+      edges[l] = edge.data() + l * nfact;
+  }
+
+  void run(double* const* columns, int count) {
+    double* cols[L];
+    for (int l = 0; l < L; ++l)
+      cols[l] = columns[l < count ? l : 0];
+    // Forward over the start extension x(nfact) .. x(1) reflected through x(0): only its final
+    // state is needed.
+    for (int l = 0; l < L; ++l) {
+      const double* x = cols[l];
+      for (arma::uword j = 0; j < nfact; ++j)
+        edges[l][j] = 2.0 * x[0] - x[nfact - j];
+    }
+    startFrom(0);
+    pass(false, edges, nfact);
+    // The end extension x(L-2) .. x(L-1-nfact) reflected through x(L-1), taken before the
+    // forward pass overwrites them.
+    for (int l = 0; l < L; ++l) {
+      const double* x = cols[l];
+      for (arma::uword j = 0; j < nfact; ++j)
+        edges[l][j] = 2.0 * x[len - 1] - x[len - 2 - j];
+    }
+    pass(false, cols, len);
+    // Forward over the end extension, then backward from its steady state over it and over the
+    // signal's own output; the backward pass over the start extension would be cut off.
+    pass(false, edges, nfact);
+    startFrom(nfact - 1);
+    pass(true, edges, nfact);
+    pass(true, cols, len);
+  }
+
+private:
+  // The state z = zi * (edge sample j) per lane.
+  void startFrom(arma::uword j) {
+    for (int i = 0; i < n; ++i)
+      for (int l = 0; l < L; ++l)
+        z[static_cast<std::size_t>(i) * L + l] = c.zi[i] * edges[l][j];
+  }
+
+  void pass(bool reverse, double* const* lanes, arma::uword count) {
+    detail::laneFilter(ap, bp, n, c.p.fir, reverse, z.data(), lanes, count);
+  }
+
+  const Checked& c;
+  const double* ap;
+  const double* bp;
+  int n;
+  arma::uword len;
+  arma::uword nfact;
+  std::vector<double> edge, z;
+  double* edges[L];
+};
+
+void filterColumns(const Checked& c, const arma::Col<double>& b, const arma::Col<double>& a,
+                   arma::Mat<double>& x) {
+  if (x.n_cols == 0)
+    return;
+  LaneGroup group(c, b, a, x.n_rows);
+  for (arma::uword c0 = 0; c0 < x.n_cols; c0 += LaneGroup::L) {
+    const int count = static_cast<int>(std::min<arma::uword>(LaneGroup::L, x.n_cols - c0));
+    double* cols[LaneGroup::L];
+    for (int l = 0; l < count; ++l)
+      cols[l] = x.colptr(c0 + l);
+    group.run(cols, count);
+  }
+}
+
+} // namespace
+
+void FBFilterMColumnsInPlace(arma::Col<double> b, arma::Col<double> a, arma::Mat<double>& x) {
+  const Checked c = checkedFilter(b, a, x.n_rows, x.n_cols > 0);
+  filterColumns(c, b, a, x);
+}
+
+arma::Mat<double> FBFilterMColumns(arma::Col<double> b, arma::Col<double> a,
+                                   const arma::Mat<double>& x) {
+  // Checked before the copy, so a bad filter costs no recording-sized allocation.
+  const Checked c = checkedFilter(b, a, x.n_rows, x.n_cols > 0);
+  arma::Mat<double> y = x;
+  filterColumns(c, b, a, y);
+  return y;
+}
+
+arma::Col<double> FBFilterM(arma::Col<double> b, arma::Col<double> a, arma::Col<double>& x) {
+  const Checked c = checkedFilter(b, a, x.n_elem, true);
+  const directform::Prepared& p = c.p;
+  const std::vector<double>& zi = c.zi;
+  const int n = p.order;
+  const arma::uword len = x.n_elem;
+  const arma::uword nfact = 3 * static_cast<arma::uword>(n);
 
   const double* xp = x.memptr();
   const double* ap = a.memptr();

@@ -19,6 +19,17 @@ namespace vornaMath {
 VORNA_EXPORT arma::Col<double> FBFilterM(arma::Col<double> b, arma::Col<double> a,
                                          arma::Col<double>& x);
 
+// FBFilterM on every column of x (samples x channels) at once: the result equals FBFilterM(b, a,
+// x.col(c)) in each column c bit for bit, at a fraction of the time, since the columns run side
+// by side through the recursion. The same checks and texts as FBFilterM, made before anything
+// is computed; zero columns pass once the filter is valid. x is not modified.
+VORNA_EXPORT arma::Mat<double> FBFilterMColumns(arma::Col<double> b, arma::Col<double> a,
+                                                const arma::Mat<double>& x);
+// The same in place: x holds the result; on a thrown error x is untouched. Needs no second
+// recording-sized matrix.
+VORNA_EXPORT void FBFilterMColumnsInPlace(arma::Col<double> b, arma::Col<double> a,
+                                          arma::Mat<double>& x);
+
 // The older form: reflects 3 x (max(len(b), len(a)) - 1) samples at each end (edge samples
 // repeated), filters from rest with Filter forwards and backwards, and returns the middle part.
 // On success x is replaced by the extended signal; b and a are not modified. A signal shorter

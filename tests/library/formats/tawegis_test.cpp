@@ -9,9 +9,13 @@
 
 #include "system/debugoutput.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -273,6 +277,55 @@ TEST(TawData, Placeholders) {
   EXPECT_TRUE(TransRawTaw(&error, vornaString("x.raw")).narrow.empty());
   EXPECT_FALSE(error);
   EXPECT_EQ(FilterTawEgisFile(&error, vornaString("x.taw"), {}).narrow, "x.taw");
+}
+
+// Float samples are decoded four at a time; every bit pattern must come out as the exact double
+// of its big-endian float (signed zeros, denormals, infinities, NaN payloads), for runs of any
+// length and start, read contiguously (one block) and interleaved (a window, channels x samples).
+TEST(TawData, FloatSamplesDecodeBitExactForAnyRun) {
+  constexpr int kN = 3, kS = 1001;
+  std::vector<uint32_t> words(kN * kS);
+  uint32_t state = 12345;
+  for (uint32_t& w : words) {
+    state = state * 1664525u + 1013904223u; // every bit pattern is possible
+    w = state;
+  }
+  const uint32_t specials[] = {0x00000000u, 0x80000000u, 0x00000001u, 0x807FFFFFu, 0x7F800000u,
+                               0xFF800000u, 0x7FC00000u, 0x7F800001u, 0xFFFFFFFFu, 0x3F800000u};
+  std::copy(std::begin(specials), std::end(specials), words.begin() + 5);
+  std::string image = egiFixture::rawHeader(-1, 250, kN, 0, 0, kS);
+  for (uint32_t w : words)
+    image += egiFixture::be32(static_cast<int32_t>(w));
+  vornaRawEgisHeader h = header(egiFixture::place("bits.taw", image));
+  ASSERT_TRUE(h.isTaw);
+  auto expected = [&](int c, int k) {
+    float f;
+    std::memcpy(&f, &words[static_cast<std::size_t>(c) * kS + k], 4);
+    return static_cast<double>(f);
+  };
+  auto sameBits = [](double x, double y) { return std::memcmp(&x, &y, sizeof(double)) == 0; };
+  vornaString message;
+  for (int first : {0, 1, 2, 3, 5}) {
+    for (int count : {0, 1, 3, 4, 5, 7, 8, 996}) {
+      for (int c = 0; c < kN; ++c) {
+        const arma::Col<double> run = ReadTawSegment(&message, h, c, first, first + count);
+        ASSERT_TRUE(message.narrow.empty()) << message.narrow;
+        ASSERT_EQ(run.n_elem, static_cast<arma::uword>(count));
+        for (int k = 0; k < count; ++k)
+          ASSERT_TRUE(sameBits(run(k), expected(c, first + k)))
+              << "block " << c << ", sample " << first + k;
+      }
+    }
+  }
+  bool error = true;
+  const arma::Mat<double> window = ReadTawEgisData(&error, &message, h, 0.004, 4.0);
+  ASSERT_FALSE(error) << message.narrow;
+  ASSERT_EQ(window.n_rows, static_cast<arma::uword>(kN));
+  ASSERT_EQ(window.n_cols, 999u);
+  for (int c = 0; c < kN; ++c)
+    for (int k = 0; k < 999; ++k)
+      ASSERT_TRUE(sameBits(window(c, k), expected(c, 1 + k)))
+          << "channel " << c << ", sample " << k;
 }
 
 } // namespace

@@ -11,6 +11,9 @@
 #include <armadillo>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -168,6 +171,129 @@ TEST(ZeroPhaseFilter, OlderFormLengthLimitsAndFailuresLeaveTheSignal) {
   Col gain{2}, one{1};
   EXPECT_EQ(vornaTest::thrownMessage([&] { vornaMath::FBFilter(gain, one, x); }),
             "Col::subvec(): indices out of bounds or incorrectly used");
+}
+
+// A stable denominator of the given order from real poles 0.9, 0.8, ... (a(0) = scale).
+Col realPoles(int order, double scale) {
+  Col a{scale};
+  for (int k = 0; k < order; ++k)
+    a = arma::conv(a, Col{1.0, -(0.9 - 0.1 * k)});
+  return a;
+}
+
+// Samples x columns of noise around different levels, so the edges and steady states differ
+// between columns.
+arma::Mat<double> noiseColumns(arma::uword len, arma::uword cols, unsigned seed) {
+  std::mt19937_64 gen(seed);
+  std::normal_distribution<double> dist;
+  arma::Mat<double> x(len, cols);
+  for (arma::uword c = 0; c < cols; ++c)
+    for (arma::uword k = 0; k < len; ++k)
+      x(k, c) = 3.0 * static_cast<double>(c) - 7.0 + dist(gen);
+  return x;
+}
+
+bool sameBits(const double* p, const double* q, arma::uword n) {
+  return std::memcmp(p, q, n * sizeof(double)) == 0;
+}
+
+// Each column of the result is FBFilterM of that column, bit for bit (signed zeros and NaN
+// included): filters with state in registers and in memory, FIR and recursive, a(0) != 1; the
+// shortest accepted length, lengths around the interleaving piece of 2048 samples; 1 to 9
+// columns (whole and partial groups of four).
+TEST(ZeroPhaseFilterColumns, EachColumnEqualsFBFilterMBitForBit) {
+  const struct {
+    const char* name;
+    Col b, a;
+  } filters[] = {
+      {"first order", {0.3, 0.2}, realPoles(1, 1.0)},
+      {"butter2 high-pass 0.1 Hz at 2048 Hz",
+       {0.999783085885804, -1.999566171771608, 0.999783085885804},
+       {1.0, -1.9995661247198746, 0.9995662188233416}},
+      {"butter4 low-pass 30 Hz at 2048 Hz",
+       {3.9878988040122835e-06, 1.5951595216049134e-05, 2.39273928240737e-05,
+        1.5951595216049134e-05, 3.9878988040122835e-06},
+       {1.0, -3.7595319550626707, 5.307087234397925, -3.3336407075345176, 0.7861492345801273}},
+      {"order 5, a(0) = 2, short b", {0.5, -0.25, 0.125}, realPoles(5, 2.0)},
+      {"order 12 in registers", arma::linspace<Col>(0.1, 1.2, 13), realPoles(12, 1.0)},
+      {"order 13 in memory", arma::linspace<Col>(1.3, 0.1, 14), realPoles(13, 1.0)},
+      {"FIR, a = 1", {0.25, 0.5, 0.25}, {1.0}},
+      {"FIR order 14, a = 1 0 0", arma::linspace<Col>(-1, 1, 15), {1.0, 0.0, 0.0}},
+  };
+  for (const auto& f : filters) {
+    const arma::uword nfact = 3 * (std::max(f.a.n_elem, f.b.n_elem) - 1);
+    for (arma::uword len :
+         {nfact + 1, nfact + 2, arma::uword{2047}, arma::uword{2049}, arma::uword{4096 + 333}}) {
+      for (arma::uword cols = 1; cols <= 9; ++cols) {
+        arma::Mat<double> x = noiseColumns(len, cols, 100 * len + cols);
+        if (cols >= 3) {
+          x.col(1).zeros(); // zero output: the signs of zeros must match too
+          x(len / 2, 2) = std::numeric_limits<double>::quiet_NaN();
+        }
+        const arma::Mat<double> original = x;
+        const arma::Mat<double> y = vornaMath::FBFilterMColumns(f.b, f.a, x);
+        ASSERT_EQ(y.n_rows, len);
+        ASSERT_EQ(y.n_cols, cols);
+        EXPECT_TRUE(sameBits(x.memptr(), original.memptr(), x.n_elem)) << "x changed";
+        arma::Mat<double> inPlace = x;
+        vornaMath::FBFilterMColumnsInPlace(f.b, f.a, inPlace);
+        EXPECT_TRUE(sameBits(inPlace.memptr(), y.memptr(), y.n_elem)) << f.name << " in place";
+        for (arma::uword c = 0; c < cols; ++c) {
+          Col xc = x.col(c);
+          const Col want = vornaMath::FBFilterM(f.b, f.a, xc);
+          EXPECT_TRUE(sameBits(y.colptr(c), want.memptr(), len))
+              << f.name << ", " << len << " samples, column " << c << " of " << cols;
+        }
+      }
+    }
+  }
+}
+
+// The same checks and texts as FBFilterM, before anything is computed; a failed in-place call
+// leaves the matrix as it was. Zero columns are accepted once the filter itself is valid.
+TEST(ZeroPhaseFilterColumns, RejectsWhatFBFilterMRejectsAndLeavesTheData) {
+  const Col b{0.2, 0.3, 0.1}, a{1, -0.4, 0.1};
+  const arma::Mat<double> shortest = noiseColumns(7, 3, 1);
+  EXPECT_EQ(vornaMath::FBFilterMColumns(b, a, shortest).n_rows, 7u);
+
+  const struct {
+    const char* name;
+    Col b, a;
+    arma::uword len;
+    const char* text;
+  } cases[] = {
+      {"too short", b, a, 6,
+       "Input data too short in FBFilterM: the signal needs more than 3 x (filter order) "
+       "samples!"},
+      {"pole at z = 1", {1, 0}, {1, -1}, 40, "Error in FBFilterM: lapack call dgesv_ failed!"},
+      {"unstable",
+       {1, 0},
+       {1, -1.5},
+       40,
+       "Error in FBFilterM: the filter is unstable (a pole lies outside the unit circle)!"},
+      {"a(0) = 0", {1, 1}, {0, 1}, 40, "First coefficient of A must be non-zero."},
+  };
+  for (const auto& c : cases) {
+    arma::Mat<double> x = noiseColumns(c.len, 5, 2);
+    const arma::Mat<double> original = x;
+    EXPECT_EQ(vornaTest::fatalText([&] { vornaMath::FBFilterMColumns(c.b, c.a, x); }), c.text)
+        << c.name;
+    EXPECT_EQ(vornaTest::fatalText([&] { vornaMath::FBFilterMColumnsInPlace(c.b, c.a, x); }),
+              c.text)
+        << c.name;
+    EXPECT_TRUE(sameBits(x.memptr(), original.memptr(), x.n_elem)) << c.name;
+  }
+
+  arma::Mat<double> none(100, 0);
+  EXPECT_EQ(vornaMath::FBFilterMColumns(b, a, none).n_cols, 0u);
+  EXPECT_EQ(vornaTest::fatalText([&] {
+              vornaMath::FBFilterMColumnsInPlace({1, 1}, {0, 1}, none);
+            }),
+            "First coefficient of A must be non-zero.");
+  EXPECT_EQ(vornaTest::thrownMessage([&] { vornaMath::FBFilterMColumns({2}, {1}, shortest); }),
+            "Col::subvec(): indices out of bounds or incorrectly used");
+  arma::Mat<double> empty(0, 2);
+  vornaTest::expectIndexOutOfBounds([&] { vornaMath::FBFilterMColumns(b, a, empty); });
 }
 
 } // namespace

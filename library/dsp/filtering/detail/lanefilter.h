@@ -1,0 +1,24 @@
+#pragma once
+// The transposed direct form II over several signals at once, inside the library only: one
+// signal per lane of a vector register. Each lane runs the same operations in the same order as
+// the platform's one-signal kernels (platform/fdm/fdm.h), so every lane's output equals a
+// one-signal pass bit for bit; the lanes only share the time the recursion waits on itself.
+// The lanes are read and written in place, one sample of each at a time, so the signals need no
+// interleaved copy.
+
+#include <cstddef>
+
+namespace vornaMath::detail {
+
+inline constexpr int kFilterLanes = 4;
+
+// Filters n samples of kFilterLanes signals in place: lane l is lanes[l][0 .. n-1]. a and b hold
+// order + 1 coefficients already divided by a(0) (a(0) is not read); fir skips the a terms, as
+// the platform's FIR kernel does. z holds order x kFilterLanes state values (z[i * kFilterLanes
+// + l]): the start state in, the final state out. reverse walks k = n-1 .. 0. Two lanes may name
+// the same signal only if their states are equal too: they then write equal values, which is how
+// a caller fills the lanes it has no signal for.
+void laneFilter(const double* a, const double* b, int order, bool fir, bool reverse, double* z,
+                double* const* lanes, std::size_t n);
+
+} // namespace vornaMath::detail
