@@ -1,0 +1,168 @@
+// Filter passes over sequential files: output names and dummy files, values against scipy's
+// filtfilt and against FBFilterM itself, event channels left alone, spatial blocks, skips, and
+// passes that stop or fail.
+#include "erpfixture.h"
+
+#include "dsp/filtering/zerophasefilter.h"
+#include "dsp/fir/filtersets.h"
+#include "formats/rawegisfile.h"
+#include "formats/tawegisfile.h"
+#include "matrix/elementfunctions.h"
+#include "stats/eeg/spatialfilters.h"
+
+#include <vector>
+
+namespace {
+
+#include "erpfilter_reference.inc"
+
+using erpTest::qpath;
+
+class ErpFilterFiles : public erpTest::ErpThread {
+protected:
+  // s01.TAW of the float recording (3 EEG channels, 1 event channel) in a fresh folder.
+  std::filesystem::path taw(const std::string& dirName, int samples = 600) {
+    const auto dir = folder(dirName);
+    vornaTest::writeBytes(dir / "s01.RAW", erpTest::egiRaw(true, 3, 1, samples));
+    bool stop = false, skip = false;
+    QString made;
+    EXPECT_EQ(thread.TransRawTaw(stop, skip, made, qpath(dir / "s01.RAW")), QString());
+    return made.toStdString();
+  }
+  static QList<QVornaFilterSet> butterworths() {
+    return {QVornaFilterSet(arma::Col<double>(kLowB), arma::Col<double>(kLowA),
+                            QStringLiteral("lowpass 30 Hz"), QStringLiteral("LP40")),
+            QVornaFilterSet(arma::Col<double>(kHighB), arma::Col<double>(kHighA),
+                            QStringLiteral("highpass 1 Hz"), QStringLiteral("HP01"))};
+  }
+  QString filter(const std::filesystem::path& input, const QList<QVornaFilterSet>& designs) {
+    canceled = skipped = false;
+    return thread.FilterEegFiles(canceled, skipped, output, qpath(input), designs);
+  }
+  static arma::Col<double> channelOf(const QString& path, int c) {
+    bool error = false;
+    vornaIo::vornaString message;
+    auto header = vornaFileTypes::ReadRawEgisHeader(&error, &message, vornaIo::vornaString(path));
+    return vornaFileTypes::ReadTawSegment(&message, header, c, 0.0, vornaTest::kInf);
+  }
+  bool canceled = false;
+  bool skipped = false;
+  QString output;
+};
+
+TEST_F(ErpFilterFiles, InPlacePassesRenameTheFileAndLeaveDummiesAndMatchFiltfilt) {
+  const auto input = taw("chain");
+  const auto dir = input.parent_path();
+  const arma::Col<double> events = channelOf(qpath(input), 3);
+  const arma::Col<double> other = channelOf(qpath(input), 0);
+  ASSERT_EQ(filter(input, butterworths()), QString());
+  EXPECT_EQ(output, qpath(dir / "s01.LP40.HP01.TAW"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "s01.TAW.dummy"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "s01.LP40.TAW.dummy"));
+  EXPECT_FALSE(std::filesystem::exists(input));
+  EXPECT_FALSE(std::filesystem::exists(dir / "s01.LP40.TAW"));
+  EXPECT_EQ(std::filesystem::file_size(dir / "s01.TAW.dummy"), 0u);
+
+  const arma::Col<double> got = channelOf(output, kFilteredChannel);
+  ASSERT_EQ(got.n_elem, 600u);
+  for (int s = 0; s < 600; ++s)
+    ASSERT_NEAR(got(s), kFiltered[s], 2e-3) << s;
+  // Each channel is exactly FBFilterM of the stored values, stored as floats.
+  arma::Col<double> x = other;
+  for (const QVornaFilterSet& d : butterworths())
+    x = arma::conv_to<arma::Col<double>>::from(
+        arma::conv_to<arma::Col<float>>::from(vornaMath::FBFilterM(d.b, d.a, x)));
+  EXPECT_TRUE(arma::all(channelOf(output, 0) == x));
+  // The event channel is never filtered.
+  EXPECT_TRUE(arma::all(channelOf(output, 3) == events));
+}
+
+TEST_F(ErpFilterFiles, KeptIntermediateFilesAndTheSkipSetting) {
+  const auto input = taw("keep");
+  const auto dir = input.parent_path();
+  thread.studyDefinition.ERPERF_FilterKeepIntermediateFilesStatus = true;
+  ASSERT_EQ(filter(input, butterworths()), QString());
+  EXPECT_TRUE(std::filesystem::exists(input));
+  EXPECT_TRUE(std::filesystem::exists(dir / "s01.LP40.TAW"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "s01.LP40.HP01.TAW"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "s01.TAW.dummy"));
+  // Copying never overwrites an output.
+  const QString refused = filter(input, butterworths());
+  EXPECT_EQ(refused, "Error in FilterEegFiles: failed to copy file for filtering.\nCheck storage "
+                     "space and write permissions!");
+  // With the skip setting both outputs are found; the notice is given once.
+  thread.studyDefinition.ERPERF_GeneralSkipStepIfFileExistsStatus = true;
+  EXPECT_EQ(filter(input, butterworths()), "file exists, continuing with next step.");
+  EXPECT_TRUE(skipped);
+  EXPECT_EQ(output, qpath(dir / "s01.LP40.HP01.TAW"));
+}
+
+TEST_F(ErpFilterFiles, AStoppedPassRemovesItsFileAndTheChainsDummies) {
+  const auto input = taw("stop");
+  const auto dir = input.parent_path();
+  // First pass: 3 channels x 2 progress points; stop inside the second pass.
+  progressCount = 0;
+  stopAt = 8;
+  EXPECT_EQ(filter(input, butterworths()), QString());
+  EXPECT_TRUE(canceled);
+  EXPECT_FALSE(std::filesystem::exists(dir / "s01.LP40.TAW"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "s01.TAW.dummy"));
+  EXPECT_FALSE(std::filesystem::exists(input));
+  // So a rerun with the skip setting rebuilds the sequential file instead of skipping it.
+  channel.stopMutex.unlock();
+  stopAt = 0;
+  thread.studyDefinition.ERPERF_GeneralSkipStepIfFileExistsStatus = true;
+  bool skip = false, stop = false;
+  QString rebuilt;
+  EXPECT_EQ(thread.TransRawTaw(stop, skip, rebuilt, qpath(dir / "s01.RAW")), QString());
+  EXPECT_FALSE(skip);
+}
+
+TEST_F(ErpFilterFiles, AFailingFilterRemovesTheFileAndReportsTheLibraryText) {
+  const auto input = taw("fail", 20); // too short for an order-10 filter
+  QList<QVornaFilterSet> designs{QVornaFilterSet(arma::Col<double>(11, arma::fill::ones),
+                                                 arma::Col<double>{1.0}, "fir", "FIR")};
+  // The library's text reaches the driver's exception guard as a standard exception.
+  try {
+    filter(input, designs);
+    ADD_FAILURE() << "no exception";
+  } catch (const std::exception& e) {
+    EXPECT_TRUE(QString::fromLatin1(e.what()).contains("FBFilterM")) << e.what();
+  }
+  EXPECT_FALSE(std::filesystem::exists(input));
+  EXPECT_FALSE(std::filesystem::exists(input.parent_path() / "s01.FIR.TAW"));
+}
+
+TEST_F(ErpFilterFiles, SpatialPassesRunInBlocksOf500AndEqualOneWholeFilter) {
+  for (int samples : {1000, 1001}) {
+    const auto input = taw("spatial" + std::to_string(samples), samples);
+    {
+      // Three sensors on the unit sphere.
+      QMutexLocker lock(&doc.documentMutex);
+      doc.sensorConfig.SensorPosCart = {{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.6, 0.8, 0.0}};
+    }
+    arma::Mat<double> before(3, samples);
+    for (int c = 0; c < 3; ++c)
+      before.row(c) = channelOf(qpath(input), c).t();
+    QVornaFilterSet design({}, {}, QStringLiteral("FWHM 30 deg lowpass"), QStringLiteral("SLP"));
+    design.spatialFilterWidth = 30.0;
+    progressCount = 0;
+    ASSERT_EQ(filter(input, {design}), QString());
+    EXPECT_EQ(progressCount, 1); // after block 0 only
+    arma::Mat<double> positions = doc.sensorConfig.SensorPosCart;
+    const vornaFileTypes::vornaSpatFilterSet set(
+        vornaMatrix::acos_d(vornaMath::CalcInvCosPhiMat(positions)),
+        30.0 * 3.141592653589793 / 360.0, vornaIo::vornaString("FWHM 30 deg lowpass"),
+        vornaIo::vornaString("SLP"));
+    arma::Mat<double> want;
+    vornaMath::SpatFilt(before, want, set);
+    for (int c = 0; c < 3; ++c) {
+      const arma::Col<double> got = channelOf(output, c);
+      ASSERT_EQ(got.n_elem, static_cast<arma::uword>(samples));
+      for (int s = 0; s < samples; ++s)
+        ASSERT_EQ(got(s), static_cast<double>(static_cast<float>(want(c, s)))) << c << " " << s;
+    }
+  }
+}
+
+} // namespace
