@@ -1,7 +1,53 @@
-// The per-beat quantities of an ECG analysis (stand-in until the beat parameters are built).
+// The per-beat quantities of an ECG analysis, read from the R-wave stage's RR trace, the P/Q/S/T
+// stage's event lists and its three per-beat traces, as the user left them.
 #include "analysis/ecgbeatparameters.h"
 
+#include "data/dataset.h"
+#include "data/datatrace.h"
+
+#include <QtCore/QCoreApplication>
+
+#include <cmath>
+#include <limits>
+
 namespace QVornaDataProcessing {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// Columns of the result, in the order of ecgBeatParameterNames.
+enum Column {
+  RTime,
+  Ibi,
+  Hr,
+  Twa,
+  Pq,
+  Qt,
+  QtcBazett,
+  Rwa,
+  POnsetTime,
+  QOnsetTime,
+  RMaxTime,
+  SMinTime,
+  TMaxTime,
+  TOffTime,
+  BaseLevel,
+  BaseStart,
+  BaseEnd,
+  ColumnCount
+};
+
+// A quantity that cannot be measured (HR of an IBI of 0, QTc of a negative RR) is missing.
+double finiteOrNaN(double v) { return std::isfinite(v) ? v : kNaN; }
+
+double at(const arma::vec& v, arma::uword i) { return i < v.n_elem ? v(i) : kNaN; }
+
+QString tr(const char* text) {
+  return QCoreApplication::translate("QVornaDataProcessing::QVornaAnalysisThread", text);
+}
+
+} // namespace
 
 const QStringList& ecgBeatParameterNames() {
   static const QStringList names{QStringLiteral("ECG_RT"),         QStringLiteral("ECG_IBI"),
@@ -16,9 +62,89 @@ const QStringList& ecgBeatParameterNames() {
   return names;
 }
 
-arma::Mat<double> ecgBeatParameters(const vornaData::vornaDataSet&, QString* error) {
-  *error = QStringLiteral("the ECG beat parameters are not available in this version");
-  return {};
+arma::Mat<double> ecgBeatParameters(const vornaData::vornaDataSet& ds, QString* error) {
+  error->clear();
+  const auto& traces = ds.dataTraces;
+  if (traces.empty() || !traces[0] || traces[0]->EventLists.empty()) {
+    *error = tr("the data set holds no R waves - there are no ECG results to save.");
+    return {};
+  }
+  const vornaData::vornaDataTrace& ecg = *traces[0];
+  // The R list names the RR trace; the per-beat traces of the P/Q/S/T stage follow it.
+  const int rrIndex = ecg.EventLists[0].LinkedTraceIndex;
+  if (rrIndex < 0 || rrIndex >= static_cast<int>(traces.size()) ||
+      !traces[static_cast<std::size_t>(rrIndex)]) {
+    *error = tr("the data set holds no RR-interval trace - there are no ECG results to save.");
+    return {};
+  }
+  const vornaData::vornaDataTrace& rr = *traces[static_cast<std::size_t>(rrIndex)];
+  const vornaData::vornaDataTrace* perBeat[3] = {nullptr, nullptr, nullptr};
+  for (int i = 0; i < 3; ++i) {
+    const auto index = static_cast<std::size_t>(rrIndex + 1 + i);
+    perBeat[i] = index < traces.size() ? traces[index] : nullptr;
+  }
+  // Before the P/Q/S/T stage there are no marks to read: those columns stay NaN.
+  const bool marked = perBeat[0] && perBeat[1] && perBeat[2];
+
+  const arma::uword n = rr.Time.n_elem;
+  arma::Mat<double> p(n, ColumnCount);
+  p.fill(kNaN);
+  const double fs = ecg.SampleRate;
+  for (arma::uword i = 0; i < n; ++i) {
+    const double t = rr.Time(i);
+    const double ibi = at(rr.Data, i);
+    p(i, RTime) = t;
+    p(i, Ibi) = ibi;
+    p(i, Hr) = finiteOrNaN(60000.0 / ibi);
+    if (!marked)
+      continue;
+    const double qt = at(perBeat[1]->Data, i);
+    p(i, Twa) = at(perBeat[0]->Data, i);
+    p(i, Qt) = qt;
+    p(i, Pq) = at(perBeat[2]->Data, i);
+    p(i, QtcBazett) = finiteOrNaN(qt / std::sqrt(ibi / 1000.0));
+    // Event i of each list belongs to beat i; a list shorter than the beats leaves NaN.
+    const auto event = [&](std::size_t list) -> const vornaData::vornaEvent* {
+      if (list >= ecg.EventLists.size() || i >= ecg.EventLists[list].Events.size())
+        return nullptr;
+      return &ecg.EventLists[list].Events[i];
+    };
+    const Column times[6][2] = {{POnsetTime, Column(1)}, {QOnsetTime, Column(2)},
+                                {RMaxTime, Column(0)},   {SMinTime, Column(3)},
+                                {TMaxTime, Column(4)},   {TOffTime, Column(6)}};
+    for (const auto& [column, list] : times)
+      if (const vornaData::vornaEvent* e = event(static_cast<std::size_t>(list)))
+        p(i, column) = e->EventTime;
+    if (const vornaData::vornaEvent* b = event(5)) {
+      p(i, BaseLevel) = b->EventValueB;
+      p(i, BaseStart) = b->EventTime;
+      p(i, BaseEnd) = b->EventValueA;
+      // The R sample as the RR trace places it; the P/Q/S/T stage puts the R list on the same
+      // sample and locks it, so the R list's rounded time names the same one.
+      // A millionth of a sample keeps the truncation of a time made from a sample position
+      // (position / fs) on that sample.
+      const double r = t * fs + 1e-6;
+      if (r >= 0.0 && r < static_cast<double>(ecg.Data.n_elem))
+        p(i, Rwa) = ecg.Data(static_cast<arma::uword>(r)) - b->EventValueB;
+    }
+  }
+  return p;
+}
+
+EcgRowTime ecgRowTime(const QDateTime& recordingStart, double rTime) {
+  EcgRowTime row;
+  // Beyond about 290 million years the seconds no longer fit a date-time.
+  if (!std::isfinite(rTime) || std::abs(rTime) > 9e15) {
+    row.millisecond = kNaN;
+    return row;
+  }
+  const double whole = std::floor(rTime);
+  const auto seconds = static_cast<qint64>(whole);
+  row.timeAbs = recordingStart.addSecs(seconds);
+  row.timeRel =
+      QDateTime(QDate(1970, 1, 2), QTime(0, 0)).addSecs(((seconds % 86400) + 86400) % 86400);
+  row.millisecond = (rTime - whole) * 1000.0;
+  return row;
 }
 
 } // namespace QVornaDataProcessing

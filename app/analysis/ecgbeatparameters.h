@@ -2,6 +2,7 @@
 // The per-beat quantities of an ECG analysis as they stand in the data set when the results are
 // saved: one row per R wave, one column per quantity, in the order of `ecgBeatParameterNames`.
 
+#include <QtCore/QDateTime>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -18,6 +19,17 @@ const QStringList& ecgBeatParameterNames();
 
 // The quantities of every R wave of the data set's ECG trace (trace 0); NaN marks a missing
 // value. An empty matrix and a non-empty *error when the data set holds no R-wave analysis.
+// Before the P/Q/S/T stage only ECG_RT, ECG_IBI and ECG_HR carry numbers.
 arma::Mat<double> ecgBeatParameters(const vornaData::vornaDataSet& ds, QString* error);
+
+// The time stamps of a result row for an R wave `rTime` seconds after `recordingStart`: the
+// start plus the whole seconds, the time of day on 2 January 1970 (wrapping at 24 h, local time),
+// and the rest in milliseconds. A non-finite rTime gives invalid date-times and NaN.
+struct EcgRowTime {
+  QDateTime timeAbs;
+  QDateTime timeRel;
+  double millisecond = 0.0;
+};
+EcgRowTime ecgRowTime(const QDateTime& recordingStart, double rTime);
 
 } // namespace QVornaDataProcessing

@@ -9,6 +9,7 @@
 #include "analysis/resultviewstate.h"
 #include "dialogs/batchoptionsreply.h"
 #include "dialogs/importsignalsselection.h"
+#include "dialogs/pqstwavedetectionreply.h"
 #include "dialogs/qvornafilterset.h"
 #include "shell/applicationsettings.h"
 #include "study/qvornadef.h"
@@ -231,6 +232,8 @@ public:
   // the ECG analysis: beat averaging and P/Q/S/T-wave detection on the data set's ECG trace; the
   // result text, empty on success (*stopRequested set when the user stopped it).
   QString detectPqstWaves(bool* stopRequested);
+  // The P/Q/S/T detection settings: the dialog's answer, or the study's keys without the prompt.
+  PQSTWaveDetectionReply pqstDetection;
   // --- end of the ECG engine
   // -----------------------------------------------------------------------
 
