@@ -8,8 +8,10 @@
 #include "analysis/icaoptions.h"
 #include "analysis/resultviewstate.h"
 #include "dialogs/batchoptionsreply.h"
+#include "dialogs/epochsreply.h"
 #include "dialogs/importsignalsselection.h"
 #include "dialogs/pqstwavedetectionreply.h"
+#include "dialogs/ocularreply.h"
 #include "dialogs/qvornafilterset.h"
 #include "shell/applicationsettings.h"
 #include "study/qvornadef.h"
@@ -47,7 +49,8 @@ class vornaDataTrace;
 } // namespace vornaData
 namespace vornaIo {
 class vornaString;
-}
+class vornaStringList;
+} // namespace vornaIo
 namespace vornaFileTypes {
 struct vornaBiosemiHeader;
 }
@@ -284,6 +287,31 @@ public:
   // Prepares the document for reading `path` at the current stage (headers, format codes, signal
   // list, sensor configuration, selection); the header reader's message, empty on success.
   QString readDataFileHeader(const QString& path);
+  // Epochs (stage 2) and ocular correction (stage 3): the settings the dialogs answer with or the
+  // stages fill from the study, their setters for the dialogs, and the two steps. Both steps set
+  // `canceled` and return an empty text when the user stops them at a progress point.
+  EpochsReply epochSettings;
+  OcularReply ocularSettings;
+  void setEpochSettings(const EpochsReply& reply, bool canceled);
+  void setOcularSettings(const OcularReply& reply, bool canceled);
+  // Cuts the filtered sequential file into trigger-locked epochs: a session file (named in
+  // `sessionPath` on success) and its condition file. The event holders receive the timing
+  // file's bookkeeping, reduced to the kept events.
+  QString ExtractEegEpochs(bool& canceled, bool& skipped, QString& sessionPath, int& eventTotal,
+                           int& typeTotal, vornaIo::vornaStringList& typeNames,
+                           std::vector<int32_t>& typeCounts, const QString& recording,
+                           const QString& sequential, int format);
+  // Regresses the EOG predictors out of every channel of the epoch file into a corrected copy
+  // (named in `correctedPath` on success), with its condition file and sensor configuration.
+  QString RegressEOG(bool& canceled, bool& skipped, QString& correctedPath,
+                     const QString& recording, const QString& epochPath, int predictorCount);
+  // The propagation coefficients as a text report, one block per channel (coefficient matrices
+  // of the saccade or all-data model in `hierarchical`, of the blink model in `blink`); false
+  // when the file cannot be opened.
+  static bool writeCoefficientReport(const QString& path, const QStringList& sensorNames,
+                                     const std::vector<arma::Mat<double>>& hierarchical,
+                                     const std::vector<arma::Mat<double>>& blink,
+                                     const OcularReply& settings);
   // --- end of ERP/ERF stages ---------------------------------------------------------------------
 
 protected:

@@ -1,19 +1,199 @@
-// ERP/ERF stages 2 and 3: epoch extraction and ocular correction (stand-ins until they are built).
+// ERP/ERF stages 2 and 3: settling the epoch and ocular-correction settings, running the epoch
+// extraction and the ocular correction under the step protocol, and reloading their output.
 #include "analysis/qvornaanalysisthread.h"
+#include "document/qvornadoc.h"
+
+#include "core/vornastringlist.h"
+
+#include <vector>
 
 namespace QVornaDataProcessing {
 
-QString QVornaAnalysisThread::runErpStage2(bool&, int) {
-  // Claiming success would let the user resume into stages whose files were never written.
-  return tr("stage %1 of the ERP/ERF analysis is not available in this version - nothing was "
-            "computed!")
-      .arg(3);
+namespace {
+
+// The sensor labels of the document's configuration, in channel order.
+QStringList sensorLabels(const QVornaMainWindow::QVornaDoc* document) {
+  return document ? document->sensorConfig.SensorNames.toQStringList() : QStringList();
 }
 
-QString QVornaAnalysisThread::runErpStage3(bool&, int) {
-  return tr("stage %1 of the ERP/ERF analysis is not available in this version - nothing was "
-            "computed!")
-      .arg(4);
+// A channel's label for the log; a channel the configuration does not list shows its number.
+QString labelOf(const QStringList& labels, int index) {
+  return index >= 0 && index < labels.size() ? labels.at(index) : QString::number(index + 1);
+}
+
+} // namespace
+
+void QVornaAnalysisThread::setEpochSettings(const EpochsReply& reply, bool canceled) {
+  epochSettings = reply;
+  epochsCanceled = canceled;
+}
+
+void QVornaAnalysisThread::setOcularSettings(const OcularReply& reply, bool canceled) {
+  ocularSettings = reply;
+  ocularCanceled = canceled;
+}
+
+QString QVornaAnalysisThread::runErpStage2(bool& canceled, int fileIndex) {
+  const QVornaData::QVornaDef& def = studyDefinition;
+  if (!def.ERPERF_EpochsPromptForSettingsStatus) {
+    appendLog({tr("using predefined epoch settings. ")});
+    EpochsReply& e = epochSettings;
+    e.ERPERF_EpochsPreTrig = def.ERPERF_EpochsPreTrig;
+    e.ERPERF_EpochsPostTrig = def.ERPERF_EpochsPostTrig;
+    e.ERPERF_EpochsUseAllEventsStatus = def.ERPERF_EpochsUseAllEventsStatus;
+    e.ERPERF_EpochsUseOnlyEventsStatus = def.ERPERF_EpochsUseOnlyEventsStatus;
+    e.ERPERF_EpochsUseOnlyEvents = def.ERPERF_EpochsUseOnlyEvents;
+    e.ERPERF_EpochsSubdivideInNPartsStatus = def.ERPERF_EpochsSubdivideInNPartsStatus;
+    e.ERPERF_EpochsSubdivideNParts = def.ERPERF_EpochsSubdivideNParts;
+    e.ERPERF_EpochsIgnoreTrialsStatus = def.ERPERF_EpochsIgnoreTrialsStatus;
+    e.ERPERF_EpochsIgnoreEvents = def.ERPERF_EpochsIgnoreEvents;
+  } else {
+    appendLog({tr("prompting for epoch settings ... ")});
+    postGuiTask(QStringLiteral("ERPERF_ConfigureEpochs"));
+  }
+  if (epochsCanceled)
+    return {};
+
+  const EpochsReply& e = epochSettings;
+  QStringList summary{tr("extracting trigger based epochs (") +
+                      QString::number(e.ERPERF_EpochsPreTrig) + tr(" pretrigger, ") +
+                      QString::number(e.ERPERF_EpochsPostTrig) + tr(" posttrigger), ")};
+  if (e.ERPERF_EpochsUseAllEventsStatus)
+    summary << tr("using all event codes...");
+  else if (e.ERPERF_EpochsUseOnlyEventsStatus)
+    summary << tr("using only the event codes ") + e.ERPERF_EpochsUseOnlyEvents.toHtmlEscaped() +
+                   QStringLiteral("...");
+  else if (e.ERPERF_EpochsIgnoreTrialsStatus)
+    summary << tr("using all event codes but ignoring ") +
+                   e.ERPERF_EpochsIgnoreEvents.toHtmlEscaped() + QStringLiteral("...");
+  else
+    summary << QString();
+  if (e.ERPERF_EpochsSubdivideInNPartsStatus)
+    summary << tr("subdividing each event type in ") +
+                   QString::number(e.ERPERF_EpochsSubdivideNParts) + tr(" parts.");
+  appendLog(summary);
+
+  if (fileIndex < 0 || fileIndex >= fileList.size())
+    return tr("no recording for file %1 - nothing to do!").arg(fileIndex + 1);
+  const QString recording = fileList.at(fileIndex);
+  const QString sequential = workingFilePath;
+  ErpStepOptions options;
+  options.guard = "ExtractEegEpochs";
+  // The event bookkeeping is the step's business; the stage does not use it afterwards.
+  int eventTotal = 0;
+  int typeTotal = 0;
+  vornaIo::vornaStringList typeNames;
+  std::vector<int32_t> typeCounts;
+  const QString result = runErpStep({}, options, [&](bool& skipped) {
+    return ExtractEegEpochs(canceled, skipped, workingFilePath, eventTotal, typeTotal, typeNames,
+                            typeCounts, recording, sequential, dataFormat);
+  });
+  if (!result.isEmpty() || canceled)
+    return result;
+  return reloadErpErfStage(2);
+}
+
+QString QVornaAnalysisThread::runErpStage3(bool& canceled, int fileIndex) {
+  const QVornaData::QVornaDef& def = studyDefinition;
+  bool prompt = def.ERPERF_OccularPromptForSettingsStatus;
+  if (!prompt) {
+    appendLog({tr("using predefined occular correction configuration. ")});
+    const QStringList labels = sensorLabels(document);
+    const QString wanted[] = {def.ERPERF_OccularLHEOG,        def.ERPERF_OccularRHEOG,
+                              def.ERPERF_OccularLVEOGTop,     def.ERPERF_OccularLVEOGBottom,
+                              def.ERPERF_OccularRVEOGTop,     def.ERPERF_OccularRVEOGBottom,
+                              def.ERPERF_OccularREOGLeftTop,  def.ERPERF_OccularREOGLeftBottom,
+                              def.ERPERF_OccularREOGRightTop, def.ERPERF_OccularREOGRightBottom,
+                              def.ERPERF_OccularREOGRef};
+    int index[11];
+    bool allFound = true;
+    for (int i = 0; i < 11; ++i) {
+      index[i] = static_cast<int>(labels.indexOf(wanted[i]));
+      allFound = allFound && index[i] >= 0;
+    }
+    if (!allFound) {
+      appendLog({tr("one or more sensors could not be found - prompting for new settings ... ")});
+      prompt = true;
+    } else {
+      OcularReply& o = ocularSettings;
+      o.doCorrection = def.ERPERF_OccularDoCorrectionStatus;
+      o.calibrateWithAllData = def.ERPERF_OccularCalibrateWithAllDataStatus;
+      o.calibrateWithSpecificTrials = def.ERPERF_OccularCalibrateWithSpecificTrialsStatus;
+      o.heogVeogConditions = def.ERPERF_OccularCalibrateHEOGVEOGConditions;
+      o.reogCondition = def.ERPERF_OccularCalibrateREOGCondition;
+      o.sensorCap = def.ERPERF_OccularSensorCap;
+      o.heogStatus = def.ERPERF_OccularHEOGStatus;
+      o.veogStatus = def.ERPERF_OccularVEOGStatus;
+      o.lveogStatus = def.ERPERF_OccularLVEOGStatus;
+      o.rveogStatus = def.ERPERF_OccularRVEOGStatus;
+      o.reogStatus = def.ERPERF_OccularREOGStatus;
+      o.reogRefStandard = def.ERPERF_OccularREOGRefStandardStatus;
+      o.reogRefSpecial = def.ERPERF_OccularREOGRefSpecialStatus;
+      o.lheog = index[0];
+      o.rheog = index[1];
+      o.lveogTop = index[2];
+      o.lveogBottom = index[3];
+      o.rveogTop = index[4];
+      o.rveogBottom = index[5];
+      o.reogLeftTop = index[6];
+      o.reogLeftBottom = index[7];
+      o.reogRightTop = index[8];
+      o.reogRightBottom = index[9];
+      o.reogRef = index[10];
+    }
+  } else {
+    appendLog({tr("prompting for occular correction configuration ... ")});
+  }
+  if (prompt)
+    postGuiTask(QStringLiteral("ERPERF_ConfigureOccular"));
+  if (ocularCanceled)
+    return {};
+
+  const OcularReply& o = ocularSettings;
+  const bool veog = o.veogStatus && (o.lveogStatus || o.rveogStatus);
+  const int n = (o.heogStatus ? 1 : 0) + (veog ? 1 : 0) + (o.reogStatus ? 1 : 0);
+  if (!o.doCorrection || n == 0) {
+    appendLog({tr("occular correction omitted. ")});
+    return reloadErpErfStage(3);
+  }
+
+  const QStringList labels = sensorLabels(document);
+  const auto L = [&labels](int index) { return labelOf(labels, index).toHtmlEscaped(); };
+  QStringList predictors;
+  if (veog && o.lveogStatus && !o.rveogStatus)
+    predictors << QStringLiteral("VEOG(") + L(o.lveogTop) + "-" + L(o.lveogBottom) + ")";
+  else if (veog && !o.lveogStatus && o.rveogStatus)
+    predictors << QStringLiteral("VEOG(") + L(o.rveogTop) + "-" + L(o.rveogBottom) + ")";
+  else if (veog)
+    predictors << QStringLiteral("VEOG((") + L(o.lveogTop) + "-" + L(o.lveogBottom) + "))+(" +
+                      L(o.rveogTop) + "-" + L(o.rveogBottom) + "))/2.0)";
+  if (o.heogStatus)
+    predictors << QStringLiteral("HEOG(") + L(o.lheog) + "-" + L(o.rheog) + ")";
+  if (o.reogStatus && o.reogRefSpecial)
+    predictors << QStringLiteral("REOG(((") + L(o.reogLeftTop) + "-" + L(o.reogRef) + ")+" + "(" +
+                      L(o.reogLeftBottom) + "-" + L(o.reogRef) + ")+" + "(" + L(o.reogRightTop) +
+                      "-" + L(o.reogRef) + ")+" + "(" + L(o.reogRightBottom) + "-" + L(o.reogRef) +
+                      "))/4.0)";
+  else if (o.reogStatus)
+    predictors << QStringLiteral("REOG(((") + L(o.reogLeftTop) + ")+" + "(" + L(o.reogLeftBottom) +
+                      ")+" + "(" + L(o.reogRightTop) + ")+" + "(" + L(o.reogRightBottom) +
+                      "))/4.0)";
+  appendLog({tr("running occular correction using multiple linear regression with"),
+             QString::number(n) + tr(" predictors [ ") + predictors.join(QStringLiteral(", ")) +
+                 QStringLiteral(" ] ... ")});
+
+  if (fileIndex < 0 || fileIndex >= fileList.size())
+    return tr("no recording for file %1 - nothing to do!").arg(fileIndex + 1);
+  const QString recording = fileList.at(fileIndex);
+  const QString epochs = workingFilePath;
+  ErpStepOptions options;
+  options.guard = "RegressEOG";
+  const QString result = runErpStep({}, options, [&](bool& skipped) {
+    return RegressEOG(canceled, skipped, workingFilePath, recording, epochs, n);
+  });
+  if (!result.isEmpty() || canceled)
+    return result;
+  return reloadErpErfStage(3);
 }
 
 } // namespace QVornaDataProcessing

@@ -1,0 +1,357 @@
+// Trigger-based epoch extraction: the filtered sequential file cut around the timing file's
+// events into an EGI session file, with its condition file and the trigger-timing plot.
+#include "analysis/qvornaanalysisthread.h"
+#include "document/qvornadoc.h"
+#include "shell/logcategory.h"
+
+#include "core/vornastringlist.h"
+#include "formats/conditionfile.h"
+#include "formats/egissessionfile.h"
+#include "formats/rawegisfile.h"
+#include "formats/tawegisfile.h"
+#include "formats/timingfile.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTextStream>
+#include <QtCore/QtEndian>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace QVornaDataProcessing {
+
+namespace {
+
+QString redLine(const QString& text) {
+  return QStringLiteral("<span style=\"color:#ff0000\">## ") + text + QStringLiteral("<br></span>");
+}
+
+// Whitespace-separated integers (any base the text stream detects) as decimal texts; the first
+// word that is no integer ends the list.
+QStringList eventCodes(QString text) {
+  QStringList codes;
+  QTextStream in(&text);
+  while (true) {
+    qlonglong code = 0;
+    in >> code;
+    if (in.status() != QTextStream::Ok)
+      break;
+    codes << QString::number(code);
+  }
+  return codes;
+}
+
+// Milliseconds from `start` to `event`, as whole date-times: events past midnight stay ahead of
+// a start before it.
+double millisecondsBetween(const vornaData::vornaDateTime& start,
+                           const vornaData::vornaDateTime& event) {
+  return static_cast<double>((event.posixDateTime() - start.posixDateTime()).total_microseconds()) /
+         1000.0;
+}
+
+// Removes one kept event's type from the bookkeeping when its last event goes.
+void dropOneOfType(const vornaIo::vornaString& name, vornaIo::vornaStringList& names,
+                   std::vector<int32_t>& counts, int& typeTotal) {
+  const int j = names.indexOf(name);
+  if (j < 0)
+    return;
+  if (--counts[static_cast<std::size_t>(j)] <= 0) {
+    names.erase(names.begin() + j);
+    counts.erase(counts.begin() + j);
+    --typeTotal;
+  }
+}
+
+} // namespace
+
+QString QVornaAnalysisThread::ExtractEegEpochs(bool& canceled, bool& skipped, QString& sessionPath,
+                                               int& eventTotal, int& typeTotal,
+                                               vornaIo::vornaStringList& typeNames,
+                                               std::vector<int32_t>& typeCounts,
+                                               const QString& recording, const QString& sequential,
+                                               int format) {
+  const EpochsReply& e = epochSettings;
+  bool error = false;
+  vornaIo::vornaString message;
+  vornaFileTypes::vornaRawEgisHeader header =
+      vornaFileTypes::ReadRawEgisHeader(&error, &message, vornaIo::vornaString(sequential));
+  if (error || header.samplingRate <= 0 || header.channelCount <= 0) {
+    qCDebug(logCategory) << "failed to read the sequential file header" << sequential
+                         << message.toQString();
+    return redLine(tr("Failed to read the header of the sequential file:")) +
+           redLine(sequential.toHtmlEscaped());
+  }
+  const double r = header.samplingRate;
+  const int C = header.channelCount;
+  const qint64 S = header.sampleCount;
+  const vornaData::vornaDateTime T0 = header.startDateTime;
+
+  const QFileInfo seqInfo(sequential);
+  const bool lowerCase = seqInfo.fileName().endsWith(QStringLiteral(".taw"));
+  const QString session =
+      erpOutputPath(sequential, {QStringLiteral(".TAW")},
+                    lowerCase ? QStringLiteral(".ses") : QStringLiteral(".SES"));
+  if (session.isEmpty())
+    return redLine(tr("The filtered file has no .TAW suffix, no session file can be named:")) +
+           redLine(sequential.toHtmlEscaped());
+  const QString condition = session + QStringLiteral(".CON");
+  if (studyDefinition.ERPERF_GeneralSkipStepIfFileExistsStatus && QFileInfo::exists(session)) {
+    qCDebug(logCategory) << "SES file exists, continuing with next step.";
+    sessionPath = session;
+    skipped = true;
+    return tr("file exists, continuing with next step.");
+  }
+
+  QString timing = recording;
+  if (format == QVorna::BDF)
+    timing = erpOutputPath(recording, {QStringLiteral(".edf"), QStringLiteral(".bdf")},
+                           QStringLiteral(".t"));
+  else if (format == QVorna::EGI)
+    timing = erpOutputPath(recording, {QStringLiteral(".raw")}, QStringLiteral(".t"));
+  if (timing.isEmpty() || !QFileInfo::exists(timing))
+    return redLine(tr("The timing file of the recording could not be found:")) +
+           redLine((timing.isEmpty() ? recording : timing).toHtmlEscaped());
+
+  int32_t events32 = 0;
+  int32_t types32 = 0;
+  typeNames.clear();
+  typeCounts.clear();
+  std::vector<vornaFileTypes::vornaTriggerBit> events = vornaFileTypes::ReadTimingFile(
+      &events32, &types32, &typeNames, &typeCounts, vornaIo::vornaString(timing), T0);
+  eventTotal = events32;
+  typeTotal = types32;
+
+  // Epoch window: the whole epoch must lie inside the recording.
+  const double d = 1000.0 / r;
+  const int pre = e.ERPERF_EpochsPreTrig;
+  const int post = e.ERPERF_EpochsPostTrig;
+  std::vector<int32_t> positions(events.size(), 0);
+  std::vector<bool> kept(events.size(), false);
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    const double t = millisecondsBetween(T0, events[i].dateTime);
+    const double p = std::trunc(t / d);
+    kept[i] = t - d * pre > 0 && p + post < static_cast<double>(S);
+    if (kept[i])
+      positions[i] = static_cast<int32_t>(p);
+  }
+  for (std::size_t i = events.size(); i-- > 0;) {
+    if (kept[i])
+      continue;
+    dropOneOfType(events[i].name, typeNames, typeCounts, typeTotal);
+    events.erase(events.begin() + static_cast<std::ptrdiff_t>(i));
+    positions.erase(positions.begin() + static_cast<std::ptrdiff_t>(i));
+    --eventTotal;
+  }
+
+  // Keep-only (listed) or ignore (listed) filters on the event codes, types first.
+  const auto filter = [&](const QStringList& codes, bool keepListed) {
+    for (std::size_t j = typeNames.size(); j-- > 0;) {
+      if (codes.contains(typeNames[j].toQString()) == keepListed)
+        continue;
+      eventTotal -= typeCounts[j];
+      --typeTotal;
+      typeNames.erase(typeNames.begin() + static_cast<std::ptrdiff_t>(j));
+      typeCounts.erase(typeCounts.begin() + static_cast<std::ptrdiff_t>(j));
+    }
+    for (std::size_t i = events.size(); i-- > 0;) {
+      if (codes.contains(events[i].name.toQString()) == keepListed)
+        continue;
+      events.erase(events.begin() + static_cast<std::ptrdiff_t>(i));
+      positions.erase(positions.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+  };
+  if (e.ERPERF_EpochsUseOnlyEventsStatus)
+    filter(eventCodes(e.ERPERF_EpochsUseOnlyEvents), true);
+  if (e.ERPERF_EpochsIgnoreTrialsStatus)
+    filter(eventCodes(e.ERPERF_EpochsIgnoreEvents), false);
+
+  if (e.ERPERF_EpochsSubdivideInNPartsStatus) {
+    const int N = e.ERPERF_EpochsSubdivideNParts;
+    if (N < 1)
+      return redLine(tr("Each event type cannot be subdivided into %1 parts!").arg(N));
+    const std::size_t types = typeNames.size();
+    std::vector<double> ratio(types);
+    std::vector<int> seen(types, 0);
+    std::vector<int> part(types, 1);
+    std::vector<int> bound(types, 0);
+    for (std::size_t j = 0; j < types; ++j)
+      ratio[j] = static_cast<double>(typeCounts[j]) / N;
+    for (vornaFileTypes::vornaTriggerBit& event : events) {
+      const int j = typeNames.indexOf(event.name);
+      if (j < 0)
+        return tr("<span style=\"color:#ff0000\">## Fatal error while subdividing "
+                  "conditions!<br></span>");
+      const auto J = static_cast<std::size_t>(j);
+      if (++seen[J] > (bound[J] + 1) * ratio[J]) {
+        ++part[J];
+        ++bound[J];
+      }
+      event.name = vornaIo::vornaString(event.name.toQString() + QString::number(part[J]));
+    }
+  }
+
+  // The session file's header counts trials, points and its own length in 16 bits.
+  const qint64 T = static_cast<qint64>(events.size());
+  const qint64 P = qint64{pre} + post + 1;
+  const qint64 headerLength = 130 + 2 + 4 * qint64{C} + 90 + 4 * T;
+  if (pre < 0 || post < 0 || P > 32767)
+    return redLine(tr("An epoch of %1 pretrigger and %2 posttrigger samples does not fit a "
+                      "session file.")
+                       .arg(pre)
+                       .arg(post));
+  if (headerLength > 32767)
+    return redLine(tr("%1 epochs are more than one session file can hold (at most %2 with %3 "
+                      "channels).")
+                       .arg(T)
+                       .arg((32767 - 130 - 2 - 4 * qint64{C} - 90) / 4)
+                       .arg(C));
+
+  // Both files are written under temporary names and renamed when complete, so that a skip
+  // test never takes a cut-short file for a finished one.
+  const QString sessionTmp = session + QStringLiteral(".tmp");
+  const QString conditionTmp = condition + QStringLiteral(".tmp");
+  QFile out(sessionTmp);
+  const auto removeTemporaries = [&] {
+    out.close();
+    QFile::remove(sessionTmp);
+    QFile::remove(conditionTmp);
+  };
+  const auto stopped = [&] {
+    Q_EMIT progress();
+    if (!stopPressed())
+      return false;
+    removeTemporaries();
+    canceled = true;
+    return true;
+  };
+
+  if (stopped())
+    return {};
+  bool written = false;
+  vornaFileTypes::WriteConditionFile(&written, vornaIo::vornaString(conditionTmp), events,
+                                     positions);
+  if (!written) {
+    removeTemporaries();
+    return redLine(tr("Failed to write condition file!")) + redLine(condition.toHtmlEscaped());
+  }
+  if (stopped())
+    return {};
+
+  if (document) {
+    QMutexLocker lock(&document->documentMutex);
+    document->triggerPositions = QList<int>(positions.begin(), positions.end());
+  }
+
+  const QString image =
+      QDir::cleanPath(logFolder + QStringLiteral("/qvornalog/triggertiming") +
+                      QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy_hh-mm-ss")) +
+                      QStringLiteral(".jpg"));
+  postGuiTask(
+      QStringLiteral("ERPERF_PlotTriggerTiming"), [&] { *taskText = image; }, [] {});
+  appendLog({QStringLiteral("<p><img src=\"") + image.toHtmlEscaped() +
+             QStringLiteral("\" height=\"200\" width=\"400\"></p>")});
+
+  vornaFileTypes::vornaEgisHeader h;
+  h.filePath = vornaIo::vornaString(session);
+  h.version = -1;
+  h.year = T0.year;
+  h.month = T0.month;
+  h.day = T0.day;
+  h.hour = T0.hour;
+  h.minute = T0.minute;
+  h.second = T0.second;
+  h.millisecond = T0.msec;
+  h.samplingRate = header.samplingRate;
+  h.channelCount = header.channelCount;
+  h.boardGain = 1;
+  h.conversionBits = 1;
+  h.amplifierRange = 1;
+  h.sampleCount = header.sampleCount;
+  h.headerBytes = 0;
+  h.headerText = vornaIo::vornaString("VORNA generated EGI file");
+  h.fileDate[0] = static_cast<int16_t>(T0.day);
+  h.fileDate[1] = static_cast<int16_t>(T0.month);
+  h.fileDate[2] = static_cast<int16_t>(T0.year);
+  h.fileTime[0] = static_cast<int16_t>(T0.hour);
+  h.fileTime[1] = static_cast<int16_t>(T0.minute);
+  h.fileTime[2] = static_cast<int16_t>(T0.second);
+  const int16_t fields[13] = {0, 0, 0, 0, 0, 1, 0, 1, static_cast<int16_t>(C), 0, 1, 1, 1};
+  std::memcpy(h.sessionFields, fields, sizeof fields);
+  h.categoryLengths = {static_cast<int16_t>(T * 4 + 90)};
+  h.channelZeros.assign(static_cast<std::size_t>(C), 0);
+  h.channelGains.assign(static_cast<std::size_t>(C), 1);
+  h.categoryCodes = {0};
+  h.categoryNames = {vornaIo::vornaString()};
+  h.categoryTrialCounts = {static_cast<int16_t>(T)};
+  h.categoryPointCounts = {static_cast<int16_t>(P)};
+  h.categorySamplingRates = {header.samplingRate};
+  h.categorySpecLengths = {4};
+  h = vornaFileTypes::WriteEgisHeader(vornaIo::vornaString(sessionTmp), h);
+  const qint64 H = h.headerBytes;
+
+  if (H <= 0 || !out.open(QIODevice::ReadWrite)) {
+    removeTemporaries();
+    return redLine(tr("Failed to open data file for ReadWrite:")) +
+           redLine(session.toHtmlEscaped());
+  }
+  std::vector<float> buffer(static_cast<std::size_t>(C * P));
+  for (qint64 k = 0; k < T; ++k) {
+    const int start = positions[static_cast<std::size_t>(k)] - pre;
+    arma::Mat<double> trial;
+    vornaIo::vornaString readMessage;
+    vornaFileTypes::ReadTawBlockData(&readMessage, trial, header, start,
+                                     static_cast<int>(start + P));
+    if (!readMessage.toQString().isEmpty() || trial.n_rows != static_cast<arma::uword>(C) ||
+        trial.n_cols != static_cast<arma::uword>(P)) {
+      qCDebug(logCategory) << readMessage.toQString();
+      removeTemporaries();
+      return redLine(tr("Failed to read epoch %1 from the filtered file:").arg(k + 1)) +
+             redLine(sequential.toHtmlEscaped());
+    }
+    if (stopped())
+      return {};
+    // Sample after sample, all channels of a sample together: the matrix's column order.
+    const double* values = trial.memptr();
+    for (std::size_t i = 0; i < buffer.size(); ++i) {
+      const float f = static_cast<float>(values[i]);
+      quint32 bits = 0;
+      std::memcpy(&bits, &f, sizeof bits);
+      bits = qToBigEndian(bits);
+      std::memcpy(&buffer[i], &bits, sizeof bits);
+    }
+    const qint64 bytes = static_cast<qint64>(buffer.size() * sizeof(float));
+    if (!out.seek(H + k * bytes)) {
+      removeTemporaries();
+      return redLine(tr("Seek error in Bdf2Egis in file")) + redLine(session.toHtmlEscaped());
+    }
+    if (out.write(reinterpret_cast<const char*>(buffer.data()), bytes) != bytes) {
+      removeTemporaries();
+      return redLine(tr("Failed to write epoch %1 to the session file:").arg(k + 1)) +
+             redLine(session.toHtmlEscaped());
+    }
+    if (stopped())
+      return {};
+  }
+  if (!out.flush()) {
+    removeTemporaries();
+    return redLine(tr("Failed to write the session file:")) + redLine(session.toHtmlEscaped());
+  }
+  out.close();
+
+  QFile::remove(condition);
+  QFile::remove(session);
+  if (!QFile::rename(conditionTmp, condition) || !QFile::rename(sessionTmp, session)) {
+    removeTemporaries();
+    QFile::remove(condition);
+    return redLine(tr("Failed to rename the finished session file to:")) +
+           redLine(session.toHtmlEscaped());
+  }
+  sessionPath = session;
+  return {};
+}
+
+} // namespace QVornaDataProcessing

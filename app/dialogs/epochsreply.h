@@ -1,0 +1,18 @@
+#pragma once
+// The epochs dialog's answer, or the study's predefined epoch settings: the window around each
+// trigger and which events become epochs. Fields are named after the study settings that fill
+// them.
+
+#include <QtCore/QString>
+
+struct EpochsReply {
+  int ERPERF_EpochsPreTrig = 0;  // samples before the trigger
+  int ERPERF_EpochsPostTrig = 0; // samples after the trigger
+  bool ERPERF_EpochsUseAllEventsStatus = true;
+  bool ERPERF_EpochsUseOnlyEventsStatus = false;
+  QString ERPERF_EpochsUseOnlyEvents; // whitespace-separated event codes to keep
+  bool ERPERF_EpochsSubdivideInNPartsStatus = false;
+  int ERPERF_EpochsSubdivideNParts = 0;
+  bool ERPERF_EpochsIgnoreTrialsStatus = false;
+  QString ERPERF_EpochsIgnoreEvents; // whitespace-separated event codes to drop
+};
