@@ -13,6 +13,7 @@
 #include "dialogs/pqstwavedetectionreply.h"
 #include "dialogs/ocularreply.h"
 #include "dialogs/qvornafilterset.h"
+#include "dialogs/rwavedetectionreply.h"
 #include "shell/applicationsettings.h"
 #include "study/qvornadef.h"
 
@@ -237,6 +238,24 @@ public:
   QString detectPqstWaves(bool* stopRequested);
   // The P/Q/S/T detection settings: the dialog's answer, or the study's keys without the prompt.
   PQSTWaveDetectionReply pqstDetection;
+  // One stage of an ECG job (0 filtering, 1 R waves, 2 averaging and marks, 3 or a save of edited
+  // data: results); the result text, empty on success or on a cancel (then a canceled flag is
+  // set). *stopRequested is set when the user's stop was seen; the file index is not used.
+  QString runEcgAnalysis(bool* stopRequested, int stageIndex, int fileIndex);
+  // The R-wave detection dialog's answer, written by the GUI before it wakes the thread.
+  RWaveDetectionReply rWaveDetection;
+  // Stage 0 (filters), stage 1 (R waves and the RR-interval trace) and the save of the beat
+  // parameters as result rows or a MAT file; result texts as runEcgAnalysis's.
+  QString filterEcg(bool* stopRequested);
+  QString detectRWaves(bool* stopRequested);
+  QString saveEcgResults(bool* stopRequested);
+  // Rows of the beat parameters (R waves x the 17 quantities of ecgBeatParameterNames) into the
+  // results database, and the same quantities into the recording's MAT file.
+  QString writeEcgRows(const arma::Mat<double>& parameters, bool* stopRequested);
+  QString writeEcgMatFile(const arma::Mat<double>& parameters);
+  // The pause and stop test between the steps of a stage: true (and *stopRequested set) when the
+  // user asked to stop. Emits progress.
+  bool ecgStopPoint(bool* stopRequested);
   // --- end of the ECG engine
   // -----------------------------------------------------------------------
 

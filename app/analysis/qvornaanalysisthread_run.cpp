@@ -237,6 +237,7 @@ QString QVornaAnalysisThread::runEngine(bool* stopRequested, int stageIndex, int
   case QVorna::ERPERF:
     return runErpErfAnalysis(*stopRequested, stageIndex, fileIndex);
   case QVorna::ECG:
+    return runEcgAnalysis(stopRequested, stageIndex, fileIndex);
   case QVorna::EDA:
   case QVorna::STARTLE:
   case QVorna::MARKER:

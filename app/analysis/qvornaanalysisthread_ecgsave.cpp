@@ -1,0 +1,251 @@
+// The save stage of the ECG analysis: the beat parameters of the recording as one `ecg` row per R
+// wave and one `ecg_analysis` row in the results database, or as the recording's MAT file.
+#include "analysis/analysisjobqueue.h"
+#include "analysis/ecgbeatparameters.h"
+#include "analysis/qvornaanalysisthread.h"
+#include "analysis/resultfilepath.h"
+#include "analysis/resultsstatement.h"
+#include "data/dataset.h"
+#include "data/datatrace.h"
+#include "shell/logcategory.h"
+#include "shell/matfileexport.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlError>
+#include <QtSql/QSqlQuery>
+#include <QtWidgets/QMessageBox>
+
+#include <cmath>
+
+namespace QVornaDataProcessing {
+
+namespace {
+
+// Runs `work` once on leaving the scope.
+template <class F> struct OnExit {
+  F work;
+  ~OnExit() { work(); }
+};
+template <class F> OnExit(F) -> OnExit<F>;
+
+constexpr arma::uword kParameterCount = 17;
+
+} // namespace
+
+QString QVornaAnalysisThread::saveEcgResults(bool* stopRequested) {
+  const vornaData::vornaDataSet* ds = currentDataSet();
+  if (!ds || ds->dataTraces.empty() || !ds->dataTraces.front())
+    return tr("the data set holds no ECG channel.");
+  QString error;
+  const arma::Mat<double> parameters = ecgBeatParameters(*ds, &error);
+  if (!error.isEmpty())
+    return error;
+  if (parameters.n_cols != kParameterCount)
+    return tr("the ECG beat parameters have %1 columns instead of %2.")
+        .arg(parameters.n_cols)
+        .arg(kParameterCount);
+  if (studyDefinition.RESULTS_StorageType == QLatin1String("MATLAB")) {
+    const QString result = writeEcgMatFile(parameters);
+    closeDatabase();
+    return result;
+  }
+  return writeEcgRows(parameters, stopRequested);
+}
+
+QString QVornaAnalysisThread::writeEcgMatFile(const arma::Mat<double>& parameters) {
+  const vornaData::vornaDataSet* ds = currentDataSet();
+  const QString channel = ds->dataTraces.front()->Name.toQString();
+  const QString path =
+      resultMatPath(studyFolder, QStringLiteral("ecg"), channel, ds->subjectNumber, ds->runNumber);
+  if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+    return tr("the folder of the ECG result file %1 cannot be created.").arg(path);
+  QList<vornaMatrix::Vector_d> vectors;
+  for (arma::uword c = 0; c < parameters.n_cols; ++c)
+    vectors.append(parameters.col(c));
+  // A file that was not written is no saved result.
+  const QString written = writeMatFile(path, ecgBeatParameterNames(), vectors, {}, {});
+  if (!written.isEmpty())
+    return tr("the ECG results could not be written to %1: %2").arg(path, written);
+  return {};
+}
+
+QString QVornaAnalysisThread::writeEcgRows(const arma::Mat<double>& parameters,
+                                           bool* stopRequested) {
+  appendLog({tr("Saving ECG analysis results to DATABASE ...")});
+  // Whatever happens below, the connection is not left open for the next file.
+  OnExit close{[this] { closeDatabase(); }};
+  if (!initResultsDatabase(QVorna::ECG))
+    return tr("error while connecting to database.");
+
+  const vornaData::vornaDataSet* ds = currentDataSet();
+  const vornaData::vornaDataTrace* trace = ds->dataTraces.front();
+  const int subject = ds->subjectNumber;
+  const int session = ds->runNumber;
+  const QString channel = trace->Name.toQString();
+  QDateTime start, end;
+  QString startText, endText;
+  readRecordingDateTime(start, end, startText, endText);
+
+  QSqlDatabase& db = *database;
+  const ResultsStatement names(db);
+  const QString stateTable = names.table(QStringLiteral("ecg_analysis"));
+  const QString rowTable = names.table(QStringLiteral("ecg"));
+  const auto keyCondition = [&](const QString& table) {
+    const QStringList key = ResultsStatement::keyColumns(table);
+    return names.quoted(key[0]) + QStringLiteral(" = ? AND ") + names.quoted(key[1]) +
+           QStringLiteral(" = ? AND ") + names.quoted(key[2]) + QStringLiteral(" = ?");
+  };
+  const QVariantList keyValues{subject, session, channel};
+  const auto failure = [this](const QString& text) {
+    return text.isEmpty() ? tr("saving the ECG results to the database failed.") : text;
+  };
+
+  const QString select = QStringLiteral("SELECT * FROM ") + stateTable + QStringLiteral(" WHERE ") +
+                         keyCondition(QStringLiteral("ecg_analysis")) + QLatin1Char(';');
+  qCDebug(logCategory) << "Checking for existing analysis - executing SQL query: " << select;
+  bool existing = false;
+  {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!execBound(q, select, keyValues)) {
+      qCDebug(logCategory) << "SELECT failed: " << select;
+      const QString text = q.lastError().text();
+      reportSqlError(text, select);
+      return failure(text);
+    }
+    qCDebug(logCategory) << "SELECT succeeded, checking for existing data...";
+    existing = q.next();
+  }
+  qCDebug(logCategory) << "Final AskOverWrite value:" << existing;
+
+  if (existing) {
+    bool overwrite = false;
+    if (!batchRunning()) {
+      int answer = QMessageBox::Cancel;
+      postGuiTask(
+          QStringLiteral("AskOverWritePreviousData"), [&] { *taskAnswer = QMessageBox::Cancel; },
+          [&] { answer = *taskAnswer; });
+      overwrite = answer == QMessageBox::Ok;
+    } else {
+      overwrite = batchOptions.overwriteResults != 0;
+    }
+    if (!overwrite)
+      return tr("overwrite canceled.");
+  }
+
+  // The old rows go inside the transaction of the new ones: a save that fails keeps them.
+  if (!db.transaction()) {
+    const QString text = db.lastError().text();
+    reportSqlError(text, QString());
+    return failure(text);
+  }
+  const auto abandon = [&](const QString& text, const QString& statement) {
+    db.rollback();
+    reportSqlError(text, statement);
+    return failure(text);
+  };
+
+  if (existing) {
+    for (const QString& table : {QStringLiteral("ecg_analysis"), QStringLiteral("ecg")}) {
+      const QString remove = QStringLiteral("DELETE FROM ") + names.table(table) +
+                             QStringLiteral(" WHERE ") + keyCondition(table) + QLatin1Char(';');
+      qCDebug(logCategory) << "RemoveCommand = " << remove;
+      QSqlQuery q(db);
+      if (!execBound(q, remove, keyValues)) {
+        qCDebug(logCategory) << "DELETE failed: " << remove;
+        return abandon(q.lastError().text(), remove);
+      }
+    }
+    qCDebug(logCategory) << "Data deleted successfully, will INSERT into ecg_analysis (not UPDATE)";
+  }
+
+  QStringList columns{QStringLiteral("time_abs"), QStringLiteral("time_rel"),
+                      QStringLiteral("millisecond")};
+  columns << ResultsStatement::keyColumns(QStringLiteral("ecg"));
+  const QStringList parameterNames = ecgBeatParameterNames();
+  for (int c = 1; c < parameterNames.size(); ++c) // ECG_RT is the row's time, not a column
+    columns << parameterNames[c];
+  QStringList quoted, marks;
+  for (const QString& c : columns) {
+    quoted << names.quoted(c);
+    marks << QStringLiteral("?");
+  }
+  const QString insertRow = QStringLiteral("INSERT INTO ") + rowTable + QStringLiteral(" (") +
+                            quoted.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                            marks.join(QStringLiteral(", ")) + QStringLiteral(");");
+  qCDebug(logCategory) << "executing SQL query: " << insertRow;
+  // One prepared statement for all rows: a day of ECG holds about 100,000 beats.
+  QSqlQuery insert(db);
+  if (!insert.prepare(insertRow))
+    return abandon(insert.lastError().text(), insertRow);
+  const QDateTime dayStart(QDate(1970, 1, 2), QTime(0, 0));
+  for (arma::uword i = 0; i < parameters.n_rows; ++i) {
+    const double t = parameters(i, 0);
+    const double whole = std::floor(t);
+    const auto seconds = static_cast<qint64>(whole);
+    const qint64 ofDay = ((seconds % 86400) + 86400) % 86400;
+    int k = 0;
+    insert.bindValue(k++, start.addSecs(seconds));
+    insert.bindValue(k++, dayStart.addSecs(ofDay));
+    insert.bindValue(k++, ResultsStatement::value((t - whole) * 1000.0));
+    insert.bindValue(k++, subject);
+    insert.bindValue(k++, session);
+    insert.bindValue(k++, channel);
+    for (arma::uword c = 1; c < parameters.n_cols; ++c)
+      insert.bindValue(k++, ResultsStatement::value(parameters(i, c)));
+    if (!insert.exec()) {
+      QStringList bound;
+      for (int b = 0; b < k; ++b)
+        bound << insert.boundValue(b).toString();
+      qCDebug(logCategory) << "inserting failed: " << insertRow;
+      qCDebug(logCategory).noquote()
+          << QStringLiteral("(%1): INSERT (%2) ").arg(i).arg(bound.join(QStringLiteral(", ")));
+      return abandon(insert.lastError().text(), insertRow);
+    }
+  }
+  insert.finish();
+
+  int resumePoint = stage;
+  if (jobQueue) {
+    QMutexLocker lock(&jobQueue->mutex);
+    resumePoint = jobQueue->currentStage;
+  }
+  const QStringList stateKey = ResultsStatement::keyColumns(QStringLiteral("ecg_analysis"));
+  const QString insertState = QStringLiteral("INSERT INTO ") + stateTable + QStringLiteral(" (") +
+                              names.quoted(QStringLiteral("lastsaveresumepoint_ecg")) +
+                              QStringLiteral(", ") + names.quoted(QStringLiteral("invert_ecg")) +
+                              QStringLiteral(", ") + names.quoted(stateKey[0]) +
+                              QStringLiteral(", ") + names.quoted(stateKey[1]) +
+                              QStringLiteral(", ") + names.quoted(stateKey[2]) +
+                              QStringLiteral(") VALUES (?, ?, ?, ?, ?);");
+  const QVariantList stateValues{resumePoint, trace->Inverted ? 1 : 0, subject, session, channel};
+  {
+    QSqlQuery q(db);
+    if (!execBound(q, insertState, stateValues)) {
+      qCDebug(logCategory) << "inserting failed: " << insertState << stateValues;
+      return abandon(q.lastError().text(), insertState);
+    }
+  }
+
+  if (ecgStopPoint(stopRequested)) {
+    db.rollback();
+    return {};
+  }
+  if (!db.commit()) {
+    const QString text = db.lastError().text();
+    qCDebug(logCategory) << "commiting SQL transaction failed. last error is: " << text;
+    return abandon(text, QString());
+  }
+  appendLog(
+      {tr("ECG analysis results successfully saved to DATABASE (%1)")
+           .arg(tr("Subject %1, Session %2, Channel %3").arg(subject).arg(session).arg(channel))});
+  if (!batchRunning())
+    postGuiTask(
+        QStringLiteral("SimpleMessage"),
+        [&] { *taskText = tr("ECG analysis results successfully saved to DATABASE!"); }, [] {});
+  return {};
+}
+
+} // namespace QVornaDataProcessing

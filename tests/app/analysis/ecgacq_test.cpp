@@ -1,0 +1,202 @@
+// A real recording as an ECG job with stored settings: the physio ACQ file's "EKG - ERS100C"
+// channel read, resampled to 400 Hz, filtered with stored coefficients and searched for R waves by
+// the run loop, against MNE-Python's find_ecg_events; then stages 2 and 3 to SQLite rows and to
+// the MAT file, and a resumed session that reloads the rows.
+#include "analysis/analysisjobqueue.h"
+#include "analysis/guitaskchannel.h"
+#include "analysis/qvornaanalysisthread.h"
+#include "analysis/resultfilepath.h"
+#include "analysisthreadtest.h"
+#include "data/dataset.h"
+#include "data/datatrace.h"
+#include "document/qvornadoc.h"
+#include "formats/biopacheader.h"
+#include "taskresponder.h"
+#include "vornatest.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlQuery>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// R-wave times (s) of the channel by MNE-Python (make_ecg_acq_reference.py).
+#include "ecg_acq_mne.inc"
+
+const char* const kChannel = "EKG - ERS100C";
+
+class EcgJob : public QVornaDataProcessing::QVornaAnalysisThread {
+public:
+  using QVornaAnalysisThread::run;
+};
+
+class EcgAcq : public ::testing::Test {
+protected:
+  void SetUp() override {
+    vornaTest::attachThread(thread, queue, channel, doc);
+    const auto dir = vornaTest::testDataDir();
+    if (!dir)
+      GTEST_SKIP() << "shared test data not found: set VORNA_TESTDATA or lay ../shared/testdata";
+    const auto path = vornaTest::scratchFile("ecgacq", "ABC00712.acq");
+    std::filesystem::copy_file(*dir / "acq/physio-4.1.0.acq", path,
+                               std::filesystem::copy_options::overwrite_existing);
+    study = QString::fromStdString(path.parent_path().string()) + QStringLiteral("/Study");
+    QDir(study).removeRecursively();
+    QDir().mkpath(study);
+    thread.studyFolder = study;
+    thread.analysisType = QVorna::ECG;
+    thread.dataFormat = QVorna::ACQ;
+    thread.lastStage = 3;
+    thread.setFileList({QString::fromStdString(path.string())});
+    openRecording(path);
+
+    QVornaData::QVornaDef& def = thread.studyDefinition;
+    def.RESULTS_StorageType = QStringLiteral("SQL");
+    def.RESULTS_Sql_Driver = QStringLiteral("QSQLITE");
+    def.RESULTS_Sql_FileInStudyFolderStatus = true;
+    def.RESULTS_Sql_FileInStudyFolder = QStringLiteral("results.sqlite");
+    def.ECG_RPromptForSettingsStatus = false;
+    // This recording's R waves vary in height: 30 % of the window's span instead of 40 % keeps
+    // the smaller ones.
+    def.ECG_WHeight = 30.0;
+    def.ECG_PQSTPromptForSettingsStatus = false;
+    // Stored coefficients of the default low- and high-pass at the analysis rate.
+    def.ECG_FilterPromptForSettingsStatus = false;
+    ASSERT_TRUE(thread.autoConfigurePassFilter(QStringLiteral("LowPass"), 400.0, 40, 50, 3, 45,
+                                               QStringLiteral("butterworth (IIR)")));
+    ASSERT_TRUE(thread.autoConfigurePassFilter(QStringLiteral("HighPass"), 400.0, 0.5, 0.1, 3, 25,
+                                               QStringLiteral("butterworth (IIR)")));
+    const auto text = [](const arma::vec& v) {
+      QStringList words;
+      for (const double x : v)
+        words << QString::number(x, 'g', 17);
+      return words.join(QLatin1Char(' '));
+    };
+    def.ECG_FilterLowPassNum = text(thread.filterDesigns[0].b);
+    def.ECG_FilterLowPassDen = text(thread.filterDesigns[0].a);
+    def.ECG_FilterLowPassTypeStr = thread.filterDesigns[0].description;
+    def.ECG_FilterHighPassNum = text(thread.filterDesigns[1].b);
+    def.ECG_FilterHighPassDen = text(thread.filterDesigns[1].a);
+    def.ECG_FilterHighPassTypeStr = thread.filterDesigns[1].description;
+    thread.filterDesigns.clear();
+  }
+  void TearDown() override {
+    QMutexLocker lock(&doc.documentMutex);
+    for (auto* ds : doc.dataSets)
+      delete ds;
+    doc.dataSets.clear();
+  }
+
+  // The data set as opening the file leaves it: the header and the one chosen channel.
+  void openRecording(const std::filesystem::path& path) {
+    bool error = true;
+    vornaIo::vornaString message;
+    auto header = std::make_unique<vornaFileTypes::vornaBiopacHeader>(
+        vornaFileTypes::ReadBiopacHeader(&error, &message, vornaIo::vornaString(path.string())));
+    ASSERT_FALSE(error) << message.narrow;
+    const vornaFileTypes::vornaBiopacChannelInfo info =
+        vornaFileTypes::GetBiopacChannelInfo(*header, vornaIo::vornaString(kChannel));
+    if (const char* dump = std::getenv("VORNA_ECG_DUMP")) {
+      const arma::vec x = vornaFileTypes::ReadBiopacData(
+          &error, &message, *header, vornaIo::vornaString(kChannel), 0.0, info.SampleCount);
+      std::ofstream(dump, std::ios::binary)
+          .write(reinterpret_cast<const char*>(x.memptr()),
+                 static_cast<std::streamsize>(x.n_elem * sizeof(double)));
+    }
+    auto* ds = new vornaData::vornaDataSet;
+    ds->signalList.SignalNames = {info.ChannelName};
+    ds->signalList.SamplingRates = {static_cast<double>(info.SamplingRate)};
+    ds->signalList.SampleCounts = {static_cast<double>(info.SampleCount)};
+    ds->biopacHeader = header.release();
+    doc.dataSets.append(ds);
+    thread.selection.dataSetIndex = 0;
+    thread.selection.startSeconds = 0.0;
+    thread.selection.endSeconds = info.SampleCount / static_cast<double>(info.SamplingRate);
+    thread.selection.channels = {ImportSignalsChannel{0, false, false, -1}};
+    thread.selection.roles = {0};
+  }
+  // One stage of the job through the run loop; false when it did not end as done.
+  bool runStage(int index) {
+    thread.stage = index;
+    queue.currentStage = index;
+    channel.logLines.clear();
+    thread.run();
+    return !log().contains(QStringLiteral("unable to continue")) &&
+           !log().contains(QStringLiteral("canceled"));
+  }
+  QString log() const { return channel.logLines.join(QLatin1Char('\n')); }
+  vornaData::vornaDataTrace& ecg() { return *doc.dataSets.front()->dataTraces.front(); }
+  std::vector<double> rTimes() {
+    std::vector<double> out;
+    for (const auto& e : ecg().EventLists.front().Events)
+      out.push_back(e.EventTime);
+    return out;
+  }
+  // The share of `a`'s times that have one of `b` within `tolerance` seconds.
+  static double matched(const std::vector<double>& a, const std::vector<double>& b,
+                        double tolerance) {
+    size_t hits = 0;
+    for (const double t : a) {
+      const auto it = std::lower_bound(b.begin(), b.end(), t - tolerance);
+      if (it != b.end() && *it <= t + tolerance)
+        ++hits;
+    }
+    return a.empty() ? 0.0 : static_cast<double>(hits) / static_cast<double>(a.size());
+  }
+  int ecgRows() {
+    EXPECT_TRUE(thread.initResultsDatabase(QVorna::ECG));
+    QSqlQuery q(*thread.database);
+    EXPECT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM ecg")));
+    const int n = q.next() ? q.value(0).toInt() : -1;
+    q.finish();
+    thread.database.reset();
+    QSqlDatabase::removeDatabase(thread.databaseConnectionName());
+    return n;
+  }
+
+  AnalysisJobQueue queue;
+  GuiTaskChannel channel;
+  QVornaMainWindow::QVornaDoc doc;
+  EcgJob thread;
+  vornaTest::TaskResponder responder{thread, channel};
+  QString study;
+};
+
+TEST_F(EcgAcq, RWavesMatchMneAndTheJobEndsInRowsAndAMatFile) {
+  ASSERT_TRUE(runStage(0)) << log().toStdString();
+  EXPECT_TRUE(log().contains(QStringLiteral("resampling ECG channel from 1000Hz to 400Hz ...")));
+  EXPECT_TRUE(log().contains(QStringLiteral("using predefined filter configuration. ")));
+  EXPECT_DOUBLE_EQ(ecg().SampleRate, 400.0);
+  ASSERT_TRUE(runStage(1)) << log().toStdString();
+  const std::vector<double> ours = rTimes();
+  const std::vector<double> mne(std::begin(kMneRTimes), std::end(kMneRTimes));
+  std::ostringstream times;
+  for (const double t : ours)
+    times << t << " ";
+  // MNE's beats are the reference; ours may add a beat it passed over (one at 9.33 s lies
+  // between two of its beats 1.85 s apart), but not many.
+  EXPECT_GE(matched(mne, ours, 0.030), 0.98)
+      << ours.size() << " vs " << mne.size() << ": " << times.str();
+  EXPECT_GE(matched(ours, mne, 0.030), 0.9) << ours.size() << " vs " << mne.size();
+
+  // Stage 2 and the rows; stage 2 and the beat parameters come with their own change.
+  const bool averaged = runStage(2);
+  if (!averaged && log().contains(QStringLiteral("not available in this version")))
+    GTEST_SKIP() << "beat averaging is not part of this build";
+  ASSERT_TRUE(averaged) << log().toStdString();
+  ASSERT_TRUE(runStage(3)) << log().toStdString();
+  EXPECT_EQ(ecgRows(), static_cast<int>(ours.size()));
+  thread.studyDefinition.RESULTS_StorageType = QStringLiteral("MATLAB");
+  ASSERT_TRUE(runStage(3)) << log().toStdString();
+  EXPECT_TRUE(QFile::exists(QVornaDataProcessing::resultMatPath(
+      study, QStringLiteral("ecg"), QString::fromLatin1(kChannel), 7, 12)));
+}
+
+} // namespace

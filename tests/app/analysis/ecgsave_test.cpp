@@ -1,0 +1,282 @@
+// The ECG save stage on SQLite, PostgreSQL and MariaDB: the first save, an overwrite answered Ok
+// or Cancel, the batch rule, a channel name with a quote, non-finite values as NULL, an insert
+// that fails midway, and the MAT file (read back as scipy reads it, and a write that fails).
+#include "analysis/ecgbeatparameters.h"
+#include "analysis/resultfilepath.h"
+#include "resultsdbfixture.h"
+#include "vornatest.h"
+
+#include <QtCore/QFile>
+#include <QtWidgets/QMessageBox>
+
+#include <matio.h>
+
+using vornaTest::Backend;
+using vornaTest::kNaN;
+
+namespace {
+
+// Names, lengths and values of the MAT file written from beats() as scipy.io.loadmat reads it
+// (make_ecg_mat_reference.py).
+#include "ecg_mat_loadmat.inc"
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// Three beats: a measured one, one with an IBI of 0 at 61.25 s, and a last one 25 hours and
+// 61.5 s after the start with nothing but its time.
+arma::Mat<double> beats() {
+  arma::Mat<double> p(3, 17);
+  p.fill(kNaN);
+  p.row(0) =
+      arma::rowvec{1.0,  800.0, 75.0, 0.3,  160.0, 400.0, 447.21359549995793, 1.1, 0.84, 0.96, 1.0,
+                   1.03, 1.25,  1.4,  0.01, 0.9,   0.95};
+  p(1, 0) = 61.25;
+  p(1, 1) = 0.0;
+  p(1, 2) = kInf; // 60000 / 0
+  p(2, 0) = 90061.5;
+  return p;
+}
+
+class EcgSave : public vornaTest::ResultsDbTest {
+protected:
+  void SetUp() override {
+    ResultsDbTest::SetUp();
+    if (IsSkipped())
+      return;
+    thread.analysisType = QVorna::ECG;
+    queue.currentStage = 3;
+    // The registration the database stage made before.
+    ASSERT_TRUE(thread.initResultsDatabase(QVorna::ECG));
+    registerRecording();
+    thread.closeConnection();
+    tasks.clear();
+    onTask = [this](const QString& task) {
+      if (task == QLatin1String("AskOverWritePreviousData"))
+        channel.taskAnswer = overwriteAnswer;
+    };
+  }
+  QString save(const arma::Mat<double>& p) {
+    bool stopped = false;
+    const QString result = thread.writeEcgRows(p, &stopped);
+    EXPECT_FALSE(QSqlDatabase::contains(thread.databaseConnectionName()));
+    EXPECT_FALSE(stopped);
+    return result;
+  }
+  void reopen() { ASSERT_TRUE(thread.initResultsDatabase(QVorna::ECG)); }
+  QString channelName() { return trace().Name.toQString(); }
+  int rows(const QString& t) {
+    const QStringList key = QVornaDataProcessing::ResultsStatement::keyColumns(t);
+    return count(t, id(key[2]) + QStringLiteral(" = ?"), {channelName()});
+  }
+  // One column of the channel's `ecg` rows in time order.
+  QVariantList ecgColumn(const QString& name) {
+    return column(QStringLiteral("SELECT ") + id(name) + QStringLiteral(" FROM ") +
+                      table(QStringLiteral("ecg")) + QStringLiteral(" WHERE ") +
+                      id(QStringLiteral("sourcechannel_ecg")) + QStringLiteral(" = ? ORDER BY ") +
+                      id(QStringLiteral("time_abs")),
+                  {channelName()});
+  }
+  static QDateTime wallClock(const QVariant& v) {
+    const QDateTime t = v.toDateTime();
+    return QDateTime(t.date(), t.time(), Qt::UTC);
+  }
+
+  int overwriteAnswer = QMessageBox::Ok;
+};
+
+TEST_P(EcgSave, FirstSaveWritesOneRowPerBeatAndTheStateRow) {
+  trace().Inverted = true;
+  ASSERT_EQ(save(beats()), QString()) << sqlTexts.join('|').toStdString();
+  EXPECT_EQ(tasks, QStringList{"SimpleMessage"});
+  EXPECT_TRUE(log().contains(QStringLiteral("ECG analysis results successfully saved to DATABASE "
+                                            "(Subject 7, Session 2, Channel ECG)")));
+  reopen();
+  EXPECT_EQ(rows(QStringLiteral("ecg")), 3);
+  EXPECT_EQ(rows(QStringLiteral("ecg_analysis")), 1);
+  EXPECT_EQ(column(QStringLiteral("SELECT ") + id(QStringLiteral("invert_ecg")) +
+                   QStringLiteral(" FROM ") + table(QStringLiteral("ecg_analysis")))
+                .value(0)
+                .toInt(),
+            1);
+  EXPECT_EQ(column(QStringLiteral("SELECT ") + id(QStringLiteral("lastsaveresumepoint_ecg")) +
+                   QStringLiteral(" FROM ") + table(QStringLiteral("ecg_analysis")))
+                .value(0)
+                .toInt(),
+            3);
+
+  QDateTime start, end;
+  QString startText, endText;
+  thread.readRecordingDateTime(start, end, startText, endText);
+  const QVariantList abs = ecgColumn(QStringLiteral("time_abs"));
+  const QVariantList rel = ecgColumn(QStringLiteral("time_rel"));
+  const QVariantList ms = ecgColumn(QStringLiteral("millisecond"));
+  ASSERT_EQ(abs.size(), 3);
+  EXPECT_EQ(wallClock(abs[1]), start.addSecs(61));
+  EXPECT_EQ(wallClock(abs[2]), start.addSecs(90061));
+  EXPECT_EQ(rel[1].toDateTime().time(), QTime(0, 1, 1));
+  EXPECT_EQ(rel[2].toDateTime().time(), QTime(1, 1, 1)); // wraps after 24 hours
+  EXPECT_EQ(rel[2].toDateTime().date(), QDate(1970, 1, 2));
+  EXPECT_DOUBLE_EQ(ms[1].toDouble(), 250.0);
+  EXPECT_DOUBLE_EQ(ms[2].toDouble(), 500.0);
+
+  // Values in column order; NaN and the infinite rate of an IBI of 0 are NULL.
+  const QStringList names = QVornaDataProcessing::ecgBeatParameterNames();
+  for (int c = 1; c < names.size(); ++c) {
+    const QVariantList v = ecgColumn(names[c]);
+    ASSERT_EQ(v.size(), 3) << names[c].toStdString();
+    EXPECT_NEAR(v[0].toDouble(), beats()(0, c), 1e-9) << names[c].toStdString();
+    EXPECT_EQ(v[1].isNull(), c != 1) << names[c].toStdString();
+    EXPECT_TRUE(v[2].isNull()) << names[c].toStdString();
+  }
+  EXPECT_EQ(ecgColumn(QStringLiteral("ECG_IBI"))[1].toDouble(), 0.0);
+}
+
+TEST_P(EcgSave, OverwriteAskedOutsideBatchRunsAndRuledByTheBatchOption) {
+  ASSERT_EQ(save(beats()), QString());
+  const arma::Mat<double> two = beats().rows(0, 1);
+  const struct {
+    bool batch;
+    int answer;
+    uint8_t overwrite;
+    bool asked, replaced;
+  } cases[] = {{false, QMessageBox::Cancel, 0, true, false},
+               {false, QMessageBox::Ok, 0, true, true},
+               {true, QMessageBox::Ok, 0, false, false},
+               {true, QMessageBox::Cancel, 1, false, true}};
+  for (const auto& c : cases) {
+    // Back to the three rows of the first save.
+    queue.batchRunning = true;
+    thread.batchOptions.overwriteResults = 1;
+    ASSERT_EQ(save(beats()), QString());
+    queue.batchRunning = c.batch;
+    thread.batchOptions.overwriteResults = c.overwrite;
+    overwriteAnswer = c.answer;
+    tasks.clear();
+    EXPECT_EQ(save(two), c.replaced ? QString() : QStringLiteral("overwrite canceled."));
+    EXPECT_EQ(tasks.contains(QStringLiteral("AskOverWritePreviousData")), c.asked);
+    reopen();
+    EXPECT_EQ(rows(QStringLiteral("ecg")), c.replaced ? 2 : 3) << c.batch << c.answer;
+    EXPECT_EQ(rows(QStringLiteral("ecg_analysis")), 1);
+    thread.closeConnection();
+  }
+}
+
+TEST_P(EcgSave, ChannelsKeepTheirRowsAndAQuoteTravelsAsAValue) {
+  ASSERT_EQ(save(beats()), QString());
+  addRecording(QStringLiteral("EC'G"), 400.0, 60.0);
+  ASSERT_EQ(save(beats().rows(0, 0)), QString());
+  ASSERT_EQ(save(beats().rows(0, 1)), QString()); // found and replaced
+  reopen();
+  EXPECT_EQ(rows(QStringLiteral("ecg")), 2);
+  EXPECT_EQ(rows(QStringLiteral("ecg_analysis")), 1);
+  EXPECT_EQ(count(QStringLiteral("ecg")), 5);
+}
+
+TEST_P(EcgSave, ResumedSessionReloadsTheRowsSkipsDetectionAndRestoresTheInversion) {
+  arma::Mat<double> p(3, 17);
+  p.fill(kNaN);
+  p.col(0) = arma::vec{1.0, 1.8, 2.5};
+  p.col(1) = arma::vec{800.0, 700.0, kNaN};
+  trace().Inverted = true;
+  ASSERT_EQ(save(p), QString());
+
+  // The next session: the same recording, read afresh and resumed.
+  addRecording(QStringLiteral("ECG"), 400.0, 60.0);
+  const arma::vec read = trace().Data;
+  resumeChoice = 0;
+  bool resumed = false;
+  ASSERT_EQ(thread.prepareDatabaseSession(&resumed, 0), QString());
+  ASSERT_TRUE(resumed);
+  EXPECT_TRUE(trace().Inverted);
+  EXPECT_TRUE(arma::approx_equal(trace().Data, arma::vec(-read), "absdiff", 0.0));
+  ASSERT_EQ(trace().EventLists.size(), 1u);
+  EXPECT_EQ(trace().EventLists.front().Events.size(), 3u);
+
+  QVornaData::QVornaDef& def = thread.studyDefinition;
+  def.ECG_FilterPromptForSettingsStatus = false;
+  def.ECG_FilterLowPassStatus = def.ECG_FilterHighPassStatus = false;
+  bool stopped = false;
+  tasks.clear();
+  ASSERT_EQ(thread.runEcgAnalysis(&stopped, 0, 0), QString());
+  EXPECT_TRUE(log().contains(QStringLiteral("R-waves already loaded from database - skipping "
+                                            "detection.")));
+  EXPECT_FALSE(tasks.contains(QStringLiteral("ECG_ConfigureRWaveDetection")));
+  EXPECT_EQ(doc.dataSets.front()->dataTraces.size(), 2u);
+  EXPECT_TRUE(trace().Inverted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, EcgSave,
+                         testing::Values(Backend::Sqlite, Backend::PostgreSql, Backend::MariaDb),
+                         vornaTest::backendName);
+
+class EcgSaveFailure : public EcgSave {};
+
+TEST_P(EcgSaveFailure, AnInsertFailingMidwayKeepsTheOldRows) {
+  ASSERT_EQ(save(beats()), QString());
+  reopen();
+  ASSERT_EQ(run(QStringLiteral("CREATE TRIGGER refuse_ibi BEFORE INSERT ON ecg WHEN "
+                               "NEW.ECG_IBI = 999 BEGIN SELECT RAISE(ABORT, 'row refused'); END;")),
+            QString());
+  thread.closeConnection();
+  arma::Mat<double> next = beats();
+  next(1, 1) = 999.0;
+  const QString result = save(next);
+  EXPECT_TRUE(result.contains(QStringLiteral("row refused"))) << result.toStdString();
+  EXPECT_EQ(sqlTexts.size(), 1);
+  EXPECT_EQ(log().count(QStringLiteral("successfully saved")), 1); // the first save only
+  reopen();
+  EXPECT_EQ(rows(QStringLiteral("ecg")), 3);
+  EXPECT_EQ(rows(QStringLiteral("ecg_analysis")), 1);
+  EXPECT_EQ(ecgColumn(QStringLiteral("ECG_IBI"))[0].toDouble(), 800.0);
+}
+
+TEST_P(EcgSaveFailure, MatFileHoldsTheSeventeenVectorsAndAFailedWriteFailsTheStage) {
+  thread.studyDefinition.RESULTS_StorageType = QStringLiteral("MATLAB");
+  const arma::Mat<double> p = beats();
+  ASSERT_EQ(thread.writeEcgMatFile(p), QString());
+  const QString path = QVornaDataProcessing::resultMatPath(folder, QStringLiteral("ecg"),
+                                                           QStringLiteral("ECG"), 7, 2);
+  ASSERT_TRUE(QFile::exists(path)) << path.toStdString();
+  if (const char* keep = std::getenv("VORNA_ECG_MAT_COPY"))
+    QFile::copy(path, QString::fromLocal8Bit(keep));
+
+  // What scipy read from this file: the names in order, one row each, the values with NaN.
+  const QStringList names = QVornaDataProcessing::ecgBeatParameterNames();
+  ASSERT_EQ(std::size(kLoadmatNames), 17u);
+  for (int c = 0; c < 17; ++c) {
+    EXPECT_EQ(QString::fromLatin1(kLoadmatNames[c]), names[c]);
+    for (arma::uword r = 0; r < 3; ++r) {
+      const double want = kLoadmatValues[c][r];
+      if (std::isnan(want))
+        EXPECT_TRUE(std::isnan(p(r, c))) << c << "," << r;
+      else
+        EXPECT_EQ(p(r, c), want) << c << "," << r;
+    }
+  }
+  // And this build's file holds the same (read with matio).
+  mat_t* mat = Mat_Open(path.toLocal8Bit().constData(), MAT_ACC_RDONLY);
+  ASSERT_NE(mat, nullptr);
+  for (int c = 0; c < 17; ++c) {
+    matvar_t* v = Mat_VarRead(mat, kLoadmatNames[c]);
+    ASSERT_NE(v, nullptr) << kLoadmatNames[c];
+    ASSERT_EQ(v->rank, 2);
+    EXPECT_EQ(v->dims[0] * v->dims[1], 3u);
+    const auto* d = static_cast<const double*>(v->data);
+    for (int r = 0; r < 3; ++r)
+      EXPECT_TRUE(d[r] == p(r, c) || (std::isnan(d[r]) && std::isnan(p(r, c))));
+    Mat_VarFree(v);
+  }
+  Mat_Close(mat);
+
+  // A folder where the file should be: the stage fails with the path.
+  QFile::remove(path);
+  ASSERT_TRUE(QDir().mkpath(path));
+  const QString failed = thread.writeEcgMatFile(p);
+  EXPECT_TRUE(failed.contains(path)) << failed.toStdString();
+}
+
+// A trigger is the plainest way to make one INSERT fail; the MAT file needs no server.
+INSTANTIATE_TEST_SUITE_P(Drivers, EcgSaveFailure, testing::Values(Backend::Sqlite),
+                         vornaTest::backendName);
+
+} // namespace
