@@ -9,6 +9,7 @@ namespace QVornaDialogs {
 QVornaConfigureStudyDialog::QVornaConfigureStudyDialog(QVornaMainWindow::QVornaMain* window,
                                                        Qt::WindowFlags flags)
     : QDialog(window, flags), mainWindow(window) {
+  createWiringStandIns();
   setObjectName(QStringLiteral("QVornaConfigureStudyDialog"));
 }
 

@@ -2,6 +2,7 @@
 // The widget of the MEG sensor configuration editor dock. For now it is the
 // bare widget that the main window form places in its dock; its controls come with its own area.
 
+#include "widgets/standins.h"
 #include <QtGui/QAction>
 #include <QtWidgets/QWidget>
 
@@ -16,6 +17,14 @@ public:
   // Checkable choices of the editor (the main window makes them exclusive pairs).
   QAction* actionMagnetoMeter = nullptr;
   QAction* actionGradioMeter = nullptr;
+
+  // --- Wiring stand-ins: the widgets and slots the main window connects, until this
+  // component's own area builds them; the slots only record their calls. ---------------
+public:
+public Q_SLOTS:
+  void OnMagnetoMeter();
+  void OnGradioMeter();
+  // --- end of wiring stand-ins ---------------------------------------------------------
 };
 
 } // namespace QVornaDockWidgets

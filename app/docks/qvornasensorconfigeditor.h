@@ -2,6 +2,7 @@
 // The widget of the EEG sensor configuration editor dock. For now it is the
 // bare widget that the main window form places in its dock; its controls come with its own area.
 
+#include "widgets/standins.h"
 #include <QtGui/QAction>
 #include <QtWidgets/QWidget>
 
@@ -18,6 +19,26 @@ public:
   QAction* actionCartesianCoordinates = nullptr;
   QAction* actionRadians = nullptr;
   QAction* actionDegrees = nullptr;
+
+  // --- Wiring stand-ins: the widgets and slots the main window connects, until this
+  // component's own area builds them; the slots only record their calls. ---------------
+public:
+  void createWiringStandIns();
+  QSpinBox* NSensorsSpin = nullptr;
+public Q_SLOTS:
+  void OnOpenSensorSet();
+  void OnSaveSensorSet();
+  void OnSetSensorSet();
+  void OnClearSensorSet();
+  void OnNSensorsSpinValueChanged(int count);
+  void OnSphericalCoordinates();
+  void OnCartesianCoordinates();
+  void OnDegrees();
+  void OnRadians();
+  void OnSaveSensorSetText();
+  void OnSaveSensorSetHtml();
+  void OnSaveSensorSetAs();
+  // --- end of wiring stand-ins ---------------------------------------------------------
 };
 
 } // namespace QVornaDockWidgets

@@ -60,9 +60,10 @@ QVornaMain::QVornaMain(QWidget* parent, Qt::WindowFlags flags, QSplashScreen* sp
   showProgress("       creating dataview context menu...");
   createDataViewContextMenus();
   showProgress("       connecting signals and slots...");
-  createConnections();
+  // The thread's dispatcher, the editing and statistics dialogs exist before the wiring.
   connectAnalysisThread();
   connectStatisticsLaunchers();
+  createConnections();
   connectDocsAndViews();
   showProgress("       reading application settings...");
   if (application) {
@@ -105,7 +106,8 @@ QVornaMain::~QVornaMain() {
     guiTasks.stopMutex.unlock();
   }
   if (calculateDialog)
-    for (QThread* thread : {&calculateDialog->calculatorThread, &calculateDialog->rThread}) {
+    for (QThread* thread :
+         {&calculateDialog->calculatorThread, static_cast<QThread*>(&calculateDialog->rThread)}) {
       thread->requestInterruption();
       thread->quit();
       thread->wait();
@@ -189,9 +191,6 @@ void QVornaMain::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-// Construction steps that the views, docks and toolbars fill in as they come.
-void QVornaMain::createTimeToolBar() {}
-void QVornaMain::createCameraToolBar() {}
 // The docks' and dialogs' buttons get theirs with those widgets; the file toolbar's print and
 // snapshot buttons show their first action, so they are never blank.
 void QVornaMain::setupButtonActions() {
@@ -210,9 +209,6 @@ void QVornaMain::createDocksAndDialogs() {
   navigationUndoStack = new QUndoStack(this);
   historyView->editHistoryView->setStack(editUndoStack);
   historyView->navigationHistoryView->setStack(navigationUndoStack);
-  connect(editUndoStack, &QUndoStack::indexChanged, this, &QVornaMain::updateEnableUndoRedo);
-  connect(navigationUndoStack, &QUndoStack::indexChanged, this,
-          &QVornaMain::updateEnableZoomInZoomOut);
   textEditor = new QVornaDockWidgets::QVornaTextEditor(this);
   calculateDialog = new QVornaDialogs::QVornaCalculateDialog(this);
 }

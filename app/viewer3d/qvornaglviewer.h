@@ -3,6 +3,7 @@
 // its mapper and main window, its context menus built from the main window's actions, the mapping
 // state a workspace reset drops and its display lists; the rendering comes with its own area.
 
+#include "widgets/standins.h"
 #include <QtCore/QList>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
@@ -41,6 +42,36 @@ public:
   int sensorCount = 0;
   QList<int> sensorVertices; // the nearest head-mesh vertex of each sensor
   int displayLists = 0;
+
+  // --- Wiring stand-ins: the widgets and slots the main window connects, until this
+  // component's own area builds them; the slots only record their calls. ---------------
+public:
+  // Renders the series of map pictures of graph type 6 or 7 (one per data set).
+  void renderGraphPictures(int graphType);
+public Q_SLOTS:
+  void OnHeadModelStandard();
+  void OnHeadModelBrain();
+  void OnHeadModelBrainSmoothed();
+  void OnHeadModelHeadWithNeck();
+  void OnBrainWithCerebellum();
+  void OnHeadModelBrainWithCBSmoothed();
+  void OnAreasWithContour();
+  void OnSmoothTransitions();
+  void OnAreasWithoutContour();
+  void OnColouredWireframe();
+  void OnWireframe();
+  void OnColormapJet();
+  void OnColormapGalaxy();
+  void OnColormapSahara();
+  void OnColormapHot();
+  void OnColormapCool();
+  void OnColormapBone();
+  void OnColormapGray();
+  void OnColormapSignificance();
+  void OnCameraPhiSpin(double value);
+  void OnCameraThetaSpin(double value);
+  void OnCameraZoomSpin(double value);
+  // --- end of wiring stand-ins ---------------------------------------------------------
 };
 
 } // namespace QVornaDockWidgets

@@ -11,9 +11,7 @@
 namespace QVornaMainWindow {
 
 QVornaEEGView::QVornaEEGView(QWidget* parent) : QWidget(parent) {
-  trialSelector = new QWidget(this);
-  trialSelector->setObjectName(QStringLiteral("TrialSelector"));
-  trialSelector->hide();
+  createWiringStandIns();
   resizeTimer = new QTimer(this);
   resizeTimer->setSingleShot(true);
   connect(resizeTimer, &QTimer::timeout, this, &QVornaEEGView::timedResizeEvent);

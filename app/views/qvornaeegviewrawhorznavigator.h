@@ -1,6 +1,7 @@
 #pragma once
 // The EEG view's horizontal navigator (time scroll bar). For now a stand-in with its scroll bar.
 
+#include "widgets/standins.h"
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
@@ -13,6 +14,13 @@ public:
   explicit QVornaEEGViewRawHorzNavigator(QWidget* parent = nullptr);
 
   QPointer<QWidget> eegView; // the view it navigates
+
+  // --- Wiring stand-ins: the widgets and slots the main window connects, until this
+  // component's own area builds them; the slots only record their calls. ---------------
+public:
+  void createWiringStandIns();
+  QScrollBar* FirstVisiblePointScroll = nullptr;
+  // --- end of wiring stand-ins ---------------------------------------------------------
 };
 
 } // namespace QVornaMainWindow

@@ -2,6 +2,7 @@
 // The EEG view's vertical navigator (channel scroll and counts). For now a stand-in with its
 // controls.
 
+#include "widgets/standins.h"
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
@@ -14,6 +15,19 @@ public:
   explicit QVornaEEGViewRawVertNavigator(QWidget* parent = nullptr);
 
   QPointer<QWidget> eegView; // the view it navigates
+
+  // --- Wiring stand-ins: the widgets and slots the main window connects, until this
+  // component's own area builds them; the slots only record their calls. ---------------
+public:
+  void createWiringStandIns();
+  QDoubleSpinBox* NVisibleChannelsSpin = nullptr;
+  QScrollBar* FirstVisibleChannelScroll = nullptr;
+  QDoubleSpinBox* NVisiblePointsSpin = nullptr;
+  QVornaWidgets::QVornaPushLabel* NVisibleChanApplyLink = nullptr;
+  QVornaWidgets::QVornaPushLabel* NVisiblePointsApplyLink = nullptr;
+  QVornaWidgets::QVornaPushLabel* NVisibleChanApply = nullptr;
+  QVornaWidgets::QVornaPushLabel* NVisiblePointsApply = nullptr;
+  // --- end of wiring stand-ins ---------------------------------------------------------
 };
 
 } // namespace QVornaMainWindow
