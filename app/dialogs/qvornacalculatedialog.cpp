@@ -11,6 +11,7 @@
 namespace QVornaDialogs {
 
 QVornaCalculateDialog::QVornaCalculateDialog(QWidget* parent) : QDialog(parent) {
+  createWiringStandIns();
   setObjectName(QStringLiteral("QVornaCalculateDialog"));
   auto* layout = new QVBoxLayout(this);
   tabs = new QTabWidget(this);
@@ -33,7 +34,7 @@ QVornaCalculateDialog::QVornaCalculateDialog(QWidget* parent) : QDialog(parent) 
 }
 
 QVornaCalculateDialog::~QVornaCalculateDialog() {
-  for (QThread* thread : {&calculatorThread, &rThread}) {
+  for (QThread* thread : {&calculatorThread, static_cast<QThread*>(&rThread)}) {
     thread->requestInterruption();
     thread->quit();
     thread->wait();

@@ -14,6 +14,7 @@ namespace QVornaDialogs {
 QVornaConfigureStudyDialog::QVornaConfigureStudyDialog(QVornaMainWindow::QVornaMain* window,
                                                        Qt::WindowFlags flags)
     : QDialog(window, flags), mainWindow(window) {
+  createWiringStandIns();
   setObjectName(QStringLiteral("QVornaConfigureStudyDialog"));
   snapshotCurveFormatCombo = new QComboBox(this);
   snapshotCurveFormatCombo->setObjectName(QStringLiteral("snapshotCurveFormatCombo"));

@@ -3,6 +3,7 @@
 
 #include "mainwindow/componentlinks.h"
 
+#include "widgets/standins.h"
 #include <QtWidgets/QDialog>
 
 class QCheckBox;
@@ -37,6 +38,15 @@ public:
 public Q_SLOTS:
   // Selects the N-colour mode for the average view and repaints the 3D viewer.
   void OnVIEWAVERAGENColor();
+
+  // --- Wiring stand-ins: the widgets and slots the main window connects, until this
+  // component's own area builds them; the slots only record their calls. ---------------
+public:
+  void createWiringStandIns();
+  QAction* actionDeleteCoefficients = nullptr;
+public Q_SLOTS:
+  void OnVIEWAVERAGEDeleteCoefficients();
+  // --- end of wiring stand-ins ---------------------------------------------------------
 };
 
 } // namespace QVornaDialogs

@@ -11,6 +11,7 @@
 namespace QVornaDialogs {
 
 QVornaEditAEMDialog::QVornaEditAEMDialog(QWidget* parent) : QDialog(parent) {
+  createWiringStandIns();
   setObjectName(QStringLiteral("QVornaEditAEMDialog"));
   setWindowTitle(tr("Artefact editing"));
   setModal(false);

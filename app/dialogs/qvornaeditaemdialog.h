@@ -5,6 +5,7 @@
 
 #include "mainwindow/componentlinks.h"
 
+#include "widgets/standins.h"
 #include <QtCore/QString>
 #include <QtWidgets/QDialog>
 
@@ -27,6 +28,61 @@ public:
   QString startEditing(const QString& path, bool automatic, bool configOnly);
 
   QString editedFile; // of the last start that succeeded
+
+  // --- Wiring stand-ins: the widgets and slots the main window connects, until this
+  // component's own area builds them; the slots only record their calls. ---------------
+public:
+  void createWiringStandIns();
+  QCheckBox* absoluteCheck = nullptr;
+  QCheckBox* maxStdCheck = nullptr;
+  QCheckBox* minStdCheck = nullptr;
+  QCheckBox* gradientCheck = nullptr;
+  QCheckBox* flatCheck = nullptr;
+  QToolButton* okButton = nullptr;
+  QDoubleSpinBox* stdExponentSpin = nullptr;
+  QDoubleSpinBox* stdFactorSpin = nullptr;
+  QToolButton* applyStdExponentButton = nullptr;
+  QSlider* maxAbsoluteThresholdSlider = nullptr;
+  QSlider* maxStdThresholdSlider = nullptr;
+  QSlider* minStdThresholdSlider = nullptr;
+  QSlider* gradientThresholdSlider = nullptr;
+  QSlider* flatThresholdSlider = nullptr;
+  QSlider* approxErrorThresholdSlider = nullptr;
+  QPushButton* sortButtonReset = nullptr;
+  QPushButton* sortButtonFlat = nullptr;
+  QPushButton* sortButtonMinStd = nullptr;
+  QPushButton* sortButtonGradient = nullptr;
+  QPushButton* sortButtonMaxStd = nullptr;
+  QPushButton* sortButtonAbsolute = nullptr;
+  QPushButton* sortButtonApproxError = nullptr;
+  QToolButton* calcApproxButton = nullptr;
+  QCheckBox* highlightsCheck = nullptr;
+public Q_SLOTS:
+  void OnAbsoluteCheck(bool checked);
+  void OnMaxStdCheck(bool checked);
+  void OnMinStdCheck(bool checked);
+  void OnGradientCheck(bool checked);
+  void OnFlatCheck(bool checked);
+  void OnSaveButton();
+  void OnStdExponentSpinEditingFinished();
+  void OnStdFactorSpinEditingFinished();
+  void OnApplyStdExponentButton();
+  void OnMaxAbsoluteThresholdSlider(int value);
+  void OnMaxStdThresholdSlider(int value);
+  void OnMinStdThresholdSlider(int value);
+  void OnGradientThresholdSlider(int value);
+  void OnFlatThresholdSlider(int value);
+  void OnApproxErrorThresholdSlider(int value);
+  void OnSortButtonReset();
+  void OnSortButtonFlat();
+  void OnSortButtonMinStd();
+  void OnSortButtonGradient();
+  void OnSortButtonMaxStd();
+  void OnSortButtonAbsolute();
+  void OnSortButtonApproxError();
+  void OnCalcApproxButton();
+  void OnHighlightsCheck(bool checked);
+  // --- end of wiring stand-ins ---------------------------------------------------------
 };
 
 } // namespace QVornaDialogs

@@ -10,6 +10,7 @@ namespace QVornaDialogs {
 QVornaGlobalOptionsDialog::QVornaGlobalOptionsDialog(QVornaMainWindow::QVornaMain* window,
                                                      Qt::WindowFlags flags)
     : QDialog(window, flags), mainWindow(window) {
+  createWiringStandIns();
   setObjectName(QStringLiteral("QVornaGlobalOptionsDialog"));
   PathResourceEdit = new QLineEdit(this);
   PathResourceEdit->setObjectName(QStringLiteral("PathResourceEdit"));

@@ -1,6 +1,7 @@
 #pragma once
 // The application preferences dialog; its form and slots come with the global options.
 
+#include "widgets/standins.h"
 #include <QtWidgets/QDialog>
 
 class QLineEdit;
@@ -19,6 +20,15 @@ public:
   QVornaMainWindow::QVornaMain* mainWindow = nullptr;
   // The user resource root; the rest of the form comes with the global options.
   QLineEdit* PathResourceEdit = nullptr;
+
+  // --- Wiring stand-ins: the widgets and slots the main window connects, until this
+  // component's own area builds them; the slots only record their calls. ---------------
+public:
+  void createWiringStandIns();
+  QAction* actionOpenResourceFolder = nullptr;
+public Q_SLOTS:
+  void OnPATHS_OpenResourceFolder();
+  // --- end of wiring stand-ins ---------------------------------------------------------
 };
 
 } // namespace QVornaDialogs

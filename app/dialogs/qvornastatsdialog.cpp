@@ -4,6 +4,7 @@
 namespace QVornaDialogs {
 
 QVornaStatsDialog::QVornaStatsDialog(QWidget* parent) : QDialog(parent) {
+  createWiringStandIns();
   setObjectName(QStringLiteral("QVornaStatsDialog"));
 }
 

@@ -3,6 +3,7 @@
 // design of a finished ANOVA and the request to load its results.
 
 #include "dialogs/factorialdesign.h"
+#include "widgets/standins.h"
 
 #include "mainwindow/componentlinks.h"
 #include <QtWidgets/QDialog>
@@ -23,6 +24,27 @@ public:
 
   FactorialDesign design;
   int resultsLoaded = 0;
+
+  // --- Wiring stand-ins: the widgets and slots the main window connects, until this
+  // component's own area builds them; the slots only record their calls. ---------------
+public:
+  void createWiringStandIns();
+  QAction* actionOpenRSession = nullptr;
+  QAction* actionCopyRCode = nullptr;
+  QAction* actionRerunANOVA = nullptr;
+  QAction* actionChangeDesign = nullptr;
+  QAction* actionANOVAGraphs = nullptr;
+  QAction* actionANOVAPostHocs = nullptr;
+public Q_SLOTS:
+  void OnOpenRSession();
+  void OnCopyRCode();
+  void OnReRunANOVA();
+  void OnChangeDesign();
+  void OnGraphs();
+  void OnPostHoc();
+Q_SIGNALS:
+  void finishANOVAThread();
+  // --- end of wiring stand-ins ---------------------------------------------------------
 };
 
 } // namespace QVornaDialogs

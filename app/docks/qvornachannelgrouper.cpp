@@ -4,6 +4,8 @@
 namespace QVornaDockWidgets {
 
 QVornaChannelGrouper::QVornaChannelGrouper(QWidget* parent, Qt::WindowFlags flags)
-    : QWidget(parent, flags) {}
+    : QWidget(parent, flags) {
+  createWiringStandIns();
+}
 
 } // namespace QVornaDockWidgets

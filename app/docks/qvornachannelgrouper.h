@@ -4,6 +4,7 @@
 
 #include "mainwindow/componentlinks.h"
 
+#include "widgets/standins.h"
 #include <QtWidgets/QWidget>
 
 namespace QVornaDockWidgets {
@@ -15,6 +16,57 @@ public:
   explicit QVornaChannelGrouper(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
   // The components it works with, handed over once by the main window.
   QVornaMainWindow::ComponentLinks links;
+
+  // --- Wiring stand-ins: the widgets and slots the main window connects, until this
+  // component's own area builds them; the slots only record their calls. ---------------
+public:
+  void createWiringStandIns();
+  QDoubleSpinBox* sphericalDistanceSpin = nullptr;
+  QSpinBox* NGroupsSpin = nullptr;
+  QSpinBox* NRowsSpin = nullptr;
+  QToolButton* channelGroupColorMapButton = nullptr;
+  QComboBox* groupIntegrationCombo = nullptr;
+  QGroupBox* autoClusterGroup = nullptr;
+  QDoubleSpinBox* autoClusterByValueMinAmpSpin = nullptr;
+  QDoubleSpinBox* autoClusterByValueMaxAmpSpin = nullptr;
+  QSpinBox* minPolarAngleSpin = nullptr;
+  QSpinBox* maxPolarAngleSpin = nullptr;
+  QCheckBox* autoClusterAdjustClusterCheck = nullptr;
+  QCheckBox* autoClusterAddNeighboursCheck = nullptr;
+  QSpinBox* autoClusterMinNeighboursSpin = nullptr;
+  QComboBox* autoClusterByValueMinMaxTypeCombo = nullptr;
+  QComboBox* autoClusterLeftRightCombo = nullptr;
+  QComboBox* autoClusterFrontBackCombo = nullptr;
+  QComboBox* autoClusterSupInfCombo = nullptr;
+public Q_SLOTS:
+  void OnOpenGroupFile();
+  void OnSaveGroupFile();
+  void OnSaveGroupFileAs();
+  void OnCreateGroupFile();
+  void OnClearGroupFile();
+  void OnSetSphericalDistance();
+  void OnSetSensorGroups();
+  void OnAutoGroups();
+  void OnSphericalDistanceSpin(double value);
+  void OnNGroupsSpinValueChanged(int value);
+  void OnNRowsSpinValueChanged(int value);
+  void OnChannelGroupColorMapButton();
+  void OnMirrorSensorGroup();
+  void OnGroupIntegrationCombo(int value);
+  void OnAutoClusterGroup(bool checked);
+  void OnAutoClusterMinAmpSpin(double value);
+  void OnAutoClusterMaxAmpSpin(double value);
+  void OnAutoClusterMinPolarAngleSpin(int value);
+  void OnAutoClusterMaxPolarAngleSpin(int value);
+  void OnAutoClusterAdjustClusterCheck(bool checked);
+  void OnAutoClusterAddNeighboursCheck(bool checked);
+  void OnAutoClusterMinNeighboursSpin(int value);
+  void OnAutoClusterByValueMinMaxTypeCombo(int value);
+  void OnAutoClusterLeftRightCombo(int value);
+  void OnAutoClusterFrontBackCombo(int value);
+  void OnAutoClusterSupInfCombo(int value);
+  void OnContextRemoveFromGroup();
+  // --- end of wiring stand-ins ---------------------------------------------------------
 };
 
 } // namespace QVornaDockWidgets

@@ -4,6 +4,8 @@
 namespace QVornaDockWidgets {
 
 QVornaIntervalManager::QVornaIntervalManager(QWidget* parent, Qt::WindowFlags flags)
-    : QWidget(parent, flags) {}
+    : QWidget(parent, flags) {
+  createWiringStandIns();
+}
 
 } // namespace QVornaDockWidgets

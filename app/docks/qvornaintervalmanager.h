@@ -5,6 +5,7 @@
 
 #include "mainwindow/componentlinks.h"
 
+#include "widgets/standins.h"
 #include <QtCore/QList>
 #include <QtCore/QPair>
 #include <QtWidgets/QWidget>
@@ -24,6 +25,48 @@ public:
   // Start and end sample index of each interval, and the user's own intervals.
   QList<QPair<int, int>> intervals;
   QList<QPair<int, int>> customIntervals;
+
+  // --- Wiring stand-ins: the widgets and slots the main window connects, until this
+  // component's own area builds them; the slots only record their calls. ---------------
+public:
+  void createWiringStandIns();
+  QSpinBox* NIntervalSpin = nullptr;
+  QRadioButton* fixedLengthRadio = nullptr;
+  QRadioButton* customLengthRadio = nullptr;
+  QToolButton* moreButton = nullptr;
+  QToolButton* addCustomIntervalButton = nullptr;
+  QToolButton* removeCustomIntervalButton = nullptr;
+  QToolButton* create1IntervalButton = nullptr;
+  QToolButton* create10IntervalButton = nullptr;
+  QToolButton* createAllIntervalButton = nullptr;
+  QToolButton* createTotalIntervalButton = nullptr;
+  QSpinBox* minTime3dSpin = nullptr;
+  QSpinBox* maxTime3dSpin = nullptr;
+  QSplitter* splitterIntervals = nullptr;
+public Q_SLOTS:
+  void OnOpenIntervalFile();
+  void OnSaveIntervalFile();
+  void OnCreateIntervalFile(bool Update = false, bool skipRefreshPixmap = false);
+  void OnSetIntervalFile();
+  void OnNIntervalsSpinValueChanged(int value);
+  void OnClearIntervalFile();
+  void OnNIntervalsValueChanged(int value);
+  void OnNIntervalsSpinEditingFinished();
+  void OnFixedLengthRadio(bool checked);
+  void OnCustomLengthRadio(bool checked);
+  void OnMoreIntervalButton(bool checked);
+  void OnAddCustomIntervalButton(bool checked);
+  void OnRemoveCustomIntervalButton(bool checked);
+  void OnCreate1IntervalButton();
+  void OnCreate10IntervalButton();
+  void OnCreateAllIntervalButton();
+  void OnCreateTotalIntervalButton();
+  void OnMinTime3dValueChanged(int value);
+  void OnMaxTime3dValueChanged(int value);
+  void OnMinTime3dSpinEditingFinished();
+  void OnMaxTime3dSpinEditingFinished();
+  void OnSplitterMoved(int pos, int index);
+  // --- end of wiring stand-ins ---------------------------------------------------------
 };
 
 } // namespace QVornaDockWidgets

@@ -4,6 +4,7 @@
 
 #include "mainwindow/componentlinks.h"
 
+#include "widgets/standins.h"
 #include <QtGui/QAction>
 #include <QtWidgets/QWidget>
 
@@ -20,6 +21,14 @@ public:
   // Checkable choices of the editor (the main window makes them exclusive pairs).
   QAction* actionMagnetoMeter = nullptr;
   QAction* actionGradioMeter = nullptr;
+
+  // --- Wiring stand-ins: the widgets and slots the main window connects, until this
+  // component's own area builds them; the slots only record their calls. ---------------
+public:
+public Q_SLOTS:
+  void OnMagnetoMeter();
+  void OnGradioMeter();
+  // --- end of wiring stand-ins ---------------------------------------------------------
 };
 
 } // namespace QVornaDockWidgets

@@ -11,11 +11,16 @@
 namespace QVornaDockWidgets {
 
 QVornaNavigator::QVornaNavigator(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {
+  createWiringStandIns();
   for (const char* name : {"frequencyRangeCombo", "wavelet1ByFScalingCheck", "freqHzButton",
                            "MinFreq", "MinFreqSpin", "MinFreqCaption", "MinFreqGuide", "MaxFreq",
                            "MaxFreqSpin", "MaxFreqCaption", "MaxFreqGuide"}) {
-    auto* control = new QWidget(this);
-    control->setObjectName(QLatin1String(name));
+    // The wired ones exist already (as their stand-ins); the others are plain widgets for now.
+    QWidget* control = findChild<QWidget*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+    if (!control) {
+      control = new QWidget(this);
+      control->setObjectName(QLatin1String(name));
+    }
     control->hide();
     frequencyControls.append(control);
   }

@@ -6,6 +6,7 @@
 
 #include "mainwindow/componentlinks.h"
 
+#include "widgets/standins.h"
 #include <QtCore/QList>
 #include <QtCore/QPointer>
 #include <QtCore/QStringList>
@@ -71,6 +72,61 @@ public:
   QList<int> amplitudeAdjustments;
   int viewScaleUpdates = 0;
   int triggerPoint = 0; // samples
+
+  // --- Wiring stand-ins: the widgets and slots the main window connects, until this
+  // component's own area builds them; the slots only record their calls. ---------------
+public:
+  void createWiringStandIns();
+  QComboBox* navigatorChannelButton = nullptr;
+  QDoubleSpinBox* MaxAmpSpin = nullptr;
+  QDoubleSpinBox* MinAmpSpin = nullptr;
+  QSpinBox* minTimeSpin = nullptr;
+  QSpinBox* maxTimeSpin = nullptr;
+  QSpinBox* minBaselineSpin = nullptr;
+  QSpinBox* maxBaselineSpin = nullptr;
+  QSpinBox* cursorSpin = nullptr;
+  QComboBox* navigateTypeCombo = nullptr;
+  QAction* actionAdjustMinAmp = nullptr;
+  QAction* actionAdjustMaxAmp = nullptr;
+  QAction* actionAdjustAmpBoth = nullptr;
+  QToolButton* ptsMsecButton = nullptr;
+  QToolButton* freqHzButton = nullptr;
+  QComboBox* frequencyRangeCombo = nullptr;
+  QCheckBox* wavelet1ByFScalingCheck = nullptr;
+  QSpinBox* minFreqSpin = nullptr;
+  QSpinBox* maxFreqSpin = nullptr;
+  QToolButton* polarityPlusMinusButton = nullptr;
+  QToolButton* adjustRoundBottom = nullptr;
+  QToolButton* adjustRoundTop = nullptr;
+public Q_SLOTS:
+  void OnChannelButtonIndexChanged(int index);
+  void OnMaxAmpValueChanged(double d);
+  void OnMinAmpValueChanged(double d);
+  void OnMinTimeTextChanged(const QString& text);
+  void OnMaxTimeTextChanged(const QString& text);
+  void OnMinBaselineTextChanged(const QString& text);
+  void OnMaxBaselineTextChanged(const QString& text);
+  void OnCursorEditTextChanged(const QString& text);
+  void OnTriggerEditTextChanged(const QString& text);
+  void OnNavigateTypeComboActivated(int value);
+  void AdjustMinAmp();
+  void AdjustMaxAmp();
+  void OnPtsMsecButton(bool updateOnly = false);
+  void OnFreqHzButton(bool updateOnly = false);
+  void OnFrequencyRange(int value);
+  void On1ByFScalingCheck(bool checked);
+  void OnCursorSpinEditingFinished();
+  void OnTriggerSpinEditingFinished();
+  void OnMinBaselineSpinEditingFinished();
+  void OnMaxBaselineSpinEditingFinished();
+  void OnMinTimeSpinEditingFinished();
+  void OnMaxTimeSpinEditingFinished();
+  void OnMinFreqSpinEditingFinished();
+  void OnMaxFreqSpinEditingFinished();
+  void OnPolarityPlusMinus();
+  void OnAdjustRoundBottom();
+  void OnAdjustRoundTOp();
+  // --- end of wiring stand-ins ---------------------------------------------------------
 };
 
 } // namespace QVornaDockWidgets

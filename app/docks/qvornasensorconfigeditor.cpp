@@ -5,6 +5,7 @@ namespace QVornaDockWidgets {
 
 QVornaSensorConfigEditor::QVornaSensorConfigEditor(QWidget* parent, Qt::WindowFlags flags)
     : QWidget(parent, flags) {
+  createWiringStandIns();
   actionSphericalCoordinates = new QAction(QStringLiteral("SphericalCoordinates"), this);
   actionSphericalCoordinates->setObjectName(QStringLiteral("actionSphericalCoordinates"));
   actionSphericalCoordinates->setCheckable(true);

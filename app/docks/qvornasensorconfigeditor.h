@@ -4,6 +4,7 @@
 
 #include "mainwindow/componentlinks.h"
 
+#include "widgets/standins.h"
 #include <QtGui/QAction>
 #include <QtWidgets/QWidget>
 
@@ -22,6 +23,26 @@ public:
   QAction* actionCartesianCoordinates = nullptr;
   QAction* actionRadians = nullptr;
   QAction* actionDegrees = nullptr;
+
+  // --- Wiring stand-ins: the widgets and slots the main window connects, until this
+  // component's own area builds them; the slots only record their calls. ---------------
+public:
+  void createWiringStandIns();
+  QSpinBox* NSensorsSpin = nullptr;
+public Q_SLOTS:
+  void OnOpenSensorSet();
+  void OnSaveSensorSet();
+  void OnSetSensorSet();
+  void OnClearSensorSet();
+  void OnNSensorsSpinValueChanged(int count);
+  void OnSphericalCoordinates();
+  void OnCartesianCoordinates();
+  void OnDegrees();
+  void OnRadians();
+  void OnSaveSensorSetText();
+  void OnSaveSensorSetHtml();
+  void OnSaveSensorSetAs();
+  // --- end of wiring stand-ins ---------------------------------------------------------
 };
 
 } // namespace QVornaDockWidgets

@@ -63,9 +63,10 @@ QVornaMain::QVornaMain(QWidget* parent, Qt::WindowFlags flags, QSplashScreen* sp
   showProgress("       creating dataview context menu...");
   createDataViewContextMenus();
   showProgress("       connecting signals and slots...");
-  createConnections();
+  // The thread's dispatcher, the editing and statistics dialogs exist before the wiring.
   connectAnalysisThread();
   connectStatisticsLaunchers();
+  createConnections();
   connectDocsAndViews();
   showProgress("       reading application settings...");
   if (application) {
@@ -108,7 +109,8 @@ QVornaMain::~QVornaMain() {
     guiTasks.stopMutex.unlock();
   }
   if (calculateDialog)
-    for (QThread* thread : {&calculateDialog->calculatorThread, &calculateDialog->rThread}) {
+    for (QThread* thread :
+         {&calculateDialog->calculatorThread, static_cast<QThread*>(&calculateDialog->rThread)}) {
       thread->requestInterruption();
       thread->quit();
       thread->wait();
@@ -182,9 +184,6 @@ void QVornaMain::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-// Construction steps that the views, docks and toolbars fill in as they come.
-void QVornaMain::createTimeToolBar() {}
-void QVornaMain::createCameraToolBar() {}
 void QVornaMain::completeSetup() {
   // A floating dock fits its content; docked again it may shrink to a small minimum.
   for (QDockWidget* dock : findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly))

@@ -369,7 +369,8 @@ private:
 
   // Analysis control
 public:
-  // Wires the analysis thread, the job dispatcher and the analysis actions; once, at construction.
+  // Sets up the analysis thread and its job dispatcher (the connection table wires the thread's
+  // signals); once, at construction, before the wiring.
   void connectAnalysisThread();
   void OnAnalysisProgress();
   void OnAnalysisUpdateLog();
@@ -529,7 +530,7 @@ public Q_SLOTS:
 
 public:
   QPointer<QVornaDialogs::QVornaStatsDialog> statsDialog;
-  // Wires the launcher actions and the calculate dialog's ANOVA signals; once, at construction.
+  // Creates the statistics dialog; once, at construction, before the wiring.
   void connectStatisticsLaunchers();
 
 private:
@@ -641,9 +642,6 @@ public Q_SLOTS:
   void OnWindowsProperties(bool visible);
   void OnExit();
 
-private:
-  // The connections of both menus and their entries, in the order the wiring makes them.
-  void connectWindowMenus();
   // --- end of window and tool-bar menus --------------------------------------------------------
 
   // --- Recent files ------------------------------------------------------------------------------
@@ -697,8 +695,6 @@ public Q_SLOTS:
 
 private:
   void chooseDataFormat(QAction* action, QAction* dropDown);
-  // Both the menu actions and their drop-down twins, the menu actions first.
-  void connectDataFormatActions();
   // --- end of data-format choice -----------------------------------------------------------------
 
   // --- Options dialogs and central widget --------------------------------------------------------
@@ -706,9 +702,6 @@ public Q_SLOTS:
   void OnPreferences();  // the global options, modal
   void OnToolsOptions(); // the study configuration, without blocking
   void OnShowCentralWidget();
-
-private:
-  void connectDialogActions();
   // --- end of options dialogs and central widget -------------------------------------------------
 
   // --- Closing on a termination signal ----------------------------------------------------------
@@ -887,6 +880,103 @@ private:
   void handOutBackReferences();
   void showSnapshotError();
   // --- end of dialogs, back-references, view and format slots, snapshots, mapper, data sets --
+
+  // --- Connection table
+  // ---------------------------------------------------------------------------
+public:
+  // What the wiring step made of each row of connectionTable(), in the same order; the
+  // connection stays invalid for the rows that the sender's owner connects.
+  struct WiredConnection {
+    const QObject* sender;
+    const QObject* receiver;
+    QMetaObject::Connection connection;
+  };
+  QList<WiredConnection> wiredConnections;
+  // --- end of connection table
+  // --------------------------------------------------------------------
+
+  // --- Time and camera toolbars
+  // -------------------------------------------------------------------
+public:
+  QPointer<QToolButton> timeUnitToolButton;
+  QPointer<QLabel> minTimeLabel;
+  QPointer<QDoubleSpinBox> minTimeSpin;
+  QPointer<QLabel> maxTimeLabel;
+  QPointer<QDoubleSpinBox> maxTimeSpin;
+  QPointer<QLabel> windowSizeLabel;
+  QPointer<QDoubleSpinBox> windowSizeSpin;
+  QList<QPointer<QLabel>> timeToolBarSpacers; // empty labels that make the gaps
+  QPointer<QLabel> cameraThetaLabel;
+  QPointer<QDoubleSpinBox> cameraThetaSpin;
+  QPointer<QLabel> cameraPhiLabel;
+  QPointer<QDoubleSpinBox> cameraPhiSpin;
+  QPointer<QLabel> cameraZoomLabel;
+  QPointer<QDoubleSpinBox> cameraZoomSpin;
+  // The scalp-mapping maths report each coefficient or mesh file they read; nothing is shown.
+  void logLoadingMessage(const QString& text, const QString& path);
+public Q_SLOTS:
+  // The time axis's unit, limits, window size and whole recording: passed on to the view that
+  // shows the current GUI mode's time axis (the graphics view, or the EEG view, which ignores
+  // them); nothing in the other modes.
+  void OnTimeFormatDaytime();
+  void OnSeconds();
+  void OnMinutes();
+  void OnHours();
+  void OnMinTimeEdited();
+  void OnMaxTimeEdited();
+  void OnWindowSizeEdit();
+  void OnTotalInterval();
+  void ZoomIn();
+  void ZoomOut();
+  // The 3D viewer's map series per data set (graph type 6) or with information texts (7).
+  void OnGraphTypeDataSets();
+  void OnGraphTypeDataSetsInfo();
+  void OnShowSensors(bool);
+  void OpenRaw();
+  void SaveRaw();
+
+private:
+  // The receiver of the time-axis slots in the current GUI mode: 1 graphics view, 2 EEG view,
+  // 0 none.
+  int timeAxisView() const;
+  template <class Slot, class EegSlot> void dispatchTimeAxis(Slot graphicsSlot, EegSlot eegSlot);
+  // --- end of time and camera toolbars
+  // ------------------------------------------------------------
+
+  // --- Slots wired by the connection table, bodies elsewhere or empty ---------------------------
+public Q_SLOTS:
+  void OnValueExport();
+  void OnDeleteDataAndSegments();
+  void OnTimingEditor();
+  void OnClearHelpBrowserCache();
+  void FileNew();
+  void FileOpen();
+  void FileImport();
+  void FileSave();
+  void FileSaveAs();
+  void OpenVorna();
+  void SaveVorna();
+  void SaveVornaAs();
+  void OnSelectStudyFolder();
+  void OnSelectHistoryStudyFolder(const QString& str);
+  void OnStudyFolderEditTextChanged(const QString& str);
+  void OnStudyFolderCurrentIndexChanged(int i);
+  void OnEditDefautlVcfg();
+  void OnConfigureStudy();
+  void OnNewStudy();
+  void OnShowStudyLog();
+  void OnResetStudyDefinition();
+  void OnUpdateStudyDefinition();
+  void OnAddToChannelLabels();
+  void OnAddToOptionalChannelLabels();
+  void OnRemoveFromChannelLabels();
+  void OnRemoveFromOptionalChannelLabels();
+
+private:
+  // The selection type of the 3D view (0 rubber band, 1 horizontal, 2 hand, 3 arrow, 4 text).
+  void setViewSelectionType(int type);
+  // --- end of slots wired by the connection table
+  // -------------------------------------------------
 };
 
 } // namespace QVornaMainWindow

@@ -28,25 +28,13 @@ void QVornaMain::connectAnalysisThread() {
   if (postponedAnalysisTimer != &jobDispatcher->postponedAnalysisTimer())
     delete postponedAnalysisTimer.data();
   postponedAnalysisTimer = &jobDispatcher->postponedAnalysisTimer();
-  connect(&analysisThread, &QVornaAnalysisThread::progress, this, &QVornaMain::OnAnalysisProgress);
-  connect(&analysisThread, &QVornaAnalysisThread::updateLog, this,
-          &QVornaMain::OnAnalysisUpdateLog);
-  connect(&analysisThread, &QVornaAnalysisThread::updateLogFilePath, this,
-          &QVornaMain::OnAnalysisUpdateLogFilePath);
-  connect(&analysisThread, &QVornaAnalysisThread::waitingForGuiTask, this,
-          &QVornaMain::OnAnalysisWaitingForGuiTask);
-  connect(&analysisThread, &QVornaAnalysisThread::threadFinished, this,
-          &QVornaMain::OnAnalysisThreadFinished);
-  connect(&analysisThread, &QVornaAnalysisThread::threadCanceled, this,
-          &QVornaMain::OnAnalysisThreadCanceled);
+  // The thread's own signals and the resume and save actions are rows of the connection table.
   connect(jobDispatcher, &AnalysisJobDispatcher::controlsForState, this,
           &QVornaMain::updateControlsForState);
   connect(jobDispatcher, &AnalysisJobDispatcher::progressReset, this, [this] {
     QVLog->logProgressBar->setValue(0);
     QVLog->logProgressBar->show();
   });
-  connect(actionResumeAnalysis, &QAction::triggered, this, &QVornaMain::OnResumeAnalysis);
-  connect(actionSaveData, &QAction::triggered, this, &QVornaMain::OnSaveData);
   connect(actionStopPreProcessing, &QAction::triggered, this, &QVornaMain::OnStopAnalysis);
   createEditAemDialog();
 }

@@ -1,59 +1,55 @@
-// The main window's signal-slot connections: window and tool-bar menus, recent files, data
-// formats, options dialogs, analysis types, desktop layouts and axes arrangements.
-#include "mainwindow/desktoplayouts.h"
+// The main window's signal-slot connections: the rows of the connection table, made in table
+// order, and the dock-location connections of the placeholders.
+#include "mainwindow/connectiontable.h"
 #include "mainwindow/qvornamain.h"
 
+#include "analysis/analysisjobdispatcher.h"
+#include "dialogs/qvornacalculatedialog.h"
+#include "dialogs/qvornaconfigurestudydialog.h"
+#include "dialogs/qvornaeditaemdialog.h"
+#include "dialogs/qvornaglobaloptionsdialog.h"
+#include "dialogs/qvornastatsdialog.h"
+#include "docks/qvornabatchmanager.h"
+#include "docks/qvornachannelgrouper.h"
+#include "docks/qvornaintervalmanager.h"
+#include "docks/qvornamegsensorconfigeditor.h"
+#include "docks/qvornanavigator.h"
+#include "docks/qvornasensorconfigeditor.h"
+#include "document/qvorna3dview.h"
+#include "document/qvorna3dviewset.h"
+#include "shell/names.h"
+#include "viewer3d/qvornaglviewer.h"
+#include "views/qvornaeegview.h"
+#include "views/qvornaeegviewrawhorznavigator.h"
+#include "views/qvornaeegviewrawhorztopnavigator.h"
+#include "views/qvornaeegviewrawvertnavigator.h"
+#include "views/qvornagraphicsview.h"
+
+#include <QtCore/QTimer>
 #include <QtWidgets/QDockWidget>
 
 namespace QVornaMainWindow {
 
 void QVornaMain::createConnections() {
-  connectWindowMenus();
   createRecentFileActions();
-  connect(actionExit, &QAction::triggered, this, &QVornaMain::OnExit);
-  connectDataFormatActions();
-  connectDialogActions();
-  const std::pair<QAction*, QAction*> analysisActions[] = {
-      {actionAnalysisTypeECG, actionAnalysisTypeECGDropDown},
-      {actionAnalysisTypeEDA, actionAnalysisTypeEDADropDown},
-      {actionAnalysisTypeStartle, actionAnalysisTypeStartleDropDown},
-      {actionAnalysisTypeEMG, actionAnalysisTypeEMGDropDown},
-      {actionAnalysisTypeMARKER, actionAnalysisTypeMARKERDropDown},
-      {actionAnalysisTypeERPERF, actionAnalysisTypeERPERFDropDown},
-      {actionAnalysisTypeICG, actionAnalysisTypeICGDropDown},
-      {actionAnalysisTypeRESP, actionAnalysisTypeRESPDropDown},
-      {actionAnalysisTypeRESPCALIB, actionAnalysisTypeRESPCALIBDropDown},
-      {actionAnalysisTypePULSE, actionAnalysisTypePULSEDropDown},
-      {actionAnalysisTypeBP, actionAnalysisTypeBPDropDown},
-      {actionAnalysisTypeCO2, actionAnalysisTypeCO2DropDown},
-      {actionAnalysisTypeACCEL, actionAnalysisTypeACCELDropDown},
-      {actionAnalysisTypeSPECTRAL, actionAnalysisTypeSPECTRALDropDown},
-      {actionAnalysisTypeCROSSSPECTRAL, actionAnalysisTypeCROSSSPECTRALDropDown},
-      {actionAnalysisTypeWAVELET, actionAnalysisTypeWAVELETDropDown},
-      {actionAnalysisTypeVIEWRAW, actionAnalysisTypeVIEWRAWDropDown},
-      {actionAnalysisTypeVIEWEPOCH, actionAnalysisTypeVIEWEPOCHDropDown},
-      {actionAnalysisTypeVIEWAVERAGE, actionAnalysisTypeVIEWAVERAGEDropDown},
-      {actionAnalysisTypeVIEWSQL, actionAnalysisTypeVIEWSQLDropDown},
-      {actionAnalysisTypeVIEWWAVELET, actionAnalysisTypeVIEWWAVELETDropDown}};
-  for (int analysis = 0; analysis < static_cast<int>(std::size(analysisActions)); ++analysis) {
-    const auto run = [this, analysis] { runAnalysisTypeSlot(analysis); };
-    connect(analysisActions[analysis].first, &QAction::triggered, this, run);
-    connect(analysisActions[analysis].second, &QAction::triggered, this, run);
-  }
-  for (const DesktopLayout& layout : desktopLayoutTable()) {
-    const int mode = layout.mode;
-    connect(this->*layout.action, &QAction::triggered, this, [this, mode] { switchGuiMode(mode); });
-  }
-  connect(actionAxesArrVertical, &QAction::triggered, this,
-          &QVornaMain::OnFormatActionAxesArrVertical);
-  connect(actionAxesArrProjected, &QAction::triggered, this,
-          &QVornaMain::OnFormatActionAxesArrProjected);
-  connect(actionTextEditor, &QAction::triggered, this, &QVornaMain::toolTextEditor);
+  wiredConnections.clear();
+  wiredConnections.reserve(static_cast<qsizetype>(connectionTable().size()));
+  const auto wire = [this](const QObject* sender, const QObject* receiver,
+                           QMetaObject::Connection connection) {
+    wiredConnections.append({sender, receiver, connection});
+  };
+#define VORNA_CONNECT(S, SC, SIG, ARGS, R, RC, SLOT) wire(S, R, connect(S, &SC::SIG, R, &RC::SLOT));
+#define VORNA_FUNCTOR(S, SC, SIG, ARGS, R, SLOT, ...)                                              \
+  wire(S, R, connect(S, &SC::SIG, R, __VA_ARGS__));
+  // The owner already connects it; a second connection would run the slot twice per signal.
+#define VORNA_OWNED(S, SC, SIG, ARGS, R, RC, SLOT) wire(S, R, QMetaObject::Connection());
+#include "mainwindow/connectiontable.inc"
+#undef VORNA_CONNECT
+#undef VORNA_FUNCTOR
+#undef VORNA_OWNED
   for (const auto& [dock, spec] : dockPlaceholderSpecs.asKeyValueRange())
     connect(dock, &QDockWidget::dockLocationChanged, this,
             &QVornaMain::OnDockWidgetLocationChanged);
-  connect(actionOpenDataFile, &QAction::triggered, this, &QVornaMain::OnOpenDataFile);
-  connect(actionNewVorna, &QAction::triggered, this, [this](bool checked) { NewVorna(checked); });
 }
 
 } // namespace QVornaMainWindow

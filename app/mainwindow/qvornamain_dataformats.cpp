@@ -39,21 +39,4 @@ void QVornaMain::OnDataFormatDRIMS() {
   chooseDataFormat(actiOnDataFormatDRIMS, actiOnDataFormatDRIMSDropDown);
 }
 
-void QVornaMain::connectDataFormatActions() {
-  const std::tuple<QAction*, QAction*, void (QVornaMain::*)()> formats[] = {
-      {actiOnDataFormatDRIMS, actiOnDataFormatDRIMSDropDown, &QVornaMain::OnDataFormatDRIMS},
-      {actiOnDataFormatACQ, actiOnDataFormatACQDropDown, &QVornaMain::OnDataFormatAcqknowledge},
-      {actiOnDataFormatBDF, actiOnDataFormatBDFDropDown, &QVornaMain::OnDataFormatBiosemi},
-      {actiOnDataFormatTXT, actiOnDataFormatTXTDropDown, &QVornaMain::OnDataFormatText},
-      {actiOnDataFormatVPD, actiOnDataFormatVPDDropDown, &QVornaMain::OnDataFormatVitaport},
-      {actiOnDataFormatEGI, actiOnDataFormatEGIDropDown, &QVornaMain::OnDataFormatEgis},
-      {actiOnDataFormatCNT, actiOnDataFormatCNTDropDown, &QVornaMain::OnDataFormatNeuroscan},
-      {actiOnDataFormatVIV, actiOnDataFormatVIVDropDown, &QVornaMain::OnDataFormatVivologic},
-      {actionDataformatGTEC, actionDataFormatGTECDropDown, &QVornaMain::OnDataFormatGTec}};
-  for (const auto& [action, dropDown, slot] : formats)
-    connect(action, &QAction::triggered, this, slot);
-  for (const auto& [action, dropDown, slot] : formats)
-    connect(dropDown, &QAction::triggered, this, slot);
-}
-
 } // namespace QVornaMainWindow

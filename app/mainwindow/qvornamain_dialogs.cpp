@@ -102,9 +102,6 @@ void QVornaMain::createDocksAndDialogs() {
   historyView->editHistoryView->setStack(editUndoStack);
   navigationUndoStack = new QUndoStack(this);
   historyView->navigationHistoryView->setStack(navigationUndoStack);
-  connect(editUndoStack, &QUndoStack::indexChanged, this, &QVornaMain::updateEnableUndoRedo);
-  connect(navigationUndoStack, &QUndoStack::indexChanged, this,
-          &QVornaMain::updateEnableZoomInZoomOut);
   jobDoneDialog = new QVornaDialogs::QVornaJobDoneDlg(nullptr);
   if (!importSignalsDialog)
     importSignalsDialog = new QVornaDialogs::QVornaImportSignalsDialog(this);

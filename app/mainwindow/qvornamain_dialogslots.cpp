@@ -22,10 +22,4 @@ void QVornaMain::OnShowCentralWidget() {
     centralTabWidget->show();
 }
 
-void QVornaMain::connectDialogActions() {
-  connect(actionShowCentralWidget, &QAction::triggered, this, &QVornaMain::OnShowCentralWidget);
-  connect(actionToolsOptions, &QAction::triggered, this, &QVornaMain::OnToolsOptions);
-  connect(actionPreferences, &QAction::triggered, this, &QVornaMain::OnPreferences);
-}
-
 } // namespace QVornaMainWindow

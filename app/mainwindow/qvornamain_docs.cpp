@@ -41,20 +41,7 @@ void QVornaMain::connectDocsAndViews() {
     QVorna3dView* view = viewSet3d->ui.QVorna3dViewer;
     view->mapper = pMap;
     view->configDialog = configureStudyDialog;
-    connect(actionSnapshot3dview, &QAction::triggered, view, &QVorna3dView::OnSnapshot3dview);
-    connect(actionPrint3dView, &QAction::triggered, view, &QVorna3dView::OnPrint3dView);
-    const std::pair<QAction*, int> selectionTypes[] = {{actionSelectionRubberband, 0},
-                                                       {actionSelectionHorizontal, 1},
-                                                       {actionSelectionHand, 2},
-                                                       {actionSelectionArrow, 3},
-                                                       {actionSelectionText, 4}};
-    for (const auto& [action, type] : selectionTypes)
-      connect(action, &QAction::triggered, view, [view, type] { view->setSelectionType(type); });
   }
-  connect(actionHelp, &QAction::triggered, this, &QVornaMain::HelpHelp);
-  connect(actionWebHelp, &QAction::triggered, this, &QVornaMain::HelpWebHelp);
-  connect(actionVORNAWebsite, &QAction::triggered, this, &QVornaMain::HelpVORNAWebsite);
-  connect(actionAbout, &QAction::triggered, this, &QVornaMain::HelpAbout);
 }
 
 void QVornaMain::HelpHelp() {

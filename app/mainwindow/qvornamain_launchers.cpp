@@ -35,23 +35,6 @@ struct QVornaMain::LauncherSpec {
 void QVornaMain::connectStatisticsLaunchers() {
   if (!statsDialog)
     statsDialog = new QVornaDialogs::QVornaStatsDialog(this);
-  connect(actionRunANOVA, &QAction::triggered, this, &QVornaMain::OnANOVA);
-  connect(actionRunANOVAWithPermutations, &QAction::triggered, this,
-          &QVornaMain::OnANOVAWithPermutations);
-  connect(actionTTest, &QAction::triggered, this, &QVornaMain::OnTTest);
-  connect(actionTTestWithPermutations, &QAction::triggered, this,
-          &QVornaMain::OnTTestWithPermutations);
-  connect(actionClusterLevelAnalysis, &QAction::triggered, this,
-          &QVornaMain::OnClusterLevelAnalysis);
-  connect(actionSourceLocalization, &QAction::triggered, this, &QVornaMain::OnSourceLocalization);
-  connect(actionRunBatchProcessing, &QAction::triggered, this,
-          [this] { OnRunBatchProcessing(23); });
-  if (calculateDialog) {
-    connect(calculateDialog, &QVornaDialogs::QVornaCalculateDialog::ANOVAFinished, this,
-            &QVornaMain::OnANOVAFinished);
-    connect(calculateDialog, &QVornaDialogs::QVornaCalculateDialog::ANOVACanceled, this,
-            &QVornaMain::OnANOVACanceled);
-  }
 }
 
 void QVornaMain::launchStatistics(const LauncherSpec& spec) {
@@ -77,10 +60,10 @@ void QVornaMain::launchStatistics(const LauncherSpec& spec) {
     }
     mutex->unlock();
   }
-  dialog->calculateReadyForAnova = spec.followUp == AnovaFollowUp;
-  dialog->calculateReadyForAnovaWithPermutations = spec.followUp == AnovaPermFollowUp;
-  dialog->calculateReadyForTTest = spec.followUp == TTestFollowUp;
-  dialog->calculateReadyForTTestWithPermutations = spec.followUp == TTestPermFollowUp;
+  dialog->followUpAnova = spec.followUp == AnovaFollowUp;
+  dialog->followUpAnovaWithPermutations = spec.followUp == AnovaPermFollowUp;
+  dialog->followUpTTest = spec.followUp == TTestFollowUp;
+  dialog->followUpTTestWithPermutations = spec.followUp == TTestPermFollowUp;
   if (spec.widgets)
     spec.widgets(*this, *dialog);
   // At most one button starts a calculation: the one of the launcher that ran last.

@@ -4,18 +4,12 @@
 namespace QVornaMainWindow {
 
 void QVornaMain::createRecentFileActions() {
-  using Slot = void (QVornaMain::*)();
-  const Slot openers[RecentListCount] = {
-      &QVornaMain::openRecentVornaWorkspace,      &QVornaMain::openRecentDataFile,
-      &QVornaMain::openRecentSensorConfiguration, &QVornaMain::openRecentGroupFile,
-      &QVornaMain::openRecentIntervalFile,        &QVornaMain::openRecentBatchFile,
-      &QVornaMain::openRecentPreProcessing,       &QVornaMain::openRecentDesign};
+  // Connected by the connection table, turn by turn in this order.
   for (int entry = 0; entry < kRecentFileCount; ++entry)
     for (int list = 0; list < RecentListCount; ++list) {
       auto* action = new QAction(this);
       action->setVisible(false);
       recentFileActions[list][entry] = action;
-      connect(action, &QAction::triggered, this, openers[list]);
     }
   recentFilesSeparator = menuFile->addSeparator();
   // Shown only while the workspace list has entries, and it starts empty.

@@ -121,11 +121,6 @@ void QVornaMain::createFileToolBar() {
   openDataFileButton->setObjectName(QStringLiteral("OpenDataFileButton"));
   printMenuButton->setObjectName(QStringLiteral("PrintMenuButton"));
   snapshotMenuButton->setObjectName(QStringLiteral("SnapshotMenuButton"));
-
-  connect(studyFolderComboGrip, &QToolButton::pressed, this,
-          &QVornaMain::OnPressedResizeStudyFolderComboIndicator);
-  connect(studyFolderComboGrip, &QToolButton::released, this,
-          &QVornaMain::OnReleasedResizeStudyFolderComboIndicator);
 }
 
 void QVornaMain::updateStudyFolderStatus() {

@@ -65,12 +65,12 @@ void QVornaMain::OnERPERFDifferences() {
   if (QVornaUi::execDialog(calculateDialog) != QDialog::Accepted)
     return;
   // A difference is a value export of its own: no statistic follows it.
-  calculateDialog->calculateReadyForAnova = false;
-  calculateDialog->calculateReadyForAnovaWithPermutations = false;
-  calculateDialog->calculateReadyForTTest = false;
-  calculateDialog->calculateReadyForTTestWithPermutations = false;
-  calculateDialog->calculateReadyForClusterLevel = false;
-  calculateDialog->calculateReadyForSourceLocalization = false;
+  calculateDialog->followUpAnova = false;
+  calculateDialog->followUpAnovaWithPermutations = false;
+  calculateDialog->followUpTTest = false;
+  calculateDialog->followUpTTestWithPermutations = false;
+  calculateDialog->followUpClusterLevel = false;
+  calculateDialog->followUpSourceLocalization = false;
   calculateDialog->OnRunCalculation();
 }
 

@@ -107,41 +107,4 @@ void QVornaMain::OnWindowsProperties(bool visible) { setShown(dockProperties, vi
 // The close event refuses while a worker thread runs.
 void QVornaMain::OnExit() { close(); }
 
-void QVornaMain::connectWindowMenus() {
-  connect(menuWindows, &QMenu::aboutToShow, this, &QVornaMain::updateWindowsMenu);
-  connect(menuToolbars, &QMenu::aboutToShow, this, &QVornaMain::updateToolbarsMenu);
-  connect(menuERP_ERF, &QMenu::aboutToShow, this, &QVornaMain::updateERPERFToolsMenu);
-  const std::pair<QAction*, void (QVornaMain::*)(bool)> toggles[] = {
-      {actionToolbarsFile, &QVornaMain::OnToolbarsFile},
-      {actionToolbarsView, &QVornaMain::OnToolbarsView},
-      {actionToolbarsFormat2d, &QVornaMain::OnToolbarsFormat2d},
-      {actionToolbarsFormat2dExtended, &QVornaMain::OnToolbarsFormat2dExtended},
-      {actionToolbarsFormat3dExtended, &QVornaMain::OnToolbarsFormat3dExtended},
-      {actionToolbarsScalpMethod, &QVornaMain::OnToolbarsScalpMethod},
-      {actionToolbars3dGraphType, &QVornaMain::OnToolbars3dGraphType},
-      {actionToolbarsZoom, &QVornaMain::OnToolbarsZoom},
-      {actionToolbarsSelection, &QVornaMain::OnToolbarsSelection},
-      {actionToolbarsTime, &QVornaMain::OnToolbarsTime},
-      {actionToolbarsAxesArrangement, &QVornaMain::OnToolbarsAxesArrangement},
-      {actionToolbarsStatusBar, &QVornaMain::OnToolbarsStatusBar},
-      {actionWindowsCentralWidget, &QVornaMain::OnWindowsCentralWidget},
-      {actionWindowsNavigator, &QVornaMain::OnWindowsNavigator},
-      {actionWindowsMapper, &QVornaMain::OnWindowsMapper},
-      {actionWindowsScoring, &QVornaMain::OnWindowsScoring},
-      {actionShowStatsDialog, &QVornaMain::OnWindowsStatsDialog},
-      {actionWindowsSensorConfiguration, &QVornaMain::OnWindowsSensorConfiguration},
-      {actionWindowsFactorialDesign, &QVornaMain::OnWindowsFactorialDesign},
-      {actionWindowsIntervals, &QVornaMain::OnWindowsIntervals},
-      {actionWindowsSensorGroups, &QVornaMain::OnWindowsSensorGroups},
-      {actionWindowsLog, &QVornaMain::OnWindowsLog},
-      {actionWindowsBatch, &QVornaMain::OnWindowsBatch},
-      {actionWindowsDatabaseSignalList, &QVornaMain::OnWindowsDatabaseSignalList},
-      {actionWindowsEditAEM, &QVornaMain::OnWindowsEditAEM},
-      {actionWindowsMEGSensorConfiguration, &QVornaMain::OnWindowsMEGSensorConfiguration},
-      {actionWindowsExporter, &QVornaMain::OnWindowsExporter},
-      {actionWindowsProperties, &QVornaMain::OnWindowsProperties}};
-  for (const auto& [action, slot] : toggles)
-    connect(action, &QAction::toggled, this, slot);
-}
-
 } // namespace QVornaMainWindow

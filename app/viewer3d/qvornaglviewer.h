@@ -5,6 +5,7 @@
 
 #include "mainwindow/componentlinks.h"
 
+#include "widgets/standins.h"
 #include <QtCore/QList>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
@@ -83,6 +84,33 @@ public:
   // The two lead-field coefficient matrices (computed again or read from their cache when empty).
   arma::mat leadFieldCoefficients;
   arma::mat leadFieldCoefficients2;
+  // --- Wiring stand-ins: the widgets and slots the main window connects, until this
+  // component's own area builds them; the slots only record their calls. ---------------
+public:
+public Q_SLOTS:
+  void OnHeadModelStandard();
+  void OnHeadModelBrain();
+  void OnHeadModelBrainSmoothed();
+  void OnHeadModelHeadWithNeck();
+  void OnBrainWithCerebellum();
+  void OnHeadModelBrainWithCBSmoothed();
+  void OnAreasWithContour();
+  void OnSmoothTransitions();
+  void OnAreasWithoutContour();
+  void OnColouredWireframe();
+  void OnWireframe();
+  void OnColormapJet();
+  void OnColormapGalaxy();
+  void OnColormapSahara();
+  void OnColormapHot();
+  void OnColormapCool();
+  void OnColormapBone();
+  void OnColormapGray();
+  void OnColormapSignificance();
+  void OnCameraPhiSpin(double value);
+  void OnCameraThetaSpin(double value);
+  void OnCameraZoomSpin(double value);
+  // --- end of wiring stand-ins ---------------------------------------------------------
 };
 
 } // namespace QVornaDockWidgets

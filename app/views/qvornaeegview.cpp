@@ -12,9 +12,7 @@
 namespace QVornaMainWindow {
 
 QVornaEEGView::QVornaEEGView(QWidget* parent) : QWidget(parent) {
-  trialSelector = new QWidget(this);
-  trialSelector->setObjectName(QStringLiteral("TrialSelector"));
-  trialSelector->hide();
+  createWiringStandIns();
   globalPowerBox = new QWidget(this);
   globalPowerBox->setObjectName(QStringLiteral("GlobalPowerBox"));
   globalPowerBox->hide();

@@ -5,6 +5,8 @@
 
 #include "mainwindow/componentlinks.h"
 
+#include "widgets/qvornatrialselect.h"
+#include "widgets/standins.h"
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
 #include <QtCore/QPointF>
@@ -92,6 +94,47 @@ public Q_SLOTS:
 
 private:
   void reportZoomSteps();
+
+  // --- Wiring stand-ins: the widgets and slots the main window connects, until this
+  // component's own area builds them; the slots only record their calls. ---------------
+public:
+  void createWiringStandIns();
+  QPointer<QVornaWidgets::QVornaTrialSelect> trialSelect; // also held as trialSelector
+  QAction* contextDefineAsBadAction = nullptr;
+  QAction* contextDefineAsGoodAction = nullptr;
+  QAction* contextZoomSensorAction = nullptr;
+  QAction* contextRemoveFromGroupAction = nullptr;
+public Q_SLOTS:
+  void OnNVisibleChanEditingFinished();
+  void OnNVisibleChanValueChanged(double value);
+  void OnFirstVisibleChanChanged(int val);
+  void OnNVisiblePointsEditingFinished();
+  void OnNVisiblePointsValueChanged(double value);
+  void OnFirstVisiblePointChanged(int value);
+  void OnNVisibleChanApplyLink(int value);
+  void OnNVisiblePointsApplyLink(int value);
+  void OnNVisibleChanApply();
+  void OnNVisiblePointsApply();
+  void OnContextDefineAsBad();
+  void OnContextDefineAsGood();
+  void OnContextZoomChannel();
+  void OnCurrentTrialChanged(int value);
+  void OnPreviousTrial();
+  void OnNextTrial();
+  void OnShowAEM(bool checked);
+  void OnShowTrials(bool checked);
+  void OnNextParameter();
+  void OnPreviousParameter();
+  void OnSeconds();
+  void OnMinutes();
+  void OnTimeFormatDaytime();
+  void OnHours();
+  void OnMinTimeEdited();
+  void OnMaxTimeEdited();
+  void OnWindowSizeEdit();
+  void OnTotalInterval();
+  void OnCurrentParameterChanged(int value);
+  // --- end of wiring stand-ins ---------------------------------------------------------
 };
 
 } // namespace QVornaMainWindow

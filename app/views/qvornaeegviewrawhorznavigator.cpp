@@ -3,6 +3,8 @@
 
 namespace QVornaMainWindow {
 
-QVornaEEGViewRawHorzNavigator::QVornaEEGViewRawHorzNavigator(QWidget* parent) : QWidget(parent) {}
+QVornaEEGViewRawHorzNavigator::QVornaEEGViewRawHorzNavigator(QWidget* parent) : QWidget(parent) {
+  createWiringStandIns();
+}
 
 } // namespace QVornaMainWindow

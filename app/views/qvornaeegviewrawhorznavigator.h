@@ -3,6 +3,7 @@
 
 #include "mainwindow/componentlinks.h"
 
+#include "widgets/standins.h"
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
@@ -17,6 +18,13 @@ public:
   QVornaMainWindow::ComponentLinks links;
 
   QPointer<QWidget> eegView; // the view it navigates
+
+  // --- Wiring stand-ins: the widgets and slots the main window connects, until this
+  // component's own area builds them; the slots only record their calls. ---------------
+public:
+  void createWiringStandIns();
+  QScrollBar* FirstVisiblePointScroll = nullptr;
+  // --- end of wiring stand-ins ---------------------------------------------------------
 };
 
 } // namespace QVornaMainWindow

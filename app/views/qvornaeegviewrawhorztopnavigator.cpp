@@ -4,6 +4,8 @@
 namespace QVornaMainWindow {
 
 QVornaEEGViewRawHorzTopNavigator::QVornaEEGViewRawHorzTopNavigator(QWidget* parent)
-    : QWidget(parent) {}
+    : QWidget(parent) {
+  createWiringStandIns();
+}
 
 } // namespace QVornaMainWindow

@@ -3,6 +3,7 @@
 
 #include "mainwindow/componentlinks.h"
 
+#include "widgets/standins.h"
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
@@ -20,6 +21,15 @@ public:
   // Sets the amplitude zoom factor back to 1 (stand-in: counts the calls).
   void onVertZoomFactor1() { ++zoomFactorResets; }
   int zoomFactorResets = 0;
+
+  // --- Wiring stand-ins: the widgets and slots the main window connects, until this
+  // component's own area builds them; the slots only record their calls. ---------------
+public:
+  void createWiringStandIns();
+  QToolButton* zoomFactorButton = nullptr;
+public Q_SLOTS:
+  void OnVertZoomFactorButton();
+  // --- end of wiring stand-ins ---------------------------------------------------------
 };
 
 } // namespace QVornaMainWindow

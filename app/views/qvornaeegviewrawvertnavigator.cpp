@@ -4,6 +4,8 @@
 
 namespace QVornaMainWindow {
 
-QVornaEEGViewRawVertNavigator::QVornaEEGViewRawVertNavigator(QWidget* parent) : QWidget(parent) {}
+QVornaEEGViewRawVertNavigator::QVornaEEGViewRawVertNavigator(QWidget* parent) : QWidget(parent) {
+  createWiringStandIns();
+}
 
 } // namespace QVornaMainWindow

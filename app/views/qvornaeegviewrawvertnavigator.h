@@ -4,6 +4,7 @@
 
 #include "mainwindow/componentlinks.h"
 
+#include "widgets/standins.h"
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
@@ -18,6 +19,19 @@ public:
   QVornaMainWindow::ComponentLinks links;
 
   QPointer<QWidget> eegView; // the view it navigates
+
+  // --- Wiring stand-ins: the widgets and slots the main window connects, until this
+  // component's own area builds them; the slots only record their calls. ---------------
+public:
+  void createWiringStandIns();
+  QDoubleSpinBox* NVisibleChannelsSpin = nullptr;
+  QScrollBar* FirstVisibleChannelScroll = nullptr;
+  QDoubleSpinBox* NVisiblePointsSpin = nullptr;
+  QVornaWidgets::QVornaPushLabel* NVisibleChanApplyLink = nullptr;
+  QVornaWidgets::QVornaPushLabel* NVisiblePointsApplyLink = nullptr;
+  QVornaWidgets::QVornaPushLabel* NVisibleChanApply = nullptr;
+  QVornaWidgets::QVornaPushLabel* NVisiblePointsApply = nullptr;
+  // --- end of wiring stand-ins ---------------------------------------------------------
 };
 
 } // namespace QVornaMainWindow

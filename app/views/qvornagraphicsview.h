@@ -4,6 +4,7 @@
 
 #include "mainwindow/componentlinks.h"
 
+#include "widgets/standins.h"
 #include <QtCore/QPointer>
 #include <QtWidgets/QGraphicsView>
 
@@ -67,6 +68,36 @@ public Q_SLOTS:
   void ZoomIn() { ++zoomRequests; }
   void ZoomOut() { ++zoomRequests; }
   void ZoomInOnSelection() { ++zoomRequests; }
+
+  // --- Wiring stand-ins: the widgets and slots the main window connects, until this
+  // component's own area builds them; the slots only record their calls. ---------------
+public:
+public Q_SLOTS:
+  void OnInsert();
+  void OnInsertAt50();
+  void OnInsertAt3366();
+  void OnInsertBox();
+  void OnDeleteBox();
+  void OnContinueToTheRight();
+  void OnContinueToTheLeft();
+  void OnDelete();
+  void OnSetMissing();
+  void OnSetActive();
+  void OnExclude();
+  void OnConnect();
+  void OnSmooth();
+  void OnSpline();
+  void OnHideContextMenu();
+  void OnMinTimeEdited();
+  void OnMaxTimeEdited();
+  void OnWindowSizeEdit();
+  void OnTotalInterval();
+  void OnTimeSliderMoved(int value);
+  void OnTimeFormatDaytime();
+  void OnSeconds();
+  void OnMinutes();
+  void OnHours();
+  // --- end of wiring stand-ins ---------------------------------------------------------
 };
 
 } // namespace QVornaMainWindow

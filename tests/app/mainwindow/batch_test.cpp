@@ -522,7 +522,7 @@ TEST_F(Launchers, TheRunButtonIsWiredOnceToTheLastLauncher) {
   window->OnANOVA();
   EXPECT_TRUE(d.isVisible());
   EXPECT_EQ(d.calculationType, 1);
-  EXPECT_TRUE(d.calculateReadyForAnova);
+  EXPECT_TRUE(d.followUpAnova);
   EXPECT_EQ(d.tabs->count(), 2);
   d.runAnovaButton->click();
   EXPECT_EQ(runs(), 1);
@@ -530,7 +530,7 @@ TEST_F(Launchers, TheRunButtonIsWiredOnceToTheLastLauncher) {
   EXPECT_EQ(runs(), 1);
 
   window->OnClusterLevelAnalysis();
-  EXPECT_FALSE(d.calculateReadyForAnova);
+  EXPECT_FALSE(d.followUpAnova);
   EXPECT_EQ(d.tabs->count(), 1);
   d.runAnovaButton->click();
   EXPECT_EQ(runs(), 1);
@@ -538,7 +538,7 @@ TEST_F(Launchers, TheRunButtonIsWiredOnceToTheLastLauncher) {
   EXPECT_EQ(runs(), 2);
 
   window->OnTTestWithPermutations();
-  EXPECT_TRUE(d.calculateReadyForTTestWithPermutations);
+  EXPECT_TRUE(d.followUpTTestWithPermutations);
   EXPECT_EQ(d.tabs->count(), 2);
   d.runAnovaButton->click();
   d.findClustersButton->click();

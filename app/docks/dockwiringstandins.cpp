@@ -1,0 +1,487 @@
+// Stand-in widgets and slots of the components that the main window wires before their own
+// areas build them: hidden widgets to carry the signals, slots that record their calls.
+#include "docks/qvornabatchmanager.h"
+#include "docks/qvornachannelgrouper.h"
+#include "docks/qvornaintervalmanager.h"
+#include "docks/qvornamegsensorconfigeditor.h"
+#include "docks/qvornanavigator.h"
+#include "docks/qvornasensorconfigeditor.h"
+
+// QVornaBatchManager -----------------------------------------------------------------------------
+void QVornaDockWidgets::QVornaBatchManager::createWiringStandIns() {
+  plusFilter1 = QVornaWidgets::standInWidget<QToolButton>(this, "plusFilter1");
+  plusFilter1->setCheckable(true);
+  plusFilter2 = QVornaWidgets::standInWidget<QToolButton>(this, "plusFilter2");
+  plusFilter2->setCheckable(true);
+  plusFilter3 = QVornaWidgets::standInWidget<QToolButton>(this, "plusFilter3");
+  plusFilter3->setCheckable(true);
+  plusFilter4 = QVornaWidgets::standInWidget<QToolButton>(this, "plusFilter4");
+  plusFilter4->setCheckable(true);
+  plusFilter5 = QVornaWidgets::standInWidget<QToolButton>(this, "plusFilter5");
+  plusFilter5->setCheckable(true);
+  plusFilter6 = QVornaWidgets::standInWidget<QToolButton>(this, "plusFilter6");
+  plusFilter6->setCheckable(true);
+  plusFilter7 = QVornaWidgets::standInWidget<QToolButton>(this, "plusFilter7");
+  plusFilter7->setCheckable(true);
+  plusFilter8 = QVornaWidgets::standInWidget<QToolButton>(this, "plusFilter8");
+  plusFilter8->setCheckable(true);
+  plusFilter9 = QVornaWidgets::standInWidget<QToolButton>(this, "plusFilter9");
+  plusFilter9->setCheckable(true);
+  plusFilter10 = QVornaWidgets::standInWidget<QToolButton>(this, "plusFilter10");
+  plusFilter10->setCheckable(true);
+  plusFilter11 = QVornaWidgets::standInWidget<QToolButton>(this, "plusFilter11");
+  plusFilter11->setCheckable(true);
+  batchPageCombo = QVornaWidgets::standInWidget<QComboBox>(this, "batchPageCombo");
+  NRowsSpin = QVornaWidgets::standInWidget<QSpinBox>(this, "NRowsSpin");
+  concatButton = QVornaWidgets::standInWidget<QToolButton>(this, "concatButton");
+  zipperButton = QVornaWidgets::standInWidget<QToolButton>(this, "zipperButton");
+}
+
+void QVornaDockWidgets::QVornaBatchManager::OnOpenBatchFile() {
+  QVornaWidgets::recordStandInCall("QVornaBatchManager::OnOpenBatchFile");
+}
+void QVornaDockWidgets::QVornaBatchManager::OnSaveBatchFile(bool bSaveForce) {
+  QVornaWidgets::recordStandInCall("QVornaBatchManager::OnSaveBatchFile", {bSaveForce});
+}
+void QVornaDockWidgets::QVornaBatchManager::OnSaveBatchFileAs() {
+  QVornaWidgets::recordStandInCall("QVornaBatchManager::OnSaveBatchFileAs");
+}
+void QVornaDockWidgets::QVornaBatchManager::OnCreateBatchFile() {
+  QVornaWidgets::recordStandInCall("QVornaBatchManager::OnCreateBatchFile");
+}
+void QVornaDockWidgets::QVornaBatchManager::OnShowBatchFile() {
+  QVornaWidgets::recordStandInCall("QVornaBatchManager::OnShowBatchFile");
+}
+void QVornaDockWidgets::QVornaBatchManager::OnClearBatchFile() {
+  QVornaWidgets::recordStandInCall("QVornaBatchManager::OnClearBatchFile");
+}
+void QVornaDockWidgets::QVornaBatchManager::OnBrowseBatchFile() {
+  QVornaWidgets::recordStandInCall("QVornaBatchManager::OnBrowseBatchFile");
+}
+void QVornaDockWidgets::QVornaBatchManager::OnPlusFilter1(bool checked) {
+  QVornaWidgets::recordStandInCall("QVornaBatchManager::OnPlusFilter1", {checked});
+}
+void QVornaDockWidgets::QVornaBatchManager::OnPlusFilter2(bool checked) {
+  QVornaWidgets::recordStandInCall("QVornaBatchManager::OnPlusFilter2", {checked});
+}
+void QVornaDockWidgets::QVornaBatchManager::OnPlusFilter3(bool checked) {
+  QVornaWidgets::recordStandInCall("QVornaBatchManager::OnPlusFilter3", {checked});
+}
+void QVornaDockWidgets::QVornaBatchManager::OnPlusFilter4(bool checked) {
+  QVornaWidgets::recordStandInCall("QVornaBatchManager::OnPlusFilter4", {checked});
+}
+void QVornaDockWidgets::QVornaBatchManager::OnPlusFilter5(bool checked) {
+  QVornaWidgets::recordStandInCall("QVornaBatchManager::OnPlusFilter5", {checked});
+}
+void QVornaDockWidgets::QVornaBatchManager::OnPlusFilter6(bool checked) {
+  QVornaWidgets::recordStandInCall("QVornaBatchManager::OnPlusFilter6", {checked});
+}
+void QVornaDockWidgets::QVornaBatchManager::OnPlusFilter7(bool checked) {
+  QVornaWidgets::recordStandInCall("QVornaBatchManager::OnPlusFilter7", {checked});
+}
+void QVornaDockWidgets::QVornaBatchManager::OnPlusFilter8(bool checked) {
+  QVornaWidgets::recordStandInCall("QVornaBatchManager::OnPlusFilter8", {checked});
+}
+void QVornaDockWidgets::QVornaBatchManager::OnPlusFilter9(bool checked) {
+  QVornaWidgets::recordStandInCall("QVornaBatchManager::OnPlusFilter9", {checked});
+}
+void QVornaDockWidgets::QVornaBatchManager::OnPlusFilter10(bool checked) {
+  QVornaWidgets::recordStandInCall("QVornaBatchManager::OnPlusFilter10", {checked});
+}
+void QVornaDockWidgets::QVornaBatchManager::OnPlusFilter11(bool checked) {
+  QVornaWidgets::recordStandInCall("QVornaBatchManager::OnPlusFilter11", {checked});
+}
+void QVornaDockWidgets::QVornaBatchManager::OnCurrentPageChanged(const QString& text) {
+  QVornaWidgets::recordStandInCall("QVornaBatchManager::OnCurrentPageChanged", {text});
+}
+void QVornaDockWidgets::QVornaBatchManager::OnNRowsSpin(int value) {
+  QVornaWidgets::recordStandInCall("QVornaBatchManager::OnNRowsSpin", {value});
+}
+void QVornaDockWidgets::QVornaBatchManager::OnConcat() {
+  QVornaWidgets::recordStandInCall("QVornaBatchManager::OnConcat");
+}
+void QVornaDockWidgets::QVornaBatchManager::OnZipper() {
+  QVornaWidgets::recordStandInCall("QVornaBatchManager::OnZipper");
+}
+void QVornaDockWidgets::QVornaBatchManager::OnSetBatchFile() {
+  QVornaWidgets::recordStandInCall("QVornaBatchManager::OnSetBatchFile");
+}
+void QVornaDockWidgets::QVornaBatchManager::OnExplore() {
+  QVornaWidgets::recordStandInCall("QVornaBatchManager::OnExplore");
+}
+void QVornaDockWidgets::QVornaBatchManager::OnExploreFolder() {
+  QVornaWidgets::recordStandInCall("QVornaBatchManager::OnExploreFolder");
+}
+
+// QVornaChannelGrouper ---------------------------------------------------------------------------
+void QVornaDockWidgets::QVornaChannelGrouper::createWiringStandIns() {
+  sphericalDistanceSpin =
+      QVornaWidgets::standInWidget<QDoubleSpinBox>(this, "sphericalDistanceSpin");
+  NGroupsSpin = QVornaWidgets::standInWidget<QSpinBox>(this, "NGroupsSpin");
+  NRowsSpin = QVornaWidgets::standInWidget<QSpinBox>(this, "NRowsSpin");
+  channelGroupColorMapButton =
+      QVornaWidgets::standInWidget<QToolButton>(this, "channelGroupColorMapButton");
+  groupIntegrationCombo = QVornaWidgets::standInWidget<QComboBox>(this, "groupIntegrationCombo");
+  autoClusterGroup = QVornaWidgets::standInWidget<QGroupBox>(this, "autoClusterGroup");
+  autoClusterGroup->setCheckable(true);
+  autoClusterByValueMinAmpSpin =
+      QVornaWidgets::standInWidget<QDoubleSpinBox>(this, "autoClusterByValueMinAmpSpin");
+  autoClusterByValueMaxAmpSpin =
+      QVornaWidgets::standInWidget<QDoubleSpinBox>(this, "autoClusterByValueMaxAmpSpin");
+  minPolarAngleSpin = QVornaWidgets::standInWidget<QSpinBox>(this, "minPolarAngleSpin");
+  maxPolarAngleSpin = QVornaWidgets::standInWidget<QSpinBox>(this, "maxPolarAngleSpin");
+  autoClusterAdjustClusterCheck =
+      QVornaWidgets::standInWidget<QCheckBox>(this, "autoClusterAdjustClusterCheck");
+  autoClusterAddNeighboursCheck =
+      QVornaWidgets::standInWidget<QCheckBox>(this, "autoClusterAddNeighboursCheck");
+  autoClusterMinNeighboursSpin =
+      QVornaWidgets::standInWidget<QSpinBox>(this, "autoClusterMinNeighboursSpin");
+  autoClusterByValueMinMaxTypeCombo =
+      QVornaWidgets::standInWidget<QComboBox>(this, "autoClusterByValueMinMaxTypeCombo");
+  autoClusterLeftRightCombo =
+      QVornaWidgets::standInWidget<QComboBox>(this, "autoClusterLeftRightCombo");
+  autoClusterFrontBackCombo =
+      QVornaWidgets::standInWidget<QComboBox>(this, "autoClusterFrontBackCombo");
+  autoClusterSupInfCombo = QVornaWidgets::standInWidget<QComboBox>(this, "autoClusterSupInfCombo");
+}
+
+void QVornaDockWidgets::QVornaChannelGrouper::OnOpenGroupFile() {
+  QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnOpenGroupFile");
+}
+void QVornaDockWidgets::QVornaChannelGrouper::OnSaveGroupFile() {
+  QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnSaveGroupFile");
+}
+void QVornaDockWidgets::QVornaChannelGrouper::OnSaveGroupFileAs() {
+  QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnSaveGroupFileAs");
+}
+void QVornaDockWidgets::QVornaChannelGrouper::OnCreateGroupFile() {
+  QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnCreateGroupFile");
+}
+void QVornaDockWidgets::QVornaChannelGrouper::OnClearGroupFile() {
+  QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnClearGroupFile");
+}
+void QVornaDockWidgets::QVornaChannelGrouper::OnSetSphericalDistance() {
+  QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnSetSphericalDistance");
+}
+void QVornaDockWidgets::QVornaChannelGrouper::OnSetSensorGroups() {
+  QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnSetSensorGroups");
+}
+void QVornaDockWidgets::QVornaChannelGrouper::OnAutoGroups() {
+  QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnAutoGroups");
+}
+void QVornaDockWidgets::QVornaChannelGrouper::OnSphericalDistanceSpin(double value) {
+  QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnSphericalDistanceSpin", {value});
+}
+void QVornaDockWidgets::QVornaChannelGrouper::OnNGroupsSpinValueChanged(int value) {
+  QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnNGroupsSpinValueChanged", {value});
+}
+void QVornaDockWidgets::QVornaChannelGrouper::OnNRowsSpinValueChanged(int value) {
+  QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnNRowsSpinValueChanged", {value});
+}
+void QVornaDockWidgets::QVornaChannelGrouper::OnChannelGroupColorMapButton() {
+  QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnChannelGroupColorMapButton");
+}
+void QVornaDockWidgets::QVornaChannelGrouper::OnMirrorSensorGroup() {
+  QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnMirrorSensorGroup");
+}
+void QVornaDockWidgets::QVornaChannelGrouper::OnGroupIntegrationCombo(int value) {
+  QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnGroupIntegrationCombo", {value});
+}
+void QVornaDockWidgets::QVornaChannelGrouper::OnAutoClusterGroup(bool checked) {
+  QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnAutoClusterGroup", {checked});
+}
+void QVornaDockWidgets::QVornaChannelGrouper::OnAutoClusterMinAmpSpin(double value) {
+  QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnAutoClusterMinAmpSpin", {value});
+}
+void QVornaDockWidgets::QVornaChannelGrouper::OnAutoClusterMaxAmpSpin(double value) {
+  QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnAutoClusterMaxAmpSpin", {value});
+}
+void QVornaDockWidgets::QVornaChannelGrouper::OnAutoClusterMinPolarAngleSpin(int value) {
+  QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnAutoClusterMinPolarAngleSpin", {value});
+}
+void QVornaDockWidgets::QVornaChannelGrouper::OnAutoClusterMaxPolarAngleSpin(int value) {
+  QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnAutoClusterMaxPolarAngleSpin", {value});
+}
+void QVornaDockWidgets::QVornaChannelGrouper::OnAutoClusterAdjustClusterCheck(bool checked) {
+  QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnAutoClusterAdjustClusterCheck",
+                                   {checked});
+}
+void QVornaDockWidgets::QVornaChannelGrouper::OnAutoClusterAddNeighboursCheck(bool checked) {
+  QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnAutoClusterAddNeighboursCheck",
+                                   {checked});
+}
+void QVornaDockWidgets::QVornaChannelGrouper::OnAutoClusterMinNeighboursSpin(int value) {
+  QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnAutoClusterMinNeighboursSpin", {value});
+}
+void QVornaDockWidgets::QVornaChannelGrouper::OnAutoClusterByValueMinMaxTypeCombo(int value) {
+  QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnAutoClusterByValueMinMaxTypeCombo",
+                                   {value});
+}
+void QVornaDockWidgets::QVornaChannelGrouper::OnAutoClusterLeftRightCombo(int value) {
+  QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnAutoClusterLeftRightCombo", {value});
+}
+void QVornaDockWidgets::QVornaChannelGrouper::OnAutoClusterFrontBackCombo(int value) {
+  QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnAutoClusterFrontBackCombo", {value});
+}
+void QVornaDockWidgets::QVornaChannelGrouper::OnAutoClusterSupInfCombo(int value) {
+  QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnAutoClusterSupInfCombo", {value});
+}
+void QVornaDockWidgets::QVornaChannelGrouper::OnContextRemoveFromGroup() {
+  QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnContextRemoveFromGroup");
+}
+
+// QVornaNavigator --------------------------------------------------------------------------------
+void QVornaDockWidgets::QVornaNavigator::createWiringStandIns() {
+  navigatorChannelButton = QVornaWidgets::standInWidget<QComboBox>(this, "navigatorChannelButton");
+  MaxAmpSpin = QVornaWidgets::standInWidget<QDoubleSpinBox>(this, "MaxAmpSpin");
+  MinAmpSpin = QVornaWidgets::standInWidget<QDoubleSpinBox>(this, "MinAmpSpin");
+  minTimeSpin = QVornaWidgets::standInWidget<QSpinBox>(this, "minTimeSpin");
+  maxTimeSpin = QVornaWidgets::standInWidget<QSpinBox>(this, "maxTimeSpin");
+  minBaselineSpin = QVornaWidgets::standInWidget<QSpinBox>(this, "minBaselineSpin");
+  maxBaselineSpin = QVornaWidgets::standInWidget<QSpinBox>(this, "maxBaselineSpin");
+  cursorSpin = QVornaWidgets::standInWidget<QSpinBox>(this, "cursorSpin");
+  navigateTypeCombo = QVornaWidgets::standInWidget<QComboBox>(this, "navigateTypeCombo");
+  actionAdjustMinAmp = QVornaWidgets::standInAction(this, "actionAdjustMinAmp", false);
+  actionAdjustMaxAmp = QVornaWidgets::standInAction(this, "actionAdjustMaxAmp", false);
+  actionAdjustAmpBoth = QVornaWidgets::standInAction(this, "actionAdjustAmpBoth", false);
+  ptsMsecButton = QVornaWidgets::standInWidget<QToolButton>(this, "ptsMsecButton");
+  freqHzButton = QVornaWidgets::standInWidget<QToolButton>(this, "freqHzButton");
+  frequencyRangeCombo = QVornaWidgets::standInWidget<QComboBox>(this, "frequencyRangeCombo");
+  wavelet1ByFScalingCheck =
+      QVornaWidgets::standInWidget<QCheckBox>(this, "wavelet1ByFScalingCheck");
+  minFreqSpin = QVornaWidgets::standInWidget<QSpinBox>(this, "MinFreqSpin");
+  maxFreqSpin = QVornaWidgets::standInWidget<QSpinBox>(this, "MaxFreqSpin");
+  polarityPlusMinusButton =
+      QVornaWidgets::standInWidget<QToolButton>(this, "polarityPlusMinusButton");
+  adjustRoundBottom = QVornaWidgets::standInWidget<QToolButton>(this, "adjustRoundBottom");
+  adjustRoundTop = QVornaWidgets::standInWidget<QToolButton>(this, "adjustRoundTop");
+}
+
+void QVornaDockWidgets::QVornaNavigator::OnChannelButtonIndexChanged(int index) {
+  QVornaWidgets::recordStandInCall("QVornaNavigator::OnChannelButtonIndexChanged", {index});
+}
+void QVornaDockWidgets::QVornaNavigator::OnMaxAmpValueChanged(double d) {
+  QVornaWidgets::recordStandInCall("QVornaNavigator::OnMaxAmpValueChanged", {d});
+}
+void QVornaDockWidgets::QVornaNavigator::OnMinAmpValueChanged(double d) {
+  QVornaWidgets::recordStandInCall("QVornaNavigator::OnMinAmpValueChanged", {d});
+}
+void QVornaDockWidgets::QVornaNavigator::OnMinTimeTextChanged(const QString& text) {
+  QVornaWidgets::recordStandInCall("QVornaNavigator::OnMinTimeTextChanged", {text});
+}
+void QVornaDockWidgets::QVornaNavigator::OnMaxTimeTextChanged(const QString& text) {
+  QVornaWidgets::recordStandInCall("QVornaNavigator::OnMaxTimeTextChanged", {text});
+}
+void QVornaDockWidgets::QVornaNavigator::OnMinBaselineTextChanged(const QString& text) {
+  QVornaWidgets::recordStandInCall("QVornaNavigator::OnMinBaselineTextChanged", {text});
+}
+void QVornaDockWidgets::QVornaNavigator::OnMaxBaselineTextChanged(const QString& text) {
+  QVornaWidgets::recordStandInCall("QVornaNavigator::OnMaxBaselineTextChanged", {text});
+}
+void QVornaDockWidgets::QVornaNavigator::OnCursorEditTextChanged(const QString& text) {
+  QVornaWidgets::recordStandInCall("QVornaNavigator::OnCursorEditTextChanged", {text});
+}
+void QVornaDockWidgets::QVornaNavigator::OnTriggerEditTextChanged(const QString& text) {
+  QVornaWidgets::recordStandInCall("QVornaNavigator::OnTriggerEditTextChanged", {text});
+}
+void QVornaDockWidgets::QVornaNavigator::OnNavigateTypeComboActivated(int value) {
+  QVornaWidgets::recordStandInCall("QVornaNavigator::OnNavigateTypeComboActivated", {value});
+}
+void QVornaDockWidgets::QVornaNavigator::AdjustMinAmp() {
+  QVornaWidgets::recordStandInCall("QVornaNavigator::AdjustMinAmp");
+}
+void QVornaDockWidgets::QVornaNavigator::AdjustMaxAmp() {
+  QVornaWidgets::recordStandInCall("QVornaNavigator::AdjustMaxAmp");
+}
+void QVornaDockWidgets::QVornaNavigator::OnPtsMsecButton(bool updateOnly) {
+  QVornaWidgets::recordStandInCall("QVornaNavigator::OnPtsMsecButton", {updateOnly});
+}
+void QVornaDockWidgets::QVornaNavigator::OnFreqHzButton(bool updateOnly) {
+  QVornaWidgets::recordStandInCall("QVornaNavigator::OnFreqHzButton", {updateOnly});
+}
+void QVornaDockWidgets::QVornaNavigator::OnFrequencyRange(int value) {
+  QVornaWidgets::recordStandInCall("QVornaNavigator::OnFrequencyRange", {value});
+}
+void QVornaDockWidgets::QVornaNavigator::On1ByFScalingCheck(bool checked) {
+  QVornaWidgets::recordStandInCall("QVornaNavigator::On1ByFScalingCheck", {checked});
+}
+void QVornaDockWidgets::QVornaNavigator::OnCursorSpinEditingFinished() {
+  QVornaWidgets::recordStandInCall("QVornaNavigator::OnCursorSpinEditingFinished");
+}
+void QVornaDockWidgets::QVornaNavigator::OnTriggerSpinEditingFinished() {
+  QVornaWidgets::recordStandInCall("QVornaNavigator::OnTriggerSpinEditingFinished");
+}
+void QVornaDockWidgets::QVornaNavigator::OnMinBaselineSpinEditingFinished() {
+  QVornaWidgets::recordStandInCall("QVornaNavigator::OnMinBaselineSpinEditingFinished");
+}
+void QVornaDockWidgets::QVornaNavigator::OnMaxBaselineSpinEditingFinished() {
+  QVornaWidgets::recordStandInCall("QVornaNavigator::OnMaxBaselineSpinEditingFinished");
+}
+void QVornaDockWidgets::QVornaNavigator::OnMinTimeSpinEditingFinished() {
+  QVornaWidgets::recordStandInCall("QVornaNavigator::OnMinTimeSpinEditingFinished");
+}
+void QVornaDockWidgets::QVornaNavigator::OnMaxTimeSpinEditingFinished() {
+  QVornaWidgets::recordStandInCall("QVornaNavigator::OnMaxTimeSpinEditingFinished");
+}
+void QVornaDockWidgets::QVornaNavigator::OnMinFreqSpinEditingFinished() {
+  QVornaWidgets::recordStandInCall("QVornaNavigator::OnMinFreqSpinEditingFinished");
+}
+void QVornaDockWidgets::QVornaNavigator::OnMaxFreqSpinEditingFinished() {
+  QVornaWidgets::recordStandInCall("QVornaNavigator::OnMaxFreqSpinEditingFinished");
+}
+void QVornaDockWidgets::QVornaNavigator::OnPolarityPlusMinus() {
+  QVornaWidgets::recordStandInCall("QVornaNavigator::OnPolarityPlusMinus");
+}
+void QVornaDockWidgets::QVornaNavigator::OnAdjustRoundBottom() {
+  QVornaWidgets::recordStandInCall("QVornaNavigator::OnAdjustRoundBottom");
+}
+void QVornaDockWidgets::QVornaNavigator::OnAdjustRoundTOp() {
+  QVornaWidgets::recordStandInCall("QVornaNavigator::OnAdjustRoundTOp");
+}
+
+// QVornaIntervalManager --------------------------------------------------------------------------
+void QVornaDockWidgets::QVornaIntervalManager::createWiringStandIns() {
+  NIntervalSpin = QVornaWidgets::standInWidget<QSpinBox>(this, "NIntervalSpin");
+  fixedLengthRadio = QVornaWidgets::standInWidget<QRadioButton>(this, "fixedLengthRadio");
+  fixedLengthRadio->setAutoExclusive(false);
+  customLengthRadio = QVornaWidgets::standInWidget<QRadioButton>(this, "customLengthRadio");
+  customLengthRadio->setAutoExclusive(false);
+  moreButton = QVornaWidgets::standInWidget<QToolButton>(this, "moreButton");
+  moreButton->setCheckable(true);
+  addCustomIntervalButton =
+      QVornaWidgets::standInWidget<QToolButton>(this, "addCustomIntervalButton");
+  addCustomIntervalButton->setCheckable(true);
+  removeCustomIntervalButton =
+      QVornaWidgets::standInWidget<QToolButton>(this, "removeCustomIntervalButton");
+  removeCustomIntervalButton->setCheckable(true);
+  create1IntervalButton = QVornaWidgets::standInWidget<QToolButton>(this, "create1IntervalButton");
+  create10IntervalButton =
+      QVornaWidgets::standInWidget<QToolButton>(this, "create10IntervalButton");
+  createAllIntervalButton =
+      QVornaWidgets::standInWidget<QToolButton>(this, "createAllIntervalButton");
+  createTotalIntervalButton =
+      QVornaWidgets::standInWidget<QToolButton>(this, "createTotalIntervalButton");
+  minTime3dSpin = QVornaWidgets::standInWidget<QSpinBox>(this, "minTime3dSpin");
+  maxTime3dSpin = QVornaWidgets::standInWidget<QSpinBox>(this, "maxTime3dSpin");
+  splitterIntervals = QVornaWidgets::standInWidget<QSplitter>(this, "splitterIntervals");
+}
+
+void QVornaDockWidgets::QVornaIntervalManager::OnOpenIntervalFile() {
+  QVornaWidgets::recordStandInCall("QVornaIntervalManager::OnOpenIntervalFile");
+}
+void QVornaDockWidgets::QVornaIntervalManager::OnSaveIntervalFile() {
+  QVornaWidgets::recordStandInCall("QVornaIntervalManager::OnSaveIntervalFile");
+}
+void QVornaDockWidgets::QVornaIntervalManager::OnCreateIntervalFile(bool Update,
+                                                                    bool skipRefreshPixmap) {
+  QVornaWidgets::recordStandInCall("QVornaIntervalManager::OnCreateIntervalFile",
+                                   {Update, skipRefreshPixmap});
+}
+void QVornaDockWidgets::QVornaIntervalManager::OnSetIntervalFile() {
+  QVornaWidgets::recordStandInCall("QVornaIntervalManager::OnSetIntervalFile");
+}
+void QVornaDockWidgets::QVornaIntervalManager::OnNIntervalsSpinValueChanged(int value) {
+  QVornaWidgets::recordStandInCall("QVornaIntervalManager::OnNIntervalsSpinValueChanged", {value});
+}
+void QVornaDockWidgets::QVornaIntervalManager::OnClearIntervalFile() {
+  QVornaWidgets::recordStandInCall("QVornaIntervalManager::OnClearIntervalFile");
+}
+void QVornaDockWidgets::QVornaIntervalManager::OnNIntervalsValueChanged(int value) {
+  QVornaWidgets::recordStandInCall("QVornaIntervalManager::OnNIntervalsValueChanged", {value});
+}
+void QVornaDockWidgets::QVornaIntervalManager::OnNIntervalsSpinEditingFinished() {
+  QVornaWidgets::recordStandInCall("QVornaIntervalManager::OnNIntervalsSpinEditingFinished");
+}
+void QVornaDockWidgets::QVornaIntervalManager::OnFixedLengthRadio(bool checked) {
+  QVornaWidgets::recordStandInCall("QVornaIntervalManager::OnFixedLengthRadio", {checked});
+}
+void QVornaDockWidgets::QVornaIntervalManager::OnCustomLengthRadio(bool checked) {
+  QVornaWidgets::recordStandInCall("QVornaIntervalManager::OnCustomLengthRadio", {checked});
+}
+void QVornaDockWidgets::QVornaIntervalManager::OnMoreIntervalButton(bool checked) {
+  QVornaWidgets::recordStandInCall("QVornaIntervalManager::OnMoreIntervalButton", {checked});
+}
+void QVornaDockWidgets::QVornaIntervalManager::OnAddCustomIntervalButton(bool checked) {
+  QVornaWidgets::recordStandInCall("QVornaIntervalManager::OnAddCustomIntervalButton", {checked});
+}
+void QVornaDockWidgets::QVornaIntervalManager::OnRemoveCustomIntervalButton(bool checked) {
+  QVornaWidgets::recordStandInCall("QVornaIntervalManager::OnRemoveCustomIntervalButton",
+                                   {checked});
+}
+void QVornaDockWidgets::QVornaIntervalManager::OnCreate1IntervalButton() {
+  QVornaWidgets::recordStandInCall("QVornaIntervalManager::OnCreate1IntervalButton");
+}
+void QVornaDockWidgets::QVornaIntervalManager::OnCreate10IntervalButton() {
+  QVornaWidgets::recordStandInCall("QVornaIntervalManager::OnCreate10IntervalButton");
+}
+void QVornaDockWidgets::QVornaIntervalManager::OnCreateAllIntervalButton() {
+  QVornaWidgets::recordStandInCall("QVornaIntervalManager::OnCreateAllIntervalButton");
+}
+void QVornaDockWidgets::QVornaIntervalManager::OnCreateTotalIntervalButton() {
+  QVornaWidgets::recordStandInCall("QVornaIntervalManager::OnCreateTotalIntervalButton");
+}
+void QVornaDockWidgets::QVornaIntervalManager::OnMinTime3dValueChanged(int value) {
+  QVornaWidgets::recordStandInCall("QVornaIntervalManager::OnMinTime3dValueChanged", {value});
+}
+void QVornaDockWidgets::QVornaIntervalManager::OnMaxTime3dValueChanged(int value) {
+  QVornaWidgets::recordStandInCall("QVornaIntervalManager::OnMaxTime3dValueChanged", {value});
+}
+void QVornaDockWidgets::QVornaIntervalManager::OnMinTime3dSpinEditingFinished() {
+  QVornaWidgets::recordStandInCall("QVornaIntervalManager::OnMinTime3dSpinEditingFinished");
+}
+void QVornaDockWidgets::QVornaIntervalManager::OnMaxTime3dSpinEditingFinished() {
+  QVornaWidgets::recordStandInCall("QVornaIntervalManager::OnMaxTime3dSpinEditingFinished");
+}
+void QVornaDockWidgets::QVornaIntervalManager::OnSplitterMoved(int pos, int index) {
+  QVornaWidgets::recordStandInCall("QVornaIntervalManager::OnSplitterMoved", {pos, index});
+}
+
+// QVornaSensorConfigEditor -----------------------------------------------------------------------
+void QVornaDockWidgets::QVornaSensorConfigEditor::createWiringStandIns() {
+  NSensorsSpin = QVornaWidgets::standInWidget<QSpinBox>(this, "NSensorsSpin");
+}
+
+void QVornaDockWidgets::QVornaSensorConfigEditor::OnOpenSensorSet() {
+  QVornaWidgets::recordStandInCall("QVornaSensorConfigEditor::OnOpenSensorSet");
+}
+void QVornaDockWidgets::QVornaSensorConfigEditor::OnSaveSensorSet() {
+  QVornaWidgets::recordStandInCall("QVornaSensorConfigEditor::OnSaveSensorSet");
+}
+void QVornaDockWidgets::QVornaSensorConfigEditor::OnSetSensorSet() {
+  QVornaWidgets::recordStandInCall("QVornaSensorConfigEditor::OnSetSensorSet");
+}
+void QVornaDockWidgets::QVornaSensorConfigEditor::OnClearSensorSet() {
+  QVornaWidgets::recordStandInCall("QVornaSensorConfigEditor::OnClearSensorSet");
+}
+void QVornaDockWidgets::QVornaSensorConfigEditor::OnNSensorsSpinValueChanged(int count) {
+  QVornaWidgets::recordStandInCall("QVornaSensorConfigEditor::OnNSensorsSpinValueChanged", {count});
+}
+void QVornaDockWidgets::QVornaSensorConfigEditor::OnSphericalCoordinates() {
+  QVornaWidgets::recordStandInCall("QVornaSensorConfigEditor::OnSphericalCoordinates");
+}
+void QVornaDockWidgets::QVornaSensorConfigEditor::OnCartesianCoordinates() {
+  QVornaWidgets::recordStandInCall("QVornaSensorConfigEditor::OnCartesianCoordinates");
+}
+void QVornaDockWidgets::QVornaSensorConfigEditor::OnDegrees() {
+  QVornaWidgets::recordStandInCall("QVornaSensorConfigEditor::OnDegrees");
+}
+void QVornaDockWidgets::QVornaSensorConfigEditor::OnRadians() {
+  QVornaWidgets::recordStandInCall("QVornaSensorConfigEditor::OnRadians");
+}
+void QVornaDockWidgets::QVornaSensorConfigEditor::OnSaveSensorSetText() {
+  QVornaWidgets::recordStandInCall("QVornaSensorConfigEditor::OnSaveSensorSetText");
+}
+void QVornaDockWidgets::QVornaSensorConfigEditor::OnSaveSensorSetHtml() {
+  QVornaWidgets::recordStandInCall("QVornaSensorConfigEditor::OnSaveSensorSetHtml");
+}
+void QVornaDockWidgets::QVornaSensorConfigEditor::OnSaveSensorSetAs() {
+  QVornaWidgets::recordStandInCall("QVornaSensorConfigEditor::OnSaveSensorSetAs");
+}
+
+// QVornaMEGSensorConfigEditor --------------------------------------------------------------------
+void QVornaDockWidgets::QVornaMEGSensorConfigEditor::OnMagnetoMeter() {
+  QVornaWidgets::recordStandInCall("QVornaMEGSensorConfigEditor::OnMagnetoMeter");
+}
+void QVornaDockWidgets::QVornaMEGSensorConfigEditor::OnGradioMeter() {
+  QVornaWidgets::recordStandInCall("QVornaMEGSensorConfigEditor::OnGradioMeter");
+}

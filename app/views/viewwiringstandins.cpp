@@ -1,0 +1,209 @@
+// Stand-in widgets and slots of the components that the main window wires before their own
+// areas build them: hidden widgets to carry the signals, slots that record their calls.
+#include "views/qvornaeegview.h"
+#include "views/qvornaeegviewrawhorznavigator.h"
+#include "views/qvornaeegviewrawhorztopnavigator.h"
+#include "views/qvornaeegviewrawvertnavigator.h"
+#include "views/qvornagraphicsview.h"
+#include "widgets/qvornatrialselect.h"
+
+// QVornaEEGViewRawVertNavigator ------------------------------------------------------------------
+void QVornaMainWindow::QVornaEEGViewRawVertNavigator::createWiringStandIns() {
+  NVisibleChannelsSpin = QVornaWidgets::standInWidget<QDoubleSpinBox>(this, "NVisibleChannelsSpin");
+  FirstVisibleChannelScroll =
+      QVornaWidgets::standInWidget<QScrollBar>(this, "FirstVisibleChannelScroll");
+  NVisiblePointsSpin = QVornaWidgets::standInWidget<QDoubleSpinBox>(this, "NVisiblePointsSpin");
+  NVisibleChanApplyLink =
+      QVornaWidgets::standInWidget<QVornaWidgets::QVornaPushLabel>(this, "NVisibleChanApplyLink");
+  NVisiblePointsApplyLink =
+      QVornaWidgets::standInWidget<QVornaWidgets::QVornaPushLabel>(this, "NVisiblePointsApplyLink");
+  NVisibleChanApply =
+      QVornaWidgets::standInWidget<QVornaWidgets::QVornaPushLabel>(this, "NVisibleChanApply");
+  NVisiblePointsApply =
+      QVornaWidgets::standInWidget<QVornaWidgets::QVornaPushLabel>(this, "NVisiblePointsApply");
+}
+
+// QVornaEEGViewRawHorzNavigator ------------------------------------------------------------------
+void QVornaMainWindow::QVornaEEGViewRawHorzNavigator::createWiringStandIns() {
+  FirstVisiblePointScroll =
+      QVornaWidgets::standInWidget<QScrollBar>(this, "FirstVisiblePointScroll");
+}
+
+// QVornaEEGViewRawHorzTopNavigator ---------------------------------------------------------------
+void QVornaMainWindow::QVornaEEGViewRawHorzTopNavigator::createWiringStandIns() {
+  zoomFactorButton = QVornaWidgets::standInWidget<QToolButton>(this, "zoomFactorButton");
+}
+
+void QVornaMainWindow::QVornaEEGViewRawHorzTopNavigator::OnVertZoomFactorButton() {
+  QVornaWidgets::recordStandInCall("QVornaEEGViewRawHorzTopNavigator::OnVertZoomFactorButton");
+}
+
+// QVornaEEGView ----------------------------------------------------------------------------------
+void QVornaMainWindow::QVornaEEGView::createWiringStandIns() {
+  contextDefineAsBadAction = QVornaWidgets::standInAction(this, "contextDefineAsBadAction", false);
+  contextDefineAsGoodAction =
+      QVornaWidgets::standInAction(this, "contextDefineAsGoodAction", false);
+  contextZoomSensorAction = QVornaWidgets::standInAction(this, "contextZoomSensorAction", false);
+  contextRemoveFromGroupAction =
+      QVornaWidgets::standInAction(this, "contextRemoveFromGroupAction", false);
+  const std::pair<QAction*, const char*> texts[] = {
+      {contextDefineAsBadAction, "Define as bad"},
+      {contextDefineAsGoodAction, "Define as good"},
+      {contextZoomSensorAction, "Zoom sensor"},
+      {contextRemoveFromGroupAction, "Remove from sensor group"}};
+  for (const auto& [action, text] : texts)
+    action->setText(tr(text));
+  trialSelect = new QVornaWidgets::QVornaTrialSelect(this);
+  trialSelect->setObjectName(QStringLiteral("TrialSelector"));
+  trialSelect->hide();
+  trialSelector = trialSelect;
+}
+
+// The time toolbar's commands reach the EEG view in the modes it shows; it has no time axis to
+// change, so they do nothing.
+void QVornaMainWindow::QVornaEEGView::OnSeconds() {}
+void QVornaMainWindow::QVornaEEGView::OnMinutes() {}
+void QVornaMainWindow::QVornaEEGView::OnTimeFormatDaytime() {}
+void QVornaMainWindow::QVornaEEGView::OnHours() {}
+void QVornaMainWindow::QVornaEEGView::OnMinTimeEdited() {}
+void QVornaMainWindow::QVornaEEGView::OnMaxTimeEdited() {}
+void QVornaMainWindow::QVornaEEGView::OnWindowSizeEdit() {}
+void QVornaMainWindow::QVornaEEGView::OnTotalInterval() {}
+
+void QVornaMainWindow::QVornaEEGView::OnNVisibleChanEditingFinished() {
+  QVornaWidgets::recordStandInCall("QVornaEEGView::OnNVisibleChanEditingFinished");
+}
+void QVornaMainWindow::QVornaEEGView::OnNVisibleChanValueChanged(double value) {
+  QVornaWidgets::recordStandInCall("QVornaEEGView::OnNVisibleChanValueChanged", {value});
+}
+void QVornaMainWindow::QVornaEEGView::OnFirstVisibleChanChanged(int val) {
+  QVornaWidgets::recordStandInCall("QVornaEEGView::OnFirstVisibleChanChanged", {val});
+}
+void QVornaMainWindow::QVornaEEGView::OnNVisiblePointsEditingFinished() {
+  QVornaWidgets::recordStandInCall("QVornaEEGView::OnNVisiblePointsEditingFinished");
+}
+void QVornaMainWindow::QVornaEEGView::OnNVisiblePointsValueChanged(double value) {
+  QVornaWidgets::recordStandInCall("QVornaEEGView::OnNVisiblePointsValueChanged", {value});
+}
+void QVornaMainWindow::QVornaEEGView::OnFirstVisiblePointChanged(int value) {
+  QVornaWidgets::recordStandInCall("QVornaEEGView::OnFirstVisiblePointChanged", {value});
+}
+void QVornaMainWindow::QVornaEEGView::OnNVisibleChanApplyLink(int value) {
+  QVornaWidgets::recordStandInCall("QVornaEEGView::OnNVisibleChanApplyLink", {value});
+}
+void QVornaMainWindow::QVornaEEGView::OnNVisiblePointsApplyLink(int value) {
+  QVornaWidgets::recordStandInCall("QVornaEEGView::OnNVisiblePointsApplyLink", {value});
+}
+void QVornaMainWindow::QVornaEEGView::OnNVisibleChanApply() {
+  QVornaWidgets::recordStandInCall("QVornaEEGView::OnNVisibleChanApply");
+}
+void QVornaMainWindow::QVornaEEGView::OnNVisiblePointsApply() {
+  QVornaWidgets::recordStandInCall("QVornaEEGView::OnNVisiblePointsApply");
+}
+void QVornaMainWindow::QVornaEEGView::OnContextDefineAsBad() {
+  QVornaWidgets::recordStandInCall("QVornaEEGView::OnContextDefineAsBad");
+}
+void QVornaMainWindow::QVornaEEGView::OnContextDefineAsGood() {
+  QVornaWidgets::recordStandInCall("QVornaEEGView::OnContextDefineAsGood");
+}
+void QVornaMainWindow::QVornaEEGView::OnContextZoomChannel() {
+  QVornaWidgets::recordStandInCall("QVornaEEGView::OnContextZoomChannel");
+}
+void QVornaMainWindow::QVornaEEGView::OnCurrentTrialChanged(int value) {
+  QVornaWidgets::recordStandInCall("QVornaEEGView::OnCurrentTrialChanged", {value});
+}
+void QVornaMainWindow::QVornaEEGView::OnPreviousTrial() {
+  QVornaWidgets::recordStandInCall("QVornaEEGView::OnPreviousTrial");
+}
+void QVornaMainWindow::QVornaEEGView::OnNextTrial() {
+  QVornaWidgets::recordStandInCall("QVornaEEGView::OnNextTrial");
+}
+void QVornaMainWindow::QVornaEEGView::OnShowAEM(bool checked) {
+  QVornaWidgets::recordStandInCall("QVornaEEGView::OnShowAEM", {checked});
+}
+void QVornaMainWindow::QVornaEEGView::OnShowTrials(bool checked) {
+  QVornaWidgets::recordStandInCall("QVornaEEGView::OnShowTrials", {checked});
+}
+void QVornaMainWindow::QVornaEEGView::OnNextParameter() {
+  QVornaWidgets::recordStandInCall("QVornaEEGView::OnNextParameter");
+}
+void QVornaMainWindow::QVornaEEGView::OnPreviousParameter() {
+  QVornaWidgets::recordStandInCall("QVornaEEGView::OnPreviousParameter");
+}
+void QVornaMainWindow::QVornaEEGView::OnCurrentParameterChanged(int value) {
+  QVornaWidgets::recordStandInCall("QVornaEEGView::OnCurrentParameterChanged", {value});
+}
+
+// QVornaGraphicsView -----------------------------------------------------------------------------
+void QVornaMainWindow::QVornaGraphicsView::OnInsert() {
+  QVornaWidgets::recordStandInCall("QVornaGraphicsView::OnInsert");
+}
+void QVornaMainWindow::QVornaGraphicsView::OnInsertAt50() {
+  QVornaWidgets::recordStandInCall("QVornaGraphicsView::OnInsertAt50");
+}
+void QVornaMainWindow::QVornaGraphicsView::OnInsertAt3366() {
+  QVornaWidgets::recordStandInCall("QVornaGraphicsView::OnInsertAt3366");
+}
+void QVornaMainWindow::QVornaGraphicsView::OnInsertBox() {
+  QVornaWidgets::recordStandInCall("QVornaGraphicsView::OnInsertBox");
+}
+void QVornaMainWindow::QVornaGraphicsView::OnDeleteBox() {
+  QVornaWidgets::recordStandInCall("QVornaGraphicsView::OnDeleteBox");
+}
+void QVornaMainWindow::QVornaGraphicsView::OnContinueToTheRight() {
+  QVornaWidgets::recordStandInCall("QVornaGraphicsView::OnContinueToTheRight");
+}
+void QVornaMainWindow::QVornaGraphicsView::OnContinueToTheLeft() {
+  QVornaWidgets::recordStandInCall("QVornaGraphicsView::OnContinueToTheLeft");
+}
+void QVornaMainWindow::QVornaGraphicsView::OnDelete() {
+  QVornaWidgets::recordStandInCall("QVornaGraphicsView::OnDelete");
+}
+void QVornaMainWindow::QVornaGraphicsView::OnSetMissing() {
+  QVornaWidgets::recordStandInCall("QVornaGraphicsView::OnSetMissing");
+}
+void QVornaMainWindow::QVornaGraphicsView::OnSetActive() {
+  QVornaWidgets::recordStandInCall("QVornaGraphicsView::OnSetActive");
+}
+void QVornaMainWindow::QVornaGraphicsView::OnExclude() {
+  QVornaWidgets::recordStandInCall("QVornaGraphicsView::OnExclude");
+}
+void QVornaMainWindow::QVornaGraphicsView::OnConnect() {
+  QVornaWidgets::recordStandInCall("QVornaGraphicsView::OnConnect");
+}
+void QVornaMainWindow::QVornaGraphicsView::OnSmooth() {
+  QVornaWidgets::recordStandInCall("QVornaGraphicsView::OnSmooth");
+}
+void QVornaMainWindow::QVornaGraphicsView::OnSpline() {
+  QVornaWidgets::recordStandInCall("QVornaGraphicsView::OnSpline");
+}
+void QVornaMainWindow::QVornaGraphicsView::OnHideContextMenu() {
+  QVornaWidgets::recordStandInCall("QVornaGraphicsView::OnHideContextMenu");
+}
+void QVornaMainWindow::QVornaGraphicsView::OnMinTimeEdited() {
+  QVornaWidgets::recordStandInCall("QVornaGraphicsView::OnMinTimeEdited");
+}
+void QVornaMainWindow::QVornaGraphicsView::OnMaxTimeEdited() {
+  QVornaWidgets::recordStandInCall("QVornaGraphicsView::OnMaxTimeEdited");
+}
+void QVornaMainWindow::QVornaGraphicsView::OnWindowSizeEdit() {
+  QVornaWidgets::recordStandInCall("QVornaGraphicsView::OnWindowSizeEdit");
+}
+void QVornaMainWindow::QVornaGraphicsView::OnTotalInterval() {
+  QVornaWidgets::recordStandInCall("QVornaGraphicsView::OnTotalInterval");
+}
+void QVornaMainWindow::QVornaGraphicsView::OnTimeSliderMoved(int value) {
+  QVornaWidgets::recordStandInCall("QVornaGraphicsView::OnTimeSliderMoved", {value});
+}
+void QVornaMainWindow::QVornaGraphicsView::OnTimeFormatDaytime() {
+  QVornaWidgets::recordStandInCall("QVornaGraphicsView::OnTimeFormatDaytime");
+}
+void QVornaMainWindow::QVornaGraphicsView::OnSeconds() {
+  QVornaWidgets::recordStandInCall("QVornaGraphicsView::OnSeconds");
+}
+void QVornaMainWindow::QVornaGraphicsView::OnMinutes() {
+  QVornaWidgets::recordStandInCall("QVornaGraphicsView::OnMinutes");
+}
+void QVornaMainWindow::QVornaGraphicsView::OnHours() {
+  QVornaWidgets::recordStandInCall("QVornaGraphicsView::OnHours");
+}

@@ -1,0 +1,241 @@
+// The connection table is the wiring: 612 rows, each made once in table order, no other
+// connection on the same signals but the framework's own, every stand-in slot reached by its row,
+// and the cases where one signal reaches several slots run in table order.
+#include "dialogs/qvornacalculatedialog.h"
+#include "dialogs/qvornastatsdialog.h"
+#include "docks/qvornabatchmanager.h"
+#include "docks/qvornachannelgrouper.h"
+#include "docks/qvornaintervalmanager.h"
+#include "docks/qvornanavigator.h"
+#include "mainwindow/connectiontable.h"
+#include "views/qvornagraphicsview.h"
+#include "vornamainwindowtest.h"
+#include "widgets/standins.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QMetaMethod>
+#include <QtGui/QUndoStack>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QUndoView>
+
+#include <map>
+#include <set>
+
+namespace {
+
+using QVornaMainWindow::ConnectionRow;
+using QVornaMainWindow::connectionTable;
+using QVornaMainWindow::QVornaMain;
+
+QString shortClassName(const QObject* object) {
+  const QString name = QLatin1String(object->metaObject()->className());
+  return name.mid(name.lastIndexOf(QLatin1Char(':')) + 1);
+}
+
+// Emits signal (a normalized signature) of sender with fixed arguments of its parameter types.
+bool emitSignal(QObject* sender, const char* signal) {
+  const QMetaObject* meta = sender->metaObject();
+  const int index = meta->indexOfSignal(QMetaObject::normalizedSignature(signal));
+  if (index < 0)
+    return false;
+  const QMetaMethod method = meta->method(index);
+  bool flag = true;
+  int number = 3;
+  double real = 2.5;
+  QString text = QStringLiteral("x");
+  std::vector<QGenericArgument> arguments;
+  for (int parameter = 0; parameter < method.parameterCount(); ++parameter) {
+    switch (method.parameterType(parameter)) {
+    case QMetaType::Bool:
+      arguments.push_back(Q_ARG(bool, flag));
+      break;
+    case QMetaType::Int:
+      arguments.push_back(Q_ARG(int, number));
+      break;
+    case QMetaType::Double:
+      arguments.push_back(Q_ARG(double, real));
+      break;
+    case QMetaType::QString:
+      arguments.push_back(Q_ARG(QString, text));
+      break;
+    default:
+      return false;
+    }
+  }
+  arguments.resize(2);
+  return method.invoke(sender, Qt::DirectConnection, arguments[0], arguments[1]);
+}
+
+class ConnectionTable : public testing::Test {
+protected:
+  void SetUp() override {
+    window = vornaTest::mainWindow();
+    QVornaWidgets::standInCalls().clear();
+  }
+  const QStringList& calls() const { return QVornaWidgets::standInCalls(); }
+  std::unique_ptr<QVornaMain> window;
+};
+
+TEST_F(ConnectionTable, HasAllRowsAndEachIsMade) {
+  const auto table = connectionTable();
+  ASSERT_EQ(table.size(), 612u);
+  ASSERT_EQ(window->wiredConnections.size(), 612);
+  int madeByOwner = 0;
+  for (std::size_t row = 0; row < table.size(); ++row) {
+    const auto& wired = window->wiredConnections[static_cast<qsizetype>(row)];
+    const std::string what = std::string(table[row].sender) + " " + table[row].signal + " -> " +
+                             table[row].receiver + " " + table[row].slot;
+    EXPECT_NE(wired.sender, nullptr) << what;
+    EXPECT_NE(wired.receiver, nullptr) << what;
+    if (table[row].kind == ConnectionRow::MadeByOwner)
+      ++madeByOwner;
+    else
+      EXPECT_TRUE(static_cast<bool>(wired.connection)) << what;
+  }
+  // The postponed-analysis timer: its dispatcher connects it.
+  EXPECT_EQ(madeByOwner, 1);
+  EXPECT_STREQ(table[0].sender, "postponedAnalysisTimer");
+  EXPECT_STREQ(table[0].signal, "timeout()");
+}
+
+TEST_F(ConnectionTable, ConnectionsPerSenderAndSignalEqualTheTable) {
+  const auto table = connectionTable();
+  std::map<std::pair<const QObject*, std::string>, int> rows;
+  for (std::size_t row = 0; row < table.size(); ++row)
+    ++rows[{window->wiredConnections[static_cast<qsizetype>(row)].sender, table[row].signal}];
+  // The history views follow the undo stacks through connections of their own.
+  QUndoStack probeStack;
+  QUndoView probeView(&probeStack);
+  const int undoViewConnections = vornaTest::receiverCount(&probeStack, SIGNAL(indexChanged(int)));
+  QToolButton probeButton;
+  int total = 0;
+  for (const auto& [key, count] : rows) {
+    const auto& [sender, signal] = key;
+    const QByteArray signature = "2" + QByteArray::fromStdString(signal);
+    int framework = 0;
+    if (signal == "triggered(bool)")
+      framework = vornaTest::receiverCount(sender, signature) -
+                  vornaTest::programTriggeredConnections(qobject_cast<const QAction*>(sender));
+    else if (qobject_cast<const QUndoStack*>(sender))
+      framework = undoViewConnections;
+    else if (qobject_cast<const QToolButton*>(sender))
+      framework = vornaTest::receiverCount(&probeButton, signature); // its menu's pop-up
+    EXPECT_EQ(vornaTest::receiverCount(sender, signature) - framework, count)
+        << sender->objectName().toStdString() << " " << signal;
+    total += count;
+  }
+  EXPECT_EQ(total, 612);
+}
+
+// Every row whose receiver is a stand-in records its call when the signal comes.
+TEST_F(ConnectionTable, EachStandInRowReachesItsSlot) {
+  const auto table = connectionTable();
+  // Receivers with bodies of their own, checked by their own tests.
+  const std::set<std::string> ownBodies = {"OnSnapshot3dview",
+                                           "OnPrint3dView",
+                                           "OnCalcBaselineStateChanged",
+                                           "AdjustAmpBoth(-1)",
+                                           "OnRunCalculation",
+                                           "onPostponedAnalysisTimer",
+                                           "OnTimeSliderMoved(unless dragged)"};
+  int reached = 0;
+  for (std::size_t row = 0; row < table.size(); ++row) {
+    const auto& wired = window->wiredConnections[static_cast<qsizetype>(row)];
+    if (wired.receiver == window.get() || ownBodies.count(table[row].slot))
+      continue;
+    QVornaWidgets::standInCalls().clear();
+    const std::string what = std::string(table[row].sender) + " " + table[row].signal;
+    ASSERT_TRUE(emitSignal(const_cast<QObject*>(wired.sender), table[row].signal)) << what;
+    QString expected =
+        shortClassName(wired.receiver) + QStringLiteral("::") + QLatin1String(table[row].slot);
+    const bool exact = expected.contains(QLatin1Char('('));
+    bool found = false;
+    for (const QString& call : calls())
+      found = found || (exact ? call == expected : call.startsWith(expected));
+    EXPECT_TRUE(found) << what << " expected " << expected.toStdString() << " got "
+                       << calls().join(QLatin1String("; ")).toStdString();
+    ++reached;
+  }
+  EXPECT_GT(reached, 300);
+}
+
+TEST_F(ConnectionTable, MainWindowStandInsReceiveTheCheckState) {
+  window->actionBackground->setChecked(!window->actionBackground->isChecked());
+  window->actionPrintCurves->setEnabled(true);
+  window->actionPrintCurves->trigger();
+  EXPECT_EQ(calls(),
+            (QStringList{QStringLiteral("QVornaMain::OnFormatBackground(%1)")
+                             .arg(window->actionBackground->isChecked() ? "true" : "false"),
+                         QStringLiteral("QVornaMain::OnPrintCurves")}));
+}
+
+TEST_F(ConnectionTable, OneSignalSeveralSlotsRunInTableOrder) {
+  QVornaDockWidgets::QVornaIntervalManager* intervals = window->QVornaIntervalMan;
+  intervals->NIntervalSpin->setValue(intervals->NIntervalSpin->value() + 1);
+  const int count = intervals->NIntervalSpin->value();
+  EXPECT_EQ(
+      calls(),
+      (QStringList{
+          QStringLiteral("QVornaIntervalManager::OnNIntervalsSpinValueChanged(%1)").arg(count),
+          QStringLiteral("QVornaIntervalManager::OnNIntervalsValueChanged(%1)").arg(count)}));
+
+  QVornaWidgets::standInCalls().clear();
+  window->actionAutoGroups->setEnabled(true);
+  window->actionAutoGroups->trigger();
+  EXPECT_EQ(calls(), (QStringList{QStringLiteral("QVornaChannelGrouper::OnCreateGroupFile"),
+                                  QStringLiteral("QVornaChannelGrouper::OnAutoGroups")}));
+
+  // The 3D view's snapshot: the main window's slot is connected first, so it runs first.
+  const auto table = connectionTable();
+  std::vector<std::string> snapshotReceivers;
+  for (const ConnectionRow& row : table)
+    if (std::string(row.sender) == "actionSnapshot3dview")
+      snapshotReceivers.push_back(row.receiver);
+  EXPECT_EQ(snapshotReceivers, (std::vector<std::string>{"this", "viewSet3d->ui.QVorna3dViewer"}));
+}
+
+TEST_F(ConnectionTable, ArgumentsFollowTheSlotsDefaults) {
+  // Saving the batch file saves over it; adjusting both amplitudes takes both limits.
+  window->actionSaveBatchFile->setEnabled(true);
+  window->actionSaveBatchFile->trigger();
+  EXPECT_EQ(calls(), QStringList{QStringLiteral("QVornaBatchManager::OnSaveBatchFile(true)")});
+  window->QVNavigator->actionAdjustAmpBoth->trigger();
+  EXPECT_EQ(window->QVNavigator->amplitudeAdjustments, QList<int>{-1});
+  QVornaWidgets::standInCalls().clear();
+  window->actionAutoIntervals->setEnabled(true);
+  window->actionAutoIntervals->trigger();
+  EXPECT_EQ(calls(), QStringList{QStringLiteral(
+                         "QVornaIntervalManager::OnCreateIntervalFile(false, false)")});
+  // The batch run has no analysis-type override: an empty batch list refuses the start.
+  EXPECT_FALSE(window->analysisTypeOverridden);
+}
+
+TEST_F(ConnectionTable, TimeScrollBarMovesTheViewOncePerMove) {
+  QScrollBar* bar = window->graphicsView->timeScrollBar;
+  bar->setRange(0, 100);
+  bar->setTracking(true);
+  const auto moves = [&] {
+    return calls().filter(QStringLiteral("QVornaGraphicsView::OnTimeSliderMoved")).size();
+  };
+  bar->setSliderDown(true);
+  bar->setSliderPosition(10);
+  bar->setSliderPosition(20);
+  bar->setSliderDown(false);
+  EXPECT_EQ(moves(), 2);
+  bar->setValue(30); // keys, wheel and the view's own updates
+  EXPECT_EQ(moves(), 3);
+  EXPECT_EQ(calls().last(), QStringLiteral("QVornaGraphicsView::OnTimeSliderMoved(30)"));
+}
+
+TEST_F(ConnectionTable, PostponedJobsTimerHasOneConnection) {
+  ASSERT_TRUE(window->postponedAnalysisTimer);
+  EXPECT_EQ(vornaTest::receiverCount(window->postponedAnalysisTimer, SIGNAL(timeout())), 1);
+}
+
+TEST_F(ConnectionTable, StatisticsDialogEndsTheStatisticsThread) {
+  Q_EMIT window->statsDialog->finishANOVAThread();
+  EXPECT_EQ(calls(), QStringList{QStringLiteral("QVornaRThread::OnFinishANOVAThread")});
+}
+
+} // namespace
