@@ -40,7 +40,7 @@ protected:
 };
 
 TEST_F(EcgRWaves, SyntheticEcgRWavesWithinOneSample) {
-  const vornaTest::SyntheticEcg s = vornaTest::syntheticEcg(120.0);
+  const vornaTest::EcgTestSignal s = vornaTest::syntheticEcg(120.0);
   setEcg(s.samples);
   rWaveDialogAnswers(reply(0.0375, 0.4, 0.25));
   ASSERT_EQ(stage(1), QString());

@@ -25,19 +25,19 @@
 
 namespace vornaTest {
 
-struct SyntheticEcg {
+struct EcgTestSignal {
   arma::vec samples;
   std::vector<arma::uword> rSamples; // the R peaks, in samples
 };
 
 // `seconds` of ECG at `fs` Hz; the first R wave at 0.5 s, every IBI drawn from 300 to 1300 ms.
-inline SyntheticEcg syntheticEcg(double seconds, double fs = 400.0, double noise = 0.01,
-                                 unsigned seed = 7) {
+inline EcgTestSignal syntheticEcg(double seconds, double fs = 400.0, double noise = 0.01,
+                                  unsigned seed = 7) {
   std::mt19937 random(seed);
   std::uniform_real_distribution<double> ibi(0.3, 1.3);
   std::normal_distribution<double> white(0.0, noise);
   const auto n = static_cast<arma::uword>(seconds * fs);
-  SyntheticEcg ecg;
+  EcgTestSignal ecg;
   ecg.samples.zeros(n);
   for (double t = 0.5; t < seconds - 0.5; t += ibi(random))
     ecg.rSamples.push_back(static_cast<arma::uword>(std::lround(t * fs)));

@@ -160,14 +160,18 @@ TEST_F(ConnectionTable, EachStandInRowReachesItsSlot) {
   EXPECT_GT(reached, 300);
 }
 
-TEST_F(ConnectionTable, MainWindowStandInsReceiveTheCheckState) {
-  window->actionBackground->setChecked(!window->actionBackground->isChecked());
-  window->actionPrintCurves->setEnabled(true);
-  window->actionPrintCurves->trigger();
-  EXPECT_EQ(calls(),
-            (QStringList{QStringLiteral("QVornaMain::OnFormatBackground(%1)")
-                             .arg(window->actionBackground->isChecked() ? "true" : "false"),
-                         QStringLiteral("QVornaMain::OnPrintCurves")}));
+TEST_F(ConnectionTable, MainWindowStandInsReceiveTheSignalsArguments) {
+  window->studyFolderCombo->blockSignals(true);
+  window->studyFolderCombo->addItems({QStringLiteral("a"), QStringLiteral("b")});
+  window->studyFolderCombo->setCurrentIndex(0);
+  window->studyFolderCombo->blockSignals(false);
+  QVornaWidgets::standInCalls().clear();
+  window->studyFolderCombo->setCurrentIndex(1);
+  window->actionValueExport->setEnabled(true);
+  window->actionValueExport->trigger();
+  EXPECT_TRUE(calls().contains(QStringLiteral("QVornaMain::OnStudyFolderCurrentIndexChanged(1)")))
+      << calls().join(QLatin1String("; ")).toStdString();
+  EXPECT_EQ(calls().last(), QStringLiteral("QVornaMain::OnValueExport"));
 }
 
 TEST_F(ConnectionTable, OneSignalSeveralSlotsRunInTableOrder) {

@@ -90,12 +90,17 @@ protected:
       rangeModes << radio(window->QVFrequencyEditor, name);
   }
   template <std::size_t N> static void addControls(QWidget* form, const char* const (&names)[N]) {
+    // Controls the form already has (the wiring's stand-ins) are used as they are.
     for (const char* name : names) {
+      if (form->findChild<QWidget*>(QLatin1String(name)))
+        continue;
       auto* control = new QLabel(form);
       control->setObjectName(QLatin1String(name));
     }
   }
   static QRadioButton* radio(QWidget* form, const char* name) {
+    if (auto* existing = form->findChild<QRadioButton*>(QLatin1String(name)))
+      return existing;
     auto* button = new QRadioButton(form);
     button->setObjectName(QLatin1String(name));
     return button;
@@ -181,8 +186,11 @@ TEST_F(Mapper, LeavingRestoresTheControlsByIntervalMode) {
        {"MinFreq3dLabel", "MaxFreq3dLine", "create10RangesButton"}},
   };
   for (const LeaveCase& c : cases) {
+    // The wanted mode first, then the other one off (hidden stand-in buttons need not exclude).
     intervalModes[c.fixedMode ? 0 : 1]->setChecked(true);
+    intervalModes[c.fixedMode ? 1 : 0]->setChecked(false);
     rangeModes[c.fixedMode ? 0 : 1]->setChecked(true);
+    rangeModes[c.fixedMode ? 1 : 0]->setChecked(false);
     window->toolActivateMapper();
     window->toolDeactivateMapper();
     const char* mode = c.fixedMode ? "fixed" : "custom";

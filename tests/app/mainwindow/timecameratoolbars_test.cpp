@@ -1,6 +1,7 @@
 // The time and camera toolbars: their widgets, order and settings, the camera presets that reach
 // the 3D viewer, and the time-axis slots that follow the GUI mode.
 #include "shell/names.h"
+#include "viewer3d/qvornaglviewer.h"
 #include "vornamainwindowtest.h"
 #include "widgets/standins.h"
 
@@ -144,12 +145,13 @@ TEST_F(TimeCameraToolbars, TimeUnitActionsReachTheDispatchingSlots) {
 }
 
 TEST_F(TimeCameraToolbars, GraphTypeSlotsRenderTheirSeries) {
+  window->glViewer->operations.clear();
   window->OnGraphTypeDataSets();
   window->OnGraphTypeDataSetsInfo();
   window->OnShowSensors(true);
   window->OnShowSensors(false);
-  EXPECT_EQ(calls(), (QStringList{QStringLiteral("QVornaGLViewer::renderGraphPictures(6)"),
-                                  QStringLiteral("QVornaGLViewer::renderGraphPictures(7)")}));
+  EXPECT_EQ(window->glViewer->operations, (QStringList{QStringLiteral("renderGraphPictures 6"),
+                                                       QStringLiteral("renderGraphPictures 7")}));
 }
 
 } // namespace

@@ -246,15 +246,15 @@ TEST_F(ViewSlots, AveragesShowTheValueExportAndDifferencesRunWithoutFollowUps) {
   dialog.hide();
 
   vornaTest::BoxAnswers answers(QMessageBox::Ok); // accepts the modal run
-  dialog.calculateReadyForAnova = dialog.calculateReadyForTTest = true;
-  dialog.calculateReadyForClusterLevel = dialog.calculateReadyForSourceLocalization = true;
+  dialog.followUpAnova = dialog.followUpTTest = true;
+  dialog.followUpClusterLevel = dialog.followUpSourceLocalization = true;
   const int started = dialog.calculationsStarted;
   window->OnERPERFDifferences();
   EXPECT_EQ(dialog.calculationType, 5);
   EXPECT_EQ(answers.texts.size(), 1);
-  EXPECT_FALSE(dialog.calculateReadyForAnova || dialog.calculateReadyForAnovaWithPermutations ||
-               dialog.calculateReadyForTTest || dialog.calculateReadyForTTestWithPermutations ||
-               dialog.calculateReadyForClusterLevel || dialog.calculateReadyForSourceLocalization);
+  EXPECT_FALSE(dialog.followUpAnova || dialog.followUpAnovaWithPermutations ||
+               dialog.followUpTTest || dialog.followUpTTestWithPermutations ||
+               dialog.followUpClusterLevel || dialog.followUpSourceLocalization);
   EXPECT_EQ(dialog.calculationsStarted, started + 1);
 }
 
