@@ -2,6 +2,7 @@
 // wave and one `ecg_analysis` row in the results database, or as the recording's MAT file.
 #include "analysis/analysisjobqueue.h"
 #include "analysis/ecgbeatparameters.h"
+#include "analysis/onexit.h"
 #include "analysis/qvornaanalysisthread.h"
 #include "analysis/resultfilepath.h"
 #include "analysis/resultsstatement.h"
@@ -22,13 +23,6 @@
 namespace QVornaDataProcessing {
 
 namespace {
-
-// Runs `work` once on leaving the scope.
-template <class F> struct OnExit {
-  F work;
-  ~OnExit() { work(); }
-};
-template <class F> OnExit(F) -> OnExit<F>;
 
 constexpr arma::uword kParameterCount = 17;
 

@@ -1,5 +1,6 @@
 // Trigger-based epoch extraction: the filtered sequential file cut around the timing file's
 // events into an EGI session file, with its condition file and the trigger-timing plot.
+#include "analysis/erpsteptext.h"
 #include "analysis/qvornaanalysisthread.h"
 #include "document/qvornadoc.h"
 #include "shell/logcategory.h"
@@ -26,9 +27,7 @@ namespace QVornaDataProcessing {
 
 namespace {
 
-QString redLine(const QString& text) {
-  return QStringLiteral("<span style=\"color:#ff0000\">## ") + text + QStringLiteral("<br></span>");
-}
+using erpStep::redLine;
 
 // Whitespace-separated integers (any base the text stream detects) as decimal texts; the first
 // word that is no integer ends the list.

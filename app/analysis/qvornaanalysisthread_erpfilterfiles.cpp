@@ -1,6 +1,7 @@
 // ERP/ERF stage 1, filtering: the study's filter designs applied one after the other to the
 // sequential file, temporal designs forward and backward per channel, spatial designs over the
 // sensor positions block by block. Each pass names its output after the designs applied so far.
+#include "analysis/erpsteptext.h"
 #include "analysis/qvornaanalysisthread.h"
 #include "document/qvornadoc.h"
 #include "shell/logcategory.h"
@@ -23,12 +24,8 @@ namespace QVornaDataProcessing {
 
 namespace {
 
-QString redLine(const QString& text) {
-  return QStringLiteral("<span style=\"color:#ff0000\">## ") + text + QStringLiteral("<br></span>");
-}
-QString redEnd(const QString& text) {
-  return QStringLiteral("<span style=\"color:#ff0000\">## ") + text + QStringLiteral("</span>");
-}
+using erpStep::redEnd;
+using erpStep::redLine;
 
 constexpr double kToEnd = std::numeric_limits<double>::infinity();
 

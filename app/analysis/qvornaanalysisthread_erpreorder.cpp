@@ -1,5 +1,6 @@
 // ERP/ERF stage 1, reordering: recordings stored sample after sample become sequential files
 // (channel after channel behind an EGI raw header) that the filter and epoch steps read whole.
+#include "analysis/erpsteptext.h"
 #include "analysis/qvornaanalysisthread.h"
 #include "shell/logcategory.h"
 
@@ -20,30 +21,9 @@ namespace QVornaDataProcessing {
 
 namespace {
 
-QString redLine(const QString& text) {
-  return QStringLiteral("<span style=\"color:#ff0000\">## ") + text + QStringLiteral("<br></span>");
-}
-QString redEnd(const QString& text) {
-  return QStringLiteral("<span style=\"color:#ff0000\">## ") + text + QStringLiteral("</span>");
-}
-
-// Bytes per stored value of an EGI raw file by its header version; 0 for unknown types.
-qint64 egiValueWidth(int32_t version) {
-  if (version == -1)
-    return 4;
-  if ((version & 1) != 0)
-    return 0;
-  switch (version & 6) {
-  case 2:
-    return 2;
-  case 4:
-    return 4;
-  case 6:
-    return 8;
-  default:
-    return 0;
-  }
-}
+using erpStep::egiValueWidth;
+using erpStep::redEnd;
+using erpStep::redLine;
 
 bool seekAndWrite(QFile& file, qint64 position, const char* data, qint64 size) {
   return file.seek(position) && file.write(data, size) == size;

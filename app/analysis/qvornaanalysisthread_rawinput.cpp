@@ -1,5 +1,6 @@
 // Stage 0 steps of the ERP/ERF engine: the flat reference channel of EGI raw files, the EGI
 // event history as timing file and the BDF status channel as timing file.
+#include "analysis/erpsteptext.h"
 #include "analysis/qvornaanalysisthread.h"
 #include "document/qvornadoc.h"
 #include "shell/logcategory.h"
@@ -24,27 +25,8 @@ namespace QVornaDataProcessing {
 
 namespace {
 
-QString redLine(const QString& text) {
-  return QStringLiteral("<span style=\"color:#ff0000\">## ") + text + QStringLiteral("<br></span>");
-}
-
-// Bytes per stored value of an EGI raw file by its header version; 0 for unknown types.
-qint64 egiValueWidth(int32_t version) {
-  if (version == -1)
-    return 4;
-  if ((version & 1) != 0)
-    return 0;
-  switch (version & 6) {
-  case 2:
-    return 2;
-  case 4:
-    return 4;
-  case 6:
-    return 8;
-  default:
-    return 0;
-  }
-}
+using erpStep::egiValueWidth;
+using erpStep::redLine;
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // Database stage of an analysis: registers the recording's subject and session, finds earlier
 // results of the recording, and resumes, restarts or cancels as the user (or the batch options)
 // decide; also the result-file check of the MATLAB storage and the result-table listing.
+#include "analysis/onexit.h"
 #include "analysis/qvornaanalysisthread.h"
 #include "analysis/resultfilepath.h"
 #include "analysis/resultsschema.h"
@@ -17,17 +18,6 @@
 #include <QtSql/QSqlRecord>
 
 namespace QVornaDataProcessing {
-
-namespace {
-
-// Runs `work` once on leaving the scope.
-template <class F> struct OnExit {
-  F work;
-  ~OnExit() { work(); }
-};
-template <class F> OnExit(F) -> OnExit<F>;
-
-} // namespace
 
 QString QVornaAnalysisThread::prepareDatabaseSession(bool* previousEditingUsed, int) {
   *previousEditingUsed = false;
