@@ -17,6 +17,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -28,6 +29,8 @@ using erpStep::redEnd;
 using erpStep::redLine;
 
 constexpr double kToEnd = std::numeric_limits<double>::infinity();
+// Channels filtered together: enough to keep the recursion busy, small enough in memory.
+constexpr int kFilterBlock = 8;
 
 } // namespace
 
@@ -108,21 +111,36 @@ QString QVornaAnalysisThread::FilterEegFiles(bool& canceled, bool& skipped, QStr
     QString failure;
     try {
       if (!design.description.contains(QLatin1String("FWHM"))) {
-        // One channel at a time, read whole, filtered, written back to its place.
+        // Channels whole, several side by side in one reused matrix: each column comes out as
+        // FBFilterM would give it, in a fraction of the time. Progress per channel, stop per block.
+        const int count = header.channelCount;
+        const int width = std::min(count, kFilterBlock);
+        arma::Mat<double> block;
         arma::Col<double> channel;
-        for (int c = 0; c < header.channelCount && failure.isEmpty() && !stopped; ++c) {
-          channel = vornaFileTypes::ReadTawSegment(&message, header, c, 0.0, kToEnd);
-          Q_EMIT progress();
-          if (!message.toQString().isEmpty()) {
-            failure = message.toQString().toHtmlEscaped();
-            break;
+        for (int first = 0; first < count && failure.isEmpty() && !stopped; first += width) {
+          const int n = std::min(width, count - first);
+          for (int j = 0; j < n; ++j) {
+            channel = vornaFileTypes::ReadTawSegment(&message, header, first + j, 0.0, kToEnd);
+            Q_EMIT progress();
+            if (!message.toQString().isEmpty()) {
+              failure = message.toQString().toHtmlEscaped();
+              break;
+            }
+            if (j == 0)
+              block.set_size(channel.n_elem, static_cast<arma::uword>(n));
+            block.col(static_cast<arma::uword>(j)) = channel;
           }
-          channel = vornaMath::FBFilterM(design.b, design.a, channel);
-          vornaFileTypes::WriteTawSegment(&message, header, channel, c, 0.0, kToEnd);
-          Q_EMIT progress();
-          if (!message.toQString().isEmpty()) {
-            failure = message.toQString().toHtmlEscaped();
+          if (!failure.isEmpty())
             break;
+          vornaMath::FBFilterMColumnsInPlace(design.b, design.a, block);
+          for (int j = 0; j < n; ++j) {
+            channel = block.col(static_cast<arma::uword>(j));
+            vornaFileTypes::WriteTawSegment(&message, header, channel, first + j, 0.0, kToEnd);
+            Q_EMIT progress();
+            if (!message.toQString().isEmpty()) {
+              failure = message.toQString().toHtmlEscaped();
+              break;
+            }
           }
           checkPause();
           stopped = stopPressed();

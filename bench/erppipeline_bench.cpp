@@ -1,0 +1,151 @@
+// The ERP/ERF pipeline's stages 0-2 on a 64 ch x 2048 Hz x 600 s BDF with a Status channel of
+// 300 events (written here, not timed): the timing file, the reordering into the sequential
+// file, a low-pass 30 Hz (Butterworth order 4) and a high-pass 0.1 Hz (order 2) forward and
+// backward, and 300 epochs from -0.2 to 0.8 s. Prints each step's seconds, the total and the peak
+// memory. Run it on one core (taskset -c N) beside erppipeline_mne_timing.py.
+// Usage: bench_erppipeline [--keep]   (--keep leaves the recording and prints its path)
+
+#include "analysis/analysisjobqueue.h"
+#include "analysis/guitaskchannel.h"
+#include "analysis/qvornaanalysisthread.h"
+#include "benchbdf.h"
+#include "core/vornastringlist.h"
+#include "dialogs/qvornafilterset.h"
+#include "document/qvornadoc.h"
+#include "dsp/iir/butterworth.h"
+#include "formats/biosemiheaderfile.h"
+#include "system/allocationpolicy.h"
+#include "system/debugoutput.h"
+#include "taskresponder.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QLoggingCategory>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <sys/resource.h>
+
+namespace {
+
+double now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+constexpr int kEvents = 300;
+
+QVornaFilterSet butterworth(int order, double hertz, int type, const char* kind) {
+  arma::Col<double> a;
+  const arma::Col<double> b =
+      vornaMath::Butterworth(&a, order, arma::Col<double>{hertz / (benchBdf::kRate / 2.0)}, type);
+  return QVornaFilterSet(b, a, QString::fromLatin1(kind), QString::fromLatin1(kind));
+}
+
+bool failed(const char* step, const QString& text) {
+  if (text.isEmpty())
+    return false;
+  std::fprintf(stderr, "%s: %s\n", step, text.toStdString().c_str());
+  return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  vornaSys::useRecordingAllocationPolicy();
+  QCoreApplication app(argc, argv);
+  const bool keep = argc > 1 && std::strcmp(argv[1], "--keep") == 0;
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / "vorna_bench_erppipeline";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "S01.bdf").string();
+  benchBdf::writeRecording(path, kEvents);
+  const QString recording = QString::fromStdString(path);
+
+  // The steps' diagnostics would be timed with them.
+  QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+  vornaSys::setDebugSink(nullptr);
+
+  // The scripted GUI of the tests answers the plot task the epoch step posts.
+  AnalysisJobQueue queue;
+  queue.batchRunning = true; // no GUI answers cursor tasks here
+  GuiTaskChannel channel;
+  QVornaMainWindow::QVornaDoc doc;
+  QVornaDataProcessing::QVornaAnalysisThread thread;
+  vornaTest::TaskResponder responder{thread, channel};
+  thread.jobQueue = &queue;
+  thread.logMutex = &channel.logMutex;
+  thread.logLines = &channel.logLines;
+  thread.document = &doc;
+  thread.analysisType = QVorna::ERPERF;
+  thread.dataFormat = QVorna::BDF;
+  thread.studyDefinition.ERPERF_GeneralSkipStepIfFileExistsStatus = false;
+  thread.studyDefinition.ERPERF_FilterKeepIntermediateFilesStatus = false;
+
+  double seconds[4] = {};
+  const double start = now();
+
+  double t = now();
+  bool error = false;
+  vornaIo::vornaString message;
+  const auto header =
+      vornaFileTypes::ReadBiosemiHeader(&error, &message, vornaIo::vornaString(path));
+  if (error) {
+    std::fprintf(stderr, "%s\n", message.narrow.c_str());
+    return 1;
+  }
+  bool skipped = false;
+  if (failed("timing file", thread.createBdfTimingFile(skipped, header)))
+    return 1;
+  seconds[0] = now() - t;
+
+  t = now();
+  QStringList labels;
+  for (int c = 0; c < benchBdf::kSignals; ++c)
+    labels << QStringLiteral("e%1").arg(c + 1);
+  bool canceled = false;
+  QString sequential;
+  if (failed("reordering",
+             thread.TransBdfTaw(canceled, skipped, sequential, recording, labels, 0, {}, {}, {})))
+    return 1;
+  seconds[1] = now() - t;
+
+  t = now();
+  QString filtered;
+  const QList<QVornaFilterSet> designs{butterworth(4, 30.0, 1, "LP30"),
+                                       butterworth(2, 0.1, 3, "HP01")};
+  if (failed("filtering", thread.FilterEegFiles(canceled, skipped, filtered, sequential, designs)))
+    return 1;
+  seconds[2] = now() - t;
+
+  t = now();
+  // -0.2 .. 0.8 s at 2048 Hz, rounded as the other side rounds its window.
+  thread.epochSettings.ERPERF_EpochsPreTrig = 410;
+  thread.epochSettings.ERPERF_EpochsPostTrig = 1638;
+  QString session;
+  int eventTotal = 0;
+  int typeTotal = 0;
+  vornaIo::vornaStringList typeNames;
+  std::vector<int32_t> typeCounts;
+  if (failed("epochs",
+             thread.ExtractEegEpochs(canceled, skipped, session, eventTotal, typeTotal, typeNames,
+                                     typeCounts, recording, filtered, QVorna::BDF)))
+    return 1;
+  seconds[3] = now() - t;
+  const double total = now() - start;
+
+  const char* names[4] = {"timing file", "reordering", "filtering", "epochs"};
+  for (int k = 0; k < 4; ++k)
+    std::printf("%-12s %7.3f s\n", names[k], seconds[k]);
+  std::printf("%-12s %7.3f s\n", "total", total);
+  std::printf("events %d, epochs %d\n", kEvents, eventTotal);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("peak memory %.0f MiB\n", usage.ru_maxrss / 1024.0);
+  if (keep)
+    std::printf("recording kept: %s\n", path.c_str());
+  else
+    std::filesystem::remove_all(dir);
+  return 0;
+}
