@@ -248,6 +248,10 @@ public:
   // parameters as result rows or a MAT file; result texts as runEcgAnalysis's.
   QString filterEcg(bool* stopRequested);
   QString detectRWaves(bool* stopRequested);
+  // The R waves at `times` (s) as the ECG trace's one event list and the RR-interval trace `rr`
+  // (ms, NaN after the last beat) appended to the data set; the caller holds the document mutex.
+  static void attachRWaves(vornaData::vornaDataSet* ds, vornaData::vornaDataTrace* trace,
+                           const arma::vec& times, const arma::vec& rr);
   QString saveEcgResults(bool* stopRequested);
   // Rows of the beat parameters (R waves x the 17 quantities of ecgBeatParameterNames) into the
   // results database, and the same quantities into the recording's MAT file.

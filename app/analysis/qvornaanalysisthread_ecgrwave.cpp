@@ -127,6 +127,33 @@ QString QVornaAnalysisThread::detectRWaves(bool* stopRequested) {
     times(i) = positions[i] / fs;
   arma::Col<double> rr = vornaMatrix::diff_d(times, true) * 1000.0;
 
+  {
+    QMutexLocker lock(&document->documentMutex);
+    attachRWaves(ds, trace, times, rr);
+  }
+  ecgStopPoint(stopRequested);
+  return {};
+}
+
+void QVornaAnalysisThread::attachRWaves(vornaData::vornaDataSet* ds,
+                                        vornaData::vornaDataTrace* trace, const arma::vec& times,
+                                        const arma::vec& rr) {
+  const arma::uword count = times.n_elem;
+  const auto k = static_cast<int32_t>(ds->dataTraces.size());
+  trace->EventLists.resize(1);
+  vornaData::vornaEventList& list = trace->EventLists.front();
+  list.Events.assign(count, vornaData::vornaEvent());
+  for (arma::uword i = 0; i < count; ++i) {
+    vornaData::vornaEvent& e = list.Events[i];
+    e.EventTime = times(i);
+    e.EventMarked = true;
+    e.EventCode = 0; // R peak
+    e.EventExcluded = std::isnan(rr(i));
+  }
+  list.Active = true;
+  list.MarkerCount = 80;
+  list.LinkedTraceIndex = k;
+
   auto* rrTrace = new vornaData::vornaDataTrace;
   rrTrace->Name = vornaIo::vornaString(tr("RR interval"));
   rrTrace->Unit = vornaIo::vornaString(tr("ms"));
@@ -137,29 +164,10 @@ QString QVornaAnalysisThread::detectRWaves(bool* stopRequested) {
   rrTrace->SampleRate = std::numeric_limits<double>::quiet_NaN();
   rrTrace->NumberOfSamples = static_cast<double>(count);
   rrTrace->Editable = true;
-  {
-    QMutexLocker lock(&document->documentMutex);
-    const auto k = static_cast<int32_t>(ds->dataTraces.size());
-    trace->EventLists.resize(1);
-    vornaData::vornaEventList& list = trace->EventLists.front();
-    list.Events.assign(count, vornaData::vornaEvent());
-    for (arma::uword i = 0; i < count; ++i) {
-      vornaData::vornaEvent& e = list.Events[i];
-      e.EventTime = times(i);
-      e.EventMarked = true;
-      e.EventCode = 0; // R peak
-      e.EventExcluded = std::isnan(rr(i));
-    }
-    list.Active = true;
-    list.MarkerCount = 80;
-    list.LinkedTraceIndex = k;
-    // Role lists that run beside the traces stay beside them.
-    if (ds->traceRoles.size() == ds->dataTraces.size())
-      ds->traceRoles.push_back(0);
-    ds->dataTraces.push_back(rrTrace);
-  }
-  ecgStopPoint(stopRequested);
-  return {};
+  // Role lists that run beside the traces stay beside them.
+  if (ds->traceRoles.size() == ds->dataTraces.size())
+    ds->traceRoles.push_back(0);
+  ds->dataTraces.push_back(rrTrace);
 }
 
 } // namespace QVornaDataProcessing

@@ -176,37 +176,7 @@ QString QVornaAnalysisThread::loadPreviousEditing(int type, QString startText, Q
     rr(n - 1) = kNaN;
 
     QMutexLocker lock(&document->documentMutex);
-    const auto k = static_cast<int32_t>(ds->dataTraces.size());
-    if (trace->EventLists.empty())
-      trace->EventLists.emplace_back();
-    trace->EventLists.resize(1);
-    vornaData::vornaEventList& list = trace->EventLists.front();
-    list.Events.resize(n);
-    for (arma::uword i = 0; i < n; ++i) {
-      vornaData::vornaEvent& e = list.Events[i];
-      e.EventTime = t(i);
-      e.EventMarked = true;
-      e.EventCode = 0; // R peak
-      e.EventExcluded = std::isnan(rr(i));
-    }
-    list.Active = true;
-    list.MarkerCount = 80;
-    list.LinkedTraceIndex = k;
-
-    auto* rrTrace = new vornaData::vornaDataTrace;
-    rrTrace->Name = vornaIo::vornaString(tr("RR interval"));
-    rrTrace->Unit = vornaIo::vornaString(tr("ms"));
-    rrTrace->Time = t;
-    rrTrace->Data = rr;
-    rrTrace->DataCalc = rr;
-    rrTrace->Equidistant = false;
-    rrTrace->SampleRate = kNaN;
-    rrTrace->NumberOfSamples = static_cast<double>(n);
-    rrTrace->Editable = true;
-    // Role lists that run beside the traces stay beside them.
-    if (ds->traceRoles.size() == ds->dataTraces.size())
-      ds->traceRoles.push_back(0);
-    ds->dataTraces.push_back(rrTrace);
+    attachRWaves(ds, trace, t, rr);
     return {};
   }
 
