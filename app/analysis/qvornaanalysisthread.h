@@ -337,6 +337,42 @@ public:
                                      const OcularReply& settings);
   // --- end of ERP/ERF stages ---------------------------------------------------------------------
 
+  // --- ERP/ERF averaging ---------------------------------------------------------------------------
+  // Spherical-spline interpolation of the current sensor configuration (n sensors): the series
+  // parameters chosen from n, the sensor geometry, the cosines between the sensor directions and
+  // the interpolation matrix G, all n x n, from the scalp-potential series table.
+  int sensorCount = 0; // channels of the artefact-editing matrix, +1 in its average-reference pass
+  int legendreTerms = 0;    // N, series terms
+  int splineOrder = 0;      // m, kept with N for the 3D viewer
+  float headRadius = 0.09f; // m
+  QString sensorConfigPath;
+  QString sensorConfigName;              // the cache files' configuration name
+  arma::Mat<double> sensorAngles;        // n x 2: theta, phi (rad)
+  arma::Mat<double> sensorPositions;     // n x 3: x, y, z (m)
+  arma::Mat<double> cosineMatrix;        // n x n
+  arma::Mat<double> interpolationMatrix; // n x n, G (regularised by the averaging)
+  // Channel and trial counts of the editing file the averaging read last.
+  int editChannelCount = 0;
+  int editTrialCount = 0;
+  // Finds the sensor configuration of `dataPath` for sensorCount sensors and builds G; the error
+  // text, empty on success (then G is n x n).
+  QString buildSplineInterpolation(const QString& dataPath);
+  // G from its cache file, else from the series table and the cosines (then cached); the error
+  // text (the table missing), empty on success.
+  QString loadLegendreMatrices();
+  // The cosine matrix from its cache file, else computed and cached.
+  void loadInvCosPhiMatrix();
+  arma::Mat<double> sensorCosineMatrix() const;
+  // The table (5001 samples over cosines -1 ... 1) at every cosine, by the sample at or above it.
+  static arma::Mat<double> legendreSeriesMatrix(const arma::Mat<double>& cosines, int rows,
+                                                int columns, const arma::Col<double>& table);
+  // Interpolates the bad channels of every good trial of the epoch file `epochPath`, writes the
+  // approximated session file (named in `workingFile`) and one average per condition. Sets
+  // `canceled` and returns an empty text when the user stops it between trials.
+  QString AvgApprox(bool& canceled, bool& skipped, QString& workingFile, QString epochPath,
+                    bool averageReference);
+  // --- end of ERP/ERF averaging --------------------------------------------------------------------
+
 protected:
   bool migrateEcgAnalysisTable();
   bool createServerDatabase(const QString& name);
