@@ -1,26 +1,26 @@
 // The ECG engine on a day of ECG: 24 h at 400 Hz (about 100,000 beats) through stage 0 (stored
-// low- and high-pass coefficients), stage 1 (predefined R-wave detection), stage 2 and the save
-// to SQLite, each timed once. The rows are also written from a parameter matrix of the detected
-// beats on their own, so the insert rate (target: 50,000 rows/s or more) shows even while the
-// beat parameters are not part of the build.
+// low- and high-pass coefficients), stage 1 (predefined R-wave detection), stage 2 (predefined
+// P/Q/S/T settings) and stage 3 (the save to SQLite), each timed once. Then the beat parameters
+// and their rows on their own, so the insert rate (target: 50,000 rows/s or more) shows apart
+// from the parameters. The GUI tasks the stages post (the undo stacks, the save message) are
+// answered at once by the scripted GUI of the tests.
 
-#include "analysis/analysisjobdispatcher.h"
 #include "analysis/analysisjobqueue.h"
+#include "analysis/ecgbeatparameters.h"
 #include "analysis/guitaskchannel.h"
 #include "analysis/qvornaanalysisthread.h"
 #include "data/dataset.h"
 #include "data/datatrace.h"
 #include "document/qvornadoc.h"
+#include "syntheticecg.h"
+#include "system/allocationpolicy.h"
+#include "taskresponder.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTemporaryDir>
-#include <QtSql/QSqlDatabase>
 
 #include <chrono>
-#include <cmath>
 #include <cstdio>
-#include <limits>
-#include <random>
 
 namespace {
 
@@ -31,31 +31,13 @@ double now() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// Gaussian P, Q, R, S and T waves around R waves 0.6 to 1.1 s apart, with white noise (mV).
+// A day of synthetic ECG: IBIs of 600 to 1100 ms, 5 uV noise.
 arma::vec dayOfEcg() {
-  std::mt19937 random(11);
-  std::uniform_real_distribution<double> ibi(0.6, 1.1);
-  std::normal_distribution<double> noise(0.0, 0.01);
-  const auto n = static_cast<arma::uword>(kSeconds * kRate);
-  arma::vec x(n);
-  for (arma::uword i = 0; i < n; ++i)
-    x(i) = noise(random);
-  const double waves[5][3] = {{-0.16, 0.012, 0.15},
-                              {-0.025, 0.006, -0.1},
-                              {0.0, 0.008, 1.0},
-                              {0.025, 0.007, -0.25},
-                              {0.22, 0.04, 0.3}};
-  for (double r = 0.5; r < kSeconds - 0.5; r += ibi(random)) {
-    for (const auto& w : waves) {
-      const double centre = r + w[0];
-      const auto from = static_cast<arma::uword>(std::max(0.0, (centre - 5 * w[1]) * kRate));
-      const auto to =
-          std::min<arma::uword>(n - 1, static_cast<arma::uword>((centre + 5 * w[1]) * kRate));
-      for (arma::uword i = from; i <= to; ++i)
-        x(i) += w[2] * std::exp(-0.5 * std::pow((i / kRate - centre) / w[1], 2));
-    }
-  }
-  return x;
+  vornaTest::SyntheticEcgOptions o;
+  o.sampleRate = kRate;
+  o.noiseMv = 0.005;
+  o.ibisMs = vornaTest::randomIbisFilling(kSeconds, o, 600.0, 1100.0, 60.0, 11);
+  return vornaTest::makeSyntheticEcg(o).samples;
 }
 
 QString coefficients(const arma::vec& v) {
@@ -73,6 +55,7 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
+  vornaSys::useRecordingAllocationPolicy();
   QCoreApplication app(argc, argv);
   QTemporaryDir folder;
   if (!folder.isValid())
@@ -96,12 +79,12 @@ int main(int argc, char** argv) {
 
   GuiTaskChannel channel;
   AnalysisJobQueue queue;
-  queue.batchRunning = true; // no GUI answers tasks here
+  queue.batchRunning = true; // no cursor tasks, no overwrite question
   BenchThread thread;
-  AnalysisJob job;
-  QVornaDataProcessing::bindTaskChannel(job, channel);
-  thread.setJob(job);
+  vornaTest::TaskResponder responder{thread, channel};
   thread.jobQueue = &queue;
+  thread.logMutex = &channel.logMutex;
+  thread.logLines = &channel.logLines;
   thread.document = &doc;
   thread.analysisType = QVorna::ECG;
   thread.selection.dataSetIndex = 0;
@@ -126,6 +109,7 @@ int main(int argc, char** argv) {
   def.ECG_FilterLowPassDen = coefficients(thread.filterDesigns[0].a);
   def.ECG_FilterHighPassNum = coefficients(thread.filterDesigns[1].b);
   def.ECG_FilterHighPassDen = coefficients(thread.filterDesigns[1].a);
+  thread.filterDesigns.clear();
 
   thread.batchOptions.overwriteResults = 1; // the second save replaces the first
   // Subject and session, as the database stage registers them before the engine runs.
@@ -143,22 +127,22 @@ int main(int argc, char** argv) {
     const QString result = thread.runEcgAnalysis(&stopped, stage, 0);
     std::printf("stage %d: %.2f s%s%s\n", stage, now() - t0, result.isEmpty() ? "" : " - ",
                 qPrintable(result));
+    if (!result.isEmpty() || stopped)
+      return 1;
   }
 
-  const vornaData::vornaDataTrace* rr = ds->dataTraces.size() > 1 ? ds->dataTraces[1] : nullptr;
-  if (!rr) {
-    std::fprintf(stderr, "no R waves were found\n");
+  double t0 = now();
+  QString error;
+  const arma::Mat<double> parameters = QVornaDataProcessing::ecgBeatParameters(*ds, &error);
+  std::printf("beat parameters of %llu beats: %.2f s%s%s\n",
+              static_cast<unsigned long long>(parameters.n_rows), now() - t0,
+              error.isEmpty() ? "" : " - ", qPrintable(error));
+  if (!error.isEmpty() || parameters.n_rows == 0)
     return 1;
-  }
-  arma::Mat<double> parameters(rr->Time.n_elem, 17);
-  parameters.fill(std::numeric_limits<double>::quiet_NaN());
-  parameters.col(0) = rr->Time;
-  parameters.col(1) = rr->Data;
-  parameters.col(2) = 60000.0 / rr->Data;
-  const double t0 = now();
+  t0 = now();
   const QString written = thread.writeEcgRows(parameters, &stopped);
   const double seconds = now() - t0;
-  std::printf("rows of %llu beats to SQLite: %.2f s, %.0f rows/s%s%s\n",
+  std::printf("rows of %llu beats to SQLite (replacing the stage's): %.2f s, %.0f rows/s%s%s\n",
               static_cast<unsigned long long>(parameters.n_rows), seconds,
               parameters.n_rows / seconds, written.isEmpty() ? "" : " - ", qPrintable(written));
   return written.isEmpty() ? 0 : 1;

@@ -6,6 +6,9 @@
 #include <matio.h>
 
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace vornaTest {
 
@@ -22,6 +25,30 @@ inline arma::Mat<double> readMatData(const std::filesystem::path& p) {
     out = arma::conv_to<arma::Mat<double>>::from(f);
   }
   Mat_VarFree(var);
+  Mat_Close(mat);
+  return out;
+}
+
+// Every double variable of a MATLAB 5 file in file order, by name, its elements in column order;
+// empty when the file cannot be read.
+inline std::vector<std::pair<std::string, arma::vec>>
+readMatDoubles(const std::filesystem::path& p) {
+  std::vector<std::pair<std::string, arma::vec>> out;
+  mat_t* mat = Mat_Open(p.string().c_str(), MAT_ACC_RDONLY);
+  if (mat == nullptr)
+    return out;
+  while (matvar_t* info = Mat_VarReadNextInfo(mat)) {
+    const std::string name = info->name ? info->name : "";
+    Mat_VarFree(info);
+    matvar_t* var = Mat_VarRead(mat, name.c_str());
+    if (var != nullptr && var->class_type == MAT_C_DOUBLE && !var->isComplex) {
+      std::size_t n = 1;
+      for (int d = 0; d < var->rank; ++d)
+        n *= var->dims[d];
+      out.emplace_back(name, arma::vec(static_cast<const double*>(var->data), n));
+    }
+    Mat_VarFree(var);
+  }
   Mat_Close(mat);
   return out;
 }

@@ -95,4 +95,19 @@ std::vector<double> randomIbis(int count, double loMs, double hiMs, double maxSt
   return out;
 }
 
+std::vector<double> randomIbisFilling(double seconds, const SyntheticEcgOptions& options,
+                                      double loMs, double hiMs, double maxStepMs,
+                                      std::uint64_t seed) {
+  // The shortest IBI bounds the count; the draws are the first ones of randomIbis's stream.
+  const double room = seconds - options.leadInS - options.tailS;
+  const int most = room > 0.0 && loMs > 0.0 ? static_cast<int>(room * 1000.0 / loMs) + 1 : 0;
+  std::vector<double> out = randomIbis(most, loMs, hiMs, maxStepMs, seed);
+  double total = 0.0;
+  std::size_t count = 0;
+  while (count < out.size() && total + out[count] / 1000.0 <= room)
+    total += out[count++] / 1000.0;
+  out.resize(count);
+  return out;
+}
+
 } // namespace vornaTest

@@ -43,4 +43,10 @@ SyntheticEcg makeSyntheticEcg(const SyntheticEcgOptions& options);
 std::vector<double> randomIbis(int count, double loMs, double hiMs, double maxStepMs,
                                std::uint64_t seed);
 
+// IBIs drawn as randomIbis does, as many as fit into a recording of `seconds` with the options'
+// lead-in and tail.
+std::vector<double> randomIbisFilling(double seconds, const SyntheticEcgOptions& options,
+                                      double loMs, double hiMs, double maxStepMs,
+                                      std::uint64_t seed);
+
 } // namespace vornaTest

@@ -98,4 +98,30 @@ TEST(SyntheticEcg, RandomIbisStayInRangeAndStep) {
   EXPECT_GT(hi, 1200.0);
 }
 
+TEST(SyntheticEcg, IbisFillingARecordingFitAndLeaveLessThanOneIbi) {
+  const struct {
+    double seconds, lo, hi, step;
+  } cases[] = {
+      {120.0, 300.0, 1300.0, 1000.0}, {30.0, 600.0, 1100.0, 60.0}, {1.5, 300.0, 900.0, 50.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    SyntheticEcgOptions o;
+    o.leadInS = 0.5;
+    o.ibisMs = vornaTest::randomIbisFilling(c.seconds, o, c.lo, c.hi, c.step, 9);
+    // The first draws of the same stream, as many as fit.
+    const std::vector<double> walk =
+        vornaTest::randomIbis(static_cast<int>(o.ibisMs.size()) + 1, c.lo, c.hi, c.step, 9);
+    double total = o.leadInS + o.tailS;
+    for (std::size_t i = 0; i < o.ibisMs.size(); ++i) {
+      EXPECT_EQ(o.ibisMs[i], walk[i]);
+      total += o.ibisMs[i] / 1000.0;
+    }
+    EXPECT_LE(total, c.seconds);
+    EXPECT_GT(total + walk.back() / 1000.0, c.seconds);
+    EXPECT_LE(static_cast<double>(makeSyntheticEcg(o).samples.n_elem), c.seconds * o.sampleRate);
+  }
+  SyntheticEcgOptions o;
+  EXPECT_TRUE(vornaTest::randomIbisFilling(1.9, o, 300.0, 900.0, 50.0, 9).empty());
+}
+
 } // namespace

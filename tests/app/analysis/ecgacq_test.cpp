@@ -1,8 +1,10 @@
 // A real recording as an ECG job with stored settings: the physio ACQ file's "EKG - ERS100C"
 // channel read, resampled to 400 Hz, filtered with stored coefficients and searched for R waves by
-// the run loop, against MNE-Python's find_ecg_events; then stages 2 and 3 to SQLite rows and to
-// the MAT file, and a resumed session that reloads the rows.
+// the run loop, against MNE-Python's find_ecg_events; then stages 2 and 3 to SQLite rows (read
+// back against the same reference) and to the MAT file, and a second run of the whole job that
+// writes the MAT file alone.
 #include "analysis/analysisjobqueue.h"
+#include "analysis/ecgbeatparameters.h"
 #include "analysis/guitaskchannel.h"
 #include "analysis/qvornaanalysisthread.h"
 #include "analysis/resultfilepath.h"
@@ -11,6 +13,7 @@
 #include "data/datatrace.h"
 #include "document/qvornadoc.h"
 #include "formats/biopacheader.h"
+#include "matfile.h"
 #include "taskresponder.h"
 #include "vornatest.h"
 
@@ -21,6 +24,8 @@
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlQuery>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -55,6 +60,7 @@ protected:
     thread.dataFormat = QVorna::ACQ;
     thread.lastStage = 3;
     thread.setFileList({QString::fromStdString(path.string())});
+    recording = path;
     openRecording(path);
 
     QVornaData::QVornaDef& def = thread.studyDefinition;
@@ -87,7 +93,8 @@ protected:
     def.ECG_FilterHighPassTypeStr = thread.filterDesigns[1].description;
     thread.filterDesigns.clear();
   }
-  void TearDown() override {
+  void TearDown() override { closeRecording(); }
+  void closeRecording() {
     QMutexLocker lock(&doc.documentMutex);
     for (auto* ds : doc.dataSets)
       delete ds;
@@ -150,6 +157,35 @@ protected:
     }
     return a.empty() ? 0.0 : static_cast<double>(hits) / static_cast<double>(a.size());
   }
+  // One column of the `ecg` rows in time order (NULL as NaN).
+  std::vector<double> ecgColumn(const QString& name) {
+    std::vector<double> out;
+    EXPECT_TRUE(thread.initResultsDatabase(QVorna::ECG));
+    {
+      QSqlQuery q(*thread.database);
+      EXPECT_TRUE(q.exec(QStringLiteral("SELECT ") + name +
+                         QStringLiteral(" FROM ecg ORDER BY time_abs, millisecond")));
+      while (q.next())
+        out.push_back(q.value(0).isNull() ? std::nan("") : q.value(0).toDouble());
+    }
+    thread.database.reset();
+    QSqlDatabase::removeDatabase(thread.databaseConnectionName());
+    return out;
+  }
+  static double median(std::vector<double> v) {
+    std::erase_if(v, [](double x) { return std::isnan(x); });
+    if (v.empty())
+      return std::nan("");
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  }
+  // MNE's IBIs, ms.
+  static std::vector<double> mneIbis() {
+    std::vector<double> out;
+    for (std::size_t i = 1; i < std::size(kMneRTimes); ++i)
+      out.push_back((kMneRTimes[i] - kMneRTimes[i - 1]) * 1000.0);
+    return out;
+  }
   int ecgRows() {
     EXPECT_TRUE(thread.initResultsDatabase(QVorna::ECG));
     QSqlQuery q(*thread.database);
@@ -167,6 +203,7 @@ protected:
   EcgJob thread;
   vornaTest::TaskResponder responder{thread, channel};
   QString study;
+  std::filesystem::path recording;
 };
 
 TEST_F(EcgAcq, RWavesMatchMneAndTheJobEndsInRowsAndAMatFile) {
@@ -193,10 +230,79 @@ TEST_F(EcgAcq, RWavesMatchMneAndTheJobEndsInRowsAndAMatFile) {
   ASSERT_TRUE(averaged) << log().toStdString();
   ASSERT_TRUE(runStage(3)) << log().toStdString();
   EXPECT_EQ(ecgRows(), static_cast<int>(ours.size()));
+  // The rows as the database holds them: the R times against MNE's, the IBIs against its
+  // intervals, and the stage-2 marks of a real ECG in their order.
+  const std::vector<double> rowR = ecgColumn(QStringLiteral("ECG_RMAXTIME"));
+  const std::vector<double> rowIbi = ecgColumn(QStringLiteral("ECG_IBI"));
+  const std::vector<double> rowHr = ecgColumn(QStringLiteral("ECG_HR"));
+  const std::vector<double> rowQ = ecgColumn(QStringLiteral("ECG_QONSETTIME"));
+  const std::vector<double> rowT = ecgColumn(QStringLiteral("ECG_TOFFTIME"));
+  const std::vector<double> rowQt = ecgColumn(QStringLiteral("ECG_QT"));
+  ASSERT_EQ(rowR.size(), ours.size());
+  EXPECT_GE(matched(mne, rowR, 0.030), 0.98);
+  EXPECT_NEAR(median(rowIbi), median(mneIbis()), 10.0);
+  EXPECT_TRUE(std::isnan(rowIbi.back())) << "the last beat has no IBI: NULL";
+  std::size_t measured = 0, usual = 0;
+  for (std::size_t i = 0; i + 1 < rowR.size(); ++i) {
+    EXPECT_NEAR(rowIbi[i], (rowR[i + 1] - rowR[i]) * 1000.0, 1e-6) << i;
+    EXPECT_NEAR(rowHr[i], 60000.0 / rowIbi[i], 1e-6) << i;
+    if (std::isnan(rowQt[i]))
+      continue;
+    ++measured;
+    EXPECT_LT(rowQ[i], rowR[i]) << i;
+    EXPECT_GT(rowT[i], rowR[i]) << i;
+    EXPECT_NEAR(rowQt[i], (rowT[i] - rowQ[i]) * 1000.0, 1e-6) << i;
+    // A beat after a pause the detector passed over has a long search window: not usual.
+    usual += rowQt[i] > 200.0 && rowQt[i] < 600.0 ? 1 : 0;
+  }
+  EXPECT_GE(measured, rowR.size() * 9 / 10) << "most beats carry their marks";
+  EXPECT_GE(usual, measured * 9 / 10);
+  EXPECT_GT(median(rowQt), 300.0);
+  EXPECT_LT(median(rowQt), 500.0);
+
   thread.studyDefinition.RESULTS_StorageType = QStringLiteral("MATLAB");
   ASSERT_TRUE(runStage(3)) << log().toStdString();
   EXPECT_TRUE(QFile::exists(QVornaDataProcessing::resultMatPath(
       study, QStringLiteral("ecg"), QString::fromLatin1(kChannel), 7, 12)));
+}
+
+TEST_F(EcgAcq, ASecondRunOfTheJobWritesTheMatFile) {
+  // The first run to SQLite, the second, on the file opened again, with the MAT file as the
+  // study's storage.
+  for (const char* storage : {"SQL", "MATLAB"}) {
+    thread.studyDefinition.RESULTS_StorageType = QString::fromLatin1(storage);
+    if (doc.dataSets.front()->dataTraces.size() > 0) {
+      closeRecording();
+      openRecording(recording);
+    }
+    for (int stage = 0; stage <= 3; ++stage)
+      ASSERT_TRUE(runStage(stage)) << storage << " " << stage << ": " << log().toStdString();
+  }
+  const std::vector<double> rowQt = ecgColumn(QStringLiteral("ECG_QT"));
+  const std::vector<double> rowR = ecgColumn(QStringLiteral("ECG_RMAXTIME"));
+  const QString path = QVornaDataProcessing::resultMatPath(study, QStringLiteral("ecg"),
+                                                           QString::fromLatin1(kChannel), 7, 12);
+  const auto vectors = vornaTest::readMatDoubles(path.toStdString());
+  const QStringList names = QVornaDataProcessing::ecgBeatParameterNames();
+  ASSERT_EQ(vectors.size(), static_cast<std::size_t>(names.size())) << path.toStdString();
+  for (int c = 0; c < names.size(); ++c) {
+    EXPECT_EQ(QString::fromStdString(vectors[c].first), names[c]);
+    EXPECT_EQ(vectors[c].second.n_elem, rowR.size()) << names[c].toStdString();
+  }
+  // The same beats as the rows of the first run: times, QT with its NaN where a row is NULL.
+  const arma::vec& rt = vectors[0].second;
+  const arma::vec& ibi = vectors[1].second;
+  const arma::vec& qt = vectors[5].second;
+  ASSERT_EQ(rt.n_elem, rowR.size());
+  const std::vector<double> mne(std::begin(kMneRTimes), std::end(kMneRTimes));
+  EXPECT_GE(matched(mne, std::vector<double>(rt.begin(), rt.end()), 0.030), 0.98);
+  for (arma::uword i = 0; i < rt.n_elem; ++i) {
+    EXPECT_NEAR(rt(i), rowR[i], 1e-9) << i;
+    EXPECT_EQ(std::isnan(qt(i)), std::isnan(rowQt[i])) << i;
+    if (!std::isnan(qt(i)))
+      EXPECT_NEAR(qt(i), rowQt[i], 1e-9) << i;
+  }
+  EXPECT_TRUE(std::isnan(ibi(ibi.n_elem - 1)));
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "analysis/ecgbeatparameters.h"
 #include "analysis/resultfilepath.h"
 #include "dsp/filtering/zerophasefilter.h"
-#include "ecgtestsignal.h"
+#include "ecgstagetest.h"
 #include "vornatest.h"
 
 #include <QtCore/QFileInfo>
@@ -15,7 +15,10 @@ class EcgDriver : public vornaTest::EcgStageTest {
 protected:
   void SetUp() override {
     EcgStageTest::SetUp();
-    signal = vornaTest::syntheticEcg(30.0).samples;
+    vornaTest::SyntheticEcgOptions o;
+    o.noiseMv = 0.01;
+    o.ibisMs = vornaTest::randomIbisFilling(30.0, o, 300.0, 1300.0, 1000.0, 7);
+    signal = vornaTest::makeSyntheticEcg(o).samples;
     setEcg(signal);
   }
   void disableAllFilters() {

@@ -1,7 +1,7 @@
 // Stage 1 of the ECG engine: R waves of a synthetic ECG, the events and the RR-interval trace,
 // the detection signal's four forms, the length limit, the dialog's cancel, a second call, a
 // search that finds nothing and the predefined parameters.
-#include "ecgtestsignal.h"
+#include "ecgstagetest.h"
 
 #include "vornatest.h"
 
@@ -40,16 +40,23 @@ protected:
 };
 
 TEST_F(EcgRWaves, SyntheticEcgRWavesWithinOneSample) {
-  const vornaTest::EcgTestSignal s = vornaTest::syntheticEcg(120.0);
-  setEcg(s.samples);
+  // Two minutes, the first R wave at 0.5 s, IBIs drawn from 300 to 1300 ms, 10 uV noise.
+  vornaTest::SyntheticEcgOptions o;
+  o.leadInS = 0.5;
+  o.noiseMv = 0.01;
+  o.seed = 7;
+  o.ibisMs = vornaTest::randomIbisFilling(120.0, o, 300.0, 1300.0, 1000.0, 7);
+  const vornaTest::SyntheticEcg e = vornaTest::makeSyntheticEcg(o);
+  const std::vector<int> rSamples = e.rSamples();
+  setEcg(e.samples);
   rWaveDialogAnswers(reply(0.0375, 0.4, 0.25));
   ASSERT_EQ(stage(1), QString());
   ASSERT_EQ(ecg().EventLists.size(), 1u);
   const auto& events = ecg().EventLists.front().Events;
-  ASSERT_EQ(events.size(), s.rSamples.size());
+  ASSERT_EQ(events.size(), rSamples.size());
   for (size_t i = 0; i < events.size(); ++i)
-    EXPECT_NEAR(events[i].EventTime * 400.0, static_cast<double>(s.rSamples[i]), 1.0 + 1e-9) << i;
-  EXPECT_TRUE(log().contains(QStringLiteral("%1 R-waves found!").arg(s.rSamples.size())));
+    EXPECT_NEAR(events[i].EventTime * 400.0, static_cast<double>(rSamples[i]), 1.0 + 1e-9) << i;
+  EXPECT_TRUE(log().contains(QStringLiteral("%1 R-waves found!").arg(rSamples.size())));
   EXPECT_FALSE(thread.rWaveDetectionCanceled);
 }
 
