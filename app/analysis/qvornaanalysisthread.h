@@ -14,6 +14,8 @@
 #include "dialogs/pqstwavedetectionreply.h"
 #include "dialogs/qvornafilterset.h"
 #include "dialogs/rwavedetectionreply.h"
+// The optimisation settings that the time-constant optimisation reads.
+#include "dialogs/edaoptimizationreply.h"
 #include "shell/applicationsettings.h"
 #include "study/qvornadef.h"
 
@@ -55,6 +57,10 @@ class vornaStringList;
 namespace vornaFileTypes {
 struct vornaBiosemiHeader;
 }
+namespace EdaDecomp {
+struct EdaDecompDataset;
+struct EdaDecompDeconvOptimizeHistory;
+} // namespace EdaDecomp
 
 namespace QVornaDataProcessing {
 
@@ -230,6 +236,48 @@ public:
   ResultViewState resultViewState;
   int* resumeChoice = nullptr;         // the GUI's answer to "AskResumePreviousEditing"
   bool batchLoadEditedRawData = false; // batch option: resume stored EDA editing
+
+  // --- EDA time-constant optimisation -----------------------------------------------------------
+  // One deconvolution analysis as the descent sees it: adjusted parameters out (may alias the
+  // proposed ones), the decomposition data set, the proposed parameters, a flag passed as true;
+  // returns its error, smaller is better. The library's SDeconvolutionAnalysis and
+  // DeconvolutionAnalysis fit; tests pass their own.
+  using EdaObjective =
+      std::function<double(Vector_d*, EdaDecomp::EdaDecompDataset*, const Vector_d&, bool)>;
+  // The best parameters of up to nine descent runs: from x0, then from the start lists of the
+  // optimisation settings ("nndeco": discrete tau1, tau2, dist0; else continuous tau1, tau2).
+  // x0 itself when runs <= 0; empty, with `canceled` set, after a stop request. The data set holds
+  // the results of the returned parameters. An empty objective means the method's analysis.
+  Vector_d optimizeEdaTau(EdaDecomp::EdaDecompDeconvOptimizeHistory& history,
+                          EdaDecomp::EdaDecompDataset* dataset, const Vector_d& x0, int runs,
+                          const vornaIo::vornaString& method, bool& canceled,
+                          const EdaObjective& objective = {});
+  // The start vectors of a run set: x0 first, then one per entry pair of the two lists (at most
+  // eight; a text that is no number reads 0); the discrete ones take dist0 from x0's last value.
+  static std::vector<Vector_d> edaStartVectors(const Vector_d& x0, bool discrete,
+                                               const QStringList& tau1, const QStringList& tau2);
+  // One descent run from x0: the final parameters; `history` is refilled, h halved in place when
+  // an iteration gains less than errCrit. Returns the current point (without recording it) after
+  // a stop request, with `canceled` set.
+  Vector_d runEdaOptimization(EdaDecomp::EdaDecompDeconvOptimizeHistory& history,
+                              EdaDecomp::EdaDecompDataset* dataset, const Vector_d& x0,
+                              const EdaObjective& objective, Vector_d& h, double errCrit,
+                              int iterLimit, double hCrit, bool& canceled);
+  // The error change of a one-sided step h(i) per parameter (forward when it lowers the error,
+  // else backward, else 0); e is the error at x. Returns x, with `canceled` set, after a stop.
+  Vector_d estimateEdaGradient(EdaDecomp::EdaDecompDataset* dataset, const Vector_d& x, double e,
+                               const EdaObjective& objective, Vector_d h, bool& canceled);
+  // Doubling line search along `direction` (scaled by h) refined by a parabola; e0 is the error at
+  // x. Returns the new point with its error in newError and its whole factor in step; x itself
+  // with e0 and step 0 when no trial lowers the error. x unchanged, `canceled` set, after a stop.
+  Vector_d findEdaStep(double& newError, int& step, EdaDecomp::EdaDecompDataset* dataset,
+                       const Vector_d& x, double e0, const Vector_d& direction,
+                       const EdaObjective& objective, Vector_d h, bool& canceled);
+  // One line into the analysis log (taken under the log mutex), then updateLog.
+  void logEdaMessage(const QString& text);
+  // The optimisation settings (the dialog's answer or the study's keys); the start lists are read.
+  OptimizationReply edaOptimization;
+  // --- end of the EDA time-constant optimisation ------------------------------------------------
 
   // --- ECG engine
   // --------------------------------------------------------------------------------- Stage 2 of
