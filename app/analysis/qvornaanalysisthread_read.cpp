@@ -435,6 +435,12 @@ void QVornaAnalysisThread::useSixSecondWindow() {
 
 QString QVornaAnalysisThread::prepareBdf(vornaData::vornaDataSet& ds, bool* readerFailed,
                                          bool* done) {
+  // From stage 1 on an ERP/ERF job reads the stage's own file, whose header the reload stored in
+  // a fresh data set: the recording's header is neither there nor wanted.
+  if (analysisType == QVorna::ERPERF && stage >= 1) {
+    *done = true;
+    return stage >= 2 ? readEpochs(ds, readerFailed) : readTawBlock(ds, readerFailed);
+  }
   if (!ds.biosemiHeader)
     return tr("the BDF header of the data set is missing");
   vornaFileTypes::vornaBiosemiHeader& header = *ds.biosemiHeader;
@@ -458,10 +464,6 @@ QString QVornaAnalysisThread::prepareBdf(vornaData::vornaDataSet& ds, bool* read
     return {}; // the channel loop reads them
   }
   *done = true;
-  if (analysisType == QVorna::ERPERF && stage >= 2)
-    return readEpochs(ds, readerFailed);
-  if (analysisType == QVorna::ERPERF && stage == 1)
-    return readTawBlock(ds, readerFailed);
   const bool transposed = analysisType == QVorna::ERPERF;
   if (transposed) {
     ds.rawFileFormat = vornaFileTypes::vornaFormatEdfBdfTransposed;
