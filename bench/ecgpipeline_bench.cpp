@@ -120,15 +120,22 @@ int main(int argc, char** argv) {
     return 1;
   }
   bool stopped = false;
+  std::size_t beats = 0;
   for (int stage = 0; stage <= 3; ++stage) {
     thread.stage = stage;
     queue.currentStage = stage;
     const double t0 = now();
     const QString result = thread.runEcgAnalysis(&stopped, stage, 0);
-    std::printf("stage %d: %.2f s%s%s\n", stage, now() - t0, result.isEmpty() ? "" : " - ",
+    const double seconds = now() - t0;
+    std::printf("stage %d: %.2f s%s%s\n", stage, seconds, result.isEmpty() ? "" : " - ",
                 qPrintable(result));
     if (!result.isEmpty() || stopped)
       return 1;
+    if (stage == 1)
+      beats = ds->dataTraces.front()->EventLists.front().Events.size();
+    if (stage == 3)
+      std::printf("  the first save: %zu rows, %.0f rows/s with the beat parameters\n", beats,
+                  static_cast<double>(beats) / seconds);
   }
 
   double t0 = now();

@@ -26,6 +26,38 @@ namespace {
 
 constexpr arma::uword kParameterCount = 17;
 
+// "yyyy-MM-ddTHH:mm:ss.zzz", with "Z" for UTC: the text the SQLite driver stores for a
+// date-time (QDateTime::toString(Qt::ISODateWithMs)), written without building a date-time per
+// row: a local date-time costs a time-zone lookup each, once the larger part of a day's save.
+// Empty for years outside 1 to 9999, which keep the date-time.
+QString isoText(QDate day, qint64 msOfDay, bool utc) {
+  const int year = day.year();
+  if (year < 1 || year > 9999 || msOfDay < 0 || msOfDay >= 86400000)
+    return {};
+  QString text(utc ? 24 : 23, QLatin1Char('0'));
+  QChar* c = text.data();
+  const auto put = [c](int at, qint64 value, int digits) {
+    for (int i = digits - 1; i >= 0; --i, value /= 10)
+      c[at + i] = QLatin1Char(static_cast<char>('0' + value % 10));
+  };
+  put(0, year, 4);
+  c[4] = QLatin1Char('-');
+  put(5, day.month(), 2);
+  c[7] = QLatin1Char('-');
+  put(8, day.day(), 2);
+  c[10] = QLatin1Char('T');
+  put(11, msOfDay / 3600000, 2);
+  c[13] = QLatin1Char(':');
+  put(14, msOfDay / 60000 % 60, 2);
+  c[16] = QLatin1Char(':');
+  put(17, msOfDay / 1000 % 60, 2);
+  c[19] = QLatin1Char('.');
+  put(20, msOfDay % 1000, 3);
+  if (utc)
+    c[23] = QLatin1Char('Z');
+  return text;
+}
+
 } // namespace
 
 QString QVornaAnalysisThread::saveEcgResults(bool* stopRequested) {
@@ -170,23 +202,44 @@ QString QVornaAnalysisThread::writeEcgRows(const arma::Mat<double>& parameters,
                             quoted.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
                             marks.join(QStringLiteral(", ")) + QStringLiteral(");");
   qCDebug(logCategory) << "executing SQL query: " << insertRow;
-  // One prepared statement for all rows: a day of ECG holds about 100,000 beats.
+  // One prepared statement for all rows: a day of ECG holds about 100,000 beats. The key stays
+  // bound from row to row; only the time stamps and the values change.
   QSqlQuery insert(db);
   if (!insert.prepare(insertRow))
     return abandon(insert.lastError().text(), insertRow);
+  insert.bindValue(3, subject);
+  insert.bindValue(4, session);
+  insert.bindValue(5, channel);
   const QDateTime dayStart(QDate(1970, 1, 2), QTime(0, 0));
+  // On SQLite the time stamps go as the texts the driver would store for them.
+  const bool sqlite = names.family() == SqlFamily::Sqlite;
+  const bool absTexts = sqlite && start.isValid() && start.timeSpec() == Qt::UTC;
+  const QDate startDay = start.date();
+  const qint64 startMs = start.time().msecsSinceStartOfDay();
+  constexpr qint64 msPerDay = 86400000;
   for (arma::uword i = 0; i < parameters.n_rows; ++i) {
     const double t = parameters(i, 0);
     const double whole = std::floor(t);
     const auto seconds = static_cast<qint64>(whole);
     const qint64 ofDay = ((seconds % 86400) + 86400) % 86400;
-    int k = 0;
-    insert.bindValue(k++, start.addSecs(seconds));
-    insert.bindValue(k++, dayStart.addSecs(ofDay));
-    insert.bindValue(k++, ResultsStatement::value((t - whole) * 1000.0));
-    insert.bindValue(k++, subject);
-    insert.bindValue(k++, session);
-    insert.bindValue(k++, channel);
+    QString absText, relText;
+    if (absTexts) {
+      const qint64 ms = startMs + seconds * 1000;
+      const qint64 days = ms >= 0 ? ms / msPerDay : -((-ms + msPerDay - 1) / msPerDay);
+      absText = isoText(startDay.addDays(days), ms - days * msPerDay, true);
+    }
+    if (sqlite)
+      relText = isoText(dayStart.date(), ofDay * 1000, false);
+    if (!absText.isEmpty())
+      insert.bindValue(0, absText);
+    else
+      insert.bindValue(0, start.addSecs(seconds));
+    if (!relText.isEmpty())
+      insert.bindValue(1, relText);
+    else
+      insert.bindValue(1, dayStart.addSecs(ofDay));
+    insert.bindValue(2, ResultsStatement::value((t - whole) * 1000.0));
+    int k = 6;
     for (arma::uword c = 1; c < parameters.n_cols; ++c)
       insert.bindValue(k++, ResultsStatement::value(parameters(i, c)));
     if (!insert.exec()) {

@@ -21,6 +21,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlQuery>
 
@@ -157,19 +158,26 @@ protected:
     }
     return a.empty() ? 0.0 : static_cast<double>(hits) / static_cast<double>(a.size());
   }
-  // One column of the `ecg` rows in time order (NULL as NaN).
-  std::vector<double> ecgColumn(const QString& name) {
-    std::vector<double> out;
+  // One column of the `ecg` rows in time order, as stored.
+  QVariantList ecgValues(const QString& name) {
+    QVariantList out;
     EXPECT_TRUE(thread.initResultsDatabase(QVorna::ECG));
     {
       QSqlQuery q(*thread.database);
       EXPECT_TRUE(q.exec(QStringLiteral("SELECT ") + name +
                          QStringLiteral(" FROM ecg ORDER BY time_abs, millisecond")));
       while (q.next())
-        out.push_back(q.value(0).isNull() ? std::nan("") : q.value(0).toDouble());
+        out << q.value(0);
     }
     thread.database.reset();
     QSqlDatabase::removeDatabase(thread.databaseConnectionName());
+    return out;
+  }
+  // The same as numbers, NULL as NaN.
+  std::vector<double> ecgColumn(const QString& name) {
+    std::vector<double> out;
+    for (const QVariant& v : ecgValues(name))
+      out.push_back(v.isNull() ? std::nan("") : v.toDouble());
     return out;
   }
   static double median(std::vector<double> v) {
@@ -242,6 +250,17 @@ TEST_F(EcgAcq, RWavesMatchMneAndTheJobEndsInRowsAndAMatFile) {
   EXPECT_GE(matched(mne, rowR, 0.030), 0.98);
   EXPECT_NEAR(median(rowIbi), median(mneIbis()), 10.0);
   EXPECT_TRUE(std::isnan(rowIbi.back())) << "the last beat has no IBI: NULL";
+  // The start is the file's modification time, milliseconds included; the stored time stamp is
+  // the text of the start plus the R wave's whole seconds.
+  const QDateTime start =
+      QFileInfo(QString::fromStdString(recording.string())).lastModified().toUTC();
+  const QVariantList stamps = ecgValues(QStringLiteral("time_abs"));
+  ASSERT_EQ(stamps.size(), static_cast<qsizetype>(rowR.size()));
+  for (const qsizetype i : {qsizetype{0}, stamps.size() - 1})
+    EXPECT_EQ(stamps[i].toString().toStdString(),
+              start.addSecs(static_cast<qint64>(std::floor(rowR[static_cast<std::size_t>(i)])))
+                  .toString(Qt::ISODateWithMs)
+                  .toStdString());
   std::size_t measured = 0, usual = 0;
   for (std::size_t i = 0; i + 1 < rowR.size(); ++i) {
     EXPECT_NEAR(rowIbi[i], (rowR[i + 1] - rowR[i]) * 1000.0, 1e-6) << i;

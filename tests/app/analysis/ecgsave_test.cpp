@@ -3,6 +3,7 @@
 // that fails midway, and the MAT file (read back as scipy reads it, and a write that fails).
 #include "analysis/ecgbeatparameters.h"
 #include "analysis/resultfilepath.h"
+#include "formats/biosemiheader.h"
 #include "resultsdbfixture.h"
 #include "vornatest.h"
 
@@ -203,6 +204,51 @@ TEST_P(EcgSave, ResumedSessionReloadsTheRowsSkipsDetectionAndRestoresTheInversio
   EXPECT_FALSE(tasks.contains(QStringLiteral("ECG_ConfigureRWaveDetection")));
   EXPECT_EQ(doc.dataSets.front()->dataTraces.size(), 2u);
   EXPECT_TRUE(trace().Inverted);
+}
+
+TEST_P(EcgSave, SqliteKeepsTheTimeStampTextsOfTheDateTimes) {
+  if (server())
+    GTEST_SKIP() << "the stored text is SQLite's";
+  // A start half a minute before a new year: rows before, across and a day past midnight.
+  vornaData::vornaDataSet& ds = *doc.dataSets.front();
+  ds.fileFormat = vornaFileTypes::vornaFormatEdfBdf;
+  ds.biosemiHeader = new vornaFileTypes::vornaBiosemiHeader();
+  vornaData::vornaDateTime stamp;
+  stamp.year = 2021;
+  stamp.month = 12;
+  stamp.day = 31;
+  stamp.hour = 23;
+  stamp.minute = 59;
+  stamp.second = 30;
+  ds.biosemiHeader->startDateTime = stamp;
+  const std::vector<double> times{0.0, 29.999, 30.0, 3599.25, 86399.5, 86400.0, 90061.5};
+  arma::Mat<double> p(times.size(), 17);
+  p.fill(kNaN);
+  p.col(0) = arma::vec(times);
+  ASSERT_EQ(save(p), QString());
+
+  // What the driver stores for the date-times the rows stand for.
+  QDateTime start, end;
+  QString startText, endText;
+  thread.readRecordingDateTime(start, end, startText, endText);
+  ASSERT_EQ(start, QDateTime(QDate(2021, 12, 31), QTime(23, 59, 30), Qt::UTC));
+  reopen();
+  const QVariantList abs = ecgColumn(QStringLiteral("time_abs"));
+  const QVariantList rel = ecgColumn(QStringLiteral("time_rel"));
+  ASSERT_EQ(abs.size(), static_cast<qsizetype>(times.size()));
+  for (std::size_t i = 0; i < times.size(); ++i) {
+    const auto seconds = static_cast<qint64>(std::floor(times[i]));
+    EXPECT_EQ(abs[i].toString().toStdString(),
+              start.addSecs(seconds).toString(Qt::ISODateWithMs).toStdString())
+        << times[i];
+    EXPECT_EQ(rel[i].toString().toStdString(), QDateTime(QDate(1970, 1, 2), QTime(0, 0))
+                                                   .addSecs(seconds % 86400)
+                                                   .toString(Qt::ISODateWithMs)
+                                                   .toStdString())
+        << times[i];
+  }
+  EXPECT_EQ(abs[2].toString().toStdString(), "2022-01-01T00:00:00.000Z");
+  EXPECT_EQ(rel[6].toString().toStdString(), "1970-01-02T01:01:01.000");
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, EcgSave,
