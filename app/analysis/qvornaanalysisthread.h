@@ -8,6 +8,8 @@
 #include "analysis/icaoptions.h"
 #include "analysis/resultviewstate.h"
 #include "dialogs/batchoptionsreply.h"
+#include "dialogs/edadecompositionreply.h"
+#include "dialogs/edaoptimizationreply.h"
 #include "dialogs/epochsreply.h"
 #include "dialogs/importsignalsselection.h"
 #include "dialogs/ocularreply.h"
@@ -310,6 +312,32 @@ public:
   bool ecgStopPoint(bool* stopRequested);
   // --- end of the ECG engine
   // -----------------------------------------------------------------------
+
+  // --- EDA engine -------------------------------------------------------------------------------
+  // One stage of an EDA job (0 calibration, 1 filters, 2 decomposition, 3 time-constant
+  // optimisation, 4 or a save of edited data: result rows); the result text, empty on success or
+  // on a cancel (then a canceled flag is set). *stopRequested is set when the user's stop was
+  // seen; the file index is not used.
+  QString runEdaAnalysis(bool* stopRequested, int stageIndex, int fileIndex);
+  // The decomposition and optimisation settings: the dialogs' answers, or the study's keys
+  // without the prompt. The decomposition settings outlive the job (the rows name its method).
+  DecompositionReply edaDecomposition;
+  OptimizationReply edaOptimization;
+  // The stages; result texts as runEdaAnalysis's.
+  QString calibrateEda(bool* stopRequested);
+  QString filterEda(bool* stopRequested);
+  QString decomposeEda(bool* stopRequested);
+  QString optimizeEda(bool* stopRequested);
+  // One `eda` row per sample of the EDA trace and one `eda_analysis` row, inserted, or updated
+  // after the overwrite question when the recording has rows already.
+  QString saveEdaResults(bool* stopRequested);
+  // The pause and stop test between the steps of a stage: true (and *stopRequested set) when the
+  // user asked to stop. Emits progress.
+  bool edaStopPoint(bool* stopRequested);
+  // Set by a stage that ends without giving the wait cursor back (an error of the filter set-up,
+  // a stop, a refused connection or overwrite): the run loop's own end does that.
+  bool edaLeavesCursor = false;
+  // --- end of the EDA engine --------------------------------------------------------------------
 
   // --- ERP/ERF stages ---------------------------------------------------------------------------
   // Where the step text of a step goes and how its exceptions are reported.

@@ -239,6 +239,7 @@ QString QVornaAnalysisThread::runEngine(bool* stopRequested, int stageIndex, int
   case QVorna::ECG:
     return runEcgAnalysis(stopRequested, stageIndex, fileIndex);
   case QVorna::EDA:
+    return runEdaAnalysis(stopRequested, stageIndex, fileIndex);
   case QVorna::STARTLE:
   case QVorna::MARKER:
     // Claiming success here would log "done." for an analysis that never ran.

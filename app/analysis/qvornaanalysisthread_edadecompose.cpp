@@ -1,0 +1,323 @@
+// Stages 2 and 3 of the EDA engine: the decomposition of the skin conductance into tonic and
+// phasic parts with its three result traces, and the optimisation of the time constants with the
+// application at full resolution or another pass.
+#include "analysis/analysisjobqueue.h"
+#include "analysis/qvornaanalysisthread.h"
+#include "data/dataset.h"
+#include "data/datatrace.h"
+#include "document/qvornadoc.h"
+#include "eda/edacontinuous.h"
+#include "eda/edadecompdataset.h"
+#include "eda/edadecompdeconvoptimizehistory.h"
+#include "eda/edadiscrete.h"
+#include "eda/edaoptimize.h"
+#include "shell/logcategory.h"
+
+#include <cmath>
+#include <exception>
+#include <memory>
+
+namespace QVornaDataProcessing {
+
+namespace {
+
+QString number(double v) { return QString::number(v, 'g', 6); }
+
+bool isDiscrete(const DecompositionReply& reply) {
+  return reply.method == QLatin1String("Discrete");
+}
+
+// The time constants the rows store and the re-application uses, of the decomposition's method.
+arma::Col<double>& timeConstants(EdaDecomp::EdaDecompDataset& eds, bool discrete) {
+  return discrete ? eds.discreteTau : eds.continuousTau;
+}
+
+vornaData::vornaDataTrace* traceAt(vornaData::vornaDataSet& ds, int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= ds.dataTraces.size())
+    return nullptr;
+  return ds.dataTraces[static_cast<std::size_t>(index)];
+}
+
+// The decomposition's results into the three result traces; the caller holds the document mutex.
+// Each trace counts the samples of its own data (the decomposition may run at a reduced rate).
+void updateResultTraces(vornaData::vornaDataSet& ds, const EdaDecomp::EdaDecompDataset& eds,
+                        double sampleRate) {
+  const auto set = [&](int index, const arma::Col<double>& data) {
+    vornaData::vornaDataTrace* t = traceAt(ds, index);
+    if (!t)
+      return;
+    t->Data = data;
+    t->DataCalc = data;
+    t->NumberOfSamples = static_cast<double>(data.n_elem);
+    if (sampleRate > 0.0)
+      t->SampleRate = sampleRate;
+  };
+  set(eds.reconstructionTraceIndex, eds.tonicData + eds.phasicData);
+  set(eds.phasicDriverTraceIndex, eds.phasicDriver);
+  set(eds.tonicDataTraceIndex, eds.tonicData);
+}
+
+// "An exception was thrown in <step>: <text>" for the exception being handled.
+QString exceptionText(const char* step) {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    return QVornaAnalysisThread::tr("An exception was thrown in %1: %2")
+        .arg(QLatin1String(step), QString::fromLocal8Bit(e.what()));
+  } catch (const char* text) {
+    return QVornaAnalysisThread::tr("An exception was thrown in %1: %2")
+        .arg(QLatin1String(step), QString::fromLocal8Bit(text ? text : ""));
+  } catch (...) {
+    return QVornaAnalysisThread::tr("An unknown error occured in %1.").arg(QLatin1String(step));
+  }
+}
+
+} // namespace
+
+QString QVornaAnalysisThread::decomposeEda(bool* stopRequested) {
+  const QVornaData::QVornaDef& def = studyDefinition;
+  if (def.EDA_DecompositionPromptForSettingsStatus) {
+    appendLog({QStringLiteral("prompting for decomposition configuration ... ")});
+    edaDecompositionCanceled = false;
+    postGuiTask(QStringLiteral("EDA_ConfigureDecomposition"));
+    // The dialog answers through the record; a GUI without it sets the flag itself.
+    edaDecompositionCanceled = edaDecompositionCanceled || edaDecomposition.canceled;
+  } else {
+    edaDecomposition.enabled = def.EDA_DecompositionStatus;
+    edaDecomposition.method = def.EDA_DecompositionMethod;
+    edaDecomposition.canceled = false;
+    edaDecompositionCanceled = false;
+    appendLog({edaDecomposition.enabled ? tr("using predefined decomposition configuration ... ")
+                                        : tr("decomposition and optimization omitted ...  ")});
+  }
+  if (edaStopPoint(stopRequested))
+    return {};
+  if (edaDecompositionCanceled)
+    return {};
+  if (!edaDecomposition.enabled)
+    return saveEdaResults(stopRequested);
+  const bool discrete = isDiscrete(edaDecomposition);
+  if (!discrete && edaDecomposition.method != QLatin1String("Continuous"))
+    return {};
+
+  vornaData::vornaDataSet* ds = currentDataSet();
+  if (!ds || ds->dataTraces.empty() || !ds->dataTraces.front())
+    return tr("the data set holds no EDA channel.");
+  const vornaData::vornaDataTrace* trace = ds->dataTraces.front();
+  appendLog({discrete ? tr("starting discrete decomposition (nonnegative deconvolution) analysis")
+                      : tr("starting continuous decomposition (simple deconvolution) analysis "
+                           "...")});
+
+  auto fresh = std::make_unique<EdaDecomp::EdaDecompDataset>();
+  const arma::Col<double>& x = trace->Data;
+  const double rate = trace->SampleRate;
+  fresh->data = x;
+  fresh->time = arma::linspace<arma::Col<double>>(0.0, (static_cast<double>(x.n_elem) - 1.0) / rate,
+                                                  x.n_elem);
+  if (!x.is_empty()) {
+    fresh->dataMinimum = x.min();
+    fresh->dataMaximum = x.max();
+  }
+  if (x.n_elem > 1)
+    fresh->measurementError = std::sqrt(0.5 * arma::mean(arma::square(arma::diff(x))));
+  fresh->dist0 = 0.0;
+  fresh->sampleRate = rate;
+  EdaDecomp::EdaDecompDataset* eds = fresh.get();
+  {
+    QMutexLocker lock(&document->documentMutex);
+    delete ds->edaDataset;
+    ds->edaDataset = fresh.release();
+  }
+
+  vornaIo::vornaString message;
+  arma::Col<double> parameters;
+  try {
+    parameters = discrete ? EdaDecomp::DiscreteDecompositionAnalysis(&message, eds, 0)
+                          : EdaDecomp::ContinuousDecompositionAnalysis(&message, eds, 0);
+  } catch (...) {
+    return exceptionText(discrete ? "DiscreteDecompositionAnalysis"
+                                  : "ContinuousDecompositionAnalysis");
+  }
+  eds->resultParameters = parameters;
+  const QString result = message.toQString();
+  if (!result.isEmpty())
+    qCDebug(logCategory) << result;
+
+  if (!discrete) {
+    appendLog({tr("tau =[") + number(parameters(0)) + QStringLiteral(" ") + number(parameters(1)) +
+               QStringLiteral("] ")});
+    appendLog({tr("driver negativity =") + number(eds->errorNegativity)});
+    appendLog({tr("driver discreteness =") + number(eds->errorDiscreteness(0)) + tr("  ...")});
+  } else {
+    if (result.isEmpty())
+      appendLog({tr("tau=[") + number(parameters(0)) + QStringLiteral(" ") + number(parameters(1)) +
+                 tr("]  dist=") + number(parameters(2)) + tr("  ...")});
+    appendLog({tr("driver negativity =") + number(eds->errorNegativity)});
+    appendLog({tr("driver discreteness =[") + number(eds->errorDiscreteness(0)) +
+               QStringLiteral(" ") + number(eds->errorDiscreteness(1)) + tr("] ...")});
+  }
+
+  {
+    QMutexLocker lock(&document->documentMutex);
+    const auto append = [&](const char* name, const arma::Col<double>& data) {
+      auto* t = new vornaData::vornaDataTrace;
+      t->Name = vornaIo::vornaString(QString::fromLatin1(name));
+      t->Unit = vornaIo::vornaString(QStringLiteral("[muS]"));
+      t->Data = data;
+      t->DataCalc = data;
+      t->SampleRate = eds->sampleRate;
+      t->NumberOfSamples = static_cast<double>(data.n_elem);
+      ds->dataTraces.push_back(t);
+      return static_cast<int>(ds->dataTraces.size()) - 1;
+    };
+    eds->reconstructionTraceIndex = append("Reconstr.", eds->tonicData + eds->phasicData);
+    eds->phasicDriverTraceIndex = append("phasic driver", eds->phasicDriver);
+    eds->tonicDataTraceIndex = append("tonic data", eds->tonicData);
+    vornaData::vornaDataTrace* reconstruction =
+        ds->dataTraces[static_cast<std::size_t>(eds->reconstructionTraceIndex)];
+    reconstruction->DrawFromAxis = true;
+    // The tonic part is drawn filled into the reconstruction's axes.
+    reconstruction->OverlayTraces.push_back(eds->tonicDataTraceIndex);
+    reconstruction->OverlayDrawFromAxis.push_back(true);
+    ds->dataTraces[static_cast<std::size_t>(eds->phasicDriverTraceIndex)]->DrawFromAxis = true;
+    vornaData::vornaDataTrace* tonic =
+        ds->dataTraces[static_cast<std::size_t>(eds->tonicDataTraceIndex)];
+    tonic->Visible = false;
+    tonic->DisplayIndex = eds->reconstructionTraceIndex;
+  }
+  edaStopPoint(stopRequested);
+  return result;
+}
+
+QString QVornaAnalysisThread::optimizeEda(bool* stopRequested) {
+  if (!edaDecomposition.enabled)
+    return {};
+  vornaData::vornaDataSet* ds = currentDataSet();
+  // Nothing was decomposed (a method the engine does not know): nothing to optimise.
+  if (!ds || !ds->edaDataset || ds->dataTraces.empty() || !ds->dataTraces.front())
+    return {};
+  EdaDecomp::EdaDecompDataset* eds = ds->edaDataset;
+  const QVornaData::QVornaDef& def = studyDefinition;
+  OptimizationReply& opt = edaOptimization;
+  if (def.EDA_OptimizationPromptForSettingsStatus) {
+    appendLog({tr("prompting for optimization configuration ... ")});
+    edaOptimizationCanceled = false;
+    postGuiTask(QStringLiteral("EDA_ConfigureOptimization"));
+    edaOptimizationCanceled = edaOptimizationCanceled || opt.choice == OptimizationReply::Canceled;
+    if (edaOptimizationCanceled)
+      return {};
+  } else {
+    appendLog({tr("using predefined otpimization configuration ... ")});
+    opt.optimize = def.EDA_OptimizationStatus;
+    opt.automatic = def.EDA_OptimizationAutomaticStatus;
+    opt.automaticSteps = def.EDA_OptimizationAutomaticSteps;
+    opt.editStartValues = def.EDA_OptimizationAutomaticEditStartParamsStatus;
+    opt.startTau1SDeco = def.EDA_OptimizationAutomaticStartTau1ListSDeco;
+    opt.startTau2SDeco = def.EDA_OptimizationAutomaticStartTau2ListSDeco;
+    opt.startTau1NNDeco = def.EDA_OptimizationAutomaticStartTau1ListNNDeco;
+    opt.startTau2NNDeco = def.EDA_OptimizationAutomaticStartTau2ListNNDeco;
+    opt.manual = def.EDA_OptimizationManualStatus;
+    opt.manualTau1 = def.EDA_OptimizationManualTau1;
+    opt.manualTau2 = def.EDA_OptimizationManualTau2;
+    opt.manualDist = def.EDA_OptimizationManualDist;
+    opt.choice = OptimizationReply::Finish;
+    edaOptimizationCanceled = false;
+  }
+
+  const bool discrete = isDiscrete(edaDecomposition);
+  arma::Col<double>& tau = timeConstants(*eds, discrete);
+  const arma::Col<double>& stageTwo = eds->resultParameters;
+  QString result;
+  if (opt.optimize && opt.automatic) {
+    appendLog({tr("starting automatic optimization ...")});
+    // The searches move the time constants through their trial values: a stopped or failed
+    // search leaves those it started from.
+    const arma::Col<double> keptTau = tau;
+    const double keptDist0 = eds->dist0;
+    EdaDecomp::EdaDecompDeconvOptimizeHistory history;
+    arma::Col<double> x;
+    // stand-in until the optimisation lands: the library's search, and the stop test after it.
+    const auto optimizeEdaTau = [this](EdaDecomp::EdaDecompDeconvOptimizeHistory& h,
+                                       EdaDecomp::EdaDecompDataset* d, const arma::Col<double>& x0,
+                                       int runs, const vornaIo::vornaString& method,
+                                       bool& canceled) -> arma::Col<double> {
+      canceled = false;
+      arma::Col<double> best = EdaDecomp::DeconvOptimize(&h, d, x0, runs, method);
+      checkPause();
+      if (stopPressed()) {
+        canceled = true;
+        return {};
+      }
+      return best;
+    };
+    try {
+      x = optimizeEdaTau(history, eds, arma::Col<double>(stageTwo), opt.automaticSteps,
+                         vornaIo::vornaString(discrete ? "nndeco" : "sdeco"), *stopRequested);
+    } catch (...) {
+      result = exceptionText("DeconvOptimize");
+    }
+    if (*stopRequested || !result.isEmpty()) {
+      tau = keptTau;
+      eds->dist0 = keptDist0;
+      if (*stopRequested)
+        return {};
+      qCDebug(logCategory) << result;
+      return result;
+    }
+    tau = {x(0), x(1)};
+    if (discrete)
+      eds->dist0 = x(2);
+  } else if (opt.optimize && opt.manual) {
+    tau = {opt.manualTau1, opt.manualTau2};
+    appendLog({tr("manually setting tau=[") + number(opt.manualTau1) + QStringLiteral(" ") +
+               number(opt.manualTau2) + tr("] ...")});
+    arma::Col<double> scratch;
+    if (discrete) {
+      eds->dist0 = opt.manualDist;
+      EdaDecomp::DeconvolutionAnalysis(
+          &scratch, eds, arma::Col<double>{opt.manualTau1, opt.manualTau2, opt.manualDist}, true);
+    } else {
+      EdaDecomp::SDeconvolutionAnalysis(&scratch, eds,
+                                        arma::Col<double>{opt.manualTau1, opt.manualTau2}, true);
+    }
+  } else if (!opt.optimize) {
+    // Finishing without optimising applies the decomposition's own time constants.
+    tau = {stageTwo(0), stageTwo(1)};
+    if (discrete)
+      eds->dist0 = stageTwo(2);
+  }
+
+  const vornaData::vornaDataTrace* trace = ds->dataTraces.front();
+  if (opt.choice == OptimizationReply::Finish) {
+    appendLog({tr("applying decomposition in full resolution ...")});
+    try {
+      if (discrete)
+        EdaDecomp::DeconvApplyDiscrete(eds);
+      else
+        EdaDecomp::DeconvApplyContinuous(eds);
+    } catch (...) {
+      result = exceptionText("DeconvApply");
+      qCDebug(logCategory) << result;
+      return result;
+    }
+    QMutexLocker lock(&document->documentMutex);
+    updateResultTraces(*ds, *eds, trace->SampleRate);
+  } else if (opt.choice == OptimizationReply::AnotherPass) {
+    {
+      QMutexLocker lock(&document->documentMutex);
+      updateResultTraces(*ds, *eds, 0.0);
+    }
+    // The next resume runs this stage again: the queue's counters go back by one, under the
+    // mutex the GUI changes them under.
+    if (jobQueue) {
+      QMutexLocker lock(&jobQueue->mutex);
+      if (jobQueue->currentStage > 0)
+        --jobQueue->currentStage;
+      if (!jobQueue->jobs.empty() && jobQueue->jobs.front()->currentStage > 0)
+        --jobQueue->jobs.front()->currentStage;
+    }
+  }
+  return {};
+}
+
+} // namespace QVornaDataProcessing
