@@ -320,9 +320,9 @@ public:
   // seen; the file index is not used.
   QString runEdaAnalysis(bool* stopRequested, int stageIndex, int fileIndex);
   // The decomposition and optimisation settings: the dialogs' answers, or the study's keys
-  // without the prompt. The decomposition settings outlive the job (the rows name its method).
+  // without the prompt. The decomposition settings outlive the job (the rows name its method);
+  // the optimisation settings are `edaOptimization` above.
   DecompositionReply edaDecomposition;
-  OptimizationReply edaOptimization;
   // The stages; result texts as runEdaAnalysis's.
   QString calibrateEda(bool* stopRequested);
   QString filterEda(bool* stopRequested);
