@@ -29,7 +29,13 @@ MARKERS = [f"MarkerType{name}.png"
            for name in ("Dot", "Circle", "Triangle", "Asterix", "Star", "Square", "Diamond")]
 # The study-folder box's validity indicator and grip.
 TOOLBAR = ["OK.greyed.png", "Warning.greyed.png", "ResizeIndicator.png"]
-EXTRA = [SPLASH, LOGO] + MARKERS + TOOLBAR
+# The pictures beside the time and camera toolbars' spin boxes.
+TIME_CAMERA = ["MinTime.png", "MaxTime.png", "TotalInterval.png",
+               "CameraTheta_60.png", "CameraPhi_60.png", "CameraZoom_60.png"]
+# The EEG view's vertical navigator: its two link switches, unlocked and locked.
+LINK_SWITCHES = ["VertAuto%sLock%s_12.xpm" % (state, end)
+                 for end in ("Top", "Bottom") for state in ("Un", "")]
+EXTRA = [SPLASH, LOGO] + MARKERS + TOOLBAR + TIME_CAMERA + LINK_SWITCHES
 
 # The families whose last name part is the meaningful label ("AnalysisType_ECG" -> "ECG").
 PREFIXED = ("AnalysisType_", "DataFormat_", "DataForma_", "method_")
@@ -46,11 +52,11 @@ def resource_names():
 
 
 def stem_and_size(name):
-    """File name without extension; the size suffix (_16, _22, _32, _60) gives the tile's edge."""
+    """File name without extension; the size suffix (_12, _16, _22, _32, _60) gives the tile's edge."""
     stem = name.rsplit(".", 1)[0]
     if stem.endswith(".small"):
         return stem[: -len(".small")], 16
-    m = re.search(r"_(16|22|32|60)(_32)?$", stem)
+    m = re.search(r"_(12|16|22|32|60)(_32)?$", stem)
     if m:
         return stem[: m.start()], int(m.group(1))
     return stem, 48

@@ -25,6 +25,11 @@ public:
   explicit QVornaCalculateDialog(QWidget* parent = nullptr);
   // The components it works with, handed over once by the main window.
   QVornaMainWindow::ComponentLinks links;
+  // What its filter-configuration page works with (the navigator); the page comes with the
+  // dialog's own area.
+  QVornaMainWindow::ComponentLinks filterPageLinks;
+  // What its export list dialog works with (main window and document).
+  QVornaMainWindow::ComponentLinks exportListLinks;
   ~QVornaCalculateDialog() override;
 
   QThread calculatorThread;

@@ -24,6 +24,9 @@ public:
                                       Qt::WindowFlags flags = {});
   // The components it works with, handed over once by the main window.
   QVornaMainWindow::ComponentLinks links;
+  // What its filter-configuration page works with (the navigator); the page comes with the
+  // dialog's own area.
+  QVornaMainWindow::ComponentLinks filterPageLinks;
   QVornaMainWindow::QVornaMain* mainWindow = nullptr;
   // The colour mode of the average view's maps; N colour is the only one set so far.
   bool averageNColor = false;

@@ -14,6 +14,8 @@ public:
   explicit QVornaDeleteDataDialog(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
 
   QVornaMainWindow::ComponentLinks links; // the components it works with
+  // What its inner widget that reaches the main window is handed.
+  QVornaMainWindow::ComponentLinks innerWidgetLinks;
 };
 
 } // namespace QVornaDialogs

@@ -8,6 +8,7 @@
 #include "widgets/standins.h"
 #include <QtCore/QString>
 #include <QtWidgets/QDialog>
+#include <array>
 
 namespace QVornaDialogs {
 
@@ -17,6 +18,8 @@ public:
   explicit QVornaEditAEMDialog(QWidget* parent = nullptr);
   // The components it works with, handed over once by the main window.
   QVornaMainWindow::ComponentLinks links;
+  // What each of its five inner widgets that reach the main window is handed.
+  std::array<QVornaMainWindow::ComponentLinks, 5> innerWidgetLinks;
 
   // The store and key of the dialog's geometry (the dialogs' store, not the application's).
   static QString geometryOrganisation() { return QStringLiteral("VORNA"); }

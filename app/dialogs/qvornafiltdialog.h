@@ -14,6 +14,9 @@ public:
   explicit QVornaFiltDialog(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
 
   QVornaMainWindow::ComponentLinks links; // the components it works with
+  // What its filter-configuration page works with (the navigator); the page comes with the
+  // dialog's own area.
+  QVornaMainWindow::ComponentLinks filterPageLinks;
 };
 
 } // namespace QVornaDialogs

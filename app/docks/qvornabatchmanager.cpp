@@ -1,11 +1,22 @@
 // Widget of the batch dock: constructed by the main window form.
 #include "docks/qvornabatchmanager.h"
 
+#include "mainwindow/qvornamain.h"
+
+#include <QtWidgets/QLineEdit>
+
 namespace QVornaDockWidgets {
 
 QVornaBatchManager::QVornaBatchManager(QWidget* parent, Qt::WindowFlags flags)
     : QWidget(parent, flags) {
   createWiringStandIns();
+  BatchStartPathEdit = new QLineEdit(this);
+  BatchStartPathEdit->setObjectName(QStringLiteral("BatchStartPathEdit"));
+}
+
+void QVornaBatchManager::resetBatchStartPath() {
+  if (links.mainWindow)
+    BatchStartPathEdit->setText(links.mainWindow->studyFolder);
 }
 
 } // namespace QVornaDockWidgets

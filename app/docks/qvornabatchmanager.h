@@ -22,6 +22,11 @@ public:
   // copies it when it starts.
   QStringList batchList;
 
+  // The field that shows where the batch's file choosers start.
+  QLineEdit* BatchStartPathEdit = nullptr;
+  // Shows the main window's current study folder in the start-path field.
+  void resetBatchStartPath();
+
   // --- Wiring stand-ins: the widgets and slots the main window connects, until this
   // component's own area builds them; the slots only record their calls. ---------------
 public:

@@ -28,6 +28,7 @@ public:
   QPointer<QVornaMainWindow::QVornaMain> mainWindow;
   QPointer<QVornaMainWindow::QVornaGraphicsView> graphicsView;
   QPointer<QComboBox> activeSignalCombo;
+  QPointer<QWidget> labelBox;               // the EEG view's data-set label box
   int activeSignal = -1;                    // the combo box's index last reported
   QStandardItem* lastChangedItem = nullptr; // of the item model
 

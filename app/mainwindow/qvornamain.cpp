@@ -7,6 +7,7 @@
 #include "dialogs/qvornainstallationerrordialog.h"
 #include "dialogs/qvornajobdonedlg.h"
 #include "dialogs/qvornastatsdialog.h"
+#include "docks/qvornabatchmanager.h"
 #include "docks/qvornaintervalmanager.h"
 #include "docks/qvornatexteditor.h"
 #include "docks/qvornaundodock.h"
@@ -190,6 +191,9 @@ void QVornaMain::completeSetup() {
     connect(dock, &QDockWidget::topLevelChanged, this,
             [this, dock](bool floating) { refreshDock(dock, floating); });
   loadDefaultHeadModel();
+  // The study folder is known by now; the batch file choosers start there.
+  if (QVornaBatchMan)
+    QVornaBatchMan->resetBatchStartPath();
 }
 
 } // namespace QVornaMainWindow

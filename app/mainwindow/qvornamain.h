@@ -780,6 +780,8 @@ public:
   QList<ButtonAction> buttonActionTable();
   // Makes the table's pairings, in its order (the construction step does it once).
   void pairButtonActions();
+  // Gives the vertical navigator's two link switches their states and starts them linked.
+  void setupLinkSwitches();
 
 public Q_SLOTS:
   // Format slots of the EEG view: the view reads the actions while it paints.

@@ -14,6 +14,8 @@
 #include "docks/qvornasensorconfigeditor.h"
 #include "mainwindow/qvornamain.h"
 #include "views/qvornaeegview.h"
+#include "views/qvornaeegviewrawvertnavigator.h"
+#include "widgets/qvornapushlabel.h"
 
 namespace QVornaMainWindow {
 
@@ -154,8 +156,27 @@ void QVornaMain::pairButtonActions() {
   }
 }
 
+void QVornaMain::setupLinkSwitches() {
+  if (!eegVertNavigator)
+    return;
+  const QStringList texts{QStringLiteral("not linked"), QStringLiteral("linked")};
+  const auto setUp = [&texts](QVornaWidgets::QVornaPushLabel* link, const char* unlocked,
+                              const char* locked) {
+    if (!link)
+      return;
+    link->setStateLists(texts, {QLatin1String(unlocked), QLatin1String(locked)});
+    link->setStateSilent(1);
+  };
+  setUp(eegVertNavigator->NVisibleChanApplyLink, ":/Resource/VertAutoUnLockTop_12.xpm",
+        ":/Resource/VertAutoLockTop_12.xpm");
+  setUp(eegVertNavigator->NVisiblePointsApplyLink, ":/Resource/VertAutoUnLockBottom_12.xpm",
+        ":/Resource/VertAutoLockBottom_12.xpm");
+}
+
 void QVornaMain::setupButtonActions() {
   pairButtonActions();
+  // Both links start linked; nothing is told, as nothing has changed yet.
+  setupLinkSwitches();
   connect(actionClearSet, &QAction::triggered, this, &QVornaMain::OnClearDataSet);
 }
 

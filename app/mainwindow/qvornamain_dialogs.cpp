@@ -147,6 +147,8 @@ void QVornaMain::createDocksAndDialogs() {
   if (!editAemDialog)
     createEditAemDialog();
   editAemDialog->links = aem;
+  for (ComponentLinks& inner : editAemDialog->innerWidgetLinks)
+    inner = windowOnly;
   ComponentLinks withThread = docAndWindow;
   withThread.analysisThread = &analysisThread;
   epochsDialog = createDialog<QVornaDialogs::QVornaEpochsDialog>(this, withThread);
@@ -156,11 +158,18 @@ void QVornaMain::createDocksAndDialogs() {
       createDialog<QVornaDialogs::QVornaImportSessionsDialog>(this, docAndWindow);
   deleteDataDialog = createDialog<QVornaDialogs::QVornaDeleteDataDialog>(this, rawTools);
   timingEditorDialog = createDialog<QVornaDialogs::QVornaTimingEditorDialog>(this, rawTools);
+  importSessionsDialog->innerWidgetLinks = windowOnly;
+  deleteDataDialog->innerWidgetLinks = windowOnly;
+  timingEditorDialog->innerWidgetLinks = windowOnly;
   decompositionDialog = createDialog<QVornaDialogs::QVornaDecompositionDialog>(this, withThread);
   if (!batchOptionsDialog)
     batchOptionsDialog = new QVornaDialogs::QVornaBatchOptionsDialog(&analysisThread, this);
   filtDialog = createDialog<QVornaDialogs::QVornaFiltDialog>(this, withThread);
   lowPassFiltDialog = createDialog<QVornaDialogs::QVornaLowPassFiltDialog>(this, withThread);
+  ComponentLinks navigatorOnly;
+  navigatorOnly.navigator = navigator;
+  filtDialog->filterPageLinks = navigatorOnly;
+  lowPassFiltDialog->filterPageLinks = navigatorOnly;
   artefactParametersDialog =
       createDialog<QVornaDialogs::QVornaArtefactParametersDialog>(this, withThread);
   installationErrorDialog = new QVornaDialogs::QVornaInstallationErrorDialog(this);
@@ -245,11 +254,21 @@ QList<QVornaMain::BackReference> QVornaMain::backReferenceTable() {
            VORNA_LINK(mainWindow), VORNA_LINK(glViewer), VORNA_LINK(channelGrouper),
            VORNA_LINK(intervalManager), VORNA_LINK(frequencyManager), VORNA_LINK(doc),
            VORNA_LINK(calculateDialog)}));
+  add("configure-study dialog's filter page",
+      configureStudyDialog ? &configureStudyDialog->filterPageLinks : nullptr,
+      row({VORNA_LINK(navigator)}));
   add("EEG view", eegView ? &eegView->links : nullptr,
       row({VORNA_LINK(navigator), VORNA_LINK(channelGrouper), VORNA_LINK(glViewer),
            VORNA_LINK(logger), VORNA_LINK(configureStudyDialog), VORNA_LINK(sensorConfigEditor),
            VORNA_LINK(megSensorConfigEditor), VORNA_LINK(doc), VORNA_LINK(calculateDialog),
            VORNA_LINK(frequencyManager)}));
+  add("EEG view's label box", eegView && eegView->labelBox ? &eegView->labelBox->links : nullptr,
+      row({VORNA_LINK(doc), VORNA_LINK(propertiesView)}));
+  add("EEG view's legend box", eegView && eegView->legendBox ? &eegView->legendBox->links : nullptr,
+      row({VORNA_LINK(doc)}));
+  add("EEG view's global-power box",
+      eegView && eegView->globalPowerBox ? &eegView->globalPowerBox->links : nullptr,
+      row({VORNA_LINK(doc), VORNA_LINK(navigator)}));
   add("3D viewer", glViewer ? &glViewer->links : nullptr,
       row({VORNA_LINK(navigator), VORNA_LINK(view3d), VORNA_LINK(eegView),
            VORNA_LINK(channelGrouper), VORNA_LINK(configureStudyDialog),
@@ -286,6 +305,11 @@ QList<QVornaMain::BackReference> QVornaMain::backReferenceTable() {
            VORNA_LINK(batchManager), VORNA_LINK(intervalManager), VORNA_LINK(frequencyManager),
            VORNA_LINK(channelGrouper), VORNA_LINK(logger), VORNA_LINK(doc), VORNA_LINK(statsDialog),
            VORNA_LINK(statsView)}));
+  add("calculate dialog's export list",
+      calculateDialog ? &calculateDialog->exportListLinks : nullptr,
+      row({VORNA_LINK(mainWindow), VORNA_LINK(doc)}));
+  add("calculate dialog's filter page",
+      calculateDialog ? &calculateDialog->filterPageLinks : nullptr, row({VORNA_LINK(navigator)}));
   add("logger", QVLog ? &QVLog->links : nullptr,
       row({VORNA_LINK(mainWindow), VORNA_LINK(eegView), VORNA_LINK(glViewer), VORNA_LINK(navigator),
            VORNA_LINK(sensorConfigEditor), VORNA_LINK(batchManager)}));
@@ -294,8 +318,15 @@ QList<QVornaMain::BackReference> QVornaMain::backReferenceTable() {
 }
 
 void QVornaMain::handOutBackReferences() {
-  for (const BackReference& reference : backReferenceTable())
+  for (const BackReference& reference : backReferenceTable()) {
     *reference.links = reference.given;
+    // The batch manager shows the study folder as soon as it can reach the window.
+    if (QVornaBatchMan && reference.links == &QVornaBatchMan->links)
+      QVornaBatchMan->resetBatchStartPath();
+  }
+  // The properties view knows the label box that names its data sets.
+  if (QVornaPropertiesWnd && QVornaPropertiesWnd->propertiesView && eegView)
+    QVornaPropertiesWnd->propertiesView->labelBox = eegView->labelBox;
   // Receivers that hold their components in their own members.
   if (QVornaDBSignalList) {
     QVornaDBSignalList->mainWindow = this;

@@ -27,6 +27,10 @@ void QVornaMain::replacePropertiesView() {
     graphicsView->propertiesView = view;
   view->mainWindow = this;
   view->graphicsView = graphicsView;
+  if (eegView && eegView->labelBox) {
+    eegView->labelBox->links.propertiesView = view;
+    view->labelBox = eegView->labelBox;
+  }
   if (QComboBox* combo = QVornaPropertiesWnd->activeSignalCombo) {
     view->activeSignalCombo = combo;
     connect(combo, &QComboBox::currentIndexChanged, view,

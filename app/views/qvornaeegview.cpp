@@ -13,12 +13,15 @@ namespace QVornaMainWindow {
 
 QVornaEEGView::QVornaEEGView(QWidget* parent) : QWidget(parent) {
   createWiringStandIns();
-  globalPowerBox = new QWidget(this);
+  globalPowerBox = new QVornaEEGViewGPBox(this);
   globalPowerBox->setObjectName(QStringLiteral("GlobalPowerBox"));
   globalPowerBox->hide();
-  legendBox = new QWidget(this);
+  legendBox = new QVornaEEGViewLegendBox(this);
   legendBox->setObjectName(QStringLiteral("LegendBox"));
   legendBox->hide();
+  labelBox = new QVornaEEGViewLabelBox(this);
+  labelBox->setObjectName(QStringLiteral("LabelBox"));
+  labelBox->hide();
   resizeTimer = new QTimer(this);
   resizeTimer->setSingleShot(true);
   connect(resizeTimer, &QTimer::timeout, this, &QVornaEEGView::timedResizeEvent);

@@ -4,6 +4,7 @@
 // full-redraw flag, its mapping-ready flag and the data state a workspace reset clears.
 
 #include "mainwindow/componentlinks.h"
+#include "views/qvornaeegviewboxes.h"
 
 #include "widgets/qvornatrialselect.h"
 #include "widgets/standins.h"
@@ -42,9 +43,10 @@ public:
 
   QPointer<QVornaMain> mainWindow; // told whether a further zoom step is possible
   QPointer<QWidget> trialSelector;
-  // The boxes laid over the view: global power and legend.
-  QPointer<QWidget> globalPowerBox;
-  QPointer<QWidget> legendBox;
+  // The boxes laid over the view: global power, legend and data-set labels.
+  QPointer<QVornaEEGViewGPBox> globalPowerBox;
+  QPointer<QVornaEEGViewLegendBox> legendBox;
+  QPointer<QVornaEEGViewLabelBox> labelBox;
   // Binds the global-power box and the axes template to the navigator's format settings.
   void bindAxesToNavigator() { axesBoundToNavigator = true; }
   bool axesBoundToNavigator = false;

@@ -1,25 +1,42 @@
-// The clickable label of the navigators.
+// The multi-state switch label of the navigators.
 #include "widgets/qvornapushlabel.h"
 
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPixmap>
 
 namespace QVornaWidgets {
 
-QVornaPushLabel::QVornaPushLabel(QWidget* parent) : QLabel(parent) {}
+QVornaPushLabel::QVornaPushLabel(QWidget* parent, Qt::WindowFlags flags) : QLabel(parent, flags) {}
 
-void QVornaPushLabel::setState(int st) {
-  if (st == currentState)
-    return;
-  currentState = st;
-  Q_EMIT stateChanged(st);
+void QVornaPushLabel::setStateLists(const QStringList& stateTexts,
+                                    const QStringList& statePixmapPaths) {
+  texts = stateTexts;
+  pixmapPaths = statePixmapPaths;
 }
 
-void QVornaPushLabel::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-    Q_EMIT clicked();
-    setState(currentState ? 0 : 1);
-  }
-  QLabel::mouseReleaseEvent(event);
+bool QVornaPushLabel::showState(int st) {
+  if (st < 0 || st >= texts.size() || st >= pixmapPaths.size())
+    return false;
+  currentState = st;
+  setPixmap(QPixmap(pixmapPaths.at(st)));
+  return true;
+}
+
+void QVornaPushLabel::setState(int st) {
+  if (!showState(st))
+    return;
+  Q_EMIT stateChanged(st);
+  Q_EMIT stateStrChanged(texts.at(st));
+}
+
+void QVornaPushLabel::setStateSilent(int st) { showState(st); }
+
+void QVornaPushLabel::mousePressEvent(QMouseEvent* event) {
+  // The press is the label's own: it is not handed on.
+  event->accept();
+  Q_EMIT clicked();
+  if (!texts.isEmpty())
+    setState(currentState + 1 < texts.size() ? currentState + 1 : 0);
 }
 
 } // namespace QVornaWidgets

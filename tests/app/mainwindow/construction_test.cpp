@@ -37,6 +37,7 @@
 #include "docks/qvornalogger.h"
 #include "docks/qvornamegsensorconfigeditor.h"
 #include "docks/qvornanavigator.h"
+#include "docks/qvornapropertiesview.h"
 #include "docks/qvornapropertiesviewcontainer.h"
 #include "docks/qvornascorer.h"
 #include "docks/qvornasensorconfigeditor.h"
@@ -55,6 +56,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QElapsedTimer>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QStatusBar>
@@ -173,6 +175,40 @@ TEST_F(Construction, EveryComponentIsHandedExactlyItsComponents) {
        [](QVornaMain& m) { return &m.editAemDialog->links; },
        {"mainWindow", "doc", "eegView", "glViewer", "logger", "analysisThread"}},
       {"text editor", [](QVornaMain& m) { return &m.textEditor->links; }, {"mainWindow"}},
+      // Sub-widgets of the components.
+      {"EEG view's label box",
+       [](QVornaMain& m) { return &m.eegView->labelBox->links; },
+       {"doc", "propertiesView"}},
+      {"EEG view's legend box",
+       [](QVornaMain& m) { return &m.eegView->legendBox->links; },
+       {"doc"}},
+      {"EEG view's global-power box",
+       [](QVornaMain& m) { return &m.eegView->globalPowerBox->links; },
+       {"doc", "navigator"}},
+      {"configure-study dialog's filter page",
+       [](QVornaMain& m) { return &m.configureStudyDialog->filterPageLinks; },
+       {"navigator"}},
+      {"calculate dialog's filter page",
+       [](QVornaMain& m) { return &m.calculateDialog->filterPageLinks; },
+       {"navigator"}},
+      {"calculate dialog's export list",
+       [](QVornaMain& m) { return &m.calculateDialog->exportListLinks; },
+       {"mainWindow", "doc"}},
+      {"filter dialog's filter page",
+       [](QVornaMain& m) { return &m.filtDialog->filterPageLinks; },
+       {"navigator"}},
+      {"low-pass filter dialog's filter page",
+       [](QVornaMain& m) { return &m.lowPassFiltDialog->filterPageLinks; },
+       {"navigator"}},
+      {"import-sessions dialog's inner widget",
+       [](QVornaMain& m) { return &m.importSessionsDialog->innerWidgetLinks; },
+       {"mainWindow"}},
+      {"delete-data dialog's inner widget",
+       [](QVornaMain& m) { return &m.deleteDataDialog->innerWidgetLinks; },
+       {"mainWindow"}},
+      {"timing-editor dialog's inner widget",
+       [](QVornaMain& m) { return &m.timingEditorDialog->innerWidgetLinks; },
+       {"mainWindow"}},
   };
   for (const Receiver& receiver : receivers) {
     const ComponentLinks* links = receiver.links(w);
@@ -188,6 +224,34 @@ TEST_F(Construction, EveryComponentIsHandedExactlyItsComponents) {
   EXPECT_EQ(w.glViewer->links.view3d, w.viewSet3d->ui.QVorna3dViewer);
   EXPECT_EQ(w.calculateDialog->links.statsDialog, w.statsDialog);
   EXPECT_EQ(w.editAemDialog->links.analysisThread, &w.analysisThread);
+  for (const ComponentLinks& inner : w.editAemDialog->innerWidgetLinks)
+    EXPECT_EQ(inner.setNames(), QStringList{"mainWindow"});
+  EXPECT_EQ(w.eegView->globalPowerBox->links.navigator, w.navigator);
+  EXPECT_EQ(w.calculateDialog->exportListLinks.doc, w.doc);
+  EXPECT_EQ(w.filtDialog->filterPageLinks.navigator, w.navigator);
+}
+
+TEST_F(Construction, LabelBoxAndPropertiesViewKnowEachOtherAlsoAfterAWorkspaceReset) {
+  QVornaMain& w = *window;
+  QVornaMainWindow::QVornaEEGViewLabelBox* labelBox = w.eegView->labelBox;
+  ASSERT_NE(labelBox, nullptr);
+  EXPECT_EQ(labelBox->links.propertiesView, w.QVornaPropertiesWnd->propertiesView);
+  EXPECT_EQ(w.QVornaPropertiesWnd->propertiesView->labelBox, labelBox);
+  ASSERT_TRUE(w.NewVorna(true)); // the workspace reset builds a new properties view
+  QVornaDockWidgets::QVornaPropertiesView* replaced = w.QVornaPropertiesWnd->propertiesView;
+  ASSERT_NE(replaced, nullptr);
+  EXPECT_EQ(labelBox->links.propertiesView, replaced);
+  EXPECT_EQ(replaced->labelBox, labelBox);
+}
+
+TEST_F(Construction, BatchManagerShowsTheStudyFolderInItsStartPathField) {
+  QVornaDockWidgets::QVornaBatchManager* batch = window->QVornaBatchMan;
+  ASSERT_NE(batch->BatchStartPathEdit, nullptr);
+  EXPECT_EQ(batch->BatchStartPathEdit->objectName(), QStringLiteral("BatchStartPathEdit"));
+  EXPECT_EQ(batch->BatchStartPathEdit->text(), window->studyFolder);
+  window->studyFolder = QStringLiteral("/studies/pilot");
+  batch->resetBatchStartPath();
+  EXPECT_EQ(batch->BatchStartPathEdit->text(), QStringLiteral("/studies/pilot"));
 }
 
 TEST_F(Construction, ComponentsWithTheirOwnMembersAreHandedTheirComponents) {

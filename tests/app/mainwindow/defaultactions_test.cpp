@@ -5,8 +5,14 @@
 #include "dialogs/qvornaconfigurestudydialog.h"
 #include "dialogs/qvornastatsdialog.h"
 #include "docks/qvornapropertiesviewcontainer.h"
+#include "views/qvornaeegviewrawvertnavigator.h"
+#include "widgets/qvornapushlabel.h"
 
 #include <gtest/gtest.h>
+
+#include <QtGui/QImage>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
 
 namespace {
 
@@ -179,6 +185,53 @@ TEST_F(DefaultActions, AfterConstructionTheFileToolbarButtonsShowTheCurvesAndPos
 
 TEST_F(DefaultActions, ClearSetRunsTheClearingSlotOnce) {
   EXPECT_EQ(vornaTest::programTriggeredConnections(window->actionClearSet), 1);
+}
+
+TEST_F(DefaultActions, LinkSwitchesStartLinkedWithTheLockPicturesWithoutTellingAnyone) {
+  struct Switch {
+    QVornaWidgets::QVornaPushLabel* label;
+    const char* unlocked;
+    const char* locked;
+  };
+  ASSERT_NE(window->eegVertNavigator, nullptr);
+  const Switch switches[] = {
+      {window->eegVertNavigator->NVisibleChanApplyLink, ":/Resource/VertAutoUnLockTop_12.xpm",
+       ":/Resource/VertAutoLockTop_12.xpm"},
+      {window->eegVertNavigator->NVisiblePointsApplyLink, ":/Resource/VertAutoUnLockBottom_12.xpm",
+       ":/Resource/VertAutoLockBottom_12.xpm"}};
+  const QStringList texts{QStringLiteral("not linked"), QStringLiteral("linked")};
+  for (const Switch& link : switches) {
+    ASSERT_NE(link.label, nullptr) << link.locked;
+    EXPECT_EQ(link.label->state(), 1) << link.locked;
+    EXPECT_EQ(link.label->stateTexts(), texts);
+    EXPECT_EQ(link.label->statePixmapPaths(),
+              (QStringList{QLatin1String(link.unlocked), QLatin1String(link.locked)}));
+    // Both pictures exist, and the locked one is shown.
+    const QImage unlocked(QLatin1String{link.unlocked});
+    const QImage locked(QLatin1String{link.locked});
+    ASSERT_FALSE(unlocked.isNull()) << link.unlocked;
+    ASSERT_FALSE(locked.isNull()) << link.locked;
+    EXPECT_EQ(link.label->pixmap().toImage(), QPixmap(QLatin1String{link.locked}).toImage());
+  }
+
+  // Set up again from the unlinked state: no state change reaches the view.
+  QVornaWidgets::QVornaPushLabel* chan = switches[0].label;
+  chan->setStateSilent(0);
+  QSignalSpy changed(chan, &QVornaWidgets::QVornaPushLabel::stateChanged);
+  QSignalSpy changedText(chan, &QVornaWidgets::QVornaPushLabel::stateStrChanged);
+  window->setupLinkSwitches();
+  EXPECT_EQ(chan->state(), 1);
+  EXPECT_EQ(changed.count(), 0);
+  EXPECT_EQ(changedText.count(), 0);
+
+  // A press unlinks and says so; the next one links again.
+  QTest::mousePress(chan, Qt::LeftButton);
+  ASSERT_EQ(changed.count(), 1);
+  EXPECT_EQ(changed.at(0).at(0).toInt(), 0);
+  EXPECT_EQ(changedText.at(0).at(0).toString(), QStringLiteral("not linked"));
+  QTest::mousePress(chan, Qt::LeftButton);
+  EXPECT_EQ(chan->state(), 1);
+  EXPECT_EQ(changedText.at(1).at(0).toString(), QStringLiteral("linked"));
 }
 
 } // namespace

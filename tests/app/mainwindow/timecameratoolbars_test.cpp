@@ -60,6 +60,26 @@ TEST_F(TimeCameraToolbars, TimeToolBarHoldsItsWidgetsLeftOfTheTotalInterval) {
   EXPECT_EQ(window->timeLeftSpin.data(), window->minTimeSpin.data());
 }
 
+TEST_F(TimeCameraToolbars, PictureLabelsShowTheirResourceImagesScaledIntoTheirBox) {
+  const std::pair<QLabel*, const char*> labels[] = {
+      {window->minTimeLabel, ":/Resource/MinTime.png"},
+      {window->maxTimeLabel, ":/Resource/MaxTime.png"},
+      {window->windowSizeLabel, ":/Resource/TotalInterval.png"},
+      {window->cameraThetaLabel, ":/Resource/CameraTheta_60.png"},
+      {window->cameraPhiLabel, ":/Resource/CameraPhi_60.png"},
+      {window->cameraZoomLabel, ":/Resource/CameraZoom_60.png"}};
+  for (const auto& [label, resource] : labels) {
+    ASSERT_NE(label, nullptr) << resource;
+    const QPixmap expected(QLatin1String{resource});
+    ASSERT_FALSE(expected.isNull()) << resource;
+    const QPixmap shown = label->pixmap();
+    ASSERT_FALSE(shown.isNull()) << resource;
+    EXPECT_EQ(shown.toImage(), expected.toImage()) << resource;
+    EXPECT_TRUE(label->hasScaledContents()) << resource;
+    EXPECT_EQ(label->maximumSize(), QSize(32, 32)) << resource;
+  }
+}
+
 TEST_F(TimeCameraToolbars, CameraPresetsAndTheViewerFollowTheSpins) {
   struct Preset {
     QDoubleSpinBox* spin;
