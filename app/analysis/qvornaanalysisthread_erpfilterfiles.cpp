@@ -35,6 +35,7 @@ using erpStep::redLine;
 constexpr double kToEnd = std::numeric_limits<double>::infinity();
 // Channels filtered together: enough to keep the recursion busy, small enough in memory.
 constexpr int kFilterBlock = 8;
+constexpr int kFloatBlock = 4;
 
 bool spatial(const QVornaFilterSet& design) {
   return design.description.contains(QLatin1String("FWHM"));
@@ -340,7 +341,9 @@ QString QVornaAnalysisThread::filterFloatChannels(bool& stopped, const QString& 
   const auto failed = [&](const QString& what) {
     return redLine(what) + redLine(path.toHtmlEscaped());
   };
-  const int width = std::min(count, kFilterBlock);
+  // Four channels: as many as the filter runs side by side; a wider block only costs fresh
+  // memory, whose first touch is dearer than the filtering here.
+  const int width = std::min(count, kFloatBlock);
   const auto rows = static_cast<arma::uword>(S);
   std::vector<unsigned char> buffer(static_cast<std::size_t>(S) * 4);
   arma::Mat<double> block(rows, static_cast<arma::uword>(width), arma::fill::none);
