@@ -4,7 +4,6 @@
 #include "analysis/qvornaanalysisthread.h"
 #include "shell/logcategory.h"
 
-#include "formats/biosemidata.h"
 #include "formats/biosemiheader.h"
 #include "formats/biosemiheaderfile.h"
 #include "formats/rawegisfile.h"
