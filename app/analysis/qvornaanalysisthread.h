@@ -383,6 +383,10 @@ public:
   // output. A pass that stops or fails removes its file and the chain's dummy files.
   QString FilterEegFiles(bool& canceled, bool& skipped, QString& outputPath,
                          const QString& inputPath, const QList<QVornaFilterSet>& designs);
+  // Every design in turn on the float samples of a sequential file's channels, in place, blocks
+  // of channels read and written once; `stopped` when the user stops between two blocks.
+  QString filterFloatChannels(bool& stopped, const QString& path, qint64 headerBytes,
+                              qint64 samples, int channels, const QList<QVornaFilterSet>& designs);
   // Prepares the document for reading `path` at the current stage (headers, format codes, signal
   // list, sensor configuration, selection); the header reader's message, empty on success.
   QString readDataFileHeader(const QString& path);

@@ -18,8 +18,12 @@
 #include <QtCore/QFileInfo>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
+
+#include <sys/mman.h>
 
 namespace QVornaDataProcessing {
 
@@ -31,6 +35,64 @@ using erpStep::redLine;
 constexpr double kToEnd = std::numeric_limits<double>::infinity();
 // Channels filtered together: enough to keep the recursion busy, small enough in memory.
 constexpr int kFilterBlock = 8;
+constexpr int kFloatBlock = 4;
+
+bool spatial(const QVornaFilterSet& design) {
+  return design.description.contains(QLatin1String("FWHM"));
+}
+
+// The short text becomes part of a file name: it may not lead into another folder.
+bool unsafeKind(const QVornaFilterSet& design) {
+  return design.kindCode.contains(QLatin1Char('/')) || design.kindCode.contains(QLatin1Char('\\'));
+}
+
+// The file a design's pass over `input` gives: the design's short text before the suffix.
+QString passOutput(const QString& input, const QVornaFilterSet& design) {
+  return QVornaAnalysisThread::erpOutputPath(input, {QStringLiteral(".TAW")},
+                                             QStringLiteral(".") + design.kindCode +
+                                                 QFileInfo(input).fileName().right(4));
+}
+
+// Big-endian float32 samples to doubles (exact) and back (rounded to float, as every stored
+// sample is); cloned for AVX2, where the byte reversal runs several samples at a time.
+__attribute__((target_clones("avx2", "default"))) void decodeFloats(const unsigned char* src,
+                                                                    std::size_t n, double* dst) {
+  for (std::size_t i = 0; i < n; ++i) {
+    uint32_t u;
+    std::memcpy(&u, src + 4 * i, 4);
+    u = __builtin_bswap32(u);
+    float f;
+    std::memcpy(&f, &u, 4);
+    dst[i] = static_cast<double>(f);
+  }
+}
+
+__attribute__((target_clones("avx2", "default"))) void
+encodeFloats(const double* src, std::size_t n, unsigned char* dst) {
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto f = static_cast<float>(src[i]);
+    uint32_t u;
+    std::memcpy(&u, &f, 4);
+    u = __builtin_bswap32(u);
+    std::memcpy(dst + 4 * i, &u, 4);
+  }
+}
+
+// Asks for huge pages behind the block before its first touch: a block of eight whole channels
+// would otherwise cost tens of thousands of page faults, more than decoding it.
+void preferHugePages(void* memory, std::size_t bytes) {
+  constexpr std::uintptr_t kHuge = std::uintptr_t(2) << 20;
+  const auto begin = (reinterpret_cast<std::uintptr_t>(memory) + kHuge - 1) & ~(kHuge - 1);
+  const auto end = (reinterpret_cast<std::uintptr_t>(memory) + bytes) & ~(kHuge - 1);
+  if (end > begin)
+    ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+// What storing as float32 and reading back gives.
+__attribute__((target_clones("avx2", "default"))) void roundToFloats(double* x, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i)
+    x[i] = static_cast<double>(static_cast<float>(x[i]));
+}
 
 } // namespace
 
@@ -48,14 +110,12 @@ QString QVornaAnalysisThread::FilterEegFiles(bool& canceled, bool& skipped, QStr
   QStringList chain{inputPath};
   outputPath = inputPath;
 
-  for (const QVornaFilterSet& design : designs) {
-    const QString name = QFileInfo(input).fileName();
-    // The short text becomes part of a file name: it may not lead into another folder.
-    if (design.kindCode.contains(QLatin1Char('/')) || design.kindCode.contains(QLatin1Char('\\')))
+  for (int d = 0; d < designs.size(); ++d) {
+    const QVornaFilterSet& design = designs[d];
+    if (unsafeKind(design))
       return text + redEnd(tr("Error in FilterEegFiles: invalid filter name %1!")
                                .arg(design.kindCode.toHtmlEscaped()));
-    const QString output = erpOutputPath(input, {QStringLiteral(".TAW")},
-                                         QStringLiteral(".") + design.kindCode + name.right(4));
+    const QString output = passOutput(input, design);
     if (output.isEmpty())
       return text + redLine(tr("Error in FilterEegFiles: not a sequential file:")) +
              redLine(input.toHtmlEscaped());
@@ -107,10 +167,34 @@ QString QVornaAnalysisThread::FilterEegFiles(bool& canceled, bool& skipped, QStr
       return text + message.toQString().toHtmlEscaped();
     }
 
+    // Float samples in place: the temporal designs that follow, none of them skipped, join this
+    // pass. Between two designs each value is rounded as the file would store it, so every file
+    // and dummy of the chain comes out as with one pass per design, reading and writing once.
+    const bool floats = erpStep::egiValueWidth(header.version) == 4;
+    QList<QVornaFilterSet> joined{design};
+    QStringList outputs{output};
+    if (!keep && floats && !spatial(design)) {
+      while (d + joined.size() < designs.size()) {
+        const QVornaFilterSet& next = designs[d + joined.size()];
+        if (spatial(next) || unsafeKind(next))
+          break;
+        const QString nextOutput = passOutput(outputs.last(), next);
+        if (nextOutput.isEmpty() ||
+            (skipExisting && (QFileInfo::exists(nextOutput + QStringLiteral(".dummy")) ||
+                              QFileInfo::exists(nextOutput))))
+          break;
+        joined << next;
+        outputs << nextOutput;
+      }
+    }
+
     bool stopped = false;
     QString failure;
     try {
-      if (!design.description.contains(QLatin1String("FWHM"))) {
+      if (!spatial(design) && floats) {
+        failure = filterFloatChannels(stopped, target, header.headerBytes, header.sampleCount,
+                                      header.channelCount, joined);
+      } else if (!spatial(design)) {
         // Channels whole, several side by side in one reused matrix: each column comes out as
         // FBFilterM would give it, in a fraction of the time. Progress per channel, stop per block.
         const int count = header.channelCount;
@@ -200,33 +284,103 @@ QString QVornaAnalysisThread::FilterEegFiles(bool& canceled, bool& skipped, QStr
       return stopped ? QString() : text + failure;
     }
 
-    if (keep) {
-      input = output;
-      continue;
+    // Each joined design's file in turn: renamed into place, its input left as a dummy.
+    for (const QString& passed : outputs) {
+      if (keep) {
+        input = passed;
+        continue;
+      }
+      if (QFileInfo::exists(passed) && !QFile::remove(passed)) {
+        qCDebug(logCategory) << "Failed to rename filtered file:" << input << "to: " << passed
+                             << "==> file exists and cannot be removed!";
+        return text + redLine(tr("Failed to rename filtered file:")) +
+               redLine(input.toHtmlEscaped()) + redLine(tr("to: ")) +
+               redLine(passed.toHtmlEscaped()) +
+               redEnd(tr("==> file exists and cannot be removed!"));
+      }
+      if (!QFile::rename(input, passed)) {
+        qCDebug(logCategory) << "Failed to rename filtered file:" << input << "to: " << passed;
+        return text + redLine(tr("Failed to rename filtered file:")) +
+               redLine(input.toHtmlEscaped()) + redLine(tr("to: ")) +
+               redEnd(passed.toHtmlEscaped());
+      }
+      QFile dummy(input + QStringLiteral(".dummy"));
+      if (!dummy.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        qCDebug(logCategory) << "Failed to create dummy file:" << dummy.fileName();
+        return text + redLine(tr("Failed to create dummy file:")) +
+               redLine(dummy.fileName().toHtmlEscaped());
+      }
+      dummy.close();
+      chain << passed;
+      input = passed;
     }
-    if (QFileInfo::exists(output) && !QFile::remove(output)) {
-      qCDebug(logCategory) << "Failed to rename filtered file:" << input << "to: " << output
-                           << "==> file exists and cannot be removed!";
-      return text + redLine(tr("Failed to rename filtered file:")) +
-             redLine(input.toHtmlEscaped()) + redLine(tr("to: ")) +
-             redLine(output.toHtmlEscaped()) + redEnd(tr("==> file exists and cannot be removed!"));
-    }
-    if (!QFile::rename(input, output)) {
-      qCDebug(logCategory) << "Failed to rename filtered file:" << input << "to: " << output;
-      return text + redLine(tr("Failed to rename filtered file:")) +
-             redLine(input.toHtmlEscaped()) + redLine(tr("to: ")) + redEnd(output.toHtmlEscaped());
-    }
-    QFile dummy(input + QStringLiteral(".dummy"));
-    if (!dummy.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-      qCDebug(logCategory) << "Failed to create dummy file:" << dummy.fileName();
-      return text + redLine(tr("Failed to create dummy file:")) +
-             redLine(dummy.fileName().toHtmlEscaped());
-    }
-    dummy.close();
-    chain << output;
-    input = output;
+    outputPath = outputs.last();
+    d += static_cast<int>(joined.size()) - 1;
   }
   return text;
+}
+
+QString QVornaAnalysisThread::filterFloatChannels(bool& stopped, const QString& path,
+                                                  qint64 headerBytes, qint64 samples, int channels,
+                                                  const QList<QVornaFilterSet>& designs) {
+  // Channel c's run of S samples starts at H + c * S * 4; several neighbouring channels are
+  // read, filtered by every design and written back as one block.
+  QFile file(path);
+  if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+    return redLine(tr("Error in FilterEegFiles: failed to open the file for filtering:")) +
+           redLine(path.toHtmlEscaped());
+  const qint64 H = headerBytes;
+  const qint64 S = samples;
+  const int count = channels;
+  // Without samples the filter itself reports the recording as too short.
+  if (count <= 0)
+    return {};
+  if (S < 0 || file.size() < H + qint64{count} * S * 4)
+    return redLine(tr("Error in FilterEegFiles: the file is shorter than its header says:")) +
+           redLine(path.toHtmlEscaped());
+  const auto failed = [&](const QString& what) {
+    return redLine(what) + redLine(path.toHtmlEscaped());
+  };
+  // Four channels: as many as the filter runs side by side; a wider block only costs fresh
+  // memory, whose first touch is dearer than the filtering here.
+  const int width = std::min(count, kFloatBlock);
+  const auto rows = static_cast<arma::uword>(S);
+  std::vector<unsigned char> buffer(static_cast<std::size_t>(S) * 4);
+  arma::Mat<double> block(rows, static_cast<arma::uword>(width), arma::fill::none);
+  preferHugePages(block.memptr(), block.n_elem * sizeof(double));
+  for (int first = 0; first < count && !stopped; first += width) {
+    const int n = std::min(width, count - first);
+    if (n != width)
+      block.set_size(rows, static_cast<arma::uword>(n));
+    for (int j = 0; j < n; ++j) {
+      if (!file.seek(H + (first + j) * S * 4) ||
+          file.read(reinterpret_cast<char*>(buffer.data()), S * 4) != S * 4)
+        return failed(tr("Error in FilterEegFiles: failed to read the file:"));
+      decodeFloats(buffer.data(), rows, block.colptr(static_cast<arma::uword>(j)));
+      Q_EMIT progress();
+    }
+    for (int k = 0; k < designs.size(); ++k) {
+      vornaMath::FBFilterMColumnsInPlace(designs[k].b, designs[k].a, block);
+      if (k + 1 == designs.size())
+        break;
+      roundToFloats(block.memptr(), block.n_elem);
+      // The writes of this design and the reads of the next, had each its own pass.
+      for (int j = 0; j < 2 * n; ++j)
+        Q_EMIT progress();
+    }
+    for (int j = 0; j < n; ++j) {
+      encodeFloats(block.colptr(static_cast<arma::uword>(j)), rows, buffer.data());
+      if (!file.seek(H + (first + j) * S * 4) ||
+          file.write(reinterpret_cast<const char*>(buffer.data()), S * 4) != S * 4)
+        return failed(tr("Error in FilterEegFiles: failed to write the file:"));
+      Q_EMIT progress();
+    }
+    checkPause();
+    stopped = stopPressed();
+  }
+  if (!file.flush())
+    return failed(tr("Error in FilterEegFiles: failed to write the file:"));
+  return {};
 }
 
 } // namespace QVornaDataProcessing

@@ -4,7 +4,6 @@
 #include "analysis/qvornaanalysisthread.h"
 #include "shell/logcategory.h"
 
-#include "formats/biosemidata.h"
 #include "formats/biosemiheader.h"
 #include "formats/biosemiheaderfile.h"
 #include "formats/rawegisfile.h"
@@ -14,7 +13,9 @@
 #include <QtCore/QFileInfo>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace QVornaDataProcessing {
@@ -344,41 +345,111 @@ QString QVornaAnalysisThread::TransBdfTaw(bool& canceled, bool& skipped, QString
     return redLine(tr("Seek error in TransBdfTaw!"));
   }
 
-  // One pass over the recording in blocks of all signals: each block is rereferenced and each
-  // kept channel's part written to its run (channel k at H + k * S * 4, big-endian floats).
-  const qint64 signalCount = std::max<qint64>(1, header.signalCount);
-  const qint64 block = std::max<qint64>(perRecord(0), (qint64(8) << 20) / (signalCount * 8));
-  arma::Mat<double> data;
-  arma::Col<double> reference;
-  std::vector<unsigned char> bytes;
-  for (qint64 first = 0; first < S; first += block) {
-    const qint64 end = std::min(S, first + block);
-    const qint64 n = end - first;
-    if (!vornaFileTypes::ReadBdfBlockData(&message, data, header, static_cast<int>(first),
-                                          static_cast<int>(end))) {
-      discard(taw);
-      return message.toQString().toHtmlEscaped();
+  // One pass over the recording in chunks of whole data records, read at once. Within a record
+  // each signal's samples lie together, so every kept channel's part of the chunk is decoded
+  // straight from the records into its run (channel k at H + k * S * 4, big-endian floats):
+  // physical value d * gain + offset, minus the weighted references, rounded to float.
+  const qint64 width = kind == QLatin1String("bdf") ? 3 : 2;
+  const qint64 signalCount = header.signalCount;
+  if (signalCount <= 0 || static_cast<qint64>(header.samplesPerRecord.size()) < signalCount ||
+      static_cast<qint64>(header.gains.n_elem) < signalCount ||
+      static_cast<qint64>(header.physicalMinimum.n_elem) < signalCount ||
+      static_cast<qint64>(header.digitalMinimum.n_elem) < signalCount) {
+    discard(taw);
+    return redLine(tr("error in TransBdfTaw: the header does not describe its signals "
+                      "completely!"));
+  }
+  std::vector<qint64> signalStart(static_cast<std::size_t>(signalCount), 0);
+  qint64 recordSamples = 0;
+  for (qint64 c = 0; c < signalCount; ++c) {
+    signalStart[static_cast<std::size_t>(c)] = recordSamples;
+    recordSamples += std::max(0, header.samplesPerRecord[static_cast<std::size_t>(c)]);
+  }
+  const qint64 recordBytes = recordSamples * width;
+  const qint64 P = perRecord(kept.front());
+  const auto scale = [&](int j) {
+    const double gain = header.gains(static_cast<arma::uword>(j));
+    return std::pair<double, double>(gain,
+                                     header.physicalMinimum(static_cast<arma::uword>(j)) -
+                                         header.digitalMinimum(static_cast<arma::uword>(j)) * gain);
+  };
+  // The samples of signal j in a chunk's records, in time order: physical values.
+  const auto decode = [&](const unsigned char* chunk, qint64 records, int j, double* out) {
+    const auto [gain, offset] = scale(j);
+    for (qint64 r = 0; r < records; ++r) {
+      const unsigned char* src =
+          chunk + r * recordBytes + signalStart[static_cast<std::size_t>(j)] * width;
+      double* dst = out + r * P;
+      if (width == 3) {
+        // One 4-byte load per sample: the chunk holds 4 bytes past its last record.
+        for (qint64 i = 0; i < P; ++i, src += 3) {
+          uint32_t u;
+          std::memcpy(&u, src, 4);
+          dst[i] = static_cast<double>(static_cast<int32_t>(u << 8) >> 8) * gain + offset;
+        }
+      } else {
+        for (qint64 i = 0; i < P; ++i, src += 2)
+          dst[i] = static_cast<double>(
+                       static_cast<int16_t>(uint16_t(src[0]) | (uint16_t(src[1]) << 8))) *
+                       gain +
+                   offset;
+      }
     }
+  };
+  QFile bdf(bdfPath);
+  if (!bdf.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    discard(taw);
+    return redLine(tr("Failed to open Biosemi file")) + redLine(bdfPath.toHtmlEscaped()) +
+           redEnd(tr("for reading."));
+  }
+  const qint64 recordCount = P > 0 ? S / P : 0;
+  const qint64 chunkRecords =
+      std::max<qint64>(1, (qint64(8) << 20) / std::max<qint64>(1, recordBytes));
+  std::vector<unsigned char> chunk;
+  std::vector<double> values;
+  std::vector<double> reference;
+  std::vector<double> term;
+  std::vector<unsigned char> bytes;
+  for (qint64 k0 = 0; k0 < recordCount; k0 += chunkRecords) {
+    const qint64 records = std::min(chunkRecords, recordCount - k0);
+    const qint64 n = records * P;
+    const qint64 first = k0 * P;
+    chunk.resize(static_cast<std::size_t>(records * recordBytes) + 4);
+    if (!bdf.seek(header.headerBytes + k0 * recordBytes) ||
+        bdf.read(reinterpret_cast<char*>(chunk.data()), records * recordBytes) !=
+            records * recordBytes) {
+      discard(taw);
+      return redLine(tr("seek error in TransBdfTaw: the recording ends before its last data "
+                        "record:")) +
+             redLine(bdfPath.toHtmlEscaped());
+    }
+    values.resize(static_cast<std::size_t>(n));
     if (!referenceRows.empty()) {
-      reference = data.row(static_cast<arma::uword>(referenceRows[0])).t() * weights[0];
-      for (std::size_t l = 1; l < referenceRows.size(); ++l)
-        reference += data.row(static_cast<arma::uword>(referenceRows[l])).t() * weights[l];
+      reference.resize(static_cast<std::size_t>(n));
+      term.resize(static_cast<std::size_t>(n));
+      for (std::size_t l = 0; l < referenceRows.size(); ++l) {
+        decode(chunk.data(), records, referenceRows[l], term.data());
+        if (l == 0)
+          for (qint64 s = 0; s < n; ++s)
+            reference[static_cast<std::size_t>(s)] = term[static_cast<std::size_t>(s)] * weights[0];
+        else
+          for (qint64 s = 0; s < n; ++s)
+            reference[static_cast<std::size_t>(s)] +=
+                term[static_cast<std::size_t>(s)] * weights[l];
+      }
     }
     bytes.resize(static_cast<std::size_t>(n * 4));
     for (qint64 k = 0; k < C; ++k) {
-      const arma::uword row = static_cast<arma::uword>(kept[static_cast<std::size_t>(k)]);
+      decode(chunk.data(), records, kept[static_cast<std::size_t>(k)], values.data());
+      if (!referenceRows.empty())
+        for (qint64 s = 0; s < n; ++s)
+          values[static_cast<std::size_t>(s)] -= reference[static_cast<std::size_t>(s)];
       for (qint64 s = 0; s < n; ++s) {
-        double v = data(row, static_cast<arma::uword>(s));
-        if (!referenceRows.empty())
-          v -= reference(static_cast<arma::uword>(s));
-        const float f = static_cast<float>(v);
+        const float f = static_cast<float>(values[static_cast<std::size_t>(s)]);
         uint32_t u;
         std::memcpy(&u, &f, 4);
-        unsigned char* p = bytes.data() + s * 4;
-        p[0] = static_cast<unsigned char>(u >> 24);
-        p[1] = static_cast<unsigned char>(u >> 16);
-        p[2] = static_cast<unsigned char>(u >> 8);
-        p[3] = static_cast<unsigned char>(u);
+        u = __builtin_bswap32(u);
+        std::memcpy(bytes.data() + s * 4, &u, 4);
       }
       if (!seekAndWrite(taw, H + (k * S + first) * 4, reinterpret_cast<const char*>(bytes.data()),
                         n * 4)) {

@@ -97,6 +97,26 @@ TEST_F(ErpFilterFiles, KeptIntermediateFilesAndTheSkipSetting) {
   EXPECT_EQ(output, qpath(dir / "s01.LP40.HP01.TAW"));
 }
 
+TEST_F(ErpFilterFiles, AnInPlacePassStopsBeforeADesignWhoseFileIsFound) {
+  const auto input = taw("found");
+  const auto dir = input.parent_path();
+  const arma::Col<double> source = channelOf(qpath(input), 0);
+  vornaTest::writeBytes(dir / "s01.LP40.HP01.TAW", "older");
+  thread.studyDefinition.ERPERF_GeneralSkipStepIfFileExistsStatus = true;
+  EXPECT_EQ(filter(input, butterworths()), "file exists, continuing with next step.");
+  EXPECT_TRUE(skipped);
+  EXPECT_EQ(output, qpath(dir / "s01.LP40.HP01.TAW"));
+  EXPECT_EQ(vornaTest::readBytes(dir / "s01.LP40.HP01.TAW"), "older");
+  EXPECT_TRUE(std::filesystem::exists(dir / "s01.TAW.dummy"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "s01.LP40.TAW.dummy"));
+  // The low-pass file holds the low-pass alone.
+  const QVornaFilterSet low = butterworths().front();
+  arma::Col<double> x = source;
+  const arma::Col<double> want = arma::conv_to<arma::Col<double>>::from(
+      arma::conv_to<arma::Col<float>>::from(vornaMath::FBFilterM(low.b, low.a, x)));
+  EXPECT_TRUE(arma::all(channelOf(qpath(dir / "s01.LP40.TAW"), 0) == want));
+}
+
 TEST_F(ErpFilterFiles, AStoppedPassRemovesItsFileAndTheChainsDummies) {
   const auto input = taw("stop");
   const auto dir = input.parent_path();

@@ -156,6 +156,33 @@ TEST_F(ErpBdfReorder, RereferencedChannelsEqualMneMinusTheMastoidMean) {
   }
 }
 
+TEST_F(ErpBdfReorder, RereferencedChannelsAreTheReadersValuesMinusTheWeightedReferences) {
+  const auto recording = bdf("rerefexact");
+  bool canceled = false, skipped = false;
+  ASSERT_EQ(run(recording, canceled, skipped), QString());
+  bool error = false;
+  vornaIo::vornaString message;
+  auto full =
+      vornaFileTypes::ReadBiosemiHeader(&error, &message, vornaIo::vornaString(qpath(recording)));
+  const auto header =
+      vornaFileTypes::ReadRawEgisHeader(&error, &message, vornaIo::vornaString(outputPath));
+  const auto read = [&](const char* label) {
+    return vornaFileTypes::ReadBdfSegment(&message, full, vornaIo::vornaString(label), 0.0,
+                                          vornaTest::kInf);
+  };
+  // The references in the order the study lists them (M2, then M1), each times its weight.
+  const arma::Col<double> reference = read("M2") * 0.5 + read("M1") * 0.5;
+  const std::string bytes = vornaTest::readBytes(outputPath.toStdString());
+  const std::array<const char*, 5> kept{"Fz", "Cz", "M1", "Pz", "M2"};
+  for (std::size_t k = 0; k < kept.size(); ++k) {
+    const arma::Col<double> want = read(kept[k]) - reference;
+    const auto got =
+        erpTest::floatsAt(bytes, header.headerBytes + k * kBdfSamples * 4, kBdfSamples);
+    for (int s = 0; s < kBdfSamples; ++s)
+      ASSERT_EQ(got[s], static_cast<float>(want(s))) << kept[k] << " " << s;
+  }
+}
+
 TEST_F(ErpBdfReorder, WithoutReferenceTheChannelsAreTheReadersValuesAsFloats) {
   const auto recording = bdf("plain");
   bool canceled = false, skipped = false;

@@ -168,7 +168,7 @@ protected:
     ASSERT_EQ(doc.dataSets.size(), 1);
     ASSERT_EQ(doc.importSelections.size(), 1);
     const vornaData::vornaDataSet& ds = *doc.dataSets.front();
-    EXPECT_EQ(ds.filePath.toQString(), qpath(path));
+    EXPECT_EQ(ds.filePath.toQString().toStdString(), path.string());
     EXPECT_EQ(ds.fileFormat, fileFormat);
     EXPECT_EQ(ds.avgMat.n_rows, static_cast<arma::uword>(channels));
     EXPECT_EQ(ds.avgMat.n_cols, static_cast<arma::uword>(columns));
