@@ -7,6 +7,7 @@
 #include "analysis/analysisjob.h"
 #include "analysis/icaoptions.h"
 #include "analysis/resultviewstate.h"
+#include "dialogs/artefactparametersreply.h"
 #include "dialogs/batchoptionsreply.h"
 #include "dialogs/edadecompositionreply.h"
 #include "dialogs/edaoptimizationreply.h"
@@ -452,6 +453,39 @@ public:
   QString AvgApprox(bool& canceled, bool& skipped, QString& workingFile, QString epochPath,
                     bool averageReference);
   // --- end of ERP/ERF averaging --------------------------------------------------------------------
+  // --- ERP/ERF stage 4 ---------------------------------------------------------------------------
+  // Stages 4 (artefact parameters, editing matrices, bad channels) and 5 (editing, averaging).
+  QString runErpStage4(bool& canceled, int fileIndex);
+  QString runErpStage5(bool& canceled, int fileIndex);
+  // The artefact settings the dialog answers with or stage 4 fills from the study, and their
+  // setter for the dialog.
+  ArtefactParametersReply artefactParameters;
+  void setArtefactParameters(const ArtefactParametersReply& reply, bool canceled);
+  // One entry per epoch sample (pre + 1 + post), 1.0 where the artefact parameters look; throws
+  // std::out_of_range when the chosen window leaves the epoch.
+  static arma::Col<double> artefactTimeStatus(const ArtefactParametersReply& settings, int pre,
+                                              int post);
+  // The samples of that window: the epoch for the total interval, else pre + post + 1 of the
+  // settings; the last sample of the parameters' baseline.
+  static int artefactWindowLength(const ArtefactParametersReply& settings, int pre, int post);
+  // The weights file of an editing matrix: ".aem.ar"/".AEM.AR" become ".AR.WE", ".aem"/".AEM"
+  // ".WE"; empty for a name without a matrix suffix.
+  static QString editingWeightsPath(const QString& aemPath);
+  // The artefact parameters (largest absolute value, standard deviation, largest step) of every
+  // channel in every trial of the session file into its ".AEM" file (".AEM.AR" with an average
+  // reference, re-referenced over the channels the ".est" and ".AWE" files keep). Sets
+  // `canceled` and returns an empty text when the user stops it between trials.
+  QString CalcAutoEditMat(bool& canceled, bool& skipped, QString& aemPath,
+                          const QString& sessionPath, bool averageReference, bool useTrialStatus,
+                          bool useChannelStatus, arma::Col<double> timeStatus,
+                          bool subtractBaseline, int baselineFirst, int baselineLast);
+  // Channels bad over the whole recording (".<N>est" and ".<N+1>est" files) and channels bad per
+  // trial (".AWE" file), from the selected measures of the editing matrix.
+  QString FindBadChan(bool& canceled, bool& skipped, QString& logLine, const QString& aemPath,
+                      int useAbs, int useStd, int useTrans, double factor);
+  QString FindBadChanTrial(bool& canceled, bool& skipped, const QString& aemPath, int useAbs,
+                           int useStd, int useTrans, double factor);
+  // --- end of ERP/ERF stage 4 --------------------------------------------------------------------
 
 protected:
   bool migrateEcgAnalysisTable();

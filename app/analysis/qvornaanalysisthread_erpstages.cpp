@@ -62,11 +62,9 @@ QString QVornaAnalysisThread::runErpErfAnalysis(bool& canceled, int stageIndex, 
   case 3:
     return runErpStage3(canceled, fileIndex);
   case 4:
+    return runErpStage4(canceled, fileIndex);
   case 5:
-    // Claiming success would let the user resume into stages whose files were never written.
-    return tr("stage %1 of the ERP/ERF analysis is not available in this version - nothing was "
-              "computed!")
-        .arg(stageIndex + 1);
+    return runErpStage5(canceled, fileIndex);
   default:
     break;
   }

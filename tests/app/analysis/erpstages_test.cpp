@@ -85,7 +85,7 @@ TEST_F(ErpStages, StagesOutsideTheTableAndOtherFormatsDoNothing) {
   EXPECT_EQ(thread.runErpErfAnalysis(canceled, -1, 0), QString());
   EXPECT_TRUE(channel.logLines.isEmpty());
   EXPECT_TRUE(tasks.isEmpty());
-  // Stages not built yet fail instead of reporting a stage that never ran as done.
+  // A stage without its input fails instead of reporting a stage that never ran as done.
   EXPECT_FALSE(thread.runErpErfAnalysis(canceled, 4, 0).isEmpty());
   EXPECT_FALSE(canceled);
 }

@@ -1,0 +1,269 @@
+// ERP/ERF stages 4 and 5: settling the artefact parameters, building the editing matrices and the
+// bad-channel files, then the editing of the matrix, the averaging and the final reload.
+#include "analysis/qvornaanalysisthread.h"
+#include "document/qvornadoc.h"
+#include "shell/logcategory.h"
+
+#include <QtCore/QFileInfo>
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+namespace QVornaDataProcessing {
+
+namespace {
+
+// "[Abs, Std, Trans]" of the selected criteria.
+QString criteriaText(bool abs, bool std, bool trans) {
+  QStringList names;
+  if (abs)
+    names << QStringLiteral("Abs");
+  if (std)
+    names << QStringLiteral("Std");
+  if (trans)
+    names << QStringLiteral("Trans");
+  return QStringLiteral("[") + names.join(QStringLiteral(", ")) + QStringLiteral("]");
+}
+
+// The window of the artefact parameters for the log: "10 pretrig, 50 posttrig" or the total.
+QString windowText(const ArtefactParametersReply& a) {
+  if (a.ERPERF_ArtefactsUseTotalIntervalStatus)
+    return QVornaAnalysisThread::tr("total interval");
+  return QString::number(a.ERPERF_ArtefactsUseOnlyPreTrig) +
+         QVornaAnalysisThread::tr(" pretrig, ") +
+         QString::number(a.ERPERF_ArtefactsUseOnlyPostTrig) + QVornaAnalysisThread::tr(" posttrig");
+}
+
+} // namespace
+
+void QVornaAnalysisThread::setArtefactParameters(const ArtefactParametersReply& reply,
+                                                 bool canceled) {
+  artefactParameters = reply;
+  artefactParametersCanceled = canceled;
+}
+
+arma::Col<double> QVornaAnalysisThread::artefactTimeStatus(const ArtefactParametersReply& a,
+                                                           int pre, int post) {
+  const int length = pre + 1 + post;
+  if (length < 1)
+    throw std::out_of_range(
+        QStringLiteral("an epoch of %1 pre- and %2 post-trigger samples holds no sample")
+            .arg(pre)
+            .arg(post)
+            .toStdString());
+  arma::Col<double> status(static_cast<arma::uword>(length), arma::fill::zeros);
+  if (a.ERPERF_ArtefactsUseTotalIntervalStatus) {
+    status.ones();
+    return status;
+  }
+  const int first = pre - a.ERPERF_ArtefactsUseOnlyPreTrig;
+  const int last = pre + a.ERPERF_ArtefactsUseOnlyPostTrig;
+  if (first < 0 || last >= length || first > last)
+    throw std::out_of_range(QStringLiteral("the artefact window of %1 pre- and %2 post-trigger "
+                                           "samples does not lie inside the epoch of %3 pre- "
+                                           "and %4 post-trigger samples")
+                                .arg(a.ERPERF_ArtefactsUseOnlyPreTrig)
+                                .arg(a.ERPERF_ArtefactsUseOnlyPostTrig)
+                                .arg(pre)
+                                .arg(post)
+                                .toStdString());
+  status.subvec(static_cast<arma::uword>(first), static_cast<arma::uword>(last)).ones();
+  return status;
+}
+
+int QVornaAnalysisThread::artefactWindowLength(const ArtefactParametersReply& a, int pre,
+                                               int post) {
+  return a.ERPERF_ArtefactsUseTotalIntervalStatus
+             ? pre + 1 + post
+             : a.ERPERF_ArtefactsUseOnlyPreTrig + a.ERPERF_ArtefactsUseOnlyPostTrig + 1;
+}
+
+QString QVornaAnalysisThread::editingWeightsPath(const QString& aemPath) {
+  const std::pair<const char*, const char*> suffixes[] = {
+      {".aem.ar", ".AR.WE"}, {".AEM.AR", ".AR.WE"}, {".aem", ".WE"}, {".AEM", ".WE"}};
+  for (const auto& [suffix, replacement] : suffixes) {
+    const QString s = QString::fromLatin1(suffix);
+    if (aemPath.contains(s))
+      return QString(aemPath).replace(s, QString::fromLatin1(replacement));
+  }
+  return {};
+}
+
+QString QVornaAnalysisThread::runErpStage4(bool& canceled, int /*fileIndex*/) {
+  const QVornaData::QVornaDef& def = studyDefinition;
+  if (!def.ERPERF_ArtefactsPromptForSettingsStatus) {
+    appendLog({tr("using predefined artefact parameter selection. ")});
+    ArtefactParametersReply& a = artefactParameters;
+    a.ERPERF_ArtefactsUseTotalIntervalStatus = def.ERPERF_ArtefactsUseTotalIntervalStatus;
+    a.ERPERF_ArtefactsUseOnlyStatus = def.ERPERF_ArtefactsUseOnlyStatus;
+    a.ERPERF_ArtefactsUseOnlyPreTrig = def.ERPERF_ArtefactsUseOnlyPreTrig;
+    a.ERPERF_ArtefactsUseOnlyPostTrig = def.ERPERF_ArtefactsUseOnlyPostTrig;
+    a.ERPERF_ArtefactsCalcWithoutARStatus = def.ERPERF_ArtefactsCalcWithoutARStatus;
+    a.ERPERF_ArtefactsCalcWithARStatus = def.ERPERF_ArtefactsCalcWithARStatus;
+    a.ERPERF_ArtefactsFindBadChanStatus = def.ERPERF_ArtefactsFindBadChanStatus;
+    a.ERPERF_ArtefactsFindBadChanStdFac = def.ERPERF_ArtefactsFindBadChanStdFac;
+    a.ERPERF_ArtefactsFindBadChanParamAbsStatus = def.ERPERF_ArtefactsFindBadChanParamAbsStatus;
+    a.ERPERF_ArtefactsFindBadChanParamStdStatus = def.ERPERF_ArtefactsFindBadChanParamStdStatus;
+    a.ERPERF_ArtefactsFindBadChanParamTransStatus = def.ERPERF_ArtefactsFindBadChanParamTransStatus;
+    a.ERPERF_ArtefactsFindBadTrialsStatus = def.ERPERF_ArtefactsFindBadTrialsStatus;
+    a.ERPERF_ArtefactsFindBadTrialsStdFac = def.ERPERF_ArtefactsFindBadTrialsStdFac;
+    a.ERPERF_ArtefactsFindBadTrialsParamAbsStatus = def.ERPERF_ArtefactsFindBadTrialsParamAbsStatus;
+    a.ERPERF_ArtefactsFindBadTrialsParamStdStatus = def.ERPERF_ArtefactsFindBadTrialsParamStdStatus;
+    a.ERPERF_ArtefactsFindBadTrialsParamTransStatus =
+        def.ERPERF_ArtefactsFindBadTrialsParamTransStatus;
+  } else {
+    appendLog({tr("prompting for artefact parameter selection ... ")});
+    postGuiTask(QStringLiteral("ERPERF_ConfigureArtefactParams"));
+  }
+  if (artefactParametersCanceled)
+    return {};
+
+  const ArtefactParametersReply a = artefactParameters;
+  // The reload takes the editing matrix of the chosen reference.
+  artefactCalcWithAverageReference = a.ERPERF_ArtefactsCalcWithARStatus;
+  const int pre = epochSettings.ERPERF_EpochsPreTrig;
+  const int post = epochSettings.ERPERF_EpochsPostTrig;
+  const arma::Col<double> timeStatus = artefactTimeStatus(a, pre, post);
+  const int W = artefactWindowLength(a, pre, post);
+
+  ErpStepOptions options;
+  options.cursor = false;
+  options.guard = "CalcAutoEditMat";
+  const QString session = workingFilePath;
+  QString result = runErpStep(
+      tr("calculate editing parameters  (no avg ref; ") + windowText(a) + QStringLiteral(") ..."),
+      options, [&](bool& skipped) {
+        return CalcAutoEditMat(canceled, skipped, currentAemPath, session, false, false, false,
+                               timeStatus, true, -1, W);
+      });
+  if (!result.isEmpty() || canceled)
+    return result;
+  // The matrix the bad-channel searches judge: the first pass's, whatever the later pass names.
+  const QString aemPath = currentAemPath;
+
+  if (a.ERPERF_ArtefactsCalcWithARStatus && a.ERPERF_ArtefactsFindBadChanStatus) {
+    appendLog({tr("finding bad channels using std. limit factor = ") +
+               QString::number(a.ERPERF_ArtefactsFindBadChanStdFac, 'g', 6) +
+               QStringLiteral(" ...")});
+    options.guard = "FindBadChan";
+    result = runErpStep(tr("based on ") +
+                            criteriaText(a.ERPERF_ArtefactsFindBadChanParamAbsStatus,
+                                         a.ERPERF_ArtefactsFindBadChanParamStdStatus,
+                                         a.ERPERF_ArtefactsFindBadChanParamTransStatus) +
+                            QStringLiteral(" ..."),
+                        options, [&](bool& skipped) {
+                          QString logLine;
+                          return FindBadChan(canceled, skipped, logLine, aemPath,
+                                             a.ERPERF_ArtefactsFindBadChanParamAbsStatus ? 1 : 0,
+                                             a.ERPERF_ArtefactsFindBadChanParamStdStatus ? 1 : 0,
+                                             a.ERPERF_ArtefactsFindBadChanParamTransStatus ? 1 : 0,
+                                             a.ERPERF_ArtefactsFindBadChanStdFac);
+                        });
+    if (!result.isEmpty() || canceled)
+      return result;
+  }
+
+  if (a.ERPERF_ArtefactsCalcWithARStatus && a.ERPERF_ArtefactsFindBadTrialsStatus) {
+    appendLog({tr("finding bad channels in trials using std. limit factor = ") +
+               QString::number(a.ERPERF_ArtefactsFindBadTrialsStdFac, 'g', 6) +
+               QStringLiteral(" ...")});
+    options.guard = "FindBadChanTrial";
+    result = runErpStep(tr("based on ") +
+                            criteriaText(a.ERPERF_ArtefactsFindBadTrialsParamAbsStatus,
+                                         a.ERPERF_ArtefactsFindBadTrialsParamStdStatus,
+                                         a.ERPERF_ArtefactsFindBadTrialsParamTransStatus) +
+                            QStringLiteral(" ..."),
+                        options, [&](bool& skipped) {
+                          return FindBadChanTrial(
+                              canceled, skipped, aemPath,
+                              a.ERPERF_ArtefactsFindBadTrialsParamAbsStatus ? 1 : 0,
+                              a.ERPERF_ArtefactsFindBadTrialsParamStdStatus ? 1 : 0,
+                              a.ERPERF_ArtefactsFindBadTrialsParamTransStatus ? 1 : 0,
+                              a.ERPERF_ArtefactsFindBadTrialsStdFac);
+                        });
+    if (!result.isEmpty() || canceled)
+      return result;
+  }
+
+  if (a.ERPERF_ArtefactsCalcWithARStatus) {
+    bool designated = false;
+    if (document) {
+      QMutexLocker lock(&document->documentMutex);
+      const vornaData::vornaSensorConfig& config = document->sensorConfig;
+      designated = config.NSensorsNotInRawFile > 0 ||
+                   std::any_of(config.SensorRefWeight.begin(), config.SensorRefWeight.end(),
+                               [](double w) { return w != 0.0; });
+    }
+    if (!designated)
+      return QStringLiteral("<span style=\"color:#ff0000\">") +
+             tr("## Cannot calculate artefact parameters using an average reference without") +
+             QStringLiteral("<span>") + QStringLiteral("<br>") +
+             QStringLiteral("<span style=\"color:#ff0000\">") +
+             tr("## a designated recording reference sensor in the configuration file!") +
+             QStringLiteral("<span>");
+    options.guard = "CalcAutoEditMat(AR)";
+    result = runErpStep(tr("calculate editing parameters  (avg ref; ") + windowText(a) +
+                            QStringLiteral(") ..."),
+                        options, [&](bool& skipped) {
+                          return CalcAutoEditMat(canceled, skipped, currentAemPath, session, true,
+                                                 true, true, timeStatus, true, -1, W);
+                        });
+    if (!result.isEmpty() || canceled)
+      return result;
+  }
+  return reloadErpErfStage(4);
+}
+
+QString QVornaAnalysisThread::runErpStage5(bool& canceled, int /*fileIndex*/) {
+  const QString weights = editingWeightsPath(currentAemPath);
+  // Without a matrix suffix there is no weights file to look for or to have written.
+  if (weights.isEmpty())
+    return QStringLiteral("<span style=\"color:#ff0000\">") +
+           tr("## the editing matrix has no .AEM or .AEM.AR suffix:") +
+           QStringLiteral("<br></span><span style=\"color:#ff0000\">## ") +
+           currentAemPath.toHtmlEscaped() + QStringLiteral("<br></span>");
+
+  QString task;
+  if (!studyDefinition.ERPERF_ThresholdPromptForSettingsStatus) {
+    appendLog({tr("using automatic artefact thresholding. ")});
+    task = QStringLiteral("ERPERF_DoEditAEMSilent");
+  } else {
+    appendLog({tr("prompting for artefact threshold ... ")});
+    task = QStringLiteral("ERPERF_DoEditAEM");
+  }
+  bool skip = false;
+  if (document) {
+    QMutexLocker lock(&document->documentMutex);
+    skip = document->studyDefinition.ERPERF_GeneralSkipStepIfFileExistsStatus;
+  }
+  if (skip && QFileInfo::exists(weights)) {
+    appendLog({tr("WE file exists, continuing with next step.")});
+    task = QStringLiteral("ERPERF_EditAEMUpdateEConfig");
+  }
+  const QString aemPath = currentAemPath;
+  postGuiTask(
+      task, [&] { *taskText = aemPath; }, [] {});
+  if (aemEditingFailed)
+    return aemErrorText;
+  if (aemEditingCanceled)
+    return {};
+
+  const bool averageReference = artefactParameters.ERPERF_ArtefactsCalcWithARStatus;
+  ErpStepOptions options;
+  options.cursor = false;
+  options.logText = false;
+  options.guard = "AvgApprox";
+  const QString epochs = workingFilePath;
+  const QString result = runErpStep(
+      averageReference ? tr("averaging approximated trials and applying an average reference ...")
+                       : tr("averaging approximated trials ..."),
+      options, [&](bool& skipped) {
+        return AvgApprox(canceled, skipped, workingFilePath, epochs, averageReference);
+      });
+  if (!result.isEmpty() || canceled || aemEditingCanceled)
+    return result;
+  return reloadErpErfStage(5);
+}
+
+} // namespace QVornaDataProcessing
