@@ -337,7 +337,7 @@ public:
                                      const OcularReply& settings);
   // --- end of ERP/ERF stages ---------------------------------------------------------------------
 
-  // --- ERP/ERF averaging ---------------------------------------------------------------------------
+  // --- ERP/ERF averaging ------------------------------------------------------------------------
   // Spherical-spline interpolation of the current sensor configuration (n sensors): the series
   // parameters chosen from n, the sensor geometry, the cosines between the sensor directions and
   // the interpolation matrix G, all n x n, from the scalp-potential series table.
@@ -371,7 +371,7 @@ public:
   // `canceled` and returns an empty text when the user stops it between trials.
   QString AvgApprox(bool& canceled, bool& skipped, QString& workingFile, QString epochPath,
                     bool averageReference);
-  // --- end of ERP/ERF averaging --------------------------------------------------------------------
+  // --- end of ERP/ERF averaging -----------------------------------------------------------------
 
 protected:
   bool migrateEcgAnalysisTable();
