@@ -418,7 +418,7 @@ public:
                                      const OcularReply& settings);
   // --- end of ERP/ERF stages ---------------------------------------------------------------------
 
-  // --- ERP/ERF averaging ---------------------------------------------------------------------------
+  // --- ERP/ERF averaging ------------------------------------------------------------------------
   // Spherical-spline interpolation of the current sensor configuration (n sensors): the series
   // parameters chosen from n, the sensor geometry, the cosines between the sensor directions and
   // the interpolation matrix G, all n x n, from the scalp-potential series table.

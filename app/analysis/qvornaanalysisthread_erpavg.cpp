@@ -1,19 +1,323 @@
 // Approximation and averaging of epoch trials: bad channels of every good trial replaced by
 // their spherical-spline approximation from the good channels, the approximated session file and
 // one average file per condition.
-#include "analysis/qvornaanalysisthread.h"
+#include "analysis/erpavgfiles.h"
 #include "analysis/erpsteptext.h"
+#include "analysis/qvornaanalysisthread.h"
+#include "shell/logcategory.h"
+
+#include "core/vornastringlist.h"
+#include "formats/conditionfile.h"
+#include "formats/drimsaverage.h"
+
+#include <QtCore/QFileInfo>
+
+#include <algorithm>
+#include <map>
+#include <vector>
 
 namespace QVornaDataProcessing {
 
+namespace {
+
+using erpStep::redLine;
+
+QString pathLines(const QString& message, const QString& path) {
+  return redLine(message) + redLine(path.toHtmlEscaped());
+}
+
+// Median over samples of the per-sample median over channels of |x| (channels x samples).
+double medianOfMedians(const arma::Mat<double>& x) {
+  const arma::Row<double> perSample = arma::median(arma::abs(x), 0);
+  return arma::median(perSample);
+}
+
+// The spline fit of one pattern of good channels: the LU factors of the regularised good block
+// and the rows of G0 that carry the weights to the bad channels. Trials of a recording mostly
+// share their bad channels, so a pattern is factorised once.
+struct SplineFit {
+  arma::Mat<double> lu;               // g x g
+  std::vector<arma::blas_int> pivots; // g
+  arma::Mat<double> toBad;            // G0(bad, good), bad x g
+  arma::blas_int info = 0;
+};
+
+class SplineFits {
+public:
+  SplineFits(const arma::Mat<double>& matrix, double regularisation)
+      : g0(matrix), lambda(regularisation) {}
+  SplineFit& fit(const std::vector<char>& pattern, const arma::uvec& good, const arma::uvec& bad) {
+    auto it = fits.find(pattern);
+    if (it != fits.end())
+      return it->second;
+    if (fits.size() >= 256)
+      fits.clear();
+    SplineFit f;
+    f.lu = g0.submat(good, good);
+    f.lu.diag() += lambda;
+    auto n = static_cast<arma::blas_int>(good.n_elem);
+    f.pivots.resize(good.n_elem);
+    // LAPACK's dgesv in its two halves (dgetrf, dgetrs), through armadillo's LAPACK layer.
+    arma::lapack::getrf(&n, &n, f.lu.memptr(), &n, f.pivots.data(), &f.info);
+    f.toBad = g0.submat(bad, good);
+    return fits.emplace(pattern, std::move(f)).first->second;
+  }
+
+private:
+  const arma::Mat<double>& g0;
+  double lambda;
+  std::map<std::vector<char>, SplineFit> fits;
+};
+
+} // namespace
+
 QString QVornaAnalysisThread::AvgApprox(bool& canceled, bool& skipped, QString& workingFile,
                                         QString epochPath, bool averageReference) {
-  Q_UNUSED(canceled);
-  Q_UNUSED(skipped);
-  Q_UNUSED(workingFile);
-  Q_UNUSED(averageReference);
-  return erpStep::redLine(tr("averaging is not available in this version:")) +
-         erpStep::redLine(epochPath.toHtmlEscaped());
+  Q_UNUSED(skipped); // every text of this step is an error
+  const erpAverage::FileNames names = erpAverage::fileNames(epochPath, averageReference);
+  if (!names.valid)
+    return pathLines(tr("The epoch file has none of the extensions .E1, .e1, .SES or .ses; the "
+                        "averaging would write over it:"),
+                     epochPath);
+
+  // The epoch header and the editing decisions come first: their sizes decide the number of
+  // sensors the interpolation is built for.
+  QString error;
+  erpAverage::EpochFile epochs;
+  if (!epochs.open(epochPath, &error))
+    return error;
+  const int C = epochs.channels;
+  const int S = epochs.points;
+  const int R = epochs.rate;
+  const int K = C + (averageReference ? 1 : 0);
+  erpAverage::EditingFile editing;
+  if (!editing.read(names.editing, &error))
+    return error;
+  const int M = editing.channels;
+  const int T = editing.trials;
+  editChannelCount = M;
+  editTrialCount = T;
+  if (M != K)
+    return pathLines(
+        tr("The editing file holds %1 channels, but the epoch file gives %2:").arg(M).arg(K),
+        names.editing);
+  if (T > epochs.trials)
+    return pathLines(tr("The editing file holds %1 trials, but the epoch file only %2:")
+                         .arg(T)
+                         .arg(epochs.trials),
+                     names.editing);
+  sensorCount = K;
+
+  const QString splineError = buildSplineInterpolation(epochPath);
+  if (!splineError.isEmpty())
+    return splineError;
+  if (interpolationMatrix.n_rows != static_cast<arma::uword>(K) ||
+      interpolationMatrix.n_cols != static_cast<arma::uword>(K))
+    return redLine(tr("No interpolation matrix for %1 sensors could be built.").arg(K));
+  const arma::Mat<double> G0 = interpolationMatrix;
+  const double lambda = 0.02 * G0(0, 0);
+
+  std::vector<vornaFileTypes::vornaTriggerBit> bits;
+  std::vector<int32_t> values;
+  int32_t distinct = 0;
+  vornaIo::vornaStringList conditionList;
+  if (!vornaFileTypes::ReadConditionFile(&bits, &values, &distinct, &conditionList,
+                                         vornaIo::vornaString(names.condition)))
+    return pathLines(tr("Failed to read condition file:"), names.condition);
+  if (bits.size() < static_cast<std::size_t>(T))
+    return pathLines(
+        tr("The condition file holds %1 trials, the editing file %2:").arg(bits.size()).arg(T),
+        names.condition);
+  std::vector<double> codes(static_cast<std::size_t>(T));
+  for (int t = 0; t < T; ++t)
+    codes[static_cast<std::size_t>(t)] =
+        bits[static_cast<std::size_t>(t)].name.toQString().toDouble();
+  QStringList conditions;
+  for (std::size_t i = 0; i < conditionList.size(); ++i) {
+    const QString c = conditionList[i].toQString();
+    // The name becomes part of output file names.
+    if (erpAverage::unsafeConditionName(c))
+      return pathLines(
+          tr("The condition name \"%1\" cannot be part of a file name:").arg(c.toHtmlEscaped()),
+          names.condition);
+    conditions << c;
+  }
+
+  erpAverage::SessionWriter session;
+  if (!session.open(names.approximated, epochs, K, &error))
+    return error;
+  workingFile = names.approximated;
+
+  interpolationMatrix.diag() += lambda;
+  SplineFits fits(G0, lambda);
+
+  // The marker of rejected trials: a square wave of the first trial's mean channel maximum.
+  arma::Mat<double> x(static_cast<arma::uword>(K), static_cast<arma::uword>(S), arma::fill::zeros);
+  if (!epochs.readTrial(0, x, &error))
+    return error;
+  const double e = arma::mean(arma::max(x.rows(0, static_cast<arma::uword>(C) - 1), 1));
+  arma::Mat<double> marker(static_cast<arma::uword>(K), static_cast<arma::uword>(S));
+  for (arma::uword s = 0; s < marker.n_cols; ++s)
+    marker.col(s).fill(s % 2 == 0 ? e : -e);
+
+  const bool skipExisting = studyDefinition.ERPERF_GeneralSkipStepIfFileExistsStatus;
+  const bool saveApproximations = studyDefinition.ERPERF_AvgSaveAppStatus;
+  std::vector<char> pattern(static_cast<std::size_t>(K));
+  for (qsizetype i = 0; i < conditions.size(); ++i) {
+    const QString& c = conditions[i];
+    const QString shown = c.toHtmlEscaped();
+    const QString averagePath = names.average(c);
+    if (skipExisting && QFileInfo::exists(averagePath)) {
+      QMutexLocker lock(logMutex);
+      if (i + 1 == conditions.size()) {
+        *logLines << tr("averaged file of last condition \"") + shown + tr("\" exists. ");
+        break;
+      }
+      *logLines << tr("averaged file of condition \"") + shown +
+                       tr("\" exists ... continuing with next condition. ");
+      continue;
+    }
+    const double code = c.toDouble();
+
+    // Good trials of this pass: trial state 1, of this condition, with a good channel.
+    std::vector<char> good(static_cast<std::size_t>(T), 0);
+    int nc = 0, g = 0;
+    arma::Col<double> counts(static_cast<arma::uword>(K), arma::fill::zeros);
+    for (int t = 0; t < T; ++t) {
+      if (codes[static_cast<std::size_t>(t)] != code)
+        continue;
+      ++nc;
+      int goodChannels = 0;
+      for (int k = 0; k < K; ++k)
+        if (editing.flag(t, k) == 1) {
+          ++goodChannels;
+          counts(static_cast<arma::uword>(k)) += 1.0;
+        }
+      if (editing.status[static_cast<std::size_t>(t)] == 1 && goodChannels > 0) {
+        good[static_cast<std::size_t>(t)] = 1;
+        ++g;
+      }
+    }
+    if (g == 0)
+      qCDebug(logCategory) << "warning: no good trials!";
+
+    const QString approximationPath = names.approximation(c);
+    erpAverage::ApproximationFile approximations;
+    if (saveApproximations &&
+        !approximations.create(approximationPath, K, S, g, R, averageReference, &error))
+      return error;
+
+    arma::Mat<double> sum(static_cast<arma::uword>(K), static_cast<arma::uword>(S),
+                          arma::fill::zeros);
+    arma::Col<double> q1(static_cast<arma::uword>(T), arma::fill::zeros);
+    arma::Col<double> q2(static_cast<arma::uword>(T), arma::fill::zeros);
+    int total = 0, minimum = 10000, maximum = 0;
+    for (int t = 0; t < T; ++t) {
+      Q_EMIT progress();
+      if (pauseMutex)
+        checkPause();
+      if (stopMutex && stopPressed()) {
+        canceled = true;
+        return {};
+      }
+      if (!good[static_cast<std::size_t>(t)]) {
+        if (i == 0 && !session.writeTrial(t, marker, &error))
+          return error;
+        continue;
+      }
+      x.zeros();
+      if (!epochs.readTrial(t, x, &error))
+        return error;
+      std::vector<arma::uword> goodRows, badRows;
+      for (int k = 0; k < K; ++k) {
+        const int16_t f = editing.flag(t, k);
+        pattern[static_cast<std::size_t>(k)] = static_cast<char>(f == 1 ? 1 : f == 0 ? 0 : 2);
+        if (f == 1)
+          goodRows.push_back(static_cast<arma::uword>(k));
+        else if (f == 0)
+          badRows.push_back(static_cast<arma::uword>(k));
+      }
+      const arma::uvec goodIdx(goodRows), badIdx(badRows);
+      if (averageReference) {
+        const arma::Row<double> m = arma::mean(x.rows(goodIdx), 0);
+        x.each_row() -= m;
+      }
+      if (!badRows.empty()) {
+        arma::Mat<double> v = x.rows(goodIdx);
+        const arma::Row<double> mu = arma::mean(v, 0);
+        v.each_row() -= mu;
+        SplineFit& fit = fits.fit(pattern, goodIdx, badIdx);
+        if (fit.info != 0)
+          return redLine(tr("The spline interpolation of trial %1 failed (LAPACK dgesv "
+                            "INFO = %2):")
+                             .arg(t + 1)
+                             .arg(fit.info)) +
+                 redLine(epochPath.toHtmlEscaped());
+        auto n = static_cast<arma::blas_int>(goodIdx.n_elem);
+        auto nrhs = static_cast<arma::blas_int>(S);
+        arma::blas_int info = 0;
+        char trans = 'N';
+        arma::lapack::getrs(&trans, &n, &nrhs, fit.lu.memptr(), &n, fit.pivots.data(), v.memptr(),
+                            &n, &info);
+        if (info != 0)
+          return redLine(tr("The spline interpolation of trial %1 failed (LAPACK dgesv "
+                            "INFO = %2):")
+                             .arg(t + 1)
+                             .arg(info)) +
+                 redLine(epochPath.toHtmlEscaped());
+        arma::Mat<double> y = fit.toBad * v;
+        y.each_row() += mu;
+        x.rows(badIdx) = y;
+      }
+      q1(static_cast<arma::uword>(t)) = medianOfMedians(x);
+      sum += x;
+      q2(static_cast<arma::uword>(t)) = medianOfMedians(sum);
+      if (saveApproximations && !approximations.append(x, &error))
+        return error;
+      const int goodChannels = static_cast<int>(goodRows.size());
+      total += goodChannels;
+      minimum = std::min(minimum, goodChannels);
+      maximum = std::max(maximum, goodChannels);
+      if (!session.writeTrial(t, x, &error))
+        return error;
+    }
+    if (saveApproximations && !approximations.close(&error))
+      return error;
+
+    const auto fixed = [](double v, int decimals) { return QString::number(v, 'f', decimals); };
+    const auto percent = [&](double part, double whole) {
+      return fixed(whole > 0 ? 100.0 * part / whole : 0.0, 0);
+    };
+    // Without good trials there is no mean to speak of: the counts read 0, not nan and 10000.
+    const double average = g > 0 ? double(total) / g : 0.0;
+    if (g == 0)
+      minimum = 0;
+    appendLog({tr("averaging condition \"") + shown + QStringLiteral("\":  ") +
+                   tr(" GoodTrials = ") + fixed(g, 0) + tr(" of ") + fixed(nc, 0) +
+                   QStringLiteral(" (") + percent(g, nc) + QStringLiteral("%)"),
+               tr(" AvgGoodChan/Trial = ") + fixed(average, 1) + QStringLiteral(" (") +
+                   percent(total, double(g) * M) + QStringLiteral("%)") + tr(" Min = ") +
+                   fixed(minimum, 0) + QStringLiteral(" (") + percent(minimum, M) +
+                   QStringLiteral("%)") + tr(" Max = ") + fixed(maximum, 0) + QStringLiteral(" (") +
+                   percent(maximum, M) + QStringLiteral("%)")});
+
+    // An average of no trials would be 0/0 everywhere; a single trial is no average.
+    if (g == 0 || nc <= 1)
+      continue;
+    const arma::Mat<double> A = sum / g;
+    arma::Mat<double> sd(static_cast<arma::uword>(K), static_cast<arma::uword>(S),
+                         arma::fill::zeros);
+    if (saveApproximations &&
+        !erpAverage::ApproximationFile::standardDeviations(approximationPath, K, S, g, &sd, &error,
+                                                           [this] { Q_EMIT progress(); }))
+      return error;
+    const vornaIo::vornaString saved =
+        vornaFileTypes::SaveDrimsAvgFile(vornaIo::vornaString(averagePath), A, K, S, counts, sd,
+                                         static_cast<float>(R), q1, q2, 1, 0, 1, 10, 0, 0, 0, {});
+    if (!saved.toQString().isEmpty())
+      return pathLines(saved.toQString().toHtmlEscaped(), averagePath);
+  }
+  return {};
 }
 
 } // namespace QVornaDataProcessing

@@ -1,0 +1,107 @@
+#pragma once
+// The files of the averaging step: the output names derived from the epoch file, the editing
+// (WE) file, the epoch session file read trial by trial, the approximated session file written
+// trial by trial and the approximation files with their per-channel standard deviations. Every
+// count read from a file is checked against the file's size before it is used.
+
+#include "formats/egisheader.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QString>
+
+#include <armadillo>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace QVornaDataProcessing::erpAverage {
+
+// Output and input names of an epoch file P. The first of ".E1", ".e1", ".SES", ".ses" found in
+// the file name (never in a folder name) is replaced there, every occurrence.
+struct FileNames {
+  bool valid = false; // false: the name has none of the four extensions
+  QString epoch;
+  QString condition;    // s1.E1.CON
+  QString stem;         // s1.E1.APP: stem of the approximation files
+  QString approximated; // s1.E1.APP.E1
+  QString editing;      // s1.E1.WE, or s1.E1.AR.WE with average reference
+  bool averageReference = false;
+  // s1.E1.at12 (s1.E1.at12.ar) and s1.E1.APP12 for condition "12".
+  QString average(const QString& code) const;
+  QString approximation(const QString& code) const;
+};
+FileNames fileNames(const QString& epochPath, bool averageReference);
+
+// A condition name that could lead a file name out of its folder.
+bool unsafeConditionName(const QString& name);
+
+// Editing file: 16-bit big-endian channel count M, trial count T, M x T channel flags (trial
+// after trial), a second matrix of the same shape, T trial states.
+struct EditingFile {
+  int channels = 0;
+  int trials = 0;
+  std::vector<int16_t> flags;  // trial t, channel k at t * channels + k
+  std::vector<int16_t> status; // 1: good trial
+  int16_t flag(int t, int k) const { return flags[static_cast<std::size_t>(t) * channels + k]; }
+  bool read(const QString& path, QString* error);
+};
+
+// Epoch session file opened for reading trials (channels x points, converted to doubles).
+class EpochFile {
+public:
+  vornaFileTypes::vornaEgisHeader header;
+  int channels = 0;
+  int points = 0;
+  int trials = 0; // of the first category
+  int rate = 0;
+  bool floats = true;
+  bool open(const QString& path, QString* error);
+  // Trial t (0-based) into rows 0 ... channels - 1 of x (x must have points columns).
+  bool readTrial(int t, arma::Mat<double>& x, QString* error);
+
+private:
+  QFile file;
+  QString filePath;
+  qint64 dataOffset = 0;
+  qint64 trialBytes = 0;
+  std::vector<double> zeros, gains;
+  QByteArray buffer;
+};
+
+// The approximated session file: created with its own header (or reused when its header fits)
+// and written trial by trial, float samples.
+class SessionWriter {
+public:
+  // K channels, S points, R Hz; the header's date and trial count come from the epoch file.
+  bool open(const QString& path, const EpochFile& epochs, int K, QString* error);
+  bool writeTrial(int t, const arma::Mat<double>& x, QString* error);
+
+private:
+  QFile file;
+  QString filePath;
+  qint64 dataOffset = 0;
+  int K = 0, S = 0;
+  QByteArray buffer;
+};
+
+// Approximation file of one condition: 1000-byte header, then the good trials, each channel
+// after channel with its samples as 32-bit floats.
+class ApproximationFile {
+public:
+  bool create(const QString& path, int K, int S, int trials, int rate, bool averageReference,
+              QString* error);
+  bool append(const arma::Mat<double>& x, QString* error);
+  bool close(QString* error);
+  // Per channel and sample the standard deviation (normalised by g - 1) of the baseline-
+  // corrected trials; zeros for g <= 1. `progress` runs at channels 0, 25, 50, ...
+  static bool standardDeviations(const QString& path, int K, int S, int g, arma::Mat<double>* sd,
+                                 QString* error, const std::function<void()>& progress);
+
+private:
+  QFile file;
+  QString filePath;
+  QByteArray buffer;
+};
+
+} // namespace QVornaDataProcessing::erpAverage

@@ -1,0 +1,146 @@
+// Spherical-spline interpolation matrices of the averaging: the sensor configuration of the
+// epoch file, the cosines between the sensor directions and the matrix G of the scalp-potential
+// series at those cosines, each read from the shared coefficient cache or computed and cached.
+#include "analysis/erpsteptext.h"
+#include "analysis/qvornaanalysisthread.h"
+#include "analysis/splinecache.h"
+#include "document/qvornadoc.h"
+#include "shell/channelconfiglookup.h"
+#include "shell/logcategory.h"
+
+#include "data/dataset.h"
+#include "data/sensorconfigfiles.h"
+#include "data/sensorpositions.h"
+#include "fdm/fdm.h"
+
+#include <QtCore/QDir>
+
+#include <stdexcept>
+#include <string>
+
+namespace QVornaDataProcessing {
+
+QString QVornaAnalysisThread::buildSplineInterpolation(const QString& dataPath) {
+  const int n = sensorCount;
+  const splineCache::SeriesParameters p = splineCache::seriesParameters(n);
+  legendreTerms = p.terms;
+  splineOrder = p.order;
+  // A matrix of an earlier configuration must never stand in for this one.
+  interpolationMatrix.reset();
+
+  bool beside = false;
+  const QVornaData::QVornaDef& definition = document ? document->studyDefinition : studyDefinition;
+  const QString name = findChannelConfigFile(definition, &beside, dataPath, n, false);
+  sensorConfigPath = name;
+  if (name.isEmpty())
+    return tr("No appropriate sensor configuration found!");
+  if (!beside)
+    sensorConfigPath = QDir::cleanPath(appSettings.sensorCfgFolder + QStringLiteral("/") + name);
+
+  bool error = false;
+  vornaIo::vornaString message;
+  vornaFileTypes::vornaFileFormat format = vornaFileTypes::vornaFormatUnknown;
+  if (document && !document->dataSets.isEmpty() && document->dataSets.front())
+    format = document->dataSets.front()->fileFormat;
+  const vornaData::vornaSensorConfig config = vornaFileTypes::ReadQVConfig(
+      &error, &message, vornaIo::vornaString(sensorConfigPath), n, format, false);
+  // An unreadable configuration or one of another size would interpolate from wrong positions.
+  if (error)
+    return erpStep::redLine(tr("Failed to read the sensor configuration:")) +
+           erpStep::redLine(sensorConfigPath.toHtmlEscaped()) +
+           erpStep::redLine(message.toQString().toHtmlEscaped());
+  if (config.SensorPosSpher.n_rows != static_cast<arma::uword>(n) ||
+      config.SensorPosSpher.n_cols < 2)
+    return erpStep::redLine(tr("The sensor configuration holds %1 sensors, the artefact editing "
+                               "matrix %2 channels:")
+                                .arg(config.SensorPosSpher.n_rows)
+                                .arg(n)) +
+           erpStep::redLine(sensorConfigPath.toHtmlEscaped());
+
+  headRadius = 0.09f;
+  sensorAngles = config.SensorPosSpher.cols(0, 1);
+  sensorConfigName = splineCache::configurationName(sensorConfigPath);
+  sensorPositions = vornaMath::Sphere2CartD(sensorAngles, n, 2, static_cast<double>(headRadius), 1);
+  return loadLegendreMatrices();
+}
+
+QString QVornaAnalysisThread::loadLegendreMatrices() {
+  loadInvCosPhiMatrix();
+  const int n = sensorCount;
+  const QString matrixPath = splineCache::cachePath(
+      appSettings.invCoeffFolder,
+      splineCache::matrixCacheName(sensorConfigName, splineCacheTags[0], legendreTerms));
+  arma::Mat<double> g = splineCache::readMatrix(matrixPath, n, n);
+  if (!g.is_empty()) {
+    interpolationMatrix = std::move(g);
+    return {};
+  }
+
+  const QString tablePath =
+      splineCache::cachePath(appSettings.legCoeffFolder,
+                             splineCache::seriesTableName(legendreTerms, 0, splineCacheTags[1]));
+  const arma::Mat<double> table = splineCache::readMatrix(tablePath, splineCacheTags[1], 1);
+  if (table.n_elem != static_cast<arma::uword>(splineCache::kTableSamples)) {
+    // Without the table there is no matrix: averaging must not go on as if it had one.
+    interpolationMatrix.reset();
+    return erpStep::redLine(tr("Failed to read the file: ")) +
+           erpStep::redLine(tablePath.toHtmlEscaped()) +
+           erpStep::redLine(tr("The 3D viewer computes this series table; open a recording in "
+                               "the 3D view once, or check permissions!"));
+  }
+  interpolationMatrix = legendreSeriesMatrix(cosineMatrix, n, n, arma::Col<double>(table));
+  if (!splineCache::writeMatrix(matrixPath, interpolationMatrix)) {
+    qCWarning(logCategory) << "cannot write" << matrixPath;
+    appendLog({tr("Failed to open the file: \n") + matrixPath.toHtmlEscaped() +
+               tr(" \nfor writing! Check permissions!")});
+  }
+  return {};
+}
+
+void QVornaAnalysisThread::loadInvCosPhiMatrix() {
+  const int n = sensorCount;
+  const QString path = splineCache::cachePath(appSettings.invCoeffFolder,
+                                              splineCache::cosineCacheName(sensorConfigName));
+  arma::Mat<double> c = splineCache::readMatrix(path, n, n);
+  if (!c.is_empty()) {
+    cosineMatrix = std::move(c);
+    return;
+  }
+  // Missing, or cached for another sensor count under the same name (the average-reference
+  // pass adds the reference sensor): computed and written anew.
+  cosineMatrix = sensorCosineMatrix();
+  if (!splineCache::writeMatrix(path, cosineMatrix)) {
+    qCWarning(logCategory) << "cannot write" << path;
+    appendLog({tr("Failed to create the file: \n") + path.toHtmlEscaped() +
+               tr(" \nCheck storage space and permissions!")});
+  }
+}
+
+arma::Mat<double> QVornaAnalysisThread::sensorCosineMatrix() const {
+  const auto n = static_cast<arma::uword>(sensorCount);
+  const arma::Mat<double>& r = sensorPositions;
+  arma::Mat<double> c(n, n, arma::fill::eye);
+  for (arma::uword i = 0; i < n; ++i) {
+    const double ri2 = arma::dot(r.row(i), r.row(i));
+    for (arma::uword j = i + 1; j < n; ++j) {
+      const double rj2 = arma::dot(r.row(j), r.row(j));
+      const arma::Row<double> d = r.row(i) - r.row(j);
+      const double value = (ri2 + rj2 - arma::dot(d, d)) / (2.0 * fdm_sqrt(ri2) * fdm_sqrt(rj2));
+      c(i, j) = value;
+      c(j, i) = value;
+    }
+  }
+  return c;
+}
+
+arma::Mat<double> QVornaAnalysisThread::legendreSeriesMatrix(const arma::Mat<double>& cosines,
+                                                             int rows, int columns,
+                                                             const arma::Col<double>& table) {
+  if (cosines.n_rows != static_cast<arma::uword>(rows) ||
+      cosines.n_cols != static_cast<arma::uword>(columns))
+    throw std::invalid_argument("legendreSeriesMatrix: the cosine matrix is not " +
+                                std::to_string(rows) + " x " + std::to_string(columns));
+  return splineCache::upperSampleLookup(cosines, table);
+}
+
+} // namespace QVornaDataProcessing

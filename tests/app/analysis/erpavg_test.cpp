@@ -1,0 +1,459 @@
+// Approximation and averaging of epoch trials: output names, the spline fit of bad channels
+// (against numpy and on a smooth scalp field), the approximated session file, the averages, the
+// approximation files with their standard deviations, the log lines and the failures.
+#include "analysis/erpavgfiles.h"
+#include "analysis/splinecache.h"
+#include "erpavgfixture.h"
+#include "erpfixture.h"
+#include "formats/drimsaverage.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using QVornaDataProcessing::erpAverage::fileNames;
+
+namespace {
+
+TEST(ErpAvgNames, OutputsFollowTheEpochExtension) {
+  const struct {
+    const char* epoch;
+    bool reference;
+    const char *condition, *approximated, *editing, *average, *approximation;
+  } cases[] = {
+      {"/d/s1.E1", false, "/d/s1.E1.CON", "/d/s1.E1.APP.E1", "/d/s1.E1.WE", "/d/s1.E1.at12",
+       "/d/s1.E1.APP12"},
+      {"/d/s1.E1", true, "/d/s1.E1.CON", "/d/s1.E1.APP.E1", "/d/s1.E1.AR.WE", "/d/s1.E1.at12.ar",
+       "/d/s1.E1.APP12"},
+      {"/d/s1.e1", false, "/d/s1.e1.CON", "/d/s1.e1.app.e1", "/d/s1.e1.WE", "/d/s1.e1.at12",
+       "/d/s1.e1.app12"},
+      {"/d/s1.SES", true, "/d/s1.SES.CON", "/d/s1.SES.APP.SES", "/d/s1.SES.AR.WE",
+       "/d/s1.SES.at12.ar", "/d/s1.SES.APP12"},
+      {"/d/s1.ses", false, "/d/s1.ses.CON", "/d/s1.ses.app.ses", "/d/s1.ses.WE", "/d/s1.ses.at12",
+       "/d/s1.ses.app12"},
+      // A folder named like an epoch file stays where it is.
+      {"/d/x.E1/s1.E1", false, "/d/x.E1/s1.E1.CON", "/d/x.E1/s1.E1.APP.E1", "/d/x.E1/s1.E1.WE",
+       "/d/x.E1/s1.E1.at12", "/d/x.E1/s1.E1.APP12"},
+  };
+  for (const auto& c : cases) {
+    const auto n = fileNames(QString::fromLatin1(c.epoch), c.reference);
+    ASSERT_TRUE(n.valid) << c.epoch;
+    EXPECT_EQ(n.condition, QString::fromLatin1(c.condition)) << c.epoch;
+    EXPECT_EQ(n.approximated, QString::fromLatin1(c.approximated)) << c.epoch;
+    EXPECT_EQ(n.editing, QString::fromLatin1(c.editing)) << c.epoch;
+    EXPECT_EQ(n.average(QStringLiteral("12")), QString::fromLatin1(c.average)) << c.epoch;
+    EXPECT_EQ(n.approximation(QStringLiteral("12")), QString::fromLatin1(c.approximation))
+        << c.epoch;
+  }
+  // Without an epoch extension every output would be the input itself.
+  EXPECT_FALSE(fileNames(QStringLiteral("/d.SES/s1.dat"), false).valid);
+  EXPECT_FALSE(fileNames(QStringLiteral("/d/s1.Ses"), false).valid);
+}
+
+TEST(ErpAvgNames, ConditionNamesMustStayInTheFolder) {
+  using QVornaDataProcessing::erpAverage::unsafeConditionName;
+  for (const char* bad : {"", "a/b", "a\\b", "..", "1..2", "../x"})
+    EXPECT_TRUE(unsafeConditionName(QString::fromLatin1(bad))) << bad;
+  for (const char* good : {"1", "12", "-3", "1.5"})
+    EXPECT_FALSE(unsafeConditionName(QString::fromLatin1(good))) << good;
+}
+
+// Averaging inputs beside s1.SES: epochs, conditions, editing file, sensor configuration and
+// the series table of the sensor count.
+struct Scenario {
+  std::vector<arma::Mat<double>> trials; // channels x samples
+  std::vector<std::string> codes;
+  std::vector<std::vector<int16_t>> flags; // per trial, one per output channel
+  std::vector<int16_t> status;
+  arma::Mat<double> angles; // sensor angles of the recorded channels
+  bool reference = false;
+};
+
+std::vector<std::vector<int16_t>> allGood(int trials, int channels) {
+  return std::vector<std::vector<int16_t>>(trials, std::vector<int16_t>(channels, 1));
+}
+
+class ErpAvg : public erpTest::ErpThread {
+protected:
+  void SetUp() override {
+    ErpThread::SetUp();
+    dir =
+        folder("avg_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::create_directories(dir / "leg");
+    fs::create_directories(dir / "inv");
+    thread.appSettings.legCoeffFolder = erpTest::qpath(dir / "leg");
+    thread.appSettings.invCoeffFolder = erpTest::qpath(dir / "inv");
+    thread.splineCacheTags[0] = 16002;
+    thread.splineCacheTags[1] = 5001;
+    thread.stopMutex = &channel.stopMutex;
+  }
+  void write(const Scenario& s) {
+    const int C = static_cast<int>(s.trials.front().n_rows);
+    const int K = C + (s.reference ? 1 : 0);
+    erpAvgTest::writeSession(dir / "s1.SES", s.trials, 250);
+    erpAvgTest::writeConditions(dir / "s1.SES.CON", s.codes);
+    erpAvgTest::writeEditing(dir / (s.reference ? "s1.SES.AR.WE" : "s1.SES.WE"), s.flags, s.status);
+    erpAvgTest::writeConfig(dir / "s1.qvcfg", s.angles, s.reference);
+    const int terms = splineCache::seriesParameters(K).terms;
+    erpAvgTest::writeTable(dir / "leg" / ("ScalpLeg_" + std::to_string(terms) + "_0_5001"),
+                           erpAvgTest::scalpTable(terms));
+  }
+  QString run(bool reference = false) {
+    working = epoch();
+    return thread.AvgApprox(canceled, skipped, working, epoch(), reference);
+  }
+  QString epoch() const { return erpTest::qpath(dir / "s1.SES"); }
+  vornaFileTypes::vornaDrimsHeader average(const std::string& name) {
+    bool error = false;
+    vornaIo::vornaString message;
+    auto h = vornaFileTypes::ReadDrimsHeader(&error, &message,
+                                             vornaIo::vornaString((dir / name).string()));
+    EXPECT_FALSE(error) << message.narrow;
+    h.AvgMat = vornaFileTypes::ReadDrimsAvgMat(&error, &message, h);
+    EXPECT_FALSE(error) << message.narrow;
+    return h;
+  }
+  QStringList log() const { return channel.logLines; }
+
+  fs::path dir;
+  QString working;
+  bool canceled = false;
+  bool skipped = false;
+};
+
+// Unit directions of the cap sensors (rows).
+arma::Mat<double> directions(const arma::Mat<double>& a) {
+  arma::Mat<double> u(a.n_rows, 3);
+  u.col(0) = arma::sin(a.col(0)) % arma::cos(a.col(1));
+  u.col(1) = arma::sin(a.col(0)) % arma::sin(a.col(1));
+  u.col(2) = arma::cos(a.col(0));
+  return u;
+}
+
+TEST_F(ErpAvg, RemovedChannelOfASmoothFieldIsInterpolatedWithinFivePercent) {
+  Scenario s;
+  const int C = 64, S = 4, bad = 20;
+  s.angles = erpAvgTest::capAngles(C);
+  const arma::Mat<double> u = directions(s.angles);
+  for (int t = 0; t < 3; ++t) {
+    arma::Mat<double> x(C, S);
+    for (int k = 0; k < C; ++k)
+      for (int j = 0; j < S; ++j)
+        x(k, j) = (40.0 * u(k, 2) + 25.0 * u(k, 0) * u(k, 1)) * (1.0 + 0.25 * j) + t;
+    s.trials.push_back(x);
+  }
+  s.codes = {"1", "1", "1"};
+  s.flags = allGood(3, C);
+  s.flags[0][bad] = 0;
+  s.status = {1, 1, 1};
+  write(s);
+  ASSERT_EQ(run(), QString());
+  const arma::Mat<double> got = erpAvgTest::readTrial(dir / "s1.SES.APP.SES", 0);
+  ASSERT_EQ(got.n_rows, 64u);
+  for (int j = 0; j < S; ++j) {
+    const arma::Col<double> field =
+        arma::conv_to<arma::Col<double>>::from(arma::conv_to<arma::fvec>::from(s.trials[0].col(j)));
+    const double rms = std::sqrt(arma::mean(arma::square(field)));
+    EXPECT_LT(std::abs(got(bad, j) - field(bad)), 0.05 * rms) << "sample " << j;
+    // Good channels keep their measured values.
+    arma::Col<double> others = got.col(j) - field;
+    others(bad) = 0.0;
+    EXPECT_EQ(arma::abs(others).max(), 0.0);
+  }
+}
+
+TEST_F(ErpAvg, SplineSolveAgreesWithNumpy) {
+  using namespace erpAvgTest;
+  Scenario s;
+  const int C = kSolveSensors, S = kSolveSamples;
+  s.angles = capAngles(C);
+  const arma::Mat<double> u = 0.09 * directions(s.angles);
+  arma::Mat<double> x(C, S);
+  for (int k = 0; k < C; ++k)
+    for (int j = 0; j < S; ++j)
+      x(k, j) = static_cast<float>(40.0 * u(k, 2) + 25.0 * u(k, 0) * u(k, 1) / 0.09 +
+                                   3.0 * std::sin(0.3 * j + k));
+  s.trials = {x, x};
+  s.codes = {"1", "1"};
+  s.flags = allGood(2, C);
+  for (int b : kSolveBad)
+    s.flags[0][b] = 0;
+  s.status = {1, 1};
+  write(s);
+  ASSERT_EQ(run(), QString());
+  const arma::Mat<double> got = readTrial(dir / "s1.SES.APP.SES", 0);
+  ASSERT_EQ(got.n_rows, static_cast<arma::uword>(C));
+  // The float inputs, the float output and the solve's rounding, amplified at most by the
+  // condition number of the solved matrix.
+  const double tolerance =
+      kSolveCondition * std::numeric_limits<float>::epsilon() * arma::abs(x).max();
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < S; ++j)
+      EXPECT_NEAR(got(kSolveBad[i], j), kSolveBadRows[i * S + j], tolerance)
+          << "channel " << kSolveBad[i] << " sample " << j;
+}
+
+// Three conditions over nine trials: a rejected trial, a trial without good channels, a
+// condition of one trial.
+Scenario threeConditions(int C) {
+  Scenario s;
+  s.angles = erpAvgTest::capAngles(C);
+  for (int t = 0; t < 9; ++t) {
+    arma::Mat<double> x(C, 5);
+    for (int k = 0; k < C; ++k)
+      for (int j = 0; j < 5; ++j)
+        x(k, j) = static_cast<float>(10.0 * std::sin(0.7 * k + 1.3 * j + t) + t);
+    s.trials.push_back(x);
+  }
+  s.codes = {"1", "2", "1", "3", "2", "1", "2", "1", "2"};
+  s.status = {1, 1, 1, 1, 1, 0, 1, 1, 1};
+  return s;
+}
+
+TEST_F(ErpAvg, AveragesAreTheMeansOfTheGoodTrials) {
+  const int C = 16;
+  Scenario s = threeConditions(C);
+  s.flags = allGood(9, C);
+  s.flags[6] = std::vector<int16_t>(C, 0); // no good channel: rejected
+  s.flags[4][3] = 5;                       // neither good nor bad: kept as measured
+  write(s);
+  ASSERT_EQ(run(), QString());
+  EXPECT_EQ(working, erpTest::qpath(dir / "s1.SES.APP.SES"));
+  EXPECT_EQ(thread.workingFilePath, QString()); // only the working file handed in changes
+
+  const auto mean = [&](std::initializer_list<int> trials) {
+    arma::Mat<double> m(C, 5, arma::fill::zeros);
+    for (int t : trials)
+      m += s.trials[static_cast<std::size_t>(t)];
+    return arma::Mat<double>(m / static_cast<double>(trials.size()));
+  };
+  const auto a1 = average("s1.SES.at1");
+  EXPECT_TRUE(arma::approx_equal(a1.AvgMat, mean({0, 2, 7}), "absdiff", 1e-5));
+  EXPECT_EQ(a1.SampRate, 250.0);
+  const auto a2 = average("s1.SES.at2");
+  EXPECT_TRUE(arma::approx_equal(a2.AvgMat, mean({1, 4, 8}), "absdiff", 1e-5));
+  // Channel 3 counts only the trials that flag it good; the rejected trials are counted too.
+  arma::Col<double> counts(C, arma::fill::value(3.0));
+  counts(3) = 2.0;
+  EXPECT_TRUE(arma::approx_equal(a2.HeaderVector1, counts, "absdiff", 0.0));
+  counts.fill(4.0);
+  EXPECT_TRUE(arma::approx_equal(a1.HeaderVector1, counts, "absdiff", 0.0));
+  // A condition of one trial is logged but not averaged.
+  EXPECT_FALSE(fs::exists(dir / "s1.SES.at3"));
+  EXPECT_TRUE(
+      log().contains(QStringLiteral("averaging condition \"3\":   GoodTrials = 1 of 1 (100%)")))
+      << log().join('\n').toStdString();
+  EXPECT_TRUE(
+      log().contains(QStringLiteral("averaging condition \"1\":   GoodTrials = 3 of 4 (75%)")));
+  EXPECT_TRUE(
+      log().contains(QStringLiteral("averaging condition \"2\":   GoodTrials = 3 of 4 (75%)")));
+
+  // Good trials as read, rejected ones as the square wave of the first trial's mean maximum.
+  const double e = arma::mean(arma::max(s.trials[0], 1));
+  for (int t = 0; t < 9; ++t) {
+    const arma::Mat<double> got = erpAvgTest::readTrial(dir / "s1.SES.APP.SES", t);
+    ASSERT_EQ(got.n_rows, static_cast<arma::uword>(C)) << t;
+    if (t == 5 || t == 6) {
+      for (arma::uword j = 0; j < 5; ++j)
+        EXPECT_NEAR(arma::abs(got.col(j) - (j % 2 == 0 ? e : -e)).max(), 0.0, 1e-5) << t;
+    } else {
+      EXPECT_TRUE(arma::approx_equal(got, s.trials[static_cast<std::size_t>(t)], "absdiff", 0.0))
+          << t;
+    }
+  }
+}
+
+TEST_F(ErpAvg, AverageReferenceSubtractsTheMeanOfTheGoodChannels) {
+  const int C = 16;
+  Scenario s = threeConditions(C);
+  s.reference = true;
+  s.flags = allGood(9, C + 1);
+  s.flags[0][2] = 2; // neither good nor bad: left out of the mean, re-referenced all the same
+  write(s);
+  ASSERT_EQ(run(true), QString());
+  for (int t : {0, 1}) {
+    const arma::Mat<double>& x = s.trials[static_cast<std::size_t>(t)];
+    arma::uvec good = arma::regspace<arma::uvec>(0, C - 1);
+    if (t == 0)
+      good.shed_row(2);
+    // The reference row reads 0 and belongs to the good channels.
+    arma::Row<double> m = arma::sum(x.rows(good), 0) / static_cast<double>(good.n_elem + 1);
+    arma::Mat<double> want(C + 1, 5);
+    want.rows(0, C - 1) = x.each_row() - m;
+    want.row(C) = -m;
+    EXPECT_TRUE(
+        arma::approx_equal(erpAvgTest::readTrial(dir / "s1.SES.APP.SES", t), want, "absdiff", 2e-5))
+        << t;
+  }
+  EXPECT_TRUE(fs::exists(dir / "s1.SES.at1.ar"));
+  EXPECT_FALSE(fs::exists(dir / "s1.SES.at1"));
+  EXPECT_EQ(average("s1.SES.at2.ar").NChan, C + 1);
+}
+
+TEST_F(ErpAvg, LogCountsGoodTrialsAndGoodChannels) {
+  Scenario s;
+  const int C = 100, T = 40;
+  s.angles = erpAvgTest::capAngles(C);
+  arma::Mat<double> x(C, 3);
+  for (int k = 0; k < C; ++k)
+    for (int j = 0; j < 3; ++j)
+      x(k, j) = std::cos(0.1 * k) * (j + 1);
+  s.trials.assign(T, x);
+  s.codes.assign(T, "7");
+  s.flags = allGood(T, C);
+  s.status.assign(T, 0);
+  for (int t = 0; t < 12; ++t) {
+    s.status[static_cast<std::size_t>(3 * t)] = 1;
+    const int bad = t == 0 ? 40 : t == 1 ? 5 : 20;
+    for (int k = 0; k < bad; ++k)
+      s.flags[static_cast<std::size_t>(3 * t)][static_cast<std::size_t>(2 * k % C + k / 50)] = 0;
+  }
+  write(s);
+  ASSERT_EQ(run(), QString());
+  const QStringList lines = log();
+  ASSERT_GE(lines.size(), 2);
+  EXPECT_EQ(lines[lines.size() - 2],
+            QStringLiteral("averaging condition \"7\":   GoodTrials = 12 of 40 (30%)"));
+  // (60 + 95 + 10 * 80) / 12 = 79.58 good channels per trial.
+  EXPECT_EQ(lines.back(),
+            QStringLiteral(" AvgGoodChan/Trial = 79.6 (80%) Min = 60 (60%) Max = 95 (95%)"));
+}
+
+TEST_F(ErpAvg, ApproximationFileAndStandardDeviations) {
+  Scenario s;
+  s.angles = erpAvgTest::capAngles(3);
+  // Baseline-corrected values 1, -1 and 3, -3 on channel 0; channel 1 constant; channel 2
+  // -1, 1 and 0, 0.
+  s.trials = {arma::Mat<double>{{1, -1}, {5, 5}, {0, 2}},
+              arma::Mat<double>{{3, -3}, {5, 5}, {1, 1}}};
+  s.codes = {"1", "1"};
+  s.flags = allGood(2, 3);
+  s.status = {1, 1};
+  write(s);
+  thread.studyDefinition.ERPERF_AvgSaveAppStatus = true;
+  ASSERT_EQ(run(), QString());
+  const std::string app = vornaTest::readBytes(dir / "s1.SES.APP1");
+  ASSERT_EQ(app.size(), 1048u);
+  vornaTest::BigEndianBytes head;
+  head.i16(4).i16(1000).i16(1).i16(3).i16(2).i16(2).i16(250).i16(0).i16(1).i16(0).i16(2);
+  EXPECT_EQ(app.substr(0, 22), head.bytes);
+  EXPECT_EQ(app.substr(22, 978), std::string(978, '\0'));
+  // Channel 1 of trial 1 at 1000 + 4 * 2 * (3 + 1).
+  EXPECT_EQ(erpTest::floatsAt(app, 1032, 2), (std::vector<float>{5.0f, 5.0f}));
+  EXPECT_EQ(erpTest::floatsAt(app, 1000, 2), (std::vector<float>{1.0f, -1.0f}));
+
+  const auto a = average("s1.SES.at1");
+  // The standard deviations, K x S column by column.
+  ASSERT_EQ(a.HeaderMatrix.n_elem, 6u);
+  const double want[6] = {std::sqrt(2.0), 0.0, std::sqrt(0.5), std::sqrt(2.0), 0.0, std::sqrt(0.5)};
+  for (int i = 0; i < 6; ++i)
+    EXPECT_NEAR(a.HeaderMatrix(i), want[i], 1e-6) << i;
+}
+
+TEST_F(ErpAvg, ConditionWithoutGoodTrialsWritesNoAverage) {
+  const int C = 16;
+  Scenario s = threeConditions(C);
+  s.flags = allGood(9, C);
+  s.status = {1, 0, 1, 1, 0, 1, 0, 1, 0}; // condition 2 all rejected
+  write(s);
+  ASSERT_EQ(run(), QString());
+  EXPECT_TRUE(fs::exists(dir / "s1.SES.at1"));
+  EXPECT_FALSE(fs::exists(dir / "s1.SES.at2"));
+  EXPECT_TRUE(
+      log().contains(QStringLiteral("averaging condition \"2\":   GoodTrials = 0 of 4 (0%)")))
+      << log().join('\n').toStdString();
+  EXPECT_TRUE(
+      log().contains(QStringLiteral(" AvgGoodChan/Trial = 0.0 (0%) Min = 0 (0%) Max = 0 (0%)")));
+}
+
+TEST_F(ErpAvg, SkipSettingKeepsConditionsWhoseAverageExists) {
+  const int C = 16;
+  Scenario s = threeConditions(C);
+  s.flags = allGood(9, C);
+  write(s);
+  vornaTest::writeBytes(dir / "s1.SES.at1", "kept");
+  thread.studyDefinition.ERPERF_GeneralSkipStepIfFileExistsStatus = true;
+  ASSERT_EQ(run(), QString());
+  EXPECT_EQ(vornaTest::readBytes(dir / "s1.SES.at1"), "kept");
+  EXPECT_TRUE(fs::exists(dir / "s1.SES.at2"));
+  EXPECT_TRUE(log().contains(QStringLiteral(
+      "averaged file of condition \"1\" exists ... continuing with next condition. ")));
+}
+
+TEST_F(ErpAvg, StopBetweenTrialsCancelsTheStep) {
+  const int C = 16;
+  Scenario s = threeConditions(C);
+  s.flags = allGood(9, C);
+  write(s);
+  stopAt = 3;
+  EXPECT_EQ(run(), QString());
+  EXPECT_TRUE(canceled);
+  EXPECT_EQ(progressCount, 3);
+  EXPECT_FALSE(fs::exists(dir / "s1.SES.at1"));
+}
+
+TEST_F(ErpAvg, FailuresEndTheStepWithAClearText) {
+  const int C = 16;
+  const struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> spoil;
+    const char* text;
+  } cases[] = {
+      {"no series table", [](const fs::path& d) { fs::remove(d / "leg" / "ScalpLeg_9_0_5001"); },
+       "ScalpLeg_9_0_5001"},
+      {"configuration of another size",
+       [](const fs::path& d) {
+         erpAvgTest::writeConfig(d / "s1.qvcfg", erpAvgTest::capAngles(15));
+       },
+       "15 sensors"},
+      {"no sensor configuration", [](const fs::path& d) { fs::remove(d / "s1.qvcfg"); },
+       "No appropriate sensor configuration found!"},
+      {"editing file of another channel count",
+       [](const fs::path& d) {
+         erpAvgTest::writeEditing(d / "s1.SES.WE", allGood(9, C - 1), std::vector<int16_t>(9, 1));
+       },
+       "holds 15 channels"},
+      {"short editing file",
+       [](const fs::path& d) {
+         const std::string b = vornaTest::readBytes(d / "s1.SES.WE");
+         vornaTest::writeBytes(d / "s1.SES.WE", b.substr(0, b.size() - 2));
+       },
+       "shorter than its channel and trial counts"},
+      {"no editing file", [](const fs::path& d) { fs::remove(d / "s1.SES.WE"); },
+       "Failed to open AWE file for reading:"},
+      {"no condition file", [](const fs::path& d) { fs::remove(d / "s1.SES.CON"); },
+       "Failed to read condition file:"},
+      {"short epoch file",
+       [](const fs::path& d) { fs::resize_file(d / "s1.SES", fs::file_size(d / "s1.SES") - 4); },
+       "shorter than its header's trials"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir);
+    fs::create_directories(dir / "leg");
+    fs::create_directories(dir / "inv");
+    Scenario s = threeConditions(C);
+    s.flags = allGood(9, C);
+    write(s);
+    c.spoil(dir);
+    const QString text = run();
+    EXPECT_TRUE(text.contains(QString::fromLatin1(c.text))) << text.toStdString();
+    EXPECT_FALSE(fs::exists(dir / "s1.SES.at1"));
+    EXPECT_FALSE(fs::exists(dir / "s1.SES.at2"));
+  }
+  // An epoch file without an epoch extension is refused, never written over.
+  fs::copy_file(dir / "s1.SES", dir / "s1.dat", fs::copy_options::overwrite_existing);
+  const std::string before = vornaTest::readBytes(dir / "s1.dat");
+  QString path = erpTest::qpath(dir / "s1.dat");
+  const QString text = thread.AvgApprox(canceled, skipped, path, path, false);
+  EXPECT_TRUE(text.contains("none of the extensions")) << text.toStdString();
+  EXPECT_EQ(vornaTest::readBytes(dir / "s1.dat"), before);
+}
+
+} // namespace
