@@ -38,6 +38,23 @@ vornaData::vornaDataTrace* traceAt(vornaData::vornaDataSet& ds, int index) {
   return ds.dataTraces[static_cast<std::size_t>(index)];
 }
 
+// The tonic part as the traces show it. The discrete analysis keeps it as a level that only the
+// application shifts down by dist0, so before that the shift is made here.
+arma::Col<double> tonicPart(const EdaDecomp::EdaDecompDataset& eds) {
+  if (!eds.tonicData.is_empty())
+    return eds.tonicData;
+  if (!eds.tonicLevel.is_empty())
+    return eds.tonicLevel - eds.dist0;
+  return {};
+}
+
+arma::Col<double> reconstructionOf(const EdaDecomp::EdaDecompDataset& eds) {
+  const arma::Col<double> tonic = tonicPart(eds);
+  if (tonic.n_elem != eds.phasicData.n_elem)
+    return eds.phasicData;
+  return tonic + eds.phasicData;
+}
+
 // The decomposition's results into the three result traces; the caller holds the document mutex.
 // Each trace counts the samples of its own data (the decomposition may run at a reduced rate).
 void updateResultTraces(vornaData::vornaDataSet& ds, const EdaDecomp::EdaDecompDataset& eds,
@@ -52,9 +69,9 @@ void updateResultTraces(vornaData::vornaDataSet& ds, const EdaDecomp::EdaDecompD
     if (sampleRate > 0.0)
       t->SampleRate = sampleRate;
   };
-  set(eds.reconstructionTraceIndex, eds.tonicData + eds.phasicData);
+  set(eds.reconstructionTraceIndex, reconstructionOf(eds));
   set(eds.phasicDriverTraceIndex, eds.phasicDriver);
-  set(eds.tonicDataTraceIndex, eds.tonicData);
+  set(eds.tonicDataTraceIndex, tonicPart(eds));
 }
 
 // "An exception was thrown in <step>: <text>" for the exception being handled.
@@ -170,9 +187,9 @@ QString QVornaAnalysisThread::decomposeEda(bool* stopRequested) {
       ds->dataTraces.push_back(t);
       return static_cast<int>(ds->dataTraces.size()) - 1;
     };
-    eds->reconstructionTraceIndex = append("Reconstr.", eds->tonicData + eds->phasicData);
+    eds->reconstructionTraceIndex = append("Reconstr.", reconstructionOf(*eds));
     eds->phasicDriverTraceIndex = append("phasic driver", eds->phasicDriver);
-    eds->tonicDataTraceIndex = append("tonic data", eds->tonicData);
+    eds->tonicDataTraceIndex = append("tonic data", tonicPart(*eds));
     vornaData::vornaDataTrace* reconstruction =
         ds->dataTraces[static_cast<std::size_t>(eds->reconstructionTraceIndex)];
     reconstruction->DrawFromAxis = true;

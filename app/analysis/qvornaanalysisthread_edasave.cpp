@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace QVornaDataProcessing {
 
@@ -67,8 +68,9 @@ QString existsStatement(const ResultsStatement& names, const QString& table,
 struct RowWriter {
   QSqlQuery insert, update, exists;
   bool updating = false;
-  QStringList order; // the bound columns, in placeholder order
-  QStringList keyColumns;
+  // Per placeholder of each statement, in order, the position of its value in a row's values
+  // (the key columns, then the value columns): positions bind faster than names.
+  std::vector<int> insertOrder, updateOrder, existsOrder;
   QString failedStatement;
 
   explicit RowWriter(QSqlDatabase& db) : insert(db), update(db), exists(db) {}
@@ -76,8 +78,19 @@ struct RowWriter {
   bool prepare(const ResultsStatement& names, const QString& table, const QStringList& values,
                const QStringList& key, bool withUpdate) {
     updating = withUpdate;
-    order = key + values;
-    keyColumns = key;
+    const int k = static_cast<int>(key.size());
+    const int v = static_cast<int>(values.size());
+    insertOrder.clear();
+    updateOrder.clear();
+    existsOrder.clear();
+    for (int i = 0; i < k + v; ++i)
+      insertOrder.push_back(i);
+    for (int i = 0; i < v; ++i)
+      updateOrder.push_back(k + i);
+    for (int i = 0; i < k; ++i) {
+      updateOrder.push_back(i);
+      existsOrder.push_back(i);
+    }
     QStringList columns = key + values;
     const QString ins = insertStatement(names, table, columns);
     qCDebug(logCategory) << "executing SQL query: " << ins;
@@ -102,23 +115,22 @@ struct RowWriter {
     return true;
   }
 
-  // Binds `bound` (one value per column of `order`) and writes the row; false with the failed
-  // query in *failed.
+  // Binds `bound` (the key columns' values, then the value columns') and writes the row; false
+  // with the failed query in *failed.
   bool write(const QVariantList& bound, QSqlQuery** failed) {
-    const auto bind = [&](QSqlQuery& q, const QStringList& only) {
-      for (int i = 0; i < order.size(); ++i)
-        if (only.isEmpty() || only.contains(order[i]))
-          q.bindValue(QLatin1Char(':') + order[i], bound[i]);
+    const auto bind = [&](QSqlQuery& q, const std::vector<int>& positions) {
+      for (std::size_t p = 0; p < positions.size(); ++p)
+        q.bindValue(static_cast<int>(p), bound[positions[p]]);
     };
     if (updating) {
-      bind(update, {});
+      bind(update, updateOrder);
       if (!update.exec()) {
         *failed = &update;
         return false;
       }
       if (update.numRowsAffected() > 0)
         return true;
-      bind(exists, keyColumns);
+      bind(exists, existsOrder);
       if (!exists.exec()) {
         *failed = &exists;
         return false;
@@ -129,7 +141,7 @@ struct RowWriter {
         return true;
       // A row the earlier save did not write is added, not lost.
     }
-    bind(insert, {});
+    bind(insert, insertOrder);
     if (!insert.exec()) {
       *failed = &insert;
       return false;
@@ -265,18 +277,33 @@ QString QVornaAnalysisThread::saveEdaResults(bool*) {
   const double step = 1.0 / trace->SampleRate;
   const QDateTime dayStart(QDate(1970, 1, 2), QTime(0, 0));
   QVariantList bound;
+  bound.resize(11);
+  bound[3] = subject;
+  bound[4] = session;
+  bound[5] = channel;
+  qint64 boundSecond = -1;
   for (arma::uword i = 0; i < n; ++i) {
     const double t = static_cast<double>(i) * step;
     const double whole = std::floor(t);
     const auto seconds = static_cast<qint64>(whole);
-    bound = {start.addSecs(seconds),
-             dayStart.addSecs(seconds % 86400),
-             static_cast<int>((t - whole) * 1000.0),
-             subject,
-             session,
-             channel};
-    for (const arma::Col<double>* column : columns)
-      bound << ResultsStatement::value((*column)(i));
+    // The samples of one second share their time stamps.
+    if (seconds != boundSecond) {
+      const QDateTime abs = start.addSecs(seconds);
+      const QDateTime rel = dayStart.addSecs(seconds % 86400);
+      // SQLite keeps time stamps as the texts its driver makes of them; made here once per
+      // second, not once per row.
+      if (names.family() == SqlFamily::Sqlite) {
+        bound[0] = abs.toString(Qt::ISODateWithMs);
+        bound[1] = rel.toString(Qt::ISODateWithMs);
+      } else {
+        bound[0] = abs;
+        bound[1] = rel;
+      }
+      boundSecond = seconds;
+    }
+    bound[2] = static_cast<int>((t - whole) * 1000.0);
+    for (int c = 0; c < 5; ++c)
+      bound[6 + c] = ResultsStatement::value((*columns[c])(i));
     QSqlQuery* failed = nullptr;
     if (!samples.write(bound, &failed)) {
       qCDebug(logCategory).noquote()

@@ -1,0 +1,205 @@
+// The EDA engine's entry and stages 0 and 1: calibration (also of reloaded editing), the filter
+// set-up's predefined and prompted paths, every logged design applied, the stop between designs,
+// and the wait cursor.
+#include "dsp/filtering/zerophasefilter.h"
+#include "edastagetest.h"
+#include "vornatest.h"
+
+namespace {
+
+class EdaDriver : public vornaTest::EdaStageTest {
+protected:
+  void SetUp() override {
+    EdaStageTest::SetUp();
+    signal = 2.0 + arma::sin(arma::regspace<arma::vec>(0, 959) / 16.0) +
+             0.2 * arma::sin(arma::regspace<arma::vec>(0, 959) * 2.5);
+    setEda(signal);
+  }
+  void dialogReturns(const QList<QVornaFilterSet>& designs, bool canceled = false) {
+    responder.on(QStringLiteral("EDA_ConfigureFilter"),
+                 [this, designs, canceled] { thread.setFilterDesigns(designs, canceled); });
+  }
+  static arma::vec applied(const QList<QVornaFilterSet>& designs, int count, arma::vec x) {
+    for (int i = 0; i < count; ++i)
+      x = vornaMath::FBFilterM(designs[i].b, designs[i].a, x);
+    return x;
+  }
+  static QList<QVornaFilterSet> twoDesigns() {
+    return {QVornaFilterSet({0.5, 0.5}, {1.0}, QStringLiteral("A"), QStringLiteral("a")),
+            QVornaFilterSet({0.2}, {1.0, -0.8}, QStringLiteral("B"), QStringLiteral("b"))};
+  }
+
+  arma::vec signal;
+};
+
+TEST_F(EdaDriver, CalibrationScalesTheDataAndKeepsTheRawSamples) {
+  QVornaData::QVornaDef& def = thread.studyDefinition;
+  def.EDA_Calibrate = true;
+  setEda(arma::vec{5000.0, 2500.0, 0.0});
+  ASSERT_EQ(stage(0), QString());
+  EXPECT_TRUE(vornaTest::allClose(eda().Data, arma::vec{5.0, 2.5, 0.0}, vornaTest::absTol(1e-12)));
+  EXPECT_TRUE(vornaTest::allClose(eda().DataCalc, eda().Data, vornaTest::absTol(0.0)));
+  EXPECT_TRUE(vornaTest::allClose(eda().AuxColumnA, arma::vec{5000.0, 2500.0, 0.0},
+                                  vornaTest::absTol(0.0)));
+  EXPECT_TRUE(eda().Editable);
+  EXPECT_TRUE(channel.logLines.contains(QStringLiteral("calibrating data: y=0.001*x + 0 ...")));
+
+  // Without calibration the raw column is the data as read.
+  def.EDA_Calibrate = false;
+  setEda(arma::vec{5000.0, 1.0});
+  ASSERT_EQ(stage(0), QString());
+  EXPECT_TRUE(vornaTest::allClose(eda().Data, arma::vec{5000.0, 1.0}, vornaTest::absTol(0.0)));
+  EXPECT_TRUE(vornaTest::allClose(eda().AuxColumnA, eda().Data, vornaTest::absTol(0.0)));
+}
+
+TEST_F(EdaDriver, ReloadedEditingIsNeitherCalibratedAgainNorGivesUpItsRawColumn) {
+  thread.studyDefinition.EDA_Calibrate = true;
+  // As the reload of earlier editing leaves the trace: the stored edited signal as data, the
+  // stored raw and edited columns.
+  setEda(arma::vec{5.0, 6.0});
+  eda().AuxColumnA = arma::vec{5000.0, 6000.0};
+  eda().AuxColumnB = arma::vec{5.0, 6.0};
+  ASSERT_EQ(stage(0), QString());
+  EXPECT_TRUE(vornaTest::allClose(eda().Data, arma::vec{5.0, 6.0}, vornaTest::absTol(0.0)));
+  EXPECT_TRUE(
+      vornaTest::allClose(eda().AuxColumnA, arma::vec{5000.0, 6000.0}, vornaTest::absTol(0.0)));
+  EXPECT_TRUE(eda().Editable);
+  EXPECT_FALSE(log().contains(QStringLiteral("calibrating")));
+}
+
+TEST_F(EdaDriver, FilterSetUpPaths) {
+  const QVornaFilterSet dialogDesign({0.5, 0.5}, {1.0}, QStringLiteral("dialog"),
+                                     QStringLiteral("fl"));
+  const QString incomplete = QStringLiteral("Lowpass filter not fully configured: filter "
+                                            "coefficients are empty! Check filter options and "
+                                            "reconfigure filter.");
+  enum Filtered { None, Stored, Dialog, Automatic };
+  const struct {
+    const char* name;
+    bool prompt, lowPass;
+    const char* num;
+    QString reply;
+    QString result;
+    Filtered filtered;
+    int dialogs;
+  } cases[] = {
+      {"predefined, low-pass off", false, false, "INVALID", "", "", None, 0},
+      {"predefined, defaults", false, true, "INVALID", "", incomplete, None, 0},
+      {"predefined, a word that is no number", false, true, "", "", incomplete, None, 0},
+      {"predefined, stored coefficients", false, true, "0.2", "", "", Stored, 0},
+      // The stored coefficients are tested, even though the dialog produced a valid design.
+      {"prompted, stored invalid, cancel", true, true, "INVALID", "Cancel",
+       "Analysis cancelled by user.", None, 1},
+      {"prompted, stored invalid, manual", true, true, "INVALID", "Manual", "", Dialog, 2},
+      {"prompted, stored invalid, automatic", true, true, "INVALID", "AutoConfigure", "", Automatic,
+       1},
+      {"prompted, stored valid", true, true, "0.2", "", "", Dialog, 1},
+      // No check while the low-pass filter is off: the dialog's own designs are used.
+      {"prompted, low-pass off", true, false, "INVALID", "", "", Dialog, 1},
+  };
+  for (const auto& c : cases) {
+    setEda(signal);
+    QVornaData::QVornaDef& def = thread.studyDefinition;
+    def.EDA_FilterPromptForSettingsStatus = c.prompt;
+    def.EDA_FilterLowPassStatus = c.lowPass;
+    def.EDA_FilterLowPassNum = QString::fromLatin1(c.num);
+    def.EDA_FilterLowPassDen = QString::fromLatin1(c.num).isEmpty() ? QStringLiteral("x")
+                               : QLatin1String(c.num) == QLatin1String("INVALID")
+                                   ? QStringLiteral("INVALID")
+                                   : QStringLiteral("1 -0.8");
+    def.EDA_FilterLowPassTypeStr = QStringLiteral("stored");
+    thread.filterDesigns.clear();
+    thread.edaFilterCanceled = false;
+    responder.tasks.clear();
+    channel.logLines.clear();
+    dialogReturns({dialogDesign});
+    responder.reply(QStringLiteral("FilterAutoConfigurePrompt"), {c.reply});
+    queue.batchRunning = false;
+
+    EXPECT_EQ(stage(1), c.result) << c.name;
+    EXPECT_EQ(responder.count(QStringLiteral("EDA_ConfigureFilter")), c.dialogs) << c.name;
+    EXPECT_EQ(responder.count(QStringLiteral("FilterAutoConfigurePrompt")),
+              c.reply.isEmpty() ? 0 : 1)
+        << c.name;
+    // The edited column is the signal before filtering, whatever happened after.
+    EXPECT_TRUE(vornaTest::allClose(eda().AuxColumnB, signal, vornaTest::absTol(0.0))) << c.name;
+    // An error of the set-up leaves the wait cursor to the run loop.
+    EXPECT_EQ(responder.count(QStringLiteral("EndWaitCursor")), c.result.isEmpty() ? 1 : 0)
+        << c.name;
+    arma::vec expected = signal;
+    switch (c.filtered) {
+    case None:
+      break;
+    case Stored:
+      expected = vornaMath::FBFilterM(arma::vec{0.2}, arma::vec{1.0, -0.8}, signal);
+      break;
+    case Dialog:
+      expected = applied({dialogDesign}, 1, signal);
+      break;
+    case Automatic:
+      ASSERT_EQ(thread.filterDesigns.size(), 1) << c.name;
+      expected = applied(thread.filterDesigns, 1, signal);
+      EXPECT_TRUE(log().contains(QStringLiteral("auto-configuring filters... "))) << c.name;
+      EXPECT_TRUE(channel.logLines.contains(QStringLiteral("done."))) << c.name;
+      break;
+    }
+    EXPECT_TRUE(vornaTest::allClose(eda().Data, expected, vornaTest::absTol(1e-12))) << c.name;
+    EXPECT_EQ(log().contains(QStringLiteral("filtering ( ")), c.filtered != None) << c.name;
+  }
+}
+
+TEST_F(EdaDriver, EveryLoggedDesignIsAppliedAndAStopKeepsTheFirst) {
+  thread.studyDefinition.EDA_FilterPromptForSettingsStatus = true;
+  thread.studyDefinition.EDA_FilterLowPassStatus = false;
+  dialogReturns(twoDesigns());
+  ASSERT_EQ(stage(1), QString());
+  EXPECT_TRUE(channel.logLines.contains(QStringLiteral("filtering ( A, B ) ...")));
+  EXPECT_TRUE(
+      vornaTest::allClose(eda().Data, applied(twoDesigns(), 2, signal), vornaTest::absTol(1e-12)));
+  EXPECT_TRUE(vornaTest::allClose(eda().DataCalc, eda().Data, vornaTest::absTol(0.0)));
+  EXPECT_FALSE(stopped);
+
+  // The stop arrives at the pause point after the first design.
+  setEda(signal);
+  queue.batchRunning = false;
+  responder.tasks.clear();
+  bool pressed = false;
+  const auto connection = QObject::connect(
+      &thread, &QVornaDataProcessing::QVornaAnalysisThread::progress, &thread,
+      [&] {
+        if (!pressed)
+          channel.stopMutex.lock();
+        pressed = true;
+      },
+      Qt::DirectConnection);
+  EXPECT_EQ(stage(1), QString());
+  channel.stopMutex.unlock();
+  QObject::disconnect(connection);
+  EXPECT_TRUE(stopped);
+  EXPECT_TRUE(
+      vornaTest::allClose(eda().Data, applied(twoDesigns(), 1, signal), vornaTest::absTol(1e-12)));
+  EXPECT_EQ(responder.tasks, (QStringList{"InitWaitCursor", "EDA_ConfigureFilter"}));
+}
+
+TEST_F(EdaDriver, ACanceledDialogFiltersNothing) {
+  thread.studyDefinition.EDA_FilterPromptForSettingsStatus = true;
+  dialogReturns(twoDesigns(), true);
+  EXPECT_EQ(stage(1), QString());
+  EXPECT_TRUE(thread.edaFilterCanceled);
+  EXPECT_TRUE(vornaTest::allClose(eda().Data, signal, vornaTest::absTol(0.0)));
+  EXPECT_FALSE(log().contains(QStringLiteral("filtering")));
+}
+
+TEST_F(EdaDriver, BatchRunsPostNoCursorTasks) {
+  thread.studyDefinition.EDA_FilterPromptForSettingsStatus = false;
+  for (const bool batch : {true, false}) {
+    queue.batchRunning = batch;
+    responder.tasks.clear();
+    for (const int s : {0, 1})
+      ASSERT_EQ(stage(s), QString());
+    const QStringList cursor{"InitWaitCursor", "EndWaitCursor", "InitWaitCursor", "EndWaitCursor"};
+    EXPECT_EQ(responder.tasks, batch ? QStringList() : cursor);
+  }
+}
+
+} // namespace
