@@ -238,8 +238,9 @@ QString QVornaAnalysisThread::runEngine(bool* stopRequested, int stageIndex, int
     return runErpErfAnalysis(*stopRequested, stageIndex, fileIndex);
   case QVorna::ECG:
     return runEcgAnalysis(stopRequested, stageIndex, fileIndex);
-  case QVorna::EDA:
   case QVorna::STARTLE:
+    return runStartleAnalysis(stopRequested, stageIndex, fileIndex);
+  case QVorna::EDA:
   case QVorna::MARKER:
     // Claiming success here would log "done." for an analysis that never ran.
     return tr("the %1 analysis is not available in this version - nothing was computed!")
