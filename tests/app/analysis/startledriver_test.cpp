@@ -215,6 +215,13 @@ TEST_F(StartleDriver, AFilterGroupWithoutADesignEndsTheStageAndChangesNothing) {
   ref::storeFilters(thread.studyDefinition);
   thread.studyDefinition.STARTLE_FilterLowPassNum = QStringLiteral("INVALID");
   EXPECT_EQ(stage(0), QString());
+
+  // At 200 Hz and below there is no 100 Hz low-pass for the onset detection.
+  options.sampleRate = 200.0;
+  ref::putEmg(doc, vornaTest::makeSyntheticEmg(options), options.sampleRate);
+  EXPECT_EQ(stage(0), QStringLiteral("the EMG sampled at 200 Hz cannot be low-passed at 100 Hz: "
+                                     "the sampling rate must exceed 200 Hz."));
+  EXPECT_EQ(dataSet().dataTraces.size(), 1u);
 }
 
 TEST_F(StartleDriver, AMissingMarkerTagIsNamedAndAnEmptyOneScoresNothing) {

@@ -1,7 +1,7 @@
 // The startle save stage on SQLite, PostgreSQL and MariaDB: the first save into both tables with
 // the normalised amplitudes and NULL for what a verdict left unmeasured, the overwrite question
 // (asked in batch runs too), earlier analysis rows of other times, an insert that fails midway,
-// and a synthetic EMG run from stage 0 to its rows.
+// a commit that fails, and a synthetic EMG run from stage 0 to its rows.
 #include "analysis/qvornaanalysisthread.h"
 #include "analysis/startlescore.h"
 #include "resultsdbfixture.h"
@@ -329,6 +329,34 @@ TEST_P(StartleSaveFailure, AnInsertFailingMidwayKeepsTheEarlierRows) {
   EXPECT_EQ(rows(QStringLiteral("startle")), 4);
   EXPECT_EQ(rows(QStringLiteral("startle_analysis")), 4);
   EXPECT_EQ(doubles(QStringLiteral("startle"), "STARTLE_BASELINEAMPLITUDE")[0], 0.5);
+}
+
+TEST_P(StartleSaveFailure, AFailedCommitFailsTheStageAndKeepsNoRow) {
+  // Foreign keys checked at the commit, and a subject that was never registered.
+  reopen();
+  for (const QString& t : {QStringLiteral("startle"), QStringLiteral("startle_analysis")}) {
+    const QVariantList sql =
+        column(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"), {t});
+    ASSERT_EQ(sql.size(), 1);
+    QString create = sql[0].toString();
+    create.replace(QStringLiteral("ON UPDATE RESTRICT"),
+                   QStringLiteral("ON UPDATE RESTRICT DEFERRABLE INITIALLY DEFERRED"));
+    ASSERT_EQ(run(QStringLiteral("DROP TABLE ") + t), QString());
+    ASSERT_EQ(run(create), QString());
+  }
+  thread.closeConnection();
+  {
+    QMutexLocker lock(&doc.documentMutex);
+    doc.dataSets.front()->subjectNumber = 8;
+  }
+  const QString result = save();
+  EXPECT_TRUE(result.contains(QStringLiteral("FOREIGN KEY"))) << result.toStdString();
+  EXPECT_FALSE(tasks.contains(QStringLiteral("SimpleMessage")));
+  EXPECT_EQ(tasks.count(QStringLiteral("EndWaitCursor")), 1);
+  EXPECT_EQ(sqlTexts.size(), 1);
+  reopen();
+  EXPECT_EQ(count(QStringLiteral("startle")), 0);
+  EXPECT_EQ(count(QStringLiteral("startle_analysis")), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, StartleSaveFailure, testing::Values(Backend::Sqlite),
