@@ -339,6 +339,30 @@ public:
   // a stop, a refused connection or overwrite): the run loop's own end does that.
   bool edaLeavesCursor = false;
   // --- end of the EDA engine --------------------------------------------------------------------
+  // --- Startle engine ---
+  // One stage of a STARTLE job (0 conditioning and automatic scoring, any other: the result
+  // rows); the result text, empty on success. *stopRequested is set when the user's stop was
+  // seen between the filter steps; the file index is not used.
+  QString runStartleAnalysis(bool* stopRequested, int stageIndex, int fileIndex);
+  // Stage 0: the marker, filtered, rectified and smoothed EMG traces beside the recorded one and
+  // the scores of the marker tag's trials.
+  QString conditionStartleEmg(bool* stopRequested);
+  // Stage 1: amplitudes, normalised amplitudes and one `startle` and one `startle_analysis` row
+  // per trial, in one transaction with the removal of earlier rows.
+  QString saveStartleResults();
+  // The scores of the trials at `onsets` (s) into smoothed's StartleTrials and their copy:
+  // baseline, peak and threshold on `smoothed` ("EMG (f,r,s)"), onset on `rectified`
+  // ("EMG (f,r)", same rate and length). Window lengths in ms. A window that reaches outside the
+  // recording, or a response window without a number, marks the trial invalid.
+  static void scoreStartleTrials(vornaData::vornaDataTrace& smoothed,
+                                 const vornaData::vornaDataTrace& rectified,
+                                 const arma::vec& onsets, double baselineMs, double responseMs);
+  // Amplitude and normalised amplitude of the first conditions.size() scores of `smoothed`
+  // (conditions: the trials' condition numbers) by the study's normalisation keys.
+  static void normalizeStartleAmplitudes(vornaData::vornaDataTrace& smoothed,
+                                         const std::vector<int>& conditions,
+                                         const QVornaData::QVornaDef& def);
+  // --- end of the startle engine ---
 
   // --- ERP/ERF stages ---------------------------------------------------------------------------
   // Where the step text of a step goes and how its exceptions are reported.

@@ -241,6 +241,7 @@ QString QVornaAnalysisThread::runEngine(bool* stopRequested, int stageIndex, int
   case QVorna::EDA:
     return runEdaAnalysis(stopRequested, stageIndex, fileIndex);
   case QVorna::STARTLE:
+    return runStartleAnalysis(stopRequested, stageIndex, fileIndex);
   case QVorna::MARKER:
     // Claiming success here would log "done." for an analysis that never ran.
     return tr("the %1 analysis is not available in this version - nothing was computed!")

@@ -1,0 +1,252 @@
+// The startle engine's entry (stage 0 conditions and scores the EMG, any later stage stores the
+// scores) and the EMG conditioning: marker pulses at the trial onsets, the filtered EMG, the
+// rectified EMG low-passed at 100 Hz and the smoothed rectified EMG that holds the scores.
+#include "analysis/qvornaanalysisthread.h"
+#include "data/dataset.h"
+#include "data/datatrace.h"
+#include "document/qvornadoc.h"
+#include "dsp/filtering/zerophasefilter.h"
+#include "dsp/iir/butterworth.h"
+#include "shell/logcategory.h"
+#include "shell/qdebugprinters.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace QVornaDataProcessing {
+
+namespace {
+
+QString number(double v) { return QString::number(v, 'g', 6); }
+
+// New samples for a trace that stands beside the recorded one: its display copy follows, its
+// derived curve is dropped until the views rebuild it.
+void setSamples(vornaData::vornaDataTrace& t, arma::vec samples) {
+  t.Data = std::move(samples);
+  t.DataCalc = t.Data;
+  t.ViewMat.reset();
+}
+
+void describe(vornaData::vornaDataTrace& t, double fs, const QString& name, const QString& unit,
+              int stretch) {
+  t.SampleRate = fs;
+  t.Name = vornaIo::vornaString(name);
+  t.Unit = vornaIo::vornaString(unit);
+  t.CurveMode = stretch;
+  t.NumberOfSamples = static_cast<double>(t.Data.n_elem);
+}
+
+void debugHead(const arma::vec& x) {
+  const arma::uword n = std::min<arma::uword>(x.n_elem, 11);
+  qCDebug(logCategory) << "Data(1:10)=" << vornaMatrix::Vector_d(x.head(n));
+}
+
+// One of the study's designed filters.
+struct StoredFilter {
+  QString kind;    // settings kind: "LowPass", "HighPass", "StopBand", "LowPass2"
+  QString logLine; // empty: the step writes no log line
+  const char* debugName;
+  bool applies = true;
+  arma::vec b, a;
+};
+
+} // namespace
+
+QString QVornaAnalysisThread::runStartleAnalysis(bool* stopRequested, int stageIndex, int) {
+  if (!batchRunning())
+    postGuiTask(QStringLiteral("InitWaitCursor"));
+  // The save stage ends the cursor itself: not after a failed connection or a refused overwrite.
+  if (stageIndex != 0)
+    return saveStartleResults();
+  const QString result = conditionStartleEmg(stopRequested);
+  // Errors and a stop leave the cursor to the run loop.
+  if (!result.isEmpty() || *stopRequested)
+    return result;
+  if (!batchRunning())
+    postGuiTask(QStringLiteral("EndWaitCursor"));
+  return {};
+}
+
+QString QVornaAnalysisThread::conditionStartleEmg(bool* stopRequested) {
+  vornaData::vornaDataSet* ds = currentDataSet();
+  if (!ds || ds->dataTraces.empty() || !ds->dataTraces.front())
+    return tr("the data set holds no EMG channel.");
+  const QVornaData::QVornaDef& def = studyDefinition;
+  appendLog({QStringLiteral("preparing data traces ... ")});
+
+  vornaData::vornaDataTrace* emg = ds->dataTraces.front();
+  const double fs = emg->SampleRate;
+
+  QString tag = def.STARTLE_MarkerTag;
+  if (tag == QLatin1String("INVALID"))
+    tag.clear();
+  std::vector<double> onsetList;
+  {
+    QMutexLocker lock(&document->documentMutex);
+    const auto& conditions = document->timingSet.conditions;
+    const auto it = conditions.find(tag.toStdString());
+    if (it == conditions.end())
+      return tr("Specified MARKER tag (") + tag +
+             tr(") could not be found in the timing definition...");
+    for (const vornaData::vornaNamedIntervalF& segment : it->second)
+      onsetList.push_back(segment.start);
+  }
+  const arma::vec onsets(onsetList);
+
+  // Every filter is checked before the first one runs: a group the study never designed (the
+  // default "INVALID" reads as the single coefficient 0) would silently wipe out the EMG.
+  std::vector<StoredFilter> filters{
+      {QStringLiteral("LowPass"),
+       tr("filtering lowpass ") + number(def.STARTLE_FilterLowPassFStop) + tr("Hz..."),
+       "filtering lowpass (a=",
+       0.5 * fs > def.STARTLE_FilterLowPassFStop,
+       {},
+       {}},
+      {QStringLiteral("HighPass"),
+       tr("filtering highpass ") + number(def.STARTLE_FilterHighPassFStop) + tr("Hz..."),
+       "filtering highpass (a=",
+       true,
+       {},
+       {}},
+      {QStringLiteral("StopBand"),
+       QStringLiteral("filtering notch ") +
+           number((def.STARTLE_FilterStopBandF1Stop + def.STARTLE_FilterStopBandF2Stop) * 0.5) +
+           QStringLiteral("Hz..."),
+       "filtering notch (a=",
+       true,
+       {},
+       {}},
+      {QStringLiteral("LowPass2"),
+       tr("filtering lowpass ") + number(def.STARTLE_FilterLowPass2FStop) + tr("Hz..."),
+       "filtering lowpass (a=",
+       true,
+       {},
+       {}}};
+  for (StoredFilter& f : filters) {
+    if (!f.applies)
+      continue;
+    if (!storedFilterCoefficients(QStringLiteral("STARTLE"), f.kind, &f.b, &f.a) || f.a(0) == 0.0)
+      return incompleteFilterText(f.kind);
+  }
+  const double wn = 100.0 / (0.5 * fs);
+  if (!(wn > 0.0 && wn < 1.0))
+    return tr("the EMG sampled at %1 Hz cannot be low-passed at 100 Hz: the sampling rate must "
+              "exceed 200 Hz.")
+        .arg(number(fs));
+
+  // Traces 1 to 4 after the recorded EMG.
+  const std::size_t base = ds->dataTraces.size();
+  vornaData::vornaDataTrace* marker;
+  vornaData::vornaDataTrace* filtered;
+  vornaData::vornaDataTrace* rectified;
+  vornaData::vornaDataTrace* smoothed;
+  {
+    QMutexLocker lock(&document->documentMutex);
+    for (int i = 0; i < 4; ++i) {
+      ds->dataTraces.push_back(new vornaData::vornaDataTrace);
+      if (ds->traceRoles.size() + 1 == ds->dataTraces.size())
+        ds->traceRoles.push_back(0);
+    }
+    marker = ds->dataTraces[base];
+    filtered = ds->dataTraces[base + 1];
+    rectified = ds->dataTraces[base + 2];
+    smoothed = ds->dataTraces[base + 3];
+    *smoothed = *emg;
+    *marker = *emg;
+    emg->Visible = false;
+
+    // About 20 ms of 1.0 from every onset; pulses are clipped to the recording (a trial that
+    // reaches past it is scored invalid).
+    arma::vec pulses(marker->Data.n_elem, arma::fill::zeros);
+    const auto last = static_cast<double>(pulses.n_elem) - 1.0;
+    for (const double t : onsets) {
+      const double from = std::max(0.0, std::trunc(t * fs));
+      const double to = std::min(last, std::trunc((t + 0.02) * fs));
+      for (double k = from; k <= to; k += 1.0)
+        pulses(static_cast<arma::uword>(k)) = 1.0;
+    }
+    setSamples(*marker, std::move(pulses));
+    describe(*marker, fs, QStringLiteral("Marker"), QStringLiteral("[]"), marker->CurveMode);
+    emg->CurveMode = 1;
+  }
+
+  const auto applyFilter = [&](vornaData::vornaDataTrace& t, const arma::vec& b, const arma::vec& a,
+                               const char* debugName) {
+    qCDebug(logCategory).noquote()
+        << debugName << vornaMatrix::Vector_d(a) << ", b=" << vornaMatrix::Vector_d(b) << "):";
+    arma::vec out = vornaMath::FBFilterM(b, a, t.Data);
+    {
+      QMutexLocker lock(&document->documentMutex);
+      t.Data = std::move(out);
+      t.DataCalc = t.Data;
+    }
+    debugHead(t.Data);
+  };
+
+  // Low-pass (when the rate allows it), high-pass and notch on trace 4.
+  for (std::size_t i = 0; i < 3; ++i) {
+    const StoredFilter& f = filters[i];
+    if (!f.applies)
+      continue;
+    appendLog({f.logLine});
+    applyFilter(*smoothed, f.b, f.a, f.debugName);
+    if (ecgStopPoint(stopRequested))
+      return {};
+  }
+
+  {
+    QMutexLocker lock(&document->documentMutex);
+    *filtered = *smoothed;
+    setSamples(*filtered, filtered->Data);
+    describe(*filtered, fs, QStringLiteral("EMG (f)"), QStringLiteral("[mV]"), 1);
+    filtered->ShowStartleResponse = true;
+    filtered->StartleTraceIndex = static_cast<int32_t>(base + 3);
+    filtered->StartleTraceIndexB = static_cast<int32_t>(base + 2);
+  }
+
+  appendLog({tr("rectifying ...")});
+  {
+    QMutexLocker lock(&document->documentMutex);
+    smoothed->Data = arma::abs(smoothed->Data);
+    smoothed->DataCalc = smoothed->Data;
+    *rectified = *smoothed;
+  }
+
+  // First-order Butterworth at 100 Hz for the onset detection; no log line of its own.
+  arma::vec a100;
+  const arma::vec b100 = vornaMath::Butterworth(&a100, 1, arma::vec{wn}, 1);
+  applyFilter(*rectified, b100, a100, "filtering lopass (a=");
+  {
+    QMutexLocker lock(&document->documentMutex);
+    rectified->ViewMat.reset();
+    describe(*rectified, fs, QStringLiteral("EMG (f,r)"), QStringLiteral("[mV]"), 1);
+    rectified->ShowStartleResponse = false;
+    rectified->ShowStartleWindow = true;
+    rectified->StartleTraceIndex = static_cast<int32_t>(base + 3);
+    rectified->StartleTraceIndexB = static_cast<int32_t>(base + 1);
+  }
+  if (ecgStopPoint(stopRequested))
+    return {};
+
+  const StoredFilter& smoothing = filters[3];
+  appendLog({smoothing.logLine});
+  applyFilter(*smoothed, smoothing.b, smoothing.a, smoothing.debugName);
+  {
+    QMutexLocker lock(&document->documentMutex);
+    smoothed->ViewMat.reset();
+    describe(*smoothed, fs, QStringLiteral("EMG (f,r,s)"), QStringLiteral("[mV]"), 4);
+    smoothed->ShowStartleResponse = false;
+  }
+  if (ecgStopPoint(stopRequested))
+    return {};
+
+  appendLog({tr("initializing scoring windows ...")});
+  {
+    QMutexLocker lock(&document->documentMutex);
+    scoreStartleTrials(*smoothed, *rectified, onsets, def.STARTLE_BaselineWindowSize,
+                       def.STARTLE_ResponseWindowSize);
+  }
+  return {};
+}
+
+} // namespace QVornaDataProcessing

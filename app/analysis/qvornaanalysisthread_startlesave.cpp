@@ -1,0 +1,300 @@
+// The save stage of the startle analysis: the trial scores as the user left them, normalised,
+// as one `startle` row and one `startle_analysis` row per trial. Earlier rows of the recording
+// are replaced after the user agrees, in the transaction of the new rows.
+#include "analysis/qvornaanalysisthread.h"
+#include "analysis/resultsstatement.h"
+#include "analysis/startlescore.h"
+#include "data/dataset.h"
+#include "data/datatrace.h"
+#include "document/qvornadoc.h"
+#include "shell/logcategory.h"
+
+#include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlError>
+#include <QtSql/QSqlQuery>
+#include <QtWidgets/QMessageBox>
+
+#include <cmath>
+
+namespace QVornaDataProcessing {
+
+namespace {
+
+// "INSERT INTO table (a, b, ...) VALUES (?, ?, ...);" with the names quoted for the connection.
+QString insertStatement(const ResultsStatement& names, const QString& table,
+                        const QStringList& columns) {
+  QStringList quoted, marks;
+  for (const QString& c : columns) {
+    quoted << names.quoted(c);
+    marks << QStringLiteral("?");
+  }
+  return QStringLiteral("INSERT INTO ") + names.table(table) + QStringLiteral(" (") +
+         quoted.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+         marks.join(QStringLiteral(", ")) + QStringLiteral(");");
+}
+
+QString keyCondition(const ResultsStatement& names, const QString& table) {
+  const QStringList key = ResultsStatement::keyColumns(table);
+  return names.quoted(key[0]) + QStringLiteral(" = ? AND ") + names.quoted(key[1]) +
+         QStringLiteral(" = ? AND ") + names.quoted(key[2]) + QStringLiteral(" = ?");
+}
+
+} // namespace
+
+QString QVornaAnalysisThread::saveStartleResults() {
+  const auto endCursor = [this] {
+    if (!batchRunning())
+      postGuiTask(QStringLiteral("EndWaitCursor"));
+  };
+  vornaData::vornaDataSet* ds = currentDataSet();
+  if (!ds || ds->dataTraces.size() < 5 || !ds->dataTraces.front() || !ds->dataTraces[4])
+    return tr("the data set holds no scored startle trials: run the first stage again.");
+  vornaData::vornaDataTrace* smoothed = ds->dataTraces[4];
+
+  QString tag = studyDefinition.STARTLE_MarkerTag;
+  if (tag == QLatin1String("INVALID"))
+    tag.clear();
+  std::vector<double> onsets;
+  std::vector<int> conditions;
+  {
+    QMutexLocker lock(&document->documentMutex);
+    const auto& map = document->timingSet.conditions;
+    const auto it = map.find(tag.toStdString());
+    if (it == map.end())
+      return tr("Specified MARKER tag (") + tag +
+             tr(") could not be found in the timing definition...");
+    for (const vornaData::vornaNamedIntervalF& segment : it->second) {
+      onsets.push_back(segment.start);
+      conditions.push_back(segment.conditionCode);
+    }
+    // Reading past the scores would store another trial's values, or none at all.
+    if (smoothed->StartleTrials.size() < onsets.size())
+      return tr("the marker tag (%1) has %2 trials but only %3 are scored: run the first stage "
+                "again.")
+          .arg(tag)
+          .arg(onsets.size())
+          .arg(smoothed->StartleTrials.size());
+  }
+
+  const int subject = ds->subjectNumber;
+  const int session = ds->runNumber;
+  const QString channel = ds->dataTraces.front()->Name.toQString();
+  QDateTime start, end;
+  QString startText, endText;
+  readRecordingDateTime(start, end, startText, endText);
+
+  if (!initResultsDatabase(QVorna::STARTLE)) {
+    closeDatabase();
+    return tr("error while connecting to database.");
+  }
+  QSqlDatabase& db = *database;
+  const ResultsStatement names(db);
+  if (names.isServer()) {
+    if (startText.size() > 10)
+      startText[10] = QLatin1Char(' ');
+    if (endText.size() > 10)
+      endText[10] = QLatin1Char(' ');
+  }
+  const QString rowTable = QStringLiteral("startle");
+  const QString analysisTable = QStringLiteral("startle_analysis");
+  const QString rowCondition =
+      recordingInterval(names) + QStringLiteral(" AND ") + keyCondition(names, rowTable);
+  const QVariantList rowValues{startText, endText, subject, session, channel};
+  const QVariantList keyValues{subject, session, channel};
+
+  const QString select = QStringLiteral("SELECT * FROM ") + names.table(rowTable) +
+                         QStringLiteral(" WHERE ") + rowCondition + QLatin1Char(';');
+  bool existing = false;
+  {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!execBound(q, select, rowValues)) {
+      qCDebug(logCategory) << "SELECT failed: " << select;
+      const QString text = q.lastError().text();
+      reportSqlError(text, QString());
+      endCursor();
+      return text;
+    }
+    existing = q.next();
+  }
+
+  // Batch runs ask too: rows of a scored recording are not replaced unseen.
+  if (existing) {
+    int answer = QMessageBox::Cancel;
+    postGuiTask(
+        QStringLiteral("AskOverWritePreviousData"), [&] { *taskAnswer = QMessageBox::Cancel; },
+        [&] { answer = *taskAnswer; });
+    if (answer == QMessageBox::Cancel) {
+      closeDatabase();
+      return QStringLiteral("overwrite canceled.");
+    }
+  }
+
+  // The old rows go in the transaction of the new ones: a save that fails keeps them.
+  if (!db.transaction()) {
+    const QString text = db.lastError().text();
+    reportSqlError(text, QString());
+    endCursor();
+    return text.isEmpty() ? tr("the results database could not start a transaction.") : text;
+  }
+  const auto abandon = [&](const QString& text) {
+    db.rollback();
+    reportSqlError(text, QString());
+    endCursor();
+    return text.isEmpty() ? tr("saving the startle results to the database failed.") : text;
+  };
+
+  if (existing) {
+    const struct {
+      QString table;
+      QString condition;
+      QVariantList values;
+    } removals[] = {{rowTable, rowCondition, rowValues},
+                    {analysisTable, keyCondition(names, analysisTable), keyValues}};
+    for (const auto& r : removals) {
+      const QString remove = QStringLiteral("DELETE FROM ") + names.table(r.table) +
+                             QStringLiteral(" WHERE ") + r.condition + QLatin1Char(';');
+      QSqlQuery q(db);
+      if (!execBound(q, remove, r.values)) {
+        qCDebug(logCategory) << "DELETE failed: " << remove << "\n";
+        return abandon(q.lastError().text());
+      }
+    }
+  }
+
+  {
+    QMutexLocker lock(&document->documentMutex);
+    normalizeStartleAmplitudes(*smoothed, conditions, studyDefinition);
+  }
+  const std::vector<vornaData::vornaStartleTrial>& scores = smoothed->StartleTrials;
+  const auto value = [&](std::size_t j, StartleScore f) {
+    return ResultsStatement::value(startleValue(scores[j], f));
+  };
+  const auto flag = [&](std::size_t j, StartleScore f) { return startleFlag(scores[j], f); };
+
+  QStringList rowColumns{QStringLiteral("time_abs"), QStringLiteral("time_rel"),
+                         QStringLiteral("millisecond")};
+  rowColumns << ResultsStatement::keyColumns(rowTable)
+             << QStringList{QStringLiteral("STARTLE_TRIALINDEX"),
+                            QStringLiteral("STARTLE_AMPLITUDE"),
+                            QStringLiteral("STARTLE_AMPLITUDE_NORM"),
+                            QStringLiteral("STARTLE_LATENCY"),
+                            QStringLiteral("STARTLE_ONSETLATENCY"),
+                            QStringLiteral("STARTLE_BASELINEAMPLITUDE"),
+                            QStringLiteral("STARTLE_CONDITION"),
+                            QStringLiteral("STARTLE_ISEDITED")};
+  const QString insertRow = insertStatement(names, rowTable, rowColumns);
+  qCDebug(logCategory) << insertRow;
+  QSqlQuery rows(db);
+  if (!rows.prepare(insertRow))
+    return abandon(rows.lastError().text());
+  const QDateTime dayStart(QDate(1970, 1, 2), QTime(0, 0));
+  for (std::size_t j = 0; j < onsets.size(); ++j) {
+    const double t = onsets[j];
+    // Whole seconds and milliseconds by the same floor, also before the recording's start.
+    const double whole = std::floor(t);
+    const auto seconds = static_cast<qint64>(whole);
+    const qint64 ofDay = ((seconds % 86400) + 86400) % 86400;
+    const double onset = startleValue(scores[j], StartleScore::StartleOnset);
+    const bool zero = flag(j, StartleScore::IsZero);
+    const double amplitude = zero ? 0.0
+                                  : startleValue(scores[j], StartleScore::ResponseAmplitude) -
+                                        startleValue(scores[j], StartleScore::BaselineAmplitude);
+    const QVariantList bound{
+        start.addSecs(seconds),
+        dayStart.addSecs(ofDay),
+        ResultsStatement::value((t - whole) * 1000.0),
+        subject,
+        session,
+        channel,
+        static_cast<int>(j),
+        ResultsStatement::value(amplitude),
+        value(j, StartleScore::NormalizedAmplitude),
+        ResultsStatement::value((startleValue(scores[j], StartleScore::ResponseLatency) - onset) *
+                                1000.0),
+        ResultsStatement::value((startleValue(scores[j], StartleScore::OnsetLatency) - onset) *
+                                1000.0),
+        value(j, StartleScore::BaselineAmplitude),
+        conditions[j],
+        flag(j, StartleScore::IsEdited)};
+    for (int k = 0; k < bound.size(); ++k)
+      rows.bindValue(k, bound[k]);
+    if (!rows.exec()) {
+      qCDebug(logCategory).noquote() << QStringLiteral("(%1): INSERT (%2) ").arg(j).arg([&] {
+        QStringList texts;
+        for (const QVariant& v : bound)
+          texts << v.toString();
+        return texts.join(QStringLiteral(", "));
+      }());
+      return abandon(rows.lastError().text());
+    }
+  }
+  rows.finish();
+
+  QStringList analysisColumns = ResultsStatement::keyColumns(analysisTable);
+  analysisColumns << QStringList{QStringLiteral("STARTLE_TRIALINDEX"),
+                                 QStringLiteral("STARTLE_STARTLEONSET"),
+                                 QStringLiteral("STARTLE_BASELINEWINDOWSTART"),
+                                 QStringLiteral("STARTLE_BASELINEWINDOWEND"),
+                                 QStringLiteral("STARTLE_RESPONSEWINDOWSTART"),
+                                 QStringLiteral("STARTLE_RESPONSEWINDOWEND"),
+                                 QStringLiteral("STARTLE_RESPONSELATENCY"),
+                                 QStringLiteral("STARTLE_ONSETLATENCY"),
+                                 QStringLiteral("STARTLE_ISINVALID"),
+                                 QStringLiteral("STARTLE_ISZERO"),
+                                 QStringLiteral("STARTLE_ISINVALIDONSET"),
+                                 QStringLiteral("STARTLE_ISEDITED"),
+                                 QStringLiteral("STARTLE_RESPONSEAMPLITUDE"),
+                                 QStringLiteral("STARTLE_BASELINEAMPLITUDE"),
+                                 QStringLiteral("STARTLE_RESPONSETHRESHOLDLEVEL"),
+                                 QStringLiteral("STARTLE_ONSETDETECTIONTHRESHOLDLEVEL")};
+  const QString insertAnalysis = insertStatement(names, analysisTable, analysisColumns);
+  qCDebug(logCategory) << insertAnalysis;
+  QSqlQuery analysis(db);
+  if (!analysis.prepare(insertAnalysis))
+    return abandon(analysis.lastError().text());
+  for (std::size_t j = 0; j < onsets.size(); ++j) {
+    const QVariantList bound{subject,
+                             session,
+                             channel,
+                             static_cast<int>(j),
+                             value(j, StartleScore::StartleOnset),
+                             value(j, StartleScore::BaselineWindowStart),
+                             value(j, StartleScore::BaselineWindowEnd),
+                             value(j, StartleScore::ResponseWindowStart),
+                             value(j, StartleScore::ResponseWindowEnd),
+                             value(j, StartleScore::ResponseLatency),
+                             value(j, StartleScore::OnsetLatency),
+                             flag(j, StartleScore::IsInvalid),
+                             flag(j, StartleScore::IsZero),
+                             flag(j, StartleScore::IsInvalidOnset),
+                             flag(j, StartleScore::IsEdited),
+                             value(j, StartleScore::ResponseAmplitude),
+                             value(j, StartleScore::BaselineAmplitude),
+                             value(j, StartleScore::ResponseThresholdLevel),
+                             value(j, StartleScore::OnsetDetectionThresholdLevel)};
+    for (int k = 0; k < bound.size(); ++k)
+      analysis.bindValue(k, bound[k]);
+    if (!analysis.exec())
+      return abandon(analysis.lastError().text());
+  }
+  analysis.finish();
+
+  qCDebug(logCategory) << "commiting SQL transaction ...";
+  if (!db.commit()) {
+    // A save that did not reach the database is no success.
+    const QString text = db.lastError().text();
+    qCDebug(logCategory) << "commiting SQL transaction failed. last error is: " << text;
+    return abandon(text);
+  }
+  if (batchRunning())
+    appendLog({tr("Startle results successfully saved in database.")});
+  else
+    postGuiTask(
+        QStringLiteral("SimpleMessage"), [&] { *taskText = tr("Data was successfully saved!"); },
+        [] {});
+  endCursor();
+  return {};
+}
+
+} // namespace QVornaDataProcessing

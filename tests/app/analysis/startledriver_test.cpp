@@ -1,0 +1,277 @@
+// The startle engine's entry and stage 0 on a synthetic EMG: the four derived traces and their
+// display links, the marker pulses, the filter chain (the 100 Hz low-pass against
+// scipy.signal.butter), the log lines, filter groups that hold no design, a missing marker tag,
+// the wait cursor and a stop between the filter steps.
+#include "analysis/analysisjobqueue.h"
+#include "analysis/guitaskchannel.h"
+#include "analysis/qvornaanalysisthread.h"
+#include "analysis/startlescore.h"
+#include "analysisthreadtest.h"
+#include "dsp/filtering/zerophasefilter.h"
+#include "startlefixture.h"
+#include "syntheticemg.h"
+#include "taskresponder.h"
+
+namespace {
+
+using QVornaDataProcessing::StartleScore;
+namespace ref = vornaTest::startle;
+
+class EngineThread : public QVornaDataProcessing::QVornaAnalysisThread {
+public:
+  using QVornaAnalysisThread::runEngine;
+};
+
+arma::vec filtered(const std::vector<double>& b, const std::vector<double>& a, arma::vec x) {
+  return vornaMath::FBFilterM(arma::vec(b), arma::vec(a), x);
+}
+
+class StartleDriver : public testing::Test {
+protected:
+  void SetUp() override {
+    vornaTest::attachThread(thread, queue, channel, doc);
+    thread.analysisType = QVorna::STARTLE;
+    thread.selection.dataSetIndex = 0;
+    thread.studyDefinition.STARTLE_MarkerTag = QStringLiteral("startle");
+    ref::storeFilters(thread.studyDefinition);
+    options.onsets = {2.0, 5.0, 8.5, 12.0, 15.25, 19.9921875};
+    options.burstsMv = {0.5, 0.0, 1.0, 0.3, 0.8, 0.0};
+    emg = vornaTest::makeSyntheticEmg(options);
+    ref::putEmg(doc, emg, options.sampleRate);
+    ref::putTrials(doc, "startle", options.onsets);
+  }
+  void TearDown() override {
+    QMutexLocker lock(&doc.documentMutex);
+    for (auto* ds : doc.dataSets)
+      delete ds;
+    doc.dataSets.clear();
+  }
+  QString stage(int index) {
+    stopped = false;
+    return thread.runEngine(&stopped, index, 0);
+  }
+  vornaData::vornaDataSet& dataSet() { return *doc.dataSets.front(); }
+  vornaData::vornaDataTrace& trace(std::size_t i) { return *dataSet().dataTraces.at(i); }
+  QStringList log() const { return channel.logLines; }
+
+  AnalysisJobQueue queue;
+  GuiTaskChannel channel;
+  QVornaMainWindow::QVornaDoc doc;
+  EngineThread thread;
+  vornaTest::TaskResponder responder{thread, channel};
+  vornaTest::SyntheticEmgOptions options;
+  arma::vec emg;
+  bool stopped = false;
+};
+
+TEST_F(StartleDriver, StageZeroBuildsTheFourTracesAndScoresEveryTrial) {
+  ASSERT_EQ(stage(0), QString());
+  ASSERT_EQ(dataSet().dataTraces.size(), 5u);
+
+  const struct {
+    const char* name;
+    const char* unit;
+    int stretch;
+    bool showsOnset, showsThreshold;
+    int scoreTrace, partnerTrace;
+  } traces[] = {{"EMG1", "", 1, false, false, -1, -1},
+                {"Marker", "[]", 1, false, false, -1, -1},
+                {"EMG (f)", "[mV]", 1, true, false, 4, 3},
+                {"EMG (f,r)", "[mV]", 1, false, true, 4, 2},
+                {"EMG (f,r,s)", "[mV]", 4, false, false, -1, -1}};
+  for (std::size_t i = 0; i < 5; ++i) {
+    const auto& want = traces[i];
+    const vornaData::vornaDataTrace& t = trace(i);
+    SCOPED_TRACE(want.name);
+    EXPECT_EQ(t.Name.toQString(), QString::fromLatin1(want.name));
+    EXPECT_EQ(t.Unit.toQString(), QString::fromLatin1(want.unit));
+    EXPECT_EQ(t.CurveMode, want.stretch);
+    EXPECT_EQ(t.ShowStartleResponse, want.showsOnset);
+    EXPECT_EQ(t.ShowStartleWindow, want.showsThreshold);
+    EXPECT_EQ(t.StartleTraceIndex, want.scoreTrace);
+    EXPECT_EQ(t.StartleTraceIndexB, want.partnerTrace);
+    EXPECT_EQ(t.SampleRate, 1000.0);
+    EXPECT_EQ(t.Data.n_elem, emg.n_elem);
+    EXPECT_EQ(t.NumberOfSamples, static_cast<double>(emg.n_elem));
+    EXPECT_TRUE(vornaTest::allClose(t.DataCalc, t.Data, vornaTest::absTol(0.0)));
+    EXPECT_EQ(t.Visible, i != 0); // the recorded EMG leaves the graphics view
+  }
+  EXPECT_TRUE(vornaTest::allClose(trace(0).Data, emg, vornaTest::absTol(0.0)));
+
+  // 21 samples of 1.0 from trunc(t fs); the pulse of the last trial is cut at the end.
+  const arma::vec& marker = trace(1).Data;
+  EXPECT_EQ(marker(1999), 0.0);
+  EXPECT_TRUE(arma::all(marker.subvec(2000, 2020) == 1.0));
+  EXPECT_EQ(marker(2021), 0.0);
+  EXPECT_TRUE(arma::all(marker.tail(8) == 1.0));
+  EXPECT_EQ(marker(marker.n_elem - 9), 0.0);
+  double pulses = 0.0;
+  for (const double t : options.onsets)
+    pulses += std::min(19999.0, std::trunc((t + 0.02) * 1000.0)) - std::trunc(t * 1000.0) + 1.0;
+  EXPECT_EQ(arma::accu(marker), pulses);
+
+  // Low-pass skipped at 1000 Hz (500 is not above 520); high-pass, notch; rectified, then the
+  // first-order 100 Hz Butterworth or the smoothing low-pass.
+  const arma::vec f = filtered(ref::kStopBand50B, ref::kStopBand50A,
+                               filtered(ref::kHighPass28B, ref::kHighPass28A, emg));
+  EXPECT_TRUE(vornaTest::allClose(trace(2).Data, f, vornaTest::absTol(1e-12)));
+  EXPECT_TRUE(vornaTest::allClose(trace(3).Data,
+                                  filtered(ref::kLowPass100B, ref::kLowPass100A, arma::abs(f)),
+                                  vornaTest::absTol(1e-9)));
+  EXPECT_TRUE(vornaTest::allClose(trace(4).Data,
+                                  filtered(ref::kLowPass15B, ref::kLowPass15A, arma::abs(f)),
+                                  vornaTest::absTol(1e-12)));
+
+  const QStringList lines{QStringLiteral("preparing data traces ... "),
+                          QStringLiteral("filtering highpass 28Hz..."),
+                          QStringLiteral("filtering notch 50.25Hz..."),
+                          QStringLiteral("rectifying ..."),
+                          QStringLiteral("filtering lowpass 15.9Hz..."),
+                          QStringLiteral("initializing scoring windows ...")};
+  EXPECT_EQ(log(), lines);
+
+  // Responders peak inside their bursts, the onset before the peak; the burst sizes keep their
+  // order; the last trial's response window runs past the recording.
+  const auto& scores = trace(4).StartleTrials;
+  ASSERT_EQ(scores.size(), 6u);
+  const auto v = [&](std::size_t i, StartleScore s) {
+    return QVornaDataProcessing::startleValue(scores[i], s);
+  };
+  for (const std::size_t i : {0u, 2u, 3u, 4u}) {
+    SCOPED_TRACE(i);
+    const double t = options.onsets[i];
+    EXPECT_GT(v(i, StartleScore::ResponseLatency), t + options.latencyS);
+    EXPECT_LT(v(i, StartleScore::ResponseLatency), t + options.latencyS + options.durationS);
+    EXPECT_GE(v(i, StartleScore::OnsetLatency), t + 0.02);
+    EXPECT_LE(v(i, StartleScore::OnsetLatency), v(i, StartleScore::ResponseLatency));
+    EXPECT_GT(v(i, StartleScore::ResponseAmplitude), v(i, StartleScore::ResponseThresholdLevel));
+    EXPECT_FALSE(QVornaDataProcessing::startleFlag(scores[i], StartleScore::IsInvalid));
+  }
+  EXPECT_GT(v(2, StartleScore::ResponseAmplitude), v(4, StartleScore::ResponseAmplitude));
+  EXPECT_GT(v(4, StartleScore::ResponseAmplitude), v(0, StartleScore::ResponseAmplitude));
+  EXPECT_GT(v(0, StartleScore::ResponseAmplitude), v(3, StartleScore::ResponseAmplitude));
+  EXPECT_GT(v(3, StartleScore::ResponseAmplitude), 5.0 * v(1, StartleScore::ResponseAmplitude));
+  EXPECT_TRUE(QVornaDataProcessing::startleFlag(scores[5], StartleScore::IsInvalid));
+  EXPECT_EQ(trace(4).StartleTrialsOriginal.size(), 6u);
+}
+
+TEST_F(StartleDriver, TheLowPassRunsFirstWhenHalfTheRateExceedsItsStopEdge) {
+  options.sampleRate = 2000.0;
+  emg = vornaTest::makeSyntheticEmg(options);
+  ref::putEmg(doc, emg, options.sampleRate);
+  ASSERT_EQ(stage(0), QString());
+  EXPECT_EQ(log().mid(1, 3), (QStringList{QStringLiteral("filtering lowpass 520Hz..."),
+                                          QStringLiteral("filtering highpass 28Hz..."),
+                                          QStringLiteral("filtering notch 50.25Hz...")}));
+  const arma::vec f =
+      filtered(ref::kStopBand50B, ref::kStopBand50A,
+               filtered(ref::kHighPass28B, ref::kHighPass28A,
+                        filtered(ref::kLowPass520At2000B, ref::kLowPass520At2000A, emg)));
+  EXPECT_TRUE(vornaTest::allClose(trace(2).Data, f, vornaTest::absTol(1e-12)));
+}
+
+TEST_F(StartleDriver, AFilterGroupWithoutADesignEndsTheStageAndChangesNothing) {
+  options.sampleRate = 2000.0; // the low-pass group is in use too
+  emg = vornaTest::makeSyntheticEmg(options);
+  const struct {
+    QString QVornaData::QVornaDef::*num;
+    QString QVornaData::QVornaDef::*den;
+    const char* kindText;
+  } groups[] = {
+      {&QVornaData::QVornaDef::STARTLE_FilterLowPassNum,
+       &QVornaData::QVornaDef::STARTLE_FilterLowPassDen, "Lowpass"},
+      {&QVornaData::QVornaDef::STARTLE_FilterHighPassNum,
+       &QVornaData::QVornaDef::STARTLE_FilterHighPassDen, "Highpass"},
+      {&QVornaData::QVornaDef::STARTLE_FilterStopBandNum,
+       &QVornaData::QVornaDef::STARTLE_FilterStopBandDen, "Stopband"},
+      {&QVornaData::QVornaDef::STARTLE_FilterLowPass2Num,
+       &QVornaData::QVornaDef::STARTLE_FilterLowPass2Den, "Lowpass2"},
+  };
+  const struct {
+    const char* name;
+    QString num, den;
+  } defects[] = {{"never designed", QStringLiteral("INVALID"), QStringLiteral("INVALID")},
+                 {"empty denominator", QStringLiteral("1 1"), QStringLiteral("  ")},
+                 {"a(0) = 0", QStringLiteral("1 1"), QStringLiteral("0 1")},
+                 {"a(0) a word that is no number", QStringLiteral("1"), QStringLiteral("x 1")}};
+  for (const auto& g : groups) {
+    for (const auto& d : defects) {
+      SCOPED_TRACE(std::string(g.kindText) + ": " + d.name);
+      ref::putEmg(doc, emg, options.sampleRate);
+      ref::storeFilters(thread.studyDefinition);
+      thread.studyDefinition.*g.num = d.num;
+      thread.studyDefinition.*g.den = d.den;
+      EXPECT_EQ(stage(0), QString::fromLatin1(g.kindText) +
+                              QStringLiteral(" filter not fully configured: filter coefficients "
+                                             "are empty! Check filter options and reconfigure "
+                                             "filter."));
+      EXPECT_EQ(dataSet().dataTraces.size(), 1u);
+      EXPECT_TRUE(vornaTest::allClose(trace(0).Data, emg, vornaTest::absTol(0.0)));
+    }
+  }
+  // At 1000 Hz the low-pass does not run, so its group is not looked at.
+  options.sampleRate = 1000.0;
+  ref::putEmg(doc, vornaTest::makeSyntheticEmg(options), options.sampleRate);
+  ref::storeFilters(thread.studyDefinition);
+  thread.studyDefinition.STARTLE_FilterLowPassNum = QStringLiteral("INVALID");
+  EXPECT_EQ(stage(0), QString());
+
+  // At 200 Hz and below there is no 100 Hz low-pass for the onset detection.
+  options.sampleRate = 200.0;
+  ref::putEmg(doc, vornaTest::makeSyntheticEmg(options), options.sampleRate);
+  EXPECT_EQ(stage(0), QStringLiteral("the EMG sampled at 200 Hz cannot be low-passed at 100 Hz: "
+                                     "the sampling rate must exceed 200 Hz."));
+  EXPECT_EQ(dataSet().dataTraces.size(), 1u);
+}
+
+TEST_F(StartleDriver, AMissingMarkerTagIsNamedAndAnEmptyOneScoresNothing) {
+  const struct {
+    QString tag;
+    QString message;
+  } cases[] = {
+      {QStringLiteral("INVALID"),
+       QStringLiteral("Specified MARKER tag () could not be found in the timing definition...")},
+      {QStringLiteral("probe"), QStringLiteral("Specified MARKER tag (probe) could not be found in "
+                                               "the timing definition...")}};
+  for (const auto& c : cases) {
+    thread.studyDefinition.STARTLE_MarkerTag = c.tag;
+    EXPECT_EQ(stage(0), c.message);
+    EXPECT_EQ(dataSet().dataTraces.size(), 1u);
+  }
+  ref::putTrials(doc, "probe", {});
+  ASSERT_EQ(stage(0), QString());
+  ASSERT_EQ(dataSet().dataTraces.size(), 5u);
+  EXPECT_TRUE(trace(4).StartleTrials.empty());
+  EXPECT_EQ(arma::accu(trace(1).Data), 0.0);
+}
+
+TEST_F(StartleDriver, TheCursorBracketsTheStageAndAStopBetweenFiltersEndsIt) {
+  queue.batchRunning = false;
+  ASSERT_EQ(stage(0), QString());
+  EXPECT_EQ(responder.tasks, (QStringList{"InitWaitCursor", "EndWaitCursor"}));
+  EXPECT_FALSE(stopped);
+
+  // The stop is seen after the notch: the smoothing and scoring do not run, the cursor is left
+  // to the run loop's stop path.
+  ref::putEmg(doc, emg, options.sampleRate);
+  responder.tasks.clear();
+  channel.logLines.clear();
+  int points = 0;
+  const auto connection = QObject::connect(
+      &thread, &QVornaDataProcessing::QVornaAnalysisThread::progress, &thread,
+      [&] {
+        if (++points == 2)
+          channel.stopMutex.lock();
+      },
+      Qt::DirectConnection);
+  EXPECT_EQ(stage(0), QString());
+  channel.stopMutex.unlock();
+  QObject::disconnect(connection);
+  EXPECT_TRUE(stopped);
+  EXPECT_EQ(points, 2);
+  EXPECT_EQ(responder.tasks, QStringList{"InitWaitCursor"});
+  EXPECT_FALSE(log().contains(QStringLiteral("initializing scoring windows ...")));
+  EXPECT_TRUE(trace(4).StartleTrials.empty());
+}
+
+} // namespace
