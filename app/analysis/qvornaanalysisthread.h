@@ -17,8 +17,6 @@
 #include "dialogs/pqstwavedetectionreply.h"
 #include "dialogs/qvornafilterset.h"
 #include "dialogs/rwavedetectionreply.h"
-// The optimisation settings that the time-constant optimisation reads.
-#include "dialogs/edaoptimizationreply.h"
 #include "shell/applicationsettings.h"
 #include "study/qvornadef.h"
 

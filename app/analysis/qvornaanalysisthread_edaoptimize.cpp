@@ -14,7 +14,7 @@
 #include "shell/qdebugprinters.h"
 #include "stats/polynomials/polynomials.h"
 
-#include <QtCore/QMutexLocker>
+#include <QtCore/QDebug>
 
 #include <algorithm>
 #include <cmath>
@@ -111,8 +111,11 @@ Vector_d QVornaAnalysisThread::optimizeEdaTau(EdaDecomp::EdaDecompDeconvOptimize
   // Leaves the data set holding the results of the chosen parameters.
   evaluate(analysis, dataset, result);
 
+  // The vector printer leaves a blank after the vector; the line has one before " Error: ".
+  QString vectorText;
+  QDebug(&vectorText) << result;
   qCDebug(logCategory).noquote().nospace()
-      << "Final optimized parameter: " << result << " Error: " << minimumError;
+      << "Final optimized parameter: " << vectorText.trimmed() << " Error: " << minimumError;
   if (result.n_elem < 2 || dataset->errorDiscreteness.is_empty())
     throw std::out_of_range("the optimised parameters or the driver discreteness are incomplete");
   logEdaMessage(tr("Final optimized parameter:"));
