@@ -121,6 +121,17 @@ TEST_F(ErpBadChannels, NoMeasureLeavesEveryChannelGood) {
   EXPECT_EQ(aemTest::i16s(vornaTest::readBytes(dir / "s1.SES.11est")), std::vector<int>(11, 1));
 }
 
+TEST_F(ErpBadChannels, ResidualsOnTheLimitsAreGood) {
+  // Equal medians leave residuals of exactly 0: median 0, spread 0, both limits 0.
+  const fs::path dir = folder("bad-on-limits");
+  setSensors(10);
+  const arma::Mat<double> flat(10, 5, arma::fill::zeros);
+  aemTest::writeAem(dir / "s1.SES.AEM", {flat, flat, flat});
+  EXPECT_EQ(badChannels(dir / "s1.SES.AEM", 1, 1, 1, 3.0), QString());
+  EXPECT_EQ(channel.logLines, QStringList{" no bad sensors identified."});
+  EXPECT_EQ(aemTest::i16s(vornaTest::readBytes(dir / "s1.SES.10est")), std::vector<int>(10, 1));
+}
+
 TEST_F(ErpBadChannels, SkipRulesNeedEveryOutput) {
   const fs::path dir = prepare("bad-skip");
   thread.studyDefinition.ERPERF_GeneralSkipStepIfFileExistsStatus = true;
