@@ -3,6 +3,7 @@
 // file, a low-pass 30 Hz (Butterworth order 4) and a high-pass 0.1 Hz (order 2) forward and
 // backward, and 300 epochs from -0.2 to 0.8 s. Prints each step's seconds, the total and the peak
 // memory. Run it on one core (taskset -c N) beside erppipeline_mne_timing.py.
+// Then the averaging of bench/erpaverage.h, all good and with 5 % bad cells.
 // Usage: bench_erppipeline [--keep]   (--keep leaves the recording and prints its path)
 
 #include "analysis/analysisjobqueue.h"
@@ -13,6 +14,7 @@
 #include "dialogs/qvornafilterset.h"
 #include "document/qvornadoc.h"
 #include "dsp/iir/butterworth.h"
+#include "erpaverage.h"
 #include "formats/biosemiheaderfile.h"
 #include "system/allocationpolicy.h"
 #include "system/debugoutput.h"
@@ -134,11 +136,18 @@ int main(int argc, char** argv) {
     return 1;
   seconds[3] = now() - t;
   const double total = now() - start;
+  // Stage 5's averaging on these epochs: all cells good, then 5 % bad cells interpolated.
+  const double averaging = benchAverage::run(thread, session, 0.0);
+  const double averagingBad = benchAverage::run(thread, session, 0.05);
+  if (averaging < 0 || averagingBad < 0)
+    return 1;
 
   const char* names[4] = {"timing file", "reordering", "filtering", "epochs"};
   for (int k = 0; k < 4; ++k)
     std::printf("%-12s %7.3f s\n", names[k], seconds[k]);
   std::printf("%-12s %7.3f s\n", "total", total);
+  std::printf("%-12s %7.3f s (to averages %.3f s)\n", "averaging", averaging, total + averaging);
+  std::printf("%-12s %7.3f s (5 %% bad cells)\n", "averaging", averagingBad);
   std::printf("events %d, epochs %d\n", kEvents, eventTotal);
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
