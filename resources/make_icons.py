@@ -52,13 +52,13 @@ def resource_names():
 
 
 def stem_and_size(name):
-    """File name without extension; the size suffix (_12, _16, _22, _32, _60) gives the tile's edge."""
+    """File name without extension; the size suffix (_12, _16, _22, _32, _60) gives the tile's edge, 16 at least."""
     stem = name.rsplit(".", 1)[0]
     if stem.endswith(".small"):
         return stem[: -len(".small")], 16
     m = re.search(r"_(12|16|22|32|60)(_32)?$", stem)
     if m:
-        return stem[: m.start()], int(m.group(1))
+        return stem[: m.start()], max(16, int(m.group(1)))  # no tile below 16 pixels
     return stem, 48
 
 

@@ -20,7 +20,6 @@ namespace {
 class PushLabel : public testing::Test {
 protected:
   void SetUp() override {
-    vornaTest::application();
     const Qt::GlobalColor colours[] = {Qt::red, Qt::green, Qt::blue};
     for (int i = 0; i < 3; ++i) {
       QImage image(6, 4, QImage::Format_RGB32);
@@ -34,6 +33,7 @@ protected:
   }
   QColor shownColour() const { return label.pixmap().toImage().pixelColor(0, 0); }
 
+  QApplication& app = vornaTest::application(); // before any widget
   const QStringList texts{QStringLiteral("zero"), QStringLiteral("one"), QStringLiteral("two")};
   QStringList paths;
   QVornaPushLabel label;
