@@ -75,8 +75,8 @@ void QVornaAnalysisThread::scoreStartleTrials(vornaData::vornaDataTrace& smoothe
   smoothed.SpareIndexB = -1;
 
   for (const double t : onsets) {
-    // Positions by division by dt, sums in this order: the same samples as the graphics view's
-    // rescoring of edited windows.
+    // Divided by dt (not multiplied by fs) and summed in this order: at 1000 Hz an onset of
+    // 10.123 s gives the response window 10143 to 10292, as the scored windows are defined.
     const Window baseline{std::ceil((t - baselineMs / 1000.0) / dt), std::floor(t / dt)};
     const Window response{std::ceil((0.02 + t) / dt),
                           std::floor((responseMs / 1000.0 + (0.02 + t)) / dt)};
