@@ -241,6 +241,8 @@ QString QVornaAnalysisThread::runEngine(bool* stopRequested, int stageIndex, int
   case QVorna::EDA:
   case QVorna::STARTLE:
   case QVorna::MARKER:
+    if (analysisType == QVorna::MARKER) // the engines above without their own case end below
+      return runMarkerAnalysis(stopRequested, stageIndex, fileIndex);
     // Claiming success here would log "done." for an analysis that never ran.
     return tr("the %1 analysis is not available in this version - nothing was computed!")
         .arg(analysisTypeNames().value(analysisType));
