@@ -50,6 +50,7 @@ class QVornaGraphicsView;
 namespace vornaData {
 class vornaDataSet;
 class vornaDataTrace;
+class vornaNamedIntervalF;
 } // namespace vornaData
 namespace vornaIo {
 class vornaString;
@@ -57,7 +58,8 @@ class vornaStringList;
 } // namespace vornaIo
 namespace vornaFileTypes {
 struct vornaBiosemiHeader;
-}
+class vornaTimingSet;
+} // namespace vornaFileTypes
 namespace EdaDecomp {
 struct EdaDecompDataset;
 struct EdaDecompDeconvOptimizeHistory;
@@ -361,6 +363,38 @@ public:
                                          const std::vector<int>& conditions,
                                          const QVornaData::QVornaDef& def);
   // --- end of the startle engine ---
+
+  // --- Marker engine ---
+  // One stage of a MARKER job: stage 0 builds the segments of the document's segment map (from
+  // the marker channel, or by rewriting stored segments with the study's segment commands), any
+  // other stage saves them to the recording's timing file or as `marker` rows. The result text is
+  // empty on success; *stopRequested is set when the user's stop was seen; the file index is not
+  // used.
+  QString runMarkerAnalysis(bool* stopRequested, int stageIndex, int fileIndex);
+  // One segment command ("collapse", "fromonset [a,b]", "fromoffset [a,b]", "add [a,b]", "leave",
+  // "subdivide N", "fill D") applied to `segments`, which stay as they are; a command with none of
+  // these words gives no segment. Reads no thread state.
+  static std::vector<vornaData::vornaNamedIntervalF>
+  applySegmentOperation(const std::vector<vornaData::vornaNamedIntervalF>& segments,
+                        const QString& command);
+  // The integers of a marker value list (whitespace-separated; "0x" hexadecimal, "0b" binary, a
+  // leading 0 octal). Reading stops at the first word that is no integer, which *badWord gets.
+  static QList<long long> markerValueList(const QString& text, QString* badWord);
+  // The timing file of a recording: its file name's suffix replaced by ".t" (appended when the
+  // name has none); the folders are never touched.
+  static QString markerTimingFilePath(const QString& recordingPath);
+  // Stage-0 steps on the working copy of the segment map; false when the user stopped.
+  bool extractMarkerSegments(vornaFileTypes::vornaTimingSet& working, bool* stopRequested,
+                             QString* error);
+  bool modifyMarkerSegments(vornaFileTypes::vornaTimingSet& working, bool* stopRequested);
+  // Stage 1: the timing file or the `marker` rows.
+  QString saveMarkerTimingFile(const vornaFileTypes::vornaTimingSet& working);
+  QString writeMarkerRows(bool* stopRequested);
+  // "INVALID" or empty segment, input and output tags become "default".
+  void applyMarkerTagDefaults();
+  // The pause and stop test of the marker stages: true (and *stopRequested set) on a stop.
+  bool markerStopPoint(bool* stopRequested);
+  // --- end of the marker engine ---
 
   // --- ERP/ERF stages ---------------------------------------------------------------------------
   // Where the step text of a step goes and how its exceptions are reported.

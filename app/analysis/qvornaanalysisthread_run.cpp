@@ -243,9 +243,7 @@ QString QVornaAnalysisThread::runEngine(bool* stopRequested, int stageIndex, int
   case QVorna::STARTLE:
     return runStartleAnalysis(stopRequested, stageIndex, fileIndex);
   case QVorna::MARKER:
-    // Claiming success here would log "done." for an analysis that never ran.
-    return tr("the %1 analysis is not available in this version - nothing was computed!")
-        .arg(analysisTypeNames().value(analysisType));
+    return runMarkerAnalysis(stopRequested, stageIndex, fileIndex);
   default:
     return {};
   }

@@ -1,0 +1,197 @@
+// The marker engine's modify mode: the segments under the input tag rewritten by the study's
+// segment commands (one per segment position, or one per condition number) into the output tag,
+// and the commands themselves.
+#include "analysis/qvornaanalysisthread.h"
+#include "document/qvornadoc.h"
+#include "formats/timingset.h"
+
+#include <QtCore/QRegularExpression>
+
+#include <cmath>
+#include <limits>
+
+namespace QVornaDataProcessing {
+
+namespace {
+
+using Segment = vornaData::vornaNamedIntervalF;
+using Segments = std::vector<Segment>;
+
+Segment moved(const Segment& from, double start, double end) {
+  Segment s = from;
+  s.setStart(start);
+  s.setEnd(end);
+  return s;
+}
+
+// A number of a command (C locale, surrounding blanks ignored); a text that is no number is 0.
+double commandNumber(const QString& text) {
+  bool ok = false;
+  const double v = text.trimmed().toDouble(&ok);
+  return ok ? v : 0.0;
+}
+
+// The two numbers of "[a,b]"; a blank separates them as well as the comma, so "[-2 +8]" reads
+// -2 and 8. One number alone gives a and b alike.
+std::pair<double, double> commandPair(QString command, const QString& keyword) {
+  command.remove(keyword);
+  command.remove(QLatin1Char('['));
+  command.remove(QLatin1Char(']'));
+  const qsizetype comma = command.indexOf(QLatin1Char(','));
+  if (comma >= 0)
+    return {commandNumber(command.left(comma)), commandNumber(command.mid(comma + 1))};
+  static const QRegularExpression blanks(QStringLiteral("\\s+"));
+  const QStringList words = command.split(blanks, Qt::SkipEmptyParts);
+  if (words.size() == 2)
+    return {commandNumber(words[0]), commandNumber(words[1])};
+  const double both = commandNumber(command);
+  return {both, both};
+}
+
+} // namespace
+
+Segments QVornaAnalysisThread::applySegmentOperation(const Segments& segments,
+                                                     const QString& command) {
+  Segments out;
+  const auto contains = [&command](const char* word) {
+    return command.contains(QLatin1String(word));
+  };
+  if (contains("collapse")) {
+    if (segments.empty())
+      return out;
+    Segment s;
+    s.conditionCode = segments.front().conditionCode;
+    s.setStart(segments.front().start);
+    s.setEnd(segments.back().end);
+    out.push_back(std::move(s));
+  } else if (contains("fromonset")) {
+    const auto [a, b] = commandPair(command, QStringLiteral("fromonset"));
+    for (const Segment& s : segments)
+      out.push_back(moved(s, s.start + a, s.start + b));
+  } else if (contains("fromoffset")) {
+    const auto [a, b] = commandPair(command, QStringLiteral("fromoffset"));
+    for (const Segment& s : segments)
+      out.push_back(moved(s, s.end + a, s.end + b));
+  } else if (contains("add")) {
+    const auto [a, b] = commandPair(command, QStringLiteral("add"));
+    for (const Segment& s : segments)
+      out.push_back(moved(s, s.start + a, s.end + b));
+  } else if (contains("leave")) {
+    out = segments;
+  } else if (contains("subdivide")) {
+    QString rest = command;
+    rest.remove(QStringLiteral("subdivide"));
+    bool ok = false;
+    const int pieces = rest.trimmed().toInt(&ok, 10);
+    if (!ok || pieces <= 0)
+      return out;
+    for (const Segment& s : segments) {
+      const double w = (s.end - s.start) / pieces;
+      for (int j = 0; j < pieces; ++j)
+        out.push_back(moved(s, s.start + j * w, s.start + (j + 1) * w));
+    }
+  } else if (contains("fill")) {
+    QString rest = command;
+    rest.remove(QStringLiteral("fill"));
+    const double d = commandNumber(rest);
+    // Without a positive length the cutting would never end: the segments stay as they are.
+    if (!(d > 0.0) || !std::isfinite(d))
+      return segments;
+    for (const Segment& s : segments) {
+      if (s.end - s.start <= d) {
+        out.push_back(s);
+        continue;
+      }
+      long long k = 0;
+      for (; s.start + static_cast<double>(k + 1) * d < s.end; ++k)
+        out.push_back(moved(s, s.start + static_cast<double>(k) * d,
+                            s.start + static_cast<double>(k + 1) * d));
+      out.push_back(moved(s, s.start + static_cast<double>(k) * d, s.end));
+    }
+  }
+  return out;
+}
+
+bool QVornaAnalysisThread::modifyMarkerSegments(vornaFileTypes::vornaTimingSet& working,
+                                                bool* stopRequested) {
+  appendLog({QStringLiteral("modifying marker/trigger data ...")});
+  applyMarkerTagDefaults();
+  {
+    QMutexLocker lock(&document->documentMutex);
+    working = document->timingSet;
+  }
+  const QVornaData::QVornaDef& def = studyDefinition;
+  const std::string inTag = def.MARKER_ModifyInputTag.toStdString();
+  const auto found = working.conditions.find(inTag);
+  if (found != working.conditions.end()) {
+    const Segments input = found->second;
+    Segments output, group;
+    const auto flush = [&](const QString& command) {
+      for (Segment& s : applySegmentOperation(group, command))
+        output.push_back(std::move(s));
+      group.clear();
+    };
+    const auto has = [](const QString& command, const char* word) {
+      return command.contains(QLatin1String(word));
+    };
+    if (def.MARKER_ModificationLineBasedStatus) {
+      const QStringList& commands = def.MARKER_ModificationLineCommands;
+      for (size_t i = 0; i < input.size(); ++i) {
+        const Segment& s = input[i];
+        if (i >= static_cast<size_t>(commands.size())) {
+          output.push_back(s);
+          continue;
+        }
+        const QString& c = commands[static_cast<qsizetype>(i)];
+        if (has(c, "drop"))
+          continue;
+        group.push_back(s);
+        if (has(c, "collapse start"))
+          continue;
+        if (has(c, "collapse end"))
+          flush(QStringLiteral("collapse"));
+        else if (!has(c, "collapse"))
+          flush(c);
+      }
+    } else if (def.MARKER_ModificationConditionBasedStatus) {
+      const QVariantMap& commands = def.MARKER_ModificationConditionCommands;
+      const QString anyKey = QStringLiteral("*");
+      bool open = false;
+      for (const Segment& s : input) {
+        const QString key = QString::number(s.conditionCode);
+        const QString c = commands.contains(key) ? commands.value(key).toString() : QString();
+        if (c.isEmpty()) {
+          if (commands.contains(anyKey)) {
+            group.push_back(s);
+            flush(commands.value(anyKey).toString());
+          } else {
+            output.push_back(s);
+          }
+          continue;
+        }
+        if (open && !has(c, "collapse end")) {
+          group.push_back(s);
+          continue;
+        }
+        if (has(c, "drop"))
+          continue;
+        group.push_back(s);
+        if (has(c, "collapse start")) {
+          open = true;
+        } else if (has(c, "collapse end")) {
+          flush(QStringLiteral("collapse"));
+          open = false;
+        } else if (!has(c, "collapse")) {
+          flush(c);
+        }
+      }
+    }
+    // A group opened and never closed still ends as one segment: nothing the user marked is lost.
+    if (!group.empty())
+      flush(QStringLiteral("collapse"));
+    working.conditions[def.MARKER_ModifyOutputTag.toStdString()] = std::move(output);
+  }
+  return !markerStopPoint(stopRequested);
+}
+
+} // namespace QVornaDataProcessing

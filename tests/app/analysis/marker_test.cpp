@@ -1,0 +1,227 @@
+// The marker engine's stage 0 in analysis mode: segments from the value changes of a marker
+// channel, rounding to the value precision, the value and length filter, generated parts of
+// parametric designs, the tag, earlier lists under the tag, the cursor and a stop.
+#include "markertest.h"
+#include "vornatest.h"
+
+namespace {
+
+using vornaTest::sameSegments;
+using vornaTest::SegmentRow;
+
+class MarkerExtraction : public vornaTest::MarkerTest {};
+
+const arma::vec kExample{0, 0, 3, 3, 3, 0, 0, 5};
+
+TEST_F(MarkerExtraction, ValueChangesBecomeSegmentsFilteredByValueLists) {
+  struct Case {
+    const char* interest;
+    const char* ignore;
+    double maxLength;
+    std::vector<SegmentRow> want;
+  };
+  const double inf = vornaTest::kInf;
+  const Case cases[] = {
+      {"all", "none", inf, {{3, 0.002, 0.004}, {0, 0.005, 0.006}, {5, 0.007, 0.008}}},
+      // The first segment still ends before the next start, which is dropped.
+      {"all", "0", inf, {{3, 0.002, 0.004}, {5, 0.007, 0.008}}},
+      {"3", "none", inf, {{3, 0.002, 0.004}}},
+      {"3 5", "none", inf, {{3, 0.002, 0.004}, {5, 0.007, 0.008}}},
+      // Both lists together remove nothing, not even by length.
+      {"3", "0", 0.0005, {{3, 0.002, 0.004}, {0, 0.005, 0.006}, {5, 0.007, 0.008}}},
+      // Lengths are 0.002, 0.001 and 0 s.
+      {"all", "none", 0.0015, {{0, 0.005, 0.006}, {5, 0.007, 0.008}}},
+      {"all", "3", 0.0015, {{0, 0.005, 0.006}, {5, 0.007, 0.008}}},
+      // Hexadecimal, octal and binary words.
+      {"0x3 05", "none", inf, {{3, 0.002, 0.004}, {5, 0.007, 0.008}}},
+      {"all", "0b101", inf, {{3, 0.002, 0.004}, {0, 0.005, 0.006}}},
+  };
+  for (const Case& c : cases) {
+    setMarker(kExample);
+    doc.timingSet = {};
+    thread.studyDefinition.MARKER_ValuesOfInterest = QLatin1String(c.interest);
+    thread.studyDefinition.MARKER_ValuesToIgnore = QLatin1String(c.ignore);
+    thread.studyDefinition.MARKER_MaxLength = c.maxLength;
+    EXPECT_EQ(stage(0), QString());
+    EXPECT_TRUE(sameSegments(stored(), c.want)) << c.interest << " / " << c.ignore;
+    EXPECT_EQ(doc.timingSet.name, "default");
+    // The channel itself is left as it was.
+    EXPECT_TRUE(vornaTest::allClose(marker().Data, kExample, vornaTest::absTol(0.0)));
+  }
+  EXPECT_TRUE(log().contains(QStringLiteral("analyzing marker/trigger data ...")));
+}
+
+TEST_F(MarkerExtraction, ValuesAreRoundedToThePrecisionBeforeTheyBecomeConditions) {
+  struct Case {
+    double value;
+    double precision;
+    int condition;
+  };
+  const Case cases[] = {{2.96, 0.1, 3}, {2.5, 1.0, 3},  {-2.5, 1.0, -2},
+                        {7.49, 1.0, 7}, {-0.7, 0.5, 0}, {12.0, 5.0, 10}};
+  for (const Case& c : cases) {
+    setMarker(arma::vec{0.0, c.value, c.value, 0.0});
+    doc.timingSet = {};
+    thread.studyDefinition.MARKER_RoundToPrecision = c.precision;
+    EXPECT_EQ(stage(0), QString());
+    ASSERT_EQ(stored().size(), 2u) << c.value;
+    EXPECT_EQ(stored()[0].conditionCode, c.condition) << c.value << " at " << c.precision;
+  }
+}
+
+TEST_F(MarkerExtraction, UnchangingChannelsGiveAnEmptyListUnderTheTag) {
+  for (const arma::vec& x : {arma::vec{4, 4, 4, 4}, arma::vec{1}, arma::vec{}}) {
+    setMarker(x);
+    doc.timingSet = {};
+    doc.timingSet.conditions["other"] = vornaTest::segments({{1, 0.0, 1.0}});
+    EXPECT_EQ(stage(0), QString());
+    EXPECT_TRUE(doc.timingSet.conditions.count("default"));
+    EXPECT_TRUE(stored().empty());
+    EXPECT_EQ(stored("other").size(), 1u); // other lists stay
+  }
+}
+
+TEST_F(MarkerExtraction, ParametricPartsOverwriteTheChannel) {
+  thread.studyDefinition.MARKER_Type = QStringLiteral("parametric");
+  thread.studyDefinition.MARKER_RelativeSegments = true;
+  thread.studyDefinition.MARKER_RelativeNParts = 5;
+  setMarker(arma::zeros<arma::vec>(1000), 100.0);
+  EXPECT_EQ(stage(0), QString());
+  arma::vec expected(1000);
+  for (arma::uword i = 0; i < 1000; ++i)
+    expected[i] = static_cast<double>(i / 200 + 1);
+  EXPECT_TRUE(vornaTest::allClose(marker().Data, expected, vornaTest::absTol(0.0)));
+  EXPECT_TRUE(vornaTest::allClose(marker().DataCalc, expected, vornaTest::absTol(0.0)));
+  EXPECT_TRUE(
+      sameSegments(stored(), {{1, 0, 1.99}, {2, 2, 3.99}, {3, 4, 5.99}, {4, 6, 7.99}, {5, 8, 10}}));
+
+  // Absolute parts of 1 s: eleven parts of which the last starts after the data and is dropped.
+  thread.studyDefinition.MARKER_RelativeSegments = false;
+  setMarker(arma::zeros<arma::vec>(1000), 100.0);
+  EXPECT_EQ(stage(0), QString());
+  ASSERT_EQ(stored().size(), 10u);
+  EXPECT_TRUE(sameSegments({stored()[9]}, {{10, 9, 9.99}}));
+  EXPECT_EQ(marker().Data[999], 10.0);
+
+  // No parts at all.
+  thread.studyDefinition.MARKER_RelativeSegments = true;
+  thread.studyDefinition.MARKER_RelativeNParts = 0;
+  setMarker(arma::zeros<arma::vec>(1000), 100.0);
+  EXPECT_EQ(stage(0), QString());
+  EXPECT_TRUE(stored().empty());
+}
+
+TEST_F(MarkerExtraction, PretriggerAdjustmentMovesPartsAndEnds) {
+  QVornaData::QVornaDef& def = thread.studyDefinition;
+  def.MARKER_Type = QStringLiteral("parametric");
+  def.MARKER_RelativeSegments = true;
+  def.MARKER_RelativeNParts = 2;
+  def.MARKER_AbsoluteLength = 4.0;
+  def.MARKER_ParametericAdjustPretriggerStatus = true;
+  def.MARKER_ParametericAdjustPretriggerSeconds = 1.0;
+  setMarker(arma::zeros<arma::vec>(1000), 100.0);
+  EXPECT_EQ(stage(0), QString());
+  // Parts of 5 s start 1 s late and hold 4 s; the first ends 4 - 1 s after its start sample.
+  EXPECT_TRUE(sameSegments(stored(), {{1, 1.0, 0.99 + 4.0 - 1.0}, {2, 6.0, 10.0}}));
+  EXPECT_EQ(marker().Data[99], 0.0);
+  EXPECT_EQ(marker().Data[100], 1.0);
+  EXPECT_EQ(marker().Data[499], 1.0);
+  EXPECT_EQ(marker().Data[500], 0.0);
+  EXPECT_EQ(marker().Data[600], 2.0);
+
+  // A negative interval would put the first part before the recording: refused, nothing written.
+  def.MARKER_ParametericAdjustPretriggerSeconds = -1.0;
+  setMarker(arma::zeros<arma::vec>(1000), 100.0);
+  doc.timingSet = {};
+  EXPECT_TRUE(stage(0).contains(QStringLiteral("before the recording")));
+  EXPECT_TRUE(doc.timingSet.conditions.empty());
+  EXPECT_EQ(arma::accu(arma::abs(marker().Data)), 0.0);
+}
+
+TEST_F(MarkerExtraction, TagDefaultsAndEarlierListsUnderTheTag) {
+  for (const char* tag : {"", "INVALID"}) {
+    thread.studyDefinition.MARKER_SegmentsTag = QLatin1String(tag);
+    setMarker(kExample);
+    doc.timingSet = {};
+    EXPECT_EQ(stage(0), QString());
+    EXPECT_EQ(stored().size(), 3u) << tag;
+    EXPECT_EQ(thread.studyDefinition.MARKER_SegmentsTag, QStringLiteral("default"));
+  }
+
+  // An earlier, longer list: the surplus goes, the entries that stay keep their attributes.
+  thread.studyDefinition.MARKER_SegmentsTag = QStringLiteral("cues");
+  auto earlier = vornaTest::segments({{9, 1, 2}, {9, 3, 4}, {9, 5, 6}, {9, 7, 8}});
+  earlier[0].values.push_back(new vornaData::vornaIntervalValue("a", "b", "c", 1.5));
+  doc.timingSet.conditions["cues"] = earlier;
+  setMarker(arma::vec{0, 3, 3, 0});
+  EXPECT_EQ(stage(0), QString());
+  EXPECT_TRUE(sameSegments(stored("cues"), {{3, 0.001, 0.002}, {0, 0.003, 0.004}}));
+  ASSERT_EQ(stored("cues")[0].values.size(), 1u);
+  EXPECT_EQ(stored("cues")[0].values[0]->value, 1.5);
+  EXPECT_EQ(doc.timingSet.name, "cues");
+  // A shorter one grows with new entries.
+  setMarker(kExample);
+  EXPECT_EQ(stage(0), QString());
+  EXPECT_EQ(stored("cues").size(), 3u);
+  EXPECT_TRUE(stored("cues")[2].values.empty());
+}
+
+TEST_F(MarkerExtraction, ValueListsStopAtTheFirstWordThatIsNoInteger) {
+  struct Case {
+    const char* text;
+    std::vector<long long> values;
+    const char* bad;
+  };
+  const Case cases[] = {
+      {"1 2  3", {1, 2, 3}, ""},
+      {"0x1F -4 +6", {31, -4, 6}, ""},
+      {"010 0b11 0", {8, 3, 0}, ""},
+      {"1,2 3", {}, "1,2"},
+      {"4 five 6", {4}, "five"},
+      {"7 08", {7}, "08"},
+      {"0x 2", {}, "0x"},
+      {"--1", {}, "--1"},
+      {"", {}, ""},
+  };
+  for (const Case& c : cases) {
+    QString bad;
+    const QList<long long> got =
+        QVornaDataProcessing::QVornaAnalysisThread::markerValueList(QLatin1String(c.text), &bad);
+    EXPECT_EQ(std::vector<long long>(got.begin(), got.end()), c.values) << c.text;
+    EXPECT_EQ(bad, QLatin1String(c.bad)) << c.text;
+  }
+  // The engine says which word ended the list, and keeps what it read before it.
+  thread.studyDefinition.MARKER_ValuesOfInterest = QStringLiteral("5 x 3");
+  setMarker(kExample);
+  EXPECT_EQ(stage(0), QString());
+  EXPECT_TRUE(sameSegments(stored(), {{5, 0.007, 0.008}}));
+  EXPECT_TRUE(log().contains(QStringLiteral("\"x\" is no integer")));
+}
+
+TEST_F(MarkerExtraction, CursorOutsideBatchRunsAndAStopKeepsTheDocument) {
+  queue.batchRunning = false;
+  setMarker(kExample);
+  EXPECT_EQ(stage(0), QString());
+  EXPECT_EQ(responder.tasks,
+            (QStringList{QStringLiteral("InitWaitCursor"), QStringLiteral("EndWaitCursor")}));
+
+  // A stop: the earlier segments stay, no end of the cursor.
+  responder.tasks.clear();
+  doc.timingSet = {};
+  doc.timingSet.conditions["default"] = vornaTest::segments({{1, 0, 1}});
+  channel.stopMutex.lock();
+  EXPECT_EQ(stage(0), QString());
+  channel.stopMutex.unlock();
+  EXPECT_TRUE(stopped);
+  EXPECT_TRUE(sameSegments(stored(), {{1, 0, 1}}));
+  EXPECT_EQ(responder.tasks, QStringList{QStringLiteral("InitWaitCursor")});
+}
+
+TEST_F(MarkerExtraction, WithoutAMarkerChannelTheStageSaysSo) {
+  EXPECT_FALSE(stage(0).isEmpty());
+  setMarker(kExample, 0.0);
+  EXPECT_FALSE(stage(0).isEmpty());
+  EXPECT_TRUE(doc.timingSet.conditions.empty());
+}
+
+} // namespace

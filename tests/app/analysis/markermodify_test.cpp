@@ -1,0 +1,200 @@
+// The marker engine's modify mode: the segment commands, the line-based and condition-based
+// rules, groups opened by "collapse start", and what the segment map holds afterwards.
+#include "markertest.h"
+#include "vornatest.h"
+
+namespace {
+
+using QVornaDataProcessing::QVornaAnalysisThread;
+using vornaTest::sameSegments;
+using vornaTest::SegmentRow;
+using vornaTest::segments;
+
+TEST(SegmentOperation, CommandsRewriteEverySegment) {
+  struct Case {
+    const char* command;
+    std::vector<SegmentRow> input;
+    std::vector<SegmentRow> want;
+  };
+  const Case cases[] = {
+      {"fromonset [-2,8]", {{3, 10, 11}, {4, 20, 21}}, {{3, 8, 18}, {4, 18, 28}}},
+      // A blank separates the two numbers as well as the comma.
+      {"fromonset [-2 +8]", {{3, 10, 11}}, {{3, 8, 18}}},
+      {"fromoffset [-3 2]", {{3, 10, 11}}, {{3, 8, 13}}},
+      {"fromoffset [-3, 2]", {{3, 10, 11}}, {{3, 8, 13}}},
+      {"add [1,-1]", {{5, 10, 12}}, {{5, 11, 11}}},
+      {"add [0.5]", {{5, 10, 12}}, {{5, 10.5, 12.5}}},
+      {"add [x,y]", {{5, 10, 12}}, {{5, 10, 12}}},
+      {"leave", {{1, 1, 2}, {2, 3, 4}}, {{1, 1, 2}, {2, 3, 4}}},
+      {"subdivide 5", {{6, 0, 10}}, {{6, 0, 2}, {6, 2, 4}, {6, 4, 6}, {6, 6, 8}, {6, 8, 10}}},
+      {"subdivide 2", {{1, 0, 1}, {2, 4, 8}}, {{1, 0, 0.5}, {1, 0.5, 1}, {2, 4, 6}, {2, 6, 8}}},
+      {"subdivide x", {{6, 0, 10}}, {}},
+      {"subdivide 0", {{6, 0, 10}}, {}},
+      {"subdivide 99999999999", {{6, 0, 10}}, {}},
+      {"fill 0.5",
+       {{1, 1.0, 2.2}, {2, 1.0, 2.0}, {3, 1.0, 1.4}},
+       {{1, 1.0, 1.5}, {1, 1.5, 2.0}, {1, 2.0, 2.2}, {2, 1.0, 1.5}, {2, 1.5, 2.0}, {3, 1.0, 1.4}}},
+      // Without a positive length the segments stay as they are.
+      {"fill 0", {{1, 1.0, 2.2}}, {{1, 1.0, 2.2}}},
+      {"fill -1", {{1, 1.0, 2.2}}, {{1, 1.0, 2.2}}},
+      {"fill x", {{1, 1.0, 2.2}}, {{1, 1.0, 2.2}}},
+      {"collapse", {{7, 1, 2}, {8, 3, 4}, {9, 5, 6}}, {{7, 1, 6}}},
+      {"collapse", {}, {}},
+      {"drop", {{1, 1, 2}}, {}},
+      {"nonsense", {{1, 1, 2}}, {}},
+  };
+  for (const Case& c : cases) {
+    const auto input = segments(c.input);
+    const auto got = QVornaAnalysisThread::applySegmentOperation(input, QLatin1String(c.command));
+    EXPECT_TRUE(sameSegments(got, c.want)) << c.command;
+    EXPECT_TRUE(sameSegments(input, c.input)) << c.command << ": the input changed";
+  }
+}
+
+TEST(SegmentOperation, AttributesFollowTheSegmentsExceptIntoACollapse) {
+  auto input = segments({{1, 0, 4}, {2, 5, 6}});
+  input[0].values.push_back(new vornaData::vornaIntervalValue("mean", "Fz", "", 2.5));
+  const auto pieces =
+      QVornaAnalysisThread::applySegmentOperation(input, QStringLiteral("subdivide 2"));
+  ASSERT_EQ(pieces.size(), 4u);
+  for (size_t i : {size_t{0}, size_t{1}}) {
+    ASSERT_EQ(pieces[i].values.size(), 1u);
+    EXPECT_EQ(pieces[i].values[0]->text1, "mean");
+    EXPECT_NE(pieces[i].values[0], input[0].values[0]); // a copy of its own
+  }
+  EXPECT_TRUE(pieces[2].values.empty());
+  const auto one = QVornaAnalysisThread::applySegmentOperation(input, QStringLiteral("collapse"));
+  ASSERT_EQ(one.size(), 1u);
+  EXPECT_TRUE(one[0].values.empty());
+}
+
+class MarkerModify : public vornaTest::MarkerTest {
+protected:
+  void SetUp() override {
+    MarkerTest::SetUp();
+    setMarker(arma::vec{0, 1, 0});
+    QVornaData::QVornaDef& def = thread.studyDefinition;
+    def.MARKER_AnalysisMode = QStringLiteral("modify");
+    def.MARKER_SegmentsTag = QStringLiteral("cues");
+  }
+  void useLineCommands(const QStringList& commands) {
+    thread.studyDefinition.MARKER_ModificationLineBasedStatus = true;
+    thread.studyDefinition.MARKER_ModificationLineCommands = commands;
+  }
+  void useConditionCommands(const QVariantMap& commands) {
+    thread.studyDefinition.MARKER_ModificationLineBasedStatus = false;
+    thread.studyDefinition.MARKER_ModificationConditionBasedStatus = true;
+    thread.studyDefinition.MARKER_ModificationConditionCommands = commands;
+  }
+  // Runs stage 0 on `input` stored under "old"; what "new" then holds.
+  const std::vector<vornaData::vornaNamedIntervalF>&
+  modified(const std::vector<SegmentRow>& input) {
+    doc.timingSet = {};
+    doc.timingSet.conditions["old"] = segments(input);
+    doc.timingSet.conditions["other"] = segments({{1, 0, 1}});
+    EXPECT_EQ(stage(0), QString());
+    EXPECT_TRUE(sameSegments(stored("old"), input)) << "the input list changed";
+    EXPECT_EQ(stored("other").size(), 1u);
+    return stored("new");
+  }
+};
+
+TEST_F(MarkerModify, LineCommandsApplyByPosition) {
+  struct Case {
+    QStringList commands;
+    std::vector<SegmentRow> input;
+    std::vector<SegmentRow> want;
+  };
+  const std::vector<SegmentRow> three{{7, 1, 2}, {8, 3, 4}, {9, 5, 6}};
+  const std::vector<Case> cases = {
+      {{"fromonset [-2,8]", "leave"},
+       {{3, 10, 11}, {4, 20, 21}, {5, 30, 31}},
+       {{3, 8, 18}, {4, 20, 21}, {5, 30, 31}}},
+      {{"collapse start", "collapse", "collapse end"}, three, {{7, 1, 6}}},
+      {{"drop", "leave", "drop"}, three, {{8, 3, 4}}},
+      {{"leave", "subdivide 2"}, three, {{7, 1, 2}, {8, 3, 3.5}, {8, 3.5, 4}, {9, 5, 6}}},
+      // A group opened and never closed still ends as one segment.
+      {{"leave", "leave", "collapse start"}, three, {{7, 1, 2}, {8, 3, 4}, {9, 5, 6}}},
+      {{"collapse start", "collapse"}, three, {{9, 5, 6}, {7, 1, 4}}},
+      {{}, three, three},
+  };
+  for (const Case& c : cases) {
+    useLineCommands(c.commands);
+    EXPECT_TRUE(sameSegments(modified(c.input), c.want)) << c.commands.join('|').toStdString();
+  }
+  // The engine's own defaults: "fromonset [-2 +8]" reads -2 and 8.
+  thread.studyDefinition.MARKER_ModificationLineCommands =
+      QVornaData::QVornaDef().MARKER_ModificationLineCommands;
+  EXPECT_TRUE(sameSegments(modified({{1, 10, 11}}), {{1, 8, 18}}));
+  EXPECT_EQ(doc.timingSet.name, "cues");
+  EXPECT_TRUE(log().contains(QStringLiteral("modifying marker/trigger data ...")));
+}
+
+TEST_F(MarkerModify, ConditionCommandsApplyByConditionNumber) {
+  const QVariantMap defaults = QVornaData::QVornaDef().MARKER_ModificationConditionCommands;
+  useConditionCommands(defaults);
+  EXPECT_TRUE(sameSegments(
+      modified({{1, 0, 5}, {4, 6, 7}, {5, 8, 9}, {7, 10, 11}}),
+      {{1, 0, 1}, {1, 1, 2}, {1, 2, 3}, {1, 3, 4}, {1, 4, 5}, {5, 8, 9}, {7, 10, 11}}));
+
+  struct Case {
+    QVariantMap commands;
+    std::vector<SegmentRow> input;
+    std::vector<SegmentRow> want;
+  };
+  const std::vector<Case> cases = {
+      // "*" serves every condition without a command of its own; "drop" removes them.
+      {{{"*", "drop"}, {"2", "leave"}}, {{1, 0, 1}, {2, 2, 3}, {3, 4, 5}}, {{2, 2, 3}}},
+      {{{"*", "add [1,1]"}}, {{1, 0, 1}, {2, 2, 3}}, {{1, 1, 2}, {2, 3, 4}}},
+      // An open group takes every segment up to the one whose command ends it.
+      {{{"1", "collapse start"}, {"3", "collapse end"}, {"2", "drop"}},
+       {{1, 0, 1}, {2, 2, 3}, {3, 4, 5}, {2, 6, 7}},
+       {{1, 0, 5}}},
+      // Segments without a command are copied, also while a group is open.
+      {{{"1", "collapse start"}, {"3", "collapse end"}},
+       {{1, 0, 1}, {9, 2, 3}, {3, 4, 5}},
+       {{9, 2, 3}, {1, 0, 5}}},
+      // A group still open at the end is collapsed.
+      {{{"1", "collapse start"}}, {{1, 0, 1}, {1, 2, 3}}, {{1, 0, 3}}},
+  };
+  for (const Case& c : cases) {
+    useConditionCommands(c.commands);
+    EXPECT_TRUE(sameSegments(modified(c.input), c.want));
+  }
+}
+
+TEST_F(MarkerModify, WithoutRulesOrInputTheMapSaysSo) {
+  // Neither modification flag: the output list is empty.
+  thread.studyDefinition.MARKER_ModificationLineBasedStatus = false;
+  thread.studyDefinition.MARKER_ModificationConditionBasedStatus = false;
+  EXPECT_TRUE(modified({{1, 0, 1}}).empty());
+  EXPECT_TRUE(doc.timingSet.conditions.count("new"));
+
+  // No list under the input tag: nothing is added.
+  thread.studyDefinition.MARKER_ModificationLineBasedStatus = true;
+  doc.timingSet = {};
+  doc.timingSet.conditions["elsewhere"] = segments({{1, 0, 1}});
+  EXPECT_EQ(stage(0), QString());
+  EXPECT_EQ(doc.timingSet.conditions.size(), 1u);
+
+  // Empty or "INVALID" tags mean "default", also for input and output.
+  thread.studyDefinition.MARKER_ModifyInputTag = QStringLiteral("INVALID");
+  thread.studyDefinition.MARKER_ModifyOutputTag = QString();
+  useLineCommands({QStringLiteral("add [1,1]")});
+  doc.timingSet = {};
+  doc.timingSet.conditions["default"] = segments({{2, 0, 1}});
+  EXPECT_EQ(stage(0), QString());
+  EXPECT_TRUE(sameSegments(stored("default"), {{2, 1, 2}}));
+}
+
+TEST_F(MarkerModify, AStopKeepsTheEarlierSegments) {
+  useLineCommands({QStringLiteral("add [1,1]")});
+  doc.timingSet.conditions["old"] = segments({{2, 0, 1}});
+  channel.stopMutex.lock();
+  EXPECT_EQ(stage(0), QString());
+  channel.stopMutex.unlock();
+  EXPECT_TRUE(stopped);
+  EXPECT_EQ(doc.timingSet.conditions.count("new"), 0u);
+}
+
+} // namespace
