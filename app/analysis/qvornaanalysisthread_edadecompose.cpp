@@ -253,20 +253,6 @@ QString QVornaAnalysisThread::optimizeEda(bool* stopRequested) {
     const double keptDist0 = eds->dist0;
     EdaDecomp::EdaDecompDeconvOptimizeHistory history;
     arma::Col<double> x;
-    // stand-in until the optimisation lands: the library's search, and the stop test after it.
-    const auto optimizeEdaTau = [this](EdaDecomp::EdaDecompDeconvOptimizeHistory& h,
-                                       EdaDecomp::EdaDecompDataset* d, const arma::Col<double>& x0,
-                                       int runs, const vornaIo::vornaString& method,
-                                       bool& canceled) -> arma::Col<double> {
-      canceled = false;
-      arma::Col<double> best = EdaDecomp::DeconvOptimize(&h, d, x0, runs, method);
-      checkPause();
-      if (stopPressed()) {
-        canceled = true;
-        return {};
-      }
-      return best;
-    };
     try {
       x = optimizeEdaTau(history, eds, arma::Col<double>(stageTwo), opt.automaticSteps,
                          vornaIo::vornaString(discrete ? "nndeco" : "sdeco"), *stopRequested);
