@@ -13,6 +13,8 @@
 #include <QtCore/QFileInfo>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -26,10 +28,31 @@ QString pathLines(const QString& message, const QString& path) {
   return redLine(message) + redLine(path.toHtmlEscaped());
 }
 
-// Median over samples of the per-sample median over channels of |x| (channels x samples).
-double medianOfMedians(const arma::Mat<double>& x) {
-  const arma::Row<double> perSample = arma::median(arma::abs(x), 0);
-  return arma::median(perSample);
+// Median of v (reordered); NaN when v holds one. Even counts take the mean of the two middle
+// values.
+double medianOf(std::vector<double>& v) {
+  if (v.empty() || std::any_of(v.begin(), v.end(), [](double a) { return std::isnan(a); }))
+    return std::numeric_limits<double>::quiet_NaN();
+  const auto mid = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
+  std::nth_element(v.begin(), mid, v.end());
+  if (v.size() % 2 == 1)
+    return *mid;
+  return (*std::max_element(v.begin(), mid) + *mid) / 2.0;
+}
+
+// Median over samples of the per-sample median over channels of |x| (channels x samples). The
+// buffers are the caller's: this runs twice per trial.
+double medianOfMedians(const arma::Mat<double>& x, std::vector<double>& column,
+                       std::vector<double>& medians) {
+  column.resize(x.n_rows);
+  medians.resize(x.n_cols);
+  for (arma::uword s = 0; s < x.n_cols; ++s) {
+    const double* p = x.colptr(s);
+    for (arma::uword k = 0; k < x.n_rows; ++k)
+      column[k] = std::abs(p[k]);
+    medians[s] = medianOf(column);
+  }
+  return medianOf(medians);
 }
 
 // The spline fit of one pattern of good channels: the LU factors of the regularised good block
@@ -163,6 +186,7 @@ QString QVornaAnalysisThread::AvgApprox(bool& canceled, bool& skipped, QString& 
   const bool skipExisting = studyDefinition.ERPERF_GeneralSkipStepIfFileExistsStatus;
   const bool saveApproximations = studyDefinition.ERPERF_AvgSaveAppStatus;
   std::vector<char> pattern(static_cast<std::size_t>(K));
+  std::vector<double> column, medians;
   for (qsizetype i = 0; i < conditions.size(); ++i) {
     const QString& c = conditions[i];
     const QString shown = c.toHtmlEscaped();
@@ -269,9 +293,9 @@ QString QVornaAnalysisThread::AvgApprox(bool& canceled, bool& skipped, QString& 
         y.each_row() += mu;
         x.rows(badIdx) = y;
       }
-      q1(static_cast<arma::uword>(t)) = medianOfMedians(x);
+      q1(static_cast<arma::uword>(t)) = medianOfMedians(x, column, medians);
       sum += x;
-      q2(static_cast<arma::uword>(t)) = medianOfMedians(sum);
+      q2(static_cast<arma::uword>(t)) = medianOfMedians(sum, column, medians);
       if (saveApproximations && !approximations.append(x, &error))
         return error;
       const int goodChannels = static_cast<int>(goodRows.size());

@@ -244,6 +244,30 @@ TEST_F(ErpAvg, AveragesAreTheMeansOfTheGoodTrials) {
   EXPECT_TRUE(arma::approx_equal(a2.HeaderVector1, counts, "absdiff", 0.0));
   counts.fill(4.0);
   EXPECT_TRUE(arma::approx_equal(a1.HeaderVector1, counts, "absdiff", 0.0));
+  // Quality columns, one entry per trial, at the end of the file (before the third column and
+  // the extra-matrix count): the median over samples of the channel median of |trial|, and of
+  // |running sum|; 0 for trials outside the pass.
+  {
+    const std::string bytes = vornaTest::readBytes(dir / "s1.SES.at1");
+    const std::size_t T = 9, end = bytes.size() - 4 - (8 + 4 * T);
+    const std::vector<float> q1 = erpTest::floatsAt(bytes, end - 4 * T, T);
+    const std::vector<float> q2 = erpTest::floatsAt(bytes, bytes.size() - 4 - 4 * T, T);
+    const auto quality = [](const arma::Mat<double>& m) {
+      return arma::median(arma::conv_to<arma::vec>::from(arma::median(arma::abs(m), 0)));
+    };
+    arma::Mat<double> sum(C, 5, arma::fill::zeros);
+    for (std::size_t t = 0; t < T; ++t) {
+      if (t != 0 && t != 2 && t != 7) {
+        EXPECT_EQ(q1[t], 0.0f) << t;
+        EXPECT_EQ(q2[t], 0.0f) << t;
+        continue;
+      }
+      sum += s.trials[t];
+      // Stored as floats.
+      EXPECT_TRUE(vornaTest::close(q1[t], quality(s.trials[t]), 1e-6)) << t;
+      EXPECT_TRUE(vornaTest::close(q2[t], quality(sum), 1e-6)) << t;
+    }
+  }
   // A condition of one trial is logged but not averaged.
   EXPECT_FALSE(fs::exists(dir / "s1.SES.at3"));
   EXPECT_TRUE(
