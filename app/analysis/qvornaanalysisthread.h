@@ -216,6 +216,13 @@ public:
   // result text: empty to go on (the dialog-canceled flag tells a canceled dialog), else the
   // error or "Analysis cancelled by user.".
   QString setUpFilters(const FilterSetup& setup, double sampleRate);
+  // Filters the trace's values with every design of filterDesigns in turn (each takes the previous
+  // one's output, logged as one "filtering ( ... ) ..." line); false when the user stopped it
+  // between designs (what is done so far is kept).
+  bool applyFilterDesigns(vornaData::vornaDataTrace* trace, bool* stopRequested);
+  // The pause and stop test between the steps of an engine's stage: true (and *stopRequested set)
+  // when the user asked to stop. Emits progress.
+  bool engineStopPoint(bool* stopRequested);
   // The stored numerator and denominator of one kind (whitespace-separated numbers, a word that is
   // no number reads 0); false when either is empty or either text is "INVALID".
   bool storedFilterCoefficients(const QString& group, const QString& kind, arma::Col<double>* b,
@@ -308,9 +315,6 @@ public:
   // results database, and the same quantities into the recording's MAT file.
   QString writeEcgRows(const arma::Mat<double>& parameters, bool* stopRequested);
   QString writeEcgMatFile(const arma::Mat<double>& parameters);
-  // The pause and stop test between the steps of a stage: true (and *stopRequested set) when the
-  // user asked to stop. Emits progress.
-  bool ecgStopPoint(bool* stopRequested);
   // --- end of the ECG engine
   // -----------------------------------------------------------------------
 
@@ -332,9 +336,6 @@ public:
   // One `eda` row per sample of the EDA trace and one `eda_analysis` row, inserted, or updated
   // after the overwrite question when the recording has rows already.
   QString saveEdaResults(bool* stopRequested);
-  // The pause and stop test between the steps of a stage: true (and *stopRequested set) when the
-  // user asked to stop. Emits progress.
-  bool edaStopPoint(bool* stopRequested);
   // Set by a stage that ends without giving the wait cursor back (an error of the filter set-up,
   // a stop, a refused connection or overwrite): the run loop's own end does that.
   bool edaLeavesCursor = false;
@@ -392,8 +393,6 @@ public:
   QString writeMarkerRows(bool* stopRequested);
   // "INVALID" or empty segment, input and output tags become "default".
   void applyMarkerTagDefaults();
-  // The pause and stop test of the marker stages: true (and *stopRequested set) on a stop.
-  bool markerStopPoint(bool* stopRequested);
   // --- end of the marker engine ---
 
   // --- ERP/ERF stages ---------------------------------------------------------------------------
@@ -508,7 +507,7 @@ public:
   // `canceled` and returns an empty text when the user stops it between trials.
   QString AvgApprox(bool& canceled, bool& skipped, QString& workingFile, QString epochPath,
                     bool averageReference);
-  // --- end of ERP/ERF averaging --------------------------------------------------------------------
+  // --- end of ERP/ERF averaging ---------------------------------------------------------------
   // --- ERP/ERF stage 4 ---------------------------------------------------------------------------
   // Stages 4 (artefact parameters, editing matrices, bad channels) and 5 (editing, averaging).
   QString runErpStage4(bool& canceled, int fileIndex);

@@ -4,7 +4,6 @@
 #include "data/dataset.h"
 #include "data/datatrace.h"
 #include "document/qvornadoc.h"
-#include "dsp/filtering/zerophasefilter.h"
 
 namespace QVornaDataProcessing {
 
@@ -26,15 +25,6 @@ QString QVornaAnalysisThread::runEcgAnalysis(bool* stopRequested, int stageIndex
   if (!*stopRequested && result.isEmpty() && !batchRunning())
     postGuiTask(QStringLiteral("EndWaitCursor"));
   return result;
-}
-
-bool QVornaAnalysisThread::ecgStopPoint(bool* stopRequested) {
-  checkPause();
-  Q_EMIT progress();
-  if (!stopPressed())
-    return false;
-  *stopRequested = true;
-  return true;
 }
 
 QString QVornaAnalysisThread::filterEcg(bool* stopRequested) {
@@ -63,23 +53,9 @@ QString QVornaAnalysisThread::filterEcg(bool* stopRequested) {
   if (!result.isEmpty())
     return result;
 
-  if (!ecgFilterCanceled && !*stopRequested && !filterDesigns.isEmpty()) {
-    QStringList descriptions;
-    for (const QVornaFilterSet& design : filterDesigns)
-      descriptions << design.description;
-    appendLog({tr("filtering ( ") + descriptions.join(QStringLiteral(", ")) + tr(" ) ...")});
-    // Each design filters the previous one's output; a stop keeps what is done so far.
-    for (const QVornaFilterSet& design : filterDesigns) {
-      arma::Col<double> filtered = vornaMath::FBFilterM(design.b, design.a, trace->Data);
-      {
-        QMutexLocker lock(&document->documentMutex);
-        trace->Data = std::move(filtered);
-        trace->DataCalc = trace->Data;
-      }
-      if (ecgStopPoint(stopRequested))
-        return {};
-    }
-  }
+  if (!ecgFilterCanceled && !*stopRequested && !filterDesigns.isEmpty() &&
+      !applyFilterDesigns(trace, stopRequested))
+    return {};
 
   if (!trace->EventLists.empty() && !trace->EventLists.front().Events.empty()) {
     appendLog({tr("R-waves loaded from database - continuing to R-wave editing step ...")});

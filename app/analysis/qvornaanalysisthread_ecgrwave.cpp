@@ -100,7 +100,7 @@ QString QVornaAnalysisThread::detectRWaves(bool* stopRequested) {
                  tr(" with a slope criterion of width=") + number(width) + tr("s and height=") +
                  number(height),
              tr("and a refractory period of ") + number(refractory) + tr("s ...")});
-  if (ecgStopPoint(stopRequested))
+  if (engineStopPoint(stopRequested))
     return {};
 
   const int block = static_cast<int>(refractory * fs);
@@ -131,7 +131,7 @@ QString QVornaAnalysisThread::detectRWaves(bool* stopRequested) {
     QMutexLocker lock(&document->documentMutex);
     attachRWaves(ds, trace, times, rr);
   }
-  ecgStopPoint(stopRequested);
+  engineStopPoint(stopRequested);
   return {};
 }
 

@@ -276,7 +276,7 @@ QString QVornaAnalysisThread::writeEcgRows(const arma::Mat<double>& parameters,
     }
   }
 
-  if (ecgStopPoint(stopRequested)) {
+  if (engineStopPoint(stopRequested)) {
     db.rollback();
     return {};
   }

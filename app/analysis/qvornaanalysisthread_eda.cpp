@@ -5,7 +5,6 @@
 #include "data/dataset.h"
 #include "data/datatrace.h"
 #include "document/qvornadoc.h"
-#include "dsp/filtering/zerophasefilter.h"
 
 namespace QVornaDataProcessing {
 
@@ -37,15 +36,6 @@ QString QVornaAnalysisThread::runEdaAnalysis(bool* stopRequested, int stageIndex
   if (!*stopRequested && !edaLeavesCursor && !batchRunning())
     postGuiTask(QStringLiteral("EndWaitCursor"));
   return result;
-}
-
-bool QVornaAnalysisThread::edaStopPoint(bool* stopRequested) {
-  checkPause();
-  Q_EMIT progress();
-  if (!stopPressed())
-    return false;
-  *stopRequested = true;
-  return true;
 }
 
 QString QVornaAnalysisThread::calibrateEda(bool*) {
@@ -103,22 +93,8 @@ QString QVornaAnalysisThread::filterEda(bool* stopRequested) {
 
   if (edaFilterCanceled || *stopRequested || filterDesigns.isEmpty())
     return {};
-  QStringList descriptions;
-  for (const QVornaFilterSet& design : filterDesigns)
-    descriptions << design.description;
-  appendLog({tr("filtering ( ") + descriptions.join(QStringLiteral(", ")) + tr(" ) ...")});
-  // Every design the line names is applied, each to the previous one's output; a stop keeps
-  // what is done so far.
-  for (const QVornaFilterSet& design : filterDesigns) {
-    arma::Col<double> filtered = vornaMath::FBFilterM(design.b, design.a, trace->Data);
-    {
-      QMutexLocker lock(&document->documentMutex);
-      trace->Data = std::move(filtered);
-      trace->DataCalc = trace->Data;
-    }
-    if (edaStopPoint(stopRequested))
-      return {};
-  }
+  // Every design the line names is applied, not only the first.
+  applyFilterDesigns(trace, stopRequested);
   return {};
 }
 

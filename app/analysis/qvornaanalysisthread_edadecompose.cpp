@@ -107,7 +107,7 @@ QString QVornaAnalysisThread::decomposeEda(bool* stopRequested) {
     appendLog({edaDecomposition.enabled ? tr("using predefined decomposition configuration ... ")
                                         : tr("decomposition and optimization omitted ...  ")});
   }
-  if (edaStopPoint(stopRequested))
+  if (engineStopPoint(stopRequested))
     return {};
   if (edaDecompositionCanceled)
     return {};
@@ -202,7 +202,7 @@ QString QVornaAnalysisThread::decomposeEda(bool* stopRequested) {
     tonic->Visible = false;
     tonic->DisplayIndex = eds->reconstructionTraceIndex;
   }
-  edaStopPoint(stopRequested);
+  engineStopPoint(stopRequested);
   return result;
 }
 

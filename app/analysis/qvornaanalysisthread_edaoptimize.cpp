@@ -97,7 +97,7 @@ Vector_d QVornaAnalysisThread::optimizeEdaTau(EdaDecomp::EdaDecompDeconvOptimize
       return {};
     results.push_back(x);
     finals(k) = history.errors.back();
-    if (ecgStopPoint(&canceled))
+    if (engineStopPoint(&canceled))
       return {};
   }
 
@@ -164,7 +164,7 @@ QVornaAnalysisThread::runEdaOptimization(EdaDecomp::EdaDecompDeconvOptimizeHisto
     }
     const double diff = newError - e;
     logEdaMessage(QStringLiteral("optimizing ..."));
-    if (ecgStopPoint(&canceled))
+    if (engineStopPoint(&canceled))
       return x;
     history.params.push_back(x);
     history.directions.push_back(d);
@@ -207,7 +207,7 @@ Vector_d QVornaAnalysisThread::estimateEdaGradient(EdaDecomp::EdaDecompDataset* 
       const double em = evaluate(objective, dataset, m);
       g(i) = em < e ? e - em : 0.0;
     }
-    if (ecgStopPoint(&canceled))
+    if (engineStopPoint(&canceled))
       return x;
   }
   return g;
@@ -232,7 +232,7 @@ Vector_d QVornaAnalysisThread::findEdaStep(double& newError, int& step,
     const double previous = errors[errors.size() - 2];
     if (!(e >= previous)) {
       // Lower, or NaN: the decline goes on.
-      if (ecgStopPoint(&canceled))
+      if (engineStopPoint(&canceled))
         return x;
       continue;
     }

@@ -3,6 +3,10 @@
 #include "analysis/qvornaanalysisthread.h"
 #include "study/qvornadeffieldtable.h"
 
+#include "data/datatrace.h"
+#include "document/qvornadoc.h"
+#include "dsp/filtering/zerophasefilter.h"
+
 #include <QtCore/QRegularExpression>
 
 namespace QVornaDataProcessing {
@@ -136,6 +140,34 @@ QString QVornaAnalysisThread::setUpFilters(const FilterSetup& setup, double samp
   appendLog({setup.autoDoneLog});
   *setup.dialogCanceled = false;
   return {};
+}
+
+bool QVornaAnalysisThread::applyFilterDesigns(vornaData::vornaDataTrace* trace,
+                                              bool* stopRequested) {
+  QStringList descriptions;
+  for (const QVornaFilterSet& design : filterDesigns)
+    descriptions << design.description;
+  appendLog({tr("filtering ( ") + descriptions.join(QStringLiteral(", ")) + tr(" ) ...")});
+  for (const QVornaFilterSet& design : filterDesigns) {
+    arma::Col<double> filtered = vornaMath::FBFilterM(design.b, design.a, trace->Data);
+    {
+      QMutexLocker lock(&document->documentMutex);
+      trace->Data = std::move(filtered);
+      trace->DataCalc = trace->Data;
+    }
+    if (engineStopPoint(stopRequested))
+      return false;
+  }
+  return true;
+}
+
+bool QVornaAnalysisThread::engineStopPoint(bool* stopRequested) {
+  checkPause();
+  Q_EMIT progress();
+  if (!stopPressed())
+    return false;
+  *stopRequested = true;
+  return true;
 }
 
 } // namespace QVornaDataProcessing

@@ -83,15 +83,6 @@ QList<long long> QVornaAnalysisThread::markerValueList(const QString& text, QStr
   return values;
 }
 
-bool QVornaAnalysisThread::markerStopPoint(bool* stopRequested) {
-  checkPause();
-  Q_EMIT progress();
-  if (!stopPressed())
-    return false;
-  *stopRequested = true;
-  return true;
-}
-
 void QVornaAnalysisThread::applyMarkerTagDefaults() {
   for (QString* tag :
        {&studyDefinition.MARKER_ModifyInputTag, &studyDefinition.MARKER_ModifyOutputTag,
@@ -121,7 +112,7 @@ QString QVornaAnalysisThread::runMarkerAnalysis(bool* stopRequested, int stageIn
     QMutexLocker lock(&document->documentMutex);
     document->timingSet = working;
   } else {
-    if (markerStopPoint(stopRequested))
+    if (engineStopPoint(stopRequested))
       return {};
     applyMarkerTagDefaults();
     result = studyDefinition.MARKER_SaveTimingFiles ? saveMarkerTimingFile(working)
@@ -245,7 +236,7 @@ bool QVornaAnalysisThread::extractMarkerSegments(vornaFileTypes::vornaTimingSet&
     else if (allValues && !noIgnored)
       removed[j] = listed(ignored, values[j]) || outOfRange(j);
   }
-  if (markerStopPoint(stopRequested))
+  if (engineStopPoint(stopRequested))
     return false;
   applyMarkerTagDefaults();
 
@@ -272,7 +263,7 @@ bool QVornaAnalysisThread::extractMarkerSegments(vornaFileTypes::vornaTimingSet&
     segment.setStart(start);
     segment.setEnd(end);
   }
-  return !markerStopPoint(stopRequested);
+  return !engineStopPoint(stopRequested);
 }
 
 } // namespace QVornaDataProcessing

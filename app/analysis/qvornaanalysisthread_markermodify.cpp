@@ -191,7 +191,7 @@ bool QVornaAnalysisThread::modifyMarkerSegments(vornaFileTypes::vornaTimingSet& 
       flush(QStringLiteral("collapse"));
     working.conditions[def.MARKER_ModifyOutputTag.toStdString()] = std::move(output);
   }
-  return !markerStopPoint(stopRequested);
+  return !engineStopPoint(stopRequested);
 }
 
 } // namespace QVornaDataProcessing

@@ -239,7 +239,7 @@ QString QVornaAnalysisThread::writeMarkerRows(bool* stopRequested) {
   }
   insert.finish();
 
-  if (markerStopPoint(stopRequested)) {
+  if (engineStopPoint(stopRequested)) {
     db.rollback();
     return {};
   }

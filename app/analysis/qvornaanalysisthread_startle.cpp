@@ -190,7 +190,7 @@ QString QVornaAnalysisThread::conditionStartleEmg(bool* stopRequested) {
       continue;
     appendLog({f.logLine});
     applyFilter(*smoothed, f.b, f.a, f.debugName);
-    if (ecgStopPoint(stopRequested))
+    if (engineStopPoint(stopRequested))
       return {};
   }
 
@@ -225,7 +225,7 @@ QString QVornaAnalysisThread::conditionStartleEmg(bool* stopRequested) {
     rectified->StartleTraceIndex = static_cast<int32_t>(base + 3);
     rectified->StartleTraceIndexB = static_cast<int32_t>(base + 1);
   }
-  if (ecgStopPoint(stopRequested))
+  if (engineStopPoint(stopRequested))
     return {};
 
   const StoredFilter& smoothing = filters[3];
@@ -237,7 +237,7 @@ QString QVornaAnalysisThread::conditionStartleEmg(bool* stopRequested) {
     describe(*smoothed, fs, QStringLiteral("EMG (f,r,s)"), QStringLiteral("[mV]"), 4);
     smoothed->ShowStartleResponse = false;
   }
-  if (ecgStopPoint(stopRequested))
+  if (engineStopPoint(stopRequested))
     return {};
 
   appendLog({tr("initializing scoring windows ...")});

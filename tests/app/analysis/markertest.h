@@ -2,15 +2,8 @@
 // Test bench of the marker engine: an analysis thread under the scripted GUI and a document with
 // one recording whose first trace is the marker channel.
 
-#include "analysis/analysisjobqueue.h"
-#include "analysis/guitaskchannel.h"
-#include "analysis/qvornaanalysisthread.h"
-#include "analysisthreadtest.h"
-#include "data/dataset.h"
-#include "data/datatrace.h"
-#include "document/qvornadoc.h"
+#include "enginestagetest.h"
 #include "formats/timingset.h"
-#include "taskresponder.h"
 
 #include <gtest/gtest.h>
 
@@ -62,38 +55,13 @@ inline testing::AssertionResult sameSegments(const std::vector<vornaData::vornaN
   return testing::AssertionSuccess();
 }
 
-class MarkerTest : public ::testing::Test {
+class MarkerTest : public EngineStageTest {
 protected:
-  void SetUp() override {
-    attachThread(thread, queue, channel, doc);
-    thread.analysisType = QVorna::MARKER;
-    thread.selection.dataSetIndex = 0;
-  }
-  void TearDown() override {
-    QMutexLocker lock(&doc.documentMutex);
-    for (auto* ds : doc.dataSets)
-      delete ds;
-    doc.dataSets.clear();
-  }
+  MarkerTest() : EngineStageTest(QVorna::MARKER) {}
   // The one recording of the document: the marker channel `x` at `fs` Hz, recorded in `path`.
   void setMarker(const arma::vec& x, double fs = 1000.0,
                  const QString& path = QStringLiteral("/nowhere/vp01.bdf")) {
-    QMutexLocker lock(&doc.documentMutex);
-    for (auto* ds : doc.dataSets)
-      delete ds;
-    doc.dataSets.clear();
-    auto* ds = new vornaData::vornaDataSet;
-    ds->subjectNumber = 7;
-    ds->runNumber = 2;
-    ds->filePath = vornaIo::vornaString(path);
-    auto* t = new vornaData::vornaDataTrace;
-    t->Name = vornaIo::vornaString(QStringLiteral("Status"));
-    t->SampleRate = fs;
-    t->Data = x;
-    t->DataCalc = x;
-    t->NumberOfSamples = static_cast<double>(x.n_elem);
-    ds->dataTraces.push_back(t);
-    doc.dataSets.append(ds);
+    setRecording(QStringLiteral("Status"), x, fs, path);
   }
   vornaData::vornaDataTrace& marker() { return *doc.dataSets.front()->dataTraces.front(); }
   QString stage(int index) {
@@ -103,14 +71,6 @@ protected:
   const std::vector<vornaData::vornaNamedIntervalF>& stored(const std::string& tag = "default") {
     return doc.timingSet.conditions[tag];
   }
-  QString log() const { return channel.logLines.join(QLatin1Char('\n')); }
-
-  AnalysisJobQueue queue;
-  GuiTaskChannel channel;
-  QVornaMainWindow::QVornaDoc doc;
-  QVornaDataProcessing::QVornaAnalysisThread thread;
-  TaskResponder responder{thread, channel};
-  bool stopped = false;
 };
 
 } // namespace vornaTest
