@@ -249,8 +249,11 @@ TEST_P(MarkerRows, ModifyModeStoresTheModifiedListAndAnEmptyListStoresNothing) {
   store("new", {{1, 0, 0.5}, {1, 0.5, 1}});
   ASSERT_EQ(save(), QString());
   thread.initResultsDatabase(QVorna::MARKER);
-  EXPECT_EQ(markerColumn(QStringLiteral("tag")),
-            (QVariantList{QStringLiteral("new"), QStringLiteral("new")}));
+  // MariaDB hands back the binary-collated texts as bytes: compare them as texts.
+  QStringList tags;
+  for (const QVariant& v : markerColumn(QStringLiteral("tag")))
+    tags << v.toString();
+  EXPECT_EQ(tags, (QStringList{QStringLiteral("new"), QStringLiteral("new")}));
   thread.closeConnection();
 
   thread.studyDefinition.MARKER_AnalysisMode = QStringLiteral("standard");
