@@ -34,6 +34,7 @@ protected:
     QVornaData::QVornaDef& def = job.studyDefinition;
     def.ERPERF_ArtefactsPromptForSettingsStatus = true;
     def.ERPERF_ThresholdPromptForSettingsStatus = false;
+    def.ERPERF_AvgSaveAppStatus = true;
     artefacts.ERPERF_ArtefactsUseTotalIntervalStatus = true;
     artefacts.ERPERF_ArtefactsUseOnlyStatus = false;
     artefacts.ERPERF_ArtefactsCalcWithoutARStatus = true;
@@ -160,6 +161,7 @@ TEST_F(ErpRunLoopToAverages, BdfRecordingRunsStagesZeroToFiveAndAveragesTheGoodE
     mean /= static_cast<double>(trials.size());
     const fs::path averageFile = dir / ("sub00105_r.lp.hp.SES.at" + condition);
     ASSERT_TRUE(fs::exists(averageFile));
+    EXPECT_TRUE(fs::exists(dir / ("sub00105_r.lp.hp.SES.APP" + condition)));
     auto average = vornaFileTypes::ReadDrimsHeader(&error, &message,
                                                    vornaIo::vornaString(averageFile.string()));
     ASSERT_FALSE(error) << message.toQString().toStdString();
