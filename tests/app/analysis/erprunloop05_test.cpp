@@ -51,19 +51,32 @@ protected:
       std::vector<int16_t> status(kEvents, 1);
       status[kRejected] = 0;
       erpAvgTest::writeEditing(
-          we.toStdString(), std::vector<std::vector<int16_t>>(kEvents, std::vector<int16_t>(64, 1)),
+          we.toStdString(),
+          std::vector<std::vector<int16_t>>(kEvents, std::vector<int16_t>(editingChannels, 1)),
           status);
       weightsFile = we;
     });
   }
 
+  void runToAverages(bool reference);
+
   ArtefactParametersReply artefacts;
   QString weightsFile;
+  int editingChannels = 0;
 };
 
-TEST_F(ErpRunLoopToAverages, BdfRecordingRunsStagesZeroToFiveAndAveragesTheGoodEpochs) {
-  const fs::path dir = folder("bdf64");
+// Runs the recording of 64 EEG channels (and with `reference` a recorded reference M1) through
+// all stages and checks the averages.
+void ErpRunLoopToAverages::runToAverages(bool reference) {
+  const fs::path dir = folder(reference ? "bdf64ar" : "bdf64");
   constexpr int rate = 256, channels = 64, samples = 21 * rate;
+  artefacts.ERPERF_ArtefactsCalcWithARStatus = reference;
+  artefacts.ERPERF_ArtefactsFindBadChanStatus = reference;
+  artefacts.ERPERF_ArtefactsFindBadChanStdFac = 3.0;
+  artefacts.ERPERF_ArtefactsFindBadTrialsStatus = reference;
+  artefacts.ERPERF_ArtefactsFindBadTrialsStdFac = 3.0;
+  const int K = channels + (reference ? 1 : 0);
+  editingChannels = K;
   // The spline step reads the series table of 64 sensors from the coefficient folder.
   fs::create_directories(dir / "leg");
   fs::create_directories(dir / "inv");
@@ -75,8 +88,8 @@ TEST_F(ErpRunLoopToAverages, BdfRecordingRunsStagesZeroToFiveAndAveragesTheGoodE
 
   QStringList labels;
   edfFixture::File f;
-  for (int c = 0; c < channels; ++c) {
-    labels << QStringLiteral("E%1").arg(c + 1);
+  for (int c = 0; c < K; ++c) {
+    labels << (c < channels ? QStringLiteral("E%1").arg(c + 1) : QStringLiteral("M1"));
     edfFixture::Signal s{
         labels.back().toStdString(), rate, "-8388608", "8388607", "-8388608", "8388607", {}};
     for (int64_t i = 0; i < samples; ++i)
@@ -96,7 +109,9 @@ TEST_F(ErpRunLoopToAverages, BdfRecordingRunsStagesZeroToFiveAndAveragesTheGoodE
       status.digital[static_cast<std::size_t>(eventSecond(k) * rate + i)] = eventCode(k);
   f.signals.push_back(status);
   const std::string bdf = edfFixture::image(f);
-  Opened o{dir / "sub00105.bdf", rate, samples, labels, std::vector<double>(channels, 0.0)};
+  Opened o{dir / "sub00105.bdf", rate, samples, labels, std::vector<double>(K, 0.0)};
+  if (reference)
+    o.weights.back() = 1.0;
   vornaTest::writeBytes(o.recording, bdf);
   open(QVorna::BDF, o);
   epochs.ERPERF_EpochsPreTrig = 51;
@@ -112,8 +127,12 @@ TEST_F(ErpRunLoopToAverages, BdfRecordingRunsStagesZeroToFiveAndAveragesTheGoodE
 
   QStringList lines = runStage(4);
   expectDone(lines, 4);
-  const fs::path aem = dir / "sub00105_r.lp.hp.SES.AEM";
+  const fs::path aem =
+      dir / (reference ? "sub00105_r.lp.hp.SES.AEM.AR" : "sub00105_r.lp.hp.SES.AEM");
   EXPECT_TRUE(fs::exists(aem));
+  if (reference)
+    for (const char* file : {"sub00105_r.lp.hp.SES.AEM", "sub00105_r.lp.hp.SES.AEM.AWE"})
+      EXPECT_TRUE(fs::exists(dir / file)) << file;
   EXPECT_EQ(responder.count("ERPERF_ConfigureArtefactParams"), 1);
 
   lines = runStage(5);
@@ -123,10 +142,18 @@ TEST_F(ErpRunLoopToAverages, BdfRecordingRunsStagesZeroToFiveAndAveragesTheGoodE
   EXPECT_EQ(finished, finishedBefore + 1);
   EXPECT_EQ(canceled, 0);
   EXPECT_EQ(responder.taskTexts.at(responder.tasks.indexOf("ERPERF_DoEditAEMSilent")), qpath(aem));
-  EXPECT_EQ(weightsFile, qpath(dir / "sub00105_r.lp.hp.SES.WE"));
+  EXPECT_EQ(weightsFile,
+            qpath(dir / (reference ? "sub00105_r.lp.hp.SES.AR.WE" : "sub00105_r.lp.hp.SES.WE")));
   const fs::path approximated = dir / "sub00105_r.lp.hp.SES.APP.SES";
   EXPECT_TRUE(fs::exists(approximated));
-  expectReloaded(approximated, vornaFileTypes::vornaFormatEpochs, channels, 256);
+  if (reference) {
+    // The reload reads the reference row too; the shown traces are those of the recorded
+    // sensors.
+    ASSERT_EQ(doc.dataSets.size(), 1);
+    EXPECT_EQ(doc.dataSets.front()->avgMat.n_rows, static_cast<arma::uword>(K));
+  } else {
+    expectReloaded(approximated, vornaFileTypes::vornaFormatEpochs, K, 256);
+  }
 
   // The condition of each epoch, as stage 2 wrote it.
   std::vector<vornaFileTypes::vornaTriggerBit> bits;
@@ -159,7 +186,14 @@ TEST_F(ErpRunLoopToAverages, BdfRecordingRunsStagesZeroToFiveAndAveragesTheGoodE
     for (const arma::Mat<double>& t : trials)
       mean += t;
     mean /= static_cast<double>(trials.size());
-    const fs::path averageFile = dir / ("sub00105_r.lp.hp.SES.at" + condition);
+    if (reference) {
+      // The recorded reference reads 0; every channel is good, so the average reference of the
+      // mean is the mean of the re-referenced trials.
+      const arma::Row<double> m = arma::sum(mean, 0) / static_cast<double>(K);
+      mean = arma::join_cols(arma::Mat<double>(mean.each_row() - m), arma::Mat<double>(-m));
+    }
+    const fs::path averageFile =
+        dir / ("sub00105_r.lp.hp.SES.at" + condition + (reference ? ".ar" : ""));
     ASSERT_TRUE(fs::exists(averageFile));
     EXPECT_TRUE(fs::exists(dir / ("sub00105_r.lp.hp.SES.APP" + condition)));
     auto average = vornaFileTypes::ReadDrimsHeader(&error, &message,
@@ -167,7 +201,7 @@ TEST_F(ErpRunLoopToAverages, BdfRecordingRunsStagesZeroToFiveAndAveragesTheGoodE
     ASSERT_FALSE(error) << message.toQString().toStdString();
     average.AvgMat = vornaFileTypes::ReadDrimsAvgMat(&error, &message, average);
     ASSERT_FALSE(error) << message.toQString().toStdString();
-    ASSERT_EQ(average.AvgMat.n_rows, static_cast<arma::uword>(channels));
+    ASSERT_EQ(average.AvgMat.n_rows, static_cast<arma::uword>(K));
     ASSERT_EQ(average.AvgMat.n_cols, mean.n_cols);
     // Stored as floats: within their rounding of values up to some 10^5.
     const double scale = arma::abs(mean).max();
@@ -175,6 +209,14 @@ TEST_F(ErpRunLoopToAverages, BdfRecordingRunsStagesZeroToFiveAndAveragesTheGoodE
         << arma::abs(average.AvgMat - mean).max() << " of " << scale;
   }
   EXPECT_EQ(responder.count("ERPERF_ClearData"), 5);
+}
+
+TEST_F(ErpRunLoopToAverages, BdfRecordingRunsStagesZeroToFiveAndAveragesTheGoodEpochs) {
+  runToAverages(false);
+}
+
+TEST_F(ErpRunLoopToAverages, AverageReferenceRunAddsTheReferenceToEveryAverage) {
+  runToAverages(true);
 }
 
 } // namespace
