@@ -130,9 +130,10 @@ void ErpRunLoopToAverages::runToAverages(bool reference) {
   const fs::path aem =
       dir / (reference ? "sub00105_r.lp.hp.SES.AEM.AR" : "sub00105_r.lp.hp.SES.AEM");
   EXPECT_TRUE(fs::exists(aem));
-  if (reference)
+  if (reference) {
     for (const char* file : {"sub00105_r.lp.hp.SES.AEM", "sub00105_r.lp.hp.SES.AEM.AWE"})
       EXPECT_TRUE(fs::exists(dir / file)) << file;
+  }
   EXPECT_EQ(responder.count("ERPERF_ConfigureArtefactParams"), 1);
 
   lines = runStage(5);
