@@ -4,7 +4,8 @@
 Usage: OPENBLAS_NUM_THREADS=1 OMP_NUM_THREADS=1 erppipeline_mne_timing.py <recording.bdf>
 The recording is the one bench_erppipeline writes (64 channels at 2048 Hz, 600 s, 300 status
 events). Steps: read with preload, find the events, low-pass 30 Hz (Butterworth order 4) and
-high-pass 0.1 Hz (order 2) forward-backward, 300 epochs from -0.2 to 0.8 s.
+high-pass 0.1 Hz (order 2) forward-backward, 300 epochs from -0.2 to 0.8 s, and the average of
+each condition.
 """
 import resource
 import sys
@@ -37,8 +38,9 @@ def main():
                                           phase="zero"))
     epochs = timed("epochs", lambda: mne.Epochs(raw, events, tmin=-0.2, tmax=0.8, picks=picks,
                                                 baseline=None, preload=True))
+    averages = timed("averages", lambda: [epochs[name].average() for name in epochs.event_id])
     print(f"{'total':12s} {time.perf_counter() - total:7.3f} s")
-    print(f"events {len(events)}, epochs {len(epochs)}")
+    print(f"events {len(events)}, epochs {len(epochs)}, averages {len(averages)}")
     peak = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss / 1024.0
     print(f"peak memory {peak:.0f} MiB")
 

@@ -3,6 +3,7 @@
 #include "analysis/qvornaanalysisthread.h"
 
 #include "analysis/analysisjobqueue.h"
+#include "document/qvornadoc.h"
 #include "shell/logcategory.h"
 
 #include <QtCore/QCoreApplication>
@@ -176,6 +177,11 @@ void QVornaAnalysisThread::closeDatabase() {
   } else if (QSqlDatabase::contains(databaseConnectionName())) {
     QSqlDatabase::removeDatabase(databaseConnectionName());
   }
+}
+
+void QVornaAnalysisThread::setResultsSaved(bool saved) {
+  if (document)
+    document->resultsSaved = saved;
 }
 
 } // namespace QVornaDataProcessing

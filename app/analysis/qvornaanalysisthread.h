@@ -625,6 +625,8 @@ private:
   bool anyCancelFlag() const;
   void clearCancelFlags();
   void closeDatabase();
+  // The document's results-saved flag (nothing without a document).
+  void setResultsSaved(bool saved);
   // Ends a run that an exception interrupted: its lines, the cursor, the connection, the counters.
   void endAfterException(const QStringList& lines);
 };

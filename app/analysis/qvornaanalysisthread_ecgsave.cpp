@@ -81,6 +81,7 @@ QString QVornaAnalysisThread::saveEcgResults(bool* stopRequested) {
 }
 
 QString QVornaAnalysisThread::writeEcgMatFile(const arma::Mat<double>& parameters) {
+  setResultsSaved(false);
   const vornaData::vornaDataSet* ds = currentDataSet();
   const QString channel = ds->dataTraces.front()->Name.toQString();
   const QString path =
@@ -94,16 +95,25 @@ QString QVornaAnalysisThread::writeEcgMatFile(const arma::Mat<double>& parameter
   const QString written = writeMatFile(path, ecgBeatParameterNames(), vectors, {}, {});
   if (!written.isEmpty())
     return tr("the ECG results could not be written to %1: %2").arg(path, written);
+  setResultsSaved(true);
   return {};
 }
 
 QString QVornaAnalysisThread::writeEcgRows(const arma::Mat<double>& parameters,
                                            bool* stopRequested) {
+  setResultsSaved(false);
   appendLog({tr("Saving ECG analysis results to DATABASE ...")});
   // Whatever happens below, the connection is not left open for the next file.
   OnExit close{[this] { closeDatabase(); }};
   if (!initResultsDatabase(QVorna::ECG))
     return tr("error while connecting to database.");
+  // Past the connection the results count as saved, a failed statement included; a refused
+  // overwrite, a failed state row and a stop leave the flag clear.
+  bool saveEnd = true;
+  OnExit markSaved{[&] {
+    if (saveEnd)
+      setResultsSaved(true);
+  }};
 
   const vornaData::vornaDataSet* ds = currentDataSet();
   const vornaData::vornaDataTrace* trace = ds->dataTraces.front();
@@ -157,8 +167,10 @@ QString QVornaAnalysisThread::writeEcgRows(const arma::Mat<double>& parameters,
     } else {
       overwrite = batchOptions.overwriteResults != 0;
     }
-    if (!overwrite)
+    if (!overwrite) {
+      saveEnd = false;
       return tr("overwrite canceled.");
+    }
   }
 
   // The old rows go inside the transaction of the new ones: a save that fails keeps them.
@@ -272,11 +284,13 @@ QString QVornaAnalysisThread::writeEcgRows(const arma::Mat<double>& parameters,
     QSqlQuery q(db);
     if (!execBound(q, insertState, stateValues)) {
       qCDebug(logCategory) << "inserting failed: " << insertState << stateValues;
+      saveEnd = false;
       return abandon(q.lastError().text(), insertState);
     }
   }
 
   if (engineStopPoint(stopRequested)) {
+    saveEnd = false;
     db.rollback();
     return {};
   }

@@ -160,6 +160,7 @@ QString boundText(const QVariantList& bound) {
 } // namespace
 
 QString QVornaAnalysisThread::saveEdaResults(bool*) {
+  setResultsSaved(false);
   vornaData::vornaDataSet* ds = currentDataSet();
   if (!ds || ds->dataTraces.empty() || !ds->dataTraces.front())
     return tr("the data set holds no EDA channel.");
@@ -174,6 +175,13 @@ QString QVornaAnalysisThread::saveEdaResults(bool*) {
     edaLeavesCursor = true;
     return tr("error while connecting to database.");
   }
+  // Past the connection the results count as saved, a failed statement included; a refused
+  // overwrite leaves the flag clear.
+  bool saveEnd = true;
+  OnExit markSaved{[&] {
+    if (saveEnd)
+      setResultsSaved(true);
+  }};
   QSqlDatabase& db = *database;
   const ResultsStatement names(db);
   const int subject = ds->subjectNumber;
@@ -222,6 +230,7 @@ QString QVornaAnalysisThread::saveEdaResults(bool*) {
       overwrite = answer != QMessageBox::Cancel;
     }
     if (!overwrite) {
+      saveEnd = false;
       edaLeavesCursor = true;
       return tr("overwrite canceled.");
     }

@@ -94,6 +94,7 @@ QString QVornaAnalysisThread::saveMarkerTimingFile(const vornaFileTypes::vornaTi
 }
 
 QString QVornaAnalysisThread::writeMarkerRows(bool* stopRequested) {
+  setResultsSaved(false);
   // Whatever happens below, the connection is not left open for the next file.
   OnExit close{[this] { closeDatabase(); }};
   const vornaData::vornaDataSet* ds = currentDataSet();

@@ -16,6 +16,8 @@
 
 #include <armadillo>
 
+#include <atomic>
+
 struct ImportSignalsSelection;
 struct ResultsSignalSet;
 
@@ -91,6 +93,10 @@ public:
   int currentStartleTrial = 0;
   int startleTrialCount = 0;
   std::vector<vornaData::vornaNamedIntervalF> startleTrials;
+  // Whether the results of the recording are saved: the ECG and EDA saves clear it when they start
+  // and set it when they have run past the connection, the marker rows clear it. Written by the
+  // analysis thread.
+  std::atomic<bool> resultsSaved{true};
 
 private:
   void deleteOwned();

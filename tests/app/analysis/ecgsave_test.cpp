@@ -162,6 +162,28 @@ TEST_P(EcgSave, OverwriteAskedOutsideBatchRunsAndRuledByTheBatchOption) {
   }
 }
 
+TEST_P(EcgSave, TheDocumentsResultsSavedFlagFollowsTheSave) {
+  const struct {
+    const char* name;
+    int answer;
+    const char* driver;
+    QString result;
+    bool saved;
+  } cases[] = {{"first save", QMessageBox::Ok, nullptr, QString(), true},
+               {"overwrite refused", QMessageBox::Cancel, nullptr, "overwrite canceled.", false},
+               {"overwritten", QMessageBox::Ok, nullptr, QString(), true},
+               {"no connection", QMessageBox::Ok, "QNOSUCH", "error while connecting to database.",
+                false}};
+  for (const auto& c : cases) {
+    doc.resultsSaved = !c.saved;
+    overwriteAnswer = c.answer;
+    if (c.driver)
+      thread.studyDefinition.RESULTS_Sql_Driver = QString::fromLatin1(c.driver);
+    EXPECT_EQ(save(beats()), c.result) << c.name;
+    EXPECT_EQ(doc.resultsSaved, c.saved) << c.name;
+  }
+}
+
 TEST_P(EcgSave, ChannelsKeepTheirRowsAndAQuoteTravelsAsAValue) {
   ASSERT_EQ(save(beats()), QString());
   addRecording(QStringLiteral("EC'G"), 400.0, 60.0);
@@ -270,6 +292,8 @@ TEST_P(EcgSaveFailure, AnInsertFailingMidwayKeepsTheOldRows) {
   EXPECT_TRUE(result.contains(QStringLiteral("row refused"))) << result.toStdString();
   EXPECT_EQ(sqlTexts.size(), 1);
   EXPECT_EQ(log().count(QStringLiteral("successfully saved")), 1); // the first save only
+  // Past the connection a failed statement still ends the save as run.
+  EXPECT_TRUE(doc.resultsSaved);
   reopen();
   EXPECT_EQ(rows(QStringLiteral("ecg")), 3);
   EXPECT_EQ(rows(QStringLiteral("ecg_analysis")), 1);
@@ -279,7 +303,9 @@ TEST_P(EcgSaveFailure, AnInsertFailingMidwayKeepsTheOldRows) {
 TEST_P(EcgSaveFailure, MatFileHoldsTheSeventeenVectorsAndAFailedWriteFailsTheStage) {
   thread.studyDefinition.RESULTS_StorageType = QStringLiteral("MATLAB");
   const arma::Mat<double> p = beats();
+  doc.resultsSaved = false;
   ASSERT_EQ(thread.writeEcgMatFile(p), QString());
+  EXPECT_TRUE(doc.resultsSaved);
   const QString path = QVornaDataProcessing::resultMatPath(folder, QStringLiteral("ecg"),
                                                            QStringLiteral("ECG"), 7, 2);
   ASSERT_TRUE(QFile::exists(path)) << path.toStdString();
@@ -319,6 +345,7 @@ TEST_P(EcgSaveFailure, MatFileHoldsTheSeventeenVectorsAndAFailedWriteFailsTheSta
   ASSERT_TRUE(QDir().mkpath(path));
   const QString failed = thread.writeEcgMatFile(p);
   EXPECT_TRUE(failed.contains(path)) << failed.toStdString();
+  EXPECT_FALSE(doc.resultsSaved);
 }
 
 // A trigger is the plainest way to make one INSERT fail; the MAT file needs no server.

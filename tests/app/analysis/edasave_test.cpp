@@ -181,7 +181,9 @@ TEST_P(EdaSave, RefusedOverwritesWriteNothing) {
     thread.batchOptions.overwriteResults = static_cast<uint8_t>(c.batchOverwrite);
     tasks.clear();
     channel.logLines.clear();
+    doc.resultsSaved = c.refused;
     EXPECT_EQ(save(), c.refused ? QStringLiteral("overwrite canceled.") : QString()) << c.name;
+    EXPECT_EQ(doc.resultsSaved, !c.refused) << c.name;
     // A refusal leaves the wait cursor to the run loop; batch runs post no cursor tasks.
     EXPECT_EQ(tasks.count(QStringLiteral("EndWaitCursor")), c.batch || c.refused ? 0 : 1) << c.name;
     EXPECT_EQ(log().contains(QStringLiteral("Data was successfully saved in database!")),
@@ -193,6 +195,12 @@ TEST_P(EdaSave, RefusedOverwritesWriteNothing) {
         << c.name;
     thread.closeConnection();
   }
+}
+
+TEST_P(EdaSave, NoConnectionLeavesTheResultsUnsaved) {
+  thread.studyDefinition.RESULTS_Sql_Driver = QStringLiteral("QNOSUCH");
+  EXPECT_EQ(save(), QStringLiteral("error while connecting to database."));
+  EXPECT_FALSE(doc.resultsSaved);
 }
 
 TEST_P(EdaSave, DecompositionOffAtStageTwoAndSavedEditsStoreRows) {
@@ -251,9 +259,12 @@ TEST_P(EdaSaveFailure, AFailingRowOrCommitKeepsTheStoredRowsAndFailsTheStage) {
                                "END;")),
             QString());
   thread.closeConnection();
+  doc.resultsSaved = false;
   QString result = save();
   EXPECT_TRUE(result.contains(QStringLiteral("row refused"))) << result.toStdString();
   EXPECT_EQ(sqlTexts.size(), 1);
+  // Past the connection a failed statement still ends the save as run.
+  EXPECT_TRUE(doc.resultsSaved);
   reopen();
   ASSERT_EQ(run(QStringLiteral("DROP TRIGGER refuse_row;")), QString());
   EXPECT_DOUBLE_EQ(rows(QStringLiteral("eda"), {"EDA_SCL_E"})[1][0].toDouble(), 2.0);

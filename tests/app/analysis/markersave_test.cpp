@@ -214,6 +214,8 @@ TEST_P(MarkerRows, EarlierRowsAreReplacedOnlyWhenTheUserAgrees) {
   store("default", {{3, 1, 2}, {4, 3, 4}});
   ASSERT_EQ(save(), QString());
   EXPECT_FALSE(tasks.contains(QStringLiteral("AskOverWritePreviousData")));
+  // Writing marker rows clears the document's results-saved flag; nothing sets it again.
+  EXPECT_FALSE(doc.resultsSaved);
   // Another tag of the same recording is no earlier row of this one.
   thread.studyDefinition.MARKER_SegmentsTag = QStringLiteral("probes");
   store("probes", {{9, 5, 6}});
