@@ -169,11 +169,11 @@ TEST_P(EcgSave, TheDocumentsResultsSavedFlagFollowsTheSave) {
     const char* driver;
     QString result;
     bool saved;
-  } cases[] = {{"first save", QMessageBox::Ok, nullptr, QString(), true},
-               {"overwrite refused", QMessageBox::Cancel, nullptr, "overwrite canceled.", false},
-               {"overwritten", QMessageBox::Ok, nullptr, QString(), true},
-               {"no connection", QMessageBox::Ok, "QNOSUCH", "error while connecting to database.",
-                false}};
+  } cases[] = {
+      {"first save", QMessageBox::Ok, nullptr, QString(), true},
+      {"overwrite refused", QMessageBox::Cancel, nullptr, "overwrite canceled.", false},
+      {"overwritten", QMessageBox::Ok, nullptr, QString(), true},
+      {"no connection", QMessageBox::Ok, "QNOSUCH", "error while connecting to database.", false}};
   for (const auto& c : cases) {
     doc.resultsSaved = !c.saved;
     overwriteAnswer = c.answer;
