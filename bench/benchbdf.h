@@ -58,9 +58,9 @@ inline vornaFileTypes::vornaBiosemiHeader makeHeader(const std::string& path, in
 }
 
 // Event k of `events` starts at eventStart(k) seconds: one every two seconds from 1 s, codes 1 to
-// 4 in turn, each 100 ms long.
+// 3 in turn (three conditions), each 100 ms long.
 inline double eventStart(int k) { return 1.0 + 2.0 * k; }
-inline int eventCode(int k) { return 1 + k % 4; }
+inline int eventCode(int k) { return 1 + k % 3; }
 
 // Header from the library's writer (no records), then the records appended as random bytes;
 // with events > 0 a Status channel follows the 64 channels.

@@ -171,18 +171,21 @@ bool EpochFile::readTrial(int t, arma::Mat<double>& x, QString* error) {
              erpStep::redLine(tr("(trial %1)").arg(t + 1));
     return false;
   }
+  // The file holds the trial sample by sample, as the columns of x: one straight pass per sample.
   const char* p = buffer.constData();
   const auto C = static_cast<arma::uword>(channels);
-  for (arma::uword s = 0; s < static_cast<arma::uword>(points); ++s)
-    for (arma::uword c = 0; c < C; ++c) {
-      if (floats) {
-        x(c, s) = floatAt(p);
-        p += 4;
-      } else {
-        x(c, s) = (qFromBigEndian<qint16>(p) - zeros[c]) * gains[c];
-        p += 2;
-      }
+  for (arma::uword s = 0; s < static_cast<arma::uword>(points); ++s) {
+    double* column = x.colptr(s);
+    if (floats) {
+      for (arma::uword c = 0; c < C; ++c)
+        column[c] = floatAt(p + 4 * c);
+      p += 4 * C;
+    } else {
+      for (arma::uword c = 0; c < C; ++c)
+        column[c] = (qFromBigEndian<qint16>(p + 2 * c) - zeros[c]) * gains[c];
+      p += 2 * C;
     }
+  }
   return true;
 }
 
@@ -250,9 +253,12 @@ bool SessionWriter::open(const QString& path, const EpochFile& epochs, int chann
 
 bool SessionWriter::writeTrial(int t, const arma::Mat<double>& x, QString* error) {
   char* p = buffer.data();
-  for (arma::uword s = 0; s < static_cast<arma::uword>(S); ++s)
-    for (arma::uword c = 0; c < static_cast<arma::uword>(K); ++c, p += 4)
-      putFloat(p, x(c, s));
+  const auto rows = static_cast<arma::uword>(K);
+  for (arma::uword s = 0; s < static_cast<arma::uword>(S); ++s, p += 4 * rows) {
+    const double* column = x.colptr(s);
+    for (arma::uword c = 0; c < rows; ++c)
+      putFloat(p + 4 * c, column[c]);
+  }
   if (!file.seek(dataOffset + qint64(t) * buffer.size()) || file.write(buffer) != buffer.size()) {
     *error = failure("Failed to write a trial of the approximated session file:", filePath) +
              erpStep::redLine(tr("(trial %1)").arg(t + 1));

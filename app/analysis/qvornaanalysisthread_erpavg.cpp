@@ -1,6 +1,7 @@
 // Approximation and averaging of epoch trials: bad channels of every good trial replaced by
 // their spherical-spline approximation from the good channels, the approximated session file and
 // one average file per condition.
+#include "analysis/columnmedians.h"
 #include "analysis/erpavgfiles.h"
 #include "analysis/erpsteptext.h"
 #include "analysis/qvornaanalysisthread.h"
@@ -28,40 +29,20 @@ QString pathLines(const QString& message, const QString& path) {
   return redLine(message) + redLine(path.toHtmlEscaped());
 }
 
-// Median of v (reordered); NaN when v holds one. Even counts take the mean of the two middle
-// values.
-double medianOf(std::vector<double>& v) {
-  if (v.empty() || std::any_of(v.begin(), v.end(), [](double a) { return std::isnan(a); }))
-    return std::numeric_limits<double>::quiet_NaN();
-  const auto mid = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
-  std::nth_element(v.begin(), mid, v.end());
-  if (v.size() % 2 == 1)
-    return *mid;
-  return (*std::max_element(v.begin(), mid) + *mid) / 2.0;
-}
-
 // Median over samples of the per-sample median over channels of |x| (channels x samples). The
-// buffers are the caller's: this runs twice per trial.
-double medianOfMedians(const arma::Mat<double>& x, std::vector<double>& column,
+// buffer is the caller's: this runs twice per trial.
+double medianOfMedians(const arma::Mat<double>& x, ColumnMedians& columns,
                        std::vector<double>& medians) {
-  column.resize(x.n_rows);
-  medians.resize(x.n_cols);
-  for (arma::uword s = 0; s < x.n_cols; ++s) {
-    const double* p = x.colptr(s);
-    for (arma::uword k = 0; k < x.n_rows; ++k)
-      column[k] = std::abs(p[k]);
-    medians[s] = medianOf(column);
-  }
+  columns.absolute(x, medians);
   return medianOf(medians);
 }
 
-// The spline fit of one pattern of good channels: the LU factors of the regularised good block
-// and the rows of G0 that carry the weights to the bad channels. Trials of a recording mostly
-// share their bad channels, so a pattern is factorised once.
+// The spline fit of one pattern of good channels: the weights that carry the centred good
+// channels to the bad ones, G0(bad, good) (G0(good, good) + lambda I)^-1. Trials of a recording
+// mostly share their bad channels, so a pattern is solved once, and a trial costs one product of
+// bad x good weights instead of a solve with a right-hand side per sample.
 struct SplineFit {
-  arma::Mat<double> lu;               // g x g
-  std::vector<arma::blas_int> pivots; // g
-  arma::Mat<double> toBad;            // G0(bad, good), bad x g
+  arma::Mat<double> weights; // bad x g
   arma::blas_int info = 0;
 };
 
@@ -76,13 +57,21 @@ public:
     if (fits.size() >= 256)
       fits.clear();
     SplineFit f;
-    f.lu = g0.submat(good, good);
-    f.lu.diag() += lambda;
+    arma::Mat<double> lu = g0.submat(good, good);
+    lu.diag() += lambda;
     auto n = static_cast<arma::blas_int>(good.n_elem);
-    f.pivots.resize(good.n_elem);
-    // LAPACK's dgesv in its two halves (dgetrf, dgetrs), through armadillo's LAPACK layer.
-    arma::lapack::getrf(&n, &n, f.lu.memptr(), &n, f.pivots.data(), &f.info);
-    f.toBad = g0.submat(bad, good);
+    std::vector<arma::blas_int> pivots(good.n_elem);
+    // LAPACK's dgesv in its two halves (dgetrf, dgetrs), through armadillo's LAPACK layer; the
+    // transposed solve gives the weights' transpose from G0(bad, good)'.
+    arma::lapack::getrf(&n, &n, lu.memptr(), &n, pivots.data(), &f.info);
+    if (f.info == 0) {
+      arma::Mat<double> rhs = g0.submat(bad, good).t();
+      auto nrhs = static_cast<arma::blas_int>(bad.n_elem);
+      char trans = 'T';
+      arma::lapack::getrs(&trans, &n, &nrhs, lu.memptr(), &n, pivots.data(), rhs.memptr(), &n,
+                          &f.info);
+      f.weights = rhs.t();
+    }
     return fits.emplace(pattern, std::move(f)).first->second;
   }
 
@@ -186,7 +175,8 @@ QString QVornaAnalysisThread::AvgApprox(bool& canceled, bool& skipped, QString& 
   const bool skipExisting = studyDefinition.ERPERF_GeneralSkipStepIfFileExistsStatus;
   const bool saveApproximations = studyDefinition.ERPERF_AvgSaveAppStatus;
   std::vector<char> pattern(static_cast<std::size_t>(K));
-  std::vector<double> column, medians;
+  ColumnMedians columns(static_cast<arma::uword>(K));
+  std::vector<double> medians;
   for (qsizetype i = 0; i < conditions.size(); ++i) {
     const QString& c = conditions[i];
     const QString shown = c.toHtmlEscaped();
@@ -277,25 +267,13 @@ QString QVornaAnalysisThread::AvgApprox(bool& canceled, bool& skipped, QString& 
                              .arg(t + 1)
                              .arg(fit.info)) +
                  redLine(epochPath.toHtmlEscaped());
-        auto n = static_cast<arma::blas_int>(goodIdx.n_elem);
-        auto nrhs = static_cast<arma::blas_int>(S);
-        arma::blas_int info = 0;
-        char trans = 'N';
-        arma::lapack::getrs(&trans, &n, &nrhs, fit.lu.memptr(), &n, fit.pivots.data(), v.memptr(),
-                            &n, &info);
-        if (info != 0)
-          return redLine(tr("The spline interpolation of trial %1 failed (LAPACK dgesv "
-                            "INFO = %2):")
-                             .arg(t + 1)
-                             .arg(info)) +
-                 redLine(epochPath.toHtmlEscaped());
-        arma::Mat<double> y = fit.toBad * v;
+        arma::Mat<double> y = fit.weights * v;
         y.each_row() += mu;
         x.rows(badIdx) = y;
       }
-      q1(static_cast<arma::uword>(t)) = medianOfMedians(x, column, medians);
+      q1(static_cast<arma::uword>(t)) = medianOfMedians(x, columns, medians);
       sum += x;
-      q2(static_cast<arma::uword>(t)) = medianOfMedians(sum, column, medians);
+      q2(static_cast<arma::uword>(t)) = medianOfMedians(sum, columns, medians);
       if (saveApproximations && !approximations.append(x, &error))
         return error;
       const int goodChannels = static_cast<int>(goodRows.size());
