@@ -3,23 +3,17 @@
 // matrix, the bad channels over the recording and per trial, and the average-reference pass.
 // Prints each step's seconds and the total. Run it on one core (taskset -c N).
 
-#include "analysis/analysisjobqueue.h"
-#include "analysis/guitaskchannel.h"
-#include "analysis/qvornaanalysisthread.h"
-#include "core/vornastringlist.h"
-#include "document/qvornadoc.h"
+#include "erpartefacts.h"
 #include "formats/egisheader.h"
 #include "formats/egissessionfile.h"
 #include "system/allocationpolicy.h"
 #include "system/debugoutput.h"
-#include "taskresponder.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QtEndian>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -30,10 +24,6 @@ namespace {
 constexpr int kChannels = 64;
 constexpr int kSamples = 2049;
 constexpr int kCells[3] = {100, 100, 100};
-
-double now() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 bool writeSession(const std::string& path) {
   vornaFileTypes::vornaEgisHeader h;
@@ -72,13 +62,6 @@ bool writeSession(const std::string& path) {
   return true;
 }
 
-bool failed(const char* step, const QString& text) {
-  if (text.isEmpty())
-    return false;
-  std::fprintf(stderr, "%s: %s\n", step, text.toStdString().c_str());
-  return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -95,58 +78,11 @@ int main(int argc, char** argv) {
   QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
   vornaSys::setDebugSink(nullptr);
 
-  AnalysisJobQueue queue;
-  queue.batchRunning = true;
-  GuiTaskChannel channel;
-  QVornaMainWindow::QVornaDoc doc;
-  QVornaDataProcessing::QVornaAnalysisThread thread;
-  vornaTest::TaskResponder responder{thread, channel};
-  thread.jobQueue = &queue;
-  thread.logMutex = &channel.logMutex;
-  thread.logLines = &channel.logLines;
-  thread.document = &doc;
-  thread.analysisType = QVorna::ERPERF;
-  QStringList names;
-  arma::Mat<double> positions(kChannels, 3, arma::fill::ones);
-  for (int c = 0; c < kChannels; ++c) {
-    names << QStringLiteral("e%1").arg(c + 1);
-    positions(static_cast<arma::uword>(c), 1) = 2.0 * 3.141592653589793 * c / kChannels;
-  }
-  doc.sensorConfig.SensorNames = vornaIo::vornaStringList(names);
-  doc.sensorConfig.SensorPosSpher = positions;
-
-  const QString session = QString::fromStdString(path);
-  const arma::Col<double> window(kSamples, arma::fill::ones);
-  bool canceled = false;
-  bool skipped = false;
-  double seconds[4] = {};
-  const double start = now();
-  double t = now();
-  if (failed("matrix", thread.CalcAutoEditMat(canceled, skipped, thread.currentAemPath, session,
-                                              false, false, false, window, true, -1, kSamples)))
+  benchArtefacts::ErpThread erp;
+  benchArtefacts::Seconds seconds;
+  if (!benchArtefacts::run(erp.thread, erp.doc, QString::fromStdString(path), kChannels, kSamples, seconds))
     return 1;
-  seconds[0] = now() - t;
-  const QString aem = thread.currentAemPath;
-  t = now();
-  QString line;
-  if (failed("bad channels", thread.FindBadChan(canceled, skipped, line, aem, 1, 1, 1, 2.0)))
-    return 1;
-  seconds[1] = now() - t;
-  t = now();
-  if (failed("bad trials", thread.FindBadChanTrial(canceled, skipped, aem, 1, 1, 1, 2.5)))
-    return 1;
-  seconds[2] = now() - t;
-  t = now();
-  if (failed("avg ref", thread.CalcAutoEditMat(canceled, skipped, thread.currentAemPath, session,
-                                               true, true, true, window, true, -1, kSamples)))
-    return 1;
-  seconds[3] = now() - t;
-  const double total = now() - start;
-
-  const char* labels[4] = {"matrix", "bad channels", "bad trials", "avg ref"};
-  for (int k = 0; k < 4; ++k)
-    std::printf("%-13s %7.3f s\n", labels[k], seconds[k]);
-  std::printf("%-13s %7.3f s\n", "stage 4", total);
+  benchArtefacts::print(seconds);
   std::filesystem::remove_all(dir);
   return 0;
 }

@@ -3,22 +3,20 @@
 // file, a low-pass 30 Hz (Butterworth order 4) and a high-pass 0.1 Hz (order 2) forward and
 // backward, and 300 epochs from -0.2 to 0.8 s. Prints each step's seconds, the total and the peak
 // memory. Run it on one core (taskset -c N) beside erppipeline_mne_timing.py.
-// Then the averaging of bench/erpaverage.h, all good and with 5 % bad cells.
+// Then the averaging of bench/erpaverage.h, all good and with 5 % bad cells, and the artefact
+// stage of bench/erpartefacts.h apart.
 // Usage: bench_erppipeline [--keep]   (--keep leaves the recording and prints its path)
 
-#include "analysis/analysisjobqueue.h"
-#include "analysis/guitaskchannel.h"
 #include "analysis/qvornaanalysisthread.h"
 #include "benchbdf.h"
 #include "core/vornastringlist.h"
 #include "dialogs/qvornafilterset.h"
-#include "document/qvornadoc.h"
 #include "dsp/iir/butterworth.h"
+#include "erpartefacts.h"
 #include "erpaverage.h"
 #include "formats/biosemiheaderfile.h"
 #include "system/allocationpolicy.h"
 #include "system/debugoutput.h"
-#include "taskresponder.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QLoggingCategory>
@@ -70,17 +68,8 @@ int main(int argc, char** argv) {
   vornaSys::setDebugSink(nullptr);
 
   // The scripted GUI of the tests answers the plot task the epoch step posts.
-  AnalysisJobQueue queue;
-  queue.batchRunning = true; // no GUI answers cursor tasks here
-  GuiTaskChannel channel;
-  QVornaMainWindow::QVornaDoc doc;
-  QVornaDataProcessing::QVornaAnalysisThread thread;
-  vornaTest::TaskResponder responder{thread, channel};
-  thread.jobQueue = &queue;
-  thread.logMutex = &channel.logMutex;
-  thread.logLines = &channel.logLines;
-  thread.document = &doc;
-  thread.analysisType = QVorna::ERPERF;
+  benchArtefacts::ErpThread erp;
+  QVornaDataProcessing::QVornaAnalysisThread& thread = erp.thread;
   thread.dataFormat = QVorna::BDF;
   thread.studyDefinition.ERPERF_GeneralSkipStepIfFileExistsStatus = false;
   thread.studyDefinition.ERPERF_FilterKeepIntermediateFilesStatus = false;
@@ -136,10 +125,17 @@ int main(int argc, char** argv) {
     return 1;
   seconds[3] = now() - t;
   const double total = now() - start;
-  // Stage 5's averaging on these epochs: all cells good, then 5 % bad cells interpolated.
+  // Stage 5's averaging on these epochs: all cells good, then 5 % bad cells interpolated; stage 4
+  // on them apart.
   const double averaging = benchAverage::run(thread, session, 0.0);
   const double averagingBad = benchAverage::run(thread, session, 0.05);
   if (averaging < 0 || averagingBad < 0)
+    return 1;
+  benchArtefacts::Seconds artefacts;
+  if (!benchArtefacts::run(thread, erp.doc, session, benchBdf::kSignals,
+                           static_cast<int>(thread.epochSettings.ERPERF_EpochsPreTrig +
+                                            thread.epochSettings.ERPERF_EpochsPostTrig + 1),
+                           artefacts))
     return 1;
 
   const char* names[4] = {"timing file", "reordering", "filtering", "epochs"};
@@ -148,6 +144,7 @@ int main(int argc, char** argv) {
   std::printf("%-12s %7.3f s\n", "total", total);
   std::printf("%-12s %7.3f s (to averages %.3f s)\n", "averaging", averaging, total + averaging);
   std::printf("%-12s %7.3f s (5 %% bad cells)\n", "averaging", averagingBad);
+  benchArtefacts::print(artefacts);
   std::printf("events %d, epochs %d\n", kEvents, eventTotal);
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
