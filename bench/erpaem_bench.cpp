@@ -80,7 +80,8 @@ int main(int argc, char** argv) {
 
   benchArtefacts::ErpThread erp;
   benchArtefacts::Seconds seconds;
-  if (!benchArtefacts::run(erp.thread, erp.doc, QString::fromStdString(path), kChannels, kSamples, seconds))
+  if (!benchArtefacts::run(erp.thread, erp.doc, QString::fromStdString(path), kChannels, kSamples,
+                           seconds))
     return 1;
   benchArtefacts::print(seconds);
   std::filesystem::remove_all(dir);
