@@ -48,8 +48,8 @@ struct Seconds {
 // Runs the four steps on `session` (channels x samples per trial); false, with the failing step's
 // text on stderr, when one fails.
 inline bool run(QVornaDataProcessing::QVornaAnalysisThread& thread,
-                QVornaMainWindow::QVornaDoc& doc, const QString& session, int channels,
-                int samples, Seconds& seconds) {
+                QVornaMainWindow::QVornaDoc& doc, const QString& session, int channels, int samples,
+                Seconds& seconds) {
   const auto now = [] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
