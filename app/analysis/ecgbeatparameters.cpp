@@ -131,19 +131,27 @@ arma::Mat<double> ecgBeatParameters(const vornaData::vornaDataSet& ds, QString* 
   return p;
 }
 
+bool ecgRowSeconds(double rTime, EcgRowSeconds* parts) {
+  // Beyond about 290 million years the seconds no longer fit a date-time.
+  if (!std::isfinite(rTime) || std::abs(rTime) > 9e15)
+    return false;
+  const double whole = std::floor(rTime);
+  parts->whole = static_cast<qint64>(whole);
+  parts->ofDay = ((parts->whole % 86400) + 86400) % 86400;
+  parts->millisecond = (rTime - whole) * 1000.0;
+  return true;
+}
+
 EcgRowTime ecgRowTime(const QDateTime& recordingStart, double rTime) {
   EcgRowTime row;
-  // Beyond about 290 million years the seconds no longer fit a date-time.
-  if (!std::isfinite(rTime) || std::abs(rTime) > 9e15) {
+  EcgRowSeconds parts;
+  if (!ecgRowSeconds(rTime, &parts)) {
     row.millisecond = kNaN;
     return row;
   }
-  const double whole = std::floor(rTime);
-  const auto seconds = static_cast<qint64>(whole);
-  row.timeAbs = recordingStart.addSecs(seconds);
-  row.timeRel =
-      QDateTime(QDate(1970, 1, 2), QTime(0, 0)).addSecs(((seconds % 86400) + 86400) % 86400);
-  row.millisecond = (rTime - whole) * 1000.0;
+  row.timeAbs = recordingStart.addSecs(parts.whole);
+  row.timeRel = QDateTime(QDate(1970, 1, 2), QTime(0, 0)).addSecs(parts.ofDay);
+  row.millisecond = parts.millisecond;
   return row;
 }
 

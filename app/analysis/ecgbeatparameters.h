@@ -32,4 +32,14 @@ struct EcgRowTime {
 };
 EcgRowTime ecgRowTime(const QDateTime& recordingStart, double rTime);
 
+// The same split without date-times: the whole seconds after the start, their second of the day
+// (0 to 86399) and the rest in milliseconds. False, leaving *parts as it was, for a non-finite
+// rTime or one too far out for a date-time.
+struct EcgRowSeconds {
+  qint64 whole = 0;
+  qint64 ofDay = 0;
+  double millisecond = 0.0;
+};
+bool ecgRowSeconds(double rTime, EcgRowSeconds* parts);
+
 } // namespace QVornaDataProcessing

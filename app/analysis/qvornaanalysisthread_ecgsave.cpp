@@ -230,27 +230,31 @@ QString QVornaAnalysisThread::writeEcgRows(const arma::Mat<double>& parameters,
   const qint64 startMs = start.time().msecsSinceStartOfDay();
   constexpr qint64 msPerDay = 86400000;
   for (arma::uword i = 0; i < parameters.n_rows; ++i) {
-    const double t = parameters(i, 0);
-    const double whole = std::floor(t);
-    const auto seconds = static_cast<qint64>(whole);
-    const qint64 ofDay = ((seconds % 86400) + 86400) % 86400;
-    QString absText, relText;
-    if (absTexts) {
-      const qint64 ms = startMs + seconds * 1000;
-      const qint64 days = ms >= 0 ? ms / msPerDay : -((-ms + msPerDay - 1) / msPerDay);
-      absText = isoText(startDay.addDays(days), ms - days * msPerDay, true);
+    EcgRowSeconds time;
+    if (!ecgRowSeconds(parameters(i, 0), &time)) {
+      // A beat without a time has no time stamps either.
+      insert.bindValue(0, QVariant(QMetaType::fromType<QDateTime>()));
+      insert.bindValue(1, QVariant(QMetaType::fromType<QDateTime>()));
+      insert.bindValue(2, QVariant(QMetaType::fromType<double>()));
+    } else {
+      QString absText, relText;
+      if (absTexts) {
+        const qint64 ms = startMs + time.whole * 1000;
+        const qint64 days = ms >= 0 ? ms / msPerDay : -((-ms + msPerDay - 1) / msPerDay);
+        absText = isoText(startDay.addDays(days), ms - days * msPerDay, true);
+      }
+      if (sqlite)
+        relText = isoText(dayStart.date(), time.ofDay * 1000, false);
+      if (!absText.isEmpty())
+        insert.bindValue(0, absText);
+      else
+        insert.bindValue(0, start.addSecs(time.whole));
+      if (!relText.isEmpty())
+        insert.bindValue(1, relText);
+      else
+        insert.bindValue(1, dayStart.addSecs(time.ofDay));
+      insert.bindValue(2, ResultsStatement::value(time.millisecond));
     }
-    if (sqlite)
-      relText = isoText(dayStart.date(), ofDay * 1000, false);
-    if (!absText.isEmpty())
-      insert.bindValue(0, absText);
-    else
-      insert.bindValue(0, start.addSecs(seconds));
-    if (!relText.isEmpty())
-      insert.bindValue(1, relText);
-    else
-      insert.bindValue(1, dayStart.addSecs(ofDay));
-    insert.bindValue(2, ResultsStatement::value((t - whole) * 1000.0));
     int k = 6;
     for (arma::uword c = 1; c < parameters.n_cols; ++c)
       insert.bindValue(k++, ResultsStatement::value(parameters(i, c)));

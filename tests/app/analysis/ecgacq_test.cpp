@@ -318,8 +318,9 @@ TEST_F(EcgAcq, ASecondRunOfTheJobWritesTheMatFile) {
   for (arma::uword i = 0; i < rt.n_elem; ++i) {
     EXPECT_NEAR(rt(i), rowR[i], 1e-9) << i;
     EXPECT_EQ(std::isnan(qt(i)), std::isnan(rowQt[i])) << i;
-    if (!std::isnan(qt(i)))
+    if (!std::isnan(qt(i))) {
       EXPECT_NEAR(qt(i), rowQt[i], 1e-9) << i;
+    }
   }
   EXPECT_TRUE(std::isnan(ibi(ibi.n_elem - 1)));
 }
