@@ -3,41 +3,21 @@
 // them (VORNA_PG_PORT, VORNA_MYSQL_PORT, VORNA_DB_PASSWORD), on PostgreSQL and MariaDB.
 // Prints the first and the best of five loads per driver; the target is under 1 s.
 
-#include "analysis/analysisjobqueue.h"
-#include "analysis/qvornaanalysisthread.h"
-#include "analysis/resultsstatement.h"
+#include "benchresultsdb.h"
+
 #include "data/dataset.h"
 #include "data/datatrace.h"
-#include "document/qvornadoc.h"
-
-#include <QtCore/QCoreApplication>
-#include <QtCore/QDir>
-#include <QtCore/QTemporaryDir>
-#include <QtSql/QSqlDatabase>
-#include <QtSql/QSqlError>
-#include <QtSql/QSqlQuery>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
 
+using benchResultsDb::now;
+
 constexpr int kRows = 57600; // 3600 s at 16 Hz
-
-double now() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-class BenchThread : public QVornaDataProcessing::QVornaAnalysisThread {
-public:
-  void close() {
-    database.reset();
-    QSqlDatabase::removeDatabase(databaseConnectionName());
-  }
-};
 
 // The recording: one EDA trace of an hour at 16 Hz.
 void resetTrace(QVornaMainWindow::QVornaDoc& doc) {
@@ -69,16 +49,8 @@ bool fill(QSqlDatabase& db) {
            c.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
            QStringList(n, QStringLiteral("?")).join(QStringLiteral(", ")) + QStringLiteral(")");
   };
-  if (!q.exec(QStringLiteral("INSERT INTO ") + names.table(QStringLiteral("subjects")) +
-              QStringLiteral(" (") + names.quoted(QStringLiteral("subject")) +
-              QStringLiteral(") VALUES (7)")) ||
-      !q.exec(QStringLiteral("INSERT INTO ") + names.table(QStringLiteral("sessions")) +
-              QStringLiteral(" (") + names.quoted(QStringLiteral("subject_session")) +
-              QStringLiteral(", ") + names.quoted(QStringLiteral("sessionnum")) +
-              QStringLiteral(") VALUES (7, 2)"))) {
-    std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
+  if (!benchResultsDb::registerRecording(db))
     return false;
-  }
   db.transaction();
   q.prepare(statement(QStringLiteral("eda"), quoted, 8));
   QVariantList abs, rel, ms, subject, session, channel, raw, edited;
@@ -111,32 +83,11 @@ void bench(const char* label, const QString& driver, const QString& port, const 
   doc.dataSets.front()->subjectNumber = 7;
   doc.dataSets.front()->runNumber = 2;
   resetTrace(doc);
-  QMutex logMutex;
-  QStringList logLines;
-  AnalysisJobQueue queue;
-  queue.batchRunning = true; // no GUI answers tasks here
-  BenchThread thread;
-  thread.jobQueue = &queue;
-  thread.logMutex = &logMutex;
-  thread.logLines = &logLines;
-  thread.document = &doc;
-  thread.selection.dataSetIndex = 0;
-  thread.studyFolder = folder;
-  QVornaData::QVornaDef& def = thread.studyDefinition;
-  def.RESULTS_StorageType = QStringLiteral("SQL");
-  def.RESULTS_Sql_Driver = driver;
-  def.RESULTS_Sql_FileInStudyFolder = QStringLiteral("bench.sqlite");
   const QString name = QStringLiteral("vornabench%1").arg(QCoreApplication::applicationPid());
-  def.RESULTS_Sql_DataBaseName = name;
-  def.RESULTS_Sql_ServerPort = port.isEmpty() ? QStringLiteral("INVALID") : port;
-  def.RESULTS_Sql_UserName = QStringLiteral("vorna");
-  def.RESULTS_Sql_PassWord = password.isEmpty() ? QStringLiteral("INVALID") : password;
-  // A server creates the database on the first call and asks for a restart.
-  if (!thread.initResultsDatabase(QVorna::EDA) && !thread.initResultsDatabase(QVorna::EDA)) {
-    std::printf("%-12s could not open the database\n", label);
-    thread.close();
+  benchResultsDb::BenchRun run(doc, driver, port, password, folder, name);
+  benchResultsDb::BenchThread& thread = run.thread;
+  if (!run.open(label))
     return;
-  }
   if (!fill(*thread.database)) {
     thread.close();
     return;
@@ -165,20 +116,7 @@ void bench(const char* label, const QString& driver, const QString& port, const 
   if (driver != QLatin1String("QSQLITE")) {
     QSqlQuery(*thread.database).exec(QStringLiteral("SELECT 1"));
     thread.close();
-    QSqlDatabase admin = QSqlDatabase::addDatabase(driver, QStringLiteral("bench-admin"));
-    admin.setHostName(QStringLiteral("127.0.0.1"));
-    admin.setPort(port.toInt());
-    admin.setUserName(QStringLiteral("vorna"));
-    admin.setPassword(password);
-    admin.setDatabaseName(driver == QLatin1String("QPSQL") ? QStringLiteral("postgres")
-                                                           : QString());
-    if (admin.open())
-      QSqlQuery(admin).exec(QStringLiteral("DROP DATABASE ") +
-                            (driver == QLatin1String("QPSQL")
-                                 ? QLatin1Char('"') + name + QLatin1Char('"')
-                                 : QLatin1Char('`') + name + QLatin1Char('`')));
-    admin = QSqlDatabase();
-    QSqlDatabase::removeDatabase(QStringLiteral("bench-admin"));
+    benchResultsDb::dropServerDatabase(driver, port, password, name);
   } else {
     thread.close();
   }
@@ -186,21 +124,4 @@ void bench(const char* label, const QString& driver, const QString& port, const 
 
 } // namespace
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  QTemporaryDir folder;
-  bench("SQLite", QStringLiteral("QSQLITE"), QString(), QString(),
-        folder.path() + QLatin1Char('/'));
-  const QString password = QString::fromLocal8Bit(qgetenv("VORNA_DB_PASSWORD"));
-  const QString pg = QString::fromLocal8Bit(qgetenv("VORNA_PG_PORT"));
-  const QString my = QString::fromLocal8Bit(qgetenv("VORNA_MYSQL_PORT"));
-  if (!pg.isEmpty() && !password.isEmpty())
-    bench("PostgreSQL", QStringLiteral("QPSQL"), pg, password, folder.path());
-  else
-    std::printf("PostgreSQL   skipped: run through scripts/db-servers.sh\n");
-  if (!my.isEmpty() && !password.isEmpty())
-    bench("MariaDB", QStringLiteral("QMYSQL"), my, password, folder.path());
-  else
-    std::printf("MariaDB      skipped: run through scripts/db-servers.sh\n");
-  return 0;
-}
+int main(int argc, char** argv) { return benchResultsDb::runOnDrivers(argc, argv, bench); }

@@ -7,6 +7,7 @@
 #include <QtCore/QFileInfo>
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <utility>
 
@@ -142,46 +143,41 @@ QString QVornaAnalysisThread::runErpStage4(bool& canceled, int /*fileIndex*/) {
   // The matrix the bad-channel searches judge: the first pass's, whatever the later pass names.
   const QString aemPath = currentAemPath;
 
+  // Both bad-channel searches log their limit and criteria the same way; `search` gets the
+  // criteria as 0/1 switches and the limit factor.
+  const auto findBad = [&](const QString& limitText, double factor, bool abs, bool std, bool trans,
+                           const char* guard,
+                           const std::function<QString(bool&, int, int, int, double)>& search) {
+    appendLog({limitText + QString::number(factor, 'g', 6) + QStringLiteral(" ...")});
+    options.guard = guard;
+    return runErpStep(tr("based on ") + criteriaText(abs, std, trans) + QStringLiteral(" ..."),
+                      options, [&](bool& skipped) {
+                        return search(skipped, abs ? 1 : 0, std ? 1 : 0, trans ? 1 : 0, factor);
+                      });
+  };
+
   if (a.ERPERF_ArtefactsCalcWithARStatus && a.ERPERF_ArtefactsFindBadChanStatus) {
-    appendLog({tr("finding bad channels using std. limit factor = ") +
-               QString::number(a.ERPERF_ArtefactsFindBadChanStdFac, 'g', 6) +
-               QStringLiteral(" ...")});
-    options.guard = "FindBadChan";
-    result = runErpStep(tr("based on ") +
-                            criteriaText(a.ERPERF_ArtefactsFindBadChanParamAbsStatus,
-                                         a.ERPERF_ArtefactsFindBadChanParamStdStatus,
-                                         a.ERPERF_ArtefactsFindBadChanParamTransStatus) +
-                            QStringLiteral(" ..."),
-                        options, [&](bool& skipped) {
-                          QString logLine;
-                          return FindBadChan(canceled, skipped, logLine, aemPath,
-                                             a.ERPERF_ArtefactsFindBadChanParamAbsStatus ? 1 : 0,
-                                             a.ERPERF_ArtefactsFindBadChanParamStdStatus ? 1 : 0,
-                                             a.ERPERF_ArtefactsFindBadChanParamTransStatus ? 1 : 0,
-                                             a.ERPERF_ArtefactsFindBadChanStdFac);
-                        });
+    result = findBad(
+        tr("finding bad channels using std. limit factor = "), a.ERPERF_ArtefactsFindBadChanStdFac,
+        a.ERPERF_ArtefactsFindBadChanParamAbsStatus, a.ERPERF_ArtefactsFindBadChanParamStdStatus,
+        a.ERPERF_ArtefactsFindBadChanParamTransStatus, "FindBadChan",
+        [&](bool& skipped, int useAbs, int useStd, int useTrans, double factor) {
+          QString logLine;
+          return FindBadChan(canceled, skipped, logLine, aemPath, useAbs, useStd, useTrans, factor);
+        });
     if (!result.isEmpty() || canceled)
       return result;
   }
 
   if (a.ERPERF_ArtefactsCalcWithARStatus && a.ERPERF_ArtefactsFindBadTrialsStatus) {
-    appendLog({tr("finding bad channels in trials using std. limit factor = ") +
-               QString::number(a.ERPERF_ArtefactsFindBadTrialsStdFac, 'g', 6) +
-               QStringLiteral(" ...")});
-    options.guard = "FindBadChanTrial";
-    result = runErpStep(tr("based on ") +
-                            criteriaText(a.ERPERF_ArtefactsFindBadTrialsParamAbsStatus,
-                                         a.ERPERF_ArtefactsFindBadTrialsParamStdStatus,
-                                         a.ERPERF_ArtefactsFindBadTrialsParamTransStatus) +
-                            QStringLiteral(" ..."),
-                        options, [&](bool& skipped) {
-                          return FindBadChanTrial(
-                              canceled, skipped, aemPath,
-                              a.ERPERF_ArtefactsFindBadTrialsParamAbsStatus ? 1 : 0,
-                              a.ERPERF_ArtefactsFindBadTrialsParamStdStatus ? 1 : 0,
-                              a.ERPERF_ArtefactsFindBadTrialsParamTransStatus ? 1 : 0,
-                              a.ERPERF_ArtefactsFindBadTrialsStdFac);
-                        });
+    result = findBad(
+        tr("finding bad channels in trials using std. limit factor = "),
+        a.ERPERF_ArtefactsFindBadTrialsStdFac, a.ERPERF_ArtefactsFindBadTrialsParamAbsStatus,
+        a.ERPERF_ArtefactsFindBadTrialsParamStdStatus,
+        a.ERPERF_ArtefactsFindBadTrialsParamTransStatus, "FindBadChanTrial",
+        [&](bool& skipped, int useAbs, int useStd, int useTrans, double factor) {
+          return FindBadChanTrial(canceled, skipped, aemPath, useAbs, useStd, useTrans, factor);
+        });
     if (!result.isEmpty() || canceled)
       return result;
   }

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,48 @@ bool seekAndWrite(QFile& file, qint64 position, const char* data, qint64 size) {
 void discard(QFile& file) {
   file.close();
   file.remove();
+}
+
+// The text of a recording that does not open for reading.
+QString unreadable(const QString& what, const QString& path) {
+  return redLine(what) + redLine(path.toHtmlEscaped()) +
+         redEnd(QVornaAnalysisThread::tr("for reading."));
+}
+
+// The skip setting's test of a reordering's output: a dummy file beside it, or the output itself
+// where `accept` takes it, ends the step with `skipped` set and the notice; empty where the
+// step must run.
+QString skipNotice(const QString& outputPath, bool& skipped, const std::function<bool()>& accept) {
+  if (QFileInfo::exists(outputPath + QStringLiteral(".dummy"))) {
+    skipped = true;
+    return QVornaAnalysisThread::tr("dummy file exists, continuing with next step.");
+  }
+  if (QFileInfo::exists(outputPath) && accept()) {
+    skipped = true;
+    return QVornaAnalysisThread::tr("file exists, continuing with next step.");
+  }
+  return {};
+}
+
+// The pause and stop point after a block; a stop leaves no unfinished output behind.
+bool stoppedAfterBlock(QVornaAnalysisThread& thread, QFile& output, bool& canceled) {
+  thread.checkPause();
+  if (!thread.stopPressed())
+    return false;
+  canceled = true;
+  discard(output);
+  return true;
+}
+
+// Puts the completed temporary file in place of the output; false, with the temporary file
+// removed, where the rename fails.
+bool replaceOutput(QFile& tmp, const QString& outputPath) {
+  tmp.close();
+  QFile::remove(outputPath);
+  if (QFile::rename(tmp.fileName(), outputPath))
+    return true;
+  QFile::remove(tmp.fileName());
+  return false;
 }
 
 } // namespace
@@ -56,20 +99,18 @@ QString QVornaAnalysisThread::TransRawTaw(bool& canceled, bool& skipped, QString
   QFile raw(rawPath);
   if (!raw.open(QIODevice::ReadOnly)) {
     qCDebug(logCategory) << "Failed to open EGI raw file" << rawPath << "for reading.";
-    return redLine(tr("Failed to open EGI raw file")) + redLine(rawPath.toHtmlEscaped()) +
-           redEnd(tr("for reading."));
+    return unreadable(tr("Failed to open EGI raw file"), rawPath);
   }
   if (studyDefinition.ERPERF_GeneralSkipStepIfFileExistsStatus) {
-    if (QFileInfo::exists(outputPath + QStringLiteral(".dummy"))) {
-      skipped = true;
-      return tr("dummy file exists, continuing with next step.");
-    }
     // A sequential file holds exactly the raw file's bytes; any other size is rebuilt.
-    if (QFileInfo::exists(outputPath) && QFileInfo(outputPath).size() == raw.size()) {
+    const QString notice = skipNotice(outputPath, skipped, [&] {
+      if (QFileInfo(outputPath).size() != raw.size())
+        return false;
       qCDebug(logCategory) << "file exists, continuing with next step.";
-      skipped = true;
-      return tr("file exists, continuing with next step.");
-    }
+      return true;
+    });
+    if (!notice.isEmpty())
+      return notice;
   }
 
   const qint64 width = egiValueWidth(header.version);
@@ -118,20 +159,13 @@ QString QVornaAnalysisThread::TransRawTaw(bool& canceled, bool& skipped, QString
       Q_EMIT progress();
     }
     Q_EMIT progress();
-    checkPause();
-    if (stopPressed()) {
-      canceled = true;
-      discard(taw);
+    if (stoppedAfterBlock(*this, taw, canceled))
       return {};
-    }
   }
   raw.close();
   if (!taw.flush())
     return ioError(tr("Failed to write the sequential file of:"));
-  taw.close();
-  QFile::remove(outputPath);
-  if (!QFile::rename(tmpPath, outputPath)) {
-    QFile::remove(tmpPath);
+  if (!replaceOutput(taw, outputPath)) {
     qCDebug(logCategory) << "Failed to rename TAW file" << tmpPath;
     return redLine(tr("Failed to rename TAW file")) + redLine(outputPath.toHtmlEscaped());
   }
@@ -236,20 +270,14 @@ QString QVornaAnalysisThread::TransBdfTaw(bool& canceled, bool& skipped, QString
     QFile probe(bdfPath);
     if (!probe.open(QIODevice::ReadOnly)) {
       qCDebug(logCategory) << "Failed to open Biosemi file" << bdfPath << "for reading.";
-      return redLine(tr("Failed to open Biosemi file")) + redLine(bdfPath.toHtmlEscaped()) +
-             redEnd(tr("for reading."));
+      return unreadable(tr("Failed to open Biosemi file"), bdfPath);
     }
   }
   if (studyDefinition.ERPERF_GeneralSkipStepIfFileExistsStatus) {
     // The file is renamed into place only when complete, so finding it is enough.
-    if (QFileInfo::exists(outputPath + QStringLiteral(".dummy"))) {
-      skipped = true;
-      return tr("dummy file exists, continuing with next step.");
-    }
-    if (QFileInfo::exists(outputPath)) {
-      skipped = true;
-      return tr("file exists, continuing with next step.");
-    }
+    const QString notice = skipNotice(outputPath, skipped, [] { return true; });
+    if (!notice.isEmpty())
+      return notice;
   }
   const QString kind = header.fileKind.toQString();
   if (kind != QLatin1String("edf") && kind != QLatin1String("bdf")) {
@@ -399,8 +427,7 @@ QString QVornaAnalysisThread::TransBdfTaw(bool& canceled, bool& skipped, QString
   QFile bdf(bdfPath);
   if (!bdf.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
     discard(taw);
-    return redLine(tr("Failed to open Biosemi file")) + redLine(bdfPath.toHtmlEscaped()) +
-           redEnd(tr("for reading."));
+    return unreadable(tr("Failed to open Biosemi file"), bdfPath);
   }
   const qint64 recordCount = P > 0 ? S / P : 0;
   const qint64 chunkRecords =
@@ -459,24 +486,16 @@ QString QVornaAnalysisThread::TransBdfTaw(bool& canceled, bool& skipped, QString
       }
     }
     Q_EMIT progress();
-    checkPause();
-    if (stopPressed()) {
-      canceled = true;
-      discard(taw);
+    if (stoppedAfterBlock(*this, taw, canceled))
       return {};
-    }
   }
   if (!taw.flush()) {
     discard(taw);
     return redLine(tr("Seek error in TransBdfTaw!"));
   }
-  taw.close();
-  QFile::remove(outputPath);
-  if (!QFile::rename(tmpPath, outputPath)) {
-    QFile::remove(tmpPath);
+  if (!replaceOutput(taw, outputPath))
     return redLine(tr("Failed to open transformed Biosemi file")) +
            redLine(outputPath.toHtmlEscaped());
-  }
   return {};
 }
 

@@ -171,6 +171,17 @@ QString QVornaAnalysisThread::saveStartleResults() {
     return ResultsStatement::value(startleValue(scores[j], f));
   };
   const auto flag = [&](std::size_t j, StartleScore f) { return startleFlag(scores[j], f); };
+  // Both tables take their rows through one prepared INSERT, written to the debug log.
+  const auto prepareInsert = [&](QSqlQuery& q, const QString& table, const QStringList& columns) {
+    const QString statement = insertStatement(names, table, columns);
+    qCDebug(logCategory) << statement;
+    return q.prepare(statement);
+  };
+  const auto execRow = [](QSqlQuery& q, const QVariantList& bound) {
+    for (int k = 0; k < bound.size(); ++k)
+      q.bindValue(k, bound[k]);
+    return q.exec();
+  };
 
   QStringList rowColumns{QStringLiteral("time_abs"), QStringLiteral("time_rel"),
                          QStringLiteral("millisecond")};
@@ -183,10 +194,8 @@ QString QVornaAnalysisThread::saveStartleResults() {
                             QStringLiteral("STARTLE_BASELINEAMPLITUDE"),
                             QStringLiteral("STARTLE_CONDITION"),
                             QStringLiteral("STARTLE_ISEDITED")};
-  const QString insertRow = insertStatement(names, rowTable, rowColumns);
-  qCDebug(logCategory) << insertRow;
   QSqlQuery rows(db);
-  if (!rows.prepare(insertRow))
+  if (!prepareInsert(rows, rowTable, rowColumns))
     return abandon(rows.lastError().text());
   const QDateTime dayStart(QDate(1970, 1, 2), QTime(0, 0));
   for (std::size_t j = 0; j < onsets.size(); ++j) {
@@ -217,9 +226,7 @@ QString QVornaAnalysisThread::saveStartleResults() {
         value(j, StartleScore::BaselineAmplitude),
         conditions[j],
         flag(j, StartleScore::IsEdited)};
-    for (int k = 0; k < bound.size(); ++k)
-      rows.bindValue(k, bound[k]);
-    if (!rows.exec()) {
+    if (!execRow(rows, bound)) {
       qCDebug(logCategory).noquote() << QStringLiteral("(%1): INSERT (%2) ").arg(j).arg([&] {
         QStringList texts;
         for (const QVariant& v : bound)
@@ -248,10 +255,8 @@ QString QVornaAnalysisThread::saveStartleResults() {
                                  QStringLiteral("STARTLE_BASELINEAMPLITUDE"),
                                  QStringLiteral("STARTLE_RESPONSETHRESHOLDLEVEL"),
                                  QStringLiteral("STARTLE_ONSETDETECTIONTHRESHOLDLEVEL")};
-  const QString insertAnalysis = insertStatement(names, analysisTable, analysisColumns);
-  qCDebug(logCategory) << insertAnalysis;
   QSqlQuery analysis(db);
-  if (!analysis.prepare(insertAnalysis))
+  if (!prepareInsert(analysis, analysisTable, analysisColumns))
     return abandon(analysis.lastError().text());
   for (std::size_t j = 0; j < onsets.size(); ++j) {
     const QVariantList bound{subject,
@@ -273,9 +278,7 @@ QString QVornaAnalysisThread::saveStartleResults() {
                              value(j, StartleScore::BaselineAmplitude),
                              value(j, StartleScore::ResponseThresholdLevel),
                              value(j, StartleScore::OnsetDetectionThresholdLevel)};
-    for (int k = 0; k < bound.size(); ++k)
-      analysis.bindValue(k, bound[k]);
-    if (!analysis.exec())
+    if (!execRow(analysis, bound))
       return abandon(analysis.lastError().text());
   }
   analysis.finish();
