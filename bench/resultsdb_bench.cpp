@@ -97,7 +97,7 @@ void bench(const char* label, const QString& driver, const QString& port, const 
   QString startText, endText;
   thread.readRecordingDateTime(start, end, startText, endText);
   double first = 0.0, best = 1e9;
-  for (int run = 0; run < 5; ++run) {
+  for (int pass = 0; pass < 5; ++pass) {
     resetTrace(doc);
     const double t0 = now();
     const QString error = thread.loadPreviousEditing(QVorna::EDA, startText, endText, start);
@@ -106,7 +106,7 @@ void bench(const char* label, const QString& driver, const QString& port, const 
       std::printf("%-12s load failed: %s\n", label, qPrintable(error));
       break;
     }
-    if (run == 0)
+    if (pass == 0)
       first = t;
     best = std::min(best, t);
   }
