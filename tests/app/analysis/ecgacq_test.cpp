@@ -3,23 +3,15 @@
 // the run loop, against MNE-Python's find_ecg_events; then stages 2 and 3 to SQLite rows (read
 // back against the same reference) and to the MAT file, and a second run of the whole job that
 // writes the MAT file alone.
-#include "analysis/analysisjobqueue.h"
+#include "acqjobtest.h"
 #include "analysis/ecgbeatparameters.h"
-#include "analysis/guitaskchannel.h"
-#include "analysis/qvornaanalysisthread.h"
 #include "analysis/resultfilepath.h"
-#include "analysisthreadtest.h"
-#include "data/dataset.h"
 #include "data/datatrace.h"
-#include "document/qvornadoc.h"
 #include "formats/biopacheader.h"
 #include "matfile.h"
-#include "taskresponder.h"
-#include "vornatest.h"
 
 #include <gtest/gtest.h>
 
-#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtSql/QSqlDatabase>
@@ -27,7 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -38,37 +30,29 @@ namespace {
 
 const char* const kChannel = "EKG - ERS100C";
 
-class EcgJob : public QVornaDataProcessing::QVornaAnalysisThread {
-public:
-  using QVornaAnalysisThread::run;
-};
-
-class EcgAcq : public ::testing::Test {
+class EcgAcq : public vornaTest::AcqJobTest {
 protected:
+  EcgAcq() : AcqJobTest(QVorna::ECG, 3, "ecgacq", kChannel) {}
   void SetUp() override {
-    vornaTest::attachThread(thread, queue, channel, doc);
-    const auto dir = vornaTest::testDataDir();
-    if (!dir)
-      GTEST_SKIP() << "shared test data not found: set VORNA_TESTDATA or lay ../shared/testdata";
-    const auto path = vornaTest::scratchFile("ecgacq", "ABC00712.acq");
-    std::filesystem::copy_file(*dir / "acq/physio-4.1.0.acq", path,
-                               std::filesystem::copy_options::overwrite_existing);
-    study = QString::fromStdString(path.parent_path().string()) + QStringLiteral("/Study");
-    QDir(study).removeRecursively();
-    QDir().mkpath(study);
-    thread.studyFolder = study;
-    thread.analysisType = QVorna::ECG;
-    thread.dataFormat = QVorna::ACQ;
-    thread.lastStage = 3;
-    thread.setFileList({QString::fromStdString(path.string())});
-    recording = path;
-    openRecording(path);
+    AcqJobTest::SetUp();
+    if (IsSkipped())
+      return;
+    openRecording();
+    if (HasFatalFailure())
+      return;
+    // The channel's raw samples for make_ecg_acq_reference.py, on request.
+    if (const char* dump = std::getenv("VORNA_ECG_DUMP")) {
+      bool error = true;
+      vornaIo::vornaString message;
+      const arma::vec x = vornaFileTypes::ReadBiopacData(&error, &message, *dataSet().biopacHeader,
+                                                         vornaIo::vornaString(kChannel), 0.0,
+                                                         dataSet().signalList.SampleCounts.front());
+      std::ofstream(dump, std::ios::binary)
+          .write(reinterpret_cast<const char*>(x.memptr()),
+                 static_cast<std::streamsize>(x.n_elem * sizeof(double)));
+    }
 
     QVornaData::QVornaDef& def = thread.studyDefinition;
-    def.RESULTS_StorageType = QStringLiteral("SQL");
-    def.RESULTS_Sql_Driver = QStringLiteral("QSQLITE");
-    def.RESULTS_Sql_FileInStudyFolderStatus = true;
-    def.RESULTS_Sql_FileInStudyFolder = QStringLiteral("results.sqlite");
     def.ECG_RPromptForSettingsStatus = false;
     // This recording's R waves vary in height: 30 % of the window's span instead of 40 % keeps
     // the smaller ones.
@@ -94,52 +78,6 @@ protected:
     def.ECG_FilterHighPassTypeStr = thread.filterDesigns[1].description;
     thread.filterDesigns.clear();
   }
-  void TearDown() override { closeRecording(); }
-  void closeRecording() {
-    QMutexLocker lock(&doc.documentMutex);
-    for (auto* ds : doc.dataSets)
-      delete ds;
-    doc.dataSets.clear();
-  }
-
-  // The data set as opening the file leaves it: the header and the one chosen channel.
-  void openRecording(const std::filesystem::path& path) {
-    bool error = true;
-    vornaIo::vornaString message;
-    auto header = std::make_unique<vornaFileTypes::vornaBiopacHeader>(
-        vornaFileTypes::ReadBiopacHeader(&error, &message, vornaIo::vornaString(path.string())));
-    ASSERT_FALSE(error) << message.narrow;
-    const vornaFileTypes::vornaBiopacChannelInfo info =
-        vornaFileTypes::GetBiopacChannelInfo(*header, vornaIo::vornaString(kChannel));
-    if (const char* dump = std::getenv("VORNA_ECG_DUMP")) {
-      const arma::vec x = vornaFileTypes::ReadBiopacData(
-          &error, &message, *header, vornaIo::vornaString(kChannel), 0.0, info.SampleCount);
-      std::ofstream(dump, std::ios::binary)
-          .write(reinterpret_cast<const char*>(x.memptr()),
-                 static_cast<std::streamsize>(x.n_elem * sizeof(double)));
-    }
-    auto* ds = new vornaData::vornaDataSet;
-    ds->signalList.SignalNames = {info.ChannelName};
-    ds->signalList.SamplingRates = {static_cast<double>(info.SamplingRate)};
-    ds->signalList.SampleCounts = {static_cast<double>(info.SampleCount)};
-    ds->biopacHeader = header.release();
-    doc.dataSets.append(ds);
-    thread.selection.dataSetIndex = 0;
-    thread.selection.startSeconds = 0.0;
-    thread.selection.endSeconds = info.SampleCount / static_cast<double>(info.SamplingRate);
-    thread.selection.channels = {ImportSignalsChannel{0, false, false, -1}};
-    thread.selection.roles = {0};
-  }
-  // One stage of the job through the run loop; false when it did not end as done.
-  bool runStage(int index) {
-    thread.stage = index;
-    queue.currentStage = index;
-    channel.logLines.clear();
-    thread.run();
-    return !log().contains(QStringLiteral("unable to continue")) &&
-           !log().contains(QStringLiteral("canceled"));
-  }
-  QString log() const { return channel.logLines.join(QLatin1Char('\n')); }
   vornaData::vornaDataTrace& ecg() { return *doc.dataSets.front()->dataTraces.front(); }
   std::vector<double> rTimes() {
     std::vector<double> out;
@@ -204,14 +142,6 @@ protected:
     QSqlDatabase::removeDatabase(thread.databaseConnectionName());
     return n;
   }
-
-  AnalysisJobQueue queue;
-  GuiTaskChannel channel;
-  QVornaMainWindow::QVornaDoc doc;
-  EcgJob thread;
-  vornaTest::TaskResponder responder{thread, channel};
-  QString study;
-  std::filesystem::path recording;
 };
 
 TEST_F(EcgAcq, RWavesMatchMneAndTheJobEndsInRowsAndAMatFile) {
@@ -290,10 +220,8 @@ TEST_F(EcgAcq, ASecondRunOfTheJobWritesTheMatFile) {
   // study's storage.
   for (const char* storage : {"SQL", "MATLAB"}) {
     thread.studyDefinition.RESULTS_StorageType = QString::fromLatin1(storage);
-    if (doc.dataSets.front()->dataTraces.size() > 0) {
-      closeRecording();
-      openRecording(recording);
-    }
+    if (doc.dataSets.front()->dataTraces.size() > 0)
+      openRecording();
     for (int stage = 0; stage <= 3; ++stage)
       ASSERT_TRUE(runStage(stage)) << storage << " " << stage << ": " << log().toStdString();
   }

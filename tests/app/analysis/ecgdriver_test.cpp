@@ -5,6 +5,7 @@
 #include "analysis/resultfilepath.h"
 #include "dsp/filtering/zerophasefilter.h"
 #include "ecgstagetest.h"
+#include "progressstop.h"
 #include "vornatest.h"
 
 #include <QtCore/QFileInfo>
@@ -81,19 +82,11 @@ TEST_F(EcgDriver, DesignsApplyInOrderAndAStopKeepsTheFirstTwo) {
   setEcg(signal);
   queue.batchRunning = false;
   responder.tasks.clear();
-  int points = 0;
-  const auto connection = QObject::connect(
-      &thread, &QVornaDataProcessing::QVornaAnalysisThread::progress, &thread,
-      [&] {
-        if (++points == 2)
-          channel.stopMutex.lock();
-      },
-      Qt::DirectConnection);
+  vornaTest::StopAtProgress stop(thread, channel, 2);
   EXPECT_EQ(stage(0), QString());
-  channel.stopMutex.unlock();
-  QObject::disconnect(connection);
+  stop.release();
   EXPECT_TRUE(stopped);
-  EXPECT_EQ(points, 2);
+  EXPECT_EQ(stop.seen(), 2);
   EXPECT_TRUE(vornaTest::allClose(ecg().Data, applied(threeDesigns(), 2, signal),
                                   vornaTest::absTol(1e-12)));
   EXPECT_EQ(responder.tasks, (QStringList{"InitWaitCursor", "ECG_ConfigureFilter"}));

@@ -46,15 +46,7 @@ protected:
       return;
     thread.analysisType = QVorna::ECG;
     queue.currentStage = 3;
-    // The registration the database stage made before.
-    ASSERT_TRUE(thread.initResultsDatabase(QVorna::ECG));
-    registerRecording();
-    thread.closeConnection();
-    tasks.clear();
-    onTask = [this](const QString& task) {
-      if (task == QLatin1String("AskOverWritePreviousData"))
-        channel.taskAnswer = overwriteAnswer;
-    };
+    prepareSave(QVorna::ECG);
   }
   QString save(const arma::Mat<double>& p) {
     bool stopped = false;
@@ -81,8 +73,6 @@ protected:
     const QDateTime t = v.toDateTime();
     return QDateTime(t.date(), t.time(), Qt::UTC);
   }
-
-  int overwriteAnswer = QMessageBox::Ok;
 };
 
 TEST_P(EcgSave, FirstSaveWritesOneRowPerBeatAndTheStateRow) {

@@ -21,14 +21,7 @@ protected:
     thread.analysisType = QVorna::EDA;
     // Ten minutes at 16 Hz, with raw and edited columns as stages 0 and 1 leave them.
     setRecording(600.0);
-    ASSERT_TRUE(thread.initResultsDatabase(QVorna::EDA));
-    registerRecording();
-    thread.closeConnection();
-    tasks.clear();
-    onTask = [this](const QString& task) {
-      if (task == QLatin1String("AskOverWritePreviousData"))
-        channel.taskAnswer = overwriteAnswer;
-    };
+    prepareSave(QVorna::EDA);
     thread.edaDecomposition.method = QStringLiteral("Continuous");
   }
   void setRecording(double seconds) {
@@ -78,8 +71,6 @@ protected:
   static QStringList parameterColumns() {
     return {"EDA_TAU1", "EDA_TAU2", "EDA_DIST0", "EDA_FITTYPE"};
   }
-
-  int overwriteAnswer = QMessageBox::Ok;
 };
 
 TEST_P(EdaSave, TenMinutesAtSixteenHertzWithoutDecomposition) {

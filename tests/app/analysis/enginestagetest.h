@@ -9,6 +9,7 @@
 #include "data/dataset.h"
 #include "data/datatrace.h"
 #include "document/qvornadoc.h"
+#include "onerecording.h"
 #include "taskresponder.h"
 
 #include <gtest/gtest.h>
@@ -29,33 +30,16 @@ protected:
   }
   void TearDown() override {
     thread.database.reset();
-    QMutexLocker lock(&doc.documentMutex);
-    for (auto* ds : doc.dataSets)
-      delete ds;
-    doc.dataSets.clear();
+    doc.clearDataSets();
   }
   // Replaces the document's data sets by one recording whose trace 0, named `name`, holds `x` at
   // `fs` Hz; `path` is the recording's file. Returns that trace.
   vornaData::vornaDataTrace& setRecording(const QString& name, const arma::vec& x, double fs,
                                           const QString& path = {}) {
-    QMutexLocker lock(&doc.documentMutex);
-    for (auto* ds : doc.dataSets)
-      delete ds;
-    doc.dataSets.clear();
-    auto* ds = new vornaData::vornaDataSet;
-    ds->subjectNumber = 7;
-    ds->runNumber = 2;
+    vornaData::vornaDataSet& ds = putRecording(doc, name, x, fs);
     if (!path.isEmpty())
-      ds->filePath = vornaIo::vornaString(path);
-    auto* t = new vornaData::vornaDataTrace;
-    t->Name = vornaIo::vornaString(name);
-    t->SampleRate = fs;
-    t->Data = x;
-    t->DataCalc = x;
-    t->NumberOfSamples = static_cast<double>(x.n_elem);
-    ds->dataTraces.push_back(t);
-    doc.dataSets.append(ds);
-    return *t;
+      ds.filePath = vornaIo::vornaString(path);
+    return *ds.dataTraces.front();
   }
   vornaData::vornaDataSet& dataSet() { return *doc.dataSets.front(); }
   QString log() const { return channel.logLines.join(QLatin1Char('\n')); }

@@ -7,6 +7,7 @@
 #include "analysisthreadtest.h"
 #include "document/qvornadoc.h"
 #include "erpfixtures.h"
+#include "progressstop.h"
 #include "taskresponder.h"
 #include "vornatest.h"
 
@@ -351,19 +352,11 @@ TEST_F(ErpEpochs, StopAtAProgressPointLeavesNoFiles) {
   for (int stopAt : {1, 2, 3, 6}) {
     const fs::path dir = folder("stop");
     const fs::path raw = recording(dir, {{"1", 0.4}, {"1", 0.8}});
-    int seen = 0;
-    const auto connection = QObject::connect(
-        &thread, &QVornaAnalysisThread::progress, &thread,
-        [&] {
-          if (++seen == stopAt)
-            channel.stopMutex.lock();
-        },
-        Qt::DirectConnection);
+    vornaTest::StopAtProgress stop(thread, channel, stopAt);
     EXPECT_EQ(extract(raw, dir / "s01.LP40.TAW"), QString()) << stopAt;
-    QObject::disconnect(connection);
-    channel.stopMutex.unlock();
+    stop.release();
     EXPECT_TRUE(canceled) << stopAt;
-    EXPECT_EQ(seen, stopAt);
+    EXPECT_EQ(stop.seen(), stopAt);
     for (const char* name :
          {"s01.LP40.SES", "s01.LP40.SES.tmp", "s01.LP40.SES.CON", "s01.LP40.SES.CON.tmp"})
       EXPECT_FALSE(fs::exists(dir / name)) << stopAt << " " << name;

@@ -7,6 +7,7 @@
 #include "analysisthreadtest.h"
 #include "document/qvornadoc.h"
 #include "erpfixtures.h"
+#include "progressstop.h"
 #include "taskresponder.h"
 #include "vornatest.h"
 
@@ -389,19 +390,11 @@ TEST_F(ErpOcular, StopAtAProgressPointRemovesTheCopies) {
   for (int stopAt : {1, 30, 55}) {
     const fs::path dir = prepare("stop");
     thread.ocularSettings = settings(true, true, true, false);
-    int seen = 0;
-    const auto connection = QObject::connect(
-        &thread, &QVornaAnalysisThread::progress, &thread,
-        [&] {
-          if (++seen == stopAt)
-            channel.stopMutex.lock();
-        },
-        Qt::DirectConnection);
+    vornaTest::StopAtProgress stop(thread, channel, stopAt);
     EXPECT_EQ(regress(dir), QString()) << stopAt;
-    QObject::disconnect(connection);
-    channel.stopMutex.unlock();
+    stop.release();
     EXPECT_TRUE(canceled) << stopAt;
-    EXPECT_EQ(seen, stopAt);
+    EXPECT_EQ(stop.seen(), stopAt);
     for (const char* name :
          {"s01.hvr_ct.SES", "s01.hvr_ct.SES.tmp", "s01.hvr_ct.SES.CON", "s01.hvr_ct.qvcfg"})
       EXPECT_FALSE(fs::exists(dir / name)) << stopAt << " " << name;

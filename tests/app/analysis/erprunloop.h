@@ -43,6 +43,34 @@ inline arma::Col<double> filtered(arma::Col<double> x) {
   return x;
 }
 
+// A BDF recording of `samples` per channel at `rate` Hz with physical values equal to the digital
+// ones: one channel per label holding a fixed pattern that differs from channel to channel, then
+// a Status channel holding the code of each of the `events` for five samples from its second.
+inline edfFixture::File bdfRecording(const QStringList& labels, int rate, int samples, int events,
+                                     int (*second)(int), int (*code)(int)) {
+  edfFixture::File f;
+  for (int c = 0; c < labels.size(); ++c) {
+    edfFixture::Signal s{
+        labels[c].toStdString(), rate, "-8388608", "8388607", "-8388608", "8388607", {}};
+    for (int64_t i = 0; i < samples; ++i)
+      s.digital.push_back(static_cast<int32_t>(
+          ((i * (7919 + 613 * c) + (i * i * (c + 1)) % 10007) % 400001) - 200000));
+    f.signals.push_back(s);
+  }
+  edfFixture::Signal status{"Status",
+                            rate,
+                            "-8388608",
+                            "8388607",
+                            "-8388608",
+                            "8388607",
+                            std::vector<int32_t>(samples, 0)};
+  for (int k = 0; k < events; ++k)
+    for (int i = 0; i < 5; ++i)
+      status.digital[static_cast<std::size_t>(second(k) * rate + i)] = code(k);
+  f.signals.push_back(status);
+  return f;
+}
+
 // The recording as the opening leaves it: header, format codes, signal list, sensor
 // configuration and a selection of every sensor.
 struct Opened {

@@ -87,27 +87,10 @@ void ErpRunLoopToAverages::runToAverages(bool reference) {
                          erpAvgTest::scalpTable(terms));
 
   QStringList labels;
-  edfFixture::File f;
-  for (int c = 0; c < K; ++c) {
+  for (int c = 0; c < K; ++c)
     labels << (c < channels ? QStringLiteral("E%1").arg(c + 1) : QStringLiteral("M1"));
-    edfFixture::Signal s{
-        labels.back().toStdString(), rate, "-8388608", "8388607", "-8388608", "8388607", {}};
-    for (int64_t i = 0; i < samples; ++i)
-      s.digital.push_back(static_cast<int32_t>(
-          ((i * (7919 + 613 * c) + (i * i * (c + 1)) % 10007) % 400001) - 200000));
-    f.signals.push_back(s);
-  }
-  edfFixture::Signal status{"Status",
-                            rate,
-                            "-8388608",
-                            "8388607",
-                            "-8388608",
-                            "8388607",
-                            std::vector<int32_t>(samples, 0)};
-  for (int k = 0; k < kEvents; ++k)
-    for (int i = 0; i < 5; ++i)
-      status.digital[static_cast<std::size_t>(eventSecond(k) * rate + i)] = eventCode(k);
-  f.signals.push_back(status);
+  const edfFixture::File f =
+      erpRunLoop::bdfRecording(labels, rate, samples, kEvents, eventSecond, eventCode);
   const std::string bdf = edfFixture::image(f);
   Opened o{dir / "sub00105.bdf", rate, samples, labels, std::vector<double>(K, 0.0)};
   if (reference)

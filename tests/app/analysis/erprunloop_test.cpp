@@ -133,28 +133,8 @@ TEST_F(ErpRunLoop, BdfRecordingRunsStagesZeroToThreeWithReloads) {
   const fs::path dir = folder("bdf");
   constexpr int rate = 256, samples = 20 * rate;
   const QStringList labels{"Fz", "Cz", "Pz", "Oz", "M1", "VT", "VB", "HL", "HR"};
-  edfFixture::File f;
-  std::vector<std::vector<int32_t>> digital;
-  for (int c = 0; c < labels.size(); ++c) {
-    edfFixture::Signal s{
-        labels[c].toStdString(), rate, "-8388608", "8388607", "-8388608", "8388607", {}};
-    for (int64_t i = 0; i < samples; ++i)
-      s.digital.push_back(static_cast<int32_t>(
-          ((i * (7919 + 613 * c) + (i * i * (c + 1)) % 10007) % 400001) - 200000));
-    digital.push_back(s.digital);
-    f.signals.push_back(s);
-  }
-  edfFixture::Signal status{"Status",
-                            rate,
-                            "-8388608",
-                            "8388607",
-                            "-8388608",
-                            "8388607",
-                            std::vector<int32_t>(samples, 0)};
-  for (int k = 0; k < kEvents; ++k)
-    for (int i = 0; i < 5; ++i)
-      status.digital[static_cast<std::size_t>(eventSecond(k) * rate + i)] = eventCode(k);
-  f.signals.push_back(status);
+  const edfFixture::File f =
+      erpRunLoop::bdfRecording(labels, rate, samples, kEvents, eventSecond, eventCode);
   const std::string bdf = edfFixture::image(f);
   Opened o{dir / "sub00102.bdf", rate, samples, labels, std::vector<double>(labels.size(), 0.0)};
   o.weights[4] = 1.0; // M1 alone: the reference leaves the configuration
@@ -195,7 +175,7 @@ TEST_F(ErpRunLoop, BdfRecordingRunsStagesZeroToThreeWithReloads) {
       continue;
     arma::Col<double> x(samples);
     for (int s = 0; s < samples; ++s)
-      x(s) = static_cast<float>(digital[c][s] - digital[4][s]);
+      x(s) = static_cast<float>(f.signals[c].digital[s] - f.signals[4].digital[s]);
     source.push_back(x);
   }
   const std::string sequential = vornaTest::readBytes(reordered);

@@ -129,13 +129,7 @@ protected:
     thread.analysisType = QVorna::MARKER;
     thread.studyDefinition.MARKER_SaveTimingFiles = false;
     addRecording(QStringLiteral("Status"), 100.0, 60.0);
-    ASSERT_TRUE(thread.initResultsDatabase(QVorna::MARKER));
-    registerRecording();
-    thread.closeConnection();
-    onTask = [this](const QString& task) {
-      if (task == QLatin1String("AskOverWritePreviousData"))
-        channel.taskAnswer = overwriteAnswer;
-    };
+    prepareSave(QVorna::MARKER);
   }
   void store(const std::string& tag, const std::vector<SegmentRow>& rows) {
     doc.timingSet.conditions[tag] = segments(rows);
@@ -165,7 +159,6 @@ protected:
     const QDateTime t = v.toDateTime();
     return QDateTime(t.date(), t.time(), Qt::UTC);
   }
-  int overwriteAnswer = QMessageBox::Ok;
 };
 
 TEST_P(MarkerRows, OneRowPerSegmentWithTimesRelativeToTheRecording) {

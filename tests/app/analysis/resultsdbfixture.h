@@ -12,6 +12,7 @@
 #include "data/dataset.h"
 #include "data/datatrace.h"
 #include "document/qvornadoc.h"
+#include "onerecording.h"
 #include "vornaapptest.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
+#include <QtWidgets/QMessageBox>
 
 #include <cmath>
 #include <functional>
@@ -113,23 +115,9 @@ protected:
 
   // The one recording of the document: trace 0 named `channel`, `seconds` long.
   void addRecording(const QString& channelName, double rate, double seconds) {
-    QMutexLocker lock(&doc.documentMutex);
-    for (auto* ds : doc.dataSets)
-      delete ds;
-    doc.dataSets.clear();
-    auto* ds = new vornaData::vornaDataSet;
-    ds->subjectNumber = 7;
-    ds->runNumber = 2;
-    ds->fileName = vornaIo::vornaString(QStringLiteral("ABC00702.bdf"));
-    auto* t = new vornaData::vornaDataTrace;
-    t->Name = vornaIo::vornaString(channelName);
-    t->SampleRate = rate;
     const auto n = static_cast<arma::uword>(rate * seconds);
-    t->Data = arma::linspace(1.0, static_cast<double>(n), n);
-    t->DataCalc = t->Data;
-    t->NumberOfSamples = static_cast<double>(n);
-    ds->dataTraces.push_back(t);
-    doc.dataSets.append(ds);
+    putRecording(doc, channelName, arma::linspace(1.0, static_cast<double>(n), n), rate).fileName =
+        vornaIo::vornaString(QStringLiteral("ABC00702.bdf"));
   }
   vornaData::vornaDataTrace& trace(size_t i = 0) { return *doc.dataSets.front()->dataTraces.at(i); }
 
@@ -278,6 +266,19 @@ protected:
     }
   }
 
+  // Before a save: the subject and session registered as the database stage leaves them, the
+  // connection closed again, and the overwrite question answered with `overwriteAnswer`.
+  void prepareSave(unsigned analysisType) {
+    ASSERT_TRUE(thread.initResultsDatabase(analysisType));
+    registerRecording();
+    thread.closeConnection();
+    tasks.clear();
+    onTask = [this](const QString& task) {
+      if (task == QLatin1String("AskOverWritePreviousData"))
+        channel.taskAnswer = overwriteAnswer;
+    };
+  }
+
   QSqlDatabase adminConnection() {
     const QString name = QStringLiteral("vorna-test-admin-") + driver();
     QSqlDatabase a = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
@@ -322,6 +323,7 @@ protected:
   QStringList tasks;
   QStringList sqlTexts;
   int resumeChoice = 2;
+  int overwriteAnswer = QMessageBox::Ok;
   std::function<void(const QString&)> onTask;
   QString serverPort;
   QString password;

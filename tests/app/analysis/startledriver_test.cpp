@@ -8,6 +8,7 @@
 #include "analysis/startlescore.h"
 #include "analysisthreadtest.h"
 #include "dsp/filtering/zerophasefilter.h"
+#include "progressstop.h"
 #include "startlefixture.h"
 #include "syntheticemg.h"
 #include "taskresponder.h"
@@ -40,12 +41,7 @@ protected:
     ref::putEmg(doc, emg, options.sampleRate);
     ref::putTrials(doc, "startle", options.onsets);
   }
-  void TearDown() override {
-    QMutexLocker lock(&doc.documentMutex);
-    for (auto* ds : doc.dataSets)
-      delete ds;
-    doc.dataSets.clear();
-  }
+  void TearDown() override { doc.clearDataSets(); }
   QString stage(int index) {
     stopped = false;
     return thread.runEngine(&stopped, index, 0);
@@ -256,19 +252,11 @@ TEST_F(StartleDriver, TheCursorBracketsTheStageAndAStopBetweenFiltersEndsIt) {
   ref::putEmg(doc, emg, options.sampleRate);
   responder.tasks.clear();
   channel.logLines.clear();
-  int points = 0;
-  const auto connection = QObject::connect(
-      &thread, &QVornaDataProcessing::QVornaAnalysisThread::progress, &thread,
-      [&] {
-        if (++points == 2)
-          channel.stopMutex.lock();
-      },
-      Qt::DirectConnection);
+  vornaTest::StopAtProgress stop(thread, channel, 2);
   EXPECT_EQ(stage(0), QString());
-  channel.stopMutex.unlock();
-  QObject::disconnect(connection);
+  stop.release();
   EXPECT_TRUE(stopped);
-  EXPECT_EQ(points, 2);
+  EXPECT_EQ(stop.seen(), 2);
   EXPECT_EQ(responder.tasks, QStringList{"InitWaitCursor"});
   EXPECT_FALSE(log().contains(QStringLiteral("initializing scoring windows ...")));
   EXPECT_TRUE(trace(4).StartleTrials.empty());

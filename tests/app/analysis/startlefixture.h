@@ -6,6 +6,7 @@
 #include "data/dataset.h"
 #include "data/datatrace.h"
 #include "document/qvornadoc.h"
+#include "onerecording.h"
 #include "study/qvornadef.h"
 #include "vornatest.h"
 
@@ -45,22 +46,7 @@ inline void storeFilters(QVornaData::QVornaDef& def) {
 // session 2).
 inline void putEmg(QVornaMainWindow::QVornaDoc& doc, const arma::vec& x, double fs,
                    const QString& name = QStringLiteral("EMG1")) {
-  QMutexLocker lock(&doc.documentMutex);
-  for (auto* ds : doc.dataSets)
-    delete ds;
-  doc.dataSets.clear();
-  auto* ds = new vornaData::vornaDataSet;
-  ds->subjectNumber = 7;
-  ds->runNumber = 2;
-  ds->fileName = vornaIo::vornaString(QStringLiteral("ABC00702.bdf"));
-  auto* t = new vornaData::vornaDataTrace;
-  t->Name = vornaIo::vornaString(name);
-  t->SampleRate = fs;
-  t->Data = x;
-  t->DataCalc = x;
-  t->NumberOfSamples = static_cast<double>(x.n_elem);
-  ds->dataTraces.push_back(t);
-  doc.dataSets.append(ds);
+  putRecording(doc, name, x, fs).fileName = vornaIo::vornaString(QStringLiteral("ABC00702.bdf"));
 }
 
 // The segments of `tag`: one per onset (s), 50 ms long, with its condition number.

@@ -46,14 +46,7 @@ protected:
     thread.analysisType = QVorna::STARTLE;
     thread.studyDefinition.STARTLE_MarkerTag = QStringLiteral("startle");
     queue.currentStage = 1;
-    ASSERT_TRUE(thread.initResultsDatabase(QVorna::STARTLE));
-    registerRecording();
-    thread.closeConnection();
-    tasks.clear();
-    onTask = [this](const QString& task) {
-      if (task == QLatin1String("AskOverWritePreviousData"))
-        channel.taskAnswer = overwriteAnswer;
-    };
+    prepareSave(QVorna::STARTLE);
     scored(kTrials);
   }
 
@@ -133,8 +126,6 @@ protected:
   int rows(const QString& tableName) {
     return static_cast<int>(values(tableName, "STARTLE_TRIALINDEX").size());
   }
-
-  int overwriteAnswer = QMessageBox::Ok;
 };
 
 TEST_P(StartleSave, FirstSaveWritesOneRowPerTrialInBothTables) {

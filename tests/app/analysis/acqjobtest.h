@@ -1,0 +1,113 @@
+#pragma once
+// Test bench of a whole job over a real recording: the shared physio ACQ file copied as
+// ABC00712.acq (subject 7, session 12) beside a fresh study folder whose results go to SQLite,
+// one channel of it opened into the document, and the job's stages run one by one through the
+// run loop under the scripted GUI. Skipped without the shared test data.
+
+#include "analysis/analysisjobqueue.h"
+#include "analysis/guitaskchannel.h"
+#include "analysis/qvornaanalysisthread.h"
+#include "analysisthreadtest.h"
+#include "data/dataset.h"
+#include "document/qvornadoc.h"
+#include "formats/biopacheader.h"
+#include "taskresponder.h"
+#include "vornatest.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QDir>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace vornaTest {
+
+class AcqJobThread : public QVornaDataProcessing::QVornaAnalysisThread {
+public:
+  using QVornaAnalysisThread::run;
+};
+
+class AcqJobTest : public ::testing::Test {
+protected:
+  // A job of `type` up to `lastStage` on the recording's channel `channelName`; `scratchName`
+  // keeps its files apart from other tests'.
+  AcqJobTest(int type, int lastStage, const char* scratchName, const char* channelName)
+      : analysisType(type), lastJobStage(lastStage), scratch(scratchName),
+        channelLabel(channelName) {}
+  void SetUp() override {
+    attachThread(thread, queue, channel, doc);
+    const auto dir = testDataDir();
+    if (!dir)
+      GTEST_SKIP() << "shared test data not found: set VORNA_TESTDATA or lay ../shared/testdata";
+    recording = scratchFile(scratch, "ABC00712.acq");
+    std::filesystem::copy_file(*dir / "acq/physio-4.1.0.acq", recording,
+                               std::filesystem::copy_options::overwrite_existing);
+    study = QString::fromStdString(recording.parent_path().string()) + QStringLiteral("/Study");
+    QDir(study).removeRecursively();
+    QDir().mkpath(study);
+    thread.studyFolder = study;
+    thread.analysisType = analysisType;
+    thread.dataFormat = QVorna::ACQ;
+    thread.lastStage = lastJobStage;
+    thread.setFileList({QString::fromStdString(recording.string())});
+
+    QVornaData::QVornaDef& def = thread.studyDefinition;
+    def.RESULTS_StorageType = QStringLiteral("SQL");
+    def.RESULTS_Sql_Driver = QStringLiteral("QSQLITE");
+    def.RESULTS_Sql_FileInStudyFolderStatus = true;
+    def.RESULTS_Sql_FileInStudyFolder = QStringLiteral("results.sqlite");
+  }
+  void TearDown() override { doc.clearDataSets(); }
+
+  // The document as opening the file leaves it, in place of what it held: the header and the
+  // one chosen channel.
+  void openRecording() {
+    doc.clearDataSets();
+    bool error = true;
+    vornaIo::vornaString message;
+    auto header =
+        std::make_unique<vornaFileTypes::vornaBiopacHeader>(vornaFileTypes::ReadBiopacHeader(
+            &error, &message, vornaIo::vornaString(recording.string())));
+    ASSERT_FALSE(error) << message.narrow;
+    const vornaFileTypes::vornaBiopacChannelInfo info =
+        vornaFileTypes::GetBiopacChannelInfo(*header, vornaIo::vornaString(channelLabel));
+    auto* ds = new vornaData::vornaDataSet;
+    ds->signalList.SignalNames = {info.ChannelName};
+    ds->signalList.SamplingRates = {static_cast<double>(info.SamplingRate)};
+    ds->signalList.SampleCounts = {static_cast<double>(info.SampleCount)};
+    ds->biopacHeader = header.release();
+    doc.dataSets.append(ds);
+    thread.selection.dataSetIndex = 0;
+    thread.selection.startSeconds = 0.0;
+    thread.selection.endSeconds = info.SampleCount / static_cast<double>(info.SamplingRate);
+    thread.selection.channels = {ImportSignalsChannel{0, false, false, -1}};
+    thread.selection.roles = {0};
+  }
+  // One stage of the job through the run loop; false when it did not end as done.
+  bool runStage(int index) {
+    thread.stage = index;
+    queue.currentStage = index;
+    channel.logLines.clear();
+    thread.run();
+    return !log().contains(QStringLiteral("unable to continue")) &&
+           !log().contains(QStringLiteral("canceled"));
+  }
+  QString log() const { return channel.logLines.join(QLatin1Char('\n')); }
+  vornaData::vornaDataSet& dataSet() { return *doc.dataSets.front(); }
+
+  const int analysisType;
+  const int lastJobStage;
+  const std::string scratch;
+  const char* const channelLabel;
+  AnalysisJobQueue queue;
+  GuiTaskChannel channel;
+  QVornaMainWindow::QVornaDoc doc;
+  AcqJobThread thread;
+  TaskResponder responder{thread, channel};
+  std::filesystem::path recording;
+  QString study;
+};
+
+} // namespace vornaTest
