@@ -216,7 +216,7 @@ TEST_F(ErpBdfReorder, ASingleReferenceIsDroppedByItsLabelAndManyDropsAreSplitOve
   for (int c = 0; c < 23; ++c) {
     edfFixture::Signal s{c == 0   ? "Fz"
                          : c == 1 ? "Cz"
-                                  : "X" + std::to_string(c),
+                                  : std::string("X").append(std::to_string(c)),
                          4,
                          "-100",
                          "100",
