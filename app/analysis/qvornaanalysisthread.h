@@ -235,6 +235,10 @@ public:
   // Opens (registering on first use) the connection of this run and creates what is missing;
   // false when the caller must stop (the cause is already reported).
   bool initResultsDatabase(unsigned type);
+  // Whether earlier result rows of the recording may be replaced: the user's answer to
+  // "AskOverWritePreviousData" (anything but Cancel agrees), or in batch runs, unless
+  // askInBatchRuns, the batch option that allows overwriting.
+  bool overwriteAgreed(bool askInBatchRuns);
   // Reloads the stored editing of the current recording (ECG R waves, EDA series); the error
   // text, empty on success.
   QString loadPreviousEditing(int analysisType, QString startText, QString endText,

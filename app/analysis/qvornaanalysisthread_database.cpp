@@ -12,6 +12,7 @@
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
+#include <QtWidgets/QMessageBox>
 
 #include <algorithm>
 
@@ -26,6 +27,16 @@ bool execLogged(QSqlQuery& q, const QString& sql) {
 }
 
 } // namespace
+
+bool QVornaAnalysisThread::overwriteAgreed(bool askInBatchRuns) {
+  if (batchRunning() && !askInBatchRuns)
+    return batchOptions.overwriteResults != 0;
+  int answer = QMessageBox::Cancel;
+  postGuiTask(
+      QStringLiteral("AskOverWritePreviousData"), [&] { *taskAnswer = QMessageBox::Cancel; },
+      [&] { answer = *taskAnswer; });
+  return answer != QMessageBox::Cancel;
+}
 
 bool QVornaAnalysisThread::initResultsDatabase(unsigned type) {
   const QVornaData::QVornaDef& def = studyDefinition;

@@ -16,7 +16,6 @@
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
-#include <QtWidgets/QMessageBox>
 
 #include <cmath>
 
@@ -156,21 +155,9 @@ QString QVornaAnalysisThread::writeEcgRows(const arma::Mat<double>& parameters,
   }
   qCDebug(logCategory) << "Final AskOverWrite value:" << existing;
 
-  if (existing) {
-    bool overwrite = false;
-    if (!batchRunning()) {
-      int answer = QMessageBox::Cancel;
-      postGuiTask(
-          QStringLiteral("AskOverWritePreviousData"), [&] { *taskAnswer = QMessageBox::Cancel; },
-          [&] { answer = *taskAnswer; });
-      overwrite = answer == QMessageBox::Ok;
-    } else {
-      overwrite = batchOptions.overwriteResults != 0;
-    }
-    if (!overwrite) {
-      saveEnd = false;
-      return tr("overwrite canceled.");
-    }
+  if (existing && !overwriteAgreed(false)) {
+    saveEnd = false;
+    return tr("overwrite canceled.");
   }
 
   // The old rows go inside the transaction of the new ones: a save that fails keeps them.

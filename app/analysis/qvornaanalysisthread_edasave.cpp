@@ -12,7 +12,6 @@
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
-#include <QtWidgets/QMessageBox>
 
 #include <cmath>
 #include <limits>
@@ -218,22 +217,10 @@ QString QVornaAnalysisThread::saveEdaResults(bool*) {
     existing = q.next();
   }
 
-  if (existing) {
-    bool overwrite = false;
-    if (batchRunning()) {
-      overwrite = batchOptions.overwriteResults != 0;
-    } else {
-      int answer = QMessageBox::Cancel;
-      postGuiTask(
-          QStringLiteral("AskOverWritePreviousData"), [&] { *taskAnswer = QMessageBox::Cancel; },
-          [&] { answer = *taskAnswer; });
-      overwrite = answer != QMessageBox::Cancel;
-    }
-    if (!overwrite) {
-      saveEnd = false;
-      edaLeavesCursor = true;
-      return tr("overwrite canceled.");
-    }
+  if (existing && !overwriteAgreed(false)) {
+    saveEnd = false;
+    edaLeavesCursor = true;
+    return tr("overwrite canceled.");
   }
 
   // Every column holds a value per sample; what the analysis did not fill is NULL.

@@ -14,7 +14,6 @@
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
-#include <QtWidgets/QMessageBox>
 
 #include <algorithm>
 #include <cmath>
@@ -154,14 +153,9 @@ QString QVornaAnalysisThread::writeMarkerRows(bool* stopRequested) {
     }
     existing = q.next();
   }
-  if (existing) {
-    int answer = QMessageBox::Cancel;
-    postGuiTask(
-        QStringLiteral("AskOverWritePreviousData"), [&] { *taskAnswer = QMessageBox::Cancel; },
-        [&] { answer = *taskAnswer; });
-    if (answer == QMessageBox::Cancel)
-      return QStringLiteral("overwrite canceled.");
-  }
+  // Asked in batch runs too.
+  if (existing && !overwriteAgreed(true))
+    return QStringLiteral("overwrite canceled.");
 
   // The old rows go inside the transaction of the new ones: a save that fails keeps them.
   if (!db.transaction()) {

@@ -12,7 +12,6 @@
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
-#include <QtWidgets/QMessageBox>
 
 #include <cmath>
 
@@ -119,15 +118,9 @@ QString QVornaAnalysisThread::saveStartleResults() {
   }
 
   // Batch runs ask too: rows of a scored recording are not replaced unseen.
-  if (existing) {
-    int answer = QMessageBox::Cancel;
-    postGuiTask(
-        QStringLiteral("AskOverWritePreviousData"), [&] { *taskAnswer = QMessageBox::Cancel; },
-        [&] { answer = *taskAnswer; });
-    if (answer == QMessageBox::Cancel) {
-      closeDatabase();
-      return QStringLiteral("overwrite canceled.");
-    }
+  if (existing && !overwriteAgreed(true)) {
+    closeDatabase();
+    return QStringLiteral("overwrite canceled.");
   }
 
   // The old rows go in the transaction of the new ones: a save that fails keeps them.
