@@ -126,7 +126,6 @@ QString QVornaAnalysisThread::writeEcgRows(const arma::Mat<double>& parameters,
   QSqlDatabase& db = *database;
   const ResultsStatement names(db);
   const QString stateTable = names.table(QStringLiteral("ecg_analysis"));
-  const QString rowTable = names.table(QStringLiteral("ecg"));
   const auto keyCondition = [&](const QString& table) {
     const QStringList key = ResultsStatement::keyColumns(table);
     return names.quoted(key[0]) + QStringLiteral(" = ? AND ") + names.quoted(key[1]) +
@@ -192,14 +191,7 @@ QString QVornaAnalysisThread::writeEcgRows(const arma::Mat<double>& parameters,
   const QStringList parameterNames = ecgBeatParameterNames();
   for (int c = 1; c < parameterNames.size(); ++c) // ECG_RT is the row's time, not a column
     columns << parameterNames[c];
-  QStringList quoted, marks;
-  for (const QString& c : columns) {
-    quoted << names.quoted(c);
-    marks << QStringLiteral("?");
-  }
-  const QString insertRow = QStringLiteral("INSERT INTO ") + rowTable + QStringLiteral(" (") +
-                            quoted.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                            marks.join(QStringLiteral(", ")) + QStringLiteral(");");
+  const QString insertRow = names.insert(QStringLiteral("ecg"), columns);
   qCDebug(logCategory) << "executing SQL query: " << insertRow;
   // One prepared statement for all rows: a day of ECG holds about 100,000 beats. The key stays
   // bound from row to row; only the time stamps and the values change.

@@ -191,13 +191,7 @@ QString QVornaAnalysisThread::saveEdaResults(bool*) {
   };
 
   // Earlier rows of this recording and channel.
-  QString from = startText, to = endText;
-  if (names.isServer()) {
-    if (from.size() > 10)
-      from[10] = QLatin1Char(' ');
-    if (to.size() > 10)
-      to[10] = QLatin1Char(' ');
-  }
+  const QString from = names.timeText(startText), to = names.timeText(endText);
   const QStringList key = ResultsStatement::keyColumns(QStringLiteral("eda"));
   const QString search =
       QStringLiteral("SELECT * FROM ") + names.table(QStringLiteral("eda")) +

@@ -122,13 +122,7 @@ QString QVornaAnalysisThread::writeMarkerRows(bool* stopRequested) {
   QSqlDatabase& db = *database;
   const ResultsStatement names(db);
   const QString table = names.table(QStringLiteral("marker"));
-  QString from = startText, to = endText;
-  if (names.isServer()) {
-    if (from.size() > 10)
-      from[10] = QLatin1Char(' ');
-    if (to.size() > 10)
-      to[10] = QLatin1Char(' ');
-  }
+  const QString from = names.timeText(startText), to = names.timeText(endText);
   const QStringList key = ResultsStatement::keyColumns(QStringLiteral("marker"));
   const QString condition = recordingInterval(names) + QStringLiteral(" AND ") +
                             names.quoted(key[0]) + QStringLiteral(" = ? AND ") +
@@ -189,14 +183,7 @@ QString QVornaAnalysisThread::writeMarkerRows(bool* stopRequested) {
                             QStringLiteral("segmentindex"),
                             QStringLiteral("condition"),
                             QStringLiteral("tag")};
-  QStringList quoted, marks;
-  for (const QString& c : columns) {
-    quoted << names.quoted(c);
-    marks << QStringLiteral("?");
-  }
-  const QString insertRow = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
-                            quoted.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                            marks.join(QStringLiteral(", ")) + QStringLiteral(");");
+  const QString insertRow = names.insert(QStringLiteral("marker"), columns);
   QSqlQuery insert(db);
   if (!insert.prepare(insertRow))
     return abandon(insert.lastError().text());

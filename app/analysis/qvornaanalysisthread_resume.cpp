@@ -51,12 +51,8 @@ QString QVornaAnalysisThread::loadPreviousEditing(int type, QString startText, Q
   const QString table = resultRowTable(type);
   if (table.isEmpty())
     return tr("no stored results can be loaded for this analysis type.");
-  if (names.isServer()) {
-    if (startText.size() > 10)
-      startText[10] = QLatin1Char(' ');
-    if (endText.size() > 10)
-      endText[10] = QLatin1Char(' ');
-  }
+  startText = names.timeText(startText);
+  endText = names.timeText(endText);
   vornaData::vornaDataSet* ds = currentDataSet();
   if (!ds || ds->dataTraces.empty() || !ds->dataTraces.front())
     return tr("the data set holds no channel to load stored results into.");

@@ -71,13 +71,7 @@ QString QVornaAnalysisThread::prepareDatabaseSession(bool* previousEditingUsed, 
   const ResultsStatement names(*database);
   const QString table = resultRowTable(analysisType);
   const QStringList key = ResultsStatement::keyColumns(table);
-  QString from = startText, to = endText;
-  if (names.isServer()) {
-    if (from.size() > 10)
-      from[10] = QLatin1Char(' ');
-    if (to.size() > 10)
-      to[10] = QLatin1Char(' ');
-  }
+  const QString from = names.timeText(startText), to = names.timeText(endText);
   const QString search =
       QStringLiteral("SELECT * FROM ") + names.table(table) + QStringLiteral(" WHERE ") +
       recordingInterval(names) + QStringLiteral(" AND ") + names.quoted(key[0]) +

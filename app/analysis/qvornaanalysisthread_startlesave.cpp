@@ -19,19 +19,6 @@ namespace QVornaDataProcessing {
 
 namespace {
 
-// "INSERT INTO table (a, b, ...) VALUES (?, ?, ...);" with the names quoted for the connection.
-QString insertStatement(const ResultsStatement& names, const QString& table,
-                        const QStringList& columns) {
-  QStringList quoted, marks;
-  for (const QString& c : columns) {
-    quoted << names.quoted(c);
-    marks << QStringLiteral("?");
-  }
-  return QStringLiteral("INSERT INTO ") + names.table(table) + QStringLiteral(" (") +
-         quoted.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-         marks.join(QStringLiteral(", ")) + QStringLiteral(");");
-}
-
 QString keyCondition(const ResultsStatement& names, const QString& table) {
   const QStringList key = ResultsStatement::keyColumns(table);
   return names.quoted(key[0]) + QStringLiteral(" = ? AND ") + names.quoted(key[1]) +
@@ -88,12 +75,8 @@ QString QVornaAnalysisThread::saveStartleResults() {
   }
   QSqlDatabase& db = *database;
   const ResultsStatement names(db);
-  if (names.isServer()) {
-    if (startText.size() > 10)
-      startText[10] = QLatin1Char(' ');
-    if (endText.size() > 10)
-      endText[10] = QLatin1Char(' ');
-  }
+  startText = names.timeText(startText);
+  endText = names.timeText(endText);
   const QString rowTable = QStringLiteral("startle");
   const QString analysisTable = QStringLiteral("startle_analysis");
   const QString rowCondition =
@@ -166,7 +149,7 @@ QString QVornaAnalysisThread::saveStartleResults() {
   const auto flag = [&](std::size_t j, StartleScore f) { return startleFlag(scores[j], f); };
   // Both tables take their rows through one prepared INSERT, written to the debug log.
   const auto prepareInsert = [&](QSqlQuery& q, const QString& table, const QStringList& columns) {
-    const QString statement = insertStatement(names, table, columns);
+    const QString statement = names.insert(table, columns);
     qCDebug(logCategory) << statement;
     return q.prepare(statement);
   };

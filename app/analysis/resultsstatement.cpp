@@ -71,6 +71,23 @@ QString ResultsStatement::table(const QString& name) const {
   return db + QLatin1Char('.') + t;
 }
 
+QString ResultsStatement::insert(const QString& table, const QStringList& columns) const {
+  QStringList names, marks;
+  for (const QString& c : columns) {
+    names << quoted(c);
+    marks << QStringLiteral("?");
+  }
+  return QStringLiteral("INSERT INTO ") + this->table(table) + QStringLiteral(" (") +
+         names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+         marks.join(QStringLiteral(", ")) + QStringLiteral(");");
+}
+
+QString ResultsStatement::timeText(QString text) const {
+  if (isServer() && text.size() > 10)
+    text[10] = QLatin1Char(' ');
+  return text;
+}
+
 QString ResultsStatement::listedTable(const QString& name) const {
   if (kind == SqlFamily::PostgreSql)
     return dbName + QLatin1Char('.') + name;

@@ -48,6 +48,12 @@ public:
   QString listedTable(const QString& name) const;
   // The key columns of result table T: subject_T, session_T, sourcechannel_T.
   static QStringList keyColumns(const QString& table);
+  // "INSERT INTO table (a, b, ...) VALUES (?, ?, ...);" with the names as table() and quoted()
+  // give them.
+  QString insert(const QString& table, const QStringList& columns) const;
+  // A recording time text ("yyyy-MM-ddTHH:mm:ss...") as the servers compare it: a blank for
+  // the T. SQLite compares the text as it is.
+  QString timeText(QString text) const;
 
 private:
   const QSqlDatabase* connection;
