@@ -22,6 +22,17 @@ namespace {
 // offset 152, the foreign-data block has 32-bit length fields and the markers another form.
 constexpr int32_t kVersion4 = 68;
 
+// The "compressed" flag: a 32-bit integer of the graph header, at 1936 in the older layout
+// (versions 40 to 67, read with the graph header) and at 972 in the later one. Compressed files
+// keep their samples in per-channel zlib streams that this reader does not unpack.
+constexpr int64_t kCompressedFlagV4 = 972;
+
+// From version 124 on, blocks of their own sit between the graph header and the first channel
+// header; the graph header counts them in a 16-bit integer at 2398, and each block begins with
+// its own 32-bit length.
+constexpr int32_t kVersionExtraBlocks = 124;
+constexpr int64_t kExtraBlockCountAt = 2398;
+
 int32_t graphTableLength(int32_t v) {
   if (v <= 33)
     return 150;
@@ -278,7 +289,9 @@ void readMarkers(vornaIo::vornaFile& f, FieldWalker& w, vornaBiopacHeader& h, in
     h.MarkerCount = 0;
     return;
   }
-  if (h.MarkerCount < 0 || h.MarkerCount > (fileSize - h.FirstMarkerPosition) / 12)
+  // Each marker: 12 bytes of numbers, then its text and a closing NUL byte that the text
+  // length does not count.
+  if (h.MarkerCount < 0 || h.MarkerCount > (fileSize - h.FirstMarkerPosition) / 13)
     failAt(f, "the marker section reaches beyond the end of the file!");
   const auto n = static_cast<std::size_t>(h.MarkerCount);
   assignAll(n, h.MarkerInts0, h.MarkerShorts4, h.MarkerShorts6, h.MarkerShorts8,
@@ -291,10 +304,11 @@ void readMarkers(vornaIo::vornaFile& f, FieldWalker& w, vornaBiopacHeader& h, in
     w.value(p + 8, h.MarkerShorts8[m]);
     w.value(p + 10, h.MarkerTextLengths[m]);
     const int16_t len = h.MarkerTextLengths[m];
-    if (len < 0 || p + 12 + len > fileSize)
+    if (len < 0 || p + 12 + len + 1 > fileSize)
       failAt(f, "the marker section reaches beyond the end of the file!");
     w.text(p + 12, static_cast<std::size_t>(len), static_cast<std::size_t>(len), h.MarkerTexts[m]);
-    p += 12 + len;
+    p += 12 + len + 1;
+    w.seekTo(p);
   }
 }
 
@@ -346,13 +360,35 @@ vornaBiopacHeader ReadBiopacHeader(bool* error, vornaIo::vornaString* message,
   if (h.ChannelCount < 0 ||
       graphLength + int64_t{h.ChannelCount} * channelTableLength(33) > fileSize)
     failAt(f, "wrong position...");
-  if (v > 39 && v < kVersion4 && h.GraphInt1936 != 0)
+  int32_t compressed = v > 39 && v < kVersion4 ? h.GraphInt1936 : 0;
+  if (v >= kVersion4 && graphLength >= kCompressedFlagV4 + 4) {
+    w.seekTo(kCompressedFlagV4);
+    w.value(kCompressedFlagV4, compressed);
+  }
+  if (compressed != 0)
     failAt(f, "compressed AcqKnowledge files cannot be read: save the recording uncompressed!");
+
+  int64_t start = graphLength;
+  if (v >= kVersionExtraBlocks && graphLength >= kExtraBlockCountAt + 2) {
+    const char* beyond = "a block before the channel headers reaches beyond the end of the file!";
+    int16_t blocks = 0;
+    w.seekTo(kExtraBlockCountAt);
+    w.value(kExtraBlockCountAt, blocks);
+    if (blocks < 0)
+      failAt(f, beyond);
+    for (int16_t k = 0; k < blocks; ++k) {
+      int32_t length = 0;
+      w.seekTo(start);
+      w.value(start, length);
+      if (length < 4 || start + length > fileSize)
+        failAt(f, beyond);
+      start += length;
+    }
+  }
 
   const auto n = static_cast<std::size_t>(h.ChannelCount);
   resizeChannelLists(h, n);
   h.MaxBufferLength = 0;
-  int64_t start = graphLength;
   for (std::size_t c = 0; c < n; ++c) {
     w.seekTo(start);
     w.value(start, h.ChannelInts0[c]);

@@ -4,7 +4,9 @@
 // Field names carry the byte position of the field in the graph header or channel header.
 // Files state their own header lengths; where a stated length is plausible the reader follows
 // it, and fields of the version's layout that a shorter stated block does not reach (the
-// AcqKnowledge 4 files, version 68 on) stay 0. Copies are independent (value members only).
+// AcqKnowledge 4 files, version 68 on) stay 0. Files of version 124 on hold further blocks
+// between the graph header and the first channel header, which are skipped. Compressed files
+// are refused. Copies are independent (value members only).
 
 #include "core/vornastring.h"
 #include "vorna_export.h"
@@ -147,7 +149,7 @@ struct VORNA_EXPORT vornaBiopacHeader {
   std::vector<int16_t> MarkerShorts4;
   std::vector<int16_t> MarkerShorts6;
   std::vector<int16_t> MarkerShorts8;
-  std::vector<int16_t> MarkerTextLengths;
+  std::vector<int16_t> MarkerTextLengths; // the text's bytes; a NUL byte follows each text
   std::vector<vornaIo::vornaString> MarkerTexts;
   int64_t DataEnd = 0; // byte offset just after the last sample
 

@@ -1,5 +1,6 @@
-// Biopac AcqKnowledge header and sample readers: the two real recordings, built files of
-// versions 33, 38, 42 and 45 with equal and divided rates, byte-swapped files and failures.
+// Biopac AcqKnowledge header and sample readers: the real recordings against reference values,
+// built files of versions 33, 38, 42, 45, 84 and 128 with equal and divided rates, byte-swapped
+// files, compressed files and other failures.
 
 #include "formatfixtures.h"
 #include "vornatest.h"
@@ -18,6 +19,51 @@ using namespace vornaFileTypes;
 using vornaIo::vornaString;
 
 #include "acq_fixtures.inc"
+
+struct ReferenceChannel {
+  std::string name, unit;
+  int samples, divider;
+  double rate, first, last, sum, min, max;
+};
+struct ReferenceMarker {
+  int32_t sample;
+  int16_t selected;
+  std::string text;
+};
+struct ReferenceFile {
+  std::string file;
+  int32_t version;
+  bool swapped;
+  double sampleTime;
+  int64_t dataStart, dataEnd;
+  int32_t markerBytes;
+  std::vector<ReferenceChannel> channels;
+  std::vector<ReferenceMarker> markers;
+};
+
+// Read by acq_reference.py, a parser of its own that checks each file's consistency.
+const std::vector<ReferenceFile> kAcqReference = {
+#include "acq_reference.inc"
+};
+
+// `bytes` with the 32-bit integer at `at` replaced by `value`, in the given byte order.
+std::string withInt32(std::string bytes, std::size_t at, int32_t value, bool bigEndian) {
+  const auto u = static_cast<uint32_t>(value);
+  for (int k = 0; k < 4; ++k)
+    bytes[at + static_cast<std::size_t>(bigEndian ? 3 - k : k)] =
+        static_cast<char>((u >> (8 * k)) & 0xFF);
+  return bytes;
+}
+
+std::string headerFailure(const std::string& bytes) {
+  const auto p = vornaTest::scratchFile("biopac", "bad.acq");
+  vornaTest::writeBytes(p, bytes);
+  return vornaTest::fatalText([&] {
+    bool e = false;
+    vornaString m;
+    ReadBiopacHeader(&e, &m, vornaString(p.string()));
+  });
+}
 
 vornaBiopacHeader readHeader(const std::filesystem::path& p) {
   bool error = true;
@@ -85,6 +131,44 @@ const std::vector<RealChannel> kRealShared = {
     {"EDA - GSR100C", "microsiemens", 123787, 2000.0, 0.0, 100.0},
 };
 
+TEST(BiopacRealRecording, EveryChannelWholeAndTheMarkersMatchTheReference) {
+  VORNA_REQUIRE_TESTDATA(dir);
+  for (const ReferenceFile& r : kAcqReference) {
+    SCOPED_TRACE(r.file);
+    vornaBiopacHeader h = readHeader(dir / "acq" / r.file);
+    EXPECT_EQ(h.FileVersion, r.version);
+    EXPECT_EQ(h.ByteSwapped, r.swapped);
+    EXPECT_DOUBLE_EQ(h.SampleTime, r.sampleTime);
+    EXPECT_EQ(h.DataStart, r.dataStart);
+    EXPECT_EQ(h.DataEnd, r.dataEnd);
+    EXPECT_EQ(h.MarkerSectionLength, r.markerBytes);
+    const vornaSignalList list = GetHeaderSignalList(h);
+    ASSERT_EQ(list.SignalNames.size(), r.channels.size());
+    for (std::size_t k = 0; k < r.channels.size(); ++k) {
+      const ReferenceChannel& c = r.channels[k];
+      SCOPED_TRACE(c.name);
+      EXPECT_EQ(list.SignalNames[k].narrow, c.name);
+      EXPECT_EQ(h.ChannelTexts68[k].deblankc().narrow, c.unit);
+      EXPECT_EQ(h.SampleDividers[k], c.divider);
+      EXPECT_DOUBLE_EQ(list.SamplingRates[k], c.rate);
+      const arma::Col<double> v = readChannel(h, c.name);
+      ASSERT_EQ(v.n_elem, static_cast<arma::uword>(c.samples));
+      EXPECT_DOUBLE_EQ(v.front(), c.first);
+      EXPECT_DOUBLE_EQ(v.back(), c.last);
+      EXPECT_DOUBLE_EQ(v.min(), c.min);
+      EXPECT_DOUBLE_EQ(v.max(), c.max);
+      EXPECT_NEAR(arma::accu(v), c.sum, 1e-9 * std::abs(c.sum));
+    }
+    ASSERT_EQ(h.MarkerCount, static_cast<int32_t>(r.markers.size()));
+    for (std::size_t m = 0; m < r.markers.size(); ++m) {
+      EXPECT_EQ(h.MarkerInts0[m], r.markers[m].sample);
+      EXPECT_EQ(h.MarkerShorts4[m], r.markers[m].selected);
+      EXPECT_EQ(h.MarkerTexts[m].narrow, r.markers[m].text);
+      EXPECT_EQ(h.MarkerTextLengths[m], static_cast<int16_t>(r.markers[m].text.size()));
+    }
+  }
+}
+
 TEST(BiopacRealRecording, Version41LittleEndianWithDividedRates) {
   VORNA_REQUIRE_TESTDATA(dir);
   vornaBiopacHeader h = readHeader(dir / "acq" / "nojournal-3.8.1.acq");
@@ -142,37 +226,44 @@ TEST(BiopacHeader, LayoutPerVersion) {
   struct Case {
     std::string file;
     int32_t version;
+    int32_t graphBytes;
     int64_t firstChannel; // position of the first channel header
     int32_t channelBytes;
+    int32_t foreignBytes; // its 16-bit (32-bit from version 68 on) length and id included
     bool equal;
   };
   const std::vector<Case> cases = {
-      {"acq_v33_equal.acq", 33, 150, 112, true},
-      {"acq_v38_variable.acq", 38, 1894, 252, false},
-      {"acq_v42_longheaders.acq", 42, 2976, 256, true},
-      {"acq_v45_equal.acq", 45, 13104, 262, true},
-      {"acq_v45_variable.acq", 45, 13104, 262, false},
+      {"acq_v33_equal.acq", 33, 150, 150, 112, 12, true},
+      {"acq_v38_variable.acq", 38, 1894, 1894, 252, 12, false},
+      {"acq_v42_longheaders.acq", 42, 2976, 2976, 256, 12, true},
+      {"acq_v45_equal.acq", 45, 13104, 13104, 262, 12, true},
+      {"acq_v45_variable.acq", 45, 13104, 13104, 262, 12, false},
+      {"acq_v84_variable.acq", 84, 1564, 1564, 1716, 16, false},
+      // A 40-byte block of its own lies between the graph header and the channel headers.
+      {"acq_v128_variable_bigendian.acq", 128, 2410, 2450, 1826, 16, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     const vornaBiopacHeader h = readHeader(formatFixtures::path(c.file));
     EXPECT_EQ(h.FileVersion, c.version);
-    EXPECT_EQ(h.GraphInt6, c.firstChannel);
-    EXPECT_EQ(h.ChannelInts0[0], c.channelBytes);
+    EXPECT_EQ(h.GraphInt6, c.graphBytes);
+    EXPECT_EQ(h.ChannelInts0,
+              std::vector<int32_t>(static_cast<std::size_t>(h.ChannelCount), c.channelBytes));
     EXPECT_EQ(h.EqualLengths, c.equal);
     EXPECT_EQ(h.GraphShort148, 148);
     EXPECT_EQ(std::string(h.GraphText88, 7), "Seconds");
-    EXPECT_EQ(h.ForeignLength, 12);
+    EXPECT_EQ(h.ForeignLength, c.foreignBytes);
     EXPECT_EQ(h.ForeignId, 77);
     EXPECT_EQ(std::string(h.ForeignData.begin(), h.ForeignData.end()), "FOREIGN!");
     // Channel 0 follows the foreign data and the type headers.
-    const int64_t dataStart = c.firstChannel + int64_t{h.ChannelCount} * c.channelBytes + 12 +
-                              4 * int64_t{h.ChannelCount};
+    const int64_t dataStart = c.firstChannel + int64_t{h.ChannelCount} * c.channelBytes +
+                              c.foreignBytes + 4 * int64_t{h.ChannelCount};
     EXPECT_EQ(h.DataStart, dataStart);
-    if (c.version > 35) {
+    const bool olderLayout = c.version < 68;
+    if (olderLayout && c.version > 35) {
       EXPECT_EQ(h.GraphInt1890, 1890);
     }
-    if (c.version > 44) {
+    if (olderLayout && c.version > 44) {
       EXPECT_EQ(h.GraphInts12944.at(39), 12345);
     }
   }
@@ -207,6 +298,8 @@ TEST(BiopacHeader, Markers) {
   EXPECT_EQ(h.MarkerInts0, (std::vector<int32_t>{0, 1000}));
   EXPECT_EQ(h.MarkerShorts8, (std::vector<int16_t>{0, 3}));
   EXPECT_EQ(h.FirstMarkerPosition, h.DataEnd + 8);
+  // Each text is followed by a NUL byte; the section's length counts the markers only.
+  EXPECT_EQ(h.MarkerSectionLength, (12 + 9 + 1) + (12 + 3 + 1));
   const vornaBiopacHeader none = readHeader(formatFixtures::path("acq_v45_equal.acq"));
   EXPECT_EQ(none.MarkerCount, 0);
   EXPECT_TRUE(none.MarkerTexts.empty());
@@ -246,6 +339,10 @@ TEST(BiopacHeader, Failures) {
   badType[13104 + 3 * 262 + 12 + 2] = 3; // channel 0's data type
   std::string shortData = v45.substr(0, v45.size() - 20);
   std::string garbage(200, '\x7f');
+  // The block between the graph header and the channel headers states a length beyond the file.
+  const std::string longBlock =
+      withInt32(vornaTest::readBytes(formatFixtures::path("acq_v128_variable_bigendian.acq")), 2410,
+                1 << 30, true);
   const std::vector<Case> cases = {
       {"inside channel headers", v45.substr(0, 13104 + 300), "wrong position..."},
       {"inside graph header", v45.substr(0, 900), "wrong position..."},
@@ -254,18 +351,11 @@ TEST(BiopacHeader, Failures) {
        "the samples reach beyond the end of the file: it is truncated or compressed!"},
       {"no version", garbage,
        "not an AcqKnowledge file: its version makes sense in neither byte order!"},
+      {"extra block", longBlock,
+       "a block before the channel headers reaches beyond the end of the file!"},
   };
-  for (const Case& c : cases) {
-    const auto p = vornaTest::scratchFile("biopac", "bad.acq");
-    vornaTest::writeBytes(p, c.bytes);
-    EXPECT_EQ(vornaTest::fatalText([&] {
-                bool e = false;
-                vornaString m;
-                ReadBiopacHeader(&e, &m, vornaString(p.string()));
-              }),
-              c.thrown)
-        << c.name;
-  }
+  for (const Case& c : cases)
+    EXPECT_EQ(headerFailure(c.bytes), c.thrown) << c.name;
   EXPECT_EQ(vornaTest::fatalText([&] {
               bool e = false;
               vornaString m;
@@ -273,6 +363,37 @@ TEST(BiopacHeader, Failures) {
                   &e, &m, vornaString(formatFixtures::path("acq_v42_compressed.acq").string()));
             }),
             "compressed AcqKnowledge files cannot be read: save the recording uncompressed!");
+}
+
+TEST(BiopacHeader, CompressedFilesAreRefusedWhateverTheirVersion) {
+  // A valid file of each layout, given the version of the row and its "compressed" flag set:
+  // a 32-bit integer at 1936 in the older graph header, at 972 in the later one.
+  struct Case {
+    std::string file;
+    int32_t version;
+    std::size_t flagAt;
+    bool bigEndian;
+  };
+  const std::vector<Case> cases = {
+      {"acq_v42_longheaders.acq", 41, 1936, false},
+      {"acq_v45_equal.acq", 45, 1936, false},
+      {"acq_v84_variable.acq", 68, 972, false},
+      {"acq_v84_variable.acq", 84, 972, false},
+      {"acq_v84_variable.acq", 108, 972, false},
+      {"acq_v128_variable_bigendian.acq", 124, 972, true},
+      {"acq_v128_variable_bigendian.acq", 128, 972, true},
+      {"acq_v128_variable_bigendian.acq", 132, 972, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file + " as version " + std::to_string(c.version));
+    const std::string plain =
+        withInt32(vornaTest::readBytes(formatFixtures::path(c.file)), 2, c.version, c.bigEndian);
+    const auto p = vornaTest::scratchFile("biopac", "plain.acq");
+    vornaTest::writeBytes(p, plain);
+    EXPECT_EQ(readHeader(p).FileVersion, c.version); // readable without the flag
+    EXPECT_EQ(headerFailure(withInt32(plain, c.flagAt, 1, c.bigEndian)),
+              "compressed AcqKnowledge files cannot be read: save the recording uncompressed!");
+  }
 }
 
 TEST(BiopacHeader, MarkerCountBeyondTheFileIsRefused) {
@@ -306,6 +427,8 @@ TEST(BiopacData, EveryChannelOfEveryLayout) {
       {"acq_v45_variable.acq", &kAcq_v45_variable, {"EDA", "ECG", "RSP"}},
       {"acq_v45_equal.acq", &kAcq_v45_equal, {"X", "Y", "Z"}},
       {"acq_v42_longheaders.acq", &kAcq_v42_longheaders, {"Pulse", "Temp"}},
+      {"acq_v84_variable.acq", &kAcq_v45_variable, {"EDA", "ECG", "RSP"}},
+      {"acq_v128_variable_bigendian.acq", &kAcq_v45_variable, {"EDA", "ECG", "RSP"}},
   };
   for (const Case& c : cases) {
     vornaBiopacHeader h = readHeader(formatFixtures::path(c.file));

@@ -23,7 +23,15 @@ def write(name, data):
 
 # ---------------------------------------------------------------- Biopac AcqKnowledge
 
+# From version 68 on the headers have another layout; from 124 on one extra block follows the
+# graph header.
+LATER = 68
+EXTRA_BLOCKS = 124
+
+
 def graph_length(v):
+    if v >= EXTRA_BLOCKS: return 2410
+    if v >= LATER: return 1564
     if v <= 33: return 150
     if v == 34: return 164
     if v == 35: return 326
@@ -35,6 +43,8 @@ def graph_length(v):
 
 
 def channel_length(v):
+    if v >= EXTRA_BLOCKS: return 1826
+    if v >= LATER: return 1716
     if v <= 33: return 112
     if v <= 37: return 122
     if v == 38: return 252
@@ -48,6 +58,7 @@ def acq(version, channels, sample_time, equal, markers=(), big=False, graph_len=
     samples (raw values: ints for type 2, floats for type 1)."""
     e = ">" if big else "<"
     n = len(channels)
+    later = version >= LATER
     glen = graph_len or graph_length(version)
     g = bytearray(glen)
     struct.pack_into(e + "h", g, 0, 0)
@@ -57,13 +68,20 @@ def acq(version, channels, sample_time, equal, markers=(), big=False, graph_len=
     struct.pack_into(e + "d", g, 16, sample_time)
     g[88:88 + 7] = b"Seconds"
     struct.pack_into(e + "h", g, 148, 148)            # last field every version has
-    if version > 35:
-        struct.pack_into(e + "i", g, 1890, 1890)
-    if version > 39 and compressed:
-        struct.pack_into(e + "i", g, 1936, 1)
-    if version > 44:
-        struct.pack_into(e + "i", g, 12944 + 39 * 4, 12345)
+    if later:
+        struct.pack_into(e + "i", g, 972, 1 if compressed else 0)
+        if version >= EXTRA_BLOCKS:
+            struct.pack_into(e + "h", g, 2398, 1)     # one extra block
+    else:
+        if version > 35:
+            struct.pack_into(e + "i", g, 1890, 1890)
+        if version > 39 and compressed:
+            struct.pack_into(e + "i", g, 1936, 1)
+        if version > 44:
+            struct.pack_into(e + "i", g, 12944 + 39 * 4, 12345)
     out = bytearray(g)
+    if later and version >= EXTRA_BLOCKS:
+        out += struct.pack(e + "i4d", 40, 1.0, 2000.0, 4.0, 0.5)
     clen = chan_len or channel_length(version)
     for c, ch in enumerate(channels):
         h = bytearray(clen)
@@ -74,11 +92,16 @@ def acq(version, channels, sample_time, equal, markers=(), big=False, graph_len=
         struct.pack_into(e + "i", h, 88, len(ch["samples"]))
         struct.pack_into(e + "d", h, 92, ch["scale"])
         struct.pack_into(e + "d", h, 100, ch["offset"])
-        if version > 37:
+        if later:
+            struct.pack_into(e + "h", h, 152, ch["divider"])
+        elif version > 37:
             h[122:122 + 4] = b"desc"
             struct.pack_into(e + "h", h, 250, ch["divider"])
         out += h
-    out += struct.pack(e + "hh", 4 + len(foreign), 77) + foreign
+    if later:
+        out += struct.pack(e + "ii", 8 + len(foreign), 77) + foreign
+    else:
+        out += struct.pack(e + "hh", 4 + len(foreign), 77) + foreign
     for ch in channels:
         out += struct.pack(e + "hh", 8 if ch["type"] == 1 else 2, ch["type"])
 
@@ -103,10 +126,13 @@ def acq(version, channels, sample_time, equal, markers=(), big=False, graph_len=
                     if t % ch["divider"] == 0:
                         out += sample(ch, count[c])
                         count[c] += 1
+    # Markers: each text is closed by a NUL byte its length does not count; the section's
+    # length counts the items. The later layout's markers are not read: an empty section.
     body = bytearray()
-    for i, text in enumerate(markers):
+    for i, text in enumerate([] if later else markers):
         body += struct.pack(e + "ihhhh", 1000 * i, i, 2 * i, 3 * i, len(text)) + text.encode()
-    out += struct.pack(e + "ii", len(body) + 8, len(markers)) + body
+        body += b"\0"
+    out += struct.pack(e + "ii", len(body), 0 if later else len(markers)) + body
     return out
 
 
@@ -168,6 +194,11 @@ v42 = [ch("Pulse", "V", [k * 11 for k in range(30)], scale=0.5, offset=0.0, divi
 write("acq_v42_longheaders.acq", acq(42, v42, 1.0, True, graph_len=2976, chan_len=256))
 write("acq_v42_compressed.acq", acq(42, v42, 1.0, True, compressed=True))
 acq_cases["v42_longheaders"] = v42
+
+# The later layout, little-endian at version 84 and big-endian at version 128 (with the extra
+# block after the graph header), with the channels of the version-45 file.
+write("acq_v84_variable.acq", acq(84, v45v, 0.5, False))
+write("acq_v128_variable_bigendian.acq", acq(128, v45v, 0.5, False, big=True))
 
 
 def cpp_list(values):

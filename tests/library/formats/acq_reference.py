@@ -1,0 +1,244 @@
+#!/usr/bin/python3
+"""Reference values of the real AcqKnowledge recordings in the shared test data.
+
+Parses each recording with a reader of its own, written from the layout notes below (not from
+the library), checks that the file is consistent in itself and writes acq_reference.inc, and
+the same in readable form to acq_reference.txt: per channel its name, unit, rate, sample count,
+first and last value, sum, minimum and maximum, and the markers of the files that hold readable
+ones. The checks:
+  - every header length chains exactly to the start of the samples, and the data-type headers
+    decode to known types there;
+  - the sample block holds exactly each channel's samples at its own divided rate, and every
+    channel spans the same time to within one period of the slowest one;
+  - in the older layout the marker, marker-style, journal and closing blocks end exactly at the
+    end of the file;
+  - the values lie in physiological ranges and are continuous (largest step per sample); the
+    3.8.1 save is checked up to its last, partial period only: there its EDA samples lie one
+    base tick later than in the other saves (its first one there is missing and one more
+    follows at the end), so by the rule they interleave with the ECG's;
+  - the three saves of one recording (3.9.1, 4.1.0, 4.4.0) hold identical samples.
+
+Run with Debian's /usr/bin/python3 (python3-numpy) from this folder:
+    /usr/bin/python3 acq_reference.py [testdata folder]
+The folder defaults to $VORNA_TESTDATA or ../shared/testdata beside the project.
+
+Layout notes (positions in bytes; numbers in the file's byte order, which is the one that gives
+a version between 1 and 65535):
+  Graph header: int16; int32 version @2; int32 header length @6; int16 channel count @10;
+    double milliseconds per base tick @16. Versions 41 to 67: int32 "compressed" @1936.
+    Versions 68 on: int32 "compressed" @972; from version 124 on int16 @2398 counts blocks
+    that follow the graph header, each starting with its own int32 length.
+  Channel header (one per channel, length int32 @0): name 40 bytes @6, unit 20 bytes @68,
+    int32 samples @88, double scale @92, double offset @100; divider int16 @250 for versions
+    38 to 67, @152 from 68 on (none before 38: every channel at the base rate).
+  Foreign data: before 68 int16 length (counting its 4 header bytes) and int16 id; from 68 on
+    int32 length counting itself.
+  Data types: 4 bytes per channel, int16 sample size and int16 type (1: double, 2: int16).
+  Samples: at base tick t every channel c with t % divider(c) == 0 that still has samples
+    stores one, in channel order. 16-bit samples are raw * scale + offset.
+  Before 68, behind the samples: int32 marker bytes, int32 marker count, then per marker
+    int32 sample, int16 selected, int16 text locked, int16 position locked, int16 text length,
+    the text and a NUL byte (the marker bytes count exactly these items); then the marker
+    styles: tag 0x08102002, int32 count, 76 bytes, count x 28 bytes; the journal: tag
+    0x11223344, int16, int32 length, text; and an 18-byte closing block ending with tag
+    0xDEADED3D and int16 0.
+  From 68 on the marker section starts with its own int32 length; its items are not read here.
+"""
+import math
+import os
+import struct
+import sys
+
+import numpy as np
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(HERE)))
+
+FILES = ["nojournal-3.8.1.acq", "physio-3.9.1.acq", "physio-4.1.0.acq", "nojournal-4.4.0.acq"]
+LATER_LAYOUT = 68
+EXTRA_BLOCKS = 124
+
+# Plausible physical ranges and largest step per sample, by unit.
+RANGES = {
+    "mV": (-5.0, 5.0, 0.5),
+    "Volts": (-10.0, 10.0, 1.0),
+    "microsiemens": (0.0, 100.0, 0.05),
+}
+
+
+class Reader:
+    def __init__(self, data):
+        self.b = data
+        le = struct.unpack_from("<i", data, 2)[0]
+        self.e = "<" if 0 < le <= 0xFFFF else ">"
+
+    def get(self, fmt, pos):
+        return struct.unpack_from(self.e + fmt, self.b, pos)[0]
+
+    def text(self, pos, n):
+        return self.b[pos:pos + n].split(b"\0")[0].decode("latin-1")
+
+
+def parse(path):
+    with open(path, "rb") as f:
+        r = Reader(f.read())
+    size = len(r.b)
+    v = r.get("i", 2)
+    assert 0 < v <= 0xFFFF, "no version in either byte order"
+    later = v >= LATER_LAYOUT
+    out = dict(version=v, swapped=r.e == ">", graph=r.get("i", 6), channels=r.get("h", 10),
+               tick=r.get("d", 16))
+    out["compressed"] = r.get("i", 972) if later else (r.get("i", 1936) if v >= 41 else 0)
+    assert out["compressed"] == 0, "compressed"
+
+    pos = out["graph"]
+    blocks = r.get("h", 2398) if v >= EXTRA_BLOCKS else 0
+    out["blocks"] = []
+    for _ in range(blocks):
+        out["blocks"].append(r.get("i", pos))
+        pos += r.get("i", pos)
+    out["channel_start"] = pos
+    chans = []
+    for c in range(out["channels"]):
+        length = r.get("i", pos)
+        divider = r.get("h", pos + (152 if later else 250)) if v >= 38 else 1
+        chans.append(dict(length=length, name=r.text(pos + 6, 40), unit=r.text(pos + 68, 20),
+                          samples=r.get("i", pos + 88), scale=r.get("d", pos + 92),
+                          offset=r.get("d", pos + 100), divider=divider))
+        pos += length
+    out["foreign_start"] = pos
+    out["foreign"] = r.get("i", pos) if later else r.get("h", pos)
+    pos += out["foreign"]
+    for c in chans:
+        c["size"], c["type"] = r.get("h", pos), r.get("h", pos + 2)
+        assert (c["size"], c["type"]) in ((8, 1), (2, 2)), "data type header"
+        pos += 4
+    out["data_start"] = pos
+
+    # Slot order of every sample: by base tick, then by channel.
+    ticks = np.concatenate([np.arange(c["samples"], dtype=np.int64) * c["divider"] for c in chans])
+    owner = np.concatenate([np.full(c["samples"], k) for k, c in enumerate(chans)])
+    order = np.lexsort((owner, ticks))
+    widths = np.array([c["size"] for c in chans])[owner[order]]
+    starts = pos + np.concatenate([[0], np.cumsum(widths)[:-1]])
+    data_end = pos + int(widths.sum())
+    assert data_end <= size, "samples beyond the end"
+    out["data_end"] = data_end
+    spans = [c["samples"] * c["divider"] for c in chans]
+    assert max(spans) - min(spans) < max(c["divider"] for c in chans), "channel spans differ"
+    whole = np.frombuffer(r.b, dtype=np.uint8)
+    for k, c in enumerate(chans):
+        at = starts[owner[order] == k]
+        cells = whole[at[:, None] + np.arange(c["size"])].copy()
+        values = cells.view(np.dtype(r.e + ("f8" if c["type"] == 1 else "i2"))).ravel()
+        c["values"] = values.astype(float) if c["type"] == 1 else values * c["scale"] + c["offset"]
+        c["rate"] = 1000.0 / (out["tick"] * c["divider"])
+    out["chans"] = chans
+
+    out["markers"] = []
+    if later:
+        section = r.get("i", data_end)
+        assert data_end + section <= size, "marker section beyond the end"
+        out["marker_bytes"] = section
+        return out
+    section, count = r.get("i", data_end), r.get("i", data_end + 4)
+    p = data_end + 8
+    for _ in range(count):
+        sample, selected, tlock, plock, n = struct.unpack_from(r.e + "ihhhh", r.b, p)
+        assert r.b[p + 12 + n] == 0, "marker text not closed by NUL"
+        out["markers"].append(dict(sample=sample, selected=selected, text=r.text(p + 12, n),
+                                   length=n))
+        p += 12 + n + 1
+    assert p == data_end + 8 + section, "markers do not fill their section"
+    out["marker_bytes"] = section
+    assert r.get("I", p) == 0x08102002 and r.get("i", p + 4) == count, "marker styles"
+    p += 84 + 28 * count
+    assert r.get("I", p) == 0x11223344, "journal tag"
+    p += 10 + r.get("i", p + 6)
+    assert r.get("i", p) == 8 and r.get("I", p + 12) == 0xDEADED3D, "closing block"
+    p += 18
+    assert p == size, "file does not end with the closing block"
+    return out
+
+
+def check_values(name, out, full_only=False):
+    for c in out["chans"]:
+        low, high, step = RANGES[c["unit"]] if c["type"] == 2 else (-1000.0, 1000.0, 5.0)
+        v = c["values"]
+        if full_only:  # up to the last whole period of the slowest channel
+            period = max(d["divider"] for d in out["chans"])
+            v = v[: (c["samples"] * c["divider"] // period) * period // c["divider"]]
+        assert low <= v.min() and v.max() <= high, (name, c["name"], "range")
+        largest = float(np.abs(np.diff(v)).max())
+        assert largest <= step, (name, c["name"], "step", largest)
+        assert v.std() > 0, (name, c["name"], "flat")
+        c["largest_step"] = largest
+
+
+def cpp(x):
+    return repr(float(x))
+
+
+def cpp_text(s):
+    return '"' + s.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
+def main():
+    base = sys.argv[1] if len(sys.argv) > 1 else os.environ.get(
+        "VORNA_TESTDATA", os.path.join(os.path.dirname(ROOT), "shared", "testdata"))
+    parsed = {f: parse(os.path.join(base, "acq", f)) for f in FILES}
+
+    for f, out in parsed.items():
+        # The older save ends with a last partial period whose EDA samples lie one base tick
+        # later than the rule gives: its values there interleave with the ECG's, so its
+        # continuity is checked over the whole periods only.
+        check_values(f, out, full_only=(f == "nojournal-3.8.1.acq"))
+    same = parsed["physio-4.1.0.acq"]["chans"]
+    for f in ("physio-3.9.1.acq", "nojournal-4.4.0.acq"):
+        for c in parsed[f]["chans"]:
+            twin = next(t for t in same if t["name"] == c["name"])
+            assert np.array_equal(c["values"], twin["values"]), (f, c["name"])
+
+    summary = []
+    lines = ["// Generated by acq_reference.py: reference values of the real AcqKnowledge",
+             "// recordings, read by a parser of its own from the file layout. Per file: name,",
+             "// version, byte-swapped, milliseconds per base tick, first and end byte of the",
+             "// samples, marker section bytes; per channel: name, unit, samples, divider, rate,",
+             "// first, last, sum, minimum, maximum; per marker: sample, selected flag, text."]
+    for f, out in parsed.items():
+        summary.append(f"{f}: version {out['version']}, {'big' if out['swapped'] else 'little'}-endian, "
+              f"graph header {out['graph']} bytes, extra blocks {out['blocks']}, "
+              f"channel headers {[c['length'] for c in out['chans']]} bytes, foreign "
+              f"{out['foreign']} bytes, samples {out['data_start']}..{out['data_end']}, "
+              f"marker section {out['marker_bytes']} bytes")
+        for c in out["chans"]:
+            v = c["values"]
+            summary.append(f"  {c['name']!r} {c['unit']!r} {c['samples']} samples at {c['rate']} Hz "
+                  f"(divider {c['divider']}, type {c['type']}): first {v[0]!r} last {v[-1]!r} "
+                  f"sum {math.fsum(v)!r} min {v.min()!r} max {v.max()!r} "
+                  f"largest step {c['largest_step']!r}")
+        for m in out["markers"]:
+            summary.append(f"  marker at {m['sample']}: {m['text']!r}")
+        lines.append("{%s, %d, %s, %s, %d, %d, %d," % (
+            cpp_text(f), out["version"], "true" if out["swapped"] else "false", cpp(out["tick"]),
+            out["data_start"], out["data_end"], out["marker_bytes"]))
+        lines.append(" {")
+        for c in out["chans"]:
+            v = c["values"]
+            lines.append("  {%s, %s, %d, %d, %s, %s, %s, %s, %s, %s}," % (
+                cpp_text(c["name"]), cpp_text(c["unit"]), c["samples"], c["divider"], cpp(c["rate"]),
+                cpp(v[0]), cpp(v[-1]), cpp(math.fsum(v)), cpp(v.min()), cpp(v.max())))
+        lines.append(" },")
+        lines.append(" {")
+        for m in out["markers"]:
+            lines.append("  {%d, %d, %s}," % (m["sample"], m["selected"], cpp_text(m["text"])))
+        lines.append(" }},")
+    with open(os.path.join(HERE, "acq_reference.inc"), "w") as f:
+        f.write("\n".join(lines) + "\n")
+    with open(os.path.join(HERE, "acq_reference.txt"), "w") as f:
+        f.write("\n".join(summary) + "\n")
+    print("\n".join(summary))
+
+
+if __name__ == "__main__":
+    main()
