@@ -81,7 +81,7 @@ def acq(version, channels, sample_time, equal, markers=(), big=False, graph_len=
             struct.pack_into(e + "i", g, 12944 + 39 * 4, 12345)
     out = bytearray(g)
     if later and version >= EXTRA_BLOCKS:
-        out += struct.pack(e + "i4d", 40, 1.0, 2000.0, 4.0, 0.5)
+        out += struct.pack(e + "i4dhh", 40, 1.0, 2000.0, 4.0, 0.5, 1, 1)
     clen = chan_len or channel_length(version)
     for c, ch in enumerate(channels):
         h = bytearray(clen)
