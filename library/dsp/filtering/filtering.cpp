@@ -3,6 +3,7 @@
 
 #include "core/vornafatal.h"
 #include "dsp/filtering/detail/directform.h"
+#include "dsp/filtering/detail/polecheck.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -148,6 +149,10 @@ arma::Col<double> FilterMR(arma::Col<double> b, arma::Col<double> a, const arma:
 arma::Col<double> FilterMR(arma::Col<double>* zf, arma::Col<double> b, arma::Col<double> a,
                            const arma::Col<double>& x, int option) {
   return filterFromRest(true, zf, b, a, x, option);
+}
+
+bool PolesWithinUnitCircle(const arma::Col<double>& a, double tolerance) {
+  return detail::polesWithinUnitCircle(a.memptr(), a.n_elem, tolerance);
 }
 
 } // namespace vornaMath

@@ -56,4 +56,10 @@ VORNA_EXPORT arma::Col<double> FilterMR(arma::Col<double>* zf, arma::Col<double>
                                         arma::Col<double> a, const arma::Col<double>& x,
                                         int option);
 
+// The test every filter of the library makes before it runs: whether each pole of the
+// denominator a (a(0) != 0) lies within 1 + tolerance of the origin. The filters allow 1e-9, so
+// that integrators pass; a design meant to be strictly stable asks with 0. Non-finite
+// coefficients are not judged (true).
+VORNA_EXPORT bool PolesWithinUnitCircle(const arma::Col<double>& a, double tolerance);
+
 } // namespace vornaMath

@@ -1,8 +1,9 @@
 // A real recording as an ECG job with stored settings: the physio ACQ file's "EKG - ERS100C"
 // channel read, resampled to 400 Hz, filtered with stored coefficients and searched for R waves by
 // the run loop, against MNE-Python's find_ecg_events; then stages 2 and 3 to SQLite rows (read
-// back against the same reference) and to the MAT file, and a second run of the whole job that
-// writes the MAT file alone.
+// back against the same reference) and to the MAT file, a second run of the whole job that
+// writes the MAT file alone, and a run at the recording's own 1000 Hz with auto-configured
+// filters.
 #include "acqjobtest.h"
 #include "analysis/ecgbeatparameters.h"
 #include "analysis/resultfilepath.h"
@@ -213,6 +214,33 @@ TEST_F(EcgAcq, RWavesMatchMneAndTheJobEndsInRowsAndAMatFile) {
   ASSERT_TRUE(runStage(3)) << log().toStdString();
   EXPECT_TRUE(QFile::exists(QVornaDataProcessing::resultMatPath(
       study, QStringLiteral("ecg"), QString::fromLatin1(kChannel), 7, 12)));
+}
+
+TEST_F(EcgAcq, AutoConfiguredFiltersAtTheRecordingsOwnRateRunPastTheFilterStep) {
+  // At 1000 Hz the default 40/50 Hz low-pass asks for an order whose b/a coefficients are
+  // unstable; auto-configuration takes a lower one and the job filters and finds the R waves.
+  QVornaData::QVornaDef& def = thread.studyDefinition;
+  def.ECG_AnalysisSampleRate = 1000;
+  def.ECG_FilterPromptForSettingsStatus = true;
+  responder.on(QStringLiteral("ECG_ConfigureFilter"), [this] {
+    thread.setFilterDesigns(
+        {QVornaFilterSet({1.0}, {1.0}, QStringLiteral("INVALID"), QStringLiteral("x"))}, false);
+  });
+  responder.reply(QStringLiteral("FilterAutoConfigurePrompt"), {QStringLiteral("AutoConfigure")});
+  ASSERT_TRUE(runStage(0)) << log().toStdString();
+  EXPECT_DOUBLE_EQ(ecg().SampleRate, 1000.0);
+  EXPECT_TRUE(log().contains(QStringLiteral("filters auto-configured successfully. ")))
+      << log().toStdString();
+  EXPECT_TRUE(log().contains(QStringLiteral(
+      "Auto-configure: the 23rd order butterworth (IIR) lowpass the requirements call for is "
+      "numerically unstable; using order ")))
+      << log().toStdString();
+  EXPECT_FALSE(log().contains(QStringLiteral("unstable (a pole"))) << log().toStdString();
+  ASSERT_EQ(thread.filterDesigns.size(), 2);
+  EXPECT_TRUE(ecg().Data.is_finite());
+  ASSERT_TRUE(runStage(1)) << log().toStdString();
+  const std::vector<double> mne(std::begin(kMneRTimes), std::end(kMneRTimes));
+  EXPECT_GE(matched(mne, rTimes(), 0.030), 0.95) << rTimes().size() << " vs " << mne.size();
 }
 
 TEST_F(EcgAcq, ASecondRunOfTheJobWritesTheMatFile) {

@@ -1,6 +1,7 @@
 // Further steps of the analysis thread's reading: EGI gain, zero and history files, the
-// parametric marker trace, filter auto-configuration against Octave designs, resampling against
-// Octave's resample, and the recording's start and end times.
+// parametric marker trace, filter auto-configuration against Octave designs and the stable order
+// it falls back to, resampling against Octave's resample, and the recording's start and end
+// times.
 #include "analysis/analysisjobqueue.h"
 #include "analysis/guitaskchannel.h"
 #include "analysis/qvornaanalysisthread.h"
@@ -11,11 +12,17 @@
 #include "vornatest.h"
 
 #include "data/datatrace.h"
+#include "dsp/analysis/frequencyresponse.h"
+#include "dsp/elliptic/elliptic.h"
+#include "dsp/filtering/zerophasefilter.h"
+#include "dsp/iir/butterworth.h"
 #include "formats/biopacheader.h"
 #include "formats/biosemiheader.h"
 #include "formats/rawegisfile.h"
 #include "formats/rawegisheader.h"
 #include "formats/vitaportheader.h"
+#include "shell/conversions.h"
+#include "stats/polynomials/polynomials.h"
 
 #include <gtest/gtest.h>
 
@@ -384,6 +391,109 @@ TEST_F(ReadingSteps, AutoConfigurationRefusesWhatItCannotDesign) {
   }
   // Earlier designs stay, nothing was appended.
   EXPECT_EQ(thread.filterDesigns.size(), 1);
+}
+
+TEST_F(ReadingSteps, AutoConfigurationTakesTheHighestStableOrderAndLogsItsAttenuation) {
+  // Requirements whose estimated IIR order has b/a coefficients that double precision cannot
+  // hold: a pole at 1.0062 (the 500 Hz high-pass), 1.416 (the 2048 Hz low-pass), the ECG
+  // defaults at 1000 Hz, and band and elliptic designs.
+  struct Case {
+    const char* kind;
+    double rate;
+    std::vector<double> fPass;
+    std::vector<double> fStop;
+    double rPass;
+    double rStop;
+    const char* family;
+  };
+  const Case cases[] = {
+      {"HighPass", 500, {1.0}, {0.5}, 3, 45, "butterworth (IIR)"},
+      {"LowPass", 2048, {40}, {50}, 3, 45, "butterworth (IIR)"},
+      {"LowPass", 1000, {40}, {50}, 3, 45, "butterworth (IIR)"},
+      {"HighPass", 2048, {1.0}, {0.5}, 0.5, 80, "elliptic (IIR)"},
+      {"StopBand", 1000, {49, 51}, {49.5, 50.5}, 3, 37, "butterworth (IIR)"},
+      {"PassBand", 1000, {0.5, 40}, {0.1, 50}, 3, 45, "butterworth (IIR)"},
+      {"PassBand", 1000, {0.5, 40}, {0.1, 50}, 1, 60, "elliptic (IIR)"},
+  };
+  const auto roots = [](const arma::vec& a) {
+    return arma::abs(vornaMath::PolynomialRoots(a)).eval();
+  };
+  const auto peakGain = [](const arma::vec& b, const arma::vec& a) {
+    return arma::abs(vornaMath::FilterFrequencyResponse(b, a, 8192, 2.0, arma::vec(), "onesided"))
+        .max();
+  };
+  arma::arma_rng::set_seed(5);
+  // Stable and still the design: every pole inside the circle and no gain above 1 beyond
+  // 0.1 dB (neither family's gain exceeds 1).
+  const auto holds = [&](const arma::vec& b, const arma::vec& a) {
+    return roots(a).max() < 1.0 && peakGain(b, a) <= 1.0116;
+  };
+  const arma::vec noise = arma::randn<arma::vec>(20000);
+  for (const Case& c : cases) {
+    const QString kind = QString::fromUtf8(c.kind);
+    const QString family = QString::fromUtf8(c.family);
+    const std::string what =
+        std::string(c.family) + " " + c.kind + " at " + std::to_string(c.rate) + " Hz";
+    const bool band = c.fPass.size() == 2;
+    const bool butter = family.startsWith("butterworth");
+    const int type = band ? (kind == "StopBand" ? 4 : 2) : (kind == "LowPass" ? 1 : 3);
+    const arma::vec fStop(c.fStop);
+    const arma::vec wp = arma::vec(c.fPass) / (c.rate / 2);
+    const arma::vec ws = fStop / (c.rate / 2);
+    arma::vec wn;
+    const int estimated = butter ? vornaMath::ButterOrder(&wn, wp, ws, c.rPass, c.rStop)
+                                 : vornaMath::EllipOrder(&wn, wp, ws, c.rPass, c.rStop, "z");
+    const auto design = [&](int order, arma::vec* a) {
+      return butter ? vornaMath::Butterworth(a, order, wn, type)
+                    : vornaMath::Elliptic(a, order, c.rPass, c.rStop, wn, type);
+    };
+    arma::vec a;
+    arma::vec b = design(estimated, &a);
+    ASSERT_FALSE(holds(b, a)) << what << ": the estimated order is unstable";
+
+    thread.filterDesigns.clear();
+    channel.logLines.clear();
+    const bool ok = band ? thread.autoConfigureBandFilter(kind, c.rate, arma::vec(c.fPass), fStop,
+                                                          c.rPass, c.rStop, family)
+                         : thread.autoConfigurePassFilter(kind, c.rate, c.fPass[0], fStop(0),
+                                                          c.rPass, c.rStop, family);
+    ASSERT_TRUE(ok) << what << ": " << logText();
+    ASSERT_EQ(thread.filterDesigns.size(), 1) << what;
+    const QVornaFilterSet& set = thread.filterDesigns.front();
+    const int order = (static_cast<int>(set.a.n_elem) - 1) / (band ? 2 : 1);
+    ASSERT_GE(order, 1) << what;
+    EXPECT_LT(order, estimated) << what;
+    EXPECT_TRUE(set.description.contains(
+        QStringLiteral(" %1%2 order ").arg(order).arg(ordinalSuffix(order))))
+        << set.description.toStdString();
+
+    // The chosen design is stable and still the design; one order more is not.
+    EXPECT_TRUE(holds(set.b, set.a)) << what;
+    b = design(order + 1, &a);
+    EXPECT_FALSE(holds(b, a)) << what;
+    // The filter step runs it.
+    arma::vec x = noise;
+    const arma::vec y = vornaMath::FBFilterM(set.b, set.a, x);
+    EXPECT_TRUE(y.is_finite() && arma::abs(y).max() < 10.0 * arma::abs(noise).max()) << what;
+
+    // One log line: the estimated and the chosen order and the attenuation reached.
+    const arma::vec reached = -20.0 * arma::log10(arma::abs(vornaMath::FilterFrequencyResponse(
+                                          set.b, set.a, -1, c.rate, fStop, "onesided")));
+    QStringList edges, decibels;
+    for (arma::uword i = 0; i < fStop.n_elem; ++i) {
+      edges << QString::number(fStop(i));
+      decibels << QString::number(reached(i), 'f', 1);
+    }
+    EXPECT_EQ(logText(),
+              QStringLiteral("Auto-configure: the %1%2 order %3 %4 the requirements call for is "
+                             "numerically unstable; using order %5, the highest stable one, which "
+                             "attenuates %6 dB at the stop edge %7 Hz (%8 dB required). ")
+                  .arg(QString::number(estimated), ordinalSuffix(estimated), family, kind.toLower(),
+                       QString::number(order), decibels.join('/'), edges.join('/'),
+                       QString::number(c.rStop))
+                  .toStdString());
+    EXPECT_LT(reached.min(), c.rStop) << what;
+  }
 }
 
 TEST_F(ReadingSteps, FilterDialogsCancelAllThreeFilterStages) {

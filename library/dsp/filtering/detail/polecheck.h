@@ -20,17 +20,19 @@ inline double conjugate(double v) { return v; }
 inline std::complex<double> conjugate(const std::complex<double>& v) { return std::conj(v); }
 
 // Whether every root of a(0) + a(1) z^-1 + ... + a(n-1) z^-(n-1) (a(0) != 0) lies within
-// 1 + kPoleRadiusTolerance of the origin. Schur-Cohn step-down on the polynomial with its roots
-// scaled by 1 / (1 + tolerance): every reflection coefficient below 1 in modulus. O(n^2) on the
-// order; non-finite coefficients are not judged (the filter spreads them as it would anyway).
-template <class T> bool polesWithinUnitCircle(const T* a, std::size_t n) {
+// 1 + tolerance of the origin (tolerance 0: strictly inside the circle). Schur-Cohn step-down on
+// the polynomial with its roots scaled by 1 / (1 + tolerance): every reflection coefficient below
+// 1 in modulus. O(n^2) on the order; non-finite coefficients are not judged (the filter spreads
+// them as it would anyway).
+template <class T>
+bool polesWithinUnitCircle(const T* a, std::size_t n, double tolerance = kPoleRadiusTolerance) {
   std::vector<T> c(a, a + n);
   for (const T& v : c)
     if (!std::isfinite(std::abs(v)))
       return true;
   while (!c.empty() && c.back() == T(0.0)) // trailing zeros are poles at the origin
     c.pop_back();
-  const double shrink = 1.0 / (1.0 + kPoleRadiusTolerance);
+  const double shrink = 1.0 / (1.0 + tolerance);
   double scale = 1.0;
   const T first = c.empty() ? T(1.0) : c[0];
   for (T& v : c) {

@@ -110,6 +110,33 @@ TEST(UnstableFilters, PolesOnTheCircleAndAtTheOriginStayAllowed) {
             unstableText("CFilterM"));
 }
 
+TEST(UnstableFilters, ThePoleTestIsTheFiltersOwnAndTakesAStrictRadius) {
+  // With the filters' allowance (1e-9) the answer is whether FilterM runs; with 0 a pole on the
+  // circle counts as unstable, as a design meant to be stable needs.
+  const double c = 2.0 * std::cos(0.3);
+  const struct {
+    Col a;
+    bool withAllowance;
+    bool strict;
+  } cases[] = {
+      {kUnstableA, false, false},
+      {kStableA, true, true},
+      {Col{1.0, -1.0}, true, false},          // integrator
+      {Col{1.0, -c, 1.0}, true, false},       // resonator on the circle
+      {Col{-4.0, 3.999}, true, true},         // scaled, pole 0.99975
+      {Col{-4.0, 4.001}, false, false},       // pole 1.00025
+      {Col{2.0, -1.0, 0.0, 0.0}, true, true}, // trailing zeros: poles at the origin
+  };
+  const Col x = signal(50);
+  for (const auto& t : cases) {
+    EXPECT_EQ(vornaMath::PolesWithinUnitCircle(t.a, 1e-9), t.withAllowance) << t.a.t();
+    EXPECT_EQ(vornaMath::PolesWithinUnitCircle(t.a, 0.0), t.strict) << t.a.t();
+    const std::string thrown = vornaTest::fatalText(
+        [&] { vornaMath::FilterM(Col{1.0}, t.a, x, Col(t.a.n_elem - 1, arma::fill::zeros), -1); });
+    EXPECT_EQ(thrown, t.withAllowance ? "(nothing thrown)" : unstableText("FilterM")) << t.a.t();
+  }
+}
+
 TEST(UnstableFilters, StableFiltersGiveTheKernelsOwnOutputBitForBit) {
   const Col x = signal(5000);
   Col z(8, arma::fill::zeros);
