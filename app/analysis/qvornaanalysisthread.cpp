@@ -94,7 +94,11 @@ int QVornaAnalysisThread::batchIndex() const {
   return jobQueue->batchIndex;
 }
 
+// A thread without the GUI's pause or stop mutex (no job handed over yet, or a test's own
+// thread) can be neither paused nor stopped.
 void QVornaAnalysisThread::checkPause() {
+  if (!pauseMutex)
+    return;
   if (pauseMutex->tryLock()) {
     pauseMutex->unlock();
     return;
@@ -106,6 +110,8 @@ void QVornaAnalysisThread::checkPause() {
 }
 
 bool QVornaAnalysisThread::stopPressed() const {
+  if (!stopMutex)
+    return false;
   if (!stopMutex->tryLock())
     return true;
   stopMutex->unlock();

@@ -230,7 +230,7 @@ QString QVornaAnalysisThread::AvgApprox(bool& canceled, bool& skipped, QString& 
       Q_EMIT progress();
       if (pauseMutex)
         checkPause();
-      if (stopMutex && stopPressed()) {
+      if (stopPressed()) {
         canceled = true;
         return {};
       }

@@ -265,9 +265,14 @@ vornaData::vornaDateTime EgiDateTimeStr(vornaString text) {
   if (hour > 23 || minute > 59 || second > 59)
     throw std::invalid_argument("EgiDateTimeStr: \"" + s + "\" holds no valid time of day");
   vornaData::vornaDateTime t;
-  // Two-digit years are those of 2000-2099.
-  t.setDate(2000 + yy, month, day);
-  t.setTime(hour, minute, second, msec);
+  // Two-digit years are those of 2000-2099. A date no calendar holds is refused like any other
+  // unreadable text, naming it, rather than with the date library's bare range error.
+  try {
+    t.setDate(2000 + yy, month, day);
+    t.setTime(hour, minute, second, msec);
+  } catch (const std::out_of_range& e) {
+    throw std::invalid_argument("EgiDateTimeStr: \"" + s + "\" holds no valid date: " + e.what());
+  }
   return t;
 }
 

@@ -28,8 +28,8 @@ VORNA_EXPORT vornaIo::vornaString ReadEgisZeroList(std::vector<short>* zeros,
 VORNA_EXPORT vornaIo::vornaString ReadEgisGain(arma::Col<double>* gains, vornaIo::vornaString path);
 VORNA_EXPORT vornaIo::vornaString ReadEgisZero(arma::Col<double>* zeros, vornaIo::vornaString path);
 
-// The date-time of an EGI text; throws std::invalid_argument (or the date's std::out_of_range)
-// for a text that holds no valid date-time.
+// The date-time of an EGI text; throws std::invalid_argument naming the text for a text that
+// holds no valid date-time (an impossible date included).
 VORNA_EXPORT vornaData::vornaDateTime EgiDateTimeStr(vornaIo::vornaString text);
 
 } // namespace vornaFileTypes

@@ -327,12 +327,16 @@ void WriteEgisSessionTrial(vornaEgisHeader& header, int trial, arma::Mat<double>
   if (!isFloat && header.channelScales.n_elem < N)
     throw std::out_of_range("Mat::col(): index out of bounds");
 
+  // A trial that silently stays unwritten would leave stale samples in a file that looks
+  // complete: both failures throw, naming the file.
   BiosemiRawFile file;
   if (!file.openReadWrite(header.filePath)) {
     vornaIo::vornaDebug() << "error in WriteEgisSessionTrial - file:\n"
                           << header.filePath << "\n"
                           << "could not be opened for reading and writing.\n";
-    return;
+    throw std::runtime_error("WriteEgisSessionTrial: the file " +
+                             header.filePath.toQString().toStdString() +
+                             " could not be opened for reading and writing.");
   }
   std::vector<unsigned char> buffer(static_cast<std::size_t>(bytes));
   unsigned char* p = buffer.data();
@@ -347,10 +351,14 @@ void WriteEgisSessionTrial(vornaEgisHeader& header, int trial, arma::Mat<double>
         p += 2;
       }
     }
-  if (!buffer.empty() && !file.writeAt(offset, buffer.data(), buffer.size()))
+  if (!buffer.empty() && !file.writeAt(offset, buffer.data(), buffer.size())) {
     vornaIo::vornaDebug() << "error in WriteEgisSessionTrial - file:\n"
                           << header.filePath << "\n"
                           << "could not be written.\n";
+    throw std::runtime_error("WriteEgisSessionTrial: trial " + std::to_string(trial) +
+                             " could not be written to the file " +
+                             header.filePath.toQString().toStdString() + ".");
+  }
 }
 
 vornaSignalList GetHeaderSignalList(vornaEgisHeader header) {

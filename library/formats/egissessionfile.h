@@ -36,8 +36,8 @@ VORNA_EXPORT arma::Mat<double> ReadEgisSessionTrial(vornaEgisHeader& header, int
 
 // Writes trial `trial` (1-based) of the existing file: floats rounded to single precision,
 // 16-bit values as data / channelScales rounded to the nearest integer and clipped. Throws for
-// a trial number outside 1 .. the first category's trial count; an unopenable file goes to the
-// debug output and nothing is written.
+// a trial number outside 1 .. the first category's trial count; a file that cannot be opened or
+// written throws std::runtime_error naming it (after a line on the debug output).
 VORNA_EXPORT void WriteEgisSessionTrial(vornaEgisHeader& header, int trial, arma::Mat<double> data);
 
 // "Signal 1" ... "Signal N" at the first category's rate with its samples per trial.

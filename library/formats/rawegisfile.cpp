@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <string>
 #include <utility>
 #include <vector>
@@ -179,8 +180,16 @@ vornaRawEgisHeader ReadRawEgisHeader(bool* error, vornaString* message, vornaStr
     else
       field = EgisBinary::getI16(b + at);
   });
-  h.startDateTime.setDate(h.year, h.month, h.day);
-  h.startDateTime.setTime(h.hour, h.minute, h.second, h.millisecond);
+  // An impossible start date is reported, not thrown: the sample layout does not depend on it,
+  // so the rest of the header is still read. The start then stays the default value.
+  try {
+    h.startDateTime.setDate(h.year, h.month, h.day);
+    h.startDateTime.setTime(h.hour, h.minute, h.second, h.millisecond);
+  } catch (const std::exception& e) {
+    h.startDateTime = vornaData::vornaDateTime();
+    fail("invalid start date " + std::to_string(h.year) + "-" + std::to_string(h.month) + "-" +
+         std::to_string(h.day) + ": " + e.what() + ".");
+  }
 
   EgisBinary::Kind kind{};
   std::string why;

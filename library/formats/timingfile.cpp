@@ -11,6 +11,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 namespace vornaFileTypes {
@@ -88,9 +89,22 @@ std::vector<vornaTriggerBit> ReadTimingFile(int32_t* eventCount, int32_t* codeCo
     std::string time;
     words >> code >> time;
 
-    if (!origin)
-      origin = startPoint(start);
-    const vornaData::vornaDateTime when = eventTime(*origin, secondsOf(time));
+    // The date library's range errors say neither which file nor which time: these do.
+    if (!origin) {
+      try {
+        origin = startPoint(start);
+      } catch (const std::out_of_range& e) {
+        throw std::out_of_range("ReadTimingFile: the recording start names no date for " +
+                                localPath(path) + ": " + e.what());
+      }
+    }
+    vornaData::vornaDateTime when;
+    try {
+      when = eventTime(*origin, secondsOf(time));
+    } catch (const std::out_of_range& e) {
+      throw std::out_of_range("ReadTimingFile: the event time " + time + " s in " +
+                              localPath(path) + " lies outside the calendar: " + e.what());
+    }
     const vornaIo::vornaString name(code);
     const int at = codes->indexOf(name);
     if (at >= 0) {

@@ -21,7 +21,7 @@ namespace vornaFileTypes {
 // millisecond) and move to the next (or previous) day when they pass midnight. `codes` lists the
 // distinct codes in order of first appearance, `codeCounts` their numbers of events. A file
 // that cannot be read gives no events and is reported on the debug output. An event outside the
-// years 1400..9999, or a `start` that names no date, raises the date library's exception.
+// years 1400..9999, or a `start` that names no date, throws std::out_of_range naming the file.
 VORNA_EXPORT std::vector<vornaTriggerBit> ReadTimingFile(int32_t* eventCount, int32_t* codeCount,
                                                          vornaIo::vornaStringList* codes,
                                                          std::vector<int32_t>* codeCounts,

@@ -88,8 +88,12 @@ std::vector<int> FindMaxima(const Vector_d& x, int blockLength, int lag, double 
   const long long length = static_cast<long long>(x.n_elem);
   const double lowest = std::numeric_limits<double>::lowest();
 
+  // NaN (a dropout, a gap in the recording) never takes part in a peak: it never becomes a
+  // block's best, a rise over a NaN is no rise, and a NaN neighbour never shields a peak.
+
   // Each block's first largest sample. A block is closed when the next one starts or when the
-  // last sample is reached, before that sample is looked at.
+  // last sample is reached, before that sample is looked at. A block without a number would
+  // name the previous block's peak again; it names none.
   std::vector<long long> candidates;
   long long counter = -1;
   double best = lowest;
@@ -97,7 +101,8 @@ std::vector<int> FindMaxima(const Vector_d& x, int blockLength, int lag, double 
   for (long long k = 0; k < length; ++k) {
     ++counter;
     if (counter == blockLength || k == length - 1) {
-      candidates.push_back(bestAt);
+      if (candidates.empty() || candidates.back() != bestAt)
+        candidates.push_back(bestAt);
       counter = 0;
       best = lowest;
     }
@@ -116,16 +121,22 @@ std::vector<int> FindMaxima(const Vector_d& x, int blockLength, int lag, double 
     if (earlier >= length || c < 0)
       outOfBounds();
     const double here = x[static_cast<arma::uword>(c)];
-    if (!(x[static_cast<arma::uword>(earlier)] >= here - threshold))
+    if (here - threshold > x[static_cast<arma::uword>(earlier)])
       risen.push_back(c);
   }
 
   // Of two neighbours too close together the lower goes; every pair is judged on the same list.
+  // A NaN is lower than every number.
+  const auto higher = [&](long long a, long long b) {
+    const double va = x[static_cast<arma::uword>(a)];
+    const double vb = x[static_cast<arma::uword>(b)];
+    return va > vb || (std::isnan(vb) && !std::isnan(va));
+  };
   std::vector<bool> drop(risen.size(), false);
   for (std::size_t i = 0; i + 1 < risen.size(); ++i) {
     if (risen[i + 1] - risen[i] >= minDistance)
       continue;
-    if (x[static_cast<arma::uword>(risen[i + 1])] > x[static_cast<arma::uword>(risen[i])])
+    if (higher(risen[i + 1], risen[i]))
       drop[i] = true;
     else
       drop[i + 1] = true;

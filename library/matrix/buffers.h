@@ -27,10 +27,11 @@ VORNA_EXPORT Vector_d epoch(const Vector_d& times, const Vector_d& values, doubl
                             double divisor);
 
 // Ascending 0-based peak positions: the first largest sample of each block of blockLength
-// samples (the last sample never counts), kept where it exceeds the sample `lag` positions
-// earlier by more than threshold (or either is NaN), then thinned so that of two neighbours
-// closer than minDistance the lower (the later one on a tie) goes. An empty x gives an empty
-// list. A negative lag whose rise test falls outside x throws std::out_of_range
+// samples (the last sample never counts; a block without a number yields none), kept where it
+// exceeds the sample `lag` positions earlier by more than threshold (never when that sample or
+// the threshold is NaN), then thinned so that of two neighbours closer than minDistance the
+// lower (the later one on a tie) goes. NaN samples never become or keep a peak. An empty x gives
+// an empty list. A negative lag whose rise test falls outside x throws std::out_of_range
 // "Mat::operator(): index out of bounds".
 VORNA_EXPORT std::vector<int> FindMaxima(const Vector_d& x, int blockLength, int lag,
                                          double threshold, int minDistance);

@@ -208,13 +208,21 @@ arma::Mat<double> FCumDistFcn(arma::Mat<double> x, arma::Mat<double> df1, arma::
 }
 
 double FInvCumDistFcn(double p, double df1, double df2) {
-  if (invalid(df1) || invalid(df2) || std::isnan(p) || p < 0.0 || p > 1.0)
+  if (invalid(df1) || invalid(df2) || std::isnan(p))
     return kNaN;
-  if (p == 0.0)
+  if (p <= 0.0 || p > 1.0)
     return 0.0;
   if (p == 1.0)
     return kInf;
-  return (df2 / BetaInvCumDistFcn(1.0 - p, df2 / 2.0, df1 / 2.0) - df2) / df1;
+  // F = df2 x / (df1 (1 - x)) with I_x(df1/2, df2/2) = p. Each tail is solved from its own
+  // probability: 1 - p keeps none of a small p's digits (p = 1e-12 would be off by 1e-4
+  // relative), while above the median 1 - p is exact and gives 1 - x directly.
+  if (p <= 0.5) {
+    const double x = BetaInvCumDistFcn(p, df1 / 2.0, df2 / 2.0);
+    return df2 * x / (df1 * (1.0 - x));
+  }
+  const double y = BetaInvCumDistFcn(1.0 - p, df2 / 2.0, df1 / 2.0);
+  return df2 * (1.0 - y) / (df1 * y);
 }
 
 arma::Col<double> FInvCumDistFcn(arma::Col<double> p, double df1, double df2) {

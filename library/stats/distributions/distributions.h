@@ -2,9 +2,10 @@
 // Densities, cumulative distribution functions and quantiles of the normal, chi-square, gamma
 // (shape a, scale b), beta, F and Student t distributions. A scale, standard deviation, shape or
 // degrees of freedom that is zero or negative is invalid and gives NaN; a probability outside
-// [0, 1] (or NaN) gives a NaN quantile. None of these functions throws on its own; the column
-// and matrix forms give element by element exactly what the scalar forms give, shaped like their
-// first argument, and read the other container arguments with bounds checks.
+// [0, 1] (or NaN) gives a NaN quantile, except that the F quantile is 0 below 0 and above 1 (and
+// NaN for NaN). None of these functions throws on its own; the column and matrix forms give
+// element by element exactly what the scalar forms give, shaped like their first argument, and
+// read the other container arguments with bounds checks.
 
 #include "matrix/matrixtypes.h"
 #include "vorna_export.h"

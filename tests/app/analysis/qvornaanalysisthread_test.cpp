@@ -208,6 +208,15 @@ TEST_F(AnalysisThread, StopSeenByAnEngineUndoesTheStart) {
   EXPECT_EQ(gui.tasks, QStringList{QStringLiteral("EndWaitCursor")});
 }
 
+// A thread never handed a job has no stop or pause mutex: it is neither stopped nor paused,
+// and asking reaches no missing mutex.
+TEST(AnalysisThreadWithoutJob, IsNeitherStoppedNorPaused) {
+  vornaTest::application();
+  QVornaAnalysisThread thread;
+  EXPECT_FALSE(thread.stopPressed());
+  thread.checkPause();
+}
+
 TEST_F(AnalysisThread, PauseIsLoggedOnceAndReleased) {
   job().currentStage = 1;
   channel.pauseMutex.lock();

@@ -204,4 +204,31 @@ TEST(EgiDateTime, ReadsTwoDigitYearsAndRefusesNonsense) {
   }
 }
 
+// A date no calendar holds is unreadable text like any other, refused naming the text: the
+// date library's bare range errors never leave the readers that convert with it. The gain list
+// reader reports it in its message, the other readers pass it on.
+TEST(EgiDateTime, ImpossibleDatesAreRefusedNamingTheText) {
+  for (const std::string bad : {"261200 10:20:30", "261240 10:20:30", "261301 10:20:30",
+                                "260005 10:20:30", "230229 10:20:30", "260431 10:20:30"}) {
+    SCOPED_TRACE(bad);
+    try {
+      EgiDateTimeStr(vornaString(bad));
+      ADD_FAILURE() << "nothing thrown";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_NE(std::string(e.what()).find("\"" + bad + "\" holds no valid date"),
+                std::string::npos)
+          << e.what();
+    }
+  }
+  std::vector<std::string> lines = gainLines({"1:3"});
+  lines[2] = "Gain event at 261240 10:20:30.125.";
+  std::vector<short> list;
+  const vornaString message =
+      ReadEgisGainList(&list, vornaString(egiFixture::place("d.gain", text(lines, "\n"))));
+  EXPECT_NE(message.narrow.find("holds no valid date"), std::string::npos) << message.narrow;
+  arma::Col<double> col;
+  EXPECT_THROW(ReadEgisGain(&col, vornaString(egiFixture::place("d.gain", text(lines, "\n")))),
+               std::invalid_argument);
+}
+
 } // namespace

@@ -9,7 +9,9 @@
 #include "system/debugoutput.h"
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -188,6 +190,31 @@ TEST(EgisSessionWriter, RefusesTrialsOutsideTheFileAndLeavesItUnchanged) {
     EXPECT_EQ(vornaTest::readBytes(path), session16());
   }
   EXPECT_THROW(WriteEgisSessionTrial(h, 1, arma::Mat<double>(2, 5)), std::out_of_range);
+}
+
+// A file that cannot be opened (it is gone) or written (the device is full) is an error the
+// caller sees, naming the file, never only a line on the debug output.
+TEST(EgisSessionWriter, TrialThatCannotBeWrittenThrowsNamingTheFile) {
+  vornaEgisHeader h = readHeader(egiFixture::place("w.ses", session16()));
+  struct Case {
+    std::string file;
+    const char* expected;
+  };
+  std::vector<Case> cases = {
+      {(vornaTest::scratchDir() / "no such folder" / "w.ses").string(), "could not be opened"}};
+  if (std::filesystem::exists("/dev/full"))
+    cases.push_back({"/dev/full", "trial 2 could not be written"});
+  for (const Case& c : cases) {
+    h.filePath = vornaString(c.file);
+    try {
+      WriteEgisSessionTrial(h, 2, arma::Mat<double>(3, 5, arma::fill::ones));
+      ADD_FAILURE() << c.file << ": nothing thrown";
+    } catch (const std::runtime_error& e) {
+      const std::string what = e.what();
+      EXPECT_NE(what.find(c.file), std::string::npos) << what;
+      EXPECT_NE(what.find(c.expected), std::string::npos) << what;
+    }
+  }
 }
 
 // 16-bit values are data / scale rounded to the nearest step and clipped.

@@ -203,6 +203,43 @@ TEST(RawEgisHeader, FailsOnMissingTruncatedAndNegativeHeaders) {
   }
 }
 
+// A start date no calendar holds comes back through the flag and the message, raw or TAW,
+// never as the date library's exception; the rest of the header is still read and the start
+// keeps its default value.
+TEST(RawEgisHeader, ImpossibleStartDatesSetTheFlag) {
+  const struct {
+    int year, month, day;
+    const char* why;
+  } dates[] = {{2026, 12, 0, "Day of month"},  {2026, 12, 40, "Day of month"},
+               {2026, 13, 1, "Month number"},  {2026, 0, 5, "Month number"},
+               {2023, 2, 29, "not valid for"}, {2026, 4, 31, "not valid for"},
+               {1399, 1, 1, "Year"},           {-1, 6, 6, "Year"}};
+  for (const char* name : {"dated.raw", "dated.taw"}) {
+    for (const auto& d : dates) {
+      SCOPED_TRACE(testing::Message() << name << " " << d.year << "-" << d.month << "-" << d.day);
+      std::string image = egiFixture::rawHeader(2, 250, 3, 12, 400, 10, "DIN1");
+      image.replace(4, 6,
+                    egiFixture::be16(d.year) + egiFixture::be16(d.month) + egiFixture::be16(d.day));
+      const std::string path = egiFixture::place(name, image);
+      vornaSys::DebugCapture capture;
+      bool error = false;
+      vornaString message;
+      vornaRawEgisHeader h;
+      EXPECT_NO_THROW(h = ReadRawEgisHeader(&error, &message, vornaString(path)));
+      EXPECT_TRUE(error);
+      EXPECT_NE(message.narrow.find(path), std::string::npos) << message.narrow;
+      EXPECT_NE(message.narrow.find("invalid start date"), std::string::npos) << message.narrow;
+      EXPECT_NE(message.narrow.find(d.why), std::string::npos) << message.narrow;
+      EXPECT_TRUE(h.startDateTime.timeStamp.is_special());
+      EXPECT_EQ(h.year, d.year);
+      EXPECT_EQ(h.day, d.day);
+      EXPECT_EQ(h.channelCount, 3);
+      EXPECT_EQ(h.headerBytes, 40);
+      EXPECT_EQ(h.isTaw, std::string(name) == "dated.taw");
+    }
+  }
+}
+
 TEST(RawEgisHeader, TawNamesAndEventCodeLengths) {
   const struct {
     const char* name;

@@ -169,16 +169,24 @@ TEST(TimingFile, UnreadableFilesGiveNoEventsAndAreReported) {
 
 TEST(TimingFile, TimesOutsideTheDateRangeAreRefused) {
   // A start that names no date, and shifts far beyond the calendar, raise the year error
-  // instead of wrapping the microsecond count.
+  // instead of wrapping the microsecond count, as a standard range error naming the file.
   const std::string msg = "Year is out of valid range: 1400..9999";
-  EXPECT_EQ(
-      vornaTest::thrownMessage([] { readText("nodate.t", kHead + "1\t1\n", vornaDateTime()); }),
-      msg);
+  const auto refused = [&](const std::string& name, const std::string& time,
+                           const vornaDateTime& start, const std::string& why) {
+    SCOPED_TRACE(name + " " + time);
+    try {
+      readText(name, kHead + "1\t" + time + "\n", start);
+      ADD_FAILURE() << "nothing thrown";
+    } catch (const std::out_of_range& e) {
+      const std::string what = e.what();
+      EXPECT_EQ(what.rfind("ReadTimingFile: " + why, 0), 0u) << what;
+      EXPECT_NE(what.find(path(name)), std::string::npos) << what;
+      EXPECT_NE(what.find(msg), std::string::npos) << what;
+    }
+  };
+  refused("nodate.t", "1", vornaDateTime(), "the recording start names no date for");
   for (const char* t : {"1e300", "-1e15", "4e11"})
-    EXPECT_EQ(vornaTest::thrownMessage(
-                  [&] { readText("far.t", kHead + "1\t" + t + "\n", at(2024, 3, 5, 0, 0, 0, 0)); }),
-              msg)
-        << t;
+    refused("far.t", t, at(2024, 3, 5, 0, 0, 0, 0), std::string("the event time ") + t + " s in");
   // Non-numbers count as 0 like any unreadable time.
   const Events e = readText("nan.t", kHead + "1\tnan\n2\tinf\n", at(2024, 3, 5, 0, 0, 0, 0));
   ASSERT_EQ(e.bits.size(), 2u);

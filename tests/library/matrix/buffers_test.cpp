@@ -1,11 +1,14 @@
 // Signal buffering and wrapping, epoch means, maxima search and column matching.
 #include "matrix/buffers.h"
 
+#include "syntheticecg.h"
 #include "vornatest.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -131,15 +134,22 @@ TEST(Buffers, FindMaximaKeepsRisingBlockPeaksApartFromHigherNeighbours) {
       {"threshold 0 is strict", {1, 1, 2, 2.5, 0}, 1, 1, 0, 1, {2, 3}},
       {"threshold", {1, 1, 2, 2.5, 0}, 1, 1, 0.5, 1, {2}},
       {"lag beyond the start", {0, 9, 0, 0}, 1, 2, 0, 1, {}},
-      // Candidates -1 (a NaN never becomes a block's best) and 1.
-      {"NaN passes the rise test", {kNaN, 1, 0}, 1, 1, 0.6, 1, {1}},
+      // Candidates -1 (a NaN never becomes a block's best) and 1, whose earlier sample is NaN:
+      // a rise over a NaN is no rise.
+      {"NaN fails the rise test", {kNaN, 1, 0}, 1, 1, 0.6, 1, {}},
+      {"NaN threshold passes nothing", {0, 5, 0, 0, 3, 0, 0}, 3, 1, kNaN, 1, {}},
       {"rise below the threshold", {0.5, 1, 0}, 1, 1, 0.6, 1, {}},
       {"the later goes on a tie", {0, 5, 0, 5, 0}, 2, 1, 0, 3, {1}},
       {"block length 0 is one block", {1, 5, 2, 7, 0}, 0, 1, 0, 1, {3}},
       {"negative block length is one block", {1, 5, 2, 7, 0}, -2, 1, 0, 1, {3}},
-      // The NaN block repeats candidate 1; the distance test keeps one of the two.
+      // A block without a number names no candidate: no repeat of the previous one, not even
+      // without a minimum distance, and no shield between a peak and its higher neighbour.
       {"all-NaN block", {1, 4, kNaN, kNaN, 0}, 2, 1, 0, 1, {1}},
-      {"all-NaN first block", {kNaN, kNaN, 3, 1, 0}, 2, 1, 0, 1, {2}},
+      {"all-NaN block, no minimum distance", {1, 4, kNaN, kNaN, 0}, 2, 1, 0, 0, {1}},
+      {"all-NaN block between close peaks", {0, 5, kNaN, kNaN, 0, 9, 0, 0}, 2, 1, 0, 5, {5}},
+      // After a leading NaN run a peak must rise over a number, not over the gap.
+      {"all-NaN first block", {kNaN, kNaN, 3, 1, 0}, 2, 1, 0, 1, {}},
+      {"all-NaN first block, rise over a number", {kNaN, kNaN, 0, 3, 1, 0}, 2, 1, 0, 1, {3}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(vornaMatrix::FindMaxima(col(c.x), c.blockLength, c.lag, c.threshold, c.minDistance),
@@ -158,6 +168,45 @@ TEST(Buffers, FindMaximaFindsSpikesOnAWanderingBaseline) {
     x[static_cast<arma::uword>(at)] += 10.0;
   const double threshold = (x.max() - arma::mean(x)) / 2.5;
   EXPECT_EQ(vornaMatrix::FindMaxima(x, 35, 3, threshold, 35), (std::vector<int>{20, 70, 120, 170}));
+}
+
+// A dropout in an ECG channel: 2 s of NaN from the falling T wave of one beat to that of the
+// second beat after it, with the R-wave detector's usual settings at 400 Hz (blocks and minimum
+// distance 0.35 s, lag 0.0375 s, threshold (max - mean) / 2.5). The gap hides its two beats and
+// changes nothing else; the T wave that resumes right after it is no beat.
+TEST(Buffers, FindMaximaFindsNoBeatInADropoutAndTheSameBeatsAroundIt) {
+  vornaTest::SyntheticEcgOptions options;
+  options.ibisMs = vornaTest::randomIbis(30, 950.0, 1050.0, 40.0, 11);
+  options.noiseMv = 0.005;
+  options.wanderMv = 0.05;
+  const vornaTest::SyntheticEcg ecg = vornaTest::makeSyntheticEcg(options);
+  const double fs = ecg.sampleRate;
+  const int block = static_cast<int>(0.35 * fs);
+  const int lag = static_cast<int>(0.0375 * fs);
+  const double threshold = (ecg.samples.max() - arma::mean(ecg.samples)) / 2.5;
+
+  const std::vector<int> clean = vornaMatrix::FindMaxima(ecg.samples, block, lag, threshold, block);
+  const std::vector<int> truth = ecg.rSamples();
+  ASSERT_EQ(clean.size(), truth.size());
+  for (std::size_t i = 0; i < truth.size(); ++i)
+    EXPECT_LE(std::abs(clean[i] - truth[i]), 1) << "beat " << i;
+
+  // From one standard deviation past the T peak of beat 12 to the same point of beat 14.
+  const auto fallingT = [&](std::size_t beat) {
+    const double sigmaT = 0.045 * options.ibisMs[beat];
+    return static_cast<int>(std::lround((ecg.tPeak[beat] + sigmaT / 1000.0) * fs));
+  };
+  const int gapStart = fallingT(12);
+  const int gapEnd = fallingT(14); // first sample after the gap
+  ASSERT_NEAR((gapEnd - gapStart) / fs, 2.0, 0.1);
+  arma::vec dropout = ecg.samples;
+  dropout.subvec(static_cast<arma::uword>(gapStart), static_cast<arma::uword>(gapEnd - 1))
+      .fill(kNaN);
+
+  std::vector<int> expected = clean;
+  std::erase_if(expected, [&](int at) { return at >= gapStart && at < gapEnd; });
+  ASSERT_EQ(expected.size(), clean.size() - 2);
+  EXPECT_EQ(vornaMatrix::FindMaxima(dropout, block, lag, threshold, block), expected);
 }
 
 TEST(Buffers, FindMaximaWithANegativeLagOutsideTheColumnThrows) {

@@ -187,6 +187,14 @@ TEST(FDistribution, MatchesScipy) {
         << "ppf p = " << c[0] << " df = " << c[1] << ", " << c[2];
 }
 
+// Far into both tails, where a quantile formed from 1 - p loses p's digits: 1e-9 relative
+// against 50-digit values, for p from 1e-12 to 1 - 1e-8 and lopsided degrees of freedom.
+TEST(FDistribution, QuantileKeepsItsDigitsInBothTails) {
+  for (const auto& c : kFTailQuantiles)
+    EXPECT_TRUE(close(FInvCumDistFcn(c[0], c[1], c[2]), c[3], 1e-9))
+        << "ppf p = " << c[0] << " df = " << c[1] << ", " << c[2];
+}
+
 TEST(FDistribution, EdgeValuesAndInvalidParameters) {
   EXPECT_NEAR(FInvCumDistFcn(0.95, 3, 10), 3.708, 5e-4);
   expectExact({
@@ -201,8 +209,9 @@ TEST(FDistribution, EdgeValuesAndInvalidParameters) {
       {"cdf at +inf, df2 -1", FCumDistFcn(kInf, 3.0, -1.0), kNaN},
       {"ppf of 0", FInvCumDistFcn(0.0, 3.0, 10.0), 0.0},
       {"ppf of 1", FInvCumDistFcn(1.0, 3.0, 10.0), kInf},
-      {"ppf of 1.5", FInvCumDistFcn(1.5, 3.0, 10.0), kNaN},
-      {"ppf of -0.5", FInvCumDistFcn(-0.5, 3.0, 10.0), kNaN},
+      {"ppf of 1.5", FInvCumDistFcn(1.5, 3.0, 10.0), 0.0},
+      {"ppf of -0.5", FInvCumDistFcn(-0.5, 3.0, 10.0), 0.0},
+      {"ppf of -inf", FInvCumDistFcn(-kInf, 3.0, 10.0), 0.0},
       {"ppf of NaN", FInvCumDistFcn(kNaN, 3.0, 10.0), kNaN},
       {"ppf, df2 0", FInvCumDistFcn(0.5, 3.0, 0.0), kNaN},
   });

@@ -1,12 +1,14 @@
 #!/usr/bin/python3
 """Writes distributions_fixtures.inc: scipy.stats reference values (pdf, cdf, ppf grids) for
-the probability distribution tests. Run with Debian's python3; the output lands beside this
-script. Re-run only when adding cases: the file is committed.
+the probability distribution tests, and mpmath values where scipy itself is not exact enough
+(the far tails of the F quantile). Run with Debian's python3 (python3-scipy, python3-mpmath);
+the output lands beside this script. Re-run only when adding cases: the file is committed.
 """
 
 import os
 import sys
 
+import mpmath as mp
 import numpy as np
 from scipy import special, stats
 
@@ -58,6 +60,55 @@ f_rows += [(x, np.inf, 6.0, stats.chi2.sf(6.0 / x, 6.0)) for x in [0.3, 1.0, 2.7
 f_ppf = [(p, d1, d2, stats.f.ppf(p, d1, d2)) for d1, d2 in [(3.0, 10.0), (1.0, 25.0), (8.0, 3.0)]
          for p in [0.01, 0.1, 0.5, 0.9, 0.95, 0.99, 0.999]]
 
+
+
+def beta_tail_root(prob, a, b):
+    """x with I_x(a, b) = prob at 50 digits: Newton on log I against log x, kept inside a
+    bisection bracket."""
+    prob, a, b = mp.mpf(prob), mp.mpf(a), mp.mpf(b)
+    log_beta = mp.log(mp.beta(a, b))
+    lo, hi, t = mp.mpf(-2000), mp.mpf(0), mp.mpf(-1)
+    for _ in range(400):
+        x = mp.exp(t)
+        cdf = mp.betainc(a, b, 0, x, regularized=True)
+        g = mp.log(cdf) - mp.log(prob)
+        if g > 0:
+            hi = t
+        else:
+            lo = t
+        density = mp.exp(a * mp.log(x) + (b - 1) * mp.log1p(-x) - log_beta)
+        following = t - g * cdf / density
+        if not lo < following < hi:
+            following = (lo + hi) / 2
+        if abs(following - t) < mp.mpf(10) ** -40:
+            return mp.exp(following)
+        t = following
+    raise RuntimeError("no convergence for I_x(%s, %s) = %s" % (a, b, prob))
+
+
+def f_tail_quantile(p, d1, d2):
+    """scipy.stats.f.ppf (1.10) forms 1 - p and is off by up to 100 % in the lower tail (for
+    d1 = 193, d2 = 1 at p = 1e-8 it gives 1.6e-10 instead of 0.0279). Here, with
+    I_x(d1/2, d2/2) = p, F = d2 x / (d1 (1 - x)), each tail solved from its own probability
+    (1 - p is exact in binary for p >= 0.5)."""
+    with mp.workdps(50):
+        if p < 0.5:
+            x = beta_tail_root(p, d1 / 2.0, d2 / 2.0)
+            return float(d2 * x / (d1 * (1 - x)))
+        y = beta_tail_root(1 - mp.mpf(p), d2 / 2.0, d1 / 2.0)
+        return float(d2 * (1 - y) / (d1 * y))
+
+
+f_tail_ppf = [(p, d1, d2, f_tail_quantile(p, d1, d2))
+              for p in [1e-12, 1e-8, 1e-4, 0.5, 1 - 1e-8]
+              for d1, d2 in [(1.0, 1.0), (3.0, 40.0), (193.0, 1.0), (1.0, 193.0), (50.0, 50.0)]]
+# One numerator and one denominator degree of freedom have the closed form tan(pi p / 2)^2.
+for p, d1, d2, q in f_tail_ppf:
+    if d1 == d2 == 1.0:
+        with mp.workdps(50):
+            exact = float(mp.tan(mp.pi * mp.mpf(p) / 2) ** 2)
+        assert abs(q - exact) <= 1e-15 * exact, p
+
 t_rows = [(x, df, stats.t.cdf(x, df)) for df in [2, 3, 10, 57, 1000, 100000]
           for x in [-40.0, -3.0, -0.4, 0.25, 1.5, 6.0]]
 # Very many degrees of freedom: beyond the incomplete beta's reach.
@@ -83,7 +134,8 @@ for p, df, q in t_ppf:
         assert abs(q - (2 * p - 1) / np.sqrt(2 * p * (1 - p))) <= 1e-13 * abs(q) + 1e-15, p
 
 with open(os.path.join(HERE, "distributions_fixtures.inc"), "w") as f:
-    f.write("// Written by make_distribution_fixtures.py from scipy.stats: do not edit.\n\n")
+    f.write("// Written by make_distribution_fixtures.py from scipy.stats and mpmath: do not "
+            "edit.\n\n")
     for columns, name, rows in [
             ("{x, mu, sigma, pdf, cdf}", "kNormCases", norm_rows),
             ("{p, mu, sigma, ppf}", "kNormQuantiles", norm_ppf),
@@ -95,6 +147,7 @@ with open(os.path.join(HERE, "distributions_fixtures.inc"), "w") as f:
             ("{p, a, b, ppf}", "kBetaQuantiles", beta_ppf),
             ("{x, df1, df2, cdf}", "kFCases", f_rows),
             ("{p, df1, df2, ppf}", "kFQuantiles", f_ppf),
+            ("{p, df1, df2, ppf}", "kFTailQuantiles", f_tail_ppf),
             ("{x, df, cdf}", "kTCases", t_rows),
             ("{p, df, ppf}", "kTQuantiles", t_ppf),
     ]:
