@@ -71,8 +71,10 @@ QString QVornaAnalysisThread::detectRWaves(bool* stopRequested) {
       throw std::logic_error("Col::subvec(): indices out of bounds or incorrectly used");
     const arma::Col<double> window =
         trace->Data.subvec(static_cast<arma::uword>(first), static_cast<arma::uword>(last));
+    // A dropout (NaN run) inside the window must not turn the height into NaN, which would
+    // reject every beat: both the peak and the mean skip NaN.
     const double peak = vornaMatrix::max_d(window);
-    const double mean = arma::mean(window);
+    const double mean = vornaMatrix::nanmean_d(window);
     refractory = def.ECG_RefractoryPeriod / 1000.0;
     width = def.ECG_WWidth / 1000.0;
     height = (peak - mean) * def.ECG_WHeight / 100.0;

@@ -213,6 +213,16 @@ TEST_F(EcgRWaves, PredefinedParametersFromTheSampleWindow) {
   EXPECT_EQ(eventTimes(), std::vector<double>{12.5});
   EXPECT_TRUE(responder.tasks.isEmpty());
 
+  // A dropout inside the window is skipped: the same height from the samples that remain.
+  x.subvec(4100, 4499).fill(kNaN);
+  setEcg(x);
+  ASSERT_EQ(stage(1), QString());
+  EXPECT_TRUE(log().contains(QStringLiteral("and height=") +
+                             QString::number((2.0 - 2.0 / 2000.0) * 0.6, 'g', 6)))
+      << log().toStdString();
+  EXPECT_EQ(eventTimes(), std::vector<double>{12.5});
+  x.subvec(4100, 4499).zeros();
+
   // A window past the end of the ECG is refused by the toolkit's bound check.
   def.ECG_SampleWindowStart = 18.0;
   setEcg(x);
