@@ -5,7 +5,9 @@
 #include "dialogs/qvornaglobaloptionsdialog.h"
 #include "dialogs/qvornainstallationerrordialog.h"
 #include "mainwindow/qvornamain.h"
+#include "shell/logcategory.h"
 #include "shell/resourcefolders.h"
+#include "shell/terminationsignals.h"
 #include "shell/userdialogs.h"
 
 #include <QtCore/QCoreApplication>
@@ -77,9 +79,15 @@ void showRoot(QVornaMainWindow::QVornaMain* window, const QString& root) {
     window->globalOptionsDialog->PathResourceEdit->setText(root);
 }
 
-void runInstallationErrorDialog(QVornaMainWindow::QVornaMain* window) {
-  if (window && window->installationErrorDialog)
-    QVornaUi::execDialog(window->installationErrorDialog);
+// Nobody is there to answer once the program has been asked to end.
+bool ending() { return QVornaShell::terminationRequested(); }
+
+void runInstallationErrorDialog(QVornaMainWindow::QVornaMain* window, const QString& installed) {
+  if (!window || !window->installationErrorDialog || ending())
+    return;
+  qCWarning(logCategory).noquote() << "no installed resource folder found in" << installed;
+  window->installationErrorDialog->setCheckedFolder(installed);
+  window->execInstallationErrorDialog();
 }
 
 } // namespace
@@ -92,6 +100,8 @@ void ApplicationSettings::setUserResourceRoot(const QString& path) {
         QObject::tr("Could not create a user-writable resource directory at:\n%1\nYou won\u2019t "
                     "be able to save sensor configurations or other resources.")
             .arg(dataDir));
+    if (ending())
+      return;
     fatalStartMessage(QObject::tr("No user-writable data directory."));
   }
   util2dFolder = folderPath(dataDir, QStringLiteral("vorna2dUtil"));
@@ -113,7 +123,7 @@ void ApplicationSettings::setUserResourceRoot(const QString& path) {
     userFound = userFound || QFileInfo::exists(target);
   }
   if (!userFound && !installedFound)
-    runInstallationErrorDialog(mainWindow);
+    runInstallationErrorDialog(mainWindow, installed);
 }
 
 void ApplicationSettings::ensureUserResourceFolders() {
@@ -127,40 +137,53 @@ void ApplicationSettings::ensureUserResourceFolders() {
   showRoot(mainWindow, dataDir);
   const QString installed = installedRoot(installedFolder);
   if (!anyInstalled(installed))
-    runInstallationErrorDialog(mainWindow);
+    runInstallationErrorDialog(mainWindow, installed);
   // An empty root would name a folder at the top of the file system: that is no user copy.
   if (!dataDir.isEmpty() && QFileInfo(util2dFolder).isDir())
     return;
 
+  // A termination signal rejects the open question; start-up then ends without a root instead of
+  // taking the rejection for the user's answer.
+  if (ending())
+    return;
+  qCInfo(logCategory) << "no user-writable resource folders yet: asking for a root";
   if (splashScreen) {
     splashScreen->hide();
     QCoreApplication::processEvents();
   }
+  if (ending())
+    return;
   const QString cannotContinue =
       QObject::tr("Cannot continue without user-writable resource folders!");
-  if (QVornaUi::showMessage(
-          mainWindow, QMessageBox::Question, kTitle,
-          QObject::tr("No user-writable copy of the resource folders was found."),
-          QObject::tr("Create a personal copy of the installed (read-only) resources now?"),
-          QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) != QMessageBox::Ok)
+  const QMessageBox::StandardButton copyAnswer = QVornaUi::showMessage(
+      mainWindow, QMessageBox::Question, kTitle,
+      QObject::tr("No user-writable copy of the resource folders was found."),
+      QObject::tr("Create a personal copy of the installed (read-only) resources now?"),
+      QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
+  if (ending())
+    return;
+  if (copyAnswer != QMessageBox::Ok)
     fatalStartMessage(cannotContinue);
   const QString standard = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-  QString chosen;
-  if (QVornaUi::showMessage(mainWindow, QMessageBox::Question, kTitle,
+  const QMessageBox::StandardButton standardAnswer =
+      QVornaUi::showMessage(mainWindow, QMessageBox::Question, kTitle,
                             QObject::tr("Do you want to use the standard location?"),
                             QObject::tr("Standard location:\n%1").arg(standard),
-                            QMessageBox::Yes | QMessageBox::No,
-                            QMessageBox::Yes) == QMessageBox::Yes) {
-    chosen = standard;
-  } else {
+                            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+  if (ending())
+    return;
+  QString chosen = standard;
+  if (standardAnswer != QMessageBox::Yes) {
     chosen = QVornaUi::chooseDirectory(
         nullptr, QObject::tr("Select a directory to use as personal resource folder:"));
+    if (ending())
+      return;
     if (chosen.isEmpty())
       fatalStartMessage(cannotContinue);
   }
   setUserResourceRoot(chosen);
   showRoot(mainWindow, dataDir);
-  if (!copiedCompletely(installed, dataDir))
+  if (!copiedCompletely(installed, dataDir) && !ending())
     QVornaUi::showMessage(mainWindow, QMessageBox::Warning, QObject::tr("VORNA (Qt version)"),
                           QObject::tr("Some resources could not be copied to:\n%1").arg(dataDir));
 }

@@ -8,13 +8,13 @@
 #include "shell/logging.h"
 #include "shell/qvornaaboutdialog.h"
 #include "shell/qvornaapplication.h"
+#include "shell/terminationsignals.h"
 #include "system/allocationpolicy.h"
 #include "widgets/qvornasplashscreen.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QLocale>
 #include <QtCore/QPointer>
-#include <QtCore/QSocketNotifier>
 #include <QtCore/QThread>
 #include <QtCore/QTimer>
 #include <QtCore/QTranslator>
@@ -23,53 +23,11 @@
 #include <QtNetwork/QAbstractSocket>
 #include <QtWidgets/QStyleFactory>
 
-#include <csignal>
 #include <memory>
-
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
 QTranslator* g_translator = nullptr;
-int g_signalPipe[2] = {-1, -1};
-bool g_terminationRequested = false;
-
-void onTerminationSignal(int) {
-  const char byte = 1;
-  [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
-}
-
-// SIGTERM and SIGINT close the main window as its close button does, so settings are written
-// and the event loop ends normally.
-std::unique_ptr<QSocketNotifier>
-watchTerminationSignals(QPointer<QVornaMainWindow::QVornaMain> window) {
-  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0)
-    return nullptr;
-  auto notifier = std::make_unique<QSocketNotifier>(g_signalPipe[0], QSocketNotifier::Read);
-  QObject::connect(notifier.get(), &QSocketNotifier::activated, [window] {
-    char byte = 0;
-    [[maybe_unused]] const ssize_t got = ::read(g_signalPipe[0], &byte, 1);
-    qCInfo(logCategory) << "termination signal received: closing the main window";
-    // The signal can be handled before the event loop runs (the splash screen processes events
-    // while the window is built); quitting then would be lost, so start-up checks the flag. Quit
-    // explicitly once the window agreed to close: a splash screen still waiting for the window to
-    // appear would otherwise keep the loop running.
-    g_terminationRequested = true;
-    if (window)
-      window->terminationRequested = true;
-    const bool closed = !window || window->close();
-    if (closed && QThread::currentThread()->loopLevel() > 0)
-      QCoreApplication::quit();
-  });
-  struct sigaction action = {};
-  action.sa_handler = onTerminationSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGINT, &action, nullptr);
-  return notifier;
-}
 
 void setDefaultSurfaceFormat() {
   QSurfaceFormat format;
@@ -134,7 +92,8 @@ bool loadAppTranslation(QTranslator* translator, const QStringList& roots,
 }
 
 int runQVorna(int argc, char** argv,
-              const std::function<void(QVornaMainWindow::QVornaMain&)>& shown) {
+              const std::function<void(QVornaMainWindow::QVornaMain&)>& shown,
+              const std::function<void(ApplicationSettings&)>& settingsRead) {
   vornaSys::useRecordingAllocationPolicy();
   setDefaultSurfaceFormat();
   initVornaResources();
@@ -145,12 +104,30 @@ int runQVorna(int argc, char** argv,
   qInstallMessageHandler(consoleMessageHandler);
 
   auto app = std::make_unique<QVornaMainWindow::QVornaApplication>(argc, argv);
+  // From here on SIGTERM and SIGINT end the program in order, also while a start-up question is
+  // open: the question is rejected, start-up stops where it is and the event loop is skipped.
+  auto terminationWatch = std::make_unique<QVornaShell::TerminationWatch>();
+  QPointer<QVornaMainWindow::QVornaMain> liveWindow;
+  QObject::connect(terminationWatch.get(), &QVornaShell::TerminationWatch::requested, app.get(),
+                   [&liveWindow] {
+                     // A window still being built is never shown: start-up checks the flag.
+                     if (!liveWindow || !liveWindow->isVisible())
+                       return;
+                     // Closed as its close button does, so the settings are written. Quit
+                     // explicitly once it agreed: a splash screen still waiting for the window to
+                     // appear would otherwise keep the loop running.
+                     liveWindow->terminationRequested = true;
+                     if (liveWindow->close() && QThread::currentThread()->loopLevel() > 0)
+                       QCoreApplication::quit();
+                   });
   initLogging();
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   qCDebug(logCategory).noquote() << QString(90, QLatin1Char('='));
   qCDebug(logCategory).noquote() << "STARTING UP VORNA (Qt version) ";
   ApplicationSettings& settings = *app->settings;
   settings.read();
+  if (settingsRead)
+    settingsRead(settings);
   QString localeText;
   if (settings.useSystemLanguage)
     localeText = QLocale::system().name();
@@ -170,13 +147,19 @@ int runQVorna(int argc, char** argv,
   settings.splashScreen = splash.get();
 
   app->aboutDialog = new QVornaMainWindow::QVornaAboutDialog(nullptr, Qt::WindowFlags());
-  auto window =
-      std::make_unique<QVornaMainWindow::QVornaMain>(nullptr, Qt::WindowFlags(), splash.get());
-  const std::unique_ptr<QSocketNotifier> terminationWatch = watchTerminationSignals(window.get());
-  window->commandLineArguments = arguments;
-  window->parseCommandLineArguments();
-  window->show();
-  splash->finish(window.get());
+  std::unique_ptr<QVornaMainWindow::QVornaMain> window;
+  if (!QVornaShell::terminationRequested())
+    window =
+        std::make_unique<QVornaMainWindow::QVornaMain>(nullptr, Qt::WindowFlags(), splash.get());
+  liveWindow = window.get();
+  if (window && !QVornaShell::terminationRequested()) {
+    window->commandLineArguments = arguments;
+    window->parseCommandLineArguments();
+  }
+  if (window && !QVornaShell::terminationRequested()) {
+    window->show();
+    splash->finish(window.get());
+  }
   settings.splashScreen = nullptr;
   if (shown) {
     QPointer<QVornaMainWindow::QVornaMain> guarded(window.get());
@@ -185,12 +168,14 @@ int runQVorna(int argc, char** argv,
         shown(*guarded);
     });
   }
-  const int result = g_terminationRequested ? 0 : QApplication::exec();
+  // A termination requested before the loop would be lost in it: the loop is not entered then.
+  const int result = QVornaShell::terminationRequested() ? 0 : QApplication::exec();
   qCDebug(logCategory) << "REGULAR SHUTDOWN";
 
   window.reset();
   splash.reset();
   pixmap.reset();
+  terminationWatch.reset();
   app.reset();
   g_translator = nullptr; // deleted with the application object
   return result;

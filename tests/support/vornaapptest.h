@@ -5,11 +5,15 @@
 
 #include "vornatest.h"
 
+#include <QtCore/QPointer>
 #include <QtCore/QSettings>
+#include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 
 namespace vornaTest {
@@ -45,6 +49,30 @@ inline std::filesystem::path presetResourceRoot(const std::filesystem::path& con
   }
   return root;
 }
+
+// Answers real modal windows as they open, from the application's event loop or the modal window's
+// own: every 10 ms the active modal window, if there is one, goes to `answer`, which must accept,
+// reject or close it. Start it once the application object exists; it stops when either the
+// answerer or the application object goes.
+class ModalAnswerer {
+public:
+  explicit ModalAnswerer(std::function<void(QWidget&)> answerOne) : answer(std::move(answerOne)) {}
+  ~ModalAnswerer() { delete timer.data(); }
+  ModalAnswerer(const ModalAnswerer&) = delete;
+  ModalAnswerer& operator=(const ModalAnswerer&) = delete;
+  void start() {
+    timer = new QTimer(QCoreApplication::instance());
+    QObject::connect(timer, &QTimer::timeout, [this] {
+      if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible())
+        answer(*modal);
+    });
+    timer->start(10);
+  }
+
+private:
+  std::function<void(QWidget&)> answer;
+  QPointer<QTimer> timer;
+};
 
 inline QApplication& application() {
   static int argc = 1;

@@ -1,12 +1,17 @@
 // Start-up and shutdown of the whole program: in-process with a recording on the command line,
-// the built program ended by SIGTERM, exceptions in slots, and the translation search.
+// the built program ended by SIGTERM (also while a start-up question waits), start-up dialogs never
+// under the splash screen (in-process and under a real X server), exceptions in slots, and the
+// translation search.
+#include "dialogs/qvornainstallationerrordialog.h"
 #include "docks/qvornapropertiesviewcontainer.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
 #include "matfile.h"
+#include "shell/applicationsettings.h"
 #include "shell/logging.h"
 #include "shell/names.h"
 #include "shell/qvornaapplication.h"
+#include "shell/resourcefolders.h"
 #include "shell/startup.h"
 #include "shell/userdialogs.h"
 #include "vornaapptest.h"
@@ -20,12 +25,17 @@
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QProcessEnvironment>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
+#include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtCore/QTranslator>
 #include <QtGui/QImage>
 #include <QtWidgets/QDockWidget>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QSplashScreen>
 #include <QtWidgets/QTabWidget>
 
 #include <algorithm>
@@ -33,6 +43,8 @@
 #include <csignal>
 #include <stdexcept>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -44,6 +56,36 @@ QString testRecording() {
 QString readAll(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// The environment of the built program: home, settings, data and cache inside `home`, so a start is
+// a first start unless the test stores a root there.
+QProcessEnvironment programEnvironment(const QTemporaryDir& home,
+                                       const QString& platform = QStringLiteral("offscreen")) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* sub : {"config", "data", "cache"})
+    QDir(home.path()).mkpath(QString::fromLatin1(sub));
+  env.insert(QStringLiteral("HOME"), home.path());
+  env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+  env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+  env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+  return env;
+}
+
+QString programLog(const QTemporaryDir& home) {
+  return home.filePath(QStringLiteral("data/qvorna/vorna.log"));
+}
+
+// Waits (up to 90 s: on a loaded machine start-up can take long) until the program's log holds
+// `line`; false when the program ended or the time ran out first.
+bool waitForLogLine(QProcess& program, const QString& log, const QString& line) {
+  for (int waited = 0; waited < 90000 && program.state() == QProcess::Running; waited += 100) {
+    if (readAll(log).contains(line))
+      return true;
+    program.waitForFinished(100);
+  }
+  return false;
 }
 
 void expectStartUpAndShutdownLines(const QString& log) {
@@ -149,25 +191,14 @@ TEST(StartUp, TheBuiltProgramClosesOnSigtermAndExitsCleanly) {
     GTEST_SKIP() << "shared test data not found (set VORNA_TESTDATA)";
   QTemporaryDir home;
   ASSERT_TRUE(home.isValid());
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  for (const char* sub : {"config", "data", "cache"})
-    QDir(home.path()).mkpath(QString::fromLatin1(sub));
-  env.insert(QStringLiteral("HOME"), home.path());
-  env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-  env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-  env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+  const QProcessEnvironment env = programEnvironment(home);
   vornaTest::presetResourceRoot(home.filePath(QStringLiteral("config")).toStdString());
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   QProcess qvorna;
   qvorna.setProcessEnvironment(env);
   qvorna.start(QStringLiteral(VORNA_QVORNA_BINARY), {recording});
   ASSERT_TRUE(qvorna.waitForStarted(10000));
-  const QString log = home.filePath(QStringLiteral("data/qvorna/vorna.log"));
-  // Generous limits: on a loaded machine start-up can take many seconds.
-  for (int waited = 0; waited < 90000 && qvorna.state() == QProcess::Running &&
-                       !readAll(log).contains(QStringLiteral("opened test.bdf"));
-       waited += 100)
-    qvorna.waitForFinished(100);
+  const QString log = programLog(home);
+  waitForLogLine(qvorna, log, QStringLiteral("opened test.bdf"));
   ASSERT_EQ(qvorna.state(), QProcess::Running)
       << "qvorna ended before it was signalled:\n"
       << qvorna.readAllStandardError().toStdString() << readAll(log).toStdString();
@@ -180,6 +211,297 @@ TEST(StartUp, TheBuiltProgramClosesOnSigtermAndExitsCleanly) {
   // Closing wrote the application settings.
   EXPECT_TRUE(
       QFile::exists(home.filePath(QStringLiteral("config/qvorna/VORNA (Qt version).conf"))));
+}
+
+// A real modal window at start-up, as the answering helper met it.
+struct MetDialog {
+  QString what;       // a box's text, or a dialog's object name
+  bool splashVisible; // whether the splash screen showed at that moment
+};
+
+// The installation-error dialog as it showed: its texts, the labels too small for their text,
+// its size and its picture.
+struct ErrorDialogSeen {
+  QStringList texts;
+  QStringList clippedLabels;
+  QSize size;
+  QImage picture;
+};
+
+// Answers start-up's modal windows as a user does (OK to the copy, Yes to the standard location),
+// noting whether the splash screen showed meanwhile; the first installation-error dialog is kept.
+class StartUpAnswers : public vornaTest::ModalAnswerer {
+public:
+  StartUpAnswers() : ModalAnswerer([this](QWidget& modal) { answer(modal); }) {}
+  std::vector<MetDialog> met;
+  bool splashExisted = false;
+  ErrorDialogSeen error;
+
+private:
+  void answer(QWidget& modal) {
+    bool splashVisible = false;
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (qobject_cast<QSplashScreen*>(window)) {
+        splashExisted = true;
+        splashVisible = splashVisible || window->isVisible();
+      }
+    if (auto* box = qobject_cast<QMessageBox*>(&modal)) {
+      met.push_back({box->text(), splashVisible});
+      QAbstractButton* button = box->button(QMessageBox::Ok);
+      if (!button)
+        button = box->button(QMessageBox::Yes);
+      button ? button->click() : box->reject();
+    } else if (auto* dialog = qobject_cast<QVornaDialogs::QVornaInstallationErrorDialog*>(&modal)) {
+      met.push_back({dialog->objectName(), splashVisible});
+      if (error.picture.isNull()) {
+        for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+          error.texts << label->text();
+          const bool fits = label->wordWrap()
+                                ? label->height() >= label->heightForWidth(label->width())
+                                : label->width() >= label->sizeHint().width();
+          if (!fits)
+            error.clippedLabels << label->objectName();
+        }
+        error.size = dialog->size();
+        error.picture = dialog->grab().toImage();
+        error.picture.save(QStringLiteral(VORNA_TEST_OUTPUT_DIR "/installation-error-dialog.png"));
+      }
+      dialog->okButton->click();
+    } else {
+      met.push_back({modal.objectName(), splashVisible});
+      modal.close();
+    }
+  }
+};
+
+TEST(StartUp, StartUpDialogsNeverOpenUnderTheSplashScreen) {
+  vornaTest::useOffscreenScreen();
+  const QString errorDialog = QStringLiteral("QVornaInstallationErrorDialog");
+  const QString copyQuestion =
+      QStringLiteral("No user-writable copy of the resource folders was found.");
+  const QString standardQuestion = QStringLiteral("Do you want to use the standard location?");
+  const QString incompleteCopy = QStringLiteral("Some resources could not be copied to:");
+  const QString missingInstallation =
+      QString::fromStdString((vornaTest::scratchDir() / "installed-none").string());
+  struct Case {
+    const char* name;
+    QString installed;
+    QStringList folders;
+    QStringList expected; // the start of each modal window's text, in order
+  };
+  const std::vector<Case> cases = {
+      {"installed resources",
+       QString::fromStdString((vornaTest::scratchDir() / "installed-all").string()),
+       resourceFolderNames(),
+       {copyQuestion, standardQuestion}},
+      // Nothing installed: the error, the two questions, the error again for the new root that
+      // got nothing, and the incomplete copy.
+      {"missing resources",
+       missingInstallation,
+       {},
+       {errorDialog, copyQuestion, standardQuestion, errorDialog, incompleteCopy}},
+  };
+  ErrorDialogSeen firstError;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(c.installed).removeRecursively();
+    QDir().mkpath(c.installed);
+    for (const QString& folder : c.folders)
+      QDir(c.installed).mkpath(folder + QStringLiteral("/sub"));
+    // A first start: no root stored (an earlier case stored one) and no copy yet.
+    QSettings(QStringLiteral("qvorna"), QStringLiteral("VORNA (Qt version)")).clear();
+    StartUpAnswers answers;
+    QByteArray program("qvorna");
+    char* argv[] = {program.data(), nullptr};
+    bool windowShown = false;
+    const int result = runQVorna(
+        1, argv,
+        [&](QVornaMainWindow::QVornaMain& window) {
+          windowShown = true;
+          window.close();
+        },
+        [&](ApplicationSettings& settings) {
+          settings.installedFolder = c.installed;
+          QDir standard(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+          for (const QString& folder : resourceFolderNames())
+            QDir(standard.filePath(folder)).removeRecursively();
+          answers.start();
+        });
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(windowShown);
+    EXPECT_TRUE(answers.splashExisted);
+    QStringList met;
+    for (const MetDialog& dialog : answers.met) {
+      met << dialog.what;
+      EXPECT_FALSE(dialog.splashVisible)
+          << "the splash screen covered: " << dialog.what.toStdString();
+    }
+    ASSERT_EQ(met.size(), c.expected.size()) << met.join(QStringLiteral(" | ")).toStdString();
+    for (qsizetype i = 0; i < met.size(); ++i)
+      EXPECT_TRUE(met[i].startsWith(c.expected[i])) << met[i].toStdString();
+    if (firstError.picture.isNull())
+      firstError = answers.error;
+  }
+
+  // The installation error says what is missing and where the program looked, legibly.
+  ASSERT_FALSE(firstError.picture.isNull()) << "no installation-error dialog was met";
+  const QString text = firstError.texts.join(QLatin1Char('\n'));
+  for (const QString& folder : resourceFolderNames())
+    EXPECT_TRUE(text.contains(folder)) << folder.toStdString() << " not named in:\n"
+                                       << text.toStdString();
+  EXPECT_TRUE(text.contains(QDir::toNativeSeparators(missingInstallation))) << text.toStdString();
+  EXPECT_TRUE(firstError.clippedLabels.isEmpty())
+      << "clipped: " << firstError.clippedLabels.join(QLatin1Char(' ')).toStdString();
+  EXPECT_EQ(firstError.picture.size(), firstError.size);
+  EXPECT_GE(firstError.size.width(), 400);
+  EXPECT_GE(firstError.size.height(), 150);
+  QSet<QRgb> colours;
+  const QImage& picture = firstError.picture;
+  for (int y = 0; y < picture.height() && colours.size() < 3; y += 3)
+    for (int x = 0; x < picture.width() && colours.size() < 3; x += 3)
+      colours.insert(picture.pixel(x, y));
+  EXPECT_GE(colours.size(), 3) << "the dialog shows next to nothing";
+}
+
+TEST(StartUp, ATerminationSignalDuringTheFirstQuestionEndsTheProgramInOrder) {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcess qvorna;
+    qvorna.setProcessEnvironment(programEnvironment(home));
+    qvorna.start(QStringLiteral(VORNA_QVORNA_BINARY), QStringList());
+    ASSERT_TRUE(qvorna.waitForStarted(10000));
+    const QString log = programLog(home);
+    ASSERT_TRUE(waitForLogLine(qvorna, log, QStringLiteral("asking for a root")))
+        << "the first question was not reached:\n"
+        << qvorna.readAllStandardError().toStdString() << readAll(log).toStdString();
+    // The question now waits for an answer that never comes.
+    EXPECT_FALSE(qvorna.waitForFinished(300));
+    ASSERT_EQ(::kill(static_cast<pid_t>(qvorna.processId()), signal), 0);
+    ASSERT_TRUE(qvorna.waitForFinished(60000)) << "qvorna did not end after the signal:\n"
+                                               << readAll(log).toStdString();
+    EXPECT_EQ(qvorna.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(qvorna.exitCode(), 0);
+    const QString written = readAll(log);
+    EXPECT_TRUE(written.contains(QStringLiteral("termination signal received")));
+    EXPECT_TRUE(written.contains(QStringLiteral("REGULAR SHUTDOWN"))) << written.toStdString();
+    EXPECT_FALSE(written.contains(QStringLiteral("Cannot continue"))) << written.toStdString();
+  }
+}
+
+// A top-level X window of the program, as xwininfo reports it.
+struct XWindow {
+  QString id;
+  QString name;
+  QSize size;
+  bool viewable = false;
+};
+
+QString runTool(const QString& tool, const QStringList& arguments, const QString& display) {
+  QProcess process;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("DISPLAY"), display);
+  process.setProcessEnvironment(env);
+  process.start(tool, arguments);
+  process.waitForFinished(10000);
+  return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+// The root window's children larger than a pixel (the program's helper windows are 1 x 1).
+std::vector<XWindow> topLevelWindows(const QString& xwininfo, const QString& display) {
+  static const QRegularExpression child(
+      QStringLiteral(R"re(^\s+(0x[0-9a-f]+) (?:"(.*)"|\(has no name\)):.*\s(\d+)x(\d+)[+-])re"));
+  std::vector<XWindow> windows;
+  const QStringList lines =
+      runTool(xwininfo, {QStringLiteral("-root"), QStringLiteral("-children")}, display)
+          .split(QLatin1Char('\n'));
+  for (const QString& line : lines) {
+    const QRegularExpressionMatch m = child.match(line);
+    if (!m.hasMatch())
+      continue;
+    XWindow window{m.captured(1), m.captured(2),
+                   QSize(m.captured(3).toInt(), m.captured(4).toInt())};
+    if (window.size.width() <= 1 || window.size.height() <= 1)
+      continue;
+    window.viewable = runTool(xwininfo, {QStringLiteral("-id"), window.id}, display)
+                          .contains(QStringLiteral("Map State: IsViewable"));
+    windows.push_back(window);
+  }
+  return windows;
+}
+
+TEST(StartUp, UnderAnXServerTheFirstStartUpDialogIsTheOnlyWindowShown) {
+  const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+  const QString xwininfo = QStandardPaths::findExecutable(QStringLiteral("xwininfo"));
+  if (xvfb.isEmpty() || xwininfo.isEmpty())
+    GTEST_SKIP() << "Xvfb or xwininfo not installed";
+  QProcess server;
+  server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                      QStringLiteral("0"), QStringLiteral("1280x1024x24"),
+                      QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+  ASSERT_TRUE(server.waitForStarted(10000));
+  QByteArray number;
+  while (!number.endsWith('\n') && server.waitForReadyRead(10000))
+    number += server.readAllStandardOutput();
+  ASSERT_FALSE(number.trimmed().isEmpty()) << "Xvfb named no display";
+  const QString display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
+  // The program without resource folders beside it: a hard link, so that its own folder is the
+  // link's (a symbolic link would lead back to the build's folder).
+  QTemporaryDir bare(QStringLiteral(VORNA_TEST_OUTPUT_DIR "/bare-program-XXXXXX"));
+  ASSERT_TRUE(bare.isValid());
+  const QString bareProgram = bare.filePath(QStringLiteral("qvorna"));
+  if (::link(VORNA_QVORNA_BINARY, bareProgram.toLocal8Bit().constData()) != 0) {
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VORNA_QVORNA_BINARY), bareProgram));
+  }
+  struct Case {
+    const char* name;
+    QString program;
+  };
+  for (const Case& c : {Case{"installed resources", QStringLiteral(VORNA_QVORNA_BINARY)},
+                        Case{"missing resources", bareProgram}}) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcessEnvironment env = programEnvironment(home, QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), display);
+    QProcess qvorna;
+    qvorna.setProcessEnvironment(env);
+    qvorna.start(c.program, QStringList());
+    ASSERT_TRUE(qvorna.waitForStarted(10000));
+    // The first dialog (the installation error, or the first question) carries the program's
+    // title; wait until it is mapped.
+    std::vector<XWindow> windows;
+    const auto dialogShown = [&windows] {
+      return std::any_of(windows.begin(), windows.end(), [](const XWindow& w) {
+        return w.viewable && w.name.startsWith(QStringLiteral("VORNA (Qt version)"));
+      });
+    };
+    for (int waited = 0; waited < 90000 && qvorna.state() == QProcess::Running && !dialogShown();
+         waited += 200) {
+      qvorna.waitForFinished(200);
+      windows = topLevelWindows(xwininfo, display);
+    }
+    ASSERT_TRUE(dialogShown()) << "no start-up dialog was shown:\n"
+                               << qvorna.readAllStandardError().toStdString()
+                               << readAll(programLog(home)).toStdString();
+    for (const XWindow& window : windows) {
+      if (!window.viewable)
+        continue;
+      EXPECT_TRUE(window.name.startsWith(QStringLiteral("VORNA (Qt version)")))
+          << "shown beside the dialog: " << window.id.toStdString() << " "
+          << window.name.toStdString();
+      EXPECT_GE(window.size.width(), 300);
+      EXPECT_GE(window.size.height(), 100);
+    }
+    ASSERT_EQ(::kill(static_cast<pid_t>(qvorna.processId()), SIGTERM), 0);
+    ASSERT_TRUE(qvorna.waitForFinished(60000));
+    EXPECT_EQ(qvorna.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(qvorna.exitCode(), 0);
+    EXPECT_TRUE(readAll(programLog(home)).contains(QStringLiteral("REGULAR SHUTDOWN")));
+  }
+  server.terminate();
+  server.waitForFinished(10000);
 }
 
 class Thrower : public QObject {
