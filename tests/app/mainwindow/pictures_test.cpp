@@ -122,6 +122,12 @@ TEST(MainWindowPictures, EveryToolbarButtonShowsADistinctPictureWithATip) {
   QCoreApplication::processEvents();
   for (QToolBar* bar : bars)
     strips.push_back(bar->grab().toImage());
+  // And again at the size of small toolbars.
+  for (QToolBar* bar : bars)
+    bar->setIconSize(QSize(22, 22));
+  QCoreApplication::processEvents();
+  for (QToolBar* bar : bars)
+    strips.push_back(bar->grab().toImage());
   ASSERT_GE(all.size(), 60u) << "the toolbars' buttons";
 
   std::vector<QImage> at22;
