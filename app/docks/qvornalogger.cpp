@@ -4,6 +4,7 @@
 
 #include "shell/conversions.h"
 #include "shell/dialogfont.h"
+#include "shell/pictograms.h"
 
 #include <QtCore/QDir>
 #include <QtGui/QTextCursor>
@@ -73,6 +74,13 @@ QStringList brokenLine(const QString& text) {
 
 QVornaLogger::QVornaLogger(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {
   setupUi(this);
+  clearLogButton->setIcon(
+      QVornaIcons::icon(QStringLiteral("ClearLog_60.xpm"), QStringLiteral("edit-clear")));
+  saveLogButton->setIcon(
+      QVornaIcons::icon(QStringLiteral("SaveLog_60.xpm"), QStringLiteral("document-save")));
+  clearLogButton->setToolTip(tr("Clear log"));
+  saveLogButton->setToolTip(tr("Save log"));
+  setWindowIcon(QVornaIcons::icon(QStringLiteral("qvornalogo.xpm")));
   applyDialogFont(this, children());
   logEdit->setHtml(emptyPage);
   logProgressBar->hide();

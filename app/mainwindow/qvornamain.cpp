@@ -35,6 +35,7 @@ QVornaMain::QVornaMain(QWidget* parent, Qt::WindowFlags flags, QSplashScreen* sp
       splash(splashScreen) {
   showProgress("       creating main window...");
   setupUi(this);
+  applyPictures();
   for (QAction* action :
        {actionPrintCurves, actionPrint3d, actionPrintZoomedCurve, actionPrint3dView,
         actionSnapshotCurves, actionSnapshot3d, actionSnapshotZoomedCurve, actionSnapshot3dview})

@@ -351,6 +351,9 @@ private:
   void bringViewToFront(bool eegViewInFront);
   void showPageOnFirstTab(bool eegViewInFront, const QString& title);
   void showProgress(const char* text);
+  // Gives the form's actions, menus and the window their pictures: the sharp drawings of the
+  // images the form names, the desktop theme's standard icons where one fits.
+  void applyPictures();
   void initDockPlaceholders();
   void createTimeToolBar();
   void createCentralWidget();

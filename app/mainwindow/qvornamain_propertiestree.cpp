@@ -6,6 +6,7 @@
 #include "document/resultssignal.h"
 #include "document/resultssignalset.h"
 #include "mainwindow/qvornamain.h"
+#include "shell/pictograms.h"
 #include "views/qvornaeegview.h"
 #include "widgets/qvornaaxespropertiesdelegate.h"
 #include "widgets/qvornadatasetpropertiesdelegate.h"
@@ -113,7 +114,7 @@ QStandardItem* valueItem(const Row& row, int kind, int group, int index) {
       swatch.fill(QColor(QStringLiteral("blue")));
       item->setIcon(QIcon(swatch));
     } else if (!row.icon.isEmpty()) {
-      item->setIcon(QIcon(row.icon));
+      item->setIcon(QVornaIcons::icon(row.icon));
     }
     break;
   case Row::Check:

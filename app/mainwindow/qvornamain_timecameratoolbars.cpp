@@ -3,6 +3,7 @@
 #include "mainwindow/qvornamain.h"
 
 #include "shell/names.h"
+#include "shell/pictograms.h"
 #include "viewer3d/qvornaglviewer.h"
 #include "views/qvornaeegview.h"
 #include "views/qvornagraphicsview.h"
@@ -16,7 +17,7 @@ namespace {
 
 QLabel* pictureLabel(const char* resource) {
   auto* label = new QLabel;
-  label->setPixmap(QPixmap(QLatin1String(resource)));
+  label->setPixmap(QVornaIcons::pixmap(QLatin1String(resource), QSize(32, 32)));
   label->setScaledContents(true);
   return label;
 }
@@ -88,7 +89,7 @@ void QVornaMain::createCameraToolBar() {
       {cameraPhiLabel, ":/Resource/CameraPhi_60.png"},
       {cameraZoomLabel, ":/Resource/CameraZoom_60.png"}};
   for (const auto& [label, resource] : pictures) {
-    label->setPixmap(QPixmap(QLatin1String(resource)));
+    label->setPixmap(QVornaIcons::pixmap(QLatin1String(resource), QSize(32, 32)));
     label->setScaledContents(true);
     label->setMaximumWidth(32);
     label->setMaximumHeight(32);

@@ -1,6 +1,7 @@
 // The file toolbar's controls: data-format and analysis-type drop-down buttons, the resizable
 // study-folder box with its validity indicator, the open, print and snapshot buttons.
 #include "mainwindow/qvornamain.h"
+#include "shell/pictograms.h"
 #include "widgets/qvornaheightbinder.h"
 
 #include <QtCore/QDir>
@@ -30,6 +31,9 @@ void QVornaMain::createFileToolBar() {
        actiOnDataFormatBDFDropDown, actiOnDataFormatCNTDropDown, actiOnDataFormatDRIMSDropDown,
        actiOnDataFormatTXTDropDown, actiOnDataFormatVPDDropDown, actionDataFormatGTECDropDown});
   dataFormatToolButton->setMenu(dataFormatMenu);
+  // Until a format is chosen the button shows the format menu's picture.
+  dataFormatToolButton->setIcon(menuToolsDataformat->icon());
+  dataFormatToolButton->setToolTip(tr("Data format"));
   fileToolBar->insertWidget(actionBrowseStudyFolder, dataFormatToolButton);
 
   analysisTypeMenu = new QMenu(analysisTypeToolButton);
@@ -55,6 +59,8 @@ void QVornaMain::createFileToolBar() {
                                 actionAnalysisTypeVIEWSQLDropDown,
                                 actionAnalysisTypeVIEWWAVELETDropDown});
   analysisTypeToolButton->setMenu(analysisTypeMenu);
+  analysisTypeToolButton->setIcon(menuToolsMethod->icon());
+  analysisTypeToolButton->setToolTip(tr("Analysis type"));
   fileToolBar->insertWidget(actionBrowseStudyFolder, analysisTypeToolButton);
 
   studyFolderComboContainer = new QWidget(fileToolBar);
@@ -70,7 +76,7 @@ void QVornaMain::createFileToolBar() {
   studyFolderComboGrip = new QToolButton(studyFolderComboContainer);
   studyFolderComboGrip->setAutoRaise(true);
   studyFolderComboGrip->setToolTip(tr("Drag to resize study folder box!"));
-  studyFolderComboGrip->setIcon(QIcon(QStringLiteral(":/Resource/ResizeIndicator.png")));
+  studyFolderComboGrip->setIcon(QVornaIcons::icon(QStringLiteral("ResizeIndicator.png")));
   studyFolderComboGrip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   studyFolderComboGrip->setFixedWidth(15);
   studyFolderComboGrip->setStyleSheet(
@@ -84,9 +90,10 @@ void QVornaMain::createFileToolBar() {
   fileToolBar->insertAction(actionBrowseStudyFolder, comboAction);
 
   validStudyFolderIndicator = new QLabel(fileToolBar);
-  validStudyFolderIndicator->setPixmap(QPixmap(QStringLiteral(":/Resource/OK.greyed.png")));
   validStudyFolderIndicator->setScaledContents(true);
   validStudyFolderIndicator->setFixedSize(25, 20);
+  validStudyFolderIndicator->setPixmap(
+      QVornaIcons::pixmap(QStringLiteral("OK.greyed.png"), validStudyFolderIndicator->size()));
   validStudyFolderIndicator->setToolTip(tr("Selected study is valid!"));
   fileToolBar->insertWidget(actionBrowseStudyFolder, validStudyFolderIndicator);
 
@@ -132,9 +139,9 @@ void QVornaMain::updateStudyFolderStatus() {
                      QFileInfo(folder.filePath(QStringLiteral("qvornadef.ini"))).isFile();
   if (!validStudyFolderIndicator)
     return;
-  validStudyFolderIndicator->setPixmap(
-      QPixmap(valid ? QStringLiteral(":/Resource/OK.greyed.png")
-                    : QStringLiteral(":/Resource/Warning.greyed.png")));
+  validStudyFolderIndicator->setPixmap(QVornaIcons::pixmap(
+      valid ? QStringLiteral("OK.greyed.png") : QStringLiteral("Warning.greyed.png"),
+      validStudyFolderIndicator->size()));
   validStudyFolderIndicator->setToolTip(valid ? tr("Selected study folder is valid!")
                                               : tr("Selected study folder is invalid!"));
 }

@@ -1,6 +1,8 @@
 // Name lists of the analysis types, data formats, GUI modes and marker types.
 #include "shell/names.h"
 
+#include "shell/pictograms.h"
+
 QStringList analysisTypeNames() {
   return {QStringLiteral("ECG"),
           QStringLiteral("EDA"),
@@ -59,6 +61,6 @@ QStringList markerTypeNames() {
 QList<QIcon> markerTypeIcons() {
   QList<QIcon> icons;
   for (const QString& name : markerTypeNames())
-    icons << QIcon(QStringLiteral(":/Resource/MarkerType%1.png").arg(name));
+    icons << QVornaIcons::icon(QStringLiteral("MarkerType%1.png").arg(name));
   return icons;
 }

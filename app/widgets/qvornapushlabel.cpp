@@ -1,6 +1,8 @@
 // The multi-state switch label of the navigators.
 #include "widgets/qvornapushlabel.h"
 
+#include "shell/pictograms.h"
+
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPixmap>
 
@@ -18,7 +20,7 @@ bool QVornaPushLabel::showState(int st) {
   if (st < 0 || st >= texts.size() || st >= pixmapPaths.size())
     return false;
   currentState = st;
-  setPixmap(QPixmap(pixmapPaths.at(st)));
+  setPixmap(QVornaIcons::pixmap(pixmapPaths.at(st)));
   return true;
 }
 

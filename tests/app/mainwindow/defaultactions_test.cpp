@@ -5,6 +5,7 @@
 #include "dialogs/qvornaconfigurestudydialog.h"
 #include "dialogs/qvornastatsdialog.h"
 #include "docks/qvornapropertiesviewcontainer.h"
+#include "shell/pictograms.h"
 #include "views/qvornaeegviewrawvertnavigator.h"
 #include "widgets/qvornapushlabel.h"
 
@@ -211,7 +212,8 @@ TEST_F(DefaultActions, LinkSwitchesStartLinkedWithTheLockPicturesWithoutTellingA
     const QImage locked(QLatin1String{link.locked});
     ASSERT_FALSE(unlocked.isNull()) << link.unlocked;
     ASSERT_FALSE(locked.isNull()) << link.locked;
-    EXPECT_EQ(link.label->pixmap().toImage(), QPixmap(QLatin1String{link.locked}).toImage());
+    EXPECT_EQ(link.label->pixmap().toImage(),
+              QVornaIcons::pixmap(QLatin1String{link.locked}).toImage());
   }
 
   // Set up again from the unlinked state: no state change reaches the view.

@@ -1,6 +1,7 @@
 // The time and camera toolbars: their widgets, order and settings, the camera presets that reach
 // the 3D viewer, and the time-axis slots that follow the GUI mode.
 #include "shell/names.h"
+#include "shell/pictograms.h"
 #include "viewer3d/qvornaglviewer.h"
 #include "vornamainwindowtest.h"
 #include "widgets/standins.h"
@@ -70,11 +71,13 @@ TEST_F(TimeCameraToolbars, PictureLabelsShowTheirResourceImagesScaledIntoTheirBo
       {window->cameraZoomLabel, ":/Resource/CameraZoom_60.png"}};
   for (const auto& [label, resource] : labels) {
     ASSERT_NE(label, nullptr) << resource;
-    const QPixmap expected(QLatin1String{resource});
-    ASSERT_FALSE(expected.isNull()) << resource;
+    // The drawing of the resource image, made at the box's size so it stays sharp.
+    ASSERT_FALSE(QPixmap(QLatin1String{resource}).isNull()) << resource;
     const QPixmap shown = label->pixmap();
     ASSERT_FALSE(shown.isNull()) << resource;
-    EXPECT_EQ(shown.toImage(), expected.toImage()) << resource;
+    EXPECT_EQ(shown.toImage(),
+              QVornaIcons::pixmap(QLatin1String{resource}, QSize(32, 32)).toImage())
+        << resource;
     EXPECT_TRUE(label->hasScaledContents()) << resource;
     EXPECT_EQ(label->maximumSize(), QSize(32, 32)) << resource;
   }
