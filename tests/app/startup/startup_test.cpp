@@ -526,11 +526,16 @@ TEST(StartUp, ExceptionsFromSlotsAreReportedAndTheLoopGoesOn) {
       });
   Thrower thrower;
   bool reachedAfterwards = false;
+  // Zero-time single shots are posted events, delivered in order however late the loop starts
+  // (timed ones could expire together on a loaded machine and quit before the second throw).
+  // Each throw posts its box; the quit is posted one round later, after both boxes.
   QTimer::singleShot(0, &thrower, &Thrower::throwText);
-  QTimer::singleShot(10, &thrower, &Thrower::throwStandard);
-  QTimer::singleShot(50, &app, [&] {
-    reachedAfterwards = true;
-    QCoreApplication::quit();
+  QTimer::singleShot(0, &thrower, &Thrower::throwStandard);
+  QTimer::singleShot(0, &app, [&] {
+    QTimer::singleShot(0, &app, [&] {
+      reachedAfterwards = true;
+      QCoreApplication::quit();
+    });
   });
   EXPECT_EQ(QApplication::exec(), 0);
   QVornaUi::setResponder(previous);
