@@ -2,23 +2,21 @@
 // the window shows that image's drawing, or the desktop theme's standard icon of the same meaning.
 #include "mainwindow/qvornamain.h"
 
+#include "mainwindow/formpictures.h"
 #include "shell/pictograms.h"
 
 #include <QtWidgets/QMenu>
 
 namespace QVornaMainWindow {
 
-namespace {
-
-struct FormPicture {
-  const char* object;
-  const char* image;
-};
-
-// Which image each action and menu of the form shows (generated from the form).
-constexpr FormPicture formPictures[] = {
+std::span<const FormPicture> formPictures() {
+  static constexpr FormPicture table[] = {
 #include "mainwindow/formpictures.inc"
-};
+  };
+  return table;
+}
+
+namespace {
 
 struct ThemePicture {
   const char* action;
@@ -59,7 +57,7 @@ constexpr ThemePicture themePictures[] = {
 
 void QVornaMain::applyPictures() {
   QHash<QString, QString> imageOf;
-  for (const FormPicture& row : formPictures)
+  for (const FormPicture& row : formPictures())
     imageOf.insert(QLatin1String(row.object), QLatin1String(row.image));
   QHash<QString, const ThemePicture*> themeOf;
   for (const ThemePicture& row : themePictures)

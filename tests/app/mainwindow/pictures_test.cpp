@@ -1,6 +1,7 @@
 // The main window's pictures as a user meets them: every toolbar button shows a picture of its
 // own, sharp at the sizes the desktop asks for, with a tool tip that says what it does. The
 // toolbars and a sheet of all drawings are written as PNGs under the build folder to look at.
+#include "mainwindow/formpictures.h"
 #include "mainwindow/mainwindowform.h"
 #include "shell/pictograms.h"
 #include "vornamainwindowtest.h"
@@ -20,14 +21,8 @@
 
 namespace {
 
-struct FormPicture {
-  const char* object;
-  const char* image;
-};
-
-constexpr FormPicture formPictures[] = {
-#include "mainwindow/formpictures.inc"
-};
+using QVornaMainWindow::FormPicture;
+using QVornaMainWindow::formPictures;
 
 // The desktop's icon theme stays out: the bundled drawings are what these tests look at.
 class NoIconTheme {
@@ -102,7 +97,7 @@ TEST(MainWindowPictures, EveryToolbarButtonShowsADistinctPictureWithATip) {
   window->resize(1600, 900);
   window->show();
   QHash<QString, QString> imageOf;
-  for (const FormPicture& row : formPictures)
+  for (const FormPicture& row : formPictures())
     imageOf.insert(QLatin1String(row.object), QLatin1String(row.image));
 
   std::vector<Button> all;
@@ -233,7 +228,7 @@ TEST(MainWindowPictures, PictureTableMatchesTheForm) {
     Form() { setupUi(this); }
   } form;
   QHash<QString, QString> imageOf;
-  for (const FormPicture& row : formPictures)
+  for (const FormPicture& row : formPictures())
     imageOf.insert(QLatin1String(row.object), QLatin1String(row.image));
   int checked = 0;
   const auto compare = [&](const QObject* object, const QIcon& icon) {
@@ -253,7 +248,7 @@ TEST(MainWindowPictures, PictureTableMatchesTheForm) {
     compare(action, action->icon());
   for (const QMenu* menu : form.findChildren<QMenu*>())
     compare(menu, menu->icon());
-  EXPECT_EQ(checked, int(std::size(formPictures)));
+  EXPECT_EQ(checked, int(formPictures().size()));
 }
 
 // The main window shows the drawings where the desktop theme has no standard icon of the meaning,
