@@ -417,7 +417,8 @@ public:
   // the stage writes one, the announcement and the reload of workingFilePath; the result text.
   QString reloadErpErfStage(int stageIndex);
   // One stage (0 to 5) of the ERP/ERF engine for the file at fileIndex; the result text, empty on
-  // success (see the step protocol in qvornaanalysisthread_erpstages.cpp).
+  // success (see the step protocol in qvornaanalysisthread_erpstages.cpp). Result texts are
+  // HTML log lines, their file names and messages escaped where they were built.
   QString runErpErfAnalysis(bool& canceled, int stageIndex, int fileIndex);
   // Stage 0 steps. Each returns its step text; with `skipped` set the text is a notice.
   QString TestRawFiles(bool& skipped, const QString& path);
@@ -623,6 +624,9 @@ protected:
   int batchIndex() const;
 
 private:
+  // The error text an engine has put into the log itself: the run loop adds only its closing
+  // line instead of repeating it.
+  QString engineLoggedError;
   bool guiTaskAbandoned = false;  // under the task mutex
   bool bookkeepingLogged = false; // a short file name is told once per read
   void runStage(bool* stopRequested);

@@ -52,6 +52,23 @@ double millisecondsBetween(const vornaData::vornaDateTime& start,
          1000.0;
 }
 
+// The skip test of a session file: one that reads and holds trials (an empty one left by a run
+// that found no events is rebuilt).
+bool holdsTrials(const QString& session) {
+  if (!QFileInfo::exists(session))
+    return false;
+  bool error = false;
+  vornaIo::vornaString message;
+  const vornaFileTypes::vornaEgisHeader header =
+      vornaFileTypes::ReadEgisHeader(&error, &message, vornaIo::vornaString(session));
+  if (error)
+    return false;
+  for (const int16_t trials : header.categoryTrialCounts)
+    if (trials > 0)
+      return true;
+  return false;
+}
+
 // Removes one kept event's type from the bookkeeping when its last event goes.
 void dropOneOfType(const vornaIo::vornaString& name, vornaIo::vornaStringList& names,
                    std::vector<int32_t>& counts, int& typeTotal) {
@@ -98,7 +115,7 @@ QString QVornaAnalysisThread::ExtractEegEpochs(bool& canceled, bool& skipped, QS
     return redLine(tr("The filtered file has no .TAW suffix, no session file can be named:")) +
            redLine(sequential.toHtmlEscaped());
   const QString condition = session + QStringLiteral(".CON");
-  if (studyDefinition.ERPERF_GeneralSkipStepIfFileExistsStatus && QFileInfo::exists(session)) {
+  if (studyDefinition.ERPERF_GeneralSkipStepIfFileExistsStatus && holdsTrials(session)) {
     qCDebug(logCategory) << "SES file exists, continuing with next step.";
     sessionPath = session;
     skipped = true;
@@ -123,6 +140,16 @@ QString QVornaAnalysisThread::ExtractEegEpochs(bool& canceled, bool& skipped, QS
       &events32, &types32, &typeNames, &typeCounts, vornaIo::vornaString(timing), T0);
   eventTotal = events32;
   typeTotal = types32;
+  // Without events there is nothing to cut: an empty session file would only fail to load at
+  // the reload and the job would look done.
+  const auto nothingToEpoch = [&](const QString& why) {
+    return redLine(tr("%1: %2 - nothing to epoch!").arg(recording.toHtmlEscaped(), why));
+  };
+  if (events.empty())
+    return nothingToEpoch(format == QVorna::BDF   ? tr("no events found in the status channel")
+                          : format == QVorna::EGI ? tr("no events found in the event history")
+                                                  : tr("no events found in the timing file"));
+  const std::size_t found = events.size();
 
   // Epoch window: the whole epoch must lie inside the recording.
   const double d = 1000.0 / r;
@@ -163,10 +190,15 @@ QString QVornaAnalysisThread::ExtractEegEpochs(bool& canceled, bool& skipped, QS
       positions.erase(positions.begin() + static_cast<std::ptrdiff_t>(i));
     }
   };
+  if (events.empty())
+    return nothingToEpoch(
+        tr("none of its %1 events leaves a whole epoch inside the recording").arg(found));
   if (e.ERPERF_EpochsUseOnlyEventsStatus)
     filter(eventCodes(e.ERPERF_EpochsUseOnlyEvents), true);
   if (e.ERPERF_EpochsIgnoreTrialsStatus)
     filter(eventCodes(e.ERPERF_EpochsIgnoreEvents), false);
+  if (events.empty())
+    return nothingToEpoch(tr("none of its events has a selected event code"));
 
   if (e.ERPERF_EpochsSubdivideInNPartsStatus) {
     const int N = e.ERPERF_EpochsSubdivideNParts;

@@ -206,9 +206,9 @@ QString QVornaAnalysisThread::reloadErpErfStage(int stageIndex) {
   if (stageIndex == 1 || stageIndex == 3 || stageIndex == 5) {
     QString configPath;
     if (stageIndex == 5) {
-      configPath =
-          erpOutputPath(workingFilePath, {QStringLiteral(".APP.E1"), QStringLiteral(".APP.SES")},
-                        QStringLiteral(".qvcfg"));
+      // The name the lookup tries first for the final epoch file, so that its reload and every
+      // later opening of that file find the adjusted configuration.
+      configPath = individualChannelConfigCandidate(workingFilePath);
       if (configPath.isEmpty())
         configPath = workingFilePath + QStringLiteral(".qvcfg");
     } else {

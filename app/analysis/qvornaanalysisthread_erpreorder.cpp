@@ -255,10 +255,13 @@ QString QVornaAnalysisThread::TransBdfTaw(bool& canceled, bool& skipped, QString
                                           const std::vector<int>& referenceIndices,
                                           const std::vector<QString>& referenceNames,
                                           const arma::Col<double>& referenceWeights) {
-  outputPath = erpOutputPath(bdfPath, {QStringLiteral(".BDF")}, QStringLiteral("_r.TAW"));
+  // EDF and BDF recordings are reordered alike; the header's file kind, not the name, gives
+  // the sample width.
+  outputPath = erpOutputPath(bdfPath, {QStringLiteral(".BDF"), QStringLiteral(".EDF")},
+                             QStringLiteral("_r.TAW"));
   if (outputPath.isEmpty()) {
-    qCDebug(logCategory) << "Unrecognized Biosemi file extension!";
-    return redEnd(tr("Unrecognized Biosemi file extension!"));
+    qCDebug(logCategory) << "Unrecognized Biosemi file extension!" << bdfPath;
+    return redLine(tr("Unrecognized Biosemi file extension!")) + redEnd(bdfPath.toHtmlEscaped());
   }
   bool error = false;
   vornaIo::vornaString message;

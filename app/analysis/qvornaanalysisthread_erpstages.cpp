@@ -30,7 +30,7 @@ QString QVornaAnalysisThread::runErpStep(const QString& announcement, const ErpS
       result = step(skipped);
     } catch (const std::exception& e) {
       result = tr("A C++ exception was thrown in ") + name + QStringLiteral(": ") +
-               QString::fromLatin1(e.what());
+               QString::fromLatin1(e.what()).toHtmlEscaped();
       captured = true;
     } catch (...) {
       result = tr("An unknown error occured in ") + name + QStringLiteral(".");
@@ -41,8 +41,11 @@ QString QVornaAnalysisThread::runErpStep(const QString& announcement, const ErpS
   }
   if (!captured && !result.isEmpty()) {
     qCDebug(logCategory) << result;
-    if (options.logText)
+    if (options.logText) {
       appendLog({result});
+      if (!skipped)
+        engineLoggedError = result;
+    }
     if (skipped)
       result.clear();
   }
@@ -52,6 +55,7 @@ QString QVornaAnalysisThread::runErpStep(const QString& announcement, const ErpS
 }
 
 QString QVornaAnalysisThread::runErpErfAnalysis(bool& canceled, int stageIndex, int fileIndex) {
+  engineLoggedError.clear();
   if (stageIndex < 0 || stageIndex > 5)
     return {};
   switch (stageIndex) {

@@ -89,6 +89,9 @@ void QVornaAnalysisThread::endAfterException(const QStringList& lines) {
 void QVornaAnalysisThread::runStage(bool* stopRequested) {
   const QDateTime start = QDateTime::currentDateTime();
   QString pendingError;
+  // The pending error is the engine's (not a reading or database step's) text.
+  bool engineText = false;
+  engineLoggedError.clear();
   bool cursorPosted = false;
 
   const auto undoStart = [this](bool clearSaveEdited) {
@@ -160,6 +163,7 @@ void QVornaAnalysisThread::runStage(bool* stopRequested) {
           appendLog({tr("using the sensor configuration file:"),
                      plain(selection.sensorConfig.SourceFilePath.toQString())});
       }
+      engineText = false;
       pendingError = readData(i);
       if (!pendingError.isEmpty())
         continue;
@@ -173,20 +177,25 @@ void QVornaAnalysisThread::runStage(bool* stopRequested) {
           continue;
       }
       pendingError = runEngine(stopRequested, stage, i);
+      engineText = true;
       continue;
     }
     if (saveEdited) {
       appendLog({tr("saving/updating edited data ...")});
     } else if (analysisType == QVorna::VIEWRESULTS) {
-      if (pendingError.isEmpty())
+      if (pendingError.isEmpty()) {
         pendingError = runEngine(stopRequested, stage, i);
+        engineText = true;
+      }
       continue;
     } else {
       appendLog({tr("continue processing (stage ") + QString::number(stage + 1) +
                  QStringLiteral(") ...")});
     }
-    if (pendingError.isEmpty())
+    if (pendingError.isEmpty()) {
       pendingError = runEngine(stopRequested, stage, i);
+      engineText = true;
+    }
   }
 
   if (!pendingError.isEmpty()) {
@@ -196,12 +205,18 @@ void QVornaAnalysisThread::runStage(bool* stopRequested) {
     }
     const bool skipNote =
         analysisType == QVorna::ERPERF && studyDefinition.ERPERF_GeneralSkipStepIfFileExistsStatus;
-    appendLog({plain(pendingError),
-               redSpan +
-                   (skipNote ? tr("... unable to continue analysis.  Make sure no conflicting "
-                                  "dummy files are in the way.")
-                             : tr("... unable to continue analysis.")) +
-                   QStringLiteral("</span>")});
+    QStringList lines;
+    // An error the engine logged itself is not repeated. The ERP/ERF engine's texts are HTML log
+    // lines (their file names and messages escaped where they were built); other texts are
+    // escaped here.
+    if (!engineText || pendingError != engineLoggedError)
+      lines << (engineText && analysisType == QVorna::ERPERF ? pendingError : plain(pendingError));
+    lines << redSpan +
+                 (skipNote ? tr("... unable to continue analysis.  Make sure no conflicting "
+                                "dummy files are in the way.")
+                           : tr("... unable to continue analysis.")) +
+                 QStringLiteral("</span>");
+    appendLog(lines);
     if (!saveEdited)
       undoStart(false);
     Q_EMIT threadCanceled();

@@ -58,6 +58,25 @@ QString individualChannelConfigCandidate(const QString& dataFile) {
   return folder + name.left(dot) + configSuffix;
 }
 
+QStringList individualChannelConfigCandidates(const QString& dataFile) {
+  const QString candidate = individualChannelConfigCandidate(dataFile);
+  if (candidate.isEmpty())
+    return {};
+  QStringList names{candidate};
+  const qsizetype slash =
+      std::max(dataFile.lastIndexOf(QLatin1Char('/')), dataFile.lastIndexOf(QLatin1Char('\\')));
+  const QString name = dataFile.mid(slash + 1);
+  for (const QLatin1String suffix : {QLatin1String(".APP.E1"), QLatin1String(".APP.SES")}) {
+    if (name.size() > suffix.size() && name.endsWith(suffix, Qt::CaseInsensitive)) {
+      const QString earlier = dataFile.left(dataFile.size() - suffix.size()) + configSuffix;
+      if (earlier != candidate)
+        names << earlier;
+      break;
+    }
+  }
+  return names;
+}
+
 bool configNameHoldsChannelCount(const QString& entry, int channelCount) {
   const QString count = QString::number(channelCount);
   for (qsizetype at = entry.indexOf(count); at >= 0; at = entry.indexOf(count, at + 1)) {
@@ -74,8 +93,9 @@ QString findChannelConfigFile(const QVornaData::QVornaDef& definition, bool* ind
                               const QString& dataFile, int channelCount, bool showMessage) {
   if (individualFound)
     *individualFound = false;
-  const QString candidate = individualChannelConfigCandidate(dataFile);
-  if (!candidate.isEmpty() && QFile::exists(candidate)) {
+  for (const QString& candidate : individualChannelConfigCandidates(dataFile)) {
+    if (!QFile::exists(candidate))
+      continue;
     if (individualFound)
       *individualFound = true;
     qCDebug(logCategory) << "using individual configuration in file:";

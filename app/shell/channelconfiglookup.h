@@ -4,6 +4,7 @@
 // and the last-used folder of the file dialogs ("DefPath" in the settings store).
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 namespace QVornaData {
 class QVornaDef;
@@ -11,8 +12,13 @@ class QVornaDef;
 
 // The candidate name of an individual configuration beside dataFile; empty when the file name
 // has no suffix. The ".AEM", ".E1" and ".SES" markers count only in the file name, never in a
-// folder name.
+// folder name. The averaging stage saves its adjusted configuration under this name.
 QString individualChannelConfigCandidate(const QString& dataFile);
+// The names an individual configuration of dataFile is looked for under, in order: the candidate
+// above, then, for a final epoch file ("....APP.E1", "....APP.SES", any case), the name before
+// that suffix plus ".qvcfg", under which such configurations were saved before (s02.APP.E1:
+// s02.APP.qvcfg, then s02.qvcfg). Empty when the file name has no suffix.
+QStringList individualChannelConfigCandidates(const QString& dataFile);
 // True when entry holds channelCount as a whole number: no digit before or after it (7 matches
 // "x_7.qvcfg", not "87.qvcfg").
 bool configNameHoldsChannelCount(const QString& entry, int channelCount);

@@ -6,6 +6,7 @@
 #include "analysis/qvornaanalysisthread.h"
 #include "analysisthreadtest.h"
 #include "document/qvornadoc.h"
+#include "erpfixture.h"
 #include "erpfixtures.h"
 #include "progressstop.h"
 #include "taskresponder.h"
@@ -298,6 +299,12 @@ TEST_F(ErpEpochs, AFinishedSessionFileIsSkippedAndAnUnfinishedOneIsNot) {
   EXPECT_TRUE(skipped);
   EXPECT_EQ(session, q(dir / "s01.LP40.SES"));
   EXPECT_EQ(vornaTest::readBytes(dir / "s01.LP40.SES"), written);
+
+  // A session file without trials (an earlier run that found no events) is rebuilt.
+  erpTest::writeSession(dir / "s01.LP40.SES");
+  EXPECT_EQ(extract(raw, dir / "s01.LP40.TAW"), QString());
+  EXPECT_FALSE(skipped);
+  EXPECT_EQ(vornaTest::readBytes(dir / "s01.LP40.SES"), written);
 }
 
 TEST_F(ErpEpochs, FailuresAreReportedAndLeaveNoSessionFile) {
@@ -332,6 +339,31 @@ TEST_F(ErpEpochs, FailuresAreReportedAndLeaveNoSessionFile) {
          return dir / "s01.TAW";
        },
        "8200 epochs are more than one session file can hold"},
+      {"no events",
+       [](const fs::path& dir) {
+         erpFixture::writeTaw(dir / "s01.TAW", arma::Mat<double>(1, 400, arma::fill::zeros), 250);
+         erpFixture::writeTiming(dir / "s01.t", {});
+         return dir / "s01.TAW";
+       },
+       "s01.RAW: no events found in the event history - nothing to epoch!"},
+      {"no event leaves a whole epoch",
+       [](const fs::path& dir) {
+         erpFixture::writeTaw(dir / "s01.TAW", arma::Mat<double>(1, 400, arma::fill::zeros), 250);
+         erpFixture::writeTiming(dir / "s01.t", {{"1", 0.1}, {"2", 1.58}});
+         return dir / "s01.TAW";
+       },
+       "s01.RAW: none of its 2 events leaves a whole epoch inside the recording - nothing to "
+       "epoch!"},
+      // Last: it keeps its code selection.
+      {"no event has a selected code",
+       [this](const fs::path& dir) {
+         thread.epochSettings.ERPERF_EpochsUseOnlyEventsStatus = true;
+         thread.epochSettings.ERPERF_EpochsUseOnlyEvents = "5";
+         erpFixture::writeTaw(dir / "s01.TAW", arma::Mat<double>(1, 400, arma::fill::zeros), 250);
+         erpFixture::writeTiming(dir / "s01.t", {{"1", 0.4}});
+         return dir / "s01.TAW";
+       },
+       "s01.RAW: none of its events has a selected event code - nothing to epoch!"},
   };
   for (const Case& c : cases) {
     const fs::path dir = folder("failures");

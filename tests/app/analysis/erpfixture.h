@@ -1,7 +1,8 @@
 #pragma once
-// What the ERP/ERF stage-1 tests share: an analysis thread bound to a scripted GUI, synthetic
-// EGI raw files and a small BDF file built by the formulas of make_erpreorder_reference.py,
-// and a count of the thread's progress signals that can press stop at a chosen one.
+// What the ERP/ERF stage tests share: an analysis thread bound to a scripted GUI, synthetic
+// EGI raw files and a small BDF file built by the formulas of make_erpreorder_reference.py, an
+// empty session file, and a count of the thread's progress signals that can press stop at a
+// chosen one.
 
 #include "analysis/analysisjobqueue.h"
 #include "analysis/guitaskchannel.h"
@@ -11,6 +12,8 @@
 #include "data/sensorconfig.h"
 #include "document/qvornadoc.h"
 #include "edffixture.h"
+#include "formats/egisheader.h"
+#include "formats/egissessionfile.h"
 #include "taskresponder.h"
 #include "vornatest.h"
 
@@ -123,6 +126,26 @@ inline vornaData::vornaSensorConfig sensors(const QStringList& names,
 }
 
 inline QString qpath(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
+
+// A session file of two channels and one category that holds no trials (the header alone).
+inline void writeSession(const std::filesystem::path& path) {
+  vornaFileTypes::vornaEgisHeader h;
+  std::memcpy(h.fileTag, "TAG0", 4);
+  h.version = -1;
+  h.sessionFields[7] = 1;
+  h.sessionFields[8] = 2;
+  h.sessionFields[10] = 12;
+  h.categoryLengths = {90};
+  h.channelZeros = {0, 0};
+  h.channelGains = {1, 1};
+  h.categoryCodes = {0};
+  h.categoryNames.push_back(vornaIo::vornaString("cat"));
+  h.categoryTrialCounts = {0};
+  h.categoryPointCounts = {4};
+  h.categorySamplingRates = {250};
+  h.categorySpecLengths = {0};
+  vornaFileTypes::WriteEgisHeader(vornaIo::vornaString(path.string()), h);
+}
 
 class ErpThread : public ::testing::Test {
 protected:

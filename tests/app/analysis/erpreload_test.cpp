@@ -12,26 +12,7 @@
 namespace {
 
 using erpTest::qpath;
-
-// A session file header of two channels and one category.
-void writeSession(const std::filesystem::path& path) {
-  vornaFileTypes::vornaEgisHeader h;
-  std::memcpy(h.fileTag, "TAG0", 4);
-  h.version = -1;
-  h.sessionFields[7] = 1;
-  h.sessionFields[8] = 2;
-  h.sessionFields[10] = 12;
-  h.categoryLengths = {90};
-  h.channelZeros = {0, 0};
-  h.channelGains = {1, 1};
-  h.categoryCodes = {0};
-  h.categoryNames.push_back(vornaIo::vornaString("cat"));
-  h.categoryTrialCounts = {0};
-  h.categoryPointCounts = {4};
-  h.categorySamplingRates = {250};
-  h.categorySpecLengths = {0};
-  vornaFileTypes::WriteEgisHeader(vornaIo::vornaString(path.string()), h);
-}
+using erpTest::writeSession;
 
 class ErpReload : public erpTest::ErpThread {
 protected:
@@ -161,6 +142,38 @@ TEST_F(ErpReload, StagesOneAndThreeSaveTheConfigurationBesideTheirOutput) {
   const std::string before = vornaTest::readBytes(dir / "s01.RAW");
   thread.reloadErpErfStage(3);
   EXPECT_EQ(vornaTest::readBytes(dir / "s01.RAW"), before);
+}
+
+// The averaging stage saves its adjusted configuration under the name the lookup tries first for
+// the final epoch file, so the reload (and every later opening of that file) uses it.
+TEST_F(ErpReload, StageFiveReloadUsesTheConfigurationItSaved) {
+  thread.dataFormat = QVorna::EGI;
+  thread.stage = 5;
+  struct Case {
+    const char* file;
+    const char* config;
+  };
+  const Case cases[] = {
+      {"s02.APP.E1", "s02.APP.qvcfg"},
+      {"s03.APP.SES", "s03.APP.qvcfg"},
+      {"s04.E1.APP.E1", "s04.E1.qvcfg"},
+      {"s05.ses.app.ses", "s05.ses.app.qvcfg"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const auto file = dir / c.file;
+    const auto config = dir / c.config;
+    writeSession(file);
+    doc.sensorConfig = erpTest::sensors({"x", "y"}, {0.0, 0.0});
+    thread.workingFilePath = qpath(file);
+    channel.logLines.clear();
+    EXPECT_EQ(thread.reloadErpErfStage(5), QString());
+    EXPECT_EQ(channel.logLines.mid(0, 2),
+              (QStringList{"writing adjusted sensor configuration to file:", qpath(config)}));
+    EXPECT_TRUE(std::filesystem::exists(config));
+    EXPECT_EQ(doc.sensorConfig.SourceFilePath.toQString(), qpath(config));
+    EXPECT_EQ(doc.sensorConfig.SensorNames.toQStringList(), (QStringList{"x", "y"}));
+  }
 }
 
 } // namespace

@@ -248,11 +248,6 @@ TEST_F(ErpBdfReorder, ASingleReferenceIsDroppedByItsLabelAndManyDropsAreSplitOve
 TEST_F(ErpBdfReorder, NamesSkipsAndStops) {
   const auto recording = bdf("names");
   bool canceled = false, skipped = false;
-  // Only BDF names are reordered.
-  const auto edf = recording.parent_path() / "S01.edf";
-  std::filesystem::copy_file(recording, edf);
-  EXPECT_EQ(run(edf, canceled, skipped),
-            "<span style=\"color:#ff0000\">## Unrecognized Biosemi file extension!</span>");
   // A stop after the first block leaves neither the file nor its temporary.
   stopAt = 3; // header written, header read back, first block
   EXPECT_EQ(run(recording, canceled, skipped), QString());
@@ -276,6 +271,18 @@ TEST_F(ErpBdfReorder, NamesSkipsAndStops) {
   const QString missing = thread.TransBdfTaw(canceled, skipped, output, qpath(recording), {"fz"}, 1,
                                              {0}, {"a1"}, {1.0});
   EXPECT_TRUE(missing.contains("a1")) << missing.toStdString();
+  // EDF names, in either letter case, are reordered like BDF ones (the header's kind gives the
+  // sample width); any other name is refused with its path.
+  const auto edf = recording.parent_path() / "S02.EDF";
+  std::filesystem::copy_file(recording, edf);
+  EXPECT_EQ(run(edf, canceled, skipped), QString());
+  EXPECT_EQ(outputPath, qpath(recording.parent_path() / "S02_r.TAW"));
+  const auto dat = recording.parent_path() / "S03.dat";
+  std::filesystem::copy_file(recording, dat);
+  EXPECT_EQ(run(dat, canceled, skipped),
+            "<span style=\"color:#ff0000\">## Unrecognized Biosemi file extension!<br></span>"
+            "<span style=\"color:#ff0000\">## " +
+                qpath(dat) + "</span>");
 }
 
 } // namespace

@@ -90,7 +90,7 @@ void ErpRunLoopToAverages::runToAverages(bool reference) {
   for (int c = 0; c < K; ++c)
     labels << (c < channels ? QStringLiteral("E%1").arg(c + 1) : QStringLiteral("M1"));
   const edfFixture::File f =
-      erpRunLoop::bdfRecording(labels, rate, samples, kEvents, eventSecond, eventCode);
+      erpRunLoop::statusRecording(labels, rate, samples, kEvents, eventSecond, eventCode);
   const std::string bdf = edfFixture::image(f);
   Opened o{dir / "sub00105.bdf", rate, samples, labels, std::vector<double>(K, 0.0)};
   if (reference)

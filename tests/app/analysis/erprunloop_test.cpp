@@ -1,8 +1,11 @@
 // Whole ERP/ERF runs of stages 0 to 3 through the analysis thread's stage loop, one start per
-// stage as the resume button gives them: an EGI raw and a BDF recording with events, the dialogs
-// answered by the scripted GUI, the files each stage leaves, the document after each reload, the
-// log, and the epochs against the filter applied here to the reordered samples.
+// stage as the resume button gives them: an EGI raw, a BDF and an EDF recording with events, the
+// dialogs answered by the scripted GUI, the files each stage leaves, the document after each
+// reload, the log, and the epochs against the filter applied here to the reordered samples; and
+// the jobs that end with an error (no events, a name of no known format).
 #include "erprunloop.h"
+
+#include "formats/biosemidata.h"
 
 namespace {
 
@@ -16,7 +19,11 @@ int eventCode(int k) { return 1 + k % 2; }
 
 using erpRunLoop::correctionWithAllData;
 using erpRunLoop::Opened;
-using ErpRunLoop = erpRunLoop::RunLoop;
+
+class ErpRunLoop : public erpRunLoop::RunLoop {
+protected:
+  void runBiosemi(const std::string& name, bool bdf);
+};
 
 // Sample of each event.
 std::vector<int> onsets(int rate) {
@@ -128,17 +135,20 @@ TEST_F(ErpRunLoop, EgiRecordingRunsStagesZeroToThreeWithReloads) {
 }
 
 // Fz, Cz, Pz, Oz, the reference M1 and the eye channels at 256 Hz for 20 s with physical values
-// equal to the digital ones, and a Status channel holding each event's code for five samples.
-TEST_F(ErpRunLoop, BdfRecordingRunsStagesZeroToThreeWithReloads) {
-  const fs::path dir = folder("bdf");
+// equal to the digital ones, and a Status channel holding each event's code for five samples:
+// stages 0 to 3 of a BDF or EDF recording `name` (the file kind sets the sample width; the
+// name's suffix may be in either letter case).
+void ErpRunLoop::runBiosemi(const std::string& name, bool bdf) {
+  const std::string stem = name.substr(0, name.rfind('.'));
+  const fs::path dir = folder(stem);
   constexpr int rate = 256, samples = 20 * rate;
   const QStringList labels{"Fz", "Cz", "Pz", "Oz", "M1", "VT", "VB", "HL", "HR"};
   const edfFixture::File f =
-      erpRunLoop::bdfRecording(labels, rate, samples, kEvents, eventSecond, eventCode);
-  const std::string bdf = edfFixture::image(f);
-  Opened o{dir / "sub00102.bdf", rate, samples, labels, std::vector<double>(labels.size(), 0.0)};
+      erpRunLoop::statusRecording(labels, rate, samples, kEvents, eventSecond, eventCode, bdf);
+  const std::string image = edfFixture::image(f);
+  Opened o{dir / name, rate, samples, labels, std::vector<double>(labels.size(), 0.0)};
   o.weights[4] = 1.0; // M1 alone: the reference leaves the configuration
-  vornaTest::writeBytes(o.recording, bdf);
+  vornaTest::writeBytes(o.recording, image);
   open(QVorna::BDF, o);
   epochs.ERPERF_EpochsPreTrig = 51;
   epochs.ERPERF_EpochsPostTrig = 204;
@@ -151,20 +161,20 @@ TEST_F(ErpRunLoop, BdfRecordingRunsStagesZeroToThreeWithReloads) {
   QStringList lines = runStage(0);
   expectDone(lines, 0);
   EXPECT_TRUE(lines.contains("extracting BDF status channel info ..."));
-  EXPECT_TRUE(fs::exists(dir / "sub00102.t"));
-  EXPECT_EQ(vornaTest::readBytes(o.recording), bdf);
+  EXPECT_TRUE(fs::exists(dir / (stem + ".t")));
+  EXPECT_EQ(vornaTest::readBytes(o.recording), image);
 
   lines = runStage(1);
   expectDone(lines, 1);
   EXPECT_TRUE(
       lines.contains("changing data order from interleaved to sequential and rereferencing"))
       << lines.join('\n').toStdString();
-  const fs::path reordered = dir / "sub00102_r.TAW";
-  const fs::path taw = dir / "sub00102_r.lp.hp.TAW";
-  for (const fs::path& p : {reordered, dir / "sub00102_r.lp.TAW", taw})
+  const fs::path reordered = dir / (stem + "_r.TAW");
+  const fs::path taw = dir / (stem + "_r.lp.hp.TAW");
+  for (const fs::path& p : {reordered, dir / (stem + "_r.lp.TAW"), taw})
     EXPECT_TRUE(fs::exists(p)) << p;
-  EXPECT_FALSE(fs::exists(dir / "sub00102_r.TAW.dummy"));
-  EXPECT_TRUE(fs::exists(dir / "sub00102_r.lp.hp.qvcfg"));
+  EXPECT_FALSE(fs::exists(dir / (stem + "_r.TAW.dummy")));
+  EXPECT_TRUE(fs::exists(dir / (stem + "_r.lp.hp.qvcfg")));
   expectReloaded(taw, vornaFileTypes::vornaFormatEgiTransposed, 8, 6 * rate);
   EXPECT_EQ(doc.sensorConfig.NSensors, 8);
 
@@ -189,20 +199,150 @@ TEST_F(ErpRunLoop, BdfRecordingRunsStagesZeroToThreeWithReloads) {
 
   lines = runStage(2);
   expectDone(lines, 2);
-  const fs::path session = dir / "sub00102_r.lp.hp.SES";
+  const fs::path session = dir / (stem + "_r.lp.hp.SES");
   EXPECT_TRUE(fs::exists(session));
-  EXPECT_TRUE(fs::exists(dir / "sub00102_r.lp.hp.SES.CON"));
+  EXPECT_TRUE(fs::exists(dir / (stem + "_r.lp.hp.SES.CON")));
   expectReloaded(session, vornaFileTypes::vornaFormatEpochs, 8, 256);
   expectEpochs(session, source, onsets(rate));
 
   lines = runStage(3);
   expectDone(lines, 3);
-  const fs::path corrected = dir / "sub00102_r.lp.hp.hv_at.SES";
+  const fs::path corrected = dir / (stem + "_r.lp.hp.hv_at.SES");
   EXPECT_TRUE(fs::exists(corrected));
-  EXPECT_TRUE(fs::exists(dir / "sub00102_r.lp.hp.hv_at.SES.CON"));
-  EXPECT_TRUE(fs::exists(dir / "sub00102_r.lp.hp.hv_at.qvcfg"));
+  EXPECT_TRUE(fs::exists(dir / (stem + "_r.lp.hp.hv_at.SES.CON")));
+  EXPECT_TRUE(fs::exists(dir / (stem + "_r.lp.hp.hv_at.qvcfg")));
   expectReloaded(corrected, vornaFileTypes::vornaFormatEpochs, 8, 256);
   EXPECT_EQ(responder.count("ERPERF_ClearData"), 3);
+}
+
+TEST_F(ErpRunLoop, BdfRecordingRunsStagesZeroToThreeWithReloads) {
+  runBiosemi("sub00102.bdf", true);
+}
+
+TEST_F(ErpRunLoop, EdfRecordingRunsStagesZeroToThreeWithReloads) {
+  runBiosemi("sub00103.EDF", false);
+}
+
+const QString kUnable =
+    QStringLiteral("<span style=\"color:#ff0000\">... unable to continue analysis.</span>");
+
+// The job ended with an error: the error once, the run loop's closing line, no "done.", the
+// cancel signal, and the stage counter back for the resume button.
+void expectEndedWith(const QStringList& lines, const QString& error, int finishedBefore,
+                     int finished, int canceled, const AnalysisJobQueue& queue, int stage) {
+  const std::string log = lines.join('\n').toStdString();
+  EXPECT_EQ(lines.count(error), 1) << log;
+  ASSERT_FALSE(lines.isEmpty());
+  EXPECT_EQ(lines.back(), kUnable) << log;
+  EXPECT_FALSE(lines.join('\n').contains("done.")) << log;
+  EXPECT_FALSE(lines.join('\n').contains("&lt;")) << log; // nothing shown as escaped markup
+  EXPECT_EQ(finished, finishedBefore);
+  EXPECT_EQ(canceled, 1);
+  EXPECT_EQ(queue.currentStage, stage - 1);
+}
+
+// Single-sample pulses on the status channel are no events (the step search drops them):
+// filtering completes, and the epoch stage ends the job naming the recording and the reason
+// instead of leaving an empty session file behind a "done.".
+TEST_F(ErpRunLoop, ARecordingWithoutEventsEndsTheJobAtTheEpochStage) {
+  const fs::path dir = folder("noevents");
+  constexpr int rate = 256, samples = 10 * rate;
+  const QStringList labels{"Fz", "Cz", "Pz"};
+  const edfFixture::File f =
+      erpRunLoop::statusRecording(labels, rate, samples, 3, eventSecond, eventCode, false, 1);
+  Opened o{dir / "sub00104.edf", rate, samples, labels, std::vector<double>(3, 0.0)};
+  vornaTest::writeBytes(o.recording, edfFixture::image(f));
+  open(QVorna::BDF, o);
+  epochs.ERPERF_EpochsPreTrig = 51;
+  epochs.ERPERF_EpochsPostTrig = 204;
+  epochs.ERPERF_EpochsUseAllEventsStatus = true;
+  expectDone(runStage(0), 0);
+  expectDone(runStage(1), 1);
+  queue.currentStage = 2; // as the resume button leaves it
+  const QStringList lines = runStage(2);
+  expectEndedWith(lines,
+                  "<span style=\"color:#ff0000\">## " + qpath(o.recording) +
+                      ": no events found in the status channel - nothing to epoch!<br></span>",
+                  finishedBefore, finished, canceled, queue, 2);
+  EXPECT_FALSE(fs::exists(dir / "sub00104_r.lp.hp.SES"));
+  EXPECT_FALSE(fs::exists(dir / "sub00104_r.lp.hp.SES.CON"));
+}
+
+// A recording whose name is neither EDF nor BDF is refused by the reordering; the text is
+// logged once, as the red lines it is.
+TEST_F(ErpRunLoop, AnUnknownExtensionIsReportedOnce) {
+  const fs::path dir = folder("unknownext");
+  constexpr int rate = 256, samples = 4 * rate;
+  const QStringList labels{"Fz", "Cz"};
+  const edfFixture::File f =
+      erpRunLoop::statusRecording(labels, rate, samples, 1, eventSecond, eventCode);
+  Opened o{dir / "sub00106.dat", rate, samples, labels, std::vector<double>(2, 0.0)};
+  vornaTest::writeBytes(o.recording, edfFixture::image(f));
+  open(QVorna::BDF, o);
+  queue.currentStage = 1;
+  const QStringList lines = runStage(1);
+  expectEndedWith(lines,
+                  "<span style=\"color:#ff0000\">## Unrecognized Biosemi file extension!<br></span>"
+                  "<span style=\"color:#ff0000\">## " +
+                      qpath(o.recording) + "</span>",
+                  finishedBefore, finished, canceled, queue, 1);
+  EXPECT_FALSE(fs::exists(dir / "sub00106_r.TAW"));
+}
+
+// The EDF+ recording of a real amplifier (138 channels, "Status" and "EDF Annotations" at
+// 512 Hz for 6 s, 16-bit samples): reordered with the reader's physical values and filtered;
+// its status channel holds only single-sample pulses, so the epoch stage ends the job.
+TEST_F(ErpRunLoop, RealEdfRecordingIsFilteredAndHasNoEventsToEpoch) {
+  VORNA_REQUIRE_TESTDATA(data);
+  const fs::path dir = folder("realedf");
+  constexpr int rate = 512, samples = 6 * rate;
+  Opened o{dir / "test.edf", rate, samples, {}, {}};
+  fs::copy_file(data / "edf" / "test.edf", o.recording);
+  fs::permissions(o.recording, fs::perms::owner_write, fs::perm_options::add);
+  bool error = false;
+  vornaIo::vornaString message;
+  vornaFileTypes::vornaBiosemiHeader header = vornaFileTypes::ReadBiosemiHeader(
+      &error, &message, vornaIo::vornaString(o.recording.string()));
+  ASSERT_FALSE(error) << message.toQString().toStdString();
+  ASSERT_EQ(header.fileKind.toQString(), "edf");
+  for (const vornaIo::vornaString& label : header.labels)
+    if (label.toQString() != "Status" && label.toQString() != "EDF Annotations")
+      o.sensors << label.toQString();
+  ASSERT_EQ(o.sensors.size(), 138);
+  o.weights.assign(o.sensors.size(), 0.0);
+  open(QVorna::BDF, o);
+  epochs.ERPERF_EpochsPreTrig = 51;
+  epochs.ERPERF_EpochsPostTrig = 204;
+  epochs.ERPERF_EpochsUseAllEventsStatus = true;
+  job.studyDefinition.ERPERF_FilterKeepIntermediateFilesStatus = true;
+
+  expectDone(runStage(0), 0);
+  EXPECT_TRUE(fs::exists(dir / "test.t"));
+  expectDone(runStage(1), 1);
+  const fs::path reordered = dir / "test_r.TAW";
+  expectReloaded(dir / "test_r.lp.hp.TAW", vornaFileTypes::vornaFormatEgiTransposed, 138, samples);
+  // The first and the last kept channel as the reader gives them, stored as floats.
+  const std::string sequential = vornaTest::readBytes(reordered);
+  const std::size_t head = sequential.size() - std::size_t{138} * samples * 4;
+  for (const int c : {0, 137}) {
+    const arma::Col<double> want = vornaFileTypes::ReadBdfSegment(
+        &message, header, vornaIo::vornaString(o.sensors[c].toStdString()), 0.0, vornaTest::kInf);
+    ASSERT_EQ(want.n_elem, static_cast<arma::uword>(samples)) << message.toQString().toStdString();
+    const std::vector<float> got =
+        erpTest::floatsAt(sequential, head + std::size_t(c) * samples * 4, samples);
+    EXPECT_TRUE(vornaTest::allClose(
+        arma::conv_to<arma::Col<double>>::from(got),
+        arma::conv_to<arma::Col<double>>::from(arma::conv_to<arma::Col<float>>::from(want)),
+        vornaTest::absTol(1e-3)))
+        << o.sensors[c].toStdString();
+  }
+
+  queue.currentStage = 2;
+  const QStringList lines = runStage(2);
+  expectEndedWith(lines,
+                  "<span style=\"color:#ff0000\">## " + qpath(o.recording) +
+                      ": no events found in the status channel - nothing to epoch!<br></span>",
+                  finishedBefore, finished, canceled, queue, 2);
 }
 
 } // namespace

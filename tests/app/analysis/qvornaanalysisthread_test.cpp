@@ -250,6 +250,37 @@ TEST_F(AnalysisThread, DataErrorCancelsWithItsText) {
   EXPECT_EQ(queue.jobsStarted, 0);
 }
 
+// An engine's error text is logged once before the closing line: the ERP/ERF engine's texts are
+// HTML log lines and stand as they are, other engines' texts are escaped.
+TEST_F(AnalysisThread, EngineErrorsAreLoggedOnceBeforeTheClosingLine) {
+  const QString red = QStringLiteral("<span style=\"color:#ff0000\">");
+  const struct Case {
+    int type;
+    QString text;
+    QString logged;
+  } cases[] = {
+      {QVorna::ERPERF, red + "## a &lt;b&gt; file<br></span>",
+       red + "## a &lt;b&gt; file<br></span>"},
+      {QVorna::EMG, QStringLiteral("file <damaged>"), QStringLiteral("file &lt;damaged&gt;")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    channel.logLines.clear();
+    canceled = 0;
+    job().analysisType = c.type;
+    job().currentStage = 1;
+    thread.onEngine = [&c](bool*) { return c.text; };
+    start();
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(canceled, 1);
+    const QStringList lines = log();
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines.count(c.logged), 1);
+    EXPECT_EQ(lines[lines.size() - 2], c.logged);
+    EXPECT_EQ(lines.last(), red + "... unable to continue analysis.</span>");
+  }
+}
+
 TEST_F(AnalysisThread, ExceptionsAreLoggedAndTheRunCleanedUp) {
   const QString red = QStringLiteral("<span style=\"color:#ff0000\">");
   const struct Case {

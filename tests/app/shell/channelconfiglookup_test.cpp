@@ -80,6 +80,48 @@ TEST(ChannelConfigLookup, IndividualFileBesideTheRecordingWinsAndSetsTheFlag) {
   EXPECT_EQ(found, QString::fromStdString(individualPath.string()));
 }
 
+// A final epoch file's configuration: first under the file's own candidate name, then under the
+// name before ".APP.E1" / ".APP.SES" (any case) where that differs.
+TEST(ChannelConfigLookup, FinalEpochFilesAlsoFindTheNameBeforeTheirSuffix) {
+  vornaTest::application();
+  struct Case {
+    const char* dataFile;
+    QStringList names;
+  };
+  const Case cases[] = {
+      {"s02.APP.E1", {"s02.APP.qvcfg", "s02.qvcfg"}},
+      {"s02.APP.SES", {"s02.APP.qvcfg", "s02.qvcfg"}},
+      {"s02.e1.app.e1", {"s02.e1.app.qvcfg", "s02.e1.qvcfg"}},
+      {"s02.E1.APP.E1", {"s02.E1.qvcfg"}}, // both rules give one name
+      {"s02.SES.APP.SES", {"s02.SES.qvcfg"}},
+      {"s02.bdf", {"s02.qvcfg"}},
+      {"s02", {}},
+  };
+  const auto dir = vornaTest::scratchFile("configlookupfinal", "x").parent_path();
+  const QString folder = QString::fromStdString(dir.string()) + QLatin1Char('/');
+  const QVornaData::QVornaDef def;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dataFile);
+    const QString dataFile = folder + QString::fromLatin1(c.dataFile);
+    QStringList want;
+    for (const QString& name : c.names)
+      want << folder + name;
+    EXPECT_EQ(individualChannelConfigCandidates(dataFile), want);
+    // Each name is found alone; with all of them present the first wins.
+    for (qsizetype i = want.size(); i-- > 0;) {
+      for (const QString& other : want)
+        QFile::remove(other);
+      for (qsizetype j = i; j < want.size(); ++j)
+        vornaTest::writeBytes(want[j].toStdString(), "x");
+      bool individual = false;
+      EXPECT_EQ(findChannelConfigFile(def, &individual, dataFile, 72, false), want[i]);
+      EXPECT_TRUE(individual);
+    }
+    for (const QString& name : want)
+      QFile::remove(name);
+  }
+}
+
 TEST(ChannelConfigLookup, FailedSearchWarnsOnlyWhenAsked) {
   vornaTest::application();
   QVornaData::QVornaDef def;
