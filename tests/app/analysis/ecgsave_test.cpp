@@ -1,6 +1,7 @@
 // The ECG save stage on SQLite, PostgreSQL and MariaDB: the first save, an overwrite answered Ok
-// or Cancel, the batch rule, a channel name with a quote, non-finite values as NULL, an insert
-// that fails midway, and the MAT file (read back as scipy reads it, and a write that fails).
+// or Cancel, the batch rule, a channel name with a quote, non-finite values as NULL, a start the
+// server cannot store, an insert that fails midway, and the MAT file (read back as scipy reads
+// it, and a write that fails).
 #include "analysis/ecgbeatparameters.h"
 #include "analysis/resultfilepath.h"
 #include "formats/biosemiheader.h"
@@ -263,8 +264,8 @@ TEST_P(EcgSave, SqliteKeepsTheTimeStampTextsOfTheDateTimes) {
 }
 
 TEST_P(EcgSave, AStampTheServerCannotStoreFailsTheSaveAndIsNeverStoredAsZero) {
-  // Starts the EDF header allows; MariaDB's timestamp holds 1970 to 2038 only, the others hold
-  // both.
+  // Recording starts an EDF header may give; MariaDB's timestamp holds 1970 to 2038 only, the
+  // others hold both.
   vornaData::vornaDataSet& ds = *doc.dataSets.front();
   ds.fileFormat = vornaFileTypes::vornaFormatEdfBdf;
   ds.biosemiHeader = new vornaFileTypes::vornaBiosemiHeader();

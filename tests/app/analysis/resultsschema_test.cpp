@@ -1,6 +1,7 @@
 // Results database schema on SQLite, PostgreSQL and MariaDB: the tables each analysis type
 // creates, the invert_ecg migration, a missing server database, the refusal of names that
-// would change a statement, and a password that never shows in a report, log or debug line.
+// would change a statement, a password that never shows in a report, log or debug line, time
+// stamps that read back whole, and the MariaDB session's modes.
 #include "../study/memorycredentialstore.h"
 #include "analysis/resultfilepath.h"
 #include "analysis/resultsschema.h"
