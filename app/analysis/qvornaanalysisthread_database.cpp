@@ -26,6 +26,25 @@ bool execLogged(QSqlQuery& q, const QString& sql) {
   return q.exec(sql);
 }
 
+// Sets up a session just opened on `db` (ResultsStatement::sessionStatement); the error text,
+// empty on success.
+QString setUpSession(QSqlDatabase& db) {
+  const SqlFamily family = ResultsStatement::familyOf(db.driverName());
+  const QString statement = ResultsStatement::sessionStatement(family);
+  if (statement.isEmpty())
+    return {};
+  QSqlQuery q(db);
+  if (execLogged(q, statement))
+    return {};
+  qCDebug(logCategory) << (family == SqlFamily::Sqlite ? "PRAGMA failed: "
+                                                       : "Enabling ANSI quotes failed: ")
+                       << statement;
+  qCDebug(logCategory) << q.lastError().text();
+  // A failure without a text still fails the set-up.
+  const QString error = q.lastError().text();
+  return error.isEmpty() ? statement : error;
+}
+
 } // namespace
 
 bool QVornaAnalysisThread::overwriteAgreed(bool askInBatchRuns) {
@@ -95,22 +114,11 @@ bool QVornaAnalysisThread::initResultsDatabase(unsigned type) {
   const QString rowTable = resultRowTable(static_cast<int>(type));
   const QString stateTable = resultStateTable(static_cast<int>(type));
 
-  const auto sessionSetup = [&](const ResultsStatement& names) {
-    QString statement;
-    if (names.family() == SqlFamily::Sqlite)
-      statement = QStringLiteral("PRAGMA foreign_keys = ON;");
-    else if (names.family() == SqlFamily::MySql)
-      statement = QStringLiteral("SET sql_mode = 'ANSI_QUOTES';");
-    if (statement.isEmpty())
+  const auto sessionSetup = [&] {
+    const QString error = setUpSession(db);
+    if (error.isEmpty())
       return true;
-    QSqlQuery q(db);
-    if (execLogged(q, statement))
-      return true;
-    qCDebug(logCategory) << (names.family() == SqlFamily::Sqlite ? "PRAGMA failed: "
-                                                                 : "Enabling ANSI quotes failed: ")
-                         << statement;
-    qCDebug(logCategory) << q.lastError().text();
-    reportSqlError(q.lastError().text(), QString());
+    reportSqlError(error, QString());
     return false;
   };
 
@@ -136,7 +144,7 @@ bool QVornaAnalysisThread::initResultsDatabase(unsigned type) {
 
   const ResultsStatement names(db);
   // 6. Session set-up.
-  if (!sessionSetup(names))
+  if (!sessionSetup())
     return false;
 
   // 7. The tables the database has.
@@ -161,7 +169,7 @@ bool QVornaAnalysisThread::initResultsDatabase(unsigned type) {
     return true;
 
   // 10. SQLite checks foreign keys per connection.
-  if (names.family() == SqlFamily::Sqlite && !sessionSetup(names))
+  if (names.family() == SqlFamily::Sqlite && !sessionSetup())
     return false;
 
   // 11. Result tables, or the migration of an existing ECG state table.
@@ -256,15 +264,9 @@ bool QVornaAnalysisThread::createServerDatabase(const QString& name) {
                    QString());
     return false;
   }
-  if (family == SqlFamily::MySql) {
-    QSqlQuery q(db);
-    const QString statement = QStringLiteral("SET sql_mode = 'ANSI_QUOTES';");
-    if (!execLogged(q, statement)) {
-      qCDebug(logCategory) << "Enabling ANSI quotes failed: " << statement;
-      qCDebug(logCategory) << q.lastError().text();
-      reportSqlError(q.lastError().text(), QString());
-      return false;
-    }
+  if (const QString error = setUpSession(db); !error.isEmpty()) {
+    reportSqlError(error, QString());
+    return false;
   }
   {
     // The database exists but did not open: that is the connection's error, not a missing one.
@@ -296,13 +298,10 @@ bool QVornaAnalysisThread::createServerDatabase(const QString& name) {
     return false;
   }
   const ResultsStatement names(db);
-  if (family == SqlFamily::MySql) {
-    // A new session: ANSI quotes again for the table texts.
-    QSqlQuery q(db);
-    if (!execLogged(q, QStringLiteral("SET sql_mode = 'ANSI_QUOTES';"))) {
-      reportSqlError(q.lastError().text(), QString());
-      return false;
-    }
+  // A new session: its set-up again for the table texts.
+  if (const QString error = setUpSession(db); !error.isEmpty()) {
+    reportSqlError(error, QString());
+    return false;
   }
   if (family == SqlFamily::PostgreSql) {
     QSqlQuery q(db);

@@ -25,15 +25,6 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// A stored time stamp as the UTC wall-clock time it was written with: the drivers hand back
-// local, UTC or zone-less values, and the stage's start is UTC.
-QDateTime wallClock(const QVariant& v) {
-  QDateTime t = v.toDateTime();
-  if (!t.isValid())
-    return t;
-  return QDateTime(t.date(), t.time(), Qt::UTC);
-}
-
 struct EdaRow {
   QDateTime timeAbs;
   QDateTime timeRel;
@@ -60,11 +51,25 @@ QString QVornaAnalysisThread::loadPreviousEditing(int type, QString startText, Q
   const QString channel = trace->Name.toQString();
   const QStringList key = ResultsStatement::keyColumns(table);
   const QString timeAbs = names.quoted(QStringLiteral("time_abs"));
+  // The columns that are read, time stamps in a form every client library hands back whole;
+  // the other types read nothing.
+  QStringList read;
+  if (type == QVorna::EDA)
+    read = QStringList{QStringLiteral("time_abs"), QStringLiteral("time_rel"),
+                       QStringLiteral("millisecond"), QStringLiteral("EDA_SCL_R"),
+                       QStringLiteral("EDA_SCL_E")};
+  else if (type == QVorna::ECG)
+    read = QStringList{QStringLiteral("ECG_RMAXTIME")};
+  QStringList items;
+  for (const QString& c : read)
+    items << selectItem(c, names);
   // Rows in time order, so the stored rate comes from the first two samples.
-  const QString sql = QStringLiteral("SELECT * FROM ") + names.table(table) +
-                      QStringLiteral(" WHERE ") + recordingInterval(names) +
-                      QStringLiteral(" AND ") + names.quoted(key[0]) + QStringLiteral(" = ? AND ") +
-                      names.quoted(key[1]) + QStringLiteral(" = ? AND ") + names.quoted(key[2]) +
+  const QString sql = QStringLiteral("SELECT ") +
+                      (items.isEmpty() ? QStringLiteral("*") : items.join(QStringLiteral(", "))) +
+                      QStringLiteral(" FROM ") + names.table(table) + QStringLiteral(" WHERE ") +
+                      recordingInterval(names) + QStringLiteral(" AND ") + names.quoted(key[0]) +
+                      QStringLiteral(" = ? AND ") + names.quoted(key[1]) +
+                      QStringLiteral(" = ? AND ") + names.quoted(key[2]) +
                       QStringLiteral(" = ? ORDER BY ") + timeAbs + QStringLiteral(", ") +
                       names.quoted(QStringLiteral("millisecond")) + QLatin1Char(';');
 
@@ -108,7 +113,7 @@ QString QVornaAnalysisThread::loadPreviousEditing(int type, QString startText, Q
     const int rawColumn = indexOf("EDA_SCL_R");
     const int editedColumn = indexOf("EDA_SCL_E");
     while (q.next())
-      rows.push_back({wallClock(q.value(abs)), wallClock(q.value(rel)), number(ms),
+      rows.push_back({storedTime(q.value(abs)), storedTime(q.value(rel)), number(ms),
                       number(rawColumn), number(editedColumn)});
     q.finish();
     db.commit();
@@ -131,7 +136,7 @@ QString QVornaAnalysisThread::loadPreviousEditing(int type, QString startText, Q
     raw.fill(kNaN);
     arma::vec edited(length);
     edited.fill(kNaN);
-    const QDateTime start = wallClock(startDateTime);
+    const QDateTime start = storedTime(startDateTime);
     for (const EdaRow& r : rows) {
       const double seconds = static_cast<double>(start.secsTo(r.timeAbs)) + r.millisecond / 1000.0;
       const double index = std::floor(vornaMatrix::round_d(seconds / (1.0 / rate)));

@@ -2,6 +2,7 @@
 // intervals of the ECG analysis) of one channel, interpolated onto an even 4 Hz grid over the
 // beat times, as the only trace of the document's first data set.
 #include "analysis/qvornaanalysisthread.h"
+#include "analysis/resultsschema.h"
 #include "analysis/resultsstatement.h"
 #include "data/dataset.h"
 #include "data/datatrace.h"
@@ -113,7 +114,7 @@ QString QVornaAnalysisThread::runSpectralAnalysis(bool*, int stageIndex, int) {
     reportSqlError(text, QString());
     return text;
   }
-  const QString sql = QStringLiteral("SELECT ") + names.quoted(QStringLiteral("time_abs")) +
+  const QString sql = QStringLiteral("SELECT ") + selectItem(QStringLiteral("time_abs"), names) +
                       QStringLiteral(", ") + names.quoted(QStringLiteral("millisecond")) +
                       QStringLiteral(", ") + names.quoted(column) + QStringLiteral(" FROM ") +
                       names.table(table) + QStringLiteral(" WHERE ") + names.quoted(channelColumn) +
@@ -139,7 +140,7 @@ QString QVornaAnalysisThread::runSpectralAnalysis(bool*, int stageIndex, int) {
   std::vector<double> times, values;
   QDateTime origin;
   while (q.next()) {
-    const QDateTime at = q.value(0).toDateTime();
+    const QDateTime at = storedTime(q.value(0));
     if (!origin.isValid())
       origin = at;
     times.push_back(static_cast<double>(origin.secsTo(at)) + q.value(1).toDouble() / 1000.0);

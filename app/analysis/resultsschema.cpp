@@ -44,8 +44,12 @@ QString declaration(Kind kind, SqlFamily family) {
   const bool pg = family == SqlFamily::PostgreSql;
   switch (kind) {
   case Kind::Stamp:
+    // The zero date is no value for a strict MySQL session (the session set-up makes every one
+    // strict); the first whole day that a timestamp holds in every session time zone is.
     return QStringLiteral("timestamp NOT NULL DEFAULT '") +
-           (pg ? QStringLiteral("1900-01-01 00:00:00") : QStringLiteral("0000-00-00 00:00:00")) +
+           (pg                           ? QStringLiteral("1900-01-01 00:00:00")
+            : family == SqlFamily::MySql ? QStringLiteral("1970-01-02 00:00:00")
+                                         : QStringLiteral("0000-00-00 00:00:00")) +
            QLatin1Char('\'');
   case Kind::Double:
     return QStringLiteral("DOUBLE PRECISION");
@@ -259,6 +263,22 @@ QStringList resultSchemaTables() {
           QStringLiteral("startle"),  QStringLiteral("startle_analysis"),
           QStringLiteral("resp"),     QStringLiteral("resp_analysis"),
           QStringLiteral("marker"),   QStringLiteral("spectral")};
+}
+
+bool isTimeStampColumn(const QString& column) {
+  for (const QString& name : resultSchemaTables()) {
+    Table t;
+    if (!findTable(name, &t))
+      continue;
+    for (const Column& c : t.columns)
+      if (c.kind == Kind::Stamp && c.name == column)
+        return true;
+  }
+  return false;
+}
+
+QString selectItem(const QString& column, const ResultsStatement& names) {
+  return isTimeStampColumn(column) ? names.stampItem(column) : names.quoted(column);
 }
 
 QString createTableStatement(const QString& table, const ResultsStatement& names,

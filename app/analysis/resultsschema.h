@@ -15,6 +15,11 @@ QString resultRowTable(int analysisType);
 QString resultStateTable(int analysisType);
 // Every table the schema knows, registration tables first.
 QStringList resultSchemaTables();
+// Whether `column` is a time stamp column of a table of the schema (time_abs, endtime ...).
+bool isTimeStampColumn(const QString& column);
+// `column` as a select item under its own name: time stamps as ResultsStatement::stampItem gives
+// them, other columns quoted.
+QString selectItem(const QString& column, const ResultsStatement& names);
 // The CREATE TABLE text of `table` for the helper's family, with its quoting and qualification;
 // empty for an unknown table, a family without statements or a database name that is not plain.
 // `twoBlanksBeforeCollate` gives the MySQL options of a freshly created database.

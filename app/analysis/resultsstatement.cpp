@@ -49,6 +49,20 @@ QVariantList ResultsStatement::values(const QList<double>& v) {
   return out;
 }
 
+QString ResultsStatement::sessionStatement(SqlFamily family) {
+  switch (family) {
+  case SqlFamily::Sqlite:
+    return QStringLiteral("PRAGMA foreign_keys = ON;");
+  case SqlFamily::MySql:
+    // CONCAT_WS skips the NULL of an empty server mode, which would leave a leading comma.
+    return QStringLiteral("SET SESSION sql_mode = CONCAT_WS(',', NULLIF(@@SESSION.sql_mode, ''), "
+                          "'ANSI_QUOTES', 'STRICT_ALL_TABLES', 'NO_ZERO_DATE', "
+                          "'NO_ZERO_IN_DATE');");
+  default:
+    return {};
+  }
+}
+
 ResultsStatement::ResultsStatement(const QSqlDatabase& db)
     : connection(&db), kind(familyOf(db.driverName())), dbName(db.databaseName()) {}
 
@@ -82,6 +96,13 @@ QString ResultsStatement::insert(const QString& table, const QStringList& column
          marks.join(QStringLiteral(", ")) + QStringLiteral(");");
 }
 
+QString ResultsStatement::stampItem(const QString& name) const {
+  const QString q = quoted(name);
+  if (kind != SqlFamily::MySql || q.isEmpty())
+    return q;
+  return QStringLiteral("CAST(") + q + QStringLiteral(" AS CHAR) AS ") + q;
+}
+
 QString ResultsStatement::timeText(QString text) const {
   if (isServer() && text.size() > 10)
     text[10] = QLatin1Char(' ');
@@ -97,6 +118,29 @@ QString ResultsStatement::listedTable(const QString& name) const {
 QStringList ResultsStatement::keyColumns(const QString& table) {
   return {QStringLiteral("subject_") + table, QStringLiteral("session_") + table,
           QStringLiteral("sourcechannel_") + table};
+}
+
+QDateTime storedTime(const QVariant& value) {
+  if (value.isNull())
+    return {};
+  if (value.typeId() == QMetaType::QString) {
+    // "yyyy-MM-dd HH:mm:ss" with a T or a blank, maybe a fraction and SQLite's Z. Read field by
+    // field: as a local time, a stamp inside a daylight-saving gap would not exist.
+    QString text = value.toString().trimmed();
+    if (text.endsWith(QLatin1Char('Z')))
+      text.chop(1);
+    if (text.size() >= 19 && (text[10] == QLatin1Char(' ') || text[10] == QLatin1Char('T'))) {
+      const QDate day = QDate::fromString(text.left(10), Qt::ISODate);
+      const QTime time = QTime::fromString(text.mid(11), Qt::ISODateWithMs);
+      if (day.isValid() && time.isValid())
+        return QDateTime(day, time, Qt::UTC);
+    }
+  }
+  // A local date-time inside a daylight-saving gap is invalid but keeps its fields.
+  const QDateTime t = value.toDateTime();
+  if (!t.date().isValid() || !t.time().isValid())
+    return {};
+  return QDateTime(t.date(), t.time(), Qt::UTC);
 }
 
 QString recordingInterval(const ResultsStatement& names) {

@@ -5,6 +5,7 @@
 // come from settings, the catalogue or the user are refused unless they are plain names, so a
 // name can never change what a statement does.
 
+#include <QtCore/QDateTime>
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -29,6 +30,12 @@ public:
   // The same for a list of values.
   static QVariantList values(const QList<double>& v);
 
+  // The statement that sets up a new session of the family, empty when it needs none. SQLite
+  // checks foreign keys per connection. MySQL adds to the server's own modes ANSI quotes (the
+  // statements quote names with double quotes) and strictness: a value the server cannot store
+  // then fails its statement instead of being kept as a zero date or a clipped number.
+  static QString sessionStatement(SqlFamily family);
+
   // Takes the family, the driver's quoting and the database name of a registered connection;
   // the connection must outlive the helper.
   explicit ResultsStatement(const QSqlDatabase& db);
@@ -51,6 +58,12 @@ public:
   // "INSERT INTO table (a, b, ...) VALUES (?, ?, ...);" with the names as table() and quoted()
   // give them.
   QString insert(const QString& table, const QStringList& columns) const;
+  // The time stamp column `name` as a select item named `name` whose value every client library
+  // hands back: MySQL sends it as its text. Some MariaDB client libraries (Debian 12's 10.11.18)
+  // report a length of 0 for every date and time of a prepared statement's rows, and the Qt
+  // driver then returns an invalid date-time, while texts come through whole. storedTime()
+  // reads either form.
+  QString stampItem(const QString& name) const;
   // A recording time text ("yyyy-MM-ddTHH:mm:ss...") as the servers compare it: a blank for
   // the T. SQLite compares the text as it is.
   QString timeText(QString text) const;
@@ -60,6 +73,11 @@ private:
   SqlFamily kind;
   QString dbName;
 };
+
+// A stored time stamp as the UTC wall-clock time it was written with (the stages bind UTC
+// date-times): the drivers hand back local, UTC or zone-less date-times or, for stampItem(),
+// texts; the fields are kept as they are. Invalid for NULL and for values that are no time.
+QDateTime storedTime(const QVariant& value);
 
 // The condition "time_abs within the recording" with two placeholders (start, end texts).
 QString recordingInterval(const ResultsStatement& names);

@@ -1,6 +1,7 @@
 // The ECG save stage on SQLite, PostgreSQL and MariaDB: the first save, an overwrite answered Ok
-// or Cancel, the batch rule, a channel name with a quote, non-finite values as NULL, an insert
-// that fails midway, and the MAT file (read back as scipy reads it, and a write that fails).
+// or Cancel, the batch rule, a channel name with a quote, non-finite values as NULL, a start the
+// server cannot store, an insert that fails midway, and the MAT file (read back as scipy reads
+// it, and a write that fails).
 #include "analysis/ecgbeatparameters.h"
 #include "analysis/resultfilepath.h"
 #include "formats/biosemiheader.h"
@@ -63,15 +64,11 @@ protected:
   }
   // One column of the channel's `ecg` rows in time order.
   QVariantList ecgColumn(const QString& name) {
-    return column(QStringLiteral("SELECT ") + id(name) + QStringLiteral(" FROM ") +
+    return column(QStringLiteral("SELECT ") + item(name) + QStringLiteral(" FROM ") +
                       table(QStringLiteral("ecg")) + QStringLiteral(" WHERE ") +
                       id(QStringLiteral("sourcechannel_ecg")) + QStringLiteral(" = ? ORDER BY ") +
                       id(QStringLiteral("time_abs")),
                   {channelName()});
-  }
-  static QDateTime wallClock(const QVariant& v) {
-    const QDateTime t = v.toDateTime();
-    return QDateTime(t.date(), t.time(), Qt::UTC);
   }
 };
 
@@ -102,11 +99,14 @@ TEST_P(EcgSave, FirstSaveWritesOneRowPerBeatAndTheStateRow) {
   const QVariantList rel = ecgColumn(QStringLiteral("time_rel"));
   const QVariantList ms = ecgColumn(QStringLiteral("millisecond"));
   ASSERT_EQ(abs.size(), 3);
-  EXPECT_EQ(wallClock(abs[1]), start.addSecs(61));
-  EXPECT_EQ(wallClock(abs[2]), start.addSecs(90061));
-  EXPECT_EQ(rel[1].toDateTime().time(), QTime(0, 1, 1));
-  EXPECT_EQ(rel[2].toDateTime().time(), QTime(1, 1, 1)); // wraps after 24 hours
-  EXPECT_EQ(rel[2].toDateTime().date(), QDate(1970, 1, 2));
+  using QVornaDataProcessing::storedTime;
+  EXPECT_EQ(storedTime(abs[0]), start.addSecs(1));
+  EXPECT_EQ(storedTime(abs[1]), start.addSecs(61));
+  EXPECT_EQ(storedTime(abs[2]), start.addSecs(90061));
+  EXPECT_EQ(storedTime(rel[0]), QDateTime(QDate(1970, 1, 2), QTime(0, 0, 1), Qt::UTC));
+  EXPECT_EQ(storedTime(rel[1]), QDateTime(QDate(1970, 1, 2), QTime(0, 1, 1), Qt::UTC));
+  // The time of day wraps after 24 hours.
+  EXPECT_EQ(storedTime(rel[2]), QDateTime(QDate(1970, 1, 2), QTime(1, 1, 1), Qt::UTC));
   EXPECT_DOUBLE_EQ(ms[1].toDouble(), 250.0);
   EXPECT_DOUBLE_EQ(ms[2].toDouble(), 500.0);
 
@@ -261,6 +261,46 @@ TEST_P(EcgSave, SqliteKeepsTheTimeStampTextsOfTheDateTimes) {
   }
   EXPECT_EQ(abs[2].toString().toStdString(), "2022-01-01T00:00:00.000Z");
   EXPECT_EQ(rel[6].toString().toStdString(), "1970-01-02T01:01:01.000");
+}
+
+TEST_P(EcgSave, AStampTheServerCannotStoreFailsTheSaveAndIsNeverStoredAsZero) {
+  // Recording starts an EDF header may give; MariaDB's timestamp holds 1970 to 2038 only, the
+  // others hold both.
+  vornaData::vornaDataSet& ds = *doc.dataSets.front();
+  ds.fileFormat = vornaFileTypes::vornaFormatEdfBdf;
+  ds.biosemiHeader = new vornaFileTypes::vornaBiosemiHeader();
+  for (const int year : {1950, 2100}) {
+    SCOPED_TRACE(year);
+    vornaData::vornaDateTime stamp;
+    stamp.year = year;
+    stamp.month = 6;
+    stamp.day = 1;
+    stamp.hour = 12;
+    ds.biosemiHeader->startDateTime = stamp;
+    QDateTime start, end;
+    QString startText, endText;
+    thread.readRecordingDateTime(start, end, startText, endText);
+    ASSERT_EQ(start, QDateTime(QDate(year, 6, 1), QTime(12, 0), Qt::UTC));
+    sqlTexts.clear();
+    const QString result = save(beats());
+    reopen();
+    if (GetParam() == Backend::MariaDb) {
+      // Reported as the save's failure, with the statement; the transaction keeps nothing.
+      EXPECT_TRUE(result.contains(QLatin1String("time_abs"))) << result.toStdString();
+      ASSERT_EQ(sqlTexts.size(), 1);
+      EXPECT_TRUE(sqlTexts.front().contains(result));
+      EXPECT_TRUE(sqlTexts.front().contains(QLatin1String("INSERT INTO")));
+      EXPECT_EQ(rows(QStringLiteral("ecg")), 0);
+      EXPECT_EQ(rows(QStringLiteral("ecg_analysis")), 0);
+    } else {
+      EXPECT_EQ(result, QString()) << sqlTexts.join('|').toStdString();
+      const QVariantList abs = ecgColumn(QStringLiteral("time_abs"));
+      ASSERT_EQ(abs.size(), 3);
+      EXPECT_EQ(QVornaDataProcessing::storedTime(abs[0]), start.addSecs(1));
+      EXPECT_EQ(QVornaDataProcessing::storedTime(abs[2]), start.addSecs(90061));
+    }
+    thread.closeConnection();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, EcgSave,

@@ -41,7 +41,7 @@ protected:
   std::vector<QVariantList> rows(const QString& t, const QStringList& columns) {
     QStringList quoted;
     for (const QString& c : columns)
-      quoted << id(c);
+      quoted << item(c);
     const QString channelColumn = QStringLiteral("sourcechannel_") + t;
     QString sql = QStringLiteral("SELECT ") + quoted.join(QStringLiteral(", ")) +
                   QStringLiteral(" FROM ") + table(t) + QStringLiteral(" WHERE ") +
@@ -82,13 +82,14 @@ TEST_P(EdaSave, TenMinutesAtSixteenHertzWithoutDecomposition) {
       rows(QStringLiteral("eda"), QStringList{"time_abs", "millisecond"} + sampleColumns());
   ASSERT_EQ(samples.size(), 9600u);
   // Row 17 lies at 1.0625 s.
-  EXPECT_EQ(recordingStart().secsTo(samples[17][0].toDateTime()), 1);
+  using QVornaDataProcessing::storedTime;
+  EXPECT_EQ(recordingStart().secsTo(storedTime(samples[17][0])), 1);
   EXPECT_EQ(samples[17][1].toInt(), 62);
-  EXPECT_EQ(recordingStart().secsTo(samples[9599][0].toDateTime()), 599);
+  EXPECT_EQ(recordingStart().secsTo(storedTime(samples[9599][0])), 599);
   // The time stamps are stored as the driver stores a bound date-time.
   ASSERT_EQ(insertRow(QStringLiteral("eda"), 1.0625, QStringLiteral("EDA-reference"), {}),
             QString());
-  EXPECT_EQ(column(QStringLiteral("SELECT ") + id(QStringLiteral("time_abs")) +
+  EXPECT_EQ(column(QStringLiteral("SELECT ") + item(QStringLiteral("time_abs")) +
                        QStringLiteral(" FROM ") + table(QStringLiteral("eda")) +
                        QStringLiteral(" WHERE ") + id(QStringLiteral("sourcechannel_eda")) +
                        QStringLiteral(" = ?"),

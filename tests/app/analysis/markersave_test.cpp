@@ -144,7 +144,7 @@ protected:
   }
   // One column of the marker rows in segment order.
   QVariantList markerColumn(const QString& name) {
-    return column(QStringLiteral("SELECT ") + id(name) + QStringLiteral(" FROM ") +
+    return column(QStringLiteral("SELECT ") + item(name) + QStringLiteral(" FROM ") +
                   table(QStringLiteral("marker")) + QStringLiteral(" ORDER BY ") +
                   id(QStringLiteral("tag")) + QStringLiteral(", ") +
                   id(QStringLiteral("segmentindex")));
@@ -155,10 +155,7 @@ protected:
       out << v.toInt();
     return out;
   }
-  static QDateTime wallClock(const QVariant& v) {
-    const QDateTime t = v.toDateTime();
-    return QDateTime(t.date(), t.time(), Qt::UTC);
-  }
+  static QDateTime wallClock(const QVariant& v) { return QVornaDataProcessing::storedTime(v); }
 };
 
 TEST_P(MarkerRows, OneRowPerSegmentWithTimesRelativeToTheRecording) {

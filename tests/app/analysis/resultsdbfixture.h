@@ -8,6 +8,7 @@
 #include "analysis/analysisjobqueue.h"
 #include "analysis/guitaskchannel.h"
 #include "analysis/qvornaanalysisthread.h"
+#include "analysis/resultsschema.h"
 #include "analysis/resultsstatement.h"
 #include "data/dataset.h"
 #include "data/datatrace.h"
@@ -176,6 +177,11 @@ protected:
   }
   QString id(const QString& name) {
     return QVornaDataProcessing::ResultsStatement(db()).quoted(name);
+  }
+  // `name` as a select item, as the program reads it (time stamps whole on every client
+  // library; QVornaDataProcessing::storedTime reads them).
+  QString item(const QString& name) {
+    return QVornaDataProcessing::selectItem(name, QVornaDataProcessing::ResultsStatement(db()));
   }
 
   // Runs `sql` with `values` on the thread's connection; the error text, empty on success.

@@ -1,6 +1,7 @@
 // Results database schema on SQLite, PostgreSQL and MariaDB: the tables each analysis type
 // creates, the invert_ecg migration, a missing server database, the refusal of names that
-// would change a statement, and a password that never shows in a report, log or debug line.
+// would change a statement, a password that never shows in a report, log or debug line, time
+// stamps that read back whole, and the MariaDB session's modes.
 #include "../study/memorycredentialstore.h"
 #include "analysis/resultfilepath.h"
 #include "analysis/resultsschema.h"
@@ -36,6 +37,35 @@ TEST(ResultsStatement, PlainNamesOnly) {
   EXPECT_TRUE(ResultsStatement::value(vornaTest::kNaN).isNull());
   EXPECT_TRUE(ResultsStatement::value(-vornaTest::kInf).isNull());
   EXPECT_EQ(ResultsStatement::value(2.5).toDouble(), 2.5);
+}
+
+TEST(ResultsStatement, StoredTimesKeepTheirFieldsInEveryForm) {
+  using QVornaDataProcessing::storedTime;
+  const QDateTime leap(QDate(2000, 2, 29), QTime(23, 59, 59), Qt::UTC);
+  const QDateTime leapMs(QDate(2000, 2, 29), QTime(23, 59, 59, 250), Qt::UTC);
+  const struct {
+    QVariant stored;
+    QDateTime want;
+  } cases[] = {
+      {QStringLiteral("2000-02-29 23:59:59"), leap},          // a server's text
+      {QStringLiteral("2000-02-29 23:59:59.250000"), leapMs}, // with microseconds
+      {QStringLiteral("2000-02-29T23:59:59.250Z"), leapMs},   // SQLite's text of a UTC time
+      {QStringLiteral("2000-02-29T23:59:59.250"), leapMs},    // and of a local one
+      {QDateTime(leap.date(), leap.time()), leap},            // a driver's local date-time
+      {leapMs, leapMs},
+      {QVariant(QMetaType::fromType<QDateTime>()), QDateTime()}, // NULL
+      {QStringLiteral("0000-00-00 00:00:00"), QDateTime()},
+      {QStringLiteral("not a time"), QDateTime()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored.toString().toStdString());
+    const QDateTime got = QVornaDataProcessing::storedTime(c.stored);
+    EXPECT_EQ(got.isValid(), c.want.isValid());
+    if (c.want.isValid()) {
+      EXPECT_EQ(got, c.want);
+      EXPECT_EQ(got.timeSpec(), Qt::UTC);
+    }
+  }
 }
 
 TEST(ResultFilePath, StudyFolderTableChannelAndNumbers) {
@@ -194,6 +224,64 @@ TEST_P(ResultsSchema, PasswordNeverReachesAReportLogOrDebugLine) {
     EXPECT_FALSE(text.contains(wrong)) << text.toStdString();
     EXPECT_FALSE(text.contains(password));
   }
+}
+
+TEST_P(ResultsSchema, TimeStampsOfManyRowsReadBackExactlyWithAndWithoutBoundValues) {
+  ASSERT_TRUE(thread.initResultsDatabase(QVorna::ECG));
+  registerRecording();
+  // Seconds from the start on 1 January 2000: midnight, a day's last second, the leap day, the
+  // year's last second; the fractions are the millisecond column's.
+  const std::vector<double> times{0.0, 0.25, 86399.5, 86400.125, 5097600.75, 31622399.875};
+  for (const double t : times)
+    ASSERT_EQ(insertRow(QStringLiteral("ecg"), t, QStringLiteral("ECG"), {}), QString()) << t;
+  const QString select = QStringLiteral("SELECT ") + item(QStringLiteral("time_abs")) +
+                         QStringLiteral(", ") + item(QStringLiteral("time_rel")) +
+                         QStringLiteral(", ") + id(QStringLiteral("millisecond")) +
+                         QStringLiteral(" FROM ") + table(QStringLiteral("ecg")) +
+                         QStringLiteral(" WHERE ") + id(QStringLiteral("sourcechannel_ecg"));
+  const QString order = QStringLiteral(" ORDER BY ") + id(QStringLiteral("time_abs")) +
+                        QStringLiteral(", ") + id(QStringLiteral("millisecond"));
+  // A prepared statement's rows come in the binary form of the servers' protocols, a plain
+  // statement's as texts: each must give back every stamp.
+  QSqlQuery prepared(db());
+  ASSERT_TRUE(prepared.prepare(select + QStringLiteral(" = ?") + order));
+  prepared.addBindValue(QStringLiteral("ECG"));
+  ASSERT_TRUE(prepared.exec()) << prepared.lastError().text().toStdString();
+  QSqlQuery plain(db());
+  ASSERT_TRUE(plain.exec(select + QStringLiteral(" = 'ECG'") + order))
+      << plain.lastError().text().toStdString();
+  for (QSqlQuery* q : {&prepared, &plain}) {
+    SCOPED_TRACE(q == &prepared ? "prepared" : "plain");
+    for (const double t : times) {
+      SCOPED_TRACE(t);
+      ASSERT_TRUE(q->next());
+      const auto seconds = static_cast<qint64>(std::floor(t));
+      using QVornaDataProcessing::storedTime;
+      EXPECT_EQ(storedTime(q->value(0)), recordingStart().addSecs(seconds));
+      EXPECT_EQ(storedTime(q->value(1)),
+                QDateTime(QDate(1970, 1, 2), QTime(0, 0), Qt::UTC).addSecs(seconds % 86400));
+      EXPECT_EQ(q->value(2).toDouble(), (t - std::floor(t)) * 1000.0);
+    }
+    EXPECT_FALSE(q->next());
+  }
+}
+
+TEST_P(ResultsSchema, MariaDbSessionAddsQuotesAndStrictnessToTheServersModes) {
+  if (GetParam() != Backend::MariaDb)
+    GTEST_SKIP() << "SQL modes are MySQL's";
+  ASSERT_TRUE(thread.initResultsDatabase(QVorna::ECG));
+  const QVariantList modes = column(QStringLiteral("SELECT @@SESSION.sql_mode"));
+  const QVariantList server = column(QStringLiteral("SELECT @@GLOBAL.sql_mode"));
+  ASSERT_EQ(modes.size(), 1);
+  ASSERT_EQ(server.size(), 1);
+  const QStringList session = modes.front().toString().split(QLatin1Char(','));
+  QStringList want = server.front().toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
+  EXPECT_FALSE(want.isEmpty()); // the throwaway server's defaults, kept below
+  want << QStringLiteral("ANSI_QUOTES") << QStringLiteral("STRICT_ALL_TABLES")
+       << QStringLiteral("NO_ZERO_DATE") << QStringLiteral("NO_ZERO_IN_DATE");
+  for (const QString& mode : want)
+    EXPECT_TRUE(session.contains(mode))
+        << mode.toStdString() << " in " << modes.front().toString().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, ResultsSchema,

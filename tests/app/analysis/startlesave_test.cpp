@@ -105,7 +105,7 @@ protected:
   QVariantList values(const QString& tableName, const QString& name) {
     reopen();
     const QString channelColumn = QVornaDataProcessing::ResultsStatement::keyColumns(tableName)[2];
-    return column(QStringLiteral("SELECT ") + id(name) + QStringLiteral(" FROM ") +
+    return column(QStringLiteral("SELECT ") + item(name) + QStringLiteral(" FROM ") +
                       table(tableName) + QStringLiteral(" WHERE ") + id(channelColumn) +
                       QStringLiteral(" = ? ORDER BY ") + id(QStringLiteral("STARTLE_TRIALINDEX")),
                   {QStringLiteral("EMG1")});
@@ -156,9 +156,9 @@ TEST_P(StartleSave, FirstSaveWritesOneRowPerTrialInBothTables) {
   QDateTime start, end;
   QString startText, endText;
   thread.readRecordingDateTime(start, end, startText, endText);
-  const QDateTime t0 = abs[0].toDateTime();
-  EXPECT_EQ(QDateTime(t0.date(), t0.time(), Qt::UTC), start.addSecs(12));
-  EXPECT_EQ(rel[0].toDateTime().time(), QTime(0, 0, 12));
+  EXPECT_EQ(QVornaDataProcessing::storedTime(abs[0]), start.addSecs(12));
+  EXPECT_EQ(QVornaDataProcessing::storedTime(rel[0]),
+            QDateTime(QDate(1970, 1, 2), QTime(0, 0, 12), Qt::UTC));
   EXPECT_NEAR(doubles(s, "millisecond")[0], 345.6, 1e-6);
 
   EXPECT_TRUE(vornaTest::allClose(doubles(a, "STARTLE_STARTLEONSET"),
