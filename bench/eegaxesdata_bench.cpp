@@ -58,9 +58,9 @@ void fill(Page& page, double seconds, QVornaDockWidgets::QVornaNavigator& naviga
   for (int c = 0; c < kChannels; ++c) {
     auto* trace = new vornaData::vornaDataTrace();
     trace->SampleRate = kRate;
-    trace->ViewMat.set_size(samples);
+    trace->DataCalc.set_size(samples);
     for (arma::uword i = 0; i < samples; ++i)
-      trace->ViewMat(i) = noise(random);
+      trace->DataCalc(i) = noise(random);
     page.data.dataTraces.push_back(trace);
   }
   page.dataSets = {&page.data};

@@ -194,11 +194,13 @@ void paintChannelCurves(const Axes& a, QPainter* painter, const CurveMapping& ma
       const vornaData::vornaDataTrace* reference = traceAt(firstSet, a.channelIndex);
       if (!reference)
         continue;
-      const int bits = reference->Excluded;
+      const int bits = reference->Excluded; // bit k: artefact criterion k failed
+      // The shown samples are the calculated (baseline-corrected) ones; ViewMat holds the
+      // per-interval levels.
       const auto sample = [trace](long long k) {
-        return trace->ViewMat(static_cast<arma::uword>(k));
+        return trace->DataCalc(static_cast<arma::uword>(k));
       };
-      const long long size = static_cast<long long>(trace->ViewMat.n_elem);
+      const long long size = static_cast<long long>(trace->DataCalc.n_elem);
       if (bits == 0) {
         if (const QPen* pen = curvePen(a, i))
           drawClipped(painter, *pen, mapping.map(first, n, size, 0, sample), clip);

@@ -687,7 +687,7 @@ void QVornaEEGViewAxes::paintCursorValues(QPainter* painter) {
   const double w = *tickLabelWidth;
   const double h = *tickLabelHeight;
   const QList<QPen*>& pens = navigator->dataSetPens;
-  // The value under the cursor line is the sample the curve draws there: view column entry
+  // The value under the cursor line is the sample the curve draws there: DataCalc entry
   // cursor - 1 (the curve's point j is entry timeStart - 1 + j).
   const qsizetype sample = static_cast<qsizetype>(*cursorPoint) - 1;
   for (qsizetype k = 0; k < count && k < dataSets->size(); ++k) {
@@ -697,9 +697,9 @@ void QVornaEEGViewAxes::paintCursorValues(QPainter* painter) {
     const vornaData::vornaDataTrace* trace = ds->dataTraces[static_cast<size_t>(channelIndex)];
     if (!trace || trace->Excluded != 0 || k >= pens.size() || !pens.at(k))
       continue;
-    if (sample < 0 || sample >= static_cast<qsizetype>(trace->ViewMat.n_elem))
+    if (sample < 0 || sample >= static_cast<qsizetype>(trace->DataCalc.n_elem))
       continue;
-    const double v = trace->ViewMat(static_cast<arma::uword>(sample));
+    const double v = trace->DataCalc(static_cast<arma::uword>(sample));
     if (!finite(v))
       continue;
     painter->setPen(*pens.at(k));

@@ -97,7 +97,7 @@ struct EegPanelSettings {
     for (int c = 0; c < channels; ++c) {
       auto* trace = new vornaData::vornaDataTrace();
       trace->SampleRate = rate;
-      trace->ViewMat.zeros(static_cast<arma::uword>(samples));
+      trace->DataCalc.zeros(static_cast<arma::uword>(samples));
       ds->dataTraces.push_back(trace);
     }
     dataSets.append(ds.get());

@@ -47,8 +47,8 @@ struct DataPanel : ::testing::Test {
 
 TEST_F(DataPanel, CurvesJoinAcrossNaNSamples) {
   vornaData::vornaDataTrace& trace = addChannel(501, Qt::red);
-  trace.ViewMat.fill(5.0);
-  trace.ViewMat.subvec(240, 260).fill(kNaN);
+  trace.DataCalc.fill(5.0);
+  trace.DataCalc.subvec(240, 260).fill(kNaN);
   CanvasImage canvas;
   settings.panel(QVornaEEGViewAxes::Channel).paintData(&canvas.painter, 0, -1);
   for (double x : {-240.0, 0.0, 240.0})
@@ -205,12 +205,12 @@ TEST_F(DataPanel, DecimatedCurvesMatchEverySampleDrawingWithinAPixel) {
   settings.timeEnd = 20001;
   std::mt19937 random(7);
   std::normal_distribution<double> noise(5.0, 3.0);
-  for (arma::uword i = 0; i < trace.ViewMat.n_elem; ++i)
-    trace.ViewMat(i) = noise(random);
+  for (arma::uword i = 0; i < trace.DataCalc.n_elem; ++i)
+    trace.DataCalc(i) = noise(random);
   for (arma::uword i : {1000u, 7003u, 15555u})
-    trace.ViewMat(i) = (i % 2) ? 19.0 : -9.0; // single-sample spikes
-  trace.ViewMat.subvec(4000, 4100).fill(kNaN);
-  trace.ViewMat.subvec(12000, 12001).fill(kNaN);
+    trace.DataCalc(i) = (i % 2) ? 19.0 : -9.0; // single-sample spikes
+  trace.DataCalc.subvec(4000, 4100).fill(kNaN);
+  trace.DataCalc.subvec(12000, 12001).fill(kNaN);
   QVornaEEGViewAxes axes = settings.panel(QVornaEEGViewAxes::Channel);
 
   CanvasImage thinned;
@@ -228,8 +228,8 @@ TEST_F(DataPanel, DecimatedCurvesMatchEverySampleDrawingWithinAPixel) {
 TEST_F(DataPanel, SvgKeepsEveryPoint) {
   vornaData::vornaDataTrace& trace = addChannel(2001, Qt::black);
   settings.timeEnd = 2001;
-  for (arma::uword i = 0; i < trace.ViewMat.n_elem; ++i)
-    trace.ViewMat(i) = std::sin(i / 3.0);
+  for (arma::uword i = 0; i < trace.DataCalc.n_elem; ++i)
+    trace.DataCalc(i) = std::sin(i / 3.0);
   vornaTest::SvgCanvas svg;
   svg.painter.setWindow(-300, 300, 600, -600);
   settings.panel(QVornaEEGViewAxes::Channel).paintData(&svg.painter, 0, -1);

@@ -257,21 +257,20 @@ TEST_F(ChannelPanel, TrialLabelsNeedOneRectanglePerTrial) {
 
 TEST_F(ChannelPanel, CursorValuesKeepTheirRowsAndSkipShortTraces) {
   auto window = vornaTest::mainWindow();
-  QVornaDockWidgets::QVornaNavigator& navigator = *this->navigator;
   settings.mainWindow = window.get();
   settings.addDataSet(1, 501);
   settings.addDataSet(1, 501);
   window->dataSetCount = 3;
   QPen pens[3] = {QPen(Qt::red), QPen(Qt::green), QPen(Qt::blue)};
   for (QPen& p : pens)
-    navigator.dataSetPens.append(&p);
+    navigator->dataSetPens.append(&p);
   settings.cursorPoint = 101;
-  settings.dataSets[0]->dataTraces[0]->ViewMat(100) = 1.25;
-  settings.dataSets[1]->dataTraces[0]->ViewMat.zeros(50); // ends before the cursor
-  settings.dataSets[2]->dataTraces[0]->ViewMat(100) = 3.5;
+  settings.dataSets[0]->dataTraces[0]->DataCalc(100) = 1.25;
+  settings.dataSets[1]->dataTraces[0]->DataCalc.zeros(50); // ends before the cursor
+  settings.dataSets[2]->dataTraces[0]->DataCalc(100) = 3.5;
   vornaTest::SvgCanvas svg;
   panel().paintCursorValues(&svg.painter);
-  navigator.dataSetPens.clear();
+  navigator->dataSetPens.clear();
   const QString out = svg.text();
   EXPECT_TRUE(out.contains(QLatin1String(">1.25<")));
   EXPECT_TRUE(out.contains(QLatin1String(">3.5<")));
@@ -279,12 +278,11 @@ TEST_F(ChannelPanel, CursorValuesKeepTheirRowsAndSkipShortTraces) {
 }
 
 TEST_F(ChannelPanel, TrialCountsNeedAPenPerDataSet) {
-  QVornaDockWidgets::QVornaNavigator& navigator = *this->navigator;
   settings.addDataSet(1, 501);
   settings.addDataSet(1, 501);
   QPen pens[2] = {QPen(Qt::red), QPen(Qt::green)};
   for (QPen& p : pens)
-    navigator.dataSetPens.append(&p);
+    navigator->dataSetPens.append(&p);
   const double counts[3] = {41, 42, 43};
   for (int k = 0; k < 3; ++k) {
     settings.dataSets[k]->drimsHeader = new vornaFileTypes::vornaDrimsHeader();
@@ -292,7 +290,7 @@ TEST_F(ChannelPanel, TrialCountsNeedAPenPerDataSet) {
   }
   vornaTest::SvgCanvas svg;
   panel().paintTrialCounts(&svg.painter);
-  navigator.dataSetPens.clear();
+  navigator->dataSetPens.clear();
   const QString out = svg.text();
   EXPECT_TRUE(out.contains(QLatin1String(">41<")));
   EXPECT_TRUE(out.contains(QLatin1String(">42<")));
