@@ -49,13 +49,10 @@ QPolygonF QVornaEEGAxesDataPainter::decimated(const QPolygonF& curve, const QTra
   const double sx = toDevice.m11();
   const double dx = toDevice.dx();
   const auto column = [sx, dx](double x) { return std::floor(sx * x + dx); };
-  double lo = column(curve.first().x());
-  double hi = lo;
-  for (const QPointF& p : curve) {
-    const double c = column(p.x());
-    lo = std::min(lo, c);
-    hi = std::max(hi, c);
-  }
+  // The curves here run left to right, so their ends give the columns spanned; thinning is
+  // correct for any order, this only decides whether it is worth doing.
+  const double lo = std::min(column(curve.first().x()), column(curve.last().x()));
+  const double hi = std::max(column(curve.first().x()), column(curve.last().x()));
   if (!std::isfinite(lo) || !std::isfinite(hi) ||
       static_cast<double>(curve.size()) <= 2.0 * (hi - lo + 1.0))
     return curve;
