@@ -193,6 +193,21 @@ TEST_F(ChannelPanel, ChannelNameIsNumberedFromOneAndTrimmed) {
     panel(QVornaEEGViewAxes::Channel, index).paintChannelName(&svg.painter);
     EXPECT_TRUE(svg.text().contains(QLatin1String(text))) << text;
   }
+  // Stacked: the name's rectangle is kept for the view's hit tests, where the list has room.
+  auto window = vornaTest::mainWindow();
+  settings.mainWindow = window.get();
+  window->setActionCheck(QStringLiteral("AxesArrVertical"), true, false);
+  for (const int rects : {12, 3}) {
+    settings.channelLabelRects = QList<QRectF>(rects, QRectF());
+    vornaTest::SvgCanvas stacked;
+    panel(QVornaEEGViewAxes::Channel, 11).paintChannelName(&stacked.painter);
+    EXPECT_TRUE(stacked.text().contains(QLatin1String("12: Cz"))) << rects;
+    EXPECT_EQ(settings.channelLabelRects.size(), rects);
+    if (rects == 12) {
+      EXPECT_FALSE(settings.channelLabelRects[11].isNull());
+    }
+  }
+  settings.mainWindow = nullptr;
   // A channel index past the name list draws nothing.
   vornaTest::SvgCanvas svg;
   panel(QVornaEEGViewAxes::Channel, 12).paintChannelName(&svg.painter);
@@ -264,6 +279,8 @@ TEST_F(ChannelPanel, CursorValuesKeepTheirRowsAndSkipShortTraces) {
   QPen pens[3] = {QPen(Qt::red), QPen(Qt::green), QPen(Qt::blue)};
   for (QPen& p : pens)
     navigator->dataSetPens.append(&p);
+  // The value shown is the sample the curve draws under the cursor line: entry cursor - 1.
+  settings.timeStart = 51;
   settings.cursorPoint = 101;
   settings.dataSets[0]->dataTraces[0]->DataCalc(100) = 1.25;
   settings.dataSets[1]->dataTraces[0]->DataCalc.zeros(50); // ends before the cursor
