@@ -1,7 +1,8 @@
 // The EEG view's data painter on a page of 64 channels at 2048 Hz, each channel a 1920-pixel wide
 // panel stacked into one image (one canvas unit per pixel), for pages of 10, 60 and 600 s:
 // curves thinned per pixel column beside every sample drawn. Prints the median milliseconds of
-// one page over several repaints. Noise data with a fixed seed.
+// one page over several repaints. Noise data with a fixed seed. Arguments: page lengths in
+// seconds (default 10 60 600).
 
 #include "docks/qvornanavigator.h"
 #include "views/qvornaeegaxesdatapainter.h"
@@ -127,7 +128,13 @@ int main(int argc, char** argv) {
   std::printf("data painter, %d channels at %.0f Hz, %d-pixel panels (median ms per page)\n",
               kChannels, kRate, kPanelWidth);
   std::printf("%8s %12s %12s\n", "page s", "thinned", "every point");
-  for (double seconds : {10.0, 60.0, 600.0}) {
+  // Page lengths in seconds from the command line, else 10, 60 and 600.
+  std::vector<double> pages;
+  for (int i = 1; i < argc; ++i)
+    pages.push_back(std::atof(argv[i]));
+  if (pages.empty())
+    pages = {10.0, 60.0, 600.0};
+  for (double seconds : pages) {
     Page page;
     fill(page, seconds, navigator);
     const int repeats = seconds > 100.0 ? 3 : 7;
