@@ -5,6 +5,8 @@
 #include "mainwindow/componentlinks.h"
 
 #include "widgets/standins.h"
+#include <QtCore/QList>
+#include <QtGui/QBrush>
 #include <QtWidgets/QWidget>
 
 namespace QVornaDockWidgets {
@@ -16,6 +18,10 @@ public:
   explicit QVornaChannelGrouper(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
   // The components it works with, handed over once by the main window.
   QVornaMainWindow::ComponentLinks links;
+
+  // One solid brush per group column (index = column); the EEG view fills grouped channels'
+  // panels with it. Held through a pointer that stays valid as long as the dock lives.
+  QList<QBrush>* groupBrushes = &groupBrushList;
 
   // --- Wiring stand-ins: the widgets and slots the main window connects, until this
   // component's own area builds them; the slots only record their calls. ---------------
@@ -67,6 +73,9 @@ public Q_SLOTS:
   void OnAutoClusterSupInfCombo(int value);
   void OnContextRemoveFromGroup();
   // --- end of wiring stand-ins ---------------------------------------------------------
+
+private:
+  QList<QBrush> groupBrushList;
 };
 
 } // namespace QVornaDockWidgets

@@ -8,6 +8,7 @@
 #include "widgets/standins.h"
 #include <QtCore/QList>
 #include <QtCore/QPair>
+#include <QtGui/QBrush>
 #include <QtWidgets/QWidget>
 
 namespace QVornaDockWidgets {
@@ -25,6 +26,9 @@ public:
   // Start and end sample index of each interval, and the user's own intervals.
   QList<QPair<int, int>> intervals;
   QList<QPair<int, int>> customIntervals;
+  // One brush per interval (brush i colours interval i in the EEG view's panels); held through a
+  // pointer that stays valid as long as the dock lives.
+  QList<QBrush>* IntervalColorVec = &intervalColorList;
 
   // --- Wiring stand-ins: the widgets and slots the main window connects, until this
   // component's own area builds them; the slots only record their calls. ---------------
@@ -67,6 +71,9 @@ public Q_SLOTS:
   void OnMaxTime3dSpinEditingFinished();
   void OnSplitterMoved(int pos, int index);
   // --- end of wiring stand-ins ---------------------------------------------------------
+
+private:
+  QList<QBrush> intervalColorList;
 };
 
 } // namespace QVornaDockWidgets

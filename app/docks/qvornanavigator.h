@@ -12,11 +12,11 @@
 #include <QtCore/QStringList>
 #include <QtGui/QColor>
 #include <QtGui/QFont>
+#include <QtGui/QPen>
 #include <QtWidgets/QWidget>
 
 class QCheckBox;
 class QComboBox;
-class QPen;
 class QSpinBox;
 
 namespace QVornaDockWidgets {
@@ -56,6 +56,11 @@ public:
   QStringList dataSetNames;
   QList<QPen*> secondDataSetPens; // owned
   QList<QColor> secondDataSetColors;
+  // Pens of the six artefact criteria, index = criterion 0 .. 5 (35 canvas units wide): the
+  // EEG view draws a shifted copy of a channel's curve with the pen of each criterion it fails.
+  QList<QPen> artefactPens{QPen(QColor(238, 238, 0), 35), QPen(QColor(0, 255, 0), 35),
+                           QPen(QColor(200, 0, 200), 35), QPen(QColor(255, 0, 0), 35),
+                           QPen(QColor(0, 200, 200), 35), QPen(QColor(0, 0, 255), 35)};
 
   // Display of finished analyses (stand-ins until the navigator's own area): the baseline and
   // centre-amplitude switches, the trigger sample and the frequency band, and the calls that

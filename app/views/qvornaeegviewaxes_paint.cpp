@@ -1,0 +1,739 @@
+// The painting pieces of an EEG view panel other than its data: areas, frame, marker lines,
+// arrow heads, grid, tick marks, tick labels and panel texts. Geometry pieces draw in canvas
+// units with y up; the text pieces run after the repaint has turned y down (and usually scaled
+// the painter by the value behind textScale), so they negate y and divide by that scale.
+#include "views/qvornaeegviewaxes.h"
+
+#include "docks/qvornachannelgrouper.h"
+#include "docks/qvornaintervalmanager.h"
+#include "docks/qvornanavigator.h"
+#include "mainwindow/qvornamain.h"
+
+#include "core/vornastring.h"
+#include "data/dataset.h"
+#include "data/datatrace.h"
+#include "data/intervals.h"
+#include "formats/drimsheader.h"
+#include "formats/waveletheader.h"
+
+#include <QtGui/QPainter>
+#include <QtGui/QPolygonF>
+
+#include <algorithm>
+#include <cmath>
+
+namespace QVornaMainWindow {
+
+namespace {
+
+using Axes = QVornaEEGViewAxes;
+
+// Tick sets of more than this many steps are refused: they come from a broken range.
+constexpr int kMaxTickCount = 100;
+// Arrow heads, canvas units.
+constexpr double kArrowLength = 8.0;
+constexpr double kArrowHalfWidth = 3.0;
+
+bool finite(double v) { return std::isfinite(v); }
+
+bool hasArea(const Axes& a) { return a.plotRect.width() > 0.0 && a.plotRect.height() > 0.0; }
+
+// Painter, bound, not hidden by grouping, and a panel with an area.
+bool standardGuard(const Axes& a, const QPainter* painter) {
+  return painter && a.configured && !a.hiddenByGrouping && hasArea(a);
+}
+
+bool actionChecked(const Axes& a, const char* key) {
+  return a.mainWindow && a.mainWindow->isActionChecked(QLatin1String(key));
+}
+
+const vornaData::vornaDataSet* firstDataSet(const Axes& a) {
+  if (!a.dataSets || a.dataSets->isEmpty())
+    return nullptr;
+  return a.dataSets->first();
+}
+
+const vornaData::vornaDataTrace* firstTrace(const Axes& a) {
+  const vornaData::vornaDataSet* ds = firstDataSet(a);
+  if (!ds || ds->dataTraces.empty())
+    return nullptr;
+  return ds->dataTraces.front();
+}
+
+// Sampling rate of the first trace of the first displayed data set, Hz (0 when there is none).
+float traceRate(const Axes& a) {
+  const vornaData::vornaDataTrace* t = firstTrace(a);
+  return t ? static_cast<float>(t->SampleRate) : 0.0f;
+}
+
+// Sampling rate of the first displayed data set's wavelet header, Hz (0 when there is none).
+float waveletRate(const Axes& a) {
+  const vornaData::vornaDataSet* ds = firstDataSet(a);
+  return (ds && ds->waveletHeader) ? ds->waveletHeader->SampRate : 0.0f;
+}
+
+bool usableRate(float sr) { return std::isfinite(sr) && sr > 0.0f; }
+
+// x of time tick i: (i * step - offset) ms after the first visible sample; f in samples per ms.
+double xTick(const Axes& a, int i, double f) {
+  return a.plotRect.left() +
+         (i * *a.xTickStep - *a.xTickOffset) * f * static_cast<double>(a.xScale);
+}
+
+// y of value tick i, from the bottom edge or (mirrored) from the top edge.
+double yTick(const Axes& a, int i, double scale, bool fromTop) {
+  const double d = (i * *a.yTickStep - *a.yTickOffset) * scale;
+  return fromTop ? a.plotRect.bottom() - d : a.plotRect.top() + d;
+}
+
+bool polarityOn(const Axes& a) { return a.polarity && *a.polarity; }
+
+// The zero line in canvas units (mirrored from the top edge while the polarity switch is on).
+double zeroLineY(const Axes& a) {
+  const double s = static_cast<double>(*a.amplitudeMin) * a.yScale;
+  return polarityOn(a) ? a.plotRect.bottom() + s : a.plotRect.top() - s;
+}
+
+void drawArrow(QPainter* painter, QPointF tip, QPointF base1, QPointF base2) {
+  const QPointF points[3] = {tip, base1, base2};
+  painter->drawPolygon(points, 3, Qt::OddEvenFill);
+}
+
+} // namespace
+
+// QRectF's top() is the smaller y: with y up that is the panel's lower edge (B) and bottom() its
+// upper edge (T). The pieces below name them that way.
+
+void QVornaEEGViewAxes::paintBackground(QPainter* painter) {
+  if (!painter || !configured || !hasArea(*this))
+    return;
+  if (inGroup && actionChecked(*this, "2dChannelGroups")) {
+    // The panel takes its channel group's colour.
+    if (!channelGrouper || !channelGrouper->groupBrushes || channelGrouper->groupBrushes->isEmpty())
+      return;
+    const QList<QBrush>& groups = *channelGrouper->groupBrushes;
+    if (groupIndex >= 0 && groupIndex < groups.size())
+      painter->setBrush(QBrush(groups.at(groupIndex).color(), Qt::SolidPattern));
+    else
+      painter->setBrush(Qt::NoBrush);
+  } else {
+    if (!backgroundBrush)
+      return;
+    painter->setBrush(*backgroundBrush);
+  }
+  painter->setPen(Qt::NoPen);
+  painter->drawRect(plotRect);
+}
+
+void QVornaEEGViewAxes::paintBaselineArea(QPainter* painter) {
+  if (!painter || !configured || hiddenByGrouping)
+    return;
+  if (!baselineStart || !baselineEnd || !baselineBrush || *baselineEnd < *baselineStart)
+    return;
+  painter->setPen(Qt::NoPen);
+  painter->setBrush(*baselineBrush);
+  painter->drawRect(baselineRect);
+}
+
+void QVornaEEGViewAxes::paintIntervals(QPainter* painter) {
+  if (!standardGuard(*this, painter))
+    return;
+  if (!baselineStart || !baselineEnd || *baselineEnd < *baselineStart)
+    return;
+  if (!visibleIntervals || visibleIntervals->empty() || intervalRects.isEmpty())
+    return;
+  if (!intervalManager || !intervalManager->IntervalColorVec)
+    return;
+  const QList<QBrush>& brushes = *intervalManager->IntervalColorVec;
+  const qsizetype n = std::min(
+      {brushes.size(), intervalRects.size(), static_cast<qsizetype>(visibleIntervals->size())});
+  painter->setPen(Qt::NoPen);
+  for (qsizetype i = 0; i < n; ++i) {
+    painter->setBrush(brushes.at(i));
+    painter->drawRect(intervalRects.at(i));
+  }
+}
+
+void QVornaEEGViewAxes::paintFrame(QPainter* painter) {
+  if (!standardGuard(*this, painter) || !framePen)
+    return;
+  painter->setPen(*framePen);
+  painter->setBrush(Qt::NoBrush);
+  painter->drawRect(plotRect);
+}
+
+void QVornaEEGViewAxes::paintHighlightFrame(QPainter* painter) {
+  if (!painter || !configured || hiddenByGrouping || !highlighted || !highlightPen)
+    return;
+  if (outerRect.width() <= 0.0 || outerRect.height() <= 0.0)
+    return;
+  painter->setPen(*highlightPen);
+  painter->setBrush(Qt::NoBrush);
+  painter->drawRect(outerRect);
+}
+
+void QVornaEEGViewAxes::paintTrialSeparators(QPainter* painter) {
+  if (!standardGuard(*this, painter) || !framePen || !trialCount || *trialCount <= 0)
+    return;
+  if (pointCount <= 0 || !finite(xScale))
+    return;
+  painter->setPen(*framePen);
+  painter->setBrush(Qt::NoBrush);
+  const double B = plotRect.top();
+  const double T = plotRect.bottom();
+  for (int i = 0; i < *trialCount; ++i) {
+    const double x = plotRect.left() + static_cast<double>(i) * (pointCount - 1) * xScale;
+    if (finite(x))
+      painter->drawLine(QPointF(x, B), QPointF(x, T));
+  }
+}
+
+void QVornaEEGViewAxes::paintZeroLine(QPainter* painter) {
+  if (!standardGuard(*this, painter) || (type != Channel && type != ChannelGroup))
+    return;
+  if (!axisPen || !amplitudeMin || !finite(yScale))
+    return;
+  const double B = plotRect.top();
+  const double T = plotRect.bottom();
+  const double y0 = B - static_cast<double>(*amplitudeMin) * yScale;
+  if (!(B <= y0 && y0 <= T))
+    return;
+  const double y = zeroLineY(*this);
+  painter->setPen(*axisPen);
+  painter->setBrush(Qt::NoBrush);
+  painter->drawLine(QPointF(plotRect.left(), y), QPointF(plotRect.right(), y));
+}
+
+namespace {
+
+// A vertical marker at a sample strictly inside the visible range.
+void paintMarkerLine(const Axes& a, QPainter* painter, const QPen* pen, const int* point) {
+  if (!standardGuard(a, painter) || !pen || !point || !a.timeStart || !a.timeEnd)
+    return;
+  if (!finite(a.xScale) || !(*a.timeStart < *point && *point < *a.timeEnd))
+    return;
+  const double x = a.plotRect.left() + static_cast<double>(*point - *a.timeStart) * a.xScale;
+  if (!finite(x))
+    return;
+  painter->setPen(*pen);
+  painter->setBrush(Qt::NoBrush);
+  painter->drawLine(QPointF(x, a.plotRect.top() + 1.0), QPointF(x, a.plotRect.bottom()));
+}
+
+} // namespace
+
+void QVornaEEGViewAxes::paintTriggerLine(QPainter* painter) {
+  paintMarkerLine(*this, painter, triggerPen, triggerPoint);
+}
+
+void QVornaEEGViewAxes::paintCursorLine(QPainter* painter) {
+  paintMarkerLine(*this, painter, cursorPen, cursorPoint);
+}
+
+void QVornaEEGViewAxes::paintYAxisArrows(QPainter* painter) {
+  if (!standardGuard(*this, painter) || !axisPen || !arrowBrush || !yArrowType)
+    return;
+  double x = plotRect.left();
+  const int location = yTickLocation ? *yTickLocation : 0;
+  if (location == 1) {
+    if (!triggerPoint || !timeStart)
+      return;
+    x = plotRect.left() + static_cast<double>(*triggerPoint - *timeStart) * xScale;
+    if (!finite(x))
+      return;
+  } else if (location == 2) {
+    x = plotRect.right();
+  }
+  const double B = plotRect.top();
+  const double T = plotRect.bottom();
+  painter->setPen(*axisPen);
+  painter->setBrush(*arrowBrush);
+  const int kind = *yArrowType;
+  if (kind == 2 || kind == 3)
+    drawArrow(painter, QPointF(x, B), QPointF(x - kArrowHalfWidth, B + kArrowLength),
+              QPointF(x + kArrowHalfWidth, B + kArrowLength));
+  if (kind == 1 || kind == 3)
+    drawArrow(painter, QPointF(x, T), QPointF(x - kArrowHalfWidth, T - kArrowLength),
+              QPointF(x + kArrowHalfWidth, T - kArrowLength));
+}
+
+void QVornaEEGViewAxes::paintXAxisArrows(QPainter* painter) {
+  if (!standardGuard(*this, painter) || !axisPen || !arrowBrush || !xArrowType)
+    return;
+  const int location = xTickLocation ? *xTickLocation : 0;
+  double y = 0.0;
+  if (location == 0) {
+    y = plotRect.top();
+  } else if (location == 2) {
+    y = plotRect.bottom();
+  } else if (location == 1) {
+    // The axis follows the zero amplitude even when that lies outside the panel.
+    if (!amplitudeMin)
+      return;
+    y = zeroLineY(*this);
+  } else {
+    return;
+  }
+  const double L = plotRect.left();
+  const double R = plotRect.right();
+  painter->setPen(*axisPen);
+  painter->setBrush(*arrowBrush);
+  const int kind = *xArrowType;
+  if (kind == 2 || kind == 3)
+    drawArrow(painter, QPointF(R, y), QPointF(R - kArrowLength, y - kArrowHalfWidth),
+              QPointF(R - kArrowLength, y + kArrowHalfWidth));
+  if (kind == 1 || kind == 3)
+    drawArrow(painter, QPointF(L, y), QPointF(L + kArrowLength, y - kArrowHalfWidth),
+              QPointF(L + kArrowLength, y + kArrowHalfWidth));
+}
+
+void QVornaEEGViewAxes::paintGrid(QPainter* painter) {
+  if (!standardGuard(*this, painter))
+    return;
+  if (type == ChannelArtefactMatrix || type == GlobalPowerArtefactMatrix ||
+      type == GlobalPowerWavelet || type == 4)
+    return;
+  if (!xTickCount || !yTickCount || *xTickCount > kMaxTickCount || *yTickCount > kMaxTickCount)
+    return;
+  if (!xTickStep || !xTickOffset || !yTickStep || !yTickOffset)
+    return;
+  if (!firstDataSet(*this) || !navigator || !gridPen || !finite(xScale))
+    return;
+  const float sr = type == ChannelWavelet ? waveletRate(*this) : traceRate(*this);
+  if (!usableRate(sr))
+    return;
+  painter->setPen(*gridPen);
+  painter->setBrush(Qt::NoBrush);
+  const double L = plotRect.left();
+  const double R = plotRect.right();
+  const double B = plotRect.top();
+  const double T = plotRect.bottom();
+  const double f = static_cast<double>(sr) / 1000.0;
+  if (L >= R || B >= T || f == 0.0)
+    return;
+  for (int i = 0; i <= *xTickCount; ++i) {
+    const double x = xTick(*this, i, f);
+    if (finite(x) && L < x && x < R)
+      painter->drawLine(QPointF(x, B), QPointF(x, T));
+  }
+  const bool mirrored =
+      (type == Channel || type == ChannelGroup || type == ChannelWavelet) && polarityOn(*this);
+  const double scale = type == ChannelWavelet ? frequencyScale : yScale;
+  for (int i = 0; i <= *yTickCount; ++i) {
+    const double y = yTick(*this, i, scale, mirrored);
+    if (finite(y) && B < y && y < T)
+      painter->drawLine(QPointF(L, y), QPointF(R, y));
+  }
+  painter->drawRect(plotRect);
+}
+
+void QVornaEEGViewAxes::paintXTicks(QPainter* painter) {
+  if (!standardGuard(*this, painter))
+    return;
+  if (!tickPen || !xTickCount || *xTickCount > kMaxTickCount || !xTickOffset || !xTickStep ||
+      !xTickLocation || !finite(xScale))
+    return;
+  const double L = plotRect.left();
+  const double R = plotRect.right();
+  const double B = plotRect.top();
+  const double T = plotRect.bottom();
+  if (type == TimeStrip) {
+    if (trialMode && *trialMode)
+      return;
+    const float sr = traceRate(*this);
+    if (!framePen || !usableRate(sr))
+      return;
+    const double f = static_cast<double>(sr) / 1000.0;
+    const double len = plotRect.height() / 4.0;
+    painter->setPen(*framePen);
+    painter->setBrush(Qt::NoBrush);
+    for (int i = 0; i <= *xTickCount; ++i) {
+      const double x = xTick(*this, i, f);
+      if (finite(x) && L < x && x < R)
+        painter->drawLine(QPointF(x, T), QPointF(x, T - len));
+    }
+    return;
+  }
+  if (type != Channel && type != GlobalPower && type != ChannelGroup && type != ChannelWavelet &&
+      type != GlobalPowerWavelet)
+    return;
+  const double len = xTickLength;
+  double y0 = B;
+  if (*xTickLocation == 2) {
+    y0 = T - len;
+  } else if (*xTickLocation == 1) {
+    if (!amplitudeMin)
+      return;
+    y0 = zeroLineY(*this);
+  }
+  const float sr = (type == ChannelWavelet || type == GlobalPowerWavelet) ? waveletRate(*this)
+                                                                          : traceRate(*this);
+  if (!usableRate(sr))
+    return;
+  const double f = static_cast<double>(sr) / 1000.0;
+  painter->setPen(*tickPen);
+  painter->setBrush(Qt::NoBrush);
+  for (int i = 0; i <= *xTickCount; ++i) {
+    const double x = xTick(*this, i, f);
+    if (finite(x) && L < x && x < R)
+      painter->drawLine(QPointF(x, y0), QPointF(x, y0 + len));
+  }
+}
+
+void QVornaEEGViewAxes::paintYTicks(QPainter* painter) {
+  if (!standardGuard(*this, painter))
+    return;
+  if (!tickPen || !yTickCount || *yTickCount > kMaxTickCount || !yTickOffset || !yTickStep ||
+      !yTickLocation)
+    return;
+  const double L = plotRect.left();
+  const double R = plotRect.right();
+  const double B = plotRect.top();
+  const double T = plotRect.bottom();
+  const double len = yTickLength;
+  double x0 = L;
+  double scale = yScale;
+  bool mirrored = false;
+  if (type == Channel || type == ChannelGroup || type == ChannelWavelet) {
+    if (*yTickLocation == 2) {
+      x0 = R - len;
+    } else if (*yTickLocation == 1) {
+      if (!triggerPoint || !timeStart || !finite(xScale))
+        return;
+      x0 = L + static_cast<double>(*triggerPoint - *timeStart) * xScale;
+      if (!finite(x0))
+        return;
+    }
+    scale = type == ChannelWavelet ? frequencyScale : yScale;
+    mirrored = polarityOn(*this);
+  } else if (type != GlobalPower) {
+    return;
+  }
+  painter->setPen(*tickPen);
+  painter->setBrush(Qt::NoBrush);
+  for (int i = 0; i <= *yTickCount; ++i) {
+    const double y = yTick(*this, i, scale, mirrored);
+    if (finite(y) && B <= y && y <= T)
+      painter->drawLine(QPointF(x0, y), QPointF(x0 + len, y));
+  }
+}
+
+namespace {
+
+constexpr int kNoClip = Qt::TextDontClip;
+
+// The time tick labels of one panel in milliseconds. printMode places them by multiplying with
+// printScale (the global-power box) instead of dividing by textScale.
+void paintTimeLabels(const Axes& a, QPainter* painter, float sr, double yl, bool printMode) {
+  if (!usableRate(sr))
+    return;
+  const double f = static_cast<double>(sr) / 1000.0;
+  if (f == 0.0)
+    return;
+  const double w = *a.tickLabelWidth;
+  const double h = *a.tickLabelHeight;
+  const double ts = *a.textScale;
+  const double L = a.plotRect.left();
+  const double R = a.plotRect.right();
+  for (int i = 0; i <= *a.xTickCount; ++i) {
+    const double x = xTick(a, i, f);
+    if (!finite(x) || x < L || x > R)
+      continue;
+    const QString text = QString::number(i * *a.xTickStep + *a.xTickFirstValue, 'g', 6);
+    if (printMode && a.printScale) {
+      const double ps = *a.printScale;
+      painter->drawText(QRectF((x - w / 2.0) * ps, yl * ps, w * ps, h * ps),
+                        Qt::AlignHCenter | Qt::AlignTop | kNoClip, text);
+    } else {
+      painter->drawText(QRectF((x - w / 2.0) / ts, yl / ts, w / ts, 3.0 * h / ts),
+                        Qt::AlignHCenter | Qt::AlignBottom | kNoClip, text);
+    }
+  }
+}
+
+// Main text of a time-strip label: seconds, m:ss or h:mm:ss; empty for negative times of a
+// minute or more.
+QString clockText(double v) {
+  const int s = static_cast<int>(v);
+  const int m = s / 60;
+  const int hr = s / 3600;
+  const auto two = [](double x) { return QString::number(x, 'f', 0).rightJustified(2, u'0'); };
+  if (m == 0 && hr == 0)
+    return QString::number(v, 'f', 0);
+  if (s > 59 && hr == 0)
+    return QString::number(m, 'f', 0) + u':' + two(v - 60.0 * m);
+  if (s > 3599)
+    return QString::number(hr, 'f', 0) + u':' + two(static_cast<double>(m - 60 * hr)) + u':' +
+           two(v - 60.0 * m);
+  return QString();
+}
+
+} // namespace
+
+void QVornaEEGViewAxes::paintXTickLabels(QPainter* painter) {
+  if (!standardGuard(*this, painter))
+    return;
+  if (!xTickCount || *xTickCount > kMaxTickCount || !xTickOffset || !xTickStep ||
+      !xTickFirstValue || !tickLabelFont || !tickLabelPen || !textScale || !tickLabelWidth ||
+      !tickLabelHeight || !dataSets || dataSets->isEmpty() || !finite(xScale))
+    return;
+  const double B = plotRect.top();
+  const double T = plotRect.bottom();
+  const double h = *tickLabelHeight;
+  switch (type) {
+  case Channel:
+  case ChannelGroup:
+  case ChannelWavelet: {
+    if (!xTickLocation || !firstTrace(*this))
+      return;
+    double yl = -B;
+    if (*xTickLocation == 2) {
+      yl = -T - 4.0 * h;
+    } else if (*xTickLocation == 1) {
+      if (!amplitudeMin || !amplitudeMax)
+        return;
+      const double s = static_cast<double>(*amplitudeMax) * yScale;
+      yl = polarityOn(*this) ? -(B + s) : -(T - s);
+    }
+    painter->setPen(*tickLabelPen);
+    painter->setFont(*tickLabelFont);
+    paintTimeLabels(*this, painter, traceRate(*this), yl, false);
+    return;
+  }
+  case GlobalPower:
+  case GlobalPowerWavelet:
+    if (!firstTrace(*this))
+      return;
+    painter->setPen(*tickLabelPen);
+    painter->setFont(*tickLabelFont);
+    paintTimeLabels(*this, painter, traceRate(*this), T + h, true);
+    return;
+  case TimeStrip:
+    break;
+  default:
+    return;
+  }
+
+  // The time strip: trial numbers in trial mode, else the time of each tick.
+  if (!framePen)
+    return;
+  const double ts = *textScale;
+  const double w = *tickLabelWidth;
+  const double L = plotRect.left();
+  const double R = plotRect.right();
+  painter->setPen(*framePen);
+  painter->setFont(*tickLabelFont);
+  if (trialMode && *trialMode) {
+    if (!trialCount || *trialCount <= 0 || !trialLabelRects ||
+        trialLabelRects->size() != *trialCount)
+      return;
+    const vornaData::vornaDataSet* ds = firstDataSet(*this);
+    const qsizetype numbers = ds ? static_cast<qsizetype>(ds->trialIndices.size()) : 0;
+    for (int i = 0; i < *trialCount; ++i) {
+      const double x = L + static_cast<double>(i) * (pointCount - 1) * xScale;
+      if (!finite(x) || i >= numbers || x < L || x > R)
+        continue;
+      const QString text =
+          QStringLiteral("Trial ") +
+          QString::number(static_cast<double>(ds->trialIndices[static_cast<size_t>(i)]) + 1.0, 'f',
+                          0);
+      QRectF bounds;
+      painter->drawText(QRectF(x / ts, -B / ts, 3.0 * w / ts, 3.0 * h / ts),
+                        Qt::AlignLeft | Qt::AlignBottom | kNoClip, text, &bounds);
+      (*trialLabelRects)[i] = bounds;
+    }
+    return;
+  }
+  const float sr = traceRate(*this);
+  if (!usableRate(sr))
+    return;
+  const double f = static_cast<double>(sr) / 1000.0;
+  for (int i = 0; i <= *xTickCount; ++i) {
+    const double x = xTick(*this, i, f);
+    if (!finite(x) || x < L || x > R)
+      continue;
+    const double v = (*xTickFirstValue + i * *xTickStep) / 1000.0; // s
+    const QString fraction = QString::number(v, 'f', 3).right(4);
+    painter->drawText(QRectF((x - 1.5 * w) / ts, -B / ts, 3.0 * w / ts, 3.0 * h / ts),
+                      Qt::AlignHCenter | Qt::AlignBottom | kNoClip, clockText(v));
+    painter->drawText(QRectF((x - 1.5 * w) / ts, (-B - 20.0 * h) / ts, 3.0 * w / ts, 4.0 * h / ts),
+                      Qt::AlignHCenter | Qt::AlignBottom | kNoClip, fraction);
+  }
+}
+
+void QVornaEEGViewAxes::paintYTickLabels(QPainter* painter) {
+  if (!standardGuard(*this, painter))
+    return;
+  if (!yTickCount || *yTickCount > kMaxTickCount || !yTickOffset || !yTickStep ||
+      !yTickFirstValue || !yTickRange || !tickLabelFont || !textScale || !tickLabelWidth ||
+      !tickLabelHeight)
+    return;
+  const double L = plotRect.left();
+  const double R = plotRect.right();
+  const double B = plotRect.top();
+  const double T = plotRect.bottom();
+  const double w = *tickLabelWidth;
+  const double h = *tickLabelHeight;
+  const double ts = *textScale;
+  const double halfBox = std::trunc(1.5 * h);
+  // With no steps there is one label, the first value (no division by a zero count).
+  const auto labelText = [this](int i) {
+    const double v = *yTickCount == 0
+                         ? *yTickFirstValue
+                         : *yTickFirstValue + i * *yTickRange / static_cast<double>(*yTickCount);
+    return QString::number(v, 'g', 6);
+  };
+
+  if (type == GlobalPower) {
+    if (!tickPen || !finite(yScale) || !printScale)
+      return;
+    const double ps = *printScale;
+    painter->setPen(*tickPen);
+    painter->setFont(*tickLabelFont);
+    for (int i = 0; i <= *yTickCount; ++i) {
+      const double y = T - (i * *yTickStep - *yTickOffset) * yScale;
+      if (!finite(y) || y < B || y > T)
+        continue;
+      painter->drawText(QRectF((L - h - w) * ps, (y - halfBox) * ps, w * ps, 3.0 * h * ps),
+                        Qt::AlignRight | Qt::AlignVCenter | kNoClip, labelText(i));
+    }
+    return;
+  }
+  if (type != Channel && type != ChannelGroup && type != ChannelWavelet)
+    return;
+  if (!tickLabelPen || !yTickLocation)
+    return;
+  double xb = L - h - w;
+  Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter;
+  if (*yTickLocation == 2) {
+    xb = R + h;
+    align = Qt::AlignLeft | Qt::AlignVCenter;
+  } else if (*yTickLocation == 1) {
+    // Placed by the trigger even when it lies outside the panel.
+    if (!triggerPoint || !timeStart || !finite(xScale))
+      return;
+    xb = L + static_cast<double>(*triggerPoint - *timeStart) * xScale - h - w;
+  }
+  const double s = type == ChannelWavelet ? frequencyScale : yScale;
+  if (!finite(s))
+    return;
+  const bool mirrored = polarityOn(*this);
+  painter->setPen(*tickLabelPen);
+  painter->setFont(*tickLabelFont);
+  for (int i = 0; i <= *yTickCount; ++i) {
+    const double y = yTick(*this, i, s, mirrored);
+    if (!finite(y) || y < B || y > T)
+      continue;
+    painter->drawText(QRectF(xb / ts, (-y - halfBox) / ts, w / ts, 3.0 * h / ts), align | kNoClip,
+                      labelText(i));
+  }
+}
+
+void QVornaEEGViewAxes::paintChannelName(QPainter* painter) {
+  if (!standardGuard(*this, painter))
+    return;
+  if (!channelNames || !textScale || !channelLabelHeight || !channelLabelWidth || !widgetWidth ||
+      !channelLabelPen || !labelFont || !channelLabelRects)
+    return;
+  if (channelIndex < 0 || channelIndex >= static_cast<int>(channelNames->size()))
+    return;
+  const QString text = QString::number(channelIndex + 1) + QStringLiteral(": ") +
+                       (*channelNames)[static_cast<size_t>(channelIndex)].toQString().trimmed();
+  painter->setPen(*channelLabelPen);
+  painter->setFont(*labelFont);
+  painter->setBrush(Qt::NoBrush);
+  const double ts = *textScale;
+  const double fh = *channelLabelHeight;
+  if (actionChecked(*this, "AxesArrVertical")) {
+    // Stacked: the name ends 10 pixels left of the panel, centred on its height.
+    const double g = *widgetWidth != 0 ? 10000.0 / *widgetWidth : 0.0;
+    const double cy = plotRect.center().y();
+    QRectF bounds;
+    painter->drawText(
+        QRectF((plotRect.left() - 90.0 * g) / ts, -cy / ts - fh, 80.0 * g / ts, 2.0 * fh),
+        Qt::AlignRight | Qt::AlignVCenter | kNoClip, text, &bounds);
+    if (channelIndex < channelLabelRects->size())
+      (*channelLabelRects)[channelIndex] = bounds;
+    return;
+  }
+  painter->drawText(QRectF(plotRect.left() / ts, -plotRect.bottom() / ts - 3.0 * fh,
+                           *channelLabelWidth, 3.0 * fh),
+                    Qt::AlignLeft | Qt::AlignVCenter | kNoClip, text);
+}
+
+void QVornaEEGViewAxes::paintGlobalPowerName(QPainter* painter) {
+  if (!painter || !hasArea(*this))
+    return;
+  if (!triggerPen || !labelFont || !channelLabelWidth || !channelNames || channelNames->empty())
+    return;
+  painter->setPen(*triggerPen);
+  painter->setFont(*labelFont);
+  painter->drawText(QRectF(plotRect.left(), plotRect.top() - 72.0, 4.0 * *channelLabelWidth, 72.0),
+                    Qt::AlignLeft | Qt::AlignVCenter, channelNames->front().toQString());
+}
+
+void QVornaEEGViewAxes::paintCursorValues(QPainter* painter) {
+  if (!standardGuard(*this, painter) || type != Channel)
+    return;
+  if (!mainWindow || !dataSets || dataSets->isEmpty() || !timeStart || !cursorPoint ||
+      !amplitudeMin || !tickLabelHeight || !tickLabelWidth || !navigator || !finite(xScale) ||
+      !finite(yScale))
+    return;
+  const int c = *cursorPoint - *timeStart; // samples after the first visible one
+  const double x = plotRect.left() + static_cast<double>(c) * xScale;
+  if (!finite(x) || c < 0 || channelIndex < 0)
+    return;
+  const int count = mainWindow->dataSetCount;
+  const double w = *tickLabelWidth;
+  const double h = *tickLabelHeight;
+  const QList<QPen*>& pens = navigator->dataSetPens;
+  // The value under the cursor line is the sample the curve draws there: DataCalc entry
+  // cursor - 1 (the curve's point j is entry timeStart - 1 + j).
+  const qsizetype sample = static_cast<qsizetype>(*cursorPoint) - 1;
+  for (qsizetype k = 0; k < count && k < dataSets->size(); ++k) {
+    const vornaData::vornaDataSet* ds = dataSets->at(k);
+    if (!ds || !ds->visible || channelIndex >= static_cast<int>(ds->dataTraces.size()))
+      continue;
+    const vornaData::vornaDataTrace* trace = ds->dataTraces[static_cast<size_t>(channelIndex)];
+    if (!trace || trace->Excluded != 0 || k >= pens.size() || !pens.at(k))
+      continue;
+    if (sample < 0 || sample >= static_cast<qsizetype>(trace->DataCalc.n_elem))
+      continue;
+    const double v = trace->DataCalc(static_cast<arma::uword>(sample));
+    if (!finite(v))
+      continue;
+    painter->setPen(*pens.at(k));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawText(QRectF(x, static_cast<double>(k) * 3.0 * h - plotRect.bottom(), w, 3.0 * h),
+                      Qt::AlignLeft | Qt::AlignVCenter | kNoClip, QString::number(v, 'g', 6));
+  }
+}
+
+void QVornaEEGViewAxes::paintTrialCounts(QPainter* painter) {
+  if (!standardGuard(*this, painter) || type != Channel)
+    return;
+  if (!channelLabelHeight || !textScale || !dataSets || dataSets->isEmpty() || !navigator ||
+      channelIndex < 0)
+    return;
+  const double a = *channelLabelHeight;
+  const double ts = *textScale;
+  const QList<QPen*>& pens = navigator->dataSetPens;
+  int row = 0;
+  for (qsizetype k = 0; k < dataSets->size(); ++k) {
+    const vornaData::vornaDataSet* ds = dataSets->at(k);
+    if (!ds || !ds->visible || !ds->drimsHeader || k >= pens.size() || !pens.at(k))
+      continue;
+    const arma::Col<double>& counts = ds->drimsHeader->HeaderVector1; // trials per channel
+    if (static_cast<arma::uword>(channelIndex) >= counts.n_elem)
+      continue;
+    painter->setPen(*pens.at(k));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawText(
+        QRectF((plotRect.right() - a) / ts, -plotRect.bottom() / ts - 2.0 * a + row * a, a / ts, a),
+        Qt::AlignRight | Qt::AlignVCenter | kNoClip,
+        QString::number(counts(static_cast<arma::uword>(channelIndex)), 'g', 6));
+    ++row;
+  }
+}
+
+} // namespace QVornaMainWindow

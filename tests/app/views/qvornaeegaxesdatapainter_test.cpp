@@ -1,0 +1,243 @@
+// EEG view data painter: curves across NaN gaps, artefact copies, trials side by side, the
+// artefact raster, and decimation on raster devices against every-sample drawing.
+#include "views/qvornaeegaxesdatapainter.h"
+
+#include "eegpanelfixture.h"
+#include "shell/names.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QRegularExpression>
+#include <QtGui/QPicture>
+#include <QtGui/QPixmap>
+
+#include <cmath>
+#include <limits>
+#include <random>
+
+using QVornaMainWindow::QVornaEEGAxesDataPainter;
+using QVornaMainWindow::QVornaEEGViewAxes;
+using vornaTest::CanvasImage;
+using vornaTest::EegPanelSettings;
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// A channel panel (L = -250, B = -250, 500 x 500, amplitudes -10 .. 20) with one pen per data set.
+struct DataPanel : ::testing::Test {
+  void SetUp() override {
+    vornaTest::application();
+    navigator = std::make_unique<QVornaDockWidgets::QVornaNavigator>();
+    settings.navigator = navigator.get();
+  }
+  void TearDown() override { navigator->dataSetPens.clear(); }
+  vornaData::vornaDataTrace& addChannel(int samples, const QColor& colour) {
+    pens.push_back(std::make_unique<QPen>(colour, 0));
+    navigator->dataSetPens.append(pens.back().get());
+    return *settings.addDataSet(1, samples).dataTraces[0];
+  }
+  // y of amplitude v on the panel.
+  static double yOf(double v) { return -250 + (v + 10) * 500.0 / 30.0; }
+
+  EegPanelSettings settings;
+  std::unique_ptr<QVornaDockWidgets::QVornaNavigator> navigator;
+  std::vector<std::unique_ptr<QPen>> pens;
+};
+
+TEST_F(DataPanel, CurvesJoinAcrossNaNSamples) {
+  vornaData::vornaDataTrace& trace = addChannel(501, Qt::red);
+  trace.DataCalc.fill(5.0);
+  trace.DataCalc.subvec(240, 260).fill(kNaN);
+  CanvasImage canvas;
+  settings.panel(QVornaEEGViewAxes::Channel).paintData(&canvas.painter, 0, -1);
+  for (double x : {-240.0, 0.0, 240.0})
+    EXPECT_TRUE(canvas.around(x, yOf(5.0), Qt::red)) << x;
+}
+
+TEST_F(DataPanel, PolarityMirrorsTheCurveAndKeepsTheScale) {
+  addChannel(501, Qt::red); // zeros
+  settings.polarity = true;
+  QVornaEEGViewAxes axes = settings.panel(QVornaEEGViewAxes::Channel);
+  const float scale = axes.yScale;
+  CanvasImage canvas;
+  axes.paintData(&canvas.painter, 0, -1);
+  EXPECT_TRUE(canvas.around(0, 250 - 500.0 / 3.0, Qt::red)); // a third below the top edge
+  EXPECT_FALSE(canvas.around(0, yOf(0.0), Qt::red, 3));
+  EXPECT_EQ(axes.yScale, scale);
+}
+
+TEST_F(DataPanel, ArtefactCopiesOnlyForFinishedErpResults) {
+  vornaData::vornaDataTrace& trace = addChannel(501, Qt::red);
+  trace.Excluded = 0b101; // criteria 0 and 2
+  const QColor first = navigator->artefactPens[0].color();
+  const QColor third = navigator->artefactPens[2].color();
+  navigator->artefactPens[0].setWidth(0);
+  navigator->artefactPens[2].setWidth(0);
+  struct Case {
+    int analysis;
+    int stage;
+    bool copies;
+  };
+  for (const Case c : {Case{QVorna::ERPERF, 5, true}, Case{QVorna::ERPERF, 4, false},
+                       Case{QVorna::VIEWAVERAGE, 5, false}}) {
+    CanvasImage canvas;
+    settings.panel(QVornaEEGViewAxes::Channel).paintData(&canvas.painter, c.analysis, c.stage);
+    // The second set bit is shifted up by a tenth of the panel height.
+    EXPECT_EQ(canvas.around(0, yOf(0.0), first), c.copies) << c.analysis << " " << c.stage;
+    EXPECT_EQ(canvas.around(0, yOf(0.0) + 50, third), c.copies) << c.analysis << " " << c.stage;
+    EXPECT_FALSE(canvas.around(0, yOf(0.0), Qt::red, 3)); // never the plain curve
+  }
+  // Trials are not drawn for a channel with artefacts either.
+  settings.trialMode = true;
+  settings.trialCount = 1;
+  trace.TrialData.assign(1, arma::Col<double>(501, arma::fill::zeros));
+  CanvasImage canvas;
+  settings.panel(QVornaEEGViewAxes::Channel).paintData(&canvas.painter, QVorna::VIEWAVERAGE, 0);
+  EXPECT_FALSE(canvas.around(0, yOf(0.0), Qt::red, 3));
+}
+
+TEST_F(DataPanel, TrialsLieSideBySideUpToTheTrialCount) {
+  vornaData::vornaDataTrace& trace = addChannel(101, Qt::red);
+  settings.timeEnd = 101;
+  settings.trialMode = true;
+  settings.trialCount = 3;
+  for (int t = 0; t < 5; ++t)
+    trace.TrialData.push_back(arma::Col<double>(101, arma::fill::value(2.0 * t)));
+  QVornaEEGViewAxes axes = settings.panel(QVornaEEGViewAxes::Channel);
+  ASSERT_FLOAT_EQ(axes.xScale, 500.0f / 300.0f);
+  CanvasImage canvas;
+  axes.paintData(&canvas.painter, 0, -1);
+  // Trial t spans x from -250 + t * 500 / 3, each 100 steps wide.
+  for (int t = 0; t < 3; ++t)
+    EXPECT_TRUE(canvas.around(-250 + (t + 0.5) * 500.0 / 3.0, yOf(2.0 * t), Qt::red)) << t;
+  for (int t = 3; t < 5; ++t)
+    EXPECT_FALSE(canvas.rowHas(yOf(2.0 * t), Qt::red)) << t;
+}
+
+TEST_F(DataPanel, RasterRunsBecomeOneRectangleEach) {
+  vornaData::vornaDataSet& ds = settings.addDataSet(1, 11);
+  ds.markerBitCount = 1;
+  ds.markerMat = arma::Mat<unsigned long long>{{0, 1, 1, 0, 1, 0, 0, 0, 0, 0, 0}};
+  settings.timeEnd = 11; // 10 steps of 50 units
+  const QColor fill(200, 0, 0);
+  const QColor outline(0, 0, 200);
+  settings.rasterBrushes = {QBrush(fill)};
+  settings.rasterPens = {QPen(outline, 0)};
+  QVornaEEGViewAxes axes = settings.panel(QVornaEEGViewAxes::ArtefactStrip);
+
+  // Cells 1-2 reach to the empty cell 3 (x -200 .. -50), cell 4 to the end of the row
+  // (-50 .. 50): two rectangles meeting at x = -50, each outlined.
+  CanvasImage canvas;
+  axes.paintData(&canvas.painter, 0, -1);
+  EXPECT_EQ(canvas.at(-250 + 25, 0), QColor(Qt::white));
+  EXPECT_EQ(canvas.at(-250 + 100, 0), fill);
+  EXPECT_EQ(canvas.at(-250 + 250, 0), fill);
+  EXPECT_EQ(canvas.at(-250 + 325, 0), QColor(Qt::white));
+  for (double x : {-200.0, -50.0, 50.0})
+    EXPECT_TRUE(canvas.around(x, 0, outline)) << x;
+
+  axes.rasterSuppressed = true;
+  CanvasImage none;
+  axes.paintData(&none.painter, 0, -1);
+  EXPECT_EQ(none.at(-250 + 100, 0), QColor(Qt::white));
+}
+
+TEST(EegAxesDataPainter, OnlyPixelDevicesAreRaster) {
+  vornaTest::application();
+  QImage image(10, 10, QImage::Format_ARGB32_Premultiplied);
+  QPixmap pixmap(10, 10);
+  QPicture picture;
+  vornaTest::SvgCanvas svg;
+  struct Case {
+    QPaintDevice* device;
+    bool raster;
+  };
+  for (const Case c : {Case{&image, true}, Case{&pixmap, true}, Case{&picture, false}}) {
+    QPainter painter(c.device);
+    EXPECT_EQ(QVornaEEGAxesDataPainter::isRasterDevice(&painter), c.raster) << c.device->devType();
+  }
+  EXPECT_FALSE(QVornaEEGAxesDataPainter::isRasterDevice(&svg.painter));
+}
+
+TEST(EegAxesDataPainter, DecimationKeepsEachColumnsFirstLowestHighestAndLast) {
+  // Ten points per unit-wide column, device = logical units.
+  QPolygonF curve;
+  for (int i = 0; i < 40; ++i)
+    curve << QPointF(i / 10.0, (i * 7) % 10);
+  const QPolygonF kept = QVornaEEGAxesDataPainter::decimated(curve, QTransform());
+  // Each column holds y = 0, 7, 4, 1, 8, 5, 2, 9, 6, 3: its first point is also its lowest, so
+  // three points remain per column, in sample order: the first, the highest (9) and the last.
+  ASSERT_EQ(kept.size(), 12);
+  for (int c = 0; c < 4; ++c) {
+    EXPECT_EQ(kept[3 * c], curve[10 * c]) << c;
+    EXPECT_EQ(kept[3 * c + 1], curve[10 * c + 7]) << c;
+    EXPECT_EQ(kept[3 * c + 2], curve[10 * c + 9]) << c;
+  }
+  // Sparse curves and rotated devices keep every point.
+  QPolygonF sparse;
+  for (int i = 0; i < 10; ++i)
+    sparse << QPointF(i, i);
+  EXPECT_EQ(QVornaEEGAxesDataPainter::decimated(sparse, QTransform()), sparse);
+  EXPECT_EQ(QVornaEEGAxesDataPainter::decimated(curve, QTransform().rotate(30)), curve);
+}
+
+// Whether every non-white pixel of a has a non-white pixel of b within one pixel.
+bool coveredWithinOnePixel(const QImage& a, const QImage& b) {
+  const QRgb white = qRgb(255, 255, 255);
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      if ((a.pixel(x, y) | 0xff000000u) == white)
+        continue;
+      bool near = false;
+      for (int dy = -1; dy <= 1 && !near; ++dy)
+        for (int dx = -1; dx <= 1 && !near; ++dx)
+          near = b.valid(x + dx, y + dy) && (b.pixel(x + dx, y + dy) | 0xff000000u) != white;
+      if (!near)
+        return false;
+    }
+  return true;
+}
+
+TEST_F(DataPanel, DecimatedCurvesMatchEverySampleDrawingWithinAPixel) {
+  // 20000 samples on 500 units: 40 per pixel column.
+  vornaData::vornaDataTrace& trace = addChannel(20001, Qt::black);
+  settings.timeEnd = 20001;
+  std::mt19937 random(7);
+  std::normal_distribution<double> noise(5.0, 3.0);
+  for (arma::uword i = 0; i < trace.DataCalc.n_elem; ++i)
+    trace.DataCalc(i) = noise(random);
+  for (arma::uword i : {1000u, 7003u, 15555u})
+    trace.DataCalc(i) = (i % 2) ? 19.0 : -9.0; // single-sample spikes
+  trace.DataCalc.subvec(4000, 4100).fill(kNaN);
+  trace.DataCalc.subvec(12000, 12001).fill(kNaN);
+  QVornaEEGViewAxes axes = settings.panel(QVornaEEGViewAxes::Channel);
+
+  CanvasImage thinned;
+  axes.paintData(&thinned.painter, 0, -1);
+  QVornaEEGAxesDataPainter::setDecimationEnabled(false);
+  CanvasImage every;
+  axes.paintData(&every.painter, 0, -1);
+  QVornaEEGAxesDataPainter::setDecimationEnabled(true);
+  thinned.end();
+  every.end();
+  EXPECT_TRUE(coveredWithinOnePixel(thinned.image, every.image));
+  EXPECT_TRUE(coveredWithinOnePixel(every.image, thinned.image));
+}
+
+TEST_F(DataPanel, SvgKeepsEveryPoint) {
+  vornaData::vornaDataTrace& trace = addChannel(2001, Qt::black);
+  settings.timeEnd = 2001;
+  for (arma::uword i = 0; i < trace.DataCalc.n_elem; ++i)
+    trace.DataCalc(i) = std::sin(i / 3.0);
+  vornaTest::SvgCanvas svg;
+  svg.painter.setWindow(-300, 300, 600, -600);
+  settings.panel(QVornaEEGViewAxes::Channel).paintData(&svg.painter, 0, -1);
+  const QString out = svg.text();
+  const QRegularExpressionMatch m =
+      QRegularExpression(QStringLiteral("points=\"([^\"]*)\"")).match(out);
+  ASSERT_TRUE(m.hasMatch());
+  EXPECT_EQ(m.captured(1).split(u' ', Qt::SkipEmptyParts).size(), 2001);
+}
+
+} // namespace

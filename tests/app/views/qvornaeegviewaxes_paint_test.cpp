@@ -1,0 +1,317 @@
+// EEG view panel pieces drawn 1:1 into an image (areas, lines, grid, ticks) and into an SVG
+// document (tick labels and panel texts).
+#include "eegpanelfixture.h"
+#include "vornamainwindowtest.h"
+
+#include "formats/drimsheader.h"
+
+#include <gtest/gtest.h>
+
+using QVornaMainWindow::QVornaEEGViewAxes;
+using vornaTest::CanvasImage;
+using vornaTest::EegPanelSettings;
+
+namespace {
+
+// A channel panel over samples 1 .. 501 of one 500 Hz trace: L = -250, B = -250, 500 x 500.
+struct ChannelPanel : ::testing::Test {
+  void SetUp() override {
+    vornaTest::application();
+    navigator = std::make_unique<QVornaDockWidgets::QVornaNavigator>();
+    settings.navigator = navigator.get();
+    settings.addDataSet(1, 501);
+  }
+  QVornaEEGViewAxes panel(int type = QVornaEEGViewAxes::Channel, int channel = 0) {
+    return settings.panel(type, channel);
+  }
+  std::unique_ptr<QVornaDockWidgets::QVornaNavigator> navigator;
+  EegPanelSettings settings;
+};
+
+TEST_F(ChannelPanel, ZeroLineLiesAtTheZeroAmplitudeAndMirrorsWithThePolarity) {
+  // -10 .. 20: zero is a third of the height above the bottom edge (y = -250 + 500 / 3).
+  const double third = 500.0 / 3.0;
+  for (const bool mirrored : {false, true}) {
+    settings.polarity = mirrored;
+    CanvasImage canvas;
+    panel().paintZeroLine(&canvas.painter);
+    const double expected = mirrored ? 250 - third : -250 + third;
+    const double other = mirrored ? -250 + third : 250 - third;
+    EXPECT_TRUE(canvas.around(0, expected, settings.axisPen.color())) << mirrored;
+    EXPECT_FALSE(canvas.around(0, other, settings.axisPen.color(), 3)) << mirrored;
+  }
+  // 5 .. 20: zero lies below the panel, no line.
+  settings.amplitudeMin = 5.0f;
+  CanvasImage canvas;
+  panel().paintZeroLine(&canvas.painter);
+  EXPECT_TRUE(canvas.blank());
+}
+
+TEST_F(ChannelPanel, MarkerLinesOnlyInsideTheVisibleRange) {
+  struct Case {
+    int point;
+    bool drawn;
+  };
+  for (const Case c : {Case{1, false}, Case{2, true}, Case{250, true}, Case{501, false}}) {
+    settings.triggerPoint = c.point;
+    settings.cursorPoint = c.point;
+    CanvasImage trigger;
+    panel().paintTriggerLine(&trigger.painter);
+    CanvasImage cursor;
+    panel().paintCursorLine(&cursor.painter);
+    const double x = -250 + (c.point - 1);
+    EXPECT_EQ(trigger.around(x, 0, settings.triggerPen.color(), 0), c.drawn) << c.point;
+    EXPECT_EQ(cursor.around(x, 0, settings.cursorPen.color(), 0), c.drawn) << c.point;
+  }
+}
+
+TEST_F(ChannelPanel, GridLinesEveryTickStepInsideThePanel) {
+  // 500 Hz, ticks every 100 ms from the first sample: every 50 units, the edges left out.
+  settings.xTickCount = 10;
+  settings.yTickCount = 3;
+  CanvasImage canvas;
+  panel().paintGrid(&canvas.painter);
+  const QColor grid = settings.gridPen.color();
+  for (int k = 1; k < 10; ++k)
+    EXPECT_TRUE(canvas.around(-250 + 50 * k, 100, grid, 0)) << k;
+  EXPECT_FALSE(canvas.around(-250 + 25, 100, grid, 0));
+  EXPECT_FALSE(canvas.around(-250 + 75, 100, grid, 0));
+  // Horizontal lines at -10 + 10 k: k = 1, 2 inside (y = -250 + k * 500 / 3).
+  EXPECT_TRUE(canvas.rowHas(-250 + 500.0 / 3.0, grid));
+  // The rectangle around the panel.
+  EXPECT_TRUE(canvas.around(-250, 0, grid));
+}
+
+TEST_F(ChannelPanel, TickCountsAboveOneHundredAreRefused) {
+  for (const auto& [count, drawn] : {std::pair{100, true}, {101, false}}) {
+    settings.xTickCount = count;
+    settings.xTickStep = 2.0; // one unit apart
+    CanvasImage grid;
+    panel().paintGrid(&grid.painter);
+    CanvasImage ticks;
+    panel().paintXTicks(&ticks.painter);
+    grid.end();
+    ticks.end();
+    EXPECT_EQ(grid.around(-250 + 50, 0, settings.gridPen.color(), 0), drawn) << count;
+    EXPECT_EQ(ticks.around(-250 + 50, -250 + 5, settings.tickPen.color(), 0), drawn) << count;
+  }
+}
+
+TEST_F(ChannelPanel, XTicksFollowTheZeroLineWithThePolarity) {
+  settings.xTickLocation = 1;
+  settings.xTickCount = 10;
+  const double third = 500.0 / 3.0;
+  for (const bool mirrored : {false, true}) {
+    settings.polarity = mirrored;
+    CanvasImage canvas;
+    panel().paintXTicks(&canvas.painter);
+    const double zero = mirrored ? 250 - third : -250 + third;
+    // Ticks rise 12 units (500 / 40) from the zero line.
+    EXPECT_TRUE(canvas.around(-200, zero + 6, settings.tickPen.color())) << mirrored;
+    EXPECT_FALSE(canvas.around(-200, -250 + 6, settings.tickPen.color(), 0)) << mirrored;
+  }
+}
+
+TEST_F(ChannelPanel, IntervalAreasTakeTheManagersBrushesInOrder) {
+  QVornaDockWidgets::QVornaIntervalManager manager;
+  settings.intervalManager = &manager;
+  const QList<QColor> colours = {QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255),
+                                 QColor(255, 255, 0)};
+  for (const QColor& c : colours)
+    manager.IntervalColorVec->append(QBrush(c));
+  settings.visibleIntervals = {{0, 50}, {100, 150}, {200, 250}, {300, 350}, {400, 450}};
+  QVornaEEGViewAxes axes;
+  axes.configure(settings.setup(QVornaEEGViewAxes::Channel));
+  axes.resetIntervalRects();
+  axes.updateGeometry();
+
+  CanvasImage canvas;
+  axes.paintIntervals(&canvas.painter);
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(canvas.at(-250 + 100 * i + 25, 0), colours[i]) << i;
+  EXPECT_EQ(canvas.at(-250 + 425, 0), QColor(Qt::white)); // the fifth has no brush
+
+  // A baseline that ends before it starts suppresses intervals and the baseline area.
+  settings.baselineEnd = 0;
+  CanvasImage none;
+  axes.paintIntervals(&none.painter);
+  axes.paintBaselineArea(&none.painter);
+  EXPECT_EQ(none.at(-250 + 25, 0), QColor(Qt::white));
+}
+
+TEST_F(ChannelPanel, ChannelGroupColoursFillGroupedPanels) {
+  auto window = vornaTest::mainWindow();
+  QVornaDockWidgets::QVornaChannelGrouper grouper;
+  settings.mainWindow = window.get();
+  settings.channelGrouper = &grouper;
+  window->setActionCheck(QStringLiteral("2dChannelGroups"), true, false);
+  QVornaEEGViewAxes axes = panel();
+  axes.inGroup = true;
+
+  struct Case {
+    int groups;
+    int index;
+    QColor expected;
+  };
+  const QColor groupTwo(10, 200, 30);
+  for (const Case& c :
+       {Case{4, 1, groupTwo}, Case{4, 7, QColor(Qt::white)}, Case{0, 0, QColor(Qt::white)}}) {
+    grouper.groupBrushes->clear();
+    for (int g = 0; g < c.groups; ++g)
+      grouper.groupBrushes->append(QBrush(g == 1 ? groupTwo : QColor(90, 90, 90)));
+    axes.groupIndex = c.index;
+    CanvasImage canvas;
+    axes.paintBackground(&canvas.painter);
+    EXPECT_EQ(canvas.at(0, 0), c.expected) << c.groups << " " << c.index;
+  }
+}
+
+TEST_F(ChannelPanel, ArrowHeadsSitOnTheAxisTheTickLocationsName) {
+  settings.yArrowType = 3;
+  settings.yTickLocation = 1; // at the trigger
+  settings.triggerPoint = 201;
+  settings.xArrowType = 2;
+  settings.xTickLocation = 0;
+  CanvasImage canvas;
+  QVornaEEGViewAxes axes = panel();
+  axes.paintYAxisArrows(&canvas.painter);
+  axes.paintXAxisArrows(&canvas.painter);
+  const QColor fill = settings.arrowBrush.color();
+  EXPECT_TRUE(canvas.around(-50, 250 - 4, fill));  // up, on the trigger's vertical
+  EXPECT_TRUE(canvas.around(-50, -250 + 4, fill)); // down
+  EXPECT_TRUE(canvas.around(250 - 4, -250, fill)); // right end of the bottom axis
+  EXPECT_FALSE(canvas.around(-250 + 4, -250, fill));
+}
+
+// Texts are checked in SVG output, where each drawn string appears as it was written.
+TEST_F(ChannelPanel, ChannelNameIsNumberedFromOneAndTrimmed) {
+  settings.channelNames.assign(12, vornaIo::vornaString(std::string("X")));
+  settings.channelNames[11] = vornaIo::vornaString(std::string(" Cz "));
+  settings.channelNames[4] = vornaIo::vornaString(std::string("\tFz  "));
+  for (const auto& [index, text] : {std::pair{11, "12: Cz"}, {4, "5: Fz"}}) {
+    vornaTest::SvgCanvas svg;
+    panel(QVornaEEGViewAxes::Channel, index).paintChannelName(&svg.painter);
+    EXPECT_TRUE(svg.text().contains(QLatin1String(text))) << text;
+  }
+  // Stacked: the name's rectangle is kept for the view's hit tests, where the list has room.
+  auto window = vornaTest::mainWindow();
+  settings.mainWindow = window.get();
+  window->setActionCheck(QStringLiteral("AxesArrVertical"), true, false);
+  for (const int rects : {12, 3}) {
+    settings.channelLabelRects = QList<QRectF>(rects, QRectF());
+    vornaTest::SvgCanvas stacked;
+    panel(QVornaEEGViewAxes::Channel, 11).paintChannelName(&stacked.painter);
+    EXPECT_TRUE(stacked.text().contains(QLatin1String("12: Cz"))) << rects;
+    EXPECT_EQ(settings.channelLabelRects.size(), rects);
+    if (rects == 12) {
+      EXPECT_FALSE(settings.channelLabelRects[11].isNull());
+    }
+  }
+  settings.mainWindow = nullptr;
+  // A channel index past the name list draws nothing.
+  vornaTest::SvgCanvas svg;
+  panel(QVornaEEGViewAxes::Channel, 12).paintChannelName(&svg.painter);
+  EXPECT_FALSE(svg.text().contains(QLatin1String("13:")));
+}
+
+TEST_F(ChannelPanel, TickLabelsUseSixSignificantDigits) {
+  settings.xTickCount = 1;
+  settings.xTickStep = 100.0;
+  for (const auto& [first, text] : {std::pair{250.5, "250.5"}, {1e6, "1e+06"}}) {
+    settings.xTickFirstValue = first;
+    vornaTest::SvgCanvas svg;
+    panel().paintXTickLabels(&svg.painter);
+    EXPECT_TRUE(svg.text().contains(QLatin1String(text))) << text;
+  }
+  settings.yTickFirstValue = -10;
+  settings.yTickRange = 30;
+  settings.yTickCount = 3;
+  vornaTest::SvgCanvas svg;
+  panel().paintYTickLabels(&svg.painter);
+  const QString out = svg.text();
+  for (const char* label : {">-10<", ">0<", ">10<", ">20<"})
+    EXPECT_TRUE(out.contains(QLatin1String(label))) << label;
+}
+
+TEST_F(ChannelPanel, TimeStripWritesClockTimes) {
+  settings.xTickCount = 0;
+  struct Case {
+    double ms;
+    const char* main; // nullptr: no main text
+    const char* fraction;
+  };
+  for (const Case& c :
+       {Case{75250, "1:15", ".250"}, Case{3725000, "1:02:05", ".000"}, Case{600, ">1<", ".600"},
+        Case{-30000, "-30", ".000"}, Case{-90000, nullptr, ".000"}}) {
+    settings.xTickFirstValue = c.ms;
+    vornaTest::SvgCanvas svg;
+    panel(QVornaEEGViewAxes::TimeStrip).paintXTickLabels(&svg.painter);
+    const QString out = svg.text();
+    EXPECT_TRUE(out.contains(QLatin1String(c.fraction))) << c.ms;
+    if (c.main)
+      EXPECT_TRUE(out.contains(QLatin1String(c.main))) << c.ms;
+    else
+      EXPECT_EQ(out.count(QLatin1String("<text")), 1) << c.ms; // the fraction alone
+  }
+}
+
+TEST_F(ChannelPanel, TrialLabelsNeedOneRectanglePerTrial) {
+  settings.trialMode = true;
+  settings.trialCount = 2;
+  settings.dataSets.first()->trialIndices = {4, 9};
+  for (const auto& [rects, drawn] : {std::pair{2, true}, {3, false}}) {
+    settings.trialLabelRects = QList<QRectF>(rects, QRectF());
+    vornaTest::SvgCanvas svg;
+    panel(QVornaEEGViewAxes::TimeStrip).paintXTickLabels(&svg.painter);
+    const QString out = svg.text();
+    EXPECT_EQ(out.contains(QLatin1String("Trial 5")), drawn) << rects;
+    EXPECT_EQ(out.contains(QLatin1String("Trial 10")), drawn) << rects;
+    EXPECT_EQ(!settings.trialLabelRects[0].isNull(), drawn) << rects;
+  }
+}
+
+TEST_F(ChannelPanel, CursorValuesKeepTheirRowsAndSkipShortTraces) {
+  auto window = vornaTest::mainWindow();
+  settings.mainWindow = window.get();
+  settings.addDataSet(1, 501);
+  settings.addDataSet(1, 501);
+  window->dataSetCount = 3;
+  QPen pens[3] = {QPen(Qt::red), QPen(Qt::green), QPen(Qt::blue)};
+  for (QPen& p : pens)
+    navigator->dataSetPens.append(&p);
+  // The value shown is the sample the curve draws under the cursor line: entry cursor - 1.
+  settings.timeStart = 51;
+  settings.cursorPoint = 101;
+  settings.dataSets[0]->dataTraces[0]->DataCalc(100) = 1.25;
+  settings.dataSets[1]->dataTraces[0]->DataCalc.zeros(50); // ends before the cursor
+  settings.dataSets[2]->dataTraces[0]->DataCalc(100) = 3.5;
+  vornaTest::SvgCanvas svg;
+  panel().paintCursorValues(&svg.painter);
+  navigator->dataSetPens.clear();
+  const QString out = svg.text();
+  EXPECT_TRUE(out.contains(QLatin1String(">1.25<")));
+  EXPECT_TRUE(out.contains(QLatin1String(">3.5<")));
+  EXPECT_FALSE(out.contains(QLatin1String(">0<")));
+}
+
+TEST_F(ChannelPanel, TrialCountsNeedAPenPerDataSet) {
+  settings.addDataSet(1, 501);
+  settings.addDataSet(1, 501);
+  QPen pens[2] = {QPen(Qt::red), QPen(Qt::green)};
+  for (QPen& p : pens)
+    navigator->dataSetPens.append(&p);
+  const double counts[3] = {41, 42, 43};
+  for (int k = 0; k < 3; ++k) {
+    settings.dataSets[k]->drimsHeader = new vornaFileTypes::vornaDrimsHeader();
+    settings.dataSets[k]->drimsHeader->HeaderVector1 = {counts[k], 7.0};
+  }
+  vornaTest::SvgCanvas svg;
+  panel().paintTrialCounts(&svg.painter);
+  navigator->dataSetPens.clear();
+  const QString out = svg.text();
+  EXPECT_TRUE(out.contains(QLatin1String(">41<")));
+  EXPECT_TRUE(out.contains(QLatin1String(">42<")));
+  EXPECT_FALSE(out.contains(QLatin1String(">43<")));
+}
+
+} // namespace
