@@ -29,7 +29,11 @@ from PIL import Image, ImageDraw, ImageFont
 HERE = pathlib.Path(__file__).resolve().parent
 ROOT = HERE.parent
 MAIN_FORM = ROOT / "app" / "mainwindow" / "mainwindow.ui"
-FORMS = [MAIN_FORM, ROOT / "app" / "docks" / "qvornalog.ui"]
+FORMS = [
+    MAIN_FORM,
+    ROOT / "app" / "docks" / "qvornalog.ui",
+    ROOT / "app" / "dialogs" / "qvornaglobaloptionsdialog.ui",
+]
 ICON_DIR = HERE / "icons"
 SVG_DIR = ICON_DIR / "svg"
 QRC = HERE / "qvorna.qrc"
@@ -2175,6 +2179,47 @@ def open_data_file():
     return main(folder_open, 1, paper=False) + badge(waveform_page, "tr", 0.62)
 
 
+def globe(p):
+    return (
+        circle(p, 16, 16, 13, PBLUE)
+        + line(p, "M16 3 C9 8 9 24 16 29 M16 3 C23 8 23 24 16 29 M3 16 H29", BLUE, 1.4)
+        + line(p, "M5.5 9.5 H26.5 M5.5 22.5 H26.5", BLUE, 1.2)
+        + circle(p, 16, 16, 13, "none")
+    )
+
+
+def speech_letter(p):
+    return shape(p, "M3 4 H29 V22 H14 L7 29 V22 H3 Z", LYELLOW) + letters("A", 16, 13, 11, OUT)
+
+
+def two_folders(p):
+    return main(folder, 0.78, 7, 0) + main(folder, 0.78, 0, 7)
+
+
+def programs(p):
+    return (
+        rect(p, 2, 4, 28, 24, PAPER, 1.5)
+        + box(3, 5, 26, 4, BLUE, 0.5)
+        + rect(p, 6, 13, 6, 5, LRED, 1, 1.3)
+        + rect(p, 13, 13, 6, 5, LGREEN, 1, 1.3)
+        + rect(p, 20, 13, 6, 5, LORANGE, 1, 1.3)
+        + rect(p, 6, 20, 6, 5, LBLUE, 1, 1.3)
+        + rect(p, 13, 20, 6, 5, LPURPLE, 1, 1.3)
+    )
+
+
+def critical(p):
+    return circle(p, 16, 16, 14, RED) + line(p, "M10.5 10.5 L21.5 21.5 M21.5 10.5 L10.5 21.5", PAPER, 4)
+
+
+def key_left(p):
+    return (
+        rect(p, 2, 3, 28, 26, GREY, 4)
+        + rect(p, 5, 5, 22, 19, PAPER, 3, 1.2)
+        + shape(p, "M8 14.5 L14 9 V12.5 H23 V16.5 H14 V20 Z", DGREY, 1.2)
+    )
+
+
 def logo_mark(p):
     return (
         circle(p, 16, 16, 14.5, DBLUE)
@@ -2495,6 +2540,15 @@ def drawings_table():
         # Log
         "ClearLog_60.xpm": vo(eraser, log_page),
         "SaveLog_60.xpm": vo(disk, log_page),
+        # Preferences pages
+        "Language.png": with_badge(globe, speech_letter, "br", 0.55),
+        "Language_64.png": with_badge(globe, speech_letter, "br", 0.55),
+        "OptionBrowseFolders_22.xpm": plain(two_folders),
+        "ProgramInterfaces.png": plain(programs),
+        "ProgramInterfaces.small.png": plain(programs),
+        "AnalysisType_VIEWRAW.small.png": plain(raw_traces),
+        "Critical.png": plain(critical),
+        "keyboard_key_left.png": plain(key_left),
         # Logo as the log dock's and 3D window's icon
         "qvornalogo.xpm": plain(logo_mark),
     }

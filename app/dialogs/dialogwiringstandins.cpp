@@ -3,7 +3,6 @@
 #include "dialogs/qvornacalculatedialog.h"
 #include "dialogs/qvornaconfigurestudydialog.h"
 #include "dialogs/qvornaeditaemdialog.h"
-#include "dialogs/qvornaglobaloptionsdialog.h"
 #include "dialogs/qvornastatsdialog.h"
 
 // QVornaConfigureStudyDialog ---------------------------------------------------------------------
@@ -608,13 +607,4 @@ void QVornaDialogs::QVornaStatsDialog::OnGraphs() {
 }
 void QVornaDialogs::QVornaStatsDialog::OnPostHoc() {
   QVornaWidgets::recordStandInCall("QVornaStatsDialog::OnPostHoc");
-}
-
-// QVornaGlobalOptionsDialog ----------------------------------------------------------------------
-void QVornaDialogs::QVornaGlobalOptionsDialog::createWiringStandIns() {
-  actionOpenResourceFolder = QVornaWidgets::standInAction(this, "actionOpenResourceFolder", false);
-}
-
-void QVornaDialogs::QVornaGlobalOptionsDialog::OnPATHS_OpenResourceFolder() {
-  QVornaWidgets::recordStandInCall("QVornaGlobalOptionsDialog::OnPATHS_OpenResourceFolder");
 }

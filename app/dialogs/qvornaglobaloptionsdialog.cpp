@@ -1,19 +1,337 @@
-// The application preferences dialog as the main window creates it.
+// The application preferences dialog: its connections, choosers, OK/Apply/Cancel, restart and
+// reset.
 #include "dialogs/qvornaglobaloptionsdialog.h"
 
 #include "mainwindow/qvornamain.h"
+#include "shell/applicationsettings.h"
+#include "shell/channelconfiglookup.h"
+#include "shell/dialogfont.h"
+#include "shell/qvornaapplication.h"
+#include "shell/userdialogs.h"
 
-#include <QtWidgets/QLineEdit>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
+#include <QtCore/QSettings>
+#include <QtCore/QThread>
+#include <QtWidgets/QHeaderView>
 
 namespace QVornaDialogs {
 
-QVornaGlobalOptionsDialog::QVornaGlobalOptionsDialog(QVornaMainWindow::QVornaMain* window,
-                                                     Qt::WindowFlags flags)
-    : QDialog(window, flags), mainWindow(window) {
-  createWiringStandIns();
-  setObjectName(QStringLiteral("QVornaGlobalOptionsDialog"));
-  PathResourceEdit = new QLineEdit(this);
-  PathResourceEdit->setObjectName(QStringLiteral("PathResourceEdit"));
+namespace {
+
+const QString kTitle = QStringLiteral("VORNA (Qt version)");
+
+bool isFolder(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
+
+} // namespace
+
+QVornaGlobalOptionsDialog::QVornaGlobalOptionsDialog(QWidget* parent) : QDialog(parent) {
+  setupUi(this);
+  // The form cannot carry this one: its generated setter has the header's old name.
+  tableWidget->horizontalHeader()->setSortIndicatorShown(true);
+  applyDialogFont(this, children());
+  using D = QVornaGlobalOptionsDialog;
+  connect(applyButton, &QPushButton::clicked, this, &D::OnApply);
+  connect(okButton, &QPushButton::clicked, this, &D::OnOK);
+  connect(cancelButton, &QPushButton::clicked, this, &D::OnCancel);
+  connect(resetButton, &QPushButton::clicked, this, &D::OnReset);
+  connect(PathResourceButton, &QToolButton::clicked, this, &D::OnPATHS_ResourceButton);
+  connect(PROGRAMINTERFACES_useExternalTextEditorBrowseButton, &QToolButton::clicked, this,
+          &D::OnPROGRAMINTERFACES_useExternalTextEditorBrowseButton);
+  connect(PROGRAMINTERFACES_useBuiltInTextEditorRadio, &QRadioButton::toggled, this,
+          &D::OnPROGRAMINTERFACES_useBuiltInTextEditorRadio);
+  connect(PROGRAMINTERFACES_useExternalTextEditorPathEdit, &QLineEdit::textChanged, this,
+          &D::OnPROGRAMINTERFACES_useExternalTextEditorPathEditTextChanged);
+  connect(inkscapeExePathBrowseButton, &QToolButton::clicked, this,
+          &D::OnPROGRAMINTERFACES_InkscapeExePathBrowse);
+  connect(PROGRAMINTERFACES_useBuiltInTextEditorForWebbrowserRadio, &QRadioButton::toggled, this,
+          &D::OnPROGRAMINTERFACES_useBuiltInTextEditorForWebbrowserRadio);
+  connect(PROGRAMINTERFACES_useExternalWebbrowserRadio, &QRadioButton::toggled, this,
+          &D::OnPROGRAMINTERFACES_useExternalWebbrowserRadio);
+  connect(PROGRAMINTERFACES_useExternalWebbrwoserPathEdit, &QLineEdit::textChanged, this,
+          &D::OnPROGRAMINTERFACES_useExternalWebbrwoserPathEdit);
+  connect(PROGRAMINTERFACES_useExternalWebBrowserBrowseButton, &QToolButton::clicked, this,
+          &D::OnPROGRAMINTERFACES_useExternalWebBrowserBrowseButton);
+  connect(LANGUAGE_useSystemLanguageRadio, &QRadioButton::toggled, this,
+          &D::OnLANGUAGEUseSystemLanguageRadio);
+  connect(LANGUAGE_useCustomLanguageRadio, &QRadioButton::toggled, this,
+          &D::OnLANGUAGEUseCustomLanguageRadio);
+  connect(LANGUAGE_customLanguageCombo, &QComboBox::currentTextChanged, this,
+          &D::OnLANGUAGECustomLanguageCombo);
+  connect(DefaultStudyFolderBrowseButton, &QToolButton::clicked, this,
+          &D::OnDefaultStudyFolderBrowseButton);
+  connect(DefaultStudyFolderEdit, &QLineEdit::textChanged, this,
+          &D::OnDefaultStudyFolderEditTextChanged);
+  connect(DefaultAnalysisCombo, &QComboBox::currentIndexChanged, this,
+          &D::OnDefaultAnalysisTypeComboIndexChanged);
+  connect(AutoLoadTimingFilesCheck, &QCheckBox::toggled, this, &D::OnAutoLoadTimingFilesCheck);
+  connect(ForceViewingEngineGroup, &QGroupBox::toggled, this, &D::OnForceViewingEngineGroup);
+  connect(ForceEEGViewRadio, &QRadioButton::toggled, this, &D::OnForceEEGViewRadio);
+  connect(ForcePeripheralViewRadio, &QRadioButton::toggled, this, &D::OnForcePeripheralViewRadio);
+  connect(DeactivateImportSignalDialogGroup, &QGroupBox::toggled, this,
+          &D::OnDeactivateImportSignalDialogGroup);
+  connect(PreselectNChannelsToLoadSpin, &QSpinBox::valueChanged, this,
+          &D::OnPreselectNChannelsToLoadSpinValueChanged);
+  connect(PreselectChannelsToLoadList, &QTableWidget::cellChanged, this,
+          &D::OnPreselectChannelsToLoadListCellChanged);
+  // Cancel, Escape and the close button all end here: what was cancelled goes back to the
+  // record's values, or the exit's gather would store it.
+  connect(this, &QDialog::rejected, this, &D::refillFromRecord);
+}
+
+ApplicationSettings* QVornaGlobalOptionsDialog::record() const {
+  if (!mainWindow)
+    return nullptr;
+  if (mainWindow->application && mainWindow->application->settings)
+    return mainWindow->application->settings;
+  return mainWindow->applicationSettings;
+}
+
+void QVornaGlobalOptionsDialog::enableApply() { applyButton->setEnabled(true); }
+
+void QVornaGlobalOptionsDialog::OnPATHS_ResourceButton() {
+  ApplicationSettings* settings = record();
+  if (!settings)
+    return;
+  const QString chosen = QVornaUi::chooseFolder(
+      mainWindow, QStringLiteral("Select vorna resource directory:"), settings->dataDir);
+  if (chosen.isEmpty())
+    return;
+  settings->setUserResourceRoot(QDir::cleanPath(chosen));
+}
+
+void QVornaGlobalOptionsDialog::OnPATHS_OpenResourceFolder() {
+  const ApplicationSettings* settings = record();
+  const QString command = settings ? settings->openFolderCommand : fileBrowserCommand->text();
+  if (command.trimmed().isEmpty())
+    return;
+  // The command may carry its own options ("nautilus --browser"); a program path with blanks
+  // stays whole.
+  QStringList arguments;
+  QString program = command;
+  if (!QFileInfo::exists(command)) {
+    arguments = QProcess::splitCommand(command);
+    program = arguments.isEmpty() ? QString() : arguments.takeFirst();
+  }
+  const QString folder = PathResourceEdit->text();
+  if (isFolder(folder))
+    arguments << QDir::toNativeSeparators(QFileInfo(folder).absoluteFilePath());
+  // A browser that does not start says nothing: the folder simply does not appear.
+  QProcess::startDetached(program, arguments);
+}
+
+void QVornaGlobalOptionsDialog::OnPROGRAMINTERFACES_InkscapeExePathBrowse() {
+  ApplicationSettings* settings = record();
+  if (!settings)
+    return;
+  const QString start = settings->inkscapeExecutablePath.isEmpty()
+                            ? defPathSetting(1, QString())
+                            : settings->inkscapeExecutablePath;
+  // Executables here have no extension: the first filter shows every file.
+  const QString chosen =
+      QVornaUi::chooseOpenFile(nullptr, QStringLiteral("Select inkscape executable:"), start,
+                               QStringLiteral("executable files (*)\nall files (*.*)"));
+  if (chosen.isEmpty())
+    return;
+  settings->inkscapeExecutablePath = chosen;
+  inkscapeExePathEdit->setText(chosen);
+}
+
+void QVornaGlobalOptionsDialog::OnPROGRAMINTERFACES_useExternalTextEditorBrowseButton() {
+  const ApplicationSettings* settings = record();
+  const QString current = PROGRAMINTERFACES_useExternalTextEditorPathEdit->text();
+  const QString start =
+      isFolder(current) ? current : (settings ? settings->resourcePath : QString());
+  const QString chosen =
+      QVornaUi::chooseOpenFile(this, QStringLiteral("Select text editor executable:"), start,
+                               tr("Executable (*.exe *.* *)\nall files (*.*)"));
+  if (chosen.isEmpty())
+    return;
+  PROGRAMINTERFACES_useExternalTextEditorPathEdit->setText(chosen);
+  enableApply();
+}
+
+void QVornaGlobalOptionsDialog::OnPROGRAMINTERFACES_useBuiltInTextEditorRadio(bool) {
+  enableApply();
+}
+
+void QVornaGlobalOptionsDialog::OnPROGRAMINTERFACES_useExternalTextEditorPathEditTextChanged(
+    const QString&) {
+  enableApply();
+}
+
+void QVornaGlobalOptionsDialog::OnPROGRAMINTERFACES_useBuiltInTextEditorForWebbrowserRadio(bool) {
+  enableApply();
+}
+
+void QVornaGlobalOptionsDialog::OnPROGRAMINTERFACES_useExternalWebbrowserRadio(bool) {
+  enableApply();
+}
+
+void QVornaGlobalOptionsDialog::OnPROGRAMINTERFACES_useExternalWebbrwoserPathEdit(const QString&) {
+  enableApply();
+}
+
+void QVornaGlobalOptionsDialog::OnPROGRAMINTERFACES_useExternalWebBrowserBrowseButton() {
+  enableApply();
+}
+
+void QVornaGlobalOptionsDialog::OnLANGUAGEUseSystemLanguageRadio(bool) { enableApply(); }
+
+void QVornaGlobalOptionsDialog::OnLANGUAGEUseCustomLanguageRadio(bool) { enableApply(); }
+
+void QVornaGlobalOptionsDialog::OnLANGUAGECustomLanguageCombo(const QString&) { enableApply(); }
+
+void QVornaGlobalOptionsDialog::OnDefaultStudyFolderBrowseButton() {
+  ApplicationSettings* settings = record();
+  if (!settings)
+    return;
+  const QString current = DefaultStudyFolderEdit->text();
+  const QString start = isFolder(current) ? current : settings->resourcePath;
+  const QString chosen =
+      QVornaUi::chooseFolder(mainWindow, QStringLiteral("Select default study folder:"), start);
+  if (chosen.isEmpty())
+    return;
+  settings->defaultStudyFolder = QDir::cleanPath(chosen);
+  DefaultStudyFolderEdit->setText(settings->defaultStudyFolder);
+}
+
+void QVornaGlobalOptionsDialog::OnDefaultStudyFolderEditTextChanged(const QString&) {
+  enableApply();
+}
+
+void QVornaGlobalOptionsDialog::OnDefaultAnalysisTypeComboIndexChanged(int) {
+  enableApply();
+  VIEWRAWOptionsGroup->setEnabled(DefaultAnalysisCombo->currentText() == QLatin1String("VIEWRAW"));
+}
+
+void QVornaGlobalOptionsDialog::OnAutoLoadTimingFilesCheck(bool checked) {
+  enableApply();
+  if (ApplicationSettings* settings = record())
+    settings->autoLoadTimingFiles = checked;
+}
+
+void QVornaGlobalOptionsDialog::OnForceViewingEngineGroup(bool checked) {
+  enableApply();
+  if (ApplicationSettings* settings = record())
+    settings->forceViewingEngine = checked;
+}
+
+void QVornaGlobalOptionsDialog::OnForceEEGViewRadio(bool checked) {
+  enableApply();
+  if (ApplicationSettings* settings = record())
+    settings->forceEEGView = checked;
+}
+
+void QVornaGlobalOptionsDialog::OnForcePeripheralViewRadio(bool checked) {
+  enableApply();
+  if (ApplicationSettings* settings = record())
+    settings->forcePeripheralView = checked;
+}
+
+void QVornaGlobalOptionsDialog::OnDeactivateImportSignalDialogGroup(bool checked) {
+  if (ApplicationSettings* settings = record())
+    settings->deactivateImportSignalDialog = checked;
+  enableApply();
+}
+
+QStringList QVornaGlobalOptionsDialog::preselectedNames(int rows) const {
+  QStringList names;
+  for (int row = 0; row < rows; ++row) {
+    const QTableWidgetItem* cell = PreselectChannelsToLoadList->item(row, 0);
+    names << (cell ? cell->text() : QString());
+  }
+  return names;
+}
+
+void QVornaGlobalOptionsDialog::OnPreselectNChannelsToLoadSpinValueChanged(int count) {
+  PreselectChannelsToLoadList->setRowCount(count);
+  if (ApplicationSettings* settings = record())
+    settings->preselectNChannelsToLoad = count;
+  OnPreselectChannelsToLoadListCellChanged(0, 0);
+}
+
+void QVornaGlobalOptionsDialog::OnPreselectChannelsToLoadListCellChanged(int, int) {
+  enableApply();
+  if (ApplicationSettings* settings = record())
+    settings->preselectChannelsToLoad = preselectedNames(PreselectChannelsToLoadList->rowCount());
+}
+
+void QVornaGlobalOptionsDialog::gatherAndWrite() {
+  if (ApplicationSettings* settings = record()) {
+    settings->readFromGui();
+    settings->write();
+  }
+}
+
+void QVornaGlobalOptionsDialog::OnOK() {
+  accept();
+  gatherAndWrite();
+  askRestart();
+}
+
+void QVornaGlobalOptionsDialog::OnCancel() { reject(); }
+
+void QVornaGlobalOptionsDialog::OnApply() {
+  gatherAndWrite();
+  applyButton->setEnabled(false);
+  accept();
+  askRestart();
+}
+
+void QVornaGlobalOptionsDialog::askRestart() {
+  const QMessageBox::StandardButton answer = QVornaUi::askWithButtons(
+      this, QMessageBox::Question, kTitle,
+      tr("Changes need an application restart to take effect."),
+      tr("Do you wish to restart the application now?"),
+      {{QMessageBox::Yes, tr("Yes")}, {QMessageBox::No, tr("No")}}, QMessageBox::Yes);
+  if (answer != QMessageBox::Yes)
+    return;
+  const QString program =
+      restartProgram.isEmpty() ? QCoreApplication::applicationFilePath() : restartProgram;
+  const QStringList arguments =
+      mainWindow ? mainWindow->commandLineArguments.mid(1) : QCoreApplication::arguments().mid(1);
+  // Quitting after a failed start would just end the program.
+  if (!QProcess::startDetached(program, arguments)) {
+    QVornaUi::showMessage(this, QMessageBox::Critical, kTitle,
+                          tr("The application could not be restarted:\n%1").arg(program));
+    return;
+  }
+  // Closed as its close button does, so the settings are written once; the loop is told to end
+  // once the window agreed, as a splash screen or figure could keep it running.
+  const bool closed = !mainWindow || mainWindow->close();
+  if (closed && QThread::currentThread()->loopLevel() > 0)
+    QCoreApplication::quit();
+}
+
+void QVornaGlobalOptionsDialog::OnReset() {
+  // Nothing is moved to a backup yet: no file or folder is named for a reset.
+  const QStringList targets;
+  QString text = tr("The following VORNA files/folders will be MOVED to a backup:\n");
+  for (const QString& target : targets)
+    text += QStringLiteral("\u2022 ") + target + QLatin1Char('\n');
+  text += tr("\nType 'VORNA' to confirm.");
+  const std::optional<QString> answer = QVornaUi::askText(this, tr("Confirm reset"), text);
+  if (!answer || *answer != QLatin1String("VORNA"))
+    return;
+  QSettings store(QSettings::IniFormat, QSettings::UserScope,
+                  QString::fromLatin1(kSettingsOrganisation), QStringLiteral("VORNA"));
+  store.clear();
+  store.sync();
+  QVornaUi::showMessage(this, QMessageBox::Information, tr("Reset complete"),
+                        tr("Nothing to reset."), QMessageBox::Ok);
+}
+
+void QVornaGlobalOptionsDialog::refillFromRecord() {
+  ApplicationSettings* settings = record();
+  if (!settings)
+    return;
+  // Going back to the stored values is no change to apply.
+  const bool applyEnabled = applyButton->isEnabled();
+  settings->writeToOptionsDialog();
+  applyButton->setEnabled(applyEnabled);
 }
 
 } // namespace QVornaDialogs

@@ -1,10 +1,16 @@
 #pragma once
-// The application preferences dialog; its form and slots come with the global options.
+// The application preferences dialog: outside programs (file browser, text editor, HTML viewer, R,
+// Inkscape), the interface language, the user resource folder, the channel count that chooses the
+// EEG-type display, the default analysis for files opened without options, and raw-view and import
+// options. The main window creates the one instance and shows it modally; the settings record fills
+// it (ApplicationSettings::writeToGui) and takes its values back
+// (ApplicationSettings::readFromGui).
 
-#include "widgets/standins.h"
+#include "ui_qvornaglobaloptionsdialog.h"
+
 #include <QtWidgets/QDialog>
 
-class QLineEdit;
+class ApplicationSettings;
 
 namespace QVornaMainWindow {
 class QVornaMain;
@@ -12,23 +18,56 @@ class QVornaMain;
 
 namespace QVornaDialogs {
 
-class QVornaGlobalOptionsDialog : public QDialog {
+class QVornaGlobalOptionsDialog : public QDialog, public Ui::QVornaGlobalOptionsDialog {
   Q_OBJECT
 public:
-  explicit QVornaGlobalOptionsDialog(QVornaMainWindow::QVornaMain* mainWindow,
-                                     Qt::WindowFlags flags = {});
-  QVornaMainWindow::QVornaMain* mainWindow = nullptr;
-  // The user resource root; the rest of the form comes with the global options.
-  QLineEdit* PathResourceEdit = nullptr;
+  explicit QVornaGlobalOptionsDialog(QWidget* parent);
 
-  // --- Wiring stand-ins: the widgets and slots the main window connects, until this
-  // component's own area builds them; the slots only record their calls. ---------------
-public:
-  void createWiringStandIns();
-  QAction* actionOpenResourceFolder = nullptr;
+  QVornaMainWindow::QVornaMain* mainWindow = nullptr; // not owned; set by the main window
+  // The program a restart starts; empty means this program's own executable.
+  QString restartProgram;
+
 public Q_SLOTS:
+  void OnPATHS_ResourceButton();
   void OnPATHS_OpenResourceFolder();
-  // --- end of wiring stand-ins ---------------------------------------------------------
+  void OnPROGRAMINTERFACES_InkscapeExePathBrowse();
+  void OnPROGRAMINTERFACES_useExternalTextEditorBrowseButton();
+  void OnPROGRAMINTERFACES_useBuiltInTextEditorRadio(bool checked);
+  void OnPROGRAMINTERFACES_useExternalTextEditorPathEditTextChanged(const QString& text);
+  void OnPROGRAMINTERFACES_useBuiltInTextEditorForWebbrowserRadio(bool checked);
+  void OnPROGRAMINTERFACES_useExternalWebbrowserRadio(bool checked);
+  void OnPROGRAMINTERFACES_useExternalWebbrwoserPathEdit(const QString& text);
+  void OnPROGRAMINTERFACES_useExternalWebBrowserBrowseButton();
+  void OnLANGUAGEUseSystemLanguageRadio(bool checked);
+  void OnLANGUAGEUseCustomLanguageRadio(bool checked);
+  void OnLANGUAGECustomLanguageCombo(const QString& text);
+  void OnDefaultStudyFolderBrowseButton();
+  void OnDefaultStudyFolderEditTextChanged(const QString& text);
+  void OnDefaultAnalysisTypeComboIndexChanged(int index);
+  void OnAutoLoadTimingFilesCheck(bool checked);
+  void OnForceViewingEngineGroup(bool checked);
+  void OnForceEEGViewRadio(bool checked);
+  void OnForcePeripheralViewRadio(bool checked);
+  void OnDeactivateImportSignalDialogGroup(bool checked);
+  void OnPreselectNChannelsToLoadSpinValueChanged(int count);
+  void OnPreselectChannelsToLoadListCellChanged(int row, int column);
+  void OnOK();
+  void OnCancel();
+  void OnApply();
+  void OnReset();
+
+private:
+  // The record of the program run (the application's, or the one the window was given).
+  ApplicationSettings* record() const;
+  void enableApply();
+  // Takes the widgets' values into the record and stores it.
+  void gatherAndWrite();
+  // Offers a restart; on Yes starts the program again and closes the main window.
+  void askRestart();
+  // The names in column 0 of the first rows of the preselection table.
+  QStringList preselectedNames(int rows) const;
+  // Back to the record's values after a rejection, so that a cancelled edit is never gathered.
+  void refillFromRecord();
 };
 
 } // namespace QVornaDialogs

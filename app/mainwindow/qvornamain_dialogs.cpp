@@ -97,6 +97,7 @@ void QVornaMain::createDocksAndDialogs() {
   if (statsView)
     statsView->mainWindow = this;
   globalOptionsDialog = new QVornaDialogs::QVornaGlobalOptionsDialog(this);
+  globalOptionsDialog->mainWindow = this;
   doc = new QVornaDoc;
   editUndoStack = new QUndoStack(this);
   historyView->editHistoryView->setStack(editUndoStack);

@@ -1,6 +1,8 @@
 // Reading and writing the application settings in the native settings store.
 #include "shell/applicationsettings.h"
 
+#include "dialogs/qvornaconfigurestudydialog.h"
+#include "dialogs/qvornaglobaloptionsdialog.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/names.h"
 
@@ -14,6 +16,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QTableWidget>
 
 namespace {
 
@@ -200,6 +203,47 @@ void ApplicationSettings::readFromGui() {
           static_cast<int>(i) < combo->count() ? combo->itemText(static_cast<int>(i)) : QString();
     currentStudyFolderSelection = combo->currentIndex();
   }
+  QVornaDialogs::QVornaGlobalOptionsDialog* options = mainWindow->globalOptionsDialog;
+  if (!options)
+    return;
+  inkscapeExecutablePath = options->inkscapeExePathEdit->text();
+  customTextEditorPath = options->PROGRAMINTERFACES_useExternalTextEditorPathEdit->text();
+  useBuiltInTextEditor = options->PROGRAMINTERFACES_useBuiltInTextEditorRadio->isChecked();
+  useExternalTextEditor = options->PROGRAMINTERFACES_useExternalTextEditorRadio->isChecked();
+  newRSessionCommand = options->startRCommandEdit->text();
+  startRserveBeforeConnect = options->startRserveCheckBox->isChecked();
+  startRserveCommand = options->startRserveCommandEdit->text();
+  openFolderCommand = options->fileBrowserCommand->text();
+  useBuiltInTextEditorForWebbrowser =
+      options->PROGRAMINTERFACES_useBuiltInTextEditorForWebbrowserRadio->isChecked();
+  useExternalWebbrowser = options->PROGRAMINTERFACES_useExternalWebbrowserRadio->isChecked();
+  externalWebbrowserPath = options->PROGRAMINTERFACES_useExternalWebbrwoserPathEdit->text();
+  if (mainWindow->configureStudyDialog)
+    if (auto* stack = mainWindow->configureStudyDialog->findChild<QStackedWidget*>(
+            QStringLiteral("viewAverageOptionsStackedWidget")))
+      optCurrentStackPage = stack->currentIndex();
+  dataDir = options->PathResourceEdit->text();
+  resourcePath = QDir::cleanPath(dataDir + QStringLiteral("/vorna2dUtil")) + QLatin1Char('/');
+  useSystemLanguage = options->LANGUAGE_useSystemLanguageRadio->isChecked();
+  useCustomLanguage = options->LANGUAGE_useCustomLanguageRadio->isChecked();
+  // A stored value the combo does not offer selects no item; it is kept, not overwritten by "".
+  if (options->LANGUAGE_customLanguageCombo->currentIndex() >= 0)
+    customLocale = options->LANGUAGE_customLanguageCombo->currentText();
+  minNrOfChanForEEGType = options->MinNrOfChanForEEGTypeSpin->value();
+  if (options->DefaultAnalysisCombo->currentIndex() >= 0)
+    defaultAnalysis = options->DefaultAnalysisCombo->currentText();
+  defaultStudyFolder = options->DefaultStudyFolderEdit->text();
+  autoLoadTimingFiles = options->AutoLoadTimingFilesCheck->isChecked();
+  forceViewingEngine = options->ForceViewingEngineGroup->isChecked();
+  forceEEGView = options->ForceEEGViewRadio->isChecked();
+  forcePeripheralView = options->ForcePeripheralViewRadio->isChecked();
+  deactivateImportSignalDialog = options->DeactivateImportSignalDialogGroup->isChecked();
+  preselectNChannelsToLoad = options->PreselectNChannelsToLoadSpin->value();
+  preselectChannelsToLoad.clear();
+  for (int row = 0; row < preselectNChannelsToLoad; ++row) {
+    const QTableWidgetItem* cell = options->PreselectChannelsToLoadList->item(row, 0);
+    preselectChannelsToLoad << (cell ? cell->text() : QString());
+  }
 }
 
 namespace {
@@ -230,9 +274,27 @@ void ApplicationSettings::writeToGui() {
     combo->setCurrentIndex(currentStudyFolderSelection);
     mainWindow->updateStudyFolderStatus();
   }
-  // The option dialogs' fields, found by their object names.
-  const auto find = [this]<typename W>(W*, const char* name) -> W* {
-    return mainWindow->findChild<W*>(QLatin1String(name));
+  writeToOptionsDialog();
+  if (auto* stack =
+          mainWindow->findChild<QStackedWidget*>(QStringLiteral("viewAverageOptionsStackedWidget")))
+    stack->setCurrentIndex(optCurrentStackPage);
+  if (useSystemLanguage)
+    localeName = QLocale::system().name();
+  else if (useCustomLanguage)
+    localeName = customLocale;
+  ensureUserResourceFolders();
+}
+
+void ApplicationSettings::writeToOptionsDialog() {
+  if (!mainWindow)
+    return;
+  // The preferences' fields, found by their object names (below the window until it has the
+  // dialog).
+  QObject* root = mainWindow->globalOptionsDialog
+                      ? static_cast<QObject*>(mainWindow->globalOptionsDialog.data())
+                      : static_cast<QObject*>(mainWindow);
+  const auto find = [root]<typename W>(W*, const char* name) -> W* {
+    return root->findChild<W*>(QLatin1String(name));
   };
   const auto text = [&](const char* name, const QString& value) {
     if (auto* edit = find(static_cast<QLineEdit*>(nullptr), name))
@@ -258,19 +320,12 @@ void ApplicationSettings::writeToGui() {
         useBuiltInTextEditorForWebbrowser);
   check("PROGRAMINTERFACES_useExternalWebbrowserRadio", useExternalWebbrowser);
   text("PROGRAMINTERFACES_useExternalWebbrwoserPathEdit", externalWebbrowserPath);
-  if (auto* stack = find(static_cast<QStackedWidget*>(nullptr), "viewAverageOptionsStackedWidget"))
-    stack->setCurrentIndex(optCurrentStackPage);
   check("LANGUAGE_useSystemLanguageRadio", useSystemLanguage);
   check("LANGUAGE_useCustomLanguageRadio", useCustomLanguage);
   select("LANGUAGE_customLanguageCombo", customLocale);
-  if (useSystemLanguage)
-    localeName = QLocale::system().name();
-  else if (useCustomLanguage)
-    localeName = customLocale;
   if (auto* spin = find(static_cast<QSpinBox*>(nullptr), "MinNrOfChanForEEGTypeSpin"))
     spin->setValue(minNrOfChanForEEGType);
   select("DefaultAnalysisCombo", defaultAnalysis);
   text("DefaultStudyFolderEdit", defaultStudyFolder);
   text("PathResourceEdit", dataDir);
-  ensureUserResourceFolders();
 }

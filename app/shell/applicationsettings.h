@@ -68,7 +68,7 @@ public:
   QString localeName;        // not stored
   QString defaultAnalysis;
   QString defaultStudyFolder;
-  // Options for opening raw data (global options dialog); not stored.
+  // Options for opening raw data (preferences dialog); not stored. Its slots set them at once.
   bool autoLoadTimingFiles = false;
   bool forceViewingEngine = false;
   bool forceEEGView = false;
@@ -88,6 +88,9 @@ public:
   // the first GUI-mode switch, the study-folder box) and to the option dialogs' fields, sets the
   // effective locale and makes sure the user's resource folders exist.
   void writeToGui();
+  // The part of writeToGui that fills the preferences dialog's persisted fields (also its
+  // refill after a cancelled showing).
+  void writeToOptionsDialog();
   // User resource folders. The root (dataDir) is created and every installed resource folder the
   // user lacks is copied into it; the derived folder paths follow. A root that cannot be created
   // ends the start.
@@ -97,7 +100,9 @@ public:
   void ensureUserResourceFolders();
   // The folder holding the installed resource folders; empty means the program's folder.
   QString installedFolder;
-  // Copies the main window's geometry and study-folder box into the record before write; does
-  // nothing without a main window.
+  // Copies the main window's geometry and study-folder box, the preferences dialog's values and
+  // the study configuration's page into the record before write; does nothing without a main
+  // window. A language or default analysis the dialog's combo does not offer (no item selected)
+  // keeps the record's value.
   void readFromGui();
 };

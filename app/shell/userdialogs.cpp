@@ -1,7 +1,10 @@
 // Message boxes and open-file dialogs through one entry point each that tests can answer.
 #include "shell/userdialogs.h"
 
+#include "shell/conversions.h"
+
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QInputDialog>
 #include <QtWidgets/QPushButton>
 
 namespace QVornaUi {
@@ -20,6 +23,11 @@ FileResponder& fileResponder() {
 
 SaveFileResponder& saveFileResponder() {
   static SaveFileResponder r;
+  return r;
+}
+
+TextResponder& textResponder() {
+  static TextResponder r;
   return r;
 }
 
@@ -91,6 +99,41 @@ QString chooseDirectory(QWidget* parent, const QString& caption) {
   if (fileResponder())
     return fileResponder()(caption, QString(), QString());
   return QFileDialog::getExistingDirectory(parent, caption, QString(), QFileDialog::ShowDirsOnly);
+}
+
+QString chooseFolder(QWidget* parent, const QString& caption, const QString& startPath) {
+  if (fileResponder())
+    return fileResponder()(caption, startPath, QString());
+  QString folder;
+  QString path = startPath;
+  const QString name = splitFilePath(folder, path);
+  QFileDialog dialog(parent, caption, folder);
+  dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setViewMode(QFileDialog::Detail);
+  dialog.setFilter(QDir::AllDirs | QDir::Hidden | QDir::NoDotAndDotDot);
+  if (!name.isEmpty())
+    dialog.selectFile(name);
+  if (dialog.exec() != QDialog::Accepted)
+    return QString();
+  return dialog.selectedFiles().value(0);
+}
+
+TextResponder setTextResponder(TextResponder r) {
+  TextResponder previous = std::move(textResponder());
+  textResponder() = std::move(r);
+  return previous;
+}
+
+std::optional<QString> askText(QWidget* parent, const QString& title, const QString& label) {
+  if (textResponder())
+    return textResponder()(title, label);
+  bool ok = false;
+  const QString text =
+      QInputDialog::getText(parent, title, label, QLineEdit::Normal, QString(), &ok);
+  if (!ok)
+    return std::nullopt;
+  return text;
 }
 
 QMessageBox::StandardButton showMessage(QWidget* parent, QMessageBox::Icon icon,

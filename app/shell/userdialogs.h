@@ -7,6 +7,7 @@
 #include <QtWidgets/QMessageBox>
 
 #include <functional>
+#include <optional>
 
 class QDialog;
 class QWidget;
@@ -57,6 +58,21 @@ QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& f
 
 // A folder chooser (first start). The file responder answers it, with an empty filter.
 QString chooseDirectory(QWidget* parent, const QString& caption);
+
+// A folder chooser that opens at startPath: its folder shown, its last component preselected;
+// folders only, hidden ones included, in the detail view of the toolkit's own dialog. The file
+// responder answers it with startPath as the folder and an empty filter ("" cancels).
+QString chooseFolder(QWidget* parent, const QString& caption, const QString& startPath);
+
+// The text a test types into a text-input dialog of this title and label (nullopt cancels).
+using TextResponder =
+    std::function<std::optional<QString>(const QString& title, const QString& label)>;
+
+// Installs (or, with an empty function, removes) the text responder; returns the previous one.
+TextResponder setTextResponder(TextResponder responder);
+
+// A one-line text-input dialog with an empty initial text; nullopt when it is cancelled.
+std::optional<QString> askText(QWidget* parent, const QString& title, const QString& label);
 
 // A box with an informative text and a default button; the responder gets the main text.
 QMessageBox::StandardButton showMessage(QWidget* parent, QMessageBox::Icon icon,

@@ -1,0 +1,686 @@
+// The preferences dialog driven as a user drives it: its form, the fill from and gather into the
+// settings record, OK/Apply with the restart question, Cancel, Reset, the choosers and the resource
+// folder's file browser. The settings stores live in the test process's scratch folder.
+#include "dialogs/qvornaglobaloptionsdialog.h"
+#include "vornamainwindowtest.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QSettings>
+#include <QtGui/QImage>
+#include <QtTest/QTest>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+namespace {
+
+using QVornaDialogs::QVornaGlobalOptionsDialog;
+using QVornaMainWindow::QVornaMain;
+
+QSettings nativeStore() {
+  return QSettings(QString::fromLatin1(kSettingsOrganisation),
+                   QString::fromLatin1(kSettingsApplication));
+}
+
+QSettings resetStore() {
+  return QSettings(QSettings::IniFormat, QSettings::UserScope,
+                   QString::fromLatin1(kSettingsOrganisation), QStringLiteral("VORNA"));
+}
+
+// A program that writes each of its arguments on a line of its own into `output` (complete once
+// the file exists).
+QString argumentRecorder(const std::string& name, const std::filesystem::path& output) {
+  const std::filesystem::path script = vornaTest::scratchFile("programs", name);
+  {
+    std::ofstream out(script);
+    out << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '" << output.string()
+        << ".part'\nmv '" << output.string() << ".part' '" << output.string() << "'\n";
+  }
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  std::filesystem::remove(output);
+  return QString::fromStdString(script.string());
+}
+
+// The lines the recorder wrote, or nullopt when it has not run within five seconds.
+std::optional<QStringList> recordedArguments(const std::filesystem::path& output) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!std::filesystem::exists(output)) {
+    if (clock.elapsed() > 5000)
+      return std::nullopt;
+    QTest::qWait(20);
+  }
+  QStringList lines = QString::fromStdString(vornaTest::readBytes(output)).split('\n');
+  lines.removeAll(QString());
+  return lines;
+}
+
+// Records each message box (icon, title, text) and answers it.
+class Boxes {
+public:
+  explicit Boxes(QMessageBox::StandardButton answer) {
+    previous =
+        QVornaUi::setResponder([this, answer](QMessageBox::Icon icon, const QString& title,
+                                              const QString& text, QMessageBox::StandardButtons) {
+          icons << icon;
+          titles << title;
+          texts << text;
+          return answer;
+        });
+  }
+  ~Boxes() { QVornaUi::setResponder(previous); }
+  Boxes(const Boxes&) = delete;
+  Boxes& operator=(const Boxes&) = delete;
+  QList<QMessageBox::Icon> icons;
+  QStringList titles;
+  QStringList texts;
+
+private:
+  QVornaUi::Responder previous;
+};
+
+// Answers every file and folder chooser with `answer` and notes where each one started.
+class Choosers {
+public:
+  explicit Choosers(QString answer) {
+    previous = QVornaUi::setFileResponder(
+        [this, answer](const QString& caption, const QString& folder, const QString&) {
+          captions << caption;
+          folders << folder;
+          return answer;
+        });
+  }
+  ~Choosers() { QVornaUi::setFileResponder(previous); }
+  Choosers(const Choosers&) = delete;
+  Choosers& operator=(const Choosers&) = delete;
+  QStringList captions;
+  QStringList folders;
+
+private:
+  QVornaUi::FileResponder previous;
+};
+
+// A dialog on its own, as the form builds it.
+class OptionsForm : public testing::Test {
+protected:
+  void SetUp() override {
+    vornaTest::application();
+    initVornaResources();
+    dialog = std::make_unique<QVornaGlobalOptionsDialog>(nullptr);
+  }
+  std::unique_ptr<QVornaGlobalOptionsDialog> dialog;
+};
+
+TEST_F(OptionsForm, OpensOnResourcesWithNoRowSelectedAndEachRowShowsItsPage) {
+  EXPECT_EQ(dialog->size(), QSize(685, 620));
+  EXPECT_EQ(dialog->windowTitle(), QStringLiteral("VORNA application preferences"));
+  QListWidget* list = dialog->QVOptionBrowserList;
+  EXPECT_EQ(list->currentRow(), -1);
+  EXPECT_TRUE(list->selectedItems().isEmpty());
+  EXPECT_EQ(dialog->QVOptionBrowserStack->currentWidget(), dialog->pageResources);
+  const QList<QPair<QString, QWidget*>> pages = {
+      {QStringLiteral("Language"), dialog->pageLanguage},
+      {QStringLiteral("Resources"), dialog->pageResources},
+      {QStringLiteral("Applications 1"), dialog->pageApplications1},
+      {QStringLiteral("Applications 2"), dialog->pageApplications2},
+      {QStringLiteral("Viewing engine"), dialog->pageViewingEngine},
+      {QStringLiteral("Don't ask me again"), dialog->pageDontAskMeAgain},
+      {QStringLiteral("Keyboard"), dialog->pageKeyboard},
+      {QStringLiteral("Default analysis"), dialog->pageDefaultAnalysis}};
+  ASSERT_EQ(list->count(), pages.size());
+  for (int row = static_cast<int>(pages.size()) - 1; row >= 0; --row) {
+    EXPECT_EQ(list->item(row)->text(), pages[row].first);
+    EXPECT_FALSE(list->item(row)->icon().isNull()) << row;
+    list->setCurrentRow(row);
+    EXPECT_EQ(dialog->QVOptionBrowserStack->currentWidget(), pages[row].second) << row;
+  }
+}
+
+TEST_F(OptionsForm, StartsWithTheFormsCheckedAndDisabledWidgets) {
+  const QList<QAbstractButton*> checked = {
+      dialog->LANGUAGE_useSystemLanguageRadio, dialog->PROGRAMINTERFACES_useBuiltInTextEditorRadio,
+      dialog->PROGRAMINTERFACES_useBuiltInTextEditorForWebbrowserRadio, dialog->ForceEEGViewRadio};
+  for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+    if (!button->isCheckable())
+      continue;
+    EXPECT_EQ(button->isChecked(), checked.contains(button)) << button->objectName().toStdString();
+  }
+  EXPECT_FALSE(dialog->ForceViewingEngineGroup->isChecked());
+  EXPECT_FALSE(dialog->DeactivateImportSignalDialogGroup->isChecked());
+  const QList<QWidget*> disabled = {dialog->LANGUAGE_customLanguageCombo,
+                                    dialog->PROGRAMINTERFACES_useExternalTextEditorPathEdit,
+                                    dialog->PROGRAMINTERFACES_useExternalTextEditorBrowseButton,
+                                    dialog->PROGRAMINTERFACES_useExternalWebbrwoserPathEdit,
+                                    dialog->PROGRAMINTERFACES_useExternalWebBrowserBrowseButton};
+  for (QWidget* widget : dialog->findChildren<QWidget*>()) {
+    if (widget->objectName().isEmpty() || widget->objectName().startsWith(QLatin1String("qt_")))
+      continue;
+    EXPECT_EQ(widget->testAttribute(Qt::WA_ForceDisabled), disabled.contains(widget))
+        << widget->objectName().toStdString();
+  }
+  // Inside an unchecked checkable group nothing can be used.
+  EXPECT_FALSE(dialog->ForcePeripheralViewRadio->isEnabled());
+  EXPECT_FALSE(dialog->PreselectNChannelsToLoadSpin->isEnabled());
+  EXPECT_TRUE(dialog->applyButton->isEnabled());
+  EXPECT_TRUE(dialog->VIEWRAWOptionsGroup->isEnabled());
+  EXPECT_EQ(dialog->startRCommandEdit->text(), QStringLiteral("R"));
+  EXPECT_EQ(dialog->startRserveCommandEdit->text(),
+            QStringLiteral("konsole --nofork -e \"R CMD Rserve\""));
+  EXPECT_EQ(dialog->DefaultStudyFolderEdit->text(), QStringLiteral("(last used)"));
+  EXPECT_EQ(dialog->actionOpenResourceFolder->toolTip(),
+            QStringLiteral("reveal resource folder in file browser"));
+}
+
+TEST_F(OptionsForm, RadiosUnlockTheirFieldsAndTheLanguageComboKeepsItsItems) {
+  dialog->show();
+  const QStringList locales = {"de_DE", "en_US", "es_ES", "fr_FR", "it_IT", "ru_RU"};
+  QTest::mouseClick(dialog->LANGUAGE_useCustomLanguageRadio, Qt::LeftButton);
+  EXPECT_TRUE(dialog->LANGUAGE_customLanguageCombo->isEnabled());
+  QTest::mouseClick(dialog->LANGUAGE_useSystemLanguageRadio, Qt::LeftButton);
+  EXPECT_FALSE(dialog->LANGUAGE_customLanguageCombo->isEnabled());
+  QStringList items;
+  for (int i = 0; i < dialog->LANGUAGE_customLanguageCombo->count(); ++i)
+    items << dialog->LANGUAGE_customLanguageCombo->itemText(i);
+  EXPECT_EQ(items, locales);
+
+  dialog->QVOptionBrowserList->setCurrentRow(2);
+  QTest::mouseClick(dialog->PROGRAMINTERFACES_useExternalTextEditorRadio, Qt::LeftButton);
+  EXPECT_TRUE(dialog->PROGRAMINTERFACES_useExternalTextEditorPathEdit->isEnabled());
+  EXPECT_TRUE(dialog->PROGRAMINTERFACES_useExternalTextEditorBrowseButton->isEnabled());
+  dialog->QVOptionBrowserList->setCurrentRow(3);
+  QTest::mouseClick(dialog->PROGRAMINTERFACES_useExternalWebbrowserRadio, Qt::LeftButton);
+  EXPECT_TRUE(dialog->PROGRAMINTERFACES_useExternalWebbrwoserPathEdit->isEnabled());
+  EXPECT_TRUE(dialog->PROGRAMINTERFACES_useExternalWebBrowserBrowseButton->isEnabled());
+}
+
+TEST_F(OptionsForm, SpinBoxesTablesAndTheDefaultAnalysisList) {
+  struct Spin {
+    QSpinBox* spin;
+    int minimum, maximum, value;
+  };
+  for (const Spin& s : {Spin{dialog->MinNrOfChanForEEGTypeSpin, 1, 999, 6},
+                        Spin{dialog->PreselectNChannelsToLoadSpin, 0, 99, 0}}) {
+    EXPECT_EQ(s.spin->minimum(), s.minimum) << s.spin->objectName().toStdString();
+    EXPECT_EQ(s.spin->maximum(), s.maximum) << s.spin->objectName().toStdString();
+    EXPECT_EQ(s.spin->value(), s.value) << s.spin->objectName().toStdString();
+  }
+  for (const auto& [table, rows] :
+       {std::pair{dialog->PreselectChannelsToLoadList, 42}, std::pair{dialog->tableWidget, 3}}) {
+    EXPECT_EQ(table->rowCount(), rows);
+    for (int row = 0; row < table->rowCount(); ++row)
+      for (int column = 0; column < table->columnCount(); ++column)
+        EXPECT_EQ(table->item(row, column), nullptr) << row << "," << column;
+  }
+  EXPECT_TRUE(dialog->tableWidget->horizontalHeader()->isSortIndicatorShown());
+  QComboBox* analyses = dialog->DefaultAnalysisCombo;
+  ASSERT_EQ(analyses->count(), 21);
+  EXPECT_EQ(analyses->currentIndex(), 16);
+  EXPECT_EQ(analyses->currentText(), QStringLiteral("VIEWRAW"));
+  EXPECT_EQ(analyses->itemText(0), QStringLiteral("ECG"));
+  EXPECT_EQ(analyses->itemText(5), QStringLiteral("ERP/ERF"));
+  EXPECT_EQ(analyses->itemText(20), QStringLiteral("VIEWWAVELET"));
+  for (int i = 0; i < analyses->count(); ++i)
+    EXPECT_FALSE(analyses->itemIcon(i).isNull()) << i;
+}
+
+// The dialog inside a main window whose settings record it fills and gathers.
+class GlobalOptions : public testing::Test {
+protected:
+  void SetUp() override {
+    window = vornaTest::mainWindow();
+    settings.mainWindow = window.get();
+    // Installed resource folders to be found, so no installation error interrupts a fill.
+    const auto installed = vornaTest::scratchDir() / "installed";
+    std::filesystem::create_directories(installed / "vorna2dUtil");
+    settings.installedFolder = QString::fromStdString(installed.string());
+    window->applicationSettings = &settings;
+    resetStore().clear();
+    dialog = window->globalOptionsDialog;
+  }
+  // The start-up fill from what the native store holds now.
+  void startUp() {
+    settings.read();
+    settings.writeToGui();
+  }
+  void press(QPushButton* button) {
+    if (!dialog->isVisible())
+      dialog->show();
+    QTest::mouseClick(button, Qt::LeftButton);
+  }
+
+  ApplicationSettings settings; // outlives the window, which points to it
+  std::unique_ptr<QVornaMain> window;
+  QVornaGlobalOptionsDialog* dialog = nullptr;
+};
+
+TEST_F(GlobalOptions, EveryPersistedKeyRoundTripsThroughTheWidgets) {
+  const QString root = nativeStore().value(QStringLiteral("Folders/DataDir")).toString();
+  const QList<QPair<QString, QVariant>> stored = {
+      {"Language/UseSystemLanguage", false},
+      {"Language/UseCustomLanguage", true},
+      {"Language/customLocale", "fr_FR"},
+      {"ProgramInterfaces/UseBuiltInTextEditor", false},
+      {"ProgramInterfaces/UseExternalTextEditor", true},
+      {"ProgramInterfaces/CustomTextEditorPath", "/opt/editor/bin/edit"},
+      {"ProgramInterfaces/NewRSessionCommand", "R --vanilla"},
+      {"ProgramInterfaces/StartRserveCommand", "R CMD Rserve --no-save"},
+      {"ProgramInterfaces/StartRserveBeforeConnect", true},
+      {"ProgramInterfaces/InkscapeExecutablePath", "/opt/inkscape/bin/inkscape"},
+      {"ProgramInterfaces/OpenFolderCommand", "thunar"},
+      {"ProgramInterfaces/UseBuiltInTextEditorForWebbrowser", false},
+      {"ProgramInterfaces/UseExternalWebbrowser", true},
+      {"ProgramInterfaces/ExternalWebbrowserPath", "chromium"},
+      {"Viewing engine/MinNrOfChanForEEGType", 17},
+      {"Default analysis/DefaultAnalysis", "ECG"},
+      {"Default analysis/DefaultStudyFolder", "/studies/default"}};
+  {
+    QSettings store = nativeStore();
+    for (const auto& [key, value] : stored)
+      store.setValue(key, value);
+  }
+  startUp();
+  EXPECT_EQ(dialog->PROGRAMINTERFACES_useExternalTextEditorPathEdit->text(),
+            QStringLiteral("/opt/editor/bin/edit"));
+  EXPECT_TRUE(dialog->PROGRAMINTERFACES_useExternalTextEditorPathEdit->isEnabled());
+  EXPECT_EQ(dialog->LANGUAGE_customLanguageCombo->currentText(), QStringLiteral("fr_FR"));
+  EXPECT_EQ(dialog->MinNrOfChanForEEGTypeSpin->value(), 17);
+  EXPECT_FALSE(dialog->VIEWRAWOptionsGroup->isEnabled()); // ECG is no raw view
+  EXPECT_EQ(dialog->PathResourceEdit->text(), root);
+  // The record is emptied in between: whatever comes back came through the widgets.
+  settings = ApplicationSettings();
+  settings.mainWindow = window.get();
+  Boxes boxes(QMessageBox::No);
+  press(dialog->okButton);
+  QSettings store = nativeStore();
+  for (const auto& [key, value] : stored)
+    EXPECT_EQ(store.value(key).toString(), value.toString()) << key.toStdString();
+  EXPECT_EQ(store.value(QStringLiteral("Folders/DataDir")).toString(), root);
+  EXPECT_EQ(store.value(QStringLiteral("Folders/ResourcePath")).toString(),
+            root + QStringLiteral("/vorna2dUtil/"));
+}
+
+TEST_F(GlobalOptions, ErpErfIsStoredAsShownAndTheRawGroupFollowsViewRaw) {
+  startUp();
+  QComboBox* combo = dialog->DefaultAnalysisCombo;
+  for (int index = 0; index < combo->count(); ++index) {
+    combo->setCurrentIndex(index);
+    EXPECT_EQ(dialog->VIEWRAWOptionsGroup->isEnabled(), index == 16) << index;
+  }
+  combo->setCurrentIndex(5);
+  settings.readFromGui();
+  settings.write();
+  EXPECT_EQ(nativeStore().value(QStringLiteral("Default analysis/DefaultAnalysis")).toString(),
+            QStringLiteral("ERP/ERF"));
+  combo->setCurrentIndex(16);
+  startUp();
+  EXPECT_EQ(combo->currentIndex(), 5);
+}
+
+TEST_F(GlobalOptions, RawViewOptionsReachTheRecordAtOnce) {
+  startUp();
+  dialog->show();
+  dialog->QVOptionBrowserList->setCurrentRow(7);
+  dialog->applyButton->setEnabled(false);
+  QTest::mouseClick(dialog->AutoLoadTimingFilesCheck, Qt::LeftButton);
+  EXPECT_TRUE(settings.autoLoadTimingFiles);
+  EXPECT_TRUE(dialog->applyButton->isEnabled());
+  dialog->ForceViewingEngineGroup->setChecked(true);
+  EXPECT_TRUE(settings.forceViewingEngine);
+  dialog->ForcePeripheralViewRadio->click();
+  EXPECT_TRUE(settings.forcePeripheralView);
+  EXPECT_FALSE(settings.forceEEGView);
+  dialog->DeactivateImportSignalDialogGroup->setChecked(true);
+  EXPECT_TRUE(settings.deactivateImportSignalDialog);
+  dialog->PreselectNChannelsToLoadSpin->setValue(2);
+  EXPECT_EQ(settings.preselectNChannelsToLoad, 2);
+  EXPECT_EQ(dialog->PreselectChannelsToLoadList->rowCount(), 2);
+  // Not stored: a new record starts without them.
+  settings.write();
+  ApplicationSettings fresh;
+  fresh.read();
+  EXPECT_FALSE(fresh.autoLoadTimingFiles);
+  EXPECT_EQ(fresh.preselectNChannelsToLoad, 0);
+}
+
+TEST_F(GlobalOptions, ApplyWritesDisablesItselfClosesAndAsksToRestart) {
+  startUp();
+  Boxes boxes(QMessageBox::No);
+  dialog->show();
+  dialog->QVOptionBrowserList->setCurrentRow(2);
+  dialog->startRCommandEdit->clear();
+  QTest::keyClicks(dialog->startRCommandEdit, QStringLiteral("R --quiet"));
+  press(dialog->applyButton);
+  EXPECT_EQ(nativeStore().value(QStringLiteral("ProgramInterfaces/NewRSessionCommand")).toString(),
+            QStringLiteral("R --quiet"));
+  EXPECT_EQ(settings.newRSessionCommand, QStringLiteral("R --quiet"));
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_EQ(boxes.icons[0], QMessageBox::Question);
+  EXPECT_EQ(boxes.titles[0], QStringLiteral("VORNA (Qt version)"));
+  EXPECT_EQ(boxes.texts[0], QStringLiteral("Changes need an application restart to take effect."
+                                           "\n\nDo you wish to restart the application now?"));
+
+  // Reopened, Apply waits for a change that a slot notices; the R command is not one.
+  dialog->show();
+  EXPECT_FALSE(dialog->applyButton->isEnabled());
+  QTest::keyClicks(dialog->startRCommandEdit, QStringLiteral(" -q"));
+  EXPECT_FALSE(dialog->applyButton->isEnabled());
+  QTest::mouseClick(dialog->PROGRAMINTERFACES_useExternalTextEditorRadio, Qt::LeftButton);
+  EXPECT_TRUE(dialog->applyButton->isEnabled());
+}
+
+TEST_F(GlobalOptions, ReturnInAFieldPressesOk) {
+  startUp();
+  Boxes boxes(QMessageBox::No);
+  dialog->show();
+  dialog->QVOptionBrowserList->setCurrentRow(2);
+  QTest::keyClick(dialog->fileBrowserCommand, Qt::Key_Return);
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+  EXPECT_EQ(boxes.texts.size(), 1); // the restart question of OK
+  for (QPushButton* button : {dialog->resetButton, dialog->cancelButton, dialog->applyButton})
+    EXPECT_FALSE(button->autoDefault()) << button->objectName().toStdString();
+}
+
+TEST_F(GlobalOptions, RestartStartsTheProgramWithItsArgumentsAndClosesTheWindow) {
+  startUp();
+  const auto output = vornaTest::scratchFile("restart", "arguments.txt");
+  dialog->restartProgram = argumentRecorder("restart.sh", output);
+  window->commandLineArguments = {QStringLiteral("/usr/bin/qvorna"),
+                                  QStringLiteral("/data/subject 01.bdf")};
+  window->show();
+  Boxes boxes(QMessageBox::Yes);
+  press(dialog->okButton);
+  const std::optional<QStringList> arguments = recordedArguments(output);
+  ASSERT_TRUE(arguments.has_value());
+  EXPECT_EQ(*arguments, QStringList{QStringLiteral("/data/subject 01.bdf")});
+  EXPECT_FALSE(window->isVisible()); // closed as its close button does
+  EXPECT_EQ(boxes.texts.size(), 1);
+}
+
+TEST_F(GlobalOptions, RestartThatCannotStartKeepsTheProgramAndSaysSo) {
+  startUp();
+  dialog->restartProgram =
+      QString::fromStdString((vornaTest::scratchDir() / "no-such-folder" / "qvorna").string());
+  window->show();
+  Boxes boxes(QMessageBox::Yes);
+  press(dialog->applyButton);
+  EXPECT_TRUE(window->isVisible());
+  ASSERT_EQ(boxes.icons.size(), 2);
+  EXPECT_EQ(boxes.icons[1], QMessageBox::Critical);
+  EXPECT_TRUE(boxes.texts[1].contains(dialog->restartProgram));
+}
+
+TEST_F(GlobalOptions, RestartDeclinedStartsNothing) {
+  startUp();
+  const auto output = vornaTest::scratchFile("restart", "declined.txt");
+  dialog->restartProgram = argumentRecorder("declined.sh", output);
+  window->show();
+  Boxes boxes(QMessageBox::No);
+  press(dialog->okButton);
+  QTest::qWait(300);
+  EXPECT_FALSE(std::filesystem::exists(output));
+  EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(GlobalOptions, ResetEmptiesTheIniStoreOnlyForTheExactWord) {
+  startUp();
+  const QString native = settings.newRSessionCommand;
+  for (const std::optional<QString>& answer :
+       {std::optional<QString>(), std::optional<QString>(QStringLiteral("vorna")),
+        std::optional<QString>(QStringLiteral(" VORNA")),
+        std::optional<QString>(QStringLiteral("VORNA"))}) {
+    {
+      QSettings ini = resetStore();
+      ini.setValue(QStringLiteral("Layout/panel"), 3);
+    }
+    QStringList labels;
+    const auto previous =
+        QVornaUi::setTextResponder([&](const QString& title, const QString& label) {
+          EXPECT_EQ(title, QStringLiteral("Confirm reset"));
+          labels << label;
+          return answer;
+        });
+    Boxes boxes(QMessageBox::Ok);
+    press(dialog->resetButton);
+    QVornaUi::setTextResponder(previous);
+    const std::string what = answer ? answer->toStdString() : "(cancelled)";
+    ASSERT_EQ(labels.size(), 1) << what;
+    EXPECT_EQ(labels[0], QStringLiteral("The following VORNA files/folders will be MOVED to a "
+                                        "backup:\n\nType 'VORNA' to confirm."));
+    const bool confirmed = answer == QStringLiteral("VORNA");
+    EXPECT_EQ(resetStore().allKeys().isEmpty(), confirmed) << what;
+    if (confirmed) {
+      EXPECT_EQ(boxes.titles, QStringList{QStringLiteral("Reset complete")});
+      EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Nothing to reset.")});
+    } else {
+      EXPECT_TRUE(boxes.texts.isEmpty()) << what;
+    }
+    EXPECT_TRUE(nativeStore().contains(QStringLiteral("Folders/DataDir"))) << what;
+    EXPECT_EQ(settings.newRSessionCommand, native) << what;
+  }
+}
+
+TEST_F(GlobalOptions, ChoosersThatAreCancelledChangeNothing) {
+  startUp();
+  dialog->show();
+  dialog->applyButton->setEnabled(false);
+  const ApplicationSettings before = settings;
+  const QList<QToolButton*> buttons = {dialog->PathResourceButton,
+                                       dialog->inkscapeExePathBrowseButton,
+                                       dialog->PROGRAMINTERFACES_useExternalTextEditorBrowseButton,
+                                       dialog->DefaultStudyFolderBrowseButton};
+  Choosers choosers{QString()};
+  for (QToolButton* button : buttons) {
+    button->setEnabled(true);
+    button->click();
+  }
+  EXPECT_EQ(choosers.captions.size(), buttons.size());
+  EXPECT_EQ(settings.dataDir, before.dataDir);
+  EXPECT_EQ(settings.inkscapeExecutablePath, before.inkscapeExecutablePath);
+  EXPECT_EQ(settings.defaultStudyFolder, before.defaultStudyFolder);
+  EXPECT_EQ(dialog->PathResourceEdit->text(), before.dataDir);
+  EXPECT_EQ(dialog->inkscapeExePathEdit->text(), before.inkscapeExecutablePath);
+  EXPECT_EQ(dialog->PROGRAMINTERFACES_useExternalTextEditorPathEdit->text(),
+            before.customTextEditorPath);
+  EXPECT_EQ(dialog->DefaultStudyFolderEdit->text(), before.defaultStudyFolder);
+  EXPECT_FALSE(dialog->applyButton->isEnabled());
+}
+
+TEST_F(GlobalOptions, InkscapeAndStudyFolderChoicesGoIntoTheRecordAtOnce) {
+  startUp();
+  dialog->show();
+  {
+    Choosers choosers(QStringLiteral("/opt/ink/bin/inkscape"));
+    dialog->inkscapeExePathBrowseButton->click();
+    ASSERT_EQ(choosers.folders.size(), 1);
+    EXPECT_EQ(choosers.folders[0], QStringLiteral("inkscape")); // where the record pointed
+  }
+  EXPECT_EQ(settings.inkscapeExecutablePath, QStringLiteral("/opt/ink/bin/inkscape"));
+  EXPECT_EQ(dialog->inkscapeExePathEdit->text(), QStringLiteral("/opt/ink/bin/inkscape"));
+
+  const QString studies = QString::fromStdString((vornaTest::scratchDir() / "studies").string());
+  QDir().mkpath(studies);
+  {
+    Choosers choosers(studies + QStringLiteral("/one/../"));
+    dialog->DefaultStudyFolderBrowseButton->click();
+    EXPECT_EQ(choosers.folders[0], settings.resourcePath); // an empty field names no folder
+  }
+  EXPECT_EQ(settings.defaultStudyFolder, studies);
+  EXPECT_EQ(dialog->DefaultStudyFolderEdit->text(), studies);
+  // Cancel keeps what the choosers put into the record.
+  press(dialog->cancelButton);
+  EXPECT_EQ(settings.inkscapeExecutablePath, QStringLiteral("/opt/ink/bin/inkscape"));
+  EXPECT_EQ(dialog->inkscapeExePathEdit->text(), QStringLiteral("/opt/ink/bin/inkscape"));
+  EXPECT_EQ(dialog->DefaultStudyFolderEdit->text(), studies);
+  {
+    Choosers choosers{QString()};
+    dialog->DefaultStudyFolderBrowseButton->click();
+    EXPECT_EQ(choosers.folders[0], studies); // an existing folder is where it starts
+  }
+}
+
+TEST_F(GlobalOptions, TextEditorChooserStartsInTheResourceFolderUnlessTheFieldIsAFolder) {
+  startUp();
+  dialog->show();
+  const auto file = vornaTest::scratchFile("editors", "edit");
+  vornaTest::writeBytes(file, "#!/bin/sh\n");
+  const QString folder = QString::fromStdString(file.parent_path().string());
+  const QString filePath = QString::fromStdString(file.string());
+  QTest::mouseClick(dialog->PROGRAMINTERFACES_useExternalTextEditorRadio, Qt::LeftButton);
+  for (const auto& [field, start] :
+       {std::pair{filePath, settings.resourcePath}, std::pair{folder, folder}}) {
+    dialog->PROGRAMINTERFACES_useExternalTextEditorPathEdit->setText(field);
+    dialog->applyButton->setEnabled(false);
+    Choosers choosers(filePath);
+    dialog->PROGRAMINTERFACES_useExternalTextEditorBrowseButton->click();
+    ASSERT_EQ(choosers.folders.size(), 1);
+    EXPECT_EQ(choosers.folders[0], start) << field.toStdString();
+    EXPECT_EQ(dialog->PROGRAMINTERFACES_useExternalTextEditorPathEdit->text(), filePath);
+    EXPECT_TRUE(dialog->applyButton->isEnabled());
+  }
+  // The record takes it only at the next gather.
+  EXPECT_NE(settings.customTextEditorPath, filePath);
+}
+
+TEST_F(GlobalOptions, ResourceFolderChooserMakesTheChoiceTheRoot) {
+  startUp();
+  const QString chosen = QString::fromStdString((vornaTest::scratchDir() / "myresources").string());
+  Choosers choosers(chosen + QStringLiteral("/"));
+  dialog->PathResourceButton->click();
+  EXPECT_EQ(choosers.folders.value(0),
+            nativeStore().value(QStringLiteral("Folders/DataDir")).toString());
+  EXPECT_EQ(settings.dataDir, chosen);
+  EXPECT_EQ(dialog->PathResourceEdit->text(), chosen);
+  EXPECT_TRUE(QFileInfo(chosen).isDir());
+}
+
+TEST_F(GlobalOptions, OpenFolderShowsAnExistingResourceFolderInTheFileBrowser) {
+  startUp();
+  EXPECT_EQ(dialog->mainWindow, window.get());
+  EXPECT_EQ(dialog->PathExploreResourceButton->defaultAction(), dialog->actionOpenResourceFolder);
+  const auto output = vornaTest::scratchFile("browser", "arguments.txt");
+  settings.openFolderCommand = argumentRecorder("browser.sh", output);
+  const QString existing = settings.dataDir;
+  const QString missing = existing + QStringLiteral("/not-there");
+  for (const auto& [folder, expected] :
+       {std::pair{existing, QStringList{QDir::toNativeSeparators(existing)}},
+        std::pair{missing, QStringList{}}}) {
+    std::filesystem::remove(output);
+    dialog->PathResourceEdit->setText(folder);
+    // Through the main window's wiring: the button's action.
+    dialog->PathExploreResourceButton->click();
+    const std::optional<QStringList> arguments = recordedArguments(output);
+    ASSERT_TRUE(arguments.has_value()) << folder.toStdString();
+    EXPECT_EQ(*arguments, expected) << folder.toStdString();
+  }
+}
+
+TEST_F(GlobalOptions, PreselectedChannelsAreTheNamedRowsInOrder) {
+  startUp();
+  QTableWidget* table = dialog->PreselectChannelsToLoadList;
+  // Edited before the count was ever set: all 42 rows are walked.
+  table->setItem(1, 0, new QTableWidgetItem(QStringLiteral("Oz")));
+  ASSERT_EQ(settings.preselectChannelsToLoad.size(), 42);
+  EXPECT_EQ(settings.preselectChannelsToLoad[1], QStringLiteral("Oz"));
+
+  dialog->PreselectNChannelsToLoadSpin->setValue(3);
+  const QStringList names = {"Fz", "Cz", "Pz"};
+  for (int row = 0; row < 3; ++row)
+    table->setItem(row, 0, new QTableWidgetItem(names[row]));
+  EXPECT_EQ(settings.preselectChannelsToLoad, names);
+  settings.preselectChannelsToLoad.clear();
+  settings.readFromGui();
+  EXPECT_EQ(settings.preselectChannelsToLoad, names);
+  EXPECT_EQ(settings.preselectNChannelsToLoad, 3);
+
+  dialog->PreselectNChannelsToLoadSpin->setValue(0);
+  EXPECT_EQ(table->rowCount(), 0);
+  EXPECT_TRUE(settings.preselectChannelsToLoad.isEmpty());
+  settings.readFromGui();
+  EXPECT_TRUE(settings.preselectChannelsToLoad.isEmpty());
+}
+
+// A cancelled edit is not saved: Cancel, the close button and Escape all show the record again,
+// so the gather at program exit writes the record's value.
+TEST_F(GlobalOptions, CancelledEditsGoBackToTheRecordAndAreNotWrittenAtExit) {
+  nativeStore().setValue(QStringLiteral("ProgramInterfaces/CustomTextEditorPath"),
+                         QStringLiteral("/usr/bin/kate"));
+  startUp();
+  window->show();
+  const QList<std::function<void()>> rejections = {
+      [&] { QTest::mouseClick(dialog->cancelButton, Qt::LeftButton); }, [&] { dialog->close(); },
+      [&] { QTest::keyClick(dialog, Qt::Key_Escape); }};
+  for (qsizetype i = 0; i < rejections.size(); ++i) {
+    dialog->show();
+    dialog->QVOptionBrowserList->setCurrentRow(2);
+    QTest::mouseClick(dialog->PROGRAMINTERFACES_useExternalTextEditorRadio, Qt::LeftButton);
+    QLineEdit* edit = dialog->PROGRAMINTERFACES_useExternalTextEditorPathEdit;
+    edit->clear();
+    QTest::keyClicks(edit, QStringLiteral("/tmp/cancelled"));
+    rejections[i]();
+    EXPECT_FALSE(dialog->isVisible()) << i;
+    EXPECT_EQ(dialog->result(), QDialog::Rejected) << i;
+    EXPECT_EQ(edit->text(), QStringLiteral("/usr/bin/kate")) << i;
+    EXPECT_TRUE(dialog->PROGRAMINTERFACES_useBuiltInTextEditorRadio->isChecked()) << i;
+  }
+  window->close();
+  EXPECT_EQ(
+      nativeStore().value(QStringLiteral("ProgramInterfaces/CustomTextEditorPath")).toString(),
+      QStringLiteral("/usr/bin/kate"));
+}
+
+TEST_F(GlobalOptions, ValuesTheCombosDoNotOfferSurviveAGather) {
+  {
+    QSettings store = nativeStore();
+    store.setValue(QStringLiteral("Language/customLocale"), QStringLiteral("pt_BR"));
+    store.setValue(QStringLiteral("Default analysis/DefaultAnalysis"), QStringLiteral("TEMP"));
+  }
+  startUp();
+  EXPECT_EQ(dialog->LANGUAGE_customLanguageCombo->currentIndex(), -1);
+  EXPECT_EQ(dialog->DefaultAnalysisCombo->currentIndex(), -1);
+  EXPECT_FALSE(dialog->VIEWRAWOptionsGroup->isEnabled());
+  Boxes boxes(QMessageBox::No);
+  press(dialog->applyButton);
+  EXPECT_EQ(nativeStore().value(QStringLiteral("Language/customLocale")).toString(),
+            QStringLiteral("pt_BR"));
+  EXPECT_EQ(nativeStore().value(QStringLiteral("Default analysis/DefaultAnalysis")).toString(),
+            QStringLiteral("TEMP"));
+  // A choice made in the combo is taken as usual.
+  dialog->LANGUAGE_customLanguageCombo->setCurrentIndex(0);
+  settings.readFromGui();
+  EXPECT_EQ(settings.customLocale, QStringLiteral("de_DE"));
+}
+
+TEST_F(GlobalOptions, ScreenshotOfTheApplicationsPage) {
+  startUp();
+  dialog->QVOptionBrowserList->setCurrentRow(2);
+  dialog->show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(dialog->QVOptionBrowserList->width(), 200);
+  for (QWidget* group :
+       {static_cast<QWidget*>(dialog->groupBox_4), static_cast<QWidget*>(dialog->groupBox),
+        static_cast<QWidget*>(dialog->groupBox_2), static_cast<QWidget*>(dialog->groupBox_3)})
+    EXPECT_TRUE(group->isVisible()) << group->objectName().toStdString();
+  const QImage shot = dialog->grab().toImage();
+  QDir().mkpath(QStringLiteral(VORNA_TEST_OUTPUT_DIR "/screenshots"));
+  ASSERT_TRUE(shot.save(QStringLiteral(VORNA_TEST_OUTPUT_DIR "/screenshots/globaloptions.png")));
+  EXPECT_EQ(shot.size(), dialog->size());
+  // The list's row of the shown page stands out against the list's background.
+  const QRect row =
+      dialog->QVOptionBrowserList->visualItemRect(dialog->QVOptionBrowserList->item(2));
+  const QPoint inRow = dialog->QVOptionBrowserList->viewport()->mapTo(
+      dialog, row.center() + QPoint(row.width() / 3, 0));
+  const QPoint belowRows = dialog->QVOptionBrowserList->viewport()->mapTo(
+      dialog, QPoint(row.center().x(), dialog->QVOptionBrowserList->viewport()->height() - 5));
+  EXPECT_NE(shot.pixelColor(inRow), shot.pixelColor(belowRows));
+}
+
+} // namespace
