@@ -297,7 +297,7 @@ public:
   QList<QVornaAxesText> texts;
   int colourMap = 0; // map of the bar plots that are given no colours
 
-signals:
+Q_SIGNALS:
   void axesChanged();
 
 private:

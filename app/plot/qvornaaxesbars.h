@@ -32,6 +32,13 @@ public:
 
   // Colour of level `level` in group `group` of a grouped series.
   QColor groupColour(int group, int level) const { return colours.at(level * groupCount + group); }
+  // Width in x data units of bar i of a single series, or of each bar in group i of a grouped one
+  // (the group's width shared by its levels).
+  double barWidth(int i) const { return grouped ? widths[i] / levelCount : widths[i]; }
+  // Left edge in x data units of bar i (single) or of level j in group i (grouped).
+  double barLeft(int i, int j = 0) const {
+    return positions[i] - widths[i] / 2 + (grouped ? j * barWidth(i) : 0.0);
+  }
 
   Vector_d positions; // centre of each bar (single) or each group (grouped), x data units
   Vector_d heights;   // single series; empty when grouped
