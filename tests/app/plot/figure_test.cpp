@@ -126,6 +126,37 @@ TEST(PlotArea, WheelZoomShowsAtOnce) {
   EXPECT_NE(p.area->image, before);
 }
 
+TEST(PlotArea, WheelZoomShowsOnTheAreasOfLinkedAxesToo) {
+  PlotPicture top;
+  PlotPicture bottom;
+  for (PlotPicture* p : {&top, &bottom}) {
+    p->axes->zoomMode = 1;
+    p->axes->plot(column({0, 10}), column({0, 10}), Qt::red, 1, 0, false, 0, 1, Qt::red, false,
+                  QString());
+    p->render();
+  }
+  top.axes->addLinkedAxes(bottom.axes);
+  const QImage before = bottom.area->image;
+  QWheelEvent wheel = vornaTest::wheelAt(QPointF(200, 100), 120);
+  QCoreApplication::sendEvent(top.area.get(), &wheel);
+  EXPECT_EQ(bottom.axes->xScale.max, top.axes->xScale.max);
+  EXPECT_NE(bottom.area->image, before);
+}
+
+TEST(PlotArea, EveryHideFlagSetDrawsNothing) {
+  PlotPicture p;
+  p.bareAxes();
+  for (int QVornaAxes::*flag : {&QVornaAxes::hideBackground, &QVornaAxes::hideGrid,
+                                &QVornaAxes::hideFrame, &QVornaAxes::hideData})
+    p.axes->*flag = 1;
+  p.axes->plot(column({0, 1}), column({0, 1}), Qt::red, 1, 0, true, 5, 2, Qt::red, true,
+               QStringLiteral("line"));
+  const QImage& image = p.render();
+  EXPECT_EQ(countColour(image, image.rect(), Qt::white), 400 * 200);
+  EXPECT_FALSE(p.axes->ticksDirty); // the ticks and layout were still brought up to date
+  EXPECT_DOUBLE_EQ(p.axes->rect.width(), 280);
+}
+
 TEST(Figure, FormatSwitchesSetEveryAxesAndShowAtOnce) {
   auto figure = figureWithLine();
   figure->plotArea->resize(600, 400); // room for the x label below the rectangle
@@ -230,6 +261,31 @@ TEST_F(FigureExport, YTickLabelsWithoutRoundingResidue) {
   for (const char* text : {">0<", ">0.2<", ">0.4<", ">0.6<", ">0.8<", ">1<", ">4<"})
     EXPECT_TRUE(svg.contains(QString::fromUtf8(text))) << text;
   EXPECT_FALSE(svg.contains(QStringLiteral("0.6000")));
+}
+
+TEST_F(FigureExport, RightAxisLabelsAndCustomXLabels) {
+  auto figure = figureWithLine();
+  QVornaAxes* axes = figure->plotArea->axes.first();
+  QVornaPlot::QVornaAxesLine right(column({1, 3}), column({10, 90}), Qt::blue, 1, 0, false, 0, 1,
+                                   Qt::blue, false, QString(), 2);
+  axes->addLine(right);
+  axes->setY2Label(QStringLiteral("Heart rate"));
+  axes->setY2Lim(0, 100);
+  axes->setY2LimManual(1);
+  axes->setYLim(0, 1);
+  axes->setYLimManual(1);
+  axes->setXLim(0, 4);
+  axes->setXLimManual(1);
+  axes->setXTickLabels(column({1, 2, 3}), {"A", "B", "C"});
+  ASSERT_TRUE(figure->save(path("right.svg"), QStringLiteral("SVG")));
+  QFile file(path("right.svg"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString svg = QString::fromUtf8(file.readAll());
+  // Right labels 0..100 in steps of 20 beside left ones of 0..1; the custom labels replace the
+  // automatic x labels.
+  for (const char* text : {">20<", ">60<", ">100<", ">Heart rate<", ">A<", ">B<", ">C<", ">0.4<"})
+    EXPECT_TRUE(svg.contains(QString::fromUtf8(text))) << text;
+  EXPECT_FALSE(svg.contains(QStringLiteral(">2.5<")));
 }
 
 TEST_F(FigureExport, BitmapsReadBackAtTheWindowSize) {
