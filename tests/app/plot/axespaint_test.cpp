@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QPainter>
+
 #include <cmath>
 #include <limits>
 
@@ -324,6 +326,33 @@ TEST(AxesLegend, LocationsOfA75By40Box) {
     EXPECT_NE(image.pixelColor(c.topLeft - QPoint(1, 1)).rgb(), black.rgb());
     EXPECT_TRUE(colourNear(image, c.topLeft.x() + 17, c.topLeft.y() + 12, red));
   }
+}
+
+} // namespace
+
+namespace {
+
+TEST(AxesPaintOrder, UpdateAndPaintAlwaysRecomputesTheTicksAndLeavesTheFlag) {
+  vornaTest::PlotPicture p;
+  p.manualLimits(0, 1, 0, 1);
+  QImage image(400, 200, QImage::Format_ARGB32_Premultiplied);
+  QPainter painter(&image);
+  p.axes->paint(&painter);
+  EXPECT_FALSE(p.axes->ticksDirty);
+  // Limits changed behind the axes' back: paint keeps the old ticks, updateAndPaint does not.
+  p.axes->xScale.max = 10;
+  p.axes->paint(&painter);
+  EXPECT_DOUBLE_EQ(p.axes->xScale.tickStep, 0.2);
+  p.axes->updateAndPaint(&painter);
+  EXPECT_DOUBLE_EQ(p.axes->xScale.tickStep, 2);
+  EXPECT_FALSE(p.axes->ticksDirty);
+  p.axes->ticksDirty = true;
+  p.axes->xScale.max = 100;
+  p.axes->updateAndPaint(&painter);
+  EXPECT_DOUBLE_EQ(p.axes->xScale.tickStep, 20);
+  EXPECT_TRUE(p.axes->ticksDirty); // left for the next paint
+  // The painter's transformation is the same after a paint (the y label turns it and back).
+  EXPECT_TRUE(painter.transform().isIdentity());
 }
 
 } // namespace
