@@ -47,6 +47,8 @@ QVornaFigure::QVornaFigure(QWidget* parent, Qt::WindowFlags flags) : QMainWindow
   setCentralWidget(plotArea); // replaces the form's placeholder
   figurePlotArea = plotArea;
   plotArea->resize(size());
+  // On screen as in the export: white around the axes, not the window's own colour.
+  plotArea->setBackgroundColor(Qt::white);
   applyDialogFont(this, children());
   connect(actionBackground, &QAction::toggled, this, &QVornaFigure::OnFormatBackground);
   connect(actionFrame, &QAction::toggled, this, &QVornaFigure::OnFormatFrame);

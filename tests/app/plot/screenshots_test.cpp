@@ -117,6 +117,8 @@ TEST(PlotScreenshots, OneFigurePerKindOfPlot) {
   ASSERT_TRUE(grabbed.save(
       QDir(QStringLiteral(VORNA_TEST_OUTPUT_DIR)).filePath(QStringLiteral("plot-window.png"))));
   EXPECT_GT(vornaTest::countColour(grabbed, grabbed.rect(), orange), 10);
+  const QPoint corner = window.plotArea->mapTo(&window, QPoint(3, 3));
+  EXPECT_EQ(grabbed.pixelColor(corner), QColor(Qt::white));
 }
 
 } // namespace
