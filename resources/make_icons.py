@@ -33,6 +33,7 @@ FORMS = [
     MAIN_FORM,
     ROOT / "app" / "docks" / "qvornalog.ui",
     ROOT / "app" / "dialogs" / "qvornaglobaloptionsdialog.ui",
+    ROOT / "app" / "plot" / "qvornafigure.ui",
 ]
 ICON_DIR = HERE / "icons"
 SVG_DIR = ICON_DIR / "svg"
@@ -64,6 +65,9 @@ TIME_CAMERA = [
 LINK_SWITCHES = [
     "VertAuto%sLock%s_12.xpm" % (state, end) for end in ("Top", "Bottom") for state in ("Un", "")
 ]
+# The figure window's toolbar pictures whose names carry no size: drawn 32 wide like the other
+# format switches beside them.
+FIGURE_TOOLBAR = {"Title", "XLabel", "YLabel", "format15_32template"}
 # Fall-backs of the help and exit actions, which the form leaves without a picture.
 MENU_EXTRA = ["HelpContents.png", "HelpAbout.png", "Exit.png"]
 EXTRA = [SPLASH, LOGO] + MARKERS + TOOLBAR + TIME_CAMERA + LINK_SWITCHES + MENU_EXTRA
@@ -1085,6 +1089,35 @@ def fmt_yticklabels(p):
         + letters("2", 7.5, 5.5, 6, OUT)
         + letters("1", 7.5, 16, 6, OUT)
         + letters("0", 7.5, 26.5, 6, OUT)
+    )
+
+
+def fmt_plot_background(p):
+    # The figure's switch: the whole plot area tinted, not only the panels.
+    return box(2, 2, 28, 28, "#c8daf0", 2) + faint_plot(p)
+
+
+def fmt_title(p):
+    return (
+        rect(p, 3, 12, 26, 17, "none", 1, 1, LGREY)
+        + trace(p, 4, 28, 21, 5, GREY, "erp", 1.5)
+        + letters("Title", 16, 6, 7, OUT, width_limit=24)
+    )
+
+
+def fmt_xlabel(p):
+    return (
+        faint_plot(p, frame=False)
+        + line(p, "M3 20 H29", OUT, 2)
+        + letters("x", 16, 26, 7, OUT, FONT)
+    )
+
+
+def fmt_ylabel(p):
+    return (
+        faint_plot(p, frame=False)
+        + line(p, "M12 3 V29", OUT, 2)
+        + letters("y", 6, 15, 7, OUT, FONT)
     )
 
 
@@ -2336,6 +2369,11 @@ def drawings_table():
         "format6_32.xpm": plain(fmt_yticks),
         "format7_32.xpm": plain(fmt_xticklabels),
         "format8_32.xpm": plain(fmt_yticklabels),
+        # the figure window's format switches
+        "format15_32template.xpm": plain(fmt_plot_background),
+        "Title.xpm": plain(fmt_title),
+        "XLabel.xpm": plain(fmt_xlabel),
+        "YLabel.xpm": plain(fmt_ylabel),
         "format3_32.xpm": plain(fmt_trigger),
         "format4_32.xpm": plain(fmt_cursor),
         "format13_32.xpm": plain(fmt_sensor_names),
@@ -2737,6 +2775,8 @@ def stem_and_size(name):
     m = re.search(r"_(12|16|22|32|60)(_32)?$", stem)
     if m:
         return stem, max(16, int(m.group(1)))
+    if stem in FIGURE_TOOLBAR:
+        return stem, 32
     return stem, 48
 
 

@@ -6,6 +6,9 @@
 #include "document/qvorna3dviewset.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
+#include "plot/qvornaaxes.h"
+#include "plot/qvornafigure.h"
+#include "plot/qvornafigureplotarea.h"
 #include "shell/applicationsettings.h"
 #include "shell/logcategory.h"
 #include "shell/qvornaapplication.h"
@@ -15,7 +18,37 @@
 
 #include <QtGui/QUndoStack>
 
+#include <memory>
+
 namespace QVornaMainWindow {
+
+namespace {
+
+// The distances between successive trigger positions over the trigger numbers, saved as a
+// 400 x 200 JPG image at path; fewer than two positions give an empty figure. Returns whether the
+// image was written.
+bool saveTriggerTimingPlot(QWidget* parent, const QList<int>& positions, const QString& path) {
+  auto figure = std::make_unique<QVornaPlot::QVornaFigure>(parent);
+  figure->setGeometry(0, 0, 400, 200);
+  QVornaPlot::QVornaAxes* axes = figure->addAxes();
+  if (positions.size() >= 2) {
+    const auto n = static_cast<arma::uword>(positions.size() - 1);
+    Vector_d distances(n);
+    for (arma::uword i = 0; i < n; ++i)
+      distances[i] = static_cast<double>(positions.at(static_cast<qsizetype>(i) + 1)) -
+                     positions.at(static_cast<qsizetype>(i));
+    const Vector_d numbers = arma::linspace<Vector_d>(1.0, static_cast<double>(n), n);
+    axes->plot(numbers, distances, Qt::black, Qt::SolidLine, 0, false, 0, 5, Qt::black, false,
+               QString());
+    axes->setYLabel(QVornaMain::tr("Trigger distance [pts]"));
+    axes->setXLabel(QVornaMain::tr("Trigger#"));
+    axes->setTitle(QVornaMain::tr("Trigger timing"));
+  }
+  figure->plotArea->update();
+  return figure->save(path, QStringLiteral("JPG"));
+}
+
+} // namespace
 
 using QVornaDataProcessing::AnalysisJobDispatcher;
 using QVornaDataProcessing::QVornaAnalysisThread;
@@ -201,6 +234,16 @@ void QVornaMain::OnAnalysisWaitingForGuiTask() {
       editUndoStack->clear();
     if (navigationUndoStack)
       navigationUndoStack->clear();
+  } else if (name == QLatin1String("ERPERF_PlotTriggerTiming")) {
+    QList<int> positions;
+    if (doc) {
+      QMutexLocker lock(&doc->documentMutex);
+      positions = doc->triggerPositions;
+    }
+    // The run goes on without its picture; the log says why it is missing.
+    if (!saveTriggerTimingPlot(this, positions, guiTasks.taskText))
+      qCCritical(logCategory) << "The trigger timing plot could not be written to"
+                              << guiTasks.taskText;
   } else if (name == QLatin1String("ERPERF_ClearData")) {
     clearErpErfData();
   } else if (name == QLatin1String("ECG_ConfigureFilter") ||

@@ -12,6 +12,7 @@
 #include "document/resultssignalset.h"
 #include "mainwindow/qvornamain.h"
 #include "mainwindow/vornaresources.h"
+#include "plot/qvornafigure.h"
 #include "shell/userdialogs.h"
 #include "viewer3d/qvornaglviewer.h"
 #include "views/qvornaeegview.h"
@@ -24,8 +25,10 @@
 #include <atomic>
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QFileInfo>
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QImageReader>
 #include <QtGui/QPen>
 #include <QtGui/QStandardItemModel>
 #include <QtGui/QUndoCommand>
@@ -210,6 +213,8 @@ TEST_F(MainWindowAnalysis, EveryTaskIsAnsweredOnce) {
   std::function<void()> oneColumn = [&] {
     t.resultViewState.resultColumns = {QStringLiteral("subject")};
   };
+  QTemporaryDir plotFolder;
+  ASSERT_TRUE(plotFolder.isValid());
   const auto columnShown = [&] {
     const QListWidget* columns = window->QVornaDBSignalList->ui.signalList;
     return columns->count() == 1 && columns->item(0)->text() == QLatin1String("subject");
@@ -249,7 +254,8 @@ TEST_F(MainWindowAnalysis, EveryTaskIsAnsweredOnce) {
       {"ERPERF_ConfigureEpochs", none, [&] { return t.epochsCanceled; }, 0},
       {"ERPERF_ConfigureOccular", none, [&] { return t.ocularCanceled; }, 0},
       {"ERPERF_ConfigureArtefactParams", none, [&] { return t.artefactParametersCanceled; }, 0},
-      {"ERPERF_PlotTriggerTiming", none, [] { return true; }, 0},
+      {"ERPERF_PlotTriggerTiming", [&] { c.taskText = plotFolder.filePath("timing.jpg"); },
+       [&] { return QFileInfo::exists(plotFolder.filePath("timing.jpg")); }, 0},
       // No editing file: the task fails at once with the dialog's text.
       {"ERPERF_DoEditAEM", [&] { c.taskText = QStringLiteral("/nonexistent/x.AEM"); },
        [&] {
@@ -296,6 +302,56 @@ TEST_F(MainWindowAnalysis, EveryTaskIsAnsweredOnce) {
   QVornaUi::setFileResponder({});
   EXPECT_EQ(files, 1);
   // No task is left holding the channel.
+  EXPECT_TRUE(c.taskMutex.tryLock());
+  c.taskMutex.unlock();
+}
+
+// The trigger-timing task saves the distances between successive triggers as a 400 x 200 JPG
+// image and deletes its figure; a path that cannot be written is logged as an error, and the
+// worker goes on either way.
+TEST_F(MainWindowAnalysis, TriggerTimingPlotIsSavedAtTheTasksPath) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  GuiTaskChannel& c = window->guiTasks;
+  const QString image = folder.filePath(QStringLiteral("triggertiming.jpg"));
+  window->doc->triggerPositions = {10, 30, 35};
+  EXPECT_EQ(postFromWorker(QStringLiteral("ERPERF_PlotTriggerTiming"), [&] { c.taskText = image; }),
+            1);
+  EXPECT_TRUE(window->findChildren<QVornaPlot::QVornaFigure*>().isEmpty());
+  QImageReader reader(image);
+  EXPECT_EQ(reader.format(), QByteArray("jpeg"));
+  const QImage picture = reader.read();
+  ASSERT_EQ(picture.size(), QSize(400, 200));
+  // Distances 20 and 5 at x = 1 and 2: one straight line from the rectangle's top-left region
+  // (60, 42) down to its bottom-right region (340, 158); white away from it.
+  const auto dark = [&](double x, double y) {
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx)
+        if (picture.pixelColor(static_cast<int>(x) + dx, static_cast<int>(y) + dy).lightness() <
+            100)
+          return true;
+    return false;
+  };
+  for (const double t : {0.1, 0.5, 0.9})
+    EXPECT_TRUE(dark(60 + t * 280, 41.7 + t * 116.6)) << t;
+  EXPECT_FALSE(dark(300, 60));
+  EXPECT_FALSE(dark(100, 150));
+
+  // One trigger: nothing to plot, still an image.
+  const QString empty = folder.filePath(QStringLiteral("one.jpg"));
+  window->doc->triggerPositions = {10};
+  EXPECT_EQ(postFromWorker(QStringLiteral("ERPERF_PlotTriggerTiming"), [&] { c.taskText = empty; }),
+            1);
+  EXPECT_EQ(QImage(empty).size(), QSize(400, 200));
+
+  vornaTest::CriticalLog errors;
+  const QString unwritable = folder.filePath(QStringLiteral("missing/triggertiming.jpg"));
+  window->doc->triggerPositions = {10, 30, 35};
+  EXPECT_EQ(
+      postFromWorker(QStringLiteral("ERPERF_PlotTriggerTiming"), [&] { c.taskText = unwritable; }),
+      1);
+  ASSERT_EQ(errors.lines().size(), 1);
+  EXPECT_TRUE(errors.lines().first().contains(unwritable));
   EXPECT_TRUE(c.taskMutex.tryLock());
   c.taskMutex.unlock();
 }

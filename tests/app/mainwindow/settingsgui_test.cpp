@@ -201,7 +201,24 @@ TEST(Figures, ListedTwiceRemovedTogetherAndStillOpenOnesClosedAtTeardown) {
     kept->show();
   }
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_TRUE(kept.isNull()); // closed by the teardown, deleted on close
+  EXPECT_TRUE(kept.isNull()); // closed by the teardown, deleted with the window
+}
+
+TEST(Figures, AListedFigureLeavesTheListWhenClosedAndLives) {
+  auto window = vornaTest::mainWindow();
+  auto* listed = new QVornaPlot::QVornaFigure(window.get());
+  listed->mainWindow = window.get();
+  auto* unlisted = new QVornaPlot::QVornaFigure(window.get());
+  window->openFigures = {listed, unlisted};
+  listed->show();
+  EXPECT_TRUE(listed->close());
+  EXPECT_EQ(window->openFigures, (QList<QPointer<QVornaPlot::QVornaFigure>>{unlisted}));
+  // Without the window set, closing only hides the figure.
+  unlisted->show();
+  EXPECT_TRUE(unlisted->close());
+  EXPECT_EQ(window->openFigures.size(), 1);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(listed->isVisible()); // still there: closing does not delete a figure
 }
 
 } // namespace
