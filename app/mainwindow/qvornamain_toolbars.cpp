@@ -130,22 +130,6 @@ void QVornaMain::createFileToolBar() {
   snapshotMenuButton->setObjectName(QStringLiteral("SnapshotMenuButton"));
 }
 
-void QVornaMain::updateStudyFolderStatus() {
-  if (!studyFolderCombo)
-    return;
-  studyFolder = studyFolderCombo->currentText();
-  const QDir folder(studyFolder);
-  const bool valid = !studyFolder.isEmpty() && folder.exists() &&
-                     QFileInfo(folder.filePath(QStringLiteral("qvornadef.ini"))).isFile();
-  if (!validStudyFolderIndicator)
-    return;
-  validStudyFolderIndicator->setPixmap(QVornaIcons::pixmap(
-      valid ? QStringLiteral("OK.greyed.png") : QStringLiteral("Warning.greyed.png"),
-      validStudyFolderIndicator->size()));
-  validStudyFolderIndicator->setToolTip(valid ? tr("Selected study folder is valid!")
-                                              : tr("Selected study folder is invalid!"));
-}
-
 void QVornaMain::OnPressedResizeStudyFolderComboIndicator() {
   if (!studyFolderComboGrip || !studyFolderComboContainer)
     return;
