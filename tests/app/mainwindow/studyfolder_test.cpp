@@ -280,6 +280,12 @@ TEST_F(ReadDefinition, ACompleteFileLoadsWithoutDialogAndLeavesTheControls) {
   EXPECT_FALSE(window->actionNewVorna->isEnabled());
   EXPECT_EQ(window->doc->studyDefinition.ECG_ChannelName, QStringLiteral("EKG-lead"));
   EXPECT_EQ(window->doc->studyDefinition.filePath, path);
+  // As a slot it runs with its defaults when invoked by name.
+  bool result = false;
+  EXPECT_TRUE(QMetaObject::invokeMethod(window.get(), "ReadDef", Qt::DirectConnection,
+                                        Q_RETURN_ARG(bool, result)));
+  EXPECT_TRUE(result);
+  EXPECT_TRUE(boxes.texts.isEmpty());
 }
 
 TEST_F(ReadDefinition, TheErrorNamesTheMissingFileOrTheFirstMissingKey) {
