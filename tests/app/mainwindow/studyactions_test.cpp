@@ -7,6 +7,7 @@
 #include "dialogs/qvornadeletedatadialog.h"
 #include "dialogs/qvornaimportsignalsdialog.h"
 #include "dialogs/qvornatimingeditordialog.h"
+#include "docks/qvornabatchmanager.h"
 #include "docks/qvornatexteditor.h"
 #include "mainwindow/channellabellists.h"
 #include "vornamainwindowtest.h"
@@ -133,6 +134,26 @@ TEST_F(StudyActions, ADefinitionLackingAKeyStopsEveryStudyAction) {
   }
   EXPECT_EQ(window->configureStudyDialog->definitionsSet, 0);
   EXPECT_EQ(window->calculateDialog->calculationsStarted, 0);
+}
+
+TEST_F(StudyActions, ADefinitionLackingAKeyStopsOpeningsAndBatchRuns) {
+  breakDefinition();
+  QStringList asked;
+  const auto previous =
+      QVornaUi::setFileResponder([&asked](const QString& caption, const QString&, const QString&) {
+        asked << caption;
+        return QString();
+      });
+  vornaTest::BoxAnswers boxes(QMessageBox::Cancel);
+  window->OnOpenDataFile();
+  window->QVornaBatchMan->batchList = {QStringLiteral("/nowhere/s01.bdf")};
+  window->OnRunBatchProcessing();
+  QVornaUi::setFileResponder(previous);
+  EXPECT_TRUE(asked.isEmpty());
+  EXPECT_FALSE(window->batchRunning);
+  ASSERT_EQ(boxes.texts.size(), 2);
+  for (const QString& text : boxes.texts)
+    EXPECT_TRUE(text.contains(QStringLiteral("field \"ECG_ChannelName\""))) << text.toStdString();
 }
 
 TEST_F(StudyActions, TheDatabaseToolsOpenWithoutBlocking) {
