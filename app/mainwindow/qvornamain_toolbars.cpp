@@ -92,9 +92,10 @@ void QVornaMain::createFileToolBar() {
   validStudyFolderIndicator = new QLabel(fileToolBar);
   validStudyFolderIndicator->setScaledContents(true);
   validStudyFolderIndicator->setFixedSize(25, 20);
+  // No study is chosen until the settings or the user give one.
   validStudyFolderIndicator->setPixmap(
-      QVornaIcons::pixmap(QStringLiteral("OK.greyed.png"), validStudyFolderIndicator->size()));
-  validStudyFolderIndicator->setToolTip(tr("Selected study is valid!"));
+      QVornaIcons::pixmap(QStringLiteral("Warning.greyed.png"), validStudyFolderIndicator->size()));
+  validStudyFolderIndicator->setToolTip(tr("Selected study folder is invalid!"));
   fileToolBar->insertWidget(actionBrowseStudyFolder, validStudyFolderIndicator);
 
   studyFolderComboGrip->installEventFilter(this);

@@ -191,6 +191,8 @@ TEST_F(StudyFolder, IndicatorFollowsTypingWithoutReadingTheDefinition) {
   file.close();
   const QString before = window->doc->studyDefinition.filePath;
   vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  // A new window has no study yet.
+  EXPECT_EQ(window->validStudyFolderIndicator->toolTip(), kInvalid);
 
   window->studyFolderCombo->setEditText(folder);
   EXPECT_EQ(window->validStudyFolderIndicator->toolTip(), kValid);
