@@ -1,6 +1,9 @@
 // The calculate dialog's stand-in: its two worker threads, its sample rate, and the type, tabs,
 // follow-up flags and buttons of the statistics launchers.
 #include "dialogs/qvornacalculatedialog.h"
+#include "shell/applicationsettings.h"
+
+#include <QtCore/QSettings>
 
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
@@ -26,10 +29,17 @@ QVornaCalculateDialog::QVornaCalculateDialog(QWidget* parent) : QDialog(parent) 
   runAnovaButton = new QPushButton(tr("Run"), this);
   findClustersButton = new QPushButton(tr("Find clusters"), this);
   closeButton = new QPushButton(tr("Close"), this);
-  for (QPushButton* button : {exportValuesButton, runAnovaButton, findClustersButton, closeButton})
+  cancelValueExportButton = new QPushButton(tr("Cancel"), this);
+  exportValuesButton->setObjectName(QStringLiteral("exportValuesButton"));
+  cancelValueExportButton->setObjectName(QStringLiteral("cancelValueExportButton"));
+  closeButton->setObjectName(QStringLiteral("closeButton"));
+  cancelValueExportButton->hide();
+  for (QPushButton* button : {exportValuesButton, runAnovaButton, findClustersButton,
+                              cancelValueExportButton, closeButton})
     buttons->addWidget(button);
   layout->addLayout(buttons);
   connect(closeButton, &QPushButton::clicked, this, &QDialog::close);
+  connect(cancelValueExportButton, &QPushButton::clicked, this, &QDialog::reject);
   updateTabs();
 }
 
@@ -44,6 +54,9 @@ QVornaCalculateDialog::~QVornaCalculateDialog() {
 void QVornaCalculateDialog::setCalculationType(int type) {
   calculationType = type;
   switch (type) {
+  case 0:
+    setWindowTitle(tr("VORNA (Qt version) - Value export"));
+    break;
   case 1:
     setWindowTitle(tr("ANOVA"));
     break;
@@ -78,6 +91,25 @@ void QVornaCalculateDialog::updateTabs() {
     tabs->addTab(permutationTestTab, tr("Permutation test"));
   if (clusterLevelTabVisible)
     tabs->addTab(clusterLevelTab, tr("Cluster level"));
+}
+
+void QVornaCalculateDialog::setValueExportButtonsVisible(bool visible) {
+  exportValuesButton->setVisible(visible);
+  cancelValueExportButton->setVisible(visible);
+  closeButton->setVisible(!visible);
+}
+
+int QVornaCalculateDialog::exec() {
+  QSettings store(QString::fromLatin1(kSettingsOrganisation),
+                  QString::fromLatin1(kSettingsApplication));
+  restoreGeometry(store.value(QStringLiteral("CalculateDialogGeometry")).toByteArray());
+  const int tab = store.value(QStringLiteral("ActiveTab"), 0).toInt();
+  if (tab >= 0 && tab < tabs->count())
+    tabs->setCurrentIndex(tab);
+  const int result = QDialog::exec();
+  store.setValue(QStringLiteral("CalculateDialogGeometry"), saveGeometry());
+  store.setValue(QStringLiteral("ActiveTab"), tabs->currentIndex());
+  return result;
 }
 
 void QVornaCalculateDialog::showModeless() {

@@ -38,8 +38,8 @@ public:
   bool stopCalculationRequested = false;
   bool stopAnovaRequested = false;
 
-  // 1 ANOVA, 2 ANOVA with permutations, 3 cluster level, 7 t-test, 8 t-test with permutations,
-  // 9 source localization.
+  // 0 value export, 1 ANOVA, 2 ANOVA with permutations, 3 cluster level, 7 t-test, 8 t-test with
+  // permutations, 9 source localization.
   void setCalculationType(int type);
   int calculationType = 0;
   void setValueExportTabVisible(bool visible) { valueExportTabVisible = visible; }
@@ -63,8 +63,15 @@ public:
 
   FactorialDesign factorialDesign;
 
+  // True shows the export and cancel-export buttons and hides the close button; false the
+  // reverse.
+  void setValueExportButtonsVisible(bool visible);
+  // Runs the dialog modally between restoring and storing its geometry and active tab.
+  int exec() override;
+
   QPushButton* closeButton = nullptr;
   QPushButton* exportValuesButton = nullptr;
+  QPushButton* cancelValueExportButton = nullptr;
   QPushButton* runAnovaButton = nullptr;
   QPushButton* findClustersButton = nullptr;
   QGroupBox* FOIGroup = nullptr;

@@ -34,6 +34,13 @@ QVornaConfigureStudyDialog::QVornaConfigureStudyDialog(QVornaMainWindow::QVornaM
   copyMetafileToClipboardCheck->setObjectName(QStringLiteral("copyMetafileToClipboardCheck"));
 }
 
+void QVornaConfigureStudyDialog::setDefinition(const QString& folder,
+                                               const QVornaData::QVornaDef& definition) {
+  workingStudyFolder = folder;
+  workingDefinition = definition;
+  ++definitionsSet;
+}
+
 void QVornaConfigureStudyDialog::OnVIEWAVERAGENColor() {
   averageNColor = true;
   if (mainWindow && mainWindow->glViewer)

@@ -2,6 +2,7 @@
 // The study configuration dialog; its sectioned pages come with the study configuration.
 
 #include "mainwindow/componentlinks.h"
+#include "study/qvornadef.h"
 
 #include "widgets/standins.h"
 #include <QtWidgets/QDialog>
@@ -37,6 +38,13 @@ public:
   QSpinBox* snapshotCurveQualitySpin = nullptr;
   QGroupBox* inkscapeExportGroup = nullptr;
   QCheckBox* copyMetafileToClipboardCheck = nullptr;
+
+  // Takes the study folder and a copy of the definition as its working copy (its pages, which
+  // come with the study configuration, fill from it); the caller's copy may go afterwards.
+  void setDefinition(const QString& folder, const QVornaData::QVornaDef& definition);
+  QString workingStudyFolder;
+  QVornaData::QVornaDef workingDefinition;
+  int definitionsSet = 0; // setDefinition calls
 
 public Q_SLOTS:
   // Selects the N-colour mode for the average view and repaints the 3D viewer.

@@ -1,10 +1,17 @@
 // Stand-in of the import-signals dialog: proposes and accepts a selection of channels and roles.
 #include "dialogs/qvornaimportsignalsdialog.h"
+#include "widgets/qvornaimportsignalstableview.h"
+
+#include <QtWidgets/QVBoxLayout>
 
 namespace QVornaDialogs {
 
 QVornaImportSignalsDialog::QVornaImportSignalsDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("QVornaImportSignalsDialog"));
+  channelView = new QVornaWidgets::QVornaImportSignalsTableView(this);
+  channelView->labelListCopy = &channelLabels;
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(channelView);
 }
 
 ImportSignalsSelection QVornaImportSignalsDialog::selectSignals(
@@ -12,6 +19,7 @@ ImportSignalsSelection QVornaImportSignalsDialog::selectSignals(
     QStringList candidateChannels, vornaData::vornaSensorConfig config, bool interactive) {
   Q_UNUSED(canceled);
   ++runs;
+  channelLabels = candidateChannels;
   ImportSignalsSelection selection;
   selection.interactive = interactive;
   selection.startSeconds = 0.0;
@@ -34,8 +42,9 @@ ImportSignalsSelection QVornaImportSignalsDialog::selectSignals(
     return selection;
   }
   QStringList wanted;
+  // An entry "label---reference" names the channel by its label.
   for (const QString& name : candidateChannels)
-    wanted << name.trimmed().toLower();
+    wanted << name.section(QStringLiteral("---"), 0, 0).trimmed().toLower();
   const int required =
       roleCounts.value(QStringLiteral("analyze1")) + roleCounts.value(QStringLiteral("analyze2"));
   int found = 0;

@@ -14,6 +14,10 @@
 #include <QtCore/QStringList>
 #include <QtWidgets/QDialog>
 
+namespace QVornaWidgets {
+class QVornaImportSignalsTableView;
+}
+
 namespace QVornaDialogs {
 
 class QVornaImportSignalsDialog : public QDialog {
@@ -52,6 +56,12 @@ public:
   QString sensorConfigFolder;
   bool loadAllChannels = false;
   int runs = 0; // selectSignals calls, so tests see whether the dialog was asked
+
+  // The channel table, and its copy of the current analysis type's channel-label list (label
+  // entries with a reference sensor included), which its reference sub-menus offer; the main
+  // window replaces the copy after it changes the list.
+  QVornaWidgets::QVornaImportSignalsTableView* channelView = nullptr;
+  QStringList channelLabels;
 };
 
 } // namespace QVornaDialogs

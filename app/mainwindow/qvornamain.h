@@ -493,9 +493,6 @@ public:
   // handler after a canceled one when the study lets a batch go on after an error: the next
   // stage, the next file or the end of the run.
   void advanceBatch();
-  // Reads the study definition (empty name: the study folder's "qvornadef.ini") into the
-  // document; false when it cannot be read (shown only with showDialogOnError).
-  bool ReadDef(const QString& vornaDefFile, bool resetFieldIfError, bool showDialogOnError);
   QStringList batchFiles;
   int batchIndex = -1;
   QString currentBatchFile;
@@ -976,6 +973,41 @@ public Q_SLOTS:
   void OnAddToOptionalChannelLabels();
   void OnRemoveFromChannelLabels();
   void OnRemoveFromOptionalChannelLabels();
+  // Makes the sending action's data (a label) the reference sensor of the entry its text names,
+  // or removes it as that entry's reference sensor.
+  void OnAddAsReferenceTo();
+  void OnRemoveAsReferenceFrom();
+  // --- Study folder and study definition ---------------------------------------------------
+  // Checks the study definition file (empty: the study folder's "qvornadef.ini") strictly and,
+  // when it is complete, loads it into the document. resetFieldIfError writes the default of the
+  // first missing field and checks once more; showDialogOnError offers to update, reset or edit
+  // the file. True only when the file passed the check; always false after the dialog.
+  bool ReadDef(const QString& vornaDefFile = QString(), bool resetFieldIfError = false,
+               bool showDialogOnError = true);
+
+public:
+  // Makes folder the study folder without a folder dialog (a stored workspace); asks before it
+  // creates a missing definition. True when the folder's definition was read.
+  bool selectStudyFolder(const QString& folder);
+  // True when folder holds a definition file afterwards. A missing file is created (silent) or
+  // offered (a question with parent `parent`); a missing folder gets nothing written into it.
+  bool offerToCreateDefinition(QWidget* parent, const QString& folder, bool silent);
+  // The external text editor that "Edit" in the definition error dialog starts; owned here.
+  QPointer<QProcess> textEditorProcess;
+
+private:
+  // The actions, pixmap and tool tip of a valid or invalid study folder.
+  void showStudyFolderValidity(bool valid);
+  // Selects folder in the study-folder box, appending it (the oldest dropped beyond eight).
+  void addToStudyFolderHistory(const QString& folder);
+  // Opens a definition file for editing at key: the built-in editor or the configured program.
+  void editDefinitionFile(const QString& path, const QString& key);
+  // The definition file the reset and update actions work on; empty when cancelled.
+  QString chooseDefinitionFile();
+  // The label slots' shared end: saves the definition; on failure restores `before` into the
+  // list and warns. True when saved.
+  bool saveChannelLabels(QStringList* list, const QStringList& before);
+  // --- end of study folder and study definition -------------------------------------------
 
 private:
   // The selection type of the 3D view (0 rubber band, 1 horizontal, 2 hand, 3 arrow, 4 text).

@@ -48,34 +48,6 @@ QStringList headerLabels(const QString& path, int format) {
 
 } // namespace
 
-bool QVornaMain::ReadDef(const QString& vornaDefFile, bool resetFieldIfError,
-                         bool showDialogOnError) {
-  Q_UNUSED(resetFieldIfError); // a lenient read keeps the values of missing fields
-  if (!doc)
-    return false;
-  QString path = vornaDefFile;
-  if (path.isEmpty()) {
-    // Without a study, or in a study folder that has no definition file yet, the definition the
-    // document holds (the defaults) stays.
-    path = QDir(studyFolder).filePath(QStringLiteral("qvornadef.ini"));
-    if (studyFolder.isEmpty() || !QFile::exists(path))
-      return true;
-  }
-  // A lenient read into the document's definition: fields the file lacks keep their values.
-  bool failed = !QFileInfo::exists(path);
-  if (!failed)
-    doc->studyDefinition.loadFields(&failed, path, false);
-  if (failed) {
-    if (showDialogOnError)
-      QVornaUi::showMessage(this, QMessageBox::Critical, boxTitle,
-                            tr("Unable to read the study definition file:\n\n%1").arg(path));
-    return false;
-  }
-  doc->studyDefinition.filePath = path;
-  doc->studyDefinition.mainWindow = this;
-  return true;
-}
-
 void QVornaMain::setBatchRunning(bool running) {
   // The flag lives in the job queue the analysis thread reads.
   batchRunning = running;

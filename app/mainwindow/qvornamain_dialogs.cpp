@@ -53,6 +53,7 @@
 #include "views/qvornaeegviewrawhorztopnavigator.h"
 #include "views/qvornaeegviewrawvertnavigator.h"
 #include "views/qvornagraphicsview.h"
+#include "widgets/qvornaimportsignalstableview.h"
 
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QStatusBar>
@@ -107,6 +108,7 @@ void QVornaMain::createDocksAndDialogs() {
   if (!importSignalsDialog)
     importSignalsDialog = new QVornaDialogs::QVornaImportSignalsDialog(this);
   importSignalsDialog->links = windowOnly;
+  importSignalsDialog->channelView->links = windowOnly;
   ComponentLinks docAndWindow = windowOnly;
   docAndWindow.doc = doc;
   rWaveDetectionDialog =

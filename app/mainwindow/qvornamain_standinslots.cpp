@@ -13,13 +13,6 @@ void QVornaMain::setViewSelectionType(int type) {
     viewSet3d->ui.QVorna3dViewer->setSelectionType(type);
 }
 
-void QVornaMain::OnValueExport() { QVornaWidgets::recordStandInCall("QVornaMain::OnValueExport"); }
-void QVornaMain::OnDeleteDataAndSegments() {
-  QVornaWidgets::recordStandInCall("QVornaMain::OnDeleteDataAndSegments");
-}
-void QVornaMain::OnTimingEditor() {
-  QVornaWidgets::recordStandInCall("QVornaMain::OnTimingEditor");
-}
 void QVornaMain::OnClearHelpBrowserCache() {
   QVornaWidgets::recordStandInCall("QVornaMain::OnClearHelpBrowserCache");
 }
@@ -31,45 +24,5 @@ void QVornaMain::FileSaveAs() { QVornaWidgets::recordStandInCall("QVornaMain::Fi
 void QVornaMain::OpenVorna() { QVornaWidgets::recordStandInCall("QVornaMain::OpenVorna"); }
 void QVornaMain::SaveVorna() { QVornaWidgets::recordStandInCall("QVornaMain::SaveVorna"); }
 void QVornaMain::SaveVornaAs() { QVornaWidgets::recordStandInCall("QVornaMain::SaveVornaAs"); }
-void QVornaMain::OnSelectStudyFolder() {
-  QVornaWidgets::recordStandInCall("QVornaMain::OnSelectStudyFolder");
-}
-void QVornaMain::OnSelectHistoryStudyFolder(const QString& str) {
-  QVornaWidgets::recordStandInCall("QVornaMain::OnSelectHistoryStudyFolder", {str});
-}
-void QVornaMain::OnStudyFolderEditTextChanged(const QString& str) {
-  QVornaWidgets::recordStandInCall("QVornaMain::OnStudyFolderEditTextChanged", {str});
-}
-void QVornaMain::OnStudyFolderCurrentIndexChanged(int i) {
-  QVornaWidgets::recordStandInCall("QVornaMain::OnStudyFolderCurrentIndexChanged", {i});
-}
-void QVornaMain::OnEditDefautlVcfg() {
-  QVornaWidgets::recordStandInCall("QVornaMain::OnEditDefautlVcfg");
-}
-void QVornaMain::OnConfigureStudy() {
-  QVornaWidgets::recordStandInCall("QVornaMain::OnConfigureStudy");
-}
-void QVornaMain::OnNewStudy() { QVornaWidgets::recordStandInCall("QVornaMain::OnNewStudy"); }
-void QVornaMain::OnShowStudyLog() {
-  QVornaWidgets::recordStandInCall("QVornaMain::OnShowStudyLog");
-}
-void QVornaMain::OnResetStudyDefinition() {
-  QVornaWidgets::recordStandInCall("QVornaMain::OnResetStudyDefinition");
-}
-void QVornaMain::OnUpdateStudyDefinition() {
-  QVornaWidgets::recordStandInCall("QVornaMain::OnUpdateStudyDefinition");
-}
-void QVornaMain::OnAddToChannelLabels() {
-  QVornaWidgets::recordStandInCall("QVornaMain::OnAddToChannelLabels");
-}
-void QVornaMain::OnAddToOptionalChannelLabels() {
-  QVornaWidgets::recordStandInCall("QVornaMain::OnAddToOptionalChannelLabels");
-}
-void QVornaMain::OnRemoveFromChannelLabels() {
-  QVornaWidgets::recordStandInCall("QVornaMain::OnRemoveFromChannelLabels");
-}
-void QVornaMain::OnRemoveFromOptionalChannelLabels() {
-  QVornaWidgets::recordStandInCall("QVornaMain::OnRemoveFromOptionalChannelLabels");
-}
 
 } // namespace QVornaMainWindow

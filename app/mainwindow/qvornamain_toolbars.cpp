@@ -92,9 +92,10 @@ void QVornaMain::createFileToolBar() {
   validStudyFolderIndicator = new QLabel(fileToolBar);
   validStudyFolderIndicator->setScaledContents(true);
   validStudyFolderIndicator->setFixedSize(25, 20);
+  // No study is chosen until the settings or the user give one.
   validStudyFolderIndicator->setPixmap(
-      QVornaIcons::pixmap(QStringLiteral("OK.greyed.png"), validStudyFolderIndicator->size()));
-  validStudyFolderIndicator->setToolTip(tr("Selected study is valid!"));
+      QVornaIcons::pixmap(QStringLiteral("Warning.greyed.png"), validStudyFolderIndicator->size()));
+  validStudyFolderIndicator->setToolTip(tr("Selected study folder is invalid!"));
   fileToolBar->insertWidget(actionBrowseStudyFolder, validStudyFolderIndicator);
 
   studyFolderComboGrip->installEventFilter(this);
@@ -128,22 +129,6 @@ void QVornaMain::createFileToolBar() {
   openDataFileButton->setObjectName(QStringLiteral("OpenDataFileButton"));
   printMenuButton->setObjectName(QStringLiteral("PrintMenuButton"));
   snapshotMenuButton->setObjectName(QStringLiteral("SnapshotMenuButton"));
-}
-
-void QVornaMain::updateStudyFolderStatus() {
-  if (!studyFolderCombo)
-    return;
-  studyFolder = studyFolderCombo->currentText();
-  const QDir folder(studyFolder);
-  const bool valid = !studyFolder.isEmpty() && folder.exists() &&
-                     QFileInfo(folder.filePath(QStringLiteral("qvornadef.ini"))).isFile();
-  if (!validStudyFolderIndicator)
-    return;
-  validStudyFolderIndicator->setPixmap(QVornaIcons::pixmap(
-      valid ? QStringLiteral("OK.greyed.png") : QStringLiteral("Warning.greyed.png"),
-      validStudyFolderIndicator->size()));
-  validStudyFolderIndicator->setToolTip(valid ? tr("Selected study folder is valid!")
-                                              : tr("Selected study folder is invalid!"));
 }
 
 void QVornaMain::OnPressedResizeStudyFolderComboIndicator() {

@@ -69,6 +69,39 @@ askWithButtons(QWidget* parent, QMessageBox::Icon icon, const QString& title, co
   return box.clickedButton() ? box.standardButton(box.clickedButton()) : QMessageBox::NoButton;
 }
 
+QMessageBox::StandardButton askWithButtons(QWidget* parent, QMessageBox::Icon icon,
+                                           const QString& title, const QString& text,
+                                           const QString& informativeText,
+                                           const QList<RoleButton>& buttons,
+                                           QMessageBox::StandardButton defaultButton) {
+  if (responder()) {
+    QMessageBox::StandardButtons all;
+    for (const RoleButton& button : buttons)
+      all |= button.id;
+    return responder()(
+        icon, title,
+        informativeText.isEmpty() ? text : text + QStringLiteral("\n\n") + informativeText, all);
+  }
+  QMessageBox box(icon, title, text, QMessageBox::NoButton, parent);
+  if (!informativeText.isEmpty())
+    box.setInformativeText(informativeText);
+  QList<QPair<QAbstractButton*, QMessageBox::StandardButton>> made;
+  for (const RoleButton& button : buttons) {
+    QPushButton* added = box.addButton(button.text, button.role);
+    made.append({added, button.id});
+    if (button.id == defaultButton)
+      box.setDefaultButton(added);
+    // The reject-role button answers Escape and the window's close button.
+    if (button.role == QMessageBox::RejectRole)
+      box.setEscapeButton(added);
+  }
+  box.exec();
+  for (const auto& entry : made)
+    if (entry.first == box.clickedButton())
+      return entry.second;
+  return QMessageBox::NoButton;
+}
+
 FileResponder setFileResponder(FileResponder r) {
   FileResponder previous = std::move(fileResponder());
   fileResponder() = std::move(r);
@@ -95,10 +128,10 @@ QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& f
   return QFileDialog::getSaveFileName(parent, caption, folder, filter, selectedFilter);
 }
 
-QString chooseDirectory(QWidget* parent, const QString& caption) {
+QString chooseDirectory(QWidget* parent, const QString& caption, const QString& folder) {
   if (fileResponder())
-    return fileResponder()(caption, QString(), QString());
-  return QFileDialog::getExistingDirectory(parent, caption, QString(), QFileDialog::ShowDirsOnly);
+    return fileResponder()(caption, folder, QString());
+  return QFileDialog::getExistingDirectory(parent, caption, folder, QFileDialog::ShowDirsOnly);
 }
 
 QString chooseFolder(QWidget* parent, const QString& caption, const QString& startPath) {

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QDialog;
 class QWidget;
@@ -37,6 +38,26 @@ askWithButtons(QWidget* parent, QMessageBox::Icon icon, const QString& title, co
                const QList<QPair<QMessageBox::StandardButton, QString>>& buttons,
                QMessageBox::StandardButton defaultButton);
 
+// A button of askWithButtons that needs a role its standard button lacks (an "Edit" among
+// standard buttons): `id` is what the call returns when it is clicked.
+struct RoleButton {
+  // Three parts always: a pair {id, text} stays the plain overload's.
+  RoleButton(QMessageBox::StandardButton button, QString buttonText,
+             QMessageBox::ButtonRole buttonRole)
+      : id(button), text(std::move(buttonText)), role(buttonRole) {}
+  QMessageBox::StandardButton id;
+  QString text;
+  QMessageBox::ButtonRole role;
+};
+
+// As above, each button with its own role. Without an informative text a responder sees the text
+// alone.
+QMessageBox::StandardButton askWithButtons(QWidget* parent, QMessageBox::Icon icon,
+                                           const QString& title, const QString& text,
+                                           const QString& informativeText,
+                                           const QList<RoleButton>& buttons,
+                                           QMessageBox::StandardButton defaultButton);
+
 // The file a test chooses for an open-file dialog of this caption, folder and filter ("" cancels).
 using FileResponder =
     std::function<QString(const QString& caption, const QString& folder, const QString& filter)>;
@@ -56,8 +77,9 @@ SaveFileResponder setSaveFileResponder(SaveFileResponder responder);
 QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& folder,
                        const QString& filter, QString* selectedFilter);
 
-// A folder chooser (first start). The file responder answers it, with an empty filter.
-QString chooseDirectory(QWidget* parent, const QString& caption);
+// A folder chooser starting at `folder` (empty: the dialog's own choice). The file responder
+// answers it, with an empty filter.
+QString chooseDirectory(QWidget* parent, const QString& caption, const QString& folder = QString());
 
 // A folder chooser that opens at startPath: its folder shown, its last component preselected;
 // folders only, hidden ones included, in the detail view of the toolkit's own dialog. The file

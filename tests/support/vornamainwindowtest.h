@@ -3,6 +3,7 @@
 // settings store, a recorder of critical log lines, and a responder that answers message boxes.
 
 #include "analysis/analysisjobdispatcher.h"
+#include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
 #include "mainwindow/vornaresources.h"
 #include "shell/applicationsettings.h"
@@ -13,6 +14,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QSettings>
 #include <QtCore/QStringList>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
@@ -102,6 +104,31 @@ public:
 
 private:
   QVornaUi::Responder previous;
+};
+
+// A study folder in a temporary folder, the window's study folder while it lives. Study actions
+// and openings read its definition strictly and load it into the document: `save` writes the
+// document's definition (as a test has set it) there, complete.
+class TemporaryStudy {
+public:
+  explicit TemporaryStudy(QVornaMainWindow::QVornaMain& studyWindow) : window(&studyWindow) {
+    studyWindow.studyFolder = folder.path();
+    save();
+  }
+  TemporaryStudy(const TemporaryStudy&) = delete;
+  TemporaryStudy& operator=(const TemporaryStudy&) = delete;
+  QString path() const { return folder.path(); }
+  QString definitionPath() const { return folder.filePath(QStringLiteral("qvornadef.ini")); }
+  // Writes the document's definition into the study's file; false when it cannot.
+  bool save() {
+    bool failed = false;
+    window->doc->studyDefinition.saveAll(&failed, definitionPath());
+    return !failed;
+  }
+
+private:
+  QVornaMainWindow::QVornaMain* window;
+  QTemporaryDir folder;
 };
 
 // Processes events until the window's analysis thread has ended and no postponed job waits;

@@ -18,6 +18,7 @@
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFileInfo>
+#include <QtCore/QSettings>
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -69,8 +70,9 @@ public:
   void SetUp() override {
     window = vornaTest::mainWindow();
     const auto def = vornaTest::scratchFile("batchstudy", "qvornadef.ini");
-    vornaTest::writeBytes(def, "[ECG]\nECG_AnalysisSampleRate=400\n");
+    definitionPath = QString::fromStdString(def.string());
     window->studyFolder = QString::fromStdString(def.parent_path().string());
+    writeStudy("[ECG]\nECG_AnalysisSampleRate=400\n");
     window->setAnalysisType(QVorna::ECG, false);
     window->setDataFormat(QVorna::BDF, false);
     QVornaData::QVornaDef& d = window->doc->studyDefinition;
@@ -91,6 +93,25 @@ public:
     window.reset();
   }
   void setBatch(const QStringList& list) { window->QVornaBatchMan->batchList = list; }
+  // The study's settings (INI text) that a run reads over the definition as the test set it.
+  void writeStudy(const std::string& settings) { studySettings = settings; }
+  // Starts a run over a complete study file: the definition in memory with the settings on top,
+  // as the run reads the file strictly and loads all of it.
+  void run(int overrideAnalysis = 23) {
+    bool failed = false;
+    window->doc->studyDefinition.saveAll(&failed, definitionPath);
+    ASSERT_FALSE(failed);
+    const auto overlay = vornaTest::scratchFile("batchstudy", "settings.ini");
+    vornaTest::writeBytes(overlay, studySettings);
+    const QSettings from(QString::fromStdString(overlay.string()), QSettings::IniFormat);
+    QSettings to(definitionPath, QSettings::IniFormat);
+    for (const QString& key : from.allKeys())
+      to.setValue(key, from.value(key));
+    to.sync();
+    window->OnRunBatchProcessing(overrideAnalysis);
+  }
+  QString definitionPath;
+  std::string studySettings;
 
   // The stand-in engine: every stage the thread is handed ends at once, finished (or canceled at
   // cancelStage). The thread notes the file and stage of its job; the GUI notes the progress bar's
@@ -200,7 +221,7 @@ TEST_F(BatchRun, RefusalsLeaveNothingRunning) {
     c.arrange(*this);
     window->requestedControlState = 7; // untouched marker
     vornaTest::BoxAnswers boxes(QMessageBox::Ok);
-    window->OnRunBatchProcessing();
+    run();
     SCOPED_TRACE(c.what);
     if (*c.text) {
       ASSERT_EQ(boxes.texts.size(), 1);
@@ -219,7 +240,7 @@ TEST_F(BatchRun, RefusalsLeaveNothingRunning) {
 TEST_F(BatchRun, TheChannelBoxNamesTheChannelAsWrittenAndListsTheFilesLabels) {
   setBatch({files[0], bdfRecording("s05001.bdf", {"EKG2", "Resp"})});
   vornaTest::BoxAnswers boxes(QMessageBox::Ok);
-  window->OnRunBatchProcessing();
+  run();
   ASSERT_EQ(boxes.texts.size(), 1);
   const QString path =
       QString::fromStdString(vornaTest::scratchFile("batch", "s05001.bdf").string());
@@ -244,7 +265,7 @@ TEST_F(BatchRun, ErpErfPromptsAreExemptUpToTheStageTheRunContinuesAfter) {
   setBatch({files[0]});
   {
     vornaTest::BoxAnswers boxes(QMessageBox::Ok);
-    window->OnRunBatchProcessing();
+    run();
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
     EXPECT_TRUE(window->batchRunning);
     ASSERT_TRUE(waitForRunEnd()) << "the run did not end";
@@ -256,7 +277,7 @@ TEST_F(BatchRun, ErpErfPromptsAreExemptUpToTheStageTheRunContinuesAfter) {
   d.ERPERF_GeneralContinueWithNextFileAfterVal = 2;
   d.ERPERF_EpochsPromptForSettingsStatus = true;
   vornaTest::BoxAnswers boxes(QMessageBox::Ok);
-  window->OnRunBatchProcessing();
+  run();
   ASSERT_EQ(boxes.texts.size(), 1);
   EXPECT_TRUE(boxes.texts.front().contains("prompting for epoch settings"));
   EXPECT_FALSE(window->batchRunning);
@@ -269,7 +290,7 @@ TEST_F(BatchRun, AnEdfBatchRunsThroughItsFile) {
   setBatch({edf});
   answerNextDialog(true);
   vornaTest::BoxAnswers boxes(QMessageBox::Ok);
-  window->OnRunBatchProcessing();
+  run();
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
   EXPECT_TRUE(window->batchRunning);
   EXPECT_EQ(window->currentBatchFile, edf);
@@ -296,7 +317,7 @@ TEST_F(BatchRun, ThreeEcgFilesRunEveryStageAndReportTheRun) {
   QVornaMain& w = *window;
   answerNextDialog(true);
   vornaTest::BoxAnswers boxes(QMessageBox::Ok);
-  w.OnRunBatchProcessing();
+  run();
   ASSERT_TRUE(w.batchRunning) << boxes.texts.join("|").toStdString();
   EXPECT_EQ(w.QVLog->logProgressBar->maximum(), 11);
   {
@@ -331,17 +352,16 @@ TEST_F(BatchRun, ThreeEcgFilesRunEveryStageAndReportTheRun) {
 
 TEST_F(BatchRun, AnErpErfRunContinuesWithTheNextFileAfterItsStage) {
   useStandInEngine();
-  const auto def = vornaTest::scratchFile("batchstudy", "qvornadef.ini");
-  vornaTest::writeBytes(def, "[ERPERF]\nERPERF_GeneralContinueWithNextFileAfterStatus=true\n"
-                             "ERPERF_GeneralContinueWithNextFileAfterVal=2\n"
-                             "ERPERF_FilterPromptForSettingsStatus=false\n"
-                             "ERPERF_EpochsPromptForSettingsStatus=false\n"
-                             "ERPERF_OccularPromptForSettingsStatus=false\n"
-                             "ERPERF_ArtefactsPromptForSettingsStatus=false\n");
+  writeStudy("[ERPERF]\nERPERF_GeneralContinueWithNextFileAfterStatus=true\n"
+             "ERPERF_GeneralContinueWithNextFileAfterVal=2\n"
+             "ERPERF_FilterPromptForSettingsStatus=false\n"
+             "ERPERF_EpochsPromptForSettingsStatus=false\n"
+             "ERPERF_OccularPromptForSettingsStatus=false\n"
+             "ERPERF_ArtefactsPromptForSettingsStatus=false\n");
   window->setAnalysisType(QVorna::ERPERF, false);
   setBatch({files[0], files[1]});
   vornaTest::BoxAnswers boxes(QMessageBox::Ok);
-  window->OnRunBatchProcessing();
+  run();
   ASSERT_TRUE(window->batchRunning) << boxes.texts.join("|").toStdString();
   ASSERT_TRUE(waitForRunEnd()) << "the run did not end";
   EXPECT_EQ(ran(), (std::vector<QString>{"s01001.bdf:0", "s01001.bdf:1", "s01001.bdf:2",
@@ -356,7 +376,7 @@ TEST_F(BatchRun, AnOverrideLastsForTheRunOnly) {
   setBatch({files[0]});
   window->setAnalysisType(QVorna::ECG, false);
   vornaTest::BoxAnswers boxes(QMessageBox::Ok);
-  window->OnRunBatchProcessing(QVorna::TOOLS_REDUCEANDDECIMATE);
+  run(QVorna::TOOLS_REDUCEANDDECIMATE);
   EXPECT_EQ(window->currentAnalysisType(), QVorna::TOOLS_REDUCEANDDECIMATE);
   EXPECT_EQ(window->QVLog->logProgressBar->maximum(), 0);
   ASSERT_TRUE(waitForRunEnd()) << "the run did not end";
@@ -382,14 +402,13 @@ TEST_F(BatchRun, AFailedStageEndsTheRunUnlessTheStudySaysContinue) {
     SCOPED_TRACE(c.continueIfError);
     SetUp();
     useStandInEngine(/*cancelStage=*/0);
-    const auto def = vornaTest::scratchFile("batchstudy", "qvornadef.ini");
-    vornaTest::writeBytes(def, std::string("[ECG]\nECG_AnalysisSampleRate=400\n[ERPERF]\n"
-                                           "ERPERF_GeneralContinueWithNextFileIfErrorStatus=") +
-                                   (c.continueIfError ? "true\n" : "false\n"));
+    writeStudy(std::string("[ECG]\nECG_AnalysisSampleRate=400\n[ERPERF]\n"
+                           "ERPERF_GeneralContinueWithNextFileIfErrorStatus=") +
+               (c.continueIfError ? "true\n" : "false\n"));
     setBatch({files[0], files[1]});
     answerNextDialog(true);
     vornaTest::BoxAnswers boxes(QMessageBox::Ok);
-    window->OnRunBatchProcessing();
+    run();
     ASSERT_TRUE(window->batchRunning) << boxes.texts.join("|").toStdString();
     ASSERT_TRUE(waitForRunEnd()) << "the run did not end";
     EXPECT_EQ(ran(), c.ran);
@@ -417,15 +436,13 @@ TEST_F(BatchRun, ALaterFileTheOpeningRefusesCountsAsAFailedStage) {
     SCOPED_TRACE(c.continueIfError);
     SetUp();
     useStandInEngine();
-    const auto def = vornaTest::scratchFile("batchstudy", "qvornadef.ini");
-    vornaTest::writeBytes(
-        def, std::string("[ERPERF]\nERPERF_GeneralContinueWithNextFileIfErrorStatus=") +
-                 (c.continueIfError ? "true\n" : "false\n"));
+    writeStudy(std::string("[ERPERF]\nERPERF_GeneralContinueWithNextFileIfErrorStatus=") +
+               (c.continueIfError ? "true\n" : "false\n"));
     const auto broken = vornaTest::scratchFile("batch", "s02bad.bdf");
     vornaTest::writeBytes(broken, "not a recording");
     setBatch({files[0], QString::fromStdString(broken.string()), files[2]});
     vornaTest::BoxAnswers boxes(QMessageBox::Ok);
-    window->OnRunBatchProcessing(QVorna::TOOLS_REDUCEANDDECIMATE);
+    run(QVorna::TOOLS_REDUCEANDDECIMATE);
     ASSERT_TRUE(waitForRunEnd()) << "the run halted";
     EXPECT_EQ(ran(), c.ran);
     ASSERT_FALSE(boxes.texts.isEmpty());
@@ -450,7 +467,7 @@ TEST_F(BatchRun, ARunStartsFromAnEmptySession) {
   QCoreApplication::processEvents();
   setBatch({files[0]});
   answerNextDialog(true);
-  window->OnRunBatchProcessing();
+  run();
   ASSERT_TRUE(window->batchRunning) << boxes.texts.join("|").toStdString();
   {
     QMutexLocker lock(&window->doc->documentMutex);
@@ -484,7 +501,7 @@ TEST_F(BatchRun, AStopEndsTheRunWithoutAskingAndFreesTheStop) {
   setBatch(files);
   answerNextDialog(true);
   vornaTest::BoxAnswers boxes(QMessageBox::Ok);
-  window->OnRunBatchProcessing();
+  run();
   ASSERT_TRUE(window->batchRunning) << boxes.texts.join("|").toStdString();
   ASSERT_TRUE(QTest::qWaitFor([this] { return ran().size() == 2; }, 10000));
   window->OnStopAnalysis();

@@ -161,18 +161,18 @@ TEST_F(ConnectionTable, EachStandInRowReachesItsSlot) {
   EXPECT_GT(reached, 300);
 }
 
-TEST_F(ConnectionTable, MainWindowStandInsReceiveTheSignalsArguments) {
+TEST_F(ConnectionTable, MainWindowRowsReachTheirSlotsWithTheSignalsArguments) {
   window->studyFolderCombo->blockSignals(true);
   window->studyFolderCombo->addItems({QStringLiteral("a"), QStringLiteral("b")});
   window->studyFolderCombo->setCurrentIndex(0);
   window->studyFolderCombo->blockSignals(false);
-  QVornaWidgets::standInCalls().clear();
+  // The index the box reports reaches the study-folder slot, which takes the new folder.
   window->studyFolderCombo->setCurrentIndex(1);
-  window->actionValueExport->setEnabled(true);
-  window->actionValueExport->trigger();
-  EXPECT_TRUE(calls().contains(QStringLiteral("QVornaMain::OnStudyFolderCurrentIndexChanged(1)")))
-      << calls().join(QLatin1String("; ")).toStdString();
-  EXPECT_EQ(calls().last(), QStringLiteral("QVornaMain::OnValueExport"));
+  EXPECT_EQ(window->studyFolder, QStringLiteral("b"));
+  window->actionNew->setEnabled(true);
+  window->actionNew->trigger();
+  ASSERT_FALSE(calls().isEmpty());
+  EXPECT_EQ(calls().last(), QStringLiteral("QVornaMain::FileNew"));
 }
 
 TEST_F(ConnectionTable, OneSignalSeveralSlotsRunInTableOrder) {

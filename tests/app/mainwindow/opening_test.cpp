@@ -77,6 +77,7 @@ protected:
     QVornaUi::setFileResponder({});
   }
   bool waitIdle(int ms = 20000) { return vornaTest::waitUntilIdle(*window, ms); }
+
   int dataSetCount() { return static_cast<int>(window->doc->dataSets.size()); }
   // A data set with one trace of seconds at rate Hz, as a finished run leaves it.
   void addDataSet(double seconds, double rate = 100.0) {
@@ -118,6 +119,7 @@ protected:
 };
 
 TEST_F(Opening, RefusalsAddNothingAndGiveTheControlsBack) {
+  vornaTest::TemporaryStudy study(*window); // interactive openings read it strictly
   vornaTest::BoxAnswers boxes(QMessageBox::Ok);
   int dialogs = 0;
   QString dialogFilter;
@@ -207,6 +209,7 @@ TEST_F(Opening, LaterAverageFileMustMatchTheFirstOrGoesWithItsSelection) {
   };
   window->setDataFormat(QVorna::DRIMS, false);
   window->setAnalysisType(QVorna::VIEWAVERAGE, false);
+  vornaTest::TemporaryStudy study(*window); // the opening reads it strictly
   window->openDataFile(average("s01.at", 500.0f, 100), false, false, 23);
   ASSERT_TRUE(waitIdle());
   ASSERT_EQ(dataSetCount(), 1);
@@ -297,11 +300,12 @@ TEST_F(Opening, ResultsViewNeedsNoFile) {
     return QString();
   });
   window->setAnalysisType(QVorna::VIEWRESULTS, false);
-  window->studyFolder = QStringLiteral("/studies/s1");
+  vornaTest::TemporaryStudy study(*window); // interactive openings read it strictly
   window->openDataFile(QString(), true, false, 23);
   EXPECT_EQ(dialogs, 0);
   EXPECT_TRUE(boxes.texts.isEmpty());
-  EXPECT_EQ(window->windowTitle(), QStringLiteral("Database /studies/s1[*] - VORNA (Qt version)"));
+  EXPECT_EQ(window->windowTitle(),
+            QStringLiteral("Database %1[*] - VORNA (Qt version)").arg(study.path()));
   EXPECT_EQ(window->currentStepText, QStringLiteral("VIEWRESULTS_Init"));
   EXPECT_EQ(window->doc->resultsSignalSets.size(), 1);
   EXPECT_EQ(dataSetCount(), 0);

@@ -359,6 +359,7 @@ TEST(WorkspaceReset, ReplacesThePropertiesViewAndItsDelegatesEachTime) {
 
 TEST(OpenDataFile, KeepsAveragesAndOpensNothingWhileTheResetIsDeclined) {
   auto window = vornaTest::mainWindow();
+  vornaTest::TemporaryStudy study(*window);
   QStringList asked;
   const auto previous =
       QVornaUi::setFileResponder([&asked](const QString& caption, const QString&, const QString&) {

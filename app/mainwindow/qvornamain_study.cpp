@@ -1,0 +1,339 @@
+// The study folder: its box with the folder history and validity indicator, choosing a folder,
+// the strict reading of its definition with the update/reset/edit dialog, the study log, and the
+// reset, update and new-study operations on definition files.
+#include "dialogs/qvornacreatestudyfolderdialog.h"
+#include "dialogs/qvornajobdonedlg.h"
+#include "docks/qvornalogger.h"
+#include "docks/qvornatexteditor.h"
+#include "document/qvornadoc.h"
+#include "mainwindow/qvornamain.h"
+#include "shell/applicationsettings.h"
+#include "shell/channelconfiglookup.h"
+#include "shell/pictograms.h"
+#include "shell/userdialogs.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QDirIterator>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+
+namespace QVornaMainWindow {
+
+namespace {
+
+const QString boxTitle = QStringLiteral("VORNA (Qt version)");
+const QString definitionName = QStringLiteral("qvornadef.ini");
+
+// The definition file of a study folder as typed: the folder, a separator and the file name.
+QString definitionIn(const QString& folder) { return folder + QLatin1Char('/') + definitionName; }
+
+void warnUnwritable(QWidget* parent, const QString& path) {
+  QVornaUi::showMessage(parent, QMessageBox::Critical, boxTitle,
+                        QObject::tr("The study definition file could not be written:\n\n%1")
+                            .arg(QDir::toNativeSeparators(path)));
+}
+
+// Writes a complete default definition; a file already there is kept under a dated backup name.
+bool writeDefaultDefinition(const QString& path) {
+  QVornaData::QVornaDef definition(path);
+  bool failed = false;
+  definition.resetToDefaults(&failed, path, true);
+  return !failed;
+}
+
+} // namespace
+
+void QVornaMain::showStudyFolderValidity(bool valid) {
+  actionOpenDataFile->setEnabled(valid);
+  actionResumeAnalysis->setEnabled(false); // the analysis control enables it
+  actionConfigureStudy->setEnabled(valid);
+  if (!validStudyFolderIndicator)
+    return;
+  validStudyFolderIndicator->setPixmap(QVornaIcons::pixmap(
+      valid ? QStringLiteral("OK.greyed.png") : QStringLiteral("Warning.greyed.png"),
+      validStudyFolderIndicator->size()));
+  validStudyFolderIndicator->setToolTip(valid ? tr("Selected study folder is valid!")
+                                              : tr("Selected study folder is invalid!"));
+}
+
+void QVornaMain::updateStudyFolderStatus() {
+  studyFolder = studyFolderCombo ? studyFolderCombo->currentText() : QString();
+  // Only the file's presence counts here (this runs on every keystroke): the definition is read
+  // when a study action needs it. An empty box is no study, whatever the working folder holds.
+  const bool valid = !studyFolder.isEmpty() && QDir(studyFolder).exists() &&
+                     QFileInfo(definitionIn(studyFolder)).isFile();
+  showStudyFolderValidity(valid);
+  updateControlsForState(0, true, false, false);
+}
+
+void QVornaMain::OnSelectHistoryStudyFolder(const QString&) { updateStudyFolderStatus(); }
+void QVornaMain::OnStudyFolderEditTextChanged(const QString&) { updateStudyFolderStatus(); }
+void QVornaMain::OnStudyFolderCurrentIndexChanged(int) { updateStudyFolderStatus(); }
+
+void QVornaMain::addToStudyFolderHistory(const QString& folder) {
+  if (!studyFolderCombo)
+    return;
+  QStringList history;
+  for (int i = 0; i < studyFolderCombo->count(); ++i)
+    history << studyFolderCombo->itemText(i);
+  const qsizetype listed = history.indexOf(folder); // case-sensitive
+  if (listed >= 0) {
+    studyFolderCombo->setCurrentIndex(static_cast<int>(listed));
+    return;
+  }
+  // Selections alone keep at most eight folders; typed items beyond them go one per selection.
+  if (history.size() > 7)
+    history.removeFirst();
+  history << folder;
+  studyFolderCombo->clear();
+  studyFolderCombo->addItems(history);
+  studyFolderCombo->setCurrentIndex(studyFolderCombo->count() - 1);
+}
+
+bool QVornaMain::offerToCreateDefinition(QWidget* parent, const QString& folder, bool silent) {
+  const bool folderExists = !folder.isEmpty() && QDir(folder).exists();
+  const QString path = definitionIn(folder);
+  if (QFileInfo(path).isFile())
+    return folderExists;
+  // A folder that is not there gets nothing written: a workspace file or a typing slip would
+  // otherwise decide where the program creates files.
+  if (!folderExists)
+    return false;
+  if (!silent) {
+    const QMessageBox::StandardButton answer = QVornaUi::showMessage(
+        parent, QMessageBox::Question, boxTitle,
+        tr("No study definition file (qvornadef.ini) was found in the selected directory. To use "
+           "the selected folder as study folder, a definition file needs to be created. "),
+        tr("Create the file now?"), QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
+    if (answer != QMessageBox::Ok)
+      return false;
+  }
+  if (writeDefaultDefinition(path))
+    return true;
+  warnUnwritable(parent, path);
+  return false;
+}
+
+void QVornaMain::OnSelectStudyFolder() {
+  const QString folder =
+      QVornaUi::chooseDirectory(nullptr, tr("Select a study folder:"),
+                                studyFolderCombo ? studyFolderCombo->currentText() : QString());
+  if (folder.isEmpty())
+    return;
+  const QString path = QDir::cleanPath(definitionIn(folder));
+  const bool hasDefinition = offerToCreateDefinition(this, folder, false);
+  addToStudyFolderHistory(folder);
+  studyFolder = folder;
+  if (!hasDefinition) {
+    showStudyFolderValidity(false);
+    return;
+  }
+  if (!ReadDef(path, false, true))
+    return;
+  showStudyFolderValidity(true);
+  if (QVLog)
+    QVLog->setLogFilePath(folder + QLatin1Char('/') + QStringLiteral("qvornalog.html"));
+}
+
+bool QVornaMain::selectStudyFolder(const QString& folder) {
+  const QString path = QDir::cleanPath(definitionIn(folder));
+  const bool hasDefinition = offerToCreateDefinition(this, folder, false);
+  addToStudyFolderHistory(folder);
+  studyFolder = folder;
+  if (hasDefinition && ReadDef(path, false, true)) {
+    showStudyFolderValidity(true);
+    if (QVLog)
+      QVLog->setLogFilePath(folder + QLatin1Char('/') + QStringLiteral("qvornalog.html"));
+    return true;
+  }
+  showStudyFolderValidity(false);
+  return false;
+}
+
+void QVornaMain::OnShowStudyLog() {
+  if (studyLogViewer)
+    studyLogViewer->openHtmlFile(
+        QDir::cleanPath(studyFolder + QLatin1Char('/') + QStringLiteral("qvornalog.html")));
+}
+
+bool QVornaMain::ReadDef(const QString& vornaDefFile, bool resetFieldIfError,
+                         bool showDialogOnError) {
+  if (!doc)
+    return false;
+  QVornaData::QVornaDef& definition = doc->studyDefinition;
+  const QString path =
+      vornaDefFile.isEmpty() ? QDir::cleanPath(definitionIn(studyFolder)) : vornaDefFile;
+  bool incomplete = false;
+  int count = 0;
+  QString key;
+  QString group;
+  definition.checkAndRepair(&incomplete, &count, &key, &group, path, true);
+  if (incomplete && resetFieldIfError) {
+    bool notFound = false;
+    definition.writeFieldDefault(&notFound, group, key);
+    definition.checkAndRepair(&incomplete, &count, &key, &group, path, true);
+  }
+  definition.mainWindow = this;
+  if (!incomplete)
+    return true;
+  if (!showDialogOnError)
+    return false;
+
+  const QMessageBox::StandardButton choice = QVornaUi::askWithButtons(
+      this, QMessageBox::Critical, boxTitle,
+      tr("An error occured while reading VORNA definition file:\n\n%1\n\nError code: %2, field "
+         "\"%3\".\n\nMake sure the definition file exists and is a valid VORNAstudy definition "
+         "file. Do you wish to update, reset or manually edit the defintionfile to create "
+         "missing fields or correct errors? \n")
+          .arg(definition.filePath)
+          .arg(count)
+          .arg(key),
+      QString(),
+      {{QMessageBox::Cancel, tr("Cancel"), QMessageBox::RejectRole},
+       {QMessageBox::Reset, tr("Reset"), QMessageBox::ApplyRole},
+       {QMessageBox::Yes, tr("Update"), QMessageBox::YesRole},
+       {QMessageBox::Open, tr("Edit"), QMessageBox::ActionRole}},
+      QMessageBox::Yes);
+  if (choice == QMessageBox::Yes) {
+    bool failed = false;
+    definition.loadAndComplete(&failed, QString(), false);
+    if (failed)
+      warnUnwritable(this, definition.filePath);
+    else
+      QVornaUi::showMessage(this, QMessageBox::Information, boxTitle,
+                            tr("The definition file was updated!"));
+  } else if (choice == QMessageBox::Open) {
+    editDefinitionFile(definition.filePath, key);
+  } else if (choice == QMessageBox::Reset) {
+    const QMessageBox::StandardButton sure = QVornaUi::showMessage(
+        this, QMessageBox::Question, boxTitle,
+        tr("Resetting the definition file will restore default values\n") +
+            tr("for all settings. Do you really wish to continue?"),
+        QString(), QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
+    if (sure == QMessageBox::Ok) {
+      bool failed = false;
+      definition.resetToDefaults(&failed, QString(), false);
+      if (failed)
+        warnUnwritable(this, definition.filePath);
+      else
+        QVornaUi::showMessage(this, QMessageBox::Information, boxTitle,
+                              tr("The definition file was reset!"));
+    }
+  }
+  updateControlsForState(0, true, false, false);
+  return false;
+}
+
+void QVornaMain::editDefinitionFile(const QString& path, const QString& key) {
+  const ApplicationSettings* settings = settingsRecord();
+  const auto builtIn = [&] {
+    if (textEditor && textEditor->openTextFile(path))
+      textEditor->find(key);
+  };
+  if (!settings || settings->useBuiltInTextEditor) {
+    builtIn();
+    return;
+  }
+  const QString program = settings->customTextEditorPath;
+  if (program.isEmpty()) {
+    QVornaUi::showMessage(
+        this, QMessageBox::Information, boxTitle,
+        tr("External text editor executable path is empty - loading file in built-in editor."));
+    builtIn();
+    return;
+  }
+  if (!textEditorProcess)
+    textEditorProcess = new QProcess(this);
+  // The program and the file as an argument list: no shell sees either.
+  textEditorProcess->start(program, {path}, QIODevice::ReadWrite);
+  if (textEditorProcess->waitForStarted(30000))
+    return;
+  QVornaUi::showMessage(
+      this, QMessageBox::Critical, boxTitle,
+      tr("Unable to launch text editor application (%1) - loading file in built-in editor.")
+          .arg(program));
+  builtIn();
+}
+
+QString QVornaMain::chooseDefinitionFile() {
+  const QString folder = studyFolder.isEmpty() ? defPathSetting(1, QString()) : studyFolder;
+  return QVornaUi::chooseOpenFile(nullptr, tr("Select definition file:"), folder,
+                                  tr("Study definitions (qvornadef.ini)\nall files (*.*)"));
+}
+
+void QVornaMain::OnResetStudyDefinition() {
+  const QString path = chooseDefinitionFile();
+  if (path.isEmpty())
+    return;
+  // "all files" lets any file be chosen: the old content is kept under a dated backup name.
+  QVornaData::QVornaDef definition(path);
+  bool failed = false;
+  definition.resetToDefaults(&failed, QString(), true);
+  if (failed) {
+    warnUnwritable(this, path);
+    return;
+  }
+  // The filter pictures belong to the old settings.
+  const QString filters = QDir::cleanPath(QFileInfo(path).absolutePath() + QLatin1Char('/') +
+                                          QStringLiteral(".qvornastudy/filters"));
+  QDir filterFolder(filters);
+  if (filterFolder.exists())
+    for (const QString& name :
+         filterFolder.entryList({QStringLiteral("*.png")}, QDir::Files | QDir::Hidden))
+      filterFolder.remove(name);
+  QVornaUi::showMessage(this, QMessageBox::Information, boxTitle,
+                        tr("The definition file was reset!"));
+}
+
+void QVornaMain::OnUpdateStudyDefinition() {
+  const QString path = chooseDefinitionFile();
+  if (path.isEmpty())
+    return;
+  QVornaData::QVornaDef definition(path);
+  bool failed = false;
+  definition.loadAndComplete(&failed, QString(), false);
+  if (failed) {
+    warnUnwritable(this, path);
+    return;
+  }
+  QVornaUi::showMessage(this, QMessageBox::Information, boxTitle,
+                        tr("The definition file was updated!"));
+}
+
+void QVornaMain::OnNewStudy() {
+  QVornaDialogs::QVornaCreateStudyFolderDialog dialog;
+  dialog.rootPathEdit->setText(QDir::cleanPath(QDir(studyFolder).absoluteFilePath("..")));
+  if (!dialog.exec())
+    return;
+  const QString root = QDir(dialog.rootPathEdit->text()).absolutePath();
+  const QString name = dialog.nameEdit->text();
+  // The name is one folder inside root: an empty one, "." or ".." would put the definition into
+  // root or above it (and move that study's definition aside).
+  if (name.trimmed().isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
+      name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))) {
+    QVornaUi::showMessage(this, QMessageBox::Warning, boxTitle,
+                          tr("\"%1\" cannot name a study folder: give one to three characters "
+                             "without a path separator.")
+                              .arg(name));
+    return;
+  }
+  const QString folder = root + QLatin1Char('/') + name;
+  QDir(root).mkdir(name);
+  if (!QFileInfo(folder).isDir()) {
+    QVornaUi::showMessage(
+        this, QMessageBox::Critical, boxTitle,
+        tr("The study folder could not be created:\n\n%1").arg(QDir::toNativeSeparators(folder)));
+    return;
+  }
+  const QString path = definitionIn(folder);
+  if (!writeDefaultDefinition(path)) {
+    warnUnwritable(this, path);
+    return;
+  }
+  if (jobDoneDialog)
+    QVornaUi::execDialog(jobDoneDialog);
+}
+
+} // namespace QVornaMainWindow
