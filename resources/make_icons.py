@@ -29,7 +29,15 @@ from PIL import Image, ImageDraw, ImageFont
 HERE = pathlib.Path(__file__).resolve().parent
 ROOT = HERE.parent
 MAIN_FORM = ROOT / "app" / "mainwindow" / "mainwindow.ui"
-FORMS = [MAIN_FORM, ROOT / "app" / "docks" / "qvornalog.ui"]
+FORMS = [MAIN_FORM, ROOT / "app" / "docks" / "qvornalog.ui"] + [
+    ROOT / "app" / "dialogs" / f"{name}.ui"
+    for name in (
+        "qvornaepochsdialog",
+        "qvornaocculardialog",
+        "qvornaartefactparametersdialog",
+        "qvornainterrupticadialog",
+    )
+]
 ICON_DIR = HERE / "icons"
 SVG_DIR = ICON_DIR / "svg"
 QRC = HERE / "qvorna.qrc"
