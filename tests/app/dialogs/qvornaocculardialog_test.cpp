@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
+#include <QtCore/QSettings>
 #include <QtGui/QImage>
 
 #include <filesystem>
@@ -49,6 +50,10 @@ class OcularDialog : public ::testing::Test {
 protected:
   void SetUp() override {
     window = vornaTest::mainWindow();
+    // Opened at its form's size: no geometry left by an earlier test.
+    QSettings geometry(QStringLiteral("VORNA"), QStringLiteral("VORNA (Qt version)"));
+    geometry.clear();
+    geometry.sync();
     folder = vornaTest::scratchDir() / "oculardialog" /
              ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(folder);
@@ -226,7 +231,7 @@ TEST_F(OcularDialog, Screenshot) {
   const fs::path out = fs::path(VORNA_TEST_OUTPUT_DIR) / "screenshots" / "ocular_dialog.png";
   fs::create_directories(out.parent_path());
   ASSERT_TRUE(picture.save(qpath(out)));
-  EXPECT_EQ(picture.size(), dialog().size() * picture.devicePixelRatio());
+  EXPECT_EQ(picture.size(), QSize(634, 729) * picture.devicePixelRatio());
   // Not one flat colour: the form's texts and frames are drawn.
   QSet<QRgb> colours;
   for (int y = 0; y < picture.height(); y += 3)
