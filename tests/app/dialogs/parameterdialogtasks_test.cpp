@@ -7,6 +7,7 @@
 #include "dialogs/qvornaepochsdialog.h"
 #include "dialogs/qvornainterrupticadialog.h"
 #include "dialogs/qvornaocculardialog.h"
+#include "docks/qvornalogger.h"
 #include "parameterdialogtest.h"
 #include "vornamainwindowtest.h"
 
@@ -166,6 +167,24 @@ TEST_F(ParameterDialogTasks, ClosingTheWindowWhileADialogAsksCancelsTheTaskOnce)
   EXPECT_TRUE(canceled);
   EXPECT_TRUE(window->guiTasks.taskMutex.tryLock());
   window->guiTasks.taskMutex.unlock();
+}
+
+TEST_F(ParameterDialogTasks, CancellingTheEpochsDialogEndsTheRunAsCancelled) {
+  auto job = window->jobDispatcher->newJob();
+  job->analysisType = QVorna::ERPERF;
+  job->dataFormat = QVorna::BDF;
+  job->currentStage = 2;
+  job->lastStage = 5;
+  job->studyFolder = QString::fromStdString(vornaTest::scratchDir().string());
+  job->studyDefinition.ERPERF_EpochsPromptForSettingsStatus = true;
+  vornaTest::ModalAnswerer cancel(QStringLiteral("QVornaEpochsDialog"),
+                                  [](QWidget& modal) { QTest::keyClick(&modal, Qt::Key_Escape); });
+  window->jobDispatcher->queueJob(std::move(job), QStringLiteral("s01.bdf"), true);
+  ASSERT_TRUE(vornaTest::waitUntilIdle(*window, 20000));
+  EXPECT_EQ(cancel.answered, 1);
+  const QString log = window->QVLog->logEdit->toPlainText();
+  EXPECT_TRUE(log.contains(QStringLiteral("prompting for epoch settings"))) << log.toStdString();
+  EXPECT_TRUE(log.contains(QStringLiteral("... processing canceled."))) << log.toStdString();
 }
 
 // The ICA window through the dispatcher's three tasks.
