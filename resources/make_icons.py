@@ -29,7 +29,9 @@ from PIL import Image, ImageDraw, ImageFont
 HERE = pathlib.Path(__file__).resolve().parent
 ROOT = HERE.parent
 MAIN_FORM = ROOT / "app" / "mainwindow" / "mainwindow.ui"
-FORMS = [MAIN_FORM, ROOT / "app" / "docks" / "qvornalog.ui"] + [
+FORMS = [MAIN_FORM, ROOT / "app" / "docks" / "qvornalog.ui"]
+# The analysis parameter dialogs' forms.
+FORMS += [
     ROOT / "app" / "dialogs" / f"{name}.ui"
     for name in (
         "qvornaepochsdialog",
