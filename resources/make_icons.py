@@ -30,6 +30,12 @@ HERE = pathlib.Path(__file__).resolve().parent
 ROOT = HERE.parent
 MAIN_FORM = ROOT / "app" / "mainwindow" / "mainwindow.ui"
 FORMS = [MAIN_FORM, ROOT / "app" / "docks" / "qvornalog.ui"]
+ICON_DIR = HERE / "icons"
+SVG_DIR = ICON_DIR / "svg"
+QRC = HERE / "qvorna.qrc"
+FORM_TABLE = ROOT / "app" / "mainwindow" / "formpictures.inc"
+FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+FONT_PLAIN = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 # The analysis parameter dialogs' forms.
 FORMS += [
     ROOT / "app" / "dialogs" / f"{name}.ui"
@@ -40,12 +46,6 @@ FORMS += [
         "qvornainterrupticadialog",
     )
 ]
-ICON_DIR = HERE / "icons"
-SVG_DIR = ICON_DIR / "svg"
-QRC = HERE / "qvorna.qrc"
-FORM_TABLE = ROOT / "app" / "mainwindow" / "formpictures.inc"
-FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
-FONT_PLAIN = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 
 SPLASH = "QVornaSplash1.2.png"
 LOGO = "Vornalogo.png"
