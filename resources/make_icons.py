@@ -41,6 +41,16 @@ QRC = HERE / "qvorna.qrc"
 FORM_TABLE = ROOT / "app" / "mainwindow" / "formpictures.inc"
 FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 FONT_PLAIN = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+# The analysis parameter dialogs' forms.
+FORMS += [
+    ROOT / "app" / "dialogs" / f"{name}.ui"
+    for name in (
+        "qvornaepochsdialog",
+        "qvornaocculardialog",
+        "qvornaartefactparametersdialog",
+        "qvornainterrupticadialog",
+    )
+]
 
 SPLASH = "QVornaSplash1.2.png"
 LOGO = "Vornalogo.png"

@@ -47,6 +47,9 @@ QString QVornaAnalysisThread::runErpStage2(bool& canceled, int fileIndex) {
     e.ERPERF_EpochsSubdivideNParts = def.ERPERF_EpochsSubdivideNParts;
     e.ERPERF_EpochsIgnoreTrialsStatus = def.ERPERF_EpochsIgnoreTrialsStatus;
     e.ERPERF_EpochsIgnoreEvents = def.ERPERF_EpochsIgnoreEvents;
+    e.ERPERF_SubtractBaseline = def.ERPERF_SubtractBaseline;
+    e.ERPERF_BaselineStart = def.ERPERF_BaselineStart;
+    e.ERPERF_BaselineEnd = def.ERPERF_BaselineEnd;
   } else {
     appendLog({tr("prompting for epoch settings ... ")});
     postGuiTask(QStringLiteral("ERPERF_ConfigureEpochs"));

@@ -1,7 +1,7 @@
 #pragma once
 // The epochs dialog's answer, or the study's predefined epoch settings: the window around each
-// trigger and which events become epochs. Fields are named after the study settings that fill
-// them.
+// trigger, which events become epochs and the baseline window. Fields are named after the study
+// settings that fill them.
 
 #include <QtCore/QString>
 
@@ -15,4 +15,7 @@ struct EpochsReply {
   int ERPERF_EpochsSubdivideNParts = 0;
   bool ERPERF_EpochsIgnoreTrialsStatus = false;
   QString ERPERF_EpochsIgnoreEvents; // whitespace-separated event codes to drop
+  bool ERPERF_SubtractBaseline = true;
+  int ERPERF_BaselineStart = -100; // ms from the trigger
+  int ERPERF_BaselineEnd = 0;      // ms from the trigger
 };

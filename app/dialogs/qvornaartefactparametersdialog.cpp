@@ -1,13 +1,79 @@
-// Artefact detection parameters (stand-in).
+// The artefact parameters dialog: filled from the study definition, read back into its reply.
 #include "dialogs/qvornaartefactparametersdialog.h"
+
+#include "analysis/qvornaanalysisthread.h"
+#include "dialogs/dialoggeometry.h"
+#include "document/qvornadoc.h"
+#include "shell/dialogfont.h"
+
+#include <QtWidgets/QPushButton>
 
 namespace QVornaDialogs {
 
 QVornaArtefactParametersDialog::QVornaArtefactParametersDialog(QWidget* parent,
                                                                Qt::WindowFlags flags)
     : QDialog(parent, flags) {
-  setObjectName(QStringLiteral("QVornaArtefactParametersDialog"));
-  setWindowTitle(tr("Artefact parameters"));
+  setupUi(this);
+  applyDialogFont(this, children());
+  buttonBox->button(QDialogButtonBox::Ok)->setDefault(true);
+}
+
+QVornaArtefactParametersDialog::~QVornaArtefactParametersDialog() = default;
+
+int QVornaArtefactParametersDialog::exec() { return execWithStoredGeometry(*this, geometryKey()); }
+
+void QVornaArtefactParametersDialog::fillFromSettings() {
+  if (!links.doc)
+    return;
+  const QVornaData::QVornaDef& def = links.doc->studyDefinition;
+  // Plain value settings: a checked radio button is not unchecked by false, so "use only" wins
+  // when stored, and the enabled states follow the toggles the form links.
+  ERPERF_useTotalIntervalArtefactsRadio->setChecked(def.ERPERF_ArtefactsUseTotalIntervalStatus);
+  ERPERF_useOnlyArtefactsRadio->setChecked(def.ERPERF_ArtefactsUseOnlyStatus);
+  ERPERF_useOnlyPreTrigEdit->setValue(def.ERPERF_ArtefactsUseOnlyPreTrig);
+  ERPERF_useOnlyPostTrigEdit->setValue(def.ERPERF_ArtefactsUseOnlyPostTrig);
+  ERPERF_calcWithoutARCheck->setChecked(def.ERPERF_ArtefactsCalcWithoutARStatus);
+  ERPERF_calcWithARCheck->setChecked(def.ERPERF_ArtefactsCalcWithARStatus);
+  ERPERF_findBadChanCheck->setChecked(def.ERPERF_ArtefactsFindBadChanStatus);
+  ERPERF_findBadChanStdFacEdit->setValue(def.ERPERF_ArtefactsFindBadChanStdFac);
+  ERPERF_findBadChanParamAbsCheck->setChecked(def.ERPERF_ArtefactsFindBadChanParamAbsStatus);
+  ERPERF_findBadChanParamStdCheck->setChecked(def.ERPERF_ArtefactsFindBadChanParamStdStatus);
+  ERPERF_findBadChanParamTransCheck->setChecked(def.ERPERF_ArtefactsFindBadChanParamTransStatus);
+  ERPERF_findBadTrialsCheck->setChecked(def.ERPERF_ArtefactsFindBadTrialsStatus);
+  ERPERF_findBadTrialsStdFacEdit->setValue(def.ERPERF_ArtefactsFindBadTrialsStdFac);
+  ERPERF_findBadTrialsParamAbsCheck->setChecked(def.ERPERF_ArtefactsFindBadTrialsParamAbsStatus);
+  ERPERF_findBadTrialsParamStdCheck->setChecked(def.ERPERF_ArtefactsFindBadTrialsParamStdStatus);
+  ERPERF_findBadTrialsParamTransCheck->setChecked(
+      def.ERPERF_ArtefactsFindBadTrialsParamTransStatus);
+}
+
+void QVornaArtefactParametersDialog::writeReply() {
+  ArtefactParametersReply& r = reply;
+  r.ERPERF_ArtefactsUseTotalIntervalStatus = ERPERF_useTotalIntervalArtefactsRadio->isChecked();
+  r.ERPERF_ArtefactsUseOnlyStatus = ERPERF_useOnlyArtefactsRadio->isChecked();
+  r.ERPERF_ArtefactsUseOnlyPreTrig = ERPERF_useOnlyPreTrigEdit->value();
+  r.ERPERF_ArtefactsUseOnlyPostTrig = ERPERF_useOnlyPostTrigEdit->value();
+  r.ERPERF_ArtefactsCalcWithoutARStatus = ERPERF_calcWithoutARCheck->isChecked();
+  r.ERPERF_ArtefactsCalcWithARStatus = ERPERF_calcWithARCheck->isChecked();
+  r.ERPERF_ArtefactsFindBadChanStatus = ERPERF_findBadChanCheck->isChecked();
+  r.ERPERF_ArtefactsFindBadChanStdFac = ERPERF_findBadChanStdFacEdit->value();
+  r.ERPERF_ArtefactsFindBadChanParamAbsStatus = ERPERF_findBadChanParamAbsCheck->isChecked();
+  r.ERPERF_ArtefactsFindBadChanParamStdStatus = ERPERF_findBadChanParamStdCheck->isChecked();
+  r.ERPERF_ArtefactsFindBadChanParamTransStatus = ERPERF_findBadChanParamTransCheck->isChecked();
+  r.ERPERF_ArtefactsFindBadTrialsStatus = ERPERF_findBadTrialsCheck->isChecked();
+  r.ERPERF_ArtefactsFindBadTrialsStdFac = ERPERF_findBadTrialsStdFacEdit->value();
+  r.ERPERF_ArtefactsFindBadTrialsParamAbsStatus = ERPERF_findBadTrialsParamAbsCheck->isChecked();
+  r.ERPERF_ArtefactsFindBadTrialsParamStdStatus = ERPERF_findBadTrialsParamStdCheck->isChecked();
+  r.ERPERF_ArtefactsFindBadTrialsParamTransStatus =
+      ERPERF_findBadTrialsParamTransCheck->isChecked();
+}
+
+void QVornaArtefactParametersDialog::execForAnalysis() {
+  fillFromSettings();
+  const bool canceled = exec() == QDialog::Rejected;
+  writeReply();
+  if (links.analysisThread)
+    links.analysisThread->setArtefactParameters(reply, canceled);
 }
 
 } // namespace QVornaDialogs

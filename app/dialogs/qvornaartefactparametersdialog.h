@@ -1,19 +1,35 @@
 #pragma once
-// Artefact detection parameters. For now a stand-in that the main window creates once, hands its
-// components and shows; its form comes with its own area.
+// Asks, for one recording of an ERP/ERF analysis, which part of each epoch the artefact
+// parameters use and how the quick searches for bad channels and trials work before an average
+// reference. The main window creates it once; the analysis thread's
+// "ERPERF_ConfigureArtefactParams" task runs execForAnalysis, which fills it from the study
+// definition, runs it and hands the reply to the thread. Its enabled states follow only the
+// form's toggled links.
 
+#include "dialogs/artefactparametersreply.h"
 #include "mainwindow/componentlinks.h"
+#include "ui_qvornaartefactparametersdialog.h"
 
 #include <QtWidgets/QDialog>
 
 namespace QVornaDialogs {
 
-class QVornaArtefactParametersDialog : public QDialog {
+class QVornaArtefactParametersDialog : public QDialog, public Ui::QVornaArtefactParametersDialog {
   Q_OBJECT
 public:
   explicit QVornaArtefactParametersDialog(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+  ~QVornaArtefactParametersDialog() override;
 
-  QVornaMainWindow::ComponentLinks links; // the components it works with
+  // Shared with the ocular dialog: moving one moves where the other opens.
+  static QString geometryKey() { return QStringLiteral("OccularDialogGeometry"); }
+
+  int exec() override;
+  void fillFromSettings();
+  void writeReply();
+  void execForAnalysis();
+
+  QVornaMainWindow::ComponentLinks links; // main window, document and analysis thread
+  ArtefactParametersReply reply;          // overwritten by every writeReply
 };
 
 } // namespace QVornaDialogs

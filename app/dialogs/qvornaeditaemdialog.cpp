@@ -1,10 +1,9 @@
 // Artefact editing dialog stand-in: opening the editing file, showing itself, OK and Cancel.
 #include "dialogs/qvornaeditaemdialog.h"
 
-#include "shell/applicationsettings.h"
+#include "dialogs/dialoggeometry.h"
 
 #include <QtCore/QFile>
-#include <QtCore/QSettings>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QVBoxLayout>
 
@@ -30,8 +29,7 @@ QString QVornaEditAEMDialog::startEditing(const QString& path, bool automatic, b
   editedFile = path;
   if (automatic)
     return QString();
-  QSettings store(geometryOrganisation(), QString::fromLatin1(kSettingsApplication));
-  restoreGeometry(store.value(geometryKey()).toByteArray());
+  restoreDialogGeometry(*this, geometryKey());
   show();
   return QString();
 }

@@ -21,8 +21,7 @@ public:
   // What each of its five inner widgets that reach the main window is handed.
   std::array<QVornaMainWindow::ComponentLinks, 5> innerWidgetLinks;
 
-  // The store and key of the dialog's geometry (the dialogs' store, not the application's).
-  static QString geometryOrganisation() { return QStringLiteral("VORNA"); }
+  // The key of the dialog's geometry in the dialogs' geometry store.
   static QString geometryKey() { return QStringLiteral("EditAEMDialogGeometry"); }
 
   // Starts editing the editing file `path`: interactive (automatic false) shows the dialog with

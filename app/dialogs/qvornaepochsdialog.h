@@ -1,19 +1,39 @@
 #pragma once
-// Epoch extraction parameters. For now a stand-in that the main window creates once, hands its
-// components and shows; its form comes with its own area.
+// Asks, for one recording of an ERP/ERF analysis, how its epochs are cut: the trigger window,
+// which events, a subdivision of each event's trials and the baseline window. The main window
+// creates it once; the analysis thread's "ERPERF_ConfigureEpochs" task runs execForAnalysis,
+// which fills it from the study definition, runs it and hands the reply to the thread.
 
+#include "dialogs/epochsreply.h"
 #include "mainwindow/componentlinks.h"
+#include "ui_qvornaepochsdialog.h"
 
 #include <QtWidgets/QDialog>
 
 namespace QVornaDialogs {
 
-class QVornaEpochsDialog : public QDialog {
+class QVornaEpochsDialog : public QDialog, public Ui::QVornaEpochsDialog {
   Q_OBJECT
 public:
   explicit QVornaEpochsDialog(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+  ~QVornaEpochsDialog() override;
 
-  QVornaMainWindow::ComponentLinks links; // the components it works with
+  static QString geometryKey() { return QStringLiteral("EpochsDialogGeometry"); }
+
+  // Modal, at the geometry it had when last closed on this machine.
+  int exec() override;
+  // Widgets from the study definition the document holds.
+  void fillFromSettings();
+  // Widgets, enabled or not, into `reply`.
+  void writeReply();
+  // The GUI task: fill, run, read back and hand the reply with the cancelled flag to the thread.
+  void execForAnalysis();
+
+  QVornaMainWindow::ComponentLinks links; // main window, document and analysis thread
+  EpochsReply reply;                      // overwritten by every writeReply
 };
+
+// A stored event list as the dialog shows it: "INVALID" (blanks around it ignored) is no list.
+QString shownEventText(const QString& stored);
 
 } // namespace QVornaDialogs

@@ -5,6 +5,7 @@
 #include "dialogs/qvornaconfigurestudydialog.h"
 #include "dialogs/qvornaglobaloptionsdialog.h"
 #include "dialogs/qvornainstallationerrordialog.h"
+#include "dialogs/qvornainterrupticadialog.h"
 #include "dialogs/qvornajobdonedlg.h"
 #include "dialogs/qvornastatsdialog.h"
 #include "docks/qvornabatchmanager.h"
@@ -159,9 +160,14 @@ void QVornaMain::closeEvent(QCloseEvent* event) {
     return refuse(tr("A statistical analysis is still running - please wait until it has "
                      "finished\nbefore closing VORNA!"));
   if (analysisThread.isRunning()) {
-    if (!terminationRequested)
+    // A run waiting for a parameter dialog is ended like a terminated one: the dialog is
+    // rejected, its task hands the cancelled reply over once its loop returns, and the run stops.
+    const bool dialogAsks = openParameterDialog && openParameterDialog->isVisible();
+    if (!terminationRequested && !dialogAsks)
       return refuse(tr("An analysis is still running - please wait until it has finished\nbefore "
                        "closing VORNA!"));
+    if (dialogAsks)
+      openParameterDialog->reject();
     // A box would wait for ever for an answer; the run stops and the teardown waits for its end.
     OnStopAnalysis();
   }
@@ -183,6 +189,9 @@ void QVornaMain::closeEvent(QCloseEvent* event) {
     glViewer->mainWindow = nullptr;
   if (postponedAnalysisTimer)
     postponedAnalysisTimer->stop();
+  if (interruptIcaDialog)
+    interruptIcaDialog->hide();
+  closingWindow = true;
   event->accept();
 }
 

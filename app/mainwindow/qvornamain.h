@@ -26,6 +26,7 @@
 #include <QtWidgets/QToolButton>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -40,6 +41,7 @@ class QTabBar;
 class QTabWidget;
 class QTimer;
 class QRubberBand;
+class QDialog;
 class QDockWidget;
 class QDoubleSpinBox;
 
@@ -393,6 +395,11 @@ private:
   // Ends a stop request once the run it was meant for has ended.
   void releaseStopRequest();
   bool analysisPaused = false;
+  // A parameter dialog's task (epochs, ocular, artefact parameters), run under the task mutex.
+  void runParameterDialog(QDialog* dialog, bool& canceled,
+                          const std::function<void()>& execForAnalysis);
+  QPointer<QDialog> openParameterDialog; // while its task runs
+  bool closingWindow = false;            // set once a close was accepted
 
   // --- Queuing analysis jobs -------------------------------------------------------------------
 public:

@@ -1,6 +1,10 @@
 // Main window side of the analysis thread: queuing jobs, its log lines, log path and progress in
 // the log dock, pause and stop, resume and save runs, and the answers to the thread's GUI tasks.
+#include "dialogs/qvornaartefactparametersdialog.h"
 #include "dialogs/qvornacalculatedialog.h"
+#include "dialogs/qvornaepochsdialog.h"
+#include "dialogs/qvornainterrupticadialog.h"
+#include "dialogs/qvornaocculardialog.h"
 #include "docks/qvornalogger.h"
 #include "docks/qvornapropertiesviewcontainer.h"
 #include "document/qvorna3dviewset.h"
@@ -211,6 +215,20 @@ void QVornaMain::OnResumeAnalysis() {
 
 void QVornaMain::OnSaveData() { jobDispatcher->saveData(); }
 
+void QVornaMain::runParameterDialog(QDialog* dialog, bool& canceled,
+                                    const std::function<void()>& execForAnalysis) {
+  // A window that is closing asks nothing more: the run ends as cancelled.
+  if (!dialog || closingWindow) {
+    canceled = true;
+    return;
+  }
+  // While it runs, closing the window rejects it (closeEvent): the dialog's own handler then
+  // hands the cancelled reply over and this dispatcher releases the worker, once.
+  openParameterDialog = dialog;
+  execForAnalysis();
+  openParameterDialog = nullptr;
+}
+
 void QVornaMain::OnAnalysisWaitingForGuiTask() {
   // Locked by hand: the interactive editing task returns with the mutex still held.
   guiTasks.taskMutex.lock();
@@ -224,11 +242,20 @@ void QVornaMain::OnAnalysisWaitingForGuiTask() {
     setWindowTitle(guiTasks.taskText);
   } else if (name == QLatin1String("EnsureLogVisible")) {
     ensureDockVisible();
-  } else if (name == QLatin1String("ERPERF_InitICAInterrupt") ||
-             name == QLatin1String("ERPERF_EndICAInterrupt") ||
-             name == QLatin1String("ERPERF_CheckInterruptICA")) {
-    // The interrupt dialog comes with the ICA; until then nothing asks to interrupt.
+  } else if (name == QLatin1String("ERPERF_InitICAInterrupt")) {
+    if (interruptIcaDialog) {
+      interruptIcaDialog->abortRequested = false;
+      interruptIcaDialog->show();
+    }
     t.icaInterruptRequested = false;
+  } else if (name == QLatin1String("ERPERF_EndICAInterrupt")) {
+    if (interruptIcaDialog) {
+      interruptIcaDialog->hide();
+      interruptIcaDialog->abortRequested = false;
+    }
+    t.icaInterruptRequested = false;
+  } else if (name == QLatin1String("ERPERF_CheckInterruptICA")) {
+    t.icaInterruptRequested = interruptIcaDialog && interruptIcaDialog->abortRequested;
   } else if (name == QLatin1String("ClearUndoStacks")) {
     if (editUndoStack)
       editUndoStack->clear();
@@ -260,11 +287,13 @@ void QVornaMain::OnAnalysisWaitingForGuiTask() {
   } else if (name == QLatin1String("EDA_ConfigureOptimization")) {
     t.edaOptimizationCanceled = true;
   } else if (name == QLatin1String("ERPERF_ConfigureEpochs")) {
-    t.epochsCanceled = true;
+    runParameterDialog(epochsDialog, t.epochsCanceled, [this] { epochsDialog->execForAnalysis(); });
   } else if (name == QLatin1String("ERPERF_ConfigureOccular")) {
-    t.ocularCanceled = true;
+    runParameterDialog(occularDialog, t.ocularCanceled,
+                       [this] { occularDialog->execForAnalysis(); });
   } else if (name == QLatin1String("ERPERF_ConfigureArtefactParams")) {
-    t.artefactParametersCanceled = true;
+    runParameterDialog(artefactParametersDialog, t.artefactParametersCanceled,
+                       [this] { artefactParametersDialog->execForAnalysis(); });
   } else if (name == QLatin1String("ERPERF_DoEditAEM") ||
              name == QLatin1String("ERPERF_DoEditAEMSilent") ||
              name == QLatin1String("ERPERF_EditAEMUpdateEConfig")) {

@@ -1,10 +1,8 @@
 // Main window side of the artefact-editing tasks: the dialog started for the worker, and its
 // accept or cancel ending the task that keeps the worker waiting.
+#include "dialogs/dialoggeometry.h"
 #include "dialogs/qvornaeditaemdialog.h"
 #include "mainwindow/qvornamain.h"
-#include "shell/applicationsettings.h"
-
-#include <QtCore/QSettings>
 
 namespace QVornaMainWindow {
 
@@ -58,12 +56,9 @@ void QVornaMain::endAemEditingTask(bool canceled, bool storeGeometry) {
   if (!aemEditingPending)
     return;
   aemEditingPending = false;
-  if (storeGeometry && editAemDialog) {
-    QSettings store(QVornaDialogs::QVornaEditAEMDialog::geometryOrganisation(),
-                    QString::fromLatin1(kSettingsApplication));
-    store.setValue(QVornaDialogs::QVornaEditAEMDialog::geometryKey(),
-                   editAemDialog->saveGeometry());
-  }
+  if (storeGeometry && editAemDialog)
+    QVornaDialogs::saveDialogGeometry(*editAemDialog,
+                                      QVornaDialogs::QVornaEditAEMDialog::geometryKey());
   dataSetCount = 0;
   {
     QMutexLocker lock(&analysisJobs.mutex);

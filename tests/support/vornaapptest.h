@@ -54,23 +54,38 @@ inline std::filesystem::path presetResourceRoot(const std::filesystem::path& con
 // own: every 10 ms the active modal window, if there is one, goes to `answer`, which must accept,
 // reject or close it. Start it once the application object exists; it stops when either the
 // answerer or the application object goes.
+//
+// Given an object name, it answers only the next modal window of that name, once, with a script
+// (QTest keys and clicks on the window's widgets, found by their object names) that must end it;
+// `answered` then counts 1. The named form starts itself.
 class ModalAnswerer {
 public:
   explicit ModalAnswerer(std::function<void(QWidget&)> answerOne) : answer(std::move(answerOne)) {}
+  ModalAnswerer(const QString& objectName, std::function<void(QWidget&)> script)
+      : answer(std::move(script)), name(objectName), once(true) {
+    start();
+  }
   ~ModalAnswerer() { delete timer.data(); }
   ModalAnswerer(const ModalAnswerer&) = delete;
   ModalAnswerer& operator=(const ModalAnswerer&) = delete;
   void start() {
     timer = new QTimer(QCoreApplication::instance());
     QObject::connect(timer, &QTimer::timeout, [this] {
-      if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible())
-        answer(*modal);
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal || !modal->isVisible() || (once && answered > 0) ||
+          (!name.isEmpty() && modal->objectName() != name))
+        return;
+      ++answered;
+      answer(*modal);
     });
     timer->start(10);
   }
+  int answered = 0; // windows handed to the answer so far
 
 private:
   std::function<void(QWidget&)> answer;
+  QString name;
+  bool once = false;
   QPointer<QTimer> timer;
 };
 

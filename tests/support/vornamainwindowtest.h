@@ -20,6 +20,7 @@
 #include <QtGui/QAction>
 #include <QtGui/QActionGroup>
 
+#include <functional>
 #include <memory>
 
 namespace vornaTest {
@@ -144,6 +145,37 @@ inline bool waitUntilIdle(QVornaMainWindow::QVornaMain& window, int ms) {
     QThread::msleep(2);
   }
   return false;
+}
+
+// Posts one GUI task from a worker thread of its own to the window's dispatcher, as a run does,
+// and processes events until the worker was released; `read` runs on the worker under the task
+// mutex after the answer. The number of times the worker was released, -1 when it was not within
+// ms milliseconds.
+inline int postTaskFromWorker(
+    QVornaMainWindow::QVornaMain& window, const QString& name,
+    const std::function<void()>& read = [] {}, int ms = 10000) {
+  auto& t = window.analysisThread;
+  if (!t.taskMutex)
+    t.setJob(*window.jobDispatcher->newJob());
+  int released = 0;
+  std::unique_ptr<QThread> worker(QThread::create([&] {
+    t.postGuiTask(
+        name, [] {},
+        [&] {
+          ++released;
+          read();
+        });
+  }));
+  worker->start();
+  QElapsedTimer clock;
+  clock.start();
+  while (!worker->isFinished() && clock.elapsed() < ms)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  if (worker->wait(1000))
+    return released;
+  t.wakeGuiTaskWaiter(); // a failed test must not leave the worker waiting for ever
+  worker->wait();
+  return -1;
 }
 
 } // namespace vornaTest

@@ -290,6 +290,14 @@ TEST_F(MainWindowAnalysis, EveryTaskIsAnsweredOnce) {
   });
   window->doc->dataSets.append(new vornaData::vornaDataSet());
   window->dockLog->hide();
+  // The parameter dialogs are real modal dialogs: each is cancelled as it opens. No listed
+  // sensor configuration, so the ocular dialog reads no file.
+  window->doc->studyDefinition.SENSORCONFIGURATIONS_ConfigurationFileNames.clear();
+  vornaTest::ModalAnswerer cancelDialogs([](QWidget& modal) {
+    if (auto* dialog = qobject_cast<QDialog*>(&modal))
+      dialog->reject();
+  });
+  cancelDialogs.start();
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
     window->editUndoStack->push(new QUndoCommand(QStringLiteral("edit")));
