@@ -138,7 +138,12 @@ TEST_F(ConnectionTable, EachStandInRowReachesItsSlot) {
                                            "AdjustAmpBoth(-1)",
                                            "OnRunCalculation",
                                            "onPostponedAnalysisTimer",
-                                           "OnTimeSliderMoved(unless dragged)"};
+                                           "OnTimeSliderMoved(unless dragged)",
+                                           "OnVertZoomFactorButton",
+                                           "OnNVisibleChanApplyLink",
+                                           "OnNVisiblePointsApplyLink",
+                                           "OnNVisibleChanApply",
+                                           "OnNVisiblePointsApply"};
   int reached = 0;
   for (std::size_t row = 0; row < table.size(); ++row) {
     const auto& wired = window->wiredConnections[static_cast<qsizetype>(row)];
