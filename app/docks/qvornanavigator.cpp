@@ -12,6 +12,7 @@ namespace QVornaDockWidgets {
 
 QVornaNavigator::QVornaNavigator(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {
   createWiringStandIns();
+  createEegFormatObjects();
   for (const char* name : {"frequencyRangeCombo", "wavelet1ByFScalingCheck", "freqHzButton",
                            "MinFreq", "MinFreqSpin", "MinFreqCaption", "MinFreqGuide", "MaxFreq",
                            "MaxFreqSpin", "MaxFreqCaption", "MaxFreqGuide"}) {

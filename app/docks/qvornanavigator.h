@@ -10,10 +10,13 @@
 #include <QtCore/QList>
 #include <QtCore/QPointer>
 #include <QtCore/QStringList>
+#include <QtGui/QBrush>
 #include <QtGui/QColor>
 #include <QtGui/QFont>
 #include <QtGui/QPen>
 #include <QtWidgets/QWidget>
+
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -69,14 +72,114 @@ public:
   QPointer<QCheckBox> centerAmpCheck; // "CenterAmp"
   QPointer<QSpinBox> triggerSpin;
   QPointer<QComboBox> frequencyBandCombo;
-  void OnCalcBaselineStateChanged(int state) { baselineState = state; }
-  void AdjustAmpBoth(int scaleType) { amplitudeAdjustments << scaleType; }
+  // Keeps the state and brings the data sets' baseline in line with the check box.
+  void OnCalcBaselineStateChanged(int state) {
+    baselineState = state;
+    refreshBaseline();
+  }
+  // Fits the limits to the loaded data: 0 the curves (also the zoom limits; symmetric while
+  // "CenterAmp" is checked), 1 global power. Every call is also kept in amplitudeAdjustments.
+  void AdjustAmpBoth(int scaleType);
   void updateViewScales() { ++viewScaleUpdates; }
   void setTriggerPoint(int sample) { triggerPoint = sample; }
   int baselineState = -1; // Qt::CheckState last reported
   QList<int> amplitudeAdjustments;
   int viewScaleUpdates = 0;
   int triggerPoint = 0; // samples
+
+  // --- What the EEG view's panels point into: the display window, the amplitude limits, the
+  // tick records and the format objects. The panels keep these addresses, so the members never
+  // move and the format objects are changed in place only. ------------------------------------
+  // The ticks of one axis: steps of 1, 2 or 5 times a power of ten covering lower ... upper.
+  struct QVornaTickRecord {
+    double lower = 0.0;
+    double upper = 0.0;
+    double roughStep = 0.0;
+    double step = 0.0;
+    double axisStart = 0.0; // largest multiple of step not above lower
+    double axisEnd = 0.0;   // smallest multiple of step not below upper
+    double span = 0.0;
+    int count = 0;
+    double firstOffset = 0.0; // lower - axisStart, plus 1 for time records
+  };
+  // Fills rec for lower ... upper with about `divisor` steps; time records add 1 to the offset.
+  // A range that is empty or not finite leaves the record as it was.
+  static void fillTickRecord(QVornaTickRecord& rec, double lower, double upper, int divisor,
+                             bool time);
+  int MinTime = 1; // sample points counted from 1
+  int MaxTime = 1;
+  int MinBaseline = 1;
+  int MaxBaseline = 1;
+  int TriggerPoint = 1;
+  int CursorPoint = 1;
+  int NPoints = 0;
+  int nChannels = 0;
+  float sampleRate = 0.0F; // Hz
+  float MinAmp = 0.0F;
+  float MaxAmp = 0.0F;
+  float MinFreq = 0.0F;
+  float MaxFreq = 60.0F;
+  float MinAmpGP = 0.0F;
+  float MaxAmpGP = 0.0F;
+  float MinAmpZoom = 0.0F;
+  float MaxAmpZoom = 0.0F;
+  bool polarityInverted = false;
+  double viewScaleFactor = 2.0; // size factor of the group panels
+  int visibleBaselineStart = 0; // points from MinTime
+  int visibleBaselineEnd = 0;
+  int visibleBaselineLength = 0;
+  int tickLabelWidth = 30;
+  int tickLabelFontSize = 7;
+  int tickCaptionFontSize = 14;
+  int tickCaptionFontFactor = 100;
+  int titleFontSize = 14;
+  int titleFontFactor = 100;
+  QVornaTickRecord rawWindowTimeTicks; // the EEG view's time strip
+  QVornaTickRecord viewTimeTicks;
+  QVornaTickRecord viewAmpTicks;
+  QVornaTickRecord viewFreqTicks;
+  QVornaTickRecord viewGPTicks;
+  QVornaTickRecord viewZoomTicks;
+  QList<QBrush> colorTableBrushes; // the artefact raster rows
+  QList<QPen> colorTablePens;
+  // Format objects (owned, created once).
+  std::unique_ptr<QBrush> whiteBrush;
+  std::unique_ptr<QColor> AxesBackGroundColor;
+  std::unique_ptr<QBrush> AxesBackGroundBrush;
+  std::unique_ptr<QColor> AxesBaselineColor;
+  std::unique_ptr<QBrush> AxesBaselineBrush;
+  std::unique_ptr<QBrush> greyBrush;
+  std::unique_ptr<QColor> AxesTitleFontColor;
+  std::unique_ptr<QPen> AxesAxesPen;
+  std::unique_ptr<QPen> AxesCursorPen;
+  std::unique_ptr<QPen> titleDashPen;
+  std::unique_ptr<QPen> AxesTriggerPen;
+  std::unique_ptr<QPen> AxesTickPen;
+  std::unique_ptr<QPen> AxesGridPen;
+  std::unique_ptr<QPen> AxesFramePen;
+  std::unique_ptr<QPen> blackDotPen;
+  std::unique_ptr<QPen> greyDotPen;
+  std::unique_ptr<QPen> lightGreyPen;
+  std::unique_ptr<QFont> largeLabelFont;
+  std::unique_ptr<QFont> AxesTickCaptionFont;
+  std::unique_ptr<QFont> AxesTitleFont;
+  std::unique_ptr<QFont> tickLabelFont;
+  // The data set announced after an analysis: rate, channels, points, window, baseline, trigger,
+  // cursor and the frequency rows of wavelet data.
+  void setNavigationParameters(float sampRate, int channels, int points, int minTime, int maxTime,
+                               int minBaseline, int maxBaseline, int trigger, int cursor,
+                               int nFrequ, double startF0, double endF0, double deltaF0);
+  void setComboBoxItems(const QStringList& items);
+  void createEegFormatObjects(); // once, by the constructor
+  // The EEG view's tick records from the display window and limits.
+  void updateScalesAndOverview();
+  // The time strip's ticks: the view's first visible point plus the first trace's points.
+  void updateTimeAxisTicks();
+  // Baseline correction (or its removal) by the check box, global power and the view columns of
+  // every data set, so that what the panels draw matches the baseline window.
+  void refreshBaseline();
+  int NFrequ = 0;
+  // --- end of the EEG view's settings ---------------------------------------------------------
 
   // --- Wiring stand-ins: the widgets and slots the main window connects, until this
   // component's own area builds them; the slots only record their calls. ---------------

@@ -44,21 +44,24 @@ void QVornaMain::createCentralWidget() {
   postponedAnalysisTimer = new QTimer(this);
 
   eegViewContainer = new QWidget;
-  eegView = new QVornaEEGView(eegViewContainer);
+  // The view's other links follow once every dock and dialog exists (handOutBackReferences).
+  eegView = new QVornaEEGView(eegViewContainer, this, navigator, nullptr, nullptr);
   eegView->setWindowTitle(QStringLiteral("QVornaEEGView"));
-  eegView->mainWindow = this;
   eegView->setAcceptDrops(true);
   eegViewLayout = flatGrid(eegViewContainer);
   setAcceptDrops(true);
   eegViewLayout->addWidget(eegView, 1, 1);
   eegHorzNavigator = new QVornaEEGViewRawHorzNavigator(eegViewContainer);
-  eegHorzNavigator->eegView = eegView;
+  eegHorzNavigator->view = eegView;
+  eegView->horzNavigator = eegHorzNavigator;
   eegViewLayout->addWidget(eegHorzNavigator, 2, 1);
   eegVertNavigator = new QVornaEEGViewRawVertNavigator(eegViewContainer);
-  eegVertNavigator->eegView = eegView;
+  eegVertNavigator->view = eegView;
+  eegView->vertNavigator = eegVertNavigator;
   eegViewLayout->addWidget(eegVertNavigator, 0, 0, 3, 1);
   eegHorzTopNavigator = new QVornaEEGViewRawHorzTopNavigator(eegViewContainer);
-  eegHorzTopNavigator->eegView = eegView;
+  eegHorzTopNavigator->view = eegView;
+  eegView->topNavigator = eegHorzTopNavigator;
   eegViewLayout->addWidget(eegHorzTopNavigator, 0, 1);
   eegViewLayout->setRowStretch(1, 1);
   eegViewLayout->setColumnStretch(1, 1);

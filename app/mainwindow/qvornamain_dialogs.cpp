@@ -331,6 +331,19 @@ void QVornaMain::handOutBackReferences() {
   if (QVornaPropertiesWnd && QVornaPropertiesWnd->propertiesView && eegView)
     QVornaPropertiesWnd->propertiesView->labelBox = eegView->labelBox;
   // Receivers that hold their components in their own members.
+  if (eegView) {
+    eegView->document = doc;
+    eegView->navigator = navigator;
+    eegView->glViewer = glViewer;
+    eegView->channelGrouper = QVornaChanGroup;
+    eegView->intervalManager = QVornaIntervalMan;
+    eegView->sensorConfigEditor = QVEConfigEd;
+    eegView->megSensorConfigEditor = QVMEGSConfigEd;
+    eegView->calculateDialog = calculateDialog;
+    eegView->configureStudyDialog = configureStudyDialog;
+    eegView->logger = QVLog;
+    eegView->frequencyManager = QVFrequencyEditor;
+  }
   if (QVornaDBSignalList) {
     QVornaDBSignalList->mainWindow = this;
     QVornaDBSignalList->graphicsView = graphicsView;

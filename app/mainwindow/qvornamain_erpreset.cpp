@@ -47,10 +47,9 @@ void QVornaMain::replacePropertiesView() {
 
 void QVornaMain::clearErpErfData() {
   if (eegView) {
-    eegView->drawData = false;
-    eegView->dataLoaded = false;
+    eegView->hasData = false;
     eegView->channelZoom = false;
-    eegView->individualSensorConfig = false;
+    eegView->panelDragEnabled = false;
   }
   if (editUndoStack)
     editUndoStack->clear();
@@ -86,10 +85,9 @@ void QVornaMain::resetDisplayViews() {
   if (glViewer)
     glViewer->mainWindow = nullptr;
   if (eegView) {
-    eegView->drawData = false;
-    eegView->dataLoaded = false;
+    eegView->hasData = false;
     eegView->channelZoom = false;
-    eegView->individualSensorConfig = false;
+    eegView->panelDragEnabled = false;
     eegView->mappingReady = false;
     eegView->refreshPixmap(nullptr, false);
   }
@@ -99,10 +97,10 @@ void QVornaMain::resetDisplayViews() {
   }
   if (eegView) {
     eegView->dataSetNames.clear();
-    eegView->channelNames.clear();
-    eegView->channelPositions.clear();
+    eegView->channelLabels->clear();
+    eegView->panelCentres.clear();
     eegView->sensorPositions.reset();
-    eegView->sensorFlags.clear();
+    eegView->megSensorFlags.clear();
     for (arma::mat& geometry : eegView->megSensorGeometry)
       geometry.reset();
   }

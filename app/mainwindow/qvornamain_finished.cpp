@@ -130,6 +130,8 @@ void QVornaMain::refreshGraphics() {
 }
 
 void QVornaMain::markDataSetShown(int index, bool updateAverages) {
+  // The views draw the data sets up to this count.
+  dataSetCount = std::max(dataSetCount, index + 1);
   if (updateAverages) {
     // The average is the baseline the EEG view starts from.
     QMutexLocker lock(&doc->documentMutex);

@@ -51,9 +51,9 @@ void QVornaMain::writeWindowSettings() {
       if (!open.isEmpty()) {
         if (open == QLatin1String("2dFormat") && eegView) {
           store.setValue(modeName + QStringLiteral("_AxesHeight"),
-                         static_cast<float>(eegView->axesHeight / 10.0));
+                         static_cast<float>(eegView->panelHeight / 10.0));
           store.setValue(modeName + QStringLiteral("_AxesWidth"),
-                         static_cast<float>(eegView->axesWidth / 10.0));
+                         static_cast<float>(eegView->panelWidth / 10.0));
         }
         store.endGroup();
       }
@@ -130,8 +130,8 @@ void QVornaMain::readWindowSettings(int mode) {
       const double value = store.value(modeName + QLatin1String(suffix), 50).toDouble();
       return static_cast<int>(static_cast<float>(value) * 10.0);
     };
-    eegView->axesHeight = size("_AxesHeight");
-    eegView->axesWidth = size("_AxesWidth");
+    eegView->panelHeight = size("_AxesHeight");
+    eegView->panelWidth = size("_AxesWidth");
   }
   setActionCheck(QStringLiteral("ShowData"),
                  store.value(modeName + QStringLiteral("_ShowData"), true).toBool(), true);

@@ -1,132 +1,253 @@
 #pragma once
-// The scrolling multi-channel EEG view. For now a stand-in with what the main window drives:
-// its amplitude zoom, its trial selector, its axes size, its resize timer, its redraw with the
-// full-redraw flag, its mapping-ready flag and the data state a workspace reset clears.
+// The central multi-channel view of recordings, epochs and averages: one drawing panel per
+// channel on a logical canvas of 10000 x 10000 units (y upward), a time strip and an artefact
+// strip under the stacked arrangement, group panels and an enlarged global-power panel. The whole
+// picture is rendered by refreshPixmap into a cached image that the paint event copies.
 
 #include "mainwindow/componentlinks.h"
+#include "views/qvornaeegviewaxes.h"
 #include "views/qvornaeegviewboxes.h"
 
 #include "widgets/qvornatrialselect.h"
-#include "widgets/standins.h"
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
 #include <QtCore/QPointF>
 #include <QtCore/QPointer>
+#include <QtCore/QRectF>
 #include <QtCore/QStringList>
+#include <QtGui/QImage>
 #include <QtWidgets/QWidget>
 
 #include <armadillo>
 
 #include <array>
+#include <functional>
+#include <memory>
+#include <vector>
 
+class QMenu;
+class QTime;
 class QTimer;
 
 namespace QVornaMainWindow {
 
 class QVornaMain;
+class QVornaEEGViewRawHorzNavigator;
+class QVornaEEGViewRawVertNavigator;
+class QVornaEEGViewRawHorzTopNavigator;
+
+// The part of the canvas one zoom level shows, as fractions 0 ... 1 with y counted upward.
+struct ZoomRange {
+  double xBegin = 0.0;
+  double xEnd = 1.0;
+  double yBegin = 0.0;
+  double yEnd = 1.0;
+};
+
+// The channel panel size the set-up after an epoch or average view settles on: the largest size
+// (in canvas units, within the limits) whose panels do not overlap, less 20 units of margin.
+// overlapAt(w, h) sets the panels to w x h and tells whether two of them intersect.
+struct PanelSizeLimits {
+  int widthMin = 100;
+  int widthMax = 10000;
+  int heightMin = 100;
+  int heightMax = 10000;
+};
+QSize fitPanelSize(int width, int height, const PanelSizeLimits& limits,
+                   const std::function<bool(int, int)>& overlapAt);
+
+// The subject's MEG sensor file beside a data file: the path up to the first ".at" of the file
+// name (any case) followed by ".pmg"; empty when the file name has no ".at".
+QString individualSensorFilePath(const QString& dataPath);
 
 class QVornaEEGView : public QWidget {
   Q_OBJECT
 
 public:
-  explicit QVornaEEGView(QWidget* parent = nullptr);
+  QVornaEEGView(QWidget* parent, QVornaMain* window,
+                QVornaDockWidgets::QVornaNavigator* navigatorDock,
+                QVornaDockWidgets::QVornaIntervalManager* intervals,
+                QVornaDialogs::QVornaConfigureStudyDialog* studyDialog);
+  explicit QVornaEEGView(QWidget* parent = nullptr)
+      : QVornaEEGView(parent, nullptr, nullptr, nullptr, nullptr) {}
+  ~QVornaEEGView() override;
+
   // The components it works with, handed over once by the main window.
   QVornaMainWindow::ComponentLinks links;
 
-  // Lays out the axes; the stand-in has none.
-  void arrangeAxes() {}
-  // Redraws the view into device (null: its own pixmap); svg when drawing for SVG output.
-  void refreshPixmap(QPaintDevice* device, bool svg);
+  QSize sizeHint() const override { return {600, 400}; }
+  QSize minimumSizeHint() const override { return {300, 200}; }
 
-  // The amplitude zoom steps: level 0 is the widest range, kLastZoomLevel the narrowest.
+  // Repaints the two overlay rectangles' areas.
+  void updateRubberBandEdges();
+  void updateSelectionArea();
+
+  // Places the channel panels for the checked arrangement and programs the navigator bars.
+  void arrangeAxes();
+  // Loads the trials firstVisiblePoint ... + visiblePointCount - 1 into every data set and
+  // repaints. An unreadable trial stops the load with an error (logged); the window stays empty.
+  void loadTrialWindow();
+  // Prepares the view for data set `index` after an analysis (index 0 rebuilds the panels).
+  // restoreMapRequest is the 3-D viewer's map-refresh request after an epoch or average view;
+  // greyPen draws this data set in grey.
+  void setupAfterAnalysis(int index, const QString& name, bool restoreMapRequest, bool flag,
+                          bool greyPen);
+  // Labels of the channels and, with the individual sensor format, the subject's MEG sensor
+  // file: 1 when the labels came from the document's own sensor configuration, else 0.
+  int deduceSensorConfigName();
+  // Sets every channel panel to width x height (canvas units), recomputes their geometry,
+  // restores the old width and tells whether two panels of positive size intersect.
+  bool panelsOverlapAt(int width, int height);
+  // Binds the global-power box and the enlarged global-power panel to the navigator's settings.
+  void bindAxesToNavigator();
+  bool axesBoundToNavigator = false;
+  // Resets the zoom history to the one level `range`.
+  void resetZoomHistory(const ZoomRange& range);
+  void updateTrialSelectorVisibility();
+  void updateGlobalPowerBoxVisibility();
+  void updateLegendBoxVisibility();
+  void updateLabelBoxVisibility();
+  // Group membership of the channel panels from the channel grouper's groups, then a repaint.
+  void updateAxesGroupAffiliation();
+  // The channel count of the document's first data set: its traces, or the wavelet header's
+  // channel count for wavelet data; 0 without a data set.
+  int currentChannelCount() const;
+
+  // The amplitude zoom steps of the zoom actions: level 0 is the widest range.
   static constexpr int kLastZoomLevel = 10;
 
-  QPointer<QVornaMain> mainWindow; // told whether a further zoom step is possible
-  QPointer<QWidget> trialSelector;
-  // The boxes laid over the view: global power, legend and data-set labels.
-  QPointer<QVornaEEGViewGPBox> globalPowerBox;
-  QPointer<QVornaEEGViewLegendBox> legendBox;
+  // --- members ---------------------------------------------------------------------------------
+  QStringList colorNames;             // data set i is drawn in the colour named by entry i
+  int trialCount = 0;                 // largest trial count among the data sets
+  bool showingArtefactMatrix = false; // the trial selector shows the artefact-matrix page
+  float stackFill = 0.9F;             // share of the canvas height of the stacked channel panels
+  float verticalZoom = 1.0F;          // amplitude zoom factor of all panels (0.1 ... 20)
+  QPointer<QVornaMain> mainWindow;
+  QPointer<QVornaDoc> document;
+  bool hasData = false;          // the picture may be painted
+  bool panelDragEnabled = false; // an individual sensor configuration was found: panels drag
+  bool draggingPanel = false;
+  int draggedPanelIndex = -1;
+  int selectedPanelIndex = -1;
+  QPoint pressGlobalPos;
+  QPointF draggedPanelOrigin;
+  float projectionExtent = 1150.0F; // half-width of the projected sensor layout
+  QList<QVornaEEGViewAxes> channelAxes;
+  QList<QVornaEEGViewAxes> groupAxes;
+  QVornaEEGViewAxes timeStrip;
+  QVornaEEGViewAxes artefactStrip;
+  std::unique_ptr<QVornaEEGViewAxes> globalPowerAxes;
+  QPointer<QVornaDockWidgets::QVornaNavigator> navigator;
+  QPointer<QVornaDockWidgets::QVornaGLViewer> glViewer;
   QPointer<QVornaEEGViewLabelBox> labelBox;
-  // Binds the global-power box and the axes template to the navigator's format settings.
-  void bindAxesToNavigator() { axesBoundToNavigator = true; }
-  bool axesBoundToNavigator = false;
-  // Single shot; its timeout lays the view out again at its current size.
-  QTimer* resizeTimer = nullptr;
-  int axesHeight = 500; // ten times the height the user sets
-  int axesWidth = 500;
-  int zoomLevel = 0;         // amplitude zoom step, 0 to kLastZoomLevel
-  bool fullRedraw = false;   // decorations and segment separators are drawn while set
-  bool mappingReady = false; // the loaded data can be shown as a map on the 3D head
-  // The data state a workspace reset clears.
-  bool drawData = false;               // the view draws its data
-  bool dataLoaded = false;             // data are loaded into the view
-  bool channelZoom = false;            // one channel fills the view
-  bool individualSensorConfig = false; // the recording brought its own sensor positions
-  QStringList dataSetNames;            // one per data set shown
-  QStringList channelNames;
-  QList<QPointF> channelPositions; // per channel, from the axes arrangement
-  arma::mat sensorPositions;       // of the individual sensor configuration, one row per sensor
-  QByteArray sensorFlags;          // one byte per sensor of the individual configuration
-  std::array<arma::mat, 4> megSensorGeometry; // of the individual MEG sensor import
-  // Showing a finished analysis's data set (stand-in: records the calls): data-set index, title,
-  // mapping, drawing and legend flags.
-  void setupAfterAnalysis(int dataSet, const QString& title, bool mapper, bool draw, bool legend) {
-    Q_UNUSED(title);
-    Q_UNUSED(mapper);
-    Q_UNUSED(legend);
-    shownDataSetIndices << dataSet;
-    drawData = draw;
-    dataLoaded = true;
-  }
-  QList<int> shownDataSetIndices;
-  bool sensorConfigSet = false; // a sensor configuration came with the data
+  QPointer<QVornaEEGViewLegendBox> legendBox;
+  QPointer<QVornaDockWidgets::QVornaChannelGrouper> channelGrouper;
+  QPointer<QVornaDockWidgets::QVornaIntervalManager> intervalManager;
+  QPointer<QVornaDockWidgets::QVornaSensorConfigEditor> sensorConfigEditor;
+  QPointer<QVornaDockWidgets::QVornaMEGSensorConfigEditor> megSensorConfigEditor;
+  QPointer<QVornaDialogs::QVornaCalculateDialog> calculateDialog;
+  QPointer<QVornaEEGViewGPBox> globalPowerBox;
+  QPointer<QWidget> trialSelector; // the trial selector below (also as trialSelect)
+  QPointer<QVornaDialogs::QVornaConfigureStudyDialog> configureStudyDialog;
+  QPointer<QVornaDockWidgets::QVornaLogger> logger;
+  QPointer<QVornaDockWidgets::QVornaFrequencyManager> frequencyManager;
+  std::unique_ptr<QStringList> channelLabels; // also the navigator's channel combo box
+  QStringList dataSetNames;                   // one per data set shown
+  QTimer* resizeTimer = nullptr;              // single shot: deferred repaint after resizing
+  QString individualSensorFile;               // the subject's own sensor file (".pmg")
+  QString individualSensorFileName;
+  QString sensorFolder;
+  arma::Mat<double> sensorPositions;          // one row per sensor, at least three columns
+  QByteArray megSensorFlags;                  // six bytes per sensor from the MEG import
+  std::array<arma::mat, 4> megSensorGeometry; // working matrices of the MEG import
+  bool shiftHeld = false;
+  bool rubberBandVisible = false;
+  QRect rubberBand;
+  bool selectionVisible = false;
+  QRect selection;
+  QRect keptSelection;
+  QImage cachedImage;
+  QList<QPointF> panelCentres; // canvas fractions -0.5 ... 0.5, y up, one per channel
+  QList<QPointF> groupCentres;
+  QList<QPointF> stripCentres; // time strip, artefact strip
+  QList<QRectF> stripRects;    // canvas units
+  int panelWidth = 500;        // canvas units
+  int panelHeight = 500;
+  int timeStripHeight = 250;
+  int artefactStripHeight = 350;
+  int canvasLeft = -5000;
+  int canvasBottom = -5000;
+  int canvasWidth = 10000;
+  int canvasHeight = 10000;
+  int widgetWidth = 0; // pixels, kept by the resize handler
+  int widgetHeight = 0;
+  int stackOffset = 0; // pixels: top and height of the stacked channel panels
+  int stackHeight = 0;
+  int marginTop = 5;
+  int marginBottom = 8;
+  int marginLeft = 55;
+  int marginRight = 20;
+  QPoint channelSpinCorner;
+  QPoint channelScrollPos;
+  float labelScale = 4.0F;
+  bool zoomHistoryReady = false;
+  int zoomLevel = 0;
+  bool arranging = false; // the navigation slots ignore the bars' signals while set
+  QList<ZoomRange> zoomRanges;
+  QList<bool> zoomToChannelAxes;
+  QList<int> zoomChannelAxesIndex;
+  QList<bool> zoomToGroupAxes;
+  QList<int> zoomGroupAxesIndex;
+  int zoomedAxesIndex = 0;
+  bool globalPowerEnlarged = false;
+  QMenu* contextMenu = nullptr;
+  QMenu* formatAxesMenu = nullptr;
+  QMenu* intervalsMenu = nullptr;
+  float timeLabelScale = 10.0F;
+  QAction* zoomSensorAction = nullptr;
+  QMenu* addToGroupMenu = nullptr;
+  std::unique_ptr<QList<QAction*>> addToGroupActions;
+  QAction* removeFromGroupAction = nullptr;
+  QAction* defineAsBadAction = nullptr;
+  QAction* defineAsGoodAction = nullptr;
+  int contextChannel = 0;
+  bool sensorPickMode = false;
+  QList<int> pickedSensors;
+  std::unique_ptr<QBrush> selectionBrush;
+  std::unique_ptr<QFont> labelFont;
+  bool inTimedResize = false;
+  bool axesArranged = false; // copied into hasData by the deferred resize
+  int firstVisibleChannel = 0;
+  int visibleChannelCount = 0;
+  int firstVisiblePoint = 0;
+  int visiblePointCount = 0;
+  std::unique_ptr<QList<QRectF>> sensorLabelRects;
+  std::unique_ptr<QList<QRectF>> trialLabelRects;
+  std::array<int, 4> globalPowerCanvas{0, 0, 680, 680};
+  std::array<int, 2> globalPowerPanelSize{340, 340};
+  QPointF globalPowerCentre{0.5, 0.5};
+  std::vector<vornaIo::vornaString> globalPowerNames;
+  float globalPowerPrintScale = 1.0F;
+  float printScale = 1.0F;
+  // The bars around the view, set by the main window; the arrangement programs and shows them.
+  QPointer<QVornaEEGViewRawHorzNavigator> horzNavigator;
+  QPointer<QVornaEEGViewRawVertNavigator> vertNavigator;
+  QPointer<QVornaEEGViewRawHorzTopNavigator> topNavigator;
+
+  // The state the main window's display actions and resets drive.
+  bool fullRedraw = false;        // decorations and segment separators are drawn while set
+  bool mappingReady = false;      // the loaded data can be shown as a map on the 3D head
+  bool channelZoom = false;       // one channel fills the view
+  QList<int> shownDataSetIndices; // data sets set up since construction, in order
+  bool sensorConfigSet = false;   // a sensor configuration came with the data
   QString sensorConfigPath;
   QString sensorConfigFolder;
   QString sensorConfigName;
   int zoomRequests = 0; // zoom slot calls, so the zoom actions' target can be seen
-  int refreshes = 0;
+  int refreshes = 0;    // repaints into the cached image
   int timedResizes = 0;
 
 public Q_SLOTS:
-  void ZoomIn();
-  void ZoomOut();
-  void ZoomInOnSelection() {}
-  // Sends the view a resize event with its current size.
-  void timedResizeEvent();
-
-private:
-  void reportZoomSteps();
-
-  // --- Wiring stand-ins: the widgets and slots the main window connects, until this
-  // component's own area builds them; the slots only record their calls. ---------------
-public:
-  void createWiringStandIns();
-  QPointer<QVornaWidgets::QVornaTrialSelect> trialSelect; // also held as trialSelector
-  QAction* contextDefineAsBadAction = nullptr;
-  QAction* contextDefineAsGoodAction = nullptr;
-  QAction* contextZoomSensorAction = nullptr;
-  QAction* contextRemoveFromGroupAction = nullptr;
-public Q_SLOTS:
-  void OnNVisibleChanEditingFinished();
-  void OnNVisibleChanValueChanged(double value);
-  void OnFirstVisibleChanChanged(int val);
-  void OnNVisiblePointsEditingFinished();
-  void OnNVisiblePointsValueChanged(double value);
-  void OnFirstVisiblePointChanged(int value);
-  void OnNVisibleChanApplyLink(int value);
-  void OnNVisiblePointsApplyLink(int value);
-  void OnNVisibleChanApply();
-  void OnNVisiblePointsApply();
-  void OnContextDefineAsBad();
-  void OnContextDefineAsGood();
-  void OnContextZoomChannel();
-  void OnCurrentTrialChanged(int value);
-  void OnPreviousTrial();
-  void OnNextTrial();
-  void OnShowAEM(bool checked);
-  void OnShowTrials(bool checked);
-  void OnNextParameter();
-  void OnPreviousParameter();
   void OnSeconds();
   void OnMinutes();
   void OnTimeFormatDaytime();
@@ -135,8 +256,62 @@ public Q_SLOTS:
   void OnMaxTimeEdited();
   void OnWindowSizeEdit();
   void OnTotalInterval();
+  void ZoomIn();
+  void ZoomOut();
+  void ZoomInOnSelection() {}
+  void refreshPixmap(QPaintDevice* paintDevice, bool isSvgPrinting);
+  void refreshPixmap(QPaintDevice* paintDevice) { refreshPixmap(paintDevice, false); }
+  void refreshPixmap() { refreshPixmap(nullptr, false); }
+  void OnContextZoomSensor() {}
+  void OnContextDefineAsBad();
+  void OnContextDefineAsGood();
+  void OnContextZoomChannel();
+  void timedResizeEvent();
+  void OnNVisibleChanValueChanged(double value);
+  void OnNVisibleChanEditingFinished();
+  void OnFirstVisibleChanChanged(int val);
+  void OnNVisiblePointsValueChanged(double value);
+  void OnNVisiblePointsEditingFinished();
+  void OnFirstVisiblePointChanged(int val);
+  void OnNVisibleChanApplyLink(int) {}
+  void OnNVisiblePointsApplyLink(int) {}
+  void OnNVisibleChanApply() {}
+  void OnNVisiblePointsApply() {}
+  void OnCurrentTrialChanged(int value);
+  void OnPreviousTrial();
+  void OnNextTrial();
+  void OnShowAEM(bool checked);
+  void OnShowTrials(bool val);
+  void OnNextParameter();
+  void OnPreviousParameter();
   void OnCurrentParameterChanged(int value);
-  // --- end of wiring stand-ins ---------------------------------------------------------
+
+protected:
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+private:
+  void buildContextMenu();
+  // The normal (not enlarged global-power) picture: coordinates, panels, layers, texts.
+  void paintPanels(QPainter& painter, bool wavelet);
+  void reportZoomSteps();
+  bool isChecked(const char* key) const;
+  // The set-up record of a channel panel or strip, pointing into the view and navigator.
+  QVornaEEGViewAxesSetup panelSetup(int type, int channel, QPointF* centre, int* height,
+                                    float* textScale);
+  // Appends data set `index`'s pen, colour and dark pen to the navigator's display lists.
+  void addDataSetPens(int index, bool greyPen);
+  bool trialModeActive() const;
+  int firstTraceSampleCount() const;
+  double firstTraceSampleRate() const;
+
+public:
+  QPointer<QVornaWidgets::QVornaTrialSelect> trialSelect; // also held as trialSelector
 };
 
 } // namespace QVornaMainWindow

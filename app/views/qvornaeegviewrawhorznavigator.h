@@ -1,30 +1,35 @@
 #pragma once
-// The EEG view's horizontal navigator (time scroll bar). For now a stand-in with its scroll bar.
+// The bar under the EEG view: one scroll bar over the recording's time points, programmed by the
+// view's stacked arrangement.
 
 #include "mainwindow/componentlinks.h"
+#include "ui_qvornaeegviewrawhorznavigator.h"
 
-#include "widgets/standins.h"
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
+#include <memory>
+
+class QBrush;
+
 namespace QVornaMainWindow {
 
-class QVornaEEGViewRawHorzNavigator : public QWidget {
+class QVornaEEGView;
+
+class QVornaEEGViewRawHorzNavigator : public QWidget, public Ui::QVornaRawHorzNav {
   Q_OBJECT
 
 public:
-  explicit QVornaEEGViewRawHorzNavigator(QWidget* parent = nullptr);
+  explicit QVornaEEGViewRawHorzNavigator(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+  ~QVornaEEGViewRawHorzNavigator() override;
+
   // The components it works with, handed over once by the main window.
   QVornaMainWindow::ComponentLinks links;
+  std::unique_ptr<QBrush> backgroundBrush; // white, fills the whole bar
+  QPointer<QVornaEEGView> view;            // set by the main window after construction
 
-  QPointer<QWidget> eegView; // the view it navigates
-
-  // --- Wiring stand-ins: the widgets and slots the main window connects, until this
-  // component's own area builds them; the slots only record their calls. ---------------
-public:
-  void createWiringStandIns();
-  QScrollBar* FirstVisiblePointScroll = nullptr;
-  // --- end of wiring stand-ins ---------------------------------------------------------
+protected:
+  void paintEvent(QPaintEvent* event) override;
 };
 
 } // namespace QVornaMainWindow

@@ -1,35 +1,57 @@
 #pragma once
-// The EEG view's top navigator (amplitude bar). For now a stand-in.
+// The bar above the EEG view: a button that pops up the twelve amplitude zoom factors 0.1 ... 20.
 
 #include "mainwindow/componentlinks.h"
+#include "ui_qvornaeegviewrawhorztopnavigator.h"
 
-#include "widgets/standins.h"
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
+#include <memory>
+
+class QBrush;
+class QMenu;
+
 namespace QVornaMainWindow {
 
-class QVornaEEGViewRawHorzTopNavigator : public QWidget {
+class QVornaEEGView;
+
+class QVornaEEGViewRawHorzTopNavigator : public QWidget, public Ui::QVornaRawHorzTopNav {
   Q_OBJECT
 
 public:
-  explicit QVornaEEGViewRawHorzTopNavigator(QWidget* parent = nullptr);
+  explicit QVornaEEGViewRawHorzTopNavigator(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+  ~QVornaEEGViewRawHorzTopNavigator() override;
+
   // The components it works with, handed over once by the main window.
   QVornaMainWindow::ComponentLinks links;
+  std::unique_ptr<QBrush> backgroundBrush; // white, fills the whole bar
+  std::unique_ptr<QMenu> factorMenu;       // the twelve factor actions, without a parent
+  QPointer<QVornaEEGView> view;            // set by the main window after construction
 
-  QPointer<QWidget> eegView; // the view it navigates
-  // Sets the amplitude zoom factor back to 1 (stand-in: counts the calls).
-  void onVertZoomFactor1() { ++zoomFactorResets; }
-  int zoomFactorResets = 0;
-
-  // --- Wiring stand-ins: the widgets and slots the main window connects, until this
-  // component's own area builds them; the slots only record their calls. ---------------
-public:
-  void createWiringStandIns();
-  QToolButton* zoomFactorButton = nullptr;
 public Q_SLOTS:
+  // Opens the factor menu under the button with "Zoom x1" at the button's lower-left corner.
   void OnVertZoomFactorButton();
-  // --- end of wiring stand-ins ---------------------------------------------------------
+  void onVertZoomFactorp1();
+  void onVertZoomFactorp2();
+  void onVertZoomFactorp5();
+  void onVertZoomFactor1();
+  void onVertZoomFactor2();
+  void onVertZoomFactor3();
+  void onVertZoomFactor4();
+  void onVertZoomFactor5();
+  void onVertZoomFactor8();
+  void onVertZoomFactor10();
+  void onVertZoomFactor15();
+  void onVertZoomFactor20();
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+
+private:
+  // Shows the factor's icon on the button, sets the view's amplitude zoom when data are shown,
+  // repaints and releases the button.
+  void chooseFactor(QAction* action, float factor);
 };
 
 } // namespace QVornaMainWindow

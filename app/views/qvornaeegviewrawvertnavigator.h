@@ -1,37 +1,35 @@
 #pragma once
-// The EEG view's vertical navigator (channel scroll and counts). For now a stand-in with its
-// controls.
+// The bar left of the EEG view: the number of visible channels, a scroll bar over the channels
+// and the number of visible seconds, programmed by the view's stacked arrangement.
 
 #include "mainwindow/componentlinks.h"
+#include "ui_qvornaeegviewrawvertnavigator.h"
 
-#include "widgets/standins.h"
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
+#include <memory>
+
+class QBrush;
+
 namespace QVornaMainWindow {
 
-class QVornaEEGViewRawVertNavigator : public QWidget {
+class QVornaEEGView;
+
+class QVornaEEGViewRawVertNavigator : public QWidget, public Ui::QVornaRawVertNav {
   Q_OBJECT
 
 public:
-  explicit QVornaEEGViewRawVertNavigator(QWidget* parent = nullptr);
+  explicit QVornaEEGViewRawVertNavigator(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+  ~QVornaEEGViewRawVertNavigator() override;
+
   // The components it works with, handed over once by the main window.
   QVornaMainWindow::ComponentLinks links;
+  std::unique_ptr<QBrush> backgroundBrush; // white, fills the whole bar
+  QPointer<QVornaEEGView> view;            // set by the main window after construction
 
-  QPointer<QWidget> eegView; // the view it navigates
-
-  // --- Wiring stand-ins: the widgets and slots the main window connects, until this
-  // component's own area builds them; the slots only record their calls. ---------------
-public:
-  void createWiringStandIns();
-  QDoubleSpinBox* NVisibleChannelsSpin = nullptr;
-  QScrollBar* FirstVisibleChannelScroll = nullptr;
-  QDoubleSpinBox* NVisiblePointsSpin = nullptr;
-  QVornaWidgets::QVornaPushLabel* NVisibleChanApplyLink = nullptr;
-  QVornaWidgets::QVornaPushLabel* NVisiblePointsApplyLink = nullptr;
-  QVornaWidgets::QVornaPushLabel* NVisibleChanApply = nullptr;
-  QVornaWidgets::QVornaPushLabel* NVisiblePointsApply = nullptr;
-  // --- end of wiring stand-ins ---------------------------------------------------------
+protected:
+  void paintEvent(QPaintEvent* event) override;
 };
 
 } // namespace QVornaMainWindow

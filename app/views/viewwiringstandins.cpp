@@ -1,64 +1,10 @@
 // Stand-in widgets and slots of the components that the main window wires before their own
 // areas build them: hidden widgets to carry the signals, slots that record their calls.
 #include "views/qvornaeegview.h"
-#include "views/qvornaeegviewrawhorznavigator.h"
-#include "views/qvornaeegviewrawhorztopnavigator.h"
-#include "views/qvornaeegviewrawvertnavigator.h"
 #include "views/qvornagraphicsview.h"
 #include "widgets/qvornatrialselect.h"
 
-// QVornaEEGViewRawVertNavigator ------------------------------------------------------------------
-void QVornaMainWindow::QVornaEEGViewRawVertNavigator::createWiringStandIns() {
-  NVisibleChannelsSpin = QVornaWidgets::standInWidget<QDoubleSpinBox>(this, "NVisibleChannelsSpin");
-  FirstVisibleChannelScroll =
-      QVornaWidgets::standInWidget<QScrollBar>(this, "FirstVisibleChannelScroll");
-  NVisiblePointsSpin = QVornaWidgets::standInWidget<QDoubleSpinBox>(this, "NVisiblePointsSpin");
-  NVisibleChanApplyLink =
-      QVornaWidgets::standInWidget<QVornaWidgets::QVornaPushLabel>(this, "NVisibleChanApplyLink");
-  NVisiblePointsApplyLink =
-      QVornaWidgets::standInWidget<QVornaWidgets::QVornaPushLabel>(this, "NVisiblePointsApplyLink");
-  NVisibleChanApply =
-      QVornaWidgets::standInWidget<QVornaWidgets::QVornaPushLabel>(this, "NVisibleChanApply");
-  NVisiblePointsApply =
-      QVornaWidgets::standInWidget<QVornaWidgets::QVornaPushLabel>(this, "NVisiblePointsApply");
-}
-
-// QVornaEEGViewRawHorzNavigator ------------------------------------------------------------------
-void QVornaMainWindow::QVornaEEGViewRawHorzNavigator::createWiringStandIns() {
-  FirstVisiblePointScroll =
-      QVornaWidgets::standInWidget<QScrollBar>(this, "FirstVisiblePointScroll");
-}
-
-// QVornaEEGViewRawHorzTopNavigator ---------------------------------------------------------------
-void QVornaMainWindow::QVornaEEGViewRawHorzTopNavigator::createWiringStandIns() {
-  zoomFactorButton = QVornaWidgets::standInWidget<QToolButton>(this, "zoomFactorButton");
-}
-
-void QVornaMainWindow::QVornaEEGViewRawHorzTopNavigator::OnVertZoomFactorButton() {
-  QVornaWidgets::recordStandInCall("QVornaEEGViewRawHorzTopNavigator::OnVertZoomFactorButton");
-}
-
 // QVornaEEGView ----------------------------------------------------------------------------------
-void QVornaMainWindow::QVornaEEGView::createWiringStandIns() {
-  contextDefineAsBadAction = QVornaWidgets::standInAction(this, "contextDefineAsBadAction", false);
-  contextDefineAsGoodAction =
-      QVornaWidgets::standInAction(this, "contextDefineAsGoodAction", false);
-  contextZoomSensorAction = QVornaWidgets::standInAction(this, "contextZoomSensorAction", false);
-  contextRemoveFromGroupAction =
-      QVornaWidgets::standInAction(this, "contextRemoveFromGroupAction", false);
-  const std::pair<QAction*, const char*> texts[] = {
-      {contextDefineAsBadAction, "Define as bad"},
-      {contextDefineAsGoodAction, "Define as good"},
-      {contextZoomSensorAction, "Zoom sensor"},
-      {contextRemoveFromGroupAction, "Remove from sensor group"}};
-  for (const auto& [action, text] : texts)
-    action->setText(tr(text));
-  trialSelect = new QVornaWidgets::QVornaTrialSelect(this);
-  trialSelect->setObjectName(QStringLiteral("TrialSelector"));
-  trialSelect->hide();
-  trialSelector = trialSelect;
-}
-
 // The time toolbar's commands reach the EEG view in the modes it shows; it has no time axis to
 // change, so they do nothing.
 void QVornaMainWindow::QVornaEEGView::OnSeconds() {}
@@ -87,18 +33,6 @@ void QVornaMainWindow::QVornaEEGView::OnNVisiblePointsValueChanged(double value)
 }
 void QVornaMainWindow::QVornaEEGView::OnFirstVisiblePointChanged(int value) {
   QVornaWidgets::recordStandInCall("QVornaEEGView::OnFirstVisiblePointChanged", {value});
-}
-void QVornaMainWindow::QVornaEEGView::OnNVisibleChanApplyLink(int value) {
-  QVornaWidgets::recordStandInCall("QVornaEEGView::OnNVisibleChanApplyLink", {value});
-}
-void QVornaMainWindow::QVornaEEGView::OnNVisiblePointsApplyLink(int value) {
-  QVornaWidgets::recordStandInCall("QVornaEEGView::OnNVisiblePointsApplyLink", {value});
-}
-void QVornaMainWindow::QVornaEEGView::OnNVisibleChanApply() {
-  QVornaWidgets::recordStandInCall("QVornaEEGView::OnNVisibleChanApply");
-}
-void QVornaMainWindow::QVornaEEGView::OnNVisiblePointsApply() {
-  QVornaWidgets::recordStandInCall("QVornaEEGView::OnNVisiblePointsApply");
 }
 void QVornaMainWindow::QVornaEEGView::OnContextDefineAsBad() {
   QVornaWidgets::recordStandInCall("QVornaEEGView::OnContextDefineAsBad");

@@ -139,7 +139,12 @@ TEST_F(ConnectionTable, EachStandInRowReachesItsSlot) {
                                            "OnRunCalculation",
                                            "onPostponedAnalysisTimer",
                                            "OnTimeSliderMoved(unless dragged)",
-                                           "OnPATHS_OpenResourceFolder"};
+                                           "OnPATHS_OpenResourceFolder",
+                                           "OnVertZoomFactorButton",
+                                           "OnNVisibleChanApplyLink",
+                                           "OnNVisiblePointsApplyLink",
+                                           "OnNVisibleChanApply",
+                                           "OnNVisiblePointsApply"};
   int reached = 0;
   for (std::size_t row = 0; row < table.size(); ++row) {
     const auto& wired = window->wiredConnections[static_cast<qsizetype>(row)];

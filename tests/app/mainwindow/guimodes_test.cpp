@@ -145,7 +145,7 @@ TEST_F(GuiModes, WindowStateRoundTrip) {
   window->setAnalysisType(QVorna::ECG, true);
   window->dockNavigator->show();
   window->timeToolBar->show();
-  window->eegView->axesHeight = 505;
+  window->eegView->panelHeight = 505;
   window->actionCursorLabel->setChecked(true);
   window->actionSelectionHand->setChecked(true);
   window->actionShowFiducials->setChecked(true);
@@ -155,12 +155,12 @@ TEST_F(GuiModes, WindowStateRoundTrip) {
   window->actionSelectionRubberband->setChecked(true);
   window->actionShowFiducials->setChecked(false);
   window->actionCursorLabel->setChecked(false);
-  window->eegView->axesHeight = 100;
+  window->eegView->panelHeight = 100;
 
   window->setAnalysisType(QVorna::ECG, true);
   EXPECT_TRUE(window->dockNavigator->isVisible());
   EXPECT_TRUE(window->timeToolBar->isVisible());
-  EXPECT_EQ(window->eegView->axesHeight, 505);
+  EXPECT_EQ(window->eegView->panelHeight, 505);
   EXPECT_TRUE(window->actionCursorLabel->isChecked());
   EXPECT_TRUE(window->actionSelectionHand->isChecked()); // read under the keys it was written
   EXPECT_TRUE(window->actionShowFiducials->isChecked());

@@ -823,12 +823,12 @@ TEST_F(MainWindowAnalysis, ErpErfResetEmptiesTheDataButKeepsTheRunsCounters) {
   container->propertiesView->itemModel()->appendRow(new QStandardItem(QStringLiteral("old")));
   // What the views show of the previous file.
   auto* eeg = window->eegView.data();
-  eeg->drawData = eeg->dataLoaded = eeg->channelZoom = eeg->individualSensorConfig = true;
+  eeg->hasData = eeg->channelZoom = eeg->panelDragEnabled = true;
   eeg->dataSetNames = QStringList{QStringLiteral("s01")};
-  eeg->channelNames = QStringList{QStringLiteral("Fz")};
-  eeg->channelPositions = {QPointF(1, 2)};
+  *eeg->channelLabels = QStringList{QStringLiteral("Fz")};
+  eeg->panelCentres = {QPointF(1, 2)};
   eeg->sensorPositions = arma::mat(2, 3, arma::fill::ones);
-  eeg->sensorFlags = QByteArray("\x01\x01", 2);
+  eeg->megSensorFlags = QByteArray("\x01\x01", 2);
   eeg->megSensorGeometry[3] = arma::mat(1, 1, arma::fill::ones);
   auto* navigator = window->navigator.data();
   navigator->dataSetPens.append(new QPen(Qt::red));
@@ -859,12 +859,12 @@ TEST_F(MainWindowAnalysis, ErpErfResetEmptiesTheDataButKeepsTheRunsCounters) {
   EXPECT_EQ(container->findChildren<QVornaDockWidgets::QVornaPropertiesView*>().size(), 1);
   EXPECT_EQ(window->graphicsView->propertiesView.data(), container->propertiesView.data());
   EXPECT_EQ(container->propertiesView->mainWindow.data(), window.get());
-  EXPECT_FALSE(eeg->drawData || eeg->dataLoaded || eeg->channelZoom || eeg->individualSensorConfig);
+  EXPECT_FALSE(eeg->hasData || eeg->channelZoom || eeg->panelDragEnabled);
   EXPECT_TRUE(eeg->dataSetNames.isEmpty());
-  EXPECT_TRUE(eeg->channelNames.isEmpty());
-  EXPECT_TRUE(eeg->channelPositions.isEmpty());
+  EXPECT_TRUE(eeg->channelLabels->isEmpty());
+  EXPECT_TRUE(eeg->panelCentres.isEmpty());
   EXPECT_TRUE(eeg->sensorPositions.is_empty());
-  EXPECT_TRUE(eeg->sensorFlags.isEmpty());
+  EXPECT_TRUE(eeg->megSensorFlags.isEmpty());
   EXPECT_TRUE(eeg->megSensorGeometry[3].is_empty());
   EXPECT_TRUE(navigator->dataSetPens.isEmpty());
   EXPECT_TRUE(navigator->dataSetNames.isEmpty());

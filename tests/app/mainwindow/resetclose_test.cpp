@@ -150,8 +150,8 @@ TEST(WorkspaceReset, EmptiesTheViewsDocksQueueAndTheThreadsCopies) {
   window->QVornaDBSignalList->ui.yList->addItem(QStringLiteral("column"));
   window->QVornaDBSignalList->ui.sourceTableCombo->addItem(QStringLiteral("table"));
   auto* eeg = window->eegView.data();
-  eeg->drawData = eeg->dataLoaded = eeg->channelZoom = eeg->individualSensorConfig = true;
-  eeg->channelNames = {QStringLiteral("Cz")};
+  eeg->hasData = eeg->channelZoom = eeg->panelDragEnabled = true;
+  *eeg->channelLabels = {QStringLiteral("Cz")};
   eeg->sensorPositions.zeros(1, 3);
   eeg->megSensorGeometry[3].zeros(2, 2);
   auto* graphics = window->graphicsView.data();
@@ -181,8 +181,8 @@ TEST(WorkspaceReset, EmptiesTheViewsDocksQueueAndTheThreadsCopies) {
   EXPECT_FALSE(window->QVornaIntervalMan->updatesBlocked);
   EXPECT_EQ(window->QVornaDBSignalList->ui.yList->count(), 0);
   EXPECT_EQ(window->QVornaDBSignalList->ui.sourceTableCombo->count(), 0);
-  EXPECT_FALSE(eeg->drawData || eeg->dataLoaded || eeg->channelZoom || eeg->individualSensorConfig);
-  EXPECT_TRUE(eeg->channelNames.isEmpty());
+  EXPECT_FALSE(eeg->hasData || eeg->channelZoom || eeg->panelDragEnabled);
+  EXPECT_TRUE(eeg->channelLabels->isEmpty());
   EXPECT_TRUE(eeg->sensorPositions.is_empty());
   EXPECT_TRUE(eeg->megSensorGeometry[3].is_empty());
   EXPECT_EQ(graphics->scene()->items().size(), 1); // only the hidden spline path

@@ -79,16 +79,19 @@ TEST_F(ViewSlots, ProjectedAxesResetTheAmplitudeZoomTiledDoNot) {
     nav.segmentSeparator = true;
     nav.axisFont.setStretch(50);
     nav.axisLabelFont.setStretch(150);
-    const int resets = window->eegHorzTopNavigator->zoomFactorResets;
+    // The factor-1 slot acts on a view that shows data.
+    window->eegView->hasData = true;
+    window->eegView->verticalZoom = 5.0F;
     const int refreshes = window->eegView->refreshes;
     if (projected)
       window->OnFormatActionAxesArrProjected();
     else
       window->OnFormatActionAxesArrTiled();
-    EXPECT_EQ(window->eegHorzTopNavigator->zoomFactorResets, resets + (projected ? 1 : 0));
+    EXPECT_FLOAT_EQ(window->eegView->verticalZoom, projected ? 1.0F : 5.0F);
     EXPECT_EQ(nav.axisFont.stretch(), 100);
     EXPECT_EQ(nav.axisLabelFont.stretch(), 100);
-    EXPECT_EQ(window->eegView->refreshes, refreshes + 1);
+    // The factor slot repaints too.
+    EXPECT_EQ(window->eegView->refreshes, refreshes + (projected ? 2 : 1));
     EXPECT_FALSE(nav.segmentSeparator);
   }
 }

@@ -1,0 +1,328 @@
+// The EEG view's one repaint path: coordinate system, which panels, and the order of the layers.
+#include "views/qvornaeegview.h"
+
+#include "docks/qvornanavigator.h"
+#include "document/qvornadoc.h"
+#include "mainwindow/qvornamain.h"
+
+#include "data/dataset.h"
+#include "formats/waveletheader.h"
+#include <QtGui/QPainter>
+#include <QtWidgets/QCheckBox>
+
+#include <algorithm>
+
+namespace QVornaMainWindow {
+
+namespace {
+
+bool isWavelet(const vornaData::vornaDataSet* ds) {
+  return ds && (ds->fileFormat == 15 || ds->fileFormat == 16);
+}
+
+// The largest square centred in the widget; side negated for the text layers.
+QRect centredSquare(int widgetW, int widgetH, bool flipped) {
+  const int w = widgetW - 1;
+  const int h = widgetH - 1;
+  QRect square = h <= w ? QRect((w - h) / 2, 0, h + 1, h + 1) : QRect(0, (h - w) / 2, w + 1, w + 1);
+  if (flipped)
+    square.setHeight(-square.height());
+  return square;
+}
+
+} // namespace
+
+int QVornaEEGView::currentChannelCount() const {
+  if (!document || document->dataSets.isEmpty())
+    return 0;
+  const vornaData::vornaDataSet* ds = document->dataSets.first();
+  if (!ds)
+    return 0;
+  if (isWavelet(ds) && ds->waveletHeader)
+    return static_cast<int>(ds->waveletHeader->NChan);
+  return static_cast<int>(ds->dataTraces.size());
+}
+
+void QVornaEEGView::resetZoomHistory(const ZoomRange& range) {
+  zoomRanges = {range};
+  zoomToChannelAxes = {false};
+  zoomChannelAxesIndex = {-1};
+  zoomToGroupAxes = {false};
+  zoomGroupAxesIndex = {-1};
+  zoomLevel = 0;
+}
+
+void QVornaEEGView::updateTrialSelectorVisibility() {
+  if (trialSelector)
+    trialSelector->setVisible(isChecked("ShowTrialSelector"));
+}
+
+void QVornaEEGView::updateGlobalPowerBoxVisibility() {
+  if (globalPowerBox)
+    globalPowerBox->setVisible(isChecked("FormatGlobalPower"));
+}
+
+void QVornaEEGView::updateLegendBoxVisibility() {
+  if (legendBox)
+    legendBox->setVisible(isChecked("FormatLegend"));
+}
+
+void QVornaEEGView::updateLabelBoxVisibility() {
+  if (labelBox)
+    labelBox->setVisible(isChecked("FormatDataSetNames"));
+}
+
+void QVornaEEGView::refreshPixmap(QPaintDevice* paintDevice, bool isSvgPrinting) {
+  if (!zoomHistoryReady) {
+    resetZoomHistory(ZoomRange{});
+    if (mainWindow)
+      mainWindow->updateDataActions();
+    zoomHistoryReady = true;
+  }
+  QImage image(rect().width(), rect().height(), QImage::Format_ARGB32_Premultiplied);
+  if (zoomRanges.isEmpty() || channelAxes.isEmpty()) {
+    image.fill(Qt::white);
+    // An export of the empty view is a white picture rather than no file at all.
+    if (paintDevice) {
+      QPainter painter(paintDevice);
+      painter.fillRect(rect(), Qt::white);
+      return;
+    }
+    cachedImage = std::move(image);
+    ++refreshes;
+    return;
+  }
+  image.fill(sensorPickMode ? QColor(240, 240, 240) : QColor(Qt::white));
+  if (!paintDevice)
+    isSvgPrinting = false;
+  QPainter painter(paintDevice ? paintDevice : &image);
+  const vornaData::vornaDataSet* first =
+      document && !document->dataSets.isEmpty() ? document->dataSets.first() : nullptr;
+  const bool wavelet = isWavelet(first);
+
+  if (globalPowerEnlarged && globalPowerAxes) {
+    QVornaEEGViewAxes& gp = *globalPowerAxes;
+    painter.setWindow(0, 680, 680, -680);
+    painter.setViewport(centredSquare(width(), height(), false));
+    if (hasData) {
+      gp.updateGeometry();
+      const auto layer = [&](const char* key) { return !key || isChecked(key); };
+      if (layer("FormatBackground"))
+        gp.paintBackground(&painter);
+      if (wavelet && layer("ShowData"))
+        gp.paintData(&painter, 23, -1);
+      if (layer("FormatBaselineArea") && navigator && navigator->baselineCheck &&
+          navigator->baselineCheck->isChecked())
+        gp.paintBaselineArea(&painter);
+      if (layer("2dIntervals"))
+        gp.paintIntervals(&painter);
+      if (layer("ShowGrid2d"))
+        gp.paintGrid(&painter);
+      if (layer("FormatXTick"))
+        gp.paintXTicks(&painter);
+      if (layer("FormatYTick"))
+        gp.paintYTicks(&painter);
+      if (layer("FormatFrame"))
+        gp.paintFrame(&painter);
+      gp.paintZeroLine(&painter);
+      if (layer("FormatTrigger"))
+        gp.paintTriggerLine(&painter);
+      if (layer("FormatCursor"))
+        gp.paintCursorLine(&painter);
+      if (!wavelet && layer("ShowData"))
+        gp.paintData(&painter, 23, -1);
+      painter.setWindow(0, 0, 680, 680);
+      if (layer("FormatXTickLabel"))
+        gp.paintXTickLabels(&painter);
+      if (layer("FormatYTickLabel"))
+        gp.paintYTickLabels(&painter);
+      if (layer("FormatSensorNames"))
+        gp.paintGlobalPowerName(&painter);
+    }
+  } else {
+    paintPanels(painter, wavelet);
+  }
+
+  if (paintDevice && isSvgPrinting)
+    painter.end();
+  if (painter.isActive())
+    painter.end();
+  if (!paintDevice) {
+    cachedImage = std::move(image);
+    ++refreshes;
+  }
+  update();
+}
+
+void QVornaEEGView::paintPanels(QPainter& painter, bool wavelet) {
+  const bool groups = isChecked("GroupAxes");
+  const bool vertical = isChecked("AxesArrVertical");
+  // A level outside the history (the zoom actions step on their own) shows the whole canvas.
+  const int level = zoomLevel >= 0 && zoomLevel < zoomRanges.size() ? zoomLevel : 0;
+  const ZoomRange r = zoomRanges.value(level);
+  // Channel loops stop at the last panel, whatever the data set counts.
+  const int channels = std::min<int>(currentChannelCount(), int(channelAxes.size()));
+  const int visibleEnd =
+      std::min<int>(int(channelAxes.size()), firstVisibleChannel + visibleChannelCount);
+  const int windowX = int(canvasWidth * r.xBegin + canvasLeft);
+  const int windowW = int(canvasWidth * (r.xEnd - r.xBegin));
+  painter.setWindow(windowX, int(-canvasBottom - (1.0 - r.yEnd) * canvasHeight), windowW,
+                    int(-canvasHeight * (r.yEnd - r.yBegin)));
+  // Before the first resize the stack takes the whole height.
+  const int stackTop = stackHeight > 0 ? stackOffset : 0;
+  const int stackW = width() - marginLeft - marginRight;
+  const int stackH = (stackHeight > 0 ? stackHeight : height()) - marginTop - marginBottom;
+  if (vertical) {
+    painter.setViewport(marginLeft, stackTop + marginTop, stackW, stackH);
+    painter.setClipping(false);
+    if (navigator)
+      for (QPen* pen : navigator->dataSetPens)
+        if (pen)
+          pen->setWidth(0);
+  } else {
+    painter.setViewport(centredSquare(width(), height(), false));
+    painter.setClipRect(QRect(windowX, int(canvasHeight * r.yBegin + canvasBottom), windowW,
+                              int(canvasHeight * (r.yEnd - r.yBegin))),
+                        Qt::ReplaceClip);
+  }
+  if (hasData) {
+    if (navigator) {
+      navigator->updateScalesAndOverview();
+      if (vertical)
+        navigator->updateTimeAxisTicks();
+    }
+    // Only the panels that are painted need their geometry; in the stacked arrangement those are
+    // the visible ones (the full set costs a few microseconds per panel more).
+    for (int i = 0; i < channels; ++i)
+      channelAxes[i].updateGeometry();
+    if (groups)
+      for (QVornaEEGViewAxes& axes : groupAxes)
+        axes.updateGeometry();
+    if (vertical) {
+      timeStrip.updateGeometry();
+      artefactStrip.updateGeometry();
+    }
+  }
+
+  const bool toChannel = zoomToChannelAxes.value(level, false);
+  const bool toGroup = !toChannel && zoomToGroupAxes.value(level, false);
+  // The panels a layer paints: one zoomed panel, the visible stack, or every panel.
+  const auto forTargets = [&](const std::function<void(QVornaEEGViewAxes&)>& paint) {
+    if (toChannel) {
+      if (zoomedAxesIndex >= 0 && zoomedAxesIndex < channelAxes.size())
+        paint(channelAxes[zoomedAxesIndex]);
+    } else if (toGroup) {
+      if (zoomedAxesIndex >= 0 && zoomedAxesIndex < groupAxes.size())
+        paint(groupAxes[zoomedAxesIndex]);
+    } else if (vertical) {
+      for (int i = std::max(0, firstVisibleChannel); i < visibleEnd; ++i)
+        paint(channelAxes[i]);
+    } else {
+      for (int i = 0; i < channels; ++i)
+        paint(channelAxes[i]);
+      if (groups)
+        for (QVornaEEGViewAxes& axes : groupAxes)
+          paint(axes);
+    }
+  };
+  const auto layer = [&](const char* key) { return hasData && (!key || isChecked(key)); };
+  const int analysis = mainWindow ? mainWindow->currentAnalysisType() : 0;
+  const int stage = mainWindow ? int(mainWindow->currentStage) : 0;
+
+  if (layer("FormatBackground"))
+    forTargets([&](QVornaEEGViewAxes& a) { a.paintBackground(&painter); });
+  if (hasData && vertical)
+    artefactStrip.paintBackground(&painter);
+  if (wavelet && layer("ShowData"))
+    forTargets([&](QVornaEEGViewAxes& a) { a.paintData(&painter, analysis, stage); });
+  if (layer("FormatBaselineArea") && navigator && navigator->baselineCheck &&
+      navigator->baselineCheck->isChecked())
+    forTargets([&](QVornaEEGViewAxes& a) { a.paintBaselineArea(&painter); });
+  if (layer("2dIntervals"))
+    forTargets([&](QVornaEEGViewAxes& a) { a.paintIntervals(&painter); });
+  if (layer("ShowGrid2d"))
+    forTargets([&](QVornaEEGViewAxes& a) { a.paintGrid(&painter); });
+  if (layer("FormatXTick"))
+    forTargets([&](QVornaEEGViewAxes& a) { a.paintXTicks(&painter); });
+  if (hasData && vertical)
+    timeStrip.paintXTicks(&painter);
+  if (layer("FormatYTick"))
+    forTargets([&](QVornaEEGViewAxes& a) { a.paintYTicks(&painter); });
+  if (layer("FormatFrame"))
+    forTargets([&](QVornaEEGViewAxes& a) { a.paintFrame(&painter); });
+  if (hasData) {
+    forTargets([&](QVornaEEGViewAxes& a) { a.paintHighlightFrame(&painter); });
+    if (vertical && navigator && navigator->segmentSeparator)
+      for (int i = std::max(0, firstVisibleChannel); i < visibleEnd; ++i)
+        channelAxes[i].paintTrialSeparators(&painter);
+    forTargets([&](QVornaEEGViewAxes& a) {
+      a.paintZeroLine(&painter);
+      a.paintXAxisArrows(&painter);
+      a.paintYAxisArrows(&painter);
+    });
+  }
+  if (layer("FormatTrigger"))
+    forTargets([&](QVornaEEGViewAxes& a) { a.paintTriggerLine(&painter); });
+  if (layer("FormatCursor"))
+    forTargets([&](QVornaEEGViewAxes& a) { a.paintCursorLine(&painter); });
+  if (hasData) {
+    updateLegendBoxVisibility();
+    updateGlobalPowerBoxVisibility();
+    updateTrialSelectorVisibility();
+  }
+  if (!wavelet && layer("ShowData"))
+    forTargets([&](QVornaEEGViewAxes& a) { a.paintData(&painter, analysis, stage); });
+  if (hasData && vertical)
+    artefactStrip.paintData(&painter, analysis, -1);
+
+  // Text layers: the same range with y running downward, so that text stands upright.
+  painter.setWindow(windowX, int(canvasBottom + (1.0 - r.yEnd) * canvasHeight), windowW,
+                    int(-canvasHeight * (r.yEnd - r.yBegin)));
+  if (vertical)
+    painter.setViewport(marginLeft, stackTop + marginTop, stackW, -stackH);
+  else
+    painter.setViewport(centredSquare(width(), height(), true));
+  const float s = labelScale;
+  if (toGroup && navigator) {
+    labelScale = float(navigator->viewScaleFactor);
+    painter.scale(labelScale, labelScale);
+  } else {
+    labelScale = 1.0F;
+  }
+  if (layer("FormatXTickLabel"))
+    forTargets([&](QVornaEEGViewAxes& a) { a.paintXTickLabels(&painter); });
+  if (layer("FormatYTickLabel"))
+    forTargets([&](QVornaEEGViewAxes& a) { a.paintYTickLabels(&painter); });
+  if (layer("CursorLabel"))
+    forTargets([&](QVornaEEGViewAxes& a) { a.paintCursorValues(&painter); });
+  if (toGroup)
+    painter.scale(1.0 / labelScale, 1.0 / labelScale);
+  labelScale = s;
+  painter.scale(s, s);
+  if (layer("FormatSensorNames")) {
+    if (vertical && !toChannel && !toGroup) {
+      // Labels outside the visible stack are not hit any more.
+      const int labels = int(sensorLabelRects->size());
+      for (int i = 0; i < std::min(firstVisibleChannel, labels); ++i)
+        (*sensorLabelRects)[i] = QRectF();
+      for (int i = std::max(0, visibleEnd); i < std::min(channels, labels); ++i)
+        (*sensorLabelRects)[i] = QRectF();
+    }
+    forTargets([&](QVornaEEGViewAxes& a) { a.paintChannelName(&painter); });
+  }
+  if (layer("ShowNTRials") && !(vertical && !toChannel && !toGroup))
+    forTargets([&](QVornaEEGViewAxes& a) { a.paintTrialCounts(&painter); });
+  labelScale = s;
+  if (hasData && vertical && s != 0.0F) {
+    painter.scale(timeLabelScale / s, timeLabelScale / s);
+    timeStrip.paintXTickLabels(&painter);
+    painter.scale(s / timeLabelScale, s / timeLabelScale);
+  }
+  if (hasData) {
+    painter.scale(s, s);
+    updateLabelBoxVisibility();
+    painter.scale(1.0 / s, 1.0 / s);
+  }
+}
+
+} // namespace QVornaMainWindow

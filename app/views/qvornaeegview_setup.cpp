@@ -1,0 +1,458 @@
+// The EEG view after an analysis: the data set's pens, the channel labels and sensor files, the
+// panels and their set-up records, and the automatic panel size.
+#include "views/qvornaeegview.h"
+
+#include "dialogs/importsignalsselection.h"
+#include "docks/qvornaintervalmanager.h"
+#include "docks/qvornanavigator.h"
+#include "document/qvornadoc.h"
+#include "mainwindow/qvornamain.h"
+#include "shell/conversions.h"
+#include "shell/logcategory.h"
+#include "shell/names.h"
+#include "shell/userdialogs.h"
+
+#include "data/dataset.h"
+#include "data/datatrace.h"
+#include "formats/biosemiheader.h"
+#include "formats/neuroscanheader.h"
+#include "formats/rawegisheader.h"
+#include "formats/waveletheader.h"
+#include <QtCore/QFileInfo>
+#include <QtWidgets/QCheckBox>
+
+#include <cstring>
+
+namespace QVornaMainWindow {
+
+QString individualSensorFilePath(const QString& dataPath) {
+  // Only the file name is searched: a folder such as "x.atlas" must not cut the path.
+  const qsizetype nameStart = dataPath.lastIndexOf(QLatin1Char('/')) + 1;
+  const qsizetype pos = dataPath.indexOf(QLatin1String(".at"), nameStart, Qt::CaseInsensitive);
+  if (pos < 0)
+    return {};
+  return dataPath.left(pos) + QStringLiteral(".pmg");
+}
+
+namespace {
+
+// The MEG geometry import of the subject's ".pmg" file with its companions. Reading that family
+// of files is not built yet: a missing file fails as it should, a present one is reported and
+// fails too, so the labels and configuration stay as they were.
+bool importMegSensorGeometry(const QString& path) {
+  if (!QFileInfo::exists(path))
+    qCWarning(logCategory()) << "individual sensor file" << path << "not found";
+  else
+    qCWarning(logCategory()) << "individual sensor file" << path
+                             << "found; its import is not available";
+  return false;
+}
+
+// Component c becomes c - 19 from 21 on: the dark pen of a data set.
+QColor darkColour(const QColor& c) {
+  const auto dark = [](int v) { return v < 21 ? v : v - 19; };
+  return QColor(dark(c.red()), dark(c.green()), dark(c.blue()));
+}
+
+} // namespace
+
+void QVornaEEGView::addDataSetPens(int index, bool greyPen) {
+  if (!navigator)
+    return;
+  // The palette names 22 colours; later data sets take grey rather than a wrapped colour that
+  // would look like an earlier one.
+  const QString name = colorNames.value(index, QStringLiteral("gray"));
+  const QColor colour = greyPen ? QColor(125, 125, 125) : QColor::fromString(name);
+  navigator->dataSetLineWidths.append(0);
+  navigator->dataSetPenStyles.append(int(Qt::SolidLine));
+  navigator->dataSetColors.append(colour);
+  navigator->dataSetNames.append(name);
+  navigator->dataSetPens.append(
+      new QPen(QBrush(colour), 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+  const QColor dark = darkColour(colour);
+  navigator->secondDataSetColors.append(dark);
+  navigator->secondDataSetPens.append(
+      new QPen(QBrush(dark), 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+}
+
+int QVornaEEGView::deduceSensorConfigName() {
+  if (!document || !mainWindow)
+    return 0;
+  vornaData::vornaDataSet* ds = document->dataSets.value(0, nullptr);
+  if (!ds)
+    return 0;
+  if (mainWindow->currentSensorFormat() == 0) {
+    const QString path = ds->filePath.toQString();
+    const QString sensorFile = individualSensorFilePath(path);
+    if (sensorFile.isEmpty()) {
+      QVornaUi::showMessage(
+          nullptr, QMessageBox::Warning, QStringLiteral("VORNA (Qt version)"),
+          QStringLiteral("Failed to deduce individual sensor configuration name from "
+                         "filename: \n") +
+              path + QStringLiteral(" \n") + QStringLiteral("Check correct file naming!"));
+      return 0;
+    }
+    individualSensorFile = sensorFile;
+    QString copy = individualSensorFile;
+    individualSensorFileName = splitFilePath(sensorFolder, copy);
+    if (!importMegSensorGeometry(individualSensorFile))
+      return 0;
+  }
+  vornaData::vornaSensorConfig& config = document->sensorConfig;
+  if (config.SourceFileName.toQString().isEmpty()) {
+    const int format = mainWindow->currentDataFormat();
+    int channelCount = -1;
+    channelLabels->clear();
+    if (format == QVorna::BDF && ds->biosemiHeader) {
+      for (const vornaIo::vornaString& label : ds->biosemiHeader->labels)
+        channelLabels->append(label.toQString().trimmed());
+    } else if (format == QVorna::CNT && ds->neuroscanHeader) {
+      for (const auto& channel : ds->neuroscanHeader->channelHeaders)
+        channelLabels->append(
+            QString::fromLatin1(channel.label, qsizetype(strnlen(channel.label, 10))).trimmed());
+    } else if (format == QVorna::EGI && ds->rawEgisHeader) {
+      channelCount = ds->rawEgisHeader->channelCount;
+      for (int i = 1; i <= channelCount; ++i)
+        channelLabels->append(QString::number(i));
+    } else {
+      for (size_t i = 1; i <= ds->dataTraces.size(); ++i)
+        channelLabels->append(QString::number(i));
+      config.SensorNames = vornaIo::vornaStringList(QList<QString>(*channelLabels));
+      if (navigator)
+        navigator->setComboBoxItems(*channelLabels);
+      return 0;
+    }
+    config.SensorNames = vornaIo::vornaStringList(QList<QString>(*channelLabels));
+    config.NSensors = channelCount >= 0 ? channelCount : int(channelLabels->size());
+    std::vector<int> indices;
+    for (const ImportSignalsChannel& chosen : mainWindow->currentImportSelection.channels)
+      indices.push_back(chosen.channel);
+    if (!indices.empty()) {
+      try {
+        config = config.getSubSet(indices);
+      } catch (const std::exception& e) {
+        // Names without positions: keep the chosen names in order.
+        qCWarning(logCategory()) << "sensor subset:" << e.what();
+        QList<QString> names;
+        for (int i : indices)
+          if (i >= 0 && i < channelLabels->size())
+            names.push_back((*channelLabels)[i]);
+        config.SensorNames = vornaIo::vornaStringList(names);
+      }
+    }
+    *channelLabels = toQStringList(config.SensorNames);
+    if (navigator)
+      navigator->setComboBoxItems(*channelLabels);
+    return 0;
+  }
+  if (config.SensorPosSpher.n_rows == 0 || config.SensorPosSpher.n_cols < 3)
+    return 0;
+  sensorPositions = config.SensorPosSpher;
+  *channelLabels = toQStringList(config.SensorNames);
+  if (navigator)
+    navigator->setComboBoxItems(*channelLabels);
+  return 1;
+}
+
+QVornaEEGViewAxesSetup QVornaEEGView::panelSetup(int type, int channel, QPointF* centre,
+                                                 int* height, float* textScale) {
+  QVornaEEGViewAxesSetup s;
+  s.type = type;
+  s.canvasLeft = &canvasLeft;
+  s.canvasBottom = &canvasBottom;
+  s.canvasWidth = &canvasWidth;
+  s.canvasHeight = &canvasHeight;
+  s.channelIndex = channel;
+  s.panelWidth = &panelWidth;
+  s.panelHeight = height;
+  s.centre = centre;
+  s.channelGrouper = channelGrouper;
+  s.mainWindow = mainWindow;
+  s.intervalManager = intervalManager;
+  s.document = document;
+  s.navigator = navigator;
+  s.channelLabelRects = sensorLabelRects.get();
+  s.trialLabelRects = trialLabelRects.get();
+  s.verticalZoom = &verticalZoom;
+  s.textScale = textScale;
+  s.printScale = &printScale;
+  s.widgetWidth = &widgetWidth;
+  s.widgetHeight = &widgetHeight;
+  s.trialCount = &visiblePointCount;
+  if (document) {
+    s.dataSets = &document->dataSets;
+    s.channelNames = &document->sensorConfig.SensorNames;
+  }
+  QVornaDockWidgets::QVornaNavigator* n = navigator;
+  if (!n)
+    return s;
+  using Ticks = QVornaDockWidgets::QVornaNavigator::QVornaTickRecord;
+  Ticks& x = type == QVornaEEGViewAxes::TimeStrip ? n->rawWindowTimeTicks : n->viewTimeTicks;
+  Ticks& y = type == QVornaEEGViewAxes::ChannelWavelet ? n->viewFreqTicks : n->viewAmpTicks;
+  s.xTickCount = &x.count;
+  s.xTickOffset = &x.firstOffset;
+  s.xTickStep = &x.step;
+  s.xTickFirstValue = &x.axisStart;
+  s.yTickCount = &y.count;
+  s.yTickOffset = &y.firstOffset;
+  s.yTickStep = &y.step;
+  s.yTickFirstValue = &y.axisStart;
+  s.yTickRange = &y.span;
+  s.gridPen = n->AxesGridPen.get();
+  s.framePen = n->AxesFramePen.get();
+  s.axisPen = n->AxesAxesPen.get();
+  s.cursorPen = n->AxesCursorPen.get();
+  s.triggerPen = n->AxesTriggerPen.get();
+  s.channelLabelPen = n->AxesFramePen.get();
+  s.tickPen = n->AxesTickPen.get();
+  s.tickLabelPen = n->AxesTickPen.get();
+  s.highlightPen = n->blackDotPen.get();
+  s.tickLabelFont = n->AxesTickCaptionFont.get();
+  s.labelFont = n->AxesTitleFont.get();
+  s.backgroundBrush = n->AxesBackGroundBrush.get();
+  s.baselineBrush = n->AxesBaselineBrush.get();
+  s.arrowBrush = n->greyBrush.get();
+  s.baselineStart = &n->MinBaseline;
+  s.baselineEnd = &n->MaxBaseline;
+  s.timeStart = &n->MinTime;
+  s.timeEnd = &n->MaxTime;
+  s.cursorPoint = &n->CursorPoint;
+  s.triggerPoint = &n->TriggerPoint;
+  s.amplitudeMin = &n->MinAmp;
+  s.amplitudeMax = &n->MaxAmp;
+  s.frequencyMin = &n->MinFreq;
+  s.frequencyMax = &n->MaxFreq;
+  s.tickLabelWidth = &n->tickLabelWidth;
+  s.tickLabelHeight = &n->tickLabelFontSize;
+  s.channelLabelWidth = &n->titleFontSize;
+  s.channelLabelHeight = &n->titleFontFactor;
+  s.baselineOffset = &n->visibleBaselineStart;
+  s.baselineLength = &n->visibleBaselineLength;
+  s.polarity = &n->polarityInverted;
+  s.groupScale = &n->viewScaleFactor;
+  s.trialMode = &n->segmentSeparator;
+  if (type == QVornaEEGViewAxes::ArtefactStrip) {
+    s.rasterBrushes = &n->colorTableBrushes;
+    s.rasterPens = &n->colorTablePens;
+  }
+  return s;
+}
+
+void QVornaEEGView::bindAxesToNavigator() {
+  axesBoundToNavigator = true;
+  if (!globalPowerAxes)
+    return;
+  // The enlarged global-power panel: a 680-unit canvas with the 340-unit panel at its centre.
+  QVornaEEGViewAxesSetup s = panelSetup(QVornaEEGViewAxes::GlobalPower, -1, &globalPowerCentre,
+                                        &globalPowerPanelSize[1], &labelScale);
+  s.canvasLeft = &globalPowerCanvas[0];
+  s.canvasBottom = &globalPowerCanvas[1];
+  s.canvasWidth = &globalPowerCanvas[2];
+  s.canvasHeight = &globalPowerCanvas[3];
+  s.panelWidth = &globalPowerPanelSize[0];
+  s.channelNames = &globalPowerNames;
+  s.printScale = &globalPowerPrintScale;
+  if (navigator) {
+    s.amplitudeMin = &navigator->MinAmpGP;
+    s.amplitudeMax = &navigator->MaxAmpGP;
+    s.yTickCount = &navigator->viewGPTicks.count;
+    s.yTickOffset = &navigator->viewGPTicks.firstOffset;
+    s.yTickStep = &navigator->viewGPTicks.step;
+    s.yTickFirstValue = &navigator->viewGPTicks.axisStart;
+    s.yTickRange = &navigator->viewGPTicks.span;
+  }
+  globalPowerAxes->configure(s);
+}
+
+bool QVornaEEGView::panelsOverlapAt(int width, int height) {
+  const int oldWidth = panelWidth;
+  panelWidth = width;
+  panelHeight = height;
+  for (QVornaEEGViewAxes& axes : channelAxes)
+    axes.updateGeometry();
+  bool overlap = false;
+  for (int i = 0; i < channelAxes.size() && !overlap; ++i) {
+    const QRectF a = channelAxes[i].plotRect;
+    if (!(a.width() > 0 && a.height() > 0))
+      continue;
+    for (int j = i + 1; j < channelAxes.size(); ++j) {
+      const QRectF b = channelAxes[j].plotRect;
+      if (b.width() > 0 && b.height() > 0 && a.intersects(b)) {
+        overlap = true;
+        break;
+      }
+    }
+  }
+  panelWidth = oldWidth;
+  return overlap;
+}
+
+QSize fitPanelSize(int width, int height, const PanelSizeLimits& limits,
+                   const std::function<bool(int, int)>& overlapAt) {
+  const auto clampW = [&](long long v) {
+    return int(std::max<long long>(std::min<long long>(v, limits.widthMax), limits.widthMin));
+  };
+  const auto clampH = [&](long long v) {
+    return int(std::max<long long>(std::min<long long>(v, limits.heightMax), limits.heightMin));
+  };
+  const auto fits = [&](long long k, int sign) {
+    return !overlapAt(clampW(width + sign * 10 * k), clampH(height + sign * 10 * k));
+  };
+  if (overlapAt(width, height)) {
+    // Too large: shrink by doubling steps until a size fits, then find the smallest step.
+    long long u = 1;
+    bool found = false;
+    for (int tries = 0; tries < 11; ++tries) {
+      const int w = clampW(width - 10 * u);
+      const int h = clampH(height - 10 * u);
+      if (!overlapAt(w, h)) {
+        found = true;
+        break;
+      }
+      if (w == limits.widthMin && h == limits.heightMin)
+        break;
+      u *= 2;
+    }
+    if (!found) {
+      const auto fallback = [](int lo, int hi) {
+        return lo + 20 < hi ? lo + 20 : (lo < hi ? hi : lo);
+      };
+      return {fallback(limits.widthMin, limits.widthMax),
+              fallback(limits.heightMin, limits.heightMax)};
+    }
+    long long lo = 0;
+    long long hi = u; // fits at hi, not at lo
+    while (hi - lo > 1) {
+      const long long mid = (lo + hi) / 2;
+      (fits(mid, -1) ? hi : lo) = mid;
+    }
+    return {clampW(width - 10 * hi - 20), clampH(height - 10 * hi - 20)};
+  }
+  // Room to grow: widen by doubling steps until the panels touch, then find the first step.
+  long long u = 1;
+  bool touched = false;
+  for (int tries = 0; tries < 11; ++tries) {
+    const int w = clampW(width + 10 * u);
+    const int h = clampH(height + 10 * u);
+    if (overlapAt(w, h)) {
+      touched = true;
+      break;
+    }
+    if (w == limits.widthMax && h == limits.heightMax)
+      break;
+    u *= 2;
+  }
+  if (!touched)
+    return {std::max(limits.widthMax - 20, limits.widthMin),
+            std::max(limits.heightMax - 20, limits.heightMin)};
+  long long lo = 0; // fits at lo, overlaps at hi
+  long long hi = u;
+  while (hi - lo > 1) {
+    const long long mid = (lo + hi) / 2;
+    (fits(mid, +1) ? lo : hi) = mid;
+  }
+  const long long k = std::max<long long>(hi - 2, 0);
+  return {clampW(width + 10 * k), clampH(height + 10 * k)};
+}
+
+void QVornaEEGView::setupAfterAnalysis(int index, const QString& name, bool restoreMapRequest,
+                                       bool flag, bool greyPen) {
+  Q_UNUSED(name);
+  Q_UNUSED(flag);
+  Q_UNUSED(restoreMapRequest);
+  shownDataSetIndices << index;
+  if (!document || !mainWindow)
+    return;
+  const int analysis = mainWindow->currentAnalysisType();
+  if (mainWindow->isActionChecked(QStringLiteral("ActivateMapper")))
+    mainWindow->setActionCheck(QStringLiteral("ActivateMapper"), false, true);
+  addDataSetPens(index, greyPen);
+  dataSetNames.append(colorNames.value(index));
+
+  vornaData::vornaDataSet* first = document->dataSets.value(0, nullptr);
+  vornaData::vornaDataSet* ds = document->dataSets.value(index, nullptr);
+  if (!first || !ds)
+    return;
+  // Column 0 the projected radius, column 1 the angle: what the projected arrangement places by.
+  sensorPositions = document->sensorConfig.SensorPosSpher;
+  panelDragEnabled = deduceSensorConfigName() != 0;
+  const int n = currentChannelCount();
+  // Every panel needs a name: a configuration that names fewer sensors than there are channels
+  // (or none) is completed from the traces' own names.
+  vornaIo::vornaStringList& names = document->sensorConfig.SensorNames;
+  if (index == 0 && int(names.size()) < n) {
+    qCWarning(logCategory()) << "sensor names:" << names.size() << "for" << n
+                             << "channels; the traces' names are used";
+    QList<QString> traceNames;
+    for (int i = 0; i < n && i < int(first->dataTraces.size()); ++i) {
+      const vornaData::vornaDataTrace* trace = first->dataTraces[size_t(i)];
+      const QString label = trace ? trace->Name.toQString().trimmed() : QString();
+      traceNames << (label.isEmpty() ? QString::number(i + 1) : label);
+    }
+    names = vornaIo::vornaStringList(traceNames);
+    *channelLabels = traceNames;
+    if (navigator)
+      navigator->setComboBoxItems(*channelLabels);
+  }
+  const bool wavelet = first->fileFormat == 15 || first->fileFormat == 16;
+  if (index == 0) {
+    panelCentres = QList<QPointF>(n, QPointF(0, 0));
+    stripCentres.resize(2); // in place: the strips keep pointing at its two entries
+    stripCentres[0] = stripCentres[1] = QPointF(0, 0);
+    channelAxes.resize(n);
+    sensorLabelRects->clear();
+    arrangeAxes();
+    for (int i = 0; i < n; ++i) {
+      sensorLabelRects->append(QRectF());
+      channelAxes[i].configure(
+          panelSetup(wavelet ? QVornaEEGViewAxes::ChannelWavelet : QVornaEEGViewAxes::Channel, i,
+                     &panelCentres[i], &panelHeight, &labelScale));
+    }
+    timeStrip.configure(panelSetup(QVornaEEGViewAxes::TimeStrip, 0, &stripCentres[0],
+                                   &timeStripHeight, &timeLabelScale));
+    artefactStrip.configure(panelSetup(QVornaEEGViewAxes::ArtefactStrip, 0, &stripCentres[1],
+                                       &artefactStripHeight, &labelScale));
+    artefactStrip.rasterSuppressed = !first->hasMarker;
+    if (globalPowerAxes)
+      globalPowerAxes->type =
+          wavelet ? QVornaEEGViewAxes::GlobalPowerWavelet : QVornaEEGViewAxes::GlobalPower;
+    if (navigator && !wavelet && !first->dataTraces.empty() && first->dataTraces.front()) {
+      const vornaData::vornaDataTrace& trace = *first->dataTraces.front();
+      const int s = static_cast<int>(trace.Data.n_elem);
+      navigator->setNavigationParameters(float(trace.SampleRate), int(first->dataTraces.size()), s,
+                                         1, s, 1, 1, 1, s, -1, -1.0, -1.0, -1.0);
+    } else if (navigator && wavelet && first->waveletHeader) {
+      const vornaFileTypes::vornaWaveletHeader& h = *first->waveletHeader;
+      const int p = static_cast<int>(h.NPoints);
+      navigator->setNavigationParameters(h.SampRate, int(h.NChan), p, 1, p, 1, int(h.TrigPoint),
+                                         int(h.TrigPoint), 1, int(h.NFrequ), 0.0, 0.0, 0.0);
+    }
+    if (navigator)
+      navigator->OnPtsMsecButton(true);
+  }
+  if (navigator) {
+    navigator->refreshBaseline();
+    navigator->updateScalesAndOverview();
+  }
+  mainWindow->updateDataActions();
+
+  if (index == 0 &&
+      (analysis == QVorna::VIEWEPOCH || analysis == QVorna::VIEWAVERAGE ||
+       analysis == QVorna::VIEWWAVELET) &&
+      !channelAxes.isEmpty()) {
+    for (QVornaEEGViewAxes& axes : channelAxes)
+      axes.updateGeometry();
+    const QSize size = fitPanelSize(panelWidth, panelHeight, PanelSizeLimits{},
+                                    [this](int w, int h) { return panelsOverlapAt(w, h); });
+    panelWidth = size.width();
+    panelHeight = size.height();
+    for (QVornaEEGViewAxes& axes : channelAxes)
+      axes.updateGeometry();
+  }
+  axesArranged = true;
+  hasData = true;
+  if (navigator)
+    navigator->update();
+}
+
+} // namespace QVornaMainWindow

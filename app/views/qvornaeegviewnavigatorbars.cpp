@@ -1,0 +1,129 @@
+// The three bars around the EEG view: construction, the shared white paint, the factor menu.
+// The forms are named here so that the build generates them (the bars' headers include them).
+#include "ui_qvornaeegviewrawhorznavigator.h"
+#include "ui_qvornaeegviewrawhorztopnavigator.h"
+#include "ui_qvornaeegviewrawvertnavigator.h"
+#include "views/qvornaeegview.h"
+#include "views/qvornaeegviewrawhorznavigator.h"
+#include "views/qvornaeegviewrawhorztopnavigator.h"
+#include "views/qvornaeegviewrawvertnavigator.h"
+
+#include "shell/dialogfont.h"
+
+#include <QtGui/QBrush>
+#include <QtGui/QPainter>
+#include <QtWidgets/QMenu>
+
+namespace QVornaMainWindow {
+
+namespace {
+
+std::unique_ptr<QBrush> whiteBrush() {
+  return std::make_unique<QBrush>(QColor(255, 255, 255, 255), Qt::SolidPattern);
+}
+
+// The whole bar in its brush, no outline; then the base class.
+void fillBar(QWidget* bar, const QBrush& brush) {
+  QPainter painter(bar);
+  painter.setBrush(brush);
+  painter.setPen(Qt::NoPen);
+  painter.drawRect(0, 0, bar->width(), bar->height());
+}
+
+} // namespace
+
+QVornaEEGViewRawHorzNavigator::QVornaEEGViewRawHorzNavigator(QWidget* parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags) {
+  setupUi(this);
+  applyDialogFont(this, children());
+  backgroundBrush = whiteBrush();
+}
+
+QVornaEEGViewRawHorzNavigator::~QVornaEEGViewRawHorzNavigator() = default;
+
+void QVornaEEGViewRawHorzNavigator::paintEvent(QPaintEvent* event) {
+  fillBar(this, *backgroundBrush);
+  QWidget::paintEvent(event);
+}
+
+QVornaEEGViewRawVertNavigator::QVornaEEGViewRawVertNavigator(QWidget* parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags) {
+  setupUi(this);
+  applyDialogFont(this, children());
+  backgroundBrush = whiteBrush();
+}
+
+QVornaEEGViewRawVertNavigator::~QVornaEEGViewRawVertNavigator() = default;
+
+void QVornaEEGViewRawVertNavigator::paintEvent(QPaintEvent* event) {
+  fillBar(this, *backgroundBrush);
+  QWidget::paintEvent(event);
+}
+
+QVornaEEGViewRawHorzTopNavigator::QVornaEEGViewRawHorzTopNavigator(QWidget* parent,
+                                                                   Qt::WindowFlags flags)
+    : QWidget(parent, flags) {
+  setupUi(this);
+  applyDialogFont(this, children());
+  backgroundBrush = whiteBrush();
+  factorMenu = std::make_unique<QMenu>();
+  const std::pair<QAction*, void (QVornaEEGViewRawHorzTopNavigator::*)()> factors[] = {
+      {actionZoom_x_1, &QVornaEEGViewRawHorzTopNavigator::onVertZoomFactorp1},
+      {actionZoom_x_2, &QVornaEEGViewRawHorzTopNavigator::onVertZoomFactorp2},
+      {actionZoom_x_5, &QVornaEEGViewRawHorzTopNavigator::onVertZoomFactorp5},
+      {actionZoom_x1, &QVornaEEGViewRawHorzTopNavigator::onVertZoomFactor1},
+      {actionZoom_x2, &QVornaEEGViewRawHorzTopNavigator::onVertZoomFactor2},
+      {actionZoom_x3, &QVornaEEGViewRawHorzTopNavigator::onVertZoomFactor3},
+      {actionZoom_x4, &QVornaEEGViewRawHorzTopNavigator::onVertZoomFactor4},
+      {actionZoom_x5, &QVornaEEGViewRawHorzTopNavigator::onVertZoomFactor5},
+      {actionZoom_x8, &QVornaEEGViewRawHorzTopNavigator::onVertZoomFactor8},
+      {actionZoom_x10, &QVornaEEGViewRawHorzTopNavigator::onVertZoomFactor10},
+      {actionZoom_x15, &QVornaEEGViewRawHorzTopNavigator::onVertZoomFactor15},
+      {actionZoom_x20, &QVornaEEGViewRawHorzTopNavigator::onVertZoomFactor20}};
+  for (const auto& [action, slot] : factors) {
+    factorMenu->addAction(action);
+    connect(action, &QAction::triggered, this, slot);
+  }
+}
+
+QVornaEEGViewRawHorzTopNavigator::~QVornaEEGViewRawHorzTopNavigator() = default;
+
+void QVornaEEGViewRawHorzTopNavigator::paintEvent(QPaintEvent* event) {
+  fillBar(this, *backgroundBrush);
+  QWidget::paintEvent(event);
+}
+
+void QVornaEEGViewRawHorzTopNavigator::OnVertZoomFactorButton() {
+  QPoint at = mapToGlobal(zoomFactorButton->pos());
+  at.ry() += zoomFactorButton->height();
+  factorMenu->popup(at, actionZoom_x1);
+}
+
+void QVornaEEGViewRawHorzTopNavigator::chooseFactor(QAction* action, float factor) {
+  zoomFactorButton->setIcon(action->icon());
+  if (view && view->hasData) {
+    view->verticalZoom = factor;
+    view->refreshPixmap(nullptr, false);
+  }
+  zoomFactorButton->setDown(false);
+}
+
+void QVornaEEGViewRawHorzTopNavigator::onVertZoomFactorp1() { chooseFactor(actionZoom_x_1, 0.1F); }
+void QVornaEEGViewRawHorzTopNavigator::onVertZoomFactorp2() { chooseFactor(actionZoom_x_2, 0.2F); }
+void QVornaEEGViewRawHorzTopNavigator::onVertZoomFactorp5() { chooseFactor(actionZoom_x_5, 0.5F); }
+void QVornaEEGViewRawHorzTopNavigator::onVertZoomFactor1() { chooseFactor(actionZoom_x1, 1.0F); }
+void QVornaEEGViewRawHorzTopNavigator::onVertZoomFactor2() { chooseFactor(actionZoom_x2, 2.0F); }
+void QVornaEEGViewRawHorzTopNavigator::onVertZoomFactor3() { chooseFactor(actionZoom_x3, 3.0F); }
+void QVornaEEGViewRawHorzTopNavigator::onVertZoomFactor4() { chooseFactor(actionZoom_x4, 4.0F); }
+void QVornaEEGViewRawHorzTopNavigator::onVertZoomFactor5() { chooseFactor(actionZoom_x5, 5.0F); }
+void QVornaEEGViewRawHorzTopNavigator::onVertZoomFactor8() { chooseFactor(actionZoom_x8, 8.0F); }
+void QVornaEEGViewRawHorzTopNavigator::onVertZoomFactor10() { chooseFactor(actionZoom_x10, 10.0F); }
+void QVornaEEGViewRawHorzTopNavigator::onVertZoomFactor15() { chooseFactor(actionZoom_x15, 15.0F); }
+void QVornaEEGViewRawHorzTopNavigator::onVertZoomFactor20() { chooseFactor(actionZoom_x20, 20.0F); }
+
+} // namespace QVornaMainWindow
+
+// The bars' headers have no source file of their own name: their meta-objects are built here.
+#include "moc_qvornaeegviewrawhorznavigator.cpp"
+#include "moc_qvornaeegviewrawhorztopnavigator.cpp"
+#include "moc_qvornaeegviewrawvertnavigator.cpp"

@@ -1,0 +1,146 @@
+// The EEG view's repaint and the opening of a recording into it. Offscreen, a 1920 x 1080 view,
+// 64 channels stacked. (1) refreshPixmap of pages of 10, 60 and 600 s at 2048 Hz (synthetic
+// view columns in the document), with the panels' decimation and drawing every sample; a 10 s
+// page is held to one 60 Hz frame (16 ms). (2) openDataFile of a 64 ch x 2048 Hz x 600 s BDF
+// (written here) until the view holds its first image with curves, the 100 ms deferred repaint
+// of the stacked arrangement included (held to 0.3 s). One run; prints the figures.
+
+#include "benchbdf.h"
+#include "docks/qvornanavigator.h"
+#include "document/qvornadoc.h"
+#include "mainwindow/qvornamain.h"
+#include "mainwindow/vornaresources.h"
+#include "shell/names.h"
+#include "shell/userdialogs.h"
+#include "views/qvornaeegaxesdatapainter.h"
+#include "views/qvornaeegview.h"
+
+#include "data/dataset.h"
+#include "data/datatrace.h"
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
+#include <QtWidgets/QApplication>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+
+namespace {
+
+constexpr int kChannels = 64;
+constexpr int kRate = 2048; // Hz
+
+// Best of `rounds` repaints into the cached image, in ms.
+double bestRepaint(QVornaMainWindow::QVornaEEGView& view, int rounds) {
+  double best = 1e300;
+  for (int r = 0; r < rounds; ++r) {
+    QElapsedTimer clock;
+    clock.start();
+    view.refreshPixmap(nullptr, false);
+    best = std::min(best, double(clock.nsecsElapsed()) * 1e-6);
+  }
+  return best;
+}
+
+// The document holds `seconds` of 64 channels of noise as the view columns the panels draw.
+void loadPage(QVornaMainWindow::QVornaMain& window, int seconds) {
+  window.NewVorna(true);
+  auto* ds = new vornaData::vornaDataSet;
+  const int n = seconds * kRate;
+  std::mt19937 random(7);
+  std::normal_distribution<double> noise(0.0, 20.0); // uV
+  for (int c = 0; c < kChannels; ++c) {
+    auto* trace = new vornaData::vornaDataTrace;
+    trace->SampleRate = kRate;
+    trace->Data.zeros(16); // the panels read the view column; a stub keeps memory low
+    ds->dataTraces.push_back(trace);
+  }
+  ds->pointCount = n;
+  ds->totalPointCount = n;
+  ds->sampleRate = kRate;
+  window.doc->dataSets.append(ds);
+  window.dataSetCount = 1;
+  QVornaMainWindow::QVornaEEGView& view = *window.eegView;
+  window.setActionCheck(QStringLiteral("AxesArrVertical"), true, false);
+  view.setupAfterAnalysis(0, QString(), false, true, false);
+  // The view columns after the set-up, which computes them from the (stub) samples.
+  for (vornaData::vornaDataTrace* trace : ds->dataTraces) {
+    trace->ViewMat.set_size(n);
+    for (double& v : trace->ViewMat)
+      v = noise(random);
+  }
+  QVornaDockWidgets::QVornaNavigator& navigator = *window.navigator;
+  navigator.MinTime = 1;
+  navigator.MaxTime = n;
+  navigator.MinAmp = -60.0F;
+  navigator.MaxAmp = 60.0F;
+  view.resizeTimer->stop();
+  view.hasData = true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  QTemporaryDir home;
+  setenv("HOME", home.path().toLocal8Bit().constData(), 1);
+  setenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit().constData(), 1);
+  setenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit().constData(), 1);
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  QStandardPaths::setTestModeEnabled(true);
+  initVornaResources();
+  QVornaUi::setResponder([](QMessageBox::Icon, const QString&, const QString&,
+                            QMessageBox::StandardButtons) { return QMessageBox::Ok; });
+
+  QVornaMainWindow::QVornaMain window(nullptr, Qt::WindowFlags(), nullptr);
+  window.setDataFormat(QVorna::BDF, false);
+  window.setAnalysisType(QVorna::VIEWRAW, false);
+  window.actionSensorformatDefault->setChecked(true);
+  QVornaMainWindow::QVornaEEGView& view = *window.eegView;
+  QWidget* container = window.eegViewContainer;
+  container->resize(1920, 1080);
+  container->show();
+  QCoreApplication::processEvents();
+
+  for (const int seconds : {10, 60, 600}) {
+    loadPage(window, seconds);
+    for (const bool everySample : {false, true}) {
+      QVornaMainWindow::QVornaEEGAxesDataPainter::setDecimationEnabled(!everySample);
+      const double ms = bestRepaint(view, seconds == 600 ? 3 : 10);
+      std::printf("refreshPixmap 64 ch stacked, %3d s page at 2048 Hz, %s: %8.2f ms\n", seconds,
+                  everySample ? "every sample" : "decimated   ", ms);
+    }
+  }
+  QVornaMainWindow::QVornaEEGAxesDataPainter::setDecimationEnabled(true);
+  window.NewVorna(true);
+
+  const std::string path =
+      (std::filesystem::temp_directory_path() / "vorna_bench_eegview.bdf").string();
+  benchBdf::writeRecording(path);
+  const auto drawn = [&] {
+    QMutexLocker lock(&window.analysisJobs.mutex);
+    return !window.analysisThread.isRunning() && window.analysisJobs.shownDataSets == 1 &&
+           view.hasData && !view.resizeTimer->isActive() && !view.cachedImage.isNull();
+  };
+  QElapsedTimer clock;
+  clock.start();
+  window.openDataFile(QString::fromStdString(path), false, true, 23);
+  while (!drawn() && clock.elapsed() < 60000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    QThread::usleep(100);
+  }
+  const double seconds = double(clock.nsecsElapsed()) * 1e-9;
+  std::filesystem::remove(path);
+  if (!drawn()) {
+    std::fprintf(stderr, "the recording was not drawn within 60 s\n");
+    return 1;
+  }
+  std::printf("openDataFile 64 ch x 2048 Hz x 600 s BDF to the first image with curves (100 ms "
+              "deferred repaint included): %.4f s\n",
+              seconds);
+  return 0;
+}

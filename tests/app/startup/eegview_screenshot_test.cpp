@@ -1,0 +1,76 @@
+// The EEG view of a recording opened from the command line: its 73 channel panels, a picture
+// with white ground and the first data set's midnight-blue curves, and channel names in its SVG.
+#include "document/qvornadoc.h"
+#include "mainwindow/qvornamain.h"
+#include "shell/startup.h"
+#include "views/qvornaeegview.h"
+#include "vornaapptest.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QSet>
+#include <QtSvg/QSvgGenerator>
+#include <QtTest/QTest>
+
+namespace {
+
+TEST(EegViewScreenshot, RecordingFromTheCommandLineIsDrawn) {
+  const auto dir = vornaTest::testDataDir();
+  if (!dir)
+    GTEST_SKIP() << "shared test data not found (set VORNA_TESTDATA)";
+  const QString recording = QString::fromStdString((*dir / "bdf" / "test.bdf").string());
+  vornaTest::useOffscreenScreen();
+  vornaTest::presetResourceRoot();
+  QByteArray program("qvorna"), file = recording.toUtf8();
+  char* argv[] = {program.data(), file.data(), nullptr};
+  QDir().mkpath(QStringLiteral(VORNA_SCREENSHOT_DIR));
+  const QString png = QStringLiteral(VORNA_SCREENSHOT_DIR "/eegview.png");
+  qsizetype panels = 0;
+  bool drawn = false;
+  QImage picture;
+  QByteArray svg;
+  runQVorna(2, argv, [&](QVornaMainWindow::QVornaMain& window) {
+    QVornaMainWindow::QVornaEEGView* view = window.eegView;
+    QElapsedTimer clock;
+    clock.start();
+    // Read, set up, and repainted once the deferred resize of the stacked arrangement has run.
+    while (clock.elapsed() < 60000 && !drawn) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      QMutexLocker lock(&window.analysisJobs.mutex);
+      drawn = !window.analysisThread.isRunning() && window.analysisJobs.shownDataSets == 1 &&
+              view->hasData && !view->resizeTimer->isActive();
+    }
+    QTest::qWait(200);
+    panels = view->channelAxes.size();
+    picture = view->grab().toImage();
+    picture.save(png);
+    QBuffer buffer(&svg);
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setSize(view->size());
+    view->refreshPixmap(&generator, true);
+    window.close();
+  });
+  ASSERT_TRUE(drawn) << "the recording was not shown";
+  EXPECT_EQ(panels, 73);
+  ASSERT_FALSE(picture.isNull());
+  int white = 0, blue = 0;
+  QSet<QRgb> colours;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      const QRgb c = picture.pixel(x, y) & 0xFFFFFF;
+      colours.insert(c);
+      white += c == 0xFFFFFF;
+      blue += c == 0x191970; // midnightblue (25, 25, 112): the first data set's pen
+    }
+  EXPECT_GT(colours.size(), 1) << "one flat colour";
+  EXPECT_GT(white, picture.width() * picture.height() / 4);
+  EXPECT_GT(blue, picture.height()) << "no curves in the first data set's colour";
+  const QString text = QString::fromUtf8(svg);
+  EXPECT_TRUE(text.contains(QStringLiteral("1: Fp1")));
+  EXPECT_TRUE(text.contains(QStringLiteral("73: Status")));
+}
+
+} // namespace

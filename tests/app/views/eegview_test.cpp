@@ -1,0 +1,357 @@
+// The EEG view: its navigator bars, the empty and pick-mode pictures, the three arrangements, the
+// deferred repaint after resizing, and the set-up after an analysis (pens, labels, panel size).
+#include "docks/qvornanavigator.h"
+#include "document/qvornadoc.h"
+#include "views/qvornaeegview.h"
+#include "views/qvornaeegviewrawhorznavigator.h"
+#include "views/qvornaeegviewrawhorztopnavigator.h"
+#include "views/qvornaeegviewrawvertnavigator.h"
+#include "vornamainwindowtest.h"
+
+#include "data/dataset.h"
+#include "data/datatrace.h"
+#include "formats/biosemiheader.h"
+#include "formats/egisheader.h"
+#include "formats/egissessionfile.h"
+#include "shell/names.h"
+#include <QtCore/QSet>
+#include <QtTest/QTest>
+#include <QtWidgets/QMenu>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+using QVornaMainWindow::QVornaEEGView;
+
+// A data set of `channels` traces of `samples` samples at 256 Hz: channel c is a sine of c + 1 Hz
+// (amplitude 10 uV).
+vornaData::vornaDataSet* sineDataSet(int channels, int samples) {
+  auto* ds = new vornaData::vornaDataSet;
+  for (int c = 0; c < channels; ++c) {
+    auto* trace = new vornaData::vornaDataTrace;
+    trace->SampleRate = 256.0;
+    trace->Name = vornaIo::vornaString(QStringLiteral("E%1").arg(c + 1));
+    trace->Data.set_size(samples);
+    for (int i = 0; i < samples; ++i)
+      trace->Data[i] = 10.0 * std::sin(2.0 * M_PI * (c + 1) * i / 256.0);
+    ds->dataTraces.push_back(trace);
+  }
+  ds->pointCount = samples;
+  ds->totalPointCount = samples * 10;
+  ds->sampleRate = 256.0;
+  return ds;
+}
+
+class EegView : public testing::Test {
+protected:
+  void SetUp() override {
+    window = vornaTest::mainWindow();
+    view = window->eegView;
+    window->setDataFormat(QVorna::VPD, false);
+    window->setAnalysisType(QVorna::VIEWRAW, false);
+    window->actionSensorformatDefault->setChecked(true);
+  }
+  // The document holds one data set of n channels with a panel centre each.
+  void load(int channels, int samples = 512) {
+    window->doc->dataSets.append(sineDataSet(channels, samples));
+    view->panelCentres = QList<QPointF>(channels, QPointF());
+  }
+  void arrange(const char* key) {
+    window->setActionCheck(QLatin1String(key), true, false);
+    view->arrangeAxes();
+  }
+  std::unique_ptr<QVornaMainWindow::QVornaMain> window;
+  QVornaEEGView* view = nullptr;
+};
+
+TEST(EegViewBars, StartDisabledAndPaintWhite) {
+  vornaTest::application();
+  QVornaMainWindow::QVornaEEGViewRawVertNavigator vertical;
+  QVornaMainWindow::QVornaEEGViewRawHorzNavigator horizontal;
+  for (QWidget* control : {static_cast<QWidget*>(vertical.NVisibleChannelsSpin),
+                           static_cast<QWidget*>(vertical.FirstVisibleChannelScroll),
+                           static_cast<QWidget*>(vertical.NVisiblePointsSpin),
+                           static_cast<QWidget*>(horizontal.FirstVisiblePointScroll)})
+    EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+  EXPECT_EQ(vertical.objectName(), QStringLiteral("QVornaRawVertNav"));
+  EXPECT_EQ(horizontal.FirstVisiblePointScroll->toolTip(),
+            QStringLiteral("time point (first visible second)"));
+  // The bar itself (its scroll bar aside) fills with white.
+  horizontal.FirstVisiblePointScroll->hide();
+  horizontal.resize(1, 1);
+  EXPECT_EQ(horizontal.grab().toImage().pixelColor(0, 0), QColor(Qt::white));
+}
+
+TEST(EegViewBars, FactorMenuSetsTheAmplitudeZoomOnlyWithData) {
+  vornaTest::application();
+  QVornaEEGView view;
+  QVornaMainWindow::QVornaEEGViewRawHorzTopNavigator top;
+  top.view = &view;
+  QStringList texts;
+  for (QAction* action : top.factorMenu->actions())
+    texts << action->text();
+  EXPECT_EQ(texts,
+            (QStringList{"Zoom x.1", "Zoom x.2", "Zoom x.5", "Zoom x1", "Zoom x2", "Zoom x3",
+                         "Zoom x4", "Zoom x5", "Zoom x8", "Zoom x10", "Zoom x15", "Zoom x20"}));
+  top.actionZoom_x5->trigger();
+  EXPECT_FLOAT_EQ(view.verticalZoom, 1.0F) << "no data: the factor waits";
+  view.hasData = true;
+  const int refreshes = view.refreshes;
+  top.actionZoom_x_2->trigger();
+  EXPECT_FLOAT_EQ(view.verticalZoom, 0.2F);
+  EXPECT_EQ(view.refreshes, refreshes + 1);
+  EXPECT_FALSE(top.zoomFactorButton->isDown());
+}
+
+TEST(EegViewPicture, EmptyViewCachesAWhiteImageOfItsSize) {
+  vornaTest::application();
+  QVornaEEGView view;
+  view.resize(200, 100);
+  view.refreshPixmap();
+  ASSERT_EQ(view.cachedImage.size(), QSize(200, 100));
+  QImage white(view.cachedImage.size(), view.cachedImage.format());
+  white.fill(Qt::white);
+  EXPECT_EQ(view.cachedImage, white);
+  EXPECT_EQ(view.zoomRanges.size(), 1);
+}
+
+TEST(EegViewPicture, SensorPickModeGreysTheBackground) {
+  vornaTest::application();
+  QVornaEEGView view;
+  view.resize(120, 80);
+  view.channelAxes.resize(2); // panels that were never bound draw nothing
+  view.sensorPickMode = true;
+  view.refreshPixmap();
+  EXPECT_EQ(view.cachedImage.pixelColor(60, 40), QColor(240, 240, 240));
+  view.sensorPickMode = false;
+  view.refreshPixmap();
+  EXPECT_EQ(view.cachedImage.pixelColor(60, 40), QColor(Qt::white));
+}
+
+TEST_F(EegView, TiledArrangementFillsRowsOfSquareishGrid) {
+  struct Case {
+    int channels, columns, rows;
+  };
+  for (const Case c : {Case{10, 3, 4}, Case{9, 3, 3}, Case{1, 1, 1}}) {
+    window->doc->clearDataSets();
+    load(c.channels);
+    arrange("AxesArrTiled");
+    QSet<double> xs, ys;
+    for (const QPointF& p : view->panelCentres) {
+      xs.insert(std::round(p.x() * 1e6));
+      ys.insert(std::round(p.y() * 1e6));
+    }
+    EXPECT_EQ(xs.size(), c.columns) << c.channels;
+    EXPECT_EQ(ys.size(), c.rows) << c.channels;
+    EXPECT_EQ(view->panelWidth, 10000 / (c.columns + 5)) << c.channels;
+    EXPECT_EQ(view->panelHeight, 10000 / (c.rows + 5)) << c.channels;
+    EXPECT_FALSE(window->eegHorzNavigator->isVisibleTo(window->eegViewContainer));
+  }
+  EXPECT_EQ(view->panelWidth, 1666);
+  EXPECT_EQ(view->panelCentres.first(), QPointF(0.0, 0.0));
+}
+
+TEST_F(EegView, ProjectedArrangementScalesByTheLargestCoordinateAndCentresUnplacedChannels) {
+  load(3);
+  // Radius and angle per sensor; the third channel has no row.
+  view->sensorPositions = {{0.8, 0.0}, {0.5, M_PI / 2}};
+  arrange("AxesArrProjected");
+  EXPECT_FLOAT_EQ(view->projectionExtent, 0.92F);
+  EXPECT_NEAR(view->panelCentres[0].x(), 0.5 / 1.15, 1e-4);
+  EXPECT_NEAR(view->panelCentres[0].y(), 0.0, 1e-6);
+  EXPECT_NEAR(view->panelCentres[1].y(), (0.5 + 0.92) / 1.84 - 0.5, 1e-6);
+  EXPECT_NEAR(view->panelCentres[2].x(), 0.0, 1e-6);
+  EXPECT_NEAR(view->panelCentres[2].y(), 0.0, 1e-6);
+  EXPECT_EQ(view->panelWidth, 500);
+}
+
+TEST_F(EegView, StackedArrangementProgramsAndEnablesTheBars) {
+  load(4, 512);
+  arrange("AxesArrVertical");
+  EXPECT_EQ(view->panelWidth, 10000);
+  // Slots of 0.9 / 4 from the top down, channel 0 highest.
+  EXPECT_NEAR(view->panelCentres[0].y(), 0.3375, 1e-6);
+  EXPECT_NEAR(view->panelCentres[3].y(), -0.3375, 1e-6);
+  EXPECT_EQ(view->visibleChannelCount, 4);
+  QVornaMainWindow::QVornaEEGViewRawVertNavigator* vertical = window->eegVertNavigator;
+  QVornaMainWindow::QVornaEEGViewRawHorzNavigator* horizontal = window->eegHorzNavigator;
+  EXPECT_TRUE(vertical->NVisibleChannelsSpin->isEnabled());
+  EXPECT_EQ(vertical->NVisibleChannelsSpin->value(), 4.0);
+  EXPECT_EQ(vertical->NVisibleChannelsSpin->maximum(), 4.0);
+  EXPECT_TRUE(vertical->FirstVisibleChannelScroll->isEnabled());
+  EXPECT_EQ(vertical->FirstVisibleChannelScroll->maximum(), 0);
+  EXPECT_EQ(vertical->NVisiblePointsSpin->value(), 2.0); // 512 samples at 256 Hz
+  ASSERT_TRUE(horizontal->FirstVisiblePointScroll->isEnabled());
+  EXPECT_EQ(horizontal->FirstVisiblePointScroll->maximum(), 5120 - 512);
+  EXPECT_EQ(horizontal->FirstVisiblePointScroll->pageStep(), 512);
+  EXPECT_TRUE(vertical->isVisibleTo(window->eegViewContainer));
+  EXPECT_TRUE(view->resizeTimer->isActive());
+  EXPECT_FALSE(view->hasData);
+  EXPECT_FALSE(view->arranging);
+}
+
+TEST_F(EegView, ResizeStormInTheStackRepaintsOnce) {
+  load(4);
+  window->setActionCheck(QStringLiteral("AxesArrVertical"), true, false);
+  QWidget* container = window->eegViewContainer;
+  container->resize(600, 400);
+  container->show();
+  view->setupAfterAnalysis(0, QString(), false, true, false);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !view->resizeTimer->isActive(); }, 2000));
+  QTest::qWait(150);
+  const int refreshes = view->refreshes;
+  for (int i = 0; i < 20; ++i)
+    container->resize(600 + i, 400 + i);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(view->refreshes, refreshes) << "no repaint while the storm lasts";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return view->refreshes > refreshes; }, 2000));
+  QTest::qWait(250);
+  EXPECT_EQ(view->refreshes, refreshes + 1);
+  EXPECT_TRUE(view->hasData);
+}
+
+TEST_F(EegView, SecondDataSetAddsOnlyItsPen) {
+  struct Case {
+    bool grey;
+    QColor colour, dark;
+  };
+  for (const Case c : {Case{false, QColor(178, 34, 34), QColor(159, 15, 15)},
+                       Case{true, QColor(125, 125, 125), QColor(106, 106, 106)}}) {
+    window->navigator->clearDataSetLists();
+    window->navigator->secondDataSetColors.clear();
+    window->doc->clearDataSets();
+    load(5);
+    window->doc->dataSets.append(sineDataSet(5, 512));
+    view->setupAfterAnalysis(0, QString(), false, true, false);
+    view->panelWidth = 321;
+    view->setupAfterAnalysis(1, QString(), false, true, c.grey);
+    EXPECT_EQ(view->channelAxes.size(), 5);
+    EXPECT_EQ(view->panelWidth, 321) << "the second data set keeps the panels";
+    QVornaDockWidgets::QVornaNavigator& n = *window->navigator;
+    ASSERT_EQ(n.dataSetColors.size(), 2);
+    EXPECT_EQ(n.dataSetColors[0], QColor(25, 25, 112)); // midnightblue
+    EXPECT_EQ(n.dataSetColors[1], c.colour);
+    EXPECT_EQ(n.secondDataSetColors[1], c.dark);
+    EXPECT_EQ(n.dataSetPens[1]->color(), c.colour);
+    EXPECT_EQ(n.dataSetPens[1]->capStyle(), Qt::SquareCap);
+    EXPECT_EQ(n.dataSetPens[1]->width(), 0);
+  }
+}
+
+TEST(EegViewSetUp, PanelSizeSettlesTwentyUnitsInsideTheLastFit) {
+  const QVornaMainWindow::PanelSizeLimits limits{100, 1000, 100, 1000};
+  const auto touchAbove = [](int edge) {
+    return [edge](int w, int h) { return w > edge || h > edge; };
+  };
+  // Too large: 1000 overlaps; 730 is the largest tried size that fits.
+  EXPECT_EQ(QVornaMainWindow::fitPanelSize(1000, 1000, limits, touchAbove(737)), QSize(710, 710));
+  // Room to grow: 740 is the first step that overlaps, two steps back is 720.
+  EXPECT_EQ(QVornaMainWindow::fitPanelSize(500, 500, limits, touchAbove(737)), QSize(720, 720));
+  // Never overlapping: the maximum less 20.
+  EXPECT_EQ(QVornaMainWindow::fitPanelSize(1000, 1000, limits, touchAbove(5000)), QSize(980, 980));
+}
+
+TEST(EegViewSetUp, SensorFileIsNamedAfterTheDataFileName) {
+  struct Case {
+    const char* data;
+    const char* sensors;
+  };
+  for (const Case c : {Case{"C:/study/S01.AT.asc", "C:/study/S01.pmg"},
+                       Case{"C:/x.atlas/S01.at1", "C:/x.atlas/S01.pmg"},
+                       Case{"/data/x.atlas/S01.bdf", ""}, Case{"S02.at", "S02.pmg"}})
+    EXPECT_EQ(QVornaMainWindow::individualSensorFilePath(QLatin1String(c.data)),
+              QLatin1String(c.sensors))
+        << c.data;
+}
+
+TEST_F(EegView, ChannelLabelsComeFromTheBdfHeaderOrAreNumbers) {
+  load(3);
+  ASSERT_EQ(view->deduceSensorConfigName(), 0);
+  EXPECT_EQ(*view->channelLabels, (QStringList{"1", "2", "3"}));
+  window->setDataFormat(QVorna::BDF, false);
+  auto* header = new vornaFileTypes::vornaBiosemiHeader;
+  header->labels = {vornaIo::vornaString("Fp1 "), vornaIo::vornaString("Fz"),
+                    vornaIo::vornaString("Status")};
+  window->doc->dataSets.first()->biosemiHeader = header;
+  window->doc->sensorConfig = vornaData::vornaSensorConfig();
+  window->currentImportSelection.channels.clear();
+  ASSERT_EQ(view->deduceSensorConfigName(), 0);
+  EXPECT_EQ(*view->channelLabels, (QStringList{"Fp1", "Fz", "Status"}));
+  EXPECT_EQ(window->navigator->navigatorChannelButton->count(), 3);
+}
+
+// A session file of `trials` trials of 2 channels x 4 samples; trial t holds the value t.
+vornaFileTypes::vornaEgisHeader sessionFile(const std::string& name, int trials) {
+  using vornaIo::vornaString;
+  vornaFileTypes::vornaEgisHeader h;
+  std::memcpy(h.fileTag, "TAG0", 4);
+  h.version = 1;
+  h.sessionFields[7] = 1;
+  h.sessionFields[8] = 2;
+  h.sessionFields[10] = 0; // float samples
+  h.categoryLengths = {static_cast<int16_t>(90 + trials * 4)};
+  h.channelZeros = {0, 0};
+  h.channelGains = {1, 1};
+  h.categoryCodes = {0};
+  h.categoryNames.push_back(vornaString("cat"));
+  h.categoryTrialCounts = {static_cast<int16_t>(trials)};
+  h.categoryPointCounts = {4};
+  h.categorySamplingRates = {250};
+  h.categorySpecLengths = {4};
+  const std::string path = vornaTest::scratchFile("eegview", name).string();
+  vornaFileTypes::WriteEgisHeader(vornaString(path), h);
+  bool failed = false;
+  vornaString message;
+  vornaFileTypes::vornaEgisHeader written =
+      vornaFileTypes::ReadEgisHeader(&failed, &message, vornaString(path));
+  for (int t = 1; t <= trials; ++t)
+    vornaFileTypes::WriteEgisSessionTrial(written, t,
+                                          arma::Mat<double>(2, 4, arma::fill::value(t)));
+  return written;
+}
+
+TEST_F(EegView, TrialWindowHoldsTenOfTwentyFiveTrials) {
+  window->setDataFormat(QVorna::EGI, false);
+  window->setAnalysisType(QVorna::VIEWEPOCH, false);
+  load(2, 4);
+  vornaData::vornaDataSet* ds = window->doc->dataSets.first();
+  ds->egisHeader = new vornaFileTypes::vornaEgisHeader(sessionFile("trials.ses", 25));
+  ds->avgMat.zeros(2, 4);
+  arrange("AxesArrVertical");
+  EXPECT_EQ(view->visiblePointCount, 10);
+  EXPECT_EQ(ds->trialIndices, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  ASSERT_EQ(ds->trialDataMats.size(), 10u);
+  EXPECT_NEAR(ds->trialDataMats[9](1, 3), 10.0, 0.01);
+  QScrollBar* scroll = window->eegHorzNavigator->FirstVisiblePointScroll;
+  EXPECT_EQ(scroll->maximum(), 15);
+  EXPECT_EQ(scroll->pageStep(), 10);
+  EXPECT_EQ(window->eegVertNavigator->NVisiblePointsSpin->maximum(), 25.0);
+
+  // A session file that is gone: the window is left empty and the load stops.
+  ds->egisHeader->filePath = vornaIo::vornaString("/nonexistent/trials.ses");
+  view->hasData = true;
+  view->loadTrialWindow();
+  EXPECT_TRUE(ds->trialIndices.empty());
+  EXPECT_TRUE(ds->trialDataMats.empty());
+  EXPECT_TRUE(view->hasData) << "the view's state is restored";
+}
+
+TEST_F(EegView, RepaintStopsAtTheLastPanelAndLabel) {
+  window->setActionCheck(QStringLiteral("AxesArrVertical"), true, false);
+  window->setActionCheck(QStringLiteral("FormatSensorNames"), true, false);
+  load(6);
+  view->resize(300, 200);
+  view->setupAfterAnalysis(0, QString(), false, true, false);
+  // Fewer panels and label rectangles than the data set has channels.
+  view->channelAxes.resize(3);
+  view->sensorLabelRects->resize(2);
+  view->visibleChannelCount = 6;
+  view->hasData = true;
+  view->refreshPixmap();
+  EXPECT_EQ(view->cachedImage.size(), QSize(300, 200));
+  EXPECT_EQ(view->sensorLabelRects->size(), 2);
+}
+
+} // namespace
