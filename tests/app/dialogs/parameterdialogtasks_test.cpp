@@ -1,7 +1,7 @@
 // The parameter dialogs as the analysis thread reaches them: a worker raises a GUI task, the main
 // window's dispatcher runs the dialog, a QTest script answers it and the worker reads the reply;
-// the dialogs' remembered geometry; closing the window while a dialog asks; the ICA interrupt
-// window.
+// the dialogs' remembered geometry; closing the window while a dialog asks; a whole ERP/ERF run
+// whose stages take the dialogs' answers; the ICA interrupt window.
 #include "analysis/icaoptions.h"
 #include "dialogs/qvornaartefactparametersdialog.h"
 #include "dialogs/qvornaepochsdialog.h"
