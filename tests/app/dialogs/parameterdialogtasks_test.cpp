@@ -1,23 +1,30 @@
 // The parameter dialogs as the analysis thread reaches them: a worker raises a GUI task, the main
 // window's dispatcher runs the dialog, a QTest script answers it and the worker reads the reply;
-// the dialogs' remembered geometry; closing the window while a dialog asks; the ICA interrupt
-// window.
+// the dialogs' remembered geometry; closing the window while a dialog asks; a whole ERP/ERF run
+// whose stages take the dialogs' answers; the ICA interrupt window.
 #include "analysis/icaoptions.h"
 #include "dialogs/qvornaartefactparametersdialog.h"
 #include "dialogs/qvornaepochsdialog.h"
 #include "dialogs/qvornainterrupticadialog.h"
 #include "dialogs/qvornaocculardialog.h"
 #include "docks/qvornalogger.h"
+#include "formats/egissessionfile.h"
 #include "parameterdialogtest.h"
+#include "statusrecording.h"
 #include "vornamainwindowtest.h"
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QSettings>
+#include <QtWidgets/QGroupBox>
+
+#include <filesystem>
+#include <memory>
 
 namespace {
 
+namespace fs = std::filesystem;
 using QVornaDataProcessing::IcaOptions;
 using QVornaMainWindow::QVornaMain;
 using vornaTest::click;
@@ -185,6 +192,203 @@ TEST_F(ParameterDialogTasks, CancellingTheEpochsDialogEndsTheRunAsCancelled) {
   const QString log = window->QVLog->logEdit->toPlainText();
   EXPECT_TRUE(log.contains(QStringLiteral("prompting for epoch settings"))) << log.toStdString();
   EXPECT_TRUE(log.contains(QStringLiteral("... processing canceled."))) << log.toStdString();
+}
+
+// A whole ERP/ERF run as a user drives it: a BDF recording with events of codes 1 and 2 and an
+// individual sensor configuration marking its eye channels, opened without questions, on a study
+// that keeps its results in SQLite, prompts for epochs, ocular correction and artefact parameters
+// and filters nothing without asking.
+class ErpDialogRun : public ParameterDialogTasks {
+protected:
+  void SetUp() override {
+    ParameterDialogTasks::SetUp();
+    dir = vornaTest::scratchDir() / "erpdialogrun";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    constexpr int rate = 256, samples = 20 * rate, events = 6;
+    const QStringList labels{"Fz", "Cz", "Pz", "Oz", "LT", "LB", "RT", "RB", "HL", "HR"};
+    const auto second = [](int k) { return 2 + 3 * k; };
+    const auto code = [](int k) { return 1 + k % 2; };
+    recording = dir / "s01.bdf";
+    vornaTest::writeBytes(recording, edfFixture::image(edfFixture::statusRecording(
+                                         labels, rate, samples, events, second, code)));
+    std::string config = "Type\tName\tInRawFile\tRefWeight\tOccular\tTheta\tPhi\tRho\n";
+    const char* marks[] = {"0",       "0",       "0",       "0",      "LVEOG_T",
+                           "LVEOG_B", "RVEOG_T", "RVEOG_B", "HEOG_L", "HEOG_R"};
+    for (int c = 0; c < labels.size(); ++c)
+      config += "EEG\t" + labels[c].toStdString() + "\tYes\t0\t" + marks[c] + "\t" +
+                std::to_string(0.1 + 0.1 * c) + "\t" + std::to_string(0.3 * c) + "\t9\n";
+    // The recording's reference, not recorded, lets the artefact stage use an average reference.
+    config += "REF\tRef\tNo\t1\t0\t0.05\t0\t9\n";
+    vornaTest::writeBytes(dir / "s01.qvcfg", config);
+
+    QVornaData::QVornaDef& def = window->doc->studyDefinition;
+    def.RESULTS_StorageType = QStringLiteral("SQL");
+    def.RESULTS_Sql_Driver = QStringLiteral("QSQLITE");
+    def.RESULTS_Sql_AbsoluteFilePathStatus = false;
+    def.RESULTS_Sql_FileInStudyFolderStatus = true;
+    def.RESULTS_Sql_FileInStudyFolder = QStringLiteral("results.sqlite");
+    def.ERPERF_GeneralSkipStepIfFileExistsStatus = false;
+    def.ERPERF_FilterPromptForSettingsStatus = false;
+    def.ERPERF_FilterLowPassStatus = def.ERPERF_FilterHighPassStatus = false;
+    def.ERPERF_FilterStopBandStatus = def.ERPERF_FilterPassBandStatus = false;
+    def.ERPERF_FilterLowPassSpatStatus = def.ERPERF_FilterHighPassSpatStatus = false;
+    def.ERPERF_EpochsPromptForSettingsStatus = true;
+    def.ERPERF_EpochsPreTrig = 51;
+    def.ERPERF_EpochsPostTrig = 204;
+    def.ERPERF_EpochsUseAllEventsStatus = true;
+    def.ERPERF_EpochsUseOnlyEventsStatus = false;
+    def.ERPERF_OccularPromptForSettingsStatus = true;
+    def.ERPERF_OccularCalibrateWithAllDataStatus = true;
+    def.ERPERF_OccularCalibrateWithSpecificTrialsStatus = false;
+    def.ERPERF_ArtefactsPromptForSettingsStatus = true;
+    def.ERPERF_ThresholdPromptForSettingsStatus = false;
+    def.ERPERF_ArtefactsCalcWithoutARStatus = true;
+    def.ERPERF_ArtefactsCalcWithARStatus = true;
+    // The bad channels found make the channel list the average reference is taken over.
+    def.ERPERF_ArtefactsFindBadChanStatus = true;
+    def.ERPERF_ArtefactsFindBadChanStdFac = 2.0;
+    def.ERPERF_ArtefactsFindBadTrialsStatus = true;
+    def.ERPERF_ArtefactsFindBadTrialsStdFac = 4.5;
+    // The opening reads the study from its file.
+    study = std::make_unique<vornaTest::TemporaryStudy>(*window);
+    window->setDataFormat(QVorna::BDF, false);
+    window->setAnalysisType(QVorna::ERPERF, false);
+  }
+  void TearDown() override {
+    ParameterDialogTasks::TearDown();
+    window.reset();
+    study.reset();
+  }
+  QString log() const { return window->QVLog->logEdit->toPlainText(); }
+  // The stage ended well and asks for the resume button.
+  ::testing::AssertionResult stageDone(int stage) {
+    if (!vornaTest::waitUntilIdle(*window, 120000))
+      return ::testing::AssertionFailure() << "stage " << stage << " did not end";
+    const QString text = log();
+    if (!text.trimmed().endsWith(QStringLiteral("Press RESUME ANALYSIS to continue processing.")) ||
+        text.contains(QStringLiteral("unable to continue")))
+      return ::testing::AssertionFailure() << "stage " << stage << ":\n" << text.toStdString();
+    return ::testing::AssertionSuccess();
+  }
+  bool resume() {
+    if (!window->actionResumeAnalysis->isEnabled())
+      return false;
+    window->actionResumeAnalysis->trigger();
+    return true;
+  }
+  // Opens the recording, runs stage 0 and resumes to stage 1: neither asks anything.
+  ::testing::AssertionResult runFirstStages() {
+    window->openDataFile(QString::fromStdString(recording.string()), false, true, 23);
+    if (auto done = stageDone(0); !done)
+      return done;
+    if (!resume())
+      return ::testing::AssertionFailure() << "no resume after stage 0";
+    return stageDone(1);
+  }
+
+  vornaTest::BoxAnswers boxes{QMessageBox::Ok};
+  fs::path dir, recording;
+  std::unique_ptr<vornaTest::TemporaryStudy> study;
+};
+
+// Each resume reaches a dialog whose answers differ from the study's; the files and the log show
+// that the run used the answers.
+TEST_F(ErpDialogRun, StagesTwoToFourUseWhatTheDialogsWereAnswered) {
+  // The answers, typed as a user types them.
+  const auto retype = [](QWidget* field, const QString& text) {
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, text);
+  };
+  vornaTest::ModalAnswerer epochsAnswer(QStringLiteral("QVornaEpochsDialog"), [&](QWidget& m) {
+    auto& d = static_cast<QVornaDialogs::QVornaEpochsDialog&>(m);
+    retype(d.ERPERF_PreTrigEdit, QStringLiteral("40"));
+    retype(d.ERPERF_PostTrigEdit, QStringLiteral("150"));
+    click(d.ERPERF_useOnlyEventsRadio);
+    retype(d.ERPERF_useOnlyEventsEdit, QStringLiteral("2"));
+    click(d.buttonBox->button(QDialogButtonBox::Ok));
+  });
+  QString radialTitle;
+  vornaTest::ModalAnswerer ocularAnswer(QStringLiteral("QVornaOccularDialog"), [&](QWidget& m) {
+    auto& d = static_cast<QVornaDialogs::QVornaOccularDialog&>(m);
+    radialTitle = d.ERPERF_RadialGroup->title();
+    // The group's mnemonic unticks it; shortcuts reach the active window only.
+    QApplication::setActiveWindow(&m);
+    QTest::keyClick(&m, Qt::Key_I, Qt::AltModifier);
+    click(d.okButton);
+  });
+  vornaTest::ModalAnswerer artefactAnswer(
+      QStringLiteral("QVornaArtefactParametersDialog"), [&](QWidget& m) {
+        auto& d = static_cast<QVornaDialogs::QVornaArtefactParametersDialog&>(m);
+        retype(d.ERPERF_findBadTrialsStdFacEdit, QStringLiteral("3.0"));
+        click(d.buttonBox->button(QDialogButtonBox::Ok));
+      });
+
+  ASSERT_TRUE(runFirstStages());
+  EXPECT_EQ(epochsAnswer.answered + ocularAnswer.answered + artefactAnswer.answered, 0);
+
+  // Stage 2: 40 + 150 + 1 samples around each of the three events of code 2, and no other.
+  ASSERT_TRUE(resume());
+  ASSERT_TRUE(stageDone(2));
+  EXPECT_EQ(epochsAnswer.answered, 1);
+  QString session;
+  {
+    QMutexLocker lock(&window->doc->documentMutex);
+    ASSERT_EQ(window->doc->dataSets.size(), 1);
+    session = window->doc->dataSets.front()->filePath.toQString();
+  }
+  ASSERT_TRUE(session.endsWith(QStringLiteral(".SES"))) << session.toStdString();
+  bool error = false;
+  vornaIo::vornaString message;
+  const auto header =
+      vornaFileTypes::ReadEgisHeader(&error, &message, vornaIo::vornaString(session.toStdString()));
+  ASSERT_FALSE(error) << message.toQString().toStdString();
+  EXPECT_EQ(header.categoryTrialCounts, (std::vector<int16_t>{3}));
+  EXPECT_EQ(header.categoryPointCounts, (std::vector<int16_t>{191}));
+
+  // Stage 3: the radial predictor is gone, the others stay.
+  ASSERT_TRUE(resume());
+  ASSERT_TRUE(stageDone(3));
+  EXPECT_EQ(ocularAnswer.answered, 1);
+  EXPECT_EQ(radialTitle, QStringLiteral("Rad&ial "));
+  const QString afterOcular = log();
+  const qsizetype predictors = afterOcular.indexOf(QStringLiteral(" predictors [ "));
+  ASSERT_GE(predictors, 0) << afterOcular.toStdString();
+  const QString line = afterOcular.mid(predictors - 1).section(QLatin1Char('\n'), 0, 0);
+  EXPECT_TRUE(line.startsWith(QStringLiteral("2 predictors [ VEOG("))) << line.toStdString();
+  EXPECT_TRUE(line.contains(QStringLiteral("HEOG(HL-HR)"))) << line.toStdString();
+  EXPECT_FALSE(line.contains(QStringLiteral("REOG"))) << line.toStdString();
+
+  // Stage 4: the bad trials are looked for with the typed criterion.
+  ASSERT_TRUE(resume());
+  ASSERT_TRUE(stageDone(4));
+  EXPECT_EQ(artefactAnswer.answered, 1);
+  EXPECT_TRUE(log().contains(QStringLiteral("finding bad channels in trials using std. limit "
+                                            "factor = 3 ...")))
+      << log().toStdString();
+  EXPECT_FALSE(log().contains(QStringLiteral("factor = 4.5")));
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('|')).toStdString();
+}
+
+// Closing the window while the epochs dialog of a real run asks ends the run: the dialog goes,
+// the worker is released as cancelled and the stage ends without error.
+TEST_F(ErpDialogRun, ClosingTheWindowWhileTheEpochsDialogAsksEndsTheRun) {
+  window->show();
+  bool closed = false;
+  vornaTest::ModalAnswerer answer(QStringLiteral("QVornaEpochsDialog"),
+                                  [&](QWidget&) { closed = window->close(); });
+  ASSERT_TRUE(runFirstStages());
+  ASSERT_TRUE(resume());
+  ASSERT_TRUE(vornaTest::waitUntilIdle(*window, 20000));
+  EXPECT_EQ(answer.answered, 1);
+  EXPECT_TRUE(closed);
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_FALSE(window->epochsDialog->isVisible());
+  EXPECT_TRUE(log().contains(QStringLiteral("... processing canceled."))) << log().toStdString();
+  EXPECT_FALSE(log().contains(QStringLiteral("unable to continue"))) << log().toStdString();
+  EXPECT_TRUE(window->guiTasks.taskMutex.tryLock());
+  window->guiTasks.taskMutex.unlock();
 }
 
 // The ICA window through the dispatcher's three tasks.
