@@ -4,7 +4,8 @@
 // thin pen antialiased and a pen 20 canvas units wide (about 4 x 2 pixels): curves thinned per
 // pixel column beside every sample drawn. Prints the median milliseconds of one page over several
 // repaints. Noise data with a fixed seed. Arguments: page lengths in seconds (default 10 60 600);
-// every-sample drawing of the slower pens is left out above 100 s.
+// every-sample drawing with the wide pen (minutes a page) and of the antialiased pen above 100 s
+// is left out.
 
 #include "docks/qvornanavigator.h"
 #include "views/qvornaeegaxesdatapainter.h"
@@ -132,6 +133,7 @@ int main(int argc, char** argv) {
 
   std::printf("data painter, %d channels at %.0f Hz, %d-pixel panels (median ms per page)\n",
               kChannels, kRate, kImageWidth);
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   std::printf("%8s %-12s %12s %12s\n", "page s", "pen", "thinned", "every point");
   struct Style {
     const char* name;
@@ -153,7 +155,7 @@ int main(int argc, char** argv) {
       pen.setWidthF(style.width);
       QVornaMainWindow::QVornaEEGAxesDataPainter::setDecimationEnabled(true);
       const double thinned = medianMs(page, image, style.antialiased, repeats);
-      if (seconds > 100.0 && &style != &styles[0]) {
+      if ((seconds > 100.0 || style.width > 0.0) && &style != &styles[0]) {
         std::printf("%8.0f %-12s %12.1f %12s\n", seconds, style.name, thinned, "-");
         continue;
       }

@@ -160,7 +160,34 @@ void drawDevicePolyline(QPainter* painter, const QPolygonF& points, const Device
     painter->setPen(device);
   }
   painter->resetTransform();
-  painter->drawPolyline(points);
+  const QPen drawn = painter->pen();
+  if (drawn.widthF() <= 1.0 || points.size() < 3) {
+    painter->drawPolyline(points);
+  } else {
+    // A wide pen is stroked into an outline and filled; one outline of a dense curve folds over
+    // itself thousands of times within a few pixel rows, which the filler handles very slowly.
+    // Short pieces sharing their end points, with flat ends, stroke the same picture to within
+    // the pen's joins; the curve's own two ends keep the pen's cap, drawn as a tiny step along
+    // the curve.
+    QPen flat = drawn;
+    flat.setCapStyle(Qt::FlatCap);
+    painter->setPen(flat);
+    constexpr qsizetype kPiece = 32;
+    for (qsizetype start = 0; start + 1 < points.size(); start += kPiece)
+      painter->drawPolyline(points.constData() + start,
+                            static_cast<int>(std::min(kPiece + 1, points.size() - start)));
+    painter->setPen(drawn);
+    const auto capAt = [painter](const QPointF& end, const QPointF& next) {
+      const QPointF step = next - end;
+      const double length = std::hypot(step.x(), step.y());
+      if (length > 0.0) {
+        const QPointF cap[2] = {end, end + step * (0.01 / length)};
+        painter->drawPolyline(cap, 2);
+      }
+    };
+    capAt(points.first(), points.at(1));
+    capAt(points.last(), points.at(points.size() - 2));
+  }
   painter->restore();
 }
 
