@@ -1,8 +1,11 @@
-// The EEG view's data painter on a page of 64 channels at 2048 Hz, each channel a 1920-pixel wide
-// panel stacked into one image (one canvas unit per pixel), for pages of 10, 60 and 600 s:
-// curves thinned per pixel column beside every sample drawn. Prints the median milliseconds of
-// one page over several repaints. Noise data with a fixed seed. Arguments: page lengths in
-// seconds (default 10 60 600).
+// The EEG view's data painter on a page of 64 channels at 2048 Hz, as the view paints it: a
+// 10000 x 10000 canvas (y up) mapped onto a 1920 x 1080 image, the channels stacked, each panel
+// the image's full width and about 15 pixels high. Pages of 10, 60 and 600 s, with a thin pen, the
+// thin pen antialiased and a pen 20 canvas units wide (about 4 x 2 pixels): curves thinned per
+// pixel column beside every sample drawn. Prints the median milliseconds of one page over several
+// repaints. Noise data with a fixed seed. Arguments: page lengths in seconds (default 10 60 600);
+// every-sample drawing with the wide pen (minutes a page) and of the antialiased pen above 100 s
+// is left out.
 
 #include "docks/qvornanavigator.h"
 #include "views/qvornaeegaxesdatapainter.h"
@@ -27,15 +30,17 @@ namespace {
 
 constexpr int kChannels = 64;
 constexpr double kRate = 2048.0; // Hz
-constexpr int kPanelWidth = 1920;
-constexpr int kPanelHeight = 28;
-constexpr int kImageSide = 2000;
+constexpr int kCanvasSide = 10000;
+constexpr int kImageWidth = 1920;
+constexpr int kImageHeight = 1080;
+constexpr double kPanelPitch = static_cast<double>(kCanvasSide) / kChannels;
+constexpr int kPanelHeight = 139; // 15 pixels
 
 using QVornaMainWindow::QVornaEEGViewAxes;
 
 struct Page {
-  int canvasSide = kImageSide;
-  int panelWidth = kPanelWidth;
+  int canvasSide = kCanvasSide;
+  int panelWidth = kCanvasSide;
   int panelHeight = kPanelHeight;
   int timeStart = 1;
   int timeEnd = 1;
@@ -68,9 +73,9 @@ void fill(Page& page, double seconds, QVornaDockWidgets::QVornaNavigator& naviga
   page.centres.resize(kChannels);
   page.panels.resize(kChannels);
   for (int c = 0; c < kChannels; ++c) {
-    // Stacked from the top, 30 pixels apart, on a canvas the size of the image.
+    // Stacked from the top edge of the canvas, whose origin is its centre.
     page.centres[static_cast<size_t>(c)] =
-        QPointF(0.0, (kImageSide / 2.0 - 20.0 - 30.0 * c) / kImageSide);
+        QPointF(0.0, (kCanvasSide / 2.0 - kPanelPitch * (c + 0.5)) / kCanvasSide);
     QVornaMainWindow::QVornaEEGViewAxesSetup s;
     s.type = QVornaEEGViewAxes::Channel;
     s.channelIndex = c;
@@ -94,22 +99,23 @@ void fill(Page& page, double seconds, QVornaDockWidgets::QVornaNavigator& naviga
   }
 }
 
-double paintMs(Page& page, QImage& image) {
+double paintMs(Page& page, QImage& image, bool antialiased) {
   image.fill(Qt::white);
   QElapsedTimer timer;
   timer.start();
   QPainter painter(&image);
-  painter.setWindow(-kImageSide / 2, kImageSide / 2, kImageSide, -kImageSide);
+  painter.setRenderHint(QPainter::Antialiasing, antialiased);
+  painter.setWindow(-kCanvasSide / 2, kCanvasSide / 2, kCanvasSide, -kCanvasSide);
   for (QVornaEEGViewAxes& panel : page.panels)
     panel.paintData(&painter, 0, -1);
   painter.end();
   return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
-double medianMs(Page& page, QImage& image, int repeats) {
+double medianMs(Page& page, QImage& image, bool antialiased, int repeats) {
   std::vector<double> ms;
   for (int r = 0; r < repeats; ++r)
-    ms.push_back(paintMs(page, image));
+    ms.push_back(paintMs(page, image, antialiased));
   std::sort(ms.begin(), ms.end());
   return ms[ms.size() / 2];
 }
@@ -123,11 +129,18 @@ int main(int argc, char** argv) {
   QVornaDockWidgets::QVornaNavigator navigator;
   QPen pen(Qt::black, 0);
   navigator.dataSetPens.append(&pen);
-  QImage image(kImageSide, kImageSide, QImage::Format_ARGB32_Premultiplied);
+  QImage image(kImageWidth, kImageHeight, QImage::Format_ARGB32_Premultiplied);
 
   std::printf("data painter, %d channels at %.0f Hz, %d-pixel panels (median ms per page)\n",
-              kChannels, kRate, kPanelWidth);
-  std::printf("%8s %12s %12s\n", "page s", "thinned", "every point");
+              kChannels, kRate, kImageWidth);
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  std::printf("%8s %-12s %12s %12s\n", "page s", "pen", "thinned", "every point");
+  struct Style {
+    const char* name;
+    double width; // canvas units, 0 = one pixel
+    bool antialiased;
+  };
+  const Style styles[] = {{"thin", 0.0, false}, {"thin AA", 0.0, true}, {"wide", 20.0, false}};
   // Page lengths in seconds from the command line, else 10, 60 and 600.
   std::vector<double> pages;
   for (int i = 1; i < argc; ++i)
@@ -138,12 +151,19 @@ int main(int argc, char** argv) {
     Page page;
     fill(page, seconds, navigator);
     const int repeats = seconds > 100.0 ? 3 : 7;
-    QVornaMainWindow::QVornaEEGAxesDataPainter::setDecimationEnabled(true);
-    const double thinned = medianMs(page, image, repeats);
-    QVornaMainWindow::QVornaEEGAxesDataPainter::setDecimationEnabled(false);
-    const double every = medianMs(page, image, repeats);
-    QVornaMainWindow::QVornaEEGAxesDataPainter::setDecimationEnabled(true);
-    std::printf("%8.0f %12.1f %12.1f\n", seconds, thinned, every);
+    for (const Style& style : styles) {
+      pen.setWidthF(style.width);
+      QVornaMainWindow::QVornaEEGAxesDataPainter::setDecimationEnabled(true);
+      const double thinned = medianMs(page, image, style.antialiased, repeats);
+      if ((seconds > 100.0 || style.width > 0.0) && &style != &styles[0]) {
+        std::printf("%8.0f %-12s %12.1f %12s\n", seconds, style.name, thinned, "-");
+        continue;
+      }
+      QVornaMainWindow::QVornaEEGAxesDataPainter::setDecimationEnabled(false);
+      const double every = medianMs(page, image, style.antialiased, repeats);
+      QVornaMainWindow::QVornaEEGAxesDataPainter::setDecimationEnabled(true);
+      std::printf("%8.0f %-12s %12.1f %12.1f\n", seconds, style.name, thinned, every);
+    }
   }
   navigator.dataSetPens.clear();
   return 0;

@@ -43,59 +43,203 @@ bool QVornaEEGAxesDataPainter::isRasterDevice(const QPainter* painter) {
   return kind == QInternal::Image || kind == QInternal::Pixmap || kind == QInternal::Widget;
 }
 
+namespace {
+
+// Keeps, of each run of consecutive points in one device column, the first, lowest, highest and
+// last point in sample order. Points arrive one at a time, so a curve can be thinned while it is
+// built, without holding every sample.
+class ColumnThinner {
+public:
+  explicit ColumnThinner(QPolygonF& out) : kept(out) {}
+  void add(double column, const QPointF& p) {
+    if (count == 0 || column != current) {
+      flush();
+      current = column;
+      first = low = high = last = p;
+      lowAt = highAt = 0;
+      count = 1;
+      return;
+    }
+    if (p.y() < low.y()) {
+      low = p;
+      lowAt = count;
+    }
+    if (p.y() > high.y()) {
+      high = p;
+      highAt = count;
+    }
+    last = p;
+    ++count;
+  }
+  void flush() {
+    if (count == 0)
+      return;
+    kept.append(first);
+    // The lowest and highest point in sample order, each once, neither the run's first or last.
+    const int lastAt = count - 1;
+    const bool lowInside = lowAt != 0 && lowAt != lastAt;
+    const bool highInside = highAt != 0 && highAt != lastAt && highAt != lowAt;
+    if (lowInside && highInside) {
+      kept.append(lowAt < highAt ? low : high);
+      kept.append(lowAt < highAt ? high : low);
+    } else if (lowInside) {
+      kept.append(low);
+    } else if (highInside) {
+      kept.append(high);
+    }
+    if (lastAt > 0)
+      kept.append(last);
+    count = 0;
+  }
+
+private:
+  QPolygonF& kept;
+  double current = 0.0;
+  QPointF first, low, high, last;
+  int lowAt = 0;
+  int highAt = 0;
+  int count = 0;
+};
+
+// Whether a curve of count points over device columns lo .. hi is worth thinning: only with more
+// than two points per column on average.
+bool worthThinning(qsizetype count, double lo, double hi) {
+  return count >= 5 && std::isfinite(lo) && std::isfinite(hi) &&
+         static_cast<double>(count) > 2.0 * (hi - lo + 1.0);
+}
+
+// The scale and offset of a map to device pixels; false when it rotates or shears.
+struct DeviceMap {
+  double sx = 1.0;
+  double sy = 1.0;
+  double dx = 0.0;
+  double dy = 0.0;
+  bool from(const QTransform& t) {
+    if (t.type() > QTransform::TxScale)
+      return false;
+    sx = t.m11();
+    sy = t.m22();
+    dx = t.dx();
+    dy = t.dy();
+    return true;
+  }
+  QPointF operator()(double x, double y) const { return QPointF(sx * x + dx, sy * y + dy); }
+};
+
+// Device points of the curve being drawn; reused so that a repaint allocates nothing per curve.
+QPolygonF& deviceBuffer() {
+  static QPolygonF buffer;
+  buffer.clear(); // keeps the capacity
+  return buffer;
+}
+
+// Whether a curve drawn with the painter's pen can be mapped to device pixels here and drawn
+// without a transform: the pen must look the same at every point (a plain colour).
+bool canDrawInDevicePixels(const QPainter* painter, DeviceMap& map) {
+  if (!decimationOn || !QVornaEEGAxesDataPainter::isRasterDevice(painter))
+    return false;
+  const QPen& pen = painter->pen();
+  if (pen.style() == Qt::NoPen || pen.brush().style() != Qt::SolidPattern)
+    return false;
+  return map.from(painter->combinedTransform());
+}
+
+// Draws a polyline of device points with no transform. Stroking through a scaling transform takes
+// the raster engine's general path; in device pixels a thin pen takes its cosmetic line drawer.
+// A pen sized in canvas units becomes a cosmetic pen of the same device width (for a map that
+// scales x and y differently, the geometric mean of the two widths).
+void drawDevicePolyline(QPainter* painter, const QPolygonF& points, const DeviceMap& map) {
+  if (points.isEmpty())
+    return;
+  const QPen pen = painter->pen();
+  painter->save();
+  if (!pen.isCosmetic()) {
+    QPen device = pen;
+    device.setWidthF(pen.widthF() * std::sqrt(std::abs(map.sx * map.sy)));
+    device.setCosmetic(true);
+    painter->setPen(device);
+  }
+  painter->resetTransform();
+  const QPen drawn = painter->pen();
+  if (drawn.widthF() <= 1.0 || points.size() < 3) {
+    painter->drawPolyline(points);
+  } else {
+    // A wide pen is stroked into an outline and filled; one outline of a dense curve folds over
+    // itself thousands of times within a few pixel rows, which the filler handles very slowly.
+    // Short pieces sharing their end points, with flat ends, stroke the same picture to within
+    // the pen's joins; the curve's own two ends keep the pen's cap, drawn as a tiny step along
+    // the curve.
+    QPen flat = drawn;
+    flat.setCapStyle(Qt::FlatCap);
+    painter->setPen(flat);
+    constexpr qsizetype kPiece = 32;
+    for (qsizetype start = 0; start + 1 < points.size(); start += kPiece)
+      painter->drawPolyline(points.constData() + start,
+                            static_cast<int>(std::min(kPiece + 1, points.size() - start)));
+    painter->setPen(drawn);
+    const auto capAt = [painter](const QPointF& end, const QPointF& next) {
+      const QPointF step = next - end;
+      const double length = std::hypot(step.x(), step.y());
+      if (length > 0.0) {
+        const QPointF cap[2] = {end, end + step * (0.01 / length)};
+        painter->drawPolyline(cap, 2);
+      }
+    };
+    capAt(points.first(), points.at(1));
+    capAt(points.last(), points.at(points.size() - 2));
+  }
+  painter->restore();
+}
+
+} // namespace
+
 QPolygonF QVornaEEGAxesDataPainter::decimated(const QPolygonF& curve, const QTransform& toDevice) {
-  if (curve.size() < 5 || toDevice.type() > QTransform::TxScale)
+  DeviceMap map;
+  if (curve.size() < 5 || !map.from(toDevice))
     return curve;
-  const double sx = toDevice.m11();
-  const double dx = toDevice.dx();
-  const auto column = [sx, dx](double x) { return std::floor(sx * x + dx); };
+  const auto column = [&map](double x) { return std::floor(map.sx * x + map.dx); };
   // The curves here run left to right, so their ends give the columns spanned; thinning is
   // correct for any order, this only decides whether it is worth doing.
   const double lo = std::min(column(curve.first().x()), column(curve.last().x()));
   const double hi = std::max(column(curve.first().x()), column(curve.last().x()));
-  if (!std::isfinite(lo) || !std::isfinite(hi) ||
-      static_cast<double>(curve.size()) <= 2.0 * (hi - lo + 1.0))
+  if (!worthThinning(curve.size(), lo, hi))
     return curve;
 
   QPolygonF kept;
   kept.reserve(static_cast<qsizetype>(4.0 * (hi - lo + 1.0)) + 4);
-  const qsizetype n = curve.size();
-  qsizetype start = 0;
-  while (start < n) {
-    // One run of consecutive points in the same device column.
-    const double c = column(curve.at(start).x());
-    qsizetype end = start + 1;
-    qsizetype low = start;
-    qsizetype high = start;
-    while (end < n && column(curve.at(end).x()) == c) {
-      if (curve.at(end).y() < curve.at(low).y())
-        low = end;
-      if (curve.at(end).y() > curve.at(high).y())
-        high = end;
-      ++end;
-    }
-    std::array<qsizetype, 4> picks{start, low, high, end - 1};
-    std::sort(picks.begin(), picks.end());
-    qsizetype previous = -1;
-    for (qsizetype i : picks) {
-      if (i != previous)
-        kept.append(curve.at(i));
-      previous = i;
-    }
-    start = end;
-  }
+  ColumnThinner thinner(kept);
+  for (const QPointF& p : curve)
+    thinner.add(column(p.x()), p);
+  thinner.flush();
   return kept;
 }
 
 void QVornaEEGAxesDataPainter::drawCurve(QPainter* painter, const QPolygonF& curve) {
   if (!painter || curve.isEmpty())
     return;
-  if (decimationOn && isRasterDevice(painter)) {
-    const QPolygonF kept = decimated(curve, painter->combinedTransform());
-    painter->drawPolyline(kept);
+  DeviceMap map;
+  if (!canDrawInDevicePixels(painter, map)) {
+    painter->drawPolyline(curve);
     return;
   }
-  painter->drawPolyline(curve);
+  QPolygonF& points = deviceBuffer();
+  const double lo = std::min(std::floor(map(curve.first().x(), 0.0).x()),
+                             std::floor(map(curve.last().x(), 0.0).x()));
+  const double hi = std::max(std::floor(map(curve.first().x(), 0.0).x()),
+                             std::floor(map(curve.last().x(), 0.0).x()));
+  if (worthThinning(curve.size(), lo, hi)) {
+    ColumnThinner thinner(points);
+    for (const QPointF& p : curve) {
+      const QPointF d = map(p.x(), p.y());
+      thinner.add(std::floor(d.x()), d);
+    }
+    thinner.flush();
+  } else {
+    points.reserve(curve.size());
+    for (const QPointF& p : curve)
+      points.append(map(p.x(), p.y()));
+  }
+  drawDevicePolyline(painter, points, map);
 }
 
 void QVornaEEGAxesDataPainter::setDecimationEnabled(bool enabled) { decimationOn = enabled; }
@@ -118,6 +262,14 @@ struct CurveMapping {
   bool mirrored = false;
   double shift = 0.0; // canvas units upward
 
+  double xAt(long long xOffset, int j) const {
+    return x0 + static_cast<double>(static_cast<float>(xOffset + j) * xScale);
+  }
+  double yAt(double v) const {
+    const double d = yScale * (v - amplitudeMin);
+    return (mirrored ? top - d : bottom + d) + shift;
+  }
+
   // value(index) for index = first - 1 + j, j = 0 .. n - 1; indices outside 0 .. size - 1 and
   // non-finite points are left out, so the line joins across them.
   template <class Value>
@@ -128,36 +280,93 @@ struct CurveMapping {
       const long long index = static_cast<long long>(first) - 1 + j;
       if (index < 0 || index >= size)
         continue;
-      const double v = value(index);
-      const double x = x0 + static_cast<double>(static_cast<float>(xOffset + j) * xScale);
-      const double d = yScale * (v - amplitudeMin);
-      const double y = (mirrored ? top - d : bottom + d) + shift;
+      const double x = xAt(xOffset, j);
+      const double y = yAt(value(index));
       if (std::isfinite(x) && std::isfinite(y))
         points.append(QPointF(x, y));
     }
     return points;
   }
+
+  // The same points mapped to device pixels by map, appended to out, thinned per device column
+  // when the curve has more than two points per column: one pass over the samples, without the
+  // canvas points of every sample.
+  template <class Value>
+  void mapToDevice(int first, int n, long long size, long long xOffset, Value value,
+                   const DeviceMap& device, QPolygonF& out) const {
+    const int begin = static_cast<int>(std::clamp(1LL - first, 0LL, static_cast<long long>(n)));
+    const int end =
+        static_cast<int>(std::clamp(size - static_cast<long long>(first) + 1,
+                                    static_cast<long long>(begin), static_cast<long long>(n)));
+    if (begin >= end)
+      return;
+    const auto column = [&](int j) { return std::floor(device.sx * xAt(xOffset, j) + device.dx); };
+    const double lo = std::min(column(begin), column(end - 1));
+    const double hi = std::max(column(begin), column(end - 1));
+    const long long base = static_cast<long long>(first) - 1;
+    if (!worthThinning(end - begin, lo, hi)) {
+      out.reserve(end - begin);
+      for (int j = begin; j < end; ++j) {
+        const double x = xAt(xOffset, j);
+        const double y = yAt(value(base + j));
+        if (std::isfinite(x) && std::isfinite(y))
+          out.append(device(x, y));
+      }
+      return;
+    }
+    out.reserve(static_cast<qsizetype>(4.0 * (hi - lo + 1.0)) + 4);
+    ColumnThinner thinner(out);
+    for (int j = begin; j < end; ++j) {
+      const double x = xAt(xOffset, j);
+      const double y = yAt(value(base + j));
+      if (std::isfinite(x) && std::isfinite(y)) {
+        const QPointF d = device(x, y);
+        thinner.add(std::floor(d.x()), d);
+      }
+    }
+    thinner.flush();
+  }
 };
 
-// Draws one curve with pen, clipped to the panel while "ClipData" is checked; the painter's clip
+// Runs draw with pen, clipped to the panel while "ClipData" is checked; the painter's clip
 // state is as before afterwards.
-void drawClipped(QPainter* painter, const QPen& pen, const QPolygonF& curve, const QRect* clip) {
-  if (curve.isEmpty())
-    return;
+template <class Draw>
+void withPenAndClip(QPainter* painter, const QPen& pen, const QRect* clip, Draw draw) {
   painter->setPen(pen);
   painter->setBrush(Qt::NoBrush);
   if (!clip) {
-    QVornaEEGAxesDataPainter::drawCurve(painter, curve);
+    draw();
     return;
   }
   const bool hadClip = painter->hasClipping();
   const QRegion previous = hadClip ? painter->clipRegion() : QRegion();
   painter->setClipRect(*clip, Qt::ReplaceClip);
-  QVornaEEGAxesDataPainter::drawCurve(painter, curve);
+  draw();
   if (hadClip)
     painter->setClipRegion(previous, Qt::ReplaceClip);
   else
     painter->setClipping(false);
+}
+
+// Draws the curve of value(first - 1 + j), j = 0 .. n - 1 (see CurveMapping::map) with pen. On
+// raster devices the samples go straight to thinned device points.
+template <class Value>
+void drawSamples(QPainter* painter, const QPen& pen, const CurveMapping& mapping, int first, int n,
+                 long long size, long long xOffset, Value value, const QRect* clip) {
+  if (n <= 0 || size <= 0)
+    return;
+  withPenAndClip(painter, pen, clip, [&] {
+    DeviceMap device;
+    if (!canDrawInDevicePixels(painter, device)) {
+      const QPolygonF curve = mapping.map(first, n, size, xOffset, value);
+      if (!curve.isEmpty())
+        painter->drawPolyline(curve);
+      return;
+    }
+    QPolygonF& points = deviceBuffer();
+    mapping.mapToDevice(first, n, size, xOffset, value, device, points);
+    drawDevicePolyline(painter, points, device);
+  });
 }
 
 const vornaData::vornaDataTrace* traceAt(const vornaData::vornaDataSet* ds, int channel) {
@@ -194,13 +403,12 @@ void paintChannelCurves(const Axes& a, QPainter* painter, const CurveMapping& ma
       const int bits = reference->Excluded; // bit k: artefact criterion k failed
       // The shown samples are the calculated (baseline-corrected) ones; ViewMat holds the
       // per-interval levels.
-      const auto sample = [trace](long long k) {
-        return trace->DataCalc(static_cast<arma::uword>(k));
-      };
+      const double* values = trace->DataCalc.memptr();
+      const auto sample = [values](long long k) { return values[k]; };
       const long long size = static_cast<long long>(trace->DataCalc.n_elem);
       if (bits == 0) {
         if (const QPen* pen = curvePen(a, i))
-          drawClipped(painter, *pen, mapping.map(first, n, size, 0, sample), clip);
+          drawSamples(painter, *pen, mapping, first, n, size, 0, sample, clip);
         continue;
       }
       if (analysisType != QVorna::ERPERF || dataStage != kLastErpStage)
@@ -216,7 +424,7 @@ void paintChannelCurves(const Axes& a, QPainter* painter, const CurveMapping& ma
         if (bit < pens.size()) {
           CurveMapping shifted = mapping;
           shifted.shift = kSpread[static_cast<size_t>(k)] * step;
-          drawClipped(painter, pens.at(bit), shifted.map(first, n, size, 0, sample), clip);
+          drawSamples(painter, pens.at(bit), shifted, first, n, size, 0, sample, clip);
         }
         ++k;
       }
@@ -234,11 +442,10 @@ void paintChannelCurves(const Axes& a, QPainter* painter, const CurveMapping& ma
     const int count = std::min(static_cast<int>(trace->TrialData.size()), *a.trialCount);
     for (int t = 0; t < count; ++t) {
       const arma::Col<double>& column = trace->TrialData[static_cast<size_t>(t)];
-      const auto sample = [&column](long long k) { return column(static_cast<arma::uword>(k)); };
-      drawClipped(painter, *pen,
-                  mapping.map(first, n, static_cast<long long>(column.n_elem),
-                              static_cast<long long>(n - 1) * t, sample),
-                  clip);
+      const double* values = column.memptr();
+      const auto sample = [values](long long k) { return values[k]; };
+      drawSamples(painter, *pen, mapping, first, n, static_cast<long long>(column.n_elem),
+                  static_cast<long long>(n - 1) * t, sample, clip);
     }
   }
 }
@@ -261,11 +468,12 @@ void paintGroupCurves(const Axes& a, QPainter* painter, const CurveMapping& mapp
         mode == 0 ? ds->groupMat : (mode == 1 ? ds->groupPowerMat : ds->groupRmsMat);
     if (m.n_rows <= static_cast<arma::uword>(a.channelIndex))
       continue;
-    const auto row = static_cast<arma::uword>(a.channelIndex);
-    const auto sample = [&m, row](long long k) { return m(row, static_cast<arma::uword>(k)); };
-    drawClipped(
-        painter, *pen,
-        mapping.map(*a.timeStart, a.pointCount, static_cast<long long>(m.n_cols), 0, sample), clip);
+    // Column-major: the row's samples lie n_rows apart.
+    const double* values = m.memptr() + a.channelIndex;
+    const auto stride = static_cast<long long>(m.n_rows);
+    const auto sample = [values, stride](long long k) { return values[k * stride]; };
+    drawSamples(painter, *pen, mapping, *a.timeStart, a.pointCount,
+                static_cast<long long>(m.n_cols), 0, sample, clip);
   }
 }
 
@@ -278,11 +486,10 @@ void paintGlobalPower(const Axes& a, QPainter* painter, const CurveMapping& mapp
     if (!ds || !ds->visible || !pen)
       continue;
     const arma::Col<double>& column = ds->globalPower;
-    const auto sample = [&column](long long k) { return column(static_cast<arma::uword>(k)); };
-    drawClipped(
-        painter, *pen,
-        mapping.map(*a.timeStart, a.pointCount, static_cast<long long>(column.n_elem), 0, sample),
-        nullptr);
+    const double* values = column.memptr();
+    const auto sample = [values](long long k) { return values[k]; };
+    drawSamples(painter, *pen, mapping, *a.timeStart, a.pointCount,
+                static_cast<long long>(column.n_elem), 0, sample, nullptr);
   }
 }
 

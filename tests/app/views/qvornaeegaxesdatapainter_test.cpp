@@ -225,6 +225,71 @@ TEST_F(DataPanel, DecimatedCurvesMatchEverySampleDrawingWithinAPixel) {
   EXPECT_TRUE(coveredWithinOnePixel(every.image, thinned.image));
 }
 
+TEST_F(DataPanel, ThinnedCurvesMatchEverySampleForEachPenAndScale) {
+  // 20000 samples on a panel 500 units wide, drawn at half size or less: 80 or more samples per
+  // pixel column. Thinned curves are drawn in device pixels, every-sample ones through the
+  // painter's transform.
+  vornaData::vornaDataTrace& trace = addChannel(20001, Qt::black);
+  settings.timeEnd = 20001;
+  std::mt19937 random(5);
+  std::normal_distribution<double> noise(5.0, 4.0);
+  for (arma::uword i = 0; i < trace.DataCalc.n_elem; ++i)
+    trace.DataCalc(i) = noise(random);
+  trace.DataCalc(9000) = 19.0;
+  trace.DataCalc.subvec(3000, 3500).fill(kNaN);
+  QVornaEEGViewAxes axes = settings.panel(QVornaEEGViewAxes::Channel);
+  struct Case {
+    double width; // canvas units
+    bool antialiased;
+    int windowHeight; // the window is 1200 units wide on 600 pixels
+  };
+  for (const Case c : {Case{0, false, 1200}, Case{0, true, 1200}, Case{6, false, 1200},
+                       Case{6, true, 1200}, Case{6, false, 2400}}) {
+    pens.back()->setWidthF(c.width);
+    const auto paint = [&](CanvasImage& canvas) {
+      canvas.painter.setRenderHint(QPainter::Antialiasing, c.antialiased);
+      canvas.painter.setWindow(-600, c.windowHeight / 2, 1200, -c.windowHeight);
+      axes.paintData(&canvas.painter, 0, -1);
+      canvas.end();
+    };
+    CanvasImage thinned;
+    paint(thinned);
+    QVornaEEGAxesDataPainter::setDecimationEnabled(false);
+    CanvasImage every;
+    paint(every);
+    QVornaEEGAxesDataPainter::setDecimationEnabled(true);
+    const std::string label = std::to_string(c.width) + (c.antialiased ? " antialiased " : " ") +
+                              std::to_string(c.windowHeight);
+    EXPECT_FALSE(thinned.blank()) << label;
+    EXPECT_TRUE(coveredWithinOnePixel(thinned.image, every.image)) << label;
+    EXPECT_TRUE(coveredWithinOnePixel(every.image, thinned.image)) << label;
+  }
+}
+
+TEST(EegAxesDataPainter, DrawingInDevicePixelsKeepsThePaintersStateAndClip) {
+  vornaTest::application();
+  CanvasImage canvas;
+  canvas.painter.scale(0.5, 0.5);
+  const QPen pen(QColor(0, 0, 200), 8);
+  canvas.painter.setPen(pen);
+  canvas.painter.setClipRect(QRectF(-200, -200, 400, 400));
+  const QTransform before = canvas.painter.combinedTransform();
+  // A dense zigzag from x = -500 to 500 (canvas units before the extra halving), y from -300 to
+  // 300: thinned, and partly outside the clip.
+  QPolygonF curve;
+  for (int i = 0; i <= 10000; ++i)
+    curve << QPointF(-500 + i * 0.1, (i % 2) ? 300 : -300);
+  QVornaEEGAxesDataPainter::drawCurve(&canvas.painter, curve);
+  EXPECT_EQ(canvas.painter.pen(), pen);
+  EXPECT_EQ(canvas.painter.combinedTransform(), before);
+  EXPECT_TRUE(canvas.painter.hasClipping());
+  // Inside the clip (canvas -100 .. 100 after halving) the curve fills the band; outside it the
+  // image stays white.
+  EXPECT_TRUE(canvas.around(0, 0, QColor(0, 0, 200)));
+  EXPECT_EQ(canvas.at(-150, 0), QColor(Qt::white));
+  EXPECT_EQ(canvas.at(0, 140), QColor(Qt::white));
+}
+
 TEST_F(DataPanel, SvgKeepsEveryPoint) {
   vornaData::vornaDataTrace& trace = addChannel(2001, Qt::black);
   settings.timeEnd = 2001;
