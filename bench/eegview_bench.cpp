@@ -6,6 +6,7 @@
 // of the stacked arrangement included (held to 0.3 s). One run; prints the figures.
 
 #include "benchbdf.h"
+#include "benchguiapp.h"
 #include "docks/qvornanavigator.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
@@ -85,16 +86,7 @@ void loadPage(QVornaMainWindow::QVornaMain& window, int seconds) {
 } // namespace
 
 int main(int argc, char** argv) {
-  QTemporaryDir home;
-  setenv("HOME", home.path().toLocal8Bit().constData(), 1);
-  setenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit().constData(), 1);
-  setenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit().constData(), 1);
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  QStandardPaths::setTestModeEnabled(true);
-  initVornaResources();
-  QVornaUi::setResponder([](QMessageBox::Icon, const QString&, const QString&,
-                            QMessageBox::StandardButtons) { return QMessageBox::Ok; });
+  const BenchGuiApp gui(argc, argv);
 
   QVornaMainWindow::QVornaMain window(nullptr, Qt::WindowFlags(), nullptr);
   window.setDataFormat(QVorna::BDF, false);

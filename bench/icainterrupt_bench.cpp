@@ -5,6 +5,7 @@
 // (about a second). Prints the mean and the 99th percentile over the checks.
 // Usage: bench_icainterrupt [checks] (1000 by default).
 
+#include "benchguiapp.h"
 #include "dialogs/qvornainterrupticadialog.h"
 #include "mainwindow/qvornamain.h"
 #include "mainwindow/vornaresources.h"
@@ -23,14 +24,7 @@
 
 int main(int argc, char** argv) {
   const int checks = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
-  QTemporaryDir home;
-  const QByteArray path = home.path().toLocal8Bit();
-  setenv("HOME", path.constData(), 1);
-  setenv("XDG_CONFIG_HOME", (path + "/config").constData(), 1);
-  setenv("XDG_DATA_HOME", (path + "/data").constData(), 1);
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  initVornaResources();
+  const BenchGuiApp gui(argc, argv);
   auto window = std::make_unique<QVornaMainWindow::QVornaMain>(nullptr, Qt::WindowFlags(), nullptr);
   window->show();
   auto& thread = window->analysisThread;
@@ -57,10 +51,10 @@ int main(int argc, char** argv) {
     }
     t.postGuiTask(QStringLiteral("ERPERF_EndICAInterrupt"));
   };
-  QObject::connect(&thread, &QThread::finished, &app, &QCoreApplication::quit,
+  QObject::connect(&thread, &QThread::finished, qApp, &QCoreApplication::quit,
                    Qt::QueuedConnection);
   thread.start();
-  app.exec();
+  QApplication::exec();
   thread.wait();
 
   std::vector<double> sorted = micros;

@@ -6,6 +6,7 @@
 
 #include "analysis/analysisjobqueue.h"
 #include "benchbdf.h"
+#include "benchguiapp.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
 #include "mainwindow/vornaresources.h"
@@ -24,17 +25,7 @@
 #include <filesystem>
 
 int main(int argc, char** argv) {
-  // Nothing of the user's: settings and data go to a throwaway home.
-  QTemporaryDir home;
-  setenv("HOME", home.path().toLocal8Bit().constData(), 1);
-  setenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit().constData(), 1);
-  setenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit().constData(), 1);
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  QStandardPaths::setTestModeEnabled(true);
-  initVornaResources();
-  QVornaUi::setResponder([](QMessageBox::Icon, const QString&, const QString&,
-                            QMessageBox::StandardButtons) { return QMessageBox::Ok; });
+  const BenchGuiApp gui(argc, argv);
 
   const std::string path =
       (std::filesystem::temp_directory_path() / "vorna_bench_opendatafile.bdf").string();
