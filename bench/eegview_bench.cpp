@@ -47,7 +47,7 @@ double bestRepaint(QVornaMainWindow::QVornaEEGView& view, int rounds) {
   return best;
 }
 
-// The document holds `seconds` of 64 channels of noise as the view columns the panels draw.
+// The document holds `seconds` of 64 channels of noise as the shown samples the panels draw.
 void loadPage(QVornaMainWindow::QVornaMain& window, int seconds) {
   window.NewVorna(true);
   auto* ds = new vornaData::vornaDataSet;
@@ -57,7 +57,7 @@ void loadPage(QVornaMainWindow::QVornaMain& window, int seconds) {
   for (int c = 0; c < kChannels; ++c) {
     auto* trace = new vornaData::vornaDataTrace;
     trace->SampleRate = kRate;
-    trace->Data.zeros(16); // the panels read the view column; a stub keeps memory low
+    trace->Data.zeros(16); // the panels read the shown samples; a stub keeps memory low
     ds->dataTraces.push_back(trace);
   }
   ds->pointCount = n;
@@ -68,10 +68,10 @@ void loadPage(QVornaMainWindow::QVornaMain& window, int seconds) {
   QVornaMainWindow::QVornaEEGView& view = *window.eegView;
   window.setActionCheck(QStringLiteral("AxesArrVertical"), true, false);
   view.setupAfterAnalysis(0, QString(), false, true, false);
-  // The view columns after the set-up, which computes them from the (stub) samples.
+  // The shown samples after the set-up, which computes its columns from the (stub) samples.
   for (vornaData::vornaDataTrace* trace : ds->dataTraces) {
-    trace->ViewMat.set_size(n);
-    for (double& v : trace->ViewMat)
+    trace->DataCalc.set_size(n);
+    for (double& v : trace->DataCalc)
       v = noise(random);
   }
   QVornaDockWidgets::QVornaNavigator& navigator = *window.navigator;
@@ -98,18 +98,7 @@ int main(int argc, char** argv) {
   container->show();
   QCoreApplication::processEvents();
 
-  for (const int seconds : {10, 60, 600}) {
-    loadPage(window, seconds);
-    for (const bool everySample : {false, true}) {
-      QVornaMainWindow::QVornaEEGAxesDataPainter::setDecimationEnabled(!everySample);
-      const double ms = bestRepaint(view, seconds == 600 ? 3 : 10);
-      std::printf("refreshPixmap 64 ch stacked, %3d s page at 2048 Hz, %s: %8.2f ms\n", seconds,
-                  everySample ? "every sample" : "decimated   ", ms);
-    }
-  }
-  QVornaMainWindow::QVornaEEGAxesDataPainter::setDecimationEnabled(true);
-  window.NewVorna(true);
-
+  // The opening first, on a fresh window as a user meets it.
   const std::string path =
       (std::filesystem::temp_directory_path() / "vorna_bench_eegview.bdf").string();
   benchBdf::writeRecording(path);
@@ -125,7 +114,7 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     QThread::usleep(100);
   }
-  const double seconds = double(clock.nsecsElapsed()) * 1e-9;
+  const double openSeconds = double(clock.nsecsElapsed()) * 1e-9;
   std::filesystem::remove(path);
   if (!drawn()) {
     std::fprintf(stderr, "the recording was not drawn within 60 s\n");
@@ -133,6 +122,17 @@ int main(int argc, char** argv) {
   }
   std::printf("openDataFile 64 ch x 2048 Hz x 600 s BDF to the first image with curves (100 ms "
               "deferred repaint included): %.4f s\n",
-              seconds);
+              openSeconds);
+
+  window.NewVorna(true);
+  for (const int seconds : {10, 60, 600}) {
+    loadPage(window, seconds);
+    for (const bool everySample : {false, true}) {
+      QVornaMainWindow::QVornaEEGAxesDataPainter::setDecimationEnabled(!everySample);
+      const double ms = bestRepaint(view, seconds == 600 ? 3 : 10);
+      std::printf("refreshPixmap 64 ch stacked, %3d s page at 2048 Hz, %s: %8.2f ms\n", seconds,
+                  everySample ? "every sample" : "decimated   ", ms);
+    }
+  }
   return 0;
 }
