@@ -12,6 +12,7 @@
 #include "data/dataset.h"
 #include "data/datatrace.h"
 
+#include <QtGui/QImage>
 #include <QtGui/QPaintDevice>
 #include <QtGui/QPainter>
 #include <QtGui/QRegion>
@@ -144,6 +145,106 @@ bool canDrawInDevicePixels(const QPainter* painter, DeviceMap& map) {
   return map.from(painter->combinedTransform());
 }
 
+// Draws a polyline of device points straight into the pixels of an image, when that gives what
+// the painter would: an opaque one-pixel pen, no antialiasing, plain source-over, and no clip or
+// one rectangle. A thinned page is hundreds of thousands of steps of a few pixels each, and the
+// painter's per-line set-up costs more than the pixels; false leaves the drawing to the painter.
+// Call with the painter's transform reset (device coordinates).
+bool drawThinPolylineInImage(QPainter* painter, const QPolygonF& points) {
+  if (!painter->device() || painter->device()->devType() != QInternal::Image)
+    return false;
+  auto* image = static_cast<QImage*>(painter->device());
+  const QImage::Format format = image->format();
+  if (format != QImage::Format_ARGB32_Premultiplied && format != QImage::Format_ARGB32 &&
+      format != QImage::Format_RGB32)
+    return false;
+  const QPen& pen = painter->pen();
+  if (pen.style() != Qt::SolidLine || pen.brush().style() != Qt::SolidPattern ||
+      !pen.isCosmetic() || pen.widthF() > 1.0 || pen.color().alpha() != 255 ||
+      painter->testRenderHint(QPainter::Antialiasing) || painter->opacity() != 1.0 ||
+      painter->compositionMode() != QPainter::CompositionMode_SourceOver ||
+      image->devicePixelRatio() != 1.0 || !painter->combinedTransform().isIdentity())
+    return false;
+  QRect area = image->rect();
+  if (painter->hasClipping()) {
+    const QRegion clip = painter->clipRegion();
+    if (clip.rectCount() > 1)
+      return false;
+    area &= clip.boundingRect();
+  }
+  if (area.isEmpty() || points.isEmpty())
+    return true;
+  const QRgb colour = pen.color().rgba();
+  uchar* bits = image->bits(); // detaches here, before any pixel is written
+  const qsizetype stride = image->bytesPerLine();
+  const int left = area.left();
+  const int right = area.right();
+  const int top = area.top();
+  const int bottom = area.bottom();
+  const auto plot = [&](int x, int y) {
+    if (x >= left && x <= right && y >= top && y <= bottom)
+      reinterpret_cast<QRgb*>(bits + y * stride)[x] = colour;
+  };
+  // Segments are cut to the area (one pixel of margin) before they are walked, so a point far
+  // off the image costs nothing.
+  const double xMin = left - 1.0;
+  const double xMax = right + 2.0;
+  const double yMin = top - 1.0;
+  const double yMax = bottom + 2.0;
+  const auto line = [&](QPointF a, QPointF b) {
+    double t0 = 0.0;
+    double t1 = 1.0;
+    const double dx = b.x() - a.x();
+    const double dy = b.y() - a.y();
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() - xMin, xMax - a.x(), a.y() - yMin, yMax - a.y()};
+    for (int k = 0; k < 4; ++k) {
+      if (p[k] == 0.0) {
+        if (q[k] < 0.0)
+          return;
+        continue;
+      }
+      const double r = q[k] / p[k];
+      if (p[k] < 0.0)
+        t0 = std::max(t0, r);
+      else
+        t1 = std::min(t1, r);
+      if (t0 > t1)
+        return;
+    }
+    int x0 = static_cast<int>(std::floor(a.x() + t0 * dx));
+    int y0 = static_cast<int>(std::floor(a.y() + t0 * dy));
+    const int x1 = static_cast<int>(std::floor(a.x() + t1 * dx));
+    const int y1 = static_cast<int>(std::floor(a.y() + t1 * dy));
+    const int ax = std::abs(x1 - x0);
+    const int ay = -std::abs(y1 - y0);
+    const int sx = x0 < x1 ? 1 : -1;
+    const int sy = y0 < y1 ? 1 : -1;
+    int error = ax + ay;
+    for (;;) {
+      plot(x0, y0);
+      if (x0 == x1 && y0 == y1)
+        break;
+      const int e2 = 2 * error;
+      if (e2 >= ay) {
+        error += ay;
+        x0 += sx;
+      }
+      if (e2 <= ax) {
+        error += ax;
+        y0 += sy;
+      }
+    }
+  };
+  if (points.size() == 1) {
+    line(points.first(), points.first());
+    return true;
+  }
+  for (qsizetype i = 1; i < points.size(); ++i)
+    line(points.at(i - 1), points.at(i));
+  return true;
+}
+
 // Draws a polyline of device points with no transform. Stroking through a scaling transform takes
 // the raster engine's general path; in device pixels a thin pen takes its cosmetic line drawer.
 // A pen sized in canvas units becomes a cosmetic pen of the same device width (for a map that
@@ -161,7 +262,9 @@ void drawDevicePolyline(QPainter* painter, const QPolygonF& points, const Device
   }
   painter->resetTransform();
   const QPen drawn = painter->pen();
-  if (drawn.widthF() <= 1.0 || points.size() < 3) {
+  if (drawThinPolylineInImage(painter, points)) {
+    // drawn into the pixels
+  } else if (drawn.widthF() <= 1.0 || points.size() < 3) {
     painter->drawPolyline(points);
   } else {
     // A wide pen is stroked into an outline and filled; one outline of a dense curve folds over

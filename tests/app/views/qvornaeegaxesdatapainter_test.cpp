@@ -290,6 +290,40 @@ TEST(EegAxesDataPainter, DrawingInDevicePixelsKeepsThePaintersStateAndClip) {
   EXPECT_EQ(canvas.at(0, 140), QColor(Qt::white));
 }
 
+TEST(EegAxesDataPainter, ThinPensDrawnIntoThePixelsMatchThePainterAndKeepTheClip) {
+  // A one-pixel pen on an image is drawn into the pixels directly: the same lines as the painter
+  // draws to within a pixel, inside a rectangle clip only, and steps to points far off the image
+  // (a clipped amplitude) cost nothing and draw only their visible part.
+  vornaTest::application();
+  QPolygonF curve;
+  for (int i = 0; i <= 3000; ++i)
+    curve << QPointF(-280 + i * 0.18, 120 * std::sin(i / 40.0) + ((i % 7) ? 0 : 30));
+  curve[1500] = QPointF(curve[1500].x(), 1e9);
+  curve[1501] = QPointF(curve[1501].x(), -1e9);
+  for (const bool clipped : {false, true}) {
+    const auto paint = [&](CanvasImage& canvas, bool direct) {
+      canvas.painter.setPen(QPen(QColor(25, 25, 112), 0));
+      if (clipped)
+        canvas.painter.setClipRect(QRectF(-100, -100, 200, 200));
+      QVornaEEGAxesDataPainter::setDecimationEnabled(direct);
+      QVornaEEGAxesDataPainter::drawCurve(&canvas.painter, curve);
+      QVornaEEGAxesDataPainter::setDecimationEnabled(true);
+      canvas.end();
+    };
+    CanvasImage direct;
+    paint(direct, true);
+    CanvasImage painter;
+    paint(painter, false);
+    EXPECT_FALSE(direct.blank()) << clipped;
+    EXPECT_TRUE(coveredWithinOnePixel(direct.image, painter.image)) << clipped;
+    EXPECT_TRUE(coveredWithinOnePixel(painter.image, direct.image)) << clipped;
+    if (clipped) {
+      EXPECT_EQ(direct.at(-150, 0), QColor(Qt::white));
+      EXPECT_EQ(direct.at(0, 140), QColor(Qt::white));
+    }
+  }
+}
+
 TEST_F(DataPanel, SvgKeepsEveryPoint) {
   vornaData::vornaDataTrace& trace = addChannel(2001, Qt::black);
   settings.timeEnd = 2001;
