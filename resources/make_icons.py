@@ -49,6 +49,7 @@ FORMS += [
         "qvornaocculardialog",
         "qvornaartefactparametersdialog",
         "qvornainterrupticadialog",
+        "qvornaimportsignalsdialog",
     )
 ]
 
@@ -2320,6 +2321,7 @@ def drawings_table():
         "CopyRCode.xpm": lambda: main(copy_pages, 0.9) + badge(r_logo, "br", 0.55),
         "databaseplot.png": plain(db_plot),
         "ImportSessions.png": plain(import_sessions),
+        "ImportData.png": lambda: main(waveform_page, 0.9) + badge(get_arrow, "tr", 0.5),
         "TimingEditor.png": plain(timing_editor),
         # Settings and help
         "ShowLogFile_60.png": plain(log_page),

@@ -1,67 +1,465 @@
-// Stand-in of the import-signals dialog: proposes and accepts a selection of channels and roles.
+// The import-signals dialog: set-up per file, the data-section and sensor-configuration controls
+// and the selection it answers with. The channel table's roles are in
+// qvornaimportsignalsdialog_roles.cpp.
 #include "dialogs/qvornaimportsignalsdialog.h"
-#include "widgets/qvornaimportsignalstableview.h"
 
-#include <QtWidgets/QVBoxLayout>
+#include "core/vornadebug.h"
+#include "core/vornastringlist.h"
+#include "data/sensorconfigfiles.h"
+#include "dialogs/dialoggeometry.h"
+#include "mainwindow/qvornamain.h"
+#include "shell/applicationsettings.h"
+#include "shell/conversions.h"
+#include "shell/dialogfont.h"
+#include "shell/logcategory.h"
+#include "shell/names.h"
+#include "shell/qvornaapplication.h"
+#include "shell/userdialogs.h"
+#include "widgets/qvornaimportsignalstableview.h"
+#include "widgets/qvornasignalroledelegate.h"
+
+#include <QtCore/QLocale>
+#include <QtGui/QStandardItemModel>
+#include <QtWidgets/QButtonGroup>
+
+#include <cmath>
+#include <limits>
 
 namespace QVornaDialogs {
 
-QVornaImportSignalsDialog::QVornaImportSignalsDialog(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("QVornaImportSignalsDialog"));
-  channelView = new QVornaWidgets::QVornaImportSignalsTableView(this);
-  channelView->labelListCopy = &channelLabels;
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(channelView);
+namespace {
+
+const QString boxTitle = QStringLiteral("VORNA (Qt version)");
+
+// Section bounds typed by the user: read the same on every machine; empty or no number is 0.
+double secondsIn(const QLineEdit* edit) {
+  bool ok = false;
+  const double value = QLocale::c().toDouble(edit->text().trimmed(), &ok);
+  return ok ? value : 0.0;
+}
+
+} // namespace
+
+QVornaImportSignalsDialog::QVornaImportSignalsDialog(QWidget* parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags) {
+  setupUi(this);
+  applyDialogFont(this, children());
+  connect(displaySensorNamesFromDataFileRadio, &QRadioButton::toggled, this,
+          &QVornaImportSignalsDialog::OnDisplaySensorNamesFromDataFile);
+  connect(displaySensorNamesFromConfiguration, &QRadioButton::toggled, this,
+          &QVornaImportSignalsDialog::OnDisplaySensorNamesFromConfiguration);
+
+  // Made once: the dialog is reused for every file.
+  connect(okButton, &QPushButton::clicked, this, &QVornaImportSignalsDialog::OnOk);
+  connect(cancelButton, &QPushButton::clicked, this, &QVornaImportSignalsDialog::OnCancel);
+  connect(loadEntireFileRadio, &QRadioButton::toggled, this,
+          &QVornaImportSignalsDialog::OnLoadEntireFileRadio);
+  connect(loadSectionFromSecondtoSecondRadio, &QRadioButton::toggled, this,
+          &QVornaImportSignalsDialog::OnLoadSectionFromSecondtoSecondRadio);
+  connect(loadPredefinedSegmentRadio, &QRadioButton::toggled, this,
+          &QVornaImportSignalsDialog::OnLoadPredefinedSegmentRadio);
+  connect(predefinedSegmentsCombo, &QComboBox::activated, this,
+          &QVornaImportSignalsDialog::OnPredefinedSegmentChanged);
+  connect(loadAllChannelsRadio, &QRadioButton::toggled, this,
+          &QVornaImportSignalsDialog::OnLoadAllChannelsRadio);
+  connect(loadSelectedChannelsRadio, &QRadioButton::toggled, this,
+          &QVornaImportSignalsDialog::OnLoadSelectedChannelsRadio);
+  connect(pushButtonSensorConfiguration, &QPushButton::clicked, this,
+          &QVornaImportSignalsDialog::OnBrowseSensorConfiguration);
+  connect(selectAllChannelsButton, &QPushButton::clicked, this,
+          &QVornaImportSignalsDialog::OnSelectAllChannels);
+  connect(deselectAllChannelsButton, &QPushButton::clicked, this,
+          &QVornaImportSignalsDialog::OnDeselectAllChannels);
+  connect(channelView, &QAbstractItemView::clicked, this,
+          &QVornaImportSignalsDialog::OnChannelTableCellClicked);
+  channelRadios = new QButtonGroup(this);
+  channelRadios->setExclusive(true);
+  channelRadios->addButton(loadAllChannelsRadio);
+  channelRadios->addButton(loadSelectedChannelsRadio);
+}
+
+QVornaImportSignalsDialog::~QVornaImportSignalsDialog() = default;
+
+int QVornaImportSignalsDialog::exec() { return execWithStoredGeometry(*this, geometryKey()); }
+
+void QVornaImportSignalsDialog::OnOk() { accept(); }
+
+void QVornaImportSignalsDialog::OnCancel() { reject(); }
+
+// The section radios are not auto-exclusive: each slot sets all three, so a click on the checked
+// one checks it again and the choice never ends with none checked. The buttons it sets report
+// their change to their own slots, which would set them back in turn without end: only the
+// radio the user changed decides.
+void QVornaImportSignalsDialog::chooseSection(QRadioButton* chosen) {
+  if (settingSection)
+    return;
+  settingSection = true;
+  for (QRadioButton* radio :
+       {loadEntireFileRadio, loadSectionFromSecondtoSecondRadio, loadPredefinedSegmentRadio})
+    radio->setChecked(radio == chosen);
+  settingSection = false;
+}
+
+void QVornaImportSignalsDialog::OnLoadEntireFileRadio(bool) { chooseSection(loadEntireFileRadio); }
+
+void QVornaImportSignalsDialog::OnLoadSectionFromSecondtoSecondRadio(bool) {
+  chooseSection(loadSectionFromSecondtoSecondRadio);
+}
+
+void QVornaImportSignalsDialog::OnLoadPredefinedSegmentRadio(bool) {
+  chooseSection(loadPredefinedSegmentRadio);
+}
+
+void QVornaImportSignalsDialog::OnLoadSelectedChannelsRadio(bool) {}
+
+void QVornaImportSignalsDialog::OnDisplaySensorNamesFromDataFile(bool checked) {
+  displaySensorNamesFromConfiguration->setChecked(!checked);
+}
+
+void QVornaImportSignalsDialog::OnDisplaySensorNamesFromConfiguration(bool checked) {
+  displaySensorNamesFromDataFileRadio->setChecked(!checked);
+}
+
+const std::vector<vornaData::vornaNamedIntervalF>*
+QVornaImportSignalsDialog::defaultSegments() const {
+  const auto found = timingSet.conditions.find("default");
+  return found == timingSet.conditions.end() || found->second.empty() ? nullptr : &found->second;
+}
+
+void QVornaImportSignalsDialog::OnPredefinedSegmentChanged(int index) {
+  const auto* segments = defaultSegments();
+  if (!segments || index < 0 || index >= static_cast<int>(segments->size()))
+    return;
+  const vornaData::vornaNamedIntervalF& segment = (*segments)[static_cast<std::size_t>(index)];
+  loadFromSecEditPredefined->setText(QString::number(segment.start, 'f', 2));
+  loadToSecEditPredefined->setText(QString::number(segment.end, 'f', 2));
+}
+
+void QVornaImportSignalsDialog::OnSelectionChanged(const QItemSelection& selected,
+                                                   const QItemSelection& deselected) {
+  Q_UNUSED(deselected);
+  previousSelection = currentSelection;
+  currentSelection = selected;
+}
+
+void QVornaImportSignalsDialog::setSensorControlsVisible(bool configuration, bool sensorNames) {
+  labelSensorConfiguration->setVisible(configuration);
+  lineEditSensorConfiguration->setVisible(configuration);
+  pushButtonSensorConfiguration->setVisible(configuration);
+  lineSensorConfiguration->setVisible(configuration);
+  lineSensorConfiguration2->setVisible(configuration);
+  displaySensorNamesLabel->setVisible(sensorNames);
+  displaySensorNamesFromDataFileRadio->setVisible(sensorNames);
+  displaySensorNamesFromConfiguration->setVisible(sensorNames);
+}
+
+bool QVornaImportSignalsDialog::fixedMarkerChannel() const {
+  return (dataFormat == QVorna::BDF || dataFormat == QVorna::GTEC) &&
+         (analysisType == QVorna::MARKER || analysisType == QVorna::TOOLS_REDUCEANDDECIMATE);
+}
+
+QStringList QVornaImportSignalsDialog::splitOffDashSuffixes(QStringList& candidates) {
+  const QString marker = QStringLiteral("---");
+  QStringList references;
+  for (QString& entry : candidates) {
+    const int at = static_cast<int>(entry.indexOf(marker));
+    if (at < 0)
+      continue;
+    references << entry.mid(at + marker.size());
+    entry = entry.left(at);
+  }
+  return references;
 }
 
 ImportSignalsSelection QVornaImportSignalsDialog::selectSignals(
     bool* canceled, QMap<QString, QString> roleLabels, QMap<QString, int> roleCounts,
-    QStringList candidateChannels, vornaData::vornaSensorConfig config, bool interactive) {
-  Q_UNUSED(canceled);
-  ++runs;
+    QStringList& candidateChannels, vornaData::vornaSensorConfig config, bool interactive) {
+  using namespace QVorna;
+  ImportSignalsSelection result;
+  candidateNames = candidateChannels;
   channelLabels = candidateChannels;
-  ImportSignalsSelection selection;
-  selection.interactive = interactive;
-  selection.startSeconds = 0.0;
-  selection.endSeconds = duration;
-  selection.sensorConfig = config;
+  const bool bdf = dataFormat == BDF;
+  QStringList references;
+  if (bdf && analysisType != ERPERF)
+    references = splitOffDashSuffixes(candidateChannels);
+  currentConfig = config;
   const int signalCount = static_cast<int>(signalList.SignalNames.size());
-  const auto append = [&selection](int channel, int role) {
-    selection.channels.append(ImportSignalsChannel{channel, false, false, -1});
-    selection.roles.append(role);
-  };
-  if (loadAllChannels) {
-    // Every channel; analysed where the analysis offers an analysis role, else displayed.
-    const int role = roleLabels.value(QStringLiteral("analyze1")) == QLatin1String("invalid") ||
-                             roleLabels.value(QStringLiteral("analyze1")).isEmpty()
-                         ? 1
-                         : 0;
-    selection.allChannels = true;
-    for (int c = 0; c < signalCount; ++c)
-      append(c, role);
-    return selection;
-  }
-  QStringList wanted;
-  // An entry "label---reference" names the channel by its label.
-  for (const QString& name : candidateChannels)
-    wanted << name.section(QStringLiteral("---"), 0, 0).trimmed().toLower();
-  const int required =
-      roleCounts.value(QStringLiteral("analyze1")) + roleCounts.value(QStringLiteral("analyze2"));
-  int found = 0;
-  for (int c = 0; c < signalCount && found < required; ++c) {
-    const QString name = signalList.SignalNames[static_cast<std::size_t>(c)].toQString();
-    if (wanted.contains(name.trimmed().toLower())) {
-      append(c, 0);
-      ++found;
+  const QVornaMainWindow::QVornaApplication* app = QVornaMainWindow::vornaApp();
+  const ApplicationSettings* settings = app && app->settings ? app->settings
+                                        : links.mainWindow   ? links.mainWindow->applicationSettings
+                                                             : nullptr;
+  const QString resourcePath = settings ? settings->resourcePath : QString();
+
+  // Sensor-configuration controls, for the formats and analyses that place sensors.
+  const int a = analysisType;
+  const bool drimsView = a == WAVELET || a == VIEWEPOCH || a == VIEWAVERAGE || a == VIEWWAVELET;
+  const bool showConfiguration =
+      (dataFormat == DRIMS && drimsView) ||
+      (dataFormat == EGI && (a == ERPERF || a == VIEWRAW || a == VIEWEPOCH)) ||
+      (bdf && (a == ERPERF || a == VIEWRAW)) || (dataFormat == GTEC && a == VIEWRAW);
+  setSensorControlsVisible(showConfiguration, showConfiguration && bdf && a == ERPERF);
+  if (showConfiguration) {
+    lineEditSensorConfiguration->setText(currentConfig.SourceFilePath.toQString());
+    if (currentConfig.isEmpty() && a != VIEWRAW) {
+      if (interactive) {
+        QVornaUi::showMessage(
+            links.mainWindow, QMessageBox::Critical, boxTitle,
+            tr("No appropriate sensor configuration file for %1 channels could be found.\n\n"
+               "Resource path:\n%2\n\nMake sure, a corresponding *.qvcfg-file exists in your "
+               "resource folder and is listed in the study definition, or resides next to your "
+               "datafile and is named equally exept for the suffix!")
+                .arg(signalCount)
+                .arg(resourcePath));
+        lineEditSensorConfiguration->clear();
+      } else {
+        result.messages
+            << tr("No appropriate sensor configuration file for %1 channels ").arg(signalCount)
+            << tr("could be found.") << tr("Resource path: %2").arg(resourcePath)
+            << tr("Make sure, a corresponding *.qvcfg-file exists in ")
+            << tr("your resource folder and is listed in the study definition or ")
+            << tr("resides next to your datafile and is named equally")
+            << tr("exept for the suffix!");
+        result.failed = true;
+        return result;
+      }
     }
   }
-  if (found < required) {
-    selection.failed = true;
-    selection.messages
-        << tr("%1 of %2 required channels found in %3").arg(found).arg(required).arg(filePath)
-        << tr("channel names looked for: %1").arg(candidateChannels.join(QStringLiteral(", ")));
+  if (bdf && a == ERPERF)
+    eegLabels = currentConfig.getEegChannelLabels();
+  roleTexts = roleLabels;
+  requiredCounts = roleCounts;
+
+  // Header.
+  filePathLabel->setText(filePathLabel->fontMetrics().elidedText(filePath, Qt::ElideMiddle, 350));
+  const QStringList formats = dataFormatNames();
+  const QStringList analyses = analysisTypeNames();
+  dataFormatLabel->setText(tr("<b>Dataformat:</b>&nbsp;    ") +
+                           formats.value(dataFormat, formats.constLast()));
+  analysisTypeLabel->setText(tr("<b>Analysis:</b>&nbsp;    ") +
+                             analyses.value(a, analyses.constLast()));
+
+  // Data section.
+  selectDataSectionLabel->setText(tr("Select data section:  ( total file length is ") +
+                                  QString::number(duration, 'f', 2) + tr(" seconds)"));
+  loadFromSecEdit->setText(QStringLiteral("0.00"));
+  loadToSecEdit->setText(QString::number(duration, 'f', 2));
+  predefinedSegmentsCombo->clear();
+  if (const auto* segments = defaultSegments()) {
+    for (std::size_t i = 0; i < segments->size(); ++i)
+      predefinedSegmentsCombo->addItem(QString::number(static_cast<int>(i) + 1));
+    predefinedSegmentsCombo->setCurrentIndex(0);
+    OnPredefinedSegmentChanged(0);
+  } else {
+    loadPredefinedSegmentRadio->setEnabled(false);
+    if (loadPredefinedSegmentRadio->isChecked())
+      OnLoadEntireFileRadio(true);
   }
-  return selection;
+
+  int required = 0;
+  for (const int count : requiredCounts)
+    required += count;
+  const QString sensors = QString::number(currentConfig.NSensors);
+  if (dataFormat == DRIMS && drimsView)
+    selectSignalsLabel->setText(tr("Select signals and signal usage: (") + sensors +
+                                tr(" signal to display)"));
+  else if ((bdf || dataFormat == EGI) && a == ERPERF)
+    selectSignalsLabel->setText(tr("Select signals and signal usage: (") + sensors +
+                                tr(" signal to analyze)"));
+  else
+    selectSignalsLabel->setText(
+        tr("Select signals and signal usage: (min. ") + QString::number(required) +
+        (required > 1 ? tr(" signals to analyze)") : tr(" signal to analyze)")));
+
+  fillSignalModel(currentConfig);
+
+  QStandardItem* analysisCell = nullptr;
+  bool rolesPassed = true;
+  const bool fixedMarker = fixedMarkerChannel();
+  if (!fixedMarker) {
+    analysisCell = applyChannelLabels(candidateChannels, references);
+    loadSelectedChannelsRadio->setChecked(true);
+    updateRowAppearance();
+    rolesPassed = checkRoles();
+    updating = false;
+  } else {
+    // Answered from the file alone: never shown.
+    interactive = false;
+  }
+
+  QAbstractItemModel* previous = channelView->model();
+  channelView->setModel(channelModel);
+  if (previous && previous != channelModel)
+    previous->deleteLater();
+  connect(channelView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &QVornaImportSignalsDialog::OnSelectionChanged);
+  if (loadAllChannels) {
+    loadAllChannelsRadio->setChecked(true);
+    OnLoadAllChannelsRadio(true);
+  }
+  if (analysisCell)
+    channelView->scrollTo(analysisCell->index());
+
+  if (interactive) {
+    if (exec() == QDialog::Rejected) {
+      result.channels.clear();
+      result.roles.clear();
+      result.predefinedSegment = false;
+      result.startSeconds = std::numeric_limits<double>::quiet_NaN();
+      result.endSeconds = std::numeric_limits<double>::quiet_NaN();
+      result.segmentIndex = -1;
+      result.sensorConfig = vornaData::vornaSensorConfig();
+      if (canceled)
+        *canceled = true;
+      return result;
+    }
+    result.sensorConfig = currentConfig;
+    qCDebug(logCategory) << "sensor configuration:"
+                         << toQStringList(currentConfig.SensorNames).join(QStringLiteral(", "));
+  } else {
+    result.sensorConfig = currentConfig;
+    if (!rolesPassed) {
+      result.failed = true;
+      result.messages << tr("required channels could not be found.")
+                      << tr("candidate channel names are:") << candidateChannels << QString()
+                      << tr("available channels in data file: ")
+                      << toQStringList(signalList.SignalNames);
+      return result;
+    }
+  }
+
+  // Channels and roles.
+  const auto append = [&result](int channel, int role) {
+    result.channels.append(ImportSignalsChannel{channel, false, false, -1});
+    result.roles.append(role);
+  };
+  const int rows = channelModel->rowCount();
+  if (bdf && a == MARKER) {
+    // The reader takes BDF markers from the channel labelled "Status": that row is the entry.
+    const int status = vornaIo::IndexOf(signalList.SignalNames, vornaIo::vornaString("Status"));
+    if (status < 0) {
+      result.failed = true;
+      result.messages << tr("The BDF recording has no channel labelled \"Status\" to read the "
+                            "markers from.")
+                      << tr("available channels in data file: ")
+                      << toQStringList(signalList.SignalNames);
+      return result;
+    }
+    append(status, 0);
+  } else if (dataFormat == GTEC && a == MARKER) {
+    append(signalCount - 1, 0);
+  } else if (loadAllChannelsRadio->isChecked()) {
+    result.allChannels = true;
+    for (int row = 0; row < rows; ++row) {
+      const int channel = recordingChannel(row);
+      // A configured sensor the recording lacks has nothing to load.
+      if (channel < 0) {
+        result.allChannels = false;
+        continue;
+      }
+      append(channel, 1);
+    }
+  } else {
+    result.allChannels = true;
+    int lastAnalysis = -1;
+    int referenceChannel = -1;
+    for (int row = 0; row < rows; ++row) {
+      if (channelModel->item(row, 0)->checkState() != Qt::Checked) {
+        result.allChannels = false;
+        continue;
+      }
+      const int channel = recordingChannel(row);
+      if (channel < 0)
+        continue;
+      const QString usage = channelModel->item(row, 2)->text();
+      if (usage == roleText("analyze1")) {
+        append(channel, 0);
+        lastAnalysis = static_cast<int>(result.channels.size()) - 1;
+      } else if (usage.contains(QStringLiteral("-ref"))) {
+        append(channel, 3);
+        result.channels.last().isReference = true;
+        referenceChannel = channel;
+      } else if (usage == roleText("display")) {
+        append(channel, 1);
+      }
+    }
+    if (bdf && a != ERPERF && lastAnalysis >= 0 && referenceChannel >= 0 &&
+        referenceChannel < signalCount) {
+      result.channels[lastAnalysis].hasReference = true;
+      result.channels[lastAnalysis].referenceChannel = referenceChannel;
+    }
+  }
+
+  // Data section.
+  if (loadSectionFromSecondtoSecondRadio->isChecked()) {
+    result.startSeconds = secondsIn(loadFromSecEdit);
+    result.endSeconds = secondsIn(loadToSecEdit);
+  } else if (loadPredefinedSegmentRadio->isChecked()) {
+    result.startSeconds = secondsIn(loadFromSecEditPredefined);
+    result.endSeconds = secondsIn(loadToSecEditPredefined);
+    result.predefinedSegment = true;
+    result.segmentIndex = predefinedSegmentsCombo->currentIndex();
+    result.segmentNumber = result.segmentIndex >= 0 ? result.segmentIndex + 1 : -1;
+  } else {
+    result.startSeconds = 0.0;
+    result.endSeconds = duration;
+    result.segmentIndex = -1;
+  }
+
+  // The log names each entry from the signal list, so an index outside it is never read.
+  const vornaIo::vornaDebug log;
+  log << "loading data from " << vornaIo::vornaString::fromNum(result.startSeconds) << "s to "
+      << vornaIo::vornaString::fromNum(result.endSeconds) << "s of "
+      << static_cast<int>(result.channels.size()) << " channels: \n";
+  for (int i = 0; i < result.channels.size(); ++i) {
+    const int channel = result.channels.at(i).channel;
+    const int role = result.roles.at(i);
+    const char* key = role == 0 ? "analyze1" : role == 3 ? "ref" : "display";
+    if (i > 0)
+      log << ", ";
+    if (channel >= 0 && channel < signalCount)
+      log << signalList.SignalNames[static_cast<std::size_t>(channel)];
+    log << "(" << vornaIo::vornaString(roleText(key)) << ")";
+  }
+  log << " ...\n";
+  return result;
+}
+
+void QVornaImportSignalsDialog::OnBrowseSensorConfiguration() {
+  const QString path = QVornaUi::chooseOpenFile(
+      nullptr, tr("Choose a file to import"), sensorConfigFolder,
+      tr("VORNA (Qt version) sensor configurations(*.qvcfg* *.QVCFG*)\nall files (*.*)"));
+  if (path.isEmpty())
+    return;
+  const auto format = dataFormat == QVorna::EGI     ? vornaFileTypes::vornaFormatEgiRaw
+                      : dataFormat == QVorna::DRIMS ? vornaFileTypes::vornaFormatDrimsAverage
+                                                    : vornaFileTypes::vornaFormatEdfBdf;
+  bool error = false;
+  vornaIo::vornaString message;
+  vornaData::vornaSensorConfig read =
+      vornaFileTypes::ReadQVConfig(&error, &message, vornaIo::vornaString(path), -1, format, false);
+  if (error) {
+    // An unreadable file must not pass for an empty configuration: the current one stays.
+    QVornaUi::showMessage(links.mainWindow ? static_cast<QWidget*>(links.mainWindow) : this,
+                          QMessageBox::Critical, boxTitle,
+                          tr("The sensor configuration\n\n%1\n\ncould not be read:\n\n%2")
+                              .arg(path, message.toQString()));
+    return;
+  }
+  currentConfig = read;
+  selectSignalsLabel->setText(tr("Select signals and signal usage: (") +
+                              QString::number(currentConfig.NSensors) + tr(" signal to display)"));
+  if (channelModel) {
+    const QStringList names = toQStringList(currentConfig.SensorNames);
+    const bool wasUpdating = updating;
+    updating = true;
+    for (int row = 0; row < channelModel->rowCount(); ++row)
+      channelModel->item(row, 0)->setText(
+          row < names.size() ? names.at(row) : tr("Signal ") + QString::number(row + 1));
+    updating = wasUpdating;
+  }
+  lineEditSensorConfiguration->setText(path);
+  applyChannelLabels(candidateNames, QStringList());
+  checkRoles();
 }
 
 } // namespace QVornaDialogs

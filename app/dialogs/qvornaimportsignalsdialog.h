@@ -1,31 +1,42 @@
 #pragma once
-// The import-signals dialog that assigns the channels of a data file to the roles of an
-// analysis. For now a stand-in without a form: it takes what the opening hands it (signal list,
-// duration, timing set, file context, load-all preset) and accepts the selection it proposes
-// itself: the whole recording, every channel when "load all channels" is preset, else the first
-// channels whose names are among the candidates, in the required numbers.
+// Asks, for each recording the main window opens, which of its channels to load and in which
+// role (analysis channel, its reference, display only, ignored), which stretch of it and with
+// which sensor configuration. The main window creates it once and reuses it for every file: the
+// opening fills it (signal list, duration, timing set, file context, load-all preset), then
+// selectSignals shows it modally or, without interaction, builds the same answer unshown.
 
 #include "dialogs/importsignalsselection.h"
 #include "formats/signallist.h"
 #include "formats/timingset.h"
-
 #include "mainwindow/componentlinks.h"
+#include "ui_qvornaimportsignalsdialog.h"
+
+#include <QtCore/QItemSelection>
 #include <QtCore/QMap>
+#include <QtCore/QPointer>
 #include <QtCore/QStringList>
 #include <QtWidgets/QDialog>
 
+class QButtonGroup;
+class QStandardItem;
+class QStandardItemModel;
+
 namespace QVornaWidgets {
-class QVornaImportSignalsTableView;
+class QVornaSignalRoleDelegate;
 }
 
 namespace QVornaDialogs {
 
-class QVornaImportSignalsDialog : public QDialog {
+class QVornaImportSignalsDialog : public QDialog, public Ui::QVornaImportSignalsDlg {
   Q_OBJECT
 
 public:
-  explicit QVornaImportSignalsDialog(QWidget* parent = nullptr);
-  // The components it works with, handed over once by the main window.
+  explicit QVornaImportSignalsDialog(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+  ~QVornaImportSignalsDialog() override;
+
+  static QString geometryKey() { return QStringLiteral("ImportSignalsDialogGeometry"); }
+
+  // The main window (parent of the message boxes, source of the resource path).
   QVornaMainWindow::ComponentLinks links;
 
   void setSignalList(const vornaFileTypes::vornaSignalList& list) { signalList = list; }
@@ -40,28 +51,83 @@ public:
     sensorConfigFolder = configFolder;
   }
 
-  // The proposed selection. A required role whose channels are not all found gives a selection
-  // with its failure flag set and the reason in its messages; *canceled is left as it is (the
-  // stand-in has no Cancel).
+  // Prepares the dialog for the file of the last set-up and runs it (interactive) or answers
+  // unshown. roleLabels and roleCounts hold the five role keys; candidateChannels is the study's
+  // channel-naming list of the analysis type, whose "label---reference" entries of BDF files are
+  // split into the label and the reference here (the list keeps the labels). A cancelled dialog
+  // sets *canceled and returns no channels and NaN bounds.
   ImportSignalsSelection selectSignals(bool* canceled, QMap<QString, QString> roleLabels,
-                                       QMap<QString, int> roleCounts, QStringList candidateChannels,
+                                       QMap<QString, int> roleCounts,
+                                       QStringList& candidateChannels,
                                        vornaData::vornaSensorConfig config, bool interactive);
+
+  // Shortens each "label---reference" entry to its label and returns the references in entry
+  // order; entries without the marker add none.
+  static QStringList splitOffDashSuffixes(QStringList& candidates);
 
   vornaFileTypes::vornaSignalList signalList;
   double duration = 0.0; // s
   vornaFileTypes::vornaTimingSet timingSet;
   QString filePath;
-  int analysisType = 0;
-  int dataFormat = 0;
+  int analysisType = 0; // QVorna::Analysis
+  int dataFormat = 0;   // QVorna::DataFormat
   QString sensorConfigFolder;
-  bool loadAllChannels = false;
-  int runs = 0; // selectSignals calls, so tests see whether the dialog was asked
+  bool loadAllChannels = false; // the load-all preset
 
-  // The channel table, and its copy of the current analysis type's channel-label list (label
-  // entries with a reference sensor included), which its reference sub-menus offer; the main
-  // window replaces the copy after it changes the list.
-  QVornaWidgets::QVornaImportSignalsTableView* channelView = nullptr;
+  // The reference list the channel menu offers: the analysis type's unsplit label list, set by
+  // selectSignals and replaced by the main window after each label edit.
   QStringList channelLabels;
+
+  vornaData::vornaSensorConfig currentConfig;
+  QStandardItemModel* model() const { return channelModel; }
+  QVornaWidgets::QVornaSignalRoleDelegate* delegate() const { return roleDelegate; }
+
+public Q_SLOTS:
+  int exec() override;
+  void OnOk();
+  void OnCancel();
+  void OnLoadEntireFileRadio(bool checked);
+  void OnLoadSectionFromSecondtoSecondRadio(bool checked);
+  void OnLoadPredefinedSegmentRadio(bool checked);
+  void OnLoadAllChannelsRadio(bool checked);
+  void OnLoadSelectedChannelsRadio(bool checked);
+  void OnSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
+  void OnChannelTableCellClicked(const QModelIndex& index);
+  void OnPredefinedSegmentChanged(int index);
+  void OnItemChanged(QStandardItem* item);
+  void OnDisplaySensorNamesFromDataFile(bool checked);
+  void OnDisplaySensorNamesFromConfiguration(bool checked);
+  void OnBrowseSensorConfiguration();
+  void OnDeselectAllChannels();
+  void OnSelectAllChannels();
+
+private:
+  void fillSignalModel(const vornaData::vornaSensorConfig& config);
+  QStandardItem* applyChannelLabels(const QStringList& candidates, const QStringList& references);
+  void updateRowAppearance();
+  bool checkRoles();
+  QString roleText(const char* key) const;
+  bool rowsFromConfiguration() const;
+  // The recording index of a table row (the row itself when the table shows the file's channels;
+  // the index of the sensor's name in the signal list otherwise, -1 when the file has none).
+  int recordingChannel(int row) const;
+  const std::vector<vornaData::vornaNamedIntervalF>* defaultSegments() const;
+  void setSensorControlsVisible(bool configuration, bool sensorNames);
+  bool fixedMarkerChannel() const;
+  void chooseSection(QRadioButton* chosen);
+
+  QMap<QString, QString> roleTexts;
+  QMap<QString, int> requiredCounts;
+  QMap<QString, int> assignedCounts;
+  QVornaWidgets::QVornaSignalRoleDelegate* roleDelegate = nullptr; // child of the dialog
+  QStandardItemModel* channelModel = nullptr; // child of the dialog, one per set-up
+  bool updating = true;
+  vornaIo::vornaStringList eegLabels;
+  QStringList candidateNames; // as passed, unsplit
+  QButtonGroup* channelRadios = nullptr;
+  bool settingSection = false; // while one section slot sets the three radios
+  QItemSelection previousSelection;
+  QItemSelection currentSelection;
 };
 
 } // namespace QVornaDialogs

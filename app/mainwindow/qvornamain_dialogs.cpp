@@ -108,7 +108,7 @@ void QVornaMain::createDocksAndDialogs() {
   if (!importSignalsDialog)
     importSignalsDialog = new QVornaDialogs::QVornaImportSignalsDialog(this);
   importSignalsDialog->links = windowOnly;
-  importSignalsDialog->channelView->links = windowOnly;
+  importSignalsDialog->channelView->setupContextMenu(this);
   ComponentLinks docAndWindow = windowOnly;
   docAndWindow.doc = doc;
   rWaveDetectionDialog =

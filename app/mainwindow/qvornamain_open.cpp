@@ -12,6 +12,7 @@
 #include "shell/conversions.h"
 #include "shell/logcategory.h"
 #include "shell/userdialogs.h"
+#include "widgets/qvornaimportsignalstableview.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -51,8 +52,11 @@ void QVornaMain::parseCommandLineArguments() {
 }
 
 QVornaDialogs::QVornaImportSignalsDialog* QVornaMain::importDialog() {
-  if (!importSignalsDialog)
+  if (!importSignalsDialog) {
     importSignalsDialog = new QVornaDialogs::QVornaImportSignalsDialog(this);
+    importSignalsDialog->links.mainWindow = this;
+    importSignalsDialog->channelView->setupContextMenu(this);
+  }
   return importSignalsDialog;
 }
 

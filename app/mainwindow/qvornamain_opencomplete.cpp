@@ -75,7 +75,7 @@ void QVornaMain::completeOpening(char entry, int format, int analysis, const QSt
   }
 
   // E: the roles of the analysis type through the dialog.
-  const QVornaOpening::SignalRoles roles =
+  QVornaOpening::SignalRoles roles =
       QVornaOpening::signalRolesFor(analysis, doc->studyDefinition, batchRunning);
   QVornaDialogs::QVornaImportSignalsDialog* dialog = importDialog();
   dialog->loadAllChannels = roles.loadAllChannels;

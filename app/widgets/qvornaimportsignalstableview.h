@@ -2,36 +2,54 @@
 // The import dialog's channel table. A right click on a channel's name records it as the clicked
 // label and pops up the label menu: add it to or remove it from the current analysis type's
 // label list and the optional channel list, and (for BDF recordings) make it the reference
-// sensor of a listed label or remove it as one.
+// sensor of a listed label or remove it as one. Every other press is a plain table's.
 
 #include "mainwindow/componentlinks.h"
 
-#include <QtCore/QPointer>
 #include <QtWidgets/QTableView>
 
+#include <memory>
+
 class QMenu;
+
+namespace QVornaDialogs {
+class QVornaImportSignalsDialog;
+}
 
 namespace QVornaWidgets {
 
 class QVornaImportSignalsTableView : public QTableView {
   Q_OBJECT
 public:
+  // The dialog whose form creates the view is its parent; its reference list feeds the menus.
   explicit QVornaImportSignalsTableView(QWidget* parent = nullptr);
-  // The main window whose actions, analysis type, data format and definition the menu uses.
-  QVornaMainWindow::ComponentLinks links;
-  // The dialog's copy of the current type's label list, which the reference sub-menus offer.
-  const QStringList* labelListCopy = nullptr;
+  ~QVornaImportSignalsTableView() override;
 
-  // The first-column text of the row last right-clicked (as shown, white space included).
+  // Once, by the main window after it has made the dialog: the menu holds the window's four
+  // label-list actions around the two reference sub-menus.
+  void setupContextMenu(QVornaMainWindow::QVornaMain* window);
+
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
+  // The channel column's text of the row last right-clicked (as shown, white space included);
+  // the main window's label-list slots read it.
   QString clickedLabel;
-  // Builds the menu for clickedLabel (replacing the previous one, which this view owns).
-  QMenu* prepareContextMenu();
+
+  // For tests: the menus as the last right click left them.
+  QMenu* menu() const { return contextMenu.get(); }
+  QMenu* addAsReferenceMenu() const { return addReferenceMenu.get(); }
+  QMenu* removeAsReferenceMenu() const { return removeReferenceMenu.get(); }
 
 protected:
   void mousePressEvent(QMouseEvent* event) override;
 
 private:
-  QPointer<QMenu> contextMenu;
+  // Made without parent, so they never take the table's style or font; owned here.
+  std::unique_ptr<QMenu> contextMenu;
+  std::unique_ptr<QMenu> addReferenceMenu;
+  std::unique_ptr<QMenu> removeReferenceMenu;
+  QPointer<QVornaMainWindow::QVornaMain> mainWindow;
+  QVornaDialogs::QVornaImportSignalsDialog* dialog = nullptr;
 };
 
 } // namespace QVornaWidgets

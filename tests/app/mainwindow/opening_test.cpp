@@ -316,7 +316,8 @@ TEST_F(Opening, IncompleteSelectionIsLoggedAndQueuesNothing) {
   vornaTest::BoxAnswers boxes(QMessageBox::Ok);
   const auto edf = writeEdf("s03.edf", 10, 1.0);
   window->doc->studyDefinition.CHANNELNAMING_EcgLabels = {QStringLiteral("EKG")};
-  window->openDataFile(QString::fromStdString(edf.string()), true, true, 23);
+  // Unshown, as a batch opens it: the selection fails instead of waiting for the user.
+  window->openDataFile(QString::fromStdString(edf.string()), false, true, 23);
   EXPECT_TRUE(window->currentImportSelection.failed);
   EXPECT_TRUE(window->QVLog->logEdit->toPlainText().contains(QStringLiteral("EKG")));
   EXPECT_EQ(window->jobFiles.size(), 0);

@@ -1,0 +1,452 @@
+// The import-signals dialog on signal lists built here: its form and section radios, the roles it
+// assigns per analysis and format, the reactions of its channel table, and the selection it
+// answers with, shown (answered by a QTest script) or unshown.
+#include "dialogs/qvornaimportsignalsdialog.h"
+#include "mainwindow/openingrules.h"
+#include "parameterdialogtest.h"
+#include "shell/names.h"
+#include "shell/userdialogs.h"
+#include "study/qvornadef.h"
+#include "vornamainwindowtest.h"
+#include "widgets/qvornaimportsignalstableview.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QSettings>
+#include <QtGui/QStandardItemModel>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using QVornaDialogs::QVornaImportSignalsDialog;
+using vornaTest::click;
+namespace fs = std::filesystem;
+
+// A dialog as the opening fills it: the file's channels (all at `rate` Hz), 60 s long.
+class ImportDialog : public ::testing::Test {
+protected:
+  void SetUp() override {
+    vornaTest::application();
+    QSettings geometry(QStringLiteral("VORNA"), QStringLiteral("VORNA (Qt version)"));
+    geometry.clear();
+    dialog = std::make_unique<QVornaImportSignalsDialog>();
+  }
+
+  void prepare(int format, int analysis, const QStringList& channels, double rate = 512.0) {
+    vornaFileTypes::vornaSignalList list;
+    for (const QString& name : channels) {
+      list.SignalNames.emplace_back(name);
+      list.SamplingRates.push_back(rate);
+      list.SampleCounts.push_back(rate * 60.0);
+    }
+    dialog->setSignalList(list);
+    dialog->storeTimingSet(60.0, timing);
+    dialog->setFileContext(QStringLiteral("/data/s01.bdf"), analysis, format, QString());
+  }
+
+  // The roles the opening passes for the analysis, with these candidates.
+  ImportSignalsSelection select(int analysis, QStringList candidates, bool interactive = false,
+                                const vornaData::vornaSensorConfig& config = {}) {
+    QVornaData::QVornaDef definition;
+    const QVornaOpening::SignalRoles roles =
+        QVornaOpening::signalRolesFor(analysis, definition, false);
+    canceled = false;
+    return dialog->selectSignals(&canceled, roles.roleLabels, roles.roleCounts, candidates, config,
+                                 interactive);
+  }
+
+  QStandardItemModel& model() { return *dialog->model(); }
+  QString usage(int row) { return model().item(row, 2)->text(); }
+  bool checked(int row) { return model().item(row, 0)->checkState() == Qt::Checked; }
+  QStringList usages() {
+    QStringList out;
+    for (int row = 0; row < model().rowCount(); ++row)
+      out << usage(row);
+    return out;
+  }
+
+  std::unique_ptr<QVornaImportSignalsDialog> dialog;
+  vornaFileTypes::vornaTimingSet timing;
+  bool canceled = false;
+};
+
+vornaData::vornaSensorConfig sensors(const QStringList& names) {
+  vornaData::vornaSensorConfig config;
+  for (const QString& name : names) {
+    config.SensorNames.emplace_back(name);
+    config.SensorTypes.emplace_back(QStringLiteral("EEG"));
+  }
+  config.NSensors = static_cast<int32_t>(names.size());
+  return config;
+}
+
+TEST_F(ImportDialog, FormStartsWithTheWholeFileAllChannelsAndSensorNamesFromTheFile) {
+  QVornaImportSignalsDialog& d = *dialog;
+  EXPECT_EQ(d.objectName(), QStringLiteral("QVornaImportSignalsDlg"));
+  EXPECT_EQ(d.size(), QSize(461, 616));
+  EXPECT_EQ(d.windowTitle(), QStringLiteral("VORNA (Qt version) - data import"));
+  EXPECT_TRUE(d.loadEntireFileRadio->isChecked());
+  EXPECT_TRUE(d.loadAllChannelsRadio->isChecked());
+  EXPECT_TRUE(d.displaySensorNamesFromDataFileRadio->isChecked());
+  EXPECT_FALSE(d.displaySensorNamesFromConfiguration->isChecked());
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           d.loadSectionFromSecondtoSecondRadio, d.loadPredefinedSegmentRadio, d.loadFromSecEdit,
+           d.loadToSecEdit, d.predefinedSegmentsCombo, d.loadFromSecEditPredefined,
+           d.loadToSecEditPredefined, d.selectAllChannelsButton, d.deselectAllChannelsButton,
+           d.channelView})
+    EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+  EXPECT_TRUE(d.okButton->isDefault());
+}
+
+TEST_F(ImportDialog, RadiosKeepOneChoiceEach) {
+  QVornaImportSignalsDialog& d = *dialog;
+  d.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+  click(d.loadSelectedChannelsRadio);
+  EXPECT_TRUE(d.loadSelectedChannelsRadio->isChecked());
+  EXPECT_TRUE(d.channelView->isEnabled());
+  EXPECT_TRUE(d.selectAllChannelsButton->isEnabled());
+  EXPECT_TRUE(d.deselectAllChannelsButton->isEnabled());
+  click(d.loadAllChannelsRadio);
+  EXPECT_FALSE(d.loadSelectedChannelsRadio->isChecked());
+  EXPECT_FALSE(d.channelView->isEnabled());
+  EXPECT_FALSE(d.selectAllChannelsButton->isEnabled());
+
+  // A click on the checked section radio leaves it checked; the section choice never empties.
+  click(d.loadEntireFileRadio);
+  EXPECT_TRUE(d.loadEntireFileRadio->isChecked());
+  d.loadSectionFromSecondtoSecondRadio->setEnabled(true);
+  click(d.loadSectionFromSecondtoSecondRadio);
+  EXPECT_TRUE(d.loadSectionFromSecondtoSecondRadio->isChecked());
+  EXPECT_FALSE(d.loadEntireFileRadio->isChecked());
+  EXPECT_TRUE(d.loadFromSecEdit->isEnabled());
+  click(d.loadSectionFromSecondtoSecondRadio);
+  EXPECT_TRUE(d.loadSectionFromSecondtoSecondRadio->isChecked());
+
+  // The sensor-name pair: exactly one checked after every click.
+  click(d.displaySensorNamesFromConfiguration);
+  EXPECT_TRUE(d.displaySensorNamesFromConfiguration->isChecked());
+  EXPECT_FALSE(d.displaySensorNamesFromDataFileRadio->isChecked());
+  click(d.displaySensorNamesFromConfiguration);
+  EXPECT_FALSE(d.displaySensorNamesFromConfiguration->isChecked());
+  EXPECT_TRUE(d.displaySensorNamesFromDataFileRadio->isChecked());
+  d.hide();
+}
+
+TEST_F(ImportDialog, SplitsLabelsFromTheirReferences) {
+  QStringList candidates{QStringLiteral("EXG1---EXG2"), QStringLiteral("EKG"),
+                         QStringLiteral("A---B---C")};
+  EXPECT_EQ(QVornaImportSignalsDialog::splitOffDashSuffixes(candidates),
+            (QStringList{QStringLiteral("EXG2"), QStringLiteral("B---C")}));
+  EXPECT_EQ(candidates,
+            (QStringList{QStringLiteral("EXG1"), QStringLiteral("EKG"), QStringLiteral("A")}));
+}
+
+TEST_F(ImportDialog, BdfEcgWithReferenceGivesAnAnalysisChannelAndItsReference) {
+  prepare(QVorna::BDF, QVorna::ECG,
+          {QStringLiteral("Fz"), QStringLiteral("EXG1"), QStringLiteral("EXG2")});
+  const ImportSignalsSelection s = select(QVorna::ECG, {QStringLiteral("EXG1---EXG2")});
+  EXPECT_EQ(usages(), (QStringList{"ignore", "ecg", "ecg-ref"}));
+  EXPECT_FALSE(checked(0));
+  EXPECT_TRUE(checked(1));
+  EXPECT_TRUE(checked(2));
+  EXPECT_TRUE(dialog->okButton->isEnabled());
+  ASSERT_FALSE(s.failed);
+  ASSERT_EQ(s.channels.size(), 2);
+  EXPECT_EQ(s.roles, (QList<int>{0, 3}));
+  EXPECT_EQ(s.channels[0].channel, 1);
+  EXPECT_TRUE(s.channels[0].hasReference);
+  EXPECT_EQ(s.channels[0].referenceChannel, 2);
+  EXPECT_EQ(s.channels[1].channel, 2);
+  EXPECT_TRUE(s.channels[1].isReference);
+  EXPECT_FALSE(s.allChannels);
+  EXPECT_EQ(s.startSeconds, 0.0);
+  EXPECT_EQ(s.endSeconds, 60.0);
+  // The menu's reference list is the list as the study holds it.
+  EXPECT_EQ(dialog->channelLabels, QStringList{QStringLiteral("EXG1---EXG2")});
+}
+
+TEST_F(ImportDialog, RolesAndOkPerAnalysisAndFormat) {
+  struct Case {
+    const char* name;
+    int format, analysis;
+    QStringList channels, candidates;
+    bool preset;
+    int configSensors; // -1: no configuration
+    QStringList usages;
+    bool ok;
+  };
+  const QStringList eeg{"Fz", "Cz", "Pz"};
+  const Case cases[] = {
+      {"RESP marks the first candidate only",
+       QVorna::BDF,
+       QVorna::RESP,
+       {"Thorax", "Abdomen", "EKG"},
+       {"Thorax", "Abdomen"},
+       false,
+       -1,
+       {"resp", "ignore", "ignore"},
+       false},
+      {"ECG in an EDF recording",
+       QVorna::BDF,
+       QVorna::ECG,
+       {"GSR", "EKG"},
+       {"EKG"},
+       false,
+       -1,
+       {"ignore", "ecg"},
+       true},
+      {"BDF VIEWEPOCH ignores every row",
+       QVorna::BDF,
+       QVorna::VIEWEPOCH,
+       eeg,
+       eeg,
+       false,
+       -1,
+       {"ignore", "ignore", "ignore"},
+       true},
+      {"BDF VIEWEPOCH with the preset displays them",
+       QVorna::BDF,
+       QVorna::VIEWEPOCH,
+       eeg,
+       eeg,
+       true,
+       -1,
+       {"display", "display", "display"},
+       true},
+      {"DRIMS with more sensors than rows",
+       QVorna::DRIMS,
+       QVorna::VIEWAVERAGE,
+       eeg,
+       {},
+       false,
+       4,
+       {"display", "display", "display"},
+       false},
+      {"DRIMS with as many sensors as rows",
+       QVorna::DRIMS,
+       QVorna::VIEWAVERAGE,
+       eeg,
+       {},
+       false,
+       3,
+       {"display", "display", "display"},
+       true},
+      {"BDF ERPERF analyses the configuration's EEG sensors",
+       QVorna::BDF,
+       QVorna::ERPERF,
+       {"Fz", "Cz", "EXG1"},
+       eeg,
+       false,
+       2,
+       {"eeg", "eeg", "ignore"},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dialog = std::make_unique<QVornaImportSignalsDialog>();
+    prepare(c.format, c.analysis, c.channels);
+    dialog->loadAllChannels = c.preset;
+    vornaData::vornaSensorConfig config;
+    if (c.configSensors >= 0) {
+      QStringList names = {"Fz", "Cz", "Pz", "Oz"};
+      config = sensors(names.mid(0, c.configSensors));
+    }
+    select(c.analysis, c.candidates, false, config);
+    EXPECT_EQ(usages(), c.usages);
+    EXPECT_EQ(dialog->okButton->isEnabled(), c.ok);
+  }
+}
+
+TEST_F(ImportDialog, SecondRespChannelIsTheUsersChoiceAndOkWaitsForIt) {
+  prepare(QVorna::EGI, QVorna::RESP, {"Thorax", "Abdomen", "EKG"});
+  select(QVorna::RESP, {"Thorax", "Abdomen"});
+  EXPECT_FALSE(dialog->okButton->isEnabled());
+  // The user checks the second channel: it gets the missing analysis role at once.
+  model().item(1, 0)->setCheckState(Qt::Checked);
+  EXPECT_EQ(usage(1), QStringLiteral("resp"));
+  EXPECT_TRUE(dialog->okButton->isEnabled());
+}
+
+TEST_F(ImportDialog, ChoosingIgnoreUnchecksAndKeyboardUncheckingWaitsForTheNextClick) {
+  prepare(QVorna::EGI, QVorna::ECG, {"EKG", "GSR", "Resp"});
+  select(QVorna::ECG, {"EKG"});
+  QVornaImportSignalsDialog& d = *dialog;
+  d.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+  // A usage chosen in the role box.
+  model().item(1, 0)->setCheckState(Qt::Checked);
+  d.OnChannelTableCellClicked(model().index(1, 2));
+  EXPECT_EQ(usage(1), QStringLiteral("display"));
+  model().item(1, 2)->setText(QStringLiteral("ignore"));
+  EXPECT_FALSE(checked(1));
+
+  // Unchecked from the keyboard: the text stays until the next click in the table.
+  model().item(0, 0)->setCheckState(Qt::Unchecked);
+  EXPECT_EQ(usage(0), QStringLiteral("ecg"));
+  EXPECT_TRUE(d.okButton->isEnabled()); // the usage column alone counts
+  d.OnChannelTableCellClicked(model().index(2, 0));
+  EXPECT_EQ(usage(0), QStringLiteral("ignore"));
+  EXPECT_FALSE(model().item(0, 2)->isEnabled());
+  EXPECT_FALSE(d.okButton->isEnabled());
+  d.hide();
+}
+
+TEST_F(ImportDialog, SignalCountLabelFollowsTheRequiredChannels) {
+  prepare(QVorna::EGI, QVorna::ECG, {"EKG"});
+  select(QVorna::ECG, {"EKG"});
+  EXPECT_EQ(dialog->selectSignalsLabel->text(),
+            QStringLiteral("Select signals and signal usage: (min. 1 signal to analyze)"));
+  prepare(QVorna::EGI, QVorna::RESP, {"Thorax"});
+  select(QVorna::RESP, {"Thorax"});
+  EXPECT_EQ(dialog->selectSignalsLabel->text(),
+            QStringLiteral("Select signals and signal usage: (min. 2 signals to analyze)"));
+  EXPECT_EQ(dialog->dataFormatLabel->text(), QStringLiteral("<b>Dataformat:</b>&nbsp;    EGI"));
+  EXPECT_EQ(dialog->analysisTypeLabel->text(), QStringLiteral("<b>Analysis:</b>&nbsp;    RESP"));
+  EXPECT_EQ(dialog->loadToSecEdit->text(), QStringLiteral("60.00"));
+}
+
+TEST_F(ImportDialog, BdfMarkersComeUnshownFromTheStatusChannel) {
+  prepare(QVorna::BDF, QVorna::MARKER, {"Fz", "Status", "Cz"});
+  int shown = 0;
+  vornaTest::ModalAnswerer answerer([&](QWidget& w) {
+    ++shown;
+    w.close();
+  });
+  answerer.start();
+  const ImportSignalsSelection s = select(QVorna::MARKER, {"Status"}, true);
+  EXPECT_EQ(shown, 0);
+  ASSERT_FALSE(s.failed);
+  ASSERT_EQ(s.channels.size(), 1);
+  EXPECT_EQ(s.channels[0].channel, 1);
+  EXPECT_EQ(s.roles, QList<int>{0});
+
+  prepare(QVorna::BDF, QVorna::MARKER, {"Fz", "Cz"});
+  const ImportSignalsSelection none = select(QVorna::MARKER, {"Status"}, true);
+  EXPECT_TRUE(none.failed);
+  EXPECT_TRUE(none.channels.isEmpty());
+  EXPECT_TRUE(none.messages.join('\n').contains(QStringLiteral("Status")));
+}
+
+TEST_F(ImportDialog, SilentFailureListsCandidatesAndTheFilesChannels) {
+  prepare(QVorna::EGI, QVorna::ECG, {"GSR", "Resp"});
+  const ImportSignalsSelection s = select(QVorna::ECG, {"EKG", "ECG"});
+  EXPECT_TRUE(s.failed);
+  EXPECT_EQ(s.messages, (QStringList{"required channels could not be found.",
+                                     "candidate channel names are:", "EKG", "ECG", "",
+                                     "available channels in data file: ", "GSR", "Resp"}));
+}
+
+TEST_F(ImportDialog, PresetLoadsEveryChannelForDisplay) {
+  prepare(QVorna::EGI, QVorna::VIEWRAW, {"Fz", "Cz", "Pz"});
+  dialog->loadAllChannels = true;
+  const ImportSignalsSelection s = select(QVorna::VIEWRAW, {});
+  EXPECT_TRUE(s.allChannels);
+  EXPECT_EQ(s.roles, (QList<int>{1, 1, 1}));
+  EXPECT_EQ(s.channels[2].channel, 2);
+}
+
+TEST_F(ImportDialog, CancelGivesNoChannelsAndNanBounds) {
+  prepare(QVorna::EGI, QVorna::ECG, {"EKG", "GSR"});
+  vornaTest::ModalAnswerer answerer(QStringLiteral("QVornaImportSignalsDlg"), [this](QWidget&) {
+    EXPECT_TRUE(dialog->okButton->isEnabled());
+    click(dialog->cancelButton);
+  });
+  const ImportSignalsSelection s = select(QVorna::ECG, {"EKG"}, true, sensors({"EKG"}));
+  EXPECT_EQ(answerer.answered, 1);
+  EXPECT_TRUE(canceled);
+  EXPECT_TRUE(s.channels.isEmpty());
+  EXPECT_TRUE(std::isnan(s.startSeconds));
+  EXPECT_TRUE(std::isnan(s.endSeconds));
+  EXPECT_EQ(s.segmentIndex, -1);
+  EXPECT_TRUE(s.sensorConfig.isEmpty());
+}
+
+TEST_F(ImportDialog, PredefinedSegmentsOfDefaultFillTheCombo) {
+  auto& segments = timing.conditions["default"];
+  segments.resize(2);
+  segments[0].setStart(1.5);
+  segments[0].setEnd(2.25);
+  segments[1].setStart(10.0);
+  segments[1].setEnd(12.125);
+  prepare(QVorna::EGI, QVorna::ECG, {"EKG"});
+  select(QVorna::ECG, {"EKG"});
+  EXPECT_EQ(dialog->predefinedSegmentsCombo->count(), 2);
+  EXPECT_EQ(dialog->loadFromSecEditPredefined->text(), QStringLiteral("1.50"));
+  EXPECT_EQ(dialog->loadToSecEditPredefined->text(), QStringLiteral("2.25"));
+  dialog->OnPredefinedSegmentChanged(1);
+  EXPECT_EQ(dialog->loadToSecEditPredefined->text(), QStringLiteral("12.13"));
+
+  timing.conditions.clear();
+  dialog->loadPredefinedSegmentRadio->setEnabled(true);
+  dialog->loadPredefinedSegmentRadio->setChecked(true);
+  prepare(QVorna::EGI, QVorna::ECG, {"EKG"});
+  const ImportSignalsSelection s = select(QVorna::ECG, {"EKG"});
+  EXPECT_FALSE(dialog->loadPredefinedSegmentRadio->isEnabled());
+  EXPECT_FALSE(dialog->loadPredefinedSegmentRadio->isChecked());
+  EXPECT_EQ(dialog->predefinedSegmentsCombo->count(), 0);
+  EXPECT_FALSE(s.predefinedSegment);
+}
+
+TEST_F(ImportDialog, SectionBoundsAreReadInTheCLocale) {
+  prepare(QVorna::EGI, QVorna::ECG, {"EKG"});
+  dialog->loadSectionFromSecondtoSecondRadio->setEnabled(true);
+  dialog->loadSectionFromSecondtoSecondRadio->setChecked(true);
+  vornaTest::ModalAnswerer answerer(QStringLiteral("QVornaImportSignalsDlg"), [this](QWidget&) {
+    dialog->loadFromSecEdit->setText(QStringLiteral("1.5"));
+    dialog->loadToSecEdit->setText(QStringLiteral("2,5"));
+    click(dialog->okButton);
+  });
+  const ImportSignalsSelection s = select(QVorna::ECG, {"EKG"}, true);
+  EXPECT_EQ(s.startSeconds, 1.5);
+  EXPECT_EQ(s.endSeconds, 0.0); // not a number
+  EXPECT_EQ(s.channels.size(), 1);
+}
+
+TEST_F(ImportDialog, ConfigurationOrderedRowsLoadTheRecordingsChannels) {
+  prepare(QVorna::BDF, QVorna::ERPERF, {"EXG1", "Cz", "Fz"});
+  dialog->displaySensorNamesFromConfiguration->setChecked(true);
+  vornaTest::ModalAnswerer answerer(QStringLiteral("QVornaImportSignalsDlg"), [this](QWidget&) {
+    // Nothing is assigned in configuration order: the user selects every row.
+    EXPECT_FALSE(dialog->okButton->isEnabled());
+    click(dialog->selectAllChannelsButton);
+    click(dialog->okButton);
+  });
+  const ImportSignalsSelection s = select(QVorna::ERPERF, {}, true, sensors({"Fz", "Cz", "Oz"}));
+  ASSERT_EQ(model().rowCount(), 3);
+  EXPECT_EQ(model().item(2, 1)->text(), QStringLiteral("-1"));
+  EXPECT_FALSE(model().item(2, 2)->isEditable());
+  // Fz and Cz at their places in the file; Oz, not recorded, cannot be loaded.
+  ASSERT_EQ(s.channels.size(), 2);
+  EXPECT_EQ(s.channels[0].channel, 2);
+  EXPECT_EQ(s.channels[1].channel, 1);
+  EXPECT_EQ(s.roles, (QList<int>{0, 1}));
+  dialog->displaySensorNamesFromDataFileRadio->setChecked(true);
+}
+
+TEST_F(ImportDialog, UnreadableConfigurationIsReportedAndTheCurrentOneKept) {
+  const fs::path folder = vornaTest::scratchDir() / "importdialog";
+  fs::create_directories(folder);
+  const fs::path bad = folder / "bad.qvcfg";
+  std::ofstream(bad) << "not a sensor configuration\n";
+  prepare(QVorna::BDF, QVorna::ERPERF, {"Fz", "Cz"});
+  select(QVorna::ERPERF, {}, false, sensors({"Fz", "Cz"}));
+  dialog->lineEditSensorConfiguration->setText(QStringLiteral("kept.qvcfg"));
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  QVornaUi::setFileResponder([&](const QString& caption, const QString&, const QString&) {
+    EXPECT_EQ(caption, QStringLiteral("Choose a file to import"));
+    return QString::fromStdString(bad.string());
+  });
+  dialog->OnBrowseSensorConfiguration();
+  QVornaUi::setFileResponder({});
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("bad.qvcfg")));
+  EXPECT_EQ(dialog->currentConfig.NSensors, 2);
+  EXPECT_EQ(model().item(1, 0)->text(), QStringLiteral("Cz"));
+  EXPECT_EQ(dialog->lineEditSensorConfiguration->text(), QStringLiteral("kept.qvcfg"));
+}
+
+} // namespace
