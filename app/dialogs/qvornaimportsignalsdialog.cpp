@@ -22,6 +22,7 @@
 #include <QtGui/QStandardItemModel>
 #include <QtWidgets/QButtonGroup>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -44,6 +45,8 @@ QVornaImportSignalsDialog::QVornaImportSignalsDialog(QWidget* parent, Qt::Window
     : QDialog(parent, flags) {
   setupUi(this);
   applyDialogFont(this, children());
+  // The icon column keeps the icon's width; the header texts take the rest.
+  gridLayout->setColumnStretch(1, 1);
   connect(displaySensorNamesFromDataFileRadio, &QRadioButton::toggled, this,
           &QVornaImportSignalsDialog::OnDisplaySensorNamesFromDataFile);
   connect(displaySensorNamesFromConfiguration, &QRadioButton::toggled, this,
@@ -230,7 +233,13 @@ ImportSignalsSelection QVornaImportSignalsDialog::selectSignals(
   requiredCounts = roleCounts;
 
   // Header.
-  filePathLabel->setText(filePathLabel->fontMetrics().elidedText(filePath, Qt::ElideMiddle, 350));
+  // At most 350 pixels, and never wider than the room beside the icon: a clipped end would hide
+  // the file's name. The whole path is the tooltip.
+  const int room = width() - labelIcon->sizeHint().width() - 3 * gridLayout->spacing() -
+                   gridLayout->contentsMargins().left() - gridLayout->contentsMargins().right();
+  filePathLabel->setText(filePathLabel->fontMetrics().elidedText(
+      filePath, Qt::ElideMiddle, std::max(100, std::min(350, room))));
+  filePathLabel->setToolTip(filePath);
   const QStringList formats = dataFormatNames();
   const QStringList analyses = analysisTypeNames();
   dataFormatLabel->setText(tr("<b>Dataformat:</b>&nbsp;    ") +

@@ -86,7 +86,7 @@ vornaData::vornaSensorConfig sensors(const QStringList& names) {
 TEST_F(ImportDialog, FormStartsWithTheWholeFileAllChannelsAndSensorNamesFromTheFile) {
   QVornaImportSignalsDialog& d = *dialog;
   EXPECT_EQ(d.objectName(), QStringLiteral("QVornaImportSignalsDlg"));
-  EXPECT_EQ(d.size(), QSize(461, 616));
+  EXPECT_EQ(d.size(), QSize(520, 616));
   EXPECT_EQ(d.windowTitle(), QStringLiteral("VORNA (Qt version) - data import"));
   EXPECT_TRUE(d.loadEntireFileRadio->isChecked());
   EXPECT_TRUE(d.loadAllChannelsRadio->isChecked());

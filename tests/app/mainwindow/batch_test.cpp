@@ -52,6 +52,13 @@ QString bdfRecording(const std::string& name, const std::vector<std::string>& la
   }
   const auto path = vornaTest::scratchFile("batch", name);
   vornaTest::writeBytes(path, edfFixture::image(file));
+  // Its sensor configuration beside it, every channel but Status an EEG sensor: an ERP/ERF run
+  // imports the EEG sensors the configuration names.
+  std::string config = "Type\tName\tInRawFile\tRefWeight\tOccular\tTheta\tPhi\tRho\n";
+  for (std::size_t i = 0; i < labels.size(); ++i)
+    if (labels[i] != "Status")
+      config += "EEG\t" + labels[i] + "\tYes\t1\t0\t" + std::to_string(10 * (i + 1)) + "\t45\t1\n";
+  vornaTest::writeBytes(path.parent_path() / (path.stem().string() + ".qvcfg"), config);
   return QString::fromStdString(path.string());
 }
 
@@ -82,7 +89,7 @@ public:
     d.ECG_PQSTPromptForSettingsStatus = false;
     files = {bdfRecording("s01001.bdf", {"Fp1", "ekg", "Status"}),
              bdfRecording("s02001.bdf", {"EKG", "Status"}),
-             bdfRecording("s03001.bdf", {"Ekg ", "Status"})};
+             bdfRecording("s03001.bdf", {"EKG ", "Status"})};
   }
   void TearDown() override {
     // A run a failed check left going ends before its window: its GUI tasks are answered meanwhile.

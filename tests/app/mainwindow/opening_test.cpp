@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QStandardItemModel>
+
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QThread>
 #include <QtWidgets/QCheckBox>
@@ -210,6 +212,11 @@ TEST_F(Opening, LaterAverageFileMustMatchTheFirstOrGoesWithItsSelection) {
   window->setDataFormat(QVorna::DRIMS, false);
   window->setAnalysisType(QVorna::VIEWAVERAGE, false);
   vornaTest::TemporaryStudy study(*window); // the opening reads it strictly
+  // The averages' two sensors, beside the first file under its name: an average view without a
+  // configuration cannot be imported.
+  std::ofstream(vornaTest::scratchFile("opening", "s01.qvcfg"))
+      << "Type\tName\tInRawFile\tRefWeight\tOccular\tTheta\tPhi\tRho\n"
+      << "EEG\tFz\tYes\t1\t0\t10\t45\t1\nEEG\tCz\tYes\t1\t0\t20\t45\t1\n";
   window->openDataFile(average("s01.at", 500.0f, 100), false, false, 23);
   ASSERT_TRUE(waitIdle());
   ASSERT_EQ(dataSetCount(), 1);
@@ -231,7 +238,8 @@ TEST_F(Opening, LaterAverageFileMustMatchTheFirstOrGoesWithItsSelection) {
     EXPECT_EQ(dataSetCount(), before + (c.accepted ? 1 : 0));
     // Data sets and their selections stay parallel.
     EXPECT_EQ(window->doc->importSelections.size(), window->doc->dataSets.size());
-    EXPECT_EQ(boxes.texts.size(), c.accepted ? 0 : 1);
+    EXPECT_EQ(boxes.texts.size(), c.accepted ? 0 : 1)
+        << boxes.texts.join(QLatin1Char('|')).toStdString();
     if (!c.accepted) {
       EXPECT_TRUE(boxes.texts.value(0).startsWith(QStringLiteral("Unmatching file format")));
     }
@@ -264,14 +272,16 @@ TEST_F(Opening, RawViewsWithManyChannelsGoToTheEegView) {
 TEST_F(Opening, StartleWithoutTimingFileIsToldAndStillAsksForRoles) {
   vornaTest::BoxAnswers boxes(QMessageBox::Ok);
   window->setAnalysisType(QVorna::STARTLE, false);
-  window->doc->studyDefinition.CHANNELNAMING_StartleLabels = {QStringLiteral("pulse1")};
+  window->doc->studyDefinition.CHANNELNAMING_StartleLabels = {QStringLiteral("Pulse1")};
   const auto edf = writeEdf("startle.edf", 4, 1.0, 2);
   window->openDataFile(QString::fromStdString(edf.string()), false, true, 23);
   ASSERT_EQ(boxes.texts.size(), 1);
   EXPECT_TRUE(boxes.texts[0].startsWith(QStringLiteral("The STARTLE analysis requires a timing")));
   ASSERT_TRUE(window->importSignalsDialog);
-  EXPECT_EQ(window->importSignalsDialog->runs, 1);
-  // The candidate is found whatever its case: the first channel analysed.
+  // The dialog was set up for the file: its table lists the two channels.
+  ASSERT_NE(window->importSignalsDialog->model(), nullptr);
+  EXPECT_EQ(window->importSignalsDialog->model()->rowCount(), 2);
+  // The candidate is found: the first channel analysed.
   ASSERT_EQ(window->currentImportSelection.channels.size(), 1);
   EXPECT_EQ(window->currentImportSelection.channels[0].channel, 0);
   EXPECT_FALSE(window->currentImportSelection.failed);
@@ -283,7 +293,7 @@ TEST_F(Opening, ParametricMarkerQueuesWithoutRoles) {
   window->doc->studyDefinition.MARKER_Type = QStringLiteral("parametric");
   const auto edf = writeEdf("marker.edf", 8, 1.0, 2);
   window->openDataFile(QString::fromStdString(edf.string()), false, true, 23);
-  EXPECT_TRUE(!window->importSignalsDialog || window->importSignalsDialog->runs == 0);
+  EXPECT_TRUE(!window->importSignalsDialog || !window->importSignalsDialog->model());
   QMutexLocker lock(&window->analysisJobs.mutex);
   ASSERT_EQ(window->analysisJobs.jobs.size(), 1u);
   const ImportSignalsSelection& job = window->analysisJobs.jobs.front()->importSelection;

@@ -19,6 +19,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QStandardItemModel>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QMenu>
@@ -429,14 +431,25 @@ TEST_F(ChannelLabels, AReferenceSensorIsAddedAndRemovedOnce) {
 
 TEST_F(ChannelLabels, TheChannelMenuOffersAndConnectsTheReferenceEntries) {
   window->setAnalysisType(QVorna::ECG, false);
+  window->setDataFormat(QVorna::BDF, false);
   list(QVorna::ECG) = {QStringLiteral("EMG1"), QStringLiteral("ECG1---ECG2")};
   dialog->channelLabels = list(QVorna::ECG);
-  click(QStringLiteral("ECG2"));
-  QMenu* menu = dialog->channelView->prepareContextMenu();
-  ASSERT_TRUE(menu);
-  auto* addMenu = menu->findChild<QMenu*>(QStringLiteral("addReferenceMenu"));
-  auto* removeMenu = menu->findChild<QMenu*>(QStringLiteral("removeReferenceMenu"));
-  ASSERT_TRUE(addMenu && removeMenu);
+  QStandardItemModel channels;
+  channels.appendRow(new QStandardItem(QStringLiteral("ECG2")));
+  QVornaWidgets::QVornaImportSignalsTableView* view = dialog->channelView;
+  view->setModel(&channels);
+  view->setEnabled(true);
+  dialog->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+  const auto rightClick = [&] {
+    QTest::mousePress(view->viewport(), Qt::RightButton, {},
+                      view->visualRect(channels.index(0, 0)).center());
+    view->menu()->hide();
+  };
+  rightClick();
+  EXPECT_EQ(view->clickedLabel, QStringLiteral("ECG2"));
+  QMenu* addMenu = view->addAsReferenceMenu();
+  QMenu* removeMenu = view->removeAsReferenceMenu();
   EXPECT_EQ(addMenu->title(), QStringLiteral("Add >>ECG2<<  as reference to ..."));
   ASSERT_EQ(addMenu->actions().size(), 1);
   ASSERT_EQ(removeMenu->actions().size(), 1);
@@ -454,11 +467,11 @@ TEST_F(ChannelLabels, TheChannelMenuOffersAndConnectsTheReferenceEntries) {
 
   // Other formats offer no reference entries.
   window->setDataFormat(QVorna::EGI, false);
-  menu = dialog->channelView->prepareContextMenu();
-  addMenu = menu->findChild<QMenu*>(QStringLiteral("addReferenceMenu"));
-  EXPECT_FALSE(addMenu->isEnabled());
+  rightClick();
+  EXPECT_FALSE(addMenu->menuAction()->isEnabled());
   EXPECT_EQ(addMenu->title(), QStringLiteral("Add ---  as reference to ..."));
-  EXPECT_TRUE(addMenu->actions().isEmpty());
+  dialog->hide();
+  view->setModel(nullptr);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // The EEG view of a recording opened from the command line: its 73 channel panels, a picture
 // with white ground and the first data set's midnight-blue curves, and channel names in its SVG.
 #include "document/qvornadoc.h"
+#include "importsignalsanswer.h"
 #include "mainwindow/qvornamain.h"
+#include "shell/applicationsettings.h"
 #include "shell/startup.h"
 #include "views/qvornaeegview.h"
 #include "vornaapptest.h"
@@ -30,29 +32,34 @@ TEST(EegViewScreenshot, RecordingFromTheCommandLineIsDrawn) {
   bool drawn = false;
   QImage picture;
   QByteArray svg;
-  runQVorna(2, argv, [&](QVornaMainWindow::QVornaMain& window) {
-    QVornaMainWindow::QVornaEEGView* view = window.eegView;
-    QElapsedTimer clock;
-    clock.start();
-    // Read, set up, and repainted once the deferred resize of the stacked arrangement has run.
-    while (clock.elapsed() < 60000 && !drawn) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-      QMutexLocker lock(&window.analysisJobs.mutex);
-      drawn = !window.analysisThread.isRunning() && window.analysisJobs.shownDataSets == 1 &&
-              view->hasData && !view->resizeTimer->isActive();
-    }
-    QTest::qWait(200);
-    panels = view->channelAxes.size();
-    picture = view->grab().toImage();
-    picture.save(png);
-    QBuffer buffer(&svg);
-    buffer.open(QIODevice::WriteOnly);
-    QSvgGenerator generator;
-    generator.setOutputDevice(&buffer);
-    generator.setSize(view->size());
-    view->refreshPixmap(&generator, true);
-    window.close();
-  });
+  // Opened interactively from the command line: the import dialog is answered with Ok.
+  std::unique_ptr<vornaTest::ModalAnswerer> importAnswer;
+  runQVorna(
+      2, argv,
+      [&](QVornaMainWindow::QVornaMain& window) {
+        QVornaMainWindow::QVornaEEGView* view = window.eegView;
+        QElapsedTimer clock;
+        clock.start();
+        // Read, set up, and repainted once the deferred resize of the stacked arrangement has run.
+        while (clock.elapsed() < 60000 && !drawn) {
+          QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+          QMutexLocker lock(&window.analysisJobs.mutex);
+          drawn = !window.analysisThread.isRunning() && window.analysisJobs.shownDataSets == 1 &&
+                  view->hasData && !view->resizeTimer->isActive();
+        }
+        QTest::qWait(200);
+        panels = view->channelAxes.size();
+        picture = view->grab().toImage();
+        picture.save(png);
+        QBuffer buffer(&svg);
+        buffer.open(QIODevice::WriteOnly);
+        QSvgGenerator generator;
+        generator.setOutputDevice(&buffer);
+        generator.setSize(view->size());
+        view->refreshPixmap(&generator, true);
+        window.close();
+      },
+      [&](ApplicationSettings&) { importAnswer = vornaTest::answerImportSignalsWithOk(); });
   ASSERT_TRUE(drawn) << "the recording was not shown";
   EXPECT_EQ(panels, 73);
   ASSERT_FALSE(picture.isNull());

@@ -5,6 +5,7 @@
 #include "dialogs/qvornainstallationerrordialog.h"
 #include "docks/qvornapropertiesviewcontainer.h"
 #include "document/qvornadoc.h"
+#include "importsignalsanswer.h"
 #include "mainwindow/qvornamain.h"
 #include "matfile.h"
 #include "shell/applicationsettings.h"
@@ -120,39 +121,47 @@ TEST(StartUp, InProcessWithARecordingShowsTheWindowAndLogsItsLife) {
   QStringList traceNames;
   std::vector<arma::Col<double>> traces;
   bool idle = false;
-  const int result = runQVorna(2, argv, [&](QVornaMainWindow::QVornaMain& window) {
-    // The command line queued the recording: wait until the analysis thread has read it and the
-    // finished run has been laid out.
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 60000 && !idle) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-      QMutexLocker lock(&window.analysisJobs.mutex);
-      idle = !window.analysisThread.isRunning() && window.analysisJobs.jobsStarted == 1 &&
-             window.analysisJobs.shownDataSets == 1;
-    }
-    // The raw layout starts with the log dock only; the user opens the properties beside it.
-    window.dockProperties->show();
-    QCoreApplication::processEvents();
-    windowSize = window.size();
-    guiMode = window.guiMode;
-    logShown = window.dockLog->isVisible();
-    eegViewInFront = window.centralTabWidget->widget(0) == window.eegViewContainer.data();
-    propertiesShown = window.QVornaPropertiesWnd->propertiesView->isVisible();
-    propertyGroups = window.QVornaPropertiesWnd->propertiesView->itemModel()->rowCount();
-    title = window.windowTitle();
-    {
-      QMutexLocker lock(&window.doc->documentMutex);
-      if (!window.doc->dataSets.isEmpty())
-        for (const vornaData::vornaDataTrace* trace : window.doc->dataSets.front()->dataTraces) {
-          traceNames << (trace ? trace->Name.toQString().trimmed() : QString());
-          traces.push_back(trace ? trace->Data : arma::Col<double>());
+  // The command line opens the recording interactively: the import dialog asks first, and the
+  // user takes what it offers.
+  std::unique_ptr<vornaTest::ModalAnswerer> importAnswer;
+  const int result = runQVorna(
+      2, argv,
+      [&](QVornaMainWindow::QVornaMain& window) {
+        // The command line queued the recording: wait until the analysis thread has read it and the
+        // finished run has been laid out.
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 60000 && !idle) {
+          QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+          QMutexLocker lock(&window.analysisJobs.mutex);
+          idle = !window.analysisThread.isRunning() && window.analysisJobs.jobsStarted == 1 &&
+                 window.analysisJobs.shownDataSets == 1;
         }
-    }
-    window.grab().save(png);
-    window.close();
-  });
+        // The raw layout starts with the log dock only; the user opens the properties beside it.
+        window.dockProperties->show();
+        QCoreApplication::processEvents();
+        windowSize = window.size();
+        guiMode = window.guiMode;
+        logShown = window.dockLog->isVisible();
+        eegViewInFront = window.centralTabWidget->widget(0) == window.eegViewContainer.data();
+        propertiesShown = window.QVornaPropertiesWnd->propertiesView->isVisible();
+        propertyGroups = window.QVornaPropertiesWnd->propertiesView->itemModel()->rowCount();
+        title = window.windowTitle();
+        {
+          QMutexLocker lock(&window.doc->documentMutex);
+          if (!window.doc->dataSets.isEmpty())
+            for (const vornaData::vornaDataTrace* trace :
+                 window.doc->dataSets.front()->dataTraces) {
+              traceNames << (trace ? trace->Name.toQString().trimmed() : QString());
+              traces.push_back(trace ? trace->Data : arma::Col<double>());
+            }
+        }
+        window.grab().save(png);
+        window.close();
+      },
+      [&](ApplicationSettings&) { importAnswer = vornaTest::answerImportSignalsWithOk(); });
   EXPECT_EQ(result, 0);
+  ASSERT_EQ(importAnswer->answered, 1) << "the import dialog was not shown";
   ASSERT_TRUE(idle) << "the recording was not read and shown";
   EXPECT_TRUE(title.startsWith(QStringLiteral("test.bdf"))) << title.toStdString();
   // The recording is shown raw: its layout, the EEG view in front for its many channels, the
