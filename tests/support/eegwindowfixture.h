@@ -102,6 +102,7 @@ inline bool writeLibraryBdf(const std::string& path, int seconds, int rate, int 
   h.gains = (h.physicalMaximum - h.physicalMinimum) / (h.digitalMaximum - h.digitalMinimum);
   h.sampleCount = seconds * rate;
   h.samplingRate = rate;
+  h.headerBytes = 256 * (channels + 2); // where the sample writer puts the first record
   vornaFileTypes::WriteBiosemiHeader(h.filePath, h);
   arma::arma_rng::set_seed(31);
   vornaIo::vornaString message;

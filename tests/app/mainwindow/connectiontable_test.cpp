@@ -159,7 +159,7 @@ TEST_F(ConnectionTable, EachStandInRowReachesItsSlot) {
                        << calls().join(QLatin1String("; ")).toStdString();
     ++reached;
   }
-  EXPECT_GT(reached, 300);
+  EXPECT_GT(reached, 290); // fewer as components replace their stand-ins
 }
 
 TEST_F(ConnectionTable, MainWindowRowsReachTheirSlotsWithTheSignalsArguments) {

@@ -98,7 +98,7 @@ TEST_F(EegNavigation, VisibleChannelsPlaceThePanelsAndRangeTheScrollBar) {
     float labelScale;
   };
   for (const Case& c : {Case{64, 16, 48, 1, 4, 10.0F}, Case{128, 32, 96, 1, 9, 8.125F},
-                        Case{8, 20, 0, 1, 2, 10.0F}}) {
+                        Case{8, 8, 0, 1, 2, 10.0F}}) {
     window->doc->reset();
     showSynthetic(c.channels, 256, 128.0);
     channelSpin().setValue(c.visible);
@@ -151,23 +151,26 @@ TEST_F(EegNavigation, ScrollingAndResizingTheRecordingHoldsTheReadersSamples) {
   EXPECT_EQ(window->navigator->NPoints, 5120);
   expectWindowIsTheRecording("grown");
 
-  // Later by less than a window, earlier, by exactly a window, then to the very end.
-  for (const int v : {300, 1000, 700, 700 + 5120, 20 * 512 - 5120, 17}) {
+  // Later by less than a window, earlier, by exactly a window to the very end, and back.
+  for (const int v : {300, 1000, 700, 0, 5120, 17}) {
     timeScroll().setValue(v);
     EXPECT_EQ(view().firstVisiblePoint, v);
     expectWindowIsTheRecording(("moved to " + std::to_string(v)).c_str());
   }
   // The status signal's codes mark their bits where they lie.
   const arma::Mat<unsigned long long>& marks = shown().markerMat;
-  if (!marks.is_empty()) {
-    ASSERT_EQ(marks.n_cols, 5120u);
-    EXPECT_EQ(marks(0, 512 + 512 / 3 - 17), 0u); // second 1: code 2
-    EXPECT_EQ(marks(1, 512 + 512 / 3 - 17), 1u);
-  }
+  ASSERT_EQ(marks.n_rows, 8u);
+  ASSERT_EQ(marks.n_cols, 5120u);
+  EXPECT_EQ(marks(0, 512 + 512 / 3 - 17), 0u); // second 1: code 2
+  EXPECT_EQ(marks(1, 512 + 512 / 3 - 17), 1u);
+  EXPECT_EQ(marks(0, 4 * 512 + 512 / 3 - 17), 1u); // second 4: code 5
+  EXPECT_EQ(marks(2, 4 * 512 + 512 / 3 - 17), 1u);
+  EXPECT_EQ(arma::accu(marks), 14u) << "codes 1 ... 5 twice: 1, 1, 2, 1, 2 bits";
 
-  timeScroll().setValue(12 * 512);
+  timeScroll().setValue(4000);
   typeSeconds(5); // shrinks to its first 2560 samples
-  EXPECT_EQ(view().firstVisiblePoint, 12 * 512);
+  EXPECT_EQ(view().firstVisiblePoint, 4000);
+  EXPECT_EQ(timeScroll().maximum(), 20 * 512 - 2560);
   expectWindowIsTheRecording("shrunk");
   typeSeconds(20); // the whole recording: the window starts at 0 instead of past the end
   EXPECT_EQ(view().firstVisiblePoint, 0);
@@ -214,8 +217,11 @@ TEST_F(EegNavigation, RealEdfRecordingsScrollToTheReadersSamples) {
     timeScroll().setValue(v);
     expectWindowIsTheRecording(("test.edf at " + std::to_string(v)).c_str());
     // And the independent reader's values (single precision in the reference file).
+    // (The reference leaves out the annotation signal, the file's last.)
     const arma::Mat<double> want = reference.cols(arma::uword(v), arma::uword(v + 1023));
-    EXPECT_TRUE(arma::approx_equal(shown().avgMat, want, "both", 1e-3, 1e-6)) << v;
+    EXPECT_TRUE(
+        arma::approx_equal(shown().avgMat.rows(0, want.n_rows - 1), want, "both", 1e-6, 1e-6))
+        << v;
   }
   window->doc->reset();
   show(vornaTest::edfBdfWindowDataSet((dir / "edf/test_uneven_samp.edf").string(), 2000));

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 namespace W = QVornaMainWindow::EegWindow;
@@ -119,17 +121,19 @@ TEST(EegWindowReader, EdfMixedRatesAndPhysicalOffsetsEqualTheLibraryReader) {
 }
 
 TEST(EegWindowReader, AStretchPastTheFileFailsAndLeavesTheBlock) {
-  edfFixture::File f = extremesFile();
-  f.records = "3"; // the header promises a record the file does not hold
-  auto ds = vornaTest::edfBdfWindowDataSet(writeFixture("short.bdf", edfFixture::image(f)), 0);
+  const std::string path = writeFixture("short.bdf", edfFixture::image(extremesFile()));
+  auto ds = vornaTest::edfBdfWindowDataSet(path, 0);
   ASSERT_TRUE(ds);
+  // The file loses its second record after its header was read.
+  std::filesystem::resize_file(path, std::filesystem::file_size(path) - 2 * 4 * 3);
   W::Block block;
   block.samples = arma::Mat<double>(1, 1, arma::fill::value(7.0));
   QString why;
-  EXPECT_FALSE(W::readBlock(*ds, 6, 4, &block, &why));
+  EXPECT_FALSE(W::readBlock(*ds, 2, 4, &block, &why));
   EXPECT_FALSE(why.isEmpty());
   EXPECT_EQ(block.samples(0, 0), 7.0);
-  EXPECT_FALSE(W::readBlock(*ds, 10, 2, &block, &why)) << "wholly past the end";
+  EXPECT_FALSE(W::readBlock(*ds, 8, 2, &block, &why)) << "wholly past the end";
+  EXPECT_TRUE(W::readBlock(*ds, 0, 4, &block, &why)) << "the first record is still whole";
   ds->biosemiHeader->filePath = vornaIo::vornaString("/nonexistent/recording.bdf");
   EXPECT_FALSE(W::readBlock(*ds, 0, 2, &block, &why));
   EXPECT_TRUE(why.contains(QStringLiteral("could not be opened")));
