@@ -54,7 +54,11 @@ bool readEdfBdf(const vornaData::vornaDataSet& ds, int64_t p, int64_t m, bool tr
     return fail(why, QStringLiteral("%1 could not be opened for reading.").arg(pathOf(h.filePath)));
   const std::vector<int> rows = loadedSignals(ds, h.signalCount);
   Block block;
-  block.samples.set_size(rows.size(), arma::uword(m));
+  // A destination of the stretch's shape is filled in place (no copy of a long page).
+  const bool inPlace = out->samples.n_rows == rows.size() && out->samples.n_cols == arma::uword(m);
+  if (!inPlace)
+    block.samples.set_size(rows.size(), arma::uword(m));
+  arma::Mat<double>& samples = inPlace ? out->samples : block.samples;
   const int64_t S0 = layout.perRecord[0];
   if (transposed) {
     // One record holds the whole trial, each signal's samples together.
@@ -65,9 +69,11 @@ bool readEdfBdf(const vornaData::vornaDataSet& ds, int64_t p, int64_t m, bool tr
           !layout.readSignal(file, c, p, p + m, column.data(), false))
         return fail(why, QStringLiteral("seek error! %1").arg(pathOf(h.filePath)));
       for (int64_t j = 0; j < m; ++j)
-        block.samples(r, arma::uword(j)) = column[std::size_t(j)];
+        samples(r, arma::uword(j)) = column[std::size_t(j)];
     }
-    *out = std::move(block);
+    if (!inPlace)
+      out->samples = std::move(block.samples);
+    out->statusBits.reset();
     return true;
   }
   if (S0 <= 0 || p < 0 || p + m > layout.length[0])
@@ -82,14 +88,14 @@ bool readEdfBdf(const vornaData::vornaDataSet& ds, int64_t p, int64_t m, bool tr
   for (std::size_t r = 0; identity && r < rows.size(); ++r)
     identity = rows[r] == int(r);
   if (identity) {
-    if (!layout.readAllSignals(file, p, p + m, block.samples))
+    if (!layout.readAllSignals(file, p, p + m, samples))
       return fail(why, QStringLiteral("fseek error in file: %1").arg(pathOf(h.filePath)));
   } else {
     arma::Mat<double> all(arma::uword(h.signalCount), arma::uword(m));
     if (!layout.readAllSignals(file, p, p + m, all))
       return fail(why, QStringLiteral("fseek error in file: %1").arg(pathOf(h.filePath)));
     for (std::size_t r = 0; r < rows.size(); ++r)
-      block.samples.row(arma::uword(r)) = all.row(arma::uword(rows[r]));
+      samples.row(arma::uword(r)) = all.row(arma::uword(rows[r]));
   }
   const int status = h.statusChannel;
   if (status >= 0 && status < h.signalCount) {
@@ -110,7 +116,9 @@ bool readEdfBdf(const vornaData::vornaDataSet& ds, int64_t p, int64_t m, bool tr
         block.statusBits(bit, arma::uword(j)) = (code >> bit) & 1U;
     }
   }
-  *out = std::move(block);
+  if (!inPlace)
+    out->samples = std::move(block.samples);
+  out->statusBits = std::move(block.statusBits);
   return true;
 }
 

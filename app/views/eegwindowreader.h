@@ -38,8 +38,9 @@ struct Block {
 
 // Reads p .. p + m - 1 of the data set's recording (EDF/BDF, BDT, raw EGI, TAW, CNT). False,
 // with the reason, when the file cannot be opened, the stretch is not all in the file or a
-// read comes back short; `out` is then unchanged. Any other format reads nothing (true, an
-// empty block).
+// read comes back short; `out` is then unchanged, except that EDF/BDF samples go straight into
+// an out->samples that already has the stretch's shape (loaded channels x m), which a failure
+// may leave partly written. Any other format reads nothing (true, an empty block).
 bool readBlock(const vornaData::vornaDataSet& ds, int64_t p, int64_t m, Block* out, QString* why);
 
 // The file signal of each loaded channel, in data-set row order: the signal whose name is the

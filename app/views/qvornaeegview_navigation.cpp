@@ -190,24 +190,17 @@ bool QVornaEEGView::changeTimeWindow(int first, int count, EegWindow::Caller cal
   const arma::uword rows = ds->avgMat.n_rows;
   const auto n = arma::uword(count);
   // The new window is built beside the old one and replaces it only when all of it was read.
+  // Every column is either kept or read, so nothing is cleared first.
+  arma::Mat<double> samples(rows, n);
+  EegWindow::Marks marks(ds->markerMat.n_rows, n, arma::fill::zeros);
   const int lo = std::max(oldFirst, first);
   const int hi = std::min(oldFirst + held, first + count);
-  // A window read whole takes its block as it comes (no second copy of a long page).
-  arma::Mat<double> samples;
-  arma::Mat<double> calc;
-  if (lo < hi) {
-    samples.zeros(rows, n);
-    calc.zeros(rows, n);
-  }
-  EegWindow::Marks marks(ds->markerMat.n_rows, n, arma::fill::zeros);
   std::vector<std::pair<int, int>> spans; // [begin, end) recording samples to read
   if (lo < hi) {
     const auto from = arma::uword(lo - oldFirst);
     const auto to = arma::uword(lo - first);
     const auto width = arma::uword(hi - lo);
     samples.cols(to, to + width - 1) = ds->avgMat.cols(from, from + width - 1);
-    if (ds->baselineMat.n_rows == rows && ds->baselineMat.n_cols == arma::uword(held))
-      calc.cols(to, to + width - 1) = ds->baselineMat.cols(from, from + width - 1);
     if (ds->markerMat.n_cols == arma::uword(held) && marks.n_rows > 0)
       marks.cols(to, to + width - 1) = ds->markerMat.cols(from, from + width - 1);
     if (first < lo)
@@ -222,6 +215,7 @@ bool QVornaEEGView::changeTimeWindow(int first, int count, EegWindow::Caller cal
     qCDebug(logCategory()) << (caller == Caller::LaterMove ? "reading partially later data ..."
                                                            : "reading partially earlier data ...");
   for (const auto& [begin, end] : spans) {
+    const auto m = arma::uword(end - begin);
     if (edfBdf && ds->biosemiHeader && !ds->biosemiHeader->samplesPerRecord.empty() &&
         (caller == Caller::LaterMove || caller == Caller::EarlierMove)) {
       const int64_t S = ds->biosemiHeader->samplesPerRecord.front();
@@ -230,33 +224,29 @@ bool QVornaEEGView::changeTimeWindow(int first, int count, EegWindow::Caller cal
                caller == Caller::LaterMove))
         qCDebug(logCategory()).noquote() << line;
     }
+    const auto at = arma::uword(begin - first);
     EegWindow::Block block;
+    // EDF/BDF stretches are decoded straight into their columns of the new window (the block
+    // then uses that memory); the other readers hand over a block of their own.
+    if (edfBdf && rows == ds->dataTraces.size())
+      block.samples = arma::Mat<double>(samples.colptr(at), rows, m, false, true);
     if (!EegWindow::readBlock(*ds, begin, end - begin, &block, why))
       return false;
-    const auto at = arma::uword(begin - first);
-    const arma::uword last = at + arma::uword(end - begin) - 1;
-    if (spans.size() == 1 && begin == first && end == first + count &&
-        block.samples.n_rows == rows && block.samples.n_cols == n) {
-      // The whole window is new: take the block itself rather than a copy of it.
-      samples = std::move(block.samples);
-      calc = samples;
-    } else if (block.samples.n_cols == arma::uword(end - begin) && block.samples.n_rows > 0) {
-      if (samples.n_cols != n) {
-        samples.zeros(rows, n);
-        calc.zeros(rows, n);
+    const arma::uword last = at + m - 1;
+    if (block.samples.memptr() != samples.colptr(at)) {
+      if (block.samples.n_cols == m && block.samples.n_rows > 0) {
+        const arma::uword r = std::min(rows, block.samples.n_rows);
+        samples(arma::span(0, r - 1), arma::span(at, last)) = block.samples.rows(0, r - 1);
+        if (r < rows)
+          samples(arma::span(r, rows - 1), arma::span(at, last)).zeros();
+      } else { // a format without a reader: the new columns stay 0
+        samples.cols(at, last).zeros();
       }
-      const arma::uword r = std::min(rows, block.samples.n_rows);
-      samples(arma::span(0, r - 1), arma::span(at, last)) = block.samples.rows(0, r - 1);
-      calc(arma::span(0, r - 1), arma::span(at, last)) = block.samples.rows(0, r - 1);
     }
     if (!block.statusBits.is_empty() && marks.n_rows > 0) {
       const arma::uword r = std::min<arma::uword>(marks.n_rows, block.statusBits.n_rows);
       marks(arma::span(0, r - 1), arma::span(at, last)) = block.statusBits.rows(0, r - 1);
     }
-  }
-  if (samples.n_cols != n) { // a format without a reader: the new columns stay 0
-    samples.zeros(rows, n);
-    calc.zeros(rows, n);
   }
   // Marks kept by the data set's own event sources are renewed over the whole window.
   if ((ds->fileFormat == vornaFileTypes::vornaFormatEgiRaw ||
@@ -270,8 +260,10 @@ bool QVornaEEGView::changeTimeWindow(int first, int count, EegWindow::Caller cal
                                      ds->neuroscanHeader->setupBlock.channelCount, first, count);
   {
     QMutexLocker lock(&document->documentMutex);
+    // The corrected copy starts as the samples: a checked baseline is applied again at the
+    // end of the change (the navigator corrects every data set from its traces).
+    ds->baselineMat = samples;
     ds->avgMat = std::move(samples);
-    ds->baselineMat = std::move(calc);
     ds->markerMat = std::move(marks);
     if (ds->markerRecord)
       ds->markerRecord->MarkerMat = ds->markerMat;
