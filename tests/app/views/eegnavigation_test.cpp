@@ -208,6 +208,23 @@ TEST_F(EegNavigation, AWindowThatCannotBeReadRestoresThePreviousOne) {
   expectWindowIsTheRecording("after the failures");
 }
 
+// Epoch viewing counts trials: the bars only pass the first trial and the trial count to the
+// trial-window loader, nothing is read as samples.
+TEST_F(EegNavigation, TrialWindowTakesTheBarsValuesAsTrials) {
+  window->setDataFormat(QVorna::EGI, false);
+  window->setAnalysisType(QVorna::VIEWEPOCH, false);
+  showSynthetic(4, 100, 250.0);
+  const int changes = view().windowChanges;
+  timeScroll().setMaximum(20);
+  timeScroll().setValue(3);
+  EXPECT_EQ(view().firstVisiblePoint, 3);
+  secondsSpin().setMaximum(20);
+  typeSeconds(7);
+  EXPECT_EQ(view().visiblePointCount, 7) << "a count of trials, not seconds x rate";
+  EXPECT_EQ(view().windowChanges, changes);
+  EXPECT_EQ(shown().avgMat.n_cols, 100u);
+}
+
 TEST_F(EegNavigation, RealEdfRecordingsScrollToTheReadersSamples) {
   VORNA_REQUIRE_TESTDATA(dir);
   show(vornaTest::edfBdfWindowDataSet((dir / "edf/test.edf").string(), 1024)); // 2 s of 6
