@@ -204,6 +204,31 @@ TEST(EegWindowReader, EgiSixteenBitSamplesScaleByRangeOverTwoToTheBits) {
   }
 }
 
+TEST(EegWindowReader, CntFramesAfterTheElectrodeBlocksScaledPerChannel) {
+  const int channels = 3;
+  std::string bytes(std::size_t(W::cntDataOffset(channels)), '\0');
+  for (int k = 0; k < 5; ++k)
+    for (int c = 0; c < channels; ++c) {
+      const auto v = static_cast<uint16_t>(int16_t(k * 100 - c * 1000 - 7));
+      bytes += static_cast<char>(v & 0xFF); // little-endian
+      bytes += static_cast<char>(v >> 8);
+    }
+  vornaData::vornaDataSet ds;
+  ds.fileFormat = vornaFileTypes::vornaFormatNeuroscanCnt;
+  ds.filePath = vornaIo::vornaString(writeFixture("frames.cnt", bytes).c_str());
+  ds.neuroscanHeader = new vornaFileTypes::vornaNeuroscanHeader;
+  ds.neuroscanHeader->setupBlock.channelCount = channels;
+  ds.neuroscanHeader->values = {0.5, 1.0, 2.0};
+  W::Block block;
+  QString why;
+  ASSERT_TRUE(W::readBlock(ds, 2, 3, &block, &why)) << why.toStdString();
+  ASSERT_EQ(block.samples.n_rows, 3u);
+  ASSERT_EQ(block.samples.n_cols, 3u);
+  EXPECT_EQ(block.samples(0, 0), 0.5 * 193);
+  EXPECT_EQ(block.samples(2, 2), 2.0 * (400 - 2000 - 7));
+  EXPECT_FALSE(W::readBlock(ds, 3, 3, &block, &why)) << "past the last frame";
+}
+
 vornaData::vornaDateTime at(int y, int mo, int d, int h, int mi, int s, int ms) {
   vornaData::vornaDateTime t;
   t.setDate(y, mo, d);
