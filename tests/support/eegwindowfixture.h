@@ -11,6 +11,9 @@
 #include "formats/fileformat.h"
 #include "formats/rawegisfile.h"
 #include "formats/rawegisheader.h"
+#include "formats/tawegisfile.h"
+
+#include "bytebuilder.h"
 
 #include <cstring>
 #include <memory>
@@ -121,6 +124,58 @@ inline bool writeLibraryBdf(const std::string& path, int seconds, int rate, int 
       return false;
   }
   return true;
+}
+
+// A TAW file (16-bit samples stored as they are, channel after channel) of `channels` x
+// `samples` at `rate` Hz, recorded from 2024-05-06 23:59:50.000: sample k of channel c holds
+// (7 k + 1000 c) mod 30000 - 15000.
+inline std::string tawImage(int channels, int samples, int rate) {
+  BigEndianBytes b;
+  b.i16(0).i16(2);                                   // version 2: 16-bit integers
+  b.i16(2024).i16(5).i16(6).i16(23).i16(59).i16(50); // date and time
+  b.i16(0).i16(0);                                   // milliseconds
+  b.i16(int16_t(rate)).i16(int16_t(channels)).i16(1).i16(0).i16(0);
+  b.i16(int16_t(samples >> 16)).i16(int16_t(samples & 0xFFFF)).i16(0);
+  for (int c = 0; c < channels; ++c)
+    for (int k = 0; k < samples; ++k)
+      b.i16(int16_t((7 * k + 1000 * c) % 30000 - 15000));
+  return b.bytes;
+}
+
+// A data set over a TAW file with the channels `loaded` (0-based) as its traces and the first
+// `held` samples in its matrices; null when the header cannot be read.
+inline std::unique_ptr<vornaData::vornaDataSet>
+tawWindowDataSet(const std::string& path, const std::vector<int>& loaded, int held) {
+  bool error = false;
+  vornaIo::vornaString message;
+  auto ds = std::make_unique<vornaData::vornaDataSet>();
+  ds->rawEgisHeader = new vornaFileTypes::vornaRawEgisHeader(
+      vornaFileTypes::ReadRawEgisHeader(&error, &message, vornaIo::vornaString(path.c_str())));
+  if (error)
+    return nullptr;
+  vornaFileTypes::vornaRawEgisHeader& h = *ds->rawEgisHeader;
+  ds->fileFormat = vornaFileTypes::vornaFormatEgiTransposed;
+  ds->filePath = h.filePath;
+  ds->totalPointCount = h.sampleCount;
+  ds->sampleRate = h.samplingRate;
+  for (int c = 0; c < h.channelCount; ++c)
+    ds->signalList.SignalNames.emplace_back(("Signal " + std::to_string(c + 1)).c_str());
+  for (const int c : loaded) {
+    auto* trace = new vornaData::vornaDataTrace;
+    trace->Name = ds->signalList.SignalNames[std::size_t(c)];
+    trace->SampleRate = h.samplingRate;
+    ds->dataTraces.push_back(trace);
+  }
+  arma::Mat<double> all;
+  vornaFileTypes::ReadTawBlockData(&message, all, h, 0, held);
+  if (all.n_cols != arma::uword(held))
+    return nullptr;
+  ds->avgMat = all.rows(arma::conv_to<arma::uvec>::from(std::vector<int>(loaded)));
+  ds->baselineMat = ds->avgMat;
+  ds->pointCount = held;
+  ds->markerMat.zeros(8, arma::uword(held));
+  ds->commitAvgMat();
+  return ds;
 }
 
 } // namespace vornaTest

@@ -208,6 +208,49 @@ TEST_F(EegNavigation, AWindowThatCannotBeReadRestoresThePreviousOne) {
   expectWindowIsTheRecording("after the failures");
 }
 
+// A TAW recording (channel-major, two of its three channels loaded) scrolls to the library
+// reader's samples, and its event times mark the window sample nearest to them, across
+// midnight.
+TEST_F(EegNavigation, TawWindowsAndTheirEventMarks) {
+  window->setDataFormat(QVorna::EGI, false);
+  const std::string path = vornaTest::scratchFile("eegnavigation", "night.taw").string();
+  vornaTest::writeBytes(path, vornaTest::tawImage(3, 5000, 250));
+  auto ds = vornaTest::tawWindowDataSet(path, {0, 2}, 1000);
+  ASSERT_TRUE(ds);
+  // 23:59:50 + 15.002 s (sample 3750.5: the earlier one) and + 12 s (sample 3000).
+  vornaData::vornaDateTime late = ds->rawEgisHeader->startDateTime;
+  late.setDate(2024, 5, 7);
+  late.setTime(0, 0, 5, 2);
+  vornaData::vornaDateTime early = ds->rawEgisHeader->startDateTime;
+  early.setDate(2024, 5, 7);
+  early.setTime(0, 0, 2, 0);
+  ds->eventHistory = {{},
+                      {vornaFileTypes::vornaTriggerBit(early, vornaIo::vornaString("a"))},
+                      {vornaFileTypes::vornaTriggerBit(late, vornaIo::vornaString("b"))}};
+  show(std::move(ds));
+  vornaFileTypes::vornaRawEgisHeader header = *shown().rawEgisHeader;
+  const auto expectMark = [&](arma::uword row, int sample, int v) {
+    const arma::Mat<unsigned long long>& marks = shown().markerMat;
+    const bool inside = v <= sample && sample < v + 1000;
+    EXPECT_EQ(arma::accu(marks.row(row)), inside ? 1u : 0u) << "row " << row << " at " << v;
+    if (inside) {
+      EXPECT_EQ(marks(row, arma::uword(sample - v)), 1u) << "row " << row << " at " << v;
+    }
+  };
+  for (const int v : {2500, 2900, 2200, 3900}) {
+    timeScroll().setValue(v);
+    arma::Mat<double> all;
+    vornaIo::vornaString message;
+    vornaFileTypes::ReadTawBlockData(&message, all, header, v, v + 1000);
+    ASSERT_EQ(all.n_cols, 1000u);
+    EXPECT_TRUE(arma::approx_equal(shown().avgMat, all.rows(arma::uvec{0, 2}), "absdiff", 0.0))
+        << v;
+    ASSERT_EQ(shown().markerMat.n_cols, 1000u);
+    expectMark(1, 3000, v);
+    expectMark(2, 3750, v);
+  }
+}
+
 // Epoch viewing counts trials: the bars only pass the first trial and the trial count to the
 // trial-window loader, nothing is read as samples.
 TEST_F(EegNavigation, TrialWindowTakesTheBarsValuesAsTrials) {
