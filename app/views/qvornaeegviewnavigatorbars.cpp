@@ -8,6 +8,7 @@
 #include "views/qvornaeegviewrawhorztopnavigator.h"
 #include "views/qvornaeegviewrawvertnavigator.h"
 
+#include "document/qvornadoc.h"
 #include "shell/dialogfont.h"
 
 #include <QtGui/QBrush>
@@ -101,7 +102,8 @@ void QVornaEEGViewRawHorzTopNavigator::OnVertZoomFactorButton() {
 
 void QVornaEEGViewRawHorzTopNavigator::chooseFactor(QAction* action, float factor) {
   zoomFactorButton->setIcon(action->icon());
-  if (view && view->hasData) {
+  // Any loaded data set takes the factor, also while the view waits to repaint after a resize.
+  if (view && view->document && !view->document->dataSets.isEmpty()) {
     view->verticalZoom = factor;
     view->refreshPixmap(nullptr, false);
   }

@@ -16,32 +16,11 @@ void QVornaMainWindow::QVornaEEGView::OnMaxTimeEdited() {}
 void QVornaMainWindow::QVornaEEGView::OnWindowSizeEdit() {}
 void QVornaMainWindow::QVornaEEGView::OnTotalInterval() {}
 
-void QVornaMainWindow::QVornaEEGView::OnNVisibleChanEditingFinished() {
-  QVornaWidgets::recordStandInCall("QVornaEEGView::OnNVisibleChanEditingFinished");
-}
-void QVornaMainWindow::QVornaEEGView::OnNVisibleChanValueChanged(double value) {
-  QVornaWidgets::recordStandInCall("QVornaEEGView::OnNVisibleChanValueChanged", {value});
-}
-void QVornaMainWindow::QVornaEEGView::OnFirstVisibleChanChanged(int val) {
-  QVornaWidgets::recordStandInCall("QVornaEEGView::OnFirstVisibleChanChanged", {val});
-}
-void QVornaMainWindow::QVornaEEGView::OnNVisiblePointsEditingFinished() {
-  QVornaWidgets::recordStandInCall("QVornaEEGView::OnNVisiblePointsEditingFinished");
-}
-void QVornaMainWindow::QVornaEEGView::OnNVisiblePointsValueChanged(double value) {
-  QVornaWidgets::recordStandInCall("QVornaEEGView::OnNVisiblePointsValueChanged", {value});
-}
-void QVornaMainWindow::QVornaEEGView::OnFirstVisiblePointChanged(int value) {
-  QVornaWidgets::recordStandInCall("QVornaEEGView::OnFirstVisiblePointChanged", {value});
-}
 void QVornaMainWindow::QVornaEEGView::OnContextDefineAsBad() {
   QVornaWidgets::recordStandInCall("QVornaEEGView::OnContextDefineAsBad");
 }
 void QVornaMainWindow::QVornaEEGView::OnContextDefineAsGood() {
   QVornaWidgets::recordStandInCall("QVornaEEGView::OnContextDefineAsGood");
-}
-void QVornaMainWindow::QVornaEEGView::OnContextZoomChannel() {
-  QVornaWidgets::recordStandInCall("QVornaEEGView::OnContextZoomChannel");
 }
 void QVornaMainWindow::QVornaEEGView::OnCurrentTrialChanged(int value) {
   QVornaWidgets::recordStandInCall("QVornaEEGView::OnCurrentTrialChanged", {value});

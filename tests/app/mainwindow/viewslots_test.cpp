@@ -79,8 +79,9 @@ TEST_F(ViewSlots, ProjectedAxesResetTheAmplitudeZoomTiledDoNot) {
     nav.segmentSeparator = true;
     nav.axisFont.setStretch(50);
     nav.axisLabelFont.setStretch(150);
-    // The factor-1 slot acts on a view that shows data.
-    window->eegView->hasData = true;
+    // The factor-1 slot acts while a data set is loaded.
+    if (window->doc->dataSets.isEmpty())
+      window->doc->dataSets.append(new vornaData::vornaDataSet);
     window->eegView->verticalZoom = 5.0F;
     const int refreshes = window->eegView->refreshes;
     if (projected)

@@ -97,12 +97,16 @@ TEST(EegViewBars, FactorMenuSetsTheAmplitudeZoomOnlyWithData) {
                          "Zoom x4", "Zoom x5", "Zoom x8", "Zoom x10", "Zoom x15", "Zoom x20"}));
   top.actionZoom_x5->trigger();
   EXPECT_FLOAT_EQ(view.verticalZoom, 1.0F) << "no data: the factor waits";
-  view.hasData = true;
+  QVornaMainWindow::QVornaDoc document;
+  document.dataSets.append(new vornaData::vornaDataSet);
+  view.document = &document;
+  view.hasData = false; // as during the deferred repaint after a resize
   const int refreshes = view.refreshes;
   top.actionZoom_x_2->trigger();
   EXPECT_FLOAT_EQ(view.verticalZoom, 0.2F);
   EXPECT_EQ(view.refreshes, refreshes + 1);
   EXPECT_FALSE(top.zoomFactorButton->isDown());
+  view.document = nullptr;
 }
 
 TEST(EegViewPicture, EmptyViewCachesAWhiteImageOfItsSize) {
