@@ -29,6 +29,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -98,38 +100,58 @@ int main(int argc, char** argv) {
   container->show();
   QCoreApplication::processEvents();
 
+  // Arguments, for profiling one part: "--pages-only" skips the opening, "--decimated-only" the
+  // every-sample drawing, numbers choose the page lengths in seconds.
+  bool opening = true;
+  bool decimatedOnly = false;
+  std::vector<int> pages;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--pages-only")
+      opening = false;
+    else if (std::string(argv[i]) == "--decimated-only")
+      decimatedOnly = true;
+    else if (const int seconds = std::atoi(argv[i]); seconds > 0)
+      pages.push_back(seconds);
+  }
+  if (pages.empty())
+    pages = {10, 60, 600};
+
   // The opening first, on a fresh window as a user meets it.
-  const std::string path =
-      (std::filesystem::temp_directory_path() / "vorna_bench_eegview.bdf").string();
-  benchBdf::writeRecording(path);
-  const auto drawn = [&] {
-    QMutexLocker lock(&window.analysisJobs.mutex);
-    return !window.analysisThread.isRunning() && window.analysisJobs.shownDataSets == 1 &&
-           view.hasData && !view.resizeTimer->isActive() && !view.cachedImage.isNull();
-  };
-  QElapsedTimer clock;
-  clock.start();
-  window.openDataFile(QString::fromStdString(path), false, true, 23);
-  while (!drawn() && clock.elapsed() < 60000) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    QThread::usleep(100);
+  if (opening) {
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "vorna_bench_eegview.bdf").string();
+    benchBdf::writeRecording(path);
+    const auto drawn = [&] {
+      QMutexLocker lock(&window.analysisJobs.mutex);
+      return !window.analysisThread.isRunning() && window.analysisJobs.shownDataSets == 1 &&
+             view.hasData && !view.resizeTimer->isActive() && !view.cachedImage.isNull();
+    };
+    QElapsedTimer clock;
+    clock.start();
+    window.openDataFile(QString::fromStdString(path), false, true, 23);
+    while (!drawn() && clock.elapsed() < 60000) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+      QThread::usleep(100);
+    }
+    const double openSeconds = double(clock.nsecsElapsed()) * 1e-9;
+    std::filesystem::remove(path);
+    if (!drawn()) {
+      std::fprintf(stderr, "the recording was not drawn within 60 s\n");
+      return 1;
+    }
+    std::printf("openDataFile 64 ch x 2048 Hz x 600 s BDF to the first image with curves (100 ms "
+                "deferred repaint included): %.4f s\n",
+                openSeconds);
   }
-  const double openSeconds = double(clock.nsecsElapsed()) * 1e-9;
-  std::filesystem::remove(path);
-  if (!drawn()) {
-    std::fprintf(stderr, "the recording was not drawn within 60 s\n");
-    return 1;
-  }
-  std::printf("openDataFile 64 ch x 2048 Hz x 600 s BDF to the first image with curves (100 ms "
-              "deferred repaint included): %.4f s\n",
-              openSeconds);
 
   window.NewVorna(true);
-  for (const int seconds : {10, 60, 600}) {
+  for (const int seconds : pages) {
     loadPage(window, seconds);
     for (const bool everySample : {false, true}) {
+      if (everySample && decimatedOnly)
+        continue;
       QVornaMainWindow::QVornaEEGAxesDataPainter::setDecimationEnabled(!everySample);
-      const double ms = bestRepaint(view, seconds == 600 ? 3 : 10);
+      const double ms = bestRepaint(view, seconds == 600 ? 3 : (decimatedOnly ? 200 : 10));
       std::printf("refreshPixmap 64 ch stacked, %3d s page at 2048 Hz, %s: %8.2f ms\n", seconds,
                   everySample ? "every sample" : "decimated   ", ms);
     }

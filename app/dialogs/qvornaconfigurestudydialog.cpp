@@ -3,6 +3,7 @@
 
 #include "mainwindow/qvornamain.h"
 #include "viewer3d/qvornaglviewer.h"
+#include "views/qvornaeegview.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -30,6 +31,17 @@ QVornaConfigureStudyDialog::QVornaConfigureStudyDialog(QVornaMainWindow::QVornaM
   inkscapeExportGroup->setObjectName(QStringLiteral("inkscapeExportGroup"));
   inkscapeExportGroup->setCheckable(true);
   inkscapeExportGroup->setChecked(false);
+  for (auto [spin, name] :
+       {std::pair{&axesWidthSpin, "axesWidthSpin"}, std::pair{&axesHeightSpin, "axesHeightSpin"}}) {
+    *spin = new QSpinBox(this);
+    (*spin)->setObjectName(QLatin1String(name));
+    (*spin)->setRange(1, 100);
+    (*spin)->setValue(50);
+  }
+  connect(axesWidthSpin, &QSpinBox::valueChanged, this,
+          &QVornaConfigureStudyDialog::OnVIEWAVERAGEAxesWidthSpin);
+  connect(axesHeightSpin, &QSpinBox::valueChanged, this,
+          &QVornaConfigureStudyDialog::OnVIEWAVERAGEAxesHeightSpin);
   copyMetafileToClipboardCheck = new QCheckBox(inkscapeExportGroup);
   copyMetafileToClipboardCheck->setObjectName(QStringLiteral("copyMetafileToClipboardCheck"));
 }
@@ -45,6 +57,20 @@ void QVornaConfigureStudyDialog::OnVIEWAVERAGENColor() {
   averageNColor = true;
   if (mainWindow && mainWindow->glViewer)
     mainWindow->glViewer->update();
+}
+
+void QVornaConfigureStudyDialog::OnVIEWAVERAGEAxesWidthSpin(int value) {
+  if (!mainWindow || !mainWindow->eegView)
+    return;
+  mainWindow->eegView->panelWidth = 10 * value;
+  mainWindow->eegView->refreshPixmap();
+}
+
+void QVornaConfigureStudyDialog::OnVIEWAVERAGEAxesHeightSpin(int value) {
+  if (!mainWindow || !mainWindow->eegView)
+    return;
+  mainWindow->eegView->panelHeight = 10 * value;
+  mainWindow->eegView->refreshPixmap();
 }
 
 } // namespace QVornaDialogs

@@ -38,6 +38,10 @@ public:
   QSpinBox* snapshotCurveQualitySpin = nullptr;
   QGroupBox* inkscapeExportGroup = nullptr;
   QCheckBox* copyMetafileToClipboardCheck = nullptr;
+  // The EEG view's panel width and height in steps of 10 logical units (1 to 100): the limits of
+  // its automatic panel size and the steps of its Alt / Ctrl wheel.
+  QSpinBox* axesWidthSpin = nullptr;
+  QSpinBox* axesHeightSpin = nullptr;
 
   // Takes the study folder and a copy of the definition as its working copy (its pages, which
   // come with the study configuration, fill from it); the caller's copy may go afterwards.
@@ -49,6 +53,9 @@ public:
 public Q_SLOTS:
   // Selects the N-colour mode for the average view and repaints the 3D viewer.
   void OnVIEWAVERAGENColor();
+  // Set the EEG view's panel width / height to ten times the value and repaint it.
+  void OnVIEWAVERAGEAxesWidthSpin(int value);
+  void OnVIEWAVERAGEAxesHeightSpin(int value);
 
   // --- Wiring stand-ins: the widgets and slots the main window connects, until this
   // component's own area builds them; the slots only record their calls. ---------------

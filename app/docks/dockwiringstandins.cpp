@@ -257,6 +257,12 @@ void QVornaDockWidgets::QVornaNavigator::createWiringStandIns() {
   adjustRoundTop = QVornaWidgets::standInWidget<QToolButton>(this, "adjustRoundTop");
 }
 
+void QVornaDockWidgets::QVornaNavigator::updateLayout() {
+  QVornaWidgets::recordStandInCall("QVornaNavigator::updateLayout");
+}
+void QVornaDockWidgets::QVornaNavigator::updateDataInfo() {
+  QVornaWidgets::recordStandInCall("QVornaNavigator::updateDataInfo");
+}
 void QVornaDockWidgets::QVornaNavigator::OnChannelButtonIndexChanged(int index) {
   QVornaWidgets::recordStandInCall("QVornaNavigator::OnChannelButtonIndexChanged", {index});
 }
@@ -376,6 +382,12 @@ void QVornaDockWidgets::QVornaIntervalManager::OnCreateIntervalFile(bool Update,
                                                                     bool skipRefreshPixmap) {
   QVornaWidgets::recordStandInCall("QVornaIntervalManager::OnCreateIntervalFile",
                                    {Update, skipRefreshPixmap});
+}
+void QVornaDockWidgets::QVornaIntervalManager::updateViewMatrices(int index, int flag) {
+  QVornaWidgets::recordStandInCall("QVornaIntervalManager::updateViewMatrices", {index, flag});
+}
+void QVornaDockWidgets::QVornaIntervalManager::layoutControls() {
+  QVornaWidgets::recordStandInCall("QVornaIntervalManager::layoutControls");
 }
 void QVornaDockWidgets::QVornaIntervalManager::OnSetIntervalFile() {
   QVornaWidgets::recordStandInCall("QVornaIntervalManager::OnSetIntervalFile");

@@ -34,6 +34,9 @@ public:
   // component's own area builds them; the slots only record their calls. ---------------
 public:
   void createWiringStandIns();
+  // Recomputes the view matrix of one data set; positions the labels and handles.
+  void updateViewMatrices(int index, int flag);
+  void layoutControls();
   QSpinBox* NIntervalSpin = nullptr;
   QRadioButton* fixedLengthRadio = nullptr;
   QRadioButton* customLengthRadio = nullptr;

@@ -185,6 +185,9 @@ public:
   // component's own area builds them; the slots only record their calls. ---------------
 public:
   void createWiringStandIns();
+  // Re-lays out the dock's controls; fills the channel, point and sampling-rate fields.
+  void updateLayout();
+  void updateDataInfo();
   QComboBox* navigatorChannelButton = nullptr;
   QDoubleSpinBox* MaxAmpSpin = nullptr;
   QDoubleSpinBox* MinAmpSpin = nullptr;

@@ -8,6 +8,8 @@
 
 #include <initializer_list>
 
+#include <algorithm>
+
 namespace QVornaDockWidgets {
 
 QVornaGLViewer::QVornaGLViewer(QWidget* parent) : QWidget(parent) {
@@ -51,5 +53,22 @@ void QVornaGLViewer::clearMappingState() {
 }
 
 void QVornaGLViewer::deleteDisplayLists() { displayLists = 0; }
+
+void QVornaGLViewer::resizeDataSetLists(int count) {
+  count = std::max(count, 0);
+  for (QList<arma::mat>* list : {&CorticalMapList, &sensorMapList, &splineCoefficientList})
+    list->resize(count);
+}
+
+void QVornaGLViewer::clearDataSetLists() { resizeDataSetLists(0); }
+
+void QVornaGLViewer::setSensorConfiguration(const arma::mat& angles, int count, int columns,
+                                            const QString& path) {
+  operations << QStringLiteral("setSensorConfiguration %1 %2 %3").arg(count).arg(columns).arg(path);
+  sensorAngles = angles;
+  sensorCount = count;
+  sensorFilePath = path;
+  sensorConfigurationSet = !path.isEmpty() && count > 0;
+}
 
 } // namespace QVornaDockWidgets

@@ -81,6 +81,20 @@ public:
   bool legendUpdateRequested = false;
   bool headColourUpdate = false; // the next paint recomputes and uploads the head colours
   bool mappingActive = false;    // moving the time point updates the map
+  // Per data set: the maps at the head vertices, the maps back at the sensors and the spline
+  // coefficients they came from.
+  QList<arma::mat> CorticalMapList;
+  QList<arma::mat> sensorMapList;
+  QList<arma::mat> splineCoefficientList;
+  // Gives the three per-data-set lists count entries (new ones empty), or empties them.
+  void resizeDataSetLists(int count);
+  void clearDataSetLists();
+  // Raised while the EEG view refreshes the baseline: no interpolation runs in between.
+  bool interpolationSuspended = false;
+  // Takes the sensor set of the shown data: angles (one row per sensor, columns theta and phi),
+  // their count, the angle columns used and the configuration file (".vcfg" or ".qvcfg").
+  void setSensorConfiguration(const arma::mat& angles, int count, int columns, const QString& path);
+  arma::mat sensorAngles;
   // The two lead-field coefficient matrices (computed again or read from their cache when empty).
   arma::mat leadFieldCoefficients;
   arma::mat leadFieldCoefficients2;

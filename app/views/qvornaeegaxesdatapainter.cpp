@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace QVornaMainWindow {
 
@@ -45,6 +46,14 @@ bool QVornaEEGAxesDataPainter::isRasterDevice(const QPainter* painter) {
 }
 
 namespace {
+
+// floor() for device coordinates: a library call per sample shows in a page's repaint. Values
+// beyond a billion pixels are clamped first (far outside any device, and inside int).
+inline int floorToInt(double v) {
+  v = std::clamp(v, -1e9, 1e9);
+  const int i = static_cast<int>(v);
+  return i - (v < static_cast<double>(i) ? 1 : 0);
+}
 
 // Keeps, of each run of consecutive points in one device column, the first, lowest, highest and
 // last point in sample order. Points arrive one at a time, so a curve can be thinned while it is
@@ -145,77 +154,111 @@ bool canDrawInDevicePixels(const QPainter* painter, DeviceMap& map) {
   return map.from(painter->combinedTransform());
 }
 
-// Draws a polyline of device points straight into the pixels of an image, when that gives what
-// the painter would: an opaque one-pixel pen, no antialiasing, plain source-over, and no clip or
-// one rectangle. A thinned page is hundreds of thousands of steps of a few pixels each, and the
-// painter's per-line set-up costs more than the pixels; false leaves the drawing to the painter.
-// Call with the painter's transform reset (device coordinates).
-bool drawThinPolylineInImage(QPainter* painter, const QPolygonF& points) {
-  if (!painter->device() || painter->device()->devType() != QInternal::Image)
-    return false;
-  auto* image = static_cast<QImage*>(painter->device());
-  const QImage::Format format = image->format();
-  if (format != QImage::Format_ARGB32_Premultiplied && format != QImage::Format_ARGB32 &&
-      format != QImage::Format_RGB32)
-    return false;
-  const QPen& pen = painter->pen();
-  if (pen.style() != Qt::SolidLine || pen.brush().style() != Qt::SolidPattern ||
-      !pen.isCosmetic() || pen.widthF() > 1.0 || pen.color().alpha() != 255 ||
-      painter->testRenderHint(QPainter::Antialiasing) || painter->opacity() != 1.0 ||
-      painter->compositionMode() != QPainter::CompositionMode_SourceOver ||
-      image->devicePixelRatio() != 1.0 || !painter->combinedTransform().isIdentity())
-    return false;
-  QRect area = image->rect();
-  if (painter->hasClipping()) {
-    const QRegion clip = painter->clipRegion();
-    if (clip.rectCount() > 1)
+// The pixels of an image a thin curve can be drawn into directly, when that gives what the
+// painter would: an opaque one-pixel pen, no antialiasing, plain source-over, and no clip or one
+// rectangle. A thinned page is hundreds of thousands of steps of a few pixels each, and the
+// painter's per-line set-up costs more than the pixels. Set up with the painter's transform
+// reset (device coordinates).
+class ImageCanvas {
+public:
+  // False leaves the drawing to the painter.
+  bool open(QPainter* painter) {
+    if (!painter->device() || painter->device()->devType() != QInternal::Image)
       return false;
-    area &= clip.boundingRect();
-  }
-  if (area.isEmpty() || points.isEmpty())
-    return true;
-  const QRgb colour = pen.color().rgba();
-  uchar* bits = image->bits(); // detaches here, before any pixel is written
-  const qsizetype stride = image->bytesPerLine();
-  const int left = area.left();
-  const int right = area.right();
-  const int top = area.top();
-  const int bottom = area.bottom();
-  const auto plot = [&](int x, int y) {
-    if (x >= left && x <= right && y >= top && y <= bottom)
-      reinterpret_cast<QRgb*>(bits + y * stride)[x] = colour;
-  };
-  // Segments are cut to the area (one pixel of margin) before they are walked, so a point far
-  // off the image costs nothing.
-  const double xMin = left - 1.0;
-  const double xMax = right + 2.0;
-  const double yMin = top - 1.0;
-  const double yMax = bottom + 2.0;
-  const auto line = [&](QPointF a, QPointF b) {
-    double t0 = 0.0;
-    double t1 = 1.0;
-    const double dx = b.x() - a.x();
-    const double dy = b.y() - a.y();
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x() - xMin, xMax - a.x(), a.y() - yMin, yMax - a.y()};
-    for (int k = 0; k < 4; ++k) {
-      if (p[k] == 0.0) {
-        if (q[k] < 0.0)
-          return;
-        continue;
-      }
-      const double r = q[k] / p[k];
-      if (p[k] < 0.0)
-        t0 = std::max(t0, r);
-      else
-        t1 = std::min(t1, r);
-      if (t0 > t1)
-        return;
+    auto* image = static_cast<QImage*>(painter->device());
+    const QImage::Format format = image->format();
+    if (format != QImage::Format_ARGB32_Premultiplied && format != QImage::Format_ARGB32 &&
+        format != QImage::Format_RGB32)
+      return false;
+    const QPen& pen = painter->pen();
+    if (pen.style() != Qt::SolidLine || pen.brush().style() != Qt::SolidPattern ||
+        !pen.isCosmetic() || pen.widthF() > 1.0 || pen.color().alpha() != 255 ||
+        painter->testRenderHint(QPainter::Antialiasing) || painter->opacity() != 1.0 ||
+        painter->compositionMode() != QPainter::CompositionMode_SourceOver ||
+        image->devicePixelRatio() != 1.0 || !painter->combinedTransform().isIdentity())
+      return false;
+    QRect area = image->rect();
+    if (painter->hasClipping()) {
+      const QRegion clip = painter->clipRegion();
+      if (clip.rectCount() > 1)
+        return false;
+      area &= clip.boundingRect();
     }
-    int x0 = static_cast<int>(std::floor(a.x() + t0 * dx));
-    int y0 = static_cast<int>(std::floor(a.y() + t0 * dy));
-    const int x1 = static_cast<int>(std::floor(a.x() + t1 * dx));
-    const int y1 = static_cast<int>(std::floor(a.y() + t1 * dy));
+    colour = pen.color().rgba();
+    left = area.left();
+    right = area.right();
+    top = area.top();
+    bottom = area.bottom();
+    empty = area.isEmpty();
+    if (!empty) {
+      bits = image->bits(); // detaches here, before any pixel is written
+      stride = image->bytesPerLine();
+    }
+    // Segments are cut to the area (one pixel of margin) before they are walked, so a point far
+    // off the image costs nothing.
+    xMin = left - 1.0;
+    xMax = right + 2.0;
+    yMin = top - 1.0;
+    yMax = bottom + 2.0;
+    return true;
+  }
+
+  void polyline(const QPolygonF& points) {
+    if (empty || points.isEmpty())
+      return;
+    if (points.size() == 1) {
+      line(points.first(), points.first());
+      return;
+    }
+    for (qsizetype i = 1; i < points.size(); ++i)
+      line(points.at(i - 1), points.at(i));
+  }
+
+  // The pixels of device column x from row y0 to row y1 (either order).
+  void column(int x, int y0, int y1) {
+    if (empty || x < left || x > right)
+      return;
+    if (y0 > y1)
+      std::swap(y0, y1);
+    y0 = std::max(y0, top);
+    y1 = std::min(y1, bottom);
+    uchar* pixel = bits + static_cast<qsizetype>(y0) * stride + static_cast<qsizetype>(x) * 4;
+    for (int y = y0; y <= y1; ++y, pixel += stride)
+      *reinterpret_cast<QRgb*>(pixel) = colour;
+  }
+
+  void line(QPointF a, QPointF b) {
+    if (empty)
+      return;
+    if (!inside(a) || !inside(b)) {
+      double t0 = 0.0;
+      double t1 = 1.0;
+      const double dx = b.x() - a.x();
+      const double dy = b.y() - a.y();
+      const double p[4] = {-dx, dx, -dy, dy};
+      const double q[4] = {a.x() - xMin, xMax - a.x(), a.y() - yMin, yMax - a.y()};
+      for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0.0) {
+          if (q[k] < 0.0)
+            return;
+          continue;
+        }
+        const double r = q[k] / p[k];
+        if (p[k] < 0.0)
+          t0 = std::max(t0, r);
+        else
+          t1 = std::min(t1, r);
+        if (t0 > t1)
+          return;
+      }
+      const QPointF from(a.x() + t0 * dx, a.y() + t0 * dy);
+      b = QPointF(a.x() + t1 * dx, a.y() + t1 * dy);
+      a = from;
+    }
+    int x0 = floorToInt(a.x());
+    int y0 = floorToInt(a.y());
+    const int x1 = floorToInt(b.x());
+    const int y1 = floorToInt(b.y());
     const int ax = std::abs(x1 - x0);
     const int ay = -std::abs(y1 - y0);
     const int sx = x0 < x1 ? 1 : -1;
@@ -235,14 +278,50 @@ bool drawThinPolylineInImage(QPainter* painter, const QPolygonF& points) {
         y0 += sy;
       }
     }
-  };
-  if (points.size() == 1) {
-    line(points.first(), points.first());
-    return true;
   }
-  for (qsizetype i = 1; i < points.size(); ++i)
-    line(points.at(i - 1), points.at(i));
-  return true;
+
+private:
+  bool inside(const QPointF& p) const {
+    return p.x() >= xMin && p.x() < xMax && p.y() >= yMin && p.y() < yMax;
+  }
+  void plot(int x, int y) {
+    if (x >= left && x <= right && y >= top && y <= bottom)
+      reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y) * stride)[x] = colour;
+  }
+
+  uchar* bits = nullptr;
+  qsizetype stride = 0;
+  QRgb colour = 0;
+  int left = 0, right = -1, top = 0, bottom = -1;
+  bool empty = true;
+  double xMin = 0.0, xMax = 0.0, yMin = 0.0, yMax = 0.0;
+};
+
+// Runs draw(canvas) with the painter's pen as a cosmetic pen of the same device width and no
+// transform, when the curve can go straight into the image's pixels; false otherwise (the
+// painter unchanged).
+template <class Draw> bool drawInImage(QPainter* painter, const DeviceMap& map, Draw draw) {
+  if (!painter->device() || painter->device()->devType() != QInternal::Image)
+    return false;
+  const QPen pen = painter->pen();
+  const double width =
+      pen.isCosmetic() ? pen.widthF() : pen.widthF() * std::sqrt(std::abs(map.sx * map.sy));
+  if (width > 1.0)
+    return false;
+  painter->save();
+  if (!pen.isCosmetic()) {
+    QPen device = pen;
+    device.setWidthF(width);
+    device.setCosmetic(true);
+    painter->setPen(device);
+  }
+  painter->resetTransform();
+  ImageCanvas canvas;
+  const bool open = canvas.open(painter);
+  if (open)
+    draw(canvas);
+  painter->restore();
+  return open;
 }
 
 // Draws a polyline of device points with no transform. Stroking through a scaling transform takes
@@ -262,8 +341,9 @@ void drawDevicePolyline(QPainter* painter, const QPolygonF& points, const Device
   }
   painter->resetTransform();
   const QPen drawn = painter->pen();
-  if (drawThinPolylineInImage(painter, points)) {
-    // drawn into the pixels
+  ImageCanvas canvas;
+  if (canvas.open(painter)) {
+    canvas.polyline(points);
   } else if (drawn.widthF() <= 1.0 || points.size() < 3) {
     painter->drawPolyline(points);
   } else {
@@ -334,7 +414,7 @@ void QVornaEEGAxesDataPainter::drawCurve(QPainter* painter, const QPolygonF& cur
     ColumnThinner thinner(points);
     for (const QPointF& p : curve) {
       const QPointF d = map(p.x(), p.y());
-      thinner.add(std::floor(d.x()), d);
+      thinner.add(floorToInt(d.x()), d);
     }
     thinner.flush();
   } else {
@@ -391,19 +471,105 @@ struct CurveMapping {
     return points;
   }
 
+  // The samples value(first - 1 + j) that have a place in the panel: j = begin .. end - 1.
+  std::pair<int, int> sampleRange(int first, int n, long long size) const {
+    const int begin = static_cast<int>(std::clamp(1LL - first, 0LL, static_cast<long long>(n)));
+    const int end =
+        static_cast<int>(std::clamp(size - static_cast<long long>(first) + 1,
+                                    static_cast<long long>(begin), static_cast<long long>(n)));
+    return {begin, end};
+  }
+
+  // Whether the curve has more than two samples per device column, and runs left to right.
+  bool denseOn(int first, int n, long long size, long long xOffset, const DeviceMap& device) const {
+    const auto [begin, end] = sampleRange(first, n, size);
+    if (end - begin < 5 || !(device.sx * static_cast<double>(xScale) > 0.0))
+      return false;
+    const auto column = [&](int j) {
+      return static_cast<double>(floorToInt(device.sx * xAt(xOffset, j) + device.dx));
+    };
+    return worthThinning(end - begin, column(begin), column(end - 1));
+  }
+
+  // Draws a dense curve (see denseOn) straight into an image, one device column at a time: a
+  // column's samples cover its pixels from the lowest to the highest value, and its last point
+  // joins the next column's first. Those are the pixels of the column-thinned polyline, found
+  // with one tight pass over the samples instead of mapping each of them.
+  template <class Value>
+  void drawColumns(int first, int n, long long size, long long xOffset, Value value,
+                   const DeviceMap& device, ImageCanvas& canvas) const {
+    const auto [begin, end] = sampleRange(first, n, size);
+    const long long base = static_cast<long long>(first) - 1;
+    const auto deviceX = [&](int j) { return device.sx * xAt(xOffset, j) + device.dx; };
+    const auto deviceY = [&](double v) { return device.sy * yAt(v) + device.dy; };
+    const auto column = [&](int j) { return floorToInt(deviceX(j)); };
+    const auto at = [&](int j) { return value(base + j); };
+    bool joined = false;
+    QPointF previous;
+    int j = begin;
+    while (j < end) {
+      const int c = column(j);
+      // The first sample of a later column: estimated from the mapping, then made exact.
+      const double nextX = (static_cast<double>(c) + 1.0 - device.dx) / device.sx;
+      const double estimate =
+          std::ceil((nextX - x0) / static_cast<double>(xScale)) - static_cast<double>(xOffset);
+      int next = static_cast<int>(
+          std::clamp(estimate, static_cast<double>(j) + 1.0, static_cast<double>(end)));
+      while (next > j + 1 && column(next - 1) > c)
+        --next;
+      while (next < end && column(next) <= c)
+        ++next;
+
+      int k = j;
+      while (k < next && !std::isfinite(at(k)))
+        ++k;
+      if (k < next) {
+        int last = next - 1;
+        while (!std::isfinite(at(last)))
+          --last;
+        double lo = at(k);
+        double hi = lo;
+        // NaN never wins a comparison; an infinity would, and is left out on a second pass.
+        for (int m = k + 1; m < last; ++m) {
+          const double v = at(m);
+          lo = v < lo ? v : lo;
+          hi = v > hi ? v : hi;
+        }
+        if (!std::isfinite(lo) || !std::isfinite(hi)) {
+          lo = hi = at(k);
+          for (int m = k + 1; m < last; ++m) {
+            const double v = at(m);
+            if (std::isfinite(v)) {
+              lo = std::min(lo, v);
+              hi = std::max(hi, v);
+            }
+          }
+        }
+        lo = std::min(lo, at(last));
+        hi = std::max(hi, at(last));
+        const QPointF start(deviceX(k), deviceY(at(k)));
+        if (joined)
+          canvas.line(previous, start);
+        canvas.column(c, floorToInt(deviceY(lo)), floorToInt(deviceY(hi)));
+        previous = QPointF(deviceX(last), deviceY(at(last)));
+        joined = true;
+      }
+      j = next;
+    }
+  }
+
   // The same points mapped to device pixels by map, appended to out, thinned per device column
   // when the curve has more than two points per column: one pass over the samples, without the
   // canvas points of every sample.
   template <class Value>
   void mapToDevice(int first, int n, long long size, long long xOffset, Value value,
                    const DeviceMap& device, QPolygonF& out) const {
-    const int begin = static_cast<int>(std::clamp(1LL - first, 0LL, static_cast<long long>(n)));
-    const int end =
-        static_cast<int>(std::clamp(size - static_cast<long long>(first) + 1,
-                                    static_cast<long long>(begin), static_cast<long long>(n)));
+    const auto [begin, end] = sampleRange(first, n, size);
     if (begin >= end)
       return;
-    const auto column = [&](int j) { return std::floor(device.sx * xAt(xOffset, j) + device.dx); };
+    const auto column = [&](int j) {
+      return static_cast<double>(floorToInt(device.sx * xAt(xOffset, j) + device.dx));
+    };
     const double lo = std::min(column(begin), column(end - 1));
     const double hi = std::max(column(begin), column(end - 1));
     const long long base = static_cast<long long>(first) - 1;
@@ -424,7 +590,7 @@ struct CurveMapping {
       const double y = yAt(value(base + j));
       if (std::isfinite(x) && std::isfinite(y)) {
         const QPointF d = device(x, y);
-        thinner.add(std::floor(d.x()), d);
+        thinner.add(floorToInt(d.x()), d);
       }
     }
     thinner.flush();
@@ -466,6 +632,11 @@ void drawSamples(QPainter* painter, const QPen& pen, const CurveMapping& mapping
         painter->drawPolyline(curve);
       return;
     }
+    if (mapping.denseOn(first, n, size, xOffset, device) &&
+        drawInImage(painter, device, [&](ImageCanvas& canvas) {
+          mapping.drawColumns(first, n, size, xOffset, value, device, canvas);
+        }))
+      return;
     QPolygonF& points = deviceBuffer();
     mapping.mapToDevice(first, n, size, xOffset, value, device, points);
     drawDevicePolyline(painter, points, device);

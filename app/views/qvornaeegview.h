@@ -49,10 +49,11 @@ struct ZoomRange {
 // (in canvas units, within the limits) whose panels do not overlap, less 20 units of margin.
 // overlapAt(w, h) sets the panels to w x h and tells whether two of them intersect.
 struct PanelSizeLimits {
-  int widthMin = 100;
-  int widthMax = 10000;
-  int heightMin = 100;
-  int heightMax = 10000;
+  // The study configuration's panel-size spin boxes (1 to 100 steps of 10 units).
+  int widthMin = 10;
+  int widthMax = 1000;
+  int heightMin = 10;
+  int heightMax = 1000;
 };
 QSize fitPanelSize(int width, int height, const PanelSizeLimits& limits,
                    const std::function<bool(int, int)>& overlapAt);

@@ -3,6 +3,8 @@
 #include "views/qvornaeegview.h"
 
 #include "dialogs/importsignalsselection.h"
+#include "dialogs/qvornacalculatedialog.h"
+#include "dialogs/qvornaconfigurestudydialog.h"
 #include "docks/qvornaintervalmanager.h"
 #include "docks/qvornanavigator.h"
 #include "document/qvornadoc.h"
@@ -11,6 +13,7 @@
 #include "shell/logcategory.h"
 #include "shell/names.h"
 #include "shell/userdialogs.h"
+#include "viewer3d/qvornaglviewer.h"
 
 #include "data/dataset.h"
 #include "data/datatrace.h"
@@ -19,7 +22,9 @@
 #include "formats/rawegisheader.h"
 #include "formats/waveletheader.h"
 #include <QtCore/QFileInfo>
+#include <QtCore/QSignalBlocker>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QSpinBox>
 
 #include <cstring>
 
@@ -359,23 +364,35 @@ void QVornaEEGView::setupAfterAnalysis(int index, const QString& name, bool rest
                                        bool flag, bool greyPen) {
   Q_UNUSED(name);
   Q_UNUSED(flag);
-  Q_UNUSED(restoreMapRequest);
   shownDataSetIndices << index;
   if (!document || !mainWindow)
     return;
   const int analysis = mainWindow->currentAnalysisType();
-  if (mainWindow->isActionChecked(QStringLiteral("ActivateMapper")))
+  // The mapper stays off while the view is rebuilt; it comes back at the end for averages.
+  const bool mapperWasActive = mainWindow->isActionChecked(QStringLiteral("ActivateMapper"));
+  if (mapperWasActive)
     mainWindow->setActionCheck(QStringLiteral("ActivateMapper"), false, true);
-  addDataSetPens(index, greyPen);
-  dataSetNames.append(colorNames.value(index));
+  mainWindow->toolDeactivateMapper();
+  QVornaDockWidgets::QVornaGLViewer* viewer = mainWindow->glViewer;
+  QVornaDockWidgets::QVornaIntervalManager* intervals = intervalManager;
 
   vornaData::vornaDataSet* first = document->dataSets.value(0, nullptr);
   vornaData::vornaDataSet* ds = document->dataSets.value(index, nullptr);
+  const int format = ds ? int(ds->fileFormat) : -1;
+  if (viewer && (format == 10 || format == 11 || format == 12 || format == 18))
+    viewer->resizeDataSetLists(index + 1);
+  addDataSetPens(index, greyPen);
+  dataSetNames.append(colorNames.value(index));
   if (!first || !ds)
     return;
   // Column 0 the projected radius, column 1 the angle: what the projected arrangement places by.
   sensorPositions = document->sensorConfig.SensorPosSpher;
+  if (viewer)
+    viewer->setSensorConfiguration(sensorPositions, int(sensorPositions.n_rows), 2,
+                                   document->sensorConfig.SourceFilePath.toQString());
   panelDragEnabled = deduceSensorConfigName() != 0;
+  if (viewer && !panelDragEnabled)
+    viewer->clearDataSetLists();
   const int n = currentChannelCount();
   // Every panel needs a name: a configuration that names fewer sensors than there are channels
   // (or none) is completed from the traces' own names.
@@ -427,13 +444,38 @@ void QVornaEEGView::setupAfterAnalysis(int index, const QString& name, bool rest
       navigator->setNavigationParameters(h.SampRate, int(h.NChan), p, 1, p, 1, int(h.TrigPoint),
                                          int(h.TrigPoint), 1, int(h.NFrequ), 0.0, 0.0, 0.0);
     }
+    if (mainWindow->calculateDialog)
+      mainWindow->calculateDialog->sampleRate =
+          wavelet ? (first->waveletHeader ? double(first->waveletHeader->SampRate) : 0.0)
+                  : (first->dataTraces.empty() || !first->dataTraces.front()
+                         ? 0.0
+                         : double(first->dataTraces.front()->SampleRate));
     if (navigator)
       navigator->OnPtsMsecButton(true);
+    if (intervals) {
+      intervals->OnCreateIntervalFile(false, false);
+      intervals->OnSetIntervalFile();
+      intervals->layoutControls();
+    }
+  } else if (intervals) {
+    intervals->updateViewMatrices(index, 0);
+    intervals->OnCreateIntervalFile(true, false);
+    intervals->OnSetIntervalFile();
   }
+  if (navigator) {
+    navigator->updateLayout();
+    navigator->updateDataInfo();
+  }
+  // The maps wait until the baseline is in place.
+  const bool averages = analysis == QVorna::VIEWEPOCH || analysis == QVorna::VIEWAVERAGE;
+  if (viewer && averages)
+    viewer->interpolationSuspended = true;
   if (navigator) {
     navigator->refreshBaseline();
     navigator->updateScalesAndOverview();
   }
+  if (viewer && averages)
+    viewer->interpolationSuspended = false;
   mainWindow->updateDataActions();
 
   if (index == 0 &&
@@ -442,12 +484,35 @@ void QVornaEEGView::setupAfterAnalysis(int index, const QString& name, bool rest
       !channelAxes.isEmpty()) {
     for (QVornaEEGViewAxes& axes : channelAxes)
       axes.updateGeometry();
-    const QSize size = fitPanelSize(panelWidth, panelHeight, PanelSizeLimits{},
+    // The study configuration's spin boxes count steps of 10 units.
+    PanelSizeLimits limits;
+    QVornaDialogs::QVornaConfigureStudyDialog* study = mainWindow->configureStudyDialog;
+    if (study && study->axesWidthSpin && study->axesHeightSpin)
+      limits = {10 * study->axesWidthSpin->minimum(), 10 * study->axesWidthSpin->maximum(),
+                10 * study->axesHeightSpin->minimum(), 10 * study->axesHeightSpin->maximum()};
+    const QSize size = fitPanelSize(panelWidth, panelHeight, limits,
                                     [this](int w, int h) { return panelsOverlapAt(w, h); });
     panelWidth = size.width();
     panelHeight = size.height();
+    if (study && study->axesWidthSpin && study->axesHeightSpin) {
+      // Without their slots, which would round the size to whole steps.
+      const QSignalBlocker blockWidth(study->axesWidthSpin);
+      const QSignalBlocker blockHeight(study->axesHeightSpin);
+      study->axesWidthSpin->setValue(panelWidth / 10);
+      study->axesHeightSpin->setValue(panelHeight / 10);
+    }
     for (QVornaEEGViewAxes& axes : channelAxes)
       axes.updateGeometry();
+  }
+  if (averages) {
+    if (mapperWasActive) {
+      mainWindow->toolActivateMapper();
+      mainWindow->setActionCheck(QStringLiteral("ActivateMapper"), true, true);
+      if (viewer)
+        viewer->interpolationRequested = true;
+    } else if (viewer) {
+      viewer->interpolationRequested = restoreMapRequest;
+    }
   }
   axesArranged = true;
   hasData = true;

@@ -1,12 +1,15 @@
 // The EEG view: its navigator bars, the empty and pick-mode pictures, the three arrangements, the
 // deferred repaint after resizing, and the set-up after an analysis (pens, labels, panel size).
+#include "dialogs/qvornaconfigurestudydialog.h"
 #include "docks/qvornanavigator.h"
 #include "document/qvornadoc.h"
+#include "viewer3d/qvornaglviewer.h"
 #include "views/qvornaeegview.h"
 #include "views/qvornaeegviewrawhorznavigator.h"
 #include "views/qvornaeegviewrawhorztopnavigator.h"
 #include "views/qvornaeegviewrawvertnavigator.h"
 #include "vornamainwindowtest.h"
+#include "widgets/standins.h"
 
 #include "data/dataset.h"
 #include "data/datatrace.h"
@@ -242,6 +245,49 @@ TEST_F(EegView, SecondDataSetAddsOnlyItsPen) {
     EXPECT_EQ(n.dataSetPens[1]->capStyle(), Qt::SquareCap);
     EXPECT_EQ(n.dataSetPens[1]->width(), 0);
   }
+}
+
+TEST_F(EegView, SetUpHandsTheResultToIntervalsViewerAndMapper) {
+  window->setAnalysisType(QVorna::VIEWAVERAGE, false);
+  load(4);
+  QVornaDockWidgets::QVornaGLViewer& viewer = *window->glViewer;
+  QStringList& calls = QVornaWidgets::standInCalls();
+  calls.clear();
+  window->setActionCheck(QStringLiteral("ActivateMapper"), true, false);
+  view->setupAfterAnalysis(0, QString(), false, true, false);
+  for (const char* call :
+       {"QVornaIntervalManager::OnCreateIntervalFile(false, false)",
+        "QVornaIntervalManager::OnSetIntervalFile", "QVornaIntervalManager::layoutControls",
+        "QVornaNavigator::updateLayout", "QVornaNavigator::updateDataInfo"})
+    EXPECT_TRUE(calls.contains(QLatin1String(call))) << call;
+  EXPECT_FALSE(calls.join(' ').contains(QLatin1String("updateViewMatrices")));
+  // The document's sensor rows, two angle columns, its configuration file.
+  EXPECT_EQ(viewer.operations.filter(QStringLiteral("setSensorConfiguration")),
+            QStringList{QStringLiteral("setSensorConfiguration %1 2 %2")
+                            .arg(window->doc->sensorConfig.SensorPosSpher.n_rows)
+                            .arg(window->doc->sensorConfig.SourceFilePath.toQString())});
+  EXPECT_TRUE(window->isActionChecked(QStringLiteral("ActivateMapper")))
+      << "an active mapper is active again";
+  EXPECT_TRUE(viewer.interpolationRequested);
+  EXPECT_FALSE(viewer.interpolationSuspended);
+  QVornaDialogs::QVornaConfigureStudyDialog& study = *window->configureStudyDialog;
+  EXPECT_EQ(study.axesWidthSpin->value(), view->panelWidth / 10);
+  EXPECT_EQ(study.axesHeightSpin->value(), view->panelHeight / 10);
+  EXPECT_GE(view->panelWidth, 10 * study.axesWidthSpin->minimum());
+  EXPECT_LE(view->panelWidth, 10 * study.axesWidthSpin->maximum());
+
+  // A later data set of the result: its view matrix and the intervals; the map request as asked.
+  calls.clear();
+  window->setActionCheck(QStringLiteral("ActivateMapper"), false, false);
+  viewer.interpolationRequested = false;
+  window->doc->dataSets.append(sineDataSet(4, 512));
+  view->setupAfterAnalysis(1, QString(), true, true, false);
+  EXPECT_TRUE(calls.contains(QStringLiteral("QVornaIntervalManager::updateViewMatrices(1, 0)")));
+  EXPECT_TRUE(
+      calls.contains(QStringLiteral("QVornaIntervalManager::OnCreateIntervalFile(true, false)")));
+  EXPECT_FALSE(calls.contains(QStringLiteral("QVornaIntervalManager::layoutControls")));
+  EXPECT_FALSE(window->isActionChecked(QStringLiteral("ActivateMapper")));
+  EXPECT_TRUE(viewer.interpolationRequested);
 }
 
 TEST(EegViewSetUp, PanelSizeSettlesTwentyUnitsInsideTheLastFit) {
