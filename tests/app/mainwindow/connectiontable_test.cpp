@@ -132,19 +132,15 @@ TEST_F(ConnectionTable, ConnectionsPerSenderAndSignalEqualTheTable) {
 TEST_F(ConnectionTable, EachStandInRowReachesItsSlot) {
   const auto table = connectionTable();
   // Receivers with bodies of their own, checked by their own tests.
-  const std::set<std::string> ownBodies = {"OnSnapshot3dview",
-                                           "OnPrint3dView",
-                                           "OnCalcBaselineStateChanged",
-                                           "AdjustAmpBoth(-1)",
-                                           "OnRunCalculation",
-                                           "onPostponedAnalysisTimer",
-                                           "OnTimeSliderMoved(unless dragged)",
-                                           "OnPATHS_OpenResourceFolder",
-                                           "OnVertZoomFactorButton",
-                                           "OnNVisibleChanApplyLink",
-                                           "OnNVisiblePointsApplyLink",
-                                           "OnNVisibleChanApply",
-                                           "OnNVisiblePointsApply"};
+  const std::set<std::string> ownBodies = {
+      "OnSnapshot3dview", "OnPrint3dView", "OnCalcBaselineStateChanged", "AdjustAmpBoth(-1)",
+      "OnRunCalculation", "onPostponedAnalysisTimer", "OnTimeSliderMoved(unless dragged)",
+      "OnPATHS_OpenResourceFolder", "OnVertZoomFactorButton", "OnNVisibleChanApplyLink",
+      "OnNVisiblePointsApplyLink", "OnNVisibleChanApply", "OnNVisiblePointsApply",
+      // The EEG view's trial selector and context menu.
+      "OnContextDefineAsBad", "OnContextDefineAsGood", "OnCurrentTrialChanged", "OnPreviousTrial",
+      "OnNextTrial", "OnShowAEM", "OnShowTrials", "OnNextParameter", "OnPreviousParameter",
+      "OnCurrentParameterChanged"};
   int reached = 0;
   for (std::size_t row = 0; row < table.size(); ++row) {
     const auto& wired = window->wiredConnections[static_cast<qsizetype>(row)];
@@ -163,7 +159,7 @@ TEST_F(ConnectionTable, EachStandInRowReachesItsSlot) {
                        << calls().join(QLatin1String("; ")).toStdString();
     ++reached;
   }
-  EXPECT_GT(reached, 300);
+  EXPECT_GT(reached, 280); // fewer as components replace their stand-ins
 }
 
 TEST_F(ConnectionTable, MainWindowRowsReachTheirSlotsWithTheSignalsArguments) {
