@@ -241,25 +241,4 @@ void QVornaEEGView::timedResizeEvent() {
     navigator->update();
 }
 
-void QVornaEEGView::ZoomIn() {
-  ++zoomRequests;
-  if (zoomLevel < kLastZoomLevel)
-    ++zoomLevel;
-  reportZoomSteps();
-}
-
-void QVornaEEGView::ZoomOut() {
-  ++zoomRequests;
-  if (zoomLevel > 0)
-    --zoomLevel;
-  reportZoomSteps();
-}
-
-void QVornaEEGView::reportZoomSteps() {
-  if (!mainWindow)
-    return;
-  mainWindow->setZoomInEnabled(zoomLevel < kLastZoomLevel);
-  mainWindow->setZoomOutEnabled(zoomLevel > 0);
-}
-
 } // namespace QVornaMainWindow

@@ -5,6 +5,7 @@
 // picture is rendered by refreshPixmap into a cached image that the paint event copies.
 
 #include "mainwindow/componentlinks.h"
+#include "views/eegwindowreader.h"
 #include "views/qvornaeegviewaxes.h"
 #include "views/qvornaeegviewboxes.h"
 
@@ -115,8 +116,23 @@ public:
   // channel count for wavelet data; 0 without a data set.
   int currentChannelCount() const;
 
-  // The amplitude zoom steps of the zoom actions: level 0 is the widest range.
-  static constexpr int kLastZoomLevel = 10;
+  // --- zoom history and time-window navigation ---------------------------------------------
+  // Appends a level showing channel panel `channel` (group panel `group`) after the current
+  // one, forgetting the later ones, and steps into it. An index without a panel does nothing.
+  void zoomToChannel(int channel);
+  void zoomToGroup(int group);
+  // Marks the panel the current level zooms to (zoomTarget) and repaints.
+  void applyZoomLevel();
+  // Re-places the stacked channel panels for firstVisibleChannel / visibleChannelCount.
+  void updateChannelAxesCentres();
+  // Takes the visible channel count from the vertical bar and re-ranges its scroll bar.
+  void applyVisibleChannelCount();
+  // Makes the first data set hold recording samples first ... first + count - 1: keeps what
+  // the old window shares, reads the rest, renews the marks and the global power. False (with
+  // the reason; the data set unchanged) when a stretch cannot be read.
+  bool changeTimeWindow(int first, int count, EegWindow::Caller caller, QString* why);
+  int windowChanges = 0; // completed time-window changes
+  // --- end of zoom history and time-window navigation ---------------------------------------
 
   // --- members ---------------------------------------------------------------------------------
   QStringList colorNames;             // data set i is drawn in the colour named by entry i
@@ -301,7 +317,9 @@ private:
   void buildContextMenu();
   // The normal (not enlarged global-power) picture: coordinates, panels, layers, texts.
   void paintPanels(QPainter& painter, bool wavelet);
-  void reportZoomSteps();
+  void appendZoomLevel(const ZoomRange& range, bool channel, int index);
+  void reportWindowFailure(const QString& why);
+  void finishWindowChange();
   bool isChecked(const char* key) const;
   // The set-up record of a channel panel or strip, pointing into the view and navigator.
   QVornaEEGViewAxesSetup panelSetup(int type, int channel, QPointF* centre, int* height,

@@ -246,6 +246,7 @@ public:
   int groupIndex = -1;
   bool inGroup = false;
   bool highlighted = false;
+  bool zoomTarget = false; // the current zoom level shows this panel alone
   QPen* gridPen = nullptr;
   QPen* framePen = nullptr;
   QPen* highlightPen = nullptr;

@@ -16,28 +16,6 @@ void QVornaMainWindow::QVornaEEGView::OnMaxTimeEdited() {}
 void QVornaMainWindow::QVornaEEGView::OnWindowSizeEdit() {}
 void QVornaMainWindow::QVornaEEGView::OnTotalInterval() {}
 
-void QVornaMainWindow::QVornaEEGView::OnNVisibleChanEditingFinished() {
-  QVornaWidgets::recordStandInCall("QVornaEEGView::OnNVisibleChanEditingFinished");
-}
-void QVornaMainWindow::QVornaEEGView::OnNVisibleChanValueChanged(double value) {
-  QVornaWidgets::recordStandInCall("QVornaEEGView::OnNVisibleChanValueChanged", {value});
-}
-void QVornaMainWindow::QVornaEEGView::OnFirstVisibleChanChanged(int val) {
-  QVornaWidgets::recordStandInCall("QVornaEEGView::OnFirstVisibleChanChanged", {val});
-}
-void QVornaMainWindow::QVornaEEGView::OnNVisiblePointsEditingFinished() {
-  QVornaWidgets::recordStandInCall("QVornaEEGView::OnNVisiblePointsEditingFinished");
-}
-void QVornaMainWindow::QVornaEEGView::OnNVisiblePointsValueChanged(double value) {
-  QVornaWidgets::recordStandInCall("QVornaEEGView::OnNVisiblePointsValueChanged", {value});
-}
-void QVornaMainWindow::QVornaEEGView::OnFirstVisiblePointChanged(int value) {
-  QVornaWidgets::recordStandInCall("QVornaEEGView::OnFirstVisiblePointChanged", {value});
-}
-void QVornaMainWindow::QVornaEEGView::OnContextZoomChannel() {
-  QVornaWidgets::recordStandInCall("QVornaEEGView::OnContextZoomChannel");
-}
-
 // QVornaGraphicsView -----------------------------------------------------------------------------
 void QVornaMainWindow::QVornaGraphicsView::OnInsert() {
   QVornaWidgets::recordStandInCall("QVornaGraphicsView::OnInsert");

@@ -1,16 +1,17 @@
 #pragma once
 // Positional whole-block reads and writes of a recording file with 64-bit offsets, for the
 // EDF/BDF readers and writers: each read or write moves a record-sized block or more, so no
-// per-sample stream calls are made. Internal to the library.
+// per-sample stream calls are made. Exported for the program's window reader.
 
 #include "core/vornastring.h"
+#include "vorna_export.h"
 
 #include <cstddef>
 #include <cstdint>
 
 namespace vornaFileTypes {
 
-class BiosemiRawFile {
+class VORNA_EXPORT BiosemiRawFile {
 public:
   BiosemiRawFile() = default;
   ~BiosemiRawFile();

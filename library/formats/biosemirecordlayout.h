@@ -2,10 +2,11 @@
 // Where the samples of an EDF/BDF recording lie: each data record holds, signal after signal,
 // that signal's own samples per record; samples are little-endian two's-complement integers of
 // 2 (EDF) or 3 (BDF) bytes. Also the per-signal scaling from digital to physical values.
-// Internal to the library.
+// Exported for the program's window reader, which decodes its stretches with the same code.
 
 #include "formats/biosemiheader.h"
 #include "formats/biosemirawfile.h"
+#include "vorna_export.h"
 
 #include <armadillo>
 
@@ -14,7 +15,7 @@
 
 namespace vornaFileTypes {
 
-class BiosemiRecordLayout {
+class VORNA_EXPORT BiosemiRecordLayout {
 public:
   // Sample width of the header's kind: 2 for "edf" (and "edt" when trial kinds are allowed),
   // 3 for "bdf" and "biosemi" (and "bdt"); 0 for any other kind.

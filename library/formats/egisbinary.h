@@ -1,14 +1,15 @@
 #pragma once
 // Big-endian fields and sample encodings shared by the EGI session, raw and TAW readers and
-// writers. Internal to the library.
+// writers, and the program's window reader.
 
+#include "vorna_export.h"
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace vornaFileTypes {
 
-class EgisBinary {
+class VORNA_EXPORT EgisBinary {
 public:
   enum class Kind { Int16, Float32, Float64 };
 

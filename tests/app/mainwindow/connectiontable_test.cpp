@@ -140,7 +140,11 @@ TEST_F(ConnectionTable, EachStandInRowReachesItsSlot) {
       // The EEG view's trial selector and context menu.
       "OnContextDefineAsBad", "OnContextDefineAsGood", "OnCurrentTrialChanged", "OnPreviousTrial",
       "OnNextTrial", "OnShowAEM", "OnShowTrials", "OnNextParameter", "OnPreviousParameter",
-      "OnCurrentParameterChanged"};
+      "OnCurrentParameterChanged",
+      // the EEG view's navigation
+      "OnNVisibleChanEditingFinished", "OnNVisibleChanValueChanged", "OnFirstVisibleChanChanged",
+      "OnNVisiblePointsEditingFinished", "OnNVisiblePointsValueChanged",
+      "OnFirstVisiblePointChanged", "OnContextZoomChannel"};
   int reached = 0;
   for (std::size_t row = 0; row < table.size(); ++row) {
     const auto& wired = window->wiredConnections[static_cast<qsizetype>(row)];
@@ -159,7 +163,7 @@ TEST_F(ConnectionTable, EachStandInRowReachesItsSlot) {
                        << calls().join(QLatin1String("; ")).toStdString();
     ++reached;
   }
-  EXPECT_GT(reached, 280); // fewer as components replace their stand-ins
+  EXPECT_GT(reached, 270); // fewer as components replace their stand-ins
 }
 
 TEST_F(ConnectionTable, MainWindowRowsReachTheirSlotsWithTheSignalsArguments) {

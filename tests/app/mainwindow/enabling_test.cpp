@@ -95,25 +95,6 @@ TEST_F(Enabling, ResultsNeedASignalInTheFirstResultsSet) {
   window->doc->resultsSignalSets.clear();
 }
 
-// The EEG view's amplitude zoom tells the window whether a further step each way is possible.
-TEST_F(Enabling, AmplitudeZoomStepsEnableTheZoomActions) {
-  auto* view = window->eegView.data();
-  view->ZoomIn();
-  EXPECT_TRUE(window->actionZoomIn->isEnabled());
-  EXPECT_TRUE(window->actionZoomOut->isEnabled());
-  for (int step = 1; step < QVornaMainWindow::QVornaEEGView::kLastZoomLevel; ++step)
-    view->ZoomIn();
-  EXPECT_FALSE(window->actionZoomIn->isEnabled());
-  view->ZoomIn(); // stays at the last step
-  EXPECT_EQ(view->zoomLevel, QVornaMainWindow::QVornaEEGView::kLastZoomLevel);
-  for (int step = 0; step < QVornaMainWindow::QVornaEEGView::kLastZoomLevel; ++step)
-    view->ZoomOut();
-  EXPECT_TRUE(window->actionZoomIn->isEnabled());
-  EXPECT_FALSE(window->actionZoomOut->isEnabled());
-  view->ZoomOut();
-  EXPECT_EQ(view->zoomLevel, 0);
-}
-
 TEST_F(Enabling, ErpErfStatisticsEntriesNeedAveragedData) {
   window->setAnalysisType(QVorna::VIEWAVERAGE, false);
   window->updateERPERFToolsMenu();

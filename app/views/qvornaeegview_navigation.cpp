@@ -1,0 +1,314 @@
+// The EEG view's navigation: which channels the stacked arrangement shows, and the time window
+// of a continuous recording, which the first data set holds alone (column j is recording sample
+// firstVisiblePoint + j). Moving or resizing the window keeps the samples it shares with the
+// old one and reads the rest from the recording file; a change that cannot be read leaves the
+// previous window as it was.
+#include "views/qvornaeegview.h"
+
+#include "docks/qvornalogger.h"
+#include "docks/qvornanavigator.h"
+#include "document/qvornadoc.h"
+#include "mainwindow/qvornamain.h"
+#include "shell/logcategory.h"
+#include "views/eegwindowreader.h"
+#include "views/qvornaeegviewrawhorznavigator.h"
+#include "views/qvornaeegviewrawvertnavigator.h"
+
+#include "data/dataset.h"
+#include "data/datatrace.h"
+#include "formats/biosemiheader.h"
+#include "formats/fileformat.h"
+#include "formats/neuroscanheader.h"
+#include "formats/rawegisheader.h"
+#include "shell/names.h"
+#include "widgets/qvornapushlabel.h"
+#include <QtCore/QSignalBlocker>
+#include <QtWidgets/QCheckBox>
+
+#include <algorithm>
+
+namespace QVornaMainWindow {
+
+namespace {
+
+vornaData::vornaDataSet* firstDataSet(QVornaDoc* doc) {
+  return doc && !doc->dataSets.isEmpty() ? doc->dataSets.first() : nullptr;
+}
+
+using EegWindow::Caller;
+
+} // namespace
+
+void QVornaEEGView::updateChannelAxesCentres() {
+  const float x = 0.9F / float(std::max(1, visibleChannelCount));
+  const float base = float(firstVisibleChannel) * x - 0.5F * x;
+  for (int i = 0; i < panelCentres.size(); ++i)
+    panelCentres[i].setY(double(base + 0.45F - float(i) * x));
+  refreshPixmap(nullptr, false);
+}
+
+void QVornaEEGView::applyVisibleChannelCount() {
+  if (!vertNavigator)
+    return;
+  const double value = vertNavigator->NVisibleChannelsSpin->value();
+  if (arranging)
+    return;
+  const int C = currentChannelCount();
+  visibleChannelCount = std::max(1, int(value));
+  keptSelection = QRect();
+  const int span = C - visibleChannelCount;
+  QScrollBar* scroll = vertNavigator->FirstVisibleChannelScroll;
+  scroll->setMinimum(0);
+  scroll->setMaximum(std::max(0, span));
+  scroll->setSingleStep(std::max(1, int(float(span) / 100.0F)));
+  scroll->setPageStep(std::max(2, int(float(span) / 10.0F)));
+  labelScale = std::min(10.0F, 2.0F * (130.0F / float(visibleChannelCount)));
+  updateChannelAxesCentres();
+}
+
+void QVornaEEGView::OnNVisibleChanEditingFinished() {
+  if (firstDataSet(document))
+    applyVisibleChannelCount();
+}
+
+void QVornaEEGView::OnNVisibleChanValueChanged(double) {
+  if (firstDataSet(document) && vertNavigator && vertNavigator->NVisibleChanApplyLink &&
+      vertNavigator->NVisibleChanApplyLink->state() == 1)
+    applyVisibleChannelCount();
+}
+
+void QVornaEEGView::OnFirstVisibleChanChanged(int val) {
+  if (!firstDataSet(document) || arranging || val < 0 || val >= currentChannelCount())
+    return;
+  firstVisibleChannel = val;
+  keptSelection = QRect();
+  updateChannelAxesCentres();
+}
+
+void QVornaEEGView::OnNVisiblePointsValueChanged(double) {
+  if (firstDataSet(document) && vertNavigator && vertNavigator->NVisiblePointsApplyLink &&
+      vertNavigator->NVisiblePointsApplyLink->state() == 1)
+    OnNVisiblePointsEditingFinished();
+}
+
+void QVornaEEGView::OnNVisiblePointsEditingFinished() {
+  vornaData::vornaDataSet* ds = firstDataSet(document);
+  if (!ds || !vertNavigator)
+    return;
+  const double seconds = vertNavigator->NVisiblePointsSpin->value();
+  if (!hasData)
+    return;
+  if (trialModeActive()) {
+    visiblePointCount = int(seconds);
+    loadTrialWindow();
+    return;
+  }
+  if (arranging)
+    return;
+  const int held = int(ds->avgMat.n_cols);
+  const int total = std::max(held, int(ds->totalPointCount));
+  const int count = std::clamp(int(seconds * firstTraceSampleRate()), 1, std::max(1, total));
+  hasData = false;
+  if (count != held) {
+    // A longer window that would run past the recording's end starts earlier instead.
+    const int first = std::clamp(firstVisiblePoint, 0, std::max(0, total - count));
+    QString why;
+    if (!changeTimeWindow(first, count, Caller::Growth, &why)) {
+      reportWindowFailure(why);
+      if (const double rate = firstTraceSampleRate(); rate > 0.0) {
+        const QSignalBlocker block(vertNavigator->NVisiblePointsSpin);
+        vertNavigator->NVisiblePointsSpin->setValue(held / rate);
+      }
+      hasData = true;
+      return;
+    }
+    if (navigator) {
+      navigator->NPoints = count;
+      navigator->MaxTime = count;
+      navigator->updateScalesAndOverview();
+    }
+    if (horzNavigator) {
+      QScrollBar* scroll = horzNavigator->FirstVisiblePointScroll;
+      {
+        const QSignalBlocker block(scroll);
+        scroll->setValue(firstVisiblePoint);
+      }
+      // A lower maximum may lower the value: that move runs to its end in between.
+      scroll->setMaximum(std::max(0, total - count));
+      scroll->setPageStep(count);
+      scroll->setSingleStep(count / 100);
+    }
+  }
+  hasData = true;
+  finishWindowChange();
+}
+
+void QVornaEEGView::OnFirstVisiblePointChanged(int val) {
+  vornaData::vornaDataSet* ds = firstDataSet(document);
+  if (!ds)
+    return;
+  if (trialModeActive()) {
+    firstVisiblePoint = val;
+    loadTrialWindow();
+    return;
+  }
+  if (arranging)
+    return;
+  keptSelection = QRect();
+  qCDebug(logCategory()) << "new starting sample:" << val;
+  qCDebug(logCategory()) << "number of visible samples:" << ds->avgMat.n_cols;
+  const int old = firstVisiblePoint;
+  const int n = int(ds->avgMat.n_cols);
+  hasData = false;
+  if (val != old) {
+    const bool overlap = old + n > val && old - n < val;
+    const Caller caller =
+        !overlap ? Caller::CompleteWindow : (val > old ? Caller::LaterMove : Caller::EarlierMove);
+    QString why;
+    if (!changeTimeWindow(val, n, caller, &why)) {
+      reportWindowFailure(why);
+      if (horzNavigator) {
+        const QSignalBlocker block(horzNavigator->FirstVisiblePointScroll);
+        horzNavigator->FirstVisiblePointScroll->setValue(old);
+      }
+      hasData = true;
+      return;
+    }
+  }
+  hasData = true;
+  finishWindowChange();
+}
+
+bool QVornaEEGView::changeTimeWindow(int first, int count, EegWindow::Caller caller, QString* why) {
+  vornaData::vornaDataSet* ds = firstDataSet(document);
+  if (!ds || count < 1 || first < 0) {
+    *why = tr("no window of %1 samples from sample %2").arg(count).arg(first);
+    return false;
+  }
+  const int oldFirst = firstVisiblePoint;
+  const int held = int(ds->avgMat.n_cols);
+  const arma::uword rows = ds->avgMat.n_rows;
+  const auto n = arma::uword(count);
+  // The new window is built beside the old one and replaces it only when all of it was read.
+  const int lo = std::max(oldFirst, first);
+  const int hi = std::min(oldFirst + held, first + count);
+  // A window read whole takes its block as it comes (no second copy of a long page).
+  arma::Mat<double> samples;
+  arma::Mat<double> calc;
+  if (lo < hi) {
+    samples.zeros(rows, n);
+    calc.zeros(rows, n);
+  }
+  EegWindow::Marks marks(ds->markerMat.n_rows, n, arma::fill::zeros);
+  std::vector<std::pair<int, int>> spans; // [begin, end) recording samples to read
+  if (lo < hi) {
+    const auto from = arma::uword(lo - oldFirst);
+    const auto to = arma::uword(lo - first);
+    const auto width = arma::uword(hi - lo);
+    samples.cols(to, to + width - 1) = ds->avgMat.cols(from, from + width - 1);
+    if (ds->baselineMat.n_rows == rows && ds->baselineMat.n_cols == arma::uword(held))
+      calc.cols(to, to + width - 1) = ds->baselineMat.cols(from, from + width - 1);
+    if (ds->markerMat.n_cols == arma::uword(held) && marks.n_rows > 0)
+      marks.cols(to, to + width - 1) = ds->markerMat.cols(from, from + width - 1);
+    if (first < lo)
+      spans.emplace_back(first, lo);
+    if (hi < first + count)
+      spans.emplace_back(hi, first + count);
+  } else {
+    spans.emplace_back(first, first + count);
+  }
+  const bool edfBdf = ds->fileFormat == vornaFileTypes::vornaFormatEdfBdf;
+  if (caller == Caller::LaterMove || caller == Caller::EarlierMove)
+    qCDebug(logCategory()) << (caller == Caller::LaterMove ? "reading partially later data ..."
+                                                           : "reading partially earlier data ...");
+  for (const auto& [begin, end] : spans) {
+    if (edfBdf && ds->biosemiHeader && !ds->biosemiHeader->samplesPerRecord.empty() &&
+        (caller == Caller::LaterMove || caller == Caller::EarlierMove)) {
+      const int64_t S = ds->biosemiHeader->samplesPerRecord.front();
+      for (const QString& line : EegWindow::recordSpanLines(
+               EegWindow::recordSpan(begin, end - begin, S), S, count - (end - begin), end - begin,
+               caller == Caller::LaterMove))
+        qCDebug(logCategory()).noquote() << line;
+    }
+    EegWindow::Block block;
+    if (!EegWindow::readBlock(*ds, begin, end - begin, &block, why))
+      return false;
+    const auto at = arma::uword(begin - first);
+    const arma::uword last = at + arma::uword(end - begin) - 1;
+    if (spans.size() == 1 && begin == first && end == first + count &&
+        block.samples.n_rows == rows && block.samples.n_cols == n) {
+      // The whole window is new: take the block itself rather than a copy of it.
+      samples = std::move(block.samples);
+      calc = samples;
+    } else if (block.samples.n_cols == arma::uword(end - begin) && block.samples.n_rows > 0) {
+      if (samples.n_cols != n) {
+        samples.zeros(rows, n);
+        calc.zeros(rows, n);
+      }
+      const arma::uword r = std::min(rows, block.samples.n_rows);
+      samples(arma::span(0, r - 1), arma::span(at, last)) = block.samples.rows(0, r - 1);
+      calc(arma::span(0, r - 1), arma::span(at, last)) = block.samples.rows(0, r - 1);
+    }
+    if (!block.statusBits.is_empty() && marks.n_rows > 0) {
+      const arma::uword r = std::min<arma::uword>(marks.n_rows, block.statusBits.n_rows);
+      marks(arma::span(0, r - 1), arma::span(at, last)) = block.statusBits.rows(0, r - 1);
+    }
+  }
+  if (samples.n_cols != n) { // a format without a reader: the new columns stay 0
+    samples.zeros(rows, n);
+    calc.zeros(rows, n);
+  }
+  // Marks kept by the data set's own event sources are renewed over the whole window.
+  if ((ds->fileFormat == vornaFileTypes::vornaFormatEgiRaw ||
+       ds->fileFormat == vornaFileTypes::vornaFormatEgiTransposed) &&
+      ds->rawEgisHeader && !ds->eventHistory.empty())
+    marks = EegWindow::eventTimeMarks(ds->eventHistory, ds->rawEgisHeader->startDateTime,
+                                      ds->rawEgisHeader->samplingRate, first, count);
+  else if (ds->fileFormat == vornaFileTypes::vornaFormatNeuroscanCnt && ds->neuroscanHeader &&
+           ds->neuroscanEventTable)
+    marks = EegWindow::cntEventMarks(*ds->neuroscanEventTable,
+                                     ds->neuroscanHeader->setupBlock.channelCount, first, count);
+  {
+    QMutexLocker lock(&document->documentMutex);
+    ds->avgMat = std::move(samples);
+    ds->baselineMat = std::move(calc);
+    ds->markerMat = std::move(marks);
+    if (ds->markerRecord)
+      ds->markerRecord->MarkerMat = ds->markerMat;
+    ds->pointCount = count;
+    for (vornaData::vornaDataSet* set : document->dataSets)
+      if (set)
+        set->commitAvgMat();
+    try {
+      ds->calcGlobalPower();
+    } catch (const std::exception& e) {
+      qCWarning(logCategory()) << "global power of the new window:" << e.what();
+    }
+  }
+  firstVisiblePoint = first;
+  visiblePointCount = count;
+  ++windowChanges;
+  return true;
+}
+
+void QVornaEEGView::reportWindowFailure(const QString& why) {
+  const QString text = tr("The time window could not be read: %1").arg(why);
+  qCWarning(logCategory()).noquote() << text;
+  QVornaDockWidgets::QVornaLogger* log = links.logger ? links.logger.data() : logger.data();
+  if (log)
+    log->appendText(text, false);
+}
+
+void QVornaEEGView::finishWindowChange() {
+  if (navigator)
+    navigator->updateTimeAxisTicks();
+  if (navigator && navigator->baselineCheck &&
+      navigator->baselineCheck->checkState() == Qt::Checked) {
+    navigator->OnCalcBaselineStateChanged(Qt::Checked);
+    refreshPixmap(nullptr, false);
+    return;
+  }
+  refreshPixmap(nullptr, false);
+}
+
+} // namespace QVornaMainWindow

@@ -1,0 +1,140 @@
+// The EEG view's zoom history as the zoom actions, the context menu's "Zoom sensor" and a double
+// click (which appends a channel level) drive it.
+#include "docks/qvornanavigator.h"
+#include "document/qvornadoc.h"
+#include "views/qvornaeegview.h"
+#include "vornamainwindowtest.h"
+
+#include "data/dataset.h"
+#include "data/datatrace.h"
+#include "shell/names.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using QVornaMainWindow::QVornaEEGView;
+
+class EegZoom : public testing::Test {
+protected:
+  void SetUp() override {
+    window = vornaTest::mainWindow();
+    window->setDataFormat(QVorna::VPD, false);
+    // From a graphics-view mode into an EEG-view mode: the zoom actions follow the EEG view.
+    window->setAnalysisType(QVorna::ECG, true);
+    window->setAnalysisType(QVorna::VIEWAVERAGE, true);
+    auto* ds = new vornaData::vornaDataSet;
+    for (int c = 0; c < 10; ++c) {
+      auto* trace = new vornaData::vornaDataTrace;
+      trace->SampleRate = 128.0;
+      trace->Data = arma::sin(arma::regspace(0, 255) * (0.05 * (c + 1)));
+      ds->dataTraces.push_back(trace);
+    }
+    ds->updateAvgMat();
+    ds->baselineMat = ds->avgMat;
+    window->doc->dataSets.append(ds);
+    window->dataSetCount = 1;
+    view().resize(400, 300);
+    window->setActionCheck(QStringLiteral("AxesArrTiled"), true, false);
+    view().setupAfterAnalysis(0, QString(), false, true, false);
+    view().refreshPixmap(); // makes level 0
+  }
+  QVornaEEGView& view() { return *window->eegView; }
+  // The panel marked as the zoom target: channel panels first, then group panels (+1000).
+  int target() {
+    for (int c = 0; c < view().channelAxes.size(); ++c)
+      if (view().channelAxes[c].zoomTarget)
+        return c;
+    for (int g = 0; g < view().groupAxes.size(); ++g)
+      if (view().groupAxes[g].zoomTarget)
+        return 1000 + g;
+    return -1;
+  }
+  std::unique_ptr<QVornaMainWindow::QVornaMain> window;
+};
+
+TEST_F(EegZoom, ChannelLevelAfterAStepBackForgetsTheLaterLevels) {
+  QVornaEEGView& v = view();
+  ASSERT_EQ(v.zoomRanges.size(), 1);
+  v.zoomToChannel(1);
+  v.zoomToChannel(2);
+  v.zoomToChannel(3);
+  ASSERT_EQ(v.zoomRanges.size(), 4);
+  window->actionZoomOut->trigger(); // level 2 of 4
+  EXPECT_EQ(v.zoomLevel, 2);
+  EXPECT_EQ(target(), 2);
+  EXPECT_TRUE(window->actionZoomIn->isEnabled());
+
+  v.zoomToChannel(7); // what a double click on channel 7 does
+  EXPECT_EQ(v.zoomLevel, 3);
+  EXPECT_EQ(v.zoomChannelAxesIndex, (QList<int>{-1, 1, 2, 7}));
+  EXPECT_EQ(v.zoomToChannelAxes, (QList<bool>{false, true, true, true}));
+  EXPECT_FALSE(window->actionZoomIn->isEnabled());
+  EXPECT_TRUE(window->actionZoomOut->isEnabled());
+  EXPECT_EQ(target(), 7);
+  EXPECT_EQ(v.zoomedAxesIndex, 7);
+  const QPointF c = v.panelCentres[7];
+  const QVornaMainWindow::ZoomRange r = v.zoomRanges[3];
+  EXPECT_DOUBLE_EQ(r.xBegin, c.x() + double(0.46F));
+  EXPECT_DOUBLE_EQ(r.xEnd, c.x() + double(0.54F));
+  EXPECT_DOUBLE_EQ(r.yBegin, c.y() + double(0.46F));
+  EXPECT_DOUBLE_EQ(r.yEnd, c.y() + double(0.54F));
+
+  const int refreshes = v.refreshes;
+  window->actionZoomIn->setEnabled(true);
+  window->actionZoomIn->trigger(); // at the last level
+  EXPECT_EQ(v.zoomLevel, 3);
+  EXPECT_EQ(v.refreshes, refreshes) << "a step that goes nowhere does not repaint";
+  for (int step = 0; step < 3; ++step)
+    window->actionZoomOut->trigger();
+  EXPECT_EQ(v.zoomLevel, 0);
+  EXPECT_EQ(target(), -1);
+  EXPECT_FALSE(window->actionZoomOut->isEnabled());
+  const int atZero = v.refreshes;
+  v.ZoomOut();
+  EXPECT_EQ(v.zoomLevel, 0);
+  EXPECT_EQ(v.refreshes, atZero);
+  window->actionZoomIn->trigger(); // and forward again through the kept levels
+  EXPECT_EQ(target(), 1);
+  EXPECT_EQ(v.zoomedAxesIndex, 1) << "the repaint draws the level's channel";
+}
+
+TEST_F(EegZoom, ZoomSensorStepsBackFromAZoomedLevel) {
+  QVornaEEGView& v = view();
+  v.contextChannel = 4;
+  v.zoomSensorAction->trigger();
+  EXPECT_EQ(v.zoomLevel, 1);
+  EXPECT_EQ(target(), 4);
+  v.contextChannel = 6;
+  v.zoomSensorAction->trigger(); // a channel level is shown: step back
+  EXPECT_EQ(v.zoomLevel, 0);
+  EXPECT_EQ(v.zoomRanges.size(), 2);
+  v.zoomSensorAction->trigger();
+  EXPECT_EQ(v.zoomLevel, 1);
+  EXPECT_EQ(target(), 6);
+  EXPECT_EQ(v.zoomRanges.size(), 2) << "the level of channel 4 is forgotten";
+  v.globalPowerEnlarged = true; // an enlarged global-power panel also steps back
+  v.zoomSensorAction->trigger();
+  EXPECT_EQ(v.zoomLevel, 0);
+}
+
+TEST_F(EegZoom, GroupLevelScalesWithTheGroupPanelSize) {
+  QVornaEEGView& v = view();
+  v.groupAxes.resize(2);
+  v.groupCentres = {QPointF(0.1, -0.2), QPointF(-0.3, 0.25)};
+  window->navigator->viewScaleFactor = 2.0;
+  v.zoomToGroup(1);
+  const QVornaMainWindow::ZoomRange r = v.zoomRanges.last();
+  EXPECT_NEAR(r.xEnd - r.xBegin, 0.16, 1e-7);
+  EXPECT_NEAR((r.xBegin + r.xEnd) / 2, 0.2, 1e-12);
+  EXPECT_NEAR((r.yBegin + r.yEnd) / 2, 0.75, 1e-12);
+  EXPECT_EQ(target(), 1001);
+  EXPECT_EQ(v.zoomGroupAxesIndex.last(), 1);
+  EXPECT_FALSE(v.zoomToChannelAxes.last());
+  v.zoomToGroup(2); // no such group panel
+  v.zoomToChannel(-1);
+  v.zoomToChannel(10);
+  EXPECT_EQ(v.zoomRanges.size(), 2);
+}
+
+} // namespace

@@ -1,0 +1,235 @@
+// The EEG view's navigation through its bars: visible channels, and the time window of a
+// continuous recording moved and resized through FirstVisiblePointScroll and
+// NVisiblePointsSpin. Every window the view holds must equal the library reader's samples of
+// the same stretch; a window that cannot be read leaves the previous one.
+#include "docks/qvornanavigator.h"
+#include "document/qvornadoc.h"
+#include "views/qvornaeegview.h"
+#include "views/qvornaeegviewrawhorznavigator.h"
+#include "views/qvornaeegviewrawvertnavigator.h"
+#include "widgets/qvornapushlabel.h"
+
+#include "eegwindowfixture.h"
+#include "matfile.h"
+#include "vornamainwindowtest.h"
+#include "vornatest.h"
+
+#include "shell/names.h"
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using QVornaMainWindow::QVornaEEGView;
+
+class EegNavigation : public testing::Test {
+protected:
+  void SetUp() override {
+    window = vornaTest::mainWindow();
+    window->setDataFormat(QVorna::BDF, false);
+    window->setAnalysisType(QVorna::VIEWRAW, false);
+    window->setActionCheck(QStringLiteral("AxesArrVertical"), true, false);
+    view().resize(800, 600);
+  }
+  void TearDown() override { window->doc->reset(); }
+  QVornaEEGView& view() { return *window->eegView; }
+  QScrollBar& timeScroll() { return *view().horzNavigator->FirstVisiblePointScroll; }
+  QScrollBar& channelScroll() { return *view().vertNavigator->FirstVisibleChannelScroll; }
+  QDoubleSpinBox& secondsSpin() { return *view().vertNavigator->NVisiblePointsSpin; }
+  QDoubleSpinBox& channelSpin() { return *view().vertNavigator->NVisibleChannelsSpin; }
+  vornaData::vornaDataSet& shown() { return *window->doc->dataSets.first(); }
+
+  // Puts the data set into the document and sets the view up as after an analysis.
+  void show(std::unique_ptr<vornaData::vornaDataSet> ds) {
+    ASSERT_TRUE(ds);
+    window->doc->dataSets.append(ds.release());
+    window->dataSetCount = 1;
+    view().setupAfterAnalysis(0, QString(), false, true, false);
+    view().arrangeAxes();
+    view().resizeTimer->stop();
+    view().hasData = true;
+  }
+  // A recording-less data set of `channels` traces of `samples` samples at `rate` Hz.
+  void showSynthetic(int channels, int samples, double rate) {
+    auto ds = std::make_unique<vornaData::vornaDataSet>();
+    for (int c = 0; c < channels; ++c) {
+      auto* trace = new vornaData::vornaDataTrace;
+      trace->SampleRate = rate;
+      trace->Data.zeros(arma::uword(samples));
+      ds->dataTraces.push_back(trace);
+    }
+    ds->updateAvgMat();
+    ds->baselineMat = ds->avgMat;
+    ds->pointCount = ds->totalPointCount = samples;
+    show(std::move(ds));
+  }
+  // Types `seconds` into the spin box and ends the editing as Enter does.
+  void typeSeconds(double seconds) {
+    secondsSpin().setFocus();
+    secondsSpin().selectAll();
+    QTest::keyClicks(&secondsSpin(), QString::number(seconds));
+    QTest::keyClick(&secondsSpin(), Qt::Key_Enter);
+  }
+  // The held window equals the library reader's stretch; the global power is its mean square.
+  void expectWindowIsTheRecording(const char* where) {
+    vornaData::vornaDataSet& ds = shown();
+    const int first = view().firstVisiblePoint;
+    const int n = int(ds.avgMat.n_cols);
+    ASSERT_EQ(ds.pointCount, n) << where;
+    const arma::Mat<double> want = vornaTest::edfBdfBlock(ds, first, n);
+    ASSERT_EQ(want.n_cols, arma::uword(n)) << where;
+    EXPECT_TRUE(arma::approx_equal(ds.avgMat, want, "absdiff", 0.0))
+        << where << ": first " << first << ", " << n << " samples";
+    EXPECT_TRUE(arma::approx_equal(ds.baselineMat, want, "absdiff", 0.0)) << where;
+    ASSERT_EQ(ds.dataTraces.front()->DataCalc.n_elem, arma::uword(n)) << where;
+    EXPECT_EQ(ds.dataTraces.back()->Data(arma::uword(n - 1)),
+              want(want.n_rows - 1, arma::uword(n - 1)))
+        << where;
+    const arma::Col<double> power = arma::mean(arma::square(want), 0).t();
+    EXPECT_TRUE(arma::approx_equal(ds.globalPower, power, "reldiff", 1e-12)) << where;
+  }
+  std::unique_ptr<QVornaMainWindow::QVornaMain> window;
+};
+
+TEST_F(EegNavigation, VisibleChannelsPlaceThePanelsAndRangeTheScrollBar) {
+  struct Case {
+    int channels, visible, maximum, single, page;
+    float labelScale;
+  };
+  for (const Case& c : {Case{64, 16, 48, 1, 4, 10.0F}, Case{128, 32, 96, 1, 9, 8.125F},
+                        Case{8, 8, 0, 1, 2, 10.0F}}) {
+    window->doc->reset();
+    showSynthetic(c.channels, 256, 128.0);
+    channelSpin().setValue(c.visible);
+    Q_EMIT channelSpin().editingFinished();
+    EXPECT_EQ(view().visibleChannelCount, c.visible);
+    EXPECT_EQ(channelScroll().minimum(), 0);
+    EXPECT_EQ(channelScroll().maximum(), c.maximum) << c.channels;
+    EXPECT_EQ(channelScroll().singleStep(), c.single) << c.channels;
+    EXPECT_EQ(channelScroll().pageStep(), c.page) << c.channels;
+    EXPECT_FLOAT_EQ(view().labelScale, c.labelScale) << c.channels;
+  }
+  window->doc->reset();
+  showSynthetic(64, 256, 128.0);
+  channelSpin().setValue(16);
+  Q_EMIT channelSpin().editingFinished();
+  const QList<QPointF>& y = view().panelCentres;
+  EXPECT_NEAR(y[0].y(), 0.421875, 1e-6);
+  EXPECT_NEAR(y[15].y(), -0.421875, 1e-6);
+  EXPECT_LT(y[16].y(), -0.45);
+  channelScroll().setValue(8);
+  EXPECT_EQ(view().firstVisibleChannel, 8);
+  EXPECT_NEAR(view().panelCentres[8].y(), 0.421875, 1e-6);
+  view().OnFirstVisibleChanChanged(64);
+  view().OnFirstVisibleChanChanged(-1);
+  EXPECT_EQ(view().firstVisibleChannel, 8);
+
+  // While the apply link is open a new value waits for the end of the editing.
+  view().vertNavigator->NVisibleChanApplyLink->setStateSilent(0);
+  channelSpin().setValue(32);
+  EXPECT_EQ(view().visibleChannelCount, 16);
+  Q_EMIT channelSpin().editingFinished();
+  EXPECT_EQ(view().visibleChannelCount, 32);
+  view().vertNavigator->NVisibleChanApplyLink->setStateSilent(1);
+  channelSpin().setValue(8);
+  EXPECT_EQ(view().visibleChannelCount, 8);
+}
+
+TEST_F(EegNavigation, ScrollingAndResizingTheRecordingHoldsTheReadersSamples) {
+  const std::string path = vornaTest::scratchFile("eegnavigation", "twenty.bdf").string();
+  ASSERT_TRUE(vornaTest::writeLibraryBdf(path, 20, 512, 6));
+  show(vornaTest::edfBdfWindowDataSet(path, 2560)); // 5 s held
+  EXPECT_EQ(timeScroll().maximum(), 20 * 512 - 2560);
+  expectWindowIsTheRecording("start");
+
+  typeSeconds(10); // grows 2560 -> 5120 at its end
+  EXPECT_EQ(shown().avgMat.n_cols, 5120u);
+  EXPECT_EQ(timeScroll().maximum(), 20 * 512 - 5120);
+  EXPECT_EQ(timeScroll().pageStep(), 5120);
+  EXPECT_EQ(timeScroll().singleStep(), 51);
+  EXPECT_EQ(window->navigator->NPoints, 5120);
+  expectWindowIsTheRecording("grown");
+
+  // Later by less than a window, earlier, by exactly a window to the very end, and back.
+  for (const int v : {300, 1000, 700, 0, 5120, 17}) {
+    timeScroll().setValue(v);
+    EXPECT_EQ(view().firstVisiblePoint, v);
+    expectWindowIsTheRecording(("moved to " + std::to_string(v)).c_str());
+  }
+  // The status signal's codes mark their bits where they lie.
+  const arma::Mat<unsigned long long>& marks = shown().markerMat;
+  ASSERT_EQ(marks.n_rows, 8u);
+  ASSERT_EQ(marks.n_cols, 5120u);
+  EXPECT_EQ(marks(0, 512 + 512 / 3 - 17), 0u); // second 1: code 2
+  EXPECT_EQ(marks(1, 512 + 512 / 3 - 17), 1u);
+  EXPECT_EQ(marks(0, 4 * 512 + 512 / 3 - 17), 1u); // second 4: code 5
+  EXPECT_EQ(marks(2, 4 * 512 + 512 / 3 - 17), 1u);
+  EXPECT_EQ(arma::accu(marks), 14u) << "codes 1 ... 5 twice: 1, 1, 2, 1, 2 bits";
+
+  timeScroll().setValue(4000);
+  typeSeconds(5); // shrinks to its first 2560 samples
+  EXPECT_EQ(view().firstVisiblePoint, 4000);
+  EXPECT_EQ(timeScroll().maximum(), 20 * 512 - 2560);
+  expectWindowIsTheRecording("shrunk");
+  typeSeconds(20); // the whole recording: the window starts at 0 instead of past the end
+  EXPECT_EQ(view().firstVisiblePoint, 0);
+  EXPECT_EQ(timeScroll().value(), 0);
+  expectWindowIsTheRecording("whole");
+}
+
+TEST_F(EegNavigation, AWindowThatCannotBeReadRestoresThePreviousOne) {
+  const std::string path = vornaTest::scratchFile("eegnavigation", "restore.bdf").string();
+  ASSERT_TRUE(vornaTest::writeLibraryBdf(path, 20, 512, 4));
+  show(vornaTest::edfBdfWindowDataSet(path, 2560));
+  timeScroll().setValue(1000);
+  const arma::Mat<double> held = shown().avgMat;
+  const arma::Col<double> power = shown().globalPower;
+  const int changes = view().windowChanges;
+  shown().biosemiHeader->filePath = vornaIo::vornaString("/nonexistent/restore.bdf");
+  for (const int v : {1500, 9000}) { // a partial and a complete move
+    timeScroll().setValue(v);
+    EXPECT_EQ(view().firstVisiblePoint, 1000);
+    EXPECT_EQ(timeScroll().value(), 1000);
+    EXPECT_TRUE(arma::approx_equal(shown().avgMat, held, "absdiff", 0.0));
+    EXPECT_TRUE(arma::approx_equal(shown().globalPower, power, "absdiff", 0.0));
+    EXPECT_TRUE(view().hasData) << "the view stays ready";
+  }
+  typeSeconds(8);
+  EXPECT_EQ(shown().avgMat.n_cols, 2560u);
+  EXPECT_EQ(shown().pointCount, 2560);
+  EXPECT_DOUBLE_EQ(secondsSpin().value(), 5.0);
+  EXPECT_EQ(view().windowChanges, changes);
+  EXPECT_TRUE(view().hasData);
+  // The file back: the view moves again.
+  shown().biosemiHeader->filePath = vornaIo::vornaString(path.c_str());
+  timeScroll().setValue(1500);
+  EXPECT_EQ(view().firstVisiblePoint, 1500);
+  expectWindowIsTheRecording("after the failures");
+}
+
+TEST_F(EegNavigation, RealEdfRecordingsScrollToTheReadersSamples) {
+  VORNA_REQUIRE_TESTDATA(dir);
+  show(vornaTest::edfBdfWindowDataSet((dir / "edf/test.edf").string(), 1024)); // 2 s of 6
+  const arma::Mat<double> reference = vornaTest::readMatData(dir / "edf/test_edf_eeglab.mat");
+  ASSERT_EQ(reference.n_cols, 3072u);
+  for (const int v : {100, 900, 2048, 1500, 0}) {
+    timeScroll().setValue(v);
+    expectWindowIsTheRecording(("test.edf at " + std::to_string(v)).c_str());
+    // And the independent reader's values (single precision in the reference file).
+    // (The reference leaves out the annotation signal, the file's last.)
+    const arma::Mat<double> want = reference.cols(arma::uword(v), arma::uword(v + 1023));
+    EXPECT_TRUE(
+        arma::approx_equal(shown().avgMat.rows(0, want.n_rows - 1), want, "both", 1e-6, 1e-6))
+        << v;
+  }
+  window->doc->reset();
+  show(vornaTest::edfBdfWindowDataSet((dir / "edf/test_uneven_samp.edf").string(), 2000));
+  const int total = shown().totalPointCount;
+  for (const int v : {1, 1999, 5000, total - 2000, 3}) {
+    timeScroll().setValue(v);
+    expectWindowIsTheRecording(("test_uneven_samp.edf at " + std::to_string(v)).c_str());
+  }
+}
+
+} // namespace
