@@ -392,8 +392,6 @@ private:
   // Centre of the dragged panel for a pointer at globalPos.
   QPointF draggedCentreAt(const QPoint& globalPos) const;
   void finishDrag(const QPoint& globalPos);
-  void zoomToChannelAt(int channel);
-  void zoomToGroupAt(int group);
   void updateTrialButtons(int index);
   void updateParameterButtons();
   void recomputeTrialParameters();

@@ -378,7 +378,7 @@ void QVornaEEGView::mouseDoubleClickEvent(QMouseEvent* event) {
   if (c >= 0) {
     channelAxes[c].highlighted = false;
     zoomedAxesIndex = c;
-    zoomToChannelAt(c);
+    zoomToChannel(c);
   }
   if (!groups)
     return;
@@ -388,7 +388,7 @@ void QVornaEEGView::mouseDoubleClickEvent(QMouseEvent* event) {
         p.y() <= r.top() + r.height()) {
       groupAxes[g].highlighted = false;
       zoomedAxesIndex = g;
-      zoomToGroupAt(g);
+      zoomToGroup(g);
       return;
     }
   }
@@ -500,9 +500,5 @@ void QVornaEEGView::updateAddToGroupMenu() {
             &QVornaDockWidgets::QVornaChannelGrouper::OnContextAddToGroup);
   }
 }
-
-// PENDING-ZOOM: the zoom levels' own functions take over here.
-void QVornaEEGView::zoomToChannelAt(int channel) { Q_UNUSED(channel); }
-void QVornaEEGView::zoomToGroupAt(int group) { Q_UNUSED(group); }
 
 } // namespace QVornaMainWindow

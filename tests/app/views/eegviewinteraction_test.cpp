@@ -34,6 +34,16 @@ protected:
     window->setDataFormat(QVorna::VPD, false);
     window->setAnalysisType(QVorna::VIEWRAW, false);
     window->actionSensorformatDefault->setChecked(true);
+    loadData();
+    // Four sensors around the centre (projected radius, angle).
+    window->doc->sensorConfig.SensorPosSpher = {
+        {0.3, 0.0, 1.0}, {0.3, M_PI / 2, 1.0}, {0.3, M_PI, 1.0}, {0.3, 1.5 * M_PI, 1.0}};
+    view->resize(kSide, kSide);
+    view->popUpMenu = [this](QMenu* menu, const QPoint&) { shownMenu = menu; };
+    grouper = window->QVornaChanGroup;
+  }
+  // One data set of kChannels sine traces (128 Hz, 256 samples).
+  void loadData() {
     auto* ds = new vornaData::vornaDataSet;
     for (int c = 0; c < kChannels; ++c) {
       auto* trace = new vornaData::vornaDataTrace;
@@ -45,12 +55,6 @@ protected:
     ds->baselineMat = ds->avgMat;
     window->doc->dataSets.append(ds);
     window->dataSetCount = 1;
-    // Four sensors around the centre (projected radius, angle).
-    window->doc->sensorConfig.SensorPosSpher = {
-        {0.3, 0.0, 1.0}, {0.3, M_PI / 2, 1.0}, {0.3, M_PI, 1.0}, {0.3, 1.5 * M_PI, 1.0}};
-    view->resize(kSide, kSide);
-    view->popUpMenu = [this](QMenu* menu, const QPoint&) { shownMenu = menu; };
-    grouper = window->QVornaChanGroup;
   }
   void setUpArrangement(const char* key) {
     window->setActionCheck(QLatin1String(key), true, false);
@@ -326,6 +330,40 @@ TEST_F(EegViewInteraction, KeysAndDoubleClickOnTheEnlargedGlobalPower) {
   QTest::mouseDClick(view, Qt::LeftButton, {}, panelPixel(0));
   EXPECT_FALSE(view->globalPowerEnlarged);
   EXPECT_FALSE(view->zoomToChannelAxes.value(view->zoomLevel)) << "only the normal view back";
+}
+
+TEST_F(EegViewInteraction, DoubleClickZoomsToThePanelAfterTheCurrentLevel) {
+  setUpArrangement("AxesArrTiled");
+  ASSERT_EQ(view->channelAxes.size(), kChannels);
+  // Four whole-canvas levels, the third current: the double click forgets the fourth.
+  view->resetZoomHistory(QVornaMainWindow::ZoomRange{});
+  for (int i = 0; i < 3; ++i) {
+    view->zoomRanges.append(QVornaMainWindow::ZoomRange{});
+    view->zoomToChannelAxes.append(false);
+    view->zoomChannelAxesIndex.append(-1);
+    view->zoomToGroupAxes.append(false);
+    view->zoomGroupAxesIndex.append(-1);
+  }
+  view->zoomLevel = 2;
+  view->channelAxes[1].highlighted = true;
+  QTest::mouseDClick(view, Qt::LeftButton, {}, panelPixel(1));
+  EXPECT_EQ(view->zoomLevel, 3);
+  ASSERT_EQ(view->zoomRanges.size(), 4);
+  EXPECT_TRUE(view->zoomToChannelAxes[3]);
+  EXPECT_EQ(view->zoomChannelAxesIndex[3], 1);
+  EXPECT_EQ(view->zoomedAxesIndex, 1);
+  EXPECT_FALSE(view->channelAxes[1].highlighted);
+  // On a channel level a double click steps back.
+  QTest::mouseDClick(view, Qt::LeftButton, {}, QPoint(1, 1));
+  EXPECT_EQ(view->zoomLevel, 2);
+  QTest::mouseDClick(view, Qt::LeftButton, {}, panelPixel(2));
+  EXPECT_EQ(view->zoomLevel, 3);
+  EXPECT_EQ(view->zoomChannelAxesIndex[3], 2);
+  view->ZoomOut();
+  EXPECT_EQ(view->zoomLevel, 2);
+  // Outside every panel nothing happens.
+  QTest::mouseDClick(view, Qt::LeftButton, {}, QPoint(1, 1));
+  EXPECT_EQ(view->zoomLevel, 2);
 }
 
 } // namespace
