@@ -106,3 +106,41 @@ TEST_F(EegViewInteractionWiring, GlobalPowerAndLegendActionsShowTheBoxes) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(EegViewDoubleClickWiring, DoubleClickZoomsInAndTheZoomOutActionStepsBack) {
+  auto window = vornaTest::mainWindow();
+  window->setDataFormat(QVorna::VPD, false);
+  // From a graphics-view mode into an EEG-view mode: the zoom actions follow the EEG view.
+  window->setAnalysisType(QVorna::ECG, true);
+  window->setAnalysisType(QVorna::VIEWAVERAGE, true);
+  auto* ds = new vornaData::vornaDataSet;
+  for (int c = 0; c < 4; ++c) {
+    auto* trace = new vornaData::vornaDataTrace;
+    trace->SampleRate = 128.0;
+    trace->Data = arma::sin(arma::regspace(0, 255) * (0.05 * (c + 1)));
+    ds->dataTraces.push_back(trace);
+  }
+  ds->updateAvgMat();
+  ds->baselineMat = ds->avgMat;
+  window->doc->dataSets.append(ds);
+  window->dataSetCount = 1;
+  QVornaMainWindow::QVornaEEGView& view = *window->eegView;
+  view.resize(400, 400);
+  window->setActionCheck(QStringLiteral("AxesArrTiled"), true, false);
+  view.setupAfterAnalysis(0, QString(), false, true, false);
+  window->navigator->AdjustAmpBoth(0);
+  view.refreshPixmap();
+  // The pixel over panel 0's centre: 400 pixels show the 10000-unit canvas.
+  const QPointF c = view.channelAxes[0].plotRect.center();
+  const QPoint at(int((c.x() + 5000) * 0.04), int((5000 - c.y()) * 0.04));
+  QTest::mouseDClick(&view, Qt::LeftButton, {}, at);
+  EXPECT_EQ(view.zoomLevel, 1);
+  EXPECT_TRUE(view.zoomToChannelAxes.value(1));
+  EXPECT_TRUE(window->actionZoomOut->isEnabled());
+  window->actionZoomOut->trigger();
+  EXPECT_EQ(view.zoomLevel, 0);
+}
+
+} // namespace
