@@ -6,6 +6,7 @@
 #include "docks/qvornamegsensorconfigeditor.h"
 #include "docks/qvornanavigator.h"
 #include "docks/qvornasensorconfigeditor.h"
+#include "views/qvornaeegview.h"
 
 // QVornaBatchManager -----------------------------------------------------------------------------
 void QVornaDockWidgets::QVornaBatchManager::createWiringStandIns() {
@@ -147,6 +148,7 @@ void QVornaDockWidgets::QVornaChannelGrouper::createWiringStandIns() {
 
 void QVornaDockWidgets::QVornaChannelGrouper::OnOpenGroupFile() {
   QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnOpenGroupFile");
+  notifyGroupsChanged();
 }
 void QVornaDockWidgets::QVornaChannelGrouper::OnSaveGroupFile() {
   QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnSaveGroupFile");
@@ -156,15 +158,20 @@ void QVornaDockWidgets::QVornaChannelGrouper::OnSaveGroupFileAs() {
 }
 void QVornaDockWidgets::QVornaChannelGrouper::OnCreateGroupFile() {
   QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnCreateGroupFile");
+  notifyGroupsChanged();
 }
 void QVornaDockWidgets::QVornaChannelGrouper::OnClearGroupFile() {
   QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnClearGroupFile");
 }
 void QVornaDockWidgets::QVornaChannelGrouper::OnSetSphericalDistance() {
   QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnSetSphericalDistance");
+  // The next two sensors picked in the EEG view give the distance.
+  if (links.eegView)
+    links.eegView->startDistanceMeasure();
 }
 void QVornaDockWidgets::QVornaChannelGrouper::OnSetSensorGroups() {
   QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnSetSensorGroups");
+  notifyGroupsChanged();
 }
 void QVornaDockWidgets::QVornaChannelGrouper::OnAutoGroups() {
   QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnAutoGroups");

@@ -23,6 +23,24 @@ public:
   // panels with it. Held through a pointer that stays valid as long as the dock lives.
   QList<QBrush>* groupBrushes = &groupBrushList;
 
+  // The sensor groups as the EEG view reads them: one name and one member list per group; members
+  // are 1-based channel numbers as text. groupingCriterion 2 groups by spherical distance.
+  QStringList sensorGroupNames;
+  QList<QStringList> sensorGroupMembers;
+  int groupingCriterion = 0;
+  // The last channel (0-based) the view passed with a Shift click, and the name of the group the
+  // view's "Add to group" menu last chose.
+  int lastClickedSensor = -1;
+  QString lastAddToGroupName;
+  void sensorClicked(int channel, int mode);
+  // Tells the EEG view that the groups changed: its panels' membership and its "Add to group"
+  // menu follow.
+  void notifyGroupsChanged();
+public Q_SLOTS:
+  // Takes the group whose name is the sending action's text.
+  void OnContextAddToGroup();
+
+public:
   // --- Wiring stand-ins: the widgets and slots the main window connects, until this
   // component's own area builds them; the slots only record their calls. ---------------
 public:

@@ -179,6 +179,12 @@ public:
   // every data set, so that what the panels draw matches the baseline window.
   void refreshBaseline();
   int NFrequ = 0;
+  // Value (x) and count (y) ranges of the trial-parameter histograms: the channel panels' and
+  // the global panels'.
+  double channelMatrixXMin = 0.0, channelMatrixXMax = 1.0;
+  double channelMatrixYMin = 0.0, channelMatrixYMax = 1.0;
+  double globalMatrixXMin = 0.0, globalMatrixXMax = 1.0;
+  double globalMatrixYMin = 0.0, globalMatrixYMax = 1.0;
   // --- end of the EEG view's settings ---------------------------------------------------------
 
   // --- Wiring stand-ins: the widgets and slots the main window connects, until this

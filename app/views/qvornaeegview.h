@@ -10,6 +10,7 @@
 #include "views/qvornaeegviewboxes.h"
 
 #include "widgets/qvornatrialselect.h"
+#include <QtCore/QBitArray>
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
 #include <QtCore/QPointF>
@@ -27,6 +28,7 @@
 #include <vector>
 
 class QMenu;
+struct QVornaDataSetEntry;
 class QTime;
 class QTimer;
 
@@ -331,6 +333,70 @@ private:
 
 public:
   QPointer<QVornaWidgets::QVornaTrialSelect> trialSelect; // also held as trialSelector
+
+  // --- Interaction, trials, workspace entries (qvornaeegview_mouse.cpp, _trials.cpp,
+  // _entries.cpp, _wavelet.cpp) -----------------------------------------------------------------
+public:
+  // A pointer position in canvas units (y up) of the square drawing area, and of the stacked
+  // arrangement's plot area, under the current zoom level.
+  QPointF squareUnitsAt(const QPointF& pos) const;
+  QPointF stackUnitsAt(const QPointF& pos) const;
+  // The first of channels 0 .. count-1 whose panel holds p (square units); -1 none.
+  int channelPanelAt(const QPointF& p, int count, bool skipGrouped) const;
+  // The first visible channel whose label row holds p (stack units); -1 none.
+  int channelRowAt(const QPointF& p) const;
+  // Sets the context menu's items for channel c (-1: the neutral form) and returns whether it
+  // may open.
+  bool prepareContextMenu(int channel);
+  // Starts the two-sensor distance measurement of the channel grouper.
+  void startDistanceMeasure();
+  // One "Add to group" action per sensor group of the channel grouper.
+  void updateAddToGroupMenu();
+  // The angle in degrees between two sensors on the head sphere (radius 0.092) seen from its
+  // centre, from their chord; chords beyond the diameter give 180.
+  static float sphericalDistanceDegrees(float chord);
+  // The trial selector after an analysis: trial numbers 1 ... trialCount, first trial and
+  // parameter selected.
+  void resetTrialSelector();
+  // The histograms of the chosen trial parameter in every channel panel and the global panels.
+  void updateTrialSelector();
+  // Loads the trial chosen in the trial selector into every data set and repaints. Returns false
+  // (after a log line) when a trial cannot be read; the data sets then keep what they held.
+  bool showSelectedTrial();
+  // Shows `trial` (0-based) with its six criterion bit sets: bit i of set k clear means
+  // channel i failed criterion k.
+  void setTrialArtefactFlags(int trial, const std::array<QBitArray, 6>& sets);
+  // The workspace record of data set i and back.
+  void getDataSetEntry(QVornaDataSetEntry* entry, int i);
+  void setDataSetEntry(int i, const QVornaDataSetEntry* entry);
+  // The colour images of the wavelet panels.
+  void refreshWaveletImages();
+  // Opens the context menu at a global position (tests replace it; the menu is modal).
+  std::function<void(QMenu*, const QPoint&)> popUpMenu;
+
+  int contextMenuOpenings = 0; // context menus opened
+  QPoint wheelRemainder;       // angle delta not yet worth a whole wheel step (eighths of °)
+  float lastSphericalDistance = 0.0F; // degrees, the last finished measurement
+
+protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+private:
+  void pressLeft(const QPointF& pos, const QPoint& globalPos);
+  void pressRight(const QPointF& pos, const QPoint& globalPos);
+  void pickDistanceSensor(const QPointF& pos);
+  // Centre of the dragged panel for a pointer at globalPos.
+  QPointF draggedCentreAt(const QPoint& globalPos) const;
+  void finishDrag(const QPoint& globalPos);
+  void updateTrialButtons(int index);
+  void updateParameterButtons();
+  void recomputeTrialParameters();
+  // --- end of interaction, trials, workspace entries -----------------------------------------
 };
 
 } // namespace QVornaMainWindow

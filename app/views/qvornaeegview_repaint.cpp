@@ -129,6 +129,8 @@ void QVornaEEGView::refreshPixmap(QPaintDevice* paintDevice, bool isSvgPrinting)
         gp.paintTriggerLine(&painter);
       if (layer("FormatCursor"))
         gp.paintCursorLine(&painter);
+      if (layer("FormatStep"))
+        gp.paintSteps(&painter);
       if (!wavelet && layer("ShowData"))
         gp.paintData(&painter, 23, -1);
       painter.setWindow(0, 0, 680, 680);
@@ -265,6 +267,8 @@ void QVornaEEGView::paintPanels(QPainter& painter, bool wavelet) {
     forTargets([&](QVornaEEGViewAxes& a) { a.paintTriggerLine(&painter); });
   if (layer("FormatCursor"))
     forTargets([&](QVornaEEGViewAxes& a) { a.paintCursorLine(&painter); });
+  if (layer("FormatStep"))
+    forTargets([&](QVornaEEGViewAxes& a) { a.paintSteps(&painter); });
   if (hasData) {
     updateLegendBoxVisibility();
     updateGlobalPowerBoxVisibility();

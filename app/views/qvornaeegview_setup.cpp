@@ -236,6 +236,15 @@ QVornaEEGViewAxesSetup QVornaEEGView::panelSetup(int type, int channel, QPointF*
   s.polarity = &n->polarityInverted;
   s.groupScale = &n->viewScaleFactor;
   s.trialMode = &n->segmentSeparator;
+  // The trial-parameter histograms' ranges.
+  s.channelMatrixXMin = &n->channelMatrixXMin;
+  s.channelMatrixXMax = &n->channelMatrixXMax;
+  s.channelMatrixYMin = &n->channelMatrixYMin;
+  s.channelMatrixYMax = &n->channelMatrixYMax;
+  s.globalMatrixXMin = &n->globalMatrixXMin;
+  s.globalMatrixXMax = &n->globalMatrixXMax;
+  s.globalMatrixYMin = &n->globalMatrixYMin;
+  s.globalMatrixYMax = &n->globalMatrixYMax;
   if (type == QVornaEEGViewAxes::ArtefactStrip) {
     s.rasterBrushes = &n->colorTableBrushes;
     s.rasterPens = &n->colorTablePens;
@@ -250,13 +259,6 @@ void QVornaEEGView::bindAxesToNavigator() {
   // The enlarged global-power panel: a 680-unit canvas with the 340-unit panel at its centre.
   QVornaEEGViewAxesSetup s = panelSetup(QVornaEEGViewAxes::GlobalPower, -1, &globalPowerCentre,
                                         &globalPowerPanelSize[1], &labelScale);
-  s.canvasLeft = &globalPowerCanvas[0];
-  s.canvasBottom = &globalPowerCanvas[1];
-  s.canvasWidth = &globalPowerCanvas[2];
-  s.canvasHeight = &globalPowerCanvas[3];
-  s.panelWidth = &globalPowerPanelSize[0];
-  s.channelNames = &globalPowerNames;
-  s.printScale = &globalPowerPrintScale;
   if (navigator) {
     s.amplitudeMin = &navigator->MinAmpGP;
     s.amplitudeMax = &navigator->MaxAmpGP;
@@ -266,11 +268,27 @@ void QVornaEEGView::bindAxesToNavigator() {
     s.yTickFirstValue = &navigator->viewGPTicks.axisStart;
     s.yTickRange = &navigator->viewGPTicks.span;
   }
+  // Wavelet data show their global power as a colour image.
+  const vornaData::vornaDataSet* first =
+      document && !document->dataSets.isEmpty() ? document->dataSets.first() : nullptr;
+  if (first && (first->fileFormat == 15 || first->fileFormat == 16))
+    s.type = QVornaEEGViewAxes::GlobalPowerWavelet;
+  // The box's miniature panel: the same settings on its own 340-unit canvas.
+  if (globalPowerBox)
+    globalPowerBox->bindToNavigator(s);
+  s.canvasLeft = &globalPowerCanvas[0];
+  s.canvasBottom = &globalPowerCanvas[1];
+  s.canvasWidth = &globalPowerCanvas[2];
+  s.canvasHeight = &globalPowerCanvas[3];
+  s.panelWidth = &globalPowerPanelSize[0];
+  s.channelNames = &globalPowerNames;
+  s.printScale = &globalPowerPrintScale;
   globalPowerAxes->configure(s);
 }
 
 bool QVornaEEGView::panelsOverlapAt(int width, int height) {
   const int oldWidth = panelWidth;
+  const int oldHeight = panelHeight;
   panelWidth = width;
   panelHeight = height;
   for (QVornaEEGViewAxes& axes : channelAxes)
@@ -289,6 +307,7 @@ bool QVornaEEGView::panelsOverlapAt(int width, int height) {
     }
   }
   panelWidth = oldWidth;
+  panelHeight = oldHeight;
   return overlap;
 }
 
@@ -516,6 +535,12 @@ void QVornaEEGView::setupAfterAnalysis(int index, const QString& name, bool rest
   }
   axesArranged = true;
   hasData = true;
+  // The trial selector after epoch files; the data-set names in their pens.
+  const int fileFormat = int(ds->fileFormat);
+  if (fileFormat == 10 || fileFormat == 11 || fileFormat == 12)
+    resetTrialSelector();
+  if (labelBox)
+    labelBox->fillLabels();
   if (navigator)
     navigator->update();
 }

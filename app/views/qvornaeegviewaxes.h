@@ -19,6 +19,7 @@
 
 #include <armadillo>
 
+#include <array>
 #include <vector>
 
 class QPainter;
@@ -138,6 +139,9 @@ struct QVornaEEGViewAxesSetup {
   double* globalMatrixYMax = nullptr;
 };
 
+// Entry k (0 ... 999) of the 1000-step jet colour table: red, green, blue as fractions.
+std::array<float, 3> waveletJetColour(int k);
+
 class QVornaEEGViewAxes {
 public:
   enum Type {
@@ -195,6 +199,12 @@ public:
   // The panel's data: analysisType is a QVorna::Analysis value, dataStage the index of the
   // analysis stage whose result is shown (-1 for none).
   void paintData(QPainter* painter, int analysisType, int dataStage);
+  // One level per interval as a staircase over the intervals' time spans (channel, global-power
+  // and group panels), in the data sets' step pens.
+  void paintSteps(QPainter* painter);
+  // The colour image of a wavelet panel: its visible window of the shown data set's
+  // time x frequency values through the 1000-step jet table (into image and pixmap).
+  void renderWaveletImage();
 
   QVornaEEGViewBarSet bars;
   int type = 0;

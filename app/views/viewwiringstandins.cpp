@@ -16,37 +16,6 @@ void QVornaMainWindow::QVornaEEGView::OnMaxTimeEdited() {}
 void QVornaMainWindow::QVornaEEGView::OnWindowSizeEdit() {}
 void QVornaMainWindow::QVornaEEGView::OnTotalInterval() {}
 
-void QVornaMainWindow::QVornaEEGView::OnContextDefineAsBad() {
-  QVornaWidgets::recordStandInCall("QVornaEEGView::OnContextDefineAsBad");
-}
-void QVornaMainWindow::QVornaEEGView::OnContextDefineAsGood() {
-  QVornaWidgets::recordStandInCall("QVornaEEGView::OnContextDefineAsGood");
-}
-void QVornaMainWindow::QVornaEEGView::OnCurrentTrialChanged(int value) {
-  QVornaWidgets::recordStandInCall("QVornaEEGView::OnCurrentTrialChanged", {value});
-}
-void QVornaMainWindow::QVornaEEGView::OnPreviousTrial() {
-  QVornaWidgets::recordStandInCall("QVornaEEGView::OnPreviousTrial");
-}
-void QVornaMainWindow::QVornaEEGView::OnNextTrial() {
-  QVornaWidgets::recordStandInCall("QVornaEEGView::OnNextTrial");
-}
-void QVornaMainWindow::QVornaEEGView::OnShowAEM(bool checked) {
-  QVornaWidgets::recordStandInCall("QVornaEEGView::OnShowAEM", {checked});
-}
-void QVornaMainWindow::QVornaEEGView::OnShowTrials(bool checked) {
-  QVornaWidgets::recordStandInCall("QVornaEEGView::OnShowTrials", {checked});
-}
-void QVornaMainWindow::QVornaEEGView::OnNextParameter() {
-  QVornaWidgets::recordStandInCall("QVornaEEGView::OnNextParameter");
-}
-void QVornaMainWindow::QVornaEEGView::OnPreviousParameter() {
-  QVornaWidgets::recordStandInCall("QVornaEEGView::OnPreviousParameter");
-}
-void QVornaMainWindow::QVornaEEGView::OnCurrentParameterChanged(int value) {
-  QVornaWidgets::recordStandInCall("QVornaEEGView::OnCurrentParameterChanged", {value});
-}
-
 // QVornaGraphicsView -----------------------------------------------------------------------------
 void QVornaMainWindow::QVornaGraphicsView::OnInsert() {
   QVornaWidgets::recordStandInCall("QVornaGraphicsView::OnInsert");

@@ -4,6 +4,7 @@
 #include <QtGui/QAction>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QToolButton>
 
 namespace QVornaWidgets {
@@ -27,20 +28,34 @@ QVornaTrialSelect::QVornaTrialSelect(QWidget* parent) : QWidget(parent) {
     addAction(made);
     return made;
   };
+  showTrialDataStack = new QStackedWidget(this);
+  showTrialDataStack->setObjectName(QStringLiteral("showTrialDataStack"));
+  const auto page = [this](std::initializer_list<QWidget*> widgets) {
+    auto* made = new QWidget(showTrialDataStack);
+    auto* row = new QHBoxLayout(made);
+    row->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* widget : widgets) {
+      widget->setParent(made);
+      row->addWidget(widget);
+    }
+    showTrialDataStack->addWidget(made);
+  };
   previousTrialButton = button("previousTrialButton", Qt::LeftArrow);
   currentTrialCombo = combo("currentTrialCombo");
   nextTrialButton = button("nextTrialButton", Qt::RightArrow);
   previousParameterButton = button("previousParameterButton", Qt::LeftArrow);
   parameterCombo = combo("parameterCombo");
+  // The four trial parameters of the artefact detection, in the order of its matrices.
+  parameterCombo->addItems({QStringLiteral("MaxAbs"), QStringLiteral("Std"),
+                            QStringLiteral("Trans"), QStringLiteral("Flat")});
   nextParameterButton = button("nextParameterButton", Qt::RightArrow);
   actionShowAEM = action("actionShowAEM", tr("show artefacts"));
   actionShowTrials = action("actionShowTrials", tr("show trials"));
+  page({previousTrialButton, currentTrialCombo, nextTrialButton});
+  page({previousParameterButton, parameterCombo, nextParameterButton});
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  for (QWidget* widget : std::initializer_list<QWidget*>{previousTrialButton, currentTrialCombo,
-                                                         nextTrialButton, previousParameterButton,
-                                                         parameterCombo, nextParameterButton})
-    layout->addWidget(widget);
+  layout->addWidget(showTrialDataStack);
 }
 
 } // namespace QVornaWidgets

@@ -6,6 +6,7 @@
 
 class QAction;
 class QComboBox;
+class QStackedWidget;
 class QToolButton;
 
 namespace QVornaWidgets {
@@ -22,6 +23,8 @@ public:
   QComboBox* parameterCombo = nullptr;
   QToolButton* previousParameterButton = nullptr;
   QToolButton* nextParameterButton = nullptr;
+  // Page 0 the trial controls, page 1 the parameter controls.
+  QStackedWidget* showTrialDataStack = nullptr;
   QAction* actionShowAEM = nullptr;
   QAction* actionShowTrials = nullptr;
 };

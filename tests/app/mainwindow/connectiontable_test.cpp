@@ -137,6 +137,10 @@ TEST_F(ConnectionTable, EachStandInRowReachesItsSlot) {
       "OnRunCalculation", "onPostponedAnalysisTimer", "OnTimeSliderMoved(unless dragged)",
       "OnPATHS_OpenResourceFolder", "OnVertZoomFactorButton", "OnNVisibleChanApplyLink",
       "OnNVisiblePointsApplyLink", "OnNVisibleChanApply", "OnNVisiblePointsApply",
+      // The EEG view's trial selector and context menu.
+      "OnContextDefineAsBad", "OnContextDefineAsGood", "OnCurrentTrialChanged", "OnPreviousTrial",
+      "OnNextTrial", "OnShowAEM", "OnShowTrials", "OnNextParameter", "OnPreviousParameter",
+      "OnCurrentParameterChanged",
       // the EEG view's navigation
       "OnNVisibleChanEditingFinished", "OnNVisibleChanValueChanged", "OnFirstVisibleChanChanged",
       "OnNVisiblePointsEditingFinished", "OnNVisiblePointsValueChanged",
@@ -159,7 +163,7 @@ TEST_F(ConnectionTable, EachStandInRowReachesItsSlot) {
                        << calls().join(QLatin1String("; ")).toStdString();
     ++reached;
   }
-  EXPECT_GT(reached, 290); // fewer as components replace their stand-ins
+  EXPECT_GT(reached, 270); // fewer as components replace their stand-ins
 }
 
 TEST_F(ConnectionTable, MainWindowRowsReachTheirSlotsWithTheSignalsArguments) {

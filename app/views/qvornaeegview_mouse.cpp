@@ -1,0 +1,504 @@
+// The EEG view's mouse, wheel and keys: dragging sensor panels in the projected arrangement, the
+// horizontal (time) selection in the stacked one, the two-sensor distance measurement, Shift
+// clicks for the channel grouper, the context menu, double-click zoom and group membership.
+#include "views/qvornaeegview.h"
+
+#include "docks/qvornachannelgrouper.h"
+#include "docks/qvornasensorconfigeditor.h"
+#include "document/qvornadoc.h"
+#include "mainwindow/qvornamain.h"
+#include "shell/logcategory.h"
+#include "views/qvornaeegviewrawvertnavigator.h"
+
+#include "data/dataset.h"
+#include "data/datatrace.h"
+#include "data/sensorconfig.h"
+#include "formats/waveletheader.h"
+#include <QtCore/QCoreApplication>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QWheelEvent>
+#include <QtWidgets/QDoubleSpinBox>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QScrollBar>
+
+#include <cmath>
+
+namespace QVornaMainWindow {
+
+namespace {
+
+// One standard wheel notch, in eighths of a degree.
+constexpr int kWheelStep = 120;
+// Radius of the head sphere the sensor positions lie on, metres.
+constexpr float kHeadRadius = 0.092F;
+
+} // namespace
+
+float QVornaEEGView::sphericalDistanceDegrees(float chord) {
+  // A chord longer than the diameter comes from positions off the sphere: the sensors are
+  // at least opposite each other.
+  const float half = chord * 0.5F / kHeadRadius;
+  if (!(half < 1.0F))
+    return 180.0F;
+  return static_cast<float>(2.0 * std::asin(double(half)) / M_PI * 180.0);
+}
+
+QPointF QVornaEEGView::squareUnitsAt(const QPointF& pos) const {
+  // The inverse of the repaint's mapping: the largest centred square shows the zoom level's part
+  // of the canvas.
+  const int w = width() - 1;
+  const int h = height() - 1;
+  const int side = std::min(w, h) + 1;
+  const double left = h <= w ? (w - h) / 2 : 0;
+  const double top = h <= w ? 0 : (h - w) / 2;
+  const ZoomRange r = zoomRanges.value(zoomLevel);
+  const double winX = canvasWidth * r.xBegin + canvasLeft;
+  const double winW = canvasWidth * (r.xEnd - r.xBegin);
+  const double winTop = -canvasBottom - (1.0 - r.yEnd) * canvasHeight;
+  const double winH = -canvasHeight * (r.yEnd - r.yBegin);
+  const double px = std::round(pos.x());
+  const double py = std::round(pos.y());
+  return {winX + (px - left) * winW / side, winTop + (py - top) * winH / side};
+}
+
+QPointF QVornaEEGView::stackUnitsAt(const QPointF& pos) const {
+  const int stackTop = stackHeight > 0 ? stackOffset : 0;
+  const int plotW = width() - marginLeft - marginRight;
+  const int plotH = (stackHeight > 0 ? stackHeight : height()) - marginTop - marginBottom;
+  if (plotW <= 0 || plotH <= 0)
+    return {std::nan(""), std::nan("")};
+  const ZoomRange r = zoomRanges.value(zoomLevel);
+  const double winX = canvasWidth * r.xBegin + canvasLeft;
+  const double winW = canvasWidth * (r.xEnd - r.xBegin);
+  const double winTop = -canvasBottom - (1.0 - r.yEnd) * canvasHeight;
+  const double winH = -canvasHeight * (r.yEnd - r.yBegin);
+  const double px = std::round(pos.x());
+  const double py = std::round(pos.y());
+  return {winX + (px - marginLeft) * winW / plotW,
+          winTop + (py - stackTop - marginTop) * winH / plotH};
+}
+
+int QVornaEEGView::channelPanelAt(const QPointF& p, int count, bool skipGrouped) const {
+  const int n = std::min<int>(count, int(channelAxes.size()));
+  for (int i = 0; i < n; ++i) {
+    const QVornaEEGViewAxes& a = channelAxes[i];
+    if (skipGrouped && a.inGroup)
+      continue;
+    const QRectF& r = a.plotRect;
+    if (r.left() <= p.x() && p.x() <= r.left() + r.width() && r.top() <= p.y() &&
+        p.y() <= r.top() + r.height())
+      return i;
+  }
+  return -1;
+}
+
+int QVornaEEGView::channelRowAt(const QPointF& p) const {
+  // The label rectangles are kept in the text layer's units (y down, before the label scale).
+  const double k = labelScale;
+  const int end = std::min<int>(firstVisibleChannel + visibleChannelCount,
+                                int(sensorLabelRects ? sensorLabelRects->size() : 0));
+  for (int c = std::max(0, firstVisibleChannel); c < end; ++c) {
+    const QRectF& r = (*sensorLabelRects)[c];
+    if (k * r.x() <= p.x() && p.x() <= k * (r.x() + r.width()) &&
+        -k * (r.y() + r.height()) <= p.y() && p.y() <= -k * r.y())
+      return c;
+  }
+  return -1;
+}
+
+void QVornaEEGView::startDistanceMeasure() {
+  sensorPickMode = true;
+  pickedSensors.clear();
+  refreshPixmap(nullptr, false);
+}
+
+void QVornaEEGView::mousePressEvent(QMouseEvent* event) {
+  if (!hasData)
+    return;
+  if (isChecked("AxesArrVertical") && vertNavigator) {
+    vertNavigator->NVisibleChannelsSpin->clearFocus();
+    vertNavigator->NVisiblePointsSpin->clearFocus();
+  }
+  const QPointF pos = event->position();
+  if (sensorPickMode) {
+    pickDistanceSensor(pos);
+    return;
+  }
+  if (event->button() == Qt::LeftButton)
+    pressLeft(pos, event->globalPosition().toPoint());
+  else if (event->button() == Qt::RightButton && !globalPowerEnlarged)
+    pressRight(pos, event->globalPosition().toPoint());
+}
+
+void QVornaEEGView::pickDistanceSensor(const QPointF& pos) {
+  const int c = channelPanelAt(squareUnitsAt(pos), currentChannelCount(), false);
+  if (c >= 0) {
+    pickedSensors.append(c);
+    channelAxes[c].highlighted = true;
+  }
+  if (pickedSensors.size() < 2) {
+    refreshPixmap(nullptr, false);
+    return;
+  }
+  const int p0 = pickedSensors[0];
+  const int p1 = pickedSensors[1];
+  // Cartesian sensor positions, one row per sensor (x, y, z, metres).
+  const arma::Mat<double>* cart = document ? &document->sensorConfig.SensorPosCart : nullptr;
+  if (cart && cart->n_cols >= 3 && arma::uword(std::max(p0, p1)) < cart->n_rows) {
+    const float dx = float((*cart)(p1, 0)) - float((*cart)(p0, 0));
+    const float dy = float((*cart)(p1, 1)) - float((*cart)(p0, 1));
+    const float dz = float((*cart)(p1, 2)) - float((*cart)(p0, 2));
+    lastSphericalDistance = sphericalDistanceDegrees(std::sqrt(dx * dx + dy * dy + dz * dz));
+    if (channelGrouper) {
+      if (channelGrouper->sphericalDistanceSpin)
+        channelGrouper->sphericalDistanceSpin->setValue(lastSphericalDistance);
+      channelGrouper->groupingCriterion = 2;
+    }
+  } else {
+    // Without positions there is no distance; the measurement still ends.
+    qCWarning(logCategory()) << "sensor distance: no Cartesian position for channels" << p0 + 1
+                             << "and" << p1 + 1;
+  }
+  sensorPickMode = false;
+  channelAxes[p0].highlighted = false;
+  channelAxes[p1].highlighted = false;
+  pickedSensors.clear();
+  refreshPixmap(nullptr, false);
+}
+
+void QVornaEEGView::pressLeft(const QPointF& pos, const QPoint& globalPos) {
+  const int level = zoomLevel;
+  const bool toChannel = zoomToChannelAxes.value(level, false);
+  const bool toGroup = zoomToGroupAxes.value(level, false);
+  if (shiftHeld && !globalPowerEnlarged) {
+    if (toGroup)
+      return;
+    int c = zoomedAxesIndex;
+    if (!toChannel) {
+      c = channelPanelAt(squareUnitsAt(pos), currentChannelCount(), false);
+      if (c < 0)
+        return;
+      zoomedAxesIndex = c;
+    }
+    if (channelGrouper)
+      channelGrouper->sensorClicked(c, 0);
+    return;
+  }
+  if (isChecked("SelectionTypeArrow")) {
+    if (!panelDragEnabled || globalPowerEnlarged || toChannel || toGroup)
+      return;
+    selectedPanelIndex = -1;
+    const QPointF p = squareUnitsAt(pos);
+    const int n = std::min<int>(currentChannelCount(), int(channelAxes.size()));
+    const int hit = channelPanelAt(p, n, false);
+    for (int i = 0; i < n; ++i) {
+      if (i != hit) {
+        channelAxes[i].highlighted = false;
+        continue;
+      }
+      if (channelAxes[i].highlighted) {
+        draggingPanel = true;
+        draggedPanelIndex = i;
+        draggedPanelOrigin = panelCentres.value(i);
+        pressGlobalPos = globalPos;
+      } else {
+        channelAxes[i].highlighted = true;
+        selectedPanelIndex = i;
+        draggingPanel = false;
+      }
+    }
+    refreshPixmap(nullptr, false);
+    return;
+  }
+  if (isChecked("SelectionTypeRubberband"))
+    return;
+  if (isChecked("SelectionTypeHorizontal") && isChecked("AxesArrVertical")) {
+    if (!keptSelection.isNull()) {
+      keptSelection = QRect();
+      update();
+    }
+    selectionVisible = true;
+    const int stackTop = stackHeight > 0 ? stackOffset : 0;
+    const int plotH = (stackHeight > 0 ? stackHeight : height()) - marginTop - marginBottom;
+    // The pixel row of a channel's centre line in the stacked plot area.
+    const auto row = [&](int c) {
+      const double cy = panelCentres.value(c).y();
+      return stackTop + marginTop + int((0.5 - cy) * plotH);
+    };
+    const int px = int(std::round(pos.x()));
+    selection = QRect(QPoint(px, row(firstVisibleChannel)),
+                      QPoint(px, row(firstVisibleChannel + visibleChannelCount - 1)));
+    updateSelectionArea();
+  }
+}
+
+bool QVornaEEGView::prepareContextMenu(int c) {
+  if (c < 0) {
+    defineAsGoodAction->setEnabled(false);
+    defineAsGoodAction->setText(tr("define ") + QStringLiteral("---") + tr(" as good"));
+    defineAsBadAction->setEnabled(false);
+    defineAsBadAction->setText(tr("define ") + QStringLiteral("---") + tr(" as bad"));
+    addToGroupMenu->setEnabled(false);
+    addToGroupMenu->setTitle(tr("add ") + QStringLiteral("---") + tr(" to sensor group"));
+    zoomSensorAction->setEnabled(false);
+    return true;
+  }
+  const vornaData::vornaDataSet* ds =
+      document && !document->dataSets.isEmpty() ? document->dataSets.first() : nullptr;
+  const vornaData::vornaDataTrace* trace =
+      ds && size_t(c) < ds->dataTraces.size() ? ds->dataTraces[size_t(c)] : nullptr;
+  // A channel the data set has no trace for cannot be marked.
+  if (!trace)
+    return false;
+  QString name = channelLabels->value(c);
+  if (name.isEmpty() && document && size_t(c) < document->sensorConfig.SensorNames.size())
+    name = document->sensorConfig.SensorNames[size_t(c)].toQString();
+  name = name.trimmed();
+  const bool bad = trace->Excluded != 0;
+  defineAsGoodAction->setEnabled(bad);
+  defineAsBadAction->setEnabled(!bad);
+  defineAsGoodAction->setText(tr("define ") + name + tr(" as good"));
+  defineAsBadAction->setText(tr("define ") + name + tr(" as bad"));
+  addToGroupMenu->setTitle(tr("add ") + name + tr(" to sensor group"));
+  bool grouped = false;
+  if (channelGrouper)
+    for (const QStringList& members : channelGrouper->sensorGroupMembers)
+      grouped = grouped || members.contains(name, Qt::CaseSensitive);
+  addToGroupMenu->setEnabled(!grouped);
+  removeFromGroupAction->setEnabled(grouped);
+  zoomSensorAction->setText(zoomToChannelAxes.value(zoomLevel, false) ? tr("zoom out")
+                                                                      : tr("zoom sensor ") + name);
+  zoomSensorAction->setEnabled(true);
+  contextChannel = c;
+  return true;
+}
+
+void QVornaEEGView::pressRight(const QPointF& pos, const QPoint& globalPos) {
+  int c = -1;
+  if (zoomToChannelAxes.value(zoomLevel, false)) {
+    c = zoomedAxesIndex;
+  } else if (zoomToGroupAxes.value(zoomLevel, false)) {
+    return;
+  } else if (isChecked("AxesArrVertical")) {
+    c = visibleChannelCount < 1 ? -1 : channelRowAt(stackUnitsAt(pos));
+  } else {
+    const vornaData::vornaDataSet* ds =
+        document && !document->dataSets.isEmpty() ? document->dataSets.first() : nullptr;
+    c = channelPanelAt(squareUnitsAt(pos), ds ? int(ds->dataTraces.size()) : 0, false);
+    if (c < 0)
+      return;
+  }
+  if (!prepareContextMenu(c))
+    return;
+  ++contextMenuOpenings;
+  if (popUpMenu)
+    popUpMenu(contextMenu, globalPos);
+  else
+    contextMenu->popup(globalPos, defineAsGoodAction);
+}
+
+QPointF QVornaEEGView::draggedCentreAt(const QPoint& globalPos) const {
+  const double side = std::min(width(), height());
+  const double d = side > 0 ? 1.0 / side : 0.0;
+  return {draggedPanelOrigin.x() + (globalPos.x() - pressGlobalPos.x()) * d,
+          draggedPanelOrigin.y() - (globalPos.y() - pressGlobalPos.y()) * d};
+}
+
+void QVornaEEGView::mouseMoveEvent(QMouseEvent* event) {
+  if (selectionVisible) {
+    updateSelectionArea();
+    selection.setRight(int(std::round(event->position().x())));
+    updateSelectionArea();
+  } else if (draggingPanel) {
+    setCursor(Qt::SizeAllCursor);
+    if (draggedPanelIndex >= 0 && draggedPanelIndex < panelCentres.size())
+      panelCentres[draggedPanelIndex] = draggedCentreAt(event->globalPosition().toPoint());
+    refreshPixmap(nullptr, false);
+  }
+}
+
+void QVornaEEGView::finishDrag(const QPoint& globalPos) {
+  const int i = draggedPanelIndex;
+  if (i >= 0 && i < panelCentres.size()) {
+    const QPointF c = draggedCentreAt(globalPos);
+    panelCentres[i] = c;
+    // A panel dropped on the centre has no direction: azimuth 0.
+    double azimuth = c.x() == 0.0 && c.y() == 0.0 ? 0.0 : std::atan(c.y() / c.x());
+    if (c.x() < 0)
+      azimuth += M_PI;
+    const double polar = 2.0 * projectionExtent * std::hypot(c.x(), c.y());
+    // The projected positions the arrangement places by: column 0 the radius, column 1 the angle.
+    for (arma::Mat<double>* m :
+         {&sensorPositions, document ? &document->sensorConfig.SensorPosSpher : nullptr}) {
+      if (m && arma::uword(i) < m->n_rows && m->n_cols >= 2) {
+        (*m)(i, 0) = polar;
+        (*m)(i, 1) = azimuth;
+      }
+    }
+    if (sensorConfigEditor) {
+      if (sensorConfigEditor->actionCartesianCoordinates &&
+          sensorConfigEditor->actionCartesianCoordinates->isChecked())
+        sensorConfigEditor->OnCartesianCoordinates();
+      else
+        sensorConfigEditor->OnSphericalCoordinates();
+    }
+  }
+  draggingPanel = false;
+  unsetCursor();
+}
+
+void QVornaEEGView::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || !hasData)
+    return;
+  if (!selectionVisible && !draggingPanel)
+    return;
+  if (draggingPanel && !selectionVisible)
+    finishDrag(event->globalPosition().toPoint());
+  keptSelection = selection;
+  selectionVisible = false;
+  refreshPixmap(nullptr, false);
+}
+
+void QVornaEEGView::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (!hasData)
+    return;
+  if (globalPowerEnlarged) {
+    globalPowerEnlarged = false;
+    refreshPixmap(nullptr, false);
+    return;
+  }
+  if (zoomToChannelAxes.value(zoomLevel, false) || zoomToGroupAxes.value(zoomLevel, false)) {
+    ZoomOut();
+    return;
+  }
+  const bool groups = isChecked("GroupAxes");
+  const QPointF p = squareUnitsAt(event->position());
+  const int c = channelPanelAt(p, currentChannelCount(), groups);
+  if (c >= 0) {
+    channelAxes[c].highlighted = false;
+    zoomedAxesIndex = c;
+    zoomToChannel(c);
+  }
+  if (!groups)
+    return;
+  for (int g = 0; g < groupAxes.size(); ++g) {
+    const QRectF& r = groupAxes[g].plotRect;
+    if (r.left() <= p.x() && p.x() <= r.left() + r.width() && r.top() <= p.y() &&
+        p.y() <= r.top() + r.height()) {
+      groupAxes[g].highlighted = false;
+      zoomedAxesIndex = g;
+      zoomToGroup(g);
+      return;
+    }
+  }
+}
+
+void QVornaEEGView::wheelEvent(QWheelEvent* event) {
+  // Whole notches only; the rest of a fine-grained delta waits for the next event.
+  wheelRemainder += event->angleDelta();
+  const QPoint d = wheelRemainder;
+  const int major = std::abs(d.y()) > std::abs(d.x()) ? d.y() : d.x();
+  const int steps = major / kWheelStep;
+  if (steps != 0) {
+    if (std::abs(d.y()) > std::abs(d.x()))
+      wheelRemainder.setY(d.y() - steps * kWheelStep);
+    else
+      wheelRemainder.setX(d.x() - steps * kWheelStep);
+  }
+  const Qt::KeyboardModifiers mods = event->modifiers();
+  // The panel size in canvas units, ten units per step, within the automatic size's limits.
+  const auto stepSize = [&](int& size, int lo, int hi) {
+    const int v = std::clamp(size + 10 * steps, lo, hi);
+    if (v == size)
+      return false;
+    size = v;
+    return true;
+  };
+  if (steps != 0 && (mods & (Qt::AltModifier | Qt::ControlModifier))) {
+    const PanelSizeLimits limits;
+    bool changed = false;
+    if (mods & Qt::AltModifier)
+      changed = stepSize(panelWidth, limits.widthMin, limits.widthMax);
+    if (mods & Qt::ControlModifier)
+      changed = stepSize(panelHeight, limits.heightMin, limits.heightMax) || changed;
+    if (changed) {
+      refreshPixmap(nullptr, false);
+      event->accept();
+      return;
+    }
+  }
+  if (globalPowerEnlarged || zoomToChannelAxes.value(zoomLevel, false) ||
+      zoomToGroupAxes.value(zoomLevel, false) || !isChecked("AxesArrVertical"))
+    return;
+  if (event->angleDelta().y() != 0 && vertNavigator) {
+    QWheelEvent copy(event->position(), event->globalPosition(), event->pixelDelta(),
+                     event->angleDelta(), event->buttons(), event->modifiers(), event->phase(),
+                     event->inverted());
+    QCoreApplication::sendEvent(vertNavigator->FirstVisibleChannelScroll, &copy);
+    event->accept();
+    refreshPixmap(nullptr, false);
+  }
+}
+
+void QVornaEEGView::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+  case Qt::Key_Plus:
+    ZoomIn();
+    break;
+  case Qt::Key_Minus:
+    ZoomOut();
+    break;
+  case Qt::Key_Left:
+  case Qt::Key_Up:
+  case Qt::Key_Right:
+  case Qt::Key_Down:
+    refreshPixmap(nullptr, false);
+    break;
+  case Qt::Key_Shift:
+    shiftHeld = true;
+    break;
+  default:
+    QWidget::keyPressEvent(event);
+    return;
+  }
+}
+
+void QVornaEEGView::updateAxesGroupAffiliation() {
+  if (!document || document->dataSets.isEmpty() || !document->dataSets.first())
+    return;
+  const int traces = int(document->dataSets.first()->dataTraces.size());
+  for (int i = 0; i < std::min<int>(traces, int(channelAxes.size())); ++i) {
+    channelAxes[i].inGroup = false;
+    channelAxes[i].groupIndex = -1;
+  }
+  if (channelGrouper) {
+    const QList<QStringList>& groups = channelGrouper->sensorGroupMembers;
+    for (int b = 0; b < groups.size(); ++b)
+      for (const QString& member : groups[b]) {
+        const int m = member.trimmed().toInt(); // not a number: 0, ignored
+        if (m >= 1 && m <= channelAxes.size()) {
+          channelAxes[m - 1].inGroup = true;
+          channelAxes[m - 1].groupIndex = b;
+        }
+      }
+  }
+  refreshPixmap(nullptr, false);
+}
+
+void QVornaEEGView::updateAddToGroupMenu() {
+  addToGroupMenu->clear();
+  qDeleteAll(*addToGroupActions);
+  addToGroupActions->clear();
+  if (!channelGrouper)
+    return;
+  for (const QString& name : channelGrouper->sensorGroupNames) {
+    auto* action = new QAction(name, this);
+    addToGroupActions->append(action);
+    addToGroupMenu->addAction(action);
+    connect(action, &QAction::triggered, channelGrouper.data(),
+            &QVornaDockWidgets::QVornaChannelGrouper::OnContextAddToGroup);
+  }
+}
+
+} // namespace QVornaMainWindow

@@ -1,0 +1,146 @@
+// The controls that reach the EEG view's trial selector, context menu, overlay boxes and the
+// channel grouper's calls: each user-visible action arrives at the view.
+#include "docks/qvornachannelgrouper.h"
+#include "docks/qvornanavigator.h"
+#include "document/qvornadoc.h"
+#include "views/qvornaeegview.h"
+#include "views/qvornaeegviewboxes.h"
+#include "vornamainwindowtest.h"
+
+#include "data/dataset.h"
+#include "data/datatrace.h"
+#include "formats/egisheader.h"
+#include "shell/names.h"
+#include <QtTest/QTest>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QToolButton>
+
+namespace {
+
+class EegViewInteractionWiring : public testing::Test {
+protected:
+  void SetUp() override {
+    window = vornaTest::mainWindow();
+    view = window->eegView;
+    window->setDataFormat(QVorna::EGI, false);
+    window->setAnalysisType(QVorna::VIEWEPOCH, false);
+    window->actionSensorformatDefault->setChecked(true);
+    auto* ds = new vornaData::vornaDataSet;
+    for (int c = 0; c < 3; ++c) {
+      auto* trace = new vornaData::vornaDataTrace;
+      trace->SampleRate = 250.0;
+      trace->Data.zeros(50);
+      ds->dataTraces.push_back(trace);
+    }
+    ds->updateAvgMat();
+    ds->egisHeader = new vornaFileTypes::vornaEgisHeader;
+    ds->egisHeader->categoryTrialCounts = {4};
+    window->doc->dataSets.append(ds);
+    window->dataSetCount = 1;
+    view->setupAfterAnalysis(0, QString(), false, true, false);
+    view->resetTrialSelector();
+    // No session file behind the header: the trials are not read, only stepped through.
+    window->setDataFormat(QVorna::VPD, false);
+  }
+  std::unique_ptr<QVornaMainWindow::QVornaMain> window;
+  QVornaMainWindow::QVornaEEGView* view = nullptr;
+};
+
+TEST_F(EegViewInteractionWiring, TrialSelectorControlsReachTheView) {
+  QVornaWidgets::QVornaTrialSelect& select = *view->trialSelect;
+  ASSERT_EQ(select.currentTrialCombo->count(), 4);
+  select.nextTrialButton->setEnabled(true);
+  QTest::mouseClick(select.nextTrialButton, Qt::LeftButton);
+  EXPECT_EQ(select.currentTrialCombo->currentIndex(), 1);
+  EXPECT_TRUE(select.previousTrialButton->isEnabled());
+  QTest::mouseClick(select.previousTrialButton, Qt::LeftButton);
+  EXPECT_EQ(select.currentTrialCombo->currentIndex(), 0);
+  select.nextParameterButton->setEnabled(true);
+  QTest::mouseClick(select.nextParameterButton, Qt::LeftButton);
+  EXPECT_EQ(select.parameterCombo->currentIndex(), 1);
+  select.actionShowAEM->setChecked(true);
+  EXPECT_EQ(select.showTrialDataStack->currentIndex(), 1);
+  EXPECT_TRUE(view->showingArtefactMatrix);
+  select.actionShowTrials->setChecked(true);
+  EXPECT_EQ(select.showTrialDataStack->currentIndex(), 0);
+}
+
+TEST_F(EegViewInteractionWiring, ContextActionsMarkTheChannel) {
+  view->contextChannel = 2;
+  view->defineAsBadAction->trigger();
+  EXPECT_EQ(window->doc->dataSets[0]->dataTraces[2]->Excluded, 1);
+  view->defineAsGoodAction->trigger();
+  EXPECT_EQ(window->doc->dataSets[0]->dataTraces[2]->Excluded, 0);
+}
+
+TEST_F(EegViewInteractionWiring, GrouperActionsReachTheView) {
+  QVornaDockWidgets::QVornaChannelGrouper& grouper = *window->QVornaChanGroup;
+  window->actionSetSphericalDistance->setEnabled(true);
+  window->actionSetSphericalDistance->trigger();
+  EXPECT_TRUE(view->sensorPickMode);
+  grouper.sensorGroupNames = {QStringLiteral("left")};
+  grouper.sensorGroupMembers = {{QStringLiteral("2")}};
+  window->actionSetSensorGroups->setEnabled(true);
+  window->actionSetSensorGroups->trigger();
+  EXPECT_TRUE(view->channelAxes[1].inGroup);
+  ASSERT_EQ(view->addToGroupMenu->actions().size(), 1);
+  EXPECT_EQ(view->addToGroupMenu->actions()[0]->text(), QStringLiteral("left"));
+}
+
+TEST_F(EegViewInteractionWiring, GlobalPowerAndLegendActionsShowTheBoxes) {
+  EXPECT_TRUE(view->globalPowerBox->gpAxes.configured) << "bound by the window's construction";
+  window->setActionCheck(QStringLiteral("FormatGlobalPower"), false, false);
+  view->refreshPixmap();
+  EXPECT_TRUE(view->globalPowerBox->isHidden());
+  window->actionGlobalPower->setEnabled(true);
+  window->actionGlobalPower->setChecked(true);
+  EXPECT_FALSE(view->globalPowerBox->isHidden());
+  window->setActionCheck(QStringLiteral("FormatLegend"), false, false);
+  view->refreshPixmap();
+  EXPECT_TRUE(view->legendBox->isHidden());
+  window->setActionCheck(QStringLiteral("FormatLegend"), true, false);
+  view->refreshPixmap();
+  EXPECT_FALSE(view->legendBox->isHidden());
+}
+
+} // namespace
+
+namespace {
+
+TEST(EegViewDoubleClickWiring, DoubleClickZoomsInAndTheZoomOutActionStepsBack) {
+  auto window = vornaTest::mainWindow();
+  window->setDataFormat(QVorna::VPD, false);
+  // From a graphics-view mode into an EEG-view mode: the zoom actions follow the EEG view.
+  window->setAnalysisType(QVorna::ECG, true);
+  window->setAnalysisType(QVorna::VIEWAVERAGE, true);
+  auto* ds = new vornaData::vornaDataSet;
+  for (int c = 0; c < 4; ++c) {
+    auto* trace = new vornaData::vornaDataTrace;
+    trace->SampleRate = 128.0;
+    trace->Data = arma::sin(arma::regspace(0, 255) * (0.05 * (c + 1)));
+    ds->dataTraces.push_back(trace);
+  }
+  ds->updateAvgMat();
+  ds->baselineMat = ds->avgMat;
+  window->doc->dataSets.append(ds);
+  window->dataSetCount = 1;
+  QVornaMainWindow::QVornaEEGView& view = *window->eegView;
+  view.resize(400, 400);
+  window->setActionCheck(QStringLiteral("AxesArrTiled"), true, false);
+  view.setupAfterAnalysis(0, QString(), false, true, false);
+  window->navigator->AdjustAmpBoth(0);
+  view.refreshPixmap();
+  // The pixel over panel 0's centre: 400 pixels show the 10000-unit canvas.
+  const QPointF c = view.channelAxes[0].plotRect.center();
+  const QPoint at(int((c.x() + 5000) * 0.04), int((5000 - c.y()) * 0.04));
+  QTest::mouseDClick(&view, Qt::LeftButton, {}, at);
+  EXPECT_EQ(view.zoomLevel, 1);
+  EXPECT_TRUE(view.zoomToChannelAxes.value(1));
+  EXPECT_TRUE(window->actionZoomOut->isEnabled());
+  window->actionZoomOut->trigger();
+  EXPECT_EQ(view.zoomLevel, 0);
+}
+
+} // namespace

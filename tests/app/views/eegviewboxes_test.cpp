@@ -1,0 +1,131 @@
+// The boxes over the EEG view: the legend's geometry and texts, the data-set names in their pen
+// colours, clicks on the label box reaching the view, and the global-power box's double click.
+#include "docks/qvornanavigator.h"
+#include "docks/qvornapropertiesview.h"
+#include "document/qvornadoc.h"
+#include "views/qvornaeegview.h"
+#include "views/qvornaeegviewboxes.h"
+#include "vornamainwindowtest.h"
+
+#include "data/dataset.h"
+#include "data/datatrace.h"
+#include "shell/names.h"
+#include <QtCore/QBuffer>
+#include <QtSvg/QSvgGenerator>
+#include <QtTest/QTest>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QListWidget>
+
+namespace {
+
+class EegViewBoxes : public testing::Test {
+protected:
+  void SetUp() override {
+    window = vornaTest::mainWindow();
+    view = window->eegView;
+    window->setDataFormat(QVorna::VPD, false);
+    window->setAnalysisType(QVorna::VIEWRAW, false);
+    window->actionSensorformatDefault->setChecked(true);
+    for (const char* name : {"first.bdf", "second.bdf"}) {
+      auto* ds = new vornaData::vornaDataSet;
+      auto* trace = new vornaData::vornaDataTrace;
+      trace->SampleRate = 100.0;
+      trace->Data.zeros(100);
+      ds->dataTraces.push_back(trace);
+      ds->updateAvgMat();
+      ds->fileName = vornaIo::vornaString(QLatin1String(name));
+      window->doc->dataSets.append(ds);
+    }
+    window->dataSetCount = 2;
+    view->resize(600, 400);
+    view->setupAfterAnalysis(0, QString(), false, true, false);
+    view->setupAfterAnalysis(1, QString(), false, true, false);
+  }
+  std::unique_ptr<QVornaMainWindow::QVornaMain> window;
+  QVornaMainWindow::QVornaEEGView* view = nullptr;
+};
+
+TEST_F(EegViewBoxes, LegendDrawsItsScaleSquareArrowsAndTexts) {
+  QVornaMainWindow::QVornaEEGViewLegendBox& legend = *view->legendBox;
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  QSvgGenerator svg;
+  svg.setOutputDevice(&buffer);
+  svg.setSize(legend.size());
+  legend.render(&svg);
+  EXPECT_EQ(legend.scaleBox, (std::array<int, 4>{85, 85, 255, 255}));
+  EXPECT_EQ(legend.upArrow,
+            (std::array<QPointF, 3>{QPointF(79, 97), QPointF(91, 97), QPointF(85, 85)}));
+  EXPECT_EQ(legend.rightArrow,
+            (std::array<QPointF, 3>{QPointF(243, 249), QPointF(243, 261), QPointF(255, 255)}));
+  const QString text = QString::fromUtf8(buffer.data());
+  EXPECT_TRUE(text.contains(QStringLiteral("time [ms]")));
+  EXPECT_TRUE(text.contains(QStringLiteral("potential [mV]")));
+  EXPECT_TRUE(text.contains(QStringLiteral("first.bdf"))) << "the recording's name as title";
+  // Not ready: nothing drawn beyond the plain background.
+  view->hasData = false;
+  legend.scaleBox = {};
+  legend.grab();
+  EXPECT_EQ(legend.scaleBox, (std::array<int, 4>{}));
+}
+
+TEST_F(EegViewBoxes, LabelRowsInThePenColoursAndTheActiveSignalCurrent) {
+  QVornaMainWindow::QVornaEEGViewLabelBox& box = *view->labelBox;
+  // As after an analysis: the label box meets the properties view and its signal box.
+  box.links.propertiesView = window->QVornaPropertiesWnd->propertiesView;
+  box.links.propertiesView->activeSignalCombo = window->QVornaPropertiesWnd->activeSignalCombo;
+  ASSERT_TRUE(box.links.propertiesView);
+  QComboBox* signal = box.links.propertiesView->activeSignalCombo;
+  ASSERT_TRUE(signal);
+  signal->addItems({QStringLiteral("a"), QStringLiteral("b")});
+  signal->setCurrentIndex(1);
+  box.fillLabels();
+  ASSERT_EQ(box.list->count(), 2);
+  EXPECT_EQ(box.list->item(0)->text(), QStringLiteral("first.bdf"));
+  for (int i = 0; i < 2; ++i)
+    EXPECT_EQ(box.list->item(i)->foreground().color(), window->navigator->dataSetPens[i]->color());
+  EXPECT_EQ(box.list->currentRow(), 1);
+  EXPECT_LE(box.list->maximumWidth(), 400);
+  // A pen changes colour: the rows follow.
+  window->navigator->dataSetPens[0]->setColor(QColor(1, 2, 3));
+  box.updateLabelColours();
+  EXPECT_EQ(box.list->item(0)->foreground().color(), QColor(1, 2, 3));
+  // Choosing a row chooses that signal.
+  box.list->setCurrentRow(0);
+  EXPECT_EQ(signal->currentIndex(), 0);
+  // No data sets: an empty, narrow list.
+  qDeleteAll(window->doc->dataSets);
+  window->doc->dataSets.clear();
+  box.fillLabels();
+  EXPECT_EQ(box.list->count(), 0);
+  EXPECT_EQ(box.list->maximumWidth(), 30);
+}
+
+TEST_F(EegViewBoxes, DoubleClicksOnTheBoxesReachTheView) {
+  view->hasData = true;
+  view->globalPowerEnlarged = true;
+  QTest::mouseDClick(view->labelBox, Qt::LeftButton, {}, QPoint(5, 5));
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(view->globalPowerEnlarged) << "the view's double click restores the normal view";
+  QTest::mouseDClick(view->globalPowerBox, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_TRUE(view->globalPowerEnlarged);
+  QTest::mouseDClick(view->globalPowerBox, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_FALSE(view->globalPowerEnlarged);
+}
+
+TEST_F(EegViewBoxes, GlobalPowerBoxIsBoundToItsOwnCanvas) {
+  const QVornaMainWindow::QVornaEEGViewAxes& axes = view->globalPowerBox->gpAxes;
+  ASSERT_TRUE(axes.configured) << "bound once by the main window";
+  EXPECT_EQ(axes.canvasWidth, &view->globalPowerBox->axesWindow[0]);
+  EXPECT_EQ(axes.panelWidth, &view->globalPowerBox->axesCentreSize[0]);
+  EXPECT_EQ(axes.amplitudeMin, &window->navigator->MinAmpGP);
+  ASSERT_EQ(view->globalPowerBox->gpNames.size(), 1u);
+  EXPECT_EQ(view->globalPowerBox->gpNames[0].toQString(), QStringLiteral("Global Power"));
+  // Painted while ready, from its panel's geometry.
+  view->hasData = true;
+  window->navigator->AdjustAmpBoth(1);
+  view->globalPowerBox->grab();
+  EXPECT_TRUE(view->globalPowerBox->ready);
+}
+
+} // namespace

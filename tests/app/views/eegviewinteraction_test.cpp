@@ -1,0 +1,369 @@
+// The EEG view under the mouse, the wheel and the keys: marking and dragging sensor panels, the
+// time selection, the two-sensor distance, Shift clicks, the context menu, group membership.
+#include "docks/qvornachannelgrouper.h"
+#include "docks/qvornanavigator.h"
+#include "document/qvornadoc.h"
+#include "views/qvornaeegview.h"
+#include "views/qvornaeegviewrawvertnavigator.h"
+#include "vornamainwindowtest.h"
+
+#include "data/dataset.h"
+#include "data/datatrace.h"
+#include "shell/names.h"
+#include <QtTest/QTest>
+#include <QtWidgets/QDoubleSpinBox>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QScrollBar>
+
+#include <cmath>
+
+namespace {
+
+#include "trialparameter_reference.inc"
+
+using QVornaMainWindow::QVornaEEGView;
+
+constexpr int kChannels = 4;
+constexpr int kSide = 400; // the view is square: one canvas unit is kSide / 10000 pixels
+
+class EegViewInteraction : public testing::Test {
+protected:
+  void SetUp() override {
+    window = vornaTest::mainWindow();
+    view = window->eegView;
+    window->setDataFormat(QVorna::VPD, false);
+    window->setAnalysisType(QVorna::VIEWRAW, false);
+    window->actionSensorformatDefault->setChecked(true);
+    loadData();
+    // Four sensors around the centre (projected radius, angle).
+    window->doc->sensorConfig.SensorPosSpher = {
+        {0.3, 0.0, 1.0}, {0.3, M_PI / 2, 1.0}, {0.3, M_PI, 1.0}, {0.3, 1.5 * M_PI, 1.0}};
+    view->resize(kSide, kSide);
+    view->popUpMenu = [this](QMenu* menu, const QPoint&) { shownMenu = menu; };
+    grouper = window->QVornaChanGroup;
+  }
+  // One data set of kChannels sine traces (128 Hz, 256 samples).
+  void loadData() {
+    auto* ds = new vornaData::vornaDataSet;
+    for (int c = 0; c < kChannels; ++c) {
+      auto* trace = new vornaData::vornaDataTrace;
+      trace->SampleRate = 128.0;
+      trace->Data = 10.0 * arma::sin(arma::regspace(0, 255) * (0.1 * (c + 1)));
+      ds->dataTraces.push_back(trace);
+    }
+    ds->updateAvgMat();
+    ds->baselineMat = ds->avgMat;
+    window->doc->dataSets.append(ds);
+    window->dataSetCount = 1;
+  }
+  void setUpArrangement(const char* key) {
+    window->setActionCheck(QLatin1String(key), true, false);
+    view->setupAfterAnalysis(0, QString(), false, true, false);
+    window->navigator->AdjustAmpBoth(0);
+    view->refreshPixmap();
+    for (QVornaMainWindow::QVornaEEGViewAxes& axes : view->channelAxes)
+      axes.updateGeometry();
+  }
+  // The pixel over a canvas point (full view, square widget).
+  static QPoint pixelOf(const QPointF& canvas) {
+    return {int(std::lround((canvas.x() + 5000.0) * kSide / 10000.0)),
+            int(std::lround((5000.0 - canvas.y()) * kSide / 10000.0))};
+  }
+  QPoint panelPixel(int c) const { return pixelOf(view->channelAxes[c].plotRect.center()); }
+
+  std::unique_ptr<QVornaMainWindow::QVornaMain> window;
+  QVornaEEGView* view = nullptr;
+  QVornaDockWidgets::QVornaChannelGrouper* grouper = nullptr;
+  QMenu* shownMenu = nullptr;
+};
+
+TEST_F(EegViewInteraction, PointerMapsToTheCanvasAndFindsThePanel) {
+  setUpArrangement("AxesArrTiled");
+  for (int c = 0; c < kChannels; ++c) {
+    const QPointF centre = view->channelAxes[c].plotRect.center();
+    const QPointF back = view->squareUnitsAt(pixelOf(centre));
+    EXPECT_NEAR(back.x(), centre.x(), 10000.0 / kSide) << c;
+    EXPECT_NEAR(back.y(), centre.y(), 10000.0 / kSide) << c;
+    EXPECT_EQ(view->channelPanelAt(back, kChannels, false), c);
+  }
+  EXPECT_EQ(view->channelPanelAt(QPointF(-4999, -4999), kChannels, false), -1);
+}
+
+TEST_F(EegViewInteraction, PressesDoNothingBeforeTheViewIsReady) {
+  setUpArrangement("AxesArrTiled");
+  view->hasData = false;
+  view->shiftHeld = true;
+  QTest::mousePress(view, Qt::LeftButton, {}, panelPixel(1));
+  EXPECT_EQ(grouper->lastClickedSensor, -1);
+  QTest::mousePress(view, Qt::RightButton, {}, panelPixel(1));
+  EXPECT_EQ(view->contextMenuOpenings, 0);
+}
+
+TEST_F(EegViewInteraction, ShiftClickHandsTheChannelToTheGrouper) {
+  setUpArrangement("AxesArrTiled");
+  QTest::keyPress(view, Qt::Key_Shift);
+  EXPECT_TRUE(view->shiftHeld);
+  QTest::mousePress(view, Qt::LeftButton, Qt::ShiftModifier, panelPixel(2));
+  EXPECT_EQ(grouper->lastClickedSensor, 2);
+  EXPECT_EQ(view->zoomedAxesIndex, 2);
+  QTest::keyRelease(view, Qt::Key_Shift);
+  EXPECT_FALSE(view->shiftHeld);
+}
+
+TEST_F(EegViewInteraction, ArrowClicksMarkThenDragAndTheReleaseGivesTheSphericalPosition) {
+  setUpArrangement("AxesArrProjected");
+  window->setActionCheck(QStringLiteral("SelectionTypeArrow"), true, false);
+  view->panelDragEnabled = true;
+  const QPoint at = panelPixel(0);
+  QTest::mousePress(view, Qt::LeftButton, {}, at);
+  EXPECT_TRUE(view->channelAxes[0].highlighted);
+  EXPECT_EQ(view->selectedPanelIndex, 0);
+  EXPECT_FALSE(view->draggingPanel);
+  QTest::mouseRelease(view, Qt::LeftButton, {}, at);
+
+  // The drop places the panel's centre; the azimuth and the projected radius follow from it.
+  struct Case {
+    QPointF centre;
+    double azimuth;
+    double radiusFactor; // of the projection scale
+  };
+  for (const Case& k : {Case{{-0.25, 0.0}, M_PI, 0.5}, Case{{0.0, 0.25}, M_PI / 2, 0.5},
+                        Case{{0.0, 0.0}, 0.0, 0.0}}) {
+    const QPoint here = panelPixel(0); // the panel moved with the last drop
+    QTest::mousePress(view, Qt::LeftButton, {}, here);
+    ASSERT_TRUE(view->draggingPanel);
+    EXPECT_EQ(view->draggedPanelIndex, 0);
+    view->draggedPanelOrigin = k.centre;
+    QTest::mouseRelease(view, Qt::LeftButton, {}, here);
+    EXPECT_FALSE(view->draggingPanel);
+    EXPECT_EQ(view->panelCentres[0], k.centre);
+    EXPECT_NEAR(view->sensorPositions(0, 1), k.azimuth, 1e-12);
+    EXPECT_NEAR(view->sensorPositions(0, 0), k.radiusFactor * view->projectionExtent, 1e-6);
+    EXPECT_NEAR(window->doc->sensorConfig.SensorPosSpher(0, 1), k.azimuth, 1e-12);
+    EXPECT_TRUE(view->channelAxes[0].highlighted) << "still marked: the next press drags";
+  }
+  // A click on empty canvas clears every mark.
+  QTest::mousePress(view, Qt::LeftButton, {}, QPoint(1, 1));
+  for (const auto& axes : view->channelAxes)
+    EXPECT_FALSE(axes.highlighted);
+}
+
+TEST_F(EegViewInteraction, HorizontalSelectionFollowsThePointerAndIsKept) {
+  setUpArrangement("AxesArrVertical");
+  window->setActionCheck(QStringLiteral("SelectionTypeHorizontal"), true, false);
+  view->firstVisibleChannel = 0;
+  view->visibleChannelCount = kChannels;
+  QTest::mousePress(view, Qt::LeftButton, {}, QPoint(100, 200));
+  EXPECT_TRUE(view->selectionVisible);
+  QTest::mouseMove(view, QPoint(160, 210));
+  EXPECT_EQ(view->selection.right(), 160);
+  QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(160, 210));
+  EXPECT_FALSE(view->selectionVisible);
+  EXPECT_EQ(view->keptSelection.left(), 100);
+  EXPECT_EQ(view->keptSelection.right(), 160);
+  // The first channel's row lies above the last one's.
+  EXPECT_LT(view->keptSelection.top(), view->keptSelection.bottom());
+  // The next press starts afresh.
+  QTest::mousePress(view, Qt::LeftButton, {}, QPoint(50, 200));
+  EXPECT_EQ(view->selection.left(), 50);
+  EXPECT_EQ(view->selection.right(), 50);
+}
+
+TEST_F(EegViewInteraction, TwoPickedSensorsGiveTheirAngleOnTheHeadSphere) {
+  setUpArrangement("AxesArrTiled");
+  grouper->sphericalDistanceSpin->setRange(0.0, 360.0);
+  // Reference: numpy 2 arcsin(c / 0.184) in degrees; a chord past the diameter gives 180.
+  std::vector<std::pair<double, double>> cases;
+  for (int k = 0; k < 5; ++k)
+    cases.emplace_back(kChords[k], kChordAngles[k]);
+  cases.emplace_back(0.2, 180.0);
+  for (const auto& [chord, angle] : cases) {
+    window->doc->sensorConfig.SensorPosCart = {
+        {0.0, 0.0, 0.0}, {chord, 0.0, 0.0}, {0.0, 0.0, 0.0}, {0.0, 0.0, 0.0}};
+    grouper->groupingCriterion = 0;
+    grouper->OnSetSphericalDistance(); // the grouper starts the measurement
+    ASSERT_TRUE(view->sensorPickMode);
+    QTest::mousePress(view, Qt::LeftButton, {}, panelPixel(0));
+    EXPECT_TRUE(view->sensorPickMode) << "one sensor picked";
+    EXPECT_TRUE(view->channelAxes[0].highlighted);
+    QTest::mousePress(view, Qt::RightButton, {}, panelPixel(1)); // any button picks
+    EXPECT_FALSE(view->sensorPickMode);
+    EXPECT_NEAR(view->lastSphericalDistance, angle, 1e-4 * angle) << chord;
+    EXPECT_NEAR(grouper->sphericalDistanceSpin->value(), angle, 0.01) << chord;
+    EXPECT_EQ(grouper->groupingCriterion, 2);
+    EXPECT_FALSE(view->channelAxes[0].highlighted);
+    EXPECT_FALSE(view->channelAxes[1].highlighted);
+    EXPECT_EQ(view->contextMenuOpenings, 0);
+  }
+}
+
+TEST_F(EegViewInteraction, ContextMenuNamesTheChannelOrShowsItsNeutralForm) {
+  setUpArrangement("AxesArrVertical");
+  view->firstVisibleChannel = 0;
+  view->visibleChannelCount = kChannels;
+  const float k = view->labelScale;
+  // Channel 1's label row under pixel (30, 120).
+  const QPointF p = view->stackUnitsAt(QPointF(30, 120));
+  for (QRectF& r : *view->sensorLabelRects)
+    r = QRectF();
+  (*view->sensorLabelRects)[1] = QRectF(p.x() / k - 10, -p.y() / k - 10, 20, 20);
+  grouper->sensorGroupMembers = {{QStringLiteral("2")}};
+  window->doc->dataSets.first()->dataTraces[1]->Excluded = 4;
+
+  QTest::mousePress(view, Qt::RightButton, {}, QPoint(300, 300));
+  ASSERT_EQ(shownMenu, view->contextMenu);
+  EXPECT_EQ(view->defineAsGoodAction->text(), QStringLiteral("define --- as good"));
+  EXPECT_EQ(view->defineAsBadAction->text(), QStringLiteral("define --- as bad"));
+  EXPECT_EQ(view->addToGroupMenu->title(), QStringLiteral("add --- to sensor group"));
+  EXPECT_FALSE(view->defineAsGoodAction->isEnabled());
+  EXPECT_FALSE(view->defineAsBadAction->isEnabled());
+  EXPECT_FALSE(view->addToGroupMenu->isEnabled());
+  EXPECT_FALSE(view->zoomSensorAction->isEnabled());
+
+  view->contextChannel = 3;
+  QTest::mousePress(view, Qt::RightButton, {}, QPoint(30, 120));
+  EXPECT_EQ(view->contextChannel, 1);
+  EXPECT_EQ(view->defineAsGoodAction->text(), QStringLiteral("define 2 as good"));
+  EXPECT_TRUE(view->defineAsGoodAction->isEnabled()) << "the channel is marked bad";
+  EXPECT_FALSE(view->defineAsBadAction->isEnabled());
+  EXPECT_EQ(view->addToGroupMenu->title(), QStringLiteral("add 2 to sensor group"));
+  EXPECT_FALSE(view->addToGroupMenu->isEnabled()) << "already in a group";
+  EXPECT_TRUE(view->removeFromGroupAction->isEnabled());
+  EXPECT_EQ(view->zoomSensorAction->text(), QStringLiteral("zoom sensor 2"));
+  EXPECT_TRUE(view->zoomSensorAction->isEnabled());
+
+  // The menu's actions act on that channel.
+  view->defineAsGoodAction->trigger();
+  EXPECT_EQ(window->doc->dataSets.first()->dataTraces[1]->Excluded, 0);
+  view->OnContextDefineAsBad();
+  EXPECT_EQ(window->doc->dataSets.first()->dataTraces[1]->Excluded, 1);
+  // A channel the data set has no trace for changes nothing.
+  view->contextChannel = 99;
+  view->OnContextDefineAsBad();
+  view->OnContextDefineAsGood();
+  EXPECT_EQ(window->doc->dataSets.first()->dataTraces[1]->Excluded, 1);
+}
+
+TEST_F(EegViewInteraction, ContextMenuInTheProjectedArrangementNeedsAChannel) {
+  setUpArrangement("AxesArrProjected");
+  QTest::mousePress(view, Qt::RightButton, {}, QPoint(1, 1));
+  EXPECT_EQ(view->contextMenuOpenings, 0);
+  QTest::mousePress(view, Qt::RightButton, {}, panelPixel(3));
+  EXPECT_EQ(view->contextMenuOpenings, 1);
+  EXPECT_EQ(view->contextChannel, 3);
+  // Zoomed to one channel, a press anywhere acts on it and offers to zoom out.
+  view->zoomToChannelAxes[view->zoomLevel] = true;
+  view->zoomedAxesIndex = 2;
+  QTest::mousePress(view, Qt::RightButton, {}, QPoint(1, 1));
+  EXPECT_EQ(view->contextChannel, 2);
+  EXPECT_EQ(view->zoomSensorAction->text(), QStringLiteral("zoom out"));
+}
+
+TEST_F(EegViewInteraction, GroupMembersAreOneBasedChannelNumbers) {
+  setUpArrangement("AxesArrTiled");
+  grouper->sensorGroupNames = {QStringLiteral("front"), QStringLiteral("back")};
+  // 0, negative, too large and non-numbers are ignored; a channel in two groups keeps the last.
+  grouper->sensorGroupMembers = {{QStringLiteral("1"), QStringLiteral("3")},
+                                 {QStringLiteral("0"), QStringLiteral("-2"), QStringLiteral("99"),
+                                  QStringLiteral("x"), QStringLiteral("3")}};
+  grouper->OnSetSensorGroups();
+  const std::vector<std::pair<bool, int>> expected = {
+      {true, 0}, {false, -1}, {true, 1}, {false, -1}};
+  for (int c = 0; c < kChannels; ++c) {
+    EXPECT_EQ(view->channelAxes[c].inGroup, expected[size_t(c)].first) << c;
+    EXPECT_EQ(view->channelAxes[c].groupIndex, expected[size_t(c)].second) << c;
+  }
+  // The "Add to group" menu: one action per group, also when rebuilt.
+  view->updateAddToGroupMenu();
+  ASSERT_EQ(view->addToGroupMenu->actions().size(), 2);
+  EXPECT_EQ(view->addToGroupActions->size(), 2);
+  view->addToGroupMenu->actions()[1]->trigger();
+  EXPECT_EQ(grouper->lastAddToGroupName, QStringLiteral("back"));
+  grouper->sensorGroupNames.clear();
+  view->updateAddToGroupMenu();
+  EXPECT_TRUE(view->addToGroupMenu->actions().isEmpty());
+}
+
+// A wheel event of `delta` eighths of a degree at the view's centre.
+void wheel(QWidget* w, int delta, Qt::KeyboardModifiers mods) {
+  const QPointF at(kSide / 2.0, kSide / 2.0);
+  QWheelEvent event(at, w->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, mods,
+                    Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(w, &event);
+}
+
+TEST_F(EegViewInteraction, OneWheelStepPerNotchAndSmallDeltasAddUp) {
+  setUpArrangement("AxesArrTiled");
+  const int width = view->panelWidth;
+  const int height = view->panelHeight;
+  wheel(view, 120, Qt::AltModifier);
+  EXPECT_EQ(view->panelWidth, width + 10);
+  wheel(view, 60, Qt::AltModifier);
+  EXPECT_EQ(view->panelWidth, width + 10) << "half a notch waits";
+  wheel(view, 60, Qt::AltModifier);
+  EXPECT_EQ(view->panelWidth, width + 20);
+  wheel(view, -240, Qt::ControlModifier);
+  EXPECT_EQ(view->panelHeight, height - 20);
+  EXPECT_EQ(view->panelWidth, width + 20);
+}
+
+TEST_F(EegViewInteraction, WheelInTheStackScrollsTheChannelBar) {
+  setUpArrangement("AxesArrVertical");
+  QScrollBar* bar = view->vertNavigator->FirstVisibleChannelScroll;
+  for (QWidget* w = bar; w; w = w->parentWidget())
+    w->setEnabled(true); // the bar takes wheel events only when enabled
+  ASSERT_TRUE(bar->isEnabled());
+  bar->setRange(0, 100);
+  bar->setSingleStep(1);
+  bar->setPageStep(10);
+  bar->setValue(50);
+  wheel(view, -120, {});
+  EXPECT_NE(bar->value(), 50);
+}
+
+TEST_F(EegViewInteraction, KeysAndDoubleClickOnTheEnlargedGlobalPower) {
+  setUpArrangement("AxesArrTiled");
+  const int refreshes = view->refreshes;
+  QTest::keyPress(view, Qt::Key_Up);
+  EXPECT_EQ(view->refreshes, refreshes + 1);
+  view->globalPowerEnlarged = true;
+  QTest::mouseDClick(view, Qt::LeftButton, {}, panelPixel(0));
+  EXPECT_FALSE(view->globalPowerEnlarged);
+  EXPECT_FALSE(view->zoomToChannelAxes.value(view->zoomLevel)) << "only the normal view back";
+}
+
+TEST_F(EegViewInteraction, DoubleClickZoomsToThePanelAfterTheCurrentLevel) {
+  setUpArrangement("AxesArrTiled");
+  ASSERT_EQ(view->channelAxes.size(), kChannels);
+  // Four whole-canvas levels, the third current: the double click forgets the fourth.
+  view->resetZoomHistory(QVornaMainWindow::ZoomRange{});
+  for (int i = 0; i < 3; ++i) {
+    view->zoomRanges.append(QVornaMainWindow::ZoomRange{});
+    view->zoomToChannelAxes.append(false);
+    view->zoomChannelAxesIndex.append(-1);
+    view->zoomToGroupAxes.append(false);
+    view->zoomGroupAxesIndex.append(-1);
+  }
+  view->zoomLevel = 2;
+  view->channelAxes[1].highlighted = true;
+  QTest::mouseDClick(view, Qt::LeftButton, {}, panelPixel(1));
+  EXPECT_EQ(view->zoomLevel, 3);
+  ASSERT_EQ(view->zoomRanges.size(), 4);
+  EXPECT_TRUE(view->zoomToChannelAxes[3]);
+  EXPECT_EQ(view->zoomChannelAxesIndex[3], 1);
+  EXPECT_EQ(view->zoomedAxesIndex, 1);
+  EXPECT_FALSE(view->channelAxes[1].highlighted);
+  // On a channel level a double click steps back.
+  QTest::mouseDClick(view, Qt::LeftButton, {}, QPoint(1, 1));
+  EXPECT_EQ(view->zoomLevel, 2);
+  QTest::mouseDClick(view, Qt::LeftButton, {}, panelPixel(2));
+  EXPECT_EQ(view->zoomLevel, 3);
+  EXPECT_EQ(view->zoomChannelAxesIndex[3], 2);
+  view->ZoomOut();
+  EXPECT_EQ(view->zoomLevel, 2);
+  // Outside every panel nothing happens.
+  QTest::mouseDClick(view, Qt::LeftButton, {}, QPoint(1, 1));
+  EXPECT_EQ(view->zoomLevel, 2);
+}
+
+} // namespace
