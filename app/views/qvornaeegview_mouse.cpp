@@ -1,7 +1,9 @@
 // The EEG view's mouse, wheel and keys: dragging sensor panels in the projected arrangement, the
 // horizontal (time) selection in the stacked one, the two-sensor distance measurement, Shift
 // clicks for the channel grouper, the context menu, double-click zoom and group membership.
+#include "dialogs/qvornaconfigurestudydialog.h"
 #include "views/qvornaeegview.h"
+#include <QtWidgets/QSpinBox>
 
 #include "docks/qvornachannelgrouper.h"
 #include "docks/qvornasensorconfigeditor.h"
@@ -415,17 +417,39 @@ void QVornaEEGView::wheelEvent(QWheelEvent* event) {
     size = v;
     return true;
   };
+  // The study configuration's spin boxes, whose slots set the size and repaint.
+  const auto stepSpin = [&](QSpinBox* spin) {
+    const int v = std::max(std::min(spin->value() + steps * spin->singleStep(), spin->maximum()),
+                           spin->minimum());
+    if (v == spin->value())
+      return false;
+    spin->setValue(v);
+    return true;
+  };
+  QVornaDialogs::QVornaConfigureStudyDialog* study =
+      mainWindow ? mainWindow->configureStudyDialog.data() : nullptr;
   if (steps != 0 && (mods & (Qt::AltModifier | Qt::ControlModifier))) {
-    const PanelSizeLimits limits;
     bool changed = false;
-    if (mods & Qt::AltModifier)
-      changed = stepSize(panelWidth, limits.widthMin, limits.widthMax);
-    if (mods & Qt::ControlModifier)
-      changed = stepSize(panelHeight, limits.heightMin, limits.heightMax) || changed;
-    if (changed) {
-      refreshPixmap(nullptr, false);
-      event->accept();
-      return;
+    if (study && study->axesWidthSpin && study->axesHeightSpin) {
+      if (mods & Qt::AltModifier)
+        changed = stepSpin(study->axesWidthSpin);
+      if (mods & Qt::ControlModifier)
+        changed = stepSpin(study->axesHeightSpin) || changed;
+      if (changed) {
+        event->accept();
+        return;
+      }
+    } else {
+      const PanelSizeLimits limits;
+      if (mods & Qt::AltModifier)
+        changed = stepSize(panelWidth, limits.widthMin, limits.widthMax);
+      if (mods & Qt::ControlModifier)
+        changed = stepSize(panelHeight, limits.heightMin, limits.heightMax) || changed;
+      if (changed) {
+        refreshPixmap(nullptr, false);
+        event->accept();
+        return;
+      }
     }
   }
   if (globalPowerEnlarged || zoomToChannelAxes.value(zoomLevel, false) ||

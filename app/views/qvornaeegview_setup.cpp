@@ -293,13 +293,24 @@ bool QVornaEEGView::panelsOverlapAt(int width, int height) {
   panelHeight = height;
   for (QVornaEEGViewAxes& axes : channelAxes)
     axes.updateGeometry();
+  // The panels' rectangles from their centres and the size, so that panels whose amplitude or
+  // time range is not set yet (no plot rectangle) still count.
+  const auto rectOf = [&](const QVornaEEGViewAxes& axes) {
+    if (!axes.configured || !axes.centre || !axes.canvasWidth || !axes.canvasHeight)
+      return QRectF();
+    const double zoom = axes.verticalZoom ? static_cast<double>(*axes.verticalZoom) : 1.0;
+    const double w = static_cast<double>(width);
+    const double h = static_cast<double>(height) * zoom;
+    return QRectF(static_cast<double>(*axes.canvasWidth) * axes.centre->x() - w / 2.0,
+                  static_cast<double>(*axes.canvasHeight) * axes.centre->y() - h / 2.0, w, h);
+  };
   bool overlap = false;
   for (int i = 0; i < channelAxes.size() && !overlap; ++i) {
-    const QRectF a = channelAxes[i].plotRect;
+    const QRectF a = rectOf(channelAxes[i]);
     if (!(a.width() > 0 && a.height() > 0))
       continue;
     for (int j = i + 1; j < channelAxes.size(); ++j) {
-      const QRectF b = channelAxes[j].plotRect;
+      const QRectF b = rectOf(channelAxes[j]);
       if (b.width() > 0 && b.height() > 0 && a.intersects(b)) {
         overlap = true;
         break;
