@@ -49,6 +49,8 @@ FORMS += [
         "qvornaocculardialog",
         "qvornaartefactparametersdialog",
         "qvornainterrupticadialog",
+        "qvornadeletedatadialog",
+        "qvornatimingeditordialog",
     )
 ]
 
