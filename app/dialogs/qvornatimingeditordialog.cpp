@@ -18,6 +18,7 @@
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QMessageBox>
 
 #include <map>
@@ -412,6 +413,10 @@ void QVornaTimingEditorDialog::fillSegmentsTable() {
       ++row;
     }
   }
+  // The form's 60-pixel columns would clip headers such as "SegmentNr"; the last one stretches.
+  QHeaderView* header = timingEditorTable->horizontalHeader();
+  for (int c = 0; c + 1 < timingEditorTable->columnCount(); ++c)
+    timingEditorTable->setColumnWidth(c, std::max(60, header->sectionSizeHint(c)));
 }
 
 void QVornaTimingEditorDialog::OnSource(QString) {

@@ -248,8 +248,9 @@ protected:
   void check(int row, bool on) {
     deleteDialog.deleteDataTable->item(row, 0)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
   }
+  // Screenshots stay in the build folder to be looked at.
   QString outputFile(const char* name) {
-    return QString::fromStdString(vornaTest::scratchFile("resultsdialogs", name).string());
+    return QDir(QStringLiteral(VORNA_TEST_OUTPUT_DIR)).filePath(QLatin1String(name));
   }
 
   QApplication& app = vornaTest::application(); // before any widget
