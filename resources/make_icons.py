@@ -50,6 +50,8 @@ FORMS += [
         "qvornaartefactparametersdialog",
         "qvornainterrupticadialog",
         "qvornaimportsignalsdialog",
+        "qvornadeletedatadialog",
+        "qvornatimingeditordialog",
     )
 ]
 

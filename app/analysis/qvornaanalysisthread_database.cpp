@@ -2,6 +2,7 @@
 // session, creates a missing server database, the registration tables and the result tables of
 // the analysis type, and adds the invert_ecg column to an older ecg_analysis table.
 #include "analysis/qvornaanalysisthread.h"
+#include "analysis/resultsconnection.h"
 #include "analysis/resultsschema.h"
 #include "analysis/resultsstatement.h"
 #include "shell/logcategory.h"
@@ -26,24 +27,7 @@ bool execLogged(QSqlQuery& q, const QString& sql) {
   return q.exec(sql);
 }
 
-// Sets up a session just opened on `db` (ResultsStatement::sessionStatement); the error text,
-// empty on success.
-QString setUpSession(QSqlDatabase& db) {
-  const SqlFamily family = ResultsStatement::familyOf(db.driverName());
-  const QString statement = ResultsStatement::sessionStatement(family);
-  if (statement.isEmpty())
-    return {};
-  QSqlQuery q(db);
-  if (execLogged(q, statement))
-    return {};
-  qCDebug(logCategory) << (family == SqlFamily::Sqlite ? "PRAGMA failed: "
-                                                       : "Enabling ANSI quotes failed: ")
-                       << statement;
-  qCDebug(logCategory) << q.lastError().text();
-  // A failure without a text still fails the set-up.
-  const QString error = q.lastError().text();
-  return error.isEmpty() ? statement : error;
-}
+QString setUpSession(QSqlDatabase& db) { return setUpResultsSession(db); }
 
 } // namespace
 
@@ -68,47 +52,13 @@ bool QVornaAnalysisThread::initResultsDatabase(unsigned type) {
         QSqlDatabase::addDatabase(driverName, databaseConnectionName()));
   QSqlDatabase& db = *database;
 
-  // 2. The database name of the family.
-  QString name;
-  if (family == SqlFamily::Sqlite) {
-    if (def.RESULTS_Sql_AbsoluteFilePathStatus) {
-      name = QDir::cleanPath(def.RESULTS_Sql_AbsoluteFilePath);
-      if (!QFileInfo(name).absoluteDir().exists()) {
-        reportSqlError(tr("Database directory could not be found!"), QString());
-        return false;
-      }
-    } else if (def.RESULTS_Sql_FileInStudyFolderStatus) {
-      QString folder = studyFolder;
-      if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')) &&
-          !folder.endsWith(QLatin1Char('\\')))
-        folder += QLatin1Char('/');
-      name = QDir::cleanPath(folder + def.RESULTS_Sql_FileInStudyFolder);
-    }
-  } else if (family != SqlFamily::None) {
-    name = def.RESULTS_Sql_DataBaseName;
-    // The name also qualifies every table; one that the quoting cannot keep whole (a point
-    // would make it a schema and a table) is refused before anything is sent.
-    if (!ResultsStatement::isPlainName(name)) {
-      reportSqlError(tr("The results database name \"%1\" cannot be used: it must not be empty "
-                        "or contain quotes, points, backslashes, semicolons or brackets.")
-                         .arg(name),
-                     QString());
-      return false;
-    }
+  // 2.-3. The database and the connection values; the password only ever goes to the driver.
+  if (const QString refusal = configureResultsConnection(db, def, studyFolder);
+      !refusal.isEmpty()) {
+    reportSqlError(refusal, QString());
+    return false;
   }
-
-  // 3. Connection values; the password only ever goes to the driver.
-  db.setDatabaseName(name);
-  db.setHostName(def.RESULTS_Sql_ServerAdress);
-  db.setPassword(def.RESULTS_Sql_PassWord == QLatin1String("INVALID") ? QString()
-                                                                      : def.RESULTS_Sql_PassWord);
-  const QString portText = def.RESULTS_Sql_ServerPort;
-  if (portText != QLatin1String("INVALID") && !portText.isEmpty()) {
-    bool ok = false;
-    const int port = portText.toInt(&ok, 10);
-    db.setPort(ok ? port : 0);
-  }
-  db.setUserName(def.RESULTS_Sql_UserName);
+  const QString name = db.databaseName();
 
   // 4. The row table as the connection lists it.
   const QString rowTable = resultRowTable(static_cast<int>(type));

@@ -1,24 +1,92 @@
 #pragma once
-// Deletes data from the results database. For now a stand-in that the main window creates once,
-// hands its components and shows; its form comes with its own area.
+// Deletes stored results: rows of a results table for chosen subjects of one session, the marker
+// rows of one tag, or one tag with its segments from the timing files of the batch. It lists
+// every subject (or timing file) with whether data was found; the user checks rows and deletes
+// after a confirmation. It holds its own connection to the results database, under a name of
+// its own so that an analysis running meanwhile keeps its connection.
 
+#include "analysis/resultsconnection.h"
 #include "mainwindow/componentlinks.h"
+#include "ui_qvornadeletedatadialog.h"
 
+#include <QtCore/QHash>
 #include <QtWidgets/QDialog>
 
 namespace QVornaDialogs {
 
-class QVornaDeleteDataDialog : public QDialog {
+class QVornaDeleteDataDialog : public QDialog, public Ui::QVornaDeleteDataDialog {
   Q_OBJECT
 public:
   explicit QVornaDeleteDataDialog(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+  ~QVornaDeleteDataDialog() override;
 
-  QVornaMainWindow::ComponentLinks links; // the components it works with
-  // Restores the geometry stored under "DeleteDataDialog" and shows the dialog without blocking
-  // (the results database it fills from comes with the dialog's own area); true when shown.
-  bool showWithSavedGeometry();
+  // The main window (data format), the document (study definition) and the batch manager (the
+  // batch's files), handed over once by the main window.
+  QVornaMainWindow::ComponentLinks links;
   // What its inner widget that reaches the main window is handed.
   QVornaMainWindow::ComponentLinks innerWidgetLinks;
+
+  // The two channel entries that stand for timing segments rather than a results table.
+  static QString timingFilesChannel() { return QStringLiteral("timing (files in batch)"); }
+  static QString timingDatabaseChannel() { return QStringLiteral("timing (database)"); }
+  static QString connectionName() { return QStringLiteral("VORNAdbConnectionDeleteData"); }
+
+  // The extension of recordings of a data format (QVorna::DataFormat); empty for formats
+  // whose files have none to cut (DRIMS, g.tec HDF5, none).
+  static QString dataFormatExtension(int format);
+  // The timing file of batch path `path` for recordings ending in `extension`; empty when the
+  // path has none.
+  static QString batchTimingFile(const QString& path, const QString& extension);
+
+  // Fills and shows without blocking; true when shown.
+  bool showWithSavedGeometry();
+  // Opens the connection and fills the channel, session and tag lists and the table.
+  void fillFromDatabase();
+  // Refills the table for the chosen channel, session and tag.
+  void updateLists();
+  // The tag controls are enabled for the two timing channels only.
+  void updateTagControls();
+  // The connection report box with `message`.
+  void showConnectionError(const QString& message);
+
+  int exec() override;
+  void accept() override;
+  void reject() override;
+
+  // The connection while one is held.
+  const QVornaDataProcessing::HeldResultsConnection& connection() const { return database; }
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
+
+public Q_SLOTS:
+  void OnChannel(QString chan);
+  void OnSession(QString sess);
+  void OnTag(QString tag);
+  void OnSelectAll();
+  void OnDeselectAll();
+  void OnDelete();
+
+private:
+  struct BatchTiming {
+    QString path;         // the timing file
+    QStringList tags;     // its condition names, in the set's order
+    bool readable = true; // false: the file could not be read
+  };
+  // Reads the timing files of the batch once: their tags for the lists and the table.
+  void readBatchTimingFiles();
+  void fillDatabaseRows(const QString& table, const QString& session, const QString& tag);
+  void deleteFromTimingFiles(const QString& tag);
+  void deleteFromDatabase(const QString& table, const QString& session, const QString& tag);
+  // Logs `what` with `sql` and the error, and shows the error in the report box.
+  void reportStatementError(const char* what, const QString& sql, const QString& error);
+  void appendRow(const QString& text, bool found, const QString& path = QString());
+  int dataFormat() const;
+
+  QVornaDataProcessing::HeldResultsConnection database{connectionName()};
+  bool updating = false;
+  bool shownNonModally = false;
+  QList<BatchTiming> batchTimings;
 };
 
 } // namespace QVornaDialogs

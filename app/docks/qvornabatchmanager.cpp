@@ -19,4 +19,14 @@ void QVornaBatchManager::resetBatchStartPath() {
     BatchStartPathEdit->setText(links.mainWindow->studyFolder);
 }
 
+bool QVornaBatchManager::addFilesToBatchTable(const QStringList& files) {
+  const QStringList present = batchList;
+  for (const QString& path : files)
+    if (!present.contains(path))
+      batchList << path;
+  return true;
+}
+
+void QVornaBatchManager::keyPressEventBatchTable(QKeyEvent*) {}
+
 } // namespace QVornaDockWidgets

@@ -8,6 +8,8 @@
 #include <QtCore/QStringList>
 #include <QtWidgets/QWidget>
 
+class QKeyEvent;
+
 namespace QVornaDockWidgets {
 
 class QVornaBatchManager : public QWidget {
@@ -26,6 +28,13 @@ public:
   QLineEdit* BatchStartPathEdit = nullptr;
   // Shows the main window's current study folder in the start-path field.
   void resetBatchStartPath();
+
+  // Files dropped on the batch table: each path not yet in the batch is appended, in order (a
+  // path the list holds twice is added twice). Always true.
+  bool addFilesToBatchTable(const QStringList& files);
+  // The batch table's key presses, before its own handling. The batch table comes with this
+  // component's own area; until then no key does anything here.
+  void keyPressEventBatchTable(QKeyEvent* event);
 
   // --- Wiring stand-ins: the widgets and slots the main window connects, until this
   // component's own area builds them; the slots only record their calls. ---------------

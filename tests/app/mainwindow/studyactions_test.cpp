@@ -20,6 +20,8 @@
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QStandardItemModel>
+#include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlQuery>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QGroupBox>
@@ -159,8 +161,27 @@ TEST_F(StudyActions, ADefinitionLackingAKeyStopsOpeningsAndBatchRuns) {
 }
 
 TEST_F(StudyActions, TheDatabaseToolsOpenWithoutBlocking) {
+  // A results database with its registration tables in the study folder.
+  QVornaData::QVornaDef& def = window->doc->studyDefinition;
+  def.RESULTS_Sql_Driver = QStringLiteral("QSQLITE");
+  def.RESULTS_Sql_AbsoluteFilePathStatus = false;
+  def.RESULTS_Sql_FileInStudyFolderStatus = true;
+  def.RESULTS_Sql_FileInStudyFolder = QStringLiteral("results.sqlite");
+  ASSERT_TRUE(study->save());
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("setup"));
+    db.setDatabaseName(QDir(study->path()).filePath(QStringLiteral("results.sqlite")));
+    ASSERT_TRUE(db.open());
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE subjects (subject INTEGER)")));
+    ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE sessions (subject_session INTEGER, "
+                                      "sessionnum INTEGER)")));
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("setup"));
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
   for (QAction* action : {window->actionTimingEditor, window->actionDeleteDataAndSegments})
     action->trigger();
+  EXPECT_EQ(boxes.texts, QStringList());
   EXPECT_TRUE(window->timingEditorDialog->isVisible());
   EXPECT_TRUE(window->deleteDataDialog->isVisible());
   window->timingEditorDialog->close();

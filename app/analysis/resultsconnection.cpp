@@ -1,0 +1,169 @@
+// The results database's connection steps, shared by the analysis thread and the dialogs.
+#include "analysis/resultsconnection.h"
+
+#include "analysis/resultsstatement.h"
+#include "shell/logcategory.h"
+#include "study/qvornadef.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlError>
+#include <QtSql/QSqlQuery>
+
+#include <limits>
+
+namespace QVornaDataProcessing {
+
+namespace {
+
+QString tr(const char* text) {
+  return QCoreApplication::translate("QVornaDataProcessing::ResultsConnection", text);
+}
+
+// The unset marker of the study definition's text settings.
+bool unset(const QString& setting) {
+  return setting.isEmpty() || setting == QLatin1String("INVALID");
+}
+
+} // namespace
+
+std::optional<int> resultsPort(const QString& text) {
+  bool ok = false;
+  const qlonglong port = text.toLongLong(&ok, 10);
+  if (!ok || port < std::numeric_limits<int>::min() || port > std::numeric_limits<int>::max())
+    return std::nullopt;
+  return static_cast<int>(port);
+}
+
+QString configureResultsConnection(QSqlDatabase& db, const QVornaData::QVornaDef& def,
+                                   const QString& studyFolder) {
+  const SqlFamily family = ResultsStatement::familyOf(def.RESULTS_Sql_Driver);
+  QString name;
+  switch (family) {
+  case SqlFamily::Sqlite:
+    if (def.RESULTS_Sql_AbsoluteFilePathStatus) {
+      if (unset(def.RESULTS_Sql_AbsoluteFilePath))
+        return tr("No results database file is set!");
+      name = QDir::cleanPath(def.RESULTS_Sql_AbsoluteFilePath);
+      if (!QFileInfo(name).absoluteDir().exists())
+        return tr("Database directory could not be found!");
+    } else if (def.RESULTS_Sql_FileInStudyFolderStatus) {
+      if (unset(def.RESULTS_Sql_FileInStudyFolder))
+        return tr("No results database file is set!");
+      QString folder = studyFolder;
+      if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')) &&
+          !folder.endsWith(QLatin1Char('\\')))
+        folder += QLatin1Char('/');
+      name = QDir::cleanPath(folder + def.RESULTS_Sql_FileInStudyFolder);
+    } else {
+      // Neither flag: the database name setting is the file. Unset, SQLite would open a
+      // private in-memory database (empty) or a file named after the marker.
+      if (unset(def.RESULTS_Sql_DataBaseName))
+        return tr("No results database file is set!");
+      name = def.RESULTS_Sql_DataBaseName;
+    }
+    break;
+  case SqlFamily::MySql:
+  case SqlFamily::PostgreSql:
+    name = def.RESULTS_Sql_DataBaseName;
+    // The name also qualifies every table; one that the quoting cannot keep whole (a point
+    // would make it a schema and a table) is refused before anything is sent.
+    if (!ResultsStatement::isPlainName(name))
+      return tr("The results database name \"%1\" cannot be used: it must not be empty "
+                "or contain quotes, points, backslashes, semicolons or brackets.")
+          .arg(name);
+    break;
+  case SqlFamily::None:
+    return tr("Unsupported database driver!");
+  }
+
+  // The password only ever goes to the driver.
+  db.setDatabaseName(name);
+  db.setHostName(def.RESULTS_Sql_ServerAdress);
+  db.setPassword(def.RESULTS_Sql_PassWord == QLatin1String("INVALID") ? QString()
+                                                                      : def.RESULTS_Sql_PassWord);
+  if (const std::optional<int> port = resultsPort(def.RESULTS_Sql_ServerPort))
+    db.setPort(*port);
+  db.setUserName(def.RESULTS_Sql_UserName);
+  return {};
+}
+
+QString setUpResultsSession(QSqlDatabase& db) {
+  const SqlFamily family = ResultsStatement::familyOf(db.driverName());
+  const QString statement = ResultsStatement::sessionStatement(family);
+  if (statement.isEmpty())
+    return {};
+  QSqlQuery q(db);
+  if (execBound(q, statement, {}))
+    return {};
+  qCDebug(logCategory) << (family == SqlFamily::Sqlite ? "PRAGMA failed: "
+                                                       : "Enabling ANSI quotes failed: ")
+                       << statement;
+  qCDebug(logCategory) << q.lastError().text();
+  // A failure without a text still fails the set-up.
+  const QString error = q.lastError().text();
+  return error.isEmpty() ? statement : error;
+}
+
+QString connectionReport(const QSqlDatabase& db, const ConnectionReportLabels& labels) {
+  const QChar lf(QLatin1Char('\n'));
+  return QString(lf) + lf + labels.database + db.databaseName() + lf + labels.driver +
+         db.driverName() + lf + labels.host + db.hostName() + lf + labels.port +
+         QString::number(db.port()) + lf + labels.user + db.userName() + lf + labels.password +
+         QStringLiteral("********") + lf + lf;
+}
+
+HeldResultsConnection::HeldResultsConnection(QString registeredName)
+    : connectionName(std::move(registeredName)) {}
+
+HeldResultsConnection::~HeldResultsConnection() { release(); }
+
+void HeldResultsConnection::release() {
+  checked = false;
+  tableList.clear();
+  if (!db)
+    return;
+  db.reset();
+  QSqlDatabase::removeDatabase(connectionName);
+}
+
+bool HeldResultsConnection::ready() const { return db && checked && db->isOpen(); }
+
+bool HeldResultsConnection::hasTable(const QString& table) const {
+  return db && tableList.contains(ResultsStatement(*db).listedTable(table));
+}
+
+HeldResultsConnection::Outcome HeldResultsConnection::open(const QVornaData::QVornaDef& def,
+                                                           const QStringList& requiredTables,
+                                                           QString* error) {
+  error->clear();
+  release();
+  db = std::make_unique<QSqlDatabase>(
+      QSqlDatabase::addDatabase(def.RESULTS_Sql_Driver, connectionName));
+  // The study folder is the study definition's own.
+  const QString folder = QFileInfo(def.filePath).path() + QLatin1Char('/');
+  if (const QString refusal = configureResultsConnection(*db, def, folder); !refusal.isEmpty()) {
+    *error = refusal;
+    return Outcome::Refused;
+  }
+  if (!db->open())
+    return Outcome::NotOpened;
+  if (const QString failed = setUpResultsSession(*db); !failed.isEmpty()) {
+    *error = failed;
+    return Outcome::SessionFailed;
+  }
+  tableList = db->tables(QSql::Tables);
+  qCDebug(logCategory) << "tables in database: " << tableList;
+  for (const QString& t : requiredTables) {
+    if (!hasTable(t)) {
+      *error = t;
+      return Outcome::TablesMissing;
+    }
+  }
+  checked = true;
+  return Outcome::Ready;
+}
+
+} // namespace QVornaDataProcessing

@@ -1,0 +1,83 @@
+#pragma once
+// One way to reach the results database for everything that opens it (the analysis thread, the
+// results-database dialogs): which file or server the study definition names, the connection
+// values set on a registered connection, the session set-up after opening, and the report of a
+// connection's values in which the password never appears. Each step returns an error text
+// (empty on success); the caller reports it in its own way.
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <memory>
+#include <optional>
+
+class QSqlDatabase;
+
+namespace QVornaData {
+class QVornaDef;
+}
+
+namespace QVornaDataProcessing {
+
+// The port of a port setting: a decimal 32-bit integer, else none (the client library's own
+// default then applies; PostgreSQL's client refuses port 0).
+std::optional<int> resultsPort(const QString& text);
+
+// Sets database name, host, password, port and user of the registered connection `db` from the
+// study definition `def` (`studyFolder` holds the study definition, for a file in it). The error
+// text when the settings name nothing that can be opened: an unsupported driver, an SQLite file
+// whose folder is missing or whose setting is unset, a server database name that is not plain.
+QString configureResultsConnection(QSqlDatabase& db, const QVornaData::QVornaDef& def,
+                                   const QString& studyFolder);
+
+// The statement that sets up a session just opened on `db` (ResultsStatement::sessionStatement),
+// logged before it runs; the error text, empty on success or when the family needs none.
+QString setUpResultsSession(QSqlDatabase& db);
+
+// The values of a connection for an error box: two line feeds, then database, driver, host,
+// port, user and eight asterisks for the password, one line each, and one more line feed. The
+// labels come translated from the caller's context.
+struct ConnectionReportLabels {
+  QString database, driver, host, port, user, password;
+};
+QString connectionReport(const QSqlDatabase& db, const ConnectionReportLabels& labels);
+
+// A connection that a window holds under its own name while it shows data from it: opened anew
+// from the study definition, checked for the registration tables, released on demand or with
+// the holder. GUI thread only.
+class HeldResultsConnection {
+public:
+  enum class Outcome { Ready, Refused, NotOpened, SessionFailed, TablesMissing };
+
+  explicit HeldResultsConnection(QString registeredName);
+  ~HeldResultsConnection();
+  HeldResultsConnection(const HeldResultsConnection&) = delete;
+  HeldResultsConnection& operator=(const HeldResultsConnection&) = delete;
+
+  // Releases a held connection, registers a new one under the name and opens it with the
+  // values of `def`. `error` gets the text to report: the refusal, the session set-up's error,
+  // or the name of the first of `requiredTables` that the database lacks. The connection stays
+  // held in every case, so that a report can read its values; after a failure to open or a
+  // missing table the caller releases it.
+  Outcome open(const QVornaData::QVornaDef& def, const QStringList& requiredTables, QString* error);
+  // Deletes the handle and removes the connection name; nothing without a handle.
+  void release();
+
+  // The handle while one is held (registered, maybe not open), else null.
+  QSqlDatabase* handle() const { return db.get(); }
+  // Open and checked: the only state in which statements may run.
+  bool ready() const;
+  const QString& name() const { return connectionName; }
+  // The database's tables as the connection lists them.
+  const QStringList& tables() const { return tableList; }
+  // Whether the database has `table` (PostgreSQL lists it with its schema).
+  bool hasTable(const QString& table) const;
+
+private:
+  QString connectionName;
+  std::unique_ptr<QSqlDatabase> db;
+  QStringList tableList;
+  bool checked = false;
+};
+
+} // namespace QVornaDataProcessing
