@@ -2,6 +2,7 @@
 // the clamp of requested time windows and the merging of navigation steps.
 #include "graphicsscene.h"
 #include "views/qvornagraphicsunzoomcommand.h"
+#include "views/qvornagraphicsviewcontainer.h"
 
 #include <QtGui/QUndoStack>
 #include <QtWidgets/QScrollBar>
@@ -186,6 +187,22 @@ TEST(GraphicsViewScene, ClearingReleasesEveryRecordAndRebuildingStartsAfresh) {
   // Destroying a view with a built scene frees it once (checked by the sanitiser builds).
   f.view->buildScene();
   f.view.reset();
+}
+
+TEST(GraphicsViewScene, FreshViewAndContainerShowTheSceneGrey) {
+  vornaTest::application();
+  QVornaMainWindow::QVornaGraphicsViewContainer container;
+  container.resize(800, 600);
+  QVornaMainWindow::QVornaGraphicsView* view = container.pDataView;
+  EXPECT_EQ(view->sceneRect(), QRectF(-5000, -5000, 10000, 10000));
+  EXPECT_EQ(view->backgroundBrush().style(), Qt::NoBrush);
+  EXPECT_EQ(view->scene()->backgroundBrush().color(), QColor(228, 228, 228));
+  EXPECT_EQ(view->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_EQ(view->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  const QImage picture = container.grab().toImage();
+  // Below the view, beside the scroll bar: the container's own grey, whatever the style.
+  EXPECT_EQ(picture.pixel(2, 598) & 0xFFFFFF, 0xE4E4E4U);
+  EXPECT_EQ(picture.pixel(400, 300) & 0xFFFFFF, 0xE4E4E4U) << "the empty scene";
 }
 
 struct TimeWindow : ::testing::Test {
