@@ -98,8 +98,8 @@ namespace {
 void setVisibleRange(QVornaDoc& doc, double start, double end) {
   if (!doc.graphicsScales)
     doc.graphicsScales = new QVornaPlot::QVornaGraphicsScales();
-  doc.graphicsScales->start = start;
-  doc.graphicsScales->end = end;
+  doc.graphicsScales->tMin = start;
+  doc.graphicsScales->tMax = end;
 }
 } // namespace
 

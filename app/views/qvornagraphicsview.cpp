@@ -1,30 +1,266 @@
-// The graphics view of peripheral signals (stand-in): zoom slots, scene clear and refresh,
-// navigation switch, spline path.
+// The graphics view: construction, layout of the axes stack, resize, refresh and clearing.
 #include "views/qvornagraphicsview.h"
 
 #include "docks/qvornapropertiesview.h"
+#include "document/qvornadoc.h"
+#include "document/resultssignalset.h"
+#include "mainwindow/qvornamain.h"
+#include "plot/qvornagraphicsaxessettings.h"
+#include "shell/names.h"
+#include "views/qvornagraphicsaxes.h"
 
+#include <QtCore/QLoggingCategory>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QUndoStack>
+#include <QtOpenGLWidgets/QOpenGLWidget>
 #include <QtWidgets/QGraphicsPathItem>
-#include <QtWidgets/QGraphicsScene>
+#include <QtWidgets/QLayout>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollBar>
+
+#include <cmath>
 
 namespace QVornaMainWindow {
 
+namespace {
+Q_LOGGING_CATEGORY(graphicsViewLog, "vorna")
+
+// Platforms that draw no OpenGL (the headless one of the tests) keep the plain widget viewport,
+// which draws the same scene.
+bool openGLAvailable() {
+  const QString platform = QGuiApplication::platformName();
+  return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+} // namespace
+
 QVornaGraphicsView::QVornaGraphicsView(QWidget* parent) : QGraphicsView(parent) {
-  setScene(new QGraphicsScene(this));
-  splinePath = scene()->addPath(QPainterPath());
+  setScene(&graphicsScene);
+  if (openGLAvailable()) {
+    openGLViewport = new QOpenGLWidget;
+    setViewport(openGLViewport);
+  }
+  // Curves and ticks move on every step through time: an item index would be rebuilt each time.
+  graphicsScene.setItemIndexMethod(QGraphicsScene::NoIndex);
+  graphicsScene.setSceneRect(sceneLeft, sceneTop, sceneWidth, sceneHeight);
+  graphicsScene.setBackgroundBrush(QBrush(QColor(228, 228, 228)));
+  fitSceneToWidget();
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setDragMode(QGraphicsView::NoDrag);
+  setRubberBandSelectionMode(Qt::ContainsItemShape);
+  shadeItem = new QGraphicsPathItem;
+  graphicsScene.addItem(shadeItem);
+  shadeItem->setZValue(50);
+  shadeItem->setBrush(QBrush(QColor(80, 80, 80, 25)));
+  shadeItem->hide();
+  selectionOutlineItem = new QGraphicsPathItem;
+  graphicsScene.addItem(selectionOutlineItem);
+  selectionOutlineItem->setZValue(45);
+  selectionOutlineItem->setPen(QPen(QBrush(Qt::gray), 0, Qt::DotLine));
+  selectionOutlineItem->hide();
+  splinePath = graphicsScene.addPath(QPainterPath());
   splinePath->hide();
 }
 
-void QVornaGraphicsView::clearScene() {
-  for (QGraphicsItem* item : scene()->items())
-    if (item != splinePath && !item->parentItem())
-      delete item;
+QVornaGraphicsView::~QVornaGraphicsView() {
+  while (!axesList.empty()) {
+    delete axesList.back();
+    axesList.pop_back();
+  }
+  delete timeAxes;
+  timeAxes = nullptr;
+  setScene(nullptr);
+}
+
+int QVornaGraphicsView::analysisType() const {
+  return links.mainWindow ? links.mainWindow->currentAnalysisType() : int(QVorna::ECG);
+}
+
+void QVornaGraphicsView::fitSceneToWidget() {
+  resetTransform();
+  scale(width() / sceneWidth, height() / sceneHeight);
+  scale(1.0, verticalZoom);
+}
+
+void QVornaGraphicsView::layoutAxes() {
+  QVornaDoc* doc = links.doc;
+  if (!doc || doc->graphicsAxesSettings.isEmpty())
+    return;
+  const double w = std::max(1, width());
+  const double h = std::max(1, height());
+  const double sx = sceneUnitsPerPixelX = sceneWidth / w;
+  const double sy = sceneUnitsPerPixelY = sceneHeight / verticalZoom / h;
+  leftMarginScene = marginLeftPx * sx;
+  rightMarginScene = marginRightPx * sx;
+  topMarginScene = marginTopPx * sy;
+  bottomMarginScene = marginBottomPx * sy;
+  timeAxesHeightScene = timeAxesHeightPx * sy;
+  axesAreaRect = QRectF(leftMarginScene - 5000.0, topMarginScene - 5000.0,
+                        10000.0 - leftMarginScene - rightMarginScene,
+                        10000.0 - topMarginScene - bottomMarginScene);
+  const double innerHeight = axesAreaRect.height();
+  int weighted = 0;
+  int weightSum = 0;
+  for (const QVornaPlot::QVornaGraphicsAxesSettings* s : doc->graphicsAxesSettings) {
+    weighted += s->heightWeight > 0 ? 1 : 0;
+    weightSum += std::max(s->heightWeight, 0);
+  }
+  // No axes with a positive weight: every axes gets zero height, nothing is divided by zero.
+  axesGapPx = weighted > 0 ? 5.0 / weighted : 5.0;
+  axesGapScene = axesGapPx * sy;
+  totalGapScene = std::max(weighted - 1, 0) * axesGapScene;
+  totalGapPx = std::max(weighted - 1, 0) * axesGapPx;
+  heightPerWeightScene = weightSum > 0 ? (innerHeight - totalGapScene) / weightSum : 0.0;
+  heightPerWeightPx = heightPerWeightScene / sy;
+  axesAreaWidthScene = sceneWidth - leftMarginScene - rightMarginScene;
+  axesAreaWidthPx = axesAreaWidthScene / sx;
+  plotTopInsetScene = plotInsetTopPx * sy;
+  plotBottomInsetScene = plotInsetBottomPx * sy;
+  yLabelWidthScene = plotInsetLeftPx * sx;
+  plotRightInsetScene = plotInsetRightPx * sx;
+  plotWidthScene = axesAreaWidthScene - yLabelWidthScene - plotRightInsetScene;
+  plotWidthPx = plotWidthScene / sx;
+  plotAreaPx[0] = marginLeftPx + plotInsetLeftPx;
+  plotAreaPx[1] = marginTopPx + plotInsetTopPx;
+  plotAreaPx[2] = w - marginRightPx - plotInsetRightPx - plotAreaPx[0];
+  plotAreaPx[3] = h - marginBottomPx - plotInsetBottomPx - plotAreaPx[1];
+  double y = sceneTop + topMarginScene;
+  double p = marginTopPx;
+  double previousBottom = marginTopPx - axesGapPx;
+  for (QVornaPlot::QVornaGraphicsAxesSettings* s : doc->graphicsAxesSettings) {
+    const int g = std::max(s->heightWeight, 0);
+    const double a = g * heightPerWeightScene;
+    const double aPx = g * heightPerWeightPx;
+    const double plotH = a != 0.0 ? a - plotTopInsetScene - plotBottomInsetScene : 0.0;
+    const double plotHPx = aPx != 0.0 ? aPx - plotInsetTopPx - plotInsetBottomPx : 0.0;
+    s->axesRect = QRectF(sceneLeft + leftMarginScene, y, axesAreaWidthScene, a);
+    s->axesPixelRect = QRectF(marginLeftPx, p, axesAreaWidthPx, aPx);
+    s->plotRect = QRectF(sceneLeft + leftMarginScene + yLabelWidthScene, y + plotTopInsetScene,
+                         plotWidthScene, plotH);
+    s->plotPixelRect =
+        QRectF(marginLeftPx + plotInsetLeftPx, p + plotInsetTopPx, plotWidthPx, plotHPx);
+    if (g > 0) {
+      if (std::floor(1000.0 * (p - previousBottom)) / 1000.0 !=
+          std::floor(1000.0 * axesGapPx) / 1000.0)
+        qCDebug(graphicsViewLog) << "WARNING: = axes distance is wrong!";
+      previousBottom = p + aPx;
+      y += a + axesGapScene;
+      p += aPx + axesGapPx;
+    }
+  }
+  const QRectF first = doc->graphicsAxesSettings.front()->plotRect;
+  const QRectF last = doc->graphicsAxesSettings.back()->plotRect;
+  plotsBoundingRect = QRectF(first.topLeft(), last.bottomRight());
+  if (QVornaPlot::QVornaGraphicsAxesSettings* t = doc->extraAxesSettings) {
+    const double ty = sceneBottom - bottomMarginScene - timeAxesHeightScene;
+    const double tPx = h - marginBottomPx - timeAxesHeightPx;
+    t->axesRect = QRectF(sceneLeft + leftMarginScene, ty, axesAreaWidthScene, timeAxesHeightScene);
+    t->axesPixelRect = QRectF(marginLeftPx, tPx, axesAreaWidthPx, timeAxesHeightPx);
+    t->plotRect = QRectF(sceneLeft + leftMarginScene + yLabelWidthScene, ty, plotWidthScene,
+                         timeAxesHeightScene);
+    t->plotPixelRect = QRectF(marginLeftPx + plotInsetLeftPx, tPx, plotWidthPx, timeAxesHeightPx);
+  }
+  std::vector<QVornaPlot::QVornaGraphicsAxes*> all = axesList;
+  if (timeAxes)
+    all.push_back(timeAxes);
+  for (QVornaPlot::QVornaGraphicsAxes* axes : all) {
+    axes->unitsPerPixelX = sx;
+    axes->unitsPerPixelY = sy;
+    axes->verticalStretch = verticalZoom;
+    axes->aspectRatio = w / h;
+  }
+}
+
+void QVornaGraphicsView::setAxesRects() {
+  QVornaDoc* doc = links.doc;
+  if (!doc)
+    return;
+  for (size_t i = 0; i < axesList.size(); ++i)
+    if (auto* s = doc->graphicsAxesSettings.value(qsizetype(i), nullptr))
+      axesList[i]->setRect(s->axesRect);
+}
+
+void QVornaGraphicsView::placeMonitors() {
+  if (!monitorContainer || !monitorContainer->layout())
+    return;
+  // The container's layouts hold the scroll bar and the monitors; their margins line them up
+  // with the plot area.
+  const int left = int(plotAreaPx[0]);
+  const int right = std::max(0, width() - int(plotAreaPx[0] + plotAreaPx[2]));
+  QLayout* outer = monitorContainer->layout();
+  for (int i = 0; i < outer->count(); ++i) {
+    QLayout* row = outer->itemAt(i)->layout();
+    if (!row)
+      continue;
+    const QMargins m = row->contentsMargins();
+    row->setContentsMargins(left, m.top(), right, m.bottom());
+  }
+}
+
+void QVornaGraphicsView::resizeEvent(QResizeEvent* event) {
+  QGraphicsView::resizeEvent(event);
+  const double w = std::max(1, width());
+  const double h = std::max(1, height());
+  sceneUnitsPerPixel = QPointF(sceneWidth / w, sceneHeight / h);
+  sceneUnitsPerPixelX = sceneUnitsPerPixel.x();
+  sceneUnitsPerPixelY = sceneUnitsPerPixel.y();
+  fitSceneToWidget();
+  centerOn(0, 0);
+  layoutAxes();
+  for (QVornaPlot::QVornaGraphicsAxes* axes : axesList)
+    axes->updateAll();
+  if (timeAxes)
+    timeAxes->updateAll();
+  setAxesRects();
+  placeMonitors();
+}
+
+void QVornaGraphicsView::drawBackground(QPainter* painter, const QRectF& rect) {
+  QGraphicsView::drawBackground(painter, rect);
+  if (monitorContainer)
+    monitorContainer->update();
 }
 
 void QVornaGraphicsView::refreshScene() {
   ++sceneRefreshes;
+  QVornaDoc* doc = links.doc;
+  const int type = analysisType();
+  // The time toolbar, the properties dock and the scorer follow the main window's control
+  // states, which also serve the EEG view; the view sets only what it draws.
+  bool hasData = false;
+  if (doc) {
+    if (type == QVorna::VIEWRESULTS) {
+      const ResultsSignalSet* set = doc->resultsSignalSets.value(0, nullptr);
+      hasData = set && set->hasEntry();
+    } else {
+      const vornaData::vornaDataSet* ds = doc->dataSets.value(0, nullptr);
+      hasData = ds && !ds->dataTraces.empty();
+    }
+  }
+  hasData = hasData && !axesList.empty();
+  graphicsScene.setBackgroundBrush(QBrush(hasData ? QColor(0xe4, 0xe4, 0xe4) : QColor(Qt::white)));
+  if (monitorContainer)
+    monitorContainer->setVisible(hasData);
   viewport()->update();
+}
+
+void QVornaGraphicsView::clearScene() {
+  QVornaDoc* doc = links.doc;
+  if (doc) {
+    delete doc->graphicsScales;
+    doc->graphicsScales = nullptr;
+    while (!doc->graphicsAxesSettings.isEmpty())
+      delete doc->graphicsAxesSettings.takeLast();
+    // The ruler's record is rebuilt with every scene.
+    delete doc->extraAxesSettings;
+    doc->extraAxesSettings = nullptr;
+  }
+  while (!axesList.empty()) {
+    delete axesList.back();
+    axesList.pop_back();
+  }
+  delete timeAxes;
+  timeAxes = nullptr;
 }
 
 void QVornaGraphicsView::setNavigationBlocked(bool blocked) {
@@ -33,6 +269,34 @@ void QVornaGraphicsView::setNavigationBlocked(bool blocked) {
     timeToolBar->setEnabled(!blocked);
   if (timeScrollBar)
     timeScrollBar->setEnabled(!blocked);
+}
+
+void QVornaGraphicsView::pushEditCommand(QUndoCommand* command) {
+  if (links.mainWindow && links.mainWindow->editUndoStack)
+    links.mainWindow->editUndoStack->push(command);
+  else
+    delete command;
+}
+
+void QVornaGraphicsView::pushNavigationCommand(QUndoCommand* command) {
+  if (links.mainWindow && links.mainWindow->navigationUndoStack)
+    links.mainWindow->navigationUndoStack->push(command);
+  else
+    delete command;
+}
+
+void QVornaGraphicsView::undoEdit() {
+  ++undoRequests;
+  if (links.mainWindow && links.mainWindow->editUndoStack)
+    links.mainWindow->editUndoStack->undo();
+  update();
+}
+
+void QVornaGraphicsView::redoEdit() {
+  ++redoRequests;
+  if (links.mainWindow && links.mainWindow->editUndoStack)
+    links.mainWindow->editUndoStack->redo();
+  update();
 }
 
 } // namespace QVornaMainWindow

@@ -1,19 +1,31 @@
 #pragma once
-// The graphics view of peripheral signals. For now a stand-in with its zoom slots, its scene
-// clear and refresh, its navigation switch, its spline edit and its properties view.
+// The graphics view of peripheral signals: a stack of scene axes, one per signal of the document,
+// with a time ruler under it, on a fixed 10000 x 10000 unit scene stretched to the widget. It
+// owns the layout of the stack, the visible time window with its navigation history, and the
+// scene's construction after an analysis. The editing slots are still stand-ins.
 
 #include "mainwindow/componentlinks.h"
 
 #include "widgets/standins.h"
+
 #include <QtCore/QPointer>
+#include <QtGui/QColor>
+#include <QtWidgets/QGraphicsScene>
 #include <QtWidgets/QGraphicsView>
+
+#include <vector>
 
 class QGraphicsPathItem;
 class QLineEdit;
+class QOpenGLWidget;
 class QScrollBar;
+class QUndoCommand;
 
 namespace QVornaDockWidgets {
 class QVornaPropertiesView;
+}
+namespace QVornaPlot {
+class QVornaGraphicsAxes;
 }
 
 namespace QVornaMainWindow {
@@ -23,55 +35,140 @@ class QVornaGraphicsView : public QGraphicsView {
 
 public:
   explicit QVornaGraphicsView(QWidget* parent = nullptr);
+  ~QVornaGraphicsView() override;
   // The components it works with, handed over once by the main window.
   QVornaMainWindow::ComponentLinks links;
 
-  // Deletes the items of the scene.
+  // Deletes the scales, the settings records (the ruler's too) and the axes.
   void clearScene();
-  // Shows the scene as the loaded data want it; with none, the empty scene.
+  // Shows the scene as the loaded data want it; with none, the empty white scene.
   void refreshScene();
-  // Builds the scene of the document's data (stand-in: counts the builds) and shows the
-  // document's visible time range from axes index on (rescale: recompute the amplitudes).
-  void buildScene() { ++sceneBuilds; }
+  // Builds the axes of the document's signals with a fresh 0 to 6 s window (an existing scene is
+  // cleared first).
+  void buildScene();
+  // Applies the scales' time window to every axes, the spin boxes and the scroll bar.
+  void updateVisibleRange(bool setScrollBarValue);
+  // The main window's older call: the whole view, the scroll bar following.
   void updateVisibleRange(int index, bool rescale) {
     Q_UNUSED(index);
     Q_UNUSED(rescale);
-    ++visibleRangeUpdates;
+    updateVisibleRange(true);
   }
-  int sceneBuilds = 0;
-  int visibleRangeUpdates = 0;
-  // Blocks (true) or frees the time navigation: the time toolbar follows.
-  void setNavigationBlocked(bool blocked);
+  // Keeps a requested window inside the recording (keepWindowSize: slider and click moves).
+  void clampTimeRange(double& start, double& end, bool keepWindowSize) const;
+  // Pixel margins and height weights to scene rectangles of every axes.
+  void layoutAxes();
+  void setAxesRects();
+  void updateScrollBarRange();
+  // The recording's duration (s): the first trace of the first data set, or for the results view
+  // the first record (longest: the longest record).
+  double recordingDuration(bool longest = false) const;
+  int analysisType() const;
 
+  // Blocks (true) or frees the time navigation: the time toolbar and scroll bar follow.
+  void setNavigationBlocked(bool blocked);
+  void pushNavigationCommand(QUndoCommand* command);
+  void pushEditCommand(QUndoCommand* command);
+  // Undoes and redoes the last edit on the main window's edit history.
+  void undoEdit();
+  void redoEdit();
+
+  // Members in the class's order (see the layout in the .cpp).
+  QOpenGLWidget* openGLViewport = nullptr; // owned by the scroll area
+  double sceneWidth = 10000.0;
+  double sceneHeight = 10000.0;
+  double sceneLeft = -5000.0;
+  double sceneTop = -5000.0;
+  double sceneBottom = 5000.0;
+  double sceneRight = 5000.0;
+  double topMarginScene = 0.0;
+  double leftMarginScene = 0.0;
+  double rightMarginScene = 0.0;
+  double bottomMarginScene = 0.0;
+  double marginTopPx = 41.0;
+  double marginLeftPx = 37.0;
+  double marginRightPx = 37.0;
+  double marginBottomPx = 40.0;
+  double axesGapScene = 0.0;
+  double axesGapPx = 5.0;
+  double plotTopInsetScene = 0.0;
+  double yLabelWidthScene = 0.0;
+  double plotRightInsetScene = 0.0;
+  double plotBottomInsetScene = 0.0;
+  double plotInsetTopPx = 3.0;
+  double plotInsetLeftPx = 80.0; // column of the amplitude ticks and labels
+  double plotInsetRightPx = 3.0;
+  double plotInsetBottomPx = 3.0;
+  double sceneUnitsPerPixelX = 0.0; // layout: horizontal
+  double sceneUnitsPerPixelY = 0.0; // layout: vertical, over verticalZoom
+  double plotWidthScene = 0.0;
+  double plotWidthPx = 0.0;
+  double totalGapScene = 0.0;
+  double totalGapPx = 0.0;
+  double heightPerWeightScene = 0.0;
+  double axesAreaWidthScene = 0.0;
+  double heightPerWeightPx = 0.0;
+  double axesAreaWidthPx = 0.0;
+  double itemPixmapScale = 2.5;
+  QRectF axesAreaRect;
+  double plotAreaPx[4] = {0, 0, 0, 0}; // left, top, width, height
+  QRectF plotsBoundingRect;
+  QPointF sceneUnitsPerPixel; // scene size over widget size, every resize
+  double verticalZoom = 1.0;
+  bool navigationBlocked = false;
+  std::vector<QVornaPlot::QVornaGraphicsAxes*> axesList; // owned
+  QVornaPlot::QVornaGraphicsAxes* timeAxes = nullptr;    // owned
+  double timeAxesHeightScene = 0.0;
+  double timeAxesHeightPx = 20.0;
+  int currentSignalIndex = 0;
+  double cursorTime = 0.0;
+  bool keyboardDelete = false;
+  QPoint cursorViewPos;
+  QPointF cursorScenePos;
   QPointer<QVornaDockWidgets::QVornaPropertiesView> propertiesView; // the current one
   QPointer<QWidget> timeToolBar; // the main window's, blocked with the navigation
+  bool rubberBandActive = false;
+  bool selectionMenuShown = false;
+  bool splineEditActive = false;
+  bool wheelReady = true; // the last updateVisibleRange completed
+  bool sliderUpdating = false;
+  QRectF selectionSceneRect;
+  QGraphicsScene graphicsScene;
   // The container form's controls, handed over by the main window.
   QPointer<QScrollBar> timeScrollBar;
   QPointer<QLineEdit> valueMonitor;
   QPointer<QLineEdit> timeMonitor;
   QPointer<QLineEdit> annotationMonitor;
   QPointer<QWidget> monitorContainer;
-  bool navigationBlocked = false;
+  QGraphicsPathItem* shadeItem = nullptr;            // owned by the scene
+  QGraphicsPathItem* selectionOutlineItem = nullptr; // owned by the scene
+
   // A spline edit in progress (set when the user starts one) and the path it draws.
   bool splineEditing = false;
   QGraphicsPathItem* splinePath = nullptr; // owned by the scene
-  int zoomRequests = 0; // zoom slot calls, so the zoom actions' target can be seen
+  // Call counts the main window's tests read.
+  int sceneBuilds = 0;
   int sceneRefreshes = 0;
-
-  // Undoes and redoes the last edit (stand-in: counts the requests).
-  void undoEdit() { ++undoRequests; }
-  void redoEdit() { ++redoRequests; }
+  int zoomRequests = 0;
   int undoRequests = 0;
   int redoRequests = 0;
 
 public Q_SLOTS:
-  void ZoomIn() { ++zoomRequests; }
-  void ZoomOut() { ++zoomRequests; }
-  void ZoomInOnSelection() { ++zoomRequests; }
+  void ZoomIn();
+  void ZoomOut();
+  void ZoomInOnSelection();
+  void OnMinTimeEdited();
+  void OnMaxTimeEdited();
+  void OnWindowSizeEdit();
+  void OnTotalInterval();
+  void OnTimeSliderMoved(int value);
+  void OnTimeFormatDaytime();
+  void OnSeconds();
+  void OnMinutes();
+  void OnHours();
 
-  // --- Wiring stand-ins: the widgets and slots the main window connects, until this
-  // component's own area builds them; the slots only record their calls. ---------------
-public:
+  // --- Wiring stand-ins: the editing slots the main window connects, until their own area
+  // builds them; they only record their calls. --------------------------------------------
 public Q_SLOTS:
   void OnInsert();
   void OnInsertAt50();
@@ -88,16 +185,24 @@ public Q_SLOTS:
   void OnSmooth();
   void OnSpline();
   void OnHideContextMenu();
-  void OnMinTimeEdited();
-  void OnMaxTimeEdited();
-  void OnWindowSizeEdit();
-  void OnTotalInterval();
-  void OnTimeSliderMoved(int value);
-  void OnTimeFormatDaytime();
-  void OnSeconds();
-  void OnMinutes();
-  void OnHours();
   // --- end of wiring stand-ins ---------------------------------------------------------
+
+protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void drawBackground(QPainter* painter, const QRectF& rect) override;
+
+private:
+  void fitSceneToWidget();
+  void placeMonitors();
+  void setTimeFormat(int format);
+  void navigate(double start, double end, bool keep, int type, const QString& text);
 };
+
+// Curve colour name k and event list colour j of a fresh scene; both wrap round their tables.
+QString graphicsCurveColorName(int index);
+QColor graphicsEventListColor(int index);
+// The hide flags of a fresh signal axes (visible: the signal's visible flag).
+void setDefaultAxesFeatures(QVornaPlot::QVornaGraphicsAxes* axes, bool visible, int analysis,
+                            int visibleSignalCount);
 
 } // namespace QVornaMainWindow

@@ -13,6 +13,9 @@ class QVornaGraphicsViewContainer : public QWidget, public Ui_QVornaGraphicsView
 
 public:
   explicit QVornaGraphicsViewContainer(QWidget* parent = nullptr);
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
 };
 
 } // namespace QVornaMainWindow

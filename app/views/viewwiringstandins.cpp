@@ -62,30 +62,3 @@ void QVornaMainWindow::QVornaGraphicsView::OnSpline() {
 void QVornaMainWindow::QVornaGraphicsView::OnHideContextMenu() {
   QVornaWidgets::recordStandInCall("QVornaGraphicsView::OnHideContextMenu");
 }
-void QVornaMainWindow::QVornaGraphicsView::OnMinTimeEdited() {
-  QVornaWidgets::recordStandInCall("QVornaGraphicsView::OnMinTimeEdited");
-}
-void QVornaMainWindow::QVornaGraphicsView::OnMaxTimeEdited() {
-  QVornaWidgets::recordStandInCall("QVornaGraphicsView::OnMaxTimeEdited");
-}
-void QVornaMainWindow::QVornaGraphicsView::OnWindowSizeEdit() {
-  QVornaWidgets::recordStandInCall("QVornaGraphicsView::OnWindowSizeEdit");
-}
-void QVornaMainWindow::QVornaGraphicsView::OnTotalInterval() {
-  QVornaWidgets::recordStandInCall("QVornaGraphicsView::OnTotalInterval");
-}
-void QVornaMainWindow::QVornaGraphicsView::OnTimeSliderMoved(int value) {
-  QVornaWidgets::recordStandInCall("QVornaGraphicsView::OnTimeSliderMoved", {value});
-}
-void QVornaMainWindow::QVornaGraphicsView::OnTimeFormatDaytime() {
-  QVornaWidgets::recordStandInCall("QVornaGraphicsView::OnTimeFormatDaytime");
-}
-void QVornaMainWindow::QVornaGraphicsView::OnSeconds() {
-  QVornaWidgets::recordStandInCall("QVornaGraphicsView::OnSeconds");
-}
-void QVornaMainWindow::QVornaGraphicsView::OnMinutes() {
-  QVornaWidgets::recordStandInCall("QVornaGraphicsView::OnMinutes");
-}
-void QVornaMainWindow::QVornaGraphicsView::OnHours() {
-  QVornaWidgets::recordStandInCall("QVornaGraphicsView::OnHours");
-}

@@ -96,7 +96,9 @@ inline QApplication& application() {
   // Never destroyed: at exit it would outlive Qt's own statics (the input devices that
   // showing a window registers) and crash tearing them down.
   static QApplication* app = [] {
-    useOffscreenScreen();
+    // A run on an X display (the OpenGL tests under xvfb-run) keeps it.
+    if (qgetenv("QT_QPA_PLATFORM") != "xcb")
+      useOffscreenScreen();
     return new QApplication(argc, argv);
   }();
   return *app;

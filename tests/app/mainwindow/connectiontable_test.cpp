@@ -1,13 +1,16 @@
 // The connection table is the wiring: 612 rows, each made once in table order, no other
 // connection on the same signals but the framework's own, every stand-in slot reached by its row,
 // and the cases where one signal reaches several slots run in table order.
+#include "data/datatrace.h"
 #include "dialogs/qvornacalculatedialog.h"
 #include "dialogs/qvornastatsdialog.h"
 #include "docks/qvornabatchmanager.h"
 #include "docks/qvornachannelgrouper.h"
 #include "docks/qvornaintervalmanager.h"
 #include "docks/qvornanavigator.h"
+#include "document/qvornadoc.h"
 #include "mainwindow/connectiontable.h"
+#include "plot/qvornagraphicsaxessettings.h"
 #include "views/qvornagraphicsview.h"
 #include "vornamainwindowtest.h"
 #include "widgets/standins.h"
@@ -16,6 +19,8 @@
 
 #include <QtCore/QMetaMethod>
 #include <QtGui/QUndoStack>
+#include <QtTest/QSignalSpy>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QUndoView>
 
@@ -144,7 +149,10 @@ TEST_F(ConnectionTable, EachStandInRowReachesItsSlot) {
       // the EEG view's navigation
       "OnNVisibleChanEditingFinished", "OnNVisibleChanValueChanged", "OnFirstVisibleChanChanged",
       "OnNVisiblePointsEditingFinished", "OnNVisiblePointsValueChanged",
-      "OnFirstVisiblePointChanged", "OnContextZoomChannel"};
+      "OnFirstVisiblePointChanged", "OnContextZoomChannel",
+      // The graphics view's time window.
+      "OnMinTimeEdited", "OnMaxTimeEdited", "OnWindowSizeEdit", "OnTotalInterval",
+      "OnTimeSliderMoved"};
   int reached = 0;
   for (std::size_t row = 0; row < table.size(); ++row) {
     const auto& wired = window->wiredConnections[static_cast<qsizetype>(row)];
@@ -163,7 +171,7 @@ TEST_F(ConnectionTable, EachStandInRowReachesItsSlot) {
                        << calls().join(QLatin1String("; ")).toStdString();
     ++reached;
   }
-  EXPECT_GT(reached, 270); // fewer as components replace their stand-ins
+  EXPECT_GT(reached, 260); // fewer as components replace their stand-ins
 }
 
 TEST_F(ConnectionTable, MainWindowRowsReachTheirSlotsWithTheSignalsArguments) {
@@ -222,20 +230,26 @@ TEST_F(ConnectionTable, ArgumentsFollowTheSlotsDefaults) {
 }
 
 TEST_F(ConnectionTable, TimeScrollBarMovesTheViewOncePerMove) {
+  // A 60 s trace in the graphics view; every slider move is one navigation step.
+  auto* ds = new vornaData::vornaDataSet();
+  auto* trace = new vornaData::vornaDataTrace();
+  trace->SampleRate = 100;
+  trace->Data = arma::vec(6000, arma::fill::zeros);
+  ds->dataTraces.push_back(trace);
+  window->doc->dataSets.append(ds);
+  window->graphicsView->buildScene();
   QScrollBar* bar = window->graphicsView->timeScrollBar;
-  bar->setRange(0, 100);
   bar->setTracking(true);
-  const auto moves = [&] {
-    return calls().filter(QStringLiteral("QVornaGraphicsView::OnTimeSliderMoved")).size();
-  };
+  QSignalSpy steps(window->navigationUndoStack, &QUndoStack::indexChanged);
   bar->setSliderDown(true);
-  bar->setSliderPosition(10);
-  bar->setSliderPosition(20);
+  bar->setSliderPosition(100);
+  bar->setSliderPosition(200);
   bar->setSliderDown(false);
-  EXPECT_EQ(moves(), 2);
-  bar->setValue(30); // keys, wheel and the view's own updates
-  EXPECT_EQ(moves(), 3);
-  EXPECT_EQ(calls().last(), QStringLiteral("QVornaGraphicsView::OnTimeSliderMoved(30)"));
+  EXPECT_EQ(steps.size(), 2);
+  bar->setValue(300); // keys, wheel and the view's own updates
+  EXPECT_EQ(steps.size(), 3);
+  EXPECT_DOUBLE_EQ(window->doc->graphicsScales->tMin, 27.0);
+  EXPECT_DOUBLE_EQ(window->doc->graphicsScales->tMax, 33.0);
 }
 
 TEST_F(ConnectionTable, PostponedJobsTimerHasOneConnection) {

@@ -264,7 +264,7 @@ TEST_F(Opening, RawViewsWithManyChannelsGoToTheEegView) {
       // The graphics view pages through raw recordings 15 s at a time; it shows them whole.
       ASSERT_TRUE(window->timeLeftSpin);
       EXPECT_EQ(window->timeLeftSpin->maximum(), 15.0);
-      EXPECT_EQ(window->doc->graphicsScales->end, 4.0);
+      EXPECT_EQ(window->doc->graphicsScales->tMax, 4.0);
     }
   }
 }
@@ -358,7 +358,7 @@ TEST_F(Opening, QueuedEcgFilesAreDrawnOnceAfterTheLastJob) {
   // The tree is built for data set 0 only and refreshed for each.
   EXPECT_EQ(groupRowCounts(), (QList<int>{3, 3, 6, 6, 3, 5, 12}));
   EXPECT_EQ(properties()->initialTreeFills, 3);
-  EXPECT_EQ(window->doc->graphicsScales->end, 10.0);
+  EXPECT_EQ(window->doc->graphicsScales->tMax, 10.0);
   EXPECT_EQ(window->controlState, 1);
   EXPECT_FALSE(window->QVLog->logProgressBar->isVisibleTo(window.get()));
 }
@@ -393,8 +393,8 @@ TEST_F(Opening, StartleWindowAroundTheFirstProbe) {
     }
     fakeQueue(1, 1);
     finishStage();
-    EXPECT_NEAR(window->doc->graphicsScales->start, c.start, 1e-12);
-    EXPECT_NEAR(window->doc->graphicsScales->end, c.end, 1e-12);
+    EXPECT_NEAR(window->doc->graphicsScales->tMin, c.start, 1e-12);
+    EXPECT_NEAR(window->doc->graphicsScales->tMax, c.end, 1e-12);
     EXPECT_EQ(window->QVornaScore->trialCount, c.trials);
     EXPECT_EQ(window->doc->currentStartleTrial, 0);
     EXPECT_EQ(static_cast<int>(window->doc->startleTrials.size()), c.trials);

@@ -3,6 +3,7 @@
 #include "analysis/analysisjob.h"
 #include "analysis/analysisjobdispatcher.h"
 #include "data/dataset.h"
+#include "data/datatrace.h"
 #include "dialogs/qvornacalculatedialog.h"
 #include "docks/qvornadatabasesignallist.h"
 #include "docks/qvornaintervalmanager.h"
@@ -155,7 +156,14 @@ TEST(WorkspaceReset, EmptiesTheViewsDocksQueueAndTheThreadsCopies) {
   eeg->sensorPositions.zeros(1, 3);
   eeg->megSensorGeometry[3].zeros(2, 2);
   auto* graphics = window->graphicsView.data();
-  graphics->scene()->addRect(0, 0, 10, 10);
+  auto* shown = new vornaData::vornaDataSet();
+  auto* trace = new vornaData::vornaDataTrace();
+  trace->SampleRate = 100;
+  trace->Data = arma::vec(1000, arma::fill::zeros);
+  shown->dataTraces.push_back(trace);
+  window->doc->dataSets.append(shown);
+  graphics->buildScene();
+  const qsizetype ownItems = 3; // the shade, the selection outline and the spline path
   graphics->setNavigationBlocked(true);
   graphics->splineEditing = true;
   graphics->splinePath->show();
@@ -185,7 +193,9 @@ TEST(WorkspaceReset, EmptiesTheViewsDocksQueueAndTheThreadsCopies) {
   EXPECT_TRUE(eeg->channelLabels->isEmpty());
   EXPECT_TRUE(eeg->sensorPositions.is_empty());
   EXPECT_TRUE(eeg->megSensorGeometry[3].is_empty());
-  EXPECT_EQ(graphics->scene()->items().size(), 1); // only the hidden spline path
+  EXPECT_TRUE(graphics->axesList.empty());
+  EXPECT_EQ(graphics->timeAxes, nullptr);
+  EXPECT_EQ(graphics->scene()->items().size(), ownItems);
   EXPECT_FALSE(graphics->navigationBlocked);
   EXPECT_TRUE(window->timeToolBar->isEnabled());
   EXPECT_FALSE(graphics->splineEditing);

@@ -1,20 +1,35 @@
 // The time and camera toolbars: their widgets, order and settings, the camera presets that reach
 // the 3D viewer, and the time-axis slots that follow the GUI mode.
+#include "data/dataset.h"
+#include "data/datatrace.h"
+#include "document/qvornadoc.h"
+#include "plot/qvornagraphicsaxessettings.h"
 #include "shell/names.h"
 #include "shell/pictograms.h"
 #include "viewer3d/qvornaglviewer.h"
+#include "views/qvornagraphicsview.h"
 #include "vornamainwindowtest.h"
 #include "widgets/standins.h"
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QUndoStack>
 #include <QtWidgets/QDoubleSpinBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QToolBar>
+#include <QtWidgets/QToolButton>
 
 namespace {
 
 using QVornaMainWindow::QVornaMain;
+
+// What a time slot left in the graphics view: the time unit button's action for the format
+// slots, the navigation entry's text for the window slots.
+struct TimeSlotTraceResult {
+  QAction* unitAction = nullptr;
+  QString navigation;
+  bool operator==(const TimeSlotTraceResult&) const = default;
+};
 
 class TimeCameraToolbars : public testing::Test {
 protected:
@@ -23,6 +38,26 @@ protected:
     QVornaWidgets::standInCalls().clear();
   }
   const QStringList& calls() const { return QVornaWidgets::standInCalls(); }
+  // A graphics scene of one 60 s trace, so that the view's time slots have a window to change.
+  void buildGraphicsScene() {
+    auto* ds = new vornaData::vornaDataSet();
+    auto* trace = new vornaData::vornaDataTrace();
+    trace->SampleRate = 100;
+    trace->Data = arma::vec(6000, arma::fill::zeros);
+    ds->dataTraces.push_back(trace);
+    window->doc->dataSets.append(ds);
+    window->graphicsView->buildScene();
+    window->timeUnitToolButton->setDefaultAction(window->actionTotalInterval);
+  }
+  // Reads and resets what the last time slot left in the graphics view.
+  TimeSlotTraceResult trace() {
+    QUndoStack* stack = window->navigationUndoStack;
+    TimeSlotTraceResult t{window->timeUnitToolButton->defaultAction(),
+                          stack->count() ? stack->command(stack->count() - 1)->text() : QString()};
+    window->timeUnitToolButton->setDefaultAction(window->actionTotalInterval);
+    stack->clear();
+    return t;
+  }
   std::unique_ptr<QVornaMain> window;
 };
 
@@ -119,52 +154,53 @@ TEST_F(TimeCameraToolbars, CameraPresetsAndTheViewerFollowTheSpins) {
                                       window->cameraZoomLabel, window->cameraZoomSpin}));
 }
 
+// What a time slot left in the graphics view: the time unit button's action for the format
+// slots, the navigation entry's text for the window slots.
 TEST_F(TimeCameraToolbars, TimeSlotsFollowTheGuiMode) {
-  const std::pair<void (QVornaMain::*)(), const char*> slots[] = {
-      {&QVornaMain::OnTimeFormatDaytime, "OnTimeFormatDaytime"},
-      {&QVornaMain::OnSeconds, "OnSeconds"},
-      {&QVornaMain::OnMinutes, "OnMinutes"},
-      {&QVornaMain::OnHours, "OnHours"},
-      {&QVornaMain::OnMinTimeEdited, "OnMinTimeEdited"},
-      {&QVornaMain::OnMaxTimeEdited, "OnMaxTimeEdited"},
-      {&QVornaMain::OnWindowSizeEdit, "OnWindowSizeEdit"},
-      {&QVornaMain::OnTotalInterval, "OnTotalInterval"}};
+  buildGraphicsScene();
+  using Slot = void (QVornaMain::*)();
+  const std::tuple<Slot, QAction*, const char*> slots[] = {
+      {&QVornaMain::OnTimeFormatDaytime, window->actionTimeFormatDaytime, ""},
+      {&QVornaMain::OnSeconds, window->actionSecs, ""},
+      {&QVornaMain::OnMinutes, window->actionMins, ""},
+      {&QVornaMain::OnHours, window->actionHours, ""},
+      {&QVornaMain::OnMinTimeEdited, nullptr, "Set left limit"},
+      {&QVornaMain::OnMaxTimeEdited, nullptr, "Set right limit"},
+      {&QVornaMain::OnWindowSizeEdit, nullptr, "Set window size"},
+      {&QVornaMain::OnTotalInterval, nullptr, "Total interval"}};
   for (int mode = 0; mode <= QVorna::InvalidGuiMode; ++mode) {
     SCOPED_TRACE(mode);
     const bool graphics =
         mode <= QVorna::VIEWRAWMode && mode != QVorna::ERPERFMode && mode != QVorna::WAVELETMode;
     window->guiMode = mode;
-    for (const auto& [slot, name] : slots) {
-      QVornaWidgets::standInCalls().clear();
+    for (const auto& [slot, action, text] : slots) {
       (window.get()->*slot)();
-      const QStringList expected =
-          graphics ? QStringList{QStringLiteral("QVornaGraphicsView::") + QLatin1String(name)}
-                   : QStringList{};
-      EXPECT_EQ(calls(), expected) << name;
+      const TimeSlotTraceResult expected{graphics && action ? action : window->actionTotalInterval,
+                                         graphics ? QLatin1String(text) : QString()};
+      EXPECT_EQ(trace(), expected) << text;
     }
   }
 }
 
 TEST_F(TimeCameraToolbars, TimeUnitActionsReachTheDispatchingSlots) {
+  buildGraphicsScene();
   window->guiMode = QVorna::ECGMode;
-  const std::pair<QAction*, const char*> actions[] = {
-      {window->actionTimeFormatDaytime, "OnTimeFormatDaytime"},
-      {window->actionSecs, "OnSeconds"},
-      {window->actionMins, "OnMinutes"},
-      {window->actionHours, "OnHours"}};
-  for (const auto& [action, name] : actions) {
-    QVornaWidgets::standInCalls().clear();
+  const std::pair<QAction*, int> actions[] = {{window->actionSecs, 1},
+                                              {window->actionMins, 2},
+                                              {window->actionHours, 3},
+                                              {window->actionTimeFormatDaytime, 0}};
+  for (const auto& [action, format] : actions) {
     action->setEnabled(true);
     action->trigger();
-    EXPECT_EQ(calls(), QStringList{QStringLiteral("QVornaGraphicsView::") + QLatin1String(name)});
+    EXPECT_EQ(window->doc->graphicsScales->timeFormat, format);
+    EXPECT_EQ(window->timeUnitToolButton->defaultAction(), action);
   }
   // The spin boxes and the total interval go straight to the graphics view.
-  QVornaWidgets::standInCalls().clear();
   Q_EMIT window->minTimeSpin->editingFinished();
+  EXPECT_EQ(trace().navigation, QStringLiteral("Set left limit"));
   window->actionTotalInterval->setEnabled(true);
   window->actionTotalInterval->trigger();
-  EXPECT_EQ(calls(), (QStringList{QStringLiteral("QVornaGraphicsView::OnMinTimeEdited"),
-                                  QStringLiteral("QVornaGraphicsView::OnTotalInterval")}));
+  EXPECT_EQ(trace().navigation, QStringLiteral("Total interval"));
 }
 
 TEST_F(TimeCameraToolbars, GraphTypeSlotsRenderTheirSeries) {

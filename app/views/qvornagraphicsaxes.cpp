@@ -1,0 +1,519 @@
+// The graphics axes item: construction, hide flags, scale factors and the frame items around the
+// data (background and frame, grid, ticks, tick labels, labels, x axis).
+#include "views/qvornagraphicsaxes.h"
+
+#include "document/qvornadoc.h"
+#include "plot/qvornagraphicsaxessettings.h"
+#include "shell/names.h"
+
+#include <QtCore/QTime>
+#include <QtGui/QPainter>
+#include <QtWidgets/QGraphicsLineItem>
+#include <QtWidgets/QGraphicsPathItem>
+#include <QtWidgets/QGraphicsPolygonItem>
+#include <QtWidgets/QGraphicsScene>
+#include <QtWidgets/QGraphicsTextItem>
+#include <QtWidgets/QGraphicsView>
+
+#include <cmath>
+
+namespace QVornaPlot {
+
+namespace {
+
+template <class Item> Item* child(QGraphicsItem* parent, qreal z) {
+  auto* item = new Item(parent);
+  item->setFlag(QGraphicsItem::ItemIsSelectable, false);
+  item->setZValue(z);
+  return item;
+}
+
+template <class Item>
+void ensurePool(QList<Item*>& pool, int count, QGraphicsItem* parent, qreal z) {
+  while (pool.size() < count)
+    pool.append(child<Item>(parent, z));
+}
+
+template <class Item> void hideAll(const QList<Item*>& pool, int from = 0) {
+  for (qsizetype i = from; i < pool.size(); ++i)
+    pool[i]->hide();
+}
+
+template <class Item> void hideItem(Item* item) {
+  if (item)
+    item->hide();
+}
+
+// Edges count as inside, with room for the rounding of a tick placed exactly on one.
+bool within(double v, double lo, double hi) {
+  const double slack = 1e-9 * std::max(1.0, std::fabs(hi - lo));
+  return v >= lo - slack && v <= hi + slack;
+}
+
+constexpr int kTickPool = 20;
+constexpr int kGridPool = 40;
+
+} // namespace
+
+QVornaGraphicsAxes::QVornaGraphicsAxes(QVornaGraphicsAxesSettings* record, QGraphicsItem* parent,
+                                       QGraphicsScene* /*scene*/, QVornaMainWindow::QVornaDoc* doc,
+                                       QGraphicsView* owner)
+    : QGraphicsRectItem(parent), settings(record), scales(record ? record->scales : nullptr),
+      document(doc), view(owner) {
+  if (settings) {
+    eventPens = settings->eventPens;
+    deactivatedEventPens = settings->deactivatedEventPens;
+  }
+  splinePathItem = child<QGraphicsPathItem>(this, 20);
+  splineHandleLine1 = child<QGraphicsLineItem>(this, 25);
+  splineHandleLine2 = child<QGraphicsLineItem>(this, 25);
+  splinePathItem->hide();
+  splineHandleLine1->hide();
+  splineHandleLine2->hide();
+}
+
+// The children are child items: the base destructor deletes them and removes them from the scene.
+QVornaGraphicsAxes::~QVornaGraphicsAxes() = default;
+
+QRectF QVornaGraphicsAxes::boundingRect() const { return settings ? settings->axesRect : QRectF(); }
+
+void QVornaGraphicsAxes::paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
+                               QWidget* widget) {
+  QGraphicsRectItem::paint(painter, option, widget);
+}
+
+void QVornaGraphicsAxes::setHideGrid(const int& v) { settings->hideGrid = v; }
+void QVornaGraphicsAxes::setHideBackground(const int& v) { settings->hideBackground = v; }
+void QVornaGraphicsAxes::setHideFrame(const int& v) { settings->hideFrame = v; }
+void QVornaGraphicsAxes::setHideXAxis(const int& v) { settings->hideXAxis = v; }
+void QVornaGraphicsAxes::setHideYAxis(const int& v) { settings->hideYAxis = v; }
+void QVornaGraphicsAxes::setHideXTicks(const int& v) { settings->hideXTicks = v; }
+void QVornaGraphicsAxes::setHideYTicks(const int& v) { settings->hideYTicks = v; }
+void QVornaGraphicsAxes::setHideXTickLabels(const int& v) { settings->hideXTickLabels = v; }
+void QVornaGraphicsAxes::setHideYTickLabels(const int& v) { settings->hideYTickLabels = v; }
+void QVornaGraphicsAxes::setHideXLabel(const int& v) { settings->hideXLabel = v; }
+void QVornaGraphicsAxes::setHideYLabel(const int& v) { settings->hideYLabel = v; }
+void QVornaGraphicsAxes::setHideCurves(const int& v) { settings->hideCurves = v; }
+void QVornaGraphicsAxes::setHideSignalLabel(const int& v) { settings->hideSignalLabel = v; }
+void QVornaGraphicsAxes::setHideMarkers(const int& v) { settings->hideMarkers = v; }
+void QVornaGraphicsAxes::setHideEvents(const int& v) { settings->hideEvents = v; }
+void QVornaGraphicsAxes::setHideSegments(const int& v) { settings->hideSegments = v; }
+
+void QVornaGraphicsAxes::setTimeDomain(const int& v) {
+  settings->timeDomain = v;
+  const int k = settings->signalIndex;
+  if (!scales || k < 0 || k >= scales->freqMin.size())
+    return;
+  scales->freqMin[k] = 0.0;
+  scales->freqMax[k] = 0.0;
+  GraphicsSignalSource src;
+  if (v == 0 && settings->source(src) && src.spectrumX && !src.spectrumX->is_empty()) {
+    scales->freqMin[k] = src.spectrumX->front();
+    scales->freqMax[k] = src.spectrumX->back();
+  }
+}
+
+void QVornaGraphicsAxes::updateAll() {
+  updateScale();
+  updateBackgroundAndFrame();
+  updateGrid();
+  updateYTicks();
+  updateYTickLabels();
+  updateYLabel();
+  updateXAxis();
+  updateXTicks();
+  updateXTickLabels();
+  updateXLabel();
+  updateSignalLabel();
+  updateCurves();
+}
+
+void QVornaGraphicsAxes::updateYScale() {
+  updateScale();
+  updateGrid();
+  updateYTicks();
+  updateYTickLabels();
+  updateYLabel();
+  updateCurves();
+}
+
+bool QVornaGraphicsAxes::signalAxes() const { return settings && settings->signalIndex >= 0; }
+
+bool QVornaGraphicsAxes::hiddenByWeight() const {
+  return signalAxes() && settings->heightWeight < 1;
+}
+
+bool QVornaGraphicsAxes::showElement(int hideFlag) const { return !hideFlag && !hiddenByWeight(); }
+
+void QVornaGraphicsAxes::updateScale() {
+  if (!settings || !scales || hiddenByWeight())
+    return;
+  const QRectF& px = settings->axesPixelRect;
+  pixelRect[0] = float(px.x());
+  pixelRect[1] = float(px.y());
+  pixelRect[2] = float(px.width());
+  pixelRect[3] = float(px.height());
+  const QRectF& plot = settings->plotRect;
+  const int k = settings->signalIndex;
+  const bool spectrum = signalAxes() && settings->timeDomain == 0 && k < scales->freqMin.size();
+  const double sx = unitsPerPixelX;
+  const double sy = unitsPerPixelY;
+  if (!spectrum) {
+    scales->timeSpan = scales->tMax - scales->tMin;
+    scales->timePerUnit = scales->timeSpan / plot.width();
+    scales->xTickLength = int(5.0 * sy);
+  } else {
+    scales->freqSpan[k] = scales->freqMax[k] - scales->freqMin[k];
+    scales->freqPerUnit[k] = scales->freqSpan[k] / plot.width();
+    scales->freqTickLength[k] = int(5.0 * sy);
+  }
+  settings->amplitudeSpan = settings->yMax - settings->yMin;
+  settings->amplitudePerUnit = settings->amplitudeSpan / plot.height();
+  settings->yTickLength = float(5.0 * sx);
+  if (signalAxes()) {
+    markerExtent1 = 8.0 * sx;
+    markerExtent2 = 8.0 * sy;
+  } else {
+    markerExtent1 = 8.0 * sy / verticalStretch;
+    markerExtent2 = 8.0 * sx;
+  }
+  const double w = px.width();
+  const double h = px.height();
+  labelMetric[0] = std::min(20.0, w / 15.0);
+  labelMetric[1] = std::min(15.0, h / 15.0);
+  labelMetric[2] = std::min(30.0, h / 12.0);
+  labelMetric[3] = std::min(120.0, w / 5.0);
+}
+
+void QVornaGraphicsAxes::updateBackgroundAndFrame() {
+  if (!signalAxes())
+    return;
+  if (hiddenByWeight() || (settings->hideBackground && settings->hideFrame)) {
+    hideItem(backgroundItem);
+    return;
+  }
+  if (!backgroundItem)
+    backgroundItem = child<QGraphicsRectItem>(this, 0.5);
+  backgroundItem->setRect(settings->plotRect);
+  backgroundItem->setBrush(settings->hideBackground ? QBrush(Qt::NoBrush)
+                                                    : settings->backgroundBrush);
+  backgroundItem->setPen(settings->hideFrame ? QPen(Qt::NoPen) : settings->framePen);
+  backgroundItem->show();
+}
+
+void QVornaGraphicsAxes::updateGrid() {
+  if (!signalAxes())
+    return;
+  if (!showElement(settings->hideGrid)) {
+    hideAll(gridLines);
+    return;
+  }
+  ensurePool(gridLines, kGridPool, this, 1.5);
+  const QRectF& plot = settings->plotRect;
+  const QVornaGraphicsAxesSettings& s = *settings;
+  int i = 0;
+  for (; i <= s.yTickCount && i < kTickPool; ++i) {
+    const double y = plot.bottom() + (s.yTickOffset - i * s.yTickStep) / s.amplitudePerUnit;
+    QGraphicsLineItem* line = gridLines[i];
+    line->setPen(s.gridPen);
+    line->setLine(plot.x() + s.yTickLength, y, plot.right(), y);
+    line->setVisible(within(y, plot.y(), plot.bottom()));
+  }
+  for (; i < kTickPool; ++i)
+    gridLines[i]->hide();
+  const int k = s.signalIndex;
+  const bool spectrum = s.timeDomain == 0 && k < scales->freqMin.size();
+  const int n = spectrum ? scales->freqTickCount[k] : scales->timeTickCount;
+  int j = 0;
+  for (; j <= n && j < kTickPool; ++j) {
+    const double x =
+        spectrum
+            ? plot.x() +
+                  (j * scales->freqTickStep[k] - scales->freqTickOffset[k]) / scales->freqPerUnit[k]
+            : plot.x() + (j * scales->timeTickStep - scales->timeTickOffset) / scales->timePerUnit;
+    QGraphicsLineItem* line = gridLines[kTickPool + j];
+    line->setPen(s.gridPen);
+    line->setLine(x, plot.y(), x, plot.bottom());
+    line->setVisible(within(x, plot.x(), plot.right()));
+  }
+  for (; j < kTickPool; ++j)
+    gridLines[kTickPool + j]->hide();
+}
+
+void QVornaGraphicsAxes::updateYTicks() {
+  if (!signalAxes())
+    return;
+  if (!showElement(settings->hideYTicks)) {
+    hideAll(yTicks);
+    return;
+  }
+  ensurePool(yTicks, kTickPool, this, 2.2);
+  const QVornaGraphicsAxesSettings& s = *settings;
+  const QRectF& plot = s.plotRect;
+  int i = 0;
+  for (; i <= s.yTickCount && i < kTickPool; ++i) {
+    const double y = plot.bottom() + (s.yTickOffset - i * s.yTickStep) / s.amplitudePerUnit;
+    yTicks[i]->setPen(s.framePen);
+    yTicks[i]->setLine(plot.x() + s.yTickLength, y, plot.x() - 5.0, y);
+    yTicks[i]->setVisible(within(y, plot.y(), plot.bottom()));
+  }
+  hideAll(yTicks, i);
+}
+
+void QVornaGraphicsAxes::updateYTickLabels() {
+  if (!signalAxes())
+    return;
+  if (!showElement(settings->hideYTickLabels)) {
+    hideAll(yTickLabels);
+    return;
+  }
+  ensurePool(yTickLabels, kTickPool, this, 2.2);
+  const QVornaGraphicsAxesSettings& s = *settings;
+  const QRectF& plot = s.plotRect;
+  const QRectF& axes = s.axesRect;
+  const double sx = unitsPerPixelX;
+  const double sy = unitsPerPixelY;
+  int i = 0;
+  for (; i <= s.yTickCount && i < kTickPool; ++i) {
+    const double yc =
+        axes.y() + axes.height() + (s.yTickOffset - i * s.yTickStep) / s.amplitudePerUnit;
+    QGraphicsTextItem* label = yTickLabels[i];
+    const double value = s.yFirstTick + s.yTickRange * i / s.yTickCount;
+    label->setPlainText(QString::number(value, 'f', 2));
+    label->resetTransform();
+    label->adjustSize();
+    const QRectF b = label->boundingRect();
+    label->setTransform(QTransform::fromScale(0.5 * sx, 0.5 * sy), true);
+    label->setPos(plot.x() - 0.5 * sx * b.width() - s.yTickLength,
+                  yc - 0.5 * sy * b.height() / 1.5);
+    label->setFont(s.tickLabelFont);
+    label->setVisible(within(yc, axes.y(), axes.y() + axes.height()));
+  }
+  hideAll(yTickLabels, i);
+}
+
+void QVornaGraphicsAxes::updateYLabel() {
+  if (!signalAxes())
+    return;
+  if (!showElement(settings->hideYLabel)) {
+    hideItem(yLabel);
+    return;
+  }
+  if (!yLabel)
+    yLabel = child<QGraphicsTextItem>(this, 1);
+  const QVornaGraphicsAxesSettings& s = *settings;
+  const QRectF& axes = s.axesRect;
+  const double sx = unitsPerPixelX;
+  const double sy = unitsPerPixelY;
+  yLabel->setHtml(QStringLiteral("<body style=\"color:#444444\">") + s.yLabelText.toHtmlEscaped() +
+                  QStringLiteral("</body>"));
+  yLabel->setFont(s.tickLabelFont);
+  yLabel->adjustSize();
+  yLabel->resetTransform();
+  yLabel->setRotation(-90);
+  yLabel->setTransform(QTransform::fromScale(0.5 * sy, 0.5 * sx), true);
+  const QRectF b = yLabel->boundingRect();
+  const double length = 0.5 * sy * b.width();
+  double f = 1.0;
+  if (length > axes.height() && length > 0.0) {
+    f = axes.height() / length;
+    yLabel->setTransform(QTransform::fromScale(f, f), true);
+  }
+  double x = axes.x() + 0.25 * sx * b.height();
+  // Now that the label carries the unit, it stands beside the signal label, not over it.
+  if (signalLabel && signalLabel->isVisible())
+    x = std::max(x, signalLabel->sceneBoundingRect().right() + 2.0 * sx);
+  yLabel->setPos(x, axes.y() + axes.height() - (axes.height() - length * f) / 2.0);
+  yLabel->show();
+}
+
+void QVornaGraphicsAxes::updateXAxis() {
+  if (!settings || !scales)
+    return;
+  if (!xAxisLine) {
+    xAxisLine = child<QGraphicsLineItem>(this, 1);
+    xAxisLine->hide();
+    xAxisArrow = child<QGraphicsPolygonItem>(this, 1);
+    xAxisArrow->hide();
+  }
+  if (!showElement(settings->hideXAxis)) {
+    xAxisLine->hide();
+    xAxisArrow->hide();
+    return;
+  }
+  const QVornaGraphicsAxesSettings& s = *settings;
+  const QRectF& plot = s.plotRect;
+  const bool spectrum = signalAxes() && s.timeDomain == 0;
+  const double y0 = spectrum ? plot.bottom() + s.yMin / s.amplitudePerUnit : plot.bottom();
+  const double e1 = markerExtent1;
+  const double e2 = markerExtent2;
+  if (scales->tMax > 0.0 || scales->tMin < 0.0) {
+    QPolygonF head;
+    if (scales->tMax > 0.0)
+      head << QPointF(plot.right() + 0.5 * e2, y0) << QPointF(plot.right(), y0 + 0.5 * e1)
+           << QPointF(plot.right(), y0 - 0.5 * e1);
+    else
+      head << QPointF(plot.x() - 0.5 * e2, y0) << QPointF(plot.x(), y0 - 0.5 * e1)
+           << QPointF(plot.x(), y0 + 0.5 * e1);
+    xAxisArrow->setPolygon(head);
+    xAxisArrow->setBrush(QBrush(s.xAxisArrowColor));
+    xAxisArrow->setPen(Qt::NoPen);
+    xAxisArrow->show();
+  }
+  xAxisLine->setPen(s.xAxisPen);
+  xAxisLine->setLine(plot.x(), y0, plot.right(), y0);
+  xAxisLine->show();
+}
+
+void QVornaGraphicsAxes::updateXTicks() {
+  if (!settings || !scales)
+    return;
+  if (!showElement(settings->hideXTicks)) {
+    hideAll(xTicks);
+    return;
+  }
+  ensurePool(xTicks, kTickPool, this, 2.2);
+  const QVornaGraphicsAxesSettings& s = *settings;
+  const QRectF& plot = s.plotRect;
+  const int k = s.signalIndex;
+  const bool spectrum = signalAxes() && s.timeDomain == 0 && k < scales->freqMin.size();
+  const int n = spectrum ? scales->freqTickCount[k] : scales->timeTickCount;
+  const double zeroY = plot.bottom() + s.yMin / s.amplitudePerUnit;
+  int i = 0;
+  for (; i <= n && i < kTickPool; ++i) {
+    double x = 0.0;
+    QLineF line;
+    if (spectrum) {
+      x = plot.x() +
+          (i * scales->freqTickStep[k] - scales->freqTickOffset[k]) / scales->freqPerUnit[k];
+      line = QLineF(x, zeroY + scales->freqTickLength[k], x, zeroY - 3.0);
+    } else {
+      x = plot.x() + (i * scales->timeTickStep - scales->timeTickOffset) / scales->timePerUnit;
+      line = QLineF(x, plot.bottom() + scales->xTickLength, x, plot.bottom() - 3.0);
+    }
+    xTicks[i]->setPen(s.framePen);
+    xTicks[i]->setLine(line);
+    xTicks[i]->setVisible(within(x, plot.x(), plot.right()));
+  }
+  hideAll(xTicks, i);
+}
+
+QString QVornaGraphicsAxes::timeLabel(double v, int format) {
+  switch (format) {
+  case 0: {
+    // Clock time of the magnitude; a time before the start carries a minus sign instead of
+    // wrapping round the day.
+    const double magnitude = std::fabs(v);
+    const auto s = static_cast<long long>(magnitude);
+    const auto ms = static_cast<int>((magnitude - double(s)) * 1000.0);
+    const QTime t = QTime(0, 0).addSecs(int(s % 86400)).addMSecs(ms);
+    QString text;
+    if (s <= 59)
+      text = t.toString(QStringLiteral("ss.zzz"));
+    else if (s <= 3599)
+      text = t.toString(QStringLiteral("mm:ss.zzz"));
+    else
+      text = t.toString(QStringLiteral("hh:mm:ss.zzz"));
+    return v < 0.0 && (s > 0 || ms > 0) ? QLatin1Char('-') + text : text;
+  }
+  case 1:
+    return QString::number(v, 'f', 3);
+  case 2:
+    return QString::number(v / 60.0, 'f', 3);
+  case 3:
+    return QString::number(v / 60.0 / 60.0, 'f', 3);
+  default:
+    return QString();
+  }
+}
+
+void QVornaGraphicsAxes::updateXTickLabels() {
+  if (!settings || !scales)
+    return;
+  if (!showElement(settings->hideXTickLabels)) {
+    hideAll(xTickLabels);
+    return;
+  }
+  ensurePool(xTickLabels, kTickPool, this, 2.2);
+  const QVornaGraphicsAxesSettings& s = *settings;
+  const QRectF& plot = s.plotRect;
+  const double sx = unitsPerPixelX;
+  const double sy = unitsPerPixelY;
+  const int k = s.signalIndex;
+  const bool spectrum = signalAxes() && s.timeDomain == 0 && k < scales->freqMin.size();
+  const int n = spectrum ? scales->freqTickCount[k] : scales->timeTickCount;
+  const double zeroY = plot.bottom() + s.yMin / s.amplitudePerUnit;
+  int i = 0;
+  for (; i <= n && i < kTickPool; ++i) {
+    QGraphicsTextItem* label = xTickLabels[i];
+    double x = 0.0;
+    double y = 0.0;
+    if (spectrum) {
+      x = plot.x() +
+          (i * scales->freqTickStep[k] - scales->freqTickOffset[k]) / scales->freqPerUnit[k];
+      y = zeroY + scales->freqTickLength[k];
+      label->setPlainText(QString::number(
+          scales->freqMin[k] - scales->freqTickOffset[k] + i * scales->freqTickStep[k], 'f', 2));
+    } else {
+      x = plot.x() + (i * scales->timeTickStep - scales->timeTickOffset) / scales->timePerUnit;
+      y = plot.bottom() + scales->xTickLength;
+      const double v = scales->tMin - scales->timeTickOffset + i * scales->timeTickStep;
+      label->setPlainText(timeLabel(v, scales->timeFormat));
+    }
+    label->setFont(s.tickLabelFont);
+    label->resetTransform();
+    label->adjustSize();
+    const QRectF b = label->boundingRect();
+    label->setPos(x - 0.25 * sx * b.width(), y);
+    label->setTransform(QTransform::fromScale(0.5 * sx, 0.5 * sy), true);
+    label->setVisible(within(x, plot.x(), plot.right()));
+  }
+  hideAll(xTickLabels, i);
+}
+
+void QVornaGraphicsAxes::updateXLabel() {
+  if (!settings || !showElement(settings->hideXLabel) || xLabel)
+    return;
+  xLabel = new QGraphicsTextItem(this);
+  xLabel->setFlag(QGraphicsItem::ItemIsSelectable, false);
+}
+
+void QVornaGraphicsAxes::updateSignalLabel() {
+  if (!signalAxes())
+    return;
+  if (!showElement(settings->hideSignalLabel)) {
+    hideItem(signalLabel);
+    return;
+  }
+  if (!signalLabel)
+    signalLabel = child<QGraphicsTextItem>(this, 1);
+  const QVornaGraphicsAxesSettings& s = *settings;
+  GraphicsSignalSource src;
+  const QString name = s.source(src) ? src.name.toHtmlEscaped() : QString();
+  const QString body = QStringLiteral("<body style=\"color:#444444\">");
+  signalLabel->setHtml(s.timeDomain == 1
+                           ? body + name + QStringLiteral("</body>")
+                           : body + QStringLiteral("fft( ") + name + QStringLiteral(" )</body>"));
+  const QRectF& axes = s.axesRect;
+  const double sx = unitsPerPixelX;
+  const double sy = unitsPerPixelY;
+  signalLabel->setFont(s.signalLabelFont);
+  signalLabel->resetTransform();
+  signalLabel->adjustSize();
+  signalLabel->setRotation(-90);
+  signalLabel->setTransform(QTransform::fromScale(0.5 * sx, 0.5 * sy), true);
+  const QRectF b = signalLabel->boundingRect();
+  const double length = 0.5 * sy * b.width();
+  double f = 1.0;
+  if (length > axes.height() && length > 0.0) {
+    f = axes.height() / length;
+    signalLabel->setTransform(QTransform::fromScale(f, f), true);
+  }
+  signalLabel->setPos(axes.x() + 0.125 * sy * b.height(),
+                      axes.y() + axes.height() - (axes.height() - length * f) / 2.0);
+  signalLabel->show();
+  if (yLabel && yLabel->isVisible())
+    updateYLabel();
+}
+
+} // namespace QVornaPlot

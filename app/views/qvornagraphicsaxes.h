@@ -1,0 +1,144 @@
+#pragma once
+// One axes of the graphics view: a scene rectangle item that owns and places its child items
+// (background and frame, grid, ticks, tick labels, labels, x axis, curves and sample markers) from
+// its settings record and the shared scales. It caches no drawing state: every update re-reads
+// the records and re-places the children, which are created on first need and then reused.
+
+#include "mainwindow/componentlinks.h"
+
+#include <QtCore/QList>
+#include <QtGui/QPainterPath>
+#include <QtGui/QTransform>
+#include <QtWidgets/QGraphicsRectItem>
+
+class QGraphicsLineItem;
+class QGraphicsPathItem;
+class QGraphicsPolygonItem;
+class QGraphicsScene;
+class QGraphicsTextItem;
+class QGraphicsView;
+
+namespace QVornaPlot {
+
+class QVornaGraphicsAxesSettings;
+class QVornaGraphicsScales;
+
+// Which edge of rect the segment from the inside point to the outside point leaves through:
+// 0 lower (y), 1 upper (y + height), 2 right, 3 left. An outside point that is not outside
+// (a caller's mistake) answers by the nearest edge instead of stopping.
+int intersectionEdge(const QRectF& rect, const QPointF& inside, const QPointF& outside);
+
+class QVornaGraphicsAxes : public QGraphicsRectItem {
+public:
+  QVornaGraphicsAxes(QVornaGraphicsAxesSettings* settings, QGraphicsItem* parent,
+                     QGraphicsScene* scene, QVornaMainWindow::QVornaDoc* document,
+                     QGraphicsView* view);
+  ~QVornaGraphicsAxes() override;
+  QVornaGraphicsAxes(const QVornaGraphicsAxes&) = delete;
+  QVornaGraphicsAxes& operator=(const QVornaGraphicsAxes&) = delete;
+
+  QRectF boundingRect() const override;
+  void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+  // Hide flags (0 shows, 1 hides); nothing changes on screen before updateAll.
+  void setHideGrid(const int& v);
+  void setHideBackground(const int& v);
+  void setHideFrame(const int& v);
+  void setHideXAxis(const int& v);
+  void setHideYAxis(const int& v);
+  void setHideXTicks(const int& v);
+  void setHideYTicks(const int& v);
+  void setHideXTickLabels(const int& v);
+  void setHideYTickLabels(const int& v);
+  void setHideXLabel(const int& v);
+  void setHideYLabel(const int& v);
+  void setHideCurves(const int& v);
+  void setHideSignalLabel(const int& v);
+  void setHideMarkers(const int& v);
+  void setHideEvents(const int& v);
+  void setHideSegments(const int& v);
+  // 1 time display, 0 spectrum display. A signal without spectrum keeps a zero frequency span
+  // (and so shows no curve) instead of failing.
+  void setTimeDomain(const int& v);
+
+  void updateAll();
+  void updateYScale();
+  void refreshCurves() { updateCurves(); }
+  void refreshEventItems() {}
+
+  // Steps of updateAll.
+  void updateScale();
+  void updateBackgroundAndFrame();
+  void updateGrid();
+  void updateYTicks();
+  void updateYTickLabels();
+  void updateYLabel();
+  void updateXAxis();
+  void updateXTicks();
+  void updateXTickLabels();
+  void updateXLabel();
+  void updateSignalLabel();
+  void updateCurves();
+
+  // Segment operations of the curve builder (points in data units; see the .cpp).
+  void addXYSegment(QPainterPath& path, QPointF p1, QPointF p2, const QRectF& clip,
+                    int visibleCount, QPainterPath& markers, double aspect, bool timeDomain,
+                    int markerLimit);
+  void addSampledSegment(QPainterPath& path, QPointF p1, QPointF p2, const QRectF& clip,
+                         int visibleCount, QPainterPath& markers, double aspect, bool decimating,
+                         bool filled, int markerLimit);
+  void addCrossingSegment(QPainterPath& path, const QRectF& clip, QPointF p1, QPointF p2,
+                          bool filled);
+  void addSampleMarker(QPointF point, QPainterPath& markers, double aspect) const;
+
+  // The tick label text of time v (s) in the given format (0 clock, 1 s, 2 min, 3 h).
+  static QString timeLabel(double v, int format);
+
+  QVornaGraphicsAxesSettings* settings = nullptr;
+  QVornaGraphicsScales* scales = nullptr;
+  QVornaMainWindow::QVornaDoc* document = nullptr;
+  QGraphicsView* view = nullptr;
+  QList<QPen*> eventPens;            // shared with the settings record
+  QList<QPen*> deactivatedEventPens; // shared with the settings record
+
+  // Label metrics and marker extents of the last updateScale.
+  float pixelRect[4] = {0, 0, 0, 0};
+  double labelMetric[4] = {0, 0, 0, 0};
+  double markerExtent1 = 0.0;
+  double markerExtent2 = 0.0;
+  double unitsPerPixelX = 0.0; // horizontal scene units per pixel
+  double unitsPerPixelY = 0.0; // vertical scene units per pixel over the vertical stretch
+  double verticalStretch = 1.0;
+  double aspectRatio = 1.0; // view width over view height, for marker shapes
+
+  QGraphicsRectItem* backgroundItem = nullptr;
+  QGraphicsTextItem* signalLabel = nullptr;
+  QList<QGraphicsPathItem*> curveItems;
+  QList<QGraphicsPathItem*> markerItems;
+  QList<QGraphicsLineItem*> gridLines;
+  QList<QGraphicsTextItem*> yTickLabels;
+  QGraphicsTextItem* yLabel = nullptr;
+  QList<QGraphicsLineItem*> yTicks;
+  QList<QGraphicsTextItem*> xTickLabels;
+  QGraphicsTextItem* xLabel = nullptr;
+  QList<QGraphicsLineItem*> xTicks;
+  QGraphicsLineItem* xAxisLine = nullptr;
+  QGraphicsPolygonItem* xAxisArrow = nullptr;
+
+  bool splineEditing = false;
+  int splineFirstSample = -1;
+  int splineLastSample = -1;
+  QGraphicsPathItem* splinePathItem = nullptr;
+  QGraphicsLineItem* splineHandleLine1 = nullptr;
+  QGraphicsLineItem* splineHandleLine2 = nullptr;
+
+private:
+  QTransform sceneToItem; // scene to item coordinates, fixed for one curve update
+  bool signalAxes() const;
+  bool hiddenByWeight() const;
+  QPointF mapped(QPointF data, bool timeDomain) const;
+  bool showElement(int hideFlag) const;
+  void drawCurve(int curve, QPainterPath& path, QPainterPath& markers, double aspect);
+};
+
+} // namespace QVornaPlot

@@ -1,0 +1,98 @@
+// The graphics view as the main window drives it: an ECG run's finish builds its scene, the time
+// toolbar's limits show the typed window, and the zoom actions walk the navigation history.
+#include "data/dataset.h"
+#include "data/datatrace.h"
+#include "dialogs/importsignalsselection.h"
+#include "document/qvornadoc.h"
+#include "plot/qvornagraphicsaxessettings.h"
+#include "views/qvornagraphicsview.h"
+#include "vornamainwindowtest.h"
+
+#include <QtGui/QUndoStack>
+#include <QtTest/QTest>
+#include <QtWidgets/QDoubleSpinBox>
+#include <QtWidgets/QScrollBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class GraphicsViewWiring : public testing::Test {
+protected:
+  void SetUp() override {
+    window = vornaTest::mainWindow();
+    window->resize(1280, 800);
+    window->setAnalysisType(QVorna::ECG, true);
+    // A 60 s ECG as a finished run leaves it, shown by the finish handler.
+    auto* ds = new vornaData::vornaDataSet();
+    for (const char* name : {"ECG I", "ECG II"}) {
+      auto* trace = new vornaData::vornaDataTrace();
+      trace->Name = vornaIo::vornaString(std::string(name));
+      trace->SampleRate = 100;
+      trace->Data = arma::sin(arma::linspace(0, 300, 6000));
+      ds->dataTraces.push_back(trace);
+      ds->traceRoles.push_back(0);
+    }
+    window->doc->dataSets.append(ds);
+    window->doc->importSelections.append(new ImportSignalsSelection());
+    {
+      QMutexLocker lock(&window->analysisJobs.mutex);
+      window->analysisJobs.jobs.push_back(window->jobDispatcher->newJob());
+      window->analysisJobs.jobFiles << QStringLiteral("ecg.bdf");
+      window->analysisJobs.jobsStarted = 1;
+    }
+    window->OnAnalysisThreadFinished();
+    window->jobDispatcher->postponedAnalysisTimer().stop();
+    view = window->graphicsView;
+  }
+  void type(QDoubleSpinBox* spin, const QString& text) {
+    spin->selectAll();
+    QTest::keyClicks(spin, text);
+    Q_EMIT spin->editingFinished();
+  }
+  std::pair<double, double> window_() const {
+    return {window->doc->graphicsScales->tMin, window->doc->graphicsScales->tMax};
+  }
+  std::unique_ptr<QVornaMainWindow::QVornaMain> window;
+  QVornaMainWindow::QVornaGraphicsView* view = nullptr;
+};
+
+TEST_F(GraphicsViewWiring, FinishedRunBuildsTheScene) {
+  EXPECT_EQ(view->axesList.size(), 2U);
+  ASSERT_TRUE(view->timeAxes);
+  EXPECT_EQ(window->doc->graphicsAxesSettings.size(), 2);
+  EXPECT_TRUE(window->doc->extraAxesSettings);
+  EXPECT_EQ(window_(), std::make_pair(0.0, 60.0));
+  EXPECT_DOUBLE_EQ(window->timeRightSpin->value(), 60.0);
+}
+
+TEST_F(GraphicsViewWiring, TypedLimitsShowThatWindowAndZoomOutReturns) {
+  using P = std::pair<double, double>;
+  type(window->timeLeftSpin, QStringLiteral("20"));
+  type(window->timeRightSpin, QStringLiteral("30"));
+  EXPECT_EQ(window_(), P(20, 30));
+  EXPECT_EQ(view->timeScrollBar->value(), 250);
+  EXPECT_DOUBLE_EQ(window->timeSizeSpin->value(), 10.0);
+  EXPECT_TRUE(window->actionZoomOut->isEnabled());
+  window->actionZoomOut->trigger();
+  EXPECT_EQ(window_(), P(20, 60));
+  window->actionZoomOut->trigger();
+  EXPECT_EQ(window_(), P(0, 60));
+  EXPECT_DOUBLE_EQ(window->timeLeftSpin->value(), 0.0);
+  window->actionZoomIn->setEnabled(true);
+  window->actionZoomIn->trigger();
+  EXPECT_EQ(window_(), P(20, 60));
+  window->actionTotalInterval->setEnabled(true);
+  window->actionTotalInterval->trigger();
+  EXPECT_EQ(window_(), P(0, 60));
+}
+
+TEST_F(GraphicsViewWiring, BlockedNavigationDisablesTheTimeControls) {
+  view->setNavigationBlocked(true);
+  EXPECT_FALSE(window->timeToolBar->isEnabled());
+  EXPECT_FALSE(view->timeScrollBar->isEnabled());
+  view->setNavigationBlocked(false);
+  EXPECT_TRUE(view->timeScrollBar->isEnabled());
+}
+
+} // namespace
