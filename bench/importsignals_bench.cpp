@@ -22,7 +22,13 @@ namespace {
 
 constexpr int kChannels = 512;
 
-std::string label(int c) { return c == kChannels - 1 ? "EKG" : "E" + std::to_string(c + 1); }
+std::string label(int c) {
+  if (c == kChannels - 1)
+    return "EKG";
+  std::string name = "E"; // appended, not "E" + ..., which GCC 12 warns about wrongly
+  name += std::to_string(c + 1);
+  return name;
+}
 
 vornaFileTypes::vornaSignalList signalList() {
   vornaFileTypes::vornaBiosemiHeader h;

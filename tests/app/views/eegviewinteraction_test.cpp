@@ -1,11 +1,13 @@
 // The EEG view under the mouse, the wheel and the keys: marking and dragging sensor panels, the
 // time selection, the two-sensor distance, Shift clicks, the context menu, group membership.
+#include "dialogs/qvornaconfigurestudydialog.h"
 #include "docks/qvornachannelgrouper.h"
 #include "docks/qvornanavigator.h"
 #include "document/qvornadoc.h"
 #include "views/qvornaeegview.h"
 #include "views/qvornaeegviewrawvertnavigator.h"
 #include "vornamainwindowtest.h"
+#include <QtWidgets/QSpinBox>
 
 #include "data/dataset.h"
 #include "data/datatrace.h"
@@ -294,17 +296,25 @@ void wheel(QWidget* w, int delta, Qt::KeyboardModifiers mods) {
 
 TEST_F(EegViewInteraction, OneWheelStepPerNotchAndSmallDeltasAddUp) {
   setUpArrangement("AxesArrTiled");
-  const int width = view->panelWidth;
-  const int height = view->panelHeight;
+  // Alt and Ctrl step the study configuration's panel-size spin boxes (10 units per step).
+  QSpinBox* widthSpin = window->configureStudyDialog->axesWidthSpin;
+  QSpinBox* heightSpin = window->configureStudyDialog->axesHeightSpin;
+  const int width = widthSpin->value();
+  const int height = heightSpin->value();
   wheel(view, 120, Qt::AltModifier);
-  EXPECT_EQ(view->panelWidth, width + 10);
+  EXPECT_EQ(widthSpin->value(), width + 1);
+  EXPECT_EQ(view->panelWidth, 10 * (width + 1));
   wheel(view, 60, Qt::AltModifier);
-  EXPECT_EQ(view->panelWidth, width + 10) << "half a notch waits";
+  EXPECT_EQ(widthSpin->value(), width + 1) << "half a notch waits";
   wheel(view, 60, Qt::AltModifier);
-  EXPECT_EQ(view->panelWidth, width + 20);
+  EXPECT_EQ(view->panelWidth, 10 * (width + 2));
   wheel(view, -240, Qt::ControlModifier);
-  EXPECT_EQ(view->panelHeight, height - 20);
-  EXPECT_EQ(view->panelWidth, width + 20);
+  EXPECT_EQ(view->panelHeight, 10 * (height - 2));
+  EXPECT_EQ(view->panelWidth, 10 * (width + 2));
+  widthSpin->setValue(widthSpin->maximum());
+  const int atMaximum = view->panelWidth;
+  wheel(view, 120, Qt::AltModifier);
+  EXPECT_EQ(view->panelWidth, atMaximum) << "the spin box's maximum holds";
 }
 
 TEST_F(EegViewInteraction, WheelInTheStackScrollsTheChannelBar) {

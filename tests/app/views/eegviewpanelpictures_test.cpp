@@ -102,6 +102,8 @@ struct StepPanel : ::testing::Test {
   }
   static double yOf(double v) { return -250 + (v + 10) * 500.0 / 30.0; }
 
+  // The application first: the dock members below are widgets.
+  QApplication& app = vornaTest::application();
   EegPanelSettings settings;
   QVornaDockWidgets::QVornaNavigator navigator;
   QVornaDockWidgets::QVornaIntervalManager intervals;
@@ -236,6 +238,7 @@ struct WaveletPanel : ::testing::Test {
     const std::array<float, 3> c = QVornaMainWindow::waveletJetColour(k);
     return qRgb(int(c[0] * 255), int(c[1] * 255), int(c[2] * 255));
   }
+  QApplication& app = vornaTest::application();
   EegPanelSettings settings;
   QVornaDockWidgets::QVornaNavigator navigator;
 };
