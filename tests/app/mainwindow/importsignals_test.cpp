@@ -84,7 +84,7 @@ TEST_F(ImportSignals, UsersEcgChannelReachesTheJobAndTheRun) {
     ASSERT_TRUE(combo->isVisible());
     combo->setCurrentIndex(combo->findText(QStringLiteral("ecg")));
     EXPECT_EQ(model->item(0, 2)->text(), QStringLiteral("ecg"));
-    view->setFocus(); // closes the editor
+    view->setFocus();       // closes the editor
     view->clearSelection(); // the shade shows, not the selection's colour
     QCoreApplication::processEvents();
     EXPECT_TRUE(dialog->okButton->isEnabled());
