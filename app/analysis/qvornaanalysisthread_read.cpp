@@ -22,6 +22,8 @@
 #include "formats/tawegisfile.h"
 #include "formats/vitaportheader.h"
 
+#include "shell/dataextensions.h"
+
 #include <QtCore/QFileInfo>
 
 #include <algorithm>
@@ -31,34 +33,6 @@
 #include <vector>
 
 namespace QVornaDataProcessing {
-
-namespace {
-
-// The data file extension of each format; DRIMS and unknown formats have none.
-QString formatExtension(int format) {
-  switch (format) {
-  case QVorna::EGI:
-    return QStringLiteral(".raw");
-  case QVorna::ACQ:
-    return QStringLiteral(".acq");
-  case QVorna::VIV:
-    return QStringLiteral(".viv");
-  case QVorna::BDF:
-    return QStringLiteral(".bdf");
-  case QVorna::CNT:
-    return QStringLiteral(".cnt");
-  case QVorna::TXT:
-    return QStringLiteral(".txt");
-  case QVorna::VPD:
-    return QStringLiteral(".vpd");
-  case QVorna::GTEC:
-    return QStringLiteral(".hdf5");
-  default:
-    return {};
-  }
-}
-
-} // namespace
 
 namespace {
 
@@ -750,7 +724,7 @@ QString QVornaAnalysisThread::readTimingFile(int fileIndex) {
   if (!studyDefinition.MARKER_ModificationDataInTimingFileStatus)
     return tr("Modification of timing definitions in the database is not yet implemented!");
   const QString path = fileList.value(fileIndex);
-  const QString extension = formatExtension(dataFormat);
+  const QString extension = QVorna::dataFileExtension(dataFormat);
   const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
   const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
   QString timingPath;

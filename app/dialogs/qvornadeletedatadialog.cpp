@@ -7,6 +7,7 @@
 #include "document/qvornadoc.h"
 #include "formats/timingset.h"
 #include "mainwindow/qvornamain.h"
+#include "shell/dataextensions.h"
 #include "shell/dialogfont.h"
 #include "shell/logcategory.h"
 #include "shell/names.h"
@@ -64,24 +65,8 @@ QVornaDeleteDataDialog::QVornaDeleteDataDialog(QWidget* parent, Qt::WindowFlags 
 QVornaDeleteDataDialog::~QVornaDeleteDataDialog() = default;
 
 QString QVornaDeleteDataDialog::dataFormatExtension(int format) {
-  switch (format) {
-  case QVorna::EGI:
-    return QStringLiteral(".raw");
-  case QVorna::ACQ:
-    return QStringLiteral(".acq");
-  case QVorna::VIV:
-    return QStringLiteral(".viv");
-  case QVorna::BDF:
-    return QStringLiteral(".bdf");
-  case QVorna::CNT:
-    return QStringLiteral(".cnt");
-  case QVorna::TXT:
-    return QStringLiteral(".txt");
-  case QVorna::VPD:
-    return QStringLiteral(".vpd");
-  default:
-    return {};
-  }
+  // The timing files of g.tec recordings are not matched by extension here.
+  return format == QVorna::GTEC ? QString() : QVorna::dataFileExtension(format);
 }
 
 QString QVornaDeleteDataDialog::batchTimingFile(const QString& path, const QString& extension) {
