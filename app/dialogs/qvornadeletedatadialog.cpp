@@ -3,6 +3,7 @@
 
 #include "analysis/resultsstatement.h"
 #include "dialogs/dialoggeometry.h"
+#include "dialogs/resultsconnectionbox.h"
 #include "docks/qvornabatchmanager.h"
 #include "document/qvornadoc.h"
 #include "formats/timingset.h"
@@ -112,18 +113,7 @@ void QVornaDeleteDataDialog::reject() { QDialog::reject(); }
 void QVornaDeleteDataDialog::closeEvent(QCloseEvent* event) { QDialog::closeEvent(event); }
 
 void QVornaDeleteDataDialog::showConnectionError(const QString& message) {
-  const QSqlDatabase* db = database.handle();
-  if (!db) {
-    QVornaUi::showMessage(this, QMessageBox::Critical, boxTitle, message);
-    return;
-  }
-  QVornaUi::askWithButtons(
-      this, QMessageBox::Critical, boxTitle, message,
-      QVornaDataProcessing::connectionReport(*db, {tr("SQL database: "), tr("SQL driver: "),
-                                                   tr("SQL hostname: "), tr("SQL port: "),
-                                                   tr("SQL username: "), tr("SQL password: ")}),
-      QList<QPair<QMessageBox::StandardButton, QString>>{{QMessageBox::Ok, tr("OK")}},
-      QMessageBox::Ok);
+  showResultsConnectionError(this, boxTitle, database.handle(), message);
 }
 
 void QVornaDeleteDataDialog::reportStatementError(const char* what, const QString& sql,

@@ -5,6 +5,7 @@
 #include "analysis/resultsstatement.h"
 #include "data/debugprinters.h"
 #include "dialogs/dialoggeometry.h"
+#include "dialogs/resultsconnectionbox.h"
 #include "docks/qvornabatchmanager.h"
 #include "document/qvornadoc.h"
 #include "formats/timingset.h"
@@ -185,18 +186,7 @@ void QVornaTimingEditorDialog::accept() {
 void QVornaTimingEditorDialog::reject() { QDialog::reject(); }
 
 void QVornaTimingEditorDialog::showConnectionError(const QString& message) {
-  const QSqlDatabase* db = database.handle();
-  if (!db) {
-    QVornaUi::showMessage(this, QMessageBox::Critical, boxTitle, message);
-    return;
-  }
-  QVornaUi::askWithButtons(
-      this, QMessageBox::Critical, boxTitle, message,
-      QVornaDataProcessing::connectionReport(*db, {tr("SQL database: "), tr("SQL driver: "),
-                                                   tr("SQL hostname: "), tr("SQL port: "),
-                                                   tr("SQL username: "), tr("SQL password: ")}),
-      QList<QPair<QMessageBox::StandardButton, QString>>{{QMessageBox::Ok, tr("OK")}},
-      QMessageBox::Ok);
+  showResultsConnectionError(this, boxTitle, database.handle(), message);
 }
 
 bool QVornaTimingEditorDialog::openDatabaseAndFill() {

@@ -1,0 +1,30 @@
+#include "dialogs/resultsconnectionbox.h"
+
+#include "analysis/resultsconnection.h"
+#include "shell/userdialogs.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtSql/QSqlDatabase>
+#include <QtWidgets/QMessageBox>
+
+namespace QVornaDialogs {
+
+void showResultsConnectionError(QWidget* parent, const QString& title, const QSqlDatabase* db,
+                                const QString& message) {
+  if (!db) {
+    QVornaUi::showMessage(parent, QMessageBox::Critical, title, message);
+    return;
+  }
+  const auto tr = [](const char* text) {
+    return QCoreApplication::translate("QVornaResultsConnection", text);
+  };
+  QVornaUi::askWithButtons(
+      parent, QMessageBox::Critical, title, message,
+      QVornaDataProcessing::connectionReport(*db, {tr("SQL database: "), tr("SQL driver: "),
+                                                   tr("SQL hostname: "), tr("SQL port: "),
+                                                   tr("SQL username: "), tr("SQL password: ")}),
+      QList<QPair<QMessageBox::StandardButton, QString>>{{QMessageBox::Ok, tr("OK")}},
+      QMessageBox::Ok);
+}
+
+} // namespace QVornaDialogs
