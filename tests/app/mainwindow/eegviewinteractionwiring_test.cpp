@@ -3,6 +3,7 @@
 #include "docks/qvornachannelgrouper.h"
 #include "docks/qvornanavigator.h"
 #include "document/qvornadoc.h"
+#include "eegsinedata.h"
 #include "views/qvornaeegview.h"
 #include "views/qvornaeegviewboxes.h"
 #include "vornamainwindowtest.h"
@@ -115,17 +116,7 @@ TEST(EegViewDoubleClickWiring, DoubleClickZoomsInAndTheZoomOutActionStepsBack) {
   // From a graphics-view mode into an EEG-view mode: the zoom actions follow the EEG view.
   window->setAnalysisType(QVorna::ECG, true);
   window->setAnalysisType(QVorna::VIEWAVERAGE, true);
-  auto* ds = new vornaData::vornaDataSet;
-  for (int c = 0; c < 4; ++c) {
-    auto* trace = new vornaData::vornaDataTrace;
-    trace->SampleRate = 128.0;
-    trace->Data = arma::sin(arma::regspace(0, 255) * (0.05 * (c + 1)));
-    ds->dataTraces.push_back(trace);
-  }
-  ds->updateAvgMat();
-  ds->baselineMat = ds->avgMat;
-  window->doc->dataSets.append(ds);
-  window->dataSetCount = 1;
+  vornaTest::appendSineData(*window, 4);
   QVornaMainWindow::QVornaEEGView& view = *window->eegView;
   view.resize(400, 400);
   window->setActionCheck(QStringLiteral("AxesArrTiled"), true, false);

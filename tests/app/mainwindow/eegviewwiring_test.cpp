@@ -3,6 +3,7 @@
 #include "dialogs/qvornaconfigurestudydialog.h"
 #include "docks/qvornanavigator.h"
 #include "document/qvornadoc.h"
+#include "eegsinedata.h"
 #include "views/qvornaeegview.h"
 #include "vornamainwindowtest.h"
 
@@ -25,17 +26,7 @@ protected:
     window->setDataFormat(QVorna::VPD, false);
     window->setAnalysisType(QVorna::VIEWRAW, false);
     window->actionSensorformatDefault->setChecked(true);
-    auto* ds = new vornaData::vornaDataSet;
-    for (int c = 0; c < 10; ++c) {
-      auto* trace = new vornaData::vornaDataTrace;
-      trace->SampleRate = 128.0;
-      trace->Data = 20.0 * arma::sin(arma::regspace(0, 255) * (0.05 * (c + 1)));
-      ds->dataTraces.push_back(trace);
-    }
-    ds->updateAvgMat(); // as the finished analysis leaves it
-    ds->baselineMat = ds->avgMat;
-    window->doc->dataSets.append(ds);
-    window->dataSetCount = 1;
+    vornaTest::appendSineData(*window, 10, 20.0);
     window->eegView->resize(640, 480);
   }
   std::unique_ptr<QVornaMainWindow::QVornaMain> window;

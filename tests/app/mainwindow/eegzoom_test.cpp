@@ -2,6 +2,7 @@
 // click (which appends a channel level) drive it.
 #include "docks/qvornanavigator.h"
 #include "document/qvornadoc.h"
+#include "eegsinedata.h"
 #include "views/qvornaeegview.h"
 #include "vornamainwindowtest.h"
 
@@ -23,17 +24,7 @@ protected:
     // From a graphics-view mode into an EEG-view mode: the zoom actions follow the EEG view.
     window->setAnalysisType(QVorna::ECG, true);
     window->setAnalysisType(QVorna::VIEWAVERAGE, true);
-    auto* ds = new vornaData::vornaDataSet;
-    for (int c = 0; c < 10; ++c) {
-      auto* trace = new vornaData::vornaDataTrace;
-      trace->SampleRate = 128.0;
-      trace->Data = arma::sin(arma::regspace(0, 255) * (0.05 * (c + 1)));
-      ds->dataTraces.push_back(trace);
-    }
-    ds->updateAvgMat();
-    ds->baselineMat = ds->avgMat;
-    window->doc->dataSets.append(ds);
-    window->dataSetCount = 1;
+    vornaTest::appendSineData(*window, 10);
     view().resize(400, 300);
     window->setActionCheck(QStringLiteral("AxesArrTiled"), true, false);
     view().setupAfterAnalysis(0, QString(), false, true, false);

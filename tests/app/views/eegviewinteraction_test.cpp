@@ -4,6 +4,7 @@
 #include "docks/qvornachannelgrouper.h"
 #include "docks/qvornanavigator.h"
 #include "document/qvornadoc.h"
+#include "eegsinedata.h"
 #include "views/qvornaeegview.h"
 #include "views/qvornaeegviewrawvertnavigator.h"
 #include "vornamainwindowtest.h"
@@ -45,19 +46,7 @@ protected:
     grouper = window->QVornaChanGroup;
   }
   // One data set of kChannels sine traces (128 Hz, 256 samples).
-  void loadData() {
-    auto* ds = new vornaData::vornaDataSet;
-    for (int c = 0; c < kChannels; ++c) {
-      auto* trace = new vornaData::vornaDataTrace;
-      trace->SampleRate = 128.0;
-      trace->Data = 10.0 * arma::sin(arma::regspace(0, 255) * (0.1 * (c + 1)));
-      ds->dataTraces.push_back(trace);
-    }
-    ds->updateAvgMat();
-    ds->baselineMat = ds->avgMat;
-    window->doc->dataSets.append(ds);
-    window->dataSetCount = 1;
-  }
+  void loadData() { vornaTest::appendSineData(*window, kChannels, 10.0, 0.1); }
   void setUpArrangement(const char* key) {
     window->setActionCheck(QLatin1String(key), true, false);
     view->setupAfterAnalysis(0, QString(), false, true, false);
