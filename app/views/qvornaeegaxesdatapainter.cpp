@@ -506,6 +506,11 @@ struct CurveMapping {
     const auto at = [&](int j) { return value(base + j); };
     bool joined = false;
     QPointF previous;
+    // The last column's pixel run, written once the join to the next column is known.
+    int runColumn = 0;
+    int runTop = 0;
+    int runBottom = 0;
+    int previousRow = 0;
     int j = begin;
     while (j < end) {
       const int c = column(j);
@@ -548,14 +553,39 @@ struct CurveMapping {
         lo = std::min(lo, at(last));
         hi = std::max(hi, at(last));
         const QPointF start(deviceX(k), deviceY(at(k)));
-        if (joined)
+        int rowTop = floorToInt(deviceY(lo));
+        int rowBottom = floorToInt(deviceY(hi));
+        if (rowTop > rowBottom)
+          std::swap(rowTop, rowBottom);
+        const int startRow = floorToInt(start.y());
+        if (joined && c == runColumn + 1) {
+          // A join to the neighbouring column is a line one pixel wide: its rows split about
+          // half and half between the two columns, which lengthens the two runs.
+          if (startRow > previousRow) {
+            const int middle = (previousRow + startRow) >> 1; // floor
+            runBottom = std::max(runBottom, middle);
+            rowTop = std::min(rowTop, middle + 1);
+          } else if (startRow < previousRow) {
+            const int middle = -((-(previousRow + startRow)) >> 1); // ceiling
+            runTop = std::min(runTop, middle);
+            rowBottom = std::max(rowBottom, middle - 1);
+          }
+          canvas.column(runColumn, runTop, runBottom);
+        } else if (joined) {
+          canvas.column(runColumn, runTop, runBottom);
           canvas.line(previous, start);
-        canvas.column(c, floorToInt(deviceY(lo)), floorToInt(deviceY(hi)));
+        }
+        runColumn = c;
+        runTop = rowTop;
+        runBottom = rowBottom;
         previous = QPointF(deviceX(last), deviceY(at(last)));
+        previousRow = floorToInt(previous.y());
         joined = true;
       }
       j = next;
     }
+    if (joined)
+      canvas.column(runColumn, runTop, runBottom);
   }
 
   // The same points mapped to device pixels by map, appended to out, thinned per device column
