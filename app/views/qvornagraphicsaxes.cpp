@@ -292,6 +292,33 @@ void QVornaGraphicsAxes::updateYTickLabels() {
   hideAll(yTickLabels, i);
 }
 
+namespace {
+
+// A label turned upright beside the axes: its unscaled bounds and its length along the edge.
+struct UprightLabel {
+  QRectF bounds;
+  double length = 0.0;
+};
+
+// Turns label upright at the scale (scaleX, scaleY), shrunk to height when its length along the
+// edge (lengthScale times its text width) would be longer.
+UprightLabel setUpright(QGraphicsTextItem* label, double scaleX, double scaleY, double lengthScale,
+                        double height) {
+  label->resetTransform();
+  label->setRotation(-90);
+  label->setTransform(QTransform::fromScale(scaleX, scaleY), true);
+  UprightLabel up{label->boundingRect(), 0.0};
+  up.length = lengthScale * up.bounds.width();
+  if (up.length > height && up.length > 0.0) {
+    const double f = height / up.length;
+    label->setTransform(QTransform::fromScale(f, f), true);
+    up.length = height;
+  }
+  return up;
+}
+
+} // namespace
+
 void QVornaGraphicsAxes::updateYLabel() {
   if (!signalAxes())
     return;
@@ -309,21 +336,12 @@ void QVornaGraphicsAxes::updateYLabel() {
                   QStringLiteral("</body>"));
   yLabel->setFont(s.tickLabelFont);
   yLabel->adjustSize();
-  yLabel->resetTransform();
-  yLabel->setRotation(-90);
-  yLabel->setTransform(QTransform::fromScale(0.5 * sy, 0.5 * sx), true);
-  const QRectF b = yLabel->boundingRect();
-  const double length = 0.5 * sy * b.width();
-  double f = 1.0;
-  if (length > axes.height() && length > 0.0) {
-    f = axes.height() / length;
-    yLabel->setTransform(QTransform::fromScale(f, f), true);
-  }
-  double x = axes.x() + 0.25 * sx * b.height();
+  const UprightLabel up = setUpright(yLabel, 0.5 * sy, 0.5 * sx, 0.5 * sy, axes.height());
+  double x = axes.x() + 0.25 * sx * up.bounds.height();
   // Now that the label carries the unit, it stands beside the signal label, not over it.
   if (signalLabel && signalLabel->isVisible())
     x = std::max(x, signalLabel->sceneBoundingRect().right() + 2.0 * sx);
-  yLabel->setPos(x, axes.y() + axes.height() - (axes.height() - length * f) / 2.0);
+  yLabel->setPos(x, axes.y() + axes.height() - (axes.height() - up.length) / 2.0);
   yLabel->show();
 }
 
@@ -498,19 +516,10 @@ void QVornaGraphicsAxes::updateSignalLabel() {
   const double sx = unitsPerPixelX;
   const double sy = unitsPerPixelY;
   signalLabel->setFont(s.signalLabelFont);
-  signalLabel->resetTransform();
   signalLabel->adjustSize();
-  signalLabel->setRotation(-90);
-  signalLabel->setTransform(QTransform::fromScale(0.5 * sx, 0.5 * sy), true);
-  const QRectF b = signalLabel->boundingRect();
-  const double length = 0.5 * sy * b.width();
-  double f = 1.0;
-  if (length > axes.height() && length > 0.0) {
-    f = axes.height() / length;
-    signalLabel->setTransform(QTransform::fromScale(f, f), true);
-  }
-  signalLabel->setPos(axes.x() + 0.125 * sy * b.height(),
-                      axes.y() + axes.height() - (axes.height() - length * f) / 2.0);
+  const UprightLabel up = setUpright(signalLabel, 0.5 * sx, 0.5 * sy, 0.5 * sy, axes.height());
+  signalLabel->setPos(axes.x() + 0.125 * sy * up.bounds.height(),
+                      axes.y() + axes.height() - (axes.height() - up.length) / 2.0);
   signalLabel->show();
   if (yLabel && yLabel->isVisible())
     updateYLabel();
