@@ -22,6 +22,7 @@
 #include <array>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace QVornaMainWindow {
 
@@ -491,26 +492,34 @@ struct CurveMapping {
     return worthThinning(end - begin, column(begin), column(end - 1));
   }
 
-  // Draws a dense curve (see denseOn) straight into an image, one device column at a time: a
-  // column's samples cover its pixels from the lowest to the highest value, and its last point
-  // joins the next column's first. Those are the pixels of the column-thinned polyline, found
-  // with one tight pass over the samples instead of mapping each of them.
-  template <class Value>
-  void drawColumns(int first, int n, long long size, long long xOffset, Value value,
-                   const DeviceMap& device, ImageCanvas& canvas) const {
-    const auto [begin, end] = sampleRange(first, n, size);
-    const long long base = static_cast<long long>(first) - 1;
-    const auto deviceX = [&](int j) { return device.sx * xAt(xOffset, j) + device.dx; };
-    const auto deviceY = [&](double v) { return device.sy * yAt(v) + device.dy; };
-    const auto column = [&](int j) { return floorToInt(deviceX(j)); };
-    const auto at = [&](int j) { return value(base + j); };
-    bool joined = false;
-    QPointF previous;
-    // The last column's pixel run, written once the join to the next column is known.
-    int runColumn = 0;
-    int runTop = 0;
-    int runBottom = 0;
-    int previousRow = 0;
+  // Where a dense curve's samples j = begin .. end - 1 change device column: starts[i] is the
+  // first sample of column columns[i], and starts ends with end. Every channel of a panel row
+  // maps its samples alike, so the last answer is kept and found again by its inputs.
+  struct ColumnStarts {
+    double x0 = 0.0, sx = 0.0, dx = 0.0;
+    float xScale = 0.0f;
+    long long xOffset = 0;
+    int begin = 0, end = -1;
+    std::vector<int> starts;
+    std::vector<int> columns;
+  };
+
+  const ColumnStarts& columnStarts(int begin, int end, long long xOffset,
+                                   const DeviceMap& device) const {
+    thread_local ColumnStarts kept;
+    if (kept.x0 == x0 && kept.sx == device.sx && kept.dx == device.dx && kept.xScale == xScale &&
+        kept.xOffset == xOffset && kept.begin == begin && kept.end == end)
+      return kept;
+    kept.x0 = x0;
+    kept.sx = device.sx;
+    kept.dx = device.dx;
+    kept.xScale = xScale;
+    kept.xOffset = xOffset;
+    kept.begin = begin;
+    kept.end = end;
+    kept.starts.clear();
+    kept.columns.clear();
+    const auto column = [&](int j) { return floorToInt(device.sx * xAt(xOffset, j) + device.dx); };
     int j = begin;
     while (j < end) {
       const int c = column(j);
@@ -524,7 +533,40 @@ struct CurveMapping {
         --next;
       while (next < end && column(next) <= c)
         ++next;
+      kept.starts.push_back(j);
+      kept.columns.push_back(c);
+      j = next;
+    }
+    kept.starts.push_back(end);
+    return kept;
+  }
 
+  // Draws a dense curve (see denseOn) straight into an image, one device column at a time: a
+  // column's samples cover its pixels from the lowest to the highest value, and its last point
+  // joins the next column's first. Those are the pixels of the column-thinned polyline, found
+  // with one tight pass over the samples instead of mapping each of them.
+  template <class Value>
+  void drawColumns(int first, int n, long long size, long long xOffset, Value value,
+                   const DeviceMap& device, ImageCanvas& canvas) const {
+    const auto [begin, end] = sampleRange(first, n, size);
+    const long long base = static_cast<long long>(first) - 1;
+    const auto deviceX = [&](int j) { return device.sx * xAt(xOffset, j) + device.dx; };
+    const auto deviceY = [&](double v) { return device.sy * yAt(v) + device.dy; };
+    const auto at = [&](int j) { return value(base + j); };
+    bool joined = false;
+    // The last column's last finite sample, for a join to a later column.
+    int previousLast = 0;
+    double previousY = 0.0;
+    // The last column's pixel run, written once the join to the next column is known.
+    int runColumn = 0;
+    int runTop = 0;
+    int runBottom = 0;
+    int previousRow = 0;
+    const ColumnStarts& spans = columnStarts(begin, end, xOffset, device);
+    for (size_t i = 0; i + 1 < spans.starts.size(); ++i) {
+      const int c = spans.columns[i];
+      const int j = spans.starts[i];
+      const int next = spans.starts[i + 1];
       int k = j;
       while (k < next && !std::isfinite(at(k)))
         ++k;
@@ -552,12 +594,12 @@ struct CurveMapping {
         }
         lo = std::min(lo, at(last));
         hi = std::max(hi, at(last));
-        const QPointF start(deviceX(k), deviceY(at(k)));
+        const double startY = deviceY(at(k));
         int rowTop = floorToInt(deviceY(lo));
         int rowBottom = floorToInt(deviceY(hi));
         if (rowTop > rowBottom)
           std::swap(rowTop, rowBottom);
-        const int startRow = floorToInt(start.y());
+        const int startRow = floorToInt(startY);
         if (joined && c == runColumn + 1) {
           // A join to the neighbouring column is a line one pixel wide: its rows split about
           // half and half between the two columns, which lengthens the two runs.
@@ -573,16 +615,16 @@ struct CurveMapping {
           canvas.column(runColumn, runTop, runBottom);
         } else if (joined) {
           canvas.column(runColumn, runTop, runBottom);
-          canvas.line(previous, start);
+          canvas.line(QPointF(deviceX(previousLast), previousY), QPointF(deviceX(k), startY));
         }
         runColumn = c;
         runTop = rowTop;
         runBottom = rowBottom;
-        previous = QPointF(deviceX(last), deviceY(at(last)));
-        previousRow = floorToInt(previous.y());
+        previousLast = last;
+        previousY = deviceY(at(last));
+        previousRow = floorToInt(previousY);
         joined = true;
       }
-      j = next;
     }
     if (joined)
       canvas.column(runColumn, runTop, runBottom);
