@@ -363,10 +363,15 @@ void QVornaAnalysisThread::rowsToTraces(vornaData::vornaDataSet& ds, double poin
       firstChannel >= 0 && firstChannel < static_cast<int>(signals.SamplingRates.size())
           ? signals.SamplingRates[firstChannel]
           : ds.sampleRate;
+  // One transpose of the whole matrix: its rows read one by one stride through memory.
+  arma::Mat<double> rows = ds.avgMat.t();
   for (int i = 0; i < selection.channels.size(); ++i) {
     const int channel = selection.channels.at(i).channel;
     // More entries than rows is the matrix library's index error, caught by the stage loop.
-    const arma::Col<double> row = ds.avgMat.row(static_cast<arma::uword>(i)).t();
+    if (static_cast<arma::uword>(i) >= rows.n_cols)
+      (void)ds.avgMat.row(static_cast<arma::uword>(i));
+    // A view of the column, copied once into the trace.
+    const arma::Col<double> row(rows.colptr(static_cast<arma::uword>(i)), rows.n_rows, false, true);
     const vornaIo::vornaString name =
         channel >= 0 && channel < static_cast<int>(signals.SignalNames.size())
             ? signals.SignalNames[channel]

@@ -11,6 +11,7 @@
 #include <QtWidgets/QCheckBox>
 
 #include <algorithm>
+#include <utility>
 
 namespace QVornaMainWindow {
 
@@ -79,7 +80,14 @@ void QVornaEEGView::refreshPixmap(QPaintDevice* paintDevice, bool isSvgPrinting)
       mainWindow->updateDataActions();
     zoomHistoryReady = true;
   }
-  QImage image(rect().width(), rect().height(), QImage::Format_ARGB32_Premultiplied);
+  // The cached image is painted over again when nothing else holds it: a fresh one of a large
+  // view is megabytes of new pages to fault in on every repaint.
+  QImage image;
+  if (!paintDevice && cachedImage.size() == rect().size() &&
+      cachedImage.format() == QImage::Format_ARGB32_Premultiplied && cachedImage.isDetached())
+    image = std::exchange(cachedImage, QImage());
+  else
+    image = QImage(rect().width(), rect().height(), QImage::Format_ARGB32_Premultiplied);
   if (zoomRanges.isEmpty() || channelAxes.isEmpty()) {
     image.fill(Qt::white);
     // An export of the empty view is a white picture rather than no file at all.

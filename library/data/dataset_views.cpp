@@ -14,6 +14,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace vornaData {
 namespace {
@@ -90,14 +91,28 @@ bool buildTraceViews(vornaDataSet& set, const vornaDataTrace* lead, bool drawabl
   set.viewMat.set_size(rows, cols);
   set.viewMatCopy.set_size(rows, cols);
   set.globalPowerView.set_size(cols);
+  std::vector<const double*> sources(rows, nullptr);
   for (arma::uword j = 0; j < rows; ++j) {
     vornaDataTrace* t = set.dataTraces[j];
-    if (!t) {
-      set.viewMat.row(j).fill(absent);
+    if (!t)
       continue;
-    }
     traceView(*t);
-    set.viewMat.row(j) = t->ViewMat.t();
+    if (t->ViewMat.n_elem != cols)
+      throw std::logic_error("copy into submatrix: incompatible matrix dimensions: 1x" +
+                             std::to_string(cols) + " and 1x" + std::to_string(t->ViewMat.n_elem));
+    sources[j] = t->ViewMat.memptr();
+  }
+  // The rows are written a block of columns at a time: row by row, every value of a long view
+  // lands in another cache line of the column-major matrix.
+  constexpr arma::uword kBlock = 256;
+  double* out = set.viewMat.memptr();
+  for (arma::uword c0 = 0; c0 < cols; c0 += kBlock) {
+    const arma::uword c1 = std::min(cols, c0 + kBlock);
+    for (arma::uword j = 0; j < rows; ++j) {
+      const double* source = sources[j];
+      for (arma::uword c = c0; c < c1; ++c)
+        out[c * rows + j] = source ? source[c] : absent;
+    }
   }
   set.viewMatCopy = set.viewMat;
   return true;

@@ -68,6 +68,12 @@ void vornaDataTrace::calcViewMat(int first, int step, int count) {
   }
   ViewMat.set_size(static_cast<arma::uword>(count));
   ViewMat.fill(std::numeric_limits<double>::quiet_NaN());
+  if (step == 1) {
+    // One sample per view point (the raw view of a whole window): a copy.
+    const arma::uword taken = std::min(static_cast<arma::uword>(count), n - s0);
+    std::copy_n(DataCalc.memptr() + s0, taken, ViewMat.memptr());
+    return;
+  }
   // Block ends in 64 bits: a 32-bit product could wrap and land back inside the samples.
   const double* x = DataCalc.memptr();
   for (int k = 0; k < count; ++k) {
