@@ -10,6 +10,7 @@
 
 #include "dialogs/qvornapqstwavedetectiondialog.h"
 #include "dialogs/qvornarwavedetectiondialog.h"
+#include "plot/qvornafigureplotarea.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTimer>
@@ -59,7 +60,8 @@ int main(int argc, char** argv) {
   duringExec(rWave, [&] {
     QStandardItem* refractory = rWave.valueItem(2, 0);
     rWaveMs = medianMs([&](int i) { refractory->setData(0.30 + 0.001 * (i % 2), Qt::EditRole); });
-    std::printf("R-wave dialog: %u samples, %d R waves, %dx%d\n", rWave.preview.signal.n_elem,
+    std::printf("R-wave dialog: %d samples, %d R waves, %dx%d\n",
+                static_cast<int>(rWave.preview.signal.n_elem),
                 static_cast<int>(rWave.preview.positions.size()),
                 rWave.ecgSampleAxisWidget->width(), rWave.ecgSampleAxisWidget->height());
   });
@@ -70,7 +72,7 @@ int main(int argc, char** argv) {
   duringExec(pqst, [&] {
     QStandardItem* shift = pqst.valueItem(1, 1);
     pqstMs = medianMs([&](int i) { shift->setData(1.0 * (i % 2), Qt::EditRole); });
-    std::printf("P/Q/S/T dialog: %u samples\n", pqst.preview.x.n_elem);
+    std::printf("P/Q/S/T dialog: %d samples\n", static_cast<int>(pqst.preview.x.n_elem));
   });
 
   std::printf("R-wave dialog, one parameter change: %.2f ms (target < 16 ms)\n", rWaveMs);
