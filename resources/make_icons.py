@@ -84,6 +84,16 @@ FIGURE_TOOLBAR = {"Title", "XLabel", "YLabel", "format15_32template"}
 # Fall-backs of the help and exit actions, which the form leaves without a picture.
 MENU_EXTRA = ["HelpContents.png", "HelpAbout.png", "Exit.png"]
 EXTRA = [SPLASH, LOGO] + MARKERS + TOOLBAR + TIME_CAMERA + LINK_SWITCHES + MENU_EXTRA
+# The ECG wave-detection dialogs: their header picture and the branch lines of their trees.
+WAVE_DETECTION = [
+    "RWaveDetection.png",
+    "vline.png",
+    "branch-more.png",
+    "branch-end.png",
+    "branch-closed.png",
+    "branch-open.png",
+]
+EXTRA += WAVE_DETECTION
 
 # XPM pixel codes: printable, no quote or backslash.
 XPM_CHARS = "".join(chr(c) for c in range(35, 127) if chr(c) not in '"\\')
@@ -2284,8 +2294,50 @@ def logo_mark(p):
     )
 
 
+# ---------------------------------------------------------------------------------------------
+# ECG wave detection: an ECG beat with its R peak marked, and tree branch lines. The branch images
+# are stretched over the tree's branch column, so their lines run through the centre and edges.
+
+
+def r_wave_detection(p):
+    beat = "M2 22 H8 Q9.5 18 11 22 H13 L14.5 24 L16 5 L17.5 27 L19 22 H21 Q24 15 27 22 H30"
+    return (
+        box(1, 3, 30, 26, PAPER2, 3)
+        + line(p, "M16 3 V29", RED, 1.4, 'stroke-dasharray="2 2"')
+        + line(p, beat, DBLUE, 2.2)
+        + circle(p, 16, 5, 2.4, LRED, 1.2)
+    )
+
+
+def branch_lines(vertical_to, right):
+    def draw(p):
+        out = line(p, "M16 0 V%s" % f(vertical_to), MGREY, 2)
+        if right:
+            out += line(p, "M16 16 H32", MGREY, 2)
+        return out
+
+    return draw
+
+
+def branch_box(open_):
+    def draw(p):
+        out = rect(p, 8, 8, 16, 16, PAPER, 2, 1.5, DGREY) + line(p, "M11.5 16 H20.5", OUT, 2.2)
+        if not open_:
+            out += line(p, "M16 11.5 V20.5", OUT, 2.2)
+        return out
+
+    return draw
+
+
 def drawings_table():
     return {
+        # ECG wave detection
+        "RWaveDetection.png": plain(r_wave_detection),
+        "vline.png": lambda: branch_lines(32, False)(Pen()),
+        "branch-more.png": lambda: branch_lines(32, True)(Pen()),
+        "branch-end.png": lambda: branch_lines(16, True)(Pen()),
+        "branch-closed.png": plain(branch_box(False)),
+        "branch-open.png": plain(branch_box(True)),
         # File and workspace
         "file1_32.xpm": new_of(page),
         "file2_32.xpm": plain(folder_open),

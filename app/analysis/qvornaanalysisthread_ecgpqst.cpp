@@ -4,6 +4,7 @@
 //
 // Positions are sample indices of the ECG trace. The first and second differences are computed
 // once; each beat works on views of its own segment of them, so the stage is linear in beats.
+#include "analysis/ecgbeatspan.h"
 #include "analysis/qvornaanalysisthread.h"
 #include "data/dataset.h"
 #include "data/datatrace.h"
@@ -30,18 +31,6 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kBoundSlack = 1e-9;
 constexpr std::array<double, 11> ibiRangeBounds{
     300, 450, 550, 650, 750, 800, 850, 900, 1000, 1150, std::numeric_limits<double>::infinity()};
-
-// A beat's span of `fraction` of an interval in ms, in samples: formed as IBI * fraction * 0.001
-// per sample period and truncated toward zero. A millionth of a sample keeps an interval made
-// from sample positions from truncating one sample short (300 ms from R times 120 samples apart
-// at 400 Hz may come out as 299.99999999999983). Non-finite or huge spans are not spans.
-bool span(double ms, double fraction, double fs, int* out) {
-  const double v = ms * fraction * 0.001 / (1.0 / fs);
-  if (!std::isfinite(v) || std::abs(v) > 1e9)
-    return false;
-  *out = static_cast<int>(v + (v < 0.0 ? -1e-6 : 1e-6));
-  return true;
-}
 
 // A read-only view of x[first .. last] without a copy.
 arma::vec view(const arma::vec& x, int first, int last) {
@@ -84,8 +73,8 @@ BeatMarks measureBeat(const Signal& sig, const PQSTWaveDetectionReply& set, int 
   BeatMarks b;
   const double fs = sig.fs;
   int pre = 0, post = 0;
-  if (std::isnan(rr) || r < 0 || r >= sig.n || !span(ibi, 0.3, fs, &pre) ||
-      !span(ibi, 0.8, fs, &post) || r - pre < 0 || r + post >= sig.n)
+  if (std::isnan(rr) || r < 0 || r >= sig.n || !beatSpan(ibi, 0.3, fs, &pre) ||
+      !beatSpan(ibi, 0.8, fs, &post) || r - pre < 0 || r + post >= sig.n)
     return b;
   const int s0 = r - pre, last = r + post;
   if (last < s0 || pre < 0)
@@ -135,8 +124,8 @@ BeatMarks measureBeat(const Signal& sig, const PQSTWaveDetectionReply& set, int 
 
   // Baseline: the T-P segment (60 to 70 % of RR after R) or the middle of P peak to Q trough.
   int span20 = 0, span50 = 0, span60 = 0, span70 = 0;
-  if (!span(rr, 0.2, fs, &span20) || !span(rr, 0.5, fs, &span50) || !span(rr, 0.6, fs, &span60) ||
-      !span(rr, 0.7, fs, &span70))
+  if (!beatSpan(rr, 0.2, fs, &span20) || !beatSpan(rr, 0.5, fs, &span50) ||
+      !beatSpan(rr, 0.6, fs, &span60) || !beatSpan(rr, 0.7, fs, &span70))
     return b;
   const double shift = set.baselineShift * fs / 1000;
   double start = 0.0, end = 0.0;
@@ -292,8 +281,8 @@ QString QVornaAnalysisThread::detectPqstWaves(bool* stopRequested) {
     const int r = rPos[static_cast<std::size_t>(k)];
     const double beatIbi = ibi[static_cast<std::size_t>(k)];
     int pre = 0, post = 0;
-    if (r < 0 || !(beatIbi > 0.0) || !span(beatIbi, 0.3, fs, &pre) ||
-        !span(beatIbi, 0.8, fs, &post))
+    if (r < 0 || !(beatIbi > 0.0) || !beatSpan(beatIbi, 0.3, fs, &pre) ||
+        !beatSpan(beatIbi, 0.8, fs, &post))
       continue;
     pre = std::min(pre, anchor);
     post = std::min(post, maxPost);

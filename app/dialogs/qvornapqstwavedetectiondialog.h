@@ -1,10 +1,33 @@
 #pragma once
-// Parameters of the P, Q, S and T wave detection. For now a stand-in that the main window creates
-// once, hands its components and shows; its form comes with its own area.
+// Tunes the P, Q, S and T wave detection of an ECG analysis against a live preview of one beat
+// (a window around an R wave of the ECG, or one of the averaged beats): the ECG with its marks,
+// tangent and baseline above, its first and second differences below. The main window creates it
+// once; the analysis thread's "ECG_ConfigurePQSTWaveDetection" task runs execForAnalysis and takes
+// its reply. Every opening starts from the same fixed values.
 
+#include "dialogs/pqstpreview.h"
+#include "dialogs/pqstwavedetectionreply.h"
 #include "mainwindow/componentlinks.h"
 
 #include <QtWidgets/QDialog>
+
+#include <vector>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QStandardItem;
+class QStandardItemModel;
+class QTimer;
+
+namespace QVornaPlot {
+class QVornaAxes;
+class QVornaFigurePlotArea;
+} // namespace QVornaPlot
+namespace QVornaWidgets {
+class QVornaPQSTWaveDetDelegate;
+class QVornaPQSTWaveDetView;
+} // namespace QVornaWidgets
 
 namespace QVornaDialogs {
 
@@ -12,8 +35,77 @@ class QVornaPQSTWaveDetectionDialog : public QDialog {
   Q_OBJECT
 public:
   explicit QVornaPQSTWaveDetectionDialog(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+  ~QVornaPQSTWaveDetectionDialog() override;
 
-  QVornaMainWindow::ComponentLinks links; // the components it works with
+  static QString geometryKey() { return QStringLiteral("PQSTWaveDetectionDialogGeometry"); }
+
+  // The GUI task: the ECG, its R times and IBIs and the averaged beats of the job's data set,
+  // the fixed starting values, run, and the reply.
+  PQSTWaveDetectionReply execForAnalysis();
+  // Recomputes the shown beat, its detection and every plot line.
+  void previewDetection();
+  void buildPropertyTree();
+  QStandardItem* valueItem(int group, int row) const;
+  QStandardItem* nameItem(int group, int row) const;
+
+  QVornaMainWindow::ComponentLinks links;
+
+  // The form.
+  QLabel* label_5 = nullptr;
+  QFrame* line = nullptr;
+  QLabel* label_4 = nullptr;
+  QLabel* FiltTypeLabel = nullptr;
+  QFrame* line_2 = nullptr;
+  QWidget* widget = nullptr;
+  QVornaPlot::QVornaFigurePlotArea* ecgSampleAxisWidget = nullptr;
+  QVornaPlot::QVornaFigurePlotArea* ecgDerivateSampleAxisWidget = nullptr;
+  QVornaWidgets::QVornaPQSTWaveDetView* pqstWaveDetPropView = nullptr;
+  QPushButton* cancelButton = nullptr;
+  QPushButton* okButton = nullptr;
+
+  QStandardItemModel* model = nullptr;
+  QVornaWidgets::QVornaPQSTWaveDetDelegate* delegate = nullptr;
+  QVornaPlot::QVornaAxes* ecgAxes = nullptr;
+  QVornaPlot::QVornaAxes* diffAxes = nullptr;
+  QTimer* redrawTimer = nullptr;
+  QTimer* updateTimer = nullptr; // connected, never started
+
+  // Sources copied at the opening.
+  arma::vec ecg;
+  double fs = 0.0;
+  arma::vec sourceTime; // of the trace, or of an averaged beat in averaged-beat mode
+  arma::vec rTimes;     // s
+  arma::vec ibis;       // ms, the beat-to-beat trace
+  std::vector<arma::vec> averagedBeats;
+
+  // Beat selection and parameters.
+  int beatIndex = 20;
+  bool averaged = false;
+  double windowSize = 1.0;  // s
+  double halfMeanIbi = 0.5; // s
+  PQSTWaveDetectionReply params;
+  PqstPreview preview;
+  bool ready = false;
+
+public Q_SLOTS:
+  void OnOK();
+  void OnCancel();
+  void OnItemChanged(QStandardItem* item);
+  int exec() override;
+  void updateAxes();
+  void redrawAxes();
+
+protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+private:
+  void setupForm();
+  void setupAxes();
+  void writeValues();
+  void setRowEnabled(int group, int row, bool enabled);
+  double windowStart() const;
+  double sourceDuration() const;
+  arma::vec averagedTimeAxis() const;
 };
 
 } // namespace QVornaDialogs

@@ -1,10 +1,31 @@
 #pragma once
-// Parameters of the R-wave detection. For now a stand-in that the main window creates once, hands
-// its components and shows; its form comes with its own area.
+// Tunes the R-wave detection of an ECG analysis against a live preview: a window of the ECG with
+// every R wave the analysis's peak search finds in it numbered, and the slope criterion and the
+// refractory period drawn at the middle one. The main window creates it once; the analysis
+// thread's "ECG_ConfigureRWaveDetection" task runs execForAnalysis and takes its reply.
 
+#include "dialogs/rwavedetectionreply.h"
+#include "dialogs/rwavepreview.h"
 #include "mainwindow/componentlinks.h"
 
 #include <QtWidgets/QDialog>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QSplitter;
+class QStandardItem;
+class QStandardItemModel;
+class QTimer;
+
+namespace QVornaPlot {
+class QVornaAxes;
+class QVornaFigurePlotArea;
+} // namespace QVornaPlot
+namespace QVornaWidgets {
+class QVornaRWaveDetDelegate;
+class QVornaRWaveDetView;
+} // namespace QVornaWidgets
 
 namespace QVornaDialogs {
 
@@ -12,8 +33,62 @@ class QVornaRWaveDetectionDialog : public QDialog {
   Q_OBJECT
 public:
   explicit QVornaRWaveDetectionDialog(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+  ~QVornaRWaveDetectionDialog() override;
 
-  QVornaMainWindow::ComponentLinks links; // the components it works with
+  static QString geometryKey() { return QStringLiteral("RWaveDetectionDialogGeometry"); }
+
+  // The GUI task: the 10 to 16 s window of the ECG the job works on, the parameters the last
+  // opening left (their starting values at the first), run, and the reply.
+  RWaveDetectionReply execForAnalysis();
+  // Recomputes the window, the R waves and every plot line from the current parameters.
+  void previewDetection();
+  void buildPropertyTree();
+  // The value item of tree row `row` under group `group`.
+  QStandardItem* valueItem(int group, int row) const;
+
+  QVornaMainWindow::ComponentLinks links; // document (and the thread's selection) to read
+
+  // The form.
+  QLabel* label_5 = nullptr;
+  QFrame* line = nullptr;
+  QLabel* label_4 = nullptr;
+  QLabel* FiltTypeLabel = nullptr;
+  QFrame* line_2 = nullptr;
+  QSplitter* splitter = nullptr;
+  QVornaPlot::QVornaFigurePlotArea* ecgSampleAxisWidget = nullptr;
+  QVornaWidgets::QVornaRWaveDetView* rWaveDetPropView = nullptr;
+  QPushButton* cancelButton = nullptr;
+  QPushButton* okButton = nullptr;
+
+  QStandardItemModel* model = nullptr;
+  QVornaWidgets::QVornaRWaveDetDelegate* delegate = nullptr;
+  QVornaPlot::QVornaAxes* axes = nullptr;
+  QTimer* redrawTimer = nullptr;
+
+  // The ECG copied at the opening, and what the preview made of it.
+  arma::vec ecg;
+  double fs = 0.0;
+  RWaveSettings settings;
+  RWavePreview preview;
+  bool ready = false; // item changes act only while the dialog runs for a task
+  bool reset = true;  // the next preview gives the three detection values their starting values
+
+public Q_SLOTS:
+  void OnOK();
+  void OnCancel();
+  void OnItemChanged(QStandardItem* item);
+  int exec() override;
+  void updateAxes();
+  void redrawAxes();
+
+protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+private:
+  void setupForm();
+  void writeValues();
+  void applyPreviewToAxes();
+  double duration() const;
 };
 
 } // namespace QVornaDialogs

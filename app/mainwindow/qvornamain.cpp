@@ -7,6 +7,8 @@
 #include "dialogs/qvornainstallationerrordialog.h"
 #include "dialogs/qvornainterrupticadialog.h"
 #include "dialogs/qvornajobdonedlg.h"
+#include "dialogs/qvornapqstwavedetectiondialog.h"
+#include "dialogs/qvornarwavedetectiondialog.h"
 #include "dialogs/qvornastatsdialog.h"
 #include "docks/qvornabatchmanager.h"
 #include "docks/qvornaintervalmanager.h"
@@ -130,7 +132,9 @@ QVornaMain::~QVornaMain() {
       figure->close();
   // The top-level dialogs have no parent: the window owns them.
   for (QWidget* dialog :
-       {static_cast<QWidget*>(statsDialog.data()), static_cast<QWidget*>(jobDoneDialog.data())})
+       {static_cast<QWidget*>(statsDialog.data()), static_cast<QWidget*>(jobDoneDialog.data()),
+        static_cast<QWidget*>(rWaveDetectionDialog.data()),
+        static_cast<QWidget*>(pqstWaveDetectionDialog.data())})
     if (dialog && !dialog->parent())
       delete dialog;
   // The document has no parent and outlives every view that points to it.

@@ -5,6 +5,8 @@
 #include "dialogs/qvornaepochsdialog.h"
 #include "dialogs/qvornainterrupticadialog.h"
 #include "dialogs/qvornaocculardialog.h"
+#include "dialogs/qvornapqstwavedetectiondialog.h"
+#include "dialogs/qvornarwavedetectiondialog.h"
 #include "docks/qvornalogger.h"
 #include "docks/qvornapropertiesviewcontainer.h"
 #include "document/qvorna3dviewset.h"
@@ -279,9 +281,18 @@ void QVornaMain::OnAnalysisWaitingForGuiTask() {
     // The analysis dialogs come with their analyses; until then a dialog task ends canceled.
     t.ecgFilterCanceled = t.edaFilterCanceled = t.erpFilterCanceled = true;
   } else if (name == QLatin1String("ECG_ConfigureRWaveDetection")) {
-    t.rWaveDetectionCanceled = true;
+    // The reply goes to the thread whole; a dialog that cannot run answers cancelled.
+    bool canceled = false;
+    runParameterDialog(rWaveDetectionDialog, canceled,
+                       [&] { t.rWaveDetection = rWaveDetectionDialog->execForAnalysis(); });
+    if (canceled)
+      t.rWaveDetection.canceled = true;
   } else if (name == QLatin1String("ECG_ConfigurePQSTWaveDetection")) {
-    t.pqstDetectionCanceled = true;
+    bool canceled = false;
+    runParameterDialog(pqstWaveDetectionDialog, canceled,
+                       [&] { t.pqstDetection = pqstWaveDetectionDialog->execForAnalysis(); });
+    if (canceled)
+      t.pqstDetection.cancelled = true;
   } else if (name == QLatin1String("EDA_ConfigureDecomposition")) {
     t.edaDecompositionCanceled = true;
   } else if (name == QLatin1String("EDA_ConfigureOptimization")) {

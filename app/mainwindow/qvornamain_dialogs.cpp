@@ -111,10 +111,13 @@ void QVornaMain::createDocksAndDialogs() {
   importSignalsDialog->channelView->setupContextMenu(this);
   ComponentLinks docAndWindow = windowOnly;
   docAndWindow.doc = doc;
+  // The ECG detection dialogs are windows of their own (no parent): the destructor deletes them.
+  ComponentLinks ecgDetection = docAndWindow;
+  ecgDetection.analysisThread = &analysisThread;
   rWaveDetectionDialog =
-      createDialog<QVornaDialogs::QVornaRWaveDetectionDialog>(this, docAndWindow);
+      createDialog<QVornaDialogs::QVornaRWaveDetectionDialog>(nullptr, ecgDetection);
   pqstWaveDetectionDialog =
-      createDialog<QVornaDialogs::QVornaPQSTWaveDetectionDialog>(this, docAndWindow);
+      createDialog<QVornaDialogs::QVornaPQSTWaveDetectionDialog>(nullptr, ecgDetection);
   mirrorChannelGroupDialog = new QVornaDialogs::QVornaMirrorChannelGroupDialog(this);
   progressDialog =
       new QVornaDialogs::QVornaProgressDialog(this, Qt::ToolTip | Qt::WindowStaysOnTopHint);

@@ -168,7 +168,7 @@ TEST_F(Construction, EveryComponentIsHandedExactlyItsComponents) {
        {"mainWindow"}},
       {"R-wave detection dialog",
        [](QVornaMain& m) { return &m.rWaveDetectionDialog->links; },
-       {"mainWindow", "doc"}},
+       {"mainWindow", "doc", "analysisThread"}},
       {"raw-tools dialog",
        [](QVornaMain& m) { return &m.rawToolsDialog->links; },
        {"mainWindow", "doc", "batchManager"}},
@@ -284,8 +284,6 @@ TEST_F(Construction, DialogsAreCreatedOnceWithTheirParentsAndFlags) {
       {"configure study", w.configureStudyDialog},
       {"global options", w.globalOptionsDialog},
       {"import signals", w.importSignalsDialog},
-      {"R wave", w.rWaveDetectionDialog},
-      {"PQST wave", w.pqstWaveDetectionDialog},
       {"mirror channel group", w.mirrorChannelGroupDialog},
       {"progress", w.progressDialog},
       {"interrupt ICA", w.interruptIcaDialog},
@@ -309,11 +307,17 @@ TEST_F(Construction, DialogsAreCreatedOnceWithTheirParentsAndFlags) {
     ASSERT_NE(dialog, nullptr) << name;
     EXPECT_EQ(dialog->parent(), &w) << name;
   }
-  // The statistics and job-done dialogs are top-level windows of their own.
-  ASSERT_NE(w.statsDialog, nullptr);
-  ASSERT_NE(w.jobDoneDialog, nullptr);
-  EXPECT_EQ(w.statsDialog->parent(), nullptr);
-  EXPECT_EQ(w.jobDoneDialog->parent(), nullptr);
+  // The statistics, job-done and ECG detection dialogs are top-level windows of their own.
+  const std::pair<const char*, QDialog*> topLevel[] = {
+      {"statistics", w.statsDialog},
+      {"job done", w.jobDoneDialog},
+      {"R wave", w.rWaveDetectionDialog},
+      {"PQST wave", w.pqstWaveDetectionDialog},
+  };
+  for (const auto& [name, dialog] : topLevel) {
+    ASSERT_NE(dialog, nullptr) << name;
+    EXPECT_EQ(dialog->parent(), nullptr) << name;
+  }
   const Qt::WindowFlags statsFlags = w.statsDialog->windowFlags();
   for (Qt::WindowType hint :
        {Qt::CustomizeWindowHint, Qt::WindowTitleHint, Qt::WindowSystemMenuHint})

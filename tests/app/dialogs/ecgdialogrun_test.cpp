@@ -1,0 +1,152 @@
+// A whole ECG analysis as a user drives it through both detection dialogs: a synthetic ECG as EDF,
+// opened without questions, on a study that keeps its results in SQLite, filters nothing and
+// prompts for the R-wave and the P/Q/S/T-wave detection.
+#include "data/dataset.h"
+#include "data/datatrace.h"
+#include "dialogs/qvornapqstwavedetectiondialog.h"
+#include "dialogs/qvornarwavedetectiondialog.h"
+#include "docks/qvornalogger.h"
+#include "ecgdocument.h"
+#include "edffixture.h"
+#include "vornamainwindowtest.h"
+
+#include <QtGui/QStandardItemModel>
+#include <QtTest/QTest>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+using QVornaMainWindow::QVornaMain;
+
+class EcgDialogRun : public ::testing::Test {
+protected:
+  void SetUp() override {
+    window = vornaTest::mainWindow();
+    dir = vornaTest::scratchDir() / "ecgdialogrun";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    // 60 s of beats 800 ms apart at 500 Hz, in 1 s records, +-5 mV over 16 bits.
+    ecg = vornaTest::makeSyntheticEcg(vornaTest::regularBeats(800.0, 60.0, 500.0));
+    edfFixture::File file;
+    file.bdf = false;
+    edfFixture::Signal s;
+    s.label = "ECG";
+    s.samplesPerRecord = 500;
+    s.physicalMin = "-5";
+    s.physicalMax = "5";
+    s.digitalMin = "-32768";
+    s.digitalMax = "32767";
+    const arma::uword whole = ecg.samples.n_elem / 500 * 500;
+    for (arma::uword i = 0; i < whole; ++i)
+      s.digital.push_back(static_cast<int32_t>(std::lround(ecg.samples(i) / 10.0 * 65535.0)));
+    file.signals.push_back(s);
+    recording = dir / "s01.edf";
+    vornaTest::writeBytes(recording, edfFixture::image(file));
+
+    QVornaData::QVornaDef& def = window->doc->studyDefinition;
+    def.RESULTS_StorageType = QStringLiteral("SQL");
+    def.RESULTS_Sql_Driver = QStringLiteral("QSQLITE");
+    def.RESULTS_Sql_AbsoluteFilePathStatus = false;
+    def.RESULTS_Sql_FileInStudyFolderStatus = true;
+    def.RESULTS_Sql_FileInStudyFolder = QStringLiteral("results.sqlite");
+    def.ECG_ChannelName = QStringLiteral("ECG");
+    def.ECG_AnalysisSampleRate = 500;
+    def.ECG_FilterPromptForSettingsStatus = false;
+    def.ECG_FilterLowPassStatus = def.ECG_FilterHighPassStatus = false;
+    def.ECG_FilterStopBandStatus = def.ECG_FilterPassBandStatus = false;
+    def.ECG_RPromptForSettingsStatus = true;
+    def.ECG_PQSTPromptForSettingsStatus = true;
+    study = std::make_unique<vornaTest::TemporaryStudy>(*window);
+    window->setDataFormat(QVorna::BDF, false);
+    window->setAnalysisType(QVorna::ECG, false);
+  }
+  void TearDown() override {
+    if (window && window->analysisThread.isRunning())
+      vornaTest::waitUntilIdle(*window, 20000);
+    window.reset();
+    study.reset();
+  }
+  QString log() const { return window->QVLog->logEdit->toPlainText(); }
+  ::testing::AssertionResult stageDone(int stage) {
+    if (!vornaTest::waitUntilIdle(*window, 120000))
+      return ::testing::AssertionFailure() << "stage " << stage << " did not end";
+    if (log().contains(QStringLiteral("unable to continue")))
+      return ::testing::AssertionFailure() << "stage " << stage << ":\n" << log().toStdString();
+    return ::testing::AssertionSuccess();
+  }
+  bool resume() {
+    if (!window->actionResumeAnalysis->isEnabled())
+      return false;
+    window->actionResumeAnalysis->trigger();
+    return true;
+  }
+  vornaData::vornaDataSet* dataSet() { return window->doc->dataSets.value(0, nullptr); }
+
+  vornaTest::BoxAnswers boxes{QMessageBox::Ok};
+  std::unique_ptr<QVornaMain> window;
+  std::unique_ptr<vornaTest::TemporaryStudy> study;
+  vornaTest::SyntheticEcg ecg;
+  fs::path dir, recording;
+};
+
+TEST_F(EcgDialogRun, BothDialogsAnswersReachTheEngine) {
+  window->openDataFile(QString::fromStdString(recording.string()), false, true, 23);
+  ASSERT_TRUE(stageDone(0));
+  vornaTest::ModalAnswerer rWave(QStringLiteral("QVornaRWaveDetDialog"), [](QWidget& modal) {
+    auto& d = static_cast<QVornaDialogs::QVornaRWaveDetectionDialog&>(modal);
+    d.valueItem(2, 0)->setData(0.5, Qt::EditRole); // refractory period
+    QTest::mouseClick(d.okButton, Qt::LeftButton);
+  });
+  ASSERT_TRUE(resume());
+  ASSERT_TRUE(stageDone(1));
+  EXPECT_EQ(rWave.answered, 1);
+  const QString found = QString::number(ecg.rPeak.size()) + QStringLiteral(" R-waves found!");
+  EXPECT_TRUE(log().contains(found)) << log().toStdString();
+  EXPECT_TRUE(log().contains(QStringLiteral("refractory period of 0.5s"))) << log().toStdString();
+
+  vornaTest::ModalAnswerer pqst(QStringLiteral("QVornaPQSTWaveDetDialog"), [](QWidget& modal) {
+    auto& d = static_cast<QVornaDialogs::QVornaPQSTWaveDetectionDialog&>(modal);
+    QStandardItem* offsetType = d.valueItem(3, 0);
+    offsetType->setText(QStringLiteral("Signal x baseline"));
+    offsetType->setData(1, Qt::UserRole + 1);
+    QTest::mouseClick(d.okButton, Qt::LeftButton);
+  });
+  ASSERT_TRUE(resume());
+  ASSERT_TRUE(stageDone(2));
+  EXPECT_EQ(pqst.answered, 1);
+  EXPECT_TRUE(window->analysisThread.pqstDetection.tWaveOffsetTypeSignal);
+  EXPECT_FALSE(window->analysisThread.pqstDetection.cancelled);
+  vornaData::vornaDataSet* ds = dataSet();
+  ASSERT_NE(ds, nullptr);
+  ASSERT_GE(ds->dataTraces.size(), 2u);
+  const vornaData::vornaDataTrace& trace = *ds->dataTraces.front();
+  ASSERT_FALSE(trace.EventLists.empty());
+  const int rr = trace.EventLists.front().LinkedTraceIndex;
+  ASSERT_GT(rr, 0);
+  EXPECT_EQ(ds->dataTraces[static_cast<std::size_t>(rr)]->Time.n_elem, ecg.rPeak.size());
+  // The R list and the mark lists of the P/Q/S/T stage.
+  EXPECT_GT(trace.EventLists.size(), 1u);
+}
+
+TEST_F(EcgDialogRun, CancelInTheRWaveDialogEndsTheFilesAnalysis) {
+  window->openDataFile(QString::fromStdString(recording.string()), false, true, 23);
+  ASSERT_TRUE(stageDone(0));
+  vornaTest::ModalAnswerer cancel(QStringLiteral("QVornaRWaveDetDialog"), [](QWidget& modal) {
+    QTest::mouseClick(static_cast<QVornaDialogs::QVornaRWaveDetectionDialog&>(modal).cancelButton,
+                      Qt::LeftButton);
+  });
+  ASSERT_TRUE(resume());
+  ASSERT_TRUE(vornaTest::waitUntilIdle(*window, 60000));
+  EXPECT_EQ(cancel.answered, 1);
+  EXPECT_TRUE(log().contains(QStringLiteral("R-wave detection canceled by user.")))
+      << log().toStdString();
+}
+
+} // namespace
