@@ -5,7 +5,10 @@
 
 #include "mainwindow/componentlinks.h"
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
+
+class QCheckBox;
 
 namespace QVornaDockWidgets {
 
@@ -26,6 +29,8 @@ public:
   void updateTrialInfo() { ++trialInfoUpdates; }
   int trialCount = 0;
   int trialInfoUpdates = 0;
+  // Checked, the graphics view's time navigation is blocked (the analysis sets the window).
+  QPointer<QCheckBox> blockNavigationBox;
 
 private:
   bool scoring = false;

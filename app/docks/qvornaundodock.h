@@ -1,6 +1,9 @@
 #pragma once
-// The widget of the history dock: the edit-history and navigation-history views, one above the
-// other, each showing one of the main window's undo stacks.
+// The widget of the history dock, built from its form: the edit-history view under the label
+// "editing" and the navigation-history view under "navigation", each showing one of the main
+// window's undo stacks.
+
+#include "ui_qvornaundodock.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QUndoView>
@@ -8,13 +11,13 @@
 
 namespace QVornaDockWidgets {
 
-class QVornaUndoDock : public QWidget {
+class QVornaUndoDock : public QWidget, public Ui_QVornaUndoDock {
   Q_OBJECT
 
 public:
   explicit QVornaUndoDock(QWidget* parent = nullptr);
 
-  QPointer<QUndoView> editHistoryView;
+  // The form's navigation view under the name the main window uses.
   QPointer<QUndoView> navigationHistoryView;
 };
 
