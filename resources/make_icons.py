@@ -32,6 +32,7 @@ MAIN_FORM = ROOT / "app" / "mainwindow" / "mainwindow.ui"
 FORMS = [
     MAIN_FORM,
     ROOT / "app" / "docks" / "qvornalog.ui",
+    ROOT / "app" / "docks" / "qvornabatchmanager.ui",
     ROOT / "app" / "dialogs" / "qvornaglobaloptionsdialog.ui",
     ROOT / "app" / "plot" / "qvornafigure.ui",
 ]

@@ -1,118 +1,11 @@
 // Stand-in widgets and slots of the components that the main window wires before their own
 // areas build them: hidden widgets to carry the signals, slots that record their calls.
-#include "docks/qvornabatchmanager.h"
 #include "docks/qvornachannelgrouper.h"
 #include "docks/qvornaintervalmanager.h"
 #include "docks/qvornamegsensorconfigeditor.h"
 #include "docks/qvornanavigator.h"
 #include "docks/qvornasensorconfigeditor.h"
 #include "views/qvornaeegview.h"
-
-// QVornaBatchManager -----------------------------------------------------------------------------
-void QVornaDockWidgets::QVornaBatchManager::createWiringStandIns() {
-  plusFilter1 = QVornaWidgets::standInWidget<QToolButton>(this, "plusFilter1");
-  plusFilter1->setCheckable(true);
-  plusFilter2 = QVornaWidgets::standInWidget<QToolButton>(this, "plusFilter2");
-  plusFilter2->setCheckable(true);
-  plusFilter3 = QVornaWidgets::standInWidget<QToolButton>(this, "plusFilter3");
-  plusFilter3->setCheckable(true);
-  plusFilter4 = QVornaWidgets::standInWidget<QToolButton>(this, "plusFilter4");
-  plusFilter4->setCheckable(true);
-  plusFilter5 = QVornaWidgets::standInWidget<QToolButton>(this, "plusFilter5");
-  plusFilter5->setCheckable(true);
-  plusFilter6 = QVornaWidgets::standInWidget<QToolButton>(this, "plusFilter6");
-  plusFilter6->setCheckable(true);
-  plusFilter7 = QVornaWidgets::standInWidget<QToolButton>(this, "plusFilter7");
-  plusFilter7->setCheckable(true);
-  plusFilter8 = QVornaWidgets::standInWidget<QToolButton>(this, "plusFilter8");
-  plusFilter8->setCheckable(true);
-  plusFilter9 = QVornaWidgets::standInWidget<QToolButton>(this, "plusFilter9");
-  plusFilter9->setCheckable(true);
-  plusFilter10 = QVornaWidgets::standInWidget<QToolButton>(this, "plusFilter10");
-  plusFilter10->setCheckable(true);
-  plusFilter11 = QVornaWidgets::standInWidget<QToolButton>(this, "plusFilter11");
-  plusFilter11->setCheckable(true);
-  batchPageCombo = QVornaWidgets::standInWidget<QComboBox>(this, "batchPageCombo");
-  NRowsSpin = QVornaWidgets::standInWidget<QSpinBox>(this, "NRowsSpin");
-  concatButton = QVornaWidgets::standInWidget<QToolButton>(this, "concatButton");
-  zipperButton = QVornaWidgets::standInWidget<QToolButton>(this, "zipperButton");
-}
-
-void QVornaDockWidgets::QVornaBatchManager::OnOpenBatchFile() {
-  QVornaWidgets::recordStandInCall("QVornaBatchManager::OnOpenBatchFile");
-}
-void QVornaDockWidgets::QVornaBatchManager::OnSaveBatchFile(bool bSaveForce) {
-  QVornaWidgets::recordStandInCall("QVornaBatchManager::OnSaveBatchFile", {bSaveForce});
-}
-void QVornaDockWidgets::QVornaBatchManager::OnSaveBatchFileAs() {
-  QVornaWidgets::recordStandInCall("QVornaBatchManager::OnSaveBatchFileAs");
-}
-void QVornaDockWidgets::QVornaBatchManager::OnCreateBatchFile() {
-  QVornaWidgets::recordStandInCall("QVornaBatchManager::OnCreateBatchFile");
-}
-void QVornaDockWidgets::QVornaBatchManager::OnShowBatchFile() {
-  QVornaWidgets::recordStandInCall("QVornaBatchManager::OnShowBatchFile");
-}
-void QVornaDockWidgets::QVornaBatchManager::OnClearBatchFile() {
-  QVornaWidgets::recordStandInCall("QVornaBatchManager::OnClearBatchFile");
-}
-void QVornaDockWidgets::QVornaBatchManager::OnBrowseBatchFile() {
-  QVornaWidgets::recordStandInCall("QVornaBatchManager::OnBrowseBatchFile");
-}
-void QVornaDockWidgets::QVornaBatchManager::OnPlusFilter1(bool checked) {
-  QVornaWidgets::recordStandInCall("QVornaBatchManager::OnPlusFilter1", {checked});
-}
-void QVornaDockWidgets::QVornaBatchManager::OnPlusFilter2(bool checked) {
-  QVornaWidgets::recordStandInCall("QVornaBatchManager::OnPlusFilter2", {checked});
-}
-void QVornaDockWidgets::QVornaBatchManager::OnPlusFilter3(bool checked) {
-  QVornaWidgets::recordStandInCall("QVornaBatchManager::OnPlusFilter3", {checked});
-}
-void QVornaDockWidgets::QVornaBatchManager::OnPlusFilter4(bool checked) {
-  QVornaWidgets::recordStandInCall("QVornaBatchManager::OnPlusFilter4", {checked});
-}
-void QVornaDockWidgets::QVornaBatchManager::OnPlusFilter5(bool checked) {
-  QVornaWidgets::recordStandInCall("QVornaBatchManager::OnPlusFilter5", {checked});
-}
-void QVornaDockWidgets::QVornaBatchManager::OnPlusFilter6(bool checked) {
-  QVornaWidgets::recordStandInCall("QVornaBatchManager::OnPlusFilter6", {checked});
-}
-void QVornaDockWidgets::QVornaBatchManager::OnPlusFilter7(bool checked) {
-  QVornaWidgets::recordStandInCall("QVornaBatchManager::OnPlusFilter7", {checked});
-}
-void QVornaDockWidgets::QVornaBatchManager::OnPlusFilter8(bool checked) {
-  QVornaWidgets::recordStandInCall("QVornaBatchManager::OnPlusFilter8", {checked});
-}
-void QVornaDockWidgets::QVornaBatchManager::OnPlusFilter9(bool checked) {
-  QVornaWidgets::recordStandInCall("QVornaBatchManager::OnPlusFilter9", {checked});
-}
-void QVornaDockWidgets::QVornaBatchManager::OnPlusFilter10(bool checked) {
-  QVornaWidgets::recordStandInCall("QVornaBatchManager::OnPlusFilter10", {checked});
-}
-void QVornaDockWidgets::QVornaBatchManager::OnPlusFilter11(bool checked) {
-  QVornaWidgets::recordStandInCall("QVornaBatchManager::OnPlusFilter11", {checked});
-}
-void QVornaDockWidgets::QVornaBatchManager::OnCurrentPageChanged(const QString& text) {
-  QVornaWidgets::recordStandInCall("QVornaBatchManager::OnCurrentPageChanged", {text});
-}
-void QVornaDockWidgets::QVornaBatchManager::OnNRowsSpin(int value) {
-  QVornaWidgets::recordStandInCall("QVornaBatchManager::OnNRowsSpin", {value});
-}
-void QVornaDockWidgets::QVornaBatchManager::OnConcat() {
-  QVornaWidgets::recordStandInCall("QVornaBatchManager::OnConcat");
-}
-void QVornaDockWidgets::QVornaBatchManager::OnZipper() {
-  QVornaWidgets::recordStandInCall("QVornaBatchManager::OnZipper");
-}
-void QVornaDockWidgets::QVornaBatchManager::OnSetBatchFile() {
-  QVornaWidgets::recordStandInCall("QVornaBatchManager::OnSetBatchFile");
-}
-void QVornaDockWidgets::QVornaBatchManager::OnExplore() {
-  QVornaWidgets::recordStandInCall("QVornaBatchManager::OnExplore");
-}
-void QVornaDockWidgets::QVornaBatchManager::OnExploreFolder() {
-  QVornaWidgets::recordStandInCall("QVornaBatchManager::OnExploreFolder");
-}
 
 // QVornaChannelGrouper ---------------------------------------------------------------------------
 void QVornaDockWidgets::QVornaChannelGrouper::createWiringStandIns() {

@@ -1,68 +1,76 @@
 #pragma once
-// The widget of the batch dock: the batch table and its controls. For now it is the
-// bare widget that the main window form places in its dock; its controls come with its own area.
+// The batch dock: the list of data files a batch run processes. A folder search with up to twelve
+// name patterns, pages of lists, dropped and pasted files and batch files fill it; the table is
+// only its editor, and "Set batch" makes the table the batch.
 
 #include "mainwindow/componentlinks.h"
 
-#include "widgets/standins.h"
+#include "ui_qvornabatchmanager.h"
+
+#include <QtCore/QList>
 #include <QtCore/QStringList>
 #include <QtWidgets/QWidget>
 
+#include <array>
+
 class QKeyEvent;
+class ApplicationSettings;
 
 namespace QVornaDockWidgets {
 
-class QVornaBatchManager : public QWidget {
+class QVornaBatchManager : public QWidget, public Ui::QVornaBatchManager {
   Q_OBJECT
 
 public:
   explicit QVornaBatchManager(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+  ~QVornaBatchManager() override;
+
   // The components it works with, handed over once by the main window.
   QVornaMainWindow::ComponentLinks links;
 
-  // The data-file paths of the batch table, one per non-empty row, in row order; a batch run
-  // copies it when it starts.
+  // The current batch: the paths of the current page, in order. A batch run copies it when it
+  // starts; the table reaches it only through "Set batch".
   QStringList batchList;
+  // All pages; entry k-1 is page k. Never empty after construction.
+  QList<QStringList> batchPages;
+  // While set, the page selector's handler returns at once (the dock rebuilds the selector).
+  bool pageComboBusy = false;
+  // While set, the row-count handler leaves the table alone (the dock sets the spin box itself).
+  bool rowsSpinLocked = false;
+  // The list the concatenation entries of the page selector show (all pages joined).
+  QStringList concatenation;
 
-  // The field that shows where the batch's file choosers start.
-  QLineEdit* BatchStartPathEdit = nullptr;
-  // Shows the main window's current study folder in the start-path field.
+  // Roles of the page selector's entries: the kind and, for pages, the 0-based page index.
+  static constexpr int PageKindRole = Qt::UserRole + 1;
+  static constexpr int PageIndexRole = Qt::UserRole + 2;
+  enum PageKind { PageEntry = 0, AddPageEntry = 1, ClearPagesEntry = 2, ConcatEntry = 3 };
+
+  // Shows the user resource folder of the application settings as the search folder.
   void resetBatchStartPath();
-
-  // Files dropped on the batch table: each path not yet in the batch is appended, in order (a
+  // The calculate dialog's lock while a factorial design is set: the table, the search and the
+  // batch-file actions follow `enable`; pages, concat and "save as" stay usable.
+  void setControlsEnabled(bool enable);
+  // Files dropped on the table: each path not yet shown in column 0 becomes a new last row (a
   // path the list holds twice is added twice). Always true.
   bool addFilesToBatchTable(const QStringList& files);
-  // The batch table's key presses, before its own handling. The batch table comes with this
-  // component's own area; until then no key does anything here.
-  void keyPressEventBatchTable(QKeyEvent* event);
+  // The lines of a batch file, each trimmed; empty when it is missing or cannot be read.
+  static QStringList readBatchFileLines(const QString& path);
 
-  // --- Wiring stand-ins: the widgets and slots the main window connects, until this
-  // component's own area builds them; the slots only record their calls. ---------------
-public:
-  void createWiringStandIns();
-  QToolButton* plusFilter1 = nullptr;
-  QToolButton* plusFilter2 = nullptr;
-  QToolButton* plusFilter3 = nullptr;
-  QToolButton* plusFilter4 = nullptr;
-  QToolButton* plusFilter5 = nullptr;
-  QToolButton* plusFilter6 = nullptr;
-  QToolButton* plusFilter7 = nullptr;
-  QToolButton* plusFilter8 = nullptr;
-  QToolButton* plusFilter9 = nullptr;
-  QToolButton* plusFilter10 = nullptr;
-  QToolButton* plusFilter11 = nullptr;
-  QComboBox* batchPageCombo = nullptr;
-  QSpinBox* NRowsSpin = nullptr;
-  QToolButton* concatButton = nullptr;
-  QToolButton* zipperButton = nullptr;
+  void rebuildPageCombo();
+  // Hides filter rows m..12 and unchecks plus buttons m..11; earlier rows and all patterns stay.
+  void collapseFilterRows(int firstRow);
+
 public Q_SLOTS:
+  void OnSetBatchFile();
+  void OnBrowseBatchFile();
+  void OnClearBatchFile();
   void OnOpenBatchFile();
   void OnSaveBatchFile(bool bSaveForce = true);
   void OnSaveBatchFileAs();
   void OnCreateBatchFile();
   void OnShowBatchFile();
-  void OnClearBatchFile();
-  void OnBrowseBatchFile();
+  void OnExplore();
+  void OnExploreFolder();
   void OnPlusFilter1(bool checked);
   void OnPlusFilter2(bool checked);
   void OnPlusFilter3(bool checked);
@@ -74,14 +82,35 @@ public Q_SLOTS:
   void OnPlusFilter9(bool checked);
   void OnPlusFilter10(bool checked);
   void OnPlusFilter11(bool checked);
+  void updateFilterNumber();
   void OnCurrentPageChanged(const QString& text);
   void OnNRowsSpin(int value);
+  // Copy, paste and delete of cells; other keys do nothing here.
+  void keyPressEventBatchTable(QKeyEvent* event);
+  void keyReleaseEventBatchTable(QKeyEvent* event);
+  void batchTableRowSelected();
   void OnConcat();
   void OnZipper();
-  void OnSetBatchFile();
-  void OnExplore();
-  void OnExploreFolder();
-  // --- end of wiring stand-ins ---------------------------------------------------------
+
+private:
+  // Plus buttons 1..12, filter rows 2..12 (index = row number) and pattern boxes 1..12.
+  std::array<QToolButton*, 13> plusButtons{};
+  std::array<QWidget*, 13> filterRows{};
+  std::array<QComboBox*, 13> filterCombos{};
+
+  ApplicationSettings* settings() const;
+  QString studyFolder() const;
+  // The 0-based page the selector shows; the first page where it shows none.
+  int currentPage() const;
+  // Stores batchList as the current page and keeps the selector on that page.
+  void storeAsCurrentPage();
+  // Table rows from a list: texts only, 17 px rows.
+  void fillTable(const QStringList& paths);
+  void startFileManager(const QString& folder);
+  void writeLogLine(const QString& text);
+  void copyCells();
+  void pasteCells();
+  void clearSelectedCells();
 };
 
 } // namespace QVornaDockWidgets

@@ -326,7 +326,7 @@ QList<QVornaMain::BackReference> QVornaMain::backReferenceTable() {
 void QVornaMain::handOutBackReferences() {
   for (const BackReference& reference : backReferenceTable()) {
     *reference.links = reference.given;
-    // The batch manager shows the study folder as soon as it can reach the window.
+    // The batch manager shows the resource folder as soon as it can reach the settings.
     if (QVornaBatchMan && reference.links == &QVornaBatchMan->links)
       QVornaBatchMan->resetBatchStartPath();
   }

@@ -20,8 +20,14 @@ QVornaBatchTableWidget::QVornaBatchTableWidget(QWidget* parent) : QTableWidget(p
 }
 
 void QVornaBatchTableWidget::keyPressEvent(QKeyEvent* event) {
-  if (batchManager)
+  if (batchManager) {
     batchManager->keyPressEventBatchTable(event);
+    // The batch manager copied the whole selection: the view's own copy would replace it with
+    // the current cell alone.
+    if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Paste) ||
+        event->matches(QKeySequence::Delete))
+      return;
+  }
   QAbstractItemView::keyPressEvent(event);
 }
 

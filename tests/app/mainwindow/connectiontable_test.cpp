@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QMetaMethod>
 #include <QtGui/QUndoStack>
 #include <QtTest/QSignalSpy>
@@ -126,6 +128,9 @@ TEST_F(ConnectionTable, ConnectionsPerSenderAndSignalEqualTheTable) {
       framework = undoViewConnections;
     else if (qobject_cast<const QToolButton*>(sender))
       framework = vornaTest::receiverCount(&probeButton, signature); // its menu's pop-up
+    // The batch manager's form shows the next filter row as a plus button is checked.
+    if (sender->objectName().startsWith(QLatin1String("plusFilter")) && signal == "toggled(bool)")
+      ++framework;
     EXPECT_EQ(vornaTest::receiverCount(sender, signature) - framework, count)
         << sender->objectName().toStdString() << " " << signal;
     total += count;
@@ -152,7 +157,13 @@ TEST_F(ConnectionTable, EachStandInRowReachesItsSlot) {
       "OnFirstVisiblePointChanged", "OnContextZoomChannel",
       // The graphics view's time window.
       "OnMinTimeEdited", "OnMaxTimeEdited", "OnWindowSizeEdit", "OnTotalInterval",
-      "OnTimeSliderMoved"};
+      "OnTimeSliderMoved",
+      // The batch manager (its own tests drive these).
+      "OnOpenBatchFile", "OnSaveBatchFile(true)", "OnSaveBatchFileAs", "OnCreateBatchFile",
+      "OnShowBatchFile", "OnClearBatchFile", "OnBrowseBatchFile", "OnPlusFilter1", "OnPlusFilter2",
+      "OnPlusFilter3", "OnPlusFilter4", "OnPlusFilter5", "OnPlusFilter6", "OnPlusFilter7",
+      "OnPlusFilter8", "OnPlusFilter9", "OnPlusFilter10", "OnPlusFilter11", "OnCurrentPageChanged",
+      "OnNRowsSpin", "OnConcat", "OnZipper", "OnSetBatchFile", "OnExplore", "OnExploreFolder"};
   int reached = 0;
   for (std::size_t row = 0; row < table.size(); ++row) {
     const auto& wired = window->wiredConnections[static_cast<qsizetype>(row)];
@@ -214,10 +225,22 @@ TEST_F(ConnectionTable, OneSignalSeveralSlotsRunInTableOrder) {
 }
 
 TEST_F(ConnectionTable, ArgumentsFollowTheSlotsDefaults) {
-  // Saving the batch file saves over it; adjusting both amplitudes takes both limits.
+  // Saving the batch file saves over it, with no search for a free name; adjusting both
+  // amplitudes takes both limits.
+  QTemporaryDir study;
+  window->studyFolder = study.path();
+  const QString batchFile = QDir(study.path()).filePath(QStringLiteral("Batch.txt"));
+  {
+    QFile other(batchFile);
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("/data/other.bdf");
+  }
+  window->QVornaBatchMan->batchList = {QStringLiteral("/data/s01.bdf")};
   window->actionSaveBatchFile->setEnabled(true);
   window->actionSaveBatchFile->trigger();
-  EXPECT_EQ(calls(), QStringList{QStringLiteral("QVornaBatchManager::OnSaveBatchFile(true)")});
+  EXPECT_EQ(QDir(study.path()).entryList(QDir::Files), QStringList{QStringLiteral("Batch.txt")});
+  EXPECT_EQ(QVornaDockWidgets::QVornaBatchManager::readBatchFileLines(batchFile),
+            QStringList{QStringLiteral("/data/s01.bdf")});
   window->QVNavigator->actionAdjustAmpBoth->trigger();
   EXPECT_EQ(window->QVNavigator->amplitudeAdjustments, QList<int>{-1});
   QVornaWidgets::standInCalls().clear();

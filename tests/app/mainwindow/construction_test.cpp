@@ -245,14 +245,17 @@ TEST_F(Construction, LabelBoxAndPropertiesViewKnowEachOtherAlsoAfterAWorkspaceRe
   EXPECT_EQ(replaced->labelBox, labelBox);
 }
 
-TEST_F(Construction, BatchManagerShowsTheStudyFolderInItsStartPathField) {
+TEST_F(Construction, BatchManagerShowsTheResourceFolderInItsStartPathField) {
   QVornaDockWidgets::QVornaBatchManager* batch = window->QVornaBatchMan;
   ASSERT_NE(batch->BatchStartPathEdit, nullptr);
   EXPECT_EQ(batch->BatchStartPathEdit->objectName(), QStringLiteral("BatchStartPathEdit"));
-  EXPECT_EQ(batch->BatchStartPathEdit->text(), window->studyFolder);
+  ApplicationSettings settings;
+  settings.resourcePath = QStringLiteral("/home/u/vorna/vorna2dUtil/");
+  window->applicationSettings = &settings;
   window->studyFolder = QStringLiteral("/studies/pilot");
   batch->resetBatchStartPath();
-  EXPECT_EQ(batch->BatchStartPathEdit->text(), QStringLiteral("/studies/pilot"));
+  EXPECT_EQ(batch->BatchStartPathEdit->text(), settings.resourcePath);
+  window->applicationSettings = nullptr;
 }
 
 TEST_F(Construction, ComponentsWithTheirOwnMembersAreHandedTheirComponents) {

@@ -241,7 +241,14 @@ TEST_F(TableWidget, DroppedFilesReachTheBatchManagerAndWebLinksAddNothing) {
   QVornaDockWidgets::QVornaBatchManager manager;
   DropTable batch;
   batch.batchManager = &manager;
-  manager.batchList = {QStringLiteral("/data/s01.bdf")};
+  manager.batchTable->setRowCount(1);
+  manager.batchTable->setItem(0, 0, new QTableWidgetItem(QStringLiteral("/data/s01.bdf")));
+  const auto shown = [&manager] {
+    QStringList rows;
+    for (int r = 0; r < manager.batchTable->rowCount(); ++r)
+      rows << manager.batchTable->item(r, 0)->text();
+    return rows;
+  };
   const auto drop = [&batch](QMimeData* data) {
     QDropEvent event(QPointF(5, 5), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
     event.setAccepted(false);
@@ -253,18 +260,20 @@ TEST_F(TableWidget, DroppedFilesReachTheBatchManagerAndWebLinksAddNothing) {
                  QUrl::fromLocalFile(QStringLiteral("/data/s02.bdf")),
                  QUrl(QStringLiteral("https://example.org/s03.bdf"))});
   EXPECT_TRUE(drop(&files));
-  EXPECT_EQ(manager.batchList,
+  EXPECT_EQ(shown(),
             QStringList({QStringLiteral("/data/s01.bdf"), QStringLiteral("/data/s02.bdf")}));
+  // The table is only the batch's editor.
+  EXPECT_TRUE(manager.batchList.isEmpty());
 
   QMimeData link;
   link.setUrls({QUrl(QStringLiteral("https://example.org/s04.bdf"))});
   EXPECT_TRUE(drop(&link));
-  EXPECT_EQ(manager.batchList.size(), 2);
+  EXPECT_EQ(shown().size(), 2);
 
   QMimeData text;
   text.setText(QStringLiteral("/data/s05.bdf"));
   EXPECT_FALSE(drop(&text));
-  EXPECT_EQ(manager.batchList.size(), 2);
+  EXPECT_EQ(shown().size(), 2);
 }
 
 } // namespace
