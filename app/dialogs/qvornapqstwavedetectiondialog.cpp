@@ -438,6 +438,8 @@ PQSTWaveDetectionReply QVornaPQSTWaveDetectionDialog::execForAnalysis() {
   diffAxes->invalidate();
 
   ready = true;
+  // Shown again at an unchanged size the dialog gets no resize: the plots render once shown.
+  redrawTimer->start(50);
   if (exec() == QDialog::Accepted) {
     reply = params;
     reply.cancelled = false;
