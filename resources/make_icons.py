@@ -55,6 +55,11 @@ FORMS += [
         "qvornatimingeditordialog",
     )
 ]
+# The filter dialogs' forms.
+FORMS += [
+    ROOT / "app" / "dialogs" / f"{name}.ui"
+    for name in ("qvornafilterconfig", "qvornafiltdialog", "qvornalowpassfiltdialog")
+]
 
 SPLASH = "QVornaSplash1.2.png"
 LOGO = "Vornalogo.png"
@@ -1917,6 +1922,25 @@ def for_one(p):
     return main(dataset, 1) + badge(check, "br", 0.5)
 
 
+# The filter dialogs: a low-pass magnitude response with its tolerance scheme, and the plot
+# thumbnail shown before a filter is designed.
+
+
+def filter_response(p):
+    out = rect(p, 2, 3, 28, 26, PAPER, 1.5)
+    out += line(p, "M5 25 H28 M5 25 V6", DGREY, 1.2)
+    out += line(p, "M6 9 H15 M22 22 H28", GREEN, 1.6)
+    out += bold_line(p, "M6 10 C12 10 14 10 16 14 C18 19 20 22 28 23", BLUE, 1.6)
+    return out
+
+
+def axes_placeholder(p):
+    out = rect(p, 1, 4, 30, 24, PAPER, 0, 1, MGREY)
+    out += line(p, "M5 24 H29 M5 24 V7", DGREY, 1)
+    out += line(p, "M6 11 C10 11 13 11 16 15 C19 20 22 21 28 21", GREY, 1.4)
+    return out
+
+
 # Whole pictures, by resource name ----------------------------------------------------------------
 
 
@@ -2339,6 +2363,9 @@ def drawings_table():
         "branch-end.png": lambda: branch_lines(16, True)(Pen()),
         "branch-closed.png": plain(branch_box(False)),
         "branch-open.png": plain(branch_box(True)),
+        # The filter dialogs
+        "Filter_60.png": plain(filter_response),
+        "AxesPlaceholder.xpm": plain(axes_placeholder),
         # File and workspace
         "file1_32.xpm": new_of(page),
         "file2_32.xpm": plain(folder_open),

@@ -38,18 +38,19 @@ constexpr int kFilterBlock = 8;
 constexpr int kFloatBlock = 4;
 
 bool spatial(const QVornaFilterSet& design) {
-  return design.description.contains(QLatin1String("FWHM"));
+  return design.typeStr.contains(QLatin1String("FWHM"));
 }
 
 // The short text becomes part of a file name: it may not lead into another folder.
 bool unsafeKind(const QVornaFilterSet& design) {
-  return design.kindCode.contains(QLatin1Char('/')) || design.kindCode.contains(QLatin1Char('\\'));
+  return design.shortTypeStr.contains(QLatin1Char('/')) ||
+         design.shortTypeStr.contains(QLatin1Char('\\'));
 }
 
 // The file a design's pass over `input` gives: the design's short text before the suffix.
 QString passOutput(const QString& input, const QVornaFilterSet& design) {
   return QVornaAnalysisThread::erpOutputPath(input, {QStringLiteral(".TAW")},
-                                             QStringLiteral(".") + design.kindCode +
+                                             QStringLiteral(".") + design.shortTypeStr +
                                                  QFileInfo(input).fileName().right(4));
 }
 
@@ -114,7 +115,7 @@ QString QVornaAnalysisThread::FilterEegFiles(bool& canceled, bool& skipped, QStr
     const QVornaFilterSet& design = designs[d];
     if (unsafeKind(design))
       return text + redEnd(tr("Error in FilterEegFiles: invalid filter name %1!")
-                               .arg(design.kindCode.toHtmlEscaped()));
+                               .arg(design.shortTypeStr.toHtmlEscaped()));
     const QString output = passOutput(input, design);
     if (output.isEmpty())
       return text + redLine(tr("Error in FilterEegFiles: not a sequential file:")) +
@@ -243,8 +244,8 @@ QString QVornaAnalysisThread::FilterEegFiles(bool& canceled, bool& skipped, QStr
         } else {
           const Matrix_d angles = vornaMatrix::acos_d(vornaMath::CalcInvCosPhiMat(positions));
           const vornaFileTypes::vornaSpatFilterSet set(
-              angles, design.spatialFilterWidth * 3.141592653589793 / 360.0,
-              vornaIo::vornaString(design.description), vornaIo::vornaString(design.kindCode));
+              angles, design.width * 3.141592653589793 / 360.0,
+              vornaIo::vornaString(design.typeStr), vornaIo::vornaString(design.shortTypeStr));
           const int S = header.sampleCount;
           const int full = S / 500;
           Matrix_d block;

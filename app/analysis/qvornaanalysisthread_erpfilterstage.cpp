@@ -91,16 +91,14 @@ QString QVornaAnalysisThread::runErpStage1(bool& canceled, int fileIndex) {
   const QVornaData::QVornaDef& def = studyDefinition;
   if (!def.ERPERF_FilterPromptForSettingsStatus) {
     if (def.ERPERF_FilterLowPassSpatStatus) {
-      QVornaFilterSet spatial({}, {}, def.ERPERF_FilterLowPassSpatTypeStr,
-                              def.ERPERF_FilterLowPassSpatShortTypeStr);
-      spatial.spatialFilterWidth = def.ERPERF_FilterLowPassSpatFWHMDegree;
-      filterDesigns.append(spatial);
+      filterDesigns.append(QVornaFilterSet(def.ERPERF_FilterLowPassSpatFWHMDegree,
+                                           def.ERPERF_FilterLowPassSpatTypeStr,
+                                           def.ERPERF_FilterLowPassSpatShortTypeStr));
     }
     if (def.ERPERF_FilterHighPassSpatStatus) {
-      QVornaFilterSet spatial({}, {}, def.ERPERF_FilterHighPassSpatTypeStr,
-                              def.ERPERF_FilterHighPassSpatShortTypeStr);
-      spatial.spatialFilterWidth = def.ERPERF_FilterHighPassSpatFWHMDegree;
-      filterDesigns.append(spatial);
+      filterDesigns.append(QVornaFilterSet(def.ERPERF_FilterHighPassSpatFWHMDegree,
+                                           def.ERPERF_FilterHighPassSpatTypeStr,
+                                           def.ERPERF_FilterHighPassSpatShortTypeStr));
     }
   }
 
@@ -171,7 +169,7 @@ QString QVornaAnalysisThread::runErpStage1(bool& canceled, int fileIndex) {
   if (!filterDesigns.isEmpty()) {
     QStringList names;
     for (const QVornaFilterSet& design : filterDesigns)
-      names << design.description;
+      names << design.typeStr;
     const QString announcement =
         tr("filtering ( ") + names.join(QStringLiteral(", ")).toHtmlEscaped() + tr(" ) ...");
     if (reordered) {

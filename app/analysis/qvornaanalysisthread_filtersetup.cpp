@@ -84,7 +84,7 @@ QString QVornaAnalysisThread::setUpFilters(const FilterSetup& setup, double samp
     if (setup.testDialogDesigns) {
       // Every design the dialog returned, the last one too.
       for (const QVornaFilterSet& design : filterDesigns)
-        invalid = invalid || design.description == QLatin1String("INVALID");
+        invalid = invalid || design.typeStr == QLatin1String("INVALID");
     } else {
       arma::Col<double> b, a;
       for (const QString& kind : enabled)
@@ -146,7 +146,7 @@ bool QVornaAnalysisThread::applyFilterDesigns(vornaData::vornaDataTrace* trace,
                                               bool* stopRequested) {
   QStringList descriptions;
   for (const QVornaFilterSet& design : filterDesigns)
-    descriptions << design.description;
+    descriptions << design.typeStr;
   appendLog({tr("filtering ( ") + descriptions.join(QStringLiteral(", ")) + tr(" ) ...")});
   for (const QVornaFilterSet& design : filterDesigns) {
     arma::Col<double> filtered = vornaMath::FBFilterM(design.b, design.a, trace->Data);

@@ -3,7 +3,9 @@
 #include "dialogs/qvornaartefactparametersdialog.h"
 #include "dialogs/qvornacalculatedialog.h"
 #include "dialogs/qvornaepochsdialog.h"
+#include "dialogs/qvornafiltdialog.h"
 #include "dialogs/qvornainterrupticadialog.h"
+#include "dialogs/qvornalowpassfiltdialog.h"
 #include "dialogs/qvornaocculardialog.h"
 #include "dialogs/qvornapqstwavedetectiondialog.h"
 #include "dialogs/qvornarwavedetectiondialog.h"
@@ -275,11 +277,15 @@ void QVornaMain::OnAnalysisWaitingForGuiTask() {
                               << guiTasks.taskText;
   } else if (name == QLatin1String("ERPERF_ClearData")) {
     clearErpErfData();
-  } else if (name == QLatin1String("ECG_ConfigureFilter") ||
-             name == QLatin1String("EDA_ConfigureFilter") ||
-             name == QLatin1String("ERPERF_ConfigureFilter")) {
-    // The analysis dialogs come with their analyses; until then a dialog task ends canceled.
-    t.ecgFilterCanceled = t.edaFilterCanceled = t.erpFilterCanceled = true;
+  } else if (name == QLatin1String("ECG_ConfigureFilter")) {
+    runParameterDialog(filtDialog, t.ecgFilterCanceled,
+                       [this] { filtDialog->configureAndExec(QVorna::ECG); });
+  } else if (name == QLatin1String("ERPERF_ConfigureFilter")) {
+    runParameterDialog(filtDialog, t.erpFilterCanceled,
+                       [this] { filtDialog->configureAndExec(QVorna::ERPERF); });
+  } else if (name == QLatin1String("EDA_ConfigureFilter")) {
+    runParameterDialog(lowPassFiltDialog, t.edaFilterCanceled,
+                       [this] { lowPassFiltDialog->configureAndExec(); });
   } else if (name == QLatin1String("ECG_ConfigureRWaveDetection")) {
     // The reply goes to the thread whole; a dialog that cannot run answers cancelled.
     bool canceled = false;

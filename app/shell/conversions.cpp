@@ -224,7 +224,7 @@ QString baseDataFileName(const QString& path, bool keepNumber) {
     return ok;
   };
   qsizetype marker = -1;
-  for (const char* m : {".fl", ".fh", ".fsb"}) {
+  for (const char* m : {".fl", ".fh", ".fsb", ".fpb"}) {
     const qsizetype at = name.indexOf(QLatin1String(m));
     if (at >= 0 && (marker < 0 || at < marker))
       marker = at;

@@ -56,6 +56,7 @@ double digitsToDecimal(const Vector_d& digits);
 Vector_d numberToDigits(double x);
 Vector_d numberToDigitsWithDecimal(double x);
 
-// The data file's path without its filter markers (".fl", ".fh", ".fsb") and, unless keepNumber,
-// without the three-digit number before its extension: subject.001.fl30.RAW -> subject.RAW.
+// The data file's path without its filter markers (".fl", ".fh", ".fsb", ".fpb") and, unless
+// keepNumber, without the three-digit number before its extension: subject.001.fl30.RAW ->
+// subject.RAW.
 QString baseDataFileName(const QString& path, bool keepNumber);

@@ -73,10 +73,10 @@ protected:
     };
     def.ECG_FilterLowPassNum = text(thread.filterDesigns[0].b);
     def.ECG_FilterLowPassDen = text(thread.filterDesigns[0].a);
-    def.ECG_FilterLowPassTypeStr = thread.filterDesigns[0].description;
+    def.ECG_FilterLowPassTypeStr = thread.filterDesigns[0].typeStr;
     def.ECG_FilterHighPassNum = text(thread.filterDesigns[1].b);
     def.ECG_FilterHighPassDen = text(thread.filterDesigns[1].a);
-    def.ECG_FilterHighPassTypeStr = thread.filterDesigns[1].description;
+    def.ECG_FilterHighPassTypeStr = thread.filterDesigns[1].typeStr;
     thread.filterDesigns.clear();
   }
   vornaData::vornaDataTrace& ecg() { return *doc.dataSets.front()->dataTraces.front(); }

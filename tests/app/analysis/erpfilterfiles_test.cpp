@@ -164,8 +164,8 @@ TEST_F(ErpFilterFiles, SpatialPassesRunInBlocksOf500AndEqualOneWholeFilter) {
     arma::Mat<double> before(3, samples);
     for (int c = 0; c < 3; ++c)
       before.row(c) = channelOf(qpath(input), c).t();
-    QVornaFilterSet design({}, {}, QStringLiteral("FWHM 30 deg lowpass"), QStringLiteral("SLP"));
-    design.spatialFilterWidth = 30.0;
+    const QVornaFilterSet design(30.0, QStringLiteral("FWHM 30 deg lowpass"),
+                                 QStringLiteral("SLP"));
     progressCount = 0;
     ASSERT_EQ(filter(input, {design}), QString());
     EXPECT_EQ(progressCount, 1); // after block 0 only

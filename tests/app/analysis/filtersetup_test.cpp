@@ -49,7 +49,7 @@ protected:
   QStringList descriptions() const {
     QStringList out;
     for (const QVornaFilterSet& d : thread.filterDesigns)
-      out << d.description;
+      out << d.typeStr;
     return out;
   }
 
@@ -80,7 +80,7 @@ TEST_F(FilterSetup, StoredCoefficientsOfTheEnabledKindsInOrder) {
   EXPECT_TRUE(
       arma::approx_equal(thread.filterDesigns[0].b, arma::vec{0.25, 0.5, 0.25}, "absdiff", 0.0));
   EXPECT_TRUE(arma::approx_equal(thread.filterDesigns[0].a, arma::vec{1.0, 0.0}, "absdiff", 0.0));
-  EXPECT_EQ(thread.filterDesigns[1].kindCode, QStringLiteral("fs49.5-50.5"));
+  EXPECT_EQ(thread.filterDesigns[1].shortTypeStr, QStringLiteral("fs49.5-50.5"));
   EXPECT_FALSE(thread.ecgFilterCanceled);
   EXPECT_TRUE(responder.tasks.isEmpty());
 
@@ -131,9 +131,9 @@ TEST_F(FilterSetup, AutoConfigurationDesignsTheEnabledKindsFromTheirEdges) {
   thread.ecgFilterCanceled = true;
   EXPECT_EQ(thread.setUpFilters(ecg, 400.0), QString());
   ASSERT_EQ(thread.filterDesigns.size(), 3);
-  EXPECT_TRUE(thread.filterDesigns[0].kindCode.startsWith("fl40"));
-  EXPECT_TRUE(thread.filterDesigns[1].kindCode.startsWith("fh0.5"));
-  EXPECT_EQ(thread.filterDesigns[2].kindCode, QStringLiteral("fs49.5-50.5"));
+  EXPECT_TRUE(thread.filterDesigns[0].shortTypeStr.startsWith("fl40"));
+  EXPECT_TRUE(thread.filterDesigns[1].shortTypeStr.startsWith("fh0.5"));
+  EXPECT_EQ(thread.filterDesigns[2].shortTypeStr, QStringLiteral("fs49.5-50.5"));
   EXPECT_FALSE(thread.ecgFilterCanceled);
   EXPECT_TRUE(channel.logLines.contains("filters auto-configured successfully. "));
 

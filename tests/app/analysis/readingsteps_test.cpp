@@ -329,10 +329,9 @@ TEST_F(ReadingSteps, AutoConfiguredDesignsMatchScipy) {
     const QVornaFilterSet& set = thread.filterDesigns.front();
     vornaTest::expectColumn(set.b, d.b, 1e-6, what + " b");
     vornaTest::expectColumn(set.a, d.a, 1e-6, what + " a");
-    EXPECT_EQ(set.spatialFilterWidth, 0.0);
-    EXPECT_TRUE(set.description.contains(QString::number(d.order))) << what;
-    EXPECT_TRUE(set.description.endsWith(family + " " + kind.toLower()))
-        << set.description.toStdString();
+    EXPECT_EQ(set.width, 0.0);
+    EXPECT_TRUE(set.typeStr.contains(QString::number(d.order))) << what;
+    EXPECT_TRUE(set.typeStr.endsWith(family + " " + kind.toLower())) << set.typeStr.toStdString();
   }
 }
 
@@ -345,15 +344,15 @@ TEST_F(ReadingSteps, AutoConfiguredDescriptionsAndCodes) {
   ASSERT_TRUE(
       thread.autoConfigureBandFilter("PassBand", 500, {2, 30}, {1, 40}, 1, 30, "kaiser (FIR)"));
   ASSERT_EQ(thread.filterDesigns.size(), 4);
-  EXPECT_EQ(thread.filterDesigns[0].description, "0.5hz 3rd order butterworth (IIR) highpass");
-  EXPECT_EQ(thread.filterDesigns[0].kindCode, "fh0.5");
+  EXPECT_EQ(thread.filterDesigns[0].typeStr, "0.5hz 3rd order butterworth (IIR) highpass");
+  EXPECT_EQ(thread.filterDesigns[0].shortTypeStr, "fh0.5");
   // A kind other than exactly "LowPass" is a high-pass.
-  EXPECT_EQ(thread.filterDesigns[1].description, "30hz 250th order hamming (FIR) lowpass");
-  EXPECT_EQ(thread.filterDesigns[1].kindCode, "fh30");
-  EXPECT_TRUE(thread.filterDesigns[2].description.startsWith("45/55hz "));
-  EXPECT_EQ(thread.filterDesigns[2].kindCode, "fs49-51");
-  EXPECT_EQ(thread.filterDesigns[3].description, "2/30hz 250th order kaiser (FIR) passband");
-  EXPECT_EQ(thread.filterDesigns[3].kindCode, "fp1-40");
+  EXPECT_EQ(thread.filterDesigns[1].typeStr, "30hz 250th order hamming (FIR) lowpass");
+  EXPECT_EQ(thread.filterDesigns[1].shortTypeStr, "fh30");
+  EXPECT_TRUE(thread.filterDesigns[2].typeStr.startsWith("45/55hz "));
+  EXPECT_EQ(thread.filterDesigns[2].shortTypeStr, "fs49-51");
+  EXPECT_EQ(thread.filterDesigns[3].typeStr, "2/30hz 250th order kaiser (FIR) passband");
+  EXPECT_EQ(thread.filterDesigns[3].shortTypeStr, "fp1-40");
   EXPECT_TRUE(log().isEmpty());
 }
 
@@ -463,9 +462,9 @@ TEST_F(ReadingSteps, AutoConfigurationTakesTheHighestStableOrderAndLogsItsAttenu
     const int order = (static_cast<int>(set.a.n_elem) - 1) / (band ? 2 : 1);
     ASSERT_GE(order, 1) << what;
     EXPECT_LT(order, estimated) << what;
-    EXPECT_TRUE(set.description.contains(
-        QStringLiteral(" %1%2 order ").arg(order).arg(ordinalSuffix(order))))
-        << set.description.toStdString();
+    EXPECT_TRUE(
+        set.typeStr.contains(QStringLiteral(" %1%2 order ").arg(order).arg(ordinalSuffix(order))))
+        << set.typeStr.toStdString();
 
     // The chosen design is stable and still the design; one order more is not.
     EXPECT_TRUE(holds(set.b, set.a)) << what;

@@ -151,6 +151,8 @@ TEST(Conversions, FilePathsAndDataFileNames) {
       {"/s/subject.001.fl30.RAW", false, "/s/subject.RAW"},
       {"/s/subject.001.fl30.RAW", true, "/s/subject.001.RAW"},
       {"/s/subject.fh1.fl30.RAW", true, "/s/subject.RAW"},
+      {"/s/subject.001.fpb0.1t45.fsb49t51.RAW", false, "/s/subject.RAW"},
+      {"/s/subject.001.fpb0.1t45.RAW", true, "/s/subject.001.RAW"},
       {"/s/subject.RAW", false, "/s/subject.RAW"},
       {"a.RAW", false, "a.RAW"},
   };

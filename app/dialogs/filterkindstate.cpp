@@ -1,0 +1,211 @@
+// The per-kind steps the filter dialogs share.
+#include "dialogs/filterkindstate.h"
+
+#include "data/dataset.h"
+#include "data/datatrace.h"
+#include "dialogs/qvornafiltconfigdialog.h"
+#include "document/qvornadoc.h"
+#include "shell/conversions.h"
+#include "study/qvornadeffieldtable.h"
+
+#include <QtCore/QRegularExpression>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+
+#include <cmath>
+
+namespace QVornaDialogs {
+
+namespace {
+
+bool isBand(const QString& kind) {
+  return kind == QLatin1String("StopBand") || kind == QLatin1String("PassBand");
+}
+
+QVariant setting(const QVornaData::QVornaDef& def, const QString& group, const QString& prefix,
+                 const char* suffix) {
+  const QVornaData::QVornaDefFieldEntry* entry =
+      QVornaData::findFieldEntry(group, prefix + QLatin1String(suffix));
+  return entry ? entry->getter(&def) : QVariant();
+}
+
+// Whitespace-separated numbers; a word that is no number reads 0.
+Vector_d numbers(const QString& text) {
+  const QStringList words =
+      text.trimmed().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+  Vector_d values(words.size());
+  for (int i = 0; i < words.size(); ++i)
+    values(i) = words[i].toDouble();
+  return values;
+}
+
+QString g(double x) { return QString::number(x, 'g', 6); }
+
+void showNotConfigured(QLabel* graph) {
+  graph->clear();
+  graph->setText(QObject::tr("not configured"));
+  graph->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+}
+
+void disableLabels(const FilterKindWidgets& w) {
+  for (QLabel* label : {w.typeLabel, w.orderLabel, w.passLabel, w.stopLabel})
+    label->setEnabled(false);
+}
+
+} // namespace
+
+bool& configuredFlag(QVornaFiltConfigDialog& dialog, const QString& kind) {
+  if (kind == QLatin1String("LowPass"))
+    return dialog.lowPassConfigured;
+  if (kind == QLatin1String("HighPass"))
+    return dialog.highPassConfigured;
+  if (kind == QLatin1String("StopBand"))
+    return dialog.stopBandConfigured;
+  return dialog.passBandConfigured;
+}
+
+bool configureKind(QVornaFiltConfigDialog& dialog, FilterKindState& state,
+                   const FilterKindWidgets& widgets, double sampleRate, int analysisType) {
+  const int result = dialog.exec(state.kind, sampleRate, state.DefFreq, state.DefRip, 2048,
+                                 state.Order, state.AutoOrderStatus, state.Wn, state.Type);
+  if (result != QDialog::Accepted) {
+    // A first configuration given up leaves nothing to hand over: the group goes off again.
+    if (!configuredFlag(dialog, state.kind))
+      widgets.group->setChecked(false);
+    return false;
+  }
+  const Ui::QVornaFilterConfig& ui = dialog.ui;
+  state.Num = dialog.numVec;
+  state.Den = dialog.denVec;
+  state.Wn = dialog.wnVec;
+  const double fPass = ui.FPassSpin->value(), fStop = ui.FStopSpin->value();
+  const double fPass2 = ui.FPassSpin2->value(), fStop2 = ui.FStopSpin2->value();
+  if (state.kind == QLatin1String("StopBand"))
+    state.DefFreq = Vector_d{fPass, fStop, fStop2, fPass2};
+  else if (state.kind == QLatin1String("PassBand"))
+    state.DefFreq = Vector_d{fStop, fPass, fPass2, fStop2};
+  else
+    state.DefFreq = Vector_d{fPass, fStop};
+  state.DefRip = Vector_d{ui.RPassSpin->value(), ui.RStopSpin->value()};
+  state.AutoOrderStatus = ui.autoOrderCheck->isChecked();
+  state.Order = ui.OrderSpin->value();
+  state.ResponsePixmap = dialog.magPhasePixmap;
+  widgets.graph->setPixmap(state.ResponsePixmap);
+  state.Type = ui.filterTypeCombo->currentText();
+  state.designAnalysisType = analysisType;
+  state.designSampleRate = sampleRate;
+
+  const double half = 0.5 * dialog.sampRate;
+  auto f = [half](double x) { return QString::number(half * x, 'g', 6); };
+  const Vector_d& p = dialog.passFreqVec;
+  const Vector_d& s = dialog.stopFreqVec;
+  const QString n = QString::number(state.Order) + ordinalSuffix(state.Order) +
+                    QStringLiteral(" order ") + state.Type;
+  widgets.typeLabel->setText(QStringLiteral("Type: ") + state.Type);
+  widgets.orderLabel->setText(QStringLiteral("Order: ") + QString::number(state.Order));
+  if (isBand(state.kind)) {
+    widgets.passLabel->setText(QStringLiteral("FPass: ") + f(p.at(0)) + QStringLiteral("  ") +
+                               f(p.at(1)));
+    widgets.stopLabel->setText(QStringLiteral("FStop: ") + f(s.at(0)) + QStringLiteral("  ") +
+                               f(s.at(1)));
+    const bool stopBand = state.kind == QLatin1String("StopBand");
+    state.TypeStr = f(p.at(0)) + QLatin1Char('-') + f(p.at(1)) + QStringLiteral("hz ") + n +
+                    (stopBand ? QStringLiteral(" stopband") : QStringLiteral(" PassBand"));
+    // Band stop and band pass get codes of their own, so their filtered files never collide.
+    state.ShortTypeStr = (stopBand ? QStringLiteral("fsb") : QStringLiteral("fpb")) + f(p.at(0)) +
+                         QLatin1Char('t') + f(p.at(1));
+  } else {
+    widgets.passLabel->setText(QStringLiteral("FPass: ") + f(p.at(0)));
+    widgets.stopLabel->setText(QStringLiteral("FStop: ") + f(s.at(0)));
+    const bool low = state.kind == QLatin1String("LowPass");
+    state.TypeStr = f(p.at(0)) + QStringLiteral("hz ") + n +
+                    (low ? QStringLiteral(" lowpass") : QStringLiteral(" highpass"));
+    state.ShortTypeStr = (low ? QStringLiteral("fl") : QStringLiteral("fh")) + f(p.at(0));
+  }
+  return true;
+}
+
+void loadKind(const QVornaData::QVornaDef& def, const QString& group, const QString& prefix,
+              QVornaFiltConfigDialog& dialog, FilterKindState& state,
+              const FilterKindWidgets& widgets, double sampleRate, int analysisType) {
+  auto value = [&](const char* suffix) { return setting(def, group, prefix, suffix); };
+  if (value("Status").toBool()) {
+    const QString pixmapPath = value("Pixmap").toString();
+    if (!pixmapPath.isEmpty())
+      widgets.graph->setPixmap(QPixmap(pixmapPath));
+    else
+      showNotConfigured(widgets.graph);
+    // Flag first, so the check does not open the configuration.
+    configuredFlag(dialog, state.kind) = true;
+    widgets.group->setChecked(true);
+    state.Num = numbers(value("Num").toString());
+    state.Den = numbers(value("Den").toString());
+    state.ResponsePixmap = QPixmap(pixmapPath);
+    state.designAnalysisType = analysisType;
+    state.designSampleRate = sampleRate;
+  }
+  widgets.typeLabel->setText(QStringLiteral("Type: ") + value("Type").toString());
+  const bool band = isBand(state.kind);
+  if (band) {
+    state.DefFreq = Vector_d{value("F1Pass").toDouble(), value("F1Stop").toDouble(),
+                             value("F2Stop").toDouble(), value("F2Pass").toDouble()};
+  } else {
+    state.DefFreq = Vector_d{value("FPass").toDouble(), value("FStop").toDouble()};
+  }
+  state.DefRip = Vector_d{value("RPass").toDouble(), value("RStop").toDouble()};
+  widgets.orderLabel->setText(QStringLiteral("Order: ") + QString::number(value("Order").toInt()));
+  if (band) {
+    widgets.passLabel->setText(QStringLiteral("FPass: ") + g(value("F1Pass").toDouble()) +
+                               QStringLiteral("  ") + g(value("F2Pass").toDouble()));
+    widgets.stopLabel->setText(QStringLiteral("FStop: ") + g(value("F1Stop").toDouble()) +
+                               QStringLiteral("  ") + g(value("F2Stop").toDouble()));
+  } else {
+    widgets.passLabel->setText(QStringLiteral("FPass: ") + g(value("FPass").toDouble()));
+    widgets.stopLabel->setText(QStringLiteral("FStop: ") + g(value("FStop").toDouble()));
+  }
+  state.TypeStr = value("TypeStr").toString();
+  state.ShortTypeStr = value("ShortTypeStr").toString();
+  state.Wn = numbers(value("Wn").toString());
+  state.Order = value("Order").toInt();
+  state.AutoOrderStatus = value("AutoOrderStatus").toBool();
+  state.Type = value("Type").toString();
+}
+
+void dropForeignDesign(QVornaFiltConfigDialog& dialog, FilterKindState& state,
+                       const FilterKindWidgets& widgets, double sampleRate, int analysisType) {
+  bool& configured = configuredFlag(dialog, state.kind);
+  if (!configured)
+    return;
+  if (state.designAnalysisType == analysisType && state.designSampleRate == sampleRate)
+    return;
+  configured = false;
+  widgets.group->setChecked(false);
+  state.Num.reset();
+  state.Den.reset();
+  state.TypeStr.clear();
+  state.ShortTypeStr.clear();
+  state.ResponsePixmap = QPixmap();
+  state.designAnalysisType = -1;
+  showNotConfigured(widgets.graph);
+}
+
+void kindGroupToggled(bool on, QVornaFiltConfigDialog& dialog, FilterKindState& state,
+                      const FilterKindWidgets& widgets, double sampleRate, int analysisType) {
+  if (on && !configuredFlag(dialog, state.kind))
+    configureKind(dialog, state, widgets, sampleRate, analysisType);
+  disableLabels(widgets);
+}
+
+bool firstTraceSampleRate(QVornaMainWindow::QVornaDoc* doc, double* rate) {
+  if (!doc)
+    return false;
+  QMutexLocker lock(&doc->documentMutex);
+  if (doc->dataSets.isEmpty() || !doc->dataSets.front() ||
+      doc->dataSets.front()->dataTraces.empty() || !doc->dataSets.front()->dataTraces.front())
+    return false;
+  *rate = doc->dataSets.front()->dataTraces.front()->SampleRate;
+  return std::isfinite(*rate) && *rate > 0;
+}
+
+} // namespace QVornaDialogs

@@ -1,0 +1,492 @@
+// The filter design dialog: construction, a run's set-up, the design pass and its slots.
+#include "dialogs/qvornafiltconfigdialog.h"
+
+#include "dialogs/qvornafilterfreqspinbox.h"
+#include "dsp/elliptic/elliptic.h"
+#include "dsp/fir/fir1.h"
+#include "dsp/iir/butterworth.h"
+#include "plot/qvornaaxes.h"
+#include "plot/qvornafigureplotarea.h"
+#include "shell/dialogfont.h"
+
+#include <QtCore/QDebug>
+#include <QtWidgets/QPushButton>
+
+#include <sstream>
+
+namespace QVornaDialogs {
+
+namespace {
+
+constexpr double kEdgeMargin = 0.001; // Hz between neighbouring edges
+constexpr int kNFft = 2048;
+
+bool isIir(const QString& family) {
+  return family == QLatin1String("butterworth (IIR)") || family == QLatin1String("elliptic (IIR)");
+}
+
+bool isFir(const QString& family) {
+  return family == QLatin1String("hamming (FIR)") || family == QLatin1String("kaiser (FIR)");
+}
+
+int typeCode(const QString& filtType) {
+  if (filtType == QLatin1String("LowPass"))
+    return 1;
+  if (filtType == QLatin1String("PassBand"))
+    return 2;
+  if (filtType == QLatin1String("HighPass"))
+    return 3;
+  return 4;
+}
+
+bool isBandType(const QString& filtType) {
+  return filtType == QLatin1String("StopBand") || filtType == QLatin1String("PassBand");
+}
+
+QString vectorText(const Vector_d& v) {
+  std::ostringstream out;
+  out << v.t();
+  return QString::fromStdString(out.str()).trimmed();
+}
+
+} // namespace
+
+QVornaFiltConfigDialog::QVornaFiltConfigDialog(QWidget* parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags) {
+  ui.setupUi(this);
+  applyDialogFont(this, children());
+
+  for (QVornaPlot::QVornaFigurePlotArea* area :
+       {ui.magPhasePlotArea, ui.impulsePlotArea, ui.delayPlotArea}) {
+    area->setBackgroundColor(Qt::white);
+    area->image.fill(Qt::white);
+    // The dialog re-renders once after a burst of resizes instead.
+    area->reRenderOnResize = false;
+  }
+  magPhaseAxes = ui.magPhasePlotArea->addAxes();
+  impulseAxes = ui.impulsePlotArea->addAxes();
+  delayAxes = ui.delayPlotArea->addAxes();
+  for (QVornaPlot::QVornaAxes* axes : {magPhaseAxes, impulseAxes, delayAxes}) {
+    axes->setHideGrid(0);
+    axes->setHideFrame(0);
+    // The dialog sets every limit itself.
+    axes->setXLimManual(1);
+    axes->setYLimManual(1);
+    axes->setY2LimManual(1);
+  }
+  magPhaseAxes->setHideLegend(0);
+  delayAxes->setHideLegend(0);
+  impulseAxes->setHideLegend(1);
+  for (QVornaPlot::QVornaAxes* axes : {magPhaseAxes, delayAxes}) {
+    axes->setHideRightAxis(0);
+    axes->setHideY2Label(0);
+    axes->setHideY2Ticks(0);
+    axes->setHideY2TickLabels(0);
+  }
+
+  updateTimer = new QTimer(this);
+  updateTimer->setSingleShot(true);
+  redrawTimer = new QTimer(this);
+  redrawTimer->setSingleShot(true);
+  connect(updateTimer, &QTimer::timeout, this, &QVornaFiltConfigDialog::updateAxes);
+  connect(redrawTimer, &QTimer::timeout, this, &QVornaFiltConfigDialog::redrawAxes);
+
+  if (replaceSpinBox(ui.FPassSpin, &fPassBox))
+    ui.FPassSpin = fPassBox;
+  if (replaceSpinBox(ui.FStopSpin, &fStopBox))
+    ui.FStopSpin = fStopBox;
+  if (replaceSpinBox(ui.FPassSpin2, &fPass2Box))
+    ui.FPassSpin2 = fPass2Box;
+  if (replaceSpinBox(ui.FStopSpin2, &fStop2Box))
+    ui.FStopSpin2 = fStop2Box;
+  const struct {
+    QVornaFilterFreqSpinBox* box;
+    int role;
+    QVornaFilterFreqSpinBox* partner;
+  } roles[] = {{fPassBox, 0, fStopBox},
+               {fStopBox, 1, fPassBox},
+               {fPass2Box, 2, fStop2Box},
+               {fStop2Box, 3, fPass2Box}};
+  for (const auto& r : roles)
+    if (r.box) {
+      r.box->edgeRole = r.role;
+      r.box->partnerSpin = r.partner;
+      r.box->nyquistFreq = 250.0;
+    }
+
+  using Self = QVornaFiltConfigDialog;
+  const auto spinChanged = &QDoubleSpinBox::valueChanged;
+  connect(ui.FPassSpin, spinChanged, this, &Self::OnFPassSpin);
+  connect(ui.FStopSpin, spinChanged, this, &Self::OnFStopSpin);
+  connect(ui.FPassSpin2, spinChanged, this, &Self::OnF2PassSpin);
+  connect(ui.FStopSpin2, spinChanged, this, &Self::OnF2StopSpin);
+  connect(ui.RStopSpin, spinChanged, this, &Self::OnRStopSpin);
+  connect(ui.RPassSpin, spinChanged, this, &Self::OnRPassSpin);
+  connect(ui.OrderSpin, &QSpinBox::valueChanged, this, &Self::OnOrderSpin);
+  connect(ui.autoOrderCheck, &QCheckBox::toggled, this, &Self::OnAutoOrderCheck);
+  connect(ui.rangeCombo, &QComboBox::currentTextChanged, this, &Self::OnRangeCombo);
+  connect(ui.filterTypeCombo, &QComboBox::currentTextChanged, this, &Self::OnFilterTypeCombo);
+  connect(ui.filterResponseTabWidget, &QTabWidget::currentChanged, this,
+          &Self::OnCurrentTabChanged);
+
+  // sin(t) + 0.1 x uniform noise, t = 0, 0.1, ..., 100.
+  const Vector_d t = arma::regspace<Vector_d>(0, 1000) * 0.1;
+  testSignal = arma::sin(t) + 0.1 * arma::randu<Vector_d>(t.n_elem);
+
+  ui.rangeCombo->setItemData(0, QStringLiteral("full view"));
+  ui.rangeCombo->setItemData(1, QStringLiteral("pass band"));
+  ui.rangeCombo->setItemData(2, QStringLiteral("stop band"));
+}
+
+QVornaFiltConfigDialog::~QVornaFiltConfigDialog() = default;
+
+void QVornaFiltConfigDialog::setupAxesLines() {
+  using QVornaPlot::QVornaAxesLine;
+  const Vector_d none;
+  magPhaseAxes->setXLabel(tr("Frequency [Hz]"));
+  magPhaseAxes->setYLabel(tr("Magnitude [dB]"));
+  magPhaseAxes->setY2Label(tr("Phase [radians]"));
+  magPhaseAxes->setTitle(tr("Magnitude & Phase response"));
+  magPhaseAxes->addLine(QVornaAxesLine(freqVec, magVec, Qt::black, Qt::SolidLine, 0, false, 0, 5,
+                                       Qt::black, true, tr("Magn."), 1));
+  magPhaseAxes->addLine(QVornaAxesLine(freqVec, phaseVec, Qt::gray, Qt::DashLine, 0, false, 0, 5,
+                                       Qt::black, true, tr("Phase"), 2));
+  for (int i = 2; i <= 6; ++i)
+    magPhaseAxes->addLine(QVornaAxesLine(none, none, Qt::green, Qt::SolidLine, 2, false, 0, 5,
+                                         Qt::black, false, QString(), 1));
+  impulseAxes->setXLabel(tr("Samples"));
+  impulseAxes->setYLabel(tr("Amplitude"));
+  impulseAxes->setTitle(tr("Impulse response"));
+  impulseAxes->addLine(QVornaAxesLine(impulseTimeVec, impulseVec, Qt::blue, Qt::SolidLine, 0, true,
+                                      0, 5, Qt::black, false, tr("Magn."), 1));
+  delayAxes->setXLabel(tr("Frequency [Hz]"));
+  delayAxes->setYLabel(tr("Phase delay [samples]"));
+  delayAxes->setY2Label(tr("Group delay [samples]"));
+  delayAxes->setTitle(tr("Delay"));
+  delayAxes->addLine(QVornaAxesLine(freqVec, phaseDelayVec, Qt::red, Qt::SolidLine, 0, false, 0, 5,
+                                    Qt::black, true, tr("Phase"), 1));
+  delayAxes->addLine(QVornaAxesLine(freqVec, groupDelayVec, Qt::green, Qt::SolidLine, 0, false, 0,
+                                    5, Qt::black, true, tr("Group"), 2));
+  for (QVornaPlot::QVornaAxes* axes : {magPhaseAxes, impulseAxes, delayAxes})
+    axes->setLegendFontSize(7);
+}
+
+int QVornaFiltConfigDialog::exec(const QString& FiltType, double SampRate, const Vector_d& DefFreq,
+                                 const Vector_d& DefRip, int NFft, int Order, bool AutoOrderStatus,
+                                 const Vector_d& wnIn, const QString& filterMethod) {
+  Q_UNUSED(NFft);
+  Q_UNUSED(wnIn);
+  prepareRun(FiltType, SampRate, DefFreq, DefRip, Order, AutoOrderStatus, filterMethod);
+  updateTimer->start(200);
+  return QDialog::exec();
+}
+
+void QVornaFiltConfigDialog::prepareRun(const QString& FiltType, double SampRate,
+                                        const Vector_d& DefFreq, const Vector_d& DefRip, int Order,
+                                        bool AutoOrderStatus, const QString& filterMethod) {
+  orderRetry = false;
+  setDesignValid(false); // until the first design of this run is on screen
+  for (QVornaPlot::QVornaFigurePlotArea* area :
+       {ui.magPhasePlotArea, ui.impulsePlotArea, ui.delayPlotArea}) {
+    area->renderEnabled = false;
+    area->axes.front()->clear();
+    area->render();
+  }
+  initializing = true;
+  ui.SampRateEdit->setText(QString::number(SampRate, 'g', 6));
+  ui.FiltTypeLabel->setText(FiltType);
+  ui.filterTypeCombo->setCurrentIndex(ui.filterTypeCombo->findText(filterMethod));
+  filtType = FiltType;
+  accepted = false;
+  sampRate = SampRate;
+  for (QVornaFilterFreqSpinBox* box : {fPassBox, fStopBox, fPass2Box, fStop2Box})
+    if (box) {
+      box->filterKind = FiltType;
+      box->nyquistFreq = 0.5 * SampRate;
+    }
+  setupAxesLines();
+  initControls(FiltType, SampRate, DefFreq, DefRip, Order, AutoOrderStatus, filterMethod);
+  initializing = false;
+  for (QVornaPlot::QVornaFigurePlotArea* area :
+       {ui.magPhasePlotArea, ui.impulsePlotArea, ui.delayPlotArea})
+    area->renderEnabled = true;
+}
+
+void QVornaFiltConfigDialog::initControls(const QString& FiltTypeTmp, double SampRateTmp,
+                                          const Vector_d& DefFreqTmp, const Vector_d& DefRipTmp,
+                                          int OrderIn, bool AutoOrderStatusIn,
+                                          const QString& filterMethodIn) {
+  ui.filterTypeCombo->setCurrentIndex(ui.filterTypeCombo->findText(filterMethodIn));
+  ui.OrderSpin->setValue(OrderIn);
+  ui.autoOrderCheck->setChecked(AutoOrderStatusIn);
+  ui.OrderSpin->setEnabled(!AutoOrderStatusIn);
+  qDebug() << "initializing filter configuration dialog:";
+  qDebug().noquote() << "DefFreqVec = " << vectorText(DefFreqTmp);
+  qDebug().noquote() << "RipVec = " << vectorText(DefRipTmp);
+
+  const bool band = isBandType(FiltTypeTmp);
+  const bool known =
+      band || FiltTypeTmp == QLatin1String("LowPass") || FiltTypeTmp == QLatin1String("HighPass");
+  if (!known)
+    return;
+  // A caller's short vector would be read past its end: the controls stay as they are.
+  if (DefFreqTmp.n_elem < (band ? 4u : 2u) || DefRipTmp.n_elem < 2) {
+    qWarning() << "filter configuration: too few edge frequencies or attenuations for"
+               << FiltTypeTmp;
+    return;
+  }
+  const double N = 0.5 * SampRateTmp;
+  const double d = kEdgeMargin;
+  const Vector_d& F = DefFreqTmp;
+  auto set = [](QDoubleSpinBox* box, double min, double max, double value) {
+    box->setMaximum(max);
+    box->setMinimum(min);
+    box->setValue(value);
+  };
+  if (FiltTypeTmp == QLatin1String("LowPass")) {
+    set(ui.FPassSpin, d, F[1] - d, F[0]);
+    set(ui.FStopSpin, F[0] + d, N - d, F[1]);
+  } else if (FiltTypeTmp == QLatin1String("HighPass")) {
+    set(ui.FPassSpin, F[1] + d, N - d, F[0]);
+    set(ui.FStopSpin, d, F[0] - d, F[1]);
+  } else if (FiltTypeTmp == QLatin1String("StopBand")) {
+    set(ui.FPassSpin, d, F[1] - d, F[0]);
+    set(ui.FStopSpin, F[0] + d, F[2] - d, F[1]);
+    set(ui.FPassSpin2, F[2] + d, N - d, F[3]);
+    set(ui.FStopSpin2, F[1] + d, F[3] - d, F[2]);
+  } else {
+    set(ui.FPassSpin, F[0] + d, F[2] - d, F[1]);
+    set(ui.FStopSpin, d, F[1] - d, F[0]);
+    set(ui.FPassSpin2, F[1] + d, F[3] - d, F[2]);
+    set(ui.FStopSpin2, F[2] + d, N - d, F[3]);
+  }
+  for (QWidget* w : {static_cast<QWidget*>(ui.FPassSpin2), static_cast<QWidget*>(ui.FStopSpin2),
+                     static_cast<QWidget*>(ui.FPassLabel2), static_cast<QWidget*>(ui.FStopLabel2)})
+    w->setVisible(band);
+  ui.RPassSpin->setValue(DefRipTmp[0]);
+  ui.RStopSpin->setValue(DefRipTmp[1]);
+}
+
+void QVornaFiltConfigDialog::checkFilterOrder(const QString& filterMethod, int Order) {
+  const auto value = static_cast<unsigned>(Order);
+  unsigned limit = 0;
+  if (filterMethod == QLatin1String("butterworth (IIR)"))
+    limit = 80;
+  else if (filterMethod == QLatin1String("elliptic (IIR)"))
+    limit = 40;
+  else if (isFir(filterMethod))
+    limit = 15000;
+  else
+    return;
+  if (value > limit)
+    throw 2;
+}
+
+void QVornaFiltConfigDialog::setDesignValid(bool valid) { ui.okButton->setEnabled(valid); }
+
+// One design pass: reads every control, keeps the edge boxes ordered, builds the normalised
+// edges, takes or estimates the order, designs, refuses a design whose length does not match its
+// order (moving the order once in the direction the user moved it), then shows it. The
+// coefficients reach numVec and denVec only when the design is shown, and OK follows the
+// outcome, so OK always hands over the design on screen.
+void QVornaFiltConfigDialog::designFilter() {
+  if (!initializing) {
+    const QString rangeType = ui.rangeCombo->currentData(Qt::UserRole).toString();
+    const double pass[2] = {ui.FPassSpin->value(), ui.FPassSpin2->value()};
+    const double stop[2] = {ui.FStopSpin->value(), ui.FStopSpin2->value()};
+    const Vector_d rip = {0.5 * ui.RPassSpin->value(), ui.RStopSpin->value()};
+    const int spinOrder = ui.OrderSpin->value();
+    const QString family = ui.filterTypeCombo->currentText();
+    const bool automatic = ui.autoOrderCheck->isChecked() && !isFir(family);
+    const double d = kEdgeMargin;
+    const double h = sampRate / 2;
+
+    if (filtType == QLatin1String("LowPass")) {
+      ui.FPassSpin->setMaximum(stop[0] - d);
+      ui.FStopSpin->setMinimum(pass[0] + d);
+      passFreqVec = Vector_d{pass[0] / h};
+      stopFreqVec = Vector_d{stop[0] / h};
+    } else if (filtType == QLatin1String("HighPass")) {
+      ui.FPassSpin->setMinimum(stop[0] + d);
+      ui.FStopSpin->setMaximum(pass[0] - d);
+      passFreqVec = Vector_d{pass[0] / h};
+      stopFreqVec = Vector_d{stop[0] / h};
+    } else if (filtType == QLatin1String("StopBand")) {
+      ui.FPassSpin->setMaximum(stop[0] - d);
+      ui.FStopSpin->setMinimum(pass[0] + d);
+      ui.FStopSpin->setMaximum(stop[1] - d);
+      ui.FStopSpin2->setMinimum(stop[0] + d);
+      ui.FStopSpin2->setMaximum(pass[1] - d);
+      ui.FPassSpin2->setMinimum(stop[1] + d);
+      passFreqVec = Vector_d{pass[0] / h, pass[1] / h};
+      stopFreqVec = Vector_d{stop[0] / h, stop[1] / h};
+    } else if (filtType == QLatin1String("PassBand")) {
+      ui.FStopSpin->setMinimum(d);
+      ui.FStopSpin->setMaximum(pass[0] - d);
+      ui.FPassSpin->setMinimum(stop[0] + d);
+      ui.FPassSpin->setMaximum(pass[1] - d);
+      ui.FPassSpin2->setMinimum(pass[0] + d);
+      ui.FPassSpin2->setMaximum(stop[1] - d);
+      ui.FStopSpin2->setMinimum(pass[1] + d);
+      ui.FStopSpin2->setMaximum(h - d);
+      passFreqVec = Vector_d{pass[0] / h, pass[1] / h};
+      stopFreqVec = Vector_d{stop[0] / h, stop[1] / h};
+    } else {
+      setDesignValid(false);
+      redrawAxes();
+      return;
+    }
+
+    try {
+      if (automatic && family == QLatin1String("butterworth (IIR)")) {
+        order = vornaMath::ButterOrder(&wnVec, passFreqVec, stopFreqVec, rip[0], rip[1]);
+      } else if (automatic && family == QLatin1String("elliptic (IIR)")) {
+        order = vornaMath::EllipOrder(&wnVec, passFreqVec, stopFreqVec, rip[0], rip[1],
+                                      vornaIo::vornaString("z"));
+      } else if (!automatic) {
+        order = spinOrder;
+        wnVec.set_size(passFreqVec.n_elem);
+        for (arma::uword i = 0; i < wnVec.n_elem; ++i)
+          wnVec[i] = (rip[0] * stopFreqVec[i] + rip[1] * passFreqVec[i]) / (rip[0] + rip[1]);
+      }
+      checkFilterOrder(family, order);
+
+      const int code = typeCode(filtType);
+      Vector_d num = numVec;
+      Vector_d den = denVec;
+      if (family == QLatin1String("butterworth (IIR)"))
+        num = vornaMath::Butterworth(&den, order, wnVec, code);
+      else if (family == QLatin1String("elliptic (IIR)"))
+        num = vornaMath::Elliptic(&den, order, rip[0], rip[1], wnVec, code);
+      else if (isFir(family))
+        num =
+            vornaMath::Fir1(&den, order, wnVec, code, false,
+                            vornaIo::vornaString(
+                                family.startsWith(QLatin1String("hamming")) ? "hamming" : "kaiser"),
+                            Vector_d(), true);
+
+      const arma::uword expected =
+          isBandType(filtType) && isIir(family) ? 2u * order + 1u : order + 1u;
+      if (num.n_elem != expected) {
+        if (orderRetry) {
+          orderRetry = false;
+        } else {
+          orderRetry = true;
+          // A move runs the retry as a nested pass, which decides what is shown; without one
+          // the screen keeps the previous design while the controls no longer match it.
+          if (order > lastOrder)
+            ui.OrderSpin->setValue(order + 1);
+          else if (order < lastOrder)
+            ui.OrderSpin->setValue(order - 1);
+          else
+            setDesignValid(false);
+          return;
+        }
+      }
+
+      lastOrder = order;
+      numVec = num;
+      denVec = den;
+      setCoefficients(numVec, denVec);
+      checkTestSignal(numVec, denVec);
+      calcFilterResponses(numVec, denVec, kNFft, sampRate);
+      configureScaling(filtType, sampRate, rip, rangeType);
+      setAttenuationLines(double(kNFft), rip, passFreqVec, stopFreqVec, sampRate);
+      setDesignValid(true);
+      ui.OrderSpin->setValue(order);
+    } catch (int code) {
+      setDesignValid(false);
+      if (code == 1) {
+        ui.FilterStatusLabel->setText(tr("Filter settings seem inadequate!"));
+      } else if (code == 2) {
+        ui.FilterStatusLabel->setText(tr("Warning: bad filter settings!"));
+      } else {
+        ui.FilterStatusLabel->setText(tr("unknown error during filter configuration!"));
+        return;
+      }
+    } catch (...) {
+      setDesignValid(false);
+      ui.FilterStatusLabel->setText(tr("unknown error during filter configuration!"));
+      return;
+    }
+  }
+  redrawAxes();
+}
+
+void QVornaFiltConfigDialog::updateAxes() {
+  try {
+    designFilter();
+  } catch (...) {
+    // Only the range settings can throw here; the plots are refreshed all the same.
+  }
+  ui.magPhasePlotArea->update();
+  ui.impulsePlotArea->update();
+  ui.delayPlotArea->update();
+}
+
+void QVornaFiltConfigDialog::OnFPassSpin(double) { designFilter(); }
+void QVornaFiltConfigDialog::OnFStopSpin(double) { designFilter(); }
+void QVornaFiltConfigDialog::OnF2PassSpin(double) { designFilter(); }
+void QVornaFiltConfigDialog::OnF2StopSpin(double) { designFilter(); }
+void QVornaFiltConfigDialog::OnRStopSpin(double) { designFilter(); }
+void QVornaFiltConfigDialog::OnRPassSpin(double) { designFilter(); }
+void QVornaFiltConfigDialog::OnOrderSpin(int) { designFilter(); }
+void QVornaFiltConfigDialog::OnRangeCombo(const QString&) { designFilter(); }
+
+void QVornaFiltConfigDialog::OnAutoOrderCheck(bool isChecked) {
+  // An FIR family has no order estimate: automatic order never stays on for it.
+  if (!isIir(ui.filterTypeCombo->currentText()) && isChecked) {
+    ui.autoOrderCheck->setChecked(false); // toggles again, which designs
+    return;
+  }
+  designFilter();
+}
+
+void QVornaFiltConfigDialog::OnFilterTypeCombo(const QString& text) {
+  if (!isIir(text) && ui.autoOrderCheck->isChecked()) {
+    ui.autoOrderCheck->setChecked(false);
+    return;
+  }
+  designFilter();
+}
+
+void QVornaFiltConfigDialog::accept() {
+  // Enter or a direct call must not hand over a design that failed.
+  if (!ui.okButton->isEnabled())
+    return;
+  if (filtType == QLatin1String("LowPass"))
+    lowPassConfigured = true;
+  else if (filtType == QLatin1String("HighPass"))
+    highPassConfigured = true;
+  else if (filtType == QLatin1String("StopBand"))
+    stopBandConfigured = true;
+  else if (filtType == QLatin1String("PassBand"))
+    passBandConfigured = true;
+  accepted = true;
+  magPhasePixmap = QPixmap::fromImage(ui.magPhasePlotArea->image);
+  QDialog::accept();
+}
+
+void QVornaFiltConfigDialog::reject() { QDialog::reject(); }
+
+void QVornaFiltConfigDialog::redrawAxes() {
+  Q_EMIT magPhaseAxes->axesChanged();
+  Q_EMIT impulseAxes->axesChanged();
+  Q_EMIT delayAxes->axesChanged();
+}
+
+void QVornaFiltConfigDialog::OnCurrentTabChanged(int index) {
+  if (index == 0)
+    Q_EMIT magPhaseAxes->axesChanged();
+  else if (index == 1)
+    Q_EMIT impulseAxes->axesChanged();
+  else
+    Q_EMIT delayAxes->axesChanged();
+}
+
+void QVornaFiltConfigDialog::resizeEvent(QResizeEvent* event) {
+  redrawTimer->start(200);
+  QDialog::resizeEvent(event);
+}
+
+} // namespace QVornaDialogs

@@ -1,0 +1,385 @@
+// The filter design dialog: the edge spin box's adaptive step and its replacement of the form's
+// boxes, the design pass (edges, natural frequencies, order limits and the order correction),
+// what the display steps put on screen, and that OK only ever hands over the design on screen.
+#include "dialogs/qvornafiltconfigdialog.h"
+#include "dialogs/qvornafilterfreqspinbox.h"
+#include "plot/qvornaaxes.h"
+#include "vornaapptest.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtTest/QTest>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHBoxLayout>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using QVornaDialogs::QVornaFiltConfigDialog;
+using QVornaDialogs::QVornaFilterFreqSpinBox;
+
+TEST(FilterFreqSpinBox, StepsFollowTheValueAndSlowNearNyquistAndZero) {
+  vornaTest::application();
+  QVornaFilterFreqSpinBox box;
+  box.setRange(0, 249.999);
+  box.nyquistFreq = 250.0;
+  const struct {
+    double value;
+    int steps;
+    double step;
+  } cases[] = {{150, 1, 1},         {245, 1, 0.25},    {249.99, 1, 0.1},  {50, 1, 0.1},
+               {5, 1, 0.01},        {0.5, 1, 0.001},   {150, -1, 1},      {50, -1, 0.1},
+               {5, -1, 0.01},       {1.5, -1, 0.0075}, {0.5, -1, 0.0005}, {0.05, -1, 0.0002},
+               {0.005, -1, 0.00005}};
+  for (const auto& c : cases) {
+    box.setValue(c.value);
+    EXPECT_NEAR(box.stepSize(c.steps), c.step, 1e-12) << c.value << " " << c.steps;
+  }
+  box.setValue(150);
+  box.stepBy(1);
+  EXPECT_DOUBLE_EQ(box.value(), 151);
+  box.setValue(245);
+  box.stepBy(1);
+  EXPECT_DOUBLE_EQ(box.value(), 245.25);
+  box.setValue(249.99);
+  box.stepBy(1);
+  EXPECT_DOUBLE_EQ(box.value(), box.maximum());
+  // Ten steps (a page key, an accelerated repeat) move by one adaptive step; none by nothing.
+  box.setValue(50);
+  box.stepBy(10);
+  EXPECT_DOUBLE_EQ(box.value(), 50.1);
+  box.stepBy(0);
+  EXPECT_DOUBLE_EQ(box.value(), 50.1);
+}
+
+TEST(FilterFreqSpinBox, ReplacesAGridCellAndABoxNestedInTheGrid) {
+  vornaTest::application();
+  QWidget parent;
+  auto* grid = new QGridLayout(&parent);
+  auto* inGrid = new QDoubleSpinBox(&parent);
+  inGrid->setObjectName(QStringLiteral("inGrid"));
+  inGrid->setDecimals(4);
+  inGrid->setRange(1, 90);
+  inGrid->setValue(12.34567);
+  inGrid->setToolTip(QStringLiteral("tip"));
+  grid->addWidget(inGrid, 2, 1, 1, 2);
+  auto* row = new QHBoxLayout;
+  grid->addLayout(row, 3, 0);
+  auto* label = new QLabel(QStringLiteral("edge"), &parent);
+  row->addWidget(label);
+  auto* nested = new QDoubleSpinBox(&parent);
+  nested->setObjectName(QStringLiteral("nested"));
+  row->addWidget(nested);
+
+  QPointer<QDoubleSpinBox> oldGrid = inGrid;
+  QVornaFilterFreqSpinBox* out = nullptr;
+  QVornaFilterFreqSpinBox* made = QVornaDialogs::replaceSpinBox(inGrid, &out);
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made, out);
+  int r = 0, c = 0, rs = 0, cs = 0;
+  grid->getItemPosition(grid->indexOf(made), &r, &c, &rs, &cs);
+  EXPECT_EQ((std::vector<int>{r, c, rs, cs}), (std::vector<int>{2, 1, 1, 2}));
+  EXPECT_EQ(made->objectName(), QStringLiteral("inGrid"));
+  EXPECT_EQ(made->toolTip(), QStringLiteral("tip"));
+  EXPECT_EQ(made->decimals(), 4);
+  EXPECT_DOUBLE_EQ(made->value(), 12.346); // rounded to 3 decimals before the 4 apply
+  EXPECT_DOUBLE_EQ(made->minimum(), 1);
+  EXPECT_DOUBLE_EQ(made->maximum(), 90);
+
+  QVornaFilterFreqSpinBox* second = QVornaDialogs::replaceSpinBox(nested);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(row->indexOf(second), 1);
+  EXPECT_EQ(row->indexOf(label), 0);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(oldGrid.isNull());
+
+  QDoubleSpinBox orphan;
+  EXPECT_EQ(QVornaDialogs::replaceSpinBox(&orphan), nullptr);
+  EXPECT_EQ(QVornaDialogs::replaceSpinBox(nullptr), nullptr);
+}
+
+class FiltConfig : public ::testing::Test {
+protected:
+  void SetUp() override {
+    vornaTest::application();
+    dialog = std::make_unique<QVornaFiltConfigDialog>();
+  }
+  // A run's set-up and its first design, as the update timer makes it.
+  void run(const QString& type, double rate, const Vector_d& freq, const Vector_d& rip, int order,
+           bool automatic, const QString& family) {
+    dialog->prepareRun(type, rate, freq, rip, order, automatic, family);
+    dialog->updateAxes();
+  }
+  QString status() const { return dialog->ui.FilterStatusLabel->text(); }
+  bool okEnabled() const { return dialog->ui.okButton->isEnabled(); }
+  std::unique_ptr<QVornaFiltConfigDialog> dialog;
+};
+
+TEST_F(FiltConfig, ConstructionReplacesTheEdgeBoxesAndKeepsTheRangeKeys) {
+  auto& ui = dialog->ui;
+  ASSERT_TRUE(dialog->fPassBox && dialog->fStopBox && dialog->fPass2Box && dialog->fStop2Box);
+  EXPECT_EQ(static_cast<QDoubleSpinBox*>(dialog->fPassBox), ui.FPassSpin);
+  EXPECT_EQ(dialog->fStop2Box->edgeRole, 3);
+  EXPECT_EQ(dialog->fPassBox->partnerSpin.data(), static_cast<QDoubleSpinBox*>(dialog->fStopBox));
+  EXPECT_EQ(ui.FPassSpin->decimals(), 3);
+  EXPECT_EQ(ui.rangeCombo->itemData(2).toString(), QStringLiteral("stop band"));
+  EXPECT_EQ(dialog->testSignal.n_elem, 1001u);
+  EXPECT_GE(dialog->testSignal[0], 0.0);
+  EXPECT_LE(dialog->testSignal[0], 0.1);
+  EXPECT_FALSE(dialog->lowPassConfigured || dialog->highPassConfigured ||
+               dialog->stopBandConfigured || dialog->passBandConfigured);
+  ui.autoOrderCheck->setChecked(true);
+  EXPECT_FALSE(ui.OrderSpin->isEnabled());
+  ui.autoOrderCheck->setChecked(false);
+  EXPECT_TRUE(ui.OrderSpin->isEnabled());
+}
+
+TEST_F(FiltConfig, InitControlsSetsRangesPerTypeAndLeavesShortVectorsAlone) {
+  dialog->prepareRun("LowPass", 500, {30, 40}, {3, 40}, 4, false, "butterworth (IIR)");
+  auto& ui = dialog->ui;
+  EXPECT_EQ(ui.SampRateEdit->text(), QStringLiteral("500"));
+  EXPECT_DOUBLE_EQ(ui.FPassSpin->minimum(), 0.001);
+  EXPECT_DOUBLE_EQ(ui.FPassSpin->maximum(), 39.999);
+  EXPECT_DOUBLE_EQ(ui.FPassSpin->value(), 30);
+  EXPECT_DOUBLE_EQ(ui.FStopSpin->minimum(), 30.001);
+  EXPECT_DOUBLE_EQ(ui.FStopSpin->maximum(), 249.999);
+  EXPECT_DOUBLE_EQ(ui.FStopSpin->value(), 40);
+  EXPECT_DOUBLE_EQ(ui.RPassSpin->value(), 3);
+  EXPECT_DOUBLE_EQ(ui.RStopSpin->value(), 40);
+  EXPECT_TRUE(ui.FPassSpin2->isHidden());
+  EXPECT_TRUE(ui.FStopLabel2->isHidden());
+  EXPECT_EQ(ui.OrderSpin->value(), 4);
+  EXPECT_TRUE(ui.OrderSpin->isEnabled());
+  EXPECT_EQ(dialog->fPassBox->nyquistFreq, 250.0);
+  EXPECT_EQ(dialog->fPassBox->filterKind, QStringLiteral("LowPass"));
+  EXPECT_FALSE(okEnabled()); // nothing designed yet
+
+  // A band type given two edges would be read past their end: the controls keep their values.
+  dialog->prepareRun("StopBand", 500, {30, 40}, {3, 40}, 4, true, "chebyshev1");
+  EXPECT_DOUBLE_EQ(ui.FStopSpin->value(), 40);
+  EXPECT_EQ(ui.filterTypeCombo->currentIndex(), -1);
+  EXPECT_FALSE(ui.OrderSpin->isEnabled());
+}
+
+TEST_F(FiltConfig, EdgesAndNaturalFrequenciesOfAManualDesign) {
+  auto& ui = dialog->ui;
+  run("LowPass", 250, {10, 20}, {1, 40}, 4, false, "butterworth (IIR)");
+  EXPECT_DOUBLE_EQ(ui.FPassSpin->maximum(), 19.999);
+  EXPECT_DOUBLE_EQ(ui.FStopSpin->minimum(), 10.001);
+  ASSERT_EQ(dialog->passFreqVec.n_elem, 1u);
+  EXPECT_DOUBLE_EQ(dialog->passFreqVec[0], 0.08);
+  EXPECT_DOUBLE_EQ(dialog->stopFreqVec[0], 0.16);
+  EXPECT_NEAR(dialog->wnVec[0], 0.0809876543, 1e-10);
+  EXPECT_EQ(dialog->numVec.n_elem, 5u);
+  EXPECT_TRUE(okEnabled());
+  EXPECT_EQ(status(), QStringLiteral("Filter settings seem ok!"));
+
+  run("PassBand", 250, {5, 8, 30, 40}, {1, 40}, 3, false, "butterworth (IIR)");
+  EXPECT_NEAR(dialog->passFreqVec[0], 0.064, 1e-12);
+  EXPECT_NEAR(dialog->passFreqVec[1], 0.24, 1e-12);
+  EXPECT_NEAR(dialog->stopFreqVec[0], 0.04, 1e-12);
+  EXPECT_NEAR(dialog->stopFreqVec[1], 0.32, 1e-12);
+  EXPECT_NEAR(dialog->wnVec[0], 0.0637037, 1e-7);
+  EXPECT_NEAR(dialog->wnVec[1], 0.2409877, 1e-7);
+  EXPECT_DOUBLE_EQ(ui.FStopSpin2->maximum(), 124.999);
+  // A band design of order n has 2n + 1 coefficients and is taken as it is.
+  EXPECT_EQ(dialog->numVec.n_elem, 7u);
+  EXPECT_EQ(ui.OrderSpin->value(), 3);
+  EXPECT_FALSE(dialog->orderRetry);
+}
+
+TEST_F(FiltConfig, AnOrderAboveTheLimitKeepsTheShownDesignAndSwitchesOkOff) {
+  auto& ui = dialog->ui;
+  run("LowPass", 500, {30, 40}, {3, 40}, 4, false, "butterworth (IIR)");
+  ASSERT_TRUE(okEnabled());
+  const Vector_d shown = dialog->numVec;
+  const QString firstCell = ui.coefficientsTable->item(0, 0)->text();
+  ui.OrderSpin->setValue(81);
+  EXPECT_EQ(status(), QStringLiteral("Warning: bad filter settings!"));
+  EXPECT_EQ(ui.coefficientsTable->rowCount(), 5);
+  EXPECT_EQ(ui.coefficientsTable->item(0, 0)->text(), firstCell);
+  EXPECT_TRUE(arma::approx_equal(dialog->numVec, shown, "absdiff", 0.0));
+  EXPECT_FALSE(okEnabled());
+  // OK is off, and so is a direct accept: nothing is marked as designed.
+  dialog->accept();
+  EXPECT_FALSE(dialog->lowPassConfigured);
+  ui.OrderSpin->setValue(6);
+  EXPECT_TRUE(okEnabled());
+  EXPECT_EQ(dialog->numVec.n_elem, 7u);
+}
+
+TEST_F(FiltConfig, CheckFilterOrderLimits) {
+  const struct {
+    const char* family;
+    int order;
+    bool throws;
+  } cases[] = {{"butterworth (IIR)", 80, false}, {"butterworth (IIR)", 81, true},
+               {"elliptic (IIR)", 40, false},    {"elliptic (IIR)", 41, true},
+               {"kaiser (FIR)", 15000, false},   {"hamming (FIR)", -1, true},
+               {"chebyshev1", 100000, false}};
+  for (const auto& c : cases) {
+    bool thrown = false;
+    try {
+      dialog->checkFilterOrder(QString::fromLatin1(c.family), c.order);
+    } catch (int code) {
+      thrown = code == 2;
+    }
+    EXPECT_EQ(thrown, c.throws) << c.family << " " << c.order;
+  }
+}
+
+TEST_F(FiltConfig, AnFirFamilyNeverKeepsAutomaticOrder) {
+  auto& ui = dialog->ui;
+  run("LowPass", 500, {30, 40}, {3, 40}, 8, true, "butterworth (IIR)");
+  EXPECT_FALSE(ui.OrderSpin->isEnabled());
+  ui.OrderSpin->blockSignals(true);
+  ui.OrderSpin->setValue(30);
+  ui.OrderSpin->blockSignals(false);
+  ui.filterTypeCombo->setCurrentText(QStringLiteral("kaiser (FIR)"));
+  EXPECT_FALSE(ui.autoOrderCheck->isChecked());
+  EXPECT_EQ(dialog->order, 30);
+  EXPECT_EQ(dialog->numVec.n_elem, 31u);
+  ui.autoOrderCheck->setChecked(true);
+  EXPECT_FALSE(ui.autoOrderCheck->isChecked());
+}
+
+TEST_F(FiltConfig, ARefusedOrderMovesTheSpinBoxOnceInTheUsersDirection) {
+  // An FIR high-pass needs an even order: an odd one comes back one longer than promised.
+  auto& ui = dialog->ui;
+  run("HighPass", 500, {20, 10}, {3, 40}, 10, false, "hamming (FIR)");
+  ASSERT_EQ(dialog->lastOrder, 10);
+  ui.OrderSpin->setValue(11);
+  EXPECT_EQ(ui.OrderSpin->value(), 12);
+  EXPECT_EQ(dialog->numVec.n_elem, 13u);
+  EXPECT_TRUE(dialog->orderRetry);
+  ui.OrderSpin->setValue(13); // refused again, but the retry flag shows it as designed
+  EXPECT_EQ(ui.OrderSpin->value(), 13);
+  EXPECT_EQ(dialog->numVec.n_elem, 15u);
+  EXPECT_FALSE(dialog->orderRetry);
+  ui.OrderSpin->setValue(15);
+  EXPECT_EQ(ui.OrderSpin->value(), 16);
+  EXPECT_EQ(dialog->numVec.n_elem, 17u);
+  EXPECT_TRUE(okEnabled());
+}
+
+TEST_F(FiltConfig, LongFirDesignsPassTheTestFiltering) {
+  run("PassBand", 1000, {0.5, 1, 40, 45}, {3, 40}, 3000, false, "kaiser (FIR)");
+  EXPECT_EQ(status(), QStringLiteral("Filter settings seem ok!"));
+  EXPECT_TRUE(okEnabled());
+  EXPECT_EQ(dialog->numVec.n_elem, 3001u);
+  EXPECT_EQ(dialog->filteredTestSignal.n_elem, dialog->testSignal.n_elem);
+  EXPECT_GE(dialog->testSignal.n_elem, 9001u);
+}
+
+TEST_F(FiltConfig, ToleranceLinesLimitsAndViewRanges) {
+  auto& ui = dialog->ui;
+  run("LowPass", 500, {30, 40}, {6, 40}, 4, false, "butterworth (IIR)");
+  const auto& lines = dialog->magPhaseAxes->lines;
+  ASSERT_EQ(lines.size(), 7);
+  auto expectLine = [&](int i, double x0, double x1, double y) {
+    EXPECT_DOUBLE_EQ(lines[i].x[0], x0) << i;
+    EXPECT_DOUBLE_EQ(lines[i].x[1], x1) << i;
+    EXPECT_DOUBLE_EQ(lines[i].y[0], y) << i;
+  };
+  // The pass-band ripple drawn is half the APass the spin box shows.
+  expectLine(2, 0, 30, 3);
+  expectLine(3, 0, 30, -3);
+  expectLine(4, 40, 250, -40);
+  EXPECT_TRUE(std::isnan(lines[5].x[0]) && std::isnan(lines[6].y[0]));
+  EXPECT_EQ(lines[2].colour, QColor(Qt::green));
+  EXPECT_DOUBLE_EQ(dialog->magLimits.first, -60);
+  EXPECT_GE(dialog->magLimits.second, 6);
+  EXPECT_DOUBLE_EQ(dialog->freqLimits.second, 250);
+  ui.rangeCombo->setCurrentIndex(1);
+  EXPECT_DOUBLE_EQ(dialog->freqLimits.second, 30);
+  ui.rangeCombo->setCurrentIndex(2);
+  EXPECT_DOUBLE_EQ(dialog->freqLimits.first, 40);
+  EXPECT_DOUBLE_EQ(dialog->magPhaseAxes->xScale.min, 40);
+}
+
+TEST_F(FiltConfig, FirDelaysAreFlatAndInfiniteMagnitudesAreGaps) {
+  run("LowPass", 500, {30, 40}, {3, 40}, 40, false, "hamming (FIR)");
+  const double pm = dialog->phaseDelayMean;
+  EXPECT_NEAR(dialog->groupDelayMean, 20.0, 1e-6); // half the order
+  EXPECT_DOUBLE_EQ(dialog->phaseDelayLimits.first, pm - 1.1);
+  EXPECT_DOUBLE_EQ(dialog->phaseDelayLimits.second, pm + 0.9);
+  EXPECT_DOUBLE_EQ(dialog->groupDelayLimits.first, dialog->groupDelayMean - 0.9);
+  EXPECT_TRUE(arma::all(dialog->phaseDelayVec == pm));
+
+  dialog->magVec[5] = -std::numeric_limits<double>::infinity();
+  dialog->magVec[6] = 99.0;
+  dialog->configureScaling("LowPass", 500, {3, 40}, "full view");
+  EXPECT_TRUE(std::isnan(dialog->magVec[5]));
+  EXPECT_DOUBLE_EQ(dialog->magLimits.second, 99.0);
+}
+
+TEST_F(FiltConfig, CoefficientRowsFollowTheNumerator) {
+  auto* table = dialog->ui.coefficientsTable;
+  dialog->setCoefficients({0.5, 1, 2, 3, 4}, {1, 2, 3});
+  EXPECT_EQ(table->rowCount(), 5);
+  EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("0.5") + QString(39, QLatin1Char('0')));
+  EXPECT_EQ(table->item(4, 1)->text(), QString());
+  dialog->setCoefficients({1, 2, 3}, {1, 2, 3, 4, 5});
+  EXPECT_EQ(table->rowCount(), 3);
+}
+
+TEST_F(FiltConfig, ExecDesignsAfterTheLoopStartsAndOkMarksTheType) {
+  bool sawValid = false;
+  vornaTest::ModalAnswerer answer(QStringLiteral("QVornaFilterConfig"), [&](QWidget&) {
+    QTest::qWait(400); // the first design comes 200 ms after the loop started
+    sawValid = dialog->ui.okButton->isEnabled();
+    QTest::mouseClick(dialog->ui.okButton, Qt::LeftButton);
+  });
+  const int result = dialog->exec("PassBand", 250, {0.5, 1, 30, 40}, {3, 40}, 2048, 4, false, {},
+                                  "elliptic (IIR)");
+  EXPECT_EQ(answer.answered, 1);
+  EXPECT_TRUE(sawValid);
+  EXPECT_EQ(result, QDialog::Accepted);
+  EXPECT_TRUE(dialog->passBandConfigured);
+  EXPECT_TRUE(dialog->accepted);
+  EXPECT_FALSE(dialog->magPhasePixmap.isNull());
+  dialog->refreshPixmap();
+  EXPECT_EQ(dialog->impulsePixmap.size(), QSize(800, 800));
+}
+
+} // namespace
+
+namespace {
+
+// The design dialog as a user first sees it: a 4th-order Butterworth low pass at 500 Hz.
+TEST_F(FiltConfig, Screenshot) {
+  QImage picture, plot;
+  vornaTest::ModalAnswerer answer(QStringLiteral("QVornaFilterConfig"), [&](QWidget&) {
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->ui.okButton->isEnabled(), 5000);
+    QTest::qWait(50);
+    picture = dialog->grab().toImage();
+    plot = dialog->ui.magPhasePlotArea->image;
+    QTest::mouseClick(dialog->ui.cancelButton, Qt::LeftButton);
+  });
+  dialog->exec("LowPass", 500, {30, 40}, {3, 40}, 2048, 4, false, {}, "butterworth (IIR)");
+  ASSERT_EQ(answer.answered, 1);
+  const QString out = QStringLiteral(VORNA_TEST_OUTPUT_DIR "/screenshots/filter_design.png");
+  QDir().mkpath(QFileInfo(out).path());
+  ASSERT_TRUE(picture.save(out));
+  EXPECT_EQ(picture.size(), QSize(671, 458) * picture.devicePixelRatio());
+  // White paper with the black magnitude, the grey phase and the green tolerance lines.
+  int white = 0, black = 0, grey = 0, green = 0;
+  for (int y = 0; y < plot.height(); ++y)
+    for (int x = 0; x < plot.width(); ++x) {
+      const QColor c = plot.pixelColor(x, y);
+      white += c == QColor(Qt::white);
+      black += c == QColor(Qt::black);
+      grey += c == QColor(Qt::gray);
+      green += c == QColor(Qt::green);
+    }
+  EXPECT_GT(white, plot.width() * plot.height() / 2);
+  EXPECT_GT(black, 100);
+  EXPECT_GT(grey, 20);
+  EXPECT_GT(green, 50);
+}
+
+} // namespace

@@ -1,0 +1,319 @@
+// The ECG and ERP/ERF filter dialog and the EDA low-pass dialog: the summaries and codes of an
+// accepted design, what OK and the ways of cancelling hand to the analysis thread, the first
+// check of a group, the study definition's filters, and that a design never reaches a run of
+// another analysis type or sample rate. Also the filter record they hand over.
+#include "analysis/qvornaanalysisthread.h"
+#include "data/dataset.h"
+#include "data/datatrace.h"
+#include "dialogs/qvornafiltconfigdialog.h"
+#include "dialogs/qvornafiltdialog.h"
+#include "dialogs/qvornalowpassfiltdialog.h"
+#include "document/qvornadoc.h"
+#include "shell/names.h"
+#include "vornaapptest.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtTest/QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using QVornaDialogs::QVornaFiltConfigDialog;
+using QVornaDialogs::QVornaFiltDialog;
+using QVornaDialogs::QVornaLowPassFiltDialog;
+
+// Answers the next design dialog: waits for its first design, lets `script` set controls and
+// presses OK (or Cancel).
+class DesignAnswer {
+public:
+  DesignAnswer(std::function<void(QVornaFiltConfigDialog&)> script, bool ok = true)
+      : answerer(QStringLiteral("QVornaFilterConfig"), [script, ok](QWidget& modal) {
+          auto& d = static_cast<QVornaFiltConfigDialog&>(modal);
+          QTRY_VERIFY_WITH_TIMEOUT(d.ui.okButton->isEnabled() || !ok, 5000);
+          if (script)
+            script(d);
+          QTest::mouseClick(ok ? d.ui.okButton : d.ui.cancelButton, Qt::LeftButton);
+        }) {}
+  int answered() const { return answerer.answered; }
+
+private:
+  vornaTest::ModalAnswerer answerer;
+};
+
+void manualButterworth(QVornaFiltConfigDialog& d, int order) {
+  d.ui.filterTypeCombo->setCurrentText(QStringLiteral("butterworth (IIR)"));
+  d.ui.autoOrderCheck->setChecked(false);
+  d.ui.OrderSpin->setValue(order);
+}
+
+class FilterDialogs : public ::testing::Test {
+protected:
+  void SetUp() override {
+    vornaTest::application();
+    setRate(500.0);
+    // No study filter switched on unless a test says so.
+    QVornaData::QVornaDef& def = doc.studyDefinition;
+    def.ECG_FilterLowPassStatus = def.ECG_FilterHighPassStatus = def.ECG_FilterStopBandStatus =
+        false;
+    def.ERPERF_FilterLowPassStatus = def.ERPERF_FilterHighPassStatus =
+        def.ERPERF_FilterStopBandStatus = false;
+    dialog = std::make_unique<QVornaFiltDialog>();
+    dialog->links.doc = &doc;
+    dialog->links.analysisThread = &thread;
+    eda = std::make_unique<QVornaLowPassFiltDialog>();
+    eda->links.doc = &doc;
+    eda->links.analysisThread = &thread;
+  }
+  void setRate(double rate) {
+    QMutexLocker lock(&doc.documentMutex);
+    qDeleteAll(doc.dataSets);
+    doc.dataSets.clear();
+    auto* ds = new vornaData::vornaDataSet;
+    auto* trace = new vornaData::vornaDataTrace;
+    trace->SampleRate = rate;
+    trace->Data = arma::zeros(100);
+    ds->dataTraces.push_back(trace);
+    doc.dataSets.append(ds);
+  }
+  // One task: configureAndExec while `script` answers the dialog.
+  void runTask(int type, const std::function<void(QVornaFiltDialog&)>& script) {
+    vornaTest::ModalAnswerer answer(QStringLiteral("QVornaFiltDialog"),
+                                    [&](QWidget&) { script(*dialog); });
+    dialog->configureAndExec(type);
+    EXPECT_EQ(answer.answered, 1);
+  }
+  QStringList handedCodes() const {
+    QStringList codes;
+    for (const QVornaFilterSet& s : thread.filterDesigns)
+      codes << s.shortTypeStr;
+    return codes;
+  }
+
+  QVornaMainWindow::QVornaDoc doc;
+  QVornaDataProcessing::QVornaAnalysisThread thread;
+  std::unique_ptr<QVornaFiltDialog> dialog;
+  std::unique_ptr<QVornaLowPassFiltDialog> eda;
+};
+
+TEST_F(FilterDialogs, AnAcceptedDesignIsSummarisedAndCoded) {
+  runTask(QVorna::ERPERF, [&](QVornaFiltDialog& d) {
+    DesignAnswer design([](QVornaFiltConfigDialog& c) { manualButterworth(c, 4); });
+    d.ui.lowPassGroup->setChecked(true); // the first check opens the design
+    EXPECT_EQ(design.answered(), 1);
+    DesignAnswer notch([](QVornaFiltConfigDialog& c) {
+      manualButterworth(c, 2);
+      c.ui.FStopSpin->setValue(49.5);
+      c.ui.FStopSpin2->setValue(50.5);
+      c.ui.FPassSpin->setValue(49);
+      c.ui.FPassSpin2->setValue(51);
+    });
+    d.ui.tabWidget_2->setCurrentIndex(1);
+    d.ui.stopbandGroup->setChecked(true);
+    QTest::mouseClick(d.ui.buttonOk, Qt::LeftButton);
+  });
+  EXPECT_EQ(dialog->lowPass.TypeStr, QStringLiteral("40hz 4th order butterworth (IIR) lowpass"));
+  EXPECT_EQ(dialog->ui.lowPassFPass->text(), QStringLiteral("FPass: 40"));
+  EXPECT_EQ(dialog->ui.lowPassOrder->text(), QStringLiteral("Order: 4"));
+  EXPECT_EQ(dialog->stopBand.TypeStr,
+            QStringLiteral("49-51hz 2nd order butterworth (IIR) stopband"));
+  EXPECT_EQ(dialog->ui.stopBandFPass->text(), QStringLiteral("FPass: 49  51"));
+  EXPECT_EQ(dialog->ui.stopBandFStop->text(), QStringLiteral("FStop: 49.5  50.5"));
+  EXPECT_FALSE(dialog->ui.stopBandFPass->isEnabled());
+  EXPECT_FALSE(dialog->ui.lowPassResponseGraph->pixmap().isNull());
+  // Low pass first, then the band stop.
+  EXPECT_FALSE(thread.erpFilterCanceled);
+  EXPECT_EQ(handedCodes(), (QStringList{"fl40", "fsb49t51"}));
+  ASSERT_EQ(thread.filterDesigns.size(), 2);
+  EXPECT_EQ(thread.filterDesigns[0].b.n_elem, 5u);
+  EXPECT_EQ(thread.filterDesigns[1].a.n_elem, 5u);
+}
+
+TEST_F(FilterDialogs, TheBandPassHasItsOwnCodeAndIsHandedOverLast) {
+  DesignAnswer low([](QVornaFiltConfigDialog& c) { manualButterworth(c, 3); });
+  dialog->sampleRate = 500;
+  dialog->analysisType = QVorna::ERPERF;
+  dialog->ui.lowPassGroup->setChecked(true);
+  DesignAnswer band([](QVornaFiltConfigDialog& c) {
+    EXPECT_EQ(c.ui.filterTypeCombo->currentText(), QStringLiteral("hamming (FIR)"));
+    EXPECT_EQ(c.ui.OrderSpin->value(), 250);
+    EXPECT_DOUBLE_EQ(c.ui.FStopSpin->value(), 0.05);
+    EXPECT_DOUBLE_EQ(c.ui.FPassSpin2->value(), 45);
+    EXPECT_DOUBLE_EQ(c.ui.RStopSpin->value(), 25);
+  });
+  dialog->ui.passBandGroup->setChecked(true);
+  EXPECT_EQ(band.answered(), 1);
+  EXPECT_EQ(dialog->passBand.ShortTypeStr, QStringLiteral("fpb0.1t45"));
+  EXPECT_TRUE(dialog->passBand.TypeStr.endsWith(QStringLiteral(" PassBand")));
+  dialog->accept();
+  EXPECT_EQ(handedCodes(), (QStringList{"fl40", "fpb0.1t45"}));
+  EXPECT_EQ(thread.filterDesigns[1].b.n_elem, 251u);
+}
+
+TEST_F(FilterDialogs, OkWithoutDesignsHandsOverAnEmptyListAndEveryCancelACancelledOne) {
+  thread.filterDesigns = {QVornaFilterSet({1}, {1}, "old", "old")};
+  thread.ecgFilterCanceled = true;
+  runTask(QVorna::ECG, [](QVornaFiltDialog& d) {
+    // Checked but never designed: left out without a message.
+    d.configDialog->highPassConfigured = false;
+    d.ui.highPassGroup->blockSignals(true);
+    d.ui.highPassGroup->setChecked(true);
+    d.ui.highPassGroup->blockSignals(false);
+    QTest::mouseClick(d.ui.buttonOk, Qt::LeftButton);
+  });
+  EXPECT_TRUE(thread.filterDesigns.isEmpty());
+  EXPECT_FALSE(thread.ecgFilterCanceled);
+
+  const std::function<void(QVornaFiltDialog&)> endings[] = {
+      [](QVornaFiltDialog& d) { QTest::mouseClick(d.ui.buttonCancel, Qt::LeftButton); },
+      [](QVornaFiltDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); },
+      [](QVornaFiltDialog& d) { d.close(); }};
+  for (const auto& end : endings) {
+    thread.filterDesigns = {QVornaFilterSet({1}, {1}, "old", "old")};
+    thread.ecgFilterCanceled = false;
+    runTask(QVorna::ECG, end);
+    EXPECT_TRUE(thread.filterDesigns.isEmpty());
+    EXPECT_TRUE(thread.ecgFilterCanceled);
+  }
+}
+
+TEST_F(FilterDialogs, CancellingTheFirstDesignUnchecksTheGroup) {
+  dialog->sampleRate = 500;
+  dialog->analysisType = QVorna::ERPERF;
+  DesignAnswer cancel(nullptr, false);
+  dialog->ui.highPassGroup->setChecked(true);
+  EXPECT_EQ(cancel.answered(), 1);
+  EXPECT_FALSE(dialog->ui.highPassGroup->isChecked());
+  EXPECT_FALSE(dialog->configDialog->highPassConfigured);
+}
+
+TEST_F(FilterDialogs, AnEnabledStudyFilterIsLoadedWithoutOpeningTheDesign) {
+  QVornaData::QVornaDef& def = doc.studyDefinition;
+  def.ERPERF_FilterHighPassStatus = true;
+  def.ERPERF_FilterHighPassNum = "0.9 -0.9";
+  def.ERPERF_FilterHighPassDen = "1 -0.8 x";
+  def.ERPERF_FilterHighPassTypeStr = "0.5hz 1st order butterworth (IIR) highpass";
+  def.ERPERF_FilterHighPassShortTypeStr = "fh0.5";
+  def.ERPERF_FilterHighPassFPass = 0.5;
+  def.ERPERF_FilterHighPassPixmap = "";
+  runTask(QVorna::ERPERF, [](QVornaFiltDialog& d) {
+    EXPECT_TRUE(d.ui.highPassGroup->isChecked());
+    EXPECT_EQ(d.ui.highPassResponseGraph->text(), QStringLiteral("not configured"));
+    EXPECT_EQ(d.ui.highPassFPass->text(), QStringLiteral("FPass: 0.5"));
+    QTest::mouseClick(d.ui.buttonOk, Qt::LeftButton);
+  });
+  ASSERT_EQ(thread.filterDesigns.size(), 1);
+  EXPECT_EQ(thread.filterDesigns[0].shortTypeStr, QStringLiteral("fh0.5"));
+  EXPECT_TRUE(
+      arma::approx_equal(thread.filterDesigns[0].a, arma::vec{1, -0.8, 0}, "absdiff", 1e-15));
+}
+
+TEST_F(FilterDialogs, AnEcgDesignNeverReachesAnErpRunOrAnotherSampleRate) {
+  QVornaData::QVornaDef& def = doc.studyDefinition;
+  def.ECG_FilterLowPassStatus = true;
+  def.ECG_FilterLowPassNum = "0.5 0.5";
+  def.ECG_FilterLowPassDen = "1";
+  def.ECG_FilterLowPassShortTypeStr = "fl40";
+  def.ERPERF_FilterLowPassShortTypeStr = "erp";
+  setRate(400);
+  runTask(QVorna::ECG, [](QVornaFiltDialog& d) { d.accept(); });
+  EXPECT_EQ(handedCodes(), QStringList{"fl40"});
+
+  setRate(250);
+  runTask(QVorna::ERPERF, [](QVornaFiltDialog& d) {
+    EXPECT_FALSE(d.ui.lowPassGroup->isChecked());
+    d.accept();
+  });
+  EXPECT_TRUE(thread.filterDesigns.isEmpty());
+
+  // A design made in the dialog for one rate is dropped for another.
+  dialog->sampleRate = 250;
+  DesignAnswer design([](QVornaFiltConfigDialog& c) { manualButterworth(c, 2); });
+  dialog->ui.lowPassGroup->setChecked(true);
+  ASSERT_TRUE(dialog->configDialog->lowPassConfigured);
+  setRate(500);
+  runTask(QVorna::ERPERF, [](QVornaFiltDialog& d) {
+    EXPECT_FALSE(d.ui.lowPassGroup->isChecked());
+    d.accept();
+  });
+  EXPECT_TRUE(thread.filterDesigns.isEmpty());
+}
+
+TEST_F(FilterDialogs, WithoutADataTraceTheRunIsCancelledUnasked) {
+  {
+    QMutexLocker lock(&doc.documentMutex);
+    qDeleteAll(doc.dataSets);
+    doc.dataSets.clear();
+  }
+  thread.filterDesigns = {QVornaFilterSet({1}, {1}, "old", "old")};
+  EXPECT_EQ(dialog->configureAndExec(QVorna::ERPERF), QDialog::Rejected);
+  EXPECT_TRUE(thread.filterDesigns.isEmpty());
+  EXPECT_TRUE(thread.erpFilterCanceled);
+  EXPECT_EQ(eda->configureAndExec(), QDialog::Rejected);
+  EXPECT_TRUE(thread.edaFilterCanceled);
+}
+
+TEST_F(FilterDialogs, TheEdaDialogLoadsItsSettingsAndHandsItsLowPassOver) {
+  QVornaData::QVornaDef& def = doc.studyDefinition;
+  def.EDA_FilterLowPassStatus = false;
+  vornaTest::ModalAnswerer answer(QStringLiteral("QVornaLowPassFiltDialog"), [&](QWidget&) {
+    EXPECT_EQ(eda->ui.EDA_LowPassFPass->text(), QStringLiteral("FPass: 1"));
+    EXPECT_EQ(eda->ui.EDA_LowPassFStop->text(), QStringLiteral("FStop: 2"));
+    DesignAnswer design([](QVornaFiltConfigDialog& c) {
+      manualButterworth(c, 2);
+      c.ui.FPassSpin->setValue(1.5);
+    });
+    eda->ui.LowPassGroup->setChecked(true);
+    QTest::mouseClick(eda->ui.buttonOk, Qt::LeftButton);
+  });
+  eda->configureAndExec();
+  EXPECT_EQ(answer.answered, 1);
+  EXPECT_EQ(eda->ui.EDA_LowPassFPass->text(), QStringLiteral("FPass: 1.5"));
+  EXPECT_EQ(handedCodes(), QStringList{"fl1.5"});
+  EXPECT_FALSE(thread.edaFilterCanceled);
+  EXPECT_GE(eda->maximumHeight(), 250);
+  EXPECT_LE(eda->maximumHeight(), 250);
+}
+
+TEST(FilterSet, RecordsAreDeepCopiesAndSpatialOnesCarryOnlyAWidth) {
+  const QVornaFilterSet spatial(30.0, "FWHM=30 degree spatial lowpass filter", "fls30");
+  EXPECT_TRUE(spatial.b.is_empty() && spatial.a.is_empty());
+  EXPECT_DOUBLE_EQ(spatial.width, 30.0);
+  EXPECT_TRUE(spatial.typeStr.contains("FWHM"));
+  QList<QVornaFilterSet> first = {QVornaFilterSet({1, 2}, {1}, "t", "fl1"), spatial};
+  QList<QVornaFilterSet> copy = first;
+  copy[0].b[0] = 9;
+  EXPECT_DOUBLE_EQ(first[0].b[0], 1);
+  EXPECT_EQ(first[0].width, 0.0);
+}
+
+} // namespace
+
+namespace {
+
+// The ERP/ERF filter dialog with a designed low pass: its thumbnail and summary.
+TEST_F(FilterDialogs, Screenshot) {
+  QImage picture;
+  runTask(QVorna::ERPERF, [&](QVornaFiltDialog& d) {
+    DesignAnswer design([](QVornaFiltConfigDialog& c) { manualButterworth(c, 4); });
+    d.ui.lowPassGroup->setChecked(true);
+    QTest::qWait(50);
+    picture = d.grab().toImage();
+    QTest::mouseClick(d.ui.buttonOk, Qt::LeftButton);
+  });
+  const QString out = QStringLiteral(VORNA_TEST_OUTPUT_DIR "/screenshots/erp_filter_dialog.png");
+  QDir().mkpath(QFileInfo(out).path());
+  ASSERT_TRUE(picture.save(out));
+  EXPECT_FALSE(dialog->ui.lowPassResponseGraph->pixmap().isNull());
+  QSet<QRgb> colours;
+  for (int y = 0; y < picture.height(); y += 3)
+    for (int x = 0; x < picture.width(); x += 3)
+      colours.insert(picture.pixel(x, y));
+  EXPECT_GT(colours.size(), 10);
+}
+
+} // namespace
