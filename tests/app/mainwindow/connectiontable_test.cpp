@@ -126,6 +126,8 @@ TEST_F(ConnectionTable, ConnectionsPerSenderAndSignalEqualTheTable) {
       framework = undoViewConnections;
     else if (qobject_cast<const QToolButton*>(sender))
       framework = vornaTest::receiverCount(&probeButton, signature); // its menu's pop-up
+    else if (sender->objectName() == QLatin1String("autoClusterGroup"))
+      framework = 1; // its form shows and hides its contents
     EXPECT_EQ(vornaTest::receiverCount(sender, signature) - framework, count)
         << sender->objectName().toStdString() << " " << signal;
     total += count;
@@ -152,7 +154,13 @@ TEST_F(ConnectionTable, EachStandInRowReachesItsSlot) {
       "OnFirstVisiblePointChanged", "OnContextZoomChannel",
       // The graphics view's time window.
       "OnMinTimeEdited", "OnMaxTimeEdited", "OnWindowSizeEdit", "OnTotalInterval",
-      "OnTimeSliderMoved"};
+      "OnTimeSliderMoved",
+      // The channel grouper's table, files and refreshes (and its empty-bodied slots).
+      "OnOpenGroupFile", "OnSaveGroupFile", "OnSaveGroupFileAs", "OnClearGroupFile",
+      "OnSetSensorGroups", "OnAutoGroups", "OnNGroupsSpinValueChanged", "OnNRowsSpinValueChanged",
+      "OnChannelGroupColorMapButton", "OnGroupIntegrationCombo", "OnAutoClusterGroup",
+      "OnAutoClusterAdjustClusterCheck", "OnAutoClusterAddNeighboursCheck",
+      "OnAutoClusterMinNeighboursSpin", "OnContextRemoveFromGroup"};
   int reached = 0;
   for (std::size_t row = 0; row < table.size(); ++row) {
     const auto& wired = window->wiredConnections[static_cast<qsizetype>(row)];
@@ -201,8 +209,8 @@ TEST_F(ConnectionTable, OneSignalSeveralSlotsRunInTableOrder) {
   QVornaWidgets::standInCalls().clear();
   window->actionAutoGroups->setEnabled(true);
   window->actionAutoGroups->trigger();
-  EXPECT_EQ(calls(), (QStringList{QStringLiteral("QVornaChannelGrouper::OnCreateGroupFile"),
-                                  QStringLiteral("QVornaChannelGrouper::OnAutoGroups")}));
+  // The second slot of the row pair, OnAutoGroups, has an empty body.
+  EXPECT_EQ(calls(), (QStringList{QStringLiteral("QVornaChannelGrouper::OnCreateGroupFile")}));
 
   // The 3D view's snapshot: the main window's slot is connected first, so it runs first.
   const auto table = connectionTable();
