@@ -35,6 +35,7 @@ FORMS = [
     ROOT / "app" / "docks" / "qvornabatchmanager.ui",
     ROOT / "app" / "dialogs" / "qvornaglobaloptionsdialog.ui",
     ROOT / "app" / "plot" / "qvornafigure.ui",
+    ROOT / "app" / "docks" / "qvornachannelgrouper.ui",
 ]
 ICON_DIR = HERE / "icons"
 SVG_DIR = ICON_DIR / "svg"

@@ -49,6 +49,9 @@ public:
   QString workingStudyFolder;
   QVornaData::QVornaDef workingDefinition;
   int definitionsSet = 0; // setDefinition calls
+  // Which group matrix the EEG view's group panels show: 0 mean, 1 mean square (global power),
+  // 2 root mean square. Its page control comes with the study configuration.
+  int groupIntegrationMode = 0;
 
 public Q_SLOTS:
   // Selects the N-colour mode for the average view and repaints the 3D viewer.

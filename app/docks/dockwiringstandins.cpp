@@ -8,53 +8,9 @@
 #include "views/qvornaeegview.h"
 
 // QVornaChannelGrouper ---------------------------------------------------------------------------
-void QVornaDockWidgets::QVornaChannelGrouper::createWiringStandIns() {
-  sphericalDistanceSpin =
-      QVornaWidgets::standInWidget<QDoubleSpinBox>(this, "sphericalDistanceSpin");
-  NGroupsSpin = QVornaWidgets::standInWidget<QSpinBox>(this, "NGroupsSpin");
-  NRowsSpin = QVornaWidgets::standInWidget<QSpinBox>(this, "NRowsSpin");
-  channelGroupColorMapButton =
-      QVornaWidgets::standInWidget<QToolButton>(this, "channelGroupColorMapButton");
-  groupIntegrationCombo = QVornaWidgets::standInWidget<QComboBox>(this, "groupIntegrationCombo");
-  autoClusterGroup = QVornaWidgets::standInWidget<QGroupBox>(this, "autoClusterGroup");
-  autoClusterGroup->setCheckable(true);
-  autoClusterByValueMinAmpSpin =
-      QVornaWidgets::standInWidget<QDoubleSpinBox>(this, "autoClusterByValueMinAmpSpin");
-  autoClusterByValueMaxAmpSpin =
-      QVornaWidgets::standInWidget<QDoubleSpinBox>(this, "autoClusterByValueMaxAmpSpin");
-  minPolarAngleSpin = QVornaWidgets::standInWidget<QSpinBox>(this, "minPolarAngleSpin");
-  maxPolarAngleSpin = QVornaWidgets::standInWidget<QSpinBox>(this, "maxPolarAngleSpin");
-  autoClusterAdjustClusterCheck =
-      QVornaWidgets::standInWidget<QCheckBox>(this, "autoClusterAdjustClusterCheck");
-  autoClusterAddNeighboursCheck =
-      QVornaWidgets::standInWidget<QCheckBox>(this, "autoClusterAddNeighboursCheck");
-  autoClusterMinNeighboursSpin =
-      QVornaWidgets::standInWidget<QSpinBox>(this, "autoClusterMinNeighboursSpin");
-  autoClusterByValueMinMaxTypeCombo =
-      QVornaWidgets::standInWidget<QComboBox>(this, "autoClusterByValueMinMaxTypeCombo");
-  autoClusterLeftRightCombo =
-      QVornaWidgets::standInWidget<QComboBox>(this, "autoClusterLeftRightCombo");
-  autoClusterFrontBackCombo =
-      QVornaWidgets::standInWidget<QComboBox>(this, "autoClusterFrontBackCombo");
-  autoClusterSupInfCombo = QVornaWidgets::standInWidget<QComboBox>(this, "autoClusterSupInfCombo");
-}
-
-void QVornaDockWidgets::QVornaChannelGrouper::OnOpenGroupFile() {
-  QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnOpenGroupFile");
-  notifyGroupsChanged();
-}
-void QVornaDockWidgets::QVornaChannelGrouper::OnSaveGroupFile() {
-  QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnSaveGroupFile");
-}
-void QVornaDockWidgets::QVornaChannelGrouper::OnSaveGroupFileAs() {
-  QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnSaveGroupFileAs");
-}
+// Automatic clustering, generation and mirroring of groups come with their own work.
 void QVornaDockWidgets::QVornaChannelGrouper::OnCreateGroupFile() {
   QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnCreateGroupFile");
-  notifyGroupsChanged();
-}
-void QVornaDockWidgets::QVornaChannelGrouper::OnClearGroupFile() {
-  QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnClearGroupFile");
 }
 void QVornaDockWidgets::QVornaChannelGrouper::OnSetSphericalDistance() {
   QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnSetSphericalDistance");
@@ -62,33 +18,11 @@ void QVornaDockWidgets::QVornaChannelGrouper::OnSetSphericalDistance() {
   if (links.eegView)
     links.eegView->startDistanceMeasure();
 }
-void QVornaDockWidgets::QVornaChannelGrouper::OnSetSensorGroups() {
-  QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnSetSensorGroups");
-  notifyGroupsChanged();
-}
-void QVornaDockWidgets::QVornaChannelGrouper::OnAutoGroups() {
-  QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnAutoGroups");
-}
 void QVornaDockWidgets::QVornaChannelGrouper::OnSphericalDistanceSpin(double value) {
   QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnSphericalDistanceSpin", {value});
 }
-void QVornaDockWidgets::QVornaChannelGrouper::OnNGroupsSpinValueChanged(int value) {
-  QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnNGroupsSpinValueChanged", {value});
-}
-void QVornaDockWidgets::QVornaChannelGrouper::OnNRowsSpinValueChanged(int value) {
-  QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnNRowsSpinValueChanged", {value});
-}
-void QVornaDockWidgets::QVornaChannelGrouper::OnChannelGroupColorMapButton() {
-  QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnChannelGroupColorMapButton");
-}
 void QVornaDockWidgets::QVornaChannelGrouper::OnMirrorSensorGroup() {
   QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnMirrorSensorGroup");
-}
-void QVornaDockWidgets::QVornaChannelGrouper::OnGroupIntegrationCombo(int value) {
-  QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnGroupIntegrationCombo", {value});
-}
-void QVornaDockWidgets::QVornaChannelGrouper::OnAutoClusterGroup(bool checked) {
-  QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnAutoClusterGroup", {checked});
 }
 void QVornaDockWidgets::QVornaChannelGrouper::OnAutoClusterMinAmpSpin(double value) {
   QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnAutoClusterMinAmpSpin", {value});
@@ -102,17 +36,6 @@ void QVornaDockWidgets::QVornaChannelGrouper::OnAutoClusterMinPolarAngleSpin(int
 void QVornaDockWidgets::QVornaChannelGrouper::OnAutoClusterMaxPolarAngleSpin(int value) {
   QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnAutoClusterMaxPolarAngleSpin", {value});
 }
-void QVornaDockWidgets::QVornaChannelGrouper::OnAutoClusterAdjustClusterCheck(bool checked) {
-  QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnAutoClusterAdjustClusterCheck",
-                                   {checked});
-}
-void QVornaDockWidgets::QVornaChannelGrouper::OnAutoClusterAddNeighboursCheck(bool checked) {
-  QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnAutoClusterAddNeighboursCheck",
-                                   {checked});
-}
-void QVornaDockWidgets::QVornaChannelGrouper::OnAutoClusterMinNeighboursSpin(int value) {
-  QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnAutoClusterMinNeighboursSpin", {value});
-}
 void QVornaDockWidgets::QVornaChannelGrouper::OnAutoClusterByValueMinMaxTypeCombo(int value) {
   QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnAutoClusterByValueMinMaxTypeCombo",
                                    {value});
@@ -125,9 +48,6 @@ void QVornaDockWidgets::QVornaChannelGrouper::OnAutoClusterFrontBackCombo(int va
 }
 void QVornaDockWidgets::QVornaChannelGrouper::OnAutoClusterSupInfCombo(int value) {
   QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnAutoClusterSupInfCombo", {value});
-}
-void QVornaDockWidgets::QVornaChannelGrouper::OnContextRemoveFromGroup() {
-  QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnContextRemoveFromGroup");
 }
 
 // QVornaNavigator --------------------------------------------------------------------------------

@@ -1,13 +1,25 @@
 #pragma once
-// The widget of the sensor-groups dock: the group table and its controls. For now it is the
-// bare widget that the main window form places in its dock; its controls come with its own area.
+// The sensor-groups dock: a table with one column per group (row 0 the name, row 1 the colour,
+// rows 2 and below one sensor number each, counted from 1), colour maps for the groups, and the
+// refreshes that turn the table into the group lists every data set and the EEG view use.
 
 #include "mainwindow/componentlinks.h"
 
+#include "core/vornastringlist.h"
+#include "ui_qvornachannelgrouper.h"
 #include "widgets/standins.h"
+
 #include <QtCore/QList>
+#include <QtCore/QMutex>
 #include <QtGui/QBrush>
 #include <QtWidgets/QWidget>
+
+#include <armadillo>
+
+#include <vector>
+
+class QAbstractButton;
+class QMenu;
 
 namespace QVornaDockWidgets {
 
@@ -16,84 +28,108 @@ class QVornaChannelGrouper : public QWidget {
 
 public:
   explicit QVornaChannelGrouper(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+  ~QVornaChannelGrouper() override;
   // The components it works with, handed over once by the main window.
   QVornaMainWindow::ComponentLinks links;
 
+  Ui::QVornaChannelGrouper ui;
+  QMenu* colorMapMenu = nullptr;             // the eight colour-map actions
+  QAbstractButton* colorMapButton = nullptr; // shows the chosen map's icon
+  int colorMapIndex = 0;                     // 0 Jet ... 7 Significance (plot/qvornacolormaps.h)
   // One solid brush per group column (index = column); the EEG view fills grouped channels'
   // panels with it. Held through a pointer that stays valid as long as the dock lives.
   QList<QBrush>* groupBrushes = &groupBrushList;
 
-  // The sensor groups as the EEG view reads them: one name and one member list per group; members
-  // are 1-based channel numbers as text. groupingCriterion 2 groups by spherical distance.
-  QStringList sensorGroupNames;
-  QList<QStringList> sensorGroupMembers;
-  int groupingCriterion = 0;
-  // The last channel (0-based) the view passed with a Shift click, and the name of the group the
-  // view's "Add to group" menu last chose.
-  int lastClickedSensor = -1;
-  QString lastAddToGroupName;
-  void sensorClicked(int channel, int mode);
-  // Tells the EEG view that the groups changed: its panels' membership and its "Add to group"
-  // menu follow.
-  void notifyGroupsChanged();
-public Q_SLOTS:
-  // Takes the group whose name is the sending action's text.
-  void OnContextAddToGroup();
+  // What the refreshes derive from the table: per group its sensor cell texts (top to bottom),
+  // their sensor indices from 0 (a text that is no number gives -1), their count, and its name.
+  QList<QStringList> groupSensorTexts;
+  vornaIo::vornaStringList groupNames;
+  std::vector<std::vector<int>> groupSensorIndices;
+  QList<int> groupSensorCounts;
+  // Which generation control changed last: 0 rows, 1 groups, 2 spherical distance.
+  int groupGenerationMode = 0;
+  int selectedGroup = 0; // table column of the last selection
+  // The last cluster calculation's result: row 0 the labels, row 1 the sensor indices from 0.
+  arma::Mat<double> clusterMatrix;
 
-public:
-  // --- Wiring stand-ins: the widgets and slots the main window connects, until this
-  // component's own area builds them; the slots only record their calls. ---------------
-public:
-  void createWiringStandIns();
-  QDoubleSpinBox* sphericalDistanceSpin = nullptr;
-  QSpinBox* NGroupsSpin = nullptr;
-  QSpinBox* NRowsSpin = nullptr;
-  QToolButton* channelGroupColorMapButton = nullptr;
-  QComboBox* groupIntegrationCombo = nullptr;
-  QGroupBox* autoClusterGroup = nullptr;
-  QDoubleSpinBox* autoClusterByValueMinAmpSpin = nullptr;
-  QDoubleSpinBox* autoClusterByValueMaxAmpSpin = nullptr;
-  QSpinBox* minPolarAngleSpin = nullptr;
-  QSpinBox* maxPolarAngleSpin = nullptr;
-  QCheckBox* autoClusterAdjustClusterCheck = nullptr;
-  QCheckBox* autoClusterAddNeighboursCheck = nullptr;
-  QSpinBox* autoClusterMinNeighboursSpin = nullptr;
-  QComboBox* autoClusterByValueMinMaxTypeCombo = nullptr;
-  QComboBox* autoClusterLeftRightCombo = nullptr;
-  QComboBox* autoClusterFrontBackCombo = nullptr;
-  QComboBox* autoClusterSupInfCombo = nullptr;
+  // Called by the calculator thread: copies under the mutex that setClusterGroups takes.
+  void setResultMatrix(const arma::Mat<double>& matrix);
+  // One group per cluster label of clusterMatrix, then the full refresh.
+  void setClusterGroups();
+  // Group matrices and group view matrices of every data set, and the EEG view's group panels.
+  void applySensorGroups();
+
+  // Fills the table from groupSensorTexts: `groups` columns, `rows` sensor rows, names Group1...
+  void fillTableFromGroups(int groups, int rows);
+
+  // The last channel (0-based) the view passed with a Shift click.
+  int lastClickedSensor = -1;
+  void sensorClicked(int channel, int mode);
+
 public Q_SLOTS:
+  void onSelectColorMap1() { selectColorMap(0); }
+  void onSelectColorMap2() { selectColorMap(1); }
+  void onSelectColorMap3() { selectColorMap(2); }
+  void onSelectColorMap4() { selectColorMap(3); }
+  void onSelectColorMap5() { selectColorMap(4); }
+  void onSelectColorMap6() { selectColorMap(5); }
+  void onSelectColorMap7() { selectColorMap(6); }
+  void onSelectColorMap8() { selectColorMap(7); }
+  void OnCellClicked(int row, int column);
+  void OnSetSphericalDistance();
+  void OnAutoGroups() {}
+  void OnChannelGroupColorMapButton();
   void OnOpenGroupFile();
   void OnSaveGroupFile();
-  void OnSaveGroupFileAs();
+  void OnSaveGroupFileAs() {}
   void OnCreateGroupFile();
-  void OnClearGroupFile();
-  void OnSetSphericalDistance();
-  void OnSetSensorGroups();
-  void OnAutoGroups();
-  void OnSphericalDistanceSpin(double value);
   void OnNGroupsSpinValueChanged(int value);
   void OnNRowsSpinValueChanged(int value);
-  void OnChannelGroupColorMapButton();
+  void OnSetSensorGroups();
+  void OnSetValidSensorGroups();
+  void OnSphericalDistanceSpin(double value);
+  void OnClearGroupFile();
+  void ClearGroup(int i);
   void OnMirrorSensorGroup();
-  void OnGroupIntegrationCombo(int value);
-  void OnAutoClusterGroup(bool checked);
+  void OnContextAddToGroup();
+  void OnGroupIntegrationCombo(int index);
+  void OnContextRemoveFromGroup();
+  void OnAutoClusterGroup(bool) {}
   void OnAutoClusterMinAmpSpin(double value);
   void OnAutoClusterMaxAmpSpin(double value);
   void OnAutoClusterMinPolarAngleSpin(int value);
   void OnAutoClusterMaxPolarAngleSpin(int value);
-  void OnAutoClusterAdjustClusterCheck(bool checked);
-  void OnAutoClusterAddNeighboursCheck(bool checked);
-  void OnAutoClusterMinNeighboursSpin(int value);
+  void OnAutoClusterAdjustClusterCheck(bool) {}
+  void OnAutoClusterAddNeighboursCheck(bool) {}
+  void OnAutoClusterMinNeighboursSpin(int) {}
   void OnAutoClusterByValueMinMaxTypeCombo(int value);
   void OnAutoClusterLeftRightCombo(int value);
   void OnAutoClusterFrontBackCombo(int value);
   void OnAutoClusterSupInfCombo(int value);
-  void OnContextRemoveFromGroup();
-  // --- end of wiring stand-ins ---------------------------------------------------------
 
 private:
+  void selectColorMap(int map);
+  void updateGroupColors();
+  void updateGroupAxes();
+  // The group panels' set-up for the current group integration function; false when there is
+  // no EEG view or the function is none of the three.
+  bool configureGroupAxes(int group, int mode);
+  // Group centre from the member channels' panel centres (members without a panel skipped).
+  void updateGroupCentre(int group);
+  // The sensor cells of rows 2 and below, per column, taken out of the table (empty ones too).
+  QList<QStringList> takeSensorEntries();
+  // Writes the groups back into rows 2 and below and rebuilds the three index lists.
+  void refillTable(const QList<QStringList>& entries);
+  // Views after a refresh: channel marks, "Add to group" menu, data sets, 3-D viewer.
+  void refreshViews(bool recolour);
+  void repaintViews();
+  int groupIntegrationMode() const;
+  // The channel the EEG view's context menu acts on, as the text a sensor cell holds.
+  QString contextSensorText() const;
+  QString contextSensorLabel() const;
+
   QList<QBrush> groupBrushList;
+  QMutex clusterMatrixMutex;
 };
 
 } // namespace QVornaDockWidgets

@@ -11,6 +11,10 @@
 #include <QtGui/QBrush>
 #include <QtWidgets/QWidget>
 
+#include "data/intervals.h"
+
+#include <vector>
+
 namespace QVornaDockWidgets {
 
 class QVornaIntervalManager : public QWidget {
@@ -26,6 +30,12 @@ public:
   // Start and end sample index of each interval, and the user's own intervals.
   QList<QPair<int, int>> intervals;
   QList<QPair<int, int>> customIntervals;
+  // The interval model the group view matrices follow: the custom intervals (points from 1),
+  // the first point of the 3-D time range (from 1), the points per interval and the count.
+  std::vector<vornaData::vornaInterval> DefIntervals;
+  int MinTime3d = 1;
+  int IntervalLength = 10;
+  int NViewIntervals = 0;
   // One brush per interval (brush i colours interval i in the EEG view's panels); held through a
   // pointer that stays valid as long as the dock lives.
   QList<QBrush>* IntervalColorVec = &intervalColorList;

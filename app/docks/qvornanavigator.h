@@ -121,6 +121,8 @@ public:
   float MaxFreq = 60.0F;
   float MinAmpGP = 0.0F;
   float MaxAmpGP = 0.0F;
+  float minAmpRootGP = 0.0F; // the group panels' range for the root mean square
+  float maxAmpRootGP = 0.0F;
   float MinAmpZoom = 0.0F;
   float MaxAmpZoom = 0.0F;
   bool polarityInverted = false;

@@ -3,6 +3,7 @@
 
 #include "shell/conversions.h"
 
+#include <QtWidgets/QColorDialog>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QInputDialog>
 #include <QtWidgets/QPushButton>
@@ -189,6 +190,25 @@ int execDialog(QDialog* dialog) {
     return QDialog::Accepted;
   }
   return dialog->exec();
+}
+
+namespace {
+ColorResponder& colorResponder() {
+  static ColorResponder r;
+  return r;
+}
+} // namespace
+
+ColorResponder setColorResponder(ColorResponder r) {
+  ColorResponder previous = std::move(colorResponder());
+  colorResponder() = std::move(r);
+  return previous;
+}
+
+QColor chooseColor(QWidget* parent, const QColor& initial, const QString& title) {
+  if (colorResponder())
+    return colorResponder()(initial, title);
+  return QColorDialog::getColor(initial, parent, title);
 }
 
 } // namespace QVornaUi

@@ -4,6 +4,7 @@
 
 #include <QtCore/QList>
 #include <QtCore/QPair>
+#include <QtGui/QColor>
 #include <QtWidgets/QMessageBox>
 
 #include <functional>
@@ -106,5 +107,12 @@ QMessageBox::StandardButton showMessage(QWidget* parent, QMessageBox::Icon icon,
 // Runs a modal dialog; with a responder installed it answers instead (Information icon, the
 // dialog's window title and object name, OK) and the dialog counts as accepted.
 int execDialog(QDialog* dialog);
+
+// The colour a test picks in a colour dialog of this initial colour and title (an invalid colour
+// cancels).
+using ColorResponder = std::function<QColor(const QColor& initial, const QString& title)>;
+ColorResponder setColorResponder(ColorResponder responder);
+// The standard colour dialog (or the colour responder); an invalid colour when cancelled.
+QColor chooseColor(QWidget* parent, const QColor& initial, const QString& title);
 
 } // namespace QVornaUi

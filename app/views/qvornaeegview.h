@@ -5,6 +5,8 @@
 // picture is rendered by refreshPixmap into a cached image that the paint event copies.
 
 #include "mainwindow/componentlinks.h"
+
+#include "core/vornastringlist.h"
 #include "views/eegwindowreader.h"
 #include "views/qvornaeegviewaxes.h"
 #include "views/qvornaeegviewboxes.h"
@@ -332,6 +334,11 @@ private:
   double firstTraceSampleRate() const;
 
 public:
+  // The channel grouper's group panels: one label per group panel, and the set-up of group panel
+  // `group` (panel type 5, centred on groupCentres[group], labelled from groupLabels).
+  vornaIo::vornaStringList groupLabels;
+  QVornaEEGViewAxesSetup groupAxesSetup(int group);
+
   QPointer<QVornaWidgets::QVornaTrialSelect> trialSelect; // also held as trialSelector
 
   // --- Interaction, trials, workspace entries (qvornaeegview_mouse.cpp, _trials.cpp,

@@ -153,9 +153,9 @@ void QVornaEEGView::pickDistanceSensor(const QPointF& pos) {
     const float dz = float((*cart)(p1, 2)) - float((*cart)(p0, 2));
     lastSphericalDistance = sphericalDistanceDegrees(std::sqrt(dx * dx + dy * dy + dz * dz));
     if (channelGrouper) {
-      if (channelGrouper->sphericalDistanceSpin)
-        channelGrouper->sphericalDistanceSpin->setValue(lastSphericalDistance);
-      channelGrouper->groupingCriterion = 2;
+      if (channelGrouper->ui.sphericalDistanceSpin)
+        channelGrouper->ui.sphericalDistanceSpin->setValue(lastSphericalDistance);
+      channelGrouper->groupGenerationMode = 2;
     }
   } else {
     // Without positions there is no distance; the measurement still ends.
@@ -265,7 +265,7 @@ bool QVornaEEGView::prepareContextMenu(int c) {
   addToGroupMenu->setTitle(tr("add ") + name + tr(" to sensor group"));
   bool grouped = false;
   if (channelGrouper)
-    for (const QStringList& members : channelGrouper->sensorGroupMembers)
+    for (const QStringList& members : channelGrouper->groupSensorTexts)
       grouped = grouped || members.contains(name, Qt::CaseSensitive);
   addToGroupMenu->setEnabled(!grouped);
   removeFromGroupAction->setEnabled(grouped);
@@ -497,7 +497,7 @@ void QVornaEEGView::updateAxesGroupAffiliation() {
     channelAxes[i].groupIndex = -1;
   }
   if (channelGrouper) {
-    const QList<QStringList>& groups = channelGrouper->sensorGroupMembers;
+    const QList<QStringList>& groups = channelGrouper->groupSensorTexts;
     for (int b = 0; b < groups.size(); ++b)
       for (const QString& member : groups[b]) {
         const int m = member.trimmed().toInt(); // not a number: 0, ignored
@@ -516,7 +516,7 @@ void QVornaEEGView::updateAddToGroupMenu() {
   addToGroupActions->clear();
   if (!channelGrouper)
     return;
-  for (const QString& name : channelGrouper->sensorGroupNames) {
+  for (const QString& name : channelGrouper->groupNames.toQStringList()) {
     auto* action = new QAction(name, this);
     addToGroupActions->append(action);
     addToGroupMenu->addAction(action);

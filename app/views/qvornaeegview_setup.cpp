@@ -252,6 +252,15 @@ QVornaEEGViewAxesSetup QVornaEEGView::panelSetup(int type, int channel, QPointF*
   return s;
 }
 
+QVornaEEGViewAxesSetup QVornaEEGView::groupAxesSetup(int group) {
+  QVornaEEGViewAxesSetup s = panelSetup(QVornaEEGViewAxes::ChannelGroup, group,
+                                        &groupCentres[group], &panelHeight, &labelScale);
+  s.channelNames = &groupLabels;
+  if (configureStudyDialog)
+    s.groupIntegrationMode = &configureStudyDialog->groupIntegrationMode;
+  return s;
+}
+
 void QVornaEEGView::bindAxesToNavigator() {
   axesBoundToNavigator = true;
   if (!globalPowerAxes)

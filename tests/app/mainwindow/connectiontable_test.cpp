@@ -128,6 +128,8 @@ TEST_F(ConnectionTable, ConnectionsPerSenderAndSignalEqualTheTable) {
       framework = undoViewConnections;
     else if (qobject_cast<const QToolButton*>(sender))
       framework = vornaTest::receiverCount(&probeButton, signature); // its menu's pop-up
+    else if (sender->objectName() == QLatin1String("autoClusterGroup"))
+      framework = 1; // its form shows and hides its contents
     // The batch manager's form shows the next filter row as a plus button is checked.
     if (sender->objectName().startsWith(QLatin1String("plusFilter")) && signal == "toggled(bool)")
       ++framework;
@@ -163,7 +165,13 @@ TEST_F(ConnectionTable, EachStandInRowReachesItsSlot) {
       "OnShowBatchFile", "OnClearBatchFile", "OnBrowseBatchFile", "OnPlusFilter1", "OnPlusFilter2",
       "OnPlusFilter3", "OnPlusFilter4", "OnPlusFilter5", "OnPlusFilter6", "OnPlusFilter7",
       "OnPlusFilter8", "OnPlusFilter9", "OnPlusFilter10", "OnPlusFilter11", "OnCurrentPageChanged",
-      "OnNRowsSpin", "OnConcat", "OnZipper", "OnSetBatchFile", "OnExplore", "OnExploreFolder"};
+      "OnNRowsSpin", "OnConcat", "OnZipper", "OnSetBatchFile", "OnExplore", "OnExploreFolder",
+      // The channel grouper's table, files and refreshes (and its empty-bodied slots).
+      "OnOpenGroupFile", "OnSaveGroupFile", "OnSaveGroupFileAs", "OnClearGroupFile",
+      "OnSetSensorGroups", "OnAutoGroups", "OnNGroupsSpinValueChanged", "OnNRowsSpinValueChanged",
+      "OnChannelGroupColorMapButton", "OnGroupIntegrationCombo", "OnAutoClusterGroup",
+      "OnAutoClusterAdjustClusterCheck", "OnAutoClusterAddNeighboursCheck",
+      "OnAutoClusterMinNeighboursSpin", "OnContextRemoveFromGroup"};
   int reached = 0;
   for (std::size_t row = 0; row < table.size(); ++row) {
     const auto& wired = window->wiredConnections[static_cast<qsizetype>(row)];
@@ -212,8 +220,8 @@ TEST_F(ConnectionTable, OneSignalSeveralSlotsRunInTableOrder) {
   QVornaWidgets::standInCalls().clear();
   window->actionAutoGroups->setEnabled(true);
   window->actionAutoGroups->trigger();
-  EXPECT_EQ(calls(), (QStringList{QStringLiteral("QVornaChannelGrouper::OnCreateGroupFile"),
-                                  QStringLiteral("QVornaChannelGrouper::OnAutoGroups")}));
+  // The second slot of the row pair, OnAutoGroups, has an empty body.
+  EXPECT_EQ(calls(), (QStringList{QStringLiteral("QVornaChannelGrouper::OnCreateGroupFile")}));
 
   // The 3D view's snapshot: the main window's slot is connected first, so it runs first.
   const auto table = connectionTable();

@@ -81,8 +81,8 @@ TEST_F(EegViewInteractionWiring, GrouperActionsReachTheView) {
   window->actionSetSphericalDistance->setEnabled(true);
   window->actionSetSphericalDistance->trigger();
   EXPECT_TRUE(view->sensorPickMode);
-  grouper.sensorGroupNames = {QStringLiteral("left")};
-  grouper.sensorGroupMembers = {{QStringLiteral("2")}};
+  grouper.ui.channelGroupTable->setItem(0, 0, new QTableWidgetItem(QStringLiteral("left")));
+  grouper.ui.channelGroupTable->setItem(2, 0, new QTableWidgetItem(QStringLiteral("2")));
   window->actionSetSensorGroups->setEnabled(true);
   window->actionSetSensorGroups->trigger();
   EXPECT_TRUE(view->channelAxes[1].inGroup);

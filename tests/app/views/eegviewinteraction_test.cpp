@@ -162,7 +162,8 @@ TEST_F(EegViewInteraction, HorizontalSelectionFollowsThePointerAndIsKept) {
 
 TEST_F(EegViewInteraction, TwoPickedSensorsGiveTheirAngleOnTheHeadSphere) {
   setUpArrangement("AxesArrTiled");
-  grouper->sphericalDistanceSpin->setRange(0.0, 360.0);
+  grouper->ui.sphericalDistanceSpin->setRange(0.0, 360.0);
+  grouper->ui.sphericalDistanceSpin->setDecimals(4);
   // Reference: numpy 2 arcsin(c / 0.184) in degrees; a chord past the diameter gives 180.
   std::vector<std::pair<double, double>> cases;
   for (int k = 0; k < 5; ++k)
@@ -171,7 +172,7 @@ TEST_F(EegViewInteraction, TwoPickedSensorsGiveTheirAngleOnTheHeadSphere) {
   for (const auto& [chord, angle] : cases) {
     window->doc->sensorConfig.SensorPosCart = {
         {0.0, 0.0, 0.0}, {chord, 0.0, 0.0}, {0.0, 0.0, 0.0}, {0.0, 0.0, 0.0}};
-    grouper->groupingCriterion = 0;
+    grouper->groupGenerationMode = 0;
     grouper->OnSetSphericalDistance(); // the grouper starts the measurement
     ASSERT_TRUE(view->sensorPickMode);
     QTest::mousePress(view, Qt::LeftButton, {}, panelPixel(0));
@@ -180,8 +181,8 @@ TEST_F(EegViewInteraction, TwoPickedSensorsGiveTheirAngleOnTheHeadSphere) {
     QTest::mousePress(view, Qt::RightButton, {}, panelPixel(1)); // any button picks
     EXPECT_FALSE(view->sensorPickMode);
     EXPECT_NEAR(view->lastSphericalDistance, angle, 1e-4 * angle) << chord;
-    EXPECT_NEAR(grouper->sphericalDistanceSpin->value(), angle, 0.01) << chord;
-    EXPECT_EQ(grouper->groupingCriterion, 2);
+    EXPECT_NEAR(grouper->ui.sphericalDistanceSpin->value(), angle, 0.01) << chord;
+    EXPECT_EQ(grouper->groupGenerationMode, 2);
     EXPECT_FALSE(view->channelAxes[0].highlighted);
     EXPECT_FALSE(view->channelAxes[1].highlighted);
     EXPECT_EQ(view->contextMenuOpenings, 0);
@@ -198,7 +199,7 @@ TEST_F(EegViewInteraction, ContextMenuNamesTheChannelOrShowsItsNeutralForm) {
   for (QRectF& r : *view->sensorLabelRects)
     r = QRectF();
   (*view->sensorLabelRects)[1] = QRectF(p.x() / k - 10, -p.y() / k - 10, 20, 20);
-  grouper->sensorGroupMembers = {{QStringLiteral("2")}};
+  grouper->groupSensorTexts = {{QStringLiteral("2")}};
   window->doc->dataSets.first()->dataTraces[1]->Excluded = 4;
 
   QTest::mousePress(view, Qt::RightButton, {}, QPoint(300, 300));
@@ -252,25 +253,31 @@ TEST_F(EegViewInteraction, ContextMenuInTheProjectedArrangementNeedsAChannel) {
 
 TEST_F(EegViewInteraction, GroupMembersAreOneBasedChannelNumbers) {
   setUpArrangement("AxesArrTiled");
-  grouper->sensorGroupNames = {QStringLiteral("front"), QStringLiteral("back")};
   // 0, negative, too large and non-numbers are ignored; a channel in two groups keeps the last.
-  grouper->sensorGroupMembers = {{QStringLiteral("1"), QStringLiteral("3")},
-                                 {QStringLiteral("0"), QStringLiteral("-2"), QStringLiteral("99"),
-                                  QStringLiteral("x"), QStringLiteral("3")}};
-  grouper->OnSetSensorGroups();
+  grouper->groupSensorTexts = {{QStringLiteral("1"), QStringLiteral("3")},
+                               {QStringLiteral("0"), QStringLiteral("-2"), QStringLiteral("99"),
+                                QStringLiteral("x"), QStringLiteral("3")}};
+  view->updateAxesGroupAffiliation();
   const std::vector<std::pair<bool, int>> expected = {
       {true, 0}, {false, -1}, {true, 1}, {false, -1}};
   for (int c = 0; c < kChannels; ++c) {
     EXPECT_EQ(view->channelAxes[c].inGroup, expected[size_t(c)].first) << c;
     EXPECT_EQ(view->channelAxes[c].groupIndex, expected[size_t(c)].second) << c;
   }
-  // The "Add to group" menu: one action per group, also when rebuilt.
+  // The "Add to group" menu: one action per group, also when rebuilt; an action adds the
+  // context channel's number to its group.
+  grouper->groupNames =
+      vornaIo::vornaStringList(QStringList{QStringLiteral("front"), QStringLiteral("back")});
+  view->updateAddToGroupMenu();
   view->updateAddToGroupMenu();
   ASSERT_EQ(view->addToGroupMenu->actions().size(), 2);
   EXPECT_EQ(view->addToGroupActions->size(), 2);
+  view->contextChannel = 2;
   view->addToGroupMenu->actions()[1]->trigger();
-  EXPECT_EQ(grouper->lastAddToGroupName, QStringLiteral("back"));
-  grouper->sensorGroupNames.clear();
+  ASSERT_EQ(grouper->groupSensorTexts.size(), 2);
+  EXPECT_EQ(grouper->groupSensorTexts[1], QStringList{QStringLiteral("3")});
+  EXPECT_TRUE(view->channelAxes[2].inGroup);
+  grouper->groupNames.clear();
   view->updateAddToGroupMenu();
   EXPECT_TRUE(view->addToGroupMenu->actions().isEmpty());
 }

@@ -1,0 +1,135 @@
+// Sensor group files: a header line "<entry count>\t2", then one "<group>\t<sensor>" line per
+// sensor cell (group counted from 1, sensor as the cell's text), LF between lines and none after
+// the last. Names and colours are not stored.
+#include "docks/qvornachannelgrouper.h"
+
+#include "data/dataset.h"
+#include "document/qvornadoc.h"
+#include "mainwindow/qvornamain.h"
+#include "shell/applicationsettings.h"
+#include "shell/logcategory.h"
+#include "shell/userdialogs.h"
+#include "views/qvornaeegview.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QSaveFile>
+
+namespace QVornaDockWidgets {
+
+namespace {
+
+const QString kTitle = QStringLiteral("VORNA (Qt version):");
+
+void warn(QWidget* parent, const QString& text) {
+  QVornaUi::showMessage(parent, QMessageBox::Warning, kTitle, text);
+}
+
+QString groupsFolder(const QVornaMainWindow::QVornaMain* main) {
+  if (!main || !main->applicationSettings || main->applicationSettings->util2dFolder.isEmpty())
+    return QString();
+  return QDir(main->applicationSettings->util2dFolder).filePath(QStringLiteral("Groups"));
+}
+
+} // namespace
+
+void QVornaChannelGrouper::OnSaveGroupFile() {
+  OnSetSensorGroups();
+  QTableWidget* table = ui.channelGroupTable;
+  QStringList entries;
+  for (int c = 0; c < table->columnCount(); ++c)
+    for (int r = 2; r < table->rowCount(); ++r)
+      if (const QTableWidgetItem* cell = table->item(r, c); cell && !cell->text().isEmpty())
+        entries << QStringLiteral("%1\t%2").arg(c + 1).arg(cell->text());
+  if (entries.isEmpty()) {
+    warn(this, QStringLiteral("No sensors in sensor group table!"));
+    return;
+  }
+  const QString path = QVornaUi::chooseSaveFile(nullptr, QStringLiteral("Name groupfile:"),
+                                                groupsFolder(links.mainWindow), QString(), nullptr);
+  if (path.isEmpty())
+    return;
+  // Written beside and renamed over the old file, so a failed write leaves that file whole.
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+    warn(this, QStringLiteral("Cannot open groupfile %1 for writing :\n%2.")
+                   .arg(path, file.errorString()));
+    return;
+  }
+  const QString text =
+      QStringLiteral("%1\t2\n").arg(entries.size()) + entries.join(QLatin1Char('\n'));
+  const QByteArray bytes = text.toUtf8();
+  if (file.write(bytes) != bytes.size() || !file.commit())
+    warn(this, QStringLiteral("Cannot write groupfile %1:\n%2.").arg(path, file.errorString()));
+}
+
+void QVornaChannelGrouper::OnOpenGroupFile() {
+  const QString path = QVornaUi::chooseOpenFile(nullptr, QStringLiteral("Select groupfile:"),
+                                                groupsFolder(links.mainWindow), QString());
+  if (path.isEmpty())
+    return;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    warn(this, QStringLiteral("Cannot open groupfile %1:\n%2.").arg(path, file.errorString()));
+    return;
+  }
+  const QString content = QString::fromUtf8(file.readAll());
+  file.close();
+
+  // Without a data set there is no channel count to check the sensor numbers against.
+  int channels = -1;
+  if (links.doc && !links.doc->dataSets.isEmpty() && links.doc->dataSets.first())
+    channels = static_cast<int>(links.doc->dataSets.first()->dataTraces.size());
+
+  groupSensorTexts.clear();
+  groupSensorCounts.clear();
+  int groups = 0;
+  int longest = 0;
+  bool header = true;
+  const QStringList lines = content.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+  for (int l = 0; l < lines.size(); ++l) {
+    const QStringList fields =
+        lines[l].split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    if (fields.isEmpty())
+      continue;
+    bool groupOk = false;
+    bool sensorOk = false;
+    const int g = fields[0].toInt(&groupOk);
+    const int s = fields.size() >= 2 ? fields[1].toInt(&sensorOk) : 0;
+    if (header) { // entry count and the digit 2, neither used
+      header = false;
+      continue;
+    }
+    if (!groupOk || !sensorOk) {
+      qCWarning(logCategory()) << "group file" << path << "line" << l + 1
+                               << "does not hold two whole numbers; skipped";
+      continue;
+    }
+    if (g < 1 || s < 1 || (channels >= 0 && s > channels))
+      continue;
+    while (groupSensorTexts.size() < g) {
+      groupSensorTexts.append(QStringList());
+      groupSensorCounts.append(0);
+    }
+    groups = std::max(groups, g);
+    groupSensorTexts[g - 1] << QString::number(s);
+    longest = std::max(longest, ++groupSensorCounts[g - 1]);
+  }
+  ui.filePathEdit->setText(QFileInfo(path).fileName());
+  fillTableFromGroups(groups, longest);
+
+  QVornaMainWindow::QVornaMain* main = links.mainWindow;
+  const QString showSensors = QStringLiteral("ShowSensors");
+  const bool shown = main && main->isActionChecked(showSensors);
+  if (main)
+    main->setActionCheck(showSensors, false, false);
+  updateGroupColors();
+  if (links.eegView)
+    links.eegView->updateAxesGroupAffiliation();
+  if (main)
+    main->setActionCheck(showSensors, shown, false);
+}
+
+} // namespace QVornaDockWidgets

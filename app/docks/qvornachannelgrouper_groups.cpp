@@ -1,0 +1,328 @@
+// The sensor-groups dock's refreshes: the table checked and compacted into the group lists, the
+// lists applied to every data set and to the EEG view's group panels, and cluster results.
+#include "docks/qvornachannelgrouper.h"
+
+#include "data/dataset.h"
+#include "docks/qvornaintervalmanager.h"
+#include "document/qvornadoc.h"
+#include "mainwindow/qvornamain.h"
+#include "shell/logcategory.h"
+#include "shell/userdialogs.h"
+#include "viewer3d/qvornaglviewer.h"
+#include "views/qvornaeegview.h"
+
+#include <QtWidgets/QRadioButton>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+namespace QVornaDockWidgets {
+
+namespace {
+constexpr int kRowHeight = 17; // pixels
+const QString kShowSensors = QStringLiteral("ShowSensors");
+
+bool isSensorEntry(const QTableWidgetItem* cell) { return cell && !cell->text().isEmpty(); }
+} // namespace
+
+QList<QStringList> QVornaChannelGrouper::takeSensorEntries() {
+  QTableWidget* table = ui.channelGroupTable;
+  QList<QStringList> entries;
+  for (int c = 0; c < table->columnCount(); ++c) {
+    QStringList texts;
+    for (int r = 2; r < table->rowCount(); ++r) {
+      QTableWidgetItem* cell = table->takeItem(r, c);
+      if (isSensorEntry(cell))
+        texts << cell->text();
+      delete cell;
+    }
+    entries << texts;
+  }
+  return entries;
+}
+
+void QVornaChannelGrouper::refillTable(const QList<QStringList>& entries) {
+  QTableWidget* table = ui.channelGroupTable;
+  int longest = 0;
+  for (const QStringList& texts : entries)
+    longest = std::max(longest, int(texts.size()));
+  for (int i = 0; i < entries.size(); ++i) {
+    for (int j = 0; j < longest; ++j) {
+      QString text;
+      if (j < entries[i].size()) {
+        text = entries[i][j];
+        while (groupSensorTexts.size() <= i) {
+          groupSensorTexts.append(QStringList());
+          groupSensorIndices.emplace_back();
+          groupSensorCounts.append(0);
+        }
+        groupSensorTexts[i] << text;
+        groupSensorIndices[size_t(i)].push_back(text.toInt() - 1); // not a number: -1
+        ++groupSensorCounts[i];
+      }
+      table->setItem(j + 2, i, new QTableWidgetItem(text));
+    }
+  }
+  for (int r = 0; r < table->rowCount(); ++r)
+    table->setRowHeight(r, kRowHeight);
+}
+
+void QVornaChannelGrouper::refreshViews(bool recolour) {
+  QVornaMainWindow::QVornaMain* main = links.mainWindow;
+  const bool showSensors = main && main->isActionChecked(kShowSensors);
+  if (main)
+    main->setActionCheck(kShowSensors, false, false);
+  if (recolour)
+    updateGroupColors();
+  if (QVornaMainWindow::QVornaEEGView* view = links.eegView) {
+    view->updateAxesGroupAffiliation();
+    view->updateAddToGroupMenu();
+  }
+  applySensorGroups();
+  if (main)
+    main->setActionCheck(kShowSensors, showSensors, false);
+  if (links.glViewer)
+    links.glViewer->update();
+}
+
+void QVornaChannelGrouper::OnSetSensorGroups() {
+  QTableWidget* table = ui.channelGroupTable;
+  const int n = table->columnCount();
+  for (int c = 0; c < n; ++c)
+    if (!table->item(1, c)) {
+      updateGroupColors();
+      break;
+    }
+
+  // A sensor in two groups stops everything (texts compared as typed: 7 and 07 differ here).
+  QList<QStringList> seen;
+  for (int c = 0; c < n; ++c) {
+    QStringList column;
+    for (int r = 2; r < table->rowCount(); ++r) {
+      const QTableWidgetItem* cell = table->item(r, c);
+      if (!isSensorEntry(cell))
+        continue;
+      const QString text = cell->text();
+      column << text;
+      for (int g = 0; g < c; ++g)
+        if (seen[g].contains(text)) {
+          QVornaUi::showMessage(this, QMessageBox::Warning, QStringLiteral("VORNA (Qt version)"),
+                                QStringLiteral("Sensor %1 of group %2 is included also in group "
+                                               "%3 !")
+                                    .arg(text)
+                                    .arg(c + 1)
+                                    .arg(g + 1));
+          return;
+        }
+    }
+    seen << column;
+  }
+
+  QStringList names;
+  QList<QTableWidgetItem*> nameCells;
+  for (int i = 0; i < n; ++i) {
+    const QTableWidgetItem* cell = table->item(0, i);
+    names << (cell ? cell->text() : QStringLiteral("Group%1").arg(i + 1));
+    nameCells << table->takeItem(0, i);
+  }
+  QList<QStringList> entries = takeSensorEntries();
+
+  // Empty groups go with their Name cells, so the remaining names stay above their sensors.
+  if (n != 1)
+    for (int i = n - 1; i >= 1; --i)
+      if (entries[i].isEmpty()) {
+        entries.removeAt(i);
+        names.removeAt(i);
+        delete nameCells.takeAt(i);
+      }
+  const int groups = static_cast<int>(entries.size());
+  int longest = 0;
+  for (const QStringList& texts : entries)
+    longest = std::max(longest, int(texts.size()));
+
+  QVornaMainWindow::QVornaEEGView* view = links.eegView;
+  const bool wasReady = view && view->hasData;
+  if (view)
+    view->hasData = false;
+  groupSensorTexts.clear();
+  groupSensorCounts.clear();
+  groupSensorIndices.clear();
+  ui.NGroupsSpin->setValue(groups);
+  table->setColumnCount(groups);
+  ui.NRowsSpin->setValue(longest);
+  table->setRowCount(longest + 2);
+  for (int i = 0; i < groups; ++i)
+    if (nameCells[i]) {
+      delete table->takeItem(0, i);
+      table->setItem(0, i, nameCells[i]);
+    }
+  refillTable(entries);
+  groupNames = vornaIo::vornaStringList(names);
+  if (view)
+    view->groupLabels = groupNames;
+
+  refreshViews(true);
+  if (view) {
+    // Painting resumes only where the view was ready before (a view without arranged panels
+    // stays off until its own set-up).
+    view->hasData = wasReady;
+    view->refreshPixmap(nullptr, false);
+  }
+}
+
+void QVornaChannelGrouper::OnSetValidSensorGroups() {
+  QTableWidget* table = ui.channelGroupTable;
+  const int n = table->columnCount();
+  for (int c = 0; c < n; ++c) {
+    const QTableWidgetItem* cell = table->item(1, c);
+    if (!cell || cell->background().style() == Qt::NoBrush) {
+      updateGroupColors();
+      break;
+    }
+  }
+  // Names come from the Name row, as in the full refresh.
+  QStringList names;
+  for (int i = 0; i < n; ++i) {
+    const QTableWidgetItem* cell = table->item(0, i);
+    names << (cell ? cell->text() : QStringLiteral("Group%1").arg(i + 1));
+  }
+  const QList<QStringList> entries = takeSensorEntries();
+  int longest = 0;
+  for (const QStringList& texts : entries)
+    longest = std::max(longest, int(texts.size()));
+  groupSensorTexts.clear();
+  groupSensorIndices.clear();
+  groupSensorCounts.clear();
+  groupNames.clear();
+  ui.NGroupsSpin->setValue(n);
+  table->setColumnCount(n);
+  ui.NRowsSpin->setValue(longest);
+  table->setRowCount(longest + 2);
+  refillTable(entries);
+  // Names for the groups the lists hold: up to the last one with sensors.
+  groupNames = vornaIo::vornaStringList(names.mid(0, groupSensorTexts.size()));
+  refreshViews(false);
+}
+
+void QVornaChannelGrouper::applySensorGroups() {
+  const int groups = static_cast<int>(groupSensorIndices.size());
+  if (groups == 0)
+    return;
+  if (QVornaMainWindow::QVornaDoc* doc = links.doc) {
+    QVornaIntervalManager* intervals = links.intervalManager;
+    const bool custom =
+        intervals && intervals->customLengthRadio && intervals->customLengthRadio->isChecked();
+    try {
+      // The analysis thread may read the data sets meanwhile.
+      QMutexLocker lock(&doc->documentMutex);
+      for (vornaData::vornaDataSet* set : doc->dataSets) {
+        if (!set)
+          continue;
+        set->calcGroupMat(groupSensorIndices);
+        if (custom)
+          set->calcCustomGroupViewMat(groupSensorIndices, intervals->DefIntervals);
+        else if (intervals)
+          set->calcGroupViewMat(groupSensorIndices, intervals->MinTime3d, intervals->IntervalLength,
+                                intervals->NViewIntervals);
+      }
+    } catch (const std::exception& e) {
+      qCWarning(logCategory()) << "sensor groups:" << e.what();
+      QVornaUi::showMessage(this, QMessageBox::Warning, QStringLiteral("VORNA (Qt version)"),
+                            QString::fromUtf8(e.what()));
+    } catch (const char* text) {
+      qCWarning(logCategory()) << "sensor groups:" << text;
+      QVornaUi::showMessage(this, QMessageBox::Warning, QStringLiteral("VORNA (Qt version)"),
+                            QString::fromUtf8(text));
+    }
+  }
+
+  QVornaMainWindow::QVornaEEGView* view = links.eegView;
+  if (!view)
+    return;
+  view->groupAxes.resize(groups);
+  view->groupCentres.resize(groups);
+  view->groupLabels.resize(size_t(groups));
+  // The panels point into groupCentres, which may have moved: every panel is configured anew.
+  updateGroupAxes();
+}
+
+void QVornaChannelGrouper::fillTableFromGroups(int groups, int rows) {
+  QTableWidget* table = ui.channelGroupTable;
+  QStringList columnLabels;
+  for (int g = 1; g <= groups; ++g)
+    columnLabels << QStringLiteral("group %1").arg(g);
+  QStringList rowLabels{QStringLiteral("Name"), QStringLiteral("Color")};
+  for (int r = 1; r <= rows; ++r)
+    rowLabels << QString::number(r);
+  table->clear();
+  ui.NGroupsSpin->setValue(groups);
+  table->setColumnCount(groups);
+  table->setHorizontalHeaderLabels(columnLabels);
+  ui.NRowsSpin->setValue(rows);
+  table->setRowCount(rows + 2);
+  table->setVerticalHeaderLabels(rowLabels);
+  for (int j = 0; j < groups && j < groupSensorTexts.size(); ++j) {
+    table->setItem(0, j, new QTableWidgetItem(QStringLiteral("Group%1").arg(j + 1)));
+    for (int k = 0; k < groupSensorTexts[j].size(); ++k)
+      table->setItem(k + 2, j, new QTableWidgetItem(groupSensorTexts[j][k]));
+  }
+  for (int r = 0; r < table->rowCount(); ++r)
+    table->setRowHeight(r, kRowHeight);
+}
+
+void QVornaChannelGrouper::setClusterGroups() {
+  arma::Mat<double> result;
+  {
+    QMutexLocker lock(&clusterMatrixMutex);
+    result = clusterMatrix;
+  }
+  if (result.n_rows < 2) {
+    qCWarning(logCategory()) << "cluster groups: the result has" << result.n_rows
+                             << "rows, labels and sensors need two; the table is kept";
+    return;
+  }
+  std::vector<double> labels;
+  for (arma::uword c = 0; c < result.n_cols; ++c)
+    if (!std::isnan(result(0, c)))
+      labels.push_back(result(0, c));
+  std::sort(labels.begin(), labels.end());
+  labels.erase(std::unique(labels.begin(), labels.end()), labels.end());
+
+  std::vector<std::vector<arma::uword>> members(labels.size());
+  size_t longest = 0;
+  for (size_t i = 0; i < labels.size(); ++i) {
+    for (arma::uword c = 0; c < result.n_cols; ++c)
+      if (result(0, c) == labels[i])
+        members[i].push_back(c);
+    longest = std::max(longest, members[i].size());
+  }
+
+  QTableWidget* table = ui.channelGroupTable;
+  const int groups = static_cast<int>(labels.size());
+  const int rows = static_cast<int>(longest);
+  QStringList columnLabels;
+  for (int g = 1; g <= groups; ++g)
+    columnLabels << QStringLiteral("group %1").arg(g);
+  QStringList rowLabels{QStringLiteral("Name"), QStringLiteral("Color")};
+  for (int r = 1; r <= rows; ++r)
+    rowLabels << QString::number(r);
+  table->clear();
+  ui.NGroupsSpin->setValue(groups);
+  table->setColumnCount(groups);
+  table->setHorizontalHeaderLabels(columnLabels);
+  ui.NRowsSpin->setValue(rows);
+  table->setRowCount(rows + 2);
+  table->setVerticalHeaderLabels(rowLabels);
+  for (int i = 0; i < groups; ++i) {
+    table->setItem(
+        0, i, new QTableWidgetItem(QStringLiteral("Cluster%1").arg(static_cast<int>(labels[i]))));
+    for (size_t k = 0; k < members[size_t(i)].size(); ++k) {
+      const int sensor = static_cast<int>(result(1, members[size_t(i)][k])) + 1;
+      table->setItem(int(k) + 2, i, new QTableWidgetItem(QString::number(sensor)));
+    }
+  }
+  OnSetSensorGroups();
+}
+
+} // namespace QVornaDockWidgets
