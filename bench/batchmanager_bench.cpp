@@ -74,7 +74,10 @@ int main(int argc, char** argv) {
   }
   const qsizetype found = dock.batchList.size();
 
-  // The refill of a full page: the page selector switches to a page of 20,000 paths.
+  // The refill of a full page: the page selector, wired as the main window wires it, switches
+  // to a page of 20,000 paths.
+  QObject::connect(dock.batchPageCombo, &QComboBox::currentTextChanged, &dock,
+                   &QVornaDockWidgets::QVornaBatchManager::OnCurrentPageChanged);
   QStringList page;
   for (int i = 0; i < kFolders * kFilesPerFolder; ++i)
     page << QStringLiteral("%1/group%2/s%3.bdf").arg(tree.path()).arg(i / 1000).arg(i);
