@@ -499,7 +499,8 @@ TEST_F(MainWindowForm, HasEveryActionMenuToolbarAndDockOnce) {
   EXPECT_EQ(actions().size(), 444);
   EXPECT_EQ(namesWhere([](const QAction*) { return true; }), expected);
 
-  EXPECT_EQ(window->findChildren<QMenu*>().size(), 24);
+  // The form's 24 and the channel grouper's colour-map menu.
+  EXPECT_EQ(window->findChildren<QMenu*>().size(), 25);
   EXPECT_EQ(window->findChildren<QToolBar*>(Qt::FindDirectChildrenOnly).size(), 11);
   EXPECT_EQ(window->findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly).size(), 13);
   // The members are the objects the window holds under those names.
