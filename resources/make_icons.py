@@ -52,6 +52,10 @@ FORMS += [
         "qvornaimportsignalsdialog",
         "qvornadeletedatadialog",
         "qvornatimingeditordialog",
+        "qvornadecompositiondialog",
+        "qvornaoptimizationdialog",
+        "qvornabatchoptionsdialog",
+        "qvornarawtoolsdialog",
     )
 ]
 

@@ -7,6 +7,7 @@
 #include "dialogs/qvornainstallationerrordialog.h"
 #include "dialogs/qvornainterrupticadialog.h"
 #include "dialogs/qvornajobdonedlg.h"
+#include "dialogs/qvornarawtoolsdialog.h"
 #include "dialogs/qvornastatsdialog.h"
 #include "docks/qvornabatchmanager.h"
 #include "docks/qvornaintervalmanager.h"
@@ -130,7 +131,8 @@ QVornaMain::~QVornaMain() {
       figure->close();
   // The top-level dialogs have no parent: the window owns them.
   for (QWidget* dialog :
-       {static_cast<QWidget*>(statsDialog.data()), static_cast<QWidget*>(jobDoneDialog.data())})
+       {static_cast<QWidget*>(statsDialog.data()), static_cast<QWidget*>(jobDoneDialog.data()),
+        static_cast<QWidget*>(rawToolsDialog.data())})
     if (dialog && !dialog->parent())
       delete dialog;
   // The document has no parent and outlives every view that points to it.

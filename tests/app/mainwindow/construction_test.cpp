@@ -289,7 +289,6 @@ TEST_F(Construction, DialogsAreCreatedOnceWithTheirParentsAndFlags) {
       {"mirror channel group", w.mirrorChannelGroupDialog},
       {"progress", w.progressDialog},
       {"interrupt ICA", w.interruptIcaDialog},
-      {"raw tools", w.rawToolsDialog},
       {"edit AEM", w.editAemDialog},
       {"epochs", w.epochsDialog},
       {"ocular", w.occularDialog},
@@ -309,11 +308,13 @@ TEST_F(Construction, DialogsAreCreatedOnceWithTheirParentsAndFlags) {
     ASSERT_NE(dialog, nullptr) << name;
     EXPECT_EQ(dialog->parent(), &w) << name;
   }
-  // The statistics and job-done dialogs are top-level windows of their own.
+  // The statistics, job-done and raw tools dialogs are top-level windows of their own.
   ASSERT_NE(w.statsDialog, nullptr);
   ASSERT_NE(w.jobDoneDialog, nullptr);
+  ASSERT_NE(w.rawToolsDialog, nullptr);
   EXPECT_EQ(w.statsDialog->parent(), nullptr);
   EXPECT_EQ(w.jobDoneDialog->parent(), nullptr);
+  EXPECT_EQ(w.rawToolsDialog->parent(), nullptr);
   const Qt::WindowFlags statsFlags = w.statsDialog->windowFlags();
   for (Qt::WindowType hint :
        {Qt::CustomizeWindowHint, Qt::WindowTitleHint, Qt::WindowSystemMenuHint})
