@@ -8,8 +8,8 @@
 #include <QtCore/QEvent>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
-#include <QtGui/QResizeEvent>
 #include <QtGui/QPixmap>
+#include <QtGui/QResizeEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
