@@ -54,6 +54,10 @@ FORMS += [
         "qvornaimportsignalsdialog",
         "qvornadeletedatadialog",
         "qvornatimingeditordialog",
+        "qvornadecompositiondialog",
+        "qvornaoptimizationdialog",
+        "qvornabatchoptionsdialog",
+        "qvornarawtoolsdialog",
     )
 ]
 # The filter dialogs' forms.

@@ -332,6 +332,9 @@ public:
   // without the prompt. The decomposition settings outlive the job (the rows name its method);
   // the optimisation settings are `edaOptimization` above.
   DecompositionReply edaDecomposition;
+  // The decomposition and optimisation dialogs' answers, copied while the thread waits for them.
+  void setDecompositionSettings(const DecompositionReply& reply) { edaDecomposition = reply; }
+  void setOptimizationSettings(const OptimizationReply& reply) { edaOptimization = reply; }
   // The stages; result texts as runEdaAnalysis's.
   QString calibrateEda(bool* stopRequested);
   QString filterEda(bool* stopRequested);

@@ -1,13 +1,12 @@
 #pragma once
-// The batch options dialog: before an ECG or EDA batch run it asks what to do with editing data
-// and completed results that the results database already holds for a file. For now a plain
-// stand-in with the two choices; its form comes with the analysis dialogs.
+// The batch options dialog: before an ECG or EDA batch run it asks once what to do with editing
+// data and completed results that the results database already holds for a file. Its radio
+// buttons are never reset, so each batch start shows the previous answers.
 
 #include "dialogs/batchoptionsreply.h"
+#include "ui_qvornabatchoptionsdialog.h"
 
 #include <QtWidgets/QDialog>
-
-class QRadioButton;
 
 namespace QVornaDataProcessing {
 class QVornaAnalysisThread;
@@ -15,22 +14,27 @@ class QVornaAnalysisThread;
 
 namespace QVornaDialogs {
 
-class QVornaBatchOptionsDialog : public QDialog {
+class QVornaBatchOptionsDialog : public QDialog, public Ui::QVornaBatchOptionsDialog {
   Q_OBJECT
 
 public:
   QVornaBatchOptionsDialog(QVornaDataProcessing::QVornaAnalysisThread* thread,
                            QWidget* parent = nullptr);
+  ~QVornaBatchOptionsDialog() override;
 
+  static QString geometryKey() { return QStringLiteral("EDABatchOptionsInfoGeometry"); }
+
+  // Modal, at the geometry it had when last closed on this machine.
+  int exec() override;
   // Runs the dialog modally. Accepted: hands the choices to the analysis thread and returns true;
-  // canceled: hands nothing over and returns false.
+  // canceled (button, Escape, close): hands nothing over and returns false.
   bool execForBatch();
 
-  QRadioButton* BATCH_loadEditRawDataRadio = nullptr;
-  QRadioButton* BATCH_ignoreEditRawDataRadio = nullptr;
-  QRadioButton* BATCH_overwriteCalculatedDataRadio = nullptr;
-  QRadioButton* BATCH_keepCalculatedDataRadio = nullptr;
   BatchOptionsReply reply;
+
+public Q_SLOTS:
+  void accept() override;
+  void reject() override;
 
 private:
   QVornaDataProcessing::QVornaAnalysisThread* analysisThread = nullptr;

@@ -8,6 +8,7 @@
 #include "dialogs/qvornainterrupticadialog.h"
 #include "dialogs/qvornajobdonedlg.h"
 #include "dialogs/qvornapqstwavedetectiondialog.h"
+#include "dialogs/qvornarawtoolsdialog.h"
 #include "dialogs/qvornarwavedetectiondialog.h"
 #include "dialogs/qvornastatsdialog.h"
 #include "docks/qvornabatchmanager.h"
@@ -134,7 +135,8 @@ QVornaMain::~QVornaMain() {
   for (QWidget* dialog :
        {static_cast<QWidget*>(statsDialog.data()), static_cast<QWidget*>(jobDoneDialog.data()),
         static_cast<QWidget*>(rWaveDetectionDialog.data()),
-        static_cast<QWidget*>(pqstWaveDetectionDialog.data())})
+        static_cast<QWidget*>(pqstWaveDetectionDialog.data()),
+        static_cast<QWidget*>(rawToolsDialog.data())})
     if (dialog && !dialog->parent())
       delete dialog;
   // The document has no parent and outlives every view that points to it.

@@ -2,11 +2,13 @@
 // the log dock, pause and stop, resume and save runs, and the answers to the thread's GUI tasks.
 #include "dialogs/qvornaartefactparametersdialog.h"
 #include "dialogs/qvornacalculatedialog.h"
+#include "dialogs/qvornadecompositiondialog.h"
 #include "dialogs/qvornaepochsdialog.h"
 #include "dialogs/qvornafiltdialog.h"
 #include "dialogs/qvornainterrupticadialog.h"
 #include "dialogs/qvornalowpassfiltdialog.h"
 #include "dialogs/qvornaocculardialog.h"
+#include "dialogs/qvornaoptimizationdialog.h"
 #include "dialogs/qvornapqstwavedetectiondialog.h"
 #include "dialogs/qvornarwavedetectiondialog.h"
 #include "docks/qvornalogger.h"
@@ -300,9 +302,11 @@ void QVornaMain::OnAnalysisWaitingForGuiTask() {
     if (canceled)
       t.pqstDetection.cancelled = true;
   } else if (name == QLatin1String("EDA_ConfigureDecomposition")) {
-    t.edaDecompositionCanceled = true;
+    runParameterDialog(decompositionDialog, t.edaDecompositionCanceled,
+                       [this] { decompositionDialog->execForAnalysis(); });
   } else if (name == QLatin1String("EDA_ConfigureOptimization")) {
-    t.edaOptimizationCanceled = true;
+    runParameterDialog(optimizationDialog, t.edaOptimizationCanceled,
+                       [this] { optimizationDialog->execForAnalysis(); });
   } else if (name == QLatin1String("ERPERF_ConfigureEpochs")) {
     runParameterDialog(epochsDialog, t.epochsCanceled, [this] { epochsDialog->execForAnalysis(); });
   } else if (name == QLatin1String("ERPERF_ConfigureOccular")) {

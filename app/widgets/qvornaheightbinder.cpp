@@ -2,15 +2,20 @@
 #include "widgets/qvornaheightbinder.h"
 
 #include <QtCore/QEvent>
-#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QToolButton>
 
 namespace QVornaWidgets {
 
 QVornaHeightBinder::QVornaHeightBinder(QWidget* sourceWidget, QWidget* targetWidget,
                                        QObject* parent)
-    : QObject(parent), source(sourceWidget), target(targetWidget) {
-  if (source)
+    : QObject(parent ? parent : sourceWidget), source(sourceWidget), target(targetWidget) {
+  // Goes with either widget: a binder never outlives what it binds.
+  if (source) {
     source->installEventFilter(this);
+    connect(source, &QObject::destroyed, this, &QObject::deleteLater);
+  }
+  if (target)
+    connect(target, &QObject::destroyed, this, &QObject::deleteLater);
   bind();
 }
 
@@ -19,6 +24,7 @@ bool QVornaHeightBinder::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::Resize:
     case QEvent::Show:
+    case QEvent::PolishRequest:
     case QEvent::Polish:
     case QEvent::FontChange:
     case QEvent::StyleChange:
@@ -36,8 +42,9 @@ void QVornaHeightBinder::bind() {
     return;
   const int height = source->height() > 0 ? source->height() : source->sizeHint().height();
   target->setFixedHeight(height);
-  if (auto* button = qobject_cast<QAbstractButton*>(target.data()))
-    button->setIconSize(QSize(height, height));
+  // Only a tool button's icon fills its height; other targets keep their icons.
+  if (auto* button = qobject_cast<QToolButton*>(target.data()))
+    button->setIconSize(QSize(button->height(), button->height()));
 }
 
 } // namespace QVornaWidgets

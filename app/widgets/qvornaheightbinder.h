@@ -1,6 +1,7 @@
 #pragma once
 // Keeps one widget exactly as high as another: whenever the source is resized, shown, polished or
-// changes font or style, the target gets the source's height and a square icon of that height.
+// changes font or style, the target gets the source's height, and a tool button target a square
+// icon of that height. Without a parent of its own it is the source's child.
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>

@@ -290,7 +290,6 @@ TEST_F(Construction, DialogsAreCreatedOnceWithTheirParentsAndFlags) {
       {"mirror channel group", w.mirrorChannelGroupDialog},
       {"progress", w.progressDialog},
       {"interrupt ICA", w.interruptIcaDialog},
-      {"raw tools", w.rawToolsDialog},
       {"edit AEM", w.editAemDialog},
       {"epochs", w.epochsDialog},
       {"ocular", w.occularDialog},
@@ -310,12 +309,12 @@ TEST_F(Construction, DialogsAreCreatedOnceWithTheirParentsAndFlags) {
     ASSERT_NE(dialog, nullptr) << name;
     EXPECT_EQ(dialog->parent(), &w) << name;
   }
-  // The statistics, job-done and ECG detection dialogs are top-level windows of their own.
+  // The statistics, job-done, ECG detection and raw tools dialogs are top-level windows of their
+  // own.
   const std::pair<const char*, QDialog*> topLevel[] = {
-      {"statistics", w.statsDialog},
-      {"job done", w.jobDoneDialog},
-      {"R wave", w.rWaveDetectionDialog},
-      {"PQST wave", w.pqstWaveDetectionDialog},
+      {"statistics", w.statsDialog},      {"job done", w.jobDoneDialog},
+      {"R wave", w.rWaveDetectionDialog}, {"PQST wave", w.pqstWaveDetectionDialog},
+      {"raw tools", w.rawToolsDialog},
   };
   for (const auto& [name, dialog] : topLevel) {
     ASSERT_NE(dialog, nullptr) << name;
