@@ -52,6 +52,14 @@ FORMS += [
         "qvornaimportsignalsdialog",
         "qvornadeletedatadialog",
         "qvornatimingeditordialog",
+        # The import-sessions dialog and the small dialogs.
+        "qvornaimportsessionsdialog",
+        "qvornaprogressdialog",
+        "qvornajobdonedlg",
+        "qvornacreatestudyfolderdialog",
+        "qvornainstallationerrordialog",
+        "qvornadontaskmeagaindialog",
+        "qvornamirrorchannelgroupdialog",
     )
 ]
 
@@ -2490,6 +2498,9 @@ def drawings_table():
         # Study folder box, navigator links
         "OK.greyed.png": plain(ok_mark),
         "Warning.greyed.png": plain(warning_sign),
+        # The job-done and warning pictures of the small dialogs.
+        "OK.png": plain(ok_mark),
+        "Warning2.png": plain(warning_sign),
         "ResizeIndicator.png": plain(resize_grip),
         "VertAutoUnLockTop_12.xpm": plain(link(False, True)),
         "VertAutoLockTop_12.xpm": plain(link(True, True)),
