@@ -9,6 +9,8 @@
 
 #include <QtWidgets/QDialog>
 
+class QSqlTableModel;
+
 namespace QVornaDialogs {
 
 class QVornaImportSessionsDialog : public QDialog, public Ui::QVornaImportSessionsDialog {
@@ -49,7 +51,9 @@ private:
   // The registration of the listed files; every outcome ends in a message box.
   void registerFiles();
   bool createMissingTables(QSqlDatabase& db);
-  bool registerEntry(QSqlDatabase& db, const QString& path, QString* error);
+  // One entry through the run's models of "subjects" and "sessions".
+  bool registerEntry(QSqlTableModel& subjects, QSqlTableModel& sessions, const QString& path,
+                     QString* error);
   void critical(const QString& text);
 
   QVornaDataProcessing::HeldResultsConnection database{connectionName()};

@@ -127,14 +127,30 @@ void QVornaImportSessionsDialog::registerFiles() {
     critical(text);
     return;
   }
-  for (const QString& path : listedFiles()) {
-    if (!registerEntry(db, path, &error)) {
-      // Nothing of this run stays: the rows written so far go with the transaction.
-      db.rollback();
-      database.release();
-      critical(queryFailed() + error);
-      return;
+  bool registered = true;
+  {
+    // One model per table for the run: setting a table reads its columns and key from the
+    // catalogue, which on a server costs more than the entry's own statements. They go before
+    // the connection does.
+    const ResultsStatement names(db);
+    QSqlTableModel subjects(nullptr, db);
+    subjects.setEditStrategy(QSqlTableModel::OnManualSubmit);
+    subjects.setTable(names.listedTable(QStringLiteral("subjects")));
+    QSqlTableModel sessions(nullptr, db);
+    sessions.setEditStrategy(QSqlTableModel::OnManualSubmit);
+    sessions.setTable(names.listedTable(QStringLiteral("sessions")));
+    for (const QString& path : listedFiles()) {
+      registered = registerEntry(subjects, sessions, path, &error);
+      if (!registered)
+        break;
     }
+  }
+  if (!registered) {
+    // Nothing of this run stays: the rows written so far go with the transaction.
+    db.rollback();
+    database.release();
+    critical(queryFailed() + error);
+    return;
   }
   qCDebug(logCategory) << "commiting SQL transaction ...";
   if (!db.commit()) {
@@ -186,21 +202,17 @@ bool QVornaImportSessionsDialog::createMissingTables(QSqlDatabase& db) {
   return true;
 }
 
-bool QVornaImportSessionsDialog::registerEntry(QSqlDatabase& db, const QString& path,
-                                               QString* error) {
+bool QVornaImportSessionsDialog::registerEntry(QSqlTableModel& model, QSqlTableModel& sessionModel,
+                                               const QString& path, QString* error) {
   QString folder;
   QString rest = path;
   const QString fileName = splitFilePath(folder, rest);
   int subject = 0;
   int session = 0;
   fileNumbers(fileName, &subject, &session);
-  const ResultsStatement names(db);
   // Filters are built from integers only.
   const QString subjectNumber = QString::number(subject);
 
-  QSqlTableModel model(nullptr, db);
-  model.setEditStrategy(QSqlTableModel::OnManualSubmit);
-  model.setTable(names.listedTable(QStringLiteral("subjects")));
   model.setFilter(QStringLiteral("subject=") + subjectNumber);
   const bool subjectSelected = model.select();
   fetchAll(model);
@@ -226,40 +238,37 @@ bool QVornaImportSessionsDialog::registerEntry(QSqlDatabase& db, const QString& 
     }
   }
 
-  model.clear();
-  model.setEditStrategy(QSqlTableModel::OnManualSubmit);
-  model.setTable(names.listedTable(QStringLiteral("sessions")));
-  model.setFilter(QStringLiteral("subject_session=") + subjectNumber);
-  const bool sessionSelected = model.select();
-  fetchAll(model);
-  QSqlRecord record = model.record();
+  sessionModel.setFilter(QStringLiteral("subject_session=") + subjectNumber);
+  const bool sessionSelected = sessionModel.select();
+  fetchAll(sessionModel);
+  QSqlRecord record = sessionModel.record();
   record.setValue(QStringLiteral("subject_session"), subject);
   record.setValue(QStringLiteral("sessionnum"), session);
   record.setValue(QStringLiteral("filename"), path);
   int match = -1;
   if (sessionSelected)
-    for (int row = 0; row < model.rowCount(); ++row)
-      if (model.record(row).value(QStringLiteral("sessionnum")).toInt() == session)
+    for (int row = 0; row < sessionModel.rowCount(); ++row)
+      if (sessionModel.record(row).value(QStringLiteral("sessionnum")).toInt() == session)
         match = row;
   if (match >= 0) {
     qCDebug(logCategory) << "updating record into SQL table model:" << record;
-    if (!model.setRecord(match, record)) {
-      *error = model.lastError().text();
+    if (!sessionModel.setRecord(match, record)) {
+      *error = sessionModel.lastError().text();
       qCDebug(logCategory) << "updating failed!" << *error;
       return false;
     }
   } else {
     qCDebug(logCategory) << "insert record into SQL table model:" << record;
-    if (!model.insertRecord(-1, record)) {
-      *error = model.lastError().text();
+    if (!sessionModel.insertRecord(-1, record)) {
+      *error = sessionModel.lastError().text();
       qCDebug(logCategory) << (sessionSelected ? "inserting failed!"
                                                : "QSqlTableModel::insertRecord failed: ")
                            << *error;
       return false;
     }
   }
-  if (!model.submitAll()) {
-    *error = model.lastError().text();
+  if (!sessionModel.submitAll()) {
+    *error = sessionModel.lastError().text();
     qCDebug(logCategory) << "QSqlTableModel::submitAll failed : " << *error;
     return false;
   }

@@ -26,6 +26,7 @@ void QVornaProgressDialog::startProgress(const QString& text, int minimum, int m
   progressBar->setMinimum(minimum);
   progressBar->setMaximum(maximum);
   progressBar->setValue(value);
+  lastValue = value;
   // The main window's menus and buttons would otherwise run inside the caller's loop, which
   // edits the document meanwhile. Modality can change only while the window is hidden.
   if (!isVisible())
@@ -36,10 +37,15 @@ void QVornaProgressDialog::startProgress(const QString& text, int minimum, int m
 }
 
 bool QVornaProgressDialog::setProgressValue(int value) {
-  progressBar->setValue(value);
+  // The bar measures its style on every new value (microseconds each): it follows at every event
+  // round, which is what the user sees, and at the end of the range.
+  lastValue = value;
   if (!sinceEvents.isValid() || sinceEvents.elapsed() >= eventInterval) {
+    progressBar->setValue(value);
     QCoreApplication::processEvents();
     sinceEvents.start();
+  } else if (value >= progressBar->maximum()) {
+    progressBar->setValue(value);
   }
   return !(cancelable && cancelled);
 }

@@ -27,6 +27,8 @@ public:
 
   bool isCancelable() const { return cancelable; }
   bool isCancelled() const { return cancelled; }
+  // The value last given (the bar shows it at the next event round).
+  int progressValue() const { return lastValue; }
 
   // Least time between two event rounds of setProgressValue, in milliseconds.
   static constexpr int eventInterval = 50;
@@ -39,6 +41,7 @@ private:
   QWidget* centringWidget;
   bool cancelable = false;
   bool cancelled = false;
+  int lastValue = 0;
   QElapsedTimer sinceEvents;
 };
 

@@ -61,7 +61,8 @@ TEST(ProgressDialog, ARunThatCannotBeCancelledHasNoCancelRow) {
   EXPECT_EQ(progress.progressBar->value(), 5);
   for (int i = 0; i <= 100; ++i)
     EXPECT_TRUE(progress.setProgressValue(i));
-  EXPECT_EQ(progress.progressBar->value(), 100);
+  EXPECT_EQ(progress.progressValue(), 100);
+  EXPECT_EQ(progress.progressBar->value(), 100); // the end of the range is always shown
   progress.finishProgress();
 }
 
@@ -252,8 +253,9 @@ TEST(SmallDialogs, TheInstallationErrorNamesWhereTheResourcesBelong) {
   EXPECT_GE(dialog.height(), 300);
   // Nothing clipped.
   for (const QLabel* label : dialog.findChildren<QLabel*>()) {
-    if (!label->text().isEmpty())
+    if (!label->text().isEmpty()) {
       EXPECT_GE(label->width(), label->sizeHint().width()) << label->objectName().toStdString();
+    }
   }
   const QImage picture = dialog.grab().toImage();
   ASSERT_TRUE(picture.save(QStringLiteral(VORNA_TEST_OUTPUT_DIR "/installationerror.png")));
