@@ -58,6 +58,14 @@ FORMS += [
         "qvornaoptimizationdialog",
         "qvornabatchoptionsdialog",
         "qvornarawtoolsdialog",
+        # The import-sessions dialog and the small dialogs.
+        "qvornaimportsessionsdialog",
+        "qvornaprogressdialog",
+        "qvornajobdonedlg",
+        "qvornacreatestudyfolderdialog",
+        "qvornainstallationerrordialog",
+        "qvornadontaskmeagaindialog",
+        "qvornamirrorchannelgroupdialog",
     )
 ]
 # The filter dialogs' forms.
@@ -2575,6 +2583,9 @@ def drawings_table():
         # Study folder box, navigator links
         "OK.greyed.png": plain(ok_mark),
         "Warning.greyed.png": plain(warning_sign),
+        # The job-done and warning pictures of the small dialogs.
+        "OK.png": plain(ok_mark),
+        "Warning2.png": plain(warning_sign),
         "ResizeIndicator.png": plain(resize_grip),
         "VertAutoUnLockTop_12.xpm": plain(link(False, True)),
         "VertAutoLockTop_12.xpm": plain(link(True, True)),

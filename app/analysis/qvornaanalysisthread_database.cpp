@@ -203,76 +203,42 @@ bool QVornaAnalysisThread::migrateEcgAnalysisTable() {
 
 bool QVornaAnalysisThread::createServerDatabase(const QString& name) {
   QSqlDatabase& db = *database;
-  const SqlFamily family = ResultsStatement::familyOf(db.driverName());
+  const QString openError = db.lastError().text();
   const QString lastErrorText = QStringLiteral("Unable to establish a database connection -  last "
                                                "error is:\n\n");
-  // Reconnect to the server without the database (PostgreSQL: its maintenance database).
-  db.setDatabaseName(family == SqlFamily::PostgreSql ? QStringLiteral("postgres") : QString());
-  if (!db.open()) {
-    reportSqlError(tr("Unable to establish a database connection.\n\n") + db.lastError().text() +
+  db.setDatabaseName(name);
+  using Step = ResultsDatabaseCreation::Step;
+  const ResultsDatabaseCreation created = createResultsDatabase(db);
+  switch (created.step) {
+  case Step::Created:
+    reportSqlError(QStringLiteral("connection to SQL server successful, but corresponding "
+                                  "database could not be found!\n\nDatabase has now been "
+                                  "initialized - please restart analysis!"),
+                   QString());
+    return false;
+  case Step::ServerUnreachable:
+    reportSqlError(tr("Unable to establish a database connection.\n\n") + created.error +
                        QStringLiteral("\n\n"),
                    QString());
     return false;
-  }
-  if (const QString error = setUpSession(db); !error.isEmpty()) {
-    reportSqlError(error, QString());
+  case Step::AlreadyExists:
+    // The database is there: the first open failed for another reason, which is reported.
+    reportSqlError(lastErrorText + openError + QStringLiteral("\n\n"), QString());
+    return false;
+  case Step::NotCreated:
+    reportSqlError(QStringLiteral("Unable to create database -  last error is:\n\n") +
+                       created.error + QStringLiteral("\n\n"),
+                   QString());
+    return false;
+  case Step::NotReopened:
+    reportSqlError(lastErrorText + created.error + QStringLiteral("\n\n"), QString());
+    return false;
+  case Step::SessionFailed:
+  case Step::SchemaFailed:
+  case Step::TableFailed:
+    reportSqlError(created.error, QString());
     return false;
   }
-  {
-    // The database exists but did not open: that is the connection's error, not a missing one.
-    QSqlQuery q(db);
-    const QString sql =
-        family == SqlFamily::MySql
-            ? QStringLiteral(
-                  "SELECT SCHEMA_NAME FROM INFORMATION_SCHEMA.SCHEMATA WHERE SCHEMA_NAME = ?;")
-            : QStringLiteral("SELECT 1 from pg_database WHERE datname= ?;");
-    if (!execBound(q, sql, {name}) || q.next()) {
-      reportSqlError(lastErrorText + db.lastError().text() + QStringLiteral("\n\n"), QString());
-      return false;
-    }
-  }
-  {
-    const ResultsStatement names(db);
-    QSqlQuery q(db);
-    if (!execLogged(q,
-                    QStringLiteral("CREATE DATABASE ") + names.quoted(name) + QLatin1Char(';'))) {
-      reportSqlError(QStringLiteral("Unable to create database -  last error is:\n\n") +
-                         q.lastError().text() + QStringLiteral("\n\n"),
-                     QString());
-      return false;
-    }
-  }
-  db.setDatabaseName(name);
-  if (!db.open()) {
-    reportSqlError(lastErrorText + db.lastError().text() + QStringLiteral("\n\n"), QString());
-    return false;
-  }
-  const ResultsStatement names(db);
-  // A new session: its set-up again for the table texts.
-  if (const QString error = setUpSession(db); !error.isEmpty()) {
-    reportSqlError(error, QString());
-    return false;
-  }
-  if (family == SqlFamily::PostgreSql) {
-    QSqlQuery q(db);
-    if (!execLogged(q, QStringLiteral("CREATE SCHEMA ") + names.quoted(name) + QLatin1Char(';'))) {
-      reportSqlError(q.lastError().text(), QString());
-      return false;
-    }
-  }
-  for (const QString& t : {QStringLiteral("subjects"), QStringLiteral("sessions")}) {
-    QSqlQuery q(db);
-    if (!execLogged(q, createTableStatement(t, names, true))) {
-      qCDebug(logCategory) << "executing SQL query failed - last error is: "
-                           << q.lastError().text();
-      reportSqlError(q.lastError().text(), QString());
-      return false;
-    }
-  }
-  reportSqlError(QStringLiteral("connection to SQL server successful, but corresponding database "
-                                "could not be found!\n\nDatabase has now been initialized - "
-                                "please restart analysis!"),
-                 QString());
   return false;
 }
 

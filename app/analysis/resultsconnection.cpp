@@ -1,6 +1,7 @@
 // The results database's connection steps, shared by the analysis thread and the dialogs.
 #include "analysis/resultsconnection.h"
 
+#include "analysis/resultsschema.h"
 #include "analysis/resultsstatement.h"
 #include "shell/logcategory.h"
 #include "study/qvornadef.h"
@@ -113,6 +114,70 @@ QString connectionReport(const QSqlDatabase& db, const ConnectionReportLabels& l
          db.driverName() + lf + labels.host + db.hostName() + lf + labels.port +
          QString::number(db.port()) + lf + labels.user + db.userName() + lf + labels.password +
          QStringLiteral("********") + lf + lf;
+}
+
+ResultsDatabaseCreation createResultsDatabase(QSqlDatabase& db) {
+  using Step = ResultsDatabaseCreation::Step;
+  ResultsDatabaseCreation out;
+  const auto fail = [&out](Step step, const QString& error) {
+    out.step = step;
+    out.error = error;
+    return out;
+  };
+  const SqlFamily family = ResultsStatement::familyOf(db.driverName());
+  const QString name = db.databaseName();
+  const auto logged = [](QSqlQuery& q, const QString& sql) {
+    qCDebug(logCategory) << "executing SQL query: " << sql;
+    return q.exec(sql);
+  };
+  // Reconnect to the server without the database (PostgreSQL: its maintenance database).
+  db.close();
+  db.setDatabaseName(family == SqlFamily::PostgreSql ? QStringLiteral("postgres") : QString());
+  if (!db.open())
+    return fail(Step::ServerUnreachable, db.lastError().text());
+  if (const QString error = setUpResultsSession(db); !error.isEmpty())
+    return fail(Step::SessionFailed, error);
+  {
+    QSqlQuery q(db);
+    const QString sql =
+        family == SqlFamily::MySql
+            ? QStringLiteral(
+                  "SELECT SCHEMA_NAME FROM INFORMATION_SCHEMA.SCHEMATA WHERE SCHEMA_NAME = ?;")
+            : QStringLiteral("SELECT 1 from pg_database WHERE datname= ?;");
+    if (!execBound(q, sql, {name}))
+      return fail(Step::AlreadyExists, q.lastError().text());
+    if (q.next())
+      return fail(Step::AlreadyExists, QString());
+  }
+  {
+    const ResultsStatement names(db);
+    QSqlQuery q(db);
+    if (!logged(q, QStringLiteral("CREATE DATABASE ") + names.quoted(name) + QLatin1Char(';')))
+      return fail(Step::NotCreated, q.lastError().text());
+  }
+  db.close();
+  db.setDatabaseName(name);
+  if (!db.open())
+    return fail(Step::NotReopened, db.lastError().text());
+  // A new session: its set-up again for the table texts.
+  if (const QString error = setUpResultsSession(db); !error.isEmpty())
+    return fail(Step::SessionFailed, error);
+  const ResultsStatement names(db);
+  if (family == SqlFamily::PostgreSql) {
+    QSqlQuery q(db);
+    if (!logged(q, QStringLiteral("CREATE SCHEMA ") + names.quoted(name) + QLatin1Char(';')))
+      return fail(Step::SchemaFailed, q.lastError().text());
+  }
+  for (const QString& t : {QStringLiteral("subjects"), QStringLiteral("sessions")}) {
+    QSqlQuery q(db);
+    if (!logged(q, createTableStatement(t, names, true))) {
+      qCDebug(logCategory) << "executing SQL query failed - last error is: "
+                           << q.lastError().text();
+      out.table = t;
+      return fail(Step::TableFailed, q.lastError().text());
+    }
+  }
+  return out;
 }
 
 HeldResultsConnection::HeldResultsConnection(QString registeredName)

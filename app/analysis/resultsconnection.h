@@ -42,6 +42,28 @@ struct ConnectionReportLabels {
 };
 QString connectionReport(const QSqlDatabase& db, const ConnectionReportLabels& labels);
 
+// Creates the server database that the registered connection `db` (a MySQL or PostgreSQL
+// connection configured for it) could not open, and in it the registration tables "subjects"
+// and "sessions"; on PostgreSQL also the schema of the same name that the statements qualify
+// tables with. A database that exists already is left alone: the failed open had another cause.
+// The connection ends open on the new database when it was created.
+struct ResultsDatabaseCreation {
+  enum class Step {
+    Created,           // database and both tables made
+    ServerUnreachable, // the server refused a connection without a database
+    SessionFailed,     // the session set-up failed (error holds its text)
+    AlreadyExists,     // the database exists: not created, the first open failed otherwise
+    NotCreated,        // CREATE DATABASE failed
+    NotReopened,       // created, but the connection to it failed
+    SchemaFailed,      // PostgreSQL: CREATE SCHEMA failed
+    TableFailed        // CREATE TABLE of `table` failed
+  };
+  Step step = Step::Created;
+  QString error; // the driver's text of the failing step
+  QString table; // the table whose creation failed
+};
+ResultsDatabaseCreation createResultsDatabase(QSqlDatabase& db);
+
 // A connection that a window holds under its own name while it shows data from it: opened anew
 // from the study definition, checked for the registration tables, released on demand or with
 // the holder. GUI thread only.

@@ -1,68 +1,48 @@
-// The create-study-folder dialog: a location with its browse button and a three-character name.
+// The create-study-folder dialog.
 #include "dialogs/qvornacreatestudyfolderdialog.h"
-#include "shell/userdialogs.h"
 
-#include <QtGui/QIcon>
-#include <QtWidgets/QGridLayout>
-#include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QLabel>
-#include <QtWidgets/QLineEdit>
-#include <QtWidgets/QPushButton>
-#include <QtWidgets/QToolButton>
+#include "shell/dialogfont.h"
+#include "shell/userdialogs.h"
 
 namespace QVornaDialogs {
 
-QVornaCreateStudyFolderDialog::QVornaCreateStudyFolderDialog(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("QVornaCreateStudyFolderDialog"));
-  setWindowTitle(tr("Create study folder"));
-  setWindowIcon(QIcon(QStringLiteral(":/Resource/Vornalogo.png")));
-  setModal(true);
-
-  rootPathEdit = new QLineEdit(this);
-  rootPathEdit->setObjectName(QStringLiteral("rootPathEdit"));
-  rootPathEdit->setMinimumWidth(320);
-  browseCreateLocationButton = new QToolButton(this);
-  browseCreateLocationButton->setObjectName(QStringLiteral("browseCreateLocationButton"));
-  browseCreateLocationButton->setText(QStringLiteral("..."));
-  browseCreateLocationButton->setToolTip(tr("Select the location for new study folder"));
-  nameEdit = new QLineEdit(this);
-  nameEdit->setObjectName(QStringLiteral("nameEdit"));
-  nameEdit->setMaxLength(3);
-  nameEdit->setFixedWidth(nameEdit->fontMetrics().horizontalAdvance(QStringLiteral("WWWW")) + 12);
-  okButton = new QPushButton(tr("Ok"), this);
-  okButton->setObjectName(QStringLiteral("okButton"));
-  okButton->setDefault(true);
-  cancelButton = new QPushButton(tr("Cancel"), this);
-  cancelButton->setObjectName(QStringLiteral("cancelButton"));
-
-  auto* grid = new QGridLayout(this);
-  auto* rootLabel = new QLabel(tr("Create in folder:"), this);
-  rootLabel->setBuddy(rootPathEdit);
-  auto* nameLabel = new QLabel(tr("3-digit name:"), this);
-  nameLabel->setBuddy(nameEdit);
-  grid->addWidget(rootLabel, 0, 0);
-  grid->addWidget(rootPathEdit, 0, 1);
-  grid->addWidget(browseCreateLocationButton, 0, 2);
-  grid->addWidget(nameLabel, 1, 0);
-  grid->addWidget(nameEdit, 1, 1, Qt::AlignLeft);
-  auto* buttons = new QHBoxLayout();
-  buttons->addStretch(1);
-  buttons->addWidget(okButton);
-  buttons->addWidget(cancelButton);
-  grid->addLayout(buttons, 2, 0, 1, 3);
-  grid->setColumnStretch(1, 1);
-
-  connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
-  connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-  connect(browseCreateLocationButton, &QToolButton::clicked, this,
-          &QVornaCreateStudyFolderDialog::browseLocation);
+QVornaCreateStudyFolderDialog::QVornaCreateStudyFolderDialog(QWidget* parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags) {
+  setupUi(this);
+  applyDialogFont(this, children());
+  connect(browseCreateLocationButton, &QPushButton::clicked, this,
+          &QVornaCreateStudyFolderDialog::OnBrowseCreateLocation);
+  connect(okButton, &QPushButton::clicked, this, &QVornaCreateStudyFolderDialog::OnOK);
+  connect(cancelButton, &QPushButton::clicked, this, &QVornaCreateStudyFolderDialog::OnCancel);
 }
 
-void QVornaCreateStudyFolderDialog::browseLocation() {
+bool QVornaCreateStudyFolderDialog::isFolderName(const QString& name) {
+  return !name.trimmed().isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+         !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+}
+
+void QVornaCreateStudyFolderDialog::OnBrowseCreateLocation() {
   const QString folder = QVornaUi::chooseDirectory(
       this, tr("Select the location for new study folder:"), rootPathEdit->text());
   if (!folder.isEmpty())
     rootPathEdit->setText(folder);
 }
+
+void QVornaCreateStudyFolderDialog::OnOK() {
+  const QString name = nameEdit->text();
+  // An empty name, "." or ".." would put the new definition into the chosen folder or above it,
+  // over the definition of the study there.
+  if (!isFolderName(name)) {
+    QVornaUi::showMessage(this, QMessageBox::Warning, tr("VORNA (Qt version)"),
+                          tr("\"%1\" cannot name a study folder: give one to three characters "
+                             "without a path separator.")
+                              .arg(name));
+    nameEdit->setFocus();
+    return;
+  }
+  accept();
+}
+
+void QVornaCreateStudyFolderDialog::OnCancel() { reject(); }
 
 } // namespace QVornaDialogs

@@ -1,28 +1,27 @@
 #pragma once
-// Asks where a new study folder goes and its short name. It does not check the name: the main
-// window does, before it creates anything.
+// Asks for the folder in which a new study folder is created and for its short name. Ok takes
+// only a name that is one folder of its own inside the chosen one.
+
+#include "ui_qvornacreatestudyfolderdialog.h"
 
 #include <QtWidgets/QDialog>
 
-class QLineEdit;
-class QPushButton;
-class QToolButton;
-
 namespace QVornaDialogs {
 
-class QVornaCreateStudyFolderDialog : public QDialog {
+class QVornaCreateStudyFolderDialog : public QDialog, public Ui::QVornaCreateStudyFolderDialog {
   Q_OBJECT
 public:
-  explicit QVornaCreateStudyFolderDialog(QWidget* parent = nullptr);
+  explicit QVornaCreateStudyFolderDialog(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
 
-  QLineEdit* rootPathEdit = nullptr; // the folder the study folder is created in
-  QToolButton* browseCreateLocationButton = nullptr;
-  QLineEdit* nameEdit = nullptr; // at most three characters
-  QPushButton* okButton = nullptr;
-  QPushButton* cancelButton = nullptr;
+  // Whether `name` names a folder inside the chosen one: not empty or blank, not "." or "..",
+  // without a path separator.
+  static bool isFolderName(const QString& name);
 
-private:
-  void browseLocation();
+public Q_SLOTS:
+  void OnBrowseCreateLocation();
+  // Accepts a valid name; refuses any other with a message and stays open.
+  void OnOK();
+  void OnCancel();
 };
 
 } // namespace QVornaDialogs

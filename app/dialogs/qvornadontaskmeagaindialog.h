@@ -1,19 +1,16 @@
 #pragma once
-// A question with a "don't ask me again" switch. For now a stand-in that the main window creates
-// once, hands its components and shows; its form comes with its own area.
+// A question with Yes and No and a "Don't ask me again" box.
 
-#include "mainwindow/componentlinks.h"
+#include "ui_qvornadontaskmeagaindialog.h"
 
 #include <QtWidgets/QDialog>
 
 namespace QVornaDialogs {
 
-class QVornaDontAskMeAgainDialog : public QDialog {
+class QVornaDontAskMeAgainDialog : public QDialog, public Ui::QVornaDontAskMeAgainDialog {
   Q_OBJECT
 public:
   explicit QVornaDontAskMeAgainDialog(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
-
-  QVornaMainWindow::ComponentLinks links; // the components it works with
 };
 
 } // namespace QVornaDialogs

@@ -1,12 +1,122 @@
-// Imports session files (stand-in).
+// The import-sessions dialog: its form, the file list's checks and its geometry.
 #include "dialogs/qvornaimportsessionsdialog.h"
+
+#include "dialogs/dialoggeometry.h"
+#include "mainwindow/qvornamain.h"
+#include "shell/conversions.h"
+#include "shell/dialogfont.h"
+#include "shell/names.h"
+#include "shell/userdialogs.h"
+
+#include <QtWidgets/QListWidgetItem>
 
 namespace QVornaDialogs {
 
+namespace {
+
+const QString geometryKey = QStringLiteral("ImportSessionsGeometry");
+
+bool decimal(const QString& text, int* value) {
+  bool ok = false;
+  // Blanks around the digits and a sign are accepted, as a C conversion takes them.
+  *value = text.toInt(&ok, 10);
+  return ok;
+}
+
+} // namespace
+
 QVornaImportSessionsDialog::QVornaImportSessionsDialog(QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags) {
-  setObjectName(QStringLiteral("QVornaImportSessionsDialog"));
-  setWindowTitle(tr("Import sessions"));
+  setupUi(this);
+  applyDialogFont(this, children());
+  connect(clearButton, &QPushButton::clicked, this, &QVornaImportSessionsDialog::OnClearButton);
 }
+
+QVornaImportSessionsDialog::~QVornaImportSessionsDialog() = default;
+
+QString QVornaImportSessionsDialog::extensionOf(int dataFormat) {
+  switch (dataFormat) {
+  case QVorna::EGI:
+    return QStringLiteral(".raw");
+  case QVorna::VIV:
+    return QStringLiteral(".viv");
+  case QVorna::BDF:
+    return QStringLiteral(".bdf");
+  case QVorna::CNT:
+    return QStringLiteral(".cnt");
+  case QVorna::DRIMS:
+    return QStringLiteral(".at");
+  case QVorna::TXT:
+    return QStringLiteral(".txt");
+  case QVorna::VPD:
+    return QStringLiteral(".vpd");
+  default:
+    // ACQ, g.tec HDF5 and no format chosen test only the name's numbers.
+    return {};
+  }
+}
+
+bool QVornaImportSessionsDialog::fileNumbers(const QString& fileName, int* subject, int* session) {
+  *subject = 0;
+  *session = 0;
+  const bool s = decimal(fileName.mid(3, 3), subject);
+  const bool n = decimal(fileName.mid(6, 2), session);
+  if (!s)
+    *subject = 0;
+  if (!n)
+    *session = 0;
+  return s && n;
+}
+
+QStringList QVornaImportSessionsDialog::listedFiles() const {
+  QStringList out;
+  for (int i = 0; i < importSessionsList->count(); ++i)
+    out << importSessionsList->item(i)->text();
+  return out;
+}
+
+bool QVornaImportSessionsDialog::addFiles(const QStringList& paths) {
+  const QString extension =
+      extensionOf(links.mainWindow ? links.mainWindow->currentDataFormat() : -1);
+  const QStringList listed = listedFiles();
+  QStringList rejected;
+  for (const QString& path : paths) {
+    if (listed.contains(path))
+      continue;
+    QString folder;
+    QString rest = path;
+    const QString name = splitFilePath(folder, rest);
+    int subject = 0;
+    int session = 0;
+    if (fileNumbers(name, &subject, &session) && name.toLower().contains(extension))
+      importSessionsList->addItem(path);
+    else
+      rejected << path;
+  }
+  if (rejected.isEmpty())
+    return true;
+  QString details = tr("File names seem not to comply with the VORNA file naming convention (see "
+                       "the help files for details) or files have an unknown format. The files "
+                       "with errors are:\n\n");
+  for (const QString& path : rejected)
+    details += path + QLatin1Char('\n');
+  QVornaUi::askWithButtons(
+      this, QMessageBox::Information, tr("VORNA (Qt version)"),
+      tr("Some or all of the files could not be added!"), details,
+      QList<QPair<QMessageBox::StandardButton, QString>>{{QMessageBox::Ok, tr("OK")}},
+      QMessageBox::Ok);
+  return false;
+}
+
+void QVornaImportSessionsDialog::OnClearButton() { importSessionsList->clear(); }
+
+int QVornaImportSessionsDialog::exec() { return execWithStoredGeometry(*this, geometryKey); }
+
+void QVornaImportSessionsDialog::accept() {
+  QDialog::accept();
+  registerFiles();
+}
+
+void QVornaImportSessionsDialog::reject() { QDialog::reject(); }
 
 } // namespace QVornaDialogs

@@ -1,15 +1,14 @@
 #pragma once
-// Tells the user that the installed resource folders were not found: which folders are missing
-// and the folder where they were looked for. OK only; it changes nothing.
+// Tells the user that the installed resource folders were not found and where they must be; it
+// also names the folders and the folder that was searched. OK only; it changes nothing.
+
+#include "ui_qvornainstallationerrordialog.h"
 
 #include <QtWidgets/QDialog>
 
-class QLabel;
-class QPushButton;
-
 namespace QVornaDialogs {
 
-class QVornaInstallationErrorDialog : public QDialog {
+class QVornaInstallationErrorDialog : public QDialog, public Ui::QVornaInstallationErrorDialog {
   Q_OBJECT
 public:
   explicit QVornaInstallationErrorDialog(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
@@ -18,14 +17,6 @@ public:
   // unless set otherwise); the text names it.
   void setCheckedFolder(const QString& folder);
   QString checkedFolder() const;
-
-  QLabel* label_5 = nullptr;             // the warning pictogram
-  QLabel* label = nullptr;               // the headline
-  QLabel* label_2 = nullptr;             // what is missing
-  QLabel* missingFoldersLabel = nullptr; // the resource folders' names
-  QLabel* checkedFolderLabel = nullptr;  // the folder that was searched (selectable)
-  QLabel* adviceLabel = nullptr;         // what the user can do
-  QPushButton* okButton = nullptr;
 
 private:
   QString checked;

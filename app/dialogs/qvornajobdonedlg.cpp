@@ -1,12 +1,17 @@
-// Tells the user that the queued jobs are done (stand-in).
+// The job-done dialog.
 #include "dialogs/qvornajobdonedlg.h"
+
+#include "shell/dialogfont.h"
 
 namespace QVornaDialogs {
 
 QVornaJobDoneDlg::QVornaJobDoneDlg(QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags) {
-  setObjectName(QStringLiteral("QVornaJobDoneDlg"));
-  setWindowTitle(tr("Jobs done"));
+  setupUi(this);
+  applyDialogFont(this, children());
+  connect(okButton, &QPushButton::clicked, this, &QVornaJobDoneDlg::OnOK);
 }
+
+void QVornaJobDoneDlg::OnOK() { accept(); }
 
 } // namespace QVornaDialogs

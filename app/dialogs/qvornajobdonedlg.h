@@ -1,19 +1,19 @@
 #pragma once
-// Tells the user that the queued jobs are done. For now a stand-in that the main window creates
-// once, hands its components and shows; its form comes with its own area.
+// Tells the user that a job (the new study folder) is done; one button.
 
-#include "mainwindow/componentlinks.h"
+#include "ui_qvornajobdonedlg.h"
 
 #include <QtWidgets/QDialog>
 
 namespace QVornaDialogs {
 
-class QVornaJobDoneDlg : public QDialog {
+class QVornaJobDoneDlg : public QDialog, public Ui::QVornaJobDoneDialog {
   Q_OBJECT
 public:
   explicit QVornaJobDoneDlg(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
 
-  QVornaMainWindow::ComponentLinks links; // the components it works with
+public Q_SLOTS:
+  void OnOK();
 };
 
 } // namespace QVornaDialogs

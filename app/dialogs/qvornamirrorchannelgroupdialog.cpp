@@ -1,13 +1,16 @@
-// Mirrors a sensor group to the other hemisphere (stand-in).
+// The mirror-sensor-group dialog.
 #include "dialogs/qvornamirrorchannelgroupdialog.h"
+
+#include "shell/dialogfont.h"
 
 namespace QVornaDialogs {
 
 QVornaMirrorChannelGroupDialog::QVornaMirrorChannelGroupDialog(QWidget* parent,
                                                                Qt::WindowFlags flags)
     : QDialog(parent, flags) {
-  setObjectName(QStringLiteral("QVornaMirrorChannelGroupDialog"));
-  setWindowTitle(tr("Mirror sensor group"));
+  setupUi(this);
+  sagittalPlaneRadio->setChecked(true);
+  applyDialogFont(this, children());
 }
 
 } // namespace QVornaDialogs

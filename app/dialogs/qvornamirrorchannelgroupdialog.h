@@ -1,19 +1,17 @@
 #pragma once
-// Mirrors a sensor group to the other hemisphere. For now a stand-in that the main window creates
-// once, hands its components and shows; its form comes with its own area.
+// Chooses a source and a target sensor group and the plane along which the channel grouper
+// mirrors the one into the other. The plane chosen last stays chosen for the next run.
 
-#include "mainwindow/componentlinks.h"
+#include "ui_qvornamirrorchannelgroupdialog.h"
 
 #include <QtWidgets/QDialog>
 
 namespace QVornaDialogs {
 
-class QVornaMirrorChannelGroupDialog : public QDialog {
+class QVornaMirrorChannelGroupDialog : public QDialog, public Ui::QVornaMirrorChannelGroupDialog {
   Q_OBJECT
 public:
   explicit QVornaMirrorChannelGroupDialog(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
-
-  QVornaMainWindow::ComponentLinks links; // the components it works with
 };
 
 } // namespace QVornaDialogs

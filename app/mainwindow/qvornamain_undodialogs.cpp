@@ -30,8 +30,9 @@ void QVornaMain::OnRawTools_ReduceAndDecimate() {
 }
 
 void QVornaMain::OnImportSessionsFiles() {
+  // Its own exec: it keeps its geometry, and tests drive it as a user does.
   if (importSessionsDialog)
-    QVornaUi::execDialog(importSessionsDialog);
+    importSessionsDialog->exec();
 }
 
 namespace {

@@ -518,6 +518,9 @@ public:
               dialog->rootPathEdit->setText(root);
             dialog->nameEdit->setText(name);
             dialog->okButton->click();
+            // A name the dialog refuses keeps it open: the user gives up.
+            if (dialog->isVisible())
+              dialog->cancelButton->click();
           } else if (auto* other = qobject_cast<QDialog*>(&modal)) {
             other->accept();
           }
@@ -537,7 +540,7 @@ TEST_F(ReadDefinition, NewStudyCreatesAFolderWithADefaultDefinition) {
   EXPECT_EQ(answer.offered, QDir(scratch.path()).absolutePath());
   const QString created = QDir(root).filePath(QStringLiteral("S01/qvornadef.ini"));
   ASSERT_TRUE(QFile::exists(created));
-  EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("QVornaJobDoneDlg")});
+  EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("QVornaJobDoneDialog")});
   const QVariantMap map = QSettings(created, QSettings::IniFormat)
                               .value(QStringLiteral("MARKER/MARKER_ModificationConditionCommands"))
                               .toMap();

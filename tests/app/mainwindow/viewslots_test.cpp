@@ -20,6 +20,7 @@
 #include <QtGui/QUndoCommand>
 #include <QtWidgets/QDockWidget>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
 
 namespace {
 
@@ -224,9 +225,13 @@ TEST_F(ViewSlots, UndoAndRedoReachTheGraphicsViewAndFollowTheHistory) {
 TEST_F(ViewSlots, MenuDialogsRunModally) {
   vornaTest::BoxAnswers answers(QMessageBox::Ok);
   window->OnRawTools_ReduceAndDecimate();
+  EXPECT_EQ(answers.texts, (QStringList{QStringLiteral("QVornaRawToolsDialog")}));
+  // The import-sessions dialog runs its own modal loop, which Cancel ends.
+  vornaTest::ModalAnswerer cancel(QStringLiteral("QVornaImportSessionsDialog"), [](QWidget& modal) {
+    modal.findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
+  });
   window->OnImportSessionsFiles();
-  EXPECT_EQ(answers.texts, (QStringList{QStringLiteral("QVornaRawToolsDialog"),
-                                        QStringLiteral("QVornaImportSessionsDialog")}));
+  EXPECT_EQ(cancel.answered, 1);
 }
 
 TEST_F(ViewSlots, AveragesAndDifferencesOpenNothingWithoutData) {

@@ -1,0 +1,628 @@
+// The import-sessions dialog: the file list's checks against the naming convention and the data
+// format, drops from the desktop, its look, and the registration of the listed recordings as
+// subjects and sessions in a results database on SQLite, PostgreSQL and MariaDB.
+#include "../study/memorycredentialstore.h"
+#include "analysis/resultsstatement.h"
+#include "dialogs/qvornaimportsessionsdialog.h"
+#include "shell/names.h"
+#include "vornamainwindowtest.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QMimeData>
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QUrl>
+#include <QtGui/QDropEvent>
+#include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlError>
+#include <QtSql/QSqlQuery>
+#include <QtSql/QSqlRecord>
+#include <QtTest/QTest>
+
+namespace {
+
+using QVornaDialogs::QVornaImportSessionsDialog;
+using QVornaMainWindow::QVornaMain;
+
+// Every message box while it lives: its icon and its text with the informative text (joined by an
+// empty line, as the responder gets them); answered with Ok.
+struct Boxes {
+  Boxes() {
+    previous = QVornaUi::setResponder([this](QMessageBox::Icon icon, const QString&,
+                                             const QString& text, QMessageBox::StandardButtons) {
+      icons << icon;
+      texts << text;
+      return QMessageBox::Ok;
+    });
+  }
+  ~Boxes() { QVornaUi::setResponder(previous); }
+  Boxes(const Boxes&) = delete;
+  Boxes& operator=(const Boxes&) = delete;
+  QList<QMessageBox::Icon> icons;
+  QStringList texts;
+
+private:
+  QVornaUi::Responder previous;
+};
+
+// Every log line of the process while it lives.
+class LogLines {
+public:
+  LogLines() {
+    current() = this;
+    previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+      if (current())
+        current()->lines << m;
+    });
+  }
+  ~LogLines() {
+    qInstallMessageHandler(previous);
+    current() = nullptr;
+  }
+  LogLines(const LogLines&) = delete;
+  LogLines& operator=(const LogLines&) = delete;
+  QStringList lines;
+
+private:
+  static LogLines*& current() {
+    static LogLines* c = nullptr;
+    return c;
+  }
+  QtMessageHandler previous;
+};
+
+// One main window for the whole file: the dialog is the window's own, wired as the program wires
+// it.
+class ImportSessionsWindow {
+public:
+  static QVornaMain& window() {
+    static QVornaMain* w = vornaTest::mainWindow().release();
+    return *w;
+  }
+  static QVornaImportSessionsDialog& dialog() { return *window().importSessionsDialog; }
+};
+
+// Drops `urls` on the dialog's list as the desktop does; whether the drop was accepted.
+bool drop(const QList<QUrl>& urls) {
+  QMimeData mime;
+  mime.setUrls(urls);
+  QWidget* target = ImportSessionsWindow::dialog().importSessionsList->viewport();
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent dropped(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &dropped);
+  return dropped.isAccepted();
+}
+
+QList<QUrl> fileUrls(const QStringList& paths) {
+  QList<QUrl> urls;
+  for (const QString& p : paths)
+    urls << QUrl::fromLocalFile(p);
+  return urls;
+}
+
+class ImportSessionsList : public testing::Test {
+protected:
+  void SetUp() override {
+    dialog().OnClearButton();
+    ImportSessionsWindow::window().setDataFormat(QVorna::BDF, false);
+  }
+  static QVornaImportSessionsDialog& dialog() { return ImportSessionsWindow::dialog(); }
+};
+
+TEST_F(ImportSessionsList, NamesNeedSubjectAndSessionNumbersAndTheFormatsExtension) {
+  struct Case {
+    int format;
+    const char* path;
+    bool listed;
+  };
+  const Case cases[] = {
+      {QVorna::BDF, "/data/abc00101.BDF", true},     // the extension test is on the lower-case name
+      {QVorna::BDF, "/data/abc00101.bdf.txt", true}, // a substring, not the name's end
+      {QVorna::TXT, "/data/abc00101.bdf.txt", true},
+      {QVorna::TXT, "/data/abc00101.bdf", false},
+      {QVorna::BDF, "/data/abc0011.bdf", false}, // positions 6 and 7: "1."
+      {QVorna::BDF, "/data/abc001", false},      // shorter than seven characters
+      {QVorna::BDF, "/data/ab", false},
+      {QVorna::BDF, "/data/abc 12 3.bdf", true}, // blanks around the digits
+      {QVorna::BDF, "/data/abc00001.bdf", true}, // subject 0
+      {QVorna::EGI, "/data/abc00101.raw", true},
+      {QVorna::EGI, "/data/abc00101.bdf", false},
+      {QVorna::ACQ, "/data/abc00101.anything", true},
+      {QVorna::GTEC, "/data/abc00101.hdf5", true},
+      {QVorna::DRIMS, "/data/abc00101.at1", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    dialog().OnClearButton();
+    ImportSessionsWindow::window().setDataFormat(c.format, false);
+    Boxes boxes;
+    EXPECT_EQ(dialog().addFiles({QString::fromLatin1(c.path)}), c.listed);
+    EXPECT_EQ(dialog().listedFiles(),
+              c.listed ? QStringList{QString::fromLatin1(c.path)} : QStringList());
+    EXPECT_EQ(boxes.texts.size(), c.listed ? 0 : 1);
+  }
+  // No format chosen: any extension.
+  QVornaImportSessionsDialog alone;
+  Boxes boxes;
+  EXPECT_TRUE(alone.addFiles({QStringLiteral("/data/abc00101.xyz")}));
+  EXPECT_EQ(QVornaImportSessionsDialog::extensionOf(-1), QString());
+  EXPECT_EQ(QVornaImportSessionsDialog::extensionOf(QVorna::VPD), QStringLiteral(".vpd"));
+}
+
+TEST_F(ImportSessionsList, ListedPathsAreSkippedAndTheRejectedOnesNamed) {
+  Boxes boxes;
+  const QString first = QStringLiteral("/data/abc00101.bdf");
+  EXPECT_TRUE(dialog().addFiles({first}));
+  EXPECT_TRUE(dialog().addFiles({first})); // already listed: silently skipped
+  EXPECT_EQ(dialog().listedFiles(), QStringList{first});
+  const QString twice = QStringLiteral("/data/abc00202.bdf");
+  EXPECT_TRUE(dialog().addFiles({twice, twice})); // twice in one drop: listed twice
+  EXPECT_EQ(dialog().listedFiles(), (QStringList{first, twice, twice}));
+  EXPECT_TRUE(boxes.texts.isEmpty());
+
+  dialog().OnClearButton();
+  const QString bad = QStringLiteral("/data/wrong.bdf");
+  EXPECT_FALSE(dialog().addFiles(
+      {QStringLiteral("/data/abc00404.bdf"), bad, QStringLiteral("/data/abc00303.bdf")}));
+  // Sorted by text.
+  EXPECT_EQ(dialog().listedFiles(), (QStringList{QStringLiteral("/data/abc00303.bdf"),
+                                                 QStringLiteral("/data/abc00404.bdf")}));
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_EQ(boxes.icons.front(), QMessageBox::Information);
+  EXPECT_TRUE(boxes.texts.front().startsWith(
+      QStringLiteral("Some or all of the files could not be added!")));
+  EXPECT_TRUE(boxes.texts.front().endsWith(
+      QStringLiteral("The files with errors are:\n\n/data/wrong.bdf\n")))
+      << boxes.texts.front().toStdString();
+}
+
+TEST_F(ImportSessionsList, DroppedFilesReachTheListAndWebLinksAreLeftOut) {
+  Boxes boxes;
+  EXPECT_TRUE(drop({QUrl::fromLocalFile(QStringLiteral("/data/abc00101.bdf")),
+                    QUrl(QStringLiteral("https://example.org/abc00202.bdf"))}));
+  EXPECT_EQ(dialog().listedFiles(), QStringList{QStringLiteral("/data/abc00101.bdf")});
+  drop(fileUrls({QStringLiteral("/data/nonumber.bdf")}));
+  EXPECT_EQ(boxes.texts.size(), 1);
+  EXPECT_EQ(dialog().listedFiles().size(), 1);
+  // Plain text carries no URLs: nothing happens.
+  QMimeData text;
+  text.setText(QStringLiteral("/data/abc00303.bdf"));
+  QDropEvent dropped(QPointF(10, 10), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(dialog().importSessionsList->viewport(), &dropped);
+  EXPECT_EQ(dialog().listedFiles().size(), 1);
+  // Clear empties the list.
+  QTest::mouseClick(dialog().clearButton, Qt::LeftButton);
+  EXPECT_TRUE(dialog().listedFiles().isEmpty());
+}
+
+TEST_F(ImportSessionsList, FormAndScreenshotWithThreeFiles) {
+  QVornaImportSessionsDialog& d = dialog();
+  EXPECT_EQ(d.objectName(), QStringLiteral("QVornaImportSessionsDialog"));
+  EXPECT_EQ(d.windowTitle(), QStringLiteral("VORNA (Qt version) - sessions/files import"));
+  EXPECT_TRUE(d.okButton->isDefault());
+  EXPECT_EQ(d.importSessionsList->dragDropMode(), QAbstractItemView::DropOnly);
+  EXPECT_TRUE(d.importSessionsList->acceptDrops());
+  ASSERT_TRUE(d.addFiles({QStringLiteral("/home/lab/study/raw/exp01203.bdf"),
+                          QStringLiteral("/home/lab/study/raw/exp01201.bdf"),
+                          QStringLiteral("/home/lab/study/raw/exp00702.bdf")}));
+  d.resize(492, 390);
+  d.show();
+  QApplication::processEvents();
+  const QImage picture = d.grab().toImage();
+  d.hide();
+  ASSERT_TRUE(picture.save(QStringLiteral(VORNA_TEST_OUTPUT_DIR "/importsessions.png")));
+  // The form's size, or what its laid-out texts need.
+  EXPECT_GE(picture.width(), 492);
+  EXPECT_EQ(picture.height(), 390);
+  QSet<QRgb> colours;
+  for (int y = 0; y < picture.height(); y += 3)
+    for (int x = 0; x < picture.width(); x += 3)
+      colours.insert(picture.pixel(x, y));
+  EXPECT_GT(colours.size(), 8);
+  // Each listed path is shown whole.
+  const QFontMetrics metrics(d.importSessionsList->font());
+  for (int i = 0; i < d.importSessionsList->count(); ++i)
+    EXPECT_LE(metrics.horizontalAdvance(d.importSessionsList->item(i)->text()),
+              d.importSessionsList->viewport()->width());
+}
+
+TEST_F(ImportSessionsList, TheMenuCommandRunsTheDialogWithItsGeometry) {
+  vornaTest::ModalAnswerer cancel(QStringLiteral("QVornaImportSessionsDialog"), [](QWidget& modal) {
+    modal.move(123, 77);
+    QTest::mouseClick(modal.findChild<QPushButton*>(QStringLiteral("cancelButton")),
+                      Qt::LeftButton);
+  });
+  ImportSessionsWindow::window().actionImportSessionsFiles->trigger();
+  EXPECT_EQ(cancel.answered, 1);
+  QSettings store(QStringLiteral("VORNA"), QStringLiteral("VORNA (Qt version)"));
+  EXPECT_FALSE(store.value(QStringLiteral("ImportSessionsGeometry")).toByteArray().isEmpty());
+}
+
+// --- registration ------------------------------------------------------------------------------
+
+enum class Backend { Sqlite, PostgreSql, MariaDb };
+
+std::string backendName(const testing::TestParamInfo<Backend>& info) {
+  switch (info.param) {
+  case Backend::Sqlite:
+    return "SQLite";
+  case Backend::PostgreSql:
+    return "PostgreSQL";
+  case Backend::MariaDb:
+    return "MariaDB";
+  }
+  return "unknown";
+}
+
+class ImportSessionsRegistration : public testing::TestWithParam<Backend> {
+protected:
+  void SetUp() override {
+    if (server()) {
+      const char* port =
+          std::getenv(GetParam() == Backend::PostgreSql ? "VORNA_PG_PORT" : "VORNA_MYSQL_PORT");
+      if (!port || !std::getenv("VORNA_DB_PASSWORD"))
+        GTEST_SKIP() << "no database server: run through scripts/db-servers.sh";
+      serverPort = QString::fromLocal8Bit(port);
+      password = QString::fromLocal8Bit(std::getenv("VORNA_DB_PASSWORD"));
+    } else {
+      // A password in the study is only ever masked, whatever the driver.
+      password = QStringLiteral("sqlite-Secret-%1").arg(QCoreApplication::applicationPid());
+    }
+    static int counter = 0;
+    databaseName =
+        QStringLiteral("vis%1x%2").arg(QCoreApplication::applicationPid()).arg(++counter);
+    dialog().OnClearButton();
+    window().setDataFormat(QVorna::BDF, false);
+    QVornaData::QVornaDef& def = window().doc->studyDefinition;
+    def.RESULTS_StorageType = QStringLiteral("SQL");
+    def.RESULTS_Sql_Driver = driver();
+    def.RESULTS_Sql_AbsoluteFilePathStatus = !server();
+    def.RESULTS_Sql_AbsoluteFilePath = sqliteFile();
+    def.RESULTS_Sql_FileInStudyFolderStatus = false;
+    def.RESULTS_Sql_DataBaseName = databaseName;
+    def.RESULTS_Sql_ServerAdress = QStringLiteral("127.0.0.1");
+    def.RESULTS_Sql_ServerPort = server() ? serverPort : QStringLiteral("INVALID");
+    def.RESULTS_Sql_UserName = QStringLiteral("vorna");
+    def.RESULTS_Sql_PassWord = password;
+    study = std::make_unique<vornaTest::TemporaryStudy>(window());
+    if (server()) {
+      // The first run on a server finds no database: it creates it and asks for a new run.
+      const QStringList texts = run({});
+      ASSERT_EQ(texts.size(), 1);
+      EXPECT_TRUE(texts.front().endsWith(
+          QStringLiteral("Database has now been initialized - please restart file import!")))
+          << texts.front().toStdString();
+      EXPECT_TRUE(serverHasDatabase());
+      EXPECT_EQ(count(QStringLiteral("subjects")), 0);
+      EXPECT_EQ(count(QStringLiteral("sessions")), 0);
+    }
+  }
+
+  void TearDown() override {
+    closeCheck();
+    if (server() && !serverPort.isEmpty())
+      dropDatabase();
+    dialog().OnClearButton();
+  }
+
+  bool server() const { return GetParam() != Backend::Sqlite; }
+  QString driver() const {
+    switch (GetParam()) {
+    case Backend::PostgreSql:
+      return QStringLiteral("QPSQL");
+    case Backend::MariaDb:
+      return QStringLiteral("QMYSQL");
+    default:
+      return QStringLiteral("QSQLITE");
+    }
+  }
+  static QVornaMain& window() { return ImportSessionsWindow::window(); }
+  static QVornaImportSessionsDialog& dialog() { return ImportSessionsWindow::dialog(); }
+  QString sqliteFile() const { return files.filePath(QStringLiteral("results.sqlite")); }
+  // The study saved as it is set now.
+  void saveStudy() { ASSERT_TRUE(study->save()); }
+
+  // Drops `paths` on the shown dialog and clicks Ok; the message boxes' texts.
+  QStringList run(const QStringList& paths) {
+    Boxes boxes;
+    dialog().show();
+    if (!paths.isEmpty())
+      drop(fileUrls(paths));
+    QTest::mouseClick(dialog().okButton, Qt::LeftButton);
+    EXPECT_FALSE(dialog().isVisible());
+    EXPECT_FALSE(QSqlDatabase::contains(QVornaImportSessionsDialog::connectionName()));
+    lastIcons = boxes.icons;
+    return boxes.texts;
+  }
+
+  // --- a second connection to the results database -------------------------------------------
+  QString table(const QString& name) const {
+    return GetParam() == Backend::PostgreSql ? databaseName + QLatin1Char('.') + name : name;
+  }
+  // Rows of `sql` (tables written {subjects} and {sessions}), each as its values joined by "|",
+  // NULL for a null. SQLite goes through Python's sqlite3, the servers through a connection of
+  // the test's own.
+  QStringList rows(QString sql) {
+    sql.replace(QStringLiteral("{subjects}"), table(QStringLiteral("subjects")));
+    sql.replace(QStringLiteral("{sessions}"), table(QStringLiteral("sessions")));
+    if (!server())
+      return python(QStringLiteral("for r in c.execute(sys.argv[2]): print('|'.join('NULL' if v "
+                                   "is None else str(v) for v in r))"),
+                    sql);
+    QSqlQuery q(check());
+    QStringList out;
+    if (!q.exec(sql)) {
+      ADD_FAILURE() << q.lastError().text().toStdString() << " in " << sql.toStdString();
+      return out;
+    }
+    while (q.next()) {
+      QStringList values;
+      for (int i = 0; i < q.record().count(); ++i)
+        values << (q.value(i).isNull() ? QStringLiteral("NULL") : q.value(i).toString());
+      out << values.join(QLatin1Char('|'));
+    }
+    return out;
+  }
+  int count(const QString& name) {
+    const QStringList r = rows(QStringLiteral("SELECT COUNT(*) FROM {%1}").arg(name));
+    return r.isEmpty() ? -1 : r.front().toInt();
+  }
+  // Runs statements on the second connection (SQLite: a script).
+  void execute(const QStringList& statements) {
+    if (!server()) {
+      python(QStringLiteral("c.executescript(sys.argv[2]); c.commit()"),
+             statements.join(QLatin1Char('\n')));
+      return;
+    }
+    for (const QString& s : statements) {
+      QSqlQuery q(check());
+      EXPECT_TRUE(q.exec(s)) << q.lastError().text().toStdString() << " in " << s.toStdString();
+    }
+  }
+  bool hasForeignKey() {
+    if (!server())
+      return rows(QStringLiteral("SELECT \"table\", \"from\", \"to\" FROM "
+                                 "pragma_foreign_key_list('sessions')")) ==
+             QStringList{QStringLiteral("subjects|subject_session|subject")};
+    const QStringList r =
+        rows(QStringLiteral("SELECT COUNT(*) FROM information_schema.table_constraints WHERE "
+                            "constraint_type = 'FOREIGN KEY' AND table_name = 'sessions' AND "
+                            "table_schema = '%1'")
+                 .arg(databaseName));
+    return r == QStringList{QStringLiteral("1")};
+  }
+
+  QStringList python(const QString& code, const QString& argument) {
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral("-c"),
+             QStringLiteral("import sqlite3, sys\nc = sqlite3.connect("
+                            "sys.argv[1])\n") +
+                 code,
+             sqliteFile(), argument});
+    EXPECT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    QStringList out = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
+    out.removeAll(QString());
+    return out;
+  }
+
+  QSqlDatabase check() {
+    const QString name = QStringLiteral("importsessions-check");
+    QSqlDatabase c = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
+                                                  : QSqlDatabase::addDatabase(driver(), name);
+    if (!c.isOpen()) {
+      c.setHostName(QStringLiteral("127.0.0.1"));
+      c.setPort(serverPort.toInt());
+      c.setUserName(QStringLiteral("vorna"));
+      c.setPassword(password);
+      c.setDatabaseName(databaseName);
+      EXPECT_TRUE(c.open()) << c.lastError().text().toStdString();
+    }
+    return c;
+  }
+  void closeCheck() {
+    const QString name = QStringLiteral("importsessions-check");
+    if (QSqlDatabase::contains(name)) {
+      QSqlDatabase::database(name, false).close();
+      QSqlDatabase::removeDatabase(name);
+    }
+  }
+  QSqlDatabase admin() {
+    const QString name = QStringLiteral("importsessions-admin-") + driver();
+    QSqlDatabase a = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
+                                                  : QSqlDatabase::addDatabase(driver(), name);
+    if (!a.isOpen()) {
+      a.setHostName(QStringLiteral("127.0.0.1"));
+      a.setPort(serverPort.toInt());
+      a.setUserName(QStringLiteral("vorna"));
+      a.setPassword(password);
+      a.setDatabaseName(GetParam() == Backend::PostgreSql ? QStringLiteral("postgres") : QString());
+      a.open();
+    }
+    return a;
+  }
+  bool serverHasDatabase() {
+    QSqlQuery q(admin());
+    q.prepare(GetParam() == Backend::PostgreSql
+                  ? QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?")
+                  : QStringLiteral("SELECT 1 FROM INFORMATION_SCHEMA.SCHEMATA WHERE "
+                                   "SCHEMA_NAME = ?"));
+    q.addBindValue(databaseName);
+    return q.exec() && q.next();
+  }
+  void dropDatabase() {
+    QSqlQuery q(admin());
+    q.exec(QStringLiteral("DROP DATABASE IF EXISTS ") +
+           (GetParam() == Backend::PostgreSql
+                ? QLatin1Char('"') + databaseName + QLatin1Char('"')
+                : QLatin1Char('`') + databaseName + QLatin1Char('`')));
+  }
+
+  vornaTest::ScopedMemoryStore credentials;
+  QTemporaryDir files;
+  QTemporaryDir recordings;
+  std::unique_ptr<vornaTest::TemporaryStudy> study;
+  QString serverPort;
+  QString password;
+  QString databaseName;
+  QList<QMessageBox::Icon> lastIcons;
+};
+
+const QString success =
+    QStringLiteral("Files, subjects and sessions have been successfully registered in the "
+                   "database!");
+
+TEST_P(ImportSessionsRegistration, RegistersSubjectsAndSessionsAndReplacesPaths) {
+  LogLines log;
+  const QString a = QStringLiteral("/first/exp01203.bdf");
+  const QString b = QStringLiteral("/first/exp01201.bdf");
+  const QString c = QStringLiteral("/first/abc00702.bdf");
+  EXPECT_EQ(run({a, b, c}), QStringList{success});
+  EXPECT_EQ(lastIcons, QList<QMessageBox::Icon>{QMessageBox::Information});
+  EXPECT_TRUE(hasForeignKey());
+  EXPECT_EQ(rows(QStringLiteral("SELECT subject, age, sex FROM {subjects} ORDER BY subject")),
+            (QStringList{QStringLiteral("7|NULL|NULL"), QStringLiteral("12|NULL|NULL")}));
+  EXPECT_EQ(rows(QStringLiteral("SELECT subject_session, sessionnum, filename FROM {sessions} "
+                                "ORDER BY subject_session, sessionnum")),
+            (QStringList{QStringLiteral("7|2|") + c, QStringLiteral("12|1|") + b,
+                         QStringLiteral("12|3|") + a}));
+  // The list keeps its files after Ok.
+  EXPECT_EQ(dialog().listedFiles(), (QStringList{c, b, a}));
+
+  // A subject row keeps what others wrote into it; registering again replaces the path.
+  execute({QStringLiteral("UPDATE %1 SET age = 31, sex = 2 WHERE subject = 12")
+               .arg(table(QStringLiteral("subjects")))});
+  dialog().OnClearButton();
+  const QString moved = QStringLiteral("/second/exp01203.bdf");
+  EXPECT_EQ(run({moved}), QStringList{success});
+  EXPECT_EQ(rows(QStringLiteral("SELECT subject, age, sex FROM {subjects} ORDER BY subject")),
+            (QStringList{QStringLiteral("7|NULL|NULL"), QStringLiteral("12|31|2")}));
+  EXPECT_EQ(rows(QStringLiteral("SELECT filename FROM {sessions} WHERE subject_session = 12 AND "
+                                "sessionnum = 3")),
+            QStringList{moved});
+  EXPECT_EQ(count(QStringLiteral("sessions")), 3);
+  for (const QString& line : log.lines)
+    EXPECT_FALSE(line.contains(password)) << line.toStdString();
+}
+
+TEST_P(ImportSessionsRegistration, OfTwoEntriesWithTheSameNumbersTheLaterPathStays) {
+  const QString earlier = QStringLiteral("/a/exp01203.bdf");
+  const QString later = QStringLiteral("/b/xyz01203.bdf");
+  EXPECT_EQ(run({later, earlier}), QStringList{success});
+  EXPECT_EQ(rows(QStringLiteral("SELECT subject_session, sessionnum, filename FROM {sessions}")),
+            QStringList{QStringLiteral("12|3|") + later});
+  EXPECT_EQ(count(QStringLiteral("subjects")), 1);
+}
+
+TEST_P(ImportSessionsRegistration, AnEmptyListCreatesTheTablesAndCommits) {
+  EXPECT_EQ(run({}), QStringList{success});
+  EXPECT_EQ(count(QStringLiteral("subjects")), 0);
+  EXPECT_EQ(count(QStringLiteral("sessions")), 0);
+  EXPECT_TRUE(hasForeignKey());
+}
+
+TEST_P(ImportSessionsRegistration, AFailingEntryLeavesNoRowOfTheRun) {
+  ASSERT_EQ(run({}), QStringList{success});
+  // A trigger refuses session 3, the third entry in list order.
+  switch (GetParam()) {
+  case Backend::Sqlite:
+    execute({QStringLiteral("CREATE TRIGGER refuse3 BEFORE INSERT ON sessions WHEN "
+                            "NEW.sessionnum = 3 BEGIN SELECT RAISE(ABORT, 'refused by test'); "
+                            "END;")});
+    break;
+  case Backend::MariaDb:
+    execute({QStringLiteral("CREATE TRIGGER refuse3 BEFORE INSERT ON sessions FOR EACH ROW "
+                            "BEGIN IF NEW.sessionnum = 3 THEN SIGNAL SQLSTATE '45000' SET "
+                            "MESSAGE_TEXT = 'refused by test'; END IF; END")});
+    break;
+  case Backend::PostgreSql:
+    execute({QStringLiteral("CREATE FUNCTION %1.refuse3() RETURNS trigger AS $$ BEGIN IF "
+                            "NEW.sessionnum = 3 THEN RAISE EXCEPTION 'refused by test'; END IF; "
+                            "RETURN NEW; END $$ LANGUAGE plpgsql")
+                 .arg(databaseName),
+             QStringLiteral("CREATE TRIGGER refuse3 BEFORE INSERT ON %1.sessions FOR EACH ROW "
+                            "EXECUTE FUNCTION %1.refuse3()")
+                 .arg(databaseName)});
+    break;
+  }
+  const QStringList texts =
+      run({QStringLiteral("/r/abc00101.bdf"), QStringLiteral("/r/abc00202.bdf"),
+           QStringLiteral("/r/abc00303.bdf"), QStringLiteral("/r/abc00404.bdf")});
+  ASSERT_EQ(texts.size(), 1);
+  EXPECT_TRUE(texts.front().startsWith(
+      QStringLiteral("An SQL query failed!\n\nThe error message was:\n\n")));
+  EXPECT_TRUE(texts.front().contains(QStringLiteral("refused by test")))
+      << texts.front().toStdString();
+  EXPECT_EQ(lastIcons, QList<QMessageBox::Icon>{QMessageBox::Critical});
+  EXPECT_EQ(count(QStringLiteral("subjects")), 0);
+  EXPECT_EQ(count(QStringLiteral("sessions")), 0);
+  // The next run without the refused entry registers.
+  dialog().OnClearButton();
+  EXPECT_EQ(run({QStringLiteral("/r/abc00101.bdf")}), QStringList{success});
+  EXPECT_EQ(count(QStringLiteral("sessions")), 1);
+}
+
+TEST_P(ImportSessionsRegistration, ATableThatCannotBeCreatedIsReportedWithoutThePassword) {
+  // A view in the place of the sessions table: the table list lacks it, its creation fails.
+  if (server())
+    execute(
+        {QStringLiteral("DROP TABLE %1").arg(table(QStringLiteral("sessions"))),
+         QStringLiteral("CREATE VIEW %1 AS SELECT 1 AS x").arg(table(QStringLiteral("sessions")))});
+  else
+    execute({QStringLiteral("CREATE VIEW sessions AS SELECT 1 AS x;")});
+  LogLines log;
+  const QStringList texts = run({QStringLiteral("/r/abc00101.bdf")});
+  ASSERT_EQ(texts.size(), 1);
+  const QString& text = texts.front();
+  EXPECT_TRUE(
+      text.startsWith(QStringLiteral("An SQL query failed!\n\nThe error message was:\n\n\"")))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("\nSQL password: ********\n\n"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("SQL username: vorna\n")));
+  EXPECT_TRUE(text.contains(QStringLiteral(" tables available:\n\n")));
+  EXPECT_FALSE(text.contains(password));
+  for (const QString& line : log.lines)
+    EXPECT_FALSE(line.contains(password)) << line.toStdString();
+  EXPECT_EQ(count(QStringLiteral("subjects")), 0);
+}
+
+TEST_P(ImportSessionsRegistration, SQLiteFileSettingsAreCheckedBeforeAnythingIsWritten) {
+  if (server())
+    GTEST_SKIP() << "SQLite settings";
+  QVornaData::QVornaDef& def = window().doc->studyDefinition;
+  // A full path in a missing folder: only the folder message, no file.
+  const QString missing = files.filePath(QStringLiteral("missing/results.sqlite"));
+  def.RESULTS_Sql_AbsoluteFilePath = missing;
+  saveStudy();
+  EXPECT_EQ(run({QStringLiteral("/r/abc00101.bdf")}),
+            QStringList{QStringLiteral("Database directory could not be found!")});
+  EXPECT_FALSE(QFileInfo::exists(files.filePath(QStringLiteral("missing"))));
+
+  // Neither path flag: the database name setting is the file; unset, the run is refused.
+  def.RESULTS_Sql_AbsoluteFilePathStatus = false;
+  def.RESULTS_Sql_DataBaseName = QStringLiteral("INVALID");
+  saveStudy();
+  const QStringList refused = run({});
+  ASSERT_EQ(refused.size(), 1);
+  EXPECT_NE(refused.front(), success);
+  EXPECT_EQ(lastIcons, QList<QMessageBox::Icon>{QMessageBox::Critical});
+  def.RESULTS_Sql_DataBaseName = sqliteFile();
+  saveStudy();
+  EXPECT_EQ(run({}), QStringList{success});
+  // The file listed by the first, refused run is registered in that file now.
+  EXPECT_EQ(rows(QStringLiteral("SELECT filename FROM {sessions}")),
+            QStringList{QStringLiteral("/r/abc00101.bdf")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ImportSessionsRegistration,
+                         testing::Values(Backend::Sqlite, Backend::PostgreSql, Backend::MariaDb),
+                         backendName);
+
+} // namespace
