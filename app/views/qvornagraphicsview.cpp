@@ -39,6 +39,8 @@ QVornaGraphicsView::QVornaGraphicsView(QWidget* parent) : QGraphicsView(parent) 
     openGLViewport = new QOpenGLWidget;
     setViewport(openGLViewport);
   }
+  // The cursor monitors follow the mouse without a pressed button.
+  viewport()->setMouseTracking(true);
   // Curves and ticks move on every step through time: an item index would be rebuilt each time.
   graphicsScene.setItemIndexMethod(QGraphicsScene::NoIndex);
   graphicsScene.setSceneRect(sceneLeft, sceneTop, sceneWidth, sceneHeight);

@@ -2,7 +2,9 @@
 // The graphics view of peripheral signals: a stack of scene axes, one per signal of the document,
 // with a time ruler under it, on a fixed 10000 x 10000 unit scene stretched to the widget. It
 // owns the layout of the stack, the visible time window with its navigation history, and the
-// scene's construction after an analysis. The editing slots are still stand-ins.
+// scene's construction after an analysis, the mouse and keyboard, and the ECG edits (R waves,
+// event states, R-wave boxes) as entries of the main window's edit history. Excluding,
+// connecting, smoothing and spline editing are still stand-ins.
 
 #include "mainwindow/componentlinks.h"
 
@@ -20,6 +22,7 @@ class QLineEdit;
 class QOpenGLWidget;
 class QScrollBar;
 class QUndoCommand;
+struct ResultsSignal;
 
 namespace QVornaDockWidgets {
 class QVornaPropertiesView;
@@ -167,8 +170,7 @@ public Q_SLOTS:
   void OnMinutes();
   void OnHours();
 
-  // --- Wiring stand-ins: the editing slots the main window connects, until their own area
-  // builds them; they only record their calls. --------------------------------------------
+  // --- ECG editing: R waves, events set missing and active, R-wave boxes, keys ------------
 public Q_SLOTS:
   void OnInsert();
   void OnInsertAt50();
@@ -180,11 +182,69 @@ public Q_SLOTS:
   void OnDelete();
   void OnSetMissing();
   void OnSetActive();
+  // Clears a shown rubber-band selection (also when the selection menu closes).
+  void OnHideContextMenu();
+
+public:
+  void hideSelection();
+  // The event at or before cursorTime in the current trace's first active list (-1: none), that
+  // list, and the event nearest to the cursor with its own list.
+  int leftEventIndex = -1;
+  int leftEventListIndex = -1;
+  int nearestEventIndex = -1;
+  int nearestEventListIndex = -1;
+
+  // Mouse: the press, the rubber-band selection's corners (viewport pixels), drags handed to
+  // items, and what the event menu check found.
+  QPoint pressPos;
+  QPointF pressScenePos;
+  QPoint selectionStart;
+  QPoint selectionEnd;
+  bool draggingEventMarker = false;
+  bool draggingSplinePoint = false;
+  bool draggingStartleItem = false;
+  bool eventMenuResult = false;
+  bool eventInsertEnabled = false;
+  bool setActiveEventEnabled = false;
+  bool setMissingEventEnabled = false;
+  // Finds the event under a right press (markers) and which event actions apply; false when no
+  // marker is under the pointer or the trace forbids deleting.
+  bool eventMenuCheck(QMouseEvent* event, int signal);
+  void showCursorTime(double time, bool clear);
+  void showCursorValue(double value, bool clear);
+
+protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+
+private:
+  struct RWaveEdit;
+  bool rWaveEdit(RWaveEdit& edit) const;
+  bool ecgAnalysis() const;
+  bool rWaveEditingStage() const;
+  QRectF rubberBandSceneRect() const;
+  void pushRWaveInsertion(const RWaveEdit& edit, const QString& text, int position, double time,
+                          double ibi, int previous, double previousValue);
+  void refreshAfterRWaveEdit(const RWaveEdit& edit);
+  void leftPress(QMouseEvent* event);
+  void rightPress(QMouseEvent* event);
+  void marginClick();
+  bool selectSignalAt(const QPointF& scenePos);
+  double sceneTime(double sceneX) const;
+  QPoint clampedToCurrentAxes(QPoint p) const;
+  // --- end of ECG editing ------------------------------------------------------------------
+
+  // --- Wiring stand-ins: the editing slots the main window connects, until their own area
+  // builds them; they only record their calls. --------------------------------------------
+public Q_SLOTS:
   void OnExclude();
   void OnConnect();
   void OnSmooth();
   void OnSpline();
-  void OnHideContextMenu();
   // --- end of wiring stand-ins ---------------------------------------------------------
 
 protected:
@@ -197,6 +257,10 @@ private:
   void setTimeFormat(int format);
   void navigate(double start, double end, bool keep, int type, const QString& text);
 };
+
+// The index of the sample of a results record nearest to t (ties: the earlier), -1 without
+// samples.
+int nearestSampleIndex(const ::ResultsSignal& record, double t);
 
 // Curve colour name k and event list colour j of a fresh scene; both wrap round their tables.
 QString graphicsCurveColorName(int index);

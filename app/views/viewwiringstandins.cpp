@@ -17,36 +17,6 @@ void QVornaMainWindow::QVornaEEGView::OnWindowSizeEdit() {}
 void QVornaMainWindow::QVornaEEGView::OnTotalInterval() {}
 
 // QVornaGraphicsView -----------------------------------------------------------------------------
-void QVornaMainWindow::QVornaGraphicsView::OnInsert() {
-  QVornaWidgets::recordStandInCall("QVornaGraphicsView::OnInsert");
-}
-void QVornaMainWindow::QVornaGraphicsView::OnInsertAt50() {
-  QVornaWidgets::recordStandInCall("QVornaGraphicsView::OnInsertAt50");
-}
-void QVornaMainWindow::QVornaGraphicsView::OnInsertAt3366() {
-  QVornaWidgets::recordStandInCall("QVornaGraphicsView::OnInsertAt3366");
-}
-void QVornaMainWindow::QVornaGraphicsView::OnInsertBox() {
-  QVornaWidgets::recordStandInCall("QVornaGraphicsView::OnInsertBox");
-}
-void QVornaMainWindow::QVornaGraphicsView::OnDeleteBox() {
-  QVornaWidgets::recordStandInCall("QVornaGraphicsView::OnDeleteBox");
-}
-void QVornaMainWindow::QVornaGraphicsView::OnContinueToTheRight() {
-  QVornaWidgets::recordStandInCall("QVornaGraphicsView::OnContinueToTheRight");
-}
-void QVornaMainWindow::QVornaGraphicsView::OnContinueToTheLeft() {
-  QVornaWidgets::recordStandInCall("QVornaGraphicsView::OnContinueToTheLeft");
-}
-void QVornaMainWindow::QVornaGraphicsView::OnDelete() {
-  QVornaWidgets::recordStandInCall("QVornaGraphicsView::OnDelete");
-}
-void QVornaMainWindow::QVornaGraphicsView::OnSetMissing() {
-  QVornaWidgets::recordStandInCall("QVornaGraphicsView::OnSetMissing");
-}
-void QVornaMainWindow::QVornaGraphicsView::OnSetActive() {
-  QVornaWidgets::recordStandInCall("QVornaGraphicsView::OnSetActive");
-}
 void QVornaMainWindow::QVornaGraphicsView::OnExclude() {
   QVornaWidgets::recordStandInCall("QVornaGraphicsView::OnExclude");
 }
@@ -58,7 +28,4 @@ void QVornaMainWindow::QVornaGraphicsView::OnSmooth() {
 }
 void QVornaMainWindow::QVornaGraphicsView::OnSpline() {
   QVornaWidgets::recordStandInCall("QVornaGraphicsView::OnSpline");
-}
-void QVornaMainWindow::QVornaGraphicsView::OnHideContextMenu() {
-  QVornaWidgets::recordStandInCall("QVornaGraphicsView::OnHideContextMenu");
 }

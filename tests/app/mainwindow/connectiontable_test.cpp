@@ -171,7 +171,11 @@ TEST_F(ConnectionTable, EachStandInRowReachesItsSlot) {
       "OnSetSensorGroups", "OnAutoGroups", "OnNGroupsSpinValueChanged", "OnNRowsSpinValueChanged",
       "OnChannelGroupColorMapButton", "OnGroupIntegrationCombo", "OnAutoClusterGroup",
       "OnAutoClusterAdjustClusterCheck", "OnAutoClusterAddNeighboursCheck",
-      "OnAutoClusterMinNeighboursSpin", "OnContextRemoveFromGroup"};
+      "OnAutoClusterMinNeighboursSpin", "OnContextRemoveFromGroup",
+      // The graphics view's ECG editing.
+      "OnInsert", "OnInsertAt50", "OnInsertAt3366", "OnInsertBox", "OnDeleteBox",
+      "OnContinueToTheRight", "OnContinueToTheLeft", "OnDelete", "OnSetMissing", "OnSetActive",
+      "OnHideContextMenu"};
   int reached = 0;
   for (std::size_t row = 0; row < table.size(); ++row) {
     const auto& wired = window->wiredConnections[static_cast<qsizetype>(row)];

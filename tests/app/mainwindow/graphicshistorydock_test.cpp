@@ -9,6 +9,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -24,9 +25,10 @@ TEST(GraphicsHistoryDock, FormShowsBothHistoriesUnderTheirLabels) {
   EXPECT_EQ(dock->navHistoryView->stack(), window->navigationUndoStack.data());
   EXPECT_EQ(dock->navigationHistoryView.data(), dock->navHistoryView);
   // Label, view, label, view from the top.
-  EXPECT_LT(dock->editingLabel->y(), dock->editHistoryView->y());
-  EXPECT_LT(dock->editHistoryView->y(), dock->navigationLabel->y());
-  EXPECT_LT(dock->navigationLabel->y(), dock->navHistoryView->y());
+  EXPECT_EQ(dock->verticalLayout->indexOf(dock->editingLabel), 0);
+  EXPECT_EQ(dock->verticalLayout->indexOf(dock->editHistoryView), 1);
+  EXPECT_EQ(dock->verticalLayout->indexOf(dock->navigationLabel), 2);
+  EXPECT_EQ(dock->verticalLayout->indexOf(dock->navHistoryView), 3);
   window->editUndoStack->push(new QUndoCommand(QStringLiteral("insert R-Wave")));
   EXPECT_EQ(dock->editHistoryView->model()->rowCount(), 2); // the empty state and the entry
 }

@@ -1,0 +1,152 @@
+#pragma once
+// For the tests of ECG editing in the graphics view: a main window in the ECG analysis whose
+// finished run left an ECG trace with its seven event lists (one event per beat and list) and the
+// four parameter series (RR interval, T-wave amplitude, QT and PQ interval), shown by the finish
+// handler. Helpers read the R list and the RR series back and aim the view at an event.
+
+#include "data/dataset.h"
+#include "data/datatrace.h"
+#include "dialogs/importsignalsselection.h"
+#include "document/qvornadoc.h"
+#include "plot/qvornagraphicsaxessettings.h"
+#include "views/qvornagraphicsview.h"
+#include "vornamainwindowtest.h"
+
+#include <QtGui/QUndoStack>
+
+#include <armadillo>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace vornaTest {
+
+class EcgEditWindow {
+public:
+  static constexpr int kEcg = 0;
+  static constexpr int kRr = 1;
+  static constexpr int kTwa = 2;
+  static constexpr int kQt = 3;
+  static constexpr int kPq = 4;
+  static constexpr double kBaseline = 0.05; // baseline level of every beat (mV)
+
+  // R waves at rTimes (s) on an ECG of the given samples (default: 20 s of zeros at 100 Hz).
+  explicit EcgEditWindow(const std::vector<double>& rTimes, arma::vec samples = {},
+                         double rate = 100.0) {
+    window = mainWindow();
+    window->resize(1280, 800);
+    window->setAnalysisType(QVorna::ECG, true);
+    if (samples.is_empty())
+      samples = arma::vec(2000, arma::fill::zeros);
+    auto* ds = new vornaData::vornaDataSet();
+    auto* ecg = new vornaData::vornaDataTrace();
+    ecg->Name = vornaIo::vornaString(std::string("ECG"));
+    ecg->SampleRate = rate;
+    ecg->Data = samples;
+    ecg->NumberOfSamples = double(samples.n_elem);
+    // List order: R, P onset, Q onset, S, T maximum, baseline, T offset; kinds 0..4, 6, 5.
+    const double offsets[7] = {0.0, -0.15, -0.05, 0.04, 0.25, -0.2, 0.35};
+    const int kinds[7] = {0, 1, 2, 3, 4, 6, 5};
+    ecg->EventLists.resize(7);
+    for (int l = 0; l < 7; ++l) {
+      vornaData::vornaEventList& list = ecg->EventLists[size_t(l)];
+      for (double r : rTimes) {
+        vornaData::vornaEvent e;
+        e.EventTime = r + offsets[l];
+        e.EventCode = kinds[l];
+        e.EventMarked = true;
+        if (l == 5)
+          e.EventValueB = kBaseline;
+        list.Events.push_back(e);
+      }
+      list.LinkedTraceIndex = kRr;
+      list.Active = l == 0;
+    }
+    ds->dataTraces.push_back(ecg);
+    const arma::vec r(rTimes);
+    arma::vec rr(r.n_elem);
+    rr.fill(std::numeric_limits<double>::quiet_NaN());
+    for (arma::uword i = 0; i + 1 < r.n_elem; ++i)
+      rr(i) = (r(i + 1) - r(i)) * 1000.0;
+    arma::vec twa(r.n_elem);
+    for (arma::uword i = 0; i < r.n_elem; ++i) {
+      const auto k = arma::uword((r(i) + offsets[4]) * rate);
+      twa(i) = (k < samples.n_elem ? samples(k) : 0.0) - kBaseline;
+    }
+    const arma::vec qt(r.n_elem, arma::fill::value((offsets[6] - offsets[2]) * 1000.0));
+    const arma::vec pq(r.n_elem, arma::fill::value((offsets[2] - offsets[1]) * 1000.0));
+    const char* names[4] = {"RR interval", "T-wave amp.", "QT-interval", "PQ-interval"};
+    const arma::vec* values[4] = {&rr, &twa, &qt, &pq};
+    for (int k = 0; k < 4; ++k) {
+      auto* t = new vornaData::vornaDataTrace();
+      t->Name = vornaIo::vornaString(std::string(names[k]));
+      t->Equidistant = false;
+      t->SampleRate = 1.0;
+      t->Time = r;
+      t->Data = *values[k];
+      t->NumberOfSamples = double(r.n_elem);
+      ds->dataTraces.push_back(t);
+    }
+    for (size_t k = 0; k < ds->dataTraces.size(); ++k)
+      ds->traceRoles.push_back(0);
+    window->doc->dataSets.append(ds);
+    window->doc->importSelections.append(new ImportSignalsSelection());
+    {
+      QMutexLocker lock(&window->analysisJobs.mutex);
+      window->analysisJobs.jobs.push_back(window->jobDispatcher->newJob());
+      window->analysisJobs.jobFiles << QStringLiteral("ecg.bdf");
+      window->analysisJobs.jobsStarted = 1;
+    }
+    window->OnAnalysisThreadFinished();
+    window->jobDispatcher->postponedAnalysisTimer().stop();
+    view = window->graphicsView;
+    view->currentSignalIndex = kEcg;
+  }
+
+  vornaData::vornaDataTrace& trace(int k) {
+    return *window->doc->dataSets.front()->dataTraces[size_t(k)];
+  }
+  std::vector<vornaData::vornaEvent>& events(int list = 0) {
+    return trace(kEcg).EventLists[size_t(list)].Events;
+  }
+  std::vector<double> rTimes() {
+    std::vector<double> t;
+    for (const vornaData::vornaEvent& e : events())
+      t.push_back(e.EventTime);
+    return t;
+  }
+  std::vector<double> rr() { return arma::conv_to<std::vector<double>>::from(trace(kRr).Data); }
+  std::vector<double> rrTimes() {
+    return arma::conv_to<std::vector<double>>::from(trace(kRr).Time);
+  }
+  // The view as a press at time t leaves it: the event at or before t and the nearest one.
+  void pressAt(double t) {
+    view->cursorTime = t;
+    view->leftEventIndex = trace(kEcg).FindLeftEventIndex(&view->leftEventListIndex, t);
+    view->nearestEventIndex = trace(kEcg).FindNearestEventIndex(&view->nearestEventListIndex, t);
+  }
+  // Aims at event `index` of `list` as a right press on its marker does.
+  void pickEvent(int list, int index) {
+    view->leftEventListIndex = list;
+    view->leftEventIndex = index;
+  }
+  QUndoStack& edits() { return *window->editUndoStack; }
+
+  std::unique_ptr<QVornaMainWindow::QVornaMain> window;
+  QVornaMainWindow::QVornaGraphicsView* view = nullptr;
+};
+
+// NaN-aware equality of two series.
+inline bool sameSeries(const std::vector<double>& a, const std::vector<double>& b,
+                       double tolerance = 1e-9) {
+  if (a.size() != b.size())
+    return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (!(std::isnan(a[i]) && std::isnan(b[i])) && !(std::abs(a[i] - b[i]) <= tolerance))
+      return false;
+  return true;
+}
+
+} // namespace vornaTest
