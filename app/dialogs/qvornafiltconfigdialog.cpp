@@ -109,6 +109,7 @@ QVornaFiltConfigDialog::QVornaFiltConfigDialog(QWidget* parent, Qt::WindowFlags 
                {fStop2Box, 3, fPass2Box}};
   for (const auto& r : roles)
     if (r.box) {
+      r.box->setDecimals(3); // the adaptive step reaches a thousandth of a hertz
       r.box->edgeRole = r.role;
       r.box->partnerSpin = r.partner;
       r.box->nyquistFreq = 250.0;

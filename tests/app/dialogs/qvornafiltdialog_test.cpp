@@ -34,10 +34,14 @@ public:
   DesignAnswer(std::function<void(QVornaFiltConfigDialog&)> script, bool ok = true)
       : answerer(QStringLiteral("QVornaFilterConfig"), [script, ok](QWidget& modal) {
           auto& d = static_cast<QVornaFiltConfigDialog&>(modal);
-          QTRY_VERIFY_WITH_TIMEOUT(d.ui.okButton->isEnabled() || !ok, 5000);
+          // The first design comes 200 ms after the dialog shows (it may fail until the
+          // script sets the controls).
+          QTest::qWaitFor([&d] { return d.ui.okButton->isEnabled(); }, 2000);
           if (script)
             script(d);
-          QTest::mouseClick(ok ? d.ui.okButton : d.ui.cancelButton, Qt::LeftButton);
+          const bool accept = ok && d.ui.okButton->isEnabled();
+          EXPECT_EQ(accept, ok);
+          QTest::mouseClick(accept ? d.ui.okButton : d.ui.cancelButton, Qt::LeftButton);
         }) {}
   int answered() const { return answerer.answered; }
 
