@@ -23,13 +23,13 @@ using QVornaDialogs::QVornaProgressDialog;
 // A top-level window on the offscreen screen at (100, 50), 1000 x 800 (its frame is none).
 struct ParentWindow {
   ParentWindow() {
-    vornaTest::application();
     window.setGeometry(100, 50, 1000, 800);
     button = new QPushButton(QStringLiteral("menu"), &window);
     button->setGeometry(10, 10, 80, 30);
     window.show();
     QApplication::processEvents();
   }
+  QApplication& app = vornaTest::application(); // before the first widget
   QWidget window;
   QPushButton* button;
 };

@@ -128,11 +128,15 @@ TEST_F(ImportSignals, UsersEcgChannelReachesTheJobAndTheRun) {
     EXPECT_EQ(job.roles, QList<int>{0});
   }
   // Whatever the run asks afterwards is answered with Ok.
+  // (The window's own button: the filter dialog holds a hidden design dialog with its own.)
   vornaTest::ModalAnswerer rest([](QWidget& w) {
-    if (auto* ok = w.findChild<QAbstractButton*>(QStringLiteral("okButton")))
-      ok->click();
-    else
-      w.close();
+    for (const char* name : {"okButton", "buttonOk"})
+      for (auto* ok : w.findChildren<QAbstractButton*>(QLatin1String(name)))
+        if (ok->window() == &w && ok->isEnabled()) {
+          ok->click();
+          return;
+        }
+    w.close();
   });
   rest.start();
   ASSERT_TRUE(vornaTest::waitUntilIdle(*window, 60000));
