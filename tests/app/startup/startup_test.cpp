@@ -479,11 +479,13 @@ TEST(StartUp, UnderAnXServerTheFirstStartUpDialogIsTheOnlyWindowShown) {
     qvorna.start(c.program, QStringList());
     ASSERT_TRUE(qvorna.waitForStarted(10000));
     // The first dialog (the installation error, or the first question) carries the program's
-    // title; wait until it is mapped.
+    // title; wait until it is mapped and laid out (a busy machine can show the window a moment
+    // before its first resize reaches the server).
     std::vector<XWindow> windows;
     const auto dialogShown = [&windows] {
       return std::any_of(windows.begin(), windows.end(), [](const XWindow& w) {
-        return w.viewable && w.name.startsWith(QStringLiteral("VORNA (Qt version)"));
+        return w.viewable && w.name.startsWith(QStringLiteral("VORNA (Qt version)")) &&
+               w.size.width() >= 300 && w.size.height() >= 100;
       });
     };
     for (int waited = 0; waited < 90000 && qvorna.state() == QProcess::Running && !dialogShown();
