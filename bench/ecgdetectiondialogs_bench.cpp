@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     std::printf("R-wave dialog: %d samples, %d R waves, %dx%d\n",
                 static_cast<int>(rWave.preview.signal.n_elem),
                 static_cast<int>(rWave.preview.positions.size()),
-                rWave.ecgSampleAxisWidget->width(), rWave.ecgSampleAxisWidget->height());
+                rWave.ui.ecgSampleAxisWidget->width(), rWave.ui.ecgSampleAxisWidget->height());
   });
 
   QVornaDialogs::QVornaPQSTWaveDetectionDialog pqst;

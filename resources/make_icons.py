@@ -73,6 +73,11 @@ FORMS += [
     ROOT / "app" / "dialogs" / f"{name}.ui"
     for name in ("qvornafilterconfig", "qvornafiltdialog", "qvornalowpassfiltdialog")
 ]
+# The ECG wave-detection dialogs' forms.
+FORMS += [
+    ROOT / "app" / "dialogs" / f"{name}.ui"
+    for name in ("qvornarwavedetectiondialog", "qvornapqstwavedetectiondialog")
+]
 
 SPLASH = "QVornaSplash1.2.png"
 LOGO = "Vornalogo.png"

@@ -8,18 +8,13 @@
 #include "document/qvornadoc.h"
 #include "matrix/reductions.h"
 #include "plot/qvornaaxes.h"
-#include "plot/qvornafigureplotarea.h"
 #include "shell/dialogfont.h"
 #include "widgets/qvornawavedettrees.h"
 
 #include <QtCore/QMutexLocker>
 #include <QtCore/QTimer>
 #include <QtGui/QStandardItemModel>
-#include <QtWidgets/QGridLayout>
-#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
-#include <QtWidgets/QLabel>
-#include <QtWidgets/QPushButton>
 
 #include <algorithm>
 #include <cmath>
@@ -68,17 +63,17 @@ const QStringList& offsetTypes() {
 
 QVornaPQSTWaveDetectionDialog::QVornaPQSTWaveDetectionDialog(QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags) {
-  setupForm();
+  ui.setupUi(this);
   applyDialogFont(this, children());
   ready = false;
   model = new QStandardItemModel(this);
   delegate = new QVornaWidgets::QVornaPQSTWaveDetDelegate(this, model);
   buildPropertyTree();
-  connect(cancelButton, &QPushButton::clicked, this, &QVornaPQSTWaveDetectionDialog::OnCancel);
-  connect(okButton, &QPushButton::clicked, this, &QVornaPQSTWaveDetectionDialog::OnOK);
+  connect(ui.cancelButton, &QPushButton::clicked, this, &QVornaPQSTWaveDetectionDialog::OnCancel);
+  connect(ui.okButton, &QPushButton::clicked, this, &QVornaPQSTWaveDetectionDialog::OnOK);
   connect(model, &QStandardItemModel::itemChanged, this,
           &QVornaPQSTWaveDetectionDialog::OnItemChanged);
-  connect(pqstWaveDetPropView, &QTreeView::clicked, pqstWaveDetPropView,
+  connect(ui.pqstWaveDetPropView, &QTreeView::clicked, ui.pqstWaveDetPropView,
           &QVornaWidgets::QVornaPQSTWaveDetView::OnItemClicked);
   updateTimer = new QTimer(this);
   updateTimer->setSingleShot(true);
@@ -87,13 +82,13 @@ QVornaPQSTWaveDetectionDialog::QVornaPQSTWaveDetectionDialog(QWidget* parent, Qt
   redrawTimer->setSingleShot(true);
   connect(redrawTimer, &QTimer::timeout, this, &QVornaPQSTWaveDetectionDialog::redrawAxes);
   for (QVornaPlot::QVornaFigurePlotArea* area :
-       {ecgSampleAxisWidget, ecgDerivateSampleAxisWidget}) {
+       {ui.ecgSampleAxisWidget, ui.ecgDerivateSampleAxisWidget}) {
     area->reRenderOnResize = false;
     area->setBackgroundColor(Qt::white);
     area->clearAxes();
   }
-  ecgAxes = ecgSampleAxisWidget->addAxes();
-  diffAxes = ecgDerivateSampleAxisWidget->addAxes();
+  ecgAxes = ui.ecgSampleAxisWidget->addAxes();
+  diffAxes = ui.ecgDerivateSampleAxisWidget->addAxes();
   ecgAxes->relativePosition = diffAxes->relativePosition = 0;
   ecgAxes->setMargins(40, 50, 30, 10);
   diffAxes->setMargins(40, 5, 30, 50);
@@ -102,104 +97,8 @@ QVornaPQSTWaveDetectionDialog::QVornaPQSTWaveDetectionDialog(QWidget* parent, Qt
 
 QVornaPQSTWaveDetectionDialog::~QVornaPQSTWaveDetectionDialog() = default;
 
-void QVornaPQSTWaveDetectionDialog::setupForm() {
-  if (objectName().isEmpty())
-    setObjectName(QStringLiteral("QVornaPQSTWaveDetDialog"));
-  resize(833, 693);
-  setMinimumSize(1, 1);
-  setMaximumSize(16000, 16000);
-  setFont(QFont(QStringLiteral("Lucida Grande"), 9));
-  setWindowIcon(QIcon(QStringLiteral(":/Resource/Vornalogo.png")));
-  setWindowTitle(tr("VORNA (Qt version) - P-, Q-, S- und T-wave detection"));
-  auto* grid = new QGridLayout(this);
-  grid->setObjectName(QStringLiteral("gridLayout_2"));
-  auto* header = new QHBoxLayout;
-  label_5 = new QLabel(this);
-  label_5->setObjectName(QStringLiteral("label_5"));
-  label_5->setFixedSize(30, 30);
-  label_5->setPixmap(QPixmap(QStringLiteral(":/Resource/RWaveDetection.png")));
-  label_5->setScaledContents(true);
-  line = new QFrame(this);
-  line->setObjectName(QStringLiteral("line"));
-  line->setFrameShape(QFrame::HLine);
-  line->setFrameShadow(QFrame::Sunken);
-  label_4 = new QLabel(tr("Configure P-, Q-, S-, and T-wave detection:"), this);
-  label_4->setObjectName(QStringLiteral("label_4"));
-  label_4->setMaximumHeight(22);
-  label_4->setFont(QFont(QStringLiteral("Lucida Grande"), 12));
-  header->addWidget(label_5);
-  header->addWidget(line);
-  header->addWidget(label_4);
-  header->addStretch();
-  grid->addLayout(header, 0, 0);
-  FiltTypeLabel = new QLabel(this);
-  FiltTypeLabel->setObjectName(QStringLiteral("FiltTypeLabel"));
-  FiltTypeLabel->setGeometry(305, 22, 292, 16);
-  QFont bold = FiltTypeLabel->font();
-  bold.setWeight(QFont::Bold);
-  FiltTypeLabel->setFont(bold);
-  line_2 = new QFrame(this);
-  line_2->setObjectName(QStringLiteral("line_2"));
-  line_2->setFrameShape(QFrame::HLine);
-  line_2->setFrameShadow(QFrame::Plain);
-  line_2->setLineWidth(1);
-  grid->addWidget(line_2, 1, 0);
-  auto* middle = new QHBoxLayout;
-  widget = new QWidget(this);
-  widget->setObjectName(QStringLiteral("widget"));
-  QSizePolicy plots(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  plots.setHorizontalStretch(2);
-  plots.setVerticalStretch(1);
-  widget->setSizePolicy(plots);
-  auto* plotGrid = new QGridLayout(widget);
-  plotGrid->setContentsMargins(0, 0, 0, 0);
-  plotGrid->setSpacing(0);
-  ecgSampleAxisWidget = new QVornaPlot::QVornaFigurePlotArea(widget);
-  ecgSampleAxisWidget->setObjectName(QStringLiteral("ecgSampleAxisWidget"));
-  ecgDerivateSampleAxisWidget = new QVornaPlot::QVornaFigurePlotArea(widget);
-  ecgDerivateSampleAxisWidget->setObjectName(QStringLiteral("ecgDerivateSampleAxisWidget"));
-  QSizePolicy upper(QSizePolicy::Expanding, QSizePolicy::Expanding);
-  upper.setHorizontalStretch(2);
-  upper.setVerticalStretch(2);
-  ecgSampleAxisWidget->setSizePolicy(upper);
-  QSizePolicy lower(QSizePolicy::Expanding, QSizePolicy::Expanding);
-  lower.setHorizontalStretch(2);
-  lower.setVerticalStretch(1);
-  ecgDerivateSampleAxisWidget->setSizePolicy(lower);
-  plotGrid->addWidget(ecgSampleAxisWidget, 0, 0);
-  plotGrid->addWidget(ecgDerivateSampleAxisWidget, 1, 0);
-  plotGrid->setRowStretch(0, 2);
-  plotGrid->setRowStretch(1, 1);
-  pqstWaveDetPropView = new QVornaWidgets::QVornaPQSTWaveDetView(this);
-  pqstWaveDetPropView->setObjectName(QStringLiteral("pqstWaveDetPropView"));
-  QSizePolicy tree(QSizePolicy::Expanding, QSizePolicy::Expanding);
-  tree.setHorizontalStretch(1);
-  tree.setVerticalStretch(1);
-  pqstWaveDetPropView->setSizePolicy(tree);
-  QFont treeFont = pqstWaveDetPropView->font();
-  treeFont.setPointSize(12);
-  pqstWaveDetPropView->setFont(treeFont);
-  middle->addWidget(widget, 2);
-  middle->addWidget(pqstWaveDetPropView, 1);
-  grid->addLayout(middle, 2, 0);
-  grid->setRowStretch(2, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  cancelButton = new QPushButton(tr("Cancel"), this);
-  cancelButton->setObjectName(QStringLiteral("cancelButton"));
-  cancelButton->setMaximumWidth(80);
-  okButton = new QPushButton(tr("Ok"), this);
-  okButton->setObjectName(QStringLiteral("okButton"));
-  okButton->setMinimumWidth(120);
-  okButton->setAutoDefault(false);
-  okButton->setDefault(true);
-  buttons->addWidget(cancelButton);
-  buttons->addWidget(okButton);
-  grid->addLayout(buttons, 3, 0);
-}
-
 void QVornaPQSTWaveDetectionDialog::buildPropertyTree() {
-  QTreeView* view = pqstWaveDetPropView;
+  QTreeView* view = ui.pqstWaveDetPropView;
   view->setAlternatingRowColors(true);
   view->setRootIsDecorated(true);
   view->setModel(model);
@@ -486,8 +385,8 @@ void QVornaPQSTWaveDetectionDialog::previewDetection() {
     a->setYLimManual(0);
     a->invalidate();
   }
-  ecgSampleAxisWidget->update();
-  ecgDerivateSampleAxisWidget->update();
+  ui.ecgSampleAxisWidget->update();
+  ui.ecgDerivateSampleAxisWidget->update();
 }
 
 void QVornaPQSTWaveDetectionDialog::OnOK() { accept(); }
@@ -578,8 +477,8 @@ void QVornaPQSTWaveDetectionDialog::OnItemChanged(QStandardItem* item) {
 
 void QVornaPQSTWaveDetectionDialog::updateAxes() {
   previewDetection();
-  ecgSampleAxisWidget->update();
-  ecgDerivateSampleAxisWidget->update();
+  ui.ecgSampleAxisWidget->update();
+  ui.ecgDerivateSampleAxisWidget->update();
 }
 
 void QVornaPQSTWaveDetectionDialog::redrawAxes() {

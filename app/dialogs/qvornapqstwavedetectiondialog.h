@@ -8,25 +8,21 @@
 #include "dialogs/pqstpreview.h"
 #include "dialogs/pqstwavedetectionreply.h"
 #include "mainwindow/componentlinks.h"
+#include "ui_qvornapqstwavedetectiondialog.h"
 
 #include <QtWidgets/QDialog>
 
 #include <vector>
 
-class QFrame;
-class QLabel;
-class QPushButton;
 class QStandardItem;
 class QStandardItemModel;
 class QTimer;
 
 namespace QVornaPlot {
 class QVornaAxes;
-class QVornaFigurePlotArea;
 } // namespace QVornaPlot
 namespace QVornaWidgets {
 class QVornaPQSTWaveDetDelegate;
-class QVornaPQSTWaveDetView;
 } // namespace QVornaWidgets
 
 namespace QVornaDialogs {
@@ -50,18 +46,7 @@ public:
 
   QVornaMainWindow::ComponentLinks links;
 
-  // The form.
-  QLabel* label_5 = nullptr;
-  QFrame* line = nullptr;
-  QLabel* label_4 = nullptr;
-  QLabel* FiltTypeLabel = nullptr;
-  QFrame* line_2 = nullptr;
-  QWidget* widget = nullptr;
-  QVornaPlot::QVornaFigurePlotArea* ecgSampleAxisWidget = nullptr;
-  QVornaPlot::QVornaFigurePlotArea* ecgDerivateSampleAxisWidget = nullptr;
-  QVornaWidgets::QVornaPQSTWaveDetView* pqstWaveDetPropView = nullptr;
-  QPushButton* cancelButton = nullptr;
-  QPushButton* okButton = nullptr;
+  Ui::QVornaPQSTWaveDetDialog ui;
 
   QStandardItemModel* model = nullptr;
   QVornaWidgets::QVornaPQSTWaveDetDelegate* delegate = nullptr;
@@ -99,7 +84,6 @@ protected:
   void resizeEvent(QResizeEvent* event) override;
 
 private:
-  void setupForm();
   void setupAxes();
   void writeValues();
   void setRowEnabled(int group, int row, bool enabled);

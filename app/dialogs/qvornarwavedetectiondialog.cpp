@@ -7,19 +7,13 @@
 #include "dialogs/dialoggeometry.h"
 #include "document/qvornadoc.h"
 #include "plot/qvornaaxes.h"
-#include "plot/qvornafigureplotarea.h"
 #include "shell/dialogfont.h"
 #include "widgets/qvornawavedettrees.h"
 
 #include <QtCore/QMutexLocker>
 #include <QtCore/QTimer>
 #include <QtGui/QStandardItemModel>
-#include <QtWidgets/QGridLayout>
-#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
-#include <QtWidgets/QLabel>
-#include <QtWidgets/QPushButton>
-#include <QtWidgets/QSplitter>
 
 namespace QVornaDialogs {
 
@@ -54,23 +48,23 @@ QStandardItem* groupItem(const QString& text) {
 
 QVornaRWaveDetectionDialog::QVornaRWaveDetectionDialog(QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags) {
-  setupForm();
+  ui.setupUi(this);
   applyDialogFont(this, children());
   ready = false;
   model = new QStandardItemModel(this);
   delegate = new QVornaWidgets::QVornaRWaveDetDelegate(this, model);
   buildPropertyTree();
-  ecgSampleAxisWidget->reRenderOnResize = false;
-  ecgSampleAxisWidget->clearAxes();
-  axes = ecgSampleAxisWidget->addAxes();
+  ui.ecgSampleAxisWidget->reRenderOnResize = false;
+  ui.ecgSampleAxisWidget->clearAxes();
+  axes = ui.ecgSampleAxisWidget->addAxes();
   axes->relativePosition = 0;
   axes->setMargins(40, 50, 30, 50);
-  ecgSampleAxisWidget->setBackgroundColor(Qt::white);
-  connect(cancelButton, &QPushButton::clicked, this, &QVornaRWaveDetectionDialog::OnCancel);
-  connect(okButton, &QPushButton::clicked, this, &QVornaRWaveDetectionDialog::OnOK);
+  ui.ecgSampleAxisWidget->setBackgroundColor(Qt::white);
+  connect(ui.cancelButton, &QPushButton::clicked, this, &QVornaRWaveDetectionDialog::OnCancel);
+  connect(ui.okButton, &QPushButton::clicked, this, &QVornaRWaveDetectionDialog::OnOK);
   connect(model, &QStandardItemModel::itemChanged, this,
           &QVornaRWaveDetectionDialog::OnItemChanged);
-  connect(rWaveDetPropView, &QTreeView::clicked, rWaveDetPropView,
+  connect(ui.rWaveDetPropView, &QTreeView::clicked, ui.rWaveDetPropView,
           &QVornaWidgets::QVornaRWaveDetView::OnItemClicked);
   reset = true;
   redrawTimer = new QTimer(this);
@@ -80,82 +74,8 @@ QVornaRWaveDetectionDialog::QVornaRWaveDetectionDialog(QWidget* parent, Qt::Wind
 
 QVornaRWaveDetectionDialog::~QVornaRWaveDetectionDialog() = default;
 
-void QVornaRWaveDetectionDialog::setupForm() {
-  if (objectName().isEmpty())
-    setObjectName(QStringLiteral("QVornaRWaveDetDialog"));
-  resize(603, 416);
-  setMinimumSize(1, 1);
-  setMaximumSize(16000, 16000);
-  setFont(QFont(QStringLiteral("Lucida Grande"), 9));
-  setWindowIcon(QIcon(QStringLiteral(":/Resource/Vornalogo.png")));
-  setWindowTitle(tr("VORNA (Qt version)"));
-  auto* grid = new QGridLayout(this);
-  auto* header = new QHBoxLayout;
-  label_5 = new QLabel(this);
-  label_5->setObjectName(QStringLiteral("label_5"));
-  label_5->setFixedSize(30, 30);
-  label_5->setPixmap(QPixmap(QStringLiteral(":/Resource/RWaveDetection.png")));
-  label_5->setScaledContents(true);
-  line = new QFrame(this);
-  line->setObjectName(QStringLiteral("line"));
-  line->setFrameShape(QFrame::HLine);
-  line->setFrameShadow(QFrame::Sunken);
-  label_4 = new QLabel(tr("Configure R-wave detection:"), this);
-  label_4->setObjectName(QStringLiteral("label_4"));
-  label_4->setMaximumHeight(22);
-  label_4->setFont(QFont(QStringLiteral("Lucida Grande"), 12));
-  header->addWidget(label_5);
-  header->addWidget(line);
-  header->addWidget(label_4);
-  header->addStretch();
-  grid->addLayout(header, 0, 0, 1, 2);
-  FiltTypeLabel = new QLabel(this);
-  FiltTypeLabel->setObjectName(QStringLiteral("FiltTypeLabel"));
-  QFont bold = FiltTypeLabel->font();
-  bold.setWeight(QFont::Bold);
-  FiltTypeLabel->setFont(bold);
-  grid->addWidget(FiltTypeLabel, 1, 1);
-  line_2 = new QFrame(this);
-  line_2->setObjectName(QStringLiteral("line_2"));
-  line_2->setFrameShape(QFrame::HLine);
-  line_2->setFrameShadow(QFrame::Plain);
-  line_2->setLineWidth(1);
-  grid->addWidget(line_2, 2, 0, 1, 2);
-  splitter = new QSplitter(Qt::Horizontal, this);
-  splitter->setObjectName(QStringLiteral("splitter"));
-  ecgSampleAxisWidget = new QVornaPlot::QVornaFigurePlotArea(splitter);
-  ecgSampleAxisWidget->setObjectName(QStringLiteral("ecgSampleAxisWidget"));
-  QSizePolicy stretch(QSizePolicy::Expanding, QSizePolicy::Expanding);
-  stretch.setHorizontalStretch(2);
-  ecgSampleAxisWidget->setSizePolicy(stretch);
-  rWaveDetPropView = new QVornaWidgets::QVornaRWaveDetView(splitter);
-  rWaveDetPropView->setObjectName(QStringLiteral("rWaveDetPropView"));
-  rWaveDetPropView->setMinimumWidth(240);
-  QFont treeFont = rWaveDetPropView->font();
-  treeFont.setPointSize(12);
-  rWaveDetPropView->setFont(treeFont);
-  splitter->addWidget(ecgSampleAxisWidget);
-  splitter->addWidget(rWaveDetPropView);
-  splitter->setStretchFactor(0, 2);
-  grid->addWidget(splitter, 3, 0, 1, 2);
-  grid->setRowStretch(3, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  cancelButton = new QPushButton(tr("Cancel"), this);
-  cancelButton->setObjectName(QStringLiteral("cancelButton"));
-  cancelButton->setMaximumWidth(80);
-  okButton = new QPushButton(tr("Ok"), this);
-  okButton->setObjectName(QStringLiteral("okButton"));
-  okButton->setMinimumWidth(120);
-  okButton->setAutoDefault(false);
-  okButton->setDefault(true);
-  buttons->addWidget(cancelButton);
-  buttons->addWidget(okButton);
-  grid->addLayout(buttons, 4, 0, 1, 2);
-}
-
 void QVornaRWaveDetectionDialog::buildPropertyTree() {
-  QTreeView* view = rWaveDetPropView;
+  QTreeView* view = ui.rWaveDetPropView;
   view->setAlternatingRowColors(true);
   view->setRootIsDecorated(true);
   view->setModel(model);
@@ -381,7 +301,7 @@ void QVornaRWaveDetectionDialog::OnItemChanged(QStandardItem* item) {
 
 void QVornaRWaveDetectionDialog::updateAxes() {
   previewDetection();
-  ecgSampleAxisWidget->update();
+  ui.ecgSampleAxisWidget->update();
 }
 
 void QVornaRWaveDetectionDialog::redrawAxes() { Q_EMIT axes->axesChanged(); }

@@ -7,24 +7,19 @@
 #include "dialogs/rwavedetectionreply.h"
 #include "dialogs/rwavepreview.h"
 #include "mainwindow/componentlinks.h"
+#include "ui_qvornarwavedetectiondialog.h"
 
 #include <QtWidgets/QDialog>
 
-class QFrame;
-class QLabel;
-class QPushButton;
-class QSplitter;
 class QStandardItem;
 class QStandardItemModel;
 class QTimer;
 
 namespace QVornaPlot {
 class QVornaAxes;
-class QVornaFigurePlotArea;
 } // namespace QVornaPlot
 namespace QVornaWidgets {
 class QVornaRWaveDetDelegate;
-class QVornaRWaveDetView;
 } // namespace QVornaWidgets
 
 namespace QVornaDialogs {
@@ -48,17 +43,7 @@ public:
 
   QVornaMainWindow::ComponentLinks links; // document (and the thread's selection) to read
 
-  // The form.
-  QLabel* label_5 = nullptr;
-  QFrame* line = nullptr;
-  QLabel* label_4 = nullptr;
-  QLabel* FiltTypeLabel = nullptr;
-  QFrame* line_2 = nullptr;
-  QSplitter* splitter = nullptr;
-  QVornaPlot::QVornaFigurePlotArea* ecgSampleAxisWidget = nullptr;
-  QVornaWidgets::QVornaRWaveDetView* rWaveDetPropView = nullptr;
-  QPushButton* cancelButton = nullptr;
-  QPushButton* okButton = nullptr;
+  Ui::QVornaRWaveDetDialog ui;
 
   QStandardItemModel* model = nullptr;
   QVornaWidgets::QVornaRWaveDetDelegate* delegate = nullptr;
@@ -85,7 +70,6 @@ protected:
   void resizeEvent(QResizeEvent* event) override;
 
 private:
-  void setupForm();
   void writeValues();
   void applyPreviewToAxes();
   double duration() const;

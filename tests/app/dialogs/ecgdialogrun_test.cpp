@@ -102,7 +102,7 @@ TEST_F(EcgDialogRun, BothDialogsAnswersReachTheEngine) {
   vornaTest::ModalAnswerer rWave(QStringLiteral("QVornaRWaveDetDialog"), [](QWidget& modal) {
     auto& d = static_cast<QVornaDialogs::QVornaRWaveDetectionDialog&>(modal);
     d.valueItem(2, 0)->setData(0.5, Qt::EditRole); // refractory period
-    QTest::mouseClick(d.okButton, Qt::LeftButton);
+    QTest::mouseClick(d.ui.okButton, Qt::LeftButton);
   });
   ASSERT_TRUE(resume());
   ASSERT_TRUE(stageDone(1));
@@ -116,7 +116,7 @@ TEST_F(EcgDialogRun, BothDialogsAnswersReachTheEngine) {
     QStandardItem* offsetType = d.valueItem(3, 0);
     offsetType->setText(QStringLiteral("Signal x baseline"));
     offsetType->setData(1, Qt::UserRole + 1);
-    QTest::mouseClick(d.okButton, Qt::LeftButton);
+    QTest::mouseClick(d.ui.okButton, Qt::LeftButton);
   });
   ASSERT_TRUE(resume());
   ASSERT_TRUE(stageDone(2));
@@ -139,8 +139,9 @@ TEST_F(EcgDialogRun, CancelInTheRWaveDialogEndsTheFilesAnalysis) {
   window->openDataFile(QString::fromStdString(recording.string()), false, true, 23);
   ASSERT_TRUE(stageDone(0));
   vornaTest::ModalAnswerer cancel(QStringLiteral("QVornaRWaveDetDialog"), [](QWidget& modal) {
-    QTest::mouseClick(static_cast<QVornaDialogs::QVornaRWaveDetectionDialog&>(modal).cancelButton,
-                      Qt::LeftButton);
+    QTest::mouseClick(
+        static_cast<QVornaDialogs::QVornaRWaveDetectionDialog&>(modal).ui.cancelButton,
+        Qt::LeftButton);
   });
   ASSERT_TRUE(resume());
   ASSERT_TRUE(vornaTest::waitUntilIdle(*window, 60000));

@@ -71,7 +71,7 @@ TEST_F(PqstDialog, EveryOpeningStartsFromTheFixedValues) {
     item(BaselineGroup, 0)->setData(1, Qt::UserRole + 1);
     item(BaselineGroup, 1)->setData(12.0, Qt::EditRole);
     item(SampleGroup, 1)->setData(30, Qt::EditRole);
-    d.okButton->click();
+    d.ui.okButton->click();
   });
   EXPECT_FALSE(first.cancelled);
   EXPECT_TRUE(first.useQFixed);
@@ -82,7 +82,7 @@ TEST_F(PqstDialog, EveryOpeningStartsFromTheFixedValues) {
   EXPECT_TRUE(first.tWaveOffsetTypeTangent);
   const PQSTWaveDetectionReply second = run([&](QVornaPQSTWaveDetectionDialog& d) {
     expectStartingValues();
-    d.cancelButton->click();
+    d.ui.cancelButton->click();
   });
   EXPECT_TRUE(second.cancelled);
 }
@@ -99,7 +99,7 @@ TEST_F(PqstDialog, FixedOffsetRowsFollowTheirCheckBoxes) {
     EXPECT_FALSE(d.nameItem(PGroup, 1)->isEnabled());
     item(PGroup, 0)->setCheckState(Qt::Checked);
     EXPECT_TRUE(item(PGroup, 1)->isEnabled());
-    d.okButton->click();
+    d.ui.okButton->click();
   });
 }
 
@@ -117,7 +117,7 @@ TEST_F(PqstDialog, BeatsAndWindowsStayInsideTheTrace) {
     // A size past the end is cut to the rest of the trace.
     item(SampleGroup, 0)->setData(10.0, Qt::EditRole);
     EXPECT_NEAR(value(SampleGroup, 0), duration - (r - 0.4), 1e-9);
-    d.okButton->click();
+    d.ui.okButton->click();
   });
 }
 
@@ -136,7 +136,7 @@ TEST_F(PqstDialog, AveragedBeatsStartAtBeatFiveAndStayInsideTheBeat) {
     ASSERT_NO_THROW(item(SampleGroup, 0)->setData(10.0, Qt::EditRole));
     EXPECT_NEAR(value(SampleGroup, 0), 3.0 + 1.0 / 500.0 - 0.6, 1e-9);
     EXPECT_LE(d.preview.x.n_elem, 1501u);
-    d.okButton->click();
+    d.ui.okButton->click();
   });
 }
 
@@ -149,7 +149,7 @@ TEST_F(PqstDialog, Screenshot) {
     item(BaselineGroup, 0)->setData(1, Qt::UserRole + 1);
     QTest::qWait(300);
     picture = d.grab().toImage();
-    d.okButton->click();
+    d.ui.okButton->click();
   });
   QDir().mkpath(QStringLiteral(VORNA_TEST_OUTPUT_DIR "/screenshots"));
   ASSERT_TRUE(picture.save(QStringLiteral(VORNA_TEST_OUTPUT_DIR "/screenshots/pqstdetection.png")));
@@ -175,14 +175,14 @@ TEST_F(FastPqstDialog, WindowBelowOneSecondShowsOneInItsEditor) {
   run([&](QVornaPQSTWaveDetectionDialog& d) {
     EXPECT_NEAR(value(SampleGroup, 0), 0.85, 1e-9);
     d.show();
-    QTreeView* view = d.pqstWaveDetPropView;
+    QTreeView* view = d.ui.pqstWaveDetPropView;
     const QModelIndex size = item(SampleGroup, 0)->index();
     view->scrollTo(size);
     view->edit(size);
     auto* spin = qobject_cast<QDoubleSpinBox*>(view->indexWidget(size));
     ASSERT_NE(spin, nullptr);
     EXPECT_EQ(spin->text(), QStringLiteral("1.000"));
-    d.cancelButton->click();
+    d.ui.cancelButton->click();
   });
 }
 

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using QVornaDialogs::QVornaRWaveDetectionDialog;
@@ -63,19 +65,45 @@ TEST_F(RWaveDialog, FirstOpeningShowsTheStartingValuesAndNumbersEveryRWave) {
     EXPECT_EQ(axes.lines.back().colour, QColor(150, 150, 150));
     EXPECT_EQ(axes.lines[0].x.n_elem, 3000u);
     // The slope width's editor shows three decimals and commits what it shows.
-    QTreeView* view = d.rWaveDetPropView;
+    QTreeView* view = d.ui.rWaveDetPropView;
     const QModelIndex width = d.valueItem(SlopeGroup, 0)->index();
     view->scrollTo(width);
     view->edit(width);
     auto* spin = qobject_cast<QDoubleSpinBox*>(view->indexWidget(width));
     ASSERT_NE(spin, nullptr);
     EXPECT_EQ(spin->text(), QStringLiteral("0.038"));
-    d.okButton->click();
+    d.ui.okButton->click();
   });
   EXPECT_FALSE(reply.canceled);
   EXPECT_FALSE(reply.invert);
   EXPECT_DOUBLE_EQ(reply.refractoryPeriod, 0.35);
   EXPECT_GT(reply.slopeHeight, 0.0);
+}
+
+// The curve handed to the plot is the window itself, sample for sample: each numbered line stands
+// on a curve point holding the recording's own value there, full R height (1.2) where the R peak
+// lies inside the window. (On screen a grey line covers its peak's pixel column.)
+TEST_F(RWaveDialog, CurveKeepsEveryRPeakAtItsNumberedLine) {
+  run([&](QVornaRWaveDetectionDialog& d) {
+    const QVornaPlot::QVornaAxesLine& curve = d.axes->lines[0];
+    ASSERT_EQ(curve.y.n_elem, 3000u);
+    const arma::vec window = data.ecg.samples.subvec(5000, 7999);
+    EXPECT_TRUE(arma::approx_equal(curve.y, window, "absdiff", 0.0));
+    int inside = 0;
+    for (qsizetype i = 5; i < d.axes->lines.size(); ++i) {
+      const double t = d.axes->lines[i].x(0);
+      const auto k = static_cast<arma::uword>(std::lround((t - 10.0) * 500.0));
+      ASSERT_LT(k, curve.y.n_elem);
+      EXPECT_NEAR(curve.x(k), t, 1e-9);
+      if (std::round(t) < 16.0) { // the last one is the rise of the R just past the window
+        EXPECT_NEAR(curve.y(k), 1.2, 2e-3) << t;
+        EXPECT_DOUBLE_EQ(curve.y(k), window.subvec(k - 10, k + 10).max()) << t;
+        ++inside;
+      }
+    }
+    EXPECT_EQ(inside, 5); // R waves at 11 to 15 s
+    d.ui.okButton->click();
+  });
 }
 
 TEST_F(RWaveDialog, WindowStartAndSizeAreClampedAtTheTraceEnd) {
@@ -88,7 +116,7 @@ TEST_F(RWaveDialog, WindowStartAndSizeAreClampedAtTheTraceEnd) {
     d.valueItem(WindowGroup, 0)->setData(100.0, Qt::EditRole);
     EXPECT_DOUBLE_EQ(value(WindowGroup, 0), duration - 10.0);
     EXPECT_NEAR(d.preview.time(d.preview.time.n_elem - 1), duration - 1.0 / 500.0, 1e-9);
-    d.cancelButton->click();
+    d.ui.cancelButton->click();
   });
 }
 
@@ -101,7 +129,7 @@ TEST_F(RWaveDialog, InvertResetsTheDetectionValuesFromTheNegatedWindow) {
     const arma::vec window = -data.ecg.samples.subvec(5000, 7999);
     EXPECT_NEAR(value(SlopeGroup, 1), (window.max() - arma::mean(window)) / 2.5, 1e-12);
     EXPECT_DOUBLE_EQ(d.axes->lines[0].y(0), window(0));
-    d.okButton->click();
+    d.ui.okButton->click();
   });
 }
 
@@ -110,7 +138,7 @@ TEST_F(RWaveDialog, SecondFileStartsAtTenSecondsWithTheFlagsKept) {
     d.valueItem(SignalGroup, 1)->setCheckState(Qt::Checked);
     d.valueItem(RefractoryGroup, 0)->setData(0.5, Qt::EditRole);
     d.valueItem(WindowGroup, 1)->setData(20.0, Qt::EditRole);
-    d.okButton->click();
+    d.ui.okButton->click();
   });
   const RWaveDetectionReply second = run([&](QVornaRWaveDetectionDialog& d) {
     EXPECT_EQ(d.valueItem(SignalGroup, 1)->checkState(), Qt::Checked);
@@ -118,7 +146,7 @@ TEST_F(RWaveDialog, SecondFileStartsAtTenSecondsWithTheFlagsKept) {
     EXPECT_DOUBLE_EQ(value(WindowGroup, 1), 10.0);
     EXPECT_DOUBLE_EQ(value(WindowGroup, 0), 6.0);
     EXPECT_DOUBLE_EQ(d.preview.time(0), 10.0);
-    d.okButton->click();
+    d.ui.okButton->click();
   });
   EXPECT_TRUE(second.differentiate);
   EXPECT_DOUBLE_EQ(second.refractoryPeriod, 0.5);
@@ -131,7 +159,7 @@ TEST_F(RWaveDialog, CancelAndEscapeAnswerCancelled) {
       if (escape)
         QTest::keyClick(&d, Qt::Key_Escape);
       else
-        d.cancelButton->click();
+        d.ui.cancelButton->click();
     });
     EXPECT_TRUE(reply.canceled) << escape;
     EXPECT_FALSE(reply.invert);
@@ -150,7 +178,7 @@ TEST_F(RWaveDialog, Screenshot) {
   run([&](QVornaRWaveDetectionDialog& d) {
     QTest::qWait(300); // the redraw timer renders once more after showing
     picture = d.grab().toImage();
-    d.okButton->click();
+    d.ui.okButton->click();
   });
   QDir().mkpath(QStringLiteral(VORNA_TEST_OUTPUT_DIR "/screenshots"));
   ASSERT_TRUE(

@@ -41,7 +41,7 @@ protected:
 };
 
 TEST_F(WaveDetTrees, OneClickOnAValueOpensItsEditorAndOnGroupsOrNamesNothing) {
-  QTreeView* view = rWave->rWaveDetPropView;
+  QTreeView* view = rWave->ui.rWaveDetPropView;
   const QModelIndex size = rWave->valueItem(3, 0)->index();
   const QModelIndex name = rWave->model->item(3)->child(0, 0)->index();
   const QModelIndex group = rWave->model->item(3)->index();
@@ -96,7 +96,7 @@ TEST_F(WaveDetTrees, CodesBeyondEachTreeGetNoEditor) {
 }
 
 TEST_F(WaveDetTrees, ChoosingRLeavesItsTextAndPosition) {
-  QTreeView* view = pqst->pqstWaveDetPropView;
+  QTreeView* view = pqst->ui.pqstWaveDetPropView;
   QStandardItem* reference = pqst->valueItem(0, 1);
   reference->setEnabled(true);
   reference->setText(QStringLiteral("Q-Min"));
@@ -110,7 +110,7 @@ TEST_F(WaveDetTrees, ChoosingRLeavesItsTextAndPosition) {
 }
 
 TEST_F(WaveDetTrees, ToggleLeavesNoTextAndTheCheckStateWithTheBoxSixPixelsIn) {
-  QTreeView* view = rWave->rWaveDetPropView;
+  QTreeView* view = rWave->ui.rWaveDetPropView;
   QStandardItem* invert = rWave->valueItem(0, 0);
   invert->setText(QStringLiteral("stale"));
   rWave->ready = false; // the dialog itself does not react here
@@ -124,7 +124,7 @@ TEST_F(WaveDetTrees, ToggleLeavesNoTextAndTheCheckStateWithTheBoxSixPixelsIn) {
 }
 
 TEST_F(WaveDetTrees, ARefilledEditorCommitsOncePerChange) {
-  QTreeView* view = rWave->rWaveDetPropView;
+  QTreeView* view = rWave->ui.rWaveDetPropView;
   QStandardItem* refractory = rWave->valueItem(2, 0);
   refractory->setData(0.35, Qt::EditRole);
   view->edit(refractory->index());
