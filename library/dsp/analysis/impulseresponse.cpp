@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 namespace vornaMath {
@@ -38,6 +39,29 @@ int truncLength(double x) {
   return static_cast<int>(x);
 }
 
+// The response of a filter without feedback (a exactly (1)) to the unit impulse, as the
+// library's own loop gives it from rest, without running the loop over the long tail of zero
+// inputs. Each output there is b(k) x 1 plus signed zeros (b(i) x 0): b(k) itself when it is not
+// zero; otherwise a sum of zeros, -0 only when every term is -0 (the zero start state is +0 and
+// ends the sum before the last tap). Empty when a coefficient is not finite (inf x 0 is NaN):
+// the loop then decides.
+std::optional<Vector_d> firImpulse(const Vector_d& b, arma::uword count) {
+  if (!b.is_finite())
+    return std::nullopt;
+  const arma::uword s = b.n_elem - 1; // the order
+  bool allNegative = true;
+  for (double v : b)
+    allNegative = allNegative && std::signbit(v);
+  Vector_d h(count);
+  for (arma::uword k = 0; k < count; ++k) {
+    if (k <= s && b(k) != 0.0)
+      h(k) = b(k);
+    else
+      h(k) = (k >= s && allNegative) ? -0.0 : 0.0;
+  }
+  return h;
+}
+
 } // namespace
 
 Vector_d FilterImpulseResponse(Vector_d* t, Vector_d b, Vector_d a, int n, double fs) {
@@ -56,6 +80,12 @@ Vector_d FilterImpulseResponse(Vector_d* t, Vector_d b, Vector_d a, int n, doubl
     times(i) = static_cast<double>(i);
   if (count > 0)
     x(0) = 1.0;
+  if (a.n_elem == 1 && a(0) == 1.0 && !b.is_empty()) {
+    if (std::optional<Vector_d> h = firImpulse(b, count)) {
+      *t = times / fs;
+      return std::move(*h);
+    }
+  }
   // An unstable design has an impulse response too, and showing it is how a user sees why.
   const Vector_d h = directform::unguardedFilter(b, a, x);
   *t = times / fs;

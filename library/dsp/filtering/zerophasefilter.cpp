@@ -30,6 +30,50 @@ std::vector<double> steadyState(const arma::Col<double>& b, const arma::Col<doub
   return std::move(*zi);
 }
 
+// A filter without feedback holds only its last `n` inputs in its state, and the kernel's last
+// state element is a fixed zero: after at least n samples the state no longer depends on where
+// it started. firState writes that state after a pass over u(0) .. u(count - 1) (reverse: from
+// u(count - 1) down to u(0)), count >= n, with the kernel's own operations in its own order:
+// z(i) = b(i+1) v(1) + (b(i+2) v(2) + (... + (b(n) v(n-i) + 0))), v(t) the t-th sample from the
+// pass's end. It costs n^2 / 2 products instead of count x n, and eight chains run side by side.
+void firState(const double* b, int n, const double* u, arma::uword count, bool reverse, double* z) {
+  auto run = [&](auto v) {
+    constexpr int kChains = 8;
+    int i0 = 0;
+    for (; i0 + kChains <= n; i0 += kChains) {
+      double acc[kChains];
+      // Chain l begins at t = n - i0 - l; the first kChains - 1 steps start the chains one by one.
+      const int top = n - i0;
+      for (int l = 0; l < kChains; ++l)
+        acc[l] = 0.0;
+      for (int t = top; t > top - (kChains - 1); --t) {
+        const double vt = v(t);
+        for (int l = 0; l < kChains; ++l)
+          if (t <= top - l)
+            acc[l] = b[i0 + l + t] * vt + acc[l];
+      }
+      for (int t = top - (kChains - 1); t >= 1; --t) {
+        const double vt = v(t);
+        const double* bt = b + i0 + t;
+        for (int l = 0; l < kChains; ++l)
+          acc[l] = bt[l] * vt + acc[l];
+      }
+      for (int l = 0; l < kChains; ++l)
+        z[i0 + l] = acc[l];
+    }
+    for (; i0 < n; ++i0) {
+      double acc = 0.0;
+      for (int t = n - i0; t >= 1; --t)
+        acc = b[i0 + t] * v(t) + acc;
+      z[i0] = acc;
+    }
+  };
+  if (reverse)
+    run([u](int t) { return u[t - 1]; });
+  else
+    run([u, count](int t) { return u[count - static_cast<arma::uword>(t)]; });
+}
+
 // The checks of FBFilterM in its order, for a signal of len samples; the prepared filter and
 // its unit steady state.
 struct Checked {
@@ -174,8 +218,12 @@ arma::Col<double> FBFilterM(arma::Col<double> b, arma::Col<double> a, arma::Col<
   // state is needed.
   for (arma::uword j = 0; j < nfact; ++j)
     edge[j] = 2.0 * xp[0] - xp[nfact - j];
-  startFrom(edge[0]);
-  directform::pass(p, false, edge.data(), nfact, ap, bp, z.data(), edge.data(), -1);
+  if (p.fir) {
+    firState(bp, n, edge.data(), nfact, false, z.data());
+  } else {
+    startFrom(edge[0]);
+    directform::pass(p, false, edge.data(), nfact, ap, bp, z.data(), edge.data(), -1);
+  }
 
   arma::Col<double> y(len, arma::fill::none);
   directform::pass(p, false, xp, len, ap, bp, z.data(), y.memptr(), -1);
@@ -183,12 +231,21 @@ arma::Col<double> FBFilterM(arma::Col<double> b, arma::Col<double> a, arma::Col<
   // Forward over the end extension x(L-2) .. x(L-1-nfact) reflected through x(L-1).
   for (arma::uword j = 0; j < nfact; ++j)
     edge[j] = 2.0 * xp[len - 1] - xp[len - 2 - j];
-  directform::pass(p, false, edge.data(), nfact, ap, bp, z.data(), edge.data(), -1);
-
-  // Backward over the end extension's output, then over the signal's own output in place; the
-  // backward pass over the start extension would be cut off, so it is not run.
-  startFrom(edge[nfact - 1]);
-  directform::pass(p, true, edge.data(), nfact, ap, bp, z.data(), edge.data(), -1);
+  if (p.fir) {
+    // The backward pass's state after the end extension rests on that extension's first n
+    // outputs only (the order's worth it passes last): a long FIR design skips two thirds of
+    // the extensions' work, with the same values.
+    const arma::uword used = static_cast<arma::uword>(n);
+    directform::pass(p, false, edge.data(), used, ap, bp, z.data(), edge.data(), -1);
+    firState(bp, n, edge.data(), used, true, z.data());
+  } else {
+    directform::pass(p, false, edge.data(), nfact, ap, bp, z.data(), edge.data(), -1);
+    // Backward over the end extension's output; the backward pass over the start extension
+    // would be cut off, so it is not run.
+    startFrom(edge[nfact - 1]);
+    directform::pass(p, true, edge.data(), nfact, ap, bp, z.data(), edge.data(), -1);
+  }
+  // Backward over the signal's own output in place.
   directform::pass(p, true, y.memptr(), len, ap, bp, z.data(), y.memptr(), -1);
   return y;
 }

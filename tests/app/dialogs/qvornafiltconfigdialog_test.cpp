@@ -4,6 +4,7 @@
 #include "dialogs/qvornafiltconfigdialog.h"
 #include "dialogs/qvornafilterfreqspinbox.h"
 #include "plot/qvornaaxes.h"
+#include "plot/qvornafigureplotarea.h"
 #include "vornaapptest.h"
 
 #include <gtest/gtest.h>
@@ -325,6 +326,31 @@ TEST_F(FiltConfig, CoefficientRowsFollowTheNumerator) {
   EXPECT_EQ(table->item(4, 1)->text(), QString());
   dialog->setCoefficients({1, 2, 3}, {1, 2, 3, 4, 5});
   EXPECT_EQ(table->rowCount(), 3);
+}
+
+TEST_F(FiltConfig, ABurstOfResizesRedrawsEachPlotOnceAtTheNewSize) {
+  dialog->resize(700, 480);
+  dialog->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+  run("LowPass", 500, {30, 40}, {3, 40}, 4, false, "butterworth (IIR)");
+  ASSERT_TRUE(okEnabled());
+  QTest::qWait(300); // any redraw the showing asked for is over
+  int redraws[3] = {0, 0, 0};
+  const QVornaPlot::QVornaAxes* axes[3] = {dialog->magPhaseAxes, dialog->impulseAxes,
+                                           dialog->delayAxes};
+  for (int k = 0; k < 3; ++k)
+    QObject::connect(axes[k], &QVornaPlot::QVornaAxes::axesChanged,
+                     [&redraws, k] { ++redraws[k]; });
+  for (int i = 1; i <= 12; ++i) {
+    dialog->resize(700 + 15 * i, 480 + 10 * i);
+    QTest::qWait(10);
+  }
+  EXPECT_EQ(redraws[0] + redraws[1] + redraws[2], 0) << "redrawn while the resizes went on";
+  QTest::qWait(400);
+  for (int k = 0; k < 3; ++k)
+    EXPECT_EQ(redraws[k], 1) << "plot " << k;
+  const QVornaPlot::QVornaFigurePlotArea* area = dialog->ui.magPhasePlotArea;
+  EXPECT_EQ(area->image.size(), area->size());
 }
 
 TEST_F(FiltConfig, ExecDesignsAfterTheLoopStartsAndOkMarksTheType) {

@@ -16,6 +16,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QSettings>
 #include <QtTest/QTest>
 
 #include <functional>
@@ -36,7 +37,7 @@ public:
           auto& d = static_cast<QVornaFiltConfigDialog&>(modal);
           // The first design comes 200 ms after the dialog shows (it may fail until the
           // script sets the controls).
-          QTest::qWaitFor([&d] { return d.ui.okButton->isEnabled(); }, 2000);
+          static_cast<void>(QTest::qWaitFor([&d] { return d.ui.okButton->isEnabled(); }, 2000));
           if (script)
             script(d);
           const bool accept = ok && d.ui.okButton->isEnabled();
@@ -281,6 +282,42 @@ TEST_F(FilterDialogs, TheEdaDialogLoadsItsSettingsAndHandsItsLowPassOver) {
   EXPECT_FALSE(thread.edaFilterCanceled);
   EXPECT_GE(eda->maximumHeight(), 250);
   EXPECT_LE(eda->maximumHeight(), 250);
+}
+
+TEST_F(FilterDialogs, BothDialogsShareOneStoredGeometryWhateverTheEnding) {
+  // The test process's own settings store (its home is a scratch folder).
+  QSettings store(QStringLiteral("VORNA"), QStringLiteral("VORNA (Qt version)"));
+  store.remove(QStringLiteral("FiltDialogGeometry"));
+  store.sync();
+  const auto stored = [] {
+    return QSettings(QStringLiteral("VORNA"), QStringLiteral("VORNA (Qt version)"))
+        .value(QStringLiteral("FiltDialogGeometry"))
+        .toByteArray();
+  };
+  const QPoint erpPlace(130, 70), edaPlace(210, 95);
+  runTask(QVorna::ERPERF, [&](QVornaFiltDialog& d) {
+    d.move(erpPlace);
+    QTest::keyClick(&d, Qt::Key_Escape); // a cancelled run stores it too
+  });
+  EXPECT_EQ(stored(), dialog->saveGeometry());
+
+  QPoint edaOpenedAt;
+  vornaTest::ModalAnswerer answer(QStringLiteral("QVornaLowPassFiltDialog"), [&](QWidget& w) {
+    edaOpenedAt = w.pos();
+    w.move(edaPlace);
+    QTest::mouseClick(eda->ui.buttonOk, Qt::LeftButton);
+  });
+  eda->configureAndExec();
+  ASSERT_EQ(answer.answered, 1);
+  EXPECT_EQ(edaOpenedAt, erpPlace);
+  EXPECT_EQ(stored(), eda->saveGeometry());
+
+  QPoint erpOpenedAt;
+  runTask(QVorna::ECG, [&](QVornaFiltDialog& d) {
+    erpOpenedAt = d.pos();
+    d.accept();
+  });
+  EXPECT_EQ(erpOpenedAt, edaPlace);
 }
 
 TEST(FilterSet, RecordsAreDeepCopiesAndSpatialOnesCarryOnlyAWidth) {

@@ -1,6 +1,8 @@
 // Impulse responses and the length estimate for stable and unstable filters.
 #include "dsp/analysis/impulseresponse.h"
 
+#include "dsp/filtering/filtering.h"
+
 #include "vornatest.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include <climits>
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <vector>
@@ -137,6 +140,43 @@ TEST(FilterImpulseResponse, MatchesDirectFiltering) {
     for (size_t i = 0; i < c.h.size(); ++i)
       EXPECT_NEAR(h(i), c.h[i], 1e-12 * std::fabs(c.h[i]) + 1e-15) << c.what << " [" << i << "]";
     EXPECT_EQ(t(39), 39.0);
+  }
+}
+
+// A filter without feedback gives its coefficients without running the filter loop over the
+// impulse's zeros; the result must be the loop's bit for bit, signed zeros included: filter
+// lengths 1, 7, 8, 63, 64, 65 with positive, negative and signed-zero taps, all-negative taps
+// (whose tail is -0), non-finite taps (the loop decides), and odd response lengths shorter and
+// longer than the filter.
+TEST(FilterImpulseResponse, FirShortcutEqualsTheFilterLoopBitForBit) {
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const arma::uword taps : {1u, 7u, 8u, 63u, 64u, 65u}) {
+    for (int kind = 0; kind < 4; ++kind) {
+      Vector_d b(taps);
+      for (arma::uword i = 0; i < taps; ++i)
+        b(i) = std::sin(1.7 * double(i) + 0.3) * (i % 3 == 0 ? 1.0 : -2.0);
+      if (kind == 1) // zeros of both signs, also on the last tap
+        for (arma::uword i = 0; i < taps; i += 2)
+          b(i) = (i / 2) % 2 ? -0.0 : 0.0;
+      if (kind == 2) { // every tap negative, some of them -0
+        b = -arma::abs(b) - 0.5;
+        b(taps - 1) = -0.0;
+        b(taps / 2) = -0.0;
+      }
+      if (kind == 3)
+        b(taps / 2) = (taps % 2) ? inf : kNaN;
+      for (const arma::uword count :
+           {arma::uword{1}, arma::uword{3}, taps, taps + 1, 6 * taps + 1}) {
+        Vector_d t;
+        const Vector_d h = FilterImpulseResponse(&t, b, Vector_d{1.0}, int(count), -1.0);
+        Vector_d x(count, arma::fill::zeros);
+        x(0) = 1.0;
+        const Vector_d loop = Filter(b, Vector_d{1.0}, x);
+        ASSERT_EQ(h.n_elem, count);
+        EXPECT_EQ(std::memcmp(h.memptr(), loop.memptr(), count * sizeof(double)), 0)
+            << taps << " taps, kind " << kind << ", " << count << " samples";
+      }
+    }
   }
 }
 

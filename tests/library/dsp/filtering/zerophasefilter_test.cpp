@@ -183,6 +183,49 @@ Col realPoles(int order, double scale) {
 
 // Samples x columns of noise around different levels, so the edges and steady states differ
 // between columns.
+// A filter without feedback forgets where its state started after `order` samples, so the
+// forward pass over the start extension and the backward pass over the end extension are cut
+// short. The result must stay the full passes' bit for bit: forward from rest over the whole
+// extended signal, backward from rest over that output, the middle kept (the start states do
+// not reach it). Orders around the eight chains of the shortcut, signal lengths from the
+// shortest accepted to odd and long ones; zeros (signed) and a NaN in the signal.
+TEST(ZeroPhaseFilter, LongFirEdgesShortenedGiveTheFullPassesBitForBit) {
+  for (const int order : {1, 7, 8, 63, 64, 65, 300}) {
+    std::mt19937_64 gen(static_cast<unsigned>(order));
+    std::normal_distribution<double> dist;
+    Col b(static_cast<arma::uword>(order) + 1);
+    for (double& v : b)
+      v = dist(gen) / (order + 1);
+    for (const Col& a : {Col{1.0}, Col{1.0, 0.0, 0.0}}) {
+      const arma::uword nfact = 3 * (std::max(a.n_elem, b.n_elem) - 1);
+      for (const arma::uword len : {nfact + 1, nfact + 2, arma::uword{1001}, arma::uword{4099}}) {
+        Col x(len);
+        for (double& v : x)
+          v = 5.0 + dist(gen);
+        for (const int kind : {0, 1, 2}) {
+          if (kind == 1)
+            x.zeros();
+          if (kind == 2)
+            x(len / 2) = std::numeric_limits<double>::quiet_NaN();
+          Col ext(len + 2 * nfact);
+          for (arma::uword j = 0; j < nfact; ++j) {
+            ext(j) = 2.0 * x(0) - x(nfact - j);
+            ext(nfact + len + j) = 2.0 * x(len - 1) - x(len - 2 - j);
+          }
+          ext.subvec(nfact, nfact + len - 1) = x;
+          const Col forward = vornaMath::FilterM(b, a, ext, -1);
+          const Col backward = vornaMath::FilterMR(b, a, forward, -1);
+          const Col y = vornaMath::FBFilterM(b, a, x);
+          ASSERT_EQ(y.n_elem, len);
+          EXPECT_EQ(std::memcmp(y.memptr(), backward.memptr() + nfact, len * sizeof(double)), 0)
+              << "order " << order << ", a of " << a.n_elem << ", " << len << " samples, signal "
+              << kind;
+        }
+      }
+    }
+  }
+}
+
 arma::Mat<double> noiseColumns(arma::uword len, arma::uword cols, unsigned seed) {
   std::mt19937_64 gen(seed);
   std::normal_distribution<double> dist;
