@@ -68,7 +68,13 @@ echo "compare.sh: $ROUNDS rounds, core $CORE, $(getconf _NPROCESSORS_ONLN) cores
 if wanted erppipeline && have bench_erppipeline; then
   o=() p=()
   pinned "$BIN/bench_erppipeline" --keep >"$WORK/erp.txt" 2>&1
-  rec=$(sed -n 's/^recording kept: //p' "$WORK/erp.txt")
+  kept=$(sed -n 's/^recording kept: //p' "$WORK/erp.txt")
+  rec=""
+  # Each later run writes and removes its own recording at that place: the peer reads a copy.
+  if [ -n "$kept" ] && cp "$kept" "$WORK/erp.bdf"; then
+    rec="$WORK/erp.bdf"
+    rm -f "$kept"
+  fi
   for ((r = 0; r < ROUNDS; r++)); do
     pinned "$BIN/bench_erppipeline" >"$WORK/o.txt" 2>&1
     o+=("$(figure "$WORK/o.txt" "to averages")")
@@ -79,7 +85,7 @@ if wanted erppipeline && have bench_erppipeline; then
     fi
   done
   report "erppipeline (BDF->avgs)" s ">= 10x" "${o[@]}" -- "${p[@]}"
-  [ -n "$rec" ] && rm -f "$rec"
+  rm -f "$WORK/erp.bdf"
 fi
 
 # ICA: seconds per extended-infomax step, ours against MNE's infomax on the same mixture.
