@@ -343,9 +343,10 @@ TEST_F(FiltConfig, ABurstOfResizesRedrawsEachPlotOnceAtTheNewSize) {
                      [&redraws, k] { ++redraws[k]; });
   for (int i = 1; i <= 12; ++i) {
     dialog->resize(700 + 15 * i, 480 + 10 * i);
-    QTest::qWait(10);
+    QCoreApplication::processEvents(); // delivers the resize, no time passes
   }
   EXPECT_EQ(redraws[0] + redraws[1] + redraws[2], 0) << "redrawn while the resizes went on";
+  EXPECT_TRUE(dialog->redrawTimer->isActive());
   QTest::qWait(400);
   for (int k = 0; k < 3; ++k)
     EXPECT_EQ(redraws[k], 1) << "plot " << k;

@@ -1,0 +1,180 @@
+#!/usr/bin/env bash
+# Every paired speed comparison of the benchmarks against their peers, as users meet them: each
+# pair runs ours and the peer in alternation, ROUNDS times (3), pinned to one core (CORE, 2),
+# with OPENBLAS_NUM_THREADS=1 and OMP_NUM_THREADS=1, the page cache warmed by a first unmeasured
+# read. One line per pair: min and median of both sides and the ratio peer / ours of the medians.
+# A peer that is not installed (python3-mne, python3-scipy) leaves its side empty. Benchmarks
+# never fail: the script exits 0.
+#
+# Usage: bash bench/compare.sh [build dir]        (default: build; its bin/bench_* are needed)
+#        ROUNDS=5 CORE=3 bash bench/compare.sh
+#        ONLY=filter bash bench/compare.sh          (the pairs whose name contains ONLY)
+set -uo pipefail
+cd "$(dirname "$0")/.."
+BIN=${1:-build}/bin
+ROUNDS=${ROUNDS:-3}
+CORE=${CORE:-2}
+ONLY=${ONLY:-}
+PY=/usr/bin/python3
+export OPENBLAS_NUM_THREADS=1 OMP_NUM_THREADS=1 MKL_NUM_THREADS=1 QT_QPA_PLATFORM=offscreen
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/vorna-compare-XXXXXX")
+trap 'rm -rf "$WORK"' EXIT
+
+pinned() { taskset -c "$CORE" "$@"; }
+
+# The first number after `pattern` on the first line that contains it (empty when none).
+figure() { # file pattern
+  awk -v p="$2" 'index($0, p) { s = substr($0, index($0, p) + length(p));
+                   if (match(s, /[0-9]+(\.[0-9]+)?([eE][-+]?[0-9]+)?/)) {
+                     print substr(s, RSTART, RLENGTH); exit } }' "$1"
+}
+
+# min and median of the numbers given.
+stats() {
+  printf '%s\n' "$@" | grep -v '^$' | sort -g | awk '{ v[NR] = $1 }
+    END { if (NR == 0) { print "- -"; exit }
+          m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+          printf "%.4g %.4g\n", v[1], m }'
+}
+
+# report name unit target ours... -- peers...
+report() {
+  local name=$1 unit=$2 target=$3
+  shift 3
+  local ours=() peers=() side=ours
+  for v in "$@"; do
+    if [ "$v" = "--" ]; then side=peer; continue; fi
+    if [ "$side" = ours ]; then ours+=("$v"); else peers+=("$v"); fi
+  done
+  read -r omin omed <<<"$(stats "${ours[@]}")"
+  read -r pmin pmed <<<"$(stats "${peers[@]}")"
+  local ratio="-"
+  if [ "$omed" != "-" ] && [ "$pmed" != "-" ]; then
+    ratio=$(awk -v o="$omed" -v p="$pmed" 'BEGIN { if (o > 0) printf "%.2fx", p / o }')
+  fi
+  printf '%-26s ours min %8s med %8s %-3s | peer min %8s med %8s | peer/ours %6s | %s\n' \
+    "$name" "$omin" "$omed" "$unit" "$pmin" "$pmed" "$ratio" "$target"
+  printf '%-26s   ours: %s | peer: %s\n' "" "${ours[*]:-}" "${peers[*]:-}"
+}
+
+wanted() { [ -z "$ONLY" ] || [[ "$1" == *"$ONLY"* ]]; }
+have() { [ -x "$BIN/$1" ]; }
+havePy() { "$PY" -c "import $1" 2>/dev/null; }
+
+echo "compare.sh: $ROUNDS rounds, core $CORE, $(getconf _NPROCESSORS_ONLN) cores, load $(cut -d' ' -f1-3 /proc/loadavg)," \
+  "$(date -u '+%Y-%m-%d %H:%M UTC')"
+
+# ERP pipeline: BDF to three averages, ours against MNE's read, filters, epochs and averages.
+if wanted erppipeline && have bench_erppipeline; then
+  o=() p=()
+  pinned "$BIN/bench_erppipeline" --keep >"$WORK/erp.txt" 2>&1
+  kept=$(sed -n 's/^recording kept: //p' "$WORK/erp.txt")
+  rec=""
+  # Each later run writes and removes its own recording at that place: the peer reads a copy.
+  if [ -n "$kept" ] && cp "$kept" "$WORK/erp.bdf"; then
+    rec="$WORK/erp.bdf"
+    rm -f "$kept"
+  fi
+  for ((r = 0; r < ROUNDS; r++)); do
+    pinned "$BIN/bench_erppipeline" >"$WORK/o.txt" 2>&1
+    o+=("$(figure "$WORK/o.txt" "to averages")")
+    if [ -n "$rec" ] && havePy mne; then
+      cat "$rec" >/dev/null
+      pinned "$PY" bench/erppipeline_mne_timing.py "$rec" >"$WORK/p.txt" 2>&1
+      p+=("$(figure "$WORK/p.txt" "total")")
+    fi
+  done
+  report "erppipeline (BDF->avgs)" s ">= 10x" "${o[@]}" -- "${p[@]}"
+  rm -f "$WORK/erp.bdf"
+fi
+
+# ICA: seconds per extended-infomax step, ours against MNE's infomax on the same mixture.
+if wanted ica && have bench_ica; then
+  o=() p=()
+  for ((r = 0; r < ROUNDS; r++)); do
+    pinned "$BIN/bench_ica" --steps-only >"$WORK/o.txt" 2>&1
+    three=$(figure "$WORK/o.txt" "3 steps")
+    o+=("$(awk -v t="$three" 'BEGIN { if (t != "") printf "%.3f", t / 3 }')")
+    if havePy mne; then
+      pinned "$PY" bench/ica_mne_timing.py >"$WORK/p.txt" 2>&1
+      p+=("$(figure "$WORK/p.txt" " s, ")")
+    fi
+  done
+  report "ica step" s "<= 1.3 s" "${o[@]}" -- "${p[@]}"
+fi
+
+# First read of a BDF (64 ch, 2048 Hz, 600 s) into a fresh matrix, against MNE's read_raw_bdf.
+if wanted bdfread && have bench_biosemi; then
+  o=() p=()
+  bdf="$WORK/bench.bdf"
+  for ((r = 0; r < ROUNDS; r++)); do
+    pinned "$BIN/bench_biosemi" "$bdf" >"$WORK/o.txt" 2>&1
+    o+=("$(awk '/ReadBdfBlock/ { print $(NF-3); exit }' "$WORK/o.txt")")
+    if [ -f "$bdf" ] && havePy mne; then
+      cat "$bdf" >/dev/null
+      pinned "$PY" bench/bdfread_mne_timing.py "$bdf" >"$WORK/p.txt" 2>&1
+      p+=("$(figure "$WORK/p.txt" "read_raw_bdf")")
+    fi
+  done
+  report "bdf first read" s ">= 1.5 GB/s" "${o[@]}" -- "${p[@]}"
+fi
+
+# The view rebuild's updateAvgMat against one plain summing pass over the same samples.
+if wanted updateavgmat && have bench_dataset; then
+  o=() p=()
+  for ((r = 0; r < ROUNDS; r++)); do
+    pinned "$BIN/bench_dataset" --benchmark_filter='^BM_UpdateAvgMat$' >"$WORK/o.txt" 2>&1
+    o+=("$(awk '$1 == "BM_UpdateAvgMat" { print $2; exit }' "$WORK/o.txt")")
+    pinned "$BIN/bench_dataset" --benchmark_filter='^BM_ReferenceSumOverTraces$' >"$WORK/p.txt" 2>&1
+    p+=("$(awk '$1 == "BM_ReferenceSumOverTraces" { print $2; exit }' "$WORK/p.txt")")
+  done
+  report "updateAvgMat vs plain" ms "<= 2x plain" "${o[@]}" -- "${p[@]}"
+fi
+
+# Zero-phase filtering, 64 distinct channels x 600,000, order-8 band pass, against filtfilt:
+# FBFilterM channel by channel as a caller copies them out (the program's allocation policy),
+# and the columns side by side; the best of the bench's own repetitions.
+if wanted zerophase && have bench_zerophasefilter; then
+  o=() c=() p=()
+  for ((r = 0; r < ROUNDS; r++)); do
+    pinned "$BIN/bench_zerophasefilter" \
+      --benchmark_filter='^(FBFilterM64ChannelsFromRecording|FBFilterMColumns64Channels)/1/' \
+      >"$WORK/o.txt" 2>&1
+    best() { awk -v n="$1" 'index($1, n "/1/") == 1 && $1 ~ /_best$/ { v = $2
+                if ($3 == "ms") v /= 1000; print v; exit }' "$WORK/o.txt"; }
+    o+=("$(best FBFilterM64ChannelsFromRecording)")
+    c+=("$(best FBFilterMColumns64Channels)")
+    if havePy scipy; then
+      (cd bench && pinned "$PY" zerophasefilter_reference.py) >"$WORK/p.txt" 2>&1
+      p+=("$(figure "$WORK/p.txt" "order 8:")")
+    fi
+  done
+  report "zero-phase FBFilterM x64" s "<= 0.33 x peer" "${o[@]}" -- "${p[@]}"
+  report "zero-phase columns" s "(in place)" "${c[@]}" -- "${p[@]}"
+fi
+
+# The filter design dialog's Kaiser band pass of order 15000 against scipy's same steps.
+if wanted filterdesign && have bench_filterdesign; then
+  o=() p=()
+  for ((r = 0; r < ROUNDS; r++)); do
+    pinned "$BIN/bench_filterdesign" >"$WORK/o.txt" 2>&1
+    o+=("$(figure "$WORK/o.txt" "kaiser order 15000 band pass, 1000 Hz:")")
+    if havePy scipy; then
+      pinned "$PY" bench/filterdesign_scipy_timing.py >"$WORK/p.txt" 2>&1
+      p+=("$(figure "$WORK/p.txt" "1000 Hz:")")
+    fi
+  done
+  report "filter design kaiser 15000" ms "< 1000 ms, <= peer" "${o[@]}" -- "${p[@]}"
+fi
+
+# EDA discrete re-application of 8 minutes at the full rate (no peer): seconds per minute.
+if wanted eda && have bench_edadecomposition; then
+  o=()
+  for ((r = 0; r < ROUNDS; r++)); do
+    pinned "$BIN/bench_edadecomposition" >"$WORK/o.txt" 2>&1
+    eight=$(figure "$WORK/o.txt" "8 min at full rate:")
+    o+=("$(awk -v t="$eight" 'BEGIN { if (t != "") printf "%.3f", t / 8 }')")
+  done
+  report "eda re-application / min" s "<= 1.2 s per min" "${o[@]}" --
+fi
+exit 0
