@@ -126,6 +126,7 @@ void QVornaGraphicsAxes::updateAll() {
   updateXLabel();
   updateSignalLabel();
   updateCurves();
+  updateEventItems();
 }
 
 void QVornaGraphicsAxes::updateYScale() {
@@ -135,6 +136,8 @@ void QVornaGraphicsAxes::updateYScale() {
   updateYTickLabels();
   updateYLabel();
   updateCurves();
+  // Markers centred on the signal stand in amplitude units too.
+  updateEventItems();
 }
 
 bool QVornaGraphicsAxes::signalAxes() const { return settings && settings->signalIndex >= 0; }

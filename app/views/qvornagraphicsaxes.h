@@ -11,6 +11,8 @@
 #include <QtGui/QTransform>
 #include <QtWidgets/QGraphicsRectItem>
 
+#include <vector>
+
 class QGraphicsLineItem;
 class QGraphicsPathItem;
 class QGraphicsPolygonItem;
@@ -19,6 +21,8 @@ class QGraphicsTextItem;
 class QGraphicsView;
 
 namespace QVornaPlot {
+
+class QVornaGraphicsEventItem;
 
 class QVornaGraphicsAxesSettings;
 class QVornaGraphicsScales;
@@ -64,7 +68,7 @@ public:
   void updateAll();
   void updateYScale();
   void refreshCurves() { updateCurves(); }
-  void refreshEventItems() {}
+  void refreshEventItems() { updateEventItems(); }
 
   // Steps of updateAll.
   void updateScale();
@@ -79,6 +83,13 @@ public:
   void updateXLabel();
   void updateSignalLabel();
   void updateCurves();
+  // Places the pooled event markers of every event list of the trace in the visible window.
+  void updateEventItems();
+  // A marker dropped offset (dx, dy) scene units away from where it was pressed: checks the new
+  // place and pushes one edit for the event and the values derived from it.
+  void commitEventDrag(int slot, double dx, int dragType, double dy);
+  // The event marker slot shows in list l, -1 when the slot is empty.
+  int visibleEvent(int list, int slot) const;
 
   // Segment operations of the curve builder (points in data units; see the .cpp).
   void addXYSegment(QPainterPath& path, QPointF p1, QPointF p2, const QRectF& clip,
@@ -124,6 +135,11 @@ public:
   QList<QGraphicsLineItem*> xTicks;
   QGraphicsLineItem* xAxisLine = nullptr;
   QGraphicsPolygonItem* xAxisArrow = nullptr;
+  // Event markers: one pool of kEventPool per event list, and the indices of the events each
+  // pool's slots show in the current window.
+  static constexpr int kEventPool = 200;
+  QList<QList<QVornaGraphicsEventItem*>> eventItems;
+  std::vector<std::vector<int>> visibleEvents;
 
   bool splineEditing = false;
   int splineFirstSample = -1;

@@ -147,8 +147,8 @@ void QVornaGraphicsView::leftPress(QMouseEvent* event) {
     const int type = item->type();
     if (type == kSplineButtonType)
       draggingSplinePoint = false;
-    else if (type == kEventMarkerType)
-      draggingEventMarker = true;
+    else if (type == kEventMarkerType && (item->acceptedMouseButtons() & Qt::LeftButton))
+      draggingEventMarker = true; // markers of lists that take no drags leave room to select
     else if (type == kSplinePointType)
       draggingSplinePoint = true;
     else if (type == kStartleResponseType || type == kStartleWindowType)

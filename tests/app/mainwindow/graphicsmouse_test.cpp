@@ -56,7 +56,11 @@ protected:
 };
 
 TEST_F(GraphicsMouse, OnlyALargeEnoughSelectionOpensTheMenu) {
-  const QPoint start = plotCentre(0);
+  // At 25.6 s, between the beats' markers: a press on an R-wave marker drags it instead.
+  const auto* ecg = w->window->doc->graphicsAxesSettings[0];
+  const QPoint start = pixel(
+      QPointF(ecg->plotRect.left() + (25.6 - 20.0) / w->window->doc->graphicsScales->timePerUnit,
+              ecg->plotRect.center().y()));
   QTest::mousePress(port(), Qt::LeftButton, {}, start);
   EXPECT_TRUE(w->view->rubberBandActive);
   QTest::mouseRelease(port(), Qt::LeftButton, {}, start + QPoint(10, 50));
