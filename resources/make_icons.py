@@ -2877,7 +2877,7 @@ def form_objects(form):
 def resource_names():
     names = set(EXTRA)
     for form in FORMS:
-        names |= set(re.findall(r":/Resource/([^<\"]+)", form.read_text(encoding="utf-8")))
+        names |= set(re.findall(r":/Resource/([^<\"\s]+)", form.read_text(encoding="utf-8")))
     return sorted(names)
 
 
