@@ -3012,6 +3012,8 @@ def main_program():
         if old.name not in svgs:
             old.unlink()
     entries = "\n".join('    <file alias="%s">icons/%s</file>' % (n, n) for n in names)
+    # Forms that name the logo in lower case (resource paths are case-sensitive).
+    entries += '\n    <file alias="vornalogo.png">icons/%s</file>' % LOGO
     vectors = "\n".join('    <file alias="%s">icons/svg/%s</file>' % (s, s) for s in sorted(svgs))
     QRC.write_text(
         '<!DOCTYPE RCC>\n<RCC version="1.0">\n  <qresource prefix="/Resource">\n%s\n'

@@ -7,49 +7,6 @@
 #include "docks/qvornasensorconfigeditor.h"
 #include "views/qvornaeegview.h"
 
-// QVornaChannelGrouper ---------------------------------------------------------------------------
-// Automatic clustering, generation and mirroring of groups come with their own work.
-void QVornaDockWidgets::QVornaChannelGrouper::OnCreateGroupFile() {
-  QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnCreateGroupFile");
-}
-void QVornaDockWidgets::QVornaChannelGrouper::OnSetSphericalDistance() {
-  QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnSetSphericalDistance");
-  // The next two sensors picked in the EEG view give the distance.
-  if (links.eegView)
-    links.eegView->startDistanceMeasure();
-}
-void QVornaDockWidgets::QVornaChannelGrouper::OnSphericalDistanceSpin(double value) {
-  QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnSphericalDistanceSpin", {value});
-}
-void QVornaDockWidgets::QVornaChannelGrouper::OnMirrorSensorGroup() {
-  QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnMirrorSensorGroup");
-}
-void QVornaDockWidgets::QVornaChannelGrouper::OnAutoClusterMinAmpSpin(double value) {
-  QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnAutoClusterMinAmpSpin", {value});
-}
-void QVornaDockWidgets::QVornaChannelGrouper::OnAutoClusterMaxAmpSpin(double value) {
-  QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnAutoClusterMaxAmpSpin", {value});
-}
-void QVornaDockWidgets::QVornaChannelGrouper::OnAutoClusterMinPolarAngleSpin(int value) {
-  QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnAutoClusterMinPolarAngleSpin", {value});
-}
-void QVornaDockWidgets::QVornaChannelGrouper::OnAutoClusterMaxPolarAngleSpin(int value) {
-  QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnAutoClusterMaxPolarAngleSpin", {value});
-}
-void QVornaDockWidgets::QVornaChannelGrouper::OnAutoClusterByValueMinMaxTypeCombo(int value) {
-  QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnAutoClusterByValueMinMaxTypeCombo",
-                                   {value});
-}
-void QVornaDockWidgets::QVornaChannelGrouper::OnAutoClusterLeftRightCombo(int value) {
-  QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnAutoClusterLeftRightCombo", {value});
-}
-void QVornaDockWidgets::QVornaChannelGrouper::OnAutoClusterFrontBackCombo(int value) {
-  QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnAutoClusterFrontBackCombo", {value});
-}
-void QVornaDockWidgets::QVornaChannelGrouper::OnAutoClusterSupInfCombo(int value) {
-  QVornaWidgets::recordStandInCall("QVornaChannelGrouper::OnAutoClusterSupInfCombo", {value});
-}
-
 // QVornaNavigator --------------------------------------------------------------------------------
 void QVornaDockWidgets::QVornaNavigator::createWiringStandIns() {
   navigatorChannelButton = QVornaWidgets::standInWidget<QComboBox>(this, "navigatorChannelButton");

@@ -86,6 +86,12 @@ public:
   QList<arma::mat> CorticalMapList;
   QList<arma::mat> sensorMapList;
   QList<arma::mat> splineCoefficientList;
+  // Read by the sensor groups: Cartesian sensor positions (one row per sensor: x, y, z on the
+  // 0.092 m head sphere), the cosines of the angles between sensors, and the per-data-set maps
+  // at the sensors (sensors x intervals) under the name the rendering will give them.
+  arma::mat m_sensorPositions;
+  arma::mat m_invCosPhi;
+  QList<arma::mat>& m_sensorMapList = sensorMapList;
   // Gives the three per-data-set lists count entries (new ones empty), or empties them.
   void resizeDataSetLists(int count);
   void clearDataSetLists();

@@ -172,6 +172,12 @@ TEST_F(ConnectionTable, EachStandInRowReachesItsSlot) {
       "OnChannelGroupColorMapButton", "OnGroupIntegrationCombo", "OnAutoClusterGroup",
       "OnAutoClusterAdjustClusterCheck", "OnAutoClusterAddNeighboursCheck",
       "OnAutoClusterMinNeighboursSpin", "OnContextRemoveFromGroup",
+      // The channel grouper's clicks, generation and mirroring (tests/app/docks drive them).
+      "OnCreateGroupFile", "OnSetSphericalDistance", "OnSphericalDistanceSpin",
+      "OnMirrorSensorGroup", "OnAutoClusterMinAmpSpin", "OnAutoClusterMaxAmpSpin",
+      "OnAutoClusterMinPolarAngleSpin", "OnAutoClusterMaxPolarAngleSpin",
+      "OnAutoClusterByValueMinMaxTypeCombo", "OnAutoClusterLeftRightCombo",
+      "OnAutoClusterFrontBackCombo", "OnAutoClusterSupInfCombo",
       // The graphics view's ECG editing.
       "OnInsert", "OnInsertAt50", "OnInsertAt3366", "OnInsertBox", "OnDeleteBox",
       "OnContinueToTheRight", "OnContinueToTheLeft", "OnDelete", "OnSetMissing", "OnSetActive",
@@ -221,11 +227,12 @@ TEST_F(ConnectionTable, OneSignalSeveralSlotsRunInTableOrder) {
           QStringLiteral("QVornaIntervalManager::OnNIntervalsSpinValueChanged(%1)").arg(count),
           QStringLiteral("QVornaIntervalManager::OnNIntervalsValueChanged(%1)").arg(count)}));
 
+  // The grouper's generation pair (OnCreateGroupFile, then the empty OnAutoGroups) is driven by
+  // tests/app/docks.
   QVornaWidgets::standInCalls().clear();
   window->actionAutoGroups->setEnabled(true);
   window->actionAutoGroups->trigger();
-  // The second slot of the row pair, OnAutoGroups, has an empty body.
-  EXPECT_EQ(calls(), (QStringList{QStringLiteral("QVornaChannelGrouper::OnCreateGroupFile")}));
+  EXPECT_TRUE(calls().isEmpty());
 
   // The 3D view's snapshot: the main window's slot is connected first, so it runs first.
   const auto table = connectionTable();
