@@ -37,6 +37,8 @@ FORMS = [
     ROOT / "app" / "plot" / "qvornafigure.ui",
     ROOT / "app" / "docks" / "qvornachannelgrouper.ui",
 ]
+# The interval and frequency-range docks' forms.
+FORMS += [ROOT / "app" / "docks" / f"{name}.ui" for name in ("qvornaintervalmanager", "qvornafrequencymanager")]
 ICON_DIR = HERE / "icons"
 SVG_DIR = ICON_DIR / "svg"
 QRC = HERE / "qvorna.qrc"

@@ -1,7 +1,6 @@
 // Stand-in widgets and slots of the components that the main window wires before their own
 // areas build them: hidden widgets to carry the signals, slots that record their calls.
 #include "docks/qvornachannelgrouper.h"
-#include "docks/qvornaintervalmanager.h"
 #include "docks/qvornamegsensorconfigeditor.h"
 #include "docks/qvornanavigator.h"
 #include "docks/qvornasensorconfigeditor.h"
@@ -120,109 +119,6 @@ void QVornaDockWidgets::QVornaNavigator::OnAdjustRoundBottom() {
 }
 void QVornaDockWidgets::QVornaNavigator::OnAdjustRoundTOp() {
   QVornaWidgets::recordStandInCall("QVornaNavigator::OnAdjustRoundTOp");
-}
-
-// QVornaIntervalManager --------------------------------------------------------------------------
-void QVornaDockWidgets::QVornaIntervalManager::createWiringStandIns() {
-  NIntervalSpin = QVornaWidgets::standInWidget<QSpinBox>(this, "NIntervalSpin");
-  fixedLengthRadio = QVornaWidgets::standInWidget<QRadioButton>(this, "fixedLengthRadio");
-  fixedLengthRadio->setAutoExclusive(false);
-  customLengthRadio = QVornaWidgets::standInWidget<QRadioButton>(this, "customLengthRadio");
-  customLengthRadio->setAutoExclusive(false);
-  moreButton = QVornaWidgets::standInWidget<QToolButton>(this, "moreButton");
-  moreButton->setCheckable(true);
-  addCustomIntervalButton =
-      QVornaWidgets::standInWidget<QToolButton>(this, "addCustomIntervalButton");
-  addCustomIntervalButton->setCheckable(true);
-  removeCustomIntervalButton =
-      QVornaWidgets::standInWidget<QToolButton>(this, "removeCustomIntervalButton");
-  removeCustomIntervalButton->setCheckable(true);
-  create1IntervalButton = QVornaWidgets::standInWidget<QToolButton>(this, "create1IntervalButton");
-  create10IntervalButton =
-      QVornaWidgets::standInWidget<QToolButton>(this, "create10IntervalButton");
-  createAllIntervalButton =
-      QVornaWidgets::standInWidget<QToolButton>(this, "createAllIntervalButton");
-  createTotalIntervalButton =
-      QVornaWidgets::standInWidget<QToolButton>(this, "createTotalIntervalButton");
-  minTime3dSpin = QVornaWidgets::standInWidget<QSpinBox>(this, "minTime3dSpin");
-  maxTime3dSpin = QVornaWidgets::standInWidget<QSpinBox>(this, "maxTime3dSpin");
-  splitterIntervals = QVornaWidgets::standInWidget<QSplitter>(this, "splitterIntervals");
-}
-
-void QVornaDockWidgets::QVornaIntervalManager::OnOpenIntervalFile() {
-  QVornaWidgets::recordStandInCall("QVornaIntervalManager::OnOpenIntervalFile");
-}
-void QVornaDockWidgets::QVornaIntervalManager::OnSaveIntervalFile() {
-  QVornaWidgets::recordStandInCall("QVornaIntervalManager::OnSaveIntervalFile");
-}
-void QVornaDockWidgets::QVornaIntervalManager::OnCreateIntervalFile(bool Update,
-                                                                    bool skipRefreshPixmap) {
-  QVornaWidgets::recordStandInCall("QVornaIntervalManager::OnCreateIntervalFile",
-                                   {Update, skipRefreshPixmap});
-}
-void QVornaDockWidgets::QVornaIntervalManager::updateViewMatrices(int index, int flag) {
-  QVornaWidgets::recordStandInCall("QVornaIntervalManager::updateViewMatrices", {index, flag});
-}
-void QVornaDockWidgets::QVornaIntervalManager::layoutControls() {
-  QVornaWidgets::recordStandInCall("QVornaIntervalManager::layoutControls");
-}
-void QVornaDockWidgets::QVornaIntervalManager::OnSetIntervalFile() {
-  QVornaWidgets::recordStandInCall("QVornaIntervalManager::OnSetIntervalFile");
-}
-void QVornaDockWidgets::QVornaIntervalManager::OnNIntervalsSpinValueChanged(int value) {
-  QVornaWidgets::recordStandInCall("QVornaIntervalManager::OnNIntervalsSpinValueChanged", {value});
-}
-void QVornaDockWidgets::QVornaIntervalManager::OnClearIntervalFile() {
-  QVornaWidgets::recordStandInCall("QVornaIntervalManager::OnClearIntervalFile");
-}
-void QVornaDockWidgets::QVornaIntervalManager::OnNIntervalsValueChanged(int value) {
-  QVornaWidgets::recordStandInCall("QVornaIntervalManager::OnNIntervalsValueChanged", {value});
-}
-void QVornaDockWidgets::QVornaIntervalManager::OnNIntervalsSpinEditingFinished() {
-  QVornaWidgets::recordStandInCall("QVornaIntervalManager::OnNIntervalsSpinEditingFinished");
-}
-void QVornaDockWidgets::QVornaIntervalManager::OnFixedLengthRadio(bool checked) {
-  QVornaWidgets::recordStandInCall("QVornaIntervalManager::OnFixedLengthRadio", {checked});
-}
-void QVornaDockWidgets::QVornaIntervalManager::OnCustomLengthRadio(bool checked) {
-  QVornaWidgets::recordStandInCall("QVornaIntervalManager::OnCustomLengthRadio", {checked});
-}
-void QVornaDockWidgets::QVornaIntervalManager::OnMoreIntervalButton(bool checked) {
-  QVornaWidgets::recordStandInCall("QVornaIntervalManager::OnMoreIntervalButton", {checked});
-}
-void QVornaDockWidgets::QVornaIntervalManager::OnAddCustomIntervalButton(bool checked) {
-  QVornaWidgets::recordStandInCall("QVornaIntervalManager::OnAddCustomIntervalButton", {checked});
-}
-void QVornaDockWidgets::QVornaIntervalManager::OnRemoveCustomIntervalButton(bool checked) {
-  QVornaWidgets::recordStandInCall("QVornaIntervalManager::OnRemoveCustomIntervalButton",
-                                   {checked});
-}
-void QVornaDockWidgets::QVornaIntervalManager::OnCreate1IntervalButton() {
-  QVornaWidgets::recordStandInCall("QVornaIntervalManager::OnCreate1IntervalButton");
-}
-void QVornaDockWidgets::QVornaIntervalManager::OnCreate10IntervalButton() {
-  QVornaWidgets::recordStandInCall("QVornaIntervalManager::OnCreate10IntervalButton");
-}
-void QVornaDockWidgets::QVornaIntervalManager::OnCreateAllIntervalButton() {
-  QVornaWidgets::recordStandInCall("QVornaIntervalManager::OnCreateAllIntervalButton");
-}
-void QVornaDockWidgets::QVornaIntervalManager::OnCreateTotalIntervalButton() {
-  QVornaWidgets::recordStandInCall("QVornaIntervalManager::OnCreateTotalIntervalButton");
-}
-void QVornaDockWidgets::QVornaIntervalManager::OnMinTime3dValueChanged(int value) {
-  QVornaWidgets::recordStandInCall("QVornaIntervalManager::OnMinTime3dValueChanged", {value});
-}
-void QVornaDockWidgets::QVornaIntervalManager::OnMaxTime3dValueChanged(int value) {
-  QVornaWidgets::recordStandInCall("QVornaIntervalManager::OnMaxTime3dValueChanged", {value});
-}
-void QVornaDockWidgets::QVornaIntervalManager::OnMinTime3dSpinEditingFinished() {
-  QVornaWidgets::recordStandInCall("QVornaIntervalManager::OnMinTime3dSpinEditingFinished");
-}
-void QVornaDockWidgets::QVornaIntervalManager::OnMaxTime3dSpinEditingFinished() {
-  QVornaWidgets::recordStandInCall("QVornaIntervalManager::OnMaxTime3dSpinEditingFinished");
-}
-void QVornaDockWidgets::QVornaIntervalManager::OnSplitterMoved(int pos, int index) {
-  QVornaWidgets::recordStandInCall("QVornaIntervalManager::OnSplitterMoved", {pos, index});
 }
 
 // QVornaSensorConfigEditor -----------------------------------------------------------------------

@@ -174,6 +174,13 @@ QVornaEEGViewAxesSetup QVornaEEGView::panelSetup(int type, int channel, QPointF*
   s.channelGrouper = channelGrouper;
   s.mainWindow = mainWindow;
   s.intervalManager = intervalManager;
+  if (intervalManager) {
+    // The interval manager's members stay at their addresses for its lifetime.
+    s.visibleIntervals = intervalManager->VisibleIntervals;
+    s.stepCount = &intervalManager->NViewIntervals;
+    s.stepLength = &intervalManager->IntervalLength;
+    s.stepStart = &intervalManager->MinTime3d;
+  }
   s.document = document;
   s.navigator = navigator;
   s.channelLabelRects = sensorLabelRects.get();
@@ -497,7 +504,7 @@ void QVornaEEGView::setupAfterAnalysis(int index, const QString& name, bool rest
       intervals->layoutControls();
     }
   } else if (intervals) {
-    intervals->updateViewMatrices(index, 0);
+    intervals->updateViewMatrices(index);
     intervals->OnCreateIntervalFile(true, false);
     intervals->OnSetIntervalFile();
   }

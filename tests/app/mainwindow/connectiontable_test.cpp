@@ -86,8 +86,8 @@ protected:
 
 TEST_F(ConnectionTable, HasAllRowsAndEachIsMade) {
   const auto table = connectionTable();
-  ASSERT_EQ(table.size(), 612u);
-  ASSERT_EQ(window->wiredConnections.size(), 612);
+  ASSERT_EQ(table.size(), 631u);
+  ASSERT_EQ(window->wiredConnections.size(), 631);
   int madeByOwner = 0;
   for (std::size_t row = 0; row < table.size(); ++row) {
     const auto& wired = window->wiredConnections[static_cast<qsizetype>(row)];
@@ -149,6 +149,20 @@ TEST_F(ConnectionTable, EachStandInRowReachesItsSlot) {
       "OnRunCalculation", "onPostponedAnalysisTimer", "OnTimeSliderMoved(unless dragged)",
       "OnPATHS_OpenResourceFolder", "OnVertZoomFactorButton", "OnNVisibleChanApplyLink",
       "OnNVisiblePointsApplyLink", "OnNVisibleChanApply", "OnNVisiblePointsApply",
+      // The interval and frequency-range managers (their own tests run them).
+      "OnOpenIntervalFile", "OnSaveIntervalFile", "OnCreateIntervalFile(false, false)",
+      "OnSetIntervalFile", "OnNIntervalsSpinValueChanged", "OnClearIntervalFile",
+      "OnNIntervalsValueChanged", "OnNIntervalsSpinEditingFinished", "OnFixedLengthRadio",
+      "OnCustomLengthRadio", "OnMoreIntervalButton", "OnAddCustomIntervalButton",
+      "OnRemoveCustomIntervalButton", "OnCreate1IntervalButton", "OnCreate10IntervalButton",
+      "OnCreateAllIntervalButton", "OnCreateTotalIntervalButton", "OnMinTime3dValueChanged",
+      "OnMaxTime3dValueChanged", "OnMinTime3dSpinEditingFinished", "OnMaxTime3dSpinEditingFinished",
+      "OnSplitterMoved", "OnNRangesValueChanged", "OnNRangesSpinEditingFinished",
+      "OnFixedSizeRadio", "OnCustomSizeRadio", "OnMoreRangeButton", "OnCreate1RangeButton",
+      "OnCreate10RangesButton", "OnCreateAllRangesButton", "OnCreateTotalRangesButton",
+      "OnMinFreq3dValueChanged", "OnMaxFreq3dValueChanged", "OnMinFreq3dSpinEditingFinished",
+      "OnMaxFreq3dSpinEditingFinished", "OnClearRangeFile", "OnOpenRangeFile", "OnSaveRangeFile",
+      "OnSetRangeFile", "OnCreateRangeFile",
       // The EEG view's trial selector and context menu.
       "OnContextDefineAsBad", "OnContextDefineAsGood", "OnCurrentTrialChanged", "OnPreviousTrial",
       "OnNextTrial", "OnShowAEM", "OnShowTrials", "OnNextParameter", "OnPreviousParameter",
@@ -218,14 +232,18 @@ TEST_F(ConnectionTable, MainWindowRowsReachTheirSlotsWithTheSignalsArguments) {
 }
 
 TEST_F(ConnectionTable, OneSignalSeveralSlotsRunInTableOrder) {
+  // The count spin box's two rows: the empty one first, then the one that keeps the count.
+  const auto rows = connectionTable();
+  std::vector<std::string> countSlots;
+  for (const ConnectionRow& row : rows)
+    if (std::string(row.sender) == "QVornaIntervalMan->NIntervalSpin" &&
+        std::string(row.signal).rfind("valueChanged", 0) == 0)
+      countSlots.push_back(row.slot);
+  EXPECT_EQ(countSlots,
+            (std::vector<std::string>{"OnNIntervalsSpinValueChanged", "OnNIntervalsValueChanged"}));
   QVornaDockWidgets::QVornaIntervalManager* intervals = window->QVornaIntervalMan;
-  intervals->NIntervalSpin->setValue(intervals->NIntervalSpin->value() + 1);
-  const int count = intervals->NIntervalSpin->value();
-  EXPECT_EQ(
-      calls(),
-      (QStringList{
-          QStringLiteral("QVornaIntervalManager::OnNIntervalsSpinValueChanged(%1)").arg(count),
-          QStringLiteral("QVornaIntervalManager::OnNIntervalsValueChanged(%1)").arg(count)}));
+  intervals->NIntervalSpin->setValue(intervals->NIntervalSpin->value() - 1);
+  EXPECT_EQ(intervals->NIntervals, intervals->NIntervalSpin->value());
 
   // The grouper's generation pair (OnCreateGroupFile, then the empty OnAutoGroups) is driven by
   // tests/app/docks.
@@ -262,11 +280,19 @@ TEST_F(ConnectionTable, ArgumentsFollowTheSlotsDefaults) {
             QStringList{QStringLiteral("/data/s01.bdf")});
   window->QVNavigator->actionAdjustAmpBoth->trigger();
   EXPECT_EQ(window->QVNavigator->amplitudeAdjustments, QList<int>{-1});
-  QVornaWidgets::standInCalls().clear();
+  // Creating the intervals from the menu builds the list anew (Update false).
+  QVornaDockWidgets::QVornaIntervalManager* intervals = window->QVornaIntervalMan;
+  auto* ds = new vornaData::vornaDataSet();
+  auto* trace = new vornaData::vornaDataTrace();
+  trace->Data = arma::vec(125, arma::fill::zeros);
+  ds->dataTraces.push_back(trace);
+  window->doc->dataSets.append(ds);
+  intervals->UpdatesBlocked = false;
+  intervals->NIntervalSpin->setValue(10);
+  intervals->DefIntervals.clear();
   window->actionAutoIntervals->setEnabled(true);
   window->actionAutoIntervals->trigger();
-  EXPECT_EQ(calls(), QStringList{QStringLiteral(
-                         "QVornaIntervalManager::OnCreateIntervalFile(false, false)")});
+  EXPECT_EQ(intervals->DefIntervals.size(), 10u);
   // The batch run has no analysis-type override: an empty batch list refuses the start.
   EXPECT_FALSE(window->analysisTypeOverridden);
 }
