@@ -2,9 +2,7 @@
 // areas build them: hidden widgets to carry the signals, slots that record their calls.
 #include "docks/qvornachannelgrouper.h"
 #include "docks/qvornaintervalmanager.h"
-#include "docks/qvornamegsensorconfigeditor.h"
 #include "docks/qvornanavigator.h"
-#include "docks/qvornasensorconfigeditor.h"
 #include "views/qvornaeegview.h"
 
 // QVornaChannelGrouper ---------------------------------------------------------------------------
@@ -266,54 +264,4 @@ void QVornaDockWidgets::QVornaIntervalManager::OnMaxTime3dSpinEditingFinished() 
 }
 void QVornaDockWidgets::QVornaIntervalManager::OnSplitterMoved(int pos, int index) {
   QVornaWidgets::recordStandInCall("QVornaIntervalManager::OnSplitterMoved", {pos, index});
-}
-
-// QVornaSensorConfigEditor -----------------------------------------------------------------------
-void QVornaDockWidgets::QVornaSensorConfigEditor::createWiringStandIns() {
-  NSensorsSpin = QVornaWidgets::standInWidget<QSpinBox>(this, "NSensorsSpin");
-}
-
-void QVornaDockWidgets::QVornaSensorConfigEditor::OnOpenSensorSet() {
-  QVornaWidgets::recordStandInCall("QVornaSensorConfigEditor::OnOpenSensorSet");
-}
-void QVornaDockWidgets::QVornaSensorConfigEditor::OnSaveSensorSet() {
-  QVornaWidgets::recordStandInCall("QVornaSensorConfigEditor::OnSaveSensorSet");
-}
-void QVornaDockWidgets::QVornaSensorConfigEditor::OnSetSensorSet() {
-  QVornaWidgets::recordStandInCall("QVornaSensorConfigEditor::OnSetSensorSet");
-}
-void QVornaDockWidgets::QVornaSensorConfigEditor::OnClearSensorSet() {
-  QVornaWidgets::recordStandInCall("QVornaSensorConfigEditor::OnClearSensorSet");
-}
-void QVornaDockWidgets::QVornaSensorConfigEditor::OnNSensorsSpinValueChanged(int count) {
-  QVornaWidgets::recordStandInCall("QVornaSensorConfigEditor::OnNSensorsSpinValueChanged", {count});
-}
-void QVornaDockWidgets::QVornaSensorConfigEditor::OnSphericalCoordinates() {
-  QVornaWidgets::recordStandInCall("QVornaSensorConfigEditor::OnSphericalCoordinates");
-}
-void QVornaDockWidgets::QVornaSensorConfigEditor::OnCartesianCoordinates() {
-  QVornaWidgets::recordStandInCall("QVornaSensorConfigEditor::OnCartesianCoordinates");
-}
-void QVornaDockWidgets::QVornaSensorConfigEditor::OnDegrees() {
-  QVornaWidgets::recordStandInCall("QVornaSensorConfigEditor::OnDegrees");
-}
-void QVornaDockWidgets::QVornaSensorConfigEditor::OnRadians() {
-  QVornaWidgets::recordStandInCall("QVornaSensorConfigEditor::OnRadians");
-}
-void QVornaDockWidgets::QVornaSensorConfigEditor::OnSaveSensorSetText() {
-  QVornaWidgets::recordStandInCall("QVornaSensorConfigEditor::OnSaveSensorSetText");
-}
-void QVornaDockWidgets::QVornaSensorConfigEditor::OnSaveSensorSetHtml() {
-  QVornaWidgets::recordStandInCall("QVornaSensorConfigEditor::OnSaveSensorSetHtml");
-}
-void QVornaDockWidgets::QVornaSensorConfigEditor::OnSaveSensorSetAs() {
-  QVornaWidgets::recordStandInCall("QVornaSensorConfigEditor::OnSaveSensorSetAs");
-}
-
-// QVornaMEGSensorConfigEditor --------------------------------------------------------------------
-void QVornaDockWidgets::QVornaMEGSensorConfigEditor::OnMagnetoMeter() {
-  QVornaWidgets::recordStandInCall("QVornaMEGSensorConfigEditor::OnMagnetoMeter");
-}
-void QVornaDockWidgets::QVornaMEGSensorConfigEditor::OnGradioMeter() {
-  QVornaWidgets::recordStandInCall("QVornaMEGSensorConfigEditor::OnGradioMeter");
 }
