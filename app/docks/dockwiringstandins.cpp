@@ -1,9 +1,6 @@
 // Stand-in widgets and slots of the components that the main window wires before their own
 // areas build them: hidden widgets to carry the signals, slots that record their calls.
-#include "docks/qvornachannelgrouper.h"
-#include "docks/qvornamegsensorconfigeditor.h"
 #include "docks/qvornanavigator.h"
-#include "docks/qvornasensorconfigeditor.h"
 #include "views/qvornaeegview.h"
 
 // QVornaNavigator --------------------------------------------------------------------------------
@@ -119,54 +116,4 @@ void QVornaDockWidgets::QVornaNavigator::OnAdjustRoundBottom() {
 }
 void QVornaDockWidgets::QVornaNavigator::OnAdjustRoundTOp() {
   QVornaWidgets::recordStandInCall("QVornaNavigator::OnAdjustRoundTOp");
-}
-
-// QVornaSensorConfigEditor -----------------------------------------------------------------------
-void QVornaDockWidgets::QVornaSensorConfigEditor::createWiringStandIns() {
-  NSensorsSpin = QVornaWidgets::standInWidget<QSpinBox>(this, "NSensorsSpin");
-}
-
-void QVornaDockWidgets::QVornaSensorConfigEditor::OnOpenSensorSet() {
-  QVornaWidgets::recordStandInCall("QVornaSensorConfigEditor::OnOpenSensorSet");
-}
-void QVornaDockWidgets::QVornaSensorConfigEditor::OnSaveSensorSet() {
-  QVornaWidgets::recordStandInCall("QVornaSensorConfigEditor::OnSaveSensorSet");
-}
-void QVornaDockWidgets::QVornaSensorConfigEditor::OnSetSensorSet() {
-  QVornaWidgets::recordStandInCall("QVornaSensorConfigEditor::OnSetSensorSet");
-}
-void QVornaDockWidgets::QVornaSensorConfigEditor::OnClearSensorSet() {
-  QVornaWidgets::recordStandInCall("QVornaSensorConfigEditor::OnClearSensorSet");
-}
-void QVornaDockWidgets::QVornaSensorConfigEditor::OnNSensorsSpinValueChanged(int count) {
-  QVornaWidgets::recordStandInCall("QVornaSensorConfigEditor::OnNSensorsSpinValueChanged", {count});
-}
-void QVornaDockWidgets::QVornaSensorConfigEditor::OnSphericalCoordinates() {
-  QVornaWidgets::recordStandInCall("QVornaSensorConfigEditor::OnSphericalCoordinates");
-}
-void QVornaDockWidgets::QVornaSensorConfigEditor::OnCartesianCoordinates() {
-  QVornaWidgets::recordStandInCall("QVornaSensorConfigEditor::OnCartesianCoordinates");
-}
-void QVornaDockWidgets::QVornaSensorConfigEditor::OnDegrees() {
-  QVornaWidgets::recordStandInCall("QVornaSensorConfigEditor::OnDegrees");
-}
-void QVornaDockWidgets::QVornaSensorConfigEditor::OnRadians() {
-  QVornaWidgets::recordStandInCall("QVornaSensorConfigEditor::OnRadians");
-}
-void QVornaDockWidgets::QVornaSensorConfigEditor::OnSaveSensorSetText() {
-  QVornaWidgets::recordStandInCall("QVornaSensorConfigEditor::OnSaveSensorSetText");
-}
-void QVornaDockWidgets::QVornaSensorConfigEditor::OnSaveSensorSetHtml() {
-  QVornaWidgets::recordStandInCall("QVornaSensorConfigEditor::OnSaveSensorSetHtml");
-}
-void QVornaDockWidgets::QVornaSensorConfigEditor::OnSaveSensorSetAs() {
-  QVornaWidgets::recordStandInCall("QVornaSensorConfigEditor::OnSaveSensorSetAs");
-}
-
-// QVornaMEGSensorConfigEditor --------------------------------------------------------------------
-void QVornaDockWidgets::QVornaMEGSensorConfigEditor::OnMagnetoMeter() {
-  QVornaWidgets::recordStandInCall("QVornaMEGSensorConfigEditor::OnMagnetoMeter");
-}
-void QVornaDockWidgets::QVornaMEGSensorConfigEditor::OnGradioMeter() {
-  QVornaWidgets::recordStandInCall("QVornaMEGSensorConfigEditor::OnGradioMeter");
 }

@@ -101,6 +101,11 @@ public:
   // their count, the angle columns used and the configuration file (".vcfg" or ".qvcfg").
   void setSensorConfiguration(const arma::mat& angles, int count, int columns, const QString& path);
   arma::mat sensorAngles;
+  // Takes an applied sensor set (one row per sensor: theta, phi in radians, rho); the stand-in
+  // records the call with the row count.
+  void setSensorPositions(arma::mat positions) {
+    operations << QStringLiteral("setSensorPositions %1").arg(positions.n_rows);
+  }
   // The two lead-field coefficient matrices (computed again or read from their cache when empty).
   arma::mat leadFieldCoefficients;
   arma::mat leadFieldCoefficients2;

@@ -7,6 +7,7 @@
 #include "dialogs/qvornaconfigurestudydialog.h"
 #include "docks/qvornaintervalmanager.h"
 #include "docks/qvornanavigator.h"
+#include "docks/qvornasensorconfigeditor.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/conversions.h"
@@ -436,6 +437,9 @@ void QVornaEEGView::setupAfterAnalysis(int index, const QString& name, bool rest
   if (viewer)
     viewer->setSensorConfiguration(sensorPositions, int(sensorPositions.n_rows), 2,
                                    document->sensorConfig.SourceFilePath.toQString());
+  if (sensorConfigEditor)
+    sensorConfigEditor->setSensorConfiguration(
+        vornaData::vornaSensorConfig(document->sensorConfig));
   panelDragEnabled = deduceSensorConfigName() != 0;
   if (viewer && !panelDragEnabled)
     viewer->clearDataSetLists();
