@@ -11,6 +11,7 @@
 #include "data/dataset.h"
 #include "data/datatrace.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
 #include <QtWidgets/QSpinBox>
 
@@ -30,6 +31,9 @@ constexpr int kRuns = 9;
 double medianMs(const std::function<void(int)>& work) {
   std::vector<double> times;
   for (int run = 0; run < kRuns; ++run) {
+    // The program's event loop polishes new items between two changes; without it the scene's
+    // list of unpolished items grows and every removal searches it.
+    QCoreApplication::processEvents();
     QElapsedTimer clock;
     clock.start();
     work(run);

@@ -68,6 +68,9 @@ void QVornaSpanManager::initialise(const Form& widgets) {
   }
   spinChange = minDragging = maxDragging = currentDragging = false;
   scene = new QGraphicsScene;
+  // Up to 10000 rectangles are replaced as a whole at every change: an index costs more than
+  // it saves on a strip this small.
+  scene->setItemIndexMethod(QGraphicsScene::NoIndex);
   if (form.graphView) {
     form.graphView->setScene(scene);
     form.graphView->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);

@@ -13,6 +13,7 @@
 #include <QtWidgets/QGraphicsScene>
 #include <QtWidgets/QGraphicsSimpleTextItem>
 #include <QtWidgets/QGraphicsView>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTableWidget>
@@ -92,9 +93,9 @@ void QVornaSpanManager::createSpans(bool update, bool skipRefresh) {
       return;
     QTableWidget& table = *form.table;
     const int n = form.countSpin->value();
+    // Every row 17 pixels: one default instead of a resize per row (999 rows for "all").
+    table.verticalHeader()->setDefaultSectionSize(RowHeight);
     table.setRowCount(n);
-    for (int r = 0; r < n; ++r)
-      table.setRowHeight(r, RowHeight);
     defSpans.clear();
     const int L = firstDataSetPointCount();
     if (n > 0) {
@@ -136,7 +137,6 @@ void QVornaSpanManager::createSpans(bool update, bool skipRefresh) {
         cell->setBackground(brush);
         table.setItem(r, 2, cell);
       }
-      table.setRowHeight(r, RowHeight);
     }
     if (links.navigator)
       links.navigator->updateViewScales();
@@ -156,7 +156,14 @@ QVornaSpanRectItem* QVornaSpanManager::newRectItem(int row, QTableWidget* table)
 // --- Items
 // ----------------------------------------------------------------------------------------
 void QVornaSpanManager::clearItems() {
-  // Taken off the scene and deleted: nothing refers to them afterwards.
+  // Taken off the scene and deleted: nothing refers to them afterwards. The scene holds nothing
+  // else, so it drops them all at once.
+  if (scene && scene->items().size() == rectItems.size() + labelItems.size()) {
+    scene->clear();
+    labelItems.clear();
+    rectItems.clear();
+    return;
+  }
   for (QGraphicsSimpleTextItem* label : labelItems)
     delete label;
   for (QVornaSpanRectItem* item : rectItems)
@@ -170,13 +177,18 @@ void QVornaSpanManager::rebuildItems() {
     return;
   clearItems();
   const auto addLabel = [this](QVornaSpanRectItem* item, int b, int e) {
-    auto* label = new QGraphicsSimpleTextItem(spanText(b, e));
-    label->setFont(*itemFont);
+    auto* label = new QGraphicsSimpleTextItem;
     const QRectF r = item->rect();
+    // A hidden label is not laid out: its text comes with the next rebuild or drag.
+    if (r.width() >= 14.0) {
+      label->setFont(*itemFont);
+      label->setText(spanText(b, e));
+    } else {
+      label->setVisible(false);
+    }
     label->setPos(r.x(), sceneHeight - 1.0);
     label->setRotation(-90.0);
     label->setZValue(-0.5);
-    label->setVisible(r.width() >= 14.0);
     scene->addItem(label);
     labelItems.append(label);
     item->setLabel(label);

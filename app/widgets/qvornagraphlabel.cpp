@@ -69,7 +69,7 @@ QPixmap markerPixmap(const QString& resource, const QSize& size) {
     p.setBrush(QColor(250, 250, 235));
     p.drawRoundedRect(QRectF(0.5, 0.5, w - 1, h - 1), 3, 3);
     QFont font(QStringLiteral("Helvetica"));
-    font.setPixelSize(std::max(6, int(h * 0.55)));
+    font.setPixelSize(std::max(6, int(h * 0.45)));
     font.setBold(true);
     p.setFont(font);
     p.setPen(QColor(20, 20, 90));

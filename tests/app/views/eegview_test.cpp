@@ -257,6 +257,7 @@ TEST_F(EegView, SetUpHandsTheResultToIntervalsViewerAndMapper) {
   window->setActionCheck(QStringLiteral("ActivateMapper"), true, false);
   QVornaDockWidgets::QVornaIntervalManager& intervals = *window->QVornaIntervalMan;
   intervals.UpdatesBlocked = false; // as the first reset leaves it
+  intervals.NIntervalSpin->setValue(10);
   intervals.DefIntervals.clear();
   view->setupAfterAnalysis(0, QString(), false, true, false);
   for (const char* call : {"QVornaNavigator::updateLayout", "QVornaNavigator::updateDataInfo"})
