@@ -195,7 +195,12 @@ TEST_F(ConnectionTable, EachStandInRowReachesItsSlot) {
       // The graphics view's ECG editing.
       "OnInsert", "OnInsertAt50", "OnInsertAt3366", "OnInsertBox", "OnDeleteBox",
       "OnContinueToTheRight", "OnContinueToTheLeft", "OnDelete", "OnSetMissing", "OnSetActive",
-      "OnHideContextMenu"};
+      "OnHideContextMenu",
+      // The sensor configuration editors (their own tests drive these).
+      "OnOpenSensorSet", "OnSaveSensorSet", "OnSetSensorSet", "OnClearSensorSet",
+      "OnNSensorsSpinValueChanged", "OnSphericalCoordinates", "OnCartesianCoordinates", "OnDegrees",
+      "OnRadians", "OnSaveSensorSetText", "OnSaveSensorSetHtml", "OnSaveSensorSetAs",
+      "OnMagnetoMeter", "OnGradioMeter"};
   int reached = 0;
   for (std::size_t row = 0; row < table.size(); ++row) {
     const auto& wired = window->wiredConnections[static_cast<qsizetype>(row)];
