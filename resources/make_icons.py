@@ -3075,6 +3075,7 @@ def main_program():
     # Forms that name the logo in lower case (resource paths are case-sensitive).
     entries += '\n    <file alias="vornalogo.png">icons/%s</file>' % LOGO
     vectors = "\n".join('    <file alias="%s">icons/svg/%s</file>' % (s, s) for s in sorted(svgs))
+    vectors += '\n    <file alias="vornalogo.svg">icons/svg/%s.svg</file>' % LOGO[:-4]
     QRC.write_text(
         '<!DOCTYPE RCC>\n<RCC version="1.0">\n  <qresource prefix="/Resource">\n%s\n'
         '  </qresource>\n  <qresource prefix="/Vector">\n%s\n  </qresource>\n</RCC>\n'

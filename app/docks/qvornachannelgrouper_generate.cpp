@@ -60,32 +60,77 @@ std::vector<Point> pointsOf(const arma::mat& positions) {
   return p;
 }
 
+// Sums of one group's coordinates and squared norms, in double precision: a trade's effect on
+// the spreads follows from them in a few operations.
+struct Moments {
+  double x = 0.0, y = 0.0, z = 0.0, squares = 0.0;
+};
+
+Moments momentsOf(const std::vector<Point>& p, const std::vector<int>& members) {
+  Moments m;
+  for (const int i : members) {
+    const Point& q = p[size_t(i)];
+    m.x += q.x;
+    m.y += q.y;
+    m.z += q.z;
+    m.squares += q.x * q.x + q.y * q.y + q.z * q.z;
+  }
+  return m;
+}
+
+// The spread of a group whose member `out` is replaced by `in`, from its moments.
+double tradedSpread(const Moments& m, double count, const Point& out, const Point& in) {
+  const double x = m.x - out.x + in.x;
+  const double y = m.y - out.y + in.y;
+  const double z = m.z - out.z + in.z;
+  const double squares = m.squares - (out.x * out.x + out.y * out.y + out.z * out.z) +
+                         (in.x * in.x + in.y * in.y + in.z * in.z);
+  return (squares - (x * x + y * y + z * z) / count) / (count - 1.0);
+}
+
 // First-improvement exchange: the first pair of sensors in different groups whose trade makes
 // the two groups together more compact trades, and the scan starts again. Only the two changed
-// groups are evaluated, in place; groups of one never trade.
+// groups are evaluated, in place; groups of one never trade. A trial that the exact moments show
+// to be clearly worse (by far more than single-precision rounding) skips the single-precision
+// spreads that decide; the decisions, and so the groups, stay the same.
 long exchange(const std::vector<Point>& p, std::vector<std::vector<int>>& groups) {
+  constexpr double kMargin = 1e-3; // relative; single-precision spreads err by about 1e-6
   long trades = 0;
   std::vector<float> spread(groups.size());
-  for (size_t g = 0; g < groups.size(); ++g)
+  std::vector<Moments> moments(groups.size());
+  for (size_t g = 0; g < groups.size(); ++g) {
     spread[g] = groups[g].size() > 1 ? spreadOf(p, groups[g]) : 0.0F;
+    moments[g] = momentsOf(p, groups[g]);
+  }
   bool traded = true;
   while (traded) {
     traded = false;
     for (size_t a = 0; a < groups.size() && !traded; ++a) {
       if (groups[a].size() < 2)
         continue;
+      const double countA = double(groups[a].size());
       for (size_t i = 0; i < groups[a].size() && !traded; ++i)
         for (size_t b = a + 1; b < groups.size() && !traded; ++b) {
           if (groups[b].size() < 2)
             continue;
+          const double countB = double(groups[b].size());
           const float before = spread[a] + spread[b];
+          const double limit = double(before) * (1.0 + kMargin);
+          const Point& pi = p[size_t(groups[a][i])];
           for (size_t j = 0; j < groups[b].size(); ++j) {
+            const Point& pj = p[size_t(groups[b][j])];
+            if (tradedSpread(moments[a], countA, pi, pj) +
+                    tradedSpread(moments[b], countB, pj, pi) >
+                limit)
+              continue;
             std::swap(groups[a][i], groups[b][j]);
             const float sa = spreadOf(p, groups[a]);
             const float sb = spreadOf(p, groups[b]);
             if (before > sa + sb) {
               spread[a] = sa;
               spread[b] = sb;
+              moments[a] = momentsOf(p, groups[a]);
+              moments[b] = momentsOf(p, groups[b]);
               ++trades;
               traded = true;
               break;

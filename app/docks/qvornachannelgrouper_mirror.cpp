@@ -76,6 +76,15 @@ void QVornaChannelGrouper::OnMirrorSensorGroup() {
     qCWarning(logCategory()) << "mirror sensor group: no group to mirror";
     return;
   }
+  QVornaMainWindow::QVornaDoc* doc = links.doc;
+  const int n = doc && !doc->dataSets.isEmpty() && doc->dataSets.first()
+                    ? doc->dataSets.first()->channelCount
+                    : 0;
+  if (n <= 0 || positions.n_rows < arma::uword(n) || positions.n_cols < 3) {
+    qCWarning(logCategory()) << "mirror sensor group:" << n << "channels and" << positions.n_rows
+                             << "x" << positions.n_cols << "sensor positions, nothing mirrored";
+    return;
+  }
   dialog->soureGroupCombo->clear();
   dialog->targetGroupCombo->clear();
   for (int i = 1; i <= columns; ++i) {
@@ -92,15 +101,6 @@ void QVornaChannelGrouper::OnMirrorSensorGroup() {
   const int target = dialog->targetGroupCombo->currentIndex();
   const bool sagittal = dialog->sagittalPlaneRadio->isChecked();
 
-  QVornaMainWindow::QVornaDoc* doc = links.doc;
-  const int n = doc && !doc->dataSets.isEmpty() && doc->dataSets.first()
-                    ? doc->dataSets.first()->channelCount
-                    : 0;
-  if (n <= 0 || positions.n_rows < arma::uword(n) || positions.n_cols < 3) {
-    qCWarning(logCategory()) << "mirror sensor group:" << n << "channels and" << positions.n_rows
-                             << "x" << positions.n_cols << "sensor positions, nothing mirrored";
-    return;
-  }
   if (source < 0 || target < 0 || source >= groupSensorTexts.size()) {
     // Groups typed but not yet set are not stored: there is nothing to mirror from.
     qCWarning(logCategory()) << "mirror sensor group: group" << source + 1

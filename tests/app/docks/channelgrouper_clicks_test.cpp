@@ -518,11 +518,13 @@ TEST_F(GrouperMirror, TargetsBeyondTheStoredGroupsAndUnstoredSources) {
   grouper->OnMirrorSensorGroup();
   EXPECT_EQ(grouper->groupSensorTexts, before) << "group 3 was never set: nothing to mirror";
 
-  // No positions for the data's channels: nothing changes.
+  // No positions for the data's channels: nothing changes, no dialog.
   window->glViewer->m_sensorPositions.reset();
   choose(answers, 0, 1, true);
+  const int dialogs = answers.dialogs;
   grouper->OnMirrorSensorGroup();
   EXPECT_EQ(grouper->groupSensorTexts, before);
+  EXPECT_EQ(answers.dialogs, dialogs);
   EXPECT_TRUE(answers.texts.isEmpty());
 }
 

@@ -10,6 +10,7 @@
 #include <limits>
 #include <numbers>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -281,11 +282,62 @@ TEST(SensorGroupGeneration, StartSensorAndItsEdges) {
             (std::vector<std::vector<int>>{{0}, {1}, {2}}));
 }
 
+TEST(SensorGroupGeneration, TheSphericalDistanceClosesGroups) {
+  // channelgrouper_sensors_reference.py: sensor 3 is sensor 0's nearest, 15.70 degrees away.
+  const arma::mat p = vornaTest::sensorHemisphere(64).cartesian;
+  const sg::GeneratedGroups wide =
+      sg::generateGroups(p, 64, sg::BySphericalDistance, 0, 0, 16.0F, 0, false);
+  ASSERT_GE(wide.groups[0].size(), 2u);
+  EXPECT_EQ(wide.groups[0][1], 3);
+  const sg::GeneratedGroups narrow =
+      sg::generateGroups(p, 64, sg::BySphericalDistance, 0, 0, 15.0F, 0, false);
+  EXPECT_EQ(narrow.groups[0], std::vector<int>{0});
+  EXPECT_EQ(narrow.groups[1][0], 3);
+}
+
 TEST(SensorGroupGeneration, ANearestSensorBeyondTheDiameterOpensAGroup) {
   // Two pairs a metre apart: 179 degrees would take every sensor on the sphere.
   const arma::mat p = {{0.0, 0.0, 0.092}, {0.01, 0.0, 0.0915}, {1.0, 0.0, 0.0}, {1.01, 0.0, 0.0}};
   const sg::GeneratedGroups g = sg::generateGroups(p, 4, sg::BySphericalDistance, 0, 0, 179.0F, 0);
   EXPECT_EQ(g.groups, (std::vector<std::vector<int>>{{0, 1}, {2, 3}}));
+}
+
+// The exchange as plainly stated: every trial a copy of the grouping, both spreads computed.
+std::vector<std::vector<int>> plainExchange(const arma::mat& p, std::vector<std::vector<int>> g) {
+  for (bool traded = true; traded;) {
+    traded = false;
+    for (size_t a = 0; a < g.size() && !traded; ++a) {
+      const float sa = sg::groupSpread(p, g[a]);
+      for (size_t i = 0; i < g[a].size() && !traded; ++i)
+        for (size_t b = a + 1; b < g.size() && !traded; ++b) {
+          const float sb = sg::groupSpread(p, g[b]);
+          for (size_t j = 0; j < g[b].size() && !traded; ++j) {
+            std::vector<std::vector<int>> trial = g;
+            std::swap(trial[a][i], trial[b][j]);
+            if (sa + sb > sg::groupSpread(p, trial[a]) + sg::groupSpread(p, trial[b])) {
+              g = trial;
+              traded = true;
+            }
+          }
+        }
+    }
+  }
+  return g;
+}
+
+TEST(SensorGroupGeneration, TheExchangeTradesAsPlainlyStated) {
+  const arma::mat p64 = vornaTest::sensorHemisphere(64).cartesian;
+  const arma::mat p10 = vornaTest::sensorHemisphere(10).cartesian;
+  for (const int random : {0, 5000, 13000, 26000, 32767}) {
+    for (const auto& [p, n, groups] :
+         {std::tuple{&p64, 64, 6}, std::tuple{&p64, 64, 16}, std::tuple{&p10, 10, 4}}) {
+      const sg::GeneratedGroups grown =
+          sg::generateGroups(*p, n, sg::ByGroupCount, 0, groups, 0.0F, random, false);
+      std::vector<std::vector<int>> fast = grown.groups;
+      sg::exchangeMembers(*p, fast);
+      EXPECT_EQ(fast, plainExchange(*p, grown.groups)) << n << " " << groups << " " << random;
+    }
+  }
 }
 
 TEST(SensorGroupGeneration, TheExchangeKeepsSizesAndNeverSpreadsTheGroups) {

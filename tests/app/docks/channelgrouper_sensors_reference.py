@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Reference figures for channelgrouper_growth_test.cpp: the sensor hemisphere of
+"""Reference figures for channelgrouper_maths_test.cpp: the sensor hemisphere of
 tests/support/sensorhemisphere.h (64 Fibonacci points on the upper half of the 0.092 m sphere).
 
 Prints the median of every sensor's k-th smallest angular distance (own entry 2 pi) for k = 5, the
