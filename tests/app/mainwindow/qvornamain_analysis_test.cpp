@@ -837,7 +837,7 @@ TEST_F(MainWindowAnalysis, ErpErfResetEmptiesTheDataButKeepsTheRunsCounters) {
   navigator->dataSetPenStyles << 1;
   window->QVornaIntervalMan->intervals = {{0, 10}};
   window->QVornaIntervalMan->customIntervals = {{5, 6}};
-  window->glViewer->sensorConfigurationSet = true;
+  window->glViewer->m_sensorsValid = true;
   window->glViewer->sensorCount = 64;
   window->QVornaDBSignalList->ui.signalList->addItem(QStringLiteral("signal"));
   window->editUndoStack->push(new QUndoCommand(QStringLiteral("edit")));
@@ -873,7 +873,7 @@ TEST_F(MainWindowAnalysis, ErpErfResetEmptiesTheDataButKeepsTheRunsCounters) {
   EXPECT_TRUE(window->QVornaIntervalMan->intervals.isEmpty());
   EXPECT_TRUE(window->QVornaIntervalMan->customIntervals.isEmpty());
   EXPECT_FALSE(window->QVornaIntervalMan->updatesBlocked);
-  EXPECT_FALSE(window->glViewer->sensorConfigurationSet);
+  EXPECT_FALSE(window->glViewer->m_sensorsValid);
   EXPECT_EQ(window->glViewer->sensorCount, 0);
   EXPECT_EQ(window->glViewer->mainWindow.data(), window.get());
   EXPECT_EQ(window->QVornaDBSignalList->ui.signalList->count(), 0);
