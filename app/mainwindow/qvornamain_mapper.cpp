@@ -22,22 +22,23 @@ QString modelsFolder(const ApplicationSettings* settings) {
 void QVornaMain::toolActivateMapper() {
   if (!glViewer)
     return;
-  glViewer->busy = true;
+  glViewer->m_preparingMapping = true;
   glViewer->update();
   if (navigator) {
     navigator->setMapperMode(true);
     navigator->update();
   }
   // Emptied, the interpolation computes them again or reads them from their cache files.
-  glViewer->leadFieldCoefficients.reset();
-  glViewer->leadFieldCoefficients2.reset();
-  glViewer->updateHeadCover();
+  glViewer->m_inverseLeadfield.reset();
+  glViewer->m_vertexLeadfield.reset();
+  // The cover is measured from the sensors as prepareMapping places them.
   glViewer->prepareMapping();
+  glViewer->updateHeadCover();
   glViewer->interpolationRequested = true;
   glViewer->interpolateScalpPotential();
-  glViewer->legendUpdateRequested = true;
+  glViewer->m_legendDirty = true;
   glViewer->updateLegend();
-  glViewer->busy = false;
+  glViewer->m_preparingMapping = false;
   glViewer->update();
   for (QAction* action : {actionGraphTypeSingle, actionGraphTypeSingleInfo, actionGraphTypeAllSurf,
                           actionGraphTypeAllSurfInfo, actionGraphTypeColumnsAndRows,

@@ -47,9 +47,8 @@ void QVornaGLViewer::createContextMenus() {
 
 void QVornaGLViewer::clearMappingState() {
   sensorFilePath.clear();
-  sensorConfigurationSet = false;
   sensorCount = 0;
-  sensorVertices.clear();
+  scalpMaps.clear();
 }
 
 void QVornaGLViewer::deleteDisplayLists() { displayLists = 0; }
@@ -61,14 +60,5 @@ void QVornaGLViewer::resizeDataSetLists(int count) {
 }
 
 void QVornaGLViewer::clearDataSetLists() { resizeDataSetLists(0); }
-
-void QVornaGLViewer::setSensorConfiguration(const arma::mat& angles, int count, int columns,
-                                            const QString& path) {
-  operations << QStringLiteral("setSensorConfiguration %1 %2 %3").arg(count).arg(columns).arg(path);
-  sensorAngles = angles;
-  sensorCount = count;
-  sensorFilePath = path;
-  sensorConfigurationSet = !path.isEmpty() && count > 0;
-}
 
 } // namespace QVornaDockWidgets

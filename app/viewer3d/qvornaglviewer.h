@@ -14,6 +14,8 @@
 
 #include <armadillo>
 
+#include "viewer3d/scalpmapping.h"
+
 class QMenu;
 
 namespace QVornaMainWindow {
@@ -45,9 +47,7 @@ public:
   QPointer<QVornaMainWindow::QVornaMain> mainWindow;
   QList<QMenu*> contextMenus; // owned through this widget
   QString sensorFilePath;     // ".vcfg" or ".qvcfg" names its format
-  bool sensorConfigurationSet = false;
   int sensorCount = 0;
-  QList<int> sensorVertices; // the nearest head-mesh vertex of each sensor
   int displayLists = 0;
 
   // What the main window drives; the stand-in records each call by name in `operations` (with
@@ -65,22 +65,24 @@ public:
     operations << QStringLiteral("renderGraphPictures %1").arg(graphType);
   }
   // Marks the head vertices covered by sensor distance and by sensors outside the groups.
-  void updateHeadCover() { operations << QStringLiteral("updateHeadCover"); }
-  void prepareMapping() { operations << QStringLiteral("prepareMapping"); }
-  void interpolateScalpPotential() { operations << QStringLiteral("interpolateScalpPotential"); }
+  // The mapping steps forward to scalpMaps (and are recorded in `operations` too).
+  void updateHeadCover();
+  void prepareMapping();
+  void interpolateScalpPotential();
   void updateLegend() { operations << QStringLiteral("updateLegend"); }
   void saveSnapshot() { operations << QStringLiteral("saveSnapshot"); }
-  void readHeadModel(const QString& path) { operations << QStringLiteral("readHeadModel ") + path; }
-  void writeHeadModel(const QString& path) {
-    operations << QStringLiteral("writeHeadModel ") + path;
-  }
-  void loadHeadModel(const QString& path) { operations << QStringLiteral("loadHeadModel ") + path; }
+  void readHeadModel(const QString& path);
+  void writeHeadModel(const QString& path);
+  void loadHeadModel(const QString& path);
+  // Empties the coefficient folders (installed files kept), then re-derives the spherified
+  // mesh, the drawn vertices and the sensor vertices and repaints.
+  void deleteCoefficientFiles();
   QStringList operations;
-  bool busy = false;
+  bool m_preparingMapping = false;
   bool interpolationRequested = false;
-  bool legendUpdateRequested = false;
-  bool headColourUpdate = false; // the next paint recomputes and uploads the head colours
-  bool mappingActive = false;    // moving the time point updates the map
+  bool m_legendDirty = false;
+  bool m_headColorsDirty = false; // the next paint recomputes and uploads the head colours
+  bool mappingActive = false;     // moving the time point updates the map
   // Per data set: the maps at the head vertices, the maps back at the sensors and the spline
   // coefficients they came from.
   QList<arma::mat> CorticalMapList;
@@ -100,15 +102,22 @@ public:
   // Takes the sensor set of the shown data: angles (one row per sensor, columns theta and phi),
   // their count, the angle columns used and the configuration file (".vcfg" or ".qvcfg").
   void setSensorConfiguration(const arma::mat& angles, int count, int columns, const QString& path);
+  // Positions edited in the sensor configuration editor: theta, phi, radius per sensor.
+  void setSensorPositions(const arma::mat& positions);
+  // The maths and working data of the scalp maps.
+  QVorna3dHelpers::ScalpMapping scalpMaps;
+  // Value range of the current data set's sensor maps (5 % margin), for the grouper's
+  // amplitude bounds.
+  double amplitudeLow = 0.0, amplitudeHigh = 0.0;
   arma::mat sensorAngles;
-  // Takes an applied sensor set (one row per sensor: theta, phi in radians, rho); the stand-in
-  // records the call with the row count.
-  void setSensorPositions(arma::mat positions) {
-    operations << QStringLiteral("setSensorPositions %1").arg(positions.n_rows);
-  }
-  // The two lead-field coefficient matrices (computed again or read from their cache when empty).
-  arma::mat leadFieldCoefficients;
-  arma::mat leadFieldCoefficients2;
+  // The mapping state lives in scalpMaps; these name it as the drawing code and the main window
+  // know it (one state, no copies): a sensor set was taken over, the sensor-to-vertex map and
+  // the two lead fields (emptied, they are read from their cache files or computed again).
+  bool& m_sensorsValid = scalpMaps.m_sensorsValid;
+  std::vector<QVorna3dHelpers::SensorVertexRecord>& m_sensorVertexList =
+      scalpMaps.m_sensorVertexList;
+  arma::mat& m_inverseLeadfield = scalpMaps.m_inverseLeadfield;
+  arma::mat& m_vertexLeadfield = scalpMaps.m_vertexLeadfield;
   // --- Wiring stand-ins: the widgets and slots the main window connects, until this
   // component's own area builds them; the slots only record their calls. ---------------
 public:

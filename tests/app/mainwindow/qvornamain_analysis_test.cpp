@@ -839,7 +839,7 @@ TEST_F(MainWindowAnalysis, ErpErfResetEmptiesTheDataButKeepsTheRunsCounters) {
   window->QVornaIntervalMan->DefIntervals = {{1, 10}};
   window->QVornaIntervalMan->VisibleIntervals->push_back({5, 6});
   window->QVFrequencyEditor->DefRanges = {{2, 3}};
-  window->glViewer->sensorConfigurationSet = true;
+  window->glViewer->m_sensorsValid = true;
   window->glViewer->sensorCount = 64;
   window->QVornaDBSignalList->ui.signalList->addItem(QStringLiteral("signal"));
   window->editUndoStack->push(new QUndoCommand(QStringLiteral("edit")));
@@ -878,7 +878,7 @@ TEST_F(MainWindowAnalysis, ErpErfResetEmptiesTheDataButKeepsTheRunsCounters) {
   // The range model is released with the interval model.
   EXPECT_TRUE(window->QVFrequencyEditor->DefRanges.empty());
   EXPECT_FALSE(window->QVFrequencyEditor->UpdatesBlocked);
-  EXPECT_FALSE(window->glViewer->sensorConfigurationSet);
+  EXPECT_FALSE(window->glViewer->m_sensorsValid);
   EXPECT_EQ(window->glViewer->sensorCount, 0);
   EXPECT_EQ(window->glViewer->mainWindow.data(), window.get());
   EXPECT_EQ(window->QVornaDBSignalList->ui.signalList->count(), 0);

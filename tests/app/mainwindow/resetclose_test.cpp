@@ -170,9 +170,9 @@ TEST(WorkspaceReset, EmptiesTheViewsDocksQueueAndTheThreadsCopies) {
   const int refreshes = graphics->sceneRefreshes;
   auto* viewer = window->glViewer.data();
   viewer->sensorFilePath = QStringLiteral("/study/cap.vcfg");
-  viewer->sensorConfigurationSet = true;
+  viewer->m_sensorsValid = true;
   viewer->sensorCount = 64;
-  viewer->sensorVertices = {1, 2};
+  viewer->m_sensorVertexList = {{1}, {2}};
 
   ASSERT_TRUE(window->NewVorna(true));
   EXPECT_EQ(window->analysisThread.studyDefinition.EDA_DecompositionStatus, defaultDecomposition);
@@ -217,9 +217,9 @@ TEST(WorkspaceReset, EmptiesTheViewsDocksQueueAndTheThreadsCopies) {
   item->setText(QStringLiteral("b"));
   EXPECT_EQ(properties->lastChangedItem, item);
   EXPECT_TRUE(viewer->sensorFilePath.isEmpty());
-  EXPECT_FALSE(viewer->sensorConfigurationSet);
+  EXPECT_FALSE(viewer->m_sensorsValid);
   EXPECT_EQ(viewer->sensorCount, 0);
-  EXPECT_TRUE(viewer->sensorVertices.isEmpty());
+  EXPECT_TRUE(viewer->m_sensorVertexList.empty());
   EXPECT_EQ(viewer->mainWindow.data(), window.get()); // handed back after the views reset
 }
 
