@@ -52,14 +52,6 @@ float length(const Float3& v) {
       std::sqrt(static_cast<double>((v[0] * v[0] + v[1] * v[1]) + v[2] * v[2])));
 }
 
-arma::mat toMatrix(const std::vector<Double3>& rows) {
-  arma::mat m(rows.size(), 3);
-  for (std::size_t i = 0; i < rows.size(); ++i)
-    for (int k = 0; k < 3; ++k)
-      m(i, k) = rows[i][k];
-  return m;
-}
-
 // A file of the folder; none without a folder (everything is then computed in memory).
 QString cacheFile(const QString& folder, const QString& name) {
   return folder.isEmpty() ? QString() : splineCache::cachePath(folder, name);
