@@ -130,6 +130,19 @@ TEST_F(ConnectionTable, ConnectionsPerSenderAndSignalEqualTheTable) {
       framework = vornaTest::receiverCount(&probeButton, signature); // its menu's pop-up
     else if (sender->objectName() == QLatin1String("autoClusterGroup"))
       framework = 1; // its form shows and hides its contents
+    // The interval and range forms enable the table, file and +/- buttons with the custom
+    // radio, show them with "more" and let + and - exclude each other.
+    if (signal == "toggled(bool)") {
+      const QString name = sender->objectName();
+      if (name == QLatin1String("customLengthRadio") || name == QLatin1String("customSizeRadio"))
+        framework += 7;
+      else if (name == QLatin1String("moreButton") && sender->parent() &&
+               sender->parent()->objectName() != QLatin1String("sensorsDock"))
+        framework += 5;
+      else if (name.startsWith(QLatin1String("addCustom")) ||
+               name.startsWith(QLatin1String("removeCustom")))
+        framework += 1;
+    }
     // The batch manager's form shows the next filter row as a plus button is checked.
     if (sender->objectName().startsWith(QLatin1String("plusFilter")) && signal == "toggled(bool)")
       ++framework;
@@ -137,7 +150,7 @@ TEST_F(ConnectionTable, ConnectionsPerSenderAndSignalEqualTheTable) {
         << sender->objectName().toStdString() << " " << signal;
     total += count;
   }
-  EXPECT_EQ(total, 612);
+  EXPECT_EQ(total, 631);
 }
 
 // Every row whose receiver is a stand-in records its call when the signal comes.
