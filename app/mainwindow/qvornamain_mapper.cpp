@@ -8,6 +8,7 @@
 #include "viewer3d/qvornaglviewer.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 
 namespace QVornaMainWindow {
 
@@ -63,7 +64,14 @@ void QVornaMain::loadDefaultHeadModel() {
   const ApplicationSettings* settings = settingsRecord();
   if (!glViewer || !settings)
     return;
-  glViewer->readHeadModel(QDir(modelsFolder(settings)).filePath(QStringLiteral("QVornaHead.qmd")));
+  const QString path = QDir(modelsFolder(settings)).filePath(QStringLiteral("QVornaHead.qmd"));
+  // The built-in head is the one that file holds when installed: without the file the program
+  // starts with it instead of stopping at a box before its window is up.
+  if (!QFileInfo::exists(path)) {
+    qCWarning(logCategory) << "no head model at" << path << "- the built-in head is shown";
+    return;
+  }
+  glViewer->readHeadModel(path);
 }
 
 void QVornaMain::OnSaveHeadModel() {

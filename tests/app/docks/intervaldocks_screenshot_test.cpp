@@ -9,6 +9,8 @@
 #include "data/dataset.h"
 #include "data/datatrace.h"
 
+#include "screenshotlook.h"
+
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
@@ -19,11 +21,6 @@
 #include <QtWidgets/QTableWidget>
 
 namespace {
-
-QString screenshot(const char* name) {
-  QDir().mkpath(QStringLiteral(VORNA_SCREENSHOT_DIR));
-  return QStringLiteral(VORNA_SCREENSHOT_DIR "/") + QLatin1String(name);
-}
 
 class DockPictures : public ::testing::Test {
 protected:
@@ -70,7 +67,7 @@ TEST_F(DockPictures, TenFixedIntervalsAndACustomRangeTable) {
   EXPECT_EQ(intervals.MaxTime3dSpin->value(), 99);
   // The markers stand over the strip: the first at its left end, the last at its right.
   EXPECT_LT(intervals.MinTime3dLabel->x(), intervals.MaxTime3dLabel->x());
-  ASSERT_TRUE(intervals.grab().toImage().save(screenshot("intervaldock.png")));
+  ASSERT_TRUE(intervals.grab().toImage().save(vornaTest::screenshotPath("intervaldock.png")));
 
   QVornaDockWidgets::QVornaFrequencyManager ranges;
   ranges.links.doc = docPtr.get();
@@ -97,7 +94,7 @@ TEST_F(DockPictures, TenFixedIntervalsAndACustomRangeTable) {
   QTest::qWait(50);
   ASSERT_EQ(ranges.RangeRectItems.size(), 3);
   EXPECT_EQ(ranges.RangeLabelItems.first()->text(), QStringLiteral("Pts 5-20"));
-  ASSERT_TRUE(ranges.grab().toImage().save(screenshot("rangedock.png")));
+  ASSERT_TRUE(ranges.grab().toImage().save(vornaTest::screenshotPath("rangedock.png")));
 }
 
 } // namespace

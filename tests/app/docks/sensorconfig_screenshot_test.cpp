@@ -9,6 +9,8 @@
 #include "data/sensorconfig.h"
 #include "data/sensorpositions.h"
 
+#include "screenshotlook.h"
+
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
@@ -17,29 +19,6 @@
 #include <QtWidgets/QTextEdit>
 
 namespace {
-
-// Distinct colours and the number of dark (text) pixels of a picture.
-struct Look {
-  qsizetype colours = 0;
-  int dark = 0;
-};
-Look look(const QImage& picture) {
-  QSet<QRgb> colours;
-  Look result;
-  for (int y = 0; y < picture.height(); ++y)
-    for (int x = 0; x < picture.width(); ++x) {
-      const QRgb c = picture.pixel(x, y);
-      colours.insert(c & 0xFFFFFF);
-      result.dark += qGray(c) < 80;
-    }
-  result.colours = colours.size();
-  return result;
-}
-
-QString screenshot(const char* name) {
-  QDir().mkpath(QStringLiteral(VORNA_SCREENSHOT_DIR));
-  return QStringLiteral(VORNA_SCREENSHOT_DIR "/") + QLatin1String(name);
-}
 
 // 64 sensors on rings of a 0.085 m sphere, named by ring and place.
 vornaData::vornaSensorConfig ringSet() {
@@ -75,8 +54,8 @@ TEST(SensorConfigScreenshot, EegEditorWith64SensorsInDegrees) {
   editor.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
   const QImage picture = editor.grab().toImage();
-  ASSERT_TRUE(picture.save(screenshot("sensorconfigeditor.png")));
-  const Look seen = look(picture);
+  ASSERT_TRUE(picture.save(vornaTest::screenshotPath("sensorconfigeditor.png")));
+  const vornaTest::PictureLook seen = vornaTest::pictureLook(picture);
   EXPECT_GT(seen.colours, 16) << "one flat colour";
   EXPECT_GT(seen.dark, 2000) << "no text";
   EXPECT_EQ(editor.ui.econfigTable->item(16, 5)->text(), QStringLiteral("63"));
@@ -105,8 +84,8 @@ TEST(SensorConfigScreenshot, MegEditorWithAGradiometerSet) {
   editor.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
   const QImage picture = editor.grab().toImage();
-  ASSERT_TRUE(picture.save(screenshot("megsensorconfigeditor.png")));
-  const Look seen = look(picture);
+  ASSERT_TRUE(picture.save(vornaTest::screenshotPath("megsensorconfigeditor.png")));
+  const vornaTest::PictureLook seen = vornaTest::pictureLook(picture);
   EXPECT_GT(seen.colours, 16) << "one flat colour";
   EXPECT_GT(seen.dark, 1500) << "no text";
 }
@@ -121,8 +100,8 @@ TEST(SensorConfigScreenshot, TextEditorWithAnHtmlListing) {
   editor.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
   const QImage picture = editor.grab().toImage();
-  ASSERT_TRUE(picture.save(screenshot("texteditor_listing.png")));
-  const Look seen = look(picture);
+  ASSERT_TRUE(picture.save(vornaTest::screenshotPath("texteditor_listing.png")));
+  const vornaTest::PictureLook seen = vornaTest::pictureLook(picture);
   EXPECT_GT(seen.colours, 16) << "one flat colour";
   EXPECT_GT(seen.dark, 1500) << "no text";
   EXPECT_TRUE(editor.textEdit->toPlainText().contains(QStringLiteral("HEOG_L")));

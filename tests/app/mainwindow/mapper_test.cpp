@@ -238,7 +238,7 @@ TEST_F(Mapper, HeadModelsLoadAndSaveThroughTheViewer) {
   ApplicationSettings settings;
   settings.resourcePath = QStringLiteral("/res/vorna2dUtil/");
   window->applicationSettings = &settings;
-  // The model files do not exist here: the viewer's read warnings are answered.
+  // The default model file does not exist here: the built-in head stays, without a box.
   QStringList boxes;
   const auto previousBoxes = QVornaUi::setResponder(
       [&](QMessageBox::Icon, const QString&, const QString& text, QMessageBox::StandardButtons) {
@@ -247,8 +247,7 @@ TEST_F(Mapper, HeadModelsLoadAndSaveThroughTheViewer) {
       });
   window->glViewer->operations.clear();
   window->loadDefaultHeadModel();
-  EXPECT_EQ(window->glViewer->operations,
-            QStringList{QStringLiteral("readHeadModel /res/vorna2dUtil/Models/QVornaHead.qmd")});
+  EXPECT_TRUE(window->glViewer->operations.isEmpty());
 
   QStringList folders;
   QString answer;
@@ -272,8 +271,18 @@ TEST_F(Mapper, HeadModelsLoadAndSaveThroughTheViewer) {
   EXPECT_EQ(window->glViewer->operations.mid(0, 2),
             (QStringList{"writeHeadModel " + answer, "loadHeadModel " + answer}));
   EXPECT_EQ(QFileInfo(answer).size(), 2304048);
-  EXPECT_EQ(boxes.size(), 1); // only the missing default model
+  EXPECT_TRUE(boxes.isEmpty());
   EXPECT_EQ(folders.value(0), QStringLiteral("/res/vorna2dUtil/Models"));
+  // An installed default model is read.
+  settings.resourcePath = QFileInfo(answer).absolutePath() + QStringLiteral("/res/");
+  QDir().mkpath(settings.resourcePath + QStringLiteral("Models"));
+  QFile::remove(settings.resourcePath + QStringLiteral("Models/QVornaHead.qmd"));
+  ASSERT_TRUE(QFile::copy(answer, settings.resourcePath + QStringLiteral("Models/QVornaHead.qmd")));
+  window->glViewer->operations.clear();
+  window->loadDefaultHeadModel();
+  EXPECT_EQ(window->glViewer->operations,
+            QStringList{"readHeadModel " + settings.resourcePath + "Models/QVornaHead.qmd"});
+  EXPECT_TRUE(boxes.isEmpty());
   QVornaUi::setSaveFileResponder(previousSave);
   QVornaUi::setFileResponder(previousOpen);
   QVornaUi::setResponder(previousBoxes);

@@ -40,11 +40,13 @@ vornaData::vornaDataSet* sineDataSet(int channels, int samples) {
     trace->Data.set_size(samples);
     for (int i = 0; i < samples; ++i)
       trace->Data[i] = 10.0 * std::sin(2.0 * M_PI * (c + 1) * i / 256.0);
+    trace->DataCalc = trace->Data;
     ds->dataTraces.push_back(trace);
   }
   ds->pointCount = samples;
   ds->totalPointCount = samples * 10;
   ds->sampleRate = 256.0;
+  ds->globalPower = arma::vec(samples, arma::fill::zeros);
   return ds;
 }
 
