@@ -136,6 +136,9 @@ public:
   void commitTable();
   void setFirst3d(int point, bool deferRefresh);
   void setLast3d(int point, bool deferRefresh);
+  // After either bound moved: the count limit, the spans and the views follow; a moved first
+  // bound switches the EEG view's axes geometry on afterwards, a moved last bound restores it.
+  void boundsChanged(bool firstEdge, bool deferRefresh);
   double setPointCount(int n);
   void setCurrentView(int value);
   void layoutControls();

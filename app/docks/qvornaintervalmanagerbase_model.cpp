@@ -271,33 +271,21 @@ void QVornaSpanManager::setFirst3d(int point, bool deferRefresh) {
   if (updatesBlocked)
     return;
   first3d = point;
-  if (form.countSpin) // a spin box whose maximum falls below 1 would lose its minimum
-    form.countSpin->setMaximum(std::max(1, last3d - point));
-  if (hasDataSets()) {
-    GeometryPause pause(links.eegView, true);
-    recalc();
-    createSpans(false, deferRefresh);
-    if (form.graphView)
-      form.graphView->viewport()->update();
-  }
-  layoutControls();
-  if (deferRefresh && expensiveUpdateTimer) {
-    expensiveUpdateTimer->stop();
-    expensiveUpdateTimer->start(300);
-  } else {
-    repaintNavigator();
-    refreshEegView();
-  }
+  boundsChanged(true, deferRefresh);
 }
 
 void QVornaSpanManager::setLast3d(int point, bool deferRefresh) {
   if (updatesBlocked)
     return;
   last3d = point;
-  if (form.countSpin)
-    form.countSpin->setMaximum(std::max(1, point - first3d));
+  boundsChanged(false, deferRefresh);
+}
+
+void QVornaSpanManager::boundsChanged(bool firstEdge, bool deferRefresh) {
+  if (form.countSpin) // a spin box whose maximum falls below 1 would lose its minimum
+    form.countSpin->setMaximum(std::max(1, last3d - first3d));
   if (hasDataSets()) {
-    GeometryPause pause(links.eegView, false);
+    GeometryPause pause(links.eegView, firstEdge);
     recalc();
     createSpans(false, deferRefresh);
     if (form.graphView)
