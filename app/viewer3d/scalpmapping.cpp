@@ -691,9 +691,13 @@ void ScalpMapping::calcLeadfieldCoefficients(int type) {
 
 bool ScalpMapping::interpolateScalpPotential(const QList<arma::mat>& views) {
   const qsizetype count = views.size();
-  CorticalMapList.resize(count);
-  m_sensorMapList.resize(count);
-  m_splineCoefficientList.resize(count);
+  // Lists the viewer still shares would be copied whole (tens of megabytes) on the first write:
+  // fresh ones instead; a list of our own keeps its memory for the new maps.
+  for (QList<arma::mat>* list : {&CorticalMapList, &m_sensorMapList, &m_splineCoefficientList}) {
+    if (!list->isDetached())
+      *list = QList<arma::mat>();
+    list->resize(count);
+  }
   if (count == 0 || !m_sensorsValid)
     return false;
   if (m_inverseLeadfield.is_empty() || m_vertexLeadfield.is_empty()) {

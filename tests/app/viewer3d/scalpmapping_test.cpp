@@ -423,6 +423,21 @@ TEST_F(ScalpMappingTest, MegSensorsTakeThePlacementAndTheirOrientations) {
   EXPECT_TRUE(arma::approx_equal(mapping.m_megSensorPositions, placed, "absdiff", 0.0f));
 }
 
+TEST_F(ScalpMappingTest, MapsHandedOutStayAsTheyWereAndOwnMapsAreRefilled) {
+  takeCap(64);
+  const arma::mat first(64, 2, arma::fill::value(1.0)), second(64, 2, arma::fill::value(2.0));
+  ASSERT_TRUE(mapping.interpolateScalpPotential({first}));
+  const QList<arma::mat> shown = mapping.CorticalMapList; // the viewer's copy
+  ASSERT_TRUE(mapping.interpolateScalpPotential({second}));
+  EXPECT_NEAR(shown[0](100, 1), 1.0, 1e-12);
+  EXPECT_NEAR(mapping.CorticalMapList[0](100, 1), 2.0, 1e-12);
+  // Not shared: the next maps are written into the same memory.
+  const double* memory = mapping.CorticalMapList[0].memptr();
+  ASSERT_TRUE(mapping.interpolateScalpPotential({first}));
+  EXPECT_EQ(mapping.CorticalMapList[0].memptr(), memory);
+  EXPECT_NEAR(mapping.CorticalMapList[0](100, 1), 1.0, 1e-12);
+}
+
 TEST_F(ScalpMappingTest, ValueRangeOfEqualSensorValuesIsThatValue) {
   takeCap(64);
   ASSERT_TRUE(mapping.interpolateScalpPotential({arma::mat(64, 2, arma::fill::value(3.25))}));
