@@ -188,4 +188,21 @@ if wanted eda && have bench_edadecomposition; then
   done
   report "eda re-application / min" s "<= 1.2 s per min" "${o[@]}" --
 fi
+# Mapper activation, 256 sensors, 4 x 100 frames, filled and empty cache folders, against the
+# numpy replica of the same maths and MNE's interpolation matrix 256 -> 16002.
+if wanted scalpmaps && have bench_scalpmaps; then
+  o=() e=() p=() m=()
+  for ((r = 0; r < ROUNDS; r++)); do
+    pinned "$BIN/bench_scalpmaps" >"$WORK/o.txt" 2>&1
+    o+=("$(figure "$WORK/o.txt" "filled cache folders:")")
+    e+=("$(figure "$WORK/o.txt" "empty cache folders:")")
+    if havePy numpy; then
+      pinned "$PY" bench/scalpmaps_numpy_timing.py >"$WORK/p.txt" 2>&1
+      p+=("$(figure "$WORK/p.txt" "4 x 100 frames:")")
+      m+=("$(figure "$WORK/p.txt" "256 -> 16002:")")
+    fi
+  done
+  report "scalp maps, filled cache" s "<= 0.3 s" "${o[@]}" -- "${p[@]}"
+  report "scalp maps, empty cache" s "<= 1 s" "${e[@]}" -- "${m[@]}"
+fi
 exit 0

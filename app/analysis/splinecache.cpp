@@ -7,10 +7,12 @@
 #include <QtCore/QSaveFile>
 #include <QtCore/QtEndian>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace splineCache {
 
@@ -75,38 +77,89 @@ QString cachePath(const QString& folder, const QString& name) {
   return folder + QLatin1Char('/') + name;
 }
 
-arma::Mat<double> readMatrix(const QString& path, int rows, int columns) {
-  if (rows <= 0 || columns <= 0)
-    return {};
-  QFile file(path);
-  const qint64 count = qint64(rows) * columns;
-  if (!file.open(QIODevice::ReadOnly) || file.size() != count * 8)
-    return {};
-  // Row after row on disk, column-major in memory: read the transpose and turn it. One read
-  // and a byte swap: the lead-field files hold tens of megabytes.
-  const QByteArray bytes = file.read(count * 8);
-  if (bytes.size() != count * 8)
-    return {};
-  arma::Mat<double> t(static_cast<arma::uword>(columns), static_cast<arma::uword>(rows));
-  const char* in = bytes.constData();
-  for (qint64 i = 0; i < count; ++i)
-    t.at(static_cast<arma::uword>(i)) = std::bit_cast<double>(qFromBigEndian<quint64>(in + 8 * i));
-  return t.t();
+namespace {
+
+// Doubles per block of the streamed reads and writes: big enough for few system calls, small
+// enough to stay in the cache while its bytes are turned.
+constexpr qint64 kBlock = 1 << 15;
+
+bool openSized(QFile& file, qint64 count) {
+  return file.open(QIODevice::ReadOnly) && file.size() == count * 8;
 }
 
-bool writeMatrix(const QString& path, const arma::Mat<double>& m) {
+void swapInPlace(double* values, qint64 count) {
+  for (qint64 i = 0; i < count; ++i)
+    values[i] = std::bit_cast<double>(qFromBigEndian(std::bit_cast<quint64>(values[i])));
+}
+
+} // namespace
+
+bool readRows(const QString& path, int rows, int columns, arma::Mat<double>& out) {
+  if (rows <= 0 || columns <= 0)
+    return false;
+  QFile file(path);
+  const qint64 count = qint64(rows) * columns;
+  if (!openSized(file, count))
+    return false;
+  // Straight into the matrix (its memory is kept when the size fits) and turned in place: the
+  // lead-field files hold tens of megabytes.
+  out.set_size(static_cast<arma::uword>(columns), static_cast<arma::uword>(rows));
+  char* to = reinterpret_cast<char*>(out.memptr());
+  if (file.read(to, count * 8) != count * 8) {
+    out.reset();
+    return false;
+  }
+  swapInPlace(out.memptr(), count);
+  return true;
+}
+
+bool fileMatches(const QString& path, const arma::Mat<double>& rowsAsColumns, double tolerance) {
+  QFile file(path);
+  const qint64 count = static_cast<qint64>(rowsAsColumns.n_elem);
+  if (count == 0 || !openSized(file, count))
+    return false;
+  std::vector<double> block(static_cast<std::size_t>(std::min(count, kBlock)));
+  const double* current = rowsAsColumns.memptr();
+  for (qint64 at = 0; at < count; at += kBlock) {
+    const qint64 n = std::min(kBlock, count - at);
+    if (file.read(reinterpret_cast<char*>(block.data()), n * 8) != n * 8)
+      return false;
+    swapInPlace(block.data(), n);
+    for (qint64 i = 0; i < n; ++i)
+      if (!(std::abs(block[i] - current[at + i]) <= tolerance)) // NaN never matches
+        return false;
+  }
+  return true;
+}
+
+bool writeRows(const QString& path, const arma::Mat<double>& rowsAsColumns) {
   // Written whole under a temporary name: the viewer and the editing dialog read these files
   // from other threads and must never see half a matrix.
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly))
     return false;
-  const arma::Mat<double> t = m.t();
-  QByteArray bytes(static_cast<qsizetype>(t.n_elem) * 8, Qt::Uninitialized);
-  char* out = bytes.data();
-  for (arma::uword i = 0; i < t.n_elem; ++i)
-    qToBigEndian<quint64>(std::bit_cast<quint64>(t.at(i)), out + 8 * i);
-  return file.write(bytes) == bytes.size() && file.commit();
+  const qint64 count = static_cast<qint64>(rowsAsColumns.n_elem);
+  std::vector<quint64> block(static_cast<std::size_t>(std::min(count, kBlock)));
+  const double* from = rowsAsColumns.memptr();
+  for (qint64 at = 0; at < count; at += kBlock) {
+    const qint64 n = std::min(kBlock, count - at);
+    for (qint64 i = 0; i < n; ++i)
+      block[i] = qToBigEndian(std::bit_cast<quint64>(from[at + i]));
+    if (file.write(reinterpret_cast<const char*>(block.data()), n * 8) != n * 8)
+      return false;
+  }
+  return file.commit();
 }
+
+arma::Mat<double> readMatrix(const QString& path, int rows, int columns) {
+  // Row after row on disk, column-major in memory: read the transpose and turn it.
+  arma::Mat<double> t;
+  if (!readRows(path, rows, columns, t))
+    return {};
+  return t.t();
+}
+
+bool writeMatrix(const QString& path, const arma::Mat<double>& m) { return writeRows(path, m.t()); }
 
 arma::Mat<double> upperSampleLookup(const arma::Mat<double>& cosines,
                                     const arma::Col<double>& table) {

@@ -45,6 +45,15 @@ QString cachePath(const QString& folder, const QString& name);
 arma::Mat<double> readMatrix(const QString& path, int rows, int columns);
 // Writes the matrix row after row under a temporary name, renamed when whole; false on failure.
 bool writeMatrix(const QString& path, const arma::Mat<double>& m);
+// The same files without turning them, for the wide lead-field matrices: in memory the matrix
+// is columns x rows, column i holding row i of the file, so memory and file share one order.
+// readRows reuses `out`'s memory when the size fits; false (out emptied when it was touched) on
+// the same conditions as readMatrix.
+bool readRows(const QString& path, int rows, int columns, arma::Mat<double>& out);
+bool writeRows(const QString& path, const arma::Mat<double>& rowsAsColumns);
+// Whether the file holds exactly the values of rowsAsColumns (layout of readRows), each within
+// `tolerance`; read in blocks, never held whole.
+bool fileMatches(const QString& path, const arma::Mat<double>& rowsAsColumns, double tolerance);
 
 // The table at every cosine c: the sample at position f = 2500 c + 2501 (1-based) when f falls
 // on a sample, else the sample above it; positions are clamped to the table, so rounding just

@@ -8,11 +8,11 @@ void QVornaDockWidgets::QVornaNavigator::createWiringStandIns() {
   navigatorChannelButton = QVornaWidgets::standInWidget<QComboBox>(this, "navigatorChannelButton");
   MaxAmpSpin = QVornaWidgets::standInWidget<QDoubleSpinBox>(this, "MaxAmpSpin");
   MinAmpSpin = QVornaWidgets::standInWidget<QDoubleSpinBox>(this, "MinAmpSpin");
-  minTimeSpin = QVornaWidgets::standInWidget<QSpinBox>(this, "minTimeSpin");
-  maxTimeSpin = QVornaWidgets::standInWidget<QSpinBox>(this, "maxTimeSpin");
-  minBaselineSpin = QVornaWidgets::standInWidget<QSpinBox>(this, "minBaselineSpin");
-  maxBaselineSpin = QVornaWidgets::standInWidget<QSpinBox>(this, "maxBaselineSpin");
-  cursorSpin = QVornaWidgets::standInWidget<QSpinBox>(this, "cursorSpin");
+  MinTimeSpin = QVornaWidgets::standInWidget<QSpinBox>(this, "MinTimeSpin");
+  MaxTimeSpin = QVornaWidgets::standInWidget<QSpinBox>(this, "MaxTimeSpin");
+  MinBaselineSpin = QVornaWidgets::standInWidget<QSpinBox>(this, "MinBaselineSpin");
+  MaxBaselineSpin = QVornaWidgets::standInWidget<QSpinBox>(this, "MaxBaselineSpin");
+  CursorPointSpin = QVornaWidgets::standInWidget<QSpinBox>(this, "CursorPointSpin");
   navigateTypeCombo = QVornaWidgets::standInWidget<QComboBox>(this, "navigateTypeCombo");
   actionAdjustMinAmp = QVornaWidgets::standInAction(this, "actionAdjustMinAmp", false);
   actionAdjustMaxAmp = QVornaWidgets::standInAction(this, "actionAdjustMaxAmp", false);
@@ -22,8 +22,8 @@ void QVornaDockWidgets::QVornaNavigator::createWiringStandIns() {
   frequencyRangeCombo = QVornaWidgets::standInWidget<QComboBox>(this, "frequencyRangeCombo");
   wavelet1ByFScalingCheck =
       QVornaWidgets::standInWidget<QCheckBox>(this, "wavelet1ByFScalingCheck");
-  minFreqSpin = QVornaWidgets::standInWidget<QSpinBox>(this, "MinFreqSpin");
-  maxFreqSpin = QVornaWidgets::standInWidget<QSpinBox>(this, "MaxFreqSpin");
+  MinFreqSpin = QVornaWidgets::standInWidget<QSpinBox>(this, "MinFreqSpin");
+  MaxFreqSpin = QVornaWidgets::standInWidget<QSpinBox>(this, "MaxFreqSpin");
   polarityPlusMinusButton =
       QVornaWidgets::standInWidget<QToolButton>(this, "polarityPlusMinusButton");
   adjustRoundBottom = QVornaWidgets::standInWidget<QToolButton>(this, "adjustRoundBottom");

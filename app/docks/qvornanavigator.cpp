@@ -14,8 +14,8 @@ QVornaNavigator::QVornaNavigator(QWidget* parent, Qt::WindowFlags flags) : QWidg
   createWiringStandIns();
   createEegFormatObjects();
   for (const char* name : {"frequencyRangeCombo", "wavelet1ByFScalingCheck", "freqHzButton",
-                           "MinFreq", "MinFreqSpin", "MinFreqCaption", "MinFreqGuide", "MaxFreq",
-                           "MaxFreqSpin", "MaxFreqCaption", "MaxFreqGuide"}) {
+                           "MinFreqLabel", "MinFreqSpin", "MinFreqCaption", "MinFreqLine",
+                           "MaxFreqLabel", "MaxFreqSpin", "MaxFreqCaption", "MaxFreqLine"}) {
     // The wired ones exist already (as their stand-ins); the others are plain widgets for now.
     QWidget* control = findChild<QWidget*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
     if (!control) {
@@ -26,34 +26,30 @@ QVornaNavigator::QVornaNavigator(QWidget* parent, Qt::WindowFlags flags) : QWidg
     frequencyControls.append(control);
   }
   auto* layout = new QVBoxLayout(this);
-  baselineCheck = new QCheckBox(tr("baseline"), this);
-  baselineCheck->setObjectName(QStringLiteral("baseline"));
-  centerAmpCheck = new QCheckBox(tr("center amplitudes"), this);
-  centerAmpCheck->setObjectName(QStringLiteral("CenterAmp"));
-  triggerSpin = new QSpinBox(this);
-  triggerSpin->setObjectName(QStringLiteral("triggerSpin"));
-  triggerSpin->setRange(-1000000, 1000000);
-  frequencyBandCombo = new QComboBox(this);
-  frequencyBandCombo->setObjectName(QStringLiteral("frequencyBandCombo"));
-  frequencyBandCombo->addItem(QStringLiteral("Total (0-64Hz)"));
-  for (QWidget* w : std::initializer_list<QWidget*>{baselineCheck, centerAmpCheck, triggerSpin,
-                                                    frequencyBandCombo})
+  calcBaselineCheck = new QCheckBox(tr("baseline"), this);
+  calcBaselineCheck->setObjectName(QStringLiteral("calcBaselineCheck"));
+  CenterAmp = new QCheckBox(tr("center amplitudes"), this);
+  CenterAmp->setObjectName(QStringLiteral("CenterAmp"));
+  TriggerPointSpin = new QSpinBox(this);
+  TriggerPointSpin->setObjectName(QStringLiteral("TriggerPointSpin"));
+  TriggerPointSpin->setRange(-1000000, 1000000);
+  for (QWidget* w : std::initializer_list<QWidget*>{calcBaselineCheck, CenterAmp, TriggerPointSpin})
     layout->addWidget(w);
   layout->addStretch(1);
 }
 
 QVornaNavigator::~QVornaNavigator() {
   qDeleteAll(dataSetPens);
-  qDeleteAll(secondDataSetPens);
+  qDeleteAll(dataSetDarkPens);
 }
 
 void QVornaNavigator::clearDataSetLists() {
   qDeleteAll(dataSetPens);
   dataSetPens.clear();
   dataSetLineWidths.clear();
-  dataSetPenStyles.clear();
+  dataSetLineStyles.clear();
   dataSetColors.clear();
-  dataSetNames.clear();
+  dataSetColorNames.clear();
 }
 
 } // namespace QVornaDockWidgets

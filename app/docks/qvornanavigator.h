@@ -53,12 +53,12 @@ public:
   void setMapperMode(bool active);
   // One entry per displayed data set.
   QList<QPen*> dataSetPens; // owned
-  QList<double> dataSetLineWidths;
-  QList<int> dataSetPenStyles; // Qt::PenStyle
+  QList<int> dataSetLineWidths;
+  QList<int> dataSetLineStyles; // Qt::PenStyle
   QList<QColor> dataSetColors;
-  QStringList dataSetNames;
-  QList<QPen*> secondDataSetPens; // owned
-  QList<QColor> secondDataSetColors;
+  QStringList dataSetColorNames;
+  QList<QColor> dataSetDarkColors;
+  QList<QPen*> dataSetDarkPens; // owned
   // Pens of the six artefact criteria, index = criterion 0 .. 5 (35 canvas units wide): the
   // EEG view draws a shifted copy of a channel's curve with the pen of each criterion it fails.
   QList<QPen> artefactPens{QPen(QColor(238, 238, 0), 35), QPen(QColor(0, 255, 0), 35),
@@ -68,10 +68,9 @@ public:
   // Display of finished analyses (stand-ins until the navigator's own area): the baseline and
   // centre-amplitude switches, the trigger sample and the frequency band, and the calls that
   // rescale the views.
-  QPointer<QCheckBox> baselineCheck;  // "baseline"
-  QPointer<QCheckBox> centerAmpCheck; // "CenterAmp"
-  QPointer<QSpinBox> triggerSpin;
-  QPointer<QComboBox> frequencyBandCombo;
+  QPointer<QCheckBox> calcBaselineCheck;
+  QPointer<QCheckBox> CenterAmp; // "CenterAmp"
+  QPointer<QSpinBox> TriggerPointSpin;
   // Keeps the state and brings the data sets' baseline in line with the check box.
   void OnCalcBaselineStateChanged(int state) {
     baselineState = state;
@@ -202,11 +201,11 @@ public:
   QComboBox* navigatorChannelButton = nullptr;
   QDoubleSpinBox* MaxAmpSpin = nullptr;
   QDoubleSpinBox* MinAmpSpin = nullptr;
-  QSpinBox* minTimeSpin = nullptr;
-  QSpinBox* maxTimeSpin = nullptr;
-  QSpinBox* minBaselineSpin = nullptr;
-  QSpinBox* maxBaselineSpin = nullptr;
-  QSpinBox* cursorSpin = nullptr;
+  QSpinBox* MinTimeSpin = nullptr;
+  QSpinBox* MaxTimeSpin = nullptr;
+  QSpinBox* MinBaselineSpin = nullptr;
+  QSpinBox* MaxBaselineSpin = nullptr;
+  QSpinBox* CursorPointSpin = nullptr;
   QComboBox* navigateTypeCombo = nullptr;
   QAction* actionAdjustMinAmp = nullptr;
   QAction* actionAdjustMaxAmp = nullptr;
@@ -215,8 +214,8 @@ public:
   QToolButton* freqHzButton = nullptr;
   QComboBox* frequencyRangeCombo = nullptr;
   QCheckBox* wavelet1ByFScalingCheck = nullptr;
-  QSpinBox* minFreqSpin = nullptr;
-  QSpinBox* maxFreqSpin = nullptr;
+  QSpinBox* MinFreqSpin = nullptr;
+  QSpinBox* MaxFreqSpin = nullptr;
   QToolButton* polarityPlusMinusButton = nullptr;
   QToolButton* adjustRoundBottom = nullptr;
   QToolButton* adjustRoundTop = nullptr;

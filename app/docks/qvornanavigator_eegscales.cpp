@@ -135,7 +135,7 @@ void QVornaNavigator::refreshBaseline() {
   QVornaMainWindow::QVornaDoc* doc = links.doc;
   if (!doc || MinBaseline == 0 || MinBaseline > MaxBaseline)
     return;
-  const bool calc = baselineCheck && baselineCheck->isChecked();
+  const bool calc = calcBaselineCheck && calcBaselineCheck->isChecked();
   QMutexLocker lock(&doc->documentMutex);
   for (vornaData::vornaDataSet* ds : doc->dataSets) {
     if (!ds)
@@ -197,7 +197,7 @@ void QVornaNavigator::AdjustAmpBoth(int scaleType) {
   if (lo > hi)
     return; // nothing loaded: the limits stay
   if (scaleType == 0) {
-    if (centerAmpCheck && centerAmpCheck->isChecked()) {
+    if (CenterAmp && CenterAmp->isChecked()) {
       if (std::abs(lo) > std::abs(hi))
         hi = -lo;
       else if (std::abs(lo) < std::abs(hi))

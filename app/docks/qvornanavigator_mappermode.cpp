@@ -79,8 +79,8 @@ void QVornaNavigator::setMapperMode(bool active) {
   setAllMarkerWidgets(this, {"MinTime", "MaxTime"}, normal);
   for (const char* key : {"MinBaseline", "MaxBaseline"})
     setMarkerEnabled(this, QLatin1String(key), true, true, true, false, normal);
-  if (baselineCheck)
-    baselineCheck->setEnabled(normal);
+  if (calcBaselineCheck)
+    calcBaselineCheck->setEnabled(normal);
   setEnabledByName(this, {"MaxBaselineLock"}, normal);
   setMarkerEnabled(this, QStringLiteral("TriggerPoint"), true, true, true, true, normal);
   setMarkerEnabled(this, QStringLiteral("CursorPoint"), false, false, true, false, true);

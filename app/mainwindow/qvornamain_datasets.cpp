@@ -54,9 +54,9 @@ void QVornaMain::OnClearDataSet() {
     if (index < navigator->dataSetPens.size())
       delete navigator->dataSetPens.takeAt(index);
     removeEntry(navigator->dataSetLineWidths, index);
-    removeEntry(navigator->dataSetPenStyles, index);
+    removeEntry(navigator->dataSetLineStyles, index);
     removeEntry(navigator->dataSetColors, index);
-    removeEntry(navigator->dataSetNames, index);
+    removeEntry(navigator->dataSetColorNames, index);
     if (navigator->currentDataSetIndex >= doc->dataSets.size())
       navigator->currentDataSetIndex = std::max(0, static_cast<int>(doc->dataSets.size()) - 1);
     navigator->update();

@@ -161,9 +161,9 @@ void QVornaMain::setupEegDataSet(int index, const QString& arrangement, bool map
 void QVornaMain::resetNavigator() {
   if (!navigator)
     return;
-  navigator->baselineCheck->setChecked(true);
+  navigator->calcBaselineCheck->setChecked(true);
   navigator->OnCalcBaselineStateChanged(Qt::Checked);
-  navigator->centerAmpCheck->setChecked(true);
+  navigator->CenterAmp->setChecked(true);
   navigator->AdjustAmpBoth(0);
   navigator->AdjustAmpBoth(1);
   navigator->updateViewScales();
@@ -269,9 +269,9 @@ void QVornaMain::setupViewDataSet(int index, int analysis) {
       }
     }
     const auto boxes = [this](bool baseline, bool center) {
-      navigator->baselineCheck->setChecked(baseline);
+      navigator->calcBaselineCheck->setChecked(baseline);
       navigator->OnCalcBaselineStateChanged(baseline ? Qt::Checked : Qt::Unchecked);
-      navigator->centerAmpCheck->setChecked(center);
+      navigator->CenterAmp->setChecked(center);
     };
     switch (kind) {
     case 0:
@@ -303,9 +303,9 @@ void QVornaMain::setupViewDataSet(int index, int analysis) {
       if (ds && ds->waveletHeader)
         trigger = static_cast<int>(ds->waveletHeader->TrigPoint);
     }
-    navigator->triggerSpin->setValue(trigger);
+    navigator->TriggerPointSpin->setValue(trigger);
     navigator->setTriggerPoint(trigger);
-    navigator->frequencyBandCombo->setCurrentIndex(navigator->frequencyBandCombo->count() - 1);
+    navigator->frequencyRangeCombo->setCurrentIndex(navigator->frequencyRangeCombo->count() - 1);
   }
   if (navigator) {
     navigator->AdjustAmpBoth(0);

@@ -161,6 +161,7 @@ bool ScalpMapping::setSensorConfiguration(const arma::mat& angles, int count, in
   m_vertexLeadfield.reset();
   calcSpherifiedHeadMesh();
   findSensorVertices();
+  calcMegSensorOrientations();
   return true;
 }
 
@@ -196,6 +197,7 @@ void ScalpMapping::setSensorPositions(const arma::mat& positions) {
   m_vertexLeadfield.reset();
   calcSpherifiedHeadMesh();
   findSensorVertices();
+  calcMegSensorOrientations();
 }
 
 void ScalpMapping::findSensorVertices() {
@@ -262,9 +264,13 @@ void ScalpMapping::reportUnwritable(const QString& path) {
 }
 
 bool ScalpMapping::writeCache(const QString& path, const arma::mat& m) {
+  return writeRowsCache(path, m.t());
+}
+
+bool ScalpMapping::writeRowsCache(const QString& path, const arma::mat& rowsAsColumns) {
   if (path.isEmpty())
     return false;
-  if (splineCache::writeMatrix(path, m)) {
+  if (splineCache::writeRows(path, rowsAsColumns)) {
     writtenFiles << path;
     return true;
   }
@@ -303,6 +309,18 @@ void ScalpMapping::calcSpherifiedHeadMesh() {
     m_sensorPosDisplay(k, 0) = x * m_modelXStretch;
     m_sensorPosDisplay(k, 1) = y * c - z * s + m_modelYOffset;
     m_sensorPosDisplay(k, 2) = y * s + z * c + m_modelZOffset;
+  }
+  // MEG sensors take the same placement (rotation in double, stretch and offsets in single
+  // precision); without a table the last placed MEG sensors stay.
+  if (!megSensorTable.is_empty() && megSensorTable.n_cols >= 3) {
+    m_megSensorPositions = arma::conv_to<arma::fmat>::from(megSensorTable);
+    const int megRows = sensorRows(megSensorTable, "the MEG sensor table");
+    for (int k = 0; k < megRows; ++k) {
+      const double u = megSensorTable(k, 0), v = megSensorTable(k, 1), w = megSensorTable(k, 2);
+      m_megSensorPositions(k, 0) = static_cast<float>(u) * m_modelXStretch;
+      m_megSensorPositions(k, 1) = static_cast<float>(v * c - w * s) + m_modelYOffset;
+      m_megSensorPositions(k, 2) = static_cast<float>(v * s + w * c) + m_modelZOffset;
+    }
   }
   m_sensorPosSpher.set_size(count, 3);
   for (int k = 0; k < count; ++k) {
@@ -379,6 +397,24 @@ void ScalpMapping::calcSpherifiedHeadMesh() {
     // Another model or placement: the forward files of every set were built on the old mesh.
     removeDerivedVertexFiles();
     m_forwardCosinesChanged = true;
+  }
+}
+
+void ScalpMapping::calcMegSensorOrientations() {
+  m_megSensorAngles.clear();
+  if (megSensorTable.is_empty() || m_sensorCount <= 0)
+    return;
+  if (megSensorTable.n_cols < 6) {
+    qCWarning(logCategory) << "the MEG sensor table has" << megSensorTable.n_cols
+                           << "columns, no orientations: no MEG marker angles";
+    return;
+  }
+  const int rows = sensorRows(megSensorTable, "the MEG sensor table");
+  for (int i = 0; i < rows; ++i) {
+    const auto [azimuth, elevation] =
+        angles(static_cast<float>(megSensorTable(i, 3)), static_cast<float>(megSensorTable(i, 4)),
+               static_cast<float>(megSensorTable(i, 5)));
+    m_megSensorAngles.push_back({0.0f, 0.0f, azimuth, elevation});
   }
 }
 
@@ -461,30 +497,36 @@ double ScalpMapping::cosine(const double* p, const double* q) {
   return (p2 + q2 - (dx * dx + dy * dy + dz * dz)) / (2.0 * fdm_sqrt(p2) * fdm_sqrt(q2));
 }
 
+void ScalpMapping::lookupTable(const double* cosines, std::size_t count, const arma::vec& table,
+                               double* out) {
+  const double* t = table.memptr();
+  for (std::size_t i = 0; i < count; ++i) {
+    const double g = cosines[i] * 2500.0 + 2501.0;
+    double lower = std::floor(g), upper = std::ceil(g);
+    // Rounding just outside [-1, 1] (and NaN) takes the end samples.
+    if (!(lower >= 1.0))
+      lower = 1.0;
+    if (lower > kTableSamples)
+      lower = kTableSamples;
+    if (!(upper >= 1.0))
+      upper = 1.0;
+    if (upper > kTableSamples)
+      upper = kTableSamples;
+    const double tl = t[std::size_t(lower) - 1], tu = t[std::size_t(upper) - 1];
+    const double frac = std::isfinite(g) ? std::clamp(g - lower, 0.0, 1.0) : 0.0;
+    out[i] = tl + (tu - tl) * frac;
+  }
+}
+
 arma::mat ScalpMapping::interpolateTable(const arma::mat& cosines, int rows, int cols,
                                          const arma::vec& table) {
   if (table.n_elem != static_cast<arma::uword>(kTableSamples) ||
       cosines.n_rows < static_cast<arma::uword>(rows) ||
       cosines.n_cols < static_cast<arma::uword>(cols))
     throw std::invalid_argument("interpolateTable: cosines or table of the wrong size");
-  arma::mat out(rows, cols);
+  arma::mat out(rows, cols, arma::fill::none);
   for (int j = 0; j < cols; ++j)
-    for (int i = 0; i < rows; ++i) {
-      const double g = cosines(i, j) * 2500.0 + 2501.0;
-      double lower = std::floor(g), upper = std::ceil(g);
-      // Rounding just outside [-1, 1] (and NaN) takes the end samples.
-      if (!(lower >= 1.0))
-        lower = 1.0;
-      if (lower > kTableSamples)
-        lower = kTableSamples;
-      if (!(upper >= 1.0))
-        upper = 1.0;
-      if (upper > kTableSamples)
-        upper = kTableSamples;
-      const double tl = table(arma::uword(lower) - 1), tu = table(arma::uword(upper) - 1);
-      const double frac = std::isfinite(g) ? std::clamp(g - lower, 0.0, 1.0) : 0.0;
-      out(i, j) = tl + (tu - tl) * frac;
-    }
+    lookupTable(cosines.colptr(j), std::size_t(rows), table, out.colptr(j));
   return out;
 }
 
@@ -498,15 +540,38 @@ arma::mat ScalpMapping::calcInvCosPhiMatrix() const {
   return out;
 }
 
-arma::mat ScalpMapping::calcForCosPhiVertexMatrix() const {
+void ScalpMapping::vertexCosines(arma::mat& out) const {
   const int n = sensorRows(m_sensorPositions, "the sensor position matrix");
-  const arma::mat p = m_sensorPositions.head_rows(n).t();
-  const arma::mat v = m_spherifiedVertices.t(); // 3 x 16002
-  arma::mat out(n, v.n_cols);
-  for (arma::uword j = 0; j < v.n_cols; ++j)
-    for (int i = 0; i < n; ++i)
-      out(i, j) = cosine(p.colptr(i), v.colptr(j));
-  return out;
+  out.set_size(kHeadVertices, n);
+  // cosine() term by term, with the squared lengths and their roots taken once per point.
+  // The coordinates one array each, so that the inner loop runs over plain arrays.
+  std::vector<double> qx(kHeadVertices), qy(kHeadVertices), qz(kHeadVertices), q2(kHeadVertices),
+      qr(kHeadVertices);
+  for (int j = 0; j < kHeadVertices; ++j) {
+    const Double3& q = m_spherifiedMeshCart[j];
+    qx[j] = q[0];
+    qy[j] = q[1];
+    qz[j] = q[2];
+    q2[j] = q[0] * q[0] + q[1] * q[1] + q[2] * q[2];
+    qr[j] = fdm_sqrt(q2[j]);
+  }
+  for (int i = 0; i < n; ++i) {
+    const double px = m_sensorPositions(i, 0), py = m_sensorPositions(i, 1),
+                 pz = m_sensorPositions(i, 2);
+    const double p2 = px * px + py * py + pz * pz;
+    const double twice = 2.0 * fdm_sqrt(p2);
+    double* column = out.colptr(i);
+    for (int j = 0; j < kHeadVertices; ++j) {
+      const double dx = px - qx[j], dy = py - qy[j], dz = pz - qz[j];
+      column[j] = (p2 + q2[j] - (dx * dx + dy * dy + dz * dz)) / (twice * qr[j]);
+    }
+  }
+}
+
+arma::mat ScalpMapping::calcForCosPhiVertexMatrix() const {
+  arma::mat byVertex;
+  vertexCosines(byVertex);
+  return byVertex.t();
 }
 
 arma::mat ScalpMapping::calcForCosPhiSensorMatrix() const {
@@ -544,10 +609,14 @@ void ScalpMapping::calcCosPhiMatrices(int mode) {
     m_invCosPhi = calcInvCosPhiMatrix();
     m_inverseCosinesChanged = check(inverseCacheName(QStringLiteral("InvCosPhi_")), m_invCosPhi);
   } else if (mode == 1) {
-    m_forCosPhiVertices = calcForCosPhiVertexMatrix();
+    vertexCosines(m_forCosPhiVertices);
     m_forCosPhiSensors = calcForCosPhiSensorMatrix();
-    const bool vertices =
-        check(inverseCacheName(QStringLiteral("ForCosPhi_"), kHeadVertices), m_forCosPhiVertices);
+    // The vertex cosines are compared and written in the file's order, never turned.
+    const QString vertexPath =
+        cacheFile(inverseFolder, inverseCacheName(QStringLiteral("ForCosPhi_"), kHeadVertices));
+    const bool vertices = !splineCache::fileMatches(vertexPath, m_forCosPhiVertices, 1e-12);
+    if (vertices)
+      writeRowsCache(vertexPath, m_forCosPhiVertices);
     const bool sensors =
         check(inverseCacheName(QStringLiteral("ForCosPhi_"), n), m_forCosPhiSensors);
     m_forwardCosinesChanged = vertices || sensors;
@@ -591,20 +660,29 @@ void ScalpMapping::calcLeadfieldCoefficients(int type) {
     m_inverseLeadfieldSaved = std::move(a);
     return;
   }
-  arma::mat a, b;
+  // The vertex lead field is kept vertex-major (16002 x n, the file's order): it is read into
+  // the memory of the last one and multiplies the spline coefficients without a transpose.
+  m_vertexLeadfield.reset(); // may view the memory about to be refilled
+  arma::mat b;
+  bool cached = false;
   if (!m_forwardCosinesChanged) {
-    a = splineCache::readMatrix(pathA, n, kHeadVertices);
     b = splineCache::readMatrix(pathB, n, n);
+    cached =
+        !b.is_empty() && splineCache::readRows(pathA, n, kHeadVertices, m_vertexLeadfieldSaved);
   }
-  if (a.is_empty() || b.is_empty()) {
+  if (!cached) {
     const arma::vec table = leadfieldTable();
-    a = interpolateTable(m_forCosPhiVertices, n, kHeadVertices, table);
+    m_vertexLeadfieldSaved.set_size(kHeadVertices, n);
+    lookupTable(m_forCosPhiVertices.memptr(), m_forCosPhiVertices.n_elem, table,
+                m_vertexLeadfieldSaved.memptr());
     b = interpolateTable(m_forCosPhiSensors, n, n, table);
-    writeCache(pathA, a);
+    writeRowsCache(pathA, m_vertexLeadfieldSaved);
     writeCache(pathB, b);
   }
-  m_vertexLeadfield = a;
-  m_vertexLeadfieldSaved = std::move(a);
+  // m_vertexLeadfield only tells whether the lead fields are there (the viewer empties it to
+  // ask for new ones): it views the memory of m_vertexLeadfieldSaved instead of copying 30 MB.
+  m_vertexLeadfield = arma::mat(m_vertexLeadfieldSaved.memptr(), m_vertexLeadfieldSaved.n_rows,
+                                m_vertexLeadfieldSaved.n_cols, false, false);
   m_sensorLeadfield = b;
   m_sensorLeadfieldSaved = std::move(b);
 }
@@ -613,9 +691,13 @@ void ScalpMapping::calcLeadfieldCoefficients(int type) {
 
 bool ScalpMapping::interpolateScalpPotential(const QList<arma::mat>& views) {
   const qsizetype count = views.size();
-  CorticalMapList.resize(count);
-  m_sensorMapList.resize(count);
-  m_splineCoefficientList.resize(count);
+  // Lists the viewer still shares would be copied whole (tens of megabytes) on the first write:
+  // fresh ones instead; a list of our own keeps its memory for the new maps.
+  for (QList<arma::mat>* list : {&CorticalMapList, &m_sensorMapList, &m_splineCoefficientList}) {
+    if (!list->isDetached())
+      *list = QList<arma::mat>();
+    list->resize(count);
+  }
   if (count == 0 || !m_sensorsValid)
     return false;
   if (m_inverseLeadfield.is_empty() || m_vertexLeadfield.is_empty()) {
@@ -626,7 +708,7 @@ bool ScalpMapping::interpolateScalpPotential(const QList<arma::mat>& views) {
   const arma::mat& P = m_vertexLeadfieldSaved;
   const arma::mat& Q = m_sensorLeadfieldSaved;
   const arma::uword n = G.n_rows;
-  if (n == 0 || G.n_cols != n || P.n_rows != n || P.n_cols != arma::uword(kHeadVertices) ||
+  if (n == 0 || G.n_cols != n || P.n_cols != n || P.n_rows != arma::uword(kHeadVertices) ||
       Q.n_rows != n || Q.n_cols != n) {
     qCWarning(logCategory) << "scalp interpolation: lead fields" << G.n_rows << "x" << G.n_cols
                            << "," << P.n_rows << "x" << P.n_cols << "and" << Q.n_rows << "x"
@@ -637,13 +719,17 @@ bool ScalpMapping::interpolateScalpPotential(const QList<arma::mat>& views) {
   const arma::mat A = G + r * arma::eye(n, n);
   bool any = false;
   for (qsizetype k = 0; k < count; ++k) {
-    CorticalMapList[k].reset();
-    m_sensorMapList[k].reset();
-    m_splineCoefficientList[k].reset();
+    // The maps of the last activation keep their memory for this one (tens of megabytes).
+    const auto noMap = [&] {
+      CorticalMapList[k].reset();
+      m_sensorMapList[k].reset();
+      m_splineCoefficientList[k].reset();
+    };
     const arma::mat& view = views[k];
     if (view.n_rows != n || view.n_cols == 0) {
       qCWarning(logCategory) << "scalp interpolation: data set" << k << "has" << view.n_rows
                              << "sensor rows for" << n << "sensors: no map";
+      noMap();
       continue;
     }
     const arma::rowvec mu = arma::mean(view, 0);
@@ -653,10 +739,15 @@ bool ScalpMapping::interpolateScalpPotential(const QList<arma::mat>& views) {
     if (!arma::solve(C, A, V, arma::solve_opts::fast + arma::solve_opts::no_approx)) {
       qCWarning(logCategory) << "scalp interpolation: the system of data set" << k
                              << "is singular: no map";
+      noMap();
       continue;
     }
-    CorticalMapList[k] = P.t() * C;
-    CorticalMapList[k].each_row() += mu;
+    // The means first, the product added onto them (no zeroing pass over the maps).
+    arma::mat& map = CorticalMapList[k];
+    map.set_size(P.n_rows, C.n_cols);
+    for (arma::uword f = 0; f < C.n_cols; ++f)
+      std::fill_n(map.colptr(f), map.n_rows, mu(f));
+    map += P * C;
     m_sensorMapList[k] = Q.t() * C;
     m_sensorMapList[k].each_row() += mu;
     m_splineCoefficientList[k] = std::move(C);

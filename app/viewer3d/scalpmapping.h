@@ -42,6 +42,8 @@ public:
 
   // Coefficient cache folders ("vorna3dLegCoeff", "vorna3dInvCoeff", "vorna3dVCoeff").
   QString legendreFolder, inverseFolder, vertexFolder;
+  // The EEG view's MEG sensor table (x, y, z, nx, ny, nz per row); empty without MEG geometry.
+  arma::mat megSensorTable;
   // Shows a warning box (title, text); unset in tests and on worker threads.
   std::function<void(const QString&, const QString&)> warn;
 
@@ -51,6 +53,8 @@ public:
   // Edited positions: theta, phi, radius per row; the first row's radius serves all.
   void setSensorPositions(const arma::mat& positions);
   void findSensorVertices();
+  // Azimuth and elevation of every MEG sensor's orientation (columns 3 to 5 of megSensorTable).
+  void calcMegSensorOrientations();
   // The sensor-set name of a configuration file name; empty for an unknown extension.
   static QString sensorSetName(const QString& fileName);
   static LegendreParameters legendreParametersFor(int sensors);
@@ -68,6 +72,7 @@ public:
                                     const arma::vec& table);
   static double cosine(const double* p, const double* q);
   arma::mat calcInvCosPhiMatrix() const;
+  // Sensors x vertices, as the cache file holds it (m_forCosPhiVertices keeps its transpose).
   arma::mat calcForCosPhiVertexMatrix() const;
   arma::mat calcForCosPhiSensorMatrix() const;
   void calcCosPhiMatrices(int mode);
@@ -110,7 +115,12 @@ public:
   std::vector<int> m_vertexCoverState;
   std::vector<double> m_vertexCoverAlpha;
   std::vector<SensorVertexRecord> m_sensorVertexList;
+  // MEG markers: the placed table (single precision) and {0, 0, azimuth, elevation} per sensor.
+  arma::fmat m_megSensorPositions;
+  std::vector<std::array<float, 4>> m_megSensorAngles;
 
+  // m_forCosPhiVertices and the vertex lead fields are vertex-major (16002 x sensors): the
+  // transposes of their files, so that they are read, checked and used without turning 30 MB.
   arma::mat m_invCosPhi, m_forCosPhiVertices, m_forCosPhiSensors;
   arma::mat m_inverseLeadfield, m_inverseLeadfieldSaved, m_vertexLeadfield, m_vertexLeadfieldSaved,
       m_sensorLeadfield, m_sensorLeadfieldSaved;
@@ -121,6 +131,12 @@ private:
   int sensorRows(const arma::mat& m, const char* what) const;
   void reportUnwritable(const QString& path);
   bool writeCache(const QString& path, const arma::mat& m);
+  bool writeRowsCache(const QString& path, const arma::mat& rowsAsColumns);
+  // Cosines between the sensors and the spherified vertices, vertex-major.
+  void vertexCosines(arma::mat& out) const;
+  // interpolateTable's linear lookup over `count` cosines.
+  static void lookupTable(const double* cosines, std::size_t count, const arma::vec& table,
+                          double* out);
   void removeDerivedVertexFiles();
   // The scalp series table of the current set (made when missing).
   arma::vec leadfieldTable();

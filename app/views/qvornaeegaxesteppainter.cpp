@@ -64,7 +64,7 @@ void QVornaEEGViewAxes::paintSteps(QPainter* painter) {
   const int first = *timeStart;
   const bool custom =
       intervalManager->customLengthRadio && intervalManager->customLengthRadio->isChecked();
-  const QList<QPen*>& pens = navigator->secondDataSetPens;
+  const QList<QPen*>& pens = navigator->dataSetDarkPens;
 
   // Without a main window (a panel on its own) every listed data set counts.
   const int dataSetCount = mainWindow ? mainWindow->dataSetCount : int(dataSets->size());

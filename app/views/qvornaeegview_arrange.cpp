@@ -288,7 +288,7 @@ void QVornaEEGView::loadTrialWindow() {
   if (navigator) {
     navigator->refreshBaseline();
     navigator->OnCalcBaselineStateChanged(
-        navigator->baselineCheck ? navigator->baselineCheck->checkState() : Qt::Unchecked);
+        navigator->calcBaselineCheck ? navigator->calcBaselineCheck->checkState() : Qt::Unchecked);
   }
   hasData = ready;
   refreshPixmap(nullptr, false);

@@ -22,9 +22,10 @@ QColor stepColour(const QColor& c) {
 // Index i exists in every per-data-set list of the navigator and in the document.
 bool entryIndexValid(const QVornaDockWidgets::QVornaNavigator* n, const QVornaDoc* doc, int i) {
   return n && doc && i >= 0 && i < doc->dataSets.size() && doc->dataSets[i] &&
-         i < n->dataSetLineWidths.size() && i < n->dataSetPenStyles.size() &&
-         i < n->dataSetColors.size() && i < n->dataSetNames.size() && i < n->dataSetPens.size() &&
-         i < n->secondDataSetColors.size() && i < n->secondDataSetPens.size();
+         i < n->dataSetLineWidths.size() && i < n->dataSetLineStyles.size() &&
+         i < n->dataSetColors.size() && i < n->dataSetColorNames.size() &&
+         i < n->dataSetPens.size() && i < n->dataSetDarkColors.size() &&
+         i < n->dataSetDarkPens.size();
 }
 
 } // namespace
@@ -50,9 +51,9 @@ void QVornaEEGView::getDataSetEntry(QVornaDataSetEntry* entry, int i) {
   entry->hasMarker = ds.hasMarker;
   entry->visible = ds.visible;
   entry->lineWidth = int(navigator->dataSetLineWidths[i]);
-  entry->penStyle = navigator->dataSetPenStyles[i];
+  entry->penStyle = navigator->dataSetLineStyles[i];
   entry->lineColor = navigator->dataSetColors[i];
-  entry->lineColorName = navigator->dataSetNames[i];
+  entry->lineColorName = navigator->dataSetColorNames[i];
   entry->pen =
       std::make_unique<QPen>(navigator->dataSetPens[i] ? *navigator->dataSetPens[i] : QPen());
 }
@@ -62,9 +63,9 @@ void QVornaEEGView::setDataSetEntry(int i, const QVornaDataSetEntry* entry) {
     return;
   QVornaDockWidgets::QVornaNavigator& n = *navigator;
   n.dataSetLineWidths[i] = entry->lineWidth;
-  n.dataSetPenStyles[i] = entry->penStyle;
+  n.dataSetLineStyles[i] = entry->penStyle;
   n.dataSetColors[i] = entry->lineColor;
-  n.dataSetNames[i] = entry->lineColorName;
+  n.dataSetColorNames[i] = entry->lineColorName;
   const auto style = Qt::PenStyle(entry->penStyle);
   // The pens are changed in place: the panels hold their addresses.
   const QPen pen(QBrush(entry->lineColor, Qt::SolidPattern), entry->lineWidth, style, Qt::SquareCap,
@@ -74,13 +75,13 @@ void QVornaEEGView::setDataSetEntry(int i, const QVornaDataSetEntry* entry) {
   else
     n.dataSetPens[i] = new QPen(pen);
   const QColor step = stepColour(entry->lineColor);
-  n.secondDataSetColors[i] = step;
+  n.dataSetDarkColors[i] = step;
   const QPen stepPen(QBrush(step, Qt::SolidPattern), entry->lineWidth, style, Qt::SquareCap,
                      Qt::BevelJoin);
-  if (n.secondDataSetPens[i])
-    *n.secondDataSetPens[i] = stepPen;
+  if (n.dataSetDarkPens[i])
+    *n.dataSetDarkPens[i] = stepPen;
   else
-    n.secondDataSetPens[i] = new QPen(stepPen);
+    n.dataSetDarkPens[i] = new QPen(stepPen);
   vornaData::vornaDataSet& ds = *document->dataSets[i];
   ds.fileFormat = vornaFileTypes::vornaFileFormat(entry->format);
   ds.subjectNumber = entry->subject;

@@ -294,8 +294,8 @@ void QVornaEEGView::reportWindowFailure(const QString& why) {
 void QVornaEEGView::finishWindowChange() {
   if (navigator)
     navigator->updateTimeAxisTicks();
-  if (navigator && navigator->baselineCheck &&
-      navigator->baselineCheck->checkState() == Qt::Checked) {
+  if (navigator && navigator->calcBaselineCheck &&
+      navigator->calcBaselineCheck->checkState() == Qt::Checked) {
     navigator->OnCalcBaselineStateChanged(Qt::Checked);
     refreshPixmap(nullptr, false);
     return;

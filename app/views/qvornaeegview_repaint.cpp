@@ -119,8 +119,8 @@ void QVornaEEGView::refreshPixmap(QPaintDevice* paintDevice, bool isSvgPrinting)
         gp.paintBackground(&painter);
       if (wavelet && layer("ShowData"))
         gp.paintData(&painter, 23, -1);
-      if (layer("FormatBaselineArea") && navigator && navigator->baselineCheck &&
-          navigator->baselineCheck->isChecked())
+      if (layer("FormatBaselineArea") && navigator && navigator->calcBaselineCheck &&
+          navigator->calcBaselineCheck->isChecked())
         gp.paintBaselineArea(&painter);
       if (layer("2dIntervals"))
         gp.paintIntervals(&painter);
@@ -245,8 +245,8 @@ void QVornaEEGView::paintPanels(QPainter& painter, bool wavelet) {
     artefactStrip.paintBackground(&painter);
   if (wavelet && layer("ShowData"))
     forTargets([&](QVornaEEGViewAxes& a) { a.paintData(&painter, analysis, stage); });
-  if (layer("FormatBaselineArea") && navigator && navigator->baselineCheck &&
-      navigator->baselineCheck->isChecked())
+  if (layer("FormatBaselineArea") && navigator && navigator->calcBaselineCheck &&
+      navigator->calcBaselineCheck->isChecked())
     forTargets([&](QVornaEEGViewAxes& a) { a.paintBaselineArea(&painter); });
   if (layer("2dIntervals"))
     forTargets([&](QVornaEEGViewAxes& a) { a.paintIntervals(&painter); });

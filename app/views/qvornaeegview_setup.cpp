@@ -70,14 +70,14 @@ void QVornaEEGView::addDataSetPens(int index, bool greyPen) {
   const QString name = colorNames.value(index, QStringLiteral("gray"));
   const QColor colour = greyPen ? QColor(125, 125, 125) : QColor::fromString(name);
   navigator->dataSetLineWidths.append(0);
-  navigator->dataSetPenStyles.append(int(Qt::SolidLine));
+  navigator->dataSetLineStyles.append(int(Qt::SolidLine));
   navigator->dataSetColors.append(colour);
-  navigator->dataSetNames.append(name);
+  navigator->dataSetColorNames.append(name);
   navigator->dataSetPens.append(
       new QPen(QBrush(colour), 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
   const QColor dark = darkColour(colour);
-  navigator->secondDataSetColors.append(dark);
-  navigator->secondDataSetPens.append(
+  navigator->dataSetDarkColors.append(dark);
+  navigator->dataSetDarkPens.append(
       new QPen(QBrush(dark), 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
 }
 

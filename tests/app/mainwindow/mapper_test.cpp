@@ -133,7 +133,7 @@ TEST_F(Mapper, ActivatingComputesTheMapAndDisablesTheTimeWindowControls) {
         "MaxBaselineLock", "TriggerPointLabel", "TriggerPointSpin", "TriggerPointCaption",
         "TriggerPointLine"})
     EXPECT_FALSE(enabled(nav, name)) << name;
-  EXPECT_FALSE(window->navigator->baselineCheck->isEnabled());
+  EXPECT_FALSE(window->navigator->calcBaselineCheck->isEnabled());
   // The baseline separators and the cursor stay usable.
   for (const char* name : {"MinBaselineLine", "MaxBaselineLine", "CursorPointCaption",
                            "CursorPointLabel", "CursorPointSpin"})
@@ -215,7 +215,7 @@ TEST_F(Mapper, LeavingRestoresTheControlsByIntervalMode) {
     EXPECT_TRUE(window->actionAutoIntervals->isEnabled()) << mode;
     // The navigator's time window is back, the graph types are off.
     EXPECT_TRUE(enabled(window->navigator, "MinTimeSpin")) << mode;
-    EXPECT_TRUE(window->navigator->baselineCheck->isEnabledTo(window->navigator)) << mode;
+    EXPECT_TRUE(window->navigator->calcBaselineCheck->isEnabledTo(window->navigator)) << mode;
     EXPECT_FALSE(window->actionGraphTypeSingle->isEnabled()) << mode;
   }
 }

@@ -415,8 +415,8 @@ TEST_F(Opening, AverageKindsSetTheBaselineAndCenterBoxes) {
   const Case cases[] = {{0, true, true}, {11, false, false}, {12, false, true}, {5, false, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
-    window->navigator->baselineCheck->setChecked(false);
-    window->navigator->centerAmpCheck->setChecked(true);
+    window->navigator->calcBaselineCheck->setChecked(false);
+    window->navigator->CenterAmp->setChecked(true);
     window->doc->dataSets[0]->drimsHeader->DataTypeVal = static_cast<int16_t>(c.kind);
     window->doc->dataSets[0]->drimsHeader->TrigPoint = 77;
     {
@@ -425,8 +425,8 @@ TEST_F(Opening, AverageKindsSetTheBaselineAndCenterBoxes) {
     }
     fakeQueue(1, 1);
     finishStage();
-    EXPECT_EQ(window->navigator->baselineCheck->isChecked(), c.baseline);
-    EXPECT_EQ(window->navigator->centerAmpCheck->isChecked(), c.center);
+    EXPECT_EQ(window->navigator->calcBaselineCheck->isChecked(), c.baseline);
+    EXPECT_EQ(window->navigator->CenterAmp->isChecked(), c.center);
     EXPECT_EQ(window->navigator->triggerPoint, 77);
     EXPECT_EQ(window->controlState, 4);
   }

@@ -834,8 +834,8 @@ TEST_F(MainWindowAnalysis, ErpErfResetEmptiesTheDataButKeepsTheRunsCounters) {
   eeg->megSensorGeometry[3] = arma::mat(1, 1, arma::fill::ones);
   auto* navigator = window->navigator.data();
   navigator->dataSetPens.append(new QPen(Qt::red));
-  navigator->dataSetNames << QStringLiteral("s01");
-  navigator->dataSetPenStyles << 1;
+  navigator->dataSetColorNames << QStringLiteral("s01");
+  navigator->dataSetLineStyles << 1;
   window->QVornaIntervalMan->DefIntervals = {{1, 10}};
   window->QVornaIntervalMan->VisibleIntervals->push_back({5, 6});
   window->QVFrequencyEditor->DefRanges = {{2, 3}};
@@ -870,8 +870,8 @@ TEST_F(MainWindowAnalysis, ErpErfResetEmptiesTheDataButKeepsTheRunsCounters) {
   EXPECT_TRUE(eeg->megSensorFlags.isEmpty());
   EXPECT_TRUE(eeg->megSensorGeometry[3].is_empty());
   EXPECT_TRUE(navigator->dataSetPens.isEmpty());
-  EXPECT_TRUE(navigator->dataSetNames.isEmpty());
-  EXPECT_TRUE(navigator->dataSetPenStyles.isEmpty());
+  EXPECT_TRUE(navigator->dataSetColorNames.isEmpty());
+  EXPECT_TRUE(navigator->dataSetLineStyles.isEmpty());
   EXPECT_TRUE(window->QVornaIntervalMan->DefIntervals.empty());
   EXPECT_TRUE(window->QVornaIntervalMan->VisibleIntervals->empty());
   EXPECT_FALSE(window->QVornaIntervalMan->UpdatesBlocked);

@@ -143,9 +143,9 @@ TEST(WorkspaceReset, EmptiesTheViewsDocksQueueAndTheThreadsCopies) {
   window->analysisJobs.jobsStarted = 1;
   auto* navigator = window->navigator.data();
   navigator->dataSetPens.append(new QPen(Qt::red));
-  navigator->dataSetNames = {QStringLiteral("set 1")};
+  navigator->dataSetColorNames = {QStringLiteral("set 1")};
   navigator->dataSetColors = {Qt::red};
-  navigator->secondDataSetColors = {Qt::blue};
+  navigator->dataSetDarkColors = {Qt::blue};
   window->QVornaIntervalMan->DefIntervals = {{1, 10}};
   window->QVornaIntervalMan->VisibleIntervals->push_back({5, 8});
   window->QVornaDBSignalList->ui.yList->addItem(QStringLiteral("column"));
@@ -181,9 +181,9 @@ TEST(WorkspaceReset, EmptiesTheViewsDocksQueueAndTheThreadsCopies) {
   EXPECT_TRUE(window->analysisJobs.jobFiles.isEmpty());
   EXPECT_EQ(window->analysisJobs.jobsStarted, 0);
   EXPECT_TRUE(navigator->dataSetPens.isEmpty());
-  EXPECT_TRUE(navigator->dataSetNames.isEmpty());
+  EXPECT_TRUE(navigator->dataSetColorNames.isEmpty());
   EXPECT_TRUE(navigator->dataSetColors.isEmpty());
-  EXPECT_EQ(navigator->secondDataSetColors.size(), 1); // the second colours stay
+  EXPECT_EQ(navigator->dataSetDarkColors.size(), 1); // the second colours stay
   EXPECT_TRUE(window->QVornaIntervalMan->DefIntervals.empty());
   EXPECT_TRUE(window->QVornaIntervalMan->VisibleIntervals->empty());
   EXPECT_FALSE(window->QVornaIntervalMan->UpdatesBlocked);

@@ -17,6 +17,9 @@ using namespace QVorna3dHelpers;
 
 namespace {
 
+// Model samples, sensor vertices and maps of the numpy replica (scalpmapping_reference.py).
+#include "scalpmapping_reference.inc"
+
 QString qpath(const fs::path& p) { return QString::fromStdString(p.string()); }
 
 class ScalpMappingTest : public testing::Test {
@@ -345,6 +348,168 @@ TEST_F(ScalpMappingTest, DataSetsThatCannotBeMappedAreLeftWithoutAMap) {
   mapping.m_inverseLeadfieldSaved.fill(1.0);
   EXPECT_FALSE(mapping.interpolateScalpPotential({good}));
   EXPECT_TRUE(mapping.CorticalMapList[0].is_empty());
+}
+
+TEST_F(ScalpMappingTest, WideCacheFilesAreReadAndCheckedInTheirOwnOrder) {
+  // Memory columns are file rows: written by writeRows, the file is the 2 x 3 transpose.
+  const arma::mat rowsAsColumns = {{1.0, 4.0}, {2.0, 5.0}, {3.0, 6.0}};
+  const QString path = qpath(dir / "inv" / "wide");
+  ASSERT_TRUE(splineCache::writeRows(path, rowsAsColumns));
+  EXPECT_TRUE(
+      arma::approx_equal(splineCache::readMatrix(path, 2, 3), rowsAsColumns.t(), "absdiff", 0.0));
+  arma::mat into(3, 2, arma::fill::zeros);
+  const double* memory = into.memptr();
+  ASSERT_TRUE(splineCache::readRows(path, 2, 3, into));
+  EXPECT_EQ(into.memptr(), memory); // the matrix's own memory is reused
+  EXPECT_TRUE(arma::approx_equal(into, rowsAsColumns, "absdiff", 0.0));
+  EXPECT_FALSE(splineCache::readRows(path, 3, 3, into));
+
+  EXPECT_TRUE(splineCache::fileMatches(path, rowsAsColumns, 1e-12));
+  arma::mat other = rowsAsColumns;
+  other(2, 1) += 2e-12;
+  EXPECT_FALSE(splineCache::fileMatches(path, other, 1e-12));
+  other(2, 1) = std::nan("");
+  EXPECT_FALSE(splineCache::fileMatches(path, other, 1e-12));
+  EXPECT_FALSE(splineCache::fileMatches(path, rowsAsColumns.head_rows(2), 1e-12));
+  EXPECT_FALSE(splineCache::fileMatches(path + "missing", rowsAsColumns, 1e-12));
+}
+
+TEST_F(ScalpMappingTest, MegSensorsTakeThePlacementAndTheirOrientations) {
+  // Three MEG sensors: up, horizontal, down; a quarter turn about x, a stretch and offsets.
+  mapping.megSensorTable = {{0.01, 0.02, 0.1, 0.0, 0.0, 1.0},
+                            {0.1, 0.0, 0.0, 1.0, 1.0, 0.0},
+                            {0.0, -0.05, -0.08, 0.0, 0.0, -1.0}};
+  mapping.m_modelXRot = 90.0;
+  mapping.m_modelXStretch = 1.5f;
+  mapping.m_modelYOffset = 0.01f;
+  mapping.m_modelZOffset = -0.02f;
+  takeCap(3);
+  ASSERT_EQ(mapping.m_megSensorPositions.n_rows, 3u);
+  ASSERT_EQ(mapping.m_megSensorPositions.n_cols, 6u);
+  for (int k = 0; k < 3; ++k) {
+    const double u = mapping.megSensorTable(k, 0), v = mapping.megSensorTable(k, 1),
+                 w = mapping.megSensorTable(k, 2);
+    // y' = v cos a - w sin a, z' = v sin a + w cos a with a = 90 degrees.
+    EXPECT_FLOAT_EQ(mapping.m_megSensorPositions(k, 0), float(u) * 1.5f) << k;
+    EXPECT_NEAR(mapping.m_megSensorPositions(k, 1), -w + 0.01, 1e-7) << k;
+    EXPECT_NEAR(mapping.m_megSensorPositions(k, 2), v - 0.02, 1e-7) << k;
+    // The EEG sensors move the same way.
+    const double x = mapping.m_sensorPositions(k, 0), y = mapping.m_sensorPositions(k, 1),
+                 z = mapping.m_sensorPositions(k, 2);
+    const double placed[3] = {x * 1.5, -z + double(0.01f), y + double(-0.02f)};
+    const double r =
+        std::sqrt(placed[0] * placed[0] + placed[1] * placed[1] + placed[2] * placed[2]);
+    for (int j = 0; j < 3; ++j)
+      EXPECT_NEAR(mapping.m_sensorPosDisplay(k, j), placed[j] / r * 0.092, 1e-12) << k;
+  }
+  ASSERT_EQ(mapping.m_megSensorAngles.size(), 3u);
+  const float expected[3][2] = {{0.0f, 90.0f}, {45.0f, 180.0f}, {0.0f, -90.0f}};
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(mapping.m_megSensorAngles[k][0], 0.0f);
+    EXPECT_NEAR(mapping.m_megSensorAngles[k][2], expected[k][0], 1e-5) << k;
+    EXPECT_NEAR(mapping.m_megSensorAngles[k][3], expected[k][1], 1e-5) << k;
+  }
+
+  // A table shorter than the sensor count: the rows it has, the rest left out (logged).
+  mapping.megSensorTable.shed_row(2);
+  mapping.setSensorPositions(arma::join_rows(scalpSeries::capAngles(3), arma::vec(3).fill(0.092)));
+  EXPECT_EQ(mapping.m_megSensorAngles.size(), 2u);
+  EXPECT_EQ(mapping.m_megSensorPositions.n_rows, 2u);
+  // Without a table the placed MEG sensors stay and there are no angles.
+  const arma::fmat placed = mapping.m_megSensorPositions;
+  mapping.megSensorTable.reset();
+  mapping.setSensorPositions(arma::join_rows(scalpSeries::capAngles(3), arma::vec(3).fill(0.092)));
+  EXPECT_TRUE(mapping.m_megSensorAngles.empty());
+  EXPECT_TRUE(arma::approx_equal(mapping.m_megSensorPositions, placed, "absdiff", 0.0f));
+}
+
+TEST_F(ScalpMappingTest, MapsHandedOutStayAsTheyWereAndOwnMapsAreRefilled) {
+  takeCap(64);
+  const arma::mat first(64, 2, arma::fill::value(1.0)), second(64, 2, arma::fill::value(2.0));
+  ASSERT_TRUE(mapping.interpolateScalpPotential({first}));
+  const QList<arma::mat> shown = mapping.CorticalMapList; // the viewer's copy
+  ASSERT_TRUE(mapping.interpolateScalpPotential({second}));
+  EXPECT_NEAR(shown[0](100, 1), 1.0, 1e-12);
+  EXPECT_NEAR(mapping.CorticalMapList[0](100, 1), 2.0, 1e-12);
+  // Not shared: the next maps are written into the same memory.
+  const double* memory = mapping.CorticalMapList[0].memptr();
+  ASSERT_TRUE(mapping.interpolateScalpPotential({first}));
+  EXPECT_EQ(mapping.CorticalMapList[0].memptr(), memory);
+  EXPECT_NEAR(mapping.CorticalMapList[0](100, 1), 1.0, 1e-12);
+}
+
+TEST_F(ScalpMappingTest, ValueRangeOfEqualSensorValuesIsThatValue) {
+  takeCap(64);
+  ASSERT_TRUE(mapping.interpolateScalpPotential({arma::mat(64, 2, arma::fill::value(3.25))}));
+  const auto range = mapping.sensorValueRange(0);
+  ASSERT_TRUE(range);
+  EXPECT_NEAR(range->first, 3.25, 1e-12);
+  EXPECT_NEAR(range->second, 3.25, 1e-12);
+}
+
+// The replica's three frames: a smooth field, a rough sequence and a slow cosine.
+arma::mat referenceView(const arma::mat& positions) {
+  arma::mat view(positions.n_rows, 3);
+  for (arma::uword i = 0; i < positions.n_rows; ++i) {
+    const double x = positions(i, 0), y = positions(i, 1), z = positions(i, 2);
+    const double r = std::sqrt(x * x + y * y + z * z);
+    view(i, 0) = 40.0 * z / r + 25.0 * (x / r) * (y / r);
+    view(i, 1) = 10.0 * std::sin(1.7 * double(i)) + 0.1 * double(i);
+    view(i, 2) = 5.0 * std::cos(0.3 * double(i));
+  }
+  return view;
+}
+
+TEST_F(ScalpMappingTest, ModelFileAsNumpyReadsItHoldsTheGeneratedHead) {
+  // numpy read the built QVornaHead.qmd ('>f4', '>i2', '>i4', each table component-major).
+  const HeadModelTables& model = headModel();
+  for (const ModelSample& s : kModelReference) {
+    SCOPED_TRACE(s.vertex);
+    EXPECT_EQ(model.HeadVertices[s.vertex], (Float3{s.x, s.y, s.z}));
+    EXPECT_EQ(model.HeadNormals[s.vertex], (Float3{s.nx, s.ny, s.nz}));
+  }
+  const auto sum = [](const auto& table) {
+    long long total = 0;
+    for (const auto& e : table)
+      for (auto c : e)
+        total += c;
+    return total;
+  };
+  EXPECT_EQ(sum(model.HeadFaces), kModelSums[0]);
+  EXPECT_EQ(sum(model.HeadLines), kModelSums[1]);
+  EXPECT_EQ(sum(model.HeadTriAdjacency), kModelSums[2]);
+  EXPECT_EQ(sum(model.HeadEdgeRecords), kModelSums[3]);
+  EXPECT_EQ(model.HeadFaces[777],
+            (std::array<int16_t, 3>{int16_t(kModelFace777[0]), int16_t(kModelFace777[1]),
+                                    int16_t(kModelFace777[2])}));
+}
+
+TEST_F(ScalpMappingTest, SensorVerticesAndMapsMatchTheNumpyReplica) {
+  for (const MapReference& ref : kMapReference) {
+    SCOPED_TRACE(ref.sensors);
+    takeCap(ref.sensors, QString::fromLatin1(ref.set));
+    ASSERT_EQ(mapping.m_legendreTerms, ref.terms);
+    ASSERT_EQ(mapping.m_sensorVertexList.size(), std::size_t(ref.sensors));
+    for (int i = 0; i < ref.sensors; ++i)
+      EXPECT_EQ(mapping.m_sensorVertexList[i].vertex, ref.vertex[i]) << "sensor " << i;
+
+    ASSERT_TRUE(mapping.interpolateScalpPotential({referenceView(mapping.m_sensorPositions)}));
+    const arma::mat& map = mapping.CorticalMapList[0];
+    const auto near = [](double got, double want) {
+      return std::abs(got - want) <= 1e-9 * (1.0 + std::abs(want));
+    };
+    int row = 0;
+    for (int v : kReferenceVertices) {
+      for (int f = 0; f < 3; ++f)
+        EXPECT_PRED2(near, map(v, f), ref.map[3 * row + f]) << "vertex " << v << " frame " << f;
+      ++row;
+    }
+    const int sensors[] = {0, ref.sensors / 2, ref.sensors - 1};
+    for (int s = 0; s < 3; ++s)
+      for (int f = 0; f < 3; ++f)
+        EXPECT_PRED2(near, mapping.m_sensorMapList[0](sensors[s], f), ref.sensorMap[3 * s + f])
+            << "sensor " << sensors[s] << " frame " << f;
+  }
 }
 
 } // namespace

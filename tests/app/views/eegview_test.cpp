@@ -230,7 +230,7 @@ TEST_F(EegView, SecondDataSetAddsOnlyItsPen) {
   for (const Case c : {Case{false, QColor(178, 34, 34), QColor(159, 15, 15)},
                        Case{true, QColor(125, 125, 125), QColor(106, 106, 106)}}) {
     window->navigator->clearDataSetLists();
-    window->navigator->secondDataSetColors.clear();
+    window->navigator->dataSetDarkColors.clear();
     window->doc->clearDataSets();
     load(5);
     window->doc->dataSets.append(sineDataSet(5, 512));
@@ -243,7 +243,7 @@ TEST_F(EegView, SecondDataSetAddsOnlyItsPen) {
     ASSERT_EQ(n.dataSetColors.size(), 2);
     EXPECT_EQ(n.dataSetColors[0], QColor(25, 25, 112)); // midnightblue
     EXPECT_EQ(n.dataSetColors[1], c.colour);
-    EXPECT_EQ(n.secondDataSetColors[1], c.dark);
+    EXPECT_EQ(n.dataSetDarkColors[1], c.dark);
     EXPECT_EQ(n.dataSetPens[1]->color(), c.colour);
     EXPECT_EQ(n.dataSetPens[1]->capStyle(), Qt::SquareCap);
     EXPECT_EQ(n.dataSetPens[1]->width(), 0);

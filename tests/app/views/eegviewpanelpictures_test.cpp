@@ -81,10 +81,10 @@ struct StepPanel : ::testing::Test {
     vornaTest::application();
     settings.navigator = &navigator;
     settings.intervalManager = &intervals;
-    navigator.secondDataSetPens.append(&stepPen);
+    navigator.dataSetDarkPens.append(&stepPen);
     settings.addDataSet(1, 501);
   }
-  void TearDown() override { navigator.secondDataSetPens.clear(); }
+  void TearDown() override { navigator.dataSetDarkPens.clear(); }
   // The staircase of levels for `count` fixed intervals of `length` samples from sample `start`.
   QList<QPolygonF> fixedSteps(const arma::vec& levels, int start, int length, int count,
                               int type = QVornaEEGViewAxes::Channel) {

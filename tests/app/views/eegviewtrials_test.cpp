@@ -239,16 +239,16 @@ TEST_F(EegViewTrials, WorkspaceEntryRebuildsThePensAndStepColour) {
     entry.penStyle = int(Qt::DashLine);
     entry.run = 5;
     view->setDataSetEntry(0, &entry);
-    EXPECT_EQ(window->navigator->secondDataSetColors[0], k.step);
+    EXPECT_EQ(window->navigator->dataSetDarkColors[0], k.step);
     EXPECT_EQ(window->navigator->dataSetPens[0], dataPen) << "changed in place";
     for (const QPen* pen :
-         {window->navigator->dataSetPens[0], window->navigator->secondDataSetPens[0]}) {
+         {window->navigator->dataSetPens[0], window->navigator->dataSetDarkPens[0]}) {
       EXPECT_EQ(pen->width(), 2);
       EXPECT_EQ(pen->style(), Qt::DashLine);
       EXPECT_EQ(pen->capStyle(), Qt::SquareCap);
       EXPECT_EQ(pen->joinStyle(), Qt::BevelJoin);
     }
-    EXPECT_EQ(window->navigator->secondDataSetPens[0]->color(), k.step);
+    EXPECT_EQ(window->navigator->dataSetDarkPens[0]->color(), k.step);
     EXPECT_EQ(ds->runNumber, 5);
   }
   // An index outside the lists changes nothing.
