@@ -54,6 +54,24 @@ double activate(QVorna3dHelpers::ScalpMapping& mapping, const QList<arma::mat>& 
   return timer.nsecsElapsed() / 1e9;
 }
 
+// One filled activation step by step (seconds of each step), for where the time goes.
+void phases(QVorna3dHelpers::ScalpMapping& mapping, const QList<arma::mat>& views) {
+  QElapsedTimer timer;
+  const auto step = [&](const char* what, auto&& work) {
+    timer.start();
+    work();
+    std::printf("    %-34s %.3f s\n", what, timer.nsecsElapsed() / 1e9);
+  };
+  mapping.m_inverseLeadfield.reset();
+  mapping.m_vertexLeadfield.reset();
+  std::printf("  one filled activation, step by step:\n");
+  step("mesh and sensor vertices", [&] { mapping.prepareMapping(); });
+  step("head cover", [&] { mapping.updateHeadCover(true, false, {}); });
+  step("inverse lead field (read)", [&] { mapping.calcLeadfieldCoefficients(1); });
+  step("vertex lead field (cosines, read)", [&] { mapping.calcLeadfieldCoefficients(2); });
+  step("maps of the data sets", [&] { mapping.interpolateScalpPotential(views); });
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -91,6 +109,8 @@ int main(int argc, char** argv) {
     if (!mapping.writtenFiles.isEmpty())
       std::fprintf(stderr, "filled run wrote %lld files\n",
                    static_cast<long long>(mapping.writtenFiles.size()));
+    if (run == kRuns - 1)
+      phases(mapping, views);
   }
   std::printf("scalp maps, %d sensors, %d data sets x %d frames, one thread\n", kSensors, kDataSets,
               kFrames);

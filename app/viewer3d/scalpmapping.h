@@ -121,6 +121,8 @@ public:
 
   // m_forCosPhiVertices and the vertex lead fields are vertex-major (16002 x sensors): the
   // transposes of their files, so that they are read, checked and used without turning 30 MB.
+  // m_vertexLeadfield views the memory of m_vertexLeadfieldSaved: callers only empty it (to ask
+  // for new lead fields), never write into it.
   arma::mat m_invCosPhi, m_forCosPhiVertices, m_forCosPhiSensors;
   arma::mat m_inverseLeadfield, m_inverseLeadfieldSaved, m_vertexLeadfield, m_vertexLeadfieldSaved,
       m_sensorLeadfield, m_sensorLeadfieldSaved;
