@@ -7,6 +7,7 @@
 #include "eda/edahelpers.h"
 #include "eda/edainternal.h"
 #include "eda/edakernels.h"
+#include "eda/edaresponses.h"
 #include "eda/edasegmentation.h"
 #include "matrix/ramps.h"
 #include "matrix/reductions.h"
@@ -260,17 +261,24 @@ double DeconvolutionAnalysis(arma::Col<double>* parameters, EdaDecompDataset* da
   std::vector<arma::Col<double>> cum{arma::Col<double>(n, arma::fill::zeros)};
   std::vector<double> amp(nOn), area(nOn), ovsMax(nOn);
   std::vector<int> pk(nOn);
+  // All responses in one pass over the kernel's spectra: one transform per impulse and block
+  // instead of a whole convolution per impulse.
+  const std::vector<arma::Col<double>> responses =
+      detail::ImpulseResponses(impulses, onsets, kernel, nT);
   for (std::size_t i = 0; i < nOn; ++i) {
     const arma::uword on = static_cast<arma::uword>(onsets[i]);
-    arma::Col<double> c(nT, arma::fill::zeros);
+    // The component over the data range only: extended samples nP .. nT - 1.
+    arma::Col<double> c(n, arma::fill::zeros);
+    double* cp = c.memptr();
     const arma::Col<double>& ovs = overshoots[i];
-    if (!ovs.is_empty())
-      c.subvec(on, on + ovs.n_elem - 1) = ovs;
-    // Only the first nT - on samples of the response are kept, so the kernel's later samples
-    // never contribute.
-    const arma::Col<double> conv = vornaMath::Convolute(impulses[i], kernel.head(nT - on));
-    c.subvec(on, nT - 1) += conv.head(nT - on);
-    c = c.tail(n);
+    if (on + ovs.n_elem > nT)
+      throw std::out_of_range("Col::subvec(): indices out of bounds or incorrectly used");
+    for (arma::uword j = 0; j < ovs.n_elem; ++j)
+      if (on + j >= nP)
+        cp[on + j - nP] = ovs(j);
+    const double* rp = responses[i].memptr();
+    for (arma::uword e = std::max(on, nP); e < nT; ++e)
+      cp[e - nP] += rp[e - on];
     cum.push_back(cum.back() + c);
     int pos = -1;
     amp[i] = maxWithIndex(&pos, c);
