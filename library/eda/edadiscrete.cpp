@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -339,7 +340,7 @@ double DeconvolutionAnalysis(arma::Col<double>* parameters, EdaDecompDataset* da
     impulseMinima.row(j) = L.row(i) - static_cast<double>(nP);
     keptImpulses.push_back(impulses[i]);
     keptOvershoots.push_back(overshoots[i]);
-    keptComponents.push_back(comps[i]);
+    keptComponents.push_back(std::move(comps[i]));
   }
   arma::Col<double> preStartOnsetIndices(d);
   std::vector<arma::Col<double>> preImpulses, preOvershoots, preComponents, preCumulative;
@@ -348,7 +349,7 @@ double DeconvolutionAnalysis(arma::Col<double>* parameters, EdaDecompDataset* da
     preStartOnsetIndices(j) = onsets[i];
     preImpulses.push_back(impulses[i]);
     preOvershoots.push_back(overshoots[i]);
-    preComponents.push_back(comps[i]);
+    preComponents.push_back(std::move(comps[i]));
     preCumulative.push_back(cum[i]);
   }
 
@@ -359,7 +360,9 @@ double DeconvolutionAnalysis(arma::Col<double>* parameters, EdaDecompDataset* da
   ds.kernel = kernel;
   ds.phasicData = phasic;
   ds.components = std::move(keptComponents);
-  ds.cumulativeComponents.assign(cum.begin() + static_cast<long>(d), cum.end());
+  // The running sums are moved, not copied: each is as long as the recording.
+  ds.cumulativeComponents.assign(std::make_move_iterator(cum.begin() + static_cast<long>(d)),
+                                 std::make_move_iterator(cum.end()));
   ds.driverRaw = q2;
   ds.correctedDeconvolvedDriver = driverC;
   ds.initialDeconvolvedDriver = driverSC;
