@@ -1,10 +1,10 @@
 // Decomposition of a synthetic 30-minute skin-conductance recording at 1 kHz (tonic drift, 200
 // Bateman responses, noise): the continuous driver (downsampled analysis), the continuous
 // re-application at the full rate, and the discrete driver and re-application. The discrete
-// re-application is quadratic in time and keeps every impulse's component and running sum at
-// full length (impulses x samples x 16 bytes: about 25 GB for the whole recording), so it is
-// timed on stretches of 1, 2, 4 and 8 minutes and, with --full, on the whole recording.
-// Prints seconds per step.
+// re-application keeps every impulse's component and running sum at full length (impulses x
+// samples x 16 bytes: about 25 GB for the whole recording), so it is timed on stretches of 1,
+// 2, 4 and 8 minutes and, with --full, on the whole recording; --discrete-only skips the
+// continuous steps. Prints seconds per step.
 
 #include "eda/edacontinuous.h"
 #include "eda/edadecompdataset.h"
@@ -75,14 +75,18 @@ template <class F> double seconds(F f) {
 
 int main(int argc, char** argv) {
   vornaSys::useRecordingAllocationPolicy();
-  const bool full = argc > 1 && std::strcmp(argv[1], "--full") == 0;
+  bool full = false, discreteOnly = false;
+  for (int a = 1; a < argc; ++a) {
+    full = full || std::strcmp(argv[a], "--full") == 0;
+    discreteOnly = discreteOnly || std::strcmp(argv[a], "--discrete-only") == 0;
+  }
   const Signal s = makeSignal();
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   std::printf("signal: %llu samples at %.0f Hz, %d responses\n",
               static_cast<unsigned long long>(s.data.n_elem), kRate, kResponses);
 
   vornaIo::vornaString message;
-  {
+  if (!discreteOnly) {
     EdaDecomp::EdaDecompDataset ds = datasetFor(s.time, s.data);
     const double tDriver =
         seconds([&] { EdaDecomp::ContinuousDecompositionAnalysis(&message, &ds, 0); });

@@ -7,6 +7,7 @@
 #include "eda/edahelpers.h"
 #include "eda/edainternal.h"
 #include "eda/edakernels.h"
+#include "eda/edaresponses.h"
 #include "eda/edasegmentation.h"
 #include "matrix/ramps.h"
 #include "matrix/reductions.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -260,17 +262,24 @@ double DeconvolutionAnalysis(arma::Col<double>* parameters, EdaDecompDataset* da
   std::vector<arma::Col<double>> cum{arma::Col<double>(n, arma::fill::zeros)};
   std::vector<double> amp(nOn), area(nOn), ovsMax(nOn);
   std::vector<int> pk(nOn);
+  // All responses in one pass over the kernel's spectra: one transform per impulse and block
+  // instead of a whole convolution per impulse.
+  const std::vector<arma::Col<double>> responses =
+      detail::ImpulseResponses(impulses, onsets, kernel, nT);
   for (std::size_t i = 0; i < nOn; ++i) {
     const arma::uword on = static_cast<arma::uword>(onsets[i]);
-    arma::Col<double> c(nT, arma::fill::zeros);
+    // The component over the data range only: extended samples nP .. nT - 1.
+    arma::Col<double> c(n, arma::fill::zeros);
+    double* cp = c.memptr();
     const arma::Col<double>& ovs = overshoots[i];
-    if (!ovs.is_empty())
-      c.subvec(on, on + ovs.n_elem - 1) = ovs;
-    // Only the first nT - on samples of the response are kept, so the kernel's later samples
-    // never contribute.
-    const arma::Col<double> conv = vornaMath::Convolute(impulses[i], kernel.head(nT - on));
-    c.subvec(on, nT - 1) += conv.head(nT - on);
-    c = c.tail(n);
+    if (on + ovs.n_elem > nT)
+      throw std::out_of_range("Col::subvec(): indices out of bounds or incorrectly used");
+    for (arma::uword j = 0; j < ovs.n_elem; ++j)
+      if (on + j >= nP)
+        cp[on + j - nP] = ovs(j);
+    const double* rp = responses[i].memptr();
+    for (arma::uword e = std::max(on, nP); e < nT; ++e)
+      cp[e - nP] += rp[e - on];
     cum.push_back(cum.back() + c);
     int pos = -1;
     amp[i] = maxWithIndex(&pos, c);
@@ -331,7 +340,7 @@ double DeconvolutionAnalysis(arma::Col<double>* parameters, EdaDecompDataset* da
     impulseMinima.row(j) = L.row(i) - static_cast<double>(nP);
     keptImpulses.push_back(impulses[i]);
     keptOvershoots.push_back(overshoots[i]);
-    keptComponents.push_back(comps[i]);
+    keptComponents.push_back(std::move(comps[i]));
   }
   arma::Col<double> preStartOnsetIndices(d);
   std::vector<arma::Col<double>> preImpulses, preOvershoots, preComponents, preCumulative;
@@ -340,7 +349,7 @@ double DeconvolutionAnalysis(arma::Col<double>* parameters, EdaDecompDataset* da
     preStartOnsetIndices(j) = onsets[i];
     preImpulses.push_back(impulses[i]);
     preOvershoots.push_back(overshoots[i]);
-    preComponents.push_back(comps[i]);
+    preComponents.push_back(std::move(comps[i]));
     preCumulative.push_back(cum[i]);
   }
 
@@ -351,7 +360,9 @@ double DeconvolutionAnalysis(arma::Col<double>* parameters, EdaDecompDataset* da
   ds.kernel = kernel;
   ds.phasicData = phasic;
   ds.components = std::move(keptComponents);
-  ds.cumulativeComponents.assign(cum.begin() + static_cast<long>(d), cum.end());
+  // The running sums are moved, not copied: each is as long as the recording.
+  ds.cumulativeComponents.assign(std::make_move_iterator(cum.begin() + static_cast<long>(d)),
+                                 std::make_move_iterator(cum.end()));
   ds.driverRaw = q2;
   ds.correctedDeconvolvedDriver = driverC;
   ds.initialDeconvolvedDriver = driverSC;
