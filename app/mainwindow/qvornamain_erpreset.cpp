@@ -108,8 +108,7 @@ void QVornaMain::resetDisplayViews() {
     eegView->panelCentres.clear();
     eegView->sensorPositions.reset();
     eegView->megSensorFlags.clear();
-    for (arma::mat& geometry : eegView->megSensorGeometry)
-      geometry.reset();
+    eegView->megGeometry = QVornaMainWindow::MegGeometryState();
   }
   if (glViewer) {
     glViewer->clearMappingState();

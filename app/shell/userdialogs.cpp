@@ -211,4 +211,78 @@ QColor chooseColor(QWidget* parent, const QColor& initial, const QString& title)
   return QColorDialog::getColor(initial, parent, title);
 }
 
+// --- Questions with named buttons and number inputs -----------------------------------------
+namespace {
+NamedButtonResponder& namedButtonResponder() {
+  static NamedButtonResponder r;
+  return r;
+}
+DoubleResponder& doubleResponder() {
+  static DoubleResponder r;
+  return r;
+}
+} // namespace
+
+NamedButtonResponder setNamedButtonResponder(NamedButtonResponder r) {
+  NamedButtonResponder previous = std::move(namedButtonResponder());
+  namedButtonResponder() = std::move(r);
+  return previous;
+}
+
+QString askWithNamedButtons(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                            const QString& text, const QList<NamedButton>& buttons,
+                            const QString& defaultButton) {
+  QString rejectText;
+  QStringList texts;
+  for (const NamedButton& button : buttons) {
+    texts.append(button.text);
+    if (button.role == QMessageBox::RejectRole)
+      rejectText = button.text;
+  }
+  if (namedButtonResponder())
+    return namedButtonResponder()(icon, title, text, texts);
+  if (responder()) {
+    const QMessageBox::StandardButton answer =
+        responder()(icon, title, text, QMessageBox::Ok | QMessageBox::Cancel);
+    if (answer == QMessageBox::Cancel || answer == QMessageBox::Escape)
+      return rejectText;
+    return defaultButton.isEmpty() ? texts.value(0) : defaultButton;
+  }
+  QMessageBox box(icon, title, text, QMessageBox::NoButton, parent);
+  QList<QAbstractButton*> made;
+  for (const NamedButton& button : buttons) {
+    QPushButton* added = box.addButton(button.text, button.role);
+    made.append(added);
+    if (button.text == defaultButton)
+      box.setDefaultButton(added);
+    if (button.role == QMessageBox::RejectRole)
+      box.setEscapeButton(added);
+  }
+  box.exec();
+  const qsizetype clicked = made.indexOf(box.clickedButton());
+  return clicked >= 0 ? texts.at(clicked) : rejectText;
+}
+
+DoubleResponder setDoubleResponder(DoubleResponder r) {
+  DoubleResponder previous = std::move(doubleResponder());
+  doubleResponder() = std::move(r);
+  return previous;
+}
+
+std::optional<double> askDouble(QWidget* parent, const QString& title, const QString& label,
+                                double value, double minimum, double maximum, int decimals,
+                                double step) {
+  if (doubleResponder())
+    return doubleResponder()(title, label, value);
+  if (responder())
+    return value;
+  bool ok = false;
+  const double chosen = QInputDialog::getDouble(parent, title, label, value, minimum, maximum,
+                                                decimals, &ok, Qt::WindowFlags(), step);
+  if (!ok)
+    return std::nullopt;
+  return chosen;
+}
+// --- end of named buttons and number inputs ------------------------------------------------
+
 } // namespace QVornaUi

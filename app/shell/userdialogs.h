@@ -4,6 +4,7 @@
 
 #include <QtCore/QList>
 #include <QtCore/QPair>
+#include <QtCore/QStringList>
 #include <QtGui/QColor>
 #include <QtWidgets/QMessageBox>
 
@@ -114,5 +115,36 @@ using ColorResponder = std::function<QColor(const QColor& initial, const QString
 ColorResponder setColorResponder(ColorResponder responder);
 // The standard colour dialog (or the colour responder); an invalid colour when cancelled.
 QColor chooseColor(QWidget* parent, const QColor& initial, const QString& title);
+
+// --- Questions with named buttons and number inputs -----------------------------------------
+// A button of askWithNamedButtons: its text is what the call returns when it is clicked.
+struct NamedButton {
+  QString text;
+  QMessageBox::ButtonRole role;
+};
+// The text of the button a test clicks in a box of this icon, title, text and buttons ("" closes
+// the box without a click).
+using NamedButtonResponder =
+    std::function<QString(QMessageBox::Icon icon, const QString& title, const QString& text,
+                          const QStringList& buttonTexts)>;
+NamedButtonResponder setNamedButtonResponder(NamedButtonResponder responder);
+// A question whose up to four buttons are told apart by their texts; returns the clicked text
+// (the reject-role button's text when the box is closed otherwise, "" without one). Without a
+// named-button responder but with the plain responder installed, the plain responder is shown the
+// box and its Cancel or Escape answer picks the reject-role button, any other the default one.
+QString askWithNamedButtons(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                            const QString& text, const QList<NamedButton>& buttons,
+                            const QString& defaultButton);
+// The number a test types into a number input of this title, label and initial value (nullopt
+// cancels).
+using DoubleResponder =
+    std::function<std::optional<double>(const QString& title, const QString& label, double value)>;
+DoubleResponder setDoubleResponder(DoubleResponder responder);
+// A number input (QInputDialog::getDouble); nullopt when cancelled. With only the plain responder
+// installed it accepts the initial value.
+std::optional<double> askDouble(QWidget* parent, const QString& title, const QString& label,
+                                double value, double minimum, double maximum, int decimals,
+                                double step);
+// --- end of named buttons and number inputs ------------------------------------------------
 
 } // namespace QVornaUi

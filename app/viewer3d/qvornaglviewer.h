@@ -118,6 +118,11 @@ public:
       scalpMaps.m_sensorVertexList;
   arma::mat& m_inverseLeadfield = scalpMaps.m_inverseLeadfield;
   arma::mat& m_vertexLeadfield = scalpMaps.m_vertexLeadfield;
+  // --- MEG import stand-ins (glviewermegstandins.cpp): the subject's fiducial and surface-point
+  // buffers, rebuilt after an MEG geometry import; recorded in `operations` until drawn.
+  void createSubjectFiducialBuffers();
+  void createSurfacePointBuffers();
+  // --- end of MEG import stand-ins ------------------------------------------------------
   // --- Wiring stand-ins: the widgets and slots the main window connects, until this
   // component's own area builds them; the slots only record their calls. ---------------
 public:

@@ -8,6 +8,7 @@
 
 #include "core/vornastringlist.h"
 #include "views/eegwindowreader.h"
+#include "views/megsensorgeometry.h"
 #include "views/qvornaeegviewaxes.h"
 #include "views/qvornaeegviewboxes.h"
 
@@ -181,9 +182,32 @@ public:
   QString individualSensorFile;               // the subject's own sensor file (".pmg")
   QString individualSensorFileName;
   QString sensorFolder;
-  arma::Mat<double> sensorPositions;          // one row per sensor, at least three columns
-  QByteArray megSensorFlags;                  // six bytes per sensor from the MEG import
-  std::array<arma::mat, 4> megSensorGeometry; // working matrices of the MEG import
+  arma::Mat<double> sensorPositions; // one row per sensor, at least three columns
+  QByteArray megSensorFlags;         // six bytes per sensor from the MEG import
+  // --- MEG sensor geometry import (qvornaeegview_megimport.cpp) ---------------------------
+  MegGeometryState megGeometry;
+  // Reads the system file pmgName and its companions, asks for what is missing, aligns the
+  // geometry and fills the MEG editor, sensorPositionMat (spherical) and sensorLabelChars.
+  // Returns the sensor count, 0 when it stopped early (importCancelled set then).
+  int importMegSensorGeometry(float& radius, arma::mat& sensorPositionMat,
+                              QByteArray& sensorLabelChars, bool& importCancelled,
+                              const QString& pmgName);
+  // The readers propose a file, ask for it only when it does not exist and append their account
+  // to the log or summary text.
+  arma::mat readPmgFile(QWidget* parent, QStringList& names, QString& summary, int& count,
+                        bool& gradiometer, QString& fileName);
+  arma::vec readCotFile(QWidget* parent, QString& word, float& radius, QString& log, QString& path);
+  arma::mat readSfpFile(QWidget* parent, QStringList& pointNames, arma::mat& fiducials,
+                        QStringList& fiducialNames, QString& log, QString& path, bool wholeFile);
+  arma::mat readFdpFile(QWidget* parent, float& fdpXGrad, QString& report, QString& fileName);
+  arma::mat readSfhFile(QWidget* parent, QString& log, QString& path);
+  float readRadFile(QWidget* parent, QString& log, QString& path);
+  arma::mat alignMegSensorGeometry(QWidget* parent, arma::vec& centreOut, arma::mat& fiducialsOut,
+                                   arma::mat& surfacePointsOut, const arma::mat& sensors,
+                                   const arma::vec& centre, const arma::mat& fiducials,
+                                   const arma::mat& surfacePoints, float xAngle, float zAngle,
+                                   bool gradiometer);
+  // --- end of MEG sensor geometry import ----------------------------------------------------
   bool shiftHeld = false;
   bool rubberBandVisible = false;
   QRect rubberBand;

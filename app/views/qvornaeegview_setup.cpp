@@ -6,6 +6,7 @@
 #include "dialogs/qvornacalculatedialog.h"
 #include "dialogs/qvornaconfigurestudydialog.h"
 #include "docks/qvornaintervalmanager.h"
+#include "docks/qvornamegsensorconfigeditor.h"
 #include "docks/qvornanavigator.h"
 #include "docks/qvornasensorconfigeditor.h"
 #include "document/qvornadoc.h"
@@ -41,18 +42,6 @@ QString individualSensorFilePath(const QString& dataPath) {
 }
 
 namespace {
-
-// The MEG geometry import of the subject's ".pmg" file with its companions. Reading that family
-// of files is not built yet: a missing file fails as it should, a present one is reported and
-// fails too, so the labels and configuration stay as they were.
-bool importMegSensorGeometry(const QString& path) {
-  if (!QFileInfo::exists(path))
-    qCWarning(logCategory()) << "individual sensor file" << path << "not found";
-  else
-    qCWarning(logCategory()) << "individual sensor file" << path
-                             << "found; its import is not available";
-  return false;
-}
 
 // Component c becomes c - 19 from 21 on: the dark pen of a data set.
 QColor darkColour(const QColor& c) {
@@ -101,8 +90,16 @@ int QVornaEEGView::deduceSensorConfigName() {
     individualSensorFile = sensorFile;
     QString copy = individualSensorFile;
     individualSensorFileName = splitFilePath(sensorFolder, copy);
-    if (!importMegSensorGeometry(individualSensorFile))
+    float radius = 0.0F;
+    bool importCancelled = false;
+    importMegSensorGeometry(radius, sensorPositions, megSensorFlags, importCancelled,
+                            individualSensorFile);
+    if (importCancelled)
       return 0;
+    if (sensorConfigEditor)
+      sensorConfigEditor->ui.CurrentFileEdit->clear();
+    if (megSensorConfigEditor)
+      megSensorConfigEditor->ui.CurrentMEGFileEdit->setText(individualSensorFileName);
   }
   vornaData::vornaSensorConfig& config = document->sensorConfig;
   if (config.SourceFileName.toQString().isEmpty()) {

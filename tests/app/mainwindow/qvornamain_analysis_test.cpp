@@ -831,7 +831,7 @@ TEST_F(MainWindowAnalysis, ErpErfResetEmptiesTheDataButKeepsTheRunsCounters) {
   eeg->panelCentres = {QPointF(1, 2)};
   eeg->sensorPositions = arma::mat(2, 3, arma::fill::ones);
   eeg->megSensorFlags = QByteArray("\x01\x01", 2);
-  eeg->megSensorGeometry[3] = arma::mat(1, 1, arma::fill::ones);
+  eeg->megGeometry.surfacePointMat = arma::mat(1, 1, arma::fill::ones);
   auto* navigator = window->navigator.data();
   navigator->dataSetPens.append(new QPen(Qt::red));
   navigator->dataSetColorNames << QStringLiteral("s01");
@@ -868,7 +868,7 @@ TEST_F(MainWindowAnalysis, ErpErfResetEmptiesTheDataButKeepsTheRunsCounters) {
   EXPECT_TRUE(eeg->panelCentres.isEmpty());
   EXPECT_TRUE(eeg->sensorPositions.is_empty());
   EXPECT_TRUE(eeg->megSensorFlags.isEmpty());
-  EXPECT_TRUE(eeg->megSensorGeometry[3].is_empty());
+  EXPECT_TRUE(eeg->megGeometry.surfacePointMat.is_empty());
   EXPECT_TRUE(navigator->dataSetPens.isEmpty());
   EXPECT_TRUE(navigator->dataSetColorNames.isEmpty());
   EXPECT_TRUE(navigator->dataSetLineStyles.isEmpty());

@@ -154,7 +154,7 @@ TEST(WorkspaceReset, EmptiesTheViewsDocksQueueAndTheThreadsCopies) {
   eeg->hasData = eeg->channelZoom = eeg->panelDragEnabled = true;
   *eeg->channelLabels = {QStringLiteral("Cz")};
   eeg->sensorPositions.zeros(1, 3);
-  eeg->megSensorGeometry[3].zeros(2, 2);
+  eeg->megGeometry.surfacePointMat.zeros(2, 2);
   auto* graphics = window->graphicsView.data();
   auto* shown = new vornaData::vornaDataSet();
   auto* trace = new vornaData::vornaDataTrace();
@@ -192,7 +192,7 @@ TEST(WorkspaceReset, EmptiesTheViewsDocksQueueAndTheThreadsCopies) {
   EXPECT_FALSE(eeg->hasData || eeg->channelZoom || eeg->panelDragEnabled);
   EXPECT_TRUE(eeg->channelLabels->isEmpty());
   EXPECT_TRUE(eeg->sensorPositions.is_empty());
-  EXPECT_TRUE(eeg->megSensorGeometry[3].is_empty());
+  EXPECT_TRUE(eeg->megGeometry.surfacePointMat.is_empty());
   EXPECT_TRUE(graphics->axesList.empty());
   EXPECT_EQ(graphics->timeAxes, nullptr);
   EXPECT_EQ(graphics->scene()->items().size(), ownItems);
