@@ -3,8 +3,8 @@
 // with a time ruler under it, on a fixed 10000 x 10000 unit scene stretched to the widget. It
 // owns the layout of the stack, the visible time window with its navigation history, and the
 // scene's construction after an analysis, the mouse and keyboard, and the ECG edits (R waves,
-// event states, R-wave boxes) as entries of the main window's edit history. Excluding,
-// connecting, smoothing and spline editing are still stand-ins.
+// event states, R-wave boxes) and the selection edits (exclude, smooth, connect) as entries of the
+// main window's edit history. Spline editing is still a stand-in.
 
 #include "mainwindow/componentlinks.h"
 
@@ -248,11 +248,20 @@ public:
   // --- Wiring stand-ins: the editing slots the main window connects, until their own area
   // builds them; they only record their calls. --------------------------------------------
 public Q_SLOTS:
-  void OnExclude();
-  void OnConnect();
-  void OnSmooth();
   void OnSpline();
   // --- end of wiring stand-ins ---------------------------------------------------------
+
+  // --- Selection edits: excluding, smoothing and connecting the points of the rubber band -----
+public Q_SLOTS:
+  // Sets the selected samples, or a series' points outside the band, to NaN (with an ECG
+  // series' events set missing).
+  void OnExclude();
+  // Replaces a selected stretch of the EDA signal by its moving average; the selection stays.
+  void OnSmooth();
+  // Bridges a stretch of samples by a straight line; re-divides the RR intervals around runs
+  // outside the band and rebuilds the R list; excludes on other series.
+  void OnConnect();
+  // --- end of selection edits ----------------------------------------------------------------
 
 protected:
   void resizeEvent(QResizeEvent* event) override;

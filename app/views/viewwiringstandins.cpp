@@ -17,15 +17,6 @@ void QVornaMainWindow::QVornaEEGView::OnWindowSizeEdit() {}
 void QVornaMainWindow::QVornaEEGView::OnTotalInterval() {}
 
 // QVornaGraphicsView -----------------------------------------------------------------------------
-void QVornaMainWindow::QVornaGraphicsView::OnExclude() {
-  QVornaWidgets::recordStandInCall("QVornaGraphicsView::OnExclude");
-}
-void QVornaMainWindow::QVornaGraphicsView::OnConnect() {
-  QVornaWidgets::recordStandInCall("QVornaGraphicsView::OnConnect");
-}
-void QVornaMainWindow::QVornaGraphicsView::OnSmooth() {
-  QVornaWidgets::recordStandInCall("QVornaGraphicsView::OnSmooth");
-}
 void QVornaMainWindow::QVornaGraphicsView::OnSpline() {
   QVornaWidgets::recordStandInCall("QVornaGraphicsView::OnSpline");
 }

@@ -13,6 +13,8 @@
 #include "vornamainwindowtest.h"
 
 #include <QtGui/QUndoStack>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QRubberBand>
 
 #include <armadillo>
 
@@ -133,6 +135,31 @@ public:
     view->leftEventIndex = index;
   }
   QUndoStack& edits() { return *window->editUndoStack; }
+
+  // Shows the window with the graphics view on start..end s.
+  void showRange(double start, double end) {
+    window->show();
+    QApplication::processEvents();
+    window->doc->graphicsScales->tMin = start;
+    window->doc->graphicsScales->tMax = end;
+    view->updateVisibleRange(true);
+  }
+  // The viewport pixel of time t (s) and amplitude v on the axes of `signal`.
+  QPoint pixelAt(int signal, double t, double v) {
+    const auto& s = *window->doc->graphicsAxesSettings[signal];
+    const auto& scales = *window->doc->graphicsScales;
+    const double x = s.plotRect.x() + (t - scales.tMin) / scales.timePerUnit;
+    const double y = s.plotRect.bottom() - (v - s.yMin) / s.amplitudePerUnit;
+    return view->mapFromScene(QPointF(x, y));
+  }
+  // The main window's rubber band over t0..t1 s and the amplitudes v0..v1 of `signal`, which
+  // becomes the current signal, as a drag leaves it.
+  void selectBand(int signal, double t0, double t1, double v0, double v1) {
+    view->currentSignalIndex = signal;
+    window->rubberBand->setGeometry(QRect(pixelAt(signal, t0, v1), pixelAt(signal, t1, v0)));
+    window->rubberBand->show();
+    view->rubberBandActive = true;
+  }
 
   std::unique_ptr<QVornaMainWindow::QVornaMain> window;
   QVornaMainWindow::QVornaGraphicsView* view = nullptr;

@@ -79,8 +79,8 @@ TEST_F(SelectionSpanTest, SampledStretchMustLieWithinTheSamples) {
       {2.5, 2.9, 2.0, 3000, 250, 290, true},      // 100 Hz
       {2.5, 2.9, 2.0, 290, 250, 290, false},      // the last sample is 289
       {2.5, 2.9, 2.0, 291, 250, 290, true},       // exactly up to the last one
-      {-0.5, 0.2, -1.0, 100, -50, 20, false},     // before the first sample
-      {-0.005, 0.2, -1.0, 100, 0, 20, true},      // trunc goes toward zero: -0.5 -> 0
+      {-0.5, 0.205, -1.0, 100, -50, 20, false},   // before the first sample
+      {-0.005, 0.205, -1.0, 100, 0, 20, true},    // trunc goes toward zero: -0.5 -> 0
       {2.0001, 2.0002, 2.0, 300, 200, 200, true}, // narrower than a sample: one sample
   };
   for (const Case& c : cases) {
