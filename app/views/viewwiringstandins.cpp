@@ -26,6 +26,3 @@ void QVornaMainWindow::QVornaGraphicsView::OnConnect() {
 void QVornaMainWindow::QVornaGraphicsView::OnSmooth() {
   QVornaWidgets::recordStandInCall("QVornaGraphicsView::OnSmooth");
 }
-void QVornaMainWindow::QVornaGraphicsView::OnSpline() {
-  QVornaWidgets::recordStandInCall("QVornaGraphicsView::OnSpline");
-}
