@@ -10,6 +10,7 @@
 #include "shell/names.h"
 #include "shell/userdialogs.h"
 #include "views/qvornagraphicsaxes.h"
+#include "views/qvornagraphicsselectionspan.h"
 #include "views/qvornagraphicssplinecurve.h"
 #include "views/qvornagraphicssplineitems.h"
 #include "views/qvornagraphicsundocommand.h"
@@ -22,6 +23,7 @@
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolBar>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -80,21 +82,17 @@ void QVornaGraphicsView::OnSpline() {
   const QPointF a = mapToScene(selectionMapRect.topLeft());
   const QPointF b = mapToScene(QPoint(selectionMapRect.x() + selectionMapRect.width() - 1,
                                       selectionMapRect.y() + selectionMapRect.height() - 1));
-  const QRectF rect = QRectF(a, b).normalized().intersected(s.plotRect);
-  if (!(rect.width() > 0.0) || !(rect.height() > 0.0))
+  const SelectionSpan span =
+      selectionSpan(QRectF(a, b), s, scales, *trace, SelectionClip::Intersect);
+  if (!span.valid || !span.sampled || span.empty())
     return;
 
   const double r = trace->SampleRate;
-  auto time = [&](double x) { return (x - s.plotRect.left()) * scales.timePerUnit + scales.tMin; };
-  int first = int(std::floor(time(rect.left()) * r));
-  int last = int(std::floor(time(rect.right()) * r));
   // Kept inside the signal: the curve's end point is the sample after the stretch.
-  first = std::clamp(first, 0, count - 2);
-  last = std::clamp(last, first, count - 2);
-  const double a0 = s.amplitudePerUnit;
-  const double ampTop = s.yMax - (rect.top() - s.plotRect.top()) * a0;
-  const double ampBottom = s.yMin - (rect.bottom() - s.plotRect.bottom()) * a0;
-  selectionDataRect = QRectF(first / r, ampTop, (last + 1) / r - first / r, ampTop - ampBottom);
+  const int first = std::clamp(span.first, 0, count - 2);
+  const int last = std::clamp(span.last, first, count - 2);
+  selectionDataRect =
+      QRectF(first / r, span.vTop, (last + 1) / r - first / r, span.vTop - span.vBottom);
 
   const SplineControlPoints c = splineControlPoints(trace->Data, r, first, last, s.yMin, s.yMax);
   axes->splineEditing = true;
