@@ -16,6 +16,8 @@
 #include "views/qvornagraphicsview.h"
 #include "vornamainwindowtest.h"
 
+#include <QtGui/QAction>
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtGui/QGuiApplication>
@@ -94,7 +96,9 @@ public:
     const QPoint a = view->mapFromScene(QPointF(sceneX(t0), plot.top() + 0.2 * plot.height()));
     const QPoint b = view->mapFromScene(QPointF(sceneX(t1), plot.top() + 0.8 * plot.height()));
     window->rubberBand->setGeometry(QRect(a, b).normalized());
-    view->OnSpline();
+    // The selection menu's command, as the release of a band over an editable trace enables it.
+    window->actionSpline->setEnabled(true);
+    window->actionSpline->trigger();
   }
   // The samples first..last as a band from the middle of the first to the middle of the last.
   void splineSamples(int first, int last) { spline((first + 0.5) / kRate, (last + 0.5) / kRate); }
@@ -211,9 +215,12 @@ TEST(GraphicsSpline, AcceptWritesTheWholeStretchAndUndoRestoresIt) {
   }
   // No step: the last sample continues the curve towards the untouched next one.
   EXPECT_LT(std::abs(after[60] - after[61]), std::abs(before[60] - before[61]) + 0.5);
-  w.window->editUndoStack->undo();
+  // Through the main window's undo and redo commands.
+  w.window->actionUndo->setEnabled(true);
+  w.window->actionUndo->trigger();
   EXPECT_EQ(w.data(), before) << "undo restores the stretch exactly";
-  w.window->editUndoStack->redo();
+  w.window->actionRedo->setEnabled(true);
+  w.window->actionRedo->trigger();
   EXPECT_EQ(w.data(), after);
 }
 
