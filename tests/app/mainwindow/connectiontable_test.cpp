@@ -209,6 +209,8 @@ TEST_F(ConnectionTable, EachStandInRowReachesItsSlot) {
       "OnInsert", "OnInsertAt50", "OnInsertAt3366", "OnInsertBox", "OnDeleteBox",
       "OnContinueToTheRight", "OnContinueToTheLeft", "OnDelete", "OnSetMissing", "OnSetActive",
       "OnHideContextMenu",
+      // The graphics view's spline edit (tests/app/views drive it).
+      "OnSpline",
       // The sensor configuration editors (their own tests drive these).
       "OnOpenSensorSet", "OnSaveSensorSet", "OnSetSensorSet", "OnClearSensorSet",
       "OnNSensorsSpinValueChanged", "OnSphericalCoordinates", "OnCartesianCoordinates", "OnDegrees",
