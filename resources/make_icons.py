@@ -125,6 +125,37 @@ WAVE_DETECTION = [
     "branch-open.png",
 ]
 EXTRA += WAVE_DETECTION
+# The graphics view's spline edit buttons: wide tiles (96 x 32 units, drawn at 3x) in three states,
+# grey at rest, coloured under the mouse and darker while pressed.
+SPLINE_BUTTONS = {
+    "%s%s.png" % (role, state): (role, state)
+    for role in ("Accept", "Reject")
+    for state in ("", ".gray", ".down")
+}
+SPLINE_BUTTON_SIZE = (288, 96)
+EXTRA += sorted(SPLINE_BUTTONS)
+
+
+def spline_button_svg(name):
+    role, state = SPLINE_BUTTONS[name]
+    accept = role == "Accept"
+    if state == ".gray":
+        fill, rim, mark, text = PAPER2, GREY, MGREY, DGREY
+    elif state == ".down":
+        fill, rim, mark, text = (GREEN, OUT, PAPER, PAPER) if accept else (RED, OUT, PAPER, PAPER)
+    else:
+        fill, rim, mark, text = ("#e4f6d2", GREEN, GREEN, OUT) if accept else (PRED, RED, RED, OUT)
+    p = Pen()
+    sign = "M8 17 L13 22 L23 10" if accept else "M9 10 L21 22 M21 10 L9 22"
+    body = (
+        rect(p, 1.5, 1.5, 93, 29, fill, 6, 1.5, rim)
+        + line(p, sign, mark, 3.5)
+        + letters(role, 60, 16, 12, text, FONT, 56)
+    )
+    return (
+        '<svg xmlns="http://www.w3.org/2000/svg" width="96" height="32" viewBox="0 0 96 32">%s'
+        "</svg>\n" % body
+    )
 
 # XPM pixel codes: printable, no quote or backslash.
 XPM_CHARS = "".join(chr(c) for c in range(35, 127) if chr(c) not in '"\\')
@@ -3037,6 +3068,7 @@ def main_program():
         for n in names
         if n not in (SPLASH, LOGO)
         and n not in drawings_table()
+        and n not in SPLINE_BUTTONS
         and not n.startswith(("colormap", "linestyle", "linewidth", "MarkerType"))
     ]
     if missing:
@@ -3055,6 +3087,9 @@ def main_program():
         if name == SPLASH:
             svg_path.write_text(splash_svg(), encoding="utf-8")
             save(rasterise(svg_path, 480, 300), ICON_DIR / name)
+        elif name in SPLINE_BUTTONS:
+            svg_path.write_text(spline_button_svg(name), encoding="utf-8")
+            save(rasterise(svg_path, *SPLINE_BUTTON_SIZE), ICON_DIR / name)
         else:
             body = main(logo_mark) if name == LOGO else drawing(name)
             text = svg_document(body)

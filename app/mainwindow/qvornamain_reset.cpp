@@ -87,9 +87,7 @@ bool QVornaMain::NewVorna(bool clearLog) {
   if (graphicsView) {
     graphicsView->refreshScene();
     // A spline edit in progress is abandoned.
-    graphicsView->splineEditing = false;
-    if (graphicsView->splinePath)
-      graphicsView->splinePath->hide();
+    graphicsView->OnSplineCancel();
   }
   resetDisplayViews();
   updateControlsForState(0, true, false, false);

@@ -1,6 +1,7 @@
 // The graphics axes item: construction, hide flags, scale factors and the frame items around the
 // data (background and frame, grid, ticks, tick labels, labels, x axis).
 #include "views/qvornagraphicsaxes.h"
+#include "views/qvornagraphicssplineitems.h"
 
 #include "document/qvornadoc.h"
 #include "plot/qvornagraphicsaxessettings.h"
@@ -64,6 +65,12 @@ QVornaGraphicsAxes::QVornaGraphicsAxes(QVornaGraphicsAxesSettings* record, QGrap
     eventPens = settings->eventPens;
     deactivatedEventPens = settings->deactivatedEventPens;
   }
+  splineControlItem1 = child<QVornaGraphicsSplineControlPointItem>(this, 30);
+  splineControlItem2 = child<QVornaGraphicsSplineControlPointItem>(this, 30);
+  for (QVornaGraphicsSplineControlPointItem* handle : {splineControlItem1, splineControlItem2}) {
+    handle->setBrush(splineControlBrush);
+    handle->hide();
+  }
   splinePathItem = child<QGraphicsPathItem>(this, 20);
   splineHandleLine1 = child<QGraphicsLineItem>(this, 25);
   splineHandleLine2 = child<QGraphicsLineItem>(this, 25);
@@ -73,7 +80,8 @@ QVornaGraphicsAxes::QVornaGraphicsAxes(QVornaGraphicsAxesSettings* record, QGrap
 }
 
 // The children are child items: the base destructor deletes them and removes them from the scene.
-QVornaGraphicsAxes::~QVornaGraphicsAxes() = default;
+// Startle lines lent between axes are settled first.
+QVornaGraphicsAxes::~QVornaGraphicsAxes() { releaseStartleItems(); }
 
 QRectF QVornaGraphicsAxes::boundingRect() const { return settings ? settings->axesRect : QRectF(); }
 
@@ -128,6 +136,7 @@ void QVornaGraphicsAxes::updateAll() {
   updateCurves();
   updateEventItems();
   updateSegments();
+  updateStartleItems();
 }
 
 void QVornaGraphicsAxes::updateYScale() {

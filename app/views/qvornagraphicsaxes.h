@@ -7,10 +7,13 @@
 #include "mainwindow/componentlinks.h"
 
 #include <QtCore/QList>
+#include <QtGui/QBrush>
 #include <QtGui/QPainterPath>
+#include <QtGui/QPen>
 #include <QtGui/QTransform>
 #include <QtWidgets/QGraphicsRectItem>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,9 @@ namespace QVornaPlot {
 
 class QVornaGraphicsEventItem;
 class QVornaGraphicsSegmentItem;
+class QVornaGraphicsSplineControlPointItem;
+class QVornaGraphicsStartleResponseItem;
+class QVornaGraphicsStartleWindowLine;
 
 class QVornaGraphicsAxesSettings;
 class QVornaGraphicsScales;
@@ -154,9 +160,40 @@ public:
   std::vector<int> visibleSegments;
   std::string segmentListName;
 
+  // Startle scoring of the current trial (qvornagraphicsaxes_startle.cpp): the nine lines of the
+  // set in the order of QVornaGraphicsStartleWindowLine::Role and the response marker, made by
+  // the first update that finds a trial table. The onset, onset threshold and second onset lines
+  // are lent to the axes of the traces linked to this one; they stay this axes' to delete.
+  void updateStartleItems();
+  void moveStartleCompanions(QVornaGraphicsStartleWindowLine* line, double dx);
+  void commitStartleWindowDrag(QVornaGraphicsStartleWindowLine* line, double dx);
+  void commitStartleResponseDrag(QVornaGraphicsStartleResponseItem* marker, double dx, double dy,
+                                 int sampleIndex);
+  // Deletes the own lines wherever they are lent and gives borrowed ones back (destructor).
+  void releaseStartleItems();
+  std::array<QVornaGraphicsStartleWindowLine*, 9> startleLines{};
+  QVornaGraphicsStartleResponseItem* startleResponseItem = nullptr;
+
+  // Spline editing (qvornagraphicssplineitems.cpp): the stretch from splineFirstSample to the
+  // sample after splineLastSample is drawn as a cubic with two draggable control points.
+  // Control points in data units (s, amplitude); drag offsets, start, end and the placed control
+  // points in scene units.
+  void moveSplineControlPoint(QGraphicsItem* handle, double dx, double dy);
   bool splineEditing = false;
   int splineFirstSample = -1;
   int splineLastSample = -1;
+  QPointF splineStartPoint;
+  QPointF splineEndPoint;
+  QPointF splineControlPoint1;
+  QPointF splineControlPoint2;
+  QPointF splineDragOffset1;
+  QPointF splineDragOffset2;
+  QPointF splineControlScene1;
+  QPointF splineControlScene2;
+  QBrush splineControlBrush{Qt::white};
+  QPen splineHandlePen;
+  QVornaGraphicsSplineControlPointItem* splineControlItem1 = nullptr;
+  QVornaGraphicsSplineControlPointItem* splineControlItem2 = nullptr;
   QGraphicsPathItem* splinePathItem = nullptr;
   QGraphicsLineItem* splineHandleLine1 = nullptr;
   QGraphicsLineItem* splineHandleLine2 = nullptr;
@@ -168,6 +205,10 @@ private:
   QPointF mapped(QPointF data, bool timeDomain) const;
   bool showElement(int hideFlag) const;
   void drawCurve(int curve, QPainterPath& path, QPainterPath& markers, double aspect);
+  // Places the spline path, handles and handle lines for the n values y at rate (Hz); the curve
+  // path continues from the spline's end point.
+  void placeSpline(const double* y, int n, double rate, QPainterPath& path);
+  void hideSplineItems();
 };
 
 } // namespace QVornaPlot

@@ -344,9 +344,7 @@ void QVornaGraphicsAxes::updateCurves() {
   }
   hideCurves(count);
   sceneToItem = sceneTransform().inverted();
-  splinePathItem->hide();
-  splineHandleLine1->hide();
-  splineHandleLine2->hide();
+  hideSplineItems(); // shown again where a spline edit replaces samples
   for (int j = 0; j < count; ++j) {
     QPainterPath path;
     QPainterPath markers;
@@ -461,7 +459,16 @@ void QVornaGraphicsAxes::drawCurve(int j, QPainterPath& path, QPainterPath& mark
     if (perPixel > 20.0) {
       moveTo(path, mapped(QPointF(first / rate, v[first]), true));
       const int step = std::max(1, int(perPixel * 0.5));
+      bool splineDrawn = false;
       for (int b = first; b + step <= last; b += step) {
+        // A spline edit draws its curve in place of the buckets of the stretch.
+        if (splineEditing && b >= splineFirstSample && !splineDrawn) {
+          if (b < splineLastSample)
+            continue;
+          placeSpline(v, n, rate, path);
+          splineDrawn = true;
+          continue;
+        }
         double mn = 0.0;
         double mx = 0.0;
         if (!bucketExtremes(v, b, b + step, mn, mx))
@@ -470,6 +477,8 @@ void QVornaGraphicsAxes::drawCurve(int j, QPainterPath& path, QPainterPath& mark
                           visible, markers, aspect, true, false, src.markerLimit);
       }
     } else {
+      if (splineEditing)
+        filled = false; // the spline is drawn as a line over an unfilled curve
       double baseline = r.top() + r.height() + s.yMin / s.amplitudePerUnit;
       if (s.yMin > 0.0)
         baseline = r.top() + r.height();
@@ -479,9 +488,16 @@ void QVornaGraphicsAxes::drawCurve(int j, QPainterPath& path, QPainterPath& mark
         moveTo(path, sceneToItem.map(QPointF(r.left(), baseline)));
       else
         moveTo(path, mapped(QPointF(first / rate, v[first]), true));
-      for (int i = first; i < last; ++i)
+      const bool spline = splineEditing;
+      for (int i = first; i < last; ++i) {
+        if (spline && i >= splineFirstSample && i <= splineLastSample) {
+          if (i == splineLastSample)
+            placeSpline(v, n, rate, path);
+          continue;
+        }
         addSampledSegment(path, QPointF(i / rate, v[i]), QPointF((i + 1) / rate, v[i + 1]), clip,
                           visible, markers, aspect, false, filled, src.markerLimit);
+      }
       if (filled) {
         lineTo(path, sceneToItem.map(QPointF(r.left() + r.width(), baseline)));
         lineTo(path, sceneToItem.map(QPointF(r.left(), baseline)));

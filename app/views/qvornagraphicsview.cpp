@@ -8,6 +8,7 @@
 #include "plot/qvornagraphicsaxessettings.h"
 #include "shell/names.h"
 #include "views/qvornagraphicsaxes.h"
+#include "views/qvornagraphicssplineitems.h"
 
 #include <QtCore/QLoggingCategory>
 #include <QtGui/QGuiApplication>
@@ -60,8 +61,15 @@ QVornaGraphicsView::QVornaGraphicsView(QWidget* parent) : QGraphicsView(parent) 
   selectionOutlineItem->setZValue(45);
   selectionOutlineItem->setPen(QPen(QBrush(Qt::gray), 0, Qt::DotLine));
   selectionOutlineItem->hide();
-  splinePath = graphicsScene.addPath(QPainterPath());
-  splinePath->hide();
+  shadeItem->setBrush(shadeBrush);
+  shadeItem->setPen(Qt::NoPen);
+  splineAcceptItem = new QVornaPlot::QVornaGraphicsSplineAcceptItem(QStringLiteral("Accept"));
+  splineRejectItem = new QVornaPlot::QVornaGraphicsSplineAcceptItem(QStringLiteral("Reject"));
+  for (QVornaPlot::QVornaGraphicsSplineAcceptItem* button : {splineAcceptItem, splineRejectItem}) {
+    graphicsScene.addItem(button);
+    button->setAcceptHoverEvents(true);
+    button->hide();
+  }
 }
 
 QVornaGraphicsView::~QVornaGraphicsView() {
@@ -215,6 +223,8 @@ void QVornaGraphicsView::resizeEvent(QResizeEvent* event) {
     timeAxes->updateAll();
   setAxesRects();
   placeMonitors();
+  if (splineEditActive)
+    placeSplineOverlay();
 }
 
 void QVornaGraphicsView::drawBackground(QPainter* painter, const QRectF& rect) {

@@ -3,8 +3,8 @@
 // with a time ruler under it, on a fixed 10000 x 10000 unit scene stretched to the widget. It
 // owns the layout of the stack, the visible time window with its navigation history, and the
 // scene's construction after an analysis, the mouse and keyboard, and the ECG edits (R waves,
-// event states, R-wave boxes) and the selection edits (exclude, smooth, connect) as entries of the
-// main window's edit history. Spline editing is still a stand-in.
+// event states, R-wave boxes), the selection edits (exclude, smooth, connect) and the spline edit
+// as entries of the main window's edit history.
 
 #include "mainwindow/componentlinks.h"
 
@@ -29,7 +29,8 @@ class QVornaPropertiesView;
 }
 namespace QVornaPlot {
 class QVornaGraphicsAxes;
-}
+class QVornaGraphicsSplineAcceptItem;
+} // namespace QVornaPlot
 
 namespace QVornaMainWindow {
 
@@ -146,9 +147,6 @@ public:
   QGraphicsPathItem* shadeItem = nullptr;            // owned by the scene
   QGraphicsPathItem* selectionOutlineItem = nullptr; // owned by the scene
 
-  // A spline edit in progress (set when the user starts one) and the path it draws.
-  bool splineEditing = false;
-  QGraphicsPathItem* splinePath = nullptr; // owned by the scene
   // Call counts the main window's tests read.
   int sceneBuilds = 0;
   int sceneRefreshes = 0;
@@ -245,12 +243,6 @@ public:
   void rescoreStartleTrial(int trial);
   // --- end of startle scoring --------------------------------------------------------------
 
-  // --- Wiring stand-ins: the editing slots the main window connects, until their own area
-  // builds them; they only record their calls. --------------------------------------------
-public Q_SLOTS:
-  void OnSpline();
-  // --- end of wiring stand-ins ---------------------------------------------------------
-
   // --- Selection edits: excluding, smoothing and connecting the points of the rubber band -----
 public Q_SLOTS:
   // Sets the selected samples, or a series' points outside the band, to NaN (with an ECG
@@ -262,6 +254,30 @@ public Q_SLOTS:
   // outside the band and rebuilds the R list; excludes on other series.
   void OnConnect();
   // --- end of selection edits ----------------------------------------------------------------
+
+  // --- Spline editing (qvornagraphicsview_spline.cpp) ----------------------------------------
+public Q_SLOTS:
+  // Starts a spline edit of the current signal over the rubber band (EDA only).
+  void OnSpline();
+  // Writes the shaped curve into the stretch as one edit; a loop in the curve is refused.
+  void OnSplineAccept();
+  // Ends a pending spline edit without changing the data.
+  void OnSplineCancel();
+
+public:
+  // Re-places the outline, the shading and the buttons of a pending edit from selectionDataRect.
+  void placeSplineOverlay();
+  bool controlPointPressed = false;
+  QRect selectionViewRect;
+  QRect selectionMapRect;
+  QRectF selectionDataRect; // s and amplitude: x, top amplitude, width, amplitude span
+  QBrush shadeBrush{QColor(80, 80, 80, 25)};
+  QVornaPlot::QVornaGraphicsSplineAcceptItem* splineAcceptItem = nullptr; // owned by the scene
+  QVornaPlot::QVornaGraphicsSplineAcceptItem* splineRejectItem = nullptr; // owned by the scene
+
+private:
+  void setSplineControlsEnabled(bool enabled);
+  // --- end of spline editing ------------------------------------------------------------------
 
 protected:
   void resizeEvent(QResizeEvent* event) override;

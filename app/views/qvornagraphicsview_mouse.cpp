@@ -136,7 +136,7 @@ void QVornaGraphicsView::mousePressEvent(QMouseEvent* event) {
   }
   if (event->button() == Qt::LeftButton)
     leftPress(event);
-  else if (event->button() == Qt::RightButton && !splineEditing)
+  else if (event->button() == Qt::RightButton && !splineEditActive)
     rightPress(event);
 }
 
@@ -158,7 +158,7 @@ void QVornaGraphicsView::leftPress(QMouseEvent* event) {
     QGraphicsView::mousePressEvent(event);
     return;
   }
-  if (splineEditing)
+  if (splineEditActive)
     return;
   pressPos = at;
   pressScenePos = mapToScene(at);
@@ -398,7 +398,7 @@ void QVornaGraphicsView::mouseReleaseEvent(QMouseEvent* event) {
     QGraphicsView::mouseReleaseEvent(event);
     return;
   }
-  if (splineEditing) {
+  if (splineEditActive) {
     QGraphicsView::mouseReleaseEvent(event);
     return;
   }
@@ -457,7 +457,7 @@ void QVornaGraphicsView::mouseReleaseEvent(QMouseEvent* event) {
 
 void QVornaGraphicsView::wheelEvent(QWheelEvent* event) {
   QVornaDoc* doc = links.doc;
-  if (!doc || !doc->graphicsScales || splineEditing || navigationBlocked || !wheelReady) {
+  if (!doc || !doc->graphicsScales || splineEditActive || navigationBlocked || !wheelReady) {
     event->ignore();
     return;
   }

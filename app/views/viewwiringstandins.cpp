@@ -16,7 +16,3 @@ void QVornaMainWindow::QVornaEEGView::OnMaxTimeEdited() {}
 void QVornaMainWindow::QVornaEEGView::OnWindowSizeEdit() {}
 void QVornaMainWindow::QVornaEEGView::OnTotalInterval() {}
 
-// QVornaGraphicsView -----------------------------------------------------------------------------
-void QVornaMainWindow::QVornaGraphicsView::OnSpline() {
-  QVornaWidgets::recordStandInCall("QVornaGraphicsView::OnSpline");
-}

@@ -211,6 +211,8 @@ TEST_F(ConnectionTable, EachStandInRowReachesItsSlot) {
       "OnHideContextMenu",
       // The graphics view's selection edits.
       "OnExclude", "OnConnect", "OnSmooth",
+      // The graphics view's spline edit (tests/app/views drive it).
+      "OnSpline",
       // The sensor configuration editors (their own tests drive these).
       "OnOpenSensorSet", "OnSaveSensorSet", "OnSetSensorSet", "OnClearSensorSet",
       "OnNSensorsSpinValueChanged", "OnSphericalCoordinates", "OnCartesianCoordinates", "OnDegrees",

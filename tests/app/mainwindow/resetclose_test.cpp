@@ -15,6 +15,7 @@
 #include "shell/names.h"
 #include "viewer3d/qvornaglviewer.h"
 #include "views/qvornaeegview.h"
+#include "views/qvornagraphicssplineitems.h"
 #include "views/qvornagraphicsview.h"
 #include "vornamainwindowtest.h"
 #include "widgets/qvornaaxespropertiesdelegate.h"
@@ -163,10 +164,10 @@ TEST(WorkspaceReset, EmptiesTheViewsDocksQueueAndTheThreadsCopies) {
   shown->dataTraces.push_back(trace);
   window->doc->dataSets.append(shown);
   graphics->buildScene();
-  const qsizetype ownItems = 3; // the shade, the selection outline and the spline path
+  const qsizetype ownItems = 4; // the shade, the selection outline and the two spline buttons
   graphics->setNavigationBlocked(true);
-  graphics->splineEditing = true;
-  graphics->splinePath->show();
+  graphics->splineEditActive = true;
+  graphics->splineAcceptItem->show();
   const int refreshes = graphics->sceneRefreshes;
   auto* viewer = window->glViewer.data();
   viewer->sensorFilePath = QStringLiteral("/study/cap.vcfg");
@@ -198,8 +199,8 @@ TEST(WorkspaceReset, EmptiesTheViewsDocksQueueAndTheThreadsCopies) {
   EXPECT_EQ(graphics->scene()->items().size(), ownItems);
   EXPECT_FALSE(graphics->navigationBlocked);
   EXPECT_TRUE(window->timeToolBar->isEnabled());
-  EXPECT_FALSE(graphics->splineEditing);
-  EXPECT_FALSE(graphics->splinePath->isVisible());
+  EXPECT_FALSE(graphics->splineEditActive);
+  EXPECT_FALSE(graphics->splineAcceptItem->isVisible());
   EXPECT_GT(graphics->sceneRefreshes, refreshes);
   auto* properties = window->QVornaPropertiesWnd->propertiesView.data();
   EXPECT_EQ(graphics->propertiesView.data(), properties);
