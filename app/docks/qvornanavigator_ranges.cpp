@@ -594,8 +594,13 @@ void QVornaNavigator::OnFrequencyRange(int index) {
     updateLayout();
     MaxFreq = float(row(bands[index][1]));
     updateLayout();
-    MinFreqSpin->setValue(static_cast<int>(MinFreq));
-    MaxFreqSpin->setValue(static_cast<int>(MaxFreq));
+    const auto shown = [this](float r) {
+      return freqUnit == 1 ? static_cast<int>(
+                                 std::lround(double(StartF0) + (double(r) - 1.0) * double(DeltaF0)))
+                           : static_cast<int>(r);
+    };
+    MinFreqSpin->setValue(shown(MinFreq));
+    MaxFreqSpin->setValue(shown(MaxFreq));
     updatingSpins = false;
   }
   refreshView();

@@ -59,10 +59,6 @@ protected:
     nav = window->navigator;
     ASSERT_TRUE(nav);
   }
-  void TearDown() override {
-    if (window)
-      window->doc->dataSets.clear();
-  }
   // One data set in the document with a pen, announced as the EEG view does after an analysis.
   void load(const arma::mat& values, double rate, int trigger = 1) {
     window->doc->dataSets.append(dataSet(values, rate));
@@ -337,13 +333,17 @@ TEST_F(Navigator, FrequencyUnitsAndBands) {
   EXPECT_EQ(nav->MaxFreqSpin->value(), 80); // row 40
   // Typed hertz go back to the nearest row.
   nav->MinFreqEditArmed = true;
-  nav->OnMinFreqTextChanged(QStringLiteral("11"));
-  EXPECT_EQ(nav->MinFreq, 6.0F); // 11 Hz lies nearest to 12 Hz, row 6 (10 Hz is row 5)
+  nav->OnMinFreqTextChanged(QStringLiteral("12"));
+  EXPECT_EQ(nav->MinFreq, 6.0F); // 2 Hz + 5 steps of 2 Hz
+  nav->MaxFreqEditArmed = true;
+  nav->OnMaxFreqTextChanged(QStringLiteral("81")); // beyond the last row
+  EXPECT_EQ(nav->MaxFreq, 40.0F);
   // Bands: hertz to the nearest rows within 1 ... NFrequ.
   nav->OnFrequencyRange(2); // 8 ... 12 Hz
   EXPECT_EQ(nav->MinFreq, 4.0F);
   EXPECT_EQ(nav->MaxFreq, 6.0F);
-  nav->OnFrequencyRange(0); // 0 ... 4 Hz
+  EXPECT_EQ(nav->MinFreqSpin->value(), 8); // shown in hertz
+  nav->OnFrequencyRange(0);                // 0 ... 4 Hz
   EXPECT_EQ(nav->MinFreq, 1.0F);
   EXPECT_EQ(nav->MaxFreq, 2.0F);
   nav->OnFrequencyRange(9); // 0 ... 64 Hz
@@ -570,7 +570,8 @@ TEST_F(Navigator, ACurveShorterThanTheDataLengthDrawsWhatItHas) {
   load(arma::mat(1, 100, arma::fill::ones), 100.0, 1);
   window->eegView->hasData = true;
   window->doc->dataSets[0]->dataTraces[0]->ViewMat = arma::vec(10, arma::fill::ones);
-  nav->dataSetPens.clear(); // and a data set without a pen is left out
+  qDeleteAll(nav->dataSetPens); // and a data set without a pen is left out
+  nav->dataSetPens.clear();
   window->doc->dataSets.append(dataSet(arma::mat(1, 100, arma::fill::ones), 100.0));
   QImage image(580, 510, QImage::Format_ARGB32);
   nav->render(&image);
