@@ -122,10 +122,9 @@ float signedRoot(float x) {
 
 void QVornaNavigator::updateScalesAndOverview() {
   const QVornaMainWindow::QVornaEEGView* view = links.eegView;
-  if (view && view->showingArtefactMatrix) {
-    fillTickRecord(viewTimeTicks, channelMatrixXMin, channelMatrixXMax, 4, false);
+  // The artefact-edit matrix draws from its own ranges, which the EEG view keeps.
+  if (view && view->showingArtefactMatrix)
     return;
-  }
   const vornaData::vornaDataSet* ds = firstDataSet(links.doc);
   float rate = sampleRate;
   const bool wavelet = waveletData();
