@@ -29,7 +29,7 @@ struct StartleRun : ShownSignals {
     for (int k = 0; k < traceCount; ++k)
       addTrace(TraceSpec(QString::fromLatin1(names[k]).trimmed() + QString::number(k),
                          QStringLiteral("uV"), 100.0,
-                         arma::vec(size_t(seconds * 100.0), arma::fill::ones)));
+                         arma::vec(size_t(seconds * 100.0), arma::fill::value(3.0))));
     QVornaData::QVornaDef& def = window->doc->studyDefinition;
     def.STARTLE_MarkerTag = QStringLiteral("probe");
     auto& probes = window->doc->timingSet.conditions["probe"];
@@ -78,6 +78,7 @@ TEST(Scorer, AFinishedRunShowsTrialOneOfForty) {
   EXPECT_EQ(run.current(), 0);
   EXPECT_EQ(run.jumps(), (QList<bool>{false, false, true, true}));
   EXPECT_TRUE(run.status().contains(QStringLiteral("1 of 40")));
+  run.window->updateDataActions();
   EXPECT_TRUE(d.scoringEnabled());
   EXPECT_TRUE(d.scoringGroup->isEnabled());
 }
@@ -202,7 +203,7 @@ TEST(Scorer, AutoRescoresTheCurrentTrial) {
   const double before = run.value(0, StartleScore::BaselineAmplitude);
   run.scorer().autoEditButton->click();
   EXPECT_EQ(run.current(), 0);
-  // A flat recording has its baseline at the signal's level.
+  // A flat recording at 3 has no baseline of 1.
   EXPECT_NE(run.value(0, StartleScore::BaselineAmplitude), before);
 }
 
