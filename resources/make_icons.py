@@ -85,6 +85,8 @@ FORMS += [
     ROOT / "app" / "dialogs" / f"{name}.ui"
     for name in ("qvornarwavedetectiondialog", "qvornapqstwavedetectiondialog")
 ]
+# The scorer dock's form.
+FORMS += [ROOT / "app" / "docks" / "qvscore.ui"]
 
 SPLASH = "QVornaSplash1.2.png"
 LOGO = "Vornalogo.png"
@@ -512,6 +514,19 @@ def arrow_right(p, colour=BLUE):
 
 def arrow_left(p, colour=BLUE):
     return shape(p, "M29 12 H17 V5 L3 16 L17 27 V20 H29 Z", colour)
+
+
+def trial_step(forward, to_end):
+    """Scorer navigation: one triangle (one trial) or a triangle against a bar (first, last)."""
+
+    def draw(p, colour=BLUE):
+        tip = "M8 5 L24 16 L8 27 Z" if forward else "M24 5 L8 16 L24 27 Z"
+        out = shape(p, tip, colour)
+        if to_end:
+            out += rect(p, 25 if forward else 3, 5, 4, 22, colour)
+        return out
+
+    return draw
 
 
 def curved_arrow(p, left=True, colour=BLUE):
@@ -2464,6 +2479,11 @@ def drawings_table():
         "branch-end.png": lambda: branch_lines(16, True)(Pen()),
         "branch-closed.png": plain(branch_box(False)),
         "branch-open.png": plain(branch_box(True)),
+        # The scorer's trial navigation
+        "BackwardToStart.png": plain(trial_step(False, True)),
+        "Backward.png": plain(trial_step(False, False)),
+        "Forward.png": plain(trial_step(True, False)),
+        "ForwardToEnd.png": plain(trial_step(True, True)),
         # The filter dialogs
         "Filter_60.png": plain(filter_response),
         "AxesPlaceholder.xpm": plain(axes_placeholder),

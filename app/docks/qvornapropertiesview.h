@@ -1,7 +1,10 @@
 #pragma once
-// The properties tree of the properties dock. For now a stand-in: a tree view over its own item
-// model that the main window sets up (columns, headers, look), the document it shows, the window
-// objects it is handed and the active signal and edited item it is told of.
+// The properties tree of the properties dock: how the active data set (EEG view) or the active
+// signal (graphics view) is drawn and processed, two columns "property" and "value". The main
+// window builds the rows; the view writes the current values into them and applies the user's
+// edits to the data sets, the navigator's pens, the axes settings and the data traces.
+
+#include "docks/qvornapropertiesroles.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QStandardItemModel>
@@ -9,13 +12,26 @@
 
 class QComboBox;
 
+namespace vornaData {
+class vornaDataTrace;
+}
+
 namespace QVornaMainWindow {
 class QVornaDoc;
+class QVornaEEGView;
+class QVornaEEGViewLabelBox;
 class QVornaGraphicsView;
 class QVornaMain;
 } // namespace QVornaMainWindow
 
 namespace QVornaDockWidgets {
+
+class QVornaNavigator;
+
+// The pen style names of the tree, position = Qt::PenStyle value, and the icon shown with one
+// (empty for NoPen and CustomDashLine: the item keeps the icon it had).
+const QStringList& penStyleNames();
+QString penStyleIconPath(int style);
 
 class QVornaPropertiesView : public QTreeView {
   Q_OBJECT
@@ -23,40 +39,50 @@ class QVornaPropertiesView : public QTreeView {
 public:
   explicit QVornaPropertiesView(QWidget* parent = nullptr);
 
-  QStandardItemModel* itemModel() const { return model_; }
-  QPointer<QVornaMainWindow::QVornaDoc> doc;
-  QPointer<QVornaMainWindow::QVornaMain> mainWindow;
-  QPointer<QVornaMainWindow::QVornaGraphicsView> graphicsView;
-  QPointer<QComboBox> activeSignalCombo;
-  QPointer<QWidget> labelBox;               // the EEG view's data-set label box
-  int activeSignal = -1;                    // the combo box's index last reported
-  QStandardItem* lastChangedItem = nullptr; // of the item model
+  // Writes the current values of the active data set or signal into the value items; without
+  // force nothing happens while updates are suppressed.
+  void fillPropertyTree(bool force);
+  // Refills the combo box for the current mode, selects its first entry and refreshes the tree.
+  void fillSignalCombo();
+  // Signal mode: an automatic amplitude range shows its current limits, the limit items disabled.
+  void activeSignalIndex(bool force);
+  // The value item of (category, group, index); the first in tree order wins; null when absent.
+  QStandardItem* findValueItem(int category, int group, int index) const;
+  // The trace (or results signal) the combo box names: the first exact match, -1 for none.
+  int activeSignalPosition() const;
 
-  // Filling after a finished analysis (stand-ins until the properties dock's own area): the
-  // guard that keeps item changes from being applied while the tree is filled, the layout
-  // (0 data sets, 1 signals), the window objects the tree refers to, and the fill calls.
-  bool fillGuard = false;
-  int layoutMode = 0;
-  QPointer<QWidget> navigator;
-  QPointer<QWidget> eegView;
-  void fillSignalCombo() { ++signalComboFills; }
-  void fillPropertyTree(bool initial) { initial ? ++initialTreeFills : ++treeFills; }
-  int signalComboFills = 0;
-  int initialTreeFills = 0;
-  int treeFills = 0;
-  // Item changes that arrived while the guard was down, so a test can see them.
-  int unguardedItemChanges = 0;
+  QPointer<QVornaMainWindow::QVornaDoc> doc;
+  QPointer<QVornaNavigator> navigator;
+  QPointer<QVornaMainWindow::QVornaGraphicsView> graphicsView;
+  QPointer<QVornaMainWindow::QVornaEEGView> eegView;
+  QPointer<QVornaMainWindow::QVornaMain> mainWindow;
+  QPointer<QVornaMainWindow::QVornaEEGViewLabelBox> labelBox; // the EEG view's data-set names
+  QStandardItemModel* model = nullptr;                        // owned (child)
+  QPointer<QComboBox> activeSignalCombo;
+  int mode = 0; // 0 data sets (EEG view), 1 signals (graphics view)
+  bool refilling = false;
+  // Up while the main window rebuilds or refills: item changes are then not edits.
+  bool updatesSuppressed = true;
 
 public Q_SLOTS:
-  void OnActiveSignalChanged(int index) { activeSignal = index; }
-  void OnItemChanged(QStandardItem* item) {
-    lastChangedItem = item;
-    if (!fillGuard)
-      ++unguardedItemChanges;
-  }
+  void OnItemExpanded(const QModelIndex& index);
+  void OnItemCollapsed(const QModelIndex& index);
+  void OnActiveSignalChanged(int index);
+  void OnItemChanged(QStandardItem* item);
+  void OnItemClicked(const QModelIndex& index);
 
 private:
-  QStandardItemModel* model_; // owned (child)
+  void fillDataSetValues(int dataSet);
+  void fillSignalValues(int signal);
+  void applyDataSetItem(QStandardItem* item, int group, int index, bool forAll);
+  void applySignalItem(QStandardItem* item, int active, int group, int index, bool forAll);
+  void switchFilter(QStandardItem* item, int active, bool highPass, bool forAll);
+  void changeCutOff(QStandardItem* item, int active, bool highPass, bool forAll);
+  // Designs trace t's low-pass (or high-pass) at its stored cut-off; false (nothing designed,
+  // the reason in the log) for a cut-off outside (0, rate / 2) or a design that fails.
+  bool designFilter(vornaData::vornaDataTrace& t, bool highPass);
+  void recalculate(int signal);
+  void reportToLog(const QString& text) const;
 };
 
 } // namespace QVornaDockWidgets

@@ -1,38 +1,63 @@
 #pragma once
-// The widget of the scoring dock: the trial scoring controls. For now it is the bare widget that
-// the main window form places in its dock, with the switch the main window scores through; its
-// controls come with its own area.
+// The widget of the scoring dock: walks through the trials of a startle analysis in the graphics
+// view and lets the user accept a trial's score, declare the response zero or the trial invalid,
+// rescore it from its windows, or reset every score to the analysis's. A status table shows the
+// current trial's values. Every scoring and navigation slot acts only after a startle analysis.
+
+#include "ui_qvscore.h"
 
 #include "mainwindow/componentlinks.h"
 
-#include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
-class QCheckBox;
+namespace vornaData {
+class vornaDataTrace;
+}
 
 namespace QVornaDockWidgets {
 
-class QVornaScorer : public QWidget {
+class QVornaScorer : public QWidget, public Ui::QVScore {
   Q_OBJECT
 
 public:
   explicit QVornaScorer(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
-  // The components it works with, handed over once by the main window.
+  // The components it works with (main window, document, graphics view), handed over once.
   QVornaMainWindow::ComponentLinks links;
 
-  // Scoring is possible only while startle data is loaded; the controls follow.
+  // Refills the trial selector with "1" ... count and enables the controls for trial 1.
+  void setTrialCount(int count);
+  // The current trial's table in the status group.
+  void updateTrialInfo();
+  // The three groups follow; disabled, the status is emptied.
   void setScoringEnabled(bool enabled);
   bool scoringEnabled() const { return scoring; }
 
-  // The trial count and the shown trial (stand-ins until the scorer's own area).
-  void setTrialCount(int count) { trialCount = count; }
-  void updateTrialInfo() { ++trialInfoUpdates; }
-  int trialCount = 0;
-  int trialInfoUpdates = 0;
-  // Checked, the graphics view's time navigation is blocked (the analysis sets the window).
-  QPointer<QCheckBox> blockNavigationBox;
+  bool fillingTrialCombo = false;
+
+public Q_SLOTS:
+  void OnAcceptButton();
+  void OnZeroButton();
+  void OnInvalidButton();
+  void OnAutoEditButton();
+  void OnClearButton();
+  void OnJumpToStartButton();
+  void OnJumpOneBackwardButton();
+  void OnJumpOneForwardButton();
+  void OnJumpToEndButton();
+  void OnJumpToTrial(int index);
+  void OnBlockFreeNavigationCheck(bool checked);
+  void updateJumpEnabled();
 
 private:
+  bool startleActive() const;
+  int trialCount() const;
+  int currentTrial() const;
+  void jumpTo(int trial);
+  // The trace holding the scores (the fifth of the first data set); null with fewer traces.
+  vornaData::vornaDataTrace* scoreTrace() const;
+  // Writes the flags and values of one decision into the current trial, then advances.
+  void decide(bool invalid, bool zero);
+
   bool scoring = false;
 };
 

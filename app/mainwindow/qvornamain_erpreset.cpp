@@ -32,18 +32,11 @@ void QVornaMain::replacePropertiesView() {
     eegView->labelBox->links.propertiesView = view;
     view->labelBox = eegView->labelBox;
   }
-  if (QComboBox* combo = QVornaPropertiesWnd->activeSignalCombo) {
-    view->activeSignalCombo = combo;
-    connect(combo, &QComboBox::currentIndexChanged, view,
-            &QVornaDockWidgets::QVornaPropertiesView::OnActiveSignalChanged);
-  }
+  // The container has bound the new view to its combo box; the view listens to its own model.
   setupPropertiesView();
   if (QVornaPropertiesWnd->activeSignalCombo)
     QVornaPropertiesWnd->activeSignalCombo->clear();
-  view->itemModel()->setHorizontalHeaderLabels(
-      {QStringLiteral("property"), QStringLiteral("value")});
-  connect(view->itemModel(), &QStandardItemModel::itemChanged, view,
-          &QVornaDockWidgets::QVornaPropertiesView::OnItemChanged);
+  view->model->setHorizontalHeaderLabels({QStringLiteral("property"), QStringLiteral("value")});
 }
 
 void QVornaMain::clearErpErfData() {

@@ -87,10 +87,10 @@ void QVornaMain::refreshProperties() {
   QVornaDockWidgets::QVornaPropertiesView* view = propertiesViewOf(QVornaPropertiesWnd);
   if (!view)
     return;
-  view->fillGuard = true;
+  view->updatesSuppressed = true;
   view->fillSignalCombo();
   view->fillPropertyTree(true);
-  view->fillGuard = false;
+  view->updatesSuppressed = false;
   view->fillPropertyTree(false);
 }
 
@@ -107,7 +107,7 @@ void QVornaMain::setupGraphicsDataSet(int index, double spinMaximum) {
   if (graphicsView)
     graphicsView->buildScene();
   if (auto* view = propertiesViewOf(QVornaPropertiesWnd))
-    view->layoutMode = 1;
+    view->mode = 1;
   if (index == 0)
     fillDataSetProperties(true);
   refreshProperties();
@@ -150,7 +150,7 @@ void QVornaMain::setupEegDataSet(int index, const QString& arrangement, bool map
   if (eegView)
     eegView->setupAfterAnalysis(index, QString(), mapper, true, legend);
   if (auto* view = propertiesViewOf(QVornaPropertiesWnd))
-    view->layoutMode = 0;
+    view->mode = 0;
   if (index == 0)
     fillDataSetProperties(false);
   refreshProperties();
@@ -190,7 +190,7 @@ void QVornaMain::setupStartleDataSet(int index) {
   if (graphicsView)
     graphicsView->buildScene();
   if (auto* view = propertiesViewOf(QVornaPropertiesWnd))
-    view->layoutMode = 1;
+    view->mode = 1;
   if (index == 0)
     fillDataSetProperties(true);
   refreshProperties();
@@ -245,16 +245,16 @@ void QVornaMain::setupViewDataSet(int index, int analysis) {
     eegView->setupAfterAnalysis(index, QString(), true, true, false);
   if (auto* view = propertiesViewOf(QVornaPropertiesWnd)) {
     if (index == 0) {
-      view->layoutMode = 0;
-      view->fillGuard = true;
+      view->mode = 0;
+      view->updatesSuppressed = true;
       fillDataSetProperties(false);
       view->fillSignalCombo();
       view->fillPropertyTree(true);
-      view->fillGuard = false;
+      view->updatesSuppressed = false;
     } else {
-      view->fillGuard = true;
+      view->updatesSuppressed = true;
       view->fillSignalCombo();
-      view->fillGuard = false;
+      view->updatesSuppressed = false;
     }
   }
   checkFormatActions(4, analysis);
@@ -328,14 +328,9 @@ void QVornaMain::setupResultView() {
   }
   if (QVornaPropertiesWnd) {
     // A new, empty properties view for the results.
-    QVornaDockWidgets::QVornaPropertiesView* view = QVornaPropertiesWnd->replaceView();
-    setupPropertiesView();
-    if (QVornaPropertiesWnd->activeSignalCombo)
-      QVornaPropertiesWnd->activeSignalCombo->clear();
-    view->itemModel()->setHorizontalHeaderLabels({tr("property"), tr("value")});
-    if (graphicsView)
-      graphicsView->propertiesView = view;
-    view->layoutMode = 1;
+    replacePropertiesView();
+    if (QVornaPropertiesWnd->propertiesView)
+      QVornaPropertiesWnd->propertiesView->mode = 1;
   }
   fillDataSetProperties(true);
   refreshProperties();

@@ -13,7 +13,7 @@ void QVornaMain::setupPropertiesView() {
       QVornaPropertiesWnd ? QVornaPropertiesWnd->propertiesView.data() : nullptr;
   if (!view)
     return;
-  QStandardItemModel* model = view->itemModel();
+  QStandardItemModel* model = view->model;
   // Each set-up replaces the delegates of the previous view; they would pile up otherwise.
   for (QObject* old : {static_cast<QObject*>(axesPropertiesDelegate.data()),
                        static_cast<QObject*>(dataSetPropertiesDelegate.data())})

@@ -1,6 +1,7 @@
 // The structure of the properties tree: groups, labelled rows, placeholder values with their
 // roles, group styling, the item delegate and the open groups, for data sets (EEG view) or for
 // signals (graphics view).
+#include "docks/qvornapropertiesroles.h"
 #include "docks/qvornapropertiesviewcontainer.h"
 #include "document/qvornadoc.h"
 #include "document/resultssignal.h"
@@ -21,16 +22,16 @@ namespace QVornaMainWindow {
 
 namespace {
 
-constexpr int PropertyIndexRole = Qt::UserRole;       // row within the group
-constexpr int PropertyGroupRole = Qt::UserRole + 100; // group number
-constexpr int PropertyKindRole = Qt::UserRole + 200;  // 0 data-set layout, 1 signal layout
+constexpr int PropertyIndexRole = QVornaDockWidgets::IndexRole;
+constexpr int PropertyGroupRole = QVornaDockWidgets::GroupRole;
+constexpr int PropertyKindRole = QVornaDockWidgets::CategoryRole;
 const QSize itemSize(100, 17);
 
 // What a value cell starts with: read-only, editable (a number, or a text with an icon) or a
-// check box.
+// check box; a shown check box or number whose edit would change nothing is built locked.
 struct Row {
   const char* label;
-  enum Kind { ReadOnly, Editable, Check } kind;
+  enum Kind { ReadOnly, Editable, Check, LockedCheck, LockedNumber } kind;
   QVariant value;         // the placeholder; a Qt::CheckState for check boxes
   QString icon;           // resource path, or "blue" for a filled colour square
   bool translate = false; // a text placeholder looked up in the translation
@@ -65,6 +66,9 @@ QList<Group> signalRows(const QString& signalName, double sampleRate) {
   const auto number = [](const char* label, QVariant value) {
     return Row{label, Row::Editable, value, {}, false};
   };
+  const auto locked = [](const char* label, QVariant value) {
+    return Row{label, Row::LockedNumber, value, {}, false};
+  };
   return {{"General",
            {{"Signal name", Row::ReadOnly, signalName, {}, false},
             {"Samplerate [Hz]", Row::ReadOnly, QString::number(sampleRate, 'g', 6), {}, false},
@@ -74,8 +78,12 @@ QList<Group> signalRows(const QString& signalName, double sampleRate) {
             {"Pen style", Row::Editable, QStringLiteral("SolidLine"), lineIcon, true},
             {"Line color", Row::Editable, QStringLiteral("blue"), QStringLiteral("blue"), true}}},
           {"Scaling",
-           {number("Min. amp.", 0.0), number("Max. amp.", 1.0), check("Auto. amp.", true),
-            check("Calc. baseline", true), number("B. start [s]", 0.0), number("B. end [s]", 0.0)}},
+           {number("Min. amp.", 0.0),
+            number("Max. amp.", 1.0),
+            check("Auto. amp.", true),
+            {"Calc. baseline", Row::LockedCheck, Qt::Checked, {}, false},
+            locked("B. start [s]", 0.0),
+            locked("B. end [s]", 0.0)}},
           {"Signal processing",
            {check("Lowpass", false), number("LP Cutoff [Hz]", 20.0), check("Highpass", false),
             number("HP Cutoff [Hz]", 1.0), check("Diff", false), check("FFT", false)}},
@@ -85,8 +93,8 @@ QList<Group> signalRows(const QString& signalName, double sampleRate) {
              QStringLiteral(":/Resource/MarkerTypeDot.png"), true},
             number("Marker size", 0)}},
           {"Axis geometry",
-           {number("Size weight", 1.0), number("X", 1.0), number("Y", 1.0), number("Width", 1.0),
-            number("Height", 1.0)}},
+           {number("Size weight", 1.0), locked("X", 1.0), locked("Y", 1.0), locked("Width", 1.0),
+            locked("Height", 1.0)}},
           {"Axis features",
            {check("Background", false), check("Frame", false), check("Grid", false),
             check("X-axis", false), check("X-axis label", false), check("X-ticks", false),
@@ -122,6 +130,14 @@ QStandardItem* valueItem(const Row& row, int kind, int group, int index) {
     item->setEditable(true);
     item->setCheckState(static_cast<Qt::CheckState>(row.value.toInt()));
     break;
+  case Row::LockedCheck:
+    item->setData(row.value.toInt(), Qt::CheckStateRole);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    break;
+  case Row::LockedNumber:
+    item->setData(row.value, Qt::DisplayRole);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    break;
   }
   item->setData(kind, PropertyKindRole);
   item->setData(group, PropertyGroupRole);
@@ -140,10 +156,10 @@ void QVornaMain::fillDataSetProperties(bool signalLayout) {
   const int analysis = currentAnalysisType();
   view->navigator = navigator.data();
   view->eegView = eegView.data();
-  QStandardItemModel* model = view->itemModel();
+  QStandardItemModel* model = view->model;
   // Nothing of the build is an edit by the user: the guard is up before any item changes.
-  const bool guard = view->fillGuard;
-  view->fillGuard = true;
+  const bool guard = view->updatesSuppressed;
+  view->updatesSuppressed = true;
   // The tree's groups are found by their row numbers: a second build replaces the first.
   model->removeRows(0, model->rowCount());
   QStandardItem* root = model->invisibleRootItem();
@@ -200,7 +216,7 @@ void QVornaMain::fillDataSetProperties(bool signalLayout) {
   for (int g = 0; g < groupItems.size(); ++g)
     if (signalLayout || g < 2)
       view->setExpanded(groupItems[g]->index(), true);
-  view->fillGuard = guard;
+  view->updatesSuppressed = guard;
 }
 
 } // namespace QVornaMainWindow

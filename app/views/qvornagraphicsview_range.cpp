@@ -1,5 +1,6 @@
 // The graphics view's visible time window: the clamp that keeps it inside the recording, its
 // application to every axes, the slots that request a new window, and the navigation history.
+#include "docks/qvornapropertiesview.h"
 #include "document/qvornadoc.h"
 #include "document/resultssignalset.h"
 #include "mainwindow/qvornamain.h"
@@ -110,6 +111,9 @@ void QVornaGraphicsView::updateVisibleRange(bool setScrollBarValue) {
       doc->extraAxesSettings->updateAmplitudeRange();
     if (timeAxes)
       timeAxes->updateAll();
+    // An automatic amplitude range shows its new limits in the properties tree.
+    if (propertiesView)
+      propertiesView->activeSignalIndex(false);
     const double w = scales.tMax - scales.tMin;
     if (QVornaMain* window = links.mainWindow) {
       const QSignalBlocker a(window->timeLeftSpin);

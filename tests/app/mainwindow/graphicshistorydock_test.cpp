@@ -36,11 +36,15 @@ TEST(GraphicsHistoryDock, FormShowsBothHistoriesUnderTheirLabels) {
 TEST(GraphicsHistoryDock, ScorerBoxBlocksTheFreeNavigation) {
   auto window = vornaTest::mainWindow();
   QVornaDockWidgets::QVornaScorer* scorer = window->QVornaScore;
-  ASSERT_TRUE(scorer && scorer->blockNavigationBox);
-  scorer->blockNavigationBox->setChecked(true);
+  ASSERT_TRUE(scorer);
+  // Checked by the form; that start state reaches nothing.
+  EXPECT_TRUE(scorer->blockFreeNavigationCheck->isChecked());
+  EXPECT_FALSE(window->graphicsView->navigationBlocked);
+  scorer->blockFreeNavigationCheck->setChecked(false);
+  scorer->blockFreeNavigationCheck->setChecked(true);
   EXPECT_TRUE(window->graphicsView->navigationBlocked);
   EXPECT_FALSE(window->graphicsView->timeScrollBar->isEnabled());
-  scorer->blockNavigationBox->setChecked(false);
+  scorer->blockFreeNavigationCheck->setChecked(false);
   EXPECT_FALSE(window->graphicsView->navigationBlocked);
   EXPECT_TRUE(window->graphicsView->timeScrollBar->isEnabled());
 }

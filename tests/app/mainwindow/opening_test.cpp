@@ -112,7 +112,7 @@ protected:
   }
   QList<int> groupRowCounts() {
     QList<int> rows;
-    QStandardItemModel* model = properties()->itemModel();
+    QStandardItemModel* model = properties()->model;
     for (int g = 0; g < model->rowCount(); ++g)
       rows << model->item(g)->rowCount();
     return rows;
@@ -354,10 +354,10 @@ TEST_F(Opening, QueuedEcgFilesAreDrawnOnceAfterTheLastJob) {
   fakeQueue(3, 3);
   finishStage();
   EXPECT_EQ(view->sceneBuilds, 3);
-  EXPECT_EQ(properties()->layoutMode, 1);
+  EXPECT_EQ(properties()->mode, 1);
   // The tree is built for data set 0 only and refreshed for each.
   EXPECT_EQ(groupRowCounts(), (QList<int>{3, 3, 6, 6, 3, 5, 12}));
-  EXPECT_EQ(properties()->initialTreeFills, 3);
+  EXPECT_FALSE(properties()->updatesSuppressed); // edits apply once the tree is filled
   EXPECT_EQ(window->doc->graphicsScales->tMax, 10.0);
   EXPECT_EQ(window->controlState, 1);
   EXPECT_FALSE(window->QVLog->logProgressBar->isVisibleTo(window.get()));
@@ -395,7 +395,7 @@ TEST_F(Opening, StartleWindowAroundTheFirstProbe) {
     finishStage();
     EXPECT_NEAR(window->doc->graphicsScales->tMin, c.start, 1e-12);
     EXPECT_NEAR(window->doc->graphicsScales->tMax, c.end, 1e-12);
-    EXPECT_EQ(window->QVornaScore->trialCount, c.trials);
+    EXPECT_EQ(window->QVornaScore->jumpToEdit->count(), c.trials);
     EXPECT_EQ(window->doc->currentStartleTrial, 0);
     EXPECT_EQ(static_cast<int>(window->doc->startleTrials.size()), c.trials);
   }
@@ -566,8 +566,7 @@ TEST_F(Opening, PropertiesTreeLayouts) {
   // A second build replaces the first, here with the signal layout.
   window->fillDataSetProperties(true);
   EXPECT_EQ(groupRowCounts(), (QList<int>{3, 3, 6, 6, 3, 5, 12}));
-  EXPECT_EQ(properties()->unguardedItemChanges, 0);
-  QStandardItemModel* model = properties()->itemModel();
+  QStandardItemModel* model = properties()->model;
   QStandardItem* general = model->item(0);
   EXPECT_EQ(general->text(), QStringLiteral("General"));
   EXPECT_TRUE(general->font().bold());

@@ -822,7 +822,7 @@ TEST_F(MainWindowAnalysis, ErpErfResetEmptiesTheDataButKeepsTheRunsCounters) {
   QSignalSpy mapper(window->actionActivateMapper, &QAction::triggered);
   auto* container = window->QVornaPropertiesWnd;
   ASSERT_NE(container, nullptr);
-  container->propertiesView->itemModel()->appendRow(new QStandardItem(QStringLiteral("old")));
+  container->propertiesView->model->appendRow(new QStandardItem(QStringLiteral("old")));
   // What the views show of the previous file.
   auto* eeg = window->eegView.data();
   eeg->hasData = eeg->channelZoom = eeg->panelDragEnabled = true;
@@ -853,10 +853,10 @@ TEST_F(MainWindowAnalysis, ErpErfResetEmptiesTheDataButKeepsTheRunsCounters) {
   EXPECT_FALSE(window->actionActivateMapper->isChecked());
   EXPECT_EQ(mapper.count(), 0);
   EXPECT_EQ(window->editUndoStack->count(), 0);
-  EXPECT_EQ(container->propertiesView->itemModel()->rowCount(), 0);
-  EXPECT_EQ(container->propertiesView->itemModel()->horizontalHeaderItem(0)->text(),
+  EXPECT_EQ(container->propertiesView->model->rowCount(), 0);
+  EXPECT_EQ(container->propertiesView->model->horizontalHeaderItem(0)->text(),
             QStringLiteral("property"));
-  EXPECT_EQ(container->propertiesView->itemModel()->horizontalHeaderItem(1)->text(),
+  EXPECT_EQ(container->propertiesView->model->horizontalHeaderItem(1)->text(),
             QStringLiteral("value"));
   // One properties view in the dock, the one the graphics view edits through.
   EXPECT_EQ(container->findChildren<QVornaDockWidgets::QVornaPropertiesView*>().size(), 1);

@@ -210,13 +210,11 @@ TEST(WorkspaceReset, EmptiesTheViewsDocksQueueAndTheThreadsCopies) {
   QComboBox* combo = window->QVornaPropertiesWnd->activeSignalCombo;
   ASSERT_NE(combo, nullptr);
   EXPECT_EQ(properties->activeSignalCombo.data(), combo);
+  properties->mode = 1;
+  properties->updatesSuppressed = false;
   combo->addItems({QStringLiteral("ECG"), QStringLiteral("EDA")});
   combo->setCurrentIndex(1);
-  EXPECT_EQ(properties->activeSignal, 1);
-  auto* item = new QStandardItem(QStringLiteral("a"));
-  properties->itemModel()->appendRow(item);
-  item->setText(QStringLiteral("b"));
-  EXPECT_EQ(properties->lastChangedItem, item);
+  EXPECT_EQ(graphics->currentSignalIndex, 1); // no trace of that name: the combo's index
   EXPECT_TRUE(viewer->sensorFilePath.isEmpty());
   EXPECT_FALSE(viewer->m_sensorsValid);
   EXPECT_EQ(viewer->sensorCount, 0);
@@ -346,13 +344,13 @@ TEST(WorkspaceReset, ReplacesThePropertiesViewAndItsDelegatesEachTime) {
   QPointer<QObject> axes = window->axesPropertiesDelegate.data();
   QPointer<QObject> dataSets = window->dataSetPropertiesDelegate.data();
   ASSERT_TRUE(first && axes && dataSets);
-  first->itemModel()->appendRow(new QStandardItem(QStringLiteral("old")));
+  first->model->appendRow(new QStandardItem(QStringLiteral("old")));
   EXPECT_TRUE(window->NewVorna(true));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(first.isNull());
   ASSERT_NE(container->propertiesView, nullptr);
-  EXPECT_EQ(container->propertiesView->itemModel()->rowCount(), 0);
-  EXPECT_EQ(container->propertiesView->itemModel()->horizontalHeaderItem(1)->text(),
+  EXPECT_EQ(container->propertiesView->model->rowCount(), 0);
+  EXPECT_EQ(container->propertiesView->model->horizontalHeaderItem(1)->text(),
             QStringLiteral("value"));
   EXPECT_TRUE(axes.isNull());
   EXPECT_TRUE(dataSets.isNull());

@@ -145,7 +145,7 @@ TEST(StartUp, InProcessWithARecordingShowsTheWindowAndLogsItsLife) {
         logShown = window.dockLog->isVisible();
         eegViewInFront = window.centralTabWidget->widget(0) == window.eegViewContainer.data();
         propertiesShown = window.QVornaPropertiesWnd->propertiesView->isVisible();
-        propertyGroups = window.QVornaPropertiesWnd->propertiesView->itemModel()->rowCount();
+        propertyGroups = window.QVornaPropertiesWnd->propertiesView->model->rowCount();
         title = window.windowTitle();
         {
           QMutexLocker lock(&window.doc->documentMutex);
