@@ -153,11 +153,11 @@ void QVornaPropertiesView::fillDataSetValues(int d) {
     return;
   if (d < navigator->dataSetLineWidths.size())
     setDisplay(findValueItem(0, 1, 0), int(navigator->dataSetLineWidths[d]));
-  if (d < navigator->dataSetPenStyles.size())
-    setPenStyle(findValueItem(0, 1, 1), navigator->dataSetPenStyles[d]);
+  if (d < navigator->dataSetLineStyles.size())
+    setPenStyle(findValueItem(0, 1, 1), navigator->dataSetLineStyles[d]);
   if (QStandardItem* colour = findValueItem(0, 1, 2);
-      colour && d < navigator->dataSetNames.size()) {
-    colour->setData(navigator->dataSetNames[d], Qt::DisplayRole);
+      colour && d < navigator->dataSetColorNames.size()) {
+    colour->setData(navigator->dataSetColorNames[d], Qt::DisplayRole);
     colour->setData(navigator->dataSetColors.value(d), Qt::DecorationRole);
   }
 }

@@ -103,12 +103,12 @@ void QVornaPropertiesView::applyDataSetItem(QStandardItem* item, int group, int 
     *navigator->dataSetPens[i] =
         QPen(QBrush(navigator->dataSetColors.value(i), Qt::SolidPattern),
              navigator->dataSetLineWidths.value(i),
-             Qt::PenStyle(navigator->dataSetPenStyles.value(i)), Qt::SquareCap, Qt::BevelJoin);
+             Qt::PenStyle(navigator->dataSetLineStyles.value(i)), Qt::SquareCap, Qt::BevelJoin);
   };
   const auto inNavigator = [this](int i) {
     return navigator && i < navigator->dataSetLineWidths.size() &&
-           i < navigator->dataSetPenStyles.size() && i < navigator->dataSetColors.size() &&
-           i < navigator->dataSetNames.size();
+           i < navigator->dataSetLineStyles.size() && i < navigator->dataSetColors.size() &&
+           i < navigator->dataSetColorNames.size();
   };
   if (group == 0 && index == 2) {
     for (int i : targets)
@@ -126,14 +126,14 @@ void QVornaPropertiesView::applyDataSetItem(QStandardItem* item, int group, int 
       return;
     for (int i : targets)
       if (inNavigator(i)) {
-        navigator->dataSetPenStyles[i] = style;
+        navigator->dataSetLineStyles[i] = style;
         rebuildPen(i);
       }
   } else if (group == 1 && index == 2) {
     const QColor colour = QColor::fromString(item->text());
     for (int i : targets)
       if (inNavigator(i)) {
-        navigator->dataSetNames[i] = item->text();
+        navigator->dataSetColorNames[i] = item->text();
         navigator->dataSetColors[i] = colour;
         rebuildPen(i);
       }

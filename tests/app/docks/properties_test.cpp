@@ -170,9 +170,9 @@ struct TwoDataSets : ShownSignals {
     for (const auto& [colour, style] : {std::pair{"blue", 1}, std::pair{"red", 0}}) {
       nav.dataSetPens.append(new QPen(QColor(colour)));
       nav.dataSetLineWidths.append(1);
-      nav.dataSetPenStyles.append(style);
+      nav.dataSetLineStyles.append(style);
       nav.dataSetColors.append(QColor(colour));
-      nav.dataSetNames.append(QString::fromLatin1(colour));
+      nav.dataSetColorNames.append(QString::fromLatin1(colour));
     }
     QVornaPropertiesView& view = properties();
     view.mode = 0;
