@@ -1,5 +1,6 @@
 // The main window's construction sequence and its close handling.
 #include "mainwindow/qvornamain.h"
+#include "mainwindow/workspacefiles.h"
 
 #include "dialogs/qvornacalculatedialog.h"
 #include "dialogs/qvornaconfigurestudydialog.h"
@@ -205,10 +206,33 @@ void QVornaMain::closeEvent(QCloseEvent* event) {
 }
 
 void QVornaMain::completeSetup() {
+  // The interval table and its file buttons wait until a custom interval set is asked for.
+  if (QVornaIntervalMan)
+    for (QWidget* widget : std::initializer_list<QWidget*>{
+             QVornaIntervalMan->intervalTable, QVornaIntervalMan->clearIntervalFileButton,
+             QVornaIntervalMan->openIntervalFileButton, QVornaIntervalMan->saveIntervalFileButton,
+             QVornaIntervalMan->setIntervalFileButton})
+      widget->hide();
+  setCurrentWorkspaceFile(*this, QString());
+  // Moved docks restyle the tab bars; a dock the wiring step connected already keeps its one
+  // connection.
+  for (QDockWidget* dock : {dockChannelGroups, dockBatch, dockDatabaseSignalList, dockIntervals,
+                            dockNavigator, dockMapper, dockEConfigEditor, dockLog, dockHistory,
+                            dockMEGSConfigEditor, dockScoring, dockFrequencies})
+    connect(dock, &QDockWidget::dockLocationChanged, this, &QVornaMain::OnDockWidgetLocationChanged,
+            Qt::UniqueConnection);
   // A floating dock fits its content; docked again it may shrink to a small minimum.
   for (QDockWidget* dock : findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly))
-    connect(dock, &QDockWidget::topLevelChanged, this,
-            [this, dock](bool floating) { refreshDock(dock, floating); });
+    connect(dock, &QDockWidget::topLevelChanged, this, [this, dock](bool floating) {
+      // The refit runs the event loop: a workspace read (restoring floating docks)
+      // leaves it until the read is over.
+      if (!workspaceReading())
+        return refreshDock(dock, floating);
+      QTimer::singleShot(0, this, [this, target = QPointer<QDockWidget>(dock), floating] {
+        if (target)
+          refreshDock(target, floating);
+      });
+    });
   loadDefaultHeadModel();
   // The study folder is known by now; the batch file choosers start there.
   if (QVornaBatchMan)

@@ -33,24 +33,6 @@ void critical(QWidget* parent, const QString& text) {
 
 } // namespace
 
-void QVornaMain::parseCommandLineArguments() {
-  for (qsizetype i = 1; i < commandLineArguments.size(); ++i) {
-    const QString& argument = commandLineArguments.at(i);
-    const QFileInfo info(argument);
-    const QString suffix = info.suffix().toLower();
-    if (!info.isFile() || (suffix != QLatin1String("bdf") && suffix != QLatin1String("edf"))) {
-      qCInfo(logCategory) << "command line: not an EDF/BDF recording, skipped:" << argument;
-      continue;
-    }
-    // A recording on the command line is shown raw: a fresh session, the raw view, its format.
-    if (!NewVorna(true))
-      return;
-    OnAnalysisTypeVIEWRAW();
-    setDataFormat(QVorna::BDF, true);
-    openDataFile(info.absoluteFilePath(), true, true, 23);
-  }
-}
-
 QVornaDialogs::QVornaImportSignalsDialog* QVornaMain::importDialog() {
   if (!importSignalsDialog) {
     importSignalsDialog = new QVornaDialogs::QVornaImportSignalsDialog(this);

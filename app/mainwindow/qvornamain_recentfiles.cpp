@@ -32,8 +32,6 @@ void QVornaMain::createRecentFileActions() {
       menu->addAction(action);
 }
 
-// Reopening a workspace needs the workspace reader; until it exists the hidden entries do nothing.
-void QVornaMain::openRecentVornaWorkspace() {}
 // The other lists are never filled, so their entries are never shown.
 void QVornaMain::openRecentDataFile() {}
 void QVornaMain::openRecentSensorConfiguration() {}

@@ -16,13 +16,9 @@ void QVornaMain::setViewSelectionType(int type) {
 void QVornaMain::OnClearHelpBrowserCache() {
   QVornaWidgets::recordStandInCall("QVornaMain::OnClearHelpBrowserCache");
 }
-void QVornaMain::FileNew() { QVornaWidgets::recordStandInCall("QVornaMain::FileNew"); }
 void QVornaMain::FileOpen() { QVornaWidgets::recordStandInCall("QVornaMain::FileOpen"); }
 void QVornaMain::FileImport() { QVornaWidgets::recordStandInCall("QVornaMain::FileImport"); }
 void QVornaMain::FileSave() { QVornaWidgets::recordStandInCall("QVornaMain::FileSave"); }
 void QVornaMain::FileSaveAs() { QVornaWidgets::recordStandInCall("QVornaMain::FileSaveAs"); }
-void QVornaMain::OpenVorna() { QVornaWidgets::recordStandInCall("QVornaMain::OpenVorna"); }
-void QVornaMain::SaveVorna() { QVornaWidgets::recordStandInCall("QVornaMain::SaveVorna"); }
-void QVornaMain::SaveVornaAs() { QVornaWidgets::recordStandInCall("QVornaMain::SaveVornaAs"); }
 
 } // namespace QVornaMainWindow

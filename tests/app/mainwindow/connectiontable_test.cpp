@@ -248,9 +248,9 @@ TEST_F(ConnectionTable, MainWindowRowsReachTheirSlotsWithTheSignalsArguments) {
   window->studyFolderCombo->setCurrentIndex(1);
   EXPECT_EQ(window->studyFolder, QStringLiteral("b"));
   window->actionNew->setEnabled(true);
+  window->setWindowTitle(QStringLiteral("before"));
   window->actionNew->trigger();
-  ASSERT_FALSE(calls().isEmpty());
-  EXPECT_EQ(calls().last(), QStringLiteral("QVornaMain::FileNew"));
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("untitled.vws[*] - VORNA (Qt version)"));
 }
 
 TEST_F(ConnectionTable, OneSignalSeveralSlotsRunInTableOrder) {

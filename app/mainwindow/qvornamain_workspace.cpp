@@ -1,0 +1,403 @@
+// Reading and writing workspace files: the window's geometry and layout, the study, the data
+// format and analysis type, and the loaded data sets with their styles. The keys come from the
+// tables in workspacekeys.cpp; what is not a plain key-to-value copy is here.
+#include "docks/qvornaintervalmanager.h"
+#include "docks/qvornalogger.h"
+#include "docks/qvornanavigator.h"
+#include "docks/qvornapropertiesviewcontainer.h"
+#include "document/qvornadatasetentry.h"
+#include "document/qvornadoc.h"
+#include "mainwindow/qvornamain.h"
+#include "mainwindow/workspacefiles.h"
+#include "mainwindow/workspacekeys.h"
+#include "shell/logcategory.h"
+#include "shell/names.h"
+#include "shell/userdialogs.h"
+#include "viewer3d/qvornaglviewer.h"
+#include "views/qvornaeegview.h"
+#include "views/qvornaeegviewboxes.h"
+
+#include "formats/drimsaverage.h"
+#include "formats/drimsheader.h"
+#include "formats/waveletfile.h"
+#include "formats/waveletheader.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QMutexLocker>
+#include <QtCore/QScopeGuard>
+#include <QtCore/QSettings>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
+#include <QtWidgets/QDockWidget>
+#include <QtWidgets/QGraphicsView>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QToolBar>
+
+#include <limits>
+
+namespace QVornaMainWindow {
+
+using namespace Workspace;
+
+namespace {
+
+// Where the window goes when the file names no geometry: 600 x 600 at (200, 200) for a file,
+// two thirds of the primary screen at a sixth of it when the file has vanished.
+TopLevelState geometryDefaults(const QString& path) {
+  TopLevelState state{QPoint(200, 200), QSize(600, 600), {}};
+  if (QFile::exists(path))
+    return state;
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect g = screen->geometry();
+    const float w = float(g.width());
+    const float h = float(g.height());
+    state.size = QSize(int(w / 1.5f), int(h / 1.5f));
+    state.pos = QPoint(int(w * 0.16666f), int(h * 0.16666f));
+  }
+  return state;
+}
+
+QString numberText(double v) { return QString::number(v, 'g', 6); }
+
+bool reading = false;
+
+QStringList readDataSets(QVornaMain& w, QSettings& settings, int analysis) {
+  const int count = int(settings.value(QStringLiteral("DataFiles")).toStringList().size());
+  if (w.QVornaIntervalMan)
+    w.QVornaIntervalMan->UpdatesBlocked = true;
+  {
+    QMutexLocker lock(&w.analysisJobs.mutex);
+    w.analysisJobs.jobFiles.clear();
+    w.analysisJobs.jobsStarted = 0;
+    w.analysisJobs.shownDataSets = 0;
+    w.analysisJobs.jobs.clear();
+  }
+  if (w.navigator)
+    w.navigator->clearDataSetLists();
+
+  // Every record first; the data sets are made only for the files that can be read.
+  std::vector<QVornaDataSetEntry> entries(static_cast<std::size_t>(count));
+  std::vector<ImportSignalsSelection> loads(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    readNumbered(settings, QStringLiteral("DataSet"), i + 1, dataSetKeys(), entries[i]);
+    readNumbered(settings, QStringLiteral("LoadInfo"), i + 1, loadInfoKeys(), loads[i]);
+  }
+  vornaFileTypes::vornaSignalList signalList;
+  if (count > 0) {
+    const QStringList names =
+        settings.value(QStringLiteral("SignalListSignalNames")).toStringList();
+    const QStringList rates =
+        settings.value(QStringLiteral("SignalListSignalSampleRates")).toStringList();
+    const QStringList samples =
+        settings.value(QStringLiteral("SignalListSignalNSamples")).toStringList();
+    for (qsizetype k = 0; k < names.size(); ++k) {
+      signalList.SignalNames.emplace_back(names[k]);
+      // A shorter list than the names gives 0 for the missing values.
+      signalList.SamplingRates.push_back(k < rates.size() ? rates[k].toDouble() : 0.0);
+      signalList.SampleCounts.push_back(k < samples.size() ? double(samples[k].toInt()) : 0.0);
+    }
+    signalList.RecordingLength =
+        settings.value(QStringLiteral("SignalListnSecDuration"), 0.0).toDouble();
+    signalList.SourceFilePath =
+        vornaIo::vornaString(settings.value(QStringLiteral("SignalListDataFile")).toString());
+  }
+
+  const bool average = analysis == QVorna::VIEWAVERAGE;
+  const bool loading = average || analysis == QVorna::VIEWWAVELET;
+  std::vector<QVornaDataSetEntry> kept;
+  std::vector<int> newIndex(static_cast<std::size_t>(count), -1);
+  QStringList unread;
+  for (int i = 0; i < count; ++i) {
+    QVornaDataSetEntry& entry = entries[static_cast<std::size_t>(i)];
+    auto dataSet = std::make_unique<vornaData::vornaDataSet>();
+    dataSet->signalList = signalList;
+    if (loading) {
+      bool failed = false;
+      vornaIo::vornaString message;
+      if (average) {
+        auto header = std::make_unique<vornaFileTypes::vornaDrimsHeader>(
+            vornaFileTypes::ReadDrimsHeader(&failed, &message, entry.filePath));
+        dataSet->drimsHeader = header.release();
+      } else {
+        auto header = std::make_unique<vornaFileTypes::vornaWaveletHeader>(
+            vornaFileTypes::ReadWaveletHeader(&failed, &message, entry.filePath));
+        dataSet->waveletHeader = header.release();
+      }
+      if (failed || entry.filePath.toQString().isEmpty()) {
+        const QString why = message.toQString().trimmed();
+        unread << entry.filePath.toQString() + (why.isEmpty() ? QString() : ": " + why);
+        qCWarning(logCategory).noquote()
+            << "workspace: data set" << i + 1 << "left out:" << unread.last();
+        continue;
+      }
+    }
+    ImportSignalsSelection selection = loads[static_cast<std::size_t>(i)];
+    int index = 0;
+    {
+      QMutexLocker lock(&w.doc->documentMutex);
+      index = int(w.doc->dataSets.size());
+      // A load fills the data set its target names: a target that is no data set (or one left
+      // out) is the data set's own.
+      if (loading) {
+        const int saved = selection.dataSetIndex;
+        const int target = saved >= 0 && saved < count ? newIndex[std::size_t(saved)] : -1;
+        selection.dataSetIndex = target >= 0 && target <= index ? target : index;
+      }
+      w.doc->dataSets.append(dataSet.release());
+      w.doc->importSelections.append(new ImportSignalsSelection(selection));
+    }
+    newIndex[static_cast<std::size_t>(i)] = index;
+    if (w.navigator) {
+      w.navigator->dataSetLineWidths.append(0);
+      w.navigator->dataSetPenStyles.append(1);
+      w.navigator->dataSetColors.append(QColor());
+      w.navigator->dataSetNames.append(QString());
+      w.navigator->dataSetPens.append(new QPen());
+    }
+    {
+      auto job = w.jobDispatcher->newJob();
+      job->importSelection = selection;
+      QMutexLocker lock(&w.analysisJobs.mutex);
+      w.analysisJobs.jobs.push_back(std::move(job));
+      w.analysisJobs.jobFiles << entry.filePath.toQString();
+    }
+    kept.push_back(std::move(entry));
+    if (!loading)
+      continue;
+    QString error;
+    if (w.doc->loadAverageData(1, &error))
+      continue;
+    // Read but not loadable: taken out again, so no empty data set reaches the views.
+    unread << kept.back().filePath.toQString() + ": " + error;
+    kept.pop_back();
+    newIndex[static_cast<std::size_t>(i)] = -1;
+    {
+      QMutexLocker lock(&w.analysisJobs.mutex);
+      w.analysisJobs.jobs.pop_back();
+      w.analysisJobs.jobFiles.removeLast();
+      --w.analysisJobs.jobsStarted;
+    }
+    if (w.navigator) {
+      w.navigator->dataSetLineWidths.removeLast();
+      w.navigator->dataSetPenStyles.removeLast();
+      w.navigator->dataSetColors.removeLast();
+      w.navigator->dataSetNames.removeLast();
+      delete w.navigator->dataSetPens.takeLast();
+    }
+    QMutexLocker lock(&w.doc->documentMutex);
+    delete w.doc->dataSets.takeLast();
+    delete w.doc->importSelections.takeLast();
+  }
+
+  // As after a direct load: the loaded data sets are shown, no queued job is started.
+  w.finishCalledDirectly = true;
+  w.OnAnalysisThreadFinished();
+  w.finishCalledDirectly = false;
+
+  for (int i = 0; i < int(kept.size()); ++i) {
+    const QVornaDataSetEntry& entry = kept[static_cast<std::size_t>(i)];
+    const bool shown = w.navigator && i < w.navigator->secondDataSetPens.size() &&
+                       i < w.navigator->secondDataSetColors.size();
+    if (w.eegView && shown) {
+      w.eegView->setDataSetEntry(i, &entry);
+      continue;
+    }
+    // Not taken into the views (no data loaded): the style lists and the data set only.
+    if (w.navigator && i < w.navigator->dataSetPens.size()) {
+      w.navigator->dataSetLineWidths[i] = entry.lineWidth;
+      w.navigator->dataSetPenStyles[i] = entry.penStyle;
+      w.navigator->dataSetColors[i] = entry.lineColor;
+      w.navigator->dataSetNames[i] = entry.lineColorName;
+      *w.navigator->dataSetPens[i] =
+          QPen(QBrush(entry.lineColor, Qt::SolidPattern), entry.lineWidth,
+               Qt::PenStyle(entry.penStyle), Qt::SquareCap, Qt::BevelJoin);
+    }
+    QMutexLocker lock(&w.doc->documentMutex);
+    if (vornaData::vornaDataSet* ds = w.doc->dataSets.value(i, nullptr)) {
+      ds->fileFormat = vornaFileTypes::vornaFileFormat(entry.format);
+      ds->rawFileFormat = vornaFileTypes::vornaFileFormat(entry.secondFormat);
+      ds->subjectNumber = entry.subject;
+      ds->runNumber = entry.run;
+      ds->studyName = vornaIo::vornaString(entry.study);
+      ds->trialCount = entry.trials;
+      ds->channelCount = entry.channels;
+      ds->pointCount = entry.points;
+      ds->frequencyCount = entry.frequencies;
+      ds->totalPointCount = entry.totalPoints;
+      ds->filePath = entry.filePath;
+      ds->fileName = entry.fileName;
+      ds->folderPath = entry.path;
+      ds->hasMarker = entry.hasMarker;
+      ds->visible = entry.visible;
+      ds->continuous = entry.continuous;
+    }
+  }
+  auto* properties = w.QVornaPropertiesWnd ? w.QVornaPropertiesWnd->propertiesView.data() : nullptr;
+  if (properties)
+    properties->fillGuard = true;
+  if (w.eegView && w.eegView->labelBox)
+    w.eegView->labelBox->updateLabelColours();
+  if (properties)
+    properties->fillGuard = false;
+
+  if (w.QVLog)
+    for (const QString& line : unread)
+      w.QVLog->appendText(QVornaMain::tr("workspace: data file not loaded: ") + line, true);
+  return unread;
+}
+
+} // namespace
+
+bool workspaceReading() { return reading; }
+
+bool readVORNAworkspace(QVornaMain& w, const QString& path) {
+  if (reading) {
+    qCWarning(logCategory) << "a workspace is being read; not opened:" << path;
+    return false;
+  }
+  reading = true;
+  const auto done = qScopeGuard([] { reading = false; });
+  if (w.eegView)
+    w.eegView->hasData = false;
+  if (w.glViewer)
+    w.glViewer->mappingActive = false;
+
+  TopLevelState state = geometryDefaults(path);
+  QSettings settings(path, QSettings::IniFormat);
+  int analysisRead = 0;
+  for (const TopLevelKey& row : topLevelKeys()) {
+    if (!(row.direction & Read))
+      continue;
+    QVariant def = row.defaultValue;
+    if (qstrcmp(row.key, "pos") == 0)
+      def = state.pos;
+    else if (qstrcmp(row.key, "size") == 0)
+      def = state.size;
+    const QVariant value = readValue(settings, QLatin1String(row.key), row.kind, def);
+    if (qstrcmp(row.key, "AnalysisType") == 0)
+      analysisRead = value.toInt();
+    row.set(w, state, value);
+  }
+
+  if (!state.layout.isEmpty()) {
+    w.restoringWindowState = true;
+    w.restoreState(state.layout, 2);
+    w.restoringWindowState = false;
+    for (QTabBar* bar : w.findChildren<QTabBar*>())
+      w.styleDockTabBar(bar);
+  } else {
+    for (QDockWidget* dock : std::initializer_list<QDockWidget*>{
+             w.dockChannelGroups, w.dockBatch, w.dockIntervals, w.dockNavigator, w.dockMapper,
+             w.dockEConfigEditor, w.dockMEGSConfigEditor})
+      dock->hide();
+    w.dockLog->show();
+    w.dockHistory->hide();
+    w.dockProperties->hide();
+    for (QToolBar* bar : std::initializer_list<QToolBar*>{
+             w.viewToolBar, w.timeToolBar, w.format2dToolBar, w.editToolBar, w.methodToolBar,
+             w.format2dExtendedToolbar, w.format3dExtendedToolbar, w.axesToolbar,
+             w.selectionToolBar, w.cameraToolBar})
+      bar->hide();
+    w.setAnalysisType(QVorna::ECG, true);
+    w.setDataFormat(QVorna::BDF, true);
+  }
+
+  settings.beginGroup(QStringLiteral("DataFiles"));
+  const QStringList unread = readDataSets(w, settings, analysisRead);
+  settings.endGroup();
+
+  if (w.QVornaIntervalMan)
+    w.QVornaIntervalMan->UpdatesBlocked = false;
+  bool hasDataSets = false;
+  {
+    QMutexLocker lock(&w.doc->documentMutex);
+    hasDataSets = !w.doc->dataSets.isEmpty();
+  }
+  if (w.eegView && hasDataSets)
+    w.eegView->hasData = true;
+  if (w.glViewer) {
+    w.glViewer->mappingActive = true;
+    w.glViewer->update();
+  }
+  if (w.QVornaIntervalMan) {
+    if (QGraphicsView* view = w.QVornaIntervalMan->form.graphView)
+      view->viewport()->update();
+    w.QVornaIntervalMan->layoutControls();
+  }
+  if (w.eegView)
+    w.eegView->refreshPixmap(nullptr, false);
+  qCInfo(logCategory).noquote() << "workspace read:" << QFileInfo(path).fileName() << "with"
+                                << w.doc->dataSets.size() << "data sets";
+  // One box for all, once the state is restored (a second open stays refused meanwhile).
+  if (!unread.isEmpty())
+    QVornaUi::showMessage(
+        &w, QMessageBox::Warning, QStringLiteral("VORNA (Qt version)"),
+        QVornaMain::tr("These data files of the workspace could not be read and were "
+                       "left out:\n\n") +
+            unread.join(QLatin1Char('\n')));
+  return true;
+}
+
+bool writeVORNAworkspace(QVornaMain& w, const QString& path, QString* error) {
+  qCDebug(logCategory) << "void QVornaMain::writeVORNAworkspace(QString)";
+  const QString file =
+      path.isEmpty() ? QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/')) +
+                           QStringLiteral("/qvorna.ini")
+                     : path;
+  QSettings settings(file, QSettings::IniFormat);
+  // Keys of an earlier save that this one does not write would come back on the next read.
+  settings.clear();
+  for (const TopLevelKey& row : topLevelKeys())
+    if (row.direction & Write)
+      settings.setValue(QLatin1String(row.key), row.get(w));
+
+  settings.beginGroup(QStringLiteral("DataFiles"));
+  {
+    QMutexLocker lock(&w.doc->documentMutex);
+    const QList<vornaData::vornaDataSet*>& sets = w.doc->dataSets;
+    if (!sets.isEmpty() && sets.first()) {
+      const vornaFileTypes::vornaSignalList& list = sets.first()->signalList;
+      QStringList names, rates, samples;
+      for (const vornaIo::vornaString& name : list.SignalNames)
+        names << name.toQString();
+      for (double rate : list.SamplingRates)
+        rates << numberText(rate);
+      for (double n : list.SampleCounts)
+        samples << numberText(n);
+      settings.setValue(QStringLiteral("SignalListSignalNames"), names);
+      settings.setValue(QStringLiteral("SignalListSignalSampleRates"), rates);
+      settings.setValue(QStringLiteral("SignalListSignalNSamples"), samples);
+      settings.setValue(QStringLiteral("SignalListnSecDuration"), list.RecordingLength);
+      settings.setValue(QStringLiteral("SignalListDataFile"), list.SourceFilePath.toQString());
+      QStringList files;
+      std::vector<QVornaDataSetEntry> entries(static_cast<std::size_t>(sets.size()));
+      for (int i = 0; i < sets.size(); ++i) {
+        files << (sets[i] ? sets[i]->filePath.toQString() : QString());
+        if (w.eegView)
+          w.eegView->getDataSetEntry(&entries[static_cast<std::size_t>(i)], i);
+      }
+      settings.setValue(QStringLiteral("DataFiles"), files);
+      for (int i = 0; i < sets.size(); ++i) {
+        writeNumbered(settings, QStringLiteral("DataSet"), i + 1, dataSetKeys(),
+                      entries[static_cast<std::size_t>(i)]);
+        const ImportSignalsSelection* load = w.doc->importSelections.value(i, nullptr);
+        writeNumbered(settings, QStringLiteral("LoadInfo"), i + 1, loadInfoKeys(),
+                      load ? *load : ImportSignalsSelection());
+      }
+    }
+  }
+  settings.endGroup();
+
+  settings.sync();
+  if (settings.status() == QSettings::NoError)
+    return true;
+  if (error)
+    *error = QVornaMain::tr("The workspace file\n%1\ncould not be written.").arg(file);
+  qCWarning(logCategory) << "workspace not written:" << file;
+  return false;
+}
+
+} // namespace QVornaMainWindow

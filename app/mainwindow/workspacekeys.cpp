@@ -1,0 +1,258 @@
+// The workspace file's key tables and list decoders.
+#include "mainwindow/workspacekeys.h"
+
+#include "dialogs/importsignalsselection.h"
+#include "document/qvornadatasetentry.h"
+#include "mainwindow/qvornamain.h"
+
+#include <QtGui/QColor>
+#include <QtGui/QPen>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace QVornaMainWindow::Workspace {
+
+QVariant convert(Kind kind, const QVariant& stored) {
+  switch (kind) {
+  case Kind::Flag:
+    return stored.toBool();
+  case Kind::Int:
+    return stored.toInt();
+  case Kind::Double:
+    return stored.toDouble();
+  case Kind::Text:
+    return stored.toString();
+  case Kind::TextList:
+    return stored.toStringList();
+  case Kind::Bytes:
+    return stored.toByteArray();
+  case Kind::Point:
+    return stored.toPoint();
+  case Kind::Size:
+    return stored.toSize();
+  case Kind::Colour:
+    return QVariant::fromValue(stored.value<QColor>());
+  case Kind::Pen:
+    return QVariant::fromValue(stored.value<QPen>());
+  }
+  return {};
+}
+
+QVariant readValue(const QSettings& settings, const QString& key, Kind kind,
+                   const QVariant& defaultValue) {
+  return convert(kind, settings.value(key, defaultValue));
+}
+
+const std::vector<TopLevelKey>& topLevelKeys() {
+  static const std::vector<TopLevelKey> table = {
+      {"pos", Kind::Point, QPoint(200, 200), ReadWrite, [](QVornaMain& w) { return w.pos(); },
+       [](QVornaMain&, TopLevelState& s, const QVariant& v) { s.pos = v.toPoint(); }},
+      {"size", Kind::Size, QSize(600, 600), ReadWrite, [](QVornaMain& w) { return w.size(); },
+       [](QVornaMain&, TopLevelState& s, const QVariant& v) { s.size = v.toSize(); }},
+      {"ShowCentralWidget", Kind::Flag, true, ReadWrite,
+       [](QVornaMain& w) { return w.isActionChecked(QStringLiteral("ShowCentralWidget")); },
+       [](QVornaMain& w, TopLevelState& s, const QVariant& v) {
+         w.setActionCheck(QStringLiteral("ShowCentralWidget"), v.toBool(), true);
+         // The window takes its geometry before the study folder, whose check may ask.
+         w.resize(s.size);
+         w.move(s.pos);
+       }},
+      {"StudyFolder", Kind::Text, QString(), ReadWrite, [](QVornaMain& w) { return w.studyFolder; },
+       [](QVornaMain& w, TopLevelState&, const QVariant& v) {
+         if (!v.toString().isEmpty())
+           w.selectStudyFolder(v.toString());
+       }},
+      {"DataFormat", Kind::Int, 6, ReadWrite, [](QVornaMain& w) { return w.currentDataFormat(); },
+       [](QVornaMain& w, TopLevelState&, const QVariant& v) { w.setDataFormat(v.toInt(), true); }},
+      {"AnalysisType", Kind::Int, 0, ReadWrite,
+       [](QVornaMain& w) { return w.currentAnalysisType(); },
+       [](QVornaMain& w, TopLevelState&, const QVariant& v) {
+         w.setAnalysisType(v.toInt(), true);
+       }},
+      {"VornaState", Kind::Bytes, QByteArray(), ReadWrite,
+       [](QVornaMain& w) { return w.saveState(2); },
+       [](QVornaMain&, TopLevelState& s, const QVariant& v) { s.layout = v.toByteArray(); }},
+  };
+  return table;
+}
+
+namespace {
+
+using Entry = QVornaDataSetEntry;
+using Load = ImportSignalsSelection;
+
+template <class T, class M> NumberedKey<T> intField(const char* field, int def, M T::*member) {
+  return {field,
+          Kind::Int,
+          def,
+          ReadWrite,
+          [member](const T& t) { return QVariant(t.*member); },
+          [member](T& t, const QVariant& v) { t.*member = v.toInt(); }};
+}
+template <class T> NumberedKey<T> flagField(const char* field, bool def, bool T::*member) {
+  return {field,
+          Kind::Flag,
+          def,
+          ReadWrite,
+          [member](const T& t) { return QVariant(t.*member); },
+          [member](T& t, const QVariant& v) { t.*member = v.toBool(); }};
+}
+NumberedKey<Entry> pathField(const char* field, vornaIo::vornaString Entry::*member) {
+  return {
+      field,
+      Kind::Text,
+      QString(),
+      ReadWrite,
+      [member](const Entry& e) { return QVariant((e.*member).toQString()); },
+      [member](Entry& e, const QVariant& v) { e.*member = vornaIo::vornaString(v.toString()); }};
+}
+
+} // namespace
+
+const std::vector<NumberedKey<QVornaDataSetEntry>>& dataSetKeys() {
+  static const std::vector<NumberedKey<Entry>> table = {
+      intField<Entry>("LineWidth", 0, &Entry::lineWidth),
+      intField<Entry>("PenStyle", 1, &Entry::penStyle),
+      {"LineColor", Kind::Colour, QVariant::fromValue(QColor()), ReadWrite,
+       [](const Entry& e) { return QVariant::fromValue(e.lineColor); },
+       [](Entry& e, const QVariant& v) { e.lineColor = v.value<QColor>(); }},
+      {"LineColorName", Kind::Text, QString(), ReadWrite,
+       [](const Entry& e) { return QVariant(e.lineColorName); },
+       [](Entry& e, const QVariant& v) { e.lineColorName = v.toString(); }},
+      {"Pen", Kind::Pen, QVariant::fromValue(QPen()), ReadWrite,
+       [](const Entry& e) { return QVariant::fromValue(e.pen ? *e.pen : QPen()); },
+       [](Entry& e, const QVariant& v) { e.pen = std::make_unique<QPen>(v.value<QPen>()); }},
+      // The format code tells trace, average and wavelet data apart; each of the two has its
+      // own key, so neither overwrites the other.
+      intField<Entry>("Format", 18, &Entry::format),
+      intField<Entry>("SubjectN", 0, &Entry::subject),
+      intField<Entry>("RunN", 0, &Entry::run),
+      {"StudyStr", Kind::Text, QString(), ReadWrite,
+       [](const Entry& e) { return QVariant(e.study); },
+       [](Entry& e, const QVariant& v) { e.study = v.toString(); }},
+      intField<Entry>("NTrials", 0, &Entry::trials),
+      intField<Entry>("NChan", 0, &Entry::channels),
+      intField<Entry>("NPoints", 0, &Entry::points),
+      intField<Entry>("NFrequ", 0, &Entry::frequencies),
+      intField<Entry>("NTotalPoints", 0, &Entry::totalPoints),
+      {"SecondFormat", Kind::Int, 18, ReadWrite,
+       [](const Entry& e) { return QVariant(e.secondFormat); },
+       [](Entry& e, const QVariant& v) { e.secondFormat = v.toInt(); }, "Format"},
+      pathField("FilePath", &Entry::filePath),
+      pathField("FileName", &Entry::fileName),
+      pathField("Path", &Entry::path),
+      flagField<Entry>("hasMarker", false, &Entry::hasMarker),
+      flagField<Entry>("Visible", true, &Entry::visible),
+      flagField<Entry>("ContinuousStatus", false, &Entry::continuous),
+  };
+  return table;
+}
+
+const std::vector<NumberedKey<ImportSignalsSelection>>& loadInfoKeys() {
+  static const std::vector<NumberedKey<Load>> table = {
+      {"tStart", Kind::Double, 0.0, ReadWrite, [](const Load& l) { return l.startSeconds; },
+       [](Load& l, const QVariant& v) { l.startSeconds = v.toDouble(); }},
+      {"tEnd", Kind::Double, 0.0, ReadWrite, [](const Load& l) { return l.endSeconds; },
+       [](Load& l, const QVariant& v) { l.endSeconds = v.toDouble(); }},
+      intField<Load>("SegmentIndex", -1, &Load::segmentIndex),
+      intField<Load>("Condition", -1, &Load::segmentNumber),
+      flagField<Load>("isPredefinedSegment", false, &Load::predefinedSegment),
+      intField<Load>("DataSetIndex", -1, &Load::dataSetIndex),
+      {"LoadVec", Kind::TextList, QStringList(), ReadWrite,
+       [](const Load& l) {
+         QStringList list;
+         for (const ImportSignalsChannel& c : l.channels)
+           list << QString::number(c.channel);
+         return QVariant(list);
+       },
+       [](Load& l, const QVariant& v) { l.channels = stringListToLoadVector(v.toStringList()); }},
+      {"SignalRoleVec", Kind::TextList, QStringList(), ReadWrite,
+       [](const Load& l) {
+         QStringList list;
+         for (int role : l.roles)
+           list << QString::number(role);
+         return QVariant(list);
+       },
+       [](Load& l, const QVariant& v) {
+         const std::vector<int> roles = stringListToIntVector(v.toStringList());
+         l.roles = QList<int>(roles.begin(), roles.end());
+       }},
+  };
+  return table;
+}
+
+std::vector<int> stringListToIntVector(const QStringList& list) {
+  std::vector<int> values;
+  values.reserve(static_cast<std::size_t>(list.size()));
+  for (const QString& text : list)
+    values.push_back(text.toInt()); // 0 when not a number or beyond 32 bits
+  return values;
+}
+
+QList<ImportSignalsChannel> stringListToLoadVector(const QStringList& list) {
+  QList<ImportSignalsChannel> channels;
+  channels.reserve(list.size());
+  for (const QString& text : list)
+    channels.append(ImportSignalsChannel{text.toInt(), false, false, -1});
+  return channels;
+}
+
+std::vector<double> readCountedVector(const QSettings& settings, const QString& base) {
+  const QStringList list = settings.value(base + QLatin1String("Str")).toStringList();
+  const qsizetype count =
+      std::clamp<qsizetype>(settings.value(base + QLatin1String("Sz"), 0).toInt(), 0, list.size());
+  std::vector<double> values(static_cast<std::size_t>(count));
+  for (qsizetype i = 0; i < count; ++i)
+    values[static_cast<std::size_t>(i)] = list[i].toDouble();
+  return values;
+}
+
+namespace {
+
+// Rows and columns no larger than entries values can fill: a column count beyond the entries is
+// cut to them, and only as many rows as the entries begin.
+std::pair<arma::uword, arma::uword> cappedShape(int rows, int columns, qsizetype entries) {
+  const std::int64_t c = std::clamp<std::int64_t>(columns, 0, entries);
+  std::int64_t r = std::max(rows, 0);
+  if (c == 0)
+    return {0, 0};
+  r = std::min<std::int64_t>(r, (entries + c - 1) / c);
+  if (r == 0)
+    return {0, 0};
+  return {arma::uword(r), arma::uword(c)};
+}
+
+} // namespace
+
+arma::Mat<double> readThreeKeyMatrix(const QSettings& settings, const QString& base) {
+  const QStringList list = settings.value(base + QLatin1String("Str")).toStringList();
+  const auto [rows, columns] =
+      cappedShape(settings.value(base + QLatin1String("Sz1"), 0).toInt(),
+                  settings.value(base + QLatin1String("Sz2"), 0).toInt(), list.size());
+  arma::Mat<double> m(rows, columns, arma::fill::zeros);
+  for (arma::uword r = 0; r < rows; ++r)
+    for (arma::uword c = 0; c < columns; ++c) {
+      const qsizetype at = qsizetype(r * columns + c);
+      if (at < list.size())
+        m(r, c) = list[at].toDouble();
+    }
+  return m;
+}
+
+arma::Mat<double> readOneKeyMatrix(const QStringList& list) {
+  if (list.size() < 2)
+    return {};
+  const qsizetype entries = list.size() - 2;
+  const auto [columns, rows] = cappedShape(list[1].toInt(), list[0].toInt(), entries);
+  arma::Mat<double> m(rows, columns, arma::fill::zeros);
+  for (arma::uword c = 0; c < columns; ++c)
+    for (arma::uword r = 0; r < rows; ++r) {
+      const qsizetype at = qsizetype(c * rows + r);
+      if (at < entries)
+        m(r, c) = list[2 + at].toDouble();
+    }
+  return m;
+}
+
+} // namespace QVornaMainWindow::Workspace

@@ -1,0 +1,115 @@
+#pragma once
+// The workspace file's vocabulary: one table per group of key, kind of value, default, target and
+// direction, shared by the reader and the writer so that the two cannot drift apart; and the
+// decoders of the number lists the file stores.
+
+#include <QtCore/QByteArray>
+#include <QtCore/QList>
+#include <QtCore/QPoint>
+#include <QtCore/QSettings>
+#include <QtCore/QSize>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QVariant>
+
+#include <armadillo>
+
+#include <functional>
+#include <vector>
+
+struct ImportSignalsChannel;
+struct ImportSignalsSelection;
+struct QVornaDataSetEntry;
+
+namespace QVornaMainWindow {
+
+class QVornaMain;
+
+namespace Workspace {
+
+// How a value is stored and read back. A key that is present with text of the wrong kind reads
+// as 0, false or empty, never as the key's default.
+enum class Kind { Flag, Int, Double, Text, TextList, Bytes, Point, Size, Colour, Pen };
+
+enum Direction { Read = 1, Write = 2, ReadWrite = Read | Write };
+
+// The stored variant converted to the kind's type.
+QVariant convert(Kind kind, const QVariant& stored);
+// The value of key (default when missing), converted.
+QVariant readValue(const QSettings& settings, const QString& key, Kind kind,
+                   const QVariant& defaultValue);
+
+// What the top-level read hands on: geometry and layout are applied after all keys are read.
+struct TopLevelState {
+  QPoint pos;
+  QSize size;
+  QByteArray layout;
+};
+
+struct TopLevelKey {
+  const char* key;
+  Kind kind;
+  QVariant defaultValue;
+  int direction;
+  std::function<QVariant(QVornaMain&)> get;
+  std::function<void(QVornaMain&, TopLevelState&, const QVariant&)> set;
+};
+
+// A key repeated per data set: prefix, number from 1, field. fallbackField is read when the
+// key itself is missing (an older file without it).
+template <class Target> struct NumberedKey {
+  const char* field;
+  Kind kind;
+  QVariant defaultValue;
+  int direction;
+  std::function<QVariant(const Target&)> get;
+  std::function<void(Target&, const QVariant&)> set;
+  const char* fallbackField = nullptr;
+};
+
+// The general section, in reading order (the writer takes the same order).
+const std::vector<TopLevelKey>& topLevelKeys();
+// "DataSet" n field: the display style and description of data set n.
+const std::vector<NumberedKey<QVornaDataSetEntry>>& dataSetKeys();
+// "LoadInfo" n field: what was loaded of data set n.
+const std::vector<NumberedKey<ImportSignalsSelection>>& loadInfoKeys();
+
+// Reads or writes one table of numbered keys for element n (from 1).
+template <class Target>
+void readNumbered(const QSettings& settings, const QString& prefix, int n,
+                  const std::vector<NumberedKey<Target>>& table, Target& target) {
+  for (const NumberedKey<Target>& row : table) {
+    if (!(row.direction & Read))
+      continue;
+    const QString key = prefix + QString::number(n) + QLatin1String(row.field);
+    QVariant value;
+    if (!row.fallbackField || settings.contains(key))
+      value = readValue(settings, key, row.kind, row.defaultValue);
+    else
+      value = readValue(settings, prefix + QString::number(n) + QLatin1String(row.fallbackField),
+                        row.kind, row.defaultValue);
+    row.set(target, value);
+  }
+}
+template <class Target>
+void writeNumbered(QSettings& settings, const QString& prefix, int n,
+                   const std::vector<NumberedKey<Target>>& table, const Target& target) {
+  for (const NumberedKey<Target>& row : table)
+    if (row.direction & Write)
+      settings.setValue(prefix + QString::number(n) + QLatin1String(row.field), row.get(target));
+}
+
+// Decoders. A number that does not parse reads 0; a count below 0 reads 0; no decoder reads
+// past its list, and no count makes it allocate more than the list can fill.
+std::vector<int> stringListToIntVector(const QStringList& list);
+// One channel per entry: the entry is its index, without reference.
+QList<ImportSignalsChannel> stringListToLoadVector(const QStringList& list);
+// base+"Sz" elements of base+"Str".
+std::vector<double> readCountedVector(const QSettings& settings, const QString& base);
+// base+"Sz1" rows x base+"Sz2" columns of base+"Str", row after row.
+arma::Mat<double> readThreeKeyMatrix(const QSettings& settings, const QString& base);
+// Rows, columns, then the values column after column.
+arma::Mat<double> readOneKeyMatrix(const QStringList& list);
+
+} // namespace Workspace
+} // namespace QVornaMainWindow
