@@ -51,7 +51,8 @@ namespace {
 // floor() for device coordinates: a library call per sample shows in a page's repaint. Values
 // beyond a billion pixels are clamped first (far outside any device, and inside int).
 inline int floorToInt(double v) {
-  v = std::clamp(v, -1e9, 1e9);
+  // NaN (a degenerate scale) lands on the low bound: a cast of NaN to int is undefined.
+  v = v >= -1e9 ? std::min(v, 1e9) : -1e9;
   const int i = static_cast<int>(v);
   return i - (v < static_cast<double>(i) ? 1 : 0);
 }
@@ -132,7 +133,10 @@ struct DeviceMap {
     sy = t.m22();
     dx = t.dx();
     dy = t.dy();
-    return true;
+    // A degenerate layout (NaN or infinite scale) takes the general path, which draws nothing
+    // it cannot place; the column walk below needs a finite mapping.
+    return std::isfinite(sx) && std::isfinite(sy) && std::isfinite(dx) && std::isfinite(dy) &&
+           sx != 0.0;
   }
   QPointF operator()(double x, double y) const { return QPointF(sx * x + dx, sy * y + dy); }
 };
@@ -527,8 +531,10 @@ struct CurveMapping {
       const double nextX = (static_cast<double>(c) + 1.0 - device.dx) / device.sx;
       const double estimate =
           std::ceil((nextX - x0) / static_cast<double>(xScale)) - static_cast<double>(xOffset);
-      int next = static_cast<int>(
-          std::clamp(estimate, static_cast<double>(j) + 1.0, static_cast<double>(end)));
+      // Written so that a NaN estimate takes the next sample (std::clamp passes NaN through).
+      int next = estimate > static_cast<double>(j) + 1.0
+                     ? static_cast<int>(std::min(estimate, static_cast<double>(end)))
+                     : j + 1;
       while (next > j + 1 && column(next - 1) > c)
         --next;
       while (next < end && column(next) <= c)

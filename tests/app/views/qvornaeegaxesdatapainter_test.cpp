@@ -55,6 +55,21 @@ TEST_F(DataPanel, CurvesJoinAcrossNaNSamples) {
     EXPECT_TRUE(canvas.around(x, yOf(5.0), Qt::red)) << x;
 }
 
+// A degenerate layout (a NaN or zero time scale, as an arrangement without sensor positions can
+// leave) must end the paint: the dense column walk once counted through the whole int range.
+TEST_F(DataPanel, DegenerateTimeScalesEndThePaint) {
+  vornaData::vornaDataTrace& trace = addChannel(100000, Qt::red);
+  trace.DataCalc.fill(5.0);
+  for (float scale : {std::numeric_limits<float>::quiet_NaN(), 0.0f,
+                      std::numeric_limits<float>::infinity()}) {
+    QVornaEEGViewAxes axes = settings.panel(QVornaEEGViewAxes::Channel);
+    axes.xScale = scale;
+    CanvasImage canvas;
+    axes.paintData(&canvas.painter, 0, -1);
+    SUCCEED() << scale;
+  }
+}
+
 TEST_F(DataPanel, PolarityMirrorsTheCurveAndKeepsTheScale) {
   addChannel(501, Qt::red); // zeros
   settings.polarity = true;
