@@ -572,12 +572,6 @@ void QVornaNavigator::OnChannelButtonIndexChanged(int index) {
   updateViewScales();
 }
 
-void QVornaNavigator::setComboBoxItems(const QStringList& items) {
-  navigatorChannelButton->clear();
-  for (int i = 0; i < items.size(); ++i)
-    navigatorChannelButton->insertItem(i, items.at(i));
-}
-
 void QVornaNavigator::OnFrequencyRange(int index) {
   static const int bands[10][2] = {{0, 4},   {4, 8},   {8, 12},  {12, 20}, {12, 16},
                                    {16, 20}, {20, 64}, {20, 50}, {50, 64}, {0, 64}};

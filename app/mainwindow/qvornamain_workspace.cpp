@@ -152,9 +152,9 @@ QStringList readDataSets(QVornaMain& w, QSettings& settings, int analysis) {
     newIndex[static_cast<std::size_t>(i)] = index;
     if (w.navigator) {
       w.navigator->dataSetLineWidths.append(0);
-      w.navigator->dataSetPenStyles.append(1);
+      w.navigator->dataSetLineStyles.append(1);
       w.navigator->dataSetColors.append(QColor());
-      w.navigator->dataSetNames.append(QString());
+      w.navigator->dataSetColorNames.append(QString());
       w.navigator->dataSetPens.append(new QPen());
     }
     {
@@ -182,9 +182,9 @@ QStringList readDataSets(QVornaMain& w, QSettings& settings, int analysis) {
     }
     if (w.navigator) {
       w.navigator->dataSetLineWidths.removeLast();
-      w.navigator->dataSetPenStyles.removeLast();
+      w.navigator->dataSetLineStyles.removeLast();
       w.navigator->dataSetColors.removeLast();
-      w.navigator->dataSetNames.removeLast();
+      w.navigator->dataSetColorNames.removeLast();
       delete w.navigator->dataSetPens.takeLast();
     }
     QMutexLocker lock(&w.doc->documentMutex);
@@ -199,8 +199,8 @@ QStringList readDataSets(QVornaMain& w, QSettings& settings, int analysis) {
 
   for (int i = 0; i < int(kept.size()); ++i) {
     const QVornaDataSetEntry& entry = kept[static_cast<std::size_t>(i)];
-    const bool shown = w.navigator && i < w.navigator->secondDataSetPens.size() &&
-                       i < w.navigator->secondDataSetColors.size();
+    const bool shown = w.navigator && i < w.navigator->dataSetDarkPens.size() &&
+                       i < w.navigator->dataSetDarkColors.size();
     if (w.eegView && shown) {
       w.eegView->setDataSetEntry(i, &entry);
       continue;
@@ -208,9 +208,9 @@ QStringList readDataSets(QVornaMain& w, QSettings& settings, int analysis) {
     // Not taken into the views (no data loaded): the style lists and the data set only.
     if (w.navigator && i < w.navigator->dataSetPens.size()) {
       w.navigator->dataSetLineWidths[i] = entry.lineWidth;
-      w.navigator->dataSetPenStyles[i] = entry.penStyle;
+      w.navigator->dataSetLineStyles[i] = entry.penStyle;
       w.navigator->dataSetColors[i] = entry.lineColor;
-      w.navigator->dataSetNames[i] = entry.lineColorName;
+      w.navigator->dataSetColorNames[i] = entry.lineColorName;
       *w.navigator->dataSetPens[i] =
           QPen(QBrush(entry.lineColor, Qt::SolidPattern), entry.lineWidth,
                Qt::PenStyle(entry.penStyle), Qt::SquareCap, Qt::BevelJoin);
@@ -236,12 +236,13 @@ QStringList readDataSets(QVornaMain& w, QSettings& settings, int analysis) {
     }
   }
   auto* properties = w.QVornaPropertiesWnd ? w.QVornaPropertiesWnd->propertiesView.data() : nullptr;
+  const bool suppressed = properties && properties->updatesSuppressed;
   if (properties)
-    properties->fillGuard = true;
+    properties->updatesSuppressed = true;
   if (w.eegView && w.eegView->labelBox)
     w.eegView->labelBox->updateLabelColours();
   if (properties)
-    properties->fillGuard = false;
+    properties->updatesSuppressed = suppressed;
 
   if (w.QVLog)
     for (const QString& line : unread)

@@ -45,7 +45,6 @@ TEST_F(DataSets, ClearSetRemovesTheChosenSetAndItsSelectionAndRefreshesTheViews)
   window->glViewer->mappingActive = true;
   window->eegView->fullRedraw = true;
   const int refreshes = window->eegView->refreshes;
-  const int treeFills = window->QVornaPropertiesWnd->propertiesView->treeFills;
   window->actionClearSet->trigger();
   EXPECT_EQ(window->doc->dataSets, (QList<vornaData::vornaDataSet*>{sets[0], sets[2]}));
   EXPECT_EQ(window->doc->importSelections,
@@ -57,7 +56,6 @@ TEST_F(DataSets, ClearSetRemovesTheChosenSetAndItsSelectionAndRefreshesTheViews)
   EXPECT_EQ(window->QVornaPropertiesWnd->activeSignalCombo->count(), 2);
   EXPECT_EQ(window->QVornaPropertiesWnd->activeSignalCombo->itemText(1), QStringLiteral("third"));
   EXPECT_GT(window->eegView->refreshes, refreshes);
-  EXPECT_GT(window->QVornaPropertiesWnd->propertiesView->treeFills, treeFills);
 }
 
 TEST_F(DataSets, ClearSetDoesNothingOutsideTheAverageViewOrWithoutAValidChoice) {

@@ -279,7 +279,7 @@ TEST_F(WorkspaceFile, MissingDataSetKeysGiveTheDefaults) {
   EXPECT_EQ(int(dataSet(0).rawFileFormat), 12);
   for (int i : {1, 2}) {
     EXPECT_EQ(n.dataSetLineWidths[i], 0.0) << i;
-    EXPECT_EQ(n.dataSetPenStyles[i], 1) << i;
+    EXPECT_EQ(n.dataSetLineStyles[i], 1) << i;
     EXPECT_EQ(int(dataSet(i).fileFormat), 18) << i;
     EXPECT_EQ(int(dataSet(i).rawFileFormat), 18) << i;
     EXPECT_TRUE(dataSet(i).visible) << i;
