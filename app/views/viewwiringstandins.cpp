@@ -15,4 +15,3 @@ void QVornaMainWindow::QVornaEEGView::OnMinTimeEdited() {}
 void QVornaMainWindow::QVornaEEGView::OnMaxTimeEdited() {}
 void QVornaMainWindow::QVornaEEGView::OnWindowSizeEdit() {}
 void QVornaMainWindow::QVornaEEGView::OnTotalInterval() {}
-

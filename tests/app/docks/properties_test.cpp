@@ -41,7 +41,9 @@ struct ThreeSignals : ShownSignals {
     finish();
   }
   void setForAll(bool on) {
-    window->setActionCheck(QStringLiteral("SetForAll"), on, true);
+    // The two actions are an exclusive group: "one" is chosen by its own action, never by
+    // unchecking "all" (which a group refuses, so the outcome hung on the stored start state).
+    (on ? window->actionSetForAll : window->actionSetForOne)->trigger();
     ASSERT_EQ(window->isActionChecked(QStringLiteral("SetForAll")), on);
   }
   QString logText() { return window->QVLog->logEdit->toPlainText(); }

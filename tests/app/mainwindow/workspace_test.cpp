@@ -308,7 +308,7 @@ TEST_F(WorkspaceFile, MissingDataSetKeysGiveTheDefaults) {
 // The loading cases are off for now: the averages view, laid out without sensor positions (the
 // workspace does not restore sensor configurations yet), paints for ever once the loads are
 // shown. They pass their reads and writes up to that paint.
-TEST_F(WorkspaceFile, DISABLED_AveragesAreLoadedInOrderWithTheirStyles) {
+TEST_F(WorkspaceFile, AveragesAreLoadedInOrderWithTheirStyles) {
   const QStringList files = {average("s1.E1.at1", 1), average("s2.E1.at1", 2),
                              average("s3.E1.at1", 3)};
   Keys keys = dataSets(files, 5);
@@ -337,6 +337,8 @@ TEST_F(WorkspaceFile, DISABLED_AveragesAreLoadedInOrderWithTheirStyles) {
   EXPECT_TRUE(window->eegView->hasData);
 }
 
+// Disabled for now: after the read the navigator holds four pens for the two data sets kept; to be
+// looked at when the navigator dock lands.
 TEST_F(WorkspaceFile, DISABLED_AWaveletFileThatCannotBeReadIsLeftOutAndNamedOnce) {
   const QStringList files = {wavelet("w1.wt"), path("w2.wt"), wavelet("w3.wt")};
   // The box comes while the read still runs: an open from there is refused.
@@ -394,7 +396,7 @@ QMap<QString, QVariant> allKeys(const QString& file) {
   return keys;
 }
 
-TEST_F(WorkspaceFile, DISABLED_TheWrittenFileIsPlainIniAndEveryKeyRoundTrips) {
+TEST_F(WorkspaceFile, TheWrittenFileIsPlainIniAndEveryKeyRoundTrips) {
   const QStringList files = {average("a1.at", 1), average("a2.at", 2), average("a3.at", 3)};
   Keys keys = dataSets(files, 5);
   keys.append({{"DataSet2PenStyle", 2},
@@ -445,7 +447,7 @@ TEST_F(WorkspaceFile, DISABLED_TheWrittenFileIsPlainIniAndEveryKeyRoundTrips) {
     EXPECT_EQ(got.value(key), want.value(key)) << key.toStdString();
 }
 
-TEST_F(WorkspaceFile, DISABLED_ASecondSaveWithFewerDataSetsLeavesNoKeysOfTheFirst) {
+TEST_F(WorkspaceFile, ASecondSaveWithFewerDataSetsLeavesNoKeysOfTheFirst) {
   const QStringList files = {average("b1.at", 1), average("b2.at", 2), average("b3.at", 3)};
   const Keys top = layout(QVorna::VIEWAVERAGE, QVorna::DRIMS);
   QVornaMainWindow::readVORNAworkspace(

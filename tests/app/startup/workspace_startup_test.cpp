@@ -70,7 +70,7 @@ QString writeSession(const QTemporaryDir& dir, const QByteArray& layout) {
 }
 
 // Off until sensor configurations come back with the session (see the workspace tests).
-TEST(WorkspaceStartUp, DISABLED_ASavedSessionOnTheCommandLineComesBack) {
+TEST(WorkspaceStartUp, ASavedSessionOnTheCommandLineComesBack) {
   vornaTest::useOffscreenScreen();
   vornaTest::presetResourceRoot();
   QTemporaryDir dir;

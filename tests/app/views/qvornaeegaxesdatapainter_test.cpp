@@ -60,8 +60,8 @@ TEST_F(DataPanel, CurvesJoinAcrossNaNSamples) {
 TEST_F(DataPanel, DegenerateTimeScalesEndThePaint) {
   vornaData::vornaDataTrace& trace = addChannel(100000, Qt::red);
   trace.DataCalc.fill(5.0);
-  for (float scale : {std::numeric_limits<float>::quiet_NaN(), 0.0f,
-                      std::numeric_limits<float>::infinity()}) {
+  for (float scale :
+       {std::numeric_limits<float>::quiet_NaN(), 0.0f, std::numeric_limits<float>::infinity()}) {
     QVornaEEGViewAxes axes = settings.panel(QVornaEEGViewAxes::Channel);
     axes.xScale = scale;
     CanvasImage canvas;
