@@ -1,6 +1,8 @@
 #pragma once
-// The widget of the mapper dock: the 3D viewer of scalp maps. For now the widget that the main
-// window form places in its dock, holding the 3D viewer; its controls come with its own area.
+// The widget of the mapper dock: a strip of tool buttons above the 3D viewer and a thin busy bar
+// below it for long mapping computations.
+
+#include "ui_qvornamapper.h"
 
 #include <QtWidgets/QWidget>
 
@@ -14,7 +16,13 @@ class QVornaMapper : public QWidget {
 public:
   explicit QVornaMapper(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
 
-  QVornaGLViewer* glViewer = nullptr; // a child, for the mapper's whole life
+  // The busy bar: shown from 1 while a long computation runs, hidden when it ends.
+  void startBusy();
+  void setBusyValue(int value);
+  void hideBusy();
+
+  Ui::QVornaMapper ui;
+  QVornaGLViewer* glViewer = nullptr; // the form's "pQGL", for the mapper's whole life
 };
 
 } // namespace QVornaDockWidgets

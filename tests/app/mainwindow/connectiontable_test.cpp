@@ -175,7 +175,9 @@ TEST_F(ConnectionTable, EachStandInRowReachesItsSlot) {
       // The graphics view's ECG editing.
       "OnInsert", "OnInsertAt50", "OnInsertAt3366", "OnInsertBox", "OnDeleteBox",
       "OnContinueToTheRight", "OnContinueToTheLeft", "OnDelete", "OnSetMissing", "OnSetActive",
-      "OnHideContextMenu"};
+      "OnHideContextMenu",
+      // The 3D viewer's camera spin boxes.
+      "OnCameraPhiSpin", "OnCameraThetaSpin", "OnCameraZoomSpin"};
   int reached = 0;
   for (std::size_t row = 0; row < table.size(); ++row) {
     const auto& wired = window->wiredConnections[static_cast<qsizetype>(row)];
