@@ -277,6 +277,7 @@ TEST(GLViewerInWindow, MapperDockShowsTheHeadAndFollowsThePresets) {
   EXPECT_EQ(viewer->size(), QSize(800, 600));
   QDir().mkpath(QStringLiteral(VORNA_SCREENSHOT_DIR));
   const QImage left = viewer->grabFramebuffer();
+  left.save(QStringLiteral(VORNA_SCREENSHOT_DIR "/mapper_window_left.png"));
   dock->grab().save(QStringLiteral(VORNA_SCREENSHOT_DIR "/mapper_dock_left.png"));
   const int w = left.width(), h = left.height();
   EXPECT_EQ(left.pixelColor(3, 3), QColor(Qt::white));
@@ -294,6 +295,7 @@ TEST(GLViewerInWindow, MapperDockShowsTheHeadAndFollowsThePresets) {
   window->actionFrontView->trigger();
   QTest::qWait(100);
   const QImage front = viewer->grabFramebuffer();
+  front.save(QStringLiteral(VORNA_SCREENSHOT_DIR "/mapper_window_front.png"));
   dock->grab().save(QStringLiteral(VORNA_SCREENSHOT_DIR "/mapper_dock_front.png"));
   EXPECT_EQ(window->cameraPhiSpin->value(), 90);
   EXPECT_NE(front, left);
