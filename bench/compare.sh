@@ -104,19 +104,30 @@ if wanted ica && have bench_ica; then
 fi
 
 # First read of a BDF (64 ch, 2048 Hz, 600 s) into a fresh matrix, against MNE's read_raw_bdf.
+# bench_biosemi removes its file when done: the peer reads the pipeline bench's recording of
+# the same layout (64 ch, 2048 Hz, 600 s, 24-bit).
 if wanted bdfread && have bench_biosemi; then
   o=() p=()
-  bdf="$WORK/bench.bdf"
+  peerBdf=""
+  if havePy mne && have bench_erppipeline; then
+    pinned "$BIN/bench_erppipeline" --keep >"$WORK/erp.txt" 2>&1
+    kept=$(sed -n 's/^recording kept: //p' "$WORK/erp.txt")
+    if [ -n "$kept" ] && cp "$kept" "$WORK/peer.bdf"; then
+      peerBdf="$WORK/peer.bdf"
+      rm -f "$kept"
+    fi
+  fi
   for ((r = 0; r < ROUNDS; r++)); do
-    pinned "$BIN/bench_biosemi" "$bdf" >"$WORK/o.txt" 2>&1
+    pinned "$BIN/bench_biosemi" "$WORK/bench.bdf" >"$WORK/o.txt" 2>&1
     o+=("$(awk '/ReadBdfBlock/ { print $(NF-3); exit }' "$WORK/o.txt")")
-    if [ -f "$bdf" ] && havePy mne; then
-      cat "$bdf" >/dev/null
-      pinned "$PY" bench/bdfread_mne_timing.py "$bdf" >"$WORK/p.txt" 2>&1
+    if [ -n "$peerBdf" ]; then
+      cat "$peerBdf" >/dev/null
+      pinned "$PY" bench/bdfread_mne_timing.py "$peerBdf" >"$WORK/p.txt" 2>&1
       p+=("$(figure "$WORK/p.txt" "read_raw_bdf")")
     fi
   done
   report "bdf first read" s ">= 1.5 GB/s" "${o[@]}" -- "${p[@]}"
+  rm -f "$WORK/peer.bdf"
 fi
 
 # The view rebuild's updateAvgMat against one plain summing pass over the same samples.

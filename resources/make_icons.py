@@ -37,6 +37,13 @@ FORMS = [
     ROOT / "app" / "plot" / "qvornafigure.ui",
     ROOT / "app" / "docks" / "qvornachannelgrouper.ui",
 ]
+# The interval and frequency-range docks' forms.
+FORMS += [ROOT / "app" / "docks" / f"{name}.ui" for name in ("qvornaintervalmanager", "qvornafrequencymanager")]
+# The sensor configuration editors' forms.
+FORMS += [
+    ROOT / "app" / "docks" / f"{name}.ui"
+    for name in ("qvornasensorconfigeditor", "qvornamegsensorconfigeditor")
+]
 ICON_DIR = HERE / "icons"
 SVG_DIR = ICON_DIR / "svg"
 QRC = HERE / "qvorna.qrc"
@@ -2236,6 +2243,51 @@ def spherical_angle(p):
     )
 
 
+def spherical_coords(p):
+    """A sphere with the polar angle from the vertical axis to a radius."""
+    return (
+        sphere(p)
+        + line(p, "M16 16 V3", DGREY, 1.6)
+        + bold_line(p, "M16 16 L24.5 8.5", ORANGE, 2.4)
+        + line(p, "M16 9.5 A6.5 6.5 0 0 1 20.8 11.6", RED, 2)
+        + dot(24.5, 8.5, 2.4, LYELLOW)
+    )
+
+
+def angle_unit(text):
+    """An angle wedge with its unit written below it."""
+
+    def draw(p):
+        return (
+            line(p, "M4 15 H20 M4 15 L16 4", OUT, 2)
+            + line(p, "M11 15 A7 7 0 0 0 9.3 10.3", ORANGE, 2.2)
+            + letters(text, 16, 24.5, 9, BLUE, width_limit=28)
+        )
+
+    return draw
+
+
+def coil(p, cy=16):
+    """One pick-up coil seen obliquely, with its field line through it."""
+    return (
+        '<ellipse cx="16" cy="%s" rx="11" ry="4.5" fill="none" %s/>' % (f(cy), st(p, 2.6, ORANGE))
+        + '<ellipse cx="16" cy="%s" rx="11" ry="4.5" fill="none" %s/>' % (f(cy), st(p, 1, OUT))
+    )
+
+
+def magnetometer(p):
+    return coil(p, 17) + bold_line(p, "M16 29 V5", BLUE, 2) + shape(p, "M16 2 L12.5 8 H19.5 Z", BLUE, 1)
+
+
+def gradiometer(p):
+    return (
+        coil(p, 10)
+        + coil(p, 23)
+        + bold_line(p, "M16 29 V5", BLUE, 2)
+        + shape(p, "M16 2 L12.5 8 H19.5 Z", BLUE, 1)
+    )
+
+
 def to_sensor_config(p):
     return main(arrow_right, 0.55, 0, 0, colour=GREEN) + badge(show_sensors, "br", 0.7)
 
@@ -2641,6 +2693,12 @@ def drawings_table():
         "ClearSensorSet_60.xpm": vo(eraser, sensors_small),
         "SetSensorSet_60.xpm": vo(check, sensors_small),
         "SensorSphericalAngle_60.xpm": plain(spherical_angle),
+        "CoordinatesSpherical_60.xpm": plain(spherical_coords),
+        "CoordinatesCartesian_60.xpm": plain(axes3d),
+        "Radians_60.png": plain(angle_unit("rad")),
+        "Degrees_60.png": plain(angle_unit("deg")),
+        "MagnetoMeterStatus_60.xpm": plain(magnetometer),
+        "GradioMeterStatus_60.xpm": plain(gradiometer),
         "TransformToSensorConfig_60.xpm": lambda: to_sensor_config(Pen()),
         # Sensor groups
         "OpenGroupFile_60.xpm": vo(folder_open, groups_small),
@@ -2878,6 +2936,8 @@ def resource_names():
     names = set(EXTRA)
     for form in FORMS:
         names |= set(re.findall(r":/Resource/([^<\"\s]+)", form.read_text(encoding="utf-8")))
+    # The lower-case logo name is an alias of the logo, added to the resource file on its own.
+    names.discard("vornalogo.png")
     return sorted(names)
 
 
@@ -3012,7 +3072,10 @@ def main_program():
         if old.name not in svgs:
             old.unlink()
     entries = "\n".join('    <file alias="%s">icons/%s</file>' % (n, n) for n in names)
+    # Forms that name the logo in lower case (resource paths are case-sensitive).
+    entries += '\n    <file alias="vornalogo.png">icons/%s</file>' % LOGO
     vectors = "\n".join('    <file alias="%s">icons/svg/%s</file>' % (s, s) for s in sorted(svgs))
+    vectors += '\n    <file alias="vornalogo.svg">icons/svg/%s.svg</file>' % LOGO[:-4]
     QRC.write_text(
         '<!DOCTYPE RCC>\n<RCC version="1.0">\n  <qresource prefix="/Resource">\n%s\n'
         '  </qresource>\n  <qresource prefix="/Vector">\n%s\n  </qresource>\n</RCC>\n'

@@ -26,8 +26,6 @@ packages=(
   qtkeychain-qt6-dev libsecret-1-0 gnome-keyring libsecret-tools dbus
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
-  # the peers bench/compare.sh times ours against
-  python3-scipy python3-mne
   # xwininfo: a start-up test lists the windows a real X server shows
   x11-utils
   # servers the database and statistics tests talk to on 127.0.0.1

@@ -7,6 +7,7 @@
 #include "document/qvornadoc.h"
 #include "shell/channelconfiglookup.h"
 #include "shell/logcategory.h"
+#include "viewer3d/scalpseries.h"
 
 #include "data/dataset.h"
 #include "data/sensorconfigfiles.h"
@@ -79,14 +80,23 @@ QString QVornaAnalysisThread::loadLegendreMatrices() {
   const QString tablePath =
       splineCache::cachePath(appSettings.legCoeffFolder,
                              splineCache::seriesTableName(legendreTerms, 0, splineCacheTags[1]));
-  const arma::Mat<double> table = splineCache::readMatrix(tablePath, splineCacheTags[1], 1);
+  arma::Mat<double> table = splineCache::readMatrix(tablePath, splineCacheTags[1], 1);
+  if (table.n_elem != static_cast<arma::uword>(splineCache::kTableSamples) &&
+      splineCacheTags[1] == QVorna3dHelpers::kTableSamples) {
+    // A fresh machine has no tables yet: they are made here, on this thread, so averaging
+    // never waits for the 3D viewer (only the missing files are written).
+    QVorna3dHelpers::TableRun run;
+    table = QVorna3dHelpers::scalpTable(appSettings.legCoeffFolder, legendreTerms, &run);
+    if (!run.written.isEmpty() || !run.unwritable.isEmpty())
+      qCInfo(logCategory) << "series tables computed:" << run.written.size() << "written,"
+                          << run.unwritable.size() << "not writable in"
+                          << appSettings.legCoeffFolder;
+  }
   if (table.n_elem != static_cast<arma::uword>(splineCache::kTableSamples)) {
     // Without the table there is no matrix: averaging must not go on as if it had one.
     interpolationMatrix.reset();
     return erpStep::redLine(tr("Failed to read the file: ")) +
-           erpStep::redLine(tablePath.toHtmlEscaped()) +
-           erpStep::redLine(tr("The 3D viewer computes this series table; open a recording in "
-                               "the 3D view once, or check permissions!"));
+           erpStep::redLine(tablePath.toHtmlEscaped()) + erpStep::redLine(tr("Check permissions!"));
   }
   interpolationMatrix = legendreSeriesMatrix(cosineMatrix, n, n, arma::Col<double>(table));
   if (!splineCache::writeMatrix(matrixPath, interpolationMatrix)) {

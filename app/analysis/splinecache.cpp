@@ -1,11 +1,13 @@
 // Coefficient cache files of the spherical-spline interpolation.
 #include "analysis/splinecache.h"
 
-#include <QtCore/QDataStream>
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QSaveFile>
+#include <QtCore/QtEndian>
 
+#include <bit>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -41,6 +43,32 @@ QString seriesTableName(int terms, int order, int samples) {
   return QStringLiteral("ScalpLeg_%1_%2_%3").arg(terms).arg(order).arg(samples);
 }
 
+QString displayName(const QString& name) {
+  if (name.size() <= 52)
+    return name;
+  return name.left(26) + QStringLiteral(" ... ") + name.right(26);
+}
+
+int deleteCoefficientFiles(const QStringList& folders) {
+  static const QStringList kept = {QStringLiteral("Contents.m"),
+                                   QStringLiteral("DLoc_197_1_Cart"),
+                                   QStringLiteral("DLoc_197_1_Cart.ascii"),
+                                   QStringLiteral("DLoc_350_1_Cart"),
+                                   QStringLiteral("DLoc_350_1_Cart.ascii"),
+                                   QStringLiteral("DLoc_655_4_Cart"),
+                                   QStringLiteral("DLoc_655_4_Cart.ascii")};
+  int removed = 0;
+  for (const QString& folder : folders) {
+    if (folder.isEmpty())
+      continue;
+    QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
+      if (!kept.contains(name) && dir.remove(name))
+        ++removed;
+  }
+  return removed;
+}
+
 QString cachePath(const QString& folder, const QString& name) {
   if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')))
     return folder + name;
@@ -54,15 +82,15 @@ arma::Mat<double> readMatrix(const QString& path, int rows, int columns) {
   const qint64 count = qint64(rows) * columns;
   if (!file.open(QIODevice::ReadOnly) || file.size() != count * 8)
     return {};
-  QDataStream in(&file);
-  in.setByteOrder(QDataStream::BigEndian);
-  in.setFloatingPointPrecision(QDataStream::DoublePrecision);
-  // Row after row on disk, column-major in memory: read the transpose and turn it.
-  arma::Mat<double> t(static_cast<arma::uword>(columns), static_cast<arma::uword>(rows));
-  for (qint64 i = 0; i < count; ++i)
-    in >> t.at(static_cast<arma::uword>(i));
-  if (in.status() != QDataStream::Ok)
+  // Row after row on disk, column-major in memory: read the transpose and turn it. One read
+  // and a byte swap: the lead-field files hold tens of megabytes.
+  const QByteArray bytes = file.read(count * 8);
+  if (bytes.size() != count * 8)
     return {};
+  arma::Mat<double> t(static_cast<arma::uword>(columns), static_cast<arma::uword>(rows));
+  const char* in = bytes.constData();
+  for (qint64 i = 0; i < count; ++i)
+    t.at(static_cast<arma::uword>(i)) = std::bit_cast<double>(qFromBigEndian<quint64>(in + 8 * i));
   return t.t();
 }
 
@@ -72,13 +100,12 @@ bool writeMatrix(const QString& path, const arma::Mat<double>& m) {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly))
     return false;
-  QDataStream out(&file);
-  out.setByteOrder(QDataStream::BigEndian);
-  out.setFloatingPointPrecision(QDataStream::DoublePrecision);
   const arma::Mat<double> t = m.t();
+  QByteArray bytes(static_cast<qsizetype>(t.n_elem) * 8, Qt::Uninitialized);
+  char* out = bytes.data();
   for (arma::uword i = 0; i < t.n_elem; ++i)
-    out << t.at(i);
-  return out.status() == QDataStream::Ok && file.commit();
+    qToBigEndian<quint64>(std::bit_cast<quint64>(t.at(i)), out + 8 * i);
+  return file.write(bytes) == bytes.size() && file.commit();
 }
 
 arma::Mat<double> upperSampleLookup(const arma::Mat<double>& cosines,

@@ -5,6 +5,7 @@
 // series table at a cosine.
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <armadillo>
 
@@ -30,6 +31,12 @@ QString configurationName(const QString& configPath);
 QString cosineCacheName(const QString& configName);
 QString matrixCacheName(const QString& configName, int count, int terms);
 QString seriesTableName(int terms, int order, int samples);
+// The name as progress reports show it: whole up to 52 characters, else its first 26, " ... "
+// and its last 26.
+QString displayName(const QString& name);
+// Empties the coefficient folders except "Contents.m" and the installed "DLoc_" files; returns
+// the number of files removed.
+int deleteCoefficientFiles(const QStringList& folders);
 // A cache file in its folder, joined with "/".
 QString cachePath(const QString& folder, const QString& name);
 

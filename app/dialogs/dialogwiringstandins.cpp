@@ -4,6 +4,7 @@
 #include "dialogs/qvornaconfigurestudydialog.h"
 #include "dialogs/qvornaeditaemdialog.h"
 #include "dialogs/qvornastatsdialog.h"
+#include "viewer3d/qvornaglviewer.h"
 
 // QVornaConfigureStudyDialog ---------------------------------------------------------------------
 void QVornaDialogs::QVornaConfigureStudyDialog::createWiringStandIns() {
@@ -12,6 +13,9 @@ void QVornaDialogs::QVornaConfigureStudyDialog::createWiringStandIns() {
 
 void QVornaDialogs::QVornaConfigureStudyDialog::OnVIEWAVERAGEDeleteCoefficients() {
   QVornaWidgets::recordStandInCall("QVornaConfigureStudyDialog::OnVIEWAVERAGEDeleteCoefficients");
+  // Deletes the cached coefficient files; the viewer re-derives its mesh and sensor vertices.
+  if (links.glViewer)
+    links.glViewer->deleteCoefficientFiles();
 }
 
 // QVornaCalculateDialog --------------------------------------------------------------------------

@@ -49,8 +49,6 @@ QVornaChannelGrouper::QVornaChannelGrouper(QWidget* parent, Qt::WindowFlags flag
 
 QVornaChannelGrouper::~QVornaChannelGrouper() = default;
 
-void QVornaChannelGrouper::sensorClicked(int channel, int) { lastClickedSensor = channel; }
-
 void QVornaChannelGrouper::setResultMatrix(const arma::Mat<double>& matrix) {
   QMutexLocker lock(&clusterMatrixMutex);
   clusterMatrix = matrix;

@@ -6,6 +6,7 @@
 #include "mainwindow/componentlinks.h"
 
 #include "core/vornastringlist.h"
+#include "docks/qvornachannelgrouper_maths.h"
 #include "ui_qvornachannelgrouper.h"
 #include "widgets/standins.h"
 
@@ -62,9 +63,11 @@ public:
   // Fills the table from groupSensorTexts: `groups` columns, `rows` sensor rows, names Group1...
   void fillTableFromGroups(int groups, int rows);
 
-  // The last channel (0-based) the view passed with a Shift click.
+  // The last sensor (0-based) clicked in a view.
   int lastClickedSensor = -1;
-  void sensorClicked(int channel, int mode);
+  // A click on a sensor: it joins or leaves the selected group, or seeds a cluster grown over its
+  // neighbours. `adjusting` regrows a group: no toggle, the group's former sensors may rejoin.
+  void sensorClicked(int sensorIndex, bool adjusting);
 
 public Q_SLOTS:
   void onSelectColorMap1() { selectColorMap(0); }
@@ -108,6 +111,19 @@ public Q_SLOTS:
   void OnAutoClusterSupInfCombo(int value);
 
 private:
+  // Growth, generation and mirroring (qvornachannelgrouper_growth/_generate/_mirror.cpp).
+  sensorGroups::ClusterSettings clusterSettings() const;
+  // The current data set's values at the current interval; false when the viewer has none.
+  bool clusterValues(arma::vec* values) const;
+  // The document's positions; polar angles derived from x, y, z when one is negative.
+  bool clusterPositions(arma::mat* spherical, arma::mat* cartesian) const;
+  // Replaces the sensor cells of a column and applies the groups.
+  void writeGroupColumn(int column, const QStringList& texts);
+  void adjustClustersByPosition();
+  void adjustClusterByAmplitude(bool minimumChanged);
+  // The stored groups written into a cleared table: header labels, no names or colours.
+  void rebuildTableFromTexts();
+
   void selectColorMap(int map);
   void updateGroupColors();
   void updateGroupAxes();

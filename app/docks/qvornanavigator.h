@@ -80,7 +80,8 @@ public:
   // Fits the limits to the loaded data: 0 the curves (also the zoom limits; symmetric while
   // "CenterAmp" is checked), 1 global power. Every call is also kept in amplitudeAdjustments.
   void AdjustAmpBoth(int scaleType);
-  void updateViewScales() { ++viewScaleUpdates; }
+  // Renews the interval manager's visible intervals from its defined ones and the view window.
+  void updateViewScales();
   void setTriggerPoint(int sample) { triggerPoint = sample; }
   int baselineState = -1; // Qt::CheckState last reported
   QList<int> amplitudeAdjustments;
@@ -111,6 +112,8 @@ public:
   int MinBaseline = 1;
   int MaxBaseline = 1;
   int TriggerPoint = 1;
+  int timeUnit = 0;           // spin boxes in points (0) or milliseconds (1)
+  bool updatingSpins = false; // set while the navigator rewrites its spin boxes
   int CursorPoint = 1;
   int NPoints = 0;
   int nChannels = 0;

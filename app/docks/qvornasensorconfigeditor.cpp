@@ -1,23 +1,215 @@
-// Widget of the EEG sensor configuration editor dock: constructed by the main window form.
+// The EEG sensor configuration editor: construction, the table fills of both coordinate modes,
+// the conversions between them, the sensor count, and getting a set (a file or the system's).
 #include "docks/qvornasensorconfigeditor.h"
+
+#include "data/sensorconfig.h"
+#include "data/sensorconfigfiles.h"
+#include "data/sensorpositions.h"
+#include "mainwindow/qvornamain.h"
+#include "shell/applicationsettings.h"
+#include "shell/dialogfont.h"
+#include "shell/userdialogs.h"
+
+#include <QtCore/QFileInfo>
+#include <QtGui/QKeyEvent>
+
+#include <stdexcept>
 
 namespace QVornaDockWidgets {
 
+namespace {
+constexpr double kPi = 3.141592653589793;
+const QString kBoxTitle = QStringLiteral("VORNA (Qt version)");
+
+QString numberText(double value) { return QString::number(value, 'g', 6); }
+} // namespace
+
 QVornaSensorConfigEditor::QVornaSensorConfigEditor(QWidget* parent, Qt::WindowFlags flags)
     : QWidget(parent, flags) {
-  createWiringStandIns();
-  actionSphericalCoordinates = new QAction(QStringLiteral("SphericalCoordinates"), this);
-  actionSphericalCoordinates->setObjectName(QStringLiteral("actionSphericalCoordinates"));
-  actionSphericalCoordinates->setCheckable(true);
-  actionCartesianCoordinates = new QAction(QStringLiteral("CartesianCoordinates"), this);
-  actionCartesianCoordinates->setObjectName(QStringLiteral("actionCartesianCoordinates"));
-  actionCartesianCoordinates->setCheckable(true);
-  actionRadians = new QAction(QStringLiteral("Radians"), this);
-  actionRadians->setObjectName(QStringLiteral("actionRadians"));
-  actionRadians->setCheckable(true);
-  actionDegrees = new QAction(QStringLiteral("Degrees"), this);
-  actionDegrees->setObjectName(QStringLiteral("actionDegrees"));
-  actionDegrees->setCheckable(true);
+  ui.setupUi(this);
+  actionSphericalCoordinates = ui.actionSphericalCoordinates;
+  actionCartesianCoordinates = ui.actionCartesianCoordinates;
+  actionRadians = ui.actionRadians;
+  actionDegrees = ui.actionDegrees;
+  NSensorsSpin = ui.NSensorsSpin;
+  applyDialogFont(this, children());
+}
+
+QVornaSensorConfigEditor::~QVornaSensorConfigEditor() = default;
+
+void QVornaSensorConfigEditor::keyPressEvent(QKeyEvent* event) { event->accept(); }
+void QVornaSensorConfigEditor::keyReleaseEvent(QKeyEvent* event) { event->accept(); }
+
+vornaData::vornaSensorConfig QVornaSensorConfigEditor::sensorConfiguration() const {
+  return vornaData::vornaSensorConfig();
+}
+
+void QVornaSensorConfigEditor::fillTable(const arma::Mat<double>& positions, bool degrees,
+                                         const QStringList& header) {
+  QTableWidget* table = ui.econfigTable;
+  const int n = int(sensorPosSpher.n_rows);
+  table->clear();
+  // The spin box's own signal resizes the rows first (to at least its minimum of 1).
+  NSensorsSpin->setValue(n);
+  table->setRowCount(n);
+  table->setColumnCount(8);
+  table->setHorizontalHeaderLabels(header);
+  // A list shorter than the set (a configuration of the system may name fewer sensors than it
+  // places) shows empty cells rather than reading past its end.
+  const auto text = [](const QStringList& list, int i) { return list.value(i); };
+  QStringList rowLabels;
+  rowLabels.reserve(n);
+  for (int i = 0; i < n; ++i) {
+    table->setItem(i, 0, new QTableWidgetItem(text(types, i)));
+    table->setItem(i, 1, new QTableWidgetItem(text(names, i)));
+    table->setItem(i, 2, new QTableWidgetItem(text(inRawFileFlags, i)));
+    table->setItem(i, 3,
+                   new QTableWidgetItem(size_t(i) < refWeights.size() ? numberText(refWeights[i])
+                                                                      : QString()));
+    table->setItem(i, 4, new QTableWidgetItem(text(occularFlags, i)));
+    for (int c = 0; c < 3; ++c) {
+      QString cell;
+      if (arma::uword(i) < positions.n_rows && arma::uword(c) < positions.n_cols) {
+        const double v = positions(arma::uword(i), arma::uword(c));
+        // Radians to degrees divides first; rho is never converted.
+        cell = numberText(degrees && c < 2 ? v / kPi * 180.0 : v);
+      }
+      table->setItem(i, 5 + c, new QTableWidgetItem(cell));
+    }
+    rowLabels << QString::number(i + 1);
+  }
+  table->setVerticalHeaderLabels(rowLabels);
+  table->setHorizontalHeaderLabels(header);
+  // Eight columns are wider than the dock: each takes what its texts need, so the positions
+  // are seen without scrolling where they fit.
+  table->resizeColumnsToContents();
+}
+
+void QVornaSensorConfigEditor::OnSphericalCoordinates() {
+  actionDegrees->setEnabled(true);
+  actionRadians->setEnabled(true);
+  fillTable(sensorPosSpher, actionDegrees->isChecked(),
+            {QStringLiteral("Type"), QStringLiteral("Name"), QStringLiteral("InRawFile"),
+             QStringLiteral("RefWeight"), QStringLiteral("Occular"), QStringLiteral("Theta"),
+             QStringLiteral("Phi"), QStringLiteral("Radius")});
+}
+
+void QVornaSensorConfigEditor::OnCartesianCoordinates() {
+  actionDegrees->setEnabled(false);
+  actionRadians->setEnabled(false);
+  fillTable(sensorPosCart, false,
+            {QStringLiteral("Type"), QStringLiteral("Name"), QStringLiteral("InDataFile"),
+             QStringLiteral("RefWeight"), QStringLiteral("Occular"), QStringLiteral("X"),
+             QStringLiteral("Y"), QStringLiteral("Z")});
+}
+
+void QVornaSensorConfigEditor::OnRadians() { showCurrentCoordinates(); }
+void QVornaSensorConfigEditor::OnDegrees() { showCurrentCoordinates(); }
+
+void QVornaSensorConfigEditor::showCurrentCoordinates() {
+  if (actionCartesianCoordinates->isChecked())
+    OnCartesianCoordinates();
+  else
+    OnSphericalCoordinates();
+}
+
+void QVornaSensorConfigEditor::updateCartesianPositions() {
+  const int rows = int(sensorPosSpher.n_rows);
+  // A set without positions, or with angles only, gets no Cartesian rows of its own.
+  if (rows == 0 || sensorPosSpher.n_cols < 2) {
+    sensorPosCart.zeros(sensorPosSpher.n_rows, 3);
+    return;
+  }
+  // Angles alone (two columns) are placed on the sphere of the radius.
+  const int columns = sensorPosSpher.n_cols >= 3 ? 3 : 2;
+  sensorPosCart = vornaMath::Sphere2CartD(sensorPosSpher, rows, columns, double(sensorRadius), 1);
+}
+
+void QVornaSensorConfigEditor::updateSphericalPositions() {
+  const int rows = int(sensorPosCart.n_rows);
+  if (rows == 0 || sensorPosCart.n_cols < 3) {
+    sensorPosSpher.zeros(sensorPosCart.n_rows, 3);
+    return;
+  }
+  sensorPosSpher = vornaMath::Sphere2CartD(sensorPosCart, rows, 3, double(sensorRadius), -1);
+}
+
+void QVornaSensorConfigEditor::OnNSensorsSpinValueChanged(int count) {
+  QTableWidget* table = ui.econfigTable;
+  table->setRowCount(count);
+  for (int r = 0; r < count; ++r)
+    table->setRowHeight(r, 17);
+}
+
+void QVornaSensorConfigEditor::setSensorEPosSpher(int ChanInd, double theta, double phi) {
+  if (ChanInd < 0 || arma::uword(ChanInd) >= sensorPosSpher.n_rows || sensorPosSpher.n_cols < 2)
+    throw std::logic_error("Mat::operator(): index out of bounds");
+  sensorPosSpher(arma::uword(ChanInd), 0) = theta;
+  sensorPosSpher(arma::uword(ChanInd), 1) = phi;
+  updateCartesianPositions();
+  showCurrentCoordinates();
+}
+
+void QVornaSensorConfigEditor::enableSaveAction(bool enabled) {
+  if (links.mainWindow && links.mainWindow->actionSaveSensorSet)
+    links.mainWindow->actionSaveSensorSet->setEnabled(enabled);
+}
+
+void QVornaSensorConfigEditor::setSensorConfiguration(const vornaData::vornaSensorConfig& config) {
+  sensorPosSpher = config.SensorPosSpher;
+  names = config.SensorNames.toQStringList();
+  types = config.SensorTypes.toQStringList();
+  occularFlags = config.SensorOccular.toQStringList();
+  refWeights = config.SensorRefWeight;
+  inRawFileFlags = config.SensorInRawFile.toQStringList();
+  // Without a first rho the radius keeps its value.
+  if (sensorPosSpher.n_rows > 0 && sensorPosSpher.n_cols >= 3)
+    sensorRadius = float(sensorPosSpher(0, 2));
+  currentFilePath = config.SourceFilePath.toQString();
+  ui.CurrentFileEdit->setText(QFileInfo(currentFilePath).fileName());
+  updateCartesianPositions();
+  showCurrentCoordinates();
+}
+
+void QVornaSensorConfigEditor::OnOpenSensorSet() {
+  QString folder;
+  if (links.mainWindow && links.mainWindow->applicationSettings)
+    folder = links.mainWindow->applicationSettings->sensorCfgFolder;
+  const QString path =
+      QVornaUi::chooseOpenFile(nullptr, tr("Select sensor configuration file:"), folder,
+                               tr("Sensor configurations (*.qvcfg *.vcfg)"));
+  if (path.isEmpty())
+    return;
+  bool error = false;
+  vornaIo::vornaString message;
+  vornaData::vornaSensorConfig config;
+  try {
+    config = vornaFileTypes::ReadSensorConfiguration(&error, &message, vornaIo::vornaString(path));
+  } catch (const std::exception& e) {
+    error = true;
+    message = vornaIo::vornaString(e.what());
+  }
+  // The chosen file becomes the current one only once it has been read: else a following Save
+  // would write the old set over it.
+  if (error) {
+    QVornaUi::askWithButtons(
+        this, QMessageBox::Critical, kBoxTitle,
+        tr("Failed to read sensor configuration. The error message is:"), message.toQString(),
+        {QVornaUi::RoleButton(QMessageBox::Ok, tr("OK"), QMessageBox::AcceptRole)},
+        QMessageBox::Ok);
+    return;
+  }
+  currentFilePath = path;
+  ui.CurrentFileEdit->setText(QFileInfo(path).fileName());
+  names = config.SensorNames.toQStringList();
+  sensorPosSpher = config.SensorPosSpher;
+  types = config.SensorTypes.toQStringList();
+  refWeights = config.SensorRefWeight;
+  inRawFileFlags = config.SensorInRawFile.toQStringList();
+  occularFlags = config.SensorOccular.toQStringList();
+  updateCartesianPositions();
+  showCurrentCoordinates();
+  enableSaveAction(true);
 }
 
 } // namespace QVornaDockWidgets

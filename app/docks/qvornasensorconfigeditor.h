@@ -1,12 +1,25 @@
 #pragma once
-// The widget of the EEG sensor configuration editor dock. For now it is the
-// bare widget that the main window form places in its dock; its controls come with its own area.
+// The EEG sensor configuration editor, the content of its dock: one sensor set (type, name,
+// in-raw-file flag, reference weight, ocular flag and position of every sensor) shown in an
+// eight-column table in spherical (radians or degrees) or Cartesian coordinates. The user opens,
+// edits, applies (to the document, the EEG view and the 3D viewer), clears, saves and lists it.
+// The spherical positions (theta, phi in radians, rho) are the master copy; the Cartesian ones
+// (x, y, z in the unit of rho) follow them, except when a Cartesian table is applied.
 
 #include "mainwindow/componentlinks.h"
+#include "ui_qvornasensorconfigeditor.h"
 
-#include "widgets/standins.h"
-#include <QtGui/QAction>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtWidgets/QWidget>
+
+#include <armadillo>
+
+#include <vector>
+
+namespace vornaData {
+class vornaSensorConfig;
+}
 
 namespace QVornaDockWidgets {
 
@@ -15,34 +28,88 @@ class QVornaSensorConfigEditor : public QWidget {
 
 public:
   explicit QVornaSensorConfigEditor(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
-  // The components it works with, handed over once by the main window.
+  ~QVornaSensorConfigEditor() override;
+
+  Ui::QVornaSensorConfigEditoritor ui;
+  // The components it works with, handed over once by the main window: the window (Save
+  // action, status bar, settings, study folder), EEG view, document, 3D viewer, navigator,
+  // text editor and MEG editor.
   QVornaMainWindow::ComponentLinks links;
 
-  // Checkable choices of the editor (the main window makes them exclusive pairs).
+  // The form's controls that the main window wires (actions into exclusive groups, the spin
+  // box's valueChanged); they point into `ui`.
   QAction* actionSphericalCoordinates = nullptr;
   QAction* actionCartesianCoordinates = nullptr;
   QAction* actionRadians = nullptr;
   QAction* actionDegrees = nullptr;
-
-  // --- Wiring stand-ins: the widgets and slots the main window connects, until this
-  // component's own area builds them; the slots only record their calls. ---------------
-public:
-  void createWiringStandIns();
   QSpinBox* NSensorsSpin = nullptr;
+
+  // Copies a configuration of the system (the loaded data's) into the editor: its positions,
+  // lists and source file; the radius becomes the first sensor's rho (kept when there is none).
+  void setSensorConfiguration(const vornaData::vornaSensorConfig& config);
+  void updateCartesianPositions();
+  void updateSphericalPositions();
+  // The fill of the checked coordinate mode.
+  void showCurrentCoordinates();
+
+  arma::Mat<double>* cartesianPositions() { return &sensorPosCart; }
+  arma::Mat<double>* sphericalPositions() { return &sensorPosSpher; }
+  float radius() const { return sensorRadius; }
+  // The study configuration dialog writes the radius back after it has set every rho.
+  void setRadius(float value) { sensorRadius = value; }
+  QStringList sensorNames() const { return names; }
+  // An empty configuration: the editor's contents are not assembled into one.
+  vornaData::vornaSensorConfig sensorConfiguration() const;
+  QString currentFile() const { return currentFilePath; }
+
+  // The texts of the listings, built from the table as shown (public for the tests).
+  QString sensorSetText() const;
+  QString sensorSetHtml() const;
+
 public Q_SLOTS:
   void OnOpenSensorSet();
   void OnSaveSensorSet();
+  void OnSaveSensorSetText();
+  void OnSaveSensorSetHtml();
+  void OnSaveSensorSetAs();
   void OnSetSensorSet();
   void OnClearSensorSet();
   void OnNSensorsSpinValueChanged(int count);
   void OnSphericalCoordinates();
   void OnCartesianCoordinates();
-  void OnDegrees();
   void OnRadians();
-  void OnSaveSensorSetText();
-  void OnSaveSensorSetHtml();
-  void OnSaveSensorSetAs();
-  // --- end of wiring stand-ins ---------------------------------------------------------
+  void OnDegrees();
+  // Moves sensor ChanInd (0-based) to theta and phi (radians), keeping its rho. An index outside
+  // the set throws std::logic_error "Mat::operator(): index out of bounds" and changes nothing.
+  void setSensorEPosSpher(int ChanInd, double theta, double phi);
+
+protected:
+  // Keys that reach the editor itself go no further.
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+  // Shared by both fills: columns 0 to 4 from the lists, 5 to 7 from `positions` (theta and
+  // phi in degrees when asked), the given header labels.
+  void fillTable(const arma::Mat<double>& positions, bool degrees, const QStringList& header);
+  void enableSaveAction(bool enabled);
+  // Writes the set in `format` to `path`; false (with a box) when the library refuses.
+  bool writeSensorSet(const QString& path, int format);
+  // A listing to the outside program (a temporary file in the study folder) or the built-in
+  // editor, as the settings choose.
+  void showListing(const QString& listing, bool html);
+
+  arma::Mat<double> sensorPosCart;  // n x 3: x, y, z
+  arma::Mat<double> sensorPosSpher; // n x 3: theta, phi (radians), rho
+  // The study configuration dialog may read it before any set has been loaded: a head radius
+  // in metres.
+  float sensorRadius = 0.092F;
+  QStringList names;
+  QStringList types;
+  QStringList occularFlags;
+  std::vector<double> refWeights;
+  QStringList inRawFileFlags;
+  QString currentFilePath; // empty: none
 };
 
 } // namespace QVornaDockWidgets

@@ -1,11 +1,18 @@
-// The built-in text editor window (stand-in): a separate window owned by its parent.
+// The built-in text editor window.
 #include "docks/qvornatexteditor.h"
+
+#include "mainwindow/qvornamain.h"
 #include "shell/userdialogs.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QSettings>
 #include <QtCore/QTextStream>
+#include <QtGui/QAction>
+#include <QtGui/QCloseEvent>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QIcon>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QTextEdit>
@@ -13,54 +20,248 @@
 
 namespace QVornaDockWidgets {
 
+namespace {
+const QString kBoxTitle = QStringLiteral("Application");
+} // namespace
+
 QVornaTextEditor::QVornaTextEditor(QWidget* parent) : QMainWindow(parent) {
+  // A window of its own, though its parent owns it.
   setWindowFlag(Qt::Window);
   setObjectName(QStringLiteral("QVornaTextEditor"));
-  setWindowTitle(QStringLiteral("Text editor"));
-  editor = new QTextEdit(this);
-  editor->setAcceptRichText(false);
-  setCentralWidget(editor);
-  menuBar()->addMenu(tr("File"));
-  menuBar()->addMenu(tr("Edit"));
-  fileToolBar = addToolBar(tr("File"));
-  fileToolBar->setObjectName(QStringLiteral("textFileToolBar"));
-  editToolBar = addToolBar(tr("Edit"));
-  editToolBar->setObjectName(QStringLiteral("textEditToolBar"));
-  statusBar();
+  setWindowIcon(QIcon(QStringLiteral(":/Resource/Vornalogo.png")));
+  textEdit = new QTextEdit(this);
+  textEdit->setObjectName(QStringLiteral("textEdit"));
+  QFont font = textEdit->font();
+  font.setFamily(QStringLiteral("Monospace"));
+  textEdit->setFont(font);
+  setCentralWidget(textEdit);
+  createActions();
+  createMenus();
+  createToolBars();
+  statusBar()->showMessage(tr("Ready"));
+  readSettings();
+  connect(textEdit->document(), &QTextDocument::contentsChanged, this,
+          &QVornaTextEditor::documentWasModified);
+  setDocumentFile(QString());
 }
 
-bool QVornaTextEditor::openTextFile(const QString& path) { return openFile(path, false); }
+void QVornaTextEditor::createActions() {
+  const auto make = [this](const char* name, const QString& text, const char* icon,
+                           const QString& shortcut, const QString& tip) {
+    auto* action =
+        icon ? new QAction(QIcon(QLatin1String(icon)), text, this) : new QAction(text, this);
+    action->setObjectName(QLatin1String(name));
+    if (!shortcut.isEmpty())
+      action->setShortcut(QKeySequence(shortcut));
+    action->setStatusTip(tip);
+    return action;
+  };
+  newAct =
+      make("newAct", tr("&New"), ":/Resource/file1_32.xpm", tr("Ctrl+N"), tr("Create a new file"));
+  connect(newAct, &QAction::triggered, this, &QVornaTextEditor::newFile);
+  openAct = make("openAct", tr("&Open..."), ":/Resource/file2_32.xpm", tr("Ctrl+O"),
+                 tr("Open an existing file"));
+  connect(openAct, &QAction::triggered, this, &QVornaTextEditor::open);
+  saveAct = make("saveAct", tr("&Save"), ":/Resource/file3_32.xpm", tr("Ctrl+S"),
+                 tr("Save the document to disk"));
+  connect(saveAct, &QAction::triggered, this, &QVornaTextEditor::save);
+  saveAsAct = make("saveAsAct", tr("Save &As..."), nullptr, QString(),
+                   tr("Save the document under a new name"));
+  connect(saveAsAct, &QAction::triggered, this, &QVornaTextEditor::saveAs);
+  exitAct = make("exitAct", tr("E&xit"), nullptr, tr("Ctrl+Q"), tr("Exit the application"));
+  connect(exitAct, &QAction::triggered, this, &QWidget::close);
+  cutAct = make("cutAct", tr("Cu&t"), ":/Resource/edit3_32.xpm", tr("Ctrl+X"),
+                tr("Cut the current selection's contents to the clipboard"));
+  connect(cutAct, &QAction::triggered, textEdit, &QTextEdit::cut);
+  copyAct = make("copyAct", tr("&Copy"), ":/Resource/edit4_32.xpm", tr("Ctrl+C"),
+                 tr("Copy the current selection's contents to the clipboard"));
+  connect(copyAct, &QAction::triggered, textEdit, &QTextEdit::copy);
+  pasteAct = make("pasteAct", tr("&Paste"), ":/Resource/edit7_32.xpm", tr("Ctrl+V"),
+                  tr("Paste the clipboard's contents into the current selection"));
+  connect(pasteAct, &QAction::triggered, textEdit, &QTextEdit::paste);
+  aboutAct =
+      make("aboutAct", tr("&About"), nullptr, QString(), tr("Show the application's About box"));
+  connect(aboutAct, &QAction::triggered, this, &QVornaTextEditor::about);
+  cutAct->setEnabled(false);
+  copyAct->setEnabled(false);
+  connect(textEdit, &QTextEdit::copyAvailable, cutAct, &QAction::setEnabled);
+  connect(textEdit, &QTextEdit::copyAvailable, copyAct, &QAction::setEnabled);
+}
 
-bool QVornaTextEditor::openHtmlFile(const QString& path) { return openFile(path, true); }
+void QVornaTextEditor::createMenus() {
+  fileMenu = menuBar()->addMenu(tr("&File"));
+  fileMenu->addAction(newAct);
+  fileMenu->addAction(openAct);
+  fileMenu->addAction(saveAct);
+  fileMenu->addAction(saveAsAct);
+  fileMenu->addSeparator();
+  fileMenu->addAction(exitAct);
+  editMenu = menuBar()->addMenu(tr("&Edit"));
+  editMenu->addAction(cutAct);
+  editMenu->addAction(copyAct);
+  editMenu->addAction(pasteAct);
+  menuBar()->addSeparator();
+  helpMenu = menuBar()->addMenu(tr("&Help"));
+  helpMenu->addAction(aboutAct);
+}
 
-bool QVornaTextEditor::openFile(const QString& path, bool html) {
-  QFile file(path);
+void QVornaTextEditor::createToolBars() {
+  fileToolBar = addToolBar(tr("File"));
+  fileToolBar->setObjectName(QStringLiteral("textFileToolBar"));
+  fileToolBar->setIconSize(QSize(32, 32));
+  fileToolBar->addAction(newAct);
+  fileToolBar->addAction(openAct);
+  fileToolBar->addAction(saveAct);
+  editToolBar = addToolBar(tr("Edit"));
+  editToolBar->setObjectName(QStringLiteral("textEditToolBar"));
+  editToolBar->setIconSize(QSize(32, 32));
+  editToolBar->addAction(cutAct);
+  editToolBar->addAction(copyAct);
+  editToolBar->addAction(pasteAct);
+}
+
+void QVornaTextEditor::readSettings() {
+  // Read only: nothing in the program writes these keys.
+  QSettings settings(QStringLiteral("VORNA"), QStringLiteral("VORNA Editor"));
+  const QPoint pos = settings.value(QStringLiteral("pos"), QPoint(200, 200)).toPoint();
+  const QSize size = settings.value(QStringLiteral("size"), QSize(400, 400)).toSize();
+  resize(size);
+  move(pos);
+}
+
+void QVornaTextEditor::setDocumentFile(const QString& fileName) {
+  currentFile = fileName;
+  textEdit->document()->setModified(false);
+  setWindowModified(false);
+  const QString shown =
+      currentFile.isEmpty() ? QStringLiteral("untitled.txt") : QFileInfo(currentFile).fileName();
+  setWindowTitle(tr("%1[*] - %2").arg(shown, tr("VORNA (Qt version)")));
+}
+
+bool QVornaTextEditor::loadFile(const QString& fileName, bool html) {
+  QFile file(fileName);
   if (!file.open(QFile::ReadOnly | QFile::Text)) {
-    QVornaUi::showMessage(this, QMessageBox::Warning, tr("Application"),
-                          tr("Cannot read file %1:\n%2.").arg(path, file.errorString()));
+    QVornaUi::showMessage(this, QMessageBox::Warning, kBoxTitle,
+                          tr("Cannot read file %1:\n%2.").arg(fileName, file.errorString()));
     return false;
   }
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   QTextStream in(&file);
   const QString content = in.readAll();
   if (html) {
-    editor->setLineWrapMode(QTextEdit::NoWrap);
-    editor->setHtml(content);
+    textEdit->setHtml(content);
+    textEdit->setLineWrapMode(QTextEdit::NoWrap);
   } else {
-    editor->setPlainText(content);
+    textEdit->setPlainText(content);
   }
+  htmlContent = html;
   QGuiApplication::restoreOverrideCursor();
-  currentFile = path;
-  setWindowModified(false);
-  setWindowTitle(tr("%1[*] - %2").arg(QFileInfo(path).fileName(), tr("Application")));
+  setDocumentFile(fileName);
   statusBar()->showMessage(tr("File loaded"), 2000);
   show();
-  raise();
   return true;
 }
 
+bool QVornaTextEditor::openTextFile(const QString& fileName) { return loadFile(fileName, false); }
+
+bool QVornaTextEditor::openHtmlFile(const QString& fileName) { return loadFile(fileName, true); }
+
+bool QVornaTextEditor::saveFile(const QString& fileName) {
+  QFile file(fileName);
+  if (!file.open(QFile::WriteOnly | QFile::Text)) {
+    QVornaUi::showMessage(this, QMessageBox::Warning, kBoxTitle,
+                          tr("Cannot write file %1:\n%2.").arg(fileName, file.errorString()));
+    return false;
+  }
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  QTextStream out(&file);
+  // An HTML document (the study log) stays HTML: its plain text would lose the markup.
+  out << (htmlContent ? textEdit->toHtml() : textEdit->toPlainText());
+  out.flush();
+  QGuiApplication::restoreOverrideCursor();
+  setDocumentFile(fileName);
+  statusBar()->showMessage(tr("File saved"), 2000);
+  return true;
+}
+
+bool QVornaTextEditor::promptSaveChanges() {
+  if (!textEdit->document()->isModified())
+    return true;
+  const QMessageBox::StandardButton answer = QVornaUi::showMessage(
+      this, QMessageBox::Warning, kBoxTitle,
+      tr("The document has been modified.\nDo you want to save your changes?"),
+      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+  if (answer == QMessageBox::Save)
+    return save();
+  return answer != QMessageBox::Cancel;
+}
+
+bool QVornaTextEditor::showGenerated(const QString& text, bool html) {
+  // A cancelled prompt leaves the old document, with its file name, alone: replacing only its
+  // text would let the next Save write the listing over that file.
+  if (!promptSaveChanges())
+    return false;
+  textEdit->clear();
+  htmlContent = html;
+  if (html)
+    textEdit->setHtml(text);
+  else
+    textEdit->setPlainText(text);
+  setDocumentFile(QString());
+  return true;
+}
+
+bool QVornaTextEditor::showPlainText(const QString& text) { return showGenerated(text, false); }
+
+bool QVornaTextEditor::showHtml(const QString& html) { return showGenerated(html, true); }
+
 bool QVornaTextEditor::find(const QString& text, QTextDocument::FindFlags options) {
-  return editor->find(text, options);
+  return textEdit->find(text, options);
+}
+
+void QVornaTextEditor::newFile() {
+  if (!promptSaveChanges())
+    return;
+  textEdit->clear();
+  htmlContent = false;
+  setDocumentFile(QString());
+}
+
+void QVornaTextEditor::open() {
+  if (!promptSaveChanges())
+    return;
+  const QString fileName = QVornaUi::chooseOpenFile(this, QString(), QString(), QString());
+  if (!fileName.isEmpty())
+    openTextFile(fileName);
+}
+
+bool QVornaTextEditor::save() { return currentFile.isEmpty() ? saveAs() : saveFile(currentFile); }
+
+bool QVornaTextEditor::saveAs() {
+  const QString fileName = QVornaUi::chooseSaveFile(this, QString(), QString(), QString(), nullptr);
+  if (fileName.isEmpty())
+    return false;
+  return saveFile(fileName);
+}
+
+void QVornaTextEditor::about() {
+  QVornaUi::showMessage(this, QMessageBox::Information, tr("About VORNA (Qt version)"),
+                        tr("The is the built-in text editor of  VORNA."));
+}
+
+void QVornaTextEditor::documentWasModified() {
+  setWindowModified(textEdit->document()->isModified());
+}
+
+void QVornaTextEditor::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  if (!promptSaveChanges())
+    return;
+  hide();
+  // Only the general editor is the main window's "TextEditor"; the study-log viewer is not.
+  QVornaMainWindow::QVornaMain* window = links.mainWindow;
+  if (window && window->textEditor == this)
+    window->setActionCheck(QStringLiteral("TextEditor"), false, false);
 }
 
 } // namespace QVornaDockWidgets

@@ -1,14 +1,18 @@
 #pragma once
-// The built-in text editor window. For now a stand-in: a separate window with a text pane, its
-// menu bar with "File" and "Edit", tool bars of the same names and a status bar, which the main
-// window shows and hides with its text-editor action (the study-log viewer hides all but the
-// pane). It opens a file as plain text or as HTML and finds a text in it.
+// The built-in text editor: a window of its own around one text pane, with File, Edit and Help
+// menus, File and Edit tool bars and a status bar. It shows, edits and saves text and HTML files
+// and generated listings (sensor sets, the study log). Closing it only hides it, after asking
+// whether unsaved changes are to be saved. The main window owns it; the study-log viewer is a
+// second instance with its bars hidden.
 
 #include "mainwindow/componentlinks.h"
 
+#include <QtCore/QString>
 #include <QtGui/QTextDocument>
 #include <QtWidgets/QMainWindow>
 
+class QAction;
+class QMenu;
 class QTextEdit;
 class QToolBar;
 
@@ -18,25 +22,65 @@ class QVornaTextEditor : public QMainWindow {
   Q_OBJECT
 
 public:
+  // A separate window whose parent (the main window) owns it.
   explicit QVornaTextEditor(QWidget* parent = nullptr);
   // The components it works with, handed over once by the main window.
   QVornaMainWindow::ComponentLinks links;
 
-  // Shows the file's text (or, for openHtmlFile, the file as HTML without word wrap) and the
-  // window; a file that cannot be read gives a warning and leaves the content as it was.
-  // False then.
-  bool openTextFile(const QString& path);
-  bool openHtmlFile(const QString& path);
+  // Makes fileName the current file (empty: untitled), clears the modified marks, sets the title.
+  void setDocumentFile(const QString& fileName);
+  // Loads the file as plain text (openHtmlFile: as HTML, and lines stop wrapping for good) and
+  // shows the window. A file that cannot be read gives a warning and changes nothing: false.
+  bool openTextFile(const QString& fileName);
+  bool openHtmlFile(const QString& fileName);
+  // Writes the document to the file: HTML when it was loaded or shown as HTML, else plain text.
+  bool saveFile(const QString& fileName);
+  // True when the current document may be replaced: unmodified, saved or discarded.
+  bool promptSaveChanges();
+  // Replace the content by a generated text without a file name. When the user cancels the save
+  // prompt nothing changes: false.
+  bool showPlainText(const QString& text);
+  bool showHtml(const QString& html);
   // Searches forward from the cursor and selects the next occurrence; false when there is none.
   bool find(const QString& text, QTextDocument::FindFlags options = {});
-  QString currentFile; // the file last opened
 
-  QTextEdit* editor = nullptr;
+  QTextEdit* textEdit = nullptr;
+  QString currentFile;      // empty: untitled
+  bool htmlContent = false; // the document came as HTML and is saved as HTML
+  QMenu* fileMenu = nullptr;
+  QMenu* editMenu = nullptr;
+  QMenu* helpMenu = nullptr;
   QToolBar* fileToolBar = nullptr;
   QToolBar* editToolBar = nullptr;
+  QAction* newAct = nullptr;
+  QAction* openAct = nullptr;
+  QAction* saveAct = nullptr;
+  QAction* saveAsAct = nullptr;
+  QAction* exitAct = nullptr;
+  QAction* cutAct = nullptr;
+  QAction* copyAct = nullptr;
+  QAction* pasteAct = nullptr;
+  QAction* aboutAct = nullptr;
+
+public Q_SLOTS:
+  void newFile();
+  void open();
+  bool save();
+  bool saveAs();
+  void about();
+  void documentWasModified();
+
+protected:
+  // Never closes: hides after the save prompt (Cancel keeps it open).
+  void closeEvent(QCloseEvent* event) override;
 
 private:
-  bool openFile(const QString& path, bool html);
+  void createActions();
+  void createMenus();
+  void createToolBars();
+  void readSettings();
+  bool loadFile(const QString& fileName, bool html);
+  bool showGenerated(const QString& text, bool html);
 };
 
 } // namespace QVornaDockWidgets

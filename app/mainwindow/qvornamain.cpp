@@ -12,6 +12,7 @@
 #include "dialogs/qvornarwavedetectiondialog.h"
 #include "dialogs/qvornastatsdialog.h"
 #include "docks/qvornabatchmanager.h"
+#include "docks/qvornafrequencymanager.h"
 #include "docks/qvornaintervalmanager.h"
 #include "docks/qvornatexteditor.h"
 #include "docks/qvornaundodock.h"
@@ -189,7 +190,9 @@ void QVornaMain::closeEvent(QCloseEvent* event) {
   }
   // An edited end of the 3-D time range is no longer applied while the window goes.
   if (QVornaIntervalMan)
-    QVornaIntervalMan->updatesBlocked = true;
+    QVornaIntervalMan->UpdatesBlocked = true;
+  if (QVFrequencyEditor)
+    QVFrequencyEditor->UpdatesBlocked = true;
   // The viewer must not call into a window that is going.
   if (glViewer)
     glViewer->mainWindow = nullptr;

@@ -2,6 +2,7 @@
 // empties every view before the pipeline shows a new file or stage.
 #include "dialogs/qvornacalculatedialog.h"
 #include "docks/qvornadatabasesignallist.h"
+#include "docks/qvornafrequencymanager.h"
 #include "docks/qvornaintervalmanager.h"
 #include "docks/qvornanavigator.h"
 #include "docks/qvornapropertiesviewcontainer.h"
@@ -81,7 +82,9 @@ void QVornaMain::resetDisplayViews() {
   setActionCheck(QStringLiteral("ActivateMapper"), false, true);
   // No interval or viewer slot may reach the window while the views are half empty.
   if (QVornaIntervalMan)
-    QVornaIntervalMan->updatesBlocked = true;
+    QVornaIntervalMan->UpdatesBlocked = true;
+  if (QVFrequencyEditor)
+    QVFrequencyEditor->UpdatesBlocked = true;
   if (glViewer)
     glViewer->mainWindow = nullptr;
   if (eegView) {
@@ -92,8 +95,12 @@ void QVornaMain::resetDisplayViews() {
     eegView->refreshPixmap(nullptr, false);
   }
   if (QVornaIntervalMan) {
-    QVornaIntervalMan->intervals.clear();
-    QVornaIntervalMan->customIntervals.clear();
+    QVornaIntervalMan->DefIntervals.clear();
+    QVornaIntervalMan->VisibleIntervals->clear();
+  }
+  if (QVFrequencyEditor) {
+    QVFrequencyEditor->DefRanges.clear();
+    QVFrequencyEditor->VisibleRanges->clear();
   }
   if (eegView) {
     eegView->dataSetNames.clear();
@@ -109,8 +116,11 @@ void QVornaMain::resetDisplayViews() {
     glViewer->deleteDisplayLists();
     glViewer->mainWindow = this;
   }
+  // Both models are released together: the range model no longer waits for a unit switch.
   if (QVornaIntervalMan)
-    QVornaIntervalMan->updatesBlocked = false;
+    QVornaIntervalMan->UpdatesBlocked = false;
+  if (QVFrequencyEditor)
+    QVFrequencyEditor->UpdatesBlocked = false;
   if (calculateDialog)
     calculateDialog->sampleRate = 0.0;
   if (glViewer)

@@ -428,6 +428,11 @@ void QVornaMain::finishedStageZero(int analysis) {
     }
   }
   QVLog->logProgressBar->hide();
+  // The sensor editor shows the set of the viewed epochs, averages or wavelets.
+  if (QVEConfigEd && started > shown &&
+      (analysis == QVorna::VIEWEPOCH || analysis == QVorna::VIEWAVERAGE ||
+       analysis == QVorna::VIEWWAVELET))
+    QVEConfigEd->setSensorConfiguration(vornaData::vornaSensorConfig(doc->sensorConfig));
   // The docks and actions that need data follow what is loaded now.
   updateDataActions();
 }

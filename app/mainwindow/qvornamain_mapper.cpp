@@ -8,6 +8,7 @@
 #include "viewer3d/qvornaglviewer.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 
 namespace QVornaMainWindow {
 
@@ -22,22 +23,23 @@ QString modelsFolder(const ApplicationSettings* settings) {
 void QVornaMain::toolActivateMapper() {
   if (!glViewer)
     return;
-  glViewer->busy = true;
+  glViewer->m_preparingMapping = true;
   glViewer->update();
   if (navigator) {
     navigator->setMapperMode(true);
     navigator->update();
   }
   // Emptied, the interpolation computes them again or reads them from their cache files.
-  glViewer->leadFieldCoefficients.reset();
-  glViewer->leadFieldCoefficients2.reset();
-  glViewer->updateHeadCover();
+  glViewer->m_inverseLeadfield.reset();
+  glViewer->m_vertexLeadfield.reset();
+  // The cover is measured from the sensors as prepareMapping places them.
   glViewer->prepareMapping();
+  glViewer->updateHeadCover();
   glViewer->interpolationRequested = true;
   glViewer->interpolateScalpPotential();
-  glViewer->legendUpdateRequested = true;
+  glViewer->m_legendDirty = true;
   glViewer->updateLegend();
-  glViewer->busy = false;
+  glViewer->m_preparingMapping = false;
   glViewer->update();
   for (QAction* action : {actionGraphTypeSingle, actionGraphTypeSingleInfo, actionGraphTypeAllSurf,
                           actionGraphTypeAllSurfInfo, actionGraphTypeColumnsAndRows,
@@ -62,7 +64,14 @@ void QVornaMain::loadDefaultHeadModel() {
   const ApplicationSettings* settings = settingsRecord();
   if (!glViewer || !settings)
     return;
-  glViewer->readHeadModel(QDir(modelsFolder(settings)).filePath(QStringLiteral("QVornaHead.qmd")));
+  const QString path = QDir(modelsFolder(settings)).filePath(QStringLiteral("QVornaHead.qmd"));
+  // The built-in head is the one that file holds when installed: without the file the program
+  // starts with it instead of stopping at a box before its window is up.
+  if (!QFileInfo::exists(path)) {
+    qCWarning(logCategory) << "no head model at" << path << "- the built-in head is shown";
+    return;
+  }
+  glViewer->readHeadModel(path);
 }
 
 void QVornaMain::OnSaveHeadModel() {

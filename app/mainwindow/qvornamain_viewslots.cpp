@@ -105,7 +105,7 @@ void QVornaMain::OnFormatCoverNonGroupAreas(bool) {
   if (!glViewer)
     return;
   glViewer->updateHeadCover();
-  glViewer->headColourUpdate = true;
+  glViewer->m_headColorsDirty = true;
   glViewer->update();
 }
 

@@ -2,6 +2,8 @@
 // slots the main window and the study dialog reach.
 #include "viewer3d/qvornaglviewer.h"
 
+#include "dialogs/qvornaconfigurestudydialog.h"
+
 #include "mainwindow/qvornamain.h"
 
 #include <QtGui/QOpenGLContext>
@@ -83,9 +85,8 @@ void QVornaGLViewer::createContextMenus() {
 
 void QVornaGLViewer::clearMappingState() {
   sensorFilePath.clear();
-  sensorConfigurationSet = false;
   sensorCount = 0;
-  sensorVertices.clear();
+  scalpMaps.clear();
 }
 
 void QVornaGLViewer::deleteDisplayLists() { displayLists = 0; }
@@ -97,15 +98,6 @@ void QVornaGLViewer::resizeDataSetLists(int count) {
 }
 
 void QVornaGLViewer::clearDataSetLists() { resizeDataSetLists(0); }
-
-void QVornaGLViewer::setSensorConfiguration(const arma::mat& angles, int count, int columns,
-                                            const QString& path) {
-  operations << QStringLiteral("setSensorConfiguration %1 %2 %3").arg(count).arg(columns).arg(path);
-  sensorAngles = angles;
-  sensorCount = count;
-  sensorFilePath = path;
-  sensorConfigurationSet = !path.isEmpty() && count > 0;
-}
 
 // Lights -------------------------------------------------------------------------------------
 namespace {
@@ -119,16 +111,19 @@ float lightLevel(double value) {
 
 void QVornaGLViewer::setSpecularLight(double value) {
   m_specularLight = lightLevel(value);
+  m_headColorsDirty = true;
   if (!m_offscreenRendering)
     update();
 }
 void QVornaGLViewer::setAmbientLight(double value) {
   m_ambientLight = lightLevel(value);
+  m_headColorsDirty = true;
   if (!m_offscreenRendering)
     update();
 }
 void QVornaGLViewer::setDiffuseLight(double value) {
   m_diffuseLight = lightLevel(value);
+  m_headColorsDirty = true;
   if (!m_offscreenRendering)
     update();
 }
@@ -177,74 +172,44 @@ void QVornaGLViewer::OnCameraZoomSpinContext(double value) {
     OnCameraZoomSpin(value);
 }
 
-// Head model, render type and colour map: the choice is kept here and recorded for the study
-// dialog, which owns the settings.
-void QVornaGLViewer::OnHeadModelStandard() {
-  m_headModel = 0;
-  QVornaWidgets::recordStandInCall("QVornaGLViewer::OnHeadModelStandard");
-}
-void QVornaGLViewer::OnHeadModelBrain() {
-  m_headModel = 1;
-  QVornaWidgets::recordStandInCall("QVornaGLViewer::OnHeadModelBrain");
-}
-void QVornaGLViewer::OnHeadModelBrainSmoothed() {
-  m_headModel = 2;
-  QVornaWidgets::recordStandInCall("QVornaGLViewer::OnHeadModelBrainSmoothed");
-}
-void QVornaGLViewer::OnHeadModelHeadWithNeck() {
-  m_headModel = 3;
-  QVornaWidgets::recordStandInCall("QVornaGLViewer::OnHeadModelHeadWithNeck");
-}
-void QVornaGLViewer::OnBrainWithCerebellum() {
-  m_headModel = 4;
-  QVornaWidgets::recordStandInCall("QVornaGLViewer::OnBrainWithCerebellum");
-}
-void QVornaGLViewer::OnHeadModelBrainWithCBSmoothed() {
-  m_headModel = 5;
-  QVornaWidgets::recordStandInCall("QVornaGLViewer::OnHeadModelBrainWithCBSmoothed");
-}
-
+// Head model, render type and colour map: the study dialog owns these settings; without it the
+// menu choices do nothing.
 namespace {
-void setRenderType(QVornaGLViewer& viewer, int type, const char* name) {
-  viewer.m_renderType = type;
-  QVornaWidgets::recordStandInCall(name);
-  if (!viewer.m_offscreenRendering)
-    viewer.update();
+QVornaDialogs::QVornaConfigureStudyDialog* studyDialogOf(const QVornaGLViewer& viewer) {
+  return viewer.mainWindow ? viewer.mainWindow->configureStudyDialog.data() : nullptr;
 }
-void setColormap(QVornaGLViewer& viewer, int map, const char* name) {
-  viewer.m_colormap = map;
-  QVornaWidgets::recordStandInCall(name);
-  if (!viewer.m_offscreenRendering)
-    viewer.update();
+void changeHeadModel(const QVornaGLViewer& viewer, int model) {
+  if (auto* dialog = studyDialogOf(viewer))
+    dialog->OnVIEWAVERAGEChangeHeadModel(model);
+}
+void setRenderType(const QVornaGLViewer& viewer, int type) {
+  if (auto* dialog = studyDialogOf(viewer))
+    dialog->OnVIEWAVERAGERenderType(type);
+}
+void setColormap(const QVornaGLViewer& viewer, int map) {
+  if (auto* dialog = studyDialogOf(viewer))
+    dialog->OnVIEWAVERAGEColorMap(map);
 }
 } // namespace
 
-void QVornaGLViewer::OnAreasWithContour() {
-  setRenderType(*this, 0, "QVornaGLViewer::OnAreasWithContour");
-}
-void QVornaGLViewer::OnSmoothTransitions() {
-  setRenderType(*this, 1, "QVornaGLViewer::OnSmoothTransitions");
-}
-void QVornaGLViewer::OnAreasWithoutContour() {
-  setRenderType(*this, 2, "QVornaGLViewer::OnAreasWithoutContour");
-}
-void QVornaGLViewer::OnColouredWireframe() {
-  setRenderType(*this, 3, "QVornaGLViewer::OnColouredWireframe");
-}
-void QVornaGLViewer::OnWireframe() { setRenderType(*this, 4, "QVornaGLViewer::OnWireframe"); }
-void QVornaGLViewer::OnColormapJet() { setColormap(*this, 0, "QVornaGLViewer::OnColormapJet"); }
-void QVornaGLViewer::OnColormapGalaxy() {
-  setColormap(*this, 1, "QVornaGLViewer::OnColormapGalaxy");
-}
-void QVornaGLViewer::OnColormapSahara() {
-  setColormap(*this, 2, "QVornaGLViewer::OnColormapSahara");
-}
-void QVornaGLViewer::OnColormapHot() { setColormap(*this, 3, "QVornaGLViewer::OnColormapHot"); }
-void QVornaGLViewer::OnColormapCool() { setColormap(*this, 4, "QVornaGLViewer::OnColormapCool"); }
-void QVornaGLViewer::OnColormapBone() { setColormap(*this, 5, "QVornaGLViewer::OnColormapBone"); }
-void QVornaGLViewer::OnColormapGray() { setColormap(*this, 6, "QVornaGLViewer::OnColormapGray"); }
-void QVornaGLViewer::OnColormapSignificance() {
-  setColormap(*this, 7, "QVornaGLViewer::OnColormapSignificance");
-}
+void QVornaGLViewer::OnHeadModelStandard() { changeHeadModel(*this, 0); }
+void QVornaGLViewer::OnHeadModelBrain() { changeHeadModel(*this, 1); }
+void QVornaGLViewer::OnHeadModelBrainSmoothed() { changeHeadModel(*this, 2); }
+void QVornaGLViewer::OnHeadModelHeadWithNeck() { changeHeadModel(*this, 3); }
+void QVornaGLViewer::OnBrainWithCerebellum() { changeHeadModel(*this, 4); }
+void QVornaGLViewer::OnHeadModelBrainWithCBSmoothed() { changeHeadModel(*this, 5); }
+void QVornaGLViewer::OnAreasWithContour() { setRenderType(*this, 0); }
+void QVornaGLViewer::OnSmoothTransitions() { setRenderType(*this, 1); }
+void QVornaGLViewer::OnAreasWithoutContour() { setRenderType(*this, 2); }
+void QVornaGLViewer::OnColouredWireframe() { setRenderType(*this, 3); }
+void QVornaGLViewer::OnWireframe() { setRenderType(*this, 4); }
+void QVornaGLViewer::OnColormapJet() { setColormap(*this, 0); }
+void QVornaGLViewer::OnColormapGalaxy() { setColormap(*this, 1); }
+void QVornaGLViewer::OnColormapSahara() { setColormap(*this, 2); }
+void QVornaGLViewer::OnColormapHot() { setColormap(*this, 3); }
+void QVornaGLViewer::OnColormapCool() { setColormap(*this, 4); }
+void QVornaGLViewer::OnColormapBone() { setColormap(*this, 5); }
+void QVornaGLViewer::OnColormapGray() { setColormap(*this, 6); }
+void QVornaGLViewer::OnColormapSignificance() { setColormap(*this, 7); }
 
 } // namespace QVornaDockWidgets

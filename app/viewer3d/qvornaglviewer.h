@@ -23,6 +23,8 @@
 
 #include <armadillo>
 
+#include "viewer3d/scalpmapping.h"
+
 #include <vector>
 
 class QMenu;
@@ -115,9 +117,7 @@ public:
   QPointer<QVornaMainWindow::QVornaMain> mainWindow;
   QList<QMenu*> contextMenus; // owned through this widget
   QString sensorFilePath;     // ".vcfg" or ".qvcfg" names its format
-  bool sensorConfigurationSet = false;
   int sensorCount = 0;
-  QList<int> sensorVertices; // the nearest head-mesh vertex of each sensor
   int displayLists = 0;
 
   // Camera presets.
@@ -141,27 +141,35 @@ public:
     operations << QStringLiteral("renderGraphPictures %1").arg(graphType);
   }
   // Marks the head vertices covered by sensor distance and by sensors outside the groups.
-  void updateHeadCover() { operations << QStringLiteral("updateHeadCover"); }
-  void prepareMapping() { operations << QStringLiteral("prepareMapping"); }
-  void interpolateScalpPotential() { operations << QStringLiteral("interpolateScalpPotential"); }
+  // The mapping steps forward to scalpMaps (and are recorded in `operations` too).
+  void updateHeadCover();
+  void prepareMapping();
+  void interpolateScalpPotential();
   void updateLegend() { operations << QStringLiteral("updateLegend"); }
   void saveSnapshot() { operations << QStringLiteral("saveSnapshot"); }
-  void readHeadModel(const QString& path) { operations << QStringLiteral("readHeadModel ") + path; }
-  void writeHeadModel(const QString& path) {
-    operations << QStringLiteral("writeHeadModel ") + path;
-  }
-  void loadHeadModel(const QString& path) { operations << QStringLiteral("loadHeadModel ") + path; }
+  void readHeadModel(const QString& path);
+  void writeHeadModel(const QString& path);
+  void loadHeadModel(const QString& path);
+  // Empties the coefficient folders (installed files kept), then re-derives the spherified
+  // mesh, the drawn vertices and the sensor vertices and repaints.
+  void deleteCoefficientFiles();
   QStringList operations;
-  bool busy = false;
+  bool m_preparingMapping = false;
   bool interpolationRequested = false;
-  bool legendUpdateRequested = false;
-  bool headColourUpdate = false; // the next paint recomputes and uploads the head colours
-  bool mappingActive = false;    // moving the time point updates the map
+  bool m_legendDirty = false;
+  bool m_headColorsDirty = false; // the next paint recomputes and uploads the head colours
+  bool mappingActive = false;     // moving the time point updates the map
   // Per data set: the maps at the head vertices, the maps back at the sensors and the spline
   // coefficients they came from.
   QList<arma::mat> CorticalMapList;
   QList<arma::mat> sensorMapList;
   QList<arma::mat> splineCoefficientList;
+  // Read by the sensor groups: Cartesian sensor positions (one row per sensor: x, y, z on the
+  // 0.092 m head sphere), the cosines of the angles between sensors, and the per-data-set maps
+  // at the sensors (sensors x intervals) under the name the rendering will give them.
+  arma::mat m_sensorPositions;
+  arma::mat m_invCosPhi;
+  QList<arma::mat>& m_sensorMapList = sensorMapList;
   // Gives the three per-data-set lists count entries (new ones empty), or empties them.
   void resizeDataSetLists(int count);
   void clearDataSetLists();
@@ -170,10 +178,26 @@ public:
   // Takes the sensor set of the shown data: angles (one row per sensor, columns theta and phi),
   // their count, the angle columns used and the configuration file (".vcfg" or ".qvcfg").
   void setSensorConfiguration(const arma::mat& angles, int count, int columns, const QString& path);
+  // Positions edited in the sensor configuration editor: theta, phi, radius per sensor.
+  void setSensorPositions(const arma::mat& positions);
+  // The maths and working data of the scalp maps.
+  QVorna3dHelpers::ScalpMapping scalpMaps;
+  // Value range of the current data set's sensor maps (5 % margin), for the grouper's
+  // amplitude bounds.
+  double amplitudeLow = 0.0, amplitudeHigh = 0.0;
   arma::mat sensorAngles;
-  // The two lead-field coefficient matrices (computed again or read from their cache when empty).
-  arma::mat leadFieldCoefficients;
-  arma::mat leadFieldCoefficients2;
+  // The mapping state lives in scalpMaps; these name it as the drawing code and the main window
+  // know it (one state, no copies): a sensor set was taken over, the sensor-to-vertex map and
+  // the two lead fields (emptied, they are read from their cache files or computed again).
+  bool& m_sensorsValid = scalpMaps.m_sensorsValid;
+  std::vector<QVorna3dHelpers::SensorVertexRecord>& m_sensorVertexList =
+      scalpMaps.m_sensorVertexList;
+  arma::mat& m_inverseLeadfield = scalpMaps.m_inverseLeadfield;
+  arma::mat& m_vertexLeadfield = scalpMaps.m_vertexLeadfield;
+  // The drawn head (the model or its flat projection) and the projected-view blend.
+  std::vector<QVorna3dHelpers::Float3>& m_meshVertices = scalpMaps.m_meshVertices;
+  std::vector<QVorna3dHelpers::Float3>& m_meshNormals = scalpMaps.m_meshNormals;
+  float& m_planarProjection = scalpMaps.m_planarProjection;
 
   // --- GL state -------------------------------------------------------------------------
   // True when GL calls may be made: resources built and this viewer's own context current.
@@ -228,21 +252,15 @@ public:
   QMatrix4x4 m_model;
   bool m_shiftDown = false;
   bool m_altDown = false;
-  std::vector<float> m_meshVertices; // 16002 x 3
-  std::vector<float> m_meshNormals;  // 16002 x 3
   std::vector<unsigned> m_meshIndices;
-  float m_planarProjection = 0.0f;
   float m_zoom = 10.0f;
   float m_cameraDistance = 0.38f;
   QVector3D m_cameraCenter;
-  bool m_interpolationRequested = false;
-  bool m_headColorsDirty = false;
   float m_fieldOfView = 0.0f;
   int m_renderType = 0;
   int m_colormap = 0;
   int m_headModel = 0;
   int m_nColors = 20;
-  bool m_legendDirty = false;
   bool m_offscreenRendering = false;
   int m_displayedInterval = 1;
   int m_exportDataSet = 0;

@@ -90,7 +90,8 @@ CameraInput QVornaGLViewer::cameraInput() const {
   in.fieldOfView = m_fieldOfView;
   in.theta = m_cameraTheta;
   in.phi = m_cameraPhi;
-  in.zoom = 1.0;
+  // Without the tool bar's zoom the last value the zoom slot saw (10 at start) frames the head.
+  in.zoom = m_zoom;
   if (mainWindow) {
     if (mainWindow->cameraZoomSpin)
       in.zoom = mainWindow->cameraZoomSpin->value();
@@ -216,7 +217,7 @@ void QVornaGLViewer::setProjectedView(bool on) {
         w->cameraZoomSpin->setValue(m_savedZoom);
     }
   }
-  m_headColorsDirty = true;
+  resetHeadVertices();
   if (w) {
     for (QAction* action : {w->actionFrontView, w->actionBackView, w->actionLeftView,
                             w->actionRightView, w->actionTopView, w->actionBottomView})

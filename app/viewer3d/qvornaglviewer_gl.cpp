@@ -1,6 +1,9 @@
 // The viewer's GL side: programs, colour-map texture, head buffers, context guards and the frame.
 #include "viewer3d/qvornaglviewer.h"
 
+#include "dialogs/qvornaconfigurestudydialog.h"
+#include "docks/qvornanavigator.h"
+#include "mainwindow/qvornamain.h"
 #include "plot/qvornacolormaps.h"
 
 #include <QtCore/QDebug>
@@ -11,6 +14,7 @@
 #include <QtOpenGL/QOpenGLShaderProgram>
 #include <QtOpenGL/QOpenGLTexture>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -301,7 +305,7 @@ void QVornaGLViewer::createGLResources() {
   m_colormapTexture->setMagnificationFilter(QOpenGLTexture::Nearest);
   m_colormapTexture->setWrapMode(QOpenGLTexture::ClampToEdge);
 
-  if (m_meshVertices.empty())
+  if (m_meshIndices.empty())
     resetHeadVertices();
   buildHeadBuffers();
 }
@@ -319,15 +323,16 @@ void QVornaGLViewer::buildHeadBuffers() {
   if (m_inDestructor || !context() || context() != QOpenGLContext::currentContext())
     return;
   GLMeshBuffers& mesh = m_headMesh;
+  // Cached vertex arrays point at the buffers about to go.
+  qDeleteAll(m_vaoCache);
+  m_vaoCache.clear();
   mesh.reset();
-  const size_t vertexCount = m_meshVertices.size() / 3;
+  const size_t vertexCount = m_meshVertices.size();
   std::vector<float> interleaved;
   interleaved.reserve(vertexCount * 6);
   for (size_t i = 0; i < vertexCount; ++i) {
-    for (int k = 0; k < 3; ++k)
-      interleaved.push_back(m_meshVertices[3 * i + k]);
-    for (int k = 0; k < 3; ++k)
-      interleaved.push_back(m_meshNormals[3 * i + k]);
+    interleaved.insert(interleaved.end(), m_meshVertices[i].begin(), m_meshVertices[i].end());
+    interleaved.insert(interleaved.end(), m_meshNormals[i].begin(), m_meshNormals[i].end());
   }
   mesh.vao.create();
   mesh.vbo.create();
@@ -451,17 +456,21 @@ void QVornaGLViewer::setMaterialUniforms(const LitMaterial& material, const floa
 }
 
 void QVornaGLViewer::renderHead() {
-  if (!m_litReady || m_headMesh.indexCount < 1)
+  if (!isRenderable() || !m_litReady || m_headMesh.indexCount < 1)
     return;
-  if (m_headMesh.builtForSerial != ctxSerial)
-    rebindObjectAttributes(m_headMesh);
   QOpenGLShaderProgram& p = *m_litProgram;
   // Colours count only when they were uploaded in this context.
-  const bool scalar = m_headHasColors && colorUploadSerial == ctxSerial;
+  const bool scalar =
+      m_headColorVbo.isCreated() && m_headHasColors && colorUploadSerial == ctxSerial;
   m_lastHeadUniformColor = !scalar;
-  m_lastPhiMin = 0.0f;
-  m_lastPhiMax = 1.0f;
-  m_lastNColors = m_renderType == 1 ? 1000 : 16;
+  const QVornaDialogs::QVornaConfigureStudyDialog* dialog =
+      mainWindow ? mainWindow->configureStudyDialog.data() : nullptr;
+  m_lastPhiMin = links.navigator ? links.navigator->MinAmp : 0.0f;
+  m_lastPhiMax = links.navigator ? links.navigator->MaxAmp : 1.0f;
+  if (dialog)
+    m_lastNColors = m_renderType == 1 ? dialog->nColorsSmooth : dialog->nColors;
+  else
+    m_lastNColors = m_renderType == 1 ? 1000 : 16;
   p.setUniformValue(litUniform("uModel"), m_model);
   p.setUniformValue(litUniform("uNormalMatrix"), (m_view * m_model).normalMatrix());
   setMaterialUniforms(headMaterial, m_headMesh.color);
@@ -470,19 +479,54 @@ void QVornaGLViewer::renderHead() {
   p.setUniformValue(litUniform("uUniformColor"),
                     QVector4D(m_headMesh.color[0], m_headMesh.color[1], m_headMesh.color[2], 1));
   p.setUniformValue(litUniform("uUseScalarField"), scalar ? 1 : 0);
-  p.setUniformValue(litUniform("uPhiMin"), m_lastPhiMin);
-  p.setUniformValue(litUniform("uPhiMax"), m_lastPhiMax);
-  p.setUniformValue(litUniform("uNColors"), m_lastNColors);
-  p.setUniformValue(litUniform("uRenderType"), m_renderType);
-  p.setUniformValue(litUniform("uPaletteIndex"), m_colormap);
+  if (scalar) {
+    p.setUniformValue(litUniform("uPhiMin"), m_lastPhiMin);
+    p.setUniformValue(litUniform("uPhiMax"), m_lastPhiMax);
+    p.setUniformValue(litUniform("uNColors"), m_lastNColors);
+    const bool flip =
+        mainWindow && mainWindow->actionFlipColorMap && mainWindow->actionFlipColorMap->isChecked();
+    p.setUniformValue(litUniform("uFlipColormap"), flip ? 1 : 0);
+    p.setUniformValue(litUniform("uPaletteIndex"), dialog ? m_colormap : 0);
+    p.setUniformValue(litUniform("uRenderType"), m_renderType == 0 ? 0 : 1);
+    p.setUniformValue(litUniform("uContourWidth"), 2.0f);
+  }
   p.setUniformValue(litUniform("uTwoSided"), 1);
-  m_headMesh.vao.bind();
+  // One vertex array per context, object, program and colour use.
+  const quint64 key = (quint64(quint32(ctxSerial)) << 32) ^ (quint64(p.programId()) << 2) ^
+                      (quint64(1) << 1) ^ quint64(scalar ? 1 : 0);
+  QOpenGLVertexArrayObject*& vao = m_vaoCache[key];
+  if (!vao) {
+    vao = new QOpenGLVertexArrayObject;
+    vao->create();
+    vao->bind();
+    m_headMesh.vbo.bind();
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, m_headMesh.strideBytes, nullptr);
+    if (m_headMesh.hasNormals) {
+      glEnableVertexAttribArray(1);
+      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, m_headMesh.strideBytes,
+                            reinterpret_cast<const void*>(qintptr(m_headMesh.normalOffsetBytes)));
+    } else {
+      glDisableVertexAttribArray(1);
+    }
+    if (scalar) {
+      m_headColorVbo.bind();
+      glEnableVertexAttribArray(2);
+      glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 16, nullptr);
+    } else {
+      glDisableVertexAttribArray(2);
+    }
+    m_headMesh.ebo.bind();
+    vao->release();
+    m_headMesh.vbo.release();
+  }
+  vao->bind();
   if (m_renderType >= 3)
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
   glDrawElements(GL_TRIANGLES, m_headMesh.indexCount, GL_UNSIGNED_INT, nullptr);
   if (m_renderType >= 3)
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-  m_headMesh.vao.release();
+  vao->release();
   p.setUniformValue(litUniform("uTwoSided"), 0);
 }
 
@@ -513,7 +557,9 @@ void QVornaGLViewer::paintGL() {
   p.setUniformValue(litUniform("uLightDir"), QVector3D(-0.3f, 0.4f, 1.0f).normalized());
   p.setUniformValue(litUniform("uLightAmbient"), QVector3D(1, 1, 1) * m_ambientLight);
   p.setUniformValue(litUniform("uLightDiffuse"), QVector3D(1, 1, 1) * m_diffuseLight);
-  p.setUniformValue(litUniform("uLightSpecular"), QVector3D(1, 1, 1) * m_specularLight);
+  // The flat projected map shows no highlight.
+  p.setUniformValue(litUniform("uLightSpecular"),
+                    QVector3D(1, 1, 1) * (m_planarProjection > 0.0f ? 0.0f : m_specularLight));
   renderHead();
   if (m_colormapTexture)
     m_colormapTexture->release(0);
@@ -521,72 +567,28 @@ void QVornaGLViewer::paintGL() {
   m_paintCpuNs = cpu.nsecsElapsed();
 }
 
-// The built-in head: a geodesic sphere of frequency 40 (16002 vertices, 32000 triangles)
-// stretched to a head's proportions, nose towards +y.
+// The drawn head: the model tables (the built-in head while no model file was read) or, in the
+// projected view with a sensor set, their flat projection.
 void QVornaGLViewer::resetHeadVertices() {
-  constexpr int n = 40;
-  const double g = (1.0 + std::sqrt(5.0)) / 2.0;
-  const std::array<QVector3D, 12> ico = {
-      QVector3D(-1, float(g), 0),  QVector3D(1, float(g), 0),   QVector3D(-1, float(-g), 0),
-      QVector3D(1, float(-g), 0),  QVector3D(0, -1, float(g)),  QVector3D(0, 1, float(g)),
-      QVector3D(0, -1, float(-g)), QVector3D(0, 1, float(-g)),  QVector3D(float(g), 0, -1),
-      QVector3D(float(g), 0, 1),   QVector3D(float(-g), 0, -1), QVector3D(float(-g), 0, 1)};
-  const int faces[20][3] = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
-                            {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
-                            {3, 9, 4},  {3, 4, 2},  {3, 2, 6},   {3, 6, 8},  {3, 8, 9},
-                            {4, 9, 5},  {2, 4, 11}, {6, 2, 10},  {8, 6, 7},  {9, 8, 1}};
-  // Shared vertices by their quantised direction.
-  QHash<QString, unsigned> index;
-  std::vector<QVector3D> dirs;
-  const auto vertexOf = [&](const QVector3D& p) {
-    const QVector3D d = p.normalized();
-    const QString key = QStringLiteral("%1 %2 %3")
-                            .arg(qRound(d.x() * 1e3f))
-                            .arg(qRound(d.y() * 1e3f))
-                            .arg(qRound(d.z() * 1e3f));
-    auto it = index.find(key);
-    if (it != index.end())
-      return *it;
-    dirs.push_back(d);
-    return *index.insert(key, unsigned(dirs.size() - 1));
+  QVorna3dHelpers::HeadModelTables& model = QVorna3dHelpers::headModel();
+  const auto unread = [](const QVorna3dHelpers::Float3& v) {
+    return v[0] == 0.0f && v[1] == 0.0f && v[2] == 0.0f;
   };
+  if (std::all_of(model.HeadVertices.begin(), model.HeadVertices.end(), unread))
+    model = QVorna3dHelpers::generateHeadModel(QVorna3dHelpers::GeneratedModel::Head);
+  if (m_planarProjection > 0.0f)
+    scalpMaps.calcSpherifiedHeadMesh();
+  // Without sensors there is no projection yet: the head stays as it is.
+  const float planar = m_planarProjection;
+  if (!scalpMaps.m_sensorsValid)
+    m_planarProjection = 0.0f;
+  scalpMaps.resetHeadVertices();
+  m_planarProjection = planar;
   m_meshIndices.clear();
-  for (const auto& f : faces) {
-    const QVector3D a = ico[f[0]], b = ico[f[1]], c = ico[f[2]];
-    std::vector<std::vector<unsigned>> rows(n + 1);
-    for (int i = 0; i <= n; ++i)
-      for (int j = 0; j <= n - i; ++j)
-        rows[i].push_back(vertexOf(a + (b - a) * float(i) / n + (c - a) * float(j) / n));
-    for (int i = 0; i < n; ++i)
-      for (int j = 0; j < n - i; ++j) {
-        m_meshIndices.insert(m_meshIndices.end(), {rows[i][j], rows[i + 1][j], rows[i][j + 1]});
-        if (j + 1 < n - i)
-          m_meshIndices.insert(m_meshIndices.end(),
-                               {rows[i + 1][j], rows[i + 1][j + 1], rows[i][j + 1]});
-      }
-  }
-  const QVector3D radii(0.075f, 0.092f, 0.085f);
-  m_meshVertices.clear();
-  m_meshNormals.clear();
-  for (const QVector3D& d : dirs) {
-    const QVector3D p = d * radii;
-    const QVector3D normal =
-        QVector3D(p.x() / (radii.x() * radii.x()), p.y() / (radii.y() * radii.y()),
-                  p.z() / (radii.z() * radii.z()))
-            .normalized();
-    m_meshVertices.insert(m_meshVertices.end(), {p.x(), p.y(), p.z()});
-    m_meshNormals.insert(m_meshNormals.end(), {normal.x(), normal.y(), normal.z()});
-  }
-  // Outward winding.
-  for (size_t t = 0; t + 2 < m_meshIndices.size(); t += 3) {
-    const auto at = [&](unsigned v) {
-      return QVector3D(m_meshVertices[3 * v], m_meshVertices[3 * v + 1], m_meshVertices[3 * v + 2]);
-    };
-    const QVector3D a = at(m_meshIndices[t]), b = at(m_meshIndices[t + 1]),
-                    c = at(m_meshIndices[t + 2]);
-    if (QVector3D::dotProduct(QVector3D::crossProduct(b - a, c - a), a) < 0)
-      std::swap(m_meshIndices[t + 1], m_meshIndices[t + 2]);
-  }
+  m_meshIndices.reserve(model.HeadFaces.size() * 3);
+  for (const auto& face : model.HeadFaces)
+    for (int16_t v : face)
+      m_meshIndices.push_back(static_cast<unsigned>(static_cast<uint16_t>(v)));
   m_headColorsDirty = true;
   if (isRenderable())
     buildHeadBuffers();

@@ -96,11 +96,11 @@ void QVornaEEGViewAxes::paintSteps(QPainter* painter) {
     painter->setBrush(Qt::NoBrush);
 
     if (custom) {
-      const QList<QPair<int, int>>& list = intervalManager->customIntervals;
+      const std::vector<vornaData::vornaInterval>& list = intervalManager->DefIntervals;
       QVarLengthArray<QLineF, 64> lines;
-      for (long long j = 0; j < *stepCount && j < levels && j < list.size(); ++j) {
-        const double xb = x0 + double(float(list[j].first - first) * xScale);
-        const double xe = x0 + double(float(list[j].second - first) * xScale);
+      for (long long j = 0; j < *stepCount && j < levels && j < (long long)list.size(); ++j) {
+        const double xb = x0 + double(float(list[size_t(j)].begin - first) * xScale);
+        const double xe = x0 + double(float(list[size_t(j)].end - first) * xScale);
         if (!std::isfinite(xb) || !std::isfinite(xe) || xb == xe)
           continue;
         const double y = yAt(level(j));

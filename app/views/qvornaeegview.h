@@ -107,6 +107,9 @@ public:
   // Binds the global-power box and the enlarged global-power panel to the navigator's settings.
   void bindAxesToNavigator();
   bool axesBoundToNavigator = false;
+  // While set, a refresh recomputes the panels' geometry; the interval and range managers clear
+  // it while they recompute their windows.
+  bool axesGeometryEnabled = true;
   // Resets the zoom history to the one level `range`.
   void resetZoomHistory(const ZoomRange& range);
   void updateTrialSelectorVisibility();

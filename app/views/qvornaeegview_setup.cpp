@@ -7,6 +7,7 @@
 #include "dialogs/qvornaconfigurestudydialog.h"
 #include "docks/qvornaintervalmanager.h"
 #include "docks/qvornanavigator.h"
+#include "docks/qvornasensorconfigeditor.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/conversions.h"
@@ -174,6 +175,13 @@ QVornaEEGViewAxesSetup QVornaEEGView::panelSetup(int type, int channel, QPointF*
   s.channelGrouper = channelGrouper;
   s.mainWindow = mainWindow;
   s.intervalManager = intervalManager;
+  if (intervalManager) {
+    // The interval manager's members stay at their addresses for its lifetime.
+    s.visibleIntervals = intervalManager->VisibleIntervals;
+    s.stepCount = &intervalManager->NViewIntervals;
+    s.stepLength = &intervalManager->IntervalLength;
+    s.stepStart = &intervalManager->MinTime3d;
+  }
   s.document = document;
   s.navigator = navigator;
   s.channelLabelRects = sensorLabelRects.get();
@@ -429,6 +437,9 @@ void QVornaEEGView::setupAfterAnalysis(int index, const QString& name, bool rest
   if (viewer)
     viewer->setSensorConfiguration(sensorPositions, int(sensorPositions.n_rows), 2,
                                    document->sensorConfig.SourceFilePath.toQString());
+  if (sensorConfigEditor)
+    sensorConfigEditor->setSensorConfiguration(
+        vornaData::vornaSensorConfig(document->sensorConfig));
   panelDragEnabled = deduceSensorConfigName() != 0;
   if (viewer && !panelDragEnabled)
     viewer->clearDataSetLists();
@@ -497,7 +508,7 @@ void QVornaEEGView::setupAfterAnalysis(int index, const QString& name, bool rest
       intervals->layoutControls();
     }
   } else if (intervals) {
-    intervals->updateViewMatrices(index, 0);
+    intervals->updateViewMatrices(index);
     intervals->OnCreateIntervalFile(true, false);
     intervals->OnSetIntervalFile();
   }

@@ -127,6 +127,7 @@ void QVornaGraphicsAxes::updateAll() {
   updateSignalLabel();
   updateCurves();
   updateEventItems();
+  updateSegments();
 }
 
 void QVornaGraphicsAxes::updateYScale() {

@@ -11,6 +11,7 @@
 #include <QtGui/QTransform>
 #include <QtWidgets/QGraphicsRectItem>
 
+#include <string>
 #include <vector>
 
 class QGraphicsLineItem;
@@ -23,6 +24,7 @@ class QGraphicsView;
 namespace QVornaPlot {
 
 class QVornaGraphicsEventItem;
+class QVornaGraphicsSegmentItem;
 
 class QVornaGraphicsAxesSettings;
 class QVornaGraphicsScales;
@@ -90,6 +92,8 @@ public:
   void commitEventDrag(int slot, double dx, int dragType, double dy);
   // The event marker slot shows in list l, -1 when the slot is empty.
   int visibleEvent(int list, int slot) const;
+  // Shades the segments of the document's segment map that overlap the window.
+  void updateSegments();
 
   // Segment operations of the curve builder (points in data units; see the .cpp).
   void addXYSegment(QPainterPath& path, QPointF p1, QPointF p2, const QRectF& clip,
@@ -140,6 +144,15 @@ public:
   static constexpr int kEventPool = 200;
   QList<QList<QVornaGraphicsEventItem*>> eventItems;
   std::vector<std::vector<int>> visibleEvents;
+  // Segments: a pool of kSegmentPool shaded rectangles with their number and name labels, the
+  // positions of the segments shown, and the segment list shown (empty: the map's first, which
+  // is then written here).
+  static constexpr int kSegmentPool = 1000;
+  QList<QVornaGraphicsSegmentItem*> segmentItems;
+  QList<QGraphicsTextItem*> segmentNumberLabels;
+  QList<QGraphicsTextItem*> segmentNameLabels;
+  std::vector<int> visibleSegments;
+  std::string segmentListName;
 
   bool splineEditing = false;
   int splineFirstSample = -1;

@@ -238,6 +238,13 @@ private:
   QPoint clampedToCurrentAxes(QPoint p) const;
   // --- end of ECG editing ------------------------------------------------------------------
 
+  // --- Startle scoring ----------------------------------------------------------------------
+public:
+  // Rescores startle trial `trial` of the smoothed EMG (trace 4) from its current windows and
+  // redraws; a trial the list lacks is left alone.
+  void rescoreStartleTrial(int trial);
+  // --- end of startle scoring --------------------------------------------------------------
+
   // --- Wiring stand-ins: the editing slots the main window connects, until their own area
   // builds them; they only record their calls. --------------------------------------------
 public Q_SLOTS:

@@ -429,8 +429,6 @@ TEST_F(ErpAvg, FailuresEndTheStepWithAClearText) {
     std::function<void(const fs::path&)> spoil;
     const char* text;
   } cases[] = {
-      {"no series table", [](const fs::path& d) { fs::remove(d / "leg" / "ScalpLeg_9_0_5001"); },
-       "ScalpLeg_9_0_5001"},
       {"configuration of another size",
        [](const fs::path& d) {
          erpAvgTest::writeConfig(d / "s1.qvcfg", erpAvgTest::capAngles(15));

@@ -77,14 +77,12 @@ void ErpRunLoopToAverages::runToAverages(bool reference) {
   artefacts.ERPERF_ArtefactsFindBadTrialsStdFac = 3.0;
   const int K = channels + (reference ? 1 : 0);
   editingChannels = K;
-  // The spline step reads the series table of 64 sensors from the coefficient folder.
+  // The spline step finds empty coefficient folders, as on a fresh machine: it makes the series
+  // table of 64 sensors itself.
   fs::create_directories(dir / "leg");
   fs::create_directories(dir / "inv");
   job.appSettings.legCoeffFolder = qpath(dir / "leg");
   job.appSettings.invCoeffFolder = qpath(dir / "inv");
-  const int terms = splineCache::seriesParameters(channels).terms;
-  erpAvgTest::writeTable(dir / "leg" / ("ScalpLeg_" + std::to_string(terms) + "_0_5001"),
-                         erpAvgTest::scalpTable(terms));
 
   QStringList labels;
   for (int c = 0; c < K; ++c)
@@ -125,6 +123,7 @@ void ErpRunLoopToAverages::runToAverages(bool reference) {
   EXPECT_EQ(lines.back().trimmed(), "ERP/ERF analysis completed.");
   EXPECT_EQ(finished, finishedBefore + 1);
   EXPECT_EQ(canceled, 0);
+  EXPECT_EQ(fs::file_size(dir / "leg" / "ScalpLeg_12_0_5001"), 40008u);
   EXPECT_EQ(responder.taskTexts.at(responder.tasks.indexOf("ERPERF_DoEditAEMSilent")), qpath(aem));
   EXPECT_EQ(weightsFile,
             qpath(dir / (reference ? "sub00105_r.lp.hp.SES.AR.WE" : "sub00105_r.lp.hp.SES.WE")));

@@ -6,6 +6,7 @@
 #include "dialogs/qvornadeletedatadialog.h"
 #include "dialogs/qvornatimingeditordialog.h"
 #include "docks/qvornabatchmanager.h"
+#include "logcapture.h"
 #include "markertest.h"
 #include "resultsdbfixture.h"
 #include "shell/userdialogs.h"
@@ -23,30 +24,6 @@ namespace {
 using QVornaDialogs::QVornaDeleteDataDialog;
 using QVornaDialogs::QVornaTimingEditorDialog;
 using vornaTest::Backend;
-
-// Debug lines of the process while one is alive.
-class LogCapture {
-public:
-  LogCapture() {
-    current() = this;
-    previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
-      if (current())
-        current()->lines << m;
-    });
-  }
-  ~LogCapture() {
-    qInstallMessageHandler(previous);
-    current() = nullptr;
-  }
-  QStringList lines;
-
-private:
-  static LogCapture*& current() {
-    static LogCapture* c = nullptr;
-    return c;
-  }
-  QtMessageHandler previous;
-};
 
 // Every message box the dialogs ask: its text and informative text (a box with one comes to
 // the responder as both joined by an empty line); answered with `answer`.
@@ -384,7 +361,7 @@ TEST_P(ResultsDialogs, MarkerRowsOfOneTagAreListedAndDeleted) {
 }
 
 TEST_P(ResultsDialogs, ConnectionFailuresAreReportedWithoutThePassword) {
-  LogCapture log;
+  vornaTest::LogCapture log;
   BoxLog boxes;
   if (server()) {
     doc.studyDefinition.RESULTS_Sql_PassWord = QStringLiteral("wrong-") + password;

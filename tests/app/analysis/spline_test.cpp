@@ -169,20 +169,37 @@ TEST_F(SplineThread, FailuresNameWhatIsMissing) {
   EXPECT_TRUE(text.contains("63 sensors")) << text.toStdString();
   EXPECT_TRUE(thread.interpolationMatrix.is_empty());
 
-  // No series table (and no matrix cache): the table is named, G stays empty even after an
-  // earlier success.
+  // A table of the wrong length is no table: a fresh or damaged machine computes the missing
+  // tables itself (only those) and averages on.
   erpAvgTest::writeConfig(dir / "s1.qvcfg", erpAvgTest::capAngles(64));
-  erpAvgTest::writeTable(dir / "leg" / "ScalpLeg_12_0_5001", erpAvgTest::scalpTable(12));
-  ASSERT_EQ(thread.buildSplineInterpolation(erpTest::qpath(dir / "s1.SES")), QString());
-  fs::remove(dir / "leg" / "ScalpLeg_12_0_5001");
-  fs::remove(dir / "inv" / "Inv_s1.qvcfg_16002_12");
-  text = thread.buildSplineInterpolation(erpTest::qpath(dir / "s1.SES"));
-  EXPECT_TRUE(text.contains("ScalpLeg_12_0_5001")) << text.toStdString();
-  EXPECT_TRUE(thread.interpolationMatrix.is_empty());
-  // A table of the wrong length is no table either.
   vornaTest::writeBytes(dir / "leg" / "ScalpLeg_12_0_5001", std::string(5000 * 8, '\0'));
-  text = thread.buildSplineInterpolation(erpTest::qpath(dir / "s1.SES"));
-  EXPECT_TRUE(text.contains("ScalpLeg_12_0_5001")) << text.toStdString();
+  fs::remove(dir / "inv" / "Inv_s1.qvcfg_16002_12");
+  ASSERT_EQ(thread.buildSplineInterpolation(erpTest::qpath(dir / "s1.SES")), QString());
+  EXPECT_EQ(fs::file_size(dir / "leg" / "ScalpLeg_12_0_5001"), 40008u);
+  EXPECT_TRUE(fs::exists(dir / "leg" / "CsdPLeg_18_1_5001"));
+  EXPECT_NEAR(thread.interpolationMatrix(0, 0), erpAvgTest::scalpTable(12)(5000), 1e-12);
+}
+
+TEST_F(SplineThread, FreshMachineComputesTheSeriesTablesItself) {
+  const int n = 64;
+  erpAvgTest::writeConfig(dir / "s1.qvcfg", erpAvgTest::capAngles(n));
+  thread.sensorCount = n;
+  ASSERT_EQ(thread.buildSplineInterpolation(erpTest::qpath(dir / "s1.SES")), QString());
+  const arma::Mat<double> g = splineCache::upperSampleLookup(
+      thread.cosineMatrix,
+      splineCache::readMatrix(erpTest::qpath(dir / "leg" / "ScalpLeg_12_0_5001"), 5001, 1));
+  EXPECT_TRUE(arma::approx_equal(thread.interpolationMatrix, g, "absdiff", 0.0));
+  // The tables agree with the fixture's series (numpy's coefficients).
+  const arma::Mat<double> table =
+      splineCache::readMatrix(erpTest::qpath(dir / "leg" / "ScalpLeg_12_0_5001"), 5001, 1);
+  EXPECT_TRUE(
+      arma::approx_equal(arma::vec(table.col(0)), erpAvgTest::scalpTable(12), "absdiff", 1e-12));
+
+  // Without a writable folder the table is computed in memory and the averaging goes on.
+  thread.appSettings.legCoeffFolder = erpTest::qpath(dir / "no" / "such");
+  fs::remove(dir / "inv" / "Inv_s1.qvcfg_16002_12");
+  ASSERT_EQ(thread.buildSplineInterpolation(erpTest::qpath(dir / "s1.SES")), QString());
+  EXPECT_TRUE(arma::approx_equal(thread.interpolationMatrix, g, "absdiff", 0.0));
 }
 
 } // namespace

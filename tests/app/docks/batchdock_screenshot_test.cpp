@@ -4,6 +4,8 @@
 #include "docks/qvornalogger.h"
 #include "vornaapptest.h"
 
+#include "screenshotlook.h"
+
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
@@ -13,29 +15,6 @@
 #include <QtTest/QTest>
 
 namespace {
-
-// Distinct colours and the share of dark (text) pixels of a picture.
-struct Look {
-  qsizetype colours = 0;
-  int dark = 0;
-};
-Look look(const QImage& picture) {
-  QSet<QRgb> colours;
-  Look result;
-  for (int y = 0; y < picture.height(); ++y)
-    for (int x = 0; x < picture.width(); ++x) {
-      const QRgb c = picture.pixel(x, y);
-      colours.insert(c & 0xFFFFFF);
-      result.dark += qGray(c) < 80;
-    }
-  result.colours = colours.size();
-  return result;
-}
-
-QString screenshot(const char* name) {
-  QDir().mkpath(QStringLiteral(VORNA_SCREENSHOT_DIR));
-  return QStringLiteral(VORNA_SCREENSHOT_DIR "/") + QLatin1String(name);
-}
 
 TEST(BatchDockScreenshot, ThreePathsAndTwoFilterRows) {
   vornaTest::application();
@@ -60,9 +39,9 @@ TEST(BatchDockScreenshot, ThreePathsAndTwoFilterRows) {
   EXPECT_FALSE(dock.widgetFilter2->isHidden());
   EXPECT_TRUE(dock.widgetFilter3->isHidden());
   const QImage picture = dock.grab().toImage();
-  ASSERT_TRUE(picture.save(screenshot("batchdock.png")));
+  ASSERT_TRUE(picture.save(vornaTest::screenshotPath("batchdock.png")));
   EXPECT_EQ(picture.size(), dock.size() * picture.devicePixelRatio());
-  const Look seen = look(picture);
+  const vornaTest::PictureLook seen = vornaTest::pictureLook(picture);
   EXPECT_GT(seen.colours, 8) << "one flat colour";
   EXPECT_GT(seen.dark, 500) << "no text";
   // Every row of the table is 17 px high and shows its file name.
@@ -82,8 +61,8 @@ TEST(BatchDockScreenshot, LogDockWithItsButtons) {
   log.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&log));
   const QImage picture = log.grab().toImage();
-  ASSERT_TRUE(picture.save(screenshot("logdock.png")));
-  const Look seen = look(picture);
+  ASSERT_TRUE(picture.save(vornaTest::screenshotPath("logdock.png")));
+  const vornaTest::PictureLook seen = vornaTest::pictureLook(picture);
   EXPECT_GT(seen.colours, 4) << "one flat colour";
   EXPECT_GT(seen.dark, 200) << "no text";
   // The buttons sit at the bottom right.

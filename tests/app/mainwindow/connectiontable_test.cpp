@@ -86,8 +86,8 @@ protected:
 
 TEST_F(ConnectionTable, HasAllRowsAndEachIsMade) {
   const auto table = connectionTable();
-  ASSERT_EQ(table.size(), 612u);
-  ASSERT_EQ(window->wiredConnections.size(), 612);
+  ASSERT_EQ(table.size(), 631u);
+  ASSERT_EQ(window->wiredConnections.size(), 631);
   int madeByOwner = 0;
   for (std::size_t row = 0; row < table.size(); ++row) {
     const auto& wired = window->wiredConnections[static_cast<qsizetype>(row)];
@@ -130,6 +130,19 @@ TEST_F(ConnectionTable, ConnectionsPerSenderAndSignalEqualTheTable) {
       framework = vornaTest::receiverCount(&probeButton, signature); // its menu's pop-up
     else if (sender->objectName() == QLatin1String("autoClusterGroup"))
       framework = 1; // its form shows and hides its contents
+    // The interval and range forms enable the table, file and +/- buttons with the custom
+    // radio, show them with "more" and let + and - exclude each other.
+    if (signal == "toggled(bool)") {
+      const QString name = sender->objectName();
+      if (name == QLatin1String("customLengthRadio") || name == QLatin1String("customSizeRadio"))
+        framework += 7;
+      else if (name == QLatin1String("moreButton") && sender->parent() &&
+               sender->parent()->objectName() != QLatin1String("sensorsDock"))
+        framework += 5;
+      else if (name.startsWith(QLatin1String("addCustom")) ||
+               name.startsWith(QLatin1String("removeCustom")))
+        framework += 1;
+    }
     // The batch manager's form shows the next filter row as a plus button is checked.
     if (sender->objectName().startsWith(QLatin1String("plusFilter")) && signal == "toggled(bool)")
       ++framework;
@@ -137,7 +150,7 @@ TEST_F(ConnectionTable, ConnectionsPerSenderAndSignalEqualTheTable) {
         << sender->objectName().toStdString() << " " << signal;
     total += count;
   }
-  EXPECT_EQ(total, 612);
+  EXPECT_EQ(total, 631);
 }
 
 // Every row whose receiver is a stand-in records its call when the signal comes.
@@ -149,6 +162,20 @@ TEST_F(ConnectionTable, EachStandInRowReachesItsSlot) {
       "OnRunCalculation", "onPostponedAnalysisTimer", "OnTimeSliderMoved(unless dragged)",
       "OnPATHS_OpenResourceFolder", "OnVertZoomFactorButton", "OnNVisibleChanApplyLink",
       "OnNVisiblePointsApplyLink", "OnNVisibleChanApply", "OnNVisiblePointsApply",
+      // The interval and frequency-range managers (their own tests run them).
+      "OnOpenIntervalFile", "OnSaveIntervalFile", "OnCreateIntervalFile(false, false)",
+      "OnSetIntervalFile", "OnNIntervalsSpinValueChanged", "OnClearIntervalFile",
+      "OnNIntervalsValueChanged", "OnNIntervalsSpinEditingFinished", "OnFixedLengthRadio",
+      "OnCustomLengthRadio", "OnMoreIntervalButton", "OnAddCustomIntervalButton",
+      "OnRemoveCustomIntervalButton", "OnCreate1IntervalButton", "OnCreate10IntervalButton",
+      "OnCreateAllIntervalButton", "OnCreateTotalIntervalButton", "OnMinTime3dValueChanged",
+      "OnMaxTime3dValueChanged", "OnMinTime3dSpinEditingFinished", "OnMaxTime3dSpinEditingFinished",
+      "OnSplitterMoved", "OnNRangesValueChanged", "OnNRangesSpinEditingFinished",
+      "OnFixedSizeRadio", "OnCustomSizeRadio", "OnMoreRangeButton", "OnCreate1RangeButton",
+      "OnCreate10RangesButton", "OnCreateAllRangesButton", "OnCreateTotalRangesButton",
+      "OnMinFreq3dValueChanged", "OnMaxFreq3dValueChanged", "OnMinFreq3dSpinEditingFinished",
+      "OnMaxFreq3dSpinEditingFinished", "OnClearRangeFile", "OnOpenRangeFile", "OnSaveRangeFile",
+      "OnSetRangeFile", "OnCreateRangeFile",
       // The EEG view's trial selector and context menu.
       "OnContextDefineAsBad", "OnContextDefineAsGood", "OnCurrentTrialChanged", "OnPreviousTrial",
       "OnNextTrial", "OnShowAEM", "OnShowTrials", "OnNextParameter", "OnPreviousParameter",
@@ -172,12 +199,28 @@ TEST_F(ConnectionTable, EachStandInRowReachesItsSlot) {
       "OnChannelGroupColorMapButton", "OnGroupIntegrationCombo", "OnAutoClusterGroup",
       "OnAutoClusterAdjustClusterCheck", "OnAutoClusterAddNeighboursCheck",
       "OnAutoClusterMinNeighboursSpin", "OnContextRemoveFromGroup",
+      // The channel grouper's clicks, generation and mirroring (tests/app/docks drive them).
+      "OnCreateGroupFile", "OnSetSphericalDistance", "OnSphericalDistanceSpin",
+      "OnMirrorSensorGroup", "OnAutoClusterMinAmpSpin", "OnAutoClusterMaxAmpSpin",
+      "OnAutoClusterMinPolarAngleSpin", "OnAutoClusterMaxPolarAngleSpin",
+      "OnAutoClusterByValueMinMaxTypeCombo", "OnAutoClusterLeftRightCombo",
+      "OnAutoClusterFrontBackCombo", "OnAutoClusterSupInfCombo",
       // The graphics view's ECG editing.
       "OnInsert", "OnInsertAt50", "OnInsertAt3366", "OnInsertBox", "OnDeleteBox",
       "OnContinueToTheRight", "OnContinueToTheLeft", "OnDelete", "OnSetMissing", "OnSetActive",
       "OnHideContextMenu",
-      // The 3D viewer's camera spin boxes.
-      "OnCameraPhiSpin", "OnCameraThetaSpin", "OnCameraZoomSpin"};
+      // The sensor configuration editors (their own tests drive these).
+      "OnOpenSensorSet", "OnSaveSensorSet", "OnSetSensorSet", "OnClearSensorSet",
+      "OnNSensorsSpinValueChanged", "OnSphericalCoordinates", "OnCartesianCoordinates", "OnDegrees",
+      "OnRadians", "OnSaveSensorSetText", "OnSaveSensorSetHtml", "OnSaveSensorSetAs",
+      "OnMagnetoMeter", "OnGradioMeter",
+      // The 3D viewer's camera spin boxes and its menu choices (through the study dialog).
+      "OnCameraPhiSpin", "OnCameraThetaSpin", "OnCameraZoomSpin", "OnHeadModelStandard",
+      "OnHeadModelBrain", "OnHeadModelBrainSmoothed", "OnHeadModelHeadWithNeck",
+      "OnBrainWithCerebellum", "OnHeadModelBrainWithCBSmoothed", "OnAreasWithContour",
+      "OnSmoothTransitions", "OnAreasWithoutContour", "OnColouredWireframe", "OnWireframe",
+      "OnColormapJet", "OnColormapGalaxy", "OnColormapSahara", "OnColormapHot", "OnColormapCool",
+      "OnColormapBone", "OnColormapGray", "OnColormapSignificance"};
   int reached = 0;
   for (std::size_t row = 0; row < table.size(); ++row) {
     const auto& wired = window->wiredConnections[static_cast<qsizetype>(row)];
@@ -196,7 +239,7 @@ TEST_F(ConnectionTable, EachStandInRowReachesItsSlot) {
                        << calls().join(QLatin1String("; ")).toStdString();
     ++reached;
   }
-  EXPECT_GT(reached, 200); // fewer as components replace their stand-ins
+  EXPECT_GT(reached, 150); // fewer as components replace their stand-ins
 }
 
 TEST_F(ConnectionTable, MainWindowRowsReachTheirSlotsWithTheSignalsArguments) {
@@ -214,20 +257,25 @@ TEST_F(ConnectionTable, MainWindowRowsReachTheirSlotsWithTheSignalsArguments) {
 }
 
 TEST_F(ConnectionTable, OneSignalSeveralSlotsRunInTableOrder) {
+  // The count spin box's two rows: the empty one first, then the one that keeps the count.
+  const auto rows = connectionTable();
+  std::vector<std::string> countSlots;
+  for (const ConnectionRow& row : rows)
+    if (std::string(row.sender) == "QVornaIntervalMan->NIntervalSpin" &&
+        std::string(row.signal).rfind("valueChanged", 0) == 0)
+      countSlots.push_back(row.slot);
+  EXPECT_EQ(countSlots,
+            (std::vector<std::string>{"OnNIntervalsSpinValueChanged", "OnNIntervalsValueChanged"}));
   QVornaDockWidgets::QVornaIntervalManager* intervals = window->QVornaIntervalMan;
-  intervals->NIntervalSpin->setValue(intervals->NIntervalSpin->value() + 1);
-  const int count = intervals->NIntervalSpin->value();
-  EXPECT_EQ(
-      calls(),
-      (QStringList{
-          QStringLiteral("QVornaIntervalManager::OnNIntervalsSpinValueChanged(%1)").arg(count),
-          QStringLiteral("QVornaIntervalManager::OnNIntervalsValueChanged(%1)").arg(count)}));
+  intervals->NIntervalSpin->setValue(intervals->NIntervalSpin->value() - 1);
+  EXPECT_EQ(intervals->NIntervals, intervals->NIntervalSpin->value());
 
+  // The grouper's generation pair (OnCreateGroupFile, then the empty OnAutoGroups) is driven by
+  // tests/app/docks.
   QVornaWidgets::standInCalls().clear();
   window->actionAutoGroups->setEnabled(true);
   window->actionAutoGroups->trigger();
-  // The second slot of the row pair, OnAutoGroups, has an empty body.
-  EXPECT_EQ(calls(), (QStringList{QStringLiteral("QVornaChannelGrouper::OnCreateGroupFile")}));
+  EXPECT_TRUE(calls().isEmpty());
 
   // The 3D view's snapshot: the main window's slot is connected first, so it runs first.
   const auto table = connectionTable();
@@ -257,11 +305,19 @@ TEST_F(ConnectionTable, ArgumentsFollowTheSlotsDefaults) {
             QStringList{QStringLiteral("/data/s01.bdf")});
   window->QVNavigator->actionAdjustAmpBoth->trigger();
   EXPECT_EQ(window->QVNavigator->amplitudeAdjustments, QList<int>{-1});
-  QVornaWidgets::standInCalls().clear();
+  // Creating the intervals from the menu builds the list anew (Update false).
+  QVornaDockWidgets::QVornaIntervalManager* intervals = window->QVornaIntervalMan;
+  auto* ds = new vornaData::vornaDataSet();
+  auto* trace = new vornaData::vornaDataTrace();
+  trace->Data = arma::vec(125, arma::fill::zeros);
+  ds->dataTraces.push_back(trace);
+  window->doc->dataSets.append(ds);
+  intervals->UpdatesBlocked = false;
+  intervals->NIntervalSpin->setValue(10);
+  intervals->DefIntervals.clear();
   window->actionAutoIntervals->setEnabled(true);
   window->actionAutoIntervals->trigger();
-  EXPECT_EQ(calls(), QStringList{QStringLiteral(
-                         "QVornaIntervalManager::OnCreateIntervalFile(false, false)")});
+  EXPECT_EQ(intervals->DefIntervals.size(), 10u);
   // The batch run has no analysis-type override: an empty batch list refuses the start.
   EXPECT_FALSE(window->analysisTypeOverridden);
 }

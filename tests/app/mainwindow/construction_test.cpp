@@ -347,7 +347,7 @@ TEST_F(Construction, StudyLogViewerIsABareTextPaneWhileTheTextEditorKeepsItsBars
     EXPECT_TRUE(bar->isHidden()) << bar->objectName().toStdString();
   for (QWidget* bar : bars(window->textEditor))
     EXPECT_FALSE(bar->isHidden()) << bar->objectName().toStdString();
-  EXPECT_FALSE(window->studyLogViewer->editor->isHidden());
+  EXPECT_FALSE(window->studyLogViewer->textEdit->isHidden());
 }
 
 TEST_F(Construction, StatusLabelMenusPopUpAtTheirButtons) {

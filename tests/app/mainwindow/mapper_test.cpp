@@ -8,10 +8,12 @@
 #include "docks/qvornaintervalmanager.h"
 #include "docks/qvornanavigator.h"
 #include "shell/applicationsettings.h"
+#include "shell/userdialogs.h"
 #include "viewer3d/qvornaglviewer.h"
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QFileInfo>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QRadioButton>
@@ -119,11 +121,11 @@ protected:
 TEST_F(Mapper, ActivatingComputesTheMapAndDisablesTheTimeWindowControls) {
   window->toolActivateMapper();
   EXPECT_EQ(window->glViewer->operations,
-            (QStringList{"updateHeadCover", "prepareMapping", "interpolateScalpPotential",
+            (QStringList{"prepareMapping", "updateHeadCover", "interpolateScalpPotential",
                          "updateLegend"}));
-  EXPECT_FALSE(window->glViewer->busy);
+  EXPECT_FALSE(window->glViewer->m_preparingMapping);
   EXPECT_TRUE(window->glViewer->interpolationRequested);
-  EXPECT_TRUE(window->glViewer->legendUpdateRequested);
+  EXPECT_TRUE(window->glViewer->m_legendDirty);
   QWidget* nav = window->navigator;
   for (const char* name :
        {"MinTimeLabel", "MinTimeSpin", "MinTimeCaption", "MinTimeLine", "MaxTimeLine",
@@ -236,10 +238,16 @@ TEST_F(Mapper, HeadModelsLoadAndSaveThroughTheViewer) {
   ApplicationSettings settings;
   settings.resourcePath = QStringLiteral("/res/vorna2dUtil/");
   window->applicationSettings = &settings;
+  // The default model file does not exist here: the built-in head stays, without a box.
+  QStringList boxes;
+  const auto previousBoxes = QVornaUi::setResponder(
+      [&](QMessageBox::Icon, const QString&, const QString& text, QMessageBox::StandardButtons) {
+        boxes << text;
+        return QMessageBox::Ok;
+      });
   window->glViewer->operations.clear();
   window->loadDefaultHeadModel();
-  EXPECT_EQ(window->glViewer->operations,
-            QStringList{QStringLiteral("readHeadModel /res/vorna2dUtil/Models/QVornaHead.qmd")});
+  EXPECT_TRUE(window->glViewer->operations.isEmpty());
 
   QStringList folders;
   QString answer;
@@ -257,14 +265,27 @@ TEST_F(Mapper, HeadModelsLoadAndSaveThroughTheViewer) {
   window->OnSaveHeadModel(); // cancelled
   window->OnLoadHeadModel();
   EXPECT_TRUE(window->glViewer->operations.isEmpty());
-  answer = QStringLiteral("/tmp/head.qmd");
+  answer = QString::fromStdString(vornaTest::scratchFile("mapper", "head.qmd").string());
   window->OnSaveHeadModel();
   window->OnLoadHeadModel();
-  EXPECT_EQ(window->glViewer->operations,
-            (QStringList{"writeHeadModel /tmp/head.qmd", "loadHeadModel /tmp/head.qmd"}));
+  EXPECT_EQ(window->glViewer->operations.mid(0, 2),
+            (QStringList{"writeHeadModel " + answer, "loadHeadModel " + answer}));
+  EXPECT_EQ(QFileInfo(answer).size(), 2304048);
+  EXPECT_TRUE(boxes.isEmpty());
   EXPECT_EQ(folders.value(0), QStringLiteral("/res/vorna2dUtil/Models"));
+  // An installed default model is read.
+  settings.resourcePath = QFileInfo(answer).absolutePath() + QStringLiteral("/res/");
+  QDir().mkpath(settings.resourcePath + QStringLiteral("Models"));
+  QFile::remove(settings.resourcePath + QStringLiteral("Models/QVornaHead.qmd"));
+  ASSERT_TRUE(QFile::copy(answer, settings.resourcePath + QStringLiteral("Models/QVornaHead.qmd")));
+  window->glViewer->operations.clear();
+  window->loadDefaultHeadModel();
+  EXPECT_EQ(window->glViewer->operations,
+            QStringList{"readHeadModel " + settings.resourcePath + "Models/QVornaHead.qmd"});
+  EXPECT_TRUE(boxes.isEmpty());
   QVornaUi::setSaveFileResponder(previousSave);
   QVornaUi::setFileResponder(previousOpen);
+  QVornaUi::setResponder(previousBoxes);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // the ERP/ERF display reset empties the views.
 #include "dialogs/qvornaeditaemdialog.h"
 #include "docks/qvornadatabasesignallist.h"
+#include "docks/qvornafrequencymanager.h"
 #include "docks/qvornaintervalmanager.h"
 #include "docks/qvornalogger.h"
 #include "docks/qvornanavigator.h"
@@ -835,9 +836,10 @@ TEST_F(MainWindowAnalysis, ErpErfResetEmptiesTheDataButKeepsTheRunsCounters) {
   navigator->dataSetPens.append(new QPen(Qt::red));
   navigator->dataSetNames << QStringLiteral("s01");
   navigator->dataSetPenStyles << 1;
-  window->QVornaIntervalMan->intervals = {{0, 10}};
-  window->QVornaIntervalMan->customIntervals = {{5, 6}};
-  window->glViewer->sensorConfigurationSet = true;
+  window->QVornaIntervalMan->DefIntervals = {{1, 10}};
+  window->QVornaIntervalMan->VisibleIntervals->push_back({5, 6});
+  window->QVFrequencyEditor->DefRanges = {{2, 3}};
+  window->glViewer->m_sensorsValid = true;
   window->glViewer->sensorCount = 64;
   window->QVornaDBSignalList->ui.signalList->addItem(QStringLiteral("signal"));
   window->editUndoStack->push(new QUndoCommand(QStringLiteral("edit")));
@@ -870,10 +872,13 @@ TEST_F(MainWindowAnalysis, ErpErfResetEmptiesTheDataButKeepsTheRunsCounters) {
   EXPECT_TRUE(navigator->dataSetPens.isEmpty());
   EXPECT_TRUE(navigator->dataSetNames.isEmpty());
   EXPECT_TRUE(navigator->dataSetPenStyles.isEmpty());
-  EXPECT_TRUE(window->QVornaIntervalMan->intervals.isEmpty());
-  EXPECT_TRUE(window->QVornaIntervalMan->customIntervals.isEmpty());
-  EXPECT_FALSE(window->QVornaIntervalMan->updatesBlocked);
-  EXPECT_FALSE(window->glViewer->sensorConfigurationSet);
+  EXPECT_TRUE(window->QVornaIntervalMan->DefIntervals.empty());
+  EXPECT_TRUE(window->QVornaIntervalMan->VisibleIntervals->empty());
+  EXPECT_FALSE(window->QVornaIntervalMan->UpdatesBlocked);
+  // The range model is released with the interval model.
+  EXPECT_TRUE(window->QVFrequencyEditor->DefRanges.empty());
+  EXPECT_FALSE(window->QVFrequencyEditor->UpdatesBlocked);
+  EXPECT_FALSE(window->glViewer->m_sensorsValid);
   EXPECT_EQ(window->glViewer->sensorCount, 0);
   EXPECT_EQ(window->glViewer->mainWindow.data(), window.get());
   EXPECT_EQ(window->QVornaDBSignalList->ui.signalList->count(), 0);

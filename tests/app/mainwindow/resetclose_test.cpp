@@ -146,8 +146,8 @@ TEST(WorkspaceReset, EmptiesTheViewsDocksQueueAndTheThreadsCopies) {
   navigator->dataSetNames = {QStringLiteral("set 1")};
   navigator->dataSetColors = {Qt::red};
   navigator->secondDataSetColors = {Qt::blue};
-  window->QVornaIntervalMan->intervals = {{0, 10}};
-  window->QVornaIntervalMan->customIntervals = {{5, 8}};
+  window->QVornaIntervalMan->DefIntervals = {{1, 10}};
+  window->QVornaIntervalMan->VisibleIntervals->push_back({5, 8});
   window->QVornaDBSignalList->ui.yList->addItem(QStringLiteral("column"));
   window->QVornaDBSignalList->ui.sourceTableCombo->addItem(QStringLiteral("table"));
   auto* eeg = window->eegView.data();
@@ -170,9 +170,9 @@ TEST(WorkspaceReset, EmptiesTheViewsDocksQueueAndTheThreadsCopies) {
   const int refreshes = graphics->sceneRefreshes;
   auto* viewer = window->glViewer.data();
   viewer->sensorFilePath = QStringLiteral("/study/cap.vcfg");
-  viewer->sensorConfigurationSet = true;
+  viewer->m_sensorsValid = true;
   viewer->sensorCount = 64;
-  viewer->sensorVertices = {1, 2};
+  viewer->m_sensorVertexList = {{1}, {2}};
 
   ASSERT_TRUE(window->NewVorna(true));
   EXPECT_EQ(window->analysisThread.studyDefinition.EDA_DecompositionStatus, defaultDecomposition);
@@ -184,9 +184,9 @@ TEST(WorkspaceReset, EmptiesTheViewsDocksQueueAndTheThreadsCopies) {
   EXPECT_TRUE(navigator->dataSetNames.isEmpty());
   EXPECT_TRUE(navigator->dataSetColors.isEmpty());
   EXPECT_EQ(navigator->secondDataSetColors.size(), 1); // the second colours stay
-  EXPECT_TRUE(window->QVornaIntervalMan->intervals.isEmpty());
-  EXPECT_TRUE(window->QVornaIntervalMan->customIntervals.isEmpty());
-  EXPECT_FALSE(window->QVornaIntervalMan->updatesBlocked);
+  EXPECT_TRUE(window->QVornaIntervalMan->DefIntervals.empty());
+  EXPECT_TRUE(window->QVornaIntervalMan->VisibleIntervals->empty());
+  EXPECT_FALSE(window->QVornaIntervalMan->UpdatesBlocked);
   EXPECT_EQ(window->QVornaDBSignalList->ui.yList->count(), 0);
   EXPECT_EQ(window->QVornaDBSignalList->ui.sourceTableCombo->count(), 0);
   EXPECT_FALSE(eeg->hasData || eeg->channelZoom || eeg->panelDragEnabled);
@@ -217,9 +217,9 @@ TEST(WorkspaceReset, EmptiesTheViewsDocksQueueAndTheThreadsCopies) {
   item->setText(QStringLiteral("b"));
   EXPECT_EQ(properties->lastChangedItem, item);
   EXPECT_TRUE(viewer->sensorFilePath.isEmpty());
-  EXPECT_FALSE(viewer->sensorConfigurationSet);
+  EXPECT_FALSE(viewer->m_sensorsValid);
   EXPECT_EQ(viewer->sensorCount, 0);
-  EXPECT_TRUE(viewer->sensorVertices.isEmpty());
+  EXPECT_TRUE(viewer->m_sensorVertexList.empty());
   EXPECT_EQ(viewer->mainWindow.data(), window.get()); // handed back after the views reset
 }
 
@@ -295,14 +295,14 @@ TEST(CloseWindow, AcceptedCloseWritesTheWindowStateAndTheApplicationSettings) {
   ASSERT_GE(history, 0);
   ASSERT_LT(history, 8);
   window->eegView->fullRedraw = true;
-  window->QVornaIntervalMan->updatesBlocked = false;
+  window->QVornaIntervalMan->UpdatesBlocked = false;
   vornaTest::BoxAnswers answers(QMessageBox::Ok);
   QCloseEvent event;
   QCoreApplication::sendEvent(window.get(), &event);
   EXPECT_TRUE(event.isAccepted());
   EXPECT_TRUE(answers.texts.isEmpty());
   EXPECT_FALSE(window->eegView->fullRedraw);
-  EXPECT_TRUE(window->QVornaIntervalMan->updatesBlocked);
+  EXPECT_TRUE(window->QVornaIntervalMan->UpdatesBlocked);
   EXPECT_TRUE(window->glViewer->mainWindow.isNull());
   QSettings store(QString::fromLatin1(kSettingsOrganisation),
                   QString::fromLatin1(kSettingsApplication));

@@ -377,7 +377,7 @@ TEST_F(ReadDefinition, EditOpensTheBuiltInEditorAtTheKey) {
   EXPECT_FALSE(window->ReadDef());
   EXPECT_TRUE(window->textEditor->isVisible());
   EXPECT_EQ(window->textEditor->currentFile, path);
-  EXPECT_EQ(window->textEditor->editor->textCursor().selectedText(), field.key);
+  EXPECT_EQ(window->textEditor->textEdit->textCursor().selectedText(), field.key);
   window->textEditor->close();
 }
 

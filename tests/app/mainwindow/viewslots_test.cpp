@@ -114,12 +114,12 @@ TEST_F(ViewSlots, CoverBySensorDistanceSwitchesItsControlsAndRecomputesTheCover)
   }
   for (const bool enable : {false, true}) {
     window->glViewer->operations.clear();
-    window->glViewer->headColourUpdate = false;
+    window->glViewer->m_headColorsDirty = false;
     window->OnFormatCoverBySensorDistance(enable);
     for (QWidget* control : controls)
       EXPECT_EQ(control->isEnabled(), enable) << control->objectName().toStdString();
     EXPECT_EQ(viewerOperations(), QStringList{QStringLiteral("updateHeadCover")});
-    EXPECT_TRUE(window->glViewer->headColourUpdate);
+    EXPECT_TRUE(window->glViewer->m_headColorsDirty);
   }
 }
 

@@ -1,5 +1,6 @@
 // The 3D viewer without a GL context: the camera model against lookAt/perspective/ortho computed
 // independently, presets, wheel zoom, the projected view, the trackball, the slots and the form.
+#include "dialogs/qvornaconfigurestudydialog.h"
 #include "docks/qvornamapper.h"
 #include "mainwindow/qvornamain.h"
 #include "viewer3d/qvornaglviewer.h"
@@ -7,8 +8,10 @@
 #include "vornamainwindowtest.h"
 
 #include <QtGui/QWheelEvent>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QDoubleSpinBox>
 #include <QtWidgets/QProgressBar>
+#include <QtWidgets/QSpinBox>
 #include <QtWidgets/QToolButton>
 
 #include <cmath>
@@ -239,17 +242,65 @@ TEST(GLViewer, SlotsClampLightsAndKeepTheChoices) {
     EXPECT_FLOAT_EQ(viewer.m_diffuseLight, row.kept);
     EXPECT_FLOAT_EQ(viewer.m_specularLight, row.kept);
   }
-  viewer.OnColormapSignificance();
-  EXPECT_EQ(viewer.m_colormap, 7);
+  // The choices belong to the study dialog: without it they change nothing.
   viewer.OnWireframe();
-  EXPECT_EQ(viewer.m_renderType, 4);
+  viewer.OnColormapSignificance();
+  EXPECT_EQ(viewer.m_renderType, 0);
+  EXPECT_EQ(viewer.m_colormap, 0);
   EXPECT_EQ(viewer.helpText(), QStringLiteral("<h2>VORNA (Qt version) \"mapper\"</h2>"));
   // No context yet: nothing is renderable and the head waits for the first initialisation.
   EXPECT_FALSE(viewer.isRenderable());
   viewer.resetHeadVertices();
-  EXPECT_EQ(viewer.m_meshVertices.size(), 16002u * 3);
+  EXPECT_EQ(viewer.m_meshVertices.size(), 16002u);
   EXPECT_EQ(viewer.m_meshIndices.size(), 96000u);
   EXPECT_FALSE(viewer.m_headMesh.vbo.isCreated());
+}
+
+TEST_F(GLViewerWindow, MenuChoicesGoThroughTheStudyDialog) {
+  QVornaDialogs::QVornaConfigureStudyDialog& dialog = *window->configureStudyDialog;
+  // One action of each row family reaches the viewer through the main window's connections.
+  for (QAction* action : {window->actionColormapSignificance, window->actionSmoothTransitions,
+                          window->actionHeadModelBrain})
+    action->setEnabled(true);
+  window->actionColormapSignificance->trigger();
+  EXPECT_EQ(viewer().m_colormap, 7);
+  EXPECT_EQ(dialog.colormapButton->currentIndex(), 7);
+  EXPECT_EQ(dialog.activeColorMap, 7);
+  // The render type loads the number of colours that goes with it.
+  dialog.nColors = 12;
+  dialog.nColorsSmooth = 200;
+  window->actionSmoothTransitions->trigger();
+  EXPECT_EQ(viewer().m_renderType, 1);
+  EXPECT_EQ(dialog.ncolorEdit->value(), 200);
+  viewer().OnWireframe();
+  EXPECT_EQ(viewer().m_renderType, 4);
+  EXPECT_EQ(dialog.ncolorEdit->value(), 12);
+  dialog.OnVIEWAVERAGESetRenderType(9);
+  EXPECT_EQ(viewer().m_renderType, 4);
+  EXPECT_EQ(dialog.renderTypeCombo->currentIndex(), 4);
+  // A model that is not installed leaves the head as it is.
+  window->actionHeadModelBrain->trigger();
+  EXPECT_EQ(dialog.renderModelCombo->currentIndex(), 1);
+  // The light spins reach the viewer's lights.
+  dialog.LightDiffuseSpin->setValue(0.25);
+  EXPECT_FLOAT_EQ(viewer().m_diffuseLight, 0.25f);
+  dialog.LightAmbientSpin->setValue(0.5);
+  EXPECT_FLOAT_EQ(viewer().m_ambientLight, 0.5f);
+  dialog.LightSpecularSpin->setValue(0.35);
+  EXPECT_FLOAT_EQ(viewer().m_specularLight, 0.35f);
+}
+
+TEST_F(GLViewerWindow, FieldOfViewUpToNinetyComesFromTheDialogSpin) {
+  QVornaDialogs::QVornaConfigureStudyDialog& dialog = *window->configureStudyDialog;
+  EXPECT_EQ(dialog.cameraFieldOfViewSpin->minimum(), 1.0);
+  EXPECT_EQ(dialog.cameraFieldOfViewSpin->maximum(), 90.0);
+  EXPECT_EQ(dialog.cameraFieldOfViewSpin->value(), 4.8);
+  // From elsewhere only the spin box moves; its own change reaches the viewer.
+  dialog.OnVIEWAVERAGEFieldOfViewValueChanged(90.0);
+  EXPECT_EQ(dialog.cameraFieldOfViewSpin->value(), 90.0);
+  EXPECT_EQ(dialog.fieldOfViewApplied, 1);
+  EXPECT_FLOAT_EQ(viewer().m_fieldOfView, 90.0f);
+  EXPECT_FLOAT_EQ(cameraModel(viewer().cameraInput()).perspectiveAngle, 90.0f);
 }
 
 TEST(GLViewer, CameraSpinSlotsIgnoreTheirOwnWrites) {

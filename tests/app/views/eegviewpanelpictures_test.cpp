@@ -178,7 +178,7 @@ TEST_F(StepPanel, GlobalPowerIsNeverMirroredAndStartsAtItsOwnMinimum) {
 
 TEST_F(StepPanel, CustomIntervalsAreSegmentsInsideThePanel) {
   intervals.customLengthRadio->setChecked(true);
-  intervals.customIntervals = {{-100, 1000}, {-300, -50}, {101, 201}};
+  intervals.DefIntervals = {{-100, 1000}, {-300, -50}, {101, 201}};
   settings.dataSets[0]->dataTraces[0]->ViewMat = {2, 5, 7};
   settings.stepCount = 3;
   settings.stepLength = 1;

@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -130,6 +131,88 @@ TEST_F(GLViewer, ANewContextRaisesTheSerialAndRebuilds) {
   viewer->setParent(mapper.get());
 }
 
+TEST_F(GLViewer, ColourTextureHoldsTheTableAsBytes) {
+  viewer->makeCurrent();
+  ASSERT_NE(viewer->m_colormapTexture, nullptr);
+  EXPECT_EQ(viewer->m_colormapTexture->width(), 8000);
+  std::vector<unsigned char> bytes(24000 + 16, 0xAB);
+  viewer->m_colormapTexture->bind(0);
+  viewer->glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  viewer->glGetTexImage(GL_TEXTURE_1D, 0, GL_RGB, GL_UNSIGNED_BYTE, bytes.data());
+  viewer->m_colormapTexture->release(0);
+  viewer->doneCurrent();
+  EXPECT_EQ(bytes[24000], 0xAB); // nothing beyond 24000 bytes
+  int differing = 0;
+  for (int map = 0; map < 8; ++map)
+    for (int i = 0; i < 1000; ++i) {
+      const auto rgb = QVornaPlot::colormapEntry(map, i);
+      for (int c = 0; c < 3; ++c)
+        differing += bytes[size_t((map * 1000 + i) * 3 + c)] !=
+                     static_cast<unsigned char>(rgb[size_t(c)] * 255.0f);
+    }
+  EXPECT_EQ(differing, 0);
+}
+
+// While an export renders, the setters change their values but schedule no repaint.
+TEST_F(GLViewer, ExportingSettersScheduleNoRepaint) {
+  QTest::qWait(100);
+  int frames = 0;
+  const auto counting =
+      QObject::connect(viewer, &QOpenGLWidget::frameSwapped, [&frames] { ++frames; });
+  viewer->m_offscreenRendering = true;
+  viewer->setAmbientLight(0.4);
+  viewer->OnCameraThetaSpin(30);
+  viewer->OnCameraZoomSpin(4);
+  QTest::qWait(200);
+  EXPECT_EQ(frames, 0);
+  EXPECT_FLOAT_EQ(viewer->m_ambientLight, 0.4f);
+  viewer->m_offscreenRendering = false;
+  viewer->setAmbientLight(0.2);
+  QTest::qWait(200);
+  EXPECT_GT(frames, 0);
+  QObject::disconnect(counting);
+}
+
+// The head draws in its material colour until colours were uploaded in this very context; each
+// (context, object, program, colour use) gets one vertex array; without navigator or study
+// dialog the range is 0 .. 1 and the band count 16 (1000 for smooth transitions).
+TEST_F(GLViewer, HeadColoursCountOnlyFromThisContext) {
+  const QImage plain = picture();
+  EXPECT_TRUE(viewer->m_lastHeadUniformColor);
+  EXPECT_EQ(viewer->m_vaoCache.size(), 1);
+  viewer->makeCurrent();
+  std::vector<float> colours(size_t(16002) * 4, 0.0f);
+  for (size_t v = 0; v < 16002; ++v) {
+    colours[v * 4] = float(v % 100) / 100.0f; // phi
+    colours[v * 4 + 1] = 1.0f;                // weight
+  }
+  if (!viewer->m_headColorVbo.isCreated())
+    viewer->m_headColorVbo.create();
+  viewer->m_headColorVbo.bind();
+  viewer->m_headColorVbo.allocate(colours.data(), int(colours.size() * sizeof(float)));
+  viewer->m_headColorVbo.release();
+  viewer->doneCurrent();
+  viewer->m_headHasColors = true;
+  viewer->colorUploadSerial = viewer->ctxSerial - 1; // an upload of an earlier context
+  const QImage stale = picture();
+  EXPECT_TRUE(viewer->m_lastHeadUniformColor);
+  EXPECT_EQ(stale, plain);
+  viewer->colorUploadSerial = viewer->ctxSerial;
+  const QImage coloured = picture();
+  EXPECT_FALSE(viewer->m_lastHeadUniformColor);
+  EXPECT_NE(coloured, plain);
+  EXPECT_EQ(viewer->m_vaoCache.size(), 2);
+  EXPECT_EQ(viewer->m_lastPhiMin, 0.0f);
+  EXPECT_EQ(viewer->m_lastPhiMax, 1.0f);
+  EXPECT_EQ(viewer->m_lastNColors, 16);
+  viewer->m_renderType = 1;
+  picture();
+  EXPECT_EQ(viewer->m_lastNColors, 1000);
+  EXPECT_EQ(viewer->m_vaoCache.size(), 2);
+  viewer->m_renderType = 0;
+  viewer->m_headHasColors = false;
+}
+
 // Draws a full-screen quad of constant (phi, w) with the lit program into a small framebuffer,
 // with the light reduced to its ambient part so the base colour shows unchanged.
 class ColourMapping : public GLViewer {
@@ -235,7 +318,7 @@ TEST_F(GLViewer, MapperShowsTheShadedHeadAndTurnsIt) {
   left.save(QStringLiteral(VORNA_SCREENSHOT_DIR "/mapper_left.png"));
   ASSERT_FALSE(left.isNull());
   const int w = left.width(), h = left.height();
-  // Without a main window the zoom is 1: the head fills the widget.
+  // Without a main window the zoom slot's last value (10) frames the whole head.
   const QColor centre = left.pixelColor(w / 2, h / 2);
   EXPECT_NE(centre, QColor(Qt::white));
   // Shaded, not flat: the lit side is brighter than the rim.

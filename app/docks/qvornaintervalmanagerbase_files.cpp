@@ -1,0 +1,171 @@
+// Interval and range files: plain text of whitespace-separated integer pairs, read into the table
+// and taken over as the defined windows; Set and Clear apply the table as it stands.
+#include "docks/qvornaintervalmanagerbase.h"
+
+#include "docks/qvornanavigator.h"
+#include "mainwindow/qvornamain.h"
+#include "shell/applicationsettings.h"
+#include "shell/userdialogs.h"
+#include "views/qvornaeegview.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTextStream>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QTableWidget>
+
+#include <optional>
+
+namespace QVornaDockWidgets {
+
+namespace {
+constexpr int RowHeight = 17;
+
+// A whole number as the files write it: decimal (leading zeros included), 0x hexadecimal or 0b
+// binary, with an optional sign.
+std::optional<long long> fileNumber(const QString& token) {
+  QString body = token;
+  bool negative = false;
+  if (body.startsWith(QLatin1Char('+')) || body.startsWith(QLatin1Char('-'))) {
+    negative = body.startsWith(QLatin1Char('-'));
+    body.remove(0, 1);
+  }
+  int base = 10;
+  if (body.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
+    base = 16;
+    body.remove(0, 2);
+  } else if (body.startsWith(QLatin1String("0b"), Qt::CaseInsensitive)) {
+    base = 2;
+    body.remove(0, 2);
+  }
+  if (body.isEmpty() || body.startsWith(QLatin1Char('+')) || body.startsWith(QLatin1Char('-')))
+    return std::nullopt;
+  bool ok = false;
+  const long long value = body.toLongLong(&ok, base);
+  if (!ok)
+    return std::nullopt;
+  return negative ? -value : value;
+}
+} // namespace
+
+void QVornaSpanManager::setFile() {
+  if (updatesBlocked || !form.table)
+    return;
+  QTableWidget& table = *form.table;
+  defSpans.clear();
+  QList<int> rows; // the table rows the windows come from
+  for (int r = 0; r < table.rowCount(); ++r) {
+    const QTableWidgetItem* c0 = table.item(r, 0);
+    const QTableWidgetItem* c1 = table.item(r, 1);
+    if (!c0 || !c1 || !table.item(r, 2) || c0->text().isEmpty() || c1->text().isEmpty())
+      continue;
+    defSpans.push_back({c0->text().toInt(), c1->text().toInt()});
+    rows << r;
+  }
+  colorVec->clear();
+  table.setRowCount(int(defSpans.size()));
+  for (int r = 0; r < int(defSpans.size()); ++r) {
+    for (int c = 0; c < 2; ++c) {
+      const QString text =
+          QString::number(c == 0 ? defSpans[size_t(r)].begin : defSpans[size_t(r)].end);
+      if (QTableWidgetItem* item = table.item(r, c))
+        item->setText(text);
+      else
+        table.setItem(r, c, new QTableWidgetItem(text));
+    }
+    if (const QTableWidgetItem* colour = table.item(r, 2)) {
+      colorVec->append(colour->background());
+    } else {
+      const QBrush brush(QColor::fromRgbF(0.85F, 0.85F, 0.85F), Qt::SolidPattern);
+      auto* cell = new QTableWidgetItem(QString());
+      cell->setBackground(brush);
+      table.setItem(r, 2, cell);
+      colorVec->append(brush);
+    }
+    table.setRowHeight(r, RowHeight);
+  }
+  if (links.navigator)
+    links.navigator->updateViewScales();
+  if (hasDataSets() && links.eegView && !links.eegView->channelAxes.isEmpty())
+    resetAxesRects(firstDataSetTraceCount());
+  // Custom windows are what the data sets' view matrices follow.
+  if (form.customRadio && form.customRadio->isChecked() && hasDataSets())
+    applyCustomViewMatrices();
+  refreshEegView();
+  rebuildItems();
+}
+
+void QVornaSpanManager::clearFile() {
+  if (form.table)
+    form.table->setRowCount(0);
+  setFile();
+}
+
+void QVornaSpanManager::openFile() {
+  QString folder;
+  if (links.mainWindow && links.mainWindow->applicationSettings)
+    folder = QDir(links.mainWindow->applicationSettings->resourcePath).filePath(kind.fileFolder);
+  const QString path = QVornaUi::chooseOpenFile(nullptr, kind.fileCaption, folder, QString());
+  if (path.isEmpty())
+    return;
+  readFile(path);
+}
+
+bool QVornaSpanManager::readFile(const QString& path) {
+  if (updatesBlocked) // the window is being reset or read: nothing may change the windows
+    return false;
+  const QString title = QStringLiteral("VORNA (Qt version):");
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    QVornaUi::showMessage(this, QMessageBox::Warning, title,
+                          kind.fileError.arg(path, file.errorString()));
+    return false;
+  }
+  const QStringList tokens = QTextStream(&file).readAll().split(
+      QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+  file.close();
+  // The whole file is checked first: a file with a word in it leaves the table as it was.
+  QList<long long> numbers;
+  for (const QString& token : tokens) {
+    const std::optional<long long> number = fileNumber(token);
+    if (!number) {
+      QVornaUi::showMessage(
+          this, QMessageBox::Warning, title,
+          tr("%1:\n\"%2\" is not a whole number; the file is not read.").arg(path, token));
+      return false;
+    }
+    numbers << *number;
+  }
+  // Window limits are points of the strip: 1 ... its point count.
+  const long long bound = pointCount;
+  defSpans.clear();
+  QStringList labels;
+  for (qsizetype i = 0; i + 1 < numbers.size(); i += 2) {
+    const long long a = numbers[i];
+    const long long b = numbers[i + 1];
+    if (a < 1 || a > bound || b < 1 || b > bound)
+      continue;
+    defSpans.push_back({int(a), int(b)});
+    labels << QString::number(defSpans.size());
+  }
+  colorVec->clear();
+  if (QTableWidget* table = form.table) {
+    table->clearContents();
+    table->setRowCount(int(defSpans.size()));
+    table->setVerticalHeaderLabels(labels);
+    for (int r = 0; r < int(defSpans.size()); ++r) {
+      table->setItem(r, 0, new QTableWidgetItem(QString::number(defSpans[size_t(r)].begin)));
+      table->setItem(r, 1, new QTableWidgetItem(QString::number(defSpans[size_t(r)].end)));
+      auto* cell = new QTableWidgetItem(QString());
+      cell->setBackground(QBrush(QColor::fromRgbF(0.7F, 0.7F, 0.7F), Qt::SolidPattern));
+      table->setItem(r, 2, cell);
+      table->setRowHeight(r, RowHeight);
+    }
+  }
+  setFile();
+  refreshEegView();
+  return true;
+}
+
+} // namespace QVornaDockWidgets

@@ -1,0 +1,433 @@
+// The shared model side of the interval and frequency-range managers: windows from the 3-D range
+// and the count, the table, the rectangle items, the bound spin boxes and the count controls.
+#include "docks/qvornaintervalmanagerbase.h"
+
+#include "docks/qvornaintervalrectitem.h"
+#include "docks/qvornanavigator.h"
+#include "document/qvornadoc.h"
+#include "shell/userdialogs.h"
+#include "viewer3d/qvornaglviewer.h"
+#include "views/qvornaeegview.h"
+
+#include <QtCore/QTimer>
+#include <QtWidgets/QGraphicsScene>
+#include <QtWidgets/QGraphicsSimpleTextItem>
+#include <QtWidgets/QGraphicsView>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QSpinBox>
+#include <QtWidgets/QTableWidget>
+
+#include <cmath>
+
+namespace QVornaDockWidgets {
+
+namespace {
+constexpr int RowHeight = 17;
+
+// Clears the EEG view's automatic geometry pass while the windows are recomputed; restores the
+// previous state (or sets it, with `setAfterwards`) when it goes.
+class GeometryPause {
+public:
+  GeometryPause(QVornaMainWindow::QVornaEEGView* eegView, bool setWhenDone)
+      : view(eegView), setAfterwards(setWhenDone) {
+    if (view) {
+      saved = view->axesGeometryEnabled;
+      view->axesGeometryEnabled = false;
+    }
+  }
+  ~GeometryPause() {
+    if (view)
+      view->axesGeometryEnabled = setAfterwards ? true : saved;
+  }
+  GeometryPause(const GeometryPause&) = delete;
+  GeometryPause& operator=(const GeometryPause&) = delete;
+
+private:
+  QVornaMainWindow::QVornaEEGView* view;
+  bool setAfterwards;
+  bool saved = true;
+};
+
+int cellInt(const QTableWidgetItem* item) {
+  return item ? item->text().toInt() : 0; // not a number: 0
+}
+} // namespace
+
+QBrush QVornaSpanManager::newColorCellBrush() const {
+  return QBrush(QColor::fromRgbF(0.85F, 0.85F, 0.85F), Qt::SolidPattern);
+}
+
+// --- Recalculation
+// --------------------------------------------------------------------------------
+void QVornaSpanManager::recalc() {
+  const int span = last3d - first3d;
+  if (spanCount > span) {
+    spanCount = span;
+    if (span <= 0)
+      return;
+    spanLength = 1;
+    viewSpanCount = span + 1;
+  } else {
+    if (spanCount <= 0)
+      return;
+    spanLength = span / spanCount;
+    viewSpanCount = spanCount + ((span % spanCount) + 1) / spanLength;
+  }
+  if (currentView > viewSpanCount)
+    currentView = viewSpanCount;
+  if (currentView <= 0)
+    currentView = 1;
+  setCurrentView(currentView);
+  applyViewMatrices();
+  rebuildItems();
+}
+
+// --- The table from the 3-D range
+// -----------------------------------------------------------------
+void QVornaSpanManager::createSpans(bool update, bool skipRefresh) {
+  if (updatesBlocked)
+    return;
+  if (!update) {
+    if (!hasDataSets() || !form.table || !form.countSpin)
+      return;
+    QTableWidget& table = *form.table;
+    const int n = form.countSpin->value();
+    // Every row 17 pixels: one default instead of a resize per row (999 rows for "all").
+    table.verticalHeader()->setDefaultSectionSize(RowHeight);
+    table.setRowCount(n);
+    defSpans.clear();
+    const int L = firstDataSetPointCount();
+    if (n > 0) {
+      const float step = std::trunc(float(last3d - first3d) / float(n));
+      float x = float(first3d) - 1.0F;
+      for (int k = 0; k < n; ++k) {
+        x += 1.0F;
+        int b = int(x);
+        if (!defSpans.empty()) {
+          const int e0 = defSpans.back().end;
+          if (b == e0)
+            b += 1;
+          else if (b - e0 >= 2)
+            b = e0 + 1;
+        }
+        x = x - 1.0F + step;
+        const int e = int(x);
+        if (1 <= b && b <= L && 1 <= e && e <= L)
+          defSpans.push_back({b, e});
+      }
+    }
+    colorVec->clear();
+    table.setRowCount(n);
+    for (size_t i = 0; i < defSpans.size(); ++i) {
+      const int r = int(i);
+      for (int c = 0; c < 2; ++c) {
+        const QString text = QString::number(c == 0 ? defSpans[i].begin : defSpans[i].end);
+        if (QTableWidgetItem* item = table.item(r, c))
+          item->setText(text);
+        else
+          table.setItem(r, c, new QTableWidgetItem(text));
+      }
+      if (QTableWidgetItem* colour = table.item(r, 2)) {
+        colorVec->append(colour->background());
+      } else {
+        const QBrush brush = newColorCellBrush();
+        colorVec->append(brush);
+        auto* cell = new QTableWidgetItem(QString());
+        cell->setBackground(brush);
+        table.setItem(r, 2, cell);
+      }
+    }
+    if (links.navigator)
+      links.navigator->updateViewScales();
+  }
+  if (hasDataSets() && links.eegView && !links.eegView->channelAxes.isEmpty())
+    resetAxesRects(firstDataSetTraceCount());
+  if (!skipRefresh)
+    refreshEegView();
+}
+
+QVornaSpanRectItem* QVornaSpanManager::newRectItem(int row, QTableWidget* table) {
+  if (kind.frequency)
+    return new QVornaRangeRectItem(nullptr, row, -1.0F, table, this, links.navigator);
+  return new QVornaIntervalRectItem(nullptr, row, -1.0F, table, this, links.navigator);
+}
+
+// --- Items
+// ----------------------------------------------------------------------------------------
+void QVornaSpanManager::clearItems() {
+  // Taken off the scene and deleted: nothing refers to them afterwards. The scene holds nothing
+  // else, so it drops them all at once.
+  if (scene && scene->items().size() == rectItems.size() + labelItems.size()) {
+    scene->clear();
+    labelItems.clear();
+    rectItems.clear();
+    return;
+  }
+  for (QGraphicsSimpleTextItem* label : labelItems)
+    delete label;
+  for (QVornaSpanRectItem* item : rectItems)
+    delete item;
+  labelItems.clear();
+  rectItems.clear();
+}
+
+void QVornaSpanManager::rebuildItems() {
+  if (updatesBlocked)
+    return;
+  clearItems();
+  const auto addLabel = [this](QVornaSpanRectItem* item, int b, int e) {
+    auto* label = new QGraphicsSimpleTextItem;
+    const QRectF r = item->rect();
+    // A hidden label is not laid out: its text comes with the next rebuild or drag.
+    if (r.width() >= 14.0) {
+      label->setFont(*itemFont);
+      label->setText(spanText(b, e));
+    } else {
+      label->setVisible(false);
+    }
+    label->setPos(r.x(), sceneHeight - 1.0);
+    label->setRotation(-90.0);
+    label->setZValue(-0.5);
+    scene->addItem(label);
+    labelItems.append(label);
+    item->setLabel(label);
+  };
+  QTableWidget* table = form.table;
+  if (form.customRadio && form.customRadio->isChecked()) {
+    if (!table)
+      return;
+    for (int r = 0; r < table->rowCount(); ++r) {
+      const QTableWidgetItem* c0 = table->item(r, 0);
+      const QTableWidgetItem* c1 = table->item(r, 1);
+      if (!c0 || !c1)
+        continue;
+      const int b = cellInt(c0);
+      const int e = cellInt(c1);
+      QVornaSpanRectItem* item = newRectItem(r, table);
+      item->setRect(double(b) * pointScale, 0.0, double(e - b + 1) * pointScale, sceneHeight - 1.0);
+      const QTableWidgetItem* colour = table->item(r, 2);
+      item->setBrush(colour ? colour->background() : itemBrush);
+      item->setPen(itemPen);
+      scene->addItem(item);
+      rectItems.append(item);
+      item->setZValue(-1.0);
+      item->setFlags(QGraphicsItem::ItemIsSelectable | QGraphicsItem::ItemIsFocusable |
+                     QGraphicsItem::ItemIsMovable);
+      addLabel(item, b, e);
+    }
+  } else {
+    if (viewSpanCount > 10000)
+      return;
+    for (int k = 0; k < viewSpanCount; ++k) {
+      const int b = first3d + k * spanLength;
+      const int e = b + spanLength - 1;
+      QVornaSpanRectItem* item = newRectItem(k, table);
+      item->setRect(double(first3d) * pointScale + double(k * spanLength) * pointScale, 0.0,
+                    double(spanLength) * pointScale, sceneHeight - 1.0);
+      const QTableWidgetItem* colour = table ? table->item(k, 2) : nullptr;
+      item->setBrush(colour ? colour->background() : itemBrush);
+      item->setPen(itemPen);
+      item->setZValue(-1.0);
+      scene->addItem(item);
+      rectItems.append(item);
+      addLabel(item, b, e);
+    }
+  }
+  if (form.graphView)
+    form.graphView->viewport()->update();
+}
+
+// --- The table taken over
+// -------------------------------------------------------------------------
+void QVornaSpanManager::commitTable() {
+  if (updatesBlocked || !form.table)
+    return;
+  QTableWidget& table = *form.table;
+  defSpans.clear();
+  colorVec->clear();
+  for (int r = 0; r < table.rowCount(); ++r) {
+    const QTableWidgetItem* c0 = table.item(r, 0);
+    const QTableWidgetItem* c1 = table.item(r, 1);
+    const QTableWidgetItem* c2 = table.item(r, 2);
+    if (!c0 || !c1 || !c2 || c0->text().isEmpty() || c1->text().isEmpty())
+      continue;
+    defSpans.push_back({cellInt(c0), cellInt(c1)});
+    colorVec->append(c2->background());
+  }
+  if (links.navigator)
+    links.navigator->updateViewScales();
+  QVornaMainWindow::QVornaEEGView* view = links.eegView;
+  if (view && !view->shownDataSetIndices.isEmpty() && !view->channelAxes.isEmpty()) {
+    resetAxesRects(int(view->channelAxes.size()));
+    applyCustomViewMatrices();
+  }
+  refreshEegView();
+}
+
+// --- The 3-D range
+// --------------------------------------------------------------------------------
+void QVornaSpanManager::setFirst3d(int point, bool deferRefresh) {
+  if (updatesBlocked)
+    return;
+  first3d = point;
+  boundsChanged(true, deferRefresh);
+}
+
+void QVornaSpanManager::setLast3d(int point, bool deferRefresh) {
+  if (updatesBlocked)
+    return;
+  last3d = point;
+  boundsChanged(false, deferRefresh);
+}
+
+void QVornaSpanManager::boundsChanged(bool firstEdge, bool deferRefresh) {
+  if (form.countSpin) // a spin box whose maximum falls below 1 would lose its minimum
+    form.countSpin->setMaximum(std::max(1, last3d - first3d));
+  if (hasDataSets()) {
+    GeometryPause pause(links.eegView, firstEdge);
+    recalc();
+    createSpans(false, deferRefresh);
+    if (form.graphView)
+      form.graphView->viewport()->update();
+  }
+  layoutControls();
+  if (deferRefresh && expensiveUpdateTimer) {
+    expensiveUpdateTimer->stop();
+    expensiveUpdateTimer->start(300);
+  } else {
+    repaintNavigator();
+    refreshEegView();
+  }
+}
+
+double QVornaSpanManager::setPointCount(int n) {
+  pointCount = n;
+  if (!updatesBlocked)
+    setFirst3d(1, false);
+  if (!updatesBlocked)
+    setLast3d(pointCount, false);
+  if (form.countSpin)
+    form.countSpin->setValue(n <= 10 ? n - 1 : 10);
+  scene->setSceneRect(0, 0, sceneWidth, sceneHeight);
+  if (form.graphView) {
+    form.graphView->setSceneRect(0, 0, sceneWidth, sceneHeight);
+    form.graphView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    form.graphView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  }
+  pointScale = sceneWidth / double(std::max(pointCount, 1));
+  return pointScale;
+}
+
+void QVornaSpanManager::minValueChanged(int value) {
+  if ((links.navigator && links.navigator->updatingSpins) || minDragging)
+    return;
+  int point = 0;
+  if (!pointOfValue(value, &point))
+    return;
+  point = std::min(point, last3d);
+  if (point <= 0 || point > pointCount)
+    return;
+  spinChange = true;
+  setFirst3d(point, true);
+  spinChange = false;
+}
+
+void QVornaSpanManager::maxValueChanged(int value) {
+  if ((links.navigator && links.navigator->updatingSpins) || maxDragging)
+    return;
+  int point = 0;
+  if (!pointOfValue(value, &point))
+    return;
+  point = std::max(point, first3d);
+  if (point <= 0 || point > pointCount)
+    return;
+  spinChange = true;
+  setLast3d(point, true);
+  spinChange = false;
+}
+
+void QVornaSpanManager::boundEditingFinished() {
+  if (expensiveUpdateTimer)
+    expensiveUpdateTimer->stop();
+  if (links.navigator && links.eegView) {
+    repaintNavigator();
+    refreshEegView();
+  }
+}
+
+// --- The count
+// ------------------------------------------------------------------------------------
+void QVornaSpanManager::countValueChanged(int d) {
+  if (form.countSpin && form.countSpin->hasFocus() && !countEditFinished)
+    return; // still typing
+  spanCount = d;
+  countEditFinished = false;
+  {
+    GeometryPause pause(links.eegView, false);
+    if (!updatesBlocked && hasDataSets())
+      recalc();
+    createSpans(false, false);
+  }
+  refreshEegView();
+  update();
+}
+
+void QVornaSpanManager::countEditingFinished() {
+  countEditFinished = true;
+  countValueChanged(form.countSpin ? form.countSpin->value() : spanCount);
+}
+
+void QVornaSpanManager::createCount(int n) {
+  if (form.countSpin) {
+    const bool blocked = form.countSpin->blockSignals(true);
+    form.countSpin->setValue(n);
+    form.countSpin->blockSignals(blocked);
+  }
+  countEditingFinished();
+}
+
+void QVornaSpanManager::createTotal() {
+  int first = 0;
+  int last = 0;
+  if (!displayValue(1, &first) || !displayValue(pointCount, &last))
+    return;
+  for (QSpinBox* spin : {minSpin, maxSpin}) {
+    const bool blocked = spin->blockSignals(true);
+    spin->setValue(spin == minSpin ? first : last);
+    spin->blockSignals(blocked);
+  }
+  minValueChanged(minSpin->value());
+  maxValueChanged(maxSpin->value());
+  boundEditingFinished();
+  if (form.countSpin) {
+    const bool blocked = form.countSpin->blockSignals(true);
+    form.countSpin->setValue(pointCount); // the spin box clamps it to the range
+    form.countSpin->blockSignals(blocked);
+  }
+  countEditingFinished();
+}
+
+// --- Colours
+// --------------------------------------------------------------------------------------
+void QVornaSpanManager::cellClicked(int row, int column) {
+  QTableWidget* table = form.table;
+  if (!table || column != 2 || !table->item(row, column) || row < 0 || row >= colorVec->size())
+    return;
+  table->item(row, column)->setSelected(false);
+  const QColor chosen = QVornaUi::chooseColor(this, (*colorVec)[row].color(), QString());
+  if (!chosen.isValid())
+    return;
+  (*colorVec)[row].setColor(chosen);
+  delete table->takeItem(row, column);
+  auto* cell = new QTableWidgetItem(QString());
+  cell->setBackground((*colorVec)[row]);
+  table->setItem(row, column, cell);
+  cell->setSelected(false);
+  rebuildItems();
+  refreshEegView();
+  if (links.glViewer)
+    links.glViewer->update();
+}
+
+} // namespace QVornaDockWidgets

@@ -1,0 +1,128 @@
+// The EEG sensor configuration editor: applying the edited table to the editor, the document,
+// the EEG view and the 3D viewer, and clearing the set.
+#include "docks/qvornamegsensorconfigeditor.h"
+#include "docks/qvornasensorconfigeditor.h"
+
+#include "core/vornastringlist.h"
+#include "data/dataset.h"
+#include "document/qvornadoc.h"
+#include "mainwindow/qvornamain.h"
+#include "shell/userdialogs.h"
+#include "viewer3d/qvornaglviewer.h"
+#include "views/qvornaeegview.h"
+
+namespace QVornaDockWidgets {
+
+namespace {
+constexpr double kPi = 3.141592653589793;
+constexpr int kColumns = 8;
+} // namespace
+
+void QVornaSensorConfigEditor::OnSetSensorSet() {
+  QTableWidget* table = ui.econfigTable;
+  if (table->rowCount() == 0)
+    return;
+  enableSaveAction(true);
+  // Read by rows: a row with any text is one sensor and its empty cells stay empty; rows
+  // without text drop out. (Compacting each column on its own would hand a later sensor's
+  // values to an earlier one whenever one cell was blanked.)
+  QList<QStringList> rows;
+  for (int r = 0; r < table->rowCount(); ++r) {
+    QStringList cells;
+    bool any = false;
+    for (int c = 0; c < kColumns; ++c) {
+      QTableWidgetItem* item = c < table->columnCount() ? table->takeItem(r, c) : nullptr;
+      const QString text = item ? item->text() : QString();
+      delete item;
+      any = any || !text.isEmpty();
+      cells << text;
+    }
+    if (any)
+      rows << cells;
+  }
+  // Items in columns beyond the eighth (a paste) are dropped with the rest.
+  table->clearContents();
+  const int n = int(rows.size());
+  if (n == 0)
+    return;
+
+  const bool cartesian = actionCartesianCoordinates->isChecked();
+  const bool degrees = !cartesian && actionDegrees->isChecked();
+  arma::Mat<double>& target = cartesian ? sensorPosCart : sensorPosSpher;
+  sensorPosSpher.resize(arma::uword(n), 3);
+  sensorPosCart.resize(arma::uword(n), 3);
+  table->setColumnCount(kColumns);
+  NSensorsSpin->setValue(n);
+  table->setRowCount(n);
+  names.clear();
+  types.clear();
+  occularFlags.clear();
+  refWeights.clear();
+  inRawFileFlags.clear();
+  for (int i = 0; i < n; ++i) {
+    const QStringList& cells = rows[i];
+    for (int c = 0; c < kColumns; ++c)
+      table->setItem(i, c, new QTableWidgetItem(cells[c]));
+    types << cells[0];
+    names << cells[1];
+    inRawFileFlags << cells[2];
+    refWeights.push_back(cells[3].toDouble()); // not a number: 0
+    occularFlags << cells[4];
+    for (int c = 0; c < 3; ++c) {
+      double v = cells[5 + c].toDouble();
+      if (degrees && c < 2)
+        v = v / 180.0 * kPi;
+      target(arma::uword(i), arma::uword(c)) = v;
+    }
+  }
+  if (cartesian)
+    updateSphericalPositions();
+  else
+    updateCartesianPositions();
+
+  QVornaMainWindow::QVornaEEGView* view = links.eegView;
+  QVornaMainWindow::QVornaDoc* doc = links.doc;
+  const int loaded = view ? int(view->sensorPositions.n_rows) : 0;
+  if (!view || !doc || n != loaded) {
+    QVornaUi::showMessage(
+        this, QMessageBox::Information, QStringLiteral("VORNA (Qt version)"),
+        QStringLiteral("Sensor configuration could not be applied\nas the number of sensors does "
+                       "not match the number of sensors in the loaded data!"));
+    return;
+  }
+  view->hasData = false;
+  doc->sensorConfig.SensorPosSpher = sensorPosSpher;
+  // The projected arrangement places the panels by the view's own copy of the positions.
+  view->sensorPositions = sensorPosSpher;
+  view->arrangeAxes();
+  doc->sensorConfig.SensorNames = vornaIo::vornaStringList(names);
+  const vornaData::vornaDataSet* first = doc->dataSets.value(0, nullptr);
+  const int traces = first ? int(first->dataTraces.size()) : 0;
+  for (int i = 0; i < traces && i < view->channelAxes.size(); ++i)
+    view->channelAxes[i].channelNames = &doc->sensorConfig.SensorNames;
+  view->hasData = true;
+  view->refreshPixmap(nullptr, false);
+  if (QVornaGLViewer* viewer = links.glViewer) {
+    viewer->setSensorPositions(sensorPosSpher);
+    viewer->update();
+  }
+}
+
+void QVornaSensorConfigEditor::OnClearSensorSet() {
+  enableSaveAction(false);
+  QVornaMEGSensorConfigEditor* meg = links.megSensorConfigEditor;
+  ui.econfigTable->clearContents();
+  if (meg) {
+    meg->ui.centerTable->clearContents();
+    meg->ui.sfpTable->clearContents();
+  }
+  ui.econfigTable->setRowCount(1);
+  if (meg) {
+    meg->ui.sfpTable->setRowCount(1);
+    meg->ui.centerTable->setRowCount(1);
+  }
+  sensorPosSpher.reset();
+  sensorPosCart.reset();
+}
+
+} // namespace QVornaDockWidgets

@@ -1,0 +1,193 @@
+// The EEG sensor configuration editor: saving the set as a sensor configuration file and listing
+// it as text or HTML in the built-in text editor or an outside program.
+#include "docks/qvornasensorconfigeditor.h"
+#include "docks/qvornatexteditor.h"
+
+#include "core/vornastringlist.h"
+#include "data/sensorconfig.h"
+#include "mainwindow/qvornamain.h"
+#include "shell/applicationsettings.h"
+#include "shell/channelconfiglookup.h"
+#include "shell/logcategory.h"
+#include "shell/userdialogs.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
+#include <QtCore/QTextStream>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QStatusBar>
+
+namespace QVornaDockWidgets {
+
+namespace {
+const QString kBoxTitle = QStringLiteral("VORNA (Qt version)");
+const QString kTextHeader =
+    QStringLiteral("Type\tName\tInRawFile\tRefWeight\tOccular\tTheta\tPhi\tRho\n");
+
+// The name with `extension` in place of its file name's own one (a dot in a folder name is not
+// an extension); unchanged when it already ends with it.
+QString withExtension(const QString& name, const QString& extension) {
+  if (name.endsWith(extension))
+    return name;
+  const int slash = int(name.lastIndexOf(QLatin1Char('/')));
+  const int dot = int(name.lastIndexOf(QLatin1Char('.')));
+  return (dot > slash ? name.left(dot) : name) + extension;
+}
+} // namespace
+
+bool QVornaSensorConfigEditor::writeSensorSet(const QString& path, int format) {
+  vornaData::vornaSensorConfig config;
+  config.setParameters(vornaIo::vornaStringList(names), vornaIo::vornaStringList(types),
+                       vornaIo::vornaStringList(occularFlags), refWeights,
+                       vornaIo::vornaStringList(inRawFileFlags), sensorPosSpher, sensorPosCart,
+                       vornaFileTypes::vornaSensorConfigurationFormat(format));
+  vornaIo::vornaString error;
+  bool written = false;
+  try {
+    written = config.save(&error, vornaIo::vornaString(path), vornaFileTypes::vornaSensorConfigOwn);
+  } catch (const std::exception& e) {
+    error = vornaIo::vornaString(e.what());
+  }
+  if (!written)
+    QVornaUi::askWithButtons(
+        this, QMessageBox::Critical, kBoxTitle, tr("Failed to save sensor configuration."),
+        tr("The error message was:\n\n") + error.toQString(),
+        {QVornaUi::RoleButton(QMessageBox::Ok, tr("OK"), QMessageBox::AcceptRole)},
+        QMessageBox::Ok);
+  return written;
+}
+
+void QVornaSensorConfigEditor::OnSaveSensorSetAs() {
+  OnSetSensorSet();
+  const QString start = currentFilePath.isEmpty() ? defPathSetting(1, QString()) : currentFilePath;
+  const QString filter = tr("VORNA (Qt version) sensor configuration (*.qvcfg);;VORNA Matlab "
+                            "sensor configuration (*.vcfg)\n");
+  QString selected;
+  QString name =
+      QVornaUi::chooseSaveFile(nullptr, tr("Name sensor configuration:"), start, filter, &selected);
+  if (name.isEmpty())
+    return;
+  // The dialog reports one of the entries as it offered them, translated; any other answer
+  // leaves the format unknown and nothing is written.
+  const QStringList entries = filter.split(QStringLiteral(";;"));
+  int format = -1;
+  QString extension;
+  if (!entries.isEmpty() && selected == entries.first()) {
+    format = vornaFileTypes::vornaSensorConfigText;
+    extension = QStringLiteral(".qvcfg");
+  } else if (entries.size() > 1 && selected == entries.at(1)) {
+    format = vornaFileTypes::vornaSensorConfigDrims;
+    extension = QStringLiteral(".vcfg");
+  } else {
+    qCWarning(logCategory()) << "sensor configuration not saved: unknown file type" << selected;
+    return;
+  }
+  name = withExtension(name, extension);
+  // The name becomes the current file only once the set is in it.
+  if (!writeSensorSet(name, format))
+    return;
+  currentFilePath = name;
+  const QFileInfo info(name);
+  ui.CurrentFileEdit->setText(info.fileName());
+  defPathSetting(2, info.path() + QLatin1Char('/'));
+  if (links.mainWindow)
+    links.mainWindow->statusBar()->showMessage(tr("Sensor configuration saved"), 2000);
+}
+
+void QVornaSensorConfigEditor::OnSaveSensorSet() {
+  OnSetSensorSet();
+  if (currentFilePath.isEmpty()) {
+    OnSaveSensorSetAs();
+    return;
+  }
+  // The editor keeps no format of its own: the current file's extension tells it.
+  const int format = currentFilePath.endsWith(QStringLiteral(".vcfg"))
+                         ? vornaFileTypes::vornaSensorConfigDrims
+                         : vornaFileTypes::vornaSensorConfigText;
+  if (writeSensorSet(currentFilePath, format) && links.mainWindow)
+    links.mainWindow->statusBar()->showMessage(tr("Sensor configuration saved"), 2000);
+}
+
+QString QVornaSensorConfigEditor::sensorSetText() const {
+  const QTableWidget* table = ui.econfigTable;
+  QString text = kTextHeader;
+  const int columns = table->columnCount();
+  for (int r = 0; r < table->rowCount(); ++r) {
+    for (int c = 0; c < columns; ++c) {
+      if (const QTableWidgetItem* item = table->item(r, c))
+        text += item->text();
+      text += c + 1 < columns ? QStringLiteral("\t") : QStringLiteral("\n");
+    }
+  }
+  return text;
+}
+
+QString QVornaSensorConfigEditor::sensorSetHtml() const {
+  const QTableWidget* table = ui.econfigTable;
+  QString html = QStringLiteral("<html><body><table border=\"0\"><tr><td>Type</td><td>Name</td>"
+                                "<td>InRawFile</td><td>RefWeight</td><td>Occular</td><td>Theta</"
+                                "td><td>Phi</td><td>Rho</td></tr>");
+  for (int r = 0; r < table->rowCount(); ++r) {
+    html += QStringLiteral("<tr>");
+    for (int c = 0; c < table->columnCount(); ++c) {
+      html += QStringLiteral("<td>");
+      // Cell texts (names typed or read from a file) are text, never markup.
+      if (const QTableWidgetItem* item = table->item(r, c))
+        html += item->text().toHtmlEscaped();
+      html += QStringLiteral("</td>");
+    }
+    html += QStringLiteral("</tr>");
+  }
+  return html + QStringLiteral("</table></body></html>");
+}
+
+void QVornaSensorConfigEditor::showListing(const QString& listing, bool html) {
+  QVornaMainWindow::QVornaMain* window = links.mainWindow;
+  if (!window || !window->applicationSettings)
+    return;
+  const ApplicationSettings& settings = *window->applicationSettings;
+  const bool external = html ? settings.useExternalWebbrowser : settings.useExternalTextEditor;
+  const bool builtIn =
+      html ? settings.useBuiltInTextEditorForWebbrowser : settings.useBuiltInTextEditor;
+  if (external) {
+    const QString program = html ? settings.externalWebbrowserPath : settings.customTextEditorPath;
+    QString folder = window->studyFolderCombo ? window->studyFolderCombo->currentText() : QString();
+    // Without a study folder the file goes to the temporary folder, never the root folder.
+    if (folder.trimmed().isEmpty())
+      folder = QDir::tempPath();
+    const QString path = QDir::cleanPath(
+        folder + QLatin1Char('/') +
+        (html ? QStringLiteral("SensorSetTmp.html") : QStringLiteral("SensorSetTmp.qvcfg")));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+      QVornaUi::showMessage(window, QMessageBox::Critical, kBoxTitle,
+                            QStringLiteral("Failed to open sensor configuration in ") + program +
+                                QStringLiteral("!"));
+      return;
+    }
+    QTextStream out(&file);
+    out << listing;
+    out.flush();
+    file.close();
+    // Not waited for and not kept: the program lives on its own.
+    if (!QProcess::startDetached(program, {path}))
+      qCWarning(logCategory()) << "failed to start" << program << "with" << path;
+    return;
+  }
+  if (!builtIn || !links.textEditor)
+    return;
+  if (html)
+    links.textEditor->showHtml(listing);
+  else
+    links.textEditor->showPlainText(listing);
+  window->setActionCheck(QStringLiteral("TextEditor"), true, false);
+  links.textEditor->show();
+}
+
+void QVornaSensorConfigEditor::OnSaveSensorSetText() { showListing(sensorSetText(), false); }
+
+void QVornaSensorConfigEditor::OnSaveSensorSetHtml() { showListing(sensorSetHtml(), true); }
+
+} // namespace QVornaDockWidgets

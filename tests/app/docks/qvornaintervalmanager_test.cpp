@@ -1,0 +1,508 @@
+// Interval and frequency-range docks in the main window: windows from the 3-D range and the count,
+// the table and the view matrices, spin-box conversions and the deferred repaint, rectangle
+// labels and drags, the current-interval choice, interval files and the update block.
+#include "docks/qvornafrequencymanager.h"
+#include "docks/qvornaintervalmanager.h"
+#include "docks/qvornanavigator.h"
+#include "document/qvornadoc.h"
+#include "shell/userdialogs.h"
+#include "vornamainwindowtest.h"
+
+#include "data/dataset.h"
+#include "data/datatrace.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+#include <QtWidgets/QGraphicsScene>
+#include <QtWidgets/QGraphicsSceneMouseEvent>
+#include <QtWidgets/QGraphicsSimpleTextItem>
+#include <QtWidgets/QGraphicsView>
+#include <QtWidgets/QTableWidget>
+
+namespace {
+
+using QVornaDockWidgets::QVornaFrequencyManager;
+using QVornaDockWidgets::QVornaIntervalManager;
+using QVornaDockWidgets::QVornaSpanRectItem;
+
+// Channel c, point p (from 1) of data set d holds 1000 d + 10 c + p: window means are easy.
+vornaData::vornaDataSet* rampDataSet(int d, int channels, int points) {
+  auto* ds = new vornaData::vornaDataSet();
+  for (int c = 0; c < channels; ++c) {
+    auto* trace = new vornaData::vornaDataTrace();
+    trace->SampleRate = 500;
+    trace->Data = arma::regspace<arma::vec>(1, points) + 1000.0 * d + 10.0 * c;
+    trace->DataCalc = trace->Data;
+    ds->dataTraces.push_back(trace);
+  }
+  ds->globalPower = arma::vec(size_t(points), arma::fill::zeros);
+  return ds;
+}
+
+QList<QPair<int, int>> rows(const QTableWidget& table) {
+  QList<QPair<int, int>> out;
+  for (int r = 0; r < table.rowCount(); ++r)
+    out << qMakePair(table.item(r, 0) ? table.item(r, 0)->text().toInt() : -1,
+                     table.item(r, 1) ? table.item(r, 1)->text().toInt() : -1);
+  return out;
+}
+
+class IntervalDock : public ::testing::Test {
+protected:
+  void SetUp() override {
+    window = vornaTest::mainWindow();
+    dock = window->QVornaIntervalMan;
+    ranges = window->QVFrequencyEditor;
+    nav = window->QVNavigator;
+    nav->TriggerPoint = 1;
+    nav->timeUnit = 0;
+    nav->sampleRate = 500.0F;
+    nav->MinTime = 1;
+    nav->MaxTime = 125;
+    QVornaUi::setResponder([this](QMessageBox::Icon, const QString&, const QString& text,
+                                  QMessageBox::StandardButtons) {
+      warnings << text;
+      return QMessageBox::Ok;
+    });
+  }
+  void TearDown() override {
+    QVornaUi::setResponder({});
+    window.reset();
+  }
+  void load(int sets = 2, int channels = 3, int points = 125) {
+    for (int d = 0; d < sets; ++d)
+      window->doc->dataSets.append(rampDataSet(d, channels, points));
+    window->dataSetCount = sets;
+    dock->UpdatesBlocked = false;
+  }
+  // The 3-D range first ... last cut into `count` windows, as the count spin box commits it.
+  void cut(int first, int last, int count) {
+    dock->setMinTime3d(first, false);
+    dock->setMaxTime3d(last, false);
+    dock->NIntervalSpin->setValue(count);
+    dock->OnNIntervalsSpinEditingFinished();
+  }
+  QString file(const QByteArray& content) {
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("i%1.txt").arg(++files));
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+    return path;
+  }
+
+  std::unique_ptr<QVornaMainWindow::QVornaMain> window;
+  QVornaIntervalManager* dock = nullptr;
+  QVornaFrequencyManager* ranges = nullptr;
+  QVornaDockWidgets::QVornaNavigator* nav = nullptr;
+  QStringList warnings;
+  QTemporaryDir dir;
+  int files = 0;
+};
+
+TEST_F(IntervalDock, CountAndRangeGiveWindowsTableAndRectangles) {
+  load();
+  struct Case {
+    int first, last, count;
+    int length, windows;
+    QList<QPair<int, int>> firstRows;
+    int tableRows;
+  } cases[] = {
+      {1, 125, 10, 12, 10, {{1, 12}, {13, 24}, {109, 120}}, 10},
+      // The table's windows follow the truncated step; the view takes as many as fit.
+      {1, 12, 4, 2, 6, {{1, 2}, {3, 4}, {7, 8}}, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.last);
+    cut(c.first, c.last, c.count);
+    EXPECT_EQ(dock->IntervalLength, c.length);
+    EXPECT_EQ(dock->NViewIntervals, c.windows);
+    EXPECT_EQ(dock->IntervalRectItems.size(), c.windows);
+    EXPECT_EQ(dock->IntervalLabelItems.size(), c.windows);
+    const auto table = rows(*dock->intervalTable);
+    ASSERT_EQ(table.size(), c.tableRows);
+    EXPECT_EQ(table.first(), c.firstRows.first());
+    EXPECT_EQ(table[1], c.firstRows[1]);
+    EXPECT_EQ(table.last(), c.firstRows.last());
+    ASSERT_EQ(dock->DefIntervals.size(), size_t(c.tableRows));
+    EXPECT_EQ(dock->IntervalColorVec->size(), c.tableRows);
+  }
+  // "all": one window per point, a rectangle for each of the 125 points.
+  dock->setMinTime3d(1, false);
+  dock->setMaxTime3d(125, false);
+  dock->OnCreateAllIntervalButton();
+  EXPECT_EQ(dock->NIntervals, 124);
+  EXPECT_EQ(dock->IntervalLength, 1);
+  EXPECT_EQ(dock->NViewIntervals, 125);
+  EXPECT_EQ(dock->IntervalRectItems.size(), 125);
+  EXPECT_EQ(dock->intervalTable->rowCount(), 124);
+  EXPECT_EQ(rows(*dock->intervalTable).last(), qMakePair(124, 124));
+}
+
+TEST_F(IntervalDock, CountAboveTheSpanAndAnEmptySpan) {
+  load();
+  dock->setMinTime3d(1, false);
+  dock->setMaxTime3d(21, false);
+  dock->NIntervals = 50;
+  dock->recalcIntervals();
+  EXPECT_EQ(dock->NIntervals, 20);
+  EXPECT_EQ(dock->IntervalLength, 1);
+  EXPECT_EQ(dock->NViewIntervals, 21);
+  // First = last: the count drops to 0 and nothing else moves.
+  dock->MinTime3d = dock->MaxTime3d = 30;
+  dock->recalcIntervals();
+  EXPECT_EQ(dock->NIntervals, 0);
+  EXPECT_EQ(dock->IntervalLength, 1);
+  EXPECT_EQ(dock->NViewIntervals, 21);
+}
+
+TEST_F(IntervalDock, EveryDataSetsViewMatrixHoldsTheWindowMeans) {
+  load(3, 4, 125);
+  cut(5, 125, 10); // length 12, windows from point 5
+  ASSERT_EQ(dock->NViewIntervals, 10);
+  for (int d = 0; d < 3; ++d) {
+    const arma::mat& view = window->doc->dataSets[d]->viewMat;
+    ASSERT_EQ(view.n_rows, 4u);
+    ASSERT_EQ(view.n_cols, 10u);
+    for (int c = 0; c < 4; ++c)
+      for (int k = 0; k < 10; ++k) {
+        // Points 5 + 12 k ... 16 + 12 k: their mean is the middle value.
+        const double mean = 1000.0 * d + 10.0 * c + (5 + 12 * k + 16 + 12 * k) / 2.0;
+        EXPECT_DOUBLE_EQ(view(c, k), mean) << d << " " << c << " " << k;
+      }
+  }
+  // More windows than rectangles may be drawn: no items at all.
+  dock->NViewIntervals = 10001;
+  dock->rebuildIntervalItems();
+  EXPECT_TRUE(dock->IntervalRectItems.isEmpty());
+  EXPECT_TRUE(dock->IntervalLabelItems.isEmpty());
+}
+
+TEST_F(IntervalDock, SpinBoxValuesAndPointsConvertWithTheNavigatorsUnit) {
+  load();
+  int value = 0;
+  nav->timeUnit = 1;
+  nav->TriggerPoint = 26;
+  nav->sampleRate = 250.0F;
+  ASSERT_TRUE(dock->displayValue(1, &value));
+  EXPECT_EQ(value, -100);
+  ASSERT_TRUE(dock->displayValue(125, &value));
+  EXPECT_EQ(value, 396);
+  nav->TriggerPoint = 100;
+  nav->sampleRate = 500.0F;
+  dock->OnMinTime3dValueChanged(-50);
+  EXPECT_EQ(dock->MinTime3d, 75);
+  // An unknown unit shows nothing and takes nothing.
+  nav->timeUnit = 2;
+  EXPECT_FALSE(dock->displayValue(1, &value));
+  dock->OnMinTime3dValueChanged(-40);
+  EXPECT_EQ(dock->MinTime3d, 75);
+
+  // "total" in points with the trigger at 1: the whole recording, one window per point.
+  nav->timeUnit = 0;
+  nav->TriggerPoint = 1;
+  dock->OnCreateTotalIntervalButton();
+  EXPECT_EQ(dock->MinTime3dSpin->value(), 0);
+  EXPECT_EQ(dock->MaxTime3dSpin->value(), 124);
+  EXPECT_EQ(dock->MinTime3d, 1);
+  EXPECT_EQ(dock->MaxTime3d, 125);
+  EXPECT_EQ(dock->NIntervals, 124);
+}
+
+TEST_F(IntervalDock, AStepBurstRepaintsOnceAfterThePause) {
+  load();
+  cut(1, 125, 10);
+  QSignalSpy timeouts(dock->ExpensiveUpdateTimer, &QTimer::timeout);
+  for (int v = 1; v <= 3; ++v)
+    dock->OnMinTime3dValueChanged(v); // points 2, 3, 4: recomputed at once, painted later
+  EXPECT_EQ(dock->MinTime3d, 4);
+  EXPECT_TRUE(dock->ExpensiveUpdateTimer->isActive());
+  EXPECT_EQ(timeouts.count(), 0);
+  QTest::qWait(450);
+  EXPECT_EQ(timeouts.count(), 1);
+  // Finishing the edit repaints at once and stops the wait.
+  dock->OnMinTime3dValueChanged(5);
+  dock->OnMinTime3dSpinEditingFinished();
+  EXPECT_FALSE(dock->ExpensiveUpdateTimer->isActive());
+}
+
+TEST_F(IntervalDock, TypingIntoTheFocusedCountAppliesNothingUntilEditingEnds) {
+  load();
+  cut(1, 125, 10);
+  window->show();
+  QApplication::setActiveWindow(window.get());
+  (void)QTest::qWaitForWindowActive(window.get());
+  dock->NIntervalSpin->show();
+  dock->NIntervalSpin->setFocus();
+  QApplication::processEvents();
+  if (!dock->NIntervalSpin->hasFocus())
+    GTEST_SKIP() << "no keyboard focus on this platform";
+  dock->NIntervalSpin->setValue(5);
+  EXPECT_EQ(dock->NIntervals, 10);
+  dock->OnNIntervalsSpinEditingFinished();
+  EXPECT_EQ(dock->NIntervals, 5);
+}
+
+TEST_F(IntervalDock, RectangleLabels) {
+  load();
+  EXPECT_EQ(dock->spanText(13, 24), QStringLiteral("Pts 13-24"));
+  nav->timeUnit = 1;
+  nav->TriggerPoint = 101;
+  EXPECT_EQ(dock->spanText(1, 151), QStringLiteral("-200-100ms"));
+  nav->TriggerPoint = 51;
+  nav->sampleRate = 250.0F;
+  EXPECT_EQ(dock->spanText(101, 200), QStringLiteral("200-596ms"));
+  // Labels of rectangles narrower than 14 units are hidden.
+  nav->timeUnit = 0;
+  dock->PointScale = 1.0;
+  cut(1, 125, 10);
+  ASSERT_FALSE(dock->IntervalLabelItems.isEmpty());
+  EXPECT_FALSE(dock->IntervalLabelItems.first()->isVisible());
+  dock->PointScale = 4.0;
+  dock->rebuildIntervalItems();
+  EXPECT_TRUE(dock->IntervalLabelItems.first()->isVisible());
+  EXPECT_EQ(dock->IntervalLabelItems.first()->text(), QStringLiteral("Pts 1-12"));
+}
+
+// Mouse events for one rectangle of the scene.
+void sendMouse(QGraphicsScene& scene, QGraphicsItem* item, QEvent::Type type, double x) {
+  QGraphicsSceneMouseEvent event(type);
+  event.setScenePos(QPointF(x, 10));
+  event.setButtonDownScenePos(Qt::LeftButton, QPointF(x, 10));
+  event.setButton(type == QEvent::GraphicsSceneMouseMove ? Qt::NoButton : Qt::LeftButton);
+  event.setButtons(type == QEvent::GraphicsSceneMouseRelease ? Qt::NoButton : Qt::LeftButton);
+  scene.sendEvent(item, &event);
+}
+
+class IntervalItems : public IntervalDock {
+protected:
+  void SetUp() override {
+    IntervalDock::SetUp();
+    load();
+    // A 250 pixel strip: 2 pixels per point.
+    dock->intervalGraphView->setFixedSize(250, 60);
+    dock->NPoints = 125;
+    dock->SceneWidth = 250;
+    dock->PointScale = 2.0;
+    dock->SceneHeight = 60;
+    dock->IntervalScene->setSceneRect(0, 0, 250, 60);
+    dock->customLengthRadio->setChecked(true);
+    QTableWidget& t = *dock->intervalTable;
+    t.setRowCount(3);
+    const int limits[3][2] = {{10, 19}, {40, 59}, {100, 101}};
+    for (int r = 0; r < 3; ++r) {
+      t.setItem(r, 0, new QTableWidgetItem(QString::number(limits[r][0])));
+      t.setItem(r, 1, new QTableWidgetItem(QString::number(limits[r][1])));
+      if (r != 1) { // row 2 has no colour cell
+        auto* colour = new QTableWidgetItem(QString());
+        colour->setBackground(QBrush(Qt::red));
+        t.setItem(r, 2, colour);
+      }
+    }
+    dock->rebuildIntervalItems();
+    ASSERT_EQ(dock->IntervalRectItems.size(), 3);
+  }
+  QVornaSpanRectItem* item(int i) { return dock->IntervalRectItems[i]; }
+  void drag(QVornaSpanRectItem* it, double from, double to) {
+    it->setSelected(true);
+    sendMouse(*dock->IntervalScene, it, QEvent::GraphicsSceneMousePress, from);
+    sendMouse(*dock->IntervalScene, it, QEvent::GraphicsSceneMouseMove, to);
+    sendMouse(*dock->IntervalScene, it, QEvent::GraphicsSceneMouseRelease, to);
+  }
+};
+
+TEST_F(IntervalItems, AClickKeepsTheRowAndCommitDropsRowsWithoutColour) {
+  QVornaSpanRectItem* first = item(0);
+  EXPECT_EQ(first->rect(), QRectF(20, 0, 20, 59));
+  drag(first, 30, 30);
+  EXPECT_EQ(rows(*dock->intervalTable)[0], qMakePair(10, 19));
+  // The commit took the table over; the row without a colour cell is not an interval.
+  ASSERT_EQ(dock->DefIntervals.size(), 2u);
+  EXPECT_EQ(dock->DefIntervals[0].begin, 10);
+  EXPECT_EQ(dock->DefIntervals[1].begin, 100);
+}
+
+TEST_F(IntervalItems, WholeDragsStopInsideTheSceneAndTheLabelFollows) {
+  QVornaSpanRectItem* first = item(0);
+  const QPointF labelStart = first->label->pos();
+  drag(first, 30, -500);
+  EXPECT_DOUBLE_EQ(first->rect().x(), 2.0);
+  EXPECT_DOUBLE_EQ(first->label->pos().x(), labelStart.x() - 18.0);
+  EXPECT_EQ(rows(*dock->intervalTable)[0], qMakePair(1, 10));
+  drag(first, 10, 1000);
+  EXPECT_DOUBLE_EQ(first->rect().right(), 249.0);
+  EXPECT_EQ(rows(*dock->intervalTable)[0].second, 124);
+}
+
+TEST_F(IntervalItems, EdgesStopBeforeTheOtherEdgeAndNarrowRectanglesTakeTheLeftEdge) {
+  QVornaSpanRectItem* second = item(1); // x 80 ... 120
+  second->setSelected(true);
+  second->savedRect = second->rect();
+  QGraphicsSceneHoverEvent hover(QEvent::GraphicsSceneHoverMove);
+  hover.setScenePos(QPointF(81, 10));
+  dock->IntervalScene->sendEvent(second, &hover); // no hover events without focus
+  second->setFocus();
+  second->setAcceptHoverEvents(true);
+  dock->IntervalScene->sendEvent(second, &hover);
+  ASSERT_TRUE(second->nearLeftEdge);
+  drag(second, 81, 400); // the left edge far past the right one
+  EXPECT_LE(second->rect().x(), 120.0 - 2.0);
+  const auto row = rows(*dock->intervalTable)[1];
+  EXPECT_LE(row.first, row.second);
+  // A 4 pixel rectangle: near both edges, the left one wins.
+  QVornaSpanRectItem* narrow = item(2); // x 200 ... 204
+  narrow->setFocus();
+  narrow->setAcceptHoverEvents(true);
+  narrow->savedRect = narrow->rect();
+  hover.setScenePos(QPointF(202, 10));
+  dock->IntervalScene->sendEvent(narrow, &hover);
+  EXPECT_TRUE(narrow->nearLeftEdge);
+  EXPECT_FALSE(narrow->nearRightEdge);
+}
+
+TEST_F(IntervalItems, FixedRectanglesIgnoreTheMouse) {
+  dock->fixedLengthRadio->setChecked(true);
+  cut(1, 125, 10);
+  QVornaSpanRectItem* fixed = item(0);
+  EXPECT_EQ(fixed->flags(), QGraphicsItem::GraphicsItemFlags());
+  const QRectF before = fixed->rect();
+  sendMouse(*dock->IntervalScene, fixed, QEvent::GraphicsSceneMousePress, before.x() + 3);
+  sendMouse(*dock->IntervalScene, fixed, QEvent::GraphicsSceneMouseMove, before.x() + 40);
+  EXPECT_FALSE(fixed->dragging);
+  EXPECT_EQ(fixed->rect(), before);
+}
+
+TEST_F(IntervalDock, CurrentViewIntervalFollowsTheModeAndStaysAColumn) {
+  load();
+  dock->customLengthRadio->setChecked(true);
+  *dock->VisibleIntervals = {{1, 5}, {11, 15}, {21, 25}};
+  const int custom[][2] = {{15, 2}, {21, 3}, {40, 3}, {0, 1}, {1, 1}};
+  for (const auto& c : custom) {
+    dock->setCurrentViewInterval(c[0]);
+    EXPECT_EQ(dock->CurrentViewInterval, c[1]) << c[0];
+  }
+  dock->fixedLengthRadio->setChecked(true);
+  cut(1, 125, 10);
+  const int fixed[][2] = {{200, 10}, {0, 1}, {7, 7}, {-3, 1}};
+  for (const auto& c : fixed) {
+    dock->setCurrentViewInterval(c[0]);
+    EXPECT_EQ(dock->CurrentViewInterval, c[1]) << c[0];
+  }
+  // A one-point range has one window, never -1.
+  cut(5, 5, 1);
+  dock->NViewIntervals = 1;
+  dock->setCurrentViewInterval(3);
+  EXPECT_EQ(dock->CurrentViewInterval, 1);
+  // Before any window exists the marker stands on the first point of the range.
+  dock->NViewIntervals = 0;
+  dock->CurrentViewInterval = 1;
+  dock->LayoutPending = false;
+  dock->layoutControls();
+  EXPECT_EQ(dock->CurrentViewIntervalLabel->x(), dock->MinTime3dLabel->x());
+}
+
+TEST_F(IntervalDock, IntervalFiles) {
+  load();
+  struct Case {
+    const char* text;
+    QList<QPair<int, int>> rows;
+  } cases[] = {
+      {"5 20 30 40", {{5, 20}, {30, 40}}},
+      {"5 20\n30", {{5, 20}}},
+      {"20 5", {{20, 5}}},
+      {"0 5 -3 4 7 200 10 12", {{10, 12}}},
+      {"010 020 0x10 0x20 0b11 +7", {{10, 20}, {16, 32}, {3, 7}}},
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ASSERT_TRUE(dock->readFile(file(c.text)));
+    EXPECT_EQ(rows(*dock->intervalTable), c.rows);
+    ASSERT_EQ(dock->DefIntervals.size(), size_t(c.rows.size()));
+    ASSERT_EQ(dock->IntervalColorVec->size(), c.rows.size());
+    for (qsizetype r = 0; r < c.rows.size(); ++r) {
+      EXPECT_EQ(dock->intervalTable->verticalHeaderItem(int(r))->text(), QString::number(r + 1));
+      EXPECT_EQ(dock->IntervalColorVec->at(r).color(), QColor::fromRgbF(0.7F, 0.7F, 0.7F));
+    }
+  }
+  EXPECT_TRUE(warnings.isEmpty());
+  // A word: a warning that names it, the table as it was.
+  ASSERT_TRUE(dock->readFile(file("5 20")));
+  EXPECT_FALSE(dock->readFile(file("5 20 start 30")));
+  ASSERT_EQ(warnings.size(), 1);
+  EXPECT_TRUE(warnings.first().contains(QStringLiteral("\"start\"")))
+      << warnings.first().toStdString();
+  EXPECT_EQ(rows(*dock->intervalTable), (QList<QPair<int, int>>{{5, 20}}));
+  // A file that cannot be read.
+  EXPECT_FALSE(dock->readFile(QDir(dir.path()).filePath(QStringLiteral("missing.txt"))));
+  ASSERT_EQ(warnings.size(), 2);
+  EXPECT_TRUE(warnings.last().startsWith(QStringLiteral("Cannot open intervalfile")));
+
+  // Set with a row whose end text is missing: rows 1 and 3 remain, the second keeps its colour.
+  ASSERT_TRUE(dock->readFile(file("1 2 3 4 5 6")));
+  dock->intervalTable->item(1, 1)->setText(QString());
+  dock->intervalTable->item(1, 2)->setBackground(QBrush(Qt::blue));
+  dock->OnSetIntervalFile();
+  EXPECT_EQ(rows(*dock->intervalTable), (QList<QPair<int, int>>{{1, 2}, {5, 6}}));
+  EXPECT_EQ(dock->IntervalColorVec->at(1).color(), QColor(Qt::blue));
+  dock->OnClearIntervalFile();
+  EXPECT_EQ(dock->intervalTable->rowCount(), 0);
+  EXPECT_TRUE(dock->DefIntervals.empty());
+}
+
+TEST_F(IntervalDock, WhileBlockedNothingChangesTheWindows) {
+  load();
+  cut(1, 125, 10);
+  const auto defined = dock->DefIntervals.size();
+  const auto table = rows(*dock->intervalTable);
+  const arma::mat view = window->doc->dataSets[0]->viewMat;
+  dock->UpdatesBlocked = true;
+  dock->OnCreateIntervalFile(false, false);
+  dock->setMinTime3d(20, false);
+  dock->setMaxTime3d(60, false);
+  dock->commitIntervalTable();
+  dock->OnSetIntervalFile();
+  dock->updateViewMatrices(-1);
+  dock->updateViewMatrices(0);
+  EXPECT_FALSE(dock->readFile(file("1 2 3 4")));
+  dock->NIntervalSpin->setValue(3);
+  dock->OnNIntervalsSpinEditingFinished();
+  EXPECT_EQ(dock->DefIntervals.size(), defined);
+  EXPECT_EQ(rows(*dock->intervalTable), table);
+  EXPECT_EQ(dock->MinTime3d, 1);
+  EXPECT_TRUE(arma::approx_equal(window->doc->dataSets[0]->viewMat, view, "absdiff", 0.0));
+}
+
+TEST_F(IntervalDock, RangeDockCountsFrequencyPointsAndLeavesTheViewMatricesAlone) {
+  load();
+  EXPECT_EQ(ranges->NRangesSpin->toolTip(), QStringLiteral("n Ranges"));
+  EXPECT_EQ(ranges->NRangesSpin->statusTip(), QStringLiteral("n intervals"));
+  cut(1, 125, 10);
+  const arma::mat view = window->doc->dataSets[0]->viewMat;
+  ranges->UpdatesBlocked = false;
+  nav->timeUnit = 1;
+  nav->TriggerPoint = 26;
+  nav->sampleRate = 250.0F;
+  int value = 0;
+  ASSERT_TRUE(ranges->displayValue(1, &value));
+  EXPECT_EQ(value, 1); // a frequency point, not milliseconds from the trigger
+  ranges->setMinFreq3d(1);
+  ranges->setMaxFreq3d(125);
+  ranges->NRangesSpin->setValue(10);
+  ranges->OnNRangesSpinEditingFinished();
+  EXPECT_EQ(ranges->RangeLength, 12);
+  EXPECT_EQ(ranges->NViewRanges, 10);
+  EXPECT_EQ(rows(*ranges->RangeTable).first(), qMakePair(1, 12));
+  EXPECT_EQ(rows(*ranges->RangeTable).last(), qMakePair(109, 120));
+  ASSERT_FALSE(ranges->RangeLabelItems.isEmpty());
+  EXPECT_EQ(ranges->RangeLabelItems.first()->text(), QStringLiteral("Pts 1-12"));
+  ranges->OnMinFreq3dValueChanged(3);
+  EXPECT_EQ(ranges->MinFreq3d, 3);
+  EXPECT_TRUE(arma::approx_equal(window->doc->dataSets[0]->viewMat, view, "absdiff", 0.0));
+}
+
+} // namespace

@@ -1,0 +1,225 @@
+// The built-in text editor: its start, modified marks, saving, the save prompt on close and on
+// generated listings, HTML documents and its geometry from the settings.
+#include "docks/qvornatexteditor.h"
+#include "shell/userdialogs.h"
+#include "vornamainwindowtest.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QSettings>
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QTest>
+#include <QtWidgets/QStatusBar>
+#include <QtWidgets/QTextEdit>
+
+namespace {
+
+using QVornaDockWidgets::QVornaTextEditor;
+
+// Answers the next boxes with the given buttons, in order, and records their texts.
+struct Answers {
+  explicit Answers(QList<QMessageBox::StandardButton> buttons) : queue(std::move(buttons)) {
+    previous = QVornaUi::setResponder([this](QMessageBox::Icon, const QString&, const QString& text,
+                                             QMessageBox::StandardButtons) {
+      texts << text;
+      return queue.isEmpty() ? QMessageBox::Ok : queue.takeFirst();
+    });
+  }
+  ~Answers() { QVornaUi::setResponder(previous); }
+  Answers(const Answers&) = delete;
+  Answers& operator=(const Answers&) = delete;
+  QList<QMessageBox::StandardButton> queue;
+  QStringList texts;
+  QVornaUi::Responder previous;
+};
+
+struct SaveName {
+  explicit SaveName(QString name) : answer(std::move(name)) {
+    previous = QVornaUi::setSaveFileResponder(
+        [this](const QString&, const QString&, const QString&, QString*) {
+          ++calls;
+          return answer;
+        });
+  }
+  ~SaveName() { QVornaUi::setSaveFileResponder(previous); }
+  SaveName(const SaveName&) = delete;
+  SaveName& operator=(const SaveName&) = delete;
+  QString answer;
+  int calls = 0;
+  QVornaUi::SaveFileResponder previous;
+};
+
+QByteArray readAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void write(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+class TextEditor : public testing::Test {
+protected:
+  void SetUp() override {
+    vornaTest::application();
+    ASSERT_TRUE(scratch.isValid());
+  }
+  QString path(const char* name) const {
+    return QDir(scratch.path()).filePath(QLatin1String(name));
+  }
+  QTemporaryDir scratch;
+};
+
+TEST_F(TextEditor, StartsUntitledWithCutAndCopyOffAndReady) {
+  QVornaTextEditor editor;
+  EXPECT_EQ(editor.windowTitle(), QStringLiteral("untitled.txt[*] - VORNA (Qt version)"));
+  EXPECT_FALSE(editor.cutAct->isEnabled());
+  EXPECT_FALSE(editor.copyAct->isEnabled());
+  EXPECT_TRUE(editor.pasteAct->isEnabled());
+  EXPECT_EQ(editor.statusBar()->currentMessage(), QStringLiteral("Ready"));
+  EXPECT_EQ(editor.textEdit->font().family(), QStringLiteral("Monospace"));
+  EXPECT_EQ(editor.fileMenu->actions().size(), 6);
+  EXPECT_EQ(editor.saveAct->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+  EXPECT_EQ(editor.fileToolBar->iconSize(), QSize(32, 32));
+  EXPECT_FALSE(editor.isVisible());
+}
+
+TEST_F(TextEditor, TypingMarksTheDocumentAndLoadingOrSavingClearsTheMark) {
+  QVornaTextEditor editor;
+  editor.show();
+  QTest::keyClicks(editor.textEdit, QStringLiteral("abc"));
+  EXPECT_TRUE(editor.isWindowModified());
+  editor.textEdit->selectAll();
+  EXPECT_TRUE(editor.copyAct->isEnabled());
+  const QString file = path("a.txt");
+  write(file, "line\n");
+  ASSERT_TRUE(editor.openTextFile(file));
+  EXPECT_FALSE(editor.isWindowModified());
+  EXPECT_EQ(editor.windowTitle(), QStringLiteral("a.txt[*] - VORNA (Qt version)"));
+  QTest::keyClicks(editor.textEdit, QStringLiteral("x"));
+  EXPECT_TRUE(editor.isWindowModified());
+  ASSERT_TRUE(editor.save());
+  EXPECT_FALSE(editor.isWindowModified());
+  EXPECT_EQ(readAll(file), QByteArray("xline\n"));
+}
+
+TEST_F(TextEditor, SavingUntitledAsksAndCancelLeavesItModified) {
+  QVornaTextEditor editor;
+  editor.textEdit->insertPlainText(QStringLiteral("text"));
+  SaveName cancel{QString()};
+  EXPECT_FALSE(editor.save());
+  EXPECT_EQ(cancel.calls, 1);
+  EXPECT_TRUE(editor.textEdit->document()->isModified());
+}
+
+TEST_F(TextEditor, CloseAsksAndOnlyTheMainWindowsEditorUnchecksItsAction) {
+  auto window = vornaTest::mainWindow();
+  QVornaTextEditor* editor = window->textEditor;
+  window->actionTextEditor->trigger();
+  ASSERT_TRUE(editor->isVisible());
+  editor->textEdit->insertPlainText(QStringLiteral("unsaved"));
+  {
+    Answers answers({QMessageBox::Cancel});
+    editor->close();
+    EXPECT_EQ(answers.texts.value(0),
+              QStringLiteral("The document has been modified.\nDo you want to save your changes?"));
+  }
+  EXPECT_TRUE(editor->isVisible());
+  EXPECT_TRUE(window->actionTextEditor->isChecked());
+  {
+    Answers answers({QMessageBox::Discard});
+    editor->close();
+  }
+  EXPECT_FALSE(editor->isVisible());
+  EXPECT_FALSE(window->actionTextEditor->isChecked());
+  EXPECT_EQ(editor->textEdit->toPlainText(), QStringLiteral("unsaved"));
+
+  // The study-log viewer is no "TextEditor": its close leaves the action alone.
+  window->actionTextEditor->setChecked(true);
+  QVornaTextEditor* log = window->studyLogViewer;
+  log->show();
+  log->close();
+  EXPECT_FALSE(log->isVisible());
+  EXPECT_TRUE(window->actionTextEditor->isChecked());
+}
+
+TEST_F(TextEditor, HtmlStaysHtmlWhenSavedAndStopsWrapping) {
+  QVornaTextEditor editor;
+  const QString log = path("qvornalog.html");
+  write(log, "<html><body><p><b>Job 1</b> done</p></body></html>");
+  ASSERT_TRUE(editor.openHtmlFile(log));
+  EXPECT_EQ(editor.textEdit->lineWrapMode(), QTextEdit::NoWrap);
+  EXPECT_TRUE(editor.isVisible());
+  editor.textEdit->moveCursor(QTextCursor::End);
+  editor.textEdit->insertPlainText(QStringLiteral(" and checked"));
+  ASSERT_TRUE(editor.save());
+  const QByteArray saved = readAll(log);
+  EXPECT_TRUE(saved.contains("<html")) << saved.constData();
+  EXPECT_TRUE(saved.contains("font-weight")) << "the bold run is kept";
+  EXPECT_TRUE(saved.contains("and checked"));
+
+  const QString plain = path("plain.txt");
+  write(plain, "a very long line\n");
+  ASSERT_TRUE(editor.openTextFile(plain));
+  EXPECT_EQ(editor.textEdit->lineWrapMode(), QTextEdit::NoWrap);
+  QTest::keyClicks(editor.textEdit, QStringLiteral("<i>"));
+  ASSERT_TRUE(editor.save());
+  EXPECT_EQ(readAll(plain), QByteArray("<i>a very long line\n"));
+}
+
+TEST_F(TextEditor, ACancelledPromptLeavesGeneratedTextWithoutEffect) {
+  QVornaTextEditor editor;
+  const QString file = path("notes.txt");
+  write(file, "old\n");
+  ASSERT_TRUE(editor.openTextFile(file));
+  editor.textEdit->selectAll();
+  editor.textEdit->insertPlainText(QStringLiteral("edited"));
+  {
+    Answers answers({QMessageBox::Cancel});
+    EXPECT_FALSE(editor.showPlainText(QStringLiteral("listing")));
+  }
+  EXPECT_EQ(editor.textEdit->toPlainText(), QStringLiteral("edited"));
+  EXPECT_EQ(editor.currentFile, file);
+  {
+    Answers answers({QMessageBox::Discard});
+    EXPECT_TRUE(editor.showHtml(QStringLiteral("<table><tr><td>Fz</td></tr></table>")));
+  }
+  EXPECT_TRUE(editor.currentFile.isEmpty());
+  EXPECT_EQ(editor.textEdit->toPlainText().trimmed(), QStringLiteral("Fz"));
+  EXPECT_FALSE(editor.isWindowModified());
+  EXPECT_EQ(readAll(file), QByteArray("old\n"));
+}
+
+TEST_F(TextEditor, AnUnreadableFileWarnsAndChangesNothing) {
+  QVornaTextEditor editor;
+  editor.textEdit->setPlainText(QStringLiteral("kept"));
+  Answers answers({});
+  EXPECT_FALSE(editor.openTextFile(path("missing.txt")));
+  ASSERT_EQ(answers.texts.size(), 1);
+  EXPECT_TRUE(answers.texts[0].startsWith(QStringLiteral("Cannot read file ")));
+  EXPECT_EQ(editor.textEdit->toPlainText(), QStringLiteral("kept"));
+  EXPECT_FALSE(editor.isVisible());
+}
+
+TEST_F(TextEditor, GeometryComesFromTheSettingsAndIsNeverWritten) {
+  {
+    QSettings settings(QStringLiteral("VORNA"), QStringLiteral("VORNA Editor"));
+    settings.setValue(QStringLiteral("pos"), QPoint(120, 90));
+    settings.setValue(QStringLiteral("size"), QSize(520, 410));
+  }
+  {
+    QVornaTextEditor editor;
+    EXPECT_EQ(editor.size(), QSize(520, 410));
+    EXPECT_EQ(editor.pos(), QPoint(120, 90));
+    editor.resize(300, 300);
+  }
+  QSettings settings(QStringLiteral("VORNA"), QStringLiteral("VORNA Editor"));
+  EXPECT_EQ(settings.value(QStringLiteral("size")).toSize(), QSize(520, 410));
+  settings.clear();
+}
+
+} // namespace

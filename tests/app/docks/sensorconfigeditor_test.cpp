@@ -1,0 +1,666 @@
+// The EEG sensor configuration editor in the main window: its table fills in both coordinate
+// modes, the conversions, the sensor count, opening and loading sets, applying them to the
+// document and the views, clearing, saving and the text and HTML listings.
+#include "docks/qvornamegsensorconfigeditor.h"
+#include "docks/qvornasensorconfigeditor.h"
+#include "docks/qvornatexteditor.h"
+#include "eegsinedata.h"
+#include "shell/applicationsettings.h"
+#include "shell/channelconfiglookup.h"
+#include "shell/userdialogs.h"
+#include "viewer3d/qvornaglviewer.h"
+#include "views/qvornaeegview.h"
+#include "vornamainwindowtest.h"
+
+#include "data/sensorconfig.h"
+#include "data/sensorconfigfiles.h"
+#include "data/sensorpositions.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QTest>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QStatusBar>
+#include <QtWidgets/QTextEdit>
+
+#include <cmath>
+
+namespace {
+
+using QVornaDockWidgets::QVornaSensorConfigEditor;
+
+constexpr double kPi = 3.141592653589793;
+
+// Every box, answered with `answer` and recorded with its title and text.
+struct Boxes {
+  explicit Boxes(QMessageBox::StandardButton answer = QMessageBox::Ok) {
+    previous =
+        QVornaUi::setResponder([this, answer](QMessageBox::Icon, const QString& title,
+                                              const QString& text, QMessageBox::StandardButtons) {
+          titles << title;
+          texts << text;
+          return answer;
+        });
+  }
+  ~Boxes() { QVornaUi::setResponder(previous); }
+  Boxes(const Boxes&) = delete;
+  Boxes& operator=(const Boxes&) = delete;
+  QStringList titles;
+  QStringList texts;
+  QVornaUi::Responder previous;
+};
+
+// Answers open-file dialogs with `path` and records their captions and filters.
+struct OpenAnswer {
+  explicit OpenAnswer(QString path) : answer(std::move(path)) {
+    previous = QVornaUi::setFileResponder(
+        [this](const QString& caption, const QString& folder, const QString& filter) {
+          asked << caption + QLatin1Char('|') + folder + QLatin1Char('|') + filter;
+          return answer;
+        });
+  }
+  ~OpenAnswer() { QVornaUi::setFileResponder(previous); }
+  OpenAnswer(const OpenAnswer&) = delete;
+  OpenAnswer& operator=(const OpenAnswer&) = delete;
+  QString answer;
+  QStringList asked;
+  QVornaUi::FileResponder previous;
+};
+
+// Answers save-file dialogs with a name and the filter entry `entry` of the offered list (-1:
+// a filter text the dialog never offered).
+struct SaveAnswer {
+  SaveAnswer(QString path, int entry) : answer(std::move(path)), filterEntry(entry) {
+    previous = QVornaUi::setSaveFileResponder([this](const QString& caption, const QString& folder,
+                                                     const QString& filter, QString* selected) {
+      ++calls;
+      startFolders << folder;
+      captions << caption;
+      const QStringList entries = filter.split(QStringLiteral(";;"));
+      if (selected)
+        *selected = filterEntry >= 0 ? entries.value(filterEntry) : QStringLiteral("All (*)");
+      return answer;
+    });
+  }
+  ~SaveAnswer() { QVornaUi::setSaveFileResponder(previous); }
+  SaveAnswer(const SaveAnswer&) = delete;
+  SaveAnswer& operator=(const SaveAnswer&) = delete;
+  QString answer;
+  int filterEntry;
+  int calls = 0;
+  QStringList startFolders;
+  QStringList captions;
+  QVornaUi::SaveFileResponder previous;
+};
+
+// n EEG sensors E1 ... En on a sphere of 0.085 m, theta and phi spread over the head.
+vornaData::vornaSensorConfig sensorSet(int n, const QString& path = QString()) {
+  QList<QString> names, types, inRaw, ocular;
+  std::vector<double> weights;
+  arma::mat spher(arma::uword(n), 3);
+  for (int i = 0; i < n; ++i) {
+    names << QStringLiteral("E%1").arg(i + 1);
+    types << QStringLiteral("EEG");
+    inRaw << QStringLiteral("Yes");
+    ocular << QStringLiteral("None");
+    weights.push_back(i == 0 ? 1.0 : 0.0);
+    spher(arma::uword(i), 0) = 0.1 + 1.4 * i / std::max(1, n);
+    spher(arma::uword(i), 1) = 0.3 + 5.9 * i / std::max(1, n);
+    spher(arma::uword(i), 2) = 0.085;
+  }
+  vornaData::vornaSensorConfig config;
+  config.setParameters(names, types, ocular, weights, inRaw, spher,
+                       vornaMath::Sphere2CartD(spher, n, 3, 0.085, 1),
+                       vornaFileTypes::vornaSensorConfigText);
+  if (!path.isEmpty())
+    config.setSourceFilePath(vornaIo::vornaString(path));
+  return config;
+}
+
+// Writes the set with the library, as a file the program would meet.
+QString writeSet(const vornaData::vornaSensorConfig& config, const QString& path) {
+  vornaData::vornaSensorConfig copy(config);
+  vornaIo::vornaString message;
+  EXPECT_TRUE(
+      copy.save(&message, vornaIo::vornaString(path), vornaFileTypes::vornaSensorConfigText))
+      << message.toQString().toStdString();
+  return path;
+}
+
+vornaData::vornaSensorConfig readSet(const QString& path) {
+  bool error = false;
+  vornaIo::vornaString message;
+  vornaData::vornaSensorConfig config =
+      vornaFileTypes::ReadSensorConfiguration(&error, &message, vornaIo::vornaString(path));
+  EXPECT_FALSE(error) << message.toQString().toStdString();
+  return config;
+}
+
+QByteArray readAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class SensorConfigEditor : public testing::Test {
+protected:
+  void SetUp() override {
+    window = vornaTest::mainWindow();
+    editor = window->QVEConfigEd;
+    table = editor->ui.econfigTable;
+    ASSERT_TRUE(scratch.isValid());
+    window->applicationSettings = &settings;
+  }
+  void TearDown() override {
+    if (window)
+      window->applicationSettings = nullptr;
+  }
+
+  // Data of n channels whose view knows n sensor positions, as after an analysis.
+  void loadData(int n) {
+    vornaTest::appendSineData(*window, n);
+    window->doc->sensorConfig = sensorSet(n);
+    window->eegView->sensorPositions = window->doc->sensorConfig.SensorPosSpher;
+    window->eegView->channelAxes = QList<QVornaMainWindow::QVornaEEGViewAxes>(n);
+  }
+  QString cell(int r, int c) const {
+    const QTableWidgetItem* item = table->item(r, c);
+    return item ? item->text() : QStringLiteral("<none>");
+  }
+  QString header(int c) const {
+    const QTableWidgetItem* item = table->horizontalHeaderItem(c);
+    return item ? item->text() : QString();
+  }
+  void setCell(int r, int c, const QString& text) {
+    table->setItem(r, c, new QTableWidgetItem(text));
+  }
+  QString path(const char* name) const {
+    return QDir(scratch.path()).filePath(QLatin1String(name));
+  }
+
+  std::unique_ptr<QVornaMainWindow::QVornaMain> window;
+  QVornaSensorConfigEditor* editor = nullptr;
+  QTableWidget* table = nullptr;
+  QTemporaryDir scratch;
+  ApplicationSettings settings;
+};
+
+// --- form and fills ------------------------------------------------------------------------
+
+TEST_F(SensorConfigEditor, FormStartsSphericalInRadiansWithTheWiredButtons) {
+  EXPECT_EQ(table->rowCount(), 15);
+  EXPECT_EQ(table->columnCount(), 8);
+  EXPECT_EQ(header(2), QStringLiteral("InDataFile"));
+  EXPECT_TRUE(editor->actionSphericalCoordinates->isChecked());
+  EXPECT_TRUE(editor->actionRadians->isChecked());
+  EXPECT_EQ(editor->NSensorsSpin->minimum(), 1);
+  EXPECT_EQ(editor->NSensorsSpin->maximum(), 500);
+  EXPECT_FLOAT_EQ(editor->radius(), 0.092F);
+  EXPECT_EQ(editor->ui.sensor->text(),
+            QStringLiteral("  standard sensors (spherical projected or EEG)"));
+  EXPECT_EQ(editor->ui.setSensorConfigButton->defaultAction(), window->actionSetSensorSet);
+  EXPECT_EQ(editor->ui.degreesButton->defaultAction(), editor->actionDegrees);
+  EXPECT_TRUE(editor->sensorConfiguration().isEmpty());
+}
+
+TEST_F(SensorConfigEditor, FillsShowEverySensorWhateverTheSpinBoxCanHold) {
+  struct Case {
+    int sensors;
+    int spin;
+  };
+  for (const Case c : {Case{0, 1}, Case{3, 3}, Case{600, 500}}) {
+    SCOPED_TRACE(c.sensors);
+    editor->setSensorConfiguration(sensorSet(c.sensors));
+    EXPECT_EQ(table->rowCount(), c.sensors);
+    EXPECT_EQ(editor->NSensorsSpin->value(), c.spin);
+    EXPECT_EQ(header(7), QStringLiteral("Radius"));
+    if (c.sensors > 0) {
+      EXPECT_EQ(cell(c.sensors - 1, 1), QStringLiteral("E%1").arg(c.sensors));
+      EXPECT_EQ(table->verticalHeaderItem(c.sensors - 1)->text(), QString::number(c.sensors));
+      EXPECT_EQ(table->rowHeight(0), 17);
+    }
+  }
+}
+
+TEST_F(SensorConfigEditor, DegreesAndCartesianChangeOnlyTheDisplay) {
+  vornaData::vornaSensorConfig config = sensorSet(2);
+  config.SensorPosSpher(0, 0) = kPi / 2;
+  config.SensorPosSpher(0, 1) = kPi;
+  editor->setSensorConfiguration(config);
+  EXPECT_EQ(cell(0, 5), QStringLiteral("1.5708"));
+  EXPECT_EQ(cell(0, 7), QStringLiteral("0.085"));
+  EXPECT_EQ(header(2), QStringLiteral("InRawFile"));
+
+  editor->actionDegrees->trigger();
+  EXPECT_EQ(cell(0, 5), QStringLiteral("90"));
+  EXPECT_EQ(cell(0, 6), QStringLiteral("180"));
+  EXPECT_EQ(cell(0, 7), QStringLiteral("0.085"));
+  EXPECT_EQ(cell(0, 3), QStringLiteral("1"));
+
+  editor->actionCartesianCoordinates->trigger();
+  EXPECT_FALSE(editor->actionDegrees->isEnabled());
+  EXPECT_FALSE(editor->actionRadians->isEnabled());
+  EXPECT_FALSE(editor->ui.degreesButton->isEnabled());
+  EXPECT_EQ(header(2), QStringLiteral("InDataFile"));
+  EXPECT_EQ(header(7), QStringLiteral("Z"));
+  EXPECT_EQ(cell(0, 5), QStringLiteral("-0.085")); // x = rho sin(90) cos(180)
+  EXPECT_EQ(cell(0, 7), QString::number(0.085 * std::cos(kPi / 2), 'g', 6));
+
+  editor->actionSphericalCoordinates->trigger();
+  EXPECT_TRUE(editor->actionDegrees->isEnabled());
+  EXPECT_TRUE(editor->actionDegrees->isChecked()) << "the unit survives the Cartesian stay";
+  EXPECT_EQ(cell(0, 5), QStringLiteral("90"));
+  EXPECT_DOUBLE_EQ((*editor->sphericalPositions())(0, 0), kPi / 2);
+}
+
+TEST_F(SensorConfigEditor, SpinBoxAddsEmptyRowsWithoutChangingTheSet) {
+  editor->setSensorConfiguration(sensorSet(64));
+  editor->NSensorsSpin->setValue(70);
+  EXPECT_EQ(table->rowCount(), 70);
+  EXPECT_EQ(table->rowHeight(69), 17);
+  EXPECT_EQ(table->item(66, 1), nullptr);
+  EXPECT_EQ(editor->sphericalPositions()->n_rows, 64u);
+  editor->showCurrentCoordinates();
+  EXPECT_EQ(table->rowCount(), 64);
+}
+
+TEST_F(SensorConfigEditor, OneSensorMovesInBothMatricesAndOutsideTheSetThrows) {
+  editor->setSensorConfiguration(sensorSet(64));
+  const arma::mat before = *editor->cartesianPositions();
+  editor->setSensorEPosSpher(0, kPi / 2, kPi / 2);
+  EXPECT_NEAR((*editor->cartesianPositions())(0, 1), 0.085, 1e-15);
+  EXPECT_NEAR((*editor->cartesianPositions())(0, 2), 0.0, 1e-15);
+  EXPECT_TRUE(arma::approx_equal(editor->cartesianPositions()->rows(1, 63), before.rows(1, 63),
+                                 "absdiff", 0.0));
+  EXPECT_EQ(cell(0, 5), QStringLiteral("1.5708"));
+  for (int index : {64, -1}) {
+    const arma::mat spher = *editor->sphericalPositions();
+    try {
+      editor->setSensorEPosSpher(index, 1.0, 1.0);
+      ADD_FAILURE() << index << " did not throw";
+    } catch (const std::logic_error& e) {
+      EXPECT_STREQ(e.what(), "Mat::operator(): index out of bounds");
+    }
+    EXPECT_TRUE(arma::approx_equal(*editor->sphericalPositions(), spher, "absdiff", 0.0));
+  }
+}
+
+// Cartesian rows applied in Cartesian mode: spherical positions against numpy
+// (sensorconfigeditor_reference.py).
+TEST_F(SensorConfigEditor, CartesianRowsConvertToSphericalAsNumpyDoes) {
+  struct Row {
+    double x, y, z, theta, phi, rho;
+  };
+  const double nan = std::nan("");
+  const std::vector<Row> rows = {
+      {0.0, 0.085, 0.0, 1.5707963267948966, 1.5707963267948966, 0.085},
+      {0.0, -0.085, 0.0, 1.5707963267948966, 4.71238898038469, 0.085},
+      {0.0, 0.0, 0.085, 0.0, 0.0, 0.085},
+      {0.06, 0.03, -0.05, 2.211318639474321, 0.46364760900080615, 0.08366600265340755},
+      {0.0, 0.0, 0.0, nan, 0.0, 0.0},
+  };
+  Boxes boxes; // no data: the set stays in the editor
+  editor->actionCartesianCoordinates->trigger();
+  editor->NSensorsSpin->setValue(int(rows.size()));
+  for (int r = 0; r < int(rows.size()); ++r) {
+    setCell(r, 1, QStringLiteral("S%1").arg(r));
+    setCell(r, 5, QString::number(rows[r].x, 'g', 17));
+    setCell(r, 6, QString::number(rows[r].y, 'g', 17));
+    setCell(r, 7, QString::number(rows[r].z, 'g', 17));
+  }
+  editor->OnSetSensorSet();
+  const arma::mat& s = *editor->sphericalPositions();
+  ASSERT_EQ(s.n_rows, rows.size());
+  for (arma::uword r = 0; r < s.n_rows; ++r) {
+    SCOPED_TRACE(r);
+    if (std::isnan(rows[r].theta))
+      EXPECT_TRUE(std::isnan(s(r, 0)));
+    else
+      EXPECT_NEAR(s(r, 0), rows[r].theta, 1e-14);
+    EXPECT_NEAR(s(r, 1), rows[r].phi, 1e-14);
+    EXPECT_NEAR(s(r, 2), rows[r].rho, 1e-15);
+  }
+  EXPECT_EQ(cell(0, 5), QStringLiteral("0")) << "the table keeps the typed Cartesian values";
+}
+
+// --- opening and loading ------------------------------------------------------------------------
+
+TEST_F(SensorConfigEditor, OpeningALibraryFileFillsFieldTableAndEnablesSave) {
+  const QString file = writeSet(sensorSet(5), path("subject01.qvcfg"));
+  settings.sensorCfgFolder = scratch.path() + QLatin1Char('/');
+  window->actionSaveSensorSet->setEnabled(false);
+  editor->setRadius(0.07F);
+  editor->actionCartesianCoordinates->trigger();
+  OpenAnswer answer(file);
+  window->actionOpenSensorSet->trigger();
+  ASSERT_EQ(answer.asked.size(), 1);
+  EXPECT_EQ(answer.asked[0], QStringLiteral("Select sensor configuration file:|") +
+                                 settings.sensorCfgFolder +
+                                 QStringLiteral("|Sensor configurations (*.qvcfg *.vcfg)"));
+  EXPECT_EQ(editor->ui.CurrentFileEdit->text(), QStringLiteral("subject01.qvcfg"));
+  EXPECT_EQ(editor->currentFile(), file);
+  EXPECT_TRUE(window->actionSaveSensorSet->isEnabled());
+  ASSERT_EQ(table->rowCount(), 5);
+  // Cartesian mode shows x recomputed from the file's angles.
+  const vornaData::vornaSensorConfig expected = sensorSet(5);
+  EXPECT_EQ(cell(4, 5), QString::number(expected.SensorPosCart(4, 0), 'g', 6));
+  EXPECT_EQ(cell(2, 1), QStringLiteral("E3"));
+  EXPECT_FLOAT_EQ(editor->radius(), 0.07F) << "opening a file keeps the radius";
+}
+
+TEST_F(SensorConfigEditor, AFailedOpenKeepsTheCurrentFileSoSaveWritesTheOldOne) {
+  const QString good = writeSet(sensorSet(4), path("a.qvcfg"));
+  {
+    OpenAnswer answer(good);
+    editor->OnOpenSensorSet();
+  }
+  const QString other = path("notes.txt");
+  {
+    QFile file(other);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("keep me\n");
+  }
+  {
+    Boxes boxes;
+    OpenAnswer answer(other);
+    editor->OnOpenSensorSet();
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_EQ(boxes.titles[0], QStringLiteral("VORNA (Qt version)"));
+    EXPECT_TRUE(boxes.texts[0].startsWith(
+        QStringLiteral("Failed to read sensor configuration. The error message is:")));
+    EXPECT_TRUE(boxes.texts[0].contains(
+        QStringLiteral("Error in ReadSensorConfiguration: unknown file extension!")));
+  }
+  EXPECT_EQ(editor->currentFile(), good);
+  EXPECT_EQ(editor->ui.CurrentFileEdit->text(), QStringLiteral("a.qvcfg"));
+  EXPECT_EQ(table->rowCount(), 4);
+  Boxes boxes; // the data do not match: Save still writes
+  editor->OnSaveSensorSet();
+  EXPECT_EQ(readAll(other), QByteArray("keep me\n"));
+  EXPECT_EQ(readSet(good).SensorNames.size(), 4u);
+}
+
+TEST_F(SensorConfigEditor, LoadingTakesTheFirstRhoAsRadiusAndTheSourceFile) {
+  vornaData::vornaSensorConfig config = sensorSet(3, path("study/s07.qvcfg"));
+  editor->setSensorConfiguration(config);
+  EXPECT_FLOAT_EQ(editor->radius(), 0.085F);
+  EXPECT_EQ(editor->ui.CurrentFileEdit->text(), QStringLiteral("s07.qvcfg"));
+  EXPECT_EQ(editor->sensorNames(), (QStringList{"E1", "E2", "E3"}));
+  // A set without sensors keeps the radius; a list shorter than the positions shows empty cells.
+  editor->setRadius(0.1F);
+  editor->setSensorConfiguration(vornaData::vornaSensorConfig());
+  EXPECT_FLOAT_EQ(editor->radius(), 0.1F);
+  EXPECT_EQ(table->rowCount(), 0);
+  config.SensorNames.resize(1);
+  editor->setSensorConfiguration(config);
+  EXPECT_EQ(cell(2, 1), QString());
+}
+
+// --- applying and clearing
+// ------------------------------------------------------------------------
+
+TEST_F(SensorConfigEditor, ApplyingAMatchingSetReachesDocumentLabelsAndViewer) {
+  loadData(64);
+  vornaData::vornaSensorConfig edited = sensorSet(64);
+  for (int i = 0; i < 64; ++i)
+    edited.SensorNames[size_t(i)] = vornaIo::vornaString(QStringLiteral("N%1").arg(i));
+  editor->setSensorConfiguration(edited);
+  window->glViewer->operations.clear();
+  window->actionSetSensorSet->trigger();
+  const vornaData::vornaSensorConfig& doc = window->doc->sensorConfig;
+  ASSERT_EQ(doc.SensorPosSpher.n_rows, 64u);
+  EXPECT_TRUE(arma::approx_equal(doc.SensorPosSpher, edited.SensorPosSpher, "reldiff", 1e-5))
+      << "six significant digits survive the table";
+  EXPECT_EQ(doc.SensorNames[63].toQString(), QStringLiteral("N63"));
+  for (const QVornaMainWindow::QVornaEEGViewAxes& axes : window->eegView->channelAxes)
+    EXPECT_EQ(axes.channelNames, &window->doc->sensorConfig.SensorNames);
+  EXPECT_TRUE(window->eegView->hasData);
+  EXPECT_TRUE(window->glViewer->operations.contains(QStringLiteral("setSensorPositions 64")));
+  EXPECT_EQ(table->rowCount(), 64);
+  EXPECT_EQ(doc.SensorTypes.size(), 64u) << "applying leaves the other fields";
+}
+
+TEST_F(SensorConfigEditor, DegreesAreStoredAsRadiansAndCartesianTablesDeriveAngles) {
+  loadData(2);
+  editor->setSensorConfiguration(sensorSet(2));
+  editor->actionDegrees->trigger();
+  setCell(0, 5, QStringLiteral("90"));
+  setCell(0, 7, QStringLiteral("0.09"));
+  editor->OnSetSensorSet();
+  EXPECT_DOUBLE_EQ(window->doc->sensorConfig.SensorPosSpher(0, 0), kPi / 2);
+  EXPECT_DOUBLE_EQ(window->doc->sensorConfig.SensorPosSpher(0, 2), 0.09);
+  EXPECT_NEAR((*editor->cartesianPositions())(0, 2), 0.0, 1e-15);
+
+  editor->actionCartesianCoordinates->trigger();
+  setCell(1, 5, QStringLiteral("0"));
+  setCell(1, 6, QStringLiteral("0"));
+  setCell(1, 7, QStringLiteral("0.08"));
+  editor->OnSetSensorSet();
+  EXPECT_DOUBLE_EQ(window->doc->sensorConfig.SensorPosSpher(1, 0), 0.0);
+  EXPECT_DOUBLE_EQ(window->doc->sensorConfig.SensorPosSpher(1, 2), 0.08);
+}
+
+TEST_F(SensorConfigEditor, RowsAreReadWholeEmptyRowsDropAndABlankedNameStaysBlank) {
+  loadData(64);
+  editor->setSensorConfiguration(sensorSet(64));
+  editor->NSensorsSpin->setValue(70); // six empty rows
+  setCell(5, 1, QString());           // sensor 6 loses its name
+  setCell(9, 3, QStringLiteral("x")); // not a number
+  editor->OnSetSensorSet();
+  EXPECT_EQ(table->rowCount(), 64);
+  const QStringList names = editor->sensorNames();
+  ASSERT_EQ(names.size(), 64);
+  EXPECT_EQ(names[5], QString());
+  EXPECT_EQ(names[6], QStringLiteral("E7")) << "later names stay with their sensors";
+  EXPECT_EQ(names[63], QStringLiteral("E64"));
+  EXPECT_EQ(cell(5, 1), QString());
+  EXPECT_EQ(cell(5, 0), QStringLiteral("EEG"));
+  EXPECT_EQ(cell(9, 3), QStringLiteral("x"));
+  EXPECT_EQ(window->doc->sensorConfig.SensorNames[6].toQString(), QStringLiteral("E7"));
+}
+
+TEST_F(SensorConfigEditor, ACountThatDoesNotMatchTheDataChangesOnlyTheEditor) {
+  loadData(64);
+  const arma::mat before = window->doc->sensorConfig.SensorPosSpher;
+  editor->setSensorConfiguration(sensorSet(63));
+  setCell(0, 5, QStringLiteral("1"));
+  Boxes boxes;
+  editor->OnSetSensorSet();
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_EQ(boxes.texts[0],
+            QStringLiteral("Sensor configuration could not be applied\nas the number "
+                           "of sensors does not match the number of sensors in "
+                           "the loaded data!"));
+  EXPECT_EQ(editor->sphericalPositions()->n_rows, 63u);
+  EXPECT_DOUBLE_EQ((*editor->sphericalPositions())(0, 0), 1.0);
+  EXPECT_TRUE(arma::approx_equal(window->doc->sensorConfig.SensorPosSpher, before, "absdiff", 0.0));
+}
+
+TEST_F(SensorConfigEditor, ClearEmptiesTablesAndDisablesSaveUntilTheNextApply) {
+  editor->setSensorConfiguration(sensorSet(8));
+  QVornaDockWidgets::QVornaMEGSensorConfigEditor* meg = window->QVMEGSConfigEd;
+  meg->fillPointTables(arma::mat(3, 3, arma::fill::ones), {"a", "b", "c"}, arma::vec{1, 2, 3});
+  window->actionSaveSensorSet->setEnabled(true);
+  window->actionClearSensorSet->trigger();
+  EXPECT_FALSE(window->actionSaveSensorSet->isEnabled());
+  EXPECT_EQ(table->rowCount(), 1);
+  EXPECT_EQ(table->item(0, 1), nullptr);
+  EXPECT_EQ(header(1), QStringLiteral("Name"));
+  EXPECT_EQ(meg->ui.sfpTable->rowCount(), 1);
+  EXPECT_EQ(meg->ui.sfpTable->item(0, 0), nullptr);
+  EXPECT_EQ(meg->ui.centerTable->item(0, 0), nullptr);
+  EXPECT_EQ(editor->sphericalPositions()->n_elem, 0u);
+  EXPECT_EQ(editor->sensorNames().size(), 8) << "the lists stay";
+  Boxes boxes;
+  editor->OnSetSensorSet();
+  EXPECT_TRUE(window->actionSaveSensorSet->isEnabled());
+  EXPECT_TRUE(boxes.texts.isEmpty()) << "an empty table applies nothing";
+}
+
+// --- saving ---------------------------------------------------------------------------------
+
+TEST_F(SensorConfigEditor, SaveAsGivesTheFormatsExtensionAndReadsBackEqual) {
+  QDir(scratch.path()).mkpath(QStringLiteral("my.data"));
+  struct Case {
+    const char* typed;
+    int filter;
+    const char* written;
+  };
+  const std::vector<Case> cases = {
+      {"s1", 0, "s1.qvcfg"},
+      {"s1", 1, "s1.vcfg"},
+      {"s2.txt", 0, "s2.qvcfg"},
+      {"s3.QVCFG", 0, "s3.qvcfg"},
+      {"my.data/s4", 0, "my.data/s4.qvcfg"},
+      {"s5.qvcfg", 0, "s5.qvcfg"},
+  };
+  const vornaData::vornaSensorConfig set = sensorSet(6);
+  editor->setSensorConfiguration(set);
+  Boxes boxes; // no data loaded: each apply reports the count
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    SaveAnswer answer(path(c.typed), c.filter);
+    window->actionSaveSensorSetAs->trigger();
+    const QString written = path(c.written);
+    ASSERT_TRUE(QFile::exists(written));
+    EXPECT_EQ(editor->currentFile(), written);
+    EXPECT_EQ(editor->ui.CurrentFileEdit->text(), QFileInfo(written).fileName());
+    EXPECT_EQ(defPathSetting(1, QString()), QFileInfo(written).path() + QLatin1Char('/'));
+    EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("Sensor configuration saved"));
+    const vornaData::vornaSensorConfig back = readSet(written);
+    ASSERT_EQ(back.SensorNames.size(), 6u);
+    // The Matlab format pads names with blanks.
+    EXPECT_EQ(back.SensorNames[5].toQString().trimmed(), QStringLiteral("E6"));
+    EXPECT_TRUE(arma::approx_equal(back.SensorPosSpher.cols(0, 1), set.SensorPosSpher.cols(0, 1),
+                                   "reldiff", 1e-5));
+  }
+  EXPECT_FALSE(QFile::exists(path("s2.txt")));
+}
+
+TEST_F(SensorConfigEditor, SaveWithoutAFileAsksAndAFailedOrUnknownSaveKeepsThePath) {
+  editor->setSensorConfiguration(sensorSet(3));
+  ASSERT_TRUE(editor->currentFile().isEmpty());
+  Boxes boxes;
+  {
+    SaveAnswer answer(path("first"), 0);
+    window->actionSaveSensorSet->trigger();
+    EXPECT_EQ(answer.calls, 1);
+    EXPECT_EQ(answer.captions.value(0), QStringLiteral("Name sensor configuration:"));
+  }
+  EXPECT_EQ(editor->currentFile(), path("first.qvcfg"));
+  {
+    // Save writes the current file in the format its extension names, without asking.
+    SaveAnswer answer(path("never"), 0);
+    editor->OnSaveSensorSet();
+    EXPECT_EQ(answer.calls, 0);
+  }
+  const int before = int(boxes.texts.size());
+  {
+    SaveAnswer answer(path("missing/folder/s9"), 0);
+    editor->OnSaveSensorSetAs();
+    ASSERT_EQ(boxes.texts.size(), before + 2); // the count box, then the failure
+    EXPECT_TRUE(
+        boxes.texts.last().startsWith(QStringLiteral("Failed to save sensor configuration.")));
+    EXPECT_EQ(answer.startFolders.value(0), path("first.qvcfg"));
+  }
+  EXPECT_EQ(editor->currentFile(), path("first.qvcfg"));
+  EXPECT_EQ(editor->ui.CurrentFileEdit->text(), QStringLiteral("first.qvcfg"));
+  {
+    SaveAnswer answer(path("other"), -1);
+    editor->OnSaveSensorSetAs();
+  }
+  EXPECT_FALSE(QFile::exists(path("other")));
+  EXPECT_FALSE(QFile::exists(path("other.qvcfg")));
+  EXPECT_EQ(editor->currentFile(), path("first.qvcfg"));
+}
+
+// --- listings -----------------------------------------------------------------------------------
+
+TEST_F(SensorConfigEditor, ListingsCopyTheTableAndTheHtmlOneEscapesCells) {
+  vornaData::vornaSensorConfig config = sensorSet(3);
+  config.SensorNames[1] = vornaIo::vornaString(QStringLiteral("<b>Cz&"));
+  editor->setSensorConfiguration(config);
+  const QStringList lines = editor->sensorSetText().split(QLatin1Char('\n'));
+  ASSERT_EQ(lines.size(), 5); // header, three rows, the empty rest after the last line feed
+  EXPECT_EQ(lines[0], QStringLiteral("Type\tName\tInRawFile\tRefWeight\tOccular\tTheta\tPhi\tRho"));
+  for (int r = 1; r <= 3; ++r) {
+    EXPECT_EQ(lines[r].count(QLatin1Char('\t')), 7);
+    EXPECT_EQ(lines[r].split(QLatin1Char('\t')).size(), 8);
+  }
+  EXPECT_TRUE(lines[2].startsWith(QStringLiteral("EEG\t<b>Cz&\tYes\t0\tNone\t")));
+  const QString html = editor->sensorSetHtml();
+  EXPECT_TRUE(html.startsWith(QStringLiteral("<html><body><table border=\"0\"><tr><td>Type</td>")));
+  EXPECT_TRUE(html.contains(QStringLiteral("<td>&lt;b&gt;Cz&amp;</td>")));
+  EXPECT_FALSE(html.contains(QStringLiteral("<b>")));
+  EXPECT_EQ(html.count(QStringLiteral("<tr>")), 4);
+  EXPECT_TRUE(html.endsWith(QStringLiteral("</table></body></html>")));
+}
+
+TEST_F(SensorConfigEditor, ListingsGoWhereTheSettingsSay) {
+  editor->setSensorConfiguration(sensorSet(2));
+  QVornaDockWidgets::QVornaTextEditor* text = window->textEditor;
+  // Built-in editor.
+  settings.useExternalTextEditor = false;
+  settings.useBuiltInTextEditor = true;
+  window->actionTextEditor->setChecked(false);
+  window->actionSaveSensorSetText->trigger();
+  EXPECT_TRUE(text->isVisible());
+  EXPECT_TRUE(window->actionTextEditor->isChecked());
+  EXPECT_EQ(text->textEdit->toPlainText(), editor->sensorSetText());
+  EXPECT_TRUE(text->currentFile.isEmpty());
+  text->hide();
+
+  // Both off: nothing.
+  settings.useBuiltInTextEditorForWebbrowser = false;
+  settings.useExternalWebbrowser = false;
+  text->textEdit->clear();
+  text->textEdit->document()->setModified(false);
+  window->actionSaveSensorSetHtml->trigger();
+  EXPECT_FALSE(text->isVisible());
+  EXPECT_TRUE(text->textEdit->toPlainText().isEmpty());
+
+  // Outside program: started with the temporary file as its one argument.
+  const QString record = path("arguments.txt");
+  const QString stub = path("stub.sh");
+  {
+    QFile script(stub);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\n").arg(record).toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+  QDir(scratch.path()).mkpath(QStringLiteral("study"));
+  window->studyFolderCombo->setEditText(path("study"));
+  settings.useExternalWebbrowser = true;
+  settings.externalWebbrowserPath = stub;
+  window->actionSaveSensorSetHtml->trigger();
+  QElapsedTimer clock;
+  clock.start();
+  while (!QFile::exists(record) && clock.elapsed() < 10000)
+    QTest::qWait(20);
+  QTest::qWait(50);
+  const QString listing = path("study/SensorSetTmp.html");
+  EXPECT_EQ(readAll(record), listing.toUtf8() + '\n');
+  EXPECT_EQ(QString::fromUtf8(readAll(listing)), editor->sensorSetHtml());
+  EXPECT_FALSE(text->isVisible());
+}
+
+TEST_F(SensorConfigEditor, WithoutAStudyFolderTheTemporaryListingGoesToTheTempFolder) {
+  editor->setSensorConfiguration(sensorSet(2));
+  window->studyFolderCombo->setEditText(QString());
+  settings.useExternalTextEditor = true;
+  settings.customTextEditorPath = QStringLiteral("/nonexistent/editor-program");
+  const QString listing = QDir(QDir::tempPath()).filePath(QStringLiteral("SensorSetTmp.qvcfg"));
+  QFile::remove(listing);
+  Boxes boxes;
+  window->actionSaveSensorSetText->trigger();
+  EXPECT_TRUE(boxes.texts.isEmpty()) << "a program that does not start is only logged";
+  EXPECT_EQ(QString::fromUtf8(readAll(listing)), editor->sensorSetText());
+  EXPECT_FALSE(QFile::exists(QStringLiteral("/SensorSetTmp.qvcfg")));
+  QFile::remove(listing);
+}
+
+} // namespace
