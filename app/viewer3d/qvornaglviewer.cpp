@@ -6,6 +6,7 @@
 
 #include "mainwindow/qvornamain.h"
 
+#include <QtGui/QGuiApplication>
 #include <QtGui/QOpenGLContext>
 #include <QtOpenGL/QOpenGLShaderProgram>
 #include <QtOpenGL/QOpenGLTexture>
@@ -26,6 +27,11 @@ QVornaGLViewer::QVornaGLViewer(QWidget* parent) : QOpenGLWidget(parent) {
   format.setDepthBufferSize(24);
   setFormat(format);
   setMinimumSize(16, 16);
+}
+
+bool QVornaGLViewer::platformCanShowGL() {
+  const QString platform = QGuiApplication::platformName();
+  return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
 QVornaGLViewer::~QVornaGLViewer() {

@@ -104,6 +104,11 @@ public:
   virtual void reservedHook() {}
   virtual QString helpText() const;
 
+  // False on platforms whose windows cannot compose an OpenGL widget (the headless one of the
+  // tests): there a window holding the viewer would crash on its first flush, so the viewer
+  // must stay out of every shown widget tree.
+  static bool platformCanShowGL();
+
   // Builds the context menus from the main window's actions (needs mainWindow).
   void createContextMenus();
   // Drops the sensor configuration and the computed maps.

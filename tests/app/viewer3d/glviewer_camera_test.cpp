@@ -7,15 +7,20 @@
 #include "vornaapptest.h"
 #include "vornamainwindowtest.h"
 
+#include <QtCore/QPointer>
 #include <QtGui/QWheelEvent>
+#include <QtOpenGLWidgets/QOpenGLWidget>
+#include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDoubleSpinBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QToolButton>
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -325,9 +330,9 @@ TEST(MapperForm, HoldsTheViewerAndAHiddenBusyBar) {
   vornaTest::application();
   QVornaDockWidgets::QVornaMapper mapper;
   EXPECT_EQ(mapper.objectName(), QStringLiteral("QVornaMapper"));
-  auto* viewer = mapper.findChild<QVornaGLViewer*>(QStringLiteral("pQGL"));
+  QVornaGLViewer* viewer = mapper.glViewer;
   ASSERT_NE(viewer, nullptr);
-  EXPECT_EQ(viewer, mapper.glViewer);
+  EXPECT_EQ(viewer->objectName(), QStringLiteral("pQGL"));
   EXPECT_EQ(viewer->focusPolicy(), Qt::ClickFocus);
   EXPECT_EQ(viewer->sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
   for (const char* name :
@@ -351,6 +356,32 @@ TEST(MapperForm, HoldsTheViewerAndAHiddenBusyBar) {
   Ui::QVornaMapper form;
   form.setupUi(&named);
   EXPECT_EQ(named.objectName(), QStringLiteral("keep"));
+}
+
+// Offscreen has no OpenGL: a shown window holding an OpenGL widget crashed on its first flush.
+TEST(MapperForm, WithoutOpenGLTheViewerStaysOutOfTheShownWindow) {
+  vornaTest::application();
+  ASSERT_FALSE(QVornaGLViewer::platformCanShowGL());
+  auto mapper = std::make_unique<QVornaDockWidgets::QVornaMapper>();
+  QPointer<QVornaGLViewer> viewer = mapper->glViewer;
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_TRUE(mapper->findChildren<QOpenGLWidget*>().isEmpty());
+  EXPECT_EQ(viewer->parentWidget(), nullptr);
+  ASSERT_NE(mapper->noGLNote, nullptr);
+  EXPECT_TRUE(mapper->ui.vboxLayout->indexOf(mapper->noGLNote) >= 0);
+  mapper->resize(300, 260);
+  mapper->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(mapper.get()));
+  mapper->update();
+  QTest::qWait(20);
+  EXPECT_TRUE(mapper->noGLNote->isVisible());
+  EXPECT_FALSE(viewer->isVisible());
+  EXPECT_EQ(viewer->size(), mapper->noGLNote->size());
+  // Its state still works, and it goes with the mapper.
+  viewer->setLeftView();
+  EXPECT_EQ(viewer->m_cameraPhi, 180);
+  mapper.reset();
+  EXPECT_TRUE(viewer.isNull());
 }
 
 } // namespace
