@@ -365,17 +365,18 @@ TEST(MapperForm, WithoutOpenGLTheViewerStaysOutOfTheShownWindow) {
   auto mapper = std::make_unique<QVornaDockWidgets::QVornaMapper>();
   QPointer<QVornaGLViewer> viewer = mapper->glViewer;
   ASSERT_NE(viewer, nullptr);
-  EXPECT_TRUE(mapper->findChildren<QOpenGLWidget*>().isEmpty());
-  EXPECT_EQ(viewer->parentWidget(), nullptr);
-  ASSERT_NE(mapper->noGLNote, nullptr);
-  EXPECT_TRUE(mapper->ui.vboxLayout->indexOf(mapper->noGLNote) >= 0);
+  // Shown and flushed first: this is where it crashed.
   mapper->resize(300, 260);
   mapper->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(mapper.get()));
   mapper->update();
   QTest::qWait(20);
-  EXPECT_TRUE(mapper->noGLNote->isVisible());
+  EXPECT_TRUE(mapper->findChildren<QOpenGLWidget*>().isEmpty());
+  EXPECT_EQ(viewer->parentWidget(), nullptr);
   EXPECT_FALSE(viewer->isVisible());
+  ASSERT_NE(mapper->noGLNote, nullptr);
+  EXPECT_GE(mapper->ui.vboxLayout->indexOf(mapper->noGLNote), 0);
+  EXPECT_TRUE(mapper->noGLNote->isVisible());
   EXPECT_EQ(viewer->size(), mapper->noGLNote->size());
   // Its state still works, and it goes with the mapper.
   viewer->setLeftView();
