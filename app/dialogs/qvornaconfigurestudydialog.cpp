@@ -44,6 +44,7 @@ QVornaConfigureStudyDialog::QVornaConfigureStudyDialog(QVornaMainWindow::QVornaM
           &QVornaConfigureStudyDialog::OnVIEWAVERAGEAxesHeightSpin);
   copyMetafileToClipboardCheck = new QCheckBox(inkscapeExportGroup);
   copyMetafileToClipboardCheck->setObjectName(QStringLiteral("copyMetafileToClipboardCheck"));
+  createViewerSettings();
 }
 
 void QVornaConfigureStudyDialog::setDefinition(const QString& folder,

@@ -9,6 +9,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
 class QGroupBox;
 class QSpinBox;
 
@@ -59,6 +60,39 @@ public Q_SLOTS:
   // Set the EEG view's panel width / height to ten times the value and repaint it.
   void OnVIEWAVERAGEAxesWidthSpin(int value);
   void OnVIEWAVERAGEAxesHeightSpin(int value);
+
+public:
+  // --- What the 3D viewer reads and forwards its menu choices to (the average view's pages
+  // come with the study configuration): head model, render type, colour map and number of
+  // colours (kept apart for smooth transitions and the other render types), field of view and
+  // the light spins, which drive the viewer's lights. -------------------------------------
+  QComboBox* renderModelCombo = nullptr;
+  QComboBox* renderTypeCombo = nullptr;
+  QComboBox* colormapButton = nullptr;
+  QSpinBox* ncolorEdit = nullptr;
+  QDoubleSpinBox* cameraFieldOfViewSpin = nullptr;
+  QDoubleSpinBox* LightAmbientSpin = nullptr;
+  QDoubleSpinBox* LightDiffuseSpin = nullptr;
+  QDoubleSpinBox* LightSpecularSpin = nullptr;
+  int activeColorMap = 0;
+  int nColors = 20;
+  int nColorsSmooth = 250;
+  int fieldOfViewApplied = 0; // field-of-view changes taken over from the spin box
+public Q_SLOTS:
+  // Selects entry i of "renderModelCombo" and loads that model from the "Models" folder.
+  void OnVIEWAVERAGEChangeHeadModel(int i);
+  void OnVIEWAVERAGESetRenderType(int i);
+  void OnVIEWAVERAGERenderType(int i);
+  void OnVIEWAVERAGEColorMap(int i);
+  void OnVIEWAVERAGEColorMapChanged();
+  // From its own spin box: the viewer's field of view; from elsewhere: only the spin box.
+  void OnVIEWAVERAGEFieldOfViewValueChanged(double x);
+  void setSpecularLight(double value);
+  void setAmbientLight(double value);
+  void setDiffuseLight(double value);
+
+private:
+  void createViewerSettings();
 
   // --- Wiring stand-ins: the widgets and slots the main window connects, until this
   // component's own area builds them; the slots only record their calls. ---------------

@@ -1,8 +1,14 @@
 #pragma once
-// The widget of the mapper dock: the 3D viewer of scalp maps. For now the widget that the main
-// window form places in its dock, holding the 3D viewer; its controls come with its own area.
+// The widget of the mapper dock: a strip of tool buttons above the 3D viewer and a thin busy bar
+// below it for long mapping computations.
+
+#include "ui_qvornamapper.h"
 
 #include <QtWidgets/QWidget>
+
+#include <memory>
+
+class QLabel;
 
 namespace QVornaDockWidgets {
 
@@ -13,8 +19,25 @@ class QVornaMapper : public QWidget {
 
 public:
   explicit QVornaMapper(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+  ~QVornaMapper() override;
 
-  QVornaGLViewer* glViewer = nullptr; // a child, for the mapper's whole life
+  // The busy bar: shown from 1 while a long computation runs, hidden when it ends.
+  void startBusy();
+  void setBusyValue(int value);
+  void hideBusy();
+
+  Ui::QVornaMapper ui;
+  QVornaGLViewer* glViewer = nullptr; // the form's "pQGL", for the mapper's whole life
+  // Where the platform cannot show OpenGL widgets: the note shown in the viewer's place.
+  QLabel* noGLNote = nullptr;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  // The viewer taken out of the widget tree (see QVornaGLViewer::platformCanShowGL); it keeps
+  // its state and slots, only nothing is drawn.
+  std::unique_ptr<QVornaGLViewer> detachedViewer;
 };
 
 } // namespace QVornaDockWidgets

@@ -119,27 +119,27 @@ void QVornaMain::OnFormatCoverBySensorDistance(bool enable) {
 
 void QVornaMain::OnFrontView() {
   if (glViewer)
-    glViewer->frontView();
+    glViewer->setFrontView();
 }
 void QVornaMain::OnBackView() {
   if (glViewer)
-    glViewer->backView();
+    glViewer->setBackView();
 }
 void QVornaMain::OnLeftView() {
   if (glViewer)
-    glViewer->leftView();
+    glViewer->setLeftView();
 }
 void QVornaMain::OnRightView() {
   if (glViewer)
-    glViewer->rightView();
+    glViewer->setRightView();
 }
 void QVornaMain::OnTopView() {
   if (glViewer)
-    glViewer->topView();
+    glViewer->setTopView();
 }
 void QVornaMain::OnBottomView() {
   if (glViewer)
-    glViewer->bottomView();
+    glViewer->setBottomView();
 }
 void QVornaMain::OnProjectedView(bool bChecked) {
   if (glViewer)

@@ -1,22 +1,36 @@
 #pragma once
-// The 3D viewer of scalp maps. For now a stand-in with what the main window hands over and drives:
-// its mapper and main window, its context menus built from the main window's actions, the mapping
-// state a workspace reset drops and its display lists; the rendering comes with its own area.
+// The 3D viewer of scalp maps: an OpenGL 3.2 core widget that draws the lit head model with the
+// camera of the main window's camera tool bar, its presets, the wheel zoom and the flat projected
+// view. The mapping state the main window hands over is kept here too; the operations that need
+// the mapping maths still record their calls in `operations`.
 
 #include "mainwindow/componentlinks.h"
 
 #include "widgets/standins.h"
+#include <QtCore/QHash>
 #include <QtCore/QList>
+#include <QtCore/QPoint>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
-#include <QtWidgets/QWidget>
+#include <QtGui/QMatrix4x4>
+#include <QtGui/QQuaternion>
+#include <QtGui/QVector3D>
+#include <QtOpenGL/QOpenGLBuffer>
+#include <QtOpenGL/QOpenGLFunctions_3_2_Core>
+#include <QtOpenGL/QOpenGLVertexArrayObject>
+#include <QtOpenGLWidgets/QOpenGLWidget>
 
 #include <armadillo>
 
 #include "viewer3d/scalpmapping.h"
 
+#include <vector>
+
 class QMenu;
+class QOpenGLShaderProgram;
+class QOpenGLTexture;
+class QOpenGLContext;
 
 namespace QVornaMainWindow {
 class QVornaMain;
@@ -26,19 +40,80 @@ namespace QVornaDockWidgets {
 
 class QVornaMapper;
 
-class QVornaGLViewer : public QWidget {
+// One drawable mesh on the GPU.
+struct GLMeshBuffers {
+  QOpenGLVertexArrayObject vao;
+  QOpenGLBuffer vbo{QOpenGLBuffer::VertexBuffer};
+  QOpenGLBuffer ebo{QOpenGLBuffer::IndexBuffer};
+  int indexCount = 0;
+  int builtForSerial = 0; // the context serial the attribute layout was recorded in
+  float color[3] = {1.0f, 1.0f, 1.0f};
+  bool hasNormals = false;
+  int strideBytes = 12;
+  int normalOffsetBytes = 0;
+  // Destroys the GL objects; needs the owning context current.
+  void reset();
+};
+
+// A surface for the lit program.
+struct LitMaterial {
+  float ambient[3];
+  float diffuse[3];
+  float specular[3];
+  float unused[3];
+  float alpha;
+  float shininess;
+};
+
+// What the camera depends on, and the matrices it gives.
+struct CameraInput {
+  bool projected = false;
+  int width = 1;
+  int height = 1;
+  double zoom = 1.0;          // the zoom spin value
+  double baseDistance = 0.38; // eye distance before the zoom factor
+  double orthoScale = 1.0;    // half-height factor of the projected view
+  double fieldOfView = 0.0;   // degrees; (0, 90] is used as set, anything else gives 4.8
+  double theta = 90.0;        // polar angle from +z, degrees
+  double phi = 0.0;           // azimuth from +x towards +y, degrees
+  int mode = 0;               // 0 angles, 1 free orientation
+  QQuaternion orientation;    // mode 1
+  int forwardAxis = 2;        // axis codes 0 +x, 1 -x, 2 +y, 3 -y, 4 +z, 5 -z
+  int upAxis = 4;
+  QVector3D center; // look-at target
+};
+struct CameraMatrices {
+  QMatrix4x4 view;
+  QMatrix4x4 projection;
+  QVector3D eye;
+  QVector3D up;
+  float perspectiveAngle = 0.0f; // degrees; 0 for the orthographic projection
+};
+// The one camera model of the frame and of picking.
+CameraMatrices cameraModel(const CameraInput& in);
+
+class QVornaGLViewer : public QOpenGLWidget, public QOpenGLFunctions_3_2_Core {
   Q_OBJECT
 
 public:
   explicit QVornaGLViewer(QWidget* parent = nullptr);
+  ~QVornaGLViewer() override;
   // The components it works with, handed over once by the main window.
   QVornaMainWindow::ComponentLinks links;
+
+  virtual void reservedHook() {}
+  virtual QString helpText() const;
+
+  // False on platforms whose windows cannot compose an OpenGL widget (the headless one of the
+  // tests): there a window holding the viewer would crash on its first flush, so the viewer
+  // must stay out of every shown widget tree.
+  static bool platformCanShowGL();
 
   // Builds the context menus from the main window's actions (needs mainWindow).
   void createContextMenus();
   // Drops the sensor configuration and the computed maps.
   void clearMappingState();
-  // Deletes the remaining display lists.
+  // Legacy display lists do not exist on the core profile: only the count is cleared.
   void deleteDisplayLists();
 
   QPointer<QVornaMapper> mapper;
@@ -50,17 +125,23 @@ public:
   int sensorCount = 0;
   int displayLists = 0;
 
-  // What the main window drives; the stand-in records each call by name in `operations` (with
-  // its argument where it has one) until the rendering exists.
-  void frontView() { operations << QStringLiteral("frontView"); }
-  void backView() { operations << QStringLiteral("backView"); }
-  void leftView() { operations << QStringLiteral("leftView"); }
-  void rightView() { operations << QStringLiteral("rightView"); }
-  void topView() { operations << QStringLiteral("topView"); }
-  void bottomView() { operations << QStringLiteral("bottomView"); }
-  void setProjectedView(bool on) {
-    operations << QStringLiteral("setProjectedView %1").arg(on ? 1 : 0);
-  }
+  // Camera presets.
+  void setRightView();
+  void setFrontView();
+  void setLeftView();
+  void setBackView();
+  void setTopView();
+  void setBottomView();
+  void setCameraAngles(double theta, double phi);
+  void setProjectedView(bool on);
+  // Only the viewport: the frame's projection comes from the camera model.
+  void updateProjection(int width, int height);
+  void computeViewMatrices(QMatrix4x4& view, QMatrix4x4& projection) const;
+  CameraInput cameraInput() const;
+  // A pixel of the widget on the unit trackball sphere (length 1).
+  QVector3D mapToTrackball(const QPoint& pixel) const;
+
+  // Operations of the mapping maths, recorded by name until they exist.
   void renderGraphPictures(int graphType) {
     operations << QStringLiteral("renderGraphPictures %1").arg(graphType);
   }
@@ -123,10 +204,123 @@ public:
   void createSubjectFiducialBuffers();
   void createSurfacePointBuffers();
   // --- end of MEG import stand-ins ------------------------------------------------------
-  // --- Wiring stand-ins: the widgets and slots the main window connects, until this
-  // component's own area builds them; the slots only record their calls. ---------------
-public:
+  // The drawn head (the model or its flat projection) and the projected-view blend.
+  std::vector<QVorna3dHelpers::Float3>& m_meshVertices = scalpMaps.m_meshVertices;
+  std::vector<QVorna3dHelpers::Float3>& m_meshNormals = scalpMaps.m_meshNormals;
+  float& m_planarProjection = scalpMaps.m_planarProjection;
+
+  // --- GL state -------------------------------------------------------------------------
+  // True when GL calls may be made: resources built and this viewer's own context current.
+  bool isRenderable() const;
+  // Makes the context current; while exporting, the framebuffer bound before stays bound.
+  void makeCurrentKeepFramebuffer();
+  // Builds the programs, the texture and the meshes (context current).
+  void createGLResources();
+  // Releases them (context current); nothing while the destructor runs.
+  void destroyGLResources();
+  // Releases the GL objects when the context goes; axes, grid, points and the head colours
+  // keep their wrappers for the next context.
+  void resetGLObjects();
+  bool ensureTextProgram();
+  QString contextDescription() const;
+  void setMaterialUniforms(const LitMaterial& material, const float color[3]);
+  void rebindObjectAttributes(GLMeshBuffers& mesh);
+  // Builds the head mesh buffers from m_meshVertices and m_meshNormals (context current).
+  void buildHeadBuffers();
+  void renderHead();
+  // Reset the displayed head to the built-in model (no GL call before the first initializeGL).
+  void resetHeadVertices();
+
+  float m_ambientLight = 0.2f;
+  float m_diffuseLight = 0.7f;
+  float m_specularLight = 0.2f;
+  bool m_inDestructor = false;
+  bool m_glReady = false;
+  bool m_shuttingDown = false;
+  int ctxSerial = 0;
+  qint64 colorUploadSerial = 0;
+  QHash<quint64, QOpenGLVertexArrayObject*> m_vaoCache;
+  QOpenGLContext* m_offscreenContext = nullptr;
+  QOpenGLShaderProgram* m_textProgram = nullptr;
+  GLMeshBuffers m_headMesh;
+  GLMeshBuffers m_eegMarkerMesh;
+  GLMeshBuffers m_megMarkerMesh;
+  GLMeshBuffers m_fiducialMesh;
+  QOpenGLTexture* m_colormapTexture = nullptr;
+  double m_cameraTheta = 90.0;
+  double m_cameraPhi = 0.0;
+  QOpenGLShaderProgram* m_litProgram = nullptr;
+  bool m_litReady = false;
+  bool m_unlitReady = false;
+  QOpenGLBuffer m_headColorVbo{QOpenGLBuffer::VertexBuffer};
+  int m_headColorCount = 0;
+  bool m_headHasColors = false;
+  QOpenGLShaderProgram* m_unlitProgram = nullptr;
+  float m_orthoScale = 0.6f;
+  QMatrix4x4 m_projection;
+  QMatrix4x4 m_view;
+  QMatrix4x4 m_model;
+  bool m_shiftDown = false;
+  bool m_altDown = false;
+  std::vector<unsigned> m_meshIndices;
+  float m_zoom = 10.0f;
+  float m_cameraDistance = 0.38f;
+  QVector3D m_cameraCenter;
+  float m_fieldOfView = 0.0f;
+  int m_renderType = 0;
+  int m_colormap = 0;
+  int m_headModel = 0;
+  int m_nColors = 20;
+  bool m_offscreenRendering = false;
+  int m_displayedInterval = 1;
+  int m_exportDataSet = 0;
+  bool m_syncingSpins = false;
+  QPoint m_lastMousePos;
+  bool m_dragging = false;
+  int m_cameraMode = 0;
+  QQuaternion m_cameraOrientation;
+  int m_arcballForwardAxis = 2;
+  int m_arcballUpAxis = 4;
+  // Camera saved while the projected view is shown.
+  bool m_savedCameraValid = false;
+  int m_savedCameraMode = 0;
+  double m_savedTheta = 90.0;
+  double m_savedPhi = 180.0;
+  double m_savedZoom = 1.0;
+  QQuaternion m_savedOrientation;
+  // Lit program uniform locations.
+  QHash<QByteArray, int> m_litUniforms;
+  QHash<QByteArray, int> m_unlitUniforms;
+  // Uniform values of the last head draw (read by tests).
+  float m_lastPhiMin = 0.0f;
+  float m_lastPhiMax = 1.0f;
+  int m_lastNColors = 0;
+  bool m_lastHeadUniformColor = true;
+  qint64 m_paintCpuNs = 0; // the CPU part of the last frame
+
+protected:
+  void initializeGL() override;
+  void resizeGL(int w, int h) override;
+  void paintGL() override;
+  void wheelEvent(QWheelEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+private:
+  void applyPreset(const char* name, double theta, double phi);
+  void writeCameraSpins(double theta, double phi);
+  int litUniform(const char* name) const { return m_litUniforms.value(name, -1); }
+
 public Q_SLOTS:
+  void reloadGLResources();
+  void setSpecularLight(double value);
+  void setAmbientLight(double value);
+  void setDiffuseLight(double value);
+  void OnCameraPhiSpin(double value);
+  void OnCameraThetaSpin(double value);
+  void OnCameraZoomSpin(double value);
+  void OnCameraPhiSpinContext(double value);
+  void OnCameraThetaSpinContext(double value);
+  void OnCameraZoomSpinContext(double value);
   void OnHeadModelStandard();
   void OnHeadModelBrain();
   void OnHeadModelBrainSmoothed();
@@ -146,10 +340,7 @@ public Q_SLOTS:
   void OnColormapBone();
   void OnColormapGray();
   void OnColormapSignificance();
-  void OnCameraPhiSpin(double value);
-  void OnCameraThetaSpin(double value);
-  void OnCameraZoomSpin(double value);
-  // --- end of wiring stand-ins ---------------------------------------------------------
+  void onContextAboutToBeDestroyed();
 };
 
 } // namespace QVornaDockWidgets

@@ -116,7 +116,10 @@ void QVornaGLViewer::readHeadModel(const QString& path) {
     QVornaUi::showMessage(nullptr, QMessageBox::Warning, kTitle,
                           tr("Failed to read the file: \n") + path +
                               tr(" \nCheck permissions and file existence!"));
+    return;
   }
+  // Before the first initializeGL this only fills the tables; that call builds the buffers.
+  resetHeadVertices();
 }
 
 void QVornaGLViewer::writeHeadModel(const QString& path) {
@@ -154,7 +157,7 @@ void QVornaGLViewer::deleteCoefficientFiles() {
   scalpMaps.m_inverseLeadfield.reset();
   scalpMaps.m_vertexLeadfield.reset();
   prepareMapping();
-  scalpMaps.resetHeadVertices();
+  resetHeadVertices();
   update();
 }
 

@@ -217,7 +217,14 @@ TEST_F(ConnectionTable, EachStandInRowReachesItsSlot) {
       "OnOpenSensorSet", "OnSaveSensorSet", "OnSetSensorSet", "OnClearSensorSet",
       "OnNSensorsSpinValueChanged", "OnSphericalCoordinates", "OnCartesianCoordinates", "OnDegrees",
       "OnRadians", "OnSaveSensorSetText", "OnSaveSensorSetHtml", "OnSaveSensorSetAs",
-      "OnMagnetoMeter", "OnGradioMeter"};
+      "OnMagnetoMeter", "OnGradioMeter",
+      // The 3D viewer's camera spin boxes and its menu choices (through the study dialog).
+      "OnCameraPhiSpin", "OnCameraThetaSpin", "OnCameraZoomSpin", "OnHeadModelStandard",
+      "OnHeadModelBrain", "OnHeadModelBrainSmoothed", "OnHeadModelHeadWithNeck",
+      "OnBrainWithCerebellum", "OnHeadModelBrainWithCBSmoothed", "OnAreasWithContour",
+      "OnSmoothTransitions", "OnAreasWithoutContour", "OnColouredWireframe", "OnWireframe",
+      "OnColormapJet", "OnColormapGalaxy", "OnColormapSahara", "OnColormapHot", "OnColormapCool",
+      "OnColormapBone", "OnColormapGray", "OnColormapSignificance"};
   int reached = 0;
   for (std::size_t row = 0; row < table.size(); ++row) {
     const auto& wired = window->wiredConnections[static_cast<qsizetype>(row)];

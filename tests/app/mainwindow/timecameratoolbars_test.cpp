@@ -139,11 +139,11 @@ TEST_F(TimeCameraToolbars, CameraPresetsAndTheViewerFollowTheSpins) {
     EXPECT_EQ(preset.spin->value(), preset.value);
     EXPECT_EQ(preset.spin->wrapping(), preset.wrapping);
     EXPECT_TRUE(preset.spin->isAccelerated());
-    QVornaWidgets::standInCalls().clear();
     preset.spin->setValue(preset.value - 1);
-    EXPECT_EQ(calls(), QStringList{QStringLiteral("QVornaGLViewer::%1(%2)")
-                                       .arg(QLatin1String(preset.slot))
-                                       .arg(preset.value - 1)});
+    const double reached = preset.spin == window->cameraThetaSpin ? window->glViewer->m_cameraTheta
+                           : preset.spin == window->cameraPhiSpin ? window->glViewer->m_cameraPhi
+                                                                  : window->glViewer->m_zoom;
+    EXPECT_EQ(reached, preset.value - 1);
   }
   // Order on the toolbar: polar angle, azimuth, zoom, each after its picture.
   QList<QWidget*> widgets;

@@ -126,12 +126,12 @@ TEST_F(ViewSlots, CoverBySensorDistanceSwitchesItsControlsAndRecomputesTheCover)
 TEST_F(ViewSlots, CameraPresetsAndGraphTypesReachTheViewer) {
   using Slot = void (QVornaMain::*)();
   const std::pair<Slot, const char*> rows[] = {
-      {&QVornaMain::OnFrontView, "frontView"},
-      {&QVornaMain::OnBackView, "backView"},
-      {&QVornaMain::OnLeftView, "leftView"},
-      {&QVornaMain::OnRightView, "rightView"},
-      {&QVornaMain::OnTopView, "topView"},
-      {&QVornaMain::OnBottomView, "bottomView"},
+      {&QVornaMain::OnFrontView, "setFrontView"},
+      {&QVornaMain::OnBackView, "setBackView"},
+      {&QVornaMain::OnLeftView, "setLeftView"},
+      {&QVornaMain::OnRightView, "setRightView"},
+      {&QVornaMain::OnTopView, "setTopView"},
+      {&QVornaMain::OnBottomView, "setBottomView"},
       {&QVornaMain::OnGraphTypeSingle, "renderGraphPictures 0"},
       {&QVornaMain::OnGraphTypeSingleInfo, "renderGraphPictures 1"},
       {&QVornaMain::OnGraphTypeAllSurf, "renderGraphPictures 2"},

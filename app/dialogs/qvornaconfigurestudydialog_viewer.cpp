@@ -1,0 +1,164 @@
+// The study dialog's settings of the 3D viewer: the editors the viewer reads and the slots its
+// menus and the light spins reach. The average view's pages that show them come later; the
+// editors already hold the values and ranges those pages give them.
+#include "dialogs/qvornaconfigurestudydialog.h"
+
+#include "mainwindow/qvornamain.h"
+#include "shell/applicationsettings.h"
+#include "shell/logcategory.h"
+#include "shell/qvornaapplication.h"
+#include "viewer3d/qvornaglviewer.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDoubleSpinBox>
+#include <QtWidgets/QSpinBox>
+
+#include <algorithm>
+
+namespace QVornaDialogs {
+
+namespace {
+
+const char* const kModelFiles[] = {"QVornaHead.qmd",        "QVornaBrain.qmd",
+                                   "QVornaBrainSmooth.qmd", "QVornaHeadNeck.qmd",
+                                   "QVornaBrainC.qmd",      "QVornaBrainSmoothC.qmd"};
+
+QDoubleSpinBox* lightSpin(QWidget* parent, const char* name, double value) {
+  auto* spin = new QDoubleSpinBox(parent);
+  spin->setObjectName(QLatin1String(name));
+  spin->setRange(0.0, 1.0);
+  spin->setSingleStep(0.01);
+  spin->setDecimals(3);
+  spin->setValue(value);
+  return spin;
+}
+
+} // namespace
+
+void QVornaConfigureStudyDialog::createViewerSettings() {
+  renderModelCombo = new QComboBox(this);
+  renderModelCombo->setObjectName(QStringLiteral("renderModelCombo"));
+  renderModelCombo->addItems({tr("Standard head"), tr("Brain"), tr("Brain smoothed"),
+                              tr("Head with neck"), tr("Brain with cerebellum"),
+                              tr("Brain with cerebellum smoothed")});
+  renderTypeCombo = new QComboBox(this);
+  renderTypeCombo->setObjectName(QStringLiteral("renderTypeCombo"));
+  renderTypeCombo->addItems({tr("Areas with contour"), tr("Smooth transitions"),
+                             tr("Areas without contour"), tr("Coloured wireframe"),
+                             tr("Wireframe")});
+  colormapButton = new QComboBox(this);
+  colormapButton->setObjectName(QStringLiteral("colormapButton"));
+  colormapButton->addItems({tr("Jet"), tr("Galaxy"), tr("Sahara"), tr("Hot"), tr("Cool"),
+                            tr("Bone"), tr("Gray"), tr("Significance")});
+  ncolorEdit = new QSpinBox(this);
+  ncolorEdit->setObjectName(QStringLiteral("ncolorEdit"));
+  ncolorEdit->setRange(1, 250);
+  ncolorEdit->setValue(nColors);
+  cameraFieldOfViewSpin = new QDoubleSpinBox(this);
+  cameraFieldOfViewSpin->setObjectName(QStringLiteral("cameraFieldOfViewSpin"));
+  cameraFieldOfViewSpin->setRange(1.0, 90.0);
+  cameraFieldOfViewSpin->setSingleStep(0.01);
+  cameraFieldOfViewSpin->setDecimals(2);
+  cameraFieldOfViewSpin->setValue(4.8);
+  connect(cameraFieldOfViewSpin, &QDoubleSpinBox::valueChanged, this,
+          &QVornaConfigureStudyDialog::OnVIEWAVERAGEFieldOfViewValueChanged);
+  LightAmbientSpin = lightSpin(this, "LightAmbientSpin", 0.0);
+  LightDiffuseSpin = lightSpin(this, "LightDiffuseSpin", 1.0);
+  LightSpecularSpin = lightSpin(this, "LightSpecularSpin", 1.0);
+  connect(LightAmbientSpin, &QDoubleSpinBox::valueChanged, this,
+          &QVornaConfigureStudyDialog::setAmbientLight);
+  connect(LightDiffuseSpin, &QDoubleSpinBox::valueChanged, this,
+          &QVornaConfigureStudyDialog::setDiffuseLight);
+  connect(LightSpecularSpin, &QDoubleSpinBox::valueChanged, this,
+          &QVornaConfigureStudyDialog::setSpecularLight);
+}
+
+void QVornaConfigureStudyDialog::OnVIEWAVERAGEChangeHeadModel(int i) {
+  if (i < 0 || i >= int(std::size(kModelFiles)))
+    return;
+  renderModelCombo->setCurrentIndex(i);
+  QVornaDockWidgets::QVornaGLViewer* viewer = mainWindow ? mainWindow->glViewer.data() : nullptr;
+  const ApplicationSettings* settings = nullptr;
+  if (const auto* app = QVornaMainWindow::vornaApp(); app && app->settings)
+    settings = app->settings;
+  else if (mainWindow)
+    settings = mainWindow->applicationSettings;
+  if (!viewer || !settings)
+    return;
+  const QString path = QDir(QDir(settings->resourcePath).filePath(QStringLiteral("Models")))
+                           .filePath(QLatin1String(kModelFiles[i]));
+  // A model that is not installed keeps the head on screen (as at start-up) instead of a box.
+  if (!QFileInfo::exists(path)) {
+    qCWarning(logCategory) << "no head model at" << path;
+    return;
+  }
+  viewer->loadHeadModel(path);
+}
+
+void QVornaConfigureStudyDialog::OnVIEWAVERAGESetRenderType(int i) {
+  renderTypeCombo->setCurrentIndex(std::clamp(i, 0, 4));
+  OnVIEWAVERAGERenderType(i);
+}
+
+void QVornaConfigureStudyDialog::OnVIEWAVERAGERenderType(int i) {
+  QVornaDockWidgets::QVornaGLViewer* viewer = mainWindow ? mainWindow->glViewer.data() : nullptr;
+  if (!viewer)
+    return;
+  viewer->m_renderType = std::clamp(i, 0, 4);
+  viewer->updateLegend();
+  ncolorEdit->setValue(viewer->m_renderType == 1 ? nColorsSmooth : nColors);
+  viewer->m_headColorsDirty = true;
+  if (!viewer->m_offscreenRendering)
+    viewer->update();
+}
+
+void QVornaConfigureStudyDialog::OnVIEWAVERAGEColorMap(int i) {
+  colormapButton->setCurrentIndex(std::clamp(i, 0, 7));
+  OnVIEWAVERAGEColorMapChanged();
+}
+
+void QVornaConfigureStudyDialog::OnVIEWAVERAGEColorMapChanged() {
+  activeColorMap = std::max(colormapButton->currentIndex(), 0);
+  QVornaDockWidgets::QVornaGLViewer* viewer = mainWindow ? mainWindow->glViewer.data() : nullptr;
+  if (!viewer)
+    return;
+  viewer->m_colormap = activeColorMap;
+  viewer->updateLegend();
+  viewer->m_headColorsDirty = true;
+  if (!viewer->m_offscreenRendering)
+    viewer->update();
+}
+
+void QVornaConfigureStudyDialog::OnVIEWAVERAGEFieldOfViewValueChanged(double x) {
+  if (sender() != cameraFieldOfViewSpin) {
+    cameraFieldOfViewSpin->setValue(x);
+    return;
+  }
+  ++fieldOfViewApplied;
+  QVornaDockWidgets::QVornaGLViewer* viewer = mainWindow ? mainWindow->glViewer.data() : nullptr;
+  if (!viewer)
+    return;
+  viewer->m_fieldOfView = float(x);
+  viewer->updateProjection(viewer->width(), viewer->height());
+  if (!viewer->m_offscreenRendering)
+    viewer->update();
+}
+
+void QVornaConfigureStudyDialog::setSpecularLight(double value) {
+  if (mainWindow && mainWindow->glViewer)
+    mainWindow->glViewer->setSpecularLight(value);
+}
+
+void QVornaConfigureStudyDialog::setAmbientLight(double value) {
+  if (mainWindow && mainWindow->glViewer)
+    mainWindow->glViewer->setAmbientLight(value);
+}
+
+void QVornaConfigureStudyDialog::setDiffuseLight(double value) {
+  if (mainWindow && mainWindow->glViewer)
+    mainWindow->glViewer->setDiffuseLight(value);
+}
+
+} // namespace QVornaDialogs

@@ -1,0 +1,387 @@
+// The 3D viewer with a real GL context (Mesa under Xvfb): programs and buffers, context guards,
+// the lit shader's colour mapping rendered into a small framebuffer, and the mapper's picture.
+#include "docks/qvornamapper.h"
+#include "mainwindow/qvornamain.h"
+#include "plot/qvornacolormaps.h"
+#include "viewer3d/qvornaglviewer.h"
+#include "vornaapptest.h"
+#include "vornamainwindowtest.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtGui/QOffscreenSurface>
+#include <QtGui/QOpenGLContext>
+#include <QtGui/QOpenGLFunctions>
+#include <QtOpenGL/QOpenGLFramebufferObject>
+#include <QtOpenGL/QOpenGLShaderProgram>
+#include <QtOpenGL/QOpenGLTexture>
+#include <QtTest/QTest>
+#include <QtWidgets/QDockWidget>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+namespace {
+
+using QVornaDockWidgets::QVornaGLViewer;
+
+QStringList& glMessages() {
+  static QStringList messages;
+  return messages;
+}
+
+void collectMessages(QtMsgType, const QMessageLogContext&, const QString& message) {
+  glMessages() << message;
+}
+
+// A shown mapper of 800 x 600 whose viewer has drawn once.
+class GLViewer : public ::testing::Test {
+protected:
+  void SetUp() override {
+    vornaTest::application();
+    mapper = std::make_unique<QVornaDockWidgets::QVornaMapper>();
+    mapper->resize(800, 600);
+    mapper->show();
+    viewer = mapper->glViewer;
+    QElapsedTimer clock;
+    clock.start();
+    while (!viewer->m_glReady && clock.elapsed() < 20000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(viewer->m_glReady) << "no GL context";
+  }
+  QImage picture() {
+    viewer->update();
+    QTest::qWait(50);
+    return viewer->grabFramebuffer();
+  }
+  std::unique_ptr<QVornaDockWidgets::QVornaMapper> mapper;
+  QVornaGLViewer* viewer = nullptr;
+};
+
+TEST_F(GLViewer, ProgramsLinkAndTheHeadIsUploaded) {
+  EXPECT_TRUE(viewer->m_litReady);
+  EXPECT_TRUE(viewer->m_unlitReady);
+  EXPECT_NE(viewer->m_textProgram, nullptr);
+  EXPECT_EQ(viewer->ctxSerial, 1);
+  EXPECT_TRUE(viewer->context()->format().profile() == QSurfaceFormat::CoreProfile ||
+              viewer->context()->format().version() >= qMakePair(3, 2))
+      << viewer->contextDescription().toStdString();
+  viewer->makeCurrent();
+  viewer->m_headMesh.vbo.bind();
+  EXPECT_EQ(viewer->m_headMesh.vbo.size(), 16002 * 24);
+  viewer->m_headMesh.vbo.release();
+  viewer->m_headMesh.vao.bind();
+  EXPECT_EQ(viewer->m_headMesh.ebo.size(), 96000 * 4);
+  viewer->m_headMesh.vao.release();
+  EXPECT_EQ(viewer->m_headMesh.indexCount, 96000);
+  EXPECT_TRUE(viewer->isRenderable());
+  viewer->doneCurrent();
+  // Not renderable while another context is current.
+  QOffscreenSurface surface;
+  surface.create();
+  QOpenGLContext other;
+  ASSERT_TRUE(other.create());
+  ASSERT_TRUE(other.makeCurrent(&surface));
+  EXPECT_FALSE(viewer->isRenderable());
+  other.doneCurrent();
+}
+
+TEST_F(GLViewer, ResourcesSurviveTwoReloadCycles) {
+  glMessages().clear();
+  const QtMessageHandler previous = qInstallMessageHandler(collectMessages);
+  viewer->reloadGLResources();
+  viewer->reloadGLResources();
+  const QImage image = picture();
+  qInstallMessageHandler(previous);
+  EXPECT_TRUE(glMessages().filter(QStringLiteral("[GL]")).isEmpty())
+      << glMessages().join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(viewer->m_litReady);
+  EXPECT_NE(image.pixelColor(image.width() / 2, image.height() / 2), QColor(Qt::white));
+}
+
+TEST_F(GLViewer, BoundFramebufferSurvivesMakeCurrentWhileExporting) {
+  viewer->makeCurrent();
+  QOpenGLFramebufferObject fbo(8, 8);
+  fbo.bind();
+  viewer->m_offscreenRendering = true;
+  viewer->makeCurrentKeepFramebuffer();
+  GLint bound = 0;
+  viewer->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+  EXPECT_EQ(GLuint(bound), fbo.handle());
+  viewer->m_offscreenRendering = false;
+  fbo.release();
+  viewer->doneCurrent();
+}
+
+TEST_F(GLViewer, ANewContextRaisesTheSerialAndRebuilds) {
+  // Moving the viewer into another window gives it a new context.
+  QWidget other;
+  other.resize(300, 300);
+  viewer->setParent(&other);
+  other.show();
+  viewer->show();
+  QElapsedTimer clock;
+  clock.start();
+  while (viewer->ctxSerial < 2 && clock.elapsed() < 20000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_EQ(viewer->ctxSerial, 2);
+  EXPECT_TRUE(viewer->m_glReady);
+  EXPECT_TRUE(viewer->m_litReady);
+  viewer->setParent(mapper.get());
+}
+
+TEST_F(GLViewer, ColourTextureHoldsTheTableAsBytes) {
+  viewer->makeCurrent();
+  ASSERT_NE(viewer->m_colormapTexture, nullptr);
+  EXPECT_EQ(viewer->m_colormapTexture->width(), 8000);
+  std::vector<unsigned char> bytes(24000 + 16, 0xAB);
+  viewer->m_colormapTexture->bind(0);
+  viewer->glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  viewer->glGetTexImage(GL_TEXTURE_1D, 0, GL_RGB, GL_UNSIGNED_BYTE, bytes.data());
+  viewer->m_colormapTexture->release(0);
+  viewer->doneCurrent();
+  EXPECT_EQ(bytes[24000], 0xAB); // nothing beyond 24000 bytes
+  int differing = 0;
+  for (int map = 0; map < 8; ++map)
+    for (int i = 0; i < 1000; ++i) {
+      const auto rgb = QVornaPlot::colormapEntry(map, i);
+      for (int c = 0; c < 3; ++c)
+        differing += bytes[size_t((map * 1000 + i) * 3 + c)] !=
+                     static_cast<unsigned char>(rgb[size_t(c)] * 255.0f);
+    }
+  EXPECT_EQ(differing, 0);
+}
+
+// While an export renders, the setters change their values but schedule no repaint.
+TEST_F(GLViewer, ExportingSettersScheduleNoRepaint) {
+  QTest::qWait(100);
+  int frames = 0;
+  const auto counting =
+      QObject::connect(viewer, &QOpenGLWidget::frameSwapped, [&frames] { ++frames; });
+  viewer->m_offscreenRendering = true;
+  viewer->setAmbientLight(0.4);
+  viewer->OnCameraThetaSpin(30);
+  viewer->OnCameraZoomSpin(4);
+  QTest::qWait(200);
+  EXPECT_EQ(frames, 0);
+  EXPECT_FLOAT_EQ(viewer->m_ambientLight, 0.4f);
+  viewer->m_offscreenRendering = false;
+  viewer->setAmbientLight(0.2);
+  QTest::qWait(200);
+  EXPECT_GT(frames, 0);
+  QObject::disconnect(counting);
+}
+
+// The head draws in its material colour until colours were uploaded in this very context; each
+// (context, object, program, colour use) gets one vertex array; without navigator or study
+// dialog the range is 0 .. 1 and the band count 16 (1000 for smooth transitions).
+TEST_F(GLViewer, HeadColoursCountOnlyFromThisContext) {
+  const QImage plain = picture();
+  EXPECT_TRUE(viewer->m_lastHeadUniformColor);
+  EXPECT_EQ(viewer->m_vaoCache.size(), 1);
+  viewer->makeCurrent();
+  std::vector<float> colours(size_t(16002) * 4, 0.0f);
+  for (size_t v = 0; v < 16002; ++v) {
+    colours[v * 4] = float(v % 100) / 100.0f; // phi
+    colours[v * 4 + 1] = 1.0f;                // weight
+  }
+  if (!viewer->m_headColorVbo.isCreated())
+    viewer->m_headColorVbo.create();
+  viewer->m_headColorVbo.bind();
+  viewer->m_headColorVbo.allocate(colours.data(), int(colours.size() * sizeof(float)));
+  viewer->m_headColorVbo.release();
+  viewer->doneCurrent();
+  viewer->m_headHasColors = true;
+  viewer->colorUploadSerial = viewer->ctxSerial - 1; // an upload of an earlier context
+  const QImage stale = picture();
+  EXPECT_TRUE(viewer->m_lastHeadUniformColor);
+  EXPECT_EQ(stale, plain);
+  viewer->colorUploadSerial = viewer->ctxSerial;
+  const QImage coloured = picture();
+  EXPECT_FALSE(viewer->m_lastHeadUniformColor);
+  EXPECT_NE(coloured, plain);
+  EXPECT_EQ(viewer->m_vaoCache.size(), 2);
+  EXPECT_EQ(viewer->m_lastPhiMin, 0.0f);
+  EXPECT_EQ(viewer->m_lastPhiMax, 1.0f);
+  EXPECT_EQ(viewer->m_lastNColors, 16);
+  viewer->m_renderType = 1;
+  picture();
+  EXPECT_EQ(viewer->m_lastNColors, 1000);
+  EXPECT_EQ(viewer->m_vaoCache.size(), 2);
+  viewer->m_renderType = 0;
+  viewer->m_headHasColors = false;
+}
+
+// Draws a full-screen quad of constant (phi, w) with the lit program into a small framebuffer,
+// with the light reduced to its ambient part so the base colour shows unchanged.
+class ColourMapping : public GLViewer {
+protected:
+  QColor shade(float phi, float w, const std::function<void(QOpenGLShaderProgram&)>& uniforms) {
+    viewer->makeCurrent();
+    QOpenGLFramebufferObject fbo(4, 4);
+    fbo.bind();
+    viewer->glViewport(0, 0, 4, 4);
+    viewer->glDisable(GL_DEPTH_TEST);
+    viewer->glDisable(GL_CULL_FACE);
+    QOpenGLShaderProgram& p = *viewer->m_litProgram;
+    p.bind();
+    viewer->m_colormapTexture->bind(0);
+    p.setUniformValue("uColormap", 0);
+    p.setUniformValue("uProj", QMatrix4x4());
+    p.setUniformValue("uView", QMatrix4x4());
+    p.setUniformValue("uModel", QMatrix4x4());
+    p.setUniformValue("uNormalMatrix", QMatrix3x3());
+    p.setUniformValue("uUseFixedNormal", 1);
+    p.setUniformValue("uFixedNormal", QVector3D(0, 0, 1));
+    p.setUniformValue("uLightDir", QVector3D(0, 0, 1));
+    p.setUniformValue("uLightAmbient", QVector3D(1, 1, 1));
+    p.setUniformValue("uLightDiffuse", QVector3D(0, 0, 0));
+    p.setUniformValue("uLightSpecular", QVector3D(0, 0, 0));
+    p.setUniformValue("uAlpha", 1.0f);
+    p.setUniformValue("uUseScalarField", 1);
+    p.setUniformValue("uFlipColormap", 0);
+    p.setUniformValue("uRenderType", 1);
+    p.setUniformValue("uContourWidth", 0.0f);
+    p.setUniformValue("uPaletteIndex", 0);
+    p.setUniformValue("uPhiMin", 0.0f);
+    p.setUniformValue("uPhiMax", 1.0f);
+    p.setUniformValue("uNColors", 1000);
+    p.setUniformValue("uDiffuse", QVector3D(0.25f, 0.5f, 0.75f));
+    uniforms(p);
+    const float quad[] = {-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, -1, 0, 1, 1, 0, -1, 1, 0};
+    QOpenGLVertexArrayObject vao;
+    vao.create();
+    vao.bind();
+    QOpenGLBuffer vbo;
+    vbo.create();
+    vbo.bind();
+    vbo.allocate(quad, sizeof quad);
+    viewer->glEnableVertexAttribArray(0);
+    viewer->glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 12, nullptr);
+    viewer->glDisableVertexAttribArray(1);
+    viewer->glDisableVertexAttribArray(2);
+    viewer->context()->functions()->glVertexAttrib4f(2, phi, w, 0, 0);
+    viewer->glDrawArrays(GL_TRIANGLES, 0, 6);
+    vao.release();
+    p.release();
+    const QImage image = fbo.toImage();
+    fbo.release();
+    vbo.destroy();
+    vao.destroy();
+    viewer->glEnable(GL_DEPTH_TEST);
+    viewer->doneCurrent();
+    return image.pixelColor(2, 2);
+  }
+  static QColor entry(int map, int index) {
+    const auto rgb = QVornaPlot::colormapEntry(map, index);
+    return QColor(int(rgb[0] * 255), int(rgb[1] * 255), int(rgb[2] * 255));
+  }
+  static bool near(const QColor& a, const QColor& b, int tolerance = 2) {
+    return std::abs(a.red() - b.red()) <= tolerance &&
+           std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+  }
+};
+
+TEST_F(ColourMapping, BandsPalettesAndWeights) {
+  // One band: its centre, the middle of the palette.
+  EXPECT_TRUE(
+      near(shade(0.1f, 1, [](QOpenGLShaderProgram& p) { p.setUniformValue("uNColors", 1); }),
+           entry(0, 500)));
+  // Equal limits: the middle of the palette, not a division by zero.
+  const QColor equal = shade(0.3f, 1, [](QOpenGLShaderProgram& p) {
+    p.setUniformValue("uPhiMin", 0.3f);
+    p.setUniformValue("uPhiMax", 0.3f);
+    p.setUniformValue("uNColors", 16);
+  });
+  EXPECT_TRUE(near(equal, entry(0, 500)) || near(equal, entry(0, 531)))
+      << equal.name().toStdString();
+  // t = 1 falls into the last band.
+  EXPECT_TRUE(near(shade(1, 1, [](QOpenGLShaderProgram& p) { p.setUniformValue("uNColors", 4); }),
+                   entry(0, 875)));
+  // Palette 7 stays inside its block at both ends.
+  for (float phi : {0.0f, 1.0f}) {
+    const QColor c =
+        shade(phi, 1, [](QOpenGLShaderProgram& p) { p.setUniformValue("uPaletteIndex", 7); });
+    EXPECT_TRUE(near(c, entry(7, phi == 0 ? 0 : 999)) || near(c, entry(7, phi == 0 ? 1 : 998)))
+        << phi << " " << c.name().toStdString();
+  }
+  // Weight 0 shows the material colour, weight 1 the palette.
+  EXPECT_TRUE(near(shade(0.5f, 0, [](QOpenGLShaderProgram&) {}), QColor(64, 128, 191)));
+  EXPECT_TRUE(near(shade(0.25f, 1, [](QOpenGLShaderProgram&) {}), entry(0, 250)));
+}
+
+TEST_F(GLViewer, MapperShowsTheShadedHeadAndTurnsIt) {
+  QDir().mkpath(QStringLiteral(VORNA_SCREENSHOT_DIR));
+  const QImage left = picture();
+  left.save(QStringLiteral(VORNA_SCREENSHOT_DIR "/mapper_left.png"));
+  ASSERT_FALSE(left.isNull());
+  const int w = left.width(), h = left.height();
+  // Without a main window the zoom slot's last value (10) frames the whole head.
+  const QColor centre = left.pixelColor(w / 2, h / 2);
+  EXPECT_NE(centre, QColor(Qt::white));
+  // Shaded, not flat: the lit side is brighter than the rim.
+  int darkest = 255, brightest = 0;
+  for (int x = 0; x < w; x += 4) {
+    const QColor c = left.pixelColor(x, h / 2);
+    if (c == QColor(Qt::white))
+      continue;
+    darkest = std::min(darkest, c.value());
+    brightest = std::max(brightest, c.value());
+  }
+  EXPECT_GT(brightest - darkest, 15);
+  viewer->setFrontView();
+  const QImage front = picture();
+  front.save(QStringLiteral(VORNA_SCREENSHOT_DIR "/mapper_front.png"));
+  EXPECT_NE(front, left);
+}
+
+// The program's window: the mapper dock shows the default head from the left, and the main
+// window's "Front view" turns it.
+TEST(GLViewerInWindow, MapperDockShowsTheHeadAndFollowsThePresets) {
+  auto window = vornaTest::mainWindow();
+  QDockWidget* dock = window->mapperDock;
+  ASSERT_NE(dock, nullptr);
+  window->resize(1200, 800);
+  window->show();
+  dock->setFloating(true);
+  dock->show();
+  dock->raise();
+  QVornaGLViewer* viewer = window->glViewer;
+  viewer->setMinimumSize(800, 600);
+  viewer->setMaximumSize(800, 600);
+  QElapsedTimer clock;
+  clock.start();
+  while (!viewer->m_glReady && clock.elapsed() < 20000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  ASSERT_TRUE(viewer->m_glReady);
+  QTest::qWait(100);
+  EXPECT_EQ(viewer->size(), QSize(800, 600));
+  QDir().mkpath(QStringLiteral(VORNA_SCREENSHOT_DIR));
+  const QImage left = viewer->grabFramebuffer();
+  left.save(QStringLiteral(VORNA_SCREENSHOT_DIR "/mapper_window_left.png"));
+  dock->grab().save(QStringLiteral(VORNA_SCREENSHOT_DIR "/mapper_dock_left.png"));
+  const int w = left.width(), h = left.height();
+  EXPECT_EQ(left.pixelColor(3, 3), QColor(Qt::white));
+  EXPECT_NE(left.pixelColor(w / 2, h / 2), QColor(Qt::white));
+  // Centred: the head's extent along the middle row is symmetric within a few pixels.
+  int first = -1, last = -1;
+  for (int x = 0; x < w; ++x)
+    if (left.pixelColor(x, h / 2) != QColor(Qt::white)) {
+      if (first < 0)
+        first = x;
+      last = x;
+    }
+  EXPECT_NEAR(first + last, w - 1, 6);
+  window->actionFrontView->setEnabled(true);
+  window->actionFrontView->trigger();
+  QTest::qWait(100);
+  const QImage front = viewer->grabFramebuffer();
+  front.save(QStringLiteral(VORNA_SCREENSHOT_DIR "/mapper_window_front.png"));
+  dock->grab().save(QStringLiteral(VORNA_SCREENSHOT_DIR "/mapper_dock_front.png"));
+  EXPECT_EQ(window->cameraPhiSpin->value(), 90);
+  EXPECT_NE(front, left);
+}
+
+} // namespace
