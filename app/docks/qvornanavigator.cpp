@@ -1,46 +1,61 @@
-// Widget of the navigator dock: constructed by the main window form; the frequency controls and
-// the per-data-set display lists.
+// The navigator dock: construction, the marker sets along its plot and their layout.
 #include "docks/qvornanavigator.h"
 
+#include "mainwindow/qvornamain.h"
+#include "shell/names.h"
+#include "views/qvornaeegview.h"
+#include "widgets/qvornagraphlabel.h"
+
 #include <QtGui/QPen>
+#include <QtGui/QResizeEvent>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QSpinBox>
-#include <QtWidgets/QVBoxLayout>
+
+#include <cmath>
 
 namespace QVornaDockWidgets {
 
 QVornaNavigator::QVornaNavigator(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {
-  createWiringStandIns();
-  createEegFormatObjects();
-  for (const char* name : {"frequencyRangeCombo", "wavelet1ByFScalingCheck", "freqHzButton",
-                           "MinFreqLabel", "MinFreqSpin", "MinFreqCaption", "MinFreqLine",
-                           "MaxFreqLabel", "MaxFreqSpin", "MaxFreqCaption", "MaxFreqLine"}) {
-    // The wired ones exist already (as their stand-ins); the others are plain widgets for now.
-    QWidget* control = findChild<QWidget*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
-    if (!control) {
-      control = new QWidget(this);
-      control->setObjectName(QLatin1String(name));
-    }
+  setupUi(this);
+  links.mainWindow = qobject_cast<QVornaMainWindow::QVornaMain*>(parent);
+  createFormatObjects();
+  createMarkerControls();
+  layoutSuspended = true;
+  timeUnit = 0;
+  polarityInverted = false;
+  updatingSpins = false;
+  axesArrVertical = false;
+  viewScaleFactor = 2.0;
+  for (QWidget* control : std::initializer_list<QWidget*>{
+           frequencyRangeCombo, wavelet1ByFScalingCheck, freqHzButton, MinFreqLabel, MinFreqSpin,
+           MinFreqCaption, MinFreqLine, MaxFreqLabel, MaxFreqSpin, MaxFreqCaption, MaxFreqLine}) {
     control->hide();
     frequencyControls.append(control);
   }
-  auto* layout = new QVBoxLayout(this);
-  calcBaselineCheck = new QCheckBox(tr("baseline"), this);
-  calcBaselineCheck->setObjectName(QStringLiteral("calcBaselineCheck"));
-  CenterAmp = new QCheckBox(tr("center amplitudes"), this);
-  CenterAmp->setObjectName(QStringLiteral("CenterAmp"));
-  TriggerPointSpin = new QSpinBox(this);
-  TriggerPointSpin->setObjectName(QStringLiteral("TriggerPointSpin"));
-  TriggerPointSpin->setRange(-1000000, 1000000);
-  for (QWidget* w : std::initializer_list<QWidget*>{calcBaselineCheck, CenterAmp, TriggerPointSpin})
-    layout->addWidget(w);
-  layout->addStretch(1);
+  // The display window before any data: the temporary values above only sized the spin boxes.
+  MinTime = MaxTime = MinBaseline = MaxBaseline = TriggerPoint = CursorPoint = 1;
+  relFirstPoint = 1;
+  relLastPoint = 0;
+  NPoints = nChannels = 0;
+  sampleRate = 0.0F;
+  MinAmp = MaxAmp = MinAmpGP = MaxAmpGP = minAmpRootGP = maxAmpRootGP = 0.0F;
+  MinAmpZoom = MaxAmpZoom = 0.0F;
+  MinFreq = 0.0F;
+  MaxFreq = 60.0F;
+  for (QVornaTickRecord* rec :
+       {&axisTimeTicks, &axisAmpTicks, &axisGPTicks, &axisZoomTicks, &viewTimeTicks, &viewAmpTicks,
+        &viewFreqTicks, &viewGPTicks, &viewRootGPTicks, &viewZoomTicks, &rawWindowTimeTicks})
+    *rec = QVornaTickRecord{};
 }
 
 QVornaNavigator::~QVornaNavigator() {
   qDeleteAll(dataSetPens);
+  dataSetPens.clear();
   qDeleteAll(dataSetDarkPens);
+  dataSetDarkPens.clear();
 }
 
 void QVornaNavigator::clearDataSetLists() {
@@ -50,6 +65,268 @@ void QVornaNavigator::clearDataSetLists() {
   dataSetLineStyles.clear();
   dataSetColors.clear();
   dataSetColorNames.clear();
+}
+
+void QVornaNavigator::createMarkerControls() {
+  struct Spec {
+    const char* key;
+    const char* indicator;
+    bool vertical;
+    const char* tip;
+    const char* caption;
+  };
+  static const Spec specs[] = {
+      {"MinTime", ":/Resource/indicator_horztop_gruen.xpm", false, "min. view",
+       ":/Resource/labelminview_150.xpm"},
+      {"MaxTime", ":/Resource/indicator_horztop_gruen.xpm", false, "max. view",
+       ":/Resource/labelmaxview_150.xpm"},
+      {"MinBaseline", ":/Resource/indicator_horzbottom_blau.xpm", false, "min. baseline",
+       ":/Resource/labelminbl_150.xpm"},
+      {"MaxBaseline", ":/Resource/indicator_horzbottom_blau.xpm", false, "max. baseline",
+       ":/Resource/labelmaxbl_150.xpm"},
+      {"CursorPoint", ":/Resource/indicator_horztop.xpm", false, "cursor point",
+       ":/Resource/labelcursor_150.xpm"},
+      {"TriggerPoint", ":/Resource/indicator_horzbottom_rot.xpm", false, "trigger point",
+       ":/Resource/labeltrigger_150.xpm"},
+      {"MinFreq", ":/Resource/indicator_vertleft_lila.xpm", true, "max. view",
+       ":/Resource/labelminfreq_150.xpm"},
+      {"MaxFreq", ":/Resource/indicator_vertleft_lila.xpm", true, "max. view",
+       ":/Resource/labelmaxfreq_150.xpm"},
+  };
+  QVornaWidgets::QVornaGraphLabel** labels[] = {
+      &MinTimeLabel,     &MaxTimeLabel,      &MinBaselineLabel, &MaxBaselineLabel,
+      &CursorPointLabel, &TriggerPointLabel, &MinFreqLabel,     &MaxFreqLabel};
+  QSpinBox** spins[] = {&MinTimeSpin,     &MaxTimeSpin,      &MinBaselineSpin, &MaxBaselineSpin,
+                        &CursorPointSpin, &TriggerPointSpin, &MinFreqSpin,     &MaxFreqSpin};
+  QLabel** captions[] = {&MinTimeCaption,     &MaxTimeCaption,     &MinBaselineCaption,
+                         &MaxBaselineCaption, &CursorPointCaption, &TriggerPointCaption,
+                         &MinFreqCaption,     &MaxFreqCaption};
+  QFrame** lines[] = {&MinTimeLine,     &MaxTimeLine,      &MinBaselineLine, &MaxBaselineLine,
+                      &CursorPointLine, &TriggerPointLine, &MinFreqLine,     &MaxFreqLine};
+  const QFont small(QStringLiteral("Helvetica"), 9, QFont::Normal);
+  for (int i = 0; i < 8; ++i) {
+    const Spec& s = specs[i];
+    const QString key = QLatin1String(s.key);
+    const QSize labelSize =
+        s.vertical ? QSize(labelHeight, labelWidth) : QSize(labelWidth, labelHeight);
+    auto* marker = new QVornaWidgets::QVornaGraphLabel(this, key, !s.vertical, s.vertical);
+    marker->resize(labelSize);
+    marker->setPixmap(QVornaWidgets::markerPixmap(QLatin1String(s.indicator), labelSize));
+    marker->setCursor(s.vertical ? Qt::SizeVerCursor : Qt::SizeHorCursor);
+    marker->setObjectName(key + QLatin1String("Label"));
+    auto* spin = new QSpinBox(this);
+    spin->setObjectName(key + QLatin1String("Spin"));
+    spin->setRange(1, NPoints);
+    spin->setFocusPolicy(Qt::ClickFocus);
+    spin->setFont(small);
+    spin->setAlignment(Qt::AlignHCenter);
+    spin->resize(spinWidth, spinHeight);
+    spin->setToolTip(tr(s.tip));
+    auto* caption = new QLabel(this);
+    caption->setObjectName(key + QLatin1String("Caption"));
+    caption->resize(captionWidth, captionHeight);
+    caption->setScaledContents(true);
+    if (key == QLatin1String("TriggerPoint")) {
+      caption->setFont(small);
+      caption->setText(tr("trigger:"));
+    }
+    caption->setPixmap(
+        QVornaWidgets::markerPixmap(QLatin1String(s.caption), QSize(captionWidth, captionHeight)));
+    auto* line = new QFrame(this);
+    line->setObjectName(key + QLatin1String("Line"));
+    line->setFrameStyle(s.vertical ? QFrame::HLine : QFrame::VLine);
+    line->resize(s.vertical ? QSize(32, 1) : QSize(1, 32));
+    marker->attachWidget(line);
+    *labels[i] = marker;
+    *spins[i] = spin;
+    *captions[i] = caption;
+    *lines[i] = line;
+  }
+  MaxBaselineSpin->setEnabled(false);
+  calcBaselineCheck = new QCheckBox(tr("baseline"), this);
+  calcBaselineCheck->setObjectName(QStringLiteral("calcBaselineCheck"));
+  calcBaselineCheck->setToolTip(tr("activate baseline"));
+  calcBaselineCheck->setFont(small);
+  calcBaselineCheck->resize(checkBoxWidth, spinHeight);
+  MaxBaselineLabel->attachWidget(calcBaselineCheck);
+  maxBaselineLock = new QVornaWidgets::QVornaLockLabel(this, QStringLiteral("MaxBaselineLock"));
+  maxBaselineLock->setObjectName(QStringLiteral("MaxBaselineLock"));
+  maxBaselineLock->resize(lockWidth, lockHeight);
+  // Depth: captions under lines under labels under spin boxes; the bottom frame at the back.
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           TriggerPointCaption, CursorPointCaption, MaxBaselineCaption, MinBaselineCaption,
+           MaxTimeCaption,      MinTimeCaption,     MinFreqCaption,     MaxFreqCaption,
+           TriggerPointLabel,   MaxTimeLine,        MinTimeLine,        TriggerPointLine,
+           CursorPointLine,     MinFreqLine,        MaxFreqLine,        CursorPointLabel,
+           MinTimeLabel,        MaxTimeLabel,       MinBaselineLabel,   MaxBaselineLabel,
+           calcBaselineCheck,   MinFreqLabel,       MaxFreqLabel,       CursorPointSpin,
+           TriggerPointSpin,    MinTimeSpin,        MaxTimeSpin,        MinBaselineSpin,
+           MaxBaselineSpin,     MinFreqSpin,        MaxFreqSpin,        MaxAmpSpin,
+           MinAmpSpin})
+    w->raise();
+  BottomEdge->lower();
+  for (QVornaWidgets::QVornaGraphLabel** w : labels)
+    (*w)->hide();
+  for (QSpinBox** w : spins)
+    (*w)->hide();
+  for (QLabel** w : captions)
+    (*w)->hide();
+  for (QFrame** w : lines)
+    (*w)->hide();
+  calcBaselineCheck->hide();
+  maxBaselineLock->hide();
+}
+
+void QVornaNavigator::updateLayout() {
+  if (!layoutSuspended)
+    layoutControls();
+}
+
+void QVornaNavigator::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (!layoutSuspended)
+    layoutControls();
+}
+
+int QVornaNavigator::relativeTime(int point) const {
+  if (timeUnit == 1) {
+    const float f = 1000.0F / sampleRate;
+    return static_cast<int>(float(point - TriggerPoint) * f);
+  }
+  return point - TriggerPoint;
+}
+
+void QVornaNavigator::setTimeSpin(QSpinBox* spin, int point) {
+  if (spin && (timeUnit == 0 || timeUnit == 1))
+    spin->setValue(relativeTime(point));
+}
+
+void QVornaNavigator::layoutControls() {
+  const QVornaMainWindow::QVornaEEGView* view = links.eegView;
+  const int mode = view && view->showingArtefactMatrix ? 1 : 0;
+  int analysis = -1;
+  if (mode == 0 && links.mainWindow)
+    analysis = links.mainWindow->currentAnalysisType();
+  const int L = YAxisLeftMiddle->x();
+  const int Y0 = XAxis->y();
+  const int W = YAxisRightMiddle->x() - L;
+  layoutTopToAxis = XAxis->y() - TopEdge->y();
+  layoutLeft = L;
+  layoutAxisY = Y0;
+  layoutWidth = W;
+  spinWidth = captionWidth = 55;
+  spinHeight = captionHeight = 24;
+  labelWidth = 15;
+  labelHeight = 8;
+  const int R = std::min(labelHeight + spinHeight, layoutTopToAxis / 3);
+  rowHeight = R;
+  // Without points there is no scale to place the markers on: they stay where they were.
+  if (NPoints > 0) {
+    const float p = float(W) / float(NPoints);
+    const auto at = [p](int v) { return static_cast<int>(float(v) * p); };
+    const auto place = [&](QVornaWidgets::QVornaGraphLabel* marker, QFrame* line, QSpinBox* spin,
+                           QLabel* caption, int v, int rowY, int labelY, int lineTop,
+                           int lineBottom) {
+      spin->move(L - spinWidth - 10, rowY);
+      caption->move(L - captionWidth - spinWidth - 22, rowY);
+      marker->move(L - labelWidth / 2 + at(v), labelY);
+      line->setGeometry(L + at(v), lineTop, 1, lineBottom - lineTop + 1);
+    };
+    place(MinBaselineLabel, MinBaselineLine, MinBaselineSpin, MinBaselineCaption, MinBaseline,
+          Y0 - 32, Y0 - 20, Y0 - 12, Y0 - 1);
+    place(MaxBaselineLabel, MaxBaselineLine, MaxBaselineSpin, MaxBaselineCaption, MaxBaseline,
+          Y0 - 32 - R, Y0 - 20 - R, Y0 - 12 - R, Y0 - 1);
+    maxBaselineLock->move(L - spinWidth - 14 - 10, Y0 - labelHeight - spinHeight / 2 - 7 - R);
+    calcBaselineCheck->move(L + 11 + at(MaxBaseline), Y0 - 20 - R);
+    place(MinTimeLabel, MinTimeLine, MinTimeSpin, MinTimeCaption, MinTime, Y0 + 8, Y0 + 12, Y0,
+          Y0 + 11);
+    place(MaxTimeLabel, MaxTimeLine, MaxTimeSpin, MaxTimeCaption, MaxTime + 1, Y0 + 8 + R,
+          Y0 + 12 + R, Y0, Y0 + 11 + R);
+    place(TriggerPointLabel, TriggerPointLine, TriggerPointSpin, TriggerPointCaption, TriggerPoint,
+          Y0 - 32 - 2 * R, Y0 - 20 - 2 * R, Y0 - 12 - 2 * R, Y0 - 1);
+    place(CursorPointLabel, CursorPointLine, CursorPointSpin, CursorPointCaption, CursorPoint,
+          Y0 + 8 + 2 * R, Y0 + 12 + 2 * R, Y0, Y0 + 11 + 2 * R);
+    const bool guard = updatingSpins;
+    updatingSpins = true;
+    setTimeSpin(MinBaselineSpin, MinBaseline);
+    setTimeSpin(MaxBaselineSpin, MaxBaseline);
+    setTimeSpin(MinTimeSpin, MinTime);
+    setTimeSpin(MaxTimeSpin, MaxTime);
+    setTimeSpin(CursorPointSpin, CursorPoint);
+    if (timeUnit == 0 || timeUnit == 1)
+      TriggerPointSpin->setValue(TriggerPoint);
+    updatingSpins = guard;
+  }
+  const bool waveletView = analysis == int(QVorna::VIEWWAVELET);
+  if (mode == 0 && waveletView && NFrequ > 0) {
+    const int H = BottomEdge->y() - TopEdge->y();
+    const float f = -float(H) / float(NFrequ);
+    const int lx = L + 2 * (W / 5);
+    const int minY = BottomEdge->y() + static_cast<int>(MinFreq * f);
+    const int maxY = TopEdge->y() - static_cast<int>((float(NFrequ) - (MaxFreq + 1.0F)) * f);
+    MinFreqSpin->move(L - 65, Y0 + 8 + 3 * R);
+    MinFreqCaption->move(L - 132, Y0 + 8 + 3 * R);
+    MinFreqLabel->move(lx, minY - 7);
+    MinFreqLine->setGeometry(L, minY, lx - L, 1);
+    MaxFreqSpin->move(L - 65, Y0 + 8 + 4 * R);
+    MaxFreqCaption->move(L - 132, Y0 + 8 + 4 * R);
+    MaxFreqLabel->move(lx, maxY - 7);
+    MaxFreqLine->setGeometry(L, maxY, lx - L, 1);
+  }
+  const std::initializer_list<QWidget*> timeControls = {
+      MinBaselineLabel,  MinBaselineSpin,    MinBaselineCaption,  MaxBaselineLabel,
+      MaxBaselineSpin,   MaxBaselineCaption, maxBaselineLock,     calcBaselineCheck,
+      MinTimeLabel,      MinTimeLine,        MaxTimeLabel,        MaxTimeLine,
+      TriggerPointLabel, TriggerPointSpin,   TriggerPointCaption, TriggerPointLine,
+      CursorPointLabel,  CursorPointSpin,    CursorPointCaption,  CursorPointLine};
+  if (mode == 0) {
+    for (QWidget* w : timeControls)
+      w->show();
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{MinTimeSpin, MinTimeCaption, MaxTimeSpin, MaxTimeCaption})
+      w->show();
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{MinFreqLabel, MinFreqSpin, MinFreqCaption, MinFreqLine,
+                                         MaxFreqLabel, MaxFreqSpin, MaxFreqCaption, MaxFreqLine})
+      w->setVisible(waveletView);
+    CenterAmp->show();
+    ptsMsecButton->show();
+    navigateTypeCombo->show();
+  } else {
+    // The artefact-edit matrix: only the visible range can be set.
+    for (QWidget* w : timeControls)
+      w->hide();
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{MinTimeSpin, MinTimeCaption, MaxTimeSpin, MaxTimeCaption})
+      w->show();
+    CenterAmp->hide();
+    ptsMsecButton->hide();
+    navigateTypeCombo->hide();
+  }
+  updateViewScales();
+}
+
+void QVornaNavigator::showControlsOnFirstPaint() {
+  if (!layoutSuspended)
+    layoutControls();
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           CursorPointSpin,   CursorPointLabel, TriggerPointSpin,   TriggerPointLabel,
+           MaxTimeSpin,       MaxTimeLabel,     MinTimeSpin,        MinTimeLabel,
+           MinBaselineSpin,   MinBaselineLabel, MaxBaselineSpin,    MaxBaselineLabel,
+           CursorPointLine,   TriggerPointLine, MaxTimeLine,        MinTimeLine,
+           calcBaselineCheck, maxBaselineLock,  CursorPointCaption, TriggerPointCaption,
+           MaxTimeCaption,    MinTimeCaption,   MinBaselineCaption, MaxBaselineCaption})
+    w->show();
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           TriggerPointLabel,   MaxTimeLine,      MinTimeLine,     TriggerPointLine,
+           CursorPointLine,     CursorPointLabel, MinTimeLabel,    MaxTimeLabel,
+           MinBaselineLabel,    MaxBaselineLabel, maxBaselineLock, calcBaselineCheck,
+           CursorPointSpin,     TriggerPointSpin, MinTimeSpin,     MaxTimeSpin,
+           MinBaselineSpin,     MaxBaselineSpin,  MinAmpSpin,      CursorPointCaption,
+           TriggerPointCaption, MaxTimeCaption,   MinTimeCaption,  MinBaselineCaption,
+           MaxBaselineCaption})
+    w->raise();
+  BottomEdge->lower();
 }
 
 } // namespace QVornaDockWidgets

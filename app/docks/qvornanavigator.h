@@ -1,11 +1,14 @@
 #pragma once
-// The widget of the navigator dock: time, frequency, amplitude, baseline, cursor and trigger
-// controls. For now it is the bare widget that the main window form places in its dock, with the
-// frequency controls it shows and hides and the per-data-set display lists; its controls come
-// with its own area.
+// The navigator dock: the control panel beside the EEG view and the single store of its display
+// window (time range, trigger, cursor, baseline, amplitude limits, frequency rows) and of the
+// pens, brushes and fonts the EEG view draws its axes with. It paints a small overview of the
+// current data set between the anchor frames of its form and places a draggable marker, a spin
+// box, a caption and a guide line for each value along them.
 
 #include "mainwindow/componentlinks.h"
 
+#include "ui_qvornanavigator.h"
+#include "widgets/qvornagraphlabel.h"
 #include "widgets/standins.h"
 #include <QtCore/QList>
 #include <QtCore/QPointer>
@@ -13,18 +16,25 @@
 #include <QtGui/QBrush>
 #include <QtGui/QColor>
 #include <QtGui/QFont>
+#include <QtGui/QImage>
 #include <QtGui/QPen>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QWidget>
 
+#include <array>
 #include <memory>
 
 class QCheckBox;
 class QComboBox;
+class QFrame;
+class QLabel;
 class QSpinBox;
 
 namespace QVornaDockWidgets {
 
-class QVornaNavigator : public QWidget {
+class QVornaNavigator : public QWidget,
+                        public Ui::QVornaNavigator,
+                        public QVornaWidgets::QVornaGraphLabelParent {
   Q_OBJECT
 
 public:
@@ -65,28 +75,97 @@ public:
                            QPen(QColor(200, 0, 200), 35), QPen(QColor(255, 0, 0), 35),
                            QPen(QColor(0, 200, 200), 35), QPen(QColor(0, 0, 255), 35)};
 
-  // Display of finished analyses (stand-ins until the navigator's own area): the baseline and
-  // centre-amplitude switches, the trigger sample and the frequency band, and the calls that
-  // rescale the views.
-  QPointer<QCheckBox> calcBaselineCheck;
-  QPointer<QCheckBox> CenterAmp; // "CenterAmp"
-  QPointer<QSpinBox> TriggerPointSpin;
-  // Keeps the state and brings the data sets' baseline in line with the check box.
-  void OnCalcBaselineStateChanged(int state) {
-    baselineState = state;
-    refreshBaseline();
-  }
-  // Fits the limits to the loaded data: 0 the curves (also the zoom limits; symmetric while
-  // "CenterAmp" is checked), 1 global power. Every call is also kept in amplitudeAdjustments.
-  void AdjustAmpBoth(int scaleType);
-  // Renews the interval manager's visible intervals from its defined ones and the view window.
-  void updateViewScales();
-  void setTriggerPoint(int sample) { triggerPoint = sample; }
-  int baselineState = -1; // Qt::CheckState last reported
-  QList<int> amplitudeAdjustments;
-  int viewScaleUpdates = 0;
-  int triggerPoint = 0; // samples
+  // The marker sets, one per value key: drag label, spin box, caption and guide line.
+#define VORNA_NAV_MARKER(key)                                                                      \
+  QVornaWidgets::QVornaGraphLabel* key##Label = nullptr;                                           \
+  QSpinBox* key##Spin = nullptr;                                                                   \
+  QLabel* key##Caption = nullptr;                                                                  \
+  QFrame* key##Line = nullptr;                                                                     \
+  bool key##EditArmed = false;
+  VORNA_NAV_MARKER(MinTime)
+  VORNA_NAV_MARKER(MaxTime)
+  VORNA_NAV_MARKER(MinBaseline)
+  VORNA_NAV_MARKER(MaxBaseline)
+  VORNA_NAV_MARKER(CursorPoint)
+  VORNA_NAV_MARKER(TriggerPoint)
+  VORNA_NAV_MARKER(MinFreq)
+  VORNA_NAV_MARKER(MaxFreq)
+#undef VORNA_NAV_MARKER
+  QCheckBox* calcBaselineCheck = nullptr; // "baseline": rides with the maximum-baseline label
+  QVornaWidgets::QVornaLockLabel* maxBaselineLock = nullptr;
+  // One per drag label: MinTime, MaxTime, MinBaseline, MaxBaseline, TriggerPoint, CursorPoint,
+  // MinFreq, MaxFreq.
+  bool labelDragging[8] = {};
 
+  // Applies or clears the baseline by the check box when the baseline window is valid.
+  void OnCalcBaselineStateChanged(int calc);
+  // Fits the limits to the loaded data: 0 the curves (also the zoom limits; symmetric while
+  // "CenterAmp" is checked), 1 global power, -1 the pair the spin boxes edit, through them.
+  void AdjustAmpBoth(int scaleType = -1);
+  // Renews the pixel scales, the visible baseline window and the interval manager's visible
+  // intervals, then repaints.
+  void updateViewScales();
+  void updateAxisScales();
+  void setTriggerPoint(int point);
+  void setNumberOfPoints(int n);
+  void setMaxTime(int point);
+  // Applies (Qt::Checked) or clears the baseline of every data set, then renews global power,
+  // the view matrices, the group views and the pictures.
+  void applyBaseline(int checkState);
+  QList<int> amplitudeAdjustments; // every AdjustAmpBoth call, by scale type
+
+  // Layout and painting.
+  void layoutControls();
+  void showControlsOnFirstPaint();
+  void renderColorImage();
+  // The jet colour map of 1000 entries, components 0 ... 1.
+  static const std::array<std::array<float, 3>, 1000>& jetColorMap();
+  static int colorIndex(double value, double low, double high);
+  bool layoutSuspended = true;
+  int ActiveNavChannel = 0;
+  int navChannelIndex = 0;
+  int navigateType = 0; // 0 "ERP/F", 1 "GP", 2 "Zoom"
+  int relFirstPoint = 1;
+  int relLastPoint = 0;
+  int firstFreqPoint = 0;
+  int lastFreqPoint = 0;
+  float StartF0 = 0.0F;
+  float EndF0 = 0.0F;
+  float DeltaF0 = 0.0F;
+  int freqUnit = 0;
+  bool axesArrVertical = false;
+  int imageDataSetIndex = 0;
+  QImage overviewImage;
+  QPixmap overviewPixmap;
+  QRect plotRect;
+  QRect baselineRect;
+  float pixelsPerPoint = 0.0F;
+  float pixelsPerAmp = 0.0F;
+  float pixelsPerGP = 0.0F;
+  float pixelsPerZoomAmp = 0.0F;
+  int tickLengthX = 0;
+  int tickLengthY = 0;
+  // Layout record: frame positions in the navigator and the row height.
+  int layoutLeft = 0;      // L
+  int layoutAxisY = 0;     // Y0
+  int layoutWidth = 0;     // W
+  int layoutTopToAxis = 0; // TopEdge to XAxis
+  int rowHeight = 32;      // R
+  int spinWidth = 55, spinHeight = 24, captionWidth = 55, captionHeight = 24;
+  int labelWidth = 15, labelHeight = 8, lockWidth = 14, lockHeight = 14, checkBoxWidth = 80;
+
+  // Drag-label callbacks.
+  void graphLabelReleased(int pixelOffset, QString labelKey) override;
+  void graphLabelMoved(int pixelOffset, QString labelKey) override;
+  int graphLabelRange(int* secondBound, bool horizontal) override;
+  void graphLabelDragState(QString labelKey, bool dragging) override;
+  QWidget* graphLabelParentWidget() override { return this; }
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+public:
   // --- What the EEG view's panels point into: the display window, the amplitude limits, the
   // tick records and the format objects. The panels keep these addresses, so the members never
   // move and the format objects are changed in place only. ------------------------------------
@@ -139,6 +218,11 @@ public:
   int titleFontSize = 14;
   int titleFontFactor = 100;
   QVornaTickRecord rawWindowTimeTicks; // the EEG view's time strip
+  QVornaTickRecord axisTimeTicks;      // the navigator's own plot: the whole data length
+  QVornaTickRecord axisAmpTicks;
+  QVornaTickRecord axisGPTicks;
+  QVornaTickRecord axisZoomTicks;
+  QVornaTickRecord viewRootGPTicks;
   QVornaTickRecord viewTimeTicks;
   QVornaTickRecord viewAmpTicks;
   QVornaTickRecord viewFreqTicks;
@@ -174,7 +258,6 @@ public:
                                int minBaseline, int maxBaseline, int trigger, int cursor,
                                int nFrequ, double startF0, double endF0, double deltaF0);
   void setComboBoxItems(const QStringList& items);
-  void createEegFormatObjects(); // once, by the constructor
   // The EEG view's tick records from the display window and limits.
   void updateScalesAndOverview();
   // The time strip's ticks: the view's first visible point plus the first trace's points.
@@ -182,7 +265,7 @@ public:
   // Baseline correction (or its removal) by the check box, global power and the view columns of
   // every data set, so that what the panels draw matches the baseline window.
   void refreshBaseline();
-  int NFrequ = 0;
+  int NFrequ = 0; // frequency rows of wavelet data, -1 without
   // Value (x) and count (y) ranges of the trial-parameter histograms: the channel panels' and
   // the global panels'.
   double channelMatrixXMin = 0.0, channelMatrixXMax = 1.0;
@@ -191,39 +274,18 @@ public:
   double globalMatrixYMin = 0.0, globalMatrixYMax = 1.0;
   // --- end of the EEG view's settings ---------------------------------------------------------
 
-  // --- Wiring stand-ins: the widgets and slots the main window connects, until this
-  // component's own area builds them; the slots only record their calls. ---------------
-public:
-  void createWiringStandIns();
-  // Re-lays out the dock's controls; fills the channel, point and sampling-rate fields.
+  // Re-lays out the marker controls (not before the first paint); fills the channel, point
+  // and sampling-rate fields from the first data set.
   void updateLayout();
   void updateDataInfo();
-  QComboBox* navigatorChannelButton = nullptr;
-  QDoubleSpinBox* MaxAmpSpin = nullptr;
-  QDoubleSpinBox* MinAmpSpin = nullptr;
-  QSpinBox* MinTimeSpin = nullptr;
-  QSpinBox* MaxTimeSpin = nullptr;
-  QSpinBox* MinBaselineSpin = nullptr;
-  QSpinBox* MaxBaselineSpin = nullptr;
-  QSpinBox* CursorPointSpin = nullptr;
-  QComboBox* navigateTypeCombo = nullptr;
-  QAction* actionAdjustMinAmp = nullptr;
-  QAction* actionAdjustMaxAmp = nullptr;
-  QAction* actionAdjustAmpBoth = nullptr;
-  QToolButton* ptsMsecButton = nullptr;
-  QToolButton* freqHzButton = nullptr;
-  QComboBox* frequencyRangeCombo = nullptr;
-  QCheckBox* wavelet1ByFScalingCheck = nullptr;
-  QSpinBox* MinFreqSpin = nullptr;
-  QSpinBox* MaxFreqSpin = nullptr;
-  QToolButton* polarityPlusMinusButton = nullptr;
-  QToolButton* adjustRoundBottom = nullptr;
-  QToolButton* adjustRoundTop = nullptr;
+
 public Q_SLOTS:
   void OnChannelButtonIndexChanged(int index);
   void OnMaxAmpValueChanged(double d);
   void OnMinAmpValueChanged(double d);
   void OnMinTimeTextChanged(const QString& text);
+  void OnMinFreqTextChanged(const QString& text);
+  void OnMaxFreqTextChanged(const QString& text);
   void OnMaxTimeTextChanged(const QString& text);
   void OnMinBaselineTextChanged(const QString& text);
   void OnMaxBaselineTextChanged(const QString& text);
@@ -247,7 +309,27 @@ public Q_SLOTS:
   void OnPolarityPlusMinus();
   void OnAdjustRoundBottom();
   void OnAdjustRoundTOp();
-  // --- end of wiring stand-ins ---------------------------------------------------------
+
+private:
+  void createFormatObjects();
+  void createMarkerControls();
+  // Typed text of a key's spin box to a value (points, or frequency rows); false when rejected.
+  bool readTypedValue(const QString& key, const QString& text, int* value) const;
+  void commitValue(const QString& key, int value);
+  void editingFinished(const QString& key, bool& armed, int dragIndex, bool testGuard);
+  void textChanged(const QString& key, const QString& text, bool& armed, int dragIndex,
+                   bool testGuard, bool focusCommits);
+  // A point as a time spin box shows it (truncating form).
+  int relativeTime(int point) const;
+  void setTimeSpin(QSpinBox* spin, int point);
+  void refreshView();
+  void afterAmplitudeChange(bool legend);
+  bool waveletData() const;
+  // Smallest and largest finite value of the curves (0) or of global power (1); false without
+  // any finite value.
+  bool scanData(int scaleType, int waveletChannels, float* lo, float* hi) const;
+  void showLimits();
+  double roundingStep() const;
 };
 
 } // namespace QVornaDockWidgets

@@ -8,6 +8,7 @@
 #include "data/dataset.h"
 #include "data/datatrace.h"
 #include "document/qvornadoc.h"
+#include "formats/waveletheader.h"
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 
@@ -29,7 +30,7 @@ vornaData::vornaDataSet* firstDataSet(const QVornaMainWindow::QVornaDoc* doc) {
 
 } // namespace
 
-void QVornaNavigator::createEegFormatObjects() {
+void QVornaNavigator::createFormatObjects() {
   whiteBrush = std::make_unique<QBrush>(QColor(255, 255, 255), Qt::SolidPattern);
   AxesBackGroundColor = std::make_unique<QColor>(236, 236, 236);
   AxesBackGroundBrush = std::make_unique<QBrush>(*AxesBackGroundColor, Qt::SolidPattern);
@@ -57,6 +58,26 @@ void QVornaNavigator::createEegFormatObjects() {
     colorTableBrushes.append(QBrush(colour, Qt::SolidPattern));
   for (const QColor& colour : table)
     colorTablePens.append(QPen(colour));
+  tickLabelWidth = 30;
+  tickLabelFontSize = 7;
+  imageDataSetIndex = 0;
+  // Temporary ranges: they size the marker spin boxes made next and fill the amplitude boxes.
+  sampleRate = 250.0F;
+  MinAmp = MinAmpZoom = -10.0F;
+  MaxAmp = MaxAmpZoom = 10.0F;
+  MinAmpGP = 0.0F;
+  MaxAmpGP = 30.0F;
+  minAmpRootGP = 0.0F;
+  maxAmpRootGP = std::sqrt(30.0F);
+  NPoints = 125;
+  MinTime = 1;
+  MaxTime = 125;
+  MinBaseline = 1;
+  MaxBaseline = 25;
+  TriggerPoint = 26;
+  CursorPoint = 125;
+  MinAmpSpin->setValue(-10.0);
+  MaxAmpSpin->setValue(10.0);
 }
 
 void QVornaNavigator::fillTickRecord(QVornaTickRecord& rec, double lower, double upper, int divisor,
@@ -79,26 +100,6 @@ void QVornaNavigator::fillTickRecord(QVornaTickRecord& rec, double lower, double
   rec.firstOffset = lower - rec.axisStart + (time ? 1.0 : 0.0);
 }
 
-void QVornaNavigator::setNavigationParameters(float sampRate, int channels, int points, int minTime,
-                                              int maxTime, int minBaseline, int maxBaseline,
-                                              int trigger, int cursor, int nFrequ, double, double,
-                                              double) {
-  sampleRate = sampRate;
-  nChannels = channels;
-  NPoints = points;
-  MinTime = minTime;
-  MaxTime = maxTime;
-  MinBaseline = minBaseline;
-  MaxBaseline = maxBaseline;
-  TriggerPoint = trigger;
-  CursorPoint = cursor;
-  NFrequ = nFrequ;
-  const int n = MaxTime - MinTime;
-  visibleBaselineStart = std::clamp(MinBaseline - MinTime, 0, std::max(n, 0));
-  visibleBaselineEnd = std::clamp(MaxBaseline - MinTime, 0, std::max(n, 0));
-  visibleBaselineLength = visibleBaselineEnd - visibleBaselineStart;
-}
-
 void QVornaNavigator::setComboBoxItems(const QStringList& items) {
   if (!navigatorChannelButton)
     return;
@@ -106,16 +107,153 @@ void QVornaNavigator::setComboBoxItems(const QStringList& items) {
   navigatorChannelButton->addItems(items);
 }
 
+bool QVornaNavigator::waveletData() const {
+  const vornaData::vornaDataSet* ds = firstDataSet(links.doc);
+  return ds && (int(ds->fileFormat) == 15 || int(ds->fileFormat) == 16);
+}
+
+namespace {
+
+float signedRoot(float x) {
+  return x < 0.0F ? -float(std::sqrt(double(-x))) : float(std::sqrt(double(x)));
+}
+
+} // namespace
+
 void QVornaNavigator::updateScalesAndOverview() {
-  if (!(sampleRate > 0.0F))
+  const QVornaMainWindow::QVornaEEGView* view = links.eegView;
+  // The artefact-edit matrix draws from its own ranges, which the EEG view keeps.
+  if (view && view->showingArtefactMatrix)
     return;
-  const double ms = double(1000.0F / sampleRate);
-  fillTickRecord(viewTimeTicks, (MinTime - TriggerPoint) * ms, (MaxTime - TriggerPoint) * ms, 4,
-                 true);
+  const vornaData::vornaDataSet* ds = firstDataSet(links.doc);
+  float rate = sampleRate;
+  const bool wavelet = waveletData();
+  if (ds && wavelet) {
+    if (ds->waveletMats.empty() || !ds->waveletHeader)
+      return;
+    rate = ds->waveletHeader->SampRate;
+    fillTickRecord(viewFreqTicks, MinFreq, MaxFreq, 4, false);
+  } else if (ds) {
+    if (ds->dataTraces.empty() || !ds->dataTraces.front())
+      return;
+    rate = float(ds->dataTraces.front()->SampleRate);
+  }
+  if (rate > 0.0F) {
+    const float m = 1000.0F / rate;
+    fillTickRecord(viewTimeTicks, double(float(MinTime - TriggerPoint) * m),
+                   double(float(MaxTime - TriggerPoint) * m), 4, true);
+  }
   fillTickRecord(viewAmpTicks, MinAmp, MaxAmp, 4, false);
-  fillTickRecord(viewFreqTicks, MinFreq, MaxFreq, 4, false);
   fillTickRecord(viewGPTicks, MinAmpGP, MaxAmpGP, 4, false);
+  minAmpRootGP = signedRoot(MinAmpGP);
+  maxAmpRootGP = signedRoot(MaxAmpGP);
+  fillTickRecord(viewRootGPTicks, minAmpRootGP, maxAmpRootGP, 4, false);
   fillTickRecord(viewZoomTicks, MinAmpZoom, MaxAmpZoom, 4, false);
+  if (wavelet)
+    renderColorImage();
+}
+
+void QVornaNavigator::updateAxisScales() {
+  const vornaData::vornaDataSet* ds = firstDataSet(links.doc);
+  float rate = sampleRate;
+  if (ds && !ds->dataTraces.empty() && ds->dataTraces.front())
+    rate = float(ds->dataTraces.front()->SampleRate);
+  else if (ds && waveletData() && ds->waveletHeader)
+    rate = ds->waveletHeader->SampRate;
+  if (rate > 0.0F && NPoints > 0) {
+    const float m = 1000.0F / rate;
+    fillTickRecord(axisTimeTicks, double(float(1 - TriggerPoint) * m),
+                   double(float(NPoints - TriggerPoint) * m), 4, true);
+  }
+  fillTickRecord(axisAmpTicks, MinAmp, MaxAmp, 4, false);
+  fillTickRecord(axisGPTicks, MinAmpGP, MaxAmpGP, 4, false);
+  fillTickRecord(axisZoomTicks, MinAmpZoom, MaxAmpZoom, 4, false);
+  if (waveletData())
+    renderColorImage();
+}
+
+const std::array<std::array<float, 3>, 1000>& QVornaNavigator::jetColorMap() {
+  // Ramps of 250 entries, the blue one starting half-way: the classic jet map for 1000 colours.
+  static const std::array<std::array<float, 3>, 1000> map = [] {
+    std::array<std::array<float, 3>, 1000> m{};
+    const auto ramp = [](int i, int centre) {
+      // 1 within 125 entries of the centre, falling by 1/250 per entry beyond, never below 0.
+      const double d = std::abs(i - centre);
+      return float(std::clamp(1.0 - std::max(0.0, d - 125.0) / 250.0, 0.0, 1.0));
+    };
+    for (int i = 0; i < 1000; ++i)
+      m[size_t(i)] = {ramp(i, 750 - 1), ramp(i, 500 - 1), ramp(i, 250 - 1)};
+    return m;
+  }();
+  return map;
+}
+
+int QVornaNavigator::colorIndex(double value, double low, double high) {
+  const double t = (value - low) / (high - low) * 1000.0;
+  if (!(t > 0.0))
+    return 0;
+  return t >= 999.0 ? 999 : static_cast<int>(t);
+}
+
+void QVornaNavigator::renderColorImage() {
+  QVornaMainWindow::QVornaDoc* doc = links.doc;
+  const vornaData::vornaDataSet* ds =
+      doc && imageDataSetIndex >= 0 && imageDataSetIndex < doc->dataSets.size()
+          ? doc->dataSets.at(imageDataSetIndex)
+          : nullptr;
+  if (navChannelIndex < 0 || !ds || (navigateType != 0 && navigateType != 1)) {
+    if (!overviewImage.isNull())
+      overviewPixmap = QPixmap::fromImage(overviewImage);
+    return;
+  }
+  double low = 0.0;
+  double high = 0.0;
+  if (navigateType == 0) {
+    if (ds->waveletMats.empty() || navChannelIndex >= int(ds->waveletMats.front().n_rows))
+      return;
+    low = MinAmp;
+    high = MaxAmp;
+  } else {
+    if (ds->globalWavePower.empty())
+      return;
+    low = MinAmpGP;
+    high = MaxAmpGP;
+  }
+  if (overviewImage.isNull() || !ds->waveletHeader)
+    return;
+  const int P = std::min(static_cast<int>(ds->waveletHeader->NPoints), overviewImage.width());
+  const int F = std::min(static_cast<int>(ds->waveletHeader->NFrequ), overviewImage.height());
+  const auto& map = jetColorMap();
+  for (int k = 0; k < F; ++k) {
+    // Rows and columns the data set lacks stay as they were.
+    const arma::Mat<double>* mat = nullptr;
+    const arma::Col<double>* power = nullptr;
+    if (navigateType == 0) {
+      if (size_t(k) >= ds->waveletMats.size() ||
+          navChannelIndex >= int(ds->waveletMats[size_t(k)].n_rows))
+        continue;
+      mat = &ds->waveletMats[size_t(k)];
+    } else {
+      if (size_t(k) >= ds->globalWavePower.size())
+        continue;
+      power = &ds->globalWavePower[size_t(k)];
+    }
+    const int columns = std::min(P, mat ? int(mat->n_cols) : int(power->n_elem));
+    auto* line = reinterpret_cast<QRgb*>(overviewImage.scanLine(F - 1 - k));
+    const bool rowInside = !(float(k) < MinFreq || float(k) > MaxFreq);
+    for (int j = 0; j < columns; ++j) {
+      const double v = mat ? (*mat)(size_t(navChannelIndex), size_t(j)) : (*power)(size_t(j));
+      const int index = colorIndex(v, low, high);
+      if (!rowInside || j < MinTime || j > MaxTime) {
+        const int g = static_cast<int>(float(index) / 1000.0F * 255.0F);
+        line[j] = qRgba(g, g, g, 255);
+      } else {
+        const auto& c = map[size_t(index)];
+        line[j] = qRgba(int(c[0] * 255.0F), int(c[1] * 255.0F), int(c[2] * 255.0F), 255);
+      }
+    }
+  }
+  overviewPixmap = QPixmap::fromImage(overviewImage);
 }
 
 void QVornaNavigator::updateTimeAxisTicks() {
@@ -129,87 +267,6 @@ void QVornaNavigator::updateTimeAxisTicks() {
   const double ms = double(1000.0F / float(trace.SampleRate));
   const double s = view->firstVisiblePoint;
   fillTickRecord(rawWindowTimeTicks, s * ms, (s + double(trace.Data.n_elem)) * ms, 6, true);
-}
-
-void QVornaNavigator::refreshBaseline() {
-  QVornaMainWindow::QVornaDoc* doc = links.doc;
-  if (!doc || MinBaseline == 0 || MinBaseline > MaxBaseline)
-    return;
-  const bool calc = calcBaselineCheck && calcBaselineCheck->isChecked();
-  QMutexLocker lock(&doc->documentMutex);
-  for (vornaData::vornaDataSet* ds : doc->dataSets) {
-    if (!ds)
-      continue;
-    // Each step on its own: a data set without a baseline still gets its view columns.
-    const auto step = [](const char* what, const std::function<void()>& run) {
-      try {
-        run();
-      } catch (const std::exception& e) {
-        qWarning("%s of a data set: %s", what, e.what());
-      }
-    };
-    step("baseline", [&] {
-      if (calc)
-        ds->calcBaseline(MinBaseline, MaxBaseline, false);
-      else
-        ds->clearBaseline(false);
-    });
-    step("global power", [&] { ds->calcGlobalPower(); });
-    // One view column entry per sample: the panels pick their window out of it.
-    const vornaData::vornaDataTrace* lead =
-        ds->dataTraces.empty() ? nullptr : ds->dataTraces.front();
-    if (lead)
-      step("view columns", [&] { ds->calcViewMat(0, 1, static_cast<int>(lead->Data.n_elem)); });
-  }
-}
-
-void QVornaNavigator::AdjustAmpBoth(int scaleType) {
-  amplitudeAdjustments << scaleType;
-  QVornaMainWindow::QVornaDoc* doc = links.doc;
-  if (!doc || (scaleType != 0 && scaleType != 1))
-    return;
-  float lo = 3e20F;
-  float hi = -3e20F;
-  const auto take = [&](double v) {
-    if (std::isfinite(v)) {
-      lo = std::min(lo, float(v));
-      hi = std::max(hi, float(v));
-    }
-  };
-  {
-    QMutexLocker lock(&doc->documentMutex);
-    for (const vornaData::vornaDataSet* ds : doc->dataSets) {
-      if (!ds)
-        continue;
-      if (scaleType == 1) {
-        for (double v : ds->globalPowerView)
-          take(v);
-        continue;
-      }
-      // A recording's trigger channel holds event codes, not amplitudes: it would flatten
-      // every curve.
-      for (const vornaData::vornaDataTrace* trace : ds->dataTraces)
-        if (trace && trace->Name.toQString().trimmed() != QLatin1String("Status"))
-          for (double v : trace->ViewMat)
-            take(v);
-    }
-  }
-  if (lo > hi)
-    return; // nothing loaded: the limits stay
-  if (scaleType == 0) {
-    if (CenterAmp && CenterAmp->isChecked()) {
-      if (std::abs(lo) > std::abs(hi))
-        hi = -lo;
-      else if (std::abs(lo) < std::abs(hi))
-        lo = -hi;
-    }
-    MinAmp = MinAmpZoom = lo;
-    MaxAmp = MaxAmpZoom = hi;
-  } else {
-    MinAmpGP = lo;
-    MaxAmpGP = hi;
-  }
-  updateScalesAndOverview();
 }
 
 } // namespace QVornaDockWidgets

@@ -47,6 +47,12 @@ void QVornaMain::createConnections() {
 #undef VORNA_CONNECT
 #undef VORNA_FUNCTOR
 #undef VORNA_OWNED
+  // The navigator's amplitude tool buttons act as its three actions.
+  if (QVNavigator) {
+    QVNavigator->adjustbothButton->setDefaultAction(QVNavigator->actionAdjustAmpBoth);
+    QVNavigator->adjusttopButton->setDefaultAction(QVNavigator->actionAdjustMaxAmp);
+    QVNavigator->adjustbottomButton->setDefaultAction(QVNavigator->actionAdjustMinAmp);
+  }
   for (const auto& [dock, spec] : dockPlaceholderSpecs.asKeyValueRange())
     connect(dock, &QDockWidget::dockLocationChanged, this,
             &QVornaMain::OnDockWidgetLocationChanged);

@@ -489,7 +489,8 @@ void QVornaEEGView::setupAfterAnalysis(int index, const QString& name, bool rest
       const vornaFileTypes::vornaWaveletHeader& h = *first->waveletHeader;
       const int p = static_cast<int>(h.NPoints);
       navigator->setNavigationParameters(h.SampRate, int(h.NChan), p, 1, p, 1, int(h.TrigPoint),
-                                         int(h.TrigPoint), 1, int(h.NFrequ), 0.0, 0.0, 0.0);
+                                         int(h.TrigPoint), 1, int(h.NFrequ), h.StartF0, h.EndF0,
+                                         h.DeltaF0);
     }
     if (mainWindow->calculateDialog)
       mainWindow->calculateDialog->sampleRate =

@@ -427,7 +427,7 @@ TEST_F(Opening, AverageKindsSetTheBaselineAndCenterBoxes) {
     finishStage();
     EXPECT_EQ(window->navigator->calcBaselineCheck->isChecked(), c.baseline);
     EXPECT_EQ(window->navigator->CenterAmp->isChecked(), c.center);
-    EXPECT_EQ(window->navigator->triggerPoint, 77);
+    EXPECT_EQ(window->navigator->TriggerPoint, 77);
     EXPECT_EQ(window->controlState, 4);
   }
   EXPECT_EQ(groupRowCounts(), (QList<int>{3, 3}));

@@ -262,8 +262,9 @@ TEST_F(EegView, SetUpHandsTheResultToIntervalsViewerAndMapper) {
   intervals.NIntervalSpin->setValue(10);
   intervals.DefIntervals.clear();
   view->setupAfterAnalysis(0, QString(), false, true, false);
-  for (const char* call : {"QVornaNavigator::updateLayout", "QVornaNavigator::updateDataInfo"})
-    EXPECT_TRUE(calls.contains(QLatin1String(call))) << call;
+  // The navigator's information fields show the data set.
+  EXPECT_EQ(window->navigator->nPointsEdit->text(),
+            QString::number(window->doc->dataSets.first()->dataTraces.front()->Data.n_elem));
   // The first data set creates the intervals, and the table is their current set.
   EXPECT_FALSE(intervals.DefIntervals.empty());
   EXPECT_EQ(intervals.intervalTable->rowCount(), int(intervals.DefIntervals.size()));

@@ -1,0 +1,309 @@
+// The navigator's amplitude limits: the two spin boxes, the navigation type, the fits to the
+// loaded data, the rounding buttons and the polarity swap.
+#include "docks/qvornanavigator.h"
+
+#include "document/qvornadoc.h"
+#include "viewer3d/qvornaglviewer.h"
+#include "views/qvornaeegview.h"
+
+#include "data/dataset.h"
+#include "data/datatrace.h"
+#include "formats/waveletheader.h"
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDoubleSpinBox>
+
+#include <cmath>
+
+namespace QVornaDockWidgets {
+
+void QVornaNavigator::refreshView() {
+  if (links.eegView)
+    links.eegView->refreshPixmap(nullptr, false);
+}
+
+void QVornaNavigator::afterAmplitudeChange(bool legend) {
+  updateScalesAndOverview();
+  updateTimeAxisTicks();
+  refreshView();
+  updateViewScales();
+  if (legend && links.glViewer) {
+    links.glViewer->updateLegend();
+    links.glViewer->update();
+  }
+}
+
+void QVornaNavigator::OnMaxAmpValueChanged(double d) {
+  switch (navigateType) {
+  case 0: {
+    float& edited = polarityInverted ? MinAmp : MaxAmp;
+    if (edited != float(d)) {
+      edited = float(d);
+      afterAmplitudeChange(true);
+    }
+    if (CenterAmp->isChecked())
+      MinAmpSpin->setValue(-double(edited));
+    break;
+  }
+  case 1:
+    MaxAmpGP = float(d);
+    afterAmplitudeChange(false);
+    break;
+  case 2:
+    MaxAmpZoom = float(d);
+    afterAmplitudeChange(false);
+    if (CenterAmp->isChecked())
+      MinAmpSpin->setValue(-double(MaxAmpZoom));
+    break;
+  default:
+    break;
+  }
+}
+
+void QVornaNavigator::OnMinAmpValueChanged(double d) {
+  switch (navigateType) {
+  case 0: {
+    float& edited = polarityInverted ? MaxAmp : MinAmp;
+    if (edited != float(d)) {
+      edited = float(d);
+      afterAmplitudeChange(true);
+    }
+    if (CenterAmp->isChecked())
+      MaxAmpSpin->setValue(-double(edited));
+    break;
+  }
+  case 1:
+    MinAmpGP = float(d);
+    afterAmplitudeChange(false);
+    break;
+  case 2:
+    MinAmpZoom = float(d);
+    afterAmplitudeChange(false);
+    if (CenterAmp->isChecked())
+      MaxAmpSpin->setValue(-double(MinAmpZoom));
+    break;
+  default:
+    break;
+  }
+}
+
+void QVornaNavigator::OnNavigateTypeComboActivated(int index) {
+  navigateType = index;
+  switch (index) {
+  case 0:
+    MinAmpSpin->setValue(polarityInverted ? MaxAmp : MinAmp);
+    MaxAmpSpin->setValue(polarityInverted ? MinAmp : MaxAmp);
+    navigatorChannelButton->setEnabled(true);
+    break;
+  case 1:
+    MinAmpSpin->setValue(MinAmpGP);
+    MaxAmpSpin->setValue(MaxAmpGP);
+    navigatorChannelButton->setEnabled(false);
+    break;
+  case 2:
+    MinAmpSpin->setValue(MinAmpZoom);
+    MaxAmpSpin->setValue(MaxAmpZoom);
+    navigatorChannelButton->setEnabled(false);
+    break;
+  default:
+    break;
+  }
+}
+
+bool QVornaNavigator::scanData(int scaleType, int waveletChannels, float* lo, float* hi) const {
+  QVornaMainWindow::QVornaDoc* doc = links.doc;
+  if (!doc)
+    return false;
+  float mn = 3e20F;
+  float mx = -3e20F;
+  bool any = false;
+  const auto take = [&](double v) {
+    if (!std::isfinite(v))
+      return;
+    any = true;
+    mn = std::min(mn, float(v));
+    mx = std::max(mx, float(v));
+  };
+  const bool wavelet = waveletData();
+  // Wavelet scans cover the visible window, points and rows counted from 1, both ends included.
+  const int firstRow = std::max(1, static_cast<int>(MinFreq));
+  const int lastRow = static_cast<int>(MaxFreq);
+  const int firstPoint = std::max(1, MinTime);
+  const int lastPoint = MaxTime;
+  QMutexLocker lock(&doc->documentMutex);
+  for (const vornaData::vornaDataSet* ds : doc->dataSets) {
+    if (!ds)
+      continue;
+    if (wavelet) {
+      if (scaleType == 0) {
+        for (int r = firstRow; r <= lastRow && size_t(r) <= ds->waveletMats.size(); ++r) {
+          const arma::Mat<double>& m = ds->waveletMats[size_t(r - 1)];
+          const int channels = std::min(waveletChannels, int(m.n_rows));
+          const int last = std::min(lastPoint, int(m.n_cols));
+          for (int j = firstPoint; j <= last; ++j)
+            for (int c = 0; c < channels; ++c)
+              take(m(size_t(c), size_t(j - 1)));
+        }
+      } else {
+        for (int r = firstRow; r <= lastRow && size_t(r) <= ds->globalWavePower.size(); ++r) {
+          const arma::Col<double>& g = ds->globalWavePower[size_t(r - 1)];
+          const int last = std::min(lastPoint, int(g.n_elem));
+          for (int j = firstPoint; j <= last; ++j)
+            take(g(size_t(j - 1)));
+        }
+      }
+      continue;
+    }
+    if (scaleType == 1) {
+      for (double v : ds->globalPowerView)
+        take(v);
+      continue;
+    }
+    // A recording's trigger channel holds event codes, not amplitudes: it would flatten
+    // every curve.
+    for (const vornaData::vornaDataTrace* trace : ds->dataTraces)
+      if (trace && trace->Name.toQString().trimmed() != QLatin1String("Status"))
+        for (double v : trace->ViewMat)
+          take(v);
+  }
+  if (!any)
+    return false;
+  *lo = mn;
+  *hi = mx;
+  return true;
+}
+
+void QVornaNavigator::AdjustMinAmp() {
+  float lo = 0.0F;
+  float hi = 0.0F;
+  if (!scanData(0, nChannels, &lo, &hi))
+    return;
+  MinAmpSpin->setValue(polarityInverted ? hi : lo);
+}
+
+void QVornaNavigator::AdjustMaxAmp() {
+  float lo = 0.0F;
+  float hi = 0.0F;
+  if (!scanData(0, nChannels, &lo, &hi))
+    return;
+  MaxAmpSpin->setValue(polarityInverted ? lo : hi);
+}
+
+namespace {
+
+void centre(float& lo, float& hi) {
+  if (std::abs(lo) > std::abs(hi))
+    hi = -lo;
+  else if (std::abs(lo) < std::abs(hi))
+    lo = -hi;
+}
+
+} // namespace
+
+void QVornaNavigator::showLimits() {
+  if (navigateType == 0) {
+    MinAmpSpin->setValue(polarityInverted ? MaxAmp : MinAmp);
+    MaxAmpSpin->setValue(polarityInverted ? MinAmp : MaxAmp);
+  } else if (navigateType == 1) {
+    MinAmpSpin->setValue(MinAmpGP);
+    MaxAmpSpin->setValue(MaxAmpGP);
+  }
+}
+
+void QVornaNavigator::AdjustAmpBoth(int scaleType) {
+  amplitudeAdjustments << scaleType;
+  float lo = 0.0F;
+  float hi = 0.0F;
+  const auto waveletChannels = [this] {
+    const QVornaMainWindow::QVornaDoc* doc = links.doc;
+    const vornaData::vornaDataSet* ds =
+        doc && !doc->dataSets.isEmpty() ? doc->dataSets.first() : nullptr;
+    return ds && ds->waveletHeader ? static_cast<int>(ds->waveletHeader->NChan) : nChannels;
+  };
+  switch (scaleType) {
+  case 0:
+    // Without a single finite value the limits stay as they are.
+    if (scanData(0, waveletChannels(), &lo, &hi)) {
+      if (CenterAmp->isChecked())
+        centre(lo, hi);
+      MinAmp = MinAmpZoom = lo;
+      MaxAmp = MaxAmpZoom = hi;
+      updateScalesAndOverview();
+      updateAxisScales();
+    }
+    showLimits();
+    break;
+  case 1:
+    if (scanData(1, 0, &lo, &hi)) {
+      MinAmpGP = lo;
+      MaxAmpGP = hi;
+      updateScalesAndOverview();
+      updateAxisScales();
+    }
+    showLimits();
+    break;
+  case -1:
+    if (navigateType == 0 && scanData(0, nChannels, &lo, &hi)) {
+      if (CenterAmp->isChecked())
+        centre(lo, hi);
+      MinAmpSpin->setValue(polarityInverted ? hi : lo);
+      MaxAmpSpin->setValue(polarityInverted ? lo : hi);
+    } else if (navigateType == 1 && scanData(1, 0, &lo, &hi)) {
+      MinAmpSpin->setValue(lo);
+      MaxAmpSpin->setValue(hi);
+    }
+    break;
+  default:
+    showLimits();
+    break;
+  }
+}
+
+double QVornaNavigator::roundingStep() const {
+  const float span = (float(MaxAmpSpin->value()) - float(MinAmpSpin->value())) / 10.0F;
+  // A zero or reversed span has no step: log10 of it is not a number.
+  if (!(span > 0.0F) || !std::isfinite(span))
+    return 0.0;
+  const float p = float(std::pow(10.0, std::floor(std::log10(double(span)))));
+  const float step = span > 5.0F * p ? 5.0F * p : (span > 2.0F * p ? 2.0F * p : p);
+  return double(step);
+}
+
+void QVornaNavigator::OnAdjustRoundBottom() {
+  const double step = roundingStep();
+  if (step > 0.0)
+    MinAmpSpin->setValue(std::floor(MinAmpSpin->value() / step) * step);
+}
+
+void QVornaNavigator::OnAdjustRoundTOp() {
+  const double step = roundingStep();
+  // The top goes up to the next step, so that the rounded range still holds the curves.
+  if (step > 0.0)
+    MaxAmpSpin->setValue(std::ceil(MaxAmpSpin->value() / step) * step);
+}
+
+void QVornaNavigator::OnPolarityPlusMinus() {
+  if (polarityInverted) {
+    polarityPlusMinusButton->setIcon(QIcon(QStringLiteral(":/Resource/polarityminusplus.xpm")));
+    polarityInverted = false;
+    MaxAmpSpin->setToolTip(tr("maximum amplitude"));
+    MinAmpSpin->setToolTip(tr("minimum amplitude"));
+  } else {
+    polarityPlusMinusButton->setIcon(QIcon(QStringLiteral(":/Resource/polarityplusminus.xpm")));
+    polarityInverted = true;
+    MaxAmpSpin->setToolTip(tr("minimum amplitude"));
+    MinAmpSpin->setToolTip(tr("maximum amplitude"));
+  }
+  updatingSpins = true;
+  const double low = MinAmpSpin->value();
+  const double high = MaxAmpSpin->value();
+  MinAmpSpin->setValue(high);
+  MaxAmpSpin->setValue(low);
+  updatingSpins = false;
+  updateScalesAndOverview();
+  updateAxisScales();
+  refreshView();
+  update();
+}
+
+} // namespace QVornaDockWidgets

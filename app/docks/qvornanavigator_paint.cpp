@@ -1,0 +1,186 @@
+// The navigator's overview plot: white area, baseline area, zero line, ticks with their
+// numbers and one curve per data set, or the colour image of wavelet data.
+#include "docks/qvornanavigator.h"
+
+#include "document/qvornadoc.h"
+#include "views/qvornaeegview.h"
+
+#include "data/dataset.h"
+#include "data/datatrace.h"
+#include "formats/waveletheader.h"
+#include <QtGui/QPainter>
+#include <QtGui/QPolygonF>
+#include <QtWidgets/QCheckBox>
+
+#include <cmath>
+
+namespace QVornaDockWidgets {
+
+namespace {
+
+float firstRate(const QVornaMainWindow::QVornaDoc* doc, bool wavelet) {
+  const vornaData::vornaDataSet* ds =
+      doc && !doc->dataSets.isEmpty() ? doc->dataSets.first() : nullptr;
+  if (!ds)
+    return 0.0F;
+  if (wavelet)
+    return ds->waveletHeader ? ds->waveletHeader->SampRate : 0.0F;
+  return ds->dataTraces.empty() || !ds->dataTraces.front()
+             ? 0.0F
+             : float(ds->dataTraces.front()->SampleRate);
+}
+
+} // namespace
+
+void QVornaNavigator::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  if (layoutSuspended) {
+    layoutSuspended = false;
+    showControlsOnFirstPaint();
+  }
+  QPainter painter(this);
+  const bool hasData = links.eegView && links.eegView->hasData;
+  const bool wavelet = waveletData();
+  const QRect& r = plotRect;
+  if (hasData) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(*whiteBrush);
+    painter.drawRect(r.left(), r.top(), r.width(), r.height());
+  }
+  if (MaxBaseline >= MinBaseline && calcBaselineCheck->isChecked()) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(*AxesBaselineBrush);
+    painter.drawRect(baselineRect.left(), baselineRect.top(), baselineRect.width(),
+                     baselineRect.height());
+  }
+  if (!hasData)
+    return;
+  painter.setBrush(Qt::NoBrush);
+  // Zero line.
+  {
+    int y = 0;
+    bool draw = true;
+    switch (navigateType) {
+    case 0:
+      y = polarityInverted ? r.bottom() - static_cast<int>(MaxAmp * pixelsPerAmp)
+                           : r.top() + static_cast<int>(MaxAmp * pixelsPerAmp);
+      break;
+    case 1:
+      draw = MinAmpGP <= 0.0F;
+      y = r.top() + static_cast<int>(MaxAmpGP * pixelsPerGP);
+      break;
+    case 2:
+      y = r.top() + static_cast<int>(MaxAmpZoom * pixelsPerZoomAmp);
+      break;
+    default:
+      draw = false;
+    }
+    if (draw) {
+      painter.setPen(*AxesAxesPen);
+      painter.drawLine(r.left(), y, r.right(), y);
+    }
+  }
+  const float rate = firstRate(links.doc, wavelet);
+  const QVornaTickRecord& t = axisTimeTicks;
+  const bool timeTicks = rate > 0.0F && t.count <= 100 && t.step > 0.0;
+  const float m = rate > 0.0F ? 1000.0F / rate : 0.0F;
+  painter.setPen(*AxesTickPen);
+  if (timeTicks)
+    for (int i = 0; i <= t.count; ++i) {
+      const int x =
+          static_cast<int>(((t.step / m) * i - t.firstOffset / m) * pixelsPerPoint + r.left());
+      if (x > r.left() && x < r.right())
+        painter.drawLine(x, r.bottom() - tickLengthY, x, r.bottom());
+    }
+  if (wavelet) {
+    if ((navigateType == 0 || navigateType == 1) && links.doc &&
+        imageDataSetIndex < links.doc->dataSets.size()) {
+      const vornaData::vornaDataSet* ds = links.doc->dataSets.at(imageDataSetIndex);
+      if (ds && ds->visible && !overviewPixmap.isNull())
+        painter.drawPixmap(
+            QRect(r.left(), r.top(), r.right() - r.left() + 1, r.bottom() - r.top() + 1),
+            overviewPixmap);
+    }
+    return;
+  }
+  const QVornaTickRecord* axis = navigateType == 1   ? &axisGPTicks
+                                 : navigateType == 2 ? &axisZoomTicks
+                                                     : &axisAmpTicks;
+  const QVornaTickRecord* view = navigateType == 1   ? &viewGPTicks
+                                 : navigateType == 2 ? &viewZoomTicks
+                                                     : &viewAmpTicks;
+  const float scale = navigateType == 1   ? pixelsPerGP
+                      : navigateType == 2 ? pixelsPerZoomAmp
+                                          : pixelsPerAmp;
+  const bool inverted = navigateType == 0 && polarityInverted;
+  const auto valueY = [&](const QVornaTickRecord& rec, int i) {
+    const double d = (i * rec.step - rec.firstOffset) * scale;
+    return inverted ? static_cast<int>(r.top() + d) : static_cast<int>(r.bottom() - d);
+  };
+  if (axis->count >= 0 && axis->count <= 100)
+    for (int i = 0; i <= axis->count; ++i) {
+      const int y = valueY(*axis, i);
+      if (y >= r.top() && y <= r.bottom())
+        painter.drawLine(r.left() + tickLengthX, y, r.left(), y);
+    }
+  painter.setFont(*tickLabelFont);
+  if (timeTicks)
+    for (int i = 0; i <= t.count; ++i) {
+      const float x =
+          (float(t.step) / m * float(i) - float(t.firstOffset) / m) * pixelsPerPoint + r.left();
+      if (x < float(r.left()) || x > float(r.right()))
+        continue;
+      painter.drawText(QRect(static_cast<int>(x) - tickLabelWidth / 2, r.bottom(), tickLabelWidth,
+                             3 * tickLabelFontSize),
+                       Qt::AlignHCenter | Qt::AlignBottom,
+                       QString::number(i * t.step + t.axisStart, 'g', 6));
+    }
+  if (axis->count >= 0 && axis->count <= 100)
+    for (int i = 0; i <= axis->count; ++i) {
+      const int y = valueY(*view, i);
+      if (y < r.top() || y > r.bottom())
+        continue;
+      const double v = axis->axisStart + i * (axis->count ? axis->span / axis->count : 0.0);
+      painter.drawText(QRect(r.left() - tickLabelFontSize - tickLabelWidth,
+                             y - static_cast<int>(1.5 * tickLabelFontSize), tickLabelWidth,
+                             3 * tickLabelFontSize),
+                       Qt::AlignRight | Qt::AlignVCenter, QString::number(v, 'g', 6));
+    }
+  // Curves: one per data set with its pen; a data set without a pen is left out, and a signal
+  // shorter than the data length draws the points it has.
+  if ((navigateType != 0 && navigateType != 1) || !links.doc)
+    return;
+  QMutexLocker lock(&links.doc->documentMutex);
+  const auto& sets = links.doc->dataSets;
+  for (qsizetype k = 0; k < sets.size(); ++k) {
+    const vornaData::vornaDataSet* ds = sets.at(k);
+    if (!ds || k >= dataSetPens.size() || !dataSetPens.at(k))
+      continue;
+    const arma::Col<double>* signal = nullptr;
+    if (navigateType == 1) {
+      signal = &ds->globalPowerView;
+    } else {
+      if (navChannelIndex < 0 || size_t(navChannelIndex) >= ds->dataTraces.size() ||
+          !ds->dataTraces[size_t(navChannelIndex)])
+        continue;
+      signal = &ds->dataTraces[size_t(navChannelIndex)]->ViewMat;
+    }
+    const int n = std::min(NPoints, static_cast<int>(signal->n_elem));
+    if (n < 1)
+      continue;
+    QPolygonF line;
+    line.reserve(n);
+    const float top = navigateType == 1 ? MaxAmpGP * pixelsPerGP : MaxAmp * pixelsPerAmp;
+    const float s = navigateType == 1 ? pixelsPerGP : pixelsPerAmp;
+    for (int i = 0; i < n; ++i) {
+      const float v = float((*signal)(size_t(i)));
+      const float x = float(r.left()) + float(i) * pixelsPerPoint;
+      const float y = inverted ? float(r.bottom()) - top + s * v : float(r.top()) + top - s * v;
+      line << QPointF(x, y);
+    }
+    painter.setPen(*dataSetPens.at(k));
+    painter.drawPolyline(line);
+  }
+}
+
+} // namespace QVornaDockWidgets

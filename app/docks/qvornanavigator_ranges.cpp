@@ -1,0 +1,625 @@
+// The navigator's range controls: typed values, the setters, the unit switches, the label
+// drags, the baseline and the side controls (channel, frequency band, data information).
+#include "docks/qvornanavigator.h"
+
+#include "docks/qvornachannelgrouper.h"
+#include "docks/qvornafrequencymanager.h"
+#include "docks/qvornaintervalmanager.h"
+#include "document/qvornadoc.h"
+#include "mainwindow/qvornamain.h"
+#include "views/qvornaeegview.h"
+
+#include "data/dataset.h"
+#include "data/datatrace.h"
+#include "formats/waveletheader.h"
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QSpinBox>
+
+#include <cmath>
+#include <functional>
+
+namespace QVornaDockWidgets {
+
+namespace {
+
+const char* const kDragKeys[8] = {"MinTime",      "MaxTime",     "MinBaseline", "MaxBaseline",
+                                  "TriggerPoint", "CursorPoint", "MinFreq",     "MaxFreq"};
+
+int dragIndex(const QString& key) {
+  for (int i = 0; i < 8; ++i)
+    if (key == QLatin1String(kDragKeys[i]))
+      return i;
+  return -1;
+}
+
+bool isFrequencyKey(const QString& key) {
+  return key == QLatin1String("MinFreq") || key == QLatin1String("MaxFreq");
+}
+
+} // namespace
+
+// --- Typed values ------------------------------------------------------------------------------
+
+bool QVornaNavigator::readTypedValue(const QString& key, const QString& text, int* value) const {
+  bool ok = false;
+  const int v = text.trimmed().toInt(&ok, 10);
+  if (!ok)
+    return false;
+  int x = v;
+  if (isFrequencyKey(key)) {
+    // In hertz the box shows StartF0 + (row - 1) * DeltaF0: back to the nearest row.
+    if (freqUnit == 1 && DeltaF0 > 0.0F)
+      x = static_cast<int>(std::lround((double(v) - double(StartF0)) / double(DeltaF0))) + 1;
+    if (x < 1 || x > NFrequ)
+      return false;
+    *value = x;
+    return true;
+  }
+  if (key != QLatin1String("TriggerPoint")) {
+    if (timeUnit == 1) {
+      const float f = 1000.0F / sampleRate;
+      const int t = static_cast<int>(float(TriggerPoint) * f + float(v));
+      x = static_cast<int>(float(t) / f);
+    } else {
+      x = v + TriggerPoint;
+    }
+  }
+  if (x < 1 || x > NPoints)
+    return false;
+  *value = x;
+  return true;
+}
+
+void QVornaNavigator::commitValue(const QString& key, int value) {
+  if (key == QLatin1String("MinTime") || key == QLatin1String("MaxTime")) {
+    // One end cannot pass the other: it stops there.
+    if (key == QLatin1String("MinTime"))
+      MinTime = std::min(value, MaxTime);
+    else
+      MaxTime = std::max(value, MinTime);
+    if (links.intervalManager)
+      links.intervalManager->updateViewMatrices(-1);
+    updateLayout();
+    refreshView();
+  } else if (key == QLatin1String("CursorPoint")) {
+    CursorPoint = value;
+    updateLayout();
+    refreshView();
+  } else if (key == QLatin1String("TriggerPoint")) {
+    setTriggerPoint(value);
+    refreshView();
+  } else if (key == QLatin1String("MinBaseline") || key == QLatin1String("MaxBaseline")) {
+    (key == QLatin1String("MinBaseline") ? MinBaseline : MaxBaseline) = value;
+    updateLayout();
+    refreshView();
+    if (calcBaselineCheck->checkState() == Qt::Checked && MinBaseline != 0 &&
+        MinBaseline <= MaxBaseline)
+      applyBaseline(Qt::Checked);
+  } else if (isFrequencyKey(key)) {
+    (key == QLatin1String("MinFreq") ? MinFreq : MaxFreq) = float(value);
+    updateLayout();
+    refreshView();
+  } else {
+    refreshView();
+  }
+}
+
+void QVornaNavigator::editingFinished(const QString& key, bool& armed, int drag, bool testGuard) {
+  armed = true;
+  QSpinBox* spin = findChild<QSpinBox*>(key + QLatin1String("Spin"));
+  if ((testGuard && updatingSpins) || (drag >= 0 && labelDragging[drag]) || !spin)
+    return;
+  armed = false;
+  int value = 0;
+  if (readTypedValue(key, spin->text(), &value))
+    commitValue(key, value);
+}
+
+void QVornaNavigator::textChanged(const QString& key, const QString& text, bool& armed, int drag,
+                                  bool testGuard, bool focusCommits) {
+  if ((testGuard && updatingSpins) || (drag >= 0 && labelDragging[drag]))
+    return;
+  const bool focused = focusCommits && TriggerPointSpin->hasFocus();
+  if (!armed && !focused)
+    return;
+  armed = false;
+  int value = 0;
+  if (readTypedValue(key, text, &value))
+    commitValue(key, value);
+}
+
+void QVornaNavigator::OnMinTimeTextChanged(const QString& text) {
+  textChanged(QStringLiteral("MinTime"), text, MinTimeEditArmed, 0, true, false);
+}
+void QVornaNavigator::OnMaxTimeTextChanged(const QString& text) {
+  textChanged(QStringLiteral("MaxTime"), text, MaxTimeEditArmed, 1, true, false);
+}
+void QVornaNavigator::OnMinBaselineTextChanged(const QString& text) {
+  textChanged(QStringLiteral("MinBaseline"), text, MinBaselineEditArmed, 2, true, false);
+}
+void QVornaNavigator::OnMaxBaselineTextChanged(const QString& text) {
+  textChanged(QStringLiteral("MaxBaseline"), text, MaxBaselineEditArmed, 3, true, false);
+}
+void QVornaNavigator::OnTriggerEditTextChanged(const QString& text) {
+  textChanged(QStringLiteral("TriggerPoint"), text, TriggerPointEditArmed, 4, true, true);
+}
+void QVornaNavigator::OnCursorEditTextChanged(const QString& text) {
+  textChanged(QStringLiteral("CursorPoint"), text, CursorPointEditArmed, 5, false, false);
+}
+void QVornaNavigator::OnMinFreqTextChanged(const QString& text) {
+  textChanged(QStringLiteral("MinFreq"), text, MinFreqEditArmed, 6, true, false);
+}
+void QVornaNavigator::OnMaxFreqTextChanged(const QString& text) {
+  textChanged(QStringLiteral("MaxFreq"), text, MaxFreqEditArmed, 7, true, false);
+}
+void QVornaNavigator::OnMinTimeSpinEditingFinished() {
+  editingFinished(QStringLiteral("MinTime"), MinTimeEditArmed, 0, true);
+}
+void QVornaNavigator::OnMaxTimeSpinEditingFinished() {
+  editingFinished(QStringLiteral("MaxTime"), MaxTimeEditArmed, 1, true);
+}
+void QVornaNavigator::OnMinBaselineSpinEditingFinished() {
+  editingFinished(QStringLiteral("MinBaseline"), MinBaselineEditArmed, 2, true);
+}
+void QVornaNavigator::OnMaxBaselineSpinEditingFinished() {
+  editingFinished(QStringLiteral("MaxBaseline"), MaxBaselineEditArmed, 3, true);
+}
+void QVornaNavigator::OnTriggerSpinEditingFinished() {
+  editingFinished(QStringLiteral("TriggerPoint"), TriggerPointEditArmed, 4, true);
+}
+void QVornaNavigator::OnCursorSpinEditingFinished() {
+  editingFinished(QStringLiteral("CursorPoint"), CursorPointEditArmed, 5, false);
+}
+void QVornaNavigator::OnMinFreqSpinEditingFinished() {
+  editingFinished(QStringLiteral("MinFreq"), MinFreqEditArmed, 6, true);
+}
+void QVornaNavigator::OnMaxFreqSpinEditingFinished() {
+  editingFinished(QStringLiteral("MaxFreq"), MaxFreqEditArmed, 7, true);
+}
+
+// --- Setters -----------------------------------------------------------------------------------
+
+void QVornaNavigator::setTriggerPoint(int point) {
+  TriggerPoint = point;
+  updatingSpins = true;
+  relFirstPoint = 1 - point;
+  relLastPoint = NPoints - point;
+  const bool ms = timeUnit == 1 && sampleRate > 0.0F;
+  const float f = ms ? 1000.0F / sampleRate : 1.0F;
+  const int low = static_cast<int>(float(relFirstPoint) * f);
+  const int high = static_cast<int>(float(relLastPoint) * f);
+  // At rates above 1000 Hz one point is shorter than a millisecond: step by one.
+  const int step = std::max(1, static_cast<int>(f));
+  QVornaIntervalManager* intervals = links.intervalManager;
+  const auto set = [&](QSpinBox* spin, int value) {
+    if (!spin)
+      return;
+    spin->setRange(low, high);
+    spin->setSingleStep(step);
+    spin->setValue(relativeTime(value));
+  };
+  set(MinTimeSpin, MinTime);
+  set(MaxTimeSpin, MaxTime);
+  set(MinBaselineSpin, MinBaseline);
+  set(MaxBaselineSpin, MaxBaseline);
+  set(CursorPointSpin, CursorPoint);
+  if (intervals) {
+    set(intervals->MinTime3dSpin, intervals->MinTime3d);
+    set(intervals->MaxTime3dSpin, intervals->MaxTime3d);
+  }
+  if (maxBaselineLock->locked) {
+    MaxBaseline = point;
+    MaxBaselineSpin->setValue(0);
+  }
+  updatingSpins = false;
+  QVornaMainWindow::QVornaDoc* doc = links.doc;
+  if (calcBaselineCheck->isChecked() && doc && !doc->dataSets.isEmpty()) {
+    const bool oneOverF = waveletData() && wavelet1ByFScalingCheck->isChecked();
+    QMutexLocker lock(&doc->documentMutex);
+    for (vornaData::vornaDataSet* ds : doc->dataSets) {
+      if (!ds)
+        continue;
+      try {
+        ds->calcBaseline(MinBaseline, MaxBaseline, oneOverF);
+      } catch (const std::exception& e) {
+        qWarning("baseline of a data set: %s", e.what());
+      }
+    }
+  }
+  updateViewScales();
+  updateScalesAndOverview();
+  updateAxisScales();
+  updateTimeAxisTicks();
+  updateLayout();
+  refreshView();
+}
+
+void QVornaNavigator::setNumberOfPoints(int n) {
+  NPoints = n;
+  const auto viewMatrices = [this] {
+    if (links.intervalManager)
+      links.intervalManager->updateViewMatrices(-1);
+  };
+  for (int* value : {&MinTime, &MaxTime})
+    if (*value > n) {
+      *value = n;
+      viewMatrices();
+      updateLayout();
+    }
+  if (CursorPoint > n) {
+    CursorPoint = n;
+    updateLayout();
+  }
+  if (TriggerPoint > n)
+    setTriggerPoint(n);
+  for (int* value : {&MinBaseline, &MaxBaseline})
+    if (*value > n) {
+      *value = n;
+      updateLayout();
+    }
+  viewMatrices();
+  updateLayout();
+}
+
+void QVornaNavigator::setMaxTime(int point) {
+  MaxTime = point;
+  if (links.intervalManager)
+    links.intervalManager->updateViewMatrices(-1);
+  updateLayout();
+}
+
+void QVornaNavigator::setNavigationParameters(float sampRate, int channels, int points, int minTime,
+                                              int maxTime, int minBaseline, int maxBaseline,
+                                              int trigger, int cursor, int nFrequ, double startF0,
+                                              double endF0, double deltaF0) {
+  MinTime = minTime;
+  NPoints = points;
+  MaxTime = maxTime;
+  TriggerPoint = trigger;
+  MinBaseline = minBaseline;
+  nChannels = channels;
+  MaxBaseline = maxBaseline;
+  CursorPoint = cursor;
+  sampleRate = sampRate;
+  relFirstPoint = 1 - trigger;
+  relLastPoint = points - trigger;
+  const std::pair<QSpinBox*, int> spins[] = {
+      {MinTimeSpin, MinTime},           {MaxTimeSpin, MaxTime},
+      {MinBaselineSpin, MinBaseline},   {MaxBaselineSpin, MaxBaseline},
+      {TriggerPointSpin, TriggerPoint}, {CursorPointSpin, CursorPoint}};
+  for (const auto& [spin, value] : spins) {
+    spin->setRange(1, std::max(1, NPoints));
+    spin->setSingleStep(1);
+    spin->setValue(value);
+  }
+  NFrequ = nFrequ;
+  StartF0 = float(startF0);
+  EndF0 = float(endF0);
+  DeltaF0 = float(deltaF0);
+  const QVornaMainWindow::QVornaDoc* doc = links.doc;
+  const vornaData::vornaDataSet* first =
+      doc && !doc->dataSets.isEmpty() ? doc->dataSets.first() : nullptr;
+  if (waveletData() && first && first->waveletHeader)
+    overviewImage = QImage(static_cast<int>(first->waveletHeader->NPoints),
+                           static_cast<int>(first->waveletHeader->NFrequ), QImage::Format_ARGB32);
+  for (QSpinBox* spin : {MinFreqSpin, MaxFreqSpin}) {
+    spin->setRange(static_cast<int>(StartF0), static_cast<int>(EndF0));
+    spin->setSingleStep(static_cast<int>(DeltaF0));
+  }
+  MinFreqSpin->setValue(static_cast<int>(StartF0));
+  MaxFreqSpin->setValue(static_cast<int>(EndF0));
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{MinFreqLabel, MinFreqSpin, MinFreqCaption, MinFreqLine,
+                                       MaxFreqLabel, MaxFreqSpin, MaxFreqCaption, MaxFreqLine})
+    w->setVisible(NFrequ != -1);
+}
+
+// --- Unit switches -----------------------------------------------------------------------------
+
+void QVornaNavigator::OnPtsMsecButton(bool updateOnly) {
+  relFirstPoint = 1 - TriggerPoint;
+  relLastPoint = NPoints - TriggerPoint;
+  QVornaIntervalManager* intervals = links.intervalManager;
+  int first3d = 1;
+  int last3d = 1;
+  int count = 1;
+  if (intervals) {
+    first3d = std::max(1, intervals->MinTime3d);
+    last3d = std::max(1, intervals->MaxTime3d);
+    count = intervals->form.countSpin ? intervals->form.countSpin->value() : intervals->NIntervals;
+  }
+  timeUnit = updateOnly ? timeUnit : (timeUnit == 0 ? 1 : 0);
+  const double x = timeUnit == 1 && sampleRate > 0.0F ? 1000.0 / double(sampleRate) : 1.0;
+  ptsMsecButton->setText(timeUnit == 1 ? tr("msec") : tr("pts"));
+  updatingSpins = true;
+  if (intervals)
+    intervals->UpdatesBlocked = true;
+  const int low = static_cast<int>(std::floor(relFirstPoint * x));
+  const int high = static_cast<int>(std::ceil(relLastPoint * x));
+  const int step = static_cast<int>(std::max(x, 1.0));
+  const auto set = [&](QSpinBox* spin, int point) {
+    if (!spin)
+      return;
+    spin->setRange(low, high);
+    spin->setSingleStep(step);
+    spin->setValue(static_cast<int>(std::round((point - TriggerPoint) * x)));
+  };
+  first3d = std::min(first3d, NPoints);
+  last3d = std::min(last3d, NPoints);
+  set(MinTimeSpin, MinTime);
+  set(MaxTimeSpin, MaxTime);
+  set(MinBaselineSpin, MinBaseline);
+  set(MaxBaselineSpin, MaxBaseline);
+  set(CursorPointSpin, CursorPoint);
+  if (intervals) {
+    set(intervals->MinTime3dSpin, first3d);
+    set(intervals->MaxTime3dSpin, last3d);
+    if (intervals->form.countSpin) {
+      intervals->form.countSpin->setRange(1, std::max(1, NPoints));
+      intervals->form.countSpin->setSingleStep(1);
+      intervals->form.countSpin->setValue(count);
+    }
+    intervals->MinTime3d = first3d;
+    intervals->MaxTime3d = last3d;
+    intervals->NPoints = NPoints;
+    intervals->NIntervals = count;
+  }
+  updatingSpins = false;
+  if (intervals) {
+    intervals->UpdatesBlocked = false;
+    intervals->updateViewMatrices(-1);
+  }
+}
+
+void QVornaNavigator::OnFreqHzButton(bool updateOnly) {
+  firstFreqPoint = 1;
+  lastFreqPoint = NFrequ;
+  QVornaFrequencyManager* ranges = links.frequencyManager;
+  int first3d = 1;
+  int last3d = 1;
+  int count = 1;
+  if (ranges) {
+    first3d = std::max(1, ranges->MinFreq3d);
+    last3d = std::max(1, ranges->MaxFreq3d);
+    count = ranges->form.countSpin ? ranges->form.countSpin->value() : ranges->NRanges;
+  }
+  freqUnit = updateOnly ? freqUnit : (freqUnit == 0 ? 1 : 0);
+  freqHzButton->setText(freqUnit == 1 ? tr("Hz") : tr("freqpts"));
+  updatingSpins = true;
+  if (ranges)
+    ranges->UpdatesBlocked = true;
+  // Hertz of a row: the first frequency plus one step per row after the first.
+  const auto shown = [this](int row) {
+    return freqUnit == 1
+               ? static_cast<int>(std::lround(double(StartF0) + (row - 1) * double(DeltaF0)))
+               : row;
+  };
+  const int low = shown(firstFreqPoint);
+  const int high = std::max(low, shown(std::max(1, lastFreqPoint)));
+  const int step = freqUnit == 1 ? std::max(1, static_cast<int>(DeltaF0)) : 1;
+  const auto set = [&](QSpinBox* spin, int row) {
+    if (!spin)
+      return;
+    spin->setRange(low, high);
+    spin->setSingleStep(step);
+    spin->setValue(shown(row));
+  };
+  first3d = std::min(first3d, std::max(1, NFrequ));
+  last3d = std::min(last3d, std::max(1, NFrequ));
+  set(MinFreqSpin, static_cast<int>(MinFreq));
+  set(MaxFreqSpin, static_cast<int>(MaxFreq));
+  if (ranges) {
+    set(ranges->MinFreq3dSpin, first3d);
+    set(ranges->MaxFreq3dSpin, last3d);
+    if (ranges->form.countSpin) {
+      ranges->form.countSpin->setRange(1, std::max(1, NFrequ));
+      ranges->form.countSpin->setSingleStep(1);
+      ranges->form.countSpin->setValue(count);
+    }
+    ranges->MinFreq3d = first3d;
+    ranges->MaxFreq3d = last3d;
+    ranges->NFreqPoints = NFrequ;
+    ranges->NRanges = count;
+  }
+  updatingSpins = false;
+  if (ranges) {
+    ranges->UpdatesBlocked = false;
+    if (!ranges->DefRanges.empty())
+      ranges->recalcRanges();
+  }
+}
+
+// --- Label drags -------------------------------------------------------------------------------
+
+int QVornaNavigator::graphLabelRange(int* secondBound, bool horizontal) {
+  if (horizontal) {
+    if (secondBound)
+      *secondBound = YAxisRightMiddle->x() - 7;
+    return YAxisLeftMiddle->x() - 7;
+  }
+  if (secondBound)
+    *secondBound = TopEdge->y();
+  return BottomEdge->y();
+}
+
+void QVornaNavigator::graphLabelDragState(QString labelKey, bool dragging) {
+  const int i = dragIndex(labelKey);
+  if (i >= 0 && i < 6)
+    labelDragging[i] = dragging;
+}
+
+namespace {
+
+int* valueOf(QVornaNavigator& n, const QString& key) {
+  if (key == QLatin1String("MinTime"))
+    return &n.MinTime;
+  if (key == QLatin1String("MaxTime"))
+    return &n.MaxTime;
+  if (key == QLatin1String("MinBaseline"))
+    return &n.MinBaseline;
+  if (key == QLatin1String("MaxBaseline"))
+    return &n.MaxBaseline;
+  if (key == QLatin1String("TriggerPoint"))
+    return &n.TriggerPoint;
+  if (key == QLatin1String("CursorPoint"))
+    return &n.CursorPoint;
+  return nullptr;
+}
+
+} // namespace
+
+void QVornaNavigator::graphLabelMoved(int pixelOffset, QString labelKey) {
+  if (int* value = valueOf(*this, labelKey)) {
+    const float sp = float(YAxisRightMiddle->x() - YAxisLeftMiddle->x()) / float(NPoints);
+    if (!(sp > 0.0F))
+      return;
+    const int candidate =
+        std::clamp(static_cast<int>(float(*value) + float(pixelOffset) / sp), 1, NPoints);
+    QSpinBox* spin = findChild<QSpinBox*>(labelKey + QLatin1String("Spin"));
+    if (!spin)
+      return;
+    const bool guard = updatingSpins;
+    updatingSpins = true;
+    spin->setValue(labelKey == QLatin1String("TriggerPoint") ? candidate : relativeTime(candidate));
+    updatingSpins = guard;
+  } else if (isFrequencyKey(labelKey)) {
+    const float sf = float(BottomEdge->y() - TopEdge->y()) / float(NFrequ);
+    if (!(sf > 0.0F))
+      return;
+    const float current = labelKey == QLatin1String("MinFreq") ? MinFreq : MaxFreq;
+    const int candidate =
+        std::clamp(static_cast<int>(current - float(pixelOffset) / sf), 1, std::max(1, NFrequ));
+    (labelKey == QLatin1String("MinFreq") ? MinFreqSpin : MaxFreqSpin)->setValue(candidate);
+  }
+}
+
+void QVornaNavigator::graphLabelReleased(int pixelOffset, QString labelKey) {
+  if (int* value = valueOf(*this, labelKey)) {
+    const float sp = float(YAxisRightMiddle->x() - YAxisLeftMiddle->x()) / float(NPoints);
+    if (sp > 0.0F) {
+      const int candidate =
+          std::clamp(static_cast<int>(float(*value) + float(pixelOffset) / sp), 1, NPoints);
+      labelDragging[dragIndex(labelKey)] = false;
+      commitValue(labelKey, candidate);
+      return;
+    }
+  } else if (isFrequencyKey(labelKey)) {
+    const float sf = float(BottomEdge->y() - TopEdge->y()) / float(NFrequ);
+    if (sf > 0.0F) {
+      const float current = labelKey == QLatin1String("MinFreq") ? MinFreq : MaxFreq;
+      const int candidate =
+          std::clamp(static_cast<int>(current - float(pixelOffset) / sf), 1, std::max(1, NFrequ));
+      (labelKey == QLatin1String("MinFreq") ? MinFreq : MaxFreq) = float(candidate);
+      updateLayout();
+    }
+  }
+  refreshView();
+}
+
+// --- Baseline ----------------------------------------------------------------------------------
+
+void QVornaNavigator::applyBaseline(int checkState) {
+  QVornaMainWindow::QVornaDoc* doc = links.doc;
+  const bool oneOverF = waveletData() && wavelet1ByFScalingCheck->isChecked();
+  if (doc) {
+    QMutexLocker lock(&doc->documentMutex);
+    for (vornaData::vornaDataSet* ds : doc->dataSets) {
+      if (!ds)
+        continue;
+      // Each step on its own: a data set that cannot take a baseline still gets global power.
+      const auto step = [](const char* what, const std::function<void()>& run) {
+        try {
+          run();
+        } catch (const std::exception& e) {
+          qWarning("%s of a data set: %s", what, e.what());
+        }
+      };
+      step("baseline", [&] {
+        if (checkState == Qt::Checked)
+          ds->calcBaseline(MinBaseline, MaxBaseline, oneOverF);
+        else
+          ds->clearBaseline(oneOverF);
+      });
+      step("global power", [&] { ds->calcGlobalPower(); });
+    }
+  }
+  if (links.intervalManager)
+    links.intervalManager->updateViewMatrices(-1);
+  if (links.channelGrouper)
+    links.channelGrouper->applySensorGroups();
+  update();
+  refreshView();
+}
+
+void QVornaNavigator::OnCalcBaselineStateChanged(int calc) {
+  if (MinBaseline != 0 && MinBaseline <= MaxBaseline)
+    applyBaseline(calc);
+}
+
+void QVornaNavigator::refreshBaseline() {
+  OnCalcBaselineStateChanged(calcBaselineCheck->checkState());
+}
+
+void QVornaNavigator::On1ByFScalingCheck(bool) { refreshBaseline(); }
+
+// --- Side controls -----------------------------------------------------------------------------
+
+void QVornaNavigator::OnChannelButtonIndexChanged(int index) {
+  ActiveNavChannel = index;
+  updateViewScales();
+}
+
+void QVornaNavigator::OnFrequencyRange(int index) {
+  static const int bands[10][2] = {{0, 4},   {4, 8},   {8, 12},  {12, 20}, {12, 16},
+                                   {16, 20}, {20, 64}, {20, 50}, {50, 64}, {0, 64}};
+  if (index >= 0 && index < 10) {
+    updatingSpins = true;
+    // Band edges are hertz: the nearest rows within 1 ... NFrequ.
+    const auto row = [this](int hertz) {
+      if (!(DeltaF0 > 0.0F) || NFrequ < 1)
+        return std::max(1, hertz);
+      const long r = std::lround((double(hertz) - double(StartF0)) / double(DeltaF0)) + 1;
+      return static_cast<int>(std::clamp<long>(r, 1, NFrequ));
+    };
+    MinFreq = float(row(bands[index][0]));
+    updateLayout();
+    MaxFreq = float(row(bands[index][1]));
+    updateLayout();
+    const auto shown = [this](float r) {
+      return freqUnit == 1 ? static_cast<int>(
+                                 std::lround(double(StartF0) + (double(r) - 1.0) * double(DeltaF0)))
+                           : static_cast<int>(r);
+    };
+    MinFreqSpin->setValue(shown(MinFreq));
+    MaxFreqSpin->setValue(shown(MaxFreq));
+    updatingSpins = false;
+  }
+  refreshView();
+}
+
+void QVornaNavigator::updateDataInfo() {
+  const QVornaMainWindow::QVornaDoc* doc = links.doc;
+  const vornaData::vornaDataSet* ds =
+      doc && !doc->dataSets.isEmpty() ? doc->dataSets.first() : nullptr;
+  if (ds && waveletData() && ds->waveletHeader) {
+    const vornaFileTypes::vornaWaveletHeader& h = *ds->waveletHeader;
+    nChanEdit->setText(QString::number(h.NChan, 'g', 6));
+    nPointsEdit->setText(QString::number(h.NPoints, 'g', 6));
+    SampRateEdit->setText(QString::number(h.SampRate, 'g', 6));
+  } else if (ds && !ds->dataTraces.empty() && ds->dataTraces.front()) {
+    const vornaData::vornaDataTrace& t = *ds->dataTraces.front();
+    nChanEdit->setText(QString::number(ds->dataTraces.size()));
+    nPointsEdit->setText(QString::number(t.Data.n_elem));
+    SampRateEdit->setText(QString::number(t.SampleRate, 'g', 6));
+  } else {
+    // Nothing loaded: no stale numbers.
+    nChanEdit->clear();
+    nPointsEdit->clear();
+    SampRateEdit->clear();
+  }
+}
+
+} // namespace QVornaDockWidgets

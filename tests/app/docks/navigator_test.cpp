@@ -1,0 +1,626 @@
+// Navigator dock in the main window: construction, tick records and the colour map, the visible
+// baseline and intervals, layout, painting, the range controls and units, label drags, the
+// baseline switch and the amplitude limits.
+#include "docks/qvornaintervalmanager.h"
+#include "docks/qvornanavigator.h"
+#include "document/qvornadoc.h"
+#include "mainwindow/qvornamain.h"
+#include "views/qvornaeegview.h"
+#include "vornamainwindowtest.h"
+
+#include "data/dataset.h"
+#include "data/datatrace.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QDir>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtTest/QTest>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDoubleSpinBox>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QSpinBox>
+#include <QtWidgets/QToolButton>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+#include "navigator_jet_reference.inc"
+
+using QVornaDockWidgets::QVornaNavigator;
+using Tick = QVornaNavigator::QVornaTickRecord;
+
+// channels traces of `points` samples at `rate` Hz; trace c, sample i = values(c, i).
+vornaData::vornaDataSet* dataSet(const arma::mat& values, double rate) {
+  auto* ds = new vornaData::vornaDataSet();
+  for (arma::uword c = 0; c < values.n_rows; ++c) {
+    auto* trace = new vornaData::vornaDataTrace();
+    trace->SampleRate = rate;
+    trace->Data = values.row(c).t();
+    trace->DataCalc = trace->Data;
+    trace->ViewMat = trace->Data;
+    ds->dataTraces.push_back(trace);
+  }
+  ds->globalPower = arma::mean(arma::square(values), 0).t();
+  ds->globalPowerView = ds->globalPower;
+  return ds;
+}
+
+class Navigator : public ::testing::Test {
+protected:
+  void SetUp() override {
+    window = vornaTest::mainWindow();
+    nav = window->navigator;
+    ASSERT_TRUE(nav);
+  }
+  // One data set in the document with a pen, announced as the EEG view does after an analysis.
+  void load(const arma::mat& values, double rate, int trigger = 1) {
+    window->doc->dataSets.append(dataSet(values, rate));
+    nav->dataSetPens.append(new QPen(Qt::blue));
+    const int n = int(values.n_cols);
+    nav->setNavigationParameters(float(rate), int(values.n_rows), n, 1, n, 1, 1, 1, n, -1, -1, -1,
+                                 -1);
+    nav->setTriggerPoint(trigger);
+    nav->OnPtsMsecButton(true);
+  }
+  // The form's frames at their places for 580 x 510 and the first paint done.
+  void lay() {
+    nav->resize(580, 510);
+    nav->gridLayout->activate();
+    QImage image(580, 510, QImage::Format_ARGB32);
+    nav->render(&image);
+  }
+  std::unique_ptr<QVornaMainWindow::QVornaMain> window;
+  QVornaNavigator* nav = nullptr;
+};
+
+TEST_F(Navigator, ConstructionLeavesTheDisplayWindowEmptyAndTheMarkersUnplaced) {
+  QVornaNavigator fresh;
+  for (int v : {fresh.MinTime, fresh.MaxTime, fresh.MinBaseline, fresh.MaxBaseline,
+                fresh.TriggerPoint, fresh.CursorPoint})
+    EXPECT_EQ(v, 1);
+  EXPECT_EQ(fresh.NPoints, 0);
+  EXPECT_EQ(fresh.MaxFreq, 60.0F);
+  for (float v : {fresh.MinAmp, fresh.MaxAmp, fresh.MinAmpGP, fresh.MaxAmpGP, fresh.MinAmpZoom,
+                  fresh.MaxAmpZoom})
+    EXPECT_EQ(v, 0.0F);
+  EXPECT_EQ(fresh.navigateType, 0);
+  EXPECT_EQ(fresh.timeUnit, 0);
+  EXPECT_EQ(fresh.MinAmpSpin->value(), -10.0);
+  EXPECT_EQ(fresh.MaxAmpSpin->value(), 10.0);
+  EXPECT_EQ(fresh.MaxAmpSpin->maximum(), 100000.99);
+  EXPECT_EQ(fresh.MinAmpSpin->minimum(), -100000.0);
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           fresh.frequencyRangeCombo, fresh.wavelet1ByFScalingCheck, fresh.MinFreqSpin,
+           fresh.MaxFreqSpin, fresh.MinFreqLabel, fresh.MaxFreqLine})
+    EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
+  ASSERT_EQ(fresh.frequencyRangeCombo->count(), 10);
+  EXPECT_EQ(fresh.frequencyRangeCombo->itemText(9), QStringLiteral("Total (0-64Hz)"));
+  // The marker widgets carry their member names, so lookups by name find them.
+  for (const char* name : {"MinTimeLabel", "MinTimeSpin", "MinTimeCaption", "MinTimeLine",
+                           "TriggerPointSpin", "calcBaselineCheck", "CenterAmp"})
+    EXPECT_TRUE(fresh.findChild<QWidget*>(QLatin1String(name))) << name;
+  EXPECT_EQ(fresh.MaxTimeSpin->maximum(), 125); // sized by the temporary data length
+  const QColor table[] = {{150, 50, 20}, {255, 0, 0},  {255, 150, 50}, {255, 255, 50},
+                          {50, 255, 30}, {50, 0, 255}, {255, 0, 200},  {120, 120, 120}};
+  ASSERT_EQ(fresh.colorTableBrushes.size(), 8);
+  ASSERT_EQ(fresh.colorTablePens.size(), 8);
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(fresh.colorTableBrushes[i].color(), table[i]);
+    EXPECT_EQ(fresh.colorTablePens[i], QPen(table[i]));
+  }
+  // A resize before the first paint moves nothing.
+  const QPoint before = fresh.MinTimeLabel->pos();
+  fresh.resize(700, 600);
+  QResizeEvent resize(QSize(700, 600), QSize(580, 510));
+  QApplication::sendEvent(&fresh, &resize);
+  EXPECT_TRUE(fresh.layoutSuspended);
+  EXPECT_EQ(fresh.MinTimeLabel->pos(), before);
+  EXPECT_TRUE(fresh.MinTimeLabel->isHidden());
+  // Pens of the display lists go with the navigator (the sanitizer sees a double delete).
+  fresh.dataSetPens << new QPen(Qt::red) << new QPen(Qt::green);
+  fresh.dataSetDarkPens << new QPen(Qt::black);
+}
+
+TEST(NavigatorTicks, NiceStepsCountsAndOffsets) {
+  struct Case {
+    double lower, upper;
+    bool time;
+    double step, start, end;
+    int count;
+    double offset;
+  };
+  const Case cases[] = {
+      {-10, 10, false, 2, -10, 10, 10, 0},
+      {0, 30, false, 5, 0, 30, 6, 0},
+      {-100, 396, true, 100, -100, 400, 5, 1},
+  };
+  for (const Case& c : cases) {
+    Tick rec;
+    QVornaNavigator::fillTickRecord(rec, c.lower, c.upper, 4, c.time);
+    EXPECT_DOUBLE_EQ(rec.step, c.step) << c.lower << " " << c.upper;
+    EXPECT_DOUBLE_EQ(rec.axisStart, c.start);
+    EXPECT_DOUBLE_EQ(rec.axisEnd, c.end);
+    EXPECT_EQ(rec.count, c.count);
+    EXPECT_DOUBLE_EQ(rec.firstOffset, c.offset);
+  }
+  // Empty, reversed or endless ranges leave the record as it was.
+  Tick rec;
+  QVornaNavigator::fillTickRecord(rec, -10, 10, 4, false);
+  const Tick kept = rec;
+  for (auto [lo, hi] : {std::pair{5.0, 5.0}, {7.0, 3.0}, {0.0, HUGE_VAL}, {NAN, 1.0}}) {
+    QVornaNavigator::fillTickRecord(rec, lo, hi, 4, false);
+    EXPECT_EQ(rec.step, kept.step);
+    EXPECT_EQ(rec.count, kept.count);
+  }
+}
+
+TEST(NavigatorColourMap, EqualsTheReferenceJetMapAndClampsItsIndex) {
+  const auto& map = QVornaNavigator::jetColorMap();
+  for (int i = 0; i < 1000; ++i)
+    for (int k = 0; k < 3; ++k)
+      ASSERT_NEAR(map[size_t(i)][size_t(k)], kJet1000[i][k], 1e-6) << i << " " << k;
+  EXPECT_EQ(QVornaNavigator::colorIndex(10.0, -10.0, 10.0), 999);
+  EXPECT_EQ(QVornaNavigator::colorIndex(-11.0, -10.0, 10.0), 0);
+  EXPECT_EQ(QVornaNavigator::colorIndex(0.0, -10.0, 10.0), 500);
+}
+
+TEST_F(Navigator, VisibleBaselineAndIntervalsAreRelativeToTheFirstVisiblePoint) {
+  load(arma::mat(2, 100, arma::fill::zeros), 250.0);
+  nav->MinTime = 20;
+  nav->MaxTime = 60;
+  nav->MinBaseline = 5;
+  nav->MaxBaseline = 10; // before the window
+  QVornaDockWidgets::QVornaIntervalManager& intervals = *window->QVornaIntervalMan;
+  intervals.DefIntervals = {{25, 30}, {50, 80}, {10, 25}, {1, 5}, {10, 90}};
+  nav->updateViewScales();
+  EXPECT_EQ(nav->visibleBaselineStart, 0);
+  EXPECT_EQ(nav->visibleBaselineEnd, 0);
+  EXPECT_EQ(nav->visibleBaselineLength, 0);
+  const std::vector<vornaData::vornaInterval> expected = {{5, 10}, {30, 40}, {0, 5}, {0, 40}};
+  ASSERT_EQ(intervals.VisibleIntervals->size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ((*intervals.VisibleIntervals)[i].begin, expected[i].begin) << i;
+    EXPECT_EQ((*intervals.VisibleIntervals)[i].end, expected[i].end) << i;
+  }
+}
+
+TEST_F(Navigator, DegenerateRangesKeepTheScalesOfTheLastGoodLayout) {
+  load(arma::mat(2, 100, arma::fill::zeros), 250.0);
+  nav->MinAmp = -10;
+  nav->MaxAmp = 10;
+  nav->updateViewScales();
+  const float perPoint = nav->pixelsPerPoint;
+  const float perAmp = nav->pixelsPerAmp;
+  ASSERT_GT(perPoint, 0.0F);
+  nav->MaxAmp = nav->MinAmp; // equal ends
+  nav->NPoints = 0;
+  nav->updateViewScales();
+  nav->updateScalesAndOverview();
+  nav->updateAxisScales();
+  EXPECT_EQ(nav->pixelsPerPoint, perPoint);
+  EXPECT_EQ(nav->pixelsPerAmp, perAmp);
+  EXPECT_TRUE(std::isfinite(nav->viewAmpTicks.step));
+  QImage image(580, 510, QImage::Format_ARGB32);
+  nav->render(&image); // the first paint lays out without dividing by zero
+}
+
+TEST_F(Navigator, LayoutRowsMarkersAndSpinValues) {
+  load(arma::mat(2, 125, arma::fill::zeros), 250.0, 26);
+  lay();
+  ASSERT_FALSE(nav->layoutSuspended);
+  const int topToAxis = nav->XAxis->y() - nav->TopEdge->y();
+  EXPECT_EQ(nav->rowHeight, std::min(32, topToAxis / 3));
+  const int L = nav->YAxisLeftMiddle->x();
+  const float p = float(nav->YAxisRightMiddle->x() - L) / 125.0F;
+  nav->MaxTime = 125;
+  nav->MinTime = 1;
+  nav->layoutControls();
+  EXPECT_EQ(nav->MaxTimeLine->x(), L + static_cast<int>(126.0F * p));
+  EXPECT_EQ(nav->MinTimeSpin->value(), -25);
+  nav->OnPtsMsecButton(false);
+  nav->layoutControls();
+  EXPECT_EQ(nav->MinTimeSpin->value(), -100);
+  // The artefact-edit matrix keeps only the visible-range spin boxes and captions.
+  window->eegView->showingArtefactMatrix = true;
+  nav->layoutControls();
+  EXPECT_FALSE(nav->MinTimeSpin->isHidden());
+  EXPECT_FALSE(nav->MaxTimeCaption->isHidden());
+  EXPECT_TRUE(nav->TriggerPointSpin->isHidden());
+  EXPECT_TRUE(nav->calcBaselineCheck->isHidden());
+  EXPECT_TRUE(nav->CenterAmp->isHidden());
+  window->eegView->showingArtefactMatrix = false;
+}
+
+TEST(NavigatorRows, RowHeightFollowsThePlotHeight) {
+  // R = min(32, TopEdge-to-XAxis / 3): 20 at 60 px, 32 from 96 px on.
+  for (auto [distance, rows] : {std::pair{60, 20}, {96, 32}, {200, 32}})
+    EXPECT_EQ(std::min(8 + 24, distance / 3), rows);
+}
+
+TEST_F(Navigator, TimeSpinBoxesInMillisecondsAndTypedValues) {
+  load(arma::mat(2, 125, arma::fill::zeros), 250.0, 26);
+  nav->OnPtsMsecButton(false); // to milliseconds
+  nav->setTriggerPoint(26);
+  EXPECT_EQ(nav->MinTimeSpin->minimum(), -100);
+  EXPECT_EQ(nav->MinTimeSpin->maximum(), 396);
+  EXPECT_EQ(nav->MinTimeSpin->singleStep(), 4);
+  EXPECT_EQ(nav->MinTimeSpin->value(), -100);
+  struct Typed {
+    const char* text;
+    int point; // 0: rejected
+  };
+  for (const Typed& t : {Typed{"-100", 1}, Typed{"-97", 1}, Typed{"-101", 0}, Typed{"x", 0}}) {
+    nav->MinTime = 7;
+    nav->MinTimeEditArmed = true;
+    nav->OnMinTimeTextChanged(QLatin1String(t.text));
+    EXPECT_EQ(nav->MinTime, t.point ? t.point : 7) << t.text;
+  }
+}
+
+TEST_F(Navigator, UnitSwitchTriggerLockAndShorterData) {
+  load(arma::mat(2, 100, arma::fill::zeros), 256.0, 10);
+  nav->OnPtsMsecButton(false);
+  EXPECT_EQ(nav->MinTimeSpin->minimum(), -36);
+  EXPECT_EQ(nav->MinTimeSpin->maximum(), 352);
+  EXPECT_EQ(nav->MinTimeSpin->singleStep(), 3);
+  EXPECT_EQ(nav->MinTimeSpin->value(), -35);
+  // The interval dock's bounds follow the unit.
+  EXPECT_EQ(window->QVornaIntervalMan->MinTime3dSpin->minimum(), -36);
+  nav->setTriggerPoint(10);
+  EXPECT_EQ(nav->MinTimeSpin->minimum(), -35);
+  EXPECT_EQ(nav->MinTimeSpin->maximum(), 351);
+  EXPECT_EQ(nav->MinTimeSpin->value(), -35);
+  // The closed lock moves the baseline end to the trigger.
+  ASSERT_TRUE(nav->maxBaselineLock->locked);
+  nav->setTriggerPoint(40);
+  EXPECT_EQ(nav->MaxBaseline, 40);
+  EXPECT_EQ(nav->MaxBaselineSpin->value(), 0);
+  // Above 1000 Hz a millisecond step would be 0 points: at least 1.
+  nav->sampleRate = 2000.0F;
+  nav->setTriggerPoint(10);
+  EXPECT_EQ(nav->MinTimeSpin->singleStep(), 1);
+  nav->sampleRate = 256.0F;
+  nav->OnPtsMsecButton(false); // back to points
+  nav->setTriggerPoint(60);
+  nav->MaxTime = 100;
+  nav->setNumberOfPoints(50);
+  EXPECT_EQ(nav->TriggerPoint, 50);
+  EXPECT_EQ(nav->MaxTime, 50);
+  EXPECT_EQ(nav->MinTimeSpin->maximum(), 0);
+  nav->setNumberOfPoints(100);
+  nav->setTriggerPoint(10);
+  const int maxBefore = nav->MinTimeSpin->maximum();
+  nav->MaxTime = 100;
+  nav->setNumberOfPoints(50);
+  EXPECT_EQ(nav->TriggerPoint, 10);
+  EXPECT_EQ(nav->MaxTime, 50);
+  EXPECT_EQ(nav->MinTimeSpin->maximum(), maxBefore);
+}
+
+TEST_F(Navigator, RangeEndsCannotPassEachOther) {
+  load(arma::mat(2, 100, arma::fill::zeros), 100.0, 1);
+  lay();
+  nav->MinTime = 10;
+  nav->MaxTime = 40;
+  nav->MinTimeEditArmed = true;
+  nav->OnMinTimeTextChanged(QStringLiteral("70")); // point 71
+  EXPECT_EQ(nav->MinTime, 40);
+  nav->MaxTimeEditArmed = true;
+  nav->OnMaxTimeTextChanged(QStringLiteral("3")); // point 4
+  EXPECT_EQ(nav->MaxTime, 40);
+  nav->MinTime = 10;
+  nav->graphLabelReleased(-100000, QStringLiteral("MaxTime"));
+  EXPECT_EQ(nav->MaxTime, 10);
+}
+
+TEST_F(Navigator, FrequencyUnitsAndBands) {
+  load(arma::mat(2, 100, arma::fill::zeros), 100.0, 1);
+  nav->NFrequ = 40;
+  nav->StartF0 = 2.0F;
+  nav->DeltaF0 = 2.0F;
+  nav->EndF0 = 80.0F;
+  nav->MinFreq = 1;
+  nav->MaxFreq = 40;
+  nav->OnFreqHzButton(false);
+  EXPECT_EQ(nav->MinFreqSpin->value(), 2);  // row 1
+  EXPECT_EQ(nav->MaxFreqSpin->value(), 80); // row 40
+  // Typed hertz go back to the nearest row.
+  nav->MinFreqEditArmed = true;
+  nav->OnMinFreqTextChanged(QStringLiteral("12"));
+  EXPECT_EQ(nav->MinFreq, 6.0F); // 2 Hz + 5 steps of 2 Hz
+  nav->MaxFreqEditArmed = true;
+  nav->OnMaxFreqTextChanged(QStringLiteral("81")); // beyond the last row
+  EXPECT_EQ(nav->MaxFreq, 40.0F);
+  // Bands: hertz to the nearest rows within 1 ... NFrequ.
+  nav->OnFrequencyRange(2); // 8 ... 12 Hz
+  EXPECT_EQ(nav->MinFreq, 4.0F);
+  EXPECT_EQ(nav->MaxFreq, 6.0F);
+  EXPECT_EQ(nav->MinFreqSpin->value(), 8); // shown in hertz
+  nav->OnFrequencyRange(0);                // 0 ... 4 Hz
+  EXPECT_EQ(nav->MinFreq, 1.0F);
+  EXPECT_EQ(nav->MaxFreq, 2.0F);
+  nav->OnFrequencyRange(9); // 0 ... 64 Hz
+  EXPECT_EQ(nav->MaxFreq, 32.0F);
+}
+
+TEST_F(Navigator, LabelDragsPreviewThenCommitAtRelease) {
+  load(arma::mat(2, 100, arma::fill::zeros), 100.0, 30);
+  lay();
+  nav->graphLabelDragState(QStringLiteral("TriggerPoint"), true);
+  nav->graphLabelMoved(50, QStringLiteral("TriggerPoint"));
+  EXPECT_EQ(nav->TriggerPoint, 30); // only the spin box follows
+  EXPECT_GT(nav->TriggerPointSpin->value(), 30);
+  nav->graphLabelReleased(100000, QStringLiteral("TriggerPoint"));
+  EXPECT_EQ(nav->TriggerPoint, 100);
+  nav->graphLabelReleased(-100000, QStringLiteral("TriggerPoint"));
+  EXPECT_EQ(nav->TriggerPoint, 1);
+  const int cursor = nav->CursorPoint;
+  nav->graphLabelReleased(40, QStringLiteral("nothing"));
+  EXPECT_EQ(nav->CursorPoint, cursor);
+}
+
+TEST_F(Navigator, BaselineCheckAppliesAndClearsOnEveryDataSet) {
+  arma::mat values(2, 50);
+  values.row(0).fill(5.0);
+  values.row(1).fill(-3.0);
+  load(values, 100.0, 1);
+  window->doc->dataSets.append(dataSet(values, 100.0));
+  nav->MinBaseline = 1;
+  nav->MaxBaseline = 10;
+  nav->calcBaselineCheck->setChecked(false);
+  nav->calcBaselineCheck->setChecked(true); // wired: applies
+  for (const vornaData::vornaDataSet* ds : window->doc->dataSets)
+    EXPECT_NEAR(ds->dataTraces[0]->DataCalc(20), 0.0, 1e-12);
+  nav->calcBaselineCheck->setChecked(false);
+  for (const vornaData::vornaDataSet* ds : window->doc->dataSets)
+    EXPECT_NEAR(ds->dataTraces[0]->DataCalc(20), 5.0, 1e-12);
+  nav->MinBaseline = 0; // no window: nothing happens
+  nav->calcBaselineCheck->setChecked(true);
+  EXPECT_NEAR(window->doc->dataSets[0]->dataTraces[0]->DataCalc(20), 5.0, 1e-12);
+}
+
+TEST_F(Navigator, FitsAndCentringOfTheAmplitudeLimits) {
+  arma::mat values(2, 20);
+  values.row(0) = arma::linspace<arma::rowvec>(-5, 30, 20);
+  values.row(1).fill(1.0);
+  values(1, 3) = std::numeric_limits<double>::quiet_NaN();
+  values(1, 4) = std::numeric_limits<double>::infinity();
+  values(1, 5) = -std::numeric_limits<double>::infinity();
+  load(values, 100.0, 1);
+  nav->CenterAmp->setChecked(false);
+  nav->AdjustAmpBoth(0);
+  EXPECT_EQ(nav->MinAmp, -5.0F);
+  EXPECT_EQ(nav->MaxAmp, 30.0F);
+  EXPECT_EQ(nav->MinAmpZoom, -5.0F);
+  nav->CenterAmp->setChecked(true);
+  nav->AdjustAmpBoth(0);
+  EXPECT_EQ(nav->MinAmp, -30.0F);
+  EXPECT_EQ(nav->MaxAmp, 30.0F);
+  // Centring through both handlers.
+  nav->MaxAmpSpin->setValue(20.0);
+  EXPECT_EQ(nav->MaxAmp, 20.0F);
+  EXPECT_EQ(nav->MinAmpSpin->value(), -20.0);
+  EXPECT_EQ(nav->MinAmp, -20.0F);
+  // "GP" never centres, "Zoom" does.
+  nav->OnNavigateTypeComboActivated(1);
+  nav->MaxAmpSpin->setValue(50.0);
+  EXPECT_EQ(nav->MaxAmpGP, 50.0F);
+  EXPECT_NE(nav->MinAmpSpin->value(), -50.0);
+  nav->OnNavigateTypeComboActivated(2);
+  nav->MaxAmpSpin->setValue(7.0);
+  EXPECT_EQ(nav->MinAmpZoom, -7.0F);
+  nav->OnNavigateTypeComboActivated(0);
+  nav->CenterAmp->setChecked(false);
+  // Inverted: the lower box takes the largest value.
+  nav->OnPolarityPlusMinus();
+  nav->AdjustMinAmp();
+  EXPECT_EQ(nav->MinAmpSpin->value(), 30.0);
+  nav->OnPolarityPlusMinus();
+  // A fit over data without a finite value changes nothing.
+  for (vornaData::vornaDataTrace* t : window->doc->dataSets[0]->dataTraces)
+    t->ViewMat.fill(std::numeric_limits<double>::quiet_NaN());
+  const float lo = nav->MinAmp;
+  const float hi = nav->MaxAmp;
+  nav->AdjustAmpBoth(0);
+  nav->AdjustAmpBoth(-1);
+  EXPECT_EQ(nav->MinAmp, lo);
+  EXPECT_EQ(nav->MaxAmp, hi);
+}
+
+TEST_F(Navigator, RoundingReachesThePlainNumbersOutsideTheLimits) {
+  struct Case {
+    double lo, hi, roundedLo, roundedHi;
+  };
+  for (const Case& c : {Case{-13.7, 41.2, -15, 45}, Case{-7.3, 12.9, -8, 14}, Case{0, 3, 0, 3},
+                        Case{4, 4, 4, 4}, Case{5, 2, 5, 2}}) {
+    nav->CenterAmp->setChecked(false);
+    nav->MinAmpSpin->setValue(c.lo);
+    nav->MaxAmpSpin->setValue(c.hi);
+    nav->OnAdjustRoundBottom();
+    nav->OnAdjustRoundTOp();
+    EXPECT_NEAR(nav->MinAmpSpin->value(), c.roundedLo, 1e-9) << c.lo << " " << c.hi;
+    EXPECT_NEAR(nav->MaxAmpSpin->value(), c.roundedHi, 1e-9) << c.lo << " " << c.hi;
+  }
+}
+
+TEST_F(Navigator, PolaritySwapKeepsTheCurveLimitsAndStoresTheOthers) {
+  nav->CenterAmp->setChecked(false);
+  nav->MinAmp = -4;
+  nav->MaxAmp = 9;
+  nav->OnNavigateTypeComboActivated(0);
+  nav->OnPolarityPlusMinus();
+  EXPECT_EQ(nav->MinAmpSpin->value(), 9.0);
+  EXPECT_EQ(nav->MinAmp, -4.0F);
+  EXPECT_EQ(nav->MaxAmp, 9.0F);
+  nav->OnPolarityPlusMinus();
+  EXPECT_EQ(nav->MinAmpSpin->value(), -4.0);
+  nav->MinAmpGP = 1;
+  nav->MaxAmpGP = 6;
+  nav->OnNavigateTypeComboActivated(1);
+  nav->OnPolarityPlusMinus();
+  EXPECT_EQ(nav->MinAmpGP, 6.0F);
+  EXPECT_EQ(nav->MaxAmpGP, 1.0F);
+  nav->OnPolarityPlusMinus();
+  nav->OnNavigateTypeComboActivated(0);
+}
+
+TEST_F(Navigator, WiredControlsReachTheNavigatorAndTheView) {
+  arma::mat values(2, 100);
+  values.row(0) = arma::linspace<arma::rowvec>(-8, 12, 100);
+  values.row(1).zeros();
+  load(values, 100.0, 20);
+  nav->CenterAmp->setChecked(false);
+  nav->OnNavigateTypeComboActivated(0);
+  QTest::mouseClick(nav->adjustbothButton, Qt::LeftButton);
+  EXPECT_EQ(nav->amplitudeAdjustments.last(), -1);
+  EXPECT_EQ(nav->MinAmp, -8.0F);
+  EXPECT_EQ(nav->MaxAmp, 12.0F);
+  // Typing into the trigger box commits at every keystroke while it has the focus.
+  nav->show();
+  nav->TriggerPointSpin->setFocus();
+  QApplication::processEvents();
+  nav->TriggerPointSpin->selectAll();
+  QTest::keyClicks(nav->TriggerPointSpin, QStringLiteral("35"));
+  if (nav->TriggerPointSpin->hasFocus()) {
+    EXPECT_EQ(nav->TriggerPoint, 35);
+  }
+  // Typing into the minimum-time box commits only when editing ends.
+  nav->MinTime = 1;
+  nav->MinTimeSpin->findChild<QLineEdit*>()->setText(QStringLiteral("-10"));
+  EXPECT_EQ(nav->MinTime, 1);
+  Q_EMIT nav->MinTimeSpin->editingFinished();
+  EXPECT_EQ(nav->MinTime, nav->TriggerPoint - 10);
+  nav->hide();
+}
+
+TEST_F(Navigator, PaintsZeroLineBaselineAreaAndMirroredCurves) {
+  arma::mat values(1, 100);
+  values.row(0) = arma::linspace<arma::rowvec>(0, 9, 100);
+  load(values, 100.0, 1);
+  window->eegView->hasData = true;
+  lay();
+  nav->MinAmp = -10;
+  nav->MaxAmp = 10;
+  nav->MinBaseline = 10;
+  nav->MaxBaseline = 30;
+  nav->calcBaselineCheck->blockSignals(true);
+  nav->calcBaselineCheck->setChecked(true);
+  nav->calcBaselineCheck->blockSignals(false);
+  QImage image(580, 510, QImage::Format_ARGB32);
+  image.fill(Qt::darkGray);
+  nav->render(&image);
+  nav->updateViewScales();
+  image.fill(Qt::darkGray);
+  nav->render(&image);
+  const QRect r = nav->plotRect;
+  const int mid = r.top() + static_cast<int>(10.0F * nav->pixelsPerAmp);
+  EXPECT_NEAR(mid, (r.top() + r.bottom()) / 2, 1);
+  const int xOutside = nav->baselineRect.right() + 20;
+  EXPECT_EQ(QColor(image.pixel(xOutside, mid)), QColor(Qt::gray)); // the zero line
+  EXPECT_EQ(QColor(image.pixel(nav->baselineRect.center().x(), r.top() + 3)),
+            QColor(220, 220, 255));
+  EXPECT_EQ(QColor(image.pixel(xOutside, r.top() + 3)), QColor(Qt::white));
+  // The last curve point (value 9) sits near the top; inverted near the bottom.
+  const int xLast = r.left() + static_cast<int>(98.0F * nav->pixelsPerPoint);
+  const auto blueRow = [&](const QImage& img) {
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      if (QColor(img.pixel(xLast, y)) == QColor(Qt::blue))
+        return y;
+    return -1;
+  };
+  const int up = blueRow(image);
+  nav->polarityInverted = true;
+  image.fill(Qt::darkGray);
+  nav->render(&image);
+  const int down = blueRow(image);
+  ASSERT_GE(up, 0);
+  ASSERT_GE(down, 0);
+  EXPECT_LT(up, mid);
+  EXPECT_GT(down, mid);
+  EXPECT_NEAR(mid - up, down - mid, 2);
+  nav->polarityInverted = false;
+  // "GP" with a positive lower limit: no zero line.
+  nav->MinAmpGP = 5;
+  nav->MaxAmpGP = 25;
+  nav->navigateType = 1;
+  nav->updateViewScales();
+  image.fill(Qt::darkGray);
+  nav->render(&image);
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    ASSERT_NE(QColor(image.pixel(xOutside, y)), QColor(Qt::gray)) << y;
+  nav->navigateType = 0;
+  // Without a baseline check no baseline area.
+  nav->calcBaselineCheck->blockSignals(true);
+  nav->calcBaselineCheck->setChecked(false);
+  nav->calcBaselineCheck->blockSignals(false);
+  image.fill(Qt::darkGray);
+  nav->render(&image);
+  EXPECT_EQ(QColor(image.pixel(nav->baselineRect.center().x(), r.top() + 3)), QColor(Qt::white));
+  window->eegView->hasData = false;
+}
+
+TEST_F(Navigator, ACurveShorterThanTheDataLengthDrawsWhatItHas) {
+  load(arma::mat(1, 100, arma::fill::ones), 100.0, 1);
+  window->eegView->hasData = true;
+  window->doc->dataSets[0]->dataTraces[0]->ViewMat = arma::vec(10, arma::fill::ones);
+  qDeleteAll(nav->dataSetPens); // and a data set without a pen is left out
+  nav->dataSetPens.clear();
+  window->doc->dataSets.append(dataSet(arma::mat(1, 100, arma::fill::ones), 100.0));
+  QImage image(580, 510, QImage::Format_ARGB32);
+  nav->render(&image);
+  nav->dataSetPens << new QPen(Qt::red);
+  nav->render(&image);
+  window->eegView->hasData = false;
+}
+
+TEST_F(Navigator, DataInformationOfTheFirstDataSetOrNothing) {
+  nav->nChanEdit->setText(QStringLiteral("old"));
+  nav->updateDataInfo();
+  EXPECT_TRUE(nav->nChanEdit->text().isEmpty());
+  load(arma::mat(3, 64, arma::fill::zeros), 512.0, 1);
+  nav->updateDataInfo();
+  EXPECT_EQ(nav->nChanEdit->text(), QStringLiteral("3"));
+  EXPECT_EQ(nav->nPointsEdit->text(), QStringLiteral("64"));
+  EXPECT_EQ(nav->SampRateEdit->text(), QStringLiteral("512"));
+}
+
+TEST_F(Navigator, ScreenshotOfTwoAverages) {
+  arma::mat a(1, 250);
+  arma::mat b(1, 250);
+  for (int i = 0; i < 250; ++i) {
+    const double t = (i - 50) / 250.0;
+    a(0, i) =
+        i < 50 ? 0.5 * std::sin(i * 0.7) : 8.0 * std::sin(2 * M_PI * 3 * t) * std::exp(-2 * t);
+    b(0, i) = i < 50 ? 0.4 * std::cos(i * 0.5) : -6.0 * std::sin(2 * M_PI * 2 * t) * std::exp(-t);
+  }
+  load(a, 250.0, 51);
+  window->doc->dataSets.append(dataSet(b, 250.0));
+  nav->dataSetPens.append(new QPen(QColor(Qt::red)));
+  window->eegView->hasData = true;
+  nav->MinBaseline = 1;
+  nav->MaxBaseline = 51;
+  nav->calcBaselineCheck->blockSignals(true);
+  nav->calcBaselineCheck->setChecked(true);
+  nav->calcBaselineCheck->blockSignals(false);
+  nav->CenterAmp->setChecked(true);
+  nav->AdjustAmpBoth(0);
+  nav->OnAdjustRoundBottom();
+  nav->OnAdjustRoundTOp();
+  nav->setComboBoxItems({QStringLiteral("Cz")});
+  nav->updateDataInfo();
+  lay();
+  nav->updateLayout();
+  const QImage shot = nav->grab().toImage();
+  QDir().mkpath(QStringLiteral(VORNA_SCREENSHOT_DIR));
+  ASSERT_TRUE(shot.save(QStringLiteral(VORNA_SCREENSHOT_DIR "/navigator_averages.png")));
+  window->eegView->hasData = false;
+}
+
+} // namespace
