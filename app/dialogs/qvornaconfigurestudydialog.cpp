@@ -45,6 +45,7 @@ QVornaConfigureStudyDialog::QVornaConfigureStudyDialog(QVornaMainWindow::QVornaM
   copyMetafileToClipboardCheck = new QCheckBox(inkscapeExportGroup);
   copyMetafileToClipboardCheck->setObjectName(QStringLiteral("copyMetafileToClipboardCheck"));
   createViewerSettings();
+  createColourSettings();
 }
 
 void QVornaConfigureStudyDialog::setDefinition(const QString& folder,
@@ -56,8 +57,7 @@ void QVornaConfigureStudyDialog::setDefinition(const QString& folder,
 
 void QVornaConfigureStudyDialog::OnVIEWAVERAGENColor() {
   averageNColor = true;
-  if (mainWindow && mainWindow->glViewer)
-    mainWindow->glViewer->update();
+  applyColorMode(0);
 }
 
 void QVornaConfigureStudyDialog::OnVIEWAVERAGEAxesWidthSpin(int value) {

@@ -5,6 +5,7 @@
 #include "study/qvornadef.h"
 
 #include "widgets/standins.h"
+#include <QtGui/QColor>
 #include <QtWidgets/QDialog>
 
 class QCheckBox;
@@ -93,6 +94,68 @@ public Q_SLOTS:
 
 private:
   void createViewerSettings();
+
+  // --- Scalp-map colouring: colour mode, band counts, statistics thresholds, cut plane and
+  // cover, as the 3D viewer's head colours, contour lines and legend read them
+  // (qvornaconfigurestudydialog_colours.cpp). ----------------------------------------------
+public:
+  void createColourSettings();
+  int currentColorMode = 0;      // 0 N colours, 1 by amplitude, 2 P, 3 T, 4 F
+  float colorByAmp = 0.5f;       // amplitude step of the by-amplitude mode
+  float pColorCoverRange = 0.0f; // middle share of the colour map the statistics leave out
+  float cutRealBot = -0.07f;     // height of the cut plane
+  int cutRealBotXRot = -20;      // its tilt about x, degrees of a 45-per-unit slope
+  int ampColorCount = 1;         // bands of the by-amplitude mode, written by the viewer
+  QColor coverColor = QColor(200, 200, 200);
+  QAction* actionFlipColorMap = nullptr;
+  QDoubleSpinBox* colorbyampEdit = nullptr;
+  QDoubleSpinBox* tEdgeWidthSpin = nullptr;
+  QDoubleSpinBox* pvalueUpperMinSpin = nullptr;
+  QDoubleSpinBox* pvalueUpperMaxSpin = nullptr;
+  QDoubleSpinBox* pvalueLowerMinSpin = nullptr;
+  QDoubleSpinBox* pvalueLowerMaxSpin = nullptr;
+  QDoubleSpinBox* upperMinTSpin = nullptr;
+  QDoubleSpinBox* upperMaxTSpin = nullptr;
+  QDoubleSpinBox* lowerMinTSpin = nullptr;
+  QDoubleSpinBox* lowerMaxTSpin = nullptr;
+  QDoubleSpinBox* upperFSpin = nullptr;
+  QDoubleSpinBox* lowerFSpin = nullptr;
+  QDoubleSpinBox* pcolorCoverRangeSpin = nullptr;
+  QDoubleSpinBox* cutrealbotSpin = nullptr;
+  QSpinBox* cutrealbotXRotSpin = nullptr;
+  QDoubleSpinBox* cutrealbotEdgeWidthSpin = nullptr;
+  QDoubleSpinBox* coverByDistanceSpin = nullptr;
+public Q_SLOTS:
+  void OnVIEWAVERAGEColorByAmp();
+  void OnVIEWAVERAGEPColor();
+  void OnVIEWAVERAGETColor();
+  void OnVIEWAVERAGEFColor();
+  void OnVIEWAVERAGENColorValueChanged(int value);
+  void OnVIEWAVERAGEColorByAmpValueChanged(double value);
+  void OnVIEWAVERAGEFlipColorMap(bool checked);
+  void OnVIEWAVERAGEPValueUpperMinSpin(double value);
+  void OnVIEWAVERAGEPValueUpperMaxSpin(double value);
+  void OnVIEWAVERAGEPValueLowerMinSpin(double value);
+  void OnVIEWAVERAGEPValueLowerMaxSpin(double value);
+  void OnVIEWAVERAGEUpperMinTSpin(double value);
+  void OnVIEWAVERAGEUpperMaxTSpin(double value);
+  void OnVIEWAVERAGELowerMinTSpin(double value);
+  void OnVIEWAVERAGELowerMaxTSpin(double value);
+  void OnVIEWAVERAGEUpperFSpin(double value);
+  void OnVIEWAVERAGELowerFSpin(double value);
+  void OnVIEWAVERAGEPColorCoverRangeSpin(double value);
+  void OnVIEWAVERAGETEdgeWidthSpin(double value);
+  void OnVIEWAVERAGECutRealBotValueChanged(double value);
+  void OnVIEWAVERAGECutRealBotXRotValueChanged(int value);
+  void OnVIEWAVERAGECoverWidthSpinValueChanged(double value);
+  void OnVIEWAVERAGECoverByDistanceValueChanged(double value);
+
+private:
+  // Stores a colour mode and lets the viewer recolour; P, T and F show smooth transitions.
+  void applyColorMode(int mode);
+  // The legend follows, the head colours are recomputed on the next frame.
+  void recolourViewer(bool legend = true);
+  // --- end of scalp-map colouring --------------------------------------------------------
 
   // --- Wiring stand-ins: the widgets and slots the main window connects, until this
   // component's own area builds them; the slots only record their calls. ---------------

@@ -1,6 +1,7 @@
 // The shared dock side of the interval and frequency-range managers: construction, marker
 // controls, layout, painting, resizing, the drag-label callbacks and the mode switches.
 #include "docks/qvornaintervalmanagerbase.h"
+#include "viewer3d/qvornaglviewer.h"
 
 #include "docks/qvornaintervalrectitem.h"
 #include "docks/qvornanavigator.h"
@@ -471,6 +472,12 @@ void QVornaSpanManager::setCurrentView(int value) {
   } else {
     // The view matrices have viewSpanCount columns: the current window is one of them.
     currentView = std::clamp(value, 1, std::max(viewSpanCount, 1));
+  }
+  // The 3D viewer shows the map of the current interval.
+  if (!kind.frequency && links.glViewer) {
+    links.glViewer->m_displayedInterval = currentView;
+    links.glViewer->m_headColorsDirty = true;
+    links.glViewer->update();
   }
 }
 

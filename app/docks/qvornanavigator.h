@@ -198,6 +198,8 @@ public:
   float sampleRate = 0.0F; // Hz
   float MinAmp = 0.0F;
   float MaxAmp = 0.0F;
+  // The amplitude limits the 3D viewer's by-amplitude colours were last made with.
+  float ampColorRange[2] = {0.0F, 0.0F};
   float MinFreq = 0.0F;
   float MaxFreq = 60.0F;
   float MinAmpGP = 0.0F;

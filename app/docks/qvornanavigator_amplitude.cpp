@@ -28,6 +28,9 @@ void QVornaNavigator::afterAmplitudeChange(bool legend) {
   refreshView();
   updateViewScales();
   if (legend && links.glViewer) {
+    // The head's bands and the legend follow the new limits.
+    links.glViewer->m_headColorsDirty = true;
+    links.glViewer->m_legendDirty = true;
     links.glViewer->updateLegend();
     links.glViewer->update();
   }

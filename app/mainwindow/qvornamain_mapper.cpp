@@ -37,7 +37,10 @@ void QVornaMain::toolActivateMapper() {
   glViewer->updateHeadCover();
   glViewer->interpolationRequested = true;
   glViewer->interpolateScalpPotential();
+  // The coloured head and its legend show from the next frame on.
   glViewer->m_legendDirty = true;
+  glViewer->m_legendEnabled = true;
+  glViewer->m_headColorsDirty = true;
   glViewer->updateLegend();
   glViewer->m_preparingMapping = false;
   glViewer->update();

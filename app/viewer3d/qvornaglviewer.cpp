@@ -50,6 +50,7 @@ QVornaGLViewer::~QVornaGLViewer() {
       mesh->reset();
     if (m_headColorVbo.isCreated())
       m_headColorVbo.destroy();
+    releaseMapGLObjects();
     delete m_litProgram;
     delete m_unlitProgram;
     delete m_textProgram;

@@ -13,6 +13,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtGui/QFont>
 #include <QtGui/QMatrix4x4>
 #include <QtGui/QQuaternion>
 #include <QtGui/QVector3D>
@@ -23,10 +24,13 @@
 
 #include <armadillo>
 
+#include "viewer3d/mapcolouring.h"
+#include "viewer3d/maplegend.h"
 #include "viewer3d/scalpmapping.h"
 
 #include <vector>
 
+class QGraphicsTextItem;
 class QMenu;
 class QOpenGLShaderProgram;
 class QOpenGLTexture;
@@ -150,7 +154,6 @@ public:
   void updateHeadCover();
   void prepareMapping();
   void interpolateScalpPotential();
-  void updateLegend() { operations << QStringLiteral("updateLegend"); }
   void saveSnapshot() { operations << QStringLiteral("saveSnapshot"); }
   void readHeadModel(const QString& path);
   void writeHeadModel(const QString& path);
@@ -297,6 +300,101 @@ public:
   int m_lastNColors = 0;
   bool m_lastHeadUniformColor = true;
   qint64 m_paintCpuNs = 0; // the CPU part of the last frame
+
+  // --- Scalp-map colouring: head colours by colour mode, cover weights and their upload, the
+  // contour lines, the colour legend with its captions and the latency text, the overlays
+  // (fiducials, head-shape points, grid) and the coordinate axes
+  // (qvornaglviewer_{colours,contours,legend,overlays,axes}.cpp). --------------------------
+  // Per head vertex: how much of the map colour shows (value, cut plane).
+  std::vector<double> HeadValueAlpha = std::vector<double>(QVorna3dHelpers::kHeadVertices, 0.0);
+  std::vector<double> HeadCutAlpha = std::vector<double>(QVorna3dHelpers::kHeadVertices, 0.0);
+  // The colour settings as the study dialog, the navigator and the main window hold them.
+  QVorna3dHelpers::ColourSettings colourSettings() const;
+  // The map on show: the export map while exporting, else the navigator's data set (-1: none).
+  int mapIndexOnShow() const;
+  int intervalCount() const;
+  void updateHeadColorAlphas();
+  // Value x cut x sensor alpha of a vertex, within 0..1 (0 when not finite).
+  float headVertexAlpha(int vertex) const;
+  // Uploads the map value and weight of every vertex when colours are pending (or exporting).
+  void updateHeadColor();
+  void uploadHeadVertexBuffer();
+  int m_headColorUploads = 0;
+  int m_headVertexUploads = 0;
+  // Contour lines: seven floats per vertex (position, colour with alpha), pairs of vertices.
+  void buildContourLines();
+  void drawContourLines();
+  QOpenGLVertexArrayObject contourLineVao;
+  QOpenGLBuffer contourLineVbo{QOpenGLBuffer::VertexBuffer};
+  int m_contourVertexCount = 0;
+  int m_contourBuilds = 0;
+  // Legend: bands from the top down, caption texts and their points (the title last).
+  void updateLegend();
+  void drawLegend();
+  void drawLegendCaptions();
+  void drawLatency();
+  void renderText(int x, int y, const QString& text, const QFont& font, const QColor& colour);
+  // The latency text of a picture of the series (GLViewInterval set by the caller).
+  QString latencyText(bool customIntervals, int valueMode, int index);
+  // The name of the data set being composed, in its colour (the caller owns the item).
+  QGraphicsTextItem* createDataSetNameItem(bool vertical, int graphType);
+  QVorna3dHelpers::LatencyInput latencyInput() const;
+  QList<QPair<QRectF, QColor>> m_legendPatches;
+  QStringList m_legendCaptions;
+  QList<QPoint> m_legendCaptionPositions;
+  QFont m_legendCaptionFont{QStringLiteral("Helvetica"), 9, QFont::Light};
+  int m_legendFontSize = 9;
+  bool m_legendEnabled = false;
+  QFont m_titleFontLarge{QStringLiteral("Helvetica"), 40, QFont::Black};
+  QFont m_titleFontSmall{QStringLiteral("Helvetica"), 20, QFont::Light};
+  QColor m_coverColor{200, 200, 200};
+  QString m_lastLatencyText; // the latency text of the last frame (empty: none)
+  // Texts the last frame painted over the GL image, with their points and pixel sizes.
+  struct PaintedText {
+    QPoint at;
+    QString text;
+    int pixelSize = 0;
+  };
+  QList<PaintedText> m_paintedTexts;
+  // Overlays.
+  void drawFiducials();
+  void drawSubjectFiducials();
+  void drawSurfacePoints();
+  void draw3dGrid(float halfSize, int divisions);
+  struct LineGeometry {
+    QOpenGLVertexArrayObject vao;
+    QOpenGLBuffer vbo{QOpenGLBuffer::VertexBuffer};
+    int vertexCount = 0;
+    int divisions = -1;
+    float length = -1.0f; // half size of the grid, arrow length of the letters
+    qint64 builtForSerial = 0;
+    bool created = false;
+    int uploads = 0;
+    void reset();
+  };
+  LineGeometry m_gridGeometry;
+  // Head-shape points (three floats each), filled by the MEG geometry import.
+  QOpenGLVertexArrayObject m_surfacePointVao;
+  QOpenGLBuffer m_surfacePointVbo{QOpenGLBuffer::VertexBuffer};
+  int m_surfacePointCount = 0;
+  qint64 m_surfacePointSerial = 0;
+  int m_subjectFiducialDraws = 0;
+  QMatrix4x4 m_lastSubjectFiducialModel;
+  // Axes.
+  void drawAxis(float length);
+  void buildAxisMeshes();
+  void drawAxisArrow(const QVector3D& direction, const QVector3D& colour, float length);
+  GLMeshBuffers m_axisShaftMesh;
+  GLMeshBuffers m_axisHeadMesh;
+  bool m_axisMeshesBuilt = false;
+  int m_axisMeshBuilds = 0;
+  LineGeometry m_axisLabelLines;
+  QMatrix4x4 m_lastArrowShaftModel;
+  // The frame's map layers after the head, and their GL objects' release.
+  void paintMapLayers();
+  void paintMapOverlayTexts();
+  void releaseMapGLObjects();
+  // --- end of scalp-map colouring --------------------------------------------------------
 
 protected:
   void initializeGL() override;

@@ -398,6 +398,7 @@ void QVornaGLViewer::destroyGLResources() {
 void QVornaGLViewer::resetGLObjects() {
   for (GLMeshBuffers* mesh : {&m_headMesh, &m_eegMarkerMesh, &m_megMarkerMesh, &m_fiducialMesh})
     mesh->reset();
+  releaseMapGLObjects();
 }
 
 void QVornaGLViewer::onContextAboutToBeDestroyed() {
@@ -439,6 +440,10 @@ void QVornaGLViewer::resizeGL(int w, int h) {
   m_projection.setToIdentity();
   m_projection.perspective(45.0f, h > 0 ? float(w) / float(h) : 1.0f, 0.1f, 1000.0f);
   m_legendDirty = true;
+  if (mainWindow && mainWindow->isActionChecked(QStringLiteral("ActivateMapper"))) {
+    m_legendEnabled = true;
+    updateLegend();
+  }
 }
 
 void QVornaGLViewer::setMaterialUniforms(const LitMaterial& material, const float color[3]) {
@@ -541,6 +546,10 @@ void QVornaGLViewer::paintGL() {
   m_view = camera.view;
   m_projection = camera.projection;
   m_model.setToIdentity();
+  // Painting over the last frame may have left the depth test off; the map colours come first.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  updateHeadColor();
   QOpenGLShaderProgram& p = *m_litProgram;
   p.bind();
   if (m_colormapTexture) {
@@ -561,9 +570,11 @@ void QVornaGLViewer::paintGL() {
   p.setUniformValue(litUniform("uLightSpecular"),
                     QVector3D(1, 1, 1) * (m_planarProjection > 0.0f ? 0.0f : m_specularLight));
   renderHead();
+  paintMapLayers();
   if (m_colormapTexture)
     m_colormapTexture->release(0);
   p.release();
+  paintMapOverlayTexts();
   m_paintCpuNs = cpu.nsecsElapsed();
 }
 

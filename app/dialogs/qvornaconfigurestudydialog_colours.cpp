@@ -1,0 +1,205 @@
+// The study dialog's scalp-map colouring settings: colour mode, band counts, statistics
+// thresholds, the cut plane and the cover. Each slot stores its value, lets the legend follow
+// and has the 3D viewer recolour the head on its next frame.
+#include "dialogs/qvornaconfigurestudydialog.h"
+
+#include "mainwindow/qvornamain.h"
+#include "viewer3d/qvornaglviewer.h"
+
+#include <QtGui/QAction>
+#include <QtWidgets/QDoubleSpinBox>
+#include <QtWidgets/QSpinBox>
+
+#include <algorithm>
+
+namespace QVornaDialogs {
+
+namespace {
+
+struct SpinSetup {
+  QDoubleSpinBox* QVornaConfigureStudyDialog::*member;
+  const char* name;
+  double low, high, step;
+  int decimals;
+  double value;
+  void (QVornaConfigureStudyDialog::*slot)(double);
+};
+
+} // namespace
+
+void QVornaConfigureStudyDialog::createColourSettings() {
+  using D = QVornaConfigureStudyDialog;
+  const SpinSetup spins[] = {
+      {&D::colorbyampEdit, "colorbyampEdit", 0.0001, 1000000.0, 0.0001, 4, 0.5,
+       &D::OnVIEWAVERAGEColorByAmpValueChanged},
+      {&D::pvalueUpperMinSpin, "pvalueUpperMinSpin", 0.0, 1.0, 0.0001, 4, 0.95,
+       &D::OnVIEWAVERAGEPValueUpperMinSpin},
+      {&D::pvalueUpperMaxSpin, "pvalueUpperMaxSpin", 0.0, 1.0, 0.0001, 4, 1.0,
+       &D::OnVIEWAVERAGEPValueUpperMaxSpin},
+      {&D::pvalueLowerMinSpin, "pvalueLowerMinSpin", -1.0, 0.0, 0.0001, 4, -0.95,
+       &D::OnVIEWAVERAGEPValueLowerMinSpin},
+      {&D::pvalueLowerMaxSpin, "pvalueLowerMaxSpin", -1.0, 0.0, 0.0001, 4, -1.0,
+       &D::OnVIEWAVERAGEPValueLowerMaxSpin},
+      {&D::upperMinTSpin, "upperMinTSpin", 0.0, 100.0, 0.01, 3, 1.725,
+       &D::OnVIEWAVERAGEUpperMinTSpin},
+      {&D::upperMaxTSpin, "upperMaxTSpin", 0.0, 100.0, 0.01, 3, 10.0,
+       &D::OnVIEWAVERAGEUpperMaxTSpin},
+      {&D::lowerMinTSpin, "lowerMinTSpin", -100.0, 0.0, 0.01, 3, -1.725,
+       &D::OnVIEWAVERAGELowerMinTSpin},
+      {&D::lowerMaxTSpin, "lowerMaxTSpin", -100.0, 0.0, 0.01, 3, -10.0,
+       &D::OnVIEWAVERAGELowerMaxTSpin},
+      {&D::upperFSpin, "upperFSpin", 0.0, 2000.0, 0.01, 3, 10.0, &D::OnVIEWAVERAGEUpperFSpin},
+      {&D::lowerFSpin, "lowerFSpin", 0.0, 2000.0, 0.01, 3, 1.725, &D::OnVIEWAVERAGELowerFSpin},
+      {&D::tEdgeWidthSpin, "tEdgeWidthSpin", 0.0, 100.0, 0.001, 3, 0.05,
+       &D::OnVIEWAVERAGETEdgeWidthSpin},
+      {&D::pcolorCoverRangeSpin, "pcolorCoverRangeSpin", 0.0, 1.0, 0.001, 3, 0.0,
+       &D::OnVIEWAVERAGEPColorCoverRangeSpin},
+      {&D::cutrealbotSpin, "cutrealbotSpin", -3.1, 3.1, 0.001, 3, -0.07,
+       &D::OnVIEWAVERAGECutRealBotValueChanged},
+      {&D::cutrealbotEdgeWidthSpin, "cutrealbotEdgeWidthSpin", 0.0, 0.09, 0.001, 3, 0.01,
+       &D::OnVIEWAVERAGECoverWidthSpinValueChanged},
+      {&D::coverByDistanceSpin, "coverByDistanceSpin", 0.001, 0.2, 0.001, 4, 0.02,
+       &D::OnVIEWAVERAGECoverByDistanceValueChanged},
+  };
+  for (const SpinSetup& setup : spins) {
+    auto* spin = new QDoubleSpinBox(this);
+    spin->setObjectName(QLatin1String(setup.name));
+    spin->setDecimals(setup.decimals);
+    spin->setRange(setup.low, setup.high);
+    spin->setSingleStep(setup.step);
+    spin->setValue(setup.value);
+    this->*setup.member = spin;
+    connect(spin, &QDoubleSpinBox::valueChanged, this, setup.slot);
+  }
+  colorByAmp = float(colorbyampEdit->value());
+  cutRealBot = float(cutrealbotSpin->value());
+  pColorCoverRange = float(pcolorCoverRangeSpin->value());
+  cutrealbotXRotSpin = new QSpinBox(this);
+  cutrealbotXRotSpin->setObjectName(QStringLiteral("cutrealbotXRotSpin"));
+  cutrealbotXRotSpin->setRange(-70, 70);
+  cutrealbotXRotSpin->setValue(cutRealBotXRot);
+  connect(cutrealbotXRotSpin, &QSpinBox::valueChanged, this,
+          &QVornaConfigureStudyDialog::OnVIEWAVERAGECutRealBotXRotValueChanged);
+  connect(ncolorEdit, &QSpinBox::valueChanged, this,
+          &QVornaConfigureStudyDialog::OnVIEWAVERAGENColorValueChanged);
+  actionFlipColorMap = new QAction(tr("Flip colour map"), this);
+  actionFlipColorMap->setObjectName(QStringLiteral("actionFlipColorMap"));
+  actionFlipColorMap->setCheckable(true);
+  connect(actionFlipColorMap, &QAction::toggled, this,
+          &QVornaConfigureStudyDialog::OnVIEWAVERAGEFlipColorMap);
+}
+
+void QVornaConfigureStudyDialog::recolourViewer(bool legend) {
+  QVornaDockWidgets::QVornaGLViewer* viewer = mainWindow ? mainWindow->glViewer.data() : nullptr;
+  if (!viewer)
+    return;
+  if (legend)
+    viewer->updateLegend();
+  viewer->m_headColorsDirty = true;
+  if (!viewer->m_offscreenRendering)
+    viewer->update();
+}
+
+void QVornaConfigureStudyDialog::applyColorMode(int mode) {
+  currentColorMode = mode;
+  QVornaDockWidgets::QVornaGLViewer* viewer = mainWindow ? mainWindow->glViewer.data() : nullptr;
+  // Statistics maps fade at their thresholds: bands and contour lines would cut the fade.
+  if (mode >= 2 && renderTypeCombo)
+    OnVIEWAVERAGESetRenderType(1);
+  if (viewer)
+    viewer->m_legendDirty = true;
+  recolourViewer();
+}
+
+void QVornaConfigureStudyDialog::OnVIEWAVERAGEColorByAmp() { applyColorMode(1); }
+void QVornaConfigureStudyDialog::OnVIEWAVERAGEPColor() { applyColorMode(2); }
+void QVornaConfigureStudyDialog::OnVIEWAVERAGETColor() { applyColorMode(3); }
+void QVornaConfigureStudyDialog::OnVIEWAVERAGEFColor() { applyColorMode(4); }
+
+void QVornaConfigureStudyDialog::OnVIEWAVERAGENColorValueChanged(int value) {
+  const QVornaDockWidgets::QVornaGLViewer* viewer =
+      mainWindow ? mainWindow->glViewer.data() : nullptr;
+  // The one editor holds the count of the render type on show.
+  if (viewer && viewer->m_renderType == 1)
+    nColorsSmooth = std::clamp(value, 1, 250);
+  else
+    nColors = std::clamp(value, 1, 250);
+  recolourViewer();
+}
+
+void QVornaConfigureStudyDialog::OnVIEWAVERAGEColorByAmpValueChanged(double value) {
+  colorByAmp = float(value);
+  recolourViewer();
+}
+
+void QVornaConfigureStudyDialog::OnVIEWAVERAGEFlipColorMap(bool checked) {
+  if (mainWindow && mainWindow->actionFlipColorMap &&
+      mainWindow->actionFlipColorMap->isChecked() != checked)
+    mainWindow->actionFlipColorMap->setChecked(checked);
+  recolourViewer();
+}
+
+// The spin boxes hold the thresholds; the viewer reads them at every use.
+void QVornaConfigureStudyDialog::OnVIEWAVERAGEPValueUpperMinSpin(double) { recolourViewer(); }
+void QVornaConfigureStudyDialog::OnVIEWAVERAGEPValueUpperMaxSpin(double) { recolourViewer(); }
+void QVornaConfigureStudyDialog::OnVIEWAVERAGEPValueLowerMinSpin(double) { recolourViewer(); }
+void QVornaConfigureStudyDialog::OnVIEWAVERAGEPValueLowerMaxSpin(double) { recolourViewer(); }
+void QVornaConfigureStudyDialog::OnVIEWAVERAGEUpperMinTSpin(double) { applyColorMode(3); }
+void QVornaConfigureStudyDialog::OnVIEWAVERAGEUpperMaxTSpin(double) { applyColorMode(3); }
+void QVornaConfigureStudyDialog::OnVIEWAVERAGELowerMinTSpin(double) { applyColorMode(3); }
+void QVornaConfigureStudyDialog::OnVIEWAVERAGELowerMaxTSpin(double) { applyColorMode(3); }
+// The F limits are read from their editors; a change only needs the new colours.
+void QVornaConfigureStudyDialog::OnVIEWAVERAGEUpperFSpin(double) { recolourViewer(); }
+void QVornaConfigureStudyDialog::OnVIEWAVERAGELowerFSpin(double) { recolourViewer(); }
+
+void QVornaConfigureStudyDialog::OnVIEWAVERAGEPColorCoverRangeSpin(double value) {
+  pColorCoverRange = float(value);
+  if (mainWindow && mainWindow->glViewer)
+    mainWindow->glViewer->m_legendDirty = true;
+  recolourViewer();
+}
+
+void QVornaConfigureStudyDialog::OnVIEWAVERAGETEdgeWidthSpin(double) {
+  if (mainWindow && mainWindow->glViewer)
+    mainWindow->glViewer->m_legendDirty = true;
+  recolourViewer();
+}
+
+namespace {
+// The cut plane and the cover edge take part in the cover only while it follows the sensors.
+void refreshCover(QVornaMainWindow::QVornaMain* window, bool always) {
+  QVornaDockWidgets::QVornaGLViewer* viewer = window ? window->glViewer.data() : nullptr;
+  if (!viewer)
+    return;
+  if (always || window->isActionChecked(QStringLiteral("CoverBySensorDistance")))
+    viewer->updateHeadCover();
+}
+} // namespace
+
+void QVornaConfigureStudyDialog::OnVIEWAVERAGECutRealBotValueChanged(double value) {
+  cutRealBot = float(value);
+  refreshCover(mainWindow, false);
+  recolourViewer(false);
+}
+
+void QVornaConfigureStudyDialog::OnVIEWAVERAGECutRealBotXRotValueChanged(int value) {
+  cutRealBotXRot = value;
+  refreshCover(mainWindow, false);
+  recolourViewer(false);
+}
+
+void QVornaConfigureStudyDialog::OnVIEWAVERAGECoverWidthSpinValueChanged(double value) {
+  if (mainWindow && mainWindow->glViewer)
+    mainWindow->glViewer->scalpMaps.m_coverEdgeWidth = float(value);
+  refreshCover(mainWindow, false);
+  recolourViewer(false);
+}
+
+void QVornaConfigureStudyDialog::OnVIEWAVERAGECoverByDistanceValueChanged(double value) {
+  if (mainWindow && mainWindow->glViewer)
+    mainWindow->glViewer->scalpMaps.m_coverDistance = float(value);
+  refreshCover(mainWindow, true);
+  recolourViewer(false);
+}
+
+} // namespace QVornaDialogs

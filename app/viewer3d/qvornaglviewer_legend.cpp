@@ -1,0 +1,186 @@
+// The viewer's colour legend and latency text: the lists the legend bar is painted from, the
+// texts painted over the GL image, and the latency and data set name of composed pictures.
+#include "viewer3d/qvornaglviewer.h"
+
+#include "dialogs/qvornaconfigurestudydialog.h"
+#include "docks/qvornaintervalmanager.h"
+#include "docks/qvornanavigator.h"
+#include "document/qvornadoc.h"
+#include "mainwindow/qvornamain.h"
+#include "plot/qvornacolormaps.h"
+
+#include "data/dataset.h"
+#include "data/datatrace.h"
+
+#include <QtGui/QPainter>
+#include <QtWidgets/QDoubleSpinBox>
+#include <QtWidgets/QGraphicsTextItem>
+#include <QtWidgets/QRadioButton>
+
+namespace QVornaDockWidgets {
+
+namespace {
+
+std::array<float, 3> colormapLookup(int index) {
+  const int map = std::clamp(index / QVornaPlot::colormapLength, 0, QVornaPlot::colormapCount - 1);
+  const int entry =
+      std::clamp(index % QVornaPlot::colormapLength, 0, QVornaPlot::colormapLength - 1);
+  const auto c = QVornaPlot::colormapEntry(map, entry);
+  return {c[0], c[1], c[2]};
+}
+
+const vornaData::vornaDataTrace* firstTrace(const QVornaMainWindow::QVornaDoc* doc) {
+  if (!doc || doc->dataSets.isEmpty() || !doc->dataSets.first())
+    return nullptr;
+  for (const vornaData::vornaDataTrace* trace : doc->dataSets.first()->dataTraces)
+    return trace;
+  return nullptr;
+}
+
+} // namespace
+
+void QVornaGLViewer::updateLegend() {
+  operations << QStringLiteral("updateLegend");
+  m_legendPatches.clear();
+  if (CorticalMapList.isEmpty() || !(m_legendEnabled || m_legendDirty || m_headColorsDirty))
+    return;
+  if (CorticalMapList.first().n_rows != arma::uword(QVorna3dHelpers::kHeadVertices))
+    return;
+  m_legendCaptions.clear();
+  m_legendCaptionPositions.clear();
+  const QVorna3dHelpers::ColourSettings c = colourSettings();
+  const QVornaDialogs::QVornaConfigureStudyDialog* dialog =
+      mainWindow ? mainWindow->configureStudyDialog.data() : nullptr;
+  QVorna3dHelpers::LegendSettings s;
+  s.width = width();
+  s.height = height();
+  s.colorMode = c.colorMode;
+  s.renderType = m_renderType;
+  s.nColors = c.nColors;
+  s.colorMap = dialog ? dialog->activeColorMap : m_colormap;
+  s.flip =
+      mainWindow && mainWindow->actionFlipColorMap && mainWindow->actionFlipColorMap->isChecked();
+  s.coverRange = c.coverRange;
+  s.ampMin = c.ampLow;
+  s.ampMax = c.ampHigh;
+  s.pUpperMax = c.pUpperMax;
+  s.pUpperMin = c.pUpperMin;
+  s.pLowerMin = c.pLowerMin;
+  s.pLowerMax = c.pLowerMax;
+  s.tUpperMax = c.tUpperMax;
+  s.tUpperMin = c.tUpperMin;
+  s.tLowerMin = c.tLowerMin;
+  s.tLowerMax = c.tLowerMax;
+  s.fUpper = c.fUpper;
+  s.fLower = c.fLower;
+  // The head fades over this width in every statistics mode; the bar fades with it.
+  s.edgeWidth = c.edge;
+  s.coverColor = dialog ? dialog->coverColor : m_coverColor;
+  const int dataType = mainWindow ? mainWindow->currentDataType() : 0;
+  s.amplitudeTitle = tr(qPrintable(QVorna3dHelpers::amplitudeLegendTitle(dataType)));
+  s.pTitle = tr("P-value");
+  s.tTitle = tr("T-value");
+  s.fTitle = tr("F-value");
+  const QVorna3dHelpers::LegendLists lists = QVorna3dHelpers::computeLegend(s, colormapLookup);
+  m_legendPatches = lists.patches;
+  m_legendCaptions = lists.captions;
+  m_legendCaptionPositions = lists.positions;
+}
+
+void QVornaGLViewer::renderText(int x, int y, const QString& text, const QFont& font,
+                                const QColor& colour) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  painter.setPen(colour);
+  QFont drawn = font;
+  if (drawn.pixelSize() <= 0)
+    drawn.setPixelSize(10);
+  painter.setFont(drawn);
+  painter.drawText(QPoint(x, y), text);
+  m_paintedTexts.append({QPoint(x, y), text, drawn.pixelSize()});
+}
+
+void QVornaGLViewer::drawLegend() {
+  if (!isRenderable() || !mainWindow || m_offscreenRendering || m_legendPatches.isEmpty())
+    return;
+  if (!mainWindow->isActionChecked(QStringLiteral("Colorbar")))
+    return;
+  {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (const auto& [rect, colour] : std::as_const(m_legendPatches))
+      painter.fillRect(rect, colour);
+  }
+  drawLegendCaptions();
+}
+
+void QVornaGLViewer::drawLegendCaptions() {
+  if (!isRenderable())
+    return;
+  const int n = int(std::min(m_legendCaptions.size(), m_legendCaptionPositions.size()));
+  for (int i = 0; i < n; ++i)
+    renderText(m_legendCaptionPositions[i].x(), m_legendCaptionPositions[i].y(),
+               m_legendCaptions[i], m_legendCaptionFont, Qt::black);
+}
+
+QVorna3dHelpers::LatencyInput QVornaGLViewer::latencyInput() const {
+  QVorna3dHelpers::LatencyInput in;
+  if (const vornaData::vornaDataTrace* trace = firstTrace(links.doc))
+    in.sampleRate = trace->SampleRate;
+  if (links.navigator)
+    in.trigger = links.navigator->TriggerPoint;
+  if (const QVornaIntervalManager* intervals = links.intervalManager) {
+    in.custom = intervals->customLengthRadio && intervals->customLengthRadio->isChecked();
+    if (intervals->visibleSpans)
+      for (const vornaData::vornaInterval& span : *intervals->visibleSpans)
+        in.customIntervals.append({span.begin, span.end});
+    in.fixedLength = intervals->spanLength;
+    in.firstSample = intervals->first3d;
+    in.valueMode = intervals->meanStatus;
+  }
+  in.interval = m_displayedInterval;
+  return in;
+}
+
+void QVornaGLViewer::drawLatency() {
+  m_lastLatencyText.clear();
+  if (!isRenderable() || !mainWindow || !links.intervalManager || !links.navigator)
+    return;
+  if (!mainWindow->isActionChecked(QStringLiteral("Latency")) || !firstTrace(links.doc))
+    return;
+  const QString text = QVorna3dHelpers::latencyString(latencyInput());
+  if (text.isEmpty())
+    return;
+  m_lastLatencyText = text;
+  renderText(width() / 2 - 25, 15, text, m_legendCaptionFont, Qt::black);
+}
+
+QString QVornaGLViewer::latencyText(bool customIntervals, int valueMode, int index) {
+  QVorna3dHelpers::LatencyInput in = latencyInput();
+  in.custom = customIntervals;
+  in.valueMode = valueMode;
+  if (customIntervals)
+    in.interval = index;
+  return QVorna3dHelpers::latencyString(in, true);
+}
+
+QGraphicsTextItem* QVornaGLViewer::createDataSetNameItem(bool vertical, int graphType) {
+  auto* item = new QGraphicsTextItem;
+  const int set = m_exportDataSet;
+  QColor colour = Qt::black;
+  if (links.navigator && set >= 0 && set < links.navigator->dataSetColors.size()) {
+    const QColor c = links.navigator->dataSetColors[set];
+    colour = QColor(c.red(), c.green(), c.blue());
+  }
+  item->setDefaultTextColor(colour);
+  item->setFont(graphType > 3 ? m_titleFontLarge : m_titleFontSmall);
+  QString name;
+  if (links.doc && set >= 0 && set < links.doc->dataSets.size() && links.doc->dataSets[set])
+    name = links.doc->dataSets[set]->fileName.toQString();
+  item->setPlainText(name);
+  if (vertical)
+    item->setRotation(-90);
+  return item;
+}
+
+} // namespace QVornaDockWidgets

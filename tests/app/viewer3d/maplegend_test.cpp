@@ -1,0 +1,154 @@
+// The colour legend's bands and captions in each colour mode, and the latency text.
+#include "viewer3d/maplegend.h"
+
+#include "plot/qvornacolormaps.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace QVorna3dHelpers;
+
+std::array<float, 3> table(int index) {
+  const auto c = QVornaPlot::colormapEntry(index / 1000, index % 1000);
+  return {c[0], c[1], c[2]};
+}
+
+LegendSettings settings(int mode) {
+  LegendSettings s;
+  s.width = 800;
+  s.height = 600;
+  s.colorMode = mode;
+  s.nColors = 20;
+  s.ampMin = -2.0f;
+  s.ampMax = 2.0f;
+  s.pUpperMax = 1.0;
+  s.pUpperMin = 0.95;
+  s.pLowerMin = -0.95;
+  s.pLowerMax = -1.0;
+  s.edgeWidth = 0.05;
+  s.amplitudeTitle = amplitudeLegendTitle(0);
+  return s;
+}
+
+TEST(ColourLegend, CaptionTextsAndTitles) {
+  EXPECT_EQ(legendCaption(2.5), "+2.50");
+  EXPECT_EQ(legendCaption(0.0), " 0.00");
+  EXPECT_EQ(legendCaption(-1.25), "-1.25");
+  EXPECT_EQ(amplitudeLegendTitle(0), QStringLiteral("Scalp potential [\u00b5V]"));
+  EXPECT_EQ(amplitudeLegendTitle(1), "Magnetic field [fT]");
+  EXPECT_EQ(amplitudeLegendTitle(2), "Current source density []");
+  EXPECT_EQ(amplitudeLegendTitle(3), "Dipole activity [pA/mm]");
+  EXPECT_EQ(amplitudeLegendTitle(5), "Statistics");
+  EXPECT_EQ(amplitudeLegendTitle(9), "Unknown signal");
+}
+
+TEST(ColourLegend, BandCountsPerMode) {
+  struct Case {
+    int mode, renderType;
+    float cover;
+    int bands, captions;
+  };
+  const Case cases[] = {
+      {0, 0, 0.0f, 20, 3},   {1, 1, 0.0f, 1000, 3}, {2, 0, 0.0f, 1200, 5},
+      {3, 0, 0.0f, 1200, 3}, {4, 0, 0.0f, 500, 3},  {2, 0, 0.7f, 1200 - 699, 5},
+      {4, 0, 0.7f, 150, 3},  {4, 0, 0.999f, 0, 3},  {5, 0, 0.0f, 0, 0},
+  };
+  for (const Case& c : cases) {
+    LegendSettings s = settings(c.mode);
+    s.renderType = c.renderType;
+    s.coverRange = c.cover;
+    const LegendLists lists = computeLegend(s, table);
+    EXPECT_EQ(lists.patches.size(), c.bands) << c.mode << " " << c.cover;
+    EXPECT_EQ(lists.captions.size(), c.captions) << c.mode;
+    EXPECT_EQ(lists.positions.size(), lists.captions.size());
+  }
+}
+
+TEST(ColourLegend, AmplitudeBarGeometryCaptionsAndFlip) {
+  LegendSettings s = settings(0);
+  s.height = 150; // the bar shrinks to 70 pixels
+  s.nColors = 10;
+  const LegendLists lists = computeLegend(s, table);
+  ASSERT_EQ(lists.patches.size(), 10);
+  EXPECT_EQ(lists.patches.first().first, QRectF(QPointF(768, 40), QPointF(780, 47)));
+  EXPECT_FLOAT_EQ(float(lists.patches.last().first.bottom()), 110.0f);
+  EXPECT_EQ(lists.captions, (QStringList{"+2.00", "-2.00", amplitudeLegendTitle(0)}));
+  EXPECT_EQ(lists.positions[0], QPoint(732, 44));
+  EXPECT_EQ(lists.positions[1], QPoint(732, 114));
+  EXPECT_EQ(lists.positions[2], QPoint(684, 20));
+  // The top band shows the maximum in the high end of the map; flipped, the low end.
+  s.flip = true;
+  const LegendLists flipped = computeLegend(s, table);
+  const auto lowEnd = table(0);
+  EXPECT_EQ(flipped.patches.first().second, QColor::fromRgbF(lowEnd[0], lowEnd[1], lowEnd[2]));
+  EXPECT_NE(lists.patches.first().second, flipped.patches.first().second);
+  // No extent, no legend.
+  s.ampMax = s.ampMin;
+  EXPECT_TRUE(computeLegend(s, table).patches.isEmpty());
+}
+
+TEST(ColourLegend, StatisticsBarsFadeOverTheHeadsEdgeWidth) {
+  LegendSettings s = settings(2);
+  const LegendLists p = computeLegend(s, table);
+  int neutral = 0;
+  for (const auto& patch : p.patches)
+    neutral += patch.second == s.coverColor ? 1 : 0;
+  EXPECT_GE(neutral, 200); // the middle block, and at most the band on the gap's edge
+  EXPECT_LE(neutral, 201);
+  EXPECT_EQ(p.captions.last(), "P-value");
+  EXPECT_EQ(p.captions.first(), "+1.00");
+  // The fade band is the head's edge width: half-way into it the colour is half the cover
+  // colour.
+  const StatisticsScale scale = statisticsScale(s);
+  EXPECT_DOUBLE_EQ(scale.edge, 0.05);
+  const QColor full = statisticsColour(0.97, scale, 0, 0, false, Qt::white, table);
+  const QColor half = statisticsColour(0.925, scale, 0, 0, false, Qt::white, table);
+  EXPECT_NE(full, half);
+  EXPECT_EQ(statisticsColour(0.0, scale, 0, 0, false, Qt::white, table), QColor(Qt::white));
+  EXPECT_GT(half.blueF(), 0.4); // half white
+  s.edgeWidth = 0.01;
+  EXPECT_NE(computeLegend(s, table).patches, p.patches);
+  // T: two value captions and the title.
+  const LegendLists t = computeLegend(settings(3), table);
+  EXPECT_EQ(t.captions.size(), 3);
+  EXPECT_EQ(t.captions.last(), "T-value");
+}
+
+TEST(LatencyText, FixedAndCustomIntervals) {
+  LatencyInput in;
+  in.sampleRate = 500.0;
+  in.trigger = 100;
+  in.fixedLength = 10;
+  in.firstSample = 100;
+  in.interval = 3;
+  EXPECT_EQ(latencyString(in), "40.0 - 58.0 ms");
+  EXPECT_EQ(latencyString(in, true), "40.0 - 58.0 ms");
+  in.valueMode = 1;
+  EXPECT_EQ(latencyString(in), "40.0 ms");
+  in.valueMode = 2;
+  EXPECT_EQ(latencyString(in), "");
+  in.valueMode = 0;
+  in.fixedLength = 1;
+  EXPECT_EQ(latencyString(in), "4.0 ms");
+  EXPECT_EQ(latencyString(in, true), "4.0 ms");
+
+  LatencyInput custom;
+  custom.sampleRate = 1000.0;
+  custom.trigger = 100;
+  custom.custom = true;
+  custom.customIntervals = {{150, 150}, {50, 80}};
+  custom.interval = 1;
+  EXPECT_EQ(latencyString(custom), "50.0 ms");
+  custom.interval = 2;
+  EXPECT_EQ(latencyString(custom), "-50.0 - -20.0 ms");
+  custom.valueMode = 1;
+  EXPECT_EQ(latencyString(custom), "-50.0 ms");
+  custom.interval = 3;
+  EXPECT_EQ(latencyString(custom), "");
+  custom.sampleRate = 0.0;
+  custom.interval = 1;
+  EXPECT_EQ(latencyString(custom), "");
+}
+
+} // namespace
