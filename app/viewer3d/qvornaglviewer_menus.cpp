@@ -7,6 +7,7 @@
 #include "widgets/qvornawidgetaction.h"
 
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QDoubleSpinBox>
 #include <QtWidgets/QMenu>
 
 #include <algorithm>
@@ -148,6 +149,23 @@ void QVornaGLViewer::createContextMenus() {
   widget(plotArrays, 52, false);
   plotArrays->addSeparator();
   widget(plotArrays, 53);
+
+  // The tool bar's camera spins lead: the menu's camera editors show what they hold.
+  const auto follow = [this](QDoubleSpinBox* spin, int kind) {
+    if (!spin)
+      return;
+    connect(spin, &QDoubleSpinBox::valueChanged, this, [this, kind](double value) {
+      QVornaWidgets::QVornaWidgetAction* action = m_widgetActions.value(kind);
+      auto* editor = action ? qobject_cast<QDoubleSpinBox*>(action->editor()) : nullptr;
+      if (!editor)
+        return;
+      const QSignalBlocker blocker(editor);
+      editor->setValue(value);
+    });
+  };
+  follow(w.cameraThetaSpin, 0);
+  follow(w.cameraPhiSpin, 1);
+  follow(w.cameraZoomSpin, 2);
 
   add(m_contextMenu, {w.actionActivateMapper, w.actionDeactivateMapper});
   m_contextMenu->addSeparator();

@@ -130,6 +130,9 @@ TEST_F(ViewerMenus, EditorsReachTheViewerAndTheToolBar) {
   ASSERT_NE(zoom, nullptr);
   zoom->setValue(7.5);
   EXPECT_DOUBLE_EQ(window->cameraZoomSpin->value(), 7.5);
+  // And the tool bar's spins show in the menu.
+  window->cameraPhiSpin->setValue(-45);
+  EXPECT_DOUBLE_EQ(editor<QDoubleSpinBox>(1)->value(), -45.0);
   // Theta: the menu's range is the tool bar's, so both show what the view uses.
   auto* theta = editor<QDoubleSpinBox>(0);
   theta->setValue(-30);
