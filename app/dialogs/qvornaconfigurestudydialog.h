@@ -133,6 +133,20 @@ public Q_SLOTS:
   void OnVIEWAVERAGENColorValueChanged(int value);
   void OnVIEWAVERAGEColorByAmpValueChanged(double value);
   void OnVIEWAVERAGEFlipColorMap(bool checked);
+  // --- The viewer's sensor, cover, positioning, material, picture-array and colour-limit
+  // editors that its context menu mirrors (qvornaconfigurestudydialog_sensors.cpp). The
+  // average view's pages that show them come later; the editors already hold their ranges,
+  // steps and start values. Each slot stores the value in both the dialog's editor and the menu's
+  // and hands it to the viewer. --------------------------------------------------------------
+public:
+  // Creates the editors once (an editor of that name made elsewhere is kept).
+  void createMenuEditors();
+  bool menuEditorsCreated = false;
+  // The editor or action of that object name (null when there is none).
+  template <class T> T* menuEditor(const char* name) const {
+    return findChild<T*>(QLatin1String(name));
+  }
+public Q_SLOTS:
   void OnVIEWAVERAGEPValueUpperMinSpin(double value);
   void OnVIEWAVERAGEPValueUpperMaxSpin(double value);
   void OnVIEWAVERAGEPValueLowerMinSpin(double value);
@@ -156,6 +170,37 @@ private:
   // The legend follows, the head colours are recomputed on the next frame.
   void recolourViewer(bool legend = true);
   // --- end of scalp-map colouring --------------------------------------------------------
+  void OnVIEWAVERAGEGroupedSensorScaleSpin(double value);
+  void OnVIEWAVERAGESensorType(int index);
+  void OnVIEWAVERAGESensorSizeSpin(double value);
+  void OnVIEWAVERAGESensorHeadDistanceSpin(double value);
+  void OnVIEWAVERAGESensorHeadDistanceSpinMEG(double value);
+  void OnVIEWAVERAGESensorHeightSpin(double value);
+  void OnVIEWAVERAGESelectSensorColor();
+  void OnVIEWAVERAGEYOffsetSpinValueChanged(double value);
+  void OnVIEWAVERAGEZOffsetSpinValueChanged(double value);
+  void OnVIEWAVERAGEXRotSpinValueChanged(double value);
+  void OnVIEWAVERAGEThetaScalingSpinValueChanged(double value);
+  void OnVIEWAVERAGEXStretchSpinValueChanged(double value);
+  void OnVIEWAVERAGEMaterialSpecularSpinValueChanged(double value);
+  void OnVIEWAVERAGEMaterialSpecularExponentSpinValueChanged(int value);
+  void OnVIEWAVERAGEPlotArraysManualSubPlotArr(bool on);
+  void OnVIEWAVERAGEPlotArraysRowsSubPlot(int value);
+  void OnVIEWAVERAGEPlotArraysColumnsSubPlot(int value);
+  void OnVIEWAVERAGEPlotArraysRowMajorRadioTiming(bool on);
+  void OnVIEWAVERAGEPlotArraysColumnMajorRadioTiming(bool on);
+  void OnVIEWAVERAGEPlotArraysRowMajorRadioDataSets(bool on);
+  void OnVIEWAVERAGEPlotArraysColumnMajorRadioDataSets(bool on);
+  void OnVIEWAVERAGEPlotArraysAllowBackgroundOverlap(bool on);
+  void OnVIEWAVERAGEPlotArraysAllowBackgroundOverlapVertical(int value);
+  void OnVIEWAVERAGEPlotArraysAllowBackgroundOverlapHorizontal(int value);
+  void OnVIEWAVERAGEPlotArraysUseDefaultZoom(bool on);
+
+private:
+  // Writes value into the dialog editor and the menu editor of kind without their signals.
+  void mirrorValue(const char* editor, int kind, double value);
+  void mirrorChecked(const char* editor, int kind, bool on);
+  // --- end of the viewer's menu editors -------------------------------------------------------
 
   // --- Wiring stand-ins: the widgets and slots the main window connects, until this
   // component's own area builds them; the slots only record their calls. ---------------

@@ -117,6 +117,7 @@ void QVornaConfigureStudyDialog::OnVIEWAVERAGETColor() { applyColorMode(3); }
 void QVornaConfigureStudyDialog::OnVIEWAVERAGEFColor() { applyColorMode(4); }
 
 void QVornaConfigureStudyDialog::OnVIEWAVERAGENColorValueChanged(int value) {
+  mirrorValue("ncolorEdit", 3, value);
   const QVornaDockWidgets::QVornaGLViewer* viewer =
       mainWindow ? mainWindow->glViewer.data() : nullptr;
   // The one editor holds the count of the render type on show.
@@ -128,6 +129,7 @@ void QVornaConfigureStudyDialog::OnVIEWAVERAGENColorValueChanged(int value) {
 }
 
 void QVornaConfigureStudyDialog::OnVIEWAVERAGEColorByAmpValueChanged(double value) {
+  mirrorValue("colorbyampEdit", 4, value);
   colorByAmp = float(value);
   recolourViewer();
 }
@@ -140,17 +142,47 @@ void QVornaConfigureStudyDialog::OnVIEWAVERAGEFlipColorMap(bool checked) {
 }
 
 // The spin boxes hold the thresholds; the viewer reads them at every use.
-void QVornaConfigureStudyDialog::OnVIEWAVERAGEPValueUpperMinSpin(double) { recolourViewer(); }
-void QVornaConfigureStudyDialog::OnVIEWAVERAGEPValueUpperMaxSpin(double) { recolourViewer(); }
-void QVornaConfigureStudyDialog::OnVIEWAVERAGEPValueLowerMinSpin(double) { recolourViewer(); }
-void QVornaConfigureStudyDialog::OnVIEWAVERAGEPValueLowerMaxSpin(double) { recolourViewer(); }
-void QVornaConfigureStudyDialog::OnVIEWAVERAGEUpperMinTSpin(double) { applyColorMode(3); }
-void QVornaConfigureStudyDialog::OnVIEWAVERAGEUpperMaxTSpin(double) { applyColorMode(3); }
-void QVornaConfigureStudyDialog::OnVIEWAVERAGELowerMinTSpin(double) { applyColorMode(3); }
-void QVornaConfigureStudyDialog::OnVIEWAVERAGELowerMaxTSpin(double) { applyColorMode(3); }
+void QVornaConfigureStudyDialog::OnVIEWAVERAGEPValueUpperMinSpin(double value) {
+  mirrorValue("pvalueUpperMinSpin", 7, value);
+  recolourViewer();
+}
+void QVornaConfigureStudyDialog::OnVIEWAVERAGEPValueUpperMaxSpin(double value) {
+  mirrorValue("pvalueUpperMaxSpin", 8, value);
+  recolourViewer();
+}
+void QVornaConfigureStudyDialog::OnVIEWAVERAGEPValueLowerMinSpin(double value) {
+  mirrorValue("pvalueLowerMinSpin", 9, value);
+  recolourViewer();
+}
+void QVornaConfigureStudyDialog::OnVIEWAVERAGEPValueLowerMaxSpin(double value) {
+  mirrorValue("pvalueLowerMaxSpin", 10, value);
+  recolourViewer();
+}
+void QVornaConfigureStudyDialog::OnVIEWAVERAGEUpperMinTSpin(double value) {
+  mirrorValue("upperMinTSpin", 11, value);
+  applyColorMode(3);
+}
+void QVornaConfigureStudyDialog::OnVIEWAVERAGEUpperMaxTSpin(double value) {
+  mirrorValue("upperMaxTSpin", 12, value);
+  applyColorMode(3);
+}
+void QVornaConfigureStudyDialog::OnVIEWAVERAGELowerMinTSpin(double value) {
+  mirrorValue("lowerMinTSpin", 13, value);
+  applyColorMode(3);
+}
+void QVornaConfigureStudyDialog::OnVIEWAVERAGELowerMaxTSpin(double value) {
+  mirrorValue("lowerMaxTSpin", 14, value);
+  applyColorMode(3);
+}
 // The F limits are read from their editors; a change only needs the new colours.
-void QVornaConfigureStudyDialog::OnVIEWAVERAGEUpperFSpin(double) { recolourViewer(); }
-void QVornaConfigureStudyDialog::OnVIEWAVERAGELowerFSpin(double) { recolourViewer(); }
+void QVornaConfigureStudyDialog::OnVIEWAVERAGEUpperFSpin(double value) {
+  mirrorValue("upperFSpin", 15, value);
+  recolourViewer();
+}
+void QVornaConfigureStudyDialog::OnVIEWAVERAGELowerFSpin(double value) {
+  mirrorValue("lowerFSpin", 16, value);
+  recolourViewer();
+}
 
 void QVornaConfigureStudyDialog::OnVIEWAVERAGEPColorCoverRangeSpin(double value) {
   pColorCoverRange = float(value);
@@ -177,18 +209,21 @@ void refreshCover(QVornaMainWindow::QVornaMain* window, bool always) {
 } // namespace
 
 void QVornaConfigureStudyDialog::OnVIEWAVERAGECutRealBotValueChanged(double value) {
+  mirrorValue("cutrealbotSpin", 17, value);
   cutRealBot = float(value);
   refreshCover(mainWindow, false);
   recolourViewer(false);
 }
 
 void QVornaConfigureStudyDialog::OnVIEWAVERAGECutRealBotXRotValueChanged(int value) {
+  mirrorValue("cutrealbotXRotSpin", 18, value);
   cutRealBotXRot = value;
   refreshCover(mainWindow, false);
   recolourViewer(false);
 }
 
 void QVornaConfigureStudyDialog::OnVIEWAVERAGECoverWidthSpinValueChanged(double value) {
+  mirrorValue("cutrealbotEdgeWidthSpin", 20, value);
   if (mainWindow && mainWindow->glViewer)
     mainWindow->glViewer->scalpMaps.m_coverEdgeWidth = float(value);
   refreshCover(mainWindow, false);
@@ -196,6 +231,7 @@ void QVornaConfigureStudyDialog::OnVIEWAVERAGECoverWidthSpinValueChanged(double 
 }
 
 void QVornaConfigureStudyDialog::OnVIEWAVERAGECoverByDistanceValueChanged(double value) {
+  mirrorValue("coverByDistanceSpin", 23, value);
   if (mainWindow && mainWindow->glViewer)
     mainWindow->glViewer->scalpMaps.m_coverDistance = float(value);
   refreshCover(mainWindow, true);

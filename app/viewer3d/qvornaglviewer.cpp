@@ -46,6 +46,7 @@ QVornaGLViewer::~QVornaGLViewer() {
     m_vaoCache.clear();
     delete m_colormapTexture;
     m_colormapTexture = nullptr;
+    releaseTextResources();
     for (GLMeshBuffers* mesh : {&m_headMesh, &m_eegMarkerMesh, &m_megMarkerMesh, &m_fiducialMesh})
       mesh->reset();
     if (m_headColorVbo.isCreated())
@@ -60,35 +61,6 @@ QVornaGLViewer::~QVornaGLViewer() {
 }
 
 void QVornaGLViewer::resizeEvent(QResizeEvent* event) { QOpenGLWidget::resizeEvent(event); }
-
-void QVornaGLViewer::createContextMenus() {
-  if (!mainWindow)
-    return;
-  qDeleteAll(contextMenus);
-  contextMenus.clear();
-  QVornaMainWindow::QVornaMain& w = *mainWindow;
-  const auto menu = [this](const QString& title, const QList<QAction*>& actions) {
-    auto* built = new QMenu(title, this);
-    for (QAction* action : actions)
-      if (action)
-        built->addAction(action);
-    contextMenus.append(built);
-  };
-  const auto grouped = [](QActionGroup* group) {
-    return group ? group->actions() : QList<QAction*>();
-  };
-  menu(tr("Render type"), grouped(w.renderTypeGroup));
-  menu(tr("Render model"), grouped(w.headModelGroup));
-  menu(tr("Colour mode"), grouped(w.mapColorModeGroup));
-  menu(tr("Colour map"), grouped(w.colormapGroup));
-  menu(tr("Sensors"), {w.actionShowSensors, w.actionShowMEGSensors});
-  menu(tr("Cover"), {w.actionCoverBySensorDistance, w.actionCoverNonGroupSensors});
-  menu(tr("Display"), {w.actionColorBar, w.actionLatency, w.actionShowFiducials, w.actionShowAxes,
-                       w.actionShow3dGrid, w.actionShowHeadShape});
-  menu(tr("Camera"), {w.actionFrontView, w.actionBackView, w.actionLeftView, w.actionRightView,
-                      w.actionTopView, w.actionBottomView});
-  menu(tr("Plot arrays"), grouped(w.graphTypeGroup));
-}
 
 void QVornaGLViewer::clearMappingState() {
   sensorFilePath.clear();

@@ -10,9 +10,11 @@
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QPoint>
+#include <QtCore/QPointF>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtGui/QColor>
 #include <QtGui/QFont>
 #include <QtGui/QMatrix4x4>
 #include <QtGui/QQuaternion>
@@ -38,6 +40,10 @@ class QOpenGLContext;
 
 namespace QVornaMainWindow {
 class QVornaMain;
+}
+
+namespace QVornaWidgets {
+class QVornaWidgetAction;
 }
 
 namespace QVornaDockWidgets {
@@ -395,6 +401,84 @@ public:
   void paintMapOverlayTexts();
   void releaseMapGLObjects();
   // --- end of scalp-map colouring --------------------------------------------------------
+  // --- Sensors, labels, picking and menus (qvornaglviewer_{markers,labels,picking,menus}.cpp)
+public:
+  // Upload the EEG / MEG marker meshes in the sensor colour (nothing before the first
+  // initializeGL; with no usable lit program the mesh stays empty).
+  void GenElectrodeObjectList();
+  void GenMEGElectrodeObjectList();
+  // Markers and labels of the EEG and MEG sensors, after the head, lit program current.
+  void drawSensors();
+  void drawMEGSensors();
+  // Where EEG marker or label i goes (scale: 1 + lift for markers); false when it has no place.
+  bool sensorMarkerPlacement(int index, float scale, QVector3D& position) const;
+  QVector3D megSensorColor(int index) const;
+  // Group membership of sensor i as the EEG view's panels show it: grouped and the group number.
+  bool sensorGroup(int index, int& group) const;
+  // How many sensors the EEG / MEG loops may visit: count limited by every table they index.
+  int eegSensorLoopCount() const;
+  int megSensorLoopCount() const;
+  QColor m_sensorColor = Qt::black;
+  int m_sensorType = 0; // 0 markers, 1 names, 2 both
+  float m_sensorLift = 0.06f;
+  float m_megSensorLift = 0.0f;
+  float m_sensorMarkerScale = 1.0f;
+  float m_groupedSensorScale = 1.0f;
+  float m_megSensorHeight = 1.0f;
+  int m_sensorMarkersDrawn = 0; // markers of the last frame (both kinds)
+  int m_sensorLabelsDrawn = 0;  // labels of the last frame
+
+  // Texts in the scene: one texture per text, font and colour, drawn as camera-facing quads.
+  struct TextTextureEntry {
+    QOpenGLTexture* texture = nullptr;
+    int width = -1;
+    int height = -1;
+    qint64 serial = 0;
+  };
+  TextTextureEntry textTexture(const QString& text, const QFont& font, const QColor& color);
+  void drawTextLabel(const QVector3D& position, const QString& text, const QFont& font,
+                     const QColor& color, float height);
+  // Destroys the text textures and the quad (context current).
+  void releaseTextResources();
+  QHash<QString, TextTextureEntry> m_textTextureCache;
+  QFont m_labelFont{QStringLiteral("Helvetica"), 9, 300};
+  QOpenGLVertexArrayObject m_textQuadVao;
+  QOpenGLBuffer m_textQuadVbo{QOpenGLBuffer::VertexBuffer};
+  QOpenGLBuffer m_textQuadEbo{QOpenGLBuffer::IndexBuffer};
+  int m_textQuadIndexCount = 0;
+  qint64 m_textQuadSerial = 0;
+  int m_textImagesPainted = 0; // label images rendered by the painter so far
+  QMatrix4x4 m_lastLabelModel; // model matrix of the last label drawn
+
+  // Shift + left click: the EEG sensor under a widget pixel (-1 for none), and handing it to
+  // the channel grouper.
+  int pickSensor(const QPointF& pixel);
+  void pickAndGroupSensor(const QPointF& pixel);
+  bool m_arcballActive = false;
+  QVector3D m_arcballStart;
+  QVector3D m_arcballLast;
+  QQuaternion m_arcballStartOrientation;
+  int m_arcballLookInward = 0; // the camera model puts the eye along +forward
+
+  // The right-click menu: the root menu, the submenus by title and the widget actions by kind.
+  void openContextMenu(const QPoint& globalPosition);
+  // Enables the colour-mode editors of the first checked colour mode.
+  void enableColorModeEditors();
+  QMenu* m_contextMenu = nullptr;
+  QHash<QString, QMenu*> m_subMenus;
+  QHash<int, QVornaWidgets::QVornaWidgetAction*> m_widgetActions;
+  bool m_contextMenusCreated = false;
+  bool m_popUpMenus = true; // tests keep the menu closed
+
+protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+public:
+  // --- end of sensors, labels, picking and menus ----------------------------------------
 
 protected:
   void initializeGL() override;

@@ -308,6 +308,8 @@ void QVornaGLViewer::createGLResources() {
   if (m_meshIndices.empty())
     resetHeadVertices();
   buildHeadBuffers();
+  GenElectrodeObjectList();
+  GenMEGElectrodeObjectList();
 }
 
 bool QVornaGLViewer::ensureTextProgram() {
@@ -389,6 +391,7 @@ void QVornaGLViewer::destroyGLResources() {
   m_textProgram = nullptr;
   delete m_colormapTexture;
   m_colormapTexture = nullptr;
+  releaseTextResources();
   resetGLObjects();
   if (m_headColorVbo.isCreated())
     m_headColorVbo.destroy();
@@ -416,6 +419,7 @@ void QVornaGLViewer::onContextAboutToBeDestroyed() {
   m_textProgram = nullptr;
   delete m_colormapTexture;
   m_colormapTexture = nullptr;
+  releaseTextResources();
   m_litReady = m_unlitReady = false;
   resetGLObjects();
   doneCurrent();
@@ -571,6 +575,9 @@ void QVornaGLViewer::paintGL() {
                     QVector3D(1, 1, 1) * (m_planarProjection > 0.0f ? 0.0f : m_specularLight));
   renderHead();
   paintMapLayers();
+  m_sensorMarkersDrawn = m_sensorLabelsDrawn = 0;
+  drawSensors();
+  drawMEGSensors();
   if (m_colormapTexture)
     m_colormapTexture->release(0);
   p.release();

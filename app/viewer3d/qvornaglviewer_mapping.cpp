@@ -47,6 +47,8 @@ void QVornaGLViewer::setSensorConfiguration(const arma::mat& angles, int count, 
 void QVornaGLViewer::setSensorPositions(const arma::mat& positions) {
   operations << QStringLiteral("setSensorPositions %1").arg(positions.n_rows);
   scalpMaps.setSensorPositions(positions);
+  GenElectrodeObjectList();
+  GenMEGElectrodeObjectList();
   update();
 }
 

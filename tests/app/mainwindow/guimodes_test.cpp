@@ -317,7 +317,7 @@ TEST(CentralArea, TheThreeDViewerGetsItsMapperWindowAndMenus) {
   for (QAction* action :
        {window->actionAreasWithContour, window->actionHeadModelBrain, window->actionNColor,
         window->actionColormapJet, window->actionShowSensors, window->actionColorBar,
-        window->actionFrontView, window->actionGraphTypeSingle})
+        window->actionFrontView, window->actionPlanarView})
     EXPECT_TRUE(inMenus.contains(action)) << action->objectName().toStdString();
   EXPECT_TRUE(window->actionNColor->isChecked());
   EXPECT_TRUE(window->configureStudyDialog->averageNColor);

@@ -1,0 +1,59 @@
+#pragma once
+// The small meshes that mark sensors on the head, where they are placed, and the geometry of
+// picking one with the mouse. Pure functions: no GL, no widgets.
+
+#include <QtCore/QString>
+#include <QtGui/QColor>
+#include <QtGui/QFont>
+#include <QtGui/QMatrix4x4>
+#include <QtGui/QVector3D>
+
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+namespace QVorna3dHelpers {
+
+// An indexed mesh of interleaved vertices: position x, y, z then unit normal x, y, z.
+struct MarkerMesh {
+  std::vector<float> vertices;
+  std::vector<uint32_t> indices;
+  int vertexCount() const { return int(vertices.size() / 6); }
+};
+
+// The EEG electrode: a low octagonal button, +z its outward axis (33 vertices, 120 indices).
+MarkerMesh electrodeMarkerMesh();
+// The MEG sensor: a flat octagonal slab whose height scales with `sensorHeight` (82, 384).
+MarkerMesh megMarkerMesh(float sensorHeight);
+
+// The marker transform: translate to the position, turn +z onto the outward direction given by
+// azimuth and elevation (degrees), scale uniformly.
+QMatrix4x4 sensorMarkerMatrix(const QMatrix4x4& base, const QVector3D& position, float azimuth,
+                              float elevation, float scale);
+
+// Where a marker or label goes on the 3-D head: the display position (on the 0.092 m sphere)
+// times scale x radius / 0.092, in the precisions the drawing uses.
+QVector3D liftedSensorPosition(double x, double y, double z, float scale, float radius);
+
+// How many sensors a loop may visit: the shortest of the sensor count and the lengths of the
+// tables it indexes (a negative length means the table is not used).
+int sensorLoopLimit(int count, std::initializer_list<long long> lengths);
+
+// The box of a marker in its own frame that a click must hit.
+inline constexpr float markerPickHalfWidth = 0.0025f;
+inline constexpr float markerPickHalfHeight = 0.0005f;
+
+// Slab test of a ray (origin, unit direction, world frame) against a box given in the frame of
+// `model`; writes the entry distance (0 when the ray starts inside).
+bool rayIntersectsOrientedBox(const QVector3D& origin, const QVector3D& direction,
+                              const QVector3D& boxMin, const QVector3D& boxMax,
+                              const QMatrix4x4& model, float& distance);
+
+// The ray under a widget pixel (x, y) of a w x h widget through the inverse of projection x view.
+void pickRay(const QMatrix4x4& projection, const QMatrix4x4& view, double x, double y, int width,
+             int height, QVector3D& origin, QVector3D& direction);
+
+// The text texture cache key: text, font and colour (ARGB in lower-case hex).
+QString textTextureKey(const QString& text, const QFont& font, const QColor& color);
+
+} // namespace QVorna3dHelpers

@@ -1,0 +1,394 @@
+// Sensors in the 3D viewer with a real GL context (Mesa under Xvfb): the marker meshes, the
+// markers and named labels on the head, the text textures, Shift-click picking, turning by drag
+// and the keys the viewer swallows.
+#include "docks/qvornachannelgrouper.h"
+#include "docks/qvornamapper.h"
+#include "mainwindow/qvornamain.h"
+#include "viewer3d/qvornaglviewer.h"
+#include "views/qvornaeegview.h"
+#include "vornaapptest.h"
+#include "vornamainwindowtest.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtGui/QFontMetrics>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QOpenGLContext>
+#include <QtOpenGL/QOpenGLShaderProgram>
+#include <QtOpenGL/QOpenGLTexture>
+#include <QtTest/QTest>
+#include <QtWidgets/QDockWidget>
+#include <QtWidgets/QDoubleSpinBox>
+
+#include <cmath>
+
+namespace {
+
+using QVornaDockWidgets::QVornaGLViewer;
+
+// The program's window with its mapper dock floating at 800 x 600 and a sensor set of `count`
+// sensors on the upper head (angles in radians), named S1, S2, ... in the EEG view.
+class SensorScene : public ::testing::Test {
+protected:
+  void SetUp() override {
+    window = vornaTest::mainWindow();
+    window->resize(1200, 800);
+    window->show();
+    QDockWidget* dock = window->mapperDock;
+    dock->setFloating(true);
+    dock->show();
+    viewer = window->glViewer;
+    viewer->setMinimumSize(800, 600);
+    viewer->setMaximumSize(800, 600);
+    QElapsedTimer clock;
+    clock.start();
+    while (!viewer->m_glReady && clock.elapsed() < 20000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(viewer->m_glReady) << "no GL context";
+    viewer->m_popUpMenus = false;
+  }
+  void useSensors(const arma::mat& angles) {
+    const int count = int(angles.n_rows);
+    viewer->setSensorConfiguration(angles, count, 2, QStringLiteral("/tmp/test.vcfg"));
+    ASSERT_TRUE(viewer->scalpMaps.m_sensorsValid);
+    QVornaMainWindow::QVornaEEGView* view = window->eegView;
+    ASSERT_NE(view, nullptr);
+    auto names = std::make_unique<QStringList>();
+    for (int i = 0; i < count; ++i)
+      *names << QStringLiteral("S%1").arg(i + 1);
+    view->channelLabels = std::move(names);
+    view->channelAxes.clear();
+    for (int i = 0; i < count; ++i)
+      view->channelAxes.append(QVornaMainWindow::QVornaEEGViewAxes());
+    window->actionShowSensors->setChecked(true);
+  }
+  // 64 sensors in four rings over the top of the head.
+  static arma::mat ringSensors() {
+    arma::mat angles(64, 2);
+    for (int i = 0; i < 64; ++i) {
+      angles(i, 0) = (15.0 + 20.0 * (i / 16)) * M_PI / 180.0;
+      angles(i, 1) = (22.5 * (i % 16) + 10.0 * (i / 16)) * M_PI / 180.0;
+    }
+    return angles;
+  }
+  QImage frame() {
+    viewer->update();
+    QTest::qWait(60);
+    return viewer->grabFramebuffer();
+  }
+  // The widget pixel of a world point under the frame's camera.
+  QPointF pixelOf(const QVector3D& world) {
+    QMatrix4x4 view, projection;
+    viewer->computeViewMatrices(view, projection);
+    const QVector3D ndc = (projection * view).map(world);
+    return {(ndc.x() + 1.0) * 0.5 * viewer->width() - 0.5,
+            (1.0 - ndc.y()) * 0.5 * viewer->height() - 0.5};
+  }
+  void click(const QPointF& at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QMouseEvent press(QEvent::MouseButtonPress, at, viewer->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, modifiers);
+    QCoreApplication::sendEvent(viewer, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, viewer->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, modifiers);
+    QCoreApplication::sendEvent(viewer, &release);
+  }
+  std::unique_ptr<QVornaMainWindow::QVornaMain> window;
+  QVornaGLViewer* viewer = nullptr;
+};
+
+TEST_F(SensorScene, MarkerMeshesAreUploadedInTheSensorColour) {
+  for (auto [mesh, count, bytes] : {std::tuple{&viewer->m_eegMarkerMesh, 120, 33 * 24},
+                                    std::tuple{&viewer->m_megMarkerMesh, 384, 82 * 24}}) {
+    EXPECT_EQ(mesh->indexCount, count);
+    EXPECT_EQ(mesh->builtForSerial, viewer->ctxSerial);
+    EXPECT_TRUE(mesh->hasNormals);
+    EXPECT_EQ(mesh->strideBytes, 24);
+    viewer->makeCurrent();
+    mesh->vbo.bind();
+    EXPECT_EQ(mesh->vbo.size(), bytes);
+    mesh->vbo.release();
+  }
+  viewer->m_sensorColor = QColor(255, 0, 0);
+  viewer->GenElectrodeObjectList();
+  EXPECT_EQ(viewer->m_eegMarkerMesh.color[0], 1.0f);
+  EXPECT_EQ(viewer->m_eegMarkerMesh.color[1], 0.0f);
+}
+
+// Without a lit program the markers stay empty and say so; the head is still built.
+TEST_F(SensorScene, NoLitProgramLeavesEmptyMarkersAndTheHead) {
+  vornaTest::CriticalLog log;
+  viewer->makeCurrent();
+  QOpenGLShaderProgram* lit = viewer->m_litProgram;
+  viewer->m_litProgram = nullptr;
+  viewer->m_litReady = false;
+  viewer->GenElectrodeObjectList();
+  viewer->GenMEGElectrodeObjectList();
+  viewer->buildHeadBuffers();
+  EXPECT_TRUE(log.lines().contains(QStringLiteral("[elec] program not ready/bind failed")))
+      << log.lines().join('\n').toStdString();
+  EXPECT_TRUE(log.lines().contains(QStringLiteral("[meg] program not ready/bind failed")));
+  EXPECT_EQ(viewer->m_eegMarkerMesh.indexCount, 0);
+  EXPECT_EQ(viewer->m_megMarkerMesh.indexCount, 0);
+  EXPECT_EQ(viewer->m_headMesh.indexCount, 96000);
+  viewer->m_litProgram = lit;
+  viewer->m_litReady = true;
+  viewer->GenElectrodeObjectList();
+  EXPECT_EQ(viewer->m_eegMarkerMesh.indexCount, 120);
+}
+
+// Before its first initializeGL a viewer has no context: the builders make no GL call.
+TEST(SensorMarkersWithoutContext, BuildersBeforeInitializeGLDoNothing) {
+  vornaTest::application();
+  QVornaGLViewer viewer;
+  viewer.GenElectrodeObjectList();
+  viewer.GenMEGElectrodeObjectList();
+  EXPECT_EQ(viewer.m_eegMarkerMesh.indexCount, 0);
+  EXPECT_FALSE(viewer.m_eegMarkerMesh.vao.isCreated());
+  viewer.setSensorPositions(arma::mat(3, 3, arma::fill::ones));
+}
+
+TEST_F(SensorScene, TextTexturesAreCachedPerTextFontAndColour) {
+  viewer->makeCurrent();
+  const QFont pointFont(QStringLiteral("Helvetica"), 30);
+  const auto entry = viewer->textTexture(QStringLiteral("Cz"), pointFont, Qt::black);
+  ASSERT_NE(entry.texture, nullptr);
+  QFont pixels = pointFont;
+  pixels.setPixelSize(14);
+  const QFontMetrics metrics(pixels);
+  // A point font is drawn at 14 pixels whatever its point size.
+  EXPECT_EQ(entry.height, metrics.height() + 2);
+  EXPECT_EQ(entry.width, metrics.horizontalAdvance(QStringLiteral("Cz")) + 4);
+  EXPECT_EQ(entry.serial, viewer->ctxSerial);
+  const int painted = viewer->m_textImagesPainted;
+  EXPECT_EQ(viewer->textTexture(QStringLiteral("Cz"), pointFont, Qt::black).texture, entry.texture);
+  EXPECT_EQ(viewer->m_textImagesPainted, painted);
+  viewer->textTexture(QStringLiteral("Cz"), pointFont, Qt::red);
+  EXPECT_EQ(viewer->m_textImagesPainted, painted + 1);
+  EXPECT_EQ(viewer->m_textTextureCache.size(), 2);
+  // An empty text: a 4-pixel-wide transparent texture.
+  EXPECT_EQ(viewer->textTexture(QString(), pointFont, Qt::black).width, 4);
+  // An entry of an older context is made again.
+  const QString key = viewer->m_textTextureCache.constBegin().key();
+  viewer->m_textTextureCache[key].serial = viewer->ctxSerial - 1;
+  viewer->textTexture(key.section('|', 0, 0), pointFont,
+                      QColor::fromRgba(key.section('|', -1).toUInt(nullptr, 16)));
+  EXPECT_EQ(viewer->m_textTextureCache.value(key).serial, viewer->ctxSerial);
+}
+
+TEST_F(SensorScene, MarkersAndLabelsSitAboveTheHeadAndPaintTextOnce) {
+  useSensors(ringSensors());
+  viewer->m_sensorType = 2;
+  frame();
+  EXPECT_EQ(viewer->m_sensorMarkersDrawn, 64);
+  EXPECT_EQ(viewer->m_sensorLabelsDrawn, 64);
+  // A steady frame paints no text.
+  const int painted = viewer->m_textImagesPainted;
+  frame();
+  EXPECT_EQ(viewer->m_textImagesPainted, painted);
+  EXPECT_EQ(viewer->m_sensorLabelsDrawn, 64);
+  // Labels are 0.03 x the camera distance high: 0.0114.
+  EXPECT_NEAR(viewer->m_lastLabelModel.column(1).toVector3D().length(), 0.0114, 1e-6);
+  // Lift 0.06: the marker at 1.06 x the head radius at the sensor.
+  const auto& record = viewer->scalpMaps.m_sensorVertexList[5];
+  QVector3D marker;
+  ASSERT_TRUE(viewer->sensorMarkerPlacement(5, 1.06f, marker));
+  EXPECT_NEAR(marker.length(), 1.06 * record.radius, 1e-5);
+  QVector3D label;
+  ASSERT_TRUE(viewer->sensorMarkerPlacement(5, 1.26f, label));
+  EXPECT_NEAR(label.length(), 1.26 * record.radius, 1e-5);
+  // Names only: no markers.
+  viewer->m_sensorType = 1;
+  frame();
+  EXPECT_EQ(viewer->m_sensorMarkersDrawn, 0);
+  EXPECT_EQ(viewer->m_sensorLabelsDrawn, 64);
+}
+
+TEST_F(SensorScene, LoopsStopAtTheShortestTable) {
+  useSensors(ringSensors());
+  viewer->scalpMaps.m_sensorVertexList.resize(40);
+  viewer->m_sensorType = 2;
+  frame();
+  EXPECT_EQ(viewer->m_sensorMarkersDrawn, 40);
+  viewer->scalpMaps.m_sensorPosDisplay.shed_rows(30, 63);
+  frame();
+  EXPECT_EQ(viewer->m_sensorMarkersDrawn, 30);
+  EXPECT_EQ(viewer->eegSensorLoopCount(), 30);
+  QVector3D p;
+  EXPECT_FALSE(viewer->sensorMarkerPlacement(35, 1.0f, p));
+}
+
+TEST_F(SensorScene, PlanarMarkersSitOnTheirVertex) {
+  useSensors(ringSensors());
+  viewer->m_planarProjection = 1.0f;
+  auto& record = viewer->scalpMaps.m_sensorVertexList[3];
+  QVector3D p;
+  ASSERT_TRUE(viewer->sensorMarkerPlacement(3, 1.06f, p));
+  const auto& v = viewer->m_meshVertices[size_t(record.vertex)];
+  EXPECT_EQ(p, QVector3D(v[0], v[1], v[2]));
+  record.vertex = -1;
+  EXPECT_FALSE(viewer->sensorMarkerPlacement(3, 1.06f, p));
+  viewer->m_planarProjection = 0.0f;
+}
+
+TEST_F(SensorScene, GroupsColourScaleAndHideSensors) {
+  useSensors(ringSensors());
+  QVornaDockWidgets::QVornaChannelGrouper* grouper = viewer->links.channelGrouper.data();
+  ASSERT_NE(grouper, nullptr);
+  *grouper->groupBrushes = {QBrush(Qt::red), QBrush(Qt::blue)};
+  grouper->groupSensorCounts = {5, 5};
+  for (int i = 0; i < 10; ++i) {
+    window->eegView->channelAxes[i].inGroup = true;
+    window->eegView->channelAxes[i].groupIndex = i < 5 ? 0 : 1;
+  }
+  // An invalid group number: drawn in the default colour at the grouped scale.
+  window->eegView->channelAxes[10].inGroup = true;
+  window->eegView->channelAxes[10].groupIndex = 7;
+  window->action3dChannelGroups->setChecked(true);
+  window->action3dChannelGroupsHideRemaining->setChecked(true);
+  viewer->m_sensorType = 2;
+  frame();
+  EXPECT_EQ(viewer->m_sensorMarkersDrawn, 10);
+  EXPECT_EQ(viewer->megSensorColor(7), QVector3D(0, 0, 1));
+  window->action3dChannelGroupsHideRemaining->setChecked(false);
+  frame();
+  EXPECT_EQ(viewer->m_sensorMarkersDrawn, 64);
+  EXPECT_EQ(viewer->megSensorColor(10),
+            QVector3D(viewer->m_megMarkerMesh.color[0], viewer->m_megMarkerMesh.color[1],
+                      viewer->m_megMarkerMesh.color[2]));
+}
+
+// Two sensors on one line of sight: at the front (+x) and at the back; the camera looks from +x.
+TEST_F(SensorScene, ShiftClickPicksTheNearMarkerIntoTheGrouper) {
+  arma::mat angles = {{M_PI / 2, 0.0}, {M_PI / 2, M_PI}, {0.3, 2.0}};
+  useSensors(angles);
+  window->cameraThetaSpin->setValue(90);
+  window->cameraPhiSpin->setValue(0);
+  frame();
+  QVector3D front, back;
+  ASSERT_TRUE(viewer->sensorMarkerPlacement(0, 1.0f + viewer->m_sensorLift, front));
+  ASSERT_TRUE(viewer->sensorMarkerPlacement(1, 1.0f + viewer->m_sensorLift, back));
+  const QPointF at = pixelOf(front);
+  EXPECT_EQ(viewer->pickSensor(at), 0);
+  // The back marker lies on the same line of sight: the front one is taken.
+  EXPECT_LT((pixelOf(back) - at).manhattanLength(), 2.0);
+  // Empty space: nothing.
+  EXPECT_EQ(viewer->pickSensor(QPointF(3, 3)), -1);
+  // Hidden (ungrouped) sensors cannot be picked.
+  window->action3dChannelGroups->setChecked(true);
+  window->action3dChannelGroupsHideRemaining->setChecked(true);
+  EXPECT_EQ(viewer->pickSensor(at), -1);
+  window->action3dChannelGroups->setChecked(false);
+
+  // Shift + left click hands the sensor over, and turns nothing.
+  vornaTest::BoxAnswers answers(QMessageBox::Ok);
+  QVornaDockWidgets::QVornaChannelGrouper* grouper = viewer->links.channelGrouper.data();
+  grouper->lastClickedSensor = -1;
+  QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+  QCoreApplication::sendEvent(viewer, &shift);
+  EXPECT_TRUE(viewer->m_shiftDown);
+  const int mode = viewer->m_cameraMode;
+  click(at, Qt::ShiftModifier);
+  EXPECT_EQ(grouper->lastClickedSensor, 0);
+  EXPECT_EQ(viewer->m_cameraMode, mode);
+  // In the flat projected view a Shift-click neither picks nor turns.
+  grouper->lastClickedSensor = -1;
+  window->actionPlanarView->setChecked(true);
+  click(at, Qt::ShiftModifier);
+  EXPECT_EQ(grouper->lastClickedSensor, -1);
+  EXPECT_FALSE(viewer->m_dragging);
+  window->actionPlanarView->setChecked(false);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
+  QCoreApplication::sendEvent(viewer, &release);
+  EXPECT_FALSE(viewer->m_shiftDown);
+}
+
+// Only the back marker: the ray passes through the head before it, so it is never picked.
+TEST_F(SensorScene, MarkersBehindTheHeadAreNotPicked) {
+  arma::mat angles = {{M_PI / 2, M_PI}};
+  useSensors(angles);
+  window->cameraThetaSpin->setValue(90);
+  window->cameraPhiSpin->setValue(0);
+  frame();
+  QVector3D back;
+  ASSERT_TRUE(viewer->sensorMarkerPlacement(0, 1.0f + viewer->m_sensorLift, back));
+  EXPECT_EQ(viewer->pickSensor(pixelOf(back)), -1);
+  // Seen from behind it is the near one.
+  window->cameraPhiSpin->setValue(180);
+  EXPECT_EQ(viewer->pickSensor(pixelOf(back)), 0);
+}
+
+TEST_F(SensorScene, DraggingTurnsTheCameraWithoutAJump) {
+  window->cameraThetaSpin->setValue(60);
+  window->cameraPhiSpin->setValue(30);
+  const QVector3D before = QVornaDockWidgets::cameraModel(viewer->cameraInput()).eye;
+  const QPointF at(400, 300);
+  QMouseEvent press(QEvent::MouseButtonPress, at, viewer->mapToGlobal(at), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(viewer, &press);
+  EXPECT_EQ(viewer->m_cameraMode, 1);
+  EXPECT_TRUE(viewer->m_arcballActive);
+  const QVector3D after = QVornaDockWidgets::cameraModel(viewer->cameraInput()).eye;
+  EXPECT_NEAR((after - before).length(), 0.0f, 1e-4f);
+  QMouseEvent move(QEvent::MouseMove, QPointF(500, 300), viewer->mapToGlobal(QPointF(500, 300)),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(viewer, &move);
+  EXPECT_GT((QVornaDockWidgets::cameraModel(viewer->cameraInput()).eye - before).length(), 0.01f);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(500, 300),
+                      viewer->mapToGlobal(QPointF(500, 300)), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QCoreApplication::sendEvent(viewer, &release);
+  EXPECT_FALSE(viewer->m_dragging);
+
+  // Mode 0: a drag across the full width turns phi by 180, the spin shows it wrapped.
+  viewer->m_cameraMode = 0;
+  viewer->m_dragging = true;
+  viewer->m_cameraPhi = 30;
+  viewer->m_cameraTheta = 60;
+  viewer->m_lastMousePos = QPoint(0, 300);
+  QMouseEvent across(QEvent::MouseMove, QPointF(-800, 300), QPointF(-800, 300), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(viewer, &across);
+  EXPECT_DOUBLE_EQ(viewer->m_cameraPhi, 210.0);
+  EXPECT_DOUBLE_EQ(window->cameraPhiSpin->value(), -150.0);
+  EXPECT_DOUBLE_EQ(viewer->m_cameraTheta, 60.0);
+  viewer->m_dragging = false;
+}
+
+TEST_F(SensorScene, PlusMinusAndArrowsAreSwallowed) {
+  for (int key :
+       {Qt::Key_Plus, Qt::Key_Minus, Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    press.ignore();
+    QCoreApplication::sendEvent(viewer, &press);
+    EXPECT_TRUE(press.isAccepted()) << key;
+  }
+  QKeyEvent other(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+  QCoreApplication::sendEvent(viewer, &other);
+  EXPECT_FALSE(other.isAccepted());
+}
+
+TEST_F(SensorScene, ScreenshotOfNamedMarkersOnTheHead) {
+  useSensors(ringSensors());
+  viewer->m_sensorType = 2;
+  viewer->m_sensorColor = QColor(20, 60, 200);
+  viewer->GenElectrodeObjectList();
+  window->cameraThetaSpin->setValue(35);
+  window->cameraPhiSpin->setValue(-60);
+  window->cameraZoomSpin->setValue(8);
+  const QImage image = frame();
+  QDir().mkpath(QStringLiteral(VORNA_SCREENSHOT_DIR));
+  image.save(QStringLiteral(VORNA_SCREENSHOT_DIR "/sensors_named_markers.png"));
+  EXPECT_EQ(viewer->m_sensorMarkersDrawn, 64);
+  // Marker blue shows on the head.
+  int blue = 0;
+  for (int y = 0; y < image.height(); y += 2)
+    for (int x = 0; x < image.width(); x += 2) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.blue() > 120 && c.red() < 90)
+        ++blue;
+    }
+  EXPECT_GT(blue, 100);
+}
+
+} // namespace

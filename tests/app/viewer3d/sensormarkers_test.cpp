@@ -1,0 +1,223 @@
+// The sensor marker meshes, marker placement, the loop limits and the ray test of picking,
+// without GL.
+#include "viewer3d/sensormarkers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <set>
+
+namespace {
+
+using namespace QVorna3dHelpers;
+
+constexpr double degree = M_PI / 180.0;
+
+QVector3D vertexPosition(const MarkerMesh& mesh, int i) {
+  return {mesh.vertices[size_t(6 * i)], mesh.vertices[size_t(6 * i + 1)],
+          mesh.vertices[size_t(6 * i + 2)]};
+}
+QVector3D vertexNormal(const MarkerMesh& mesh, int i) {
+  return {mesh.vertices[size_t(6 * i + 3)], mesh.vertices[size_t(6 * i + 4)],
+          mesh.vertices[size_t(6 * i + 5)]};
+}
+
+TEST(SensorMarkers, TheElectrodeIsALowOctagonalButton) {
+  const MarkerMesh mesh = electrodeMarkerMesh();
+  ASSERT_EQ(mesh.vertexCount(), 33);
+  ASSERT_EQ(mesh.indices.size(), 120u);
+  // The first corner is bottom-ring point 0 with its side normal turned 7.8612 degrees.
+  const QVector3D first = vertexPosition(mesh, 0);
+  EXPECT_NEAR(first.x(), 0.00305517, 1e-9);
+  EXPECT_NEAR(first.y(), 0.0, 1e-9);
+  EXPECT_NEAR(first.z(), -0.000538247, 1e-9);
+  const QVector3D n = vertexNormal(mesh, 0);
+  EXPECT_NEAR(std::atan2(n.y(), n.x()) / degree, 7.8612, 1e-4);
+  EXPECT_NEAR(n.z(), 0.0, 1e-7);
+  std::set<uint32_t> used(mesh.indices.begin(), mesh.indices.end());
+  EXPECT_EQ(used.size(), 33u);
+  EXPECT_EQ(*used.rbegin(), 32u);
+  for (int i = 0; i < mesh.vertexCount(); ++i)
+    EXPECT_NEAR(vertexNormal(mesh, i).length(), 1.0f, 1e-6f) << i;
+  // The apex is the last vertex and points straight out.
+  EXPECT_EQ(vertexNormal(mesh, 32), QVector3D(0, 0, 1));
+  EXPECT_NEAR(vertexPosition(mesh, 32).z(), 0.000538247, 1e-9);
+}
+
+TEST(SensorMarkers, TheMegSlabScalesWithItsHeight) {
+  const MarkerMesh tall = megMarkerMesh(1.0f);
+  ASSERT_EQ(tall.vertexCount(), 82);
+  ASSERT_EQ(tall.indices.size(), 384u);
+  float top = 0.0f;
+  for (int i = 0; i < tall.vertexCount(); ++i)
+    top = std::max(top, vertexPosition(tall, i).z());
+  EXPECT_NEAR(top, 0.493321 * 0.0015, 1e-9);
+  // The first triangle is the bottom fan's: centre, then I(1), I(0), all facing down.
+  EXPECT_EQ(vertexPosition(tall, 0), QVector3D(0, 0, 0));
+  EXPECT_EQ(vertexNormal(tall, 0), QVector3D(0, 0, -1));
+  EXPECT_NEAR(vertexPosition(tall, 1).x(), 0.566961 * 0.0015, 1e-9);
+  EXPECT_NEAR(vertexPosition(tall, 1).y(), 0.557642 * 0.0015, 1e-9);
+  EXPECT_NEAR(vertexPosition(tall, 2).x(), 0.801804 * 0.0015, 1e-9);
+
+  const MarkerMesh flat = megMarkerMesh(0.0f);
+  ASSERT_EQ(flat.vertexCount(), 82);
+  ASSERT_EQ(flat.indices.size(), 384u);
+  for (int i = 0; i < flat.vertexCount(); ++i)
+    EXPECT_EQ(vertexPosition(flat, i).z(), 0.0f) << i;
+}
+
+TEST(SensorMarkers, MarkerMatrixTurnsPlusZOntoTheOutwardNormal) {
+  // Records store azimuth atan2(ny, nx) and elevation atan2(nz, -sqrt(nx^2 + ny^2)).
+  for (const QVector3D& normal : {QVector3D(0.3f, -0.5f, 0.81f), QVector3D(-0.9f, 0.1f, 0.42f),
+                                  QVector3D(0.0f, 0.6f, -0.8f)}) {
+    const QVector3D n = normal.normalized();
+    const float azimuth = float(std::atan2(n.y(), n.x()) / degree);
+    const float elevation =
+        float(std::atan2(n.z(), -std::sqrt(n.x() * n.x() + n.y() * n.y())) / degree);
+    const QMatrix4x4 m =
+        sensorMarkerMatrix(QMatrix4x4(), QVector3D(1, 2, 3), azimuth, elevation, 2.0f);
+    const QVector3D axis = m.mapVector(QVector3D(0, 0, 1)) / 2.0f;
+    // The outward axis: (-cos el cos az, -cos el sin az, sin el).
+    const double az = azimuth * degree, el = elevation * degree;
+    EXPECT_NEAR(axis.x(), -std::cos(el) * std::cos(az), 1e-5);
+    EXPECT_NEAR(axis.y(), -std::cos(el) * std::sin(az), 1e-5);
+    EXPECT_NEAR(axis.z(), std::sin(el), 1e-5);
+    EXPECT_EQ(m.map(QVector3D()), QVector3D(1, 2, 3));
+  }
+}
+
+TEST(SensorMarkers, LiftPlacesMarkersAndLabelsAboveTheHeadRadius) {
+  // A sensor on the 0.092 sphere over a head radius of 0.1: marker at 1.06 x 0.1, label 1.26.
+  const QVector3D marker = liftedSensorPosition(0.0, 0.0, 0.092, 1.06f, 0.1f);
+  EXPECT_NEAR(marker.z(), 0.106, 1e-6);
+  const QVector3D label = liftedSensorPosition(0.0, 0.0, 0.092, 1.2f + 0.06f, 0.1f);
+  EXPECT_NEAR(label.z(), 0.126, 1e-6);
+  const QVector3D slanted = liftedSensorPosition(0.092 * 0.6, 0.0, 0.092 * 0.8, 1.0f, 0.092f);
+  EXPECT_NEAR(slanted.length(), 0.092, 1e-6);
+}
+
+TEST(SensorMarkers, LoopsStopAtTheShortestTable) {
+  struct Case {
+    int count;
+    std::initializer_list<long long> lengths;
+    int expected;
+  };
+  const Case cases[] = {{64, {64, 64}, 64}, {64, {60, 64}, 60}, {64, {64, 3}, 3},
+                        {10, {64, -1}, 10}, {-2, {5}, 0},       {5, {0, 9}, 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(sensorLoopLimit(c.count, c.lengths), c.expected) << c.count;
+}
+
+// An independent reference: the ray taken into the box's frame by the inverse matrix, then the
+// axis-aligned slab test in double precision.
+bool referenceHit(const QVector3D& o, const QVector3D& d, const QVector3D& lo, const QVector3D& hi,
+                  const QMatrix4x4& model, double& distance) {
+  const QMatrix4x4 inverse = model.inverted();
+  const QVector3D lo3 = inverse.map(o);
+  const QVector3D ld = inverse.mapVector(d);
+  double tMin = 0.0, tMax = 1e5;
+  for (int a = 0; a < 3; ++a) {
+    if (std::abs(ld[a]) < 1e-9) {
+      if (lo3[a] < lo[a] || lo3[a] > hi[a])
+        return false;
+      continue;
+    }
+    double t1 = (lo[a] - lo3[a]) / ld[a], t2 = (hi[a] - lo3[a]) / ld[a];
+    if (t1 > t2)
+      std::swap(t1, t2);
+    tMin = std::max(tMin, t1);
+    tMax = std::min(tMax, t2);
+    if (tMin > tMax)
+      return false;
+  }
+  distance = tMin;
+  return true;
+}
+
+TEST(SensorPicking, RayBoxAgreesWithTheReferenceTable) {
+  const QVector3D hi(0.0025f, 0.0025f, 0.0005f);
+  const QVector3D lo = -hi;
+  struct Case {
+    QVector3D origin, direction, position;
+    float azimuth, elevation;
+    bool hit;
+  };
+  const Case cases[] = {
+      // Straight down onto a marker lying flat at the origin.
+      {{0, 0, 1}, {0, 0, -1}, {0, 0, 0}, 0, 180, true},
+      // Beside it.
+      {{0.01f, 0, 1}, {0, 0, -1}, {0, 0, 0}, 0, 180, false},
+      // A turned and moved marker hit through its centre from a slant.
+      {{0.3f, 0.2f, 0.4f},
+       QVector3D(-0.2f, 0.1f, -0.3f).normalized(),
+       {0.1f, 0.3f, 0.1f},
+       30,
+       45,
+       true},
+      // Pointing away from it.
+      {{0.3f, 0.2f, 0.4f},
+       QVector3D(0.2f, -0.1f, 0.3f).normalized(),
+       {0.1f, 0.3f, 0.1f},
+       30,
+       45,
+       false},
+      // Grazing the edge of a tilted box.
+      {{0.0024f, 0, 1}, {0, 0, -1}, {0, 0, 0}, 0, 85, true},
+      {{0.0030f, 0, 1}, {0, 0, -1}, {0, 0, 0}, 0, 85, false},
+  };
+  for (const Case& c : cases) {
+    const QMatrix4x4 model =
+        sensorMarkerMatrix(QMatrix4x4(), c.position, c.azimuth, c.elevation, 1.0f);
+    QVector3D origin = c.origin, direction = c.direction;
+    if (c.position != QVector3D() && c.hit)
+      direction = (c.position - origin).normalized();
+    float t = -1.0f;
+    double expected = -1.0;
+    const bool hit = rayIntersectsOrientedBox(origin, direction, lo, hi, model, t);
+    const bool reference = referenceHit(origin, direction, lo, hi, model, expected);
+    EXPECT_EQ(hit, c.hit) << c.origin.x();
+    EXPECT_EQ(hit, reference) << c.origin.x();
+    if (hit && reference) {
+      EXPECT_NEAR(t, expected, 1e-5) << c.origin.x();
+    }
+  }
+}
+
+TEST(SensorPicking, InsideIsDistanceZeroAndParallelOutsideMisses) {
+  const QVector3D hi(0.0025f, 0.0025f, 0.0005f);
+  float t = -1.0f;
+  EXPECT_TRUE(rayIntersectsOrientedBox({0.001f, 0, 0}, {0, 0, 1}, -hi, hi, QMatrix4x4(), t));
+  EXPECT_EQ(t, 0.0f);
+  // Parallel to the z slabs, above the box.
+  EXPECT_FALSE(rayIntersectsOrientedBox({-1, 0, 0.001f}, {1, 0, 0}, -hi, hi, QMatrix4x4(), t));
+  // Parallel, inside the z slab: hits from the side.
+  EXPECT_TRUE(rayIntersectsOrientedBox({-1, 0, 0.0001f}, {1, 0, 0}, -hi, hi, QMatrix4x4(), t));
+  EXPECT_NEAR(t, 1.0 - 0.0025, 1e-6);
+}
+
+TEST(SensorPicking, TheRayUnderAPixelLeavesTheEye) {
+  QMatrix4x4 view, projection;
+  view.lookAt({0, 0, 1}, {0, 0, 0}, {0, 1, 0});
+  projection.perspective(45.0f, 1.0f, 0.1f, 100.0f);
+  QVector3D origin, direction;
+  // The pixel whose centre is the widget centre (99.5 of 200) looks straight at the target.
+  pickRay(projection, view, 99.5, 99.5, 200, 200, origin, direction);
+  EXPECT_NEAR(direction.z(), -1.0f, 1e-5f);
+  // NDC depth 0 lies 2 n f / (f + n) in front of the eye.
+  EXPECT_NEAR(origin.z(), 1.0 - 2.0 * 0.1 * 100.0 / 100.1, 1e-4);
+  pickRay(projection, view, 0, 0, 200, 200, origin, direction);
+  EXPECT_LT(direction.x(), 0.0f);
+  EXPECT_GT(direction.y(), 0.0f);
+}
+
+TEST(SceneText, TheCacheKeyIsTextFontAndColour) {
+  const QFont font(QStringLiteral("Helvetica"), 9, 300);
+  const QString key = textTextureKey(QStringLiteral("Cz"), font, QColor(255, 0, 0));
+  EXPECT_EQ(key, QStringLiteral("Cz|") + font.toString() + QStringLiteral("|ffff0000"));
+  EXPECT_NE(key, textTextureKey(QStringLiteral("Cz"), font, QColor(0, 0, 255)));
+  EXPECT_EQ(textTextureKey(QString(), font, QColor(0, 0, 0, 0)),
+            QStringLiteral("|") + font.toString() + QStringLiteral("|0"));
+}
+
+} // namespace
