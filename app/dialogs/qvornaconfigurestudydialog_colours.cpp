@@ -101,14 +101,18 @@ void QVornaConfigureStudyDialog::recolourViewer(bool legend) {
 }
 
 void QVornaConfigureStudyDialog::applyColorMode(int mode) {
+  const bool changed = currentColorMode != mode;
   currentColorMode = mode;
   QVornaDockWidgets::QVornaGLViewer* viewer = mainWindow ? mainWindow->glViewer.data() : nullptr;
   // Statistics maps fade at their thresholds: bands and contour lines would cut the fade.
   if (mode >= 2 && renderTypeCombo)
     OnVIEWAVERAGESetRenderType(1);
-  if (viewer)
+  if (viewer) {
     viewer->m_legendDirty = true;
-  recolourViewer();
+    viewer->m_legendEnabled = true;
+  }
+  // The same mode again (the window's start) leaves the legend as it is.
+  recolourViewer(changed);
 }
 
 void QVornaConfigureStudyDialog::OnVIEWAVERAGEColorByAmp() { applyColorMode(1); }
@@ -144,10 +148,29 @@ void QVornaConfigureStudyDialog::OnVIEWAVERAGEPValueUpperMinSpin(double) { recol
 void QVornaConfigureStudyDialog::OnVIEWAVERAGEPValueUpperMaxSpin(double) { recolourViewer(); }
 void QVornaConfigureStudyDialog::OnVIEWAVERAGEPValueLowerMinSpin(double) { recolourViewer(); }
 void QVornaConfigureStudyDialog::OnVIEWAVERAGEPValueLowerMaxSpin(double) { recolourViewer(); }
-void QVornaConfigureStudyDialog::OnVIEWAVERAGEUpperMinTSpin(double) { applyColorMode(3); }
-void QVornaConfigureStudyDialog::OnVIEWAVERAGEUpperMaxTSpin(double) { applyColorMode(3); }
-void QVornaConfigureStudyDialog::OnVIEWAVERAGELowerMinTSpin(double) { applyColorMode(3); }
-void QVornaConfigureStudyDialog::OnVIEWAVERAGELowerMaxTSpin(double) { applyColorMode(3); }
+namespace {
+void enableLegend(QVornaMainWindow::QVornaMain* window) {
+  if (window && window->glViewer)
+    window->glViewer->m_legendEnabled = true;
+}
+} // namespace
+
+void QVornaConfigureStudyDialog::OnVIEWAVERAGEUpperMinTSpin(double) {
+  enableLegend(mainWindow);
+  recolourViewer();
+}
+void QVornaConfigureStudyDialog::OnVIEWAVERAGEUpperMaxTSpin(double) {
+  enableLegend(mainWindow);
+  recolourViewer();
+}
+void QVornaConfigureStudyDialog::OnVIEWAVERAGELowerMinTSpin(double) {
+  enableLegend(mainWindow);
+  recolourViewer();
+}
+void QVornaConfigureStudyDialog::OnVIEWAVERAGELowerMaxTSpin(double) {
+  enableLegend(mainWindow);
+  recolourViewer();
+}
 // The F limits are read from their editors; a change only needs the new colours.
 void QVornaConfigureStudyDialog::OnVIEWAVERAGEUpperFSpin(double) { recolourViewer(); }
 void QVornaConfigureStudyDialog::OnVIEWAVERAGELowerFSpin(double) { recolourViewer(); }
