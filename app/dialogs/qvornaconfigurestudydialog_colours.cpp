@@ -101,14 +101,18 @@ void QVornaConfigureStudyDialog::recolourViewer(bool legend) {
 }
 
 void QVornaConfigureStudyDialog::applyColorMode(int mode) {
+  const bool changed = currentColorMode != mode;
   currentColorMode = mode;
   QVornaDockWidgets::QVornaGLViewer* viewer = mainWindow ? mainWindow->glViewer.data() : nullptr;
   // Statistics maps fade at their thresholds: bands and contour lines would cut the fade.
   if (mode >= 2 && renderTypeCombo)
     OnVIEWAVERAGESetRenderType(1);
-  if (viewer)
+  if (viewer) {
     viewer->m_legendDirty = true;
-  recolourViewer();
+    viewer->m_legendEnabled = true;
+  }
+  // The same mode again (the window's start) leaves the legend as it is.
+  recolourViewer(changed);
 }
 
 void QVornaConfigureStudyDialog::OnVIEWAVERAGEColorByAmp() { applyColorMode(1); }
@@ -158,21 +162,32 @@ void QVornaConfigureStudyDialog::OnVIEWAVERAGEPValueLowerMaxSpin(double value) {
   mirrorValue("pvalueLowerMaxSpin", 10, value);
   recolourViewer();
 }
+namespace {
+void enableLegend(QVornaMainWindow::QVornaMain* window) {
+  if (window && window->glViewer)
+    window->glViewer->m_legendEnabled = true;
+}
+} // namespace
+
 void QVornaConfigureStudyDialog::OnVIEWAVERAGEUpperMinTSpin(double value) {
   mirrorValue("upperMinTSpin", 11, value);
-  applyColorMode(3);
+  enableLegend(mainWindow);
+  recolourViewer();
 }
 void QVornaConfigureStudyDialog::OnVIEWAVERAGEUpperMaxTSpin(double value) {
   mirrorValue("upperMaxTSpin", 12, value);
-  applyColorMode(3);
+  enableLegend(mainWindow);
+  recolourViewer();
 }
 void QVornaConfigureStudyDialog::OnVIEWAVERAGELowerMinTSpin(double value) {
   mirrorValue("lowerMinTSpin", 13, value);
-  applyColorMode(3);
+  enableLegend(mainWindow);
+  recolourViewer();
 }
 void QVornaConfigureStudyDialog::OnVIEWAVERAGELowerMaxTSpin(double value) {
   mirrorValue("lowerMaxTSpin", 14, value);
-  applyColorMode(3);
+  enableLegend(mainWindow);
+  recolourViewer();
 }
 // The F limits are read from their editors; a change only needs the new colours.
 void QVornaConfigureStudyDialog::OnVIEWAVERAGEUpperFSpin(double value) {

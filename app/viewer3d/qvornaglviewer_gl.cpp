@@ -550,9 +550,10 @@ void QVornaGLViewer::paintGL() {
   m_view = camera.view;
   m_projection = camera.projection;
   m_model.setToIdentity();
-  // Painting over the last frame may have left the depth test off; the map colours come first.
+  // Painting over the last frame turned depth test and culling off; the map colours come first.
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
   updateHeadColor();
   QOpenGLShaderProgram& p = *m_litProgram;
   p.bind();

@@ -307,6 +307,9 @@ void QVornaGLViewer::paintMapOverlayTexts() {
   if (!isRenderable() || m_offscreenRendering || !mainWindow ||
       !mainWindow->isActionChecked(QStringLiteral("ActivateMapper")) || m_preparingMapping)
     return;
+  // The painter's rectangles would be culled or hidden by the head's depth.
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
   drawLatency();
   drawLegend();
 }

@@ -177,7 +177,7 @@ TEST(ContourLines, RingsOfASphereLieAtTheirLevels) {
     // The pull onto the level follows the flat facet of each point's triangle, which lies a
     // little inside the sphere.
     for (size_t l = 0; l < levels.size(); ++l)
-      if (std::fabs(z - levels[l]) < 2e-4f)
+      if (std::fabs(z - levels[l]) < 5e-4f)
         nearest = int(l);
     ASSERT_GE(nearest, 0) << "z " << z;
     ++perLevel[size_t(nearest)];

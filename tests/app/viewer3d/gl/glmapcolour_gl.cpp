@@ -168,7 +168,8 @@ TEST_F(MapOnHead, GridFiducialsAndAxes) {
   window->setActionCheck(QStringLiteral("ShowAxes"), true, false);
   viewer->drawAxis(0.15f);
   EXPECT_EQ(viewer->m_axisMeshBuilds, 1);
-  for (GLMeshBuffers* mesh : {&viewer->m_axisShaftMesh, &viewer->m_axisHeadMesh}) {
+  for (QVornaDockWidgets::GLMeshBuffers* mesh :
+       {&viewer->m_axisShaftMesh, &viewer->m_axisHeadMesh}) {
     EXPECT_EQ(mesh->indexCount, 192);
     mesh->vbo.bind();
     EXPECT_EQ(mesh->vbo.size(), 66 * 24);
@@ -208,7 +209,7 @@ TEST_F(MapOnHead, ActivatedMapperShowsBandsContoursLegendAndLatency) {
   for (int y : {42, 90, 135})
     EXPECT_NE(image.pixelColor(w - 26, y), QColor(Qt::white)) << y;
   EXPECT_EQ(image.pixelColor(w - 10, 90), QColor(Qt::white));
-  EXPECT_EQ(image.pixelColor(w - 26, 42), viewer->m_legendPatches.first().second);
+  EXPECT_EQ(image.pixel(w - 26, 42), viewer->m_legendPatches.first().second.rgb());
   // Captions, the title and the latency text, each at 10 pixels.
   QStringList texts;
   for (const auto& painted : viewer->m_paintedTexts) {
