@@ -45,6 +45,7 @@ QVornaConfigureStudyDialog::QVornaConfigureStudyDialog(QVornaMainWindow::QVornaM
   copyMetafileToClipboardCheck = new QCheckBox(inkscapeExportGroup);
   copyMetafileToClipboardCheck->setObjectName(QStringLiteral("copyMetafileToClipboardCheck"));
   createViewerSettings();
+  createPictureControls();
 }
 
 void QVornaConfigureStudyDialog::setDefinition(const QString& folder,
