@@ -46,6 +46,7 @@ QVornaConfigureStudyDialog::QVornaConfigureStudyDialog(QVornaMainWindow::QVornaM
   copyMetafileToClipboardCheck->setObjectName(QStringLiteral("copyMetafileToClipboardCheck"));
   createViewerSettings();
   createColourSettings();
+  createPictureControls();
 }
 
 void QVornaConfigureStudyDialog::setDefinition(const QString& folder,

@@ -12,6 +12,8 @@ class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QGroupBox;
+class QLineEdit;
+class QRadioButton;
 class QSpinBox;
 
 namespace QVornaMainWindow {
@@ -210,6 +212,28 @@ public:
 public Q_SLOTS:
   void OnVIEWAVERAGEDeleteCoefficients();
   // --- end of wiring stand-ins ---------------------------------------------------------
+  // --- Snapshots and picture series: the snapshot page's 3D controls and the "Plot arrays"
+  // page (stand-ins of the pages' form until the study configuration builds it). ----------
+public:
+  void createPictureControls();
+  QLineEdit* snapShotFolderEdit = nullptr;
+  QLineEdit* snapShotFileNameEdit = nullptr;
+  QSpinBox* snapshotAutomaticNamingStartIndex = nullptr;
+  QCheckBox* automaticSnapShotNamingCheck = nullptr;
+  QCheckBox* automaticSnapShots3dView = nullptr;
+  QComboBox* snapshot3dFormatCombo = nullptr; // BMP, JPG, MNG, PNG, PBM, ..., XFIG
+  QSpinBox* snapshot3dQualitySpin = nullptr;
+  QRadioButton* rowMajorRadioDataSets = nullptr; // data sets stacked
+  QRadioButton* columnMajorRadioDataSets = nullptr;
+  QRadioButton* rowMajorRadioTiming = nullptr; // pictures fill a row first
+  QRadioButton* columnMajorRadioTiming = nullptr;
+  QCheckBox* manualSubPlotArrCheck = nullptr;
+  QSpinBox* rowsSubPlotSpin = nullptr;
+  QSpinBox* columnsSubPlotSpin = nullptr;
+  QCheckBox* allowBackgroundOverlapCheck = nullptr;
+  QSpinBox* backgroundOverlapVerticalSpin = nullptr;
+  QSpinBox* backgroundOverlapHorizontalSpin = nullptr;
+  // --- end of snapshots and picture series -------------------------------------------------
 };
 
 } // namespace QVornaDialogs

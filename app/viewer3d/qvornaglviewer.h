@@ -16,6 +16,7 @@
 #include <QtCore/QStringList>
 #include <QtGui/QColor>
 #include <QtGui/QFont>
+#include <QtGui/QImage>
 #include <QtGui/QMatrix4x4>
 #include <QtGui/QQuaternion>
 #include <QtGui/QVector3D>
@@ -28,6 +29,7 @@
 
 #include "viewer3d/mapcolouring.h"
 #include "viewer3d/maplegend.h"
+#include "viewer3d/legendpicture.h"
 #include "viewer3d/scalpmapping.h"
 
 #include <vector>
@@ -37,6 +39,7 @@ class QMenu;
 class QOpenGLShaderProgram;
 class QOpenGLTexture;
 class QOpenGLContext;
+class QOpenGLFramebufferObject;
 
 namespace QVornaMainWindow {
 class QVornaMain;
@@ -152,15 +155,11 @@ public:
   QVector3D mapToTrackball(const QPoint& pixel) const;
 
   // Operations of the mapping maths, recorded by name until they exist.
-  void renderGraphPictures(int graphType) {
-    operations << QStringLiteral("renderGraphPictures %1").arg(graphType);
-  }
   // Marks the head vertices covered by sensor distance and by sensors outside the groups.
   // The mapping steps forward to scalpMaps (and are recorded in `operations` too).
   void updateHeadCover();
   void prepareMapping();
   void interpolateScalpPotential();
-  void saveSnapshot() { operations << QStringLiteral("saveSnapshot"); }
   void readHeadModel(const QString& path);
   void writeHeadModel(const QString& path);
   void loadHeadModel(const QString& path);
@@ -218,6 +217,33 @@ public:
   std::vector<QVorna3dHelpers::Float3>& m_meshNormals = scalpMaps.m_meshNormals;
   float& m_planarProjection = scalpMaps.m_planarProjection;
 
+  // --- Snapshots, picture series and their legend picture -----------------------------------
+  // The reduced frame of offscreen pictures (head, markers, contour lines; no background,
+  // overlays or text) into the bound framebuffer.
+  void drawSnapshotScene(const QMatrix4x4& projection, const QMatrix4x4& view, bool useColors);
+  // The scene at size on a transparent background, upright; null when it cannot be drawn.
+  QImage renderTransparentSnapshot(const QSize& size);
+  // The view as shown, written under an automatic name or one chosen in the save dialog.
+  void saveSnapshot();
+  // One picture per interval (and data set) tiled on the 3D view; graph types 0..7.
+  void renderGraphPictures(unsigned graphType);
+  // The series' colour legend: bar, value captions and title on white.
+  QPixmap renderLegendPixmap(int w, int h, bool vertical);
+  QVorna3dHelpers::LegendPictureInput legendPictureInput() const;
+  // Deletes the snapshot framebuffer with the context current (it outlives no context).
+  struct SnapshotFramebuffer {
+    QVornaGLViewer* owner = nullptr;
+    QOpenGLFramebufferObject* fbo = nullptr;
+    int serial = 0;                    // the context serial it was made in
+    QOpenGLContext* context = nullptr; // and that context
+    int creations = 0;
+    ~SnapshotFramebuffer();
+  };
+  SnapshotFramebuffer m_snapFbo{this};
+  int m_dataSetsRowMajor = 0;
+  int m_timingRowMajor = 1;
+  QString lastSnapshotPath; // the file the last snapshot was written to
+  // --- end of snapshots, picture series and their legend picture ---------------------------
   // --- GL state -------------------------------------------------------------------------
   // True when GL calls may be made: resources built and this viewer's own context current.
   bool isRenderable() const;

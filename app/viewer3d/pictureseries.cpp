@@ -1,0 +1,128 @@
+// Picture-series arithmetic.
+#include "viewer3d/pictureseries.h"
+
+#include <cmath>
+
+namespace QVorna3dHelpers {
+
+int computeGraphGrid(int stacked, int n, int d, int& rows, int& cells) {
+  if (d <= 0 || n <= 0) {
+    // Nothing to place: one empty cell rather than a division by zero.
+    rows = 1;
+    cells = 1;
+    return 1;
+  }
+  const int c = n * d;
+  const int s = static_cast<int>(std::floor(std::sqrt(static_cast<double>(c))));
+  int columns = 0;
+  if (stacked == 1) {
+    columns = s == 0 ? 1 : s;
+    rows = static_cast<int>(std::floor(static_cast<double>(s) / d));
+  } else {
+    columns = static_cast<int>(std::floor(static_cast<double>(s) / d));
+    if (columns == 0)
+      columns = 1;
+    rows = s;
+  }
+  while (d * columns * rows < c)
+    ++rows;
+  cells = rows * columns;
+  return columns;
+}
+
+GraphSeriesPlan planGraphSeries(int type, int intervals, int documentDataSets, bool stacked,
+                                bool manual, int spinRows, int spinColumns) {
+  GraphSeriesPlan plan;
+  const bool allSets = type == 1 || type == 3 || type >= 5;
+  plan.dataSets = allSets ? documentDataSets : 1;
+  if (type <= 3) {
+    plan.picturesPerSet = 1;
+    if (manual) {
+      plan.rows = spinRows;
+      plan.columns = spinColumns;
+      plan.cellValue = intervals;
+    } else {
+      plan.rows = plan.columns = plan.cellValue = 1;
+    }
+  } else {
+    // Types 6 and 7 have no grid of their own: they take that of 4 and 5.
+    plan.picturesPerSet = intervals;
+    if (manual) {
+      plan.rows = spinRows;
+      plan.columns = spinColumns;
+      plan.cellValue = intervals;
+    } else {
+      plan.columns =
+          computeGraphGrid(stacked ? 1 : 0, intervals, plan.dataSets, plan.rows, plan.cellValue);
+      plan.writeSpins = true;
+    }
+    if (type == 4 || type == 5)
+      plan.ask = plan.dataSets * intervals > maxQuietPictures;
+  }
+  plan.progressTotal = plan.picturesPerSet * plan.dataSets + 1;
+  if (stacked) {
+    plan.totalColumns = plan.columns;
+    plan.totalRows = plan.rows * plan.dataSets;
+  } else {
+    plan.totalColumns = plan.columns * plan.dataSets;
+    plan.totalRows = plan.rows;
+  }
+  return plan;
+}
+
+QSize graphSceneSize(int tileWidth, int tileHeight, int totalColumns, int totalRows, bool overlap,
+                     int verticalPercent, int horizontalPercent) {
+  if (!overlap)
+    return {tileWidth * totalColumns, tileHeight * totalRows};
+  const double w = (1.0 - horizontalPercent / 100.0) * tileWidth * (totalColumns - 1) + tileWidth;
+  const double h = (1.0 - verticalPercent / 100.0) * tileHeight * (totalRows - 1) + tileHeight;
+  return {static_cast<int>(w), static_cast<int>(h)};
+}
+
+std::vector<QPoint> graphCellOrder(int ds, int rows, int columns, bool stacked,
+                                   bool timingRowMajor) {
+  std::vector<QPoint> cells;
+  if (rows <= 0 || columns <= 0)
+    return cells;
+  cells.reserve(size_t(rows) * size_t(columns));
+  const int column0 = stacked ? 0 : ds * columns;
+  const int row0 = stacked ? ds * rows : 0;
+  if (timingRowMajor) {
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < columns; ++c)
+        cells.emplace_back(column0 + c, row0 + r);
+  } else {
+    for (int c = 0; c < columns; ++c)
+      for (int r = 0; r < rows; ++r)
+        cells.emplace_back(column0 + c, row0 + r);
+  }
+  return cells;
+}
+
+std::optional<std::pair<bool, bool>> graphSceneMargins(bool dataSetNames, bool colourBar,
+                                                       bool stacked) {
+  if (dataSetNames && colourBar)
+    return std::pair{true, true};
+  if (dataSetNames)
+    return stacked ? std::pair{true, false} : std::pair{false, true};
+  if (colourBar)
+    return stacked ? std::pair{false, true} : std::pair{true, false};
+  return std::nullopt;
+}
+
+std::optional<int> graphSelectionType(bool rubberBand, bool horizontal, bool hand, bool arrow,
+                                      bool text) {
+  if (rubberBand)
+    return 0;
+  if (horizontal)
+    return 1;
+  if (hand)
+    return 2;
+  if (arrow)
+    return 3;
+  if (text)
+    return 4;
+  return std::nullopt;
+}
+
+} // namespace QVorna3dHelpers

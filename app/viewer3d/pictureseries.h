@@ -1,0 +1,55 @@
+#pragma once
+// The arithmetic of a picture series (no GL, no widgets): how many data sets and pictures, the
+// grid per data set, the scene it needs, the order its cells are visited, the margins the colour
+// bar and the data-set names take, and the 3D view's selection type.
+
+#include <QtCore/QPoint>
+#include <QtCore/QSize>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace QVorna3dHelpers {
+
+// Rows and columns for n pictures of each of d data sets, stacked (1) or side by side (0):
+// returns the columns per data set, rows the rows per data set and cells rows x columns. With no
+// data set the grid is one empty cell.
+int computeGraphGrid(int stacked, int n, int d, int& rows, int& cells);
+
+// What the graph type, the interval count and the plot-array settings give.
+struct GraphSeriesPlan {
+  int dataSets = 0;        // D
+  int picturesPerSet = 0;  // P
+  int rows = 1;            // R, per data set
+  int columns = 1;         // C, per data set
+  int cellValue = 1;       // V, handed to the tile layout
+  int progressTotal = 1;   // T
+  bool writeSpins = false; // the automatic grid goes back into the spin boxes
+  bool ask = false;        // more than maxQuietPictures pictures: confirm first
+  int totalColumns = 1;
+  int totalRows = 1;
+};
+constexpr int maxQuietPictures = 60;
+// type 0..7; intervals N; documentDataSets the document's count; the manual flag with its spins.
+GraphSeriesPlan planGraphSeries(int type, int intervals, int documentDataSets, bool stacked,
+                                bool manual, int spinRows, int spinColumns);
+
+// The scene of the tiles: W x H per tile, overlapping by the percentages when asked.
+QSize graphSceneSize(int tileWidth, int tileHeight, int totalColumns, int totalRows, bool overlap,
+                     int verticalPercent, int horizontalPercent);
+
+// The cells (column, row) of data set ds's block in visiting order.
+std::vector<QPoint> graphCellOrder(int ds, int rows, int columns, bool stacked,
+                                   bool timingRowMajor);
+
+// The sides (horizontal, vertical) the names and the colour bar widen; none when neither shows.
+std::optional<std::pair<bool, bool>> graphSceneMargins(bool dataSetNames, bool colourBar,
+                                                       bool stacked);
+
+// The 3D view's selection type from the checked selection actions (first checked wins); none
+// when no action is checked.
+std::optional<int> graphSelectionType(bool rubberBand, bool horizontal, bool hand, bool arrow,
+                                      bool text);
+
+} // namespace QVorna3dHelpers

@@ -1,0 +1,165 @@
+// Picture series: one transparent picture per interval and data set, tiled with captions,
+// data-set names and a colour bar on the main window's 3D view.
+#include "viewer3d/qvornaglviewer.h"
+
+#include "dialogs/qvornaconfigurestudydialog.h"
+#include "docks/qvornaintervalmanager.h"
+#include "docks/qvornamapper.h"
+#include "docks/qvornanavigator.h"
+#include "document/qvorna3dview.h"
+#include "document/qvornadoc.h"
+#include "mainwindow/qvornamain.h"
+#include "shell/userdialogs.h"
+#include "viewer3d/pictureseries.h"
+
+#include <QtGui/QFont>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QGraphicsTextItem>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QSpinBox>
+#include <QtWidgets/QTabWidget>
+
+namespace QVornaDockWidgets {
+
+namespace {
+
+bool checked(const QAbstractButton* button) { return button && button->isChecked(); }
+
+} // namespace
+
+void QVornaGLViewer::renderGraphPictures(unsigned graphType) {
+  operations << QStringLiteral("renderGraphPictures %1").arg(graphType);
+  // Without a GL context every tile would be empty: the 3D view keeps what it shows.
+  if (!m_glReady)
+    return;
+  QVornaMainWindow::QVornaMain* window = mainWindow.data();
+  QVornaDialogs::QVornaConfigureStudyDialog* dialog =
+      window ? window->configureStudyDialog.data() : nullptr;
+  QVornaMainWindow::QVorna3dView* view = links.view3d.data();
+  // A series needs the collaborators the main window hands over after start-up.
+  if (!window || !dialog || !view || !dialog->rowsSubPlotSpin)
+    return;
+  const int type = int(graphType);
+  // The "3d view" tab; found by its content, since a GUI mode may put a page before it.
+  if (QTabWidget* tabs = window->centralTabWidget) {
+    int page = 1;
+    for (int i = 0; i < tabs->count(); ++i)
+      if (tabs->widget(i)->isAncestorOf(view))
+        page = i;
+    tabs->setCurrentIndex(page);
+  }
+
+  m_dataSetsRowMajor = checked(dialog->rowMajorRadioDataSets) ? 1 : 0;
+  m_timingRowMajor = checked(dialog->rowMajorRadioTiming) ? 1 : 0;
+  const bool stacked = m_dataSetsRowMajor == 1;
+  bool customIntervals = false;
+  int intervals = 0;
+  if (QVornaIntervalManager* manager = links.intervalManager.data()) {
+    customIntervals = checked(manager->customLengthRadio);
+    intervals = customIntervals ? int(manager->DefIntervals.size()) : manager->NIntervals;
+  }
+  const int captionMode = 0;
+  const int documentDataSets = links.doc ? int(links.doc->dataSets.size()) : 0;
+  const bool manual = checked(dialog->manualSubPlotArrCheck);
+
+  if (mapper)
+    mapper->startBusy();
+  if (!m_offscreenRendering)
+    update();
+
+  const QVorna3dHelpers::GraphSeriesPlan plan = QVorna3dHelpers::planGraphSeries(
+      type, intervals, documentDataSets, stacked, manual, dialog->rowsSubPlotSpin->value(),
+      dialog->columnsSubPlotSpin->value());
+  // Nothing to show without a data set: no tiles, no bar.
+  if (plan.dataSets <= 0 || plan.picturesPerSet <= 0) {
+    if (mapper)
+      mapper->hideBusy();
+    return;
+  }
+  if (plan.writeSpins) {
+    dialog->rowsSubPlotSpin->setValue(plan.rows);
+    dialog->columnsSubPlotSpin->setValue(plan.columns);
+  }
+  if (plan.ask) {
+    const auto answer = QVornaUi::showMessage(
+        window, QMessageBox::Question, QStringLiteral("VORNA (Qt version)"),
+        tr("With the given interval settings and datasets, VORNA will\ncreate more than 60 "
+           "plots - this may take a while.\nDo you wish to continue?"),
+        QString(), QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
+    if (answer != QMessageBox::Ok) {
+      if (mapper)
+        mapper->hideBusy();
+      return;
+    }
+  }
+
+  const bool overlap = checked(dialog->allowBackgroundOverlapCheck);
+  const int verticalPercent = dialog->backgroundOverlapVerticalSpin->value();
+  const int horizontalPercent = dialog->backgroundOverlapHorizontalSpin->value();
+  view->setTileLayout(plan.picturesPerSet, plan.dataSets, plan.totalColumns, plan.totalRows,
+                      plan.cellValue, overlap, verticalPercent, horizontalPercent);
+  view->removeAllItems();
+  const int w = width(), h = height();
+  const QSize scene = QVorna3dHelpers::graphSceneSize(w, h, plan.totalColumns, plan.totalRows,
+                                                      overlap, verticalPercent, horizontalPercent);
+  view->setSceneSize(scene.width(), scene.height());
+  const QPixmap colourBar = renderLegendPixmap(w, h, !stacked);
+
+  const bool latency = window->isActionChecked(QStringLiteral("Latency"));
+  const bool names = window->isActionChecked(QStringLiteral("DataSetNames3d"));
+  const bool bar = window->isActionChecked(QStringLiteral("Colorbar"));
+  m_offscreenRendering = true;
+  int visited = 0;
+  for (int ds = 0; ds < plan.dataSets; ++ds) {
+    const bool current = type == 0 || type == 2 || type == 4;
+    m_exportDataSet = current && links.navigator ? links.navigator->currentDataSetIndex : ds;
+    const std::vector<QPoint> cells = QVorna3dHelpers::graphCellOrder(
+        ds, plan.rows, plan.columns, stacked, m_timingRowMajor == 1);
+    int k = 0;
+    for (const QPoint& cell : cells) {
+      ++k;
+      if (k <= plan.picturesPerSet) {
+        m_displayedInterval = k;
+        m_headColorsDirty = true;
+        const QPixmap picture = QPixmap::fromImage(renderTransparentSnapshot(QSize(w, h)));
+        const QString caption =
+            latency ? latencyText(customIntervals, captionMode, k) : QString();
+        view->addCaptionedPixmap(cell.x(), cell.y(), picture, caption, w, h);
+      }
+      ++visited;
+      if (mapper)
+        mapper->setBusyValue(100 * visited / plan.progressTotal);
+    }
+    if (names) {
+      QGraphicsTextItem* item = createDataSetNameItem(stacked, type);
+      view->placeTextItem(item, w, h, stacked ? 1 : 0, stacked ? ds * plan.rows : ds * plan.columns,
+                          0);
+    }
+  }
+  m_offscreenRendering = false;
+  if (bar)
+    view->addPixmapItem(colourBar, w, h, stacked ? 0 : 1);
+  if (const auto margins = QVorna3dHelpers::graphSceneMargins(names, bar, stacked))
+    view->updateSceneRect(margins->first, margins->second);
+  if (const auto selection = QVorna3dHelpers::graphSelectionType(
+          window->actionSelectionRubberband && window->actionSelectionRubberband->isChecked(),
+          window->actionSelectionHorizontal && window->actionSelectionHorizontal->isChecked(),
+          window->actionSelectionHand && window->actionSelectionHand->isChecked(),
+          window->actionSelectionArrow && window->actionSelectionArrow->isChecked(),
+          window->actionSelectionText && window->actionSelectionText->isChecked()))
+    view->setSelectionType(*selection);
+  view->fitInView(view->sceneRect(), Qt::KeepAspectRatio);
+  if (mapper)
+    mapper->setBusyValue(100);
+  if (checked(dialog->automaticSnapShots3dView) && checked(dialog->automaticSnapShotNamingCheck))
+    view->OnSnapshot3dview();
+  makeCurrentKeepFramebuffer();
+  if (links.intervalManager)
+    m_displayedInterval = links.intervalManager->CurrentViewInterval;
+  m_headColorsDirty = true;
+  update();
+  if (mapper)
+    mapper->hideBusy();
+}
+
+} // namespace QVornaDockWidgets

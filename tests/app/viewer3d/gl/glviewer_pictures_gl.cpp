@@ -1,0 +1,266 @@
+// Offscreen pictures, snapshots, picture series and their legend picture with a real GL context
+// (Mesa under Xvfb).
+#include "dialogs/qvornaconfigurestudydialog.h"
+#include "docks/qvornaintervalmanager.h"
+#include "docks/qvornamapper.h"
+#include "document/qvorna3dview.h"
+#include "document/qvorna3dviewset.h"
+#include "logcapture.h"
+#include "mainwindow/qvornamain.h"
+#include "shell/userdialogs.h"
+#include "viewer3d/qvornaglviewer.h"
+#include "vornaapptest.h"
+#include "vornamainwindowtest.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QPainter>
+#include <QtTest/QTest>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDockWidget>
+#include <QtWidgets/QGraphicsPixmapItem>
+#include <QtWidgets/QGraphicsTextItem>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QSpinBox>
+
+namespace {
+
+using QVornaDockWidgets::QVornaGLViewer;
+
+bool waitForGL(QVornaGLViewer* viewer) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!viewer->m_glReady && clock.elapsed() < 20000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  QTest::qWait(50);
+  return viewer->m_glReady;
+}
+
+int opaquePixels(const QImage& image) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      count += qAlpha(image.pixel(x, y)) != 0;
+  return count;
+}
+
+QByteArray head(const QString& path, int bytes) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.read(bytes) : QByteArray();
+}
+
+class OffscreenPictures : public ::testing::Test {
+protected:
+  void SetUp() override {
+    vornaTest::application();
+    mapper = std::make_unique<QVornaDockWidgets::QVornaMapper>();
+    mapper->resize(400, 300);
+    mapper->show();
+    viewer = mapper->glViewer;
+    ASSERT_TRUE(waitForGL(viewer)) << "no GL context";
+    viewer->update();
+    QTest::qWait(50);
+  }
+  std::unique_ptr<QVornaDockWidgets::QVornaMapper> mapper;
+  QVornaGLViewer* viewer = nullptr;
+};
+
+TEST_F(OffscreenPictures, OneFramebufferPerSizeAndATransparentBackground) {
+  const QImage first = viewer->renderTransparentSnapshot(QSize(200, 150));
+  ASSERT_FALSE(first.isNull());
+  EXPECT_EQ(first.size(), QSize(200, 150));
+  EXPECT_TRUE(first.hasAlphaChannel());
+  EXPECT_EQ(qAlpha(first.pixel(0, 0)), 0);
+  EXPECT_GT(opaquePixels(first), 1000); // the head
+  viewer->renderTransparentSnapshot(QSize(200, 150));
+  EXPECT_EQ(viewer->m_snapFbo.creations, 1);
+  EXPECT_EQ(viewer->renderTransparentSnapshot(QSize(120, 90)).size(), QSize(120, 90));
+  EXPECT_EQ(viewer->m_snapFbo.creations, 2);
+  EXPECT_FALSE(viewer->m_offscreenRendering);
+  // Wireframe draws the head as lines: another picture of the same head.
+  viewer->m_renderType = 4;
+  const QImage wire = viewer->renderTransparentSnapshot(QSize(200, 150));
+  viewer->m_renderType = 0;
+  EXPECT_GT(opaquePixels(wire), 1000);
+  EXPECT_NE(wire, first);
+  EXPECT_EQ(viewer->renderTransparentSnapshot(QSize(200, 150)), first);
+}
+
+TEST_F(OffscreenPictures, EmptySceneIsAllTransparentAndUnreadyShaderGivesNull) {
+  vornaTest::LogCapture log;
+  const int indices = viewer->m_headMesh.indexCount;
+  viewer->m_headMesh.indexCount = 0;
+  const QImage empty = viewer->renderTransparentSnapshot(QSize(64, 48));
+  viewer->m_headMesh.indexCount = indices;
+  EXPECT_EQ(opaquePixels(empty), 0);
+  EXPECT_TRUE(log.contains(QStringLiteral("NO (all transparent!)")));
+  viewer->m_litReady = false;
+  EXPECT_TRUE(viewer->renderTransparentSnapshot(QSize(64, 48)).isNull());
+  viewer->m_litReady = true;
+  EXPECT_TRUE(log.contains(QStringLiteral("[renderTransparentSnapshot] shader not ready")));
+}
+
+// The program's window: snapshots to files and picture series on the 3D view.
+class PictureWindow : public ::testing::Test {
+protected:
+  void SetUp() override {
+    window = vornaTest::mainWindow();
+    window->resize(1200, 800);
+    window->show();
+    QDockWidget* dock = window->mapperDock;
+    ASSERT_NE(dock, nullptr);
+    dock->setFloating(true);
+    dock->show();
+    viewer = window->glViewer;
+    viewer->setFixedSize(400, 300);
+    ASSERT_TRUE(waitForGL(viewer));
+    dialog = window->configureStudyDialog;
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dir.isValid());
+  }
+  void TearDown() override {
+    QVornaUi::setResponder({});
+    QVornaUi::setSaveFileResponder({});
+  }
+  std::unique_ptr<QVornaMainWindow::QVornaMain> window;
+  QVornaGLViewer* viewer = nullptr;
+  QVornaDialogs::QVornaConfigureStudyDialog* dialog = nullptr;
+  QTemporaryDir dir;
+};
+
+TEST_F(PictureWindow, SnapshotsUnderNumberedNamesInTheirFormats) {
+  for (const char* name : {"head.3.jpg", "head.4.jpg"}) {
+    QFile file(dir.filePath(QLatin1String(name)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  dialog->snapShotFolderEdit->setText(dir.path());
+  dialog->snapShotFileNameEdit->setText(QStringLiteral("head"));
+  dialog->snapshotAutomaticNamingStartIndex->setValue(3);
+  dialog->automaticSnapShotNamingCheck->setChecked(true);
+  dialog->snapshot3dFormatCombo->setCurrentText(QStringLiteral("JPG"));
+  window->OnSnapShot3d();
+  const QString jpg = dir.filePath(QStringLiteral("head.5.jpg"));
+  ASSERT_TRUE(QFile::exists(jpg));
+  EXPECT_EQ(head(jpg, 2), QByteArray("\xff\xd8"));
+  EXPECT_EQ(QImage(jpg).size(), QSize(400, 300));
+  // PNG is written as PNG.
+  dialog->snapshot3dFormatCombo->setCurrentText(QStringLiteral("PNG"));
+  viewer->saveSnapshot();
+  const QString png = dir.filePath(QStringLiteral("head.3.png"));
+  ASSERT_TRUE(QFile::exists(png));
+  EXPECT_EQ(head(png, 4), QByteArray("\x89PNG"));
+  // A format without a writer here falls back to JPEG.
+  vornaTest::LogCapture log;
+  dialog->snapshot3dFormatCombo->setCurrentText(QStringLiteral("XFIG"));
+  viewer->saveSnapshot();
+  EXPECT_EQ(head(dir.filePath(QStringLiteral("head.6.jpg")), 2), QByteArray("\xff\xd8"));
+  EXPECT_TRUE(log.contains(QStringLiteral("saved as JPEG")));
+  EXPECT_EQ(dialog->snapshotAutomaticNamingStartIndex->value(), 3);
+}
+
+TEST_F(PictureWindow, SnapshotsThroughTheSaveDialog) {
+  dialog->automaticSnapShotNamingCheck->setChecked(false);
+  dialog->snapshot3dFormatCombo->setCurrentText(QStringLiteral("PNG"));
+  QString offeredFilter, caption;
+  QString answer = dir.filePath(QStringLiteral("map.JPG"));
+  QString chosenFilter = QStringLiteral("Joint Photographic Experts Group  (*.jpg)");
+  QVornaUi::setSaveFileResponder(
+      [&](const QString& title, const QString&, const QString&, QString* selected) {
+        caption = title;
+        offeredFilter = *selected;
+        *selected = chosenFilter;
+        return answer;
+      });
+  viewer->saveSnapshot();
+  EXPECT_EQ(caption, QStringLiteral("Name screenshot image:"));
+  EXPECT_EQ(offeredFilter, QStringLiteral("Portable Network Graphics  (*.png)"));
+  // The extension test is case-sensitive.
+  EXPECT_EQ(head(dir.filePath(QStringLiteral("map.JPG.jpg")), 2), QByteArray("\xff\xd8"));
+  answer = dir.filePath(QStringLiteral("map"));
+  chosenFilter = QStringLiteral("Portable Network Graphics  (*.png)");
+  viewer->saveSnapshot();
+  EXPECT_EQ(head(dir.filePath(QStringLiteral("map.png")), 4), QByteArray("\x89PNG"));
+  // Cancelled: nothing is written.
+  const int files = int(QDir(dir.path()).entryList(QDir::Files).size());
+  answer.clear();
+  viewer->saveSnapshot();
+  EXPECT_EQ(int(QDir(dir.path()).entryList(QDir::Files).size()), files);
+}
+
+TEST_F(PictureWindow, ColumnsAndRowsTileCaptionedPicturesWithAColourBar) {
+  QVornaDockWidgets::QVornaIntervalManager* intervals = window->QVornaIntervalMan;
+  ASSERT_NE(intervals, nullptr);
+  intervals->fixedLengthRadio->setChecked(true);
+  intervals->NIntervals = 10;
+  window->actionLatency->setChecked(true);
+  window->actionColorBar->setChecked(true);
+  window->actionDataSetNames3d->setChecked(false);
+  dialog->manualSubPlotArrCheck->setChecked(false);
+  dialog->columnMajorRadioDataSets->setChecked(true);
+  dialog->rowMajorRadioTiming->setChecked(true);
+  int questions = 0;
+  QVornaUi::setResponder(
+      [&](QMessageBox::Icon, const QString&, const QString&, QMessageBox::StandardButtons) {
+        ++questions;
+        return QMessageBox::Cancel;
+      });
+  window->OnGraphTypeColumnsAndRows();
+  EXPECT_EQ(questions, 0);
+  EXPECT_EQ(dialog->rowsSubPlotSpin->value(), 4);
+  EXPECT_EQ(dialog->columnsSubPlotSpin->value(), 3);
+  QVornaMainWindow::QVorna3dView* view = window->viewSet3d->ui.QVorna3dViewer;
+  ASSERT_EQ(view->pixmapItems.size(), 11); // ten tiles and the bar
+  EXPECT_EQ(view->textItems.size(), 10);
+  EXPECT_EQ(view->textItems.first()->toPlainText(), QStringLiteral("Interval 1"));
+  // Row major: pictures 1 to 3 form the first row, 4 starts the second.
+  EXPECT_EQ(view->pixmapItems[2]->pos(), QPointF(800, 0));
+  EXPECT_EQ(view->pixmapItems[3]->pos(), QPointF(0, 300));
+  EXPECT_EQ(view->pixmapItems[0]->pixmap().size(), QSize(400, 300));
+  EXPECT_GT(opaquePixels(view->pixmapItems[0]->pixmap().toImage()), 1000);
+  EXPECT_EQ(viewer->m_displayedInterval, intervals->CurrentViewInterval);
+  EXPECT_FALSE(viewer->m_offscreenRendering);
+  EXPECT_TRUE(window->centralTabWidget->currentWidget()->isAncestorOf(view));
+
+  QDir().mkpath(QStringLiteral(VORNA_SCREENSHOT_DIR));
+  const QRectF scene = view->sceneRect();
+  QImage composed(scene.size().toSize(), QImage::Format_RGB32);
+  composed.fill(Qt::white);
+  QPainter painter(&composed);
+  view->scene.render(&painter, QRectF(), scene);
+  painter.end();
+  composed.save(QStringLiteral(VORNA_SCREENSHOT_DIR "/series_columns_rows.png"));
+  view->grab().save(QStringLiteral(VORNA_SCREENSHOT_DIR "/series_view.png"));
+
+  // 61 intervals ask first; declining keeps the series on show.
+  intervals->NIntervals = 61;
+  window->OnGraphTypeColumnsAndRows();
+  EXPECT_EQ(questions, 1);
+  EXPECT_EQ(view->pixmapItems.size(), 11);
+  EXPECT_FALSE(viewer->m_offscreenRendering);
+
+  // Single plot, manual 2 x 3: one picture in a 2 x 3 grid.
+  dialog->manualSubPlotArrCheck->setChecked(true);
+  dialog->rowsSubPlotSpin->setValue(2);
+  dialog->columnsSubPlotSpin->setValue(3);
+  window->actionColorBar->setChecked(false);
+  window->OnGraphTypeSingle();
+  EXPECT_EQ(view->pixmapItems.size(), 1);
+  EXPECT_EQ(view->sceneRect(), QRectF(0, 0, 1200, 600));
+}
+
+TEST_F(PictureWindow, LegendPictureOfTheSeries) {
+  QDir().mkpath(QStringLiteral(VORNA_SCREENSHOT_DIR));
+  const QPixmap vertical = viewer->renderLegendPixmap(400, 300, true);
+  const QPixmap horizontal = viewer->renderLegendPixmap(400, 300, false);
+  EXPECT_EQ(vertical.size(), QSize(400, 300));
+  vertical.save(QStringLiteral(VORNA_SCREENSHOT_DIR "/legend_picture_vertical.png"));
+  horizontal.save(QStringLiteral(VORNA_SCREENSHOT_DIR "/legend_picture_horizontal.png"));
+  EXPECT_NE(vertical.toImage().pixel(355, 150), qRgb(255, 255, 255));
+  EXPECT_NE(horizontal.toImage().pixel(200, 255), qRgb(255, 255, 255));
+}
+
+} // namespace

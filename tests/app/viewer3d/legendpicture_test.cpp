@@ -1,0 +1,179 @@
+// The legend picture of map series: geometry, colours, captions and titles of both orientations,
+// and the painted picture.
+#include "plot/qvornacolormaps.h"
+#include "viewer3d/legendpicture.h"
+#include "vornaapptest.h"
+
+#include <QtGui/QImage>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace QVorna3dHelpers;
+
+QColor entry(int map, int k) {
+  const auto rgb = QVornaPlot::colormapEntry(map, k);
+  QColor c;
+  c.setRedF(rgb[0]);
+  c.setGreenF(rgb[1]);
+  c.setBlueF(rgb[2]);
+  return c;
+}
+
+LegendPictureInput amplitude(float min, float max, int n) {
+  LegendPictureInput in;
+  in.colorMode = 0;
+  in.ampMin = min;
+  in.ampMax = max;
+  in.nColors = n;
+  in.colormap = 2;
+  return in;
+}
+
+TEST(LegendPicture, VerticalAmplitudeBarGeometryInFourHundredByThreeHundred) {
+  const LegendPictureLayout l = legendPictureLayout(amplitude(-2, 2, 20), 400, 300, true);
+  ASSERT_EQ(l.bands.size(), 20);
+  EXPECT_DOUBLE_EQ(l.bands.front().rect.left(), 330);
+  EXPECT_DOUBLE_EQ(l.bands.front().rect.right(), 380);
+  EXPECT_DOUBLE_EQ(l.bands.front().rect.top(), 20);
+  EXPECT_DOUBLE_EQ(l.bands.back().rect.bottom(), 280);
+  ASSERT_EQ(l.values.size(), 2);
+  EXPECT_EQ(l.values[0].point, QPoint(255, 10));
+  EXPECT_EQ(l.values[0].text, QStringLiteral("+2.00"));
+  EXPECT_EQ(l.values[1].point, QPoint(255, 270));
+  EXPECT_EQ(l.values[1].text, QStringLiteral("-2.00"));
+  // The rotated title box (-h, w - 220, h, fs) is the column x 180 ... 200.
+  EXPECT_TRUE(l.titleRotated);
+  EXPECT_EQ(l.title.point, QPoint(-300, 180));
+  EXPECT_EQ(l.title.text,
+            QStringLiteral("Scalp potential [") + QChar(0x00B5) + QStringLiteral("V]"));
+}
+
+TEST(LegendPicture, ColoursFlipOutlinesAndDegenerateRanges) {
+  // Equal limits: every band takes entry 1 (998 flipped), both captions one value.
+  LegendPictureInput flat = amplitude(3, 3, 5);
+  LegendPictureLayout l = legendPictureLayout(flat, 400, 300, true);
+  ASSERT_EQ(l.bands.size(), 5);
+  for (const LegendPictureBand& band : l.bands)
+    EXPECT_EQ(band.color, entry(2, 1));
+  EXPECT_EQ(l.values[0].text, l.values[1].text);
+  flat.flip = true;
+  for (const LegendPictureBand& band : legendPictureLayout(flat, 400, 300, true).bands)
+    EXPECT_EQ(band.color, entry(2, 998));
+  // -1 ... 1 in 4 bands: the top band is entry 999 (0 flipped), the next 750 (249 flipped).
+  LegendPictureInput in = amplitude(-1, 1, 4);
+  l = legendPictureLayout(in, 400, 300, true);
+  EXPECT_EQ(l.bands[0].color, entry(2, 999));
+  EXPECT_EQ(l.bands[1].color, entry(2, 750));
+  in.flip = true;
+  l = legendPictureLayout(in, 400, 300, true);
+  EXPECT_EQ(l.bands[0].color, entry(2, 0));
+  EXPECT_EQ(l.bands[1].color, entry(2, 249));
+  // Outlines: N colour with distinct bands only; smooth transitions give 1000 bare bands.
+  in.nColorOutline = true;
+  EXPECT_TRUE(legendPictureLayout(in, 400, 300, true).outlined);
+  in.renderType = 1;
+  l = legendPictureLayout(in, 400, 300, true);
+  EXPECT_EQ(l.bands.size(), 1000);
+  EXPECT_FALSE(l.outlined);
+  // No colours: no bands.
+  EXPECT_TRUE(legendPictureLayout(amplitude(-1, 1, 0), 400, 300, true).bands.isEmpty());
+  // An unknown colour mode: nothing at all.
+  LegendPictureInput unknown = amplitude(-1, 1, 4);
+  unknown.colorMode = 5;
+  l = legendPictureLayout(unknown, 400, 300, true);
+  EXPECT_TRUE(l.bands.isEmpty());
+  EXPECT_TRUE(l.values.isEmpty());
+}
+
+TEST(LegendPicture, TitlesByDataTypeAndMode) {
+  const struct {
+    int dataType;
+    const char* title;
+  } titles[] = {{1, "Magnetic field [fT]"},
+                {2, "Current source density []"},
+                {3, "Dipole activity [pA/mm]"},
+                {4, "Statistics"},
+                {9, "Unknown signal"}};
+  for (const auto& t : titles)
+    for (bool vertical : {true, false}) {
+      LegendPictureInput in = amplitude(-1, 1, 4);
+      in.dataType = t.dataType;
+      EXPECT_EQ(legendPictureLayout(in, 400, 300, vertical).title.text, QLatin1String(t.title));
+    }
+  LegendPictureInput f = amplitude(-1, 1, 4);
+  f.colorMode = 4;
+  EXPECT_EQ(legendPictureLayout(f, 400, 300, true).title.text, QStringLiteral("F-Value"));
+  f.colorMode = 2;
+  EXPECT_EQ(legendPictureLayout(f, 400, 300, true).title.text, QStringLiteral("P-value"));
+  EXPECT_EQ(legendPictureLayout(f, 400, 300, false).title.text, QStringLiteral("P-Value"));
+  f.colorMode = 3;
+  EXPECT_EQ(legendPictureLayout(f, 400, 300, true).title.text, QStringLiteral("T-value"));
+}
+
+TEST(LegendPicture, StatisticsBarsCaptionsAndEdgeWidth) {
+  LegendPictureInput p;
+  p.colorMode = 2;
+  p.pUpperMax = 1.0;
+  p.pUpperMin = 0.95;
+  p.pLowerMin = -0.95;
+  p.pLowerMax = -1.0;
+  // Horizontal: the upper maximum at the left end, the lower maximum at the right end.
+  LegendPictureLayout l = legendPictureLayout(p, 400, 300, false);
+  ASSERT_EQ(l.values.size(), 4);
+  EXPECT_EQ(l.values.front().text, QStringLiteral("+1.00"));
+  EXPECT_EQ(l.values.front().point.x(), -10);
+  EXPECT_EQ(l.values.back().text, QStringLiteral("-1.00"));
+  EXPECT_NEAR(l.values.back().point.x(), 400 - 40 - 50, 1);
+  EXPECT_EQ(l.bands.size(), 1000 + 400);
+  // Cover range 0.7: 699 steps left out, 301 + 120 bands.
+  p.coverRange = 0.7;
+  EXPECT_EQ(legendPictureLayout(p, 400, 300, false).bands.size(), 421);
+  p.coverRange = 0.0;
+  // The edge width is the head's: the threshold captions stand g = trunc(e / step) bands
+  // inside the gap. e = 0.01: R = 0.12, g = 83; e = 0.001: g = 9.
+  const double bh = 220.0 / 1400.0;
+  for (const auto& [edge, g] : {std::pair{0.01, 83}, std::pair{0.001, 9}}) {
+    p.tEdgeWidth = edge;
+    l = legendPictureLayout(p, 400, 300, true);
+    ASSERT_EQ(l.values.size(), 4);
+    EXPECT_EQ(l.values[1].point.y(), static_cast<int>(40 + (500 - g) * bh - 10)) << edge;
+    EXPECT_EQ(l.values[2].point.y(), static_cast<int>(40 + (500 + 400 + g) * bh - 10)) << edge;
+  }
+  // Between the thresholds the bands take the cover colour.
+  p.tEdgeWidth = 0.01;
+  l = legendPictureLayout(p, 400, 300, true);
+  EXPECT_EQ(l.bands[700].color, p.cover);
+  EXPECT_NE(l.bands[0].color, p.cover);
+}
+
+TEST(LegendPicture, PaintedPicture) {
+  vornaTest::application();
+  const LegendPictureInput in = amplitude(-2, 2, 10);
+  const QImage picture =
+      paintLegendPicture(legendPictureLayout(in, 400, 300, true), 400, 300, true).toImage();
+  ASSERT_EQ(picture.size(), QSize(400, 300));
+  const auto dark = [&](int x0, int x1, int y0, int y1) {
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (qGray(picture.pixel(x, y)) < 100)
+          return true;
+    return false;
+  };
+  EXPECT_EQ(picture.pixel(355, 25), entry(2, 999).rgb());
+  EXPECT_EQ(picture.pixel(320, 150), qRgb(255, 255, 255));
+  EXPECT_EQ(picture.pixel(390, 150), qRgb(255, 255, 255));
+  EXPECT_TRUE(dark(180, 200, 20, 280)); // the title column
+  EXPECT_FALSE(dark(0, 175, 0, 300));   // nothing left of it
+  EXPECT_TRUE(dark(255, 312, 8, 32));   // the top caption
+  LegendPictureInput none = in;
+  none.colorMode = 5;
+  const QImage white =
+      paintLegendPicture(legendPictureLayout(none, 400, 300, true), 400, 300, true).toImage();
+  EXPECT_EQ(white.size(), QSize(400, 300));
+  EXPECT_EQ(white.pixel(200, 150), qRgb(255, 255, 255));
+  EXPECT_EQ(white.pixel(355, 150), qRgb(255, 255, 255));
+}
+
+} // namespace

@@ -1,0 +1,176 @@
+// The arithmetic of picture series and snapshot names: grids, plans, visiting order, margins,
+// selection types, formats and numbered names.
+#include "viewer3d/pictureseries.h"
+#include "viewer3d/snapshotformats.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace QVorna3dHelpers;
+
+TEST(GraphGrid, ColumnsRowsAndCellsForCountsAndOrientations) {
+  struct Case {
+    int stacked, n, d, columns, rows;
+  };
+  const Case cases[] = {
+      {1, 10, 1, 3, 4}, {0, 10, 1, 3, 4}, {0, 10, 2, 2, 5}, {1, 10, 2, 4, 3},
+      {0, 1, 1, 1, 1},  {1, 1, 3, 1, 1},  {0, 60, 1, 7, 9}, {1, 3, 5, 3, 1},
+  };
+  for (const Case& c : cases) {
+    int rows = 0, cells = 0;
+    const int columns = computeGraphGrid(c.stacked, c.n, c.d, rows, cells);
+    EXPECT_EQ(columns, c.columns) << c.stacked << " " << c.n << " " << c.d;
+    EXPECT_EQ(rows, c.rows) << c.stacked << " " << c.n << " " << c.d;
+    EXPECT_EQ(cells, rows * columns);
+    EXPECT_GE(c.d * columns * rows, c.n * c.d);
+  }
+  // No data set (or no picture): one empty cell, no division by zero.
+  int rows = -1, cells = -1;
+  EXPECT_EQ(computeGraphGrid(0, 10, 0, rows, cells), 1);
+  EXPECT_EQ(rows, 1);
+  EXPECT_EQ(cells, 1);
+}
+
+TEST(GraphSeriesPlan, ConfirmationAboveSixtyPictures) {
+  EXPECT_FALSE(planGraphSeries(4, 60, 1, false, false, 1, 1).ask);
+  EXPECT_TRUE(planGraphSeries(4, 61, 1, false, false, 1, 1).ask);
+  EXPECT_FALSE(planGraphSeries(5, 20, 3, false, false, 1, 1).ask);
+  EXPECT_TRUE(planGraphSeries(5, 21, 3, false, false, 1, 1).ask);
+  // Type 4 takes the current data set only, whatever the document holds.
+  EXPECT_FALSE(planGraphSeries(4, 21, 3, false, false, 1, 1).ask);
+  // The types without an action never ask.
+  EXPECT_FALSE(planGraphSeries(6, 100, 3, false, false, 1, 1).ask);
+  EXPECT_FALSE(planGraphSeries(7, 100, 3, false, false, 1, 1).ask);
+}
+
+TEST(GraphSeriesPlan, GridsPerType) {
+  // Automatic, 10 intervals: 3 columns, 4 rows, written back to the spins.
+  GraphSeriesPlan p = planGraphSeries(4, 10, 1, false, false, 1, 1);
+  EXPECT_EQ(p.dataSets, 1);
+  EXPECT_EQ(p.picturesPerSet, 10);
+  EXPECT_EQ(p.columns, 3);
+  EXPECT_EQ(p.rows, 4);
+  EXPECT_EQ(p.cellValue, 12);
+  EXPECT_TRUE(p.writeSpins);
+  EXPECT_EQ(p.progressTotal, 11);
+  // Single plot, manual 2 x 3: the grid as asked, one picture.
+  p = planGraphSeries(0, 10, 4, false, true, 2, 3);
+  EXPECT_EQ(p.dataSets, 1);
+  EXPECT_EQ(p.picturesPerSet, 1);
+  EXPECT_EQ(p.rows, 2);
+  EXPECT_EQ(p.columns, 3);
+  EXPECT_FALSE(p.writeSpins);
+  // All data sets, side by side and stacked.
+  p = planGraphSeries(5, 10, 2, false, false, 1, 1);
+  EXPECT_EQ(p.totalColumns, 4);
+  EXPECT_EQ(p.totalRows, 5);
+  p = planGraphSeries(5, 10, 2, true, false, 1, 1);
+  EXPECT_EQ(p.totalColumns, 4);
+  EXPECT_EQ(p.totalRows, 6);
+  // Types 6 and 7 take the grid of 4 and 5.
+  const GraphSeriesPlan six = planGraphSeries(6, 10, 2, false, false, 1, 1);
+  const GraphSeriesPlan five = planGraphSeries(5, 10, 2, false, false, 1, 1);
+  EXPECT_EQ(six.rows, five.rows);
+  EXPECT_EQ(six.columns, five.columns);
+  EXPECT_EQ(six.cellValue, five.cellValue);
+  EXPECT_EQ(planGraphSeries(1, 10, 3, false, false, 1, 1).dataSets, 3);
+  EXPECT_EQ(planGraphSeries(5, 10, 0, false, false, 1, 1).dataSets, 0);
+}
+
+TEST(GraphSeriesLayout, SceneCellsMarginsAndSelection) {
+  EXPECT_EQ(graphSceneSize(400, 300, 3, 4, false, 10, 20), QSize(1200, 1200));
+  // Overlap: (1 - 0.2) * 400 * 2 + 400 = 1040; (1 - 0.1) * 300 * 3 + 300 = 1110.
+  EXPECT_EQ(graphSceneSize(400, 300, 3, 4, true, 10, 20), QSize(1040, 1110));
+
+  const std::vector<QPoint> rowMajor = graphCellOrder(0, 4, 3, false, true);
+  ASSERT_EQ(rowMajor.size(), 12u);
+  EXPECT_EQ(rowMajor[0], QPoint(0, 0));
+  EXPECT_EQ(rowMajor[2], QPoint(2, 0));
+  EXPECT_EQ(rowMajor[3], QPoint(0, 1));
+  const std::vector<QPoint> columnMajor = graphCellOrder(0, 4, 3, false, false);
+  EXPECT_EQ(columnMajor[3], QPoint(0, 3));
+  EXPECT_EQ(columnMajor[4], QPoint(1, 0));
+  // The second data set's block: beside the first from column C, or below it from row R.
+  EXPECT_EQ(graphCellOrder(1, 5, 2, false, true).front(), QPoint(2, 0));
+  EXPECT_EQ(graphCellOrder(1, 3, 4, true, true).front(), QPoint(0, 3));
+
+  using M = std::optional<std::pair<bool, bool>>;
+  EXPECT_EQ(graphSceneMargins(true, true, false), M(std::pair{true, true}));
+  EXPECT_EQ(graphSceneMargins(true, true, true), M(std::pair{true, true}));
+  EXPECT_EQ(graphSceneMargins(true, false, true), M(std::pair{true, false}));
+  EXPECT_EQ(graphSceneMargins(true, false, false), M(std::pair{false, true}));
+  EXPECT_EQ(graphSceneMargins(false, true, true), M(std::pair{false, true}));
+  EXPECT_EQ(graphSceneMargins(false, true, false), M(std::pair{true, false}));
+  EXPECT_EQ(graphSceneMargins(false, false, true), std::nullopt);
+
+  EXPECT_EQ(graphSelectionType(true, true, false, false, false), 0);
+  EXPECT_EQ(graphSelectionType(false, true, false, false, false), 1);
+  EXPECT_EQ(graphSelectionType(false, false, true, false, false), 2);
+  EXPECT_EQ(graphSelectionType(false, false, false, true, false), 3);
+  EXPECT_EQ(graphSelectionType(false, false, false, false, true), 4);
+  EXPECT_EQ(graphSelectionType(false, false, false, false, false), std::nullopt);
+}
+
+TEST(SnapshotFormats, ComboTextsFiltersAndFallback) {
+  struct Case {
+    const char *text, *format, *extension;
+    bool fallback;
+  };
+  const Case cases[] = {
+      {"BMP", "BMP", ".bmp", false},
+      {"JPG", "JPG", ".jpg", false},
+      {"PNG", "PNG", ".png", false},
+      {"PBM", "PBM", ".pbm", false},
+      {"PGM", "PGM", ".pgm", false},
+      {"PPM", "PPM", ".ppm", false},
+      {"XBM", "XBM", ".xbm", false},
+      {"XPM", "XPM", ".xpm", false},
+      {"MNG", "JPG", ".jpg", true},
+      {"EPS", "JPG", ".jpg", true},
+      {"PS", "JPG", ".jpg", true},
+      {"XFIG", "JPG", ".jpg", true},
+      {"all files (*.*)", "JPG", ".jpg", true},
+  };
+  for (const Case& c : cases) {
+    const SnapshotFormat f = snapshotFormat(QLatin1String(c.text));
+    EXPECT_EQ(f.format, QLatin1String(c.format)) << c.text;
+    EXPECT_EQ(f.extension, QLatin1String(c.extension)) << c.text;
+    EXPECT_EQ(f.fallback, c.fallback) << c.text;
+    // Each filter names its own format back.
+    EXPECT_EQ(snapshotFormat(f.filter).format, f.format) << c.text;
+  }
+  EXPECT_EQ(snapshotFormat(QStringLiteral("PNG")).filter,
+            QStringLiteral("Portable Network Graphics  (*.png)"));
+  const QStringList filters = snapshotFilterList().split(QLatin1Char('\n'));
+  EXPECT_EQ(filters.size(), 9);
+  EXPECT_EQ(filters.first(), QStringLiteral("Windows Bitmap (*.bmp)"));
+  EXPECT_EQ(filters.last(), QStringLiteral("all files (*.*)"));
+  EXPECT_TRUE(filters.contains(QStringLiteral("Portable Network Graphics  (*.png)")));
+}
+
+TEST(SnapshotFormats, NumberedNamesAndAppendedExtensions) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  for (const char* name : {"head.3.jpg", "head.4.jpg"}) {
+    QFile file(dir.filePath(QLatin1String(name)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  const auto exists = [](const QString& path) { return QFile::exists(path); };
+  EXPECT_EQ(
+      automaticSnapshotPath(dir.path(), QStringLiteral("head"), 3, QStringLiteral(".jpg"), exists),
+      dir.filePath(QStringLiteral("head.5.jpg")));
+  EXPECT_EQ(automaticSnapshotPath(dir.path() + QLatin1Char('/'), QStringLiteral("head"), 1,
+                                  QStringLiteral(".jpg"), exists),
+            dir.filePath(QStringLiteral("head.1.jpg")));
+  EXPECT_EQ(snapshotPathWithExtension(QStringLiteral("/x/map.JPG"), QStringLiteral(".jpg")),
+            QStringLiteral("/x/map.JPG.jpg"));
+  EXPECT_EQ(snapshotPathWithExtension(QStringLiteral("/x/map.png"), QStringLiteral(".png")),
+            QStringLiteral("/x/map.png"));
+}
+
+} // namespace
