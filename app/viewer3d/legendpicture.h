@@ -3,6 +3,7 @@
 // either orientation. The layout is computed apart from the painting so that it can be checked
 // number by number.
 
+#include "viewer3d/maplegend.h"
 #include <QtCore/QList>
 #include <QtCore/QPoint>
 #include <QtCore/QRectF>
@@ -60,9 +61,6 @@ QString legendValueText(double v);
 // The colour of an amplitude v on a scale min..max of n bands (table entry m*1000 + k).
 QColor legendAmplitudeColor(float v, float min, float max, int n, int colormap, bool flip);
 // The statistics mapping of a value: thresholds, edge width, cover range, fading into cover.
-struct StatisticsScale {
-  double top, upper, lower, bottom, edge;
-};
 QColor legendStatisticsColor(double v, const StatisticsScale& s, double coverRange,
                              const QColor& cover, int colormap, bool flip, bool singlePrecision);
 
