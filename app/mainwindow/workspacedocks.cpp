@@ -377,7 +377,10 @@ void readEegConfiguration(QVornaMain& w, QSettings& s) {
 void readMegConfiguration(QVornaMain& w, QSettings& s) {
   QVornaDockWidgets::QVornaMEGSensorConfigEditor* ed = w.QVMEGSConfigEd;
   readKeys(s, megFlagKeys(), w);
-  const bool magnetometer = ed->actionMagnetoMeter->isChecked();
+  // The value read chooses the layout: the two actions share an exclusive group, so both true
+  // leaves only the second checked.
+  const bool magnetometer =
+      readValue(s, QStringLiteral("MagnetoMeterStatus"), Kind::Flag, true).toBool();
   ed->megSensorPosNormMat = readThreeKeyMatrix(s, QStringLiteral("MEGSensorPosNormMat"));
   ed->megSensorNames = s.value(QStringLiteral("SensorNames")).toStringList();
   const std::vector<double> cot = readCountedVector(s, QStringLiteral("COT"));
