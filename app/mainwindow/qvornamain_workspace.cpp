@@ -8,6 +8,7 @@
 #include "document/qvornadatasetentry.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
+#include "mainwindow/workspacedocks.h"
 #include "mainwindow/workspacefiles.h"
 #include "mainwindow/workspacekeys.h"
 #include "shell/logcategory.h"
@@ -306,9 +307,13 @@ bool readVORNAworkspace(QVornaMain& w, const QString& path) {
     w.setDataFormat(QVorna::BDF, true);
   }
 
+  readSensorConfigurations(w, settings);
+
   settings.beginGroup(QStringLiteral("DataFiles"));
   const QStringList unread = readDataSets(w, settings, analysisRead);
   settings.endGroup();
+  readNavigatorGroups(w, settings, analysisRead);
+  readDockGroups(w, settings);
 
   if (w.QVornaIntervalMan)
     w.QVornaIntervalMan->UpdatesBlocked = false;
@@ -354,6 +359,7 @@ bool writeVORNAworkspace(QVornaMain& w, const QString& path, QString* error) {
   for (const TopLevelKey& row : topLevelKeys())
     if (row.direction & Write)
       settings.setValue(QLatin1String(row.key), row.get(w));
+  writeSensorConfigurations(w, settings);
 
   settings.beginGroup(QStringLiteral("DataFiles"));
   {
@@ -391,6 +397,8 @@ bool writeVORNAworkspace(QVornaMain& w, const QString& path, QString* error) {
     }
   }
   settings.endGroup();
+  writeNavigatorGroups(w, settings);
+  writeDockGroups(w, settings);
 
   settings.sync();
   if (settings.status() == QSettings::NoError)

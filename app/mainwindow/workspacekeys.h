@@ -74,6 +74,30 @@ const std::vector<NumberedKey<QVornaDataSetEntry>>& dataSetKeys();
 // "LoadInfo" n field: what was loaded of data set n.
 const std::vector<NumberedKey<ImportSignalsSelection>>& loadInfoKeys();
 
+// A key of a dock's group whose value goes straight to a member or widget of the window. A
+// row without set is written here and read by the group's own step (it needs other values).
+struct DockKey {
+  const char* key;
+  Kind kind;
+  QVariant defaultValue;
+  int direction;
+  std::function<QVariant(QVornaMain&)> get;
+  std::function<void(QVornaMain&, const QVariant&)> set;
+};
+// Every readable row of the table with a set, in table order, into the open group.
+void readKeys(const QSettings& settings, const std::vector<DockKey>& table, QVornaMain& window);
+void writeKeys(QSettings& settings, const std::vector<DockKey>& table, QVornaMain& window);
+
+// "Amplitude": the navigator's amplitude limits and the two check boxes.
+const std::vector<DockKey>& amplitudeKeys();
+// "Timing", the first seven: trigger, cursor, length, baseline and visible window in points.
+const std::vector<DockKey>& timingPointKeys();
+// "Timing", written for the 3-D ranges of the interval and frequency-range docks; the reader
+// takes the interval ones in its own steps and leaves the frequency-range ones.
+const std::vector<DockKey>& timingRangeKeys();
+// The channel grouper's automatic clustering, fourteen keys of the general section.
+const std::vector<DockKey>& clusteringKeys();
+
 // Reads or writes one table of numbered keys for element n (from 1).
 template <class Target>
 void readNumbered(const QSettings& settings, const QString& prefix, int n,
