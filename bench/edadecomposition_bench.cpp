@@ -4,8 +4,8 @@
 // re-application keeps every impulse's component and running sum at full length (impulses x
 // samples x 16 bytes: about 25 GB for the whole recording), so it is timed on stretches of 1,
 // 2, 4 and 8 minutes and, with --full, on the whole recording; --discrete-only skips the
-// continuous steps. Prints seconds per step, and for each stretch the long division of the
-// re-application timed windowed against direct.
+// continuous steps. Prints seconds per step; --long-division adds, for each stretch, the
+// re-application's long division timed windowed against direct.
 
 #include "eda/edacontinuous.h"
 #include "eda/edadecompdataset.h"
@@ -113,10 +113,11 @@ void longDivisions(const EdaDecomp::EdaDecompDataset& ds, double minutes) {
 
 int main(int argc, char** argv) {
   vornaSys::useRecordingAllocationPolicy();
-  bool full = false, discreteOnly = false;
+  bool full = false, discreteOnly = false, longDivision = false;
   for (int a = 1; a < argc; ++a) {
     full = full || std::strcmp(argv[a], "--full") == 0;
     discreteOnly = discreteOnly || std::strcmp(argv[a], "--discrete-only") == 0;
+    longDivision = longDivision || std::strcmp(argv[a], "--long-division") == 0;
   }
   const Signal s = makeSignal();
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -167,7 +168,8 @@ int main(int argc, char** argv) {
       const double t = seconds([&] { EdaDecomp::DeconvApplyDiscrete(&part); });
       std::printf("discrete re-application, %.0f min at full rate: %.3f s (%llu impulses)\n",
                   minutes, t, static_cast<unsigned long long>(part.onsetTimes.n_elem));
-      longDivisions(part, minutes);
+      if (longDivision)
+        longDivisions(part, minutes);
     }
     if (full) {
       const double t = seconds([&] { EdaDecomp::DeconvApplyDiscrete(&ds); });

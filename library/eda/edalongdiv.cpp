@@ -40,21 +40,6 @@ void divideFrom(double* q, double* rp, const double* d, int na, int start, bool 
   }
 }
 
-// Why the windowed form gives the direct form's bits:
-// - With 0 < d <= 1 a ratio r / d is not positive exactly when r is not (r / d >= r for r > 0,
-//   so no positive ratio rounds to zero). A step's quotient is therefore positive only when every
-//   remaining sample is, and a sample once at or below zero stays there (each subtraction takes
-//   away x >= 0, and r - x never rounds above r). All steps up to the last sample at or below
-//   zero have quotient zero and change nothing.
-// - Subtracting x from r gives r back when 0 <= x < 2^-54 |r| (x is below half the spacing of
-//   the doubles next to r). Past the window W the divisor is at most `tail`; with every quotient
-//   so far at most emax, a sample with |r| > thr = 2^55 emax tail can only have received such
-//   subtractions: it holds its exact value without them. Samples past the window at or below thr
-//   ("fragile") get every subtraction, in step order as in the direct form, and so do the samples
-//   inside the window; when a quotient exceeds emax, emax at least doubles and the fragile set is
-//   gathered again.
-// - A step's minimum ratio is taken over the window and the fragile samples; every other sample
-//   has r > thr and d <= tail, a ratio of at least 2^55 emax, far above the minimum.
 // The smallest r[k] / d[k], k < count, starting from `least`. Four running minima: one would
 // wait on each comparison, and with no ratio a NaN the order does not change the value.
 double minRatio(const double* r, const double* d, int count, double least) {
@@ -111,6 +96,21 @@ int subtractScaled(double* r, const double* d, int count, double e, double* next
   return -1;
 }
 
+// Why the windowed form gives the direct form's bits:
+// - With 0 < d <= 1 a ratio r / d is not positive exactly when r is not (r / d >= r for r > 0,
+//   so no positive ratio rounds to zero). A step's quotient is therefore positive only when every
+//   remaining sample is, and a sample once at or below zero stays there (each subtraction takes
+//   away x >= 0, and r - x never rounds above r). All steps up to the last sample at or below
+//   zero have quotient zero and change nothing.
+// - Subtracting x from r gives r back when 0 <= x < 2^-54 |r| (x is below half the spacing of
+//   the doubles next to r). Past the window W the divisor is at most `tail`; with every quotient
+//   so far at most emax, a sample with |r| > thr = 2^55 emax tail can only have received such
+//   subtractions: it holds its exact value without them. Samples past the window at or below thr
+//   ("fragile") get every subtraction, in step order as in the direct form, and so do the samples
+//   inside the window; when a quotient exceeds emax, emax at least doubles and the fragile set is
+//   gathered again.
+// - A step's minimum ratio is taken over the window and the fragile samples; every other sample
+//   has r > thr and d <= tail, a ratio of at least 2^55 emax, far above the minimum.
 void divideWindowed(double* q, double* rp, const double* d, int na) {
   // The divisor's largest value from each position on.
   std::vector<double> suffixMax(static_cast<std::size_t>(na) + 1, 0.0);
