@@ -178,15 +178,20 @@ if wanted filterdesign && have bench_filterdesign; then
   report "filter design kaiser 15000" ms "< 1000 ms, <= peer" "${o[@]}" -- "${p[@]}"
 fi
 
-# EDA discrete re-application of 8 minutes at the full rate (no peer): seconds per minute.
+# EDA discrete re-application of 8 minutes at the full rate (no peer): seconds per minute. Its
+# long division, windowed (ours) against the direct form (peer), processor seconds, each the
+# median of three alternating runs inside the bench.
 if wanted eda && have bench_edadecomposition; then
-  o=()
+  o=() l=() d=()
   for ((r = 0; r < ROUNDS; r++)); do
-    pinned "$BIN/bench_edadecomposition" >"$WORK/o.txt" 2>&1
+    pinned "$BIN/bench_edadecomposition" --discrete-only --long-division >"$WORK/o.txt" 2>&1
     eight=$(figure "$WORK/o.txt" "8 min at full rate:")
     o+=("$(awk -v t="$eight" 'BEGIN { if (t != "") printf "%.3f", t / 8 }')")
+    l+=("$(awk '/^long division, 8 min/ { for (k = 1; k <= NF; k++) if ($k == "windowed") print $(k + 4) }' "$WORK/o.txt")")
+    d+=("$(awk '/^long division, 8 min/ { for (k = 1; k <= NF; k++) if ($k == "direct") print $(k + 4) }' "$WORK/o.txt")")
   done
   report "eda re-application / min" s "<= 1.2 s per min" "${o[@]}" --
+  report "eda long division 8 min" s "same bits as direct" "${l[@]}" -- "${d[@]}"
 fi
 # Mapper activation, 256 sensors, 4 x 100 frames, filled and empty cache folders, against the
 # numpy replica of the same maths and MNE's interpolation matrix 256 -> 16002.

@@ -4,7 +4,8 @@
 // re-application keeps every impulse's component and running sum at full length (impulses x
 // samples x 16 bytes: about 25 GB for the whole recording), so it is timed on stretches of 1,
 // 2, 4 and 8 minutes and, with --full, on the whole recording; --discrete-only skips the
-// continuous steps. Prints seconds per step.
+// continuous steps. Prints seconds per step; --long-division adds, for each stretch, the
+// re-application's long division timed windowed against direct.
 
 #include "eda/edacontinuous.h"
 #include "eda/edadecompdataset.h"
@@ -17,11 +18,14 @@
 
 #include <armadillo>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -71,14 +75,49 @@ template <class F> double seconds(F f) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// Processor time of this thread: on a shared machine closer to the one-core cost than the wall
+// clock.
+double threadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// The re-application's long division (its tonic-free signal with the fade-in, by its kernel),
+// windowed and direct in alternation, three rounds each: minimum and median processor seconds,
+// and whether both give the same quotient and remainder.
+void longDivisions(const EdaDecomp::EdaDecompDataset& ds, double minutes) {
+  const arma::Col<double> a = arma::join_cols(ds.prefixData, ds.detrendedData + ds.dist0);
+  const arma::Col<double>& b = ds.kernel;
+  std::vector<double> windowed, direct;
+  bool same = true;
+  for (int round = 0; round < 3; ++round) {
+    arma::Col<double> r1, r2, q1, q2;
+    double t0 = threadSeconds();
+    q1 = EdaDecomp::LongDiv(&r1, a, b);
+    windowed.push_back(threadSeconds() - t0);
+    t0 = threadSeconds();
+    q2 = EdaDecomp::detail::LongDivDirect(&r2, a, b);
+    direct.push_back(threadSeconds() - t0);
+    same = same && arma::all(q1 == q2) && arma::all(r1 == r2);
+  }
+  std::sort(windowed.begin(), windowed.end());
+  std::sort(direct.begin(), direct.end());
+  std::printf("long division, %.0f min (%llu samples): windowed min %.3f med %.3f s, direct min "
+              "%.3f med %.3f s (processor time), equal: %s\n",
+              minutes, static_cast<unsigned long long>(a.n_elem), windowed[0], windowed[1],
+              direct[0], direct[1], same ? "yes" : "NO");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
   vornaSys::useRecordingAllocationPolicy();
-  bool full = false, discreteOnly = false;
+  bool full = false, discreteOnly = false, longDivision = false;
   for (int a = 1; a < argc; ++a) {
     full = full || std::strcmp(argv[a], "--full") == 0;
     discreteOnly = discreteOnly || std::strcmp(argv[a], "--discrete-only") == 0;
+    longDivision = longDivision || std::strcmp(argv[a], "--long-division") == 0;
   }
   const Signal s = makeSignal();
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -129,6 +168,8 @@ int main(int argc, char** argv) {
       const double t = seconds([&] { EdaDecomp::DeconvApplyDiscrete(&part); });
       std::printf("discrete re-application, %.0f min at full rate: %.3f s (%llu impulses)\n",
                   minutes, t, static_cast<unsigned long long>(part.onsetTimes.n_elem));
+      if (longDivision)
+        longDivisions(part, minutes);
     }
     if (full) {
       const double t = seconds([&] { EdaDecomp::DeconvApplyDiscrete(&ds); });

@@ -1,5 +1,5 @@
-// Bateman responses, smoothing windows, non-negative long division and the fast polynomial
-// division of the decomposition.
+// Bateman responses, smoothing windows and the fast polynomial division of the decomposition;
+// the non-negative long division is in edalongdiv.cpp.
 #include "eda/edakernels.h"
 
 #include "core/vornafatal.h"
@@ -119,45 +119,6 @@ arma::Col<double> Smooth(const arma::Col<double>& signal, const int& width,
       arma::join_cols(filled(wn / 2 + 1, signal(0)), signal, filled(wn / 2 + 1, signal(n - 1)));
   const arma::Col<double> s = vornaMath::Convolute(e, window);
   return s.subvec(wn + 1, s.n_elem - wn - 2);
-}
-
-arma::Col<double> LongDiv(arma::Col<double>* remainder, const arma::Col<double>& a,
-                          const arma::Col<double>& b) {
-  const int na = static_cast<int>(a.n_elem);
-  if (b.n_elem < a.n_elem)
-    throw std::out_of_range("Mat::operator(): index out of bounds");
-  arma::Col<double> q(a.n_elem, arma::fill::zeros);
-  arma::Col<double> r = a;
-  const double* d = b.memptr();
-  double* rp = r.memptr();
-  // With a finite divisor a zero step leaves the remainder exactly as it is, so the search may
-  // stop at the first ratio that is not positive.
-  const bool finiteDivisor = b.is_finite();
-  for (int i = 0; i < na; ++i) {
-    const int len = na - i;
-    double e = std::numeric_limits<double>::max();
-    bool nonPositive = false;
-    for (int j = 0; j < len; ++j) {
-      const double ratio = rp[i + j] / d[j];
-      if (ratio < e)
-        e = ratio;
-      if (finiteDivisor && ratio <= 0.0) {
-        nonPositive = true;
-        break;
-      }
-    }
-    if (nonPositive || !(e > 0.0)) {
-      if (finiteDivisor)
-        continue;
-      e = 0.0;
-    }
-    q(i) = e;
-    for (int j = 0; j < len; ++j)
-      rp[i + j] -= e * d[j];
-  }
-  if (remainder)
-    *remainder = std::move(r);
-  return q;
 }
 
 namespace detail {

@@ -33,10 +33,18 @@ VORNA_EXPORT arma::Col<double> Smooth(const arma::Col<double>& signal, const int
 // Non-negative long division of a by b (b at least as long as a): each step takes the largest
 // multiple of b, shifted to position i, that drives no remaining sample below zero.
 // a = Convolute(q, b) over a's length + remainder; q has a's length and is never negative.
+// With a finite dividend and a divisor within (0, 1] (a normalised response) each step touches
+// only the samples whose value its subtraction changes, which makes the cost linear in a's
+// length; the results are those of LongDivDirect bit for bit.
 VORNA_EXPORT arma::Col<double> LongDiv(arma::Col<double>* remainder, const arma::Col<double>& a,
                                        const arma::Col<double>& b);
 
 namespace detail {
+
+// The division as defined: every step with a positive quotient subtracts the shifted divisor
+// from the whole rest of the remainder (steps x length).
+VORNA_EXPORT arma::Col<double>
+LongDivDirect(arma::Col<double>* remainder, const arma::Col<double>& a, const arma::Col<double>& b);
 
 // Polynomial division y / a with vornaMath::Deconvolute's results (quotient of ny - na + 1
 // samples; remainder of ny samples, zero over the quotient's range), the quotient solved by
