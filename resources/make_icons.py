@@ -87,6 +87,9 @@ FORMS += [
 ]
 # The scorer dock's form.
 FORMS += [ROOT / "app" / "docks" / "qvscore.ui"]
+# The navigator dock's form; its polarity button shows the swapped picture once pressed.
+FORMS += [ROOT / "app" / "docks" / "qvornanavigator.ui"]
+NAVIGATOR_EXTRA = ["polarityplusminus.xpm"]
 
 SPLASH = "QVornaSplash1.2.png"
 LOGO = "Vornalogo.png"
@@ -117,6 +120,7 @@ FIGURE_TOOLBAR = {"Title", "XLabel", "YLabel", "format15_32template"}
 # Fall-backs of the help and exit actions, which the form leaves without a picture.
 MENU_EXTRA = ["HelpContents.png", "HelpAbout.png", "Exit.png"]
 EXTRA = [SPLASH, LOGO] + MARKERS + TOOLBAR + TIME_CAMERA + LINK_SWITCHES + MENU_EXTRA
+EXTRA += NAVIGATOR_EXTRA
 # The ECG wave-detection dialogs: their header picture and the branch lines of their trees.
 WAVE_DETECTION = [
     "RWaveDetection.png",
@@ -2930,7 +2934,65 @@ def drawing(name):
         return main(line_width(int(re.search(r"linewidth(\d)", name).group(1))))
     if name.startswith("MarkerType"):
         return main(marker_shape(name[len("MarkerType") : -4]))
+    if name in navigator_drawings():
+        return navigator_drawings()[name]()
     return drawings_table()[name]()
+
+
+# ---------------------------------------------------------------------------------------------
+# The navigator dock: amplitude fits (limit lines drawn to the curve), rounding, polarity and the
+# data-set removal.
+
+
+def amp_limits(top, bottom):
+    def draw(p):
+        body = box(3, 7, 26, 18, PBLUE) + trace(p, 4, 28, 16, 7, BLUE, "eeg", 1.8)
+        for y, on, tip in ((6, top, 9.5), (26, bottom, 22.5)):
+            colour = RED if on else MGREY
+            body += line(p, "M2 %s H30" % y, colour, 2.2 if on else 1.2)
+            if on:
+                # An arrow from the curve's extreme onto the limit line.
+                body += bold_line(p, "M26 16 V%s" % tip, GREEN, 2)
+                d = -1 if y < 16 else 1
+                body += shape(
+                    p, "M22.5 %s L29.5 %s L26 %s Z" % (tip, tip, y - d * 0.5), GREEN, 1
+                )
+        return body
+
+    return draw
+
+
+def amp_round(p):
+    # A scale with round steps; a dashed limit moves up to the next step.
+    body = line(p, "M7 3 V29", OUT, 1.6)
+    for y in (4, 10, 16, 22, 28):
+        body += line(p, "M3 %s H7" % y, OUT, 1.6)
+    body += line(p, "M9 13 H29", MGREY, 1.4, 'stroke-dasharray="2 2"')
+    body += bold_line(p, "M9 10 H29", RED, 2)
+    body += bold_line(p, "M22 20 V14", GREEN, 2) + shape(p, "M18.5 14 L25.5 14 L22 10.5 Z", GREEN, 1)
+    return body + trace(p, 10, 29, 22, 3, BLUE, "eeg", 1.4, 14)
+
+
+def polarity(plus_first):
+    def draw(p):
+        upper, lower = (plus, minus) if plus_first else (minus, plus)
+        return layer(upper, 8, 0, 0.5, 1.6, colour=GREEN if plus_first else RED) + layer(
+            lower, 8, 16, 0.5, 1.6, colour=RED if plus_first else GREEN
+        )
+
+    return draw
+
+
+def navigator_drawings():
+    return {
+        "adjustboth.xpm": plain(amp_limits(True, True)),
+        "adjusttop.xpm": plain(amp_limits(True, False)),
+        "adjustbottom.xpm": plain(amp_limits(False, True)),
+        "adjustround.xpm": plain(amp_round),
+        "polarityplusminus.xpm": plain(polarity(True)),
+        "polarityminusplus.xpm": plain(polarity(False)),
+        "remove1_16.xpm": with_badge(curves, minus),
+    }
 
 
 # ---------------------------------------------------------------------------------------------
@@ -3088,6 +3150,7 @@ def main_program():
         for n in names
         if n not in (SPLASH, LOGO)
         and n not in drawings_table()
+        and n not in navigator_drawings()
         and n not in SPLINE_BUTTONS
         and not n.startswith(("colormap", "linestyle", "linewidth", "MarkerType"))
     ]

@@ -13,6 +13,21 @@
 namespace QVornaDockWidgets {
 
 namespace {
+// A data set whose traces lack their computed samples cannot be viewed: the library says so by
+// throwing, which must not reach the event loop. Its views stay as they were.
+void calcViewMatrices(vornaData::vornaDataSet& set, bool wavelet, int first, int step, int count) {
+  try {
+    if (wavelet)
+      set.calcViewWaveMat(first, step, count);
+    else
+      set.calcViewMat(first, step, count);
+  } catch (const std::exception& e) {
+    qWarning("view matrices of a data set: %s", e.what());
+  } catch (const char* text) {
+    qWarning("view matrices of a data set: %s", text);
+  }
+}
+
 QVornaSpanManager::Kind intervalKind() {
   QVornaSpanManager::Kind k;
   k.frequency = false;
@@ -76,14 +91,9 @@ void QVornaIntervalManager::applyViewMatrices() {
   const int count = links.mainWindow ? std::min(links.mainWindow->dataSetCount, int(sets.size()))
                                      : int(sets.size());
   const bool wavelet = waveletData();
-  for (int i = 0; i < count; ++i) {
-    if (!sets[i])
-      continue;
-    if (wavelet)
-      sets[i]->calcViewWaveMat(MinTime3d, IntervalLength, NViewIntervals);
-    else
-      sets[i]->calcViewMat(MinTime3d, IntervalLength, NViewIntervals);
-  }
+  for (int i = 0; i < count; ++i)
+    if (sets[i])
+      calcViewMatrices(*sets[i], wavelet, MinTime3d, IntervalLength, NViewIntervals);
 }
 
 void QVornaIntervalManager::applyCustomViewMatrices() {
@@ -104,10 +114,8 @@ void QVornaIntervalManager::updateViewMatrices(int index) {
   if (index < 0 || index >= int(links.doc->dataSets.size()) || !links.doc->dataSets[index])
     return;
   // Wavelet data averages its wavelet matrices, as the recalculation does.
-  if (waveletData())
-    links.doc->dataSets[index]->calcViewWaveMat(MinTime3d, IntervalLength, NViewIntervals);
-  else
-    links.doc->dataSets[index]->calcViewMat(MinTime3d, IntervalLength, NViewIntervals);
+  calcViewMatrices(*links.doc->dataSets[index], waveletData(), MinTime3d, IntervalLength,
+                   NViewIntervals);
 }
 
 void QVornaIntervalManager::resetAxesRects(int channelLimit) {

@@ -49,25 +49,43 @@ QColor darkColour(const QColor& c) {
   return QColor(dark(c.red()), dark(c.green()), dark(c.blue()));
 }
 
+// Sets entry `index`, growing the list with default entries up to it.
+template <typename T> void putAt(QList<T>& list, int index, const T& value) {
+  while (list.size() <= index)
+    list.append(T());
+  list[index] = value;
+}
+
+void putPenAt(QList<QPen*>& list, int index, const QPen& pen) {
+  while (list.size() <= index)
+    list.append(nullptr);
+  if (list[index])
+    *list[index] = pen;
+  else
+    list[index] = new QPen(pen);
+}
+
 } // namespace
 
 void QVornaEEGView::addDataSetPens(int index, bool greyPen) {
-  if (!navigator)
+  if (!navigator || index < 0)
     return;
   // The palette names 22 colours; later data sets take grey rather than a wrapped colour that
   // would look like an earlier one.
   const QString name = colorNames.value(index, QStringLiteral("gray"));
   const QColor colour = greyPen ? QColor(125, 125, 125) : QColor::fromString(name);
-  navigator->dataSetLineWidths.append(0);
-  navigator->dataSetLineStyles.append(int(Qt::SolidLine));
-  navigator->dataSetColors.append(colour);
-  navigator->dataSetColorNames.append(name);
-  navigator->dataSetPens.append(
-      new QPen(QBrush(colour), 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
   const QColor dark = darkColour(colour);
-  navigator->dataSetDarkColors.append(dark);
-  navigator->dataSetDarkPens.append(
-      new QPen(QBrush(dark), 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+  // The entries sit at the data set's index: a data set set up again (a workspace read makes its
+  // entries before the views take the data sets) replaces its entries rather than adding more.
+  putAt(navigator->dataSetLineWidths, index, 0);
+  putAt(navigator->dataSetLineStyles, index, int(Qt::SolidLine));
+  putAt(navigator->dataSetColors, index, colour);
+  putAt(navigator->dataSetColorNames, index, name);
+  putAt(navigator->dataSetDarkColors, index, dark);
+  putPenAt(navigator->dataSetPens, index,
+           QPen(QBrush(colour), 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+  putPenAt(navigator->dataSetDarkPens, index,
+           QPen(QBrush(dark), 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
 }
 
 int QVornaEEGView::deduceSensorConfigName() {

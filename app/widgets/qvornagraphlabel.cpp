@@ -19,11 +19,14 @@ QPoint cursorOf(const QMouseEvent* event) { return event->globalPosition().toPoi
 // Captions the drawn stand-ins show, by resource stem.
 QString captionOf(const QString& stem) {
   static const QList<QPair<QString, QString>> captions = {
-      {"labelminint", "min. int"},        {"labelmaxint", "max. int"},
-      {"labelminfreq", "min. f"},         {"labelmaxfreq", "max. f"},
-      {"labelmeaninterval", "mean"},      {"labelmeanRange", "mean"},
-      {"labelstartinterval", "start"},    {"labelmaxinterval", "max"},
-      {"labelmnmeaninterval", "min/mean"}};
+      {"labelminint", "min. int"},         {"labelmaxint", "max. int"},
+      {"labelminfreq", "min. f"},          {"labelmaxfreq", "max. f"},
+      {"labelmeaninterval", "mean"},       {"labelmeanRange", "mean"},
+      {"labelstartinterval", "start"},     {"labelmaxinterval", "max"},
+      {"labelmnmeaninterval", "min/mean"}, {"labelminview", "min. view"},
+      {"labelmaxview", "max. view"},       {"labelminbl", "min. bl"},
+      {"labelmaxbl", "max. bl"},           {"labelcursor", "cursor"},
+      {"labeltrigger", "trigger"}};
   for (const auto& c : captions)
     if (stem.startsWith(c.first + QLatin1Char('_')))
       return c.second;
@@ -45,7 +48,12 @@ QPixmap markerPixmap(const QString& resource, const QSize& size) {
   const qreal w = s.width();
   const qreal h = s.height();
   if (stem.startsWith(QLatin1String("indicator"))) {
-    const QColor fill = stem.contains(QLatin1String("gruen")) ? QColor(0, 150, 60) : Qt::black;
+    // The colour word of the name: green view ends, blue baseline, red trigger, purple rows.
+    const QColor fill = stem.contains(QLatin1String("gruen"))  ? QColor(0, 150, 60)
+                        : stem.contains(QLatin1String("blau")) ? QColor(30, 80, 200)
+                        : stem.contains(QLatin1String("rot"))  ? QColor(210, 0, 0)
+                        : stem.contains(QLatin1String("lila")) ? QColor(140, 60, 160)
+                                                               : QColor(Qt::black);
     p.setPen(Qt::NoPen);
     p.setBrush(fill);
     QPolygonF triangle;

@@ -19,6 +19,7 @@ inline vornaData::vornaDataSet* appendSineData(QVornaMainWindow::QVornaMain& win
     auto* trace = new vornaData::vornaDataTrace;
     trace->SampleRate = 128.0;
     trace->Data = amplitude * arma::sin(arma::regspace(0, 255) * (step * (c + 1)));
+    trace->DataCalc = trace->Data; // an analysis leaves the computed samples beside the read ones
     ds->dataTraces.push_back(trace);
   }
   ds->updateAvgMat();

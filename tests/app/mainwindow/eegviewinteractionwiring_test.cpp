@@ -33,6 +33,7 @@ protected:
       auto* trace = new vornaData::vornaDataTrace;
       trace->SampleRate = 250.0;
       trace->Data.zeros(50);
+      trace->DataCalc = trace->Data;
       ds->dataTraces.push_back(trace);
     }
     ds->updateAvgMat();

@@ -88,6 +88,7 @@ protected:
     trace->Name = vornaIo::vornaString("ECG");
     trace->SampleRate = rate;
     trace->Data = arma::Col<double>(static_cast<arma::uword>(seconds * rate), arma::fill::zeros);
+    trace->DataCalc = trace->Data;
     ds->dataTraces.push_back(trace);
     ds->traceRoles.push_back(0);
     window->doc->dataSets.append(ds);

@@ -291,9 +291,7 @@ TEST_F(WorkspaceFile, DISABLED_TheBaselineIsComputedOverTheSavedWindowOnlyWhenIt
   EXPECT_FALSE(dataSet(1).dataTraces[0]->BaselineActive);
 }
 
-// Disabled for now: after the read the navigator holds four pens for the two data sets kept; to be
-// looked at when the navigator dock lands.
-TEST_F(WorkspaceFile, DISABLED_AWaveletFileThatCannotBeReadIsLeftOutAndNamedOnce) {
+TEST_F(WorkspaceFile, AWaveletFileThatCannotBeReadIsLeftOutAndNamedOnce) {
   const QStringList files = {wavelet("w1.wt"), path("w2.wt"), wavelet("w3.wt")};
   // The box comes while the read still runs: an open from there is refused.
   QStringList texts;

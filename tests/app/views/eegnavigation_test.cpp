@@ -57,6 +57,7 @@ protected:
       auto* trace = new vornaData::vornaDataTrace;
       trace->SampleRate = rate;
       trace->Data.zeros(arma::uword(samples));
+      trace->DataCalc = trace->Data;
       ds->dataTraces.push_back(trace);
     }
     ds->updateAvgMat();

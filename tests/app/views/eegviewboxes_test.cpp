@@ -31,6 +31,7 @@ protected:
       auto* trace = new vornaData::vornaDataTrace;
       trace->SampleRate = 100.0;
       trace->Data.zeros(100);
+      trace->DataCalc = trace->Data;
       ds->dataTraces.push_back(trace);
       ds->updateAvgMat();
       ds->fileName = vornaIo::vornaString(QLatin1String(name));
