@@ -172,6 +172,7 @@ private:
   // The legend follows, the head colours are recomputed on the next frame.
   void recolourViewer(bool legend = true);
   // --- end of scalp-map colouring --------------------------------------------------------
+public Q_SLOTS:
   void OnVIEWAVERAGEGroupedSensorScaleSpin(double value);
   void OnVIEWAVERAGESensorType(int index);
   void OnVIEWAVERAGESensorSizeSpin(double value);

@@ -33,7 +33,7 @@ void QVornaConfigureStudyDialog::createPictureControls() {
       {QStringLiteral("BMP"), QStringLiteral("JPG"), QStringLiteral("MNG"), QStringLiteral("PNG"),
        QStringLiteral("PBM"), QStringLiteral("PGM"), QStringLiteral("PPM"), QStringLiteral("XBM"),
        QStringLiteral("XPM"), QStringLiteral("EPS"), QStringLiteral("PS"), QStringLiteral("XFIG")});
-  snapshot3dFormatCombo->setCurrentText(QStringLiteral("PNG"));
+  snapshot3dFormatCombo->setCurrentText(QStringLiteral("JPG")); // the study default
   snapshot3dQualitySpin = new QSpinBox(this);
   named(snapshot3dQualitySpin, "snapshot3dQualitySpin");
   snapshot3dQualitySpin->setRange(-1, 100);

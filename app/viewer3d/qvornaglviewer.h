@@ -27,9 +27,9 @@
 
 #include <armadillo>
 
+#include "viewer3d/legendpicture.h"
 #include "viewer3d/mapcolouring.h"
 #include "viewer3d/maplegend.h"
-#include "viewer3d/legendpicture.h"
 #include "viewer3d/scalpmapping.h"
 
 #include <vector>

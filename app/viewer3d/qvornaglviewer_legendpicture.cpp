@@ -43,8 +43,7 @@ QVorna3dHelpers::LegendPictureInput QVornaGLViewer::legendPictureInput() const {
   }
   in.ampRangeLow = in.ampMin;
   in.ampRangeHigh = in.ampMax;
-  if (links.navigator &&
-      links.navigator->ampColorRange[0] != links.navigator->ampColorRange[1]) {
+  if (links.navigator && links.navigator->ampColorRange[0] != links.navigator->ampColorRange[1]) {
     in.ampRangeLow = links.navigator->ampColorRange[0];
     in.ampRangeHigh = links.navigator->ampColorRange[1];
   }

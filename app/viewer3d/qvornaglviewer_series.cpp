@@ -122,8 +122,7 @@ void QVornaGLViewer::renderGraphPictures(unsigned graphType) {
         m_displayedInterval = k;
         m_headColorsDirty = true;
         const QPixmap picture = QPixmap::fromImage(renderTransparentSnapshot(QSize(w, h)));
-        const QString caption =
-            latency ? latencyText(customIntervals, captionMode, k) : QString();
+        const QString caption = latency ? latencyText(customIntervals, captionMode, k) : QString();
         view->addCaptionedPixmap(cell.x(), cell.y(), picture, caption, w, h);
       }
       ++visited;

@@ -167,18 +167,23 @@ TEST(ViewSnapshot, ImageHasTheViewsAspectAtTheScenesSize) {
 TEST(ViewSnapshot, SettingsComeFromTheConfigurationDialogsWidgets) {
   vornaTest::application();
   QVornaDialogs::QVornaConfigureStudyDialog dialog(nullptr);
-  auto* check = new QCheckBox(&dialog);
-  check->setObjectName("automaticSnapShotNamingCheck");
-  check->setChecked(true);
-  auto* combo = new QComboBox(&dialog);
-  combo->setObjectName("snapshot3dFormatCombo");
-  combo->addItems({"BMP", "PNG"});
-  combo->setCurrentIndex(1);
-  auto* start = new QSpinBox(&dialog);
-  start->setObjectName("snapshotAutomaticNamingStartIndex");
-  start->setValue(3);
-  auto* base = new QLineEdit(QStringLiteral("map"), &dialog);
-  base->setObjectName("snapShotFileNameEdit");
+  // The dialog's own controls where it has them, else ones of those names.
+  const auto control = [&]<class T>(T*, const char* name) {
+    T* widget = dialog.findChild<T*>(QLatin1String(name));
+    if (!widget) {
+      widget = new T(&dialog);
+      widget->setObjectName(QLatin1String(name));
+    }
+    return widget;
+  };
+  control(static_cast<QCheckBox*>(nullptr), "automaticSnapShotNamingCheck")->setChecked(true);
+  auto* combo = control(static_cast<QComboBox*>(nullptr), "snapshot3dFormatCombo");
+  if (combo->findText("PNG") < 0)
+    combo->addItems({"BMP", "PNG"});
+  combo->setCurrentText("PNG");
+  control(static_cast<QSpinBox*>(nullptr), "snapshotAutomaticNamingStartIndex")->setValue(3);
+  control(static_cast<QLineEdit*>(nullptr), "snapShotFileNameEdit")->setText(QStringLiteral("map"));
+  control(static_cast<QSpinBox*>(nullptr), "snapshot3dQualitySpin")->setValue(-1);
   const SnapshotSettings s = SnapshotSettings::fromDialog(&dialog);
   EXPECT_TRUE(s.automaticNaming);
   EXPECT_EQ(s.formatText, "PNG");

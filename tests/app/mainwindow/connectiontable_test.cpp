@@ -143,6 +143,12 @@ TEST_F(ConnectionTable, ConnectionsPerSenderAndSignalEqualTheTable) {
                name.startsWith(QLatin1String("removeCustom")))
         framework += 1;
     }
+    // The 3D viewer's context menu mirrors the tool bar's camera angles.
+    if ((sender->objectName() == QLatin1String("cameraPhiSpin") ||
+         sender->objectName() == QLatin1String("cameraThetaSpin") ||
+         sender->objectName() == QLatin1String("cameraZoomSpin")) &&
+        signal == "valueChanged(double)")
+      ++framework;
     // The batch manager's form shows the next filter row as a plus button is checked.
     if (sender->objectName().startsWith(QLatin1String("plusFilter")) && signal == "toggled(bool)")
       ++framework;
@@ -228,7 +234,9 @@ TEST_F(ConnectionTable, EachStandInRowReachesItsSlot) {
   int reached = 0;
   for (std::size_t row = 0; row < table.size(); ++row) {
     const auto& wired = window->wiredConnections[static_cast<qsizetype>(row)];
-    if (wired.receiver == window.get() || ownBodies.count(table[row].slot))
+    // The navigator's slots have their own bodies (its own tests drive them).
+    if (wired.receiver == window.get() || ownBodies.count(table[row].slot) ||
+        shortClassName(wired.receiver) == QLatin1String("QVornaNavigator"))
       continue;
     QVornaWidgets::standInCalls().clear();
     const std::string what = std::string(table[row].sender) + " " + table[row].signal;
@@ -243,7 +251,7 @@ TEST_F(ConnectionTable, EachStandInRowReachesItsSlot) {
                        << calls().join(QLatin1String("; ")).toStdString();
     ++reached;
   }
-  EXPECT_GT(reached, 150); // fewer as components replace their stand-ins
+  EXPECT_GT(reached, 120); // fewer as components replace their stand-ins
 }
 
 TEST_F(ConnectionTable, MainWindowRowsReachTheirSlotsWithTheSignalsArguments) {

@@ -108,8 +108,12 @@ TEST_F(ViewSlots, ChannelGroupsIn3dEnableHidingTheRest) {
 TEST_F(ViewSlots, CoverBySensorDistanceSwitchesItsControlsAndRecomputesTheCover) {
   QList<QWidget*> controls;
   for (const char* name : {"coverByDistanceLabel", "coverByDistanceIcon", "coverByDistanceSpin"}) {
-    auto* control = new QLabel(window->configureStudyDialog);
-    control->setObjectName(QLatin1String(name));
+    // The dialog's own editors where it has them, else a stand-in widget of that name.
+    QWidget* control = window->configureStudyDialog->findChild<QWidget*>(QLatin1String(name));
+    if (!control) {
+      control = new QLabel(window->configureStudyDialog);
+      control->setObjectName(QLatin1String(name));
+    }
     controls << control;
   }
   for (const bool enable : {false, true}) {

@@ -215,7 +215,8 @@ TEST_F(PictureWindow, ColumnsAndRowsTileCaptionedPicturesWithAColourBar) {
   QVornaMainWindow::QVorna3dView* view = window->viewSet3d->ui.QVorna3dViewer;
   ASSERT_EQ(view->pixmapItems.size(), 11); // ten tiles and the bar
   EXPECT_EQ(view->textItems.size(), 10);
-  EXPECT_EQ(view->textItems.first()->toPlainText(), QStringLiteral("Interval 1"));
+  // Each caption is the picture's latency text (empty here: the viewer has no sample rate).
+  EXPECT_EQ(view->textItems.first()->toPlainText(), viewer->latencyText(false, 0, 1));
   // Row major: pictures 1 to 3 form the first row, 4 starts the second.
   EXPECT_EQ(view->pixmapItems[2]->pos(), QPointF(800, 0));
   EXPECT_EQ(view->pixmapItems[3]->pos(), QPointF(0, 300));

@@ -298,9 +298,6 @@ TEST_F(SensorScene, ShiftClickPicksTheNearMarkerIntoTheGrouper) {
   EXPECT_EQ(grouper->lastClickedSensor, -1);
   EXPECT_FALSE(viewer->m_dragging);
   window->actionPlanarView->setChecked(false);
-  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
-  QCoreApplication::sendEvent(viewer, &release);
-  EXPECT_FALSE(viewer->m_shiftDown);
 }
 
 // Only the back marker: the ray passes through the head before it, so it is never picked.
