@@ -13,6 +13,7 @@
 #include "matrix/reductions.h"
 #include "stats/polynomials/interpolation.h"
 #include "stats/polynomials/piecewisepolynomial.h"
+#include "system/allocationpolicy.h"
 
 #include <algorithm>
 #include <cmath>
@@ -258,29 +259,46 @@ double DeconvolutionAnalysis(arma::Col<double>* parameters, EdaDecompDataset* da
 
   // One component per impulse: its overshoot plus its response, over the data range.
   const std::size_t nOn = onsets.size();
+  // Reserved up front: armadillo's vectors are copied, not moved, when a std::vector grows.
   std::vector<arma::Col<double>> comps;
-  std::vector<arma::Col<double>> cum{arma::Col<double>(n, arma::fill::zeros)};
+  comps.reserve(nOn);
+  std::vector<arma::Col<double>> cum;
+  cum.reserve(nOn + 1);
+  cum.emplace_back(n, arma::fill::zeros);
   std::vector<double> amp(nOn), area(nOn), ovsMax(nOn);
   std::vector<int> pk(nOn);
-  // All responses in one pass over the kernel's spectra: one transform per impulse and block
-  // instead of a whole convolution per impulse.
-  const std::vector<arma::Col<double>> responses =
-      detail::ImpulseResponses(impulses, onsets, kernel, nT);
+  // The kernel is the Bateman response on tb: past its impulse each response is summed in
+  // closed form, so a response costs little more than writing it.
+  detail::BatemanShape shape;
+  shape.tau1 = tau1;
+  shape.tau2 = tau2;
+  shape.first = tb(0);
+  shape.step = nT > 1 ? (tb(nT - 1) - tb(0)) / static_cast<double>(nT - 1) : dt;
+  std::vector<arma::Col<double>> responses =
+      detail::ImpulseResponses(impulses, onsets, kernel, nT, &shape);
   for (std::size_t i = 0; i < nOn; ++i) {
     const arma::uword on = static_cast<arma::uword>(onsets[i]);
-    // The component over the data range only: extended samples nP .. nT - 1.
-    arma::Col<double> c(n, arma::fill::zeros);
-    double* cp = c.memptr();
     const arma::Col<double>& ovs = overshoots[i];
     if (on + ovs.n_elem > nT)
       throw std::out_of_range("Col::subvec(): indices out of bounds or incorrectly used");
+    // The component over the data range only: extended samples nP .. nT - 1. Every sample is
+    // written once: zeros before the onset, then the response, the overshoot added on top.
+    arma::Col<double> c(n, arma::fill::none);
+    vornaSys::preferHugePages(c.memptr(), n * sizeof(double));
+    double* cp = c.memptr();
+    const arma::uword from = std::max(on, nP);
+    std::fill(cp, cp + (from - nP), 0.0);
+    const double* rp = responses[i].memptr();
+    for (arma::uword e = from; e < nT; ++e)
+      cp[e - nP] = rp[e - on];
     for (arma::uword j = 0; j < ovs.n_elem; ++j)
       if (on + j >= nP)
-        cp[on + j - nP] = ovs(j);
-    const double* rp = responses[i].memptr();
-    for (arma::uword e = std::max(on, nP); e < nT; ++e)
-      cp[e - nP] += rp[e - on];
-    cum.push_back(cum.back() + c);
+        cp[on + j - nP] += ovs(j);
+    // Its memory goes back to the heap for the next component: fewer fresh pages to fault in.
+    responses[i].reset();
+    cum.emplace_back(n, arma::fill::none);
+    vornaSys::preferHugePages(cum.back().memptr(), n * sizeof(double));
+    cum.back() = cum[cum.size() - 2] + c;
     int pos = -1;
     amp[i] = maxWithIndex(&pos, c);
     pk[i] = pos;
@@ -325,6 +343,9 @@ double DeconvolutionAnalysis(arma::Col<double>* parameters, EdaDecompDataset* da
   arma::Mat<double> impulseMinima(nk, L.n_cols);
   std::vector<int> onsetIndices, impulseMaxima;
   std::vector<arma::Col<double>> keptImpulses, keptOvershoots, keptComponents;
+  keptImpulses.reserve(nk);
+  keptOvershoots.reserve(nk);
+  keptComponents.reserve(nk);
   for (std::size_t j = 0; j < nk; ++j) {
     const std::size_t i = kept[j];
     onsetTimes(j) = timeExt(static_cast<arma::uword>(onsets[i]));
@@ -344,6 +365,10 @@ double DeconvolutionAnalysis(arma::Col<double>* parameters, EdaDecompDataset* da
   }
   arma::Col<double> preStartOnsetIndices(d);
   std::vector<arma::Col<double>> preImpulses, preOvershoots, preComponents, preCumulative;
+  preImpulses.reserve(d);
+  preOvershoots.reserve(d);
+  preComponents.reserve(d);
+  preCumulative.reserve(d);
   for (std::size_t j = 0; j < d; ++j) {
     const std::size_t i = pre[j];
     preStartOnsetIndices(j) = onsets[i];

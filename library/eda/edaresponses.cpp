@@ -28,12 +28,115 @@ bool allFinite(const arma::Col<double>& v) {
   return true;
 }
 
+// How far the kernel may lie from its two-exponential form, relative to its largest value: a
+// response's closed-form tail is then within about this much times the impulse's length of the
+// plain sum, relative to the response's own size.
+constexpr double kShapeTolerance = 1e-14;
+
+// The kernel over its first `span` samples as slow[m] - fast[m] (m < modelled), then one
+// constant value `rest` (m >= modelled).
+struct Terms {
+  std::vector<double> slow, fast;
+  arma::uword modelled = 0;
+  double rest = 0;
+};
+
+// The exponential terms of a kernel of the given shape; false when the kernel does not have it.
+bool batemanTerms(Terms* out, const arma::Col<double>& kernel, arma::uword span,
+                  const BatemanShape& shape) {
+  if (span == 0 || !(shape.tau2 > 0.0) || !(shape.tau1 >= 0.0) || shape.tau1 == shape.tau2 ||
+      !(shape.step > 0.0) || !std::isfinite(shape.first))
+    return false;
+  const double* k = kernel.memptr();
+  // A trailing run of equal values (the floor of underflowed samples) is kept as it is.
+  arma::uword modelled = span;
+  if (span >= 2 && k[span - 1] == k[span - 2]) {
+    modelled = span - 1;
+    while (modelled > 0 && k[modelled - 1] == k[span - 1])
+      --modelled;
+  }
+  out->rest = k[span - 1];
+  out->modelled = modelled;
+  out->slow.resize(modelled);
+  out->fast.resize(modelled);
+  double largest = 0.0;
+  arma::uword peak = 0;
+  for (arma::uword m = 0; m < modelled; ++m) {
+    const double t = shape.first + static_cast<double>(m) * shape.step;
+    out->slow[m] = std::exp(-t / shape.tau2);
+    out->fast[m] = shape.tau1 > 0.0 ? std::exp(-t / shape.tau1) : 0.0;
+    if (std::fabs(k[m]) > largest) {
+      largest = std::fabs(k[m]);
+      peak = m;
+    }
+  }
+  if (modelled == 0)
+    return true;
+  const double unit = out->slow[peak] - out->fast[peak];
+  if (!(largest > 0.0) || !(unit != 0.0))
+    return false;
+  const double scale = k[peak] / unit;
+  const double limit = kShapeTolerance * largest;
+  for (arma::uword m = 0; m < modelled; ++m) {
+    out->slow[m] *= scale;
+    out->fast[m] *= scale;
+    if (!(std::fabs(k[m] - (out->slow[m] - out->fast[m])) <= limit))
+      return false;
+  }
+  return true;
+}
+
+// One impulse's response over `span` samples from the kernel's terms: the samples inside the
+// impulse by the plain convolution, those past it in closed form (all kernel lags modelled), as
+// the constant times the impulse's sum (all lags in the constant run), and the few in between by
+// a short convolution with the kernel samples they reach.
+arma::Col<double> closedFormResponse(const arma::Col<double>& h, const arma::Col<double>& kernel,
+                                     arma::uword span, const Terms& terms,
+                                     const BatemanShape& shape) {
+  arma::Col<double> y(span, arma::fill::none);
+  double* yp = y.memptr();
+  const arma::uword last = h.n_elem - 1; // the impulse's last sample
+  const arma::uword head = std::min(last, span);
+  if (head > 0) {
+    const arma::Col<double> inside = plainResponse(h, kernel, head);
+    std::copy(inside.begin(), inside.end(), yp);
+  }
+  if (span <= last)
+    return y;
+  // Past the impulse: kernel[t - j] = slow[t - last] w2_j - fast[t - last] w1_j, with w_j the
+  // decay over last - j samples.
+  double s2 = 0.0, s1 = 0.0;
+  const double* hp = h.memptr();
+  for (arma::uword j = 0; j <= last; ++j) {
+    const double lag = static_cast<double>(last - j) * shape.step;
+    s2 += hp[j] * std::exp(-lag / shape.tau2);
+    if (shape.tau1 > 0.0)
+      s1 += hp[j] * std::exp(-lag / shape.tau1);
+  }
+  const arma::uword modelledEnd = std::min(span, terms.modelled);
+  for (arma::uword t = last; t < modelledEnd; ++t)
+    yp[t] = terms.slow[t - last] * s2 - terms.fast[t - last] * s1;
+  const arma::uword mixedFrom = std::max(last, terms.modelled);
+  const arma::uword mixedTo = std::min(span, terms.modelled + last);
+  if (mixedFrom < mixedTo) {
+    const arma::uword a = mixedFrom - last;
+    const arma::Col<double> z = vornaMath::Convolute(h, kernel.subvec(a, mixedTo - 1));
+    for (arma::uword t = mixedFrom; t < mixedTo; ++t)
+      yp[t] = z(t - a);
+  }
+  if (mixedTo < span) {
+    const double total = terms.rest * arma::accu(h);
+    std::fill(yp + std::max(mixedTo, last), yp + span, total);
+  }
+  return y;
+}
+
 } // namespace
 
 std::vector<arma::Col<double>> ImpulseResponses(const std::vector<arma::Col<double>>& impulses,
                                                 const std::vector<int>& onsets,
-                                                const arma::Col<double>& kernel,
-                                                arma::uword length) {
+                                                const arma::Col<double>& kernel, arma::uword length,
+                                                const BatemanShape* shape) {
   if (impulses.size() != onsets.size())
     throw std::invalid_argument("ImpulseResponses: impulses and onsets differ in number");
   const std::size_t count = impulses.size();
@@ -53,6 +156,15 @@ std::vector<arma::Col<double>> ImpulseResponses(const std::vector<arma::Col<doub
     shared = shared && allFinite(impulses[i]);
     longestImpulse = std::max(longestImpulse, impulses[i].n_elem);
     longestSpan = std::max(longestSpan, length - static_cast<arma::uword>(onsets[i]));
+  }
+  Terms terms;
+  if (shape != nullptr && allFinite(kernel) && batemanTerms(&terms, kernel, longestSpan, *shape)) {
+    for (std::size_t i = 0; i < count; ++i) {
+      const arma::uword span = length - static_cast<arma::uword>(onsets[i]);
+      out[i] = allFinite(impulses[i]) ? closedFormResponse(impulses[i], kernel, span, terms, *shape)
+                                      : plainResponse(impulses[i], kernel, span);
+    }
+    return out;
   }
   // A non-finite sample would spread over a whole block: such input keeps the plain route,
   // as do impulses too long for one transform.

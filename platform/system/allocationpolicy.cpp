@@ -2,6 +2,9 @@
 #include "system/allocationpolicy.h"
 
 #include <malloc.h>
+#include <sys/mman.h>
+
+#include <cstdint>
 
 namespace vornaSys {
 
@@ -22,6 +25,16 @@ void useDefaultAllocationPolicy() {
   mallopt(M_MMAP_THRESHOLD, kGlibcDefaultThreshold);
   mallopt(M_TRIM_THRESHOLD, kGlibcDefaultThreshold);
   malloc_trim(0);
+}
+
+void preferHugePages(void* memory, std::size_t bytes) {
+  constexpr std::uintptr_t kHuge = std::uintptr_t(2) << 20;
+  if (memory == nullptr)
+    return;
+  const auto begin = (reinterpret_cast<std::uintptr_t>(memory) + kHuge - 1) & ~(kHuge - 1);
+  const auto end = (reinterpret_cast<std::uintptr_t>(memory) + bytes) & ~(kHuge - 1);
+  if (end > begin)
+    ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
 } // namespace vornaSys

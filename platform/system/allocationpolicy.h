@@ -5,6 +5,8 @@
 // more than filtering it. The program, the benchmarks and the test runner choose the policy at
 // start; the library never changes the policy of a process it is loaded into.
 
+#include <cstddef>
+
 #define VORNASYS_EXPORT __attribute__((visibility("default")))
 
 namespace vornaSys {
@@ -18,5 +20,10 @@ VORNASYS_EXPORT void useRecordingAllocationPolicy();
 
 // glibc's default thresholds again, and free heap memory returned (benchmarks compare both).
 VORNASYS_EXPORT void useDefaultAllocationPolicy();
+
+// Asks for transparent huge pages behind the whole 2 MiB pages of a block, before its first
+// touch: a block of many megabytes otherwise costs a page fault per 4 KiB, which on a freshly
+// allocated result costs more than computing it. Only advice: the system may decline it.
+VORNASYS_EXPORT void preferHugePages(void* memory, std::size_t bytes);
 
 } // namespace vornaSys
