@@ -2,12 +2,16 @@
 
 #include "formats/biosemirecordlayout.h"
 
+#include "system/allocationpolicy.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
 #include <sys/mman.h>
+
+#include <emmintrin.h>
 
 namespace vornaFileTypes {
 
@@ -66,18 +70,6 @@ namespace {
 // Bytes past the end of every sample buffer, so that a 24-bit sample can be loaded as 4 bytes.
 constexpr std::size_t kPadding = 4;
 
-// Asks for huge pages behind a large result before its first touch: a 600 MB matrix would
-// otherwise take about 150,000 page faults, which cost more than decoding the file.
-void preferHugePages(void* memory, std::size_t bytes) {
-  constexpr std::uintptr_t kHuge = std::uintptr_t(2) << 20;
-  if (bytes < 4 * kHuge)
-    return;
-  const auto begin = (reinterpret_cast<std::uintptr_t>(memory) + kHuge - 1) & ~(kHuge - 1);
-  const auto end = (reinterpret_cast<std::uintptr_t>(memory) + bytes) & ~(kHuge - 1);
-  if (end > begin)
-    ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-}
-
 // Positions j .. j + n - 1 of one signal's run within a record, written with `stride`.
 template <int W, bool Status>
 void decodeRun(const unsigned char* src, int64_t n, double gain, double offset, double* dst,
@@ -112,25 +104,43 @@ void decodeRunW(int width, const unsigned char* src, int64_t n, double gain, dou
     decodeRun<2, Status>(src, n, gain, offset, dst, stride);
 }
 
+// n doubles from `src` to `dst`, with `stream` by non-temporal stores: a result far larger than
+// the caches has its lines go to memory without first being read in.
+void streamOut(double* dst, const double* src, int64_t n, bool stream) {
+  if (!stream) {
+    std::copy(src, src + n, dst);
+    return;
+  }
+  int64_t i = 0;
+  if ((reinterpret_cast<std::uintptr_t>(dst) & 15) != 0 && n > 0) {
+    dst[0] = src[0];
+    i = 1;
+  }
+  for (; i + 2 <= n; i += 2)
+    _mm_stream_pd(dst + i, _mm_loadu_pd(src + i));
+  for (; i < n; ++i)
+    dst[i] = src[i];
+}
+
 // One record's positions lo .. hi - 1 of the first signal, all signals, into the columns
 // starting at `out` (column-major, `rows` = signal count). Signals at the first signal's rate
-// go in tiles of a few columns, so the stores of each tile stay within a few cache lines.
+// are decoded a tile of columns at a time into `tile` (columns x rows, within the first-level
+// cache), which is then streamed out whole.
 template <int W>
 void decodeRecord(const BiosemiRecordLayout& L, const unsigned char* rec, int64_t lo, int64_t hi,
-                  double* out, int64_t rows) {
-  constexpr int64_t kTile = 64;
+                  double* out, int64_t rows, double* tile, int64_t tileColumns, bool stream) {
   const int64_t P = L.perRecord[0];
   const auto ns = static_cast<int>(L.perRecord.size());
-  for (int64_t j0 = lo; j0 < hi; j0 += kTile) {
-    const int64_t n = std::min(kTile, hi - j0);
-    double* col = out + (j0 - lo) * rows;
+  for (int64_t j0 = lo; j0 < hi; j0 += tileColumns) {
+    const int64_t n = std::min(tileColumns, hi - j0);
     for (int c = 0; c < ns; ++c) {
       const auto uc = static_cast<std::size_t>(c);
       if (L.perRecord[uc] != P)
         continue;
-      decodeRun<W, false>(rec + (L.signalStart[uc] + j0) * W, n, L.gain[uc], L.offset[uc], col + c,
+      decodeRun<W, false>(rec + (L.signalStart[uc] + j0) * W, n, L.gain[uc], L.offset[uc], tile + c,
                           rows);
     }
+    streamOut(out + (j0 - lo) * rows, tile, n * rows, stream);
   }
   for (int c = 0; c < ns; ++c) {
     const auto uc = static_cast<std::size_t>(c);
@@ -201,7 +211,18 @@ bool BiosemiRecordLayout::readAllSignals(const BiosemiRawFile& file, int64_t sta
   // stay beside the result in memory.
   const int64_t perChunk =
       std::max<int64_t>(1, (int64_t(4) << 20) / std::max<int64_t>(1, recordBytes()));
-  preferHugePages(out.memptr(), out.n_elem * sizeof(double));
+  // A large result: huge pages behind it before its first touch (a 600 MB matrix would otherwise
+  // take about 150,000 page faults, which cost more than decoding the file), and stores that
+  // bypass the caches. A small one stays in the caches for its reader.
+  const std::size_t resultBytes = out.n_elem * sizeof(double);
+  const bool large = resultBytes >= (std::size_t(8) << 20);
+  if (large)
+    vornaSys::preferHugePages(out.memptr(), resultBytes);
+  const bool stream = large;
+  // Tiles of up to 64 columns and 32 KiB.
+  const int64_t tileColumns =
+      std::clamp<int64_t>((int64_t(32) << 10) / (8 * std::max<int64_t>(rows, 1)), 1, 64);
+  std::vector<double> tile(static_cast<std::size_t>(tileColumns * rows));
   std::vector<unsigned char> buffer;
   for (int64_t k0 = first; k0 <= last; k0 += perChunk) {
     const int64_t k1 = std::min(last + 1, k0 + perChunk);
@@ -214,11 +235,12 @@ bool BiosemiRecordLayout::readAllSignals(const BiosemiRawFile& file, int64_t sta
       const unsigned char* rec = buffer.data() + (k - k0) * recordBytes();
       double* col = out.memptr() + (k * P + lo - start) * rows;
       if (width == 3)
-        decodeRecord<3>(*this, rec, lo, hi, col, rows);
+        decodeRecord<3>(*this, rec, lo, hi, col, rows, tile.data(), tileColumns, stream);
       else
-        decodeRecord<2>(*this, rec, lo, hi, col, rows);
+        decodeRecord<2>(*this, rec, lo, hi, col, rows, tile.data(), tileColumns, stream);
     }
   }
+  _mm_sfence();
   return true;
 }
 

@@ -192,6 +192,67 @@ TEST(BiosemiData, WindowsAcrossRecords) {
   }
 }
 
+// The block reader decodes tiles of columns and streams them out: for every signal count (tiles
+// of 64 columns up to 64 signals, narrower beyond) and odd windows across records, each row
+// equals the single-signal reader's decoding of that signal, a half-rate signal included.
+TEST(BiosemiData, BlockRowsEqualTheSingleSignalReads) {
+  struct Layout {
+    int count, perRecord, records;
+  };
+  // The last layout gives a result of more than 8 MiB, which is written past the caches.
+  for (const Layout l :
+       {Layout{1, 301, 3}, Layout{7, 301, 3}, Layout{8, 301, 3}, Layout{63, 301, 3},
+        Layout{64, 301, 3}, Layout{65, 301, 3}, Layout{130, 301, 3}, Layout{65, 2049, 9}}) {
+    const int count = l.count, kPerRecord = l.perRecord, kRecords = l.records;
+    edfFixture::File f;
+    for (int c = 0; c < count; ++c)
+      f.signals.push_back({"S" + std::to_string(c), kPerRecord, std::to_string(-100 - c),
+                           std::to_string(100 + 3 * c), "-8388608", "8388607",
+                           edfFixture::ramp(kPerRecord * kRecords, -4000 * c, 37 + c)});
+    if (count > 1) {
+      f.signals.back().samplesPerRecord = (kPerRecord + 1) / 2;
+      f.signals.back().digital = edfFixture::ramp((kPerRecord + 1) / 2 * kRecords, 11, -5);
+    }
+    auto h = fixtureHeader(
+        "tiles" + std::to_string(count) + "x" + std::to_string(kPerRecord) + ".bdf", f);
+    struct Window {
+      int start, end;
+    };
+    for (const Window w :
+         {Window{0, kPerRecord * kRecords}, Window{1, 2}, Window{63, 128}, Window{299, 604},
+          Window{65, 66 + 2 * kPerRecord}, Window{1, kPerRecord * kRecords}}) {
+      arma::Mat<double> block;
+      vornaString message;
+      ASSERT_TRUE(ReadBdfBlockData(&message, block, h, w.start, w.end)) << message.narrow;
+      ASSERT_EQ(block.n_rows, static_cast<arma::uword>(count));
+      ASSERT_EQ(block.n_cols, static_cast<arma::uword>(w.end - w.start));
+      for (int c = 0; c < count; ++c) {
+        const bool half = count > 1 && c == count - 1;
+        if (half) {
+          // Each position takes the sample of its own time within the record.
+          const arma::Col<double> all =
+              ReadBdfSegment(&message, h, vornaString("S" + std::to_string(c)), 0, kInf);
+          for (int j = w.start; j < w.end; ++j) {
+            const int k = j / kPerRecord;
+            const int q =
+                k * ((kPerRecord + 1) / 2) + (j % kPerRecord) * ((kPerRecord + 1) / 2) / kPerRecord;
+            ASSERT_LT(static_cast<arma::uword>(q), all.n_elem);
+            EXPECT_EQ(block(static_cast<arma::uword>(c), static_cast<arma::uword>(j - w.start)),
+                      all(static_cast<arma::uword>(q)))
+                << count << " signals, position " << j;
+          }
+          continue;
+        }
+        const arma::Col<double> row =
+            ReadBdfSegment(&message, h, vornaString("S" + std::to_string(c)), w.start, w.end);
+        EXPECT_TRUE(
+            arma::approx_equal(block.row(static_cast<arma::uword>(c)), row.t(), "absdiff", 0.0))
+            << count << " signals, signal " << c << ", window " << w.start << "-" << w.end;
+      }
+    }
+  }
+}
+
 // Every failure sets the flag and leaves a message; no unset values come back as success.
 TEST(BiosemiData, FailuresAreReported) {
   const auto path = vornaTest::scratchFile("biosemidata", "fail.bdf");
