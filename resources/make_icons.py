@@ -131,6 +131,9 @@ WAVE_DETECTION = [
     "branch-open.png",
 ]
 EXTRA += WAVE_DETECTION
+# The study dialog's and the mapper's button that deletes the cached interpolation coefficients
+# (its action is made in code, not in a form).
+EXTRA += ["DeleteCoefficients_32.png"]
 # The graphics view's spline edit buttons: wide tiles (96 x 32 units, drawn at 3x) in three states,
 # grey at rest, coloured under the mouse and darker while pressed.
 SPLINE_BUTTONS = {
@@ -541,6 +544,15 @@ def curved_arrow(p, left=True, colour=BLUE):
     return bold_line(p, "M5 26 C4 14 12 9.5 20 10.5", colour, 5) + shape(
         p, "M18 2 L29 11 L18 19 Z", colour
     )
+
+
+def coefficient_matrix(p):
+    """A matrix of coefficients: square brackets around three rows of three values."""
+    out = line(p, "M10 4 L5 4 L5 28 L10 28", OUT, 2.6) + line(p, "M22 4 L27 4 L27 28 L22 28", OUT, 2.6)
+    for row in range(3):
+        for col in range(3):
+            out += dot(10 + col * 6, 9 + row * 7, 2.1, BLUE)
+    return out
 
 
 def head_top(p, fill=SKIN, cx=16, cy=17, r=12):
@@ -2712,6 +2724,8 @@ def drawings_table():
         + badge(minus, "br", 0.5),
         "AddAsReference.png": with_badge(ground, plus, "br", 0.5),
         "RemoveAsReference.png": with_badge(ground, minus, "br", 0.5),
+        # Cached interpolation coefficients: the matrix crossed out.
+        "DeleteCoefficients_32.png": with_badge(coefficient_matrix, cross, "br", 0.5),
         # Properties list
         "GroupedOrder.png": plain(grouped),
         "AlphabeticOrder.png": plain(alphabetic),

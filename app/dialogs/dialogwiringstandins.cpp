@@ -4,11 +4,15 @@
 #include "dialogs/qvornaconfigurestudydialog.h"
 #include "dialogs/qvornaeditaemdialog.h"
 #include "dialogs/qvornastatsdialog.h"
+#include "shell/pictograms.h"
 #include "viewer3d/qvornaglviewer.h"
 
 // QVornaConfigureStudyDialog ---------------------------------------------------------------------
 void QVornaDialogs::QVornaConfigureStudyDialog::createWiringStandIns() {
   actionDeleteCoefficients = QVornaWidgets::standInAction(this, "actionDeleteCoefficients", false);
+  // Its buttons (here and in the mapper) show this picture and name.
+  actionDeleteCoefficients->setIcon(QVornaIcons::icon(QStringLiteral("DeleteCoefficients_32.png")));
+  actionDeleteCoefficients->setText(tr("Delete the cached coefficient files"));
 }
 
 void QVornaDialogs::QVornaConfigureStudyDialog::OnVIEWAVERAGEDeleteCoefficients() {

@@ -1,5 +1,5 @@
-// The built-in colour maps: five from closed formulas, three (Galaxy, Sahara, Significance)
-// interpolated linearly between seven given rows, exact at those rows.
+// The built-in colour maps: five from closed formulas, three (Galaxy, Sahara, Significance) from
+// polynomial ramps. The 3D viewer's colour-map texture is made of this same table.
 #include "plot/qvornacolormaps.h"
 
 #include <algorithm>
@@ -12,25 +12,22 @@ namespace {
 
 using Rgb = std::array<float, 3>;
 
-struct Row {
-  int entry;
-  Rgb colour;
-};
-
-// Entries 0, 75, 250, 500, 750, 925 and 999 of the three tabulated maps.
-constexpr int rowEntries[7] = {0, 75, 250, 500, 750, 925, 999};
-constexpr Rgb galaxyRows[7] = {{0.0869f, 0.0000f, 0.2327f}, {0.0000f, 0.0113f, 0.6293f},
-                               {0.1253f, 0.1173f, 0.9943f}, {0.6574f, 0.6874f, 0.6940f},
-                               {0.9596f, 0.1983f, 0.1938f}, {0.6018f, 0.0000f, 0.0000f},
-                               {0.1753f, 0.0373f, 0.1211f}};
-constexpr Rgb saharaRows[7] = {{0.0615f, 0.0438f, 0.2327f}, {0.0000f, 0.0228f, 0.6293f},
-                               {0.1267f, 0.2243f, 0.9943f}, {0.6579f, 0.6714f, 0.6940f},
-                               {0.9589f, 0.4830f, 0.1938f}, {0.5984f, 0.1576f, 0.0000f},
-                               {0.1677f, 0.0839f, 0.1211f}};
-constexpr Rgb significanceRows[7] = {{0.0738f, 0.9021f, 1.0000f}, {0.0000f, 0.7459f, 0.9742f},
-                                     {0.0417f, 0.0401f, 0.9469f}, {0.0684f, 0.0215f, 0.0610f},
-                                     {0.9540f, 0.0566f, 0.0292f}, {0.9714f, 0.7845f, 0.0000f},
-                                     {1.0000f, 0.8946f, 0.1029f}};
+// Galaxy, Sahara and Significance are sixth-degree polynomial ramps in t = i / 999, one per
+// channel (coefficients c0 .. c6); they pass the maps' published rows (entries 0, 75, 250, 500,
+// 750, 925, 999) to four places.
+using Coefficients = std::array<double, 7>;
+constexpr Coefficients galaxyRamp[3] = {
+    {0.0869, -2.4472, 15.4203, -25.0807, 22.9087, -12.2481, 1.5354},
+    {-0.0137, 2.0132, -35.3935, 203.8369, -433.5121, 386.9796, -123.8731},
+    {0.2327, 6.1492, -9.9033, -28.4966, 98.011, -106.9364, 41.0645}};
+constexpr Coefficients saharaRamp[3] = {
+    {0.0615, -1.9804, 12.5299, -16.688, 10.4332, -3.0454, -1.1431},
+    {0.0438, -0.5632, 2.0375, 29.1047, -84.9237, 78.035, -23.6502},
+    {0.2327, 6.1492, -9.9033, -28.4966, 98.011, -106.9364, 41.0645}};
+constexpr Coefficients significanceRamp[3] = {
+    {0.0738, -4.3452, 57.7556, -281.4773, 601.1334, -566.1227, 194.0639},
+    {0.9021, 1.8423, -75.2989, 356.2258, -703.6594, 633.4182, -212.5355},
+    {1.0606, -4.4949, 65.9712, -332.3481, 668.5742, -592.4566, 193.7965}};
 
 float clamp01(double v) { return static_cast<float>(std::clamp(v, 0.0, 1.0)); }
 
@@ -62,36 +59,34 @@ Rgb bone(int i) {
   return {float((7 * g + h[2]) / 8), float((7 * g + h[1]) / 8), float((7 * g + h[0]) / 8)};
 }
 
-Rgb tabulated(const Rgb (&rows)[7], int i) {
-  for (int k = 0; k < 7; ++k)
-    if (i == rowEntries[k])
-      return rows[k]; // exact, not through the interpolation's rounding
-  int k = 0;
-  while (k < 5 && i > rowEntries[k + 1])
-    ++k;
-  const double f = double(i - rowEntries[k]) / (rowEntries[k + 1] - rowEntries[k]);
+Rgb polynomial(const Coefficients (&ramp)[3], int i) {
+  const double t = i / 999.0;
   Rgb out;
-  for (int c = 0; c < 3; ++c)
-    out[c] = float(rows[k][c] + f * (rows[k + 1][c] - rows[k][c]));
+  for (int c = 0; c < 3; ++c) {
+    double v = 0.0;
+    for (int k = 6; k >= 0; --k)
+      v = v * t + ramp[c][size_t(k)];
+    out[size_t(c)] = clamp01(v);
+  }
   return out;
 }
 
 Rgb computeEntry(int map, int i) {
   switch (map) {
   case 1:
-    return tabulated(galaxyRows, i);
+    return polynomial(galaxyRamp, i);
   case 2:
     return hot(i);
   case 3:
     return winter(i);
   case 4:
-    return tabulated(saharaRows, i);
+    return polynomial(saharaRamp, i);
   case 5:
     return gray(i);
   case 6:
     return bone(i);
   case 7:
-    return tabulated(significanceRows, i);
+    return polynomial(significanceRamp, i);
   default:
     return jet(i);
   }

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <cstdint>
 #include <utility>
 
 namespace QVorna3dHelpers {
@@ -124,28 +124,38 @@ void buildTopology(HeadModelTables& t) {
     face(south, ring(kRings - 1, s + 1), ring(kRings - 1, s));
 
   // Edge records: the two vertices, the triangle on each side and the vertex opposite the edge
-  // in each (-1 where there is none).
-  std::map<std::pair<int, int>, int> edges;
+  // in each (-1 where there is none), numbered in the order the triangles first reach them. The
+  // edges are found through an open-addressed table (the head is generated on the way to the
+  // viewer's first picture, where a tree map of 48000 edges cost tens of milliseconds).
+  constexpr std::size_t slots = 1 << 17; // over twice the edge count, a power of two
+  std::vector<std::int64_t> keys(slots, -1);
+  std::vector<int> ids(slots, 0);
+  std::vector<int> edgeOf(std::size_t(kHeadFaces) * 3);
   int e = 0;
   for (int tri = 0; tri < kHeadFaces; ++tri)
     for (int k = 0; k < 3; ++k) {
       const int a = t.HeadFaces[tri][k], b = t.HeadFaces[tri][(k + 1) % 3];
       const int opposite = t.HeadFaces[tri][(k + 2) % 3];
       const int lo = std::min(a, b), hi = std::max(a, b);
-      const auto [it, fresh] = edges.try_emplace({lo, hi}, e);
-      if (fresh) {
+      const std::int64_t key = std::int64_t(lo) * kHeadVertices + hi;
+      std::size_t slot = std::size_t(std::uint64_t(key) * 0x9E3779B97F4A7C15ULL >> 47);
+      while (keys[slot] >= 0 && keys[slot] != key)
+        slot = (slot + 1) & (slots - 1);
+      if (keys[slot] < 0) {
+        keys[slot] = key;
+        ids[slot] = e;
         t.HeadLines[e] = {static_cast<int16_t>(lo), static_cast<int16_t>(hi)};
         t.HeadEdgeRecords[e] = {lo, hi, tri, -1, opposite, -1};
         ++e;
       } else {
-        t.HeadEdgeRecords[it->second][3] = tri;
-        t.HeadEdgeRecords[it->second][5] = opposite;
+        t.HeadEdgeRecords[ids[slot]][3] = tri;
+        t.HeadEdgeRecords[ids[slot]][5] = opposite;
       }
+      edgeOf[std::size_t(tri) * 3 + k] = ids[slot];
     }
   for (int tri = 0; tri < kHeadFaces; ++tri)
     for (int k = 0; k < 3; ++k) {
-      const int a = t.HeadFaces[tri][k], b = t.HeadFaces[tri][(k + 1) % 3];
-      const auto& record = t.HeadEdgeRecords[edges.at({std::min(a, b), std::max(a, b)})];
+      const auto& record = t.HeadEdgeRecords[edgeOf[std::size_t(tri) * 3 + k]];
       t.HeadTriAdjacency[tri][k] = record[2] == tri ? record[3] : record[2];
     }
 }

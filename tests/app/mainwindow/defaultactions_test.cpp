@@ -164,6 +164,12 @@ TEST_F(DefaultActions, EveryButtonTheHostsHaveShowsItsAction) {
   };
   EXPECT_EQ(find("leadFieldRecalcButton")->defaultAction(),
             find("deleteCoefficientFilesButton")->defaultAction());
+  // Both show the crossed-out coefficient matrix, not the stand-in's "...".
+  const QImage crossedOut =
+      QVornaIcons::icon(QStringLiteral("DeleteCoefficients_32.png")).pixmap(32).toImage();
+  ASSERT_FALSE(crossedOut.isNull());
+  for (const char* name : {"leadFieldRecalcButton", "deleteCoefficientFilesButton"})
+    EXPECT_EQ(find(name)->icon().pixmap(32).toImage(), crossedOut) << name;
   QToolButton* flip = find("flipcolormapButton");
   EXPECT_TRUE(flip->isCheckable());
   window->actionFlipColorMap->setChecked(true);

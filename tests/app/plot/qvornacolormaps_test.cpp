@@ -1,6 +1,6 @@
 // The colour maps: the formula maps against an independent reference (colormap_reference.py),
-// the tabulated maps at their given rows, evenly spaced colours, and how a bar series record lays
-// out its colours.
+// the polynomial maps at their published rows and between them, evenly spaced colours, and how a
+// bar series record lays out its colours.
 #include "plotaxes.h"
 
 #include "plot/qvornaaxesbars.h"
@@ -48,14 +48,16 @@ TEST(Colormaps, TabulatedMapsPassThroughTheirRowsAndStayInRange) {
       {4, 750, 0.9589f, 0.4830f, 0.1938f}, {7, 250, 0.0417f, 0.0401f, 0.9469f},
       {7, 925, 0.9714f, 0.7845f, 0.0000f},
   };
+  // The rows are published to four places.
   for (const Row& r : rows) {
     const auto rgb = colormapEntry(r.map, r.entry);
-    EXPECT_FLOAT_EQ(rgb[0], r.r);
-    EXPECT_FLOAT_EQ(rgb[1], r.g);
-    EXPECT_FLOAT_EQ(rgb[2], r.b);
+    EXPECT_NEAR(rgb[0], r.r, 0.5e-4 + 1e-7);
+    EXPECT_NEAR(rgb[1], r.g, 0.5e-4 + 1e-7);
+    EXPECT_NEAR(rgb[2], r.b, 0.5e-4 + 1e-7);
   }
-  // Halfway between entries 500 and 750 of Galaxy.
-  EXPECT_NEAR(colormapEntry(1, 625)[1], (0.6874 + 0.1983) / 2, 1e-6);
+  // Between the rows the map follows its ramp, not a straight line: halfway between entries 500
+  // and 750 Galaxy's green is 0.5555, well above the rows' mean (0.4429).
+  EXPECT_NEAR(colormapEntry(1, 625)[1], 0.555502, 1e-6);
   for (int map = 0; map < QVornaPlot::colormapCount; ++map)
     for (int i = 0; i < QVornaPlot::colormapLength; ++i)
       for (float v : colormapEntry(map, i))

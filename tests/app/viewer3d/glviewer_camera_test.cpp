@@ -3,6 +3,7 @@
 #include "dialogs/qvornaconfigurestudydialog.h"
 #include "docks/qvornamapper.h"
 #include "mainwindow/qvornamain.h"
+#include "plot/qvornacolormaps.h"
 #include "viewer3d/qvornaglviewer.h"
 #include "vornaapptest.h"
 #include "vornamainwindowtest.h"
@@ -293,6 +294,42 @@ TEST_F(GLViewerWindow, MenuChoicesGoThroughTheStudyDialog) {
   EXPECT_FLOAT_EQ(viewer().m_ambientLight, 0.5f);
   dialog.LightSpecularSpin->setValue(0.35);
   EXPECT_FLOAT_EQ(viewer().m_specularLight, 0.35f);
+}
+
+// Each colour-map choice passes its number on, and that number is the palette of the one table
+// the texture, the legend and the plots share: the choice "Hot" shows the blue-to-green ramp,
+// "Sahara" the black-red-yellow-white one, "Bone" plain grey and "Gray" the bluish grey (entry
+// 500 of each palette as the ramps give it).
+TEST_F(GLViewerWindow, ColourMapChoicesPickThePaletteOfTheirNumber) {
+  QVornaDialogs::QVornaConfigureStudyDialog& dialog = *window->configureStudyDialog;
+  using Slot = void (QVornaDockWidgets::QVornaGLViewer::*)();
+  const double g = 500 / 999.0;
+  const struct {
+    Slot slot;
+    const char* name;
+    double r, g, b;
+  } choices[] = {
+      {&QVornaDockWidgets::QVornaGLViewer::OnColormapJet, "Jet", 0.504, 1.0, 0.496},
+      {&QVornaDockWidgets::QVornaGLViewer::OnColormapGalaxy, "Galaxy", 0.6574, 0.6874, 0.6940},
+      {&QVornaDockWidgets::QVornaGLViewer::OnColormapSahara, "Sahara", 1.0, 0.336, 0.0},
+      {&QVornaDockWidgets::QVornaGLViewer::OnColormapHot, "Hot", 0.0, g, 1 - g / 2},
+      {&QVornaDockWidgets::QVornaGLViewer::OnColormapCool, "Cool", 0.6579, 0.6714, 0.6940},
+      {&QVornaDockWidgets::QVornaGLViewer::OnColormapBone, "Bone", g, g, g},
+      {&QVornaDockWidgets::QVornaGLViewer::OnColormapGray, "Gray", 7 * g / 8, (7 * g + 0.336) / 8,
+       (7 * g + 1) / 8},
+      {&QVornaDockWidgets::QVornaGLViewer::OnColormapSignificance, "Significance", 0.0684, 0.0215,
+       0.0610},
+  };
+  for (int code = 0; code < 8; ++code) {
+    (viewer().*choices[code].slot)();
+    EXPECT_EQ(viewer().m_colormap, code) << choices[code].name;
+    EXPECT_EQ(dialog.activeColorMap, code);
+    EXPECT_EQ(dialog.colormapButton->currentText(), QLatin1String(choices[code].name));
+    const auto rgb = QVornaPlot::colormapEntry(code, 500);
+    EXPECT_NEAR(rgb[0], choices[code].r, 1e-4) << choices[code].name;
+    EXPECT_NEAR(rgb[1], choices[code].g, 1e-4) << choices[code].name;
+    EXPECT_NEAR(rgb[2], choices[code].b, 1e-4) << choices[code].name;
+  }
 }
 
 TEST_F(GLViewerWindow, FieldOfViewUpToNinetyComesFromTheDialogSpin) {

@@ -38,6 +38,27 @@ TEST(ViewerColourTable, JetEndsAndTabulatedRowsToFourDecimals) {
   }
 }
 
+// Between the published rows the three ramps follow their sixth-degree polynomials in i / 999
+// (values of the coefficient table, evaluated independently).
+TEST(ViewerColourTable, PolynomialRampsBetweenTheRows) {
+  struct Row {
+    int map, entry;
+    double r, g, b;
+  };
+  const Row rows[] = {
+      {1, 40, 0.012084, 0.022175, 0.461449},  {1, 625, 0.877612, 0.555502, 0.453722},
+      {4, 400, 0.438213, 0.536114, 0.865711}, {4, 880, 0.765563, 0.228482, 0.0},
+      {7, 160, 0.042134, 0.329302, 1.0},      {7, 625, 0.504512, 0.0, 0.0},
+  };
+  for (const Row& row : rows) {
+    const auto rgb = colormapEntry(row.map, row.entry);
+    const double want[3] = {row.r, row.g, row.b};
+    for (int c = 0; c < 3; ++c)
+      EXPECT_NEAR(rgb[c], want[c], 2e-6)
+          << "palette " << row.map << " entry " << row.entry << " channel " << c;
+  }
+}
+
 // The texture holds 8 x 1000 texels of three bytes, palette-major; each byte is the entry's
 // channel times 255, truncated (so 0.504 gives 128 and 1.0 gives 255).
 TEST(ViewerColourTable, TextureBytesAreTruncatedFractions) {

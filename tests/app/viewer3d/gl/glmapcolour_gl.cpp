@@ -4,6 +4,7 @@
 #include "docks/qvornanavigator.h"
 #include "eegsinedata.h"
 #include "mainwindow/qvornamain.h"
+#include "scalpfield.h"
 #include "shell/userdialogs.h"
 #include "viewer3d/headmodel.h"
 #include "viewer3d/qvornaglviewer.h"
@@ -22,24 +23,6 @@
 namespace {
 
 using QVornaDockWidgets::QVornaGLViewer;
-
-// A dipolar field over the head: +2 towards one side, -2 towards the other, one column per
-// interval, the field turning a little from interval to interval.
-arma::mat dipolarMap(int intervals) {
-  const auto& vertices = QVorna3dHelpers::headModel().HeadVertices;
-  arma::mat map(QVorna3dHelpers::kHeadVertices, size_t(intervals));
-  for (int c = 0; c < intervals; ++c) {
-    const double angle = 0.3 + 0.2 * c;
-    const double dir[3] = {std::cos(angle) * 0.8, std::sin(angle) * 0.8, 0.6};
-    for (size_t i = 0; i < vertices.size(); ++i) {
-      const auto& p = vertices[i];
-      const double r = std::sqrt(double(p[0]) * p[0] + double(p[1]) * p[1] + double(p[2]) * p[2]);
-      const double cosine = r > 0 ? (p[0] * dir[0] + p[1] * dir[1] + p[2] * dir[2]) / r : 0.0;
-      map(i, size_t(c)) = 2.0 * cosine;
-    }
-  }
-  return map;
-}
 
 // The program's window with a 64-channel average, the mapper on and a dipolar map on show.
 class MapOnHead : public ::testing::Test {
@@ -70,7 +53,7 @@ protected:
     intervals.spanLength = 10;
     intervals.first3d = 1;
     intervals.meanStatus = 0;
-    viewer->CorticalMapList = {dipolarMap(5)};
+    viewer->CorticalMapList = {vornaTest::dipolarHeadMap(5)};
     viewer->m_displayedInterval = 3;
     for (const char* key : {"ActivateMapper", "Colorbar", "Latency"})
       window->setActionCheck(QLatin1String(key), true, false);
@@ -195,7 +178,7 @@ TEST_F(MapOnHead, ActivatedMapperShowsBandsContoursLegendAndLatency) {
   window->toolActivateMapper();
   QVornaUi::setResponder(previous);
   // The interpolation needs a sensor set; the map on show is the dipolar one.
-  viewer->CorticalMapList = {dipolarMap(5)};
+  viewer->CorticalMapList = {vornaTest::dipolarHeadMap(5)};
   viewer->m_headColorsDirty = true;
   viewer->updateLegend();
   const QImage image = frame();
