@@ -218,9 +218,6 @@ TEST_F(WorkspaceFile, MissingDataSetKeysGiveTheDefaults) {
   EXPECT_EQ(window->analysisJobs.jobFiles.size(), 3);
 }
 
-// The loading cases are off for now: the averages view, laid out without sensor positions (the
-// workspace does not restore sensor configurations yet), paints for ever once the loads are
-// shown. They pass their reads and writes up to that paint.
 TEST_F(WorkspaceFile, AveragesAreLoadedInOrderWithTheirStyles) {
   const QStringList files = {average("s1.E1.at1", 1), average("s2.E1.at1", 2),
                              average("s3.E1.at1", 3)};
@@ -250,8 +247,9 @@ TEST_F(WorkspaceFile, AveragesAreLoadedInOrderWithTheirStyles) {
   EXPECT_TRUE(window->eegView->hasData);
 }
 
-// Disabled for now: the second read of the loop does not return (under investigation).
-TEST_F(WorkspaceFile, DISABLED_TheBaselineIsComputedOverTheSavedWindowOnlyWhenItLiesInTheData) {
+// With the box checked before the read the averages' set-up recomputes the baselines while the
+// view is built: that must not wait on the document's lock it holds itself.
+TEST_F(WorkspaceFile, TheBaselineIsComputedOverTheSavedWindowOnlyWhenItLiesInTheData) {
   const QStringList files = {average("bl1.at", 1), average("bl2.at", 2)};
   const Keys top = layout(QVorna::VIEWAVERAGE, QVorna::DRIMS);
   struct Case {
@@ -291,10 +289,12 @@ TEST_F(WorkspaceFile, DISABLED_TheBaselineIsComputedOverTheSavedWindowOnlyWhenIt
   EXPECT_FALSE(dataSet(1).dataTraces[0]->BaselineActive);
 }
 
-// Disabled for now: with the navigator's real ranges the read stops on "Mat::row(): index out of
-// bounds" after the unreadable file is left out; to be looked at with the wavelet overview.
-TEST_F(WorkspaceFile, DISABLED_AWaveletFileThatCannotBeReadIsLeftOutAndNamedOnce) {
+// The files' names and the file's missing format keys do not mark them as wavelet data (the
+// entries give 18), so the baseline step meets wavelet matrices under a trace format: it is
+// logged and the read goes on.
+TEST_F(WorkspaceFile, AWaveletFileThatCannotBeReadIsLeftOutAndNamedOnce) {
   const QStringList files = {wavelet("w1.wt"), path("w2.wt"), wavelet("w3.wt")};
+  vornaTest::LogCapture log;
   // The box comes while the read still runs: an open from there is refused.
   QStringList texts;
   bool nestedRead = true;
@@ -322,6 +322,8 @@ TEST_F(WorkspaceFile, DISABLED_AWaveletFileThatCannotBeReadIsLeftOutAndNamedOnce
   ASSERT_EQ(texts.size(), 1);
   EXPECT_TRUE(texts[0].contains(files[1])) << texts[0].toStdString();
   EXPECT_FALSE(texts[0].contains(QStringLiteral("w1.wt")));
+  EXPECT_TRUE(log.contains(QStringLiteral("workspace: baseline of data set 2 not computed")));
+  EXPECT_TRUE(window->eegView->hasData);
 }
 
 // --- The writer --------------------------------------------------------------------------------
