@@ -569,8 +569,10 @@ void readNavigatorGroups(QVornaMain& w, QSettings& s, int analysisRead) {
   intervals->setNumberOfPoints(points);
   intervals->MinTime3d = s.value(QStringLiteral("MinTime3d"), 1).toInt();
   intervals->MaxTime3d = s.value(QStringLiteral("MaxTime3d"), 125).toInt();
-  intervals->MinTime3dSpin->setValue(intervals->MinTime3d);
-  intervals->MaxTime3dSpin->setValue(intervals->MaxTime3d);
+  // The spins show points relative to the trigger: a plain point there would come back through
+  // their own reaction as another point.
+  intervals->setSpinValue(intervals->MinTime3dSpin, intervals->MinTime3d);
+  intervals->setSpinValue(intervals->MaxTime3dSpin, intervals->MaxTime3d);
   intervals->NIntervals = s.value(QStringLiteral("NIntervals"), 1).toInt();
   intervals->NIntervalSpin->setValue(intervals->NIntervals);
   intervals->CurrentViewInterval = s.value(QStringLiteral("CurrentViewInterval"), 1).toInt();
