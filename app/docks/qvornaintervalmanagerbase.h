@@ -178,6 +178,9 @@ public:
   void maxValueChanged(int value);
   void boundEditingFinished();
   void cellClicked(int row, int column);
+  // Shows a point in a bound spin box in the navigator's unit, relative to the trigger, without
+  // the spin's own reaction (which would read it back as a point).
+  void setSpinValue(QSpinBox* spin, int point);
 
 protected:
   // After setupUi: takes the form's widgets, builds the marker controls and the scene.
@@ -202,7 +205,6 @@ protected:
 private:
   void createMarkerControls();
   void updateScene();
-  void setSpinValue(QSpinBox* spin, int point);
   QBrush newColorCellBrush() const;
   QVornaSpanRectItem* newRectItem(int row, QTableWidget* table);
 

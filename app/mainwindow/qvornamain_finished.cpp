@@ -260,14 +260,21 @@ void QVornaMain::setupViewDataSet(int index, int analysis) {
   checkFormatActions(4, analysis);
   if (navigator && index == 0 && analysis == QVorna::VIEWAVERAGE) {
     int kind = -1;
+    int trigger = 0;
+    bool header = false;
     {
       QMutexLocker lock(&doc->documentMutex);
       const vornaData::vornaDataSet* ds = doc->dataSets.value(0, nullptr);
       if (ds && ds->drimsHeader) {
-        navigator->setTriggerPoint(ds->drimsHeader->TrigPoint);
+        header = true;
+        trigger = ds->drimsHeader->TrigPoint;
         kind = ds->drimsHeader->DataTypeVal;
       }
     }
+    // Outside the lock: with the baseline box checked the navigator recomputes the baselines,
+    // which takes the document's lock itself.
+    if (header)
+      navigator->setTriggerPoint(trigger);
     const auto boxes = [this](bool baseline, bool center) {
       navigator->calcBaselineCheck->setChecked(baseline);
       navigator->OnCalcBaselineStateChanged(baseline ? Qt::Checked : Qt::Unchecked);

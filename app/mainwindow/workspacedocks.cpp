@@ -19,6 +19,7 @@
 #include "views/qvornaeegview.h"
 #include "views/qvornaeegviewaxes.h"
 
+#include "data/datatrace.h"
 #include "formats/waveletheader.h"
 
 #include <QtCore/QMutexLocker>
@@ -35,6 +36,7 @@
 #include <QtWidgets/QToolButton>
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 namespace QVornaMainWindow::Workspace {
@@ -66,6 +68,22 @@ QColor cellColour(const QTableWidget* table, int row, int column) {
 }
 
 QString number6(double v) { return QString::number(v, 'g', 6); }
+
+// The points every trace (or every wavelet matrix) of a data set holds; 0 when nothing is loaded.
+int loadedPointCount(const vornaData::vornaDataSet& ds) {
+  arma::uword points = 0;
+  bool any = false;
+  const auto take = [&](arma::uword n) {
+    points = any ? std::min(points, n) : n;
+    any = true;
+  };
+  for (const vornaData::vornaDataTrace* trace : ds.dataTraces)
+    if (trace)
+      take(trace->Data.n_elem);
+  for (const arma::Mat<double>& m : ds.waveletMats)
+    take(m.n_cols);
+  return int(std::min<arma::uword>(points, arma::uword(std::numeric_limits<int>::max())));
+}
 
 // A flat list of three numbers per row, each read in single precision; one or two trailing
 // entries are ignored. `rows` larger than the list gives zero rows at the end.
@@ -522,21 +540,28 @@ void readNavigatorGroups(QVornaMain& w, QSettings& s, int analysisRead) {
     nav->calcBaselineCheck->setCheckState(Qt::Checked);
   else if (!calc && nav->calcBaselineCheck->checkState() != Qt::Unchecked)
     nav->calcBaselineCheck->setCheckState(Qt::Unchecked);
-  for (vornaData::vornaDataSet* ds : sets) {
+  for (int i = 0; i < sets.size(); ++i) {
+    vornaData::vornaDataSet* ds = sets[i];
     if (!ds)
       continue;
-    if (!calc) {
-      ds->clearBaseline(false);
-      continue;
-    }
     // Points count from 1; a window outside the data or reversed would read past the traces.
-    if (first < 1 || first > last || (ds->pointCount > 0 && last > ds->pointCount)) {
+    // The data's own length counts, not the saved one (a file may name none).
+    const int loaded = loadedPointCount(*ds);
+    if (calc && (first < 1 || first > last || (loaded > 0 && last > loaded))) {
       qCWarning(logCategory) << "workspace: baseline" << first << ".." << last
-                             << "outside the data set's" << ds->pointCount
-                             << "points; not computed";
+                             << "outside the data set's" << loaded << "points; not computed";
       continue;
     }
-    ds->calcBaseline(first, last, false);
+    // A data set whose matrices do not fit its format code throws here; the read goes on.
+    try {
+      if (calc)
+        ds->calcBaseline(first, last, false);
+      else
+        ds->clearBaseline(false);
+    } catch (const std::exception& e) {
+      qCWarning(logCategory) << "workspace: baseline of data set" << i + 1
+                             << "not computed:" << e.what();
+    }
   }
 
   nav->ActiveNavChannel = s.value(QStringLiteral("ActiveNavChannel"), 0).toInt();
@@ -544,8 +569,10 @@ void readNavigatorGroups(QVornaMain& w, QSettings& s, int analysisRead) {
   intervals->setNumberOfPoints(points);
   intervals->MinTime3d = s.value(QStringLiteral("MinTime3d"), 1).toInt();
   intervals->MaxTime3d = s.value(QStringLiteral("MaxTime3d"), 125).toInt();
-  intervals->MinTime3dSpin->setValue(intervals->MinTime3d);
-  intervals->MaxTime3dSpin->setValue(intervals->MaxTime3d);
+  // The spins show points relative to the trigger: a plain point there would come back through
+  // their own reaction as another point.
+  intervals->setSpinValue(intervals->MinTime3dSpin, intervals->MinTime3d);
+  intervals->setSpinValue(intervals->MaxTime3dSpin, intervals->MaxTime3d);
   intervals->NIntervals = s.value(QStringLiteral("NIntervals"), 1).toInt();
   intervals->NIntervalSpin->setValue(intervals->NIntervals);
   intervals->CurrentViewInterval = s.value(QStringLiteral("CurrentViewInterval"), 1).toInt();

@@ -210,11 +210,19 @@ std::vector<double> readCountedVector(const QSettings& settings, const QString& 
 
 namespace {
 
+// The largest count kept for a matrix without values: its shape costs nothing, but loops over
+// that count should not.
+constexpr std::int64_t emptyExtentLimit = 4096;
+
 // Rows and columns no larger than entries values can fill: a column count beyond the entries is
-// cut to them, and only as many rows as the entries begin.
+// cut to them, and only as many rows as the entries begin. A matrix that holds no values keeps
+// its other count (a position list without sensors is 0 x 3, and comes back so).
 std::pair<arma::uword, arma::uword> cappedShape(int rows, int columns, qsizetype entries) {
+  if (rows <= 0 || columns <= 0)
+    return {arma::uword(std::clamp<std::int64_t>(rows, 0, emptyExtentLimit)),
+            arma::uword(std::clamp<std::int64_t>(columns, 0, emptyExtentLimit))};
   const std::int64_t c = std::clamp<std::int64_t>(columns, 0, entries);
-  std::int64_t r = std::max(rows, 0);
+  std::int64_t r = rows;
   if (c == 0)
     return {0, 0};
   r = std::min<std::int64_t>(r, (entries + c - 1) / c);

@@ -410,13 +410,16 @@ TEST_F(Opening, AverageKindsSetTheBaselineAndCenterBoxes) {
   window->doc->dataSets[0]->drimsHeader = new vornaFileTypes::vornaDrimsHeader();
   struct Case {
     int kind;
-    bool baseline, center;
+    bool before, baseline, center;
   };
-  // Kind 5 leaves both as they were (set to false/true before each case).
-  const Case cases[] = {{0, true, true}, {11, false, false}, {12, false, true}, {5, false, true}};
+  // Kind 5 leaves both as they were (the baseline box as `before`, centring on). The box checked
+  // before (a second average) recomputes the baselines at the new trigger point.
+  const Case cases[] = {{0, false, true, true},    {0, true, true, true},
+                        {11, false, false, false}, {12, false, false, true},
+                        {5, false, false, true},   {5, true, true, true}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.kind);
-    window->navigator->calcBaselineCheck->setChecked(false);
+    SCOPED_TRACE(testing::Message() << c.kind << (c.before ? " checked before" : ""));
+    window->navigator->calcBaselineCheck->setChecked(c.before);
     window->navigator->CenterAmp->setChecked(true);
     window->doc->dataSets[0]->drimsHeader->DataTypeVal = static_cast<int16_t>(c.kind);
     window->doc->dataSets[0]->drimsHeader->TrigPoint = 77;

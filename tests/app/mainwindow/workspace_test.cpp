@@ -138,6 +138,9 @@ TEST(WorkspaceDecoders, NumberListsReadZeroForTextAndNeverPastTheirEnd) {
   EXPECT_EQ(m(1, 1), 0.0);
   // A crafted count does not allocate what the list cannot fill.
   EXPECT_EQ(arma::size(ws::readOneKeyMatrix({"1000000000", "1000000000", "1"})), arma::size(1, 1));
+  // A matrix without values keeps its shape (no sensors, three coordinates), within bounds.
+  EXPECT_EQ(arma::size(ws::readOneKeyMatrix({"0", "3"})), arma::size(0, 3));
+  EXPECT_EQ(arma::size(ws::readOneKeyMatrix({"0", "2000000000"})), arma::size(0, 4096));
 }
 
 TEST(WorkspaceDecoders, CountsAreCappedByTheEntriesAndNegativeCountsAreZero) {
@@ -218,9 +221,6 @@ TEST_F(WorkspaceFile, MissingDataSetKeysGiveTheDefaults) {
   EXPECT_EQ(window->analysisJobs.jobFiles.size(), 3);
 }
 
-// The loading cases are off for now: the averages view, laid out without sensor positions (the
-// workspace does not restore sensor configurations yet), paints for ever once the loads are
-// shown. They pass their reads and writes up to that paint.
 TEST_F(WorkspaceFile, AveragesAreLoadedInOrderWithTheirStyles) {
   const QStringList files = {average("s1.E1.at1", 1), average("s2.E1.at1", 2),
                              average("s3.E1.at1", 3)};
@@ -250,8 +250,9 @@ TEST_F(WorkspaceFile, AveragesAreLoadedInOrderWithTheirStyles) {
   EXPECT_TRUE(window->eegView->hasData);
 }
 
-// Disabled for now: the second read of the loop does not return (under investigation).
-TEST_F(WorkspaceFile, DISABLED_TheBaselineIsComputedOverTheSavedWindowOnlyWhenItLiesInTheData) {
+// With the box checked before the read the averages' set-up recomputes the baselines while the
+// view is built: that must not wait on the document's lock it holds itself.
+TEST_F(WorkspaceFile, TheBaselineIsComputedOverTheSavedWindowOnlyWhenItLiesInTheData) {
   const QStringList files = {average("bl1.at", 1), average("bl2.at", 2)};
   const Keys top = layout(QVorna::VIEWAVERAGE, QVorna::DRIMS);
   struct Case {
@@ -291,10 +292,12 @@ TEST_F(WorkspaceFile, DISABLED_TheBaselineIsComputedOverTheSavedWindowOnlyWhenIt
   EXPECT_FALSE(dataSet(1).dataTraces[0]->BaselineActive);
 }
 
-// Disabled for now: with the navigator's real ranges the read stops on "Mat::row(): index out of
-// bounds" after the unreadable file is left out; to be looked at with the wavelet overview.
-TEST_F(WorkspaceFile, DISABLED_AWaveletFileThatCannotBeReadIsLeftOutAndNamedOnce) {
+// The files' names and the file's missing format keys do not mark them as wavelet data (the
+// entries give 18), so the baseline step meets wavelet matrices under a trace format: it is
+// logged and the read goes on.
+TEST_F(WorkspaceFile, AWaveletFileThatCannotBeReadIsLeftOutAndNamedOnce) {
   const QStringList files = {wavelet("w1.wt"), path("w2.wt"), wavelet("w3.wt")};
+  vornaTest::LogCapture log;
   // The box comes while the read still runs: an open from there is refused.
   QStringList texts;
   bool nestedRead = true;
@@ -322,6 +325,8 @@ TEST_F(WorkspaceFile, DISABLED_AWaveletFileThatCannotBeReadIsLeftOutAndNamedOnce
   ASSERT_EQ(texts.size(), 1);
   EXPECT_TRUE(texts[0].contains(files[1])) << texts[0].toStdString();
   EXPECT_FALSE(texts[0].contains(QStringLiteral("w1.wt")));
+  EXPECT_TRUE(log.contains(QStringLiteral("workspace: baseline of data set 2 not computed")));
+  EXPECT_TRUE(window->eegView->hasData);
 }
 
 // --- The writer --------------------------------------------------------------------------------
@@ -336,9 +341,24 @@ TEST_F(WorkspaceFile, TheWrittenFileIsPlainIniAndEveryKeyRoundTrips) {
                {"DataSet3Visible", false},
                {"DataSet1LineColor", QColor(10, 20, 30)},
                {"DataSet1LineColorName", "dark"}});
+  // The document's sensor set is read before the averages are loaded and shown, and the 3-D
+  // window is given relative to the trigger: both must come back as the file has them.
+  const QStringList spherical = {"3", "3",   "0",    "1.5",  "1.5", "0",
+                                 "0", "1.5", "0.09", "0.09", "0.09"};
+  const QStringList cartesian = {"3", "3", "0.09", "0", "-0.09", "0", "0.09", "0", "0", "0", "0"};
+  const QList<std::pair<QString, Keys>> groups = {
+      {"SensorConfiguration",
+       {{"NColmnsInEConfigTable", 5},
+        {"NRowsInEConfigTable", 3},
+        {"EConfigTableContent4", QStringList{"0", "0", "0"}}, // weights; an empty cell reads 0
+        {"DocumentSensorNames", QStringList{"Fz", "Cz", "Pz"}},
+        {"DocumentSensorEPosSpher", spherical},
+        {"DocumentSensorPosCart", cartesian},
+        {"DocumentSourceFileName", "cap.qvcfg"}}},
+      {"Timing", {{"TriggerPoint", 2}, {"NPoints", 5}, {"MinTime3d", 2}, {"MaxTime3d", 4}}}};
   QVornaMainWindow::readVORNAworkspace(
-      *window,
-      workspace(QStringLiteral("in.vws"), layout(QVorna::VIEWAVERAGE, QVorna::DRIMS), keys));
+      *window, workspace(QStringLiteral("in.vws"), layout(QVorna::VIEWAVERAGE, QVorna::DRIMS), keys,
+                         groups));
   ASSERT_EQ(dataSetCount(), 3);
   const QString first = path(QStringLiteral("first.vws"));
   ASSERT_TRUE(QVornaMainWindow::writeVORNAworkspace(*window, first));
@@ -369,6 +389,11 @@ TEST_F(WorkspaceFile, TheWrittenFileIsPlainIniAndEveryKeyRoundTrips) {
   EXPECT_EQ(data["DataSet3Visible"].toString(), QStringLiteral("false"));
   EXPECT_EQ(data["LoadInfo3LoadVec"].toString(), QStringLiteral("0, 1, 2"));
   EXPECT_EQ(data["SignalListSignalNames"].toString(), QStringLiteral("Fz, Cz, Pz"));
+  const QMap<QString, QVariant> written = allKeys(first);
+  EXPECT_EQ(written["SensorConfiguration/DocumentSensorEPosSpher"].toStringList(), spherical);
+  EXPECT_EQ(written["SensorConfiguration/DocumentSensorPosCart"].toStringList(), cartesian);
+  EXPECT_EQ(written["Timing/MinTime3d"].toInt(), 2);
+  EXPECT_EQ(written["Timing/MaxTime3d"].toInt(), 4);
 
   // A second window reads it and writes it again: the same keys with the same values.
   auto second = vornaTest::mainWindow(false);
@@ -380,16 +405,10 @@ TEST_F(WorkspaceFile, TheWrittenFileIsPlainIniAndEveryKeyRoundTrips) {
   // The layout's bytes depend on the window's sizes; they are there.
   EXPECT_FALSE(got.take(QStringLiteral("VornaState")).toByteArray().isEmpty());
   want.remove(QStringLiteral("VornaState"));
-  // Known: the reload of the averages replaces the document's sensor set read before it, and
-  // the navigator's unit step clamps the 3-D start to the data; to be settled separately.
-  for (const char* key : {"SensorConfiguration/DocumentSensorEPosSpher",
-                          "SensorConfiguration/DocumentSensorPosCart", "Timing/MinTime3d"}) {
-    want.remove(QLatin1String(key));
-    got.remove(QLatin1String(key));
-  }
   EXPECT_EQ(got.keys(), want.keys());
   for (const QString& key : want.keys())
-    EXPECT_EQ(got.value(key), want.value(key)) << key.toStdString();
+    EXPECT_EQ(got.value(key), want.value(key))
+        << key.toStdString() << ": " << shown(got.value(key)) << " for " << shown(want.value(key));
 }
 
 TEST_F(WorkspaceFile, ASecondSaveWithFewerDataSetsLeavesNoKeysOfTheFirst) {

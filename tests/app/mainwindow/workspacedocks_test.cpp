@@ -13,6 +13,7 @@
 #include "docks/qvornanavigator.h"
 #include "docks/qvornasensorconfigeditor.h"
 #include "views/qvornaeegview.h"
+#include "views/qvornaeegviewaxes.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -221,6 +222,43 @@ TEST_F(WorkspaceDocks, WaveletTypeWithoutDataSetsReadsNoFrequencyKey) {
   EXPECT_FLOAT_EQ(nav().MinFreq, 7.0F);
   EXPECT_EQ(nav().NFrequ, 9);
   EXPECT_TRUE(nav().wavelet1ByFScalingCheck->isChecked());
+}
+
+TEST_F(WorkspaceDocks, AWaveletHeaderGivesTheFrequencyDefaults) {
+  // 40 frequencies from 2 to 41 Hz and no frequency key in the file.
+  Keys sets = dataSets({wavelet(QStringLiteral("f.awa"), 40, 2.0F)}, 4);
+  sets.append({QStringLiteral("DataSet1Format"), 15});
+  ASSERT_TRUE(QVornaMainWindow::readVORNAworkspace(
+      *window, workspace("f.vws", layout(QVorna::VIEWWAVELET, QVorna::DRIMS), sets)));
+  ASSERT_EQ(dataSetCount(), 1);
+  ASSERT_TRUE(dataSet(0).waveletHeader);
+  EXPECT_FLOAT_EQ(nav().MinFreq, 1.0F);
+  EXPECT_FLOAT_EQ(nav().MaxFreq, 40.0F);
+  EXPECT_EQ(nav().NFrequ, 40);
+  EXPECT_FLOAT_EQ(nav().StartF0, 2.0F);
+  EXPECT_FLOAT_EQ(nav().EndF0, 41.0F);
+  EXPECT_FLOAT_EQ(nav().DeltaF0, 1.0F);
+}
+
+TEST_F(WorkspaceDocks, IntervalRectanglesFollowOnlyTheFirstDataSetsChannels) {
+  // 64 panels with a stale list of five rectangles each; the view shows two intervals.
+  std::vector<vornaData::vornaInterval> shown(2);
+  QList<QVornaMainWindow::QVornaEEGViewAxes>& axes = window->eegView->channelAxes;
+  axes.resize(64);
+  for (QVornaMainWindow::QVornaEEGViewAxes& a : axes) {
+    a.configured = true;
+    a.visibleIntervals = &shown;
+    a.intervalRects = QList<QRectF>(5);
+  }
+  // Two data sets of the raw view (nothing loaded, so no view set-up), the first of 3 channels.
+  Keys sets = {
+      {"DataFiles", QStringList{"a.bdf", "b.bdf"}}, {"DataSet1NChan", 3}, {"DataSet2NChan", 64}};
+  ASSERT_TRUE(QVornaMainWindow::readVORNAworkspace(
+      *window, workspace("axes.vws", layout(QVorna::VIEWRAW, QVorna::BDF), sets)));
+  ASSERT_EQ(dataSetCount(), 2);
+  ASSERT_EQ(axes.size(), 64);
+  for (int i = 0; i < 64; ++i)
+    EXPECT_EQ(axes[i].intervalRects.size(), i < 3 ? 2 : 5) << i;
 }
 
 TEST_F(WorkspaceDocks, OneByFScalingIsIgnoredOutsideWaveletsAndTheUnitIsTheFilesOne) {
@@ -608,7 +646,8 @@ TEST_F(WorkspaceDocks, EveryDockComesBackAsSaved) {
   want.remove("VornaState");
   got.remove("VornaState");
   for (const QString& key : want.keys())
-    EXPECT_EQ(got.value(key), want.value(key)) << key.toStdString();
+    EXPECT_EQ(got.value(key), want.value(key))
+        << key.toStdString() << ": " << shown(got.value(key)) << " for " << shown(want.value(key));
 }
 
 } // namespace

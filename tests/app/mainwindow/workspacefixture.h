@@ -92,11 +92,14 @@ protected:
                     .narrow.empty());
     return file;
   }
-  QString wavelet(const QString& name) const {
+  // A wavelet file of 3 channels x 4 points at `frequencies` frequencies, 1 Hz apart from `first`.
+  QString wavelet(const QString& name, int frequencies = 2, float first = 1.0F) const {
     const QString file = path(name);
-    const arma::Mat<double> a(3, 4, arma::fill::value(1.0));
-    EXPECT_TRUE(vornaFileTypes::SaveWaveletMat({a, a}, vornaIo::vornaString(file), 100, 0, 1, 2, 1,
-                                               7, 5, 1, 0, 0, 1, 0, 0, -1, -1)
+    const std::vector<arma::Mat<double>> mats(std::size_t(frequencies),
+                                              arma::Mat<double>(3, 4, arma::fill::value(1.0)));
+    EXPECT_TRUE(vornaFileTypes::SaveWaveletMat(mats, vornaIo::vornaString(file), 100, 0, first,
+                                               first + float(frequencies - 1), 1, 7, 5, 1, 0, 0, 1,
+                                               0, 0, -1, -1)
                     .narrow.empty());
     return file;
   }
@@ -151,6 +154,13 @@ inline QMap<QString, QVariant> allKeys(const QString& file) {
   for (const QString& key : s.allKeys())
     keys.insert(key, s.value(key));
   return keys;
+}
+
+// A value as the file holds it, for messages (a list joined as the file writes it).
+inline std::string shown(const QVariant& v) {
+  return (v.typeId() == QMetaType::QStringList ? v.toStringList().join(QStringLiteral(", "))
+                                               : v.toString())
+      .toStdString();
 }
 
 } // namespace vornaTest

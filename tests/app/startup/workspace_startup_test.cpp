@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 QString readAll(const QString& path) {
@@ -49,6 +51,20 @@ QString writeSession(const QTemporaryDir& dir, const QByteArray& layout) {
   s.setValue("AnalysisType", int(QVorna::VIEWAVERAGE));
   s.setValue("DataFormat", int(QVorna::DRIMS));
   s.setValue("size", QSize(1100, 750));
+  // The sensor set of the session: 32 positions on four rings (projected radius, angle in
+  // radians), column after column as the document's matrices are stored.
+  QStringList positions = {"32", "3"};
+  for (int c = 0; c < 32; ++c)
+    positions << QString::number(0.2 + 0.25 * (c % 4));
+  for (int c = 0; c < 32; ++c)
+    positions << QString::number(2 * M_PI * (c / 4) / 8.0 + 0.3 * (c % 4), 'g', 6);
+  for (int c = 0; c < 32; ++c)
+    positions << QStringLiteral("0.09");
+  s.beginGroup("SensorConfiguration");
+  s.setValue("DocumentSensorNames", names);
+  s.setValue("DocumentSensorEPosSpher", positions);
+  s.setValue("DocumentSourceFileName", "cap32.qvcfg");
+  s.endGroup();
   s.beginGroup("DataFiles");
   s.setValue("DataFiles", files);
   s.setValue("SignalListSignalNames", names);
@@ -69,7 +85,6 @@ QString writeSession(const QTemporaryDir& dir, const QByteArray& layout) {
   return path;
 }
 
-// Off until sensor configurations come back with the session (see the workspace tests).
 TEST(WorkspaceStartUp, ASavedSessionOnTheCommandLineComesBack) {
   vornaTest::useOffscreenScreen();
   vornaTest::presetResourceRoot();
@@ -96,12 +111,17 @@ TEST(WorkspaceStartUp, ASavedSessionOnTheCommandLineComesBack) {
   char* argv[] = {program.data(), file.data(), nullptr};
   QString title;
   int dataSets = 0, analysis = -1;
+  arma::uword sensorRows = 0;
+  QStringList sensorNames;
   QImage picture;
   const int result = runQVorna(2, argv, [&](QVornaMainWindow::QVornaMain& window) {
     QTest::qWait(300);
     title = window.windowTitle();
     dataSets = int(window.doc->dataSets.size());
     analysis = window.currentAnalysisType();
+    sensorRows = window.doc->sensorConfig.SensorPosSpher.n_rows;
+    for (const vornaIo::vornaString& name : window.doc->sensorConfig.SensorNames)
+      sensorNames << name.toQString();
     picture = window.grab().toImage();
     picture.save(png);
     window.close();
@@ -110,6 +130,9 @@ TEST(WorkspaceStartUp, ASavedSessionOnTheCommandLineComesBack) {
   EXPECT_EQ(title, QStringLiteral("saved.vws[*] - VORNA (Qt version)"));
   EXPECT_EQ(dataSets, 2);
   EXPECT_EQ(analysis, QVorna::VIEWAVERAGE);
+  // The session's sensor set, not one made up from the channel numbers.
+  EXPECT_EQ(sensorRows, 32u);
+  EXPECT_EQ(sensorNames.value(31), QStringLiteral("E32"));
   EXPECT_TRUE(readAll(logFilePath())
                   .contains(QStringLiteral("workspace read: saved.vws with 2 "
                                            "data sets")))
