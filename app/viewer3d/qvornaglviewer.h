@@ -262,6 +262,8 @@ public:
   void rebindObjectAttributes(GLMeshBuffers& mesh);
   // Builds the head mesh buffers from m_meshVertices and m_meshNormals (context current).
   void buildHeadBuffers();
+  // The same after making the context current (nothing before the first initializeGL).
+  void GenHeadObjectList();
   void renderHead();
   // Reset the displayed head to the built-in model (no GL call before the first initializeGL).
   void resetHeadVertices();
@@ -379,7 +381,9 @@ public:
   bool m_legendEnabled = false;
   QFont m_titleFontLarge{QStringLiteral("Helvetica"), 40, QFont::Black};
   QFont m_titleFontSmall{QStringLiteral("Helvetica"), 20, QFont::Light};
-  QColor m_coverColor{200, 200, 200};
+  // Covered and non-significant areas of the head, the head's own colour and the neutral
+  // colour of the statistics legends.
+  QColor m_coverColor{Qt::white};
   QString m_lastLatencyText; // the latency text of the last frame (empty: none)
   // Texts the last frame painted over the GL image, with their points and pixel sizes.
   struct PaintedText {
