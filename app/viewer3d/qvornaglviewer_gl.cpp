@@ -307,6 +307,7 @@ void QVornaGLViewer::createGLResources() {
   if (m_meshIndices.empty())
     resetHeadVertices();
   buildHeadBuffers();
+  GenFiducialObjectList();
   GenElectrodeObjectList();
   GenMEGElectrodeObjectList();
 }
