@@ -11,6 +11,7 @@
 #include <QtCore/QDir>
 #include <QtGui/QActionGroup>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QWheelEvent>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDoubleSpinBox>
@@ -197,6 +198,30 @@ TEST_F(ViewerMenus, TheCoverColourButtonReachesTheViewer) {
   EXPECT_EQ(viewer->m_coverColor, QColor(10, 120, 30));
   EXPECT_FALSE(viewer->m_headColorsDirty);
   QVornaUi::setColorResponder(previous);
+}
+
+// The wheel zooms through the tool bar's spin, and the Camera menu's "Zoom  " editor shows it,
+// also where the spin stops at its maximum.
+TEST_F(ViewerMenus, TheWheelKeepsTheZoomEditorInStep) {
+  auto* zoom = editor<QDoubleSpinBox>(2);
+  ASSERT_NE(zoom, nullptr);
+  const auto wheel = [this](int delta) {
+    QWheelEvent event(QPointF(10, 10), QPointF(110, 110), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(viewer, &event);
+  };
+  struct Case {
+    double start;
+    int delta;
+    double expected;
+  };
+  for (const Case& c :
+       {Case{10.0, 120, 11.0}, Case{10.0, -240, 10.0 / 1.21}, Case{19.0, 120, 20.0}}) {
+    window->cameraZoomSpin->setValue(c.start);
+    wheel(c.delta);
+    EXPECT_NEAR(window->cameraZoomSpin->value(), c.expected, 0.006) << c.start << " " << c.delta;
+    EXPECT_DOUBLE_EQ(zoom->value(), window->cameraZoomSpin->value()) << c.start << " " << c.delta;
+  }
 }
 
 // The F limits are stored and redrawn like the T limits.
