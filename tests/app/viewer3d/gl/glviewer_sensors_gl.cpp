@@ -47,6 +47,12 @@ protected:
       QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_TRUE(viewer->m_glReady) << "no GL context";
     viewer->m_popUpMenus = false;
+    // As after an analysis: the window keeps the viewer enabled only while the EEG view is
+    // ready to map (its first repaint sets the actions and the viewer by it). A disabled viewer
+    // gets no mouse or key events, and a test of what it does with them would prove nothing.
+    ASSERT_NE(window->eegView, nullptr);
+    window->eegView->mappingReady = true;
+    window->updateMapperActions();
   }
   void useSensors(const arma::mat& angles) {
     const int count = int(angles.n_rows);
