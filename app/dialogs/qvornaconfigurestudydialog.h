@@ -108,7 +108,6 @@ public:
   float cutRealBot = -0.07f;     // height of the cut plane
   int cutRealBotXRot = -20;      // its tilt about x, degrees of a 45-per-unit slope
   int ampColorCount = 1;         // bands of the by-amplitude mode, written by the viewer
-  QColor coverColor = QColor(200, 200, 200);
   QAction* actionFlipColorMap = nullptr;
   QDoubleSpinBox* colorbyampEdit = nullptr;
   QDoubleSpinBox* tEdgeWidthSpin = nullptr;
@@ -180,6 +179,7 @@ public Q_SLOTS:
   void OnVIEWAVERAGESensorHeadDistanceSpinMEG(double value);
   void OnVIEWAVERAGESensorHeightSpin(double value);
   void OnVIEWAVERAGESelectSensorColor();
+  void OnVIEWAVERAGESelectCoverColor();
   void OnVIEWAVERAGEYOffsetSpinValueChanged(double value);
   void OnVIEWAVERAGEZOffsetSpinValueChanged(double value);
   void OnVIEWAVERAGEXRotSpinValueChanged(double value);
@@ -203,6 +203,8 @@ private:
   // Writes value into the dialog editor and the menu editor of kind without their signals.
   void mirrorValue(const char* editor, int kind, double value);
   void mirrorChecked(const char* editor, int kind, bool on);
+  // A 16 x 16 swatch of colour on the colour button and its action.
+  void showColourSwatch(const char* button, const char* action, const QColor& colour);
   // --- end of the viewer's menu editors -------------------------------------------------------
 
   // --- Wiring stand-ins: the widgets and slots the main window connects, until this

@@ -3,12 +3,12 @@
 #include "dialogs/qvornaconfigurestudydialog.h"
 
 #include "mainwindow/qvornamain.h"
+#include "shell/userdialogs.h"
 #include "viewer3d/qvornaglviewer.h"
 #include "widgets/qvornawidgetaction.h"
 
 #include <QtGui/QAction>
 #include <QtWidgets/QCheckBox>
-#include <QtWidgets/QColorDialog>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDoubleSpinBox>
 #include <QtWidgets/QRadioButton>
@@ -127,6 +127,8 @@ void QVornaConfigureStudyDialog::createMenuEditors() {
   }
   connect(menuEditor<QAction>("actionSelectSensorColor"), &QAction::triggered, this,
           &QVornaConfigureStudyDialog::OnVIEWAVERAGESelectSensorColor, Qt::UniqueConnection);
+  connect(menuEditor<QAction>("actionSelectCoverColor"), &QAction::triggered, this,
+          &QVornaConfigureStudyDialog::OnVIEWAVERAGESelectCoverColor, Qt::UniqueConnection);
 }
 
 void QVornaConfigureStudyDialog::mirrorValue(const char* editor, int kind, double value) {
@@ -218,21 +220,41 @@ void QVornaConfigureStudyDialog::OnVIEWAVERAGESensorHeightSpin(double value) {
     repaintViewer(viewer);
   }
 }
+void QVornaConfigureStudyDialog::showColourSwatch(const char* button, const char* action,
+                                                  const QColor& colour) {
+  const QIcon icon = QVornaWidgets::QVornaWidgetAction::swatchIcon(colour);
+  if (auto* field = menuEditor<QToolButton>(button))
+    field->setIcon(icon);
+  if (auto* select = menuEditor<QAction>(action))
+    select->setIcon(icon);
+}
 void QVornaConfigureStudyDialog::OnVIEWAVERAGESelectSensorColor() {
   auto* viewer = viewerOf(mainWindow);
   if (!viewer)
     return;
-  const QColor chosen = QColorDialog::getColor(viewer->m_sensorColor, this, tr("Sensor color"));
+  const QColor chosen = QVornaUi::chooseColor(this, viewer->m_sensorColor, tr("Sensor color"));
   if (!chosen.isValid())
     return;
   viewer->m_sensorColor = chosen;
-  const QIcon icon = QVornaWidgets::QVornaWidgetAction::swatchIcon(chosen);
-  if (auto* field = menuEditor<QToolButton>("sensorColorField"))
-    field->setIcon(icon);
-  if (auto* action = menuEditor<QAction>("actionSelectSensorColor"))
-    action->setIcon(icon);
+  showColourSwatch("sensorColorField", "actionSelectSensorColor", chosen);
   viewer->GenElectrodeObjectList();
   viewer->GenMEGElectrodeObjectList();
+  repaintViewer(viewer);
+}
+// The cover colour is the head's own colour and the statistics legends' neutral one: the head
+// is built again, its colours and the legend follow.
+void QVornaConfigureStudyDialog::OnVIEWAVERAGESelectCoverColor() {
+  auto* viewer = viewerOf(mainWindow);
+  if (!viewer)
+    return;
+  const QColor chosen = QVornaUi::chooseColor(this, viewer->m_coverColor, tr("Cover color"));
+  if (!chosen.isValid())
+    return;
+  viewer->m_coverColor = chosen;
+  showColourSwatch("coverColorField", "actionSelectCoverColor", chosen);
+  viewer->m_headColorsDirty = true;
+  viewer->GenHeadObjectList();
+  viewer->updateLegend();
   repaintViewer(viewer);
 }
 void QVornaConfigureStudyDialog::OnVIEWAVERAGEYOffsetSpinValueChanged(double value) {

@@ -16,6 +16,7 @@
 #include "mainwindow/workspacekeys.h"
 #include "shell/conversions.h"
 #include "shell/logcategory.h"
+#include "viewer3d/qvornaglviewer.h"
 #include "views/qvornaeegview.h"
 #include "views/qvornaeegviewaxes.h"
 
@@ -432,6 +433,11 @@ void readSensorConfigurations(QVornaMain& w, QSettings& s) {
   if (w.QVMEGSConfigEd) {
     s.beginGroup(QStringLiteral("MEGSensorConfiguration"));
     readMegConfiguration(w, s); // closes the group
+  }
+  // The sensor markers follow the sensor settings just read, EEG first.
+  if (w.glViewer) {
+    w.glViewer->GenElectrodeObjectList();
+    w.glViewer->GenMEGElectrodeObjectList();
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QFont>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
 
 #include <algorithm>
@@ -246,6 +247,27 @@ LegendPictureLayout legendPictureLayout(const LegendPictureInput& in, int w, int
   return out;
 }
 
+namespace {
+
+// The title in the caption font, made smaller when it would run past the picture: the centred
+// text would otherwise lose both its ends (a 300 px picture is narrower than most titles).
+QFont fittedTitleFont(const QFont& font, const QString& title, int room, QPaintDevice* device) {
+  constexpr int margin = 4;
+  const int available = std::max(room - 2 * margin, 1);
+  const int width = QFontMetrics(font, device).horizontalAdvance(title);
+  if (width <= available)
+    return font;
+  QFont smaller = font;
+  smaller.setPointSizeF(std::max(font.pointSizeF() * available / width, 1.0));
+  // Rounding of glyph advances may still leave it a pixel wide: step down until it fits.
+  while (smaller.pointSizeF() > 1.0 &&
+         QFontMetrics(smaller, device).horizontalAdvance(title) > available)
+    smaller.setPointSizeF(std::max(smaller.pointSizeF() - 0.5, 1.0));
+  return smaller;
+}
+
+} // namespace
+
 QPixmap paintLegendPicture(const LegendPictureLayout& layout, int w, int h, bool vertical) {
   QPixmap picture(w, h);
   picture.fill(Qt::white);
@@ -276,6 +298,7 @@ QPixmap paintLegendPicture(const LegendPictureLayout& layout, int w, int h, bool
       painter.drawText(QRect(text.point, QSize(55, fs)),
                        Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip, text.text);
     painter.rotate(-90);
+    painter.setFont(fittedTitleFont(font, layout.title.text, h, &picture));
     painter.drawText(QRect(layout.title.point, QSize(h, fs)),
                      Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextDontClip, layout.title.text);
   } else {
@@ -283,6 +306,7 @@ QPixmap paintLegendPicture(const LegendPictureLayout& layout, int w, int h, bool
     for (const LegendPictureText& text : layout.values)
       painter.drawText(QRect(text.point, QSize(100, boxHeight)),
                        Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextDontClip, text.text);
+    painter.setFont(fittedTitleFont(font, layout.title.text, w, &picture));
     painter.drawText(QRect(layout.title.point, QSize(100, boxHeight)),
                      Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextDontClip, layout.title.text);
   }

@@ -1,6 +1,7 @@
 // Picture-series arithmetic.
 #include "viewer3d/pictureseries.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace QVorna3dHelpers {
@@ -123,6 +124,22 @@ std::optional<int> graphSelectionType(bool rubberBand, bool horizontal, bool han
   if (text)
     return 4;
   return std::nullopt;
+}
+
+QRect paintedBounds(const QImage& picture) {
+  const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+  int left = image.width(), right = -1, top = image.height(), bottom = -1;
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x)
+      if ((row[x] & 0xffffff) != 0xffffff) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+  }
+  return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 } // namespace QVorna3dHelpers

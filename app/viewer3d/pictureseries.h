@@ -4,7 +4,9 @@
 // bar and the data-set names take, and the 3D view's selection type.
 
 #include <QtCore/QPoint>
+#include <QtCore/QRect>
 #include <QtCore/QSize>
+#include <QtGui/QImage>
 
 #include <optional>
 #include <utility>
@@ -46,6 +48,10 @@ std::vector<QPoint> graphCellOrder(int ds, int rows, int columns, bool stacked,
 // The sides (horizontal, vertical) the names and the colour bar widen; none when neither shows.
 std::optional<std::pair<bool, bool>> graphSceneMargins(bool dataSetNames, bool colourBar,
                                                        bool stacked);
+
+// The smallest rectangle holding every pixel of the picture that is not white (empty when the
+// picture is all white): what of the colour bar must stay inside the scene.
+QRect paintedBounds(const QImage& picture);
 
 // The 3D view's selection type from the checked selection actions (first checked wins); none
 // when no action is checked.

@@ -207,11 +207,11 @@ public:
       scalpMaps.m_sensorVertexList;
   arma::mat& m_inverseLeadfield = scalpMaps.m_inverseLeadfield;
   arma::mat& m_vertexLeadfield = scalpMaps.m_vertexLeadfield;
-  // --- MEG import stand-ins (glviewermegstandins.cpp): the subject's fiducial and surface-point
-  // buffers, rebuilt after an MEG geometry import; recorded in `operations` until drawn.
+  // The subject's fiducial marker (blue, flat-shaded) and head-surface point buffers, rebuilt
+  // at the end of an MEG geometry import (recorded in `operations`); no GL call before the
+  // first initializeGL.
   void createSubjectFiducialBuffers();
   void createSurfacePointBuffers();
-  // --- end of MEG import stand-ins ------------------------------------------------------
   // The drawn head (the model or its flat projection) and the projected-view blend.
   std::vector<QVorna3dHelpers::Float3>& m_meshVertices = scalpMaps.m_meshVertices;
   std::vector<QVorna3dHelpers::Float3>& m_meshNormals = scalpMaps.m_meshNormals;
@@ -262,6 +262,8 @@ public:
   void rebindObjectAttributes(GLMeshBuffers& mesh);
   // Builds the head mesh buffers from m_meshVertices and m_meshNormals (context current).
   void buildHeadBuffers();
+  // The same after making the context current (nothing before the first initializeGL).
+  void GenHeadObjectList();
   void renderHead();
   // Reset the displayed head to the built-in model (no GL call before the first initializeGL).
   void resetHeadVertices();
@@ -379,7 +381,9 @@ public:
   bool m_legendEnabled = false;
   QFont m_titleFontLarge{QStringLiteral("Helvetica"), 40, QFont::Black};
   QFont m_titleFontSmall{QStringLiteral("Helvetica"), 20, QFont::Light};
-  QColor m_coverColor{200, 200, 200};
+  // Covered and non-significant areas of the head, the head's own colour and the neutral
+  // colour of the statistics legends.
+  QColor m_coverColor{Qt::white};
   QString m_lastLatencyText; // the latency text of the last frame (empty: none)
   // Texts the last frame painted over the GL image, with their points and pixel sizes.
   struct PaintedText {
@@ -388,7 +392,10 @@ public:
     int pixelSize = 0;
   };
   QList<PaintedText> m_paintedTexts;
-  // Overlays.
+  // Overlays. The red standard fiducial marker: built with the other GL resources, refilled
+  // in its GL names when built again.
+  void GenFiducialObjectList();
+  int m_fiducialBuilds = 0;
   void drawFiducials();
   void drawSubjectFiducials();
   void drawSurfacePoints();

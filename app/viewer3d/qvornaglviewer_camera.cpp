@@ -3,7 +3,9 @@
 #include "viewer3d/qvornaglviewer.h"
 
 #include "mainwindow/qvornamain.h"
+#include "widgets/qvornawidgetaction.h"
 
+#include <QtCore/QSignalBlocker>
 #include <QtGui/QWheelEvent>
 #include <QtWidgets/QDoubleSpinBox>
 
@@ -161,6 +163,17 @@ void QVornaGLViewer::wheelEvent(QWheelEvent* event) {
   m_syncingSpins = true;
   if (mainWindow && mainWindow->cameraZoomSpin && zoom != current)
     mainWindow->cameraZoomSpin->setValue(zoom);
+  // The Camera menu's "Zoom  " editor shows what the wheel did, whether or not a tool bar
+  // spin passed it on (the editor keeps its own range).
+  if (QVornaWidgets::QVornaWidgetAction* action = m_widgetActions.value(2))
+    if (auto* editor = qobject_cast<QDoubleSpinBox*>(action->editor())) {
+      const double shown =
+          mainWindow && mainWindow->cameraZoomSpin ? mainWindow->cameraZoomSpin->value() : zoom;
+      if (editor->value() != shown) {
+        const QSignalBlocker blocker(editor);
+        editor->setValue(shown);
+      }
+    }
   m_syncingSpins = false;
   m_zoom =
       float(mainWindow && mainWindow->cameraZoomSpin ? mainWindow->cameraZoomSpin->value() : zoom);

@@ -158,6 +158,13 @@ void QVornaGLViewer::updateHeadColor() {
     update();
 }
 
+void QVornaGLViewer::GenHeadObjectList() {
+  if (m_inDestructor || !context() || !context()->isValid() || ctxSerial == 0)
+    return;
+  makeCurrentKeepFramebuffer();
+  buildHeadBuffers();
+}
+
 void QVornaGLViewer::uploadHeadVertexBuffer() {
   makeCurrentKeepFramebuffer();
   if (!m_headMesh.vbo.isCreated() || !context() || context() != QOpenGLContext::currentContext())

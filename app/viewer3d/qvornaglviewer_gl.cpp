@@ -172,10 +172,9 @@ const char* const litUniformNames[] = {
     "uDiffuse",        "uSpecular",       "uShininess",    "uAlpha",     "uLightAmbient",
     "uLightDiffuse",   "uLightSpecular",  "uUniformColor"};
 
-// The head's material: a light skin tone under white light.
+// The head's material under white light; the head's colour is the cover colour.
 constexpr LitMaterial headMaterial = {
     {0.2f, 0.2f, 0.2f}, {1.0f, 1.0f, 1.0f}, {0.3f, 0.3f, 0.3f}, {0.0f, 0.0f, 0.0f}, 1.0f, 32.0f};
-constexpr float headColor[3] = {0.93f, 0.80f, 0.70f};
 
 void reportProgram(const char* name, QOpenGLShaderProgram* program) {
   qWarning().noquote() << "[GL]" << name << "program failed:" << program->log();
@@ -308,6 +307,7 @@ void QVornaGLViewer::createGLResources() {
   if (m_meshIndices.empty())
     resetHeadVertices();
   buildHeadBuffers();
+  GenFiducialObjectList();
   GenElectrodeObjectList();
   GenMEGElectrodeObjectList();
 }
@@ -351,8 +351,9 @@ void QVornaGLViewer::buildHeadBuffers() {
   mesh.hasNormals = true;
   mesh.strideBytes = 24;
   mesh.normalOffsetBytes = 12;
-  for (int k = 0; k < 3; ++k)
-    mesh.color[k] = headColor[k];
+  mesh.color[0] = float(m_coverColor.redF());
+  mesh.color[1] = float(m_coverColor.greenF());
+  mesh.color[2] = float(m_coverColor.blueF());
   rebindObjectAttributes(mesh);
 }
 

@@ -75,7 +75,7 @@ void QVornaGLViewer::updateLegend() {
   s.fLower = c.fLower;
   // The head fades over this width in every statistics mode; the bar fades with it.
   s.edgeWidth = c.edge;
-  s.coverColor = dialog ? dialog->coverColor : m_coverColor;
+  s.coverColor = m_coverColor;
   const int dataType = mainWindow ? mainWindow->currentDataType() : 0;
   s.amplitudeTitle = tr(qPrintable(QVorna3dHelpers::amplitudeLegendTitle(dataType)));
   s.pTitle = tr("P-value");

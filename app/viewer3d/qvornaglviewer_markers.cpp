@@ -100,12 +100,14 @@ static bool markerContextReady(QVornaGLViewer& viewer) {
 }
 
 void QVornaGLViewer::GenElectrodeObjectList() {
+  operations << QStringLiteral("GenElectrodeObjectList");
   if (!markerContextReady(*this))
     return;
   uploadMarker(*this, m_eegMarkerMesh, QVorna3dHelpers::electrodeMarkerMesh(), "[elec]");
 }
 
 void QVornaGLViewer::GenMEGElectrodeObjectList() {
+  operations << QStringLiteral("GenMEGElectrodeObjectList");
   if (!markerContextReady(*this))
     return;
   uploadMarker(*this, m_megMarkerMesh, QVorna3dHelpers::megMarkerMesh(m_megSensorHeight), "[meg]");

@@ -14,13 +14,6 @@
 
 namespace QVornaDockWidgets {
 
-namespace {
-
-// Stand-in until the cover settings come with the head colouring: the cover is white.
-QColor coverColorStandIn(const QVornaGLViewer&) { return Qt::white; }
-
-} // namespace
-
 void QVornaGLViewer::createContextMenus() {
   if (!mainWindow || m_contextMenusCreated)
     return;
@@ -62,7 +55,7 @@ void QVornaGLViewer::createContextMenus() {
   const auto widget = [this, dialog, &w](QMenu* menu, int kind, bool enabled = true) {
     auto* action = new QVornaWidgets::QVornaWidgetAction(this);
     if (kind == 19)
-      action->swatchColor = [this] { return coverColorStandIn(*this); };
+      action->swatchColor = [this] { return m_coverColor; };
     else if (kind == 30)
       action->swatchColor = [this] { return m_sensorColor; };
     action->setKind(kind, dialog, &w, this);
@@ -209,7 +202,7 @@ void QVornaGLViewer::openContextMenu(const QPoint& globalPosition) {
         select->setIcon(icon);
     };
     swatch("sensorColorField", "actionSelectSensorColor", m_sensorColor);
-    swatch("coverColorField", "actionSelectCoverColor", coverColorStandIn(*this));
+    swatch("coverColorField", "actionSelectCoverColor", m_coverColor);
   }
   if (QMenu* positioning = m_subMenus.value(QStringLiteral("Positioning")))
     positioning->setEnabled(

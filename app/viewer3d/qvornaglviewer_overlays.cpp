@@ -1,11 +1,14 @@
-// Reference geometry drawn with the head: the standard and the subject's fiducials, the
-// digitised head-shape points and the square grid in the plane z = 0.
+// Reference geometry drawn with the head: the standard and the subject's fiducials (and their
+// marker buffers), the digitised head-shape points (and theirs) and the square grid in the
+// plane z = 0.
 #include "viewer3d/qvornaglviewer.h"
 
 #include "mainwindow/qvornamain.h"
+#include "viewer3d/sensormarkers.h"
 #include "views/qvornaeegview.h"
 
 #include <QtGui/QOpenGLContext>
+#include <QtGui/QOpenGLExtraFunctions>
 #include <QtGui/QOpenGLFunctions>
 #include <QtOpenGL/QOpenGLShaderProgram>
 
@@ -43,55 +46,127 @@ void QVornaGLViewer::LineGeometry::reset() {
   created = false;
 }
 
-// Stand-in of the fiducial marker object list until the head and fiducial lists build it: a
-// small red sphere of the lit layout (position, normal).
-static void buildFiducialMarkerStandIn(QVornaGLViewer& v) {
-  GLMeshBuffers& mesh = v.m_fiducialMesh;
-  if (mesh.indexCount > 0 && mesh.builtForSerial == v.ctxSerial)
-    return;
-  mesh.reset();
-  constexpr int rings = 8, segments = 12;
-  constexpr float radius = 0.004f;
-  std::vector<float> coords;
-  std::vector<unsigned> indices;
-  for (int r = 0; r <= rings; ++r) {
-    const float theta = float(M_PI) * float(r) / rings;
-    for (int s = 0; s <= segments; ++s) {
-      const float phi = 2.0f * float(M_PI) * float(s) / segments;
-      const float n[3] = {std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi),
-                          std::cos(theta)};
-      coords.insert(coords.end(), {n[0] * radius, n[1] * radius, n[2] * radius, n[0], n[1], n[2]});
-    }
-  }
-  for (int r = 0; r < rings; ++r)
-    for (int s = 0; s < segments; ++s) {
-      const unsigned a = unsigned(r * (segments + 1) + s), b = a + segments + 1;
-      indices.insert(indices.end(), {a, b, a + 1, a + 1, b, b + 1});
-    }
-  mesh.vao.create();
-  mesh.vbo.create();
+namespace {
+
+// Builders may run before the first initializeGL (dialog slots, the MEG import): then they make
+// no GL call, and the first initializeGL builds what they would have.
+bool builderContextReady(QVornaGLViewer& v) {
+  if (v.m_inDestructor || !v.context() || !v.context()->isValid() || v.ctxSerial == 0)
+    return false;
+  if (QOpenGLContext::currentContext() != v.context())
+    v.makeCurrentKeepFramebuffer();
+  return QOpenGLContext::currentContext() == v.context();
+}
+
+void fillMarkerBuffers(GLMeshBuffers& mesh, const QVorna3dHelpers::MarkerMesh& data) {
   mesh.vbo.bind();
-  mesh.vbo.allocate(coords.data(), int(coords.size() * sizeof(float)));
-  mesh.vbo.release();
-  mesh.ebo.create();
+  mesh.vbo.setUsagePattern(QOpenGLBuffer::StaticDraw);
+  mesh.vbo.allocate(data.vertices.data(), int(data.vertices.size() * sizeof(float)));
   mesh.ebo.bind();
-  mesh.ebo.allocate(indices.data(), int(indices.size() * sizeof(unsigned)));
-  mesh.ebo.release();
-  mesh.indexCount = int(indices.size());
-  mesh.hasNormals = true;
-  mesh.strideBytes = 24;
-  mesh.normalOffsetBytes = 12;
+  mesh.ebo.setUsagePattern(QOpenGLBuffer::StaticDraw);
+  mesh.ebo.allocate(data.indices.data(), int(data.indices.size() * sizeof(uint32_t)));
+}
+
+} // namespace
+
+void QVornaGLViewer::GenFiducialObjectList() {
+  if (!builderContextReady(*this))
+    return;
+  GLMeshBuffers& mesh = m_fiducialMesh;
+  const QVorna3dHelpers::MarkerMesh marker = QVorna3dHelpers::fiducialMarkerMesh();
   mesh.color[0] = 1.0f;
   mesh.color[1] = 0.0f;
   mesh.color[2] = 0.0f;
-  v.rebindObjectAttributes(mesh);
+  // The GL names are kept and refilled.
+  if (!mesh.vao.isCreated())
+    mesh.vao.create();
+  if (!mesh.vbo.isCreated())
+    mesh.vbo.create();
+  if (!mesh.ebo.isCreated())
+    mesh.ebo.create();
+  mesh.indexCount = int(marker.indices.size());
+  mesh.hasNormals = true;
+  mesh.strideBytes = 24;
+  mesh.normalOffsetBytes = 12;
+  mesh.vao.bind();
+  fillMarkerBuffers(mesh, marker);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 24, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<const void*>(qintptr(12)));
+  mesh.vbo.release();
+  // The vertex array keeps the index buffer: the fiducial draws bind only the vertex array.
+  mesh.vao.release();
+  mesh.builtForSerial = ctxSerial;
+  ++m_fiducialBuilds;
+}
+
+void QVornaGLViewer::createSubjectFiducialBuffers() {
+  operations << QStringLiteral("createSubjectFiducialBuffers");
+  if (!builderContextReady(*this))
+    return;
+  GLMeshBuffers& mesh = m_fiducialMesh;
+  mesh.reset();
+  mesh.vao.create();
+  mesh.vbo.create();
+  mesh.ebo.create();
+  const QVorna3dHelpers::MarkerMesh marker = QVorna3dHelpers::subjectFiducialMarkerMesh();
+  mesh.vao.bind();
+  fillMarkerBuffers(mesh, marker);
+  mesh.vao.release();
+  mesh.vbo.release();
+  mesh.ebo.release();
+  mesh.indexCount = int(marker.indices.size());
+  mesh.color[0] = 0.0f;
+  mesh.color[1] = 0.0f;
+  mesh.color[2] = 1.0f;
+  mesh.hasNormals = true;
+  mesh.strideBytes = 24;
+  mesh.normalOffsetBytes = 12;
+  rebindObjectAttributes(mesh);
+}
+
+void QVornaGLViewer::createSurfacePointBuffers() {
+  operations << QStringLiteral("createSurfacePointBuffers");
+  if (!builderContextReady(*this))
+    return;
+  if (m_surfacePointVbo.isCreated())
+    m_surfacePointVbo.destroy();
+  if (m_surfacePointVao.isCreated())
+    m_surfacePointVao.destroy();
+  m_surfacePointVao.create();
+  m_surfacePointVbo.create();
+  m_surfacePointCount = 0;
+  // Drawn or not, these buffers belong to this context now.
+  m_surfacePointSerial = ctxSerial;
+  const arma::mat* points = links.eegView ? &links.eegView->megGeometry.surfacePointMat : nullptr;
+  if (!points || points->n_rows < 1 || points->n_cols < 3)
+    return;
+  std::vector<float> coords;
+  coords.reserve(points->n_rows * 3);
+  for (arma::uword i = 0; i < points->n_rows; ++i)
+    coords.insert(coords.end(),
+                  {float((*points)(i, 0)), float((*points)(i, 1)), float((*points)(i, 2))});
+  m_surfacePointVbo.bind();
+  m_surfacePointVbo.setUsagePattern(QOpenGLBuffer::StaticDraw);
+  m_surfacePointVbo.allocate(coords.data(), int(coords.size() * sizeof(float)));
+  m_surfacePointVbo.release();
+  m_surfacePointCount = int(points->n_rows);
+  m_surfacePointVao.bind();
+  m_surfacePointVbo.bind();
+  QOpenGLExtraFunctions* f = context()->extraFunctions();
+  f->glEnableVertexAttribArray(0);
+  f->glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 12, nullptr);
+  f->glDisableVertexAttribArray(1);
+  f->glVertexAttrib3f(1, 0.0f, 0.0f, 0.0f);
+  m_surfacePointVbo.release();
+  m_surfacePointVao.release();
 }
 
 void QVornaGLViewer::drawFiducials() {
   if (!isRenderable() || !showing(*this, "ShowFiducials") || !m_litProgram ||
       !m_litProgram->isLinked())
     return;
-  buildFiducialMarkerStandIn(*this);
   if (m_fiducialMesh.indexCount < 1)
     return;
   GLint previous = 0;
@@ -128,7 +203,6 @@ void QVornaGLViewer::drawSubjectFiducials() {
   const arma::mat& fiducials = links.eegView->megGeometry.fiducialMat;
   if (fiducials.n_rows < 1 || fiducials.n_cols < 3)
     return;
-  buildFiducialMarkerStandIn(*this);
   if (m_fiducialMesh.indexCount < 1)
     return;
   GLint previous = 0;
@@ -157,31 +231,9 @@ void QVornaGLViewer::drawSubjectFiducials() {
 void QVornaGLViewer::drawSurfacePoints() {
   if (!isRenderable() || !showing(*this, "ShowHeadShape") || !m_litProgram)
     return;
-  // Stand-in of the surface-point buffer until the MEG import's buffer builder fills it: the
-  // EEG view's digitised points, uploaded once per context.
-  if (m_surfacePointSerial != ctxSerial && links.eegView) {
-    const arma::mat& points = links.eegView->megGeometry.surfacePointMat;
-    std::vector<float> coords;
-    if (points.n_cols >= 3)
-      for (arma::uword i = 0; i < points.n_rows; ++i)
-        coords.insert(coords.end(),
-                      {float(points(i, 0)), float(points(i, 1)), float(points(i, 2))});
-    if (!m_surfacePointVao.isCreated())
-      m_surfacePointVao.create();
-    if (!m_surfacePointVbo.isCreated())
-      m_surfacePointVbo.create();
-    m_surfacePointVao.bind();
-    m_surfacePointVbo.bind();
-    m_surfacePointVbo.allocate(coords.data(), int(coords.size() * sizeof(float)));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 12, nullptr);
-    glDisableVertexAttribArray(1);
-    glDisableVertexAttribArray(2);
-    m_surfacePointVbo.release();
-    m_surfacePointVao.release();
-    m_surfacePointCount = int(coords.size() / 3);
-    m_surfacePointSerial = ctxSerial;
-  }
+  // A new context has no buffers of the old one: they are made again from the EEG view's points.
+  if (m_surfacePointSerial != ctxSerial)
+    createSurfacePointBuffers();
   if (m_surfacePointCount < 1)
     return;
   QOpenGLShaderProgram& p = *m_litProgram;

@@ -14,6 +14,7 @@
 
 #include <QtGui/QFont>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QGraphicsPixmapItem>
 #include <QtWidgets/QGraphicsTextItem>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSpinBox>
@@ -136,10 +137,21 @@ void QVornaGLViewer::renderGraphPictures(unsigned graphType) {
     }
   }
   m_offscreenRendering = false;
-  if (bar)
+  QGraphicsPixmapItem* barItem = nullptr;
+  if (bar) {
     view->addPixmapItem(colourBar, w, h, stacked ? 0 : 1);
+    barItem = view->pixmapItems.isEmpty() ? nullptr : view->pixmapItems.last();
+  }
   if (const auto margins = QVorna3dHelpers::graphSceneMargins(names, bar, stacked))
     view->updateSceneRect(margins->first, margins->second);
+  // The margin is half a tile, the bar lies a whole tile off the grid: the scene takes in all
+  // of the bar that is painted, a few pixels to spare.
+  if (barItem) {
+    const QRect ink = QVorna3dHelpers::paintedBounds(colourBar.toImage());
+    if (!ink.isEmpty())
+      view->setSceneRect(
+          view->sceneRect().united(barItem->mapRectToScene(QRectF(ink).adjusted(-4, -4, 4, 4))));
+  }
   if (const auto selection = QVorna3dHelpers::graphSelectionType(
           window->actionSelectionRubberband && window->actionSelectionRubberband->isChecked(),
           window->actionSelectionHorizontal && window->actionSelectionHorizontal->isChecked(),

@@ -201,6 +201,58 @@ MarkerMesh megMarkerMesh(float sensorHeight) {
   return mesh.take();
 }
 
+namespace {
+
+constexpr float fiducialRadius = 0.00695f;
+constexpr float octantNormal = 0.57735f;
+constexpr std::array<std::array<float, 3>, 6> octahedronCorners = {{{0, 0, fiducialRadius},
+                                                                    {0, fiducialRadius, 0},
+                                                                    {-fiducialRadius, 0, 0},
+                                                                    {0, -fiducialRadius, 0},
+                                                                    {fiducialRadius, 0, 0},
+                                                                    {0, 0, -fiducialRadius}}};
+constexpr std::array<std::array<uint32_t, 3>, 8> octahedronFaces = {
+    {{0, 1, 2}, {0, 2, 3}, {0, 3, 4}, {0, 4, 1}, {5, 2, 1}, {5, 3, 2}, {5, 4, 3}, {5, 1, 4}}};
+// The outward normal of each face above, in face order (signs of x, y, z).
+constexpr std::array<std::array<int, 3>, 8> octahedronFaceSigns = {{{-1, 1, 1},
+                                                                    {-1, -1, 1},
+                                                                    {1, -1, 1},
+                                                                    {1, 1, 1},
+                                                                    {-1, 1, -1},
+                                                                    {-1, -1, -1},
+                                                                    {1, -1, -1},
+                                                                    {1, 1, -1}}};
+
+void appendVertex(MarkerMesh& mesh, const std::array<float, 3>& position,
+                  const std::array<int, 3>& normalSigns) {
+  mesh.vertices.insert(mesh.vertices.end(),
+                       {position[0], position[1], position[2], normalSigns[0] * octantNormal,
+                        normalSigns[1] * octantNormal, normalSigns[2] * octantNormal});
+}
+
+} // namespace
+
+MarkerMesh fiducialMarkerMesh() {
+  MarkerMesh mesh;
+  // Vertex i takes normal i of the face list, as the marker has always been lit.
+  for (size_t i = 0; i < octahedronCorners.size(); ++i)
+    appendVertex(mesh, octahedronCorners[i], octahedronFaceSigns[i]);
+  for (const auto& face : octahedronFaces)
+    mesh.indices.insert(mesh.indices.end(), face.begin(), face.end());
+  return mesh;
+}
+
+MarkerMesh subjectFiducialMarkerMesh() {
+  // Every corner of a face pairs its position with the face's own normal: no pair repeats.
+  MarkerMesh mesh;
+  for (size_t f = 0; f < octahedronFaces.size(); ++f)
+    for (uint32_t corner : octahedronFaces[f]) {
+      mesh.indices.push_back(uint32_t(mesh.vertexCount()));
+      appendVertex(mesh, octahedronCorners[corner], octahedronFaceSigns[f]);
+    }
+  return mesh;
+}
+
 QMatrix4x4 sensorMarkerMatrix(const QMatrix4x4& base, const QVector3D& position, float azimuth,
                               float elevation, float scale) {
   QMatrix4x4 model = base;

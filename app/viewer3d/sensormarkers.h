@@ -26,6 +26,13 @@ MarkerMesh electrodeMarkerMesh();
 // The MEG sensor: a flat octagonal slab whose height scales with `sensorHeight` (82, 384).
 MarkerMesh megMarkerMesh(float sensorHeight);
 
+// The standard fiducial marker: a regular octahedron of radius 0.00695 whose six vertices each
+// carry one face normal of the octahedron (6 vertices, 24 indices).
+MarkerMesh fiducialMarkerMesh();
+// The subject's fiducial marker: the same octahedron flat-shaded, one normal per face on all
+// three corners (24 vertices, 24 indices).
+MarkerMesh subjectFiducialMarkerMesh();
+
 // The marker transform: translate to the position, turn +z onto the outward direction given by
 // azimuth and elevation (degrees), scale uniformly.
 QMatrix4x4 sensorMarkerMatrix(const QMatrix4x4& base, const QVector3D& position, float azimuth,

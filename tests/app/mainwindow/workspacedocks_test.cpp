@@ -12,9 +12,11 @@
 #include "docks/qvornamegsensorconfigeditor.h"
 #include "docks/qvornanavigator.h"
 #include "docks/qvornasensorconfigeditor.h"
+#include "viewer3d/qvornaglviewer.h"
 #include "views/qvornaeegview.h"
 #include "views/qvornaeegviewaxes.h"
 
+#include <QtCore/QRegularExpression>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDoubleSpinBox>
@@ -128,6 +130,18 @@ TEST_F(WorkspaceDocks, SensorTableAndPositionsAreRestoredAndReplacedOnASecondRea
     EXPECT_EQ(doc.SourceFileName.toQString(), "s.qvcfg");
     EXPECT_EQ(int(doc.SourceFileFormat), 0);
   }
+}
+
+// Once the sensor configurations are read the 3D viewer builds its sensor markers again, EEG
+// first.
+TEST_F(WorkspaceDocks, TheSensorMarkersAreRebuiltAfterTheSensorsAreRead) {
+  QVornaDockWidgets::QVornaGLViewer* viewer = window->glViewer;
+  ASSERT_NE(viewer, nullptr);
+  viewer->operations.clear();
+  read({{"SensorConfiguration", {{"ENames", QStringList{"Fz", "Cz"}}}}});
+  const QStringList builds =
+      viewer->operations.filter(QRegularExpression(QStringLiteral("^Gen.*ObjectList$")));
+  EXPECT_EQ(builds, (QStringList{"GenElectrodeObjectList", "GenMEGElectrodeObjectList"}));
 }
 
 TEST_F(WorkspaceDocks, CraftedTableCountsAreCappedByTheKeysAndEntries) {

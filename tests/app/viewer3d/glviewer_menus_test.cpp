@@ -2,6 +2,7 @@
 // actions it checks, enabling by colour mode and mapper state, and the editors' slots.
 #include "dialogs/qvornaconfigurestudydialog.h"
 #include "mainwindow/qvornamain.h"
+#include "shell/userdialogs.h"
 #include "viewer3d/qvornaglviewer.h"
 #include "vornaapptest.h"
 #include "vornamainwindowtest.h"
@@ -10,12 +11,14 @@
 #include <QtCore/QDir>
 #include <QtGui/QActionGroup>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QWheelEvent>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDoubleSpinBox>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSpinBox>
+#include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -149,6 +152,76 @@ TEST_F(ViewerMenus, EditorsReachTheViewerAndTheToolBar) {
   window->configureStudyDialog->OnVIEWAVERAGESensorType(2);
   EXPECT_EQ(viewer->m_sensorType, 2);
   EXPECT_EQ(editor<QComboBox>(25)->currentIndex(), 2);
+}
+
+// The Cover menu's "cover color:" button runs the dialog's colour choice: the viewer takes the
+// colour (the head's own and the statistics legends' neutral one), both swatches show it and
+// the colours and the legend follow. A cancelled choice changes nothing.
+TEST_F(ViewerMenus, TheCoverColourButtonReachesTheViewer) {
+  QColor offered, answer(10, 120, 30);
+  const QVornaUi::ColorResponder previous =
+      QVornaUi::setColorResponder([&](const QColor& initial, const QString&) {
+        offered = initial;
+        return answer;
+      });
+  auto* button = editor<QToolButton>(19);
+  ASSERT_NE(button, nullptr);
+  const auto swatch = [](const QIcon& icon) {
+    return icon.pixmap(16, 16).toImage().pixelColor(8, 8);
+  };
+  viewer->m_headColorsDirty = false;
+  viewer->operations.clear();
+  button->click();
+  EXPECT_EQ(offered, QColor(Qt::white));
+  EXPECT_EQ(viewer->m_coverColor, answer);
+  EXPECT_TRUE(viewer->m_headColorsDirty);
+  EXPECT_TRUE(viewer->operations.contains(QStringLiteral("updateLegend")));
+  auto* field = window->configureStudyDialog->findChild<QToolButton*>("coverColorField");
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(swatch(field->icon()), answer);
+  rightClick();
+  EXPECT_EQ(swatch(button->icon()), answer);
+  // The P legend's middle block is the cover colour.
+  viewer->CorticalMapList = {arma::mat(16002, 1, arma::fill::zeros)};
+  window->configureStudyDialog->OnVIEWAVERAGEPColor();
+  viewer->m_legendEnabled = true;
+  viewer->updateLegend();
+  int neutral = 0;
+  for (const auto& patch : viewer->m_legendPatches)
+    neutral += patch.second == answer ? 1 : 0;
+  EXPECT_GT(neutral, 0);
+
+  answer = QColor();
+  viewer->m_headColorsDirty = false;
+  button->click();
+  EXPECT_EQ(offered, QColor(10, 120, 30));
+  EXPECT_EQ(viewer->m_coverColor, QColor(10, 120, 30));
+  EXPECT_FALSE(viewer->m_headColorsDirty);
+  QVornaUi::setColorResponder(previous);
+}
+
+// The wheel zooms through the tool bar's spin, and the Camera menu's "Zoom  " editor shows it,
+// also where the spin stops at its maximum.
+TEST_F(ViewerMenus, TheWheelKeepsTheZoomEditorInStep) {
+  auto* zoom = editor<QDoubleSpinBox>(2);
+  ASSERT_NE(zoom, nullptr);
+  const auto wheel = [this](int delta) {
+    QWheelEvent event(QPointF(10, 10), QPointF(110, 110), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(viewer, &event);
+  };
+  struct Case {
+    double start;
+    int delta;
+    double expected;
+  };
+  for (const Case& c :
+       {Case{10.0, 120, 11.0}, Case{10.0, -240, 10.0 / 1.21}, Case{19.0, 120, 20.0}}) {
+    window->cameraZoomSpin->setValue(c.start);
+    wheel(c.delta);
+    EXPECT_NEAR(window->cameraZoomSpin->value(), c.expected, 0.006) << c.start << " " << c.delta;
+    EXPECT_DOUBLE_EQ(zoom->value(), window->cameraZoomSpin->value()) << c.start << " " << c.delta;
+  }
 }
 
 // The F limits are stored and redrawn like the T limits.

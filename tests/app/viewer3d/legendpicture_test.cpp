@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace {
 
 using namespace QVorna3dHelpers;
@@ -146,6 +149,43 @@ TEST(LegendPicture, StatisticsBarsCaptionsAndEdgeWidth) {
   l = legendPictureLayout(p, 400, 300, true);
   EXPECT_EQ(l.bands[700].color, p.cover);
   EXPECT_NE(l.bands[0].color, p.cover);
+}
+
+// A title longer than the picture is made smaller, not cut: its ink stays off the picture's
+// edges in the title's column (vertical) or row (horizontal), and it is still there.
+TEST(LegendPicture, LongTitlesFitThePicture) {
+  vornaTest::application();
+  struct Case {
+    int w, h;
+    bool vertical;
+    int dataType;
+  };
+  for (const Case& c : {Case{400, 300, true, 0}, Case{400, 300, true, 2}, Case{300, 300, false, 2},
+                        Case{300, 240, false, 0}}) {
+    LegendPictureInput in = amplitude(-2, 2, 10);
+    in.dataType = c.dataType;
+    const LegendPictureLayout layout = legendPictureLayout(in, c.w, c.h, c.vertical);
+    const QImage picture = paintLegendPicture(layout, c.w, c.h, c.vertical).toImage();
+    // Along the title: rows of the title column, or columns of the title row.
+    const int length = c.vertical ? c.h : c.w;
+    const int across0 = c.vertical ? c.w - 225 : layout.title.point.y() - 5;
+    const int across1 = c.vertical ? c.w - 195 : layout.title.point.y() + 25;
+    int first = length, last = -1;
+    for (int along = 0; along < length; ++along)
+      for (int across = across0; across < across1; ++across) {
+        const QRgb pixel = c.vertical ? picture.pixel(across, along) : picture.pixel(along, across);
+        if (qGray(pixel) < 200) {
+          first = std::min(first, along);
+          last = std::max(last, along);
+        }
+      }
+    const std::string name = std::to_string(c.w) + "x" + std::to_string(c.h) +
+                             (c.vertical ? " vertical " : " horizontal ") +
+                             std::to_string(c.dataType);
+    EXPECT_GE(first, 2) << name;
+    EXPECT_LE(last, length - 3) << name;
+    EXPECT_GT(last - first, length / 3) << name;
+  }
 }
 
 TEST(LegendPicture, PaintedPicture) {

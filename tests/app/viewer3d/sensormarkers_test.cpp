@@ -67,6 +67,45 @@ TEST(SensorMarkers, TheMegSlabScalesWithItsHeight) {
     EXPECT_EQ(vertexPosition(flat, i).z(), 0.0f) << i;
 }
 
+// Both fiducial markers are the octahedron of radius 0.00695: the standard one shares its six
+// corners among the faces, the subject's one gives every face its own three corners and normal.
+TEST(SensorMarkers, FiducialMarkersAreOctahedra) {
+  constexpr float r = 0.00695f, a = 0.57735f;
+  const MarkerMesh standard = fiducialMarkerMesh();
+  ASSERT_EQ(standard.vertexCount(), 6);
+  ASSERT_EQ(standard.indices.size(), 24u);
+  EXPECT_EQ(vertexPosition(standard, 0), QVector3D(0, 0, r));
+  EXPECT_EQ(vertexPosition(standard, 2), QVector3D(-r, 0, 0));
+  EXPECT_EQ(vertexPosition(standard, 5), QVector3D(0, 0, -r));
+  // Vertex i takes normal i of the face list, not an average of its faces.
+  EXPECT_EQ(vertexNormal(standard, 0), QVector3D(-a, a, a));
+  EXPECT_EQ(vertexNormal(standard, 4), QVector3D(-a, a, -a));
+  EXPECT_EQ(std::vector<uint32_t>(standard.indices.begin(), standard.indices.begin() + 6),
+            (std::vector<uint32_t>{0, 1, 2, 0, 2, 3}));
+  EXPECT_EQ(std::vector<uint32_t>(standard.indices.end() - 3, standard.indices.end()),
+            (std::vector<uint32_t>{5, 1, 4}));
+
+  const MarkerMesh subject = subjectFiducialMarkerMesh();
+  ASSERT_EQ(subject.vertexCount(), 24);
+  ASSERT_EQ(subject.indices.size(), 24u);
+  for (int f = 0; f < 8; ++f) {
+    const QVector3D n = vertexNormal(subject, 3 * f);
+    QVector3D centre;
+    for (int c = 0; c < 3; ++c) {
+      EXPECT_EQ(subject.indices[size_t(3 * f + c)], uint32_t(3 * f + c));
+      EXPECT_EQ(vertexNormal(subject, 3 * f + c), n) << f;
+      EXPECT_NEAR(vertexPosition(subject, 3 * f + c).length(), r, 1e-9) << f;
+      centre += vertexPosition(subject, 3 * f + c);
+    }
+    // Flat shading: the face normal points out of the face, along its centre.
+    EXPECT_NEAR(QVector3D::dotProduct(n, centre.normalized()), 1.0f, 1e-4f) << f;
+    const QVector3D p0 = vertexPosition(subject, 3 * f), p1 = vertexPosition(subject, 3 * f + 1),
+                    p2 = vertexPosition(subject, 3 * f + 2);
+    EXPECT_GT(QVector3D::dotProduct(QVector3D::crossProduct(p1 - p0, p2 - p0), n), 0.0f) << f;
+  }
+  EXPECT_EQ(vertexNormal(subject, 21), QVector3D(a, a, -a));
+}
+
 TEST(SensorMarkers, MarkerMatrixTurnsPlusZOntoTheOutwardNormal) {
   // Records store azimuth atan2(ny, nx) and elevation atan2(nz, -sqrt(nx^2 + ny^2)).
   for (const QVector3D& normal : {QVector3D(0.3f, -0.5f, 0.81f), QVector3D(-0.9f, 0.1f, 0.42f),

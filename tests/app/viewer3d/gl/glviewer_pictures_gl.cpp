@@ -27,6 +27,8 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSpinBox>
 
+#include <algorithm>
+
 namespace {
 
 using QVornaDockWidgets::QVornaGLViewer;
@@ -225,6 +227,18 @@ TEST_F(PictureWindow, ColumnsAndRowsTileCaptionedPicturesWithAColourBar) {
   EXPECT_EQ(viewer->m_displayedInterval, intervals->CurrentViewInterval);
   EXPECT_FALSE(viewer->m_offscreenRendering);
   EXPECT_TRUE(window->centralTabWidget->currentWidget()->isAncestorOf(view));
+
+  // The bar a tile left of the grid: every painted pixel of it lies inside the scene.
+  const QGraphicsPixmapItem* barItem = view->pixmapItems.last();
+  EXPECT_EQ(barItem->pos(), QPointF(-400, 0));
+  const QImage barPicture = barItem->pixmap().toImage();
+  int inkLeft = barPicture.width();
+  for (int y = 0; y < barPicture.height(); ++y)
+    for (int x = 0; x < barPicture.width(); ++x)
+      if (qGray(barPicture.pixel(x, y)) < 250)
+        inkLeft = std::min(inkLeft, x);
+  ASSERT_LT(inkLeft, 200);
+  EXPECT_LT(view->sceneRect().left(), barItem->pos().x() + inkLeft);
 
   QDir().mkpath(QStringLiteral(VORNA_SCREENSHOT_DIR));
   const QRectF scene = view->sceneRect();

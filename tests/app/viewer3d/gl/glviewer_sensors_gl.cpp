@@ -47,6 +47,12 @@ protected:
       QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_TRUE(viewer->m_glReady) << "no GL context";
     viewer->m_popUpMenus = false;
+    // As after an analysis: the window keeps the viewer enabled only while the EEG view is
+    // ready to map (its first repaint sets the actions and the viewer by it). A disabled viewer
+    // gets no mouse or key events, and a test of what it does with them would prove nothing.
+    ASSERT_NE(window->eegView, nullptr);
+    window->eegView->mappingReady = true;
+    window->updateMapperActions();
   }
   void useSensors(const arma::mat& angles) {
     const int count = int(angles.n_rows);
@@ -115,6 +121,61 @@ TEST_F(SensorScene, MarkerMeshesAreUploadedInTheSensorColour) {
   EXPECT_EQ(viewer->m_eegMarkerMesh.color[1], 0.0f);
 }
 
+// The red standard fiducial marker comes with the other resources and keeps its GL names when
+// built again; the MEG import turns it into the blue flat-shaded one and uploads the subject's
+// head-surface points.
+TEST_F(SensorScene, FiducialMarkersAndSurfacePointBuffers) {
+  QVornaDockWidgets::GLMeshBuffers& mesh = viewer->m_fiducialMesh;
+  const auto bytes = [this](QOpenGLBuffer& buffer) {
+    viewer->makeCurrent();
+    if (!buffer.bind())
+      return -1;
+    const int size = buffer.size();
+    buffer.release();
+    return size;
+  };
+  const auto colour = [&mesh] { return QVector3D(mesh.color[0], mesh.color[1], mesh.color[2]); };
+  EXPECT_EQ(mesh.indexCount, 24);
+  EXPECT_EQ(colour(), QVector3D(1, 0, 0));
+  EXPECT_EQ(bytes(mesh.vbo), 144);
+  EXPECT_EQ(bytes(mesh.ebo), 96);
+  EXPECT_EQ(mesh.builtForSerial, viewer->ctxSerial);
+  const GLuint vbo = mesh.vbo.bufferId(), ebo = mesh.ebo.bufferId();
+  const int builds = viewer->m_fiducialBuilds;
+  viewer->GenFiducialObjectList();
+  EXPECT_EQ(viewer->m_fiducialBuilds, builds + 1);
+  EXPECT_EQ(mesh.vbo.bufferId(), vbo);
+  EXPECT_EQ(mesh.ebo.bufferId(), ebo);
+  EXPECT_EQ(mesh.indexCount, 24);
+
+  viewer->createSubjectFiducialBuffers();
+  EXPECT_EQ(mesh.indexCount, 24);
+  EXPECT_EQ(colour(), QVector3D(0, 0, 1));
+  EXPECT_EQ(bytes(mesh.vbo), 576);
+  EXPECT_EQ(bytes(mesh.ebo), 96);
+  EXPECT_EQ(mesh.builtForSerial, viewer->ctxSerial);
+  EXPECT_TRUE(mesh.hasNormals);
+
+  // No surface points: buffers, but nothing to draw; then five points of three floats.
+  QVornaMainWindow::QVornaEEGView* view = window->eegView;
+  ASSERT_NE(view, nullptr);
+  view->megGeometry.surfacePointMat.reset();
+  viewer->createSurfacePointBuffers();
+  EXPECT_TRUE(viewer->m_surfacePointVbo.isCreated());
+  EXPECT_EQ(viewer->m_surfacePointCount, 0);
+  view->megGeometry.surfacePointMat = arma::mat(5, 3, arma::fill::randu) * 0.1;
+  viewer->createSurfacePointBuffers();
+  EXPECT_EQ(viewer->m_surfacePointCount, 5);
+  EXPECT_EQ(bytes(viewer->m_surfacePointVbo), 60);
+  EXPECT_EQ(viewer->m_surfacePointSerial, viewer->ctxSerial);
+  view->megGeometry.surfacePointMat.reset();
+
+  // The standard marker again: red, six shared corners.
+  viewer->GenFiducialObjectList();
+  EXPECT_EQ(colour(), QVector3D(1, 0, 0));
+  EXPECT_EQ(bytes(mesh.vbo), 144);
+}
+
 // Without a lit program the markers stay empty and say so; the head is still built.
 TEST_F(SensorScene, NoLitProgramLeavesEmptyMarkersAndTheHead) {
   vornaTest::CriticalLog log;
@@ -125,12 +186,14 @@ TEST_F(SensorScene, NoLitProgramLeavesEmptyMarkersAndTheHead) {
   viewer->GenElectrodeObjectList();
   viewer->GenMEGElectrodeObjectList();
   viewer->buildHeadBuffers();
+  viewer->GenFiducialObjectList();
   EXPECT_TRUE(log.lines().contains(QStringLiteral("[elec] program not ready/bind failed")))
       << log.lines().join('\n').toStdString();
   EXPECT_TRUE(log.lines().contains(QStringLiteral("[meg] program not ready/bind failed")));
   EXPECT_EQ(viewer->m_eegMarkerMesh.indexCount, 0);
   EXPECT_EQ(viewer->m_megMarkerMesh.indexCount, 0);
   EXPECT_EQ(viewer->m_headMesh.indexCount, 96000);
+  EXPECT_EQ(viewer->m_fiducialMesh.indexCount, 24);
   viewer->m_litProgram = lit;
   viewer->m_litReady = true;
   viewer->GenElectrodeObjectList();
@@ -143,8 +206,15 @@ TEST(SensorMarkersWithoutContext, BuildersBeforeInitializeGLDoNothing) {
   QVornaGLViewer viewer;
   viewer.GenElectrodeObjectList();
   viewer.GenMEGElectrodeObjectList();
+  viewer.GenFiducialObjectList();
+  viewer.createSubjectFiducialBuffers();
+  viewer.createSurfacePointBuffers();
+  viewer.GenHeadObjectList();
   EXPECT_EQ(viewer.m_eegMarkerMesh.indexCount, 0);
   EXPECT_FALSE(viewer.m_eegMarkerMesh.vao.isCreated());
+  EXPECT_EQ(viewer.m_fiducialMesh.indexCount, 0);
+  EXPECT_FALSE(viewer.m_fiducialMesh.vao.isCreated());
+  EXPECT_FALSE(viewer.m_surfacePointVao.isCreated());
   viewer.setSensorPositions(arma::mat(3, 3, arma::fill::ones));
 }
 
@@ -293,11 +363,15 @@ TEST_F(SensorScene, ShiftClickPicksTheNearMarkerIntoTheGrouper) {
   EXPECT_EQ(viewer->m_cameraMode, mode);
   // In the flat projected view a Shift-click neither picks nor turns.
   grouper->lastClickedSensor = -1;
+  ASSERT_TRUE(viewer->isEnabled());
   window->actionPlanarView->setChecked(true);
   click(at, Qt::ShiftModifier);
   EXPECT_EQ(grouper->lastClickedSensor, -1);
   EXPECT_FALSE(viewer->m_dragging);
   window->actionPlanarView->setChecked(false);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
+  QCoreApplication::sendEvent(viewer, &release);
+  EXPECT_FALSE(viewer->m_shiftDown);
 }
 
 // Only the back marker: the ray passes through the head before it, so it is never picked.
