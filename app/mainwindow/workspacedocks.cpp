@@ -70,7 +70,8 @@ QColor cellColour(const QTableWidget* table, int row, int column) {
 
 QString number6(double v) { return QString::number(v, 'g', 6); }
 
-// The points every trace (or every wavelet matrix) of a data set holds; 0 when nothing is loaded.
+// The points that every matrix a baseline is taken over holds: the wavelet matrices of wavelet
+// data, the traces otherwise; 0 when nothing is loaded.
 int loadedPointCount(const vornaData::vornaDataSet& ds) {
   arma::uword points = 0;
   bool any = false;
@@ -78,11 +79,15 @@ int loadedPointCount(const vornaData::vornaDataSet& ds) {
     points = any ? std::min(points, n) : n;
     any = true;
   };
-  for (const vornaData::vornaDataTrace* trace : ds.dataTraces)
-    if (trace)
-      take(trace->Data.n_elem);
-  for (const arma::Mat<double>& m : ds.waveletMats)
-    take(m.n_cols);
+  if (ds.fileFormat == vornaFileTypes::vornaFormatWaveletAmplitude ||
+      ds.fileFormat == vornaFileTypes::vornaFormatWaveletPhase) {
+    for (const arma::Mat<double>& m : ds.waveletMats)
+      take(m.n_cols);
+  } else {
+    for (const vornaData::vornaDataTrace* trace : ds.dataTraces)
+      if (trace)
+        take(trace->Data.n_elem);
+  }
   return int(std::min<arma::uword>(points, arma::uword(std::numeric_limits<int>::max())));
 }
 
