@@ -2,21 +2,28 @@
 // contour lines, the overlays and axes, and the mapper's picture with its legend and latency.
 #include "docks/qvornaintervalmanager.h"
 #include "docks/qvornanavigator.h"
+#include "document/qvornadoc.h"
 #include "eegsinedata.h"
 #include "mainwindow/qvornamain.h"
 #include "scalpfield.h"
+#include "scalpseries.h"
 #include "shell/userdialogs.h"
 #include "viewer3d/headmodel.h"
 #include "viewer3d/qvornaglviewer.h"
 #include "views/qvornaeegview.h"
+#include "views/qvornaeegviewaxes.h"
 #include "vornaapptest.h"
 #include "vornamainwindowtest.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QOpenGLContext>
+#include <QtGui/QPainter>
 #include <QtTest/QTest>
 #include <QtWidgets/QDockWidget>
+#include <QtWidgets/QDoubleSpinBox>
+#include <QtWidgets/QMenu>
 
 #include <cmath>
 
@@ -67,6 +74,66 @@ protected:
     viewer->update();
     QTest::qWait(60);
     return viewer->grabFramebuffer();
+  }
+  // Activates the mapper as the user does, any box it raises answered with Cancel.
+  void activateMapper() {
+    const QVornaUi::Responder previous =
+        QVornaUi::setResponder([](QMessageBox::Icon, const QString&, const QString&,
+                                  QMessageBox::StandardButtons) { return QMessageBox::Cancel; });
+    window->toolActivateMapper();
+    QVornaUi::setResponder(previous);
+  }
+  // The mapper's picture: Jet bands with black contour lines on the head, the 12 px bar at
+  // w - 32 .. w - 20 from y 40 with captions and title, the latency text; then grid and axes
+  // on, seen from the top. Both pictures are saved under name.
+  void expectMapPicture(const QString& name) {
+    const QImage image = frame();
+    QDir().mkpath(QStringLiteral(VORNA_SCREENSHOT_DIR));
+    image.save(QStringLiteral(VORNA_SCREENSHOT_DIR "/") + name + QStringLiteral(".png"));
+    const int w = image.width();
+    ASSERT_EQ(image.size(), QSize(800, 600));
+    // The bar: 12 pixels wide at w - 32 .. w - 20 from y 40, coloured; white beside it.
+    ASSERT_EQ(viewer->m_legendPatches.size(), 20);
+    EXPECT_EQ(viewer->m_legendPatches.first().first.left(), w - 32);
+    for (int y : {42, 90, 135})
+      EXPECT_NE(image.pixelColor(w - 26, y), QColor(Qt::white)) << y;
+    EXPECT_EQ(image.pixelColor(w - 10, 90), QColor(Qt::white));
+    EXPECT_EQ(image.pixel(w - 26, 42), viewer->m_legendPatches.first().second.rgb());
+    // Captions, the title and the latency text, each at 10 pixels.
+    QStringList texts;
+    for (const auto& painted : viewer->m_paintedTexts) {
+      texts << painted.text;
+      EXPECT_EQ(painted.pixelSize, 10);
+    }
+    EXPECT_TRUE(texts.contains("+2.00")) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Scalp potential [\u00b5V]")));
+    // 128 Hz, trigger 1, intervals of 10 from sample 1: the third runs from 20 to 29 samples.
+    EXPECT_TRUE(viewer->m_lastLatencyText.startsWith("156."))
+        << viewer->m_lastLatencyText.toStdString();
+    EXPECT_TRUE(viewer->m_lastLatencyText.endsWith(" - 226.6 ms"));
+    EXPECT_TRUE(texts.contains(viewer->m_lastLatencyText));
+    // Black contour lines over coloured bands on the head.
+    EXPECT_GT(viewer->m_contourVertexCount, 100);
+    int dark = 0, coloured = 0;
+    for (int y = 150; y < 450; y += 2)
+      for (int x = 250; x < 550; x += 2) {
+        const QColor c = image.pixelColor(x, y);
+        dark += c.value() < 60 ? 1 : 0;
+        coloured += c.saturation() > 120 ? 1 : 0;
+      }
+    EXPECT_GT(dark, 50);
+    EXPECT_GT(coloured, 2000);
+
+    // Grid and axes on: both show.
+    window->setActionCheck(QStringLiteral("ShowGrid3d"), true, false);
+    window->setActionCheck(QStringLiteral("ShowAxes"), true, false);
+    viewer->setTopView();
+    const QImage overlays = frame();
+    overlays.save(QStringLiteral(VORNA_SCREENSHOT_DIR "/") + name +
+                  QStringLiteral("_grid_axes.png"));
+    EXPECT_EQ(viewer->m_gridGeometry.vertexCount, 44);
+    EXPECT_TRUE(viewer->m_axisMeshesBuilt);
+    EXPECT_NE(overlays, image);
   }
   std::unique_ptr<QVornaMainWindow::QVornaMain> window;
   QVornaGLViewer* viewer = nullptr;
@@ -171,62 +238,151 @@ TEST_F(MapOnHead, GridFiducialsAndAxes) {
 }
 
 TEST_F(MapOnHead, ActivatedMapperShowsBandsContoursLegendAndLatency) {
-  // Any box the mapping raises (no sensor set here) is answered with Cancel.
-  const QVornaUi::Responder previous =
-      QVornaUi::setResponder([](QMessageBox::Icon, const QString&, const QString&,
-                                QMessageBox::StandardButtons) { return QMessageBox::Cancel; });
-  window->toolActivateMapper();
-  QVornaUi::setResponder(previous);
+  activateMapper();
   // The interpolation needs a sensor set; the map on show is the dipolar one.
   viewer->CorticalMapList = {vornaTest::dipolarHeadMap(5)};
   viewer->m_headColorsDirty = true;
   viewer->updateLegend();
-  const QImage image = frame();
-  QDir().mkpath(QStringLiteral(VORNA_SCREENSHOT_DIR));
-  image.save(QStringLiteral(VORNA_SCREENSHOT_DIR "/mapcolour_head.png"));
-  const int w = image.width();
-  ASSERT_EQ(image.size(), QSize(800, 600));
-  // The bar: 12 pixels wide at w - 32 .. w - 20 from y 40, coloured; white beside it.
-  ASSERT_EQ(viewer->m_legendPatches.size(), 20);
-  EXPECT_EQ(viewer->m_legendPatches.first().first.left(), w - 32);
-  for (int y : {42, 90, 135})
-    EXPECT_NE(image.pixelColor(w - 26, y), QColor(Qt::white)) << y;
-  EXPECT_EQ(image.pixelColor(w - 10, 90), QColor(Qt::white));
-  EXPECT_EQ(image.pixel(w - 26, 42), viewer->m_legendPatches.first().second.rgb());
-  // Captions, the title and the latency text, each at 10 pixels.
-  QStringList texts;
-  for (const auto& painted : viewer->m_paintedTexts) {
-    texts << painted.text;
-    EXPECT_EQ(painted.pixelSize, 10);
-  }
-  EXPECT_TRUE(texts.contains("+2.00")) << texts.join('|').toStdString();
-  EXPECT_TRUE(texts.contains(QStringLiteral("Scalp potential [\u00b5V]")));
-  // 128 Hz, trigger 1, intervals of 10 from sample 1: the third runs from 20 to 29 samples.
-  EXPECT_TRUE(viewer->m_lastLatencyText.startsWith("156."))
-      << viewer->m_lastLatencyText.toStdString();
-  EXPECT_TRUE(viewer->m_lastLatencyText.endsWith(" - 226.6 ms"));
-  EXPECT_TRUE(texts.contains(viewer->m_lastLatencyText));
-  // Black contour lines over coloured bands on the head.
-  EXPECT_GT(viewer->m_contourVertexCount, 100);
-  int dark = 0, coloured = 0;
-  for (int y = 150; y < 450; y += 2)
-    for (int x = 250; x < 550; x += 2) {
-      const QColor c = image.pixelColor(x, y);
-      dark += c.value() < 60 ? 1 : 0;
-      coloured += c.saturation() > 120 ? 1 : 0;
-    }
-  EXPECT_GT(dark, 50);
-  EXPECT_GT(coloured, 2000);
+  expectMapPicture(QStringLiteral("mapcolour_head"));
+}
 
-  // Grid and axes on: both show.
-  window->setActionCheck(QStringLiteral("ShowGrid3d"), true, false);
-  window->setActionCheck(QStringLiteral("ShowAxes"), true, false);
-  viewer->setTopView();
-  const QImage overlays = frame();
-  overlays.save(QStringLiteral(VORNA_SCREENSHOT_DIR "/mapcolour_grid_axes.png"));
-  EXPECT_EQ(viewer->m_gridGeometry.vertexCount, 44);
-  EXPECT_TRUE(viewer->m_axisMeshesBuilt);
-  EXPECT_NE(overlays, image);
+// A 64-sensor average over a dipolar field, mapped by the interpolation itself: the map on the
+// head follows the field, the mapper's picture shows it, and the 64 named markers sit on the
+// coloured head.
+TEST_F(MapOnHead, SixtyFourSensorAverageMappedByTheInterpolation) {
+  const int n = 64;
+  const arma::mat angles = scalpSeries::capAngles(n);
+  viewer->setSensorConfiguration(angles, n, 2, QStringLiteral("/cfg/cap64.vcfg"));
+  ASSERT_TRUE(viewer->m_sensorsValid);
+  // The field of the dipolar head map at the sensors.
+  arma::mat atSensors(n, 5);
+  for (int c = 0; c < 5; ++c) {
+    const double angle = 0.3 + 0.2 * c;
+    const double dir[3] = {std::cos(angle) * 0.8, std::sin(angle) * 0.8, 0.6};
+    for (int k = 0; k < n; ++k) {
+      const double t = angles(k, 0), p = angles(k, 1);
+      atSensors(k, c) = 2.0 * (std::sin(t) * std::cos(p) * dir[0] +
+                               std::sin(t) * std::sin(p) * dir[1] + std::cos(t) * dir[2]);
+    }
+  }
+  ASSERT_EQ(window->doc->dataSets.size(), 1);
+  window->doc->dataSets.first()->viewMat = atSensors;
+  window->actionActivateMapper->setChecked(true);
+  activateMapper();
+  ASSERT_EQ(viewer->CorticalMapList.size(), 1);
+  const arma::mat& map = viewer->CorticalMapList.first();
+  ASSERT_EQ(map.n_rows, 16002u);
+  ASSERT_EQ(map.n_cols, 5u);
+  // Over the upper head, where the sensors are, the map is the field.
+  const arma::mat field = vornaTest::dipolarHeadMap(5);
+  const auto& vertices = QVorna3dHelpers::headModel().HeadVertices;
+  std::vector<arma::uword> upper;
+  for (size_t i = 0; i < vertices.size(); ++i)
+    if (vertices[i][2] > 0.02f)
+      upper.push_back(arma::uword(i));
+  ASSERT_GT(upper.size(), 2000u);
+  const arma::uvec rows(upper);
+  const arma::vec mapped = map(rows, arma::uvec{2});
+  const arma::vec expected = field(rows, arma::uvec{2});
+  EXPECT_GT(arma::as_scalar(arma::cor(mapped, expected)), 0.95);
+  viewer->m_displayedInterval = 3;
+  viewer->m_headColorsDirty = true;
+  viewer->updateLegend();
+  expectMapPicture(QStringLiteral("mapcolour_head64"));
+
+  // The 64 sensors, named, on the coloured head.
+  window->setActionCheck(QStringLiteral("ShowGrid3d"), false, false);
+  window->setActionCheck(QStringLiteral("ShowAxes"), false, false);
+  QVornaMainWindow::QVornaEEGView* view = window->eegView;
+  ASSERT_NE(view, nullptr);
+  auto names = std::make_unique<QStringList>();
+  for (int i = 0; i < n; ++i)
+    *names << QStringLiteral("S%1").arg(i + 1);
+  view->channelLabels = std::move(names);
+  view->channelAxes.clear();
+  for (int i = 0; i < n; ++i)
+    view->channelAxes.append(QVornaMainWindow::QVornaEEGViewAxes());
+  window->actionShowSensors->setChecked(true);
+  viewer->m_sensorType = 2;
+  viewer->m_sensorColor = QColor(20, 20, 20);
+  viewer->GenElectrodeObjectList();
+  window->cameraThetaSpin->setValue(35);
+  window->cameraPhiSpin->setValue(-60);
+  window->cameraZoomSpin->setValue(8);
+  const QImage named = frame();
+  named.save(QStringLiteral(VORNA_SCREENSHOT_DIR "/sensors_named_markers_coloured.png"));
+  EXPECT_EQ(viewer->m_sensorMarkersDrawn, n);
+  EXPECT_EQ(viewer->m_sensorLabelsDrawn, n);
+  int coloured = 0;
+  for (int y = 100; y < 500; y += 2)
+    for (int x = 200; x < 600; x += 2)
+      coloured += named.pixelColor(x, y).saturation() > 120 ? 1 : 0;
+  EXPECT_GT(coloured, 2000);
+}
+
+// A right click over the map opens the viewer's menu where the pointer is, with the Color mode
+// submenu beside it and Positioning off while the mapper is active: the screen as a user sees
+// it, saved as a picture.
+TEST_F(MapOnHead, RightClickOpensTheMenuOverTheMap) {
+  activateMapper();
+  viewer->CorticalMapList = {vornaTest::dipolarHeadMap(5)};
+  viewer->m_headColorsDirty = true;
+  viewer->updateLegend();
+  frame();
+  ASSERT_NE(viewer->m_contextMenu, nullptr);
+  // The floating mapper beside the main window, nothing in front of it.
+  window->move(900, 0);
+  window->mapperDock->move(0, 0);
+  window->mapperDock->raise();
+  QTest::qWait(300);
+  frame();
+  viewer->m_popUpMenus = true;
+  const QPoint at(300, 200);
+  const QPoint global = viewer->mapToGlobal(at);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(global), Qt::RightButton,
+                    Qt::RightButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(viewer, &press);
+  QMenu* menu = viewer->m_contextMenu;
+  QElapsedTimer clock;
+  clock.start();
+  while (!menu->isVisible() && clock.elapsed() < 5000)
+    QTest::qWait(20);
+  ASSERT_TRUE(menu->isVisible());
+  EXPECT_EQ(menu->pos(), global);
+  QMenu* positioning = viewer->m_subMenus.value(QStringLiteral("Positioning"));
+  ASSERT_NE(positioning, nullptr);
+  EXPECT_FALSE(positioning->isEnabled());
+  QMenu* colourMode = viewer->m_subMenus.value(QStringLiteral("Color mode"));
+  ASSERT_NE(colourMode, nullptr);
+  menu->setActiveAction(colourMode->menuAction());
+  colourMode->popup(menu->mapToGlobal(menu->actionGeometry(colourMode->menuAction()).topRight()));
+  clock.restart();
+  while (!colourMode->isVisible() && clock.elapsed() < 5000)
+    QTest::qWait(20);
+  QTest::qWait(200);
+  // The viewer's frame with both menus where they lie on the screen (a grab of the screen
+  // would miss the GL frame under Xvfb).
+  const QRect shown(viewer->mapToGlobal(QPoint(0, 0)), viewer->size());
+  const QRect area = shown.united(menu->geometry()).united(colourMode->geometry());
+  QImage picture(area.size(), QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  QPainter painter(&picture);
+  const QImage head = viewer->grabFramebuffer();
+  painter.drawImage(shown.topLeft() - area.topLeft(), head);
+  for (QMenu* open : {menu, colourMode})
+    painter.drawPixmap(open->geometry().topLeft() - area.topLeft(), open->grab());
+  painter.end();
+  QDir().mkpath(QStringLiteral(VORNA_SCREENSHOT_DIR));
+  picture.save(QStringLiteral(VORNA_SCREENSHOT_DIR "/viewer_context_menu.png"));
+  // The menu opens over the coloured head, left of the bar.
+  int coloured = 0;
+  for (int y = 150; y < 450; y += 2)
+    for (int x = 250; x < 550; x += 2)
+      coloured += head.pixelColor(x, y).saturation() > 120 ? 1 : 0;
+  EXPECT_GT(coloured, 2000);
+  EXPECT_LT(menu->geometry().left(), shown.left() + head.width() - 32);
+  colourMode->close();
+  menu->close();
 }
 
 } // namespace
