@@ -15,48 +15,70 @@
 namespace vornaData {
 namespace {
 
-// Writes rows [0, rows) of the column-major matrix m from the traces' Data. Eight columns at
-// a time: each trace gives one cache line and the eight target columns fill in order, so
-// neither side is walked with a large stride. The target is written once and not read back
-// here, so where the layout allows it the stores bypass the cache.
+// Writes rows [0, rows) of the column-major matrix m from the traces' Data, in tiles of eight
+// traces by kTileColumns samples. Within a tile each trace is read in order and each column's
+// eight rows go out as one whole cache line with stores that bypass the cache (the target is
+// not read back here): partial lines, or lines of many pages at once, cost several times more.
+// The rows before the first line boundary and the last rows of a column are copied plainly.
 void copyTraceRows(arma::Mat<double>& m, const std::vector<vornaDataTrace*>& traces,
                    arma::uword rows) {
-  constexpr arma::uword band = 8; // columns
+  constexpr arma::uword kTileColumns = 512; // a tile's target spans about 1 MiB of 256 rows
   const arma::uword n = m.n_cols;
   const arma::uword stride = m.n_rows;
   double* out = m.memptr();
-  arma::uword c0 = 0;
+  const auto plain = [&](arma::uword i0, arma::uword i1, arma::uword j0, arma::uword j1) {
+    for (arma::uword j = j0; j < j1; ++j)
+      for (arma::uword i = i0; i < i1; ++i)
+        out[j * stride + i] = traces[i]->Data[j];
+  };
+  arma::uword head = 0;
+  bool streaming = false;
 #if defined(__SSE2__)
-  const bool streaming = stride % 2 == 0 && reinterpret_cast<std::uintptr_t>(out) % 16 == 0;
-#else
-  const bool streaming = false;
+  const auto address = reinterpret_cast<std::uintptr_t>(out);
+  streaming = stride % 2 == 0 && address % 16 == 0;
+  // With whole lines per column the lines of every column start at the same row.
+  if (streaming && stride % 8 == 0)
+    head = std::min<arma::uword>(rows, ((64 - address % 64) % 64) / 8);
 #endif
-  for (; c0 + band <= n; c0 += band) {
-    double* dst = out + c0 * stride;
-    arma::uword i = 0;
+  for (arma::uword j0 = 0; j0 < n; j0 += kTileColumns) {
+    const arma::uword j1 = std::min(n, j0 + kTileColumns);
+    plain(0, head, j0, j1);
+    arma::uword i0 = head;
 #if defined(__SSE2__)
-    if (streaming) {
-      for (; i + 1 < rows; i += 2) {
-        const double* a = traces[i]->Data.memptr() + c0;
-        const double* b = traces[i + 1]->Data.memptr() + c0;
-        for (arma::uword k = 0; k < band; ++k)
-          _mm_stream_pd(dst + k * stride + i, _mm_set_pd(b[k], a[k]));
+    for (; i0 + 8 <= rows; i0 += 8) {
+      const double* t[8];
+      for (int l = 0; l < 8; ++l)
+        t[l] = traces[i0 + l]->Data.memptr();
+      arma::uword j = j0;
+      for (; j + 2 <= j1; j += 2) {
+        __m128d r[8];
+        for (int l = 0; l < 8; ++l)
+          r[l] = _mm_loadu_pd(t[l] + j);
+        double* d0 = out + j * stride + i0;
+        double* d1 = d0 + stride;
+        if (streaming) {
+          for (int q = 0; q < 4; ++q)
+            _mm_stream_pd(d0 + 2 * q, _mm_unpacklo_pd(r[2 * q], r[2 * q + 1]));
+          for (int q = 0; q < 4; ++q)
+            _mm_stream_pd(d1 + 2 * q, _mm_unpackhi_pd(r[2 * q], r[2 * q + 1]));
+        } else {
+          for (int q = 0; q < 4; ++q)
+            _mm_storeu_pd(d0 + 2 * q, _mm_unpacklo_pd(r[2 * q], r[2 * q + 1]));
+          for (int q = 0; q < 4; ++q)
+            _mm_storeu_pd(d1 + 2 * q, _mm_unpackhi_pd(r[2 * q], r[2 * q + 1]));
+        }
       }
+      for (; j < j1; ++j)
+        for (int l = 0; l < 8; ++l)
+          out[j * stride + i0 + l] = t[l][j];
     }
 #endif
-    for (; i < rows; ++i) {
-      const double* src = traces[i]->Data.memptr() + c0;
-      for (arma::uword k = 0; k < band; ++k)
-        dst[k * stride + i] = src[k];
-    }
+    plain(i0, rows, j0, j1);
   }
 #if defined(__SSE2__)
   if (streaming)
     _mm_sfence();
 #endif
-  for (; c0 < n; ++c0)
-    for (arma::uword i = 0; i < rows; ++i)
-      out[c0 * stride + i] = traces[i]->Data[c0];
 }
 
 // Brings the list to `count` entries: new entries are null, surplus traces are deleted.

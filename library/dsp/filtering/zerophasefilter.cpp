@@ -99,13 +99,12 @@ Checked checkedFilter(arma::Col<double>& b, arma::Col<double>& a, arma::uword le
   return c;
 }
 
-// FBFilterM's passes on up to kFilterLanes columns side by side, in place, each step repeating
-// FBFilterM's arithmetic lane by lane. A lane without a column of its own repeats the first
-// column from the start (same edges, same states), so it writes the values that lane writes.
-class LaneGroup {
+// FBFilterM's passes on up to L columns side by side (kFilterLanes or kWideFilterLanes), in
+// place, each step repeating FBFilterM's arithmetic lane by lane. A lane without a column of its
+// own repeats the first column from the start (same edges, same states), so it writes the values
+// that lane writes.
+template <int L> class LaneGroup {
 public:
-  static constexpr int L = detail::kFilterLanes;
-
   LaneGroup(const Checked& checked, const arma::Col<double>& b, const arma::Col<double>& a,
             arma::uword length)
       : c(checked), ap(a.memptr()), bp(b.memptr()), n(checked.p.order), len(length),
@@ -153,7 +152,10 @@ private:
   }
 
   void pass(bool reverse, double* const* lanes, arma::uword count) {
-    detail::laneFilter(ap, bp, n, c.p.fir, reverse, z.data(), lanes, count);
+    if constexpr (L == detail::kWideFilterLanes)
+      detail::wideLaneFilter(ap, bp, n, c.p.fir, reverse, z.data(), lanes, count);
+    else
+      detail::laneFilter(ap, bp, n, c.p.fir, reverse, z.data(), lanes, count);
   }
 
   const Checked& c;
@@ -166,17 +168,32 @@ private:
   double* edges[L];
 };
 
+// Eight columns at a time while more than four are left: the second register of lanes runs in
+// the time the first waits on its own recursion.
 void filterColumns(const Checked& c, const arma::Col<double>& b, const arma::Col<double>& a,
                    arma::Mat<double>& x) {
   if (x.n_cols == 0)
     return;
-  LaneGroup group(c, b, a, x.n_rows);
-  for (arma::uword c0 = 0; c0 < x.n_cols; c0 += LaneGroup::L) {
-    const int count = static_cast<int>(std::min<arma::uword>(LaneGroup::L, x.n_cols - c0));
-    double* cols[LaneGroup::L];
+  constexpr int kWide = detail::kWideFilterLanes;
+  constexpr int kNarrow = detail::kFilterLanes;
+  std::optional<LaneGroup<kWide>> wide;
+  std::optional<LaneGroup<kNarrow>> narrow;
+  for (arma::uword c0 = 0; c0 < x.n_cols;) {
+    const arma::uword left = x.n_cols - c0;
+    double* cols[kWide];
+    const int count = static_cast<int>(std::min<arma::uword>(left, kWide));
     for (int l = 0; l < count; ++l)
-      cols[l] = x.colptr(c0 + l);
-    group.run(cols, count);
+      cols[l] = x.colptr(c0 + static_cast<arma::uword>(l));
+    if (left > static_cast<arma::uword>(kNarrow)) {
+      if (!wide)
+        wide.emplace(c, b, a, x.n_rows);
+      wide->run(cols, count);
+    } else {
+      if (!narrow)
+        narrow.emplace(c, b, a, x.n_rows);
+      narrow->run(cols, count);
+    }
+    c0 += static_cast<arma::uword>(count);
   }
 }
 

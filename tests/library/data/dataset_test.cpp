@@ -401,6 +401,32 @@ TEST(DataSetSync, UpdateAvgMatCopiesEveryTraceIntoItsRow) {
       ASSERT_EQ(d.avgMat(i, c), 1000.0 * i + c) << i << "," << c;
 }
 
+// The copy works in tiles of eight traces by 512 samples with whole cache lines per column: every
+// trace count around a tile's rows and every length around its columns lands each sample in its
+// place, the partial tiles and the rows before the first line boundary included.
+TEST(DataSetSync, UpdateAvgMatPlacesEverySampleAcrossTileSizes) {
+  const arma::uword traceCounts[] = {1, 7, 8, 63, 64, 65};
+  const arma::uword lengths[] = {1, 2, 3, 511, 512, 513, 1537};
+  for (arma::uword traces : traceCounts)
+    for (arma::uword samples : lengths) {
+      vornaDataSet d;
+      for (arma::uword i = 0; i < traces; ++i)
+        d.dataTraces.push_back(
+            traceWith(arma::regspace<arma::Col<double>>(0, samples - 1) + 10000.0 * i));
+      // A matrix left over from an earlier update of the same size is written over in place.
+      d.avgMat.set_size(traces, samples);
+      d.avgMat.fill(-1.0);
+      d.updateAvgMat();
+      ASSERT_EQ(d.avgMat.n_rows, traces);
+      ASSERT_EQ(d.avgMat.n_cols, samples);
+      arma::uword wrong = 0;
+      for (arma::uword i = 0; i < traces; ++i)
+        for (arma::uword c = 0; c < samples; ++c)
+          wrong += d.avgMat(i, c) != 10000.0 * i + c;
+      EXPECT_EQ(wrong, 0u) << traces << " traces x " << samples << " samples";
+    }
+}
+
 TEST(DataSetSync, UpdateAvgMatRestoresMarkersOnlyWithRecordAndFlag) {
   const arma::Mat<unsigned long long> saved(8, 2, arma::fill::ones);
   const arma::Mat<unsigned long long> current(8, 2, arma::fill::zeros);

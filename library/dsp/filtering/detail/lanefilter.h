@@ -3,14 +3,17 @@
 // signal per lane of a vector register. Each lane runs the same operations in the same order as
 // the platform's one-signal kernels (platform/fdm/fdm.h), so every lane's output equals a
 // one-signal pass bit for bit; the lanes only share the time the recursion waits on itself.
-// The lanes are read and written in place, one sample of each at a time, so the signals need no
-// interleaved copy.
+// The lanes are read and written in place, four samples of each at a time turned into four
+// samples of the lanes in registers, so the signals need no interleaved copy.
 
 #include <cstddef>
 
 namespace vornaMath::detail {
 
+// One vector register of lanes, and two: a low-order recursion waits on its own latency with one
+// register per step; a second, independent register fills that wait.
 inline constexpr int kFilterLanes = 4;
+inline constexpr int kWideFilterLanes = 8;
 
 // Filters n samples of kFilterLanes signals in place: lane l is lanes[l][0 .. n-1]. a and b hold
 // order + 1 coefficients already divided by a(0) (a(0) is not read); fir skips the a terms, as
@@ -20,5 +23,10 @@ inline constexpr int kFilterLanes = 4;
 // a caller fills the lanes it has no signal for.
 void laneFilter(const double* a, const double* b, int order, bool fir, bool reverse, double* z,
                 double* const* lanes, std::size_t n);
+
+// The same on kWideFilterLanes signals: lanes holds eight pointers, z order x kWideFilterLanes
+// values (z[i * kWideFilterLanes + l]).
+void wideLaneFilter(const double* a, const double* b, int order, bool fir, bool reverse, double* z,
+                    double* const* lanes, std::size_t n);
 
 } // namespace vornaMath::detail

@@ -242,8 +242,9 @@ bool sameBits(const double* p, const double* q, arma::uword n) {
 
 // Each column of the result is FBFilterM of that column, bit for bit (signed zeros and NaN
 // included): filters with state in registers and in memory, FIR and recursive, a(0) != 1; the
-// shortest accepted length, lengths around the interleaving piece of 2048 samples; 1 to 9
-// columns (whole and partial groups of four).
+// shortest accepted length, lengths around the interleaving piece of 2048 samples and of every
+// remainder after blocks of four samples; 1 to 9, 12, 16, 17 and 63 to 65 columns (whole and
+// partial groups of four and of eight, and a group of four after groups of eight).
 TEST(ZeroPhaseFilterColumns, EachColumnEqualsFBFilterMBitForBit) {
   const struct {
     const char* name;
@@ -265,9 +266,9 @@ TEST(ZeroPhaseFilterColumns, EachColumnEqualsFBFilterMBitForBit) {
   };
   for (const auto& f : filters) {
     const arma::uword nfact = 3 * (std::max(f.a.n_elem, f.b.n_elem) - 1);
-    for (arma::uword len :
-         {nfact + 1, nfact + 2, arma::uword{2047}, arma::uword{2049}, arma::uword{4096 + 333}}) {
-      for (arma::uword cols = 1; cols <= 9; ++cols) {
+    for (arma::uword len : {nfact + 1, nfact + 2, arma::uword{2047}, arma::uword{2049},
+                            arma::uword{4096 + 333}, arma::uword{4096 + 334}}) {
+      for (arma::uword cols : {1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 16, 17, 63, 64, 65}) {
         arma::Mat<double> x = noiseColumns(len, cols, 100 * len + cols);
         if (cols >= 3) {
           x.col(1).zeros(); // zero output: the signs of zeros must match too
