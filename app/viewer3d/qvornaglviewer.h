@@ -262,6 +262,8 @@ public:
   void rebindObjectAttributes(GLMeshBuffers& mesh);
   // Builds the head mesh buffers from m_meshVertices and m_meshNormals (context current).
   void buildHeadBuffers();
+  // The fiducial marker: a small red octahedron (context current; nothing without it).
+  void GenFiducialObjectList();
   void renderHead();
   // Reset the displayed head to the built-in model (no GL call before the first initializeGL).
   void resetHeadVertices();

@@ -310,6 +310,42 @@ void QVornaGLViewer::createGLResources() {
   buildHeadBuffers();
   GenElectrodeObjectList();
   GenMEGElectrodeObjectList();
+  GenFiducialObjectList();
+}
+
+void QVornaGLViewer::GenFiducialObjectList() {
+  if (m_inDestructor || !context() || context() != QOpenGLContext::currentContext())
+    return;
+  // A regular octahedron; vertex i carries the i-th face normal of the face list (not an average
+  // of the faces that meet there).
+  constexpr float r = 0.00695f, a = 0.57735f;
+  const float vertices[6][6] = {
+      {0, 0, r, -a, a, a}, {0, r, 0, -a, -a, a}, {-r, 0, 0, a, -a, a},
+      {0, -r, 0, a, a, a}, {r, 0, 0, -a, a, -a}, {0, 0, -r, -a, -a, -a},
+  };
+  const unsigned indices[24] = {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 1,
+                                5, 2, 1, 5, 3, 2, 5, 4, 3, 5, 1, 4};
+  GLMeshBuffers& mesh = m_fiducialMesh;
+  mesh.reset();
+  mesh.vao.create();
+  mesh.vbo.create();
+  mesh.vbo.bind();
+  mesh.vbo.setUsagePattern(QOpenGLBuffer::StaticDraw);
+  mesh.vbo.allocate(vertices, int(sizeof vertices));
+  mesh.vbo.release();
+  mesh.ebo.create();
+  mesh.ebo.bind();
+  mesh.ebo.setUsagePattern(QOpenGLBuffer::StaticDraw);
+  mesh.ebo.allocate(indices, int(sizeof indices));
+  mesh.ebo.release();
+  mesh.indexCount = 24;
+  mesh.hasNormals = true;
+  mesh.strideBytes = 24;
+  mesh.normalOffsetBytes = 12;
+  mesh.color[0] = 1.0f;
+  mesh.color[1] = 0.0f;
+  mesh.color[2] = 0.0f;
+  rebindObjectAttributes(mesh);
 }
 
 bool QVornaGLViewer::ensureTextProgram() {

@@ -43,55 +43,13 @@ void QVornaGLViewer::LineGeometry::reset() {
   created = false;
 }
 
-// Stand-in of the fiducial marker object list until the head and fiducial lists build it: a
-// small red sphere of the lit layout (position, normal).
-static void buildFiducialMarkerStandIn(QVornaGLViewer& v) {
-  GLMeshBuffers& mesh = v.m_fiducialMesh;
-  if (mesh.indexCount > 0 && mesh.builtForSerial == v.ctxSerial)
-    return;
-  mesh.reset();
-  constexpr int rings = 8, segments = 12;
-  constexpr float radius = 0.004f;
-  std::vector<float> coords;
-  std::vector<unsigned> indices;
-  for (int r = 0; r <= rings; ++r) {
-    const float theta = float(M_PI) * float(r) / rings;
-    for (int s = 0; s <= segments; ++s) {
-      const float phi = 2.0f * float(M_PI) * float(s) / segments;
-      const float n[3] = {std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi),
-                          std::cos(theta)};
-      coords.insert(coords.end(), {n[0] * radius, n[1] * radius, n[2] * radius, n[0], n[1], n[2]});
-    }
-  }
-  for (int r = 0; r < rings; ++r)
-    for (int s = 0; s < segments; ++s) {
-      const unsigned a = unsigned(r * (segments + 1) + s), b = a + segments + 1;
-      indices.insert(indices.end(), {a, b, a + 1, a + 1, b, b + 1});
-    }
-  mesh.vao.create();
-  mesh.vbo.create();
-  mesh.vbo.bind();
-  mesh.vbo.allocate(coords.data(), int(coords.size() * sizeof(float)));
-  mesh.vbo.release();
-  mesh.ebo.create();
-  mesh.ebo.bind();
-  mesh.ebo.allocate(indices.data(), int(indices.size() * sizeof(unsigned)));
-  mesh.ebo.release();
-  mesh.indexCount = int(indices.size());
-  mesh.hasNormals = true;
-  mesh.strideBytes = 24;
-  mesh.normalOffsetBytes = 12;
-  mesh.color[0] = 1.0f;
-  mesh.color[1] = 0.0f;
-  mesh.color[2] = 0.0f;
-  v.rebindObjectAttributes(mesh);
-}
-
 void QVornaGLViewer::drawFiducials() {
   if (!isRenderable() || !showing(*this, "ShowFiducials") || !m_litProgram ||
       !m_litProgram->isLinked())
     return;
-  buildFiducialMarkerStandIn(*this);
+  // A new context (or a subject's fiducials replaced by a reset) leaves the marker to rebuild.
+  if (m_fiducialMesh.indexCount < 1 || m_fiducialMesh.builtForSerial != ctxSerial)
+    GenFiducialObjectList();
   if (m_fiducialMesh.indexCount < 1)
     return;
   GLint previous = 0;
@@ -128,7 +86,9 @@ void QVornaGLViewer::drawSubjectFiducials() {
   const arma::mat& fiducials = links.eegView->megGeometry.fiducialMat;
   if (fiducials.n_rows < 1 || fiducials.n_cols < 3)
     return;
-  buildFiducialMarkerStandIn(*this);
+  // A new context (or a subject's fiducials replaced by a reset) leaves the marker to rebuild.
+  if (m_fiducialMesh.indexCount < 1 || m_fiducialMesh.builtForSerial != ctxSerial)
+    GenFiducialObjectList();
   if (m_fiducialMesh.indexCount < 1)
     return;
   GLint previous = 0;
