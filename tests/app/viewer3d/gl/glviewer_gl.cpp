@@ -18,12 +18,14 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QDockWidget>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <vector>
 
 namespace {
 
+using QVornaDockWidgets::GLMeshBuffers;
 using QVornaDockWidgets::QVornaGLViewer;
 
 QStringList& glMessages() {
@@ -218,8 +220,16 @@ TEST_F(GLViewer, HeadColoursCountOnlyFromThisContext) {
 class ColourMapping : public GLViewer {
 protected:
   QColor shade(float phi, float w, const std::function<void(QOpenGLShaderProgram&)>& uniforms) {
+    const std::array<float, 4> c = shadeExactly(phi, w, uniforms);
+    return QColor(int(std::lround(c[0] * 255)), int(std::lround(c[1] * 255)),
+                  int(std::lround(c[2] * 255)));
+  }
+  // The same into a float framebuffer: the colour as the program computed it.
+  std::array<float, 4> shadeExactly(float phi, float w,
+                                    const std::function<void(QOpenGLShaderProgram&)>& uniforms) {
     viewer->makeCurrent();
-    QOpenGLFramebufferObject fbo(4, 4);
+    QOpenGLFramebufferObject fbo(4, 4, QOpenGLFramebufferObject::NoAttachment, GL_TEXTURE_2D,
+                                 GL_RGBA32F);
     fbo.bind();
     viewer->glViewport(0, 0, 4, 4);
     viewer->glDisable(GL_DEPTH_TEST);
@@ -265,13 +275,14 @@ protected:
     viewer->glDrawArrays(GL_TRIANGLES, 0, 6);
     vao.release();
     p.release();
-    const QImage image = fbo.toImage();
+    std::array<float, 4> colour{};
+    viewer->glReadPixels(2, 2, 1, 1, GL_RGBA, GL_FLOAT, colour.data());
     fbo.release();
     vbo.destroy();
     vao.destroy();
     viewer->glEnable(GL_DEPTH_TEST);
     viewer->doneCurrent();
-    return image.pixelColor(2, 2);
+    return colour;
   }
   static QColor entry(int map, int index) {
     const auto rgb = QVornaPlot::colormapEntry(map, index);
@@ -310,6 +321,74 @@ TEST_F(ColourMapping, BandsPalettesAndWeights) {
   // Weight 0 shows the material colour, weight 1 the palette.
   EXPECT_TRUE(near(shade(0.5f, 0, [](QOpenGLShaderProgram&) {}), QColor(64, 128, 191)));
   EXPECT_TRUE(near(shade(0.25f, 1, [](QOpenGLShaderProgram&) {}), entry(0, 250)));
+}
+
+// Areas with contour: on a band edge (phi 0.25 of four bands over 0 .. 1, no slope) the colour
+// is darkened to 55 %; a weight of 0.01 or less shows no edge, just above it does.
+TEST_F(ColourMapping, BandEdgesAreDarkenedWhereTheMapShows) {
+  const auto contours = [](QOpenGLShaderProgram& p) {
+    p.setUniformValue("uNColors", 4);
+    p.setUniformValue("uRenderType", 0);
+    p.setUniformValue("uContourWidth", 2.0f);
+    p.setUniformValue("uDiffuse", QVector3D(1, 1, 1));
+  };
+  const auto areas = [&](QOpenGLShaderProgram& p) {
+    contours(p);
+    p.setUniformValue("uRenderType", 2);
+  };
+  const std::array<float, 4> plain = shadeExactly(0.25f, 1, areas);
+  const std::array<float, 4> edge = shadeExactly(0.25f, 1, contours);
+  for (int c = 0; c < 3; ++c)
+    EXPECT_NEAR(edge[size_t(c)], 0.55f * plain[size_t(c)], 1e-5) << c;
+  EXPECT_GT(plain[1], 0.5f); // band 1 of Jet: green enough to see the difference
+  // Inside a band nothing changes.
+  const std::array<float, 4> inside = shadeExactly(0.3f, 1, contours);
+  const std::array<float, 4> insideAreas = shadeExactly(0.3f, 1, areas);
+  for (int c = 0; c < 3; ++c)
+    EXPECT_NEAR(inside[size_t(c)], insideAreas[size_t(c)], 1e-6) << c;
+  // Covered skin (w <= 0.01) keeps the mix of material and palette without the edge.
+  for (float w : {0.01f, 0.005f}) {
+    const std::array<float, 4> covered = shadeExactly(0.25f, w, contours);
+    const std::array<float, 4> coveredAreas = shadeExactly(0.25f, w, areas);
+    for (int c = 0; c < 3; ++c)
+      EXPECT_NEAR(covered[size_t(c)], coveredAreas[size_t(c)], 1e-6) << w << " " << c;
+  }
+  const std::array<float, 4> shown = shadeExactly(0.25f, 0.02f, contours);
+  const std::array<float, 4> shownAreas = shadeExactly(0.25f, 0.02f, areas);
+  EXPECT_LT(shown[1], shownAreas[1] - 1e-4);
+}
+
+// The fiducial marker: the octahedron of radius 0.00695 with the face normals attached one to
+// one to its six vertices, 24 indices, red.
+TEST_F(GLViewer, FiducialMarkerIsTheListedOctahedron) {
+  GLMeshBuffers& mesh = viewer->m_fiducialMesh;
+  EXPECT_EQ(mesh.indexCount, 24);
+  EXPECT_EQ(mesh.builtForSerial, viewer->ctxSerial);
+  EXPECT_EQ(mesh.strideBytes, 24);
+  EXPECT_EQ(mesh.normalOffsetBytes, 12);
+  EXPECT_TRUE(mesh.hasNormals);
+  EXPECT_EQ(QVector3D(mesh.color[0], mesh.color[1], mesh.color[2]), QVector3D(1, 0, 0));
+  viewer->makeCurrent();
+  float vertices[36] = {};
+  unsigned indices[24] = {};
+  mesh.vbo.bind();
+  EXPECT_EQ(mesh.vbo.size(), 144);
+  mesh.vbo.read(0, vertices, int(sizeof vertices));
+  mesh.vbo.release();
+  mesh.vao.bind();
+  EXPECT_EQ(mesh.ebo.size(), 96);
+  mesh.ebo.read(0, indices, int(sizeof indices));
+  mesh.vao.release();
+  viewer->doneCurrent();
+  const float r = 0.00695f, a = 0.57735f;
+  const float want[36] = {0, 0,  r, -a, a, a, 0, r, 0, -a, -a, a,  -r, 0, 0,  a,  -a, a,
+                          0, -r, 0, a,  a, a, r, 0, 0, -a, a,  -a, 0,  0, -r, -a, -a, -a};
+  for (int i = 0; i < 36; ++i)
+    EXPECT_FLOAT_EQ(vertices[i], want[i]) << i;
+  const unsigned faces[24] = {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 1,
+                              5, 2, 1, 5, 3, 2, 5, 4, 3, 5, 1, 4};
+  for (int i = 0; i < 24; ++i)
+    EXPECT_EQ(indices[i], faces[i]) << i;
 }
 
 TEST_F(GLViewer, MapperShowsTheShadedHeadAndTurnsIt) {
