@@ -1,7 +1,8 @@
 // The navigator dock offscreen at 580 x 510: one paint with 20 averages of 1000 points, the
 // wavelet overview image of 40 frequencies x 2000 points (rendered at every EEG-view repaint),
 // the fit of both amplitude limits over 20 data sets x 256 channels x 2000 points, and the
-// baseline over the same data. Prints the median milliseconds of several runs of each.
+// baseline over the same data (the painting alone and with the child controls). Prints the median
+// milliseconds of several runs of each.
 
 #include "benchguiapp.h"
 #include "docks/qvornanavigator.h"
@@ -52,6 +53,10 @@ vornaData::vornaDataSet* averages(int channels, int points, std::mt19937& random
   }
   set->globalPower = arma::vec(size_t(points), arma::fill::ones);
   set->globalPowerView = set->globalPower;
+  // As an analysis leaves it: sizes known and the baseline matrix in step with the traces.
+  set->channelCount = channels;
+  set->pointCount = points;
+  set->updateBaselineMat();
   return set;
 }
 
@@ -79,7 +84,10 @@ int main(int argc, char** argv) {
   QImage target(580, 510, QImage::Format_ARGB32_Premultiplied);
   navigator.render(&target); // first paint: lays out
   navigator.updateViewScales();
-  const double paint = medianMs([&] { navigator.render(&target); });
+  // The navigator's own painting, then the whole widget with its marker controls on top.
+  const double paint = medianMs(
+      [&] { navigator.render(&target, QPoint(), QRegion(), QWidget::DrawWindowBackground); });
+  const double paintAll = medianMs([&] { navigator.render(&target); });
 
   // Overview image: one wavelet data set of 40 frequencies x 8 channels x 2000 points.
   QVornaMainWindow::QVornaDoc waveDoc;
@@ -119,6 +127,7 @@ int main(int argc, char** argv) {
 
   std::printf("navigator offscreen 580 x 510\n");
   std::printf("  paint, 20 data sets x 1000 points: %.2f ms (target < 16 ms)\n", paint);
+  std::printf("  the same with the marker controls drawn: %.2f ms\n", paintAll);
   std::printf("  overview image, 40 frequencies x 2000 points: %.2f ms (target < 5 ms)\n", image);
   std::printf("  AdjustAmpBoth, 20 x 256 channels x 2000 points: %.1f ms (target < 30 ms)\n", fit);
   std::printf("  applyBaseline, 20 x 256 channels x 2000 points: %.1f ms\n", baseline);

@@ -22,6 +22,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QDockWidget>
 #include <QtWidgets/QDoubleSpinBox>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLineEdit>
@@ -72,13 +73,16 @@ protected:
     nav->setTriggerPoint(trigger);
     nav->OnPtsMsecButton(true);
   }
-  // The form's frames at their places for 580 x 510 and the first paint done.
+  // The navigator on screen at 580 x 510, laid out as a user sees it: its dock floats at the size
+  // that leaves the form 580 x 510, and the first paint is done.
   void lay() {
-    nav->resize(580, 510);
-    // The dock is hidden: its layout may have placed the form at another size already, and an
-    // activated layout does not look again by itself.
-    nav->gridLayout->invalidate();
-    nav->gridLayout->activate();
+    QDockWidget* dock = window->dockNavigator;
+    dock->setFloating(true);
+    dock->show();
+    QApplication::processEvents();
+    dock->resize(dock->size() - nav->size() + QSize(580, 510));
+    QApplication::processEvents();
+    ASSERT_EQ(nav->size(), QSize(580, 510));
     QImage image(580, 510, QImage::Format_ARGB32);
     nav->render(&image);
   }
@@ -513,9 +517,7 @@ TEST_F(Navigator, WiredControlsReachTheNavigatorAndTheView) {
   nav->hide();
 }
 
-// Disabled: in the hidden dock the form's plot column is laid out far narrower than at 580 x 510
-// on screen, and the pixel positions below miss the curve; to be taken up with the form's layout.
-TEST_F(Navigator, DISABLED_PaintsZeroLineBaselineAreaAndMirroredCurves) {
+TEST_F(Navigator, PaintsZeroLineBaselineAreaAndMirroredCurves) {
   arma::mat values(1, 100);
   values.row(0) = arma::linspace<arma::rowvec>(0, 9, 100);
   load(values, 100.0, 1);
@@ -662,9 +664,7 @@ TEST_F(Navigator, ScreenshotOfTwoAverages) {
   window->eegView->hasData = false;
 }
 
-// Disabled: the overview image is not yet drawn into the hidden dock's plot (the pixels stay the
-// background grey); the picture is still written when run by name.
-TEST_F(Navigator, DISABLED_ScreenshotOfAWaveletImage) {
+TEST_F(Navigator, ScreenshotOfAWaveletImage) {
   // Two channels of 250 points at 250 Hz over 40 rows of 1 ... 40 Hz: a 10 Hz burst after the
   // trigger on a faint background.
   auto* ds = new vornaData::vornaDataSet();
@@ -715,6 +715,105 @@ TEST_F(Navigator, DISABLED_ScreenshotOfAWaveletImage) {
   QDir().mkpath(QStringLiteral(VORNA_SCREENSHOT_DIR));
   ASSERT_TRUE(shot.save(QStringLiteral(VORNA_SCREENSHOT_DIR "/navigator_wavelet.png")));
   window->eegView->hasData = false;
+}
+
+TEST_F(Navigator, ATimeTickOnThePlotEdgeGetsItsNumberButNoMark) {
+  // 1000 Hz, trigger 2, 401 points: the axis runs from -1 ms in steps of 100 ms from -100, so the
+  // tick of 0 ms falls exactly on the plot's left edge.
+  load(arma::mat(1, 401, arma::fill::zeros), 1000.0, 2);
+  window->eegView->hasData = true;
+  lay();
+  nav->updateViewScales();
+  ASSERT_DOUBLE_EQ(nav->axisTimeTicks.step, 100.0);
+  ASSERT_DOUBLE_EQ(nav->axisTimeTicks.axisStart, -100.0);
+  const QRect r = nav->plotRect;
+  QImage image(nav->size(), QImage::Format_ARGB32);
+  image.fill(Qt::darkGray);
+  nav->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground); // the painting only
+  const QColor mark(Qt::lightGray);
+  const int tick100 = r.left() + static_cast<int>(100.0 * double(nav->pixelsPerPoint));
+  EXPECT_EQ(QColor(image.pixel(tick100, r.bottom() - 1)), mark);
+  EXPECT_NE(QColor(image.pixel(r.left(), r.bottom() - 1)), mark);
+  // Below the plot: ink in the number's box at the edge, none half-way to the next tick.
+  const QRgb background = image.pixel(r.left() - 15, r.bottom() + 2);
+  const auto inkBelow = [&](int x) {
+    int ink = 0;
+    for (int y = r.bottom() + 1; y < r.bottom() + 3 * nav->tickLabelFontSize; ++y)
+      for (int dx = -nav->tickLabelWidth / 2; dx < nav->tickLabelWidth / 2; ++dx)
+        ink += image.pixel(x + dx, y) != background ? 1 : 0;
+    return ink;
+  };
+  EXPECT_GT(inkBelow(r.left()), 0);
+  EXPECT_EQ(inkBelow((r.left() + tick100) / 2), 0);
+  window->eegView->hasData = false;
+}
+
+TEST_F(Navigator, OneOverFScalingFollowsTheFirstDataSetOnly) {
+  // Wavelet rows of 2 and 4 Hz holding ones: the scaling multiplies row k by its frequency.
+  const auto wavelet = [] {
+    auto* ds = new vornaData::vornaDataSet();
+    ds->fileFormat = vornaFileTypes::vornaFileFormat(15);
+    auto* h = new vornaFileTypes::vornaWaveletHeader();
+    h->NChan = 1;
+    h->NPoints = 20;
+    h->NFrequ = 2;
+    h->SampRate = 100;
+    h->StartF0 = 2;
+    h->EndF0 = 4;
+    h->DeltaF0 = 2;
+    ds->waveletHeader = h;
+    ds->frequencyCount = 2;
+    ds->waveletMats = {arma::mat(1, 20, arma::fill::ones), arma::mat(1, 20, arma::fill::ones)};
+    return ds;
+  };
+  struct Case {
+    bool eegFirst;
+    double row1; // 1/f - scaling checked, baseline off
+  };
+  for (const Case& c : {Case{true, 1.0}, Case{false, 4.0}}) {
+    for (vornaData::vornaDataSet* ds : window->doc->dataSets)
+      delete ds;
+    window->doc->dataSets.clear();
+    if (c.eegFirst)
+      window->doc->dataSets.append(dataSet(arma::mat(1, 20, arma::fill::ones), 100.0));
+    vornaData::vornaDataSet* w = wavelet();
+    window->doc->dataSets.append(w);
+    nav->MinBaseline = 1;
+    nav->MaxBaseline = 10;
+    nav->calcBaselineCheck->blockSignals(true);
+    nav->calcBaselineCheck->setChecked(false);
+    nav->calcBaselineCheck->blockSignals(false);
+    nav->wavelet1ByFScalingCheck->setChecked(false);
+    nav->wavelet1ByFScalingCheck->setChecked(true); // wired: re-applies the (cleared) baseline
+    ASSERT_EQ(w->waveletCalcMats.size(), 2u) << c.eegFirst;
+    EXPECT_DOUBLE_EQ(w->waveletCalcMats[1](0, 0), c.row1) << c.eegFirst;
+  }
+}
+
+TEST_F(Navigator, EveryDockShownInTheMainWindowKeepsItsContent) {
+  // 1400 x 1000 with every dock shown: the docks of the right-hand column share the height; the
+  // navigator's and the mapper's forms ask for room, so neither is packed below the size at which
+  // it shows its "(too small)" stand-in.
+  window->resize(1400, 1000);
+  window->show();
+  for (QDockWidget* dock : window->findChildren<QDockWidget*>())
+    dock->show();
+  QApplication::processEvents();
+  QTest::qWait(50);
+  const QImage shot = window->grab().toImage();
+  QDir().mkpath(QStringLiteral(VORNA_SCREENSHOT_DIR));
+  ASSERT_TRUE(shot.save(QStringLiteral(VORNA_SCREENSHOT_DIR "/navigator_mainwindow.png")));
+  for (QDockWidget* dock : {window->dockNavigator, window->dockMapper}) {
+    const QPointer<QWidget> placeholder = window->dockPlaceholders.value(dock);
+    ASSERT_TRUE(placeholder) << dock->objectName().toStdString();
+    EXPECT_TRUE(placeholder->isHidden())
+        << dock->objectName().toStdString() << " " << dock->width() << " x " << dock->height();
+  }
+  // The navigator's plot has room for the rows of markers above and below its time axis.
+  EXPECT_GE(nav->XAxis->y() - nav->TopEdge->y(), 96);
+  EXPECT_GE(nav->BottomEdge->y() - nav->XAxis->y(), 96);
+  EXPECT_GT(nav->YAxisRightMiddle->x() - nav->YAxisLeftMiddle->x(), nav->width() / 2);
+  window->hide();
 }
 
 } // namespace
