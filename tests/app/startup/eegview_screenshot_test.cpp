@@ -40,14 +40,20 @@ TEST(EegViewScreenshot, RecordingFromTheCommandLineIsDrawn) {
         QVornaMainWindow::QVornaEEGView* view = window.eegView;
         QElapsedTimer clock;
         clock.start();
+        const auto settled = [&] {
+          QMutexLocker lock(&window.analysisJobs.mutex);
+          return !window.analysisThread.isRunning() && window.analysisJobs.shownDataSets == 1 &&
+                 view->hasData && !view->resizeTimer->isActive();
+        };
         // Read, set up, and repainted once the deferred resize of the stacked arrangement has run.
         while (clock.elapsed() < 60000 && !drawn) {
           QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-          QMutexLocker lock(&window.analysisJobs.mutex);
-          drawn = !window.analysisThread.isRunning() && window.analysisJobs.shownDataSets == 1 &&
-                  view->hasData && !view->resizeTimer->isActive();
+          drawn = settled();
         }
         QTest::qWait(200);
+        // On a loaded machine a late resize can re-arm the deferred one after the first settling.
+        while (clock.elapsed() < 60000 && !settled())
+          QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         panels = view->channelAxes.size();
         picture = view->grab().toImage();
         picture.save(png);
