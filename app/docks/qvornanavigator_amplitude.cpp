@@ -14,6 +14,7 @@
 #include <QtWidgets/QDoubleSpinBox>
 
 #include <cmath>
+#include <limits>
 
 namespace QVornaDockWidgets {
 
@@ -113,20 +114,56 @@ void QVornaNavigator::OnNavigateTypeComboActivated(int index) {
   }
 }
 
+namespace {
+
+// Lowest and highest finite value seen so far; lo > hi while there was none.
+struct FiniteRange {
+  double lo = std::numeric_limits<double>::infinity();
+  double hi = -std::numeric_limits<double>::infinity();
+};
+
+// Folds n doubles into the range in one pass. v - v is 0 only for finite v (NaN and both
+// infinities give NaN), and the selects keep the loop free of branches, so it vectorises over
+// independent lanes; min and max are exact, so the lane order does not change the result.
+void foldFinite(const double* p, size_t n, FiniteRange& range) {
+  constexpr size_t kLanes = 8;
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  double lo[kLanes];
+  double hi[kLanes];
+  for (size_t l = 0; l < kLanes; ++l) {
+    lo[l] = range.lo;
+    hi[l] = range.hi;
+  }
+  size_t i = 0;
+  for (; i + kLanes <= n; i += kLanes)
+    for (size_t l = 0; l < kLanes; ++l) {
+      const double v = p[i + l];
+      const bool finite = v - v == 0.0;
+      const double a = finite ? v : kInf;
+      const double b = finite ? v : -kInf;
+      lo[l] = a < lo[l] ? a : lo[l];
+      hi[l] = b > hi[l] ? b : hi[l];
+    }
+  for (; i < n; ++i) {
+    const double v = p[i];
+    if (v - v == 0.0) {
+      lo[0] = v < lo[0] ? v : lo[0];
+      hi[0] = v > hi[0] ? v : hi[0];
+    }
+  }
+  for (size_t l = 0; l < kLanes; ++l) {
+    range.lo = lo[l] < range.lo ? lo[l] : range.lo;
+    range.hi = hi[l] > range.hi ? hi[l] : range.hi;
+  }
+}
+
+} // namespace
+
 bool QVornaNavigator::scanData(int scaleType, int waveletChannels, float* lo, float* hi) const {
   QVornaMainWindow::QVornaDoc* doc = links.doc;
   if (!doc)
     return false;
-  float mn = 3e20F;
-  float mx = -3e20F;
-  bool any = false;
-  const auto take = [&](double v) {
-    if (!std::isfinite(v))
-      return;
-    any = true;
-    mn = std::min(mn, float(v));
-    mx = std::max(mx, float(v));
-  };
+  FiniteRange range;
   const bool wavelet = waveletData();
   // Wavelet scans cover the visible window, points and rows counted from 1, both ends included.
   const int firstRow = std::max(1, static_cast<int>(MinFreq));
@@ -143,36 +180,35 @@ bool QVornaNavigator::scanData(int scaleType, int waveletChannels, float* lo, fl
           const arma::Mat<double>& m = ds->waveletMats[size_t(r - 1)];
           const int channels = std::min(waveletChannels, int(m.n_rows));
           const int last = std::min(lastPoint, int(m.n_cols));
-          for (int j = firstPoint; j <= last; ++j)
-            for (int c = 0; c < channels; ++c)
-              take(m(size_t(c), size_t(j - 1)));
+          if (channels > 0)
+            for (int j = firstPoint; j <= last; ++j)
+              foldFinite(m.colptr(size_t(j - 1)), size_t(channels), range);
         }
       } else {
         for (int r = firstRow; r <= lastRow && size_t(r) <= ds->globalWavePower.size(); ++r) {
           const arma::Col<double>& g = ds->globalWavePower[size_t(r - 1)];
           const int last = std::min(lastPoint, int(g.n_elem));
-          for (int j = firstPoint; j <= last; ++j)
-            take(g(size_t(j - 1)));
+          if (last >= firstPoint)
+            foldFinite(g.memptr() + (firstPoint - 1), size_t(last - firstPoint + 1), range);
         }
       }
       continue;
     }
     if (scaleType == 1) {
-      for (double v : ds->globalPowerView)
-        take(v);
+      foldFinite(ds->globalPowerView.memptr(), ds->globalPowerView.n_elem, range);
       continue;
     }
     // A recording's trigger channel holds event codes, not amplitudes: it would flatten
     // every curve.
     for (const vornaData::vornaDataTrace* trace : ds->dataTraces)
       if (trace && trace->Name.toQString().trimmed() != QLatin1String("Status"))
-        for (double v : trace->ViewMat)
-          take(v);
+        foldFinite(trace->ViewMat.memptr(), trace->ViewMat.n_elem, range);
   }
-  if (!any)
+  if (!(range.lo <= range.hi))
     return false;
-  *lo = mn;
-  *hi = mx;
+  // Rounding to float is monotonic, so it commutes with min and max.
+  *lo = float(range.lo);
+  *hi = float(range.hi);
   return true;
 }
 
