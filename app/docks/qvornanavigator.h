@@ -23,6 +23,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -137,6 +138,10 @@ public:
   int imageDataSetIndex = 0;
   QImage overviewImage;
   QPixmap overviewPixmap;
+  // The curves drawn once and reused while everything that shapes them (geometry, scales, pens
+  // and the values themselves) is unchanged: repaints for markers and drags only blit it.
+  QImage curveLayer;
+  std::vector<double> curveLayerKey;
   QRect plotRect;
   QRect baselineRect;
   float pixelsPerPoint = 0.0F;

@@ -13,6 +13,9 @@
 #include <QtWidgets/QCheckBox>
 
 #include <cmath>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 namespace QVornaDockWidgets {
 
@@ -152,6 +155,23 @@ void QVornaNavigator::paintEvent(QPaintEvent* event) {
     return;
   QMutexLocker lock(&links.doc->documentMutex);
   const auto& sets = links.doc->dataSets;
+  // Everything the curves depend on, values included, so a change made in place is never
+  // missed; comparing it is far cheaper than stroking thousands of tall segments again.
+  const qreal dpr = devicePixelRatioF();
+  const float top = navigateType == 1 ? MaxAmpGP * pixelsPerGP : MaxAmp * pixelsPerAmp;
+  const float s = navigateType == 1 ? pixelsPerGP : pixelsPerAmp;
+  std::vector<double> key{double(width()),
+                          double(height()),
+                          dpr,
+                          double(r.left()),
+                          double(r.top()),
+                          double(r.bottom()),
+                          double(navigateType),
+                          double(inverted),
+                          double(top),
+                          double(s),
+                          double(pixelsPerPoint)};
+  std::vector<std::pair<const QPen*, const arma::Col<double>*>> curves;
   for (qsizetype k = 0; k < sets.size(); ++k) {
     const vornaData::vornaDataSet* ds = sets.at(k);
     if (!ds || k >= dataSetPens.size() || !dataSetPens.at(k))
@@ -168,19 +188,42 @@ void QVornaNavigator::paintEvent(QPaintEvent* event) {
     const int n = std::min(NPoints, static_cast<int>(signal->n_elem));
     if (n < 1)
       continue;
-    QPolygonF line;
-    line.reserve(n);
-    const float top = navigateType == 1 ? MaxAmpGP * pixelsPerGP : MaxAmp * pixelsPerAmp;
-    const float s = navigateType == 1 ? pixelsPerGP : pixelsPerAmp;
-    for (int i = 0; i < n; ++i) {
-      const float v = float((*signal)(size_t(i)));
-      const float x = float(r.left()) + float(i) * pixelsPerPoint;
-      const float y = inverted ? float(r.bottom()) - top + s * v : float(r.top()) + top - s * v;
-      line << QPointF(x, y);
-    }
-    painter.setPen(*dataSetPens.at(k));
-    painter.drawPolyline(line);
+    const QPen& pen = *dataSetPens.at(k);
+    key.insert(key.end(), {double(k), double(n), double(pen.color().rgba()), pen.widthF(),
+                           double(pen.style()), double(pen.capStyle()), double(pen.joinStyle()),
+                           double(pen.isCosmetic()), double(pen.brush().style())});
+    key.insert(key.end(), signal->memptr(), signal->memptr() + n);
+    curves.emplace_back(&pen, signal);
   }
+  const QSize layerSize = (QSizeF(size()) * dpr).toSize();
+  // Bitwise, so a NaN in the data matches itself.
+  const bool same = key.size() == curveLayerKey.size() &&
+                    std::memcmp(key.data(), curveLayerKey.data(), key.size() * sizeof(double)) == 0;
+  if (!same || curveLayer.size() != layerSize) {
+    curveLayerKey.clear();
+    curveLayer = QImage(layerSize, QImage::Format_ARGB32_Premultiplied);
+    curveLayer.setDevicePixelRatio(dpr);
+    curveLayer.fill(Qt::transparent);
+    QPainter layer(&curveLayer);
+    QPolygonF line;
+    for (const auto& [pen, signal] : curves) {
+      const int n = std::min(NPoints, static_cast<int>(signal->n_elem));
+      line.clear();
+      line.reserve(n);
+      for (int i = 0; i < n; ++i) {
+        const float v = float((*signal)(size_t(i)));
+        const float x = float(r.left()) + float(i) * pixelsPerPoint;
+        const float y = inverted ? float(r.bottom()) - top + s * v : float(r.top()) + top - s * v;
+        line << QPointF(x, y);
+      }
+      layer.setPen(*pen);
+      layer.drawPolyline(line);
+    }
+    layer.end();
+    curveLayerKey = std::move(key);
+  }
+  if (!curves.empty())
+    painter.drawImage(QPoint(0, 0), curveLayer);
 }
 
 } // namespace QVornaDockWidgets

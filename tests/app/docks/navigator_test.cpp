@@ -31,7 +31,10 @@
 #include <QtWidgets/QToolButton>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -594,6 +597,67 @@ TEST_F(Navigator, ACurveShorterThanTheDataLengthDrawsWhatItHas) {
   nav->render(&image);
   nav->dataSetPens << new QPen(Qt::red);
   nav->render(&image);
+  window->eegView->hasData = false;
+}
+
+// Repaints reuse the drawn curves; every change that shapes them, even one made in place without
+// telling the navigator, must show exactly as a drawing from scratch does.
+TEST_F(Navigator, ReusedCurvesFollowEveryChangeMadeInPlace) {
+  arma::mat values(2, 400);
+  values.row(0) = 8.0 * arma::sin(arma::linspace<arma::rowvec>(0, 40, 400));
+  values.row(1) = arma::linspace<arma::rowvec>(-9, 9, 400);
+  load(values, 250.0, 1);
+  window->doc->dataSets.append(dataSet(-values, 250.0));
+  nav->dataSetPens.append(new QPen(Qt::darkGreen));
+  window->eegView->hasData = true;
+  lay();
+  nav->MinAmp = -10;
+  nav->MaxAmp = 10;
+  nav->updateViewScales();
+  const auto paint = [&] {
+    QImage image(580, 510, QImage::Format_ARGB32);
+    image.fill(Qt::darkGray);
+    nav->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    return image;
+  };
+  const auto fromScratch = [&] {
+    nav->curveLayerKey.clear();
+    return paint();
+  };
+  QImage before = paint();
+  EXPECT_EQ(paint(), before); // a plain repaint
+  vornaData::vornaDataTrace* trace = window->doc->dataSets[0]->dataTraces[0];
+  const std::vector<std::pair<const char*, std::function<void()>>> changes{
+      {"sample changed in place", [&] { trace->ViewMat(200) = 9.5; }},
+      {"pen changed in place", [&] { *nav->dataSetPens[1] = QPen(Qt::red); }},
+      {"amplitude range",
+       [&] {
+         nav->MaxAmp = 20;
+         nav->updateViewScales();
+       }},
+      {"polarity", [&] { nav->polarityInverted = true; }},
+      {"channel", [&] { nav->navChannelIndex = 1; }},
+      {"shorter signal",
+       [&] {
+         trace = window->doc->dataSets[0]->dataTraces[1];
+         trace->ViewMat = trace->ViewMat.head(100);
+       }},
+      {"global power",
+       [&] {
+         nav->navigateType = 1;
+         nav->MinAmpGP = 0;
+         nav->MaxAmpGP = 100;
+         nav->updateViewScales();
+       }},
+  };
+  for (const auto& [what, change] : changes) {
+    change();
+    const QImage reused = paint();
+    EXPECT_NE(reused, before) << what; // the change shows at all
+    EXPECT_EQ(reused, fromScratch()) << what;
+    before = reused;
+  }
+  nav->navigateType = 0;
   window->eegView->hasData = false;
 }
 
