@@ -13,6 +13,7 @@
 #include "formats/tawegisfile.h"
 #include "matrix/elementfunctions.h"
 #include "stats/eeg/spatialfilters.h"
+#include "system/allocationpolicy.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -22,8 +23,6 @@
 #include <cstring>
 #include <limits>
 #include <stdexcept>
-
-#include <sys/mman.h>
 
 namespace QVornaDataProcessing {
 
@@ -77,16 +76,6 @@ encodeFloats(const double* src, std::size_t n, unsigned char* dst) {
     u = __builtin_bswap32(u);
     std::memcpy(dst + 4 * i, &u, 4);
   }
-}
-
-// Asks for huge pages behind the block before its first touch: a block of eight whole channels
-// would otherwise cost tens of thousands of page faults, more than decoding it.
-void preferHugePages(void* memory, std::size_t bytes) {
-  constexpr std::uintptr_t kHuge = std::uintptr_t(2) << 20;
-  const auto begin = (reinterpret_cast<std::uintptr_t>(memory) + kHuge - 1) & ~(kHuge - 1);
-  const auto end = (reinterpret_cast<std::uintptr_t>(memory) + bytes) & ~(kHuge - 1);
-  if (end > begin)
-    ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
 // What storing as float32 and reading back gives.
@@ -348,7 +337,8 @@ QString QVornaAnalysisThread::filterFloatChannels(bool& stopped, const QString& 
   const auto rows = static_cast<arma::uword>(S);
   std::vector<unsigned char> buffer(static_cast<std::size_t>(S) * 4);
   arma::Mat<double> block(rows, static_cast<arma::uword>(width), arma::fill::none);
-  preferHugePages(block.memptr(), block.n_elem * sizeof(double));
+  // A block of eight whole channels would otherwise cost tens of thousands of page faults.
+  vornaSys::preferHugePages(block.memptr(), block.n_elem * sizeof(double));
   for (int first = 0; first < count && !stopped; first += width) {
     const int n = std::min(width, count - first);
     if (n != width)

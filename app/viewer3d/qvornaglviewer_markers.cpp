@@ -4,6 +4,7 @@
 
 #include "docks/qvornachannelgrouper.h"
 #include "mainwindow/qvornamain.h"
+#include "viewer3d/markerbuffers.h"
 #include "viewer3d/sensormarkers.h"
 #include "views/qvornaeegview.h"
 
@@ -55,12 +56,7 @@ static void uploadMarker(QVornaGLViewer& viewer, GLMeshBuffers& mesh,
     return;
   }
   mesh.vao.bind();
-  mesh.vbo.bind();
-  mesh.vbo.setUsagePattern(QOpenGLBuffer::StaticDraw);
-  mesh.vbo.allocate(data.vertices.data(), int(data.vertices.size() * sizeof(float)));
-  mesh.ebo.bind();
-  mesh.ebo.setUsagePattern(QOpenGLBuffer::StaticDraw);
-  mesh.ebo.allocate(data.indices.data(), int(data.indices.size() * sizeof(uint32_t)));
+  QVorna3dHelpers::fillMarkerBuffers(mesh, data);
   const int position = program->attributeLocation("aPos");
   const int normal = program->attributeLocation("aNormal");
   if (position < 0 || normal < 0) {

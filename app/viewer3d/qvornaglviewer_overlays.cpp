@@ -4,6 +4,7 @@
 #include "viewer3d/qvornaglviewer.h"
 
 #include "mainwindow/qvornamain.h"
+#include "viewer3d/markerbuffers.h"
 #include "viewer3d/sensormarkers.h"
 #include "views/qvornaeegview.h"
 
@@ -58,15 +59,6 @@ bool builderContextReady(QVornaGLViewer& v) {
   return QOpenGLContext::currentContext() == v.context();
 }
 
-void fillMarkerBuffers(GLMeshBuffers& mesh, const QVorna3dHelpers::MarkerMesh& data) {
-  mesh.vbo.bind();
-  mesh.vbo.setUsagePattern(QOpenGLBuffer::StaticDraw);
-  mesh.vbo.allocate(data.vertices.data(), int(data.vertices.size() * sizeof(float)));
-  mesh.ebo.bind();
-  mesh.ebo.setUsagePattern(QOpenGLBuffer::StaticDraw);
-  mesh.ebo.allocate(data.indices.data(), int(data.indices.size() * sizeof(uint32_t)));
-}
-
 } // namespace
 
 void QVornaGLViewer::GenFiducialObjectList() {
@@ -89,7 +81,7 @@ void QVornaGLViewer::GenFiducialObjectList() {
   mesh.strideBytes = 24;
   mesh.normalOffsetBytes = 12;
   mesh.vao.bind();
-  fillMarkerBuffers(mesh, marker);
+  QVorna3dHelpers::fillMarkerBuffers(mesh, marker);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 24, nullptr);
   glEnableVertexAttribArray(1);
@@ -112,7 +104,7 @@ void QVornaGLViewer::createSubjectFiducialBuffers() {
   mesh.ebo.create();
   const QVorna3dHelpers::MarkerMesh marker = QVorna3dHelpers::subjectFiducialMarkerMesh();
   mesh.vao.bind();
-  fillMarkerBuffers(mesh, marker);
+  QVorna3dHelpers::fillMarkerBuffers(mesh, marker);
   mesh.vao.release();
   mesh.vbo.release();
   mesh.ebo.release();
