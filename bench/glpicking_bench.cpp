@@ -1,9 +1,10 @@
 // Sensors in the 3D viewer on the machine's OpenGL (see glbench.h for how to run it and how
 // frames are timed). Prints the median time of picking among 256 sensors (target 1 ms) and of a
 // steady frame with 256 markers and their name labels at 800 x 600 (target 16 ms on llvmpipe,
-// no text painted in it: the labels are cached textures).
+// no text painted and no batch buffer filled in it: the labels come from the packed atlas).
 #include "glbench.h"
 #include "system/allocationpolicy.h"
+#include "viewer3d/markerbuffers.h"
 #include "views/qvornaeegview.h"
 
 #include <QtWidgets/QDoubleSpinBox>
@@ -52,12 +53,18 @@ int main(int argc, char** argv) {
   // The warm-up frames paint the label textures; the timed ones must paint none.
   const glbench::FrameTimes warm = glbench::timeFrames(*viewer, 1, 5);
   const int painted = viewer->m_textImagesPainted;
+  const QVorna3dHelpers::SensorBatches& batches = QVorna3dHelpers::sensorBatches(*viewer);
+  const auto fills = [&batches] {
+    return batches.eegMarkers.uploads + batches.eegLabels.uploads + batches.atlas.builds;
+  };
+  const int filled = fills();
   char what[200];
   std::snprintf(what, sizeof what, "steady frame 800 x 600 with %d markers and %d labels (%s)",
                 viewer->m_sensorMarkersDrawn, viewer->m_sensorLabelsDrawn,
                 qPrintable(viewer->contextDescription()));
   glbench::timeFrames(*viewer, 40, 0).print(what);
-  std::printf("  text images painted in the timed frames: %d (%d before)\n",
-              viewer->m_textImagesPainted - painted, painted);
+  std::printf("  text images painted in the timed frames: %d (%d before); batch buffers "
+              "filled: %d (%d before)\n",
+              viewer->m_textImagesPainted - painted, painted, fills() - filled, filled);
   return warm.complete ? 0 : 1;
 }

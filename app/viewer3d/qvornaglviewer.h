@@ -26,6 +26,7 @@
 #include <QtOpenGLWidgets/QOpenGLWidget>
 
 #include <armadillo>
+#include <memory>
 
 #include "viewer3d/legendpicture.h"
 #include "viewer3d/mapcolouring.h"
@@ -47,6 +48,10 @@ class QVornaMain;
 
 namespace QVornaWidgets {
 class QVornaWidgetAction;
+}
+
+namespace QVorna3dHelpers {
+struct SensorBatches;
 }
 
 namespace QVornaDockWidgets {
@@ -471,7 +476,7 @@ public:
   TextTextureEntry textTexture(const QString& text, const QFont& font, const QColor& color);
   void drawTextLabel(const QVector3D& position, const QString& text, const QFont& font,
                      const QColor& color, float height);
-  // Destroys the text textures and the quad (context current).
+  // Destroys the text textures, the quad and the sensor batches (context current).
   void releaseTextResources();
   QHash<QString, TextTextureEntry> m_textTextureCache;
   QFont m_labelFont{QStringLiteral("Helvetica"), 9, 300};
@@ -482,6 +487,8 @@ public:
   qint64 m_textQuadSerial = 0;
   int m_textImagesPainted = 0; // label images rendered by the painter so far
   QMatrix4x4 m_lastLabelModel; // model matrix of the last label drawn
+  // The frame's markers and labels in a few draws (markerbuffers.h); made on first use.
+  std::shared_ptr<QVorna3dHelpers::SensorBatches> m_sensorBatches;
 
   // Shift + left click: the EEG sensor under a widget pixel (-1 for none), and handing it to
   // the channel grouper.

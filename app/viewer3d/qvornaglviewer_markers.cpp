@@ -1,5 +1,6 @@
 // Sensor markers and their labels: the marker meshes on the GPU and the per-frame drawing of EEG
-// and MEG sensors, coloured and scaled by channel group.
+// and MEG sensors, coloured and scaled by channel group: all markers of a kind in one draw, all
+// their labels in another.
 #include "viewer3d/qvornaglviewer.h"
 
 #include "docks/qvornachannelgrouper.h"
@@ -37,7 +38,11 @@ bool actionChecked(const QVornaMainWindow::QVornaMain* window, const char* key) 
 // Both builders: nothing before the first initializeGL (that call builds them), and every
 // failure leaves an empty mesh that the sensor draws skip.
 static void uploadMarker(QVornaGLViewer& viewer, GLMeshBuffers& mesh,
+                         QVorna3dHelpers::MarkerBatch& batch,
                          const QVorna3dHelpers::MarkerMesh& data, const char* prefix) {
+  // The batch draws what the marker buffers hold, or nothing when they stay empty.
+  batch.mesh = QVorna3dHelpers::MarkerMesh();
+  ++batch.meshSerial;
   for (int k = 0; k < 3; ++k)
     mesh.color[k] = float(k == 0   ? viewer.m_sensorColor.redF()
                           : k == 1 ? viewer.m_sensorColor.greenF()
@@ -79,6 +84,7 @@ static void uploadMarker(QVornaGLViewer& viewer, GLMeshBuffers& mesh,
   mesh.vbo.release();
   mesh.ebo.release();
   mesh.indexCount = int(data.indices.size());
+  batch.mesh = data;
   mesh.builtForSerial = viewer.ctxSerial;
   mesh.hasNormals = true;
   mesh.strideBytes = 24;
@@ -99,14 +105,16 @@ void QVornaGLViewer::GenElectrodeObjectList() {
   operations << QStringLiteral("GenElectrodeObjectList");
   if (!markerContextReady(*this))
     return;
-  uploadMarker(*this, m_eegMarkerMesh, QVorna3dHelpers::electrodeMarkerMesh(), "[elec]");
+  uploadMarker(*this, m_eegMarkerMesh, QVorna3dHelpers::sensorBatches(*this).eegMarkers,
+               QVorna3dHelpers::electrodeMarkerMesh(), "[elec]");
 }
 
 void QVornaGLViewer::GenMEGElectrodeObjectList() {
   operations << QStringLiteral("GenMEGElectrodeObjectList");
   if (!markerContextReady(*this))
     return;
-  uploadMarker(*this, m_megMarkerMesh, QVorna3dHelpers::megMarkerMesh(m_megSensorHeight), "[meg]");
+  uploadMarker(*this, m_megMarkerMesh, QVorna3dHelpers::sensorBatches(*this).megMarkers,
+               QVorna3dHelpers::megMarkerMesh(m_megSensorHeight), "[meg]");
 }
 
 bool QVornaGLViewer::sensorGroup(int index, int& group) const {
@@ -234,6 +242,129 @@ static void drawMarker(QVornaGLViewer& viewer, GLMeshBuffers& mesh, const QMatri
   ++viewer.m_sensorMarkersDrawn;
 }
 
+namespace {
+
+constexpr int placementFloats = QVorna3dHelpers::markerPlacementFloats;
+
+// A frame's markers of one kind: their placements, and what the one-draw-per-marker path needs.
+struct MarkerList {
+  std::vector<float> placements;
+  int count() const { return int(placements.size() / placementFloats); }
+  void add(const QMatrix4x4& model, const QVector3D& colour) {
+    placements.insert(placements.end(), model.constData(), model.constData() + 16);
+    placements.insert(placements.end(), {colour.x(), colour.y(), colour.z()});
+  }
+  QMatrix4x4 model(int i) const {
+    QMatrix4x4 m;
+    std::copy_n(placements.data() + size_t(i) * placementFloats, 16, m.data());
+    return m;
+  }
+  QVector3D colour(int i) const {
+    const float* c = placements.data() + size_t(i) * placementFloats + 16;
+    return QVector3D(c[0], c[1], c[2]);
+  }
+};
+
+// The batch's buffers in this context, filled with the frame's placements when they changed.
+bool prepareMarkerBatch(QVornaGLViewer& viewer, QVorna3dHelpers::MarkerBatch& batch,
+                        MarkerList& list) {
+  if (batch.serial != viewer.ctxSerial || !batch.vao.isCreated()) {
+    batch.release();
+    if (!(batch.vao.create() & batch.vbo.create() & batch.ebo.create())) {
+      batch.release();
+      return false;
+    }
+    batch.serial = viewer.ctxSerial;
+  }
+  if (batch.placedMeshSerial == batch.meshSerial && batch.placements == list.placements)
+    return true;
+  std::vector<float> vertices;
+  std::vector<uint32_t> indices;
+  QVorna3dHelpers::bakeMarkers(batch.mesh, list.placements, vertices, indices);
+  batch.vao.bind();
+  batch.vbo.bind();
+  batch.vbo.setUsagePattern(QOpenGLBuffer::DynamicDraw);
+  batch.vbo.allocate(vertices.data(), int(vertices.size() * sizeof(float)));
+  constexpr int stride = QVorna3dHelpers::bakedMarkerStride * int(sizeof(float));
+  viewer.glEnableVertexAttribArray(0);
+  viewer.glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+  viewer.glEnableVertexAttribArray(1);
+  viewer.glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                               reinterpret_cast<const void*>(qintptr(12)));
+  viewer.glEnableVertexAttribArray(2);
+  viewer.glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                               reinterpret_cast<const void*>(qintptr(24)));
+  batch.ebo.bind();
+  batch.ebo.setUsagePattern(QOpenGLBuffer::DynamicDraw);
+  batch.ebo.allocate(indices.data(), int(indices.size() * sizeof(uint32_t)));
+  batch.vao.release();
+  batch.vbo.release();
+  batch.markerCount = list.count();
+  batch.placements.swap(list.placements);
+  batch.placedMeshSerial = batch.meshSerial;
+  batch.indexCount = int(indices.size());
+  ++batch.uploads;
+  return true;
+}
+
+// All markers of the list, lit program current; one draw per marker when asked to.
+void drawMarkers(QVornaGLViewer& viewer, GLMeshBuffers& mesh, QVorna3dHelpers::MarkerBatch& batch,
+                 MarkerList& list, bool eeg) {
+  if (mesh.indexCount < 1 || list.count() == 0)
+    return;
+  if (QVorna3dHelpers::sensorBatches(viewer).perSensorDraws || batch.mesh.indices.empty()) {
+    for (int i = 0; i < list.count(); ++i)
+      drawMarker(viewer, mesh, list.model(i), list.colour(i), eeg);
+    return;
+  }
+  if (!prepareMarkerBatch(viewer, batch, list) || batch.indexCount < 1)
+    return;
+  QOpenGLShaderProgram& p = *viewer.m_litProgram;
+  const auto uniform = [&](const char* name) { return viewer.m_litUniforms.value(name, -1); };
+  GLboolean culling = GL_FALSE;
+  if (eeg) {
+    culling = viewer.glIsEnabled(GL_CULL_FACE);
+    viewer.glDisable(GL_CULL_FACE);
+    p.setUniformValue(uniform("uTwoSided"), 1);
+  }
+  // The vertices are in world space already; their colours stand in for the uniform one.
+  p.setUniformValue(uniform("uModel"), QMatrix4x4());
+  p.setUniformValue(uniform("uNormalMatrix"), viewer.m_view.normalMatrix());
+  const float white[3] = {1.0f, 1.0f, 1.0f};
+  viewer.setMaterialUniforms(sensorMaterial, white);
+  p.setUniformValue(uniform("uUseVertexColor"), 1);
+  p.setUniformValue(uniform("uUseScalarField"), 0);
+  p.setUniformValue(uniform("uAlpha"), 1.0f);
+  batch.vao.bind();
+  viewer.glDrawElements(GL_TRIANGLES, batch.indexCount, GL_UNSIGNED_INT, nullptr);
+  batch.vao.release();
+  p.setUniformValue(uniform("uUseVertexColor"), 0);
+  if (eeg) {
+    if (culling)
+      viewer.glEnable(GL_CULL_FACE);
+    p.setUniformValue(uniform("uTwoSided"), 0);
+  }
+  viewer.m_sensorMarkersDrawn += batch.markerCount;
+}
+
+// The labels of one kind in one draw, or one by one when asked to or when the batch cannot be
+// drawn; the lit program is current again afterwards.
+void drawLabels(QVornaGLViewer& viewer, QVorna3dHelpers::LabelBatch& batch,
+                const std::vector<QVorna3dHelpers::SensorLabel>& labels) {
+  if (labels.empty())
+    return;
+  const float height = 0.03f * viewer.m_cameraDistance;
+  if (QVorna3dHelpers::sensorBatches(viewer).perSensorDraws ||
+      !QVorna3dHelpers::drawLabelBatch(viewer, batch, labels, height)) {
+    for (const QVorna3dHelpers::SensorLabel& label : labels)
+      viewer.drawTextLabel(label.position, label.text, viewer.m_labelFont, label.colour, height);
+  }
+  viewer.m_sensorLabelsDrawn += int(labels.size());
+  viewer.m_litProgram->bind();
+}
+
+} // namespace
+
 void QVornaGLViewer::drawSensors() {
   const QVornaMainWindow::QVornaEEGView* view = links.eegView.data();
   if (!mainWindow || !view || !actionChecked(mainWindow, "ShowSensors") ||
@@ -245,6 +376,7 @@ void QVornaGLViewer::drawSensors() {
   const QMatrix4x4 saved = m_model;
   if (!scalpMaps.m_sensorsValid)
     return;
+  QVorna3dHelpers::SensorBatches& batches = QVorna3dHelpers::sensorBatches(*this);
   // Every table the loops index must have the sensor's entry.
   const int count = eegSensorLoopCount();
   const bool markers = m_sensorType != 1;
@@ -252,6 +384,8 @@ void QVornaGLViewer::drawSensors() {
   const QVector3D meshColour(m_eegMarkerMesh.color[0], m_eegMarkerMesh.color[1],
                              m_eegMarkerMesh.color[2]);
   if (markers) {
+    MarkerList list;
+    list.placements.reserve(size_t(count) * placementFloats);
     for (int i = 0; i < count; ++i) {
       QVector3D position;
       if (!sensorMarkerPlacement(i, 1.0f + m_sensorLift, position))
@@ -265,15 +399,16 @@ void QVornaGLViewer::drawSensors() {
           look.groupColour ? QVector3D(float(look.colour.redF()), float(look.colour.greenF()),
                                        float(look.colour.blueF()))
                            : meshColour;
-      drawMarker(*this, m_eegMarkerMesh,
-                 QVorna3dHelpers::sensorMarkerMatrix(saved, position, record.azimuth,
-                                                     record.elevation, scale),
-                 colour, true);
+      list.add(QVorna3dHelpers::sensorMarkerMatrix(saved, position, record.azimuth,
+                                                   record.elevation, scale),
+               colour);
     }
+    drawMarkers(*this, m_eegMarkerMesh, batches.eegMarkers, list, true);
   }
   if (labels && view->channelLabels) {
     const QStringList& names = *view->channelLabels;
-    const float height = 0.03f * m_cameraDistance;
+    std::vector<QVorna3dHelpers::SensorLabel> list;
+    list.reserve(size_t(std::max(count, 0)));
     for (int i = 0; i < count; ++i) {
       const SensorLook look = sensorLook(*this, i, showGroups, hideRest);
       if (look.skip || i >= names.size() || names[i].isEmpty())
@@ -288,12 +423,9 @@ void QVornaGLViewer::drawSensors() {
       } else if (!sensorMarkerPlacement(i, 1.2f + m_sensorLift, position)) {
         continue;
       }
-      drawTextLabel(position, names[i], m_labelFont, look.groupColour ? look.colour : Qt::black,
-                    height);
-      ++m_sensorLabelsDrawn;
+      list.push_back({position, names[i], look.groupColour ? look.colour : QColor(Qt::black)});
     }
-    // The labels switched programs: the markers' program is current again for what follows.
-    m_litProgram->bind();
+    drawLabels(*this, batches.eegLabels, list);
   }
   m_model = saved;
 }
@@ -314,39 +446,66 @@ void QVornaGLViewer::drawMEGSensors() {
   }
   if (!scalpMaps.m_sensorsValid || scalpMaps.m_sensorCount <= 0)
     return;
+  QVorna3dHelpers::SensorBatches& batches = QVorna3dHelpers::sensorBatches(*this);
   const int count = megSensorLoopCount();
+  const bool showGroups = actionChecked(mainWindow, "3dChannelGroups");
+  const bool hideRest = actionChecked(mainWindow, "3dChannelGroupsHideRemaining");
   const auto row = [&](int i, float factor) {
     return QVector3D(positions(i, 0), positions(i, 1), positions(i, 2)) * factor;
   };
   if (markers) {
+    MarkerList list;
+    list.placements.reserve(size_t(count) * placementFloats);
     for (int i = 0; i < count; ++i) {
-      const SensorLook look = sensorLook(*this, i, actionChecked(mainWindow, "3dChannelGroups"),
-                                         actionChecked(mainWindow, "3dChannelGroupsHideRemaining"));
+      const SensorLook look = sensorLook(*this, i, showGroups, hideRest);
       if (look.skip)
         continue;
       const auto& angles = scalpMaps.m_megSensorAngles[size_t(i)];
       const float scale = m_sensorMarkerScale * (look.grouped ? m_groupedSensorScale : 1.0f);
-      drawMarker(*this, m_megMarkerMesh,
-                 QVorna3dHelpers::sensorMarkerMatrix(saved, row(i, 1.0f + m_megSensorLift),
-                                                     angles[2], angles[3], scale),
-                 megSensorColor(i), false);
+      list.add(QVorna3dHelpers::sensorMarkerMatrix(saved, row(i, 1.0f + m_megSensorLift), angles[2],
+                                                   angles[3], scale),
+               megSensorColor(i));
     }
+    drawMarkers(*this, m_megMarkerMesh, batches.megMarkers, list, false);
   }
   const QVornaMainWindow::QVornaEEGView* view = links.eegView.data();
   if (labels && view && view->channelLabels) {
     const QStringList& names = *view->channelLabels;
+    std::vector<QVorna3dHelpers::SensorLabel> list;
+    list.reserve(size_t(std::max(count, 0)));
     for (int i = 0; i < count; ++i) {
-      const SensorLook look = sensorLook(*this, i, actionChecked(mainWindow, "3dChannelGroups"),
-                                         actionChecked(mainWindow, "3dChannelGroupsHideRemaining"));
+      const SensorLook look = sensorLook(*this, i, showGroups, hideRest);
       if (look.skip || i >= names.size() || names[i].isEmpty())
         continue;
-      drawTextLabel(row(i, 1.2f + m_megSensorLift), names[i], m_labelFont,
-                    look.groupColour ? look.colour : Qt::black, 0.03f * m_cameraDistance);
-      ++m_sensorLabelsDrawn;
+      list.push_back({row(i, 1.2f + m_megSensorLift), names[i],
+                      look.groupColour ? look.colour : QColor(Qt::black)});
     }
-    m_litProgram->bind();
+    drawLabels(*this, batches.megLabels, list);
   }
   m_model = saved;
 }
 
 } // namespace QVornaDockWidgets
+
+namespace QVorna3dHelpers {
+
+SensorBatches& sensorBatches(QVornaDockWidgets::QVornaGLViewer& viewer) {
+  if (!viewer.m_sensorBatches)
+    viewer.m_sensorBatches = std::make_shared<SensorBatches>();
+  return *viewer.m_sensorBatches;
+}
+
+void MarkerBatch::release() {
+  if (ebo.isCreated())
+    ebo.destroy();
+  if (vbo.isCreated())
+    vbo.destroy();
+  if (vao.isCreated())
+    vao.destroy();
+  placements.clear();
+  placedMeshSerial = -1;
+  markerCount = indexCount = 0;
+  serial = 0;
+}
+
+} // namespace QVorna3dHelpers

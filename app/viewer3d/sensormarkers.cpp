@@ -324,4 +324,55 @@ QString textTextureKey(const QString& text, const QFont& font, const QColor& col
          QString::number(color.rgba(), 16);
 }
 
+void bakeMarkers(const MarkerMesh& mesh, const std::vector<float>& placements,
+                 std::vector<float>& vertices, std::vector<uint32_t>& indices) {
+  const size_t markers = placements.size() / markerPlacementFloats;
+  const size_t meshVertices = size_t(mesh.vertexCount());
+  vertices.resize(markers * meshVertices * bakedMarkerStride);
+  indices.resize(markers * mesh.indices.size());
+  float* out = vertices.data();
+  uint32_t* index = indices.data();
+  for (size_t m = 0; m < markers; ++m) {
+    const float* placement = placements.data() + m * markerPlacementFloats;
+    QMatrix4x4 model;
+    std::copy_n(placement, 16, model.data());
+    const QMatrix3x3 normal = model.normalMatrix();
+    const float* t = model.constData();
+    for (size_t v = 0; v < meshVertices; ++v) {
+      const float* in = mesh.vertices.data() + v * 6;
+      for (int r = 0; r < 3; ++r)
+        out[r] = t[r] * in[0] + t[4 + r] * in[1] + t[8 + r] * in[2] + t[12 + r];
+      for (int r = 0; r < 3; ++r)
+        out[3 + r] = normal(r, 0) * in[3] + normal(r, 1) * in[4] + normal(r, 2) * in[5];
+      out[6] = placement[16];
+      out[7] = placement[17];
+      out[8] = placement[18];
+      out[9] = 1.0f;
+      out += bakedMarkerStride;
+    }
+    const uint32_t base = uint32_t(m * meshVertices);
+    for (uint32_t i : mesh.indices)
+      *index++ = base + i;
+  }
+}
+
+int packShelves(const std::vector<QSize>& sizes, int width, int gap, std::vector<QRect>& places) {
+  places.clear();
+  places.reserve(sizes.size());
+  int x = gap, y = gap, shelf = 0;
+  for (const QSize& size : sizes) {
+    if (size.width() + 2 * gap > width)
+      return -1;
+    if (x + size.width() + gap > width) {
+      y += shelf + gap;
+      x = gap;
+      shelf = 0;
+    }
+    places.emplace_back(QPoint(x, y), size);
+    x += size.width() + gap;
+    shelf = std::max(shelf, size.height());
+  }
+  return sizes.empty() ? 0 : y + shelf + gap;
+}
+
 } // namespace QVorna3dHelpers

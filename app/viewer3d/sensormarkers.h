@@ -2,6 +2,8 @@
 // The small meshes that mark sensors on the head, where they are placed, and the geometry of
 // picking one with the mouse. Pure functions: no GL, no widgets.
 
+#include <QtCore/QRect>
+#include <QtCore/QSize>
 #include <QtCore/QString>
 #include <QtGui/QColor>
 #include <QtGui/QFont>
@@ -59,6 +61,21 @@ bool rayIntersectsOrientedBox(const QVector3D& origin, const QVector3D& directio
 // The ray under a widget pixel (x, y) of a w x h widget through the inverse of projection x view.
 void pickRay(const QMatrix4x4& projection, const QMatrix4x4& view, double x, double y, int width,
              int height, QVector3D& origin, QVector3D& direction);
+
+// A marker's placement: its transform (16 floats, column-major) and colour (3).
+inline constexpr int markerPlacementFloats = 19;
+// Floats per baked marker vertex: world position, world normal, colour with alpha 1.
+inline constexpr int bakedMarkerStride = 10;
+
+// Copies of the mesh in world space, one per placement: positions through the transform,
+// normals through its normal matrix, the placement's colour on every vertex; the indices of each
+// copy after those of the one before.
+void bakeMarkers(const MarkerMesh& mesh, const std::vector<float>& placements,
+                 std::vector<float>& vertices, std::vector<uint32_t>& indices);
+
+// Shelf packing of image sizes into a texture `width` wide with `gap` pixels around images:
+// their places (in order) and the height used; -1 when an image is wider than the texture.
+int packShelves(const std::vector<QSize>& sizes, int width, int gap, std::vector<QRect>& places);
 
 // The text texture cache key: text, font and colour (ARGB in lower-case hex).
 QString textTextureKey(const QString& text, const QFont& font, const QColor& color);

@@ -126,6 +126,80 @@ TEST(SensorMarkers, MarkerMatrixTurnsPlusZOntoTheOutwardNormal) {
   }
 }
 
+// Two placements of the electrode: each copy is the mesh through its transform (normals turned
+// with it, still unit length), in its colour, indexing its own vertices.
+TEST(SensorMarkers, BakedMarkersAreTheMeshThroughEachPlacement) {
+  const MarkerMesh mesh = electrodeMarkerMesh();
+  const QMatrix4x4 models[2] = {
+      sensorMarkerMatrix(QMatrix4x4(), QVector3D(0.01f, 0.02f, 0.09f), 30.0f, 50.0f, 1.0f),
+      sensorMarkerMatrix(QMatrix4x4(), QVector3D(-0.05f, 0.0f, 0.07f), -120.0f, 10.0f, 2.5f)};
+  const QVector3D colours[2] = {QVector3D(1, 0, 0), QVector3D(0.2f, 0.4f, 0.6f)};
+  std::vector<float> placements;
+  for (int m = 0; m < 2; ++m) {
+    placements.insert(placements.end(), models[m].constData(), models[m].constData() + 16);
+    placements.insert(placements.end(), {colours[m].x(), colours[m].y(), colours[m].z()});
+  }
+  ASSERT_EQ(placements.size(), size_t(2 * markerPlacementFloats));
+  std::vector<float> vertices;
+  std::vector<uint32_t> indices;
+  bakeMarkers(mesh, placements, vertices, indices);
+  const int n = mesh.vertexCount();
+  ASSERT_EQ(vertices.size(), size_t(2 * n * bakedMarkerStride));
+  ASSERT_EQ(indices.size(), 2 * mesh.indices.size());
+  for (int m = 0; m < 2; ++m) {
+    for (int v = 0; v < n; ++v) {
+      const float* out = vertices.data() + size_t((m * n + v) * bakedMarkerStride);
+      const QVector3D p = models[m].map(vertexPosition(mesh, v));
+      const QVector3D normal = models[m].mapVector(vertexNormal(mesh, v)).normalized();
+      const QVector3D baked(out[3], out[4], out[5]);
+      EXPECT_NEAR((QVector3D(out[0], out[1], out[2]) - p).length(), 0.0f, 1e-6f) << m << v;
+      EXPECT_NEAR(QVector3D::dotProduct(baked.normalized(), normal), 1.0f, 1e-5f) << m << v;
+      EXPECT_EQ(QVector3D(out[6], out[7], out[8]), colours[m]);
+      EXPECT_EQ(out[9], 1.0f);
+    }
+    for (size_t i = 0; i < mesh.indices.size(); ++i)
+      EXPECT_EQ(indices[m * mesh.indices.size() + i], mesh.indices[i] + uint32_t(m * n));
+  }
+  bakeMarkers(mesh, {}, vertices, indices);
+  EXPECT_TRUE(vertices.empty());
+  EXPECT_TRUE(indices.empty());
+}
+
+// Label images on shelves: inside the width, apart by the gap, all within the height used.
+TEST(SceneText, ShelvesPackImagesApartWithinTheWidth) {
+  struct Case {
+    std::vector<QSize> sizes;
+    int width;
+    int height; // expected; -1: does not fit
+  };
+  const std::vector<Case> cases = {
+      {{}, 64, 0},
+      {{{10, 5}, {10, 5}, {10, 5}}, 38, 9},           // one shelf: 2 + 3 x 12 = 38
+      {{{10, 5}, {10, 5}, {10, 5}, {10, 7}}, 38, 18}, // the fourth opens a shelf 7 high
+      {{{10, 5}, {12, 9}, {30, 4}, {3, 3}}, 40, 19},  // a shelf is as high as its tallest
+      {{{14, 5}}, 18, 9},                             // exactly as wide as the texture
+      {{{10, 5}, {15, 5}}, 18, -1},                   // wider than the texture
+  };
+  for (size_t c = 0; c < cases.size(); ++c) {
+    const Case& k = cases[c];
+    std::vector<QRect> places;
+    const int height = packShelves(k.sizes, k.width, 2, places);
+    EXPECT_EQ(height, k.height) << c;
+    if (height < 0)
+      continue;
+    ASSERT_EQ(places.size(), k.sizes.size()) << c;
+    for (size_t i = 0; i < places.size(); ++i) {
+      EXPECT_EQ(places[i].size(), k.sizes[i]) << c << i;
+      EXPECT_GE(places[i].left(), 2) << c << i;
+      EXPECT_GE(places[i].top(), 2) << c << i;
+      EXPECT_LE(places[i].right() + 1 + 2, k.width) << c << i;
+      EXPECT_LE(places[i].bottom() + 1 + 2, height) << c << i;
+      for (size_t j = 0; j < i; ++j)
+        EXPECT_FALSE(places[i].adjusted(-2, -2, 2, 2).intersects(places[j])) << c << i << j;
+    }
+  }
+}
+
 TEST(SensorMarkers, LiftPlacesMarkersAndLabelsAboveTheHeadRadius) {
   // A sensor on the 0.092 sphere over a head radius of 0.1: marker at 1.06 x 0.1, label 1.26.
   const QVector3D marker = liftedSensorPosition(0.0, 0.0, 0.092, 1.06f, 0.1f);

@@ -4,6 +4,7 @@
 #include "docks/qvornachannelgrouper.h"
 #include "docks/qvornamapper.h"
 #include "mainwindow/qvornamain.h"
+#include "viewer3d/markerbuffers.h"
 #include "viewer3d/qvornaglviewer.h"
 #include "views/qvornaeegview.h"
 #include "vornaapptest.h"
@@ -22,6 +23,7 @@
 #include <QtWidgets/QDoubleSpinBox>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -272,6 +274,171 @@ TEST_F(SensorScene, MarkersAndLabelsSitAboveTheHeadAndPaintTextOnce) {
   frame();
   EXPECT_EQ(viewer->m_sensorMarkersDrawn, 0);
   EXPECT_EQ(viewer->m_sensorLabelsDrawn, 64);
+}
+
+// The sensor scene the batches are compared in: 64 named EEG sensors and 64 MEG sensors a
+// little further out, some of them in two coloured groups, seen from the upper left.
+class BatchedSensorScene : public SensorScene {
+protected:
+  void SetUp() override {
+    SensorScene::SetUp();
+    if (HasFatalFailure())
+      return;
+    useSensors(ringSensors());
+    arma::fmat meg(64, 3);
+    viewer->scalpMaps.m_megSensorAngles.assign(64, {});
+    for (int i = 0; i < 64; ++i) {
+      const double theta = (25.0 + 20.0 * (i / 16)) * M_PI / 180.0;
+      const double phi = (22.5 * (i % 16) + 190.0) * M_PI / 180.0;
+      const QVector3D n(float(std::sin(theta) * std::cos(phi)),
+                        float(std::sin(theta) * std::sin(phi)), float(std::cos(theta)));
+      meg.row(i) = arma::frowvec{n.x(), n.y(), n.z()} * 0.125f;
+      viewer->scalpMaps.m_megSensorAngles[size_t(i)] = {
+          0.0f, 0.0f, float(std::atan2(n.y(), n.x()) * 180.0 / M_PI),
+          float(std::atan2(n.z(), -std::hypot(n.x(), n.y())) * 180.0 / M_PI)};
+    }
+    viewer->scalpMaps.m_megSensorPositions = meg;
+    window->actionShowMEGSensors->setChecked(true);
+    QVornaDockWidgets::QVornaChannelGrouper* grouper = viewer->links.channelGrouper.data();
+    ASSERT_NE(grouper, nullptr);
+    *grouper->groupBrushes = {QBrush(QColor(200, 30, 30)), QBrush(QColor(30, 160, 40))};
+    grouper->groupSensorCounts = {6, 6};
+    for (int i = 0; i < 12; ++i) {
+      window->eegView->channelAxes[i * 5].inGroup = true;
+      window->eegView->channelAxes[i * 5].groupIndex = i % 2;
+    }
+    window->action3dChannelGroups->setChecked(false);
+    window->action3dChannelGroupsHideRemaining->setChecked(false);
+    viewer->m_sensorType = 2;
+    viewer->m_sensorColor = QColor(20, 60, 200);
+    viewer->GenElectrodeObjectList();
+    viewer->GenMEGElectrodeObjectList();
+    window->cameraThetaSpin->setValue(35);
+    window->cameraPhiSpin->setValue(-60);
+    window->cameraZoomSpin->setValue(8);
+  }
+  void TearDown() override {
+    if (viewer)
+      QVorna3dHelpers::sensorBatches(*viewer).perSensorDraws = false;
+    SensorScene::TearDown();
+  }
+  struct Fills {
+    int markers, labels, atlas;
+    bool operator==(const Fills&) const = default;
+  };
+  Fills fills() {
+    const QVorna3dHelpers::SensorBatches& b = QVorna3dHelpers::sensorBatches(*viewer);
+    return {b.eegMarkers.uploads + b.megMarkers.uploads, b.eegLabels.uploads + b.megLabels.uploads,
+            b.atlas.builds};
+  }
+};
+
+// In every state that changes what the batches hold, the batched frame is the picture of one
+// draw per marker and label: on llvmpipe no pixel differs by more than a rounding level or two.
+TEST_F(BatchedSensorScene, BatchesDrawThePictureOfOneDrawPerSensor) {
+  QVornaDockWidgets::QVornaChannelGrouper* grouper = viewer->links.channelGrouper.data();
+  const std::vector<std::pair<const char*, std::function<void()>>> scenes = {
+      {"named markers", [] {}},
+      {"turned", [this] { window->cameraPhiSpin->setValue(-20); }},
+      {"lifted and larger, grouped ones larger still",
+       [this] {
+         viewer->m_sensorLift = 0.1f;
+         viewer->m_megSensorLift = 0.05f;
+         viewer->m_sensorMarkerScale = 1.5f;
+         viewer->m_groupedSensorScale = 1.4f;
+       }},
+      {"group colours, the rest hidden",
+       [this, grouper] {
+         window->action3dChannelGroups->setChecked(true);
+         window->action3dChannelGroupsHideRemaining->setChecked(true);
+         (*grouper->groupBrushes)[1] = QBrush(QColor(240, 160, 0));
+       }},
+      {"groups shown with the rest",
+       [this] { window->action3dChannelGroupsHideRemaining->setChecked(false); }},
+      {"names only", [this] { viewer->m_sensorType = 1; }},
+      {"markers only in a new sensor colour",
+       [this] {
+         viewer->m_sensorType = 0;
+         viewer->m_sensorColor = QColor(230, 230, 0);
+         viewer->GenElectrodeObjectList();
+       }},
+      {"flat projection",
+       [this] {
+         viewer->m_sensorType = 2;
+         window->actionPlanarView->setChecked(true);
+       }},
+  };
+  QVorna3dHelpers::SensorBatches& batches = QVorna3dHelpers::sensorBatches(*viewer);
+  QDir().mkpath(QStringLiteral(VORNA_SCREENSHOT_DIR));
+  int index = 0;
+  for (const auto& [name, change] : scenes) {
+    change();
+    batches.perSensorDraws = false;
+    const QImage batched = frame().convertToFormat(QImage::Format_RGB32);
+    const int markers = viewer->m_sensorMarkersDrawn, labels = viewer->m_sensorLabelsDrawn;
+    batches.perSensorDraws = true;
+    const QImage single = frame().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(viewer->m_sensorMarkersDrawn, markers) << name;
+    EXPECT_EQ(viewer->m_sensorLabelsDrawn, labels) << name;
+    ASSERT_EQ(batched.size(), single.size());
+    batched.save(QStringLiteral(VORNA_SCREENSHOT_DIR "/sensors_batched_%1.png").arg(index++));
+    // Something of the sensors shows: the frame differs from the head alone.
+    int differing = 0, worst = 0, sensorPixels = 0;
+    for (int y = 0; y < batched.height(); ++y) {
+      const QRgb* a = reinterpret_cast<const QRgb*>(batched.constScanLine(y));
+      const QRgb* b = reinterpret_cast<const QRgb*>(single.constScanLine(y));
+      for (int x = 0; x < batched.width(); ++x) {
+        const int d =
+            std::max({std::abs(qRed(a[x]) - qRed(b[x])), std::abs(qGreen(a[x]) - qGreen(b[x])),
+                      std::abs(qBlue(a[x]) - qBlue(b[x]))});
+        worst = std::max(worst, d);
+        differing += d > 8 ? 1 : 0;
+        sensorPixels += qGray(a[x]) < 100 || QColor(a[x]).saturation() > 120 ? 1 : 0;
+      }
+    }
+    EXPECT_LE(worst, 4) << name << ": " << differing << " pixels differ by more than 8";
+    EXPECT_GT(sensorPixels, 500) << name;
+  }
+  EXPECT_GT(viewer->m_sensorMarkersDrawn, 0);
+  EXPECT_GT(viewer->m_sensorLabelsDrawn, 0);
+  window->actionPlanarView->setChecked(false);
+}
+
+// The batches are filled again only when what they hold changes: a steady or turned frame fills
+// nothing and paints no text; a new colour packs the atlas again; a new context refills all.
+TEST_F(BatchedSensorScene, BatchesAreFilledOnlyWhenTheirContentChanges) {
+  frame();
+  const int painted = viewer->m_textImagesPainted;
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    Fills added;
+  };
+  const std::vector<Step> steps = {
+      {"steady", [] {}, {0, 0, 0}},
+      {"turned and zoomed",
+       [this] {
+         window->cameraPhiSpin->setValue(10);
+         window->cameraZoomSpin->setValue(9);
+       },
+       {0, 0, 0}},
+      {"lifted", [this] { viewer->m_sensorLift = 0.08f; }, {1, 1, 0}},
+      {"grouped scale", [this] { viewer->m_groupedSensorScale = 2.0f; }, {0, 0, 0}},
+      {"groups shown", [this] { window->action3dChannelGroups->setChecked(true); }, {2, 2, 1}},
+      {"a new marker mesh", [this] { viewer->GenMEGElectrodeObjectList(); }, {1, 0, 0}},
+      {"a new context's resources", [this] { viewer->reloadGLResources(); }, {2, 2, 1}},
+  };
+  for (const Step& step : steps) {
+    const Fills before = fills();
+    step.change();
+    frame();
+    const Fills after = fills();
+    EXPECT_EQ(after.markers - before.markers, step.added.markers) << step.name;
+    EXPECT_EQ(after.labels - before.labels, step.added.labels) << step.name;
+    EXPECT_EQ(after.atlas - before.atlas, step.added.atlas) << step.name;
+  }
+  // The two group colours were painted once each name they colour, nothing else.
+  EXPECT_EQ(viewer->m_textImagesPainted - painted, 12);
 }
 
 TEST_F(SensorScene, LoopsStopAtTheShortestTable) {
