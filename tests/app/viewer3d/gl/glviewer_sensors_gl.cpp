@@ -405,7 +405,8 @@ TEST_F(BatchedSensorScene, BatchesDrawThePictureOfOneDrawPerSensor) {
 }
 
 // The batches are filled again only when what they hold changes: a steady or turned frame fills
-// nothing and paints no text; a new colour packs the atlas again; a new context refills all.
+// nothing and paints no text; a new colour packs the atlas again; resources built again refill
+// all from the images already painted.
 TEST_F(BatchedSensorScene, BatchesAreFilledOnlyWhenTheirContentChanges) {
   frame();
   const int painted = viewer->m_textImagesPainted;
@@ -426,7 +427,7 @@ TEST_F(BatchedSensorScene, BatchesAreFilledOnlyWhenTheirContentChanges) {
       {"grouped scale", [this] { viewer->m_groupedSensorScale = 2.0f; }, {0, 0, 0}},
       {"groups shown", [this] { window->action3dChannelGroups->setChecked(true); }, {2, 2, 1}},
       {"a new marker mesh", [this] { viewer->GenMEGElectrodeObjectList(); }, {1, 0, 0}},
-      {"a new context's resources", [this] { viewer->reloadGLResources(); }, {2, 2, 1}},
+      {"resources built again", [this] { viewer->reloadGLResources(); }, {2, 2, 1}},
   };
   for (const Step& step : steps) {
     const Fills before = fills();
