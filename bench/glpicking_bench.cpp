@@ -66,5 +66,9 @@ int main(int argc, char** argv) {
   std::printf("  text images painted in the timed frames: %d (%d before); batch buffers "
               "filled: %d (%d before)\n",
               viewer->m_textImagesPainted - painted, painted, fills() - filled, filled);
+  // The same frame without the sensors: what the head and the window cost on their own.
+  window.actionShowSensors->setChecked(false);
+  glbench::timeFrames(*viewer, 1, 2);
+  glbench::timeFrames(*viewer, 40, 0).print("the same frame without sensors");
   return warm.complete ? 0 : 1;
 }
