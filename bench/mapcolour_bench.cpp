@@ -71,6 +71,17 @@ int main() {
     });
     std::printf("recolour at %d bands (alphas, block, contour lines): %.2f ms, %zu line vertices\n",
                 bands, ms, lines);
+    std::vector<float> values(kHeadVertices), weights(kHeadVertices, 1.0f);
+    for (int i = 0; i < kHeadVertices; ++i)
+      values[size_t(i)] = float(map(size_t(i), 0));
+    const std::vector<float> levels = contourLevels(s);
+    const double contourMs = medianMs(15, [&] {
+      lines = contourVertices(model.HeadVertices, model.HeadFaces, values, kHeadVertices, weights,
+                              levels, 0.0f)
+                  .size() /
+              7;
+    });
+    std::printf("  contour lines alone (column 0, nothing covered): %.2f ms\n", contourMs);
   }
   const auto lookup = [](int index) {
     const auto c = QVornaPlot::colormapEntry(index / 1000, index % 1000);
