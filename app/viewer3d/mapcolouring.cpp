@@ -1,6 +1,8 @@
 // Head value, cut and cover alphas, the head attribute block and the contour lines.
 #include "viewer3d/mapcolouring.h"
 
+#include "viewer3d/contourvisibility.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -211,6 +213,9 @@ struct EdgeTable {
   std::vector<Face> faces;
   std::vector<std::array<int, 3>> faceEdges;
   int edgeCount = 0;
+  // Every edge lies on exactly two faces that run along it in opposite directions: the faces
+  // close a consistently wound surface.
+  bool closed = false;
 };
 
 const EdgeTable& edgeTableOf(const std::vector<Face>& faces) {
@@ -232,14 +237,23 @@ const EdgeTable& edgeTableOf(const std::vector<Face>& faces) {
   std::sort(keyed.begin(), keyed.end());
   int id = -1;
   uint64_t previous = ~uint64_t(0);
+  table.closed = !faces.empty();
+  int uses = 0, forward = 0;
+  const auto groupCloses = [&] { return id < 0 || (uses == 2 && forward == 1); };
   for (const uint64_t entry : keyed) {
+    const uint32_t slot = uint32_t(entry);
     if (entry >> 32 != previous) {
+      table.closed = table.closed && groupCloses();
       ++id;
       previous = entry >> 32;
+      uses = forward = 0;
     }
-    const uint32_t slot = uint32_t(entry);
+    ++uses;
+    const Face& f = faces[slot / 3];
+    forward += uint16_t(f[slot % 3]) < uint16_t(f[(slot % 3 + 1) % 3]) ? 1 : 0;
     table.faceEdges[slot / 3][slot % 3] = id;
   }
+  table.closed = table.closed && groupCloses();
   table.edgeCount = id + 1;
   return table;
 }
@@ -404,10 +418,15 @@ std::vector<Float3> cutCorners(const std::vector<Float3>& points, bool closed, i
   return current;
 }
 
-std::vector<float> contourVertices(const std::vector<Float3>& positions,
-                                   const std::vector<Face>& faces, const std::vector<float>& values,
-                                   int valueRows, const std::vector<float>& weights,
-                                   const std::vector<float>& levels, float planarProjection) {
+namespace {
+
+// The contour line vertices, and with `normals` the (unnormalised) normal of each segment's face
+// by the faces' winding.
+std::vector<float> buildContours(const std::vector<Float3>& positions,
+                                 const std::vector<Face>& faces, const std::vector<float>& values,
+                                 int valueRows, const std::vector<float>& weights,
+                                 const std::vector<float>& levels, float planarProjection,
+                                 std::vector<float>* normals) {
   std::vector<float> out;
   out.reserve(120000 * 7);
   const int rows = std::min({valueRows, int(values.size()), int(positions.size())});
@@ -665,9 +684,85 @@ std::vector<float> contourVertices(const std::vector<Float3>& positions,
         copyVertex(k - 1);
         copyVertex(0);
       }
+      if (normals)
+        for (size_t i = 0; i < segmentCount; ++i) {
+          const TriangleFrame& fr =
+              frames[size_t(std::clamp(int((long long)i * m / std::max(k, 1)), 0, m - 1))];
+          const V3& a = fr.e1;
+          const V3& b = fr.e2;
+          normals->insert(normals->end(),
+                          {float(a[1] * b[2] - a[2] * b[1]), float(a[2] * b[0] - a[0] * b[2]),
+                           float(a[0] * b[1] - a[1] * b[0])});
+        }
     }
   }
   return out;
+}
+
+} // namespace
+
+std::vector<float> contourVertices(const std::vector<Float3>& positions,
+                                   const std::vector<Face>& faces, const std::vector<float>& values,
+                                   int valueRows, const std::vector<float>& weights,
+                                   const std::vector<float>& levels, float planarProjection) {
+  return buildContours(positions, faces, values, valueRows, weights, levels, planarProjection,
+                       nullptr);
+}
+
+ContourGeometry contourGeometry(const std::vector<Float3>& positions,
+                                const std::vector<Face>& faces, const std::vector<float>& values,
+                                int valueRows, const std::vector<float>& weights,
+                                const std::vector<float>& levels, float planarProjection) {
+  ContourGeometry g;
+  g.vertices = buildContours(positions, faces, values, valueRows, weights, levels, planarProjection,
+                             &g.segmentNormals);
+  // Outward winding: a closed surface wound counter-clockwise from outside has a positive signed
+  // volume.
+  bool closed = edgeTableOf(faces).closed;
+  double volume = 0.0;
+  for (size_t t = 0; closed && t < faces.size(); ++t) {
+    const int a = int(uint16_t(faces[t][0])), b = int(uint16_t(faces[t][1])),
+              c = int(uint16_t(faces[t][2]));
+    const int n = int(positions.size());
+    if (a >= n || b >= n || c >= n) {
+      closed = false;
+      break;
+    }
+    const Float3 &pa = positions[size_t(a)], &pb = positions[size_t(b)], &pc = positions[size_t(c)];
+    volume += double(pa[0]) * (double(pb[1]) * pc[2] - double(pb[2]) * pc[1]) +
+              double(pa[1]) * (double(pb[2]) * pc[0] - double(pb[0]) * pc[2]) +
+              double(pa[2]) * (double(pb[0]) * pc[1] - double(pb[1]) * pc[0]);
+  }
+  g.closedOutward = closed && volume > 0.0;
+  return g;
+}
+
+size_t copyVisibleContourSegments(const ContourGeometry& g, const Float3& eye,
+                                  std::vector<float>& out) {
+  out.resize(g.vertices.size());
+  const size_t segments = std::min(g.vertices.size() / 14, g.segmentNormals.size() / 3);
+  const float* in = g.vertices.data();
+  float* o = out.data();
+  size_t kept = 0;
+  const auto mayShow = [&](const float* n, const float* v) {
+    const double d[3] = {double(eye[0]) - v[0], double(eye[1]) - v[1], double(eye[2]) - v[2]};
+    const double nd = double(n[0]) * d[0] + double(n[1]) * d[1] + double(n[2]) * d[2];
+    const double nn = double(n[0]) * n[0] + double(n[1]) * n[1] + double(n[2]) * n[2];
+    const double dd = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+    // Hidden: turned away from the eye by more than the hidden tilt past the tangent. Nearer
+    // the outline a line lifted off the skin may still show past the head's edge.
+    return !(nd < 0.0 && nd * nd > kContourHiddenSine * kContourHiddenSine * nn * dd);
+  };
+  for (size_t s = 0; s < segments; ++s) {
+    const float* v = in + s * 14;
+    const float* n = g.segmentNormals.data() + s * 3;
+    if (g.closedOutward && !mayShow(n, v) && !mayShow(n, v + 7))
+      continue;
+    std::memcpy(o + kept * 14, v, 14 * sizeof(float));
+    ++kept;
+  }
+  out.resize(kept * 14);
+  return kept * 2;
 }
 
 } // namespace QVorna3dHelpers

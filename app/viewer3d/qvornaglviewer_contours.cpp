@@ -1,6 +1,9 @@
 // The contour lines of the map on show at its band boundaries, and their draw.
 #include "viewer3d/qvornaglviewer.h"
 
+#include "viewer3d/contourdraw.h"
+#include "viewer3d/contourvisibility.h"
+
 #include "dialogs/qvornaconfigurestudydialog.h"
 #include "docks/qvornanavigator.h"
 #include "mainwindow/qvornamain.h"
@@ -12,9 +15,40 @@
 
 namespace QVornaDockWidgets {
 
+namespace {
+
+bool cullHiddenContours = true;
+
+// What the draw keeps between frames to leave out the segments the head hides: the lines as
+// built, with their faces' normals, and the eye the buffer was last filled for. A child of the
+// viewer, so it lives as long as the viewer does.
+class ContourDrawState : public QObject {
+public:
+  explicit ContourDrawState(QObject* parent) : QObject(parent) {}
+  QVorna3dHelpers::ContourGeometry geometry;
+  bool bufferHoldsAll = true; // the buffer holds every built vertex
+  QVector3D eye;
+  int drawnCount = 0;
+  std::vector<float> visible;
+};
+
+ContourDrawState& contourDrawState(QObject& viewer) {
+  for (QObject* child : viewer.children())
+    if (auto* state = dynamic_cast<ContourDrawState*>(child))
+      return *state;
+  return *new ContourDrawState(&viewer);
+}
+
+} // namespace
+
+void setHiddenContourCulling(bool on) { cullHiddenContours = on; }
+
 void QVornaGLViewer::buildContourLines() {
   ++m_contourBuilds;
-  std::vector<float> vertices;
+  ContourDrawState& state = contourDrawState(*this);
+  state.geometry = {};
+  state.bufferHoldsAll = true;
+  std::vector<float>& vertices = state.geometry.vertices;
   const QVorna3dHelpers::ColourSettings s = colourSettings();
   const bool known =
       mainWindow && mainWindow->configureStudyDialog && links.navigator && links.intervalManager;
@@ -36,12 +70,13 @@ void QVornaGLViewer::buildContourLines() {
       std::vector<float> weights(size_t(QVorna3dHelpers::kHeadVertices));
       for (int i = 0; i < QVorna3dHelpers::kHeadVertices; ++i)
         weights[size_t(i)] = headVertexAlpha(i);
-      vertices = QVorna3dHelpers::contourVertices(
+      state.geometry = QVorna3dHelpers::contourGeometry(
           m_meshVertices, QVorna3dHelpers::headModel().HeadFaces, values, rows, weights,
           QVorna3dHelpers::contourLevels(s), m_planarProjection);
     }
   }
   m_contourVertexCount = int(vertices.size() / 7);
+  state.drawnCount = m_contourVertexCount;
   if (!context() || context() != QOpenGLContext::currentContext())
     return;
   if (!contourLineVao.isCreated())
@@ -72,15 +107,41 @@ void QVornaGLViewer::drawContourLines() {
       return;
     m_unlitReady = m_unlitProgram->isLinked();
   }
-  m_unlitProgram->bind();
-  m_unlitProgram->setUniformValue(m_unlitUniforms.value("uMVP", -1),
-                                  m_projection * m_view * m_model);
-  if (m_unlitUniforms.value("uUseUniformColor", -1) >= 0)
-    m_unlitProgram->setUniformValue(m_unlitUniforms.value("uUseUniformColor"), 0);
-  contourLineVao.bind();
-  glDrawArrays(GL_LINES, 0, m_contourVertexCount);
-  contourLineVao.release();
-  m_unlitProgram->release();
+  // On the closed head (not in the flat view) the segments turned away from the eye are hidden by
+  // the head: the buffer holds the others, refilled when the eye moves.
+  ContourDrawState& state = contourDrawState(*this);
+  const bool cull = cullHiddenContours && state.geometry.closedOutward &&
+                    m_planarProjection <= 0.0f && m_headMesh.indexCount > 0 &&
+                    state.geometry.vertices.size() / 7 == size_t(m_contourVertexCount);
+  const QVector3D eye = (m_view * m_model).inverted().map(QVector3D(0.0f, 0.0f, 0.0f));
+  if (cull && (state.bufferHoldsAll || eye != state.eye)) {
+    state.drawnCount = int(QVorna3dHelpers::copyVisibleContourSegments(
+        state.geometry, {eye.x(), eye.y(), eye.z()}, state.visible));
+    contourLineVbo.bind();
+    contourLineVbo.allocate(state.visible.data(), int(state.visible.size() * sizeof(float)));
+    contourLineVbo.release();
+    state.eye = eye;
+    state.bufferHoldsAll = false;
+  } else if (!cull && !state.bufferHoldsAll) {
+    contourLineVbo.bind();
+    contourLineVbo.allocate(state.geometry.vertices.data(),
+                            int(state.geometry.vertices.size() * sizeof(float)));
+    contourLineVbo.release();
+    state.drawnCount = m_contourVertexCount;
+    state.bufferHoldsAll = true;
+  }
+  const int count = state.bufferHoldsAll ? m_contourVertexCount : state.drawnCount;
+  if (count > 0) {
+    m_unlitProgram->bind();
+    m_unlitProgram->setUniformValue(m_unlitUniforms.value("uMVP", -1),
+                                    m_projection * m_view * m_model);
+    if (m_unlitUniforms.value("uUseUniformColor", -1) >= 0)
+      m_unlitProgram->setUniformValue(m_unlitUniforms.value("uUseUniformColor"), 0);
+    contourLineVao.bind();
+    glDrawArrays(GL_LINES, 0, count);
+    contourLineVao.release();
+    m_unlitProgram->release();
+  }
   glDisable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }

@@ -1,6 +1,8 @@
 // The contour builder against a plain reference (every level over every face, a hash of edge
 // crossings, chaining through lists of lists) on the generated head: both must give the very
-// same vertices in the same order.
+// same vertices in the same order. And the segments left out as hidden from an eye: each must lie
+// behind the head.
+#include "viewer3d/contourvisibility.h"
 #include "viewer3d/headmodel.h"
 #include "viewer3d/mapcolouring.h"
 
@@ -413,6 +415,106 @@ TEST(ContourBuilder, FollowsFacesChangedInPlace) {
   both("faces rewired in place");
   faces.resize(faces.size() / 2);
   both("half the faces");
+}
+
+// Whether the head's surface lies between `eye` and `q` (short of q by more than a hair).
+bool headHides(const HeadModelTables& model, const Float3& eye, const Float3& q) {
+  using D3 = std::array<double, 3>;
+  const auto sub = [](const Float3& a, const Float3& b) {
+    return D3{double(a[0]) - b[0], double(a[1]) - b[1], double(a[2]) - b[2]};
+  };
+  const auto cross = [](const D3& a, const D3& b) {
+    return D3{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+  };
+  const auto dot = [](const D3& a, const D3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; };
+  const D3 dir = sub(q, eye);
+  for (const Face& f : model.HeadFaces) {
+    const Float3& a = model.HeadVertices[size_t(uint16_t(f[0]))];
+    const D3 e1 = sub(model.HeadVertices[size_t(uint16_t(f[1]))], a);
+    const D3 e2 = sub(model.HeadVertices[size_t(uint16_t(f[2]))], a);
+    const D3 p = cross(dir, e2);
+    const double det = dot(e1, p);
+    if (std::fabs(det) < 1e-15)
+      continue;
+    const D3 s = sub(eye, a);
+    const double u = dot(s, p) / det;
+    if (u < 0 || u > 1)
+      continue;
+    const D3 qv = cross(s, e1);
+    const double v = dot(dir, qv) / det;
+    if (v < 0 || u + v > 1)
+      continue;
+    if (dot(e2, qv) / det < 0.999)
+      return true;
+  }
+  return false;
+}
+
+TEST(ContourVisibility, SegmentsLeftOutLieBehindTheHead) {
+  HeadMap head;
+  const ContourGeometry g =
+      contourGeometry(head.model.HeadVertices, head.model.HeadFaces, head.values, kHeadVertices,
+                      head.weights, levelsOf(20, -2.0f, 2.0f), 0.0f);
+  ASSERT_TRUE(g.closedOutward);
+  EXPECT_EQ(g.vertices,
+            contourVertices(head.model.HeadVertices, head.model.HeadFaces, head.values,
+                            kHeadVertices, head.weights, levelsOf(20, -2.0f, 2.0f), 0.0f));
+  ASSERT_EQ(g.segmentNormals.size(), g.vertices.size() / 14 * 3);
+  const size_t all = g.vertices.size() / 7;
+  // Eyes at the viewer's distance from the side, the front, above and below, and one far off,
+  // with the share of the segments each may keep at most (the lines lie on the upper head).
+  const struct {
+    Float3 eye;
+    double share;
+  } views[] = {{{0.38f, 0, 0}, 0.8},
+               {{0, -0.38f, 0}, 0.7},
+               {{0, 0, 0.38f}, 1.0},
+               {{0.2f, 0.2f, -0.3f}, 0.4},
+               {{-30.0f, 20.0f, 5.0f}, 0.8}};
+  std::vector<float> kept;
+  for (const auto& [eye, share] : views) {
+    const size_t count = copyVisibleContourSegments(g, eye, kept);
+    ASSERT_EQ(kept.size(), count * 7);
+    EXPECT_LE(double(count), share * double(all)) << eye[0] << " " << eye[1] << " " << eye[2];
+    EXPECT_GT(count, all / 10);
+    // The kept segments in their order, then every 50th one left out checked by a ray.
+    size_t k = 0, left = 0;
+    for (size_t s = 0; s < all / 2; ++s) {
+      const float* v = g.vertices.data() + s * 14;
+      if (k < count / 2 && std::equal(v, v + 14, kept.data() + k * 14)) {
+        ++k;
+        continue;
+      }
+      if (left++ % 50 != 0)
+        continue;
+      for (const float* end : {v, v + 7})
+        EXPECT_TRUE(headHides(head.model, eye, {end[0], end[1], end[2]}))
+            << "segment " << s << " from " << eye[0] << " " << eye[1] << " " << eye[2];
+    }
+    EXPECT_EQ(k, count / 2);
+  }
+}
+
+TEST(ContourVisibility, OnlyAClosedOutwardWoundHeadIsCulled) {
+  HeadMap head;
+  const std::vector<float> levels = levelsOf(20, -2.0f, 2.0f);
+  const auto geometryOn = [&](const std::vector<Face>& faces) {
+    return contourGeometry(head.model.HeadVertices, faces, head.values, kHeadVertices, head.weights,
+                           levels, 0.0f);
+  };
+  std::vector<Face> inward = head.model.HeadFaces;
+  for (Face& f : inward)
+    std::swap(f[1], f[2]);
+  std::vector<Face> open = head.model.HeadFaces;
+  open.pop_back();
+  for (const auto& faces : {inward, open}) {
+    const ContourGeometry g = geometryOn(faces);
+    EXPECT_FALSE(g.closedOutward);
+    std::vector<float> kept;
+    EXPECT_EQ(copyVisibleContourSegments(g, {0.38f, 0, 0}, kept), g.vertices.size() / 7);
+    EXPECT_EQ(kept, g.vertices);
+  }
+  EXPECT_TRUE(geometryOn(head.model.HeadFaces).closedOutward);
 }
 
 } // namespace

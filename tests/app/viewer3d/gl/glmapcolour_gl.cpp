@@ -8,6 +8,7 @@
 #include "scalpfield.h"
 #include "scalpseries.h"
 #include "shell/userdialogs.h"
+#include "viewer3d/contourdraw.h"
 #include "viewer3d/headmodel.h"
 #include "viewer3d/qvornaglviewer.h"
 #include "views/qvornaeegview.h"
@@ -26,6 +27,7 @@
 #include <QtWidgets/QMenu>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -235,6 +237,39 @@ TEST_F(MapOnHead, GridFiducialsAndAxes) {
   EXPECT_EQ(viewer->m_axisLabelLines.uploads, letterUploads + 1);
   EXPECT_EQ(viewer->m_axisMeshBuilds, 1);
   viewer->doneCurrent();
+}
+
+// The contour segments the head hides are left out of the draw: from every side the picture is
+// the one with all of them drawn, pixel for pixel.
+TEST_F(MapOnHead, LeavingOutHiddenContourSegmentsChangesNoPixel) {
+  const std::function<void()> views[] = {
+      [] {},
+      [this] { viewer->setRightView(); },
+      [this] { viewer->setFrontView(); },
+      [this] { viewer->setBackView(); },
+      [this] { viewer->setTopView(); },
+      [this] { viewer->setBottomView(); },
+      [this] {
+        viewer->m_cameraTheta = 55.0;
+        viewer->m_cameraPhi = 130.0;
+      },
+  };
+  int view = 0;
+  for (const auto& show : views) {
+    show();
+    QVornaDockWidgets::setHiddenContourCulling(false);
+    const QImage all = frame();
+    QVornaDockWidgets::setHiddenContourCulling(true);
+    const QImage culled = frame();
+    ASSERT_EQ(all.size(), culled.size());
+    int differing = 0;
+    for (int y = 0; y < all.height(); ++y)
+      for (int x = 0; x < all.width(); ++x)
+        differing += all.pixel(x, y) != culled.pixel(x, y) ? 1 : 0;
+    EXPECT_EQ(differing, 0) << "view " << view;
+    ++view;
+  }
+  EXPECT_GT(viewer->m_contourVertexCount, 100);
 }
 
 TEST_F(MapOnHead, ActivatedMapperShowsBandsContoursLegendAndLatency) {
