@@ -1,10 +1,13 @@
 #pragma once
-// The contour lines with what it takes to leave out the ones the head hides: the lines lie on
-// the skin, so on a closed head a segment whose face is turned well away from the eye cannot be
-// seen, and drawing it only costs the rasteriser time. No OpenGL.
+// The contour lines with what it takes to draw fewer segments for the same picture: the lines lie
+// on the skin, so on a closed head a segment whose face is turned well away from the eye cannot
+// be seen; and the smoothed lines are made of segments about a pixel long, which can be drawn as
+// longer chords where the points left out lie well within a pixel of them. Each segment drawn
+// costs the rasteriser time. No OpenGL.
 
 #include "viewer3d/mapcolouring.h"
 
+#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -30,5 +33,19 @@ ContourGeometry contourGeometry(const std::vector<Float3>& positions,
 // kept.
 size_t copyVisibleContourSegments(const ContourGeometry& g, const Float3& eye,
                                   std::vector<float>& out);
+
+// How model positions land on the screen: clip = mvp * (x, y, z, 1), then the viewport.
+struct ContourScreen {
+  std::array<float, 16> mvp{}; // column-major
+  float width = 0.0f, height = 0.0f;
+};
+// Chords of at most this many pixels, whose left-out points lie within the tolerance of them.
+inline constexpr double kContourChordPixels = 4.0;
+inline constexpr double kContourChordTolerancePixels = 0.1;
+
+// Runs of joined segments (each starting at the vertex the last one ended at, with the same
+// colour) of `in` drawn as chords, into `out`; returns the vertices written.
+size_t mergeShortContourSegments(const std::vector<float>& in, const ContourScreen& screen,
+                                 std::vector<float>& out);
 
 } // namespace QVorna3dHelpers

@@ -765,4 +765,70 @@ size_t copyVisibleContourSegments(const ContourGeometry& g, const Float3& eye,
   return kept * 2;
 }
 
+size_t mergeShortContourSegments(const std::vector<float>& in, const ContourScreen& screen,
+                                 std::vector<float>& out) {
+  out.clear();
+  out.reserve(in.size());
+  const size_t n = in.size() / 14;
+  struct Pixel {
+    double x, y;
+    bool front; // in front of the eye
+  };
+  const auto project = [&](const float* v) {
+    const float* m = screen.mvp.data();
+    const double x = double(m[0]) * v[0] + double(m[4]) * v[1] + double(m[8]) * v[2] + m[12];
+    const double y = double(m[1]) * v[0] + double(m[5]) * v[1] + double(m[9]) * v[2] + m[13];
+    const double w = double(m[3]) * v[0] + double(m[7]) * v[1] + double(m[11]) * v[2] + m[15];
+    if (!(w > 1e-9))
+      return Pixel{0.0, 0.0, false};
+    return Pixel{(x / w * 0.5 + 0.5) * screen.width, (y / w * 0.5 + 0.5) * screen.height, true};
+  };
+  const auto emit = [&](const float* a, const float* b) {
+    out.insert(out.end(), a, a + 7);
+    out.insert(out.end(), b, b + 7);
+  };
+  const double longest2 = kContourChordPixels * kContourChordPixels;
+  const double tolerance2 = kContourChordTolerancePixels * kContourChordTolerancePixels;
+  std::vector<Pixel> inner; // the points a chord leaves out
+  size_t s = 0;
+  while (s < n) {
+    const float* a = in.data() + s * 14;
+    const float* end = a + 7;
+    const Pixel pa = project(a);
+    Pixel pe = project(end);
+    size_t last = s;
+    if (pa.front && pe.front) {
+      inner.clear();
+      for (size_t t = s + 1; t < n; ++t) {
+        const float* start = in.data() + t * 14;
+        const float* c = start + 7;
+        if (std::memcmp(start, end, 7 * sizeof(float)) != 0 ||
+            std::memcmp(a + 3, c + 3, 4 * sizeof(float)) != 0)
+          break;
+        const Pixel pc = project(c);
+        if (!pc.front)
+          break;
+        const double dx = pc.x - pa.x, dy = pc.y - pa.y, length2 = dx * dx + dy * dy;
+        if (!(length2 <= longest2) || !(length2 > 0.0))
+          break;
+        inner.push_back(pe);
+        bool near = true;
+        for (const Pixel& q : inner) {
+          const double cross = (q.x - pa.x) * dy - (q.y - pa.y) * dx;
+          const double along = (q.x - pa.x) * dx + (q.y - pa.y) * dy;
+          near = near && cross * cross <= tolerance2 * length2 && along >= 0.0 && along <= length2;
+        }
+        if (!near)
+          break;
+        end = c;
+        pe = pc;
+        last = t;
+      }
+    }
+    emit(a, end);
+    s = last + 1;
+  }
+  return out.size() / 7;
+}
+
 } // namespace QVorna3dHelpers

@@ -18,18 +18,21 @@ namespace QVornaDockWidgets {
 namespace {
 
 bool cullHiddenContours = true;
+bool mergeShortContours = true;
 
-// What the draw keeps between frames to leave out the segments the head hides: the lines as
-// built, with their faces' normals, and the eye the buffer was last filled for. A child of the
-// viewer, so it lives as long as the viewer does.
+// What the draw keeps between frames to draw fewer segments: the lines as built, with their
+// faces' normals, and what the buffer was last filled for. A child of the viewer, so it lives as
+// long as the viewer does.
 class ContourDrawState : public QObject {
 public:
   explicit ContourDrawState(QObject* parent) : QObject(parent) {}
   QVorna3dHelpers::ContourGeometry geometry;
   bool bufferHoldsAll = true; // the buffer holds every built vertex
-  QVector3D eye;
+  QMatrix4x4 mvp;
+  int viewportWidth = 0, viewportHeight = 0;
+  bool culled = false, merged = false;
   int drawnCount = 0;
-  std::vector<float> visible;
+  std::vector<float> visible, chords;
 };
 
 ContourDrawState& contourDrawState(QObject& viewer) {
@@ -42,6 +45,7 @@ ContourDrawState& contourDrawState(QObject& viewer) {
 } // namespace
 
 void setHiddenContourCulling(bool on) { cullHiddenContours = on; }
+void setShortContourMerging(bool on) { mergeShortContours = on; }
 
 void QVornaGLViewer::buildContourLines() {
   ++m_contourBuilds;
@@ -108,21 +112,46 @@ void QVornaGLViewer::drawContourLines() {
     m_unlitReady = m_unlitProgram->isLinked();
   }
   // On the closed head (not in the flat view) the segments turned away from the eye are hidden by
-  // the head: the buffer holds the others, refilled when the eye moves.
+  // the head, and runs of segments far under a pixel show the same as chords: the buffer holds
+  // what is left, refilled when the view changes.
   ContourDrawState& state = contourDrawState(*this);
-  const bool cull = cullHiddenContours && state.geometry.closedOutward &&
-                    m_planarProjection <= 0.0f && m_headMesh.indexCount > 0 &&
-                    state.geometry.vertices.size() / 7 == size_t(m_contourVertexCount);
-  const QVector3D eye = (m_view * m_model).inverted().map(QVector3D(0.0f, 0.0f, 0.0f));
-  if (cull && (state.bufferHoldsAll || eye != state.eye)) {
-    state.drawnCount = int(QVorna3dHelpers::copyVisibleContourSegments(
-        state.geometry, {eye.x(), eye.y(), eye.z()}, state.visible));
-    contourLineVbo.bind();
-    contourLineVbo.allocate(state.visible.data(), int(state.visible.size() * sizeof(float)));
-    contourLineVbo.release();
-    state.eye = eye;
-    state.bufferHoldsAll = false;
-  } else if (!cull && !state.bufferHoldsAll) {
+  const bool complete = state.geometry.vertices.size() / 7 == size_t(m_contourVertexCount);
+  const bool cull = complete && cullHiddenContours && state.geometry.closedOutward &&
+                    m_planarProjection <= 0.0f && m_headMesh.indexCount > 0;
+  const bool merge = complete && mergeShortContours;
+  if (cull || merge) {
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const QMatrix4x4 mvp = m_projection * m_view * m_model;
+    if (state.bufferHoldsAll || mvp != state.mvp || viewport[2] != state.viewportWidth ||
+        viewport[3] != state.viewportHeight || cull != state.culled || merge != state.merged) {
+      const std::vector<float>* drawn = &state.geometry.vertices;
+      if (cull) {
+        const QVector3D eye = (m_view * m_model).inverted().map(QVector3D(0.0f, 0.0f, 0.0f));
+        QVorna3dHelpers::copyVisibleContourSegments(state.geometry, {eye.x(), eye.y(), eye.z()},
+                                                    state.visible);
+        drawn = &state.visible;
+      }
+      if (merge) {
+        QVorna3dHelpers::ContourScreen screen;
+        std::copy(mvp.constData(), mvp.constData() + 16, screen.mvp.begin());
+        screen.width = float(viewport[2]);
+        screen.height = float(viewport[3]);
+        QVorna3dHelpers::mergeShortContourSegments(*drawn, screen, state.chords);
+        drawn = &state.chords;
+      }
+      contourLineVbo.bind();
+      contourLineVbo.allocate(drawn->data(), int(drawn->size() * sizeof(float)));
+      contourLineVbo.release();
+      state.drawnCount = int(drawn->size() / 7);
+      state.mvp = mvp;
+      state.viewportWidth = viewport[2];
+      state.viewportHeight = viewport[3];
+      state.culled = cull;
+      state.merged = merge;
+      state.bufferHoldsAll = false;
+    }
+  } else if (!state.bufferHoldsAll) {
     contourLineVbo.bind();
     contourLineVbo.allocate(state.geometry.vertices.data(),
                             int(state.geometry.vertices.size() * sizeof(float)));

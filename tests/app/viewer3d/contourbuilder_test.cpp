@@ -517,4 +517,72 @@ TEST(ContourVisibility, OnlyAClosedOutwardWoundHeadIsCulled) {
   EXPECT_TRUE(geometryOn(head.model.HeadFaces).closedOutward);
 }
 
+// A screen where model units are pixels (x, y + 50), every point in front of the eye.
+ContourScreen pixelScreen() {
+  ContourScreen screen;
+  screen.mvp = {0.02f, 0, 0, 0, 0, 0.02f, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  screen.width = screen.height = 100.0f;
+  return screen;
+}
+
+// Segments joined end to start through `points` (x, y, alpha), as the builder lays them out.
+std::vector<float> polyline(const std::vector<std::array<float, 3>>& points) {
+  std::vector<float> out;
+  for (size_t i = 0; i + 1 < points.size(); ++i)
+    for (const auto& p : {points[i], points[i + 1]})
+      out.insert(out.end(), {p[0], p[1], 0.0f, 0.0f, 0.0f, 0.0f, p[2]});
+  return out;
+}
+
+TEST(ContourChords, RunsUnderAPixelBecomeChordsThatKeepCornersAndColours) {
+  std::vector<std::array<float, 3>> straight, corner, fading;
+  for (int i = 0; i <= 40; ++i) // 20 px in half-pixel steps
+    straight.push_back({0.5f * float(i), 0.0f, 0.9f});
+  for (int i = 0; i <= 20; ++i) // along x, then a right angle up at (5, 0)
+    corner.push_back(i <= 10 ? std::array<float, 3>{0.5f * float(i), 0.0f, 0.9f}
+                             : std::array<float, 3>{5.0f, 0.5f * float(i - 10), 0.9f});
+  for (int i = 0; i <= 8; ++i) // the cover weight changes half way
+    fading.push_back({0.5f * float(i), 0.0f, i < 4 ? 0.9f : 0.45f});
+  struct Case {
+    const char* what;
+    std::vector<float> in;
+    size_t vertices;                        // after merging
+    std::vector<std::array<float, 2>> ends; // points that must stay chord ends
+  };
+  std::vector<float> apart = polyline({{0, 0, 0.9f}, {0.5f, 0, 0.9f}});
+  const std::vector<float> other = polyline({{0.6f, 0, 0.9f}, {1.0f, 0, 0.9f}});
+  apart.insert(apart.end(), other.begin(), other.end());
+  const Case cases[] = {
+      {"straight", polyline(straight), 10, {{0, 0}, {20, 0}}},
+      {"corner", polyline(corner), 8, {{0, 0}, {5, 0}, {5, 5}}},
+      {"colour change", polyline(fading), 6, {{0, 0}, {1.5f, 0}, {2, 0}, {4, 0}}},
+      {"not joined", apart, 4, {{0, 0}, {0.5f, 0}, {0.6f, 0}, {1, 0}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<float> out;
+    EXPECT_EQ(mergeShortContourSegments(c.in, pixelScreen(), out), c.vertices) << c.what;
+    ASSERT_EQ(out.size(), c.vertices * 7) << c.what;
+    // From the first point to the last in chords of at most 4 px, each end one of the points.
+    EXPECT_TRUE(std::equal(out.begin(), out.begin() + 7, c.in.begin())) << c.what;
+    EXPECT_TRUE(std::equal(out.end() - 7, out.end(), c.in.end() - 7)) << c.what;
+    for (size_t v = 0; v + 13 < out.size(); v += 14)
+      EXPECT_LE(std::hypot(out[v + 7] - out[v], out[v + 8] - out[v + 1]), 4.0f) << c.what;
+    const auto isEnd = [&](float x, float y) {
+      for (size_t v = 0; v < out.size(); v += 7)
+        if (out[v] == x && out[v + 1] == y)
+          return true;
+      return false;
+    };
+    for (size_t v = 0; v < out.size(); v += 7) {
+      bool original = false;
+      for (size_t w = 0; w < c.in.size() && !original; w += 7)
+        original =
+            std::equal(out.begin() + long(v), out.begin() + long(v) + 7, c.in.begin() + long(w));
+      EXPECT_TRUE(original) << c.what << " vertex " << v / 7;
+    }
+    for (const auto& [x, y] : c.ends)
+      EXPECT_TRUE(isEnd(x, y)) << c.what << " " << x << " " << y;
+  }
+}
+
 } // namespace

@@ -249,11 +249,9 @@ TEST_F(MapOnHead, LeavingOutHiddenContourSegmentsChangesNoPixel) {
       [this] { viewer->setBackView(); },
       [this] { viewer->setTopView(); },
       [this] { viewer->setBottomView(); },
-      [this] {
-        viewer->m_cameraTheta = 55.0;
-        viewer->m_cameraPhi = 130.0;
-      },
+      [this] { viewer->setCameraAngles(55.0, 130.0); },
   };
+  QVornaDockWidgets::setShortContourMerging(false);
   int view = 0;
   for (const auto& show : views) {
     show();
@@ -269,7 +267,55 @@ TEST_F(MapOnHead, LeavingOutHiddenContourSegmentsChangesNoPixel) {
     EXPECT_EQ(differing, 0) << "view " << view;
     ++view;
   }
+  QVornaDockWidgets::setShortContourMerging(true);
   EXPECT_GT(viewer->m_contourVertexCount, 100);
+}
+
+// Runs of segments far under a pixel drawn as chords: the lines stay where they were. A pixel may
+// change only within a pixel of line pixels of both pictures, and few do.
+TEST_F(MapOnHead, ChordsForShortContourSegmentsKeepTheLines) {
+  const std::function<void()> views[] = {
+      [] {},
+      [this] { viewer->setFrontView(); },
+      [this] { viewer->setCameraAngles(55.0, 130.0); },
+  };
+  int view = 0;
+  for (const auto& show : views) {
+    show();
+    QVornaDockWidgets::setShortContourMerging(false);
+    const QImage segments = frame();
+    QVornaDockWidgets::setShortContourMerging(true);
+    const QImage chords = frame();
+    ASSERT_EQ(segments.size(), chords.size());
+    // Line pixels: darker than every band colour of the head by a clear step.
+    const auto line = [](const QImage& image, int x, int y) {
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int u = x + dx, v = y + dy;
+          if (u >= 0 && v >= 0 && u < image.width() && v < image.height() &&
+              image.pixelColor(u, v).value() < 80)
+            return true;
+        }
+      return false;
+    };
+    int differing = 0, away = 0, dark = 0;
+    for (int y = 0; y < segments.height(); ++y)
+      for (int x = 0; x < segments.width(); ++x) {
+        dark += segments.pixelColor(x, y).value() < 80 ? 1 : 0;
+        if (segments.pixel(x, y) == chords.pixel(x, y))
+          continue;
+        ++differing;
+        away += line(segments, x, y) && line(chords, x, y) ? 0 : 1;
+      }
+    if (view == 0) {
+      QDir().mkpath(QStringLiteral(VORNA_SCREENSHOT_DIR));
+      segments.save(QStringLiteral(VORNA_SCREENSHOT_DIR "/contour_segments.png"));
+      chords.save(QStringLiteral(VORNA_SCREENSHOT_DIR "/contour_chords.png"));
+    }
+    EXPECT_EQ(away, 0) << "view " << view;
+    EXPECT_LT(differing, dark / 4) << "view " << view;
+    ++view;
+  }
 }
 
 TEST_F(MapOnHead, ActivatedMapperShowsBandsContoursLegendAndLatency) {
