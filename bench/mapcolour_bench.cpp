@@ -4,11 +4,13 @@
 // lists (target 1 ms).
 #include "plot/qvornacolormaps.h"
 #include "system/allocationpolicy.h"
+#include "viewer3d/contourvisibility.h"
 #include "viewer3d/headmodel.h"
 #include "viewer3d/mapcolouring.h"
 #include "viewer3d/maplegend.h"
 
 #include <QtCore/QElapsedTimer>
+#include <QtGui/QMatrix4x4>
 
 #include <algorithm>
 #include <cmath>
@@ -82,6 +84,28 @@ int main() {
               7;
     });
     std::printf("  contour lines alone (column 0, nothing covered): %.2f ms\n", contourMs);
+    // What the draw redoes when the view changes: the segments an eye may see, and the chords.
+    const ContourGeometry g = contourGeometry(model.HeadVertices, model.HeadFaces, values,
+                                              kHeadVertices, weights, levels, 0.0f);
+    QMatrix4x4 mvp;
+    mvp.perspective(45.0f, 800.0f / 600.0f, 0.1f, 1000.0f);
+    mvp.lookAt({0.25f, -0.2f, 0.2f}, {0, 0, 0}, {0, 0, 1});
+    ContourScreen screen;
+    std::copy(mvp.constData(), mvp.constData() + 16, screen.mvp.begin());
+    screen.width = 800.0f;
+    screen.height = 600.0f;
+    std::vector<float> visible, chords;
+    size_t drawn = 0;
+    const double viewMs = medianMs(15, [&] {
+      copyVisibleContourSegments(g, {0.25f, -0.2f, 0.2f}, visible);
+      drawn = mergeShortContourSegments(visible, screen, chords);
+    });
+    const double cullMs = medianMs(15, [&] {
+      copyVisibleContourSegments(g, {0.25f, -0.2f, 0.2f}, visible);
+    });
+    std::printf("  a new view (segments it may see, chords): %.2f ms (%.2f ms the first), %zu of "
+                "%zu vertices drawn\n",
+                viewMs, cullMs, drawn, g.vertices.size() / 7);
   }
   const auto lookup = [](int index) {
     const auto c = QVornaPlot::colormapEntry(index / 1000, index % 1000);

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <limits>
+#include <thread>
 
 namespace QVorna3dHelpers {
 
@@ -497,19 +499,36 @@ std::vector<float> buildContours(const std::vector<Float3>& positions,
   }
 
   const EdgeTable& edges = edgeTableOf(faces);
-  std::vector<int> edgePoint(size_t(edges.edgeCount), -1);
-  std::vector<Float3> points;
-  std::vector<int> pointTriangle, pointEdge;
-  std::vector<std::array<int, 2>> segments;
-  points.reserve(64000);
-  pointTriangle.reserve(64000);
-  pointEdge.reserve(64000);
-  segments.reserve(32000);
-  Chains chains;
-  std::vector<Float3> smooth, spare;
-  std::vector<TriangleFrame> frames;
-  std::vector<float> smoothWeight, vertices;
-  for (size_t l = 0; l < levels.size(); ++l) {
+  // What one level works in; each thread has its own.
+  struct Workspace {
+    std::vector<int> edgePoint;
+    std::vector<Float3> points;
+    std::vector<int> pointTriangle, pointEdge;
+    std::vector<std::array<int, 2>> segments;
+    Chains chains;
+    std::vector<Float3> smooth, spare;
+    std::vector<TriangleFrame> frames;
+    std::vector<float> smoothWeight, vertices;
+    explicit Workspace(int edgeCount) : edgePoint(size_t(edgeCount), -1) {
+      points.reserve(64000);
+      pointTriangle.reserve(64000);
+      pointEdge.reserve(64000);
+      segments.reserve(32000);
+    }
+  };
+  const auto runLevel = [&](size_t l, Workspace& ws, std::vector<float>& dest,
+                            std::vector<float>* destNormals) {
+    std::vector<int>& edgePoint = ws.edgePoint;
+    std::vector<Float3>& points = ws.points;
+    std::vector<int>& pointTriangle = ws.pointTriangle;
+    std::vector<int>& pointEdge = ws.pointEdge;
+    std::vector<std::array<int, 2>>& segments = ws.segments;
+    Chains& chains = ws.chains;
+    std::vector<Float3>& smooth = ws.smooth;
+    std::vector<Float3>& spare = ws.spare;
+    std::vector<TriangleFrame>& frames = ws.frames;
+    std::vector<float>& smoothWeight = ws.smoothWeight;
+    std::vector<float>& vertices = ws.vertices;
     const float level = levels[l];
     points.clear();
     pointTriangle.clear();
@@ -667,11 +686,11 @@ std::vector<float> buildContours(const std::vector<Float3>& positions,
       const size_t segmentCount = size_t(std::max(k - 1, 0)) + (closed && k > 2 ? 1 : 0);
       if (segmentCount == 0)
         continue;
-      const size_t base = out.size();
-      if (out.capacity() < base + segmentCount * 14)
-        out.reserve(std::max(base + segmentCount * 14, 2 * out.capacity()));
-      out.resize(base + segmentCount * 14);
-      float* o = out.data() + base;
+      const size_t base = dest.size();
+      if (dest.capacity() < base + segmentCount * 14)
+        dest.reserve(std::max(base + segmentCount * 14, 2 * dest.capacity()));
+      dest.resize(base + segmentCount * 14);
+      float* o = dest.data() + base;
       const auto copyVertex = [&](int i) {
         std::memcpy(o, vertices.data() + size_t(i) * 7, 7 * sizeof(float));
         o += 7;
@@ -684,17 +703,62 @@ std::vector<float> buildContours(const std::vector<Float3>& positions,
         copyVertex(k - 1);
         copyVertex(0);
       }
-      if (normals)
+      if (destNormals)
         for (size_t i = 0; i < segmentCount; ++i) {
           const TriangleFrame& fr =
               frames[size_t(std::clamp(int((long long)i * m / std::max(k, 1)), 0, m - 1))];
           const V3& a = fr.e1;
           const V3& b = fr.e2;
-          normals->insert(normals->end(),
-                          {float(a[1] * b[2] - a[2] * b[1]), float(a[2] * b[0] - a[0] * b[2]),
-                           float(a[0] * b[1] - a[1] * b[0])});
+          destNormals->insert(destNormals->end(),
+                              {float(a[1] * b[2] - a[2] * b[1]), float(a[2] * b[0] - a[0] * b[2]),
+                               float(a[0] * b[1] - a[1] * b[0])});
         }
     }
+  };
+  // The levels do not depend on each other: with enough of them, a few threads take every n-th
+  // one into lists of its own, joined in level order afterwards.
+  const size_t levelCount = levels.size();
+  const unsigned cores = std::thread::hardware_concurrency();
+  const size_t threads =
+      levelFaces.size() < 4000 ? 1 : std::min<size_t>({cores > 1 ? cores : 1, 4, levelCount});
+  if (threads <= 1) {
+    Workspace w(edges.edgeCount);
+    for (size_t l = 0; l < levelCount; ++l)
+      runLevel(l, w, out, normals);
+    return out;
+  }
+  std::vector<std::vector<float>> levelOut(levelCount), levelNormals(levelCount);
+  std::vector<std::exception_ptr> failures(threads);
+  const auto work = [&](size_t first) {
+    try {
+      Workspace w(edges.edgeCount);
+      for (size_t l = first; l < levelCount; l += threads)
+        runLevel(l, w, levelOut[l], normals ? &levelNormals[l] : nullptr);
+    } catch (...) {
+      failures[first] = std::current_exception();
+    }
+  };
+  std::vector<std::thread> pool;
+  for (size_t t = 1; t < threads; ++t)
+    pool.emplace_back(work, t);
+  work(0);
+  for (std::thread& thread : pool)
+    thread.join();
+  for (const std::exception_ptr& failure : failures)
+    if (failure)
+      std::rethrow_exception(failure);
+  size_t total = 0, totalNormals = 0;
+  for (size_t l = 0; l < levelCount; ++l) {
+    total += levelOut[l].size();
+    totalNormals += levelNormals[l].size();
+  }
+  out.reserve(total);
+  if (normals)
+    normals->reserve(normals->size() + totalNormals);
+  for (size_t l = 0; l < levelCount; ++l) {
+    out.insert(out.end(), levelOut[l].begin(), levelOut[l].end());
+    if (normals)
+      normals->insert(normals->end(), levelNormals[l].begin(), levelNormals[l].end());
   }
   return out;
 }
@@ -739,11 +803,10 @@ ContourGeometry contourGeometry(const std::vector<Float3>& positions,
 
 size_t copyVisibleContourSegments(const ContourGeometry& g, const Float3& eye,
                                   std::vector<float>& out) {
-  out.resize(g.vertices.size());
+  out.clear();
+  out.reserve(g.vertices.size());
   const size_t segments = std::min(g.vertices.size() / 14, g.segmentNormals.size() / 3);
   const float* in = g.vertices.data();
-  float* o = out.data();
-  size_t kept = 0;
   const auto mayShow = [&](const float* n, const float* v) {
     const double d[3] = {double(eye[0]) - v[0], double(eye[1]) - v[1], double(eye[2]) - v[2]};
     const double nd = double(n[0]) * d[0] + double(n[1]) * d[1] + double(n[2]) * d[2];
@@ -758,11 +821,9 @@ size_t copyVisibleContourSegments(const ContourGeometry& g, const Float3& eye,
     const float* n = g.segmentNormals.data() + s * 3;
     if (g.closedOutward && !mayShow(n, v) && !mayShow(n, v + 7))
       continue;
-    std::memcpy(o + kept * 14, v, 14 * sizeof(float));
-    ++kept;
+    out.insert(out.end(), v, v + 14);
   }
-  out.resize(kept * 14);
-  return kept * 2;
+  return out.size() / 7;
 }
 
 size_t mergeShortContourSegments(const std::vector<float>& in, const ContourScreen& screen,
@@ -791,10 +852,13 @@ size_t mergeShortContourSegments(const std::vector<float>& in, const ContourScre
   const double tolerance2 = kContourChordTolerancePixels * kContourChordTolerancePixels;
   std::vector<Pixel> inner; // the points a chord leaves out
   size_t s = 0;
+  const float* carried = nullptr; // the last chord's end, projected: where a joined run goes on
+  Pixel carriedPixel{0.0, 0.0, false};
   while (s < n) {
     const float* a = in.data() + s * 14;
     const float* end = a + 7;
-    const Pixel pa = project(a);
+    const Pixel pa =
+        carried && std::memcmp(a, carried, 7 * sizeof(float)) == 0 ? carriedPixel : project(a);
     Pixel pe = project(end);
     size_t last = s;
     if (pa.front && pe.front) {
@@ -813,10 +877,11 @@ size_t mergeShortContourSegments(const std::vector<float>& in, const ContourScre
           break;
         inner.push_back(pe);
         bool near = true;
-        for (const Pixel& q : inner) {
+        for (size_t i = 0; near && i < inner.size(); ++i) {
+          const Pixel& q = inner[i];
           const double cross = (q.x - pa.x) * dy - (q.y - pa.y) * dx;
           const double along = (q.x - pa.x) * dx + (q.y - pa.y) * dy;
-          near = near && cross * cross <= tolerance2 * length2 && along >= 0.0 && along <= length2;
+          near = cross * cross <= tolerance2 * length2 && along >= 0.0 && along <= length2;
         }
         if (!near)
           break;
@@ -826,6 +891,8 @@ size_t mergeShortContourSegments(const std::vector<float>& in, const ContourScre
       }
     }
     emit(a, end);
+    carried = end;
+    carriedPixel = pe;
     s = last + 1;
   }
   return out.size() / 7;
