@@ -28,6 +28,7 @@ public:
   explicit ContourDrawState(QObject* parent) : QObject(parent) {}
   QVorna3dHelpers::ContourGeometry geometry;
   bool bufferHoldsAll = true; // the buffer holds every built vertex
+  bool refill = true;         // built anew since the buffer was last filled for a view
   QMatrix4x4 mvp;
   int viewportWidth = 0, viewportHeight = 0;
   bool culled = false, merged = false;
@@ -51,7 +52,9 @@ void QVornaGLViewer::buildContourLines() {
   ++m_contourBuilds;
   ContourDrawState& state = contourDrawState(*this);
   state.geometry = {};
-  state.bufferHoldsAll = true;
+  // Until filled below (or by the draw) the buffer holds none of these lines.
+  state.refill = true;
+  state.bufferHoldsAll = false;
   std::vector<float>& vertices = state.geometry.vertices;
   const QVorna3dHelpers::ColourSettings s = colourSettings();
   const bool known =
@@ -90,7 +93,12 @@ void QVornaGLViewer::buildContourLines() {
   contourLineVao.bind();
   contourLineVbo.bind();
   contourLineVbo.setUsagePattern(QOpenGLBuffer::DynamicDraw);
-  contourLineVbo.allocate(vertices.data(), int(vertices.size() * sizeof(float)));
+  // The draw fills the buffer with what it draws of the lines (all of them once both reductions
+  // are off), so the whole set is not copied to the driver only to be replaced.
+  const bool drawFills = cullHiddenContours || mergeShortContours;
+  state.bufferHoldsAll = !drawFills;
+  contourLineVbo.allocate(drawFills ? nullptr : vertices.data(),
+                          drawFills ? 0 : int(vertices.size() * sizeof(float)));
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 28, nullptr);
   glEnableVertexAttribArray(2);
@@ -123,8 +131,9 @@ void QVornaGLViewer::drawContourLines() {
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
     const QMatrix4x4 mvp = m_projection * m_view * m_model;
-    if (state.bufferHoldsAll || mvp != state.mvp || viewport[2] != state.viewportWidth ||
-        viewport[3] != state.viewportHeight || cull != state.culled || merge != state.merged) {
+    if (state.refill || state.bufferHoldsAll || mvp != state.mvp ||
+        viewport[2] != state.viewportWidth || viewport[3] != state.viewportHeight ||
+        cull != state.culled || merge != state.merged) {
       const std::vector<float>* drawn = &state.geometry.vertices;
       if (cull) {
         const QVector3D eye = (m_view * m_model).inverted().map(QVector3D(0.0f, 0.0f, 0.0f));
@@ -150,6 +159,7 @@ void QVornaGLViewer::drawContourLines() {
       state.culled = cull;
       state.merged = merge;
       state.bufferHoldsAll = false;
+      state.refill = false;
     }
   } else if (!state.bufferHoldsAll) {
     contourLineVbo.bind();
@@ -158,6 +168,7 @@ void QVornaGLViewer::drawContourLines() {
     contourLineVbo.release();
     state.drawnCount = m_contourVertexCount;
     state.bufferHoldsAll = true;
+    state.refill = false;
   }
   const int count = state.bufferHoldsAll ? m_contourVertexCount : state.drawnCount;
   if (count > 0) {
