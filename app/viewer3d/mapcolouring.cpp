@@ -826,11 +826,11 @@ size_t copyVisibleContourSegments(const ContourGeometry& g, const Float3& eye,
   return out.size() / 7;
 }
 
-size_t mergeShortContourSegments(const std::vector<float>& in, const ContourScreen& screen,
-                                 std::vector<float>& out) {
-  out.clear();
-  out.reserve(in.size());
-  const size_t n = in.size() / 14;
+namespace {
+
+// The chords of segments first .. n - 1 of `in`, appended to `out`.
+void mergeSegmentRange(const std::vector<float>& in, size_t first, size_t n,
+                       const ContourScreen& screen, std::vector<float>& out) {
   struct Pixel {
     double x, y;
     bool front; // in front of the eye
@@ -851,7 +851,7 @@ size_t mergeShortContourSegments(const std::vector<float>& in, const ContourScre
   const double longest2 = kContourChordPixels * kContourChordPixels;
   const double tolerance2 = kContourChordTolerancePixels * kContourChordTolerancePixels;
   std::vector<Pixel> inner; // the points a chord leaves out
-  size_t s = 0;
+  size_t s = first;
   const float* carried = nullptr; // the last chord's end, projected: where a joined run goes on
   Pixel carriedPixel{0.0, 0.0, false};
   while (s < n) {
@@ -895,6 +895,53 @@ size_t mergeShortContourSegments(const std::vector<float>& in, const ContourScre
     carriedPixel = pe;
     s = last + 1;
   }
+}
+
+} // namespace
+
+size_t mergeShortContourSegments(const std::vector<float>& in, const ContourScreen& screen,
+                                 std::vector<float>& out) {
+  out.clear();
+  out.reserve(in.size());
+  const size_t n = in.size() / 14;
+  const unsigned cores = std::thread::hardware_concurrency();
+  const size_t threads = n < 8000 ? 1 : std::min<size_t>(cores > 1 ? cores : 1, 4);
+  if (threads <= 1) {
+    mergeSegmentRange(in, 0, n, screen, out);
+    return out.size() / 7;
+  }
+  // Pieces that start where a run of joined segments starts, so that no chord is lost at their
+  // borders: the same chords as in one piece.
+  std::vector<size_t> borders = {0};
+  for (size_t k = 1; k < threads; ++k) {
+    size_t b = std::max(k * n / threads, borders.back());
+    while (b > 0 && b < n &&
+           std::memcmp(in.data() + b * 14, in.data() + b * 14 - 7, 7 * sizeof(float)) == 0)
+      ++b;
+    borders.push_back(b);
+  }
+  borders.push_back(n);
+  std::vector<std::vector<float>> pieces(threads);
+  std::vector<std::exception_ptr> failures(threads);
+  const auto work = [&](size_t k) {
+    try {
+      pieces[k].reserve((borders[k + 1] - borders[k]) * 14);
+      mergeSegmentRange(in, borders[k], borders[k + 1], screen, pieces[k]);
+    } catch (...) {
+      failures[k] = std::current_exception();
+    }
+  };
+  std::vector<std::thread> pool;
+  for (size_t k = 1; k < threads; ++k)
+    pool.emplace_back(work, k);
+  work(0);
+  for (std::thread& thread : pool)
+    thread.join();
+  for (const std::exception_ptr& failure : failures)
+    if (failure)
+      std::rethrow_exception(failure);
+  for (const std::vector<float>& piece : pieces)
+    out.insert(out.end(), piece.begin(), piece.end());
   return out.size() / 7;
 }
 

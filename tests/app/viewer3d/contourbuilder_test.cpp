@@ -583,6 +583,21 @@ TEST(ContourChords, RunsUnderAPixelBecomeChordsThatKeepCornersAndColours) {
     for (const auto& [x, y] : c.ends)
       EXPECT_TRUE(isEnd(x, y)) << c.what << " " << x << " " << y;
   }
+  // Many lines at once (merged in pieces by several threads): the chords of each line alone.
+  std::vector<float> many, each, chords;
+  for (int copy = 0; copy < 600; ++copy) {
+    std::vector<std::array<float, 3>> line = copy % 2 ? corner : straight;
+    for (auto& p : line)
+      p[1] += 0.25f * float(copy);
+    const std::vector<float> in = polyline(line);
+    many.insert(many.end(), in.begin(), in.end());
+    mergeShortContourSegments(in, pixelScreen(), chords);
+    each.insert(each.end(), chords.begin(), chords.end());
+  }
+  ASSERT_GT(many.size() / 14, 8000u);
+  std::vector<float> out;
+  mergeShortContourSegments(many, pixelScreen(), out);
+  EXPECT_EQ(out, each);
 }
 
 } // namespace
