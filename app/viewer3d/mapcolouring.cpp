@@ -8,6 +8,7 @@
 #include <cstring>
 #include <exception>
 #include <limits>
+#include <system_error>
 #include <thread>
 
 namespace QVorna3dHelpers {
@@ -29,6 +30,24 @@ Scale statisticsScale(const ColourSettings& s) {
   default:
     return {s.fUpper, s.fLower, -s.fLower, -s.fUpper};
   }
+}
+
+// Runs work(0) .. work(count - 1), each but the first on a thread of its own where one can be
+// started (the others here, after it).
+template <typename Work> void runShares(size_t count, const Work& work) {
+  std::vector<std::thread> pool;
+  pool.reserve(count);
+  size_t started = 1;
+  try {
+    for (; started < count; ++started)
+      pool.emplace_back([&work, started] { work(started); });
+  } catch (const std::system_error&) {
+  }
+  work(0);
+  for (size_t k = started; k < count; ++k)
+    work(k);
+  for (std::thread& thread : pool)
+    thread.join();
 }
 
 bool validVertex(int v, int rows) { return v >= 0 && v < kVertices && v < rows; }
@@ -738,12 +757,7 @@ std::vector<float> buildContours(const std::vector<Float3>& positions,
       failures[first] = std::current_exception();
     }
   };
-  std::vector<std::thread> pool;
-  for (size_t t = 1; t < threads; ++t)
-    pool.emplace_back(work, t);
-  work(0);
-  for (std::thread& thread : pool)
-    thread.join();
+  runShares(threads, work);
   for (const std::exception_ptr& failure : failures)
     if (failure)
       std::rethrow_exception(failure);
@@ -931,12 +945,7 @@ size_t mergeShortContourSegments(const std::vector<float>& in, const ContourScre
       failures[k] = std::current_exception();
     }
   };
-  std::vector<std::thread> pool;
-  for (size_t k = 1; k < threads; ++k)
-    pool.emplace_back(work, k);
-  work(0);
-  for (std::thread& thread : pool)
-    thread.join();
+  runShares(threads, work);
   for (const std::exception_ptr& failure : failures)
     if (failure)
       std::rethrow_exception(failure);
