@@ -1,7 +1,8 @@
 // Recolouring the head after an interval change, without GL: the value and cut alphas of a
 // 64-sensor-like dipolar map on the 32000-triangle head, the attribute block and the contour
-// lines at 20 bands (target with the upload: 16 ms) and at 249 bands (reported), and the legend
-// lists (target 1 ms).
+// lines at 20 bands (target with the upload: 16 ms) and at 249 bands (reported), the lines alone,
+// what a new view costs the contour draw (the segments it may see and their chords; reported),
+// and the legend lists (target 1 ms).
 #include "plot/qvornacolormaps.h"
 #include "system/allocationpolicy.h"
 #include "viewer3d/contourvisibility.h"
