@@ -74,6 +74,8 @@ void mappingFrame() {
   // An interval change: the frame that shows it recolours the head and rebuilds the lines.
   std::vector<double> recolour;
   for (int i = 0; i < 20; ++i) {
+    // The frame the last recolour asked for first, or it would show this change untimed.
+    glbench::timeFrames(*viewer, 1, 0);
     viewer->m_displayedInterval = 1 + i % 5;
     viewer->m_headColorsDirty = true;
     recolour.push_back(glbench::timeFrames(*viewer, 1, 0).frames.front());

@@ -1,14 +1,17 @@
 // Recolouring the head after an interval change, without GL: the value and cut alphas of a
 // 64-sensor-like dipolar map on the 32000-triangle head, the attribute block and the contour
-// lines at 20 bands (target with the upload: 16 ms) and at 249 bands (reported), and the legend
-// lists (target 1 ms).
+// lines at 20 bands (target with the upload: 16 ms) and at 249 bands (reported), the lines alone,
+// what a new view costs the contour draw (the segments it may see and their chords; reported),
+// and the legend lists (target 1 ms).
 #include "plot/qvornacolormaps.h"
 #include "system/allocationpolicy.h"
+#include "viewer3d/contourvisibility.h"
 #include "viewer3d/headmodel.h"
 #include "viewer3d/mapcolouring.h"
 #include "viewer3d/maplegend.h"
 
 #include <QtCore/QElapsedTimer>
+#include <QtGui/QMatrix4x4>
 
 #include <algorithm>
 #include <cmath>
@@ -71,6 +74,39 @@ int main() {
     });
     std::printf("recolour at %d bands (alphas, block, contour lines): %.2f ms, %zu line vertices\n",
                 bands, ms, lines);
+    std::vector<float> values(kHeadVertices), weights(kHeadVertices, 1.0f);
+    for (int i = 0; i < kHeadVertices; ++i)
+      values[size_t(i)] = float(map(size_t(i), 0));
+    const std::vector<float> levels = contourLevels(s);
+    const double contourMs = medianMs(15, [&] {
+      lines = contourVertices(model.HeadVertices, model.HeadFaces, values, kHeadVertices, weights,
+                              levels, 0.0f)
+                  .size() /
+              7;
+    });
+    std::printf("  contour lines alone (column 0, nothing covered): %.2f ms\n", contourMs);
+    // What the draw redoes when the view changes: the segments an eye may see, and the chords.
+    const ContourGeometry g = contourGeometry(model.HeadVertices, model.HeadFaces, values,
+                                              kHeadVertices, weights, levels, 0.0f);
+    QMatrix4x4 mvp;
+    mvp.perspective(45.0f, 800.0f / 600.0f, 0.1f, 1000.0f);
+    mvp.lookAt({0.25f, -0.2f, 0.2f}, {0, 0, 0}, {0, 0, 1});
+    ContourScreen screen;
+    std::copy(mvp.constData(), mvp.constData() + 16, screen.mvp.begin());
+    screen.width = 800.0f;
+    screen.height = 600.0f;
+    std::vector<float> visible, chords;
+    size_t drawn = 0;
+    const double viewMs = medianMs(15, [&] {
+      copyVisibleContourSegments(g, {0.25f, -0.2f, 0.2f}, visible);
+      drawn = mergeShortContourSegments(visible, screen, chords);
+    });
+    const double cullMs = medianMs(15, [&] {
+      copyVisibleContourSegments(g, {0.25f, -0.2f, 0.2f}, visible);
+    });
+    std::printf("  a new view (segments it may see, chords): %.2f ms (%.2f ms the first), %zu of "
+                "%zu vertices drawn\n",
+                viewMs, cullMs, drawn, g.vertices.size() / 7);
   }
   const auto lookup = [](int index) {
     const auto c = QVornaPlot::colormapEntry(index / 1000, index % 1000);

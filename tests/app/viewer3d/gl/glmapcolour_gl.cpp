@@ -8,6 +8,7 @@
 #include "scalpfield.h"
 #include "scalpseries.h"
 #include "shell/userdialogs.h"
+#include "viewer3d/contourdraw.h"
 #include "viewer3d/headmodel.h"
 #include "viewer3d/qvornaglviewer.h"
 #include "views/qvornaeegview.h"
@@ -26,6 +27,7 @@
 #include <QtWidgets/QMenu>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -235,6 +237,85 @@ TEST_F(MapOnHead, GridFiducialsAndAxes) {
   EXPECT_EQ(viewer->m_axisLabelLines.uploads, letterUploads + 1);
   EXPECT_EQ(viewer->m_axisMeshBuilds, 1);
   viewer->doneCurrent();
+}
+
+// The contour segments the head hides are left out of the draw: from every side the picture is
+// the one with all of them drawn, pixel for pixel.
+TEST_F(MapOnHead, LeavingOutHiddenContourSegmentsChangesNoPixel) {
+  const std::function<void()> views[] = {
+      [] {},
+      [this] { viewer->setRightView(); },
+      [this] { viewer->setFrontView(); },
+      [this] { viewer->setBackView(); },
+      [this] { viewer->setTopView(); },
+      [this] { viewer->setBottomView(); },
+      [this] { viewer->setCameraAngles(55.0, 130.0); },
+  };
+  QVornaDockWidgets::setShortContourMerging(false);
+  int view = 0;
+  for (const auto& show : views) {
+    show();
+    QVornaDockWidgets::setHiddenContourCulling(false);
+    const QImage all = frame();
+    QVornaDockWidgets::setHiddenContourCulling(true);
+    const QImage culled = frame();
+    ASSERT_EQ(all.size(), culled.size());
+    int differing = 0;
+    for (int y = 0; y < all.height(); ++y)
+      for (int x = 0; x < all.width(); ++x)
+        differing += all.pixel(x, y) != culled.pixel(x, y) ? 1 : 0;
+    EXPECT_EQ(differing, 0) << "view " << view;
+    ++view;
+  }
+  QVornaDockWidgets::setShortContourMerging(true);
+  EXPECT_GT(viewer->m_contourVertexCount, 100);
+}
+
+// Runs of segments far under a pixel drawn as chords: the lines stay where they were. A pixel may
+// change only within a pixel of line pixels of both pictures, and few do.
+TEST_F(MapOnHead, ChordsForShortContourSegmentsKeepTheLines) {
+  const std::function<void()> views[] = {
+      [] {},
+      [this] { viewer->setFrontView(); },
+      [this] { viewer->setCameraAngles(55.0, 130.0); },
+  };
+  int view = 0;
+  for (const auto& show : views) {
+    show();
+    QVornaDockWidgets::setShortContourMerging(false);
+    const QImage segments = frame();
+    QVornaDockWidgets::setShortContourMerging(true);
+    const QImage chords = frame();
+    ASSERT_EQ(segments.size(), chords.size());
+    // Line pixels: darker than every band colour of the head by a clear step.
+    const auto line = [](const QImage& image, int x, int y) {
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int u = x + dx, v = y + dy;
+          if (u >= 0 && v >= 0 && u < image.width() && v < image.height() &&
+              image.pixelColor(u, v).value() < 80)
+            return true;
+        }
+      return false;
+    };
+    int differing = 0, away = 0, dark = 0;
+    for (int y = 0; y < segments.height(); ++y)
+      for (int x = 0; x < segments.width(); ++x) {
+        dark += segments.pixelColor(x, y).value() < 80 ? 1 : 0;
+        if (segments.pixel(x, y) == chords.pixel(x, y))
+          continue;
+        ++differing;
+        away += line(segments, x, y) && line(chords, x, y) ? 0 : 1;
+      }
+    if (view == 0) {
+      QDir().mkpath(QStringLiteral(VORNA_SCREENSHOT_DIR));
+      segments.save(QStringLiteral(VORNA_SCREENSHOT_DIR "/contour_segments.png"));
+      chords.save(QStringLiteral(VORNA_SCREENSHOT_DIR "/contour_chords.png"));
+    }
+    EXPECT_EQ(away, 0) << "view " << view;
+    EXPECT_LT(differing, dark / 4) << "view " << view;
+    ++view;
+  }
 }
 
 TEST_F(MapOnHead, ActivatedMapperShowsBandsContoursLegendAndLatency) {
