@@ -15,6 +15,7 @@
 #include <QtOpenGL/QOpenGLVertexArrayObject>
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 class QOpenGLShaderProgram;
@@ -30,6 +31,24 @@ inline void fillMarkerBuffers(QVornaDockWidgets::GLMeshBuffers& mesh, const Mark
   mesh.ebo.bind();
   mesh.ebo.setUsagePattern(QOpenGLBuffer::StaticDraw);
   mesh.ebo.allocate(data.indices.data(), int(data.indices.size() * sizeof(uint32_t)));
+}
+
+// Points float attributes 0, 1, ... of the bound vertex array at consecutive runs of `sizes`
+// floats in the bound buffer's interleaved vertices.
+inline void setInterleavedFloatAttributes(QOpenGLFunctions_3_2_Core& gl,
+                                          std::initializer_list<int> sizes) {
+  int stride = 0;
+  for (int size : sizes)
+    stride += size;
+  GLuint index = 0;
+  int offset = 0;
+  for (int size : sizes) {
+    gl.glEnableVertexAttribArray(index);
+    gl.glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride * int(sizeof(float)),
+                             reinterpret_cast<const void*>(qintptr(offset * int(sizeof(float)))));
+    ++index;
+    offset += size;
+  }
 }
 
 // Every marker of one kind baked into world space (the mesh copied through each marker's

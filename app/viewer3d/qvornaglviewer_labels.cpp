@@ -419,15 +419,8 @@ bool drawLabelBatch(QVornaDockWidgets::QVornaGLViewer& viewer, LabelBatch& batch
     batch.vbo.bind();
     batch.vbo.setUsagePattern(QOpenGLBuffer::DynamicDraw);
     batch.vbo.allocate(vertices.data(), int(vertices.size() * sizeof(float)));
-    constexpr int stride = labelVertexStride * int(sizeof(float));
-    viewer.glEnableVertexAttribArray(0);
-    viewer.glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    viewer.glEnableVertexAttribArray(1);
-    viewer.glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                                 reinterpret_cast<const void*>(qintptr(12)));
-    viewer.glEnableVertexAttribArray(2);
-    viewer.glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                                 reinterpret_cast<const void*>(qintptr(20)));
+    static_assert(labelVertexStride == 3 + 2 + 2);
+    setInterleavedFloatAttributes(viewer, {3, 2, 2});
     batch.vao.release();
     batch.vbo.release();
     batch.vertices.swap(vertices);

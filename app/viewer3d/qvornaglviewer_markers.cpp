@@ -285,15 +285,8 @@ bool prepareMarkerBatch(QVornaGLViewer& viewer, QVorna3dHelpers::MarkerBatch& ba
   batch.vbo.bind();
   batch.vbo.setUsagePattern(QOpenGLBuffer::DynamicDraw);
   batch.vbo.allocate(vertices.data(), int(vertices.size() * sizeof(float)));
-  constexpr int stride = QVorna3dHelpers::bakedMarkerStride * int(sizeof(float));
-  viewer.glEnableVertexAttribArray(0);
-  viewer.glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-  viewer.glEnableVertexAttribArray(1);
-  viewer.glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                               reinterpret_cast<const void*>(qintptr(12)));
-  viewer.glEnableVertexAttribArray(2);
-  viewer.glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                               reinterpret_cast<const void*>(qintptr(24)));
+  static_assert(QVorna3dHelpers::bakedMarkerStride == 3 + 3 + 4);
+  QVorna3dHelpers::setInterleavedFloatAttributes(viewer, {3, 3, 4});
   batch.ebo.bind();
   batch.ebo.setUsagePattern(QOpenGLBuffer::DynamicDraw);
   batch.ebo.allocate(indices.data(), int(indices.size() * sizeof(uint32_t)));
