@@ -857,7 +857,7 @@ TEST_F(Navigator, OneOverFScalingFollowsTheFirstDataSetOnly) {
 TEST_F(Navigator, EveryDockShownInTheMainWindowKeepsItsContent) {
   // 1400 x 1000 with every dock shown: the docks of the right-hand column share the height; the
   // navigator's and the mapper's forms ask for room, so neither is packed below the size at which
-  // it shows its "(too small)" stand-in.
+  // it shows its "(too small)" stand-in, while the others give way.
   window->resize(1400, 1000);
   window->show();
   for (QDockWidget* dock : window->findChildren<QDockWidget*>())
@@ -872,6 +872,21 @@ TEST_F(Navigator, EveryDockShownInTheMainWindowKeepsItsContent) {
     ASSERT_TRUE(placeholder) << dock->objectName().toStdString();
     EXPECT_TRUE(placeholder->isHidden())
         << dock->objectName().toStdString() << " " << dock->width() << " x " << dock->height();
+  }
+  // No dock is laid over another, and each lies inside the window: the minimums of every column
+  // fit the window's height.
+  QList<QDockWidget*> docked;
+  for (QDockWidget* dock : window->findChildren<QDockWidget*>())
+    if (dock->isVisible() && !dock->isFloating())
+      docked.append(dock);
+  ASSERT_GE(docked.size(), 10);
+  for (qsizetype i = 0; i < docked.size(); ++i) {
+    const QRect a = docked[i]->geometry();
+    EXPECT_TRUE(window->rect().contains(a)) << docked[i]->objectName().toStdString();
+    for (qsizetype j = i + 1; j < docked.size(); ++j)
+      EXPECT_FALSE(a.intersects(docked[j]->geometry()))
+          << docked[i]->objectName().toStdString() << " and "
+          << docked[j]->objectName().toStdString();
   }
   // The navigator's plot has room for the rows of markers above and below its time axis.
   EXPECT_GE(nav->XAxis->y() - nav->TopEdge->y(), 96);
