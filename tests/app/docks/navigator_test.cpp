@@ -258,6 +258,26 @@ TEST_F(Navigator, LayoutRowsMarkersAndSpinValues) {
   window->eegView->showingArtefactMatrix = false;
 }
 
+// The navigation-type box shows its longest entry whole (its font falls back to a wider one
+// where the form's is missing), without the form asking for more than its minimum.
+TEST_F(Navigator, NavigationTypeBoxShowsItsLongestEntry) {
+  QVornaNavigator small;
+  small.resize(260, 320);
+  small.show();
+  QApplication::processEvents();
+  EXPECT_LE(small.layout()->minimumSize().width(), 260);
+  EXPECT_LE(small.layout()->minimumSize().height(), 320);
+  for (QVornaNavigator* n : {nav, &small}) {
+    QComboBox* box = n->navigateTypeCombo;
+    ASSERT_GT(box->count(), 0);
+    int longest = 0;
+    for (int i = 0; i < box->count(); ++i)
+      longest = std::max(longest, box->fontMetrics().horizontalAdvance(box->itemText(i)));
+    EXPECT_GE(box->width(), box->sizeHint().width());
+    EXPECT_GT(box->width(), longest);
+  }
+}
+
 TEST(NavigatorRows, RowHeightFollowsThePlotHeight) {
   // R = min(32, TopEdge-to-XAxis / 3): 20 at 60 px, 32 from 96 px on.
   for (auto [distance, rows] : {std::pair{60, 20}, {96, 32}, {200, 32}})
@@ -630,6 +650,9 @@ TEST_F(Navigator, ReusedCurvesFollowEveryChangeMadeInPlace) {
   const std::vector<std::pair<const char*, std::function<void()>>> changes{
       {"sample changed in place", [&] { trace->ViewMat(200) = 9.5; }},
       {"pen changed in place", [&] { *nav->dataSetPens[1] = QPen(Qt::red); }},
+      // Stroked by the painter, beside the other curve written into the pixels.
+      {"pen dashed in place",
+       [&] { *nav->dataSetPens[0] = QPen(QBrush(Qt::blue), 1, Qt::DashLine); }},
       {"amplitude range",
        [&] {
          nav->MaxAmp = 20;
