@@ -1,8 +1,9 @@
-// The navigator dock offscreen at 580 x 510: one paint with 20 averages of 1000 points, the
+// The navigator dock offscreen at 580 x 510: one paint with 20 averages of 1000 points (a repaint
+// with nothing changed and the first paint after a change of the limits), the
 // wavelet overview image of 40 frequencies x 2000 points (rendered at every EEG-view repaint),
 // the fit of both amplitude limits over 20 data sets x 256 channels x 2000 points, and the
 // baseline over the same data (the painting alone and with the child controls). Prints the median
-// milliseconds of several runs of each.
+// milliseconds of several runs of each (and the fastest run of the paint after a change).
 
 #include "benchguiapp.h"
 #include "docks/qvornanavigator.h"
@@ -26,6 +27,9 @@ namespace {
 
 constexpr int kRuns = 9;
 
+// The fastest run too: other builds share the machine, and the minimum shows what the code costs.
+double fastestMs = 0.0;
+
 double medianMs(const std::function<void()>& work) {
   std::vector<double> times;
   for (int run = 0; run < kRuns; ++run) {
@@ -35,6 +39,7 @@ double medianMs(const std::function<void()>& work) {
     times.push_back(double(clock.nsecsElapsed()) / 1e6);
   }
   std::sort(times.begin(), times.end());
+  fastestMs = times.front();
   return times[times.size() / 2];
 }
 
@@ -88,6 +93,14 @@ int main(int argc, char** argv) {
   const double paint = medianMs(
       [&] { navigator.render(&target, QPoint(), QRegion(), QWidget::DrawWindowBackground); });
   const double paintAll = medianMs([&] { navigator.render(&target); });
+  // The first paint after a change: the limits alternate, so every run draws the curves anew.
+  int flip = 0;
+  const double paintChanged = medianMs([&] {
+    navigator.MinAmp = (++flip % 2) ? -31.0F : -30.0F;
+    navigator.updateViewScales();
+    navigator.render(&target, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+  });
+  const double paintChangedMin = fastestMs;
 
   // Overview image: one wavelet data set of 40 frequencies x 8 channels x 2000 points.
   QVornaMainWindow::QVornaDoc waveDoc;
@@ -128,6 +141,9 @@ int main(int argc, char** argv) {
   std::printf("navigator offscreen 580 x 510\n");
   std::printf("  paint, 20 data sets x 1000 points: %.2f ms (target < 16 ms)\n", paint);
   std::printf("  the same with the marker controls drawn: %.2f ms\n", paintAll);
+  std::printf("  paint after a change (new limits), the same data: %.2f ms, fastest %.2f ms "
+              "(target < 16 ms)\n",
+              paintChanged, paintChangedMin);
   std::printf("  overview image, 40 frequencies x 2000 points: %.2f ms (target < 5 ms)\n", image);
   std::printf("  AdjustAmpBoth, 20 x 256 channels x 2000 points: %.1f ms (target < 30 ms)\n", fit);
   std::printf("  applyBaseline, 20 x 256 channels x 2000 points: %.1f ms\n", baseline);

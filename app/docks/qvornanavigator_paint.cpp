@@ -3,6 +3,7 @@
 #include "docks/qvornanavigator.h"
 
 #include "document/qvornadoc.h"
+#include "plot/qvornathinpolyline.h"
 #include "views/qvornaeegview.h"
 
 #include "data/dataset.h"
@@ -14,6 +15,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -201,25 +203,37 @@ void QVornaNavigator::paintEvent(QPaintEvent* event) {
                     std::memcmp(key.data(), curveLayerKey.data(), key.size() * sizeof(double)) == 0;
   if (!same || curveLayer.size() != layerSize) {
     curveLayerKey.clear();
-    curveLayer = QImage(layerSize, QImage::Format_ARGB32_Premultiplied);
+    if (curveLayer.size() != layerSize)
+      curveLayer = QImage(layerSize, QImage::Format_ARGB32_Premultiplied);
     curveLayer.setDevicePixelRatio(dpr);
     curveLayer.fill(Qt::transparent);
-    QPainter layer(&curveLayer);
+    // One-pixel solid pens (the usual curve pens) are written straight into the layer's pixels;
+    // the painter strokes the others.
+    std::optional<QPainter> layer;
     QPolygonF line;
     for (const auto& [pen, signal] : curves) {
       const int n = std::min(NPoints, static_cast<int>(signal->n_elem));
+      const bool thin = n >= 2 && QVornaPlot::isThinSolidPen(*pen, dpr);
       line.clear();
       line.reserve(n);
       for (int i = 0; i < n; ++i) {
         const float v = float((*signal)(size_t(i)));
         const float x = float(r.left()) + float(i) * pixelsPerPoint;
         const float y = inverted ? float(r.bottom()) - top + s * v : float(r.top()) + top - s * v;
-        line << QPointF(x, y);
+        line << (thin ? QPointF(x, y) * dpr : QPointF(x, y));
       }
-      layer.setPen(*pen);
-      layer.drawPolyline(line);
+      if (thin) {
+        layer.reset();
+        QVornaPlot::strokeThinPolyline(curveLayer, line.constData(), line.size(),
+                                       pen->color().rgba(), pen->capStyle() != Qt::FlatCap);
+        continue;
+      }
+      if (!layer)
+        layer.emplace(&curveLayer);
+      layer->setPen(*pen);
+      layer->drawPolyline(line);
     }
-    layer.end();
+    layer.reset();
     curveLayerKey = std::move(key);
   }
   if (!curves.empty())

@@ -7,6 +7,7 @@
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QDockWidget>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLayout>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QVBoxLayout>
@@ -24,6 +25,10 @@ QStringList dockTabTitles() {
           QVornaMain::tr("log"),           QVornaMain::tr("properties"),
           QVornaMain::tr("scoring"),       QVornaMain::tr("database signal list")};
 }
+
+// What a dock's content needs with all its widgets shown, kept on the content of the docks that
+// may be packed below it (their stand-in hides the widgets, and the layout's minimum with them).
+constexpr const char* kContentMinimum = "vornaContentMinimum";
 
 bool keptByPlaceholder(const QWidget* child, const QWidget* placeholder) {
   return child == placeholder ||
@@ -62,6 +67,18 @@ void QVornaMain::initDockPlaceholders() {
   fileToolBar->installEventFilter(this);
   for (auto it = dockPlaceholderSpecs.cbegin(); it != dockPlaceholderSpecs.cend(); ++it)
     createDockPlaceholder(it.key(), it.value());
+  // The right-hand column's tallest forms would make its docks' minimum heights add up to more
+  // than a 1400 x 1000 window has, and the main window then lays the docks over each other.
+  // These may be packed lower: below what their content needs they show their stand-in instead.
+  // Their widths stay, so the column keeps room for the navigator's plot; until a layout says
+  // otherwise the content keeps the size its form needs.
+  for (QDockWidget* dock : {dockProperties, dockScoring, dockDatabaseSignalList})
+    if (QWidget* content = dock ? dock->widget() : nullptr) {
+      const QSize need = content->minimumSizeHint();
+      content->setProperty(kContentMinimum, need);
+      content->resize(content->size().expandedTo(need));
+      content->setMinimumHeight(30);
+    }
 }
 
 void QVornaMain::createDockPlaceholder(QDockWidget* dock, const DockPlaceholderSpec& spec) {
@@ -87,15 +104,27 @@ void QVornaMain::createDockPlaceholder(QDockWidget* dock, const DockPlaceholderS
 }
 
 void QVornaMain::updateDockPlaceholder(QDockWidget* dock) {
-  if (!dock || !dockPlaceholderSpecs.contains(dock))
+  // A hidden dock's size means nothing (its content may be grabbed alone); it is looked at again
+  // when shown.
+  if (!dock || !dockPlaceholderSpecs.contains(dock) || !dock->isVisible())
     return;
   const QSize minimum = dockPlaceholderSpecs.value(dock).minimumSize;
-  const bool tooSmall = dock->width() < minimum.width() || dock->height() < minimum.height();
+  bool tooSmall = dock->width() < minimum.width() || dock->height() < minimum.height();
   QWidget* placeholder = dockPlaceholders.value(dock).data();
   QWidget* content = dock->widget();
   if (!content)
     return;
   QList<QPointer<QWidget>>& hidden = dockChildrenHiddenByPlaceholder[dock];
+  if (const QVariant need = content->property(kContentMinimum); need.isValid()) {
+    // Measured again while everything is shown (the content may have changed); while the
+    // stand-in is up, the last measure holds.
+    QSize needed = need.toSize();
+    if (hidden.isEmpty() && content->layout()) {
+      needed = content->layout()->totalMinimumSize();
+      content->setProperty(kContentMinimum, needed);
+    }
+    tooSmall = tooSmall || content->width() < needed.width() || content->height() < needed.height();
+  }
   if (tooSmall) {
     for (QWidget* child : content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
       if (!keptByPlaceholder(child, placeholder) && !child->isHidden()) {
@@ -128,7 +157,7 @@ bool QVornaMain::eventFilter(QObject* watched, QEvent* event) {
     }
     return false;
   }
-  if (event->type() == QEvent::Resize) {
+  if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
     if (auto* dock = qobject_cast<QDockWidget*>(watched);
         dock && dockPlaceholderSpecs.contains(dock))
       updateDockPlaceholder(dock);

@@ -258,6 +258,26 @@ TEST_F(Navigator, LayoutRowsMarkersAndSpinValues) {
   window->eegView->showingArtefactMatrix = false;
 }
 
+// The navigation-type box shows its longest entry whole (its font falls back to a wider one
+// where the form's is missing), without the form asking for more than its minimum.
+TEST_F(Navigator, NavigationTypeBoxShowsItsLongestEntry) {
+  QVornaNavigator small;
+  small.resize(260, 320);
+  small.show();
+  QApplication::processEvents();
+  EXPECT_LE(small.layout()->minimumSize().width(), 260);
+  EXPECT_LE(small.layout()->minimumSize().height(), 320);
+  for (QVornaNavigator* n : {nav, &small}) {
+    QComboBox* box = n->navigateTypeCombo;
+    ASSERT_GT(box->count(), 0);
+    int longest = 0;
+    for (int i = 0; i < box->count(); ++i)
+      longest = std::max(longest, box->fontMetrics().horizontalAdvance(box->itemText(i)));
+    EXPECT_GE(box->width(), box->sizeHint().width());
+    EXPECT_GT(box->width(), longest);
+  }
+}
+
 TEST(NavigatorRows, RowHeightFollowsThePlotHeight) {
   // R = min(32, TopEdge-to-XAxis / 3): 20 at 60 px, 32 from 96 px on.
   for (auto [distance, rows] : {std::pair{60, 20}, {96, 32}, {200, 32}})
@@ -630,6 +650,9 @@ TEST_F(Navigator, ReusedCurvesFollowEveryChangeMadeInPlace) {
   const std::vector<std::pair<const char*, std::function<void()>>> changes{
       {"sample changed in place", [&] { trace->ViewMat(200) = 9.5; }},
       {"pen changed in place", [&] { *nav->dataSetPens[1] = QPen(Qt::red); }},
+      // Stroked by the painter, beside the other curve written into the pixels.
+      {"pen dashed in place",
+       [&] { *nav->dataSetPens[0] = QPen(QBrush(Qt::blue), 1, Qt::DashLine); }},
       {"amplitude range",
        [&] {
          nav->MaxAmp = 20;
@@ -857,7 +880,7 @@ TEST_F(Navigator, OneOverFScalingFollowsTheFirstDataSetOnly) {
 TEST_F(Navigator, EveryDockShownInTheMainWindowKeepsItsContent) {
   // 1400 x 1000 with every dock shown: the docks of the right-hand column share the height; the
   // navigator's and the mapper's forms ask for room, so neither is packed below the size at which
-  // it shows its "(too small)" stand-in.
+  // it shows its "(too small)" stand-in, while the others give way.
   window->resize(1400, 1000);
   window->show();
   for (QDockWidget* dock : window->findChildren<QDockWidget*>())
@@ -872,6 +895,21 @@ TEST_F(Navigator, EveryDockShownInTheMainWindowKeepsItsContent) {
     ASSERT_TRUE(placeholder) << dock->objectName().toStdString();
     EXPECT_TRUE(placeholder->isHidden())
         << dock->objectName().toStdString() << " " << dock->width() << " x " << dock->height();
+  }
+  // No dock is laid over another, and each lies inside the window: the minimums of every column
+  // fit the window's height.
+  QList<QDockWidget*> docked;
+  for (QDockWidget* dock : window->findChildren<QDockWidget*>())
+    if (dock->isVisible() && !dock->isFloating())
+      docked.append(dock);
+  ASSERT_GE(docked.size(), 10);
+  for (qsizetype i = 0; i < docked.size(); ++i) {
+    const QRect a = docked[i]->geometry();
+    EXPECT_TRUE(window->rect().contains(a)) << docked[i]->objectName().toStdString();
+    for (qsizetype j = i + 1; j < docked.size(); ++j)
+      EXPECT_FALSE(a.intersects(docked[j]->geometry()))
+          << docked[i]->objectName().toStdString() << " and "
+          << docked[j]->objectName().toStdString();
   }
   // The navigator's plot has room for the rows of markers above and below its time axis.
   EXPECT_GE(nav->XAxis->y() - nav->TopEdge->y(), 96);

@@ -211,8 +211,13 @@ TEST(Scorer, Screenshot) {
   StartleRun run(40);
   auto& d = run.scorer();
   d.jumpToEdit->setCurrentIndex(2);
-  d.resize(379, 330);
-  d.show();
+  // In its dock, floating at the size that leaves the form 379 x 330: a dock that was never laid
+  // out does not size its form.
+  QDockWidget* dock = run.window->dockScoring;
+  dock->setFloating(true);
+  dock->show();
+  QCoreApplication::processEvents();
+  dock->resize(dock->size() - d.size() + QSize(379, 330));
   QCoreApplication::processEvents();
   const QImage picture = d.grab().toImage();
   ASSERT_TRUE(picture.save(vornaTest::screenshotPath("scorer_trial3.png")));

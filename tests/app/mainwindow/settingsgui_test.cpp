@@ -155,6 +155,46 @@ TEST(DockPlaceholders, TooSmallShowsTheGreyTextAndGrowingBackOnlyWhatItHid) {
   EXPECT_FALSE(placeholder->isVisible());
 }
 
+// The tall forms of the right-hand column may be packed lower than they need: there they show
+// their stand-in rather than squeezed widgets, and come back once there is room.
+TEST(DockPlaceholders, ATallFormPackedBelowWhatItNeedsShowsItsStandIn) {
+  auto window = vornaTest::mainWindow();
+  window->resize(1400, 1000);
+  window->show();
+  for (QDockWidget* dock : window->findChildren<QDockWidget*>())
+    dock->hide();
+  for (QDockWidget* dock : {window->dockScoring, window->dockDatabaseSignalList}) {
+    SCOPED_TRACE(dock->objectName().toStdString());
+    // Alone in its column, so the window's height decides the dock's.
+    window->addDockWidget(Qt::RightDockWidgetArea, dock, Qt::Vertical);
+    dock->setFloating(false);
+    dock->show();
+    QWidget* content = dock->widget();
+    QWidget* placeholder = window->dockPlaceholders.value(dock);
+    ASSERT_NE(placeholder, nullptr);
+    const auto formShown = [&] {
+      for (QWidget* child : content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child != placeholder && child->isVisible())
+          return true;
+      return false;
+    };
+    struct Case {
+      int windowHeight;
+      bool standIn;
+    };
+    // The dock above the stand-in's own threshold (120 px) but below what the form needs, then
+    // roomy, then low again.
+    for (const Case c : {Case{360, true}, Case{1000, false}, Case{360, true}}) {
+      window->resize(1400, c.windowHeight);
+      QCoreApplication::processEvents();
+      EXPECT_GE(dock->height(), 150) << c.windowHeight;
+      EXPECT_EQ(placeholder->isVisible(), c.standIn) << c.windowHeight << " " << dock->height();
+      EXPECT_EQ(formShown(), !c.standIn) << c.windowHeight;
+    }
+    dock->hide();
+  }
+}
+
 TEST(DockSizes, EqualizingGivesEachVisibleDockAnEqualShareOfTheCentralHeight) {
   auto window = vornaTest::mainWindow();
   window->resize(1600, 900);
