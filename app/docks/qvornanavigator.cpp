@@ -20,6 +20,8 @@ namespace QVornaDockWidgets {
 
 QVornaNavigator::QVornaNavigator(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {
   setupUi(this);
+  // The form's font may fall back to a wider one: the box keeps room for its longest entry.
+  navigateTypeCombo->setMinimumWidth(navigateTypeCombo->sizeHint().width());
   links.mainWindow = qobject_cast<QVornaMainWindow::QVornaMain*>(parent);
   createFormatObjects();
   createMarkerControls();
