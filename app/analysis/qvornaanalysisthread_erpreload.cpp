@@ -67,7 +67,7 @@ QString QVornaAnalysisThread::readDataFileHeader(const QString& path) {
                           : text.toHtmlEscaped();
   };
   // The sensor configuration of a file of N channels: the individual one beside it, else the
-  // study's list entry, read from the resource folder.
+  // study's list entry, read from the resources' sensor-configuration folder.
   const auto lookUpConfig = [&](int channels, int expected, vornaFileFormat code) {
     bool beside = false;
     const QString answer =
@@ -78,7 +78,7 @@ QString QVornaAnalysisThread::readDataFileHeader(const QString& path) {
     } else {
       const QString configPath =
           beside ? answer
-                 : QDir::cleanPath(appSettings.resourcePath + QStringLiteral("/") + answer);
+                 : QDir::cleanPath(appSettings.sensorCfgFolder + QStringLiteral("/") + answer);
       bool configError = false;
       vornaIo::vornaString configMessage;
       // An unreadable file gives the reader's empty configuration.

@@ -71,6 +71,27 @@ TEST_F(ErpReload, FormatCodesFollowFormatAndStage) {
   EXPECT_EQ(doc.importSelections.size(), 1);
 }
 
+// Without a configuration beside the file the study's list entry is read from the sensor
+// configuration folder of the resources (not from the 2-D utility folder above it).
+TEST_F(ErpReload, AListedConfigurationIsReadFromTheSensorConfigurationFolder) {
+  const auto resources = dir / "vorna2dUtil";
+  const auto folder = resources / "SensorCfg";
+  std::filesystem::create_directories(folder);
+  thread.appSettings.resourcePath = qpath(resources) + "/";
+  thread.appSettings.sensorCfgFolder = qpath(folder) + "/";
+  vornaData::vornaSensorConfig listed = erpTest::sensors({"x", "y", "z"}, {0.0, 0.0, 0.0});
+  vornaIo::vornaString message;
+  ASSERT_TRUE(listed.save(&message, vornaIo::vornaString((folder / "cap_3.qvcfg").string()),
+                          vornaFileTypes::vornaSensorConfigText));
+  doc.studyDefinition.SENSORCONFIGURATIONS_ConfigurationFileNames = {"cap_3.qvcfg"};
+  thread.dataFormat = QVorna::BDF;
+  thread.stage = 1;
+  ASSERT_EQ(thread.readDataFileHeader(qpath(dir / "s01.TAW")), QString());
+  EXPECT_EQ(doc.sensorConfig.SourceFilePath.toQString(), qpath(folder / "cap_3.qvcfg"))
+      << channel.logLines.join('\n').toStdString();
+  EXPECT_EQ(doc.sensorConfig.SensorNames.toQStringList(), (QStringList{"x", "y", "z"}));
+}
+
 TEST_F(ErpReload, OtherFormatsAndTheTitle) {
   // Formats without a header reader here empty the configuration and read nothing.
   for (int format : {QVorna::VIV, QVorna::CNT, QVorna::TXT}) {
