@@ -5,6 +5,9 @@
 
 #include "data/dataset.h"
 #include "data/datatrace.h"
+#include "formats/biosemiheaderfile.h"
+
+#include <QtCore/QSet>
 
 #include <vector>
 
@@ -58,6 +61,29 @@ ReferenceChoice chooseReferences(const vornaData::vornaSensorConfig& config) {
   }
   choice.text = QStringLiteral("(") + terms.join(QStringLiteral(" + ")) + QStringLiteral(") ...");
   return choice;
+}
+
+// The reordering keeps only the recording's channels that the configuration names: a configured
+// sensor the recording lacks (a channel it labels otherwise) leaves the configuration too, so
+// that the configuration saved beside the sequential file describes its channels.
+void keepSensorsOfTheRecording(QVornaMainWindow::QVornaDoc& document, const QString& recording) {
+  bool error = false;
+  vornaIo::vornaString message;
+  const vornaFileTypes::vornaBiosemiHeader header =
+      vornaFileTypes::ReadBiosemiHeader(&error, &message, vornaIo::vornaString(recording));
+  if (error)
+    return;
+  QSet<QString> recorded;
+  for (const vornaIo::vornaString& label : header.labels)
+    recorded.insert(label.toQString().toLower());
+  QMutexLocker lock(&document.documentMutex);
+  vornaData::vornaSensorConfig& config = document.sensorConfig;
+  std::vector<int> keep;
+  for (int i = 0; i < static_cast<int>(config.SensorNames.size()); ++i)
+    if (recorded.contains(config.SensorNames[static_cast<std::size_t>(i)].toQString().toLower()))
+      keep.push_back(i);
+  if (static_cast<int>(keep.size()) < config.NSensors)
+    config = config.getSubSet(keep);
 }
 
 } // namespace
@@ -165,6 +191,8 @@ QString QVornaAnalysisThread::runErpStage1(bool& canceled, int fileIndex) {
   }
   if (!result.isEmpty() || canceled)
     return incomplete(result);
+  if (dataFormat == QVorna::BDF)
+    keepSensorsOfTheRecording(*document, recording);
 
   if (!filterDesigns.isEmpty()) {
     QStringList names;

@@ -223,6 +223,31 @@ TEST_F(ErpRunLoop, EdfRecordingRunsStagesZeroToThreeWithReloads) {
   runBiosemi("sub00103.EDF", false);
 }
 
+// A configuration that names a sensor the recording labels otherwise (its EXG8 is the file's
+// HR): the reordering drops HR, and the sensor leaves the configuration saved beside the
+// sequential file, so the reload reads the three channels the file holds and the epochs follow.
+TEST_F(ErpRunLoop, ASensorTheBdfRecordingLabelsOtherwiseLeavesTheConfiguration) {
+  const fs::path dir = folder("renamed");
+  constexpr int rate = 256, samples = 20 * rate;
+  const edfFixture::File f = erpRunLoop::statusRecording({"Fz", "Cz", "Pz", "HR"}, rate, samples,
+                                                         kEvents, eventSecond, eventCode);
+  Opened o{dir / "sub00107.bdf", rate, samples, {"Fz", "Cz", "Pz", "EXG8"}, {0.0, 0.0, 0.0, 0.0}};
+  vornaTest::writeBytes(o.recording, edfFixture::image(f));
+  open(QVorna::BDF, o);
+  epochs.ERPERF_EpochsPreTrig = 51;
+  epochs.ERPERF_EpochsPostTrig = 204;
+  epochs.ERPERF_EpochsUseAllEventsStatus = true;
+  expectDone(runStage(0), 0);
+  const QStringList lines = runStage(1);
+  expectDone(lines, 1);
+  EXPECT_TRUE(lines.contains("dropping 2 channels: HR, Status")) << lines.join('\n').toStdString();
+  expectReloaded(dir / "sub00107_r.lp.hp.TAW", vornaFileTypes::vornaFormatEgiTransposed, 3,
+                 6 * rate);
+  EXPECT_EQ(doc.sensorConfig.SensorNames.toQStringList(), (QStringList{"Fz", "Cz", "Pz"}));
+  expectDone(runStage(2), 2);
+  expectReloaded(dir / "sub00107_r.lp.hp.SES", vornaFileTypes::vornaFormatEpochs, 3, 256);
+}
+
 const QString kUnable =
     QStringLiteral("<span style=\"color:#ff0000\">... unable to continue analysis.</span>");
 
