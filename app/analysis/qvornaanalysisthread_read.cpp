@@ -171,8 +171,21 @@ void QVornaAnalysisThread::fileBookkeeping(vornaData::vornaDataSet& ds,
     bookkeepingLogged = true;
     return;
   }
-  ds.subjectNumber = libraryText(name.mid(3, 3)).toInt();
-  ds.runNumber = name.size() > 6 ? libraryText(name.mid(6, 2)).toInt() : 0;
+  // A number of the naming has no sign: a minus there (as in "physio-4.1.0") means the name
+  // follows another convention, and the number counts as missing, 0, as for any non-number.
+  const int subject = libraryText(name.mid(3, 3)).toInt();
+  const int session = name.size() > 6 ? libraryText(name.mid(6, 2)).toInt() : 0;
+  ds.subjectNumber = std::max(subject, 0);
+  ds.runNumber = std::max(session, 0);
+  if ((subject < 0 || session < 0) && !bookkeepingLogged) {
+    const QString which = subject < 0 && session < 0 ? tr("subject and session numbers")
+                          : subject < 0              ? tr("subject number")
+                                                     : tr("session number");
+    appendLog({tr("file name \"%1\" does not follow the naming for subject and session numbers: "
+                  "%2 set to 0")
+                   .arg(name.toHtmlEscaped(), which)});
+    bookkeepingLogged = true;
+  }
 }
 
 void QVornaAnalysisThread::appendTrace(vornaData::vornaDataSet& ds,
