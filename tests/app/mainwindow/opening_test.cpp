@@ -9,6 +9,8 @@
 #include "docks/qvornapropertiesviewcontainer.h"
 #include "docks/qvornascorer.h"
 #include "document/qvornadoc.h"
+#include "edffixture.h"
+#include "logcapture.h"
 #include "plot/qvornagraphicsaxessettings.h"
 #include "views/qvornaeegview.h"
 #include "views/qvornagraphicsview.h"
@@ -17,6 +19,7 @@
 #include "data/datatrace.h"
 #include "formats/drimsaverage.h"
 #include "formats/drimsheader.h"
+#include "system/debugoutput.h"
 
 #include <gtest/gtest.h>
 
@@ -268,6 +271,54 @@ TEST_F(Opening, RawViewsWithManyChannelsGoToTheEegView) {
       EXPECT_EQ(window->doc->graphicsScales->tMax, 4.0);
     }
   }
+}
+
+// A BDF recording without a "Status" channel (exported without triggers) opens into the EEG view
+// and is drawn, repainted and scrolled with no error in the log and no complaint about the
+// missing channel: it simply has no markers.
+TEST_F(Opening, BdfWithoutStatusChannelIsDrawnWithoutErrors) {
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  window->setAnalysisType(QVorna::VIEWRAW, false);
+  edfFixture::File file;
+  for (int c = 0; c < 8; ++c) {
+    edfFixture::Signal signal;
+    signal.label = std::to_string(c + 1);
+    signal.label.insert(0, 1, 'E'); // (a "literal" + string here sets off a false -Wstringop)
+    signal.samplesPerRecord = 64;   // 64 Hz, 1 s records
+    signal.digital = edfFixture::ramp(64 * 10, -3000 + 500 * c, 9); // 10 s
+    file.signals.push_back(signal);
+  }
+  const auto path = vornaTest::scratchFile("opening", "ABC00101.bdf");
+  vornaTest::writeBytes(path, edfFixture::image(file));
+  vornaTest::LogCapture log;
+  const vornaSys::DebugCapture debug;
+  window->openDataFile(QString::fromStdString(path.string()), false, true, 23);
+  ASSERT_TRUE(waitIdle());
+  ASSERT_EQ(window->doc->dataSets.size(), 1);
+  ASSERT_EQ(window->centralTabWidget->widget(0), window->eegViewContainer.data());
+  window->eegViewContainer->resize(1200, 800);
+  window->eegViewContainer->show();
+  QElapsedTimer clock;
+  clock.start();
+  while ((window->eegView->resizeTimer->isActive() || window->eegView->cachedImage.isNull()) &&
+         clock.elapsed() < 10000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  window->eegView->refreshPixmap(nullptr, false);
+  window->navigator->MinTime = 65;
+  window->navigator->MaxTime = 320;
+  window->eegView->refreshPixmap(nullptr, false);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(window->eegView->cachedImage.isNull());
+  const vornaData::vornaDataSet& ds = *window->doc->dataSets[0];
+  EXPECT_EQ(ds.dataTraces.size(), 8u);
+  EXPECT_EQ(ds.markerMat.n_rows, 8u);
+  EXPECT_EQ(arma::accu(ds.markerMat), 0u);
+  for (const QString& line : log.lines)
+    EXPECT_FALSE(line.contains(QStringLiteral("of a data set")) ||
+                 line.contains(QStringLiteral("out of bounds")) ||
+                 line.contains(QStringLiteral("not found")))
+        << line.toStdString();
+  EXPECT_EQ(debug.text().find("not found in data file"), std::string::npos) << debug.text();
 }
 
 TEST_F(Opening, StartleWithoutTimingFileIsToldAndStillAsksForRoles) {
