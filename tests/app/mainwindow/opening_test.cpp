@@ -12,6 +12,7 @@
 #include "edffixture.h"
 #include "logcapture.h"
 #include "plot/qvornagraphicsaxessettings.h"
+#include "viewer3d/qvornaglviewer.h"
 #include "views/qvornaeegview.h"
 #include "views/qvornagraphicsview.h"
 #include "vornamainwindowtest.h"
@@ -486,6 +487,25 @@ TEST_F(Opening, AverageKindsSetTheBaselineAndCenterBoxes) {
     EXPECT_EQ(window->controlState, 4);
   }
   EXPECT_EQ(groupRowCounts(), (QList<int>{3, 3}));
+}
+
+// Shown averages can be mapped: the 3D viewer (which takes no mouse or wheel while disabled) and
+// the camera controls are enabled once they are set up, and a workspace reset disables them.
+TEST_F(Opening, FinishedAveragesMakeTheHeadAndItsCameraUsable) {
+  window->setAnalysisType(QVorna::VIEWAVERAGE, false);
+  ASSERT_TRUE(window->glViewer);
+  addDataSet(1.0);
+  window->doc->dataSets[0]->drimsHeader = new vornaFileTypes::vornaDrimsHeader();
+  fakeQueue(1, 1);
+  finishStage();
+  EXPECT_TRUE(window->eegView->mappingReady);
+  EXPECT_TRUE(window->glViewer->isEnabled());
+  EXPECT_TRUE(window->cameraThetaSpin->isEnabled());
+  EXPECT_TRUE(window->cameraZoomSpin->isEnabled());
+  EXPECT_TRUE(window->actionFrontView->isEnabled());
+  ASSERT_TRUE(window->NewVorna(true));
+  EXPECT_FALSE(window->eegView->mappingReady);
+  EXPECT_FALSE(window->glViewer->isEnabled());
 }
 
 TEST_F(Opening, LaterStagesByTypeAndStage) {
