@@ -277,14 +277,21 @@ QString QVornaAnalysisThread::ExtractEegEpochs(bool& canceled, bool& skipped, QS
     document->triggerPositions = QList<int>(positions.begin(), positions.end());
   }
 
-  const QString image =
-      QDir::cleanPath(logFolder + QStringLiteral("/qvornalog/triggertiming") +
-                      QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy_hh-mm-ss")) +
-                      QStringLiteral(".jpg"));
-  postGuiTask(
-      QStringLiteral("ERPERF_PlotTriggerTiming"), [&] { *taskText = image; }, [] {});
-  appendLog({QStringLiteral("<p><img src=\"") + image.toHtmlEscaped() +
-             QStringLiteral("\" height=\"200\" width=\"400\"></p>")});
+  // The plot shows the distances between successive triggers: with fewer than two there is none
+  // to show, and the log says so instead of holding an empty picture.
+  if (positions.size() < 2) {
+    appendLog({tr("Trigger timing: too few triggers for a plot (%1; it needs at least two).")
+                   .arg(positions.size())});
+  } else {
+    const QString image = QDir::cleanPath(
+        logFolder + QStringLiteral("/qvornalog/triggertiming") +
+        QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy_hh-mm-ss")) +
+        QStringLiteral(".jpg"));
+    postGuiTask(
+        QStringLiteral("ERPERF_PlotTriggerTiming"), [&] { *taskText = image; }, [] {});
+    appendLog({QStringLiteral("<p><img src=\"") + image.toHtmlEscaped() +
+               QStringLiteral("\" height=\"200\" width=\"400\"></p>")});
+  }
 
   vornaFileTypes::vornaEgisHeader h;
   h.filePath = vornaIo::vornaString(session);

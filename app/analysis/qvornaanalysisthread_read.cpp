@@ -74,6 +74,21 @@ double bdfSeconds(const vornaFileTypes::vornaBiosemiHeader& header) {
   return header.recordCount * header.recordDuration;
 }
 
+// The status bits (8 x samples) of the six-second window. A recording without a "Status"
+// channel carries no markers: zero bits of the window's length in the first signal's samples,
+// as the reader would give, without its complaint at every opening that the channel is missing.
+arma::Mat<unsigned long long> bdfMarkerBits(const vornaFileTypes::vornaBiosemiHeader& header,
+                                            const vornaIo::vornaString& path) {
+  const double end = windowEnd(bdfSeconds(header));
+  if (header.statusChannel >= 0)
+    return vornaFileTypes::ReadBdfMarkerMat(header, path, 0.0, end);
+  const double rate = header.samplingRates.empty() ? header.samplingRate : header.samplingRates[0];
+  const double n = std::floor(end * rate);
+  if (!(n >= 0.0) || n > static_cast<double>(header.sampleCount))
+    return {};
+  return arma::Mat<unsigned long long>(8, static_cast<arma::uword>(n), arma::fill::zeros);
+}
+
 void refreshMarkerRecord(vornaData::vornaDataSet& ds) {
   delete ds.markerRecord;
   ds.markerRecord = new vornaData::vornaMarkerRecord();
@@ -171,8 +186,21 @@ void QVornaAnalysisThread::fileBookkeeping(vornaData::vornaDataSet& ds,
     bookkeepingLogged = true;
     return;
   }
-  ds.subjectNumber = libraryText(name.mid(3, 3)).toInt();
-  ds.runNumber = name.size() > 6 ? libraryText(name.mid(6, 2)).toInt() : 0;
+  // A number of the naming has no sign: a minus there (as in "physio-4.1.0") means the name
+  // follows another convention, and the number counts as missing, 0, as for any non-number.
+  const int subject = libraryText(name.mid(3, 3)).toInt();
+  const int session = name.size() > 6 ? libraryText(name.mid(6, 2)).toInt() : 0;
+  ds.subjectNumber = std::max(subject, 0);
+  ds.runNumber = std::max(session, 0);
+  if ((subject < 0 || session < 0) && !bookkeepingLogged) {
+    const QString which = subject < 0 && session < 0 ? tr("subject and session numbers")
+                          : subject < 0              ? tr("subject number")
+                                                     : tr("session number");
+    appendLog({tr("file name \"%1\" does not follow the naming for subject and session numbers: "
+                  "%2 set to 0")
+                   .arg(name.toHtmlEscaped(), which)});
+    bookkeepingLogged = true;
+  }
 }
 
 void QVornaAnalysisThread::appendTrace(vornaData::vornaDataSet& ds,
@@ -428,8 +456,7 @@ QString QVornaAnalysisThread::prepareBdf(vornaData::vornaDataSet& ds, bool* read
   if (!selection.allChannels || !many) {
     if (analysisType == QVorna::VIEWRAW && many) {
       useSixSecondWindow();
-      ds.markerMat =
-          vornaFileTypes::ReadBdfMarkerMat(header, ds.filePath, 0.0, windowEnd(bdfSeconds(header)));
+      ds.markerMat = bdfMarkerBits(header, ds.filePath);
       ds.hasMarker = true;
       ds.markerBitCount = 8;
       refreshMarkerRecord(ds);
@@ -460,8 +487,7 @@ QString QVornaAnalysisThread::prepareBdf(vornaData::vornaDataSet& ds, bool* read
   ds.avgMat = std::move(data);
   ds.spareMat = ds.avgMat;
   // The marker rows count only with the status channel's matrix of the same window.
-  ds.markerMat =
-      vornaFileTypes::ReadBdfMarkerMat(header, ds.filePath, 0.0, windowEnd(bdfSeconds(header)));
+  ds.markerMat = bdfMarkerBits(header, ds.filePath);
   ds.hasMarker = true;
   ds.markerBitCount = 8;
   ds.totalPointCount = header.sampleCount;
@@ -663,8 +689,7 @@ QString QVornaAnalysisThread::completeEeg(vornaData::vornaDataSet& ds, int entri
   if (analysisType != QVorna::ERPERF || stage > 1)
     return {};
   if (dataFormat == QVorna::BDF && ds.biosemiHeader && stage == 0) {
-    ds.markerMat = vornaFileTypes::ReadBdfMarkerMat(*ds.biosemiHeader, ds.filePath, 0.0,
-                                                    windowEnd(bdfSeconds(*ds.biosemiHeader)));
+    ds.markerMat = bdfMarkerBits(*ds.biosemiHeader, ds.filePath);
     ds.hasMarker = true;
     ds.markerBitCount = 8;
     refreshMarkerRecord(ds);

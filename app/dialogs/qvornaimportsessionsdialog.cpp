@@ -18,9 +18,10 @@ const QString geometryKey = QStringLiteral("ImportSessionsGeometry");
 
 bool decimal(const QString& text, int* value) {
   bool ok = false;
-  // Blanks around the digits and a sign are accepted, as a C conversion takes them.
+  // Blanks around the digits are accepted, as a C conversion takes them; a negative number is
+  // none of the naming ("physio-4.1.0" does not hold session -4).
   *value = text.toInt(&ok, 10);
-  return ok;
+  return ok && *value >= 0;
 }
 
 } // namespace

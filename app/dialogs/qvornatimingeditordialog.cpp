@@ -151,10 +151,11 @@ QString QVornaTimingEditorDialog::timingFileOf(const QString& path) {
 }
 
 void QVornaTimingEditorDialog::fileNumbers(const QString& fileName, int* subject, int* session) {
+  // A part that is no number of the naming, a negative one included, counts as missing: 0.
   const auto number = [](const QString& part) {
     bool ok = false;
     const int v = part.toInt(&ok, 10);
-    return ok ? v : 0;
+    return ok && v >= 0 ? v : 0;
   };
   *subject = number(fileName.mid(3, 3));
   *session = number(fileName.mid(6, 2));

@@ -35,25 +35,31 @@ namespace QVornaMainWindow {
 namespace {
 
 // The distances between successive trigger positions over the trigger numbers, saved as a
-// 400 x 200 JPG image at path; fewer than two positions give an empty figure. Returns whether the
-// image was written.
+// 400 x 200 JPG image at path. Fewer than two positions have no distance to show: the log says
+// so and no image is written, rather than an empty figure. Returns false when the image could
+// not be written.
 bool saveTriggerTimingPlot(QWidget* parent, const QList<int>& positions, const QString& path) {
+  if (positions.size() < 2) {
+    qCInfo(logCategory).noquote()
+        << QVornaMain::tr(
+               "Trigger timing: too few triggers for a plot (%1; it needs at least two).")
+               .arg(positions.size());
+    return true;
+  }
   auto figure = std::make_unique<QVornaPlot::QVornaFigure>(parent);
   figure->setGeometry(0, 0, 400, 200);
   QVornaPlot::QVornaAxes* axes = figure->addAxes();
-  if (positions.size() >= 2) {
-    const auto n = static_cast<arma::uword>(positions.size() - 1);
-    Vector_d distances(n);
-    for (arma::uword i = 0; i < n; ++i)
-      distances[i] = static_cast<double>(positions.at(static_cast<qsizetype>(i) + 1)) -
-                     positions.at(static_cast<qsizetype>(i));
-    const Vector_d numbers = arma::linspace<Vector_d>(1.0, static_cast<double>(n), n);
-    axes->plot(numbers, distances, Qt::black, Qt::SolidLine, 0, false, 0, 5, Qt::black, false,
-               QString());
-    axes->setYLabel(QVornaMain::tr("Trigger distance [pts]"));
-    axes->setXLabel(QVornaMain::tr("Trigger#"));
-    axes->setTitle(QVornaMain::tr("Trigger timing"));
-  }
+  const auto n = static_cast<arma::uword>(positions.size() - 1);
+  Vector_d distances(n);
+  for (arma::uword i = 0; i < n; ++i)
+    distances[i] = static_cast<double>(positions.at(static_cast<qsizetype>(i) + 1)) -
+                   positions.at(static_cast<qsizetype>(i));
+  const Vector_d numbers = arma::linspace<Vector_d>(1.0, static_cast<double>(n), n);
+  axes->plot(numbers, distances, Qt::black, Qt::SolidLine, 0, false, 0, 5, Qt::black, false,
+             QString());
+  axes->setYLabel(QVornaMain::tr("Trigger distance [pts]"));
+  axes->setXLabel(QVornaMain::tr("Trigger#"));
+  axes->setTitle(QVornaMain::tr("Trigger timing"));
   figure->plotArea->update();
   return figure->save(path, QStringLiteral("JPG"));
 }

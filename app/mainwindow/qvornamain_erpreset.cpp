@@ -44,6 +44,7 @@ void QVornaMain::clearErpErfData() {
     eegView->hasData = false;
     eegView->channelZoom = false;
     eegView->panelDragEnabled = false;
+    eegView->mappingReady = false;
   }
   if (editUndoStack)
     editUndoStack->clear();

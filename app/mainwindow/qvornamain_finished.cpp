@@ -241,8 +241,12 @@ void QVornaMain::setupViewDataSet(int index, int analysis) {
   }
   setActionCheck(QStringLiteral("AxesArrProjected"), true, true);
   markDataSetShown(index, analysis == QVorna::VIEWEPOCH || analysis == QVorna::VIEWAVERAGE);
-  if (eegView)
+  if (eegView) {
     eegView->setupAfterAnalysis(index, QString(), true, true, false);
+    // Epochs, averages and wavelets come with the document's sensor set: the head can show
+    // their maps, and the viewer and its camera take the mouse (updateDataActions enables them).
+    eegView->mappingReady = true;
+  }
   if (auto* view = propertiesViewOf(QVornaPropertiesWnd)) {
     if (index == 0) {
       view->mode = 0;

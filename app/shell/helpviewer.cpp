@@ -42,7 +42,11 @@ QString helpLocaleName(const ApplicationSettings* settings) {
 }
 
 QString helpLanguageCode(const QString& localeName) {
-  QString code = QLocale(localeName).name();
+  const QLocale locale(localeName);
+  // The C (POSIX) locale, as in "C" or "C.UTF-8", names no language: its help is the English one.
+  if (locale.language() == QLocale::C)
+    return QStringLiteral("en");
+  QString code = locale.name();
   if (code.size() > 2)
     code.truncate(2);
   return code.toLower();

@@ -19,7 +19,7 @@ struct HelpViewerPlaces {
 
 // The locale the help follows: the system's, the custom one, or "en_US".
 QString helpLocaleName(const ApplicationSettings* settings);
-// The lower-case two-letter code of a locale name ("de_DE" gives "de").
+// The lower-case two-letter code of a locale name ("de_DE" gives "de"); "en" for the C locale.
 QString helpLanguageCode(const QString& localeName);
 // The viewer executable, or empty when none is found.
 QString findHelpViewer(const HelpViewerPlaces& places);

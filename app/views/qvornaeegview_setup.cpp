@@ -456,6 +456,8 @@ void QVornaEEGView::setupAfterAnalysis(int index, const QString& name, bool rest
     sensorConfigEditor->setSensorConfiguration(
         vornaData::vornaSensorConfig(document->sensorConfig));
   panelDragEnabled = deduceSensorConfigName() != 0;
+  // Channels with sensor positions can be mapped on the head: the 3D controls follow.
+  mappingReady = panelDragEnabled;
   if (viewer && !panelDragEnabled)
     viewer->clearDataSetLists();
   const int n = currentChannelCount();

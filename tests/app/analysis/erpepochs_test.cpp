@@ -282,6 +282,20 @@ TEST_F(ErpEpochs, TheTriggerTimingPlotIsAskedForAndShownInTheLog) {
   EXPECT_TRUE(image.contains("log&folder")); // the log line carries it escaped
 }
 
+// One trigger (as in a short recording) gives no distance to plot: the log says so and no
+// picture is asked for or shown.
+TEST_F(ErpEpochs, OneTriggerIsToldInTheLogInsteadOfAnEmptyPlot) {
+  const fs::path dir = folder("plot-one");
+  const fs::path raw = recording(dir, {{"1", 0.4}});
+  ASSERT_EQ(extract(raw, dir / "s01.LP40.TAW"), QString());
+  EXPECT_EQ(doc.triggerPositions.size(), 1);
+  EXPECT_EQ(responder.count("ERPERF_PlotTriggerTiming"), 0);
+  EXPECT_TRUE(channel.logLines.filter("<img").isEmpty());
+  EXPECT_EQ(channel.logLines.filter("Trigger timing: too few triggers for a plot (1;").size(), 1)
+      << channel.logLines.join('\n').toStdString();
+  EXPECT_TRUE(fs::exists(dir / "s01.LP40.SES"));
+}
+
 TEST_F(ErpEpochs, AFinishedSessionFileIsSkippedAndAnUnfinishedOneIsNot) {
   const fs::path dir = folder("skip");
   const fs::path raw = recording(dir, {{"1", 0.4}});

@@ -197,15 +197,20 @@ TEST_F(ReadData, RereferencedChannelLessItsReferenceAndReferenceOnlyEntriesSkipp
 TEST_F(ReadData, SubjectAndSessionFromTheFileName) {
   if (!recording())
     GTEST_SKIP() << "shared test data not found";
+  // told: the line that names the file whose name gives no numbers.
   const struct Case {
     const char* name;
     int subject;
     int session;
-    bool told;
-  } cases[] = {{"ABC00712.bdf", 7, 12, false},
-               {"a.bdf", 0, 0, true},
-               {"ab.bdf", 0, 0, false},
-               {"XYZ042.bdf", 42, 0, false}};
+    const char* told;
+  } cases[] = {{"ABC00712.bdf", 7, 12, nullptr},
+               {"a.bdf", 0, 0, "too short"},
+               {"ab.bdf", 0, 0, nullptr},
+               {"XYZ042.bdf", 42, 0, nullptr},
+               // Another naming: a minus sign is no negative number.
+               {"physio-4.1.0.bdf", 0, 0, "session number set to 0"},
+               {"ABC-0712.bdf", 0, 12, "subject number set to 0"},
+               {"ABC-07-1.bdf", 0, 0, "subject and session numbers set to 0"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     dataSet().clear();
@@ -216,8 +221,14 @@ TEST_F(ReadData, SubjectAndSessionFromTheFileName) {
     EXPECT_EQ(dataSet().subjectNumber, c.subject);
     EXPECT_EQ(dataSet().runNumber, c.session);
     EXPECT_EQ(dataSet().fileName.toQString(), QString::fromLatin1(c.name));
-    // Told once, however many channels are read.
-    EXPECT_EQ(channel.logLines.filter(QStringLiteral("too short")).size(), c.told ? 1 : 0);
+    // Told once, however many channels are read, with the file's name.
+    const QStringList told = channel.logLines.filter(QLatin1String(c.name));
+    if (c.told) {
+      ASSERT_EQ(told.size(), 1) << channel.logLines.join('\n').toStdString();
+      EXPECT_TRUE(told.front().contains(QLatin1String(c.told))) << told.front().toStdString();
+    } else {
+      EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
+    }
   }
 }
 

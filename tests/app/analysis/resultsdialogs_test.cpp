@@ -542,7 +542,8 @@ TEST(BatchTimingFileRule, TimingEditorFileAndNumbers) {
     EXPECT_EQ(QVornaTimingEditorDialog::timingFileOf(QLatin1String(path)), QLatin1String(want))
         << path;
   const std::tuple<const char*, int, int> numbers[] = {
-      {"abc00203.t", 2, 3}, {"abc12.t", 0, 0}, {"ab", 0, 0}, {"abcxyz01.t", 0, 1}};
+      {"abc00203.t", 2, 3}, {"abc12.t", 0, 0},        {"ab", 0, 0},
+      {"abcxyz01.t", 0, 1}, {"physio-4.1.0.t", 0, 0}, {"abc-0101.t", 0, 1}};
   for (const auto& [name, subject, session] : numbers) {
     int s = -1, n = -1;
     QVornaTimingEditorDialog::fileNumbers(QLatin1String(name), &s, &n);

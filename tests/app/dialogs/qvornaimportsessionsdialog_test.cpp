@@ -131,6 +131,10 @@ TEST_F(ImportSessionsList, NamesNeedSubjectAndSessionNumbersAndTheFormatsExtensi
       {QVorna::BDF, "/data/ab", false},
       {QVorna::BDF, "/data/abc 12 3.bdf", true}, // blanks around the digits
       {QVorna::BDF, "/data/abc00001.bdf", true}, // subject 0
+      // Other namings: a minus sign makes no negative subject or session number.
+      {QVorna::ACQ, "/data/physio-4.1.0.acq", false},
+      {QVorna::BDF, "/data/abc-0101.bdf", false},
+      {QVorna::BDF, "/data/abc001-1.bdf", false},
       {QVorna::EGI, "/data/abc00101.raw", true},
       {QVorna::EGI, "/data/abc00101.bdf", false},
       {QVorna::ACQ, "/data/abc00101.anything", true},

@@ -9,7 +9,10 @@
 #include "docks/qvornapropertiesviewcontainer.h"
 #include "docks/qvornascorer.h"
 #include "document/qvornadoc.h"
+#include "edffixture.h"
+#include "logcapture.h"
 #include "plot/qvornagraphicsaxessettings.h"
+#include "viewer3d/qvornaglviewer.h"
 #include "views/qvornaeegview.h"
 #include "views/qvornagraphicsview.h"
 #include "vornamainwindowtest.h"
@@ -17,6 +20,7 @@
 #include "data/datatrace.h"
 #include "formats/drimsaverage.h"
 #include "formats/drimsheader.h"
+#include "system/debugoutput.h"
 
 #include <gtest/gtest.h>
 
@@ -270,6 +274,54 @@ TEST_F(Opening, RawViewsWithManyChannelsGoToTheEegView) {
   }
 }
 
+// A BDF recording without a "Status" channel (exported without triggers) opens into the EEG view
+// and is drawn, repainted and scrolled with no error in the log and no complaint about the
+// missing channel: it simply has no markers.
+TEST_F(Opening, BdfWithoutStatusChannelIsDrawnWithoutErrors) {
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  window->setAnalysisType(QVorna::VIEWRAW, false);
+  edfFixture::File file;
+  for (int c = 0; c < 8; ++c) {
+    edfFixture::Signal signal;
+    signal.label = std::to_string(c + 1);
+    signal.label.insert(0, 1, 'E'); // (a "literal" + string here sets off a false -Wstringop)
+    signal.samplesPerRecord = 64;   // 64 Hz, 1 s records
+    signal.digital = edfFixture::ramp(64 * 10, -3000 + 500 * c, 9); // 10 s
+    file.signals.push_back(signal);
+  }
+  const auto path = vornaTest::scratchFile("opening", "ABC00101.bdf");
+  vornaTest::writeBytes(path, edfFixture::image(file));
+  vornaTest::LogCapture log;
+  const vornaSys::DebugCapture debug;
+  window->openDataFile(QString::fromStdString(path.string()), false, true, 23);
+  ASSERT_TRUE(waitIdle());
+  ASSERT_EQ(window->doc->dataSets.size(), 1);
+  ASSERT_EQ(window->centralTabWidget->widget(0), window->eegViewContainer.data());
+  window->eegViewContainer->resize(1200, 800);
+  window->eegViewContainer->show();
+  QElapsedTimer clock;
+  clock.start();
+  while ((window->eegView->resizeTimer->isActive() || window->eegView->cachedImage.isNull()) &&
+         clock.elapsed() < 10000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  window->eegView->refreshPixmap(nullptr, false);
+  window->navigator->MinTime = 65;
+  window->navigator->MaxTime = 320;
+  window->eegView->refreshPixmap(nullptr, false);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(window->eegView->cachedImage.isNull());
+  const vornaData::vornaDataSet& ds = *window->doc->dataSets[0];
+  EXPECT_EQ(ds.dataTraces.size(), 8u);
+  EXPECT_EQ(ds.markerMat.n_rows, 8u);
+  EXPECT_EQ(arma::accu(ds.markerMat), 0u);
+  for (const QString& line : log.lines)
+    EXPECT_FALSE(line.contains(QStringLiteral("of a data set")) ||
+                 line.contains(QStringLiteral("out of bounds")) ||
+                 line.contains(QStringLiteral("not found")))
+        << line.toStdString();
+  EXPECT_EQ(debug.text().find("not found in data file"), std::string::npos) << debug.text();
+}
+
 TEST_F(Opening, StartleWithoutTimingFileIsToldAndStillAsksForRoles) {
   vornaTest::BoxAnswers boxes(QMessageBox::Ok);
   window->setAnalysisType(QVorna::STARTLE, false);
@@ -435,6 +487,25 @@ TEST_F(Opening, AverageKindsSetTheBaselineAndCenterBoxes) {
     EXPECT_EQ(window->controlState, 4);
   }
   EXPECT_EQ(groupRowCounts(), (QList<int>{3, 3}));
+}
+
+// Shown averages can be mapped: the 3D viewer (which takes no mouse or wheel while disabled) and
+// the camera controls are enabled once they are set up, and a workspace reset disables them.
+TEST_F(Opening, FinishedAveragesMakeTheHeadAndItsCameraUsable) {
+  window->setAnalysisType(QVorna::VIEWAVERAGE, false);
+  ASSERT_TRUE(window->glViewer);
+  addDataSet(1.0);
+  window->doc->dataSets[0]->drimsHeader = new vornaFileTypes::vornaDrimsHeader();
+  fakeQueue(1, 1);
+  finishStage();
+  EXPECT_TRUE(window->eegView->mappingReady);
+  EXPECT_TRUE(window->glViewer->isEnabled());
+  EXPECT_TRUE(window->cameraThetaSpin->isEnabled());
+  EXPECT_TRUE(window->cameraZoomSpin->isEnabled());
+  EXPECT_TRUE(window->actionFrontView->isEnabled());
+  ASSERT_TRUE(window->NewVorna(true));
+  EXPECT_FALSE(window->eegView->mappingReady);
+  EXPECT_FALSE(window->glViewer->isEnabled());
 }
 
 TEST_F(Opening, LaterStagesByTypeAndStage) {

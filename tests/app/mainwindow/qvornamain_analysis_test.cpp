@@ -11,6 +11,7 @@
 #include "docks/qvornapropertiesviewcontainer.h"
 #include "document/qvornadoc.h"
 #include "document/resultssignalset.h"
+#include "logcapture.h"
 #include "mainwindow/qvornamain.h"
 #include "mainwindow/vornaresources.h"
 #include "plot/qvornafigure.h"
@@ -256,7 +257,11 @@ TEST_F(MainWindowAnalysis, EveryTaskIsAnsweredOnce) {
       {"ERPERF_ConfigureEpochs", none, [&] { return t.epochsCanceled; }, 0},
       {"ERPERF_ConfigureOccular", none, [&] { return t.ocularCanceled; }, 0},
       {"ERPERF_ConfigureArtefactParams", none, [&] { return t.artefactParametersCanceled; }, 0},
-      {"ERPERF_PlotTriggerTiming", [&] { c.taskText = plotFolder.filePath("timing.jpg"); },
+      {"ERPERF_PlotTriggerTiming",
+       [&] {
+         window->doc->triggerPositions = {10, 30};
+         c.taskText = plotFolder.filePath("timing.jpg");
+       },
        [&] { return QFileInfo::exists(plotFolder.filePath("timing.jpg")); }, 0},
       // No editing file: the task fails at once with the dialog's text.
       {"ERPERF_DoEditAEM", [&] { c.taskText = QStringLiteral("/nonexistent/x.AEM"); },
@@ -317,8 +322,8 @@ TEST_F(MainWindowAnalysis, EveryTaskIsAnsweredOnce) {
 }
 
 // The trigger-timing task saves the distances between successive triggers as a 400 x 200 JPG
-// image and deletes its figure; a path that cannot be written is logged as an error, and the
-// worker goes on either way.
+// image and deletes its figure; one trigger is told in the log instead of an empty image; a path
+// that cannot be written is logged as an error, and the worker goes on either way.
 TEST_F(MainWindowAnalysis, TriggerTimingPlotIsSavedAtTheTasksPath) {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
@@ -347,12 +352,17 @@ TEST_F(MainWindowAnalysis, TriggerTimingPlotIsSavedAtTheTasksPath) {
   EXPECT_FALSE(dark(300, 60));
   EXPECT_FALSE(dark(100, 150));
 
-  // One trigger: nothing to plot, still an image.
+  // One trigger has no distance to plot: the log says so, and no empty figure is saved.
   const QString empty = folder.filePath(QStringLiteral("one.jpg"));
   window->doc->triggerPositions = {10};
-  EXPECT_EQ(postFromWorker(QStringLiteral("ERPERF_PlotTriggerTiming"), [&] { c.taskText = empty; }),
-            1);
-  EXPECT_EQ(QImage(empty).size(), QSize(400, 200));
+  {
+    vornaTest::LogCapture log;
+    EXPECT_EQ(
+        postFromWorker(QStringLiteral("ERPERF_PlotTriggerTiming"), [&] { c.taskText = empty; }), 1);
+    EXPECT_TRUE(log.contains(QStringLiteral("too few triggers for a plot")))
+        << log.lines.join('\n').toStdString();
+  }
+  EXPECT_FALSE(QFileInfo::exists(empty));
 
   vornaTest::CriticalLog errors;
   const QString unwritable = folder.filePath(QStringLiteral("missing/triggertiming.jpg"));

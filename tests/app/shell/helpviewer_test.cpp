@@ -82,6 +82,27 @@ TEST(HelpViewer, LanguageFollowsTheSettings) {
   EXPECT_EQ(helpLocaleName(nullptr), "en_US");
 }
 
+// The C locale of a fresh account ("C", "C.UTF-8", "POSIX") names no language: the English help.
+TEST(HelpViewer, TheCLocaleFallsBackToTheEnglishHelp) {
+  for (const char* name : {"C", "C.UTF-8", "POSIX"})
+    EXPECT_EQ(helpLanguageCode(QLatin1String(name)), "en") << name;
+  vornaTest::application();
+  const fs::path program = freshDir("c-locale");
+  copyBuiltHelp(program);
+  writeFakeViewer(program / "assistant");
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  QProcess process;
+  HelpViewerPlaces places;
+  places.programFolder = q(program);
+  ASSERT_TRUE(showHelp(process, QStringLiteral("C.UTF-8"), places, nullptr));
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('|').toStdString();
+  EXPECT_EQ(linesOf(program / "args.txt", 1),
+            QStringList{"-collectionFile " + q(program / "vornaHelp" / "QVorna_en.qhc") +
+                        " -enableRemoteControl"});
+  process.closeWriteChannel();
+  EXPECT_TRUE(process.waitForFinished(10000));
+}
+
 TEST(HelpViewer, MissingHelpFilesGiveTheBoxAndStartNothing) {
   vornaTest::application();
   const fs::path program = freshDir("missing");

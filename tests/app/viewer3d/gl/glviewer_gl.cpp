@@ -1,17 +1,25 @@
 // The 3D viewer with a real GL context (Mesa under Xvfb): programs and buffers, context guards,
 // the lit shader's colour mapping rendered into a small framebuffer, and the mapper's picture.
+#include "analysis/analysisjobdispatcher.h"
+#include "dialogs/importsignalsselection.h"
 #include "docks/qvornamapper.h"
+#include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
 #include "plot/qvornacolormaps.h"
 #include "viewer3d/qvornaglviewer.h"
 #include "vornaapptest.h"
 #include "vornamainwindowtest.h"
 
+#include "data/datatrace.h"
+#include "formats/drimsheader.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QMutexLocker>
 #include <QtGui/QOffscreenSurface>
 #include <QtGui/QOpenGLContext>
 #include <QtGui/QOpenGLFunctions>
+#include <QtGui/QWheelEvent>
 #include <QtOpenGL/QOpenGLFramebufferObject>
 #include <QtOpenGL/QOpenGLShaderProgram>
 #include <QtOpenGL/QOpenGLTexture>
@@ -461,6 +469,80 @@ TEST(GLViewerInWindow, MapperDockShowsTheHeadAndFollowsThePresets) {
   dock->grab().save(QStringLiteral(VORNA_SCREENSHOT_DIR "/mapper_dock_front.png"));
   EXPECT_EQ(window->cameraPhiSpin->value(), 90);
   EXPECT_NE(front, left);
+}
+
+// As the user meets it: the mapper docked in the program's window with averages shown. A left
+// drag over the head, delivered by the window to whatever lies under the pointer, turns it; the
+// wheel zooms. The viewer takes no mouse while it is disabled, so the shown data must enable it.
+TEST(GLViewerInWindow, DockedHeadTurnsOnADragAndZoomsOnTheWheel) {
+  auto window = vornaTest::mainWindow();
+  window->setAnalysisType(QVorna::VIEWAVERAGE, false);
+  window->resize(1400, 1000);
+  window->show();
+  QDockWidget* dock = window->mapperDock;
+  ASSERT_NE(dock, nullptr);
+  dock->show();
+  ASSERT_FALSE(dock->isFloating());
+  auto* ds = new vornaData::vornaDataSet();
+  auto* trace = new vornaData::vornaDataTrace();
+  trace->Name = vornaIo::vornaString("E1");
+  trace->SampleRate = 500.0;
+  trace->Data = arma::Col<double>(500, arma::fill::zeros);
+  trace->DataCalc = trace->Data;
+  ds->dataTraces.push_back(trace);
+  ds->traceRoles.push_back(0);
+  ds->drimsHeader = new vornaFileTypes::vornaDrimsHeader();
+  window->doc->dataSets.append(ds);
+  window->doc->importSelections.append(new ImportSignalsSelection());
+  {
+    QMutexLocker lock(&window->analysisJobs.mutex);
+    window->analysisJobs.jobs.push_back(window->jobDispatcher->newJob());
+    window->analysisJobs.jobFiles << QStringLiteral("s01.at");
+    window->analysisJobs.jobsStarted = 1;
+  }
+  window->OnAnalysisThreadFinished();
+  window->jobDispatcher->postponedAnalysisTimer().stop();
+
+  QVornaGLViewer* viewer = window->glViewer;
+  QElapsedTimer clock;
+  clock.start();
+  while (!viewer->m_glReady && clock.elapsed() < 20000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  ASSERT_TRUE(viewer->m_glReady);
+  QTest::qWait(100);
+  ASSERT_TRUE(viewer->isVisible());
+  ASSERT_GE(viewer->width(), 100);
+  ASSERT_GE(viewer->height(), 100);
+  EXPECT_TRUE(viewer->isEnabled());
+  // Nothing covers the head where the user points.
+  QWindow* handle = window->windowHandle();
+  ASSERT_NE(handle, nullptr);
+  const QPoint centre = viewer->mapTo(window.get(), viewer->rect().center());
+  EXPECT_EQ(window->childAt(centre), viewer);
+
+  const QImage before = viewer->grabFramebuffer();
+  const QQuaternion start = viewer->m_cameraOrientation;
+  QTest::mousePress(handle, Qt::LeftButton, {}, centre);
+  for (int step = 1; step <= 8; ++step)
+    QTest::mouseMove(handle, centre + QPoint(10 * step, 3 * step));
+  QTest::mouseRelease(handle, Qt::LeftButton, {}, centre + QPoint(80, 24));
+  QTest::qWait(100);
+  EXPECT_EQ(viewer->m_cameraMode, 1);
+  EXPECT_FALSE(qFuzzyCompare(viewer->m_cameraOrientation, start));
+  const QImage turned = viewer->grabFramebuffer();
+  QDir().mkpath(QStringLiteral(VORNA_SCREENSHOT_DIR));
+  turned.save(QStringLiteral(VORNA_SCREENSHOT_DIR "/mapper_docked_turned.png"));
+  EXPECT_NE(turned, before);
+
+  // One wheel step away from the user, through the window as well, zooms by a tenth.
+  const double zoom = window->cameraZoomSpin->value();
+  const QPoint global = viewer->mapToGlobal(viewer->rect().center());
+  QWheelEvent wheel(QPointF(centre), QPointF(global), QPoint(), QPoint(0, 120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(handle, &wheel);
+  QTest::qWait(100);
+  EXPECT_NEAR(window->cameraZoomSpin->value(), zoom * 1.1, 0.01);
+  EXPECT_NE(viewer->grabFramebuffer(), turned);
 }
 
 } // namespace
