@@ -12,7 +12,8 @@ packages=(
   qt6-svg-dev qt6-5compat-dev libqt6opengl6-dev libqt6svg6
   # the help viewer and its collection generator, and the desktop link opener
   assistant-qt6 xdg-utils
-  # the family that stands in for the forms' fonts, and the one offscreen text renders with
+  # the family that stands in for the forms' fonts, and the only fonts the tests render with
+  # (tests/support/main.cpp pins them, whatever other fonts are installed)
   fonts-dejavu-core
   libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-mysql
   # numerics and file formats
@@ -20,8 +21,6 @@ packages=(
   libhdf5-dev libmatio-dev libboost-dev libboost-date-time-dev
   # OpenGL
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
-  # fonts the program uses (also for offscreen text in tests)
-  fonts-dejavu-core
   # credential store: QtKeychain, and a Secret Service for its test (a private bus and keyring)
   qtkeychain-qt6-dev libsecret-1-0 gnome-keyring libsecret-tools dbus
   # tests and benchmarks

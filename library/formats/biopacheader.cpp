@@ -72,6 +72,75 @@ int64_t chooseLength(int64_t stated, int64_t minimum, int64_t fixed, int64_t sta
   return fixed;
 }
 
+// Before version 38 (which brought the sample dividers) the saves of one version do not agree
+// on which of the later fields their headers hold: version 36 and 37 graph headers may end at
+// 886, before the grid and display fields, and older saves may stop earlier still. Their
+// stated lengths are followed down to the first layout's (a 150-byte graph header, 112-byte
+// channel headers); fields a shorter block does not reach stay 0.
+constexpr int32_t kVersionDividers = 38;
+
+// How the header lengths are measured: by the lengths the file states where they are plausible,
+// or, for a file before version 38 whose stated lengths lead to no readable data types, by the
+// fixed layout of its version.
+enum class LengthRule { Stated, Fixed };
+
+int64_t graphLengthBy(LengthRule rule, int32_t v, int64_t stated, int64_t fileSize) {
+  if (rule == LengthRule::Fixed)
+    return graphTableLength(v);
+  const bool fromFirstLayout = v >= kVersion4 || v < kVersionDividers;
+  return chooseLength(stated, fromFirstLayout ? graphTableLength(33) : graphTableLength(v),
+                      graphTableLength(v), 0, fileSize);
+}
+
+int64_t channelLengthBy(LengthRule rule, int32_t v, int64_t stated, int64_t start,
+                        int64_t fileSize) {
+  if (rule == LengthRule::Fixed)
+    return channelTableLength(v);
+  const int64_t minimum = v >= kVersion4         ? 262
+                          : v < kVersionDividers ? channelTableLength(33)
+                                                 : channelTableLength(v);
+  return chooseLength(stated, minimum, channelTableLength(v), start, fileSize);
+}
+
+bool knownDataType(int16_t size, int16_t type) {
+  return (type == 1 && size == 8) || (type == 2 && size == 2);
+}
+
+// The value at `pos` when it lies inside the file; the stream's position is left anywhere.
+template <class T> bool peek(vornaIo::vornaFile& f, int64_t pos, int64_t fileSize, T& v) {
+  if (pos < 0 || pos + static_cast<int64_t>(sizeof(T)) > fileSize || !f.seek(pos))
+    return false;
+  f >> v;
+  return !f.fail();
+}
+
+// Whether, with the header lengths measured by `rule`, every channel's data-type header
+// decodes to a known type (a file before version 124: no blocks before the channel headers).
+bool typesDecode(vornaIo::vornaFile& f, LengthRule rule, int32_t v, int32_t statedGraph,
+                 int64_t fileSize) {
+  int16_t channels = 0;
+  if (!peek(f, 10, fileSize, channels) || channels < 0)
+    return false;
+  int64_t start = graphLengthBy(rule, v, statedGraph, fileSize);
+  for (int16_t c = 0; c < channels; ++c) {
+    int32_t stated = 0;
+    if (!peek(f, start, fileSize, stated))
+      return false;
+    start += channelLengthBy(rule, v, stated, start, fileSize);
+  }
+  int16_t foreign = 0;
+  if (!peek(f, start, fileSize, foreign))
+    return false;
+  start += 4 + std::max(0, foreign - 4);
+  for (int16_t c = 0; c < channels; ++c, start += 4) {
+    int16_t size = 0, type = 0;
+    if (!peek(f, start, fileSize, size) || !peek(f, start + 2, fileSize, type) ||
+        !knownDataType(size, type))
+      return false;
+  }
+  return true;
+}
+
 bool plausibleVersion(int32_t v) { return v > 0 && v <= 0xFFFF; }
 
 [[noreturn]] void failAt(vornaIo::vornaFile& f, const char* text) {
@@ -350,10 +419,14 @@ vornaBiopacHeader ReadBiopacHeader(bool* error, vornaIo::vornaString* message,
   const int32_t v = h.FileVersion;
   w.value(6, h.GraphInt6);
 
-  // Newer files state their own header lengths, and some differ from the fixed layout; the
-  // stated length is followed where it is plausible.
-  const int64_t graphLength = chooseLength(h.GraphInt6, v >= kVersion4 ? 150 : graphTableLength(v),
-                                           graphTableLength(v), 0, fileSize);
+  // Files state their own header lengths, and some differ from the fixed layout; the stated
+  // length is followed where it is plausible.
+  LengthRule rule = LengthRule::Stated;
+  if (v < kVersionDividers && !typesDecode(f, LengthRule::Stated, v, h.GraphInt6, fileSize) &&
+      typesDecode(f, LengthRule::Fixed, v, h.GraphInt6, fileSize))
+    rule = LengthRule::Fixed;
+  w.seekTo(10);
+  const int64_t graphLength = graphLengthBy(rule, v, h.GraphInt6, fileSize);
   w.blockEnd = graphLength;
   readGraphHeader(w, h);
   w.blockEnd = std::numeric_limits<int64_t>::max();
@@ -392,9 +465,7 @@ vornaBiopacHeader ReadBiopacHeader(bool* error, vornaIo::vornaString* message,
   for (std::size_t c = 0; c < n; ++c) {
     w.seekTo(start);
     w.value(start, h.ChannelInts0[c]);
-    const int64_t length =
-        chooseLength(h.ChannelInts0[c], v >= kVersion4 ? 262 : channelTableLength(v),
-                     channelTableLength(v), start, fileSize);
+    const int64_t length = channelLengthBy(rule, v, h.ChannelInts0[c], start, fileSize);
     w.blockEnd = start + length;
     readChannelHeader(w, h, c, start);
     w.blockEnd = std::numeric_limits<int64_t>::max();
@@ -427,9 +498,7 @@ vornaBiopacHeader ReadBiopacHeader(bool* error, vornaIo::vornaString* message,
     w.value(typeStart + 4 * static_cast<int64_t>(c) + 2, h.SampleTypes[c]);
     h.SampleSizeColumn[c] = h.SampleSizes[c];
     h.SampleTypeColumn[c] = h.SampleTypes[c];
-    const bool known = (h.SampleTypes[c] == 1 && h.SampleSizes[c] == 8) ||
-                       (h.SampleTypes[c] == 2 && h.SampleSizes[c] == 2);
-    if (!known)
+    if (!knownDataType(h.SampleSizes[c], h.SampleTypes[c]))
       failAt(f, "unknown channel data type!");
   }
   h.DataStart = f.tell();

@@ -4,9 +4,11 @@
 // Field names carry the byte position of the field in the graph header or channel header.
 // Files state their own header lengths; where a stated length is plausible the reader follows
 // it, and fields of the version's layout that a shorter stated block does not reach (the
-// AcqKnowledge 4 files, version 68 on) stay 0. Files of version 124 on hold further blocks
-// between the graph header and the first channel header, which are skipped. Compressed files
-// are refused. Copies are independent (value members only).
+// AcqKnowledge 4 files, version 68 on, and files before version 38) stay 0. A file before
+// version 38 whose stated lengths lead to no known data types is read by the fixed layout of
+// its version. Files of version 124 on hold further blocks between the graph header and the
+// first channel header, which are skipped. Compressed files are refused. Copies are independent
+// (value members only).
 
 #include "core/vornastring.h"
 #include "vorna_export.h"

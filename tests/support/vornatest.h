@@ -35,6 +35,11 @@ std::filesystem::path sourceDir();
 // The temporary folder this test run uses as home, settings and data location.
 std::filesystem::path scratchDir();
 
+// The fontconfig configuration every test process renders text with: only the fonts
+// scripts/setup.sh installs (fonts-dejavu-core). Empty when those fonts were missing and the
+// machine's own configuration is in force.
+std::filesystem::path pinnedFontConfig();
+
 // `name` inside the sub-folder `folder` of the scratch folder (the sub-folder is created).
 std::filesystem::path scratchFile(const std::string& folder, const std::string& name);
 

@@ -64,7 +64,11 @@ TEST(BatchDockScreenshot, LogDockWithItsButtons) {
   ASSERT_TRUE(picture.save(vornaTest::screenshotPath("logdock.png")));
   const vornaTest::PictureLook seen = vornaTest::pictureLook(picture);
   EXPECT_GT(seen.colours, 4) << "one flat colour";
-  EXPECT_GT(seen.dark, 200) << "no text";
+  // Dark pixels of the text pane alone (the buttons have their own): the three lines give
+  // about 800 in the tests' font and 130 in the thinnest monospaced face a machine may offer
+  // for "Courier"; the empty pane shows only its cursor.
+  const QRect pane(log.logEdit->mapTo(&log, QPoint(0, 0)), log.logEdit->size());
+  EXPECT_GT(vornaTest::pictureLook(picture.copy(pane)).dark, 60) << "no text";
   // The buttons sit at the bottom right.
   EXPECT_GT(log.saveLogButton->geometry().left(), 527 - 60);
   EXPECT_GT(log.saveLogButton->geometry().top(), 180 - 30);

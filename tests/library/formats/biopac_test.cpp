@@ -1,5 +1,5 @@
 // Biopac AcqKnowledge header and sample readers: the real recordings against reference values,
-// built files of versions 33, 38, 42, 45, 84 and 128 with equal and divided rates, byte-swapped
+// built files of versions 30 to 38, 42, 45, 84 and 128 with equal and divided rates, byte-swapped
 // files, compressed files and other failures.
 
 #include "formatfixtures.h"
@@ -267,6 +267,82 @@ TEST(BiopacHeader, LayoutPerVersion) {
       EXPECT_EQ(h.GraphInts12944.at(39), 12345);
     }
   }
+}
+
+TEST(BiopacHeader, FilesBeforeVersion38AreReadWithTheHeaderLengthsTheyState) {
+  // Two channels at 100 Hz (10 ms per sample; no dividers before version 38, so both run at
+  // the base rate), 40 samples each, 16-bit and double. The fixed layouts of versions 30, 34
+  // and 35, then headers shorter than their version's fixed layout: fields they do not reach
+  // stay 0.
+  struct Case {
+    std::string file;
+    int32_t version;
+    int32_t graphBytes;
+    int32_t channelBytes;
+    bool swapped;
+    int16_t short164; // written where the graph header reaches it
+    int32_t markers;
+  };
+  const std::vector<Case> cases = {
+      {"acq_v30_rate100.acq", 30, 150, 112, false, 0, 0},
+      {"acq_v34_rate100.acq", 34, 164, 122, false, 0, 0},
+      {"acq_v35_rate100.acq", 35, 326, 122, false, 164, 1},
+      {"acq_v35_shortheaders.acq", 35, 164, 112, false, 0, 0},
+      {"acq_v36_graph886.acq", 36, 886, 122, false, 164, 0},
+      {"acq_v37_graph886_bigendian.acq", 37, 886, 122, true, 164, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    vornaBiopacHeader h;
+    ASSERT_EQ(vornaTest::fatalText([&] { h = readHeader(formatFixtures::path(c.file)); }),
+              "(nothing thrown)");
+    EXPECT_EQ(h.FileVersion, c.version);
+    EXPECT_EQ(h.ByteSwapped, c.swapped);
+    ASSERT_EQ(h.ChannelCount, 2);
+    EXPECT_EQ(h.GraphInt6, c.graphBytes);
+    EXPECT_EQ(h.ChannelInts0, (std::vector<int32_t>{c.channelBytes, c.channelBytes}));
+    EXPECT_EQ(h.GraphShort148, 148);
+    EXPECT_EQ(h.GraphShort164, c.short164);
+    EXPECT_EQ(h.GraphInt1890, 0);
+    EXPECT_EQ(h.DataStart, c.graphBytes + 2 * c.channelBytes + 12 + 2 * 4);
+    EXPECT_EQ(h.SampleDividers, (std::vector<int16_t>{0, 0}));
+    EXPECT_EQ(h.SampleTypes, (std::vector<int16_t>{2, 1}));
+    EXPECT_TRUE(h.EqualLengths);
+    EXPECT_EQ(h.MarkerCount, c.markers);
+    const vornaSignalList list = GetHeaderSignalList(h);
+    EXPECT_EQ(list.SamplingRates, (std::vector<double>{100.0, 100.0}));
+    EXPECT_EQ(list.SampleCounts, (std::vector<double>{40.0, 40.0}));
+    EXPECT_DOUBLE_EQ(list.RecordingLength, 0.4);
+    EXPECT_EQ(GetBiopacChannelInfo(h, vornaString("RSP")).SamplingRate, 100);
+    vornaTest::expectColumn(readChannel(h, "ECG"), kAcq_early[0], 0.0, c.file + " ECG");
+    vornaTest::expectColumn(readChannel(h, "RSP"), kAcq_early[1], 0.0, c.file + " RSP");
+    vornaTest::expectColumn(readChannel(h, "RSP", 10, 20), slice(kAcq_early[1], 10, 20), 0.0,
+                            c.file + " RSP window");
+  }
+}
+
+TEST(BiopacHeader, BeforeVersion38StatedLengthsLeadingToNoDataTypesGiveWayToTheFixedLayout) {
+  // The channel headers of a version-35 file state 200 bytes (plausible, inside the file) but
+  // hold the 122 of the version's layout: behind the stated lengths no data types decode, so the
+  // fixed layout is taken. A data type that no way of reading finds is refused.
+  const std::string v35 = vornaTest::readBytes(formatFixtures::path("acq_v35_rate100.acq"));
+  const auto p = vornaTest::scratchFile("biopac", "wronglengths.acq");
+  std::string wrongLengths = v35;
+  for (const std::size_t at : {326, 326 + 122})
+    wrongLengths = withInt32(wrongLengths, at, 200, false);
+  vornaTest::writeBytes(p, wrongLengths);
+  vornaBiopacHeader h;
+  ASSERT_EQ(vornaTest::fatalText([&] { h = readHeader(p); }), "(nothing thrown)");
+  EXPECT_EQ(h.ChannelInts0, (std::vector<int32_t>{200, 200}));
+  EXPECT_EQ(h.DataStart, 326 + 2 * 122 + 12 + 2 * 4);
+  vornaTest::expectColumn(readChannel(h, "ECG"), kAcq_early[0], 0.0, "ECG");
+  vornaTest::expectColumn(readChannel(h, "RSP"), kAcq_early[1], 0.0, "RSP");
+  ASSERT_EQ(h.MarkerCount, 1);
+  EXPECT_EQ(h.MarkerTexts[0].narrow, "Start");
+
+  std::string badType = v35;
+  badType[326 + 2 * 122 + 12 + 4 + 2] = 3; // channel 1's data type
+  EXPECT_EQ(headerFailure(badType), "unknown channel data type!");
 }
 
 TEST(BiopacHeader, Version33HasNoDividersAndRunsAtTheBaseRate) {

@@ -73,7 +73,9 @@ def acq(version, channels, sample_time, equal, markers=(), big=False, graph_len=
         if version >= EXTRA_BLOCKS:
             struct.pack_into(e + "h", g, 2398, 1)     # one extra block
     else:
-        if version > 35:
+        if 34 < version < 38 and glen >= 166:
+            struct.pack_into(e + "h", g, 164, 164)
+        if version > 35 and glen >= 1894:
             struct.pack_into(e + "i", g, 1890, 1890)
         if version > 39 and compressed:
             struct.pack_into(e + "i", g, 1936, 1)
@@ -194,6 +196,22 @@ v42 = [ch("Pulse", "V", [k * 11 for k in range(30)], scale=0.5, offset=0.0, divi
 write("acq_v42_longheaders.acq", acq(42, v42, 1.0, True, graph_len=2976, chan_len=256))
 write("acq_v42_compressed.acq", acq(42, v42, 1.0, True, compressed=True))
 acq_cases["v42_longheaders"] = v42
+
+# Files before version 38, two channels at 100 Hz (10 ms per sample, no dividers), one of 16-bit
+# and one of double samples: each with the header lengths a save of its version states. The
+# fixed layouts first (versions 30, 34 and 35), then saves whose headers end earlier than that:
+# a version-35 file whose graph header ends after the version-34 fields and whose channel
+# headers after the first layout's 112 bytes, and version-36 and 37 graph headers that end at
+# 886, before the grid and display fields.
+early = [ch("ECG", "mV", [(k * 37) % 200 - 100 for k in range(40)], scale=0.005, offset=0.1),
+         ch("RSP", "Volts", [0.25 * k - 3.0 for k in range(40)], type_=1)]
+write("acq_v30_rate100.acq", acq(30, early, 10.0, True))
+write("acq_v34_rate100.acq", acq(34, early, 10.0, True))
+write("acq_v35_rate100.acq", acq(35, early, 10.0, True, markers=["Start"]))
+write("acq_v35_shortheaders.acq", acq(35, early, 10.0, True, graph_len=164, chan_len=112))
+write("acq_v36_graph886.acq", acq(36, early, 10.0, True, graph_len=886))
+write("acq_v37_graph886_bigendian.acq", acq(37, early, 10.0, True, graph_len=886, big=True))
+acq_cases["early"] = early
 
 # The later layout, little-endian at version 84 and big-endian at version 128 (with the extra
 # block after the graph header), with the channels of the version-45 file.
