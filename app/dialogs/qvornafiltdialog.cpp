@@ -70,6 +70,8 @@ int QVornaFiltDialog::configureAndExec(int type) {
       links.analysisThread->setFilterDesigns({}, true);
     return QDialog::Rejected;
   }
+  // One form serves both analyses; its title names the one being configured.
+  setWindowTitle(analysisType == QVorna::ECG ? tr("ECG filter") : tr("ERP/ERF filter"));
   updateFilterLabels();
   return exec();
 }

@@ -13,6 +13,8 @@ namespace QVornaDialogs {
 QVornaLowPassFiltDialog::QVornaLowPassFiltDialog(QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags) {
   ui.setupUi(this);
+  // The form's title is shared with the ERP/ERF dialog; this one only ever filters EDA.
+  setWindowTitle(tr("EDA filter"));
   applyDialogFont(this, children());
   configDialog = new QVornaFiltConfigDialog(this);
   lowPassWidgets = {ui.LowPassGroup,    ui.LowPassResponseGraph, ui.LowPassConfigureButton,

@@ -248,6 +248,21 @@ TEST_F(FilterDialogs, AnEcgDesignNeverReachesAnErpRunOrAnotherSampleRate) {
   EXPECT_TRUE(thread.filterDesigns.isEmpty());
 }
 
+TEST_F(FilterDialogs, EachDialogIsTitledByTheAnalysisItFilters) {
+  struct Case {
+    int type;
+    const char* title;
+  };
+  for (const Case& c : {Case{QVorna::ECG, "ECG filter"}, Case{QVorna::ERPERF, "ERP/ERF filter"},
+                        Case{QVorna::ECG, "ECG filter"}}) {
+    runTask(c.type, [&](QVornaFiltDialog& d) {
+      EXPECT_EQ(d.windowTitle(), QString::fromLatin1(c.title));
+      d.reject();
+    });
+  }
+  EXPECT_EQ(eda->windowTitle(), QStringLiteral("EDA filter"));
+}
+
 TEST_F(FilterDialogs, WithoutADataTraceTheRunIsCancelledUnasked) {
   {
     QMutexLocker lock(&doc.documentMutex);
