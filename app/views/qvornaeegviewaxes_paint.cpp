@@ -16,7 +16,6 @@
 #include "formats/drimsheader.h"
 #include "formats/waveletheader.h"
 
-#include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
 #include <QtGui/QPolygonF>
 #include <QtGui/QTransform>
@@ -467,15 +466,20 @@ void paintTimeLabels(const Axes& a, QPainter* painter, float sr, double yl, bool
   }
 }
 
-// One line of text in the painter's logical units, with the font it would be drawn in.
-QSizeF textSize(const QPainter* painter, const QFont& font, const QString& text) {
-  return QFontMetricsF(font, painter->device()).size(Qt::TextSingleLine, text);
+// One line of text in the painter's logical units, in the given font: measured by the painter
+// itself, so that it is the size drawText reports.
+QSizeF textSize(QPainter* painter, const QFont& font, const QString& text) {
+  const QFont current = painter->font();
+  painter->setFont(font);
+  const QSizeF size =
+      painter->boundingRect(QRectF(), Qt::TextSingleLine | Qt::TextDontClip, text).size();
+  painter->setFont(current);
+  return size;
 }
 
 // The font, made smaller where it must be so that one line of text fits room (the painter's
 // logical units); never larger than it was.
-QFont fittedFont(const QPainter* painter, const QFont& font, const QString& text,
-                 const QSizeF& room) {
+QFont fittedFont(QPainter* painter, const QFont& font, const QString& text, const QSizeF& room) {
   QFont fitted = font;
   const bool points = font.pointSizeF() > 0.0;
   for (int attempt = 0; attempt < 8; ++attempt) {

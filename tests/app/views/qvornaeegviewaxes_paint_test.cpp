@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QtGui/QFontMetricsF>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 
@@ -360,7 +359,9 @@ TEST_F(ChannelPanel, TimeStripTextsStandApartInTheirBoxes) {
     const double B = strip.plotRect.top();
     EXPECT_NEAR(main.box.bottom(), 300.0 - B + 3.0 * h, 1e-9);
     // The fraction ends 16 label heights above the strip, or on the main text's top.
-    const double lineHeight = QFontMetricsF(settings.tickLabelFont, &out.image).height();
+    out.painter.setFont(settings.tickLabelFont);
+    const double lineHeight =
+        out.painter.boundingRect(QRectF(), Qt::TextSingleLine, main.text).height();
     if (lineHeight <= 19.0 * h)
       EXPECT_NEAR(fraction.box.bottom(), 300.0 - B - 16.0 * h, 1e-9);
     else
@@ -394,8 +395,11 @@ TEST_F(ChannelPanel, StackedNameFitsItsRowInsideTheView) {
     EXPECT_TRUE(within(t.bounds, QRectF(out.image.rect())));
     EXPECT_LE(t.bounds.height(), row + 0.5);
     EXPECT_LE(t.bounds.right(), 300.0 + name.plotRect.left() - 10.0 + 0.5);
-    const QSizeF drawn = QFontMetricsF(t.font, &out.image).size(Qt::TextSingleLine, t.text);
-    EXPECT_LE(drawn.width(), t.box.width() + 0.5);
+    // The font it was drawn in fits the box.
+    out.painter.setFont(t.font);
+    const QSizeF need = out.painter.boundingRect(QRectF(), Qt::TextSingleLine, t.text).size();
+    EXPECT_LE(need.width(), t.box.width() + 0.5);
+    EXPECT_LE(need.height(), t.box.height() + 0.5);
     // The view's hit tests read the same rectangle, in the text layer's units.
     EXPECT_EQ(settings.channelLabelRects[11].translated(300.0, 300.0), t.bounds);
   }
