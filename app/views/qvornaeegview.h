@@ -291,8 +291,9 @@ public:
   QString sensorConfigPath;
   QString sensorConfigFolder;
   QString sensorConfigName;
-  int zoomRequests = 0; // zoom slot calls, so the zoom actions' target can be seen
-  int refreshes = 0;    // repaints into the cached image
+  int zoomRequests = 0;                 // zoom slot calls, so the zoom actions' target can be seen
+  int refreshes = 0;                    // repaints into the cached image
+  QVornaEEGViewPaintRecord paintRecord; // what the last repaint drew where
   int timedResizes = 0;
 
 public Q_SLOTS:

@@ -11,6 +11,7 @@
 #include <QtWidgets/QCheckBox>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace QVornaMainWindow {
@@ -29,6 +30,22 @@ QRect centredSquare(int widgetW, int widgetH, bool flipped) {
   if (flipped)
     square.setHeight(-square.height());
   return square;
+}
+
+// A panel's data drawn inside its own rectangle only: a curve beyond the amplitude range would
+// run over its neighbours, the time strip and the texts.
+void paintDataInside(QVornaEEGViewAxes& a, QPainter& painter, int analysisType, int dataStage,
+                     QVornaEEGViewPaintRecord* record) {
+  if (!a.configured || a.hiddenByGrouping || a.plotRect.isEmpty()) {
+    a.paintData(&painter, analysisType, dataStage);
+    return;
+  }
+  painter.save();
+  painter.setClipRect(a.plotRect, Qt::IntersectClip);
+  if (record)
+    record->plots.append(painter.combinedTransform().mapRect(a.plotRect));
+  a.paintData(&painter, analysisType, dataStage);
+  painter.restore();
 }
 
 } // namespace
@@ -80,6 +97,7 @@ void QVornaEEGView::refreshPixmap(QPaintDevice* paintDevice, bool isSvgPrinting)
       mainWindow->updateDataActions();
     zoomHistoryReady = true;
   }
+  paintRecord.clear();
   // The cached image is painted over again when nothing else holds it: a fresh one of a large
   // view is megabytes of new pages to fault in on every repaint.
   QImage image;
@@ -118,7 +136,7 @@ void QVornaEEGView::refreshPixmap(QPaintDevice* paintDevice, bool isSvgPrinting)
       if (layer("FormatBackground"))
         gp.paintBackground(&painter);
       if (wavelet && layer("ShowData"))
-        gp.paintData(&painter, 23, -1);
+        paintDataInside(gp, painter, 23, -1, &paintRecord);
       if (layer("FormatBaselineArea") && navigator && navigator->calcBaselineCheck &&
           navigator->calcBaselineCheck->isChecked())
         gp.paintBaselineArea(&painter);
@@ -140,7 +158,7 @@ void QVornaEEGView::refreshPixmap(QPaintDevice* paintDevice, bool isSvgPrinting)
       if (layer("FormatStep"))
         gp.paintSteps(&painter);
       if (!wavelet && layer("ShowData"))
-        gp.paintData(&painter, 23, -1);
+        paintDataInside(gp, painter, 23, -1, &paintRecord);
       painter.setWindow(0, 0, 680, 680);
       if (layer("FormatXTickLabel"))
         gp.paintXTickLabels(&painter);
@@ -244,7 +262,8 @@ void QVornaEEGView::paintPanels(QPainter& painter, bool wavelet) {
   if (hasData && vertical)
     artefactStrip.paintBackground(&painter);
   if (wavelet && layer("ShowData"))
-    forTargets([&](QVornaEEGViewAxes& a) { a.paintData(&painter, analysis, stage); });
+    forTargets(
+        [&](QVornaEEGViewAxes& a) { paintDataInside(a, painter, analysis, stage, &paintRecord); });
   if (layer("FormatBaselineArea") && navigator && navigator->calcBaselineCheck &&
       navigator->calcBaselineCheck->isChecked())
     forTargets([&](QVornaEEGViewAxes& a) { a.paintBaselineArea(&painter); });
@@ -283,9 +302,10 @@ void QVornaEEGView::paintPanels(QPainter& painter, bool wavelet) {
     updateTrialSelectorVisibility();
   }
   if (!wavelet && layer("ShowData"))
-    forTargets([&](QVornaEEGViewAxes& a) { a.paintData(&painter, analysis, stage); });
+    forTargets(
+        [&](QVornaEEGViewAxes& a) { paintDataInside(a, painter, analysis, stage, &paintRecord); });
   if (hasData && vertical)
-    artefactStrip.paintData(&painter, analysis, -1);
+    paintDataInside(artefactStrip, painter, analysis, -1, &paintRecord);
 
   // Text layers: the same range with y running downward, so that text stands upright.
   painter.setWindow(windowX, int(canvasBottom + (1.0 - r.yEnd) * canvasHeight), windowW,
@@ -312,6 +332,12 @@ void QVornaEEGView::paintPanels(QPainter& painter, bool wavelet) {
   labelScale = s;
   painter.scale(s, s);
   if (layer("FormatSensorNames")) {
+    // Stacked panels overlap; their names share the stack's rows, one row each.
+    const double row = vertical && panelCentres.size() >= 2
+                           ? std::abs(panelCentres[1].y() - panelCentres[0].y()) * canvasHeight
+                           : 0.0;
+    for (QVornaEEGViewAxes& a : channelAxes)
+      a.nameRowHeight = row;
     if (vertical && !toChannel && !toGroup) {
       // Labels outside the visible stack are not hit any more.
       const int labels = int(sensorLabelRects->size());

@@ -184,6 +184,7 @@ QVornaEEGViewAxesSetup QVornaEEGView::panelSetup(int type, int channel, QPointF*
   s.canvasWidth = &canvasWidth;
   s.canvasHeight = &canvasHeight;
   s.channelIndex = channel;
+  s.paintRecord = &paintRecord;
   s.panelWidth = &panelWidth;
   s.panelHeight = height;
   s.centre = centre;

@@ -119,6 +119,7 @@ void QVornaEEGViewAxes::configure(const QVornaEEGViewAxesSetup& s) {
   globalMatrixXMax = s.globalMatrixXMax;
   globalMatrixYMin = s.globalMatrixYMin;
   globalMatrixYMax = s.globalMatrixYMax;
+  paintRecord = s.paintRecord;
   // Tick lengths follow the panel size at binding time (integer division).
   xTickLength = panelHeight ? *panelHeight / 40 : 0;
   yTickLength = panelWidth ? *panelWidth / 40 : 0;

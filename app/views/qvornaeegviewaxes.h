@@ -10,6 +10,7 @@
 #include <QtCore/QList>
 #include <QtCore/QPointF>
 #include <QtCore/QRectF>
+#include <QtCore/QString>
 #include <QtGui/QBrush>
 #include <QtGui/QColor>
 #include <QtGui/QFont>
@@ -47,6 +48,25 @@ struct QVornaEEGViewBarSet {
   QList<QColor> colours;     // fill and outline per bar; a bar without a colour is not drawn
   QPen pen;                  // outline; its colour is replaced per bar
   QBrush brush;              // fill; solid, its colour replaced per bar
+};
+
+// The texts and data areas one repaint drew, in the paint device's pixels: where each text was
+// asked to go (box) and where the font put it (bounds). Kept for the checks of what a user
+// sees: no text over another, none cut by its box, no curve outside its panel.
+struct QVornaEEGViewPaintRecord {
+  struct Text {
+    QString text;
+    QRectF box;
+    QRectF bounds;
+    QFont font;
+    bool clipped = false; // drawn without Qt::TextDontClip: the box cuts what does not fit
+  };
+  QList<Text> texts;
+  QList<QRectF> plots; // the rectangles the data of each painted panel were clipped to
+  void clear() {
+    texts.clear();
+    plots.clear();
+  }
 };
 
 // What a panel is bound to: every member is copied into the panel of the same name by configure.
@@ -137,6 +157,7 @@ struct QVornaEEGViewAxesSetup {
   double* globalMatrixXMax = nullptr;
   double* globalMatrixYMin = nullptr;
   double* globalMatrixYMax = nullptr;
+  QVornaEEGViewPaintRecord* paintRecord = nullptr; // null: nothing is recorded
 };
 
 // Entry k (0 ... 999) of the 1000-step jet colour table: red, green, blue as fractions.
@@ -317,6 +338,8 @@ public:
   int* yTickLocation = nullptr; // 0 left, 1 trigger, 2 right
   int* yArrowType = nullptr;    // 0 none, 1 upper end, 2 lower end, 3 both
   int* xArrowType = nullptr;    // 0 none, 1 left end, 2 right end, 3 both
+  QVornaEEGViewPaintRecord* paintRecord = nullptr;
+  double nameRowHeight = 0.0; // canvas units a stacked channel name may take; 0: the panel's height
 };
 
 } // namespace QVornaMainWindow

@@ -18,6 +18,7 @@
 
 #include <QtGui/QPainter>
 #include <QtGui/QPolygonF>
+#include <QtGui/QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -422,6 +423,20 @@ namespace {
 
 constexpr int kNoClip = Qt::TextDontClip;
 
+// drawText that also notes the text in the panel's paint record, in device pixels.
+void drawLabel(const Axes& a, QPainter* painter, const QRectF& box, int flags, const QString& text,
+               QRectF* bounds = nullptr) {
+  QRectF drawn;
+  painter->drawText(box, flags, text, &drawn);
+  if (bounds)
+    *bounds = drawn;
+  if (a.paintRecord) {
+    const QTransform toDevice = painter->combinedTransform();
+    a.paintRecord->texts.append({text, toDevice.mapRect(box), toDevice.mapRect(drawn),
+                                 painter->font(), (flags & Qt::TextDontClip) == 0});
+  }
+}
+
 // The time tick labels of one panel in milliseconds. printMode places them by multiplying with
 // printScale (the global-power box) instead of dividing by textScale.
 void paintTimeLabels(const Axes& a, QPainter* painter, float sr, double yl, bool printMode) {
@@ -442,13 +457,53 @@ void paintTimeLabels(const Axes& a, QPainter* painter, float sr, double yl, bool
     const QString text = QString::number(i * *a.xTickStep + *a.xTickFirstValue, 'g', 6);
     if (printMode && a.printScale) {
       const double ps = *a.printScale;
-      painter->drawText(QRectF((x - w / 2.0) * ps, yl * ps, w * ps, h * ps),
-                        Qt::AlignHCenter | Qt::AlignTop | kNoClip, text);
+      drawLabel(a, painter, QRectF((x - w / 2.0) * ps, yl * ps, w * ps, h * ps),
+                Qt::AlignHCenter | Qt::AlignTop | kNoClip, text);
     } else {
-      painter->drawText(QRectF((x - w / 2.0) / ts, yl / ts, w / ts, 3.0 * h / ts),
-                        Qt::AlignHCenter | Qt::AlignBottom | kNoClip, text);
+      drawLabel(a, painter, QRectF((x - w / 2.0) / ts, yl / ts, w / ts, 3.0 * h / ts),
+                Qt::AlignHCenter | Qt::AlignBottom | kNoClip, text);
     }
   }
+}
+
+// One line of text in the painter's logical units, in the given font: measured by the painter
+// itself, so that it is the size drawText reports.
+QSizeF textSize(QPainter* painter, const QFont& font, const QString& text) {
+  const QFont current = painter->font();
+  painter->setFont(font);
+  const QSizeF size =
+      painter->boundingRect(QRectF(), Qt::TextSingleLine | Qt::TextDontClip, text).size();
+  painter->setFont(current);
+  return size;
+}
+
+// The font, made smaller where it must be so that one line of text fits room (the painter's
+// logical units); never larger than it was.
+QFont fittedFont(QPainter* painter, const QFont& font, const QString& text, const QSizeF& room) {
+  QFont fitted = font;
+  const bool points = font.pointSizeF() > 0.0;
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    const QSizeF need = textSize(painter, fitted, text);
+    if (need.width() <= room.width() && need.height() <= room.height())
+      break;
+    if (need.width() <= 0.0 || need.height() <= 0.0 || room.width() <= 0.0 || room.height() <= 0.0)
+      break;
+    // Glyph sizes do not shrink quite in proportion (hinting): a little more each round.
+    const double factor =
+        std::min(room.width() / need.width(), room.height() / need.height()) * 0.97;
+    if (points) {
+      const double size = fitted.pointSizeF() * factor;
+      if (size < 0.5)
+        break;
+      fitted.setPointSizeF(size);
+    } else {
+      const int size = static_cast<int>(fitted.pixelSize() * factor);
+      if (size < 1)
+        break;
+      fitted.setPixelSize(size);
+    }
+  }
+  return fitted;
 }
 
 // Main text of a time-strip label: seconds, m:ss or h:mm:ss; empty for negative times of a
@@ -538,8 +593,8 @@ void QVornaEEGViewAxes::paintXTickLabels(QPainter* painter) {
           QString::number(static_cast<double>(ds->trialIndices[static_cast<size_t>(i)]) + 1.0, 'f',
                           0);
       QRectF bounds;
-      painter->drawText(QRectF(x / ts, -B / ts, 3.0 * w / ts, 3.0 * h / ts),
-                        Qt::AlignLeft | Qt::AlignBottom | kNoClip, text, &bounds);
+      drawLabel(*this, painter, QRectF(x / ts, -B / ts, 3.0 * w / ts, 3.0 * h / ts),
+                Qt::AlignLeft | Qt::AlignBottom | kNoClip, text, &bounds);
       (*trialLabelRects)[i] = bounds;
     }
     return;
@@ -554,10 +609,25 @@ void QVornaEEGViewAxes::paintXTickLabels(QPainter* painter) {
       continue;
     const double v = (*xTickFirstValue + i * *xTickStep) / 1000.0; // s
     const QString fraction = QString::number(v, 'f', 3).right(4);
-    painter->drawText(QRectF((x - 1.5 * w) / ts, -B / ts, 3.0 * w / ts, 3.0 * h / ts),
-                      Qt::AlignHCenter | Qt::AlignBottom | kNoClip, clockText(v));
-    painter->drawText(QRectF((x - 1.5 * w) / ts, (-B - 20.0 * h) / ts, 3.0 * w / ts, 4.0 * h / ts),
-                      Qt::AlignHCenter | Qt::AlignBottom | kNoClip, fraction);
+    // The main text ends 3 label heights below the strip and the fraction 16 above it, unless
+    // the font's lines are taller than that leaves: then the fraction stands on the main text.
+    // Each box is as large as its text, centred on the tick.
+    const QString main = clockText(v);
+    const QSizeF mainSize = textSize(painter, painter->font(), main);
+    const QSizeF fractionSize = textSize(painter, painter->font(), fraction);
+    const double mainBottom = (-B + 3.0 * h) / ts;
+    const double mainHeight = std::max(3.0 * h / ts, mainSize.height());
+    const double mainWidth = std::max(3.0 * w / ts, mainSize.width());
+    const double fractionBottom = std::min((-B - 16.0 * h) / ts, mainBottom - mainHeight);
+    const double fractionHeight = std::max(4.0 * h / ts, fractionSize.height());
+    const double fractionWidth = std::max(3.0 * w / ts, fractionSize.width());
+    drawLabel(*this, painter,
+              QRectF(x / ts - mainWidth / 2.0, mainBottom - mainHeight, mainWidth, mainHeight),
+              Qt::AlignHCenter | Qt::AlignBottom | kNoClip, main);
+    drawLabel(*this, painter,
+              QRectF(x / ts - fractionWidth / 2.0, fractionBottom - fractionHeight, fractionWidth,
+                     fractionHeight),
+              Qt::AlignHCenter | Qt::AlignBottom | kNoClip, fraction);
   }
 }
 
@@ -594,8 +664,8 @@ void QVornaEEGViewAxes::paintYTickLabels(QPainter* painter) {
       const double y = T - (i * *yTickStep - *yTickOffset) * yScale;
       if (!finite(y) || y < B || y > T)
         continue;
-      painter->drawText(QRectF((L - h - w) * ps, (y - halfBox) * ps, w * ps, 3.0 * h * ps),
-                        Qt::AlignRight | Qt::AlignVCenter | kNoClip, labelText(i));
+      drawLabel(*this, painter, QRectF((L - h - w) * ps, (y - halfBox) * ps, w * ps, 3.0 * h * ps),
+                Qt::AlignRight | Qt::AlignVCenter | kNoClip, labelText(i));
     }
     return;
   }
@@ -624,8 +694,8 @@ void QVornaEEGViewAxes::paintYTickLabels(QPainter* painter) {
     const double y = yTick(*this, i, s, mirrored);
     if (!finite(y) || y < B || y > T)
       continue;
-    painter->drawText(QRectF(xb / ts, (-y - halfBox) / ts, w / ts, 3.0 * h / ts), align | kNoClip,
-                      labelText(i));
+    drawLabel(*this, painter, QRectF(xb / ts, (-y - halfBox) / ts, w / ts, 3.0 * h / ts),
+              align | kNoClip, labelText(i));
   }
 }
 
@@ -645,20 +715,36 @@ void QVornaEEGViewAxes::paintChannelName(QPainter* painter) {
   const double ts = *textScale;
   const double fh = *channelLabelHeight;
   if (actionChecked(*this, "AxesArrVertical")) {
-    // Stacked: the name ends 10 pixels left of the panel, centred on its height.
+    // Stacked: the name ends 10 pixels left of the panel, centred on its height. Its box starts
+    // no further left than the view's edge and is no taller than the panel, so that names of
+    // neighbouring panels stay apart; a name that does not fit is written smaller.
     const double g = *widgetWidth != 0 ? 10000.0 / *widgetWidth : 0.0;
     const double cy = plotRect.center().y();
+    const double right = (plotRect.left() - 10.0 * g) / ts;
+    double left = (plotRect.left() - 90.0 * g) / ts;
+    bool invertible = false;
+    const QTransform toText = painter->combinedTransform().inverted(&invertible);
+    if (invertible) {
+      const QPointF a = toText.map(QPointF(1.0, 0.0));
+      const QPointF b = toText.map(QPointF(2.0, 0.0));
+      left = std::max(left, std::min(a.x(), b.x()));
+    }
+    const double row = nameRowHeight > 0.0 ? nameRowHeight : plotRect.height();
+    const double height = std::min(2.0 * fh, row / ts);
+    const QRectF box(left, -cy / ts - height / 2.0, right - left, height);
+    painter->setFont(fittedFont(painter, *labelFont, text, box.size()));
     QRectF bounds;
-    painter->drawText(
-        QRectF((plotRect.left() - 90.0 * g) / ts, -cy / ts - fh, 80.0 * g / ts, 2.0 * fh),
-        Qt::AlignRight | Qt::AlignVCenter | kNoClip, text, &bounds);
+    drawLabel(*this, painter, box, Qt::AlignRight | Qt::AlignVCenter | kNoClip, text, &bounds);
     if (channelIndex < channelLabelRects->size())
       (*channelLabelRects)[channelIndex] = bounds;
     return;
   }
-  painter->drawText(QRectF(plotRect.left() / ts, -plotRect.bottom() / ts - 3.0 * fh,
-                           *channelLabelWidth, 3.0 * fh),
-                    Qt::AlignLeft | Qt::AlignVCenter | kNoClip, text);
+  // Left-aligned, so a box widened to the name's length leaves the name where it was.
+  const double width =
+      std::max<double>(*channelLabelWidth, textSize(painter, *labelFont, text).width());
+  drawLabel(*this, painter,
+            QRectF(plotRect.left() / ts, -plotRect.bottom() / ts - 3.0 * fh, width, 3.0 * fh),
+            Qt::AlignLeft | Qt::AlignVCenter | kNoClip, text);
 }
 
 void QVornaEEGViewAxes::paintGlobalPowerName(QPainter* painter) {
@@ -668,8 +754,12 @@ void QVornaEEGViewAxes::paintGlobalPowerName(QPainter* painter) {
     return;
   painter->setPen(*triggerPen);
   painter->setFont(*labelFont);
-  painter->drawText(QRectF(plotRect.left(), plotRect.top() - 72.0, 4.0 * *channelLabelWidth, 72.0),
-                    Qt::AlignLeft | Qt::AlignVCenter, channelNames->front().toQString());
+  // The box clips: at least as wide as the name, so that the name is never cut.
+  const QString name = channelNames->front().toQString();
+  const double width =
+      std::max(4.0 * *channelLabelWidth, textSize(painter, *labelFont, name).width());
+  drawLabel(*this, painter, QRectF(plotRect.left(), plotRect.top() - 72.0, width, 72.0),
+            Qt::AlignLeft | Qt::AlignVCenter, name);
 }
 
 void QVornaEEGViewAxes::paintCursorValues(QPainter* painter) {
@@ -704,8 +794,9 @@ void QVornaEEGViewAxes::paintCursorValues(QPainter* painter) {
       continue;
     painter->setPen(*pens.at(k));
     painter->setBrush(Qt::NoBrush);
-    painter->drawText(QRectF(x, static_cast<double>(k) * 3.0 * h - plotRect.bottom(), w, 3.0 * h),
-                      Qt::AlignLeft | Qt::AlignVCenter | kNoClip, QString::number(v, 'g', 6));
+    drawLabel(*this, painter,
+              QRectF(x, static_cast<double>(k) * 3.0 * h - plotRect.bottom(), w, 3.0 * h),
+              Qt::AlignLeft | Qt::AlignVCenter | kNoClip, QString::number(v, 'g', 6));
   }
 }
 
@@ -728,7 +819,8 @@ void QVornaEEGViewAxes::paintTrialCounts(QPainter* painter) {
       continue;
     painter->setPen(*pens.at(k));
     painter->setBrush(Qt::NoBrush);
-    painter->drawText(
+    drawLabel(
+        *this, painter,
         QRectF((plotRect.right() - a) / ts, -plotRect.bottom() / ts - 2.0 * a + row * a, a / ts, a),
         Qt::AlignRight | Qt::AlignVCenter | kNoClip,
         QString::number(counts(static_cast<arma::uword>(channelIndex)), 'g', 6));

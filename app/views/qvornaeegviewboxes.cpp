@@ -191,11 +191,13 @@ void QVornaEEGViewGPBox::bindToNavigator(QVornaEEGViewAxesSetup s) {
   s.panelHeight = &axesCentreSize[1];
   s.centre = &gpCentre;
   s.channelNames = &gpNames;
+  s.paintRecord = &paintRecord;
   gpAxes.configure(s);
 }
 
 void QVornaEEGViewGPBox::paintEvent(QPaintEvent*) {
   ready = view && view->hasData;
+  paintRecord.clear();
   if (!ready)
     return;
   QPainter painter(this);
@@ -226,8 +228,14 @@ void QVornaEEGViewGPBox::paintEvent(QPaintEvent*) {
     gpAxes.paintCursorLine(&painter);
   if (layer("FormatStep"))
     gpAxes.paintSteps(&painter);
-  if (layer("ShowData"))
+  if (layer("ShowData")) {
+    // The curves stay inside the panel.
+    painter.save();
+    painter.setClipRect(gpAxes.plotRect, Qt::IntersectClip);
+    paintRecord.plots.append(painter.combinedTransform().mapRect(gpAxes.plotRect));
     gpAxes.paintData(&painter, main->currentAnalysisType(), -1);
+    painter.restore();
+  }
   const int labels = int(340 * tickLabelScale);
   painter.setWindow(0, 0, labels, labels);
   if (layer("FormatXTickLabel"))

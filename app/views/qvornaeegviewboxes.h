@@ -89,6 +89,7 @@ public:
   ComponentLinks links; // the document and the navigator
   QPointer<QVornaEEGView> view;
   QVornaEEGViewAxes gpAxes;
+  QVornaEEGViewPaintRecord paintRecord; // what the last paint drew where, in the box's pixels
   std::vector<vornaIo::vornaString> gpNames;
   std::array<int, 2> axesOrigin{0, 0};
   std::array<int, 2> axesWindow{340, 340};

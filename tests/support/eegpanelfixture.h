@@ -90,6 +90,7 @@ struct EegPanelSettings {
   QVornaDockWidgets::QVornaNavigator* navigator = nullptr;
   QVornaDockWidgets::QVornaChannelGrouper* channelGrouper = nullptr;
   QVornaDockWidgets::QVornaIntervalManager* intervalManager = nullptr;
+  QVornaMainWindow::QVornaEEGViewPaintRecord paintRecord; // what the panels drew where
 
   // A data set of `channels` traces of `samples` zero samples at rate Hz, appended to dataSets.
   vornaData::vornaDataSet& addDataSet(int channels, int samples, double rate = 500.0) {
@@ -191,6 +192,7 @@ struct EegPanelSettings {
     s.globalMatrixXMax = &globalMatrixXMax;
     s.globalMatrixYMin = &globalMatrixYMin;
     s.globalMatrixYMax = &globalMatrixYMax;
+    s.paintRecord = &paintRecord;
     return s;
   }
 

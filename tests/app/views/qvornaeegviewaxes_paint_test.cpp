@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+
 using QVornaMainWindow::QVornaEEGViewAxes;
 using vornaTest::CanvasImage;
 using vornaTest::EegPanelSettings;
@@ -312,6 +315,113 @@ TEST_F(ChannelPanel, TrialCountsNeedAPenPerDataSet) {
   EXPECT_TRUE(out.contains(QLatin1String(">41<")));
   EXPECT_TRUE(out.contains(QLatin1String(">42<")));
   EXPECT_FALSE(out.contains(QLatin1String(">43<")));
+}
+
+// A white image with a painter whose window has y pointing down, as the text layers have it:
+// canvas units 1:1, the origin at the image centre.
+struct TextImage {
+  explicit TextImage(int side = 600) : image(side, side, QImage::Format_ARGB32_Premultiplied) {
+    image.fill(Qt::white);
+    painter.begin(&image);
+    painter.setWindow(-side / 2, -side / 2, side, side);
+  }
+  QImage image;
+  QPainter painter;
+};
+
+bool within(const QRectF& inner, const QRectF& outer) {
+  return outer.adjusted(-0.5, -0.5, 0.5, 0.5).contains(inner);
+}
+
+// The two texts of a time-strip tick stand apart whatever the font's size: at the places of the
+// label box while its lines are short enough, the fraction on top of the main text otherwise.
+// Measured with the font actually drawn.
+TEST_F(ChannelPanel, TimeStripTextsStandApartInTheirBoxes) {
+  settings.xTickCount = 0;
+  settings.xTickFirstValue = 100.0; // "0" and ".100"
+  const double h = settings.tickLabelHeight;
+  for (const int pixels : {10, 60, 160}) {
+    SCOPED_TRACE(pixels);
+    settings.tickLabelFont.setPixelSize(pixels);
+    settings.paintRecord.clear();
+    TextImage out;
+    QVornaEEGViewAxes strip = panel(QVornaEEGViewAxes::TimeStrip);
+    strip.paintXTickLabels(&out.painter);
+    ASSERT_EQ(settings.paintRecord.texts.size(), 2);
+    const auto& main = settings.paintRecord.texts[0];
+    const auto& fraction = settings.paintRecord.texts[1];
+    EXPECT_EQ(main.text, QStringLiteral("0"));
+    EXPECT_EQ(fraction.text, QStringLiteral(".100"));
+    EXPECT_TRUE(within(main.bounds, main.box));
+    EXPECT_TRUE(within(fraction.bounds, fraction.box));
+    EXPECT_FALSE(main.bounds.intersects(fraction.bounds));
+    // The main text ends 3 label heights under the strip (y down, origin at row 300).
+    const double B = strip.plotRect.top();
+    EXPECT_NEAR(main.box.bottom(), 300.0 - B + 3.0 * h, 1e-9);
+    // The fraction ends 16 label heights above the strip, or on the main text's top.
+    out.painter.setFont(settings.tickLabelFont);
+    const double lineHeight =
+        out.painter.boundingRect(QRectF(), Qt::TextSingleLine, main.text).height();
+    if (lineHeight <= 19.0 * h)
+      EXPECT_NEAR(fraction.box.bottom(), 300.0 - B - 16.0 * h, 1e-9);
+    else
+      EXPECT_NEAR(fraction.box.bottom(), main.box.top(), 1e-9);
+  }
+}
+
+// A stacked channel name keeps inside the view and inside its row of the stack: its box starts
+// no further left than the picture's edge and is no taller than the row; a name too large for it
+// is written smaller, in the font it was drawn with.
+TEST_F(ChannelPanel, StackedNameFitsItsRowInsideTheView) {
+  settings.channelNames.assign(12, vornaIo::vornaString(std::string("Ergo-Left")));
+  auto window = vornaTest::mainWindow();
+  settings.mainWindow = window.get();
+  window->setActionCheck(QStringLiteral("AxesArrVertical"), true, false);
+  settings.widgetWidth = 10000; // one canvas unit per pixel: the name ends at L - 10
+  settings.channelLabelRects = QList<QRectF>(12, QRectF());
+  for (const auto& [pixels, row] : {std::pair{12, 40.0}, {40, 40.0}, {40, 12.0}}) {
+    SCOPED_TRACE(pixels);
+    SCOPED_TRACE(row);
+    settings.labelFont.setPixelSize(pixels);
+    settings.paintRecord.clear();
+    TextImage out;
+    QVornaEEGViewAxes name = panel(QVornaEEGViewAxes::Channel, 11);
+    name.nameRowHeight = row;
+    name.paintChannelName(&out.painter);
+    ASSERT_EQ(settings.paintRecord.texts.size(), 1);
+    const auto& t = settings.paintRecord.texts.front();
+    EXPECT_EQ(t.text, QStringLiteral("12: Ergo-Left"));
+    EXPECT_TRUE(within(t.bounds, t.box));
+    EXPECT_TRUE(within(t.bounds, QRectF(out.image.rect())));
+    EXPECT_LE(t.bounds.height(), row + 0.5);
+    EXPECT_LE(t.bounds.right(), 300.0 + name.plotRect.left() - 10.0 + 0.5);
+    // The font it was drawn in fits the box.
+    out.painter.setFont(t.font);
+    const QSizeF need = out.painter.boundingRect(QRectF(), Qt::TextSingleLine, t.text).size();
+    EXPECT_LE(need.width(), t.box.width() + 0.5);
+    EXPECT_LE(need.height(), t.box.height() + 0.5);
+    // The view's hit tests read the same rectangle, in the text layer's units.
+    EXPECT_EQ(settings.channelLabelRects[11].translated(300.0, 300.0), t.bounds);
+  }
+  settings.mainWindow = nullptr;
+}
+
+// The global-power name is drawn into a box that clips: the box is as wide as the name.
+TEST_F(ChannelPanel, GlobalPowerNameIsNotCut) {
+  settings.channelNames = {vornaIo::vornaString(std::string("Global Power"))};
+  settings.channelLabelWidth = 14; // a box of 56 units by the label width alone
+  for (const int pixels : {8, 20, 40}) {
+    SCOPED_TRACE(pixels);
+    settings.labelFont.setPixelSize(pixels);
+    settings.paintRecord.clear();
+    TextImage out;
+    panel(QVornaEEGViewAxes::GlobalPower, -1).paintGlobalPowerName(&out.painter);
+    ASSERT_EQ(settings.paintRecord.texts.size(), 1);
+    const auto& t = settings.paintRecord.texts.front();
+    EXPECT_TRUE(t.clipped);
+    EXPECT_TRUE(within(t.bounds, t.box)) << t.bounds.width() << " in " << t.box.width();
+    EXPECT_GE(t.box.width(), 56.0);
+  }
 }
 
 } // namespace

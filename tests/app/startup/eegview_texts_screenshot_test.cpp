@@ -1,0 +1,223 @@
+// What a user sees of the EEG view's texts in a 1280 x 720 main window: the recordings of the
+// shared test data opened from the command line, the stacked panels and one panel zoomed in.
+#include "document/qvornadoc.h"
+#include "importsignalsanswer.h"
+#include "mainwindow/qvornamain.h"
+#include "screenshotlook.h"
+#include "shell/applicationsettings.h"
+#include "shell/startup.h"
+#include "views/qvornaeegview.h"
+#include "views/qvornaeegviewboxes.h"
+#include "vornaapptest.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtTest/QTest>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+using QVornaMainWindow::QVornaEEGView;
+
+// Opens a recording of the shared test data in a 1280 x 720 main window and runs `look` once the
+// view has settled. False when the recording was not shown.
+bool showRecording(const char* relative,
+                   const std::function<void(QVornaMainWindow::QVornaMain&, QVornaEEGView&)>& look) {
+  const auto dir = vornaTest::testDataDir();
+  const QString recording = QString::fromStdString((*dir / relative).string());
+  vornaTest::useOffscreenScreen();
+  vornaTest::presetResourceRoot();
+  QByteArray program("qvorna"), file = recording.toUtf8();
+  char* argv[] = {program.data(), file.data(), nullptr};
+  bool drawn = false;
+  std::unique_ptr<vornaTest::ModalAnswerer> importAnswer;
+  runQVorna(
+      2, argv,
+      [&](QVornaMainWindow::QVornaMain& window) {
+        window.showNormal();
+        window.resize(1280, 720);
+        QVornaEEGView* view = window.eegView;
+        QElapsedTimer clock;
+        clock.start();
+        const auto settled = [&] {
+          QMutexLocker lock(&window.analysisJobs.mutex);
+          return !window.analysisThread.isRunning() && window.analysisJobs.shownDataSets == 1 &&
+                 view->hasData && !view->resizeTimer->isActive();
+        };
+        while (clock.elapsed() < 60000 && !drawn) {
+          QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+          drawn = settled();
+        }
+        QTest::qWait(200);
+        while (clock.elapsed() < 60000 && !settled())
+          QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (drawn)
+          look(window, *view);
+        window.close();
+      },
+      [&](ApplicationSettings&) { importAnswer = vornaTest::answerImportSignalsWithOk(); });
+  return drawn;
+}
+
+// A text as the view and its global-power box drew it, in the view's pixels.
+struct Drawn {
+  QString text;
+  QRectF box;
+  QRectF bounds;
+  bool clipped = false;
+};
+
+std::vector<Drawn> drawnTexts(const QVornaEEGView& view) {
+  std::vector<Drawn> texts;
+  for (const auto& t : view.paintRecord.texts)
+    texts.push_back({t.text, t.box, t.bounds, t.clipped});
+  const QVornaMainWindow::QVornaEEGViewGPBox* box = view.globalPowerBox;
+  if (box && box->isVisible()) {
+    const QPointF at = box->geometry().topLeft();
+    for (const auto& t : box->paintRecord.texts)
+      texts.push_back({t.text, t.box.translated(at), t.bounds.translated(at), t.clipped});
+  }
+  return texts;
+}
+
+std::vector<QRectF> dataAreas(const QVornaEEGView& view) {
+  std::vector<QRectF> areas(view.paintRecord.plots.begin(), view.paintRecord.plots.end());
+  const QVornaMainWindow::QVornaEEGViewGPBox* box = view.globalPowerBox;
+  if (box && box->isVisible())
+    for (const QRectF& r : box->paintRecord.plots)
+      areas.push_back(r.translated(box->geometry().topLeft()));
+  return areas;
+}
+
+// Rectangles that share more than a sliver (anti-aliased edges may touch).
+bool overlap(const QRectF& a, const QRectF& b) {
+  const QRectF common = a.intersected(b);
+  return common.width() > 0.5 && common.height() > 0.5;
+}
+
+bool inside(const QRectF& inner, const QRectF& outer) {
+  return outer.adjusted(-0.5, -0.5, 0.5, 0.5).contains(inner);
+}
+
+QString describe(const Drawn& t) {
+  return QStringLiteral("\"%1\" at (%2, %3) %4 x %5")
+      .arg(t.text)
+      .arg(t.bounds.x(), 0, 'f', 1)
+      .arg(t.bounds.y(), 0, 'f', 1)
+      .arg(t.bounds.width(), 0, 'f', 1)
+      .arg(t.bounds.height(), 0, 'f', 1);
+}
+
+// What a user sees: every text inside the view and inside its own box, no text over another.
+// The bounds are those the painter's font gave the text, so this holds for any font. Texts
+// wholly outside the view (the other panels' strips while one panel is zoomed) are not seen.
+void expectTextsReadable(const QVornaEEGView& view, const char* state) {
+  SCOPED_TRACE(state);
+  const QRectF widget(QPointF(0, 0), QSizeF(view.size()));
+  std::vector<Drawn> texts;
+  for (const Drawn& t : drawnTexts(view))
+    if (!t.text.isEmpty() && overlap(t.bounds, widget))
+      texts.push_back(t);
+  ASSERT_FALSE(texts.empty()) << "no text drawn";
+  std::vector<QString> cut, tooLarge, over;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const Drawn& t = texts[i];
+    if (!inside(t.bounds, widget))
+      cut.push_back(describe(t));
+    if (!inside(t.bounds, t.box))
+      tooLarge.push_back(describe(t) + QStringLiteral(" in (%1, %2) %3 x %4")
+                                           .arg(t.box.x(), 0, 'f', 1)
+                                           .arg(t.box.y(), 0, 'f', 1)
+                                           .arg(t.box.width(), 0, 'f', 1)
+                                           .arg(t.box.height(), 0, 'f', 1));
+    for (std::size_t j = i + 1; j < texts.size(); ++j)
+      if (overlap(t.bounds, texts[j].bounds))
+        over.push_back(describe(t) + QStringLiteral(" over ") + describe(texts[j]));
+  }
+  const auto first = [](const std::vector<QString>& list) {
+    return list.empty() ? std::string() : list.front().toStdString();
+  };
+  EXPECT_EQ(cut.size(), 0u) << "cut by the view's edge, the first: " << first(cut);
+  EXPECT_EQ(tooLarge.size(), 0u) << "larger than their boxes, the first: " << first(tooLarge);
+  EXPECT_EQ(over.size(), 0u) << "drawn over each other, the first: " << first(over);
+}
+
+// No pixel of the first data set's curve colour outside the panels its data were drawn in.
+void expectCurvesInside(const QVornaEEGView& view, const QImage& picture, const char* state) {
+  SCOPED_TRACE(state);
+  const std::vector<QRectF> areas = dataAreas(view);
+  ASSERT_FALSE(areas.empty());
+  int outside = 0;
+  QPoint first(-1, -1);
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      if ((picture.pixel(x, y) & 0xFFFFFF) != 0x191970) // midnightblue, the first pen
+        continue;
+      const QPointF centre(x + 0.5, y + 0.5);
+      const bool in = std::any_of(areas.begin(), areas.end(), [&](const QRectF& r) {
+        return r.adjusted(-1.0, -1.0, 1.0, 1.0).contains(centre);
+      });
+      if (!in && outside++ == 0)
+        first = QPoint(x, y);
+    }
+  EXPECT_EQ(outside, 0) << "curve pixels outside their panels, the first at (" << first.x() << ", "
+                        << first.y() << ")";
+}
+
+void save(QWidget& widget, const char* name) {
+  widget.grab().toImage().save(vornaTest::screenshotPath(name));
+}
+
+// The picture of the view, painted afresh.
+QImage repainted(QVornaEEGView& view) {
+  view.refreshPixmap(nullptr, false);
+  QCoreApplication::processEvents();
+  return view.grab().toImage();
+}
+
+TEST(EegViewScreenshot, TextsOfTheStackedView) {
+  if (!vornaTest::testDataDir())
+    GTEST_SKIP() << "shared test data not found (set VORNA_TESTDATA)";
+  const bool shown =
+      showRecording("bdf/test.bdf", [](QVornaMainWindow::QVornaMain& window, QVornaEEGView& view) {
+        // With the global-power box on, its title shares the view's top-right corner.
+        window.setActionCheck(QStringLiteral("FormatGlobalPower"), true, true);
+        QCoreApplication::processEvents();
+        QImage picture = repainted(view);
+        save(window, "eegview-texts-bdf-window.png");
+        save(view, "eegview-texts-bdf.png");
+        expectTextsReadable(view, "73 stacked channels");
+        expectCurvesInside(view, picture, "73 stacked channels");
+        // A double click on the fifth channel's panel zooms onto it.
+        ASSERT_GT(view.paintRecord.plots.size(), 4);
+        const QPoint centre = view.paintRecord.plots[4].center().toPoint();
+        QTest::mouseDClick(&view, Qt::LeftButton, {}, centre);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(view.zoomToChannelAxes.value(view.zoomLevel, false));
+        picture = repainted(view);
+        save(view, "eegview-texts-bdf-zoomed.png");
+        expectTextsReadable(view, "channel 5 zoomed");
+        expectCurvesInside(view, picture, "channel 5 zoomed");
+      });
+  ASSERT_TRUE(shown);
+}
+
+TEST(EegViewScreenshot, TextsOfAHundredAndFortyChannels) {
+  if (!vornaTest::testDataDir())
+    GTEST_SKIP() << "shared test data not found (set VORNA_TESTDATA)";
+  const bool shown =
+      showRecording("edf/test.edf", [](QVornaMainWindow::QVornaMain& window, QVornaEEGView& view) {
+        window.setActionCheck(QStringLiteral("FormatGlobalPower"), true, true);
+        QCoreApplication::processEvents();
+        const QImage picture = repainted(view);
+        save(window, "eegview-texts-edf-window.png");
+        save(view, "eegview-texts-edf.png");
+        EXPECT_EQ(view.channelAxes.size(), 140);
+        expectTextsReadable(view, "140 stacked channels");
+        expectCurvesInside(view, picture, "140 stacked channels");
+      });
+  ASSERT_TRUE(shown);
+}
+
+} // namespace
