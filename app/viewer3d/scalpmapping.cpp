@@ -701,15 +701,18 @@ bool ScalpMapping::interpolateScalpPotential(const QList<arma::mat>& views) {
                            << Q.n_cols << "do not fit: no maps";
     return false;
   }
-  // The spline with its constant term: [G + r I, 1; 1', 0] [c; c0] = [v; 0], so that the
-  // weights sum to zero and the constant is solved with them instead of being the sensor mean
-  // (which is no value of the field: a mean-free remainder is far from the span of G).
+  // The spline with its constant term: [A, 1; 1', 0] [c; c0] = [v; 0] with A = G + r I, so that
+  // the weights sum to zero and the constant is solved with them instead of being the sensor
+  // mean (which is no value of the field: a mean-free remainder is far from the span of G).
+  // Solved through A alone, the matrix of the same size as ever (so the solve costs what it did):
+  // with y = A^-1 v and z = A^-1 1, c0 = 1'y / 1'z and c = y - c0 z.
   const double r = m_splineLambda * G(0, 0);
-  arma::mat A(n + 1, n + 1, arma::fill::none);
-  A.submat(0, 0, n - 1, n - 1) = G + r * arma::eye(n, n);
-  A.col(n).fill(1.0);
-  A.row(n).fill(1.0);
-  A(n, n) = 0.0;
+  const arma::mat A = G + r * arma::eye(n, n);
+  const auto opts = arma::solve_opts::fast + arma::solve_opts::no_approx;
+  arma::vec z;
+  // Plain LU with partial pivoting; a singular system is reported, never used.
+  const bool solvable = arma::solve(z, A, arma::vec(n, arma::fill::ones), opts);
+  const double zSum = solvable ? arma::accu(z) : 0.0;
   bool any = false;
   for (qsizetype k = 0; k < count; ++k) {
     // The maps of the last activation keep their memory for this one (tens of megabytes).
@@ -725,29 +728,24 @@ bool ScalpMapping::interpolateScalpPotential(const QList<arma::mat>& views) {
       noMap();
       continue;
     }
-    arma::mat V(n + 1, view.n_cols, arma::fill::none);
-    V.head_rows(n) = view;
-    V.row(n).zeros();
-    arma::mat C;
-    // Plain LU with partial pivoting (the bordered matrix is indefinite); a singular system is
-    // reported, never used.
-    if (!arma::solve(C, A, V, arma::solve_opts::fast + arma::solve_opts::no_approx)) {
+    arma::mat weights;
+    if (!solvable || zSum == 0.0 || !arma::solve(weights, A, view, opts)) {
       qCWarning(logCategory) << "scalp interpolation: the system of data set" << k
                              << "is singular: no map";
       noMap();
       continue;
     }
-    const auto weights = C.head_rows(n);
-    const arma::rowvec c0 = C.row(n);
+    const arma::rowvec c0 = arma::sum(weights, 0) / zSum;
+    weights -= z * c0;
     // The constants first, the product added onto them (no zeroing pass over the maps).
     arma::mat& map = CorticalMapList[k];
-    map.set_size(P.n_rows, C.n_cols);
-    for (arma::uword f = 0; f < C.n_cols; ++f)
+    map.set_size(P.n_rows, weights.n_cols);
+    for (arma::uword f = 0; f < weights.n_cols; ++f)
       std::fill_n(map.colptr(f), map.n_rows, c0(f));
     map += P * weights;
     m_sensorMapList[k] = Q.t() * weights;
     m_sensorMapList[k].each_row() += c0;
-    m_splineCoefficientList[k] = std::move(C);
+    m_splineCoefficientList[k] = arma::join_cols(weights, c0);
     any = true;
   }
   return any;
