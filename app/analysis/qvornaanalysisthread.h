@@ -507,7 +507,7 @@ public:
   // The cosine matrix from its cache file, else computed and cached.
   void loadInvCosPhiMatrix();
   arma::Mat<double> sensorCosineMatrix() const;
-  // The table (5001 samples over cosines -1 ... 1) at every cosine, by the sample at or above it.
+  // The table (5001 samples over cosines -1 ... 1) at every cosine, by the cache's one lookup.
   static arma::Mat<double> legendreSeriesMatrix(const arma::Mat<double>& cosines, int rows,
                                                 int columns, const arma::Col<double>& table);
   // Interpolates the bad channels of every good trial of the epoch file `epochPath`, writes the

@@ -37,10 +37,13 @@ double medianOfMedians(const arma::Mat<double>& x, ColumnMedians& columns,
   return medianOf(medians);
 }
 
-// The spline fit of one pattern of good channels: the weights that carry the centred good
-// channels to the bad ones, G0(bad, good) (G0(good, good) + lambda I)^-1. Trials of a recording
-// mostly share their bad channels, so a pattern is solved once, and a trial costs one product of
-// bad x good weights instead of a solve with a right-hand side per sample.
+// The spline fit of one pattern of good channels: the weights W that carry the good channels to
+// the bad ones. The spline solves its constant term with the coefficients, [G0(good, good) +
+// lambda I, 1; 1', 0] [c; c0] = [v; 0], and the bad channels are [G0(bad, good), 1] [c; c0],
+// so W is [G0(bad, good), 1] times the first g columns of the bordered inverse (its rows sum to
+// one: a constant stays that constant). Trials of a recording mostly share their bad channels,
+// so a pattern is solved once, and a trial costs one product of bad x good weights instead of a
+// solve with a right-hand side per sample.
 struct SplineFit {
   arma::Mat<double> weights; // bad x g
   arma::blas_int info = 0;
@@ -57,20 +60,27 @@ public:
     if (fits.size() >= 256)
       fits.clear();
     SplineFit f;
-    arma::Mat<double> lu = g0.submat(good, good);
+    const arma::uword g = good.n_elem;
+    arma::Mat<double> lu(g + 1, g + 1);
+    lu.submat(0, 0, g - 1, g - 1) = g0.submat(good, good);
     lu.diag() += lambda;
-    auto n = static_cast<arma::blas_int>(good.n_elem);
-    std::vector<arma::blas_int> pivots(good.n_elem);
+    lu.col(g).fill(1.0);
+    lu.row(g).fill(1.0);
+    lu(g, g) = 0.0;
+    auto n = static_cast<arma::blas_int>(g + 1);
+    std::vector<arma::blas_int> pivots(g + 1);
     // LAPACK's dgesv in its two halves (dgetrf, dgetrs), through armadillo's LAPACK layer; the
-    // transposed solve gives the weights' transpose from G0(bad, good)'.
+    // transposed solve gives the weights' transpose from [G0(bad, good), 1]'.
     arma::lapack::getrf(&n, &n, lu.memptr(), &n, pivots.data(), &f.info);
     if (f.info == 0) {
-      arma::Mat<double> rhs = g0.submat(bad, good).t();
+      arma::Mat<double> rhs(g + 1, bad.n_elem);
+      rhs.head_rows(g) = g0.submat(bad, good).t();
+      rhs.row(g).fill(1.0);
       auto nrhs = static_cast<arma::blas_int>(bad.n_elem);
       char trans = 'T';
       arma::lapack::getrs(&trans, &n, &nrhs, lu.memptr(), &n, pivots.data(), rhs.memptr(), &n,
                           &f.info);
-      f.weights = rhs.t();
+      f.weights = rhs.head_rows(g).t();
     }
     return fits.emplace(pattern, std::move(f)).first->second;
   }
@@ -257,9 +267,6 @@ QString QVornaAnalysisThread::AvgApprox(bool& canceled, bool& skipped, QString& 
         x.each_row() -= m;
       }
       if (!badRows.empty()) {
-        arma::Mat<double> v = x.rows(goodIdx);
-        const arma::Row<double> mu = arma::mean(v, 0);
-        v.each_row() -= mu;
         SplineFit& fit = fits.fit(pattern, goodIdx, badIdx);
         if (fit.info != 0)
           return redLine(tr("The spline interpolation of trial %1 failed (LAPACK dgesv "
@@ -267,9 +274,7 @@ QString QVornaAnalysisThread::AvgApprox(bool& canceled, bool& skipped, QString& 
                              .arg(t + 1)
                              .arg(fit.info)) +
                  redLine(epochPath.toHtmlEscaped());
-        arma::Mat<double> y = fit.weights * v;
-        y.each_row() += mu;
-        x.rows(badIdx) = y;
+        x.rows(badIdx) = fit.weights * x.rows(goodIdx);
       }
       q1(static_cast<arma::uword>(t)) = medianOfMedians(x, columns, medians);
       sum += x;

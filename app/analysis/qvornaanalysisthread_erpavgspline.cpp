@@ -71,7 +71,7 @@ QString QVornaAnalysisThread::loadLegendreMatrices() {
   const QString matrixPath = splineCache::cachePath(
       appSettings.invCoeffFolder,
       splineCache::matrixCacheName(sensorConfigName, splineCacheTags[0], legendreTerms));
-  arma::Mat<double> g = splineCache::readMatrix(matrixPath, n, n);
+  arma::Mat<double> g = splineCache::readMatrix(matrixPath, n, n, splineCache::Layout::LookedUp);
   if (!g.is_empty()) {
     interpolationMatrix = std::move(g);
     return {};
@@ -99,7 +99,7 @@ QString QVornaAnalysisThread::loadLegendreMatrices() {
            erpStep::redLine(tablePath.toHtmlEscaped()) + erpStep::redLine(tr("Check permissions!"));
   }
   interpolationMatrix = legendreSeriesMatrix(cosineMatrix, n, n, arma::Col<double>(table));
-  if (!splineCache::writeMatrix(matrixPath, interpolationMatrix)) {
+  if (!splineCache::writeMatrix(matrixPath, interpolationMatrix, splineCache::Layout::LookedUp)) {
     qCWarning(logCategory) << "cannot write" << matrixPath;
     appendLog({tr("Failed to open the file: \n") + matrixPath.toHtmlEscaped() +
                tr(" \nfor writing! Check permissions!")});
@@ -150,7 +150,7 @@ arma::Mat<double> QVornaAnalysisThread::legendreSeriesMatrix(const arma::Mat<dou
       cosines.n_cols != static_cast<arma::uword>(columns))
     throw std::invalid_argument("legendreSeriesMatrix: the cosine matrix is not " +
                                 std::to_string(rows) + " x " + std::to_string(columns));
-  return splineCache::upperSampleLookup(cosines, table);
+  return splineCache::tableLookup(cosines, table);
 }
 
 } // namespace QVornaDataProcessing

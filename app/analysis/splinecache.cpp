@@ -94,13 +94,19 @@ void swapInPlace(double* values, qint64 count) {
 
 } // namespace
 
-bool readRows(const QString& path, int rows, int columns, arma::Mat<double>& out) {
+bool readRows(const QString& path, int rows, int columns, arma::Mat<double>& out, Layout layout) {
   if (rows <= 0 || columns <= 0)
     return false;
   QFile file(path);
   const qint64 count = qint64(rows) * columns;
-  if (!openSized(file, count))
+  const qint64 mark = layout == Layout::LookedUp ? qint64(sizeof kLookupMark) : 0;
+  if (!file.open(QIODevice::ReadOnly) || file.size() != mark + count * 8)
     return false;
+  if (mark > 0) {
+    char head[sizeof kLookupMark];
+    if (file.read(head, mark) != mark || !std::equal(head, head + mark, kLookupMark))
+      return false;
+  }
   // Straight into the matrix (its memory is kept when the size fits) and turned in place: the
   // lead-field files hold tens of megabytes.
   out.set_size(static_cast<arma::uword>(columns), static_cast<arma::uword>(rows));
@@ -132,11 +138,14 @@ bool fileMatches(const QString& path, const arma::Mat<double>& rowsAsColumns, do
   return true;
 }
 
-bool writeRows(const QString& path, const arma::Mat<double>& rowsAsColumns) {
+bool writeRows(const QString& path, const arma::Mat<double>& rowsAsColumns, Layout layout) {
   // Written whole under a temporary name: the viewer and the editing dialog read these files
   // from other threads and must never see half a matrix.
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly))
+    return false;
+  if (layout == Layout::LookedUp &&
+      file.write(kLookupMark, sizeof kLookupMark) != qint64(sizeof kLookupMark))
     return false;
   const qint64 count = static_cast<qint64>(rowsAsColumns.n_elem);
   std::vector<quint64> block(static_cast<std::size_t>(std::min(count, kBlock)));
@@ -151,32 +160,49 @@ bool writeRows(const QString& path, const arma::Mat<double>& rowsAsColumns) {
   return file.commit();
 }
 
-arma::Mat<double> readMatrix(const QString& path, int rows, int columns) {
+arma::Mat<double> readMatrix(const QString& path, int rows, int columns, Layout layout) {
   // Row after row on disk, column-major in memory: read the transpose and turn it.
   arma::Mat<double> t;
-  if (!readRows(path, rows, columns, t))
+  if (!readRows(path, rows, columns, t, layout))
     return {};
   return t.t();
 }
 
-bool writeMatrix(const QString& path, const arma::Mat<double>& m) { return writeRows(path, m.t()); }
+bool writeMatrix(const QString& path, const arma::Mat<double>& m, Layout layout) {
+  return writeRows(path, m.t(), layout);
+}
 
-arma::Mat<double> upperSampleLookup(const arma::Mat<double>& cosines,
-                                    const arma::Col<double>& table) {
+void lookup(const double* cosines, std::size_t count, const double* table, double* out) {
+  constexpr double kLast = kTableSamples - 1;
+  for (std::size_t i = 0; i < count; ++i) {
+    // 0-based position, clamped to the table (NaN fails both tests and takes sample 0).
+    double f = cosines[i] * 2500.0 + 2500.0;
+    if (!(f >= 0.0))
+      f = 0.0;
+    if (f > kLast)
+      f = kLast;
+    const double below = std::floor(f);
+    if (f == below) {
+      out[i] = table[static_cast<std::size_t>(below)];
+      continue;
+    }
+    // Samples lo ... lo + 3 around f: the one below f is the second, except at the ends.
+    const double lo = std::clamp(below - 1.0, 0.0, kLast - 3.0);
+    const double u = f - lo, u1 = u - 1.0, u2 = u - 2.0, u3 = u - 3.0;
+    const double* t = table + static_cast<std::size_t>(lo);
+    // Lagrange weights of the nodes 0, 1, 2, 3 at u.
+    out[i] = (-u1 * u2 * u3 * t[0] + 3.0 * u * u2 * u3 * t[1] - 3.0 * u * u1 * u3 * t[2] +
+              u * u1 * u2 * t[3]) /
+             6.0;
+  }
+}
+
+arma::Mat<double> tableLookup(const arma::Mat<double>& cosines, const arma::Col<double>& table) {
   if (table.n_elem != static_cast<arma::uword>(kTableSamples))
-    throw std::invalid_argument("upperSampleLookup: the series table holds " +
+    throw std::invalid_argument("tableLookup: the series table holds " +
                                 std::to_string(table.n_elem) + " values, not 5001");
   arma::Mat<double> out(arma::size(cosines));
-  for (arma::uword i = 0; i < cosines.n_elem; ++i) {
-    const double f = 2500.0 * cosines.at(i) + 2501.0;
-    // 1-based positions, clamped to the table; NaN cosines take the first sample.
-    double hi = std::ceil(f);
-    if (!(hi >= 1.0))
-      hi = 1.0;
-    if (hi > kTableSamples)
-      hi = kTableSamples;
-    out.at(i) = table.at(static_cast<arma::uword>(hi) - 1);
-  }
+  lookup(cosines.memptr(), cosines.n_elem, table.memptr(), out.memptr());
   return out;
 }
 

@@ -21,6 +21,7 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 constexpr double kDegreesPerRadian = 360.0 / 6.283185307179586;
 const char* const kTitle = "VORNA (Qt version)";
+constexpr splineCache::Layout kLookedUp = splineCache::Layout::LookedUp;
 
 Double3 spherical(double x, double y, double z) {
   const double r = std::sqrt(x * x + y * y + z * z);
@@ -263,14 +264,15 @@ void ScalpMapping::reportUnwritable(const QString& path) {
                                     QObject::tr(" \nCheck storage space and permissions!"));
 }
 
-bool ScalpMapping::writeCache(const QString& path, const arma::mat& m) {
-  return writeRowsCache(path, m.t());
+bool ScalpMapping::writeCache(const QString& path, const arma::mat& m, splineCache::Layout layout) {
+  return writeRowsCache(path, m.t(), layout);
 }
 
-bool ScalpMapping::writeRowsCache(const QString& path, const arma::mat& rowsAsColumns) {
+bool ScalpMapping::writeRowsCache(const QString& path, const arma::mat& rowsAsColumns,
+                                  splineCache::Layout layout) {
   if (path.isEmpty())
     return false;
-  if (splineCache::writeRows(path, rowsAsColumns)) {
+  if (splineCache::writeRows(path, rowsAsColumns, layout)) {
     writtenFiles << path;
     return true;
   }
@@ -499,23 +501,7 @@ double ScalpMapping::cosine(const double* p, const double* q) {
 
 void ScalpMapping::lookupTable(const double* cosines, std::size_t count, const arma::vec& table,
                                double* out) {
-  const double* t = table.memptr();
-  for (std::size_t i = 0; i < count; ++i) {
-    const double g = cosines[i] * 2500.0 + 2501.0;
-    double lower = std::floor(g), upper = std::ceil(g);
-    // Rounding just outside [-1, 1] (and NaN) takes the end samples.
-    if (!(lower >= 1.0))
-      lower = 1.0;
-    if (lower > kTableSamples)
-      lower = kTableSamples;
-    if (!(upper >= 1.0))
-      upper = 1.0;
-    if (upper > kTableSamples)
-      upper = kTableSamples;
-    const double tl = t[std::size_t(lower) - 1], tu = t[std::size_t(upper) - 1];
-    const double frac = std::isfinite(g) ? std::clamp(g - lower, 0.0, 1.0) : 0.0;
-    out[i] = tl + (tu - tl) * frac;
-  }
+  splineCache::lookup(cosines, count, table.memptr(), out);
 }
 
 arma::mat ScalpMapping::interpolateTable(const arma::mat& cosines, int rows, int cols,
@@ -647,14 +633,14 @@ void ScalpMapping::calcLeadfieldCoefficients(int type) {
   const QString pathB = cacheFile(inverseFolder, inverseCacheName(prefix, n, terms));
 
   if (type == 1) {
-    // The name with 16002 is the averaging's too: one content, built by its lookup.
+    // The name with 16002 is the averaging's too: one content, built by the one lookup.
     arma::mat a;
     if (!m_inverseCosinesChanged)
-      a = splineCache::readMatrix(pathA, n, n);
+      a = splineCache::readMatrix(pathA, n, n, kLookedUp);
     if (a.is_empty()) {
       const arma::vec table = leadfieldTable();
-      a = splineCache::upperSampleLookup(m_invCosPhi, table);
-      writeCache(pathA, a);
+      a = splineCache::tableLookup(m_invCosPhi, table);
+      writeCache(pathA, a, kLookedUp);
     }
     m_inverseLeadfield = a;
     m_inverseLeadfieldSaved = std::move(a);
@@ -666,9 +652,9 @@ void ScalpMapping::calcLeadfieldCoefficients(int type) {
   arma::mat b;
   bool cached = false;
   if (!m_forwardCosinesChanged) {
-    b = splineCache::readMatrix(pathB, n, n);
-    cached =
-        !b.is_empty() && splineCache::readRows(pathA, n, kHeadVertices, m_vertexLeadfieldSaved);
+    b = splineCache::readMatrix(pathB, n, n, kLookedUp);
+    cached = !b.is_empty() &&
+             splineCache::readRows(pathA, n, kHeadVertices, m_vertexLeadfieldSaved, kLookedUp);
   }
   if (!cached) {
     const arma::vec table = leadfieldTable();
@@ -676,8 +662,8 @@ void ScalpMapping::calcLeadfieldCoefficients(int type) {
     lookupTable(m_forCosPhiVertices.memptr(), m_forCosPhiVertices.n_elem, table,
                 m_vertexLeadfieldSaved.memptr());
     b = interpolateTable(m_forCosPhiSensors, n, n, table);
-    writeRowsCache(pathA, m_vertexLeadfieldSaved);
-    writeCache(pathB, b);
+    writeRowsCache(pathA, m_vertexLeadfieldSaved, kLookedUp);
+    writeCache(pathB, b, kLookedUp);
   }
   // m_vertexLeadfield only tells whether the lead fields are there (the viewer empties it to
   // ask for new ones): it views the memory of m_vertexLeadfieldSaved instead of copying 30 MB.
@@ -715,8 +701,18 @@ bool ScalpMapping::interpolateScalpPotential(const QList<arma::mat>& views) {
                            << Q.n_cols << "do not fit: no maps";
     return false;
   }
+  // The spline with its constant term: [A, 1; 1', 0] [c; c0] = [v; 0] with A = G + r I, so that
+  // the weights sum to zero and the constant is solved with them instead of being the sensor
+  // mean (which is no value of the field: a mean-free remainder is far from the span of G).
+  // Solved through A alone, the matrix of the same size as ever (so the solve costs what it did):
+  // with y = A^-1 v and z = A^-1 1, c0 = 1'y / 1'z and c = y - c0 z.
   const double r = m_splineLambda * G(0, 0);
   const arma::mat A = G + r * arma::eye(n, n);
+  const auto opts = arma::solve_opts::fast + arma::solve_opts::no_approx;
+  arma::vec z;
+  // Plain LU with partial pivoting; a singular system is reported, never used.
+  const bool solvable = arma::solve(z, A, arma::vec(n, arma::fill::ones), opts);
+  const double zSum = solvable ? arma::accu(z) : 0.0;
   bool any = false;
   for (qsizetype k = 0; k < count; ++k) {
     // The maps of the last activation keep their memory for this one (tens of megabytes).
@@ -732,25 +728,24 @@ bool ScalpMapping::interpolateScalpPotential(const QList<arma::mat>& views) {
       noMap();
       continue;
     }
-    const arma::rowvec mu = arma::mean(view, 0);
-    const arma::mat V = view.each_row() - mu;
-    arma::mat C;
-    // Plain LU with partial pivoting; a singular system is reported, never used.
-    if (!arma::solve(C, A, V, arma::solve_opts::fast + arma::solve_opts::no_approx)) {
+    arma::mat weights;
+    if (!solvable || zSum == 0.0 || !arma::solve(weights, A, view, opts)) {
       qCWarning(logCategory) << "scalp interpolation: the system of data set" << k
                              << "is singular: no map";
       noMap();
       continue;
     }
-    // The means first, the product added onto them (no zeroing pass over the maps).
+    const arma::rowvec c0 = arma::sum(weights, 0) / zSum;
+    weights -= z * c0;
+    // The constants first, the product added onto them (no zeroing pass over the maps).
     arma::mat& map = CorticalMapList[k];
-    map.set_size(P.n_rows, C.n_cols);
-    for (arma::uword f = 0; f < C.n_cols; ++f)
-      std::fill_n(map.colptr(f), map.n_rows, mu(f));
-    map += P * C;
-    m_sensorMapList[k] = Q.t() * C;
-    m_sensorMapList[k].each_row() += mu;
-    m_splineCoefficientList[k] = std::move(C);
+    map.set_size(P.n_rows, weights.n_cols);
+    for (arma::uword f = 0; f < weights.n_cols; ++f)
+      std::fill_n(map.colptr(f), map.n_rows, c0(f));
+    map += P * weights;
+    m_sensorMapList[k] = Q.t() * weights;
+    m_sensorMapList[k].each_row() += c0;
+    m_splineCoefficientList[k] = arma::join_cols(weights, c0);
     any = true;
   }
   return any;

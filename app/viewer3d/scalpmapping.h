@@ -5,6 +5,7 @@
 // loaded data set. No widgets and no OpenGL: the viewer shows the boxes (through `warn`) and
 // draws what this object computes.
 
+#include "analysis/splinecache.h"
 #include "viewer3d/headmodel.h"
 #include "viewer3d/scalpseries.h"
 
@@ -126,17 +127,20 @@ public:
   arma::mat m_invCosPhi, m_forCosPhiVertices, m_forCosPhiSensors;
   arma::mat m_inverseLeadfield, m_inverseLeadfieldSaved, m_vertexLeadfield, m_vertexLeadfieldSaved,
       m_sensorLeadfield, m_sensorLeadfieldSaved;
+  // m_splineCoefficientList: (sensors + 1) x frames, the sensor weights and then the constant.
   QList<arma::mat> CorticalMapList, m_sensorMapList, m_splineCoefficientList;
 
 private:
   // Sensors a loop may visit: the count, or fewer matrix rows (logged).
   int sensorRows(const arma::mat& m, const char* what) const;
   void reportUnwritable(const QString& path);
-  bool writeCache(const QString& path, const arma::mat& m);
-  bool writeRowsCache(const QString& path, const arma::mat& rowsAsColumns);
+  bool writeCache(const QString& path, const arma::mat& m,
+                  splineCache::Layout layout = splineCache::Layout::Raw);
+  bool writeRowsCache(const QString& path, const arma::mat& rowsAsColumns,
+                      splineCache::Layout layout = splineCache::Layout::Raw);
   // Cosines between the sensors and the spherified vertices, vertex-major.
   void vertexCosines(arma::mat& out) const;
-  // interpolateTable's linear lookup over `count` cosines.
+  // interpolateTable's lookup (the cache's one rule) over `count` cosines.
   static void lookupTable(const double* cosines, std::size_t count, const arma::vec& table,
                           double* out);
   void removeDerivedVertexFiles();

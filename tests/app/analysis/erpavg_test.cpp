@@ -168,6 +168,47 @@ TEST_F(ErpAvg, RemovedChannelOfASmoothFieldIsInterpolatedWithinFivePercent) {
   }
 }
 
+#include "heldout_reference.inc"
+
+TEST_F(ErpAvg, HeldOutChannelsOfDipoleFieldsMatchAStandardSpline) {
+  // Every tenth channel flagged bad: its interpolation from the others errs at most 1.5 times a
+  // standard spherical spline fitted to the same channels, or 1 % of the field's RMS. The fit
+  // that subtracted the channel mean instead of solving the constant term erred by 2 to 6 %.
+  for (const HeldOutMontage& m : kHeldOutMontages) {
+    SCOPED_TRACE(m.sensors);
+    Scenario s;
+    const int C = m.sensors, S = kHeldOutFrames;
+    s.angles.set_size(C, 2);
+    arma::Mat<double> x(C, S);
+    for (int k = 0; k < C; ++k) {
+      s.angles(k, 0) = m.theta[k];
+      s.angles(k, 1) = m.phi[k];
+      for (int j = 0; j < S; ++j)
+        x(k, j) = m.field[k * S + j];
+    }
+    s.trials = {x, x};
+    s.codes = {"1", "1"};
+    s.flags = allGood(2, C);
+    for (int h = 0; h < m.heldOutCount; ++h)
+      s.flags[0][m.heldOut[h]] = 0;
+    s.status = {1, 1};
+    for (const char* f : {"s1.SES", "s1.SES.APP.SES", "s1.SES.at1", "s1.qvcfg"})
+      fs::remove(dir / f);
+    write(s);
+    ASSERT_EQ(run(), QString());
+    const arma::Mat<double> got = erpAvgTest::readTrial(dir / "s1.SES.APP.SES", 0);
+    ASSERT_EQ(got.n_rows, arma::uword(C));
+    for (int j = 0; j < S; ++j) {
+      const double rms = std::sqrt(arma::mean(arma::square(x.col(j))));
+      double error2 = 0.0;
+      for (int h = 0; h < m.heldOutCount; ++h)
+        error2 += std::pow(got(m.heldOut[h], j) - x(m.heldOut[h], j), 2);
+      const double error = std::sqrt(error2 / m.heldOutCount) / rms;
+      EXPECT_LE(error, std::max(1.5 * m.referenceError[j], 0.01)) << "frame " << j;
+    }
+  }
+}
+
 TEST_F(ErpAvg, SplineSolveAgreesWithNumpy) {
   using namespace erpAvgTest;
   Scenario s;

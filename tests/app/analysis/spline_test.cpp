@@ -39,22 +39,22 @@ TEST(SplineCache, NamesOfTheThreeFiles) {
             QStringLiteral("/r/vorna3dInvCoeff/x"));
 }
 
-TEST(SplineCache, CosinesTakeTheSampleAtOrAboveThem) {
+TEST(SplineCache, CosinesOnASampleTakeItAndTheCubicLiesBetween) {
   arma::Col<double> table(5001);
   for (int k = 0; k < 5001; ++k)
-    table(k) = k + 1; // the 1-based sample number
+    table(k) = double(k + 1) * (k + 1); // quadratic: the cubic reproduces it, a linear lookup not
   const struct {
-    double cosine, sample;
-  } cases[] = {{1.0, 5001},         {-1.0, 1},         {0.0, 2501},  {0.00012, 2502},
-               {1.0 + 1e-12, 5001}, {-1.0 - 1e-12, 1}, {-0.9999, 2}, {0.9995, 5000}};
+    double cosine, sample; // 1-based position
+  } cases[] = {{1.0, 5001},         {-1.0, 1},         {0.0, 2501},     {0.00012, 2501.3},
+               {1.0 + 1e-12, 5001}, {-1.0 - 1e-12, 1}, {-0.9999, 1.25}, {0.9999, 5000.75}};
   arma::Mat<double> cosines(1, std::size(cases));
   for (std::size_t i = 0; i < std::size(cases); ++i)
     cosines(0, i) = cases[i].cosine;
-  const arma::Mat<double> got = splineCache::upperSampleLookup(cosines, table);
+  const arma::Mat<double> got = splineCache::tableLookup(cosines, table);
   for (std::size_t i = 0; i < std::size(cases); ++i)
-    EXPECT_EQ(got(0, i), cases[i].sample) << cases[i].cosine;
-  EXPECT_THROW(splineCache::upperSampleLookup(cosines, arma::Col<double>(5000)),
-               std::invalid_argument);
+    EXPECT_NEAR(got(0, i), cases[i].sample * cases[i].sample, 1e-7) << cases[i].cosine;
+  EXPECT_EQ(got(0, 0), table(5000));
+  EXPECT_THROW(splineCache::tableLookup(cosines, arma::Col<double>(5000)), std::invalid_argument);
 }
 
 TEST(SplineCache, FixtureTableMatchesTheHeadModelSeries) {
@@ -120,14 +120,14 @@ TEST_F(SplineThread, BuildsCachesAndReusesTheMatrices) {
   EXPECT_TRUE(arma::approx_equal(thread.cosineMatrix, cosines, "absdiff", 1e-12));
   EXPECT_TRUE(thread.cosineMatrix.is_symmetric());
   const arma::Mat<double> g =
-      splineCache::upperSampleLookup(thread.cosineMatrix, erpAvgTest::scalpTable(12));
+      splineCache::tableLookup(thread.cosineMatrix, erpAvgTest::scalpTable(12));
   EXPECT_TRUE(arma::approx_equal(thread.interpolationMatrix, g, "absdiff", 0.0));
   EXPECT_NEAR(thread.interpolationMatrix(0, 0), erpAvgTest::scalpTable(12)(5000), 0.0);
 
   const fs::path cosineFile = dir / "inv" / "InvCosPhi_s1.qvcfg";
   const fs::path matrixFile = dir / "inv" / "Inv_s1.qvcfg_16002_12";
   ASSERT_EQ(fs::file_size(cosineFile), std::uintmax_t(n) * n * 8);
-  ASSERT_EQ(fs::file_size(matrixFile), std::uintmax_t(n) * n * 8);
+  ASSERT_EQ(fs::file_size(matrixFile), std::uintmax_t(n) * n * 8 + 8); // the lookup's mark first
 
   // With both caches present the table is not consulted.
   fs::remove(dir / "leg" / "ScalpLeg_12_0_5001");
@@ -151,9 +151,10 @@ TEST_F(SplineThread, CacheFilesOfAnotherSizeAreRecomputedAndRewritten) {
   EXPECT_DOUBLE_EQ(thread.cosineMatrix(64, 64), 1.0);
   EXPECT_LE(arma::abs(thread.cosineMatrix).max(), 1.0 + 1e-12);
   EXPECT_EQ(fs::file_size(cosineFile), 65u * 65u * 8u);
-  EXPECT_EQ(fs::file_size(matrixFile), 65u * 65u * 8u);
-  EXPECT_TRUE(arma::approx_equal(splineCache::readMatrix(erpTest::qpath(matrixFile), n, n),
-                                 thread.interpolationMatrix, "absdiff", 0.0));
+  EXPECT_EQ(fs::file_size(matrixFile), 65u * 65u * 8u + 8u);
+  EXPECT_TRUE(arma::approx_equal(
+      splineCache::readMatrix(erpTest::qpath(matrixFile), n, n, splineCache::Layout::LookedUp),
+      thread.interpolationMatrix, "absdiff", 0.0));
 }
 
 TEST_F(SplineThread, FailuresNameWhatIsMissing) {
@@ -185,7 +186,7 @@ TEST_F(SplineThread, FreshMachineComputesTheSeriesTablesItself) {
   erpAvgTest::writeConfig(dir / "s1.qvcfg", erpAvgTest::capAngles(n));
   thread.sensorCount = n;
   ASSERT_EQ(thread.buildSplineInterpolation(erpTest::qpath(dir / "s1.SES")), QString());
-  const arma::Mat<double> g = splineCache::upperSampleLookup(
+  const arma::Mat<double> g = splineCache::tableLookup(
       thread.cosineMatrix,
       splineCache::readMatrix(erpTest::qpath(dir / "leg" / "ScalpLeg_12_0_5001"), 5001, 1));
   EXPECT_TRUE(arma::approx_equal(thread.interpolationMatrix, g, "absdiff", 0.0));
@@ -200,6 +201,45 @@ TEST_F(SplineThread, FreshMachineComputesTheSeriesTablesItself) {
   fs::remove(dir / "inv" / "Inv_s1.qvcfg_16002_12");
   ASSERT_EQ(thread.buildSplineInterpolation(erpTest::qpath(dir / "s1.SES")), QString());
   EXPECT_TRUE(arma::approx_equal(thread.interpolationMatrix, g, "absdiff", 0.0));
+}
+
+TEST_F(SplineThread, MatrixFileOfTheEarlierLookupIsRebuiltNotRead) {
+  const int n = 64;
+  erpAvgTest::writeConfig(dir / "s1.qvcfg", erpAvgTest::capAngles(n));
+  erpAvgTest::writeTable(dir / "leg" / "ScalpLeg_12_0_5001", erpAvgTest::scalpTable(12));
+  thread.sensorCount = n;
+  ASSERT_EQ(thread.buildSplineInterpolation(erpTest::qpath(dir / "s1.SES")), QString());
+  const arma::Mat<double> g = thread.interpolationMatrix;
+  // What the earlier rule wrote under the same name: the bare n x n doubles, no mark.
+  const fs::path matrixFile = dir / "inv" / "Inv_s1.qvcfg_16002_12";
+  ASSERT_TRUE(
+      splineCache::writeMatrix(erpTest::qpath(matrixFile), arma::Mat<double>(n, n).fill(0.5)));
+  EXPECT_TRUE(
+      splineCache::readMatrix(erpTest::qpath(matrixFile), n, n, splineCache::Layout::LookedUp)
+          .is_empty());
+  thread.interpolationMatrix.reset();
+  ASSERT_EQ(thread.buildSplineInterpolation(erpTest::qpath(dir / "s1.SES")), QString());
+  EXPECT_TRUE(arma::approx_equal(thread.interpolationMatrix, g, "absdiff", 0.0));
+  EXPECT_EQ(fs::file_size(matrixFile), std::uintmax_t(n) * n * 8 + 8);
+  EXPECT_TRUE(arma::approx_equal(
+      splineCache::readMatrix(erpTest::qpath(matrixFile), n, n, splineCache::Layout::LookedUp), g,
+      "absdiff", 0.0));
+}
+
+TEST_F(SplineThread, InterpolationMatrixIsPositiveDefinite) {
+  // The kernel of positive Legendre weights is definite while the sensors are fewer than its
+  // rank; the sample-above lookup made it indefinite from about 56 sensors on.
+  for (int n : {32, 60, 64, 99, 129, 200, 256}) {
+    SCOPED_TRACE(n);
+    const fs::path data = dir / std::to_string(n);
+    erpAvgTest::writeConfig(fs::path(data).concat(".qvcfg"), erpAvgTest::capAngles(n));
+    thread.sensorCount = n;
+    ASSERT_EQ(thread.buildSplineInterpolation(erpTest::qpath(fs::path(data).concat(".SES"))),
+              QString());
+    const arma::Mat<double>& g = thread.interpolationMatrix;
+    ASSERT_EQ(g.n_rows, arma::uword(n));
+    EXPECT_GT(arma::eig_sym(g).min(), 0.0);
+  }
 }
 
 } // namespace

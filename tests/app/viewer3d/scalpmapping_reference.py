@@ -10,9 +10,9 @@ Usage: scalpmapping_reference.py <build>/bin/vorna2dUtil/Models/QVornaHead.qmd
    placement) and finds each sensor's vertex: the first vertex on the sensor's side closer than
    2 mm, else the nearest (single-precision distances).
 3. Replicates the maps: scalp series table (four-shell coefficients, Legendre recurrence), the
-   cosines, the averaging's upper-sample lookup for G, the linear lookup for P and Q, the
-   regularised solve (lambda 0.02 G[0, 0]) with column means removed, maps at sample vertices and
-   sensors of three frames.
+   cosines, one cubic lookup (four samples around each cosine) for G, P and Q, the regularised
+   spline with its constant term solved ([G + 0.02 G[0, 0] I, 1; 1', 0] [c; c0] = [v; 0]), maps
+   at sample vertices and sensors of three frames.
 
 Writes scalpmapping_reference.inc beside this script. The trigonometry goes through the math
 module (the C library's functions) so that the mesh and the sensors are the program's to the bit.
@@ -132,16 +132,18 @@ def cosines(p, q):
     return (p2[:, None] + q2[None, :] - d2) / (2.0 * np.sqrt(p2)[:, None] * np.sqrt(q2)[None, :])
 
 
-def upper_lookup(table, c):
-    hi = np.clip(np.ceil(2500.0 * c + 2501.0), 1, 5001).astype(int)
-    return table[hi - 1]
-
-
-def linear_lookup(table, c):
-    g = c * 2500.0 + 2501.0
-    lo, hi = np.clip(np.floor(g), 1, 5001), np.clip(np.ceil(g), 1, 5001)
-    tl, tu = table[lo.astype(int) - 1], table[hi.astype(int) - 1]
-    return tl + (tu - tl) * np.clip(g - lo, 0.0, 1.0)
+def cubic_lookup(table, c):
+    f = np.clip(c * 2500.0 + 2500.0, 0.0, 5000.0)
+    below = np.floor(f)
+    lo = np.clip(below - 1.0, 0.0, 4997.0)
+    u = f - lo
+    i = lo.astype(int)
+    w = [-(u - 1) * (u - 2) * (u - 3) / 6, u * (u - 2) * (u - 3) / 2, -u * (u - 1) * (u - 3) / 2,
+         u * (u - 1) * (u - 2) / 6]
+    out = sum(w[k] * table[i + k] for k in range(4))
+    on = f == below
+    out[on] = table[below[on].astype(int)]
+    return out
 
 
 def view(positions):
@@ -176,15 +178,17 @@ for n, terms in ((64, 12), (129, 15), (256, 18)):
     display = np.array([cartesian(*spherical(*p)) for p in positions])
     found = [sensor_vertex(p) for p in display]
     table = scalp_table(terms)
-    G = upper_lookup(table, cosines(positions, positions))
+    G = cubic_lookup(table, cosines(positions, positions))
     np.fill_diagonal(G, table[5000])  # the cosine of a sensor with itself is 1 exactly
-    P = linear_lookup(table, cosines(positions, sphere))
-    Q = linear_lookup(table, cosines(positions, positions))
+    P = cubic_lookup(table, cosines(positions, sphere))
+    Q = cubic_lookup(table, cosines(positions, positions))
     data = view(positions)
-    mu = data.mean(axis=0)
-    C = np.linalg.solve(G + 0.02 * G[0, 0] * np.eye(n), data - mu)
-    maps = P.T @ C + mu
-    sensor_maps = Q.T @ C + mu
+    bordered = np.ones((n + 1, n + 1))
+    bordered[:n, :n] = G + 0.02 * G[0, 0] * np.eye(n)
+    bordered[n, n] = 0.0
+    C = np.linalg.solve(bordered, np.vstack([data, np.zeros((1, data.shape[1]))]))
+    maps = P.T @ C[:n] + C[n]
+    sensor_maps = Q.T @ C[:n] + C[n]
     out.append("inline constexpr int kVertex%d[] = {%s};" % (n, ", ".join(map(str, found))))
     out.append("inline constexpr double kMap%d[] = {" % n)
     for v in SAMPLE_VERTICES:

@@ -9,6 +9,7 @@
 
 #include <QtCore/QDir>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -205,18 +206,30 @@ TEST_F(ScalpMappingTest, CoverFadesOverTheEdgeBand) {
   EXPECT_EQ(mapping.m_vertexCoverState, std::vector<int>(kHeadVertices, 0));
 }
 
-TEST_F(ScalpMappingTest, LookupInterpolatesLinearlyBetweenSamples) {
+TEST_F(ScalpMappingTest, LookupTakesSamplesAndTheCubicBetweenThem) {
+  // A cubic table comes back exactly between samples, where a linear lookup is off; samples and
+  // the clamped ends take the sample itself.
   arma::vec table(5001);
+  const auto cubic = [](double k) { return 1e-6 * k * k * k - 2e-3 * k * k + k + 3.0; };
   for (int k = 0; k < 5001; ++k)
-    table(k) = (k + 1) * (k + 1); // not linear, so the half-way mean shows
-  const arma::mat c = {{1.0, -1.0, 0.0, 0.0002, 1.0 + 1e-12, -1.0 - 1e-12}};
-  const arma::mat got = ScalpMapping::interpolateTable(c, 1, 6, table);
+    table(k) = cubic(k);
+  const struct {
+    double cosine, position; // 0-based sample position
+  } cases[] = {{1.0, 5000},         {-1.0, 0},         {0.0, 2500},
+               {0.0002, 2500.5},    {-0.9999, 0.25},   {0.9999, 4999.75},
+               {1.0 + 1e-12, 5000}, {-1.0 - 1e-12, 0}, {0.3337, 3334.25}};
+  arma::mat c(1, std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    c(0, i) = cases[i].cosine;
+  const arma::mat got = ScalpMapping::interpolateTable(c, 1, int(std::size(cases)), table);
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_NEAR(got(0, i), cubic(cases[i].position), 1e-9 * std::abs(cubic(cases[i].position)))
+        << cases[i].cosine;
   EXPECT_EQ(got(0, 0), table(5000));
-  EXPECT_EQ(got(0, 1), table(0));
   EXPECT_EQ(got(0, 2), table(2500));
-  EXPECT_NEAR(got(0, 3), (table(2500) + table(2501)) / 2, 1e-6);
-  EXPECT_EQ(got(0, 4), table(5000));
-  EXPECT_EQ(got(0, 5), table(0));
+  // The analysis thread's lookup is the same rule.
+  EXPECT_TRUE(arma::approx_equal(splineCache::tableLookup(c, table), got, "absdiff", 0.0));
+  EXPECT_THROW(ScalpMapping::interpolateTable(c, 1, 2, arma::vec(5000)), std::invalid_argument);
 }
 
 // Maps of the field f = 40 z + 25 x y on the unit directions.
@@ -266,14 +279,17 @@ TEST_F(ScalpMappingTest, CapsReproduceASmoothFieldAndCachesAreReused) {
   for (const char* name : {"Scalp_cap129_16002_15", "Scalp_cap129_129_15", "InvCosPhi_cap129",
                            "ForCosPhi_cap129_16002", "ForCosPhi_cap129_129", "Inv_cap129_16002_15"})
     EXPECT_TRUE(QFileInfo::exists(inv + name)) << name;
-  EXPECT_EQ(QFileInfo(inv + "Scalp_cap129_16002_15").size(), 129LL * 16002 * 8);
-  // The averaging's name carries one content: its lookup of its table at the cosines.
-  const arma::mat g = splineCache::readMatrix(inv + "Inv_cap129_16002_15", 129, 129);
+  EXPECT_EQ(QFileInfo(inv + "Scalp_cap129_16002_15").size(), 129LL * 16002 * 8 + 8);
+  EXPECT_EQ(QFileInfo(inv + "Inv_cap129_16002_15").size(), 129LL * 129 * 8 + 8);
+  // The averaging's name carries one content: the one lookup of the table at the cosines.
+  const arma::mat g =
+      splineCache::readMatrix(inv + "Inv_cap129_16002_15", 129, 129, splineCache::Layout::LookedUp);
   const arma::mat cosines = splineCache::readMatrix(inv + "InvCosPhi_cap129", 129, 129);
   const arma::mat table =
       splineCache::readMatrix(qpath(dir / "leg" / "ScalpLeg_15_0_5001"), 5001, 1);
+  ASSERT_EQ(g.n_rows, 129u);
   EXPECT_TRUE(
-      arma::approx_equal(g, splineCache::upperSampleLookup(cosines, table.col(0)), "absdiff", 0.0));
+      arma::approx_equal(g, splineCache::tableLookup(cosines, table.col(0)), "absdiff", 0.0));
 
   // Activation again (lead fields dropped): everything is read, nothing written.
   mapping.writtenFiles.clear();
@@ -510,6 +526,111 @@ TEST_F(ScalpMappingTest, SensorVerticesAndMapsMatchTheNumpyReplica) {
         EXPECT_PRED2(near, mapping.m_sensorMapList[0](sensors[s], f), ref.sensorMap[3 * s + f])
             << "sensor " << sensors[s] << " frame " << f;
   }
+}
+
+// ---- the spline against a standard one, on dipole fields ---------------------------------------
+
+#include "heldout_reference.inc"
+
+// Unit directions of a held-out montage's sensors (rows).
+arma::mat montageDirections(const HeldOutMontage& m) {
+  arma::mat u(m.sensors, 3);
+  for (int i = 0; i < m.sensors; ++i) {
+    u(i, 0) = std::sin(m.theta[i]) * std::cos(m.phi[i]);
+    u(i, 1) = std::sin(m.theta[i]) * std::sin(m.phi[i]);
+    u(i, 2) = std::cos(m.theta[i]);
+  }
+  return u;
+}
+
+TEST_F(ScalpMappingTest, HeldOutSensorsOfDipoleFieldsMatchAStandardSpline) {
+  // The maps of the kept sensors, evaluated where the held-out sensors are (the first mesh
+  // vertices are put there), err at most 1.5 times a standard spherical spline fitted to the same
+  // sensors, or 1 % of the field's RMS. Subtracting the sensor mean instead of solving the
+  // constant term erred by 2 to 6 %.
+  for (const HeldOutMontage& m : kHeldOutMontages) {
+    SCOPED_TRACE(m.sensors);
+    const std::vector<int> held(m.heldOut, m.heldOut + m.heldOutCount);
+    std::vector<int> kept;
+    for (int i = 0; i < m.sensors; ++i)
+      if (std::find(held.begin(), held.end(), i) == held.end())
+        kept.push_back(i);
+    const int n = int(kept.size());
+    arma::mat angles(n, 2), view(n, kHeldOutFrames);
+    for (int r = 0; r < n; ++r) {
+      angles(r, 0) = m.theta[kept[r]];
+      angles(r, 1) = m.phi[kept[r]];
+      for (int f = 0; f < kHeldOutFrames; ++f)
+        view(r, f) = m.field[kept[r] * kHeldOutFrames + f];
+    }
+    ASSERT_TRUE(mapping.setSensorConfiguration(angles, n, 2,
+                                               QStringLiteral("/cfg/held%1.vcfg").arg(m.sensors)));
+    const arma::mat u = montageDirections(m);
+    for (int h = 0; h < m.heldOutCount; ++h)
+      for (int k = 0; k < 3; ++k)
+        mapping.m_spherifiedMeshCart[h][k] = 0.092 * u(held[h], k);
+    ASSERT_TRUE(mapping.interpolateScalpPotential({view}));
+    const arma::mat& map = mapping.CorticalMapList[0];
+    for (int f = 0; f < kHeldOutFrames; ++f) {
+      double field2 = 0.0, error2 = 0.0;
+      for (int i = 0; i < m.sensors; ++i)
+        field2 += std::pow(m.field[i * kHeldOutFrames + f], 2);
+      for (int h = 0; h < m.heldOutCount; ++h)
+        error2 += std::pow(map(h, f) - m.field[held[h] * kHeldOutFrames + f], 2);
+      const double error = std::sqrt(error2 / m.heldOutCount) / std::sqrt(field2 / m.sensors);
+      EXPECT_LE(error, std::max(1.5 * m.referenceError[f], 0.01)) << "frame " << f;
+    }
+    // The weights of every frame sum to zero; the constant term follows them.
+    const arma::mat& c = mapping.m_splineCoefficientList[0];
+    ASSERT_EQ(c.n_rows, arma::uword(n + 1));
+    for (int f = 0; f < kHeldOutFrames; ++f)
+      EXPECT_NEAR(arma::accu(c.col(f).head(n)), 0.0, 1e-9 * arma::abs(c.col(f)).max());
+  }
+}
+
+TEST_F(ScalpMappingTest, SensorLeadFieldIsPositiveDefinite) {
+  // The sensor kernel is a sum of Legendre polynomials with positive weights: positive definite
+  // while the sensors are fewer than its rank. Looking it up at the sample above each cosine
+  // made it indefinite from about 56 sensors on (and a linear lookup from about 140). (100
+  // sensors take the 9-term series, of rank 99: no lookup can make that matrix definite.)
+  for (int n : {32, 48, 60, 64, 80, 99, 101, 129, 150, 175, 200, 201, 256}) {
+    SCOPED_TRACE(n);
+    takeCap(n, QStringLiteral("cap%1").arg(n));
+    mapping.calcLeadfieldCoefficients(1);
+    const arma::mat& g = mapping.m_inverseLeadfieldSaved;
+    ASSERT_EQ(g.n_rows, arma::uword(n));
+    ASSERT_TRUE(g.is_symmetric());
+    const arma::vec eigenvalues = arma::eig_sym(g);
+    EXPECT_GT(eigenvalues.min(), 0.0) << eigenvalues.min() / g(0, 0);
+  }
+}
+
+TEST_F(ScalpMappingTest, OldLeadFieldFilesAreRebuiltNotRead) {
+  takeCap(64);
+  arma::mat view(64, 2, arma::fill::randu);
+  ASSERT_TRUE(mapping.interpolateScalpPotential({view}));
+  const arma::mat maps = mapping.CorticalMapList[0], g = mapping.m_inverseLeadfieldSaved;
+  // Files of the earlier rule: the bare doubles, no mark (here values that would show).
+  const fs::path inv = dir / "inv";
+  const auto oldFile = [&](const char* name, int rows, int cols) {
+    ASSERT_TRUE(splineCache::writeMatrix(qpath(inv / name), arma::mat(rows, cols).fill(0.5)));
+  };
+  oldFile("Inv_cap_16002_12", 64, 64);
+  oldFile("Scalp_cap_16002_12", 64, 16002);
+  oldFile("Scalp_cap_64_12", 64, 64);
+  // A restart with the same sensors: the cosine files hold, the lead-field files are rebuilt.
+  ScalpMapping again;
+  again.legendreFolder = mapping.legendreFolder;
+  again.inverseFolder = mapping.inverseFolder;
+  again.vertexFolder = mapping.vertexFolder;
+  ASSERT_TRUE(again.setSensorConfiguration(scalpSeries::capAngles(64), 64, 2, "/x/cap.vcfg"));
+  ASSERT_TRUE(again.interpolateScalpPotential({view}));
+  for (const char* name : {"Inv_cap_16002_12", "Scalp_cap_16002_12", "Scalp_cap_64_12"})
+    EXPECT_TRUE(again.writtenFiles.contains(qpath(inv / name))) << name;
+  EXPECT_FALSE(again.writtenFiles.contains(qpath(inv / "InvCosPhi_cap")));
+  EXPECT_TRUE(arma::approx_equal(again.m_inverseLeadfieldSaved, g, "absdiff", 0.0));
+  EXPECT_TRUE(arma::approx_equal(again.CorticalMapList[0], maps, "absdiff", 1e-12));
+  EXPECT_EQ(fs::file_size(inv / "Inv_cap_16002_12"), 64u * 64u * 8u + 8u);
 }
 
 } // namespace
