@@ -88,13 +88,6 @@ void QVornaImportSignalsDialog::fillSignalModel(const vornaData::vornaSensorConf
   channelView->horizontalHeader()->setDefaultSectionSize(120);
   channelView->horizontalHeader()->setMaximumHeight(20);
   channelView->verticalHeader()->setDefaultSectionSize(23);
-  // Channel names and rates whole: each of the two columns at least as wide as its widest entry
-  // with its check box; the usage column takes the rest.
-  for (int column : {0, 1}) {
-    const int widest = static_cast<QAbstractItemView*>(channelView)->sizeHintForColumn(column);
-    channelView->setColumnWidth(
-        column, std::max(channelView->horizontalHeader()->defaultSectionSize(), widest));
-  }
 
   delete roleDelegate;
   roleDelegate = new QVornaWidgets::QVornaSignalRoleDelegate(this, roleTexts);

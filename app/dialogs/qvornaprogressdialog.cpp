@@ -1,7 +1,6 @@
 // The progress window: centring, the Cancel row and the event rounds of a run.
 #include "dialogs/qvornaprogressdialog.h"
 
-#include "dialogs/dialoggeometry.h"
 #include "shell/dialogfont.h"
 
 #include <QtCore/QCoreApplication>
@@ -17,10 +16,11 @@ QVornaProgressDialog::QVornaProgressDialog(QWidget* parent, Qt::WindowFlags flag
 
 void QVornaProgressDialog::startProgress(const QString& text, int minimum, int maximum, int value,
                                          bool isCancelable) {
+  const QRect area = centringWidget ? centringWidget->geometry() : geometry();
   setEnabled(true);
   cancelable = isCancelable;
   cancelled = false;
-  centreOnParent(*this);
+  move(area.x() + area.width() / 2 - width() / 2, area.y() + area.height() / 2 - height() / 2);
   cancelWidget->setVisible(cancelable);
   msgLabel->setText(text);
   progressBar->setMinimum(minimum);

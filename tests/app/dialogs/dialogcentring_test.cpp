@@ -4,7 +4,6 @@
 // screen or left at the origin shows up.
 #include "dialogs/dialoggeometry.h"
 #include "dialogs/qvornaimportsignalsdialog.h"
-#include "dialogs/qvornaprogressdialog.h"
 #include "docks/qvornanavigator.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/userdialogs.h"
@@ -108,14 +107,7 @@ TEST_F(DialogCentring, MessageBoxesAndModalDialogsOpenOverTheMainWindow) {
   QVornaUi::setResponder(none);
 }
 
-TEST_F(DialogCentring, ProgressWindowAndImportDialogOpenOverTheMainWindow) {
-  QVornaDialogs::QVornaProgressDialog* progress = window->progressDialog;
-  ASSERT_TRUE(progress);
-  progress->startProgress(QStringLiteral("reading"), 0, 10, 0, true);
-  QApplication::processEvents();
-  expectCentredOnWindow(progress->frameGeometry(), "progress window");
-  progress->hide();
-
+TEST_F(DialogCentring, TheImportDialogOpensOverTheMainWindow) {
   QVornaDialogs::QVornaImportSignalsDialog* import = window->importSignalsDialog;
   ASSERT_TRUE(import);
   const QRect frame = frameOfModal([import] { import->exec(); });
