@@ -90,6 +90,11 @@ FORMS += [ROOT / "app" / "docks" / "qvscore.ui"]
 # The navigator dock's form; its polarity button shows the swapped picture once pressed.
 FORMS += [ROOT / "app" / "docks" / "qvornanavigator.ui"]
 NAVIGATOR_EXTRA = ["polarityplusminus.xpm"]
+# The EEG view's zoom-factor bar: its button and menu show the amplitude factor chosen.
+FORMS += [ROOT / "app" / "views" / "qvornaeegviewrawhorztopnavigator.ui"]
+ZOOM_FACTORS = {
+    "ZoomX%s_20.xpm" % f: "x" + f for f in (".1", ".2", ".5", "1", "2", "3", "4", "5", "8", "10", "15", "20")
+}
 
 SPLASH = "QVornaSplash1.2.png"
 LOGO = "Vornalogo.png"
@@ -2950,6 +2955,8 @@ def drawing(name):
         return main(marker_shape(name[len("MarkerType") : -4]))
     if name in navigator_drawings():
         return navigator_drawings()[name]()
+    if name in ZOOM_FACTORS:
+        return main(zoom_factor(ZOOM_FACTORS[name]))
     return drawings_table()[name]()
 
 
@@ -2993,6 +3000,17 @@ def polarity(plus_first):
         return layer(upper, 8, 0, 0.5, 1.6, colour=GREEN if plus_first else RED) + layer(
             lower, 8, 16, 0.5, 1.6, colour=RED if plus_first else GREEN
         )
+
+    return draw
+
+
+def zoom_factor(text):
+    """A vertical double arrow (amplitude) beside the factor, large enough to read at 16 pixels."""
+
+    def draw(p):
+        body = line(p, "M5 7 V25", BLUE, 2.4)
+        body += shape(p, "M1.5 9 L5 3 L8.5 9 Z", BLUE, 1) + shape(p, "M1.5 23 L5 29 L8.5 23 Z", BLUE, 1)
+        return body + letters(text, 20.5, 16, 15, OUT, FONT, width_limit=21)
 
     return draw
 
@@ -3069,12 +3087,12 @@ def resource_names():
 
 
 def stem_and_size(name):
-    """File name without extension; the size suffix (_12, _16, _22, _32, _60) gives the image's
+    """File name without extension; the size suffix (_12, _16, _20, _22, _32, _60) gives the image's
     edge, 16 at least."""
     stem = name.rsplit(".", 1)[0]
     if stem.endswith(".small"):
         return stem, 16
-    m = re.search(r"_(12|16|22|32|60)(_32)?$", stem)
+    m = re.search(r"_(12|16|20|22|32|60)(_32)?$", stem)
     if m:
         return stem, max(16, int(m.group(1)))
     if stem in FIGURE_TOOLBAR:
@@ -3166,6 +3184,7 @@ def main_program():
         and n not in drawings_table()
         and n not in navigator_drawings()
         and n not in SPLINE_BUTTONS
+        and n not in ZOOM_FACTORS
         and not n.startswith(("colormap", "linestyle", "linewidth", "MarkerType"))
     ]
     if missing:

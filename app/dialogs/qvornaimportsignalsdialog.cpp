@@ -22,6 +22,8 @@
 #include <QtGui/QStandardItemModel>
 #include <QtWidgets/QButtonGroup>
 
+#include <QtWidgets/QHeaderView>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -299,6 +301,13 @@ ImportSignalsSelection QVornaImportSignalsDialog::selectSignals(
   channelView->setModel(channelModel);
   if (previous && previous != channelModel)
     previous->deleteLater();
+  // Channel names and rates whole: each of the two columns at least as wide as its widest entry
+  // with its check box; the usage column takes the rest.
+  for (int column : {0, 1}) {
+    const int widest = static_cast<QAbstractItemView*>(channelView)->sizeHintForColumn(column);
+    channelView->setColumnWidth(
+        column, std::max(channelView->horizontalHeader()->defaultSectionSize(), widest));
+  }
   connect(channelView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &QVornaImportSignalsDialog::OnSelectionChanged);
   if (loadAllChannels) {

@@ -10,6 +10,8 @@
 #include <QtGui/QStandardItemModel>
 #include <QtWidgets/QHeaderView>
 
+#include <algorithm>
+
 namespace QVornaDialogs {
 
 namespace {

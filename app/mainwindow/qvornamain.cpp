@@ -2,6 +2,7 @@
 #include "mainwindow/qvornamain.h"
 #include "mainwindow/workspacefiles.h"
 
+#include "dialogs/dialoggeometry.h"
 #include "dialogs/qvornacalculatedialog.h"
 #include "dialogs/qvornaconfigurestudydialog.h"
 #include "dialogs/qvornaglobaloptionsdialog.h"
@@ -40,6 +41,7 @@ QVornaMain::QVornaMain(QWidget* parent, Qt::WindowFlags flags, QSplashScreen* sp
     : QMainWindow(parent, flags), guiMode(QVorna::InvalidGuiMode), application(vornaApp()),
       splash(splashScreen) {
   showProgress("       creating main window...");
+  QVornaDialogs::centreDialogsAsTheyOpen(this);
   setupUi(this);
   applyPictures();
   for (QAction* action :

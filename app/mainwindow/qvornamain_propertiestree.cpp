@@ -16,7 +16,13 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QMutexLocker>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QPixmap>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QTreeView>
+
+#include <algorithm>
 
 namespace QVornaMainWindow {
 
@@ -146,6 +152,22 @@ QStandardItem* valueItem(const Row& row, int kind, int group, int index) {
   return item;
 }
 
+// The name column as wide as the widest name in its font, behind the indentation of a row in a
+// group, with the margins the view's style gives an item's text.
+void showNamesWhole(QTreeView& view, const QList<QStandardItem*>& groups) {
+  const QFontMetrics metrics(view.font());
+  int widest = 0;
+  for (const QStandardItem* group : groups)
+    for (int r = 0; r < group->rowCount(); ++r)
+      if (const QStandardItem* name = group->child(r, 0))
+        widest = std::max(widest, metrics.horizontalAdvance(name->text()));
+  const int margin = view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
+  const int depth = view.rootIsDecorated() ? 2 : 1;
+  QHeaderView* header = view.header();
+  header->resizeSection(
+      0, std::max(header->sectionSize(0), depth * view.indentation() + widest + 2 * margin + 2));
+}
+
 } // namespace
 
 void QVornaMain::fillDataSetProperties(bool signalLayout) {
@@ -216,6 +238,7 @@ void QVornaMain::fillDataSetProperties(bool signalLayout) {
   for (int g = 0; g < groupItems.size(); ++g)
     if (signalLayout || g < 2)
       view->setExpanded(groupItems[g]->index(), true);
+  showNamesWhole(*view, groupItems);
   view->updatesSuppressed = guard;
 }
 

@@ -10,6 +10,7 @@
 
 #include "document/qvornadoc.h"
 #include "shell/dialogfont.h"
+#include "shell/pictograms.h"
 
 #include <QtGui/QBrush>
 #include <QtGui/QPainter>
@@ -85,6 +86,17 @@ QVornaEEGViewRawHorzTopNavigator::QVornaEEGViewRawHorzTopNavigator(QWidget* pare
     factorMenu->addAction(action);
     connect(action, &QAction::triggered, this, slot);
   }
+  // The factors' drawings instead of the form's fixed-size images, sharp at the button's size.
+  const std::pair<QAction*, const char*> pictures[] = {
+      {actionZoom_x_1, "ZoomX.1_20.xpm"}, {actionZoom_x_2, "ZoomX.2_20.xpm"},
+      {actionZoom_x_5, "ZoomX.5_20.xpm"}, {actionZoom_x1, "ZoomX1_20.xpm"},
+      {actionZoom_x2, "ZoomX2_20.xpm"},   {actionZoom_x3, "ZoomX3_20.xpm"},
+      {actionZoom_x4, "ZoomX4_20.xpm"},   {actionZoom_x5, "ZoomX5_20.xpm"},
+      {actionZoom_x8, "ZoomX8_20.xpm"},   {actionZoom_x10, "ZoomX10_20.xpm"},
+      {actionZoom_x15, "ZoomX15_20.xpm"}, {actionZoom_x20, "ZoomX20_20.xpm"}};
+  for (const auto& [action, picture] : pictures)
+    action->setIcon(QVornaIcons::icon(QLatin1String(picture)));
+  zoomFactorButton->setIcon(actionZoom_x1->icon());
 }
 
 QVornaEEGViewRawHorzTopNavigator::~QVornaEEGViewRawHorzTopNavigator() = default;

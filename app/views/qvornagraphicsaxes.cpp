@@ -8,7 +8,9 @@
 #include "shell/names.h"
 
 #include <QtCore/QTime>
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
+#include <QtGui/QTextDocument>
 #include <QtWidgets/QGraphicsLineItem>
 #include <QtWidgets/QGraphicsPathItem>
 #include <QtWidgets/QGraphicsPolygonItem>
@@ -16,6 +18,7 @@
 #include <QtWidgets/QGraphicsTextItem>
 #include <QtWidgets/QGraphicsView>
 
+#include <algorithm>
 #include <cmath>
 
 namespace QVornaPlot {
@@ -55,6 +58,11 @@ constexpr int kTickPool = 20;
 constexpr int kGridPool = 40;
 
 } // namespace
+
+QRectF drawnTextRect(const QGraphicsTextItem* item) {
+  const double m = item->document()->documentMargin();
+  return item->boundingRect().adjusted(m, m, -m, -m);
+}
 
 QVornaGraphicsAxes::QVornaGraphicsAxes(QVornaGraphicsAxesSettings* record, QGraphicsItem* parent,
                                        QGraphicsScene* /*scene*/, QVornaMainWindow::QVornaDoc* doc,
@@ -286,21 +294,29 @@ void QVornaGraphicsAxes::updateYTickLabels() {
   const QRectF& axes = s.axesRect;
   const double sx = unitsPerPixelX;
   const double sy = unitsPerPixelY;
+  // Ticks closer than a label's line label every k-th of them only, so no label covers the next;
+  // a label shows only where its text lies wholly inside the axes.
+  const double lineHeight = 0.5 * sy * QFontMetricsF(s.tickLabelFont).height();
+  const double spacing = s.amplitudePerUnit > 0.0 ? s.yTickStep / s.amplitudePerUnit : 0.0;
+  const int every = spacing > 0.0 ? std::max(1, int(std::ceil(1.2 * lineHeight / spacing))) : 1;
   int i = 0;
   for (; i <= s.yTickCount && i < kTickPool; ++i) {
     const double yc =
         axes.y() + axes.height() + (s.yTickOffset - i * s.yTickStep) / s.amplitudePerUnit;
     QGraphicsTextItem* label = yTickLabels[i];
     const double value = s.yFirstTick + s.yTickRange * i / s.yTickCount;
+    // The font first: the size measured below is the size drawn, and the text never wraps.
+    label->setFont(s.tickLabelFont);
     label->setPlainText(QString::number(value, 'f', 2));
     label->resetTransform();
-    label->adjustSize();
+    label->setTextWidth(-1);
     const QRectF b = label->boundingRect();
     label->setTransform(QTransform::fromScale(0.5 * sx, 0.5 * sy), true);
     label->setPos(plot.x() - 0.5 * sx * b.width() - s.yTickLength,
                   yc - 0.5 * sy * b.height() / 1.5);
-    label->setFont(s.tickLabelFont);
-    label->setVisible(within(yc, axes.y(), axes.y() + axes.height()));
+    const QRectF text = label->mapRectToParent(drawnTextRect(label));
+    label->setVisible(i % every == 0 && within(yc, axes.y(), axes.y() + axes.height()) &&
+                      text.top() >= axes.top() && text.bottom() <= axes.bottom());
   }
   hideAll(yTickLabels, i);
 }
@@ -348,14 +364,35 @@ void QVornaGraphicsAxes::updateYLabel() {
   yLabel->setHtml(QStringLiteral("<body style=\"color:#444444\">") + s.yLabelText.toHtmlEscaped() +
                   QStringLiteral("</body>"));
   yLabel->setFont(s.tickLabelFont);
-  yLabel->adjustSize();
-  const UprightLabel up = setUpright(yLabel, 0.5 * sy, 0.5 * sx, 0.5 * sy, axes.height());
+  // One line: a long text is shrunk to the axes' height below, never broken.
+  yLabel->setTextWidth(-1);
+  const UprightLabel up = setUpright(yLabel, 0.5 * sx, 0.5 * sy, 0.5 * sy, axes.height());
   double x = axes.x() + 0.25 * sx * up.bounds.height();
+  const bool named = signalLabel && signalLabel->isVisible();
   // Now that the label carries the unit, it stands beside the signal label, not over it.
-  if (signalLabel && signalLabel->isVisible())
-    x = std::max(x, signalLabel->sceneBoundingRect().right() + 2.0 * sx);
+  if (named) {
+    signalLabel->setPos(signalLabelHome);
+    x = std::max(x, signalLabel->mapRectToParent(drawnTextRect(signalLabel)).right() + 2.0 * sx);
+  }
   yLabel->setPos(x, axes.y() + axes.height() - (axes.height() - up.length) / 2.0);
-  yLabel->show();
+  // Its text starts where its box does, less the box's margin; and it ends left of the tick
+  // labels. Where the column is too narrow, name and unit move left into the margin beside the
+  // axes as far as the view's edge; where even that is too little, the unit is left out.
+  yLabel->moveBy(x - yLabel->mapRectToParent(drawnTextRect(yLabel)).left(), 0.0);
+  double right = s.plotRect.x() - s.yTickLength;
+  for (const QGraphicsTextItem* tick : yTickLabels)
+    if (tick->isVisible())
+      right = std::min(right, tick->mapRectToParent(drawnTextRect(tick)).left());
+  double overlap = yLabel->mapRectToParent(drawnTextRect(yLabel)).right() - (right - sx);
+  if (overlap > 0.0 && named) {
+    const double edge = view ? mapFromScene(view->mapToScene(QPoint(0, 0))).x() + sx : axes.x();
+    const double room = signalLabel->mapRectToParent(drawnTextRect(signalLabel)).left() - edge;
+    const double shift = std::min(overlap, std::max(0.0, room));
+    signalLabel->moveBy(-shift, 0.0);
+    yLabel->moveBy(-shift, 0.0);
+    overlap -= shift;
+  }
+  yLabel->setVisible(overlap <= 0.0);
 }
 
 void QVornaGraphicsAxes::updateXAxis() {
@@ -493,7 +530,7 @@ void QVornaGraphicsAxes::updateXTickLabels() {
     }
     label->setFont(s.tickLabelFont);
     label->resetTransform();
-    label->adjustSize();
+    label->setTextWidth(-1);
     const QRectF b = label->boundingRect();
     label->setPos(x - 0.25 * sx * b.width(), y);
     label->setTransform(QTransform::fromScale(0.5 * sx, 0.5 * sy), true);
@@ -529,10 +566,11 @@ void QVornaGraphicsAxes::updateSignalLabel() {
   const double sx = unitsPerPixelX;
   const double sy = unitsPerPixelY;
   signalLabel->setFont(s.signalLabelFont);
-  signalLabel->adjustSize();
+  signalLabel->setTextWidth(-1);
   const UprightLabel up = setUpright(signalLabel, 0.5 * sx, 0.5 * sy, 0.5 * sy, axes.height());
   signalLabel->setPos(axes.x() + 0.125 * sy * up.bounds.height(),
                       axes.y() + axes.height() - (axes.height() - up.length) / 2.0);
+  signalLabelHome = signalLabel->pos();
   signalLabel->show();
   if (yLabel && yLabel->isVisible())
     updateYLabel();

@@ -40,6 +40,9 @@ class QVornaGraphicsScales;
 // (a caller's mistake) answers by the nearest edge instead of stopping.
 int intersectionEdge(const QRectF& rect, const QPointF& inside, const QPointF& outside);
 
+// Where a text item draws its text, in its own coordinates: its box less the document's margin.
+QRectF drawnTextRect(const QGraphicsTextItem* item);
+
 class QVornaGraphicsAxes : public QGraphicsRectItem {
 public:
   QVornaGraphicsAxes(QVornaGraphicsAxesSettings* settings, QGraphicsItem* parent,
@@ -199,7 +202,8 @@ public:
   QGraphicsLineItem* splineHandleLine2 = nullptr;
 
 private:
-  QTransform sceneToItem; // scene to item coordinates, fixed for one curve update
+  QPointF signalLabelHome; // where updateSignalLabel put the name, before making room for the unit
+  QTransform sceneToItem;  // scene to item coordinates, fixed for one curve update
   bool signalAxes() const;
   bool hiddenByWeight() const;
   QPointF mapped(QPointF data, bool timeDomain) const;

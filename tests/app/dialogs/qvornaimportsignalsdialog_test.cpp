@@ -19,11 +19,31 @@
 #include <filesystem>
 #include <fstream>
 
+#include <QtGui/QFontMetrics>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionViewItem>
+
 namespace {
 
 using QVornaDialogs::QVornaImportSignalsDialog;
 using vornaTest::click;
 namespace fs = std::filesystem;
+
+// The room the view's style gives the text of index, its check box and margins taken off.
+QRect textRoom(const QAbstractItemView& view, const QModelIndex& index) {
+  QStyleOptionViewItem option;
+  option.initFrom(&view);
+  option.rect = view.visualRect(index);
+  option.font = view.font();
+  option.fontMetrics = QFontMetrics(view.font());
+  option.text = index.data().toString();
+  option.features = QStyleOptionViewItem::HasDisplay;
+  if (index.data(Qt::CheckStateRole).isValid()) {
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    option.checkState = static_cast<Qt::CheckState>(index.data(Qt::CheckStateRole).toInt());
+  }
+  return view.style()->subElementRect(QStyle::SE_ItemViewItemText, &option, &view);
+}
 
 // A dialog as the opening fills it: the file's channels (all at `rate` Hz), 60 s long.
 class ImportDialog : public ::testing::Test {
@@ -447,6 +467,26 @@ TEST_F(ImportDialog, UnreadableConfigurationIsReportedAndTheCurrentOneKept) {
   EXPECT_EQ(dialog->currentConfig.NSensors, 2);
   EXPECT_EQ(model().item(1, 0)->text(), QStringLiteral("Cz"));
   EXPECT_EQ(dialog->lineEditSensorConfiguration->text(), QStringLiteral("kept.qvcfg"));
+}
+
+// The signal list shows every channel's name and rate whole, at the size the dialog opens with.
+TEST_F(ImportDialog, ChannelNamesAndRatesShowWhole) {
+  prepare(QVorna::ACQ, QVorna::VIEWRAW,
+          {QStringLiteral("EDA filtered, baseline-corrected"), QStringLiteral("EKG - ERS100C"),
+           QStringLiteral("RESP - RSP100C")},
+          3.90625);
+  select(QVorna::VIEWRAW, {});
+  dialog->show();
+  QApplication::processEvents();
+  const QTableView& view = *dialog->channelView;
+  const QFontMetrics metrics(view.font());
+  for (int row = 0; row < model().rowCount(); ++row)
+    for (int column : {0, 1}) {
+      const QModelIndex index = model().index(row, column);
+      SCOPED_TRACE(index.data().toString().toStdString());
+      EXPECT_GE(textRoom(view, index).width(), metrics.horizontalAdvance(index.data().toString()));
+    }
+  dialog->hide();
 }
 
 } // namespace

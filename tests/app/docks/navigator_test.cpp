@@ -77,6 +77,24 @@ void expectTypeBoxShowsItsEntries(QComboBox* box) {
   EXPECT_GE(box->width(), box->sizeHint().width());
 }
 
+// The check boxes stand beside the plot, whole, except the baseline box, which rides with the
+// maximum-baseline marker over it.
+void expectCheckBoxesBesideThePlot(const QVornaNavigator& nav) {
+  int shown = 0;
+  for (const QCheckBox* box : nav.findChildren<QCheckBox*>()) {
+    if (!box->isVisible() || box == nav.calcBaselineCheck)
+      continue;
+    SCOPED_TRACE(box->objectName().toStdString());
+    ++shown;
+    const QRect at(box->mapTo(&nav, QPoint(0, 0)), box->size());
+    EXPECT_FALSE(at.intersects(nav.plotRect))
+        << at.x() << "," << at.y() << " " << at.width() << "x" << at.height();
+    EXPECT_TRUE(nav.rect().contains(at));
+    EXPECT_GE(box->width(), box->sizeHint().width()) << "its text is cut";
+  }
+  EXPECT_GE(shown, 1);
+}
+
 class Navigator : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -744,6 +762,7 @@ TEST_F(Navigator, ScreenshotOfTwoAverages) {
   lay();
   nav->updateLayout();
   expectTypeBoxShowsItsEntries(nav->navigateTypeCombo);
+  expectCheckBoxesBesideThePlot(*nav);
   const QImage shot = nav->grab().toImage();
   QDir().mkpath(QStringLiteral(VORNA_SCREENSHOT_DIR));
   ASSERT_TRUE(shot.save(QStringLiteral(VORNA_SCREENSHOT_DIR "/navigator_averages.png")));
@@ -789,6 +808,7 @@ TEST_F(Navigator, ScreenshotOfAWaveletImage) {
   lay();
   nav->updateLayout();
   nav->updateScalesAndOverview();
+  expectCheckBoxesBesideThePlot(*nav);
   const QImage shot = nav->grab().toImage();
   // The burst's row is drawn in the colour map's warm end, the quiet rows in its cold end.
   const QRect r = nav->plotRect;

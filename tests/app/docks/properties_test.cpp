@@ -10,14 +10,34 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QScopedValueRollback>
+#include <QtGui/QFontMetrics>
 #include <QtWidgets/QGraphicsPathItem>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleFactory>
+#include <QtWidgets/QStyleOptionViewItem>
+#include <QtWidgets/QTreeView>
 
 #include <cmath>
 #include <functional>
 #include <vector>
 
 namespace {
+
+// The room the view's style gives the text of index, its check box and margins taken off.
+QRect textRoom(const QAbstractItemView& view, const QModelIndex& index) {
+  QStyleOptionViewItem option;
+  option.initFrom(&view);
+  option.rect = view.visualRect(index);
+  option.font = view.font();
+  option.fontMetrics = QFontMetrics(view.font());
+  option.text = index.data().toString();
+  option.features = QStyleOptionViewItem::HasDisplay;
+  if (index.data(Qt::CheckStateRole).isValid()) {
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    option.checkState = static_cast<Qt::CheckState>(index.data(Qt::CheckStateRole).toInt());
+  }
+  return view.style()->subElementRect(QStyle::SE_ItemViewItemText, &option, &view);
+}
 
 #include "properties_filter_fixtures.inc"
 
@@ -398,6 +418,21 @@ TEST(PropertiesTree, Screenshot) {
   QCoreApplication::processEvents();
   const QImage picture = container->grab().toImage();
   ASSERT_TRUE(picture.save(vornaTest::screenshotPath("properties_signal_tree.png")));
+  // Every property's name shows whole in the view's font.
+  const QTreeView& view = *container->propertiesView;
+  const QFontMetrics metrics(view.font());
+  const QAbstractItemModel& model = *view.model();
+  int names = 0;
+  for (int g = 0; g < model.rowCount(); ++g) {
+    const QModelIndex group = model.index(g, 0);
+    for (int r = 0; r < model.rowCount(group); ++r) {
+      const QModelIndex name = model.index(r, 0, group);
+      SCOPED_TRACE(name.data().toString().toStdString());
+      EXPECT_GE(textRoom(view, name).width(), metrics.horizontalAdvance(name.data().toString()));
+      ++names;
+    }
+  }
+  EXPECT_GT(names, 30);
   EXPECT_GT(vornaTest::pictureLook(picture).dark, 300);
   container->setParent(s.window.get()); // the window deletes it
 }

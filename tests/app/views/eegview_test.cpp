@@ -4,6 +4,7 @@
 #include "docks/qvornaintervalmanager.h"
 #include "docks/qvornanavigator.h"
 #include "document/qvornadoc.h"
+#include "mainwindow/vornaresources.h"
 #include "viewer3d/qvornaglviewer.h"
 #include "views/qvornaeegview.h"
 #include "views/qvornaeegviewrawhorznavigator.h"
@@ -113,6 +114,38 @@ TEST(EegViewBars, FactorMenuSetsTheAmplitudeZoomOnlyWithData) {
   EXPECT_EQ(view.refreshes, refreshes + 1);
   EXPECT_FALSE(top.zoomFactorButton->isDown());
   view.document = nullptr;
+}
+
+// The factor button shows the chosen factor's picture, a picture of its own for every factor.
+TEST(EegViewBars, FactorButtonShowsThePictureOfTheChosenFactor) {
+  vornaTest::application();
+  initVornaResources();
+  QVornaMainWindow::QVornaEEGViewRawHorzTopNavigator top;
+  const QSize size = top.zoomFactorButton->iconSize();
+  const auto picture = [size](const QIcon& icon) {
+    return icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+  };
+  const auto drawn = [](const QImage& image) {
+    int opaque = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        opaque += qAlpha(image.pixel(x, y)) > 128;
+    return opaque;
+  };
+  const QImage start = picture(top.zoomFactorButton->icon());
+  ASSERT_FALSE(start.isNull()) << "the button shows no picture";
+  EXPECT_GT(drawn(start), size.width() * size.height() / 10);
+  EXPECT_EQ(start, picture(top.actionZoom_x1->icon()));
+  QList<QImage> seen;
+  for (QAction* action : top.factorMenu->actions()) {
+    SCOPED_TRACE(action->text().toStdString());
+    action->trigger();
+    const QImage shown = picture(top.zoomFactorButton->icon());
+    EXPECT_GT(drawn(shown), size.width() * size.height() / 10);
+    EXPECT_EQ(shown, picture(action->icon()));
+    EXPECT_FALSE(seen.contains(shown)) << "looks like another factor";
+    seen << shown;
+  }
 }
 
 TEST(EegViewPicture, EmptyViewCachesAWhiteImageOfItsSize) {
