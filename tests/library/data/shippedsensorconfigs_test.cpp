@@ -128,17 +128,20 @@ TEST(ShippedSensorConfigs, EachIsReadWithItsSensorsRolesAndUnitSpherePositions) 
       if (s.tenTenNames && scalp && name.rfind("EXG", 0) != 0) {
         const int sideOfName = side(name);
         const double x = c.SensorPosCart(i, 0);
-        if (sideOfName == -1)
+        if (sideOfName == -1) {
           EXPECT_LT(x, -0.05);
-        else if (sideOfName == 1)
+        } else if (sideOfName == 1) {
           EXPECT_GT(x, 0.05);
-        else if (sideOfName == 0)
+        } else if (sideOfName == 0) {
           EXPECT_LT(std::abs(x), 0.05);
+        }
         // Frontal names in front of the ears, occipital ones behind.
-        if (name[0] == 'F')
+        if (name[0] == 'F') {
           EXPECT_GT(c.SensorPosCart(i, 1), 0.2);
-        if (name[0] == 'O' || name[0] == 'I')
+        }
+        if (name[0] == 'O' || name[0] == 'I') {
           EXPECT_LT(c.SensorPosCart(i, 1), -0.2);
+        }
       }
     }
     // No two sensors at one place: the spline interpolation needs distinct directions.
