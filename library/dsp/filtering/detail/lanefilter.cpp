@@ -2,6 +2,7 @@
 #include "dsp/filtering/detail/lanefilter.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -230,6 +231,89 @@ wideLaneFilterCloned(const double* a, const double* b, int order, bool fir, bool
   run<2>(a, b, order, fir, reverse, z, x, n);
 }
 
+// The cascade, S sections with their state in registers (S > 0), or any number with the state
+// in memory (S = 0). Register g's state of section j, element i, is s[g][2 j + i].
+template <int S, bool Reverse, int V>
+__attribute__((always_inline)) inline void runSections(const double* c, int sections, double* z,
+                                                       const Lanes<V>& x, std::size_t n) {
+  constexpr int kFixed = S > 0 ? S : 1;
+  const int count = S > 0 ? S : sections;
+  // A vector of Lane4 would lose the type's alignment (attributes do not pass into template
+  // arguments): the memory form aligns a double buffer itself.
+  std::vector<double> memory;
+  Lane4 fixedCoefficients[5 * kFixed];
+  Lane4 fixedState[V][2 * kFixed];
+  Lane4* cc = fixedCoefficients;
+  Lane4* state[V];
+  if constexpr (S == 0) {
+    const std::size_t lanes = static_cast<std::size_t>(count) * (5 + 2 * V);
+    memory.resize(4 * lanes + 4);
+    void* start = memory.data();
+    std::size_t room = memory.size() * sizeof(double);
+    Lane4* base =
+        static_cast<Lane4*>(std::align(sizeof(Lane4), lanes * sizeof(Lane4), start, room));
+    cc = base;
+    for (int g = 0; g < V; ++g)
+      state[g] = base + 5 * count + 2 * count * g;
+  } else {
+    for (int g = 0; g < V; ++g)
+      state[g] = fixedState[g];
+  }
+  for (int j = 0; j < 5 * count; ++j)
+    cc[j] = broadcast(c[j]);
+  for (int i = 0; i < 2 * count; ++i)
+    for (int g = 0; g < V; ++g)
+      state[g][i] = loadu(z + (i * V + g) * 4);
+  walk<V, Reverse>(x, n, [&](int g, const Lane4& xk) {
+    Lane4 v = xk;
+    Lane4* s = state[g];
+    for (int j = 0; j < count; ++j) {
+      const Lane4* k = cc + 5 * j;
+      const Lane4 y = k[0] * v + s[2 * j];
+      s[2 * j] = k[1] * v + s[2 * j + 1] - k[3] * y;
+      s[2 * j + 1] = k[2] * v - k[4] * y;
+      v = y;
+    }
+    return v;
+  });
+  for (int i = 0; i < 2 * count; ++i)
+    for (int g = 0; g < V; ++g)
+      storeu(z + (i * V + g) * 4, state[g][i]);
+}
+
+template <bool Reverse, int V, int... Counts>
+__attribute__((always_inline)) inline void
+dispatchSections(std::integer_sequence<int, Counts...>, const double* c, int sections, double* z,
+                 const Lanes<V>& x, std::size_t n) {
+  const bool fixed =
+      ((sections == Counts ? (runSections<Counts, Reverse, V>(c, sections, z, x, n), true)
+                           : false) ||
+       ...);
+  if (!fixed)
+    runSections<0, Reverse, V>(c, sections, z, x, n);
+}
+
+// Up to ten sections (order 20) keep their state in registers or at least in fixed places.
+using FixedSections = std::integer_sequence<int, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10>;
+
+__attribute__((target_clones("avx2", "default"))) void
+sectionLaneFilterCloned(const double* c, int sections, bool reverse, double* z, const Lanes<1>& x,
+                        std::size_t n) {
+  if (reverse)
+    dispatchSections<true, 1>(FixedSections{}, c, sections, z, x, n);
+  else
+    dispatchSections<false, 1>(FixedSections{}, c, sections, z, x, n);
+}
+
+__attribute__((target_clones("avx2", "default"))) void
+wideSectionLaneFilterCloned(const double* c, int sections, bool reverse, double* z,
+                            const Lanes<2>& x, std::size_t n) {
+  if (reverse)
+    dispatchSections<true, 2>(FixedSections{}, c, sections, z, x, n);
+  else
+    dispatchSections<false, 2>(FixedSections{}, c, sections, z, x, n);
+}
+
 } // namespace
 
 void laneFilter(const double* a, const double* b, int order, bool fir, bool reverse, double* z,
@@ -248,6 +332,24 @@ void wideLaneFilter(const double* a, const double* b, int order, bool fir, bool 
   Lanes<2> x;
   std::copy(lanes, lanes + kWideFilterLanes, x.p);
   wideLaneFilterCloned(a, b, order, fir, reverse, z, x, n);
+}
+
+void sectionLaneFilter(const double* c, int sections, bool reverse, double* z, double* const* lanes,
+                       std::size_t n) {
+  if (n == 0 || sections <= 0)
+    return;
+  Lanes<1> x;
+  std::copy(lanes, lanes + kFilterLanes, x.p);
+  sectionLaneFilterCloned(c, sections, reverse, z, x, n);
+}
+
+void wideSectionLaneFilter(const double* c, int sections, bool reverse, double* z,
+                           double* const* lanes, std::size_t n) {
+  if (n == 0 || sections <= 0)
+    return;
+  Lanes<2> x;
+  std::copy(lanes, lanes + kWideFilterLanes, x.p);
+  wideSectionLaneFilterCloned(c, sections, reverse, z, x, n);
 }
 
 } // namespace vornaMath::detail
