@@ -113,47 +113,38 @@ public:
     if (nfact == 0) {
       // A cascade of constant gains: the passes multiply and nothing carries over.
       startFrom(0, false);
-      pass(false, cols, len);
-      pass(true, cols, len);
+      pass(false, cols, len, nullptr, nullptr);
+      pass(true, cols, len, nullptr, nullptr);
       return;
     }
-    // The passes are linear, the reflected edges and the steady states follow a constant
-    // exactly: each column is filtered without its mean, which comes back times the gain of
-    // both passes. A recording's electrode offset (hundreds of millivolts under microvolt
-    // signals) would otherwise set the size of the rounding in the sections' states.
-    double mean[L];
-    for (int l = 0; l < count; ++l) {
-      double* x = cols[l];
-      double sum = 0.0;
-      for (arma::uword i = 0; i < len; ++i)
-        sum += x[i];
-      mean[l] = sum / static_cast<double>(len);
-      for (arma::uword i = 0; i < len; ++i)
-        x[i] -= mean[l];
+    // The passes are linear, and the reflected edges and the steady states follow a constant
+    // exactly: each column runs without its first sample's level, which comes back times the
+    // gain of both passes. A recording's electrode offset (hundreds of millivolts under
+    // microvolt signals) would otherwise set the size of the rounding in the sections' states.
+    // The kernel takes the level off as it reads and puts it back as it writes.
+    double level[L], back[L];
+    for (int l = 0; l < L; ++l) {
+      level[l] = cols[l][0];
+      back[l] = level[l] * k.gain * k.gain;
     }
     for (int l = 0; l < L; ++l) {
       const double* x = cols[l];
       for (arma::uword j = 0; j < nfact; ++j)
-        edges[l][j] = 2.0 * x[0] - x[nfact - j];
+        edges[l][j] = x[0] - x[nfact - j];
     }
     startFrom(0, true);
-    pass(false, edges, nfact);
+    pass(false, edges, nfact, nullptr, nullptr);
     for (int l = 0; l < L; ++l) {
       const double* x = cols[l];
+      const double last = x[len - 1] - level[l];
       for (arma::uword j = 0; j < nfact; ++j)
-        edges[l][j] = 2.0 * x[len - 1] - x[len - 2 - j];
+        edges[l][j] = 2.0 * last - (x[len - 2 - j] - level[l]);
     }
-    pass(false, cols, len);
-    pass(false, edges, nfact);
+    pass(false, cols, len, level, nullptr);
+    pass(false, edges, nfact, nullptr, nullptr);
     startFrom(nfact - 1, true);
-    pass(true, edges, nfact);
-    pass(true, cols, len);
-    for (int l = 0; l < count; ++l) {
-      const double level = mean[l] * k.gain * k.gain;
-      double* x = cols[l];
-      for (arma::uword i = 0; i < len; ++i)
-        x[i] += level;
-    }
+    pass(true, edges, nfact, nullptr, nullptr);
+    pass(true, cols, len, nullptr, back);
   }
 
 private:
@@ -168,11 +159,14 @@ private:
         z[i * L + static_cast<std::size_t>(l)] = k.zi[i] * edges[l][j];
   }
 
-  void pass(bool reverse, double* const* lanes, arma::uword count) {
+  void pass(bool reverse, double* const* lanes, arma::uword count, const double* subtract,
+            const double* add) {
     if constexpr (L == detail::kWideFilterLanes)
-      detail::wideSectionLaneFilter(k.c.data(), k.sections, reverse, z.data(), lanes, count);
+      detail::wideSectionLaneFilter(k.c.data(), k.sections, reverse, z.data(), lanes, count,
+                                    subtract, add);
     else
-      detail::sectionLaneFilter(k.c.data(), k.sections, reverse, z.data(), lanes, count);
+      detail::sectionLaneFilter(k.c.data(), k.sections, reverse, z.data(), lanes, count, subtract,
+                                add);
   }
 
   const Cascade& k;
@@ -334,9 +328,11 @@ int SectionsOrder(const Matrix_d& sos) { return prepared(sos).order; }
 
 arma::Col<double> FBFilterSections(const Matrix_d& sos, const arma::Col<double>& x) {
   const Cascade k = checked(sos, x.n_elem, true);
-  arma::Mat<double> y(x);
-  filterColumns(k, y);
-  return y.col(0);
+  arma::Col<double> y = x;
+  // The result's own memory as a one-column matrix: no second copy.
+  arma::Mat<double> column(y.memptr(), y.n_elem, 1, false, true);
+  filterColumns(k, column);
+  return y;
 }
 
 void FBFilterSectionsColumnsInPlace(const Matrix_d& sos, arma::Mat<double>& x) {
