@@ -4,12 +4,16 @@
 //   with the program's;
 // - FBFilterMColumns: the same 64 channels filtered side by side (each column equal to FBFilterM
 //   bit for bit), on a copy and in place;
+// - FBFilterSections, FBFilterSectionsColumnsInPlace: the same design as four second-order
+//   sections from its zeros and poles, channel by channel and side by side in place;
 // - Convolute: 10^6 samples with a 10^4-tap kernel (FFT route);
 // - ResampleM: one hour of a 2000 Hz channel to 1000 Hz and to 1017 Hz.
 // bench/zerophasefilter_reference.py times scipy (filtfilt, fftconvolve, resample_poly) on the
 // same tasks.
 #include "dsp/filtering/convolution.h"
+#include "dsp/filtering/sectionfilter.h"
 #include "dsp/filtering/zerophasefilter.h"
+#include "dsp/iir/zpkdesign.h"
 #include "dsp/resampling/resampling.h"
 #include "system/allocationpolicy.h"
 
@@ -18,6 +22,7 @@
 #include <armadillo>
 
 #include <algorithm>
+#include <complex>
 #include <random>
 #include <vector>
 
@@ -102,6 +107,45 @@ void FBFilterMColumns64Channels(benchmark::State& state) {
   state.SetLabel(inPlace ? "in place" : "into a new matrix");
 }
 
+// The band-pass as sections of its own zeros and poles.
+const arma::Mat<double>& bandSections() {
+  static const arma::Mat<double> sos = [] {
+    arma::Col<std::complex<double>> p;
+    double k = 0.0;
+    const arma::Col<std::complex<double>> z =
+        vornaMath::ButterworthZeroPole(&p, &k, 4, arma::Col<double>{0.5 / 500, 40.0 / 500}, 2);
+    return vornaMath::ZeroPoleGainToSections(z, p, k);
+  }();
+  return sos;
+}
+
+void FBFilterSections64ChannelsFromRecording(benchmark::State& state) {
+  const arma::Mat<double>& m = recording();
+  const arma::Mat<double>& sos = bandSections();
+  for (auto _ : state) {
+    for (int i = 0; i < kChannels; ++i) {
+      arma::Col<double> channel = m.col(i);
+      arma::Col<double> y = vornaMath::FBFilterSections(sos, channel);
+      benchmark::DoNotOptimize(y.memptr());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kChannels * kSamples);
+}
+
+void FBFilterSectionsColumns64ChannelsInPlace(benchmark::State& state) {
+  const arma::Mat<double>& m = recording();
+  const arma::Mat<double>& sos = bandSections();
+  arma::Mat<double> work(arma::size(m));
+  for (auto _ : state) {
+    state.PauseTiming();
+    work = m;
+    state.ResumeTiming();
+    vornaMath::FBFilterSectionsColumnsInPlace(sos, work);
+    benchmark::DoNotOptimize(work.memptr());
+  }
+  state.SetItemsProcessed(state.iterations() * kChannels * kSamples);
+}
+
 void ConvoluteMillionByTenThousand(benchmark::State& state) {
   const arma::Col<double> u = noise(1000000, 1);
   const arma::Col<double> v = noise(10000, 2);
@@ -135,6 +179,14 @@ BENCHMARK(FBFilterM64ChannelsFromRecording)
 BENCHMARK(FBFilterMColumns64Channels)
     ->Arg(0)
     ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ComputeStatistics("best", best);
+BENCHMARK(FBFilterSections64ChannelsFromRecording)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ComputeStatistics("best", best);
+BENCHMARK(FBFilterSectionsColumns64ChannelsInPlace)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(3)
     ->ComputeStatistics("best", best);

@@ -5,9 +5,10 @@
 
 #include "dsp/analysis/frequencyresponse.h"
 #include "dsp/elliptic/elliptic.h"
-#include "dsp/filtering/filtering.h"
+#include "dsp/filtering/sectionfilter.h"
 #include "dsp/fir/fir1.h"
 #include "dsp/iir/butterworth.h"
+#include "dsp/iir/zpkdesign.h"
 
 #include <complex>
 #include <exception>
@@ -32,35 +33,50 @@ int estimateOrder(arma::Col<double>* wn, const QString& family, const arma::Col<
   return vornaMath::EllipOrder(wn, wp, ws, rPass, rStop, vornaIo::vornaString("z"));
 }
 
-arma::Col<double> designIir(arma::Col<double>* a, const QString& family, int order,
-                            const arma::Col<double>& wn, double rPass, double rStop, int type) {
-  if (family == butterworth)
-    return vornaMath::Butterworth(a, order, wn, type);
-  return vornaMath::Elliptic(a, order, rPass, rStop, wn, type);
+// An IIR design: the coefficients it shows and stores, and the sections it filters through.
+struct IirDesign {
+  arma::Col<double> b, a;
+  arma::Mat<double> sos;
+};
+
+IirDesign designIir(const QString& family, int order, const arma::Col<double>& wn, double rPass,
+                    double rStop, int type) {
+  IirDesign d;
+  arma::Col<std::complex<double>> p;
+  double k = 0.0;
+  arma::Col<std::complex<double>> z;
+  if (family == butterworth) {
+    d.b = vornaMath::Butterworth(&d.a, order, wn, type);
+    z = vornaMath::ButterworthZeroPole(&p, &k, order, wn, type);
+  } else {
+    d.b = vornaMath::Elliptic(&d.a, order, rPass, rStop, wn, type);
+    z = vornaMath::EllipticZeroPole(&p, &k, order, rPass, rStop, wn, type);
+  }
+  d.sos = vornaMath::ZeroPoleGainToSections(z, p, k);
+  return d;
 }
 
-// Both families' gain never rises above 1; a peak beyond this (0.1 dB) on the grid shows rounded
-// coefficients that no longer hold the design.
+// Both families' gain never rises above 1; a peak beyond this (0.1 dB) on the grid shows a
+// design that no longer holds.
 constexpr double kMaxGain = 1.0116;
 constexpr int kGridPoints = 8192;
 
-// Whether b/a, as the filters run it, still is the design: finite coefficients, every pole
-// strictly inside the unit circle (the filters' own pole test, without the allowance they give
-// poles on the circle) and no gain above kMaxGain.
-bool holdsDesign(const arma::Col<double>& b, const arma::Col<double>& a) {
-  if (a.is_empty() || a(0) == 0.0 || !b.is_finite() || !a.is_finite() ||
-      !vornaMath::PolesWithinUnitCircle(a, 0.0))
+// Whether the sections, as the filters run them, still are the design: finite coefficients,
+// every pole strictly inside the unit circle (without the allowance the filters give poles on
+// the circle) and no gain above kMaxGain.
+bool holdsDesign(const IirDesign& d) {
+  if (!vornaMath::SectionsStable(d.sos))
     return false;
-  const arma::Col<double> gain = arma::abs(vornaMath::FilterFrequencyResponse(
-      b, a, kGridPoints, 2.0, arma::Col<double>(), vornaIo::vornaString("onesided")));
+  const arma::Col<double> gain =
+      arma::abs(vornaMath::SectionsFrequencyResponse(d.sos, kGridPoints, 2.0, arma::Col<double>()));
   return gain.is_finite() && gain.max() <= kMaxGain;
 }
 
-// The attenuation (dB) of b/a at each stop edge (Hz).
-arma::Col<double> stopAttenuation(const arma::Col<double>& b, const arma::Col<double>& a,
-                                  const arma::Col<double>& fStop, double sampleRate) {
-  const arma::Col<std::complex<double>> h = vornaMath::FilterFrequencyResponse(
-      b, a, -1, sampleRate, fStop, vornaIo::vornaString("onesided"));
+// The attenuation (dB) of the sections at each stop edge (Hz).
+arma::Col<double> stopAttenuation(const arma::Mat<double>& sos, const arma::Col<double>& fStop,
+                                  double sampleRate) {
+  const arma::Col<std::complex<double>> h =
+      vornaMath::SectionsFrequencyResponse(sos, -1, sampleRate, fStop);
   return -20.0 * arma::log10(arma::abs(h));
 }
 
@@ -101,6 +117,7 @@ static bool autoConfigure(const QString& kindText, const QString& kindCode, doub
     const arma::Col<double> ws = fStop / nyquist;
     arma::Col<double> b;
     arma::Col<double> a;
+    arma::Mat<double> sos;
     int order = 0;
     if (family == hamming || family == kaiser) {
       // The window designs take a fixed order and a cut-off between the edges, nearer the edge
@@ -114,22 +131,20 @@ static bool autoConfigure(const QString& kindText, const QString& kindCode, doub
       arma::Col<double> wn;
       const int estimated = estimateOrder(&wn, family, wp, ws, rPass, rStop);
       order = estimated;
-      b = designIir(&a, family, order, wn, rPass, rStop, type);
-      if (!holdsDesign(b, a)) {
-        // Rounded to double, the b/a coefficients of a high order whose poles crowd together
-        // (low cut-offs, narrow transitions) lose the design and may put poles outside the
-        // circle. Lower orders hold better: the orders are tried upward from 1 while they hold
-        // (high orders take the design seconds each) and the last one is kept. It keeps the
-        // cut-off and attenuates less at the stop edge, which the log says.
+      IirDesign design = designIir(family, order, wn, rPass, rStop, type);
+      if (!holdsDesign(design)) {
+        // The sections hold designs far beyond what b/a in double does; should one still lose
+        // its poles to rounding, lower orders hold better: the orders are tried upward from 1
+        // while they hold and the last one is kept. It keeps the cut-off and attenuates less at
+        // the stop edge, which the log says.
         order = 0;
+        IirDesign kept;
         for (int k = 1; k < estimated; ++k) {
-          arma::Col<double> lowerA;
-          arma::Col<double> lowerB = designIir(&lowerA, family, k, wn, rPass, rStop, type);
-          if (!holdsDesign(lowerB, lowerA))
+          IirDesign lower = designIir(family, k, wn, rPass, rStop, type);
+          if (!holdsDesign(lower))
             break;
           order = k;
-          b = std::move(lowerB);
-          a = std::move(lowerA);
+          kept = std::move(lower);
         }
         if (order == 0) {
           log(QVornaAnalysisThread::tr("Auto-configure error: no order of the %1 %2 is stable. ")
@@ -142,14 +157,18 @@ static bool autoConfigure(const QString& kindText, const QString& kindCode, doub
                 "stop edge %7 Hz (%8 dB required). ")
                 .arg(QString::number(estimated), ordinalSuffix(estimated), family,
                      kindText.toLower(), QString::number(order),
-                     joined(stopAttenuation(b, a, fStop, sampleRate), true), joined(fStop),
+                     joined(stopAttenuation(kept.sos, fStop, sampleRate), true), joined(fStop),
                      number(rStop)));
+        design = std::move(kept);
       }
+      b = std::move(design.b);
+      a = std::move(design.a);
+      sos = std::move(design.sos);
     }
     const QString description = edgesText + QStringLiteral("hz ") + QString::number(order) +
                                 ordinalSuffix(order) + QStringLiteral(" order ") + family +
                                 QLatin1Char(' ') + kindText.toLower();
-    designs.append(QVornaFilterSet(b, a, description, kindCode));
+    designs.append(QVornaFilterSet(b, a, description, kindCode, sos));
     return true;
   } catch (const std::exception& e) {
     log(QVornaAnalysisThread::tr("Auto-configure exception: ") + QString::fromUtf8(e.what()) +

@@ -6,7 +6,6 @@
 #include "document/qvornadoc.h"
 #include "shell/logcategory.h"
 
-#include "dsp/filtering/zerophasefilter.h"
 #include "dsp/fir/filtersets.h"
 #include "formats/rawegisfile.h"
 #include "formats/rawegisheader.h"
@@ -186,7 +185,7 @@ QString QVornaAnalysisThread::FilterEegFiles(bool& canceled, bool& skipped, QStr
                                       header.channelCount, joined);
       } else if (!spatial(design)) {
         // Channels whole, several side by side in one reused matrix: each column comes out as
-        // FBFilterM would give it, in a fraction of the time. Progress per channel, stop per block.
+        // it would alone, in a fraction of the time. Progress per channel, stop per block.
         const int count = header.channelCount;
         const int width = std::min(count, kFilterBlock);
         arma::Mat<double> block;
@@ -206,7 +205,7 @@ QString QVornaAnalysisThread::FilterEegFiles(bool& canceled, bool& skipped, QStr
           }
           if (!failure.isEmpty())
             break;
-          vornaMath::FBFilterMColumnsInPlace(design.b, design.a, block);
+          design.filterColumnsInPlace(block);
           for (int j = 0; j < n; ++j) {
             channel = block.col(static_cast<arma::uword>(j));
             vornaFileTypes::WriteTawSegment(&message, header, channel, first + j, 0.0, kToEnd);
@@ -351,7 +350,7 @@ QString QVornaAnalysisThread::filterFloatChannels(bool& stopped, const QString& 
       Q_EMIT progress();
     }
     for (int k = 0; k < designs.size(); ++k) {
-      vornaMath::FBFilterMColumnsInPlace(designs[k].b, designs[k].a, block);
+      designs[k].filterColumnsInPlace(block);
       if (k + 1 == designs.size())
         break;
       roundToFloats(block.memptr(), block.n_elem);

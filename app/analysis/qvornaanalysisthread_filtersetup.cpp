@@ -5,7 +5,6 @@
 
 #include "data/datatrace.h"
 #include "document/qvornadoc.h"
-#include "dsp/filtering/zerophasefilter.h"
 
 #include <QtCore/QRegularExpression>
 
@@ -149,7 +148,7 @@ bool QVornaAnalysisThread::applyFilterDesigns(vornaData::vornaDataTrace* trace,
     descriptions << design.typeStr;
   appendLog({tr("filtering ( ") + descriptions.join(QStringLiteral(", ")) + tr(" ) ...")});
   for (const QVornaFilterSet& design : filterDesigns) {
-    arma::Col<double> filtered = vornaMath::FBFilterM(design.b, design.a, trace->Data);
+    arma::Col<double> filtered = design.filtered(trace->Data);
     {
       QMutexLocker lock(&document->documentMutex);
       trace->Data = std::move(filtered);

@@ -5,7 +5,7 @@
 #include "data/dataset.h"
 #include "data/datatrace.h"
 #include "document/qvornadoc.h"
-#include "dsp/filtering/zerophasefilter.h"
+#include "dsp/filtering/sectionfilter.h"
 #include "dsp/iir/butterworth.h"
 #include "shell/logcategory.h"
 #include "shell/qdebugprinters.h"
@@ -174,7 +174,7 @@ QString QVornaAnalysisThread::conditionStartleEmg(bool* stopRequested) {
                                const char* debugName) {
     qCDebug(logCategory).noquote()
         << debugName << vornaMatrix::Vector_d(a) << ", b=" << vornaMatrix::Vector_d(b) << "):";
-    arma::vec out = vornaMath::FBFilterM(b, a, t.Data);
+    arma::vec out = vornaMath::FBFilterDesign(b, a, {}, t.Data);
     {
       QMutexLocker lock(&document->documentMutex);
       t.Data = std::move(out);

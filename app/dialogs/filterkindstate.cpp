@@ -78,6 +78,7 @@ bool configureKind(QVornaFiltConfigDialog& dialog, FilterKindState& state,
   const Ui::QVornaFilterConfig& ui = dialog.ui;
   state.Num = dialog.numVec;
   state.Den = dialog.denVec;
+  state.Sos = dialog.sosMat;
   state.Wn = dialog.wnVec;
   const double fPass = ui.FPassSpin->value(), fStop = ui.FStopSpin->value();
   const double fPass2 = ui.FPassSpin2->value(), fStop2 = ui.FStopSpin2->value();
@@ -141,6 +142,8 @@ void loadKind(const QVornaData::QVornaDef& def, const QString& group, const QStr
     widgets.group->setChecked(true);
     state.Num = numbers(value("Num").toString());
     state.Den = numbers(value("Den").toString());
+    // Stored coefficients come without their design: they filter through their own roots.
+    state.Sos.reset();
     state.ResponsePixmap = QPixmap(pixmapPath);
     state.designAnalysisType = analysisType;
     state.designSampleRate = sampleRate;
@@ -183,6 +186,7 @@ void dropForeignDesign(QVornaFiltConfigDialog& dialog, FilterKindState& state,
   widgets.group->setChecked(false);
   state.Num.reset();
   state.Den.reset();
+  state.Sos.reset();
   state.TypeStr.clear();
   state.ShortTypeStr.clear();
   state.ResponsePixmap = QPixmap();

@@ -32,6 +32,7 @@ struct FilterKindState {
   Vector_d DefFreq;
   Vector_d DefRip; // [APass, AStop] in dB
   Vector_d Num, Den, Wn;
+  Matrix_d Sos; // the design's sections; empty for FIR and stored designs
   int Order = 4;
   bool AutoOrderStatus = false;
   QString Type = QStringLiteral("butterworth (IIR)");
@@ -42,7 +43,9 @@ struct FilterKindState {
   int designAnalysisType = -1;
   double designSampleRate = 0.0;
 
-  QVornaFilterSet filterSet() const { return QVornaFilterSet(Num, Den, TypeStr, ShortTypeStr); }
+  QVornaFilterSet filterSet() const {
+    return QVornaFilterSet(Num, Den, TypeStr, ShortTypeStr, Sos);
+  }
 };
 
 // The widgets of one kind's group.

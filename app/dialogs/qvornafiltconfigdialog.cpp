@@ -3,8 +3,10 @@
 
 #include "dialogs/qvornafilterfreqspinbox.h"
 #include "dsp/elliptic/elliptic.h"
+#include "dsp/filtering/sectionfilter.h"
 #include "dsp/fir/fir1.h"
 #include "dsp/iir/butterworth.h"
+#include "dsp/iir/zpkdesign.h"
 #include "plot/qvornaaxes.h"
 #include "plot/qvornafigureplotarea.h"
 #include "shell/dialogfont.h"
@@ -355,16 +357,27 @@ void QVornaFiltConfigDialog::designFilter() {
       const int code = typeCode(filtType);
       Vector_d num = numVec;
       Vector_d den = denVec;
-      if (family == QLatin1String("butterworth (IIR)"))
+      Matrix_d sos = sosMat;
+      // An IIR design also in zeros, poles and gain: it filters and shows its responses through
+      // their sections, which hold it where b / a in double no longer does.
+      Vector_c zeros, poles;
+      double gain = 0.0;
+      if (family == QLatin1String("butterworth (IIR)")) {
         num = vornaMath::Butterworth(&den, order, wnVec, code);
-      else if (family == QLatin1String("elliptic (IIR)"))
+        zeros = vornaMath::ButterworthZeroPole(&poles, &gain, order, wnVec, code);
+        sos = vornaMath::ZeroPoleGainToSections(zeros, poles, gain);
+      } else if (family == QLatin1String("elliptic (IIR)")) {
         num = vornaMath::Elliptic(&den, order, rip[0], rip[1], wnVec, code);
-      else if (isFir(family))
+        zeros = vornaMath::EllipticZeroPole(&poles, &gain, order, rip[0], rip[1], wnVec, code);
+        sos = vornaMath::ZeroPoleGainToSections(zeros, poles, gain);
+      } else if (isFir(family)) {
+        sos.reset();
         num =
             vornaMath::Fir1(&den, order, wnVec, code, false,
                             vornaIo::vornaString(
                                 family.startsWith(QLatin1String("hamming")) ? "hamming" : "kaiser"),
                             Vector_d(), true);
+      }
 
       const arma::uword expected =
           isBandType(filtType) && isIir(family) ? 2u * order + 1u : order + 1u;
@@ -388,6 +401,7 @@ void QVornaFiltConfigDialog::designFilter() {
       lastOrder = order;
       numVec = num;
       denVec = den;
+      sosMat = sos;
       setCoefficients(numVec, denVec);
       checkTestSignal(numVec, denVec);
       calcFilterResponses(numVec, denVec, kNFft, sampRate);

@@ -58,8 +58,9 @@ public:
   // The display steps of an accepted design.
   void setCoefficients(const Vector_d& num, const Vector_d& den);
   // Filters the test signal forward and backward as a smoke test (the signal is lengthened by
-  // its own formula when the order needs more samples).
+  // its own formula when the order needs more samples), through sosMat when it holds sections.
   void checkTestSignal(const Vector_d& num, const Vector_d& den);
+  // The responses of sosMat when it holds sections, else of num / den.
   void calcFilterResponses(const Vector_d& num, const Vector_d& den, int NFft, double SampleRate);
   void configureScaling(const QString& FilterTypeTmp, double SampRate, const Vector_d& RibTmp,
                         const QString& rangeType);
@@ -91,6 +92,7 @@ public:
   bool passBandConfigured = false;
   Vector_d passFreqVec, stopFreqVec, wnVec; // normalised to the Nyquist frequency
   Vector_d numVec, denVec;
+  Matrix_d sosMat; // the IIR design's sections (sectionfilter.h); empty for FIR designs
   Vector_d testSignal, filteredTestSignal;
   QVornaFilterFreqSpinBox* fPassBox = nullptr;
   QVornaFilterFreqSpinBox* fStopBox = nullptr;

@@ -7,7 +7,7 @@
 #include "dsp/analysis/groupdelay.h"
 #include "dsp/analysis/impulseresponse.h"
 #include "dsp/analysis/zerophaseresponse.h"
-#include "dsp/filtering/zerophasefilter.h"
+#include "dsp/filtering/sectionfilter.h"
 #include "plot/qvornaaxes.h"
 
 #include <QtCore/QDebug>
@@ -88,13 +88,22 @@ void QVornaFiltConfigDialog::checkTestSignal(const Vector_d& num, const Vector_d
     const Vector_d t = arma::regspace<Vector_d>(double(first), double(needed - 1)) * 0.1;
     testSignal = arma::join_cols(testSignal, Vector_d(arma::sin(t) + 0.1 * arma::randu(t.n_elem)));
   }
-  filteredTestSignal = vornaMath::FBFilterM(num, den, testSignal);
+  filteredTestSignal = vornaMath::FBFilterDesign(num, den, sosMat, testSignal);
   ui.FilterStatusLabel->setText(tr("Filter settings seem ok!"));
 }
 
 void QVornaFiltConfigDialog::calcFilterResponses(const Vector_d& num, const Vector_d& den, int NFft,
                                                  double SampleRate) {
   freqVec = vornaMath::FilterFrequencyVector(NFft, SampleRate);
+  if (!sosMat.is_empty()) {
+    freqResponseVec = vornaMath::SectionsFrequencyResponse(sosMat, NFft, SampleRate, Vector_d());
+    magVec = 20.0 * arma::log10(arma::abs(freqResponseVec));
+    phaseVec = vornaMath::SectionsPhaseResponse(sosMat, NFft, SampleRate);
+    phaseDelayVec = vornaMath::SectionsPhaseDelay(sosMat, NFft, SampleRate);
+    groupDelayVec = vornaMath::SectionsGroupDelay(sosMat, NFft, SampleRate);
+    impulseVec = vornaMath::SectionsImpulseResponse(&impulseTimeVec, sosMat);
+    return;
+  }
   freqResponseVec = vornaMath::FilterFrequencyResponse(num, den, NFft, SampleRate, Vector_d(),
                                                        vornaIo::vornaString("onesided"));
   magVec = 20.0 * arma::log10(arma::abs(freqResponseVec));

@@ -1,7 +1,7 @@
 // One results-view signal: assignment, and its processing chain with block and interval means.
 #include "document/resultssignal.h"
 
-#include "dsp/filtering/zerophasefilter.h"
+#include "dsp/filtering/sectionfilter.h"
 #include "matrix/reductions.h"
 
 #include <stdexcept>
@@ -66,9 +66,9 @@ void ResultsSignal::updateProcessedSamples() {
     processedSamples -= baselineValue;
   }
   if (filter1Active)
-    processedSamples = vornaMath::FBFilterM(filter1B, filter1A, processedSamples);
+    processedSamples = vornaMath::FBFilterDesign(filter1B, filter1A, {}, processedSamples);
   if (filter2Active)
-    processedSamples = vornaMath::FBFilterM(filter2B, filter2A, processedSamples);
+    processedSamples = vornaMath::FBFilterDesign(filter2B, filter2A, {}, processedSamples);
   if (derivativeActive)
     processedSamples = vornaMatrix::diff_d(processedSamples, true);
   processingFailed = false;

@@ -1,7 +1,7 @@
 // Derived curves of a data trace over the visible window: filtered samples and spectrum.
 #include "data/datatrace.h"
 
-#include "dsp/filtering/zerophasefilter.h"
+#include "dsp/filtering/sectionfilter.h"
 #include "dsp/spectral/fft.h"
 #include "matrix/ramps.h"
 
@@ -60,9 +60,9 @@ void vornaDataTrace::updateCalculations(double t0, double t1) {
   }
 
   if (LowPassActive)
-    w = vornaMath::FBFilterM(LowPassB, LowPassA, w);
+    w = vornaMath::FBFilterDesign(LowPassB, LowPassA, {}, w);
   if (HighPassActive)
-    w = vornaMath::FBFilterM(HighPassB, HighPassA, w);
+    w = vornaMath::FBFilterDesign(HighPassB, HighPassA, {}, w);
 
   if (Differentiate) {
     // Per-sample difference, not divided by the sample interval; the last element repeats the

@@ -218,7 +218,8 @@ TEST_F(EcgAcq, RWavesMatchMneAndTheJobEndsInRowsAndAMatFile) {
 
 TEST_F(EcgAcq, AutoConfiguredFiltersAtTheRecordingsOwnRateRunPastTheFilterStep) {
   // At 1000 Hz the default 40/50 Hz low-pass asks for an order whose b/a coefficients are
-  // unstable; auto-configuration takes a lower one and the job filters and finds the R waves.
+  // unstable; auto-configuration keeps it, the job filters through its sections and finds the R
+  // waves.
   QVornaData::QVornaDef& def = thread.studyDefinition;
   def.ECG_AnalysisSampleRate = 1000;
   def.ECG_FilterPromptForSettingsStatus = true;
@@ -231,10 +232,10 @@ TEST_F(EcgAcq, AutoConfiguredFiltersAtTheRecordingsOwnRateRunPastTheFilterStep) 
   EXPECT_DOUBLE_EQ(ecg().SampleRate, 1000.0);
   EXPECT_TRUE(log().contains(QStringLiteral("filters auto-configured successfully. ")))
       << log().toStdString();
-  EXPECT_TRUE(log().contains(QStringLiteral(
-      "Auto-configure: the 23rd order butterworth (IIR) lowpass the requirements call for is "
-      "numerically unstable; using order ")))
+  EXPECT_TRUE(log().contains(QStringLiteral("filtering ( 40hz 23rd order butterworth (IIR) "
+                                            "lowpass, 0.5hz 2nd order butterworth (IIR) highpass")))
       << log().toStdString();
+  EXPECT_FALSE(log().contains(QStringLiteral("numerically unstable"))) << log().toStdString();
   EXPECT_FALSE(log().contains(QStringLiteral("unstable (a pole"))) << log().toStdString();
   ASSERT_EQ(thread.filterDesigns.size(), 2);
   EXPECT_TRUE(ecg().Data.is_finite());

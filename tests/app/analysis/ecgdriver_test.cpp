@@ -3,7 +3,7 @@
 // and a save of edited data at stage 0.
 #include "analysis/ecgbeatparameters.h"
 #include "analysis/resultfilepath.h"
-#include "dsp/filtering/zerophasefilter.h"
+#include "dsp/filtering/sectionfilter.h"
 #include "ecgstagetest.h"
 #include "progressstop.h"
 #include "vornatest.h"
@@ -38,7 +38,7 @@ protected:
   }
   static arma::vec applied(const QList<QVornaFilterSet>& designs, int count, arma::vec x) {
     for (int i = 0; i < count; ++i)
-      x = vornaMath::FBFilterM(designs[i].b, designs[i].a, x);
+      x = designs[i].filtered(x);
     return x;
   }
 

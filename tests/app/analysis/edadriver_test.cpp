@@ -1,7 +1,7 @@
 // The EDA engine's entry and stages 0 and 1: calibration (also of reloaded editing), the filter
 // set-up's predefined and prompted paths, every logged design applied, the stop between designs,
 // and the wait cursor.
-#include "dsp/filtering/zerophasefilter.h"
+#include "dsp/filtering/sectionfilter.h"
 #include "edastagetest.h"
 #include "vornatest.h"
 
@@ -21,7 +21,7 @@ protected:
   }
   static arma::vec applied(const QList<QVornaFilterSet>& designs, int count, arma::vec x) {
     for (int i = 0; i < count; ++i)
-      x = vornaMath::FBFilterM(designs[i].b, designs[i].a, x);
+      x = designs[i].filtered(x);
     return x;
   }
   static QList<QVornaFilterSet> twoDesigns() {
@@ -131,7 +131,7 @@ TEST_F(EdaDriver, FilterSetUpPaths) {
     case None:
       break;
     case Stored:
-      expected = vornaMath::FBFilterM(arma::vec{0.2}, arma::vec{1.0, -0.8}, signal);
+      expected = vornaMath::FBFilterDesign(arma::vec{0.2}, arma::vec{1.0, -0.8}, {}, signal);
       break;
     case Dialog:
       expected = applied({dialogDesign}, 1, signal);

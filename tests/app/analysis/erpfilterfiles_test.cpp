@@ -1,9 +1,9 @@
 // Filter passes over sequential files: output names and dummy files, values against scipy's
-// filtfilt and against FBFilterM itself, event channels left alone, spatial blocks, skips, and
-// passes that stop or fail.
+// filtfilt and against the designs' own zero-phase filter, event channels left alone, spatial
+// blocks, skips, and passes that stop or fail.
 #include "erpfixture.h"
 
-#include "dsp/filtering/zerophasefilter.h"
+#include "dsp/filtering/sectionfilter.h"
 #include "dsp/fir/filtersets.h"
 #include "formats/rawegisfile.h"
 #include "formats/tawegisfile.h"
@@ -67,11 +67,11 @@ TEST_F(ErpFilterFiles, InPlacePassesRenameTheFileAndLeaveDummiesAndMatchFiltfilt
   ASSERT_EQ(got.n_elem, 600u);
   for (int s = 0; s < 600; ++s)
     ASSERT_NEAR(got(s), kFiltered[s], 2e-3) << s;
-  // Each channel is exactly FBFilterM of the stored values, stored as floats.
+  // Each channel is exactly the design's zero-phase filter of the stored values, stored as floats.
   arma::Col<double> x = other;
   for (const QVornaFilterSet& d : butterworths())
     x = arma::conv_to<arma::Col<double>>::from(
-        arma::conv_to<arma::Col<float>>::from(vornaMath::FBFilterM(d.b, d.a, x)));
+        arma::conv_to<arma::Col<float>>::from(d.filtered(x)));
   EXPECT_TRUE(arma::all(channelOf(output, 0) == x));
   // The event channel is never filtered.
   EXPECT_TRUE(arma::all(channelOf(output, 3) == events));
@@ -113,7 +113,7 @@ TEST_F(ErpFilterFiles, AnInPlacePassStopsBeforeADesignWhoseFileIsFound) {
   const QVornaFilterSet low = butterworths().front();
   arma::Col<double> x = source;
   const arma::Col<double> want = arma::conv_to<arma::Col<double>>::from(
-      arma::conv_to<arma::Col<float>>::from(vornaMath::FBFilterM(low.b, low.a, x)));
+      arma::conv_to<arma::Col<float>>::from(low.filtered(x)));
   EXPECT_TRUE(arma::all(channelOf(qpath(dir / "s01.LP40.TAW"), 0) == want));
 }
 

@@ -9,7 +9,7 @@
 #include "data/dataset.h"
 #include "dialogs/epochsreply.h"
 #include "dialogs/ocularreply.h"
-#include "dsp/filtering/zerophasefilter.h"
+#include "dsp/filtering/sectionfilter.h"
 #include "formats/biosemiheaderfile.h"
 #include "formats/egisheader.h"
 #include "formats/egissessionfile.h"
@@ -38,7 +38,7 @@ inline QList<QVornaFilterSet> dialogDesigns() {
 // A channel as the stage's two passes leave it: each pass forward and backward, stored as floats.
 inline arma::Col<double> filtered(arma::Col<double> x) {
   for (const QVornaFilterSet& design : dialogDesigns()) {
-    x = vornaMath::FBFilterM(design.b, design.a, x);
+    x = design.filtered(x);
     x = arma::conv_to<arma::Col<double>>::from(arma::conv_to<arma::Col<float>>::from(x));
   }
   return x;

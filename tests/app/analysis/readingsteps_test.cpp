@@ -14,7 +14,7 @@
 #include "data/datatrace.h"
 #include "dsp/analysis/frequencyresponse.h"
 #include "dsp/elliptic/elliptic.h"
-#include "dsp/filtering/zerophasefilter.h"
+#include "dsp/filtering/sectionfilter.h"
 #include "dsp/iir/butterworth.h"
 #include "formats/biopacheader.h"
 #include "formats/biosemiheader.h"
@@ -392,10 +392,11 @@ TEST_F(ReadingSteps, AutoConfigurationRefusesWhatItCannotDesign) {
   EXPECT_EQ(thread.filterDesigns.size(), 1);
 }
 
-TEST_F(ReadingSteps, AutoConfigurationTakesTheHighestStableOrderAndLogsItsAttenuation) {
+TEST_F(ReadingSteps, AutoConfigurationKeepsTheEstimatedOrderThroughSections) {
   // Requirements whose estimated IIR order has b/a coefficients that double precision cannot
   // hold: a pole at 1.0062 (the 500 Hz high-pass), 1.416 (the 2048 Hz low-pass), the ECG
-  // defaults at 1000 Hz, and band and elliptic designs.
+  // defaults at 1000 Hz, and band and elliptic designs. Their zeros and poles hold: the design
+  // keeps its order, filters through its sections and meets the stop-band attenuation.
   struct Case {
     const char* kind;
     double rate;
@@ -442,13 +443,10 @@ TEST_F(ReadingSteps, AutoConfigurationTakesTheHighestStableOrderAndLogsItsAttenu
     arma::vec wn;
     const int estimated = butter ? vornaMath::ButterOrder(&wn, wp, ws, c.rPass, c.rStop)
                                  : vornaMath::EllipOrder(&wn, wp, ws, c.rPass, c.rStop, "z");
-    const auto design = [&](int order, arma::vec* a) {
-      return butter ? vornaMath::Butterworth(a, order, wn, type)
-                    : vornaMath::Elliptic(a, order, c.rPass, c.rStop, wn, type);
-    };
     arma::vec a;
-    arma::vec b = design(estimated, &a);
-    ASSERT_FALSE(holds(b, a)) << what << ": the estimated order is unstable";
+    const arma::vec b = butter ? vornaMath::Butterworth(&a, estimated, wn, type)
+                               : vornaMath::Elliptic(&a, estimated, c.rPass, c.rStop, wn, type);
+    ASSERT_FALSE(holds(b, a)) << what << ": b/a of the estimated order is unstable";
 
     thread.filterDesigns.clear();
     channel.logLines.clear();
@@ -457,41 +455,26 @@ TEST_F(ReadingSteps, AutoConfigurationTakesTheHighestStableOrderAndLogsItsAttenu
                          : thread.autoConfigurePassFilter(kind, c.rate, c.fPass[0], fStop(0),
                                                           c.rPass, c.rStop, family);
     ASSERT_TRUE(ok) << what << ": " << logText();
+    EXPECT_EQ(logText(), "") << what;
     ASSERT_EQ(thread.filterDesigns.size(), 1) << what;
     const QVornaFilterSet& set = thread.filterDesigns.front();
-    const int order = (static_cast<int>(set.a.n_elem) - 1) / (band ? 2 : 1);
-    ASSERT_GE(order, 1) << what;
-    EXPECT_LT(order, estimated) << what;
-    EXPECT_TRUE(
-        set.typeStr.contains(QStringLiteral(" %1%2 order ").arg(order).arg(ordinalSuffix(order))))
+    // The coefficients shown and stored are the estimated order's b/a.
+    EXPECT_TRUE(arma::all(set.b == b) && arma::all(set.a == a)) << what;
+    EXPECT_TRUE(set.typeStr.contains(
+        QStringLiteral(" %1%2 order ").arg(estimated).arg(ordinalSuffix(estimated))))
         << set.typeStr.toStdString();
-
-    // The chosen design is stable and still the design; one order more is not.
-    EXPECT_TRUE(holds(set.b, set.a)) << what;
-    b = design(order + 1, &a);
-    EXPECT_FALSE(holds(b, a)) << what;
+    ASSERT_EQ(vornaMath::SectionsOrder(set.sos), static_cast<int>(a.n_elem) - 1) << what;
+    EXPECT_TRUE(vornaMath::SectionsStable(set.sos)) << what;
+    const arma::vec gain =
+        arma::abs(vornaMath::SectionsFrequencyResponse(set.sos, 8192, 2.0, arma::vec()));
+    EXPECT_LE(gain.max(), 1.0 + 1e-9) << what;
+    const arma::vec reached =
+        -20.0 *
+        arma::log10(arma::abs(vornaMath::SectionsFrequencyResponse(set.sos, -1, c.rate, fStop)));
+    EXPECT_GE(reached.min(), c.rStop - 1e-6) << what;
     // The filter step runs it.
-    arma::vec x = noise;
-    const arma::vec y = vornaMath::FBFilterM(set.b, set.a, x);
+    const arma::vec y = set.filtered(noise);
     EXPECT_TRUE(y.is_finite() && arma::abs(y).max() < 10.0 * arma::abs(noise).max()) << what;
-
-    // One log line: the estimated and the chosen order and the attenuation reached.
-    const arma::vec reached = -20.0 * arma::log10(arma::abs(vornaMath::FilterFrequencyResponse(
-                                          set.b, set.a, -1, c.rate, fStop, "onesided")));
-    QStringList edges, decibels;
-    for (arma::uword i = 0; i < fStop.n_elem; ++i) {
-      edges << QString::number(fStop(i));
-      decibels << QString::number(reached(i), 'f', 1);
-    }
-    EXPECT_EQ(logText(),
-              QStringLiteral("Auto-configure: the %1%2 order %3 %4 the requirements call for is "
-                             "numerically unstable; using order %5, the highest stable one, which "
-                             "attenuates %6 dB at the stop edge %7 Hz (%8 dB required). ")
-                  .arg(QString::number(estimated), ordinalSuffix(estimated), family, kind.toLower(),
-                       QString::number(order), decibels.join('/'), edges.join('/'),
-                       QString::number(c.rStop))
-                  .toStdString());
-    EXPECT_LT(reached.min(), c.rStop) << what;
   }
 }
 

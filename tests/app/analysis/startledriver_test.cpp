@@ -7,7 +7,7 @@
 #include "analysis/qvornaanalysisthread.h"
 #include "analysis/startlescore.h"
 #include "analysisthreadtest.h"
-#include "dsp/filtering/zerophasefilter.h"
+#include "dsp/filtering/sectionfilter.h"
 #include "progressstop.h"
 #include "startlefixture.h"
 #include "syntheticemg.h"
@@ -24,7 +24,7 @@ public:
 };
 
 arma::vec filtered(const std::vector<double>& b, const std::vector<double>& a, arma::vec x) {
-  return vornaMath::FBFilterM(arma::vec(b), arma::vec(a), x);
+  return vornaMath::FBFilterDesign(arma::vec(b), arma::vec(a), {}, x);
 }
 
 class StartleDriver : public testing::Test {

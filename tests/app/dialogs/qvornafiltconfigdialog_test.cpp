@@ -3,6 +3,7 @@
 // what the display steps put on screen, and that OK only ever hands over the design on screen.
 #include "dialogs/qvornafiltconfigdialog.h"
 #include "dialogs/qvornafilterfreqspinbox.h"
+#include "dsp/filtering/sectionfilter.h"
 #include "plot/qvornaaxes.h"
 #include "plot/qvornafigureplotarea.h"
 #include "vornaapptest.h"
@@ -17,6 +18,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -274,6 +276,54 @@ TEST_F(FiltConfig, LongFirDesignsPassTheTestFiltering) {
   EXPECT_EQ(dialog->numVec.n_elem, 3001u);
   EXPECT_EQ(dialog->filteredTestSignal.n_elem, dialog->testSignal.n_elem);
   EXPECT_GE(dialog->testSignal.n_elem, 9001u);
+}
+
+// Designs whose b / a double precision cannot hold: the ERP/ERF low-pass 40/50 Hz at 2048 Hz at
+// its automatic order (13), manual orders up to the family's limit, elliptic, and a band-stop.
+// They are designed and shown from their sections, so OK stays on and the responses are the
+// design's.
+TEST_F(FiltConfig, HighOrdersAndEllipticDesignsAt2048HzAreAccepted) {
+  auto& ui = dialog->ui;
+  const auto shown = [&](const std::string& what) {
+    EXPECT_EQ(status(), QStringLiteral("Filter settings seem ok!")) << what;
+    EXPECT_TRUE(okEnabled()) << what;
+    EXPECT_EQ(vornaMath::SectionsOrder(dialog->sosMat), static_cast<int>(dialog->denVec.n_elem) - 1)
+        << what;
+    EXPECT_TRUE(dialog->filteredTestSignal.is_finite()) << what;
+    EXPECT_TRUE(dialog->impulseVec.is_finite()) << what;
+    // Pass band within the ripple, no gain above 0 dB; deep in the stop band of the highest
+    // orders the magnitude underflows and shows as a gap (NaN).
+    for (arma::uword i = 0; i < dialog->freqVec.n_elem; ++i) {
+      if (std::isnan(dialog->magVec(i))) {
+        ASSERT_GT(dialog->freqVec(i), 200.0) << what;
+        continue;
+      }
+      if (dialog->freqVec(i) < 30.0)
+        ASSERT_GT(dialog->magVec(i), -3.01) << what << " at " << dialog->freqVec(i) << " Hz";
+      ASSERT_LT(dialog->magVec(i), 1e-6) << what << " at " << dialog->freqVec(i) << " Hz";
+    }
+  };
+  run("LowPass", 2048, {40, 50}, {3, 45}, 4, true, "butterworth (IIR)");
+  EXPECT_GE(dialog->order, 13);
+  shown("automatic order");
+  ui.autoOrderCheck->setChecked(false);
+  for (const int n : {13, 14, 20, 40, 80}) {
+    ui.OrderSpin->setValue(n);
+    ASSERT_EQ(dialog->numVec.n_elem, static_cast<arma::uword>(n) + 1);
+    shown("butterworth order " + std::to_string(n));
+  }
+  ui.filterTypeCombo->setCurrentText(QStringLiteral("elliptic (IIR)"));
+  ui.autoOrderCheck->setChecked(true);
+  shown("elliptic, automatic order");
+  ui.autoOrderCheck->setChecked(false);
+  for (const int n : {13, 20, 40}) {
+    ui.OrderSpin->setValue(n);
+    shown("elliptic order " + std::to_string(n));
+  }
+  run("StopBand", 2048, {49, 49.5, 50.5, 51}, {3, 45}, 13, false, "butterworth (IIR)");
+  EXPECT_EQ(status(), QStringLiteral("Filter settings seem ok!"));
+  EXPECT_TRUE(okEnabled());
+  EXPECT_EQ(vornaMath::SectionsOrder(dialog->sosMat), 26);
 }
 
 TEST_F(FiltConfig, ToleranceLinesLimitsAndViewRanges) {

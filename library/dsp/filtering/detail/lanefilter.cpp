@@ -2,6 +2,7 @@
 #include "dsp/filtering/detail/lanefilter.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -230,6 +231,110 @@ wideLaneFilterCloned(const double* a, const double* b, int order, bool fir, bool
   run<2>(a, b, order, fir, reverse, z, x, n);
 }
 
+// One sample v of register g through the sections: k their coefficients (five each), s the
+// register's state (two per section).
+__attribute__((always_inline)) inline Lane4 cascade(const Lane4* k, Lane4* s, int count, Lane4 v) {
+  for (int j = 0; j < count; ++j) {
+    const Lane4* kj = k + 5 * j;
+    const Lane4 y = kj[0] * v + s[2 * j];
+    s[2 * j] = kj[1] * v + s[2 * j + 1] - kj[3] * y;
+    s[2 * j + 1] = kj[2] * v - kj[4] * y;
+    v = y;
+  }
+  return v;
+}
+
+// The offsets of register g's lanes (zero without any).
+__attribute__((always_inline)) inline Lane4 offsets(const double* v, int g) {
+  return v ? loadu(v + 4 * g) : Lane4{};
+}
+
+// S sections with the coefficients and the state in local arrays the compiler keeps in
+// registers (S > 0); register g's state of section j, element i, is s[g][2 j + i].
+template <int S, bool Reverse, int V>
+__attribute__((always_inline)) inline void runSections(const double* c, double* z,
+                                                       const Lanes<V>& x, std::size_t n,
+                                                       const double* subtract, const double* add) {
+  Lane4 k[5 * S], s[V][2 * S], below[V], above[V];
+  for (int j = 0; j < 5 * S; ++j)
+    k[j] = broadcast(c[j]);
+  for (int g = 0; g < V; ++g) {
+    for (int i = 0; i < 2 * S; ++i)
+      s[g][i] = loadu(z + (i * V + g) * 4);
+    below[g] = offsets(subtract, g);
+    above[g] = offsets(add, g);
+  }
+  walk<V, Reverse>(
+      x, n, [&](int g, const Lane4& xk) { return cascade(k, s[g], S, xk - below[g]) + above[g]; });
+  for (int i = 0; i < 2 * S; ++i)
+    for (int g = 0; g < V; ++g)
+      storeu(z + (i * V + g) * 4, s[g][i]);
+}
+
+// Any number of sections, coefficients and state in memory. A vector of Lane4 would lose the
+// type's alignment (attributes do not pass into template arguments): a double buffer is aligned
+// by hand.
+template <bool Reverse, int V>
+__attribute__((always_inline)) inline void
+runSectionsGeneral(const double* c, int count, double* z, const Lanes<V>& x, std::size_t n,
+                   const double* subtract, const double* add) {
+  const std::size_t vectors = static_cast<std::size_t>(count) * (5 + 2 * V);
+  std::vector<double> memory(4 * vectors + 4);
+  void* start = memory.data();
+  std::size_t room = memory.size() * sizeof(double);
+  Lane4* k = static_cast<Lane4*>(std::align(sizeof(Lane4), vectors * sizeof(Lane4), start, room));
+  Lane4* s = k + 5 * count;
+  Lane4 below[V], above[V];
+  for (int j = 0; j < 5 * count; ++j)
+    k[j] = broadcast(c[j]);
+  for (int g = 0; g < V; ++g) {
+    for (int i = 0; i < 2 * count; ++i)
+      s[2 * count * g + i] = loadu(z + (i * V + g) * 4);
+    below[g] = offsets(subtract, g);
+    above[g] = offsets(add, g);
+  }
+  walk<V, Reverse>(x, n, [&](int g, const Lane4& xk) {
+    return cascade(k, s + 2 * count * g, count, xk - below[g]) + above[g];
+  });
+  for (int i = 0; i < 2 * count; ++i)
+    for (int g = 0; g < V; ++g)
+      storeu(z + (i * V + g) * 4, s[2 * count * g + i]);
+}
+
+template <bool Reverse, int V, int... Counts>
+__attribute__((always_inline)) inline void
+dispatchSections(std::integer_sequence<int, Counts...>, const double* c, int sections, double* z,
+                 const Lanes<V>& x, std::size_t n, const double* subtract, const double* add) {
+  const bool fixed =
+      ((sections == Counts ? (runSections<Counts, Reverse, V>(c, z, x, n, subtract, add), true)
+                           : false) ||
+       ...);
+  if (!fixed)
+    runSectionsGeneral<Reverse, V>(c, sections, z, x, n, subtract, add);
+}
+
+// Up to ten sections (order 20) keep their state in registers.
+using FixedSections = std::integer_sequence<int, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10>;
+
+__attribute__((target_clones("avx2", "default"))) void
+sectionLaneFilterCloned(const double* c, int sections, bool reverse, double* z, const Lanes<1>& x,
+                        std::size_t n, const double* subtract, const double* add) {
+  if (reverse)
+    dispatchSections<true, 1>(FixedSections{}, c, sections, z, x, n, subtract, add);
+  else
+    dispatchSections<false, 1>(FixedSections{}, c, sections, z, x, n, subtract, add);
+}
+
+__attribute__((target_clones("avx2", "default"))) void
+wideSectionLaneFilterCloned(const double* c, int sections, bool reverse, double* z,
+                            const Lanes<2>& x, std::size_t n, const double* subtract,
+                            const double* add) {
+  if (reverse)
+    dispatchSections<true, 2>(FixedSections{}, c, sections, z, x, n, subtract, add);
+  else
+    dispatchSections<false, 2>(FixedSections{}, c, sections, z, x, n, subtract, add);
+}
+
 } // namespace
 
 void laneFilter(const double* a, const double* b, int order, bool fir, bool reverse, double* z,
@@ -248,6 +353,25 @@ void wideLaneFilter(const double* a, const double* b, int order, bool fir, bool 
   Lanes<2> x;
   std::copy(lanes, lanes + kWideFilterLanes, x.p);
   wideLaneFilterCloned(a, b, order, fir, reverse, z, x, n);
+}
+
+void sectionLaneFilter(const double* c, int sections, bool reverse, double* z, double* const* lanes,
+                       std::size_t n, const double* subtract, const double* add) {
+  if (n == 0 || sections <= 0)
+    return;
+  Lanes<1> x;
+  std::copy(lanes, lanes + kFilterLanes, x.p);
+  sectionLaneFilterCloned(c, sections, reverse, z, x, n, subtract, add);
+}
+
+void wideSectionLaneFilter(const double* c, int sections, bool reverse, double* z,
+                           double* const* lanes, std::size_t n, const double* subtract,
+                           const double* add) {
+  if (n == 0 || sections <= 0)
+    return;
+  Lanes<2> x;
+  std::copy(lanes, lanes + kWideFilterLanes, x.p);
+  wideSectionLaneFilterCloned(c, sections, reverse, z, x, n, subtract, add);
 }
 
 } // namespace vornaMath::detail

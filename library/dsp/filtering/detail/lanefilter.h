@@ -29,4 +29,20 @@ void laneFilter(const double* a, const double* b, int order, bool fir, bool reve
 void wideLaneFilter(const double* a, const double* b, int order, bool fir, bool reverse, double* z,
                     double* const* lanes, std::size_t n);
 
+// A cascade of second-order sections over kFilterLanes signals in place, every sample through
+// all sections before the next (the sections' recursions overlap in time). c holds five values
+// per section, b0, b1, b2, a1, a2, already divided by the section's a0; each section is the
+// transposed direct form II of order 2 with the kernel's operations. z holds sections x 2 x
+// kFilterLanes state values (z[(2 j + i) * kFilterLanes + l] for state i of section j). The
+// lanes as in laneFilter. Unless null, subtract (kFilterLanes values, one per lane) is taken
+// from every input sample before the first section and add is added to every output.
+void sectionLaneFilter(const double* c, int sections, bool reverse, double* z, double* const* lanes,
+                       std::size_t n, const double* subtract, const double* add);
+
+// The same on kWideFilterLanes signals: z[(2 j + i) * kWideFilterLanes + l], subtract and add
+// with kWideFilterLanes values.
+void wideSectionLaneFilter(const double* c, int sections, bool reverse, double* z,
+                           double* const* lanes, std::size_t n, const double* subtract,
+                           const double* add);
+
 } // namespace vornaMath::detail
