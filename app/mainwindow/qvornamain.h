@@ -18,6 +18,7 @@
 #include <QtCore/QProcess>
 #include <QtCore/QStringList>
 #include <QtGui/QActionGroup>
+#include <QtGui/QColor>
 #include <QtGui/QImage>
 #include <QtGui/QUndoStack>
 #include <QtWidgets/QComboBox>
@@ -442,6 +443,34 @@ public:
   void fillDataSetProperties(bool signalLayout);
 
   bool finishCalledDirectly = false;
+
+  // Data files of a workspace that the analysis thread reads again (the types whose data do not
+  // come from matrix files): prepared one by one while the workspace is read, started once it is
+  // read, and drawn with their saved styles once the last of them is shown.
+  struct WorkspaceStyle {
+    int lineWidth = 0;
+    int penStyle = 1;
+    QColor lineColor; // invalid: no style saved, the view's own stays
+    QString lineColorName;
+  };
+  // The header of path into a new data set with the saved selection; false, with the reason in
+  // *why and no data set added, when the file cannot be opened so.
+  bool prepareWorkspaceDataFile(const QString& path, const ImportSignalsSelection& saved,
+                                const WorkspaceStyle& style, QString* why);
+  // Hands every prepared file to the job queue, as an opening does.
+  void startWorkspaceDataFiles();
+  struct WorkspaceReopening {
+    QString path;
+    int index = -1; // its data set
+    char entry = 'B';
+    double duration = 0.0; // s
+    bool selectionSaved = true;
+    WorkspaceStyle style;
+  };
+  QList<WorkspaceReopening> workspaceReopenings; // prepared, not yet started
+  QList<WorkspaceReopening> workspaceStyles;     // started, styles not yet applied
+  QString openingError; // the header reader's message when a workspace file was refused
+
   QString currentStepText; // "VIEWRESULTS_Init" while the results view starts
   QPointer<QVornaDialogs::QVornaImportSignalsDialog> importSignalsDialog;
   // The results view's signal sets the document lists (it does not own them).
@@ -480,6 +509,8 @@ private:
   void setupResultView();
   void checkFormatActions(int column, int analysis);
   void finishedStageZero(int analysis);
+  // The saved styles of reopened workspace data sets, once all of them are shown.
+  void applyWorkspaceStyles();
   void finishedLaterStage(int analysis, int stage);
   // Ends a batch run: the batch flag, index and analysis override go (the batch runs' own state
   // is reset by their area's advance).

@@ -43,6 +43,14 @@ void QVornaMain::clearErpErfData() {
   if (eegView) {
     eegView->hasData = false;
     eegView->channelZoom = false;
+    // A zoom level into a panel of the last recording would show nothing of the next one.
+    eegView->resetZoomHistory(ZoomRange{});
+    for (QVornaEEGViewAxes& axes : eegView->channelAxes)
+      axes.zoomTarget = false;
+    for (QVornaEEGViewAxes& axes : eegView->groupAxes)
+      axes.zoomTarget = false;
+    setZoomInEnabled(false);
+    setZoomOutEnabled(false);
     eegView->panelDragEnabled = false;
     eegView->mappingReady = false;
   }
@@ -84,6 +92,14 @@ void QVornaMain::resetDisplayViews() {
   if (eegView) {
     eegView->hasData = false;
     eegView->channelZoom = false;
+    // A zoom level into a panel of the last recording would show nothing of the next one.
+    eegView->resetZoomHistory(ZoomRange{});
+    for (QVornaEEGViewAxes& axes : eegView->channelAxes)
+      axes.zoomTarget = false;
+    for (QVornaEEGViewAxes& axes : eegView->groupAxes)
+      axes.zoomTarget = false;
+    setZoomInEnabled(false);
+    setZoomOutEnabled(false);
     eegView->panelDragEnabled = false;
     eegView->mappingReady = false;
     eegView->refreshPixmap(nullptr, false);

@@ -509,9 +509,10 @@ void QVornaMain::OnAnalysisThreadFinished() {
     const int stage = currentStage;
     if (stage < 0)
       QVLog->logProgressBar->hide();
-    else if (stage == 0)
+    else if (stage == 0) {
       finishedStageZero(analysis);
-    else
+      applyWorkspaceStyles();
+    } else
       finishedLaterStage(analysis, stage);
   } catch (const std::exception& e) {
     QVornaUi::showMessage(this, QMessageBox::Question, QStringLiteral("VORNA (Qt version)"),

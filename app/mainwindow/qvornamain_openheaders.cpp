@@ -17,6 +17,7 @@
 #include "formats/waveletfile.h"
 #include "mainwindow/openingrules.h"
 #include "mainwindow/qvornamain.h"
+#include "mainwindow/workspacefiles.h"
 #include "shell/applicationsettings.h"
 #include "shell/channelconfiglookup.h"
 #include "shell/logcategory.h"
@@ -122,6 +123,11 @@ QVornaMain::OpenStep QVornaMain::readHeadersOnOpening(int format, int analysis, 
   const auto headerFailed = [&] {
     if (!error)
       return false;
+    // A workspace being read names the file among those it leaves out and keeps the rest.
+    if (workspaceReading()) {
+      openingError = message.toQString().trimmed();
+      return true;
+    }
     QVornaUi::showMessage(nullptr, QMessageBox::Critical, windowCaption, message.toQString());
     NewVorna(true);
     updateControlsForState(0, true, false, false);

@@ -71,6 +71,8 @@ bool QVornaMain::NewVorna(bool clearLog) {
     analysisJobs.shownDataSets = 0;
   }
   jobFiles.clear();
+  workspaceReopenings.clear();
+  workspaceStyles.clear();
   if (navigator)
     navigator->clearDataSetLists();
   currentStage = 0;

@@ -65,8 +65,35 @@ QString numberText(double v) { return QString::number(v, 'g', 6); }
 
 bool reading = false;
 
+// The data sets of the analysis types the thread reads: each file opened again with its saved
+// selection and style; the thread's jobs start once the whole workspace is read.
+QStringList prepareDataFiles(QVornaMain& w, const QStringList& listed,
+                             const std::vector<QVornaDataSetEntry>& entries,
+                             const std::vector<ImportSignalsSelection>& loads) {
+  QStringList unread;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const QVornaDataSetEntry& entry = entries[i];
+    QString file = entry.filePath.toQString();
+    // Saved before every data set's file was named in its entry: the file list still names it.
+    if (file.isEmpty())
+      file = listed.value(qsizetype(i));
+    QString why;
+    if (file.isEmpty())
+      why = QVornaMain::tr("data set %1 names no data file").arg(i + 1);
+    else if (w.prepareWorkspaceDataFile(
+                 file, loads[i],
+                 {entry.lineWidth, entry.penStyle, entry.lineColor, entry.lineColorName}, &why))
+      continue;
+    unread << (file.isEmpty() ? why : file + QStringLiteral(": ") + why);
+    qCWarning(logCategory).noquote()
+        << "workspace: data set" << i + 1 << "left out:" << unread.last();
+  }
+  return unread;
+}
+
 QStringList readDataSets(QVornaMain& w, QSettings& settings, int analysis) {
-  const int count = int(settings.value(QStringLiteral("DataFiles")).toStringList().size());
+  const QStringList listed = settings.value(QStringLiteral("DataFiles")).toStringList();
+  const int count = int(listed.size());
   if (w.QVornaIntervalMan)
     w.QVornaIntervalMan->UpdatesBlocked = true;
   {
@@ -108,6 +135,15 @@ QStringList readDataSets(QVornaMain& w, QSettings& settings, int analysis) {
 
   const bool average = analysis == QVorna::VIEWAVERAGE;
   const bool loading = average || analysis == QVorna::VIEWWAVELET;
+  // Everything but the matrix files and the database's signals is read by the analysis thread:
+  // a placeholder data set would stay empty.
+  if (!loading && analysis != QVorna::VIEWRESULTS && count > 0) {
+    const QStringList unread = prepareDataFiles(w, listed, entries, loads);
+    if (w.QVLog)
+      for (const QString& line : unread)
+        w.QVLog->appendText(QVornaMain::tr("workspace: data file not loaded: ") + line, true);
+    return unread;
+  }
   std::vector<QVornaDataSetEntry> kept;
   std::vector<int> newIndex(static_cast<std::size_t>(count), -1);
   QStringList unread;
@@ -337,6 +373,7 @@ bool readVORNAworkspace(QVornaMain& w, const QString& path) {
     w.eegView->refreshPixmap(nullptr, false);
   qCInfo(logCategory).noquote() << "workspace read:" << QFileInfo(path).fileName() << "with"
                                 << w.doc->dataSets.size() << "data sets";
+  w.startWorkspaceDataFiles();
   // One box for all, once the state is restored (a second open stays refused meanwhile).
   if (!unread.isEmpty())
     QVornaUi::showMessage(

@@ -37,6 +37,8 @@
 #include <QtWidgets/QToolButton>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 
@@ -514,6 +516,22 @@ void readNavigatorGroups(QVornaMain& w, QSettings& s, int analysisRead) {
     return;
   s.beginGroup(QStringLiteral("Amplitude"));
   readKeys(s, amplitudeKeys(), w);
+  // An empty or reversed range (saved by a view that had none) would draw every curve flat or
+  // nowhere, also for the next recording when no data sets its range: it reads as missing.
+  const std::array<std::pair<float*, float*>, 3> ranges = {{{&nav->MinAmp, &nav->MaxAmp},
+                                                            {&nav->MinAmpGP, &nav->MaxAmpGP},
+                                                            {&nav->MinAmpZoom, &nav->MaxAmpZoom}}};
+  const std::vector<DockKey>& keys = amplitudeKeys();
+  for (std::size_t r = 0; r < ranges.size(); ++r) {
+    float& lo = *ranges[r].first;
+    float& hi = *ranges[r].second;
+    if (lo < hi && std::isfinite(lo) && std::isfinite(hi))
+      continue;
+    qCWarning(logCategory) << "workspace: amplitude range" << lo << ".." << hi << "not applied";
+    // The table holds each pair's limits in this order, minimum first.
+    lo = keys[2 * r].defaultValue.toFloat();
+    hi = keys[2 * r + 1].defaultValue.toFloat();
+  }
   const bool oneByF = readValue(s, QStringLiteral("OneByFScaling"), Kind::Flag, false).toBool();
   s.endGroup();
 

@@ -193,6 +193,9 @@ void ApplicationSettings::readFromGui() {
     return;
   size = mainWindow->size();
   pos = mainWindow->pos();
+  // What the tool buttons show now is what the next start opens with.
+  dataFormat = mainWindow->currentDataFormat();
+  analysisType = mainWindow->currentAnalysisType();
   if (QComboBox* combo = mainWindow->studyFolderCombo) {
     if (studyFolderPathComboWidth != 0) {
       combo->setMinimumWidth(studyFolderPathComboWidth);

@@ -31,7 +31,9 @@ bool entryIndexValid(const QVornaDockWidgets::QVornaNavigator* n, const QVornaDo
 } // namespace
 
 void QVornaEEGView::getDataSetEntry(QVornaDataSetEntry* entry, int i) {
-  if (!entry || !entryIndexValid(navigator, document, i))
+  // The description is the data set's own; a data set drawn outside this view (the graphics
+  // view's signals) has no style here, but its file must still be named.
+  if (!entry || !document || i < 0 || i >= document->dataSets.size() || !document->dataSets[i])
     return;
   const vornaData::vornaDataSet& ds = *document->dataSets[i];
   entry->continuous = ds.continuous;
@@ -40,7 +42,8 @@ void QVornaEEGView::getDataSetEntry(QVornaDataSetEntry* entry, int i) {
   entry->run = ds.runNumber;
   entry->study = ds.studyName.toQString();
   entry->trials = ds.trialCount;
-  entry->channels = ds.channelCount;
+  // A recording read for a view counts its channels only in its traces.
+  entry->channels = ds.channelCount > 0 ? ds.channelCount : int(ds.dataTraces.size());
   entry->points = ds.pointCount;
   entry->frequencies = ds.frequencyCount;
   entry->totalPoints = ds.totalPointCount;
@@ -50,6 +53,8 @@ void QVornaEEGView::getDataSetEntry(QVornaDataSetEntry* entry, int i) {
   entry->path = ds.folderPath;
   entry->hasMarker = ds.hasMarker;
   entry->visible = ds.visible;
+  if (!entryIndexValid(navigator, document, i))
+    return;
   entry->lineWidth = int(navigator->dataSetLineWidths[i]);
   entry->penStyle = navigator->dataSetLineStyles[i];
   entry->lineColor = navigator->dataSetColors[i];

@@ -24,6 +24,10 @@ protected:
     // From a graphics-view mode into an EEG-view mode: the zoom actions follow the EEG view.
     window->setAnalysisType(QVorna::ECG, true);
     window->setAnalysisType(QVorna::VIEWAVERAGE, true);
+    showSineData();
+  }
+  // Ten sine channels as the finished handler shows them, tiled.
+  void showSineData() {
     vornaTest::appendSineData(*window, 10);
     view().resize(400, 300);
     window->setActionCheck(QStringLiteral("AxesArrTiled"), true, false);
@@ -126,6 +130,24 @@ TEST_F(EegZoom, GroupLevelScalesWithTheGroupPanelSize) {
   v.zoomToChannel(-1);
   v.zoomToChannel(10);
   EXPECT_EQ(v.zoomRanges.size(), 2);
+}
+
+TEST_F(EegZoom, TheNextRecordingOpensAtTheWholeViewAfterAChannelZoom) {
+  QVornaEEGView& v = view();
+  v.zoomToChannel(3); // what a double click on channel 3 does
+  ASSERT_EQ(v.zoomLevel, 1);
+  ASSERT_TRUE(window->actionZoomOut->isEnabled());
+  // Opening the next recording resets the window first, then shows the new data set.
+  ASSERT_TRUE(window->NewVorna(true));
+  EXPECT_EQ(v.zoomLevel, 0);
+  EXPECT_EQ(v.zoomRanges.size(), 1);
+  EXPECT_FALSE(window->actionZoomOut->isEnabled());
+  EXPECT_FALSE(window->actionZoomIn->isEnabled());
+  showSineData();
+  // The whole canvas, no panel singled out: the repaint draws every panel.
+  EXPECT_EQ(target(), -1);
+  EXPECT_FALSE(v.zoomToChannelAxes.value(v.zoomLevel, true));
+  EXPECT_FALSE(v.zoomToGroupAxes.value(v.zoomLevel, true));
 }
 
 } // namespace

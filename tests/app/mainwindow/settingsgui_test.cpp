@@ -66,6 +66,40 @@ TEST(WriteToGui, AStudyFolderWithItsDefinitionFileIsValid) {
             QStringLiteral("Selected study folder is valid!"));
 }
 
+TEST(WriteToGui, TheDataFormatAndAnalysisTypeChosenComeBackAtTheNextStart) {
+  // The test process's settings store lies in its scratch folder.
+  const QString root = QString::fromStdString(vornaTest::presetResourceRoot().string());
+  {
+    auto window = vornaTest::mainWindow();
+    window->setDataFormat(QVorna::ACQ, true);
+    window->setAnalysisType(QVorna::ECG, true);
+    window->resize(1010, 707);
+    window->studyFolderCombo->clear();
+    window->studyFolderCombo->addItem(QStringLiteral("/studies/one"));
+    window->studyFolderCombo->addItem(QStringLiteral("/studies/two"));
+    window->studyFolderCombo->setCurrentIndex(1);
+    // What closing the window stores.
+    ApplicationSettings closing;
+    closing.mainWindow = window.get();
+    closing.readFromGui();
+    closing.write();
+  }
+  auto window = vornaTest::mainWindow(false);
+  ASSERT_NE(window->currentAnalysisType(), QVorna::ECG) << "nothing applied yet";
+  // What the next start's main window applies.
+  ApplicationSettings next;
+  next.mainWindow = window.get();
+  next.read();
+  next.dataDir = root; // the resource folders, which the preferences dialog did not name
+  next.writeToGui();
+  EXPECT_EQ(window->currentDataFormat(), QVorna::ACQ);
+  EXPECT_EQ(window->currentAnalysisType(), QVorna::ECG);
+  EXPECT_EQ(window->size(), QSize(1010, 707));
+  ASSERT_EQ(window->studyFolderCombo->count(), 2);
+  EXPECT_EQ(window->studyFolderCombo->itemText(1), QStringLiteral("/studies/two"));
+  EXPECT_EQ(window->studyFolderCombo->currentIndex(), 1);
+}
+
 TEST(WriteToGui, StoredTypeAboveTheAnalysisTypesLeavesTheModeInvalid) {
   for (int stored : {21, 22, 23, 40}) {
     auto window = vornaTest::mainWindow();

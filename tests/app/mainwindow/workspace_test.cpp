@@ -184,7 +184,9 @@ TEST_F(WorkspaceFile, MissingDataSetKeysGiveTheDefaults) {
                {"SignalListSignalNSamples", QStringList{"1000", "2.5e3"}}};
   QVornaMainWindow::readVORNAworkspace(
       *window,
-      workspace(QStringLiteral("defaults.vws"), layout(QVorna::VIEWRAW, QVorna::BDF), keys));
+      // The database's signals: placeholders that no data file fills (the types the analysis
+      // thread reads open their files again, and these files do not exist).
+      workspace(QStringLiteral("defaults.vws"), layout(QVorna::VIEWRESULTS, QVorna::BDF), keys));
   ASSERT_EQ(dataSetCount(), 3);
   const QVornaDockWidgets::QVornaNavigator& n = *window->navigator;
   ASSERT_EQ(n.dataSetLineWidths.size(), 3);
@@ -209,7 +211,7 @@ TEST_F(WorkspaceFile, MissingDataSetKeysGiveTheDefaults) {
   EXPECT_EQ(first.channels[0].channel, 3);
   EXPECT_EQ(first.channels[1].channel, 0);
   EXPECT_EQ(first.channels[2].channel, 7);
-  // Every data set carries the first one's signal list; nothing is loaded in the raw view.
+  // Every data set carries the first one's signal list; nothing is loaded.
   for (int i = 0; i < 3; ++i) {
     const vornaFileTypes::vornaSignalList& list = dataSet(i).signalList;
     ASSERT_EQ(list.SignalNames.size(), 2u) << i;

@@ -264,11 +264,11 @@ TEST_F(WorkspaceDocks, IntervalRectanglesFollowOnlyTheFirstDataSetsChannels) {
     a.visibleIntervals = &shown;
     a.intervalRects = QList<QRectF>(5);
   }
-  // Two data sets of the raw view (nothing loaded, so no view set-up), the first of 3 channels.
+  // Two placeholder data sets (nothing loaded, so no view set-up), the first of 3 channels.
   Keys sets = {
       {"DataFiles", QStringList{"a.bdf", "b.bdf"}}, {"DataSet1NChan", 3}, {"DataSet2NChan", 64}};
   ASSERT_TRUE(QVornaMainWindow::readVORNAworkspace(
-      *window, workspace("axes.vws", layout(QVorna::VIEWRAW, QVorna::BDF), sets)));
+      *window, workspace("axes.vws", layout(QVorna::VIEWRESULTS, QVorna::BDF), sets)));
   ASSERT_EQ(dataSetCount(), 2);
   ASSERT_EQ(axes.size(), 64);
   for (int i = 0; i < 64; ++i)

@@ -1,0 +1,154 @@
+// Recordings shown, saved as a workspace and opened again: the reopened view draws the curves
+// of the first showing (a BDF recording in the EEG view, an ECG recording in the graphics view),
+// and a workspace saved without a usable amplitude range leaves the next recording drawn.
+#include "docks/qvornanavigator.h"
+#include "document/qvornadoc.h"
+#include "mainwindow/workspacefiles.h"
+#include "screenshotlook.h"
+#include "views/qvornaeegview.h"
+#include "views/qvornagraphicsview.h"
+#include "views/qvornagraphicsviewcontainer.h"
+#include "vornamainwindowtest.h"
+
+#include "data/dataset.h"
+
+#include <QtCore/QSettings>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using QVornaMainWindow::QVornaMain;
+
+constexpr QRgb kFirstPen = 0x191970; // midnightblue: the first data set's curves
+
+QString recording(const char* relative) {
+  const auto dir = vornaTest::testDataDir();
+  return dir ? QString::fromStdString((*dir / relative).string()) : QString();
+}
+
+// Events until the thread has read everything queued, its data sets are shown and the views
+// have settled.
+bool waitUntilShown(QVornaMain& w) {
+  QElapsedTimer clock;
+  clock.start();
+  const auto settled = [&] {
+    QMutexLocker lock(&w.analysisJobs.mutex);
+    return !w.analysisThread.isRunning() && !w.jobDispatcher->postponedAnalysisTimer().isActive() &&
+           w.analysisJobs.jobsStarted > 0 &&
+           w.analysisJobs.jobsStarted == int(w.analysisJobs.jobs.size()) &&
+           (w.analysisJobs.shownDataSets > 0 || !w.graphicsView->axesList.empty()) &&
+           !w.eegView->resizeTimer->isActive();
+  };
+  while (clock.elapsed() < 60000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (settled()) {
+      QTest::qWait(200);
+      if (settled())
+        return true;
+    }
+  }
+  return false;
+}
+
+// The positions of the pixels in the first data set's colour.
+QSet<QPoint> curvePixels(const QImage& picture) {
+  QSet<QPoint> pixels;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      if ((picture.pixel(x, y) & 0xFFFFFF) == kFirstPen)
+        pixels.insert(QPoint(x, y));
+  return pixels;
+}
+
+class WorkspaceRoundTrip : public testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    window = vornaTest::mainWindow();
+    window->resize(1400, 900);
+    window->show();
+  }
+  QImage eegPicture() const { return window->eegView->grab().toImage(); }
+  QImage graphicsPicture() const { return window->graphicsViewContainer->grab().toImage(); }
+
+  QTemporaryDir dir;
+  std::unique_ptr<QVornaMain> window;
+  vornaTest::BoxAnswers anyBox{QMessageBox::Ok};
+};
+
+TEST_F(WorkspaceRoundTrip, ABdfRecordingIsDrawnAgainFromItsWorkspace) {
+  const QString bdf = recording("bdf/test.bdf");
+  if (bdf.isEmpty())
+    GTEST_SKIP() << "shared test data not found (set VORNA_TESTDATA)";
+  window->setDataFormat(QVorna::BDF, true);
+  window->setAnalysisType(QVorna::VIEWRAW, true);
+  window->openDataFile(bdf, false, true, 23);
+  ASSERT_TRUE(waitUntilShown(*window)) << "the recording was not shown";
+  const QImage first = eegPicture();
+  first.save(vornaTest::screenshotPath("workspace-bdf-first.png"));
+  const QString file = dir.filePath(QStringLiteral("bdf.vws"));
+  ASSERT_TRUE(QVornaMainWindow::writeVORNAworkspace(*window, file));
+  {
+    QSettings saved(file, QSettings::IniFormat);
+    EXPECT_EQ(saved.value(QStringLiteral("DataFiles/DataSet1FilePath")).toString(), bdf);
+  }
+
+  ASSERT_TRUE(window->NewVorna(true));
+  ASSERT_TRUE(QVornaMainWindow::readVORNAworkspace(*window, file));
+  ASSERT_TRUE(waitUntilShown(*window)) << "the workspace's recording was not shown";
+  const QImage again = eegPicture();
+  again.save(vornaTest::screenshotPath("workspace-bdf-reopened.png"));
+  const QSet<QPoint> before = curvePixels(first);
+  const QSet<QPoint> after = curvePixels(again);
+  EXPECT_GT(before.size(), first.height()) << "no curves in the first showing";
+  EXPECT_EQ(after.size(), before.size());
+  EXPECT_EQ(QSet<QPoint>(before).intersect(after).size(), before.size());
+}
+
+TEST_F(WorkspaceRoundTrip, APhysiologicalRecordingIsDrawnAgainFromItsWorkspace) {
+  const QString acq = recording("acq/physio-4.1.0.acq");
+  if (acq.isEmpty())
+    GTEST_SKIP() << "shared test data not found (set VORNA_TESTDATA)";
+  // Its four signals (ECG, EDA, respiration) in the graphics view, as the view type shows them.
+  window->setDataFormat(QVorna::ACQ, true);
+  window->setAnalysisType(QVorna::VIEWRAW, true);
+  window->openDataFile(acq, false, true, 23);
+  ASSERT_TRUE(waitUntilShown(*window)) << "the recording was not shown";
+  const QImage first = graphicsPicture();
+  first.save(vornaTest::screenshotPath("workspace-ecg-first.png"));
+  const QString file = dir.filePath(QStringLiteral("ecg.vws"));
+  ASSERT_TRUE(QVornaMainWindow::writeVORNAworkspace(*window, file));
+  {
+    QSettings saved(file, QSettings::IniFormat);
+    EXPECT_EQ(saved.value(QStringLiteral("DataFiles/DataSet1FilePath")).toString(), acq);
+    EXPECT_GT(saved.value(QStringLiteral("DataFiles/DataSet1NChan")).toInt(), 0);
+  }
+
+  ASSERT_TRUE(window->NewVorna(true));
+  ASSERT_TRUE(QVornaMainWindow::readVORNAworkspace(*window, file));
+  ASSERT_TRUE(waitUntilShown(*window)) << "the workspace's recording was not shown";
+  const QImage again = graphicsPicture();
+  again.save(vornaTest::screenshotPath("workspace-ecg-reopened.png"));
+  const QSet<QPoint> before = curvePixels(first);
+  const QSet<QPoint> after = curvePixels(again);
+  EXPECT_GT(before.size(), first.width()) << "no curves in the first showing";
+  EXPECT_EQ(after.size(), before.size());
+  EXPECT_EQ(QSet<QPoint>(before).intersect(after).size(), before.size());
+
+  // A recording opened next in the EEG view is drawn.
+  const QString bdf = recording("bdf/test.bdf");
+  ASSERT_TRUE(window->NewVorna(true));
+  window->setDataFormat(QVorna::BDF, true);
+  window->setAnalysisType(QVorna::VIEWRAW, true);
+  window->openDataFile(bdf, false, true, 23);
+  ASSERT_TRUE(waitUntilShown(*window));
+  const QImage next = eegPicture();
+  next.save(vornaTest::screenshotPath("workspace-ecg-then-bdf.png"));
+  EXPECT_GT(curvePixels(next).size(), next.height()) << "the next recording is not drawn";
+}
+
+} // namespace
