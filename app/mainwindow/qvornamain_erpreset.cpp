@@ -20,6 +20,24 @@
 
 namespace QVornaMainWindow {
 
+namespace {
+
+// The EEG view lets go of the recording it showed.
+void forgetRecording(QVornaEEGView& view) {
+  view.hasData = false;
+  view.channelZoom = false;
+  // A zoom level into a panel of the last recording would show nothing of the next one.
+  view.resetZoomHistory(ZoomRange{});
+  for (QVornaEEGViewAxes& axes : view.channelAxes)
+    axes.zoomTarget = false;
+  for (QVornaEEGViewAxes& axes : view.groupAxes)
+    axes.zoomTarget = false;
+  view.panelDragEnabled = false;
+  view.mappingReady = false;
+}
+
+} // namespace
+
 void QVornaMain::replacePropertiesView() {
   if (!QVornaPropertiesWnd)
     return;
@@ -41,18 +59,9 @@ void QVornaMain::replacePropertiesView() {
 
 void QVornaMain::clearErpErfData() {
   if (eegView) {
-    eegView->hasData = false;
-    eegView->channelZoom = false;
-    // A zoom level into a panel of the last recording would show nothing of the next one.
-    eegView->resetZoomHistory(ZoomRange{});
-    for (QVornaEEGViewAxes& axes : eegView->channelAxes)
-      axes.zoomTarget = false;
-    for (QVornaEEGViewAxes& axes : eegView->groupAxes)
-      axes.zoomTarget = false;
+    forgetRecording(*eegView);
     setZoomInEnabled(false);
     setZoomOutEnabled(false);
-    eegView->panelDragEnabled = false;
-    eegView->mappingReady = false;
   }
   if (editUndoStack)
     editUndoStack->clear();
@@ -90,18 +99,9 @@ void QVornaMain::resetDisplayViews() {
   if (glViewer)
     glViewer->mainWindow = nullptr;
   if (eegView) {
-    eegView->hasData = false;
-    eegView->channelZoom = false;
-    // A zoom level into a panel of the last recording would show nothing of the next one.
-    eegView->resetZoomHistory(ZoomRange{});
-    for (QVornaEEGViewAxes& axes : eegView->channelAxes)
-      axes.zoomTarget = false;
-    for (QVornaEEGViewAxes& axes : eegView->groupAxes)
-      axes.zoomTarget = false;
+    forgetRecording(*eegView);
     setZoomInEnabled(false);
     setZoomOutEnabled(false);
-    eegView->panelDragEnabled = false;
-    eegView->mappingReady = false;
     eegView->refreshPixmap(nullptr, false);
   }
   if (QVornaIntervalMan) {

@@ -7,6 +7,7 @@
 #include "dsp/analysis/impulseresponse.h"
 #include "dsp/analysis/secondordersections.h"
 #include "dsp/analysis/zerophaseresponse.h"
+#include "dsp/filtering/detail/lanebatches.h"
 #include "dsp/filtering/detail/lanefilter.h"
 #include "dsp/filtering/detail/polecheck.h"
 #include "dsp/filtering/detail/steadystate.h"
@@ -177,29 +178,7 @@ private:
 };
 
 void filterColumns(const Cascade& k, arma::Mat<double>& x) {
-  if (x.n_cols == 0)
-    return;
-  constexpr int kWide = detail::kWideFilterLanes;
-  constexpr int kNarrow = detail::kFilterLanes;
-  std::optional<SectionGroup<kWide>> wide;
-  std::optional<SectionGroup<kNarrow>> narrow;
-  for (arma::uword c0 = 0; c0 < x.n_cols;) {
-    const arma::uword left = x.n_cols - c0;
-    double* cols[kWide];
-    const int count = static_cast<int>(std::min<arma::uword>(left, kWide));
-    for (int l = 0; l < count; ++l)
-      cols[l] = x.colptr(c0 + static_cast<arma::uword>(l));
-    if (left > static_cast<arma::uword>(kNarrow)) {
-      if (!wide)
-        wide.emplace(k, x.n_rows);
-      wide->run(cols, count);
-    } else {
-      if (!narrow)
-        narrow.emplace(k, x.n_rows);
-      narrow->run(cols, count);
-    }
-    c0 += static_cast<arma::uword>(count);
-  }
+  detail::filterInLaneBatches<SectionGroup>(x, k);
 }
 
 // b / a for FBFilterM itself: no feedback terms (a FIR design), or coefficients FBFilterM

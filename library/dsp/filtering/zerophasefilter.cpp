@@ -3,6 +3,7 @@
 
 #include "core/vornafatal.h"
 #include "dsp/filtering/detail/directform.h"
+#include "dsp/filtering/detail/lanebatches.h"
 #include "dsp/filtering/detail/lanefilter.h"
 #include "dsp/filtering/detail/steadystate.h"
 #include "dsp/filtering/filtering.h"
@@ -168,33 +169,9 @@ private:
   double* edges[L];
 };
 
-// Eight columns at a time while more than four are left: the second register of lanes runs in
-// the time the first waits on its own recursion.
 void filterColumns(const Checked& c, const arma::Col<double>& b, const arma::Col<double>& a,
                    arma::Mat<double>& x) {
-  if (x.n_cols == 0)
-    return;
-  constexpr int kWide = detail::kWideFilterLanes;
-  constexpr int kNarrow = detail::kFilterLanes;
-  std::optional<LaneGroup<kWide>> wide;
-  std::optional<LaneGroup<kNarrow>> narrow;
-  for (arma::uword c0 = 0; c0 < x.n_cols;) {
-    const arma::uword left = x.n_cols - c0;
-    double* cols[kWide];
-    const int count = static_cast<int>(std::min<arma::uword>(left, kWide));
-    for (int l = 0; l < count; ++l)
-      cols[l] = x.colptr(c0 + static_cast<arma::uword>(l));
-    if (left > static_cast<arma::uword>(kNarrow)) {
-      if (!wide)
-        wide.emplace(c, b, a, x.n_rows);
-      wide->run(cols, count);
-    } else {
-      if (!narrow)
-        narrow.emplace(c, b, a, x.n_rows);
-      narrow->run(cols, count);
-    }
-    c0 += static_cast<arma::uword>(count);
-  }
+  detail::filterInLaneBatches<LaneGroup>(x, c, b, a);
 }
 
 } // namespace

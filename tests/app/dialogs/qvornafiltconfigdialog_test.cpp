@@ -298,8 +298,9 @@ TEST_F(FiltConfig, HighOrdersAndEllipticDesignsAt2048HzAreAccepted) {
         ASSERT_GT(dialog->freqVec(i), 200.0) << what;
         continue;
       }
-      if (dialog->freqVec(i) < 30.0)
+      if (dialog->freqVec(i) < 30.0) {
         ASSERT_GT(dialog->magVec(i), -3.01) << what << " at " << dialog->freqVec(i) << " Hz";
+      }
       ASSERT_LT(dialog->magVec(i), 1e-6) << what << " at " << dialog->freqVec(i) << " Hz";
     }
   };

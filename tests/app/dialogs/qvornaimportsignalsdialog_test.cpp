@@ -2,6 +2,7 @@
 // assigns per analysis and format, the reactions of its channel table, and the selection it
 // answers with, shown (answered by a QTest script) or unshown.
 #include "dialogs/qvornaimportsignalsdialog.h"
+#include "itemtextroom.h"
 #include "mainwindow/openingrules.h"
 #include "parameterdialogtest.h"
 #include "shell/names.h"
@@ -29,21 +30,7 @@ using QVornaDialogs::QVornaImportSignalsDialog;
 using vornaTest::click;
 namespace fs = std::filesystem;
 
-// The room the view's style gives the text of index, its check box and margins taken off.
-QRect textRoom(const QAbstractItemView& view, const QModelIndex& index) {
-  QStyleOptionViewItem option;
-  option.initFrom(&view);
-  option.rect = view.visualRect(index);
-  option.font = view.font();
-  option.fontMetrics = QFontMetrics(view.font());
-  option.text = index.data().toString();
-  option.features = QStyleOptionViewItem::HasDisplay;
-  if (index.data(Qt::CheckStateRole).isValid()) {
-    option.features |= QStyleOptionViewItem::HasCheckIndicator;
-    option.checkState = static_cast<Qt::CheckState>(index.data(Qt::CheckStateRole).toInt());
-  }
-  return view.style()->subElementRect(QStyle::SE_ItemViewItemText, &option, &view);
-}
+using vornaTest::textRoom;
 
 // A dialog as the opening fills it: the file's channels (all at `rate` Hz), 60 s long.
 class ImportDialog : public ::testing::Test {

@@ -2,6 +2,7 @@
 // signals, and what editing a value does to the pens, ranges, filters and axes it names.
 #include "docks/qvornalogger.h"
 #include "docks/qvornanavigator.h"
+#include "itemtextroom.h"
 #include "propertiesfixture.h"
 #include "screenshotlook.h"
 #include "views/qvornaeegview.h"
@@ -23,21 +24,7 @@
 
 namespace {
 
-// The room the view's style gives the text of index, its check box and margins taken off.
-QRect textRoom(const QAbstractItemView& view, const QModelIndex& index) {
-  QStyleOptionViewItem option;
-  option.initFrom(&view);
-  option.rect = view.visualRect(index);
-  option.font = view.font();
-  option.fontMetrics = QFontMetrics(view.font());
-  option.text = index.data().toString();
-  option.features = QStyleOptionViewItem::HasDisplay;
-  if (index.data(Qt::CheckStateRole).isValid()) {
-    option.features |= QStyleOptionViewItem::HasCheckIndicator;
-    option.checkState = static_cast<Qt::CheckState>(index.data(Qt::CheckStateRole).toInt());
-  }
-  return view.style()->subElementRect(QStyle::SE_ItemViewItemText, &option, &view);
-}
+using vornaTest::textRoom;
 
 #include "properties_filter_fixtures.inc"
 

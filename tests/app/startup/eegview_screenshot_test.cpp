@@ -1,6 +1,7 @@
 // The EEG view of a recording opened from the command line: its 73 channel panels, a picture
 // with white ground and the first data set's midnight-blue curves, and channel names in its SVG.
 #include "document/qvornadoc.h"
+#include "eegviewsettled.h"
 #include "importsignalsanswer.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/applicationsettings.h"
@@ -38,22 +39,8 @@ TEST(EegViewScreenshot, RecordingFromTheCommandLineIsDrawn) {
       2, argv,
       [&](QVornaMainWindow::QVornaMain& window) {
         QVornaMainWindow::QVornaEEGView* view = window.eegView;
-        QElapsedTimer clock;
-        clock.start();
-        const auto settled = [&] {
-          QMutexLocker lock(&window.analysisJobs.mutex);
-          return !window.analysisThread.isRunning() && window.analysisJobs.shownDataSets == 1 &&
-                 view->hasData && !view->resizeTimer->isActive();
-        };
         // Read, set up, and repainted once the deferred resize of the stacked arrangement has run.
-        while (clock.elapsed() < 60000 && !drawn) {
-          QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-          drawn = settled();
-        }
-        QTest::qWait(200);
-        // On a loaded machine a late resize can re-arm the deferred one after the first settling.
-        while (clock.elapsed() < 60000 && !settled())
-          QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        drawn = vornaTest::waitUntilEegViewSettled(window);
         panels = view->channelAxes.size();
         picture = view->grab().toImage();
         picture.save(png);

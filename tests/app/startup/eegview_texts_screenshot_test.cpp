@@ -1,6 +1,7 @@
 // What a user sees of the EEG view's texts in a 1280 x 720 main window: the recordings of the
 // shared test data opened from the command line, the stacked panels and one panel zoomed in.
 #include "document/qvornadoc.h"
+#include "eegviewsettled.h"
 #include "importsignalsanswer.h"
 #include "mainwindow/qvornamain.h"
 #include "screenshotlook.h"
@@ -38,20 +39,7 @@ bool showRecording(const char* relative,
         window.showNormal();
         window.resize(1280, 720);
         QVornaEEGView* view = window.eegView;
-        QElapsedTimer clock;
-        clock.start();
-        const auto settled = [&] {
-          QMutexLocker lock(&window.analysisJobs.mutex);
-          return !window.analysisThread.isRunning() && window.analysisJobs.shownDataSets == 1 &&
-                 view->hasData && !view->resizeTimer->isActive();
-        };
-        while (clock.elapsed() < 60000 && !drawn) {
-          QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-          drawn = settled();
-        }
-        QTest::qWait(200);
-        while (clock.elapsed() < 60000 && !settled())
-          QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        drawn = vornaTest::waitUntilEegViewSettled(window);
         if (drawn)
           look(window, *view);
         window.close();
