@@ -1,0 +1,22 @@
+// Cascades of second-order sections on four lanes, last sample to first.
+#include "dsp/filtering/detail/lanekernel.h"
+
+namespace vornaMath::detail {
+
+namespace {
+
+// Cloned for AVX2 as the direct-form kernels are.
+__attribute__((target_clones("avx2", "default"))) void
+reverseSectionLanes4Cloned(const double* c, int sections, double* z, const Lanes<1>& x,
+                           std::size_t n, const double* subtract, const double* add) {
+  dispatchSections<true, 1>(FixedSections{}, c, sections, z, x, n, subtract, add);
+}
+
+} // namespace
+
+void reverseSectionLanes4(const double* c, int sections, double* z, double* const* lanes,
+                          std::size_t n, const double* subtract, const double* add) {
+  reverseSectionLanes4Cloned(c, sections, z, lanesOf<1>(lanes), n, subtract, add);
+}
+
+} // namespace vornaMath::detail
