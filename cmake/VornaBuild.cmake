@@ -3,13 +3,21 @@
 find_program(VORNA_CCACHE ccache)
 if(VORNA_CCACHE)
   # Precompiled headers and ccache only mix with these sloppiness settings; the base folder
-  # makes paths relative so that clones in other folders share the cache.
+  # makes paths relative and the working folder stays out of the hash, so that clones in other
+  # folders (CI after a developer's build of the same commit) share the cache.
   set(_launcher ${CMAKE_COMMAND} -E env
       "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
-      "CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}"
+      "CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}" "CCACHE_NOHASHDIR=1"
       ${VORNA_CCACHE})
   set(CMAKE_C_COMPILER_LAUNCHER ${_launcher})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${_launcher})
+endif()
+
+# mold links the many test executables several times faster than the default linker; the
+# default serves where mold is not installed.
+find_program(VORNA_MOLD mold)
+if(VORNA_MOLD)
+  add_link_options(-fuse-ld=mold)
 endif()
 
 add_compile_options(-Wall -Wextra -Wshadow)
@@ -33,6 +41,16 @@ set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set(CMAKE_BUILD_RPATH ${CMAKE_BINARY_DIR}/lib)
 
+# vorna_unity_build(<target> <batch size>): compiles the target's sources in batches of that many
+# per unit, which parse their shared headers once (off with -DVORNA_UNITY_BUILD=OFF, e.g. while
+# working on one file of a large target).
+option(VORNA_UNITY_BUILD "Compile the program and the tests in unity batches" ON)
+function(vorna_unity_build target batch)
+  if(VORNA_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
+  endif()
+endfunction()
+
 # vorna_add_test(<name> [LIBS <targets>...]): one GoogleTest executable test_<name> built from
 # every *_test.cpp under the calling folder, registered with CTest test by test.
 function(vorna_add_test name)
@@ -45,6 +63,7 @@ function(vorna_add_test name)
   add_executable(test_${name} ${_sources})
   target_link_libraries(test_${name} PRIVATE vorna_testsupport ${ARG_LIBS})
   target_precompile_headers(test_${name} REUSE_FROM vorna_testsupport)
+  vorna_unity_build(test_${name} 8)
   gtest_discover_tests(test_${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
@@ -62,4 +81,5 @@ function(vorna_add_bench name)
   endif()
   add_executable(bench_${name} ${ARG_UNPARSED_ARGUMENTS} ${_main})
   target_link_libraries(bench_${name} PRIVATE benchmark::benchmark vornasystem ${ARG_LIBS})
+  vorna_unity_build(bench_${name} 8)
 endfunction()

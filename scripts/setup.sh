@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   # toolchain
-  build-essential g++ cmake ninja-build ccache pkg-config git file locales clang-format
+  build-essential g++ cmake ninja-build ccache mold pkg-config git file locales clang-format
   # Qt 6 (libqt6svg6 also brings the SVG image and icon-engine plugins the program's pictures need)
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   qt6-svg-dev qt6-5compat-dev libqt6opengl6-dev libqt6svg6

@@ -1,6 +1,7 @@
 // The per-beat quantities of an ECG analysis, read from the R-wave stage's RR trace, the P/Q/S/T
 // stage's event lists and its three per-beat traces, as the user left them.
 #include "analysis/ecgbeatparameters.h"
+#include "shell/conversions.h"
 
 #include "data/dataset.h"
 #include "data/datatrace.h"
@@ -13,8 +14,6 @@
 namespace QVornaDataProcessing {
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // Columns of the result, in the order of ecgBeatParameterNames.
 enum Column {

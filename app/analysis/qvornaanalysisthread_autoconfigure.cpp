@@ -23,8 +23,6 @@ const QString elliptic = QStringLiteral("elliptic (IIR)");
 const QString hamming = QStringLiteral("hamming (FIR)");
 const QString kaiser = QStringLiteral("kaiser (FIR)");
 
-QString number(double value) { return QString::number(value, 'g', 6); }
-
 // The order estimate of an IIR family; *wn receives the edge(s) its design takes.
 int estimateOrder(arma::Col<double>* wn, const QString& family, const arma::Col<double>& wp,
                   const arma::Col<double>& ws, double rPass, double rStop) {
@@ -85,7 +83,7 @@ arma::Col<double> stopAttenuation(const arma::Mat<double>& sos, const arma::Col<
 QString joined(const arma::Col<double>& values, bool decibels = false) {
   QStringList words;
   for (double v : values)
-    words << (decibels ? QString::number(v, 'f', 1) : number(v));
+    words << (decibels ? QString::number(v, 'f', 1) : sixDigits(v));
   return words.join(QLatin1Char('/'));
 }
 
@@ -109,7 +107,7 @@ static bool autoConfigure(const QString& kindText, const QString& kindCode, doub
     if (!(edge > 0.0 && edge < nyquist)) {
       log(QVornaAnalysisThread::tr("Auto-configure error: the edge %1 Hz does not lie between 0 Hz "
                                    "and the Nyquist frequency %2 Hz. ")
-              .arg(number(edge), number(nyquist)));
+              .arg(sixDigits(edge), sixDigits(nyquist)));
       return false;
     }
   try {
@@ -158,7 +156,7 @@ static bool autoConfigure(const QString& kindText, const QString& kindCode, doub
                 .arg(QString::number(estimated), ordinalSuffix(estimated), family,
                      kindText.toLower(), QString::number(order),
                      joined(stopAttenuation(kept.sos, fStop, sampleRate), true), joined(fStop),
-                     number(rStop)));
+                     sixDigits(rStop)));
         design = std::move(kept);
       }
       b = std::move(design.b);
@@ -188,9 +186,9 @@ bool QVornaAnalysisThread::autoConfigurePassFilter(QString kind, double sampleRa
                                                    QString family) {
   const bool lowPass = kind == QLatin1String("LowPass");
   return autoConfigure(kind,
-                       (lowPass ? QStringLiteral("fl") : QStringLiteral("fh")) + number(fPass),
+                       (lowPass ? QStringLiteral("fl") : QStringLiteral("fh")) + sixDigits(fPass),
                        sampleRate, arma::Col<double>{fPass}, arma::Col<double>{fStop}, rPass, rStop,
-                       family, lowPass ? 1 : 3, number(fPass), filterDesigns,
+                       family, lowPass ? 1 : 3, sixDigits(fPass), filterDesigns,
                        [this](const QString& line) { appendLog({line.toHtmlEscaped()}); });
 }
 
@@ -203,10 +201,11 @@ bool QVornaAnalysisThread::autoConfigureBandFilter(QString kind, double sampleRa
     return false;
   }
   const bool stopBand = kind == QLatin1String("StopBand");
-  const QString code = (stopBand ? QStringLiteral("fs") : QStringLiteral("fp")) + number(fStop(0)) +
-                       QLatin1Char('-') + number(fStop(1));
+  const QString code = (stopBand ? QStringLiteral("fs") : QStringLiteral("fp")) +
+                       sixDigits(fStop(0)) + QLatin1Char('-') + sixDigits(fStop(1));
   return autoConfigure(kind, code, sampleRate, fPass, fStop, rPass, rStop, family, stopBand ? 4 : 2,
-                       number(fPass(0)) + QLatin1Char('/') + number(fPass(1)), filterDesigns, log);
+                       sixDigits(fPass(0)) + QLatin1Char('/') + sixDigits(fPass(1)), filterDesigns,
+                       log);
 }
 
 void QVornaAnalysisThread::setFilterDesigns(const QList<QVornaFilterSet>& designs, bool canceled) {

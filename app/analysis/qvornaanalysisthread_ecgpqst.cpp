@@ -12,6 +12,7 @@
 #include "matrix/find.h"
 #include "matrix/reductions.h"
 #include "matrix/selection.h"
+#include "shell/conversions.h"
 
 #include <QtCore/QMutexLocker>
 
@@ -23,8 +24,6 @@
 namespace QVornaDataProcessing {
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // Upper IBI bounds of the eleven averaging ranges, ms; range r holds bound[r-1] < IBI <= bound[r].
 // IBIs from R times carry rounding of about 1e-13 ms: a bound is met within 1e-9 ms.

@@ -7,6 +7,7 @@
 #include "document/qvornadoc.h"
 #include "matrix/buffers.h"
 #include "matrix/reductions.h"
+#include "shell/conversions.h"
 
 #include <cmath>
 #include <limits>
@@ -14,11 +15,7 @@
 
 namespace QVornaDataProcessing {
 
-namespace {
-
-QString number(double v) { return QString::number(v, 'g', 6); }
-
-} // namespace
+namespace {} // namespace
 
 QString QVornaAnalysisThread::detectRWaves(bool* stopRequested) {
   vornaData::vornaDataSet* ds = currentDataSet();
@@ -99,9 +96,9 @@ QString QVornaAnalysisThread::detectRWaves(bool* stopRequested) {
     description = invert ? tr("inverted signal") : tr("original signal");
   }
   appendLog({tr("running R-wave detection, using the ") + description +
-                 tr(" with a slope criterion of width=") + number(width) + tr("s and height=") +
-                 number(height),
-             tr("and a refractory period of ") + number(refractory) + tr("s ...")});
+                 tr(" with a slope criterion of width=") + sixDigits(width) + tr("s and height=") +
+                 sixDigits(height),
+             tr("and a refractory period of ") + sixDigits(refractory) + tr("s ...")});
   if (engineStopPoint(stopRequested))
     return {};
 

@@ -11,6 +11,7 @@
 #include "eda/edadecompdeconvoptimizehistory.h"
 #include "eda/edadiscrete.h"
 #include "eda/edaoptimize.h"
+#include "shell/conversions.h"
 #include "shell/logcategory.h"
 
 #include <cmath>
@@ -20,8 +21,6 @@
 namespace QVornaDataProcessing {
 
 namespace {
-
-QString number(double v) { return QString::number(v, 'g', 6); }
 
 bool isDiscrete(const DecompositionReply& reply) {
   return reply.method == QLatin1String("Discrete");
@@ -161,17 +160,18 @@ QString QVornaAnalysisThread::decomposeEda(bool* stopRequested) {
     qCDebug(logCategory) << result;
 
   if (!discrete) {
-    appendLog({tr("tau =[") + number(parameters(0)) + QStringLiteral(" ") + number(parameters(1)) +
-               QStringLiteral("] ")});
-    appendLog({tr("driver negativity =") + number(eds->errorNegativity)});
-    appendLog({tr("driver discreteness =") + number(eds->errorDiscreteness(0)) + tr("  ...")});
+    appendLog({tr("tau =[") + sixDigits(parameters(0)) + QStringLiteral(" ") +
+               sixDigits(parameters(1)) + QStringLiteral("] ")});
+    appendLog({tr("driver negativity =") + sixDigits(eds->errorNegativity)});
+    appendLog({tr("driver discreteness =") + sixDigits(eds->errorDiscreteness(0)) + tr("  ...")});
   } else {
     if (result.isEmpty())
-      appendLog({tr("tau=[") + number(parameters(0)) + QStringLiteral(" ") + number(parameters(1)) +
-                 tr("]  dist=") + number(parameters(2)) + tr("  ...")});
-    appendLog({tr("driver negativity =") + number(eds->errorNegativity)});
-    appendLog({tr("driver discreteness =[") + number(eds->errorDiscreteness(0)) +
-               QStringLiteral(" ") + number(eds->errorDiscreteness(1)) + tr("] ...")});
+      appendLog({tr("tau=[") + sixDigits(parameters(0)) + QStringLiteral(" ") +
+                 sixDigits(parameters(1)) + tr("]  dist=") + sixDigits(parameters(2)) +
+                 tr("  ...")});
+    appendLog({tr("driver negativity =") + sixDigits(eds->errorNegativity)});
+    appendLog({tr("driver discreteness =[") + sixDigits(eds->errorDiscreteness(0)) +
+               QStringLiteral(" ") + sixDigits(eds->errorDiscreteness(1)) + tr("] ...")});
   }
 
   {
@@ -272,8 +272,8 @@ QString QVornaAnalysisThread::optimizeEda(bool* stopRequested) {
       eds->dist0 = x(2);
   } else if (opt.optimize && opt.manual) {
     tau = {opt.manualTau1, opt.manualTau2};
-    appendLog({tr("manually setting tau=[") + number(opt.manualTau1) + QStringLiteral(" ") +
-               number(opt.manualTau2) + tr("] ...")});
+    appendLog({tr("manually setting tau=[") + sixDigits(opt.manualTau1) + QStringLiteral(" ") +
+               sixDigits(opt.manualTau2) + tr("] ...")});
     arma::Col<double> scratch;
     if (discrete) {
       eds->dist0 = opt.manualDist;

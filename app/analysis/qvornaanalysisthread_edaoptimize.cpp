@@ -10,6 +10,7 @@
 #include "matrix/arithmetic.h"
 #include "matrix/ramps.h"
 #include "matrix/reductions.h"
+#include "shell/conversions.h"
 #include "shell/logcategory.h"
 #include "shell/qdebugprinters.h"
 #include "stats/polynomials/polynomials.h"
@@ -36,8 +37,6 @@ double evaluateInPlace(const QVornaAnalysisThread::EdaObjective& objective,
                        EdaDecomp::EdaDecompDataset* dataset, Vector_d& c) {
   return objective(&c, dataset, c, true);
 }
-
-QString g6(double v) { return QString::number(v, 'g', 6); }
 
 } // namespace
 
@@ -119,10 +118,10 @@ Vector_d QVornaAnalysisThread::optimizeEdaTau(EdaDecomp::EdaDecompDeconvOptimize
   if (result.n_elem < 2 || dataset->errorDiscreteness.is_empty())
     throw std::out_of_range("the optimised parameters or the driver discreteness are incomplete");
   logEdaMessage(tr("Final optimized parameter:"));
-  logEdaMessage(tr("tau=[") + g6(result(0)) + QStringLiteral(",  ") + g6(result(1)) +
-                tr("]  error=") + g6(minimumError));
-  logEdaMessage(tr("driver negativity = ") + g6(dataset->errorNegativity) +
-                tr("  driver discreteness =") + g6(dataset->errorDiscreteness(0)));
+  logEdaMessage(tr("tau=[") + sixDigits(result(0)) + QStringLiteral(",  ") + sixDigits(result(1)) +
+                tr("]  error=") + sixDigits(minimumError));
+  logEdaMessage(tr("driver negativity = ") + sixDigits(dataset->errorNegativity) +
+                tr("  driver discreteness =") + sixDigits(dataset->errorDiscreteness(0)));
   return result;
 }
 

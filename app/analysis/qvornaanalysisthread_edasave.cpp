@@ -7,6 +7,7 @@
 #include "data/dataset.h"
 #include "data/datatrace.h"
 #include "eda/edadecompdataset.h"
+#include "shell/conversions.h"
 #include "shell/logcategory.h"
 
 #include <QtSql/QSqlDatabase>
@@ -20,8 +21,6 @@
 namespace QVornaDataProcessing {
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 const char* const kSampleValues[] = {"EDA_SCL_R", "EDA_SCL_E", "EDA_SCL_EF", "EDA_TON", "EDA_PHAS"};
 

@@ -8,6 +8,7 @@
 #include "data/datatrace.h"
 #include "document/qvornadoc.h"
 #include "matrix/elementfunctions.h"
+#include "shell/conversions.h"
 #include "shell/logcategory.h"
 
 #include <QtSql/QSqlDatabase>
@@ -22,8 +23,6 @@
 namespace QVornaDataProcessing {
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 struct EdaRow {
   QDateTime timeAbs;

@@ -7,6 +7,7 @@
 #include "document/qvornadoc.h"
 #include "dsp/filtering/sectionfilter.h"
 #include "dsp/iir/butterworth.h"
+#include "shell/conversions.h"
 #include "shell/logcategory.h"
 #include "shell/qdebugprinters.h"
 
@@ -16,8 +17,6 @@
 namespace QVornaDataProcessing {
 
 namespace {
-
-QString number(double v) { return QString::number(v, 'g', 6); }
 
 // New samples for a trace that stands beside the recorded one: its display copy follows, its
 // derived curve is dropped until the views rebuild it.
@@ -97,27 +96,27 @@ QString QVornaAnalysisThread::conditionStartleEmg(bool* stopRequested) {
   // default "INVALID" reads as the single coefficient 0) would silently wipe out the EMG.
   std::vector<StoredFilter> filters{
       {QStringLiteral("LowPass"),
-       tr("filtering lowpass ") + number(def.STARTLE_FilterLowPassFStop) + tr("Hz..."),
+       tr("filtering lowpass ") + sixDigits(def.STARTLE_FilterLowPassFStop) + tr("Hz..."),
        "filtering lowpass (a=",
        0.5 * fs > def.STARTLE_FilterLowPassFStop,
        {},
        {}},
       {QStringLiteral("HighPass"),
-       tr("filtering highpass ") + number(def.STARTLE_FilterHighPassFStop) + tr("Hz..."),
+       tr("filtering highpass ") + sixDigits(def.STARTLE_FilterHighPassFStop) + tr("Hz..."),
        "filtering highpass (a=",
        true,
        {},
        {}},
       {QStringLiteral("StopBand"),
        QStringLiteral("filtering notch ") +
-           number((def.STARTLE_FilterStopBandF1Stop + def.STARTLE_FilterStopBandF2Stop) * 0.5) +
+           sixDigits((def.STARTLE_FilterStopBandF1Stop + def.STARTLE_FilterStopBandF2Stop) * 0.5) +
            QStringLiteral("Hz..."),
        "filtering notch (a=",
        true,
        {},
        {}},
       {QStringLiteral("LowPass2"),
-       tr("filtering lowpass ") + number(def.STARTLE_FilterLowPass2FStop) + tr("Hz..."),
+       tr("filtering lowpass ") + sixDigits(def.STARTLE_FilterLowPass2FStop) + tr("Hz..."),
        "filtering lowpass (a=",
        true,
        {},
@@ -132,7 +131,7 @@ QString QVornaAnalysisThread::conditionStartleEmg(bool* stopRequested) {
   if (!(wn > 0.0 && wn < 1.0))
     return tr("the EMG sampled at %1 Hz cannot be low-passed at 100 Hz: the sampling rate must "
               "exceed 200 Hz.")
-        .arg(number(fs));
+        .arg(sixDigits(fs));
 
   // Traces 1 to 4 after the recorded EMG.
   const std::size_t base = ds->dataTraces.size();

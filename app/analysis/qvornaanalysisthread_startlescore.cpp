@@ -4,6 +4,7 @@
 #include "analysis/qvornaanalysisthread.h"
 #include "analysis/startlescore.h"
 #include "data/datatrace.h"
+#include "shell/conversions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,8 +13,6 @@
 namespace QVornaDataProcessing {
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // Sample positions first .. last (both included) of a window; `inside` when every one of them
 // is a sample of the recording.

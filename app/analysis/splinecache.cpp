@@ -77,6 +77,10 @@ QString cachePath(const QString& folder, const QString& name) {
   return folder + QLatin1Char('/') + name;
 }
 
+QString optionalCachePath(const QString& folder, const QString& name) {
+  return folder.isEmpty() ? QString() : cachePath(folder, name);
+}
+
 namespace {
 
 // Doubles per block of the streamed reads and writes: big enough for few system calls, small

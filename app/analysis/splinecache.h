@@ -40,6 +40,8 @@ QString displayName(const QString& name);
 int deleteCoefficientFiles(const QStringList& folders);
 // A cache file in its folder, joined with "/".
 QString cachePath(const QString& folder, const QString& name);
+// The same, or none without a folder (the tables are then computed in memory only).
+QString optionalCachePath(const QString& folder, const QString& name);
 
 // How a cache file begins. Raw files hold nothing but the doubles (the cosines, the series
 // tables, the mesh). Looked-up files hold series tables looked up at cosines (the "Inv_" and

@@ -4,6 +4,7 @@
 // before Q and after R, the T offset where the tangent of the falling T flank (or the signal)
 // meets the baseline.
 #include "dialogs/pqstpreview.h"
+#include "shell/conversions.h"
 
 #include "analysis/ecgbeatspan.h"
 #include "matrix/find.h"
@@ -16,7 +17,6 @@ namespace QVornaDialogs {
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr std::array<double, 11> kAveragedIbis{290, 380, 500, 600,  700, 775,
                                                825, 875, 950, 1075, 1200};
 

@@ -32,7 +32,6 @@ using QVornaDataProcessing::ResultsStatement;
 namespace {
 
 const QString geometryKey = QStringLiteral("DeleteDataDialog");
-const QString boxTitle = QStringLiteral("VORNA (Qt version)");
 
 // Reads a timing file; false when it cannot be read (the library's own messages said why).
 bool readTimingSet(const QString& path, vornaFileTypes::vornaTimingSet* set) {
@@ -113,7 +112,7 @@ void QVornaDeleteDataDialog::reject() { QDialog::reject(); }
 void QVornaDeleteDataDialog::closeEvent(QCloseEvent* event) { QDialog::closeEvent(event); }
 
 void QVornaDeleteDataDialog::showConnectionError(const QString& message) {
-  showResultsConnectionError(this, boxTitle, database.handle(), message);
+  showResultsConnectionError(this, QVornaUi::kBoxTitle, database.handle(), message);
 }
 
 void QVornaDeleteDataDialog::reportStatementError(const char* what, const QString& sql,
@@ -153,7 +152,7 @@ void QVornaDeleteDataDialog::fillFromDatabase() {
   case HeldResultsConnection::Outcome::Ready:
     break;
   case HeldResultsConnection::Outcome::Refused:
-    QVornaUi::showMessage(this, QMessageBox::Critical, boxTitle, error);
+    QVornaUi::showMessage(this, QMessageBox::Critical, QVornaUi::kBoxTitle, error);
     return;
   case HeldResultsConnection::Outcome::NotOpened:
     showConnectionError(tr("Database could not be opened!"));
@@ -397,7 +396,7 @@ void QVornaDeleteDataDialog::OnDelete() {
     if (tag.isEmpty())
       return;
     if (QVornaUi::askWithButtons(
-            this, QMessageBox::Warning, boxTitle,
+            this, QMessageBox::Warning, QVornaUi::kBoxTitle,
             tr("Deleting tags in timing files cannot be undone! "),
             tr("Are you sure you wish to delete the segments tagged ") + QLatin1Char('"') + tag +
                 QLatin1String("\"?"),
@@ -434,7 +433,7 @@ void QVornaDeleteDataDialog::OnDelete() {
         skipped << path;
     }
     if (!skipped.isEmpty())
-      QVornaUi::showMessage(this, QMessageBox::Warning, boxTitle,
+      QVornaUi::showMessage(this, QMessageBox::Warning, QVornaUi::kBoxTitle,
                             tr("These timing files could not be read or written and were left "
                                "unchanged:\n\n") +
                                 skipped.join(QLatin1Char('\n')));
@@ -463,7 +462,7 @@ void QVornaDeleteDataDialog::OnDelete() {
     question += tr(", tag=") + tag;
   question += tr(") from ") + QString::number(subjects.size()) + tr(" subjects?");
   const QMessageBox::StandardButton answer = QVornaUi::askWithButtons(
-      this, QMessageBox::Warning, boxTitle,
+      this, QMessageBox::Warning, QVornaUi::kBoxTitle,
       tr("Deleting data from the database cannot be undone! "), question,
       QList<QPair<QMessageBox::StandardButton, QString>>{{QMessageBox::Ok, tr("OK")},
                                                          {QMessageBox::Cancel, tr("Cancel")}},

@@ -1,6 +1,7 @@
 // The filter design dialog's display steps: coefficient table, test filtering, responses, view
 // limits, tolerance lines, view presets and the pixmaps of the three plots.
 #include "dialogs/qvornafiltconfigdialog.h"
+#include "shell/conversions.h"
 
 #include "dsp/analysis/coefficients.h"
 #include "dsp/analysis/frequencyresponse.h"
@@ -19,8 +20,6 @@
 namespace QVornaDialogs {
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 void infinitiesToNaN(Vector_d& v) {
   v.transform([](double x) { return std::isinf(x) ? kNaN : x; });

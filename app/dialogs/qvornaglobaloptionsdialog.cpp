@@ -21,8 +21,6 @@ namespace QVornaDialogs {
 
 namespace {
 
-const QString kTitle = QStringLiteral("VORNA (Qt version)");
-
 bool isFolder(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
 
 } // namespace
@@ -283,7 +281,7 @@ void QVornaGlobalOptionsDialog::OnApply() {
 
 void QVornaGlobalOptionsDialog::askRestart() {
   const QMessageBox::StandardButton answer = QVornaUi::askWithButtons(
-      this, QMessageBox::Question, kTitle,
+      this, QMessageBox::Question, QVornaUi::kBoxTitle,
       tr("Changes need an application restart to take effect."),
       tr("Do you wish to restart the application now?"),
       {{QMessageBox::Yes, tr("Yes")}, {QMessageBox::No, tr("No")}}, QMessageBox::Yes);
@@ -295,7 +293,7 @@ void QVornaGlobalOptionsDialog::askRestart() {
       mainWindow ? mainWindow->commandLineArguments.mid(1) : QCoreApplication::arguments().mid(1);
   // Quitting after a failed start would just end the program.
   if (!QProcess::startDetached(program, arguments)) {
-    QVornaUi::showMessage(this, QMessageBox::Critical, kTitle,
+    QVornaUi::showMessage(this, QMessageBox::Critical, QVornaUi::kBoxTitle,
                           tr("The application could not be restarted:\n%1").arg(program));
     return;
   }

@@ -29,8 +29,6 @@ using QVornaDataProcessing::SqlFamily;
 
 namespace {
 
-const QString boxTitle = QStringLiteral("VORNA (Qt version)");
-
 QString queryFailed() {
   return QStringLiteral("An SQL query failed!\n\nThe error message was:\n\n");
 }
@@ -44,7 +42,7 @@ void fetchAll(QSqlTableModel& model) {
 } // namespace
 
 void QVornaImportSessionsDialog::critical(const QString& text) {
-  QVornaUi::showMessage(this, QMessageBox::Critical, boxTitle, text);
+  QVornaUi::showMessage(this, QMessageBox::Critical, QVornaUi::kBoxTitle, text);
 }
 
 void QVornaImportSessionsDialog::registerFiles() {
@@ -163,7 +161,7 @@ void QVornaImportSessionsDialog::registerFiles() {
   }
   database.release();
   QVornaUi::showMessage(
-      this, QMessageBox::Information, boxTitle,
+      this, QMessageBox::Information, QVornaUi::kBoxTitle,
       tr("Files, subjects and sessions have been successfully registered in the database!"));
 }
 

@@ -32,8 +32,6 @@ namespace QVornaDialogs {
 
 namespace {
 
-const QString boxTitle = QStringLiteral("VORNA (Qt version)");
-
 // Section bounds typed by the user: read the same on every machine; empty or no number is 0.
 double secondsIn(const QLineEdit* edit) {
   bool ok = false;
@@ -208,7 +206,7 @@ ImportSignalsSelection QVornaImportSignalsDialog::selectSignals(
     if (currentConfig.isEmpty() && a != VIEWRAW) {
       if (interactive) {
         QVornaUi::showMessage(
-            links.mainWindow, QMessageBox::Critical, boxTitle,
+            links.mainWindow, QMessageBox::Critical, QVornaUi::kBoxTitle,
             tr("No appropriate sensor configuration file for %1 channels could be found.\n\n"
                "Resource path:\n%2\n\nMake sure, a corresponding *.qvcfg-file exists in your "
                "resource folder and is listed in the study definition, or resides next to your "
@@ -458,7 +456,7 @@ void QVornaImportSignalsDialog::OnBrowseSensorConfiguration() {
   if (error) {
     // An unreadable file must not pass for an empty configuration: the current one stays.
     QVornaUi::showMessage(links.mainWindow ? static_cast<QWidget*>(links.mainWindow) : this,
-                          QMessageBox::Critical, boxTitle,
+                          QMessageBox::Critical, QVornaUi::kBoxTitle,
                           tr("The sensor configuration\n\n%1\n\ncould not be read:\n\n%2")
                               .arg(path, message.toQString()));
     return;

@@ -33,7 +33,6 @@ using QVornaDataProcessing::ResultsStatement;
 namespace {
 
 const QString geometryKey = QStringLiteral("TimingEditorDialog");
-const QString boxTitle = QStringLiteral("VORNA (Qt version)");
 const QString all = QStringLiteral("all");
 
 // Seconds of a "yyyy-MM-dd HH:mm:ss..." text from 2 January 1970 00:00:00, read digit by digit
@@ -187,7 +186,7 @@ void QVornaTimingEditorDialog::accept() {
 void QVornaTimingEditorDialog::reject() { QDialog::reject(); }
 
 void QVornaTimingEditorDialog::showConnectionError(const QString& message) {
-  showResultsConnectionError(this, boxTitle, database.handle(), message);
+  showResultsConnectionError(this, QVornaUi::kBoxTitle, database.handle(), message);
 }
 
 bool QVornaTimingEditorDialog::openDatabaseAndFill() {
@@ -202,7 +201,7 @@ bool QVornaTimingEditorDialog::openDatabaseAndFill() {
   case HeldResultsConnection::Outcome::Ready:
     break;
   case HeldResultsConnection::Outcome::Refused:
-    QVornaUi::showMessage(this, QMessageBox::Critical, boxTitle, error);
+    QVornaUi::showMessage(this, QMessageBox::Critical, QVornaUi::kBoxTitle, error);
     return false;
   case HeldResultsConnection::Outcome::NotOpened:
     showConnectionError(tr("Database could not be opened!"));

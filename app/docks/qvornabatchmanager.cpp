@@ -1,6 +1,7 @@
 // Batch dock: construction, filter rows, the page selector with "concat", the row count, the
 // search folder and the file manager, and the calculate dialog's lock.
 #include "docks/qvornabatchmanager.h"
+#include "docks/dockmetrics.h"
 
 #include "docks/qvornalogger.h"
 #include "mainwindow/qvornamain.h"
@@ -16,9 +17,7 @@
 
 namespace QVornaDockWidgets {
 
-namespace {
-constexpr int rowHeight = 17; // px, every row the dock fills
-} // namespace
+namespace {} // namespace
 
 QVornaBatchManager::QVornaBatchManager(QWidget* parent, Qt::WindowFlags flags)
     : QWidget(parent, flags) {
@@ -198,7 +197,7 @@ void QVornaBatchManager::fillTable(const QStringList& paths) {
   batchTable->setRowCount(static_cast<int>(paths.size()));
   for (int i = 0; i < paths.size(); ++i) {
     batchTable->setItem(i, 0, new QTableWidgetItem(paths.at(i)));
-    batchTable->setRowHeight(i, rowHeight);
+    batchTable->setRowHeight(i, kTableRowHeight);
   }
 }
 
@@ -284,7 +283,7 @@ void QVornaBatchManager::OnNRowsSpin(int value) {
     return;
   batchTable->setRowCount(value);
   for (int i = 0; i < value; ++i)
-    batchTable->setRowHeight(i, rowHeight);
+    batchTable->setRowHeight(i, kTableRowHeight);
 }
 
 void QVornaBatchManager::OnClearBatchFile() {

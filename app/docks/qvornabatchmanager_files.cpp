@@ -1,4 +1,5 @@
 // Batch dock: the folder search, batch files (open, save, save as) and "Set batch".
+#include "docks/dockmetrics.h"
 #include "docks/qvornabatchmanager.h"
 
 #include "mainwindow/qvornamain.h"
@@ -15,7 +16,6 @@ namespace QVornaDockWidgets {
 
 namespace {
 
-constexpr int rowHeight = 17; // px
 const QString boxTitle = QStringLiteral("VORNA (Qt version):");
 
 // Equal batches compare equal whatever blanks surround their entries: the file side is read
@@ -77,7 +77,7 @@ void QVornaBatchManager::OnCreateBatchFile() {
     auto* item = new QTableWidgetItem(namesOnly ? QFileInfo(path).fileName() : path);
     item->setToolTip(path);
     batchTable->setItem(i, 0, item);
-    batchTable->setRowHeight(i, rowHeight);
+    batchTable->setRowHeight(i, kTableRowHeight);
   }
   batchTable->setUpdatesEnabled(true);
   batchTable->viewport()->update();

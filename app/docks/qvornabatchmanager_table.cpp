@@ -1,5 +1,6 @@
 // Batch dock: editing the table by dropping files and by copy, paste and delete of cells. None of
 // these edits touches the batch until it is set.
+#include "docks/dockmetrics.h"
 #include "docks/qvornabatchmanager.h"
 
 #include "shell/userdialogs.h"
@@ -12,10 +13,7 @@
 
 namespace QVornaDockWidgets {
 
-namespace {
-constexpr int rowHeight = 17; // px
-const QString boxTitle = QStringLiteral("VORNA (Qt version)");
-} // namespace
+namespace {} // namespace
 
 bool QVornaBatchManager::addFilesToBatchTable(const QStringList& files) {
   QSet<QString> shown;
@@ -48,7 +46,7 @@ void QVornaBatchManager::keyPressEventBatchTable(QKeyEvent* event) {
 void QVornaBatchManager::copyCells() {
   const QList<QTableWidgetSelectionRange> ranges = batchTable->selectedRanges();
   if (ranges.size() > 1) {
-    QVornaUi::showMessage(this, QMessageBox::Critical, boxTitle,
+    QVornaUi::showMessage(this, QMessageBox::Critical, QVornaUi::kBoxTitle,
                           tr("Complex selection are not supported for copy actions!"),
                           QMessageBox::Ok);
     return;
@@ -73,7 +71,7 @@ void QVornaBatchManager::pasteCells() {
   const QString text = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
   const QList<QTableWidgetSelectionRange> ranges = batchTable->selectedRanges();
   if (ranges.size() > 1) {
-    QVornaUi::showMessage(this, QMessageBox::Critical, boxTitle,
+    QVornaUi::showMessage(this, QMessageBox::Critical, QVornaUi::kBoxTitle,
                           tr("Complex selection are not supported for paste actions!"),
                           QMessageBox::Ok);
     return;
@@ -95,7 +93,7 @@ void QVornaBatchManager::pasteCells() {
       for (const QString& cell : line.split(QLatin1Char('\t'))) {
         while (row >= batchTable->rowCount()) {
           batchTable->insertRow(batchTable->rowCount());
-          batchTable->setRowHeight(batchTable->rowCount() - 1, rowHeight);
+          batchTable->setRowHeight(batchTable->rowCount() - 1, kTableRowHeight);
         }
         if (column < batchTable->columnCount()) {
           const QString value = cell.trimmed();

@@ -1,5 +1,6 @@
 // The sensor-groups dock: construction, group colours, table shape and the context-menu edits.
 #include "docks/qvornachannelgrouper.h"
+#include "docks/dockmetrics.h"
 
 #include "dialogs/qvornaconfigurestudydialog.h"
 #include "docks/qvornanavigator.h"
@@ -19,9 +20,7 @@
 
 namespace QVornaDockWidgets {
 
-namespace {
-constexpr int kRowHeight = 17; // pixels, every row of the group table
-} // namespace
+namespace {} // namespace
 
 QVornaChannelGrouper::QVornaChannelGrouper(QWidget* parent, Qt::WindowFlags flags)
     : QWidget(parent, flags) {
@@ -136,7 +135,7 @@ void QVornaChannelGrouper::OnNRowsSpinValueChanged(int value) {
   QTableWidget* table = ui.channelGroupTable;
   table->setRowCount(value + 2);
   for (int r = 0; r < table->rowCount(); ++r)
-    table->setRowHeight(r, kRowHeight);
+    table->setRowHeight(r, kTableRowHeight);
   QStringList labels{QStringLiteral("Name"), QStringLiteral("Color")};
   for (int i = 1; i <= value; ++i)
     labels << QString::number(i);
@@ -236,7 +235,7 @@ void QVornaChannelGrouper::OnContextAddToGroup() {
   QTableWidget* table = ui.channelGroupTable;
   const int row = table->rowCount();
   table->setRowCount(row + 1);
-  table->setRowHeight(row, kRowHeight);
+  table->setRowHeight(row, kTableRowHeight);
   const auto* action = qobject_cast<const QAction*>(sender());
   const int column = action ? groupNames.toQStringList().indexOf(action->text()) : -1;
   if (column < 0 || column >= table->columnCount())

@@ -1,5 +1,6 @@
 // The sensor-groups dock's refreshes: the table checked and compacted into the group lists, the
 // lists applied to every data set and to the EEG view's group panels, and cluster results.
+#include "docks/dockmetrics.h"
 #include "docks/qvornachannelgrouper.h"
 
 #include "data/dataset.h"
@@ -20,7 +21,6 @@
 namespace QVornaDockWidgets {
 
 namespace {
-constexpr int kRowHeight = 17; // pixels
 const QString kShowSensors = QStringLiteral("ShowSensors");
 
 bool isSensorEntry(const QTableWidgetItem* cell) { return cell && !cell->text().isEmpty(); }
@@ -65,7 +65,7 @@ void QVornaChannelGrouper::refillTable(const QList<QStringList>& entries) {
     }
   }
   for (int r = 0; r < table->rowCount(); ++r)
-    table->setRowHeight(r, kRowHeight);
+    table->setRowHeight(r, kTableRowHeight);
 }
 
 void QVornaChannelGrouper::refreshViews(bool recolour) {
@@ -268,7 +268,7 @@ void QVornaChannelGrouper::fillTableFromGroups(int groups, int rows) {
       table->setItem(k + 2, j, new QTableWidgetItem(groupSensorTexts[j][k]));
   }
   for (int r = 0; r < table->rowCount(); ++r)
-    table->setRowHeight(r, kRowHeight);
+    table->setRowHeight(r, kTableRowHeight);
 }
 
 void QVornaChannelGrouper::setClusterGroups() {

@@ -179,7 +179,6 @@ std::vector<int> closeNeighbours(const arma::mat& phi, const std::vector<int>& a
 } // namespace sensorGroups
 
 namespace {
-const QString kTitle = QStringLiteral("VORNA (Qt version)");
 
 // A cell's sensor index: its number minus 1, -1 for a text that is no number.
 int sensorIndexOf(const QString& text) { return text.toInt() - 1; }
@@ -249,7 +248,7 @@ void QVornaChannelGrouper::sensorClicked(int sensorIndex, bool adjusting) {
   int target = selectedGroup;
   if (ranges.isEmpty()) {
     if (target < 0 || target >= table->columnCount()) {
-      QVornaUi::showMessage(this, QMessageBox::Information, kTitle,
+      QVornaUi::showMessage(this, QMessageBox::Information, QVornaUi::kBoxTitle,
                             QStringLiteral("Sensor number ") + number +
                                 QStringLiteral(" was clicked, but no target sensor group was "
                                                "selected for insertion in the sensor groups "
@@ -260,7 +259,7 @@ void QVornaChannelGrouper::sensorClicked(int sensorIndex, bool adjusting) {
     target = ranges.first().leftColumn();
     for (const QTableWidgetSelectionRange& r : ranges)
       if (r.leftColumn() != target || r.rightColumn() != target) {
-        QVornaUi::showMessage(this, QMessageBox::Information, kTitle,
+        QVornaUi::showMessage(this, QMessageBox::Information, QVornaUi::kBoxTitle,
                               QStringLiteral("Sensor number ") + number +
                                   QStringLiteral(" was clicked, butan ambiguous target sensor "
                                                  "group was selected for insertion in the "
@@ -281,7 +280,7 @@ void QVornaChannelGrouper::sensorClicked(int sensorIndex, bool adjusting) {
         continue;
       if (cell->text() == number) {
         QVornaUi::showMessage(
-            this, QMessageBox::Information, kTitle,
+            this, QMessageBox::Information, QVornaUi::kBoxTitle,
             QStringLiteral("Sensor number ") + number + QStringLiteral(" is already selected ") +
                 QStringLiteral(" for group ") + QString::number(c + 1) + QStringLiteral("!"));
         return;

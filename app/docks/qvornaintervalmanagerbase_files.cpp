@@ -1,5 +1,6 @@
 // Interval and range files: plain text of whitespace-separated integer pairs, read into the table
 // and taken over as the defined windows; Set and Clear apply the table as it stands.
+#include "docks/dockmetrics.h"
 #include "docks/qvornaintervalmanagerbase.h"
 
 #include "docks/qvornanavigator.h"
@@ -20,7 +21,6 @@
 namespace QVornaDockWidgets {
 
 namespace {
-constexpr int RowHeight = 17;
 
 // A whole number as the files write it: decimal (leading zeros included), 0x hexadecimal or 0b
 // binary, with an optional sign.
@@ -83,7 +83,7 @@ void QVornaSpanManager::setFile() {
       table.setItem(r, 2, cell);
       colorVec->append(brush);
     }
-    table.setRowHeight(r, RowHeight);
+    table.setRowHeight(r, kTableRowHeight);
   }
   if (links.navigator)
     links.navigator->updateViewScales();
@@ -160,7 +160,7 @@ bool QVornaSpanManager::readFile(const QString& path) {
       auto* cell = new QTableWidgetItem(QString());
       cell->setBackground(QBrush(QColor::fromRgbF(0.7F, 0.7F, 0.7F), Qt::SolidPattern));
       table->setItem(r, 2, cell);
-      table->setRowHeight(r, RowHeight);
+      table->setRowHeight(r, kTableRowHeight);
     }
   }
   setFile();

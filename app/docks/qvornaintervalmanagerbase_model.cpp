@@ -1,5 +1,6 @@
 // The shared model side of the interval and frequency-range managers: windows from the 3-D range
 // and the count, the table, the rectangle items, the bound spin boxes and the count controls.
+#include "docks/dockmetrics.h"
 #include "docks/qvornaintervalmanagerbase.h"
 
 #include "docks/qvornaintervalrectitem.h"
@@ -23,7 +24,6 @@
 namespace QVornaDockWidgets {
 
 namespace {
-constexpr int RowHeight = 17;
 
 // Clears the EEG view's automatic geometry pass while the windows are recomputed; restores the
 // previous state (or sets it, with `setAfterwards`) when it goes.
@@ -94,7 +94,7 @@ void QVornaSpanManager::createSpans(bool update, bool skipRefresh) {
     QTableWidget& table = *form.table;
     const int n = form.countSpin->value();
     // Every row 17 pixels: one default instead of a resize per row (999 rows for "all").
-    table.verticalHeader()->setDefaultSectionSize(RowHeight);
+    table.verticalHeader()->setDefaultSectionSize(kTableRowHeight);
     table.setRowCount(n);
     defSpans.clear();
     const int L = firstDataSetPointCount();

@@ -24,10 +24,6 @@ QPen formatPen(const QColor& colour, Qt::PenStyle style) {
   return QPen(QBrush(colour), 0, style, Qt::SquareCap, Qt::BevelJoin);
 }
 
-vornaData::vornaDataSet* firstDataSet(const QVornaMainWindow::QVornaDoc* doc) {
-  return doc && !doc->dataSets.isEmpty() ? doc->dataSets.first() : nullptr;
-}
-
 } // namespace
 
 void QVornaNavigator::createFormatObjects() {
@@ -108,7 +104,7 @@ void QVornaNavigator::setComboBoxItems(const QStringList& items) {
 }
 
 bool QVornaNavigator::waveletData() const {
-  const vornaData::vornaDataSet* ds = firstDataSet(links.doc);
+  const vornaData::vornaDataSet* ds = QVornaMainWindow::firstDataSet(links.doc);
   return ds && (int(ds->fileFormat) == 15 || int(ds->fileFormat) == 16);
 }
 
@@ -125,7 +121,7 @@ void QVornaNavigator::updateScalesAndOverview() {
   // The artefact-edit matrix draws from its own ranges, which the EEG view keeps.
   if (view && view->showingArtefactMatrix)
     return;
-  const vornaData::vornaDataSet* ds = firstDataSet(links.doc);
+  const vornaData::vornaDataSet* ds = QVornaMainWindow::firstDataSet(links.doc);
   float rate = sampleRate;
   const bool wavelet = waveletData();
   if (ds && wavelet) {
@@ -154,7 +150,7 @@ void QVornaNavigator::updateScalesAndOverview() {
 }
 
 void QVornaNavigator::updateAxisScales() {
-  const vornaData::vornaDataSet* ds = firstDataSet(links.doc);
+  const vornaData::vornaDataSet* ds = QVornaMainWindow::firstDataSet(links.doc);
   float rate = sampleRate;
   if (ds && !ds->dataTraces.empty() && ds->dataTraces.front())
     rate = float(ds->dataTraces.front()->SampleRate);
@@ -258,7 +254,7 @@ void QVornaNavigator::renderColorImage() {
 
 void QVornaNavigator::updateTimeAxisTicks() {
   const QVornaMainWindow::QVornaEEGView* view = links.eegView;
-  const vornaData::vornaDataSet* ds = firstDataSet(links.doc);
+  const vornaData::vornaDataSet* ds = QVornaMainWindow::firstDataSet(links.doc);
   if (!view || !ds || ds->dataTraces.empty() || !ds->dataTraces.front())
     return;
   const vornaData::vornaDataTrace& trace = *ds->dataTraces.front();

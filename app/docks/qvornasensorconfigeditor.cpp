@@ -1,6 +1,7 @@
 // The EEG sensor configuration editor: construction, the table fills of both coordinate modes,
 // the conversions between them, the sensor count, and getting a set (a file or the system's).
 #include "docks/qvornasensorconfigeditor.h"
+#include "shell/conversions.h"
 
 #include "data/sensorconfig.h"
 #include "data/sensorconfigfiles.h"
@@ -13,16 +14,12 @@
 #include <QtCore/QFileInfo>
 #include <QtGui/QKeyEvent>
 
+#include <numbers>
 #include <stdexcept>
 
 namespace QVornaDockWidgets {
 
-namespace {
-constexpr double kPi = 3.141592653589793;
-const QString kBoxTitle = QStringLiteral("VORNA (Qt version)");
-
-QString numberText(double value) { return QString::number(value, 'g', 6); }
-} // namespace
+namespace {} // namespace
 
 QVornaSensorConfigEditor::QVornaSensorConfigEditor(QWidget* parent, Qt::WindowFlags flags)
     : QWidget(parent, flags) {
@@ -63,16 +60,16 @@ void QVornaSensorConfigEditor::fillTable(const arma::Mat<double>& positions, boo
     table->setItem(i, 0, new QTableWidgetItem(text(types, i)));
     table->setItem(i, 1, new QTableWidgetItem(text(names, i)));
     table->setItem(i, 2, new QTableWidgetItem(text(inRawFileFlags, i)));
-    table->setItem(i, 3,
-                   new QTableWidgetItem(size_t(i) < refWeights.size() ? numberText(refWeights[i])
-                                                                      : QString()));
+    table->setItem(
+        i, 3,
+        new QTableWidgetItem(size_t(i) < refWeights.size() ? sixDigits(refWeights[i]) : QString()));
     table->setItem(i, 4, new QTableWidgetItem(text(occularFlags, i)));
     for (int c = 0; c < 3; ++c) {
       QString cell;
       if (arma::uword(i) < positions.n_rows && arma::uword(c) < positions.n_cols) {
         const double v = positions(arma::uword(i), arma::uword(c));
         // Radians to degrees divides first; rho is never converted.
-        cell = numberText(degrees && c < 2 ? v / kPi * 180.0 : v);
+        cell = sixDigits(degrees && c < 2 ? v / std::numbers::pi * 180.0 : v);
       }
       table->setItem(i, 5 + c, new QTableWidgetItem(cell));
     }
@@ -193,7 +190,7 @@ void QVornaSensorConfigEditor::OnOpenSensorSet() {
   // would write the old set over it.
   if (error) {
     QVornaUi::askWithButtons(
-        this, QMessageBox::Critical, kBoxTitle,
+        this, QMessageBox::Critical, QVornaUi::kBoxTitle,
         tr("Failed to read sensor configuration. The error message is:"), message.toQString(),
         {QVornaUi::RoleButton(QMessageBox::Ok, tr("OK"), QMessageBox::AcceptRole)},
         QMessageBox::Ok);

@@ -1,3 +1,4 @@
+#include <numbers>
 // The EEG sensor configuration editor: applying the edited table to the editor, the document,
 // the EEG view and the 3D viewer, and clearing the set.
 #include "docks/qvornamegsensorconfigeditor.h"
@@ -14,7 +15,6 @@
 namespace QVornaDockWidgets {
 
 namespace {
-constexpr double kPi = 3.141592653589793;
 constexpr int kColumns = 8;
 } // namespace
 
@@ -71,7 +71,7 @@ void QVornaSensorConfigEditor::OnSetSensorSet() {
     for (int c = 0; c < 3; ++c) {
       double v = cells[5 + c].toDouble();
       if (degrees && c < 2)
-        v = v / 180.0 * kPi;
+        v = v / 180.0 * std::numbers::pi;
       target(arma::uword(i), arma::uword(c)) = v;
     }
   }

@@ -22,7 +22,6 @@
 namespace QVornaDockWidgets {
 
 namespace {
-const QString kBoxTitle = QStringLiteral("VORNA (Qt version)");
 const QString kTextHeader =
     QStringLiteral("Type\tName\tInRawFile\tRefWeight\tOccular\tTheta\tPhi\tRho\n");
 
@@ -52,7 +51,8 @@ bool QVornaSensorConfigEditor::writeSensorSet(const QString& path, int format) {
   }
   if (!written)
     QVornaUi::askWithButtons(
-        this, QMessageBox::Critical, kBoxTitle, tr("Failed to save sensor configuration."),
+        this, QMessageBox::Critical, QVornaUi::kBoxTitle,
+        tr("Failed to save sensor configuration."),
         tr("The error message was:\n\n") + error.toQString(),
         {QVornaUi::RoleButton(QMessageBox::Ok, tr("OK"), QMessageBox::AcceptRole)},
         QMessageBox::Ok);
@@ -162,7 +162,7 @@ void QVornaSensorConfigEditor::showListing(const QString& listing, bool html) {
         (html ? QStringLiteral("SensorSetTmp.html") : QStringLiteral("SensorSetTmp.qvcfg")));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-      QVornaUi::showMessage(window, QMessageBox::Critical, kBoxTitle,
+      QVornaUi::showMessage(window, QMessageBox::Critical, QVornaUi::kBoxTitle,
                             QStringLiteral("Failed to open sensor configuration in ") + program +
                                 QStringLiteral("!"));
       return;

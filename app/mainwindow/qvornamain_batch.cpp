@@ -22,8 +22,6 @@ namespace QVornaMainWindow {
 
 namespace {
 
-const QString boxTitle = QStringLiteral("VORNA (Qt version)");
-
 // The channel labels of a recording's header; none when the header cannot be read.
 QStringList headerLabels(const QString& path, int format) {
   bool error = false;
@@ -77,7 +75,7 @@ void QVornaMain::resetBatchState() {
 }
 
 void QVornaMain::refuseBatch(QWidget* parent, const QString& text) {
-  QVornaUi::showMessage(parent, QMessageBox::Critical, boxTitle, text, QMessageBox::Ok);
+  QVornaUi::showMessage(parent, QMessageBox::Critical, QVornaUi::kBoxTitle, text, QMessageBox::Ok);
   analysisTypeOverridden = false;
   setBatchRunning(false);
   requestControlState(0, true, false, false);
@@ -120,7 +118,8 @@ void QVornaMain::OnRunBatchProcessing(int overrideAnalysis) {
   const QString unsupported = tr("The selected dataformat and analysis settings are not (yet) "
                                  "supported!");
   const auto refuseEarly = [&](QWidget* parent, const QString& text) {
-    QVornaUi::showMessage(parent, QMessageBox::Critical, boxTitle, text, QMessageBox::Ok);
+    QVornaUi::showMessage(parent, QMessageBox::Critical, QVornaUi::kBoxTitle, text,
+                          QMessageBox::Ok);
     analysisTypeOverridden = false;
   };
   switch (type) {
@@ -369,11 +368,11 @@ void QVornaMain::endBatch(bool formA) {
   const QString informative = tr("%1 files have been processed.").arg(files);
   if (formA) {
     resetBatchState();
-    QVornaUi::showMessage(this, QMessageBox::Information, boxTitle,
+    QVornaUi::showMessage(this, QMessageBox::Information, QVornaUi::kBoxTitle,
                           tr("Batch processing completed:") + QStringLiteral("\n\n") + informative);
   } else {
     QApplication::processEvents();
-    QVornaUi::showMessage(this, QMessageBox::Information, boxTitle,
+    QVornaUi::showMessage(this, QMessageBox::Information, QVornaUi::kBoxTitle,
                           tr("Batch processing completed:\n") + QStringLiteral("\n") + informative);
     resetBatchState();
   }

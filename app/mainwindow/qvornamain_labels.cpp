@@ -16,7 +16,6 @@ namespace QVornaMainWindow {
 
 namespace {
 
-const QString boxTitle = QStringLiteral("VORNA (Qt version)");
 // The optional channel list's entry when it has no channel (its default).
 const QString kNoOptionalChannels = QStringLiteral("EMPTY");
 
@@ -34,7 +33,7 @@ bool QVornaMain::saveChannelLabels(QStringList* list, const QStringList& before)
     return true;
   // Kept only in memory the change would look done and go with the next save of something else.
   *list = before;
-  QVornaUi::showMessage(importSignalsDialog, QMessageBox::Warning, boxTitle,
+  QVornaUi::showMessage(importSignalsDialog, QMessageBox::Warning, QVornaUi::kBoxTitle,
                         tr("The study definition file could not be written:\n\n%1\n\nThe "
                            "channel labels stay as they were.")
                             .arg(QDir::toNativeSeparators(definition.filePath)));
@@ -134,7 +133,7 @@ void QVornaMain::OnAddAsReferenceTo() {
   const QString entry = action->text();
   const QString reference = action->data().toString();
   if (entry.contains(kReferenceMarker)) {
-    QVornaUi::showMessage(importSignalsDialog, QMessageBox::Warning, boxTitle,
+    QVornaUi::showMessage(importSignalsDialog, QMessageBox::Warning, QVornaUi::kBoxTitle,
                           tr("Error while trying to add a reference sensor:"),
                           tr("this sensor already includes a reference definition!"),
                           QMessageBox::Ok, QMessageBox::Ok);
@@ -162,7 +161,7 @@ void QVornaMain::OnRemoveAsReferenceFrom() {
   const QString entry = action->text();
   const QString reference = action->data().toString();
   if (!entry.contains(kReferenceMarker)) {
-    QVornaUi::showMessage(importSignalsDialog, QMessageBox::Warning, boxTitle,
+    QVornaUi::showMessage(importSignalsDialog, QMessageBox::Warning, QVornaUi::kBoxTitle,
                           tr("Error while trying to remove a reference sensor:"),
                           tr("this sensor label does not include any reference definition!"),
                           QMessageBox::Ok, QMessageBox::Ok);

@@ -24,11 +24,9 @@ namespace QVornaMainWindow {
 
 namespace {
 
-const QString windowCaption = QStringLiteral("VORNA (Qt version)");
-
 void critical(QWidget* parent, const QString& text) {
   Q_UNUSED(parent); // the opening's boxes have no parent
-  QVornaUi::showMessage(nullptr, QMessageBox::Critical, windowCaption, text);
+  QVornaUi::showMessage(nullptr, QMessageBox::Critical, QVornaUi::kBoxTitle, text);
 }
 
 } // namespace
@@ -121,7 +119,7 @@ void QVornaMain::openDataFile(const QString& path, bool interactive, bool quiet,
     displayName = tr("Database ") + studyFolder;
   else if (filePath.isEmpty())
     displayName = tr("untitled.vws");
-  setWindowTitle(tr("%1[*] - %2").arg(displayName, windowCaption));
+  setWindowTitle(tr("%1[*] - %2").arg(displayName, QVornaUi::kBoxTitle));
 
   if (results) {
     completeOpening('D', format, analysis, filePath, index, 0.0, interactive);

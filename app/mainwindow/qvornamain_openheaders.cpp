@@ -33,8 +33,6 @@ namespace QVornaMainWindow {
 
 namespace {
 
-const QString windowCaption = QStringLiteral("VORNA (Qt version)");
-
 enum ConfigVariant { EgiVariant, BdfVariant, DrimsVariant };
 
 vornaIo::vornaString libraryPath(const QString& path) {
@@ -81,7 +79,7 @@ void QVornaMain::readSensorConfigOnOpening(int variant, const QString& path, int
   const QString reason = message.toQString();
   switch (variant) {
   case EgiVariant:
-    QVornaUi::showMessage(nullptr, QMessageBox::Critical, windowCaption, reason);
+    QVornaUi::showMessage(nullptr, QMessageBox::Critical, QVornaUi::kBoxTitle, reason);
     *stop = true;
     break;
   case BdfVariant:
@@ -92,7 +90,7 @@ void QVornaMain::readSensorConfigOnOpening(int variant, const QString& path, int
     break;
   default:
     QVornaUi::showMessage(
-        this, QMessageBox::Warning, windowCaption,
+        this, QMessageBox::Warning, QVornaUi::kBoxTitle,
         QStringLiteral("Error while opening sensor configuration file: \n") + QStringLiteral("\n") +
             configPath + QStringLiteral("\n\n") + QStringLiteral("The error message was:\n") +
             QStringLiteral("\n") + reason + QStringLiteral("\n\n") +
@@ -128,7 +126,7 @@ QVornaMain::OpenStep QVornaMain::readHeadersOnOpening(int format, int analysis, 
       openingError = message.toQString().trimmed();
       return true;
     }
-    QVornaUi::showMessage(nullptr, QMessageBox::Critical, windowCaption, message.toQString());
+    QVornaUi::showMessage(nullptr, QMessageBox::Critical, QVornaUi::kBoxTitle, message.toQString());
     NewVorna(true);
     updateControlsForState(0, true, false, false);
     return true;
@@ -358,7 +356,7 @@ QVornaMain::OpenStep QVornaMain::readHeadersOnOpening(int format, int analysis, 
   if (index >= 1) {
     if (!drimsMatchesFirstDataSet(analysis, index)) {
       QVornaUi::showMessage(
-          nullptr, QMessageBox::Critical, windowCaption,
+          nullptr, QMessageBox::Critical, QVornaUi::kBoxTitle,
           wavelet ? tr("Unmatching file format, sampling rate, number of channels, number of "
                        "points or number of frequencies in dataset.\nAll datasets must have "
                        "equal file format, sampling rates, number of channels, number of points "

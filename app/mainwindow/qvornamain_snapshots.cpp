@@ -55,12 +55,10 @@ constexpr SnapshotFormat kRasterFormats[] = {
      QT_TRANSLATE_NOOP("QVornaMainWindow::QVornaMain", "X11 Pixmap (*.xpm)\nall files (*.*)")},
 };
 
-const QString kTitle = QStringLiteral("VORNA (Qt version)");
-
 } // namespace
 
 void QVornaMain::showSnapshotError() {
-  QVornaUi::showMessage(nullptr, QMessageBox::Critical, kTitle,
+  QVornaUi::showMessage(nullptr, QMessageBox::Critical, QVornaUi::kBoxTitle,
                         tr("Snapshot could not be saved.\nCheck write permissions and storage "
                            "space!"),
                         QMessageBox::Ok);
@@ -137,7 +135,7 @@ void QVornaMain::exportMetafileToClipboard() {
   // share, so it is never run.
   const QString editor = settings ? settings->inkscapeExecutablePath : QString();
   if (editor.isEmpty()) {
-    QVornaUi::showMessage(nullptr, QMessageBox::Critical, kTitle,
+    QVornaUi::showMessage(nullptr, QMessageBox::Critical, QVornaUi::kBoxTitle,
                           tr("Inkscape executable path is empty!\nPlease enter the full path of "
                              "the Inkscape executable."),
                           QMessageBox::Ok);
@@ -153,7 +151,7 @@ void QVornaMain::exportMetafileToClipboard() {
   {
     QFile probe(svgPath);
     if (!probe.open(QIODevice::WriteOnly | QIODevice::Text)) {
-      QVornaUi::showMessage(nullptr, QMessageBox::Critical, kTitle,
+      QVornaUi::showMessage(nullptr, QMessageBox::Critical, QVornaUi::kBoxTitle,
                             tr("Temporary snapshot for metafile conversion could not be "
                                "saved.\nCheck write permissions and storage space for file: "
                                "\n\n") +

@@ -23,14 +23,13 @@ namespace QVornaMainWindow {
 
 namespace {
 
-const QString boxTitle = QStringLiteral("VORNA (Qt version)");
 const QString definitionName = QStringLiteral("qvornadef.ini");
 
 // The definition file of a study folder as typed: the folder, a separator and the file name.
 QString definitionIn(const QString& folder) { return folder + QLatin1Char('/') + definitionName; }
 
 void warnUnwritable(QWidget* parent, const QString& path) {
-  QVornaUi::showMessage(parent, QMessageBox::Critical, boxTitle,
+  QVornaUi::showMessage(parent, QMessageBox::Critical, QVornaUi::kBoxTitle,
                         QObject::tr("The study definition file could not be written:\n\n%1")
                             .arg(QDir::toNativeSeparators(path)));
 }
@@ -103,7 +102,7 @@ bool QVornaMain::offerToCreateDefinition(QWidget* parent, const QString& folder,
     return false;
   if (!silent) {
     const QMessageBox::StandardButton answer = QVornaUi::showMessage(
-        parent, QMessageBox::Question, boxTitle,
+        parent, QMessageBox::Question, QVornaUi::kBoxTitle,
         tr("No study definition file (qvornadef.ini) was found in the selected directory. To use "
            "the selected folder as study folder, a definition file needs to be created. "),
         tr("Create the file now?"), QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
@@ -182,7 +181,7 @@ bool QVornaMain::ReadDef(const QString& vornaDefFile, bool resetFieldIfError,
     return false;
 
   const QMessageBox::StandardButton choice = QVornaUi::askWithButtons(
-      this, QMessageBox::Critical, boxTitle,
+      this, QMessageBox::Critical, QVornaUi::kBoxTitle,
       tr("An error occured while reading VORNA definition file:\n\n%1\n\nError code: %2, field "
          "\"%3\".\n\nMake sure the definition file exists and is a valid VORNAstudy definition "
          "file. Do you wish to update, reset or manually edit the defintionfile to create "
@@ -202,13 +201,13 @@ bool QVornaMain::ReadDef(const QString& vornaDefFile, bool resetFieldIfError,
     if (failed)
       warnUnwritable(this, definition.filePath);
     else
-      QVornaUi::showMessage(this, QMessageBox::Information, boxTitle,
+      QVornaUi::showMessage(this, QMessageBox::Information, QVornaUi::kBoxTitle,
                             tr("The definition file was updated!"));
   } else if (choice == QMessageBox::Open) {
     editDefinitionFile(definition.filePath, key);
   } else if (choice == QMessageBox::Reset) {
     const QMessageBox::StandardButton sure = QVornaUi::showMessage(
-        this, QMessageBox::Question, boxTitle,
+        this, QMessageBox::Question, QVornaUi::kBoxTitle,
         tr("Resetting the definition file will restore default values\n") +
             tr("for all settings. Do you really wish to continue?"),
         QString(), QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
@@ -218,7 +217,7 @@ bool QVornaMain::ReadDef(const QString& vornaDefFile, bool resetFieldIfError,
       if (failed)
         warnUnwritable(this, definition.filePath);
       else
-        QVornaUi::showMessage(this, QMessageBox::Information, boxTitle,
+        QVornaUi::showMessage(this, QMessageBox::Information, QVornaUi::kBoxTitle,
                               tr("The definition file was reset!"));
     }
   }
@@ -239,7 +238,7 @@ void QVornaMain::editDefinitionFile(const QString& path, const QString& key) {
   const QString program = settings->customTextEditorPath;
   if (program.isEmpty()) {
     QVornaUi::showMessage(
-        this, QMessageBox::Information, boxTitle,
+        this, QMessageBox::Information, QVornaUi::kBoxTitle,
         tr("External text editor executable path is empty - loading file in built-in editor."));
     builtIn();
     return;
@@ -251,7 +250,7 @@ void QVornaMain::editDefinitionFile(const QString& path, const QString& key) {
   if (textEditorProcess->waitForStarted(30000))
     return;
   QVornaUi::showMessage(
-      this, QMessageBox::Critical, boxTitle,
+      this, QMessageBox::Critical, QVornaUi::kBoxTitle,
       tr("Unable to launch text editor application (%1) - loading file in built-in editor.")
           .arg(program));
   builtIn();
@@ -283,7 +282,7 @@ void QVornaMain::OnResetStudyDefinition() {
     for (const QString& name :
          filterFolder.entryList({QStringLiteral("*.png")}, QDir::Files | QDir::Hidden))
       filterFolder.remove(name);
-  QVornaUi::showMessage(this, QMessageBox::Information, boxTitle,
+  QVornaUi::showMessage(this, QMessageBox::Information, QVornaUi::kBoxTitle,
                         tr("The definition file was reset!"));
 }
 
@@ -298,7 +297,7 @@ void QVornaMain::OnUpdateStudyDefinition() {
     warnUnwritable(this, path);
     return;
   }
-  QVornaUi::showMessage(this, QMessageBox::Information, boxTitle,
+  QVornaUi::showMessage(this, QMessageBox::Information, QVornaUi::kBoxTitle,
                         tr("The definition file was updated!"));
 }
 
@@ -313,7 +312,7 @@ void QVornaMain::OnNewStudy() {
   // root or above it (and move that study's definition aside).
   if (name.trimmed().isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
       name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))) {
-    QVornaUi::showMessage(this, QMessageBox::Warning, boxTitle,
+    QVornaUi::showMessage(this, QMessageBox::Warning, QVornaUi::kBoxTitle,
                           tr("\"%1\" cannot name a study folder: give one to three characters "
                              "without a path separator.")
                               .arg(name));
@@ -323,7 +322,7 @@ void QVornaMain::OnNewStudy() {
   QDir(root).mkdir(name);
   if (!QFileInfo(folder).isDir()) {
     QVornaUi::showMessage(
-        this, QMessageBox::Critical, boxTitle,
+        this, QMessageBox::Critical, QVornaUi::kBoxTitle,
         tr("The study folder could not be created:\n\n%1").arg(QDir::toNativeSeparators(folder)));
     return;
   }

@@ -11,6 +11,7 @@
 #include "mainwindow/workspacedocks.h"
 #include "mainwindow/workspacefiles.h"
 #include "mainwindow/workspacekeys.h"
+#include "shell/conversions.h"
 #include "shell/logcategory.h"
 #include "shell/names.h"
 #include "shell/userdialogs.h"
@@ -60,8 +61,6 @@ TopLevelState geometryDefaults(const QString& path) {
   }
   return state;
 }
-
-QString numberText(double v) { return QString::number(v, 'g', 6); }
 
 bool reading = false;
 
@@ -408,9 +407,9 @@ bool writeVORNAworkspace(QVornaMain& w, const QString& path, QString* error) {
       for (const vornaIo::vornaString& name : list.SignalNames)
         names << name.toQString();
       for (double rate : list.SamplingRates)
-        rates << numberText(rate);
+        rates << sixDigits(rate);
       for (double n : list.SampleCounts)
-        samples << numberText(n);
+        samples << sixDigits(n);
       settings.setValue(QStringLiteral("SignalListSignalNames"), names);
       settings.setValue(QStringLiteral("SignalListSignalSampleRates"), rates);
       settings.setValue(QStringLiteral("SignalListSignalNSamples"), samples);

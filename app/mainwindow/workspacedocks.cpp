@@ -70,8 +70,6 @@ QColor cellColour(const QTableWidget* table, int row, int column) {
   return item ? item->background().color() : QColor(255, 255, 255);
 }
 
-QString number6(double v) { return QString::number(v, 'g', 6); }
-
 // The points that every matrix a baseline is taken over holds: the wavelet matrices of wavelet
 // data, the traces otherwise; 0 when nothing is loaded.
 int loadedPointCount(const vornaData::vornaDataSet& ds) {
@@ -111,7 +109,7 @@ void writeThreeKeyMatrix(QSettings& s, const QString& base, const arma::Mat<doub
   QStringList values;
   for (arma::uword r = 0; r < m.n_rows; ++r)
     for (arma::uword c = 0; c < m.n_cols; ++c)
-      values << number6(m(r, c));
+      values << sixDigits(m(r, c));
   s.setValue(base + QLatin1String("Str"), values);
 }
 
@@ -462,8 +460,8 @@ void writeSensorConfigurations(QVornaMain& w, QSettings& s) {
     };
     for (arma::uword r = 0; r < cart.n_rows; ++r)
       for (arma::uword c = 0; c < 3; ++c) {
-        cartList << number6(at(cart, r, c));
-        spherList << number6(at(spher, r, c));
+        cartList << sixDigits(at(cart, r, c));
+        spherList << sixDigits(at(spher, r, c));
       }
     s.setValue(QStringLiteral("EPosSpherStr"), spherList);
     s.setValue(QStringLiteral("EPosCartStr"), cartList);
@@ -498,7 +496,7 @@ void writeSensorConfigurations(QVornaMain& w, QSettings& s) {
     s.setValue(QStringLiteral("SensorNames"), ed->megSensorNames);
     QStringList cot;
     for (arma::uword i = 0; i < ed->cotVec.n_elem; ++i)
-      cot << number6(ed->cotVec(i));
+      cot << sixDigits(ed->cotVec(i));
     s.setValue(QStringLiteral("COTSz"), int(cot.size()));
     s.setValue(QStringLiteral("COTStr"), cot);
     writeThreeKeyMatrix(s, QStringLiteral("SfpMat"), ed->sfpMat);

@@ -175,7 +175,7 @@ const std::vector<NumberedKey<ImportSignalsSelection>>& loadInfoKeys() {
          return QVariant(list);
        },
        [](Load& l, const QVariant& v) {
-         const std::vector<int> roles = stringListToIntVector(v.toStringList());
+         const std::vector<int> roles = Workspace::stringListToIntVector(v.toStringList());
          l.roles = QList<int>(roles.begin(), roles.end());
        }},
   };

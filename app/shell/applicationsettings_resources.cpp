@@ -20,8 +20,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("VORNA (Qt version)");
-
 // name inside folder, cleaned, ending in "/".
 QString folderPath(const QString& folder, const QString& name) {
   return QDir::cleanPath(folder + QLatin1Char('/') + name) + QLatin1Char('/');
@@ -156,7 +154,7 @@ void ApplicationSettings::ensureUserResourceFolders() {
   const QString cannotContinue =
       QObject::tr("Cannot continue without user-writable resource folders!");
   const QMessageBox::StandardButton copyAnswer = QVornaUi::showMessage(
-      mainWindow, QMessageBox::Question, kTitle,
+      mainWindow, QMessageBox::Question, QVornaUi::kBoxTitle,
       QObject::tr("No user-writable copy of the resource folders was found."),
       QObject::tr("Create a personal copy of the installed (read-only) resources now?"),
       QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
@@ -166,7 +164,7 @@ void ApplicationSettings::ensureUserResourceFolders() {
     fatalStartMessage(cannotContinue);
   const QString standard = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
   const QMessageBox::StandardButton standardAnswer =
-      QVornaUi::showMessage(mainWindow, QMessageBox::Question, kTitle,
+      QVornaUi::showMessage(mainWindow, QMessageBox::Question, QVornaUi::kBoxTitle,
                             QObject::tr("Do you want to use the standard location?"),
                             QObject::tr("Standard location:\n%1").arg(standard),
                             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);

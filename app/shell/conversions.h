@@ -12,7 +12,13 @@
 #include <QtCore/QStringList>
 
 #include <cstdint>
+#include <limits>
 #include <vector>
+
+// The value of a number that is missing or undefined.
+inline constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+// Six significant digits ('g'), the program's plain number text.
+inline QString sixDigits(double value) { return QString::number(value, 'g', 6); }
 
 // One entry of a data set's load vector as the workspace keeps it: a leading index, a 16-bit
 // field and a second index.

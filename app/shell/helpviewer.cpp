@@ -17,8 +17,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("VORNA (Qt version)");
-
 QString programFolderOf(const HelpViewerPlaces& places) {
   return places.programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
                                         : places.programFolder;
@@ -95,14 +93,14 @@ bool showHelp(QProcess& process, const QString& localeName, const HelpViewerPlac
     }
   }
   if (!present) {
-    QVornaUi::showMessage(parent, QMessageBox::Critical, kTitle,
+    QVornaUi::showMessage(parent, QMessageBox::Critical, QVornaUi::kBoxTitle,
                           QObject::tr("Help files for language '%1' are missing.\nExpected in: %2")
                               .arg(code, helpFolder));
     return false;
   }
   const QString viewer = findHelpViewer(places);
   if (viewer.isEmpty()) {
-    QVornaUi::showMessage(parent, QMessageBox::Critical, kTitle,
+    QVornaUi::showMessage(parent, QMessageBox::Critical, QVornaUi::kBoxTitle,
                           QObject::tr("Unable to locate Qt Assistant executable.\nEnsure "
                                       "'assistant' (Qt6) is available or deployed next to the "
                                       "app."));
@@ -124,7 +122,7 @@ bool showHelp(QProcess& process, const QString& localeName, const HelpViewerPlac
   process.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
   process.start(QIODevice::ReadWrite);
   if (!process.waitForStarted(30000)) {
-    QVornaUi::showMessage(parent, QMessageBox::Critical, kTitle,
+    QVornaUi::showMessage(parent, QMessageBox::Critical, QVornaUi::kBoxTitle,
                           QObject::tr("Unable to launch Qt Assistant (%1).").arg(viewer));
     return false;
   }

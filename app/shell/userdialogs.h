@@ -17,6 +17,9 @@ class QWidget;
 
 namespace QVornaUi {
 
+// The program's name as the title of its message boxes and its main window show it.
+inline const QString kBoxTitle = QStringLiteral("VORNA (Qt version)");
+
 // The answer a test gives for a box of this icon, title and text among these buttons.
 using Responder = std::function<QMessageBox::StandardButton(
     QMessageBox::Icon icon, const QString& title, const QString& text,

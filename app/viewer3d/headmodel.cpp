@@ -9,13 +9,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <utility>
 
 namespace QVorna3dHelpers {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr int kRingVertices = 160;
 constexpr int kRings = 100;
 
@@ -209,9 +209,9 @@ Float3 surfacePoint(GeneratedModel model, double theta, double phi) {
   const bool brain = model != GeneratedModel::Head && model != GeneratedModel::HeadWithNeck;
   if (model == GeneratedModel::HeadWithNeck) {
     // Below 100 degrees the head narrows into a neck 60 mm across that reaches 0.2 m down.
-    const double start = 100.0 / 180.0 * kPi;
+    const double start = 100.0 / 180.0 * std::numbers::pi;
     if (theta > start) {
-      const double s = (theta - start) / (kPi - start);
+      const double s = (theta - start) / (std::numbers::pi - start);
       const double blend = s * s * (3.0 - 2.0 * s);
       x = (1.0 - blend) * x + blend * 0.055 * std::cos(phi) * (1.0 - s * s);
       y = (1.0 - blend) * y + blend * (0.060 * std::sin(phi) * (1.0 - s * s) - 0.015);
@@ -346,8 +346,9 @@ HeadModelTables generateHeadModel(GeneratedModel model) {
   for (int r = 0; r < kRings; ++r)
     for (int s = 0; s < kRingVertices; ++s)
       t.HeadVertices[1 + r * kRingVertices + s] =
-          surfacePoint(model, kPi * (r + 1) / (kRings + 1), 2.0 * kPi * s / kRingVertices);
-  t.HeadVertices[kHeadVertices - 1] = surfacePoint(model, kPi, 0.0);
+          surfacePoint(model, std::numbers::pi * (r + 1) / (kRings + 1),
+                       2.0 * std::numbers::pi * s / kRingVertices);
+  t.HeadVertices[kHeadVertices - 1] = surfacePoint(model, std::numbers::pi, 0.0);
   buildTopology(t);
   if (model == GeneratedModel::BrainSmooth || model == GeneratedModel::BrainWithCerebellumSmooth)
     smooth(t, 12, 0.5);

@@ -22,8 +22,6 @@ namespace QVornaDockWidgets {
 
 namespace {
 
-const QString kTitle = QStringLiteral("VORNA (Qt version)");
-
 // The program's settings record, or the one a window without the application object was given.
 const ApplicationSettings* settingsOf(const QVornaMainWindow::QVornaMain* window) {
   if (const auto* app = QVornaMainWindow::vornaApp(); app && app->settings)
@@ -115,7 +113,7 @@ void QVornaGLViewer::readHeadModel(const QString& path) {
   QString error;
   if (!QVorna3dHelpers::readHeadModel(path, QVorna3dHelpers::headModel(), &error)) {
     qCWarning(logCategory) << error;
-    QVornaUi::showMessage(nullptr, QMessageBox::Warning, kTitle,
+    QVornaUi::showMessage(nullptr, QMessageBox::Warning, QVornaUi::kBoxTitle,
                           tr("Failed to read the file: \n") + path +
                               tr(" \nCheck permissions and file existence!"));
     return;
@@ -128,7 +126,7 @@ void QVornaGLViewer::writeHeadModel(const QString& path) {
   operations << QStringLiteral("writeHeadModel ") + path;
   QString failed;
   if (!QVorna3dHelpers::writeHeadModel(path, QVorna3dHelpers::headModel(), &failed))
-    QVornaUi::showMessage(parentWidget(), QMessageBox::Warning, kTitle,
+    QVornaUi::showMessage(parentWidget(), QMessageBox::Warning, QVornaUi::kBoxTitle,
                           tr("Failed to write the file: \n") + failed +
                               tr(" \nCheck permissions and path existence!"));
 }
@@ -138,7 +136,7 @@ void QVornaGLViewer::loadHeadModel(const QString& path) {
   QString error;
   if (!QVorna3dHelpers::readHeadModel(path, QVorna3dHelpers::headModel(), &error)) {
     qCWarning(logCategory) << error;
-    QVornaUi::showMessage(nullptr, QMessageBox::Warning, kTitle,
+    QVornaUi::showMessage(nullptr, QMessageBox::Warning, QVornaUi::kBoxTitle,
                           tr("Failed to read the file: \n") + path +
                               tr(" \nCheck permissions and file existence!"));
     return;

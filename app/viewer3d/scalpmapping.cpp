@@ -13,12 +13,12 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace QVorna3dHelpers {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr double kDegreesPerRadian = 360.0 / 6.283185307179586;
 const char* const kTitle = "VORNA (Qt version)";
 constexpr splineCache::Layout kLookedUp = splineCache::Layout::LookedUp;
@@ -31,7 +31,7 @@ Double3 spherical(double x, double y, double z) {
   if (rho > 0) {
     phi = std::acos(std::clamp(x / rho, -1.0, 1.0));
     if (y < 0)
-      phi = 2.0 * kPi - phi;
+      phi = 2.0 * std::numbers::pi - phi;
   }
   return {theta, phi, r};
 }
@@ -51,11 +51,6 @@ std::pair<float, float> angles(float nx, float ny, float nz) {
 float length(const Float3& v) {
   return static_cast<float>(
       std::sqrt(static_cast<double>((v[0] * v[0] + v[1] * v[1]) + v[2] * v[2])));
-}
-
-// A file of the folder; none without a folder (everything is then computed in memory).
-QString cacheFile(const QString& folder, const QString& name) {
-  return folder.isEmpty() ? QString() : splineCache::cachePath(folder, name);
 }
 
 bool sameContent(const arma::mat& cached, const arma::mat& current) {
@@ -296,7 +291,7 @@ void ScalpMapping::removeDerivedVertexFiles() {
 void ScalpMapping::calcSpherifiedHeadMesh() {
   if (!m_sensorsValid)
     return;
-  const double alpha = m_modelXRot / 180.0 * kPi;
+  const double alpha = m_modelXRot / 180.0 * std::numbers::pi;
   const double c = std::cos(alpha), s = std::sin(alpha), cn = std::cos(-alpha),
                sn = std::sin(-alpha);
   const HeadModelTables& model = headModel();
@@ -389,7 +384,7 @@ void ScalpMapping::calcSpherifiedHeadMesh() {
   for (const auto& [prefix, records] :
        {std::pair<QString, const arma::mat*>{QStringLiteral("HMeshSpher_"), &spherRecords},
         std::pair<QString, const arma::mat*>{QStringLiteral("HMeshCart_"), &cartRecords}}) {
-    const QString path = cacheFile(vertexFolder, prefix + vertices);
+    const QString path = splineCache::optionalCachePath(vertexFolder, prefix + vertices);
     if (sameContent(splineCache::readMatrix(path, kHeadVertices, int(records->n_cols)), *records))
       continue;
     changed = true;
@@ -584,7 +579,7 @@ void ScalpMapping::calcCosPhiMatrices(int mode) {
   // The cosines are cheap next to the lead fields; they are computed every time, and their
   // files say whether the lead-field files were built from these very cosines.
   const auto check = [&](const QString& name, const arma::mat& current) {
-    const QString path = cacheFile(inverseFolder, name);
+    const QString path = splineCache::optionalCachePath(inverseFolder, name);
     if (sameContent(splineCache::readMatrix(path, int(current.n_rows), int(current.n_cols)),
                     current))
       return false;
@@ -598,8 +593,8 @@ void ScalpMapping::calcCosPhiMatrices(int mode) {
     vertexCosines(m_forCosPhiVertices);
     m_forCosPhiSensors = calcForCosPhiSensorMatrix();
     // The vertex cosines are compared and written in the file's order, never turned.
-    const QString vertexPath =
-        cacheFile(inverseFolder, inverseCacheName(QStringLiteral("ForCosPhi_"), kHeadVertices));
+    const QString vertexPath = splineCache::optionalCachePath(
+        inverseFolder, inverseCacheName(QStringLiteral("ForCosPhi_"), kHeadVertices));
     const bool vertices = !splineCache::fileMatches(vertexPath, m_forCosPhiVertices, 1e-12);
     if (vertices)
       writeRowsCache(vertexPath, m_forCosPhiVertices);
@@ -629,8 +624,10 @@ void ScalpMapping::calcLeadfieldCoefficients(int type) {
   m_legendreOrder = 0;
   calcCosPhiMatrices(type == 1 ? -1 : 1);
   const QString prefix = type == 1 ? QStringLiteral("Inv_") : QStringLiteral("Scalp_");
-  const QString pathA = cacheFile(inverseFolder, inverseCacheName(prefix, kHeadVertices, terms));
-  const QString pathB = cacheFile(inverseFolder, inverseCacheName(prefix, n, terms));
+  const QString pathA =
+      splineCache::optionalCachePath(inverseFolder, inverseCacheName(prefix, kHeadVertices, terms));
+  const QString pathB =
+      splineCache::optionalCachePath(inverseFolder, inverseCacheName(prefix, n, terms));
 
   if (type == 1) {
     // The name with 16002 is the averaging's too: one content, built by the one lookup.

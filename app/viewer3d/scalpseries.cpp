@@ -58,11 +58,6 @@ ShellTerms shellTerms(int term, double (*power)(double, double)) {
 
 double libPow(double x, double y) { return std::pow(x, y); }
 
-// A file of the folder; none without a folder (the tables are then computed in memory only).
-QString cacheFile(const QString& folder, const QString& name) {
-  return folder.isEmpty() ? QString() : splineCache::cachePath(folder, name);
-}
-
 void noteWrite(const QString& path, const arma::mat& values, TableRun* run) {
   if (path.isEmpty())
     return;
@@ -152,7 +147,7 @@ arma::vec calcLegendreCoefficients(const QString& folder, const LegendreParamete
   // written (the tables below never depend on what a file says).
   const arma::mat rows = legendreRows(terms);
   for (int n = 1; n <= terms; ++n) {
-    const QString path = cacheFile(folder, legendreRowName(n));
+    const QString path = splineCache::optionalCachePath(folder, legendreRowName(n));
     if (readTable(path).is_empty())
       noteWrite(path, rows.col(n - 1), run);
   }
@@ -173,7 +168,8 @@ arma::vec calcLegendreCoefficients(const QString& folder, const LegendreParamete
                 {"CsdCortLeg_", csdCorticalSeriesCoefficient}};
   arma::vec scalp;
   for (const auto& shell : shells) {
-    const QString path = cacheFile(folder, seriesTableName(QLatin1String(shell.prefix), terms, 0));
+    const QString path = splineCache::optionalCachePath(
+        folder, seriesTableName(QLatin1String(shell.prefix), terms, 0));
     arma::vec table = readTable(path);
     if (table.is_empty()) {
       table = series(terms, shell.coefficient);
@@ -187,8 +183,8 @@ arma::vec calcLegendreCoefficients(const QString& folder, const LegendreParamete
     int power;
   } splines[] = {{"PLeg_", m}, {"CsdPLeg_", m - 1}};
   for (const auto& spline : splines) {
-    const QString path =
-        cacheFile(folder, seriesTableName(QLatin1String(spline.prefix), splineTerms, m));
+    const QString path = splineCache::optionalCachePath(
+        folder, seriesTableName(QLatin1String(spline.prefix), splineTerms, m));
     if (!readTable(path).is_empty())
       continue;
     const int power = spline.power;
@@ -205,8 +201,8 @@ void precomputeLegendreCoefficients(const QString& folder, TableRun* run) {
 }
 
 arma::vec scalpTable(const QString& folder, int terms, TableRun* run) {
-  arma::vec table =
-      readTable(cacheFile(folder, seriesTableName(QStringLiteral("ScalpLeg_"), terms, 0)));
+  arma::vec table = readTable(splineCache::optionalCachePath(
+      folder, seriesTableName(QStringLiteral("ScalpLeg_"), terms, 0)));
   if (!table.is_empty())
     return table;
   precomputeLegendreCoefficients(folder, run);

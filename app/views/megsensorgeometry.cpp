@@ -1,5 +1,6 @@
 // Parsers of the MEG geometry files, the axis rotations and the alignment into the head frame.
 #include "views/megsensorgeometry.h"
+#include "shell/conversions.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QLocale>
@@ -19,8 +20,6 @@ namespace {
 QString viewTr(const char* text) {
   return QCoreApplication::translate("QVornaMainWindow::QVornaEEGView", text);
 }
-
-QString g6(double value) { return QString::number(value, 'g', 6); }
 
 QStringList tokensOf(const QString& line) {
   static const QRegularExpression blanks(QStringLiteral("\\s+"));
@@ -94,8 +93,6 @@ Rows aboutZ(float angle, bool radians) {
   const Trig t = trigOf(angle, radians);
   return {{{t.c, -t.s, 0.0}, {t.s, t.c, 0.0}, {0.0, 0.0, 1.0}}};
 }
-
-bool hasPoints(const arma::mat& m) { return m.n_rows > 0 && m.n_cols > 0; }
 
 } // namespace
 
@@ -243,7 +240,7 @@ SfpContent parseSfpText(const QString& text, bool wholeFile) {
       const float value = numberOrZero(words.value(k));
       store.push_back(value);
       if (fiducial && k < words.size())
-        sfp.debugLines << QStringLiteral("%1: %2").arg(k).arg(g6(double(value)));
+        sfp.debugLines << QStringLiteral("%1: %2").arg(k).arg(sixDigits(double(value)));
     }
   }
   const arma::uword n = arma::uword(number);
@@ -376,18 +373,18 @@ MegAlignment alignMegGeometry(const arma::mat& sensors, const arma::vec& centre,
   out.fiducials = fiducials;
   out.surfacePoints = surfacePoints;
   if (zAngle != 0.0F || std::isnan(zAngle)) {
-    report += viewTr("\nRotation around z-axis (QVORNAINF-sup): ") + g6(double(zAngle)) +
+    report += viewTr("\nRotation around z-axis (QVORNAINF-sup): ") + sixDigits(double(zAngle)) +
               viewTr("\nRotate pmg around z-axis.");
     rotateBlocks([&](const arma::mat& m) { return rotatePointsAboutZ(m, zAngle, false); });
     if (centre.n_elem > 0) {
       report += viewTr("\nRotate cot around z-axis.");
       out.centre = rotatePointAboutZ(centre, zAngle, false);
     }
-    if (hasPoints(fiducials)) {
+    if (!fiducials.is_empty()) {
       report += viewTr("\nRotate fid around z-axis.");
       out.fiducials = rotatePointsAboutZ(fiducials, zAngle, false);
     }
-    if (hasPoints(surfacePoints)) {
+    if (!surfacePoints.is_empty()) {
       report += viewTr("\nRotate sfp around z-axis.");
       out.surfacePoints = rotatePointsAboutZ(surfacePoints, zAngle, false);
     }
@@ -404,17 +401,17 @@ MegAlignment alignMegGeometry(const arma::mat& sensors, const arma::vec& centre,
     out.sensors.cols(0, 2).each_row() -= c;
     if (gradiometer)
       out.sensors.cols(6, 8).each_row() -= c;
-    if (hasPoints(fiducials)) {
+    if (!fiducials.is_empty()) {
       report += viewTr("\nSubtract center of sphere from fid.");
       out.fiducials.cols(0, 2).each_row() -= c;
     }
-    if (hasPoints(surfacePoints)) {
+    if (!surfacePoints.is_empty()) {
       report += viewTr("\nSubtract center of sphere from sfp.");
       out.surfacePoints.cols(0, 2).each_row() -= c;
     }
   }
   if (xAngle != 0.0F || std::isnan(xAngle)) {
-    report += viewTr("\nRotate sensor positions ") + g6(double(xAngle)) +
+    report += viewTr("\nRotate sensor positions ") + sixDigits(double(xAngle)) +
               viewTr(" degrees around x-axis (left-right).");
     rotateBlocks([&](const arma::mat& m) { return rotatePointsAboutX(m, xAngle, false); });
   } else {
@@ -438,7 +435,7 @@ float radiusFromFiducials(const QStringList& names, const arma::mat& fiducials, 
     }
     return false;
   };
-  const auto tenths = [](float v) { return g6(double(std::floor(v * 10000.0F) / 10.0F)); };
+  const auto tenths = [](float v) { return sixDigits(double(std::floor(v * 10000.0F) / 10.0F)); };
   float radius = 0.0F;
   int count = 0;
   float d = 0.0F;

@@ -42,6 +42,9 @@ class QVornaEEGViewRawHorzNavigator;
 class QVornaEEGViewRawVertNavigator;
 class QVornaEEGViewRawHorzTopNavigator;
 
+// The document's first data set, or null (no document, or nothing opened).
+vornaData::vornaDataSet* firstDataSet(const QVornaDoc* doc);
+
 // The part of the canvas one zoom level shows, as fractions 0 ... 1 with y counted upward.
 struct ZoomRange {
   double xBegin = 0.0;

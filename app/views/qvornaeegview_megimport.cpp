@@ -1,6 +1,7 @@
 // The EEG view's MEG sensor geometry import: the readers of the subject's geometry files (they
 // propose the file, ask only when it is missing, and write their account), the alignment and the
 // interactive import that fills the MEG editor, the sensor positions and the viewer's points.
+#include "shell/conversions.h"
 #include "views/qvornaeegview.h"
 
 #include "docks/qvornamegsensorconfigeditor.h"
@@ -19,13 +20,8 @@ namespace QVornaMainWindow {
 
 namespace {
 
-QString g6(double value) { return QString::number(value, 'g', 6); }
 // Metres in single precision shown as millimetres.
-QString mm(float metres) { return g6(double(metres * 1000.0F)); }
-
-bool hasPoints(const arma::mat& m) { return m.n_rows > 0 && m.n_cols > 0; }
-
-const QString kBoxTitle = QStringLiteral("VORNA (Qt version)");
+QString mm(float metres) { return sixDigits(double(metres * 1000.0F)); }
 
 // The proposed file, or the one the user chooses in the stored default folder; the folder of a
 // chosen file becomes the default folder. Empty when cancelled.
@@ -148,8 +144,8 @@ arma::mat QVornaEEGView::readSfpFile(QWidget* parent, QStringList& pointNames, a
     fiducials = sfp.fiducials;
     for (arma::uword i = 0; i < std::min<arma::uword>(3, sfp.fiducials.n_rows); ++i)
       log += QStringLiteral("\n") + sfp.fiducialNames.at(qsizetype(i)).left(7) +
-             QStringLiteral("  ") + g6(sfp.fiducials(i, 0)) + QLatin1Char(' ') +
-             g6(sfp.fiducials(i, 1)) + QLatin1Char(' ') + g6(sfp.fiducials(i, 2));
+             QStringLiteral("  ") + sixDigits(sfp.fiducials(i, 0)) + QLatin1Char(' ') +
+             sixDigits(sfp.fiducials(i, 1)) + QLatin1Char(' ') + sixDigits(sfp.fiducials(i, 2));
   }
   if (!sfp.surfaceNames.isEmpty()) {
     QString listing;
@@ -188,16 +184,16 @@ arma::mat QVornaEEGView::readFdpFile(QWidget* parent, float& fdpXGrad, QString& 
   const FdpContent fdp = parseFdpText(readAllText(file));
   fdpXGrad = fdp.xAngleDeg;
   const auto row = [&](arma::uword r) {
-    return g6(fdp.fiducials(r, 0)) + QLatin1Char(' ') + g6(fdp.fiducials(r, 1)) + QLatin1Char(' ') +
-           g6(fdp.fiducials(r, 2));
+    return sixDigits(fdp.fiducials(r, 0)) + QLatin1Char(' ') + sixDigits(fdp.fiducials(r, 1)) +
+           QLatin1Char(' ') + sixDigits(fdp.fiducials(r, 2));
   };
   report += tr("\nNasion:    ") + row(0) + tr("\nLeft ear:  ") + row(1) + tr("\nRight ear: ") +
-            row(2) + QStringLiteral("\n") + tr("\nFdpXGrad (grad): ") + g6(double(fdpXGrad));
+            row(2) + QStringLiteral("\n") + tr("\nFdpXGrad (grad): ") + sixDigits(double(fdpXGrad));
   qCDebug(logCategory()).noquote() << "Nasion:    " + row(0);
   qCDebug(logCategory()).noquote() << "Left ear:  " + row(1);
   qCDebug(logCategory()).noquote() << "Right ear: " + row(2);
   qCDebug(logCategory()).noquote() << "";
-  qCDebug(logCategory()).noquote() << "FdpXGrad (grad): " + g6(double(fdpXGrad));
+  qCDebug(logCategory()).noquote() << "FdpXGrad (grad): " + sixDigits(double(fdpXGrad));
   return fdp.fiducials;
 }
 
@@ -251,7 +247,7 @@ arma::mat QVornaEEGView::alignMegSensorGeometry(
   centreOut = aligned.centre;
   fiducialsOut = aligned.fiducials;
   surfacePointsOut = aligned.surfacePoints;
-  QVornaUi::showMessage(parent, QMessageBox::Information, kBoxTitle, aligned.report);
+  QVornaUi::showMessage(parent, QMessageBox::Information, QVornaUi::kBoxTitle, aligned.report);
   return aligned.sensors;
 }
 
@@ -287,7 +283,7 @@ int QVornaEEGView::importMegSensorGeometry(float& radius, arma::mat& sensorPosit
   // Without sensors there is nothing to align: stop before any question rather than after them.
   if (g.megSensorMat.n_rows == 0) {
     if (!summary.isEmpty())
-      QVornaUi::showMessage(this, QMessageBox::Warning, kBoxTitle, summary);
+      QVornaUi::showMessage(this, QMessageBox::Warning, QVornaUi::kBoxTitle, summary);
     importCancelled = true;
     return 0;
   }
@@ -322,7 +318,7 @@ int QVornaEEGView::importMegSensorGeometry(float& radius, arma::mat& sensorPosit
     const QString origin = tr("0 0 0 mm");
     const QString cancel = tr("Cancel");
     const QString answer =
-        QVornaUi::askWithNamedButtons(this, QMessageBox::Question, kBoxTitle, centreText,
+        QVornaUi::askWithNamedButtons(this, QMessageBox::Question, QVornaUi::kBoxTitle, centreText,
                                       {{zRot, QMessageBox::AcceptRole},
                                        {noZRot, QMessageBox::AcceptRole},
                                        {origin, QMessageBox::AcceptRole},
@@ -369,7 +365,7 @@ int QVornaEEGView::importMegSensorGeometry(float& radius, arma::mat& sensorPosit
     QString path = g.sfpFileName;
     g.surfacePointMat =
         readSfpFile(this, g.sfpPointNames, g.fiducialMat, g.fiducialNames, sfpText, path, true);
-    if (hasPoints(g.fiducialMat) && radius == 0.0F) {
+    if (!g.fiducialMat.is_empty() && radius == 0.0F) {
       QString lines;
       radius = radiusFromFiducials(g.fiducialNames, g.fiducialMat, &lines);
       summary += lines;
@@ -383,11 +379,11 @@ int QVornaEEGView::importMegSensorGeometry(float& radius, arma::mat& sensorPosit
     g.fiducialMat = {{r, 0.0, 0.0}, {0.0, r, 0.0}, {0.0, -r, 0.0}};
     sfpText = tr("\nSorry, but the following \".sfp\" default file does not exist:") +
               QStringLiteral("\n") + g.sfpFileName + tr("\nUse radius: ") +
-              g6(double(std::floor(radius * 10000.0F / 10.0F))) + QStringLiteral(" mm.") +
+              sixDigits(double(std::floor(radius * 10000.0F / 10.0F))) + QStringLiteral(" mm.") +
               tr("\n Take default FiduMat [mm]:");
     for (arma::uword i = 0; i < 3; ++i)
-      sfpText += QStringLiteral("\n") + g6(g.fiducialMat(i, 0)) + QLatin1Char(' ') +
-                 g6(g.fiducialMat(i, 1)) + QLatin1Char(' ') + g6(g.fiducialMat(i, 2));
+      sfpText += QStringLiteral("\n") + sixDigits(g.fiducialMat(i, 0)) + QLatin1Char(' ') +
+                 sixDigits(g.fiducialMat(i, 1)) + QLatin1Char(' ') + sixDigits(g.fiducialMat(i, 2));
     sfpText += tr("\nNo surface points given.'");
   }
   summary += sfpText + separator;
@@ -405,7 +401,7 @@ int QVornaEEGView::importMegSensorGeometry(float& radius, arma::mat& sensorPosit
   }
   summary += fdpText;
   if (fdpXGrad != -99.0F)
-    summary += tr("\nYou might rotate the sensor positions ") + g6(double(fdpXGrad)) +
+    summary += tr("\nYou might rotate the sensor positions ") + sixDigits(double(fdpXGrad)) +
                tr(" degrees around x axis.");
   summary += separator;
 
@@ -421,7 +417,7 @@ int QVornaEEGView::importMegSensorGeometry(float& radius, arma::mat& sensorPosit
   }
   summary += sfhText;
 
-  QVornaUi::showMessage(this, QMessageBox::Information, kBoxTitle, summary);
+  QVornaUi::showMessage(this, QMessageBox::Information, QVornaUi::kBoxTitle, summary);
 
   const float baseXAngle = fdpXGrad;
   if (radius == 0.0F)
@@ -432,13 +428,13 @@ int QVornaEEGView::importMegSensorGeometry(float& radius, arma::mat& sensorPosit
     const QString ctf = tr("CTF/4D => Vorna/Besa (90 deg)");
     const QString other = tr("Other rotation");
     const QString none = tr("No rotation");
-    const QString answer = QVornaUi::askWithNamedButtons(this, QMessageBox::Question, kBoxTitle,
-                                                         tr("Rotate around z-axis ?"),
-                                                         {{ctf, QMessageBox::AcceptRole},
-                                                          {other, QMessageBox::AcceptRole},
-                                                          {none, QMessageBox::AcceptRole},
-                                                          {tr("Cancel"), QMessageBox::RejectRole}},
-                                                         ctf);
+    const QString answer = QVornaUi::askWithNamedButtons(
+        this, QMessageBox::Question, QVornaUi::kBoxTitle, tr("Rotate around z-axis ?"),
+        {{ctf, QMessageBox::AcceptRole},
+         {other, QMessageBox::AcceptRole},
+         {none, QMessageBox::AcceptRole},
+         {tr("Cancel"), QMessageBox::RejectRole}},
+        ctf);
     if (answer == ctf) {
       g.zRotationMode = 0;
       zAngle = 90.0F;
@@ -468,13 +464,13 @@ int QVornaEEGView::importMegSensorGeometry(float& radius, arma::mat& sensorPosit
     const QString base = baseXAngle != 0.0F ? tr("BaseXGrad rotation") : tr("Rotation (5 deg)");
     const QString other = tr("Other rotation");
     const QString none = tr("No rotation");
-    const QString answer = QVornaUi::askWithNamedButtons(this, QMessageBox::Question, kBoxTitle,
-                                                         tr("Rotate around x-axis (LPA-RPA)?"),
-                                                         {{base, QMessageBox::AcceptRole},
-                                                          {other, QMessageBox::AcceptRole},
-                                                          {none, QMessageBox::AcceptRole},
-                                                          {tr("Cancel"), QMessageBox::RejectRole}},
-                                                         none);
+    const QString answer = QVornaUi::askWithNamedButtons(
+        this, QMessageBox::Question, QVornaUi::kBoxTitle, tr("Rotate around x-axis (LPA-RPA)?"),
+        {{base, QMessageBox::AcceptRole},
+         {other, QMessageBox::AcceptRole},
+         {none, QMessageBox::AcceptRole},
+         {tr("Cancel"), QMessageBox::RejectRole}},
+        none);
     if (answer == base) {
       if (baseXAngle != 0.0F) {
         g.xRotationMode = 0;
@@ -506,7 +502,7 @@ int QVornaEEGView::importMegSensorGeometry(float& radius, arma::mat& sensorPosit
   const arma::mat sensorsIn = g.megSensorMat;
   const arma::vec centreIn = g.sphereCenter;
   const arma::mat fiducialsIn = g.fiducialMat;
-  const arma::mat surfaceIn = hasPoints(g.surfacePointMat) ? g.surfacePointMat : arma::mat();
+  const arma::mat surfaceIn = !g.surfacePointMat.is_empty() ? g.surfacePointMat : arma::mat();
   g.megSensorMat =
       alignMegSensorGeometry(this, g.sphereCenter, g.fiducialMat, g.surfacePointMat, sensorsIn,
                              centreIn, fiducialsIn, surfaceIn, xAngle, zAngle, g.isGradiometer);
@@ -518,8 +514,8 @@ int QVornaEEGView::importMegSensorGeometry(float& radius, arma::mat& sensorPosit
     for (const QString& name : g.sfpPointNames)
       if (sfpPointKind(name) == SfpPointKind::Surface)
         pointNames.append(name);
-    arma::mat points = hasPoints(g.fiducialMat) ? g.fiducialMat : arma::mat(0, 3);
-    if (hasPoints(g.surfacePointMat) && g.surfacePointMat.n_cols == 3 &&
+    arma::mat points = !g.fiducialMat.is_empty() ? g.fiducialMat : arma::mat(0, 3);
+    if (!g.surfacePointMat.is_empty() && g.surfacePointMat.n_cols == 3 &&
         pointNames.size() == qsizetype(points.n_rows + g.surfacePointMat.n_rows))
       points = arma::join_cols(points, g.surfacePointMat);
     megSensorConfigEditor->fillPointTables(points, pointNames, g.sphereCenter);

@@ -29,11 +29,11 @@
 
 namespace QVornaMainWindow {
 
-namespace {
-
-vornaData::vornaDataSet* firstDataSet(QVornaDoc* doc) {
+vornaData::vornaDataSet* firstDataSet(const QVornaDoc* doc) {
   return doc && !doc->dataSets.isEmpty() ? doc->dataSets.first() : nullptr;
 }
+
+namespace {
 
 using EegWindow::Caller;
 

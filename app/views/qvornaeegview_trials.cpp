@@ -44,10 +44,6 @@ std::optional<int> headerTrialCount(const vornaData::vornaDataSet& ds, int forma
   return std::nullopt;
 }
 
-vornaData::vornaDataSet* firstDataSet(QVornaDoc* doc) {
-  return doc && !doc->dataSets.isEmpty() ? doc->dataSets.first() : nullptr;
-}
-
 // The trace of channel c of the document's first data set, or null.
 vornaData::vornaDataTrace* firstTrace(QVornaDoc* doc, qsizetype c) {
   vornaData::vornaDataSet* ds = firstDataSet(doc);

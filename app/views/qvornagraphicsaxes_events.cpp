@@ -6,6 +6,7 @@
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
 #include "plot/qvornagraphicsaxessettings.h"
+#include "shell/conversions.h"
 #include "shell/names.h"
 #include "shell/userdialogs.h"
 #include "views/qvornagraphicsaxes.h"
@@ -24,8 +25,6 @@
 namespace QVornaPlot {
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // The lists as the ECG analysis orders them.
 enum EcgList {

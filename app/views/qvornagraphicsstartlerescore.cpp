@@ -1,5 +1,6 @@
 // Startle trial rescoring on the EMG columns.
 #include "views/qvornagraphicsstartlerescore.h"
+#include "shell/conversions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +11,6 @@
 namespace QVornaMainWindow {
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // Sample positions of a window, cut to [0, count).
 std::vector<arma::uword> windowSamples(double start, double end, double rate, arma::uword count) {

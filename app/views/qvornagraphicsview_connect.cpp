@@ -5,6 +5,7 @@
 #include "data/dataset.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
+#include "shell/conversions.h"
 #include "shell/names.h"
 #include "shell/qdebugprinters.h"
 #include "views/qvornagraphicsselectionedits.h"
@@ -23,7 +24,6 @@ namespace QVornaMainWindow {
 namespace {
 Q_LOGGING_CATEGORY(connectLog, "vorna")
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // More new intervals than this in one chain come only from nonsense neighbour values (a few
 // microseconds); the re-division is refused rather than allocating without bound.
 constexpr int kMaxIntervals = 1000000;

@@ -8,6 +8,7 @@
 #include "document/resultssignalset.h"
 #include "mainwindow/qvornamain.h"
 #include "plot/qvornagraphicsaxessettings.h"
+#include "shell/conversions.h"
 #include "shell/names.h"
 #include "views/qvornagraphicsaxes.h"
 #include "views/qvornagraphicsunzoomcommand.h"
@@ -29,7 +30,6 @@
 namespace QVornaMainWindow {
 
 namespace {
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // Item types the press hands to the items themselves.
 constexpr int kSplineButtonType = QGraphicsItem::UserType + 39;
 constexpr int kEventMarkerType = QGraphicsItem::UserType + 13;

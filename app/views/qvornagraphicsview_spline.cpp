@@ -7,6 +7,7 @@
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
 #include "plot/qvornagraphicsaxessettings.h"
+#include "shell/conversions.h"
 #include "shell/names.h"
 #include "shell/userdialogs.h"
 #include "views/qvornagraphicsaxes.h"
@@ -30,8 +31,6 @@
 namespace QVornaMainWindow {
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 void splineFailure(QWidget* parent) {
   QVornaUi::showMessage(

@@ -114,8 +114,8 @@ TEST(Colormaps, GroupedRecordStoresColoursLevelByLevel) {
 
   for (const QList<QColor>& odd :
        {QList<QColor>{Qt::red, Qt::green, Qt::red, Qt::green}, QList<QColor>{}}) {
-    const QVornaAxesBars blue = grouped(3, 2, odd);
-    EXPECT_EQ(blue.colours, QList<QColor>(6, QColor(QStringLiteral("blue"))));
+    const QVornaAxesBars fallback = grouped(3, 2, odd);
+    EXPECT_EQ(fallback.colours, QList<QColor>(6, QColor(QStringLiteral("blue"))));
   }
   EXPECT_TRUE(grouped(0, 2, six).colours.isEmpty());
 

@@ -158,10 +158,10 @@ TEST(SetDifference, LongColumnsTakeOneSortEach) {
     a[i] = static_cast<double>((i * 7919) % n);               // a permutation of 0 .. n-1
     b[i] = static_cast<double>(2 * ((i * 104729) % (n / 2))); // even values, each twice
   }
-  const Vector_d odd = setdiff_d(a, b);
-  ASSERT_EQ(odd.n_elem, static_cast<arma::uword>(n / 2));
+  const Vector_d odds = setdiff_d(a, b);
+  ASSERT_EQ(odds.n_elem, static_cast<arma::uword>(n / 2));
   for (int i = 0; i < n / 2; ++i)
-    ASSERT_EQ(odd[i], 2.0 * i + 1.0);
+    ASSERT_EQ(odds[i], 2.0 * i + 1.0);
   EXPECT_EQ(unique_d(b).n_elem, static_cast<arma::uword>(n / 2));
 }
 
