@@ -87,6 +87,8 @@ FORMS += [
 ]
 # The scorer dock's form.
 FORMS += [ROOT / "app" / "docks" / "qvscore.ui"]
+# The EEG view's trial browser; its previous and next buttons show the step arrows.
+FORMS += [ROOT / "app" / "widgets" / "qvornatrialselect.ui"]
 # The navigator dock's form; its polarity button shows the swapped picture once pressed.
 FORMS += [ROOT / "app" / "docks" / "qvornanavigator.ui"]
 NAVIGATOR_EXTRA = ["polarityplusminus.xpm"]
@@ -2754,6 +2756,9 @@ def drawings_table():
         "ContinueToTheLeft.png": plain(continue_to(False)),
         "Normalize_60.png": plain(show_aem),
         "OptionBrowse2dLineStyle_22.xpm": plain(show_trials),
+        # The trial browser's previous and next buttons
+        "SortRightLeft_30.png": plain(arrow_left),
+        "SortLeftRight_30.png": plain(arrow_right),
         # Sensor configurations
         "OpenSensorSet_60.xpm": vo(folder_open, sensors_small),
         "SaveSensorSet_60.xpm": vo(disk, sensors_small),
@@ -3087,12 +3092,12 @@ def resource_names():
 
 
 def stem_and_size(name):
-    """File name without extension; the size suffix (_12, _16, _20, _22, _32, _60) gives the image's
-    edge, 16 at least."""
+    """File name without extension; the size suffix (_12, _16, _20, _22, _30, _32, _60) gives the
+    image's edge, 16 at least."""
     stem = name.rsplit(".", 1)[0]
     if stem.endswith(".small"):
         return stem, 16
-    m = re.search(r"_(12|16|20|22|32|60)(_32)?$", stem)
+    m = re.search(r"_(12|16|20|22|30|32|60)(_32)?$", stem)
     if m:
         return stem, max(16, int(m.group(1)))
     if stem in FIGURE_TOOLBAR:

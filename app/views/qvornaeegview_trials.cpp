@@ -66,22 +66,22 @@ void QVornaEEGView::resetTrialSelector() {
     return;
   QVornaWidgets::QVornaTrialSelect& t = *trialSelect;
   {
-    const QSignalBlocker block(t.currentTrialCombo);
-    t.currentTrialCombo->clear();
+    const QSignalBlocker block(t.ui.currentTrialCombo);
+    t.ui.currentTrialCombo->clear();
     for (int i = 1; i <= trialCount; ++i)
-      t.currentTrialCombo->addItem(QString::number(i));
-    t.currentTrialCombo->setCurrentIndex(0);
+      t.ui.currentTrialCombo->addItem(QString::number(i));
+    t.ui.currentTrialCombo->setCurrentIndex(0);
   }
-  t.previousTrialButton->setEnabled(false);
-  t.nextTrialButton->setEnabled(true);
+  t.ui.previousTrialButton->setEnabled(false);
+  t.ui.nextTrialButton->setEnabled(true);
   if (mainWindow)
     mainWindow->setActionCheck(QStringLiteral("ShowTrials"), true, false);
   {
-    const QSignalBlocker block(t.parameterCombo);
-    t.parameterCombo->setCurrentIndex(0);
+    const QSignalBlocker block(t.ui.parameterCombo);
+    t.ui.parameterCombo->setCurrentIndex(0);
   }
-  t.previousParameterButton->setEnabled(false);
-  t.nextParameterButton->setEnabled(true);
+  t.ui.previousParameterButton->setEnabled(false);
+  t.ui.nextParameterButton->setEnabled(true);
 }
 
 void QVornaEEGView::updateTrialSelector() {
@@ -97,7 +97,7 @@ void QVornaEEGView::updateTrialSelector() {
   vornaData::vornaDataSet* ds = document->dataSets.value(active, nullptr);
   if (!ds || ds->autoEditMats.empty())
     return;
-  const int p = trialSelect->parameterCombo->currentIndex();
+  const int p = trialSelect->ui.parameterCombo->currentIndex();
   // A parameter the data set does not hold, or fewer channel rows than panels: nothing changes.
   if (p < 0 || size_t(p) >= ds->autoEditMats.size())
     return;
@@ -156,23 +156,23 @@ void QVornaEEGView::updateTrialSelector() {
 }
 
 void QVornaEEGView::updateTrialButtons(int i) {
-  trialSelect->previousTrialButton->setEnabled(i > 0);
-  trialSelect->nextTrialButton->setEnabled(i < trialCount - 1);
+  trialSelect->ui.previousTrialButton->setEnabled(i > 0);
+  trialSelect->ui.nextTrialButton->setEnabled(i < trialCount - 1);
 }
 
 void QVornaEEGView::OnCurrentTrialChanged(int) {
   if (!trialSelect)
     return;
-  updateTrialButtons(trialSelect->currentTrialCombo->currentIndex());
+  updateTrialButtons(trialSelect->ui.currentTrialCombo->currentIndex());
   showSelectedTrial();
 }
 
 void QVornaEEGView::OnPreviousTrial() {
   if (!trialSelect)
     return;
-  const int j = trialSelect->currentTrialCombo->currentIndex();
+  const int j = trialSelect->ui.currentTrialCombo->currentIndex();
   if (j > 0) {
-    trialSelect->currentTrialCombo->setCurrentIndex(j - 1);
+    trialSelect->ui.currentTrialCombo->setCurrentIndex(j - 1);
     updateTrialButtons(j - 1);
   }
   showSelectedTrial();
@@ -181,9 +181,9 @@ void QVornaEEGView::OnPreviousTrial() {
 void QVornaEEGView::OnNextTrial() {
   if (!trialSelect)
     return;
-  const int j = trialSelect->currentTrialCombo->currentIndex();
+  const int j = trialSelect->ui.currentTrialCombo->currentIndex();
   if (j < trialCount - 1) {
-    trialSelect->currentTrialCombo->setCurrentIndex(j + 1);
+    trialSelect->ui.currentTrialCombo->setCurrentIndex(j + 1);
     updateTrialButtons(j + 1);
   }
   showSelectedTrial();
@@ -194,7 +194,7 @@ bool QVornaEEGView::showSelectedTrial() {
     return false;
   const bool mapperWasActive = mainWindow->isActionChecked(QStringLiteral("ActivateMapper"));
   mainWindow->setActionCheck(QStringLiteral("ActivateMapper"), false, true);
-  const int t = trialSelect->currentTrialCombo->currentIndex() + 1;
+  const int t = trialSelect->ui.currentTrialCombo->currentIndex() + 1;
   const int format = mainWindow->currentDataFormat();
   bool ok = true;
   if (document && (format == QVorna::EGI || format == QVorna::BDF || format == QVorna::DRIMS)) {
@@ -245,8 +245,8 @@ bool QVornaEEGView::showSelectedTrial() {
 
 void QVornaEEGView::setTrialArtefactFlags(int trial, const std::array<QBitArray, 6>& sets) {
   if (trialSelect) {
-    trialSelect->currentTrialCombo->setCurrentIndex(trial);
-    updateTrialButtons(trialSelect->currentTrialCombo->currentIndex());
+    trialSelect->ui.currentTrialCombo->setCurrentIndex(trial);
+    updateTrialButtons(trialSelect->ui.currentTrialCombo->currentIndex());
   }
   showSelectedTrial();
   for (qsizetype i = 0; i < channelAxes.size(); ++i) {
@@ -276,9 +276,9 @@ void QVornaEEGView::OnContextDefineAsGood() {
 }
 
 void QVornaEEGView::updateParameterButtons() {
-  const int i = trialSelect->parameterCombo->currentIndex();
-  trialSelect->nextParameterButton->setEnabled(i != 3);
-  trialSelect->previousParameterButton->setEnabled(i != 0);
+  const int i = trialSelect->ui.parameterCombo->currentIndex();
+  trialSelect->ui.nextParameterButton->setEnabled(i != 3);
+  trialSelect->ui.previousParameterButton->setEnabled(i != 0);
 }
 
 void QVornaEEGView::recomputeTrialParameters() {
@@ -291,7 +291,7 @@ void QVornaEEGView::recomputeTrialParameters() {
 void QVornaEEGView::OnNextParameter() {
   if (!trialSelect)
     return;
-  QComboBox* combo = trialSelect->parameterCombo;
+  QComboBox* combo = trialSelect->ui.parameterCombo;
   if (combo->currentIndex() < 3) {
     const QSignalBlocker block(combo);
     combo->setCurrentIndex(combo->currentIndex() + 1);
@@ -303,7 +303,7 @@ void QVornaEEGView::OnNextParameter() {
 void QVornaEEGView::OnPreviousParameter() {
   if (!trialSelect)
     return;
-  QComboBox* combo = trialSelect->parameterCombo;
+  QComboBox* combo = trialSelect->ui.parameterCombo;
   if (combo->currentIndex() > 0) {
     const QSignalBlocker block(combo);
     combo->setCurrentIndex(combo->currentIndex() - 1);
@@ -324,8 +324,8 @@ void QVornaEEGView::OnShowAEM(bool checked) {
     return;
   showingArtefactMatrix = true;
   hasData = false;
-  if (trialSelect && trialSelect->showTrialDataStack)
-    trialSelect->showTrialDataStack->setCurrentIndex(1);
+  if (trialSelect && trialSelect->ui.showTrialDataStack)
+    trialSelect->ui.showTrialDataStack->setCurrentIndex(1);
   updateTrialSelector();
   if (navigator)
     navigator->updateScalesAndOverview();
@@ -344,8 +344,8 @@ void QVornaEEGView::OnShowTrials(bool checked) {
     return;
   showingArtefactMatrix = false;
   hasData = false;
-  if (trialSelect && trialSelect->showTrialDataStack)
-    trialSelect->showTrialDataStack->setCurrentIndex(0);
+  if (trialSelect && trialSelect->ui.showTrialDataStack)
+    trialSelect->ui.showTrialDataStack->setCurrentIndex(0);
   updateTrialSelector();
   if (navigator)
     navigator->updateScalesAndOverview();

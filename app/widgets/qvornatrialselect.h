@@ -1,13 +1,12 @@
 #pragma once
-// The EEG view's trial selector: trial and parameter boxes with previous/next buttons and the two
-// show actions. The EEG view wires it; its behaviour comes with the EEG view's own area.
+// The EEG view's trial browser: two show buttons on top, below them a page to pick the trial and
+// a page to pick one of the four trial parameters, each a box with previous and next buttons.
+// It only builds its form; the EEG view fills and drives it, the main window gives the show
+// buttons their actions.
+
+#include "ui_qvornatrialselect.h"
 
 #include <QtWidgets/QWidget>
-
-class QAction;
-class QComboBox;
-class QStackedWidget;
-class QToolButton;
 
 namespace QVornaWidgets {
 
@@ -15,18 +14,10 @@ class QVornaTrialSelect : public QWidget {
   Q_OBJECT
 
 public:
-  explicit QVornaTrialSelect(QWidget* parent = nullptr);
+  explicit QVornaTrialSelect(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
 
-  QComboBox* currentTrialCombo = nullptr;
-  QToolButton* previousTrialButton = nullptr;
-  QToolButton* nextTrialButton = nullptr;
-  QComboBox* parameterCombo = nullptr;
-  QToolButton* previousParameterButton = nullptr;
-  QToolButton* nextParameterButton = nullptr;
-  // Page 0 the trial controls, page 1 the parameter controls.
-  QStackedWidget* showTrialDataStack = nullptr;
-  QAction* actionShowAEM = nullptr;
-  QAction* actionShowTrials = nullptr;
+  // Its owners reach the widgets directly (page 0 the trials, page 1 the parameters).
+  Ui::QVornaTrialControl ui;
 };
 
 } // namespace QVornaWidgets

@@ -14,6 +14,7 @@
 #include "shell/names.h"
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QToolButton>
@@ -52,21 +53,49 @@ protected:
 
 TEST_F(EegViewInteractionWiring, TrialSelectorControlsReachTheView) {
   QVornaWidgets::QVornaTrialSelect& select = *view->trialSelect;
-  ASSERT_EQ(select.currentTrialCombo->count(), 4);
-  select.nextTrialButton->setEnabled(true);
-  QTest::mouseClick(select.nextTrialButton, Qt::LeftButton);
-  EXPECT_EQ(select.currentTrialCombo->currentIndex(), 1);
-  EXPECT_TRUE(select.previousTrialButton->isEnabled());
-  QTest::mouseClick(select.previousTrialButton, Qt::LeftButton);
-  EXPECT_EQ(select.currentTrialCombo->currentIndex(), 0);
-  select.nextParameterButton->setEnabled(true);
-  QTest::mouseClick(select.nextParameterButton, Qt::LeftButton);
-  EXPECT_EQ(select.parameterCombo->currentIndex(), 1);
-  select.actionShowAEM->setChecked(true);
-  EXPECT_EQ(select.showTrialDataStack->currentIndex(), 1);
+  ASSERT_EQ(select.ui.currentTrialCombo->count(), 4);
+  select.ui.nextTrialButton->setEnabled(true);
+  QTest::mouseClick(select.ui.nextTrialButton, Qt::LeftButton);
+  EXPECT_EQ(select.ui.currentTrialCombo->currentIndex(), 1);
+  EXPECT_TRUE(select.ui.previousTrialButton->isEnabled());
+  QTest::mouseClick(select.ui.previousTrialButton, Qt::LeftButton);
+  EXPECT_EQ(select.ui.currentTrialCombo->currentIndex(), 0);
+  EXPECT_FALSE(select.ui.previousTrialButton->isEnabled());
+  // A trial number typed into the box picks that trial; the list stays as it was.
+  select.ui.currentTrialCombo->lineEdit()->selectAll();
+  QTest::keyClicks(select.ui.currentTrialCombo, QStringLiteral("4"));
+  QTest::keyClick(select.ui.currentTrialCombo, Qt::Key_Return);
+  EXPECT_EQ(select.ui.currentTrialCombo->currentIndex(), 3);
+  EXPECT_FALSE(select.ui.nextTrialButton->isEnabled());
+  EXPECT_TRUE(select.ui.previousTrialButton->isEnabled());
+  EXPECT_EQ(select.ui.currentTrialCombo->count(), 4);
+  // The show buttons act as the window's two actions, which switch the view's page.
+  EXPECT_EQ(select.ui.showAEMButton->defaultAction(), window->actionShowAEM);
+  EXPECT_EQ(select.ui.showTrialsButton->defaultAction(), window->actionShowTrials);
+  window->actionShowAEM->setEnabled(true);
+  window->actionShowTrials->setEnabled(true);
+  QTest::mouseClick(select.ui.showAEMButton, Qt::LeftButton);
+  EXPECT_TRUE(window->actionShowAEM->isChecked());
+  EXPECT_EQ(select.ui.showTrialDataStack->currentIndex(), 1);
   EXPECT_TRUE(view->showingArtefactMatrix);
-  select.actionShowTrials->setChecked(true);
-  EXPECT_EQ(select.showTrialDataStack->currentIndex(), 0);
+  select.ui.nextParameterButton->setEnabled(true);
+  QTest::mouseClick(select.ui.nextParameterButton, Qt::LeftButton);
+  EXPECT_EQ(select.ui.parameterCombo->currentIndex(), 1);
+  EXPECT_TRUE(select.ui.previousParameterButton->isEnabled());
+  QTest::mouseClick(select.ui.previousParameterButton, Qt::LeftButton);
+  EXPECT_EQ(select.ui.parameterCombo->currentIndex(), 0);
+  EXPECT_FALSE(select.ui.previousParameterButton->isEnabled());
+  select.ui.parameterCombo->lineEdit()->selectAll();
+  QTest::keyClicks(select.ui.parameterCombo, QStringLiteral("Flat"));
+  QTest::keyClick(select.ui.parameterCombo, Qt::Key_Return);
+  EXPECT_EQ(select.ui.parameterCombo->currentIndex(), 3);
+  EXPECT_FALSE(select.ui.nextParameterButton->isEnabled());
+  EXPECT_EQ(select.ui.parameterCombo->count(), 4);
+  QTest::mouseClick(select.ui.showTrialsButton, Qt::LeftButton);
+  EXPECT_TRUE(window->actionShowTrials->isChecked());
+  EXPECT_FALSE(window->actionShowAEM->isChecked());
+  EXPECT_EQ(select.ui.showTrialDataStack->currentIndex(), 0);
+  EXPECT_FALSE(view->showingArtefactMatrix);
 }
 
 TEST_F(EegViewInteractionWiring, ContextActionsMarkTheChannel) {

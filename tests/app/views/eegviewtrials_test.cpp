@@ -64,25 +64,25 @@ TEST_F(EegViewTrials, SelectorOffersTheLargestTrialCountOfDataSetsWithAHeader) {
   addDataSet(2, 40);
   addDataSet(2, -1); // no epoch header: left out, not counted as anything
   addDataSet(2, 55);
-  select->parameterCombo->setCurrentIndex(2);
+  select->ui.parameterCombo->setCurrentIndex(2);
   view->resetTrialSelector();
   EXPECT_EQ(view->trialCount, 55);
-  ASSERT_EQ(select->currentTrialCombo->count(), 55);
-  EXPECT_EQ(select->currentTrialCombo->itemText(0), QStringLiteral("1"));
-  EXPECT_EQ(select->currentTrialCombo->itemText(54), QStringLiteral("55"));
-  EXPECT_EQ(select->currentTrialCombo->currentIndex(), 0);
-  EXPECT_FALSE(select->previousTrialButton->isEnabled());
-  EXPECT_TRUE(select->nextTrialButton->isEnabled());
-  EXPECT_EQ(select->parameterCombo->currentIndex(), 0);
-  EXPECT_FALSE(select->previousParameterButton->isEnabled());
+  ASSERT_EQ(select->ui.currentTrialCombo->count(), 55);
+  EXPECT_EQ(select->ui.currentTrialCombo->itemText(0), QStringLiteral("1"));
+  EXPECT_EQ(select->ui.currentTrialCombo->itemText(54), QStringLiteral("55"));
+  EXPECT_EQ(select->ui.currentTrialCombo->currentIndex(), 0);
+  EXPECT_FALSE(select->ui.previousTrialButton->isEnabled());
+  EXPECT_TRUE(select->ui.nextTrialButton->isEnabled());
+  EXPECT_EQ(select->ui.parameterCombo->currentIndex(), 0);
+  EXPECT_FALSE(select->ui.previousParameterButton->isEnabled());
   EXPECT_TRUE(window->isActionChecked(QStringLiteral("ShowTrials")));
 
   // Other data formats have no trials.
   window->setDataFormat(QVorna::VPD, false);
   view->resetTrialSelector();
   EXPECT_EQ(view->trialCount, 0);
-  EXPECT_EQ(select->currentTrialCombo->count(), 0);
-  EXPECT_TRUE(select->nextTrialButton->isEnabled());
+  EXPECT_EQ(select->ui.currentTrialCombo->count(), 0);
+  EXPECT_TRUE(select->ui.nextTrialButton->isEnabled());
 }
 
 TEST_F(EegViewTrials, ButtonsStepWithinTheTrials) {
@@ -92,24 +92,24 @@ TEST_F(EegViewTrials, ButtonsStepWithinTheTrials) {
   window->setDataFormat(QVorna::VPD, false); // nothing to read: the stepping alone
   view->OnNextTrial();
   view->OnNextTrial();
-  EXPECT_EQ(select->currentTrialCombo->currentIndex(), 2);
-  EXPECT_FALSE(select->nextTrialButton->isEnabled());
-  EXPECT_TRUE(select->previousTrialButton->isEnabled());
+  EXPECT_EQ(select->ui.currentTrialCombo->currentIndex(), 2);
+  EXPECT_FALSE(select->ui.nextTrialButton->isEnabled());
+  EXPECT_TRUE(select->ui.previousTrialButton->isEnabled());
   view->OnNextTrial();
-  EXPECT_EQ(select->currentTrialCombo->currentIndex(), 2);
+  EXPECT_EQ(select->ui.currentTrialCombo->currentIndex(), 2);
   view->OnPreviousTrial();
   view->OnPreviousTrial();
-  EXPECT_EQ(select->currentTrialCombo->currentIndex(), 0);
-  EXPECT_FALSE(select->previousTrialButton->isEnabled());
-  EXPECT_TRUE(select->nextTrialButton->isEnabled());
+  EXPECT_EQ(select->ui.currentTrialCombo->currentIndex(), 0);
+  EXPECT_FALSE(select->ui.previousTrialButton->isEnabled());
+  EXPECT_TRUE(select->ui.nextTrialButton->isEnabled());
   // Parameters: four, the buttons stop at both ends.
   view->OnPreviousParameter();
-  EXPECT_EQ(select->parameterCombo->currentIndex(), 0);
+  EXPECT_EQ(select->ui.parameterCombo->currentIndex(), 0);
   for (int i = 0; i < 5; ++i)
     view->OnNextParameter();
-  EXPECT_EQ(select->parameterCombo->currentIndex(), 3);
-  EXPECT_FALSE(select->nextParameterButton->isEnabled());
-  EXPECT_TRUE(select->previousParameterButton->isEnabled());
+  EXPECT_EQ(select->ui.parameterCombo->currentIndex(), 3);
+  EXPECT_FALSE(select->ui.nextParameterButton->isEnabled());
+  EXPECT_TRUE(select->ui.previousParameterButton->isEnabled());
 }
 
 TEST_F(EegViewTrials, UnreadableTrialEndsTheLoadWithAnErrorAndKeepsTheData) {
@@ -148,12 +148,12 @@ TEST_F(EegViewTrials, PagesSwitchThePanelTypesOnlyWhenChecked) {
   view->OnShowAEM(false);
   EXPECT_EQ(view->channelAxes[0].type, QVornaMainWindow::QVornaEEGViewAxes::Channel);
   view->OnShowAEM(true);
-  EXPECT_EQ(select->showTrialDataStack->currentIndex(), 1);
+  EXPECT_EQ(select->ui.showTrialDataStack->currentIndex(), 1);
   EXPECT_EQ(view->channelAxes[1].type, QVornaMainWindow::QVornaEEGViewAxes::ChannelArtefactMatrix);
   EXPECT_EQ(view->globalPowerBox->gpAxes.type,
             QVornaMainWindow::QVornaEEGViewAxes::GlobalPowerArtefactMatrix);
   view->OnShowTrials(true);
-  EXPECT_EQ(select->showTrialDataStack->currentIndex(), 0);
+  EXPECT_EQ(select->ui.showTrialDataStack->currentIndex(), 0);
   EXPECT_EQ(view->channelAxes[1].type, QVornaMainWindow::QVornaEEGViewAxes::Channel);
   EXPECT_EQ(view->globalPowerAxes->type, QVornaMainWindow::QVornaEEGViewAxes::GlobalPower);
 }
@@ -172,7 +172,7 @@ TEST_F(EegViewTrials, HistogramsMatchNumpy) {
   view->setupAfterAnalysis(0, QString(), false, true, false);
   ASSERT_EQ(view->channelAxes.size(), 5);
   ds->autoEditMats = {arma::mat(5, 40, arma::fill::zeros), referenceParameters()};
-  select->parameterCombo->setCurrentIndex(1);
+  select->ui.parameterCombo->setCurrentIndex(1);
   view->updateTrialSelector();
   const double width = (kHistCap - kHistLo) / 50.0;
   for (int c = 0; c < 5; ++c) {
@@ -202,9 +202,9 @@ TEST_F(EegViewTrials, HistogramsNeedAMatrixThatFitsThePanels) {
   view->setupAfterAnalysis(0, QString(), false, true, false);
   // Fewer rows than panels, and a parameter the data set does not hold: nothing changes.
   ds->autoEditMats = {referenceParameters().rows(0, 2)};
-  select->parameterCombo->setCurrentIndex(0);
+  select->ui.parameterCombo->setCurrentIndex(0);
   view->updateTrialSelector();
-  select->parameterCombo->setCurrentIndex(3);
+  select->ui.parameterCombo->setCurrentIndex(3);
   view->updateTrialSelector();
   for (const auto& axes : view->channelAxes)
     EXPECT_EQ(axes.bars.heights.n_elem, 0u);
