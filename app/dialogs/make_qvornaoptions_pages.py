@@ -487,7 +487,8 @@ def eda_page():
                                "&Prompt for settings", "&Use the settings:", indented("widget_6", decompose))
 
     def tau(name):
-        return double_spin(name, -100000, 100000, 2, 0, [disabled(), p_size("minimumSize", 50, 0), p_size("maximumSize", 50, 16777215), f12plain], step=None)
+        # 90 pixels, not 50: at 12 points on a 96-dpi screen 50 pixels cut even "0.00".
+        return double_spin(name, -100000, 100000, 2, 0, [disabled(), p_size("minimumSize", 90, 0), p_size("maximumSize", 90, 16777215), f12plain], step=None)
 
     table = widget("QTableWidget", "EDA_optimizationStartValueTableWidget",
                    [p_size("maximumSize", 6000, 16777215), p_font(9), p_bool("cornerButtonEnabled", False)],
@@ -535,10 +536,11 @@ def eda_page():
         item(hbox(n, [label("label_41", "Analysis sampling rate [Hz]: ", [f12]),
                       double_spin("EDA_AnalysisSampleRateSpin", 0, 3000, 0, 15, [f12], accelerated=True),
                       label("label_176", " Hz", [f12])]), 3, 0, 1, 2),
+        # The calibration fields at most 120 pixels wide, not 80, which cut "0.00100".
         item(hbox(n, [widget("QCheckBox", "EDA_CalibrateCheck", [f12, p_string("text", "calibrate signal:  y = "), p_bool("checked", False)]),
-                      double_spin("EDA_CalibrateSlopeSpin", -100000, 100000, 5, 0.001, [disabled(), p_size("maximumSize", 80, 16777215), f12]),
+                      double_spin("EDA_CalibrateSlopeSpin", -100000, 100000, 5, 0.001, [disabled(), p_size("maximumSize", 120, 16777215), f12]),
                       label("label_170", "* X  + ", [disabled(), f12]),
-                      double_spin("EDA_CalibrateInterceptSpin", -1000000, 1000000, 5, 0, [disabled(), p_size("maximumSize", 80, 16777215), f12])]), 4, 0, 1, 2),
+                      double_spin("EDA_CalibrateInterceptSpin", -1000000, 1000000, 5, 0, [disabled(), p_size("maximumSize", 120, 16777215), f12])]), 4, 0, 1, 2),
         item(tabs, 5, 0, 1, 2),
         item(vfill(n), 6, 0, 1, 2),
     ])])

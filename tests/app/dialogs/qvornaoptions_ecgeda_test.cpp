@@ -220,8 +220,6 @@ TEST(StudyOptionsEcgEda, SpinBoxesHoldTheirRangesDecimalsAndValues) {
   EXPECT_DOUBLE_EQ(form->ui.ECGAnalysisSamplingRateSpin->value(), 250);
   EXPECT_TRUE(form->ui.ECGAnalysisSamplingRateSpin->isAccelerated());
   EXPECT_TRUE(form->ui.EDA_AnalysisSampleRateSpin->isAccelerated());
-  EXPECT_EQ(form->ui.EDA_decompositionTau1Spin->minimumWidth(), 50);
-  EXPECT_EQ(form->ui.EDA_decompositionTau1Spin->maximumWidth(), 50);
 
   QSpinBox* loops = form->ui.EDA_optimizationStepsSpin;
   EXPECT_EQ(loops->minimum(), 0);
@@ -564,6 +562,16 @@ QStringList clippedTexts(QWidget* root) {
     if (b->width() < hint.width())
       clipped << b->objectName() + QStringLiteral(": ") + b->text();
   }
+  // A spin box shows its whole value inside its edit field.
+  for (QAbstractSpinBox* b : root->findChildren<QAbstractSpinBox*>()) {
+    auto* field = b->findChild<QLineEdit*>();
+    if (!b->isVisible() || !field)
+      continue;
+    const QMargins frame = field->textMargins();
+    const int room = field->contentsRect().width() - frame.left() - frame.right() - 4;
+    if (QFontMetrics(field->font()).horizontalAdvance(b->text()) > room)
+      clipped << b->objectName() + QStringLiteral(": ") + b->text();
+  }
   for (QGroupBox* g : root->findChildren<QGroupBox*>()) {
     if (!g->isVisible())
       continue;
@@ -615,6 +623,49 @@ TEST(StudyOptionsEcgEda, Screenshot) {
     EXPECT_TRUE(clippedTexts(form->ui.ecgOptions).isEmpty())
         << clippedTexts(form->ui.ecgOptions).join(QStringLiteral("; ")).toStdString();
   }
+  // The detection tabs with their settings in use.
+  form->ui.ECG_rUseTheSettingsRadio->setChecked(true);
+  form->ui.ECG_pqstUseTheSettingsRadio->setChecked(true);
+  form->ui.ECG_useQFixed->setChecked(true);
+  for (QWidget* page : {form->ui.ecgRTab, form->ui.ecgPQSTTab}) {
+    SCOPED_TRACE(page->objectName().toStdString());
+    form->ui.ECGTabWidget->setCurrentWidget(page);
+    QApplication::processEvents();
+    const QImage picture = dialog->grab().toImage();
+    ASSERT_TRUE(picture.save(folder + QStringLiteral("/studyoptions_") + page->objectName() +
+                             QStringLiteral(".png")));
+    EXPECT_GT(vornaTest::pictureLook(picture).dark, 2000);
+    EXPECT_TRUE(clippedTexts(form->ui.ecgOptions).isEmpty())
+        << clippedTexts(form->ui.ecgOptions).join(QStringLiteral("; ")).toStdString();
+  }
+}
+
+// The EDA page's optimisation tab with its settings in use and the start-value table open: the
+// calibration row, the loops, the table and the fixed values, none cut.
+TEST(StudyOptionsEcgEda, ScreenshotEdaOptimization) {
+  const auto form = studyOptionsForm();
+  QDialog* dialog = form->dialog.get();
+  form->ui.analysisList->setCurrentRow(1);
+  form->ui.EDATabWiget->removeTab(3);
+  form->ui.EDATabWiget->setCurrentIndex(2);
+  form->ui.EDA_optimizationUseTheSettingsRadio->setChecked(true);
+  form->ui.EDA_OptimizationGroup->setChecked(true);
+  form->ui.EDA_optimizationEditStartValuesButton->setChecked(true);
+  dialog->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+  QApplication::processEvents();
+  const QImage picture = dialog->grab().toImage();
+  QDir().mkpath(QStringLiteral(VORNA_TEST_OUTPUT_DIR "/screenshots"));
+  ASSERT_TRUE(picture.save(
+      QStringLiteral(VORNA_TEST_OUTPUT_DIR "/screenshots/studyoptions_eda_optimization.png")));
+  EXPECT_GT(vornaTest::pictureLook(picture).dark, 2000);
+  QTableWidget* table = form->ui.EDA_optimizationStartValueTableWidget;
+  EXPECT_TRUE(table->isVisible());
+  EXPECT_TRUE(table->isEnabled());
+  EXPECT_TRUE(form->ui.EDA_optimizationEditStartValuesButton->isEnabled());
+  EXPECT_FALSE(form->ui.EDA_decompositionTau1Spin->isEnabled());
+  EXPECT_TRUE(clippedTexts(form->ui.edaOptions).isEmpty())
+      << clippedTexts(form->ui.edaOptions).join(QStringLiteral("; ")).toStdString();
 }
 
 } // namespace
