@@ -89,6 +89,8 @@ FORMS += [
 FORMS += [ROOT / "app" / "docks" / "qvscore.ui"]
 # The EEG view's trial browser; its previous and next buttons show the step arrows.
 FORMS += [ROOT / "app" / "widgets" / "qvornatrialselect.ui"]
+# The study configuration dialog's form.
+FORMS += [ROOT / "app" / "dialogs" / "qvornaoptions.ui"]
 # The navigator dock's form; its polarity button shows the swapped picture once pressed.
 FORMS += [ROOT / "app" / "docks" / "qvornanavigator.ui"]
 NAVIGATOR_EXTRA = ["polarityplusminus.xpm"]
@@ -2841,7 +2843,40 @@ def drawings_table():
         "keyboard_key_left.png": plain(key_left),
         # Logo as the log dock's and 3D window's icon
         "qvornalogo.xpm": plain(logo_mark),
+        # The study configuration form's frame: section list, actions
+        "AnalysisType_SQL.png": plain(database),
+        "ChannelNaming.png": plain(channel_naming),
+        "OptionalChannels.png": plain(optional_channels),
+        "OptionBrowseMiscCoefficientsDelete.xpm": with_badge(coefficient_matrix, cross, "br", 0.5),
+        "colorfieldblack_16.xpm": plain(colour_field, fill=OUT),
+        "colorfield_16.xpm": plain(colour_field, fill=LBLUE),
+        "windowsettingsdelete_32.png": with_badge(window, cross, "br", 0.5),
     }
+
+
+def channel_naming(p):
+    """Channel traces with a name tag on the first."""
+    return (
+        rect(p, 2, 3, 28, 26, PAPER, 1.5)
+        + trace(p, 13, 28, 10, 2.5, BLUE, "eeg", 1.5, 16)
+        + trace(p, 4, 28, 22, 2.5, BLUE, "eeg", 1.5, 26)
+        + layer(tag, 1, 3, 0.45, 1.5)
+    )
+
+
+def optional_channels(p):
+    """Two channels present, the third (optional) one dashed."""
+    return (
+        rect(p, 2, 3, 28, 26, PAPER, 1.5)
+        + trace(p, 4, 28, 9, 2.5, BLUE, "eeg", 1.5, 30)
+        + trace(p, 4, 28, 16, 2.5, BLUE, "eeg", 1.5, 26)
+        + line(p, "M4 23 H28", MGREY, 1.5, 'stroke-dasharray="3 2"')
+    )
+
+
+def colour_field(p, fill=OUT):
+    """A colour swatch: the colour a button chooses."""
+    return rect(p, 4, 4, 24, 24, fill, 2, 1.5)
 
 
 def gauge_badge(p):
