@@ -1,0 +1,43 @@
+// The study configuration dialog's form: setupUi on a fresh dialog, offscreen, with the
+// program's resources. The first build pays for loading the pictures and fonts once; the figure
+// is the best of five builds that follow. Target for the whole form: under 150 ms.
+
+#include "benchguiapp.h"
+
+#include "dialogs/qvornaoptionsform.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtWidgets/QDialog>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// Milliseconds of one setupUi on a fresh dialog (creating and destroying the dialog untimed).
+double oneSetupMs(int& widgets) {
+  auto dialog = std::make_unique<QDialog>();
+  Ui::QVornaOptions ui;
+  QElapsedTimer clock;
+  clock.start();
+  ui.setupUi(dialog.get());
+  const double ms = clock.nsecsElapsed() / 1e6;
+  widgets = static_cast<int>(dialog->findChildren<QWidget*>().size());
+  return ms;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  BenchGuiApp app(argc, argv);
+  int widgets = 0;
+  const double first = oneSetupMs(widgets);
+  double best = 1e300;
+  for (int i = 0; i < 5; ++i)
+    best = std::min(best, oneSetupMs(widgets));
+  std::printf("study options form: %d widgets\n", widgets);
+  std::printf("study options form, first setupUi: %.2f ms\n", first);
+  std::printf("study options form setupUi, best of 5: %.2f ms (target < 150 ms)\n", best);
+  return 0;
+}
