@@ -458,6 +458,24 @@ TEST(ErpErfPage, HiddenFilterTextsExistEmptyOnMiscPage) {
     }
 }
 
+TEST(ErpErfPage, SpatialFilterCaptionsExplainTheirUnitEverywhere) {
+  const auto form = studyOptionsForm();
+  const QString help = QStringLiteral("Spherical FWHM (full width at half maximum)");
+  const std::pair<QLabel*, const char*> captions[] = {
+      {form->ui.ERPERF_FilterLowPassSpatLabel, "Spherical FWHM [°]:"},
+      {form->ui.ERPERF_FilterHighPassSpatLabel, "Spherical FWHM [°] of lowpass to substract: "}};
+  for (const auto& [label, text] : captions) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(label->text(), QString::fromUtf8(text));
+    EXPECT_FALSE(label->wordWrap());
+    EXPECT_EQ(label->toolTip(), help);
+    EXPECT_EQ(label->statusTip(), help);
+    EXPECT_EQ(label->whatsThis(), help);
+    EXPECT_EQ(label->accessibleName(), help);
+    EXPECT_EQ(label->accessibleDescription(), help);
+  }
+}
+
 TEST(ErpErfPage, FontsFollowThePage) {
   const auto form = studyOptionsForm();
   const struct {
