@@ -2037,6 +2037,51 @@ def axes_placeholder(p):
     return out
 
 
+# The ERP/ERF page of the study configuration: general settings, epochs, eye movements,
+# artefacts and the artefact threshold.
+
+
+def settings_sliders(p):
+    out = rect(p, 2, 3, 28, 26, PAPER, 1.5)
+    for y, knob, colour in ((10, 20, BLUE), (16, 11, GREEN), (22, 24, ORANGE)):
+        out += line(p, "M6 %s H26" % y, MGREY, 2)
+        out += rect(p, knob - 2.2, y - 3, 4.4, 6, colour, 1, 1.3)
+    return out
+
+
+def epoch_window(p):
+    # A cut-out stretch of a recording around its trigger (red), the epoch shaded.
+    out = rect(p, 2, 3, 28, 26, PAPER, 1.5)
+    out += box(10, 4, 14, 24, PBLUE)
+    out += line(p, "M10 4 V28 M24 4 V28", BLUE, 1.2)
+    out += trace(p, 4, 28, 16, 4, MGREY, "eeg", 1.3, 26)
+    out += trace(p, 10, 24, 16, 8, BLUE, "erp", 2.2)
+    return out + line(p, "M14 5 V27", RED, 1.8)
+
+
+def eye_movement(p):
+    out = main(eye, 0.8, 3.2, 0)
+    out += line(p, "M5 27 H27", BLUE, 2.4)
+    out += shape(p, "M2 27 L7.5 23.5 V30.5 Z", BLUE, 1) + shape(p, "M30 27 L24.5 23.5 V30.5 Z", BLUE, 1)
+    return out
+
+
+def artefact_spike(p):
+    out = rect(p, 2, 3, 28, 26, PAPER, 1.5)
+    pts = trace_points(4, 28, 20, 2.5, "eeg", 24)
+    pts[11] = (pts[11][0], 6)
+    pts[12] = (pts[12][0], 27)
+    out += line(p, poly(pts), BLUE, 1.6)
+    return out + circle(p, 16, 16, 7.5, "none", 2, RED)
+
+
+def threshold_edit(p):
+    out = rect(p, 2, 4, 28, 24, PAPER, 1.5, 1.4)
+    out += line(p, "M4 9 H28 M4 23 H28", RED, 1.6, 'stroke-dasharray="3 2"')
+    out += trace(p, 4, 28, 16, 5, BLUE, "eeg", 1.8, 22)
+    return out + main(pencil, 0.5, 16, 16)
+
+
 # Whole pictures, by resource name ----------------------------------------------------------------
 
 
@@ -2761,6 +2806,13 @@ def drawings_table():
         # The trial browser's previous and next buttons
         "SortRightLeft_30.png": plain(arrow_left),
         "SortLeftRight_30.png": plain(arrow_right),
+        # The ERP/ERF page of the study configuration
+        "Misc_60.xpm": plain(settings_sliders),
+        "OptionBrowseMisc_22.png": plain(settings_sliders),
+        "Epoch_60.xpm": plain(epoch_window),
+        "EyeMov_60.png": lambda: eye_movement(Pen()),
+        "Artefact_60.xpm": plain(artefact_spike),
+        "EditAEM_60.png": plain(threshold_edit),
         # Sensor configurations
         "OpenSensorSet_60.xpm": vo(folder_open, sensors_small),
         "SaveSensorSet_60.xpm": vo(disk, sensors_small),
