@@ -21,6 +21,9 @@ void QVornaMain::setupPropertiesView() {
       old->deleteLater();
   axesPropertiesDelegate = new QVornaWidgets::QVornaAxesPropertiesDelegate(this, model);
   dataSetPropertiesDelegate = new QVornaWidgets::QVornaDataSetPropertiesDelegate(this, model);
+  // The axes editors bound their ranges by the active signal, found through the window.
+  axesPropertiesDelegate->doc = doc;
+  axesPropertiesDelegate->mainWindow = this;
   view->doc = doc;
   view->setAlternatingRowColors(true);
   view->header()->setStretchLastSection(true);

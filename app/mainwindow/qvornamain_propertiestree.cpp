@@ -28,9 +28,6 @@ namespace QVornaMainWindow {
 
 namespace {
 
-constexpr int PropertyIndexRole = QVornaDockWidgets::IndexRole;
-constexpr int PropertyGroupRole = QVornaDockWidgets::GroupRole;
-constexpr int PropertyKindRole = QVornaDockWidgets::CategoryRole;
 const QSize itemSize(100, 17);
 
 // What a value cell starts with: read-only, editable (a number, or a text with an icon) or a
@@ -145,9 +142,9 @@ QStandardItem* valueItem(const Row& row, int kind, int group, int index) {
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     break;
   }
-  item->setData(kind, PropertyKindRole);
-  item->setData(group, PropertyGroupRole);
-  item->setData(index, PropertyIndexRole);
+  item->setData(kind, QVornaDockWidgets::CategoryRole);
+  item->setData(group, QVornaDockWidgets::GroupRole);
+  item->setData(index, QVornaDockWidgets::IndexRole);
   item->setData(itemSize, Qt::SizeHintRole);
   return item;
 }
@@ -211,7 +208,7 @@ void QVornaMain::fillDataSetProperties(bool signalLayout) {
   for (int g = 0; g < groups.size(); ++g) {
     auto* groupItem = new QStandardItem(trMain(groups[g].name));
     groupItem->setFlags(Qt::ItemIsEnabled);
-    groupItem->setData(0, PropertyIndexRole);
+    groupItem->setData(0, QVornaDockWidgets::IndexRole);
     groupItem->setData(itemSize, Qt::SizeHintRole);
     // Styled before it enters the model, so styling reports no item change.
     QFont font = groupItem->font();
@@ -225,7 +222,7 @@ void QVornaMain::fillDataSetProperties(bool signalLayout) {
       const Row& row = groups[g].rows[r];
       auto* label = new QStandardItem(trMain(row.label));
       label->setEditable(false);
-      label->setData(0, PropertyIndexRole);
+      label->setData(0, QVornaDockWidgets::IndexRole);
       label->setData(itemSize, Qt::SizeHintRole);
       groupItem->appendRow({label, valueItem(row, kind, g, r)});
     }

@@ -1,20 +1,19 @@
 #pragma once
-// The item delegate of the properties tree for data-set properties. For now a stand-in that knows
-// its model.
+// The item delegate of the properties tree for the properties of a loaded data set (delegate code
+// 0): name, index, visibility and the style of its curves.
 
-#include <QtCore/QPointer>
-#include <QtGui/QStandardItemModel>
-#include <QtWidgets/QStyledItemDelegate>
+#include "widgets/qvornapropertydelegate.h"
 
 namespace QVornaWidgets {
 
-class QVornaDataSetPropertiesDelegate : public QStyledItemDelegate {
+class QVornaDataSetPropertiesDelegate : public QVornaPropertyDelegate {
   Q_OBJECT
 
 public:
   QVornaDataSetPropertiesDelegate(QObject* parent, QStandardItemModel* itemModel);
 
-  QPointer<QStandardItemModel> model;
+  int delegateCode() const override { return 0; }
+  PropertyEditor editorFor(int group, int item) const override;
 };
 
 } // namespace QVornaWidgets
