@@ -32,7 +32,6 @@ public:
   // menu let it go).
   QWidget* editorWidget() const { return m_editor; }
   QWidget* editor() const { return editorWidget(); } // the name the viewer and dialog use
-
   QWidget* row() const { return m_row; }
   // The colour of the swatch kinds' icon (the viewer's cover or sensor colour).
   std::function<QColor()> swatchColor;
