@@ -38,6 +38,8 @@ public:
     type->setObjectName(QStringLiteral("sensorTypeCombo"));
     type->addItems({QStringLiteral("Marker"), QStringLiteral("Name"), QStringLiteral("Both")});
     type->setCurrentIndex(1);
+    auto* zoom = new QCheckBox(this);
+    zoom->setObjectName(QStringLiteral("useDefaultZoom"));
   }
   QList<double> doubles;
   QList<int> ints;
@@ -48,6 +50,7 @@ public Q_SLOTS:
   void OnVIEWAVERAGENColorValueChanged(int value) { ints << value; }
   void OnVIEWAVERAGESensorType(int value) { ints << value; }
   void OnVIEWAVERAGEPlotArraysUseDefaultZoom(bool on) { bools << on; }
+  void OnVIEWAVERAGEDf1Spin(double value) { doubles << value; }
 };
 
 struct Row {
@@ -60,7 +63,8 @@ Row addRow(QMenu& menu, Receiver& receiver, int kind) {
   auto* action = new QVornaWidgetAction(&menu);
   action->setKind(kind, &receiver, nullptr, &receiver);
   menu.addAction(action);
-  return {action, action->editor(), action->row() ? action->row()->findChild<QLabel*>() : nullptr};
+  return {action, action->editorWidget(),
+          action->row() ? action->row()->findChild<QLabel*>() : nullptr};
 }
 
 TEST(WidgetAction, RowsMirrorTheDialogEditorsAndCallTheirSlots) {
@@ -81,14 +85,16 @@ TEST(WidgetAction, RowsMirrorTheDialogEditorsAndCallTheirSlots) {
   spin->setValue(0.5);
   EXPECT_EQ(receiver.doubles, QList<double>{0.5});
   // Rows of kinds up to 16 are indented further than the others.
-  EXPECT_EQ(light.action->row()->layout()->contentsMargins().left(), 5);
+  EXPECT_EQ(light.action->row()->layout()->contentsMargins(), QMargins(5, 0, 0, 0));
+  EXPECT_EQ(light.action->row()->layout()->spacing(), 3);
 
   const Row colours = addRow(menu, receiver, 3);
   auto* count = qobject_cast<QSpinBox*>(colours.editor);
   ASSERT_NE(count, nullptr);
   EXPECT_EQ(count->singleStep(), 1);
   EXPECT_EQ(count->value(), 20);
-  EXPECT_EQ(colours.action->row()->layout()->contentsMargins().left(), 33);
+  EXPECT_EQ(colours.action->row()->layout()->contentsMargins(), QMargins(33, 0, 0, 0));
+  EXPECT_EQ(colours.action->row()->layout()->spacing(), 1);
   count->setValue(21);
   EXPECT_EQ(receiver.ints, QList<int>{21});
 
@@ -128,6 +134,30 @@ TEST(WidgetAction, TheCameraThetaEditorTakesTheToolBarRange) {
   EXPECT_DOUBLE_EQ(qobject_cast<QDoubleSpinBox*>(phi.editor)->minimum(), -180.0);
 }
 
+// Once the dialog holds a degrees-of-freedom editor the row mirrors it and calls its slot.
+TEST(WidgetAction, DegreesOfFreedomRowsMirrorADialogEditorOfThatName) {
+  vornaTest::application();
+  Receiver receiver;
+  QMenu menu;
+  EXPECT_EQ(addRow(menu, receiver, 5).editor, nullptr);
+  auto* df1 = new QDoubleSpinBox(&receiver);
+  df1->setObjectName(QStringLiteral("df1Spin"));
+  df1->setDecimals(0);
+  df1->setRange(1, 1000);
+  df1->setSingleStep(1);
+  df1->setValue(24);
+  const Row row = addRow(menu, receiver, 5);
+  EXPECT_EQ(row.label->text(), QStringLiteral("df 1:"));
+  auto* spin = qobject_cast<QDoubleSpinBox*>(row.editor);
+  ASSERT_NE(spin, nullptr);
+  EXPECT_EQ(spin->decimals(), 0);
+  EXPECT_DOUBLE_EQ(spin->minimum(), 1.0);
+  EXPECT_DOUBLE_EQ(spin->value(), 24.0);
+  EXPECT_EQ(row.action->row()->layout()->contentsMargins(), QMargins(33, 0, 0, 0));
+  spin->setValue(30);
+  EXPECT_EQ(receiver.doubles, QList<double>{30.0});
+}
+
 TEST(WidgetAction, EnablingReachesRowsBuiltBeforeAndAfter) {
   vornaTest::application();
   Receiver receiver;
@@ -139,7 +169,13 @@ TEST(WidgetAction, EnablingReachesRowsBuiltBeforeAndAfter) {
   QMenu other;
   other.addAction(before.action);
   EXPECT_FALSE(before.action->row()->isEnabled());
+  // A change of the action itself leaves a disabled row disabled.
+  before.action->setIcon(QIcon());
+  before.action->setToolTip(QStringLiteral("specular"));
+  EXPECT_FALSE(before.action->row()->isEnabled());
   before.action->setWidgetEnabled(true);
+  EXPECT_TRUE(before.action->row()->isEnabled());
+  before.action->setToolTip(QString());
   EXPECT_TRUE(before.action->row()->isEnabled());
   // A kind without a dialog editor still builds its row; an unknown kind builds none.
   auto* unknown = new QVornaWidgetAction(&menu);
