@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -445,10 +446,11 @@ protected:
     window = vornaTest::mainWindow();
     window->doc->sensorConfig.SensorNames =
         vornaIo::vornaStringList(QStringList{"Fp1", "Fp2", "F3", "F4"});
-    label.criterion = 2;
-    label.dialog = window->editAemDialog;
-    label.mainWindow = window.get();
-    label.resize(100, 80);
+    label = std::make_unique<QVornaEditAEMPenTab>(); // after the application exists
+    label->criterion = 2;
+    label->dialog = window->editAemDialog;
+    label->mainWindow = window.get();
+    label->resize(100, 80);
   }
   void TearDown() override {
     for (const auto& figure : window->openFigures)
@@ -457,13 +459,13 @@ protected:
   }
   QVornaPlot::QVornaFigure* doubleClick() {
     const qsizetype before = window->openFigures.size();
-    QTest::mouseDClick(&label, Qt::LeftButton);
+    QTest::mouseDClick(label.get(), Qt::LeftButton);
     if (window->openFigures.size() != before + 1)
       return nullptr;
     return window->openFigures.last();
   }
   std::unique_ptr<QVornaMainWindow::QVornaMain> window;
-  QVornaEditAEMPenTab label;
+  std::unique_ptr<QVornaEditAEMPenTab> label; // goes before the window
 };
 
 std::vector<double> column(const Vector_d& v) { return {v.begin(), v.end()}; }
@@ -482,7 +484,7 @@ TEST_F(EditAemFigure, DoubleClickPlotsTheValuesAndNamesTheirOwnChannels) {
       {"channel without a label", {3, 6, 2, 1}, {"7", "F3"}},
   };
   for (const Case& c : cases) {
-    label.setData(Vector_d{1.0, 3.0, 0.0, 2.0}, 0.0, 4.0, 1.5, 2.0, 4, c.channels);
+    label->setData(Vector_d{1.0, 3.0, 0.0, 2.0}, 0.0, 4.0, 1.5, 2.0, 4, c.channels);
     QVornaPlot::QVornaFigure* figure = doubleClick();
     ASSERT_NE(figure, nullptr) << c.what;
     EXPECT_TRUE(figure->isVisible());
@@ -524,8 +526,8 @@ TEST_F(EditAemFigure, DoubleClickPlotsTheValuesAndNamesTheirOwnChannels) {
 }
 
 TEST_F(EditAemFigure, NamesFollowTheOrderOfTheLastNewValues) {
-  label.setData(Vector_d{1.0, 3.0, 0.0, 2.0}, 0.0, 4.0, 1.5, 2.0, 4);
-  label.setValues(Vector_d{0.0, 1.0, 2.0, 3.0}, {2, 0, 3, 1});
+  label->setData(Vector_d{1.0, 3.0, 0.0, 2.0}, 0.0, 4.0, 1.5, 2.0, 4);
+  label->setValues(Vector_d{0.0, 1.0, 2.0, 3.0}, {2, 0, 3, 1});
   QVornaPlot::QVornaFigure* figure = doubleClick();
   ASSERT_NE(figure, nullptr);
   const QVornaPlot::QVornaAxes& axes = *figure->plotArea->axes.first();
@@ -533,7 +535,7 @@ TEST_F(EditAemFigure, NamesFollowTheOrderOfTheLastNewValues) {
   EXPECT_EQ(axes.texts[0].content, "F3");  // 0.0 at position 1
   EXPECT_EQ(axes.texts[1].content, "Fp2"); // 3.0 at position 4
   // And back in channel order.
-  label.setValues(Vector_d{1.0, 3.0, 0.0, 2.0});
+  label->setValues(Vector_d{1.0, 3.0, 0.0, 2.0});
   figure = doubleClick();
   ASSERT_NE(figure, nullptr);
   const QVornaPlot::QVornaAxes& again = *figure->plotArea->axes.first();
@@ -543,7 +545,7 @@ TEST_F(EditAemFigure, NamesFollowTheOrderOfTheLastNewValues) {
 }
 
 TEST_F(EditAemFigure, EachDoubleClickOpensAFigureOfItsOwn) {
-  label.setData(Vector_d{1.0, 3.0, 0.0, 2.0}, 0.0, 4.0, 1.5, 2.0, 4);
+  label->setData(Vector_d{1.0, 3.0, 0.0, 2.0}, 0.0, 4.0, 1.5, 2.0, 4);
   const qsizetype before = window->openFigures.size();
   QPointer<QVornaPlot::QVornaFigure> first = doubleClick();
   QPointer<QVornaPlot::QVornaFigure> second = doubleClick();
@@ -561,9 +563,9 @@ TEST_F(EditAemFigure, EachDoubleClickOpensAFigureOfItsOwn) {
 
 TEST_F(EditAemFigure, NoFigureWithoutValues) {
   const qsizetype before = window->openFigures.size();
-  QTest::mouseDClick(&label, Qt::LeftButton); // never given data
-  label.setData(Vector_d(), 0.0, 1.0, 0.5, 0.6, 0);
-  QTest::mouseDClick(&label, Qt::LeftButton);
+  QTest::mouseDClick(label.get(), Qt::LeftButton); // never given data
+  label->setData(Vector_d(), 0.0, 1.0, 0.5, 0.6, 0);
+  QTest::mouseDClick(label.get(), Qt::LeftButton);
   EXPECT_EQ(window->openFigures.size(), before);
 }
 
