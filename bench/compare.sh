@@ -220,4 +220,16 @@ if wanted scalpmaps && have bench_scalpmaps; then
   report "scalp maps, filled cache" s "<= 0.3 s" "${o[@]}" -- "${p[@]}"
   report "scalp maps, empty cache" s "<= 1 s" "${e[@]}" -- "${m[@]}"
 fi
+# The artefact editing dialog's labels repainted as a threshold slider moves (no peer): a
+# criterion label of 257 channels and the approximation label of 5,000 trials, ms per paint.
+if wanted aemwidgets && have bench_aemwidgets; then
+  o=() a=()
+  for ((r = 0; r < ROUNDS; r++)); do
+    pinned "$BIN/bench_aemwidgets" >"$WORK/o.txt" 2>&1
+    o+=("$(figure "$WORK/o.txt" "257 values, threshold step:")")
+    a+=("$(figure "$WORK/o.txt" "5000 trials, threshold step:")")
+  done
+  report "aem criterion label 257" ms "< 1 ms" "${o[@]}" --
+  report "aem approx label 5000" ms "< 1 ms" "${a[@]}" --
+fi
 exit 0

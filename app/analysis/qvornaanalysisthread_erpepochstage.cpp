@@ -2,26 +2,13 @@
 // extraction and the ocular correction under the step protocol, and reloading their output.
 #include "analysis/qvornaanalysisthread.h"
 #include "document/qvornadoc.h"
+#include "document/sensorlabels.h"
 
 #include "core/vornastringlist.h"
 
 #include <vector>
 
 namespace QVornaDataProcessing {
-
-namespace {
-
-// The sensor labels of the document's configuration, in channel order.
-QStringList sensorLabels(const QVornaMainWindow::QVornaDoc* document) {
-  return document ? document->sensorConfig.SensorNames.toQStringList() : QStringList();
-}
-
-// A channel's label for the log; a channel the configuration does not list shows its number.
-QString labelOf(const QStringList& labels, int index) {
-  return index >= 0 && index < labels.size() ? labels.at(index) : QString::number(index + 1);
-}
-
-} // namespace
 
 void QVornaAnalysisThread::setEpochSettings(const EpochsReply& reply, bool canceled) {
   epochSettings = reply;
@@ -101,7 +88,7 @@ QString QVornaAnalysisThread::runErpStage3(bool& canceled, int fileIndex) {
   bool prompt = def.ERPERF_OccularPromptForSettingsStatus;
   if (!prompt) {
     appendLog({tr("using predefined occular correction configuration. ")});
-    const QStringList labels = sensorLabels(document);
+    const QStringList labels = QVornaMainWindow::sensorLabels(document);
     const QString wanted[] = {def.ERPERF_OccularLHEOG,        def.ERPERF_OccularRHEOG,
                               def.ERPERF_OccularLVEOGTop,     def.ERPERF_OccularLVEOGBottom,
                               def.ERPERF_OccularRVEOGTop,     def.ERPERF_OccularRVEOGBottom,
@@ -160,8 +147,10 @@ QString QVornaAnalysisThread::runErpStage3(bool& canceled, int fileIndex) {
     return reloadErpErfStage(3);
   }
 
-  const QStringList labels = sensorLabels(document);
-  const auto L = [&labels](int index) { return labelOf(labels, index).toHtmlEscaped(); };
+  const QStringList labels = QVornaMainWindow::sensorLabels(document);
+  const auto L = [&labels](int index) {
+    return QVornaMainWindow::labelOf(labels, index).toHtmlEscaped();
+  };
   QStringList predictors;
   if (veog && o.lveogStatus && !o.rveogStatus)
     predictors << QStringLiteral("VEOG(") + L(o.lveogTop) + "-" + L(o.lveogBottom) + ")";

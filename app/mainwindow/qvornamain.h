@@ -176,6 +176,9 @@ public:
   QList<QPointer<QVornaPlot::QVornaFigure>> openFigures;
   // Drops every entry of figure (null: every expired entry) from openFigures.
   void removeFigure(QVornaPlot::QVornaFigure* figure);
+  // A new figure window of its own with this window as parent and owner, listed in openFigures
+  // (closing takes it off) and shown.
+  QVornaPlot::QVornaFigure* newFigure();
   // Styles one tab bar of tabbed docks.
   void styleDockTabBar(QTabBar* bar);
 

@@ -216,4 +216,12 @@ void QVornaMain::removeFigure(QVornaPlot::QVornaFigure* figure) {
       openFigures.removeAt(i);
 }
 
+QVornaPlot::QVornaFigure* QVornaMain::newFigure() {
+  auto* figure = new QVornaPlot::QVornaFigure(this, Qt::Window);
+  openFigures.append(figure);
+  figure->mainWindow = this;
+  figure->show();
+  return figure;
+}
+
 } // namespace QVornaMainWindow
