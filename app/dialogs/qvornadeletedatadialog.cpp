@@ -31,7 +31,7 @@ using QVornaDataProcessing::ResultsStatement;
 
 namespace {
 
-const QString geometryKey = QStringLiteral("DeleteDataDialog");
+const QString deleteDataGeometryKey = QStringLiteral("DeleteDataDialog");
 
 // Reads a timing file; false when it cannot be read (the library's own messages said why).
 bool readTimingSet(const QString& path, vornaFileTypes::vornaTimingSet* set) {
@@ -90,20 +90,20 @@ int QVornaDeleteDataDialog::dataFormat() const {
 bool QVornaDeleteDataDialog::showWithSavedGeometry() {
   shownNonModally = true;
   fillFromDatabase();
-  restoreDialogGeometry(*this, geometryKey);
+  restoreDialogGeometry(*this, deleteDataGeometryKey);
   show();
   return true;
 }
 
 int QVornaDeleteDataDialog::exec() {
-  const int result = execWithStoredGeometry(*this, geometryKey);
+  const int result = execWithStoredGeometry(*this, deleteDataGeometryKey);
   database.release();
   return result;
 }
 
 void QVornaDeleteDataDialog::accept() {
   if (shownNonModally)
-    saveDialogGeometry(*this, geometryKey);
+    saveDialogGeometry(*this, deleteDataGeometryKey);
   QDialog::accept();
 }
 

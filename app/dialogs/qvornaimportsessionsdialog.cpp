@@ -14,7 +14,7 @@ namespace QVornaDialogs {
 
 namespace {
 
-const QString geometryKey = QStringLiteral("ImportSessionsGeometry");
+const QString importSessionsGeometryKey = QStringLiteral("ImportSessionsGeometry");
 
 bool decimal(const QString& text, int* value) {
   bool ok = false;
@@ -111,7 +111,9 @@ bool QVornaImportSessionsDialog::addFiles(const QStringList& paths) {
 
 void QVornaImportSessionsDialog::OnClearButton() { importSessionsList->clear(); }
 
-int QVornaImportSessionsDialog::exec() { return execWithStoredGeometry(*this, geometryKey); }
+int QVornaImportSessionsDialog::exec() {
+  return execWithStoredGeometry(*this, importSessionsGeometryKey);
+}
 
 void QVornaImportSessionsDialog::accept() {
   QDialog::accept();

@@ -32,7 +32,7 @@ using QVornaDataProcessing::ResultsStatement;
 
 namespace {
 
-const QString geometryKey = QStringLiteral("TimingEditorDialog");
+const QString timingEditorGeometryKey = QStringLiteral("TimingEditorDialog");
 const QString all = QStringLiteral("all");
 
 // Seconds of a "yyyy-MM-dd HH:mm:ss..." text from 2 January 1970 00:00:00, read digit by digit
@@ -166,20 +166,20 @@ bool QVornaTimingEditorDialog::showWithSavedGeometry() {
     shownNonModally = false;
     return false;
   }
-  restoreDialogGeometry(*this, geometryKey);
+  restoreDialogGeometry(*this, timingEditorGeometryKey);
   show();
   return true;
 }
 
 int QVornaTimingEditorDialog::exec() {
-  const int result = execWithStoredGeometry(*this, geometryKey);
+  const int result = execWithStoredGeometry(*this, timingEditorGeometryKey);
   database.release();
   return result;
 }
 
 void QVornaTimingEditorDialog::accept() {
   if (shownNonModally)
-    saveDialogGeometry(*this, geometryKey);
+    saveDialogGeometry(*this, timingEditorGeometryKey);
   QDialog::accept();
 }
 

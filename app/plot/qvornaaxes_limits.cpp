@@ -1,6 +1,7 @@
 // Limits, ticks and layout of the axes: automatic limits from the data, the 1-2-5 ticks of each
 // scale, and the axes rectangle, legend box and pixel scales in plot-area pixels.
 #include "plot/qvornaaxes.h"
+#include "plot/qvornaaxisscale.h"
 #include "plot/qvornaticks.h"
 
 #include "matrix/reductions.h"
@@ -41,8 +42,6 @@ void openZeroRange(double& min, double& max) {
     max += half;
   }
 }
-
-bool within(double v, double lo, double hi) { return v >= lo && v <= hi; }
 
 } // namespace
 

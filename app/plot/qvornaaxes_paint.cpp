@@ -4,6 +4,7 @@
 // nothing is clipped by the painter: each step tests its own positions against the limits and
 // the axes rectangle.
 #include "plot/qvornaaxes.h"
+#include "plot/qvornaaxisscale.h"
 
 #include <QtGui/QPainter>
 #include <QtGui/QPolygonF>
@@ -98,8 +99,6 @@ std::optional<QPointF> edgeCrossing(const QRectF& r, QPointF from, QPointF to) {
     return std::nullopt;
   }
 }
-
-bool within(double v, double lo, double hi) { return v >= lo && v <= hi; }
 
 } // namespace
 

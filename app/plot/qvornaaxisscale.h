@@ -25,4 +25,7 @@ struct QVornaAxisScale {
   double unitsPerPixel = 0.0;
 };
 
+// Whether v lies in [lo, hi] (a NaN never does).
+inline bool within(double v, double lo, double hi) { return v >= lo && v <= hi; }
+
 } // namespace QVornaPlot

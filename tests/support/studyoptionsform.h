@@ -34,4 +34,9 @@ inline std::unique_ptr<StudyOptionsForm> studyOptionsForm() {
   return form;
 }
 
+// Whether the widget itself is enabled (a disabled parent aside).
+inline bool ownEnabled(const QWidget* widget) {
+  return !widget->testAttribute(Qt::WA_ForceDisabled);
+}
+
 } // namespace vornaTest

@@ -30,7 +30,7 @@ using vornaTest::StudyOptionsForm;
 using vornaTest::studyOptionsForm;
 
 // The widget's own enabled flag, whatever its ancestors.
-bool ownEnabled(const QWidget* w) { return !w->testAttribute(Qt::WA_ForceDisabled); }
+using vornaTest::ownEnabled;
 
 constexpr int kNoCheck = -1;
 

@@ -31,7 +31,7 @@ using vornaTest::StudyOptionsForm;
 using vornaTest::studyOptionsForm;
 
 // The flag the form sets on the widget itself, whatever its ancestors' state.
-bool ownEnabled(const QWidget* w) { return !w->testAttribute(Qt::WA_ForceDisabled); }
+using vornaTest::ownEnabled;
 
 // Check boxes, radio buttons and checkable group boxes: -1 stands for "not checkable".
 struct ButtonRow {

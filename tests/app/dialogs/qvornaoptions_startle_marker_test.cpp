@@ -38,7 +38,7 @@ struct StartleMarkerForm : ::testing::Test {
 };
 
 // A widget's own enabled flag, apart from the state of its parents.
-bool ownEnabled(const QWidget* widget) { return !widget->testAttribute(Qt::WA_ForceDisabled); }
+using vornaTest::ownEnabled;
 
 struct SpinContract {
   QDoubleSpinBox* spin;
