@@ -62,7 +62,13 @@ function(vorna_add_test name)
   endif()
   add_executable(test_${name} ${_sources})
   target_link_libraries(test_${name} PRIVATE vorna_testsupport ${ARG_LIBS})
-  target_precompile_headers(test_${name} REUSE_FROM vorna_testsupport)
+  # Program tests reuse the header that also holds the program's Qt headers.
+  if(vornaapp IN_LIST ARG_LIBS)
+    target_link_libraries(test_${name} PRIVATE vorna_apptestsupport)
+    target_precompile_headers(test_${name} REUSE_FROM vorna_apptestsupport)
+  else()
+    target_precompile_headers(test_${name} REUSE_FROM vorna_testsupport)
+  endif()
   vorna_unity_build(test_${name} 8)
   gtest_discover_tests(test_${name}
     DISCOVERY_MODE PRE_TEST

@@ -1,0 +1,1 @@
+// Builds the program tests' precompiled header; no code of its own.
