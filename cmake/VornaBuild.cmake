@@ -69,7 +69,7 @@ function(vorna_add_test name)
   else()
     target_precompile_headers(test_${name} REUSE_FROM vorna_testsupport)
   endif()
-  vorna_unity_build(test_${name} 8)
+  vorna_unity_build(test_${name} 16)
   gtest_discover_tests(test_${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

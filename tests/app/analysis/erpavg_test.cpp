@@ -104,9 +104,9 @@ protected:
     erpAvgTest::writeTable(dir / "leg" / ("ScalpLeg_" + std::to_string(terms) + "_0_5001"),
                            erpAvgTest::scalpTable(terms));
   }
-  QString run(bool reference = false) {
+  QString run(bool asReference = false) {
     working = epoch();
-    return thread.AvgApprox(canceled, skipped, working, epoch(), reference);
+    return thread.AvgApprox(canceled, skipped, working, epoch(), asReference);
   }
   QString epoch() const { return erpTest::qpath(dir / "s1.SES"); }
   vornaFileTypes::vornaDrimsHeader average(const std::string& name) {

@@ -171,11 +171,11 @@ TEST_F(ErpBdfReorder, RereferencedChannelsAreTheReadersValuesMinusTheWeightedRef
                                           vornaTest::kInf);
   };
   // The references in the order the study lists them (M2, then M1), each times its weight.
-  const arma::Col<double> reference = read("M2") * 0.5 + read("M1") * 0.5;
+  const arma::Col<double> weightedReference = read("M2") * 0.5 + read("M1") * 0.5;
   const std::string bytes = vornaTest::readBytes(outputPath.toStdString());
   const std::array<const char*, 5> kept{"Fz", "Cz", "M1", "Pz", "M2"};
   for (std::size_t k = 0; k < kept.size(); ++k) {
-    const arma::Col<double> want = read(kept[k]) - reference;
+    const arma::Col<double> want = read(kept[k]) - weightedReference;
     const auto got =
         erpTest::floatsAt(bytes, header.headerBytes + k * kBdfSamples * 4, kBdfSamples);
     for (int s = 0; s < kBdfSamples; ++s)
