@@ -42,7 +42,7 @@ double finiteOrNaN(double v) { return std::isfinite(v) ? v : kNaN; }
 
 double at(const arma::vec& v, arma::uword i) { return i < v.n_elem ? v(i) : kNaN; }
 
-QString tr(const char* text) {
+QString threadTr(const char* text) {
   return QCoreApplication::translate("QVornaDataProcessing::QVornaAnalysisThread", text);
 }
 
@@ -65,7 +65,7 @@ arma::Mat<double> ecgBeatParameters(const vornaData::vornaDataSet& ds, QString* 
   error->clear();
   const auto& traces = ds.dataTraces;
   if (traces.empty() || !traces[0] || traces[0]->EventLists.empty()) {
-    *error = tr("the data set holds no R waves - there are no ECG results to save.");
+    *error = threadTr("the data set holds no R waves - there are no ECG results to save.");
     return {};
   }
   const vornaData::vornaDataTrace& ecg = *traces[0];
@@ -73,7 +73,8 @@ arma::Mat<double> ecgBeatParameters(const vornaData::vornaDataSet& ds, QString* 
   const int rrIndex = ecg.EventLists[0].LinkedTraceIndex;
   if (rrIndex < 0 || rrIndex >= static_cast<int>(traces.size()) ||
       !traces[static_cast<std::size_t>(rrIndex)]) {
-    *error = tr("the data set holds no RR-interval trace - there are no ECG results to save.");
+    *error =
+        threadTr("the data set holds no RR-interval trace - there are no ECG results to save.");
     return {};
   }
   const vornaData::vornaDataTrace& rr = *traces[static_cast<std::size_t>(rrIndex)];

@@ -19,12 +19,12 @@ namespace QVornaDataProcessing::erpAverage {
 
 namespace {
 
-QString tr(const char* text) {
+QString averageTr(const char* text) {
   return QCoreApplication::translate("QVornaDataProcessing::QVornaAnalysisThread", text);
 }
 
 QString failure(const char* message, const QString& path) {
-  return erpStep::redLine(tr(message)) + erpStep::redLine(path.toHtmlEscaped());
+  return erpStep::redLine(averageTr(message)) + erpStep::redLine(path.toHtmlEscaped());
 }
 
 // The names of one extension: condition, approximation stem, approximated file.
@@ -166,9 +166,9 @@ bool EpochFile::open(const QString& path, QString* error) {
 bool EpochFile::readTrial(int t, arma::Mat<double>& x, QString* error) {
   if (t < 0 || t >= trials || !file.seek(dataOffset + t * trialBytes) ||
       file.read(buffer.data(), trialBytes) != trialBytes) {
-    *error = erpStep::redLine(tr("seek error in file:")) +
+    *error = erpStep::redLine(averageTr("seek error in file:")) +
              erpStep::redLine(filePath.toHtmlEscaped()) +
-             erpStep::redLine(tr("(trial %1)").arg(t + 1));
+             erpStep::redLine(averageTr("(trial %1)").arg(t + 1));
     return false;
   }
   // The file holds the trial sample by sample, as the columns of x: one straight pass per sample.
@@ -261,7 +261,7 @@ bool SessionWriter::writeTrial(int t, const arma::Mat<double>& x, QString* error
   }
   if (!file.seek(dataOffset + qint64(t) * buffer.size()) || file.write(buffer) != buffer.size()) {
     *error = failure("Failed to write a trial of the approximated session file:", filePath) +
-             erpStep::redLine(tr("(trial %1)").arg(t + 1));
+             erpStep::redLine(averageTr("(trial %1)").arg(t + 1));
     return false;
   }
   return true;

@@ -19,7 +19,7 @@ namespace QVornaDataProcessing {
 
 namespace {
 
-QString tr(const char* text) {
+QString connectionTr(const char* text) {
   return QCoreApplication::translate("QVornaDataProcessing::ResultsConnection", text);
 }
 
@@ -46,13 +46,13 @@ QString configureResultsConnection(QSqlDatabase& db, const QVornaData::QVornaDef
   case SqlFamily::Sqlite:
     if (def.RESULTS_Sql_AbsoluteFilePathStatus) {
       if (unset(def.RESULTS_Sql_AbsoluteFilePath))
-        return tr("No results database file is set!");
+        return connectionTr("No results database file is set!");
       name = QDir::cleanPath(def.RESULTS_Sql_AbsoluteFilePath);
       if (!QFileInfo(name).absoluteDir().exists())
-        return tr("Database directory could not be found!");
+        return connectionTr("Database directory could not be found!");
     } else if (def.RESULTS_Sql_FileInStudyFolderStatus) {
       if (unset(def.RESULTS_Sql_FileInStudyFolder))
-        return tr("No results database file is set!");
+        return connectionTr("No results database file is set!");
       QString folder = studyFolder;
       if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')) &&
           !folder.endsWith(QLatin1Char('\\')))
@@ -62,7 +62,7 @@ QString configureResultsConnection(QSqlDatabase& db, const QVornaData::QVornaDef
       // Neither flag: the database name setting is the file. Unset, SQLite would open a
       // private in-memory database (empty) or a file named after the marker.
       if (unset(def.RESULTS_Sql_DataBaseName))
-        return tr("No results database file is set!");
+        return connectionTr("No results database file is set!");
       name = def.RESULTS_Sql_DataBaseName;
     }
     break;
@@ -72,12 +72,12 @@ QString configureResultsConnection(QSqlDatabase& db, const QVornaData::QVornaDef
     // The name also qualifies every table; one that the quoting cannot keep whole (a point
     // would make it a schema and a table) is refused before anything is sent.
     if (!ResultsStatement::isPlainName(name))
-      return tr("The results database name \"%1\" cannot be used: it must not be empty "
-                "or contain quotes, points, backslashes, semicolons or brackets.")
+      return connectionTr("The results database name \"%1\" cannot be used: it must not be empty "
+                          "or contain quotes, points, backslashes, semicolons or brackets.")
           .arg(name);
     break;
   case SqlFamily::None:
-    return tr("Unsupported database driver!");
+    return connectionTr("Unsupported database driver!");
   }
 
   // The password only ever goes to the driver.

@@ -15,7 +15,7 @@ namespace QVorna3dHelpers {
 
 namespace {
 
-QString tr(const char* text) {
+QString legendTr(const char* text) {
   return QCoreApplication::translate("QVornaDockWidgets::QVornaGLViewer", text);
 }
 
@@ -36,18 +36,18 @@ int coverSteps(double coverRange) {
 QString amplitudeTitle(int dataType) {
   switch (dataType) {
   case 0:
-    return tr("Scalp potential [") + QChar(0x00B5) + tr("V]");
+    return legendTr("Scalp potential [") + QChar(0x00B5) + legendTr("V]");
   case 1:
-    return tr("Magnetic field [fT]");
+    return legendTr("Magnetic field [fT]");
   case 2:
-    return tr("Current source density []");
+    return legendTr("Current source density []");
   case 3:
-    return tr("Dipole activity [pA/mm]");
+    return legendTr("Dipole activity [pA/mm]");
   case 4:
   case 5:
-    return tr("Statistics");
+    return legendTr("Statistics");
   default:
-    return tr("Unknown signal");
+    return legendTr("Unknown signal");
   }
 }
 
@@ -103,7 +103,7 @@ void amplitudeLayout(const LegendPictureInput& in, int w, int h, bool vertical,
     out.values.append({legendValueText(left + static_cast<float>(n) * s), QPoint(w - 90, y)});
     out.title.point = QPoint(static_cast<int>(w / 2 - 50), static_cast<int>(h - 70 - 5 * fs));
   }
-  out.title.text = fMode ? tr("F-Value") : amplitudeTitle(in.dataType);
+  out.title.text = fMode ? legendTr("F-Value") : amplitudeTitle(in.dataType);
 }
 
 void statisticsLayout(const LegendPictureInput& in, int w, int h, bool vertical,
@@ -151,7 +151,7 @@ void statisticsLayout(const LegendPictureInput& in, int w, int h, bool vertical,
     for (int j = 0; j < 4; ++j)
       out.values.append(
           {legendValueText(values[j]), QPoint(static_cast<int>(40 + levels[j] * bw - 50), y)});
-    out.title = {p ? tr("P-Value") : tr("T-Value"),
+    out.title = {p ? legendTr("P-Value") : legendTr("T-Value"),
                  QPoint(static_cast<int>(w / 2 - 50), static_cast<int>(h - 70 - 5 * fs))};
   }
 }
