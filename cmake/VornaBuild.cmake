@@ -51,6 +51,10 @@ function(vorna_unity_build target batch)
   endif()
 endfunction()
 
+# Test code is compiled at -O1: it halves the compile time of the test sources, and the code
+# under test keeps its own flags in its libraries (IEEE arithmetic is the same at every level).
+set(VORNA_TEST_COMPILE_OPTIONS $<$<CONFIG:Release>:-O1>)
+
 # vorna_add_test(<name> [LIBS <targets>...]): one GoogleTest executable test_<name> built from
 # every *_test.cpp under the calling folder, registered with CTest test by test.
 function(vorna_add_test name)
@@ -62,6 +66,7 @@ function(vorna_add_test name)
   endif()
   add_executable(test_${name} ${_sources})
   target_link_libraries(test_${name} PRIVATE vorna_testsupport ${ARG_LIBS})
+  target_compile_options(test_${name} PRIVATE ${VORNA_TEST_COMPILE_OPTIONS})
   # Program tests reuse the header that also holds the program's Qt headers.
   if(vornaapp IN_LIST ARG_LIBS)
     target_link_libraries(test_${name} PRIVATE vorna_apptestsupport)
