@@ -10,9 +10,10 @@ main window form's objects and the images they show, so the program can swap in 
 
 Run with Debian's Python from anywhere (packages python3-pil, python3-fonttools, librsvg2-bin and
 fonts-dejavu-core):
-    /usr/bin/python3 resources/make_icons.py [--sheet contact.png]
+    /usr/bin/python3 resources/make_icons.py [--sheet contact.png] [--allow-missing]
 The files it writes are committed; the build does not run this script. --sheet also draws every
-picture at 16, 22 and 32 pixels with its name into one PNG to look at.
+picture at 16, 22 and 32 pixels with its name into one PNG to look at. --allow-missing leaves out,
+with a list, the names no drawing exists for yet instead of stopping.
 """
 import math
 import pathlib
@@ -3279,7 +3280,11 @@ def main_program():
         and n not in ZOOM_FACTORS
         and not n.startswith(("colormap", "linestyle", "linewidth", "MarkerType"))
     ]
-    if missing:
+    if missing and "--allow-missing" in sys.argv:
+        # While a form is being built in parts: leave out what is not drawn yet, and say so.
+        print("not drawn yet: " + ", ".join(missing), file=sys.stderr)
+        names = [n for n in names if n not in missing]
+    elif missing:
         sys.exit("no drawing for: " + ", ".join(missing))
     ICON_DIR.mkdir(exist_ok=True)
     SVG_DIR.mkdir(exist_ok=True)
