@@ -27,7 +27,7 @@ from make_qvornaoptions_pages import (  # noqa: E402
 UNBOUNDED = 16777215
 
 
-def page_head(n, grid_items, pixmap_label, pixmap, title_label, title, line_name, pixmap_props=()):
+def page_head(grid_items, pixmap_label, pixmap, title_label, title, line_name, pixmap_props=()):
     """Section icon and title in row 0, a plain line over both columns in row 1."""
     grid_items += [
         item(label(pixmap_label, "", list(pixmap_props) + [p_pixmap(pixmap)]), 0, 0),
@@ -124,7 +124,7 @@ def results_page():
     stack = widget("QStackedWidget", "RESULTS_StorageStackWidget", [p_num("currentIndex", 2)], [
         widget("QWidget", "page_3"), database_settings(n), widget("QWidget", "page_2")])
     grid = []
-    page_head(n, grid, "label_73", "AnalysisType_SQL.png", "label_72", "RESULTS", "line_21")
+    page_head(grid, "label_73", "AnalysisType_SQL.png", "label_72", "RESULTS", "line_21")
     grid += [
         item(layout("QHBoxLayout", "_97", items=[
             item(label("RESULTS_StorageTypeText", "Result storage type:", [p_font(12)])),
@@ -178,7 +178,7 @@ def channel_naming_page():
         p_bool("movable", False),
     ], [naming_tab])
     grid = []
-    page_head(n, grid, "CHANNELNAMING_IconLabel", "ChannelNaming.png", "CHANNELNAMING_PageTitleLabel",
+    page_head(grid, "CHANNELNAMING_IconLabel", "ChannelNaming.png", "CHANNELNAMING_PageTitleLabel",
               "Channel naming", "line_23")
     grid += [item(tabs, 2, 0, 1, 2), item(pages.vfill(n), 3, 0, 1, 2)]
     return widget("QWidget", "channelnamingOptions", children=[layout("QGridLayout", "gridLayout50", items=grid)])
@@ -191,7 +191,7 @@ def channel_naming_page():
 def optional_channels_page():
     n = pages.Names("optionalchannels")
     grid = []
-    page_head(n, grid, "label_96", "OptionalChannels.png", "label_95", "Optional channels:", "line_25")
+    page_head(grid, "label_96", "OptionalChannels.png", "label_95", "Optional channels:", "line_25")
     grid.append(item(pages.vfill(n), 2, 1))
     return widget("QWidget", "optionalchannelsOptions", children=[layout("QGridLayout", "gridLayout52", items=grid)])
 
@@ -233,7 +233,7 @@ def sensor_configuration_page():
     advice = label("label_97", SENSOR_ADVICE, [
         p_font(12), p_set("alignment", "Qt::AlignLeading|Qt::AlignLeft|Qt::AlignTop"), p_bool("wordWrap", True)])
     grid = []
-    page_head(n, grid, "label_195", "EditDefaultVcfg_60.png", "label_194", "Sensor Configurations", "line_61",
+    page_head(grid, "label_195", "EditDefaultVcfg_60.png", "label_194", "Sensor Configurations", "line_61",
               [p_size("maximumSize", 32, 32), p_bool("scaledContents", True)])
     grid += [
         item(pages.gap(n), 2, 0, 1, 2),
