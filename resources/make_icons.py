@@ -2541,6 +2541,186 @@ def branch_box(open_):
     return draw
 
 
+# The average view page of the study configuration form: the pictures of its sub-page buttons,
+# the axes geometry rows and the axis-end arrows -------------------------------------------------
+
+
+def avg_axes_frame(p, x0=4, y0=4, x1=28, y1=26):
+    """A 2D plot: paper, the axes as an L, a curve."""
+    return (
+        rect(p, x0, y0, x1 - x0, y1 - y0, PAPER, 1, 1.2, GREY)
+        + trace(p, x0 + 3, x1 - 1, (y0 + y1) / 2 + 1, (y1 - y0) * 0.28, RED, "erp", 2)
+        + line(p, "M%s %s V%s H%s" % (f(x0 + 2), f(y0 + 1), f(y1 - 2), f(x1 - 1)), OUT, 1.8)
+    )
+
+
+def avg_axes_style(p):
+    """Look of the 2D axes: a plot with a dashed grid line and three colour swatches."""
+    out = avg_axes_frame(p, 2, 2, 30, 24)
+    out += line(p, "M6 9 H29", BLUE, 1.4, 'stroke-dasharray="2.5 2"')
+    for i, c in enumerate((LRED, LGREEN, LBLUE)):
+        out += rect(p, 13 + i * 6, 24, 5.5, 6, c, 1, 1.3)
+    return out
+
+
+def avg_double_arrow(p, x0, y0, x1, y1, colour=BLUE, head=3.2, width=1.8):
+    """A dimension line with an arrow head at both ends."""
+    dx, dy = x1 - x0, y1 - y0
+    n = math.hypot(dx, dy)
+    ux, uy = dx / n, dy / n
+    out = line(p, "M%s %s L%s %s" % (f(x0 + ux * head), f(y0 + uy * head), f(x1 - ux * head), f(y1 - uy * head)), colour, width)
+    for (tx, ty), s in (((x0, y0), 1), ((x1, y1), -1)):
+        bx, by = tx + s * ux * head * 1.4, ty + s * uy * head * 1.4
+        out += shape(p, poly([(tx, ty), (bx - uy * head, by + ux * head), (bx + uy * head, by - ux * head)]) + " Z", colour, 0.8, colour)
+    return out
+
+
+def avg_axes_geometry(p):
+    """Geometry of the 2D axes: a plot with its width and height measured."""
+    return (
+        avg_axes_frame(p, 9, 2, 30, 22)
+        + avg_double_arrow(p, 4, 2, 4, 22)
+        + avg_double_arrow(p, 9, 27.5, 30, 27.5)
+    )
+
+
+def avg_axes_height(p):
+    return rect(p, 12, 3, 17, 26, PAPER, 1, 1.3, GREY) + line(p, "M14 27 H28", OUT, 1.6) + avg_double_arrow(p, 6, 3, 6, 29, BLUE, 3.5, 2.2)
+
+
+def avg_axes_width(p):
+    return rect(p, 3, 3, 26, 17, PAPER, 1, 1.3, GREY) + line(p, "M5 5 V18", OUT, 1.6) + avg_double_arrow(p, 3, 26, 29, 26, BLUE, 3.5, 2.2)
+
+
+def avg_arrow_line(start, end):
+    """An axis line on the line-style card, with or without an arrow head at either end (the
+    same pictures serve the vertical axis: start is its top)."""
+
+    def draw(p):
+        out = line_swatch(p) + line(p, "M%s 16 H%s" % (9 if start else 4, 23 if end else 28), OUT, 2.4)
+        if start:
+            out += shape(p, "M3 16 L10 11.5 V20.5 Z", OUT, 1)
+        if end:
+            out += shape(p, "M29 16 L22 11.5 V20.5 Z", OUT, 1)
+        return out
+
+    return draw
+
+
+def avg_axes_end_vertical(p):
+    return (
+        line(p, "M8 27 H29", MGREY, 1.6)
+        + trace(p, 10, 29, 19, 6, RED, "erp", 1.8)
+        + line(p, "M8 30 V6", OUT, 2.4)
+        + shape(p, "M8 2 L3.5 9 H12.5 Z", OUT, 1)
+    )
+
+
+def avg_axes_end_horizontal(p):
+    return (
+        line(p, "M5 4 V26", MGREY, 1.6)
+        + trace(p, 5, 24, 17, 7, RED, "erp", 1.8)
+        + line(p, "M2 24 H26", OUT, 2.4)
+        + shape(p, "M30 24 L23 19.5 V28.5 Z", OUT, 1)
+    )
+
+
+def avg_lights(p):
+    """Lights and material: a lit sphere with the lamp's rays."""
+    glow = (
+        '<defs><radialGradient id="avl" cx="0.35" cy="0.35" r="0.75">'
+        '<stop offset="0" stop-color="#ffffff"/><stop offset="0.45" stop-color="%s"/>'
+        '<stop offset="1" stop-color="%s"/></radialGradient></defs>' % (LBLUE, DBLUE)
+    )
+    rays = ""
+    for i in range(8):
+        a = 2 * math.pi * i / 8
+        rays += "M%s %s L%s %s " % (f(8 + 5.2 * math.cos(a)), f(8 + 5.2 * math.sin(a)), f(8 + 7.5 * math.cos(a)), f(8 + 7.5 * math.sin(a)))
+    return glow + circle(p, 19, 19, 11, "url(#avl)") + line(p, rays, ORANGE, 1.8) + circle(p, 8, 8, 3.6, LYELLOW, 1.5)
+
+
+def avg_stats_letter(p):
+    return circle(p, 16, 16, 14, PAPER, 2.2) + letters("p", 16, 14.5, 15, RED)
+
+
+def avg_cover(p):
+    """Cover: the head with its lower part covered by a grey band and its edge."""
+    return (
+        head_profile(p)
+        + '<path d="M2 21 H30 V31 H2 Z" fill="%s" fill-opacity="0.8" stroke="none"/>' % MGREY
+        + line(p, "M2 21 H30", OUT, 2)
+    )
+
+
+def avg_colour_ramp(p):
+    return ramp(p, JET, 2, 8, 28, 16)
+
+
+def avg_move_arrows(p):
+    """Positioning: arrows to the four sides."""
+    return (
+        circle(p, 16, 16, 15, PAPER, 1.5)
+        + avg_double_arrow(p, 4, 16, 28, 16, DBLUE, 4, 2.4)
+        + avg_double_arrow(p, 16, 4, 16, 28, DBLUE, 4, 2.4)
+    )
+
+
+def avg_plot_arrays(p):
+    """Plot arrays: four small plots in two rows and two columns."""
+    out = ""
+    for x, y in ((2, 3), (17, 3), (2, 17), (17, 17)):
+        out += rect(p, x, y, 13, 12, PAPER, 1, 1.3)
+        out += trace(p, x + 1.5, x + 11.5, y + 6.5, 3.5, RED, "erp", 1.5, 12)
+    return out
+
+
+def avg_legend(p):
+    """Legend: a map with its colour scale beside it."""
+    g, url = gradient(p, list(reversed([(1 - o, c) for o, c in JET])), True)
+    return (
+        layer(topo_map, 0, 4, 0.72, 2.0)
+        + g
+        + rect(p, 24, 3, 5, 26, url, 0, 1.3)
+        + line(p, "M21 5 H24 M21 16 H24 M21 27 H24", OUT, 1.4)
+    )
+
+
+def avg_head_model(p):
+    """Head model: the head's outline as a mesh."""
+    return (
+        head_profile(p)
+        + line(p, "M6 11 C12 9 20 9 26 11 M5 17 C12 15 20 15 27 17 M9 23 C14 22 19 22 24 23", MGREY, 1.2)
+        + line(p, "M12 4 C9 12 9 20 11 28 M19 3.5 C16 12 16 20 17 26", MGREY, 1.2)
+    )
+
+
+def average_view_drawings():
+    return {
+        "OptionBrowse2dAxesStyle_22.xpm": plain(avg_axes_style),
+        "OptionBrowse2dAxesGeometrics_22.xpm": plain(avg_axes_geometry),
+        "OptionBrowse2dAxesHeight_22.xpm": plain(avg_axes_height),
+        "OptionBrowse2dAxesWidth_22.xpm": plain(avg_axes_width),
+        "OptionBrowse2dAxesEndPointsVert_22.xpm": plain(avg_axes_end_vertical),
+        "OptionBrowse2dAxesEndPointsHorz_22.xpm": plain(avg_axes_end_horizontal),
+        "ArrowNone.xpm": plain(avg_arrow_line(False, False)),
+        "ArrowLeft.xpm": plain(avg_arrow_line(True, False)),
+        "ArrowRight.xpm": plain(avg_arrow_line(False, True)),
+        "ArrowBoth.xpm": plain(avg_arrow_line(True, True)),
+        "OptionBrowse3dLights_22.xpm": plain(avg_lights),
+        "OptionBrowse3dStats_22.xpm": with_badge(topo_map, avg_stats_letter, "br", 0.5, 0.9),
+        "snapshot_60.png": plain(camera),
+        "print_60.png": plain(printer),
+        "OptionBrowse3dCover_60.xpm": plain(avg_cover),
+        "OptionBrowse3dSensors_22.xpm": plain(sensors_on_head, colours=[LRED] * 7),
+        "OptionBrowse3dColoring_22.xpm": with_badge(topo_map, avg_colour_ramp, "br", 0.5, 0.9),
+        "OptionBrowseMiscCoefficients.xpm": plain(coefficient_matrix),
+        "OptionBrowse3dPositioning_22.png": with_badge(head_profile, avg_move_arrows, "br", 0.55, 0.9),
+        "PlotFormatOptions_60.png": plain(avg_plot_arrays),
+        "OptionBrowse3dLegend_22.xpm": plain(avg_legend),
+        "OptionBrowse3dHeadModel_22.xpm": plain(avg_head_model),
+    }
+
+
 def drawings_table():
     return {
         # ECG wave detection
@@ -3050,6 +3230,8 @@ def drawing(name):
         return navigator_drawings()[name]()
     if name in ZOOM_FACTORS:
         return main(zoom_factor(ZOOM_FACTORS[name]))
+    if name in average_view_drawings():
+        return average_view_drawings()[name]()
     return drawings_table()[name]()
 
 
@@ -3278,6 +3460,7 @@ def main_program():
         and n not in navigator_drawings()
         and n not in SPLINE_BUTTONS
         and n not in ZOOM_FACTORS
+        and n not in average_view_drawings()
         and not n.startswith(("colormap", "linestyle", "linewidth", "MarkerType"))
     ]
     if missing and "--allow-missing" in sys.argv:
