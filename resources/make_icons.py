@@ -144,6 +144,8 @@ EXTRA += WAVE_DETECTION
 # The study dialog's and the mapper's button that deletes the cached interpolation coefficients
 # (its action is made in code, not in a form).
 EXTRA += ["DeleteCoefficients_32.png"]
+# The statistics page's lock buttons show the open lock once pressed (set in code).
+EXTRA += ["unlockedproportions.xpm"]
 # The graphics view's spline edit buttons: wide tiles (96 x 32 units, drawn at 3x) in three states,
 # grey at rest, coloured under the mouse and darker while pressed.
 SPLINE_BUTTONS = {
@@ -1521,6 +1523,92 @@ def stat_colour(symbol):
     return draw
 
 
+def cover_range(p):
+    """The statistics colour bar with its middle share covered: the range the cover leaves out,
+    between two stops, with a double arrow over it (drawn on a 96 x 24 grid)."""
+    g, url = gradient(p, palette_stops(7, 9))
+    return (
+        g
+        + rect(p, 2, 4, 92, 16, url, 2)
+        + rect(p, 34, 4, 28, 16, LGREY, 0, 1.6)
+        + line(p, "M34 1.5 V22.5 M62 1.5 V22.5", OUT, 2.4)
+        + line(p, "M39 12 H57", OUT, 2.2)
+        + shape(p, "M37 12 L42 8.5 V15.5 Z", OUT, 1)
+        + shape(p, "M59 12 L54 8.5 V15.5 Z", OUT, 1)
+    )
+
+
+def proportions_lock(locked):
+    """A lock between two hooks that reach to the rows above and below (an 11 x 24 grid): closed
+    while the upper and lower limits keep their proportions, open when they are free."""
+
+    def draw(p):
+        body = line(p, "M1 1.8 H5.5 V7" if locked else "M1 1.8 H5.5 V4.5", OUT, 1.3)
+        body += line(p, "M1 22.2 H5.5 V17.5", OUT, 1.3)
+        shackle = "M3.3 12 V9.3 C3.3 6.4 7.7 6.4 7.7 9.3 V12" if locked else (
+            "M1.3 9.5 V7.3 C1.3 4.4 5.7 4.4 5.7 7.3 V9")
+        body += line(p, shackle, DGREY, 1.5)
+        body += rect(p, 1.8, 11.3, 7.4, 6.2, LYELLOW if locked else PAPER2, 1, 1.1)
+        return body + dot(5.5, 14.2, 1.0, OUT)
+
+    return draw
+
+
+def double_arrow(p, x0, y0, x1, y1, colour=BLUE, width=2.6, head=5.5):
+    """A bold straight arrow with a head at both ends (horizontal or vertical)."""
+    if y0 == y1:
+        shaft = "M%s %s H%s" % (f(x0 + head), f(y0), f(x1 - head))
+        heads = "M%s %s L%s %s L%s %s Z M%s %s L%s %s L%s %s Z" % (
+            f(x0), f(y0), f(x0 + head + 1), f(y0 - head), f(x0 + head + 1), f(y0 + head),
+            f(x1), f(y1), f(x1 - head - 1), f(y1 - head), f(x1 - head - 1), f(y1 + head))
+    else:
+        shaft = "M%s %s V%s" % (f(x0), f(y0 + head), f(y1 - head))
+        heads = "M%s %s L%s %s L%s %s Z M%s %s L%s %s L%s %s Z" % (
+            f(x0), f(y0), f(x0 - head), f(y0 + head + 1), f(x0 + head), f(y0 + head + 1),
+            f(x1), f(y1), f(x1 - head), f(y1 - head - 1), f(x1 + head), f(y1 - head - 1))
+    return bold_line(p, shaft, colour, width) + shape(p, heads, colour, 1.2)
+
+
+# Placement of the head model and its sensors ---------------------------------------------------
+
+
+def head_shift_sideways(p):
+    return layer(head_top, 3, 0, 0.8) + double_arrow(p, 1.5, 25, 30.5, 25)
+
+
+def head_shift_up(p):
+    return layer(head_profile, 0, 3, 0.8) + double_arrow(p, 27, 1.5, 27, 30.5)
+
+
+def head_nod(p):
+    """Rotation about the ear-to-ear axis: the side view with a turning arrow over the crown."""
+    return (
+        layer(head_profile, 5, 8, 0.75)
+        + bold_line(p, "M4 18 C3 8 10 3 18 3.5", BLUE, 2.6)
+        + shape(p, "M17 -0.5 L25 4 L17 8.5 Z", BLUE, 1.2)
+    )
+
+
+def sensor_spread(p):
+    """The sensors' polar angle scaled: sensors on the head pushed outwards from the vertex."""
+    out = head_top(p, SKIN, 16, 18, 12)
+    for x, y in ((16, 18), (9.5, 13), (22.5, 13), (9.5, 23), (22.5, 23)):
+        out += circle(p, x, y, 2.2, PAPER, p.t)
+    return out + line(p, "M13 15.5 L11.5 14.5 M19 15.5 L20.5 14.5 M13 20.5 L11.5 21.5 "
+                         "M19 20.5 L20.5 21.5", BLUE, 1.8)
+
+
+def sensor_stretch(p):
+    """The sensor positions stretched from side to side."""
+    out = '<ellipse cx="16" cy="17" rx="9.5" ry="11" fill="%s" %s/>' % (SKIN, st(p))
+    out += shape(p, "M13.5 6.5 L16 2 L18.5 6.5", SKIN)
+    for x in (10.5, 16, 21.5):
+        out += circle(p, x, 17, 2, PAPER, p.t)
+    out += line(p, "M3 17 H0.8 M29 17 H31.2", BLUE, 2.2)
+    out += shape(p, "M0.5 17 L4.5 13 V21 Z", BLUE, 1) + shape(p, "M31.5 17 L27.5 13 V21 Z", BLUE, 1)
+    return out
+
+
 # Head orientation of the 3D view -----------------------------------------------------------
 
 
@@ -1694,32 +1782,68 @@ def mapper_switch(on):
 
 # Colour maps ------------------------------------------------------------------------------------
 
-COLOUR_MAPS = {
-    "colormap1_32.xpm": JET,
-    "colormap2_32.xpm": [
-        (0, "#160039"),
-        (0.1, "#0003a0"),
-        (0.25, "#201ef0"),
-        (0.5, "#a8afb1"),
-        (0.75, "#f53331"),
-        (0.92, "#990000"),
-        (1, "#2d091f"),
-    ],
-    "colormap5_32.xpm": [(0, "#000000"), (0.375, "#ff0000"), (0.75, "#ffff00"), (1, "#ffffff")],
-    "colormap3_32.xpm": [(0, "#0000ff"), (1, "#00ff80")],
-    "colormap4_32.xpm": [(0, "#00ffff"), (0.5, "#8080ff"), (1, "#ff00ff")],
-    "colormap7_32.xpm": [(0, "#000000"), (1, "#ffffff")],
-    "colormap6_32.xpm": [(0, "#000000"), (0.4, "#545470"), (0.75, "#a7c7c7"), (1, "#ffffff")],
-    "colormap8_32.xpm": [
-        (0, "#13e6ff"),
-        (0.1, "#00beF8"),
-        (0.25, "#0b0af1"),
-        (0.5, "#110510"),
-        (0.75, "#f30e07"),
-        (0.92, "#f8c800"),
-        (1, "#ffe41a"),
-    ],
-}
+def _palette_entry(map_index, i):
+    """Entry i (0..999) of map map_index of the plots' colour-map table (app/plot/qvornacolormaps.cpp),
+    as red, green, blue fractions: the pictures of the maps show the maps the program uses."""
+    clamp = lambda v: min(1.0, max(0.0, v))
+
+    def hot(k):
+        t = (k + 1) / 1000.0
+        return clamp(8 * t / 3), clamp(8 * t / 3 - 1), clamp(4 * t - 3)
+
+    def ramp_of(coefficients):
+        t = i / 999.0
+        return tuple(clamp(sum(c * t**n for n, c in enumerate(row))) for row in coefficients)
+
+    if map_index == 0:
+        t = (i + 1) / 1000.0
+        return tuple(clamp(1.5 - abs(4 * t - c)) for c in (3, 2, 1))
+    if map_index == 1:
+        return ramp_of(GALAXY_RAMP)
+    if map_index == 2:
+        return hot(i)
+    if map_index == 3:
+        t = i / 999.0
+        return 0.0, t, 1 - t / 2
+    if map_index == 4:
+        return ramp_of(SAHARA_RAMP)
+    if map_index == 5:
+        return (i / 999.0,) * 3
+    if map_index == 6:
+        g, h = i / 999.0, hot(i)
+        return (7 * g + h[2]) / 8, (7 * g + h[1]) / 8, (7 * g + h[0]) / 8
+    return ramp_of(SIGNIFICANCE_RAMP)
+
+
+# Sixth-degree ramps in t = i / 999, one row per channel, coefficients c0 .. c6 (as in the table).
+GALAXY_RAMP = [
+    [0.0869, -2.4472, 15.4203, -25.0807, 22.9087, -12.2481, 1.5354],
+    [-0.0137, 2.0132, -35.3935, 203.8369, -433.5121, 386.9796, -123.8731],
+    [0.2327, 6.1492, -9.9033, -28.4966, 98.011, -106.9364, 41.0645],
+]
+SAHARA_RAMP = [
+    [0.0615, -1.9804, 12.5299, -16.688, 10.4332, -3.0454, -1.1431],
+    [0.0438, -0.5632, 2.0375, 29.1047, -84.9237, 78.035, -23.6502],
+    [0.2327, 6.1492, -9.9033, -28.4966, 98.011, -106.9364, 41.0645],
+]
+SIGNIFICANCE_RAMP = [
+    [0.0738, -4.3452, 57.7556, -281.4773, 601.1334, -566.1227, 194.0639],
+    [0.9021, 1.8423, -75.2989, 356.2258, -703.6594, 633.4182, -212.5355],
+    [1.0606, -4.4949, 65.9712, -332.3481, 668.5742, -592.4566, 193.7965],
+]
+
+
+def palette_stops(map_index, count=17):
+    out = []
+    for k in range(count):
+        t = k / (count - 1)
+        r, g, b = _palette_entry(map_index, round(t * 999))
+        out.append((t, "#%02x%02x%02x" % (round(r * 255), round(g * 255), round(b * 255))))
+    return out
+
+
+# colormapN_32.xpm shows map N - 1 of the table.
+COLOUR_MAPS = {"colormap%d_32.xpm" % (m + 1): palette_stops(m) for m in range(8)}
 
 
 # Rendering styles of the maps ----------------------------------------------------------------
@@ -2872,6 +2996,15 @@ def drawings_table():
         "pvalues_16.xpm": plain(stat_colour("p")),
         "tvalues_16.xpm": plain(stat_colour("t")),
         "fvalues_16.xpm": plain(stat_colour("F")),
+        "PColorDropRange_120.xpm": plain(cover_range),
+        "lockedproportions.xpm": lambda: layer(proportions_lock(True), outline=1.2),
+        "unlockedproportions.xpm": lambda: layer(proportions_lock(False), outline=1.2),
+        # Placement of the model and the sensors
+        "headposhorizontal_16.xpm": plain(head_shift_sideways),
+        "headposvertical_16.xpm": plain(head_shift_up),
+        "headposrotateX_16.xpm": plain(head_nod),
+        "headposphiscaling_16.xpm": plain(sensor_spread),
+        "headposxstretch_16.png": plain(sensor_stretch),
         # Views of the head
         "view4_32.xpm": plain(view_front),
         "view3_32.xpm": plain(view_back),
@@ -3210,6 +3343,22 @@ def axes_vertical(p):
     return out
 
 
+# Pictures that are not square: (width, height) in pixels and of the drawing's grid. The cover
+# range stands beside a spin box, 66 x 17 at most; the lock buttons span two rows at 11 x 24.
+SHAPED = {
+    "PColorDropRange_120.xpm": ((120, 30), (96, 24)),
+    "lockedproportions.xpm": ((22, 48), (11, 24)),
+    "unlockedproportions.xpm": ((22, 48), (11, 24)),
+}
+
+
+def shaped_document(body, pixels, grid):
+    return (
+        '<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">%s'
+        "</svg>\n" % (pixels + grid + (body,))
+    )
+
+
 def svg_document(body, size=32, view=32):
     return (
         '<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">%s'
@@ -3488,16 +3637,17 @@ def main_program():
             save(rasterise(svg_path, *SPLINE_BUTTON_SIZE), ICON_DIR / name)
         else:
             body = main(logo_mark) if name == LOGO else drawing(name)
-            text = svg_document(body)
+            text = shaped_document(body, *SHAPED[name]) if name in SHAPED else svg_document(body)
             try:
                 ET.fromstring(text)
             except ET.ParseError as error:
                 sys.exit("%s: %s" % (name, error))
             svg_path.write_text(text, encoding="utf-8")
-            save(
-                rasterise(svg_path, 128 if name == LOGO else edge, 128 if name == LOGO else edge),
-                ICON_DIR / name,
-            )
+            if name in SHAPED:
+                size = SHAPED[name][0]
+            else:
+                size = (128, 128) if name == LOGO else (edge, edge)
+            save(rasterise(svg_path, *size), ICON_DIR / name)
         svgs.add(svg_path.name)
     for old in SVG_DIR.iterdir():
         if old.name not in svgs:
