@@ -2989,6 +2989,8 @@ def drawings_table():
         "ShowHeadShape_60.png": plain(head_shape_points),
         "SensorDistCover_60.png": plain(dist_cover),
         "CoverNonGroupSensors.png": plain(cover_non_group),
+        # The average view's cover and sensor pages
+        **cover_sensor_drawings(),
         # Map colours
         "ncolor_16.xpm": plain(colour_steps),
         "ampbycolor_16.xpm": plain(colour_by_amp),
@@ -3357,6 +3359,73 @@ def shaped_document(body, pixels, grid):
         '<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">%s'
         "</svg>\n" % (pixels + grid + (body,))
     )
+
+
+# The average view's cover and sensor pages: the neck cover of the head model (how much, at
+# which angle, how wide its edge) and the three ways of drawing a sensor.
+NECK_PROFILE = (
+    "M9 29 V24 C6 21.5 4 18 4 13 C4 7 9 3 15.5 3 C22 3 26 7 26.5 12 L29 17.5 "
+    "C29.3 18.4 28.6 18.8 27 19 V22.5 C27 24.5 25.5 25.2 22 24.7 V29 Z"
+)
+
+
+def neck_cover(left, right, edge=False, angle=False):
+    """A head in profile whose lower part, below the cut from (0, left) to (32, right), is covered
+    in grey; edge marks the cover's rim as a band, angle the tilt of the cut."""
+
+    def draw(p):
+        below = "M0 %s L32 %s V32 H0 Z" % (f(left), f(right))
+        out = shape(p, NECK_PROFILE, SKIN)
+        out += '<clipPath id="neck"><path d="%s"/></clipPath>' % NECK_PROFILE
+        out += '<g clip-path="url(#neck)">%s' % fillonly(below, MGREY)
+        if edge:
+            out += line(p, "M0 %s L32 %s" % (f(left), f(right)), LORANGE, 5)
+        out += "</g>" + shape(p, NECK_PROFILE, "none")
+        cut = "M1 %s L31 %s" % (f(left + (right - left) / 32), f(right - (right - left) / 32))
+        out += line(p, cut, RED if not edge else ORANGE, 2)
+        if angle:
+            # The horizontal it is tilted from, and the arc between the two.
+            tilt = math.atan2(right - left, 32)
+            r = 12
+            out += line(p, "M1 %s H%s" % (f(left), f(1 + r + 3)), OUT, 1.2, 'stroke-dasharray="2 1.5"')
+            out += line(p, "M%s %s A%s %s 0 0 1 %s %s" % (
+                f(1 + r), f(left), r, r, f(1 + r * math.cos(tilt)), f(left + r * math.sin(tilt))), OUT, 1.6)
+        if edge:
+            # The width across the rim.
+            out += line(p, "M2.5 %s V%s M1 %s H4 M1 %s H4" % (
+                f(left - 2.5), f(left + 2.5), f(left - 2.5), f(left + 2.5)), OUT, 1.3)
+        return out
+
+    return draw
+
+
+def sensor_look(marker, name):
+    """A head from above with its sensors shown as markers, as names, or both."""
+
+    def draw(p):
+        out = head_top(p, PAPER2)
+        if marker and name:
+            out += circle(p, 9, 17, 3.6, BLUE, 1.5)
+            out += letters("Cz", 20.5, 17, 8, OUT)
+        elif marker:
+            for x, y in ((16, 10.5), (9.5, 20), (22.5, 20)):
+                out += circle(p, x, y, 3.4, BLUE, 1.5)
+        else:
+            out += letters("Cz", 16, 17, 10, OUT)
+        return out
+
+    return draw
+
+
+def cover_sensor_drawings():
+    return {
+        "cutrealbot_16.xpm": lambda: main(neck_cover(20, 20)),
+        "cutrealbotrotX_16.xpm": lambda: main(neck_cover(13, 28, angle=True)),
+        "cutrealbotEdgeWidth_16.png": lambda: main(neck_cover(19, 19, edge=True)),
+        "sensormarker_16.xpm": lambda: main(sensor_look(True, False)),
+        "sensortext_16.xpm": lambda: main(sensor_look(False, True)),
+        "sensormarkertext_16.xpm": lambda: main(sensor_look(True, True)),
+    }
 
 
 def svg_document(body, size=32, view=32):
