@@ -39,8 +39,7 @@ def p_icon(path):
 
 
 def line(name):
-    # The lines of this page keep their natural size (fixed both ways).
-    return pages.line(name, [p_policy("Fixed", "Fixed")])
+    return pages.stretched_line(name)
 
 
 # ---------------------------------------------------------------------------------------------

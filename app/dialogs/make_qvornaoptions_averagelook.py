@@ -121,7 +121,7 @@ def header(box, icon_label, icon, title_label, title):
 
 
 def hline(name):
-    return pages.line(name, [p_policy("Fixed", "Fixed")])
+    return pages.stretched_line(name)
 
 
 def sub_page(name, grid, head, line_name, rows, spans=None):

@@ -71,8 +71,7 @@ def tips(text):
 
 
 def hline(name):
-    # Expanding sideways, not fixed: a fixed line has no width of its own and vanishes.
-    return pages.line(name, [p_policy("Expanding", "Fixed")])
+    return pages.stretched_line(name)
 
 
 def caption(name, text, props=(), capped=True):

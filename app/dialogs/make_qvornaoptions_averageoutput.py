@@ -103,9 +103,7 @@ def combo(name, texts, current):
 
 
 def hline(name):
-    # Fixed in height only: with a fixed width a line's hint leaves it no width at all, and the
-    # separators would vanish.
-    return pages.line(name, [pages.p_policy("Preferred", "Fixed")])
+    return pages.stretched_line(name)
 
 
 def page(index, grid, grid_props, header_box, icon_label, icon, icon_limit, title_label, title, line_name, rows):

@@ -149,6 +149,12 @@ def line(name, props=()):
     )
 
 
+def stretched_line(name):
+    """A horizontal line that spans its row: expanding sideways, fixed in height (a line fixed
+    both ways has no width of its own and vanishes)."""
+    return line(name, [p_policy("Expanding", "Fixed")])
+
+
 def label(name, text, props=()):
     return widget("QLabel", name, list(props) + [p_string("text", text)])
 

@@ -644,9 +644,10 @@ TEST(AverageMapPages, StatisticsSubPageShowsItsQuickButtonsWholeSideBySide) {
     QWidget* shown = ui.viewAverageOptionsStackedWidget->currentWidget();
     const QStringList clipped = mapsClippedTexts(shown);
     EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QLatin1String("\n")).toStdString();
-    if (file)
+    if (file) {
       EXPECT_TRUE(dialog.grab().toImage().save(QStringLiteral(VORNA_TEST_OUTPUT_DIR "/") +
                                                QLatin1String(file)));
+    }
     // The lines that part the rows run across the page.
     int lines = 0;
     for (QFrame* frame : shown->findChildren<QFrame*>()) {
