@@ -8,13 +8,6 @@
 #include "viewer3d/qvornaglviewer.h"
 
 // QVornaConfigureStudyDialog ---------------------------------------------------------------------
-void QVornaDialogs::QVornaConfigureStudyDialog::createWiringStandIns() {
-  actionDeleteCoefficients = QVornaWidgets::standInAction(this, "actionDeleteCoefficients", false);
-  // Its buttons (here and in the mapper) show this picture and name.
-  actionDeleteCoefficients->setIcon(QVornaIcons::icon(QStringLiteral("DeleteCoefficients_32.png")));
-  actionDeleteCoefficients->setText(tr("Delete the cached coefficient files"));
-}
-
 void QVornaDialogs::QVornaConfigureStudyDialog::OnVIEWAVERAGEDeleteCoefficients() {
   QVornaWidgets::recordStandInCall("QVornaConfigureStudyDialog::OnVIEWAVERAGEDeleteCoefficients");
   // Deletes the cached coefficient files; the viewer re-derives its mesh and sensor vertices.

@@ -1,52 +1,126 @@
-// The study configuration dialog as the main window creates it.
+// The study configuration dialog as the main window creates it: the form, the item data its
+// choices store, the sections the program does not analyse, and the wiring of its controls.
 #include "dialogs/qvornaconfigurestudydialog.h"
 
+#include "dialogs/qvornafiltconfigdialog.h"
+#include "docks/qvornanavigator.h"
 #include "mainwindow/qvornamain.h"
+#include "shell/dialogfont.h"
+#include "shell/pictograms.h"
 #include "viewer3d/qvornaglviewer.h"
 #include "views/qvornaeegview.h"
 
-#include <QtWidgets/QCheckBox>
-#include <QtWidgets/QComboBox>
-#include <QtWidgets/QGroupBox>
-#include <QtWidgets/QSpinBox>
+#include <QtGui/QPen>
+#include <QtGui/QPixmap>
+#include <QtWidgets/QMenu>
 
 namespace QVornaDialogs {
+
+namespace {
+
+// The value each choice stands for, whatever its item text says.
+struct StudyComboData {
+  QComboBox* Ui::QVornaOptions::*combo;
+  const char* first;
+  const char* second;
+};
+constexpr StudyComboData kStudyComboData[] = {
+    {&Ui::QVornaOptions::EDA_DecompositionMethodCombo, "Continuous", "Discrete"},
+    {&Ui::QVornaOptions::MARKERAnalysisModeCombo, "standard", "modify"},
+    {&Ui::QVornaOptions::MARKERAnalysisTypeCombo, "standard", "parametric"},
+    {&Ui::QVornaOptions::STARTLEStopbandCenterCombo, "50", "60"},
+    {&Ui::QVornaOptions::STARTLENormalizationTypeCombo, "z-value", "T-Score"},
+    {&Ui::QVornaOptions::RESULTS_StorageTypeCombo, "MATLAB", "DATABASE"},
+};
+
+// Sections of analyses the program does not run: shown, but neither selectable nor current.
+constexpr int kUnavailableSectionRows[] = {3, 6, 7, 8, 9, 10, 11, 12, 14};
+
+QIcon studySwatch(const QColor& colour) {
+  QPixmap swatch(16, 16);
+  swatch.fill(colour);
+  return QIcon(swatch);
+}
+
+} // namespace
 
 QVornaConfigureStudyDialog::QVornaConfigureStudyDialog(QVornaMainWindow::QVornaMain* window,
                                                        Qt::WindowFlags flags)
     : QDialog(window, flags), mainWindow(window) {
-  createWiringStandIns();
   setObjectName(QStringLiteral("QVornaConfigureStudyDialog"));
-  snapshotCurveFormatCombo = new QComboBox(this);
-  snapshotCurveFormatCombo->setObjectName(QStringLiteral("snapshotCurveFormatCombo"));
-  snapshotCurveFormatCombo->addItems(
-      {QStringLiteral("SVG"), QStringLiteral("BMP"), QStringLiteral("JPG"), QStringLiteral("MNG"),
-       QStringLiteral("PNG"), QStringLiteral("PBM"), QStringLiteral("PGM"), QStringLiteral("PPM"),
-       QStringLiteral("XBM"), QStringLiteral("XPM")});
-  snapshotCurveQualitySpin = new QSpinBox(this);
-  snapshotCurveQualitySpin->setObjectName(QStringLiteral("snapshotCurveQualitySpin"));
-  snapshotCurveQualitySpin->setRange(-1, 100);
-  snapshotCurveQualitySpin->setValue(-1);
-  inkscapeExportGroup = new QGroupBox(this);
-  inkscapeExportGroup->setObjectName(QStringLiteral("inkscapeExportGroup"));
-  inkscapeExportGroup->setCheckable(true);
-  inkscapeExportGroup->setChecked(false);
-  for (auto [spin, name] :
-       {std::pair{&axesWidthSpin, "axesWidthSpin"}, std::pair{&axesHeightSpin, "axesHeightSpin"}}) {
-    *spin = new QSpinBox(this);
-    (*spin)->setObjectName(QLatin1String(name));
-    (*spin)->setRange(1, 100);
-    (*spin)->setValue(50);
+  setupUi(this);
+  // The extension page's controls keep serving as value stores; list row i shows page i.
+  stackedWidget->removeWidget(startleExtPage);
+  for (const StudyComboData& data : kStudyComboData) {
+    QComboBox* combo = this->*data.combo;
+    combo->setItemData(0, QString::fromLatin1(data.first));
+    combo->setItemData(1, QString::fromLatin1(data.second));
   }
-  connect(axesWidthSpin, &QSpinBox::valueChanged, this,
-          &QVornaConfigureStudyDialog::OnVIEWAVERAGEAxesWidthSpin);
-  connect(axesHeightSpin, &QSpinBox::valueChanged, this,
-          &QVornaConfigureStudyDialog::OnVIEWAVERAGEAxesHeightSpin);
-  copyMetafileToClipboardCheck = new QCheckBox(inkscapeExportGroup);
-  copyMetafileToClipboardCheck->setObjectName(QStringLiteral("copyMetafileToClipboardCheck"));
-  createViewerSettings();
-  createColourSettings();
-  createPictureControls();
+  applyDialogFont(this, children());
+  // Their controls (the hidden filter descriptions among them) stay as value stores.
+  ERPERFTabWidget->removeTab(ERPERFTabWidget->indexOf(invisibleTab));
+  EDATabWiget->removeTab(EDATabWiget->indexOf(edaInvisibleTab));
+  ECGTabWidget->removeTab(ECGTabWidget->indexOf(ecgMiscTab));
+  SPECTRALTabWidget->removeTab(SPECTRALTabWidget->indexOf(tab_5));
+  filterDialog = new QVornaFiltConfigDialog(this);
+  filterDialog->hide();
+  editTextConfigButton->setDefaultAction(actionTextEditConfig);
+  for (int row : kUnavailableSectionRows)
+    if (QListWidgetItem* item = analysisList->item(row))
+      item->setFlags(Qt::NoItemFlags);
+  // Its buttons (here and in the mapper) show this picture and name.
+  actionDeleteCoefficients->setIcon(QVornaIcons::icon(QStringLiteral("DeleteCoefficients_32.png")));
+  actionDeleteCoefficients->setText(tr("Delete the cached coefficient files"));
+
+  using D = QVornaConfigureStudyDialog;
+#define VORNA_STUDY_CONNECT(sender, SenderClass, signal, slot)                                     \
+  safeConnect(sender, &SenderClass::signal, this, &D::slot);
+#define VORNA_STUDY_CONNECT_WINDOW(action, signal, slot)                                           \
+  safeConnect(mainWindow ? mainWindow->action : nullptr, &QAction::signal, this, &D::slot);
+#include "dialogs/studydialogconnections.inc"
+#undef VORNA_STUDY_CONNECT
+#undef VORNA_STUDY_CONNECT_WINDOW
+
+  lineWidthMenu = new QMenu(this);
+  lineWidthMenu->addActions({actionLineWidth1, actionLineWidth2, actionLineWidth3, actionLineWidth4,
+                             actionLineWidth5, actionLineWidth6, actionLineWidth7});
+  lineStyleMenu = new QMenu(this);
+  lineStyleMenu->addActions(
+      {actionLineStyle1, actionLineStyle2, actionLineStyle3, actionLineStyle4, actionLineStyle5});
+  colorByAmp = float(colorbyampEdit->value());
+  cutRealBot = float(cutrealbotSpin->value());
+  cutRealBotXRot = cutrealbotXRotSpin->value();
+  pColorCoverRange = float(pcolorCoverRangeSpin->value());
+  nColors = ncolorEdit->value();
+}
+
+// The menus, the filter dialog and the form's widgets are children and go with the dialog.
+QVornaConfigureStudyDialog::~QVornaConfigureStudyDialog() = default;
+
+void QVornaConfigureStudyDialog::setApplyEnabled(bool on) { buttonApply->setEnabled(on); }
+
+void QVornaConfigureStudyDialog::VIEWAVERAGEupdateColorButtonFields() {
+  const QVornaDockWidgets::QVornaNavigator* navigator = links.navigator.data();
+  if (!navigator)
+    return;
+  const auto colourOf = [](const auto& held) { return held ? QColor(*held) : QColor(); };
+  const auto penColour = [](const std::unique_ptr<QPen>& pen) {
+    return pen ? pen->color() : QColor();
+  };
+  const std::pair<QToolButton*, QColor> swatches[] = {
+      {axesBaselineColorButton, colourOf(navigator->AxesBaselineColor)},
+      {axesAxesLineColorButton, penColour(navigator->AxesAxesPen)},
+      {axesBackGroundColorButton, colourOf(navigator->AxesBackGroundColor)},
+      {axesTitleFontColorButton, colourOf(navigator->AxesTitleFontColor)},
+      // Tick captions are drawn with the tick pen.
+      {axesTickCaptionFontColorButton, penColour(navigator->AxesTickPen)},
+      {axesTickColorButton, penColour(navigator->AxesTickPen)},
+      {axesTriggerLinerColorButton, penColour(navigator->AxesTriggerPen)},
+      {axesFrameLinerColorButton, penColour(navigator->AxesFramePen)},
+  };
+  for (const auto& [button, colour] : swatches)
+    if (colour.isValid())
+      button->setIcon(studySwatch(colour));
 }
 
 void QVornaConfigureStudyDialog::setDefinition(const QString& folder,
@@ -54,6 +128,7 @@ void QVornaConfigureStudyDialog::setDefinition(const QString& folder,
   workingStudyFolder = folder;
   workingDefinition = definition;
   ++definitionsSet;
+  VIEWAVERAGEupdateColorButtonFields();
 }
 
 void QVornaConfigureStudyDialog::OnVIEWAVERAGENColor() {

@@ -1,20 +1,18 @@
 #pragma once
 // The study configuration dialog; its sectioned pages come with the study configuration.
 
+#include "dialogs/qvornaoptionsform.h"
 #include "mainwindow/componentlinks.h"
 #include "study/qvornadef.h"
 
 #include "widgets/standins.h"
+#include <QtCore/QDebug>
 #include <QtGui/QColor>
 #include <QtWidgets/QDialog>
 
-class QCheckBox;
-class QComboBox;
-class QDoubleSpinBox;
-class QGroupBox;
-class QLineEdit;
-class QRadioButton;
-class QSpinBox;
+#include <array>
+
+class QMenu;
 
 namespace QVornaMainWindow {
 class QVornaMain;
@@ -22,7 +20,10 @@ class QVornaMain;
 
 namespace QVornaDialogs {
 
-class QVornaConfigureStudyDialog : public QDialog {
+class QVornaFiltConfigDialog;
+
+// Every control of the form is a member under its object name (the form is inherited).
+class QVornaConfigureStudyDialog : public QDialog, public Ui::QVornaOptions {
   Q_OBJECT
 public:
   explicit QVornaConfigureStudyDialog(QVornaMainWindow::QVornaMain* mainWindow,
@@ -35,17 +36,6 @@ public:
   QVornaMainWindow::QVornaMain* mainWindow = nullptr;
   // The colour mode of the average view's maps; N colour is the only one set so far.
   bool averageNColor = false;
-  // The snapshot page's controls that curve snapshots read (stand-ins of the page's form until
-  // the study configuration builds it): format ("SVG", "BMP", "JPG", "MNG", "PNG", "PBM", "PGM",
-  // "PPM", "XBM", "XPM"), raster quality, and the metafile export with its clipboard switch.
-  QComboBox* snapshotCurveFormatCombo = nullptr;
-  QSpinBox* snapshotCurveQualitySpin = nullptr;
-  QGroupBox* inkscapeExportGroup = nullptr;
-  QCheckBox* copyMetafileToClipboardCheck = nullptr;
-  // The EEG view's panel width and height in steps of 10 logical units (1 to 100): the limits of
-  // its automatic panel size and the steps of its Alt / Ctrl wheel.
-  QSpinBox* axesWidthSpin = nullptr;
-  QSpinBox* axesHeightSpin = nullptr;
 
   // Takes the study folder and a copy of the definition as its working copy (its pages, which
   // come with the study configuration, fill from it); the caller's copy may go afterwards.
@@ -69,14 +59,6 @@ public:
   // come with the study configuration): head model, render type, colour map and number of
   // colours (kept apart for smooth transitions and the other render types), field of view and
   // the light spins, which drive the viewer's lights. -------------------------------------
-  QComboBox* renderModelCombo = nullptr;
-  QComboBox* renderTypeCombo = nullptr;
-  QComboBox* colormapButton = nullptr;
-  QSpinBox* ncolorEdit = nullptr;
-  QDoubleSpinBox* cameraFieldOfViewSpin = nullptr;
-  QDoubleSpinBox* LightAmbientSpin = nullptr;
-  QDoubleSpinBox* LightDiffuseSpin = nullptr;
-  QDoubleSpinBox* LightSpecularSpin = nullptr;
   int activeColorMap = 0;
   int nColors = 20;
   int nColorsSmooth = 250;
@@ -94,38 +76,16 @@ public Q_SLOTS:
   void setAmbientLight(double value);
   void setDiffuseLight(double value);
 
-private:
-  void createViewerSettings();
-
   // --- Scalp-map colouring: colour mode, band counts, statistics thresholds, cut plane and
   // cover, as the 3D viewer's head colours, contour lines and legend read them
   // (qvornaconfigurestudydialog_colours.cpp). ----------------------------------------------
 public:
-  void createColourSettings();
   int currentColorMode = 0;      // 0 N colours, 1 by amplitude, 2 P, 3 T, 4 F
   float colorByAmp = 0.5f;       // amplitude step of the by-amplitude mode
   float pColorCoverRange = 0.0f; // middle share of the colour map the statistics leave out
   float cutRealBot = -0.07f;     // height of the cut plane
   int cutRealBotXRot = -20;      // its tilt about x, degrees of a 45-per-unit slope
   int ampColorCount = 1;         // bands of the by-amplitude mode, written by the viewer
-  QAction* actionFlipColorMap = nullptr;
-  QDoubleSpinBox* colorbyampEdit = nullptr;
-  QDoubleSpinBox* tEdgeWidthSpin = nullptr;
-  QDoubleSpinBox* pvalueUpperMinSpin = nullptr;
-  QDoubleSpinBox* pvalueUpperMaxSpin = nullptr;
-  QDoubleSpinBox* pvalueLowerMinSpin = nullptr;
-  QDoubleSpinBox* pvalueLowerMaxSpin = nullptr;
-  QDoubleSpinBox* upperMinTSpin = nullptr;
-  QDoubleSpinBox* upperMaxTSpin = nullptr;
-  QDoubleSpinBox* lowerMinTSpin = nullptr;
-  QDoubleSpinBox* lowerMaxTSpin = nullptr;
-  QDoubleSpinBox* upperFSpin = nullptr;
-  QDoubleSpinBox* lowerFSpin = nullptr;
-  QDoubleSpinBox* pcolorCoverRangeSpin = nullptr;
-  QDoubleSpinBox* cutrealbotSpin = nullptr;
-  QSpinBox* cutrealbotXRotSpin = nullptr;
-  QDoubleSpinBox* cutrealbotEdgeWidthSpin = nullptr;
-  QDoubleSpinBox* coverByDistanceSpin = nullptr;
 public Q_SLOTS:
   void OnVIEWAVERAGEColorByAmp();
   void OnVIEWAVERAGEPColor();
@@ -207,36 +167,66 @@ private:
   void showColourSwatch(const char* button, const char* action, const QColor& colour);
   // --- end of the viewer's menu editors -------------------------------------------------------
 
-  // --- Wiring stand-ins: the widgets and slots the main window connects, until this
-  // component's own area builds them; the slots only record their calls. ---------------
-public:
-  void createWiringStandIns();
-  QAction* actionDeleteCoefficients = nullptr;
 public Q_SLOTS:
+  // Deletes the cached coefficient files; the viewer re-derives what depends on them.
   void OnVIEWAVERAGEDeleteCoefficients();
-  // --- end of wiring stand-ins ---------------------------------------------------------
-  // --- Snapshots and picture series: the snapshot page's 3D controls and the "Plot arrays"
-  // page (stand-ins of the pages' form until the study configuration builds it). ----------
+
+  // --- Construction and wiring (qvornaconfigurestudydialog.cpp) ---------------------------
 public:
-  void createPictureControls();
-  QLineEdit* snapShotFolderEdit = nullptr;
-  QLineEdit* snapShotFileNameEdit = nullptr;
-  QSpinBox* snapshotAutomaticNamingStartIndex = nullptr;
-  QCheckBox* automaticSnapShotNamingCheck = nullptr;
-  QCheckBox* automaticSnapShots3dView = nullptr;
-  QComboBox* snapshot3dFormatCombo = nullptr; // BMP, JPG, MNG, PNG, PBM, ..., XFIG
-  QSpinBox* snapshot3dQualitySpin = nullptr;
-  QRadioButton* rowMajorRadioDataSets = nullptr; // data sets stacked
-  QRadioButton* columnMajorRadioDataSets = nullptr;
-  QRadioButton* rowMajorRadioTiming = nullptr; // pictures fill a row first
-  QRadioButton* columnMajorRadioTiming = nullptr;
-  QCheckBox* manualSubPlotArrCheck = nullptr;
-  QSpinBox* rowsSubPlotSpin = nullptr;
-  QSpinBox* columnsSubPlotSpin = nullptr;
-  QCheckBox* allowBackgroundOverlapCheck = nullptr;
-  QSpinBox* backgroundOverlapVerticalSpin = nullptr;
-  QSpinBox* backgroundOverlapHorizontalSpin = nullptr;
-  // --- end of snapshots and picture series -------------------------------------------------
+  ~QVornaConfigureStudyDialog() override;
+  // Connects signal of sender to slot of receiver; a missing sender or receiver is logged and
+  // leaves the row unconnected (an invalid connection comes back).
+  template <class Sender, class Signal, class Receiver, class Slot>
+  static QMetaObject::Connection safeConnect(const Sender* sender, Signal signal,
+                                             const Receiver* receiver, Slot slot) {
+    if (!sender) {
+      qWarning() << "safeConnect skipped (null sender)"
+                 << "";
+      return {};
+    }
+    if (!receiver) {
+      qWarning() << "safeConnect skipped (null receiver/context)"
+                 << "";
+      return {};
+    }
+    return QObject::connect(sender, signal, receiver, slot, Qt::AutoConnection);
+  }
+  void setApplyEnabled(bool on);
+  // The one filter design dialog every filter block's configure button opens.
+  QVornaFiltConfigDialog* filterDialog = nullptr;
+  // True while the sensor configuration list and the ERP/ERF sensor-net combo are refilled.
+  bool refillingSensorNets = false;
+  // The stored response picture of each designed filter, relative to the study folder.
+  enum PreviewImage {
+    EdaLowPassPreview,
+    ErperfLowPassPreview,
+    ErperfHighPassPreview,
+    ErperfBandStopPreview,
+    ErperfBandPassPreview,
+    EcgLowPassPreview,
+    EcgHighPassPreview,
+    EcgBandStopPreview,
+    EcgBandPassPreview,
+    StartleLowPass1Preview,
+    StartleHighPassPreview,
+    StartleBandStopPreview,
+    StartleLowPass2Preview,
+    SpectralHighPassPreview,
+    PreviewImageCount
+  };
+  std::array<QString, PreviewImageCount> previewImagePaths;
+  // Popped up below the average view's axes line-width and line-style buttons.
+  QMenu* lineWidthMenu = nullptr;
+  QMenu* lineStyleMenu = nullptr;
+  // The 3D colour state the viewer reads besides the members above.
+  float pValueLower = 0.05f;
+  float pValueUpper = 0.05f;
+  int activeRenderStyle = 0;
+  bool flipColorMap = false;
+public Q_SLOTS:
+  // Gives the axes colour buttons swatches of the navigator's axes colours.
+  void VIEWAVERAGEupdateColorButtonFields();
+  // --- end of construction and wiring ----------------------------------------------------
 };
 
 } // namespace QVornaDialogs

@@ -25,55 +25,7 @@ const char* const kModelFiles[] = {"QVornaHead.qmd",        "QVornaBrain.qmd",
                                    "QVornaBrainSmooth.qmd", "QVornaHeadNeck.qmd",
                                    "QVornaBrainC.qmd",      "QVornaBrainSmoothC.qmd"};
 
-QDoubleSpinBox* lightSpin(QWidget* parent, const char* name, double value) {
-  auto* spin = new QDoubleSpinBox(parent);
-  spin->setObjectName(QLatin1String(name));
-  spin->setRange(0.0, 1.0);
-  spin->setSingleStep(0.01);
-  spin->setDecimals(3);
-  spin->setValue(value);
-  return spin;
-}
-
 } // namespace
-
-void QVornaConfigureStudyDialog::createViewerSettings() {
-  renderModelCombo = new QComboBox(this);
-  renderModelCombo->setObjectName(QStringLiteral("renderModelCombo"));
-  renderModelCombo->addItems({tr("Standard head"), tr("Brain"), tr("Brain smoothed"),
-                              tr("Head with neck"), tr("Brain with cerebellum"),
-                              tr("Brain with cerebellum smoothed")});
-  renderTypeCombo = new QComboBox(this);
-  renderTypeCombo->setObjectName(QStringLiteral("renderTypeCombo"));
-  renderTypeCombo->addItems({tr("Areas with contour"), tr("Smooth transitions"),
-                             tr("Areas without contour"), tr("Coloured wireframe"),
-                             tr("Wireframe")});
-  colormapButton = new QComboBox(this);
-  colormapButton->setObjectName(QStringLiteral("colormapButton"));
-  colormapButton->addItems({tr("Jet"), tr("Galaxy"), tr("Sahara"), tr("Hot"), tr("Cool"),
-                            tr("Bone"), tr("Gray"), tr("Significance")});
-  ncolorEdit = new QSpinBox(this);
-  ncolorEdit->setObjectName(QStringLiteral("ncolorEdit"));
-  ncolorEdit->setRange(1, 250);
-  ncolorEdit->setValue(nColors);
-  cameraFieldOfViewSpin = new QDoubleSpinBox(this);
-  cameraFieldOfViewSpin->setObjectName(QStringLiteral("cameraFieldOfViewSpin"));
-  cameraFieldOfViewSpin->setRange(1.0, 90.0);
-  cameraFieldOfViewSpin->setSingleStep(0.01);
-  cameraFieldOfViewSpin->setDecimals(2);
-  cameraFieldOfViewSpin->setValue(4.8);
-  connect(cameraFieldOfViewSpin, &QDoubleSpinBox::valueChanged, this,
-          &QVornaConfigureStudyDialog::OnVIEWAVERAGEFieldOfViewValueChanged);
-  LightAmbientSpin = lightSpin(this, "LightAmbientSpin", 0.0);
-  LightDiffuseSpin = lightSpin(this, "LightDiffuseSpin", 1.0);
-  LightSpecularSpin = lightSpin(this, "LightSpecularSpin", 1.0);
-  connect(LightAmbientSpin, &QDoubleSpinBox::valueChanged, this,
-          &QVornaConfigureStudyDialog::setAmbientLight);
-  connect(LightDiffuseSpin, &QDoubleSpinBox::valueChanged, this,
-          &QVornaConfigureStudyDialog::setDiffuseLight);
-  connect(LightSpecularSpin, &QDoubleSpinBox::valueChanged, this,
-          &QVornaConfigureStudyDialog::setSpecularLight);
-}
 
 void QVornaConfigureStudyDialog::OnVIEWAVERAGEChangeHeadModel(int i) {
   if (i < 0 || i >= int(std::size(kModelFiles)))

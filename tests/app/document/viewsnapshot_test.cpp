@@ -183,13 +183,13 @@ TEST(ViewSnapshot, SettingsComeFromTheConfigurationDialogsWidgets) {
   combo->setCurrentText("PNG");
   control(static_cast<QSpinBox*>(nullptr), "snapshotAutomaticNamingStartIndex")->setValue(3);
   control(static_cast<QLineEdit*>(nullptr), "snapShotFileNameEdit")->setText(QStringLiteral("map"));
-  control(static_cast<QSpinBox*>(nullptr), "snapshot3dQualitySpin")->setValue(-1);
+  control(static_cast<QSpinBox*>(nullptr), "snapshot3dQualitySpin")->setValue(37);
   const SnapshotSettings s = SnapshotSettings::fromDialog(&dialog);
   EXPECT_TRUE(s.automaticNaming);
   EXPECT_EQ(s.formatText, "PNG");
   EXPECT_EQ(s.startIndex, 3);
   EXPECT_EQ(s.baseName, "map");
-  EXPECT_EQ(s.quality, -1);
+  EXPECT_EQ(s.quality, 37);
   EXPECT_FALSE(SnapshotSettings::fromDialog(nullptr).automaticNaming);
 }
 

@@ -311,11 +311,11 @@ TEST_F(GLViewerWindow, ColourMapChoicesPickThePaletteOfTheirNumber) {
   } choices[] = {
       {&QVornaDockWidgets::QVornaGLViewer::OnColormapJet, "Jet", 0.504, 1.0, 0.496},
       {&QVornaDockWidgets::QVornaGLViewer::OnColormapGalaxy, "Galaxy", 0.6574, 0.6874, 0.6940},
-      {&QVornaDockWidgets::QVornaGLViewer::OnColormapSahara, "Sahara", 1.0, 0.336, 0.0},
-      {&QVornaDockWidgets::QVornaGLViewer::OnColormapHot, "Hot", 0.0, g, 1 - g / 2},
-      {&QVornaDockWidgets::QVornaGLViewer::OnColormapCool, "Cool", 0.6579, 0.6714, 0.6940},
-      {&QVornaDockWidgets::QVornaGLViewer::OnColormapBone, "Bone", g, g, g},
-      {&QVornaDockWidgets::QVornaGLViewer::OnColormapGray, "Gray", 7 * g / 8, (7 * g + 0.336) / 8,
+      {&QVornaDockWidgets::QVornaGLViewer::OnColormapSahara, "Hot", 1.0, 0.336, 0.0},
+      {&QVornaDockWidgets::QVornaGLViewer::OnColormapHot, "Winter", 0.0, g, 1 - g / 2},
+      {&QVornaDockWidgets::QVornaGLViewer::OnColormapCool, "Sahara", 0.6579, 0.6714, 0.6940},
+      {&QVornaDockWidgets::QVornaGLViewer::OnColormapBone, "Gray", g, g, g},
+      {&QVornaDockWidgets::QVornaGLViewer::OnColormapGray, "Bone", 7 * g / 8, (7 * g + 0.336) / 8,
        (7 * g + 1) / 8},
       {&QVornaDockWidgets::QVornaGLViewer::OnColormapSignificance, "Significance", 0.0684, 0.0215,
        0.0610},
@@ -324,7 +324,8 @@ TEST_F(GLViewerWindow, ColourMapChoicesPickThePaletteOfTheirNumber) {
     (viewer().*choices[code].slot)();
     EXPECT_EQ(viewer().m_colormap, code) << choices[code].name;
     EXPECT_EQ(dialog.activeColorMap, code);
-    EXPECT_EQ(dialog.colormapButton->currentText(), QLatin1String(choices[code].name));
+    // The form's item texts carry leading blanks beside their pictures.
+    EXPECT_EQ(dialog.colormapButton->currentText().trimmed(), QLatin1String(choices[code].name));
     const auto rgb = QVornaPlot::colormapEntry(code, 500);
     EXPECT_NEAR(rgb[0], choices[code].r, 1e-4) << choices[code].name;
     EXPECT_NEAR(rgb[1], choices[code].g, 1e-4) << choices[code].name;

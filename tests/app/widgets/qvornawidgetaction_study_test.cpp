@@ -93,27 +93,28 @@ TEST_F(StudyMenuRows, CoverRatioRowsMirrorTheirDialogEditors) {
   EXPECT_TRUE(viewer->m_legendDirty);
 }
 
-// The study form has no degrees-of-freedom editors yet: the rows show their captions alone and
-// take an editor as soon as the dialog holds one of that name.
-TEST_F(StudyMenuRows, DegreesOfFreedomRowsWaitForTheirDialogEditors) {
-  ASSERT_EQ(dialog->findChild<QObject*>(QStringLiteral("df1Spin")), nullptr);
-  ASSERT_EQ(dialog->findChild<QObject*>(QStringLiteral("df2Spin")), nullptr);
+// The degrees-of-freedom rows mirror the dialog's editors of those names; without them (renamed
+// away here) they show their captions alone.
+TEST_F(StudyMenuRows, DegreesOfFreedomRowsMirrorTheirDialogEditorsAndWaitWithoutThem) {
+  QDoubleSpinBox* df1 = dialog->findChild<QDoubleSpinBox*>(QStringLiteral("df1Spin"));
+  QDoubleSpinBox* df2 = dialog->findChild<QDoubleSpinBox*>(QStringLiteral("df2Spin"));
+  ASSERT_NE(df1, nullptr);
+  ASSERT_NE(df2, nullptr);
+  df1->setObjectName(QStringLiteral("df1SpinAway"));
+  df2->setObjectName(QStringLiteral("df2SpinAway"));
   for (auto [kind, text] : {std::pair{5, "df 1:"}, std::pair{6, "df 2:"}}) {
     QVornaWidgetAction* action = add(kind);
     EXPECT_EQ(caption(action), QLatin1String(text)) << kind;
     EXPECT_EQ(action->editorWidget(), nullptr) << kind;
     EXPECT_EQ(action->row()->layout()->count(), 1) << kind;
   }
-  auto* df2 = new QDoubleSpinBox(dialog);
+  df1->setObjectName(QStringLiteral("df1Spin"));
   df2->setObjectName(QStringLiteral("df2Spin"));
-  df2->setRange(1, 500);
-  df2->setDecimals(1);
   df2->setValue(37.5);
   auto* spin = qobject_cast<QDoubleSpinBox*>(add(6)->editorWidget());
   ASSERT_NE(spin, nullptr);
-  EXPECT_DOUBLE_EQ(spin->maximum(), 500.0);
-  EXPECT_DOUBLE_EQ(spin->value(), 37.5);
-  delete df2;
+  EXPECT_DOUBLE_EQ(spin->maximum(), df2->maximum());
+  EXPECT_DOUBLE_EQ(spin->value(), df2->value());
 }
 
 TEST_F(StudyMenuRows, WithoutTheDialogEveryKindFromThreeOnShowsItsCaptionOnly) {
