@@ -330,6 +330,9 @@ void QVornaMain::handOutBackReferences() {
     if (QVornaBatchMan && reference.links == &QVornaBatchMan->links)
       QVornaBatchMan->resetBatchStartPath();
   }
+  // The study dialog's axes colour buttons show the navigator's colours from now on.
+  if (configureStudyDialog)
+    configureStudyDialog->VIEWAVERAGEupdateColorButtonFields();
   // The properties view knows the label box that names its data sets.
   if (QVornaPropertiesWnd && QVornaPropertiesWnd->propertiesView && eegView)
     QVornaPropertiesWnd->propertiesView->labelBox = eegView->labelBox;

@@ -3,8 +3,11 @@
 // stored values, the guarded wiring, and controls that reach their slots.
 #include "dialogs/qvornaconfigurestudydialog.h"
 
+#include "docks/qvornanavigator.h"
 #include "logcapture.h"
+#include "mainwindow/qvornamain.h"
 #include "vornaapptest.h"
+#include "vornamainwindowtest.h"
 
 #include <gtest/gtest.h>
 
@@ -147,6 +150,26 @@ TEST_F(StudyDialogConstruction, SafeConnectSkipsAMissingSenderOrReceiverWithAWar
       &QVornaConfigureStudyDialog::setApplyEnabled));
   dialog.sensorRenderModelCheck->setChecked(true);
   EXPECT_TRUE(dialog.buttonApply->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+// In the program: the axes colour buttons show the navigator's colours once the window has
+// handed the dialog its components, and the window's colour-mode actions reach the dialog.
+TEST(StudyDialogInTheWindow, AxesButtonsShowTheNavigatorsColoursAndColourActionsReachTheDialog) {
+  const auto window = vornaTest::mainWindow();
+  QVornaConfigureStudyDialog* dialog = window->configureStudyDialog;
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_NE(dialog->links.navigator, nullptr);
+  const QColor background = *dialog->links.navigator->AxesBackGroundColor;
+  const QImage swatch = dialog->axesBackGroundColorButton->icon().pixmap(16, 16).toImage();
+  EXPECT_EQ(swatch.pixelColor(8, 8), background);
+  window->actionPColor->trigger();
+  EXPECT_EQ(dialog->currentColorMode, 2);
+  window->actionNColor->trigger();
+  EXPECT_EQ(dialog->currentColorMode, 0);
 }
 
 } // namespace
