@@ -3,6 +3,7 @@
 // stack, every control with its class, limits, state, texts and tips, the colour maps the
 // colour-map choices show, the enable links of the statistics and colour-mode buttons, the
 // fonts, and a look at the statistics sub-page.
+#include "clippedtexts.h"
 #include "plot/qvornacolormaps.h"
 #include "screenshotlook.h"
 #include "studyoptionsform.h"
@@ -534,57 +535,6 @@ TEST(AverageMapPages, StartsInNColoursModeWithNoStatisticsMode) {
     EXPECT_FALSE(ownEnabled(w)) << w->objectName().toStdString();
 }
 
-// The width a text needs under the pinned fonts, its padding blanks and mnemonics aside.
-int mapsTextNeed(const QWidget* widget, QString text) {
-  text.remove(QLatin1Char('&'));
-  return widget->fontMetrics().horizontalAdvance(text.trimmed());
-}
-
-// Every caption, choice and number of the page that does not show whole.
-QStringList mapsClippedTexts(QWidget* page) {
-  QStringList clipped;
-  auto report = [&clipped](const QWidget* w, const QString& text, int room, int need) {
-    if (room < need)
-      clipped
-          << QStringLiteral("%1 \"%2\": %3 < %4").arg(w->objectName(), text).arg(room).arg(need);
-  };
-  for (QWidget* w : page->findChildren<QWidget*>()) {
-    if (!w->isVisible())
-      continue;
-    if (auto* label = qobject_cast<QLabel*>(w); label && !label->text().isEmpty()) {
-      report(label, label->text(), label->contentsRect().width(),
-             mapsTextNeed(label, label->text()));
-    } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
-      QStyle* style = check->style();
-      const int indicator = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, check) +
-                            style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, check);
-      report(check, check->text(), check->width() - indicator, mapsTextNeed(check, check->text()));
-    } else if (auto* push = qobject_cast<QPushButton*>(w)) {
-      report(push, push->text(), push->width() - 8, mapsTextNeed(push, push->text()));
-    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
-      QStyleOptionComboBox option;
-      option.initFrom(combo);
-      const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                                         QStyle::SC_ComboBoxEditField, combo);
-      const int icon = combo->itemIcon(0).isNull() ? 0 : combo->iconSize().width() + 4;
-      for (int i = 0; i < combo->count(); ++i)
-        report(combo, combo->itemText(i), field.width() - icon,
-               mapsTextNeed(combo, combo->itemText(i)));
-    } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(w)) {
-      // The widest number the box holds (the most negative one where it goes below zero).
-      QString widest;
-      if (auto* d = qobject_cast<QDoubleSpinBox*>(w))
-        widest =
-            d->textFromValue(std::abs(d->minimum()) > d->maximum() ? d->minimum() : d->maximum());
-      else if (auto* s = qobject_cast<QSpinBox*>(w))
-        widest = QString::number(s->maximum());
-      report(spin, widest, spin->findChild<QLineEdit*>()->width() - 4,
-             spin->fontMetrics().horizontalAdvance(widest));
-    }
-  }
-  return clipped;
-}
-
 // The statistics sub-page brought up in the average view page at the form's size: the six quick
 // p buttons side by side in one row, none cut or overlapping another; every text of the four
 // sub-pages whole.
@@ -610,7 +560,7 @@ TEST(AverageMapPages, StatisticsSubPageShowsItsQuickButtonsWholeSideBySide) {
     const QRect box(button->mapTo(page, QPoint(0, 0)), button->size());
     EXPECT_TRUE(page->rect().contains(box));
     EXPECT_GE(button->width(), 30);
-    EXPECT_GE(button->width() - 8, mapsTextNeed(button, button->text()));
+    EXPECT_GE(button->width() - 8, vornaTest::textNeed(button, button->text()));
     EXPECT_GE(button->height(), button->fontMetrics().height());
     boxes.push_back(box);
   }
@@ -642,7 +592,7 @@ TEST(AverageMapPages, StatisticsSubPageShowsItsQuickButtonsWholeSideBySide) {
     ui.viewAverageOptionsStackedWidget->setCurrentIndex(index);
     QApplication::processEvents();
     QWidget* shown = ui.viewAverageOptionsStackedWidget->currentWidget();
-    const QStringList clipped = mapsClippedTexts(shown);
+    const QStringList clipped = vornaTest::clippedTexts(shown);
     EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QLatin1String("\n")).toStdString();
     if (file) {
       EXPECT_TRUE(dialog.grab().toImage().save(QStringLiteral(VORNA_TEST_OUTPUT_DIR "/") +

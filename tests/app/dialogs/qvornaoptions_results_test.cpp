@@ -3,6 +3,7 @@
 // settings, the three exclusive database-name choices with the field each enables, the
 // channel-label fields, the ordered list of sensor configuration files, what retranslateUi
 // sets again, and a look at the pages.
+#include "clippedtexts.h"
 #include "studyoptionsform.h"
 
 #include "screenshotlook.h"
@@ -501,53 +502,6 @@ TEST_F(ResultsPagesForm, SettingControlsUseTheTwelvePointFontWhereThePagesSetIt)
     EXPECT_EQ(w->font().pointSize(), 9) << w->objectName().toStdString();
 }
 
-// Texts of the page's visible labels, buttons, fields and combo items that do not fit the room
-// they are given under the pinned fonts; empty when every one shows whole.
-QStringList resultsClippedTexts(QWidget* page) {
-  QStringList clipped;
-  const auto need = [](const QWidget* w, QString text) {
-    text.remove(QLatin1Char('&'));
-    return w->fontMetrics().horizontalAdvance(text.trimmed());
-  };
-  const auto check = [&clipped](const QWidget* w, const QString& text, int room, int needed) {
-    if (room < needed)
-      clipped
-          << QStringLiteral("%1 \"%2\": %3 < %4").arg(w->objectName(), text).arg(room).arg(needed);
-  };
-  for (QWidget* w : page->findChildren<QWidget*>()) {
-    if (!w->isVisible())
-      continue;
-    if (auto* label = qobject_cast<QLabel*>(w); label && !label->text().isEmpty()) {
-      if (!label->wordWrap())
-        check(label, label->text(), label->contentsRect().width(), need(label, label->text()));
-      else if (label->heightForWidth(label->width()) > label->height())
-        clipped << label->objectName() + QStringLiteral(": wrapped text cut at the foot");
-    } else if (auto* radio = qobject_cast<QRadioButton*>(w)) {
-      const int indicator =
-          radio->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, radio) +
-          radio->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, radio);
-      check(radio, radio->text(), radio->width() - indicator, need(radio, radio->text()));
-    } else if (auto* push = qobject_cast<QPushButton*>(w)) {
-      check(push, push->text(), push->width() - 8, need(push, push->text()));
-    } else if (auto* edit = qobject_cast<QLineEdit*>(w); edit && !edit->text().isEmpty()) {
-      check(edit, edit->displayText(), edit->contentsRect().width() - 8,
-            need(edit, edit->displayText()));
-    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
-      QStyleOptionComboBox option;
-      option.initFrom(combo);
-      const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                                         QStyle::SC_ComboBoxEditField, combo);
-      for (int i = 0; i < combo->count(); ++i)
-        check(combo, combo->itemText(i), field.width(), need(combo, combo->itemText(i)));
-    }
-    // Nothing reaches past the page's right edge.
-    const QRect onPage(w->mapTo(page, QPoint(0, 0)), w->size());
-    if (onPage.right() > page->width())
-      clipped << w->objectName() + QStringLiteral(": past the right edge");
-  }
-  return clipped;
-}
-
 TEST_F(ResultsPagesForm, ScreenshotsShowEveryTextWholeAndThePasswordMasked) {
   dialog.resize(858, 1036);
   ui.RESULTS_StorageTypeCombo->setCurrentIndex(1);
@@ -576,7 +530,7 @@ TEST_F(ResultsPagesForm, ScreenshotsShowEveryTextWholeAndThePasswordMasked) {
     ASSERT_TRUE(picture.save(folder + QLatin1Char('/') + QLatin1String(view.file)));
     EXPECT_EQ(picture.size(), QSize(858, 1036));
     EXPECT_GT(vornaTest::pictureLook(picture).dark, 1000);
-    const QStringList clipped = resultsClippedTexts(view.page);
+    const QStringList clipped = vornaTest::clippedTexts(view.page);
     EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QLatin1String("\n")).toStdString();
   }
   // The database settings all show, one row under the other, inside the stack.

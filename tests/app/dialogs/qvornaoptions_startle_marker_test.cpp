@@ -2,6 +2,7 @@
 // control that holds a setting or acts, with its class, state, limits and items as setupUi leaves
 // it; the enabling links the form makes; the exclusive radio pairs; the checkable groups; the
 // keyless marker tables and the hidden filter store.
+#include "clippedtexts.h"
 #include "studyoptionsform.h"
 #include "widgets/qvornakeylesstables.h"
 #include "widgets/qvornapixmaplabel.h"
@@ -605,60 +606,6 @@ TEST_F(StartleMarkerForm, SettingControlsUseTheTwelvePointFont) {
   }
 }
 
-// The width a caption needs under the test's pinned fonts: mnemonic marks and the blanks that pad
-// it on the right take no room the user would miss.
-int pagesCaptionNeed(const QWidget* widget, QString text) {
-  text.remove(QLatin1Char('&'));
-  return widget->fontMetrics().horizontalAdvance(text.trimmed());
-}
-
-// Every caption, choice and number of the page shown now, with the room it is given; empty when
-// each shows whole.
-QStringList pagesClippedTexts(QWidget* page) {
-  QStringList clipped;
-  auto report = [&clipped](const QWidget* w, const QString& text, int room, int need) {
-    if (room < need)
-      clipped
-          << QStringLiteral("%1 \"%2\": %3 < %4").arg(w->objectName(), text).arg(room).arg(need);
-  };
-  for (QWidget* w : page->findChildren<QWidget*>()) {
-    if (!w->isVisibleTo(page) || !w->isVisible())
-      continue;
-    if (auto* label = qobject_cast<QLabel*>(w); label && !label->text().isEmpty()) {
-      report(label, label->text(), label->contentsRect().width(),
-             pagesCaptionNeed(label, label->text()));
-    } else if (qobject_cast<QRadioButton*>(w) || qobject_cast<QCheckBox*>(w)) {
-      auto* button = static_cast<QAbstractButton*>(w);
-      const bool radio = qobject_cast<QRadioButton*>(w);
-      QStyle* style = button->style();
-      const int indicator =
-          style->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth,
-                             nullptr, button) +
-          style->pixelMetric(radio ? QStyle::PM_RadioButtonLabelSpacing
-                                   : QStyle::PM_CheckBoxLabelSpacing,
-                             nullptr, button);
-      report(button, button->text(), button->width() - indicator,
-             pagesCaptionNeed(button, button->text()));
-    } else if (auto* push = qobject_cast<QPushButton*>(w)) {
-      report(push, push->text(), push->width() - 8, pagesCaptionNeed(push, push->text()));
-    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
-      QStyleOptionComboBox option;
-      option.initFrom(combo);
-      const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                                         QStyle::SC_ComboBoxEditField, combo);
-      for (int i = 0; i < combo->count(); ++i)
-        report(combo, combo->itemText(i), field.width(),
-               pagesCaptionNeed(combo, combo->itemText(i)));
-    } else if (auto* spin = qobject_cast<QDoubleSpinBox*>(w)) {
-      // The longest number the box can hold, with the line edit's inner margins.
-      const QString widest = spin->textFromValue(spin->maximum());
-      report(spin, widest, spin->findChild<QLineEdit*>()->width() - 4,
-             spin->fontMetrics().horizontalAdvance(widest));
-    }
-  }
-  return clipped;
-}
-
 TEST_F(StartleMarkerForm, EveryTextOfThePagesShowsWholeAtTheFormSize) {
   dialog.resize(858, 1036);
   dialog.show();
@@ -686,7 +633,7 @@ TEST_F(StartleMarkerForm, EveryTextOfThePagesShowsWholeAtTheFormSize) {
     if (view.tabs)
       view.tabs->setCurrentIndex(view.tab);
     QApplication::processEvents();
-    const QStringList clipped = pagesClippedTexts(view.page);
+    const QStringList clipped = vornaTest::clippedTexts(view.page);
     EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QLatin1String("\n")).toStdString();
     const QImage shot = dialog.grab().toImage();
     EXPECT_TRUE(
