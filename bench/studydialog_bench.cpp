@@ -1,9 +1,11 @@
 // The study configuration dialog's form: setupUi on a fresh dialog, offscreen, with the
-// program's resources. The first build pays for loading the pictures and fonts once; the figure
-// is the best of five builds that follow. Target for the whole form: under 150 ms.
+// program's resources, and the whole dialog's construction (form, item data, tabs, wiring). The
+// first build pays for loading the pictures and fonts once; the figures are the best of five
+// builds that follow. Targets: under 150 ms each.
 
 #include "benchguiapp.h"
 
+#include "dialogs/qvornaconfigurestudydialog.h"
 #include "dialogs/qvornaoptionsform.h"
 
 #include <QtCore/QElapsedTimer>
@@ -27,6 +29,14 @@ double oneSetupMs(int& widgets) {
   return ms;
 }
 
+// Milliseconds of constructing the dialog without a main window (destroying it untimed).
+double oneConstructionMs() {
+  QElapsedTimer clock;
+  clock.start();
+  auto dialog = std::make_unique<QVornaDialogs::QVornaConfigureStudyDialog>(nullptr);
+  return clock.nsecsElapsed() / 1e6;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -39,5 +49,11 @@ int main(int argc, char** argv) {
   std::printf("study options form: %d widgets\n", widgets);
   std::printf("study options form, first setupUi: %.2f ms\n", first);
   std::printf("study options form setupUi, best of 5: %.2f ms (target < 150 ms)\n", best);
+  // The main window's colour actions are absent here: their rows say so once per build.
+  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+  double construction = 1e300;
+  for (int i = 0; i < 5; ++i)
+    construction = std::min(construction, oneConstructionMs());
+  std::printf("study dialog construction, best of 5: %.2f ms (target < 150 ms)\n", construction);
   return 0;
 }
