@@ -51,10 +51,10 @@ QVornaConfigureStudyDialog::QVornaConfigureStudyDialog(QVornaMainWindow::QVornaM
   setupUi(this);
   // The extension page's controls keep serving as value stores; list row i shows page i.
   stackedWidget->removeWidget(startleExtPage);
-  for (const StudyComboData& data : kStudyComboData) {
-    QComboBox* combo = this->*data.combo;
-    combo->setItemData(0, QString::fromLatin1(data.first));
-    combo->setItemData(1, QString::fromLatin1(data.second));
+  for (const StudyComboData& stored : kStudyComboData) {
+    QComboBox* combo = this->*stored.combo;
+    combo->setItemData(0, QString::fromLatin1(stored.first));
+    combo->setItemData(1, QString::fromLatin1(stored.second));
   }
   applyDialogFont(this, children());
   // Their controls (the hidden filter descriptions among them) stay as value stores.
