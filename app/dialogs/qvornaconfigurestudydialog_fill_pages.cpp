@@ -72,10 +72,11 @@ void QVornaConfigureStudyDialog::layOutMarkerPage(bool valueGroups) {
     if (standardType)
       markerTabWidget->addTab(markerGeneralTab, tr("General"));
     markerTabWidget->addTab(markerValuesTab, tr("Output"));
-    if (valueGroups) {
-      MARKERAnalysisStandardMarkerGroup->setEnabled(standardType);
-      MARKERAnalysisParametericMarkerGroup->setEnabled(!standardType);
-    }
+  }
+  // Also in modify mode, so that the groups always match the type a fill selected.
+  if (valueGroups) {
+    MARKERAnalysisStandardMarkerGroup->setEnabled(standardType);
+    MARKERAnalysisParametericMarkerGroup->setEnabled(!standardType);
   }
   markerTabWidget->setCurrentIndex(0);
   setApplyEnabled(true);
