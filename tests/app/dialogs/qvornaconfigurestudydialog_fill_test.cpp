@@ -673,3 +673,41 @@ TEST_F(StudyDialogSourceChannels, ASqliteFolderThatDoesNotExistIsNotOpened) {
 }
 
 } // namespace
+
+namespace {
+
+// The dialog's lists wait at most a few seconds for a server that does not answer; the option is
+// set before the first attempt (a refused local port answers at once).
+TEST(StudyDialogResultsConnection, ServerConnectionsAreOpenedWithTheirTimeout) {
+  vornaTest::application();
+  const struct {
+    const char* driver;
+    const char* option;
+  } cases[] = {{"QMYSQL", "MYSQL_OPT_CONNECT_TIMEOUT=5"}, {"QPSQL", "connect_timeout=5"}};
+  int tried = 0;
+  for (const auto& c : cases) {
+    const QString driver = QString::fromLatin1(c.driver);
+    if (!QSqlDatabase::isDriverAvailable(driver))
+      continue;
+    ++tried;
+    SCOPED_TRACE(c.driver);
+    QVornaData::QVornaDef def;
+    def.RESULTS_Sql_Driver = driver;
+    def.RESULTS_Sql_ServerAdress = QStringLiteral("127.0.0.1");
+    def.RESULTS_Sql_ServerPort = QStringLiteral("1");
+    def.RESULTS_Sql_DataBaseName = QStringLiteral("fillcheck");
+    def.RESULTS_Sql_DataBaseNameStatus = true;
+    QVornaDataProcessing::HeldResultsConnection held(
+        QStringLiteral("fill-test-timeout"),
+        QVornaConfigureStudyDialog::kResultsConnectTimeoutSeconds);
+    QString error;
+    EXPECT_NE(held.open(def, {}, &error),
+              QVornaDataProcessing::HeldResultsConnection::Outcome::Ready);
+    ASSERT_NE(held.handle(), nullptr);
+    EXPECT_EQ(held.handle()->connectOptions(), QString::fromLatin1(c.option));
+  }
+  if (tried == 0)
+    GTEST_SKIP() << "no MySQL or PostgreSQL driver for Qt";
+}
+
+} // namespace
