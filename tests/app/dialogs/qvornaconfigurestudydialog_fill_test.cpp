@@ -414,6 +414,32 @@ TEST_F(StudyDialogFill, SensorNetListsAndTheChannelCountFallback) {
   EXPECT_EQ(dialog.ERPERF_CapCombo->currentText(), "cap32.qvcfg");
 }
 
+TEST_F(StudyDialogFill, ThreeSwitchesToggleOnEveryFillSoThatTheirSlotsRun) {
+  open();
+  const struct {
+    QAbstractButton* button;
+    bool stored;
+  } cases[] = {
+      {dialog.EDA_optimizationEditStartValuesButton,
+       definition.EDA_OptimizationAutomaticEditStartParamsStatus},
+      {dialog.ERPERF_useCalibTrials, definition.ERPERF_OccularCalibrateWithSpecificTrialsStatus},
+  };
+  std::vector<int> toggles(std::size(cases) + 1, 0);
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    QObject::connect(cases[i].button, &QAbstractButton::toggled, &dialog,
+                     [&toggles, i](bool) { ++toggles[i]; });
+  QObject::connect(dialog.ERPERF_RadialGroup, &QGroupBox::toggled, &dialog,
+                   [&toggles](bool) { ++toggles.back(); });
+  // The state does not change from one fill to the next, the slots run all the same.
+  open();
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_GE(toggles[i], 2) << cases[i].button->objectName().toStdString();
+    EXPECT_EQ(cases[i].button->isChecked(), cases[i].stored);
+  }
+  EXPECT_EQ(toggles.back(), 2);
+  EXPECT_EQ(dialog.ERPERF_RadialGroup->isChecked(), definition.ERPERF_OccularREOGStatus);
+}
+
 TEST_F(StudyDialogFill, EogChannelsSelectedByTextOrNone) {
   dialog.ERPERF_LHEOGEdit->addItems({QStringLiteral("E1"), QStringLiteral("E2")});
   dialog.ERPERF_RHEOGEdit->addItems({QStringLiteral("E1"), QStringLiteral("E2")});
