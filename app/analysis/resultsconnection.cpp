@@ -180,8 +180,8 @@ ResultsDatabaseCreation createResultsDatabase(QSqlDatabase& db) {
   return out;
 }
 
-HeldResultsConnection::HeldResultsConnection(QString registeredName)
-    : connectionName(std::move(registeredName)) {}
+HeldResultsConnection::HeldResultsConnection(QString registeredName, int connectTimeoutSeconds)
+    : connectionName(std::move(registeredName)), connectTimeout(connectTimeoutSeconds) {}
 
 HeldResultsConnection::~HeldResultsConnection() { release(); }
 
@@ -212,6 +212,19 @@ HeldResultsConnection::Outcome HeldResultsConnection::open(const QVornaData::QVo
   if (const QString refusal = configureResultsConnection(*db, def, folder); !refusal.isEmpty()) {
     *error = refusal;
     return Outcome::Refused;
+  }
+  if (connectTimeout > 0) {
+    const QString seconds = QString::number(connectTimeout);
+    switch (ResultsStatement::familyOf(db->driverName())) {
+    case SqlFamily::MySql:
+      db->setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=") + seconds);
+      break;
+    case SqlFamily::PostgreSql:
+      db->setConnectOptions(QStringLiteral("connect_timeout=") + seconds);
+      break;
+    default:
+      break;
+    }
   }
   if (!db->open())
     return Outcome::NotOpened;

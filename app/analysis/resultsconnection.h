@@ -71,7 +71,8 @@ class HeldResultsConnection {
 public:
   enum class Outcome { Ready, Refused, NotOpened, SessionFailed, TablesMissing };
 
-  explicit HeldResultsConnection(QString registeredName);
+  // A positive connectTimeoutSeconds bounds how long opening waits for a server.
+  explicit HeldResultsConnection(QString registeredName, int connectTimeoutSeconds = 0);
   ~HeldResultsConnection();
   HeldResultsConnection(const HeldResultsConnection&) = delete;
   HeldResultsConnection& operator=(const HeldResultsConnection&) = delete;
@@ -100,6 +101,7 @@ private:
   std::unique_ptr<QSqlDatabase> db;
   QStringList tableList;
   bool checked = false;
+  int connectTimeout = 0;
 };
 
 } // namespace QVornaDataProcessing

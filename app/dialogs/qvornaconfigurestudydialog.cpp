@@ -123,14 +123,6 @@ void QVornaConfigureStudyDialog::VIEWAVERAGEupdateColorButtonFields() {
       button->setIcon(studySwatch(colour));
 }
 
-void QVornaConfigureStudyDialog::setDefinition(const QString& folder,
-                                               const QVornaData::QVornaDef& definition) {
-  workingStudyFolder = folder;
-  workingDefinition = definition;
-  ++definitionsSet;
-  VIEWAVERAGEupdateColorButtonFields();
-}
-
 void QVornaConfigureStudyDialog::OnVIEWAVERAGENColor() {
   averageNColor = true;
   applyColorMode(0);

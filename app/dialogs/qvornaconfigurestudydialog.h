@@ -11,8 +11,14 @@
 #include <QtWidgets/QDialog>
 
 #include <array>
+#include <memory>
 
 class QMenu;
+class QLineEdit;
+
+namespace QVornaDataProcessing {
+class HeldResultsConnection;
+}
 
 namespace QVornaMainWindow {
 class QVornaMain;
@@ -170,6 +176,56 @@ private:
 public Q_SLOTS:
   // Deletes the cached coefficient files; the viewer re-derives what depends on them.
   void OnVIEWAVERAGEDeleteCoefficients();
+
+  // --- filling (qvornaconfigurestudydialog_fill.cpp) ---------------------------------------
+public:
+  // Every page shows workingDefinition (the average view's pages excepted); Apply ends disabled.
+  // Signals are not blocked: the controls' slots follow as the user's edits would.
+  void fillControls();
+  // What an unset ("INVALID") results-database setting shows in its edit: the form's text.
+  QString resultsFormText(const QLineEdit* edit) const;
+  // The signals a spectral analysis takes from the results database.
+  QStringList spectralSourceSignals() const;
+  // The results table a signal's rows are in: its name up to the first "_", in lower case.
+  static QString resultsTableWord(const QString& signalName);
+  // The distinct source channels the results database holds for the signal; empty on any
+  // failure (a connection that failed is released).
+  QStringList resultSourceChannels(const QString& signalName);
+  // Opens the dialog's own results connection anew with the working definition's values; true
+  // when it is open and, for a non-empty table word, the database has that table.
+  bool openResultsTable(const QString& tableWord);
+  static constexpr int kResultsConnectTimeoutSeconds = 5;
+  // Held between fills (released when a use fails); shared_ptr, so that the type may stay
+  // incomplete here.
+  std::shared_ptr<QVornaDataProcessing::HeldResultsConnection> resultsDatabase;
+public Q_SLOTS:
+  // The marker page's tabs and enabled controls from the current mode and type (their item data).
+  void OnMARKERAnalysisModeCombo(const QString& text);
+  void OnMARKERAnalysisTypeCombo(const QString& text);
+  void OnMARKERlineBasedGroupAddButton();
+  void OnMARKERconditionBasedAddButton();
+  void OnMARKERconditionBasedRemoveButton();
+  // The EDA page's "Optimization" tab is shown while decomposition is on or prompted for.
+  void OnEDADecompositionGroup(bool on);
+  void OnEDADecompositionPromptForSettingsRadio(bool on);
+
+private:
+  void layOutMarkerPage(bool valueGroups);
+  void fillDefinitionFilePath();
+  void fillEcgPage();
+  void fillEdaPage();
+  void fillEdaOptimizationTab();
+  void fillEdaStartValues();
+  void fillSensorConfigurationList();
+  void fillCapCombo();
+  void fillErperfPage();
+  void fillStartlePage();
+  void fillMarkerPage();
+  void fillChannelLabelPages();
+  void fillSpectralPages();
+  void fillResultsPage();
+  void fillChannelNamingPage();
+  // --- end of filling ------------------------------------------------------------------------
 
   // --- Construction and wiring (qvornaconfigurestudydialog.cpp) ---------------------------
 public:

@@ -1,0 +1,785 @@
+// Opening the study configuration dialog with a definition: every page shows the working copy,
+// and the dialog comes back at the place, section and tabs the user left it with.
+#include "dialogs/qvornaconfigurestudydialog.h"
+
+#include "dialogs/dialoggeometry.h"
+#include "dialogs/qvornafiltconfigdialog.h"
+#include "shell/applicationsettings.h"
+#include "shell/channelconfiglookup.h"
+#include "shell/conversions.h"
+#include "shell/logcategory.h"
+#include "widgets/qvornapixmaplabel.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QSettings>
+#include <QtSql/QSqlDatabase>
+
+#include <algorithm>
+
+namespace QVornaDialogs {
+
+namespace {
+
+// A number as the pages and summary labels show a stored value: the locale-independent general
+// format with 6 significant digits ('.' as decimal separator), integers in decimal.
+QString fillNumberText(double value) { return QString::number(value, 'g', 6); }
+QString fillNumberText(int value) { return QString::number(value); }
+
+// What a filter block shows of its stored filter, as texts.
+struct FillFilterTexts {
+  QString type;
+  bool status = false;
+  QString fPass, fStop, rStop, rPass; // for band filters fPass and fStop are "first/second"
+  bool autoOrder = false;
+  int order = 0;
+  QString num, den, wn, typeStr, shortTypeStr, pixmap;
+};
+
+// Label texts only: a property an earlier design left on the label (the exact value a
+// configure slot keeps) would otherwise win over the text when the page is read back.
+void fillSummaryLabel(QLabel* label, const QString& text) {
+  if (!label)
+    return;
+  for (const char* name : {"kind", "rawValue", "rawKey", "rawPair"})
+    label->setProperty(name, QVariant());
+  label->setText(text);
+}
+
+// The stored preview of a filter: a study-folder-relative path is resolved against the folder;
+// a missing file leaves the label's placeholder.
+void fillPreviewImage(QVornaWidgets::QVornaPixmapLabel* graph, const QString& stored,
+                      const QString& studyFolder) {
+  if (!graph)
+    return;
+  QString path = stored;
+  if (!path.isEmpty() && !path.startsWith(QLatin1Char('/')) && !path.startsWith(QLatin1Char(':')))
+    path = QDir::cleanPath(QDir(studyFolder).filePath(path));
+  graph->setImagePath(path);
+}
+
+// The controls of one filter block, named by prefix (for example "ECG_LowPass"): summary labels,
+// the hidden description edits and the preview.
+void fillFilterBlock(QObject* root, const QString& prefix, QGroupBox* group,
+                     const FillFilterTexts& t, const QString& studyFolder) {
+  const auto label = [&](const char* role) {
+    return root->findChild<QLabel*>(prefix + QLatin1String(role));
+  };
+  const auto edit = [&](const char* role) {
+    return root->findChild<QLineEdit*>(prefix + QLatin1String(role));
+  };
+  fillSummaryLabel(label("FPass"), QStringLiteral("FPass: ") + t.fPass);
+  fillSummaryLabel(label("FStop"), QStringLiteral("FStop: ") + t.fStop);
+  fillSummaryLabel(label("RStop"), QStringLiteral("AStop: ") + t.rStop);
+  fillSummaryLabel(label("RPass"), QStringLiteral("APass: ") + t.rPass);
+  fillSummaryLabel(label("AutoOrder"),
+                   QStringLiteral("AutoOrder: ") +
+                       (t.autoOrder ? QStringLiteral("yes") : QStringLiteral("no")));
+  fillSummaryLabel(label("Order"), QStringLiteral("Order: ") + fillNumberText(t.order));
+  fillSummaryLabel(label("Type"), QStringLiteral("Type: ") + t.type);
+  const std::pair<const char*, const QString*> stores[] = {{"Num", &t.num},
+                                                           {"Den", &t.den},
+                                                           {"Wn", &t.wn},
+                                                           {"TypeStr", &t.typeStr},
+                                                           {"ShortTypeStr", &t.shortTypeStr}};
+  for (const auto& [role, text] : stores)
+    if (QLineEdit* store = edit(role))
+      store->setText(*text);
+  if (group)
+    group->setChecked(t.status);
+  fillPreviewImage(
+      root->findChild<QVornaWidgets::QVornaPixmapLabel*>(prefix + QLatin1String("ResponseGraph")),
+      t.pixmap, studyFolder);
+}
+
+template <class F, class R>
+FillFilterTexts fillEdgeTexts(const QString& type, bool status, F fPass, F fStop, R rStop, R rPass,
+                              bool autoOrder, int order) {
+  FillFilterTexts t;
+  t.type = type;
+  t.status = status;
+  t.fPass = fillNumberText(fPass);
+  t.fStop = fillNumberText(fStop);
+  t.rStop = fillNumberText(rStop);
+  t.rPass = fillNumberText(rPass);
+  t.autoOrder = autoOrder;
+  t.order = order;
+  return t;
+}
+
+template <class F, class R>
+FillFilterTexts fillBandTexts(const QString& type, bool status, F f1Pass, F f2Pass, F f1Stop,
+                              F f2Stop, R rStop, R rPass, bool autoOrder, int order) {
+  FillFilterTexts t = fillEdgeTexts(type, status, f1Pass, f1Stop, rStop, rPass, autoOrder, order);
+  t.fPass += QLatin1Char('/') + fillNumberText(f2Pass);
+  t.fStop += QLatin1Char('/') + fillNumberText(f2Stop);
+  return t;
+}
+
+FillFilterTexts fillWithDescription(FillFilterTexts t, const QString& num, const QString& den,
+                                    const QString& wn, const QString& typeStr,
+                                    const QString& shortTypeStr, const QString& pixmap) {
+  t.num = num;
+  t.den = den;
+  t.wn = wn;
+  t.typeStr = typeStr;
+  t.shortTypeStr = shortTypeStr;
+  t.pixmap = pixmap;
+  return t;
+}
+
+// A filter block of the dialog; Apply writes the Pixmap keys from the preview paths, so a page
+// filled and applied keeps its pictures.
+void fillFilterOf(QVornaConfigureStudyDialog& dialog, const char* prefix, QGroupBox* group,
+                  const FillFilterTexts& texts, int preview) {
+  dialog.previewImagePaths[std::size_t(preview)] = texts.pixmap;
+  fillFilterBlock(&dialog, QString::fromLatin1(prefix), group, texts, dialog.workingStudyFolder);
+}
+
+// The stored text among the display texts (exact, case-sensitive); -1 when absent.
+void fillMatchText(QComboBox* combo, const QString& text) {
+  combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
+// The stored text among the user-role data of the first `items` items (all for -1).
+void fillMatchData(QComboBox* combo, const QString& text, int items = -1) {
+  const int n = items < 0 ? combo->count() : std::min(items, combo->count());
+  int found = -1;
+  for (int i = 0; i < n && found < 0; ++i)
+    if (combo->itemData(i).toString() == text)
+      found = i;
+  combo->setCurrentIndex(found);
+}
+
+// Sets a toggle three times so that its toggled slots run even when the state stays.
+void fillForcedToggle(QAbstractButton* button, bool first, bool second, bool last) {
+  button->setChecked(first);
+  button->setChecked(second);
+  button->setChecked(last);
+}
+
+// The text the form gives each results-database edit: an unset ("INVALID") setting shows it, not
+// what an earlier study left there.
+struct FillResultsFormText {
+  QLineEdit* Ui::QVornaOptions::*edit;
+  const char* formText;
+};
+constexpr FillResultsFormText kFillResultsFormTexts[] = {
+    {&Ui::QVornaOptions::SQLServerAdressEdit, ""},
+    {&Ui::QVornaOptions::SQLServerPortEdit, ""},
+    {&Ui::QVornaOptions::SQLUserNameEdit, ""},
+    {&Ui::QVornaOptions::SQLPasswordEdit, ""},
+    {&Ui::QVornaOptions::SQLDataBaseNameEdit, ""},
+    {&Ui::QVornaOptions::SQLDatabaseNameEditAbsoluteFilePath, ""},
+    {&Ui::QVornaOptions::SQLDatabaseNameEditStudyFolder, "VORNAdb.sqlite"},
+};
+
+// Optimisation tab of the EDA page: index 2 while shown.
+constexpr int kFillEdaOptimizationTabIndex = 2;
+
+} // namespace
+
+QString QVornaConfigureStudyDialog::resultsFormText(const QLineEdit* edit) const {
+  for (const FillResultsFormText& entry : kFillResultsFormTexts)
+    if (this->*entry.edit == edit)
+      return QString::fromLatin1(entry.formText);
+  return {};
+}
+
+void QVornaConfigureStudyDialog::setDefinition(const QString& folder,
+                                               const QVornaData::QVornaDef& definition) {
+  workingStudyFolder = folder;
+  workingDefinition = definition;
+  ++definitionsSet;
+  fillControls();
+  VIEWAVERAGEupdateColorButtonFields();
+  restoreDialogGeometry(*this, QStringLiteral("ConfigureStudyDialogGeometry"));
+  const QSettings store(dialogGeometryOrganisation(), QString::fromLatin1(kSettingsApplication));
+  const auto index = [&store](const char* key) {
+    return store.value(QLatin1String(key), 0).toInt();
+  };
+  analysisList->setCurrentRow(index("ActiveSection"));
+  ECGTabWidget->setCurrentIndex(index("ECG_ActiveSection"));
+  EDATabWiget->setCurrentIndex(index("EDA_ActiveSection"));
+  markerTabWidget->setCurrentIndex(index("MARKER_ActiveSection"));
+  ERPERFTabWidget->setCurrentIndex(index("ERPERF_ActiveSection"));
+  SPECTRALTabWidget->setCurrentIndex(index("SPECTRAL_ActiveSection"));
+  viewAverageOptionsStackedWidget->setCurrentIndex(index("VIEWAVERAGE_ActiveSection"));
+}
+
+void QVornaConfigureStudyDialog::fillControls() {
+  fillDefinitionFilePath();
+  fillEcgPage();
+  fillEdaPage();
+  fillSensorConfigurationList();
+  fillErperfPage();
+  fillStartlePage();
+  fillMarkerPage();
+  fillChannelLabelPages();
+  fillSpectralPages();
+  fillResultsPage();
+  fillChannelNamingPage();
+  setApplyEnabled(false);
+}
+
+void QVornaConfigureStudyDialog::fillDefinitionFilePath() {
+  const QString path =
+      QDir::cleanPath(QDir(workingStudyFolder).filePath(QStringLiteral("qvornadef.ini")));
+  studyDefinitionFilePathEdit->setText(
+      studyDefinitionFilePathEdit->fontMetrics().elidedText(path, Qt::ElideMiddle, 460));
+}
+
+void QVornaConfigureStudyDialog::fillEcgPage() {
+  const QVornaData::QVornaDef& d = workingDefinition;
+  ECGChannelLabelEdit->setText(invalidToEmpty(d.ECG_ChannelName));
+  ECGAnalysisSamplingRateSpin->setValue(d.ECG_AnalysisSampleRate);
+  ECG_filterPromptForSettingsRadio->setChecked(d.ECG_FilterPromptForSettingsStatus);
+  ECG_filterUseTheSettingsRadio->setChecked(d.ECG_FilterUseTheSettingsStatus);
+  const FillFilterTexts lowPass = fillWithDescription(
+      fillEdgeTexts(d.ECG_FilterLowPassType, d.ECG_FilterLowPassStatus, d.ECG_FilterLowPassFPass,
+                    d.ECG_FilterLowPassFStop, d.ECG_FilterLowPassRStop, d.ECG_FilterLowPassRPass,
+                    d.ECG_FilterLowPassAutoOrderStatus, d.ECG_FilterLowPassOrder),
+      d.ECG_FilterLowPassNum, d.ECG_FilterLowPassDen, d.ECG_FilterLowPassWn,
+      d.ECG_FilterLowPassTypeStr, d.ECG_FilterLowPassShortTypeStr, d.ECG_FilterLowPassPixmap);
+  fillFilterOf(*this, "ECG_LowPass", ECG_LowPassGroup, lowPass, EcgLowPassPreview);
+  const FillFilterTexts highPass = fillWithDescription(
+      fillEdgeTexts(d.ECG_FilterHighPassType, d.ECG_FilterHighPassStatus, d.ECG_FilterHighPassFPass,
+                    d.ECG_FilterHighPassFStop, d.ECG_FilterHighPassRStop, d.ECG_FilterHighPassRPass,
+                    d.ECG_FilterHighPassAutoOrderStatus, d.ECG_FilterHighPassOrder),
+      d.ECG_FilterHighPassNum, d.ECG_FilterHighPassDen, d.ECG_FilterHighPassWn,
+      d.ECG_FilterHighPassTypeStr, d.ECG_FilterHighPassShortTypeStr, d.ECG_FilterHighPassPixmap);
+  fillFilterOf(*this, "ECG_HighPass", ECG_HighPassGroup, highPass, EcgHighPassPreview);
+  const FillFilterTexts stopBand = fillWithDescription(
+      fillBandTexts(d.ECG_FilterStopBandType, d.ECG_FilterStopBandStatus,
+                    d.ECG_FilterStopBandF1Pass, d.ECG_FilterStopBandF2Pass,
+                    d.ECG_FilterStopBandF1Stop, d.ECG_FilterStopBandF2Stop,
+                    d.ECG_FilterStopBandRStop, d.ECG_FilterStopBandRPass,
+                    d.ECG_FilterStopBandAutoOrderStatus, d.ECG_FilterStopBandOrder),
+      d.ECG_FilterStopBandNum, d.ECG_FilterStopBandDen, d.ECG_FilterStopBandWn,
+      d.ECG_FilterStopBandTypeStr, d.ECG_FilterStopBandShortTypeStr, d.ECG_FilterStopBandPixmap);
+  fillFilterOf(*this, "ECG_StopBand", ECG_StopbandGroup, stopBand, EcgBandStopPreview);
+  const FillFilterTexts passBand = fillWithDescription(
+      fillBandTexts(d.ECG_FilterPassBandType, d.ECG_FilterPassBandStatus,
+                    d.ECG_FilterPassBandF1Pass, d.ECG_FilterPassBandF2Pass,
+                    d.ECG_FilterPassBandF1Stop, d.ECG_FilterPassBandF2Stop,
+                    d.ECG_FilterPassBandRStop, d.ECG_FilterPassBandRPass,
+                    d.ECG_FilterPassBandAutoOrderStatus, d.ECG_FilterPassBandOrder),
+      d.ECG_FilterPassBandNum, d.ECG_FilterPassBandDen, d.ECG_FilterPassBandWn,
+      d.ECG_FilterPassBandTypeStr, d.ECG_FilterPassBandShortTypeStr, d.ECG_FilterPassBandPixmap);
+  fillFilterOf(*this, "ECG_PassBand", ECG_PassBandGroup, passBand, EcgBandPassPreview);
+  ECG_rPromptForSettingsRadio->setChecked(d.ECG_RPromptForSettingsStatus);
+  ECG_rUseTheSettingsRadio->setChecked(d.ECG_RUseTheSettingsStatus);
+  ECG_invertSignal->setChecked(d.ECG_BInvert);
+  ECG_differentiateSignal->setChecked(d.ECG_BDifferentiation);
+  ECG_refractoryPeriod->setValue(d.ECG_RefractoryPeriod);
+  ECG_slopeCriterionWidth->setValue(d.ECG_WWidth);
+  ECG_slopeCriterionHeight->setValue(d.ECG_WHeight);
+  ECG_sampleWindowSize->setValue(d.ECG_SampleWindowSize);
+  ECG_sampleWindowStart->setValue(d.ECG_SampleWindowStart);
+  ECG_pqstPromptForSettingsRadio->setChecked(d.ECG_PQSTPromptForSettingsStatus);
+  ECG_pqstUseTheSettingsRadio->setChecked(d.ECG_PQSTUseTheSettingsStatus);
+  ECG_useQFixed->setChecked(d.ECG_UseQFixed);
+  ECG_qFixedReferenceQMin->setChecked(d.ECG_QFixedReferenceQMin);
+  ECG_qFixedReferenceR->setChecked(d.ECG_QFixedReferenceR);
+  ECG_qFixedOffset->setValue(d.ECG_QFixedOffset);
+  ECG_baselineReferencePQ->setChecked(d.ECG_BaselineReferencePQ);
+  ECG_baselineReferenceTP->setChecked(d.ECG_BaselineReferenceTP);
+  ECG_baselineReferenceShift->setValue(d.ECG_BaselineShift);
+  ECG_usePFixed->setChecked(d.ECG_UsePFixed);
+  ECG_pFixedOffset->setValue(d.ECG_PFixedOffset);
+  ECG_tOffsetTypeTangent->setChecked(d.ECG_TWaveOffsetTypeTangent);
+  ECG_tOffsetTypeSignal->setChecked(d.ECG_TWaveOffsetTypeSignal);
+}
+
+void QVornaConfigureStudyDialog::fillEdaPage() {
+  const QVornaData::QVornaDef& d = workingDefinition;
+  EDAChannelLabelEdit->setText(invalidToEmpty(d.EDA_ChannelName));
+  EDA_AnalysisSampleRateSpin->setValue(d.EDA_AnalysisSampleRate);
+  EDA_CalibrateCheck->setChecked(d.EDA_Calibrate);
+  EDA_CalibrateSlopeSpin->setValue(d.EDA_CalibrateSlope);
+  EDA_CalibrateInterceptSpin->setValue(d.EDA_CalibrateIntercept);
+  EDA_smoothingPromptForSettingsRadio->setChecked(d.EDA_FilterPromptForSettingsStatus);
+  EDA_smoothingUseTheSettingsRadio->setChecked(d.EDA_FilterUseTheSettingsStatus);
+  const FillFilterTexts lowPass = fillWithDescription(
+      fillEdgeTexts(d.EDA_FilterLowPassType, d.EDA_FilterLowPassStatus, d.EDA_FilterLowPassFPass,
+                    d.EDA_FilterLowPassFStop, d.EDA_FilterLowPassRStop, d.EDA_FilterLowPassRPass,
+                    d.EDA_FilterLowPassAutoOrderStatus, d.EDA_FilterLowPassOrder),
+      d.EDA_FilterLowPassNum, d.EDA_FilterLowPassDen, d.EDA_FilterLowPassWn,
+      d.EDA_FilterLowPassTypeStr, d.EDA_FilterLowPassShortTypeStr, d.EDA_FilterLowPassPixmap);
+  fillFilterOf(*this, "EDA_LowPass", EDA_LowPassGroup, lowPass, EdaLowPassPreview);
+  EDA_decompositionPromptForSettingsRadio->setChecked(d.EDA_DecompositionPromptForSettingsStatus);
+  EDA_decompositionUseTheSettingsRadio->setChecked(d.EDA_DecompositionUseTheSettingsStatus);
+  EDA_DecompositionGroup->setChecked(d.EDA_DecompositionStatus);
+  fillEdaOptimizationTab();
+  fillMatchData(EDA_DecompositionMethodCombo, d.EDA_DecompositionMethod);
+  EDA_optimizationPromptForSettingsRadio->setChecked(d.EDA_OptimizationPromptForSettingsStatus);
+  EDA_optimizationUseTheSettingsRadio->setChecked(d.EDA_OptimizationUseTheSettingsStatus);
+  EDA_OptimizationGroup->setChecked(d.EDA_OptimizationStatus);
+  EDA_optimizeAutomaticallyRadio->setChecked(d.EDA_OptimizationAutomaticStatus);
+  EDA_optimizationStepsSpin->setValue(d.EDA_OptimizationAutomaticSteps);
+  fillForcedToggle(EDA_optimizationEditStartValuesButton, true, false,
+                   d.EDA_OptimizationAutomaticEditStartParamsStatus);
+  fillEdaStartValues();
+  EDA_optimizeManuallyRadio->setChecked(d.EDA_OptimizationManualStatus);
+  EDA_decompositionDistSpin->setValue(d.EDA_OptimizationManualDist);
+  EDA_decompositionTau1Spin->setValue(d.EDA_OptimizationManualTau1);
+  EDA_decompositionTau2Spin->setValue(d.EDA_OptimizationManualTau2);
+}
+
+void QVornaConfigureStudyDialog::fillEdaOptimizationTab() {
+  if (workingDefinition.EDA_DecompositionStatus) {
+    if (EDATabWiget->count() == kFillEdaOptimizationTabIndex)
+      EDATabWiget->insertTab(kFillEdaOptimizationTabIndex, EDA_OptimizationTab, tr("Optimization"));
+  } else if (EDATabWiget->count() == kFillEdaOptimizationTabIndex + 1 &&
+             !EDA_decompositionPromptForSettingsRadio->isChecked()) {
+    EDATabWiget->removeTab(kFillEdaOptimizationTabIndex);
+  }
+}
+
+void QVornaConfigureStudyDialog::fillEdaStartValues() {
+  const QVornaData::QVornaDef& d = workingDefinition;
+  const bool continuous = d.EDA_DecompositionMethod == QLatin1String("Continuous");
+  const QStringList& tau1 = continuous ? d.EDA_OptimizationAutomaticStartTau1ListSDeco
+                                       : d.EDA_OptimizationAutomaticStartTau1ListNNDeco;
+  const QStringList& tau2 = continuous ? d.EDA_OptimizationAutomaticStartTau2ListSDeco
+                                       : d.EDA_OptimizationAutomaticStartTau2ListNNDeco;
+  QTableWidget* table = EDA_optimizationStartValueTableWidget;
+  table->clearContents();
+  constexpr int rows = 8;
+  if (table->rowCount() < rows)
+    table->setRowCount(rows);
+  if (table->columnCount() < 2)
+    table->setColumnCount(2);
+  // A list shorter than the table leaves empty cells, which Apply stores as they are.
+  for (int row = 0; row < rows; ++row) {
+    table->setItem(row, 0, new QTableWidgetItem(row < tau1.size() ? tau1[row] : QString()));
+    table->setItem(row, 1, new QTableWidgetItem(row < tau2.size() ? tau2[row] : QString()));
+  }
+}
+
+void QVornaConfigureStudyDialog::fillSensorConfigurationList() {
+  SENSORCONFIGURATIONS_ConfigurationFileNamesList->clear();
+  for (const QString& name : workingDefinition.SENSORCONFIGURATIONS_ConfigurationFileNames) {
+    auto* item = new QListWidgetItem(name);
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsDragEnabled |
+                   Qt::ItemIsEnabled);
+    SENSORCONFIGURATIONS_ConfigurationFileNamesList->addItem(item);
+  }
+}
+
+void QVornaConfigureStudyDialog::fillCapCombo() {
+  const QVornaData::QVornaDef& d = workingDefinition;
+  // Cleared before the flag is set: the sensor-net slot sees an empty text and does nothing.
+  ERPERF_CapCombo->clear();
+  refillingSensorNets = true;
+  for (const QString& name : d.SENSORCONFIGURATIONS_ConfigurationFileNames) {
+    ERPERF_CapCombo->addItem(name);
+    qCDebug(logCategory) << "configuration file list :" << name;
+  }
+  refillingSensorNets = false;
+  qCDebug(logCategory) << "Predefined configuration file for occular correction:"
+                       << d.ERPERF_OccularSensorCap;
+  // Selected with the flag clear: a change of net refills the EOG channel combos first.
+  const int stored = ERPERF_CapCombo->findText(d.ERPERF_OccularSensorCap,
+                                               Qt::MatchExactly | Qt::MatchCaseSensitive);
+  if (stored >= 0) {
+    ERPERF_CapCombo->setCurrentIndex(stored);
+    return;
+  }
+  bool individual = false;
+  const QString fallback =
+      findChannelConfigFile(d, &individual, QString(), d.ERPERF_GeneralNChan, false);
+  const int found =
+      fallback.isEmpty()
+          ? -1
+          : ERPERF_CapCombo->findText(fallback, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  if (found >= 0)
+    ERPERF_CapCombo->setCurrentIndex(found);
+}
+
+void QVornaConfigureStudyDialog::fillErperfPage() {
+  const QVornaData::QVornaDef& d = workingDefinition;
+  ERPERF_generalSampleRateSpin->setValue(d.ERPERF_GeneralSampleRate);
+  ERPERF_skipStepIfFileExistsCheck->setChecked(d.ERPERF_GeneralSkipStepIfFileExistsStatus);
+  ERPERF_continueWithNextFileIfErrorCheck->setChecked(
+      d.ERPERF_GeneralContinueWithNextFileIfErrorStatus);
+  ERPERF_continueWithNextFileAfterCheck->setChecked(
+      d.ERPERF_GeneralContinueWithNextFileAfterStatus);
+  ERPERF_continueWithNextFileAfterCombo->setCurrentIndex(
+      d.ERPERF_GeneralContinueWithNextFileAfterVal);
+  ERPERF_filterPromptForSettingsRadio->setChecked(d.ERPERF_FilterPromptForSettingsStatus);
+  ERPERF_filterUseTheSettingsRadio->setChecked(d.ERPERF_FilterUseTheSettingsStatus);
+  ERPERF_FilterKeepIntermediateFilesCheck->setChecked(d.ERPERF_FilterKeepIntermediateFilesStatus);
+
+  // The configured mark goes first: a group turned on with coefficients stored finds it set and
+  // starts no design; one without them asks for a design.
+  const auto configured = [](const QString& num, const QString& den) {
+    return !num.isEmpty() && !den.isEmpty();
+  };
+  const FillFilterTexts lowPass = fillWithDescription(
+      fillEdgeTexts(d.ERPERF_FilterLowPassType, d.ERPERF_FilterLowPassStatus,
+                    d.ERPERF_FilterLowPassFPass, d.ERPERF_FilterLowPassFStop,
+                    d.ERPERF_FilterLowPassRStop, d.ERPERF_FilterLowPassRPass,
+                    d.ERPERF_FilterLowPassAutoOrderStatus, d.ERPERF_FilterLowPassOrder),
+      d.ERPERF_FilterLowPassNum, d.ERPERF_FilterLowPassDen, d.ERPERF_FilterLowPassWn,
+      d.ERPERF_FilterLowPassTypeStr, d.ERPERF_FilterLowPassShortTypeStr,
+      d.ERPERF_FilterLowPassPixmap);
+  filterDialog->lowPassConfigured = configured(lowPass.num, lowPass.den);
+  fillFilterOf(*this, "ERPERF_LowPass", ERPERF_LowPassGroup, lowPass, ErperfLowPassPreview);
+  const FillFilterTexts highPass = fillWithDescription(
+      fillEdgeTexts(d.ERPERF_FilterHighPassType, d.ERPERF_FilterHighPassStatus,
+                    d.ERPERF_FilterHighPassFPass, d.ERPERF_FilterHighPassFStop,
+                    d.ERPERF_FilterHighPassRStop, d.ERPERF_FilterHighPassRPass,
+                    d.ERPERF_FilterHighPassAutoOrderStatus, d.ERPERF_FilterHighPassOrder),
+      d.ERPERF_FilterHighPassNum, d.ERPERF_FilterHighPassDen, d.ERPERF_FilterHighPassWn,
+      d.ERPERF_FilterHighPassTypeStr, d.ERPERF_FilterHighPassShortTypeStr,
+      d.ERPERF_FilterHighPassPixmap);
+  filterDialog->highPassConfigured = configured(highPass.num, highPass.den);
+  fillFilterOf(*this, "ERPERF_HighPass", ERPERF_HighPassGroup, highPass, ErperfHighPassPreview);
+  const FillFilterTexts stopBand = fillWithDescription(
+      fillBandTexts(d.ERPERF_FilterStopBandType, d.ERPERF_FilterStopBandStatus,
+                    d.ERPERF_FilterStopBandF1Pass, d.ERPERF_FilterStopBandF2Pass,
+                    d.ERPERF_FilterStopBandF1Stop, d.ERPERF_FilterStopBandF2Stop,
+                    d.ERPERF_FilterStopBandRStop, d.ERPERF_FilterStopBandRPass,
+                    d.ERPERF_FilterStopBandAutoOrderStatus, d.ERPERF_FilterStopBandOrder),
+      d.ERPERF_FilterStopBandNum, d.ERPERF_FilterStopBandDen, d.ERPERF_FilterStopBandWn,
+      d.ERPERF_FilterStopBandTypeStr, d.ERPERF_FilterStopBandShortTypeStr,
+      d.ERPERF_FilterStopBandPixmap);
+  filterDialog->stopBandConfigured = configured(stopBand.num, stopBand.den);
+  fillFilterOf(*this, "ERPERF_StopBand", ERPERF_StopbandGroup, stopBand, ErperfBandStopPreview);
+  const FillFilterTexts passBand = fillWithDescription(
+      fillBandTexts(d.ERPERF_FilterPassBandType, d.ERPERF_FilterPassBandStatus,
+                    d.ERPERF_FilterPassBandF1Pass, d.ERPERF_FilterPassBandF2Pass,
+                    d.ERPERF_FilterPassBandF1Stop, d.ERPERF_FilterPassBandF2Stop,
+                    d.ERPERF_FilterPassBandRStop, d.ERPERF_FilterPassBandRPass,
+                    d.ERPERF_FilterPassBandAutoOrderStatus, d.ERPERF_FilterPassBandOrder),
+      d.ERPERF_FilterPassBandNum, d.ERPERF_FilterPassBandDen, d.ERPERF_FilterPassBandWn,
+      d.ERPERF_FilterPassBandTypeStr, d.ERPERF_FilterPassBandShortTypeStr,
+      d.ERPERF_FilterPassBandPixmap);
+  filterDialog->passBandConfigured = configured(passBand.num, passBand.den);
+  fillFilterOf(*this, "ERPERF_PassBand", ERPERF_PassBandGroup, passBand, ErperfBandPassPreview);
+
+  ERPERF_FilterLowPassSpatGroup->setChecked(d.ERPERF_FilterLowPassSpatStatus);
+  ERPERF_FilterLowPassSpatSigmaSpin->setValue(d.ERPERF_FilterLowPassSpatFWHMDegree);
+  ERPERF_FilterHighPassSpatGroup->setChecked(d.ERPERF_FilterHighPassSpatStatus);
+  ERPERF_FilterHighPassSpatSigmaSpin->setValue(d.ERPERF_FilterHighPassSpatFWHMDegree);
+  ERPERF_epochsUseTheSettingsRadio->setChecked(d.ERPERF_EpochsUseTheSettingsStatus);
+  ERPERF_epochsPromptForSettingsRadio->setChecked(d.ERPERF_EpochsPromptForSettingsStatus);
+  ERPERF_PreTrigEdit->setValue(d.ERPERF_EpochsPreTrig);
+  ERPERF_PostTrigEdit->setValue(d.ERPERF_EpochsPostTrig);
+  ERPERF_SubtractBaselineGroup->setChecked(d.ERPERF_SubtractBaseline);
+  ERPERF_BaselineStartEdit->setValue(d.ERPERF_BaselineStart);
+  ERPERF_BaselineEndEdit->setValue(d.ERPERF_BaselineEnd);
+  ERPERF_useAllEventsRadio->setChecked(d.ERPERF_EpochsUseAllEventsStatus);
+  ERPERF_useOnlyEventsRadio->setChecked(d.ERPERF_EpochsUseOnlyEventsStatus);
+  ERPERF_useOnlyEventsEdit->setText(invalidToEmpty(d.ERPERF_EpochsUseOnlyEvents));
+  ERPERF_subdivideEventsCheck->setChecked(d.ERPERF_EpochsSubdivideInNPartsStatus);
+  ERPERF_NPartsEdit->setValue(d.ERPERF_EpochsSubdivideNParts);
+  fillCapCombo();
+
+  ERPERF_HorizontalGroup->setChecked(d.ERPERF_OccularHEOGStatus);
+  fillMatchText(ERPERF_LHEOGEdit, d.ERPERF_OccularLHEOG);
+  fillMatchText(ERPERF_RHEOGEdit, d.ERPERF_OccularRHEOG);
+  ERPERF_VerticalGroup->setChecked(d.ERPERF_OccularVEOGStatus);
+  fillMatchText(ERPERF_LVEOGTopEdit, d.ERPERF_OccularLVEOGTop);
+  fillMatchText(ERPERF_LVEOGBottomEdit, d.ERPERF_OccularLVEOGBottom);
+  fillMatchText(ERPERF_RVEOGTopEdit, d.ERPERF_OccularRVEOGTop);
+  fillMatchText(ERPERF_RVEOGBottomEdit, d.ERPERF_OccularRVEOGBottom);
+  ERPERF_RadialGroup->setChecked(d.ERPERF_OccularREOGStatus);
+  ERPERF_RadialGroup->setChecked(!d.ERPERF_OccularREOGStatus);
+  ERPERF_RadialGroup->setChecked(d.ERPERF_OccularREOGStatus);
+  fillMatchText(ERPERF_REOGLeftTopEdit, d.ERPERF_OccularREOGLeftTop);
+  fillMatchText(ERPERF_REOGLeftBottomEdit, d.ERPERF_OccularREOGLeftBottom);
+  fillMatchText(ERPERF_REOGRightTopEdit, d.ERPERF_OccularREOGRightTop);
+  fillMatchText(ERPERF_REOGRightBottomEdit, d.ERPERF_OccularREOGRightBottom);
+  fillForcedToggle(ERPERF_useCalibTrials, d.ERPERF_OccularCalibrateWithSpecificTrialsStatus,
+                   !d.ERPERF_OccularCalibrateWithSpecificTrialsStatus,
+                   d.ERPERF_OccularCalibrateWithSpecificTrialsStatus);
+  ERPERF_useExpDataCalib->setChecked(d.ERPERF_OccularCalibrateWithAllDataStatus);
+  ERPERF_ignoreRAAACalibrationTrials->setChecked(d.ERPERF_EpochsIgnoreTrialsStatus);
+  ERPERF_ignoreEventsEdit->setText(invalidToEmpty(d.ERPERF_EpochsIgnoreEvents));
+  ERPERF_HEOGCalibTrialsCombo->setText(invalidToEmpty(d.ERPERF_OccularCalibrateHEOGVEOGConditions));
+  ERPERF_REOGCalibTrialsCombo->setText(invalidToEmpty(d.ERPERF_OccularCalibrateREOGCondition));
+  ERPERF_REOGRefLabelStandard->setChecked(d.ERPERF_OccularREOGRefStandardStatus);
+  ERPERF_REOGRefLabel->setChecked(d.ERPERF_OccularREOGRefSpecialStatus);
+  ERPERF_occularDoCorrection->setChecked(d.ERPERF_OccularDoCorrectionStatus);
+  ERPERF_occularDoNotCorrect->setChecked(d.ERPERF_OccularDoNotCorrect);
+  ERPERF_eyeCorrAlgorithmCombo->setCurrentIndex(d.ERPERF_OccularAlgorithm);
+  ERPERF_eyeCorrICAAutoRejectComponents->setChecked(d.ERPERF_OccularICAAutoRejectComponentsStatus);
+  ERPERF_eyeCorrICARejectComponentsManually->setChecked(
+      d.ERPERF_OccularICARejectComponentsManuallyStatus);
+  ERPERF_eyeCorrICAAutoRejectTrials->setChecked(d.ERPERF_OccularICAAutoRejectTrialsStatus);
+  ERPERF_eyeCorrICARejectTrialsManually->setChecked(d.ERPERF_OccularICARejectTrialsManuallyStatus);
+  ERPERF_eyeCorrICAAutoRejectChannels->setChecked(d.ERPERF_OccularICAAutoRejectChannelsStatus);
+  ERPERF_eyeCorrICARejectChannelsManually->setChecked(
+      d.ERPERF_OccularICARejectChannelsManuallyStatus);
+  ERPERF_occularPromptForSettingsRadio->setChecked(d.ERPERF_OccularPromptForSettingsStatus);
+  ERPERF_occularUseTheSettingsRadio->setChecked(d.ERPERF_OccularUseTheSettingsStatus);
+  // Again after the correction switches, whose enabling may have touched the pair.
+  ERPERF_REOGRefLabelStandard->setChecked(d.ERPERF_OccularREOGRefStandardStatus);
+  ERPERF_REOGRefLabel->setChecked(d.ERPERF_OccularREOGRefSpecialStatus);
+
+  ERPERF_artefactsPromptForSettingsRadio->setChecked(d.ERPERF_ArtefactsPromptForSettingsStatus);
+  ERPERF_artefactsUseTheSettingsRadio->setChecked(d.ERPERF_ArtefactsUseTheSettingsStatus);
+  ERPERF_useTotalIntervalArtefactsRadio->setChecked(d.ERPERF_ArtefactsUseTotalIntervalStatus);
+  ERPERF_useOnlyArtefactsRadio->setChecked(d.ERPERF_ArtefactsUseOnlyStatus);
+  ERPERF_useOnlyPreTrigEdit->setValue(d.ERPERF_ArtefactsUseOnlyPreTrig);
+  ERPERF_useOnlyPostTrigEdit->setValue(d.ERPERF_ArtefactsUseOnlyPostTrig);
+  ERPERF_calcWithoutARCheck->setChecked(d.ERPERF_ArtefactsCalcWithoutARStatus);
+  ERPERF_calcWithARCheck->setChecked(d.ERPERF_ArtefactsCalcWithARStatus);
+  ERPERF_findBadChanCheck->setChecked(d.ERPERF_ArtefactsFindBadChanStatus);
+  ERPERF_findBadChanStdFacEdit->setValue(d.ERPERF_ArtefactsFindBadChanStdFac);
+  ERPERF_findBadChanParamAbsCheck->setChecked(d.ERPERF_ArtefactsFindBadChanParamAbsStatus);
+  ERPERF_findBadChanParamStdCheck->setChecked(d.ERPERF_ArtefactsFindBadChanParamStdStatus);
+  ERPERF_findBadChanParamTransCheck->setChecked(d.ERPERF_ArtefactsFindBadChanParamTransStatus);
+  ERPERF_findBadTrialsCheck->setChecked(d.ERPERF_ArtefactsFindBadTrialsStatus);
+  ERPERF_findBadTrialsStdFacEdit->setValue(d.ERPERF_ArtefactsFindBadTrialsStdFac);
+  ERPERF_findBadTrialsParamAbsCheck->setChecked(d.ERPERF_ArtefactsFindBadTrialsParamAbsStatus);
+  ERPERF_findBadTrialsParamStdCheck->setChecked(d.ERPERF_ArtefactsFindBadTrialsParamStdStatus);
+  ERPERF_findBadTrialsParamTransCheck->setChecked(d.ERPERF_ArtefactsFindBadTrialsParamTransStatus);
+  ERPERF_stopForThresholdRadio->setChecked(d.ERPERF_ThresholdPromptForSettingsStatus);
+  ERPERF_automaticThresholdRadio->setChecked(d.ERPERF_ThresholdAutomaticStatus);
+  ERPERF_automaticThresholdStdExponentSpin->setValue(d.ERPERF_ThresholdAutomaticStdExponent);
+  ERPERF_automaticThresholdStdFacSpin->setValue(d.ERPERF_ThresholdAutomaticStdFac);
+  ERPERF_automaticThresholdAbsoluteCheck->setChecked(d.ERPERF_ThresholdAutomaticAbsoluteStatus);
+  ERPERF_automaticThresholdMaxStdCheck->setChecked(d.ERPERF_ThresholdAutomaticMaxStdStatus);
+  ERPERF_automaticThresholdGradientCheck->setChecked(d.ERPERF_ThresholdAutomaticGradientStatus);
+  ERPERF_automaticThresholdMinStdCheck->setChecked(d.ERPERF_ThresholdAutomaticMinStdStatus);
+  ERPERF_automaticThresholdFlatCheck->setChecked(d.ERPERF_ThresholdAutomaticFlatStatus);
+  ERPERF_avgSaveAppCheck->setChecked(d.ERPERF_AvgSaveAppStatus);
+}
+
+void QVornaConfigureStudyDialog::fillStartlePage() {
+  const QVornaData::QVornaDef& d = workingDefinition;
+  STARTLEChannelLabelEdit->setText(invalidToEmpty(d.STARTLE_ChannelName));
+  STARTLEAnalysisSamplingRateSpin->setValue(d.STARTLE_AnalysisSamplingRate);
+  STARTLETrialDefinitionRadioTimingfile->setChecked(d.STARTLE_TimingfileStatus);
+  STARTLETrialDefinitionRadioDataBaseTiming->setChecked(d.STARTLE_DataBaseTimingStatus);
+  STARTLEmarkerTagEdit->setText(invalidToEmpty(d.STARTLE_MarkerTag));
+  STARTLELowpass1CutoffSpin->setValue(d.STARTLE_FilterLowPassFStop);
+  STARTLEHighpassCutoffSpin->setValue(d.STARTLE_FilterHighPassFStop);
+  // The mains frequency nearer the stop band's centre; a tie counts as 60 Hz.
+  const double centre = (d.STARTLE_FilterStopBandF1Stop + d.STARTLE_FilterStopBandF2Stop) * 0.5;
+  fillMatchText(STARTLEStopbandCenterCombo, std::abs(centre - 60.0) > std::abs(centre - 50.0)
+                                                ? QStringLiteral("50")
+                                                : QStringLiteral("60"));
+  STARTLELowpass2CutoffSpin->setValue(d.STARTLE_FilterLowPass2FStop);
+  STARTLETotalWindowSizeSpin->setValue(d.STARTLE_TotalWindowSize);
+  STARTLEOnsetPositionSpin->setValue(d.STARTLE_StartleOnsetPosition);
+  STARTLEBaselineWindowSizeSpin->setValue(d.STARTLE_BaselineWindowSize);
+  STARTLEResponseWindowSizeSpin->setValue(d.STARTLE_ResponseWindowSize);
+  fillMatchData(STARTLENormalizationTypeCombo, d.STARTLE_NormalizeType, 2);
+  STARTLENormalizationAllTrialsRefRadio->setChecked(d.STARTLE_NormalizeAllTrialsReferenceStatus);
+  STARTLENormalizationSelectedRefRadio->setChecked(d.STARTLE_NormalizeSpecificReferenceStatus);
+  STARTLENormalizationSelectedRefEdit->setText(
+      invalidToEmpty(d.STARTLE_NormalizeSpecificReferenceString));
+  const FillFilterTexts lowPass = fillWithDescription(
+      fillEdgeTexts(d.STARTLE_FilterLowPassType, d.STARTLE_FilterLowPassStatus,
+                    d.STARTLE_FilterLowPassFPass, d.STARTLE_FilterLowPassFStop,
+                    d.STARTLE_FilterLowPassRStop, d.STARTLE_FilterLowPassRPass,
+                    d.STARTLE_FilterLowPassAutoOrderStatus, d.STARTLE_FilterLowPassOrder),
+      d.STARTLE_FilterLowPassNum, d.STARTLE_FilterLowPassDen, d.STARTLE_FilterLowPassWn,
+      d.STARTLE_FilterLowPassTypeStr, d.STARTLE_FilterLowPassShortTypeStr,
+      d.STARTLE_FilterLowPassPixmap);
+  fillFilterOf(*this, "STARTLE_LowPass", STARTLE_LowPassGroup, lowPass, StartleLowPass1Preview);
+  const FillFilterTexts highPass = fillWithDescription(
+      fillEdgeTexts(d.STARTLE_FilterHighPassType, d.STARTLE_FilterHighPassStatus,
+                    d.STARTLE_FilterHighPassFPass, d.STARTLE_FilterHighPassFStop,
+                    d.STARTLE_FilterHighPassRStop, d.STARTLE_FilterHighPassRPass,
+                    d.STARTLE_FilterHighPassAutoOrderStatus, d.STARTLE_FilterHighPassOrder),
+      d.STARTLE_FilterHighPassNum, d.STARTLE_FilterHighPassDen, d.STARTLE_FilterHighPassWn,
+      d.STARTLE_FilterHighPassTypeStr, d.STARTLE_FilterHighPassShortTypeStr,
+      d.STARTLE_FilterHighPassPixmap);
+  fillFilterOf(*this, "STARTLE_HighPass", STARTLE_HighPassGroup, highPass, StartleHighPassPreview);
+  const FillFilterTexts stopBand = fillWithDescription(
+      fillBandTexts(d.STARTLE_FilterStopBandType, d.STARTLE_FilterStopBandStatus,
+                    d.STARTLE_FilterStopBandF1Pass, d.STARTLE_FilterStopBandF2Pass,
+                    d.STARTLE_FilterStopBandF1Stop, d.STARTLE_FilterStopBandF2Stop,
+                    d.STARTLE_FilterStopBandRStop, d.STARTLE_FilterStopBandRPass,
+                    d.STARTLE_FilterStopBandAutoOrderStatus, d.STARTLE_FilterStopBandOrder),
+      d.STARTLE_FilterStopBandNum, d.STARTLE_FilterStopBandDen, d.STARTLE_FilterStopBandWn,
+      d.STARTLE_FilterStopBandTypeStr, d.STARTLE_FilterStopBandShortTypeStr,
+      d.STARTLE_FilterStopBandPixmap);
+  fillFilterOf(*this, "STARTLE_StopBand", STARTLE_StopbandGroup, stopBand, StartleBandStopPreview);
+  const FillFilterTexts lowPass2 = fillWithDescription(
+      fillEdgeTexts(d.STARTLE_FilterLowPass2Type, d.STARTLE_FilterLowPass2Status,
+                    d.STARTLE_FilterLowPass2FPass, d.STARTLE_FilterLowPass2FStop,
+                    d.STARTLE_FilterLowPass2RStop, d.STARTLE_FilterLowPass2RPass,
+                    d.STARTLE_FilterLowPass2AutoOrderStatus, d.STARTLE_FilterLowPass2Order),
+      d.STARTLE_FilterLowPass2Num, d.STARTLE_FilterLowPass2Den, d.STARTLE_FilterLowPass2Wn,
+      d.STARTLE_FilterLowPass2TypeStr, d.STARTLE_FilterLowPass2ShortTypeStr,
+      d.STARTLE_FilterLowPass2Pixmap);
+  fillFilterOf(*this, "STARTLE_LowPass2", STARTLE_LowPass2Group, lowPass2, StartleLowPass2Preview);
+  EMGChannelLabelEdit->setText(invalidToEmpty(d.EMG_ChannelName));
+  EMGAnalysisSamplingRateSpin->setValue(d.EMG_AnalysisSamplingRate);
+}
+
+void QVornaConfigureStudyDialog::fillMarkerPage() {
+  const QVornaData::QVornaDef& d = workingDefinition;
+  fillMatchData(MARKERAnalysisModeCombo, d.MARKER_AnalysisMode, 2);
+  MARKERAnalysisSamplingAdoptFromFileRadio->setChecked(d.MARKER_SamplingAdoptFromFile);
+  MARKERAnalysisSamplingRateSetToRadio->setChecked(d.MARKER_SamplingRateSetTo);
+  MARKERAnalysisSamplingRateSpin->setValue(d.MARKER_SamplingRate);
+  MARKERAnalysisRoundToPrecisionSpin->setValue(d.MARKER_RoundToPrecision);
+  MARKERAnalysisTimingTagGroup->setChecked(d.MARKER_TagSegmentsStatus);
+  MARKERAnalysisTimingTag->setText(invalidToEmpty(d.MARKER_SegmentsTag));
+  MARKERChannelLabelEdit->setText(invalidToEmpty(d.MARKER_ChannelLabel));
+  MARKERAnalysisValuesOfInterestEdit->setText(d.MARKER_ValuesOfInterest);
+  MARKERAnalysisValuesToIgnoreEdit->setText(d.MARKER_ValuesToIgnore);
+  MARKERAnalysisMinLengthEdit->setText(fillNumberText(d.MARKER_MinLength));
+  MARKERAnalysisMaxLengthEdit->setText(fillNumberText(d.MARKER_MaxLength));
+  MARKERAnalysisAbsoluteLengthEdit->setText(fillNumberText(d.MARKER_AbsoluteLength));
+  MARKERAnalysisRelativeNPartsEdit->setText(fillNumberText(d.MARKER_RelativeNParts));
+  MARKERAnalysisAbsoluteSegmentsRadio->setChecked(d.MARKER_AbsoluteSegments);
+  MARKERAnalysisRelativeSegmentsRadio->setChecked(d.MARKER_RelativeSegments);
+  MARKERAnalysisSaveTimingFilesRadio->setChecked(d.MARKER_SaveTimingFiles);
+  MARKERAnalysisSaveInDatabaseRadio->setChecked(d.MARKER_SaveInDatabase);
+  fillMatchData(MARKERAnalysisTypeCombo, d.MARKER_Type, 2);
+  OnMARKERAnalysisTypeCombo(d.MARKER_Type);
+  OnMARKERAnalysisModeCombo(d.MARKER_AnalysisMode);
+
+  constexpr int rowHeight = 17;
+  MARKERlineBasedGroup->setChecked(d.MARKER_ModificationLineBasedStatus);
+  MARKERlineBasedTable->clearContents();
+  MARKERlineBasedTable->setRowCount(int(d.MARKER_ModificationLineCommands.size()));
+  MARKERlineBasedTable->setColumnCount(1);
+  for (int row = 0; row < MARKERlineBasedTable->rowCount(); ++row) {
+    MARKERlineBasedTable->setItem(row, 0,
+                                  new QTableWidgetItem(d.MARKER_ModificationLineCommands[row]));
+    MARKERlineBasedTable->setRowHeight(row, rowHeight);
+  }
+  MARKERlineBasedTable->resizeColumnsToContents();
+
+  MARKERconditionBasedGroup->setChecked(d.MARKER_ModificationConditionBasedStatus);
+  MARKERconditionBasedTable->clearContents();
+  MARKERconditionBasedTable->setRowCount(int(d.MARKER_ModificationConditionCommands.size()));
+  MARKERconditionBasedTable->setColumnCount(2);
+  int row = 0; // QVariantMap walks its keys in ascending order
+  for (auto it = d.MARKER_ModificationConditionCommands.cbegin();
+       it != d.MARKER_ModificationConditionCommands.cend(); ++it, ++row) {
+    MARKERconditionBasedTable->setItem(row, 0, new QTableWidgetItem(it.key()));
+    MARKERconditionBasedTable->setItem(row, 1, new QTableWidgetItem(it.value().toString()));
+    MARKERconditionBasedTable->setRowHeight(row, rowHeight);
+  }
+  MARKERconditionBasedTable->resizeColumnsToContents();
+
+  MARKERAnalysisModifyTimingTagInput->setText(invalidToEmpty(d.MARKER_ModifyInputTag));
+  MARKERAnalysisModifyTimingTagOutput->setText(invalidToEmpty(d.MARKER_ModifyOutputTag));
+  MARKERAnalysisModifySourceTimingFilesRadio->setChecked(
+      d.MARKER_ModificationDataInTimingFileStatus);
+  MARKERAnalysisModifySourceDatabaseRadio->setChecked(d.MARKER_ModificationDataInDatabaseStatus);
+  MARKERAnalysisModifyTargetTimingFilesRadio->setChecked(
+      d.MARKER_ModificationDataOutTimingFileStatus);
+  MARKERAnalysisModifyTargetDatabaseRadio->setChecked(d.MARKER_ModificationDataOutDatabaseStatus);
+  MARKERAnalysisParametericAdjustPretriggerCheck->setChecked(
+      d.MARKER_ParametericAdjustPretriggerStatus);
+  MARKERAnalysisParametericAdjustPretriggerEdit->setText(
+      fillNumberText(d.MARKER_ParametericAdjustPretriggerSeconds));
+}
+
+void QVornaConfigureStudyDialog::fillChannelLabelPages() {
+  const QVornaData::QVornaDef& d = workingDefinition;
+  ICGDzDtChannelLabelEdit->setText(invalidToEmpty(d.ICG_DzDtChannelName));
+  ICGZ0ChannelLabelEdit->setText(invalidToEmpty(d.ICG_Z0ChannelName));
+  ICGAnalysisSamplingRateSpin->setValue(d.ICG_AnalysisSamplingRate);
+  RESPThoraxChannelLabelEdit->setText(invalidToEmpty(d.RESP_ThoraxChannelName));
+  RESPAbdomenChannelLabelEdit->setText(invalidToEmpty(d.RESP_AbdomenChannelName));
+  RESPAnalysisSamplingRateSpin->setValue(d.RESP_AnalysisSamplingRate);
+  RESPCALIBThoraxChannelLabelEdit->setText(invalidToEmpty(d.RESPCAL_ThoraxChannelName));
+  RESPCALIBAbdomenChannelLabelEdit->setText(invalidToEmpty(d.RESPCAL_AbdomenChannelName));
+  RESPCALIBAnalysisSamplingRateSpin->setValue(d.RESPCAL_AnalysisSamplingRate);
+  PULSEChannelLabelEdit->setText(invalidToEmpty(d.PULSE_ChannelName));
+  PULSEAnalysisSamplingRateSpin->setValue(d.PULSE_AnalysisSamplingRate);
+  BPChannelLabelEdit->setText(invalidToEmpty(d.BP_ChannelName));
+  BPAnalysisSamplingRateSpin->setValue(d.BP_AnalysisSamplingRate);
+  CO2ChannelLabelEdit->setText(invalidToEmpty(d.CO2_ChannelName));
+  CO2AnalysisSamplingRateSpin->setValue(d.CO2_AnalysisSamplingRate);
+  ACCELChannelLabelEdit->setText(invalidToEmpty(d.ACCEL_ChannelName));
+  ACCELAnalysisSamplingRateSpin->setValue(d.ACCEL_AnalysisSamplingRate);
+}
+
+void QVornaConfigureStudyDialog::fillSpectralPages() {
+  const QVornaData::QVornaDef& d = workingDefinition;
+  SPECTRAL_AnalysisSamplingRate->setValue(d.SPECTRAL_SignalSamplingRate);
+  fillMatchText(SPECTRAL_SourceAnalysis, d.SPECTRAL_SourceAnalysis);
+  SPECTRAL_SourceSignalName->clear();
+  SPECTRAL_SourceSignalName->addItems(spectralSourceSignals());
+  fillMatchText(SPECTRAL_SourceSignalName, d.SPECTRAL_SignalName);
+  SPECTRAL_SourceSignalChannelLabel->clear();
+  SPECTRAL_SourceSignalChannelLabel->addItems(resultSourceChannels(d.SPECTRAL_SignalName));
+  fillMatchText(SPECTRAL_SourceSignalChannelLabel, d.SPECTRAL_SourceChannelLabel);
+  SPECTRAL_SaveImageFiles->setChecked(d.SPECTRAL_SaveImageFiles);
+  SPECTRAL_TimingTag->setText(d.SPECTRAL_TimingTag);
+  SPECTRAL_TimingFiles->setChecked(d.SPECTRAL_TimingFiles);
+  SPECTRAL_TimingMarkerTables->setChecked(d.SPECTRAL_TimingMarkerTables);
+  SPECTRAL_VLEndFreq->setValue(d.SPECTRAL_VLEndFreq);
+  SPECTRAL_VLStartFreq->setValue(d.SPECTRAL_VLStartFreq);
+  SPECTRAL_LEndFreq->setValue(d.SPECTRAL_LEndFreq);
+  SPECTRAL_LStartFreq->setValue(d.SPECTRAL_LStartFreq);
+  SPECTRAL_HEndFreq->setValue(d.SPECTRAL_HEndFreq);
+  SPECTRAL_HStartFreq->setValue(d.SPECTRAL_HStartFreq);
+  SPECTRAL_WelchWindowDefaultOverlap->setChecked(d.SPECTRAL_WelchWindowDefaultOverlap);
+  SPECTRAL_WelchWindowSize->setValue(d.SPECTRAL_WelchWindowSize);
+  SPECTRAL_WelchWindowCustomOverlap->setChecked(d.SPECTRAL_WelchWindowCustomOverlap);
+  SPECTRAL_WelchWindowCustomOverlapPercent->setValue(d.SPECTRAL_WelchWindowCustomOverlapPercent);
+  const FillFilterTexts highPass = fillWithDescription(
+      fillEdgeTexts(d.SPECTRAL_FilterHighPassType, d.SPECTRAL_FilterHighPassStatus,
+                    d.SPECTRAL_FilterHighPassFPass, d.SPECTRAL_FilterHighPassFStop,
+                    d.SPECTRAL_FilterHighPassRStop, d.SPECTRAL_FilterHighPassRPass,
+                    d.SPECTRAL_FilterHighPassAutoOrderStatus, d.SPECTRAL_FilterHighPassOrder),
+      d.SPECTRAL_FilterHighPassNum, d.SPECTRAL_FilterHighPassDen, d.SPECTRAL_FilterHighPassWn,
+      d.SPECTRAL_FilterHighPassTypeStr, d.SPECTRAL_FilterHighPassShortTypeStr,
+      d.SPECTRAL_FilterHighPassPixmap);
+  fillFilterOf(*this, "SPECTRAL_HighPass", SPECTRAL_HighPassGroup, highPass,
+               SpectralHighPassPreview);
+  CROSSSPECTRALSourceSignal1LabelEdit->setText(invalidToEmpty(d.CROSSSPECTRAL_Signal1Name));
+  CROSSSPECTRALSourceSignal1SRSpin->setValue(d.CROSSSPECTRAL_Signal1SamplingRate);
+  CROSSSPECTRALSourceSignal2LabelEdit->setText(invalidToEmpty(d.CROSSSPECTRAL_Signal2Name));
+  CROSSSPECTRALSourceSignal2SRSpin->setValue(d.CROSSSPECTRAL_Signal2SamplingRate);
+}
+
+void QVornaConfigureStudyDialog::fillResultsPage() {
+  const QVornaData::QVornaDef& d = workingDefinition;
+  fillMatchData(RESULTS_StorageTypeCombo, d.RESULTS_StorageType);
+  if (RESULTS_StorageTypeCombo->currentIndex() >= 0)
+    RESULTS_StorageStackWidget->setCurrentIndex(RESULTS_StorageTypeCombo->currentIndex());
+  SQLDriverCombo->clear();
+  const QStringList drivers = QSqlDatabase::drivers();
+  for (const QString& driver : drivers)
+    SQLDriverCombo->addItem(QIcon(), driver);
+  SQLDriverCombo->setCurrentIndex(int(drivers.indexOf(d.RESULTS_Sql_Driver)));
+  const auto text = [this](QLineEdit* edit, const QString& stored) {
+    edit->setText(stored == QLatin1String("INVALID") ? resultsFormText(edit) : stored);
+  };
+  text(SQLServerAdressEdit, d.RESULTS_Sql_ServerAdress);
+  text(SQLServerPortEdit, d.RESULTS_Sql_ServerPort);
+  text(SQLUserNameEdit, d.RESULTS_Sql_UserName);
+  text(SQLPasswordEdit, d.RESULTS_Sql_PassWord);
+  SQLDataBaseNameRadio->setChecked(d.RESULTS_Sql_DataBaseNameStatus);
+  text(SQLDataBaseNameEdit, d.RESULTS_Sql_DataBaseName);
+  SQLiteAbsoluteFilePathRadio->setChecked(d.RESULTS_Sql_AbsoluteFilePathStatus);
+  text(SQLDatabaseNameEditAbsoluteFilePath, d.RESULTS_Sql_AbsoluteFilePath);
+  SQLiteFileInStudyFolderRadio->setChecked(d.RESULTS_Sql_FileInStudyFolderStatus);
+  text(SQLDatabaseNameEditStudyFolder, d.RESULTS_Sql_FileInStudyFolder);
+}
+
+void QVornaConfigureStudyDialog::fillChannelNamingPage() {
+  const QVornaData::QVornaDef& d = workingDefinition;
+  const std::pair<QLineEdit*, const QStringList*> rows[] = {
+      {CHANNELNAMING_EcgLabelEdit, &d.CHANNELNAMING_EcgLabels},
+      {CHANNELNAMING_EdaLabelEdit, &d.CHANNELNAMING_EdaLabels},
+      {CHANNELNAMING_StartleLabelEdit, &d.CHANNELNAMING_StartleLabels},
+      {CHANNELNAMING_EmgLabelEdit, &d.CHANNELNAMING_EmgLabels},
+      {CHANNELNAMING_IcgLabelEdit, &d.CHANNELNAMING_IcgLabels},
+      {CHANNELNAMING_RespThoLabelEdit, &d.CHANNELNAMING_RespThoLabels},
+      {CHANNELNAMING_RespAbdLabelEdit, &d.CHANNELNAMING_RespAbdLabels},
+      {CHANNELNAMING_PulseLabelEdit, &d.CHANNELNAMING_PulseLabels},
+      {CHANNELNAMING_BpLabelEdit, &d.CHANNELNAMING_BpLabels},
+      {CHANNELNAMING_Co2LabelEdit, &d.CHANNELNAMING_Co2Labels},
+      {CHANNELNAMING_AccelLabelEdit, &d.CHANNELNAMING_AccelLabels},
+      {CHANNELNAMING_Z0LabelEdit, &d.CHANNELNAMING_Z0Labels},
+  };
+  for (const auto& [edit, labels] : rows)
+    edit->setText(StringListToString(*labels, QStringLiteral(",")));
+}
+
+} // namespace QVornaDialogs
