@@ -66,8 +66,7 @@ bool QVornaConfigureStudyDialog::documentHoldsFilledStudy() const {
 
 void QVornaConfigureStudyDialog::warnStudyFileUnwritable(const QString& path) {
   QVornaUi::showMessage(this, QMessageBox::Warning, QVornaUi::kBoxTitle,
-                        tr("The study definition file could not be written:\n\n%1\n\nThe "
-                           "settings were not applied.")
+                        tr("The study definition file could not be written:\n\n%1")
                             .arg(QDir::toNativeSeparators(path)));
 }
 
@@ -215,9 +214,12 @@ void QVornaConfigureStudyDialog::OnERPERFSensorNet(const QString& net) {
 }
 
 void QVornaConfigureStudyDialog::resizeEvent(QResizeEvent*) {
-  // Nothing else of the dialog follows its size: the layouts do.
-  const QString path =
-      QDir::cleanPath(workingStudyFolder + QLatin1Char('/') + QStringLiteral("qvornadef.ini"));
+  // Nothing else of the dialog follows its size: the layouts do. Without a study there is no
+  // file to show.
+  const QString path = workingStudyFolder.isEmpty()
+                           ? QString()
+                           : QDir::cleanPath(workingStudyFolder + QLatin1Char('/') +
+                                             QStringLiteral("qvornadef.ini"));
   const QFontMetrics metrics(studyDefinitionFilePathEdit->font());
   studyDefinitionFilePathEdit->setText(
       metrics.elidedText(path, Qt::ElideMiddle, studyDefinitionFilePathEdit->width()));

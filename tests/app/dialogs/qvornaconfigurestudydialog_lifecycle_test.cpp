@@ -5,6 +5,7 @@
 #include "dialogs/qvornaconfigurestudydialog.h"
 
 #include "../study/memorycredentialstore.h"
+#include "study/qvornadeffieldtable.h"
 #include "vornamainwindowtest.h"
 
 #include <gtest/gtest.h>
@@ -177,7 +178,26 @@ TEST_F(StudyDialogLifeCycle, TheModalEntryRestoresAndStoresGeometryAndSectionOnl
   EXPECT_EQ(memory.allKeys().size(), 2);
 }
 
+// The fields of a definition that differ from their defaults, by settings key.
+QStringList lifeCycleNonDefaults(const QVornaData::QVornaDef& def) {
+  const QVornaData::QVornaDef defaults;
+  QStringList differing;
+  for (const QVornaData::QVornaDefFieldEntry& entry : QVornaData::defFieldTable())
+    if (entry.persist == QVornaData::Persist::Stored &&
+        entry.getter(&def) != entry.getter(&defaults))
+      differing << QVornaData::fieldSettingsKey(entry.group, entry.key);
+  return differing;
+}
+
 TEST_F(StudyDialogLifeCycle, RestoringDefaultsWritesAtOnceOnOkAndChangesNothingOnCancel) {
+  // Values of other analyses than the dialog shows are reset too.
+  document().CALCULATE_CalcBaseline = true;
+  document().CHANNELNAMING_EcgLabels = QStringList{"lead"};
+  ASSERT_TRUE(study->save());
+  const QStringList stored = lifeCycleNonDefaults(readStudyFile(study->definitionPath()));
+  EXPECT_TRUE(stored.contains("CALCULATE/CALCULATE_CalcBaseline"))
+      << stored.join(' ').toStdString();
+  EXPECT_TRUE(stored.contains("ECG/ECG_ChannelName"));
   // A key the study definition does not know stays in the file.
   {
     QSettings file(study->definitionPath(), QSettings::IniFormat);
@@ -198,6 +218,8 @@ TEST_F(StudyDialogLifeCycle, RestoringDefaultsWritesAtOnceOnOkAndChangesNothingO
     EXPECT_FALSE(d.buttonApply->isEnabled());
     EXPECT_TRUE(d.isVisible());
     const QString expected = reset ? QStringLiteral("Ecg Lead II") : QStringLiteral("lead I");
+    EXPECT_EQ(lifeCycleNonDefaults(readStudyFile(study->definitionPath())),
+              reset ? QStringList() : stored);
     EXPECT_EQ(readStudyFile(study->definitionPath()).ECG_ChannelName, expected);
     EXPECT_EQ(document().ECG_ChannelName, expected);
     EXPECT_EQ(d.workingDefinition.ECG_ChannelName,
@@ -445,10 +467,14 @@ TEST_F(StudyDialogLifeCycle, SlotsNoControlReachesEnableApplyOrDoNothing) {
 
 TEST_F(StudyDialogLifeCycle, TheStudyFileIsShownElidedInTheMiddleAndWiderWhenThereIsRoom) {
   QVornaConfigureStudyDialog& d = dialog();
-  d.workingStudyFolder = "/studies/" + QString("long-folder-name/").repeated(12) + "s01";
   d.resize(700, 600);
   d.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+  // Not yet opened on a study: no file to show.
+  EXPECT_EQ(d.studyDefinitionFilePathEdit->text(), "");
+  d.workingStudyFolder = "/studies/" + QString("long-folder-name/").repeated(12) + "s01";
+  d.resize(710, 600);
+  QCoreApplication::processEvents();
   const QString narrow = d.studyDefinitionFilePathEdit->text();
   EXPECT_TRUE(narrow.startsWith("/studies/")) << narrow.toStdString();
   EXPECT_TRUE(narrow.endsWith("s01/qvornadef.ini")) << narrow.toStdString();
