@@ -226,6 +226,51 @@ private:
   void fillResultsPage();
   void fillChannelNamingPage();
   // --- end of filling ------------------------------------------------------------------------
+  // --- life cycle (qvornaconfigurestudydialog_lifecycle.cpp) ---
+  // How a visit ends (OK, Apply, Cancel, closing), what the dialog remembers between visits,
+  // restoring the defaults and the ERP/ERF sensor net, and the frame's small operations.
+public:
+  // The modal entry: restores geometry and section, runs the dialog, stores both again.
+  int exec() override;
+  // Pop the line menus up at the button's top-right corner, first entry under the point.
+  void popupLineWidthMenu(QWidget* button);
+  void popupLineStyleMenu(QWidget* button);
+public Q_SLOTS:
+  void OnOK();
+  void OnApply();
+  void OnCancel();
+  void OnRestoreDefaultValues();
+  // Offers the sensor names of the chosen net in the eleven ocular channel combos.
+  void OnERPERFSensorNet(const QString& net);
+  // Reached by no control: each only enables Apply.
+  void OnERPERFNChannelsSpin(int value);
+  void OnERPERFREOGRef(const QString& text);
+  void OnERPERFCalcWithoutAR(bool on);
+  void OnMARKERAnalysisTimingFilesExtensionEdit(const QString& text);
+  void OnRESPAccelChannelLabelEdit(const QString& text);
+  void OnCHANNELNAMING_MarkerLabelEdit(const QString& text);
+  // Reached by no control and without effect.
+  void OnVIEWAVERAGEDataSetTableCellClicked(int row, int column);
+  void OnVIEWAVERAGESetTNavigatorButton();
+  void VIEWAVERAGEupdateLineWidthButtons();
+  void VIEWAVERAGEupdateLineStyleButtons();
+  void VIEWAVERAGEupdateFontSizeButtons();
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+private:
+  // OK's and Apply's common steps: the pages into the working definition, the file written, the
+  // document assigned when it holds the study the dialog was filled from. False (after a warning
+  // naming the file) when the file could not be written; the document is then left alone.
+  bool applyAndStore();
+  // True when the document's study file is the one the working definition was filled from.
+  bool documentHoldsFilledStudy() const;
+  void warnStudyFileUnwritable(const QString& path);
+  // Hook to the pages: the controls into the working definition.
+  void applyPages();
+  // --- end of life cycle ---
 
   // --- Construction and wiring (qvornaconfigurestudydialog.cpp) ---------------------------
 public:

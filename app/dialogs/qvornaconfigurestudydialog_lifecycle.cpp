@@ -1,0 +1,250 @@
+// How a visit of the study configuration dialog ends and what it remembers between visits: OK,
+// Apply and Cancel, the window's geometry with the section and tabs last looked at, restoring the
+// defaults, the ERP/ERF sensor net and the frame's small operations.
+#include "dialogs/qvornaconfigurestudydialog.h"
+
+#include "data/sensorconfigfiles.h"
+#include "dialogs/dialoggeometry.h"
+#include "document/qvornadoc.h"
+#include "mainwindow/qvornamain.h"
+#include "shell/applicationsettings.h"
+#include "shell/qvornaapplication.h"
+#include "shell/userdialogs.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QSettings>
+#include <QtGui/QCloseEvent>
+#include <QtGui/QFontMetrics>
+#include <QtWidgets/QMenu>
+
+namespace QVornaDialogs {
+
+namespace {
+
+// The dialog's memory lives with the other dialogs' geometry, apart from the program's settings.
+QSettings lifeCycleStore() {
+  return QSettings(dialogGeometryOrganisation(), QString::fromLatin1(kSettingsApplication));
+}
+
+const QString kLifeCycleGeometryKey = QStringLiteral("ConfigureStudyDialogGeometry");
+const QString kLifeCycleSectionKey = QStringLiteral("ActiveSection");
+
+// Two spellings of one study file name the same file.
+bool lifeCycleSameFile(const QString& a, const QString& b) {
+  if (a.isEmpty() || b.isEmpty())
+    return false;
+  return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) ==
+         QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+}
+
+void lifeCyclePopup(QMenu* menu, QWidget* button, QAction* first) {
+  if (!menu || !button)
+    return;
+  const QWidget* parent = button->parentWidget();
+  QPoint at = parent ? parent->mapToGlobal(button->pos()) : button->mapToGlobal(QPoint());
+  at.rx() += button->width();
+  menu->popup(at, first);
+}
+
+} // namespace
+
+void QVornaConfigureStudyDialog::applyPages() {
+  // The pages' own step (applyToDefinition) writes the controls into the working definition;
+  // it comes with the apply helper's work and is called from here.
+}
+
+bool QVornaConfigureStudyDialog::documentHoldsFilledStudy() const {
+  return links.doc &&
+         lifeCycleSameFile(workingDefinition.filePath, links.doc->studyDefinition.filePath);
+}
+
+void QVornaConfigureStudyDialog::warnStudyFileUnwritable(const QString& path) {
+  QVornaUi::showMessage(this, QMessageBox::Warning, QVornaUi::kBoxTitle,
+                        tr("The study definition file could not be written:\n\n%1")
+                            .arg(QDir::toNativeSeparators(path)));
+}
+
+bool QVornaConfigureStudyDialog::applyAndStore() {
+  // Shown unfilled, the dialog belongs to no study: there is nothing to apply to.
+  if (workingDefinition.filePath.isEmpty())
+    return true;
+  applyPages();
+  bool failed = false;
+  workingDefinition.saveAll(&failed);
+  if (failed) {
+    warnStudyFileUnwritable(workingDefinition.filePath);
+    return false;
+  }
+  // The dialog is modeless: the main window may hold another study by now, whose values these
+  // are not.
+  if (documentHoldsFilledStudy())
+    links.doc->studyDefinition = workingDefinition;
+  return true;
+}
+
+void QVornaConfigureStudyDialog::OnOK() {
+  // The form's own connection has closed the window already; an unwritten file keeps it open,
+  // with the changes still pending.
+  if (!applyAndStore()) {
+    show();
+    return;
+  }
+  accept();
+  setApplyEnabled(false);
+}
+
+void QVornaConfigureStudyDialog::OnApply() {
+  if (applyAndStore())
+    setApplyEnabled(false);
+}
+
+void QVornaConfigureStudyDialog::OnCancel() { reject(); }
+
+void QVornaConfigureStudyDialog::closeEvent(QCloseEvent* event) {
+  QSettings store = lifeCycleStore();
+  store.setValue(kLifeCycleGeometryKey, saveGeometry());
+  store.setValue(kLifeCycleSectionKey, analysisList->currentRow());
+  store.setValue(QStringLiteral("ECG_ActiveSection"), ECGTabWidget->currentIndex());
+  store.setValue(QStringLiteral("EDA_ActiveSection"), EDATabWiget->currentIndex());
+  store.setValue(QStringLiteral("MARKER_ActiveSection"), markerTabWidget->currentIndex());
+  store.setValue(QStringLiteral("ERPERF_ActiveSection"), ERPERFTabWidget->currentIndex());
+  store.setValue(QStringLiteral("SPECTRAL_ActiveSection"), SPECTRALTabWidget->currentIndex());
+  store.setValue(QStringLiteral("VIEWAVERAGE_ActiveSection"),
+                 viewAverageOptionsStackedWidget->currentIndex());
+  store.sync();
+  // Closing neither accepts nor rejects: the result stays what it was.
+  event->accept();
+}
+
+int QVornaConfigureStudyDialog::exec() {
+  {
+    const QSettings store = lifeCycleStore();
+    const QByteArray geometry = store.value(kLifeCycleGeometryKey).toByteArray();
+    if (!geometry.isEmpty())
+      restoreGeometry(geometry);
+    analysisList->setCurrentRow(store.value(kLifeCycleSectionKey, 0).toInt());
+  }
+  const int result = QDialog::exec();
+  QSettings store = lifeCycleStore();
+  store.setValue(kLifeCycleGeometryKey, saveGeometry());
+  store.setValue(kLifeCycleSectionKey, analysisList->currentRow());
+  store.sync();
+  return result;
+}
+
+void QVornaConfigureStudyDialog::OnRestoreDefaultValues() {
+  const QMessageBox::StandardButton answer = QVornaUi::showMessage(
+      this, QMessageBox::Question, QVornaUi::kBoxTitle,
+      tr("All settings will be reset to default values.\nDo you really wish to continue?"),
+      QString(), QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
+  if (answer == QMessageBox::Ok) {
+    if (workingDefinition.filePath.isEmpty()) {
+      // Unfilled: no study file to reset, only the values shown.
+      workingDefinition = QVornaData::QVornaDef();
+    } else {
+      const QVornaData::QVornaDef before = workingDefinition;
+      bool failed = false;
+      workingDefinition.resetToDefaults(&failed, QString(), false);
+      if (failed) {
+        // Nothing was reset: the pages, the pending changes and the document stay.
+        workingDefinition = before;
+        warnStudyFileUnwritable(before.filePath);
+        return;
+      }
+      workingDefinition.loadFields(nullptr, workingDefinition.filePath, false);
+    }
+    fillControls();
+    if (documentHoldsFilledStudy())
+      links.doc->studyDefinition = workingDefinition;
+  }
+  setApplyEnabled(false);
+}
+
+void QVornaConfigureStudyDialog::OnERPERFSensorNet(const QString& net) {
+  if (refillingSensorNets || net.isEmpty())
+    return;
+  QString folder;
+  if (const QVornaMainWindow::QVornaApplication* app = QVornaMainWindow::vornaApp();
+      app && app->settings)
+    folder = app->settings->sensorCfgFolder;
+  else if (mainWindow && mainWindow->applicationSettings)
+    folder = mainWindow->applicationSettings->sensorCfgFolder;
+  const QString path = QDir::cleanPath(folder + QLatin1Char('/') + net);
+  bool error = false;
+  vornaIo::vornaString message;
+  const vornaData::vornaSensorConfig config =
+      vornaFileTypes::ReadQVConfig(&error, &message, vornaIo::vornaString(path), -1,
+                                   static_cast<vornaFileTypes::vornaFileFormat>(17), false);
+  if (error) {
+    QVornaUi::showMessage(this, QMessageBox::Critical, QVornaUi::kBoxTitle,
+                          QStringLiteral("Failed to read sensor configuration:\n\n") + path +
+                              QStringLiteral("\n") + message.toQString(),
+                          QMessageBox::Ok);
+    return;
+  }
+  const std::pair<QComboBox*, int32_t> channels[] = {
+      {ERPERF_LHEOGEdit, config.HEOG_L_Index},
+      {ERPERF_RHEOGEdit, config.HEOG_R_Index},
+      {ERPERF_LVEOGTopEdit, config.LVEOG_T_Index},
+      {ERPERF_LVEOGBottomEdit, config.LVEOG_B_Index},
+      {ERPERF_RVEOGTopEdit, config.RVEOG_T_Index},
+      {ERPERF_RVEOGBottomEdit, config.RVEOG_B_Index},
+      {ERPERF_REOGLeftTopEdit, config.REOG_LT_Index},
+      {ERPERF_REOGLeftBottomEdit, config.REOG_LB_Index},
+      {ERPERF_REOGRightTopEdit, config.REOG_RT_Index},
+      {ERPERF_REOGRightBottomEdit, config.REOG_RB_Index},
+      {ERPERF_REOGRefEdit, config.REOG_Ref_Index},
+  };
+  for (const auto& [combo, index] : channels)
+    combo->clear();
+  const QStringList names = config.SensorNames.toQStringList();
+  const int count = std::min<int>(config.NSensors, int(names.size()));
+  for (int i = 0; i < count; ++i)
+    for (const auto& [combo, index] : channels)
+      combo->addItem(names.at(i));
+  // A channel the configuration does not mark leaves its combo without a current item.
+  for (const auto& [combo, index] : channels)
+    combo->setCurrentIndex(index >= 0 && index < combo->count() ? int(index) : -1);
+}
+
+void QVornaConfigureStudyDialog::resizeEvent(QResizeEvent*) {
+  // Nothing else of the dialog follows its size: the layouts do. Without a study there is no
+  // file to show.
+  const QString path = workingStudyFolder.isEmpty()
+                           ? QString()
+                           : QDir::cleanPath(workingStudyFolder + QLatin1Char('/') +
+                                             QStringLiteral("qvornadef.ini"));
+  const QFontMetrics metrics(studyDefinitionFilePathEdit->font());
+  studyDefinitionFilePathEdit->setText(
+      metrics.elidedText(path, Qt::ElideMiddle, studyDefinitionFilePathEdit->width()));
+}
+
+void QVornaConfigureStudyDialog::popupLineWidthMenu(QWidget* button) {
+  lifeCyclePopup(lineWidthMenu, button, actionLineWidth1);
+}
+
+void QVornaConfigureStudyDialog::popupLineStyleMenu(QWidget* button) {
+  lifeCyclePopup(lineStyleMenu, button, actionLineStyle1);
+}
+
+void QVornaConfigureStudyDialog::OnERPERFNChannelsSpin(int) { setApplyEnabled(true); }
+void QVornaConfigureStudyDialog::OnERPERFREOGRef(const QString&) { setApplyEnabled(true); }
+void QVornaConfigureStudyDialog::OnERPERFCalcWithoutAR(bool) { setApplyEnabled(true); }
+void QVornaConfigureStudyDialog::OnMARKERAnalysisTimingFilesExtensionEdit(const QString&) {
+  setApplyEnabled(true);
+}
+void QVornaConfigureStudyDialog::OnRESPAccelChannelLabelEdit(const QString&) {
+  setApplyEnabled(true);
+}
+void QVornaConfigureStudyDialog::OnCHANNELNAMING_MarkerLabelEdit(const QString&) {
+  setApplyEnabled(true);
+}
+
+void QVornaConfigureStudyDialog::OnVIEWAVERAGEDataSetTableCellClicked(int, int) {}
+void QVornaConfigureStudyDialog::OnVIEWAVERAGESetTNavigatorButton() {}
+void QVornaConfigureStudyDialog::VIEWAVERAGEupdateLineWidthButtons() {}
+void QVornaConfigureStudyDialog::VIEWAVERAGEupdateLineStyleButtons() {}
+void QVornaConfigureStudyDialog::VIEWAVERAGEupdateFontSizeButtons() {}
+
+} // namespace QVornaDialogs

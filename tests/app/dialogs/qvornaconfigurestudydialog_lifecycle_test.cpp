@@ -1,0 +1,510 @@
+// The study configuration dialog's life cycle, opened as the main window opens it on a study
+// folder of its own: OK, Apply and Cancel with the file and the document, the window memory of
+// closing and of the modal entry, restoring the defaults, a study file that cannot be written, a
+// document that holds another study, the ERP/ERF sensor net and the frame's small operations.
+#include "dialogs/qvornaconfigurestudydialog.h"
+
+#include "../study/memorycredentialstore.h"
+#include "study/qvornadeffieldtable.h"
+#include "vornamainwindowtest.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QSettings>
+#include <QtGui/QAction>
+#include <QtTest/QTest>
+#include <QtWidgets/QMenu>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+
+namespace {
+
+using QVornaDialogs::QVornaConfigureStudyDialog;
+namespace fs = std::filesystem;
+
+// The dialog's memory: the other dialogs' geometry store, not the program's settings.
+QSettings lifeCycleMemory() {
+  return QSettings(QStringLiteral("VORNA"), QStringLiteral("VORNA (Qt version)"));
+}
+
+QVornaData::QVornaDef readStudyFile(const QString& path) {
+  QVornaData::QVornaDef read;
+  read.loadFields(nullptr, path, false);
+  return read;
+}
+
+class StudyDialogLifeCycle : public ::testing::Test {
+protected:
+  void SetUp() override {
+    window = vornaTest::mainWindow();
+    QSettings memory = lifeCycleMemory();
+    memory.clear();
+    memory.sync();
+    // A study whose file holds values of its own.
+    document().ECG_ChannelName = QStringLiteral("lead I");
+    study = std::make_unique<vornaTest::TemporaryStudy>(*window);
+  }
+  void TearDown() override {
+    if (dialogPointer())
+      dialog().hide();
+  }
+  QVornaConfigureStudyDialog* dialogPointer() { return window->configureStudyDialog; }
+  QVornaConfigureStudyDialog& dialog() { return *window->configureStudyDialog; }
+  QVornaData::QVornaDef& document() { return window->doc->studyDefinition; }
+  // As the configure-study command opens it.
+  void open() {
+    window->OnConfigureStudy();
+    ASSERT_TRUE(dialog().isVisible());
+  }
+  // What the pages would write into the working definition, with Apply enabled as their slots
+  // leave it.
+  void edit(const QString& channel) {
+    dialog().workingDefinition.ECG_ChannelName = channel;
+    dialog().setApplyEnabled(true);
+  }
+  // The study file's password goes to a store of this test, not the platform's.
+  vornaTest::ScopedMemoryStore credentials;
+  std::unique_ptr<QVornaMainWindow::QVornaMain> window;
+  std::unique_ptr<vornaTest::TemporaryStudy> study;
+};
+
+TEST_F(StudyDialogLifeCycle, OkStoresTheEightKeysHidesWritesTheFileAndAssignsTheDocument) {
+  open();
+  QVornaConfigureStudyDialog& d = dialog();
+  struct Indexed {
+    const char* key;
+    QTabWidget* tabs;
+    QStackedWidget* stack;
+  };
+  const Indexed indexed[] = {
+      {"ECG_ActiveSection", d.ECGTabWidget, nullptr},
+      {"EDA_ActiveSection", d.EDATabWiget, nullptr},
+      {"MARKER_ActiveSection", d.markerTabWidget, nullptr},
+      {"ERPERF_ActiveSection", d.ERPERFTabWidget, nullptr},
+      {"SPECTRAL_ActiveSection", d.SPECTRALTabWidget, nullptr},
+      {"VIEWAVERAGE_ActiveSection", nullptr, d.viewAverageOptionsStackedWidget}};
+  // The last tab or page of each: an index no fresh widget shows.
+  std::vector<int> chosen;
+  for (const Indexed& w : indexed) {
+    const int last = (w.tabs ? w.tabs->count() : w.stack->count()) - 1;
+    ASSERT_GT(last, 0) << w.key;
+    w.tabs ? w.tabs->setCurrentIndex(last) : w.stack->setCurrentIndex(last);
+    chosen.push_back(last);
+  }
+  d.analysisList->setCurrentRow(5);
+  d.resize(1000, 760);
+  edit(QStringLiteral("lead II"));
+
+  d.buttonOk->click();
+
+  EXPECT_FALSE(d.isVisible());
+  EXPECT_EQ(d.result(), QDialog::Accepted);
+  EXPECT_FALSE(d.buttonApply->isEnabled());
+  const QSettings memory = lifeCycleMemory();
+  EXPECT_EQ(memory.allKeys().size(), 8);
+  EXPECT_EQ(memory.value("ConfigureStudyDialogGeometry").toByteArray(), d.saveGeometry());
+  EXPECT_EQ(memory.value("ActiveSection").toInt(), 5);
+  for (std::size_t i = 0; i < std::size(indexed); ++i)
+    EXPECT_EQ(memory.value(indexed[i].key).toInt(), chosen[i]) << indexed[i].key;
+  EXPECT_EQ(readStudyFile(study->definitionPath()).ECG_ChannelName, "lead II");
+  EXPECT_EQ(document().ECG_ChannelName, "lead II");
+  EXPECT_EQ(QDir::cleanPath(document().filePath), QDir::cleanPath(study->definitionPath()));
+}
+
+TEST_F(StudyDialogLifeCycle, CancelAfterApplyKeepsWhatApplySavedAndLeavesTheMemoryAlone) {
+  open();
+  QVornaConfigureStudyDialog& d = dialog();
+  edit(QStringLiteral("applied"));
+  d.buttonApply->click();
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_FALSE(d.buttonApply->isEnabled());
+  EXPECT_EQ(document().ECG_ChannelName, "applied");
+  EXPECT_EQ(readStudyFile(study->definitionPath()).ECG_ChannelName, "applied");
+
+  edit(QStringLiteral("pending"));
+  d.buttonCancel->click();
+  EXPECT_FALSE(d.isVisible());
+  EXPECT_EQ(d.result(), QDialog::Rejected);
+  EXPECT_EQ(document().ECG_ChannelName, "applied");
+  EXPECT_EQ(readStudyFile(study->definitionPath()).ECG_ChannelName, "applied");
+  // Only closing the window and the modal entry store the geometry and the sections.
+  EXPECT_TRUE(lifeCycleMemory().allKeys().isEmpty());
+}
+
+TEST_F(StudyDialogLifeCycle, ClosingTheWindowStoresTheMemoryAndDiscardsPendingChanges) {
+  open();
+  QVornaConfigureStudyDialog& d = dialog();
+  d.setResult(QDialog::Accepted);
+  edit(QStringLiteral("pending"));
+  d.close();
+  EXPECT_FALSE(d.isVisible());
+  // Closing neither accepts nor rejects.
+  EXPECT_EQ(d.result(), QDialog::Accepted);
+  EXPECT_EQ(lifeCycleMemory().allKeys().size(), 8);
+  EXPECT_EQ(document().ECG_ChannelName, "lead I");
+  EXPECT_EQ(readStudyFile(study->definitionPath()).ECG_ChannelName, "lead I");
+}
+
+TEST_F(StudyDialogLifeCycle, TheModalEntryRestoresAndStoresGeometryAndSectionOnly) {
+  QVornaConfigureStudyDialog& d = dialog();
+  {
+    QSettings memory = lifeCycleMemory();
+    d.resize(1111, 777);
+    memory.setValue("ConfigureStudyDialogGeometry", d.saveGeometry());
+    memory.setValue("ActiveSection", 4);
+    memory.sync();
+  }
+  d.resize(600, 500);
+  d.analysisList->setCurrentRow(0);
+  QSize shown;
+  int sectionShown = -1;
+  vornaTest::ModalAnswerer answer(QStringLiteral("QVornaConfigureStudyDialog"), [&](QWidget&) {
+    shown = d.size();
+    sectionShown = d.analysisList->currentRow();
+    d.analysisList->setCurrentRow(2);
+    d.reject();
+  });
+  EXPECT_EQ(d.exec(), QDialog::Rejected);
+  EXPECT_EQ(answer.answered, 1);
+  EXPECT_EQ(shown, QSize(1111, 777));
+  EXPECT_EQ(sectionShown, 4);
+  const QSettings memory = lifeCycleMemory();
+  EXPECT_EQ(memory.value("ActiveSection").toInt(), 2);
+  EXPECT_EQ(memory.allKeys().size(), 2);
+}
+
+// The fields of a definition that differ from their defaults, by settings key.
+QStringList lifeCycleNonDefaults(const QVornaData::QVornaDef& def) {
+  const QVornaData::QVornaDef defaults;
+  QStringList differing;
+  for (const QVornaData::QVornaDefFieldEntry& entry : QVornaData::defFieldTable())
+    if (entry.persist == QVornaData::Persist::Stored &&
+        entry.getter(&def) != entry.getter(&defaults))
+      differing << QVornaData::fieldSettingsKey(entry.group, entry.key);
+  return differing;
+}
+
+TEST_F(StudyDialogLifeCycle, RestoringDefaultsWritesAtOnceOnOkAndChangesNothingOnCancel) {
+  // Values of other analyses than the dialog shows are reset too.
+  document().CALCULATE_CalcBaseline = true;
+  document().CHANNELNAMING_EcgLabels = QStringList{"lead"};
+  ASSERT_TRUE(study->save());
+  const QStringList stored = lifeCycleNonDefaults(readStudyFile(study->definitionPath()));
+  EXPECT_TRUE(stored.contains("CALCULATE/CALCULATE_CalcBaseline"))
+      << stored.join(' ').toStdString();
+  EXPECT_TRUE(stored.contains("ECG/ECG_ChannelName"));
+  // A key the study definition does not know stays in the file.
+  {
+    QSettings file(study->definitionPath(), QSettings::IniFormat);
+    file.setValue("NOTES/Written", "by hand");
+    file.sync();
+  }
+  const QString question =
+      "All settings will be reset to default values.\nDo you really wish to continue?";
+  for (const QMessageBox::StandardButton answer : {QMessageBox::Cancel, QMessageBox::Ok}) {
+    const bool reset = answer == QMessageBox::Ok;
+    SCOPED_TRACE(reset ? "Ok" : "Cancel");
+    open();
+    QVornaConfigureStudyDialog& d = dialog();
+    edit(QStringLiteral("pending"));
+    vornaTest::BoxAnswers boxes(answer);
+    d.buttonRestoreDefaultValues->click();
+    EXPECT_EQ(boxes.texts, QStringList{question});
+    EXPECT_FALSE(d.buttonApply->isEnabled());
+    EXPECT_TRUE(d.isVisible());
+    const QString expected = reset ? QStringLiteral("Ecg Lead II") : QStringLiteral("lead I");
+    EXPECT_EQ(lifeCycleNonDefaults(readStudyFile(study->definitionPath())),
+              reset ? QStringList() : stored);
+    EXPECT_EQ(readStudyFile(study->definitionPath()).ECG_ChannelName, expected);
+    EXPECT_EQ(document().ECG_ChannelName, expected);
+    EXPECT_EQ(d.workingDefinition.ECG_ChannelName,
+              reset ? QStringLiteral("Ecg Lead II") : QStringLiteral("pending"));
+    EXPECT_EQ(QDir::cleanPath(d.workingDefinition.filePath),
+              QDir::cleanPath(study->definitionPath()));
+    EXPECT_EQ(QSettings(study->definitionPath(), QSettings::IniFormat).value("NOTES/Written"),
+              "by hand");
+    // Cancel afterwards brings nothing back.
+    d.buttonCancel->click();
+    EXPECT_EQ(readStudyFile(study->definitionPath()).ECG_ChannelName, expected);
+  }
+}
+
+TEST_F(StudyDialogLifeCycle, AnUnwritableStudyFileIsReportedAndTheDocumentAndDialogStay) {
+  const struct {
+    const char* name;
+    QPushButton* Ui::QVornaOptions::*button;
+  } cases[] = {{"OK", &Ui::QVornaOptions::buttonOk},
+               {"Apply", &Ui::QVornaOptions::buttonApply},
+               {"defaults", &Ui::QVornaOptions::buttonRestoreDefaultValues}};
+  const QString path = study->definitionPath();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(study->save());
+    open();
+    QVornaConfigureStudyDialog& d = dialog();
+    // Where the file was, a folder of its name: nothing can write it, whoever runs the test.
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkpath(path));
+    edit(QStringLiteral("pending"));
+    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+    (d.*c.button)->click();
+    ASSERT_FALSE(boxes.texts.isEmpty());
+    const QString warning = boxes.texts.back();
+    EXPECT_TRUE(warning.contains(QDir::toNativeSeparators(QDir::cleanPath(path))))
+        << warning.toStdString();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_TRUE(d.buttonApply->isEnabled());
+    EXPECT_EQ(document().ECG_ChannelName, "lead I");
+    // Nothing applied, nothing reset: the changes are still there to try again.
+    EXPECT_EQ(d.workingDefinition.ECG_ChannelName, "pending");
+    ASSERT_TRUE(QDir(path).removeRecursively());
+    d.hide();
+  }
+}
+
+TEST_F(StudyDialogLifeCycle, OkLeavesADocumentThatHoldsAnotherStudyAlone) {
+  open();
+  const QString first = study->definitionPath();
+  // The dialog is modeless: meanwhile the main window moves to a second study.
+  document().ECG_ChannelName = QStringLiteral("second study");
+  vornaTest::TemporaryStudy second(*window);
+  ASSERT_TRUE(window->selectStudyFolder(second.path()));
+  edit(QStringLiteral("edited in the first"));
+  dialog().buttonOk->click();
+  EXPECT_FALSE(dialog().isVisible());
+  EXPECT_EQ(QDir::cleanPath(document().filePath), QDir::cleanPath(second.definitionPath()));
+  EXPECT_EQ(document().ECG_ChannelName, "second study");
+  EXPECT_EQ(readStudyFile(second.definitionPath()).ECG_ChannelName, "second study");
+  // The edits belong to the study they were made on.
+  EXPECT_EQ(readStudyFile(first).ECG_ChannelName, "edited in the first");
+}
+
+TEST_F(StudyDialogLifeCycle, OkOfTheDialogShownUnfilledLeavesTheDocumentAlone) {
+  const QVornaData::QVornaDef before = document();
+  window->OnToolsOptions();
+  ASSERT_TRUE(dialog().isVisible());
+  dialog().buttonOk->click();
+  EXPECT_FALSE(dialog().isVisible());
+  EXPECT_EQ(document().filePath, before.filePath);
+  EXPECT_EQ(document().ECG_ChannelName, "lead I");
+  EXPECT_EQ(readStudyFile(study->definitionPath()).ECG_ChannelName, "lead I");
+}
+
+// Name and ocular marking ("0": none) of each sensor, in file order.
+using LifeCycleSensors = std::vector<std::pair<const char*, const char*>>;
+const LifeCycleSensors kLifeCycleMarked = {
+    {"Fz", "0"},        {"Cz", "0"},        {"HL", "HEOG_L"},
+    {"HR", "HEOG_R"},   {"LVT", "LVEOG_T"}, {"LVB", "LVEOG_B"},
+    {"RVT", "RVEOG_T"}, {"RVB", "RVEOG_B"}, {"Nose", "REOGRef"}};
+
+void writeLifeCycleNet(const fs::path& path, const LifeCycleSensors& sensors) {
+  std::ofstream out(path);
+  out << "Type\tName\tInRawFile\tRefWeight\tOccular\tTheta\tPhi\tRho\n";
+  int i = 0;
+  for (const auto& [name, marking] : sensors)
+    out << "EEG\t" << name << "\tYes\t1\t" << marking << '\t' << 10 * ++i << "\t45\t1\n";
+}
+
+class StudyDialogSensorNet : public StudyDialogLifeCycle {
+protected:
+  void SetUp() override {
+    StudyDialogLifeCycle::SetUp();
+    folder = vornaTest::scratchDir() / "lifecyclenets";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    writeLifeCycleNet(folder / "eog.qvcfg", kLifeCycleMarked);
+    LifeCycleSensors unmarked = kLifeCycleMarked;
+    for (auto& sensor : unmarked)
+      sensor.second = "0";
+    writeLifeCycleNet(folder / "plain.qvcfg", unmarked);
+    std::ofstream(folder / "broken.qvcfg") << "not a configuration\n";
+    settings.sensorCfgFolder = QString::fromStdString(folder.string());
+    previous = window->applicationSettings;
+    window->applicationSettings = &settings;
+    // The list as the filling leaves it, without reading a net.
+    QVornaConfigureStudyDialog& d = dialog();
+    d.refillingSensorNets = true;
+    d.ERPERF_CapCombo->clear();
+    d.ERPERF_CapCombo->addItems({"eog.qvcfg", "plain.qvcfg", "broken.qvcfg"});
+    d.ERPERF_CapCombo->setCurrentIndex(-1);
+    d.refillingSensorNets = false;
+  }
+  void TearDown() override {
+    window->applicationSettings = previous;
+    StudyDialogLifeCycle::TearDown();
+  }
+  QList<QComboBox*> ocularCombos() {
+    QVornaConfigureStudyDialog& d = dialog();
+    return {d.ERPERF_LHEOGEdit,           d.ERPERF_RHEOGEdit,          d.ERPERF_LVEOGTopEdit,
+            d.ERPERF_LVEOGBottomEdit,     d.ERPERF_RVEOGTopEdit,       d.ERPERF_RVEOGBottomEdit,
+            d.ERPERF_REOGLeftTopEdit,     d.ERPERF_REOGLeftBottomEdit, d.ERPERF_REOGRightTopEdit,
+            d.ERPERF_REOGRightBottomEdit, d.ERPERF_REOGRefEdit};
+  }
+  QStringList currentTexts() {
+    QStringList texts;
+    for (QComboBox* combo : ocularCombos())
+      texts << combo->currentText();
+    return texts;
+  }
+  fs::path folder;
+  ApplicationSettings settings;
+  ApplicationSettings* previous = nullptr;
+};
+
+const QStringList kLifeCycleMarkedTexts = {"HL",  "HR",  "LVT", "LVB", "RVT", "RVB",
+                                           "LVT", "LVB", "RVT", "RVB", "Nose"};
+
+TEST_F(StudyDialogSensorNet, ANetOffersItsSensorsAndPreselectsItsOcularChannels) {
+  QVornaConfigureStudyDialog& d = dialog();
+  d.ERPERF_CapCombo->setCurrentIndex(0);
+  for (QComboBox* combo : ocularCombos()) {
+    ASSERT_EQ(combo->count(), 9) << combo->objectName().toStdString();
+    EXPECT_EQ(combo->itemText(8), "Nose");
+  }
+  EXPECT_EQ(currentTexts(), kLifeCycleMarkedTexts);
+  EXPECT_FALSE(d.buttonApply->isEnabled());
+
+  // A net that marks nothing: the names without a current item.
+  d.ERPERF_LHEOGEdit->setCurrentIndex(0);
+  d.ERPERF_CapCombo->setCurrentIndex(1);
+  for (QComboBox* combo : ocularCombos()) {
+    EXPECT_EQ(combo->count(), 9);
+    EXPECT_EQ(combo->currentIndex(), -1) << combo->objectName().toStdString();
+  }
+  // Back again: the file is read anew and manual choices go.
+  d.ERPERF_CapCombo->setCurrentIndex(0);
+  EXPECT_EQ(currentTexts(), kLifeCycleMarkedTexts);
+}
+
+TEST_F(StudyDialogSensorNet, AnUnreadableNetIsReportedAndTheCombosStay) {
+  QVornaConfigureStudyDialog& d = dialog();
+  d.ERPERF_CapCombo->setCurrentIndex(0);
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  d.ERPERF_CapCombo->setCurrentIndex(2);
+  ASSERT_EQ(boxes.texts.size(), 1);
+  const QString path = QString::fromStdString((folder / "broken.qvcfg").string());
+  EXPECT_TRUE(
+      boxes.texts.front().startsWith("Failed to read sensor configuration:\n\n" + path + "\n"))
+      << boxes.texts.front().toStdString();
+  EXPECT_GT(boxes.texts.front().size(),
+            QString("Failed to read sensor configuration:\n\n" + path + "\n").size());
+  EXPECT_EQ(currentTexts(), kLifeCycleMarkedTexts);
+}
+
+TEST_F(StudyDialogSensorNet, RefillingTheListReadsNoNet) {
+  QVornaConfigureStudyDialog& d = dialog();
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  d.refillingSensorNets = true;
+  d.ERPERF_CapCombo->setCurrentIndex(2);
+  d.ERPERF_CapCombo->setCurrentIndex(0);
+  d.refillingSensorNets = false;
+  EXPECT_TRUE(boxes.texts.isEmpty());
+  for (QComboBox* combo : ocularCombos())
+    EXPECT_EQ(combo->count(), 0);
+}
+
+TEST_F(StudyDialogLifeCycle, SlotsNoControlReachesEnableApplyOrDoNothing) {
+  QVornaConfigureStudyDialog& d = dialog();
+  const QString text = QStringLiteral("Nose");
+  const auto byName = [&d](const char* slot) { return QMetaObject::invokeMethod(&d, slot); };
+  const struct {
+    const char* slot;
+    std::function<bool()> invoke;
+    bool enablesApply;
+  } cases[] = {
+      {"OnERPERFNChannelsSpin",
+       [&] { return QMetaObject::invokeMethod(&d, "OnERPERFNChannelsSpin", Q_ARG(int, 3)); }, true},
+      {"OnERPERFREOGRef",
+       [&] { return QMetaObject::invokeMethod(&d, "OnERPERFREOGRef", Q_ARG(QString, text)); },
+       true},
+      {"OnERPERFCalcWithoutAR",
+       [&] { return QMetaObject::invokeMethod(&d, "OnERPERFCalcWithoutAR", Q_ARG(bool, true)); },
+       true},
+      {"OnMARKERAnalysisTimingFilesExtensionEdit",
+       [&] {
+         return QMetaObject::invokeMethod(&d, "OnMARKERAnalysisTimingFilesExtensionEdit",
+                                          Q_ARG(QString, text));
+       },
+       true},
+      {"OnRESPAccelChannelLabelEdit",
+       [&] {
+         return QMetaObject::invokeMethod(&d, "OnRESPAccelChannelLabelEdit", Q_ARG(QString, text));
+       },
+       true},
+      {"OnCHANNELNAMING_MarkerLabelEdit",
+       [&] {
+         return QMetaObject::invokeMethod(&d, "OnCHANNELNAMING_MarkerLabelEdit",
+                                          Q_ARG(QString, text));
+       },
+       true},
+      {"OnVIEWAVERAGEDataSetTableCellClicked",
+       [&] {
+         return QMetaObject::invokeMethod(&d, "OnVIEWAVERAGEDataSetTableCellClicked", Q_ARG(int, 1),
+                                          Q_ARG(int, 2));
+       },
+       false},
+      {"OnVIEWAVERAGESetTNavigatorButton",
+       [&] { return byName("OnVIEWAVERAGESetTNavigatorButton"); }, false},
+      {"VIEWAVERAGEupdateLineWidthButtons",
+       [&] { return byName("VIEWAVERAGEupdateLineWidthButtons"); }, false},
+      {"VIEWAVERAGEupdateLineStyleButtons",
+       [&] { return byName("VIEWAVERAGEupdateLineStyleButtons"); }, false},
+      {"VIEWAVERAGEupdateFontSizeButtons",
+       [&] { return byName("VIEWAVERAGEupdateFontSizeButtons"); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.slot);
+    d.setApplyEnabled(false);
+    ASSERT_TRUE(c.invoke());
+    EXPECT_EQ(d.buttonApply->isEnabled(), c.enablesApply);
+  }
+}
+
+TEST_F(StudyDialogLifeCycle, TheStudyFileIsShownElidedInTheMiddleAndWiderWhenThereIsRoom) {
+  QVornaConfigureStudyDialog& d = dialog();
+  d.resize(700, 600);
+  d.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+  // Not yet opened on a study: no file to show.
+  EXPECT_EQ(d.studyDefinitionFilePathEdit->text(), "");
+  d.workingStudyFolder = "/studies/" + QString("long-folder-name/").repeated(12) + "s01";
+  d.resize(710, 600);
+  QCoreApplication::processEvents();
+  const QString narrow = d.studyDefinitionFilePathEdit->text();
+  EXPECT_TRUE(narrow.startsWith("/studies/")) << narrow.toStdString();
+  EXPECT_TRUE(narrow.endsWith("s01/qvornadef.ini")) << narrow.toStdString();
+  EXPECT_TRUE(narrow.contains(QChar(0x2026))) << narrow.toStdString();
+  d.resize(1600, 600);
+  QCoreApplication::processEvents();
+  EXPECT_GT(d.studyDefinitionFilePathEdit->text().size(), narrow.size());
+}
+
+TEST_F(StudyDialogLifeCycle, LineMenusOpenWithTheirFirstEntryBesideTheButton) {
+  QVornaConfigureStudyDialog& d = dialog();
+  d.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+  const struct {
+    void (QVornaConfigureStudyDialog::*popup)(QWidget*);
+    QMenu* menu;
+    QAction* first;
+  } menus[] = {
+      {&QVornaConfigureStudyDialog::popupLineWidthMenu, d.lineWidthMenu, d.actionLineWidth1},
+      {&QVornaConfigureStudyDialog::popupLineStyleMenu, d.lineStyleMenu, d.actionLineStyle1}};
+  QWidget* button = d.axesFrameLineWidthButton;
+  const QPoint topRight =
+      button->parentWidget()->mapToGlobal(button->pos()) + QPoint(button->width(), 0);
+  for (const auto& m : menus) {
+    (d.*m.popup)(button);
+    EXPECT_TRUE(m.menu->isVisible());
+    // The first entry's top-left corner at the button's top-right one.
+    EXPECT_EQ(m.menu->pos() + m.menu->actionGeometry(m.first).topLeft(), topRight);
+    m.menu->hide();
+  }
+}
+
+} // namespace
