@@ -706,4 +706,103 @@ TEST_F(StudyDialogApplySwitch, ExclusiveErpPairsUncheckTheirPartner) {
   EXPECT_FALSE(dialog.ERPERF_automaticThresholdWidget->isEnabled());
 }
 
+// A value no control of the form shows, of the field's type (bools get both values in turn).
+QVariant applyTestPoison(int type, bool flag) {
+  switch (type) {
+  case QMetaType::Bool:
+    return flag;
+  case QMetaType::Int:
+    return -987654321;
+  case QMetaType::Double:
+    return -9.87654321e300;
+  case QMetaType::QString:
+    return QStringLiteral("\x01poison");
+  case QMetaType::QStringList:
+    return QStringList{QStringLiteral("\x01poison")};
+  case QMetaType::QVariantMap:
+    return QVariantMap{{QStringLiteral("\x01poison"), 1}};
+  case QMetaType::QColor:
+    return QColor(1, 2, 3, 4);
+  default:
+    return {};
+  }
+}
+
+// Keys whose value the apply took from the dialog: the same after both poisonings, and for
+// values other than bools, not the poison.
+QStringList applyTestWrittenKeys(QVornaConfigureStudyDialog& dialog) {
+  const QString path = dialog.workingDefinition.filePath;
+  std::vector<QVariant> after[2];
+  const auto& table = QVornaData::defFieldTable();
+  for (int round = 0; round < 2; ++round) {
+    QVornaDef& def = dialog.workingDefinition;
+    for (const auto& entry : table)
+      entry.setter(&def, applyTestPoison(entry.type, round == 0));
+    dialog.applyToDefinition();
+    for (const auto& entry : table)
+      after[round].push_back(entry.getter(&def));
+  }
+  QStringList written;
+  for (size_t i = 0; i < table.size(); ++i) {
+    const auto& entry = table[i];
+    const bool poisoned = entry.type != QMetaType::Bool &&
+                          after[0][i] == QVornaData::convertToFieldType(
+                                             applyTestPoison(entry.type, true), entry.type);
+    if (after[0][i] == after[1][i] && !poisoned)
+      written << QLatin1String(entry.key);
+  }
+  return written;
+}
+
+// Every setting the pages stand for is written: all but those the absent 3D viewer holds and
+// those of the combos the form leaves empty until the dialog is filled, and the EDA start values
+// of the decomposition method not chosen.
+TEST_F(StudyDialogApply, EverySettingOfThePagesIsWritten) {
+  const QStringList written = applyTestWrittenKeys(dialog);
+  const QStringList keptWithoutViewer = {"VIEWAVERAGE_3dSensorPositioning_ThetaScaling",
+                                         "VIEWAVERAGE_3dSensorPositioning_ModelXStretch",
+                                         "VIEWAVERAGE_3dSensorPositioning_FieldOfView",
+                                         "VIEWAVERAGE_3dSensorPositioning_ModelYOffset",
+                                         "VIEWAVERAGE_3dSensorPositioning_ModelZOffset",
+                                         "VIEWAVERAGE_3dSensorPositioning_ModelXRot",
+                                         "VIEWAVERAGE_3dSensors_sensorColor",
+                                         "VIEWAVERAGE_3dSensors_sensorHeadDistance",
+                                         "VIEWAVERAGE_3dSensors_sensorHeadDistanceMEG",
+                                         "VIEWAVERAGE_3dSensors_sensorSize",
+                                         "VIEWAVERAGE_3dSensors_sensorHeight",
+                                         "VIEWAVERAGE_3dSensors_sensorType",
+                                         "VIEWAVERAGE_3dSensors_GroupedSensorScale",
+                                         "VIEWAVERAGE_3dCover_coverColor",
+                                         "VIEWAVERAGE_3dCover_SensorCoverDistance",
+                                         "VIEWAVERAGE_3dCover_CoverEdgeWidth"};
+  for (const QString& key : keptWithoutViewer)
+    EXPECT_FALSE(written.contains(key)) << key.toStdString();
+  for (const char* key : {"EDA_OptimizationAutomaticStartTau1ListNNDeco",
+                          "EDA_OptimizationAutomaticStartTau2ListNNDeco"})
+    EXPECT_FALSE(written.contains(QLatin1String(key))) << key;
+  QStringList emptyCombos;
+  for (QComboBox* combo : dialog.findChildren<QComboBox*>())
+    if (combo->count() == 0)
+      emptyCombos << combo->objectName();
+  emptyCombos.sort();
+  EXPECT_EQ(written.size(), 528 - keptWithoutViewer.size() - 2 - emptyCombos.size())
+      << emptyCombos.join(QLatin1Char(' ')).toStdString() << "\n"
+      << written.join(QLatin1Char(' ')).toStdString();
+}
+
+TEST(StudyDialogApplyViewer, WithAViewerItsSettingsAreWrittenToo) {
+  vornaTest::ScopedMemoryStore secrets;
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  auto window = vornaTest::mainWindow();
+  QVornaConfigureStudyDialog& dialog = *window->configureStudyDialog;
+  dialog.workingDefinition = QVornaDef(folder.filePath(QStringLiteral("qvornadef.ini")));
+  const QStringList written = applyTestWrittenKeys(dialog);
+  for (const char* key :
+       {"VIEWAVERAGE_3dSensorPositioning_ThetaScaling", "VIEWAVERAGE_3dSensorPositioning_ModelXRot",
+        "VIEWAVERAGE_3dSensors_sensorColor", "VIEWAVERAGE_3dSensors_sensorType",
+        "VIEWAVERAGE_3dCover_coverColor", "VIEWAVERAGE_3dCover_CoverEdgeWidth"})
+    EXPECT_TRUE(written.contains(QLatin1String(key))) << key;
+}
+
 } // namespace
