@@ -513,6 +513,23 @@ TEST_F(StudyDialogApply, WithoutA3dViewerItsSettingsKeepTheirValues) {
   }
 }
 
+// The file holds the working definition as the apply left it, key by key.
+TEST_F(StudyDialogApply, TheFileHoldsTheWorkingDefinitionKeyByKey) {
+  dialog.ECGChannelLabelEdit->setText(QStringLiteral("Lead II, filtered"));
+  dialog.SQLPasswordEdit->setText(QStringLiteral("pa=ss;word"));
+  dialog.CHANNELNAMING_EcgLabelEdit->setText(QStringLiteral("ECG, EKG"));
+  dialog.MARKERconditionBasedTable->setRowCount(1);
+  setApplyTestRow(dialog.MARKERconditionBasedTable, 0, "4", "fill 1.5");
+  label("ECG_StopBandFPass")->setText(QStringLiteral("FPass: 48.5/51.5"));
+  dialog.previewImagePaths[QVornaConfigureStudyDialog::EdaLowPassPreview] =
+      QStringLiteral(".qvornastudy/filters/EDA_LowPass.png");
+  ASSERT_TRUE(dialog.applyToDefinition());
+  const QVornaDef saved = reread();
+  for (const auto& entry : QVornaData::defFieldTable())
+    EXPECT_EQ(entry.getter(&saved), entry.getter(&dialog.workingDefinition))
+        << entry.group << "/" << entry.key;
+}
+
 TEST_F(StudyDialogApply, ApplyingTwiceWritesTheSameFile) {
   dialog.ECGChannelLabelEdit->setText(QStringLiteral("Lead III"));
   dialog.applyToDefinition();
