@@ -49,11 +49,6 @@ void lifeCyclePopup(QMenu* menu, QWidget* button, QAction* first) {
 
 } // namespace
 
-void QVornaConfigureStudyDialog::applyPages() {
-  // The pages' own step (applyToDefinition) writes the controls into the working definition;
-  // it comes with the apply helper's work and is called from here.
-}
-
 bool QVornaConfigureStudyDialog::documentHoldsFilledStudy() const {
   return links.doc &&
          lifeCycleSameFile(workingDefinition.filePath, links.doc->studyDefinition.filePath);
@@ -69,10 +64,7 @@ bool QVornaConfigureStudyDialog::applyAndStore() {
   // Shown unfilled, the dialog belongs to no study: there is nothing to apply to.
   if (workingDefinition.filePath.isEmpty())
     return true;
-  applyPages();
-  bool failed = false;
-  workingDefinition.saveAll(&failed);
-  if (failed) {
+  if (!applyToDefinition()) {
     warnStudyFileUnwritable(workingDefinition.filePath);
     return false;
   }

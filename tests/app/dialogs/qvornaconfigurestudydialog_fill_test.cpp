@@ -11,6 +11,7 @@
 #include "dialogs/qvornafiltconfigdialog.h"
 #include "shell/applicationsettings.h"
 #include "vornaapptest.h"
+#include "vornamainwindowtest.h"
 #include "widgets/qvornapixmaplabel.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,8 @@ protected:
 
   QTemporaryDir folder;
   QVornaData::QVornaDef definition;
+  // The fixture's sensor nets are not installed: selecting one says so in a box.
+  vornaTest::BoxAnswers boxes{QMessageBox::Ok};
   QVornaConfigureStudyDialog dialog{nullptr};
 };
 
@@ -516,9 +519,10 @@ TEST_F(StudyDialogFill, MarkerModeAndTypeShapeThePage) {
 TEST_F(StudyDialogFill, MarkerCommandRowsAddedAboveTheCurrentAndRemoved) {
   definition.MARKER_ModificationLineCommands = QStringList{QStringLiteral("x")};
   definition.MARKER_ModificationConditionCommands = QVariantMap();
-  // Both groups on, so that both tables' buttons can be clicked.
+  // The line group first; the two groups exclude each other, so the condition group is switched
+  // on below for its own buttons.
   definition.MARKER_ModificationLineBasedStatus = true;
-  definition.MARKER_ModificationConditionBasedStatus = true;
+  definition.MARKER_ModificationConditionBasedStatus = false;
   open();
   QTableWidget* lines = dialog.MARKERlineBasedTable;
   lines->setCurrentItem(nullptr);
@@ -538,6 +542,8 @@ TEST_F(StudyDialogFill, MarkerCommandRowsAddedAboveTheCurrentAndRemoved) {
             Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsDragEnabled | Qt::ItemIsEnabled);
 
   QTableWidget* conditions = dialog.MARKERconditionBasedTable;
+  dialog.MARKERconditionBasedGroup->setChecked(true);
+  ASSERT_FALSE(dialog.MARKERlineBasedGroup->isChecked());
   dialog.setApplyEnabled(false);
   QTest::mouseClick(dialog.MARKERconditionBasedRemoveButton, Qt::LeftButton); // empty table
   EXPECT_EQ(conditions->rowCount(), 0);

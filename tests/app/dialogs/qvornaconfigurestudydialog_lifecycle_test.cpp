@@ -61,12 +61,8 @@ protected:
     window->OnConfigureStudy();
     ASSERT_TRUE(dialog().isVisible());
   }
-  // What the pages would write into the working definition, with Apply enabled as their slots
-  // leave it.
-  void edit(const QString& channel) {
-    dialog().workingDefinition.ECG_ChannelName = channel;
-    dialog().setApplyEnabled(true);
-  }
+  // An edit on the ECG page: its slot enables Apply, and applying takes it into the definition.
+  void edit(const QString& channel) { dialog().ECGChannelLabelEdit->setText(channel); }
   // The study file's password goes to a store of this test, not the platform's.
   vornaTest::ScopedMemoryStore credentials;
   std::unique_ptr<QVornaMainWindow::QVornaMain> window;
@@ -222,8 +218,10 @@ TEST_F(StudyDialogLifeCycle, RestoringDefaultsWritesAtOnceOnOkAndChangesNothingO
               reset ? QStringList() : stored);
     EXPECT_EQ(readStudyFile(study->definitionPath()).ECG_ChannelName, expected);
     EXPECT_EQ(document().ECG_ChannelName, expected);
-    EXPECT_EQ(d.workingDefinition.ECG_ChannelName,
+    // The pages show the defaults, or still hold the pending edit.
+    EXPECT_EQ(d.ECGChannelLabelEdit->text(),
               reset ? QStringLiteral("Ecg Lead II") : QStringLiteral("pending"));
+    EXPECT_EQ(d.workingDefinition.ECG_ChannelName, expected);
     EXPECT_EQ(QDir::cleanPath(d.workingDefinition.filePath),
               QDir::cleanPath(study->definitionPath()));
     EXPECT_EQ(QSettings(study->definitionPath(), QSettings::IniFormat).value("NOTES/Written"),
@@ -260,8 +258,8 @@ TEST_F(StudyDialogLifeCycle, AnUnwritableStudyFileIsReportedAndTheDocumentAndDia
     EXPECT_TRUE(d.isVisible());
     EXPECT_TRUE(d.buttonApply->isEnabled());
     EXPECT_EQ(document().ECG_ChannelName, "lead I");
-    // Nothing applied, nothing reset: the changes are still there to try again.
-    EXPECT_EQ(d.workingDefinition.ECG_ChannelName, "pending");
+    // Nothing reset: the changes are still on the page to try again.
+    EXPECT_EQ(d.ECGChannelLabelEdit->text(), "pending");
     ASSERT_TRUE(QDir(path).removeRecursively());
     d.hide();
   }
@@ -367,7 +365,8 @@ TEST_F(StudyDialogSensorNet, ANetOffersItsSensorsAndPreselectsItsOcularChannels)
     EXPECT_EQ(combo->itemText(8), "Nose");
   }
   EXPECT_EQ(currentTexts(), kLifeCycleMarkedTexts);
-  EXPECT_FALSE(d.buttonApply->isEnabled());
+  // Choosing another net changes the ocular channels: a change to apply.
+  EXPECT_TRUE(d.buttonApply->isEnabled());
 
   // A net that marks nothing: the names without a current item.
   d.ERPERF_LHEOGEdit->setCurrentIndex(0);
