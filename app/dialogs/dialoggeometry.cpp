@@ -19,11 +19,9 @@ namespace QVornaDialogs {
 
 QString dialogGeometryOrganisation() { return QStringLiteral("VORNA"); }
 
-namespace {
-QSettings geometryStore() {
+QSettings dialogMemoryStore() {
   return QSettings(dialogGeometryOrganisation(), QString::fromLatin1(kSettingsApplication));
 }
-} // namespace
 
 namespace {
 
@@ -123,13 +121,13 @@ void centreDialogsAsTheyOpen(QWidget* mainWindow) {
 }
 
 void restoreDialogGeometry(QWidget& dialog, const QString& key) {
-  const QByteArray geometry = geometryStore().value(key).toByteArray();
+  const QByteArray geometry = dialogMemoryStore().value(key).toByteArray();
   if (!geometry.isEmpty())
     dialog.restoreGeometry(geometry);
 }
 
 void saveDialogGeometry(const QWidget& dialog, const QString& key) {
-  QSettings store = geometryStore();
+  QSettings store = dialogMemoryStore();
   store.setValue(key, dialog.saveGeometry());
   store.sync();
 }

@@ -4,6 +4,7 @@
 // organisation) and the application "VORNA (Qt version)", one key per dialog, value the bytes of
 // QWidget::saveGeometry.
 
+#include <QtCore/QSettings>
 #include <QtCore/QString>
 
 class QDialog;
@@ -12,6 +13,8 @@ class QWidget;
 namespace QVornaDialogs {
 
 QString dialogGeometryOrganisation();
+// That store: dialogs keep their geometry and the places they were left at there.
+QSettings dialogMemoryStore();
 
 // Moves a dialog or message box, frame and all, to the centre of the window it belongs to: its
 // parent's window where that is on screen, else the program's main window, else the screen; kept

@@ -193,7 +193,7 @@ void QVornaConfigureStudyDialog::setDefinition(const QString& folder,
   fillControls();
   VIEWAVERAGEupdateColorButtonFields();
   restoreDialogGeometry(*this, QStringLiteral("ConfigureStudyDialogGeometry"));
-  const QSettings store(dialogGeometryOrganisation(), QString::fromLatin1(kSettingsApplication));
+  const QSettings store = dialogMemoryStore();
   const auto index = [&store](const char* key) {
     return store.value(QLatin1String(key), 0).toInt();
   };

@@ -22,11 +22,6 @@ namespace QVornaDialogs {
 
 namespace {
 
-// The dialog's memory lives with the other dialogs' geometry, apart from the program's settings.
-QSettings lifeCycleStore() {
-  return QSettings(dialogGeometryOrganisation(), QString::fromLatin1(kSettingsApplication));
-}
-
 const QString kLifeCycleGeometryKey = QStringLiteral("ConfigureStudyDialogGeometry");
 const QString kLifeCycleSectionKey = QStringLiteral("ActiveSection");
 
@@ -94,7 +89,7 @@ void QVornaConfigureStudyDialog::OnApply() {
 void QVornaConfigureStudyDialog::OnCancel() { reject(); }
 
 void QVornaConfigureStudyDialog::closeEvent(QCloseEvent* event) {
-  QSettings store = lifeCycleStore();
+  QSettings store = dialogMemoryStore();
   store.setValue(kLifeCycleGeometryKey, saveGeometry());
   store.setValue(kLifeCycleSectionKey, analysisList->currentRow());
   store.setValue(QStringLiteral("ECG_ActiveSection"), ECGTabWidget->currentIndex());
@@ -111,14 +106,14 @@ void QVornaConfigureStudyDialog::closeEvent(QCloseEvent* event) {
 
 int QVornaConfigureStudyDialog::exec() {
   {
-    const QSettings store = lifeCycleStore();
+    const QSettings store = dialogMemoryStore();
     const QByteArray geometry = store.value(kLifeCycleGeometryKey).toByteArray();
     if (!geometry.isEmpty())
       restoreGeometry(geometry);
     analysisList->setCurrentRow(store.value(kLifeCycleSectionKey, 0).toInt());
   }
   const int result = QDialog::exec();
-  QSettings store = lifeCycleStore();
+  QSettings store = dialogMemoryStore();
   store.setValue(kLifeCycleGeometryKey, saveGeometry());
   store.setValue(kLifeCycleSectionKey, analysisList->currentRow());
   store.sync();
