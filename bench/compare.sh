@@ -193,17 +193,22 @@ if wanted eda && have bench_edadecomposition; then
   report "eda re-application / min" s "<= 1.2 s per min" "${o[@]}" --
   report "eda long division 8 min" s "same bits as direct" "${l[@]}" -- "${d[@]}"
 fi
-# The study configuration form's setupUi and the dialog's construction (no peer): milliseconds, the best of
-# five builds after a first one inside the bench.
+# The study configuration form's setupUi, the dialog's construction, its opening on the study
+# defaults and its apply to a study file (no peer): milliseconds, each the best of five inside the
+# bench.
 if wanted studydialog && have bench_studydialog; then
-  o=() c=()
+  o=() c=() f=() a=()
   for ((r = 0; r < ROUNDS; r++)); do
     pinned "$BIN/bench_studydialog" >"$WORK/o.txt" 2>&1
     o+=("$(figure "$WORK/o.txt" "setupUi, best of 5:")")
     c+=("$(figure "$WORK/o.txt" "construction, best of 5:")")
+    f+=("$(figure "$WORK/o.txt" "setDefinition of the defaults, best of 5:")")
+    a+=("$(figure "$WORK/o.txt" "apply to the study file, best of 5:")")
   done
   report "study form setupUi" ms "< 150 ms whole form" "${o[@]}" --
   report "study dialog construction" ms "< 150 ms" "${c[@]}" --
+  report "study dialog setDefinition" ms "< 100 ms defaults" "${f[@]}" --
+  report "study dialog apply" ms "to a study file" "${a[@]}" --
 fi
 # Mapper activation, 256 sensors, 4 x 100 frames, filled and empty cache folders, against the
 # numpy replica of the same maths and MNE's interpolation matrix 256 -> 16002.

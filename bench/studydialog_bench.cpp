@@ -1,7 +1,8 @@
 // The study configuration dialog's form: setupUi on a fresh dialog, offscreen, with the
 // program's resources, and the whole dialog's construction (form, item data, tabs, wiring). The
 // first build pays for loading the pictures and fonts once; the figures are the best of five
-// builds that follow. Targets: under 150 ms each.
+// builds that follow. Then opening the dialog on the study defaults (target under 100 ms) and
+// applying them to a study file in a temporary folder.
 
 #include "benchguiapp.h"
 
@@ -9,6 +10,7 @@
 #include "dialogs/qvornaoptionsform.h"
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QTemporaryDir>
 #include <QtWidgets/QDialog>
 
 #include <algorithm>
@@ -37,6 +39,28 @@ double oneConstructionMs() {
   return clock.nsecsElapsed() / 1e6;
 }
 
+// Milliseconds of opening the dialog on the study defaults and of applying them to a file.
+struct FillApplyMs {
+  double fill = 1e300;
+  double apply = 1e300;
+};
+FillApplyMs fillAndApplyMs(int rounds) {
+  FillApplyMs best;
+  QTemporaryDir folder;
+  QVornaDialogs::QVornaConfigureStudyDialog dialog(nullptr);
+  const QVornaData::QVornaDef defaults(folder.filePath(QStringLiteral("qvornadef.ini")));
+  for (int i = 0; i < rounds; ++i) {
+    QElapsedTimer clock;
+    clock.start();
+    dialog.setDefinition(folder.path(), defaults);
+    best.fill = std::min(best.fill, clock.nsecsElapsed() / 1e6);
+    clock.restart();
+    dialog.applyToDefinition();
+    best.apply = std::min(best.apply, clock.nsecsElapsed() / 1e6);
+  }
+  return best;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -55,5 +79,9 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 5; ++i)
     construction = std::min(construction, oneConstructionMs());
   std::printf("study dialog construction, best of 5: %.2f ms (target < 150 ms)\n", construction);
+  const FillApplyMs visit = fillAndApplyMs(5);
+  std::printf("study dialog setDefinition of the defaults, best of 5: %.2f ms (target < 100 ms)\n",
+              visit.fill);
+  std::printf("study dialog apply to the study file, best of 5: %.2f ms\n", visit.apply);
   return 0;
 }
