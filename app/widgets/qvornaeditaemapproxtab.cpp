@@ -23,12 +23,12 @@ void QVornaEditAEMApproxTab::setData(Vector_d newValues, double newMinimum, doub
   thresholdValue = newThreshold;
   count = newCount;
   valid = true;
-  curveStale = true;
+  curve.invalidate();
 }
 
 void QVornaEditAEMApproxTab::setValues(Vector_d newValues) {
   values = std::move(newValues);
-  curveStale = true;
+  curve.invalidate();
 }
 
 void QVornaEditAEMApproxTab::setThreshold(double newThreshold) {
@@ -66,21 +66,17 @@ void QVornaEditAEMApproxTab::paintEvent(QPaintEvent*) {
   drawHorizontal(thresholdValue, editAemCosmeticPen(Qt::red, Qt::DashLine));
   if (n <= 0)
     return;
-  if (curveStale || curveSize != size() || curvePixelRatio != ratio) {
+  painter.drawImage(QPointF(0.0, 0.0), curve.picture(size(), ratio, [&] {
     const double perPixel = double(n) / w; // trials per pixel
-    curve = editAemCurvePicture(editAemCurveRuns(
-                                    n,
-                                    [&](int i) {
-                                      return QPointF(i / perPixel,
-                                                     h - (values[arma::uword(i)] - minimum) / s);
-                                    },
-                                    true, ratio),
-                                size(), ratio, true);
-    curveSize = size();
-    curvePixelRatio = ratio;
-    curveStale = false;
-  }
-  painter.drawImage(QPointF(0.0, 0.0), curve);
+    return editAemCurvePicture(editAemCurveRuns(
+                                   n,
+                                   [&](int i) {
+                                     return QPointF(i / perPixel,
+                                                    h - (values[arma::uword(i)] - minimum) / s);
+                                   },
+                                   true, ratio),
+                               size(), ratio, true);
+  }));
 }
 
 } // namespace QVornaWidgets

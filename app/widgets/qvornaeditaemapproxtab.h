@@ -5,9 +5,8 @@
 // back.
 
 #include "matrix/matrixtypes.h"
+#include "widgets/qvornaeditaemcurvecache.h"
 
-#include <QtCore/QSize>
-#include <QtGui/QImage>
 #include <QtWidgets/QLabel>
 
 namespace QVornaWidgets {
@@ -43,10 +42,7 @@ protected:
 private:
   // The curve's picture, redrawn when the data (through the setters above: a direct write to
   // the members is not seen), the size or the pixel ratio change.
-  QImage curve;
-  QSize curveSize;
-  double curvePixelRatio = 0.0;
-  bool curveStale = true;
+  EditAemCurveCache curve;
 };
 
 } // namespace QVornaWidgets

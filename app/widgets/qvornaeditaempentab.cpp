@@ -73,13 +73,13 @@ void QVornaEditAEMPenTab::setData(Vector_d newValues, double newMinimum, double 
   thresholdValue = newThreshold;
   count = newCount;
   valid = true;
-  curveStale = true;
+  curve.invalidate();
 }
 
 void QVornaEditAEMPenTab::setValues(Vector_d newValues, std::vector<int> newChannels) {
   values = std::move(newValues);
   channels = std::move(newChannels);
-  curveStale = true;
+  curve.invalidate();
 }
 
 void QVornaEditAEMPenTab::setThreshold(double newThreshold) {
@@ -123,17 +123,13 @@ void QVornaEditAEMPenTab::paintEvent(QPaintEvent*) {
     drawVertical(reference, editAemCosmeticPen(Qt::gray, Qt::DashLine));
     drawVertical(thresholdValue, editAemCosmeticPen(Qt::red, Qt::DashLine));
   }
-  if (curveStale || curveSize != size() || curvePixelRatio != ratio) {
-    curve = editAemCurvePicture(
+  painter.drawImage(QPointF(0.0, 0.0), curve.picture(size(), ratio, [&] {
+    return editAemCurvePicture(
         editAemCurveRuns(
             n, [&](int i) { return QPointF((values[arma::uword(i)] - minimum) / s, i / g + y0); },
             false, ratio),
         size(), ratio, false);
-    curveSize = size();
-    curvePixelRatio = ratio;
-    curveStale = false;
-  }
-  painter.drawImage(QPointF(0.0, 0.0), curve);
+  }));
 }
 
 void QVornaEditAEMPenTab::mouseDoubleClickEvent(QMouseEvent* event) {

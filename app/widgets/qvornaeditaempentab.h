@@ -5,10 +5,9 @@
 // a figure of the values against their position, naming the channels that stand out.
 
 #include "matrix/matrixtypes.h"
+#include "widgets/qvornaeditaemcurvecache.h"
 
 #include <QtCore/QPointer>
-#include <QtCore/QSize>
-#include <QtGui/QImage>
 #include <QtWidgets/QLabel>
 
 #include <vector>
@@ -66,10 +65,7 @@ protected:
 private:
   // The curve's picture, redrawn when the data (through the setters above: a direct write to
   // the members is not seen), the size or the pixel ratio change.
-  QImage curve;
-  QSize curveSize;
-  double curvePixelRatio = 0.0;
-  bool curveStale = true;
+  EditAemCurveCache curve;
 };
 
 } // namespace QVornaWidgets
