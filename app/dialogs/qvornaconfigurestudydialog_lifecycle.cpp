@@ -8,7 +8,6 @@
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/applicationsettings.h"
-#include "shell/qvornaapplication.h"
 #include "shell/userdialogs.h"
 
 #include <QtCore/QDir>
@@ -151,12 +150,8 @@ void QVornaConfigureStudyDialog::OnRestoreDefaultValues() {
 void QVornaConfigureStudyDialog::OnERPERFSensorNet(const QString& net) {
   if (refillingSensorNets || net.isEmpty())
     return;
-  QString folder;
-  if (const QVornaMainWindow::QVornaApplication* app = QVornaMainWindow::vornaApp();
-      app && app->settings)
-    folder = app->settings->sensorCfgFolder;
-  else if (mainWindow && mainWindow->applicationSettings)
-    folder = mainWindow->applicationSettings->sensorCfgFolder;
+  const ApplicationSettings* settings = QVornaMainWindow::settingsRecordOf(mainWindow);
+  const QString folder = settings ? settings->sensorCfgFolder : QString();
   const QString path = QDir::cleanPath(folder + QLatin1Char('/') + net);
   bool error = false;
   vornaIo::vornaString message;

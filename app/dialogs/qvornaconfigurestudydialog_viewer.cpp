@@ -6,7 +6,6 @@
 #include "mainwindow/qvornamain.h"
 #include "shell/applicationsettings.h"
 #include "shell/logcategory.h"
-#include "shell/qvornaapplication.h"
 #include "viewer3d/qvornaglviewer.h"
 
 #include <QtCore/QDir>
@@ -32,11 +31,7 @@ void QVornaConfigureStudyDialog::OnVIEWAVERAGEChangeHeadModel(int i) {
     return;
   renderModelCombo->setCurrentIndex(i);
   QVornaDockWidgets::QVornaGLViewer* viewer = mainWindow ? mainWindow->glViewer.data() : nullptr;
-  const ApplicationSettings* settings = nullptr;
-  if (const auto* app = QVornaMainWindow::vornaApp(); app && app->settings)
-    settings = app->settings;
-  else if (mainWindow)
-    settings = mainWindow->applicationSettings;
+  const ApplicationSettings* settings = QVornaMainWindow::settingsRecordOf(mainWindow);
   if (!viewer || !settings)
     return;
   const QString path = QDir(QDir(settings->resourcePath).filePath(QStringLiteral("Models")))

@@ -13,7 +13,6 @@
 #include "shell/dialogfont.h"
 #include "shell/logcategory.h"
 #include "shell/names.h"
-#include "shell/qvornaapplication.h"
 #include "shell/userdialogs.h"
 #include "widgets/qvornaimportsignalstableview.h"
 #include "widgets/qvornasignalroledelegate.h"
@@ -187,10 +186,7 @@ ImportSignalsSelection QVornaImportSignalsDialog::selectSignals(
     references = splitOffDashSuffixes(candidateChannels);
   currentConfig = config;
   const int signalCount = static_cast<int>(signalList.SignalNames.size());
-  const QVornaMainWindow::QVornaApplication* app = QVornaMainWindow::vornaApp();
-  const ApplicationSettings* settings = app && app->settings ? app->settings
-                                        : links.mainWindow   ? links.mainWindow->applicationSettings
-                                                             : nullptr;
+  const ApplicationSettings* settings = QVornaMainWindow::settingsRecordOf(links.mainWindow);
   const QString resourcePath = settings ? settings->resourcePath : QString();
 
   // Sensor-configuration controls, for the formats and analyses that place sensors.

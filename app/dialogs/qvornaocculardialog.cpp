@@ -12,7 +12,6 @@
 #include "shell/channelconfiglookup.h"
 #include "shell/conversions.h"
 #include "shell/dialogfont.h"
-#include "shell/qvornaapplication.h"
 #include "shell/userdialogs.h"
 
 #include <QtCore/QDir>
@@ -39,12 +38,8 @@ QList<QComboBox*> QVornaOccularDialog::channelCombos() const {
 }
 
 QString QVornaOccularDialog::sensorConfigFolder() const {
-  if (const QVornaMainWindow::QVornaApplication* app = QVornaMainWindow::vornaApp();
-      app && app->settings)
-    return app->settings->sensorCfgFolder;
-  if (links.mainWindow && links.mainWindow->applicationSettings)
-    return links.mainWindow->applicationSettings->sensorCfgFolder;
-  return QString();
+  const ApplicationSettings* settings = QVornaMainWindow::settingsRecordOf(links.mainWindow);
+  return settings ? settings->sensorCfgFolder : QString();
 }
 
 void QVornaOccularDialog::fillFromSettings() {

@@ -1057,4 +1057,8 @@ private:
   // -------------------------------------------------
 };
 
+// The program's settings record, or the one window was given where there is no application
+// object (tests); null without both.
+const ApplicationSettings* settingsRecordOf(const QVornaMain* window);
+
 } // namespace QVornaMainWindow

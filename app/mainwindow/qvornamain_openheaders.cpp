@@ -48,11 +48,13 @@ template <class Header> void storeHeader(Header*& slot, const Header& header) {
 
 } // namespace
 
-const ApplicationSettings* QVornaMain::settingsRecord() const {
+const ApplicationSettings* settingsRecordOf(const QVornaMain* window) {
   if (const QVornaApplication* app = vornaApp(); app && app->settings)
     return app->settings;
-  return applicationSettings;
+  return window ? window->applicationSettings : nullptr;
 }
+
+const ApplicationSettings* QVornaMain::settingsRecord() const { return settingsRecordOf(this); }
 
 void QVornaMain::readSensorConfigOnOpening(int variant, const QString& path, int channelCount,
                                            int expectedChannels, int fileFormat, bool skipStatus,

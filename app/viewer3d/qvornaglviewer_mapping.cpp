@@ -9,7 +9,6 @@
 #include "mainwindow/qvornamain.h"
 #include "shell/applicationsettings.h"
 #include "shell/logcategory.h"
-#include "shell/qvornaapplication.h"
 #include "shell/userdialogs.h"
 
 #include "data/dataset.h"
@@ -20,16 +19,7 @@
 
 namespace QVornaDockWidgets {
 
-namespace {
-
-// The program's settings record, or the one a window without the application object was given.
-const ApplicationSettings* settingsOf(const QVornaMainWindow::QVornaMain* window) {
-  if (const auto* app = QVornaMainWindow::vornaApp(); app && app->settings)
-    return app->settings;
-  return window ? window->applicationSettings : nullptr;
-}
-
-} // namespace
+namespace {} // namespace
 
 void QVornaGLViewer::setSensorConfiguration(const arma::mat& angles, int count, int columns,
                                             const QString& path) {
@@ -52,7 +42,7 @@ void QVornaGLViewer::setSensorPositions(const arma::mat& positions) {
 
 void QVornaGLViewer::prepareMapping() {
   operations << QStringLiteral("prepareMapping");
-  const ApplicationSettings* settings = settingsOf(mainWindow);
+  const ApplicationSettings* settings = QVornaMainWindow::settingsRecordOf(mainWindow);
   if (settings) {
     scalpMaps.legendreFolder = settings->legCoeffFolder;
     scalpMaps.inverseFolder = settings->invCoeffFolder;
@@ -147,7 +137,7 @@ void QVornaGLViewer::loadHeadModel(const QString& path) {
 
 void QVornaGLViewer::deleteCoefficientFiles() {
   operations << QStringLiteral("deleteCoefficientFiles");
-  const ApplicationSettings* settings = settingsOf(mainWindow);
+  const ApplicationSettings* settings = QVornaMainWindow::settingsRecordOf(mainWindow);
   if (settings && !settings->legCoeffFolder.isEmpty()) {
     const QString coeff40 =
         QDir(settings->legCoeffFolder).filePath(QStringLiteral("../vorna3dCoeff40"));
