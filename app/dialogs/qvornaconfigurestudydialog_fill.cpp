@@ -480,6 +480,9 @@ void QVornaConfigureStudyDialog::fillErperfPage() {
   fillMatchText(ERPERF_LHEOGEdit, d.ERPERF_OccularLHEOG);
   fillMatchText(ERPERF_RHEOGEdit, d.ERPERF_OccularRHEOG);
   ERPERF_VerticalGroup->setChecked(d.ERPERF_OccularVEOGStatus);
+  // Apply writes both sides' switches: shown as stored, or any Apply would switch them on.
+  ERPERF_LVEOGGroup->setChecked(d.ERPERF_OccularLVEOGStatus);
+  ERPERF_RVEOGGroup->setChecked(d.ERPERF_OccularRVEOGStatus);
   fillMatchText(ERPERF_LVEOGTopEdit, d.ERPERF_OccularLVEOGTop);
   fillMatchText(ERPERF_LVEOGBottomEdit, d.ERPERF_OccularLVEOGBottom);
   fillMatchText(ERPERF_RVEOGTopEdit, d.ERPERF_OccularRVEOGTop);

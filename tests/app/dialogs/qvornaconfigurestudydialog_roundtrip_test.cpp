@@ -1,0 +1,143 @@
+// A study definition with a value of its own in every setting (tests/app/dialogs/fixtures/
+// studyroundtrip.ini, written by make_studyroundtrip.py) goes through the dialog unchanged:
+// filled into the pages, applied and saved, the file and the stored password hold what the study
+// held, key by key. The average view's settings are not filled from the study (they follow the
+// viewer), so Apply writes what the page shows there.
+#include "dialogs/qvornaconfigurestudydialog.h"
+
+#include "../study/memorycredentialstore.h"
+#include "mainwindow/qvornamain.h"
+#include "study/qvornadeffieldtable.h"
+#include "vornaapptest.h"
+#include "vornamainwindowtest.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using QVornaData::QVornaDef;
+using QVornaDialogs::QVornaConfigureStudyDialog;
+
+const QString kRoundTripPassword = QStringLiteral("rt-pass word");
+
+QVornaDef readRoundTripStudy(const QString& path) {
+  QVornaDef def(path);
+  bool failed = true;
+  def.loadFields(&failed, path, true);
+  EXPECT_FALSE(failed) << path.toStdString();
+  return def;
+}
+
+// "group/key: before -> after" for every setting of `group` (or of every group but it) that
+// differs.
+QStringList roundTripDifferences(const QVornaDef& before, const QVornaDef& after, const char* group,
+                                 bool inGroup) {
+  QStringList differ;
+  for (const auto& entry : QVornaData::defFieldTable()) {
+    if ((qstrcmp(entry.group, group) == 0) != inGroup)
+      continue;
+    const QVariant was = entry.getter(&before);
+    const QVariant is = entry.getter(&after);
+    if (was != is)
+      differ << QStringLiteral("%1/%2: %3 -> %4")
+                    .arg(QLatin1String(entry.group), QLatin1String(entry.key), was.toString(),
+                         is.toString());
+  }
+  return differ;
+}
+
+class StudyDialogRoundTrip : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { vornaTest::application(); }
+  void SetUp() override {
+    window = vornaTest::mainWindow();
+    ASSERT_TRUE(folder.isValid());
+    // The study's ERP/ERF sensor net, its channels unmarked: the study names the ocular ones.
+    nets = QDir(folder.path()).filePath(QStringLiteral("SensorCfg"));
+    ASSERT_TRUE(QDir().mkpath(nets));
+    {
+      QFile net(QDir(nets).filePath(QStringLiteral("rtnet.qvcfg")));
+      ASSERT_TRUE(net.open(QIODevice::WriteOnly | QIODevice::Text));
+      QByteArray text = "Type\tName\tInRawFile\tRefWeight\tOccular\tTheta\tPhi\tRho\n";
+      int theta = 0;
+      for (const char* name :
+           {"Fz", "HL", "HR", "LVT", "LVB", "RVT", "RVB", "RLT", "RLB", "RRT", "RRB", "Nose"})
+        text += QByteArray("EEG\t") + name + "\tYes\t1\t0\t" + QByteArray::number(theta += 10) +
+                "\t45\t1\n";
+      net.write(text);
+    }
+    settings.sensorCfgFolder = nets;
+    previous = window->applicationSettings;
+    window->applicationSettings = &settings;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VORNA_TEST_FIXTURE_DIR "/studyroundtrip.ini"), path()));
+    QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner);
+    // The password lives in the credential store, never in the file.
+    QVornaDef(path()).saveField("RESULTS", "RESULTS_Sql_PassWord", kRoundTripPassword);
+    study = readRoundTripStudy(path());
+    // The designed filters' previews, where their Pixmap keys say.
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral(".qvornastudy/filters")));
+    for (const auto& entry : QVornaData::defFieldTable()) {
+      const QString key = QLatin1String(entry.key);
+      const QString stored = entry.getter(&study).toString();
+      if (key.endsWith(QLatin1String("Pixmap")) && !stored.startsWith(QLatin1Char(':'))) {
+        QImage preview(8, 8, QImage::Format_RGB32);
+        preview.fill(Qt::darkCyan);
+        ASSERT_TRUE(preview.save(QDir(folder.path()).filePath(stored), "PNG"))
+            << stored.toStdString();
+      }
+    }
+  }
+  void TearDown() override { window->applicationSettings = previous; }
+  QString path() const { return folder.filePath(QStringLiteral("qvornadef.ini")); }
+
+  vornaTest::ScopedMemoryStore secrets;
+  std::unique_ptr<QVornaMainWindow::QVornaMain> window;
+  ApplicationSettings settings;
+  ApplicationSettings* previous = nullptr;
+  QString nets;
+  QTemporaryDir folder;
+  QVornaDef study;
+};
+
+TEST_F(StudyDialogRoundTrip, EverySettingComesBackAsTheStudyHeldIt) {
+  // The fixture is worth its name only when it differs from the defaults everywhere the dialog
+  // has a control.
+  EXPECT_GT(roundTripDifferences(QVornaDef(), study, "VIEWAVERAGE", false).size(), 600);
+  EXPECT_EQ(study.RESULTS_Sql_PassWord, kRoundTripPassword);
+  EXPECT_EQ(study.EDA_DecompositionMethod, "Discrete");
+
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  QVornaConfigureStudyDialog dialog(window.get());
+  // The study as a dialog that was never filled applies it: the average view's settings that
+  // Apply takes from the pages are the pages', the others the study's.
+  QVornaDef pageOnly = study;
+  pageOnly.filePath = QDir(folder.path()).filePath(QStringLiteral("unfilled.ini"));
+  {
+    QVornaConfigureStudyDialog unfilled(window.get());
+    unfilled.workingDefinition = pageOnly;
+    ASSERT_TRUE(unfilled.applyToDefinition());
+    pageOnly = unfilled.workingDefinition;
+  }
+  dialog.setDefinition(folder.path(), study);
+  dialog.OnApply();
+
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('\n')).toStdString();
+  const QVornaDef saved = readRoundTripStudy(path());
+  const QStringList lost = roundTripDifferences(study, saved, "VIEWAVERAGE", false);
+  EXPECT_TRUE(lost.isEmpty()) << lost.size() << " settings changed:\n"
+                              << lost.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(saved.RESULTS_Sql_PassWord, kRoundTripPassword);
+  QFile file(path());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(file.readAll().contains(kRoundTripPassword.toUtf8()));
+
+  const QStringList notFromPage = roundTripDifferences(pageOnly, saved, "VIEWAVERAGE", true);
+  EXPECT_TRUE(notFromPage.isEmpty()) << notFromPage.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
