@@ -77,9 +77,13 @@ QVornaConfigureStudyDialog::QVornaConfigureStudyDialog(QVornaMainWindow::QVornaM
   safeConnect(sender, &SenderClass::signal, this, &D::slot);
 #define VORNA_STUDY_CONNECT_WINDOW(action, signal, slot)                                           \
   safeConnect(mainWindow ? mainWindow->action : nullptr, &QAction::signal, this, &D::slot);
+#define VORNA_STUDY_CONNECT_WINDOW_TO_WINDOW(action, signal, slot)                                 \
+  safeConnect(mainWindow ? mainWindow->action : nullptr, &QAction::signal, mainWindow,             \
+              &QVornaMainWindow::QVornaMain::slot);
 #include "dialogs/studydialogconnections.inc"
 #undef VORNA_STUDY_CONNECT
 #undef VORNA_STUDY_CONNECT_WINDOW
+#undef VORNA_STUDY_CONNECT_WINDOW_TO_WINDOW
 
   lineWidthMenu = new QMenu(this);
   lineWidthMenu->addActions({actionLineWidth1, actionLineWidth2, actionLineWidth3, actionLineWidth4,

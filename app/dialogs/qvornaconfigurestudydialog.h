@@ -76,8 +76,6 @@ public Q_SLOTS:
   void OnVIEWAVERAGERenderType(int i);
   void OnVIEWAVERAGEColorMap(int i);
   void OnVIEWAVERAGEColorMapChanged();
-  // From its own spin box: the viewer's field of view; from elsewhere: only the spin box.
-  void OnVIEWAVERAGEFieldOfViewValueChanged(double x);
   void setSpecularLight(double value);
   void setAmbientLight(double value);
   void setDiffuseLight(double value);
@@ -140,10 +138,6 @@ private:
 public Q_SLOTS:
   void OnVIEWAVERAGEGroupedSensorScaleSpin(double value);
   void OnVIEWAVERAGESensorType(int index);
-  void OnVIEWAVERAGESensorSizeSpin(double value);
-  void OnVIEWAVERAGESensorHeadDistanceSpin(double value);
-  void OnVIEWAVERAGESensorHeadDistanceSpinMEG(double value);
-  void OnVIEWAVERAGESensorHeightSpin(double value);
   void OnVIEWAVERAGESelectSensorColor();
   void OnVIEWAVERAGESelectCoverColor();
   void OnVIEWAVERAGEYOffsetSpinValueChanged(double value);
@@ -151,19 +145,6 @@ public Q_SLOTS:
   void OnVIEWAVERAGEXRotSpinValueChanged(double value);
   void OnVIEWAVERAGEThetaScalingSpinValueChanged(double value);
   void OnVIEWAVERAGEXStretchSpinValueChanged(double value);
-  void OnVIEWAVERAGEMaterialSpecularSpinValueChanged(double value);
-  void OnVIEWAVERAGEMaterialSpecularExponentSpinValueChanged(int value);
-  void OnVIEWAVERAGEPlotArraysManualSubPlotArr(bool on);
-  void OnVIEWAVERAGEPlotArraysRowsSubPlot(int value);
-  void OnVIEWAVERAGEPlotArraysColumnsSubPlot(int value);
-  void OnVIEWAVERAGEPlotArraysRowMajorRadioTiming(bool on);
-  void OnVIEWAVERAGEPlotArraysColumnMajorRadioTiming(bool on);
-  void OnVIEWAVERAGEPlotArraysRowMajorRadioDataSets(bool on);
-  void OnVIEWAVERAGEPlotArraysColumnMajorRadioDataSets(bool on);
-  void OnVIEWAVERAGEPlotArraysAllowBackgroundOverlap(bool on);
-  void OnVIEWAVERAGEPlotArraysAllowBackgroundOverlapVertical(int value);
-  void OnVIEWAVERAGEPlotArraysAllowBackgroundOverlapHorizontal(int value);
-  void OnVIEWAVERAGEPlotArraysUseDefaultZoom(bool on);
 
 private:
   // Writes value into the dialog editor and the menu editor of kind without their signals.
@@ -172,10 +153,6 @@ private:
   // A 16 x 16 swatch of colour on the colour button and its action.
   void showColourSwatch(const char* button, const char* action, const QColor& colour);
   // --- end of the viewer's menu editors -------------------------------------------------------
-
-public Q_SLOTS:
-  // Deletes the cached coefficient files; the viewer re-derives what depends on them.
-  void OnVIEWAVERAGEDeleteCoefficients();
 
   // --- filling (qvornaconfigurestudydialog_fill.cpp) ---------------------------------------
 public:
@@ -528,6 +505,57 @@ public Q_SLOTS:
   void OnMARKERlineBasedGroup(bool on);
   void OnMARKERconditionBasedGroup(bool on);
   // --- end of applying ---
+
+  // --- average view look (qvornaconfigurestudydialog_look.cpp) ---
+  // The average view's page buttons, the sensor, camera and plot-array values (a change also
+  // enables Apply), the head material of every viewer, the spline lambda, the snapshot folder
+  // and its automatic naming, the cached coefficients, and the fitted sensor positions taken
+  // into the sensor configuration editor. Each part that needs the viewer or the editor is
+  // left out while that one is missing.
+public Q_SLOTS:
+  void OnVIEWAVERAGEAxes1StackButton();
+  void OnVIEWAVERAGEAxes2StackButton();
+  void OnVIEWAVERAGEColor3dStackButton();
+  void OnVIEWAVERAGEStats3dStackButton();
+  void OnVIEWAVERAGEModelStackButton();
+  void OnVIEWAVERAGEPositionStackButton();
+  void OnVIEWAVERAGECoverStackButton();
+  void OnVIEWAVERAGESensorsStackButton();
+  void OnVIEWAVERAGELightsStackButton();
+  void OnVIEWAVERAGELegendStackButton();
+  void OnVIEWAVERAGECoefficientsStackButton();
+  void OnVIEWAVERAGESnapshotStackButton();
+  void OnVIEWAVERAGEPrintingStackButton();
+  void OnVIEWAVERAGEPlotarraysStackButton();
+  void OnVIEWAVERAGESensorSizeSpin(double value);
+  void OnVIEWAVERAGESensorHeadDistanceSpin(double value);
+  void OnVIEWAVERAGESensorHeadDistanceSpinMEG(double value);
+  void OnVIEWAVERAGESensorHeightSpin(double value);
+  // From its own spin box: the viewer's field of view; from elsewhere: only the spin box.
+  void OnVIEWAVERAGEFieldOfViewValueChanged(double x);
+  void OnVIEWAVERAGEMaterialSpecularSpinValueChanged(double value);
+  void OnVIEWAVERAGEMaterialSpecularExponentSpinValueChanged(int value);
+  void OnVIEWAVERAGELambdaSpin(double value);
+  void OnVIEWAVERAGEPlotArraysManualSubPlotArr(bool on);
+  void OnVIEWAVERAGEPlotArraysRowsSubPlot(int value);
+  void OnVIEWAVERAGEPlotArraysColumnsSubPlot(int value);
+  void OnVIEWAVERAGEPlotArraysRowMajorRadioTiming(bool on);
+  void OnVIEWAVERAGEPlotArraysColumnMajorRadioTiming(bool on);
+  void OnVIEWAVERAGEPlotArraysRowMajorRadioDataSets(bool on);
+  void OnVIEWAVERAGEPlotArraysColumnMajorRadioDataSets(bool on);
+  void OnVIEWAVERAGEPlotArraysAllowBackgroundOverlap(bool on);
+  void OnVIEWAVERAGEPlotArraysAllowBackgroundOverlapVertical(int value);
+  void OnVIEWAVERAGEPlotArraysAllowBackgroundOverlapHorizontal(int value);
+  void OnVIEWAVERAGEPlotArraysUseDefaultZoom(bool on);
+  void OnVIEWAVERAGESnapShotFolderBrowse();
+  void OnVIEWAVERAGEAutomaticSnapShotNaming(bool on);
+  // Deletes the cached coefficient files; the viewer re-derives what depends on them.
+  void OnVIEWAVERAGEDeleteCoefficients();
+  void OnVIEWAVERAGEApploToSensorconfigButton();
+
+private:
+  void showAverageViewPage(int index);
+  // --- end of average view look ---
 
   // --- Construction and wiring (qvornaconfigurestudydialog.cpp) ---------------------------
 public:

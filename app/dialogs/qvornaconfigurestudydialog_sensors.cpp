@@ -78,37 +78,6 @@ void QVornaConfigureStudyDialog::OnVIEWAVERAGESensorType(int index) {
     repaintViewer(viewer);
   }
 }
-void QVornaConfigureStudyDialog::OnVIEWAVERAGESensorSizeSpin(double value) {
-  mirrorValue("sensorSizeSpin", 26, value);
-  if (auto* viewer = viewerOf(mainWindow)) {
-    viewer->m_sensorMarkerScale = float(value);
-    repaintViewer(viewer);
-  }
-}
-void QVornaConfigureStudyDialog::OnVIEWAVERAGESensorHeadDistanceSpin(double value) {
-  mirrorValue("sensorHeadDistanceSpin", 27, value);
-  if (auto* viewer = viewerOf(mainWindow)) {
-    viewer->m_sensorLift = float(value);
-    repaintViewer(viewer);
-  }
-}
-void QVornaConfigureStudyDialog::OnVIEWAVERAGESensorHeadDistanceSpinMEG(double value) {
-  mirrorValue("sensorHeadDistanceSpinMEG", 28, value);
-  if (auto* viewer = viewerOf(mainWindow)) {
-    viewer->m_megSensorLift = float(value);
-    repaintViewer(viewer);
-  }
-}
-// The MEG marker's shape follows its height: both markers are built again, EEG first.
-void QVornaConfigureStudyDialog::OnVIEWAVERAGESensorHeightSpin(double value) {
-  mirrorValue("sensorHeightSpin", 29, value);
-  if (auto* viewer = viewerOf(mainWindow)) {
-    viewer->m_megSensorHeight = float(value);
-    viewer->GenElectrodeObjectList();
-    viewer->GenMEGElectrodeObjectList();
-    repaintViewer(viewer);
-  }
-}
 void QVornaConfigureStudyDialog::showColourSwatch(const char* button, const char* action,
                                                   const QColor& colour) {
   const QIcon icon = QVornaWidgets::QVornaWidgetAction::swatchIcon(colour);
@@ -166,72 +135,4 @@ void QVornaConfigureStudyDialog::OnVIEWAVERAGEXStretchSpinValueChanged(double va
   mirrorValue("modelXStretchSpin", 35, value);
   repaintViewer(viewerOf(mainWindow));
 }
-void QVornaConfigureStudyDialog::OnVIEWAVERAGEMaterialSpecularSpinValueChanged(double value) {
-  mirrorValue("MaterialSpecularSpin", 39, value);
-  repaintViewer(viewerOf(mainWindow));
-}
-void QVornaConfigureStudyDialog::OnVIEWAVERAGEMaterialSpecularExponentSpinValueChanged(int value) {
-  mirrorValue("MaterialSpecularExponentSpin", 40, value);
-  repaintViewer(viewerOf(mainWindow));
-}
-
-namespace {
-void enableMenuRow(QVornaMainWindow::QVornaMain* window, int kind, bool on) {
-  if (auto* viewer = viewerOf(window))
-    if (QVornaWidgets::QVornaWidgetAction* action = viewer->m_widgetActions.value(kind))
-      action->setWidgetEnabled(on);
-}
-} // namespace
-
-// The manual layout enables its row and column editors, here and in the menu.
-void QVornaConfigureStudyDialog::OnVIEWAVERAGEPlotArraysManualSubPlotArr(bool on) {
-  mirrorChecked("manualSubPlotArrCheck", 41, on);
-  for (const char* name : {"rowsSubPlotSpin", "columnsSubPlotSpin"})
-    if (auto* spin = menuEditor<QWidget>(name))
-      spin->setEnabled(on);
-  enableMenuRow(mainWindow, 42, on);
-  enableMenuRow(mainWindow, 43, on);
-}
-void QVornaConfigureStudyDialog::OnVIEWAVERAGEPlotArraysRowsSubPlot(int value) {
-  mirrorValue("rowsSubPlotSpin", 42, value);
-}
-void QVornaConfigureStudyDialog::OnVIEWAVERAGEPlotArraysColumnsSubPlot(int value) {
-  mirrorValue("columnsSubPlotSpin", 43, value);
-}
-// Row and column major are two choices of one setting: the other button follows.
-void QVornaConfigureStudyDialog::OnVIEWAVERAGEPlotArraysRowMajorRadioTiming(bool on) {
-  mirrorChecked("rowMajorRadioTiming", 46, on);
-  mirrorChecked("columnMajorRadioTiming", 47, !on);
-}
-void QVornaConfigureStudyDialog::OnVIEWAVERAGEPlotArraysColumnMajorRadioTiming(bool on) {
-  mirrorChecked("columnMajorRadioTiming", 47, on);
-  mirrorChecked("rowMajorRadioTiming", 46, !on);
-}
-void QVornaConfigureStudyDialog::OnVIEWAVERAGEPlotArraysRowMajorRadioDataSets(bool on) {
-  mirrorChecked("rowMajorRadioDataSets", 48, on);
-  mirrorChecked("columnMajorRadioDataSets", 49, !on);
-}
-void QVornaConfigureStudyDialog::OnVIEWAVERAGEPlotArraysColumnMajorRadioDataSets(bool on) {
-  mirrorChecked("columnMajorRadioDataSets", 49, on);
-  mirrorChecked("rowMajorRadioDataSets", 48, !on);
-}
-void QVornaConfigureStudyDialog::OnVIEWAVERAGEPlotArraysAllowBackgroundOverlap(bool on) {
-  mirrorChecked("allowBackgroundOverlapCheck", 50, on);
-  for (const char* name : {"backgroundOverlapVerticalSpin", "backgroundOverlapHorizontalSpin"})
-    if (auto* spin = menuEditor<QWidget>(name))
-      spin->setEnabled(on);
-  enableMenuRow(mainWindow, 51, on);
-  enableMenuRow(mainWindow, 52, on);
-}
-void QVornaConfigureStudyDialog::OnVIEWAVERAGEPlotArraysAllowBackgroundOverlapVertical(int value) {
-  mirrorValue("backgroundOverlapVerticalSpin", 51, value);
-}
-void QVornaConfigureStudyDialog::OnVIEWAVERAGEPlotArraysAllowBackgroundOverlapHorizontal(
-    int value) {
-  mirrorValue("backgroundOverlapHorizontalSpin", 52, value);
-}
-void QVornaConfigureStudyDialog::OnVIEWAVERAGEPlotArraysUseDefaultZoom(bool on) {
-  mirrorChecked("useDefaultZoom", 53, on);
-}
-
 } // namespace QVornaDialogs

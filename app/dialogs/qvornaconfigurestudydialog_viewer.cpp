@@ -78,21 +78,6 @@ void QVornaConfigureStudyDialog::OnVIEWAVERAGEColorMapChanged() {
     viewer->update();
 }
 
-void QVornaConfigureStudyDialog::OnVIEWAVERAGEFieldOfViewValueChanged(double x) {
-  if (sender() != cameraFieldOfViewSpin) {
-    cameraFieldOfViewSpin->setValue(x);
-    return;
-  }
-  ++fieldOfViewApplied;
-  QVornaDockWidgets::QVornaGLViewer* viewer = mainWindow ? mainWindow->glViewer.data() : nullptr;
-  if (!viewer)
-    return;
-  viewer->m_fieldOfView = float(x);
-  viewer->updateProjection(viewer->width(), viewer->height());
-  if (!viewer->m_offscreenRendering)
-    viewer->update();
-}
-
 void QVornaConfigureStudyDialog::setSpecularLight(double value) {
   if (mainWindow && mainWindow->glViewer)
     mainWindow->glViewer->setSpecularLight(value);

@@ -83,6 +83,22 @@ public Q_SLOTS:
   // the set throws std::logic_error "Mat::operator(): index out of bounds" and changes nothing.
   void setSensorEPosSpher(int ChanInd, double theta, double phi);
 
+public:
+  // Taking the 3D viewer's fitted sensor angles over (qvornasensorconfigeditor_transform.cpp).
+  // The spherical matrix gets count rows and 3 columns; column 0 of angles becomes theta and
+  // column 1 (when there is one) phi. The radii keep their values only when the row count
+  // stays; else they are left for setUniformRadius. Armadillo's column-index error for angles
+  // without columns, its size error when angles has not count rows.
+  void replaceSensorAngles(const arma::Mat<double>& angles, int count);
+  // replaceSensorAngles when count is the matrix's row count; otherwise the whole matrix (radius
+  // column included) becomes the spherical matrix.
+  void setSphericalPositions(const arma::Mat<double>& positions, int count);
+  // The names, each also into the name column of its table row.
+  void setSensorNames(const QStringList& sensorNames);
+  // Every sensor at that radius (in the matrix and the table's radius column); the spherical
+  // coordinate mode is checked and pending events are processed once before the table follows.
+  void setUniformRadius(float value);
+
 protected:
   // Keys that reach the editor itself go no further.
   void keyPressEvent(QKeyEvent* event) override;

@@ -118,6 +118,9 @@ public:
   ~QVornaGLViewer() override;
   // The components it works with, handed over once by the main window.
   QVornaMainWindow::ComponentLinks links;
+  // The head surface's material under white light (its colour is the cover colour), one for
+  // every viewer of the program: the study dialog's material spins change the shine of all heads.
+  static LitMaterial headMaterial;
 
   virtual void reservedHook() {}
   virtual QString helpText() const;

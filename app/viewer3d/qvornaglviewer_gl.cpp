@@ -172,10 +172,6 @@ const char* const litUniformNames[] = {
     "uDiffuse",        "uSpecular",       "uShininess",    "uAlpha",     "uLightAmbient",
     "uLightDiffuse",   "uLightSpecular",  "uUniformColor"};
 
-// The head's material under white light; the head's colour is the cover colour.
-constexpr LitMaterial headMaterial = {
-    {0.2f, 0.2f, 0.2f}, {1.0f, 1.0f, 1.0f}, {0.3f, 0.3f, 0.3f}, {0.0f, 0.0f, 0.0f}, 1.0f, 32.0f};
-
 void reportProgram(const char* name, QOpenGLShaderProgram* program) {
   qWarning().noquote() << "[GL]" << name << "program failed:" << program->log();
 }

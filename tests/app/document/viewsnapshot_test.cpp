@@ -176,7 +176,11 @@ TEST(ViewSnapshot, SettingsComeFromTheConfigurationDialogsWidgets) {
     }
     return widget;
   };
+  // Switching numbered names on without a folder asks for one: cancelled here.
+  QVornaUi::setFileResponder(
+      [](const QString&, const QString&, const QString&) { return QString(); });
   control(static_cast<QCheckBox*>(nullptr), "automaticSnapShotNamingCheck")->setChecked(true);
+  QVornaUi::setFileResponder({});
   auto* combo = control(static_cast<QComboBox*>(nullptr), "snapshot3dFormatCombo");
   if (combo->findText("PNG") < 0)
     combo->addItems({"BMP", "PNG"});
