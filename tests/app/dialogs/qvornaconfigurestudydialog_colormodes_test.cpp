@@ -247,6 +247,11 @@ TEST_F(ColourModesInTheWindow, QuickButtonThresholdsMatchTheReferenceQuantiles) 
       EXPECT_NEAR(dialog->lowerMinTSpin->value(), -shownThreshold(dialog->upperMinTSpin, t), 1e-9)
           << where;
       EXPECT_DOUBLE_EQ(dialog->lowerFSpin->value(), 7.0) << where;
+      // Only the three "±" buttons use the lower range.
+      EXPECT_EQ(dialog->pvalueLowerCheck->isChecked(), b < 3) << where;
+      EXPECT_EQ(dialog->pvalueLowerMinSpin->isEnabled(), b < 3) << where;
+      EXPECT_DOUBLE_EQ(dialog->pvalueLowerMinSpin->value(), -p) << where;
+      EXPECT_EQ(checkedQuick(), QStringList{quick()[b]->objectName()}) << where;
     }
   EXPECT_EQ(met, 24);
 
@@ -399,6 +404,14 @@ TEST_F(ColourModesInTheWindow, TLimitsStaySymmetricOnlyWhileTheProportionsAreLoc
   EXPECT_DOUBLE_EQ(viewer->colourSettings().tLowerMin, -3.0);
   EXPECT_DOUBLE_EQ(viewer->colourSettings().tUpperMin, 3.0);
   EXPECT_DOUBLE_EQ(viewerEditorValue(13), -3.0);
+  // The viewer's menu editor of a limit moves the page's spins and its partner editor alike.
+  const QVornaWidgets::QVornaWidgetAction* menuRow = viewer->m_widgetActions.value(13);
+  auto* menuLower = menuRow ? qobject_cast<QDoubleSpinBox*>(menuRow->editor()) : nullptr;
+  ASSERT_NE(menuLower, nullptr);
+  menuLower->setValue(-2.5);
+  EXPECT_DOUBLE_EQ(dialog->lowerMinTSpin->value(), -2.5);
+  EXPECT_DOUBLE_EQ(dialog->upperMinTSpin->value(), 2.5);
+  EXPECT_DOUBLE_EQ(viewerEditorValue(11), 2.5);
 
   dialog->lockedProportionsButton->click();
   ASSERT_TRUE(dialog->lockedProportionsButton->isChecked());
@@ -409,12 +422,12 @@ TEST_F(ColourModesInTheWindow, TLimitsStaySymmetricOnlyWhileTheProportionsAreLoc
   EXPECT_EQ(dialog->lockedProportionsButton->icon().pixmap(11, 24).toImage(), unlockedIcon);
   viewer->m_legendDirty = false;
   dialog->lowerMinTSpin->setValue(-2.0);
-  EXPECT_DOUBLE_EQ(dialog->upperMinTSpin->value(), 3.0);
+  EXPECT_DOUBLE_EQ(dialog->upperMinTSpin->value(), 2.5);
   EXPECT_TRUE(viewer->m_legendDirty);
   dialog->upperMaxTSpin->setValue(9.0);
   EXPECT_DOUBLE_EQ(dialog->lowerMaxTSpin->value(), -8.5);
   EXPECT_DOUBLE_EQ(viewer->colourSettings().tLowerMin, -2.0);
-  EXPECT_DOUBLE_EQ(viewer->colourSettings().tUpperMin, 3.0);
+  EXPECT_DOUBLE_EQ(viewer->colourSettings().tUpperMin, 2.5);
 
   dialog->lockedProportionsButton->click();
   EXPECT_DOUBLE_EQ(dialog->upperMinTSpin->value(), 2.0);
