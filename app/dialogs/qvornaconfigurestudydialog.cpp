@@ -127,11 +127,6 @@ void QVornaConfigureStudyDialog::VIEWAVERAGEupdateColorButtonFields() {
       button->setIcon(studySwatch(colour));
 }
 
-void QVornaConfigureStudyDialog::OnVIEWAVERAGENColor() {
-  averageNColor = true;
-  applyColorMode(0);
-}
-
 void QVornaConfigureStudyDialog::OnVIEWAVERAGEAxesWidthSpin(int value) {
   if (!mainWindow || !mainWindow->eegView)
     return;

@@ -3,6 +3,7 @@
 
 #include "dialogs/qvornaoptionsform.h"
 #include "mainwindow/componentlinks.h"
+#include "shell/names.h"
 #include "study/qvornadef.h"
 
 #include "widgets/standins.h"
@@ -15,6 +16,7 @@
 
 class QMenu;
 class QLineEdit;
+class QPushButton;
 
 namespace QVornaDataProcessing {
 class HeldResultsConnection;
@@ -54,8 +56,6 @@ public:
   int groupIntegrationMode = 0;
 
 public Q_SLOTS:
-  // Selects the N-colour mode for the average view and repaints the 3D viewer.
-  void OnVIEWAVERAGENColor();
   // Set the EEG view's panel width / height to ten times the value and repaint it.
   void OnVIEWAVERAGEAxesWidthSpin(int value);
   void OnVIEWAVERAGEAxesHeightSpin(int value);
@@ -91,10 +91,6 @@ public:
   int cutRealBotXRot = -20;      // its tilt about x, degrees of a 45-per-unit slope
   int ampColorCount = 1;         // bands of the by-amplitude mode, written by the viewer
 public Q_SLOTS:
-  void OnVIEWAVERAGEColorByAmp();
-  void OnVIEWAVERAGEPColor();
-  void OnVIEWAVERAGETColor();
-  void OnVIEWAVERAGEFColor();
   void OnVIEWAVERAGENColorValueChanged(int value);
   void OnVIEWAVERAGEColorByAmpValueChanged(double value);
   void OnVIEWAVERAGEFlipColorMap(bool checked);
@@ -112,14 +108,6 @@ public:
     return findChild<T*>(QLatin1String(name));
   }
 public Q_SLOTS:
-  void OnVIEWAVERAGEPValueUpperMinSpin(double value);
-  void OnVIEWAVERAGEPValueUpperMaxSpin(double value);
-  void OnVIEWAVERAGEPValueLowerMinSpin(double value);
-  void OnVIEWAVERAGEPValueLowerMaxSpin(double value);
-  void OnVIEWAVERAGEUpperMinTSpin(double value);
-  void OnVIEWAVERAGEUpperMaxTSpin(double value);
-  void OnVIEWAVERAGELowerMinTSpin(double value);
-  void OnVIEWAVERAGELowerMaxTSpin(double value);
   void OnVIEWAVERAGEUpperFSpin(double value);
   void OnVIEWAVERAGELowerFSpin(double value);
   void OnVIEWAVERAGEPColorCoverRangeSpin(double value);
@@ -556,6 +544,51 @@ public Q_SLOTS:
 private:
   void showAverageViewPage(int index);
   // --- end of average view look ---
+  // --- colour modes and statistics thresholds (qvornaconfigurestudydialog_colormodes.cpp) ---
+  // The average view's colour modes (each enables its colour and statistics controls), the
+  // quick p buttons, p limits turned into t and F thresholds with the page's degrees of freedom,
+  // and the t limits' symmetry. They act on the 3D viewer at once and leave Apply alone.
+public Q_SLOTS:
+  void OnVIEWAVERAGENColor();
+  void OnVIEWAVERAGEColorByAmp();
+  void OnVIEWAVERAGEPColor();
+  void OnVIEWAVERAGETColor();
+  void OnVIEWAVERAGEFColor();
+  // Only stores the mode.
+  void VIEWAVERAGEsetCurrentColorMode(QVorna::ColorModes mode);
+  // A checked quick button sets both p ranges (the lower one in use only for the two-sided
+  // buttons) and the thresholds of the t or F mode; the others are unchecked.
+  void OnVIEWAVERAGEPValueButtonPM90();
+  void OnVIEWAVERAGEPValueButtonPM95();
+  void OnVIEWAVERAGEPValueButtonPM99();
+  void OnVIEWAVERAGEPValueButtonP90();
+  void OnVIEWAVERAGEPValueButtonP95();
+  void OnVIEWAVERAGEPValueButtonP99();
+  void OnVIEWAVERAGEPValueUpperMinSpin(double value);
+  void OnVIEWAVERAGEPValueUpperMaxSpin(double value);
+  void OnVIEWAVERAGEPValueLowerMinSpin(double value);
+  void OnVIEWAVERAGEPValueLowerMaxSpin(double value);
+  void OnVIEWAVERAGEPColorLowerStateChanged(int state);
+  void OnVIEWAVERAGEPColorUpperStateChanged(int state);
+  void OnVIEWAVERAGEDf1Spin(double value);
+  void OnVIEWAVERAGEDf2Spin(double value);
+  void OnVIEWAVERAGEUpperMinTSpin(double value);
+  void OnVIEWAVERAGEUpperMaxTSpin(double value);
+  void OnVIEWAVERAGELowerMinTSpin(double value);
+  void OnVIEWAVERAGELowerMaxTSpin(double value);
+  void OnVIEWAVERAGELockedProportionsButton(bool checked);
+
+private:
+  void enableColourModeControls(int mode);
+  std::array<QPushButton*, 6> quickPButtons() const; // PM90, PM95, PM99, P90, P95, P99
+  void uncheckQuickPButtons(const QPushButton* keep = nullptr);
+  void runQuickPButton(int index);
+  // The minimum (maximum) thresholds of the t or F mode for probability p; other modes none.
+  void setMinThresholdsFromP(double p);
+  void setMaxThresholdsFromP(double p);
+  // The legend's limits changed: it is rebuilt and the head recoloured.
+  void refreshColourLimits();
+  // --- end of colour modes and statistics thresholds ---
 
   // --- Construction and wiring (qvornaconfigurestudydialog.cpp) ---------------------------
 public:

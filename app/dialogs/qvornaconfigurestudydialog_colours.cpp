@@ -40,11 +40,6 @@ void QVornaConfigureStudyDialog::applyColorMode(int mode) {
   recolourViewer(changed);
 }
 
-void QVornaConfigureStudyDialog::OnVIEWAVERAGEColorByAmp() { applyColorMode(1); }
-void QVornaConfigureStudyDialog::OnVIEWAVERAGEPColor() { applyColorMode(2); }
-void QVornaConfigureStudyDialog::OnVIEWAVERAGETColor() { applyColorMode(3); }
-void QVornaConfigureStudyDialog::OnVIEWAVERAGEFColor() { applyColorMode(4); }
-
 void QVornaConfigureStudyDialog::OnVIEWAVERAGENColorValueChanged(int value) {
   mirrorValue("ncolorEdit", 3, value);
   const QVornaDockWidgets::QVornaGLViewer* viewer =
@@ -70,50 +65,6 @@ void QVornaConfigureStudyDialog::OnVIEWAVERAGEFlipColorMap(bool checked) {
   recolourViewer();
 }
 
-// The spin boxes hold the thresholds; the viewer reads them at every use.
-void QVornaConfigureStudyDialog::OnVIEWAVERAGEPValueUpperMinSpin(double value) {
-  mirrorValue("pvalueUpperMinSpin", 7, value);
-  recolourViewer();
-}
-void QVornaConfigureStudyDialog::OnVIEWAVERAGEPValueUpperMaxSpin(double value) {
-  mirrorValue("pvalueUpperMaxSpin", 8, value);
-  recolourViewer();
-}
-void QVornaConfigureStudyDialog::OnVIEWAVERAGEPValueLowerMinSpin(double value) {
-  mirrorValue("pvalueLowerMinSpin", 9, value);
-  recolourViewer();
-}
-void QVornaConfigureStudyDialog::OnVIEWAVERAGEPValueLowerMaxSpin(double value) {
-  mirrorValue("pvalueLowerMaxSpin", 10, value);
-  recolourViewer();
-}
-namespace {
-void enableLegend(QVornaMainWindow::QVornaMain* window) {
-  if (window && window->glViewer)
-    window->glViewer->m_legendEnabled = true;
-}
-} // namespace
-
-void QVornaConfigureStudyDialog::OnVIEWAVERAGEUpperMinTSpin(double value) {
-  mirrorValue("upperMinTSpin", 11, value);
-  enableLegend(mainWindow);
-  recolourViewer();
-}
-void QVornaConfigureStudyDialog::OnVIEWAVERAGEUpperMaxTSpin(double value) {
-  mirrorValue("upperMaxTSpin", 12, value);
-  enableLegend(mainWindow);
-  recolourViewer();
-}
-void QVornaConfigureStudyDialog::OnVIEWAVERAGELowerMinTSpin(double value) {
-  mirrorValue("lowerMinTSpin", 13, value);
-  enableLegend(mainWindow);
-  recolourViewer();
-}
-void QVornaConfigureStudyDialog::OnVIEWAVERAGELowerMaxTSpin(double value) {
-  mirrorValue("lowerMaxTSpin", 14, value);
-  enableLegend(mainWindow);
-  recolourViewer();
-}
 // The F limits are read from their editors; a change only needs the new colours.
 void QVornaConfigureStudyDialog::OnVIEWAVERAGEUpperFSpin(double value) {
   mirrorValue("upperFSpin", 15, value);

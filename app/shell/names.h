@@ -1,5 +1,6 @@
 #pragma once
-// The program's four vocabularies: analysis types, data formats, GUI modes and marker types.
+// The program's vocabularies: analysis types, data formats, GUI modes, marker types and the
+// map colour modes.
 // Their values travel between the main window, jobs, settings and dialogs; their names appear in
 // settings keys and groups, action names, log texts and property editors. The index of a name in
 // its list is the enumeration value.
@@ -71,6 +72,10 @@ enum GuiMode {
 };
 
 enum MarkerType { Dot, Circle, Triangle, Asterix, Star, Square, Diamond };
+
+// What the average view's head colours show: signal values in N colours, colour by amplitude,
+// p, t or F values. Stored as its value in the study definition and the workspace.
+enum ColorModes { NColor, ColorByAmp, PColor, TColor, FColor };
 
 } // namespace QVorna
 
