@@ -116,8 +116,7 @@ void QVornaConfigureStudyDialog::VIEWAVERAGEupdateColorButtonFields() {
       {axesAxesLineColorButton, penColour(navigator->AxesAxesPen)},
       {axesBackGroundColorButton, colourOf(navigator->AxesBackGroundColor)},
       {axesTitleFontColorButton, colourOf(navigator->AxesTitleFontColor)},
-      // Tick captions are drawn with the tick pen.
-      {axesTickCaptionFontColorButton, penColour(navigator->AxesTickPen)},
+      {axesTickCaptionFontColorButton, colourOf(navigator->AxesTickCaptionFontColor)},
       {axesTickColorButton, penColour(navigator->AxesTickPen)},
       {axesTriggerLinerColorButton, penColour(navigator->AxesTriggerPen)},
       {axesFrameLinerColorButton, penColour(navigator->AxesFramePen)},

@@ -8,6 +8,7 @@
 
 #include "widgets/standins.h"
 #include <QtCore/QDebug>
+#include <QtCore/QPointer>
 #include <QtGui/QColor>
 #include <QtWidgets/QDialog>
 
@@ -589,6 +590,87 @@ private:
   // The legend's limits changed: it is rebuilt and the head recoloured.
   void refreshColourLimits();
   // --- end of colour modes and statistics thresholds ---
+  // --- Axes look and legend texts (qvornaconfigurestudydialog_axes.cpp) ---
+  // The EEG view's axes look: the navigator's colours, line widths and styles, fonts and group
+  // scaling, and where ticks and arrow heads go; every change repaints the view at once. The
+  // 3D viewer's latency and colour-bar caption fonts and colours. The definition is not touched.
+public:
+  // Read by the EEG view's panels through pointers: ticks at 0 bottom, 1 zero line, 2 top (x) and
+  // 0 left, 1 trigger, 2 right (y); arrow heads 0 none, 1 top / left, 2 bottom / right, 3 both.
+  int xTickLocation = 0;
+  int yTickLocation = 0;
+  int yAxisArrowType = 0;
+  int xAxisArrowType = 0;
+  // The line a line menu was last opened for ("FrameLineWidth" ...) and its button, which shows
+  // the entry chosen.
+  QString lineMenuSettingKey;
+  QPointer<QAbstractButton> lineMenuButton;
+public Q_SLOTS:
+  void OnVIEWAVERAGEAxesBackGroundColorButton();
+  void OnVIEWAVERAGEAxesBaslineColorButton();
+  void OnVIEWAVERAGEAxesFrameLinerColorButton();
+  void OnVIEWAVERAGEAxesZeroLineColorButton();
+  void OnVIEWAVERAGEAxesTickColorButton();
+  void OnVIEWAVERAGEAxesTriggerLinerColorButton();
+  void OnVIEWAVERAGEAxesCursorLinerColorButton();
+  void OnVIEWAVERAGEAxesGridColorButton();
+  void OnVIEWAVERAGEAxesTitleFontColorButton();
+  void OnVIEWAVERAGEAxesTickCaptionFontColorButton();
+  void OnVIEWAVERAGEAxesFrameLineWidthButton();
+  void OnVIEWAVERAGEAxesFrameLineStyleButton();
+  void OnVIEWAVERAGEAxesAxesLineWidthButton();
+  void OnVIEWAVERAGEAxesAxesLineStyleButton();
+  void OnVIEWAVERAGEAxesTickLineWidthButton();
+  void OnVIEWAVERAGEAxesTickLineStyleButton();
+  void OnVIEWAVERAGEAxesTriggerLineWidthButton();
+  void OnVIEWAVERAGEAxesTriggerLineStyleButton();
+  void OnVIEWAVERAGEAxesGridLineWidthButton();
+  void OnVIEWAVERAGEAxesGridLineStyleButton();
+  void OnVIEWAVERAGEAxesCursorLineWidthButton();
+  void OnVIEWAVERAGEAxesCursorLineStyleButton();
+  // Entry k of the width menu is k pixels; the style entries are solid, dash, dot, dash-dot and
+  // dash-dot-dot.
+  void onVIEWAVERAGESelectLineWidth1();
+  void onVIEWAVERAGESelectLineWidth2();
+  void onVIEWAVERAGESelectLineWidth3();
+  void onVIEWAVERAGESelectLineWidth4();
+  void onVIEWAVERAGESelectLineWidth5();
+  void onVIEWAVERAGESelectLineWidth6();
+  void onVIEWAVERAGESelectLineWidth7();
+  void onVIEWAVERAGESelectLineStyle1();
+  void onVIEWAVERAGESelectLineStyle2();
+  void onVIEWAVERAGESelectLineStyle3();
+  void onVIEWAVERAGESelectLineStyle4();
+  void onVIEWAVERAGESelectLineStyle5();
+  void OnVIEWAVERAGEGroupAxesScalingSpin(double value);
+  void OnVIEWAVERAGEAxesTitleFontComboBoxActivated();
+  void OnVIEWAVERAGEAxesTickCaptionFontComboBoxActivated();
+  void OnVIEWAVERAGEYTickLocationLeftRadio();
+  void OnVIEWAVERAGEYTickLocationTriggerRadio();
+  void OnVIEWAVERAGEYTickLocationRightRadio();
+  void OnVIEWAVERAGEXTickLocationBottomRadio();
+  void OnVIEWAVERAGEXTickLocationZeroLineRadio();
+  void OnVIEWAVERAGEXTickLocationTopRadio();
+  // An index outside 0 .. 3 keeps the arrow type; the view is repainted either way.
+  void OnVIEWAVERAGEYAxisLineEndArrowCombo(int index);
+  void OnVIEWAVERAGEXAxisLineEndArrowCombo(int index);
+  // The 3D viewer's legend texts; it uses them at its next paint.
+  void OnVIEWAVERAGELatencyFontButton();
+  void OnVIEWAVERAGEColorbarCaptionsFontButton();
+  void OnVIEWAVERAGELatencyFontColorButton();
+  void OnVIEWAVERAGEColorbarCaptionsFontColorButton();
+
+private:
+  void chooseAxesColour(int element);
+  void openAxesLineMenu(QAbstractButton* button, const char* key);
+  void selectAxesLineWidth(int width);
+  void selectAxesLineStyle(int entry);
+  void chooseAxesFont(bool title);
+  void chooseLegendFont(bool latency);
+  void chooseLegendColour(bool latency);
+  void setTickLocation(bool yRow, int location);
+  void repaintEegView();
+  // --- end of axes look and legend texts ---
 
   // --- Construction and wiring (qvornaconfigurestudydialog.cpp) ---------------------------
 public:

@@ -259,6 +259,32 @@ public:
   std::unique_ptr<QFont> AxesTickCaptionFont;
   std::unique_ptr<QFont> AxesTitleFont;
   std::unique_ptr<QFont> tickLabelFont;
+  // The text colours of the axis titles and the tick captions, each with the pen that writes
+  // it (the lines' colours are their pens' colours).
+  std::unique_ptr<QColor> AxesTickCaptionFontColor;
+  std::unique_ptr<QPen> AxesTitleFontPen;
+  std::unique_ptr<QPen> AxesTickCaptionFontPen;
+  // Each colour setter stores the colour and sets it on the element's brush or pen; the EEG view
+  // shows it at its next repaint.
+  void setAxesBackgroundColor(const QColor& colour);
+  void setAxesBaselineColor(const QColor& colour);
+  void setAxesFrameColor(const QColor& colour);
+  void setAxesZeroLineColor(const QColor& colour);
+  void setAxesTickColor(const QColor& colour);
+  void setAxesTriggerColor(const QColor& colour);
+  void setAxesCursorColor(const QColor& colour);
+  void setAxesGridColor(const QColor& colour);
+  void setAxesTitleFontColor(const QColor& colour);
+  void setAxesTickCaptionFontColor(const QColor& colour);
+  // The line of key ("FrameLineWidth", "ZeroLineWidth", "TickLineWidth", "TriggerLineWidth",
+  // "GridLineWidth", "CursorLineWidth"; the style keys end in "Style" instead) gets the width
+  // (screen pixels, whatever the zoom) or the pen style; the EEG view is repainted. Any other
+  // key changes nothing.
+  void setAxesLineWidth(int width, const QString& key);
+  void setAxesLineStyle(int style, const QString& key);
+  // The pen of a line key without its "Width" or "Style" ending ("Frame", "Zero", ...); null
+  // for any other.
+  QPen* axesLinePen(const QString& line) const;
   // The data set announced after an analysis: rate, channels, points, window, baseline, trigger,
   // cursor and the frequency rows of wavelet data.
   void setNavigationParameters(float sampRate, int channels, int points, int minTime, int maxTime,

@@ -48,6 +48,11 @@ void QVornaNavigator::createFormatObjects() {
   AxesTickCaptionFont = std::make_unique<QFont>(QStringLiteral("Helvetica"), 14, QFont::Light);
   AxesTitleFont = std::make_unique<QFont>(QStringLiteral("Helvetica"), 14, QFont::Black);
   tickLabelFont = std::make_unique<QFont>(QStringLiteral("Sans Serif"), 6, QFont::Normal);
+  // Titles were written with the frame's black, tick captions with the ticks' light grey.
+  AxesTitleFontPen = std::make_unique<QPen>(formatPen(*AxesTitleFontColor, Qt::SolidLine));
+  AxesTickCaptionFontColor = std::make_unique<QColor>(Qt::lightGray);
+  AxesTickCaptionFontPen =
+      std::make_unique<QPen>(formatPen(*AxesTickCaptionFontColor, Qt::SolidLine));
   const QColor table[] = {{150, 50, 20}, {255, 0, 0},  {255, 150, 50}, {255, 255, 50},
                           {50, 255, 30}, {50, 0, 255}, {255, 0, 200},  {120, 120, 120}};
   for (const QColor& colour : table)
@@ -74,6 +79,68 @@ void QVornaNavigator::createFormatObjects() {
   CursorPoint = 125;
   MinAmpSpin->setValue(-10.0);
   MaxAmpSpin->setValue(10.0);
+}
+
+void QVornaNavigator::setAxesBackgroundColor(const QColor& colour) {
+  *AxesBackGroundColor = colour;
+  AxesBackGroundBrush->setColor(colour);
+}
+
+void QVornaNavigator::setAxesBaselineColor(const QColor& colour) {
+  *AxesBaselineColor = colour;
+  AxesBaselineBrush->setColor(colour);
+}
+
+void QVornaNavigator::setAxesFrameColor(const QColor& colour) { AxesFramePen->setColor(colour); }
+void QVornaNavigator::setAxesZeroLineColor(const QColor& colour) { AxesAxesPen->setColor(colour); }
+void QVornaNavigator::setAxesTickColor(const QColor& colour) { AxesTickPen->setColor(colour); }
+void QVornaNavigator::setAxesTriggerColor(const QColor& colour) {
+  AxesTriggerPen->setColor(colour);
+}
+void QVornaNavigator::setAxesCursorColor(const QColor& colour) { AxesCursorPen->setColor(colour); }
+void QVornaNavigator::setAxesGridColor(const QColor& colour) { AxesGridPen->setColor(colour); }
+
+void QVornaNavigator::setAxesTitleFontColor(const QColor& colour) {
+  *AxesTitleFontColor = colour;
+  AxesTitleFontPen->setColor(colour);
+}
+
+void QVornaNavigator::setAxesTickCaptionFontColor(const QColor& colour) {
+  *AxesTickCaptionFontColor = colour;
+  AxesTickCaptionFontPen->setColor(colour);
+}
+
+QPen* QVornaNavigator::axesLinePen(const QString& line) const {
+  const std::pair<const char*, QPen*> pens[] = {
+      {"Frame", AxesFramePen.get()}, {"Zero", AxesAxesPen.get()},
+      {"Tick", AxesTickPen.get()},   {"Trigger", AxesTriggerPen.get()},
+      {"Grid", AxesGridPen.get()},   {"Cursor", AxesCursorPen.get()}};
+  for (const auto& [name, pen] : pens)
+    if (line == QLatin1String(name))
+      return pen;
+  return nullptr;
+}
+
+void QVornaNavigator::setAxesLineWidth(int width, const QString& key) {
+  static const QLatin1String ending("LineWidth");
+  QPen* pen = key.endsWith(ending) ? axesLinePen(key.chopped(ending.size())) : nullptr;
+  if (!pen)
+    return;
+  // Canvas units are far finer than pixels: a width counts on the screen.
+  pen->setWidth(width);
+  pen->setCosmetic(true);
+  if (links.eegView)
+    links.eegView->refreshPixmap();
+}
+
+void QVornaNavigator::setAxesLineStyle(int style, const QString& key) {
+  static const QLatin1String ending("LineStyle");
+  QPen* pen = key.endsWith(ending) ? axesLinePen(key.chopped(ending.size())) : nullptr;
+  if (!pen)
+    return;
+  pen->setStyle(Qt::PenStyle(style));
+  if (links.eegView)
+    links.eegView->refreshPixmap();
 }
 
 void QVornaNavigator::fillTickRecord(QVornaTickRecord& rec, double lower, double upper, int divisor,

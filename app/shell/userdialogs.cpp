@@ -5,6 +5,7 @@
 
 #include <QtWidgets/QColorDialog>
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QFontDialog>
 #include <QtWidgets/QInputDialog>
 #include <QtWidgets/QPushButton>
 
@@ -284,5 +285,30 @@ std::optional<double> askDouble(QWidget* parent, const QString& title, const QSt
   return chosen;
 }
 // --- end of named buttons and number inputs ------------------------------------------------
+
+// --- Font choice ---------------------------------------------------------------------------
+namespace {
+FontResponder& fontResponder() {
+  static FontResponder r;
+  return r;
+}
+} // namespace
+
+FontResponder setFontResponder(FontResponder r) {
+  FontResponder previous = std::move(fontResponder());
+  fontResponder() = std::move(r);
+  return previous;
+}
+
+std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial, const QString& title) {
+  if (fontResponder())
+    return fontResponder()(initial, title);
+  bool ok = false;
+  const QFont chosen = QFontDialog::getFont(&ok, initial, parent, title);
+  if (!ok)
+    return std::nullopt;
+  return chosen;
+}
+// --- end of font choice ---------------------------------------------------------------------
 
 } // namespace QVornaUi

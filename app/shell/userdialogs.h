@@ -6,6 +6,7 @@
 #include <QtCore/QPair>
 #include <QtCore/QStringList>
 #include <QtGui/QColor>
+#include <QtGui/QFont>
 #include <QtWidgets/QMessageBox>
 
 #include <functional>
@@ -149,5 +150,14 @@ std::optional<double> askDouble(QWidget* parent, const QString& title, const QSt
                                 double value, double minimum, double maximum, int decimals,
                                 double step);
 // --- end of named buttons and number inputs ------------------------------------------------
+
+// --- Font choice ---------------------------------------------------------------------------
+// The font a test picks in a font dialog of this initial font and title (nullopt cancels).
+using FontResponder =
+    std::function<std::optional<QFont>(const QFont& initial, const QString& title)>;
+FontResponder setFontResponder(FontResponder responder);
+// The standard font dialog (or the font responder); nullopt when cancelled.
+std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial, const QString& title);
+// --- end of font choice ---------------------------------------------------------------------
 
 } // namespace QVornaUi

@@ -18,6 +18,7 @@
 #include <QtGui/QFont>
 #include <QtGui/QImage>
 #include <QtGui/QMatrix4x4>
+#include <QtGui/QPen>
 #include <QtGui/QQuaternion>
 #include <QtGui/QVector3D>
 #include <QtOpenGL/QOpenGLBuffer>
@@ -385,6 +386,11 @@ public:
   QStringList m_legendCaptions;
   QList<QPoint> m_legendCaptionPositions;
   QFont m_legendCaptionFont{QStringLiteral("Helvetica"), 9, QFont::Light};
+  // The latency text's font and the pens of the two legend texts (the study dialog's legend
+  // page chooses them; the captions' font is the one above).
+  QFont m_latencyFont{QStringLiteral("Helvetica"), 9, QFont::Light};
+  QPen m_latencyPen{Qt::black};
+  QPen m_legendCaptionPen{Qt::black};
   int m_legendFontSize = 9;
   bool m_legendEnabled = false;
   QFont m_titleFontLarge{QStringLiteral("Helvetica"), 40, QFont::Black};
@@ -398,6 +404,8 @@ public:
     QPoint at;
     QString text;
     int pixelSize = 0;
+    QColor colour;
+    QString family;
   };
   QList<PaintedText> m_paintedTexts;
   // Overlays. The red standard fiducial marker: built with the other GL resources, refilled

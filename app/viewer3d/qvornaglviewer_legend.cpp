@@ -97,7 +97,7 @@ void QVornaGLViewer::renderText(int x, int y, const QString& text, const QFont& 
     drawn.setPixelSize(10);
   painter.setFont(drawn);
   painter.drawText(QPoint(x, y), text);
-  m_paintedTexts.append({QPoint(x, y), text, drawn.pixelSize()});
+  m_paintedTexts.append({QPoint(x, y), text, drawn.pixelSize(), colour, drawn.family()});
 }
 
 void QVornaGLViewer::drawLegend() {
@@ -120,7 +120,7 @@ void QVornaGLViewer::drawLegendCaptions() {
   const int n = int(std::min(m_legendCaptions.size(), m_legendCaptionPositions.size()));
   for (int i = 0; i < n; ++i)
     renderText(m_legendCaptionPositions[i].x(), m_legendCaptionPositions[i].y(),
-               m_legendCaptions[i], m_legendCaptionFont, Qt::black);
+               m_legendCaptions[i], m_legendCaptionFont, m_legendCaptionPen.color());
 }
 
 QVorna3dHelpers::LatencyInput QVornaGLViewer::latencyInput() const {
@@ -152,7 +152,7 @@ void QVornaGLViewer::drawLatency() {
   if (text.isEmpty())
     return;
   m_lastLatencyText = text;
-  renderText(width() / 2 - 25, 15, text, m_legendCaptionFont, Qt::black);
+  renderText(width() / 2 - 25, 15, text, m_latencyFont, m_latencyPen.color());
 }
 
 QString QVornaGLViewer::latencyText(bool customIntervals, int valueMode, int index) {

@@ -208,6 +208,13 @@ QVornaEEGViewAxesSetup QVornaEEGView::panelSetup(int type, int channel, QPointF*
   s.widgetWidth = &widgetWidth;
   s.widgetHeight = &widgetHeight;
   s.trialCount = &visiblePointCount;
+  // Where the ticks go and which axis lines end in arrows: the study dialog's axes pages.
+  if (configureStudyDialog) {
+    s.xTickLocation = &configureStudyDialog->xTickLocation;
+    s.yTickLocation = &configureStudyDialog->yTickLocation;
+    s.yArrowType = &configureStudyDialog->yAxisArrowType;
+    s.xArrowType = &configureStudyDialog->xAxisArrowType;
+  }
   if (document) {
     s.dataSets = &document->dataSets;
     s.channelNames = &document->sensorConfig.SensorNames;
@@ -232,9 +239,9 @@ QVornaEEGViewAxesSetup QVornaEEGView::panelSetup(int type, int channel, QPointF*
   s.axisPen = n->AxesAxesPen.get();
   s.cursorPen = n->AxesCursorPen.get();
   s.triggerPen = n->AxesTriggerPen.get();
-  s.channelLabelPen = n->AxesFramePen.get();
+  s.channelLabelPen = n->AxesTitleFontPen.get();
   s.tickPen = n->AxesTickPen.get();
-  s.tickLabelPen = n->AxesTickPen.get();
+  s.tickLabelPen = n->AxesTickCaptionFontPen.get();
   s.highlightPen = n->blackDotPen.get();
   s.tickLabelFont = n->AxesTickCaptionFont.get();
   s.labelFont = n->AxesTitleFont.get();

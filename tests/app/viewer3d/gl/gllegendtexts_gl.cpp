@@ -1,0 +1,114 @@
+// The mapper's legend texts with a real GL context (Mesa under Xvfb): the latency text and the
+// colour-bar captions are painted with the fonts and colours chosen on the study dialog's legend
+// page, still at 10 pixels.
+#include "dialogs/qvornaconfigurestudydialog.h"
+#include "docks/qvornaintervalmanager.h"
+#include "docks/qvornanavigator.h"
+#include "eegsinedata.h"
+#include "mainwindow/qvornamain.h"
+#include "scalpfield.h"
+#include "shell/userdialogs.h"
+#include "viewer3d/qvornaglviewer.h"
+#include "vornaapptest.h"
+#include "vornamainwindowtest.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QElapsedTimer>
+#include <QtTest/QTest>
+#include <QtWidgets/QDockWidget>
+
+#include <optional>
+
+namespace {
+
+using QVornaDockWidgets::QVornaGLViewer;
+
+// The program's window with a 64-channel average and a map on show, legend and latency on.
+class LegendTextsOnMap : public ::testing::Test {
+protected:
+  void SetUp() override {
+    window = vornaTest::mainWindow();
+    vornaTest::appendSineData(*window, 64);
+    QDockWidget* dock = window->mapperDock;
+    ASSERT_NE(dock, nullptr);
+    window->resize(1200, 800);
+    window->show();
+    dock->setFloating(true);
+    dock->show();
+    viewer = window->glViewer;
+    viewer->setMinimumSize(800, 600);
+    viewer->setMaximumSize(800, 600);
+    QElapsedTimer clock;
+    clock.start();
+    while (!viewer->m_glReady && clock.elapsed() < 20000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(viewer->m_glReady);
+    ASSERT_TRUE(viewer->links.navigator && viewer->links.intervalManager);
+    viewer->links.navigator->MinAmp = -2.0f;
+    viewer->links.navigator->MaxAmp = 2.0f;
+    viewer->links.navigator->TriggerPoint = 1;
+    QVornaDockWidgets::QVornaIntervalManager& intervals = *viewer->links.intervalManager;
+    intervals.viewSpanCount = 5;
+    intervals.spanLength = 10;
+    intervals.first3d = 1;
+    intervals.meanStatus = 0;
+    viewer->CorticalMapList = {vornaTest::dipolarHeadMap(5)};
+    viewer->m_displayedInterval = 3;
+    for (const char* key : {"ActivateMapper", "Colorbar", "Latency"})
+      window->setActionCheck(QLatin1String(key), true, false);
+    viewer->m_headColorsDirty = true;
+    viewer->m_legendEnabled = true;
+    viewer->updateLegend();
+  }
+  void paintFrame() {
+    viewer->update();
+    QTest::qWait(60);
+    viewer->grabFramebuffer();
+  }
+  std::unique_ptr<QVornaMainWindow::QVornaMain> window;
+  QVornaGLViewer* viewer = nullptr;
+};
+
+TEST_F(LegendTextsOnMap, LatencyAndCaptionsArePaintedWithTheChosenFontsAndColours) {
+  QVornaDialogs::QVornaConfigureStudyDialog* dialog = window->configureStudyDialog;
+  ASSERT_TRUE(dialog);
+  // Families no machine needs to have: only the requested family is compared.
+  QFont answer;
+  QColor colour;
+  const auto previousFont = QVornaUi::setFontResponder(
+      [&](const QFont&, const QString&) { return std::optional<QFont>(answer); });
+  const auto previousColour =
+      QVornaUi::setColorResponder([&](const QColor&, const QString&) { return colour; });
+  answer = QFont(QStringLiteral("Vorna Latency Face"), 15);
+  colour = QColor(200, 30, 40);
+  dialog->latencyFontButton->click();
+  dialog->latencyFontColorButton->click();
+  answer = QFont(QStringLiteral("Vorna Caption Face"), 8);
+  colour = QColor(20, 160, 60);
+  dialog->colorbarCaptionsFontButton->click();
+  dialog->colorbarCaptionsFontColorButton->click();
+  QVornaUi::setFontResponder(previousFont);
+  QVornaUi::setColorResponder(previousColour);
+
+  paintFrame();
+  ASSERT_FALSE(viewer->m_lastLatencyText.isEmpty());
+  int latencies = 0, captions = 0;
+  for (const auto& painted : viewer->m_paintedTexts) {
+    SCOPED_TRACE(painted.text.toStdString());
+    EXPECT_EQ(painted.pixelSize, 10);
+    if (painted.text == viewer->m_lastLatencyText) {
+      ++latencies;
+      EXPECT_EQ(painted.family, QStringLiteral("Vorna Latency Face"));
+      EXPECT_EQ(painted.colour, QColor(200, 30, 40));
+    } else {
+      ++captions;
+      EXPECT_EQ(painted.family, QStringLiteral("Vorna Caption Face"));
+      EXPECT_EQ(painted.colour, QColor(20, 160, 60));
+    }
+  }
+  EXPECT_EQ(latencies, 1);
+  EXPECT_EQ(captions, viewer->m_legendCaptions.size());
+}
+
+} // namespace
