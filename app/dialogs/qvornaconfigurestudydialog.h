@@ -671,6 +671,26 @@ private:
   void setTickLocation(bool yRow, int location);
   void repaintEegView();
   // --- end of axes look and legend texts ---
+  // --- sensor configurations (qvornaconfigurestudydialog_sensorcfg.cpp) ---
+  // The list of sensor-configuration files, their files and folder opened outside the dialog,
+  // the study's definition file opened as text, and two slots of the marker page.
+public Q_SLOTS:
+  // An empty, editable entry above the current one (appended without one) becomes current.
+  void OnSENSORCONFIGURATIONS_ConfigurationFileNamesListAdd();
+  // Removes the current entry's name (never its file); nothing without a current entry.
+  void OnSENSORCONFIGURATIONS_ConfigurationFileNamesListRemove();
+  // Opens the current entry's file of the "SensorCfg" resource folder: in the built-in editor
+  // when that is chosen, else in the outside editor when that is chosen, else not at all.
+  void OnSENSORCONFIGURATIONS_editConfigFileButton();
+  // Starts the file browser on the "SensorCfg" folder (with no argument while it is missing).
+  void OnSENSORCONFIGURATIONS_openSensorConfigFolderButton();
+  // Closes the dialog unapplied and opens the study folder's "qvornadef.ini": in the outside
+  // editor when that is chosen, else in the built-in one when that is chosen.
+  void OnTextEditConfig();
+  // Removes the current row (the last without one); the row moving up becomes current.
+  void OnMARKERlineBasedGroupRemoveButton();
+  void OnMARKERAnalysisAbsoluteLengthEdit(const QString&);
+  // --- end of sensor configurations ---
 
   // --- Construction and wiring (qvornaconfigurestudydialog.cpp) ---------------------------
 public:
