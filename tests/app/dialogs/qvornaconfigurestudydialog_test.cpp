@@ -2,6 +2,7 @@
 // the program does not analyse out of reach, the value stores of removed tabs kept, the choices'
 // stored values, the guarded wiring, and controls that reach their slots.
 #include "dialogs/qvornaconfigurestudydialog.h"
+#include "dialogs/qvornafiltconfigdialog.h"
 
 #include "docks/qvornanavigator.h"
 #include "logcapture.h"
