@@ -229,7 +229,12 @@ void QVornaConfigureStudyDialog::OnRESULTSSqlTestSQLConnection() {
   {
     const QString sql = resultsDatabaseExistsQuery(action.family);
     QSqlQuery q(db);
-    if (!q.prepare(sql) || (q.addBindValue(name), !q.exec())) {
+    bool asked = q.prepare(sql);
+    if (asked) {
+      q.addBindValue(name);
+      asked = q.exec();
+    }
+    if (!asked) {
       showSqlErrorSummary(this, db, q.lastError().text(), sql);
       return;
     }

@@ -14,6 +14,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtNetwork/QTcpServer>
 #include <QtSql/QSqlDatabase>
@@ -505,9 +506,18 @@ TEST_P(ResultsPage, RefusalsComeBeforeAnyConnection) {
   EXPECT_EQ(boxes[2].icon, QMessageBox::Critical);
   EXPECT_EQ(QSqlDatabase::connectionNames(), before);
 
-  if (!server())
-    return;
   dialog.SQLDriverCombo->setCurrentText(driver());
+  if (!server()) {
+    // A file whose folder is missing: refused, nothing made.
+    const QString missing = QDir(folder.path()).filePath(QStringLiteral("missing/r.sqlite"));
+    dialog.SQLiteAbsoluteFilePathRadio->setChecked(true);
+    dialog.SQLDatabaseNameEditAbsoluteFilePath->setText(missing);
+    boxes.clear();
+    dialog.SQLTestConnectionButton->click();
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Database directory could not be found!")});
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(missing).path()));
+    return;
+  }
   dialog.SQLDataBaseNameEdit->setText(QStringLiteral("x\"; DROP DATABASE postgres; --"));
   boxes.clear();
   dialog.SQLTestConnectionButton->click();
