@@ -467,6 +467,28 @@ TEST_P(ResultsPage, DecliningEitherConfirmationLeavesTheDatabaseAlone) {
   }
 }
 
+TEST_P(ResultsPage, ResetStopsAtATableNameThatCannotBeQuotedSafely) {
+  makeServerDatabase();
+  dialog.SQLTestConnectionButton->click();
+  registerRecording();
+  // A point would make the name a schema and a table; the reset names it rather than guess.
+  const QString odd = QStringLiteral("odd.name");
+  const QString oddTable =
+      server() ? ResultsStatement(check()).quoted(databaseName) +
+                     (GetParam() == ResultsServer::PostgreSql ? QStringLiteral(".\"odd.name\"")
+                                                              : QStringLiteral(".`odd.name`"))
+               : QStringLiteral("\"odd.name\"");
+  ASSERT_EQ(run(QStringLiteral("CREATE TABLE ") + oddTable + QStringLiteral(" (x INTEGER)")),
+            QString());
+  boxes.clear();
+  dialog.SQLResetDatabaseButton->click();
+  ASSERT_EQ(boxes.size(), 3);
+  EXPECT_TRUE(boxes[2].text.contains(QStringLiteral("\"odd.name\" cannot be dropped")))
+      << boxes[2].text.toStdString();
+  EXPECT_EQ(tables().count(odd), 1u);
+  EXPECT_EQ(rows(QStringLiteral("subjects")), 1);
+}
+
 TEST_P(ResultsPage, AnAnalysisConnectionStillWorksAfterTheActions) {
   makeServerDatabase();
   // The analysis thread's connection, to a database of its own.
