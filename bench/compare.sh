@@ -210,6 +210,20 @@ if wanted studydialog && have bench_studydialog; then
   report "study dialog setDefinition" ms "< 100 ms defaults" "${f[@]}" --
   report "study dialog apply" ms "to a study file" "${a[@]}" --
 fi
+# The results page's connection test on a fresh SQLite study folder (open, session set-up, both
+# registration tables) against Python's sqlite3 making the same two tables in a fresh file:
+# milliseconds, each the best of five inside the bench and the script. The servers' figures come
+# from the bench run through scripts/db-servers.sh, without a peer.
+if wanted studydialog && have bench_studydialog; then
+  o=() p=()
+  for ((r = 0; r < ROUNDS; r++)); do
+    pinned "$BIN/bench_studydialog" >"$WORK/o.txt" 2>&1
+    o+=("$(figure "$WORK/o.txt" "results test on SQLite, best of 5:")")
+    pinned "$PY" bench/resultstest_sqlite_timing.py >"$WORK/p.txt" 2>&1
+    p+=("$(figure "$WORK/p.txt" "results test sqlite3, best of 5:")")
+  done
+  report "study dialog results test" ms "< 50 ms SQLite" "${o[@]}" -- "${p[@]}"
+fi
 # Mapper activation, 256 sensors, 4 x 100 frames, filled and empty cache folders, against the
 # numpy replica of the same maths and MNE's interpolation matrix 256 -> 16002.
 if wanted scalpmaps && have bench_scalpmaps; then

@@ -2,15 +2,22 @@
 // program's resources, and the whole dialog's construction (form, item data, tabs, wiring). The
 // first build pays for loading the pictures and fonts once; the figures are the best of five
 // builds that follow. Then opening the dialog on the study defaults (target under 100 ms) and
-// applying them to a study file in a temporary folder.
+// applying them to a study file in a temporary folder. Then the results page's connection test on
+// a fresh SQLite study folder (open, session set-up, both registration tables; target under
+// 50 ms; its peer is bench/resultstest_sqlite_timing.py) and, when scripts/db-servers.sh has
+// started them (VORNA_PG_PORT, VORNA_MYSQL_PORT, VORNA_DB_PASSWORD), on a fresh database of the
+// local PostgreSQL and MariaDB servers.
 
 #include "benchguiapp.h"
 
 #include "dialogs/qvornaconfigurestudydialog.h"
 #include "dialogs/qvornaoptionsform.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
+#include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlQuery>
 #include <QtWidgets/QDialog>
 
 #include <algorithm>
@@ -61,6 +68,69 @@ FillApplyMs fillAndApplyMs(int rounds) {
   return best;
 }
 
+// Runs `sql` on the server of `driver` without a database (PostgreSQL: its maintenance one).
+bool resultsBenchAdmin(const QString& driver, const QString& port, const QString& password,
+                       const QString& sql) {
+  bool ok = false;
+  {
+    QSqlDatabase admin = QSqlDatabase::addDatabase(driver, QStringLiteral("results-bench-admin"));
+    admin.setHostName(QStringLiteral("127.0.0.1"));
+    admin.setPort(port.toInt());
+    admin.setUserName(QStringLiteral("vorna"));
+    admin.setPassword(password);
+    admin.setDatabaseName(driver == QLatin1String("QPSQL") ? QStringLiteral("postgres")
+                                                           : QString());
+    ok = admin.open() && QSqlQuery(admin).exec(sql);
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("results-bench-admin"));
+  return ok;
+}
+
+// Milliseconds of the best of `rounds` connection tests, each on a new study folder (SQLite: the
+// file does not exist yet) or a new, empty server database; negative when a round failed.
+double resultsTestMs(const QString& driver, const QString& port, const QString& password,
+                     int rounds) {
+  QVornaDialogs::QVornaConfigureStudyDialog dialog(nullptr);
+  double best = 1e300;
+  for (int i = 0; i < rounds; ++i) {
+    QTemporaryDir folder;
+    QVornaData::QVornaDef def(folder.filePath(QStringLiteral("qvornadef.ini")));
+    def.RESULTS_Sql_Driver = driver;
+    const QString name =
+        QStringLiteral("vbench%1x%2").arg(QCoreApplication::applicationPid()).arg(i);
+    const QString quoted =
+        driver == QLatin1String("QPSQL") ? u'"' + name + u'"' : u'`' + name + u'`';
+    const bool server = driver != QLatin1String("QSQLITE");
+    if (server) {
+      def.RESULTS_Sql_FileInStudyFolderStatus = false;
+      def.RESULTS_Sql_DataBaseNameStatus = true;
+      def.RESULTS_Sql_DataBaseName = name;
+      def.RESULTS_Sql_ServerPort = port;
+      def.RESULTS_Sql_UserName = QStringLiteral("vorna");
+      def.RESULTS_Sql_PassWord = password;
+      if (!resultsBenchAdmin(driver, port, password, QStringLiteral("CREATE DATABASE ") + quoted))
+        return -1;
+    }
+    dialog.setDefinition(folder.path(), def);
+    QString answered;
+    QVornaUi::setResponder([&answered](QMessageBox::Icon, const QString&, const QString& text,
+                                       QMessageBox::StandardButtons) {
+      answered = text;
+      return QMessageBox::Ok;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    dialog.OnRESULTSSqlTestSQLConnection();
+    const double ms = clock.nsecsElapsed() / 1e6;
+    if (server)
+      resultsBenchAdmin(driver, port, password, QStringLiteral("DROP DATABASE ") + quoted);
+    if (answered != QLatin1String("Connection successful: database found!"))
+      return -1;
+    best = std::min(best, ms);
+  }
+  return best;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -83,5 +153,22 @@ int main(int argc, char** argv) {
   std::printf("study dialog setDefinition of the defaults, best of 5: %.2f ms (target < 100 ms)\n",
               visit.fill);
   std::printf("study dialog apply to the study file, best of 5: %.2f ms\n", visit.apply);
+  std::printf("results test on SQLite, best of 5: %.2f ms (target < 50 ms)\n",
+              resultsTestMs(QStringLiteral("QSQLITE"), QString(), QString(), 5));
+  const QString password = QString::fromLocal8Bit(qgetenv("VORNA_DB_PASSWORD"));
+  const std::pair<const char*, const char*> servers[] = {{"PostgreSQL", "VORNA_PG_PORT"},
+                                                         {"MariaDB", "VORNA_MYSQL_PORT"}};
+  for (const auto& [label, variable] : servers) {
+    const QString port = QString::fromLocal8Bit(qgetenv(variable));
+    if (port.isEmpty() || password.isEmpty()) {
+      std::printf("results test on %s skipped: run through scripts/db-servers.sh\n", label);
+      continue;
+    }
+    const QString driver = QLatin1String(label) == QLatin1String("PostgreSQL")
+                               ? QStringLiteral("QPSQL")
+                               : QStringLiteral("QMYSQL");
+    std::printf("results test on %s, best of 5: %.2f ms\n", label,
+                resultsTestMs(driver, port, password, 5));
+  }
   return 0;
 }

@@ -494,6 +494,24 @@ public Q_SLOTS:
   void OnMARKERlineBasedGroup(bool on);
   void OnMARKERconditionBasedGroup(bool on);
   // --- end of applying ---
+  // --- results-database actions (qvornaconfigurestudydialog_results.cpp) ---
+public:
+  // The name the page's actions register their connection under for one action: not the
+  // analysis thread's "VORNAdbConnection", which registering would take from a running analysis.
+  static QString resultsActionConnectionName();
+  // The results settings as the page's controls show them, applied or not; the file path is
+  // the working definition's (its folder holds a database file in the study folder).
+  QVornaData::QVornaDef resultsSettingsFromControls() const;
+public Q_SLOTS:
+  // Reaches the database, sets the session up and creates "subjects" and "sessions" where they
+  // are missing; offers to create a missing server database.
+  void OnRESULTSSqlTestSQLConnection();
+  // After two confirmations: drops every other table of the database (on PostgreSQL of the
+  // study's schema) and empties "sessions" and "subjects" (creating them where missing).
+  void OnRESULTSSqlResetDatabaseButton();
+  // Which database choices the driver allows: the two files for "QSQLITE", else the name.
+  void OnRESULTSSqlDataBaseDriverChanged(const QString& drv);
+  // --- end of results-database actions ---
 
   // --- average view look (qvornaconfigurestudydialog_look.cpp) ---
   // The average view's page buttons, the sensor, camera and plot-array values (a change also
