@@ -4,7 +4,6 @@
 #include "dialogs/qvornaconfigurestudydialog.h"
 #include "dialogs/qvornafiltconfigdialog.h"
 
-#include "dialogs/qvornafiltconfigdialog.h"
 #include "docks/qvornanavigator.h"
 #include "logcapture.h"
 #include "mainwindow/qvornamain.h"
