@@ -103,10 +103,11 @@ namespace {
 
 // The angle camera as an orientation whose forward axis points from the centre to the eye.
 QQuaternion orientationOfAngles(double theta, double phi, double distance, bool lookInward) {
-  constexpr double degree = M_PI / 180.0;
-  const QVector3D eye(float(distance * std::sin(theta * degree) * std::cos(phi * degree)),
-                      float(distance * std::sin(theta * degree) * std::sin(phi * degree)),
-                      float(distance * std::cos(theta * degree)));
+  constexpr double radiansPerDegree = M_PI / 180.0;
+  const QVector3D eye(
+      float(distance * std::sin(theta * radiansPerDegree) * std::cos(phi * radiansPerDegree)),
+      float(distance * std::sin(theta * radiansPerDegree) * std::sin(phi * radiansPerDegree)),
+      float(distance * std::cos(theta * radiansPerDegree)));
   const QVector3D up = theta < 1.0 || theta > 179.0 ? QVector3D(0, 1, 0) : QVector3D(0, 0, 1);
   const QVector3D f = lookInward ? (-eye).normalized() : eye.normalized();
   const QVector3D u = (up - QVector3D::dotProduct(f, up) * f).normalized();

@@ -49,7 +49,7 @@ template <class Item> void hideItem(Item* item) {
 }
 
 // Edges count as inside, with room for the rounding of a tick placed exactly on one.
-bool within(double v, double lo, double hi) {
+bool withinTickSlack(double v, double lo, double hi) {
   const double slack = 1e-9 * std::max(1.0, std::fabs(hi - lo));
   return v >= lo - slack && v <= hi + slack;
 }
@@ -238,7 +238,7 @@ void QVornaGraphicsAxes::updateGrid() {
     QGraphicsLineItem* line = gridLines[i];
     line->setPen(s.gridPen);
     line->setLine(plot.x() + s.yTickLength, y, plot.right(), y);
-    line->setVisible(within(y, plot.y(), plot.bottom()));
+    line->setVisible(withinTickSlack(y, plot.y(), plot.bottom()));
   }
   for (; i < kTickPool; ++i)
     gridLines[i]->hide();
@@ -255,7 +255,7 @@ void QVornaGraphicsAxes::updateGrid() {
     QGraphicsLineItem* line = gridLines[kTickPool + j];
     line->setPen(s.gridPen);
     line->setLine(x, plot.y(), x, plot.bottom());
-    line->setVisible(within(x, plot.x(), plot.right()));
+    line->setVisible(withinTickSlack(x, plot.x(), plot.right()));
   }
   for (; j < kTickPool; ++j)
     gridLines[kTickPool + j]->hide();
@@ -276,7 +276,7 @@ void QVornaGraphicsAxes::updateYTicks() {
     const double y = plot.bottom() + (s.yTickOffset - i * s.yTickStep) / s.amplitudePerUnit;
     yTicks[i]->setPen(s.framePen);
     yTicks[i]->setLine(plot.x() + s.yTickLength, y, plot.x() - 5.0, y);
-    yTicks[i]->setVisible(within(y, plot.y(), plot.bottom()));
+    yTicks[i]->setVisible(withinTickSlack(y, plot.y(), plot.bottom()));
   }
   hideAll(yTicks, i);
 }
@@ -315,7 +315,7 @@ void QVornaGraphicsAxes::updateYTickLabels() {
     label->setPos(plot.x() - 0.5 * sx * b.width() - s.yTickLength,
                   yc - 0.5 * sy * b.height() / 1.5);
     const QRectF text = label->mapRectToParent(drawnTextRect(label));
-    label->setVisible(i % every == 0 && within(yc, axes.y(), axes.y() + axes.height()) &&
+    label->setVisible(i % every == 0 && withinTickSlack(yc, axes.y(), axes.y() + axes.height()) &&
                       text.top() >= axes.top() && text.bottom() <= axes.bottom());
   }
   hideAll(yTickLabels, i);
@@ -461,7 +461,7 @@ void QVornaGraphicsAxes::updateXTicks() {
     }
     xTicks[i]->setPen(s.framePen);
     xTicks[i]->setLine(line);
-    xTicks[i]->setVisible(within(x, plot.x(), plot.right()));
+    xTicks[i]->setVisible(withinTickSlack(x, plot.x(), plot.right()));
   }
   hideAll(xTicks, i);
 }
@@ -534,7 +534,7 @@ void QVornaGraphicsAxes::updateXTickLabels() {
     const QRectF b = label->boundingRect();
     label->setPos(x - 0.25 * sx * b.width(), y);
     label->setTransform(QTransform::fromScale(0.5 * sx, 0.5 * sy), true);
-    label->setVisible(within(x, plot.x(), plot.right()));
+    label->setVisible(withinTickSlack(x, plot.x(), plot.right()));
   }
   hideAll(xTickLabels, i);
 }
