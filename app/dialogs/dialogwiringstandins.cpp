@@ -7,14 +7,6 @@
 #include "shell/pictograms.h"
 #include "viewer3d/qvornaglviewer.h"
 
-// QVornaConfigureStudyDialog ---------------------------------------------------------------------
-void QVornaDialogs::QVornaConfigureStudyDialog::OnVIEWAVERAGEDeleteCoefficients() {
-  QVornaWidgets::recordStandInCall("QVornaConfigureStudyDialog::OnVIEWAVERAGEDeleteCoefficients");
-  // Deletes the cached coefficient files; the viewer re-derives its mesh and sensor vertices.
-  if (links.glViewer)
-    links.glViewer->deleteCoefficientFiles();
-}
-
 // QVornaCalculateDialog --------------------------------------------------------------------------
 void QVornaDialogs::QVornaCalculateDialog::createWiringStandIns() {
   actionSetFactorialDesign = QVornaWidgets::standInAction(this, "actionSetFactorialDesign", false);

@@ -3,6 +3,7 @@
 // stored values, the guarded wiring, and controls that reach their slots.
 #include "dialogs/qvornaconfigurestudydialog.h"
 
+#include "dialogs/qvornafiltconfigdialog.h"
 #include "docks/qvornanavigator.h"
 #include "logcapture.h"
 #include "mainwindow/qvornamain.h"
