@@ -14,6 +14,7 @@
 #include "dialogs/qvornaoptionsform.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/applicationsettings.h"
+#include "viewer3d/headmodel.h"
 #include "viewer3d/qvornaglviewer.h"
 
 #include "analysis/splinecache.h"
@@ -92,16 +93,27 @@ void fittingStep(int steps) {
   QVornaMainWindow::QVornaMain window(nullptr, Qt::WindowFlags(), nullptr);
   QVornaDialogs::QVornaConfigureStudyDialog* dialog = window.configureStudyDialog;
   QVornaDockWidgets::QVornaGLViewer* viewer = window.glViewer;
-  const ApplicationSettings* settings =
-      QVornaMainWindow::settingsRecordOf(&window);
-  if (!dialog || !viewer || !settings) {
+  // The resource folders in a temporary folder (the throwaway home holds no program settings).
+  QTemporaryDir resources;
+  const QDir root(resources.path());
+  ApplicationSettings settings;
+  settings.resourcePath = root.filePath(QStringLiteral("vorna2dUtil")) + QLatin1Char('/');
+  settings.util2dFolder = settings.resourcePath;
+  settings.legCoeffFolder = root.filePath(QStringLiteral("vorna3dLegCoeff"));
+  settings.invCoeffFolder = root.filePath(QStringLiteral("vorna3dInvCoeff"));
+  settings.vCoeffFolder = root.filePath(QStringLiteral("vorna3dVCoeff"));
+  settings.coeff40Folder = root.filePath(QStringLiteral("vorna3dCoeff40"));
+  window.applicationSettings = &settings;
+  if (!dialog || !viewer) {
     std::printf("fitting step: no study dialog or viewer\n");
     return;
   }
-  const QStringList folders = {settings->legCoeffFolder, settings->invCoeffFolder,
-                               settings->vCoeffFolder, settings->coeff40Folder};
+  const QStringList folders = {settings.legCoeffFolder, settings.invCoeffFolder,
+                               settings.vCoeffFolder, settings.coeff40Folder};
   for (const QString& folder : folders)
     QDir().mkpath(folder);
+  QVorna3dHelpers::headModel() =
+      QVorna3dHelpers::generateHeadModel(QVorna3dHelpers::GeneratedModel::Head);
   viewer->setSensorConfiguration(fittingBenchCap(128), 128, 2, QStringLiteral("bench128.vcfg"));
   viewer->prepareMapping();
   std::vector<double> whole;
@@ -138,6 +150,7 @@ void fittingStep(int steps) {
       [&] { maps.calcSpherifiedHeadMesh(); });
   part("vertex reset", nothing, [&] { viewer->resetHeadVertices(); });
   part("sensor vertices", nothing, [&] { maps.findSensorVertices(); });
+  window.applicationSettings = nullptr;
 }
 
 } // namespace

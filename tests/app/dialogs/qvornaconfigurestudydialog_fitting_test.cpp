@@ -191,6 +191,15 @@ TEST_F(StudyDialogFitting, APageSpinStepDeletesTheCachesAndRefitsOnce) {
   EXPECT_FALSE(stale.exists());
   EXPECT_TRUE(kept.exists());
   EXPECT_FALSE(dialog->buttonApply->isEnabled());
+  // The dialog's own action (its coefficients button) deletes them too, and refits nothing.
+  ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+  stale.close();
+  viewer->operations.clear();
+  dialog->actionDeleteCoefficients->trigger();
+  EXPECT_FALSE(stale.exists());
+  EXPECT_TRUE(kept.exists());
+  EXPECT_EQ(operationCount(QStringLiteral("deleteCoefficientFiles")), 1);
+  EXPECT_EQ(dialog->fittingChanges, changes + 1);
 }
 
 // Without a viewer (a dialog of no main window) the page's editors still follow and the scaling
