@@ -518,9 +518,9 @@ public Q_SLOTS:
   void OnMARKERconditionBasedGroup(bool on);
   // --- end of applying ---
 
-  // --- Sensor fitting, head and sensor models, planar projection and amplitude buttons
-  // (qvornaconfigurestudydialog_fitting.cpp) ---
-  // They act at once on the 3D viewer; without one only the page's editors follow.
+  // --- sensor fitting and models (qvornaconfigurestudydialog_fitting.cpp) ---
+  // Sensor fitting, head and sensor models, planar projection and the amplitude buttons: they
+  // act at once on the 3D viewer; without one only the page's editors follow.
 public:
   enum FittingValue {
     FittingYOffset,
@@ -561,7 +561,7 @@ private:
   // The spherified mesh and the sensor vertices again, then a repaint.
   void remapSensors();
   void refreshAmplitudeLegend();
-  // --- end of sensor fitting, head and sensor models ---
+  // --- end of sensor fitting and models ---
 
   // --- Construction and wiring (qvornaconfigurestudydialog.cpp) ---------------------------
 public:
