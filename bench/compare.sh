@@ -224,6 +224,21 @@ if wanted studydialog && have bench_studydialog; then
   done
   report "study dialog results test" ms "< 50 ms SQLite" "${o[@]}" -- "${p[@]}"
 fi
+# One fitting step of the study dialog (a modelYOffsetSpin step, 128 sensors on the 16002-vertex
+# head: cache deletion, spherified mesh, vertex reset, sensor remap), ms, against the numpy
+# replica of the same projection, cache files and nearest-vertex search.
+if wanted studydialog && have bench_studydialog; then
+  o=() p=()
+  for ((r = 0; r < ROUNDS; r++)); do
+    pinned "$BIN/bench_studydialog" >"$WORK/o.txt" 2>&1
+    o+=("$(figure "$WORK/o.txt" "fitting step, 128 sensors, median of 20:")")
+    if havePy numpy; then
+      pinned "$PY" bench/fittingstep_numpy_timing.py >"$WORK/p.txt" 2>&1
+      p+=("$(figure "$WORK/p.txt" "fitting step, 128 sensors on 16002 vertices, median of 20:")")
+    fi
+  done
+  report "study dialog fitting step" ms "< 100 ms" "${o[@]}" -- "${p[@]}"
+fi
 # Mapper activation, 256 sensors, 4 x 100 frames, filled and empty cache folders, against the
 # numpy replica of the same maths and MNE's interpolation matrix 256 -> 16002.
 if wanted scalpmaps && have bench_scalpmaps; then

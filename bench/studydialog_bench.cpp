@@ -6,14 +6,25 @@
 // a fresh SQLite study folder (open, session set-up, both registration tables; target under
 // 50 ms; its peer is bench/resultstest_sqlite_timing.py) and, when scripts/db-servers.sh has
 // started them (VORNA_PG_PORT, VORNA_MYSQL_PORT, VORNA_DB_PASSWORD), on a fresh database of the
-// local PostgreSQL and MariaDB servers.
+// local PostgreSQL and MariaDB servers. Last, one fitting step: a step of
+// modelYOffsetSpin in the program's window with 128 sensors on the 16002-vertex head (the cached
+// coefficients deleted, the spherified mesh, the drawn vertices and the sensor vertices derived
+// again, then the sensor remap; target under 100 ms), with its parts one by one;
+// fittingstep_numpy_timing.py times the projection and the nearest-vertex search in numpy.
 
 #include "benchguiapp.h"
 
 #include "dialogs/qvornaconfigurestudydialog.h"
 #include "dialogs/qvornaoptionsform.h"
+#include "mainwindow/qvornamain.h"
+#include "shell/applicationsettings.h"
+#include "viewer3d/headmodel.h"
+#include "viewer3d/qvornaglviewer.h"
+
+#include "analysis/splinecache.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlDatabase>
@@ -21,8 +32,10 @@
 #include <QtWidgets/QDialog>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -131,6 +144,85 @@ double resultsTestMs(const QString& driver, const QString& port, const QString& 
   return best;
 }
 
+// 128 sensors spread over the upper head (theta, phi), as a cap places them.
+arma::mat fittingBenchCap(int n) {
+  arma::mat a(n, 2);
+  for (int k = 0; k < n; ++k) {
+    a(k, 0) = std::acos(1.0 - (k + 0.5) / n * 0.9);
+    a(k, 1) = std::fmod(k * 2.399963229728653, 6.283185307179586);
+  }
+  return a;
+}
+
+double fittingBenchMedian(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+void fittingStep(int steps) {
+  QVornaMainWindow::QVornaMain window(nullptr, Qt::WindowFlags(), nullptr);
+  QVornaDialogs::QVornaConfigureStudyDialog* dialog = window.configureStudyDialog;
+  QVornaDockWidgets::QVornaGLViewer* viewer = window.glViewer;
+  // The resource folders in a temporary folder (the throwaway home holds no program settings).
+  QTemporaryDir resources;
+  const QDir root(resources.path());
+  ApplicationSettings settings;
+  settings.resourcePath = root.filePath(QStringLiteral("vorna2dUtil")) + QLatin1Char('/');
+  settings.util2dFolder = settings.resourcePath;
+  settings.legCoeffFolder = root.filePath(QStringLiteral("vorna3dLegCoeff"));
+  settings.invCoeffFolder = root.filePath(QStringLiteral("vorna3dInvCoeff"));
+  settings.vCoeffFolder = root.filePath(QStringLiteral("vorna3dVCoeff"));
+  settings.coeff40Folder = root.filePath(QStringLiteral("vorna3dCoeff40"));
+  window.applicationSettings = &settings;
+  if (!dialog || !viewer) {
+    std::printf("fitting step: no study dialog or viewer\n");
+    return;
+  }
+  const QStringList folders = {settings.legCoeffFolder, settings.invCoeffFolder,
+                               settings.vCoeffFolder, settings.coeff40Folder};
+  for (const QString& folder : folders)
+    QDir().mkpath(folder);
+  QVorna3dHelpers::headModel() =
+      QVorna3dHelpers::generateHeadModel(QVorna3dHelpers::GeneratedModel::Head);
+  viewer->setSensorConfiguration(fittingBenchCap(128), 128, 2, QStringLiteral("bench128.vcfg"));
+  viewer->prepareMapping();
+  std::vector<double> whole;
+  for (int i = 0; i < steps; ++i) {
+    QElapsedTimer clock;
+    clock.start();
+    dialog->modelYOffsetSpin->stepBy(i % 2 ? -1 : 1);
+    whole.push_back(clock.nsecsElapsed() / 1e6);
+  }
+  std::printf("study dialog fitting step, 128 sensors, median of %d: %.2f ms, best %.2f ms "
+              "(target < 100 ms, %d refits)\n",
+              steps, fittingBenchMedian(whole), *std::min_element(whole.begin(), whole.end()),
+              dialog->fittingChanges);
+  // Where the time goes: each part of one step alone.
+  QVorna3dHelpers::ScalpMapping& maps = viewer->scalpMaps;
+  const auto part = [&](const char* what, auto&& prepare, auto&& work) {
+    std::vector<double> ms;
+    for (int i = 0; i < steps; ++i) {
+      maps.m_modelYOffset = (i % 2) ? 0.0f : 0.001f;
+      prepare();
+      QElapsedTimer clock;
+      clock.start();
+      work();
+      ms.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    std::printf("  %-44s median %.2f ms\n", what, fittingBenchMedian(ms));
+  };
+  const auto nothing = [] {};
+  const auto deleteCaches = [&] { splineCache::deleteCoefficientFiles(folders); };
+  part("cache deletion", nothing, deleteCaches);
+  part("spherified mesh, its files written", deleteCaches, [&] { maps.calcSpherifiedHeadMesh(); });
+  part(
+      "spherified mesh, its files read", [&] { maps.calcSpherifiedHeadMesh(); },
+      [&] { maps.calcSpherifiedHeadMesh(); });
+  part("vertex reset", nothing, [&] { viewer->resetHeadVertices(); });
+  part("sensor vertices", nothing, [&] { maps.findSensorVertices(); });
+  window.applicationSettings = nullptr;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -170,5 +262,6 @@ int main(int argc, char** argv) {
     std::printf("results test on %s, best of 5: %.2f ms\n", label,
                 resultsTestMs(driver, port, password, 5));
   }
+  fittingStep(20);
   return 0;
 }

@@ -71,8 +71,6 @@ public:
   int nColorsSmooth = 250;
   int fieldOfViewApplied = 0; // field-of-view changes taken over from the spin box
 public Q_SLOTS:
-  // Selects entry i of "renderModelCombo" and loads that model from the "Models" folder.
-  void OnVIEWAVERAGEChangeHeadModel(int i);
   void OnVIEWAVERAGESetRenderType(int i);
   void OnVIEWAVERAGERenderType(int i);
   void OnVIEWAVERAGEColorMap(int i);
@@ -129,11 +127,6 @@ public Q_SLOTS:
   void OnVIEWAVERAGESensorType(int index);
   void OnVIEWAVERAGESelectSensorColor();
   void OnVIEWAVERAGESelectCoverColor();
-  void OnVIEWAVERAGEYOffsetSpinValueChanged(double value);
-  void OnVIEWAVERAGEZOffsetSpinValueChanged(double value);
-  void OnVIEWAVERAGEXRotSpinValueChanged(double value);
-  void OnVIEWAVERAGEThetaScalingSpinValueChanged(double value);
-  void OnVIEWAVERAGEXStretchSpinValueChanged(double value);
 
 private:
   // Writes value into the dialog editor and the menu editor of kind without their signals.
@@ -709,6 +702,51 @@ public Q_SLOTS:
   void OnMARKERlineBasedGroupRemoveButton();
   void OnMARKERAnalysisAbsoluteLengthEdit(const QString&);
   // --- end of sensor configurations ---
+
+  // --- sensor fitting and models (qvornaconfigurestudydialog_fitting.cpp) ---
+  // Sensor fitting, head and sensor models, planar projection and the amplitude buttons: they
+  // act at once on the 3D viewer; without one only the page's editors follow.
+public:
+  enum FittingValue {
+    FittingYOffset,
+    FittingZOffset,
+    FittingXRotation,
+    FittingThetaScaling,
+    FittingXStretch
+  };
+  int fittingChanges = 0; // fitting values the viewer took (each re-derived the mesh)
+public Q_SLOTS:
+  // From the page's spin box or the viewer menu's: both show the value, the viewer takes it
+  // and re-derives the mesh and the sensor vertices once; the scaling and the stretch enable
+  // Apply.
+  void OnVIEWAVERAGEYOffsetSpinValueChanged(double value);
+  void OnVIEWAVERAGEZOffsetSpinValueChanged(double value);
+  void OnVIEWAVERAGEXRotSpinValueChanged(double value);
+  void OnVIEWAVERAGEThetaScalingSpinValueChanged(double value);
+  void OnVIEWAVERAGEXStretchSpinValueChanged(double value);
+  // Deletes the cached coefficient files; the viewer re-derives what depends on them.
+  void OnVIEWAVERAGEDeleteCoefficients();
+  // Selects entry index of "renderModelCombo" and loads that model.
+  void OnVIEWAVERAGEChangeHeadModel(int index);
+  // Loads head model index (0 to 5) from the "Models" folder of the 2D-utility folder.
+  void OnVIEWAVERAGERenderModelCombo(int index);
+  // The sensor model: the coefficient reset and sensor remap, loading entry index (0 to 2),
+  // and the check box that loads the chosen one when it is checked.
+  void OnVIEWAVERAGESensorRenderModelComboActivated(int index);
+  void OnVIEWAVERAGESensorRenderModelCombo(int index);
+  void OnVIEWAVERAGESensorRenderModelCheck(bool checked);
+  // value / 100 of the way from the head to its flat projection.
+  void OnVIEWAVERAGEPlanarProjectionSpinValueChanged(int value);
+  void OnVIEWAVERAGEPAmpValueButton0P1();
+  void OnVIEWAVERAGEPAmpValueButtonM1P1();
+  void OnVIEWAVERAGEPAmpValueButtonM10();
+
+private:
+  void fitSensors(FittingValue which, double value);
+  // The spherified mesh and the sensor vertices again, then a repaint.
+  void remapSensors();
+  void refreshAmplitudeLegend();
+  // --- end of sensor fitting and models ---
 
   // --- Construction and wiring (qvornaconfigurestudydialog.cpp) ---------------------------
 public:

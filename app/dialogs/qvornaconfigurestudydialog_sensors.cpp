@@ -115,24 +115,4 @@ void QVornaConfigureStudyDialog::OnVIEWAVERAGESelectCoverColor() {
   viewer->updateLegend();
   repaintViewer(viewer);
 }
-void QVornaConfigureStudyDialog::OnVIEWAVERAGEYOffsetSpinValueChanged(double value) {
-  mirrorValue("modelYOffsetSpin", 31, value);
-  repaintViewer(viewerOf(mainWindow));
-}
-void QVornaConfigureStudyDialog::OnVIEWAVERAGEZOffsetSpinValueChanged(double value) {
-  mirrorValue("modelZOffsetSpin", 32, value);
-  repaintViewer(viewerOf(mainWindow));
-}
-void QVornaConfigureStudyDialog::OnVIEWAVERAGEXRotSpinValueChanged(double value) {
-  mirrorValue("modelXRotSpin", 33, value);
-  repaintViewer(viewerOf(mainWindow));
-}
-void QVornaConfigureStudyDialog::OnVIEWAVERAGEThetaScalingSpinValueChanged(double value) {
-  mirrorValue("modelThetaScalingSpin", 34, value);
-  repaintViewer(viewerOf(mainWindow));
-}
-void QVornaConfigureStudyDialog::OnVIEWAVERAGEXStretchSpinValueChanged(double value) {
-  mirrorValue("modelXStretchSpin", 35, value);
-  repaintViewer(viewerOf(mainWindow));
-}
 } // namespace QVornaDialogs

@@ -18,32 +18,6 @@
 
 namespace QVornaDialogs {
 
-namespace {
-
-const char* const kModelFiles[] = {"QVornaHead.qmd",        "QVornaBrain.qmd",
-                                   "QVornaBrainSmooth.qmd", "QVornaHeadNeck.qmd",
-                                   "QVornaBrainC.qmd",      "QVornaBrainSmoothC.qmd"};
-
-} // namespace
-
-void QVornaConfigureStudyDialog::OnVIEWAVERAGEChangeHeadModel(int i) {
-  if (i < 0 || i >= int(std::size(kModelFiles)))
-    return;
-  renderModelCombo->setCurrentIndex(i);
-  QVornaDockWidgets::QVornaGLViewer* viewer = mainWindow ? mainWindow->glViewer.data() : nullptr;
-  const ApplicationSettings* settings = QVornaMainWindow::settingsRecordOf(mainWindow);
-  if (!viewer || !settings)
-    return;
-  const QString path = QDir(QDir(settings->resourcePath).filePath(QStringLiteral("Models")))
-                           .filePath(QLatin1String(kModelFiles[i]));
-  // A model that is not installed keeps the head on screen (as at start-up) instead of a box.
-  if (!QFileInfo::exists(path)) {
-    qCWarning(logCategory) << "no head model at" << path;
-    return;
-  }
-  viewer->loadHeadModel(path);
-}
-
 void QVornaConfigureStudyDialog::OnVIEWAVERAGESetRenderType(int i) {
   renderTypeCombo->setCurrentIndex(std::clamp(i, 0, 4));
   OnVIEWAVERAGERenderType(i);

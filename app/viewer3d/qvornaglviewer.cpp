@@ -5,6 +5,9 @@
 #include "dialogs/qvornaconfigurestudydialog.h"
 
 #include "mainwindow/qvornamain.h"
+#include "shell/logcategory.h"
+#include "shell/userdialogs.h"
+#include "viewer3d/headmodel.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QOpenGLContext>
@@ -170,6 +173,29 @@ void setColormap(const QVornaGLViewer& viewer, int map) {
     dialog->OnVIEWAVERAGEColorMap(map);
 }
 } // namespace
+
+// The sensor model: only its vertices are read; the dialog's coefficient reset re-derives the
+// mesh and the sensor vertices on them.
+void QVornaGLViewer::readHeadModelVertices(const QString& path) {
+  operations << QStringLiteral("readHeadModelVertices ") + path;
+  QString error;
+  if (!QVorna3dHelpers::readHeadModelVertices(path, QVorna3dHelpers::sensorModelVertices(),
+                                              &error)) {
+    qCWarning(logCategory) << error;
+    QVornaUi::showMessage(nullptr, QMessageBox::Warning, QVornaUi::kBoxTitle,
+                          tr("Failed to read the file: \n") + path +
+                              tr(" \nCheck permissions and file existence!"));
+    return;
+  }
+  QVornaDialogs::QVornaConfigureStudyDialog* dialog = links.configureStudyDialog.data();
+  if (!dialog)
+    dialog = studyDialogOf(*this);
+  if (dialog)
+    dialog->OnVIEWAVERAGEDeleteCoefficients();
+  else
+    deleteCoefficientFiles();
+  GenHeadObjectList();
+}
 
 void QVornaGLViewer::OnHeadModelStandard() { changeHeadModel(*this, 0); }
 void QVornaGLViewer::OnHeadModelBrain() { changeHeadModel(*this, 1); }

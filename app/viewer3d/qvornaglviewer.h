@@ -172,6 +172,10 @@ public:
   void readHeadModel(const QString& path);
   void writeHeadModel(const QString& path);
   void loadHeadModel(const QString& path);
+  // Reads only the vertices of a model file into the sensor model's table, then has the study
+  // dialog reset the coefficients and rebuilds the head buffers; a file that cannot be read
+  // shows the read warning and changes nothing.
+  void readHeadModelVertices(const QString& path);
   // Empties the coefficient folders (installed files kept), then re-derives the spherified
   // mesh, the drawn vertices and the sensor vertices and repaints.
   void deleteCoefficientFiles();

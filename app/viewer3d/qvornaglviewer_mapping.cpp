@@ -148,6 +148,9 @@ void QVornaGLViewer::deleteCoefficientFiles() {
   scalpMaps.m_vertexLeadfield.reset();
   prepareMapping();
   resetHeadVertices();
+  // The sensor records take their radius and marker direction from the drawn vertices: found
+  // again on the tables just reset (another model or projection), not on the ones before.
+  scalpMaps.findSensorVertices();
   update();
 }
 

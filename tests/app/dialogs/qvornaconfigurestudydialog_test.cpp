@@ -4,6 +4,7 @@
 #include "dialogs/qvornaconfigurestudydialog.h"
 #include "dialogs/qvornafiltconfigdialog.h"
 
+#include "dialogs/qvornafiltconfigdialog.h"
 #include "docks/qvornanavigator.h"
 #include "logcapture.h"
 #include "mainwindow/qvornamain.h"

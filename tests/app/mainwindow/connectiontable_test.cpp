@@ -230,7 +230,9 @@ TEST_F(ConnectionTable, EachStandInRowReachesItsSlot) {
       "OnBrainWithCerebellum", "OnHeadModelBrainWithCBSmoothed", "OnAreasWithContour",
       "OnSmoothTransitions", "OnAreasWithoutContour", "OnColouredWireframe", "OnWireframe",
       "OnColormapJet", "OnColormapGalaxy", "OnColormapSahara", "OnColormapHot", "OnColormapCool",
-      "OnColormapBone", "OnColormapGray", "OnColormapSignificance"};
+      "OnColormapBone", "OnColormapGray", "OnColormapSignificance",
+      // The study dialog's coefficient reset (tests/app/dialogs drive it).
+      "OnVIEWAVERAGEDeleteCoefficients"};
   int reached = 0;
   for (std::size_t row = 0; row < table.size(); ++row) {
     const auto& wired = window->wiredConnections[static_cast<qsizetype>(row)];
