@@ -36,15 +36,15 @@ const QString kFilterPreviewFolder = QStringLiteral(".qvornastudy/filters");
 enum class FilterBlockLabels { Summary, Text };
 
 struct StudyFilterDesignBlock {
-  const char* stem;         // object-name prefix of the block's widgets, e.g. "ECG_LowPass"
-  const char* groupName;    // its checkable group box
-  const char* kind;         // "LowPass", "HighPass", "StopBand" or "PassBand"
-  const char* rateSpin;     // the spin box holding the page's sample rate (Hz)
-  const char* previewFile;  // the picture's file name in the preview folder
-  const char* fallback;     // the built-in picture when none could be stored
-  bool cancelUnchecks;      // Cancel switches a never-designed kind off again (not EDA's)
-  FilterBlockLabels labels; //
-  const char* visibleEdge;  // startle page control that shows the designed edge, or nullptr
+  const char* stem;        // object-name prefix of the block's widgets, e.g. "ECG_LowPass"
+  const char* groupName;   // its checkable group box
+  const char* kind;        // "LowPass", "HighPass", "StopBand" or "PassBand"
+  const char* rateSpin;    // the spin box holding the page's sample rate (Hz)
+  const char* previewFile; // the picture's file name in the preview folder
+  const char* fallback;    // the built-in picture when none could be stored
+  bool cancelUnchecks;     // Cancel switches a never-designed kind off again (not EDA's)
+  FilterBlockLabels labels;
+  const char* visibleEdge; // startle page control that shows the designed edge, or nullptr
   StudyDialog::PreviewImage preview;
 };
 
