@@ -155,6 +155,13 @@ SPLINE_BUTTONS = {
 }
 SPLINE_BUTTON_SIZE = (288, 96)
 EXTRA += sorted(SPLINE_BUTTONS)
+# The study dialog's filter blocks show these when a designed filter's own response picture
+# could not be stored: the magnitude response of the filter kind with a check mark, 4:3 like the
+# stored pictures (loaded by name in code).
+RESPONSE_OK = {
+    "%sResponseOk.jpg" % kind: kind for kind in ("LowPass", "HighPass", "StopBand", "PassBand")
+}
+EXTRA += sorted(RESPONSE_OK)
 
 
 def spline_button_svg(name):
@@ -2155,6 +2162,30 @@ def filter_response(p):
     return out
 
 
+def response_ok(kind):
+    """The kind's magnitude response on a 32 x 24 grid: the pass band high, the stop band low."""
+    curves = {
+        "LowPass": "M5 6 H12 C14.5 6 15.5 7 16.5 11 C17.5 15.5 18.5 18 27 19",
+        "HighPass": "M5 19 C13.5 18 14.5 15.5 15.5 11 C16.5 7 17.5 6 20 6 H27",
+        "StopBand": "M5 6 H9.5 C11.5 6 12.5 8 13.5 13 C14.5 18 15 19 16 19 C17 19 17.5 18 "
+        "18.5 13 C19.5 8 20.5 6 22.5 6 H27",
+        "PassBand": "M5 19 C9.5 19 10.5 16 11.5 11 C12.5 6.5 13 6 14.5 6 H17.5 C19 6 19.5 6.5 "
+        "20.5 11 C21.5 16 22.5 19 27 19",
+    }
+
+    def draw(p):
+        out = box(0, 0, 32, 24, PAPER)
+        out += line(p, "M4 22 H28 M4 22 V3", DGREY, 0.5)
+        plot = line(p, "M4 6 H28", GREEN, 0.3, 'stroke-dasharray="0.8 0.8"')
+        plot += line(p, curves[kind], BLUE, 0.8)
+        out += '<g transform="translate(0 1.5)">%s</g>' % plot
+        out += circle(p, 27.6, 3.4, 2.4, GREEN, 0.4, DGREY)
+        out += line(p, "M26.4 3.5 L27.3 4.5 L28.9 2.5", PAPER, 0.7)
+        return out
+
+    return draw
+
+
 def axes_placeholder(p):
     out = rect(p, 1, 4, 30, 24, PAPER, 0, 1, MGREY)
     out += line(p, "M5 24 H29 M5 24 V7", DGREY, 1)
@@ -2862,6 +2893,7 @@ def drawings_table():
         # The filter dialogs
         "Filter_60.png": plain(filter_response),
         "AxesPlaceholder.xpm": plain(axes_placeholder),
+        **{name: plain(response_ok(kind)) for name, kind in RESPONSE_OK.items()},
         # File and workspace
         "file1_32.xpm": new_of(page),
         "file2_32.xpm": plain(folder_open),
@@ -3352,6 +3384,7 @@ SHAPED = {
     "lockedproportions.xpm": ((22, 48), (11, 24)),
     "unlockedproportions.xpm": ((22, 48), (11, 24)),
 }
+SHAPED.update({name: ((320, 240), (32, 24)) for name in RESPONSE_OK})
 
 
 def shaped_document(body, pixels, grid):
@@ -3637,6 +3670,9 @@ def write_xpm(img, path):
 def save(img, path):
     if path.suffix == ".xpm":
         write_xpm(img, path)
+    elif path.suffix == ".jpg":
+        bg = Image.new("RGBA", img.size, (255, 255, 255, 255))
+        Image.alpha_composite(bg, img).convert("RGB").save(path, format="JPEG", quality=92)
     else:
         # No timestamps or other chunks, so a rerun gives the same bytes.
         img.save(path, format="PNG", optimize=True)

@@ -8,6 +8,8 @@
 #include "shell/conversions.h"
 #include "study/qvornadeffieldtable.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
@@ -41,6 +43,15 @@ Vector_d numbers(const QString& text) {
 }
 
 QString g(double x) { return QString::number(x, 'g', 6); }
+
+// The study dialog stores a filter's picture relative to the study folder, the folder of the
+// definition's file; absolute and resource paths stand as they are.
+QString storedPicturePath(const QVornaData::QVornaDef& def, const QString& path) {
+  if (path.isEmpty() || path.startsWith(QLatin1Char(':')) || !QDir::isRelativePath(path) ||
+      def.filePath.isEmpty())
+    return path;
+  return QDir::cleanPath(QFileInfo(def.filePath).absoluteDir().filePath(path));
+}
 
 void showNotConfigured(QLabel* graph) {
   graph->clear();
@@ -132,7 +143,7 @@ void loadKind(const QVornaData::QVornaDef& def, const QString& group, const QStr
               const FilterKindWidgets& widgets, double sampleRate, int analysisType) {
   auto value = [&](const char* suffix) { return setting(def, group, prefix, suffix); };
   if (value("Status").toBool()) {
-    const QString pixmapPath = value("Pixmap").toString();
+    const QString pixmapPath = storedPicturePath(def, value("Pixmap").toString());
     if (!pixmapPath.isEmpty())
       widgets.graph->setPixmap(QPixmap(pixmapPath));
     else

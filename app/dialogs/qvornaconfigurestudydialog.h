@@ -748,6 +748,40 @@ private:
   void refreshAmplitudeLegend();
   // --- end of sensor fitting and models ---
 
+  // --- filter blocks (qvornaconfigurestudydialog_filters.cpp) ---
+  // Each filter block's Configure or Details button runs the one design dialog preset from the
+  // block; an accepted design goes into the block's labels and hidden edits and its response
+  // picture into the study folder (".qvornastudy/filters"), or the built-in picture when it
+  // cannot be stored. Cancel switches a filter off again while its kind was never designed.
+public Q_SLOTS:
+  void OnECGLowPassConfigure();
+  void OnECGHighPassConfigure();
+  void OnECGStopbandConfigure();
+  void OnECGPassbandConfigure();
+  void OnEDALowPassConfigure();
+  void OnERPERFLowPassConfigure();
+  void OnERPERFHighPassConfigure();
+  void OnERPERFStopbandConfigure();
+  void OnERPERFPassbandConfigure();
+  void OnSTARTLELowpass1DetailsButton();
+  void OnSTARTLEHighpassDetailsButton();
+  void OnSTARTLEStopbandDetailsButton();
+  void OnSTARTLELowpass2DetailsButton();
+  void OnSPECTRALHighPassConfigure();
+  // Switching an ERP/ERF filter on whose kind was never designed opens its design; each keeps
+  // its summary labels grey and enables Apply.
+  void OnERPERFLowPassGroup(bool on);
+  void OnERPERFHighPassGroup(bool on);
+  void OnERPERFStopbandGroup(bool on);
+  void OnERPERFPassbandGroup(bool on);
+
+private:
+  // blockIndex counts the file's block table.
+  void runFilterBlockDesign(int blockIndex);
+  void storeFilterPreview(int blockIndex);
+  void erperfFilterGroupToggled(bool on, int blockIndex);
+  // --- end of filter blocks ---
+
   // --- Construction and wiring (qvornaconfigurestudydialog.cpp) ---------------------------
 public:
   ~QVornaConfigureStudyDialog() override;

@@ -1,0 +1,605 @@
+// The study dialog's filter blocks with the real design dialog: how a block presets the design,
+// what an accepted design writes back (whole orders, the family the design dialog finds again,
+// codes of their own for band stop and band pass), where its picture goes, what Cancel switches
+// off, the startle page's visible controls and the ERP/ERF groups that open a first design. End
+// to end: a design made here and saved with OK is what a run filters with, and a prompted run's
+// filter dialog shows its picture.
+#include "dialogs/qvornaconfigurestudydialog.h"
+
+#include "../study/memorycredentialstore.h"
+#include "analysis/qvornaanalysisthread.h"
+#include "dialogs/paramlabels.h"
+#include "dialogs/qvornafiltconfigdialog.h"
+#include "dialogs/qvornafiltdialog.h"
+#include "eegsinedata.h"
+#include "shell/conversions.h"
+#include "vornaapptest.h"
+#include "vornamainwindowtest.h"
+#include "widgets/qvornapixmaplabel.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+#include <QtTest/QTest>
+#include <QtWidgets/QDoubleSpinBox>
+
+#include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using QVornaDialogs::QVornaConfigureStudyDialog;
+using QVornaDialogs::QVornaFiltConfigDialog;
+using StudyDialog = QVornaConfigureStudyDialog;
+
+// How the design dialog was preset, read as soon as it shows (before its first design).
+struct FilterBlockSeen {
+  double fPass = 0, fStop = 0, fPass2 = 0, fStop2 = 0;
+  bool autoOrder = false;
+  int order = 0;
+  QString family;
+  int answered = 0;
+};
+
+// Waits (bounded) until the design on screen may be handed over.
+bool filterBlockDesignReady(QVornaFiltConfigDialog& design) {
+  for (int i = 0; i < 1000 && !design.ui.okButton->isEnabled(); ++i)
+    QTest::qWait(10);
+  return design.ui.okButton->isEnabled();
+}
+
+// Runs start while answering the design dialog it opens: notes the preset, lets adjust set the
+// controls once the first design is on screen, then presses OK (accept) or Cancel.
+FilterBlockSeen
+answerFilterBlockDesign(const std::function<void()>& start, bool accept = true,
+                        const std::function<void(QVornaFiltConfigDialog&)>& adjust = {}) {
+  FilterBlockSeen seen;
+  vornaTest::ModalAnswerer answer(QStringLiteral("QVornaFilterConfig"), [&](QWidget& w) {
+    auto& c = static_cast<QVornaFiltConfigDialog&>(w);
+    seen.fPass = c.ui.FPassSpin->value();
+    seen.fStop = c.ui.FStopSpin->value();
+    seen.fPass2 = c.ui.FPassSpin2->value();
+    seen.fStop2 = c.ui.FStopSpin2->value();
+    seen.autoOrder = c.ui.autoOrderCheck->isChecked();
+    seen.order = c.ui.OrderSpin->value();
+    seen.family = c.ui.filterTypeCombo->currentText();
+    if (accept) {
+      // The first design comes a moment after the dialog shows; one the preset fails (edges
+      // beyond the rate) leaves OK off until the adjustment.
+      if (adjust) {
+        while (c.updateTimer->isActive())
+          QTest::qWait(10);
+        adjust(c);
+      }
+      EXPECT_TRUE(filterBlockDesignReady(c)) << "nothing designed";
+      if (c.ui.okButton->isEnabled()) {
+        QTest::mouseClick(c.ui.okButton, Qt::LeftButton);
+        return;
+      }
+    }
+    QTest::mouseClick(c.ui.cancelButton, Qt::LeftButton);
+  });
+  start();
+  seen.answered = answer.answered;
+  return seen;
+}
+
+// Each edge spin is limited by its neighbours: the edges are set upwards and downwards in turn
+// until every one holds its value.
+void setFilterBlockEdges(QVornaFiltConfigDialog& c, double fPass, double fStop, double fStop2 = 0,
+                         double fPass2 = 0) {
+  std::vector<std::pair<QDoubleSpinBox*, double>> edges{{c.ui.FPassSpin, fPass},
+                                                        {c.ui.FStopSpin, fStop}};
+  if (fPass2 > 0) {
+    edges.emplace_back(c.ui.FStopSpin2, fStop2);
+    edges.emplace_back(c.ui.FPassSpin2, fPass2);
+  }
+  std::sort(edges.begin(), edges.end(),
+            [](const auto& x, const auto& y) { return x.second < y.second; });
+  for (int pass = 0; pass < 4; ++pass) {
+    for (const auto& [spin, value] : edges)
+      spin->setValue(value);
+    std::reverse(edges.begin(), edges.end());
+  }
+  for (const auto& [spin, value] : edges)
+    EXPECT_DOUBLE_EQ(spin->value(), value) << spin->objectName().toStdString();
+}
+
+class StudyDialogFilterBlocks : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { vornaTest::application(); }
+  void SetUp() override {
+    ASSERT_TRUE(folder.isValid());
+    definition.filePath = QDir(folder.path()).filePath(QStringLiteral("qvornadef.ini"));
+    definition.ECG_AnalysisSampleRate = 500;
+    definition.STARTLE_AnalysisSamplingRate = 500;
+    // The stored filters are used, so their blocks take clicks.
+    definition.ECG_FilterPromptForSettingsStatus = false;
+    definition.ECG_FilterUseTheSettingsStatus = true;
+    // A filled ECG low pass: its labels carry texts only.
+    definition.ECG_FilterLowPassStatus = true;
+    definition.ECG_FilterLowPassFPass = 40;
+    definition.ECG_FilterLowPassFStop = 50;
+    definition.ECG_FilterLowPassAutoOrderStatus = true;
+    definition.ECG_FilterLowPassOrder = 4;
+    definition.ECG_FilterLowPassType = QStringLiteral("butterworth (IIR)");
+  }
+  void open() { dialog.setDefinition(folder.path(), definition); }
+  // As standard strings, so that a failure prints them.
+  std::string text(const QByteArray& name) const {
+    const QLabel* shown = dialog.findChild<QLabel*>(QString::fromLatin1(name));
+    return shown ? shown->text().toStdString() : "<no label>";
+  }
+  std::string store(const QByteArray& name) const {
+    const QLineEdit* edit = dialog.findChild<QLineEdit*>(QString::fromLatin1(name));
+    return edit ? edit->text().toStdString() : "<no edit>";
+  }
+
+  vornaTest::ScopedMemoryStore secrets;
+  QTemporaryDir folder;
+  QVornaData::QVornaDef definition;
+  // The study's sensor nets are not installed: selecting one says so in a box.
+  vornaTest::BoxAnswers boxes{QMessageBox::Ok};
+  QVornaConfigureStudyDialog dialog{nullptr};
+};
+
+TEST_F(StudyDialogFilterBlocks, AFilledLowPassPresetsItsDesignAndAWholeOrderComesBack) {
+  open();
+  ASSERT_TRUE(dialog.ECG_LowPassConfigureButton->isEnabled());
+  EXPECT_EQ(text("ECG_LowPassFPass"), "FPass: 40");
+  EXPECT_EQ(text("ECG_LowPassAutoOrder"), "AutoOrder: yes");
+  EXPECT_EQ(text("ECG_LowPassOrder"), "Order: 4");
+  const FilterBlockSeen first = answerFilterBlockDesign(
+      [&] { dialog.ECG_LowPassConfigureButton->click(); }, true,
+      [](QVornaFiltConfigDialog& c) {
+        // Another family than the study's: the next run must find it again.
+        c.ui.filterTypeCombo->setCurrentText(QStringLiteral("elliptic (IIR)"));
+        c.ui.autoOrderCheck->setChecked(false);
+        c.ui.OrderSpin->setValue(12);
+      });
+  ASSERT_EQ(first.answered, 1);
+  EXPECT_DOUBLE_EQ(first.fPass, 40);
+  EXPECT_DOUBLE_EQ(first.fStop, 50);
+  EXPECT_TRUE(first.autoOrder);
+  EXPECT_EQ(first.order, 4);
+  EXPECT_EQ(first.family, "butterworth (IIR)");
+
+  // Orders from 10 on keep every digit; the family is the design dialog's own item text.
+  EXPECT_EQ(text("ECG_LowPassOrder"), "Order: 12");
+  EXPECT_EQ(dialog.ECG_LowPassOrder->property("rawValue").toDouble(), 12.0);
+  EXPECT_EQ(text("ECG_LowPassType"), "Type: elliptic (IIR)");
+  EXPECT_EQ(dialog.ECG_LowPassType->property("rawKey").toString(), "elliptic (IIR)");
+  EXPECT_EQ(text("ECG_LowPassAutoOrder"), "AutoOrder: no");
+  EXPECT_EQ(text("ECG_LowPassFPass"), "FPass: 40");
+  EXPECT_EQ(store("ECG_LowPassShortTypeStr"), "fl40");
+  EXPECT_EQ(store("ECG_LowPassTypeStr"), "40hz 12th order elliptic (IIR) lowpass");
+  EXPECT_EQ(store("ECG_LowPassNum"), vectorToString(dialog.filterDialog->numVec).toStdString());
+  EXPECT_EQ(store("ECG_LowPassDen"), vectorToString(dialog.filterDialog->denVec).toStdString());
+  EXPECT_EQ(store("ECG_LowPassWn"), vectorToString(dialog.filterDialog->wnVec).toStdString());
+  for (const char* edit : {"ECG_LowPassNum", "ECG_LowPassDen", "ECG_LowPassWn",
+                           "ECG_LowPassTypeStr", "ECG_LowPassShortTypeStr"})
+    EXPECT_EQ(dialog.findChild<QLineEdit*>(QLatin1String(edit))
+                  ->property("rawValue")
+                  .toString()
+                  .toStdString(),
+              store(edit))
+        << edit;
+  EXPECT_TRUE(dialog.buttonApply->isEnabled());
+  EXPECT_TRUE(dialog.ECG_LowPassGroup->isChecked());
+
+  ASSERT_TRUE(dialog.applyToDefinition());
+  EXPECT_EQ(dialog.workingDefinition.ECG_FilterLowPassOrder, 12);
+  EXPECT_EQ(dialog.workingDefinition.ECG_FilterLowPassType, "elliptic (IIR)");
+  EXPECT_FALSE(dialog.workingDefinition.ECG_FilterLowPassAutoOrderStatus);
+
+  // The next Configure starts from the design just made, and designs.
+  const FilterBlockSeen second =
+      answerFilterBlockDesign([&] { dialog.OnECGLowPassConfigure(); }, true);
+  ASSERT_EQ(second.answered, 1);
+  EXPECT_EQ(second.family, "elliptic (IIR)");
+  EXPECT_GE(dialog.filterDialog->ui.filterTypeCombo->currentIndex(), 0);
+  EXPECT_FALSE(second.autoOrder);
+  EXPECT_EQ(second.order, 12);
+  EXPECT_DOUBLE_EQ(second.fStop, 50);
+  EXPECT_EQ(text("ECG_LowPassOrder"), "Order: 12");
+
+  // The page as the user sees it: the design's picture in the low-pass block.
+  dialog.resize(1100, 800);
+  dialog.analysisList->setCurrentRow(0);
+  dialog.ECGTabWidget->setCurrentIndex(dialog.ECGTabWidget->indexOf(dialog.ecgFilterTab));
+  dialog.tabWidget_4->setCurrentIndex(dialog.tabWidget_4->indexOf(dialog.tab_8)); // low/high pass
+  dialog.show();
+  QCoreApplication::processEvents();
+  const QImage page = dialog.grab().toImage();
+  page.save(QStringLiteral(VORNA_TEST_OUTPUT_DIR "/studydialog_ecg_filters.png"));
+  const QImage graph = dialog.ECG_LowPassResponseGraph->grab().toImage();
+  ASSERT_FALSE(graph.isNull());
+  // The response picture: mostly white paper with the green attenuation lines; the placeholder
+  // is light grey hatching with grey text.
+  int white = 0, green = 0, all = 0;
+  for (int y = 0; y < graph.height(); ++y)
+    for (int x = 0; x < graph.width(); ++x, ++all) {
+      const QColor c = graph.pixelColor(x, y);
+      white += c.lightness() > 250;
+      green += c.green() > c.red() + 60 && c.green() > c.blue() + 60;
+    }
+  EXPECT_GT(white, all / 3);
+  EXPECT_GT(green, 0);
+  dialog.hide();
+}
+
+struct FilterBandCase {
+  const char* name;
+  std::function<void(StudyDialog&)> configure;
+  const char* stem;
+  double pass1, pass2, stop1, stop2;
+  const char* fPass;
+  const char* fStop;
+  const char* shortType;
+  const char* typeEnd;
+  // The next run's preset in increasing frequency.
+  double preset[4];
+};
+
+TEST_F(StudyDialogFilterBlocks, BandBlocksShowBothEdgesAndPresetThemInFrequencyOrder) {
+  definition.ECG_FilterStopBandF1Pass = 40;
+  definition.ECG_FilterStopBandF1Stop = 47;
+  definition.ECG_FilterStopBandF2Stop = 53;
+  definition.ECG_FilterStopBandF2Pass = 60;
+  definition.ERPERF_FilterPassBandF1Stop = 30;
+  definition.ERPERF_FilterPassBandF1Pass = 35;
+  definition.ERPERF_FilterPassBandF2Pass = 65;
+  definition.ERPERF_FilterPassBandF2Stop = 70;
+  definition.ERPERF_FilterPassBandType = QStringLiteral("butterworth (IIR)");
+  definition.ERPERF_FilterPassBandAutoOrderStatus = true;
+  open();
+  const FilterBandCase cases[] = {
+      {"band stop",
+       [](StudyDialog& d) { d.OnECGStopbandConfigure(); },
+       "ECG_StopBand",
+       45,
+       55,
+       48,
+       52,
+       "FPass: 45/55",
+       "FStop: 48/52",
+       "fsb45t55",
+       " stopband",
+       {45, 48, 52, 55}},
+      // Its own code: filtered files of the two bands never collide.
+      {"band pass",
+       [](StudyDialog& d) { d.OnERPERFPassbandConfigure(); },
+       "ERPERF_PassBand",
+       45,
+       55,
+       40,
+       60,
+       "FPass: 45/55",
+       "FStop: 40/60",
+       "fpb45t55",
+       " passband",
+       {40, 45, 55, 60}},
+  };
+  for (const FilterBandCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool stopBand = QByteArray(c.stem).endsWith("StopBand");
+    const FilterBlockSeen designed =
+        answerFilterBlockDesign([&] { c.configure(dialog); }, true,
+                                [&](QVornaFiltConfigDialog& design) {
+                                  setFilterBlockEdges(design, c.pass1, c.stop1, c.stop2, c.pass2);
+                                });
+    ASSERT_EQ(designed.answered, 1);
+    const QByteArray stem(c.stem);
+    EXPECT_EQ(text(stem + "FPass"), c.fPass);
+    EXPECT_EQ(text(stem + "FStop"), c.fStop);
+    EXPECT_EQ(store(stem + "ShortTypeStr"), c.shortType);
+    const QString typeStr = QString::fromStdString(store(stem + "TypeStr"));
+    EXPECT_TRUE(typeStr.startsWith("45-55hz ")) << typeStr.toStdString();
+    EXPECT_TRUE(typeStr.endsWith(QLatin1String(c.typeEnd))) << typeStr.toStdString();
+    const FilterBlockSeen next = answerFilterBlockDesign([&] { c.configure(dialog); }, false);
+    ASSERT_EQ(next.answered, 1);
+    if (stopBand) {
+      EXPECT_DOUBLE_EQ(next.fPass, c.preset[0]);
+      EXPECT_DOUBLE_EQ(next.fStop, c.preset[1]);
+      EXPECT_DOUBLE_EQ(next.fStop2, c.preset[2]);
+      EXPECT_DOUBLE_EQ(next.fPass2, c.preset[3]);
+    } else {
+      EXPECT_DOUBLE_EQ(next.fStop, c.preset[0]);
+      EXPECT_DOUBLE_EQ(next.fPass, c.preset[1]);
+      EXPECT_DOUBLE_EQ(next.fPass2, c.preset[2]);
+      EXPECT_DOUBLE_EQ(next.fStop2, c.preset[3]);
+    }
+  }
+  ASSERT_TRUE(dialog.applyToDefinition());
+  EXPECT_EQ(dialog.workingDefinition.ECG_FilterStopBandF2Pass, 55);
+  EXPECT_EQ(dialog.workingDefinition.ERPERF_FilterPassBandShortTypeStr, "fpb45t55");
+}
+
+TEST_F(StudyDialogFilterBlocks, ThePictureGoesIntoTheStudyFolderOrTheBuiltInOneStandsIn) {
+  // A file where the hidden folder should be: nothing can be stored (whoever runs the test).
+  QTemporaryDir blocked;
+  ASSERT_TRUE(blocked.isValid());
+  QFile obstacle(QDir(blocked.path()).filePath(QStringLiteral(".qvornastudy")));
+  ASSERT_TRUE(obstacle.open(QIODevice::WriteOnly));
+  obstacle.close();
+  const struct {
+    const char* name;
+    QString studyFolder;
+    QString stored;
+  } cases[] = {
+      {"fresh study folder", folder.path(), QStringLiteral(".qvornastudy/filters/ECG_LowPass.png")},
+      {"unwritable study folder", blocked.path(),
+       QStringLiteral(":/Resource/LowPassResponseOk.jpg")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    definition.filePath = QDir(c.studyFolder).filePath(QStringLiteral("qvornadef.ini"));
+    dialog.setDefinition(c.studyFolder, definition);
+    dialog.ECG_LowPassShortTypeStr->clear();
+    ASSERT_EQ(answerFilterBlockDesign([&] { dialog.OnECGLowPassConfigure(); }).answered, 1);
+    EXPECT_EQ(dialog.previewImagePaths[StudyDialog::EcgLowPassPreview], c.stored);
+    const QString shown = c.stored.startsWith(QLatin1Char(':'))
+                              ? c.stored
+                              : QDir::cleanPath(QDir(c.studyFolder).filePath(c.stored));
+    EXPECT_EQ(dialog.ECG_LowPassResponseGraph->imagePath(), shown);
+    // Both pictures exist: the stored one at the design's size, the built-in one as a resource.
+    const QImage picture(shown);
+    ASSERT_FALSE(picture.isNull());
+    if (!c.stored.startsWith(QLatin1Char(':'))) {
+      EXPECT_EQ(picture.size(), dialog.filterDialog->magPhasePixmap.size());
+    }
+    // The design is written back all the same.
+    EXPECT_EQ(store("ECG_LowPassShortTypeStr"), "fl40");
+    EXPECT_TRUE(dialog.buttonApply->isEnabled());
+    ASSERT_TRUE(dialog.applyToDefinition());
+    EXPECT_EQ(dialog.workingDefinition.ECG_FilterLowPassPixmap, c.stored);
+  }
+}
+
+TEST_F(StudyDialogFilterBlocks, CancelSwitchesOffOnlyAKindNeverDesigned) {
+  definition.EDA_FilterLowPassStatus = true;
+  definition.STARTLE_FilterLowPassStatus = true;
+  definition.SPECTRAL_FilterHighPassStatus = true;
+  definition.ERPERF_FilterStopBandStatus = true;
+  definition.ERPERF_FilterStopBandNum = QStringLiteral("1");
+  definition.ERPERF_FilterStopBandDen = QStringLiteral("1");
+  const struct {
+    const char* name;
+    std::function<void(StudyDialog&)> configure;
+    QGroupBox* StudyDialog::*group;
+    bool marked; // the design dialog's mark of the kind
+    bool staysOn;
+    bool applyAfter; // the group's own toggle slot enables Apply
+  } cases[] = {
+      {"ECG low pass, never designed", [](StudyDialog& d) { d.OnECGLowPassConfigure(); },
+       &StudyDialog::ECG_LowPassGroup, false, false, true},
+      {"ECG low pass, designed before", [](StudyDialog& d) { d.OnECGLowPassConfigure(); },
+       &StudyDialog::ECG_LowPassGroup, true, true, false},
+      {"EDA low pass", [](StudyDialog& d) { d.OnEDALowPassConfigure(); },
+       &StudyDialog::EDA_LowPassGroup, false, true, false},
+      {"startle low pass", [](StudyDialog& d) { d.OnSTARTLELowpass1DetailsButton(); },
+       &StudyDialog::STARTLE_LowPassGroup, false, false, false},
+      {"spectral high pass", [](StudyDialog& d) { d.OnSPECTRALHighPassConfigure(); },
+       &StudyDialog::SPECTRAL_HighPassGroup, false, false, true},
+      {"ERP/ERF band stop", [](StudyDialog& d) { d.OnERPERFStopbandConfigure(); },
+       &StudyDialog::ERPERF_StopbandGroup, false, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    open();
+    QVornaFiltConfigDialog& design = *dialog.filterDialog;
+    design.lowPassConfigured = design.highPassConfigured = design.stopBandConfigured = c.marked;
+    QGroupBox* group = dialog.*c.group;
+    ASSERT_TRUE(group->isChecked());
+    ASSERT_FALSE(dialog.buttonApply->isEnabled());
+    const QString previewBefore = dialog.previewImagePaths[StudyDialog::EcgLowPassPreview];
+    const std::string numBefore = store("ECG_LowPassNum");
+    ASSERT_EQ(answerFilterBlockDesign([&] { c.configure(dialog); }, false).answered, 1);
+    EXPECT_EQ(group->isChecked(), c.staysOn);
+    EXPECT_EQ(dialog.buttonApply->isEnabled(), c.applyAfter);
+    EXPECT_EQ(store("ECG_LowPassNum"), numBefore);
+    EXPECT_EQ(dialog.previewImagePaths[StudyDialog::EcgLowPassPreview], previewBefore);
+  }
+}
+
+TEST_F(StudyDialogFilterBlocks, TextBlocksReadTheirLabelsAsWrittenAndSummaryBlocksLeniently) {
+  open();
+  // The same unusual texts on a summary block and a text block.
+  for (const char* stem : {"ECG_LowPass", "STARTLE_LowPass"}) {
+    const QByteArray s(stem);
+    const auto set = [&](const char* role, const char* shown) {
+      dialog.findChild<QLabel*>(QString::fromLatin1(s + role))->setText(QLatin1String(shown));
+    };
+    set("AutoOrder", "AutoOrder: Yes");
+    set("Order", "Order: 12.5");
+    set("FPass", "FPass: 30");
+    set("FStop", "FStop: 40");
+    set("Type", "Type: elliptic (IIR)");
+  }
+  const FilterBlockSeen summary =
+      answerFilterBlockDesign([&] { dialog.OnECGLowPassConfigure(); }, false);
+  const FilterBlockSeen textual =
+      answerFilterBlockDesign([&] { dialog.OnSTARTLELowpass1DetailsButton(); }, false);
+  EXPECT_TRUE(summary.autoOrder);  // any "yes", in any letter case
+  EXPECT_FALSE(textual.autoOrder); // exactly "yes"
+  EXPECT_EQ(summary.order, 12);    // the number, truncated
+  // No whole number: 0, which the order spin raises to its least.
+  EXPECT_EQ(textual.order, std::max(0, dialog.filterDialog->ui.OrderSpin->minimum()));
+  for (const FilterBlockSeen& seen : {summary, textual}) {
+    EXPECT_DOUBLE_EQ(seen.fPass, 30);
+    EXPECT_DOUBLE_EQ(seen.fStop, 40);
+    EXPECT_EQ(seen.family, "elliptic (IIR)");
+  }
+}
+
+TEST_F(StudyDialogFilterBlocks, AStartleDesignShowsItsEdgesAsTextsAndOnTheCutOffSpin) {
+  open();
+  ASSERT_EQ(dialog.STARTLEAnalysisSamplingRateSpin->value(), 500);
+  ASSERT_EQ(answerFilterBlockDesign([&] { dialog.OnSTARTLELowpass1DetailsButton(); }, true,
+                                    [](QVornaFiltConfigDialog& c) {
+                                      c.ui.filterTypeCombo->setCurrentText("butterworth (IIR)");
+                                      c.ui.autoOrderCheck->setChecked(false);
+                                      c.ui.OrderSpin->setValue(4);
+                                      setFilterBlockEdges(c, 30, 40);
+                                    })
+                .answered,
+            1);
+  EXPECT_EQ(text("STARTLE_LowPassFPass"), "FPass: 30");
+  EXPECT_EQ(text("STARTLE_LowPassFStop"), "FStop: 40");
+  EXPECT_DOUBLE_EQ(dialog.STARTLELowpass1CutoffSpin->value(), 40); // the stop edge, not 30
+  EXPECT_EQ(text("STARTLE_LowPassType"), "Type: butterworth (IIR)");
+  EXPECT_EQ(text("STARTLE_LowPassOrder"), "Order: 4");
+  EXPECT_EQ(text("STARTLE_LowPassAutoOrder"), "AutoOrder: no");
+  EXPECT_EQ(store("STARTLE_LowPassShortTypeStr"), "fl30");
+  EXPECT_EQ(store("STARTLE_LowPassTypeStr"), "30hz 4th order butterworth (IIR) lowpass");
+  // Texts only: Apply reads them as they stand.
+  EXPECT_FALSE(dialog.STARTLE_LowPassFPass->property("rawValue").isValid());
+  EXPECT_FALSE(dialog.STARTLE_LowPassNum->property("rawValue").isValid());
+  EXPECT_EQ(dialog.previewImagePaths[StudyDialog::StartleLowPass1Preview],
+            ".qvornastudy/filters/STARTLE_LowPass1.png");
+  ASSERT_TRUE(dialog.applyToDefinition());
+  EXPECT_EQ(dialog.workingDefinition.STARTLE_FilterLowPassFStop, 40);
+  EXPECT_EQ(dialog.workingDefinition.STARTLE_FilterLowPassOrder, 4);
+}
+
+TEST_F(StudyDialogFilterBlocks, TheStartleStopBandPicksTheMainsFrequencyOfItsPassEdges) {
+  definition.STARTLE_FilterStopBandF1Pass = 30;
+  definition.STARTLE_FilterStopBandF1Stop = 40;
+  definition.STARTLE_FilterStopBandF2Stop = 70;
+  definition.STARTLE_FilterStopBandF2Pass = 80;
+  definition.STARTLE_FilterStopBandType = QStringLiteral("butterworth (IIR)");
+  definition.STARTLE_FilterStopBandAutoOrderStatus = true;
+  open();
+  const struct {
+    double pass1, stop1, stop2, pass2;
+    const char* fPass;
+    const char* centre;
+  } cases[] = {
+      {45, 48, 52, 55, "FPass: 45/55", "50"},
+      {52, 55, 59, 62, "FPass: 52/62", "60"},
+      {50, 53, 57, 60, "FPass: 50/60", "60"}, // a tie at 55 Hz
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fPass);
+    // Start from the other choice, so that every case has to set it.
+    dialog.STARTLEStopbandCenterCombo->setCurrentText(QLatin1String(c.centre) == "50" ? "60"
+                                                                                      : "50");
+    ASSERT_EQ(answerFilterBlockDesign([&] { dialog.OnSTARTLEStopbandDetailsButton(); }, true,
+                                      [&](QVornaFiltConfigDialog& d) {
+                                        setFilterBlockEdges(d, c.pass1, c.stop1, c.stop2, c.pass2);
+                                      })
+                  .answered,
+              1);
+    EXPECT_EQ(text("STARTLE_StopBandFPass"), c.fPass);
+    EXPECT_EQ(dialog.STARTLEStopbandCenterCombo->currentText().toStdString(), c.centre);
+  }
+  EXPECT_EQ(store("STARTLE_StopBandShortTypeStr"), "fsb50t60");
+}
+
+TEST_F(StudyDialogFilterBlocks, ErperfGroupsOpenADesignOnlyForAKindNeverDesigned) {
+  // No coefficients stored: no low pass counts as designed.
+  definition.ERPERF_FilterLowPassNum = QString();
+  definition.ERPERF_FilterLowPassStatus = false;
+  open();
+  ASSERT_FALSE(dialog.filterDialog->lowPassConfigured);
+
+  // Switching off never opens anything; the summaries stay grey.
+  dialog.filterDialog->stopBandConfigured = false;
+  EXPECT_EQ(answerFilterBlockDesign([&] { dialog.OnERPERFStopbandGroup(false); }, false).answered,
+            0);
+  for (QLabel* grey : {dialog.ERPERF_StopBandType, dialog.ERPERF_StopBandOrder,
+                       dialog.ERPERF_StopBandFPass, dialog.ERPERF_StopBandFStop})
+    EXPECT_FALSE(grey->isEnabled());
+  EXPECT_TRUE(dialog.buttonApply->isEnabled());
+
+  // The first check opens the design; Cancel switches the filter off again.
+  dialog.setApplyEnabled(false);
+  EXPECT_EQ(answerFilterBlockDesign([&] { dialog.ERPERF_LowPassGroup->setChecked(true); }, false)
+                .answered,
+            1);
+  EXPECT_FALSE(dialog.ERPERF_LowPassGroup->isChecked());
+  EXPECT_TRUE(dialog.buttonApply->isEnabled());
+  // Accepted this time, the filter stays on.
+  EXPECT_EQ(answerFilterBlockDesign([&] { dialog.ERPERF_LowPassGroup->setChecked(true); }).answered,
+            1);
+  EXPECT_TRUE(dialog.ERPERF_LowPassGroup->isChecked());
+  EXPECT_EQ(store("ERPERF_LowPassShortTypeStr"), "fl40");
+  // Now a low pass is designed: switching it on again opens nothing.
+  dialog.ERPERF_LowPassGroup->setChecked(false);
+  EXPECT_EQ(answerFilterBlockDesign([&] { dialog.ERPERF_LowPassGroup->setChecked(true); }).answered,
+            0);
+  EXPECT_TRUE(dialog.ERPERF_LowPassGroup->isChecked());
+  EXPECT_FALSE(dialog.ERPERF_LowPassType->isEnabled());
+}
+
+// --- End to end, in the main window ------------------------------------------------------------
+
+TEST(StudyDialogFilterBlocksInTheWindow, ADesignSavedWithOkIsWhatRunsFilterWithAndShow) {
+  vornaTest::ScopedMemoryStore secrets;
+  auto window = vornaTest::mainWindow();
+  vornaTest::appendSineData(*window, 1, 1.0, 0.05); // 128 Hz
+  QVornaData::QVornaDef& def = window->doc->studyDefinition;
+  def.ERPERF_FilterPromptForSettingsStatus = false;
+  def.ERPERF_FilterUseTheSettingsStatus = true;
+  def.ERPERF_FilterLowPassStatus = false;
+  def.ERPERF_FilterHighPassStatus = def.ERPERF_FilterStopBandStatus =
+      def.ERPERF_FilterPassBandStatus = false;
+  def.ERPERF_GeneralSampleRate = 128;
+  def.ERPERF_FilterLowPassFPass = 20;
+  def.ERPERF_FilterLowPassFStop = 30;
+  vornaTest::TemporaryStudy study(*window);
+  QVornaConfigureStudyDialog& dialog = *window->configureStudyDialog;
+  window->OnConfigureStudy();
+  ASSERT_TRUE(dialog.isVisible());
+  // Switched on, the filter takes the button's click (stored coefficients count as designed).
+  dialog.ERPERF_LowPassGroup->setChecked(true);
+  ASSERT_TRUE(dialog.ERPERF_LowPassConfigureButton->isEnabled());
+  ASSERT_EQ(
+      answerFilterBlockDesign([&] { dialog.ERPERF_LowPassConfigureButton->click(); }).answered, 1);
+  const Vector_d b = dialog.filterDialog->numVec;
+  const Vector_d a = dialog.filterDialog->denVec;
+  ASSERT_GT(b.n_elem, 1u);
+  QTest::mouseClick(dialog.buttonOk, Qt::LeftButton);
+  EXPECT_FALSE(dialog.isVisible());
+
+  // A run that does not ask reads the study file and filters with exactly that design.
+  QVornaData::QVornaDef saved(study.definitionPath());
+  bool failed = true;
+  saved.loadFields(&failed, study.definitionPath(), true);
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(saved.ERPERF_FilterLowPassPixmap, ".qvornastudy/filters/ERPERF_LowPass.png");
+  auto& t = window->analysisThread;
+  if (!t.taskMutex)
+    t.setJob(*window->jobDispatcher->newJob());
+  t.studyDefinition = saved;
+  QVornaDataProcessing::QVornaAnalysisThread::FilterSetup setup;
+  setup.group = QStringLiteral("ERPERF");
+  setup.kinds = QStringList{QStringLiteral("LowPass")};
+  setup.dialogTask = QStringLiteral("ERPERF_ConfigureFilter");
+  setup.dialogCanceled = &t.erpFilterCanceled;
+  ASSERT_EQ(t.setUpFilters(setup, 128), QString());
+  ASSERT_EQ(t.filterDesigns.size(), 1);
+  EXPECT_TRUE(arma::approx_equal(t.filterDesigns[0].b, b, "absdiff", 0.0));
+  EXPECT_TRUE(arma::approx_equal(t.filterDesigns[0].a, a, "absdiff", 0.0));
+  EXPECT_EQ(t.filterDesigns[0].shortTypeStr, "fl20");
+
+  // A run that asks shows the stored picture in its filter dialog.
+  const QImage stored(QDir(study.path()).filePath(saved.ERPERF_FilterLowPassPixmap));
+  ASSERT_FALSE(stored.isNull());
+  QSize shown;
+  vornaTest::ModalAnswerer answer(QStringLiteral("QVornaFiltDialog"), [&](QWidget&) {
+    shown = window->filtDialog->ui.lowPassResponseGraph->pixmap().size();
+    QTest::mouseClick(window->filtDialog->ui.buttonOk, Qt::LeftButton);
+  });
+  EXPECT_EQ(vornaTest::postTaskFromWorker(*window, QStringLiteral("ERPERF_ConfigureFilter")), 1);
+  EXPECT_EQ(answer.answered, 1);
+  EXPECT_EQ(shown, stored.size());
+}
+
+} // namespace
