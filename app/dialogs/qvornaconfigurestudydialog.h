@@ -549,8 +549,6 @@ public Q_SLOTS:
   void OnVIEWAVERAGEPlotArraysUseDefaultZoom(bool on);
   void OnVIEWAVERAGESnapShotFolderBrowse();
   void OnVIEWAVERAGEAutomaticSnapShotNaming(bool on);
-  // Deletes the cached coefficient files; the viewer re-derives what depends on them.
-  void OnVIEWAVERAGEDeleteCoefficients();
   void OnVIEWAVERAGEApploToSensorconfigButton();
 
 private:

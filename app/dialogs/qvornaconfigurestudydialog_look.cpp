@@ -252,14 +252,6 @@ void QVornaConfigureStudyDialog::OnVIEWAVERAGEAutomaticSnapShotNaming(bool on) {
   }
 }
 
-// Coefficients ------------------------------------------------------------------------------------
-void QVornaConfigureStudyDialog::OnVIEWAVERAGEDeleteCoefficients() {
-  QVornaWidgets::recordStandInCall("QVornaConfigureStudyDialog::OnVIEWAVERAGEDeleteCoefficients");
-  // Deletes the cached coefficient files; the viewer re-derives its mesh and sensor vertices.
-  if (links.glViewer)
-    links.glViewer->deleteCoefficientFiles();
-}
-
 // The fitted positions become the sensor configuration ------------------------------------------
 // The viewer's sensors (fitted by the five positioning spins) are taken over as angles on the
 // editor's own radius; the spins go back to the identity and the edited set is applied.
