@@ -12,7 +12,12 @@
 
 #include <QtGui/QPen>
 #include <QtGui/QPixmap>
+#include <QtGui/QScreen>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QTabWidget>
+
+#include <algorithm>
 
 namespace QVornaDialogs {
 
@@ -57,6 +62,13 @@ QVornaConfigureStudyDialog::QVornaConfigureStudyDialog(QVornaMainWindow::QVornaM
     combo->setItemData(1, QString::fromLatin1(stored.second));
   }
   applyDialogFont(this, children());
+  // The section names show whole in the dialog's font: the list is as wide as its widest name.
+  {
+    const int names = analysisList->sizeHintForColumn(0) + 2 * analysisList->frameWidth() + 4;
+    const int width = std::max(analysisList->minimumWidth(), names);
+    analysisList->setMinimumWidth(width);
+    analysisList->setMaximumWidth(width);
+  }
   // Their controls (the hidden filter descriptions among them) stay as value stores.
   ERPERFTabWidget->removeTab(ERPERFTabWidget->indexOf(invisibleTab));
   EDATabWiget->removeTab(EDATabWiget->indexOf(edaInvisibleTab));
@@ -96,6 +108,24 @@ QVornaConfigureStudyDialog::QVornaConfigureStudyDialog(QVornaMainWindow::QVornaM
   cutRealBotXRot = cutrealbotXRotSpin->value();
   pColorCoverRange = float(pcolorCoverRangeSpin->value());
   nColors = ncolorEdit->value();
+  widenForTabRows();
+}
+
+// Wide enough that every page's row of tabs shows whole (the ERP/ERF page's is the longest),
+// within the screen.
+void QVornaConfigureStudyDialog::widenForTabRows() {
+  // Before the first show nothing is laid out: the dialog's width against the section list, the
+  // widest row of tabs and the page's frames and margins beside them.
+  int widest = 0;
+  for (const QTabWidget* tabs : stackedWidget->findChildren<QTabWidget*>())
+    widest = std::max(widest, tabs->tabBar()->sizeHint().width());
+  const int needed = analysisList->maximumWidth() + widest + 80;
+  if (needed <= width())
+    return;
+  int room = needed;
+  if (const QScreen* where = screen())
+    room = std::min(room, where->availableGeometry().width());
+  resize(std::max(width(), room), height());
 }
 
 // The menus, the filter dialog and the form's widgets are children and go with the dialog.

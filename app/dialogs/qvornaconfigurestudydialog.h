@@ -783,6 +783,8 @@ private:
   // --- Construction and wiring (qvornaconfigurestudydialog.cpp) ---------------------------
 public:
   ~QVornaConfigureStudyDialog() override;
+  // Widens the dialog until the longest row of tabs shows whole (at most to the screen's width).
+  void widenForTabRows();
   // Connects signal of sender to slot of receiver; a missing sender or receiver is logged and
   // leaves the row unconnected (an invalid connection comes back).
   template <class Sender, class Signal, class Receiver, class Slot>

@@ -14,8 +14,12 @@
 #include <gtest/gtest.h>
 
 #include <QtGui/QAction>
+#include <QtGui/QScreen>
 #include <QtTest/QTest>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QTabWidget>
 
 namespace {
 
@@ -57,6 +61,26 @@ TEST_F(StudyDialogConstruction, TwentyFiveSectionsWithTheUnanalysedOnesOutOfReac
     EXPECT_EQ(dialog.stackedWidget->currentIndex(), row);
   }
   EXPECT_FALSE(dialog.buttonApply->isEnabled());
+}
+
+// Every section name shows whole, whatever the font; the dialog opens wide enough for the
+// ERP/ERF page's row of tabs where the screen has room, never wider than the screen.
+TEST_F(StudyDialogConstruction, SectionNamesAndTheLongestRowOfTabsShowWhole) {
+  const QRect screen = dialog.screen()->availableGeometry();
+  EXPECT_LE(dialog.width(), std::max(screen.width(), 858));
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  QListWidget* list = dialog.analysisList;
+  for (int row = 0; row < list->count(); ++row)
+    EXPECT_LE(list->visualItemRect(list->item(row)).right(), list->viewport()->width())
+        << list->item(row)->text().toStdString();
+  EXPECT_GE(list->viewport()->width(), list->sizeHintForColumn(0));
+  dialog.stackedWidget->setCurrentWidget(dialog.ERPERFTabWidget->parentWidget());
+  list->setCurrentRow(5);
+  QCoreApplication::processEvents();
+  if (dialog.width() < screen.width())
+    EXPECT_GE(dialog.ERPERFTabWidget->tabBar()->width(),
+              dialog.ERPERFTabWidget->tabBar()->sizeHint().width());
 }
 
 TEST_F(StudyDialogConstruction, RemovedTabsKeepTheirControlsAsValueStores) {
