@@ -4,6 +4,7 @@
 #include "dialogs/qvornaconfigurestudydialog.h"
 
 #include "dialogs/paramlabels.h"
+#include "dialogs/studyfilterblocks.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/conversions.h"
 #include "study/qvornadeffieldtable.h"
@@ -98,38 +99,13 @@ int studyFilterOrder(const QLabel* label) {
   return studyTextInteger(label->text().remove(QStringLiteral("Order: ")));
 }
 
-struct StudyFilterBlock {
-  const char* section;   // control prefix and settings group
-  const char* filter;    // LowPass, HighPass, StopBand, PassBand, LowPass2
-  const char* groupName; // its checkable group box
-  bool band;             // two edges per frequency
-  StudyDialog::PreviewImage preview;
-};
-constexpr StudyFilterBlock kStudyFilterBlocks[] = {
-    {"ECG", "LowPass", "ECG_LowPassGroup", false, StudyDialog::EcgLowPassPreview},
-    {"ECG", "HighPass", "ECG_HighPassGroup", false, StudyDialog::EcgHighPassPreview},
-    {"ECG", "StopBand", "ECG_StopbandGroup", true, StudyDialog::EcgBandStopPreview},
-    {"ECG", "PassBand", "ECG_PassBandGroup", true, StudyDialog::EcgBandPassPreview},
-    {"EDA", "LowPass", "EDA_LowPassGroup", false, StudyDialog::EdaLowPassPreview},
-    {"ERPERF", "LowPass", "ERPERF_LowPassGroup", false, StudyDialog::ErperfLowPassPreview},
-    {"ERPERF", "HighPass", "ERPERF_HighPassGroup", false, StudyDialog::ErperfHighPassPreview},
-    {"ERPERF", "StopBand", "ERPERF_StopbandGroup", true, StudyDialog::ErperfBandStopPreview},
-    {"ERPERF", "PassBand", "ERPERF_PassBandGroup", true, StudyDialog::ErperfBandPassPreview},
-    {"STARTLE", "LowPass", "STARTLE_LowPassGroup", false, StudyDialog::StartleLowPass1Preview},
-    {"STARTLE", "HighPass", "STARTLE_HighPassGroup", false, StudyDialog::StartleHighPassPreview},
-    {"STARTLE", "StopBand", "STARTLE_StopbandGroup", true, StudyDialog::StartleBandStopPreview},
-    {"STARTLE", "LowPass2", "STARTLE_LowPass2Group", false, StudyDialog::StartleLowPass2Preview},
-    {"SPECTRAL", "HighPass", "SPECTRAL_HighPassGroup", false, StudyDialog::SpectralHighPassPreview},
-};
-
 // Stores value under section's key "<section>_Filter<filter><suffix>"; whole-number settings
 // take it truncated toward zero.
 void setStudyFilterField(QVornaData::QVornaDef& def, const StudyFilterBlock& block,
                          const char* suffix, const QVariant& value) {
-  const QString section = QLatin1String(block.section);
-  const QString key =
-      section + QLatin1String("_Filter") + QLatin1String(block.filter) + QLatin1String(suffix);
-  const QVornaData::QVornaDefFieldEntry* entry = QVornaData::findFieldEntry(section, key);
+  const QString key = studyFilterKey(block, suffix);
+  const QVornaData::QVornaDefFieldEntry* entry =
+      QVornaData::findFieldEntry(QLatin1String(block.section), key);
   Q_ASSERT_X(entry, "setStudyFilterField", qPrintable(key));
   if (!entry)
     return;
@@ -142,8 +118,7 @@ void setStudyFilterField(QVornaData::QVornaDef& def, const StudyFilterBlock& blo
 template <class T>
 const T* studyFilterControl(const StudyDialog& dialog, const StudyFilterBlock& block,
                             const char* suffix) {
-  const QString name = QLatin1String(block.section) + QLatin1Char('_') +
-                       QLatin1String(block.filter) + QLatin1String(suffix);
+  const QString name = studyFilterControlName(block, suffix);
   const T* control = dialog.findChild<T*>(name);
   Q_ASSERT_X(control, "studyFilterControl", qPrintable(name));
   return control;

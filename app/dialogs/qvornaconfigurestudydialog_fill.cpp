@@ -1,6 +1,8 @@
 // Opening the study configuration dialog with a definition: every page shows the working copy,
 // and the dialog comes back at the place, section and tabs the user left it with.
 #include "dialogs/qvornaconfigurestudydialog.h"
+#include "dialogs/studyfilterblocks.h"
+#include "study/qvornadeffieldtable.h"
 
 #include "dialogs/dialoggeometry.h"
 #include "dialogs/qvornafiltconfigdialog.h"
@@ -91,48 +93,55 @@ void fillFilterBlock(QObject* root, const QString& prefix, QGroupBox* group,
       t.pixmap, studyFolder);
 }
 
-template <class F, class R>
-FillFilterTexts fillEdgeTexts(const QString& type, bool status, F fPass, F fStop, R rStop, R rPass,
-                              bool autoOrder, int order) {
+// A stored setting of the block as the summary labels show it: whole numbers as they are,
+// others in the general format with six significant digits.
+QString fillStudyFilterNumber(const QVariant& value) {
+  return value.metaType().id() == QMetaType::Int ? fillNumberText(value.toInt())
+                                                 : fillNumberText(value.toDouble());
+}
+
+// A filter block filled from its stored filter (see studyfilterblocks.h). Apply writes the
+// Pixmap keys from the preview paths, so a page filled and applied keeps its pictures.
+void fillStudyFilter(QVornaConfigureStudyDialog& dialog, const char* section, const char* filter) {
+  const StudyFilterBlock* block = nullptr;
+  for (const StudyFilterBlock& candidate : kStudyFilterBlocks)
+    if (qstrcmp(candidate.section, section) == 0 && qstrcmp(candidate.filter, filter) == 0)
+      block = &candidate;
+  Q_ASSERT(block);
+  if (!block)
+    return;
+  const auto stored = [&](const char* suffix) {
+    const QVornaData::QVornaDefFieldEntry* entry =
+        QVornaData::findFieldEntry(QLatin1String(section), studyFilterKey(*block, suffix));
+    Q_ASSERT_X(entry, "fillStudyFilter", suffix);
+    return entry ? entry->getter(&dialog.workingDefinition) : QVariant();
+  };
   FillFilterTexts t;
-  t.type = type;
-  t.status = status;
-  t.fPass = fillNumberText(fPass);
-  t.fStop = fillNumberText(fStop);
-  t.rStop = fillNumberText(rStop);
-  t.rPass = fillNumberText(rPass);
-  t.autoOrder = autoOrder;
-  t.order = order;
-  return t;
-}
-
-template <class F, class R>
-FillFilterTexts fillBandTexts(const QString& type, bool status, F f1Pass, F f2Pass, F f1Stop,
-                              F f2Stop, R rStop, R rPass, bool autoOrder, int order) {
-  FillFilterTexts t = fillEdgeTexts(type, status, f1Pass, f1Stop, rStop, rPass, autoOrder, order);
-  t.fPass += QLatin1Char('/') + fillNumberText(f2Pass);
-  t.fStop += QLatin1Char('/') + fillNumberText(f2Stop);
-  return t;
-}
-
-FillFilterTexts fillWithDescription(FillFilterTexts t, const QString& num, const QString& den,
-                                    const QString& wn, const QString& typeStr,
-                                    const QString& shortTypeStr, const QString& pixmap) {
-  t.num = num;
-  t.den = den;
-  t.wn = wn;
-  t.typeStr = typeStr;
-  t.shortTypeStr = shortTypeStr;
-  t.pixmap = pixmap;
-  return t;
-}
-
-// A filter block of the dialog; Apply writes the Pixmap keys from the preview paths, so a page
-// filled and applied keeps its pictures.
-void fillFilterOf(QVornaConfigureStudyDialog& dialog, const char* prefix, QGroupBox* group,
-                  const FillFilterTexts& texts, int preview) {
-  dialog.previewImagePaths[std::size_t(preview)] = texts.pixmap;
-  fillFilterBlock(&dialog, QString::fromLatin1(prefix), group, texts, dialog.workingStudyFolder);
+  t.type = stored("Type").toString();
+  t.status = stored("Status").toBool();
+  if (block->band) {
+    t.fPass = fillStudyFilterNumber(stored("F1Pass")) + QLatin1Char('/') +
+              fillStudyFilterNumber(stored("F2Pass"));
+    t.fStop = fillStudyFilterNumber(stored("F1Stop")) + QLatin1Char('/') +
+              fillStudyFilterNumber(stored("F2Stop"));
+  } else {
+    t.fPass = fillStudyFilterNumber(stored("FPass"));
+    t.fStop = fillStudyFilterNumber(stored("FStop"));
+  }
+  t.rStop = fillStudyFilterNumber(stored("RStop"));
+  t.rPass = fillStudyFilterNumber(stored("RPass"));
+  t.autoOrder = stored("AutoOrderStatus").toBool();
+  t.order = stored("Order").toInt();
+  t.num = stored("Num").toString();
+  t.den = stored("Den").toString();
+  t.wn = stored("Wn").toString();
+  t.typeStr = stored("TypeStr").toString();
+  t.shortTypeStr = stored("ShortTypeStr").toString();
+  t.pixmap = stored("Pixmap").toString();
+  dialog.previewImagePaths[std::size_t(block->preview)] = t.pixmap;
+  fillFilterBlock(&dialog, studyFilterControlName(*block, ""),
+                  dialog.findChild<QGroupBox*>(QLatin1String(block->groupName)), t,
+                  dialog.workingStudyFolder);
 }
 
 // The stored text among the display texts (exact, case-sensitive); -1 when absent.
@@ -234,38 +243,10 @@ void QVornaConfigureStudyDialog::fillEcgPage() {
   ECGAnalysisSamplingRateSpin->setValue(d.ECG_AnalysisSampleRate);
   ECG_filterPromptForSettingsRadio->setChecked(d.ECG_FilterPromptForSettingsStatus);
   ECG_filterUseTheSettingsRadio->setChecked(d.ECG_FilterUseTheSettingsStatus);
-  const FillFilterTexts lowPass = fillWithDescription(
-      fillEdgeTexts(d.ECG_FilterLowPassType, d.ECG_FilterLowPassStatus, d.ECG_FilterLowPassFPass,
-                    d.ECG_FilterLowPassFStop, d.ECG_FilterLowPassRStop, d.ECG_FilterLowPassRPass,
-                    d.ECG_FilterLowPassAutoOrderStatus, d.ECG_FilterLowPassOrder),
-      d.ECG_FilterLowPassNum, d.ECG_FilterLowPassDen, d.ECG_FilterLowPassWn,
-      d.ECG_FilterLowPassTypeStr, d.ECG_FilterLowPassShortTypeStr, d.ECG_FilterLowPassPixmap);
-  fillFilterOf(*this, "ECG_LowPass", ECG_LowPassGroup, lowPass, EcgLowPassPreview);
-  const FillFilterTexts highPass = fillWithDescription(
-      fillEdgeTexts(d.ECG_FilterHighPassType, d.ECG_FilterHighPassStatus, d.ECG_FilterHighPassFPass,
-                    d.ECG_FilterHighPassFStop, d.ECG_FilterHighPassRStop, d.ECG_FilterHighPassRPass,
-                    d.ECG_FilterHighPassAutoOrderStatus, d.ECG_FilterHighPassOrder),
-      d.ECG_FilterHighPassNum, d.ECG_FilterHighPassDen, d.ECG_FilterHighPassWn,
-      d.ECG_FilterHighPassTypeStr, d.ECG_FilterHighPassShortTypeStr, d.ECG_FilterHighPassPixmap);
-  fillFilterOf(*this, "ECG_HighPass", ECG_HighPassGroup, highPass, EcgHighPassPreview);
-  const FillFilterTexts stopBand = fillWithDescription(
-      fillBandTexts(d.ECG_FilterStopBandType, d.ECG_FilterStopBandStatus,
-                    d.ECG_FilterStopBandF1Pass, d.ECG_FilterStopBandF2Pass,
-                    d.ECG_FilterStopBandF1Stop, d.ECG_FilterStopBandF2Stop,
-                    d.ECG_FilterStopBandRStop, d.ECG_FilterStopBandRPass,
-                    d.ECG_FilterStopBandAutoOrderStatus, d.ECG_FilterStopBandOrder),
-      d.ECG_FilterStopBandNum, d.ECG_FilterStopBandDen, d.ECG_FilterStopBandWn,
-      d.ECG_FilterStopBandTypeStr, d.ECG_FilterStopBandShortTypeStr, d.ECG_FilterStopBandPixmap);
-  fillFilterOf(*this, "ECG_StopBand", ECG_StopbandGroup, stopBand, EcgBandStopPreview);
-  const FillFilterTexts passBand = fillWithDescription(
-      fillBandTexts(d.ECG_FilterPassBandType, d.ECG_FilterPassBandStatus,
-                    d.ECG_FilterPassBandF1Pass, d.ECG_FilterPassBandF2Pass,
-                    d.ECG_FilterPassBandF1Stop, d.ECG_FilterPassBandF2Stop,
-                    d.ECG_FilterPassBandRStop, d.ECG_FilterPassBandRPass,
-                    d.ECG_FilterPassBandAutoOrderStatus, d.ECG_FilterPassBandOrder),
-      d.ECG_FilterPassBandNum, d.ECG_FilterPassBandDen, d.ECG_FilterPassBandWn,
-      d.ECG_FilterPassBandTypeStr, d.ECG_FilterPassBandShortTypeStr, d.ECG_FilterPassBandPixmap);
-  fillFilterOf(*this, "ECG_PassBand", ECG_PassBandGroup, passBand, EcgBandPassPreview);
+  fillStudyFilter(*this, "ECG", "LowPass");
+  fillStudyFilter(*this, "ECG", "HighPass");
+  fillStudyFilter(*this, "ECG", "StopBand");
+  fillStudyFilter(*this, "ECG", "PassBand");
   ECG_rPromptForSettingsRadio->setChecked(d.ECG_RPromptForSettingsStatus);
   ECG_rUseTheSettingsRadio->setChecked(d.ECG_RUseTheSettingsStatus);
   ECG_invertSignal->setChecked(d.ECG_BInvert);
@@ -299,13 +280,7 @@ void QVornaConfigureStudyDialog::fillEdaPage() {
   EDA_CalibrateInterceptSpin->setValue(d.EDA_CalibrateIntercept);
   EDA_smoothingPromptForSettingsRadio->setChecked(d.EDA_FilterPromptForSettingsStatus);
   EDA_smoothingUseTheSettingsRadio->setChecked(d.EDA_FilterUseTheSettingsStatus);
-  const FillFilterTexts lowPass = fillWithDescription(
-      fillEdgeTexts(d.EDA_FilterLowPassType, d.EDA_FilterLowPassStatus, d.EDA_FilterLowPassFPass,
-                    d.EDA_FilterLowPassFStop, d.EDA_FilterLowPassRStop, d.EDA_FilterLowPassRPass,
-                    d.EDA_FilterLowPassAutoOrderStatus, d.EDA_FilterLowPassOrder),
-      d.EDA_FilterLowPassNum, d.EDA_FilterLowPassDen, d.EDA_FilterLowPassWn,
-      d.EDA_FilterLowPassTypeStr, d.EDA_FilterLowPassShortTypeStr, d.EDA_FilterLowPassPixmap);
-  fillFilterOf(*this, "EDA_LowPass", EDA_LowPassGroup, lowPass, EdaLowPassPreview);
+  fillStudyFilter(*this, "EDA", "LowPass");
   EDA_decompositionPromptForSettingsRadio->setChecked(d.EDA_DecompositionPromptForSettingsStatus);
   EDA_decompositionUseTheSettingsRadio->setChecked(d.EDA_DecompositionUseTheSettingsStatus);
   EDA_DecompositionGroup->setChecked(d.EDA_DecompositionStatus);
@@ -415,48 +390,18 @@ void QVornaConfigureStudyDialog::fillErperfPage() {
   const auto configured = [](const QString& num, const QString& den) {
     return !num.isEmpty() && !den.isEmpty();
   };
-  const FillFilterTexts lowPass = fillWithDescription(
-      fillEdgeTexts(d.ERPERF_FilterLowPassType, d.ERPERF_FilterLowPassStatus,
-                    d.ERPERF_FilterLowPassFPass, d.ERPERF_FilterLowPassFStop,
-                    d.ERPERF_FilterLowPassRStop, d.ERPERF_FilterLowPassRPass,
-                    d.ERPERF_FilterLowPassAutoOrderStatus, d.ERPERF_FilterLowPassOrder),
-      d.ERPERF_FilterLowPassNum, d.ERPERF_FilterLowPassDen, d.ERPERF_FilterLowPassWn,
-      d.ERPERF_FilterLowPassTypeStr, d.ERPERF_FilterLowPassShortTypeStr,
-      d.ERPERF_FilterLowPassPixmap);
-  filterDialog->lowPassConfigured = configured(lowPass.num, lowPass.den);
-  fillFilterOf(*this, "ERPERF_LowPass", ERPERF_LowPassGroup, lowPass, ErperfLowPassPreview);
-  const FillFilterTexts highPass = fillWithDescription(
-      fillEdgeTexts(d.ERPERF_FilterHighPassType, d.ERPERF_FilterHighPassStatus,
-                    d.ERPERF_FilterHighPassFPass, d.ERPERF_FilterHighPassFStop,
-                    d.ERPERF_FilterHighPassRStop, d.ERPERF_FilterHighPassRPass,
-                    d.ERPERF_FilterHighPassAutoOrderStatus, d.ERPERF_FilterHighPassOrder),
-      d.ERPERF_FilterHighPassNum, d.ERPERF_FilterHighPassDen, d.ERPERF_FilterHighPassWn,
-      d.ERPERF_FilterHighPassTypeStr, d.ERPERF_FilterHighPassShortTypeStr,
-      d.ERPERF_FilterHighPassPixmap);
-  filterDialog->highPassConfigured = configured(highPass.num, highPass.den);
-  fillFilterOf(*this, "ERPERF_HighPass", ERPERF_HighPassGroup, highPass, ErperfHighPassPreview);
-  const FillFilterTexts stopBand = fillWithDescription(
-      fillBandTexts(d.ERPERF_FilterStopBandType, d.ERPERF_FilterStopBandStatus,
-                    d.ERPERF_FilterStopBandF1Pass, d.ERPERF_FilterStopBandF2Pass,
-                    d.ERPERF_FilterStopBandF1Stop, d.ERPERF_FilterStopBandF2Stop,
-                    d.ERPERF_FilterStopBandRStop, d.ERPERF_FilterStopBandRPass,
-                    d.ERPERF_FilterStopBandAutoOrderStatus, d.ERPERF_FilterStopBandOrder),
-      d.ERPERF_FilterStopBandNum, d.ERPERF_FilterStopBandDen, d.ERPERF_FilterStopBandWn,
-      d.ERPERF_FilterStopBandTypeStr, d.ERPERF_FilterStopBandShortTypeStr,
-      d.ERPERF_FilterStopBandPixmap);
-  filterDialog->stopBandConfigured = configured(stopBand.num, stopBand.den);
-  fillFilterOf(*this, "ERPERF_StopBand", ERPERF_StopbandGroup, stopBand, ErperfBandStopPreview);
-  const FillFilterTexts passBand = fillWithDescription(
-      fillBandTexts(d.ERPERF_FilterPassBandType, d.ERPERF_FilterPassBandStatus,
-                    d.ERPERF_FilterPassBandF1Pass, d.ERPERF_FilterPassBandF2Pass,
-                    d.ERPERF_FilterPassBandF1Stop, d.ERPERF_FilterPassBandF2Stop,
-                    d.ERPERF_FilterPassBandRStop, d.ERPERF_FilterPassBandRPass,
-                    d.ERPERF_FilterPassBandAutoOrderStatus, d.ERPERF_FilterPassBandOrder),
-      d.ERPERF_FilterPassBandNum, d.ERPERF_FilterPassBandDen, d.ERPERF_FilterPassBandWn,
-      d.ERPERF_FilterPassBandTypeStr, d.ERPERF_FilterPassBandShortTypeStr,
-      d.ERPERF_FilterPassBandPixmap);
-  filterDialog->passBandConfigured = configured(passBand.num, passBand.den);
-  fillFilterOf(*this, "ERPERF_PassBand", ERPERF_PassBandGroup, passBand, ErperfBandPassPreview);
+  filterDialog->lowPassConfigured =
+      configured(d.ERPERF_FilterLowPassNum, d.ERPERF_FilterLowPassDen);
+  filterDialog->highPassConfigured =
+      configured(d.ERPERF_FilterHighPassNum, d.ERPERF_FilterHighPassDen);
+  filterDialog->stopBandConfigured =
+      configured(d.ERPERF_FilterStopBandNum, d.ERPERF_FilterStopBandDen);
+  filterDialog->passBandConfigured =
+      configured(d.ERPERF_FilterPassBandNum, d.ERPERF_FilterPassBandDen);
+  fillStudyFilter(*this, "ERPERF", "LowPass");
+  fillStudyFilter(*this, "ERPERF", "HighPass");
+  fillStudyFilter(*this, "ERPERF", "StopBand");
+  fillStudyFilter(*this, "ERPERF", "PassBand");
 
   ERPERF_FilterLowPassSpatGroup->setChecked(d.ERPERF_FilterLowPassSpatStatus);
   ERPERF_FilterLowPassSpatSigmaSpin->setValue(d.ERPERF_FilterLowPassSpatFWHMDegree);
@@ -575,43 +520,10 @@ void QVornaConfigureStudyDialog::fillStartlePage() {
   STARTLENormalizationSelectedRefRadio->setChecked(d.STARTLE_NormalizeSpecificReferenceStatus);
   STARTLENormalizationSelectedRefEdit->setText(
       invalidToEmpty(d.STARTLE_NormalizeSpecificReferenceString));
-  const FillFilterTexts lowPass = fillWithDescription(
-      fillEdgeTexts(d.STARTLE_FilterLowPassType, d.STARTLE_FilterLowPassStatus,
-                    d.STARTLE_FilterLowPassFPass, d.STARTLE_FilterLowPassFStop,
-                    d.STARTLE_FilterLowPassRStop, d.STARTLE_FilterLowPassRPass,
-                    d.STARTLE_FilterLowPassAutoOrderStatus, d.STARTLE_FilterLowPassOrder),
-      d.STARTLE_FilterLowPassNum, d.STARTLE_FilterLowPassDen, d.STARTLE_FilterLowPassWn,
-      d.STARTLE_FilterLowPassTypeStr, d.STARTLE_FilterLowPassShortTypeStr,
-      d.STARTLE_FilterLowPassPixmap);
-  fillFilterOf(*this, "STARTLE_LowPass", STARTLE_LowPassGroup, lowPass, StartleLowPass1Preview);
-  const FillFilterTexts highPass = fillWithDescription(
-      fillEdgeTexts(d.STARTLE_FilterHighPassType, d.STARTLE_FilterHighPassStatus,
-                    d.STARTLE_FilterHighPassFPass, d.STARTLE_FilterHighPassFStop,
-                    d.STARTLE_FilterHighPassRStop, d.STARTLE_FilterHighPassRPass,
-                    d.STARTLE_FilterHighPassAutoOrderStatus, d.STARTLE_FilterHighPassOrder),
-      d.STARTLE_FilterHighPassNum, d.STARTLE_FilterHighPassDen, d.STARTLE_FilterHighPassWn,
-      d.STARTLE_FilterHighPassTypeStr, d.STARTLE_FilterHighPassShortTypeStr,
-      d.STARTLE_FilterHighPassPixmap);
-  fillFilterOf(*this, "STARTLE_HighPass", STARTLE_HighPassGroup, highPass, StartleHighPassPreview);
-  const FillFilterTexts stopBand = fillWithDescription(
-      fillBandTexts(d.STARTLE_FilterStopBandType, d.STARTLE_FilterStopBandStatus,
-                    d.STARTLE_FilterStopBandF1Pass, d.STARTLE_FilterStopBandF2Pass,
-                    d.STARTLE_FilterStopBandF1Stop, d.STARTLE_FilterStopBandF2Stop,
-                    d.STARTLE_FilterStopBandRStop, d.STARTLE_FilterStopBandRPass,
-                    d.STARTLE_FilterStopBandAutoOrderStatus, d.STARTLE_FilterStopBandOrder),
-      d.STARTLE_FilterStopBandNum, d.STARTLE_FilterStopBandDen, d.STARTLE_FilterStopBandWn,
-      d.STARTLE_FilterStopBandTypeStr, d.STARTLE_FilterStopBandShortTypeStr,
-      d.STARTLE_FilterStopBandPixmap);
-  fillFilterOf(*this, "STARTLE_StopBand", STARTLE_StopbandGroup, stopBand, StartleBandStopPreview);
-  const FillFilterTexts lowPass2 = fillWithDescription(
-      fillEdgeTexts(d.STARTLE_FilterLowPass2Type, d.STARTLE_FilterLowPass2Status,
-                    d.STARTLE_FilterLowPass2FPass, d.STARTLE_FilterLowPass2FStop,
-                    d.STARTLE_FilterLowPass2RStop, d.STARTLE_FilterLowPass2RPass,
-                    d.STARTLE_FilterLowPass2AutoOrderStatus, d.STARTLE_FilterLowPass2Order),
-      d.STARTLE_FilterLowPass2Num, d.STARTLE_FilterLowPass2Den, d.STARTLE_FilterLowPass2Wn,
-      d.STARTLE_FilterLowPass2TypeStr, d.STARTLE_FilterLowPass2ShortTypeStr,
-      d.STARTLE_FilterLowPass2Pixmap);
-  fillFilterOf(*this, "STARTLE_LowPass2", STARTLE_LowPass2Group, lowPass2, StartleLowPass2Preview);
+  fillStudyFilter(*this, "STARTLE", "LowPass");
+  fillStudyFilter(*this, "STARTLE", "HighPass");
+  fillStudyFilter(*this, "STARTLE", "StopBand");
+  fillStudyFilter(*this, "STARTLE", "LowPass2");
   EMGChannelLabelEdit->setText(invalidToEmpty(d.EMG_ChannelName));
   EMGAnalysisSamplingRateSpin->setValue(d.EMG_AnalysisSamplingRate);
 }
@@ -724,16 +636,7 @@ void QVornaConfigureStudyDialog::fillSpectralPages() {
   SPECTRAL_WelchWindowSize->setValue(d.SPECTRAL_WelchWindowSize);
   SPECTRAL_WelchWindowCustomOverlap->setChecked(d.SPECTRAL_WelchWindowCustomOverlap);
   SPECTRAL_WelchWindowCustomOverlapPercent->setValue(d.SPECTRAL_WelchWindowCustomOverlapPercent);
-  const FillFilterTexts highPass = fillWithDescription(
-      fillEdgeTexts(d.SPECTRAL_FilterHighPassType, d.SPECTRAL_FilterHighPassStatus,
-                    d.SPECTRAL_FilterHighPassFPass, d.SPECTRAL_FilterHighPassFStop,
-                    d.SPECTRAL_FilterHighPassRStop, d.SPECTRAL_FilterHighPassRPass,
-                    d.SPECTRAL_FilterHighPassAutoOrderStatus, d.SPECTRAL_FilterHighPassOrder),
-      d.SPECTRAL_FilterHighPassNum, d.SPECTRAL_FilterHighPassDen, d.SPECTRAL_FilterHighPassWn,
-      d.SPECTRAL_FilterHighPassTypeStr, d.SPECTRAL_FilterHighPassShortTypeStr,
-      d.SPECTRAL_FilterHighPassPixmap);
-  fillFilterOf(*this, "SPECTRAL_HighPass", SPECTRAL_HighPassGroup, highPass,
-               SpectralHighPassPreview);
+  fillStudyFilter(*this, "SPECTRAL", "HighPass");
   CROSSSPECTRALSourceSignal1LabelEdit->setText(invalidToEmpty(d.CROSSSPECTRAL_Signal1Name));
   CROSSSPECTRALSourceSignal1SRSpin->setValue(d.CROSSSPECTRAL_Signal1SamplingRate);
   CROSSSPECTRALSourceSignal2LabelEdit->setText(invalidToEmpty(d.CROSSSPECTRAL_Signal2Name));
