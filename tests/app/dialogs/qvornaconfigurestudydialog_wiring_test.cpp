@@ -1,5 +1,5 @@
 // The study configuration dialog's wiring as its constructor makes it: every connection of the
-// fixture's list, in its order, with the fixture's counts by signal; each connection made exactly
+// fixture's list, in its order, with its counts by signal; each connection made exactly
 // once (alone and inside the program), a control's signal carrying no connection beyond its rows
 // and the form's own, and where one signal reaches several slots, the slots running in row order.
 #include "dialogs/qvornaconfigurestudydialog.h"
