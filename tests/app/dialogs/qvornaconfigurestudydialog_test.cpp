@@ -78,9 +78,10 @@ TEST_F(StudyDialogConstruction, SectionNamesAndTheLongestRowOfTabsShowWhole) {
   dialog.stackedWidget->setCurrentWidget(dialog.ERPERFTabWidget->parentWidget());
   list->setCurrentRow(5);
   QCoreApplication::processEvents();
-  if (dialog.width() < screen.width())
+  if (dialog.width() < screen.width()) {
     EXPECT_GE(dialog.ERPERFTabWidget->tabBar()->width(),
               dialog.ERPERFTabWidget->tabBar()->sizeHint().width());
+  }
 }
 
 TEST_F(StudyDialogConstruction, RemovedTabsKeepTheirControlsAsValueStores) {
