@@ -89,9 +89,11 @@ inline bool registerRecording(QSqlDatabase& db) {
   return false;
 }
 
-// A server keeps the benchmark's database otherwise.
-inline void dropServerDatabase(const QString& driver, const QString& port, const QString& password,
-                               const QString& name) {
+// Runs `sql` on the server of `driver` without a database (PostgreSQL: its maintenance one);
+// false when it cannot connect or the statement fails.
+inline bool runOnServer(const QString& driver, const QString& port, const QString& password,
+                        const QString& sql) {
+  bool ok = false;
   {
     QSqlDatabase admin = QSqlDatabase::addDatabase(driver, QStringLiteral("bench-admin"));
     admin.setHostName(QStringLiteral("127.0.0.1"));
@@ -100,13 +102,23 @@ inline void dropServerDatabase(const QString& driver, const QString& port, const
     admin.setPassword(password);
     admin.setDatabaseName(driver == QLatin1String("QPSQL") ? QStringLiteral("postgres")
                                                            : QString());
-    if (admin.open())
-      QSqlQuery(admin).exec(QStringLiteral("DROP DATABASE ") +
-                            (driver == QLatin1String("QPSQL")
-                                 ? QLatin1Char('"') + name + QLatin1Char('"')
-                                 : QLatin1Char('`') + name + QLatin1Char('`')));
+    ok = admin.open() && QSqlQuery(admin).exec(sql);
   }
   QSqlDatabase::removeDatabase(QStringLiteral("bench-admin"));
+  return ok;
+}
+
+// The database `name` on the server of `driver`, quoted for its statements.
+inline QString quotedServerDatabase(const QString& driver, const QString& name) {
+  return driver == QLatin1String("QPSQL") ? QLatin1Char('"') + name + QLatin1Char('"')
+                                          : QLatin1Char('`') + name + QLatin1Char('`');
+}
+
+// A server keeps the benchmark's database otherwise.
+inline void dropServerDatabase(const QString& driver, const QString& port, const QString& password,
+                               const QString& name) {
+  runOnServer(driver, port, password,
+              QStringLiteral("DROP DATABASE ") + quotedServerDatabase(driver, name));
 }
 
 // `bench(label, driver, port, password, folder)` on SQLite, then on each server that runs.

@@ -13,6 +13,7 @@
 // fittingstep_numpy_timing.py times the projection and the nearest-vertex search in numpy.
 
 #include "benchguiapp.h"
+#include "benchresultsdb.h"
 
 #include "dialogs/qvornaconfigurestudydialog.h"
 #include "dialogs/qvornaoptionsform.h"
@@ -21,14 +22,14 @@
 #include "viewer3d/headmodel.h"
 #include "viewer3d/qvornaglviewer.h"
 
+#include "scratchresources.h"
+
 #include "analysis/splinecache.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
-#include <QtSql/QSqlDatabase>
-#include <QtSql/QSqlQuery>
 #include <QtWidgets/QDialog>
 
 #include <algorithm>
@@ -81,24 +82,6 @@ FillApplyMs fillAndApplyMs(int rounds) {
   return best;
 }
 
-// Runs `sql` on the server of `driver` without a database (PostgreSQL: its maintenance one).
-bool resultsBenchAdmin(const QString& driver, const QString& port, const QString& password,
-                       const QString& sql) {
-  bool ok = false;
-  {
-    QSqlDatabase admin = QSqlDatabase::addDatabase(driver, QStringLiteral("results-bench-admin"));
-    admin.setHostName(QStringLiteral("127.0.0.1"));
-    admin.setPort(port.toInt());
-    admin.setUserName(QStringLiteral("vorna"));
-    admin.setPassword(password);
-    admin.setDatabaseName(driver == QLatin1String("QPSQL") ? QStringLiteral("postgres")
-                                                           : QString());
-    ok = admin.open() && QSqlQuery(admin).exec(sql);
-  }
-  QSqlDatabase::removeDatabase(QStringLiteral("results-bench-admin"));
-  return ok;
-}
-
 // Milliseconds of the best of `rounds` connection tests, each on a new study folder (SQLite: the
 // file does not exist yet) or a new, empty server database; negative when a round failed.
 double resultsTestMs(const QString& driver, const QString& port, const QString& password,
@@ -111,8 +94,6 @@ double resultsTestMs(const QString& driver, const QString& port, const QString& 
     def.RESULTS_Sql_Driver = driver;
     const QString name =
         QStringLiteral("vbench%1x%2").arg(QCoreApplication::applicationPid()).arg(i);
-    const QString quoted =
-        driver == QLatin1String("QPSQL") ? u'"' + name + u'"' : u'`' + name + u'`';
     const bool server = driver != QLatin1String("QSQLITE");
     if (server) {
       def.RESULTS_Sql_FileInStudyFolderStatus = false;
@@ -121,7 +102,9 @@ double resultsTestMs(const QString& driver, const QString& port, const QString& 
       def.RESULTS_Sql_ServerPort = port;
       def.RESULTS_Sql_UserName = QStringLiteral("vorna");
       def.RESULTS_Sql_PassWord = password;
-      if (!resultsBenchAdmin(driver, port, password, QStringLiteral("CREATE DATABASE ") + quoted))
+      if (!benchResultsDb::runOnServer(driver, port, password,
+                                       QStringLiteral("CREATE DATABASE ") +
+                                           benchResultsDb::quotedServerDatabase(driver, name)))
         return -1;
     }
     dialog.setDefinition(folder.path(), def);
@@ -136,7 +119,7 @@ double resultsTestMs(const QString& driver, const QString& port, const QString& 
     dialog.OnRESULTSSqlTestSQLConnection();
     const double ms = clock.nsecsElapsed() / 1e6;
     if (server)
-      resultsBenchAdmin(driver, port, password, QStringLiteral("DROP DATABASE ") + quoted);
+      benchResultsDb::dropServerDatabase(driver, port, password, name);
     if (answered != QLatin1String("Connection successful: database found!"))
       return -1;
     best = std::min(best, ms);
@@ -167,12 +150,7 @@ void fittingStep(int steps) {
   QTemporaryDir resources;
   const QDir root(resources.path());
   ApplicationSettings settings;
-  settings.resourcePath = root.filePath(QStringLiteral("vorna2dUtil")) + QLatin1Char('/');
-  settings.util2dFolder = settings.resourcePath;
-  settings.legCoeffFolder = root.filePath(QStringLiteral("vorna3dLegCoeff"));
-  settings.invCoeffFolder = root.filePath(QStringLiteral("vorna3dInvCoeff"));
-  settings.vCoeffFolder = root.filePath(QStringLiteral("vorna3dVCoeff"));
-  settings.coeff40Folder = root.filePath(QStringLiteral("vorna3dCoeff40"));
+  vornaTest::placeResourceFolders(settings, root);
   window.applicationSettings = &settings;
   if (!dialog || !viewer) {
     std::printf("fitting step: no study dialog or viewer\n");

@@ -4,6 +4,7 @@
 #include "dialogs/qvornaconfigurestudydialog.h"
 
 #include "dialogs/paramlabels.h"
+#include "dialogs/studydialoglinks.h"
 #include "dialogs/studyfilterblocks.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/conversions.h"
@@ -243,9 +244,7 @@ void applyStudySpatialTexts(bool active, double fwhm, const char* description, c
 bool QVornaConfigureStudyDialog::applyToDefinition() {
   QVornaData::QVornaDef& def = workingDefinition;
   // Without a 3D viewer its settings keep their values.
-  const QVornaDockWidgets::QVornaGLViewer* viewer = links.glViewer.data();
-  if (!viewer && mainWindow)
-    viewer = mainWindow->glViewer.data();
+  const QVornaDockWidgets::QVornaGLViewer* viewer = studyDialogLinkedViewer(links, mainWindow);
 
   // ECG
   applyStudyFilterBlocks(*this, def, "ECG");

@@ -5,6 +5,7 @@
 // and leave Apply alone.
 #include "dialogs/qvornaconfigurestudydialog.h"
 
+#include "dialogs/studydialoglinks.h"
 #include "mainwindow/qvornamain.h"
 #include "stats/distributions/distributions.h"
 #include "viewer3d/qvornaglviewer.h"
@@ -152,8 +153,7 @@ void QVornaConfigureStudyDialog::OnVIEWAVERAGEFColor() {
 // --- Thresholds from p values ---------------------------------------------------------------
 
 void QVornaConfigureStudyDialog::refreshColourLimits() {
-  if (QVornaDockWidgets::QVornaGLViewer* viewer =
-          mainWindow ? mainWindow->glViewer.data() : nullptr) {
+  if (QVornaDockWidgets::QVornaGLViewer* viewer = studyDialogWindowViewer(mainWindow)) {
     viewer->m_legendDirty = true;
     viewer->m_legendEnabled = true;
   }

@@ -3,6 +3,7 @@
 // and has the 3D viewer recolour the head on its next frame.
 #include "dialogs/qvornaconfigurestudydialog.h"
 
+#include "dialogs/studydialoglinks.h"
 #include "mainwindow/qvornamain.h"
 #include "viewer3d/qvornaglviewer.h"
 
@@ -15,20 +16,19 @@
 namespace QVornaDialogs {
 
 void QVornaConfigureStudyDialog::recolourViewer(bool legend) {
-  QVornaDockWidgets::QVornaGLViewer* viewer = mainWindow ? mainWindow->glViewer.data() : nullptr;
+  QVornaDockWidgets::QVornaGLViewer* viewer = studyDialogWindowViewer(mainWindow);
   if (!viewer)
     return;
   if (legend)
     viewer->updateLegend();
   viewer->m_headColorsDirty = true;
-  if (!viewer->m_offscreenRendering)
-    viewer->update();
+  studyDialogRepaintViewer(viewer);
 }
 
 void QVornaConfigureStudyDialog::applyColorMode(int mode) {
   const bool changed = currentColorMode != mode;
   currentColorMode = mode;
-  QVornaDockWidgets::QVornaGLViewer* viewer = mainWindow ? mainWindow->glViewer.data() : nullptr;
+  QVornaDockWidgets::QVornaGLViewer* viewer = studyDialogWindowViewer(mainWindow);
   // Statistics maps fade at their thresholds: bands and contour lines would cut the fade.
   if (mode >= 2 && renderTypeCombo)
     OnVIEWAVERAGESetRenderType(1);
@@ -42,8 +42,7 @@ void QVornaConfigureStudyDialog::applyColorMode(int mode) {
 
 void QVornaConfigureStudyDialog::OnVIEWAVERAGENColorValueChanged(int value) {
   mirrorValue("ncolorEdit", 3, value);
-  const QVornaDockWidgets::QVornaGLViewer* viewer =
-      mainWindow ? mainWindow->glViewer.data() : nullptr;
+  const QVornaDockWidgets::QVornaGLViewer* viewer = studyDialogWindowViewer(mainWindow);
   // The one editor holds the count of the render type on show.
   if (viewer && viewer->m_renderType == 1)
     nColorsSmooth = std::clamp(value, 1, 250);
@@ -77,21 +76,21 @@ void QVornaConfigureStudyDialog::OnVIEWAVERAGELowerFSpin(double value) {
 
 void QVornaConfigureStudyDialog::OnVIEWAVERAGEPColorCoverRangeSpin(double value) {
   pColorCoverRange = float(value);
-  if (mainWindow && mainWindow->glViewer)
-    mainWindow->glViewer->m_legendDirty = true;
+  if (QVornaDockWidgets::QVornaGLViewer* viewer = studyDialogWindowViewer(mainWindow))
+    viewer->m_legendDirty = true;
   recolourViewer();
 }
 
 void QVornaConfigureStudyDialog::OnVIEWAVERAGETEdgeWidthSpin(double) {
-  if (mainWindow && mainWindow->glViewer)
-    mainWindow->glViewer->m_legendDirty = true;
+  if (QVornaDockWidgets::QVornaGLViewer* viewer = studyDialogWindowViewer(mainWindow))
+    viewer->m_legendDirty = true;
   recolourViewer();
 }
 
 namespace {
 // The cut plane and the cover edge take part in the cover only while it follows the sensors.
 void refreshCover(QVornaMainWindow::QVornaMain* window, bool always) {
-  QVornaDockWidgets::QVornaGLViewer* viewer = window ? window->glViewer.data() : nullptr;
+  QVornaDockWidgets::QVornaGLViewer* viewer = studyDialogWindowViewer(window);
   if (!viewer)
     return;
   if (always || window->isActionChecked(QStringLiteral("CoverBySensorDistance")))
@@ -115,16 +114,16 @@ void QVornaConfigureStudyDialog::OnVIEWAVERAGECutRealBotXRotValueChanged(int val
 
 void QVornaConfigureStudyDialog::OnVIEWAVERAGECoverWidthSpinValueChanged(double value) {
   mirrorValue("cutrealbotEdgeWidthSpin", 20, value);
-  if (mainWindow && mainWindow->glViewer)
-    mainWindow->glViewer->scalpMaps.m_coverEdgeWidth = float(value);
+  if (QVornaDockWidgets::QVornaGLViewer* viewer = studyDialogWindowViewer(mainWindow))
+    viewer->scalpMaps.m_coverEdgeWidth = float(value);
   refreshCover(mainWindow, false);
   recolourViewer(false);
 }
 
 void QVornaConfigureStudyDialog::OnVIEWAVERAGECoverByDistanceValueChanged(double value) {
   mirrorValue("coverByDistanceSpin", 23, value);
-  if (mainWindow && mainWindow->glViewer)
-    mainWindow->glViewer->scalpMaps.m_coverDistance = float(value);
+  if (QVornaDockWidgets::QVornaGLViewer* viewer = studyDialogWindowViewer(mainWindow))
+    viewer->scalpMaps.m_coverDistance = float(value);
   refreshCover(mainWindow, true);
   recolourViewer(false);
 }

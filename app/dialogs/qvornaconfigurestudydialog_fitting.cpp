@@ -4,6 +4,7 @@
 // definition), and every part that needs the viewer is skipped without one.
 #include "dialogs/qvornaconfigurestudydialog.h"
 
+#include "dialogs/studydialoglinks.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/applicationsettings.h"
 #include "shell/logcategory.h"
@@ -38,17 +39,6 @@ constexpr FittingValueRow kFittingValueRows[] = {
     {"modelXRotSpin", 33, false},    {"modelThetaScalingSpin", 34, true},
     {"modelXStretchSpin", 35, true},
 };
-
-QVornaDockWidgets::QVornaGLViewer* fittingViewerOf(const QVornaConfigureStudyDialog& dialog) {
-  if (dialog.links.glViewer)
-    return dialog.links.glViewer.data();
-  return dialog.mainWindow ? dialog.mainWindow->glViewer.data() : nullptr;
-}
-
-void repaintFittedViewer(QVornaDockWidgets::QVornaGLViewer& viewer) {
-  if (!viewer.m_offscreenRendering)
-    viewer.update();
-}
 
 // Stores value in the viewer's field at its precision; false when the field holds it already.
 template <class T> bool storeFittingField(T& field, double value) {
@@ -106,7 +96,7 @@ void QVornaConfigureStudyDialog::OnVIEWAVERAGEXStretchSpinValueChanged(double va
 void QVornaConfigureStudyDialog::fitSensors(FittingValue which, double value) {
   const FittingValueRow& row = kFittingValueRows[which];
   mirrorValue(row.editor, row.menuKind, value);
-  if (QVornaDockWidgets::QVornaGLViewer* viewer = fittingViewerOf(*this)) {
+  if (QVornaDockWidgets::QVornaGLViewer* viewer = studyDialogLinkedViewer(links, mainWindow)) {
     QVorna3dHelpers::ScalpMapping& maps = viewer->scalpMaps;
     bool changed = false;
     switch (which) {
@@ -137,18 +127,18 @@ void QVornaConfigureStudyDialog::fitSensors(FittingValue which, double value) {
 }
 
 void QVornaConfigureStudyDialog::remapSensors() {
-  QVornaDockWidgets::QVornaGLViewer* viewer = fittingViewerOf(*this);
+  QVornaDockWidgets::QVornaGLViewer* viewer = studyDialogLinkedViewer(links, mainWindow);
   if (!viewer)
     return;
   viewer->scalpMaps.calcSpherifiedHeadMesh();
   viewer->scalpMaps.findSensorVertices();
-  repaintFittedViewer(*viewer);
+  studyDialogRepaintViewer(viewer);
 }
 
 // The viewer deletes the cached coefficient files (installed ones kept) and re-derives the
 // spherified mesh, the drawn vertices and the sensor vertices, then repaints.
 void QVornaConfigureStudyDialog::OnVIEWAVERAGEDeleteCoefficients() {
-  if (QVornaDockWidgets::QVornaGLViewer* viewer = fittingViewerOf(*this))
+  if (QVornaDockWidgets::QVornaGLViewer* viewer = studyDialogLinkedViewer(links, mainWindow))
     viewer->deleteCoefficientFiles();
 }
 
@@ -158,7 +148,7 @@ void QVornaConfigureStudyDialog::OnVIEWAVERAGEChangeHeadModel(int index) {
 }
 
 void QVornaConfigureStudyDialog::OnVIEWAVERAGERenderModelCombo(int index) {
-  QVornaDockWidgets::QVornaGLViewer* viewer = fittingViewerOf(*this);
+  QVornaDockWidgets::QVornaGLViewer* viewer = studyDialogLinkedViewer(links, mainWindow);
   if (!viewer)
     return;
   const unsigned entries = unsigned(std::size(kFittingModelFiles));
@@ -167,7 +157,7 @@ void QVornaConfigureStudyDialog::OnVIEWAVERAGERenderModelCombo(int index) {
     return;
   viewer->loadHeadModel(path);
   viewer->m_headColorsDirty = true;
-  repaintFittedViewer(*viewer);
+  studyDialogRepaintViewer(viewer);
 }
 
 void QVornaConfigureStudyDialog::OnVIEWAVERAGESensorRenderModelComboActivated(int) {
@@ -176,7 +166,7 @@ void QVornaConfigureStudyDialog::OnVIEWAVERAGESensorRenderModelComboActivated(in
 }
 
 void QVornaConfigureStudyDialog::OnVIEWAVERAGESensorRenderModelCombo(int index) {
-  QVornaDockWidgets::QVornaGLViewer* viewer = fittingViewerOf(*this);
+  QVornaDockWidgets::QVornaGLViewer* viewer = studyDialogLinkedViewer(links, mainWindow);
   if (!viewer)
     return;
   const QString path = fittingModelPath(mainWindow, index, kFittingSensorModels);
@@ -184,7 +174,7 @@ void QVornaConfigureStudyDialog::OnVIEWAVERAGESensorRenderModelCombo(int index) 
     return;
   viewer->readHeadModelVertices(path);
   viewer->m_headColorsDirty = true;
-  repaintFittedViewer(*viewer);
+  studyDialogRepaintViewer(viewer);
 }
 
 void QVornaConfigureStudyDialog::OnVIEWAVERAGESensorRenderModelCheck(bool checked) {
@@ -196,7 +186,7 @@ void QVornaConfigureStudyDialog::OnVIEWAVERAGESensorRenderModelCheck(bool checke
 }
 
 void QVornaConfigureStudyDialog::OnVIEWAVERAGEPlanarProjectionSpinValueChanged(int value) {
-  QVornaDockWidgets::QVornaGLViewer* viewer = fittingViewerOf(*this);
+  QVornaDockWidgets::QVornaGLViewer* viewer = studyDialogLinkedViewer(links, mainWindow);
   if (!viewer)
     return;
   viewer->m_planarProjection = float(value) / 100.0f;
@@ -207,7 +197,7 @@ void QVornaConfigureStudyDialog::OnVIEWAVERAGEPlanarProjectionSpinValueChanged(i
   // Without a context the request stays: the next frame recolours the head.
   if (viewer->isRenderable())
     viewer->updateHeadColor();
-  repaintFittedViewer(*viewer);
+  studyDialogRepaintViewer(viewer);
 }
 
 // The amplitude buttons change no value: the legend and the head colours are brought up to
@@ -217,12 +207,12 @@ void QVornaConfigureStudyDialog::OnVIEWAVERAGEPAmpValueButtonM1P1() { refreshAmp
 void QVornaConfigureStudyDialog::OnVIEWAVERAGEPAmpValueButtonM10() { refreshAmplitudeLegend(); }
 
 void QVornaConfigureStudyDialog::refreshAmplitudeLegend() {
-  QVornaDockWidgets::QVornaGLViewer* viewer = fittingViewerOf(*this);
+  QVornaDockWidgets::QVornaGLViewer* viewer = studyDialogLinkedViewer(links, mainWindow);
   if (!viewer)
     return;
   viewer->updateLegend();
   viewer->m_headColorsDirty = true;
-  repaintFittedViewer(*viewer);
+  studyDialogRepaintViewer(viewer);
 }
 
 } // namespace QVornaDialogs

@@ -5,6 +5,7 @@
 #include "dialogs/qvornaconfigurestudydialog.h"
 
 #include "data/sensorpositions.h"
+#include "dialogs/studydialoglinks.h"
 #include "docks/qvornasensorconfigeditor.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/applicationsettings.h"
@@ -27,12 +28,6 @@ namespace QVornaDialogs {
 
 namespace {
 
-// Repaints the viewer on screen; an offscreen export draws on its own.
-void lookRepaintViewer(QVornaDockWidgets::QVornaGLViewer* viewer) {
-  if (viewer && !viewer->m_offscreenRendering)
-    viewer->update();
-}
-
 // The program's settings record, for writing (the application's, else the window's).
 ApplicationSettings* lookSettingsRecord(QVornaMainWindow::QVornaMain* window) {
   if (QVornaMainWindow::QVornaApplication* app = QVornaMainWindow::vornaApp(); app && app->settings)
@@ -42,7 +37,7 @@ ApplicationSettings* lookSettingsRecord(QVornaMainWindow::QVornaMain* window) {
 
 // The viewer's widget-action editors of kind enabled or not.
 void lookEnableMenuRow(QVornaMainWindow::QVornaMain* window, int kind, bool on) {
-  QVornaDockWidgets::QVornaGLViewer* viewer = window ? window->glViewer.data() : nullptr;
+  QVornaDockWidgets::QVornaGLViewer* viewer = studyDialogWindowViewer(window);
   if (viewer)
     if (QVornaWidgets::QVornaWidgetAction* action = viewer->m_widgetActions.value(kind))
       action->setWidgetEnabled(on);
@@ -74,7 +69,7 @@ void QVornaConfigureStudyDialog::OnVIEWAVERAGESensorSizeSpin(double value) {
   mirrorValue("sensorSizeSpin", 26, value);
   if (QVornaDockWidgets::QVornaGLViewer* viewer = links.glViewer) {
     viewer->m_sensorMarkerScale = float(value);
-    lookRepaintViewer(viewer);
+    studyDialogRepaintViewer(viewer);
   }
   setApplyEnabled(true);
 }
@@ -82,7 +77,7 @@ void QVornaConfigureStudyDialog::OnVIEWAVERAGESensorHeadDistanceSpin(double valu
   mirrorValue("sensorHeadDistanceSpin", 27, value);
   if (QVornaDockWidgets::QVornaGLViewer* viewer = links.glViewer) {
     viewer->m_sensorLift = float(value);
-    lookRepaintViewer(viewer);
+    studyDialogRepaintViewer(viewer);
   }
   setApplyEnabled(true);
 }
@@ -90,7 +85,7 @@ void QVornaConfigureStudyDialog::OnVIEWAVERAGESensorHeadDistanceSpinMEG(double v
   mirrorValue("sensorHeadDistanceSpinMEG", 28, value);
   if (QVornaDockWidgets::QVornaGLViewer* viewer = links.glViewer) {
     viewer->m_megSensorLift = float(value);
-    lookRepaintViewer(viewer);
+    studyDialogRepaintViewer(viewer);
   }
   setApplyEnabled(true);
 }
@@ -101,7 +96,7 @@ void QVornaConfigureStudyDialog::OnVIEWAVERAGESensorHeightSpin(double value) {
     viewer->m_megSensorHeight = float(value);
     viewer->GenElectrodeObjectList();
     viewer->GenMEGElectrodeObjectList();
-    lookRepaintViewer(viewer);
+    studyDialogRepaintViewer(viewer);
   }
   setApplyEnabled(true);
 }
@@ -119,7 +114,7 @@ void QVornaConfigureStudyDialog::OnVIEWAVERAGEFieldOfViewValueChanged(double x) 
     return;
   viewer->m_fieldOfView = float(x);
   viewer->updateProjection(viewer->width(), viewer->height());
-  lookRepaintViewer(viewer);
+  studyDialogRepaintViewer(viewer);
 }
 
 // Head material: one record for every viewer; this viewer recolours at once, the others at their
@@ -131,7 +126,7 @@ void QVornaConfigureStudyDialog::OnVIEWAVERAGEMaterialSpecularSpinValueChanged(d
     viewer->m_headColorsDirty = true;
   for (float& part : QVornaDockWidgets::QVornaGLViewer::headMaterial.specular)
     part = float(value);
-  lookRepaintViewer(viewer);
+  studyDialogRepaintViewer(viewer);
 }
 void QVornaConfigureStudyDialog::OnVIEWAVERAGEMaterialSpecularExponentSpinValueChanged(int value) {
   mirrorValue("MaterialSpecularExponentSpin", 40, value);
@@ -139,14 +134,14 @@ void QVornaConfigureStudyDialog::OnVIEWAVERAGEMaterialSpecularExponentSpinValueC
   if (viewer)
     viewer->m_headColorsDirty = true;
   QVornaDockWidgets::QVornaGLViewer::headMaterial.shininess = float(value);
-  lookRepaintViewer(viewer);
+  studyDialogRepaintViewer(viewer);
 }
 
 // The spline interpolation's regularisation.
 void QVornaConfigureStudyDialog::OnVIEWAVERAGELambdaSpin(double value) {
   if (QVornaDockWidgets::QVornaGLViewer* viewer = links.glViewer) {
     viewer->scalpMaps.m_splineLambda = value;
-    lookRepaintViewer(viewer);
+    studyDialogRepaintViewer(viewer);
   }
 }
 

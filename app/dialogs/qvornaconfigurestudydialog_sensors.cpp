@@ -2,6 +2,7 @@
 // keeps the dialog editor and the menu editor in step and hands the value to the viewer.
 #include "dialogs/qvornaconfigurestudydialog.h"
 
+#include "dialogs/studydialoglinks.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/userdialogs.h"
 #include "viewer3d/qvornaglviewer.h"
@@ -32,7 +33,7 @@ void QVornaConfigureStudyDialog::mirrorValue(const char* editor, int kind, doubl
   };
   if (QObject* own = menuEditor<QObject>(editor))
     write(own);
-  QVornaDockWidgets::QVornaGLViewer* viewer = mainWindow ? mainWindow->glViewer.data() : nullptr;
+  QVornaDockWidgets::QVornaGLViewer* viewer = studyDialogWindowViewer(mainWindow);
   if (viewer)
     if (QVornaWidgets::QVornaWidgetAction* action = viewer->m_widgetActions.value(kind))
       if (action->editor())
@@ -47,35 +48,25 @@ void QVornaConfigureStudyDialog::mirrorChecked(const char* editor, int kind, boo
   };
   if (QObject* own = menuEditor<QObject>(editor))
     write(own);
-  QVornaDockWidgets::QVornaGLViewer* viewer = mainWindow ? mainWindow->glViewer.data() : nullptr;
+  QVornaDockWidgets::QVornaGLViewer* viewer = studyDialogWindowViewer(mainWindow);
   if (viewer)
     if (QVornaWidgets::QVornaWidgetAction* action = viewer->m_widgetActions.value(kind))
       if (action->editor())
         write(action->editor());
 }
 
-namespace {
-QVornaDockWidgets::QVornaGLViewer* viewerOf(QVornaMainWindow::QVornaMain* window) {
-  return window ? window->glViewer.data() : nullptr;
-}
-void repaintViewer(QVornaDockWidgets::QVornaGLViewer* viewer) {
-  if (viewer && !viewer->m_offscreenRendering)
-    viewer->update();
-}
-} // namespace
-
 void QVornaConfigureStudyDialog::OnVIEWAVERAGEGroupedSensorScaleSpin(double value) {
   mirrorValue("groupedSensorScaleSpin", 24, value);
-  if (auto* viewer = viewerOf(mainWindow)) {
+  if (auto* viewer = studyDialogWindowViewer(mainWindow)) {
     viewer->m_groupedSensorScale = float(value);
-    repaintViewer(viewer);
+    studyDialogRepaintViewer(viewer);
   }
 }
 void QVornaConfigureStudyDialog::OnVIEWAVERAGESensorType(int index) {
   mirrorValue("sensorTypeCombo", 25, index);
-  if (auto* viewer = viewerOf(mainWindow)) {
+  if (auto* viewer = studyDialogWindowViewer(mainWindow)) {
     viewer->m_sensorType = index;
-    repaintViewer(viewer);
+    studyDialogRepaintViewer(viewer);
   }
 }
 void QVornaConfigureStudyDialog::showColourSwatch(const char* button, const char* action,
@@ -87,7 +78,7 @@ void QVornaConfigureStudyDialog::showColourSwatch(const char* button, const char
     select->setIcon(icon);
 }
 void QVornaConfigureStudyDialog::OnVIEWAVERAGESelectSensorColor() {
-  auto* viewer = viewerOf(mainWindow);
+  auto* viewer = studyDialogWindowViewer(mainWindow);
   if (!viewer)
     return;
   const QColor chosen = QVornaUi::chooseColor(this, viewer->m_sensorColor, tr("Sensor color"));
@@ -97,12 +88,12 @@ void QVornaConfigureStudyDialog::OnVIEWAVERAGESelectSensorColor() {
   showColourSwatch("sensorColorField", "actionSelectSensorColor", chosen);
   viewer->GenElectrodeObjectList();
   viewer->GenMEGElectrodeObjectList();
-  repaintViewer(viewer);
+  studyDialogRepaintViewer(viewer);
 }
 // The cover colour is the head's own colour and the statistics legends' neutral one: the head
 // is built again, its colours and the legend follow.
 void QVornaConfigureStudyDialog::OnVIEWAVERAGESelectCoverColor() {
-  auto* viewer = viewerOf(mainWindow);
+  auto* viewer = studyDialogWindowViewer(mainWindow);
   if (!viewer)
     return;
   const QColor chosen = QVornaUi::chooseColor(this, viewer->m_coverColor, tr("Cover color"));
@@ -113,6 +104,6 @@ void QVornaConfigureStudyDialog::OnVIEWAVERAGESelectCoverColor() {
   viewer->m_headColorsDirty = true;
   viewer->GenHeadObjectList();
   viewer->updateLegend();
-  repaintViewer(viewer);
+  studyDialogRepaintViewer(viewer);
 }
 } // namespace QVornaDialogs

@@ -3,6 +3,7 @@
 // editors already hold the values and ranges those pages give them.
 #include "dialogs/qvornaconfigurestudydialog.h"
 
+#include "dialogs/studydialoglinks.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/applicationsettings.h"
 #include "shell/logcategory.h"
@@ -24,15 +25,14 @@ void QVornaConfigureStudyDialog::OnVIEWAVERAGESetRenderType(int i) {
 }
 
 void QVornaConfigureStudyDialog::OnVIEWAVERAGERenderType(int i) {
-  QVornaDockWidgets::QVornaGLViewer* viewer = mainWindow ? mainWindow->glViewer.data() : nullptr;
+  QVornaDockWidgets::QVornaGLViewer* viewer = studyDialogWindowViewer(mainWindow);
   if (!viewer)
     return;
   viewer->m_renderType = std::clamp(i, 0, 4);
   viewer->updateLegend();
   ncolorEdit->setValue(viewer->m_renderType == 1 ? nColorsSmooth : nColors);
   viewer->m_headColorsDirty = true;
-  if (!viewer->m_offscreenRendering)
-    viewer->update();
+  studyDialogRepaintViewer(viewer);
 }
 
 void QVornaConfigureStudyDialog::OnVIEWAVERAGEColorMap(int i) {
@@ -42,29 +42,28 @@ void QVornaConfigureStudyDialog::OnVIEWAVERAGEColorMap(int i) {
 
 void QVornaConfigureStudyDialog::OnVIEWAVERAGEColorMapChanged() {
   activeColorMap = std::max(colormapButton->currentIndex(), 0);
-  QVornaDockWidgets::QVornaGLViewer* viewer = mainWindow ? mainWindow->glViewer.data() : nullptr;
+  QVornaDockWidgets::QVornaGLViewer* viewer = studyDialogWindowViewer(mainWindow);
   if (!viewer)
     return;
   viewer->m_colormap = activeColorMap;
   viewer->updateLegend();
   viewer->m_headColorsDirty = true;
-  if (!viewer->m_offscreenRendering)
-    viewer->update();
+  studyDialogRepaintViewer(viewer);
 }
 
 void QVornaConfigureStudyDialog::setSpecularLight(double value) {
-  if (mainWindow && mainWindow->glViewer)
-    mainWindow->glViewer->setSpecularLight(value);
+  if (QVornaDockWidgets::QVornaGLViewer* viewer = studyDialogWindowViewer(mainWindow))
+    viewer->setSpecularLight(value);
 }
 
 void QVornaConfigureStudyDialog::setAmbientLight(double value) {
-  if (mainWindow && mainWindow->glViewer)
-    mainWindow->glViewer->setAmbientLight(value);
+  if (QVornaDockWidgets::QVornaGLViewer* viewer = studyDialogWindowViewer(mainWindow))
+    viewer->setAmbientLight(value);
 }
 
 void QVornaConfigureStudyDialog::setDiffuseLight(double value) {
-  if (mainWindow && mainWindow->glViewer)
-    mainWindow->glViewer->setDiffuseLight(value);
+  if (QVornaDockWidgets::QVornaGLViewer* viewer = studyDialogWindowViewer(mainWindow))
+    viewer->setDiffuseLight(value);
 }
 
 } // namespace QVornaDialogs

@@ -14,6 +14,7 @@
 #include "data/datatrace.h"
 #include "document/qvornadoc.h"
 #include "onerecording.h"
+#include "resultsservers.h"
 #include "vornaapptest.h"
 
 #include <gtest/gtest.h>
@@ -32,20 +33,6 @@
 
 namespace vornaTest {
 
-enum class Backend { Sqlite, PostgreSql, MariaDb };
-
-inline std::string backendName(const testing::TestParamInfo<Backend>& info) {
-  switch (info.param) {
-  case Backend::Sqlite:
-    return "SQLite";
-  case Backend::PostgreSql:
-    return "PostgreSQL";
-  case Backend::MariaDb:
-    return "MariaDB";
-  }
-  return "unknown";
-}
-
 // The thread with its database steps in reach.
 class DbThread : public QVornaDataProcessing::QVornaAnalysisThread {
 public:
@@ -62,16 +49,9 @@ class ResultsDbTest : public testing::TestWithParam<Backend> {
 protected:
   void SetUp() override {
     application();
-    const Backend b = GetParam();
-    if (b != Backend::Sqlite) {
-      const char* port =
-          std::getenv(b == Backend::PostgreSql ? "VORNA_PG_PORT" : "VORNA_MYSQL_PORT");
-      if (!port || !std::getenv("VORNA_DB_PASSWORD"))
-        GTEST_SKIP() << "no database server: these tests run through scripts/test.sh, which "
-                        "starts PostgreSQL and MariaDB";
-      serverPort = QString::fromLocal8Bit(port);
-      password = QString::fromLocal8Bit(std::getenv("VORNA_DB_PASSWORD"));
-    }
+    if (!serverLoginFromEnvironment(GetParam(), serverPort, password))
+      GTEST_SKIP() << "no database server: these tests run through scripts/test.sh, which "
+                      "starts PostgreSQL and MariaDB";
     AnalysisJob job;
     QVornaDataProcessing::bindTaskChannel(job, channel);
     thread.setJob(job);
@@ -103,16 +83,7 @@ protected:
   }
 
   bool server() const { return GetParam() != Backend::Sqlite; }
-  QString driver() const {
-    switch (GetParam()) {
-    case Backend::PostgreSql:
-      return QStringLiteral("QPSQL");
-    case Backend::MariaDb:
-      return QStringLiteral("QMYSQL");
-    default:
-      return QStringLiteral("QSQLITE");
-    }
-  }
+  QString driver() const { return backendDriver(GetParam()); }
 
   // The one recording of the document: trace 0 named `channel`, `seconds` long.
   void addRecording(const QString& channelName, double rate, double seconds) {
@@ -286,17 +257,8 @@ protected:
   }
 
   QSqlDatabase adminConnection() {
-    const QString name = QStringLiteral("vorna-test-admin-") + driver();
-    QSqlDatabase a = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
-                                                  : QSqlDatabase::addDatabase(driver(), name);
-    a.setHostName(QStringLiteral("127.0.0.1"));
-    a.setPort(serverPort.toInt());
-    a.setUserName(QStringLiteral("vorna"));
-    a.setPassword(password);
-    a.setDatabaseName(GetParam() == Backend::PostgreSql ? QStringLiteral("postgres") : QString());
-    if (!a.isOpen())
-      a.open();
-    return a;
+    return serverAdminConnection(GetParam(), QStringLiteral("vorna-test-admin-") + driver(),
+                                 serverPort, password);
   }
   bool serverHasDatabase(const QString& name) {
     QSqlDatabase a = adminConnection();
@@ -311,10 +273,7 @@ protected:
   void dropServerDatabase(const QString& name) {
     QSqlDatabase a = adminConnection();
     QSqlQuery q(a);
-    const QString quoted = GetParam() == Backend::PostgreSql
-                               ? QLatin1Char('"') + name + QLatin1Char('"')
-                               : QLatin1Char('`') + name + QLatin1Char('`');
-    q.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + quoted);
+    q.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + backendQuoted(GetParam(), name));
   }
   QString log() {
     QMutexLocker lock(&channel.logMutex);

@@ -5,6 +5,7 @@
 #include "dialogs/qvornaconfigurestudydialog.h"
 
 #include "mainwindow/qvornamain.h"
+#include "scratchresources.h"
 #include "shell/applicationsettings.h"
 #include "viewer3d/headmodel.h"
 #include "viewer3d/qvornaglviewer.h"
@@ -61,12 +62,7 @@ protected:
     // The resource folders in a temporary folder: the models and the coefficient caches.
     ASSERT_TRUE(resources.isValid());
     const QDir root(resources.path());
-    resourceRecord.resourcePath = root.filePath(QStringLiteral("vorna2dUtil")) + QLatin1Char('/');
-    resourceRecord.util2dFolder = resourceRecord.resourcePath;
-    resourceRecord.legCoeffFolder = root.filePath(QStringLiteral("vorna3dLegCoeff"));
-    resourceRecord.invCoeffFolder = root.filePath(QStringLiteral("vorna3dInvCoeff"));
-    resourceRecord.vCoeffFolder = root.filePath(QStringLiteral("vorna3dVCoeff"));
-    resourceRecord.coeff40Folder = root.filePath(QStringLiteral("vorna3dCoeff40"));
+    vornaTest::placeResourceFolders(resourceRecord, root);
     for (const QString& folder : {resourceRecord.legCoeffFolder, resourceRecord.invCoeffFolder,
                                   resourceRecord.vCoeffFolder, resourceRecord.coeff40Folder})
       ASSERT_TRUE(root.mkpath(folder));

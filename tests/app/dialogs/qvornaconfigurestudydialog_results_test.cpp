@@ -7,6 +7,7 @@
 #include "analysis/resultsstatement.h"
 #include "dialogs/qvornaconfigurestudydialog.h"
 #include "logcapture.h"
+#include "resultsservers.h"
 #include "shell/userdialogs.h"
 #include "vornaapptest.h"
 
@@ -33,19 +34,7 @@ namespace {
 using QVornaDataProcessing::ResultsStatement;
 using QVornaDialogs::QVornaConfigureStudyDialog;
 
-enum class ResultsServer { Sqlite, PostgreSql, MariaDb };
-
-std::string resultsServerName(const testing::TestParamInfo<ResultsServer>& info) {
-  switch (info.param) {
-  case ResultsServer::Sqlite:
-    return "SQLite";
-  case ResultsServer::PostgreSql:
-    return "PostgreSQL";
-  case ResultsServer::MariaDb:
-    return "MariaDB";
-  }
-  return "unknown";
-}
+using ResultsServer = vornaTest::Backend;
 
 // One box the page asked: icon, text (with the informative text after an empty line), buttons.
 struct PageBox {
@@ -60,15 +49,9 @@ protected:
   void SetUp() override {
     ASSERT_TRUE(folder.isValid());
     const ResultsServer server = GetParam();
-    if (server != ResultsServer::Sqlite) {
-      const char* port =
-          std::getenv(server == ResultsServer::PostgreSql ? "VORNA_PG_PORT" : "VORNA_MYSQL_PORT");
-      if (!port || !std::getenv("VORNA_DB_PASSWORD"))
-        GTEST_SKIP() << "no database server: these tests run through scripts/db-servers.sh "
-                        "(scripts/test.sh), which starts PostgreSQL and MariaDB";
-      serverPort = QString::fromLocal8Bit(port);
-      password = QString::fromLocal8Bit(std::getenv("VORNA_DB_PASSWORD"));
-    }
+    if (!vornaTest::serverLoginFromEnvironment(server, serverPort, password))
+      GTEST_SKIP() << "no database server: these tests run through scripts/db-servers.sh "
+                      "(scripts/test.sh), which starts PostgreSQL and MariaDB";
     if (!QSqlDatabase::drivers().contains(driver()))
       GTEST_SKIP() << "no Qt SQL driver " << driver().toStdString();
     static int counter = 0;
@@ -121,18 +104,9 @@ protected:
   }
 
   bool server() const { return GetParam() != ResultsServer::Sqlite; }
-  QString driver() const {
-    switch (GetParam()) {
-    case ResultsServer::PostgreSql:
-      return QStringLiteral("QPSQL");
-    case ResultsServer::MariaDb:
-      return QStringLiteral("QMYSQL");
-    default:
-      return QStringLiteral("QSQLITE");
-    }
-  }
+  QString driver() const { return vornaTest::backendDriver(GetParam()); }
   QString serverQuoted(const QString& name) const {
-    return GetParam() == ResultsServer::PostgreSql ? u'"' + name + u'"' : u'`' + name + u'`';
+    return vornaTest::backendQuoted(GetParam(), name);
   }
   QString sqliteFile() const {
     return QDir(folder.path()).filePath(dialog.SQLDatabaseNameEditStudyFolder->text());
@@ -140,17 +114,9 @@ protected:
 
   // Runs `sql` on the server without a database; the error text, empty on success.
   QString admin(const QString& sql) {
-    QSqlDatabase a =
-        QSqlDatabase::contains(QStringLiteral("results-page-admin"))
-            ? QSqlDatabase::database(QStringLiteral("results-page-admin"), false)
-            : QSqlDatabase::addDatabase(driver(), QStringLiteral("results-page-admin"));
-    a.setHostName(QStringLiteral("127.0.0.1"));
-    a.setPort(serverPort.toInt());
-    a.setUserName(QStringLiteral("vorna"));
-    a.setPassword(password);
-    a.setDatabaseName(GetParam() == ResultsServer::PostgreSql ? QStringLiteral("postgres")
-                                                              : QString());
-    if (!a.isOpen() && !a.open())
+    QSqlDatabase a = vornaTest::serverAdminConnection(
+        GetParam(), QStringLiteral("results-page-admin"), serverPort, password);
+    if (!a.isOpen())
       return a.lastError().text();
     QSqlQuery q(a);
     return q.exec(sql) ? QString() : q.lastError().text();
@@ -321,7 +287,7 @@ protected:
 INSTANTIATE_TEST_SUITE_P(Servers, ResultsPage,
                          testing::Values(ResultsServer::Sqlite, ResultsServer::PostgreSql,
                                          ResultsServer::MariaDb),
-                         resultsServerName);
+                         vornaTest::backendName);
 
 TEST_P(ResultsPage, TestCreatesTheRegistrationTablesAndOnlyTheMissingOneLater) {
   makeServerDatabase();

@@ -4,6 +4,7 @@
 #include "../study/memorycredentialstore.h"
 #include "analysis/resultsstatement.h"
 #include "dialogs/qvornaimportsessionsdialog.h"
+#include "resultsservers.h"
 #include "shell/names.h"
 #include "vornamainwindowtest.h"
 
@@ -250,31 +251,15 @@ TEST_F(ImportSessionsList, TheMenuCommandRunsTheDialogWithItsGeometry) {
 
 // --- registration ------------------------------------------------------------------------------
 
-enum class Backend { Sqlite, PostgreSql, MariaDb };
-
-std::string backendName(const testing::TestParamInfo<Backend>& info) {
-  switch (info.param) {
-  case Backend::Sqlite:
-    return "SQLite";
-  case Backend::PostgreSql:
-    return "PostgreSQL";
-  case Backend::MariaDb:
-    return "MariaDB";
-  }
-  return "unknown";
-}
+using vornaTest::Backend;
+using vornaTest::backendName;
 
 class ImportSessionsRegistration : public testing::TestWithParam<Backend> {
 protected:
   void SetUp() override {
-    if (server()) {
-      const char* port =
-          std::getenv(GetParam() == Backend::PostgreSql ? "VORNA_PG_PORT" : "VORNA_MYSQL_PORT");
-      if (!port || !std::getenv("VORNA_DB_PASSWORD"))
-        GTEST_SKIP() << "no database server: run through scripts/db-servers.sh";
-      serverPort = QString::fromLocal8Bit(port);
-      password = QString::fromLocal8Bit(std::getenv("VORNA_DB_PASSWORD"));
-    } else {
+    if (!vornaTest::serverLoginFromEnvironment(GetParam(), serverPort, password))
+      GTEST_SKIP() << "no database server: run through scripts/db-servers.sh";
+    if (!server()) {
       // A password in the study is only ever masked, whatever the driver.
       password = QStringLiteral("sqlite-Secret-%1").arg(QCoreApplication::applicationPid());
     }
@@ -316,16 +301,7 @@ protected:
   }
 
   bool server() const { return GetParam() != Backend::Sqlite; }
-  QString driver() const {
-    switch (GetParam()) {
-    case Backend::PostgreSql:
-      return QStringLiteral("QPSQL");
-    case Backend::MariaDb:
-      return QStringLiteral("QMYSQL");
-    default:
-      return QStringLiteral("QSQLITE");
-    }
-  }
+  QString driver() const { return vornaTest::backendDriver(GetParam()); }
   static QVornaMain& window() { return ImportSessionsWindow::window(); }
   static QVornaImportSessionsDialog& dialog() { return ImportSessionsWindow::dialog(); }
   QString sqliteFile() const { return files.filePath(QStringLiteral("results.sqlite")); }
@@ -439,18 +415,8 @@ protected:
     }
   }
   QSqlDatabase admin() {
-    const QString name = QStringLiteral("importsessions-admin-") + driver();
-    QSqlDatabase a = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
-                                                  : QSqlDatabase::addDatabase(driver(), name);
-    if (!a.isOpen()) {
-      a.setHostName(QStringLiteral("127.0.0.1"));
-      a.setPort(serverPort.toInt());
-      a.setUserName(QStringLiteral("vorna"));
-      a.setPassword(password);
-      a.setDatabaseName(GetParam() == Backend::PostgreSql ? QStringLiteral("postgres") : QString());
-      a.open();
-    }
-    return a;
+    return vornaTest::serverAdminConnection(
+        GetParam(), QStringLiteral("importsessions-admin-") + driver(), serverPort, password);
   }
   bool serverHasDatabase() {
     QSqlQuery q(admin());
@@ -464,9 +430,7 @@ protected:
   void dropDatabase() {
     QSqlQuery q(admin());
     q.exec(QStringLiteral("DROP DATABASE IF EXISTS ") +
-           (GetParam() == Backend::PostgreSql
-                ? QLatin1Char('"') + databaseName + QLatin1Char('"')
-                : QLatin1Char('`') + databaseName + QLatin1Char('`')));
+           vornaTest::backendQuoted(GetParam(), databaseName));
   }
 
   vornaTest::ScopedMemoryStore credentials;

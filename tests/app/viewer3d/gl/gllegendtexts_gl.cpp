@@ -2,11 +2,9 @@
 // colour-bar captions are painted with the fonts and colours chosen on the study dialog's legend
 // page, still at 10 pixels.
 #include "dialogs/qvornaconfigurestudydialog.h"
-#include "docks/qvornaintervalmanager.h"
-#include "docks/qvornanavigator.h"
 #include "eegsinedata.h"
 #include "mainwindow/qvornamain.h"
-#include "scalpfield.h"
+#include "mapperwindowtest.h"
 #include "shell/userdialogs.h"
 #include "viewer3d/qvornaglviewer.h"
 #include "vornaapptest.h"
@@ -14,9 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QtCore/QElapsedTimer>
 #include <QtTest/QTest>
-#include <QtWidgets/QDockWidget>
 
 #include <optional>
 
@@ -30,36 +26,9 @@ protected:
   void SetUp() override {
     window = vornaTest::mainWindow();
     vornaTest::appendSineData(*window, 64);
-    QDockWidget* dock = window->mapperDock;
-    ASSERT_NE(dock, nullptr);
-    window->resize(1200, 800);
-    window->show();
-    dock->setFloating(true);
-    dock->show();
-    viewer = window->glViewer;
-    viewer->setMinimumSize(800, 600);
-    viewer->setMaximumSize(800, 600);
-    QElapsedTimer clock;
-    clock.start();
-    while (!viewer->m_glReady && clock.elapsed() < 20000)
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    ASSERT_TRUE(viewer->m_glReady);
-    ASSERT_TRUE(viewer->links.navigator && viewer->links.intervalManager);
-    viewer->links.navigator->MinAmp = -2.0f;
-    viewer->links.navigator->MaxAmp = 2.0f;
-    viewer->links.navigator->TriggerPoint = 1;
-    QVornaDockWidgets::QVornaIntervalManager& intervals = *viewer->links.intervalManager;
-    intervals.viewSpanCount = 5;
-    intervals.spanLength = 10;
-    intervals.first3d = 1;
-    intervals.meanStatus = 0;
-    viewer->CorticalMapList = {vornaTest::dipolarHeadMap(5)};
-    viewer->m_displayedInterval = 3;
-    for (const char* key : {"ActivateMapper", "Colorbar", "Latency"})
-      window->setActionCheck(QLatin1String(key), true, false);
-    viewer->m_headColorsDirty = true;
-    viewer->m_legendEnabled = true;
-    viewer->updateLegend();
+    viewer = vornaTest::showFloatingMapper(*window);
+    ASSERT_NE(viewer, nullptr) << "no GL context";
+    ASSERT_NO_FATAL_FAILURE(vornaTest::showDipolarMap(*window, *viewer));
   }
   void paintFrame() {
     viewer->update();

@@ -12,6 +12,7 @@
 
 #include "data/datatrace.h"
 #include "formats/drimsheader.h"
+#include "mapperwindowtest.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
@@ -54,11 +55,7 @@ protected:
     mapper->resize(800, 600);
     mapper->show();
     viewer = mapper->glViewer;
-    QElapsedTimer clock;
-    clock.start();
-    while (!viewer->m_glReady && clock.elapsed() < 20000)
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    ASSERT_TRUE(viewer->m_glReady) << "no GL context";
+    ASSERT_TRUE(vornaTest::waitForGLContext(*viewer)) << "no GL context";
   }
   QImage picture() {
     viewer->update();
@@ -428,21 +425,10 @@ TEST_F(GLViewer, MapperShowsTheShadedHeadAndTurnsIt) {
 // window's "Front view" turns it.
 TEST(GLViewerInWindow, MapperDockShowsTheHeadAndFollowsThePresets) {
   auto window = vornaTest::mainWindow();
+  QVornaGLViewer* viewer = vornaTest::showFloatingMapper(*window);
+  ASSERT_NE(viewer, nullptr) << "no GL context";
   QDockWidget* dock = window->mapperDock;
-  ASSERT_NE(dock, nullptr);
-  window->resize(1200, 800);
-  window->show();
-  dock->setFloating(true);
-  dock->show();
   dock->raise();
-  QVornaGLViewer* viewer = window->glViewer;
-  viewer->setMinimumSize(800, 600);
-  viewer->setMaximumSize(800, 600);
-  QElapsedTimer clock;
-  clock.start();
-  while (!viewer->m_glReady && clock.elapsed() < 20000)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  ASSERT_TRUE(viewer->m_glReady);
   QTest::qWait(100);
   EXPECT_EQ(viewer->size(), QSize(800, 600));
   QDir().mkpath(QStringLiteral(VORNA_SCREENSHOT_DIR));
@@ -504,11 +490,7 @@ TEST(GLViewerInWindow, DockedHeadTurnsOnADragAndZoomsOnTheWheel) {
   window->jobDispatcher->postponedAnalysisTimer().stop();
 
   QVornaGLViewer* viewer = window->glViewer;
-  QElapsedTimer clock;
-  clock.start();
-  while (!viewer->m_glReady && clock.elapsed() < 20000)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  ASSERT_TRUE(viewer->m_glReady);
+  ASSERT_TRUE(vornaTest::waitForGLContext(*viewer)) << "no GL context";
   QTest::qWait(100);
   ASSERT_TRUE(viewer->isVisible());
   ASSERT_GE(viewer->width(), 100);

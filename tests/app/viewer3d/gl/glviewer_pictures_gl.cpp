@@ -7,13 +7,13 @@
 #include "document/qvorna3dviewset.h"
 #include "logcapture.h"
 #include "mainwindow/qvornamain.h"
+#include "mapperwindowtest.h"
 #include "shell/userdialogs.h"
 #include "viewer3d/qvornaglviewer.h"
 #include "vornaapptest.h"
 #include "vornamainwindowtest.h"
 
 #include <QtCore/QDir>
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QPainter>
@@ -34,12 +34,9 @@ namespace {
 using QVornaDockWidgets::QVornaGLViewer;
 
 bool waitForGL(QVornaGLViewer* viewer) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!viewer->m_glReady && clock.elapsed() < 20000)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  const bool ready = vornaTest::waitForGLContext(*viewer);
   QTest::qWait(50);
-  return viewer->m_glReady;
+  return ready;
 }
 
 int opaquePixels(const QImage& image) {

@@ -4,6 +4,7 @@
 #include "docks/qvornachannelgrouper.h"
 #include "docks/qvornamapper.h"
 #include "mainwindow/qvornamain.h"
+#include "mapperwindowtest.h"
 #include "viewer3d/markerbuffers.h"
 #include "viewer3d/qvornaglviewer.h"
 #include "views/qvornaeegview.h"
@@ -11,7 +12,6 @@
 #include "vornamainwindowtest.h"
 
 #include <QtCore/QDir>
-#include <QtCore/QElapsedTimer>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
@@ -19,7 +19,6 @@
 #include <QtOpenGL/QOpenGLShaderProgram>
 #include <QtOpenGL/QOpenGLTexture>
 #include <QtTest/QTest>
-#include <QtWidgets/QDockWidget>
 #include <QtWidgets/QDoubleSpinBox>
 
 #include <cmath>
@@ -35,19 +34,8 @@ class SensorScene : public ::testing::Test {
 protected:
   void SetUp() override {
     window = vornaTest::mainWindow();
-    window->resize(1200, 800);
-    window->show();
-    QDockWidget* dock = window->mapperDock;
-    dock->setFloating(true);
-    dock->show();
-    viewer = window->glViewer;
-    viewer->setMinimumSize(800, 600);
-    viewer->setMaximumSize(800, 600);
-    QElapsedTimer clock;
-    clock.start();
-    while (!viewer->m_glReady && clock.elapsed() < 20000)
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    ASSERT_TRUE(viewer->m_glReady) << "no GL context";
+    viewer = vornaTest::showFloatingMapper(*window);
+    ASSERT_NE(viewer, nullptr) << "no GL context";
     viewer->m_popUpMenus = false;
     // As after an analysis: the window keeps the viewer enabled only while the EEG view is
     // ready to map (its first repaint sets the actions and the viewer by it). A disabled viewer
