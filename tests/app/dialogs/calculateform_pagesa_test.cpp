@@ -172,6 +172,7 @@ TEST(CalculateFormPagesA, ControlsHaveTheirClassesStatesAndTexts) {
       }
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
       EXPECT_EQ(button->isCheckable(), c.checked != kPagesaNoCheck);
+      EXPECT_EQ(button->autoExclusive(), qobject_cast<QRadioButton*>(w) != nullptr);
       EXPECT_EQ(button->isChecked(), c.checked == 1);
       if (c.text) {
         EXPECT_EQ(button->text(), text);
@@ -303,6 +304,31 @@ TEST(CalculateFormPagesA, BaselineSpinsSpanZeroToFiveThousandEachOnItsOwn) {
   EXPECT_EQ(form->ui.baselineEndSpin->value(), 10);
   form->ui.baselineEndSpin->setValue(5001);
   EXPECT_EQ(form->ui.baselineEndSpin->value(), 5000);
+}
+
+TEST(CalculateFormPagesA, GroupGridsKeepTheirRowSpacing) {
+  const auto form = pagesaForm();
+  const struct {
+    QGroupBox* group;
+    int spacing;
+  } grids[] = {
+      {form->ui.baselineGroup, 4},
+      {form->ui.calibrateGroup, 4},
+      {form->ui.normalizeGroup, 0},
+  };
+  for (const auto& g : grids) {
+    SCOPED_TRACE(g.group->objectName().toStdString());
+    auto* grid = qobject_cast<QGridLayout*>(g.group->layout());
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->verticalSpacing(), g.spacing);
+  }
+  // Row 1 of the baseline and calibrate grids stays empty.
+  for (QGroupBox* group : {form->ui.baselineGroup, form->ui.calibrateGroup}) {
+    auto* grid = qobject_cast<QGridLayout*>(group->layout());
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->itemAtPosition(1, 0), nullptr);
+    EXPECT_EQ(grid->itemAtPosition(1, 1), nullptr);
+  }
 }
 
 TEST(CalculateFormPagesA, CalibrateEditsTakeAnyText) {
