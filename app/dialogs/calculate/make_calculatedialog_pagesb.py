@@ -244,6 +244,13 @@ def frequencies_page():
 # Differences and averages.
 
 
+# NESTED_AFTER: a radio button finds the buttons it excludes among all buttons under its parent,
+# those of nested boxes included, in the order they were built, and clears the first checked one
+# it meets; a checked button of a nested pair refuses that (it is the checked one of its own
+# pair), and the old choice would stay on beside the new one. So the boxes holding their own pair
+# are built after the choices around them (their grid rows stay where they are).
+
+
 def differences_page():
     n = StepNames("differences")
     reference_row = hrow(n, [
@@ -267,8 +274,9 @@ def differences_page():
         item(radio("calcDifferencePairwiseRadio", "pairwise", True, [ROW_FIXED]), 0, 0),
         item(radio("calcDifferenceBlockwiseRadio", "blockwise", False, [ROW_FIXED]), 1, 0),
         item(reference_row, 2, 0),
-        item(reference_group, 3, 0),
-        item(condition_row, 5, 0)])])
+        item(condition_row, 5, 0),
+        # Built after the four modes (see NESTED_AFTER).
+        item(reference_group, 3, 0)])])
     head = header(n, "Difference_60.png", "differences (ERP/ERF/wavelet only):", F13, props=COMPACT_HEADER)
     return step_page("PageDifferences", n, head, [(4, box)], 5)
 
@@ -296,9 +304,10 @@ def averages_page():
         p_bool("enabled", True), p_policy("Preferred", "Preferred", 1), p_max_height(9000)],
         children=[layout("QGridLayout", n("gridLayout"), items=[
             item(radio("calcAveragesByBlock", "by block", True, [wide, ROW_FIXED], F13), 0, 0),
-            item(block_group, 1, 0),
             item(radio("calcAverageByFactorialDesignRadio", "by factorial design", False, [wide, ROW_FIXED], F13), 2, 0),
             item(radio("calcAverageByConditionRadio", "by condition:", False, [wide], F13), 3, 0),
+            # Built after the three modes (see NESTED_AFTER).
+            item(block_group, 1, 0),
             item(condition_group, 4, 0),
             item(check("averageTrialNumberWeightingCheck", "Trial number weighting", False, [off()]), 5, 0)])])
     head = header(n, "Average_60.png", "Average:", F13, spacer=False, props=COMPACT_HEADER)
@@ -416,7 +425,8 @@ def single_datasets_sub_page(n):
                            line_edit(p + "ReplaceWithEdit", [off(), p_size("maximumSize", 100, 22)]), hspacer(n)])),
         (6, rule(n)),
         (7, radio(p + "SaveToDifferentFolderFormatRadio", "save to a folder &using the format:")),
-        (8, option_row(n, [label(p + "FormatLabel", "format:", [off(), p_max_width(40), F12]),
+        # At most 64 pixels wide, not 40, which cut "format:" at 12 points on a 96-dpi screen.
+        (8, option_row(n, [label(p + "FormatLabel", "format:", [off(), p_max_width(64), F12]),
                            combo(p + "SaveToDifferentFormatCombo", [off()], ["DRIMS"]), hspacer(n)])),
         (9, option_row(n, [label(p + "FolderLabel", "folder:", [off(), F12]),
                            line_edit(p + "SaveToDifferentFolderEdit", [off(), EDIT22]),
