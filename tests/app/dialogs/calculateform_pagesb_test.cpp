@@ -535,6 +535,53 @@ TEST_F(CalculatePagesBForm, ChoicesExcludeOnlyTheirOwnSet) {
   }
 }
 
+// A choice made in a nested pair (a reference direction, a block mode) must not keep the outer
+// modes from excluding each other afterwards.
+TEST_F(CalculatePagesBForm, ModesStayExclusiveWithANestedChoiceMade) {
+  struct NestedRow {
+    const char* label;
+    std::vector<QAbstractButton*> path; // chosen in this order
+    std::vector<QAbstractButton*> modes;
+    QAbstractButton* nested;
+  };
+  const std::vector<NestedRow> table = {
+      {"differences",
+       {ui.calcDifferenceUseReferenceRadio, ui.calcDifferenceAllFromReferenceRadio,
+        ui.calcDifferenceConditionFromConditionRadio, ui.calcDifferencePairwiseRadio,
+        ui.calcDifferenceBlockwiseRadio, ui.calcDifferenceConditionFromConditionRadio},
+       {ui.calcDifferencePairwiseRadio, ui.calcDifferenceBlockwiseRadio,
+        ui.calcDifferenceUseReferenceRadio, ui.calcDifferenceConditionFromConditionRadio},
+       ui.calcDifferenceAllFromReferenceRadio},
+      {"averages",
+       {ui.calcAveragesByBlockFilesAtBlockPositionRadio, ui.calcAverageByFactorialDesignRadio,
+        ui.calcAverageByConditionRadio, ui.calcAveragesByBlock, ui.calcAverageByConditionRadio},
+       {ui.calcAveragesByBlock, ui.calcAverageByFactorialDesignRadio,
+        ui.calcAverageByConditionRadio},
+       ui.calcAveragesByBlockFilesAtBlockPositionRadio},
+      {"selected values",
+       {ui.DATAOUT_SelectedValueExportStoreAtRadio, ui.DATAOUT_SelectedValueExportSaveToTextRadio,
+        ui.DATAOUT_SelectedValueExportSaveToFactorialDesignRadio,
+        ui.DATAOUT_SelectedValueExportSaveToTextRadio},
+       {ui.DATAOUT_SelectedValueExportSaveToTextRadio,
+        ui.DATAOUT_SelectedValueExportSaveToFactorialDesignRadio},
+       ui.DATAOUT_SelectedValueExportStoreAtRadio},
+  };
+  for (const NestedRow& row : table) {
+    bool nestedChosen = false;
+    for (QAbstractButton* pick : row.path) {
+      SCOPED_TRACE(std::string(row.label) + ": " + pick->objectName().toStdString());
+      pick->setChecked(true);
+      // The nested choice stays as it was made, whatever happens around it.
+      nestedChosen = nestedChosen || pick == row.nested;
+      EXPECT_EQ(row.nested->isChecked(), nestedChosen);
+      if (std::find(row.modes.begin(), row.modes.end(), pick) == row.modes.end())
+        continue;
+      for (QAbstractButton* mode : row.modes)
+        EXPECT_EQ(mode->isChecked(), mode == pick) << mode->objectName().toStdString();
+    }
+  }
+}
+
 TEST_F(CalculatePagesBForm, StatisticsCanAllBeOnTogether) {
   for (QGroupBox* group : {ui.intervalGroup, ui.frequenciesGroup}) {
     SCOPED_TRACE(group->objectName().toStdString());
