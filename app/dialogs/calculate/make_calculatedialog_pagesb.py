@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Writes the calculate dialog form's step pages 8 to 18 (qvornacalculatedialog.ui): spatial
 filter, derivative, sensor groups, intervals, frequencies, differences, averages, source
-localization, t-test, re-reference and data out, and the form connections that enable and disable
-controls on those pages.
+localization, t-test, re-reference and data out; the form connections that enable and disable
+controls on those pages; and their share of the keyboard chain.
 
 It reuses the element builders of the study form's page script (app/dialogs/
 make_qvornaoptions_pages.py) and replaces, in place, only the blocks between its marker comments:
@@ -128,7 +128,11 @@ def combo(name, props=(), items=(), font=F12):
 
 
 def group(name, title, props=(), children=(), checkable=True, checked=False, font=F12):
-    state = [p_bool("checkable", True)] + ([p_bool("checked", checked)] if checked is not None else []) if checkable else []
+    state = []
+    if checkable:
+        state.append(p_bool("checkable", True))
+        if checked is not None:
+            state.append(p_bool("checked", checked))
     return widget("QGroupBox", name, list(props) + ([font] if font else []) + [p_string("title", title)] + state,
                   list(children))
 
@@ -222,7 +226,8 @@ def intervals_page():
                               "intervalValue")
     tag_row = hrow(n, [indent(n, 24), caption(n, "tag:   "),
                        combo("markerTagEdit", [p_size("minimumSize", 120, 0)]), hspacer(n)])
-    source = remember("interval source group", group(n("groupBox"), "use interval definitions from", [off()], checkable=False, children=[
+    source_title = "use interval definitions from"
+    source = remember("interval source group", group(n("groupBox"), source_title, [off()], checkable=False, children=[
         layout("QGridLayout", n("gridLayout"), items=[
             item(radio("intervalsDockWidgetRadio", "i&ntervals docking widget (only ERP)"), 0, 0),
             item(pages.spacer(n("verticalSpacer"), False, 20, 8, "Fixed"), 1, 0),
@@ -284,16 +289,18 @@ def differences_page():
 def averages_page():
     n = StepNames("averages")
     wide = p_max_width(8000)
-    block_group = remember("block group", group(n("groupBox"), "", checkable=False, children=[layout("QGridLayout", n("gridLayout"), items=[
+    block_size = caption(n, "block size:   ", [p_size("minimumSize", 0, 0), p_max_width(114)], F13)
+    block_grid = layout("QGridLayout", n("gridLayout"), items=[
         item(indent(n, 20), 0, 0),
-        item(remember("block size label", caption(n, "block size:   ", [p_size("minimumSize", 0, 0), p_max_width(114)], F13)), 0, 1),
+        item(remember("block size label", block_size), 0, 1),
         item(widget("QSpinBox", "calcAveragesByBlockBlocksizeSpin", [F12, p_num("value", 0)]), 0, 2),
         item(hspacer(n, 300, 20, "MinimumExpanding"), 0, 3),
         item(indent(n, 20), 1, 0),
         item(radio("calcAveragesByBlockAllFileInBlockRadio", "average all files in block", True), 1, 1, 1, 3),
         item(indent(n, 20), 2, 0),
         item(radio("calcAveragesByBlockFilesAtBlockPositionRadio", "average files at identical block positions"),
-             2, 1, 1, 3)])]))
+             2, 1, 1, 3)])
+    block_group = remember("block group", group(n("groupBox"), "", checkable=False, children=[block_grid]))
     condition_group = group(n("groupBox"), "", checkable=False, children=[hrow(n, [
         indent(n, 20),
         label("conditionsLabel", "conditions (.at?):", [p_size("minimumSize", 207, 0), p_max_width(114), F13]),
@@ -526,7 +533,7 @@ TAB_ORDER = [
 ]
 
 # The frame's marker blocks this script fills (besides the pages' own).
-OWN_BLOCKS = "tab order: pages 38.104-38.105"
+OWN_TAB_ORDER = "tab order: pages 38.104-38.105"
 OWN_CONNECTIONS = "connections: pages 38.104-38.105"
 
 
@@ -556,7 +563,7 @@ def main():
         # The frame holds the page widget itself; its block takes what the page holds.
         block = "page %02d: %s" % (index, name)
         form = replace_block(form, block + " =====", "end of " + block + " =====", list(page))
-    form = replace_block(form, OWN_BLOCKS + " =====", "end of " + OWN_BLOCKS + " =====",
+    form = replace_block(form, OWN_TAB_ORDER + " =====", "end of " + OWN_TAB_ORDER + " =====",
                          [el("tabstop", text=name) for name in TAB_ORDER])
     form = replace_block(form, OWN_CONNECTIONS + " =====", "end of " + OWN_CONNECTIONS + " =====",
                          connections(links))
