@@ -315,6 +315,11 @@ TEST(CalculateFormFrame, DialogGridHoldsTheSpacerTheTabsAndTheCloseRow) {
   EXPECT_EQ(stretch->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
   EXPECT_EQ(row->itemAt(1)->widget(), ui.closeButton);
   EXPECT_EQ(ui.closeButton->text(), QStringLiteral("Close"));
+  // Built in this order, the finished tab widget placed last.
+  ASSERT_EQ(grid->count(), 3);
+  EXPECT_EQ(grid->itemAt(0)->spacerItem(), gap);
+  EXPECT_EQ(grid->itemAt(1)->layout(), row);
+  EXPECT_EQ(grid->itemAt(2)->widget(), ui.calculateTabWidget);
 }
 
 TEST(CalculateFormFrame, ValueExportTabStacksSplitterRuleLabelsFileRowAndButtons) {
@@ -348,6 +353,14 @@ TEST(CalculateFormFrame, ValueExportTabStacksSplitterRuleLabelsFileRowAndButtons
   }
   EXPECT_EQ(grid->itemAtPosition(6, 0)->layout(),
             calcFrameLayoutHolding(grid, ui.CurrentFileEditCalculations));
+  // Built in this order: file row, summary labels, buttons, rule, splitter.
+  ASSERT_EQ(grid->count(), 8);
+  EXPECT_EQ(grid->itemAt(0)->layout(), grid->itemAtPosition(6, 0)->layout());
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(grid->itemAt(1 + i)->widget(), labels[i].label);
+  EXPECT_EQ(grid->itemAt(5)->layout(), ui.calculationLayout);
+  EXPECT_EQ(grid->itemAt(6)->widget(), rule);
+  EXPECT_EQ(grid->itemAt(7)->widget(), ui.splitter);
 
   // The button row: cancel at the left, a stretch, the calculate button taking the rest.
   EXPECT_EQ(grid->itemAtPosition(7, 0)->layout(), ui.calculationLayout);
