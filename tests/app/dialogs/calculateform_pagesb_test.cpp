@@ -89,14 +89,15 @@ TEST_F(CalculatePagesBForm, PagesSitAtTheirStackIndexesUnderTheirTitles) {
     QWidget* page = stack->widget(row.index);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->objectName(), QLatin1String(row.page));
-    // The title is the page's one label with its text; the picture beside it has none.
+    // The title is the page's one label with its text; the picture beside it has none, and its
+    // image is among the resources.
     QLabel* title = nullptr;
     int pictures = 0;
     for (QLabel* label : page->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
       if (label->text() == QLatin1String(row.title))
         title = label;
       else if (label->text().isEmpty() && label->maximumSize() == QSize(32, 32) &&
-               label->hasScaledContents())
+               label->hasScaledContents() && !label->pixmap().isNull())
         ++pictures;
     }
     ASSERT_NE(title, nullptr);
