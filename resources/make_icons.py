@@ -92,6 +92,8 @@ FORMS += [ROOT / "app" / "docks" / "qvscore.ui"]
 FORMS += [ROOT / "app" / "widgets" / "qvornatrialselect.ui"]
 # The study configuration dialog's form.
 FORMS += [ROOT / "app" / "dialogs" / "qvornaoptions.ui"]
+# The calculate dialog's form.
+FORMS += [ROOT / "app" / "dialogs" / "calculate" / "qvornacalculatedialog.ui"]
 # The navigator dock's form; its polarity button shows the swapped picture once pressed.
 FORMS += [ROOT / "app" / "docks" / "qvornanavigator.ui"]
 NAVIGATOR_EXTRA = ["polarityplusminus.xpm"]
@@ -2238,6 +2240,96 @@ def threshold_edit(p):
     return out + main(pencil, 0.5, 16, 16)
 
 
+# The calculate dialog's list of calculation steps: where the data come from and go, and what
+# each step does to them.
+
+
+def step_data_in(p):
+    return main(dataset, 0.78, 7, 3.5) + shape(p, "M2 12 H9 V7 L17 16 L9 25 V20 H2 Z", GREEN, 1.6)
+
+
+def step_data_out(p):
+    return main(dataset, 0.78, 0, 3.5) + shape(p, "M15 12 H22 V7 L30 16 L22 25 V20 H15 Z", GREEN, 1.6)
+
+
+def step_baseline(p):
+    # The baseline window shaded before the trigger, the trace's level there drawn through.
+    out = rect(p, 2, 3, 28, 26, PAPER, 1.5)
+    out += box(3, 4, 9, 24, LYELLOW)
+    out += line(p, "M12 4 V28", BROWN, 1.4)
+    out += trace(p, 4, 28, 16, 10, BLUE, "erp", 2)
+    return out + line(p, "M4 16 H28", RED, 1.4, 'stroke-dasharray="2.5 1.5"')
+
+
+def step_calibrate(p):
+    # y = a x + b: a straight line through a plot, with the multiplication sign.
+    out = rect(p, 2, 3, 28, 26, PAPER, 1.5)
+    out += line(p, "M6 25 H27 M6 25 V6", DGREY, 1.2)
+    out += bold_line(p, "M7 22 L26 8", BLUE, 1.6)
+    return out + line(p, "M9 8 L15 14 M15 8 L9 14", ORANGE, 2.4)
+
+
+def step_filter(kind):
+    """The kind's magnitude response on the filter pages' list rows."""
+    curves = {
+        "LowPass": "M6 9 H13 C15.5 9 16.5 10 17.5 14 C18.5 18.5 19.5 22 28 23",
+        "HighPass": "M6 23 C14.5 22 15.5 18.5 16.5 14 C17.5 10 18.5 9 21 9 H28",
+        "StopBand": "M6 9 H10.5 C12.5 9 13.5 11 14.5 16 C15.5 21 16 23 17 23 C18 23 18.5 21 "
+        "19.5 16 C20.5 11 21.5 9 23.5 9 H28",
+        "PassBand": "M6 23 C10.5 23 11.5 19 12.5 14 C13.5 9.5 14 9 15.5 9 H18.5 C20 9 20.5 9.5 "
+        "21.5 14 C22.5 19 23.5 23 28 23",
+    }
+
+    def draw(p):
+        out = rect(p, 2, 3, 28, 26, PAPER, 1.5)
+        out += line(p, "M5 25 H28 M5 25 V6", DGREY, 1.2)
+        return out + bold_line(p, curves[kind], BLUE, 1.6)
+
+    return draw
+
+
+def step_spatial_filter(p):
+    # A smoothing kernel over the sensors of a head.
+    out = head_top(p, PAPER)
+    out += circle(p, 14, 15, 8, PBLUE, 1.2, BLUE) + circle(p, 14, 15, 4.5, LBLUE, 1.2, BLUE)
+    out += dot(14, 15, 1.8, BLUE)
+    for x, y in SENSOR_SPOTS:
+        out += dot(x, y, 1.1, OUT)
+    return out
+
+
+def step_gradient(p):
+    # A curve with its tangent at one point.
+    out = rect(p, 2, 3, 28, 26, PAPER, 1.5)
+    out += trace(p, 4, 28, 17, 10, BLUE, "slow", 2)
+    out += line(p, "M5 26 L21 6", RED, 1.8)
+    return out + circle(p, 12.6, 16.5, 2, LRED, 1.2)
+
+
+def step_difference(p):
+    out = rect(p, 2, 3, 28, 26, PAPER, 1.5)
+    out += trace(p, 4, 28, 12, 6, BLUE, "erp", 1.8)
+    out += trace(p, 4, 28, 20, 3, RED, "erp", 1.8)
+    return out + badge(minus, "br", 0.5)
+
+
+def step_average(p):
+    # Thin single traces and their bold mean.
+    out = rect(p, 2, 3, 28, 26, PAPER, 1.5)
+    for shift, colour in ((-3, GREY), (2.5, MGREY), (5, LGREY)):
+        pts = [(x, y + shift * math.sin(x * 0.5)) for x, y in trace_points(4, 28, 16, 9, "erp")]
+        out += line(p, poly(pts), colour, 1.2)
+    return out + trace(p, 4, 28, 16, 9, BLUE, "erp", 2.4)
+
+
+def step_frequencies(p):
+    # Frequency bands as bars in shades of grey.
+    out = line(p, "M4 3 V28 H30", OUT, 2)
+    for i, (h, colour) in enumerate(((20, DGREY), (15, MGREY), (10, GREY), (7, MGREY), (4, GREY))):
+        out += rect(p, 6.5 + i * 4.6, 26 - h, 3.4, h, colour, 0.5, 1.2)
+    return out
+
+
 # Whole pictures, by resource name ----------------------------------------------------------------
 
 
@@ -3243,6 +3335,18 @@ def drawings_table():
         "keyboard_key_left.png": plain(key_left),
         # Logo as the log dock's and 3D window's icon
         "qvornalogo.xpm": plain(logo_mark),
+        # The calculate dialog's list of calculation steps
+        "DataIn_60.png": plain(step_data_in),
+        "DataOut_60.png": plain(step_data_out),
+        "Baseline_60.png": plain(step_baseline),
+        "Multiply_60.png": plain(step_calibrate),
+        **{"Filter%s_60.png" % name: plain(step_filter(kind)) for name, kind in (
+            ("LowPass", "LowPass"), ("HighPass", "HighPass"), ("BandStop", "StopBand"), ("PassBand", "PassBand"))},
+        "FilterSpatial_60.png": plain(step_spatial_filter),
+        "CalcGradient_60.png": plain(step_gradient),
+        "Difference_60.png": plain(step_difference),
+        "Average_60.png": plain(step_average),
+        "frequencies_gray.png": plain(step_frequencies),
         # The study configuration form's frame: section list, actions
         "AnalysisType_SQL.png": plain(database),
         "ChannelNaming.png": plain(channel_naming),

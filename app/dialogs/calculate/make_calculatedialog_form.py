@@ -169,7 +169,7 @@ SUMMARY_LABELS = [
 
 
 def rule(name):
-    return line(name, [p_policy("Preferred", "Fixed"), p_enum("frameShape", "QFrame::HLine")])
+    return line(name, [p_policy("Preferred", "Fixed")])
 
 
 def file_row(n):
