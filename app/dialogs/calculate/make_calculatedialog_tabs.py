@@ -167,7 +167,9 @@ def standard_within_group(n, f12):
             button("QRadioButton", "AllSensorsAndTimePointRadio", "All sensors and timepoints (do &not treat as factors)",
                    [min_height(20), f12], True),
             button("QCheckBox", "checkBox", "save cell-averages ", [f12], False),
-        ]), 0, 0),
+        # Across all four columns, not in the first alone: the two texts side by side would
+        # otherwise widen the names column so that the tab no longer fits the dialog.
+        ]), 0, 0, 1, 4),
         item(button("QRadioButton", "SelectedSensorsAndTimePointsRadio", "&Selected sensors and timepoints:",
                     [min_height(20), f12], False), 1, 0, 1, 3),
         item(heading("SelectedSensorsAndTimePointsNameLabel", "Name"), 2, 0),
@@ -404,7 +406,9 @@ def cluster_level_tab():
         item(group("roiFrontBackGroup", "subselect front/bac&k", children=radio_pair(
             n, "roiFrontRadio", "&only front", "roiBackRadio", "onl&y back"), checkable=True), 0, 1),
         item(angle, 0, 2),
-    ])], checkable=True)
+        # Three pixels between the boxes rather than the style's six keep the row, the widest of
+        # the tab, within the dialog.
+    ], hspacing=3)], checkable=True)
     ioi = range_group(n, "IOIGroup", "Define &interval(s) of interest", "widget_clu1",
                       "ioiCustomRadio", "&use the interval from", "ms", "ioiStartSpin", 2000, "ioiEndSpin", 6000, 180,
                       "ioiUseDockingIntervalsRadio", "use intervals defined on interval docking &widget")

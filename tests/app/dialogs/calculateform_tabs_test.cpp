@@ -293,7 +293,7 @@ TEST(CalculateFormTabs, ToolButtonsCarryTheirTipsIconsAndLimits) {
     EXPECT_EQ(button->statusTip(), QLatin1String(c.tip));
     EXPECT_EQ(button->whatsThis(), QLatin1String(c.tip));
     EXPECT_EQ(button->accessibleDescription(), QLatin1String(c.accessible));
-    EXPECT_FALSE(button->icon().isNull());
+    EXPECT_FALSE(button->icon().pixmap(22, 22).isNull());
   }
   for (QToolButton* b :
        {form->ui.clearDesignButton, form->ui.saveDesignButton, form->ui.saveDesignAsButton,
@@ -875,7 +875,7 @@ TEST(CalculateFormTabs, KeyboardChainRunsThroughTheDesignTheClusterLevelAndEndsA
   }
 }
 
-TEST(CalculateFormTabs, TabTextsShowWholeAtTheDialogSize) {
+TEST(CalculateFormTabs, TabsFitTheDialogAndShowTheirTextsWhole) {
   const auto form = calcTabsForm();
   form->dialog->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form->dialog.get()));
@@ -892,6 +892,9 @@ TEST(CalculateFormTabs, TabTextsShowWholeAtTheDialogSize) {
     SCOPED_TRACE(page->objectName().toStdString());
     form->ui.calculateTabWidget->setCurrentWidget(page);
     QApplication::processEvents();
+    // No tab asks for more room than the dialog has at its own size.
+    EXPECT_EQ(form->dialog->width(), 867);
+    EXPECT_LE(page->minimumSizeHint().width(), page->width());
     const QImage picture = form->dialog->grab().toImage();
     EXPECT_TRUE(
         picture.save(folder + QStringLiteral("/calculateform_%1.png").arg(page->objectName())));
