@@ -11,11 +11,11 @@ marker blocks that this script leaves as it finds them:
         inside each page widget of calculatorStackWidget (NN = 00 ... 19): the page's layout;
     <!-- ===== tab: factorial design ===== -->, "tab: permutation test", "tab: cluster level"
         inside the tab page widgets factorialDesignTab, permuteTab, clusterLevelTab: their layouts;
-    <!-- ===== connections: frame ===== --> (this script), "connections: pages 38.102-38.103",
-        "connections: pages 38.104-38.105", "connections: tabs"
+    <!-- ===== connections: frame ===== --> (this script), "connections: data and filter pages",
+        "connections: later pages", "connections: tabs"
         inside <connections>;
-    <!-- ===== tab order: frame ===== --> (this script), "tab order: pages 38.102-38.103",
-        "tab order: pages 38.104-38.105", "tab order: tabs"
+    <!-- ===== tab order: frame ===== --> (this script), "tab order: data and filter pages",
+        "tab order: later pages", "tab order: tabs"
         inside <tabstops>, in the order of the one keyboard chain: the frame's controls, the
         step pages, then the tabs (which also hold the chain's end).
 
@@ -89,8 +89,8 @@ OTHER_TABS = [
     ("clusterLevelTab", "Cluster", "tab: cluster level"),
 ]
 
-OTHER_CONNECTIONS = ["connections: pages 38.102-38.103", "connections: pages 38.104-38.105", "connections: tabs"]
-OTHER_TAB_ORDER = ["tab order: pages 38.102-38.103", "tab order: pages 38.104-38.105", "tab order: tabs"]
+OTHER_CONNECTIONS = ["connections: data and filter pages", "connections: later pages", "connections: tabs"]
+OTHER_TAB_ORDER = ["tab order: data and filter pages", "tab order: later pages", "tab order: tabs"]
 
 
 def page_block(index):

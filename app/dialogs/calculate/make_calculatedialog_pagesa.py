@@ -448,8 +448,8 @@ TAB_ORDER = [
 ]
 
 # The frame script names these blocks after the pages they hold.
-CONNECTIONS_BLOCK = "connections: pages 38.102-38.103"
-TAB_ORDER_BLOCK = "tab order: pages 38.102-38.103"
+CONNECTIONS_BLOCK = "connections: data and filter pages"
+TAB_ORDER_BLOCK = "tab order: data and filter pages"
 
 
 def pages():

@@ -533,8 +533,8 @@ TAB_ORDER = [
 ]
 
 # The frame's marker blocks this script fills (besides the pages' own).
-OWN_TAB_ORDER = "tab order: pages 38.104-38.105"
-OWN_CONNECTIONS = "connections: pages 38.104-38.105"
+OWN_TAB_ORDER = "tab order: later pages"
+OWN_CONNECTIONS = "connections: later pages"
 
 
 def names_in(elements):
