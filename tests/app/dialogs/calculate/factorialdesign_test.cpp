@@ -2,7 +2,6 @@
 // another INI reader sees it, defaults of missing keys, cleaned paths, the ".vfd" suffix, writing
 // into a file that holds other groups, and the failures of the writer and the reader.
 #include "dialogs/calculate/factorialdesign.h"
-#include "study/qvornadef.h"
 #include "vornatest.h"
 
 #include <gtest/gtest.h>
@@ -336,13 +335,12 @@ TEST(DesignFile, SaveNamesEndInTheDesignSuffix) {
 }
 
 TEST(DesignFile, WritingIntoAStudyDefinitionKeepsItsOtherGroupsAndKeys) {
+  // A full study definition (with its own upper-case "FACTORIALDESIGN" group) and a design group
+  // as a workspace leaves it.
   const QString path = scratch("qvornadef.ini");
   QFile::remove(path);
-  QVornaData::QVornaDef definition;
-  definition.CALCULATE_FilterLowPassPixmap = QStringLiteral("/study/low pass, 40 Hz.png");
-  bool failed = true;
-  definition.saveAll(&failed, path);
-  ASSERT_FALSE(failed);
+  ASSERT_TRUE(QFile::copy(fixture("studyroundtrip.ini"), path));
+  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
   {
     QSettings settings(path, QSettings::IniFormat);
     settings.setValue(QStringLiteral("FactorialDesign/NANOVAIntervals"), 4);
@@ -360,7 +358,9 @@ TEST(DesignFile, WritingIntoAStudyDefinitionKeepsItsOtherGroupsAndKeys) {
     before.remove(key);
     EXPECT_TRUE(after.remove(key) == 1) << k.key;
   }
-  EXPECT_TRUE(before == after);
+  EXPECT_EQ(before.keys(), after.keys());
+  for (auto it = before.cbegin(); it != before.cend(); ++it)
+    EXPECT_TRUE(after.value(it.key()) == it.value()) << it.key().toStdString();
   EXPECT_EQ(after.value(QStringLiteral("FactorialDesign/NANOVAIntervals")).toInt(), 4);
 }
 
