@@ -3,7 +3,7 @@
 // and statistics threads (tested for running, stopped at teardown), its sample rate, and the
 // calculation type, tabs, follow-up flags and buttons the statistics launchers set.
 
-#include "dialogs/factorialdesign.h"
+#include "dialogs/calculate/factorialdesign.h"
 #include "widgets/standins.h"
 
 #include "statistics/qvornarthread.h"
