@@ -96,6 +96,8 @@ FORMS += [ROOT / "app" / "dialogs" / "qvornaoptions.ui"]
 FORMS += [ROOT / "app" / "dialogs" / "calculate" / "qvornacalculatedialog.ui"]
 # The export list dialog's form.
 FORMS += [ROOT / "app" / "dialogs" / "calculate" / "qvornaexportlistdialog.ui"]
+# The artefact editing dialog's form: its maps' placeholder and its header picture.
+FORMS += [ROOT / "app" / "dialogs" / "qvornaeditaemdialog.ui"]
 # The navigator dock's form; its polarity button shows the swapped picture once pressed.
 FORMS += [ROOT / "app" / "docks" / "qvornanavigator.ui"]
 NAVIGATOR_EXTRA = ["polarityplusminus.xpm"]

@@ -1,70 +1,184 @@
 #pragma once
-// The artefact editing dialog. For now a stand-in with what the analysis tasks drive: it opens
-// the editing file, shows itself without being modal for interactive editing, and ends with its
-// OK (accepted) or Cancel (rejected) button. The editing itself comes with its own area.
+// The artefact editing dialog: for one artefact-edit matrix (AEM) file of an ERP/ERF recording
+// it judges every channel and every channel within every trial by five criteria ("Absolute",
+// "Maximum Std", "Minimum Std", "Gradient", "Flat"), rates every trial by a spherical-spline
+// approximation error and writes the weight edit (WE) file the averaging reads. The main window
+// builds one for its whole life; the analysis thread's editing tasks reach it through
+// startEditing. Everything runs in the GUI thread.
 
 #include "mainwindow/componentlinks.h"
+#include "ui_qvornaeditaemdialog.h"
 
-#include "widgets/standins.h"
+#include "data/sensorconfig.h"
+
 #include <QtCore/QString>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QDialog>
+
+#include <armadillo>
+
 #include <array>
+#include <cstdint>
+#include <vector>
 
 namespace QVornaDialogs {
 
-class QVornaEditAEMDialog : public QDialog {
+// One criterion's results of its last recompute.
+struct CriterionState {
+  arma::Col<double> trialThresholds; // channel-in-trial threshold per channel, file order
+  arma::Col<double> channelValues;   // the criterion's value per channel, file order
+  arma::Col<double> displayValues;   // channelValues in display-row order
+  double sliderScale = 1.0;          // slider position = trunc(value x scale); 1 until computed
+};
+
+// One criterion's colour and the three stages of its map.
+struct CriterionImages {
+  QRgb color = 0;           // 0x00RRGGBB
+  QPixmap parameterPixmap;  // grey values, out-of-range cells in colour
+  QPixmap badChannelPixmap; // and the rejected channels' rows
+  QPixmap badTrialPixmap;   // and the rejected trials' columns
+};
+
+class QVornaEditAEMDialog : public QDialog, public Ui::QVornaEditAEMDialog {
   Q_OBJECT
+
 public:
-  explicit QVornaEditAEMDialog(QWidget* parent = nullptr);
-  // The components it works with, handed over once by the main window.
-  QVornaMainWindow::ComponentLinks links;
-  // What each of its five inner widgets that reach the main window is handed.
-  std::array<QVornaMainWindow::ComponentLinks, 5> innerWidgetLinks;
+  explicit QVornaEditAEMDialog(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+  ~QVornaEditAEMDialog() override;
 
   // The key of the dialog's geometry in the dialogs' geometry store.
   static QString geometryKey() { return QStringLiteral("EditAEMDialogGeometry"); }
+  // A text of the dialog, translated in its context.
+  static QString translated(const char* text);
 
-  // Starts editing the editing file `path`: interactive (automatic false) shows the dialog with
-  // its stored geometry; automatic works without showing it; configOnly only looks at the file.
-  // Returns an error text, empty on success.
+  // Starts editing the AEM file at path. Interactive (automatic false): opens it and shows the
+  // dialog at its stored geometry without a modal loop. Automatic: opens it, approximates and
+  // saves without showing anything. Automatic with configOnly (and a path): reads only the
+  // file's two counts and checks the sensor configuration. Returns an error text, empty on
+  // success.
   QString startEditing(const QString& path, bool automatic, bool configOnly);
 
-  QString editedFile; // of the last start that succeeded
+  // Modal, between restoring and storing the geometry; the program never calls it.
+  int exec() override;
 
-  // --- Wiring stand-ins: the widgets and slots the main window connects, until this
-  // component's own area builds them; the slots only record their calls. ---------------
-public:
-  void createWiringStandIns();
-  QCheckBox* absoluteCheck = nullptr;
-  QCheckBox* maxStdCheck = nullptr;
-  QCheckBox* minStdCheck = nullptr;
-  QCheckBox* gradientCheck = nullptr;
-  QCheckBox* flatCheck = nullptr;
-  QToolButton* okButton = nullptr;
-  QDoubleSpinBox* stdExponentSpin = nullptr;
-  QDoubleSpinBox* stdFactorSpin = nullptr;
-  QToolButton* applyStdExponentButton = nullptr;
-  QSlider* maxAbsoluteThresholdSlider = nullptr;
-  QSlider* maxStdThresholdSlider = nullptr;
-  QSlider* minStdThresholdSlider = nullptr;
-  QSlider* gradientThresholdSlider = nullptr;
-  QSlider* flatThresholdSlider = nullptr;
-  QSlider* approxErrorThresholdSlider = nullptr;
-  QPushButton* sortButtonReset = nullptr;
-  QPushButton* sortButtonFlat = nullptr;
-  QPushButton* sortButtonMinStd = nullptr;
-  QPushButton* sortButtonGradient = nullptr;
-  QPushButton* sortButtonMaxStd = nullptr;
-  QPushButton* sortButtonAbsolute = nullptr;
-  QPushButton* sortButtonApproxError = nullptr;
-  QToolButton* calcApproxButton = nullptr;
-  QCheckBox* highlightsCheck = nullptr;
+  // The components it works with, handed over once by the main window (main window, document,
+  // EEG view, 3D viewer, log dock).
+  QVornaMainWindow::ComponentLinks links;
+  // What each of the five distribution labels is handed (the main window, for its figures), in
+  // the criterion order; passed on to the labels when the dialog starts editing or shows.
+  std::array<QVornaMainWindow::ComponentLinks, 5> innerWidgetLinks;
+
+  // The criteria, always in this order.
+  enum Criterion { Absolute, MaxStd, MinStd, Gradient, Flat };
+  static constexpr int criterionCount = 5;
+  static const char* criterionKey(int criterion); // "Absolute", ... "Flat"
+  static int criterionBlock(int criterion);       // its block of parameterMatrix
+  // The widgets and records of one criterion.
+  struct CriterionParts {
+    QCheckBox* check;
+    QVornaWidgets::QVornaEditAEMPenTab* pen;
+    QSlider* slider;
+    QTabWidget* tabs;
+    QWidget* frame;
+    QToolButton* sortButton;
+    QLabel* map;
+    CriterionState* state;
+    CriterionImages* images;
+  };
+  CriterionParts criterion(int criterion);
+
+  // --- The AEM file and its companions -------------------------------------------------------
+  QString aemFilePath;
+  QString weFilePath;
+  QString conditionFilePath;
+  QString estFilePath;
+  QString tvmFilePath;
+  int channelCount = 0;
+  int trialCount = 0;
+  // 4 x channelCount rows (row = block x channelCount + channel) by trialCount columns.
+  arma::Mat<double> parameterMatrix;
+  arma::Col<double> globalElectrodeStatus; // per channel, 0: bad electrode
+
+  // --- Criteria ------------------------------------------------------------------------------
+  CriterionState absoluteState, maxStdState, minStdState, gradientState, flatState;
+  double stdExponent = 0.25;     // stdExponentSpin's value last applied
+  double stdFactor = 3.0;        // stdFactorSpin's value last applied
+  double levelRangeFactor = 4.0; // far end of the candidate levels, times the reference median
+
+  // --- Maps and bad lists --------------------------------------------------------------------
+  CriterionImages absoluteImages, maxStdImages, minStdImages, gradientImages, flatImages;
+  std::vector<int16_t> badChannelFlags;    // per display row, 1 good
+  std::vector<int16_t> trialStatus;        // per trial in file order, 1 good
+  std::vector<int16_t> displayTrialStatus; // per display column, 1 good
+
+  // --- Selection -----------------------------------------------------------------------------
+  int selectedCriterionImage = 0; // 0 none, 1 absolute ... 5 flat
+  int selectedTrialPosition = 0;
+  int selectedChannelPosition = 0;
+  int selectedTrial = -1;      // file order, -1 none
+  int selectedChannel = -1;    // file order, -1 none
+  bool selectionGuard = false; // set while the dialog fills or sets the selectors itself
+  QRgb selectionColor = 0xFF5050FF;
+  std::vector<bool> absoluteChannelPass, maxStdChannelPass, minStdChannelPass, gradientChannelPass,
+      flatChannelPass, electrodeStatusChannelPass;
+
+  // --- Display order -------------------------------------------------------------------------
+  std::vector<int> channelOrder; // display row -> channel
+  std::vector<int> trialOrder;   // display column -> trial
+  bool trialsSorted = false;
+
+  // --- Sensor configuration and spline matrices ----------------------------------------------
+  int legendreTermCount = 0;
+  QString sensorConfigPath;
+  QString sensorConfigBaseName;
+  vornaData::vornaSensorConfig sensorConfig;
+  arma::Mat<double> cartesianPositions; // one row x, y, z per sensor
+  arma::Mat<double> cosineMatrix;       // channelCount x channelCount
+  arma::Mat<double> splineMatrix;       // channelCount x channelCount
+  // The numbers the spline cache files are named with: the 3D viewer's head-model vertex count
+  // and the length of its Legendre table.
+  int headModelVertexCount = 16002;
+  int legendreTableLength = 5001;
+
+  // --- Approximation -------------------------------------------------------------------------
+  arma::Mat<double> weightMatrix;   // channelCount x trialCount, 1 good
+  arma::Mat<double> editCodeMatrix; // channelCount x trialCount, code of the rejecting criteria
+  arma::Col<double> approximationErrors;       // per trial, file order
+  arma::Col<double> sortedApproximationErrors; // in display-column order
+  double approximationSliderScale = 1.0;
+
+  // --- Operations ----------------------------------------------------------------------------
+  // Writes the TVM file of the current thresholds; failures go to the debug output only.
+  void createTvmFile();
+  // Recomputes one criterion (by its key text) from the spin boxes and options as they stand.
+  QString recomputeCriteria(const QString& key);
+  // The maps' first stage: grey values with the out-of-range cells; true stores them only.
+  void updateCriterionPixmaps(bool toPixmap);
+  // Finds, reads and checks the sensor configuration and loads the spline matrices; an HTML
+  // error text, empty on success.
+  QString checkChannelConfiguration();
+  QString loadSplineMatrices();
+  QString saveSplineMatrices();
+  arma::Mat<double> computeCosineMatrix();
+  // The approximation error of every trial from the thresholded criteria.
+  QString calcApproximationError();
+  // Writes the WE and trial index files; silent shows no message box.
+  QString saveWeFile(bool silent);
+
+  // True while an opening, recompute, redraw or approximation runs: its pauses let events
+  // through, and none of these may start inside another.
+  bool busy = false;
+
 public Q_SLOTS:
+  void accept() override;
+  void reject() override;
   void OnAbsoluteCheck(bool checked);
   void OnMaxStdCheck(bool checked);
   void OnMinStdCheck(bool checked);
   void OnGradientCheck(bool checked);
   void OnFlatCheck(bool checked);
+  void openAEMFile(QString* errorMsg, QString AEMFilePath);
+  void OnOpenButton();
   void OnSaveButton();
   void OnStdExponentSpinEditingFinished();
   void OnStdFactorSpinEditingFinished();
@@ -83,8 +197,55 @@ public Q_SLOTS:
   void OnSortButtonAbsolute();
   void OnSortButtonApproxError();
   void OnCalcApproxButton();
+  void updateBadChannels(bool toPixmap = false);
+  void updateBadTrials(bool toPixmap = false);
   void OnHighlightsCheck(bool checked);
-  // --- end of wiring stand-ins ---------------------------------------------------------
+  void OnManualEditChannelsButton() {}
+  void OnManualEditTrialsButton() {}
+  void OnSetCurrentTrialNumber(int) {}
+  void OnSetCurrentChannelNumber(int) {}
+  void OnSplineWeightingCheck(bool checked);
+  void OnGlobalElectrodeStatusCheck(bool checked);
+  void OnSelectTrial(int index);
+  void OnSelectChan(int index);
+
+protected:
+  bool event(QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+private:
+  // Marks the dialog busy for a scope; nested scopes leave it as they found it.
+  class BusyScope {
+  public:
+    explicit BusyScope(bool& busyFlag) : flag(busyFlag), was(busyFlag) { flag = true; }
+    ~BusyScope() { flag = was; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+  private:
+    bool& flag;
+    bool was;
+  };
+  // The channel and trial counts of an AEM file's header (big-endian 16-bit values); false for
+  // a file that cannot be read, is too short or holds negative counts.
+  static bool readAemCounts(const QString& path, int* channels, int* trials);
+  // Lets pending events other than user input run for at most ms milliseconds.
+  static void pause(int ms);
+  // Advances calcApproxProgressBar by one.
+  void advanceProgress();
+  // Shows or hides the widgets of a criterion with its check box.
+  void showCriterion(int criterion, bool shown);
+  // A criterion check box's slot: widgets, recompute when checked, maps and bad lists.
+  void criterionChecked(int criterion, bool checked);
+  // A channel threshold slider moved: the label's threshold, then the bad lists.
+  void channelThresholdMoved(int criterion, int position);
+  // Recomputes every checked criterion with the bar and the wait cursor; stores the spin values
+  // as asked; the spline weighting check also rebuilds the bad lists.
+  void fullRecomputeRun(bool storeExponent, bool storeFactor, bool badChannelsToo);
+  // Gives the distribution labels their main window link.
+  void handOutInnerLinks();
 };
 
 } // namespace QVornaDialogs

@@ -232,7 +232,15 @@ TEST_F(ConnectionTable, EachStandInRowReachesItsSlot) {
       "OnColormapJet", "OnColormapGalaxy", "OnColormapSahara", "OnColormapHot", "OnColormapCool",
       "OnColormapBone", "OnColormapGray", "OnColormapSignificance",
       // The study dialog's coefficient reset (tests/app/dialogs drive it).
-      "OnVIEWAVERAGEDeleteCoefficients"};
+      "OnVIEWAVERAGEDeleteCoefficients",
+      // The artefact editing dialog (tests/app/dialogs/editaem drive it).
+      "OnAbsoluteCheck", "OnMaxStdCheck", "OnMinStdCheck", "OnGradientCheck", "OnFlatCheck",
+      "OnSaveButton", "OnStdExponentSpinEditingFinished", "OnStdFactorSpinEditingFinished",
+      "OnApplyStdExponentButton", "OnMaxAbsoluteThresholdSlider", "OnMaxStdThresholdSlider",
+      "OnMinStdThresholdSlider", "OnGradientThresholdSlider", "OnFlatThresholdSlider",
+      "OnApproxErrorThresholdSlider", "OnSortButtonReset", "OnSortButtonFlat", "OnSortButtonMinStd",
+      "OnSortButtonGradient", "OnSortButtonMaxStd", "OnSortButtonAbsolute",
+      "OnSortButtonApproxError", "OnCalcApproxButton", "OnHighlightsCheck"};
   int reached = 0;
   for (std::size_t row = 0; row < table.size(); ++row) {
     const auto& wired = window->wiredConnections[static_cast<qsizetype>(row)];
@@ -253,7 +261,7 @@ TEST_F(ConnectionTable, EachStandInRowReachesItsSlot) {
                        << calls().join(QLatin1String("; ")).toStdString();
     ++reached;
   }
-  EXPECT_GT(reached, 120); // fewer as components replace their stand-ins
+  EXPECT_GT(reached, 100); // fewer as components replace their stand-ins
 }
 
 TEST_F(ConnectionTable, MainWindowRowsReachTheirSlotsWithTheSignalsArguments) {

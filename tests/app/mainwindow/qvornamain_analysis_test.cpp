@@ -2,6 +2,7 @@
 // the progress bar counts in a circle, stop and pause, every GUI task is answered once, the
 // editing task waits for its dialog, the result-viewing tasks fill the database signal list, and
 // the ERP/ERF display reset empties the views.
+#include "bytebuilder.h"
 #include "dialogs/qvornaeditaemdialog.h"
 #include "docks/qvornadatabasesignallist.h"
 #include "docks/qvornafrequencymanager.h"
@@ -468,7 +469,9 @@ protected:
     aemFile = QString::fromStdString(vornaTest::scratchFile("editaem", "s01.AEM").string());
     QFile file(aemFile);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("AEM");
+    // The header of a matrix file of two channels and three trials.
+    const std::string header = vornaTest::BigEndianBytes().i16(2).i16(3).bytes;
+    file.write(header.data(), static_cast<qint64>(header.size()));
   }
   // Runs `tasks` editing tasks of the file in the analysis thread; each answer is recorded.
   void startWorker(int tasks) {
@@ -517,7 +520,7 @@ TEST_F(EditingTask, PostedTwiceEachAnswerReleasesOnce) {
   EXPECT_TRUE(window->aemEditingPending);
   EXPECT_EQ(window->dataSetCount, 1);
   EXPECT_EQ(window->analysisJobs.shownDataSets, 1);
-  EXPECT_EQ(dialog->editedFile, aemFile);
+  EXPECT_EQ(dialog->aemFilePath, aemFile);
   // The user edits: the worker stays asleep.
   QThread::msleep(100);
   QCoreApplication::processEvents();

@@ -1,0 +1,446 @@
+// The artefact editing dialog as a whole: construction, the three modes of its entry, showing
+// and closing, the study definition's settings, the maps and counters it puts on its labels,
+// and a screenshot of it filled from a fixture.
+#include "bytebuilder.h"
+#include "clippedtexts.h"
+#include "screenshotlook.h"
+
+#include "dialogs/dialoggeometry.h"
+#include "dialogs/qvornaeditaemdialog.h"
+#include "document/qvornadoc.h"
+#include "mainwindow/vornaresources.h"
+#include "shell/dialogfont.h"
+#include "vornaapptest.h"
+#include "vornamainwindowtest.h"
+#include "widgets/qvornaeditaemapproxtab.h"
+#include "widgets/qvornaeditaempentab.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QFile>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+
+#include <cmath>
+#include <memory>
+#include <numeric>
+
+namespace {
+
+using QVornaDialogs::QVornaEditAEMDialog;
+
+const QString kCannotOpen = QStringLiteral("AEM file could not be opened for reading!");
+
+class EditAemDialog : public testing::Test {
+protected:
+  void SetUp() override {
+    vornaTest::application();
+    initVornaResources();
+    QVornaDialogs::dialogMemoryStore().remove(QVornaEditAEMDialog::geometryKey());
+    dialog = std::make_unique<QVornaEditAEMDialog>();
+  }
+  // A file holding `bytes`, in this test's scratch folder.
+  static QString scratch(const std::string& name, const std::string& bytes) {
+    const QString path =
+        QString::fromStdString(vornaTest::scratchFile("editaemdialog", name).string());
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    return path;
+  }
+  static QString header(const std::string& name, int16_t channels, int16_t trials) {
+    return scratch(name, vornaTest::BigEndianBytes().i16(channels).i16(trials).bytes);
+  }
+  static QString missing() {
+    return QString::fromStdString(vornaTest::scratchFile("editaemdialog", "none.aem").string());
+  }
+  std::unique_ptr<QVornaEditAEMDialog> dialog;
+};
+
+TEST_F(EditAemDialog, ConstructionShowsTheCheckedCriteriaAndLinksTheLabels) {
+  QVornaEditAEMDialog& d = *dialog;
+  const bool shown[] = {true, true, false, false, false};
+  for (int c = 0; c < QVornaEditAEMDialog::criterionCount; ++c) {
+    const auto parts = d.criterion(c);
+    SCOPED_TRACE(QVornaEditAEMDialog::criterionKey(c));
+    EXPECT_EQ(parts.check->isChecked(), shown[c]);
+    EXPECT_EQ(!parts.tabs->isHidden(), shown[c]);
+    EXPECT_EQ(!parts.frame->isHidden(), shown[c]);
+    EXPECT_EQ(!parts.sortButton->isHidden(), shown[c]);
+    EXPECT_EQ(parts.pen->criterion, c);
+    EXPECT_EQ(parts.pen->dialog, &d);
+  }
+  EXPECT_TRUE(d.gradientThresholdSlider->isHidden());
+  EXPECT_TRUE(d.calcApproxProgressBar->isHidden());
+  EXPECT_EQ(d.stdExponent, 0.25);
+  EXPECT_EQ(d.stdFactor, 3.0);
+  EXPECT_EQ(d.levelRangeFactor, 4.0);
+  EXPECT_EQ(d.headModelVertexCount, 16002);
+  EXPECT_EQ(d.legendreTableLength, 5001);
+  EXPECT_EQ(d.absoluteImages.color, 0xFF0000u);
+  EXPECT_EQ(d.maxStdImages.color, 0x00FF00u);
+  EXPECT_EQ(d.gradientImages.color, 0x00C8C8u);
+  EXPECT_EQ(d.minStdImages.color, 0xC800C8u);
+  EXPECT_EQ(d.flatImages.color, 0xEEEE00u);
+  EXPECT_EQ(d.selectionColor, 0xFF5050FFu);
+  EXPECT_EQ(d.selectedTrial, -1);
+  EXPECT_EQ(d.selectedChannel, -1);
+  EXPECT_FALSE(d.selectionGuard);
+  EXPECT_FALSE(d.trialsSorted);
+  EXPECT_EQ(d.absoluteState.sliderScale, 1.0);
+  // The dialog font: the program's family, 12 designed points shown at 11.
+  EXPECT_EQ(d.label->font().family(), dialogFontFamily());
+  EXPECT_EQ(d.label->font().pointSize(), 11);
+  EXPECT_EQ(d.windowTitle(), QString());
+  // Two of the constructor's connections rebuild the bad-channel counter from the form's text.
+  for (QAbstractButton* option : {static_cast<QAbstractButton*>(d.globalElectrodeStatusCheck),
+                                  static_cast<QAbstractButton*>(d.splineWeightingCheck)}) {
+    d.badChannelsText->setText(QStringLiteral("     0       "));
+    option->toggle();
+    EXPECT_EQ(d.badChannelsText->text(), QStringLiteral("  0"))
+        << option->objectName().toStdString();
+  }
+}
+
+TEST_F(EditAemDialog, ConfigOnlyWithAnEmptyPathEdits) {
+  QVornaEditAEMDialog& d = *dialog;
+  for (const bool configOnly : {false, true}) {
+    d.calcApproxButton->setChecked(true);
+    d.selectedTrial = 4;
+    d.selectedChannel = 2;
+    EXPECT_EQ(d.startEditing(QString(), true, configOnly), kCannotOpen);
+    // The editing branch ran: approximation off, selection reset, nothing shown.
+    EXPECT_FALSE(d.calcApproxButton->isChecked()) << configOnly;
+    EXPECT_EQ(d.selectedTrial, -1) << configOnly;
+    EXPECT_EQ(d.selectedChannel, -1) << configOnly;
+    EXPECT_FALSE(d.isVisible());
+  }
+}
+
+TEST_F(EditAemDialog, ConfigurationCheckReadsOnlyTheCounts) {
+  const struct {
+    const char* what;
+    QString path;
+    bool read;
+  } cases[] = {
+      {"a header", header("counts.aem", 129, 7), true},
+      {"no file", missing(), false},
+      {"too short", scratch("short.aem", std::string("\x00\x81\x00", 3)), false},
+      {"negative channels", header("negative.aem", -3, 7), false},
+      {"negative trials", header("negativetrials.aem", 3, -7), false},
+  };
+  for (const auto& c : cases) {
+    QVornaEditAEMDialog& d = *dialog;
+    d.channelCount = 5;
+    d.trialCount = 6;
+    d.calcApproxButton->setChecked(true);
+    const QString result = d.startEditing(c.path, true, true);
+    EXPECT_EQ(d.aemFilePath, c.path) << c.what;
+    if (c.read) {
+      EXPECT_EQ(d.channelCount, 129) << c.what;
+      EXPECT_EQ(d.trialCount, 7) << c.what;
+    } else {
+      EXPECT_EQ(result, kCannotOpen) << c.what;
+      EXPECT_EQ(d.channelCount, 5) << c.what;
+      EXPECT_EQ(d.trialCount, 6) << c.what;
+    }
+    // Nothing of an edit happened.
+    EXPECT_TRUE(d.calcApproxButton->isChecked()) << c.what;
+    EXPECT_FALSE(d.isVisible()) << c.what;
+  }
+}
+
+TEST_F(EditAemDialog, FillingTheSelectorsSelectsNothing) {
+  QVornaEditAEMDialog& d = *dialog;
+  std::vector<bool> guardAtChange;
+  for (QComboBox* combo : {d.selectChannelCombo, d.selectTrialCombo})
+    QObject::connect(combo, &QComboBox::currentIndexChanged, &d,
+                     [&] { guardAtChange.push_back(d.selectionGuard); });
+  d.selectedTrial = 1;
+  ASSERT_EQ(d.startEditing(header("s01.aem", 3, 4), false, false), QString());
+  EXPECT_EQ(d.selectChannelCombo->count(), 3);
+  ASSERT_EQ(d.selectTrialCombo->count(), 4);
+  for (int t = 0; t < 4; ++t)
+    EXPECT_EQ(d.selectTrialCombo->itemText(t), QString::number(t));
+  EXPECT_EQ(d.selectChannelCombo->currentIndex(), 0);
+  EXPECT_EQ(d.selectTrialCombo->currentIndex(), 0);
+  ASSERT_FALSE(guardAtChange.empty());
+  EXPECT_EQ(std::count(guardAtChange.begin(), guardAtChange.end(), false), 0);
+  EXPECT_FALSE(d.selectionGuard);
+  EXPECT_EQ(d.selectedTrial, -1);
+  EXPECT_EQ(d.selectedChannel, -1);
+  // No channels or trials: empty selectors.
+  ASSERT_EQ(d.startEditing(header("empty.aem", 0, 0), false, false), QString());
+  EXPECT_EQ(d.selectChannelCombo->count(), 0);
+  EXPECT_EQ(d.selectTrialCombo->count(), 0);
+}
+
+TEST_F(EditAemDialog, InteractiveEditOpensAtItsSizeWithOkOffUntilCalcApprox) {
+  QVornaEditAEMDialog& d = *dialog;
+  QSignalSpy rejected(&d, &QDialog::rejected);
+  const QString path = header("s02.aem", 3, 4);
+  d.calcApproxButton->setChecked(true);
+  ASSERT_EQ(d.startEditing(path, false, false), QString());
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_FALSE(d.isModal());
+  // The form's size (wider only where this platform's dialog font needs it).
+  EXPECT_EQ(d.size(), QSize(std::max(660, d.layout()->minimumSize().width()), 955));
+  EXPECT_EQ(d.fileText->text(), path);
+  EXPECT_FALSE(d.okButton->isEnabled());
+  d.calcApproxButton->setChecked(true);
+  EXPECT_TRUE(d.okButton->isEnabled());
+  // Escape and the window's close button both cancel.
+  QTest::keyClick(&d, Qt::Key_Escape);
+  EXPECT_EQ(rejected.count(), 1);
+  EXPECT_FALSE(d.isVisible());
+  ASSERT_EQ(d.startEditing(path, false, false), QString());
+  EXPECT_FALSE(d.okButton->isEnabled());
+  d.close();
+  EXPECT_EQ(rejected.count(), 2);
+  // A stored geometry is restored at the next start.
+  d.show();
+  d.move(37, 41);
+  QVornaDialogs::saveDialogGeometry(d, QVornaEditAEMDialog::geometryKey());
+  const QRect stored = d.geometry();
+  d.hide();
+  d.move(300, 200);
+  ASSERT_EQ(d.startEditing(path, false, false), QString());
+  EXPECT_EQ(d.geometry(), stored);
+}
+
+TEST_F(EditAemDialog, SilentEditStaysHiddenWithTheApproximationOn) {
+  QVornaEditAEMDialog& d = *dialog;
+  d.startEditing(header("s03.aem", 3, 4), true, false);
+  EXPECT_FALSE(d.isVisible());
+  EXPECT_TRUE(d.calcApproxButton->isChecked());
+  EXPECT_TRUE(d.okButton->isEnabled());
+}
+
+TEST_F(EditAemDialog, StudyDefinitionSetsSpinsAndChecksBeforeOpening) {
+  QVornaEditAEMDialog& d = *dialog;
+  QVornaMainWindow::QVornaDoc doc;
+  QVornaData::QVornaDef& def = doc.studyDefinition;
+  def.ERPERF_ThresholdAutomaticStdExponent = 0.5;
+  def.ERPERF_ThresholdAutomaticStdFac = 2.0;
+  def.ERPERF_ThresholdAutomaticAbsoluteStatus = false;
+  def.ERPERF_ThresholdAutomaticMaxStdStatus = true; // as the form has it
+  def.ERPERF_ThresholdAutomaticGradientStatus = true;
+  def.ERPERF_ThresholdAutomaticMinStdStatus = false; // as the form has it
+  def.ERPERF_ThresholdAutomaticFlatStatus = true;
+  d.links.doc = &doc;
+  // Wired as the main window wires them.
+  QObject::connect(d.absoluteCheck, &QAbstractButton::toggled, &d,
+                   &QVornaEditAEMDialog::OnAbsoluteCheck);
+  QObject::connect(d.maxStdCheck, &QAbstractButton::toggled, &d,
+                   &QVornaEditAEMDialog::OnMaxStdCheck);
+  QObject::connect(d.minStdCheck, &QAbstractButton::toggled, &d,
+                   &QVornaEditAEMDialog::OnMinStdCheck);
+  QObject::connect(d.gradientCheck, &QAbstractButton::toggled, &d,
+                   &QVornaEditAEMDialog::OnGradientCheck);
+  QObject::connect(d.flatCheck, &QAbstractButton::toggled, &d, &QVornaEditAEMDialog::OnFlatCheck);
+  std::vector<std::unique_ptr<QSignalSpy>> toggles;
+  for (int c = 0; c < QVornaEditAEMDialog::criterionCount; ++c)
+    toggles.push_back(
+        std::make_unique<QSignalSpy>(d.criterion(c).check, &QAbstractButton::toggled));
+  // The settings are taken before the file is opened, so also when it cannot be.
+  EXPECT_EQ(d.startEditing(missing(), false, false), kCannotOpen);
+  EXPECT_DOUBLE_EQ(d.stdExponentSpin->value(), 0.5);
+  EXPECT_DOUBLE_EQ(d.stdFactorSpin->value(), 2.0);
+  EXPECT_EQ(d.stdExponent, 0.5);
+  EXPECT_EQ(d.stdFactor, 2.0);
+  const struct {
+    int toggles;
+    bool checked;
+  } expected[] = {{1, false}, {0, true}, {0, false}, {1, true}, {1, true}};
+  for (int c = 0; c < QVornaEditAEMDialog::criterionCount; ++c) {
+    SCOPED_TRACE(QVornaEditAEMDialog::criterionKey(c));
+    EXPECT_EQ(toggles[static_cast<std::size_t>(c)]->count(), expected[c].toggles);
+    EXPECT_EQ(d.criterion(c).check->isChecked(), expected[c].checked);
+    // The check box slots show and hide the criterion's widgets.
+    EXPECT_EQ(!d.criterion(c).tabs->isHidden(), expected[c].checked);
+  }
+  EXPECT_FALSE(d.isVisible());
+}
+
+// Three channels, four trials in every block; the thresholds of the fixture's maps.
+void fillEditAemFixture(QVornaEditAEMDialog& d) {
+  d.channelCount = 3;
+  d.trialCount = 4;
+  d.parameterMatrix.set_size(12, 4);
+  for (arma::uword b = 0; b < 4; ++b) {
+    d.parameterMatrix.row(b * 3 + 0) = arma::rowvec{0.0, 5.0, 10.0, 20.0};
+    d.parameterMatrix.row(b * 3 + 1) = arma::rowvec{2.5, 1.0, 15.0, 40.0};
+    d.parameterMatrix.row(b * 3 + 2) = arma::rowvec{10.0, 10.0, 0.0, 30.0};
+  }
+  d.channelOrder = {0, 1, 2};
+  d.trialOrder = {0, 1, 2, 3};
+  d.globalElectrodeStatus = {1.0, 1.0, 0.0};
+  for (int c = 0; c < QVornaEditAEMDialog::criterionCount; ++c) {
+    auto parts = d.criterion(c);
+    parts.state->trialThresholds = {10.0, 30.0, 10.0};
+    parts.state->channelValues = {1.0, 3.0, 1.0};
+    parts.state->displayValues = parts.state->channelValues;
+    parts.pen->setData(parts.state->displayValues, 0.0, 4.0, 1.0, 2.0, 3);
+  }
+  d.approximationErrors = {0.1, 0.9, 0.2, 0.3};
+  d.ApproxErrorTabLabel->setData(d.approximationErrors, 0.0, 1.0, 0.2, 0.5, 4);
+}
+
+TEST_F(EditAemDialog, MapsBadListsAndCountersReachTheLabels) {
+  QVornaEditAEMDialog& d = *dialog;
+  fillEditAemFixture(d);
+  for (const bool highlight : {true, false}) {
+    SCOPED_TRACE(highlight ? "highlighted" : "grey");
+    d.highlightsCheck->blockSignals(true);
+    d.highlightsCheck->setChecked(highlight);
+    d.highlightsCheck->blockSignals(false);
+    d.updateCriterionPixmaps(false);
+    EXPECT_EQ(d.dispEditAEMLabelFlat->pixmap().toImage(), d.flatImages.parameterPixmap.toImage());
+    d.updateBadChannels(false);
+    // Channel 1 by its value, channel 2 by its electrode status: the same with highlighting off.
+    EXPECT_EQ(d.badChannelFlags, (std::vector<int16_t>{1, 0, 0}));
+    EXPECT_EQ(d.badChannelsText->text(), QStringLiteral("  2"));
+    const QImage rows = d.dispEditAEMLabelAbsolute->pixmap().toImage();
+    ASSERT_EQ(rows.size(), QSize(4, 3));
+    EXPECT_EQ(rows.pixel(0, 1) == 0xFFFF0000u, highlight);
+    EXPECT_EQ(rows.pixel(0, 0), qRgb(0, 0, 0));
+    // The unchecked criteria keep their row-less images.
+    EXPECT_TRUE(d.flatImages.badChannelPixmap.isNull());
+    d.calcApproxButton->setChecked(true);
+    d.updateBadTrials(false);
+    EXPECT_EQ(d.trialStatus, (std::vector<int16_t>{1, 0, 1, 1}));
+    EXPECT_EQ(d.goodTrialsText->text(), QStringLiteral("  3  "));
+    EXPECT_EQ(d.badTrialsText->text(), QStringLiteral("  1  "));
+    const QImage columns = d.dispEditAEMLabelMaxStd->pixmap().toImage();
+    EXPECT_EQ(columns.pixel(1, 0) == 0xFF00FF00u, highlight);
+    d.calcApproxButton->setChecked(false);
+  }
+  // Stored only: the labels keep what they show.
+  const QImage shown = d.dispEditAEMLabelAbsolute->pixmap().toImage();
+  d.absoluteState.trialThresholds = {0.0, 0.0, 0.0};
+  d.updateCriterionPixmaps(true);
+  d.updateBadChannels(true);
+  EXPECT_EQ(d.dispEditAEMLabelAbsolute->pixmap().toImage(), shown);
+  EXPECT_NE(d.absoluteImages.parameterPixmap.toImage(), shown);
+}
+
+TEST_F(EditAemDialog, ScreenshotOfTheDialogOnAFixture) {
+  QVornaEditAEMDialog& d = *dialog;
+  // 32 channels by 60 trials of smooth values, two channels and trials well above the others.
+  const int n = 32;
+  const int m = 60;
+  d.channelCount = n;
+  d.trialCount = m;
+  d.parameterMatrix.set_size(4 * n, m);
+  for (int b = 0; b < 4; ++b)
+    for (int c = 0; c < n; ++c)
+      for (int t = 0; t < m; ++t)
+        d.parameterMatrix(static_cast<arma::uword>(b * n + c), static_cast<arma::uword>(t)) =
+            20.0 + 8.0 * std::sin(0.7 * c + 0.3 * t + b) + (c == 5 || c == 21 ? 40.0 : 0.0) +
+            (t == 17 || t == 44 ? 25.0 : 0.0);
+  d.channelOrder.resize(n);
+  std::iota(d.channelOrder.begin(), d.channelOrder.end(), 0);
+  d.trialOrder.resize(m);
+  std::iota(d.trialOrder.begin(), d.trialOrder.end(), 0);
+  d.globalElectrodeStatus.ones(n);
+  for (int c = 0; c < QVornaEditAEMDialog::criterionCount; ++c) {
+    auto parts = d.criterion(c);
+    parts.state->trialThresholds.set_size(n);
+    parts.state->trialThresholds.fill(36.0);
+    parts.state->channelValues.set_size(n);
+    for (int ch = 0; ch < n; ++ch)
+      parts.state->channelValues(static_cast<arma::uword>(ch)) =
+          (ch == 5 || ch == 21) ? 9.0 : 2.0 + std::cos(ch);
+    parts.state->displayValues = parts.state->channelValues;
+    parts.pen->setData(parts.state->displayValues, 0.0, 10.0, 2.0, 6.0, n);
+  }
+  d.approximationErrors.set_size(m);
+  for (int t = 0; t < m; ++t)
+    d.approximationErrors(static_cast<arma::uword>(t)) =
+        (t == 17 || t == 44) ? 0.8 : 0.1 + 0.05 * std::sin(t);
+  d.ApproxErrorTabLabel->setData(d.approximationErrors, 0.0, 1.0, 0.1, 0.5, m);
+  d.fileText->setText(QStringLiteral("/data/s01.aem.ar"));
+  d.show();
+  d.updateCriterionPixmaps(false);
+  d.updateBadChannels(false);
+  d.calcApproxButton->setChecked(true);
+  d.updateBadTrials(false);
+  QCoreApplication::processEvents();
+
+  EXPECT_EQ(d.badChannelsText->text(), QStringLiteral("  2"));
+  EXPECT_EQ(d.goodTrialsText->text(), QStringLiteral("  58  "));
+  EXPECT_EQ(d.badTrialsText->text(), QStringLiteral("  2  "));
+  const QImage picture = d.grab().toImage();
+  ASSERT_TRUE(picture.save(vornaTest::screenshotPath("editaem-dialog.png")));
+  // The form's size, wider only where this platform's dialog font needs it; every text whole.
+  EXPECT_GE(picture.width(), 660);
+  EXPECT_EQ(picture.width(), std::max(660, d.layout()->minimumSize().width()));
+  EXPECT_EQ(picture.height(), 955);
+  EXPECT_EQ(vornaTest::clippedTexts(&d), QStringList());
+  EXPECT_GT(vornaTest::pictureLook(picture).colours, 20);
+  // The absolute map (red) and the maximum-std map (green) show their rejected rows and
+  // columns, and grey cells between them.
+  const struct {
+    QLabel* map;
+    QRgb colour;
+  } maps[] = {{d.dispEditAEMLabelAbsolute, 0xFF0000}, {d.dispEditAEMLabelMaxStd, 0x00FF00}};
+  for (const auto& map : maps) {
+    SCOPED_TRACE(map.map->objectName().toStdString());
+    ASSERT_TRUE(map.map->isVisible());
+    const QImage shown = map.map->grab().toImage();
+    int marked = 0;
+    int grey = 0;
+    // The label stretches the map smoothly: the marks' own colour within a margin.
+    const auto near = [](int a, int b) { return std::abs(a - b) < 60; };
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x) {
+        const QRgb p = shown.pixel(x, y);
+        marked += near(qRed(p), qRed(map.colour)) && near(qGreen(p), qGreen(map.colour)) &&
+                  near(qBlue(p), qBlue(map.colour));
+        grey += qRed(p) == qGreen(p) && qGreen(p) == qBlue(p) && qRed(p) > 30 && qRed(p) < 225;
+      }
+    EXPECT_GT(marked, shown.width() * shown.height() / 20);
+    EXPECT_GT(grey, shown.width() * shown.height() / 3);
+  }
+}
+
+// The main window's rows reach the dialog: what the user does shows in the dialog.
+TEST(EditAemDialogWiring, TheMainWindowsRowsReachTheDialog) {
+  const auto window = vornaTest::mainWindow();
+  QVornaEditAEMDialog* d = window->editAemDialog.data();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->parent(), window.get());
+  fillEditAemFixture(*d);
+  // A criterion check box shows its widgets.
+  ASSERT_TRUE(d->FlatParamWidget->isHidden());
+  d->flatCheck->setChecked(true);
+  EXPECT_FALSE(d->FlatParamWidget->isHidden());
+  // A dragged slider sets its label's threshold through the criterion's scale.
+  d->maxStdState.sliderScale = 10.0;
+  Q_EMIT d->maxStdThresholdSlider->sliderMoved(25);
+  EXPECT_DOUBLE_EQ(d->MaxStdTabLabel->threshold(), 2.5);
+  // Highlighting redraws the maps onto the labels.
+  d->dispEditAEMLabelAbsolute->clear();
+  d->highlightsCheck->toggle();
+  EXPECT_FALSE(d->dispEditAEMLabelAbsolute->pixmap().isNull());
+  // A changed spin value is applied when its editing ends.
+  d->stdFactorSpin->setValue(4.5);
+  Q_EMIT d->stdFactorSpin->editingFinished();
+  EXPECT_EQ(d->stdFactor, 4.5);
+  d->stdExponentSpin->setValue(0.5);
+  d->applyStdExponentButton->click();
+  EXPECT_EQ(d->stdExponent, 0.5);
+  // "calc Approx." judges the trials.
+  d->calcApproxButton->click();
+  EXPECT_EQ(d->badTrialsText->text(), QStringLiteral("  1  "));
+  // A moved trial threshold judges them again.
+  d->approximationSliderScale = 10.0;
+  Q_EMIT d->approxErrorThresholdSlider->sliderMoved(1);
+  EXPECT_EQ(d->badTrialsText->text(), QStringLiteral("  3  "));
+  // OK saves and only then accepts.
+  QSignalSpy accepted(d, &QDialog::accepted);
+  d->okButton->click();
+  EXPECT_EQ(accepted.count(), 1);
+}
+
+} // namespace
