@@ -178,7 +178,6 @@ CriterionResult computeCriterion(Criterion criterion, const arma::Mat<double>& p
   const std::size_t m = parameterMatrix.n_cols;
   const bool lower = usesLowerBound(criterion);
   const arma::uword first = arma::uword(parameterBlock(criterion)) * arma::uword(n);
-  const auto value = [&](int c, std::size_t t) { return parameterMatrix(first + c, t); };
 
   // Level range: the rounded smallest value up to a multiple of the median of the trial
   // medians (marked values counted as 0 there).
@@ -211,12 +210,14 @@ CriterionResult computeCriterion(Criterion criterion, const arma::Mat<double>& p
   // Scores sqrt(k) / s^e of the k trials below each level from the first level beyond the
   // channel's median (above it for "Minimum Std"); the best score and its first level.
   const double e = options.stdExponent;
+  // Trials x channels: a channel's trials lie together (in the block they are a row apart).
+  const arma::Mat<double> byChannel = parameterMatrix.rows(first, first + arma::uword(n) - 1).t();
   std::vector<double> sorted(m), deviations;
   std::vector<double> bestScore(std::size_t(n), 0.0);
   std::vector<int> bestLevel(std::size_t(n), 0);
   for (int c = 0; c < n; ++c) {
-    for (std::size_t t = 0; t < m; ++t)
-      sorted[t] = value(c, t);
+    const double* trialsOfChannel = byChannel.colptr(arma::uword(c));
+    std::copy(trialsOfChannel, trialsOfChannel + m, sorted.begin());
     std::sort(sorted.begin(), sorted.end());
     const double channelMedian =
         m == 0 ? kNaN : (m % 2 == 1 ? sorted[m / 2] : (sorted[m / 2 - 1] + sorted[m / 2]) / 2.0);
