@@ -268,4 +268,23 @@ if wanted aemwidgets && have bench_aemwidgets; then
   report "aem criterion label 257" ms "< 1 ms" "${o[@]}" --
   report "aem approx label 5000" ms "< 1 ms" "${a[@]}" --
 fi
+# The artefact editing dialog on 257 channels x 1000 trials: a recompute of one criterion
+# (Maximum Std, spline weighting) and the approximation error of every trial, against the numpy
+# replicas on the matrices the bench leaves (vectorised level masks; numpy.linalg.solve).
+if wanted aem && have bench_aemdialog; then
+  o=() p=() a=() q=()
+  mkdir -p "$WORK/aem"
+  for ((r = 0; r < ROUNDS; r++)); do
+    pinned "$BIN/bench_aemdialog" --write "$WORK/aem" >"$WORK/o.txt" 2>&1
+    o+=("$(figure "$WORK/o.txt" "recompute, one criterion (Maximum Std, spline weighting):")")
+    a+=("$(figure "$WORK/o.txt" "excluded):")")
+    if havePy numpy; then
+      pinned "$PY" bench/aemcriteria_numpy_timing.py "$WORK/aem" >"$WORK/p.txt" 2>&1
+      p+=("$(figure "$WORK/p.txt" "numpy recompute, one criterion (Maximum Std, spline weighting):")")
+      q+=("$(figure "$WORK/p.txt" "(numpy.linalg.solve):")")
+    fi
+  done
+  report "aem recompute" ms "peer/ours >= 5" "${o[@]}" -- "${p[@]}"
+  report "aem approximation" s "peer/ours >= 1" "${a[@]}" -- "${q[@]}"
+fi
 exit 0

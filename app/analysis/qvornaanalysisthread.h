@@ -506,10 +506,6 @@ public:
   QString loadLegendreMatrices();
   // The cosine matrix from its cache file, else computed and cached.
   void loadInvCosPhiMatrix();
-  arma::Mat<double> sensorCosineMatrix() const;
-  // The table (5001 samples over cosines -1 ... 1) at every cosine, by the cache's one lookup.
-  static arma::Mat<double> legendreSeriesMatrix(const arma::Mat<double>& cosines, int rows,
-                                                int columns, const arma::Col<double>& table);
   // Interpolates the bad channels of every good trial of the epoch file `epochPath`, writes the
   // approximated session file (named in `workingFile`) and one average per condition. Sets
   // `canceled` and returns an empty text when the user stops it between trials.

@@ -12,12 +12,8 @@
 #include "data/dataset.h"
 #include "data/sensorconfigfiles.h"
 #include "data/sensorpositions.h"
-#include "fdm/fdm.h"
 
 #include <QtCore/QDir>
-
-#include <stdexcept>
-#include <string>
 
 namespace QVornaDataProcessing {
 
@@ -98,7 +94,8 @@ QString QVornaAnalysisThread::loadLegendreMatrices() {
     return erpStep::redLine(tr("Failed to read the file: ")) +
            erpStep::redLine(tablePath.toHtmlEscaped()) + erpStep::redLine(tr("Check permissions!"));
   }
-  interpolationMatrix = legendreSeriesMatrix(cosineMatrix, n, n, arma::Col<double>(table));
+  interpolationMatrix =
+      splineCache::legendreSeriesMatrix(cosineMatrix, n, n, arma::Col<double>(table));
   if (!splineCache::writeMatrix(matrixPath, interpolationMatrix, splineCache::Layout::LookedUp)) {
     qCWarning(logCategory) << "cannot write" << matrixPath;
     appendLog({tr("Failed to open the file: \n") + matrixPath.toHtmlEscaped() +
@@ -118,39 +115,12 @@ void QVornaAnalysisThread::loadInvCosPhiMatrix() {
   }
   // Missing, or cached for another sensor count under the same name (the average-reference
   // pass adds the reference sensor): computed and written anew.
-  cosineMatrix = sensorCosineMatrix();
+  cosineMatrix = splineCache::sensorCosineMatrix(sensorPositions, n);
   if (!splineCache::writeMatrix(path, cosineMatrix)) {
     qCWarning(logCategory) << "cannot write" << path;
     appendLog({tr("Failed to create the file: \n") + path.toHtmlEscaped() +
                tr(" \nCheck storage space and permissions!")});
   }
-}
-
-arma::Mat<double> QVornaAnalysisThread::sensorCosineMatrix() const {
-  const auto n = static_cast<arma::uword>(sensorCount);
-  const arma::Mat<double>& r = sensorPositions;
-  arma::Mat<double> c(n, n, arma::fill::eye);
-  for (arma::uword i = 0; i < n; ++i) {
-    const double ri2 = arma::dot(r.row(i), r.row(i));
-    for (arma::uword j = i + 1; j < n; ++j) {
-      const double rj2 = arma::dot(r.row(j), r.row(j));
-      const arma::Row<double> d = r.row(i) - r.row(j);
-      const double value = (ri2 + rj2 - arma::dot(d, d)) / (2.0 * fdm_sqrt(ri2) * fdm_sqrt(rj2));
-      c(i, j) = value;
-      c(j, i) = value;
-    }
-  }
-  return c;
-}
-
-arma::Mat<double> QVornaAnalysisThread::legendreSeriesMatrix(const arma::Mat<double>& cosines,
-                                                             int rows, int columns,
-                                                             const arma::Col<double>& table) {
-  if (cosines.n_rows != static_cast<arma::uword>(rows) ||
-      cosines.n_cols != static_cast<arma::uword>(columns))
-    throw std::invalid_argument("legendreSeriesMatrix: the cosine matrix is not " +
-                                std::to_string(rows) + " x " + std::to_string(columns));
-  return splineCache::tableLookup(cosines, table);
 }
 
 } // namespace QVornaDataProcessing

@@ -1,6 +1,8 @@
 // Coefficient cache files of the spherical-spline interpolation.
 #include "analysis/splinecache.h"
 
+#include "fdm/fdm.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -208,6 +210,39 @@ arma::Mat<double> tableLookup(const arma::Mat<double>& cosines, const arma::Col<
   arma::Mat<double> out(arma::size(cosines));
   lookup(cosines.memptr(), cosines.n_elem, table.memptr(), out.memptr());
   return out;
+}
+
+arma::Mat<double> sensorCosineMatrix(const arma::Mat<double>& positions, int count) {
+  if (count < 0 || positions.n_rows < static_cast<arma::uword>(count) ||
+      (count > 0 && positions.n_cols < 3))
+    throw std::invalid_argument("sensorCosineMatrix: " + std::to_string(positions.n_rows) + " x " +
+                                std::to_string(positions.n_cols) + " positions for " +
+                                std::to_string(count) + " sensors");
+  const auto n = static_cast<arma::uword>(count);
+  const arma::Mat<double> r = positions.submat(0, 0, arma::size(n, n > 0 ? 3 : 0));
+  arma::Mat<double> c(n, n, arma::fill::eye);
+  for (arma::uword i = 0; i < n; ++i) {
+    const double ri2 = arma::dot(r.row(i), r.row(i));
+    for (arma::uword j = i + 1; j < n; ++j) {
+      const double rj2 = arma::dot(r.row(j), r.row(j));
+      const arma::Row<double> d = r.row(i) - r.row(j);
+      const double value = (ri2 + rj2 - arma::dot(d, d)) / (2.0 * fdm_sqrt(ri2) * fdm_sqrt(rj2));
+      c(i, j) = value;
+      c(j, i) = value;
+    }
+  }
+  return c;
+}
+
+arma::Mat<double> legendreSeriesMatrix(const arma::Mat<double>& cosines, int rows, int columns,
+                                       const arma::Col<double>& table) {
+  if (cosines.n_rows != static_cast<arma::uword>(rows) ||
+      cosines.n_cols != static_cast<arma::uword>(columns))
+    throw std::invalid_argument("legendreSeriesMatrix: the cosine matrix is " +
+                                std::to_string(cosines.n_rows) + " x " +
+                                std::to_string(cosines.n_cols) + ", not " + std::to_string(rows) +
+                                " x " + std::to_string(columns));
+  return tableLookup(cosines, table);
 }
 
 } // namespace splineCache

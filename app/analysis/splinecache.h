@@ -80,4 +80,14 @@ void lookup(const double* cosines, std::size_t count, const double* table, doubl
 // The same over a matrix; the table must hold kTableSamples values.
 arma::Mat<double> tableLookup(const arma::Mat<double>& cosines, const arma::Col<double>& table);
 
+// The cosines of the angles between the first `count` sensors seen from the origin, from their
+// positions (one row x, y, z each) by the law of cosines: count x count, symmetric, exactly 1 on
+// the diagonal. The averaging and the artefact editing dialog build their "InvCosPhi_" matrices
+// with it. Throws std::invalid_argument when positions has fewer rows or fewer than 3 columns.
+arma::Mat<double> sensorCosineMatrix(const arma::Mat<double>& positions, int count);
+// The rows x columns matrix of the series table at the cosines (tableLookup), the "Inv_"
+// matrices of both; throws std::invalid_argument when cosines is not rows x columns.
+arma::Mat<double> legendreSeriesMatrix(const arma::Mat<double>& cosines, int rows, int columns,
+                                       const arma::Col<double>& table);
+
 } // namespace splineCache

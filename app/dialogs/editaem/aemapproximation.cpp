@@ -1,0 +1,286 @@
+// Weights, edit codes and spline approximation errors of the artefact editing dialog.
+#include "dialogs/editaem/aemapproximation.h"
+
+#include "shell/logcategory.h"
+
+#include "fdm/fdm.h"
+
+#include <QtCore/QDebug>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace QVornaDialogs::EditAem {
+
+namespace {
+
+bool coversChannels(const arma::Col<double>& v, int n) { return v.n_elem >= arma::uword(n); }
+
+QString sizeError(const char* what, arma::uword have, int need) {
+  return QStringLiteral("buildEditMatrices: %1 holds %2 values for %3 channels")
+      .arg(QLatin1String(what))
+      .arg(have)
+      .arg(need);
+}
+
+} // namespace
+
+EditMatrices buildEditMatrices(const EditRequest& request) {
+  EditMatrices out;
+  const int n = request.channelCount, trials = request.trialCount;
+  const arma::Mat<double>* p = request.parameterMatrix;
+  if (n <= 0 || trials < 0 || !p || p->n_rows != 4 * arma::uword(n) ||
+      p->n_cols != arma::uword(trials)) {
+    out.error = QStringLiteral("buildEditMatrices: the parameter matrix is %1 x %2, not 4 x %3 "
+                               "by %4")
+                    .arg(p ? p->n_rows : 0)
+                    .arg(p ? p->n_cols : 0)
+                    .arg(n)
+                    .arg(trials);
+    return out;
+  }
+  for (Criterion c : kCriteria) {
+    const CriterionEdit& e = request.criteria[std::size_t(c)];
+    if (!e.checked)
+      continue;
+    if (!coversChannels(e.channelValues, n))
+      out.error = sizeError("the channel values", e.channelValues.n_elem, n);
+    else if (c != Criterion::Flat && !coversChannels(e.trialThresholds, n))
+      out.error = sizeError("the trial thresholds", e.trialThresholds.n_elem, n);
+    if (!out.error.isEmpty())
+      return out;
+  }
+  if (request.useGlobalElectrodeStatus && !coversChannels(request.globalElectrodeStatus, n)) {
+    out.error = sizeError("the electrode status", request.globalElectrodeStatus.n_elem, n);
+    return out;
+  }
+
+  out.weights.ones(arma::uword(n), arma::uword(trials));
+  out.codes.zeros(arma::uword(n), arma::uword(trials));
+  const auto& crit = request.criteria;
+  const auto state = [&](Criterion c) -> const CriterionEdit& { return crit[std::size_t(c)]; };
+  // One test per criterion over its block; `replaced` marks the channels whose parameters
+  // count as the replacement value in every trial.
+  const auto apply = [&](int block, const std::vector<char>& replaced, auto&& rejects,
+                         auto&& mark) {
+    const arma::uword first = arma::uword(block) * arma::uword(n);
+    for (int t = 0; t < trials; ++t) {
+      const double* column = p->colptr(arma::uword(t)) + first;
+      for (int c = 0; c < n; ++c) {
+        const double w = replaced[std::size_t(c)] ? kReplacementValue : column[c];
+        if (rejects(c, w)) {
+          out.weights(arma::uword(c), arma::uword(t)) = 0.0;
+          mark(out.codes(arma::uword(c), arma::uword(t)));
+        }
+      }
+    }
+  };
+  const auto over = [&](const CriterionEdit& e) {
+    std::vector<char> replaced(std::size_t(n), 0);
+    for (int c = 0; c < n; ++c)
+      replaced[std::size_t(c)] = e.channelValues(arma::uword(c)) > e.channelThreshold;
+    return replaced;
+  };
+  const auto above = [](const CriterionEdit& e) {
+    return [&e](int c, double w) { return w > e.trialThresholds(arma::uword(c)); };
+  };
+
+  if (state(Criterion::Absolute).checked) {
+    const CriterionEdit& e = state(Criterion::Absolute);
+    apply(0, over(e), above(e), [](double& code) { code += kCodeAbsolute; });
+  }
+  const CriterionEdit& maxStd = state(Criterion::MaxStd);
+  const CriterionEdit& minStd = state(Criterion::MinStd);
+  if (maxStd.checked || minStd.checked) {
+    std::vector<char> replaced(std::size_t(n), 0);
+    for (int c = 0; c < n; ++c) {
+      const arma::uword i = arma::uword(c);
+      replaced[std::size_t(c)] =
+          (maxStd.checked && maxStd.channelValues(i) > maxStd.channelThreshold) ||
+          (minStd.checked && minStd.channelValues(i) > minStd.channelThreshold);
+    }
+    apply(
+        1, replaced,
+        [&](int c, double w) {
+          const arma::uword i = arma::uword(c);
+          return (maxStd.checked && w > maxStd.trialThresholds(i)) ||
+                 (minStd.checked && w < minStd.trialThresholds(i));
+        },
+        [](double& code) { code += kCodeStd; });
+  }
+  if (state(Criterion::Gradient).checked) {
+    const CriterionEdit& e = state(Criterion::Gradient);
+    apply(2, over(e), above(e), [](double& code) { code += kCodeGradient; });
+  }
+  if (state(Criterion::Flat).checked) {
+    apply(
+        3, over(state(Criterion::Flat)), [](int, double w) { return w == 0.0; },
+        [](double& code) { code = kCodeFlat; });
+  }
+  if (request.useGlobalElectrodeStatus) {
+    for (int c = 0; c < n; ++c) {
+      if (request.globalElectrodeStatus(arma::uword(c)) != 0.0)
+        continue;
+      out.weights.row(arma::uword(c)).zeros();
+      out.codes.row(arma::uword(c)).fill(kCodeGlobalStatus);
+    }
+  }
+  return out;
+}
+
+ApproximationResult approximationErrors(const arma::Mat<double>& weights,
+                                        const arma::Mat<double>& splineMatrix,
+                                        const std::function<void(int)>& progress) {
+  ApproximationResult r;
+  const int n = int(weights.n_rows), trials = int(weights.n_cols);
+  if (n <= 0 || splineMatrix.n_rows != arma::uword(n) || splineMatrix.n_cols != arma::uword(n)) {
+    r.error = QStringLiteral("approximationErrors: the spline matrix is %1 x %2 for %3 channels")
+                  .arg(splineMatrix.n_rows)
+                  .arg(splineMatrix.n_cols)
+                  .arg(n);
+    return r;
+  }
+  qCDebug(logCategory) << "Calculate standard deviation of spherical spline approximation";
+  qCDebug(logCategory) << "for all given trials based on given sensor thresholds with lambda="
+                       << kSplineLambda << " .";
+
+  const int f = int(std::floor(2.0 * n / 3.0));
+  r.minimumGoodChannels = f;
+  // T is the spline matrix's transpose: column c holds spline function c at every channel.
+  const arma::Mat<double> t = splineMatrix.t();
+  const double ridge = kSplineLambda * splineMatrix(0, 0);
+  const double normT = arma::norm(t, "fro");
+  // For a symmetric matrix the interpolation at a good channel is known without a product:
+  // there T(good, c) = K x(c) - ridge x(c), so P - T = -ridge X on the good rows, and only the
+  // bad rows need T(S, bad)' X. Otherwise every row is multiplied.
+  const bool symmetric = splineMatrix.is_symmetric();
+
+  r.errors.zeros(arma::uword(trials));
+  std::vector<char> excluded(std::size_t(trials), 0);
+  std::vector<int> good, other;
+  std::vector<double> k, x, aOther, c;
+  std::vector<double> mean(static_cast<std::size_t>(n));
+  std::vector<arma::blas_int> pivots;
+  for (int j = 0; j < trials; ++j) {
+    if (progress)
+      progress(j);
+    good.clear();
+    other.clear();
+    for (int ch = 0; ch < n; ++ch)
+      (weights(arma::uword(ch), arma::uword(j)) == 1.0 ? good : other).push_back(ch);
+    const int s = int(good.size());
+    if (s < f || s == 0) {
+      excluded[std::size_t(j)] = 1;
+      continue;
+    }
+    if (s == n)
+      continue; // nothing to interpolate: error 0
+    if (!symmetric) {
+      other.resize(std::size_t(n));
+      for (int ch = 0; ch < n; ++ch)
+        other[std::size_t(ch)] = ch;
+    }
+    const int b = int(other.size());
+    // K = R(S, S), X = A - mean (s x n, A = T(S, :)), T(S, other) for the product.
+    k.resize(std::size_t(s) * s);
+    for (int q = 0; q < s; ++q)
+      for (int p = 0; p < s; ++p)
+        k[std::size_t(q) * s + p] =
+            splineMatrix(arma::uword(good[std::size_t(p)]), arma::uword(good[std::size_t(q)])) +
+            (p == q ? ridge : 0.0);
+    x.resize(std::size_t(s) * n);
+    for (int col = 0; col < n; ++col) {
+      const double* tc = t.colptr(arma::uword(col));
+      double* xc = x.data() + std::size_t(col) * s;
+      double sum = 0.0;
+      for (int p = 0; p < s; ++p)
+        sum += xc[p] = tc[good[std::size_t(p)]];
+      const double m = sum / s;
+      mean[std::size_t(col)] = m;
+      for (int p = 0; p < s; ++p)
+        xc[p] -= m;
+    }
+    aOther.resize(std::size_t(s) * b);
+    for (int q = 0; q < b; ++q) {
+      const double* tc = t.colptr(arma::uword(other[std::size_t(q)]));
+      for (int p = 0; p < s; ++p)
+        aOther[std::size_t(q) * s + p] = tc[good[std::size_t(p)]];
+    }
+
+    arma::blas_int dim = s, rhs = n, lda = s, info = 0;
+    pivots.resize(std::size_t(s));
+    arma::lapack::gesv(&dim, &rhs, k.data(), &lda, pivots.data(), x.data(), &lda, &info);
+    if (info != 0) {
+      // A singular system leaves no solution to rate the trial by.
+      if (info > 0)
+        qCDebug(logCategory) << "error during  dgesv_ calculation.";
+      else
+        qCDebug(logCategory) << "error during dgesv_ calculation: invalid input arguments!";
+      excluded[std::size_t(j)] = 1;
+      ++r.singularCount;
+      continue;
+    }
+
+    double sum = 0.0;
+    if (symmetric)
+      for (double v : x)
+        sum += ridge * ridge * v * v;
+    // C = T(S, other)' X (b x n), then P - T on those rows.
+    c.resize(std::size_t(b) * n);
+    const char tr = 'T', nt = 'N';
+    const double one = 1.0, zero = 0.0;
+    arma::blas_int mb = b, nn = n, ks = s, ldc = b;
+    arma::blas::gemm(&tr, &nt, &mb, &nn, &ks, &one, aOther.data(), &ks, x.data(), &ks, &zero,
+                     c.data(), &ldc);
+    for (int col = 0; col < n; ++col) {
+      const double* tc = t.colptr(arma::uword(col));
+      const double* cc = c.data() + std::size_t(col) * b;
+      const double m = mean[std::size_t(col)];
+      for (int q = 0; q < b; ++q) {
+        const double d = cc[q] + m - tc[other[std::size_t(q)]];
+        sum += d * d;
+      }
+    }
+    r.errors(arma::uword(j)) = fdm_sqrt(sum) / normT;
+  }
+
+  std::vector<double> accepted;
+  for (int j = 0; j < trials; ++j) {
+    if (excluded[std::size_t(j)])
+      r.errors(arma::uword(j)) = kExcludedError;
+    else
+      accepted.push_back(r.errors(arma::uword(j)));
+  }
+  r.acceptedCount = int(accepted.size());
+  if (accepted.empty()) {
+    // Nothing to propose: the threshold stands at 0 on a slider of range 0 ... 0.
+    r.minimum = r.maximum = r.median = r.deviation = std::numeric_limits<double>::quiet_NaN();
+    r.rangeLow = r.rangeHigh = 0.0;
+    return r;
+  }
+  r.minimum = *std::min_element(accepted.begin(), accepted.end());
+  r.maximum = *std::max_element(accepted.begin(), accepted.end());
+  r.median = valueMedian(accepted);
+  r.deviation = valueDeviation(accepted);
+  // One accepted trial has no spread: its error is the threshold.
+  const double spread = std::isnan(r.deviation) ? 0.0 : r.deviation;
+  r.threshold = r.median + kTrialThresholdFactor * spread;
+  r.sliderScale = sliderScale(r.median);
+  r.rangeLow = r.minimum - spread;
+  r.rangeHigh = r.maximum + spread;
+  r.slider = sliderSetting(r.sliderScale, r.rangeLow, r.rangeHigh, r.threshold);
+  r.proposedThreshold = proposedThreshold(r.threshold, r.sliderScale);
+  return r;
+}
+
+double proposedThreshold(double threshold, double scale) {
+  return std::trunc(threshold * scale) / scale;
+}
+
+QString thresholdText(double threshold) {
+  return QStringLiteral("  ") + QString::number(threshold, 'g', 6) + QStringLiteral("  ");
+}
+
+} // namespace QVornaDialogs::EditAem

@@ -1,0 +1,253 @@
+// The approximation stage of the artefact editing dialog: weights and edit codes from the
+// thresholded criteria, spline approximation errors against numpy.linalg.solve, which trials
+// are rated, and the proposed trial threshold in the degenerate cases.
+#include "dialogs/editaem/aemapproximation.h"
+
+#include "scalpseries.h"
+#include "sensorhemisphere.h"
+#include "vornatest.h"
+
+#include <gtest/gtest.h>
+
+namespace aemApproximationTest {
+
+using namespace QVornaDialogs::EditAem;
+using vornaTest::kNaN;
+
+struct ApproxCase {
+  const double* spline;
+  double minimum, maximum, median, deviation, threshold, scale;
+  double errors[10];
+};
+
+#include "aemapproximation_reference.inc"
+
+arma::Mat<double> capSpline(int n) {
+  return splineCache::tableLookup(vornaTest::sensorHemisphere(n).cosines,
+                                  scalpSeries::scalpTable(15));
+}
+
+TEST(AemApproximation, ErrorsMatchNumpySolveAndRepeatIdentically) {
+  const arma::Mat<double> weights = vornaTest::columnMajor(kApproxWeights, 12, 10);
+  for (const ApproxCase& c : kApproxCases) {
+    const bool symmetric = c.spline == kApproxSpline;
+    SCOPED_TRACE(symmetric ? "symmetric" : "asymmetric");
+    const arma::Mat<double> g = vornaTest::columnMajor(std::span(c.spline, 144), 12, 12);
+    const ApproximationResult r = approximationErrors(weights, g);
+    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    const vornaTest::Tolerance tol = vornaTest::relTol(1e-9, 1e-15);
+    EXPECT_TRUE(vornaTest::allClose(r.errors, arma::Col<double>(c.errors, 10), tol));
+    EXPECT_EQ(r.minimumGoodChannels, 8);
+    EXPECT_EQ(r.acceptedCount, 9);
+    EXPECT_TRUE(vornaTest::close(r.minimum, c.minimum, tol));
+    EXPECT_TRUE(vornaTest::close(r.maximum, c.maximum, tol));
+    EXPECT_TRUE(vornaTest::close(r.median, c.median, tol));
+    EXPECT_TRUE(vornaTest::close(r.deviation, c.deviation, tol));
+    EXPECT_TRUE(vornaTest::close(r.threshold, c.threshold, tol));
+    EXPECT_EQ(r.sliderScale, c.scale);
+    EXPECT_TRUE(vornaTest::close(r.rangeLow, c.minimum - c.deviation, tol));
+    EXPECT_EQ(r.slider.value, int(c.threshold * c.scale));
+    EXPECT_DOUBLE_EQ(r.proposedThreshold, std::trunc(c.threshold * c.scale) / c.scale);
+    // Every computation starts afresh: on, off and on again gives the same numbers.
+    EXPECT_TRUE(vornaTest::allIdentical(approximationErrors(weights, g).errors, r.errors));
+  }
+}
+
+TEST(AemApproximation, OnlyTrialsWithEnoughButNotAllGoodChannelsAreComputed) {
+  struct Case {
+    int channels;
+    std::vector<int> goodCounts;
+    std::vector<int> want; // 0: error 0, 1: computed (> 0), 2: excluded (1e10)
+  };
+  const Case cases[] = {
+      // floor(2 x 129 / 3) = 86.
+      {129, {129, 85, 86, 128}, {0, 2, 1, 1}},
+      // floor(2 x 3 / 3) = 2: only two good channels are computed.
+      {3, {3, 2, 1, 0}, {0, 1, 2, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.channels);
+    arma::Mat<double> weights(c.channels, c.goodCounts.size(), arma::fill::zeros);
+    for (std::size_t j = 0; j < c.goodCounts.size(); ++j)
+      for (int k = 0; k < c.goodCounts[j]; ++k)
+        weights((k * 7 + int(j)) % c.channels, j) = 1.0; // spread over the cap
+    const ApproximationResult r = approximationErrors(weights, capSpline(c.channels));
+    ASSERT_TRUE(r.error.isEmpty());
+    EXPECT_EQ(r.minimumGoodChannels, c.channels == 129 ? 86 : 2);
+    for (std::size_t j = 0; j < c.want.size(); ++j) {
+      const double e = r.errors(j);
+      if (c.want[j] == 0)
+        EXPECT_EQ(e, 0.0) << j;
+      else if (c.want[j] == 2)
+        EXPECT_EQ(e, kExcludedError) << j;
+      else
+        EXPECT_TRUE(e > 0.0 && e < 1.0) << j << ": " << e;
+    }
+  }
+}
+
+TEST(AemApproximation, ASingularSystemExcludesItsTrial) {
+  // A spline matrix of zeros: every system to solve is singular (LAPACK's INFO > 0).
+  arma::Mat<double> weights(6, 3, arma::fill::ones);
+  weights(2, 1) = 0.0;
+  const ApproximationResult r = approximationErrors(weights, arma::Mat<double>(6, 6).zeros());
+  ASSERT_TRUE(r.error.isEmpty());
+  EXPECT_EQ(r.errors(0), 0.0);
+  EXPECT_EQ(r.errors(1), kExcludedError);
+  EXPECT_EQ(r.singularCount, 1);
+  EXPECT_EQ(r.acceptedCount, 2);
+}
+
+TEST(AemApproximation, ThresholdsStaySoundWhenTheStatisticsAreDegenerate) {
+  const arma::Mat<double> g = capSpline(12);
+  struct Case {
+    const char* name;
+    std::vector<int> badPerTrial; // bad channels of each trial
+    int accepted;
+    bool finite;
+  };
+  const Case cases[] = {
+      // No trial can be rated: threshold 0 on a slider of 0 ... 0.
+      {"none accepted", {6, 7, 12}, 0, false},
+      // Most trials clean: median 0, which once made the scale loop run forever.
+      {"clean majority", {0, 0, 0, 1, 2}, 5, true},
+      // One rated trial: no spread, its own error is the threshold.
+      {"one accepted", {2, 9}, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    arma::Mat<double> weights(12, c.badPerTrial.size(), arma::fill::ones);
+    for (std::size_t j = 0; j < c.badPerTrial.size(); ++j)
+      for (int k = 0; k < c.badPerTrial[j]; ++k)
+        weights(k, j) = 0.0;
+    const ApproximationResult r = approximationErrors(weights, g);
+    EXPECT_EQ(r.acceptedCount, c.accepted);
+    EXPECT_TRUE(std::isfinite(r.threshold));
+    EXPECT_TRUE(std::isfinite(r.sliderScale));
+    EXPECT_LE(r.slider.minimum, r.slider.value);
+    EXPECT_LE(r.slider.value, r.slider.maximum);
+    if (!c.finite) {
+      EXPECT_EQ(r.threshold, 0.0);
+      EXPECT_EQ(r.proposedThreshold, 0.0);
+      EXPECT_EQ(r.slider.maximum, 0);
+      EXPECT_EQ(r.slider.minimum, 0);
+    }
+  }
+  // The clean majority: median 0, scale 1, threshold 3 x deviation.
+  arma::Mat<double> weights(12, 5, arma::fill::ones);
+  weights(0, 3) = weights(1, 4) = weights(2, 4) = 0.0;
+  const ApproximationResult r = approximationErrors(weights, g);
+  EXPECT_EQ(r.median, 0.0);
+  EXPECT_EQ(r.sliderScale, 1.0);
+  EXPECT_DOUBLE_EQ(r.threshold, 3.0 * r.deviation);
+}
+
+TEST(AemApproximation, ProposedThresholdIsTheTruncatedOne) {
+  EXPECT_DOUBLE_EQ(proposedThreshold(0.123456, 1000), 0.123);
+  EXPECT_EQ(sliderPosition(0.123456, 1000), 123);
+  EXPECT_EQ(thresholdText(proposedThreshold(0.123456, 1000)), QStringLiteral("  0.123  "));
+  EXPECT_EQ(thresholdText(1234 / 100.0), QStringLiteral("  12.34  "));
+}
+
+TEST(AemApproximation, RefusesMatricesOfTheWrongSize) {
+  EXPECT_FALSE(approximationErrors(arma::Mat<double>(5, 3, arma::fill::ones),
+                                   arma::Mat<double>(4, 4, arma::fill::eye))
+                   .error.isEmpty());
+  EXPECT_FALSE(approximationErrors(arma::Mat<double>(), arma::Mat<double>()).error.isEmpty());
+}
+
+// Three channels, two trials; each case checks some criteria and sets one cell beyond its
+// channel's trial threshold (10 for every criterion; parameters are 5 elsewhere).
+class AemEditMatrices : public ::testing::Test {
+protected:
+  static constexpr int kN = 3, kTrials = 2;
+  AemEditMatrices() : parameters(4 * kN, kTrials, arma::fill::value(5.0)) {
+    request.parameterMatrix = &parameters;
+    request.channelCount = kN;
+    request.trialCount = kTrials;
+    for (CriterionEdit& e : request.criteria) {
+      e.channelThreshold = 1.0;
+      e.channelValues.zeros(kN);
+      e.trialThresholds.set_size(kN);
+      e.trialThresholds.fill(10.0);
+    }
+    request.globalElectrodeStatus.ones(kN);
+  }
+  void check(std::initializer_list<Criterion> criteria) {
+    for (Criterion c : criteria)
+      request.criteria[std::size_t(c)].checked = true;
+  }
+  EditMatrices build() {
+    EditMatrices m = buildEditMatrices(request);
+    EXPECT_TRUE(m.error.isEmpty()) << m.error.toStdString();
+    return m;
+  }
+  arma::Mat<double> parameters;
+  EditRequest request;
+};
+
+TEST_F(AemEditMatrices, CodesAddUpFlatReplacesAndTheElectrodeStatusOverrides) {
+  check({Criterion::Absolute, Criterion::MaxStd, Criterion::Gradient, Criterion::Flat});
+  for (int b = 0; b < 3; ++b) {
+    parameters(b * kN + 0, 0) = 20.0; // channel 0, trial 0: absolute, std and gradient
+    parameters(b * kN + 1, 1) = 20.0; // channel 1, trial 1: the same, and flat below
+  }
+  parameters(3 * kN + 1, 1) = 0.0;
+  parameters(0 * kN + 2, 0) = kNaN; // NaN rejects nothing
+  request.criteria[std::size_t(Criterion::Absolute)].channelValues(2) = kNaN;
+  EditMatrices m = build();
+  EXPECT_TRUE(vornaTest::allIdentical(m.codes, arma::Mat<double>{{9, 0}, {0, 1}, {0, 0}}));
+  EXPECT_TRUE(vornaTest::allIdentical(m.weights, arma::Mat<double>{{0, 1}, {1, 0}, {1, 1}}));
+
+  request.globalElectrodeStatus(2) = 0.0; // counts only while its check box is checked
+  EXPECT_TRUE(vornaTest::allIdentical(build().codes, m.codes));
+  request.useGlobalElectrodeStatus = true;
+  m = build();
+  EXPECT_TRUE(vornaTest::allIdentical(m.codes, arma::Mat<double>{{9, 0}, {0, 1}, {33, 33}}));
+  EXPECT_TRUE(vornaTest::allIdentical(m.weights, arma::Mat<double>{{0, 1}, {1, 0}, {0, 0}}));
+}
+
+TEST_F(AemEditMatrices, AChannelAboveItsChannelThresholdIsReplacedInEveryTrial) {
+  struct Case {
+    const char* name;
+    std::vector<Criterion> checked;
+    Criterion over; // whose channel value of channel 1 exceeds its channel threshold
+    double code;    // of channel 1 in both trials; 0 when never rejected
+  };
+  const Case cases[] = {
+      {"absolute", {Criterion::Absolute}, Criterion::Absolute, 2},
+      {"gradient", {Criterion::Gradient}, Criterion::Gradient, 4},
+      {"maximum std", {Criterion::MaxStd}, Criterion::MaxStd, 3},
+      // The replacement passes the lower bound and the flat test.
+      {"minimum std alone", {Criterion::MinStd}, Criterion::MinStd, 0},
+      {"flat", {Criterion::Flat}, Criterion::Flat, 0},
+      // With both std criteria the replaced value is above the maximum's trial threshold.
+      {"both std", {Criterion::MaxStd, Criterion::MinStd}, Criterion::MinStd, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (CriterionEdit& e : request.criteria)
+      e.checked = false;
+    for (Criterion k : c.checked)
+      request.criteria[std::size_t(k)].checked = true;
+    for (CriterionEdit& e : request.criteria)
+      e.channelValues(1) = 0.0;
+    request.criteria[std::size_t(c.over)].channelValues(1) = 2.0;
+    request.criteria[std::size_t(Criterion::MinStd)].trialThresholds.fill(1.0);
+    const EditMatrices m = build();
+    EXPECT_TRUE(vornaTest::allIdentical(m.codes.row(1), arma::Row<double>{c.code, c.code}));
+    EXPECT_EQ(arma::accu(m.codes.rows(arma::uvec{0, 2})), 0.0);
+  }
+}
+
+TEST_F(AemEditMatrices, RefusesStatesShorterThanTheChannels) {
+  check({Criterion::Gradient});
+  request.criteria[std::size_t(Criterion::Gradient)].trialThresholds.set_size(2);
+  EXPECT_FALSE(buildEditMatrices(request).error.isEmpty());
+  request.criteria[std::size_t(Criterion::Gradient)].checked = false;
+  EXPECT_TRUE(buildEditMatrices(request).error.isEmpty());
+  request.trialCount = 3;
+  EXPECT_FALSE(buildEditMatrices(request).error.isEmpty());
+}
+
+} // namespace aemApproximationTest
