@@ -2,9 +2,9 @@
 // components, the status labels' menus and the start and stop of its outside processes.
 #include "mainwindow/qvornamain.h"
 
+#include "dialogs/calculate/qvornacalculatedialog.h"
 #include "dialogs/qvornaartefactparametersdialog.h"
 #include "dialogs/qvornabatchoptionsdialog.h"
-#include "dialogs/qvornacalculatedialog.h"
 #include "dialogs/qvornaconfigurestudydialog.h"
 #include "dialogs/qvornadecompositiondialog.h"
 #include "dialogs/qvornadeletedatadialog.h"
@@ -82,6 +82,7 @@ void QVornaMain::createDocksAndDialogs() {
   ComponentLinks windowOnly;
   windowOnly.mainWindow = this;
 
+  // A window of its own: the window is only its main window, and the destructor deletes it.
   calculateDialog = new QVornaDialogs::QVornaCalculateDialog(this);
   calculateDialog->links = windowOnly;
   // Top-level: the statistics window stays usable beside the main window.
