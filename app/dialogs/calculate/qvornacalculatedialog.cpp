@@ -197,7 +197,6 @@ void QVornaCalculateDialog::connectEditors() {
 }
 
 QVornaCalculateDialog::~QVornaCalculateDialog() {
-  delete exportListDialog;
   // The statistics thread's event loop ends with code 0; a run in progress finishes first.
   rThread.exit(0);
   rThread.wait();
