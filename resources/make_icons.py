@@ -94,6 +94,8 @@ FORMS += [ROOT / "app" / "widgets" / "qvornatrialselect.ui"]
 FORMS += [ROOT / "app" / "dialogs" / "qvornaoptions.ui"]
 # The calculate dialog's form.
 FORMS += [ROOT / "app" / "dialogs" / "calculate" / "qvornacalculatedialog.ui"]
+# The export list dialog's form.
+FORMS += [ROOT / "app" / "dialogs" / "calculate" / "qvornaexportlistdialog.ui"]
 # The navigator dock's form; its polarity button shows the swapped picture once pressed.
 FORMS += [ROOT / "app" / "docks" / "qvornanavigator.ui"]
 NAVIGATOR_EXTRA = ["polarityplusminus.xpm"]

@@ -531,8 +531,8 @@ public:
   // The samples of that window: the epoch for the total interval, else pre + post + 1 of the
   // settings; the last sample of the parameters' baseline.
   static int artefactWindowLength(const ArtefactParametersReply& settings, int pre, int post);
-  // The weights file of an editing matrix: ".aem.ar"/".AEM.AR" become ".AR.WE", ".aem"/".AEM"
-  // ".WE"; empty for a name without a matrix suffix.
+  // The weights file of an editing matrix: ".aem.ar"/".AEM.AR" at the end of the file name become
+  // ".AR.WE", ".aem"/".AEM" ".WE"; empty for a name without a matrix suffix. The dialog's rule.
   static QString editingWeightsPath(const QString& aemPath);
   // The artefact parameters (largest absolute value, standard deviation, largest step) of every
   // channel in every trial of the session file into its ".AEM" file (".AEM.AR" with an average

@@ -1,6 +1,7 @@
 // ERP/ERF stages 4 and 5: settling the artefact parameters, building the editing matrices and the
 // bad-channel files, then the editing of the matrix, the averaging and the final reload.
 #include "analysis/qvornaanalysisthread.h"
+#include "dialogs/editaem/aemfiles.h"
 #include "document/qvornadoc.h"
 #include "shell/logcategory.h"
 
@@ -81,14 +82,8 @@ int QVornaAnalysisThread::artefactWindowLength(const ArtefactParametersReply& a,
 }
 
 QString QVornaAnalysisThread::editingWeightsPath(const QString& aemPath) {
-  const std::pair<const char*, const char*> suffixes[] = {
-      {".aem.ar", ".AR.WE"}, {".AEM.AR", ".AR.WE"}, {".aem", ".WE"}, {".AEM", ".WE"}};
-  for (const auto& [suffix, replacement] : suffixes) {
-    const QString s = QString::fromLatin1(suffix);
-    if (aemPath.contains(s))
-      return QString(aemPath).replace(s, QString::fromLatin1(replacement));
-  }
-  return {};
+  // The dialog writes the file under this name: both sides take it from one rule.
+  return QVornaDialogs::EditAem::companionNames(aemPath, 0).weFilePath;
 }
 
 QString QVornaAnalysisThread::runErpStage4(bool& canceled, int /*fileIndex*/) {

@@ -2,7 +2,7 @@
 // The statistics result dialog. For now a stand-in with what the main window hands it: the
 // design of a finished ANOVA and the request to load its results.
 
-#include "dialogs/factorialdesign.h"
+#include "dialogs/calculate/factorialdesign.h"
 #include "widgets/standins.h"
 
 #include "mainwindow/componentlinks.h"

@@ -3,6 +3,7 @@
 #include "mainwindow/qvornamain.h"
 
 #include "dialogs/calculate/qvornacalculatedialog.h"
+#include "dialogs/calculate/qvornaexportlistdialog.h"
 #include "dialogs/qvornaartefactparametersdialog.h"
 #include "dialogs/qvornabatchoptionsdialog.h"
 #include "dialogs/qvornaconfigurestudydialog.h"
@@ -338,6 +339,10 @@ void QVornaMain::handOutBackReferences() {
   if (QVornaPropertiesWnd && QVornaPropertiesWnd->propertiesView && eegView)
     QVornaPropertiesWnd->propertiesView->labelBox = eegView->labelBox;
   // Receivers that hold their components in their own members.
+  if (calculateDialog && calculateDialog->exportListDialog) {
+    calculateDialog->exportListDialog->mainWindow = this;
+    calculateDialog->exportListDialog->document = doc;
+  }
   if (eegView) {
     eegView->document = doc;
     eegView->navigator = navigator;

@@ -2,6 +2,7 @@
 // how it is shown.
 #include "dialogs/calculate/qvornacalculatedialog.h"
 
+#include "dialogs/calculate/qvornaexportlistdialog.h"
 #include "dialogs/qvornafiltconfigdialog.h"
 #include "shell/applicationsettings.h"
 #include "shell/dialogfont.h"
@@ -84,6 +85,7 @@ QVornaCalculateDialog::QVornaCalculateDialog(QVornaMainWindow::QVornaMain* mainW
   filtConfigDialog = new QVornaFiltConfigDialog(this, {});
   // The calculator thread's signals reach the dialog once it is the calculator's own class;
   // the plain thread it is for now reports nothing and needs no pointer back.
+  exportListDialog = new QVornaExportListDialog(this);
 
   for (int i = 0; i < 5; ++i) {
     recentFactorialDesigns << QString();
@@ -197,6 +199,8 @@ void QVornaCalculateDialog::connectEditors() {
 }
 
 QVornaCalculateDialog::~QVornaCalculateDialog() {
+  // A window of its own: only the dialog deletes it.
+  delete exportListDialog;
   // The statistics thread's event loop ends with code 0; a run in progress finishes first.
   rThread.exit(0);
   rThread.wait();

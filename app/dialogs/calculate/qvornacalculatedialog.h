@@ -4,8 +4,8 @@
 // localization). It owns the calculator and statistics threads and the log members they hand
 // their lines back through, switches its form per calculation type and wires its editors.
 
+#include "dialogs/calculate/factorialdesign.h"
 #include "dialogs/calculate/qvornacalculatedialogform.h"
-#include "dialogs/factorialdesign.h"
 #include "mainwindow/componentlinks.h"
 #include "statistics/qvornarthread.h"
 

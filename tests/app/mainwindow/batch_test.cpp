@@ -631,14 +631,14 @@ TEST_F(Launchers, WithoutDataNothingOpensAndAnovaResultsGoToTheStatisticsDialog)
   window->doc->dataSets.clear();
   window->OnANOVA();
   EXPECT_FALSE(window->calculateDialog->isVisible());
-  window->calculateDialog->factorialDesign.fileName = QStringLiteral("design.vfd");
+  window->calculateDialog->factorialDesign.DesignFile = QStringLiteral("design.vfd");
   Q_EMIT window->calculateDialog->ANOVACanceled();
   EXPECT_EQ(window->statsDialog->resultsLoaded, 0);
   EXPECT_EQ(window->requestedControlState, 4);
   window->requestedControlState = 0;
   Q_EMIT window->calculateDialog->ANOVAFinished();
   EXPECT_EQ(window->statsDialog->resultsLoaded, 1);
-  EXPECT_EQ(window->statsDialog->design.fileName, "design.vfd");
+  EXPECT_EQ(window->statsDialog->design.DesignFile, "design.vfd");
   EXPECT_EQ(window->requestedControlState, 4);
 }
 

@@ -4,6 +4,7 @@
 
 #include "analysis/qvornaanalysisthread.h"
 #include "dialogs/calculate/qvornacalculatedialog.h"
+#include "dialogs/calculate/qvornaexportlistdialog.h"
 #include "dialogs/qvornaartefactparametersdialog.h"
 #include "dialogs/qvornabatchoptionsdialog.h"
 #include "dialogs/qvornaconfigurestudydialog.h"
@@ -329,6 +330,8 @@ TEST_F(Construction, DialogsAreCreatedOnceWithTheirParentsAndFlags) {
   EXPECT_TRUE(w.progressDialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
   EXPECT_TRUE(w.calculateDialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
   EXPECT_EQ(w.calculateDialog->links.mainWindow, &w);
+  EXPECT_EQ(w.calculateDialog->exportListDialog->mainWindow, &w);
+  EXPECT_EQ(w.calculateDialog->exportListDialog->document, w.doc);
   EXPECT_EQ(w.progressDialog->windowFlags() & Qt::WindowType_Mask, Qt::ToolTip);
   EXPECT_EQ(w.sensorConfigFileFilter, QStringLiteral("*.vcfg"));
   EXPECT_EQ(w.averageFileFilter, QStringLiteral("*.at*"));

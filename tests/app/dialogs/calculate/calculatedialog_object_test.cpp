@@ -2,6 +2,7 @@
 // without the spare one, empty recent menus), its button groups across layouts, and its
 // destruction while the statistics thread runs.
 #include "dialogs/calculate/qvornacalculatedialog.h"
+#include "dialogs/calculate/qvornaexportlistdialog.h"
 #include "dialogs/qvornafiltconfigdialog.h"
 #include "mainwindow/vornaresources.h"
 #include "vornaapptest.h"
@@ -51,6 +52,10 @@ TEST(CalculateDialogObject, ConstructionLeavesAWindowOfItsOwnReadyForItsFirstSho
   EXPECT_FALSE(d->calculatorThread.isRunning());
   ASSERT_NE(d->filtConfigDialog, nullptr);
   EXPECT_EQ(d->filtConfigDialog->parent(), d.get());
+  // The export list is a window of its own that the dialog keeps.
+  ASSERT_NE(d->exportListDialog, nullptr);
+  EXPECT_EQ(d->exportListDialog->parent(), nullptr);
+  EXPECT_EQ(d->exportListDialog->mainWindow, nullptr);
 
   // The first updateTabs adds all four tabs, in order.
   d->updateTabs();

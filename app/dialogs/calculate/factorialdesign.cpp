@@ -1,0 +1,145 @@
+#include "dialogs/calculate/factorialdesign.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QSettings>
+#include <QtCore/QVariant>
+
+#include <type_traits>
+
+namespace {
+
+const QString designGroup = QStringLiteral("FactorialDesign");
+
+// How a text key is written and what it reads as when missing.
+enum class Text {
+  Plain,      // empty when missing
+  Zero,       // the text "0" when missing
+  Path,       // written cleaned; "0" when missing
+  WrittenPath // written cleaned, never read: a design's file is where it was read from
+};
+
+// Hands `visit` every key of the design group in the order the writer sets them, with the field
+// of the same name (and, for texts, how the text is kept). D is FactorialDesign, const or not.
+template <class D, class Visit> void forEachDesignKey(D& d, Visit&& visit) {
+  visit("NSubjects", d.NSubjects);
+  visit("AllSensorsAndTimePointsStatus", d.AllSensorsAndTimePointsStatus);
+  visit("SelectedSensorsAndTimePointsStatus", d.SelectedSensorsAndTimePointsStatus);
+  visit("DesignFile", d.DesignFile, Text::WrittenPath);
+  visit("DataFile", d.DataFile, Text::Path);
+  visit("ResultFile", d.ResultFile, Text::Path);
+  visit("SvgFile", d.SvgFile, Text::Path);
+  visit("NNetWithinFactors", d.NNetWithinFactors);
+  visit("NNetCustomWithinFactors", d.NNetCustomWithinFactors);
+  visit("NNetBetweenFactors", d.NNetBetweenFactors);
+  visit("StatisticsBackend", d.StatisticsBackend, Text::Zero);
+  visit("RPackage", d.RPackage, Text::Zero);
+  visit("SensorGroupsStatus", d.SensorGroupsStatus);
+  visit("NSensorGroups", d.NSensorGroups);
+  visit("SensorGroupsName", d.SensorGroupsName, Text::Plain);
+  visit("SensorGroupLabels", d.SensorGroupLabels);
+  visit("IntervalsStatus", d.IntervalsStatus);
+  visit("NIntervals", d.NIntervals);
+  visit("IntervalsName", d.IntervalsName, Text::Plain);
+  visit("IntervalLabels", d.IntervalLabels);
+  visit("FirstCustomWithinStatus", d.FirstCustomWithinStatus);
+  visit("FirstCustomWithinName", d.FirstCustomWithinName, Text::Plain);
+  visit("FirstCustomWithinNCells", d.FirstCustomWithinNCells);
+  visit("FirstCustomWithinCellLabels", d.FirstCustomWithinCellLabels);
+  visit("SecondCustomWithinStatus", d.SecondCustomWithinStatus);
+  visit("SecondCustomWithinName", d.SecondCustomWithinName, Text::Plain);
+  visit("SecondCustomWithinNCells", d.SecondCustomWithinNCells);
+  visit("SecondCustomWithinCellLabels", d.SecondCustomWithinCellLabels);
+  visit("ThirdCustomWithinStatus", d.ThirdCustomWithinStatus);
+  visit("ThirdCustomWithinName", d.ThirdCustomWithinName, Text::Plain);
+  visit("ThirdCustomWithinNCells", d.ThirdCustomWithinNCells);
+  visit("ThirdCustomWithinCellLabels", d.ThirdCustomWithinCellLabels);
+  visit("FourthCustomWithinStatus", d.FourthCustomWithinStatus);
+  visit("FourthCustomWithinName", d.FourthCustomWithinName, Text::Plain);
+  visit("FourthCustomWithinNCells", d.FourthCustomWithinNCells);
+  visit("FourthCustomWithinCellLabels", d.FourthCustomWithinCellLabels);
+  visit("FirstBetweenStatus", d.FirstBetweenStatus);
+  visit("FirstBetweenName", d.FirstBetweenName, Text::Plain);
+  visit("FirstBetweenNCells", d.FirstBetweenNCells);
+  visit("FirstBetweenGroupNames", d.FirstBetweenGroupNames);
+  visit("FirstBetweenGroupVector", d.FirstBetweenGroupVector);
+  visit("SecondBetweenStatus", d.SecondBetweenStatus);
+  visit("SecondBetweenName", d.SecondBetweenName, Text::Plain);
+  visit("SecondBetweenNCells", d.SecondBetweenNCells);
+  visit("SecondBetweenGroupNames", d.SecondBetweenGroupNames);
+  visit("SecondBetweenGroupVector", d.SecondBetweenGroupVector);
+  visit("ThirdBetweenStatus", d.ThirdBetweenStatus);
+  visit("ThirdBetweenName", d.ThirdBetweenName, Text::Plain);
+  visit("ThirdBetweenNCells", d.ThirdBetweenNCells);
+  visit("ThirdBetweenGroupNames", d.ThirdBetweenGroupNames);
+  visit("ThirdBetweenGroupVector", d.ThirdBetweenGroupVector);
+  visit("CalculatePermutationsStatus", d.CalculatePermutationsStatus);
+  visit("NPermutations", d.NPermutations);
+  visit("PermutationStartIndex", d.PermutationStartIndex);
+}
+
+QString chosenPath(const QString& path, const QString& designFile) {
+  return path.isEmpty() ? designFile : path;
+}
+
+} // namespace
+
+bool FactorialDesign::writeDesignFile(const QString& path, QString* error) const {
+  const QString target = chosenPath(path, DesignFile);
+  if (target.isEmpty())
+    return true;
+  QSettings settings(target, QSettings::IniFormat);
+  settings.beginGroup(designGroup);
+  forEachDesignKey(*this, [&settings](const char* key, const auto& field, Text kind = {}) {
+    const QString name = QLatin1String(key);
+    if constexpr (std::is_same_v<std::decay_t<decltype(field)>, QString>)
+      settings.setValue(
+          name, kind == Text::Path || kind == Text::WrittenPath ? QDir::cleanPath(field) : field);
+    else
+      settings.setValue(name, field);
+  });
+  settings.endGroup();
+  // An unwritable folder or file only shows in the status after the write itself.
+  settings.sync();
+  if (settings.status() == QSettings::NoError)
+    return true;
+  if (error)
+    *error = QStringLiteral("Design file could not be written at the given path:") + target;
+  return false;
+}
+
+bool FactorialDesign::readDesignFile(const QString& path, QString* error) {
+  const QString source = chosenPath(path, DesignFile);
+  // A folder is no design file either: reading it would reset every field to its default.
+  if (!QFileInfo(source).isFile()) {
+    if (error)
+      *error = QStringLiteral("Design file does not exist at the given path:") + source;
+    return false;
+  }
+  QSettings settings(source, QSettings::IniFormat);
+  settings.beginGroup(designGroup);
+  forEachDesignKey(*this, [&settings](const char* key, auto& field, Text kind = {}) {
+    using Field = std::decay_t<decltype(field)>;
+    const QString name = QLatin1String(key);
+    if constexpr (std::is_same_v<Field, QString>) {
+      if (kind == Text::WrittenPath)
+        return;
+      // The settings class turns the default integer 0 into the text "0".
+      field = kind == Text::Plain ? settings.value(name).toString()
+                                  : settings.value(name, 0).toString();
+    } else if constexpr (std::is_same_v<Field, QStringList>) {
+      field = settings.value(name).toStringList();
+    } else if constexpr (std::is_same_v<Field, bool>) {
+      field = settings.value(name, false).toBool();
+    } else {
+      field = settings.value(name, 0).toInt();
+    }
+  });
+  settings.endGroup();
+  return true;
+}
+
+QString FactorialDesign::withDesignFileSuffix(const QString& path) {
+  const QString suffix = QStringLiteral(".vfd");
+  return path.endsWith(suffix, Qt::CaseSensitive) ? path : path + suffix;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The small modal window in which the user picks, for one results-database modality, the source
+// channel and the derived signals a value export takes. The calculate dialog keeps one for its
+// whole life and refills it before every showing; it opens at the size and place it was last
+// closed at on this machine.
+
+#include "mainwindow/componentlinks.h"
+#include "ui_qvornaexportlistdialog.h"
+
+#include <QtWidgets/QDialog>
+
+namespace QVornaDialogs {
+
+class QVornaExportListDialog : public QDialog, public Ui::QVornaExportListDialog {
+  Q_OBJECT
+public:
+  // `parent` is the calculate dialog, which deletes it; the dialog is nevertheless a window of
+  // its own without a Qt parent, so it can open over the calculate dialog wherever that is.
+  explicit QVornaExportListDialog(QWidget* parent);
+  ~QVornaExportListDialog() override;
+
+  static QString geometryKey() { return QStringLiteral("ExportListDialogGeometry"); }
+
+  // Modal, at the remembered geometry; stores the geometry however it ends. 1 accepted, 0 not.
+  int exec() override;
+  void accept() override;
+  void reject() override;
+
+  QVornaMainWindow::QVornaMain* mainWindow = nullptr; // not owned; set by the main window
+  QVornaMainWindow::QVornaDoc* document = nullptr;    // not owned; set by the main window
+};
+
+} // namespace QVornaDialogs

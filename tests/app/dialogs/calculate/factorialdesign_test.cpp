@@ -1,0 +1,405 @@
+// The factorial design record's file: every key written and read back, the committed file as
+// another INI reader sees it, defaults of missing keys, cleaned paths, the ".vfd" suffix, writing
+// into a file that holds other groups, and the failures of the writer and the reader.
+#include "dialogs/calculate/factorialdesign.h"
+#include "vornatest.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QMap>
+#include <QtCore/QSettings>
+
+#include <cstdlib>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+// Named, so that a unity build does not merge these helpers with another file's.
+namespace factorialDesignTest {
+namespace {
+
+using Member = std::variant<int FactorialDesign::*, bool FactorialDesign::*,
+                            QString FactorialDesign::*, QStringList FactorialDesign::*>;
+struct DesignKey {
+  const char* key;
+  Member field;
+};
+
+// The design group's keys and the fields they hold, stated here apart from the writer's list.
+const DesignKey kDesignKeys[] = {
+    {"NSubjects", &FactorialDesign::NSubjects},
+    {"AllSensorsAndTimePointsStatus", &FactorialDesign::AllSensorsAndTimePointsStatus},
+    {"SelectedSensorsAndTimePointsStatus", &FactorialDesign::SelectedSensorsAndTimePointsStatus},
+    {"DesignFile", &FactorialDesign::DesignFile},
+    {"DataFile", &FactorialDesign::DataFile},
+    {"ResultFile", &FactorialDesign::ResultFile},
+    {"SvgFile", &FactorialDesign::SvgFile},
+    {"NNetWithinFactors", &FactorialDesign::NNetWithinFactors},
+    {"NNetCustomWithinFactors", &FactorialDesign::NNetCustomWithinFactors},
+    {"NNetBetweenFactors", &FactorialDesign::NNetBetweenFactors},
+    {"StatisticsBackend", &FactorialDesign::StatisticsBackend},
+    {"RPackage", &FactorialDesign::RPackage},
+    {"SensorGroupsStatus", &FactorialDesign::SensorGroupsStatus},
+    {"NSensorGroups", &FactorialDesign::NSensorGroups},
+    {"SensorGroupsName", &FactorialDesign::SensorGroupsName},
+    {"SensorGroupLabels", &FactorialDesign::SensorGroupLabels},
+    {"IntervalsStatus", &FactorialDesign::IntervalsStatus},
+    {"NIntervals", &FactorialDesign::NIntervals},
+    {"IntervalsName", &FactorialDesign::IntervalsName},
+    {"IntervalLabels", &FactorialDesign::IntervalLabels},
+    {"FirstCustomWithinStatus", &FactorialDesign::FirstCustomWithinStatus},
+    {"FirstCustomWithinName", &FactorialDesign::FirstCustomWithinName},
+    {"FirstCustomWithinNCells", &FactorialDesign::FirstCustomWithinNCells},
+    {"FirstCustomWithinCellLabels", &FactorialDesign::FirstCustomWithinCellLabels},
+    {"SecondCustomWithinStatus", &FactorialDesign::SecondCustomWithinStatus},
+    {"SecondCustomWithinName", &FactorialDesign::SecondCustomWithinName},
+    {"SecondCustomWithinNCells", &FactorialDesign::SecondCustomWithinNCells},
+    {"SecondCustomWithinCellLabels", &FactorialDesign::SecondCustomWithinCellLabels},
+    {"ThirdCustomWithinStatus", &FactorialDesign::ThirdCustomWithinStatus},
+    {"ThirdCustomWithinName", &FactorialDesign::ThirdCustomWithinName},
+    {"ThirdCustomWithinNCells", &FactorialDesign::ThirdCustomWithinNCells},
+    {"ThirdCustomWithinCellLabels", &FactorialDesign::ThirdCustomWithinCellLabels},
+    {"FourthCustomWithinStatus", &FactorialDesign::FourthCustomWithinStatus},
+    {"FourthCustomWithinName", &FactorialDesign::FourthCustomWithinName},
+    {"FourthCustomWithinNCells", &FactorialDesign::FourthCustomWithinNCells},
+    {"FourthCustomWithinCellLabels", &FactorialDesign::FourthCustomWithinCellLabels},
+    {"FirstBetweenStatus", &FactorialDesign::FirstBetweenStatus},
+    {"FirstBetweenName", &FactorialDesign::FirstBetweenName},
+    {"FirstBetweenNCells", &FactorialDesign::FirstBetweenNCells},
+    {"FirstBetweenGroupNames", &FactorialDesign::FirstBetweenGroupNames},
+    {"FirstBetweenGroupVector", &FactorialDesign::FirstBetweenGroupVector},
+    {"SecondBetweenStatus", &FactorialDesign::SecondBetweenStatus},
+    {"SecondBetweenName", &FactorialDesign::SecondBetweenName},
+    {"SecondBetweenNCells", &FactorialDesign::SecondBetweenNCells},
+    {"SecondBetweenGroupNames", &FactorialDesign::SecondBetweenGroupNames},
+    {"SecondBetweenGroupVector", &FactorialDesign::SecondBetweenGroupVector},
+    {"ThirdBetweenStatus", &FactorialDesign::ThirdBetweenStatus},
+    {"ThirdBetweenName", &FactorialDesign::ThirdBetweenName},
+    {"ThirdBetweenNCells", &FactorialDesign::ThirdBetweenNCells},
+    {"ThirdBetweenGroupNames", &FactorialDesign::ThirdBetweenGroupNames},
+    {"ThirdBetweenGroupVector", &FactorialDesign::ThirdBetweenGroupVector},
+    {"CalculatePermutationsStatus", &FactorialDesign::CalculatePermutationsStatus},
+    {"NPermutations", &FactorialDesign::NPermutations},
+    {"PermutationStartIndex", &FactorialDesign::PermutationStartIndex},
+};
+static_assert(std::size(kDesignKeys) == 54);
+
+QJsonValue jsonOf(const FactorialDesign& design, const Member& field) {
+  return std::visit(
+      [&design](auto member) -> QJsonValue {
+        const auto& value = design.*member;
+        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, QStringList>)
+          return QJsonArray::fromStringList(value);
+        else
+          return QJsonValue(value);
+      },
+      field);
+}
+
+// The stored fields as "key: value" lines, one a key, so that a mismatch names its key.
+std::string describe(const FactorialDesign& design, bool withDesignFile = true) {
+  std::string text;
+  for (const DesignKey& k : kDesignKeys) {
+    if (!withDesignFile && std::string(k.key) == "DesignFile")
+      continue;
+    QJsonArray wrapped{jsonOf(design, k.field)};
+    text += std::string(k.key) + ": " +
+            QJsonDocument(wrapped).toJson(QJsonDocument::Compact).toStdString() + "\n";
+  }
+  return text;
+}
+
+QStringList words(const char* text) { return QString::fromUtf8(text).split(QLatin1Char(' ')); }
+
+// Every stored field away from its default: empty, one-item and several-item lists, names with a
+// comma and a non-ASCII letter, paths to clean. The committed factorialdesign.vfd was written from
+// this record.
+FactorialDesign richDesign() {
+  FactorialDesign d;
+  d.NSubjects = 12;
+  d.SelectedSensorsAndTimePointsStatus = true;
+  d.DesignFile = QStringLiteral("/study/designs/./anova.vfd");
+  d.DataFile = QStringLiteral("/study/tmp/../RExport.txt");
+  d.ResultFile = QStringLiteral("/study//qvornastatslog.html");
+  d.SvgFile = QStringLiteral("/study/RGraph.svg");
+  d.NNetWithinFactors = 4;
+  d.NNetCustomWithinFactors = 2;
+  d.NNetBetweenFactors = 2;
+  d.StatisticsBackend = QStringLiteral("RviaRserve");
+  d.RPackage = QStringLiteral("base(aov)");
+  d.SensorGroupsStatus = true;
+  d.NSensorGroups = 3;
+  d.SensorGroupsName = QStringLiteral("Region");
+  d.SensorGroupLabels = words("frontal central parietal");
+  d.IntervalsStatus = true;
+  d.NIntervals = 2;
+  d.IntervalsName = QString::fromUtf8("Zeitfenster ü");
+  d.IntervalLabels = words("early");
+  d.FirstCustomWithinStatus = true;
+  d.FirstCustomWithinName = QStringLiteral("Condition, cued");
+  d.FirstCustomWithinNCells = 2;
+  d.FirstCustomWithinCellLabels = {QStringLiteral("cue"), QStringLiteral("no cue")};
+  d.SecondCustomWithinStatus = true;
+  d.SecondCustomWithinName = QStringLiteral("Load");
+  d.SecondCustomWithinNCells = 3;
+  d.SecondCustomWithinCellLabels = words("low mid high");
+  d.FourthCustomWithinName = QStringLiteral("Unused");
+  d.FourthCustomWithinNCells = 1;
+  d.FourthCustomWithinCellLabels = {QStringLiteral("a, b")};
+  d.FirstBetweenStatus = true;
+  d.FirstBetweenName = QStringLiteral("Age");
+  d.FirstBetweenNCells = 2;
+  d.FirstBetweenGroupNames = words("young old");
+  d.FirstBetweenGroupVector = words("1 1 1 1 1 1 2 2 2 2 2 2");
+  d.SecondBetweenStatus = true;
+  d.SecondBetweenName = QStringLiteral("Sex");
+  d.SecondBetweenNCells = 2;
+  d.SecondBetweenGroupNames = words("f m");
+  d.SecondBetweenGroupVector = words("1 2 1 2 1 2 1 2 1 2 1 2");
+  d.CalculatePermutationsStatus = true;
+  d.NPermutations = 1000;
+  d.PermutationStartIndex = 5;
+  return d;
+}
+
+QString scratch(const std::string& name) {
+  return QString::fromStdString(vornaTest::scratchFile("factorialdesign", name).string());
+}
+
+QString fixture(const char* name) {
+  return QStringLiteral(VORNA_TEST_FIXTURE_DIR "/") + QLatin1String(name);
+}
+
+// The "key=value" lines of one INI group as they stand in the file, bypassing the settings class.
+QMap<QString, QString> rawGroup(const QString& path, const QString& group) {
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << path.toStdString();
+  QMap<QString, QString> lines;
+  bool inside = false;
+  for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+    if (line.startsWith(QLatin1Char('['))) {
+      inside = line == QLatin1Char('[') + group + QLatin1Char(']');
+    } else if (inside && line.contains(QLatin1Char('='))) {
+      const qsizetype at = line.indexOf(QLatin1Char('='));
+      lines.insert(line.left(at), line.mid(at + 1));
+    }
+  }
+  return lines;
+}
+
+QMap<QString, QVariant> allValues(const QString& path) {
+  QSettings settings(path, QSettings::IniFormat);
+  QMap<QString, QVariant> values;
+  for (const QString& key : settings.allKeys())
+    values.insert(key, settings.value(key));
+  return values;
+}
+
+TEST(DesignFile, EveryKeyIsWrittenAndReadBack) {
+  const QString path = scratch("roundtrip.vfd");
+  QFile::remove(path);
+  const FactorialDesign written = richDesign();
+  ASSERT_TRUE(written.writeDesignFile(path));
+
+  QStringList expectedKeys;
+  for (const DesignKey& k : kDesignKeys)
+    expectedKeys << QLatin1String(k.key);
+  QSettings settings(path, QSettings::IniFormat);
+  settings.beginGroup(QStringLiteral("FactorialDesign"));
+  QStringList keys = settings.childKeys();
+  keys.sort();
+  expectedKeys.sort();
+  EXPECT_EQ(keys, expectedKeys);
+
+  // An empty path reads from the record's own file, and that file name is all it keeps of its own.
+  FactorialDesign read;
+  read.DesignFile = path;
+  read.FirstBetweenGroupIndices = {7};
+  ASSERT_TRUE(read.readDesignFile(QString()));
+  FactorialDesign expected = written;
+  expected.DesignFile = path;
+  expected.DataFile = QStringLiteral("/study/RExport.txt");
+  expected.ResultFile = QStringLiteral("/study/qvornastatslog.html");
+  EXPECT_EQ(describe(read), describe(expected));
+  // Fields the file does not hold are left alone.
+  EXPECT_EQ(read.FirstBetweenGroupIndices, QList<int>{7});
+  EXPECT_EQ(read.NWithinCells, 0);
+}
+
+// The committed file was written by this writer from richDesign(); configparser read it into the
+// committed JSON (read_factorialdesign.py). VORNA_DESIGN_FIXTURE_COPY=path keeps this run's file.
+TEST(DesignFile, CommittedFileReadsAsAnotherIniReaderSawIt) {
+  const QString path = scratch("fixture.vfd");
+  QFile::remove(path);
+  ASSERT_TRUE(richDesign().writeDesignFile(path));
+  if (const char* keep = std::getenv("VORNA_DESIGN_FIXTURE_COPY"))
+    QFile::copy(path, QString::fromLocal8Bit(keep));
+  const QString committed = fixture("factorialdesign.vfd");
+  EXPECT_EQ(rawGroup(path, QStringLiteral("FactorialDesign")),
+            rawGroup(committed, QStringLiteral("FactorialDesign")));
+
+  QFile json(fixture("factorialdesign_configparser.json"));
+  ASSERT_TRUE(json.open(QIODevice::ReadOnly));
+  const QJsonObject seen = QJsonDocument::fromJson(json.readAll()).object();
+  ASSERT_EQ(seen.size(), 54);
+  FactorialDesign read;
+  read.DesignFile = committed;
+  ASSERT_TRUE(read.readDesignFile(committed));
+  FactorialDesign fromJson;
+  for (const DesignKey& k : kDesignKeys) {
+    const QJsonValue value = seen.value(QLatin1String(k.key));
+    ASSERT_FALSE(value.isUndefined()) << k.key;
+    std::visit(
+        [&](auto member) {
+          auto& field = fromJson.*member;
+          using Field = std::decay_t<decltype(field)>;
+          if constexpr (std::is_same_v<Field, QStringList>) {
+            for (const QJsonValue& item : value.toArray())
+              field << item.toString();
+          } else if constexpr (std::is_same_v<Field, QString>) {
+            field = value.toString();
+          } else if constexpr (std::is_same_v<Field, bool>) {
+            field = value.toBool();
+          } else {
+            field = value.toInt();
+          }
+        },
+        k.field);
+  }
+  EXPECT_EQ(describe(read, false), describe(fromJson, false));
+  EXPECT_EQ(fromJson.DesignFile, QStringLiteral("/study/designs/anova.vfd"));
+}
+
+TEST(DesignFile, MissingKeysReadAsTheirDefaults) {
+  FactorialDesign defaults;
+  defaults.DataFile = defaults.ResultFile = defaults.SvgFile = QStringLiteral("0");
+  defaults.StatisticsBackend = defaults.RPackage = QStringLiteral("0");
+  struct Case {
+    const char* name;
+    const char* text;
+    int subjects;
+  };
+  // A workspace's design group holds only some keys and its interval count under another name.
+  const Case cases[] = {
+      {"no design group", "[CALCULATE]\nNSubjects=9\n", 0},
+      {"workspace design group",
+       "[FactorialDesign]\nNSubjects=9\nNANOVAIntervals=4\nDesignFile=/elsewhere.vfd\n", 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = scratch(std::string(c.name) + ".ini");
+    vornaTest::writeBytes(path.toStdString(), c.text);
+    FactorialDesign read = richDesign();
+    read.DesignFile = QStringLiteral("/kept.vfd");
+    ASSERT_TRUE(read.readDesignFile(path));
+    FactorialDesign expected = defaults;
+    expected.DesignFile = QStringLiteral("/kept.vfd");
+    expected.NSubjects = c.subjects;
+    EXPECT_EQ(describe(read), describe(expected));
+  }
+}
+
+TEST(DesignFile, PathsAreWrittenCleanedAndTheKeyHoldsTheRecordsOwnFile) {
+  FactorialDesign design;
+  design.DesignFile = QStringLiteral("/s//designs/../d.vfd");
+  design.DataFile = QStringLiteral("/a/./b/../c//d.txt");
+  design.ResultFile = QStringLiteral("/r/./log.html");
+  design.SvgFile = QStringLiteral("/g/x/../graph.svg");
+  const QString path = scratch("cleaned.vfd");
+  ASSERT_TRUE(design.writeDesignFile(path));
+  const QMap<QString, QString> raw = rawGroup(path, QStringLiteral("FactorialDesign"));
+  EXPECT_EQ(raw.value(QStringLiteral("DesignFile")), QStringLiteral("/s/d.vfd"));
+  EXPECT_EQ(raw.value(QStringLiteral("DataFile")), QStringLiteral("/a/c/d.txt"));
+  EXPECT_EQ(raw.value(QStringLiteral("ResultFile")), QStringLiteral("/r/log.html"));
+  EXPECT_EQ(raw.value(QStringLiteral("SvgFile")), QStringLiteral("/g/graph.svg"));
+  // The record keeps what it was given.
+  EXPECT_EQ(design.DataFile, QStringLiteral("/a/./b/../c//d.txt"));
+}
+
+TEST(DesignFile, SaveNamesEndInTheDesignSuffix) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"x", "x.vfd"},
+      {"x.vfd", "x.vfd"},
+      {"x.VFD", "x.VFD.vfd"},
+      {"/d/x.vfd.bak", "/d/x.vfd.bak.vfd"},
+  };
+  for (const auto& [given, expected] : cases)
+    EXPECT_EQ(FactorialDesign::withDesignFileSuffix(QLatin1String(given)), QLatin1String(expected))
+        << given;
+}
+
+TEST(DesignFile, WritingIntoAStudyDefinitionKeepsItsOtherGroupsAndKeys) {
+  // A full study definition (with its own upper-case "FACTORIALDESIGN" group) and a design group
+  // as a workspace leaves it.
+  const QString path = scratch("qvornadef.ini");
+  QFile::remove(path);
+  ASSERT_TRUE(QFile::copy(fixture("studyroundtrip.ini"), path));
+  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+  {
+    QSettings settings(path, QSettings::IniFormat);
+    settings.setValue(QStringLiteral("FactorialDesign/NANOVAIntervals"), 4);
+    settings.setValue(QStringLiteral("FactorialDesign/NSubjects"), 99);
+  }
+  QMap<QString, QVariant> before = allValues(path);
+  ASSERT_GT(before.size(), 500);
+
+  FactorialDesign design = richDesign();
+  ASSERT_TRUE(design.writeDesignFile(path));
+  QMap<QString, QVariant> after = allValues(path);
+  EXPECT_EQ(after.value(QStringLiteral("FactorialDesign/NSubjects")).toInt(), 12);
+  for (const DesignKey& k : kDesignKeys) {
+    const QString key = QStringLiteral("FactorialDesign/") + QLatin1String(k.key);
+    before.remove(key);
+    EXPECT_TRUE(after.remove(key) == 1) << k.key;
+  }
+  EXPECT_EQ(before.keys(), after.keys());
+  for (auto it = before.cbegin(); it != before.cend(); ++it)
+    EXPECT_TRUE(after.value(it.key()) == it.value()) << it.key().toStdString();
+  EXPECT_EQ(after.value(QStringLiteral("FactorialDesign/NANOVAIntervals")).toInt(), 4);
+}
+
+TEST(DesignFile, AFailedWriteIsReported) {
+  const std::string blocker = vornaTest::scratchFile("factorialdesign", "plainfile").string();
+  vornaTest::writeBytes(blocker, "not a folder");
+  const QString folder =
+      QString::fromStdString(vornaTest::scratchFile("factorialdesign", "taken.vfd").string());
+  QDir().mkpath(folder);
+  // Inside a plain file no folder can be made; a folder stands where the file should go.
+  const QString cases[] = {QString::fromStdString(blocker) + QStringLiteral("/design.vfd"), folder};
+  for (const QString& path : cases) {
+    FactorialDesign design = richDesign();
+    QString error;
+    EXPECT_FALSE(design.writeDesignFile(path, &error)) << path.toStdString();
+    EXPECT_EQ(error, QStringLiteral("Design file could not be written at the given path:") + path);
+  }
+  // The record's own file is the default target.
+  FactorialDesign design;
+  design.DesignFile = cases[0];
+  QString error;
+  EXPECT_FALSE(design.writeDesignFile(QString(), &error));
+  EXPECT_TRUE(error.endsWith(cases[0]));
+}
+
+TEST(DesignFile, ReadingWithoutAFileReportsItAndKeepsTheRecord) {
+  const QString gone = scratch("deleted.vfd");
+  ASSERT_TRUE(richDesign().writeDesignFile(gone));
+  ASSERT_TRUE(QFile::remove(gone));
+  const QString folder = QString::fromStdString(vornaTest::scratchDir().string());
+  for (const QString& path : {gone, folder, QString()}) {
+    FactorialDesign design = richDesign();
+    QString error;
+    EXPECT_FALSE(design.readDesignFile(path, &error)) << path.toStdString();
+    const QString source = path.isEmpty() ? design.DesignFile : path;
+    EXPECT_EQ(error, QStringLiteral("Design file does not exist at the given path:") + source);
+    EXPECT_EQ(describe(design), describe(richDesign()));
+  }
+}
+
+} // namespace
+} // namespace factorialDesignTest
