@@ -2,8 +2,8 @@
 #include "mainwindow/qvornamain.h"
 #include "mainwindow/workspacefiles.h"
 
+#include "dialogs/calculate/qvornacalculatedialog.h"
 #include "dialogs/dialoggeometry.h"
-#include "dialogs/qvornacalculatedialog.h"
 #include "dialogs/qvornaconfigurestudydialog.h"
 #include "dialogs/qvornaglobaloptionsdialog.h"
 #include "dialogs/qvornainstallationerrordialog.h"
@@ -136,8 +136,10 @@ QVornaMain::~QVornaMain() {
     if (figure)
       figure->close();
   // The top-level dialogs have no parent: the window owns them.
+  // The calculate dialog goes after both its threads have stopped (above).
   for (QWidget* dialog :
-       {static_cast<QWidget*>(statsDialog.data()), static_cast<QWidget*>(jobDoneDialog.data()),
+       {static_cast<QWidget*>(calculateDialog.data()), static_cast<QWidget*>(statsDialog.data()),
+        static_cast<QWidget*>(jobDoneDialog.data()),
         static_cast<QWidget*>(rWaveDetectionDialog.data()),
         static_cast<QWidget*>(pqstWaveDetectionDialog.data()),
         static_cast<QWidget*>(rawToolsDialog.data())})

@@ -1,7 +1,7 @@
 // Main window side of the analysis thread: queuing jobs, its log lines, log path and progress in
 // the log dock, pause and stop, resume and save runs, and the answers to the thread's GUI tasks.
+#include "dialogs/calculate/qvornacalculatedialog.h"
 #include "dialogs/qvornaartefactparametersdialog.h"
-#include "dialogs/qvornacalculatedialog.h"
 #include "dialogs/qvornadecompositiondialog.h"
 #include "dialogs/qvornaepochsdialog.h"
 #include "dialogs/qvornafiltdialog.h"

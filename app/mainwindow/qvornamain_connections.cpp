@@ -4,7 +4,7 @@
 #include "mainwindow/qvornamain.h"
 
 #include "analysis/analysisjobdispatcher.h"
-#include "dialogs/qvornacalculatedialog.h"
+#include "dialogs/calculate/qvornacalculatedialog.h"
 #include "dialogs/qvornaconfigurestudydialog.h"
 #include "dialogs/qvornaeditaemdialog.h"
 #include "dialogs/qvornaglobaloptionsdialog.h"

@@ -1,6 +1,6 @@
 // The tool buttons of the docks and dialogs that carry no code of their own: each shows one
 // action as its default action (icon, text, tip, checked and enabled state) and triggers it.
-#include "dialogs/qvornacalculatedialog.h"
+#include "dialogs/calculate/qvornacalculatedialog.h"
 #include "dialogs/qvornaconfigurestudydialog.h"
 #include "dialogs/qvornaglobaloptionsdialog.h"
 #include "dialogs/qvornastatsdialog.h"

@@ -2,9 +2,10 @@
 // components, the status labels' menus and the start and stop of its outside processes.
 #include "mainwindow/qvornamain.h"
 
+#include "dialogs/calculate/qvornacalculatedialog.h"
+#include "dialogs/calculate/qvornaexportlistdialog.h"
 #include "dialogs/qvornaartefactparametersdialog.h"
 #include "dialogs/qvornabatchoptionsdialog.h"
-#include "dialogs/qvornacalculatedialog.h"
 #include "dialogs/qvornaconfigurestudydialog.h"
 #include "dialogs/qvornadecompositiondialog.h"
 #include "dialogs/qvornadeletedatadialog.h"
@@ -82,6 +83,7 @@ void QVornaMain::createDocksAndDialogs() {
   ComponentLinks windowOnly;
   windowOnly.mainWindow = this;
 
+  // A window of its own: the window is only its main window, and the destructor deletes it.
   calculateDialog = new QVornaDialogs::QVornaCalculateDialog(this);
   calculateDialog->links = windowOnly;
   // Top-level: the statistics window stays usable beside the main window.
@@ -337,6 +339,10 @@ void QVornaMain::handOutBackReferences() {
   if (QVornaPropertiesWnd && QVornaPropertiesWnd->propertiesView && eegView)
     QVornaPropertiesWnd->propertiesView->labelBox = eegView->labelBox;
   // Receivers that hold their components in their own members.
+  if (calculateDialog && calculateDialog->exportListDialog) {
+    calculateDialog->exportListDialog->mainWindow = this;
+    calculateDialog->exportListDialog->document = doc;
+  }
   if (eegView) {
     eegView->document = doc;
     eegView->navigator = navigator;

@@ -1,6 +1,6 @@
 // The display resets' shared properties-view replacement, and the ERP/ERF display reset that
 // empties every view before the pipeline shows a new file or stage.
-#include "dialogs/qvornacalculatedialog.h"
+#include "dialogs/calculate/qvornacalculatedialog.h"
 #include "docks/qvornadatabasesignallist.h"
 #include "docks/qvornafrequencymanager.h"
 #include "docks/qvornaintervalmanager.h"

@@ -1,7 +1,7 @@
 // Statistics launchers: the calculate dialog prepared for one kind of statistics (type, tabs,
 // follow-up, run button) after checking for data and free statistics workers, and the return of
 // a finished or stopped ANOVA.
-#include "dialogs/qvornacalculatedialog.h"
+#include "dialogs/calculate/qvornacalculatedialog.h"
 #include "dialogs/qvornastatsdialog.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
@@ -9,14 +9,21 @@
 #include "shell/userdialogs.h"
 
 #include <QtCore/QDebug>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QGroupBox>
-#include <QtWidgets/QPushButton>
 
 namespace QVornaMainWindow {
 
 namespace {
 
-enum FollowUp { NoFollowUp, AnovaFollowUp, AnovaPermFollowUp, TTestFollowUp, TTestPermFollowUp };
+enum FollowUp {
+  AnovaFollowUp,
+  AnovaPermFollowUp,
+  TTestFollowUp,
+  TTestPermFollowUp,
+  SourceLocalizationFollowUp,
+  ClusterLevelFollowUp
+};
 enum RunButton { NoRunButton, RunAnovaButton, FindClustersButton };
 
 } // namespace
@@ -64,18 +71,20 @@ void QVornaMain::launchStatistics(const LauncherSpec& spec) {
   dialog->followUpAnovaWithPermutations = spec.followUp == AnovaPermFollowUp;
   dialog->followUpTTest = spec.followUp == TTestFollowUp;
   dialog->followUpTTestWithPermutations = spec.followUp == TTestPermFollowUp;
+  dialog->followUpSourceLocalization = spec.followUp == SourceLocalizationFollowUp;
+  dialog->followUpClusterLevel = spec.followUp == ClusterLevelFollowUp;
   if (spec.widgets)
     spec.widgets(*this, *dialog);
   // At most one button starts a calculation: the one of the launcher that ran last.
-  disconnect(dialog->runAnovaButton, &QPushButton::clicked, dialog,
+  disconnect(dialog->runAnovaButton, &QAbstractButton::clicked, dialog,
              &QVornaDialogs::QVornaCalculateDialog::OnRunCalculation);
-  disconnect(dialog->findClustersButton, &QPushButton::clicked, dialog,
+  disconnect(dialog->findClustersButton, &QAbstractButton::clicked, dialog,
              &QVornaDialogs::QVornaCalculateDialog::OnRunCalculation);
   if (spec.runButton == RunAnovaButton)
-    connect(dialog->runAnovaButton, &QPushButton::clicked, dialog,
+    connect(dialog->runAnovaButton, &QAbstractButton::clicked, dialog,
             &QVornaDialogs::QVornaCalculateDialog::OnRunCalculation);
   else if (spec.runButton == FindClustersButton)
-    connect(dialog->findClustersButton, &QPushButton::clicked, dialog,
+    connect(dialog->findClustersButton, &QAbstractButton::clicked, dialog,
             &QVornaDialogs::QVornaCalculateDialog::OnRunCalculation);
   dialog->showModeless();
 }
@@ -133,13 +142,13 @@ void QVornaMain::OnClusterLevelAnalysis() {
   launchStatistics(
       {"trying to run cluster level analysis without data loaded...",
        QT_TR_NOOP("Worker thread for cluster-based permutation testing seems unavailable!"), 3,
-       false, false, false, true, NoFollowUp, FindClustersButton, &clusterWidgets});
+       false, false, false, true, ClusterLevelFollowUp, FindClustersButton, &clusterWidgets});
 }
 
 void QVornaMain::OnSourceLocalization() {
   launchStatistics({"trying to run source localization without data loaded...",
                     QT_TR_NOOP("Worker thread for source localization seems unavailable!"), 9, true,
-                    false, false, false, NoFollowUp, NoRunButton, nullptr});
+                    false, false, false, SourceLocalizationFollowUp, NoRunButton, nullptr});
 }
 
 void QVornaMain::OnANOVAFinished() {

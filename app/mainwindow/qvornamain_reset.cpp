@@ -1,7 +1,7 @@
 // The workspace reset: back to a program with no data loaded, unless a worker thread still runs.
 #include "analysis/qvornaanalysisthread.h"
+#include "dialogs/calculate/qvornacalculatedialog.h"
 #include "dialogs/importsignalsselection.h"
-#include "dialogs/qvornacalculatedialog.h"
 #include "docks/qvornadatabasesignallist.h"
 #include "docks/qvornaintervalmanager.h"
 #include "docks/qvornalogger.h"
@@ -110,18 +110,14 @@ void QVornaMain::OnOpenDataFile() {
 void QVornaMain::OnStopCalculation() {
   // The same lock as the statistics stop: the calculator reads its stop request under it.
   QMutexLocker lock(&calculationStopMutex);
-  if (calculateDialog) {
-    calculateDialog->stopCalculationRequested = true;
+  if (calculateDialog)
     calculateDialog->calculatorThread.requestInterruption();
-  }
 }
 
 void QVornaMain::OnStopAnova() {
   QMutexLocker lock(&anovaStopMutex);
-  if (calculateDialog) {
-    calculateDialog->stopAnovaRequested = true;
+  if (calculateDialog)
     calculateDialog->rThread.requestInterruption();
-  }
 }
 
 } // namespace QVornaMainWindow

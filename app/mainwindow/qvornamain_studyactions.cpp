@@ -1,7 +1,7 @@
 // The study actions: the results database's timing editor and deletion dialog, the value export
 // and the study configuration each read the study definition first and open nothing when it
 // fails; the default sensor configuration opens in the built-in editor.
-#include "dialogs/qvornacalculatedialog.h"
+#include "dialogs/calculate/qvornacalculatedialog.h"
 #include "dialogs/qvornaconfigurestudydialog.h"
 #include "dialogs/qvornadeletedatadialog.h"
 #include "dialogs/qvornatimingeditordialog.h"

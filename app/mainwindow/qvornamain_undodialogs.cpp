@@ -1,6 +1,6 @@
 // Undo and redo, the dialogs the Tools and Calculate menus open, the ERP/ERF averages and
 // differences, and the dock refresh when a dock floats or docks again.
-#include "dialogs/qvornacalculatedialog.h"
+#include "dialogs/calculate/qvornacalculatedialog.h"
 #include "dialogs/qvornaimportsessionsdialog.h"
 #include "dialogs/qvornarawtoolsdialog.h"
 #include "document/qvornadoc.h"

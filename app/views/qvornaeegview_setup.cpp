@@ -2,8 +2,8 @@
 // panels and their set-up records, and the automatic panel size.
 #include "views/qvornaeegview.h"
 
+#include "dialogs/calculate/qvornacalculatedialog.h"
 #include "dialogs/importsignalsselection.h"
-#include "dialogs/qvornacalculatedialog.h"
 #include "dialogs/qvornaconfigurestudydialog.h"
 #include "docks/qvornaintervalmanager.h"
 #include "docks/qvornamegsensorconfigeditor.h"

@@ -5,7 +5,7 @@
 // wiring and worker check.
 #include "analysis/qvornaanalysisthread.h"
 #include "data/dataset.h"
-#include "dialogs/qvornacalculatedialog.h"
+#include "dialogs/calculate/qvornacalculatedialog.h"
 #include "dialogs/qvornastatsdialog.h"
 #include "docks/qvornabatchmanager.h"
 #include "docks/qvornalogger.h"
@@ -15,6 +15,8 @@
 #include "vornamainwindowtest.h"
 
 #include <gtest/gtest.h>
+
+#include <QtTest/QSignalSpy>
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFileInfo>
@@ -531,13 +533,21 @@ protected:
   void SetUp() override {
     window = vornaTest::mainWindow();
     window->doc->dataSets.append(new vornaData::vornaDataSet());
+    started =
+        std::make_unique<QSignalSpy>(&window->calculateDialog->calculatorThread, &QThread::started);
   }
   void TearDown() override {
     window->calculateDialog->hide();
+    started.reset();
     window.reset();
   }
-  int runs() const { return window->calculateDialog->calculationsStarted; }
+  // Calculations started so far: each start of the calculator thread.
+  int runs() const {
+    window->calculateDialog->calculatorThread.wait();
+    return static_cast<int>(started->count());
+  }
   std::unique_ptr<QVornaMain> window;
+  std::unique_ptr<QSignalSpy> started;
 };
 
 TEST_F(Launchers, TheRunButtonIsWiredOnceToTheLastLauncher) {
@@ -547,7 +557,7 @@ TEST_F(Launchers, TheRunButtonIsWiredOnceToTheLastLauncher) {
   EXPECT_TRUE(d.isVisible());
   EXPECT_EQ(d.calculationType, 1);
   EXPECT_TRUE(d.followUpAnova);
-  EXPECT_EQ(d.tabs->count(), 2);
+  EXPECT_EQ(d.calculateTabWidget->count(), 2);
   d.runAnovaButton->click();
   EXPECT_EQ(runs(), 1);
   d.findClustersButton->click();
@@ -555,7 +565,7 @@ TEST_F(Launchers, TheRunButtonIsWiredOnceToTheLastLauncher) {
 
   window->OnClusterLevelAnalysis();
   EXPECT_FALSE(d.followUpAnova);
-  EXPECT_EQ(d.tabs->count(), 1);
+  EXPECT_EQ(d.calculateTabWidget->count(), 1);
   d.runAnovaButton->click();
   EXPECT_EQ(runs(), 1);
   d.findClustersButton->click();
@@ -563,7 +573,7 @@ TEST_F(Launchers, TheRunButtonIsWiredOnceToTheLastLauncher) {
 
   window->OnTTestWithPermutations();
   EXPECT_TRUE(d.followUpTTestWithPermutations);
-  EXPECT_EQ(d.tabs->count(), 2);
+  EXPECT_EQ(d.calculateTabWidget->count(), 2);
   d.runAnovaButton->click();
   d.findClustersButton->click();
   EXPECT_EQ(runs(), 2);

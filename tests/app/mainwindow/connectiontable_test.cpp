@@ -2,7 +2,7 @@
 // connection on the same signals but the framework's own, every stand-in slot reached by its row,
 // and the cases where one signal reaches several slots run in table order.
 #include "data/datatrace.h"
-#include "dialogs/qvornacalculatedialog.h"
+#include "dialogs/calculate/qvornacalculatedialog.h"
 #include "dialogs/qvornastatsdialog.h"
 #include "docks/qvornabatchmanager.h"
 #include "docks/qvornachannelgrouper.h"
@@ -116,12 +116,27 @@ TEST_F(ConnectionTable, ConnectionsPerSenderAndSignalEqualTheTable) {
   QUndoView probeView(&probeStack);
   const int undoViewConnections = vornaTest::receiverCount(&probeStack, SIGNAL(indexChanged(int)));
   QToolButton probeButton;
+  // The calculate dialog's form and constructor connect its widgets too: a dialog of its own
+  // holds exactly those.
+  QVornaDialogs::QVornaCalculateDialog probeCalculate(nullptr);
+  const auto inCalculateDialog = [this](const QObject* object) {
+    for (; object; object = object->parent())
+      if (object == window->calculateDialog.data())
+        return true;
+    return false;
+  };
   int total = 0;
   for (const auto& [key, count] : rows) {
     const auto& [sender, signal] = key;
     const QByteArray signature = "2" + QByteArray::fromStdString(signal);
     int framework = 0;
-    if (signal == "triggered(bool)")
+    if (inCalculateDialog(sender))
+      framework =
+          vornaTest::receiverCount(sender == window->calculateDialog.data()
+                                       ? &probeCalculate
+                                       : probeCalculate.findChild<QObject*>(sender->objectName()),
+                                   signature);
+    else if (signal == "triggered(bool)")
       framework = vornaTest::receiverCount(sender, signature) -
                   vornaTest::programTriggeredConnections(qobject_cast<const QAction*>(sender));
     else if (qobject_cast<const QUndoStack*>(sender))
@@ -244,9 +259,11 @@ TEST_F(ConnectionTable, EachStandInRowReachesItsSlot) {
   int reached = 0;
   for (std::size_t row = 0; row < table.size(); ++row) {
     const auto& wired = window->wiredConnections[static_cast<qsizetype>(row)];
-    // The navigator's slots have their own bodies (its own tests drive them).
+    // The navigator's and the calculate dialog's slots have their own bodies (their own tests
+    // drive them).
     if (wired.receiver == window.get() || ownBodies.count(table[row].slot) ||
-        shortClassName(wired.receiver) == QLatin1String("QVornaNavigator"))
+        shortClassName(wired.receiver) == QLatin1String("QVornaNavigator") ||
+        wired.receiver == window->calculateDialog)
       continue;
     QVornaWidgets::standInCalls().clear();
     const std::string what = std::string(table[row].sender) + " " + table[row].signal;
@@ -261,7 +278,7 @@ TEST_F(ConnectionTable, EachStandInRowReachesItsSlot) {
                        << calls().join(QLatin1String("; ")).toStdString();
     ++reached;
   }
-  EXPECT_GT(reached, 100); // fewer as components replace their stand-ins
+  EXPECT_GT(reached, 30); // fewer as components replace their stand-ins
 }
 
 TEST_F(ConnectionTable, MainWindowRowsReachTheirSlotsWithTheSignalsArguments) {

@@ -3,9 +3,10 @@
 #include "vornamainwindowtest.h"
 
 #include "analysis/qvornaanalysisthread.h"
+#include "dialogs/calculate/qvornacalculatedialog.h"
+#include "dialogs/calculate/qvornaexportlistdialog.h"
 #include "dialogs/qvornaartefactparametersdialog.h"
 #include "dialogs/qvornabatchoptionsdialog.h"
-#include "dialogs/qvornacalculatedialog.h"
 #include "dialogs/qvornaconfigurestudydialog.h"
 #include "dialogs/qvornadecompositiondialog.h"
 #include "dialogs/qvornadeletedatadialog.h"
@@ -283,7 +284,6 @@ TEST_F(Construction, ComponentsWithTheirOwnMembersAreHandedTheirComponents) {
 TEST_F(Construction, DialogsAreCreatedOnceWithTheirParentsAndFlags) {
   QVornaMain& w = *window;
   const std::pair<const char*, QDialog*> parented[] = {
-      {"calculate", w.calculateDialog},
       {"configure study", w.configureStudyDialog},
       {"global options", w.globalOptionsDialog},
       {"import signals", w.importSignalsDialog},
@@ -309,11 +309,14 @@ TEST_F(Construction, DialogsAreCreatedOnceWithTheirParentsAndFlags) {
     ASSERT_NE(dialog, nullptr) << name;
     EXPECT_EQ(dialog->parent(), &w) << name;
   }
-  // The statistics, job-done, ECG detection and raw tools dialogs are top-level windows of their
-  // own.
+  // The calculate, statistics, job-done, ECG detection and raw tools dialogs are top-level
+  // windows of their own.
   const std::pair<const char*, QDialog*> topLevel[] = {
-      {"statistics", w.statsDialog},      {"job done", w.jobDoneDialog},
-      {"R wave", w.rWaveDetectionDialog}, {"PQST wave", w.pqstWaveDetectionDialog},
+      {"calculate", w.calculateDialog},
+      {"statistics", w.statsDialog},
+      {"job done", w.jobDoneDialog},
+      {"R wave", w.rWaveDetectionDialog},
+      {"PQST wave", w.pqstWaveDetectionDialog},
       {"raw tools", w.rawToolsDialog},
   };
   for (const auto& [name, dialog] : topLevel) {
@@ -325,6 +328,10 @@ TEST_F(Construction, DialogsAreCreatedOnceWithTheirParentsAndFlags) {
        {Qt::CustomizeWindowHint, Qt::WindowTitleHint, Qt::WindowSystemMenuHint})
     EXPECT_TRUE(statsFlags.testFlag(hint)) << hint;
   EXPECT_TRUE(w.progressDialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_TRUE(w.calculateDialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_EQ(w.calculateDialog->links.mainWindow, &w);
+  EXPECT_EQ(w.calculateDialog->exportListDialog->mainWindow, &w);
+  EXPECT_EQ(w.calculateDialog->exportListDialog->document, w.doc);
   EXPECT_EQ(w.progressDialog->windowFlags() & Qt::WindowType_Mask, Qt::ToolTip);
   EXPECT_EQ(w.sensorConfigFileFilter, QStringLiteral("*.vcfg"));
   EXPECT_EQ(w.averageFileFilter, QStringLiteral("*.at*"));

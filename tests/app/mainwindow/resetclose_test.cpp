@@ -4,7 +4,7 @@
 #include "analysis/analysisjobdispatcher.h"
 #include "data/dataset.h"
 #include "data/datatrace.h"
-#include "dialogs/qvornacalculatedialog.h"
+#include "dialogs/calculate/qvornacalculatedialog.h"
 #include "docks/qvornadatabasesignallist.h"
 #include "docks/qvornaintervalmanager.h"
 #include "docks/qvornalogger.h"
@@ -101,7 +101,6 @@ TEST(WorkspaceReset, WhileAWorkerRunsItAsksAndResetsNothing) {
     vornaTest::BoxAnswers answers(QMessageBox::Ok);
     EXPECT_FALSE(window->NewVorna(true));
   }
-  EXPECT_TRUE(window->calculateDialog->stopCalculationRequested);
   EXPECT_TRUE(window->calculateDialog->calculatorThread.isInterruptionRequested());
   stopLoop(window->calculateDialog->calculatorThread);
   window->doc->dataSets.clear();

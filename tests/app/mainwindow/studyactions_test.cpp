@@ -1,7 +1,7 @@
 // The study actions (value export, study configuration, the results database's timing editor and
 // deletion dialog) read the definition first; the channel-label and reference slots edit the
 // current type's list from the import dialog's channel menu; every action reaches its slot.
-#include "dialogs/qvornacalculatedialog.h"
+#include "dialogs/calculate/qvornacalculatedialog.h"
 #include "dialogs/qvornaconfigurestudydialog.h"
 #include "dialogs/qvornacreatestudyfolderdialog.h"
 #include "dialogs/qvornadeletedatadialog.h"
@@ -22,6 +22,7 @@
 #include <QtGui/QStandardItemModel>
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlQuery>
+#include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QGroupBox>
@@ -70,25 +71,28 @@ public:
 
 TEST_F(StudyActions, ValueExportOffersOnlyTheExportAndRunsItWhenAccepted) {
   QVornaDialogs::QVornaCalculateDialog* dialog = window->calculateDialog;
+  // An accepted export starts the calculator thread.
+  QSignalSpy started(&dialog->calculatorThread, &QThread::started);
   for (bool accept : {false, true}) {
     dialog->followUpAnova = dialog->followUpTTest = dialog->followUpClusterLevel = true;
     dialog->followUpAnovaWithPermutations = dialog->followUpTTestWithPermutations = true;
     dialog->followUpSourceLocalization = true;
     dialog->DATAOUT_SelectedValueExportSaveToFactorialDesignRadio->setEnabled(true);
     window->updateControlsForState(0, true, false, false);
-    const int started = dialog->calculationsStarted;
+    const qsizetype startsBefore = started.count();
     DialogAnswers answers(accept);
     window->actionValueExport->trigger();
     EXPECT_EQ(answers.titles, QStringList{QStringLiteral("VORNA (Qt version) - Value export")});
-    ASSERT_EQ(dialog->tabs->count(), 1);
-    EXPECT_EQ(dialog->tabs->tabText(0), QStringLiteral("Value export"));
+    ASSERT_EQ(dialog->calculateTabWidget->count(), 1);
+    EXPECT_EQ(dialog->calculateTabWidget->tabText(0), QStringLiteral("Value export"));
     EXPECT_FALSE(dialog->DATAOUT_SelectedValueExportSaveToFactorialDesignRadio->isEnabled());
     EXPECT_TRUE(dialog->DATAOUT_SelectedValueExportSaveToTextRadio->isEnabled());
     EXPECT_TRUE(dialog->erperfDataGroup->isEnabled());
     EXPECT_TRUE(dialog->AllSensorsAndTimePointRadio->isChecked());
     EXPECT_FALSE(dialog->cancelValueExportButton->isHidden());
     EXPECT_TRUE(dialog->closeButton->isHidden());
-    EXPECT_EQ(dialog->calculationsStarted, started + (accept ? 1 : 0));
+    dialog->calculatorThread.wait();
+    EXPECT_EQ(started.count(), startsBefore + (accept ? 1 : 0));
     EXPECT_EQ(dialog->followUpAnova, !accept);
     EXPECT_EQ(dialog->followUpSourceLocalization, !accept);
     EXPECT_EQ(window->controlState, 3) << accept;
@@ -124,6 +128,7 @@ TEST_F(StudyActions, ADefinitionLackingAKeyStopsEveryStudyAction) {
                         {window->actionDeleteDataAndSegments, window->deleteDataDialog},
                         {window->actionValueExport, window->calculateDialog},
                         {window->actionConfigureStudy, window->configureStudyDialog}};
+  QSignalSpy started(&window->calculateDialog->calculatorThread, &QThread::started);
   for (QMessageBox::StandardButton choice : {QMessageBox::Cancel, QMessageBox::Yes}) {
     for (const Case& c : cases) {
       breakDefinition();
@@ -137,7 +142,7 @@ TEST_F(StudyActions, ADefinitionLackingAKeyStopsEveryStudyAction) {
     }
   }
   EXPECT_EQ(window->configureStudyDialog->definitionsSet, 0);
-  EXPECT_EQ(window->calculateDialog->calculationsStarted, 0);
+  EXPECT_EQ(started.count(), 0);
 }
 
 TEST_F(StudyActions, ADefinitionLackingAKeyStopsOpeningsAndBatchRuns) {

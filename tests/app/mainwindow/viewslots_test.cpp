@@ -4,7 +4,7 @@
 #include "vornamainwindowtest.h"
 
 #include "data/dataset.h"
-#include "dialogs/qvornacalculatedialog.h"
+#include "dialogs/calculate/qvornacalculatedialog.h"
 #include "dialogs/qvornaconfigurestudydialog.h"
 #include "docks/qvornanavigator.h"
 #include "document/qvorna3dview.h"
@@ -16,6 +16,8 @@
 #include "views/qvornagraphicsview.h"
 
 #include <gtest/gtest.h>
+
+#include <QtTest/QSignalSpy>
 
 #include <QtGui/QUndoCommand>
 #include <QtWidgets/QDockWidget>
@@ -251,24 +253,26 @@ TEST_F(ViewSlots, AveragesAndDifferencesOpenNothingWithoutData) {
 TEST_F(ViewSlots, AveragesShowTheValueExportAndDifferencesRunWithoutFollowUps) {
   window->doc->dataSets.append(new vornaData::vornaDataSet);
   QVornaDialogs::QVornaCalculateDialog& dialog = *window->calculateDialog;
+  // Each calculation starts the calculator thread.
+  QSignalSpy started(&dialog.calculatorThread, &QThread::started);
   window->OnERPERFAverages();
   EXPECT_EQ(dialog.calculationType, 4);
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_FALSE(dialog.isModal());
-  EXPECT_EQ(dialog.calculationsStarted, 0);
+  EXPECT_EQ(started.count(), 0);
   dialog.hide();
 
   vornaTest::BoxAnswers answers(QMessageBox::Ok); // accepts the modal run
   dialog.followUpAnova = dialog.followUpTTest = true;
   dialog.followUpClusterLevel = dialog.followUpSourceLocalization = true;
-  const int started = dialog.calculationsStarted;
   window->OnERPERFDifferences();
   EXPECT_EQ(dialog.calculationType, 5);
   EXPECT_EQ(answers.texts.size(), 1);
   EXPECT_FALSE(dialog.followUpAnova || dialog.followUpAnovaWithPermutations ||
                dialog.followUpTTest || dialog.followUpTTestWithPermutations ||
                dialog.followUpClusterLevel || dialog.followUpSourceLocalization);
-  EXPECT_EQ(dialog.calculationsStarted, started + 1);
+  dialog.calculatorThread.wait();
+  EXPECT_EQ(started.count(), 1);
 }
 
 TEST_F(ViewSlots, DockRefreshFitsAFloatingDockAndLetsADockedOneShrink) {

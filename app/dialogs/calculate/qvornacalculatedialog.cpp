@@ -1,0 +1,252 @@
+// The calculate dialog's construction and destruction, its connections to its own editors, and
+// how it is shown.
+#include "dialogs/calculate/qvornacalculatedialog.h"
+
+#include "dialogs/calculate/qvornaexportlistdialog.h"
+#include "dialogs/qvornafiltconfigdialog.h"
+#include "shell/applicationsettings.h"
+#include "shell/dialogfont.h"
+
+#include <QtCore/QSettings>
+#include <QtGui/QAction>
+#include <QtGui/QCloseEvent>
+#include <QtSql/QSqlDatabase>
+#include <QtWidgets/QButtonGroup>
+#include <QtWidgets/QMenu>
+
+namespace QVornaDialogs {
+
+namespace {
+
+// An exclusive group of the dialog holding buttons, with automatic ids, in list order.
+QButtonGroup* calcDialogButtonGroup(QDialog* dialog,
+                                    std::initializer_list<QAbstractButton*> buttons) {
+  auto* group = new QButtonGroup(dialog);
+  for (QAbstractButton* button : buttons)
+    group->addButton(button);
+  return group;
+}
+
+} // namespace
+
+QVornaCalculateDialog::QVornaCalculateDialog(QVornaMainWindow::QVornaMain* mainWindow)
+    : QDialog(nullptr) {
+  setupUi(this);
+  calculatorStackWidget->removeWidget(PageMisc);
+  setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
+  fillingControls = false;
+  clusterGroupsPending = false;
+  resultsDatabase = nullptr;
+  applyDialogFont(this, children());
+  links.mainWindow = mainWindow;
+  suppressSourceMessage = true;
+
+  // The results database's modalities: a button opens its value list, a check box selects it.
+  const std::pair<QAbstractButton*, void (QVornaCalculateDialog::*)()> databaseButtons[] = {
+      {dataBaseEcgDataButton, &QVornaCalculateDialog::OnDataBaseEcgDataButton},
+      {dataBaseEdaDataButton, &QVornaCalculateDialog::OnDataBaseEdaDataButton},
+      {dataBasePulseDataButton, &QVornaCalculateDialog::OnDataBasePulseDataButton},
+      {dataBaseRespDataButton, &QVornaCalculateDialog::OnDataBaseRespDataButton},
+      {dataBaseSpectralDataButton, &QVornaCalculateDialog::OnDataBaseSpectralDataButton},
+      {dataBaseEmgDataButton, &QVornaCalculateDialog::OnDataBaseEmgDataButton},
+      {dataBaseStartleDataButton, &QVornaCalculateDialog::OnDataBaseStartleDataButton},
+      {dataBaseCrossspectralDataButton, &QVornaCalculateDialog::OnDataBaseCrossspectralDataButton},
+      {dataBaseIcgDataButton, &QVornaCalculateDialog::OnDataBaseIcgDataButton},
+      {dataBaseBpDataButton, &QVornaCalculateDialog::OnDataBaseBpDataButton},
+      {dataBaseAccelDataButton, &QVornaCalculateDialog::OnDataBaseAccelDataButton},
+      {dataBaseTempDataButton, &QVornaCalculateDialog::OnDataBaseTempDataButton}};
+  for (const auto& [button, slot] : databaseButtons)
+    connect(button, &QAbstractButton::clicked, this, slot);
+  const std::pair<QAbstractButton*, void (QVornaCalculateDialog::*)(bool)> databaseChecks[] = {
+      {dataBaseEcgDataCheck, &QVornaCalculateDialog::OnDataBaseEcgDataCheck},
+      {dataBaseEdaDataCheck, &QVornaCalculateDialog::OnDataBaseEdaDataCheck},
+      {dataBasePulseDataCheck, &QVornaCalculateDialog::OnDataBasePulseDataCheck},
+      {dataBaseRespDataCheck, &QVornaCalculateDialog::OnDataBaseRespDataCheck},
+      {dataBaseSpectralDataCheck, &QVornaCalculateDialog::OnDataBaseSpectralDataCheck},
+      {dataBaseEmgDataCheck, &QVornaCalculateDialog::OnDataBaseEmgDataCheck},
+      {dataBaseStartleDataCheck, &QVornaCalculateDialog::OnDataBaseStartleDataCheck},
+      {dataBaseCrossspectralDataCheck, &QVornaCalculateDialog::OnDataBaseCrossspectralDataCheck},
+      {dataBaseIcgDataCheck, &QVornaCalculateDialog::OnDataBaseIcgDataCheck},
+      {dataBaseBpDataCheck, &QVornaCalculateDialog::OnDataBaseBpDataCheck},
+      {dataBaseAccelDataCheck, &QVornaCalculateDialog::OnDataBaseAccelDataCheck},
+      {dataBaseTempDataCheck, &QVornaCalculateDialog::OnDataBaseTempDataCheck}};
+  for (const auto& [check, slot] : databaseChecks)
+    connect(check, &QAbstractButton::toggled, this, slot);
+  connect(filesInDataBaseRadio, &QAbstractButton::toggled, this,
+          &QVornaCalculateDialog::OnFilesInDataBaseRadio);
+  connect(filesInBatchRadio, &QAbstractButton::toggled, this,
+          &QVornaCalculateDialog::OnFilesInBatchRadio);
+
+  valueExportTabVisible = true;
+  factorialDesignTabVisible = true;
+  permutationTestTabVisible = true;
+  clusterLevelTabVisible = true;
+
+  filtConfigDialog = new QVornaFiltConfigDialog(this, {});
+  // The calculator thread's signals reach the dialog once it is the calculator's own class;
+  // the plain thread it is for now reports nothing and needs no pointer back.
+  exportListDialog = new QVornaExportListDialog(this);
+
+  for (int i = 0; i < 5; ++i) {
+    recentFactorialDesigns << QString();
+    recentCalculations << QString();
+  }
+  for (QAction*& action : recentFactorialDesignActions)
+    action = new QAction(QString(), this);
+  for (QAction*& action : recentCalculationActions)
+    action = new QAction(QString(), this);
+  recentFactorialDesignMenu = new QMenu();
+  recentCalculationMenu = new QMenu();
+  for (QAction* action : recentFactorialDesignActions)
+    recentFactorialDesignMenu->addAction(action);
+  for (QAction* action : recentCalculationActions)
+    recentCalculationMenu->addAction(action);
+  for (QAction* action : recentFactorialDesignActions)
+    connect(action, &QAction::triggered, this, &QVornaCalculateDialog::OpenRecentFactorialDesign);
+  for (QAction* action : recentCalculationActions)
+    connect(action, &QAction::triggered, this, &QVornaCalculateDialog::OpenRecentCalculation);
+
+  dataSourceButtonGroup = calcDialogButtonGroup(this, {databaseDataGroup, erperfDataGroup});
+  selectedValuesOutputButtonGroup =
+      calcDialogButtonGroup(this, {DATAOUT_SelectedValueExportSaveToFactorialDesignRadio,
+                                   DATAOUT_SelectedValueExportSaveToTextRadio});
+  singleDataSetOutputButtonGroup = calcDialogButtonGroup(
+      this, {DATAOUT_SingleDatasetsOperationsLoadInWorkspaceRadio,
+             DATAOUT_SingleDatasetsOperationsOverwriteFilesRadio,
+             DATAOUT_SingleDatasetsOperationsSaveRenamedCopiesRadio,
+             DATAOUT_SingleDatasetsOperationsSaveToDifferentFolderFormatRadio});
+  multipleDataSetOutputButtonGroup = calcDialogButtonGroup(
+      this, {DATAOUT_MultipleDatasetsOperationsNameAutoSaveInFirstOpFolderRadio,
+             DATAOUT_MultipleDatasetsOperationsNameAutoSaveInSTATSSubfolderRadio,
+             DATAOUT_MultipleDatasetsOperationsNameAutoSaveToSpecFolderRadio,
+             DATAOUT_MultipleDatasetsOperationsPromptForFilenameAndFolderRadio,
+             DATAOUT_MultipleDatasetsOperationsLoadInWorkspaceDiffAvgRadio});
+  differenceModeButtonGroup = calcDialogButtonGroup(
+      this, {calcDifferencePairwiseRadio, calcDifferenceBlockwiseRadio,
+             calcDifferenceUseReferenceRadio, calcDifferenceConditionFromConditionRadio});
+  differenceReferenceButtonGroup = calcDialogButtonGroup(
+      this, {calcDifferenceReferenceFromAllRadio, calcDifferenceAllFromReferenceRadio});
+  averageModeButtonGroup = calcDialogButtonGroup(
+      this, {calcAveragesByBlock, calcAverageByFactorialDesignRadio, calcAverageByConditionRadio});
+
+  connect(databaseDataGroup, &QAbstractButton::toggled, this,
+          &QVornaCalculateDialog::OnDatabaseDataGroup);
+  connect(erperfDataGroup, &QAbstractButton::toggled, this,
+          &QVornaCalculateDialog::OnErpErfDataGroup);
+  connect(filesInBatchRadio, &QAbstractButton::toggled, this,
+          &QVornaCalculateDialog::OnDatabaseDataFilesInBatch);
+  connect(filesInDataBaseRadio, &QAbstractButton::toggled, this,
+          &QVornaCalculateDialog::OnDatabaseDataFilesInDataBase);
+  connectEditors();
+}
+
+// The factorial design's editors: every change of a factor's name, labels or cell count.
+void QVornaCalculateDialog::connectEditors() {
+  connect(SensorGroupsLabelsEdit, &QLineEdit::editingFinished, this,
+          &QVornaCalculateDialog::OnLabelsEdited);
+  // The sensor-group count reaches the labels slot, the interval count the count slot.
+  connect(SensorGroupsNCellsSpin, &QSpinBox::valueChanged, this,
+          &QVornaCalculateDialog::OnLabelsEdited);
+  connect(IntevalsNCellsSpin, &QSpinBox::valueChanged, this,
+          &QVornaCalculateDialog::OnNCellsEdited);
+  connect(IntevalsLabelsEdit, &QLineEdit::editingFinished, this,
+          &QVornaCalculateDialog::OnLabelsEdited);
+  struct WithinFactor {
+    QCheckBox* check;
+    QLineEdit* name;
+    QSpinBox* cells;
+    QLineEdit* labels;
+  };
+  const WithinFactor withinFactors[] = {
+      {FirstCustomWithinCheck, FirstCustomWithinNameEdit, FirstCustomWithinNCellsSpin,
+       FirstCustomWithinLabelsEdit},
+      {SecondCustomWithinCheck, SecondCustomWithinNameEdit, SecondCustomWithinNCellsSpin,
+       SecondCustomWithinLabelsEdit},
+      {ThirdCustomWithinCheck, ThirdCustomWithinNameEdit, ThirdCustomWithinNCellsSpin,
+       ThirdCustomWithinLabelsEdit},
+      {FourthCustomWithinCheck, FourthCustomWithinNameEdit, FourthCustomWithinNCellsSpin,
+       FourthCustomWithinLabelsEdit}};
+  for (const WithinFactor& factor : withinFactors) {
+    connect(factor.check, &QAbstractButton::toggled, this, &QVornaCalculateDialog::OnFactorToggled);
+    connect(factor.name, &QLineEdit::editingFinished, this, &QVornaCalculateDialog::OnLabelsEdited);
+    connect(factor.cells, &QSpinBox::valueChanged, this, &QVornaCalculateDialog::OnNCellsEdited);
+    connect(factor.labels, &QLineEdit::editingFinished, this,
+            &QVornaCalculateDialog::OnLabelsEdited);
+  }
+  struct BetweenFactor {
+    QCheckBox* check;
+    QLineEdit* name;
+    QSpinBox* groups;
+    QLineEdit* groupNames;
+    QLineEdit* groupVector;
+  };
+  const BetweenFactor betweenFactors[] = {
+      {FirstBetweenCheck, FirstBetweenNameEdit, FirstBetweenNGroupsSpin, FirstBetweenGroupNamesEdit,
+       FirstBetweenGroupVecEdit},
+      {SecondBetweenCheck, SecondBetweenNameEdit, SecondBetweenNGroupsSpin,
+       SecondBetweenGroupNamesEdit, SecondBetweenGroupVecEdit},
+      {ThirdBetweenCheck, ThirdBetweenNameEdit, ThirdBetweenNGroupsSpin, ThirdBetweenGroupNamesEdit,
+       ThirdBetweenGroupVecEdit}};
+  for (const BetweenFactor& factor : betweenFactors) {
+    connect(factor.check, &QAbstractButton::toggled, this, &QVornaCalculateDialog::OnFactorToggled);
+    connect(factor.name, &QLineEdit::editingFinished, this, &QVornaCalculateDialog::OnLabelsEdited);
+    connect(factor.groups, &QSpinBox::valueChanged, this, &QVornaCalculateDialog::OnNCellsEdited);
+    connect(factor.groupNames, &QLineEdit::editingFinished, this,
+            &QVornaCalculateDialog::OnLabelsEdited);
+    connect(factor.groupVector, &QLineEdit::editingFinished, this,
+            &QVornaCalculateDialog::OnLabelsEdited);
+  }
+}
+
+QVornaCalculateDialog::~QVornaCalculateDialog() {
+  // A window of its own: only the dialog deletes it.
+  delete exportListDialog;
+  // The statistics thread's event loop ends with code 0; a run in progress finishes first.
+  rThread.exit(0);
+  rThread.wait();
+  // The main window stops the calculator before; a dialog destroyed on its own must not leave
+  // a running thread behind.
+  calculatorThread.quit();
+  calculatorThread.wait();
+  // The menus have no parent; the child dialog, button groups and actions go with the dialog.
+  delete recentFactorialDesignMenu;
+  delete recentCalculationMenu;
+  delete resultsDatabase;
+}
+
+int QVornaCalculateDialog::exec() {
+  QSettings store(QString::fromLatin1(kSettingsOrganisation),
+                  QString::fromLatin1(kSettingsApplication));
+  restoreGeometry(store.value(QStringLiteral("CalculateDialogGeometry")).toByteArray());
+  const int tab = store.value(QStringLiteral("ActiveTab"), 0).toInt();
+  if (tab >= 0 && tab < calculateTabWidget->count())
+    calculateTabWidget->setCurrentIndex(tab);
+  shownModal = true;
+  const int result = QDialog::exec();
+  store.setValue(QStringLiteral("CalculateDialogGeometry"), saveGeometry());
+  store.setValue(QStringLiteral("ActiveTab"), calculateTabWidget->currentIndex());
+  return result;
+}
+
+void QVornaCalculateDialog::showModeless() {
+  shownModal = false;
+  setModal(false);
+  show();
+  raise();
+}
+
+void QVornaCalculateDialog::closeEvent(QCloseEvent* event) { QDialog::closeEvent(event); }
+
+void QVornaCalculateDialog::updateSensorNeighbourhood(int) {}
+
+void QVornaCalculateDialog::OnRunCalculation() {
+  // A running thread still works on the previous calculation.
+  if (calculatorThread.isRunning())
+    return;
+  clusterGroupsPending = false;
+  // The plain thread has no calculation to run: its event loop ends as soon as it starts.
+  calculatorThread.start(QThread::InheritPriority);
+  calculatorThread.quit();
+}
+
+} // namespace QVornaDialogs

@@ -1,0 +1,302 @@
+#pragma once
+// The calculate dialog: one window for every calculation on finished results (value export,
+// ANOVA and t-test with or without permutations, cluster level, average, difference, source
+// localization). It owns the calculator and statistics threads and the log members they hand
+// their lines back through, switches its form per calculation type and wires its editors.
+
+#include "dialogs/calculate/factorialdesign.h"
+#include "dialogs/calculate/qvornacalculatedialogform.h"
+#include "mainwindow/componentlinks.h"
+#include "statistics/qvornarthread.h"
+
+#include <QtCore/QMutex>
+#include <QtCore/QStringList>
+#include <QtCore/QThread>
+#include <QtCore/QWaitCondition>
+#include <QtWidgets/QDialog>
+
+#include <array>
+
+class QAction;
+class QButtonGroup;
+class QCloseEvent;
+class QMenu;
+class QSqlDatabase;
+
+namespace QVornaDialogs {
+
+class QVornaExportListDialog;
+class QVornaFiltConfigDialog;
+
+class QVornaCalculateDialog : public QDialog, public Ui::QVornaCalculateDialog {
+  Q_OBJECT
+
+public:
+  // A window of its own (no parent, on top); mainWindow is only remembered.
+  explicit QVornaCalculateDialog(QVornaMainWindow::QVornaMain* mainWindow);
+  ~QVornaCalculateDialog() override;
+
+  // The main window's components, handed over once (links.mainWindow is the main window,
+  // links.doc its document); none is owned.
+  QVornaMainWindow::ComponentLinks links;
+  // What the filter-configuration pages work with (the navigator).
+  QVornaMainWindow::ComponentLinks filterPageLinks;
+  // What the export list dialog works with (main window and document).
+  QVornaMainWindow::ComponentLinks exportListLinks;
+
+  // Shared with the worker threads: each appends under its mutex, the log slots take out.
+  QMutex logMutex;
+  QStringList logLines;
+  QMutex logFilePathMutex;
+  QString logFilePath;
+  // Travel to the statistics thread in every task; only that thread uses them.
+  QMutex rThreadMutexA;
+  QMutex rThreadMutexB;
+  QWaitCondition rThreadWait;
+
+  QVornaDataProcessing::QVornaRThread rThread; // the statistics thread
+  QThread calculatorThread;
+
+  QVornaFiltConfigDialog* filtConfigDialog = nullptr; // a child of the dialog
+  QVornaExportListDialog* exportListDialog = nullptr; // a window of its own, owned
+
+  // Exclusive across layouts, in this order: data source, selected-values output,
+  // single-data-set output, multiple-data-set output, difference mode, difference reference,
+  // average mode.
+  QButtonGroup* dataSourceButtonGroup = nullptr;
+  QButtonGroup* selectedValuesOutputButtonGroup = nullptr;
+  QButtonGroup* singleDataSetOutputButtonGroup = nullptr;
+  QButtonGroup* multipleDataSetOutputButtonGroup = nullptr;
+  QButtonGroup* differenceModeButtonGroup = nullptr;
+  QButtonGroup* differenceReferenceButtonGroup = nullptr;
+  QButtonGroup* averageModeButtonGroup = nullptr;
+
+  // Parentless menus the dialog deletes; action i stands for entry i of its list.
+  QMenu* recentFactorialDesignMenu = nullptr;
+  QMenu* recentCalculationMenu = nullptr;
+  std::array<QAction*, 5> recentFactorialDesignActions{};
+  std::array<QAction*, 5> recentCalculationActions{};
+  QStringList recentFactorialDesigns;
+  QStringList recentCalculations;
+
+  // Copied by the main window when the statistics end.
+  FactorialDesign factorialDesign;
+  QString currentDesignFile;               // empty: no design file is current
+  QSqlDatabase* resultsDatabase = nullptr; // exists only during a results-database read
+
+  // A QVorna::CalculationType code: 0 value export, 1 ANOVA, 2 ANOVA with permutations,
+  // 3 cluster level, 4 average, 5 difference, 7 t-test, 8 t-test with permutations, 9 source
+  // localization.
+  int calculationType = 0;
+  // Which tabs the next updateTabs adds.
+  bool valueExportTabVisible = true;
+  bool factorialDesignTabVisible = true;
+  bool permutationTestTabVisible = true;
+  bool clusterLevelTabVisible = true;
+  bool shownModal = false;
+  bool fillingControls = false;
+  // While set, a failed switch to evoked data goes back to database data without a message.
+  bool suppressSourceMessage = true;
+  bool clusterGroupsPending = false;
+  // Which statistics step follows a finished calculator run.
+  bool followUpAnova = false;
+  bool followUpTTest = false;
+  bool followUpAnovaWithPermutations = false;
+  bool followUpTTestWithPermutations = false;
+  bool followUpSourceLocalization = false;
+  bool followUpClusterLevel = false;
+  double sampleRate = 0.0; // Hz, of the document's first data set; 0 until data are shown
+
+  // The filter pages' response pictures.
+  QString lowPassPixmapPath;
+  QString highPassPixmapPath;
+  QString stopBandPixmapPath;
+  QString passBandPixmapPath;
+  // Sessions of the results database: parallel lists.
+  QStringList sessionSubjects;
+  QStringList sessionNumbers;
+  QStringList sessionFiles;
+
+  // Stores the type and sets title, buttons and the permutation switch for it.
+  void setCalculationType(int type);
+  // The flags take effect at the next updateTabs.
+  void setValueExportTabVisible(bool visible) { valueExportTabVisible = visible; }
+  void setFactorialDesignTabVisible(bool visible) { factorialDesignTabVisible = visible; }
+  void setPermutationTestTabVisible(bool visible) { permutationTestTabVisible = visible; }
+  void setClusterLevelTabVisible(bool visible) { clusterLevelTabVisible = visible; }
+  // Rebuilds the tab widget from the four flags, then the step list.
+  void updateTabs();
+  // True shows the calculate and both cancel buttons and hides the close button; false hides
+  // the cancel buttons and shows the close button.
+  void setValueExportButtonsVisible(bool show);
+  void showModeless();
+  // Mode 1: the cluster-level neighbourhood from the sensor positions.
+  void updateSensorNeighbourhood(int mode);
+
+Q_SIGNALS:
+  void calculateReadyForAnova();
+  void calculateReadyForAnovaWithPermutations();
+  void calculateReadyForTTest();
+  void calculateReadyForTTestWithPermutations();
+  void ANOVAFinished();
+  void ANOVACanceled();
+  void reopenAnovaDlg();
+
+public Q_SLOTS:
+  // Runs the dialog modally between restoring and storing its geometry and active tab.
+  int exec() override;
+  void OnOK();
+  void OnCancel();
+  void OnApply();
+  void OpenRecentFactorialDesign();
+  void OnCalcDifferences();
+  void OnCalcAverages();
+  void OnDataBaseEcgDataButton();
+  void OnDataBaseEdaDataButton();
+  void OnDataBasePulseDataButton();
+  void OnDataBaseRespDataButton();
+  void OnDataBaseSpectralDataButton();
+  void OnDataBaseEmgDataButton();
+  void OnDataBaseStartleDataButton();
+  void OnDataBaseCrossspectralDataButton();
+  void OnDataBaseIcgDataButton();
+  void OnDataBaseBpDataButton();
+  void OnDataBaseAccelDataButton();
+  void OnDataBaseTempDataButton();
+  void OnDataBaseEcgDataCheck(bool checked);
+  void OnDataBaseEdaDataCheck(bool checked);
+  void OnDataBasePulseDataCheck(bool checked);
+  void OnDataBaseRespDataCheck(bool checked);
+  void OnDataBaseSpectralDataCheck(bool checked);
+  void OnDataBaseEmgDataCheck(bool checked);
+  void OnDataBaseStartleDataCheck(bool checked);
+  void OnDataBaseCrossspectralDataCheck(bool checked);
+  void OnDataBaseIcgDataCheck(bool checked);
+  void OnDataBaseBpDataCheck(bool checked);
+  void OnDataBaseAccelDataCheck(bool checked);
+  void OnDataBaseTempDataCheck(bool checked);
+  void OnFilesInDataBaseRadio(bool checked);
+  void OnFilesInBatchRadio(bool checked);
+  void OnLowPassGroup(bool checked);
+  void OnLowPassConfigure();
+  void OnHighPassGroup(bool checked);
+  void OnHighPassConfigure();
+  void OnStopbandGroup(bool checked);
+  void OnStopbandConfigure();
+  void OnPassbandGroup(bool checked);
+  void OnPassbandConfigure();
+  void OnGradientGroup(bool checked);
+  void OnDifferenceGroup(bool checked);
+  void OnNormalizeGroup(bool checked);
+  void OnAverageGroup(bool checked);
+  void OnSpatFiltGroup(bool checked);
+  void OnMultiplyGroup(bool checked);
+  void OnSensorGroupsGroup(bool checked);
+  void OnSensorGroupsGroupAverage(bool checked);
+  void OnSensorGroupsGroupGlobalPower(bool checked);
+  void OnSensorGroupsGroupRMS(bool checked);
+  void OnIntervalsGroup(bool checked);
+  void OnIntervalsAvg(bool checked);
+  void OnIntervalsSum(bool checked);
+  void OnIntervalsCount(bool checked);
+  void OnIntervalsMax(bool checked);
+  void OnIntervalsMin(bool checked);
+  void OnIntervalsFirst(bool checked);
+  void OnIntervalsStd(bool checked);
+  void OnIntervalsRmssd(bool checked);
+  void OnIntervalsFromDockWidget(bool checked);
+  void OnIntervalsFromTimingFiles(bool checked);
+  void OnIntervalsFromMarkerTable(bool checked);
+  void OnIntervalsMarkerEditTag(const QString& text);
+  void OnFrequenciesGroup(bool checked);
+  void OnFrequenciessAvg(bool checked);
+  void OnFrequenciessSum(bool checked);
+  void OnFrequenciessCount(bool checked);
+  void OnFrequenciessMax(bool checked);
+  void OnFrequenciessMin(bool checked);
+  void OnFrequenciessFirst(bool checked);
+  void OnFrequenciessStd(bool checked);
+  void OnFrequenciessRmssd(bool checked);
+  void OnLabelsEdited();
+  void OnNCellsEdited(int value);
+  void OnFactorToggled(bool checked);
+  void OnDataInType();
+  void OnDataOutTypeSelectedValues();
+  void OnDataOutTypeSingleDatasets();
+  void OnDataOutTypeMultipleDatasets();
+  void OnClearCalculation();
+  void OnOpenCalculation();
+  void OnOpenRecentCalculation();
+  void OnSaveCalculation();
+  void OnSetCalculation();
+  // Hands the calculation to the calculator thread and starts it.
+  void OnRunCalculation();
+  void OnTextFileOutBrowseButton();
+  void OnCalcCustomDifference();
+  void OnFilesInFolderBrowse();
+  void OnSaveToDifferentFolderBrowse();
+  void OnSelectClusterFile();
+  void OnMinNeighboursSpin(int value);
+  void OnMaxDistNeighboursSpin(double value);
+  void OnAlpha1P1Button();
+  void OnAlpha1P05Button();
+  void OnAlpha1P01Button();
+  void OnAlpha1P001Button();
+  void OnAlpha2P1Button();
+  void OnAlpha2P05Button();
+  void OnAlpha2P01Button();
+  void OnAlpha2P001Button();
+  void OnCalculateThreadFinished();
+  void OnCalculateThreadError(QString msg);
+  void OnCalculateProgress();
+  void OnCalculateUpdateLog(bool decodeHtml, bool breakLines);
+  void OnCalculateUpdateLogFilePath();
+  void OpenRecentCalculation();
+  void OnTextFileWritten();
+  void OnRTextFileWritten();
+  bool OnSetFactorialDesign();
+  void OnOpenFactorialDesign();
+  void OnOpenRecentFactorialDesign();
+  void OnSaveFactorialDesign();
+  void OnSaveFactorialDesignAs();
+  void OnClearFactorialDesign();
+  void updateRecentFactorialDesignActions();
+  void updateRecentCalculationActions();
+  void OnRunANOVA();
+  void OnRunANOVAWithPermutations();
+  void OnRunTTest();
+  void OnRunTTestWithPermutations();
+  void OnFirstCustomWithinCheck(bool checked);
+  void OnSecondCustomWithinCheck(bool checked);
+  void OnThirdCustomWithinCheck(bool checked);
+  void OnFourthCustomWithinCheck(bool checked);
+  void OnFirstBetweenCheck(bool checked);
+  void OnSecondBetweenCheck(bool checked);
+  void OnThirdBetweenCheck(bool checked);
+  void OnAutoGetSensorGroups();
+  void OnAutoGetIntervals();
+  void OnAllSensorsAndTimePoints(bool checked);
+  void OnANOVAThreadFinished();
+  void OnANOVAFinished();
+  void OnANOVACanceled();
+  void OnANOVAProgress();
+  void OnANOVAUpdateLog(bool htmlDecode, bool breakLines);
+  void OnANOVAUpdateLogFilePath();
+  // Database data: the filter, spatial-filter and sensor-group pages and the dock intervals are
+  // locked, values go to a text file.
+  void OnDatabaseDataGroup(bool checked);
+  // Evoked data: needs a loaded data set with traces, else back to database data.
+  void OnErpErfDataGroup(bool checked);
+  void OnDatabaseDataFilesInBatch(bool checked);
+  void OnDatabaseDataFilesInDataBase(bool checked);
+  // The selectable steps and enabled pages of the current type.
+  void updateCalculateListEnabled();
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  void connectEditors();
+};
+
+} // namespace QVornaDialogs

@@ -1,0 +1,242 @@
+// The calculate dialog per calculation type: title, buttons and permutation switch, the tabs,
+// the selectable steps of the value export, and the locks of the two data sources.
+#include "dialogs/calculate/qvornacalculatedialog.h"
+
+#include "data/dataset.h"
+#include "document/qvornadoc.h"
+#include "mainwindow/qvornamain.h"
+#include "shell/names.h"
+#include "shell/userdialogs.h"
+
+#include <QtWidgets/QListWidgetItem>
+
+namespace QVornaDialogs {
+
+namespace {
+
+// Which steps a type offers: 'S' selectable with its page, 'P' page only, '-' neither; one
+// character per step row 0..18. Empty for a type without a row.
+const char* calcDialogStepRow(int type) {
+  switch (type) {
+  case 0:
+  case 1:
+  case 2:
+  case 3:
+  case 7:
+  case 8:
+    return "SSSSSSSSSSSSS-----S";
+  case 4:
+    return "SPPPPPPPPPPPP-S---S";
+  case 5:
+    return "SPPPPPPPPPPPPS----S";
+  case 9:
+    return "SSSSSSSSSSSSS--S--S";
+  default:
+    return "";
+  }
+}
+
+// Pages no database value passes through: the temporal filters (band-pass included), the
+// spatial filter and the sensor groups.
+QList<QWidget*> calcDialogDatabaseLockedPages(const Ui::QVornaCalculateDialog& form) {
+  return {form.PageLowPass,  form.PageHighPass, form.PageStopBand,
+          form.PagePassBand, form.PageSpatFilt, form.PageSensorGroup};
+}
+
+} // namespace
+
+void QVornaCalculateDialog::setCalculationType(int type) {
+  calculationType = type;
+  const bool designSet = links.mainWindow && links.mainWindow->actionSetFactorialDesign &&
+                         links.mainWindow->actionSetFactorialDesign->isChecked();
+  if (type == 1 || type == 2) {
+    // Wavelet results add frequency as a within factor in place of the fourth custom one.
+    const bool wavelet =
+        links.mainWindow && links.mainWindow->currentAnalysisType() == QVorna::VIEWWAVELET;
+    frequencyParentWidget->setVisible(wavelet);
+    fourthCustomWithinWidget->setVisible(!wavelet);
+    AllSensorsAndTimePointRadio->setText(
+        wavelet ? tr("All sensors, timepoints and frequencies (do &not treat as factors)")
+                : tr("All sensors and timepoints (do &not treat as factors)"));
+    SelectedSensorsAndTimePointsRadio->setText(
+        wavelet ? tr("Se&lected sensors, timepoints and frequencies:")
+                : tr("Se&lected sensors and timepoints:"));
+    FOIGroup->setVisible(wavelet);
+  }
+  switch (type) {
+  case 0:
+    setWindowTitle(QStringLiteral("VORNA (Qt version) - Value export"));
+    closeButton->setEnabled(true);
+    closeButton->hide();
+    cancelValueExportButton->show();
+    cancelAnovaButton->hide();
+    // A statistics entry may have hidden it: the export runs from this button.
+    exportValuesButton->show();
+    break;
+  case 1:
+    setWindowTitle(QStringLiteral("VORNA (Qt version) - Calculate ANOVA"));
+    closeButton->setEnabled(designSet);
+    closeButton->hide();
+    cancelValueExportButton->hide();
+    cancelAnovaButton->show();
+    calcPermutationTestCheck->setChecked(false);
+    break;
+  case 2:
+    setWindowTitle(QStringLiteral("VORNA (Qt version) - Calculate ANOVA with permutations"));
+    closeButton->setEnabled(designSet);
+    closeButton->show();
+    cancelValueExportButton->hide();
+    cancelAnovaButton->show();
+    calcPermutationTestCheck->setChecked(true);
+    break;
+  case 3:
+    setWindowTitle(QStringLiteral("VORNA (Qt version) - Cluster level statistics"));
+    closeButton->setEnabled(true);
+    closeButton->hide();
+    break;
+  case 4:
+    setWindowTitle(QStringLiteral("VORNA (Qt version) - Calculate AVERAGE"));
+    closeButton->setEnabled(true);
+    closeButton->hide();
+    break;
+  case 5:
+    setWindowTitle(QStringLiteral("VORNA (Qt version) - Calculate DIFFERENCE"));
+    closeButton->setEnabled(true);
+    closeButton->hide();
+    exportValuesButton->show();
+    break;
+  case 7:
+    setWindowTitle(QStringLiteral("VORNA (Qt version) - Calculate t-Test"));
+    closeButton->hide();
+    calcPermutationTestCheck->setChecked(false);
+    break;
+  case 8:
+    setWindowTitle(QStringLiteral("VORNA (Qt version) - Calculate t-Test with permutations"));
+    closeButton->show();
+    calcPermutationTestCheck->setChecked(true);
+    break;
+  case 9:
+    setWindowTitle(QStringLiteral("VORNA (Qt version) - Calculate source localization"));
+    closeButton->setEnabled(true);
+    closeButton->hide();
+    break;
+  default:
+    break;
+  }
+}
+
+void QVornaCalculateDialog::updateTabs() {
+  calculateTabWidget->clear();
+  if (valueExportTabVisible)
+    calculateTabWidget->addTab(valueExportTab, QStringLiteral("Value export"));
+  if (factorialDesignTabVisible)
+    calculateTabWidget->addTab(factorialDesignTab, QStringLiteral("Factorial design"));
+  if (permutationTestTabVisible)
+    calculateTabWidget->addTab(permuteTab, QStringLiteral("Permutation test"));
+  if (clusterLevelTabVisible)
+    calculateTabWidget->addTab(clusterLevelTab, QStringLiteral("Cluster level"));
+  updateCalculateListEnabled();
+}
+
+void QVornaCalculateDialog::setValueExportButtonsVisible(bool show) {
+  cancelValueExportButton->setVisible(show);
+  cancelAnovaButton->setVisible(show);
+  closeButton->setVisible(!show);
+  // The export runs from this button; an ANOVA or t-test entry before may have hidden it.
+  if (show)
+    exportValuesButton->show();
+}
+
+void QVornaCalculateDialog::updateCalculateListEnabled() {
+  const char* row = calcDialogStepRow(calculationType);
+  if (!*row)
+    return;
+  for (int i = 0; i < calculatorList->count() && row[i]; ++i) {
+    calculatorList->item(i)->setFlags(row[i] == 'S' ? Qt::ItemIsSelectable | Qt::ItemIsEnabled
+                                                    : Qt::NoItemFlags);
+    if (QWidget* page = calculatorStackWidget->widget(i))
+      page->setEnabled(row[i] != '-');
+  }
+  if (databaseDataGroup->isChecked())
+    for (QWidget* page : calcDialogDatabaseLockedPages(*this))
+      page->setEnabled(false);
+}
+
+void QVornaCalculateDialog::OnDatabaseDataGroup(bool checked) {
+  if (!checked)
+    return;
+  for (QWidget* page : calcDialogDatabaseLockedPages(*this))
+    page->setEnabled(false);
+  // Database values come with timing files or marker tables, never with the dock's intervals.
+  intervalsDockWidgetRadio->setEnabled(false);
+  intervalsDockWidgetRadio->setChecked(false);
+  timingFilesRadio->setEnabled(true);
+  markerTablesRadio->setEnabled(true);
+  if (intervalsDockWidgetRadio->isChecked())
+    timingFilesRadio->setChecked(true);
+  DATAOUT_SelectedValueExportSaveToTextRadio->setEnabled(true);
+  DATAOUT_SelectedValueExportSaveToTextRadio->setChecked(true);
+  DATAOUT_SingleDatasetsOperationsOverwriteFilesRadio->setEnabled(false);
+  for (QRadioButton* radio : {DATAOUT_SingleDatasetsOperationsSaveRenamedCopiesRadio,
+                              DATAOUT_SingleDatasetsOperationsSaveToDifferentFolderFormatRadio,
+                              DATAOUT_SelectedValueExportSaveToFactorialDesignRadio}) {
+    radio->setChecked(false);
+    radio->setEnabled(false);
+  }
+  updateCalculateListEnabled();
+}
+
+void QVornaCalculateDialog::OnErpErfDataGroup(bool checked) {
+  if (!checked)
+    return;
+  // The first data set supplies sensors, channel count and sample rate of an evoked export.
+  const QVornaMainWindow::QVornaDoc* document = links.doc;
+  const bool usable = document && !document->dataSets.isEmpty() && document->dataSets.first() &&
+                      !document->dataSets.first()->dataTraces.empty();
+  if (!usable) {
+    databaseDataGroup->setChecked(true);
+    if (!suppressSourceMessage)
+      QVornaUi::askWithButtons(
+          this, QMessageBox::Critical, QVornaUi::kBoxTitle,
+          tr("Invalid configuration for ERP/ERF value export!"),
+          tr("ERP/ERF value export requires at least one loaded dataset (using the VIEWAVERAGE "
+             "analysis) to supply the sensor configuration, number of channels, sample rate, "
+             "sensor groups etc. !") +
+              QStringLiteral("\n\n") +
+              tr("Export data source was changed back to \"Database data\"."),
+          QList<QPair<QMessageBox::StandardButton, QString>>{{QMessageBox::Ok, tr("OK")}},
+          QMessageBox::Ok);
+    return;
+  }
+  for (QWidget* page : {PageLowPass, PageHighPass, PageStopBand, PageSpatFilt, PageSensorGroup})
+    page->setEnabled(true);
+  // For evoked data the interval manager dock is the only interval source.
+  intervalsDockWidgetRadio->setEnabled(false);
+  intervalsDockWidgetRadio->setChecked(true);
+  for (QRadioButton* radio : {timingFilesRadio, markerTablesRadio}) {
+    radio->setEnabled(false);
+    radio->setChecked(false);
+  }
+  for (QRadioButton* radio : {DATAOUT_SelectedValueExportSaveToTextRadio,
+                              DATAOUT_SingleDatasetsOperationsOverwriteFilesRadio,
+                              DATAOUT_SingleDatasetsOperationsSaveRenamedCopiesRadio,
+                              DATAOUT_SingleDatasetsOperationsSaveToDifferentFolderFormatRadio})
+    radio->setEnabled(true);
+  DATAOUT_SelectedValueExportSaveToFactorialDesignRadio->setEnabled(false);
+  if (DATAOUT_SelectedValueExportSaveToTextRadio->isChecked() ||
+      DATAOUT_SelectedValueExportSaveToFactorialDesignRadio->isChecked())
+    DATAOUT_SingleDatasetsOperationsOverwriteFilesRadio->setChecked(true);
+  updateCalculateListEnabled();
+}
+
+void QVornaCalculateDialog::OnDatabaseDataFilesInBatch(bool checked) {
+  if (checked)
+    updateCalculateListEnabled();
+}
+
+void QVornaCalculateDialog::OnDatabaseDataFilesInDataBase(bool checked) {
+  if (checked)
+    updateCalculateListEnabled();
+}
+
+} // namespace QVornaDialogs

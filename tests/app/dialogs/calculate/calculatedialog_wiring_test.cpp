@@ -1,0 +1,181 @@
+// The calculate dialog's connections: those its constructor makes to its own editors (counted
+// against the form alone), and those of the main window that a user meets: the frequencies box,
+// the factorial design's counts, the run buttons per entry and the main window's actions.
+#include "dialogs/calculate/qvornacalculatedialog.h"
+#include "document/qvornadoc.h"
+#include "mainwindow/vornaresources.h"
+#include "vornamainwindowtest.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QMetaMethod>
+#include <QtGui/QAction>
+#include <QtTest/QSignalSpy>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QSpinBox>
+
+#include <memory>
+
+namespace {
+
+using QVornaDialogs::QVornaCalculateDialog;
+using QVornaMainWindow::QVornaMain;
+
+// Connections on every signal of `object` (each signal once, not its overloads with defaults).
+int calcWiringReceivers(const QObject* object) {
+  int total = 0;
+  const QMetaObject* meta = object->metaObject();
+  for (int i = 0; i < meta->methodCount(); ++i) {
+    const QMetaMethod method = meta->method(i);
+    if (method.methodType() != QMetaMethod::Signal || (method.attributes() & QMetaMethod::Cloned))
+      continue;
+    total += vornaTest::receiverCount(object, QByteArray("2" + method.methodSignature()));
+  }
+  return total;
+}
+
+// The connections the dialog's constructor makes: every named widget of the form holds them on
+// top of what the form alone connects, and the recent-file actions on top of their menus'.
+int calcWiringConstructorConnections(const QVornaCalculateDialog& dialog) {
+  QDialog plain;
+  Ui::QVornaCalculateDialog form;
+  form.setupUi(&plain);
+  int total = 0;
+  for (const QObject* formObject : plain.findChildren<QObject*>()) {
+    // Qt's own inner widgets (a spin box's line edit) repeat their names in every instance.
+    if (formObject->objectName().isEmpty() ||
+        formObject->objectName().startsWith(QLatin1String("qt_")))
+      continue;
+    const auto* own = dialog.findChild<QObject*>(formObject->objectName());
+    if (!own)
+      continue;
+    total += calcWiringReceivers(own) - calcWiringReceivers(formObject);
+  }
+  for (const auto* actions :
+       {&dialog.recentFactorialDesignActions, &dialog.recentCalculationActions})
+    for (const QAction* action : *actions)
+      total += vornaTest::programTriggeredConnections(action);
+  return total;
+}
+
+TEST(CalculateDialogWiring, TheConstructorMakesItsEditorConnections) {
+  vornaTest::application();
+  initVornaResources();
+  QVornaCalculateDialog d(nullptr);
+  // 12 database buttons, 12 database check boxes, 2 file radios, 10 recent-file actions, 4
+  // data-source radios and 35 factorial-design editors; the calculator thread's 8 come with its
+  // own class.
+  EXPECT_EQ(calcWiringConstructorConnections(d), 75);
+  // The sensor groups' count reaches the labels slot, the intervals' count the count slot.
+  EXPECT_TRUE(QObject::disconnect(d.SensorGroupsNCellsSpin, &QSpinBox::valueChanged, &d,
+                                  &QVornaCalculateDialog::OnLabelsEdited));
+  EXPECT_FALSE(QObject::disconnect(d.SensorGroupsNCellsSpin, &QSpinBox::valueChanged, &d,
+                                   &QVornaCalculateDialog::OnNCellsEdited));
+  EXPECT_TRUE(QObject::disconnect(d.IntevalsNCellsSpin, &QSpinBox::valueChanged, &d,
+                                  &QVornaCalculateDialog::OnNCellsEdited));
+  EXPECT_FALSE(QObject::disconnect(d.IntevalsNCellsSpin, &QSpinBox::valueChanged, &d,
+                                   &QVornaCalculateDialog::OnLabelsEdited));
+}
+
+class CalculateDialogMainWiring : public ::testing::Test {
+protected:
+  void SetUp() override {
+    window = vornaTest::mainWindow();
+    window->doc->dataSets.append(new vornaData::vornaDataSet());
+    dialog = window->calculateDialog;
+    started = std::make_unique<QSignalSpy>(&dialog->calculatorThread, &QThread::started);
+  }
+  void TearDown() override {
+    dialog->hide();
+    started.reset();
+    window.reset();
+  }
+  // Calculations started so far.
+  qsizetype runs() const {
+    dialog->calculatorThread.wait();
+    return started->count();
+  }
+  std::unique_ptr<QVornaMain> window;
+  QVornaCalculateDialog* dialog = nullptr;
+  std::unique_ptr<QSignalSpy> started;
+};
+
+TEST_F(CalculateDialogMainWiring, FrequenciesBoxRunsTheIntervalsSlot) {
+  EXPECT_TRUE(QObject::disconnect(dialog->frequenciesGroup, &QGroupBox::toggled, dialog,
+                                  &QVornaCalculateDialog::OnIntervalsGroup));
+  EXPECT_FALSE(QObject::disconnect(dialog->frequenciesGroup, &QGroupBox::toggled, dialog,
+                                   &QVornaCalculateDialog::OnFrequenciesGroup));
+  // The source radios' clicks reach the data-in slot as buttons, not as group boxes.
+  for (QAbstractButton* source : {dialog->erperfDataGroup, dialog->databaseDataGroup})
+    EXPECT_TRUE(QObject::disconnect(source, &QAbstractButton::clicked, dialog,
+                                    &QVornaCalculateDialog::OnDataInType))
+        << source->objectName().toStdString();
+}
+
+TEST_F(CalculateDialogMainWiring, TheMainWindowsActionsReachTheDialog) {
+  const std::pair<QAction*, void (QVornaCalculateDialog::*)()> actions[] = {
+      {window->actionOpenFactorialDesign, &QVornaCalculateDialog::OnOpenFactorialDesign},
+      {window->actionOpenRecentFactorialDesign,
+       &QVornaCalculateDialog::OnOpenRecentFactorialDesign},
+      {window->actionOpenRecentCalculation, &QVornaCalculateDialog::OnOpenRecentCalculation},
+      {window->actionSaveFactorialDesign, &QVornaCalculateDialog::OnSaveFactorialDesign},
+      {window->actionSaveFactorialDesignAs, &QVornaCalculateDialog::OnSaveFactorialDesignAs},
+      {window->actionClearFactorialDesign, &QVornaCalculateDialog::OnClearFactorialDesign},
+      {window->actionAutoGetSensorGroups, &QVornaCalculateDialog::OnAutoGetSensorGroups},
+      {window->actionAutoGetIntervals, &QVornaCalculateDialog::OnAutoGetIntervals},
+      {window->actionClearCalculation, &QVornaCalculateDialog::OnClearCalculation},
+      {window->actionOpenCalculation, &QVornaCalculateDialog::OnOpenCalculation},
+      {window->actionSaveCalculation, &QVornaCalculateDialog::OnSaveCalculation},
+      {window->actionSetCalculation, &QVornaCalculateDialog::OnSetCalculation},
+  };
+  for (const auto& [action, slot] : actions)
+    EXPECT_TRUE(QObject::disconnect(action, &QAction::triggered, dialog, slot))
+        << action->objectName().toStdString();
+  EXPECT_TRUE(QObject::disconnect(window->actionSetFactorialDesign, &QAction::triggered, dialog,
+                                  &QVornaCalculateDialog::OnSetFactorialDesign));
+  // Running a calculation from the menu starts the calculator.
+  window->actionRunCalculation->setEnabled(true);
+  window->actionRunCalculation->trigger();
+  EXPECT_EQ(runs(), 1);
+}
+
+TEST_F(CalculateDialogMainWiring, EachEntryWiresItsRunButtonOnly) {
+  struct Case {
+    void (QVornaMain::*entry)();
+    const char* what;
+    int anovaRuns;   // starts from a click on "Run ANOVA"
+    int clusterRuns; // from "Find clusters"
+  };
+  const Case cases[] = {{&QVornaMain::OnANOVA, "ANOVA", 1, 0},
+                        {&QVornaMain::OnANOVAWithPermutations, "ANOVA with permutations", 1, 0},
+                        {&QVornaMain::OnTTest, "t-test", 0, 0},
+                        {&QVornaMain::OnTTestWithPermutations, "t-test with permutations", 0, 0},
+                        {&QVornaMain::OnSourceLocalization, "source localization", 0, 0},
+                        {&QVornaMain::OnClusterLevelAnalysis, "cluster level", 0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // After an ANOVA entry, so that a run button would be wired if the entry left it.
+    window->OnANOVA();
+    (window.get()->*c.entry)();
+    const qsizetype before = runs();
+    dialog->runAnovaButton->click();
+    EXPECT_EQ(runs() - before, c.anovaRuns);
+    dialog->findClustersButton->click();
+    EXPECT_EQ(runs() - before, c.anovaRuns + c.clusterRuns);
+    // The one follow-up flag of the entry.
+    const int flags = dialog->followUpAnova + dialog->followUpAnovaWithPermutations +
+                      dialog->followUpTTest + dialog->followUpTTestWithPermutations +
+                      dialog->followUpSourceLocalization + dialog->followUpClusterLevel;
+    EXPECT_EQ(flags, 1);
+  }
+  // The run action serves every type, the t-test's included.
+  window->OnTTest();
+  const qsizetype before = runs();
+  window->actionRunCalculation->setEnabled(true);
+  window->actionRunCalculation->trigger();
+  EXPECT_EQ(runs() - before, 1);
+}
+
+} // namespace
