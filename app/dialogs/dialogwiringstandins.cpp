@@ -5,8 +5,6 @@
 #include "shell/pictograms.h"
 #include "viewer3d/qvornaglviewer.h"
 
-}
-
 // QVornaStatsDialog ------------------------------------------------------------------------------
 void QVornaDialogs::QVornaStatsDialog::createWiringStandIns() {
   actionOpenRSession = QVornaWidgets::standInAction(this, "actionOpenRSession", false);

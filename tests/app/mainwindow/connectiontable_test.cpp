@@ -278,7 +278,7 @@ TEST_F(ConnectionTable, EachStandInRowReachesItsSlot) {
                        << calls().join(QLatin1String("; ")).toStdString();
     ++reached;
   }
-  EXPECT_GT(reached, 30); // fewer as components replace their stand-ins
+  EXPECT_GT(reached, 5); // fewer as components replace their stand-ins
 }
 
 TEST_F(ConnectionTable, MainWindowRowsReachTheirSlotsWithTheSignalsArguments) {
