@@ -32,6 +32,12 @@ QButtonGroup* calcDialogButtonGroup(QDialog* dialog,
 QVornaCalculateDialog::QVornaCalculateDialog(QVornaMainWindow::QVornaMain* mainWindow)
     : QDialog(nullptr) {
   setupUi(this);
+  // The tab widget takes the height a taller window gives, not the spacer above it, so the
+  // tabs do not float below an empty band.
+  int tabRow = 0, column = 0, rowSpan = 0, columnSpan = 0;
+  gridLayout_frame1->getItemPosition(gridLayout_frame1->indexOf(calculateTabWidget), &tabRow,
+                                     &column, &rowSpan, &columnSpan);
+  gridLayout_frame1->setRowStretch(tabRow, 1);
   calculatorStackWidget->removeWidget(PageMisc);
   setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
   fillingControls = false;

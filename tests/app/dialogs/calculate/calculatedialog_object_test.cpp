@@ -191,4 +191,19 @@ TEST(CalculateDialogObject, DestructionEndsTheRunningStatisticsThreadFirst) {
   EXPECT_TRUE(finished);
 }
 
+TEST(CalculateDialogObject, TheTabsTakeTheSpareHeightOfATallWindow) {
+  // With only the shorter tabs shown, a window taller than its contents must not leave an empty
+  // band above the tab widget.
+  const auto d = calcObjectDialog();
+  d->setValueExportTabVisible(false);
+  d->setPermutationTestTabVisible(false);
+  d->setClusterLevelTabVisible(false);
+  d->updateTabs();
+  d->resize(867, 1400);
+  d->show();
+  QCoreApplication::processEvents();
+  EXPECT_LT(d->calculateTabWidget->geometry().top(), 40);
+  EXPECT_GT(d->calculateTabWidget->height(), 1200);
+}
+
 } // namespace
