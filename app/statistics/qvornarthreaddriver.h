@@ -186,6 +186,11 @@ public:
   // Wavelet runs: every bin's statistics of the current run, and the number of bins.
   FrequencyEffectStatisticsList frequencyEffectStatistics;
   int nFrequencies = 0;
+  // The cell order of every frequency bin of the run being written (one entry for averaged
+  // data); empty, or an empty entry, for the identity. The cell averages read the cells so.
+  std::vector<std::vector<int>> runPermutationIndices;
+  // Worker threads of a permutation series; 0 for one per core.
+  int permutationThreads = 0;
 
 Q_SIGNALS:
   void progress();
