@@ -209,8 +209,9 @@ private:
                   boost::multi_array<double, 3>* subjectTotalsOut) const;
   bool wantsPValues(int withPermutations, int permutationIndex) const;
 
-  std::unique_ptr<RunPlan>
-      runPlan; // what computeRun needs of the bookkeeping, built once per set-up
+  // What computeRun needs of the bookkeeping, built once per set-up run.
+  std::unique_ptr<RunPlan> runPlan;
+  bool permutationSeeded = false; // the shuffle is seeded once per request
 };
 
 } // namespace QVornaDataProcessing
