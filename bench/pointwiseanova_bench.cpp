@@ -6,7 +6,8 @@
 // With --wavelet: one series of 40 frequency bins on all cores, and the process's peak memory.
 // Peers: pointwiseanova_mne_timing.py (MNE's f_mway_rm) and rmanova_r_timing.R (R's aov).
 //
-// Usage: bench_pointwiseanova [--wavelet] [--threads N]
+// Usage: bench_pointwiseanova [--one-thread | --all-cores | --observed | --wavelet] [--threads N]
+// (the first three print only their figures; by default all of them).
 
 #include "benchguiapp.h"
 
@@ -135,10 +136,17 @@ double observedMap(Bench& b) {
 int main(int argc, char** argv) {
   vornaSys::useRecordingAllocationPolicy();
   bool wavelet = false;
+  bool oneThread = true, allCores = true, observedOnly = false;
   int threads = 0;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--wavelet") == 0)
       wavelet = true;
+    else if (std::strcmp(argv[i], "--one-thread") == 0)
+      allCores = false;
+    else if (std::strcmp(argv[i], "--all-cores") == 0)
+      oneThread = false;
+    else if (std::strcmp(argv[i], "--observed") == 0)
+      observedOnly = true;
     else if (std::strcmp(argv[i], "--threads") == 0 && i + 1 < argc)
       threads = std::atoi(argv[++i]);
   }
@@ -191,11 +199,17 @@ int main(int argc, char** argv) {
   const double observed = series(b, 1, 1); // the observed run with its files
   std::printf("observed run with files: %.1f ms\n", observed * 1000.0);
   std::printf("observed map with p: %.1f ms\n", observedMap(b));
+  if (observedOnly)
+    return 0;
   for (const int permutations : {100, 1000, 2000}) {
+    if (!oneThread)
+      break;
     const double seconds = series(b, permutations, 1);
     std::printf("1 thread, %d permutations: %.2f ms per permutation (%.2f s)\n", permutations,
                 (seconds - observed) * 1000.0 / (permutations - 1), seconds);
   }
+  if (!allCores)
+    return 0;
   const int all = threads > 0 ? threads : cores;
   const double seconds = series(b, 1000, all);
   std::printf("all cores (%d threads), 1000 permutations: %.3f s, %.2f ms per permutation\n", all,
