@@ -271,12 +271,14 @@ bool QVornaRThreadDriver::runPointwiseANOVA(QString* message, bool* canceled) {
   // Runs drawn ahead of the one being written: two per thread, so every core stays busy while
   // the driver writes, and at least two runs of wavelet bins.
   const int window = std::max(2, (2 * threads + bins - 1) / bins);
+  // Declared before the workers: on every way out the workers stop and join before the runs
+  // they compute into go.
+  std::deque<std::unique_ptr<SeriesRun>> ahead;
   std::optional<PermutationWorkers> workers;
   if (threads > 1)
     workers.emplace(*this, threads, wavelet, withPValues);
   QList<arma::Mat<double>> scratch;
 
-  std::deque<std::unique_ptr<SeriesRun>> ahead;
   int drawn = 1;
   for (int k = 1; k < nPermutations; ++k) {
     while (drawn < nPermutations && static_cast<int>(ahead.size()) < (workers ? window : 1)) {
