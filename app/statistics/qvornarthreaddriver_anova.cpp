@@ -209,9 +209,11 @@ bool QVornaRThreadDriver::calcRepeatedMeasuresANOVA(QString* message, bool* canc
       for (int s = 0; s < nSubjects; ++s)
         subjectLevels(s, j) = f.subjectGroups[s];
     }
-    // Groups numbered from 0 become numbered from 1.
-    if (arma::any(arma::vectorise(subjectLevels) == 0.0))
-      subjectLevels += 1.0;
+    // Groups numbered from 0 become numbered from 1, factor by factor: a factor numbered from 1
+    // beside one numbered from 0 keeps its levels.
+    for (int j = 0; j < nBetweenFactors; ++j)
+      if (arma::any(subjectLevels.col(j) == 0.0))
+        subjectLevels.col(j) += 1.0;
     // A group outside the factor's levels would drop its subject from every between cell.
     for (int j = 0; j < nBetweenFactors; ++j)
       for (int s = 0; s < nSubjects; ++s)
