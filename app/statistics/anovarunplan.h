@@ -16,6 +16,10 @@ struct QVornaRThreadDriver::RunPlan {
   struct WithinPart {
     int nCells = 1;
     std::vector<int> cellOf; // per within cell
+    // The set with one factor more from which the subject's totals are summed, and the cells of
+    // that set that make up each cell here.
+    unsigned parent = 0;
+    std::vector<std::vector<int>> parentCells;
   };
   // A set of between factors: the cell of every subject on those factors, and the cell sizes.
   struct BetweenPart {

@@ -40,6 +40,29 @@ QString levelText(const AnovaFactor& factor, int level) {
   return factor.name + QStringLiteral(" = ") + (label.isEmpty() ? QString::number(level) : label);
 }
 
+// out = the sum of n streams of len values (n >= 1), each read once.
+void sumStreams(double* __restrict out, const double* const* in, std::size_t n, std::size_t len) {
+  const double* __restrict a = in[0];
+  if (n == 1) {
+    std::copy(a, a + len, out);
+    return;
+  }
+  const double* __restrict b = in[1];
+  if (n == 3) {
+    const double* __restrict c = in[2];
+    for (std::size_t p = 0; p < len; ++p)
+      out[p] = a[p] + b[p] + c[p];
+    return;
+  }
+  for (std::size_t p = 0; p < len; ++p)
+    out[p] = a[p] + b[p];
+  for (std::size_t i = 2; i < n; ++i) {
+    const double* __restrict c = in[i];
+    for (std::size_t p = 0; p < len; ++p)
+      out[p] += c[p];
+  }
+}
+
 } // namespace
 
 bool QVornaRThreadDriver::wantsPValues(int withPermutations, int permutationIndex) const {
@@ -209,9 +232,11 @@ bool QVornaRThreadDriver::calcRepeatedMeasuresANOVA(QString* message, bool* canc
       for (int s = 0; s < nSubjects; ++s)
         subjectLevels(s, j) = f.subjectGroups[s];
     }
-    // Groups numbered from 0 become numbered from 1.
-    if (arma::any(arma::vectorise(subjectLevels) == 0.0))
-      subjectLevels += 1.0;
+    // Groups numbered from 0 become numbered from 1, factor by factor: a factor numbered from 1
+    // beside one numbered from 0 keeps its levels.
+    for (int j = 0; j < nBetweenFactors; ++j)
+      if (arma::any(subjectLevels.col(j) == 0.0))
+        subjectLevels.col(j) += 1.0;
     // A group outside the factor's levels would drop its subject from every between cell.
     for (int j = 0; j < nBetweenFactors; ++j)
       for (int s = 0; s < nSubjects; ++s)
@@ -530,7 +555,21 @@ void QVornaRThreadDriver::buildRunPlan() {
       ++part.cellSize[part.cellOf[s]];
   }
 
+  // Each smaller set of within factors is summed from the set with its first missing factor.
   const unsigned withinAll = (1u << nWithinFactors) - 1;
+  for (unsigned m = 0; m < withinAll; ++m) {
+    RunPlan::WithinPart& part = plan->withinParts[m];
+    part.parent = m | (~m & (m + 1)); // lowest missing factor added
+    part.parentCells.assign(part.nCells, {});
+    std::vector<bool> seen(plan->withinParts[part.parent].nCells, false);
+    for (int w = 0; w < nWithinCells; ++w) {
+      const int from = plan->withinParts[part.parent].cellOf[w];
+      if (!seen[from]) {
+        seen[from] = true;
+        part.parentCells[part.cellOf[w]].push_back(from);
+      }
+    }
+  }
   plan->effectOfMask.assign(std::size_t{1} << nFactors, -1);
   for (std::size_t o = 0; o < effectCombinations.size(); ++o)
     for (arma::uword e = 0; e < effectCombinations[o].n_rows; ++e) {
@@ -604,6 +643,14 @@ void QVornaRThreadDriver::computeRun(const std::vector<const double*>& planes, b
   std::vector<double> subjectBuffer(std::max(subjectBufferCells, 1) * chunk);
   std::vector<double> squares(chunk), grandChunk(chunk);
   std::vector<const double*> sources(nCellsW);
+  std::vector<const double*> inputs(nCellsW);
+  // Largest sets first, so that every set's parent is complete before it is read.
+  std::vector<unsigned> buildOrder;
+  for (unsigned m = 0; m < plan.withinParts.size(); ++m)
+    if (m != withinAll)
+      buildOrder.push_back(m);
+  std::stable_sort(buildOrder.begin(), buildOrder.end(),
+                   [](unsigned a, unsigned b) { return std::popcount(a) > std::popcount(b); });
 
   for (std::size_t p0 = 0; p0 < points; p0 += chunk) {
     const std::size_t len = std::min(chunk, points - p0);
@@ -612,23 +659,24 @@ void QVornaRThreadDriver::computeRun(const std::vector<const double*>& planes, b
     std::fill(squares.begin(), squares.end(), 0.0);
     std::fill(grandChunk.begin(), grandChunk.end(), 0.0);
     for (int s = 0; s < nSubj; ++s) {
-      std::fill(subjectBuffer.begin(), subjectBuffer.end(), 0.0);
-      for (int w = 0; w < nCellsW; ++w) {
-        const double* __restrict x = planes[static_cast<std::size_t>(w) * nSubj + s] + p0;
-        sources[w] = x;
-        for (unsigned m = 0; m < plan.withinParts.size(); ++m) {
-          if (m == withinAll)
-            continue;
-          double* __restrict u = subjectBuffer.data() +
-                                 (subjectBufferOffset[m] + plan.withinParts[m].cellOf[w]) * chunk;
-          for (std::size_t p = 0; p < len; ++p)
-            u[p] += x[p];
-        }
-      }
+      for (int w = 0; w < nCellsW; ++w)
+        sources[w] = planes[static_cast<std::size_t>(w) * nSubj + s] + p0;
       auto source = [&](unsigned m, int cell) -> const double* {
         return m == withinAll ? sources[cell]
                               : subjectBuffer.data() + (subjectBufferOffset[m] + cell) * chunk;
       };
+      // The subject's totals of every smaller set of within factors, each summed from the set
+      // with one factor more (the data themselves for the full set): one write per total.
+      for (unsigned m : buildOrder) {
+        const RunPlan::WithinPart& part = plan.withinParts[m];
+        for (int k = 0; k < part.nCells; ++k) {
+          const std::vector<int>& members = part.parentCells[k];
+          for (std::size_t i = 0; i < members.size(); ++i)
+            inputs[i] = source(part.parent, members[i]);
+          sumStreams(subjectBuffer.data() + (subjectBufferOffset[m] + k) * chunk, inputs.data(),
+                     members.size(), len);
+        }
+      }
       for (const RunPlan::Effect& e : plan.effects) {
         const int withinCells = plan.withinParts[e.withinMask].nCells;
         const int b = plan.betweenParts[e.betweenMask].cellOf[s];
@@ -638,11 +686,15 @@ void QVornaRThreadDriver::computeRun(const std::vector<const double*>& planes, b
         for (int k = 0; k < withinCells; ++k) {
           const double* __restrict u = source(e.withinMask, k);
           double* __restrict t = dst + k * chunk;
-          for (std::size_t p = 0; p < len; ++p)
-            t[p] += u[p];
-          if (err)
-            for (std::size_t p = 0; p < len; ++p)
+          if (err) {
+            for (std::size_t p = 0; p < len; ++p) {
+              t[p] += u[p];
               err[p] += u[p] * u[p];
+            }
+          } else {
+            for (std::size_t p = 0; p < len; ++p)
+              t[p] += u[p];
+          }
         }
       }
       const double* __restrict total = source(0, 0);
