@@ -17,7 +17,8 @@
 #include <semaphore>
 #include <thread>
 
-namespace {
+// Named: the unity build joins this file with the other tests of the folder.
+namespace pointwisetest {
 
 using vornaTest::PointwiseDriver;
 using namespace QVornaDataProcessing;
@@ -338,4 +339,4 @@ TEST(FrequencySlices, ABinLoadsAsDoublesOfTheFloatsAndStoresAtItsPosition) {
   EXPECT_EQ(d.frequencyEffectStatistics[1][0][F][2](1, 1), 3.0);
 }
 
-} // namespace
+} // namespace pointwisetest

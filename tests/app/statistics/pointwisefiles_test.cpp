@@ -12,7 +12,8 @@
 #include <cmath>
 #include <functional>
 
-namespace {
+// Named: the unity build joins this file with the other tests of the folder.
+namespace pointwisefilestest {
 
 using vornaTest::PointwiseDriver;
 using namespace QVornaDataProcessing;
@@ -330,4 +331,4 @@ TEST_F(PointwiseFiles, WaveletMapsAndCellAveragesHoldEveryFrequencyBin) {
   }
 }
 
-} // namespace
+} // namespace pointwisefilestest
