@@ -287,4 +287,43 @@ if wanted aem && have bench_aemdialog; then
   report "aem recompute" ms "peer/ours >= 5" "${o[@]}" -- "${p[@]}"
   report "aem approximation" s "peer/ours >= 1" "${a[@]}" -- "${q[@]}"
 fi
+# Pointwise ANOVA permutation series (64 x 300 maps, 20 subjects x 2 x 2, F maps written per
+# run) against MNE's f_mway_rm on the same data permuted: pinned to one core (ours one thread),
+# then unpinned (ours on all cores, the peer one job as ever).
+if wanted pointwiseanova && have bench_pointwiseanova; then
+  o=() p=() a=() q=()
+  for ((r = 0; r < ROUNDS; r++)); do
+    pinned "$BIN/bench_pointwiseanova" --one-thread >"$WORK/o.txt" 2>&1
+    o+=("$(figure "$WORK/o.txt" "1 thread, 1000 permutations:")")
+    "$BIN/bench_pointwiseanova" --all-cores >"$WORK/a.txt" 2>&1
+    a+=("$(figure "$WORK/a.txt" " s, ")")
+    if havePy mne; then
+      pinned "$PY" bench/pointwiseanova_mne_timing.py >"$WORK/p.txt" 2>&1
+      p+=("$(figure "$WORK/p.txt" "permutations: ")")
+      "$PY" bench/pointwiseanova_mne_timing.py >"$WORK/q.txt" 2>&1
+      q+=("$(figure "$WORK/q.txt" "permutations: ")")
+    fi
+  done
+  report "pointwise anova 1 core" ms "<= 5 ms, >= 25x" "${o[@]}" -- "${p[@]}"
+  report "pointwise anova all cores" ms "1000 in <= 1 s" "${a[@]}" -- "${q[@]}"
+fi
+# One observed pointwise map with p values (19200 points) against R's aov point by point,
+# pinned to one core, then unpinned; R's figure is its per-point time times 19200.
+if wanted pointwiseanova && have bench_pointwiseanova; then
+  o=() p=() a=() q=()
+  for ((r = 0; r < ROUNDS; r++)); do
+    pinned "$BIN/bench_pointwiseanova" --observed >"$WORK/o.txt" 2>&1
+    o+=("$(figure "$WORK/o.txt" "observed map with p:")")
+    "$BIN/bench_pointwiseanova" --observed >"$WORK/a.txt" 2>&1
+    a+=("$(figure "$WORK/a.txt" "observed map with p:")")
+    if command -v Rscript >/dev/null; then
+      pinned Rscript bench/rmanova_r_timing.R >"$WORK/p.txt" 2>&1
+      p+=("$(awk -v s="$(figure "$WORK/p.txt" "ms per point, ")" 'BEGIN { if (s != "") printf "%.1f", s * 1000 }')")
+      Rscript bench/rmanova_r_timing.R >"$WORK/q.txt" 2>&1
+      q+=("$(awk -v s="$(figure "$WORK/q.txt" "ms per point, ")" 'BEGIN { if (s != "") printf "%.1f", s * 1000 }')")
+    fi
+  done
+  report "rm anova map, 1 core" ms ">= 500x R" "${o[@]}" -- "${p[@]}"
+  report "rm anova map, unpinned" ms ">= 500x R" "${a[@]}" -- "${q[@]}"
+fi
 exit 0

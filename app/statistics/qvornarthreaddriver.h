@@ -1,0 +1,217 @@
+#pragma once
+// The statistics thread's driver: one object per statistics request, created, filled and run in
+// the statistics thread. Its engines are the program's own repeated-measures ANOVA (one table, or
+// whole sensors x time-points maps) and the pointwise ANOVA with permutation series and result
+// files. Every ANOVA quantity is an nRows x nColumns matrix, one value per data point.
+
+#include "dialogs/calculate/factorialdesign.h"
+#include "matrix/matrixtypes.h"
+
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QMutex;
+class QWaitCondition;
+
+namespace QVornaMainWindow {
+class QVornaMain;
+class QVornaDoc;
+} // namespace QVornaMainWindow
+
+namespace QVornaDataProcessing {
+
+// One factor of the ANOVA's model.
+struct AnovaFactor {
+  QString name;
+  int nLevels = -1;
+  QStringList levelNames;
+  std::vector<int> subjectGroups; // between factors: the level of every subject, in subject order
+  int kind = 4;                   // kept for the result readers; the ANOVA never reads it
+};
+
+// Slots of one effect's statistics vector (nine matrices, slot 0 unused).
+enum EffectStatistic {
+  SS = 1,
+  Df = 2,
+  MS = 3,
+  ErrorSS = 4,
+  ErrorDf = 5,
+  ErrorMS = 6,
+  F = 7,
+  P = 8
+};
+inline constexpr int kEffectStatisticSlots = 9;
+
+// [effect order - 1][effect][slot]; effects of one order in the lexicographic order of their
+// factor numbers.
+using EffectStatisticsList = std::vector<std::vector<std::vector<arma::Mat<double>>>>;
+// [order - 1][effect][slot][frequency bin]
+using FrequencyEffectStatisticsList =
+    std::vector<std::vector<std::vector<std::vector<arma::Mat<double>>>>>;
+
+class QVornaRThreadDriver : public QObject {
+  Q_OBJECT
+
+public:
+  explicit QVornaRThreadDriver(QObject* parent = nullptr);
+  ~QVornaRThreadDriver() override;
+
+  // The whole request: the pointwise ANOVA when the design asks for all sensors and time points,
+  // otherwise one ANOVA table. Reports through the log, the GUI-task channel and the signals.
+  void run();
+  bool runSingleANOVA(QString* message, bool* canceled);
+
+  // The repeated-measures ANOVA on cellMatrices. withPermutations 0 with permutationIndex -1: one
+  // analysis; 1 with 0: the observed run of a permutation series (the cell order becomes the
+  // identity); 1 with k >= 1: permutation k (the cell order is shuffled further and the cells
+  // reassigned; the factor model of the last set-up run is kept). False with a text in *message
+  // when the design or data cannot be analysed. P (slot 8) is left NaN on permutation runs unless
+  // the design saves p files.
+  bool calcRepeatedMeasuresANOVA(QString* message, bool* canceled, int withPermutations,
+                                 int permutationIndex);
+  // Appends the effects of one order (1 .. nFactors, ascending from 1) to the effect bookkeeping,
+  // effectStatistics and effectFactorNumbers.
+  void calcEffectSumsOfSquares(int order);
+
+  // Permutation series on several threads. The driver thread draws the orders in sequence with
+  // shufflePermutationIndices (the same orders a one-thread series draws) and hands a copy of each
+  // to a worker, which computes the run with computePermutationRun into its own statistics.
+  // computePermutationRun reads only the factor model and effect bookkeeping of the last set-up
+  // run and the given cells: several threads may call it at once while the driver thread waits.
+  void shufflePermutationIndices();
+  void computePermutationRun(const QList<arma::Mat<double>>& cells, const std::vector<int>& order,
+                             bool withPValues, EffectStatisticsList* statistics) const;
+  // The unbiased draw behind the shuffle: uniform in 0 .. bound - 1 (bound 1 .. 2^30) from the
+  // calling thread's 15-bit generator, two draws per value above 2^15.
+  static int uniformIndex(int bound);
+
+  // The pointwise ANOVA over all data points, with its permutation series and result files.
+  bool runPointwiseANOVA(QString* message, bool* canceled);
+  // Blocks while the GUI holds the pause mutex; logs the pause once.
+  void checkPause();
+  // Wavelet data: one frequency bin of frequencyCellData into cellMatrices, and a copy of the
+  // bin's effectStatistics into frequencyEffectStatistics.
+  void loadFrequencyData(int bin);
+  void storeFrequencyResults(int bin);
+  // Result files of one run (statistics maps, then cell averages); false with *message set when a
+  // folder or file could not be written.
+  bool writePointwiseAverageResults(bool permutationRun, int permutation, bool writeCellAverages,
+                                    bool writePMaps, QString* message);
+  bool writePointwiseWaveletResults(bool permutationRun, int permutation, bool writeCellAverages,
+                                    bool writePMaps, QString* message);
+
+  // Appends lines to logLines under logMutex, then emits updateLog.
+  void appendLog(const QStringList& lines, bool htmlDecode, bool breakLines);
+  // The GUI-task hand-shake: posts `name` and sleeps until the GUI has done the task.
+  void runGuiTask(const QString& name);
+
+  // Set before run from the thread and its task.
+  std::unique_ptr<FactorialDesign> design;
+  QList<arma::Mat<double>> cellMatrices; // cell w x nSubjects + s: subject s in within cell w
+  // Wavelet data: per design cell (same order), per frequency bin, one matrix of the cell shape.
+  std::vector<std::vector<arma::Mat<float>>> frequencyCellData;
+  QMutex* logMutex = nullptr;
+  QStringList* logLines = nullptr;
+  QMutex* calculationPauseMutex = nullptr;
+  QMutex* anovaStopMutex = nullptr;
+  QMutex* taskMutex = nullptr;
+  QString* taskName = nullptr;
+  QWaitCondition* taskWaitCondition = nullptr;
+  bool* taskDone = nullptr; // set by the GUI when it has answered; guards against early wakes
+  QVornaMainWindow::QVornaDoc* document = nullptr;
+  QVornaMainWindow::QVornaMain* mainWindow = nullptr;
+  // Seed of the permutation shuffle: set it before a series to repeat one (tests); otherwise
+  // the first shuffle of the request takes it from the clock. The seed is logged.
+  std::optional<std::uint32_t> permutationSeed;
+
+  // Factor model and data layout, rebuilt by every set-up run.
+  QList<AnovaFactor> withinFactors;
+  QList<AnovaFactor> betweenFactors;
+  arma::Mat<double> withinDesign;  // nWithinFactors x within cells: level of factor k in cell j
+  arma::Mat<double> betweenDesign; // between cells x nBetweenFactors
+  arma::Mat<double> subjectLevels; // nSubjects x nBetweenFactors, levels from 1
+  std::vector<std::vector<int>> betweenCellSubjects; // per row of betweenDesign, ascending
+  std::vector<int> permutationIndices;               // cell order of a permutation series
+  int nWithinFactors = 0;
+  int nBetweenFactors = 0;
+  int nSubjects = 0;
+  int nWithinCells = 0;
+  int nFactors = 0;
+  int nRows = 0;
+  int nColumns = 0;
+  bool betweenOnlyDesign = false;
+  bool withinOnlyDesign = false;
+  bool mixedDesign = false;
+  // [nRows][nColumns][nSubjects][nWithinCells], first index fastest.
+  std::unique_ptr<boost::multi_array<double, 4>> cellArray;
+  std::unique_ptr<boost::multi_array<double, 3>> withinCellTotals; // [nRows][nColumns][cells]
+  std::unique_ptr<boost::multi_array<double, 3>> subjectTotals;    // [nRows][nColumns][subjects]
+  arma::Mat<double> grandTotal;
+  arma::Mat<double> correctionTerm; // grandTotal^2 / (nSubjects x nWithinCells)
+  arma::Mat<double> subjectSS;      // between designs: left as the between-subject error SS
+
+  // Effect bookkeeping, per order [order - 1] and effect.
+  std::vector<arma::Mat<double>> effectCombinations; // one effect per row, factor numbers
+  std::vector<std::vector<arma::Mat<double>>> effectWithinDesign;
+  std::vector<std::vector<arma::Mat<double>>> effectBetweenCells;
+  std::vector<std::vector<arma::Mat<double>>> effectSubjectLevels;
+  std::vector<std::vector<std::vector<std::vector<int>>>> effectCellSubjects;
+  // Cell codes: mixed-radix indices of the level lists (within levels first), so their order is
+  // the lexicographic order of the levels whatever the level counts.
+  std::vector<std::vector<arma::Mat<double>>> effectCellCodes;
+  std::vector<std::vector<arma::Col<double>>> effectCellCodeList;
+  std::vector<std::vector<bool>> effectIsBetween;
+  std::vector<std::vector<bool>> effectIsWithin;
+  std::vector<std::vector<bool>> effectIsMixed;
+  std::vector<std::vector<double>> effectSubjectCount;
+  std::vector<std::vector<double>> effectWithinCellCount;
+  std::vector<std::vector<double>> effectWithinLevelCount;
+  std::vector<std::vector<double>> effectBetweenLevelCount;
+  std::vector<std::vector<double>> effectCellCount;
+  std::vector<std::vector<double>> effectDf;
+  std::vector<std::vector<double>> errorDf;
+
+  // Results of the last ANOVA call.
+  EffectStatisticsList effectStatistics;
+  // [order - 1][effect]: nine columns, the first holding the effect's factor numbers ascending.
+  std::vector<std::vector<std::vector<arma::Col<double>>>> effectFactorNumbers;
+
+  // Wavelet runs: every bin's statistics of the current run, and the number of bins.
+  FrequencyEffectStatisticsList frequencyEffectStatistics;
+  int nFrequencies = 0;
+  // The cell order of every frequency bin of the run being written (one entry for averaged
+  // data); empty, or an empty entry, for the identity. The cell averages read the cells so.
+  std::vector<std::vector<int>> runPermutationIndices;
+  // Worker threads of a permutation series; 0 for one per core.
+  int permutationThreads = 0;
+
+Q_SIGNALS:
+  void progress();
+  void updateLog(bool htmlDecode, bool breakLines);
+  void waitingForGuiTask();
+  void anovaFinished();
+  void anovaCanceled();
+  void threadError(const QString& text);
+
+private:
+  struct RunPlan;
+  void buildRunPlan();
+  void computeRun(const std::vector<const double*>& planes, bool withPValues,
+                  EffectStatisticsList* statistics, arma::Mat<double>* subjectSSOut,
+                  arma::Mat<double>* grandTotalOut, boost::multi_array<double, 3>* cellTotalsOut,
+                  boost::multi_array<double, 3>* subjectTotalsOut) const;
+  bool wantsPValues(int withPermutations, int permutationIndex) const;
+
+  // What computeRun needs of the bookkeeping, built once per set-up run.
+  std::unique_ptr<RunPlan> runPlan;
+  bool permutationSeeded = false; // the shuffle is seeded once per request
+};
+
+} // namespace QVornaDataProcessing

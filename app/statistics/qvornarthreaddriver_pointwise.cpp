@@ -1,0 +1,350 @@
+// The pointwise ANOVA: the repeated-measures ANOVA at every data point of the cell matrices (per
+// frequency bin for wavelet data), then a permutation series whose runs are computed on all
+// cores. The driver thread draws every cell order in sequence, workers compute runs on their own
+// arrays, and the driver writes each run's files, reports and honours pause and stop in
+// permutation order, so a series gives the same maps on any number of threads.
+
+#include "statistics/qvornarthreaddriver.h"
+
+#include "shell/names.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QMutex>
+#include <QtCore/QThread>
+#include <QtCore/QTime>
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+namespace QVornaDataProcessing {
+
+namespace {
+
+// Appends one bin's statistics to the per-bin store; the first bin lays out its shape.
+void appendBin(FrequencyEffectStatisticsList* store, EffectStatisticsList&& statistics, int bin) {
+  if (bin == 0) {
+    store->resize(statistics.size());
+    for (std::size_t o = 0; o < statistics.size(); ++o)
+      (*store)[o].resize(statistics[o].size());
+  }
+  for (std::size_t o = 0; o < statistics.size(); ++o)
+    for (std::size_t e = 0; e < statistics[o].size(); ++e) {
+      std::vector<std::vector<arma::Mat<double>>>& slots = (*store)[o][e];
+      if (bin == 0)
+        slots.resize(statistics[o][e].size());
+      for (std::size_t s = 0; s < statistics[o][e].size(); ++s)
+        slots[s].push_back(std::move(statistics[o][e][s]));
+    }
+}
+
+// The writers read only the degrees of freedom, F and (when asked) P of a permutation run:
+// the other slots are released while the run waits for its turn.
+void keepWrittenSlots(EffectStatisticsList* statistics, bool withPValues) {
+  for (auto& order : *statistics)
+    for (auto& slots : order)
+      for (std::size_t s = 0; s < slots.size(); ++s)
+        if (s != Df && s != ErrorDf && s != F && !(withPValues && s == P))
+          slots[s].reset();
+}
+
+// One run of the series: its cell order per frequency bin and, once computed, its statistics.
+struct SeriesRun {
+  int permutation = 0;
+  std::vector<std::vector<int>> orders;   // per bin
+  std::vector<EffectStatisticsList> bins; // per bin
+  int pending = 0;                        // bins not yet computed
+  std::exception_ptr error;
+};
+
+// Workers computing the bins of series runs; each has its own cell matrices and statistics.
+class PermutationWorkers {
+public:
+  PermutationWorkers(const QVornaRThreadDriver& driver, int threads, bool waveletData,
+                     bool withPValues)
+      : d(driver), wavelet(waveletData), pValues(withPValues) {
+    for (int t = 0; t < threads; ++t)
+      workers.emplace_back([this] { work(); });
+  }
+  ~PermutationWorkers() {
+    {
+      std::lock_guard lock(mutex);
+      stopping = true;
+      queue.clear();
+    }
+    wake.notify_all();
+    for (std::thread& t : workers)
+      t.join();
+  }
+  PermutationWorkers(const PermutationWorkers&) = delete;
+  PermutationWorkers& operator=(const PermutationWorkers&) = delete;
+
+  void submit(SeriesRun* run) {
+    {
+      std::lock_guard lock(mutex);
+      run->pending = static_cast<int>(run->orders.size());
+      run->bins.resize(run->orders.size());
+      for (std::size_t b = 0; b < run->orders.size(); ++b)
+        queue.push_back({run, static_cast<int>(b)});
+    }
+    wake.notify_all();
+  }
+
+  void waitFor(SeriesRun* run) {
+    std::unique_lock lock(mutex);
+    finished.wait(lock, [run] { return run->pending == 0; });
+  }
+
+  // One bin of one run, on the calling thread; cells is the caller's scratch for wavelet data.
+  static void compute(const QVornaRThreadDriver& d, bool wavelet, bool pValues, SeriesRun* run,
+                      int bin, QList<arma::Mat<double>>* cells) {
+    const auto b = static_cast<std::size_t>(bin);
+    EffectStatisticsList& out = run->bins[b];
+    if (!wavelet) {
+      d.computePermutationRun(d.cellMatrices, run->orders[b], pValues, &out);
+    } else {
+      const auto n = static_cast<qsizetype>(d.frequencyCellData.size());
+      cells->resize(n);
+      for (qsizetype c = 0; c < n; ++c)
+        (*cells)[c] = arma::conv_to<arma::Mat<double>>::from(
+            d.frequencyCellData[static_cast<std::size_t>(c)].at(b));
+      d.computePermutationRun(*cells, run->orders[b], pValues, &out);
+    }
+    keepWrittenSlots(&out, pValues);
+  }
+
+private:
+  struct Task {
+    SeriesRun* run;
+    int bin;
+  };
+
+  void work() {
+    QList<arma::Mat<double>> cells;
+    for (;;) {
+      Task task{};
+      {
+        std::unique_lock lock(mutex);
+        wake.wait(lock, [this] { return stopping || !queue.empty(); });
+        if (stopping)
+          return;
+        task = queue.front();
+        queue.pop_front();
+      }
+      std::exception_ptr error;
+      try {
+        compute(d, wavelet, pValues, task.run, task.bin, &cells);
+      } catch (...) {
+        error = std::current_exception();
+      }
+      {
+        std::lock_guard lock(mutex);
+        if (error && !task.run->error)
+          task.run->error = error;
+        --task.run->pending;
+      }
+      finished.notify_all();
+    }
+  }
+
+  const QVornaRThreadDriver& d;
+  const bool wavelet;
+  const bool pValues;
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::condition_variable finished;
+  std::deque<Task> queue;
+  bool stopping = false;
+  std::vector<std::thread> workers;
+};
+
+// hh:mm:ss.000 of a remaining time in ms: empty once it lies more than a second in the past,
+// whole hours beyond a day.
+QString remainingTimeText(qint64 ms) {
+  if (ms <= -1000)
+    return {};
+  const qint64 hours = ms / 3600000;
+  const int minutes = static_cast<int>((ms / 60000) % 60);
+  const int seconds = static_cast<int>((ms / 1000) % 60);
+  if (hours < 24)
+    return QTime(static_cast<int>(hours), minutes, seconds, 0)
+        .toString(QStringLiteral("hh:mm:ss.zzz"));
+  return QStringLiteral("%1:%2:%3.000")
+      .arg(hours)
+      .arg(minutes, 2, 10, QLatin1Char('0'))
+      .arg(seconds, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+void QVornaRThreadDriver::loadFrequencyData(int bin) {
+  const auto b = static_cast<std::size_t>(bin);
+  const auto n = static_cast<qsizetype>(frequencyCellData.size());
+  if (cellMatrices.size() < n)
+    cellMatrices.resize(n);
+  for (qsizetype c = 0; c < n; ++c)
+    cellMatrices[c] = arma::conv_to<arma::Mat<double>>::from(
+        frequencyCellData[static_cast<std::size_t>(c)].at(b));
+}
+
+void QVornaRThreadDriver::storeFrequencyResults(int bin) {
+  EffectStatisticsList copy = effectStatistics; // deep: the next bin's ANOVA overwrites them
+  appendBin(&frequencyEffectStatistics, std::move(copy), bin);
+}
+
+void QVornaRThreadDriver::checkPause() {
+  if (!calculationPauseMutex)
+    return;
+  if (calculationPauseMutex->tryLock()) {
+    calculationPauseMutex->unlock();
+    return;
+  }
+  appendLog({tr("calculation paused... \n")}, false, false);
+  for (;;) {
+    QThread::sleep(1);
+    if (calculationPauseMutex->tryLock()) {
+      calculationPauseMutex->unlock();
+      return;
+    }
+  }
+}
+
+bool QVornaRThreadDriver::runPointwiseANOVA(QString* message, bool* canceled) {
+  runGuiTask(QStringLiteral("EnsureLogVisible"));
+  appendLog({QStringLiteral("running pointwise ANOVA im VORNA ... ")}, true, true);
+  const bool wavelet = design->AnalysisType == QVorna::VIEWWAVELET;
+  runPermutationIndices.clear();
+
+  // One run of wavelet data: every bin through the ANOVA, its statistics kept per bin.
+  const auto frequencyRun = [&](int withPermutations, int permutationIndex, bool logBins) {
+    frequencyEffectStatistics.clear();
+    nFrequencies =
+        frequencyCellData.empty() ? 0 : static_cast<int>(frequencyCellData.front().size());
+    if (nFrequencies == 0) {
+      *message = tr("The wavelet data hold no frequency bin.");
+      return false;
+    }
+    for (int f = 0; f < nFrequencies; ++f) {
+      loadFrequencyData(f);
+      if (!calcRepeatedMeasuresANOVA(message, canceled, withPermutations, permutationIndex))
+        return false;
+      storeFrequencyResults(f);
+      if (logBins)
+        appendLog({QStringLiteral("pointwise anova for frequency %1 of %2 done ... ")
+                       .arg(f + 1)
+                       .arg(nFrequencies)},
+                  true, true);
+    }
+    return true;
+  };
+
+  if (!design->CalculatePermutationsStatus) {
+    if (!wavelet)
+      return calcRepeatedMeasuresANOVA(message, canceled, 0, -1) &&
+             writePointwiseAverageResults(false, -1, true, true, message);
+    return frequencyRun(0, -1, true) &&
+           writePointwiseWaveletResults(false, -1, true, true, message);
+  }
+
+  if (!wavelet) {
+    if (!calcRepeatedMeasuresANOVA(message, canceled, 1, 0) ||
+        !writePointwiseAverageResults(true, 0, false, true, message))
+      return false;
+  } else if (!frequencyRun(1, 0, false) ||
+             !writePointwiseWaveletResults(true, 0, false, true, message)) {
+    return false;
+  }
+  const int nPermutations = design->NPermutations;
+  if (nPermutations <= 1)
+    return true;
+  QElapsedTimer timer;
+  timer.start();
+
+  const bool withPValues = design->SavePermutationPFiles;
+  const int bins = wavelet ? nFrequencies : 1;
+  const int threads = std::max(
+      1, std::min(permutationThreads > 0 ? permutationThreads : QThread::idealThreadCount(),
+                  (nPermutations - 1) * bins));
+  // Runs drawn ahead of the one being written: two per thread, so every core stays busy while
+  // the driver writes, and at least two runs of wavelet bins.
+  const int window = std::max(2, (2 * threads + bins - 1) / bins);
+  // Declared before the workers: on every way out the workers stop and join before the runs
+  // they compute into go.
+  std::deque<std::unique_ptr<SeriesRun>> ahead;
+  std::optional<PermutationWorkers> workers;
+  if (threads > 1)
+    workers.emplace(*this, threads, wavelet, withPValues);
+  QList<arma::Mat<double>> scratch;
+
+  int drawn = 1;
+  for (int k = 1; k < nPermutations; ++k) {
+    while (drawn < nPermutations && static_cast<int>(ahead.size()) < (workers ? window : 1)) {
+      auto run = std::make_unique<SeriesRun>();
+      run->permutation = drawn++;
+      for (int f = 0; f < bins; ++f) {
+        shufflePermutationIndices();
+        run->orders.push_back(permutationIndices);
+      }
+      if (workers)
+        workers->submit(run.get());
+      ahead.push_back(std::move(run));
+    }
+    std::unique_ptr<SeriesRun> run = std::move(ahead.front());
+    ahead.pop_front();
+    if (workers) {
+      workers->waitFor(run.get());
+    } else {
+      run->bins.resize(run->orders.size());
+      for (int f = 0; f < bins; ++f)
+        PermutationWorkers::compute(*this, wavelet, withPValues, run.get(), f, &scratch);
+    }
+    if (run->error)
+      std::rethrow_exception(run->error);
+
+    runPermutationIndices = std::move(run->orders);
+    if (!wavelet) {
+      effectStatistics = std::move(run->bins.front());
+      if (!writePointwiseAverageResults(true, k, design->SavePermutationCellAverages, withPValues,
+                                        message))
+        return false;
+    } else {
+      frequencyEffectStatistics.clear();
+      for (int f = 0; f < bins; ++f)
+        appendBin(&frequencyEffectStatistics, std::move(run->bins[static_cast<std::size_t>(f)]), f);
+      if (!writePointwiseWaveletResults(true, k, design->SavePermutationCellAverages, withPValues,
+                                        message))
+        return false;
+    }
+    run.reset();
+
+    if (k == 3 || k % 10 == 0) {
+      const qint64 elapsed = timer.elapsed();
+      const qint64 average = elapsed / k; // whole ms per permutation
+      const QString estimate = QStringLiteral("estimated remaining time:  ") +
+                               remainingTimeText(average * nPermutations - elapsed) +
+                               QStringLiteral("   ( avg time per permutation: ") +
+                               QString::number(static_cast<double>(average) / 1000.0, 'g', 6) +
+                               QStringLiteral(" s )");
+      if (k == 3)
+        appendLog({estimate}, true, false);
+      else
+        appendLog({QStringLiteral("permutation %1 of %2 ... ").arg(k).arg(nPermutations), estimate},
+                  true, true);
+    }
+    Q_EMIT progress();
+    checkPause();
+    if (anovaStopMutex) {
+      if (!anovaStopMutex->tryLock()) {
+        *canceled = true;
+        return false;
+      }
+      anovaStopMutex->unlock();
+    }
+  }
+  return true;
+}
+
+} // namespace QVornaDataProcessing

@@ -1,0 +1,513 @@
+// The program's repeated-measures ANOVA against base R's aov (every stratum), statsmodels,
+// mne's f_mway_rm and scipy: within, between, mixed and a 10-level factor; no sphericity
+// correction; the factor model and its refusals; degenerate F; the permutation runs and the
+// shuffle's uniformity.
+#include "statistics/qvornarthreaddriver.h"
+
+#include "anovacases.h"
+
+#include "system/random15.h"
+
+#include <QtCore/QMutex>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+namespace {
+
+using QVornaDataProcessing::QVornaRThreadDriver;
+namespace S = QVornaDataProcessing;
+
+const std::string kFixtures = VORNA_TEST_FIXTURE_DIR;
+
+arma::Mat<double> one(double v) { return arma::Mat<double>(1, 1, arma::fill::value(v)); }
+
+std::vector<vornaTest::AnovaCase>
+referenceCases(std::map<std::string, std::vector<double>>* extra = nullptr) {
+  return vornaTest::readAnovaCases(kFixtures + "/rmanova_reference.txt", extra);
+}
+
+// Cell matrices of 1 x 2 points: the case's value, and 3 x value - 2 (SS nine times, F the same).
+void fill(QVornaRThreadDriver& driver, const vornaTest::AnovaCase& c) {
+  driver.design =
+      std::make_unique<FactorialDesign>(vornaTest::anovaDesign(c.within, c.groups, c.subjects));
+  driver.cellMatrices.clear();
+  for (double v : c.values)
+    driver.cellMatrices << arma::Mat<double>{{v, 3.0 * v - 2.0}};
+}
+
+// The statistics of the effect named by its factor numbers ("1x3").
+const std::vector<arma::Mat<double>>& effect(const QVornaRThreadDriver& d,
+                                             const std::string& name) {
+  for (std::size_t o = 0; o < d.effectFactorNumbers.size(); ++o)
+    for (std::size_t e = 0; e < d.effectFactorNumbers[o].size(); ++e) {
+      std::string n;
+      for (double f : d.effectFactorNumbers[o][e][0])
+        n += (n.empty() ? "" : "x") + std::to_string(static_cast<int>(f));
+      if (n == name)
+        return d.effectStatistics[o][e];
+    }
+  throw std::runtime_error("no effect " + name);
+}
+
+void expectRelative(double got, double want, double tolerance, const char* what) {
+  EXPECT_NEAR(got, want, tolerance * std::max(1.0, std::abs(want))) << what;
+}
+
+bool analyse(QVornaRThreadDriver& d, QString* message, int withPermutations = 0, int index = -1) {
+  bool canceled = false;
+  return d.calcRepeatedMeasuresANOVA(message, &canceled, withPermutations, index);
+}
+
+TEST(RepeatedMeasuresAnova, EveryStratumEqualsR) {
+  const auto cases = referenceCases();
+  ASSERT_EQ(cases.size(), 6u);
+  for (const vornaTest::AnovaCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    QVornaRThreadDriver d;
+    fill(d, c);
+    QString message;
+    ASSERT_TRUE(analyse(d, &message)) << message.toStdString();
+    std::size_t effects = 0;
+    for (const auto& order : d.effectStatistics)
+      effects += order.size();
+    EXPECT_EQ(effects, c.effects.size());
+    for (const auto& [name, r] : c.effects) {
+      SCOPED_TRACE(name);
+      const auto& st = effect(d, name);
+      for (arma::uword point = 0; point < 2; ++point) {
+        const double scale = point == 0 ? 1.0 : 9.0; // sums of squares of 3 x value - 2
+        expectRelative(st[S::SS](point), r[0] * scale, 1e-8, "SS");
+        EXPECT_EQ(st[S::Df](point), r[1]);
+        expectRelative(st[S::MS](point), r[2] * scale, 1e-8, "MS");
+        expectRelative(st[S::ErrorSS](point), r[3] * scale, 1e-8, "ErrorSS");
+        EXPECT_EQ(st[S::ErrorDf](point), r[4]);
+        expectRelative(st[S::ErrorMS](point), r[5] * scale, 1e-8, "ErrorMS");
+        expectRelative(st[S::F](point), r[6], 1e-8, "F");
+        EXPECT_NEAR(st[S::P](point), r[7], 1e-8) << "p";
+      }
+    }
+  }
+}
+
+TEST(RepeatedMeasuresAnova, FAndPEqualStatsmodelsMneAndScipy) {
+  std::map<std::string, vornaTest::AnovaCase> cases;
+  for (const auto& c : referenceCases())
+    cases[c.name] = c;
+  std::ifstream peers(kFixtures + "/rmanova_python_reference.txt");
+  int rows = 0;
+  for (std::string line; std::getline(peers, line);) {
+    std::istringstream in(line);
+    std::string word, tool, name, effectName;
+    double f = 0.0, p = 0.0;
+    in >> word >> tool >> name >> effectName >> f >> p;
+    SCOPED_TRACE(line);
+    QVornaRThreadDriver d;
+    fill(d, cases.at(name));
+    QString message;
+    ASSERT_TRUE(analyse(d, &message));
+    const auto& st = effect(d, effectName);
+    expectRelative(st[S::F](0), f, 1e-8, "F");
+    EXPECT_NEAR(st[S::P](0), p, 1e-8);
+    ++rows;
+  }
+  EXPECT_EQ(rows, 19);
+}
+
+TEST(RepeatedMeasuresAnova, WithinEffectsAreNotCorrectedForSphericity) {
+  std::map<std::string, std::vector<double>> extra;
+  const auto cases = referenceCases(&extra);
+  const auto& sphericity = extra.at("sphericity 2"); // p, G-G p, H-F p, G-G eps, H-F eps
+  ASSERT_LT(sphericity[3], 0.7);
+  for (const auto& c : cases)
+    if (c.name == "within2x4") {
+      QVornaRThreadDriver d;
+      fill(d, c);
+      QString message;
+      ASSERT_TRUE(analyse(d, &message));
+      const double p = effect(d, "2")[S::P](0);
+      EXPECT_NEAR(p, sphericity[0], 1e-8);
+      EXPECT_GT(std::abs(p - sphericity[1]), 0.03);
+      EXPECT_EQ(effect(d, "2")[S::Df](0), 3.0); // degrees of freedom as they are
+      return;
+    }
+  FAIL() << "no case within2x4";
+}
+
+TEST(RepeatedMeasuresAnova, FactorModelFromTheDesign) {
+  QVornaRThreadDriver d;
+  FactorialDesign design;
+  design.NSubjects = 6;
+  design.SensorGroupsStatus = true;
+  design.NSensorGroups = 3;
+  design.SensorGroupLabels = {"left", "mid", "right"};
+  design.IntervalsStatus = true;
+  design.NIntervals = 2;
+  design.NNetWithinFactors = 2;
+  design.NWithinCells = 6;
+  design.NNetBetweenFactors = 2;
+  design.FirstBetweenName = "group";
+  design.FirstBetweenNCells = 2;
+  design.FirstBetweenGroupIndices = {0, 0, 0, 1, 1, 1};
+  design.SecondBetweenName = "site";
+  design.SecondBetweenNCells = 3;
+  design.SecondBetweenGroupIndices = {1, 2, 3, 1, 2, 3};
+  d.design = std::make_unique<FactorialDesign>(design);
+  for (int i = 0; i < 36; ++i)
+    d.cellMatrices << arma::Mat<double>(2, 3, arma::fill::value(std::sin(i * 1.3)));
+  QString message;
+  ASSERT_TRUE(analyse(d, &message)) << message.toStdString();
+
+  ASSERT_EQ(d.withinFactors.size(), 2);
+  EXPECT_EQ(d.withinFactors[0].name, "sensorgroups");
+  EXPECT_EQ(d.withinFactors[0].nLevels, 3);
+  EXPECT_EQ(d.withinFactors[0].levelNames, QStringList({"left", "mid", "right"}));
+  EXPECT_EQ(d.withinFactors[1].name, "intervals");
+  EXPECT_EQ(d.withinFactors[1].kind, 4);
+  EXPECT_TRUE(arma::approx_equal(
+      d.withinDesign, arma::Mat<double>{{1, 1, 2, 2, 3, 3}, {1, 2, 1, 2, 1, 2}}, "absdiff", 0.0));
+  EXPECT_TRUE(arma::approx_equal(d.betweenDesign,
+                                 arma::Mat<double>{{1, 1, 1, 2, 2, 2}, {1, 2, 3, 1, 2, 3}}.t(),
+                                 "absdiff", 0.0));
+  // Groups from 0 become groups from 1; a factor numbered from 1 keeps its numbers.
+  EXPECT_TRUE(arma::approx_equal(d.subjectLevels,
+                                 arma::Mat<double>{{1, 1, 1, 2, 2, 2}, {1, 2, 3, 1, 2, 3}}.t(),
+                                 "absdiff", 0.0));
+  EXPECT_EQ(d.betweenCellSubjects, (std::vector<std::vector<int>>{{0}, {1}, {2}, {3}, {4}, {5}}));
+  EXPECT_TRUE(d.mixedDesign);
+  EXPECT_FALSE(d.withinOnlyDesign || d.betweenOnlyDesign);
+  EXPECT_EQ(d.nRows, 2);
+  EXPECT_EQ(d.nColumns, 3);
+  EXPECT_EQ(d.nFactors, 4);
+  // Subject s in within cell w is cell matrix w x N + s, and only there.
+  EXPECT_EQ((*d.cellArray)[1][2][4][1], d.cellMatrices[6 + 4](1, 2));
+  EXPECT_EQ(d.cellArray->num_elements(), 2u * 3 * 6 * 6);
+  EXPECT_EQ((*d.withinCellTotals)[0][0][5], arma::accu(arma::regspace(30, 35).transform(
+                                                [](double i) { return std::sin(i * 1.3); })));
+  // Effects of order 1 are the factors in number order; the last order holds one effect.
+  ASSERT_EQ(d.effectFactorNumbers.size(), 4u);
+  for (int e = 0; e < 4; ++e)
+    EXPECT_EQ(d.effectFactorNumbers[0][e][0](0), e + 1);
+  ASSERT_EQ(d.effectFactorNumbers[3].size(), 1u);
+  EXPECT_EQ(d.effectFactorNumbers[3][0][0].n_elem, 4u);
+  // After the tests slot 0 stays empty and every statistic has the map's shape.
+  for (const auto& order : d.effectStatistics)
+    for (const auto& st : order) {
+      EXPECT_TRUE(st[0].is_empty());
+      for (int s = 1; s < S::kEffectStatisticSlots; ++s)
+        EXPECT_EQ(st[s].n_elem, 6u);
+    }
+}
+
+TEST(RepeatedMeasuresAnova, IntervalsAloneComeFirstThenCustomFactors) {
+  QVornaRThreadDriver d;
+  FactorialDesign design = vornaTest::anovaDesign({3}, {}, 4);
+  design.IntervalsStatus = true;
+  design.NIntervals = 2;
+  design.NNetWithinFactors = 2;
+  design.NWithinCells = 6;
+  d.design = std::make_unique<FactorialDesign>(design);
+  for (int i = 0; i < 24; ++i)
+    d.cellMatrices << one(std::cos(i * 0.7));
+  QString message;
+  ASSERT_TRUE(analyse(d, &message)) << message.toStdString();
+  ASSERT_EQ(d.withinFactors.size(), 2);
+  EXPECT_EQ(d.withinFactors[0].name, "intervals");
+  EXPECT_EQ(d.withinFactors[1].name, "A");
+  EXPECT_TRUE(d.withinOnlyDesign);
+}
+
+TEST(RepeatedMeasuresAnova, RefusesDesignsItCannotAnalyse) {
+  struct Case {
+    const char* what;
+    std::vector<int> within;
+    std::vector<std::vector<int>> groups;
+    int subjects;
+    int matrices; // -1: subjects x within cells
+    const char* message;
+  };
+  const Case cases[] = {
+      {"two factors with unequal groups",
+       {},
+       {{1, 1, 2, 2, 2, 1, 1, 2, 2, 2}, {1, 2, 1, 1, 1, 2, 2, 2, 2, 2}},
+       10,
+       -1,
+       "Unequal group sizes on more than one factor are not supported!"},
+      {"one subject",
+       {2},
+       {},
+       1,
+       -1,
+       "Cannot calculate repeated measures ANOVA with less than 2 subjects!"},
+      {"cells not proportional to the groups",
+       {2},
+       {{1, 1, 1, 1, 2, 2, 2, 2}, {1, 1, 2, 2, 1, 1, 1, 2}},
+       8,
+       -1,
+       "Between cell sizes that are not proportional to the group sizes are not supported!"},
+      {"an empty between cell",
+       {},
+       {{1, 1, 2, 2}, {1, 1, 2, 2}},
+       4,
+       -1,
+       "No subject is in the between cell G1 = 1, G2 = 2!"},
+      {"an empty group of one factor",
+       {2},
+       {{1, 1, 3, 3}},
+       4,
+       -1,
+       "No subject is in the between cell G1 = 2!"},
+      {"a group beyond the factor's levels", {2}, {{1, 2, 1, 2}}, 4, -1, nullptr},
+      {"a group list of another length",
+       {2},
+       {{1, 2, 1}},
+       4,
+       -1,
+       "Between factor G1 gives groups for 3 subjects, but the design has 4!"},
+      {"too few cell matrices",
+       {3},
+       {},
+       4,
+       11,
+       "The ANOVA needs 12 cell matrices (4 subjects x 3 within cells), but has 11!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QVornaRThreadDriver d;
+    FactorialDesign design = vornaTest::anovaDesign(c.within, c.groups, c.subjects);
+    if (!c.message) // group 2 on a factor said to have one level... no: 5 on a two-level one
+      design.FirstBetweenGroupIndices = {1, 2, 5, 2};
+    d.design = std::make_unique<FactorialDesign>(design);
+    const int n = c.matrices >= 0 ? c.matrices : c.subjects * std::max(design.NWithinCells, 1);
+    for (int i = 0; i < n; ++i)
+      d.cellMatrices << one(std::sin(i + 0.5));
+    QString message = "earlier text";
+    EXPECT_FALSE(analyse(d, &message));
+    EXPECT_EQ(message.toStdString(),
+              c.message ? c.message
+                        : "Subject 3 is in group 5 of between factor G1, which has 2 groups!");
+  }
+}
+
+TEST(RepeatedMeasuresAnova, ZeroErrorGivesInfiniteFAndNegativeFGivesPOne) {
+  // Subject offset plus condition effect exactly: no error at all (every sum is exact in binary).
+  QVornaRThreadDriver d;
+  d.design = std::make_unique<FactorialDesign>(vornaTest::anovaDesign({2}, {}, 4));
+  for (int w = 0; w < 2; ++w)
+    for (int s = 0; s < 4; ++s)
+      d.cellMatrices << one(double(s + 4 * w));
+  QString message;
+  ASSERT_TRUE(analyse(d, &message));
+  EXPECT_EQ(effect(d, "1")[S::ErrorMS](0), 0.0);
+  EXPECT_EQ(effect(d, "1")[S::F](0), std::numeric_limits<double>::infinity());
+  EXPECT_EQ(effect(d, "1")[S::P](0), 0.0);
+
+  // No condition effect at all: the effect's SS is rounding, about half of it below zero.
+  QVornaRThreadDriver flat;
+  flat.design = std::make_unique<FactorialDesign>(vornaTest::anovaDesign({3}, {}, 5));
+  arma::Mat<double> points(1, 400);
+  for (arma::uword p = 0; p < points.n_elem; ++p)
+    points(p) = 0.1 * p + 1.0 / 3.0;
+  for (int w = 0; w < 3; ++w)
+    for (int s = 0; s < 5; ++s)
+      flat.cellMatrices << arma::Mat<double>(points + 0.7 * s + 0.01 * ((s * 7 + w * 3) % 5));
+  ASSERT_TRUE(analyse(flat, &message));
+  int negative = 0;
+  const auto& st = effect(flat, "1");
+  for (arma::uword p = 0; p < st[S::F].n_elem; ++p)
+    if (st[S::F](p) < 0.0) {
+      ++negative;
+      EXPECT_EQ(st[S::P](p), 1.0);
+    }
+  EXPECT_GT(negative, 0);
+}
+
+TEST(RepeatedMeasuresAnova, TenLevelCellCodesStayDistinctAndOrdered) {
+  // Digit codes would join levels (1, 11) and (11, 1); mixed-radix indices keep them apart.
+  QVornaRThreadDriver d;
+  d.design =
+      std::make_unique<FactorialDesign>(vornaTest::anovaDesign({12, 12}, {{1, 1, 1, 2, 2, 2}}, 6));
+  for (int i = 0; i < 6 * 144; ++i)
+    d.cellMatrices << one(std::sin(i * 0.37));
+  QString message;
+  ASSERT_TRUE(analyse(d, &message)) << message.toStdString();
+  // Effect 1x2 (within): code of within cell w is w; 1x2x3 (mixed): 288 cells, in level order.
+  EXPECT_TRUE(arma::approx_equal(d.effectCellCodes[1][0].row(0),
+                                 arma::regspace<arma::rowvec>(0, 143), "absdiff", 0.0));
+  EXPECT_EQ(d.effectCellCodeList[2][0].n_elem, 288u);
+  EXPECT_EQ(d.effectCellCount[2][0], 288.0);
+  EXPECT_EQ(d.effectCellCodes[2][0](1, 0), 1.0); // within (1, 1), group 2
+  EXPECT_EQ(d.effectCellCodes[2][0](0, 1), 2.0); // within (1, 2), group 1
+  EXPECT_EQ(d.effectDf[1][0], 121.0);
+  EXPECT_EQ(d.errorDf[2][0], 121.0 * 4);
+}
+
+// Permutation runs ---------------------------------------------------------------------------
+
+QVornaRThreadDriver* mixedDriver(QVornaRThreadDriver& d, bool pFiles = false) {
+  FactorialDesign design = vornaTest::anovaDesign({2, 3}, {{1, 1, 2, 2, 1, 2, 2}}, 7);
+  design.SavePermutationPFiles = pFiles;
+  d.design = std::make_unique<FactorialDesign>(design);
+  for (int i = 0; i < 42; ++i)
+    d.cellMatrices << arma::Mat<double>{{std::sin(i * 1.7), std::cos(i * 0.3) + i % 5},
+                                        {0.1 * i, std::sin(i) * i}};
+  d.permutationSeed = 12345;
+  return &d;
+}
+
+TEST(RepeatedMeasuresAnovaPermutations, ObservedRunStartsFromTheIdentity) {
+  QVornaRThreadDriver d;
+  mixedDriver(d);
+  QString message;
+  ASSERT_TRUE(analyse(d, &message, 1, 0));
+  std::vector<int> identity(42);
+  std::iota(identity.begin(), identity.end(), 0);
+  EXPECT_EQ(d.permutationIndices, identity);
+  ASSERT_TRUE(analyse(d, &message, 1, 1));
+  const std::vector<int> first = d.permutationIndices;
+  EXPECT_NE(first, identity);
+  ASSERT_TRUE(analyse(d, &message, 1, 2));
+  EXPECT_NE(d.permutationIndices, first); // shuffled further, from the first order
+  std::vector<int> sorted = d.permutationIndices;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(sorted, identity);
+  ASSERT_TRUE(analyse(d, &message, 1, 0));
+  EXPECT_EQ(d.permutationIndices, identity);
+}
+
+TEST(RepeatedMeasuresAnovaPermutations, PermutedRunEqualsAnAnalysisOfTheReorderedCells) {
+  QVornaRThreadDriver d;
+  mixedDriver(d, true);
+  QString message;
+  ASSERT_TRUE(analyse(d, &message, 1, 0));
+  S::EffectStatisticsList worker;
+  for (int k = 1; k <= 3; ++k) {
+    SCOPED_TRACE(k);
+    ASSERT_TRUE(analyse(d, &message, 1, k));
+    QVornaRThreadDriver fresh;
+    mixedDriver(fresh);
+    fresh.cellMatrices.clear();
+    for (int i : d.permutationIndices)
+      fresh.cellMatrices << d.cellMatrices[i];
+    ASSERT_TRUE(analyse(fresh, &message));
+    // A worker with its own statistics gets the same maps from the same order.
+    d.computePermutationRun(d.cellMatrices, d.permutationIndices, true, &worker);
+    EXPECT_EQ((*d.cellArray)[1][1][3][4], d.cellMatrices[d.permutationIndices[4 * 7 + 3]](1, 1));
+    for (std::size_t o = 0; o < d.effectStatistics.size(); ++o)
+      for (std::size_t e = 0; e < d.effectStatistics[o].size(); ++e)
+        for (int s = 1; s < S::kEffectStatisticSlots; ++s) {
+          EXPECT_TRUE(arma::approx_equal(d.effectStatistics[o][e][s],
+                                         fresh.effectStatistics[o][e][s], "reldiff", 1e-12))
+              << o << " " << e << " " << s;
+          EXPECT_TRUE(
+              arma::approx_equal(d.effectStatistics[o][e][s], worker[o][e][s], "absdiff", 0.0));
+        }
+  }
+}
+
+TEST(RepeatedMeasuresAnovaPermutations, PIsLeftOpenUnlessPermutationPFilesAreSaved) {
+  for (bool pFiles : {false, true}) {
+    QVornaRThreadDriver d;
+    mixedDriver(d, pFiles);
+    QString message;
+    ASSERT_TRUE(analyse(d, &message, 1, 0));
+    EXPECT_TRUE(d.effectStatistics[0][0][S::P].is_finite());
+    ASSERT_TRUE(analyse(d, &message, 1, 1));
+    EXPECT_EQ(d.effectStatistics[0][0][S::P].is_finite(), pFiles);
+    EXPECT_TRUE(d.effectStatistics[0][0][S::F].is_finite());
+  }
+}
+
+TEST(RepeatedMeasuresAnovaPermutations, SameSeedSameOrdersAndTheSeedIsLoggedOnce) {
+  std::vector<std::vector<int>> orders[2];
+  for (auto& series : orders) {
+    QVornaRThreadDriver d;
+    mixedDriver(d);
+    QMutex mutex;
+    QStringList lines;
+    d.logMutex = &mutex;
+    d.logLines = &lines;
+    QString message;
+    ASSERT_TRUE(analyse(d, &message, 1, 0));
+    for (int k = 1; k <= 5; ++k) {
+      ASSERT_TRUE(analyse(d, &message, 1, k));
+      series.push_back(d.permutationIndices);
+    }
+    EXPECT_EQ(lines, QStringList({"permutation seed: 12345"}));
+  }
+  EXPECT_EQ(orders[0], orders[1]);
+}
+
+TEST(RepeatedMeasuresAnovaPermutations, TwoCellsAreKeptOrSwapped) {
+  QVornaRThreadDriver d;
+  d.design = std::make_unique<FactorialDesign>(vornaTest::anovaDesign({}, {{1, 2}}, 2));
+  d.cellMatrices << one(1.0) << one(2.0);
+  d.permutationSeed = 7;
+  QString message;
+  ASSERT_TRUE(analyse(d, &message, 1, 0));
+  int swapped = 0;
+  for (int k = 1; k <= 200; ++k) {
+    ASSERT_TRUE(analyse(d, &message, 1, k));
+    const bool swap = (d.permutationIndices == std::vector<int>{1, 0});
+    ASSERT_TRUE(swap || (d.permutationIndices == std::vector<int>{0, 1}));
+    EXPECT_EQ((*d.cellArray)[0][0][0][0], swap ? 2.0 : 1.0);
+    swapped += d.permutationIndices[0]; // the order is cumulative: count the swapped states
+  }
+  EXPECT_GT(swapped, 60);
+  EXPECT_LT(swapped, 140);
+}
+
+// Chi-square over 100 equal bins, against its 1 % point for 99 degrees of freedom.
+double chiSquare(const std::vector<int>& counts) {
+  double total = 0.0, sum = 0.0;
+  for (int c : counts)
+    total += c;
+  const double expected = total / counts.size();
+  for (int c : counts)
+    sum += (c - expected) * (c - expected) / expected;
+  return sum;
+}
+constexpr double kChiSquare99At1Percent = 134.642;
+
+TEST(RepeatedMeasuresAnovaPermutations, ShuffleMovesTheLastEntryUniformly) {
+  // The last step alone decides where the originally last entry lands, so its position shows a
+  // biased draw directly (the remainder of a 15-bit value puts it in the first 2768 of 6000
+  // positions a fifth more often).
+  vornaSys::srandom15(2024);
+  QVornaRThreadDriver d;
+  std::vector<int> last(100, 0);
+  for (int shuffle = 0; shuffle < 20000; ++shuffle) {
+    d.permutationIndices.resize(6000);
+    std::iota(d.permutationIndices.begin(), d.permutationIndices.end(), 0);
+    d.permutationSeed = 2024 + shuffle; // only the first shuffle of the driver seeds
+    d.shufflePermutationIndices();
+    const auto at = std::find(d.permutationIndices.begin(), d.permutationIndices.end(), 5999);
+    ++last[(at - d.permutationIndices.begin()) / 60];
+  }
+  EXPECT_LT(chiSquare(last), kChiSquare99At1Percent);
+}
+
+TEST(RepeatedMeasuresAnovaPermutations, DrawsAboveFifteenBitsReachEveryIndex) {
+  vornaSys::srandom15(99);
+  for (int bound : {6000, 40000, 1000003}) {
+    SCOPED_TRACE(bound);
+    std::vector<int> bins(100, 0);
+    int top = 0;
+    for (int i = 0; i < 200000; ++i) {
+      const int j = QVornaRThreadDriver::uniformIndex(bound);
+      ASSERT_GE(j, 0);
+      ASSERT_LT(j, bound);
+      top = std::max(top, j);
+      ++bins[static_cast<long long>(j) * 100 / bound];
+    }
+    EXPECT_LT(chiSquare(bins), kChiSquare99At1Percent);
+    EXPECT_GT(top, bound - bound / 100);
+  }
+  EXPECT_EQ(QVornaRThreadDriver::uniformIndex(1), 0);
+}
+
+} // namespace
