@@ -22,42 +22,14 @@ from fixturewriter import num
 from fixturewriter import wrapped_array
 from fixturewriter import write
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from aemreference import slider_scale
+from aemreference import spline
+
 N, TRIALS, LAMBDA = 12, 10, 0.02
 # Bad channels of each trial: all good, one to four bad (computed), five bad (excluded: fewer
 # than floor(2n/3) = 8 good).
 BAD = [[], [3], [0, 11], [5], [1, 6, 9], [2, 4, 7, 10], [0, 1, 2, 3, 4], [8], [], [6, 7]]
-
-
-def spline():
-    golden = math.pi * (3.0 - math.sqrt(5.0))
-    pos = []
-    for k in range(N):
-        z = 1.0 - (k + 0.5) / N * 0.9
-        r = math.sqrt(1.0 - z * z)
-        pos.append([r * math.cos(k * golden), r * math.sin(k * golden), z])
-    pos = np.array(pos)
-    cos = np.clip(pos @ pos.T, -1.0, 1.0)
-    np.fill_diagonal(cos, 1.0)
-    g = np.zeros_like(cos)
-    for n in range(1, 16):
-        coefficient = (2 * n + 1) / (n * (n + 1)) ** 2 / (4 * math.pi)
-        g += coefficient * np.polynomial.legendre.legval(cos, [0] * n + [1])
-    return (g + g.T) / 2.0
-
-
-def slider_scale(med):
-    if not (med > 0) or not math.isfinite(med):
-        return 1.0
-    s = 1.0
-    if med > 1000:
-        s *= 0.1
-        while s * med > 1000:
-            s *= 0.1
-    elif med < 100:
-        s *= 10.0
-        while s * med < 100:
-            s *= 10.0
-    return s
 
 
 def errors(weights, g):
@@ -88,7 +60,7 @@ def errors(weights, g):
 
 
 def main():
-    g = spline()
+    g = spline(N)
     weights = np.ones((N, TRIALS))
     for j, bad in enumerate(BAD):
         weights[bad, j] = 0.0

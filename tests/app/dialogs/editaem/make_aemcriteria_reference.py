@@ -22,6 +22,10 @@ from fixturewriter import num
 from fixturewriter import wrapped_array
 from fixturewriter import write
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from aemreference import slider_scale
+from aemreference import spline
+
 N, M, LEVELS = 8, 20, 100
 LARGEST = sys.float_info.max
 CRITERIA = ["Absolute", "MaxStd", "MinStd", "Gradient", "Flat"]
@@ -46,41 +50,9 @@ def parameters():
     return p.astype(np.float32).astype(np.float64)
 
 
-def spline():
-    golden = math.pi * (3.0 - math.sqrt(5.0))
-    pos = []
-    for k in range(N):
-        z = 1.0 - (k + 0.5) / N * 0.9
-        r = math.sqrt(1.0 - z * z)
-        pos.append([r * math.cos(k * golden), r * math.sin(k * golden), z])
-    pos = np.array(pos)
-    cos = np.clip(pos @ pos.T, -1.0, 1.0)
-    np.fill_diagonal(cos, 1.0)
-    g = np.zeros_like(cos)
-    for n in range(1, 16):
-        coefficient = (2 * n + 1) / (n * (n + 1)) ** 2 / (4 * math.pi)
-        g += coefficient * np.polynomial.legendre.legval(cos, [0] * n + [1])
-    return (g + g.T) / 2.0
-
-
 def round_half_up(x):
     f = math.floor(x)
     return f + 1 if x - f >= 0.5 else f
-
-
-def slider_scale(med):
-    if not (med > 0) or not math.isfinite(med):
-        return 1.0
-    s = 1.0
-    if med > 1000:
-        s *= 0.1
-        while s * med > 1000:
-            s *= 0.1
-    elif med < 100:
-        s *= 10.0
-        while s * med < 100:
-            s *= 10.0
-    return s
 
 
 def criterion(p, g, name, exponent, factor, weighting):
@@ -145,7 +117,7 @@ def criterion(p, g, name, exponent, factor, weighting):
 
 def main():
     p = parameters()
-    g = spline()
+    g = spline(N)
     rows = []
     for name in CRITERIA:
         for weighting in (False, True):
