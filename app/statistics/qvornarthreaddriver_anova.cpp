@@ -40,6 +40,8 @@ QString levelText(const AnovaFactor& factor, int level) {
   return factor.name + QStringLiteral(" = ") + (label.isEmpty() ? QString::number(level) : label);
 }
 
+QString separatorLine() { return QString(73, QLatin1Char('-')); }
+
 // out = the sum of n streams of len values (n >= 1), each read once.
 void sumStreams(double* __restrict out, const double* const* in, std::size_t n, std::size_t len) {
   const double* __restrict a = in[0];
@@ -865,6 +867,19 @@ void QVornaRThreadDriver::shufflePermutationIndices() {
     if (j != i)
       std::swap(permutationIndices[i], permutationIndices[j]);
   }
+}
+
+bool QVornaRThreadDriver::runSingleANOVA(QString* message, bool* canceled) {
+  const bool ok = calcRepeatedMeasuresANOVA(message, canceled, 0, -1);
+  if (!ok && *canceled) {
+    Q_EMIT anovaCanceled();
+    return false;
+  }
+  // The result page is not written yet: a refusal goes to the log, so it is not lost.
+  if (!ok)
+    appendLog({separatorLine(), *message, separatorLine()}, false, false);
+  Q_EMIT anovaFinished();
+  return true;
 }
 
 } // namespace QVornaDataProcessing
