@@ -83,8 +83,11 @@ bool QVornaRThreadDriver::calcRepeatedMeasuresANOVA(QString* message, bool* canc
     if (!runPlan || !cellArray)
       throw std::logic_error("calcRepeatedMeasuresANOVA: a permutation run needs the factor "
                              "model of an observed run first");
-    shufflePermutationIndices();
     const int nCells = nSubjects * nWithinCells;
+    if (static_cast<int>(permutationIndices.size()) != nCells)
+      throw std::logic_error("calcRepeatedMeasuresANOVA: a permutation run needs an observed run "
+                             "of a permutation series first");
+    shufflePermutationIndices();
     if (cellMatrices.size() < nCells)
       throw std::invalid_argument("calcRepeatedMeasuresANOVA: fewer cell matrices than in the "
                                   "observed run");
