@@ -40,6 +40,8 @@ QString levelText(const AnovaFactor& factor, int level) {
   return factor.name + QStringLiteral(" = ") + (label.isEmpty() ? QString::number(level) : label);
 }
 
+QString separatorLine() { return QString(73, QLatin1Char('-')); }
+
 // out = the sum of n streams of len values (n >= 1), each read once.
 void sumStreams(double* __restrict out, const double* const* in, std::size_t n, std::size_t len) {
   const double* __restrict a = in[0];
@@ -81,8 +83,11 @@ bool QVornaRThreadDriver::calcRepeatedMeasuresANOVA(QString* message, bool* canc
     if (!runPlan || !cellArray)
       throw std::logic_error("calcRepeatedMeasuresANOVA: a permutation run needs the factor "
                              "model of an observed run first");
-    shufflePermutationIndices();
     const int nCells = nSubjects * nWithinCells;
+    if (static_cast<int>(permutationIndices.size()) != nCells)
+      throw std::logic_error("calcRepeatedMeasuresANOVA: a permutation run needs an observed run "
+                             "of a permutation series first");
+    shufflePermutationIndices();
     if (cellMatrices.size() < nCells)
       throw std::invalid_argument("calcRepeatedMeasuresANOVA: fewer cell matrices than in the "
                                   "observed run");
@@ -865,6 +870,19 @@ void QVornaRThreadDriver::shufflePermutationIndices() {
     if (j != i)
       std::swap(permutationIndices[i], permutationIndices[j]);
   }
+}
+
+bool QVornaRThreadDriver::runSingleANOVA(QString* message, bool* canceled) {
+  const bool ok = calcRepeatedMeasuresANOVA(message, canceled, 0, -1);
+  if (!ok && *canceled) {
+    Q_EMIT anovaCanceled();
+    return false;
+  }
+  // The result page is not written yet: a refusal goes to the log, so it is not lost.
+  if (!ok)
+    appendLog({separatorLine(), *message, separatorLine()}, false, false);
+  Q_EMIT anovaFinished();
+  return true;
 }
 
 } // namespace QVornaDataProcessing

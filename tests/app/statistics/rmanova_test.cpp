@@ -346,6 +346,37 @@ TEST(RepeatedMeasuresAnova, TenLevelCellCodesStayDistinctAndOrdered) {
   EXPECT_EQ(d.errorDf[2][0], 121.0 * 4);
 }
 
+TEST(RepeatedMeasuresAnova, SingleAnovaFinishesOnceAndLogsARefusal) {
+  for (int subjects : {8, 1}) {
+    SCOPED_TRACE(subjects);
+    QVornaRThreadDriver d;
+    const auto c = referenceCases().front();
+    fill(d, c);
+    d.design->NSubjects = subjects;
+    QMutex mutex;
+    QStringList lines;
+    d.logMutex = &mutex;
+    d.logLines = &lines;
+    int finished = 0, canceledSignals = 0;
+    QObject::connect(&d, &QVornaRThreadDriver::anovaFinished, [&] { ++finished; });
+    QObject::connect(&d, &QVornaRThreadDriver::anovaCanceled, [&] { ++canceledSignals; });
+    QString message;
+    bool canceled = false;
+    EXPECT_TRUE(d.runSingleANOVA(&message, &canceled));
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(canceledSignals, 0);
+    if (subjects == 8) {
+      EXPECT_TRUE(lines.isEmpty());
+      EXPECT_NEAR(effect(d, "1")[S::F](0), c.effects.at("1")[6], 1e-8 * c.effects.at("1")[6]);
+    } else {
+      EXPECT_EQ(lines, QStringList({QString(73, '-'),
+                                    "Cannot calculate repeated measures ANOVA with less than 2 "
+                                    "subjects!",
+                                    QString(73, '-')}));
+    }
+  }
+}
+
 // Permutation runs ---------------------------------------------------------------------------
 
 QVornaRThreadDriver* mixedDriver(QVornaRThreadDriver& d, bool pFiles = false) {
