@@ -1,6 +1,9 @@
 // The artefact editing dialog's criteria: their check boxes, threshold sliders, the two spin
 // boxes with the Update button, the options, and the recompute of one criterion.
+#include "dialogs/editaem/aemcriteria.h"
 #include "dialogs/qvornaeditaemdialog.h"
+
+#include <QtCore/QSignalBlocker>
 
 #include <QtGui/QCursor>
 #include <QtWidgets/QProgressBar>
@@ -8,9 +11,52 @@
 namespace QVornaDialogs {
 
 QString QVornaEditAEMDialog::recomputeCriteria(const QString& key) {
-  Q_UNUSED(key);
   if (parameterMatrix.n_rows == 0)
     return QString();
+  const std::optional<EditAem::Criterion> which = EditAem::criterionFromKey(key);
+  if (!which)
+    return QString();
+  const int c = static_cast<int>(*which);
+  EditAem::CriterionOptions options;
+  options.stdExponent = stdExponentSpin->value();
+  options.stdFactor = stdFactorSpin->value();
+  options.levelRangeFactor = levelRangeFactor;
+  if (splineWeightingCheck->isChecked())
+    options.splineWeights = &splineMatrix;
+  options.tick = [this] {
+    advanceProgress();
+    pause(50);
+  };
+  const EditAem::CriterionResult result =
+      EditAem::computeCriterion(*which, parameterMatrix, channelCount, options);
+  if (!result.error.isEmpty())
+    return result.error;
+  EditAem::debugCriterion(result);
+
+  const CriterionParts parts = criterion(c);
+  CriterionState& state = *parts.state;
+  state.trialThresholds = result.trialThresholds;
+  state.channelValues = result.channelValues;
+  state.displayValues.set_size(result.channelValues.n_elem);
+  for (arma::uword row = 0; row < state.displayValues.n_elem; ++row)
+    state.displayValues(row) = row < channelOrder.size()
+                                   ? result.channelValues(arma::uword(channelOrder[row]))
+                                   : result.channelValues(row);
+  state.sliderScale = result.sliderScale;
+  parts.pen->setData(state.displayValues, result.minPen, result.maxPen, result.median,
+                     result.threshold, channelCount, channelOrder);
+  {
+    // Set by the program: the slider's slot must not take it for a user's move.
+    const QSignalBlocker blocker(parts.slider);
+    parts.slider->setRange(result.slider.minimum, result.slider.maximum);
+    parts.slider->setSingleStep(result.slider.singleStep);
+    parts.slider->setPageStep(result.slider.pageStep);
+    parts.slider->setValue(result.slider.value);
+  }
+  parts.tabs->update();
+  advanceProgress();
+  pause(50);
+  update();
   return QString();
 }
 

@@ -1,9 +1,19 @@
 // The artefact editing dialog's opening of an AEM file and its companions, and the TVM file of
 // the thresholds opening ends with.
+#include "dialogs/editaem/aemfiles.h"
 #include "dialogs/qvornaeditaemdialog.h"
 
-#include <QtGui/QCursor>
+#include "mainwindow/qvornamain.h"
+#include "shell/applicationsettings.h"
+#include "shell/channelconfiglookup.h"
+#include "shell/conversions.h"
+#include "shell/userdialogs.h"
+#include "viewer3d/scalpseries.h"
 
+#include <QtGui/QCursor>
+#include <QtWidgets/QProgressBar>
+
+#include <limits>
 #include <numeric>
 
 namespace QVornaDialogs {
@@ -19,24 +29,99 @@ void QVornaEditAEMDialog::openAEMFile(QString* errorMsg, QString AEMFilePath) {
   setCursor(Qt::WaitCursor);
   aemFilePath = AEMFilePath;
   fileText->setText(aemFilePath);
-  int channels = 0;
-  int trials = 0;
-  if (!readAemCounts(aemFilePath, &channels, &trials)) {
-    errorMsg->append(translated("AEM file could not be opened for reading!"));
+  // The files are read whole first: a refused file leaves counts, paths and matrix as they were.
+  EditAem::OpenedAem opened;
+  const QString failure = EditAem::openAemFiles(aemFilePath, &opened);
+  if (!failure.isEmpty()) {
+    errorMsg->append(failure);
     setCursor(Qt::ArrowCursor);
     return;
   }
-  channelCount = channels;
-  trialCount = trials;
+  const int previousChannels = channelCount;
+  channelCount = opened.contents.channelCount;
+  trialCount = opened.contents.trialCount;
+  if (const ApplicationSettings* settings = QVornaMainWindow::settingsRecordOf(links.mainWindow))
+    if (!settings->legCoeffFolder.isEmpty())
+      QVorna3dHelpers::precomputeLegendreCoefficients(settings->legCoeffFolder);
+  const QString configuration = checkChannelConfiguration();
+  if (!configuration.isEmpty()) {
+    // Without the spline matrix of these channels nothing below can be judged.
+    channelCount = previousChannels;
+    trialCount = static_cast<int>(parameterMatrix.n_cols);
+    *errorMsg = configuration;
+    setCursor(Qt::ArrowCursor);
+    return;
+  }
+  weFilePath = opened.names.weFilePath;
+  conditionFilePath = opened.names.conditionFilePath;
+  estFilePath = opened.names.estFilePath;
+  tvmFilePath = opened.names.tvmFilePath;
+  parameterMatrix = std::move(opened.contents.parameterMatrix);
+  globalElectrodeStatus = std::move(opened.globalElectrodeStatus);
   trialOrder.resize(static_cast<std::size_t>(trialCount));
   std::iota(trialOrder.begin(), trialOrder.end(), 0);
   channelOrder.resize(static_cast<std::size_t>(channelCount));
   std::iota(channelOrder.begin(), channelOrder.end(), 0);
+
+  const auto n = static_cast<arma::uword>(channelCount);
+  for (int c = 0; c < criterionCount; ++c) {
+    CriterionState& state = *criterion(c).state;
+    state.trialThresholds.set_size(n);
+    state.trialThresholds.fill(c == MinStd ? std::numeric_limits<double>::min()
+                                           : std::numeric_limits<double>::max());
+    state.channelValues.zeros(n);
+    state.displayValues.zeros(n);
+  }
+  int checked = 0;
+  for (int c = 0; c < criterionCount; ++c)
+    checked += criterion(c).check->isChecked();
+  calcApproxProgressBar->setRange(0, checked * (channelCount + trialCount));
+  calcApproxProgressBar->setValue(0);
+  calcApproxProgressBar->show();
+  pause(20);
+  for (int c = 0; c < criterionCount; ++c)
+    if (criterion(c).check->isChecked())
+      recomputeCriteria(QLatin1String(criterionKey(c)));
+  updateCriterionPixmaps(false);
+  createTvmFile();
+  updateBadChannels(false);
+  calcApproxProgressBar->hide();
   setCursor(Qt::ArrowCursor);
 }
 
-void QVornaEditAEMDialog::OnOpenButton() {}
+void QVornaEditAEMDialog::OnOpenButton() {
+  bool any = false;
+  for (int c = 0; c < criterionCount; ++c)
+    any = any || criterion(c).check->isChecked();
+  if (!any) {
+    QVornaUi::showMessage(this, QMessageBox::Information, QStringLiteral("VORNA (Qt version)"),
+                          translated("You must activate at least one statistical parameter as "
+                                     "basis of the data editing!"));
+    return;
+  }
+  const QString folder = defPathSetting(1, QString());
+  const QString path = QVornaUi::chooseOpenFile(
+      nullptr, translated("Select DRIMS parameter file:"), folder,
+      translated("autoedit matrix (*.aem)\navg.ref. autoedit matrix (*.aem.ar)\nall files (*.*)"));
+  if (path.isEmpty())
+    return;
+  QString chosenFolder;
+  QString name = path;
+  splitFilePath(chosenFolder, name);
+  defPathSetting(2, chosenFolder);
+  QString message;
+  openAEMFile(&message, path);
+  // The lines are meant for the log dock; a user who chose the file sees them there.
+  if (!message.isEmpty() && links.logger)
+    links.logger->appendText(message, false);
+}
 
-void QVornaEditAEMDialog::createTvmFile() {}
+void QVornaEditAEMDialog::createTvmFile() {
+  EditAem::TvmThresholds thresholds{absoluteState.trialThresholds, maxStdState.trialThresholds,
+                                    minStdState.trialThresholds, gradientState.trialThresholds,
+                                    flatState.trialThresholds};
+  // Only the debug output hears of a failure: nothing reads the file back.
+  EditAem::createTvmFile(tvmFilePath, channelCount, trialCount, thresholds);
+}
 
 } // namespace QVornaDialogs

@@ -1,8 +1,16 @@
 // ERP/ERF stages 4 and 5: the artefact window, the weights-file name, the order and texts of the
 // stage-4 steps with and without average reference, a missing recording reference, captured
 // exceptions, and the choice of the editing task in stage 5.
+#include "aemfixture.h"
 #include "erpaemfixture.h"
+#include "erpavgfixture.h"
 #include "erpfixture.h"
+#include "scalpseries.h"
+#include "vornamainwindowtest.h"
+
+#include "analysis/erpavgfiles.h"
+#include "dialogs/qvornaeditaemdialog.h"
+#include "mainwindow/qvornamain.h"
 
 #include "core/vornastringlist.h"
 #include "document/qvornadoc.h"
@@ -251,6 +259,59 @@ TEST_F(ErpArtefactStages, Stage5FailsOnAnEditingErrorAndOnAMatrixWithoutSuffix) 
   const QString text = stage(5);
   EXPECT_TRUE(text.contains("no .AEM or .AEM.AR suffix")) << text.toStdString();
   EXPECT_TRUE(responder.tasks.isEmpty());
+}
+
+// From the session to the average: stage 4 writes the matrix and status files, the automatic
+// edit of the real dialog writes the weights file of the matrix, and the averaging reads it.
+TEST_F(ErpArtefactStages, TheAutomaticEditWritesTheWeightsTheAveragingReads) {
+  // One cell: the averaging reads the first cell's trials, the matrix covers every trial.
+  aemTest::Session session = aemTest::referenceSession();
+  session.cells = {75};
+  const fs::path dir = prepare("stage4to5", session);
+  ASSERT_EQ(stage(4), QString());
+  const QString aem = thread.currentAemPath;
+  ASSERT_EQ(aem, qpath(dir / "s1.SES.AEM.AR"));
+  // The session's sensors, as the individual configuration the dialog finds beside it.
+  QFile matrix(aem);
+  ASSERT_TRUE(matrix.open(QIODevice::ReadOnly));
+  const std::vector<int> counts = aemTest::i16s(matrix.read(4).toStdString());
+  matrix.close();
+  ASSERT_EQ(counts.size(), 2u);
+  scalpSeries::writeConfig(dir / "s1.qvcfg", scalpSeries::capAngles(counts[0]));
+  std::vector<std::string> codes;
+  for (int t = 0; t < counts[1]; ++t)
+    codes.push_back(t % 2 ? "12" : "11");
+  erpAvgTest::writeConditions(dir / "s1.SES.CON", codes);
+
+  ApplicationSettings settings;
+  auto window = vornaTest::mainWindow(false);
+  if (!window->applicationSettings)
+    window->applicationSettings = &settings;
+  vornaTest::useScratchCoefficientFolders(*window->applicationSettings, "stage4to5");
+  // The averaging and the dialog share the coefficient folders.
+  thread.appSettings.legCoeffFolder = window->applicationSettings->legCoeffFolder;
+  thread.appSettings.invCoeffFolder = window->applicationSettings->invCoeffFolder;
+  thread.splineCacheTags[0] = 16002;
+  thread.splineCacheTags[1] = 5001;
+  thread.stopMutex = &channel.stopMutex;
+  QVornaDialogs::QVornaEditAEMDialog dialog;
+  dialog.links.mainWindow = window.get();
+  QString editError = QStringLiteral("not run");
+  responder.on("ERPERF_DoEditAEMSilent",
+               [&] { editError = dialog.startEditing(channel.taskText, true, false); });
+  thread.studyDefinition.ERPERF_ThresholdPromptForSettingsStatus = false;
+  doc.studyDefinition.ERPERF_GeneralSkipStepIfFileExistsStatus = false;
+  const QString result = stage(5);
+  EXPECT_EQ(editError, QString());
+  EXPECT_EQ(responder.tasks.count("ERPERF_DoEditAEMSilent"), 1);
+  QVornaDataProcessing::erpAverage::EditingFile editing;
+  QString error;
+  ASSERT_TRUE(editing.read(qpath(dir / "s1.SES.AR.WE"), &error)) << error.toStdString();
+  EXPECT_EQ(editing.channels, counts[0]);
+  EXPECT_EQ(editing.trials, counts[1]);
+  EXPECT_TRUE(fs::exists(dir / "s1.SES.AR.WE.TXT"));
+  EXPECT_EQ(result.toStdString(), "");
+  EXPECT_FALSE(canceled);
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 // the progress bar counts in a circle, stop and pause, every GUI task is answered once, the
 // editing task waits for its dialog, the result-viewing tasks fill the database signal list, and
 // the ERP/ERF display reset empties the views.
-#include "bytebuilder.h"
+#include "aemfixture.h"
+#include "analysis/erpavgfiles.h"
 #include "dialogs/qvornaeditaemdialog.h"
 #include "docks/qvornadatabasesignallist.h"
 #include "docks/qvornafrequencymanager.h"
@@ -39,6 +40,7 @@
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlQuery>
 #include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
 
@@ -466,12 +468,21 @@ class EditingTask : public MainWindowAnalysis {
 protected:
   void SetUp() override {
     MainWindowAnalysis::SetUp();
-    aemFile = QString::fromStdString(vornaTest::scratchFile("editaem", "s01.AEM").string());
-    QFile file(aemFile);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    // The header of a matrix file of two channels and three trials.
-    const std::string header = vornaTest::BigEndianBytes().i16(2).i16(3).bytes;
-    file.write(header.data(), static_cast<qint64>(header.size()));
+    if (!window->applicationSettings)
+      window->applicationSettings = &settings;
+    vornaTest::useScratchCoefficientFolders(*window->applicationSettings, "editingtask");
+    // A matrix file of three channels and three trials beside its sensor configuration.
+    aemFile =
+        vornaTest::writeAemSet(vornaTest::scratchFile("editaem", "set"), "s01.AEM", 3, 3).aemPath;
+  }
+  void TearDown() override {
+    // The record is this fixture's: the window must not keep it past the fixture.
+    if (window && window->applicationSettings == &settings) {
+      if (window->analysisThread.isRunning())
+        window->cancelEditAEM();
+      window.reset();
+    }
+    MainWindowAnalysis::TearDown();
   }
   // Runs `tasks` editing tasks of the file in the analysis thread; each answer is recorded.
   void startWorker(int tasks) {
@@ -485,6 +496,7 @@ protected:
             [&] {
               QMutexLocker lock(&answersMutex);
               answers.push_back(thread.aemEditingCanceled);
+              weightsSizes.push_back(QFileInfo(weightsFile()).size());
             });
       workerEnded = true;
     };
@@ -501,9 +513,14 @@ protected:
     QMutexLocker lock(&answersMutex);
     return answers;
   }
+  QString weightsFile() const {
+    return QVornaDataProcessing::QVornaAnalysisThread::editingWeightsPath(aemFile);
+  }
+  ApplicationSettings settings; // the window's record where it has none
   QString aemFile;
   QMutex answersMutex;
-  std::vector<bool> answers; // the canceled flag the worker read after each task
+  std::vector<bool> answers;        // the canceled flag the worker read after each task
+  std::vector<qint64> weightsSizes; // the weights file's size the worker found then (0: none)
   std::atomic<bool> workerEnded = false;
 };
 
@@ -546,6 +563,42 @@ TEST_F(EditingTask, PostedTwiceEachAnswerReleasesOnce) {
             dialog->saveGeometry());
   EXPECT_TRUE(window->guiTasks.taskMutex.tryLock());
   window->guiTasks.taskMutex.unlock();
+}
+
+TEST_F(EditingTask, OkReleasesTheWorkerAfterTheWholeWeightsFileAndCancelWritesNothing) {
+  // The fixture has no condition file: the trial index file's failure box is answered.
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  QFile::remove(weightsFile());
+  startWorker(2);
+  auto* dialog = window->editAemDialog.data();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(waitFor([&] { return dialog->isVisible(); }));
+  EXPECT_FALSE(dialog->okButton->isEnabled());
+  QTest::mouseClick(dialog->calcApproxButton, Qt::LeftButton);
+  ASSERT_TRUE(dialog->okButton->isEnabled());
+  EXPECT_EQ(dialog->approximationErrors.n_elem, 3u);
+  EXPECT_FALSE(QFile::exists(weightsFile()));
+  QTest::mouseClick(dialog->okButton, Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return recorded().size() == 1u && dialog->isVisible(); }));
+  // Three channels, three trials: the counts, two blocks of nine and three trial states.
+  constexpr qint64 whole = 4 + 2 * 2 * 9 + 2 * 3;
+  {
+    QMutexLocker lock(&answersMutex);
+    EXPECT_EQ(weightsSizes, std::vector<qint64>{whole});
+  }
+  QVornaDataProcessing::erpAverage::EditingFile editing;
+  QString error;
+  ASSERT_TRUE(editing.read(weightsFile(), &error)) << error.toStdString();
+  EXPECT_EQ(editing.channels, 3);
+  EXPECT_EQ(editing.trials, 3);
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_TRUE(boxes.texts[0].startsWith(QStringLiteral("Failed to read condition file:")));
+  // The second task is cancelled: nothing is written.
+  ASSERT_TRUE(QFile::remove(weightsFile()));
+  QTest::mouseClick(dialog->cancelButton, Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return window->analysisThread.isFinished(); }));
+  EXPECT_EQ(recorded(), (std::vector<bool>{false, true}));
+  EXPECT_FALSE(QFile::exists(weightsFile()));
 }
 
 TEST_F(EditingTask, ClosingTheWindowDuringEditingReleasesTheWorker) {

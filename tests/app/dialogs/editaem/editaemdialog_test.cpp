@@ -1,6 +1,7 @@
 // The artefact editing dialog as a whole: construction, the three modes of its entry, showing
 // and closing, the study definition's settings, the maps and counters it puts on its labels,
 // and a screenshot of it filled from a fixture.
+#include "aemfixture.h"
 #include "bytebuilder.h"
 #include "clippedtexts.h"
 #include "screenshotlook.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
@@ -51,9 +53,27 @@ protected:
   static QString header(const std::string& name, int16_t channels, int16_t trials) {
     return scratch(name, vornaTest::BigEndianBytes().i16(channels).i16(trials).bytes);
   }
+  // A complete set of channels x trials beside its sensor configuration; the dialog finds the
+  // scratch coefficient folders through a main window.
+  QString complete(const std::string& name, int channels, int trials) {
+    if (!window) {
+      window = vornaTest::mainWindow();
+      if (!window->applicationSettings)
+        window->applicationSettings = &settings;
+      vornaTest::useScratchCoefficientFolders(*window->applicationSettings, "editaemdialog");
+      dialog->links.mainWindow = window.get();
+    }
+    return vornaTest::writeAemSet(vornaTest::scratchFile("editaemdialog", "set"), name, channels,
+                                  trials)
+        .aemPath;
+  }
   static QString missing() {
     return QString::fromStdString(vornaTest::scratchFile("editaemdialog", "none.aem").string());
   }
+  // Answers the configuration lookup's warning and the dialog's boxes.
+  vornaTest::BoxAnswers boxes{QMessageBox::Ok};
+  ApplicationSettings settings; // the window's record where it has none
+  std::unique_ptr<QVornaMainWindow::QVornaMain> window;
   std::unique_ptr<QVornaEditAEMDialog> dialog;
 };
 
@@ -157,7 +177,7 @@ TEST_F(EditAemDialog, FillingTheSelectorsSelectsNothing) {
     QObject::connect(combo, &QComboBox::currentIndexChanged, &d,
                      [&] { guardAtChange.push_back(d.selectionGuard); });
   d.selectedTrial = 1;
-  ASSERT_EQ(d.startEditing(header("s01.aem", 3, 4), false, false), QString());
+  ASSERT_EQ(d.startEditing(complete("s01.aem", 3, 4), false, false).toStdString(), "");
   EXPECT_EQ(d.selectChannelCombo->count(), 3);
   ASSERT_EQ(d.selectTrialCombo->count(), 4);
   for (int t = 0; t < 4; ++t)
@@ -169,18 +189,19 @@ TEST_F(EditAemDialog, FillingTheSelectorsSelectsNothing) {
   EXPECT_FALSE(d.selectionGuard);
   EXPECT_EQ(d.selectedTrial, -1);
   EXPECT_EQ(d.selectedChannel, -1);
-  // No channels or trials: empty selectors.
-  ASSERT_EQ(d.startEditing(header("empty.aem", 0, 0), false, false), QString());
-  EXPECT_EQ(d.selectChannelCombo->count(), 0);
-  EXPECT_EQ(d.selectTrialCombo->count(), 0);
+  // A file without channels is refused: the selectors keep the open file's entries.
+  EXPECT_FALSE(d.startEditing(header("empty.aem", 0, 0), false, false).isEmpty());
+  EXPECT_EQ(d.selectChannelCombo->count(), 3);
+  EXPECT_EQ(d.channelCount, 3);
+  EXPECT_EQ(d.trialCount, 4);
 }
 
 TEST_F(EditAemDialog, InteractiveEditOpensAtItsSizeWithOkOffUntilCalcApprox) {
   QVornaEditAEMDialog& d = *dialog;
   QSignalSpy rejected(&d, &QDialog::rejected);
-  const QString path = header("s02.aem", 3, 4);
+  const QString path = complete("s02.aem", 3, 4);
   d.calcApproxButton->setChecked(true);
-  ASSERT_EQ(d.startEditing(path, false, false), QString());
+  ASSERT_EQ(d.startEditing(path, false, false).toStdString(), "");
   EXPECT_TRUE(d.isVisible());
   EXPECT_FALSE(d.isModal());
   // The form's size (wider only where this platform's dialog font needs it).
@@ -193,7 +214,7 @@ TEST_F(EditAemDialog, InteractiveEditOpensAtItsSizeWithOkOffUntilCalcApprox) {
   QTest::keyClick(&d, Qt::Key_Escape);
   EXPECT_EQ(rejected.count(), 1);
   EXPECT_FALSE(d.isVisible());
-  ASSERT_EQ(d.startEditing(path, false, false), QString());
+  ASSERT_EQ(d.startEditing(path, false, false).toStdString(), "");
   EXPECT_FALSE(d.okButton->isEnabled());
   d.close();
   EXPECT_EQ(rejected.count(), 2);
@@ -204,16 +225,19 @@ TEST_F(EditAemDialog, InteractiveEditOpensAtItsSizeWithOkOffUntilCalcApprox) {
   const QRect stored = d.geometry();
   d.hide();
   d.move(300, 200);
-  ASSERT_EQ(d.startEditing(path, false, false), QString());
+  ASSERT_EQ(d.startEditing(path, false, false).toStdString(), "");
   EXPECT_EQ(d.geometry(), stored);
 }
 
 TEST_F(EditAemDialog, SilentEditStaysHiddenWithTheApproximationOn) {
   QVornaEditAEMDialog& d = *dialog;
-  d.startEditing(header("s03.aem", 3, 4), true, false);
+  ASSERT_EQ(d.startEditing(complete("s03.aem", 3, 4), true, false).toStdString(), "");
   EXPECT_FALSE(d.isVisible());
   EXPECT_TRUE(d.calcApproxButton->isChecked());
   EXPECT_TRUE(d.okButton->isEnabled());
+  // The weights file is written whole: counts, two blocks of 3 x 4 and four trial states.
+  EXPECT_EQ(d.approximationErrors.n_elem, 4u);
+  EXPECT_EQ(QFileInfo(d.weFilePath).size(), 4 + 2 * 2 * 12 + 2 * 4);
 }
 
 TEST_F(EditAemDialog, StudyDefinitionSetsSpinsAndChecksBeforeOpening) {
@@ -437,10 +461,19 @@ TEST(EditAemDialogWiring, TheMainWindowsRowsReachTheDialog) {
   d->approximationSliderScale = 10.0;
   Q_EMIT d->approxErrorThresholdSlider->sliderMoved(1);
   EXPECT_EQ(d->badTrialsText->text(), QStringLiteral("  3  "));
-  // OK saves and only then accepts.
+  // OK saves and only then accepts: not while the weights file cannot be written.
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
   QSignalSpy accepted(d, &QDialog::accepted);
+  d->weFilePath = QString::fromStdString(
+      (vornaTest::scratchFile("editaemdialog", "wiring") / "no" / "s.WE").string());
+  d->okButton->click();
+  EXPECT_EQ(accepted.count(), 0);
+  ASSERT_EQ(boxes.texts.size(), 1);
+  d->weFilePath =
+      QString::fromStdString(vornaTest::scratchFile("editaemdialog", "wiring.WE").string());
   d->okButton->click();
   EXPECT_EQ(accepted.count(), 1);
+  EXPECT_TRUE(QFile::exists(d->weFilePath));
 }
 
 } // namespace
