@@ -244,6 +244,8 @@ private:
   // Recomputes every checked criterion with the bar and the wait cursor; stores the spin values
   // as asked; the spline weighting check also rebuilds the bad lists.
   void fullRecomputeRun(bool storeExponent, bool storeFactor, bool badChannelsToo);
+  // Shows the progress bar at zero for a recompute of the checked criteria.
+  void showCriterionProgress();
   // Gives the distribution labels their main window link.
   void handOutInnerLinks();
 };

@@ -100,18 +100,23 @@ void QVornaEditAEMDialog::OnGradientThresholdSlider(int value) {
 }
 void QVornaEditAEMDialog::OnFlatThresholdSlider(int value) { channelThresholdMoved(Flat, value); }
 
-void QVornaEditAEMDialog::fullRecomputeRun(bool storeExponent, bool storeFactor,
-                                           bool badChannelsToo) {
-  if (busy)
-    return;
-  const BusyScope scope(busy);
-  setCursor(Qt::WaitCursor);
+void QVornaEditAEMDialog::showCriterionProgress() {
+  // One step per channel and per trial of every checked criterion.
   int checked = 0;
   for (int c = 0; c < criterionCount; ++c)
     checked += criterion(c).check->isChecked();
   calcApproxProgressBar->setRange(0, checked * (channelCount + trialCount));
   calcApproxProgressBar->setValue(0);
   calcApproxProgressBar->show();
+}
+
+void QVornaEditAEMDialog::fullRecomputeRun(bool storeExponent, bool storeFactor,
+                                           bool badChannelsToo) {
+  if (busy)
+    return;
+  const BusyScope scope(busy);
+  setCursor(Qt::WaitCursor);
+  showCriterionProgress();
   pause(100);
   if (storeExponent)
     stdExponent = stdExponentSpin->value();

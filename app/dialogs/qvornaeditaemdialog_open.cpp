@@ -72,12 +72,7 @@ void QVornaEditAEMDialog::openAEMFile(QString* errorMsg, QString AEMFilePath) {
     state.channelValues.zeros(n);
     state.displayValues.zeros(n);
   }
-  int checked = 0;
-  for (int c = 0; c < criterionCount; ++c)
-    checked += criterion(c).check->isChecked();
-  calcApproxProgressBar->setRange(0, checked * (channelCount + trialCount));
-  calcApproxProgressBar->setValue(0);
-  calcApproxProgressBar->show();
+  showCriterionProgress();
   pause(20);
   for (int c = 0; c < criterionCount; ++c)
     if (criterion(c).check->isChecked())
