@@ -4,12 +4,9 @@
 
 #include "dialogs/calculate/qvornaexportlistdialog.h"
 #include "dialogs/qvornafiltconfigdialog.h"
-#include "shell/applicationsettings.h"
 #include "shell/dialogfont.h"
 
-#include <QtCore/QSettings>
 #include <QtGui/QAction>
-#include <QtGui/QCloseEvent>
 #include <QtSql/QSqlDatabase>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QMenu>
@@ -219,31 +216,6 @@ QVornaCalculateDialog::~QVornaCalculateDialog() {
   delete recentCalculationMenu;
   delete resultsDatabase;
 }
-
-int QVornaCalculateDialog::exec() {
-  QSettings store(QString::fromLatin1(kSettingsOrganisation),
-                  QString::fromLatin1(kSettingsApplication));
-  restoreGeometry(store.value(QStringLiteral("CalculateDialogGeometry")).toByteArray());
-  const int tab = store.value(QStringLiteral("ActiveTab"), 0).toInt();
-  if (tab >= 0 && tab < calculateTabWidget->count())
-    calculateTabWidget->setCurrentIndex(tab);
-  shownModal = true;
-  const int result = QDialog::exec();
-  store.setValue(QStringLiteral("CalculateDialogGeometry"), saveGeometry());
-  store.setValue(QStringLiteral("ActiveTab"), calculateTabWidget->currentIndex());
-  return result;
-}
-
-void QVornaCalculateDialog::showModeless() {
-  shownModal = false;
-  setModal(false);
-  show();
-  raise();
-}
-
-void QVornaCalculateDialog::closeEvent(QCloseEvent* event) { QDialog::closeEvent(event); }
-
-void QVornaCalculateDialog::updateSensorNeighbourhood(int) {}
 
 void QVornaCalculateDialog::OnRunCalculation() {
   // A running thread still works on the previous calculation.

@@ -133,6 +133,28 @@ public:
   // Mode 1: the cluster-level neighbourhood from the sensor positions.
   void updateSensorNeighbourhood(int mode);
 
+  // The study definition into the controls for the current calculation type, and back; the
+  // store also writes the study-definition file (and the design for the design types).
+  void fillControls();
+  void storeControls();
+  // The interval tags the marker-tag combo offers.
+  QStringList readIntervalTags();
+
+  // The four summary lines under the calculation list.
+  void updateSummaryLabels();
+  // Shows the data-out page of the chosen output, then the summaries.
+  void updateDataOutPage();
+
+  // The design controls into factorialDesign; with validate, checks it and reports the first
+  // failure in a box. False only after a failed check.
+  bool collectFactorialDesign(bool validate);
+  // A non-empty path becomes the design's file; the design is written there.
+  void storeFactorialDesign(const QString& path);
+  // Reads the design from the file at path and shows it in the design controls.
+  void loadFactorialDesign(const QString& path);
+  void setCurrentDesignFile(const QString& path);
+  void setCurrentCalculationFile(const QString& path);
+
 Q_SIGNALS:
   void calculateReadyForAnova();
   void calculateReadyForAnovaWithPermutations();
