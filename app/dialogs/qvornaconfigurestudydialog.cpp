@@ -53,7 +53,7 @@ QVornaConfigureStudyDialog::QVornaConfigureStudyDialog(QVornaMainWindow::QVornaM
                                                        Qt::WindowFlags flags)
     : QDialog(window, flags), mainWindow(window) {
   setObjectName(QStringLiteral("QVornaConfigureStudyDialog"));
-  setupUi(this);
+  QVornaForms::setUp(*this, this);
   // The extension page's controls keep serving as value stores; list row i shows page i.
   stackedWidget->removeWidget(startleExtPage);
   for (const StudyComboData& stored : kStudyComboData) {

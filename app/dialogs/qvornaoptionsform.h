@@ -5,3 +5,14 @@
 // initVornaResources() once before setupUi.
 
 #include "ui_qvornaoptions.h"
+
+class QDialog;
+
+namespace QVornaForms {
+
+// The generated set-up and text functions are very large; they are compiled once, here, for
+// the program and the form's tests alike, rather than in every file that shows the form.
+void setUp(Ui::QVornaOptions& form, QDialog* window);
+void retranslate(Ui::QVornaOptions& form, QDialog* window);
+
+} // namespace QVornaForms

@@ -4,3 +4,14 @@
 // name. Its icons are compiled-in resources: call initVornaResources() once before setupUi.
 
 #include "ui_mainwindow.h"
+
+class QMainWindow;
+
+namespace QVornaForms {
+
+// The generated set-up and text functions are very large; they are compiled once, here, for
+// the program and the form's tests alike, rather than in every file that shows the form.
+void setUp(Ui::MainWindow& form, QMainWindow* window);
+void retranslate(Ui::MainWindow& form, QMainWindow* window);
+
+} // namespace QVornaForms

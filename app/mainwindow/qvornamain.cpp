@@ -42,7 +42,7 @@ QVornaMain::QVornaMain(QWidget* parent, Qt::WindowFlags flags, QSplashScreen* sp
       splash(splashScreen) {
   showProgress("       creating main window...");
   QVornaDialogs::centreDialogsAsTheyOpen(this);
-  setupUi(this);
+  QVornaForms::setUp(*this, this);
   applyPictures();
   for (QAction* action :
        {actionPrintCurves, actionPrint3d, actionPrintZoomedCurve, actionPrint3dView,

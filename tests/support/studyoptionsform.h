@@ -30,7 +30,7 @@ inline std::unique_ptr<StudyOptionsForm> studyOptionsForm() {
   auto form = std::make_unique<StudyOptionsForm>();
   form->dialog = std::make_unique<QDialog>();
   form->dialog->setObjectName(QStringLiteral("QVornaConfigureStudyDialog"));
-  form->ui.setupUi(form->dialog.get());
+  QVornaForms::setUp(form->ui, form->dialog.get());
   return form;
 }
 

@@ -28,7 +28,7 @@ QButtonGroup* calcDialogButtonGroup(QDialog* dialog,
 
 QVornaCalculateDialog::QVornaCalculateDialog(QVornaMainWindow::QVornaMain* mainWindow)
     : QDialog(nullptr) {
-  setupUi(this);
+  QVornaForms::setUp(*this, this);
   // The tab widget takes the height a taller window gives, not the spacer above it, so the
   // tabs do not float below an empty band.
   int tabRow = 0, column = 0, rowSpan = 0, columnSpan = 0;

@@ -6,3 +6,14 @@
 // initVornaResources() once before setupUi.
 
 #include "ui_qvornacalculatedialog.h"
+
+class QDialog;
+
+namespace QVornaForms {
+
+// The generated set-up and text functions are very large; they are compiled once, here, for
+// the program and the form's tests alike, rather than in every file that shows the form.
+void setUp(Ui::QVornaCalculateDialog& form, QDialog* window);
+void retranslate(Ui::QVornaCalculateDialog& form, QDialog* window);
+
+} // namespace QVornaForms

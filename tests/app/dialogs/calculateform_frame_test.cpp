@@ -51,7 +51,7 @@ std::unique_ptr<CalcFrameForm> calcFrameForm(const char* objectName = "") {
   auto form = std::make_unique<CalcFrameForm>();
   form->dialog = std::make_unique<QDialog>();
   form->dialog->setObjectName(QLatin1String(objectName));
-  form->ui.setupUi(form->dialog.get());
+  QVornaForms::setUp(form->ui, form->dialog.get());
   return form;
 }
 
@@ -471,13 +471,13 @@ TEST(CalculateFormFrame, RetranslateSetsEveryFrameTextAgain) {
     l->setText(QStringLiteral("x"));
   for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
     b->setText(QStringLiteral("x"));
-  ui.retranslateUi(dialog);
+  QVornaForms::retranslate(ui, dialog);
   EXPECT_EQ(frameTexts(), before);
   EXPECT_FALSE(ui.calculatorList->isSortingEnabled());
   // The captions go to the pages, wherever they stand now.
   ui.calculateTabWidget->removeTab(0);
   ui.calculateTabWidget->insertTab(3, ui.valueExportTab, QStringLiteral("x"));
-  ui.retranslateUi(dialog);
+  QVornaForms::retranslate(ui, dialog);
   EXPECT_EQ(ui.calculateTabWidget->tabText(3), QStringLiteral("Calculate"));
   EXPECT_EQ(ui.calculateTabWidget->tabText(0), QStringLiteral("Factorial design"));
 }

@@ -48,7 +48,7 @@ std::unique_ptr<PagesaForm> pagesaForm() {
   auto form = std::make_unique<PagesaForm>();
   form->dialog = std::make_unique<QDialog>();
   form->dialog->setObjectName(QStringLiteral("QVornaCalculateDialog"));
-  form->ui.setupUi(form->dialog.get());
+  QVornaForms::setUp(form->ui, form->dialog.get());
   return form;
 }
 

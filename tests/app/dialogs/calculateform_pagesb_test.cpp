@@ -40,7 +40,7 @@ struct CalculatePagesBForm : ::testing::Test {
     vornaTest::application();
     initVornaResources();
     dialog = std::make_unique<QDialog>();
-    ui.setupUi(dialog.get());
+    QVornaForms::setUp(ui, dialog.get());
   }
 
   template <class T = QWidget> T* child(const char* name) const {

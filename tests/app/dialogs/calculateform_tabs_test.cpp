@@ -54,7 +54,7 @@ std::unique_ptr<CalcTabsForm> calcTabsForm() {
   form->dialog = std::make_unique<QDialog>();
   form->dialog->setObjectName(QStringLiteral("QVornaCalculateDialog"));
   form->dialog->setLocale(QLocale::c());
-  form->ui.setupUi(form->dialog.get());
+  QVornaForms::setUp(form->ui, form->dialog.get());
   return form;
 }
 

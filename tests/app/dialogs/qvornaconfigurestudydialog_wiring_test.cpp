@@ -178,7 +178,7 @@ TEST_F(StudyDialogWiring, AloneEachRowIsMadeOnceAndNothingElseListensButTheForm)
 
   QDialog bare;
   Ui::QVornaOptions form;
-  form.setupUi(&bare);
+  QVornaForms::setUp(form, &bare);
 
   std::vector<StudyWiringRow> wiring = studyWiring(dialog, nullptr);
   int windowRows = 0;

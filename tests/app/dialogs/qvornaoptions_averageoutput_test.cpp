@@ -183,7 +183,7 @@ TEST_F(AverageOutputForm, FormatListsOfferTheirFormatsAndStartOnJpgAndSvg) {
   check();
   // The texts come by index in retranslation: running it again neither adds items nor moves
   // the current one.
-  ui.retranslateUi(&dialog);
+  QVornaForms::retranslate(ui, &dialog);
   check();
   // Vector formats differ: the pictures of the 3D view can be written as PostScript or figures,
   // the curves as SVG.
@@ -262,9 +262,9 @@ TEST_F(AverageOutputForm, SnapshotNameFieldsStartDisabledAndRetranslationRestore
   EXPECT_EQ(name->sizePolicy().horizontalStretch(), 2);
   name->setText(QStringLiteral("mine"));
   folder->setText(QStringLiteral("/data/pictures"));
-  ui.retranslateUi(&dialog);
+  QVornaForms::retranslate(ui, &dialog);
   EXPECT_EQ(name->text(), QStringLiteral("SnapShot"));
-  ui.retranslateUi(&dialog);
+  QVornaForms::retranslate(ui, &dialog);
   EXPECT_EQ(name->text(), QStringLiteral("SnapShot"));
   EXPECT_EQ(folder->text(), QStringLiteral("/data/pictures"));
 }

@@ -349,7 +349,7 @@ TEST(StudyOptionsEcgEda, RemovingTheHiddenTabsKeepsTheirFieldsAndTheTabTexts) {
   form->ui.ECGTabWidget->removeTab(3);
   form->ui.EDATabWiget->removeTab(3);
   form->ui.EDATabWiget->removeTab(2);
-  form->ui.retranslateUi(form->dialog.get());
+  QVornaForms::retranslate(form->ui, form->dialog.get());
   EXPECT_EQ(form->ui.ECGTabWidget->count(), 3);
   EXPECT_EQ(form->ui.ECGTabWidget->tabText(2), QStringLiteral("PQST"));
   ASSERT_EQ(form->ui.EDATabWiget->count(), 2);
@@ -359,7 +359,7 @@ TEST(StudyOptionsEcgEda, RemovingTheHiddenTabsKeepsTheirFieldsAndTheTabTexts) {
   EXPECT_EQ(form->ui.EDA_LowPassDen->text(), QStringLiteral("1 -0.5"));
   // Put back as the dialog does when the decomposition is optimised.
   form->ui.EDATabWiget->insertTab(2, form->ui.EDA_OptimizationTab, QStringLiteral("Optimization"));
-  form->ui.retranslateUi(form->dialog.get());
+  QVornaForms::retranslate(form->ui, form->dialog.get());
   EXPECT_EQ(form->ui.EDATabWiget->tabText(2), QStringLiteral("Optimization"));
 }
 

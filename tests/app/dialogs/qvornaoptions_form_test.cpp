@@ -109,7 +109,7 @@ TEST(StudyOptionsFrame, DialogKeepsItsNameAndGetsSizeFontIconAndTitle) {
 
   QDialog unnamed;
   Ui::QVornaOptions ui;
-  ui.setupUi(&unnamed);
+  QVornaForms::setUp(ui, &unnamed);
   EXPECT_EQ(unnamed.objectName(), QStringLiteral("QVornaOptions"));
 }
 

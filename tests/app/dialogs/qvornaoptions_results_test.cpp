@@ -286,7 +286,7 @@ TEST_F(ResultsPagesForm, PasswordIsNeverShownInTheClear) {
   EXPECT_FALSE(password->displayText().contains(QLatin1Char('s')));
   EXPECT_FALSE(password->displayText().contains(QLatin1Char('3')));
   // Retranslating gives it no text and keeps it masked.
-  ui.retranslateUi(&dialog);
+  QVornaForms::retranslate(ui, &dialog);
   EXPECT_EQ(password->text(), QStringLiteral("s3cret"));
   EXPECT_EQ(password->echoMode(), QLineEdit::Password);
 }
@@ -299,7 +299,7 @@ TEST_F(ResultsPagesForm, RetranslatingSetsTheStudyFolderFileAgainAndLeavesUserTe
   QListWidget* names = ui.SENSORCONFIGURATIONS_ConfigurationFileNamesList;
   for (int round = 1; round <= 2; ++round) {
     SCOPED_TRACE(round);
-    ui.retranslateUi(&dialog);
+    QVornaForms::retranslate(ui, &dialog);
     EXPECT_EQ(ui.SQLDatabaseNameEditStudyFolder->text(), QStringLiteral("VORNAdb.sqlite"));
     EXPECT_EQ(ui.SQLDataBaseNameEdit->text(), QStringLiteral("results"));
     EXPECT_EQ(ui.CHANNELNAMING_EcgLabelEdit->text(), QStringLiteral("ECG1 ECG2"));
@@ -313,7 +313,7 @@ TEST_F(ResultsPagesForm, RetranslatingSetsTheStudyFolderFileAgainAndLeavesUserTe
   }
   // The list's sorting state survives the item texts being set.
   names->setSortingEnabled(true);
-  ui.retranslateUi(&dialog);
+  QVornaForms::retranslate(ui, &dialog);
   EXPECT_TRUE(names->isSortingEnabled());
 }
 

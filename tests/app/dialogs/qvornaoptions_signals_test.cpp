@@ -451,7 +451,7 @@ TEST_F(SignalPagesForm, SpectralTabsAreBandsWelchDetrendingAndMiscLast) {
   // the store's fields live on with their texts.
   ui.SPECTRAL_HighPassNum->setText(QStringLiteral("1 -1"));
   tabs->removeTab(3);
-  ui.retranslateUi(&dialog);
+  QVornaForms::retranslate(ui, &dialog);
   ASSERT_EQ(tabs->count(), 3);
   EXPECT_EQ(tabs->tabText(0), QStringLiteral("Bands"));
   EXPECT_EQ(tabs->tabText(1), QStringLiteral("Welch"));

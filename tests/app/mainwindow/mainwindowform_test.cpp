@@ -44,7 +44,7 @@ namespace {
 // builds it first thing.
 class FormWindow : public QMainWindow, public Ui::MainWindow {
 public:
-  FormWindow() { setupUi(this); }
+  FormWindow() { QVornaForms::setUp(*this, this); }
 };
 
 class MainWindowForm : public testing::Test {

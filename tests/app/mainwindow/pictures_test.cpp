@@ -225,7 +225,7 @@ TEST(MainWindowPictures, PictureTableMatchesTheForm) {
   vornaTest::application();
   initVornaResources();
   struct Form : QMainWindow, Ui::MainWindow {
-    Form() { setupUi(this); }
+    Form() { QVornaForms::setUp(*this, this); }
   } form;
   QHash<QString, QString> imageOf;
   for (const FormPicture& row : formPictures())

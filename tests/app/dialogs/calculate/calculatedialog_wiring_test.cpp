@@ -41,7 +41,7 @@ int calcWiringReceivers(const QObject* object) {
 int calcWiringConstructorConnections(const QVornaCalculateDialog& dialog) {
   QDialog plain;
   Ui::QVornaCalculateDialog form;
-  form.setupUi(&plain);
+  QVornaForms::setUp(form, &plain);
   int total = 0;
   for (const QObject* formObject : plain.findChildren<QObject*>()) {
     // Qt's own inner widgets (a spin box's line edit) repeat their names in every instance.
