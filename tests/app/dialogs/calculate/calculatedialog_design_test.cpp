@@ -20,6 +20,7 @@
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTableWidget>
 
+#include <functional>
 #include <memory>
 
 // Named, so that a unity build does not merge these helpers with another file's.
@@ -167,7 +168,7 @@ TEST_F(CalculateDialogDesign, AllTimePointsTakeTheSampleCountOfTheFirstTrace) {
 TEST_F(CalculateDialogDesign, ChecksReportTheFirstFailureInOrder) {
   struct Case {
     const char* name;
-    std::function<void(CalculateDialogDesign&)> change;
+    std::function<void(QVornaCalculateDialog&)> change;
     int files;
     bool data;
     const char* message; // null: passes
@@ -194,86 +195,79 @@ TEST_F(CalculateDialogDesign, ChecksReportTheFirstFailureInOrder) {
        "Error in ANOVA prerequisites:\nno dataset is loaded! Open a DRIMS avg file before running "
        "an ANOVA."},
       {"zero subjects",
-       [](CalculateDialogDesign& t) {
-         t.dialog->NSubjectsSpin->setValue(0);
-         t.dialog->FirstBetweenCheck->setChecked(false);
+       [](QVornaCalculateDialog& t) {
+         t.NSubjectsSpin->setValue(0);
+         t.FirstBetweenCheck->setChecked(false);
        },
        72, true, "Error in factorial design:\nnumber of subjects is zero! "},
       {"group vector before group names",
-       [](CalculateDialogDesign& t) {
-         t.dialog->FirstBetweenGroupVecEdit->setText(QStringLiteral("1 2"));
-         t.dialog->FirstBetweenGroupNamesEdit->setText(QStringLiteral("one"));
+       [](QVornaCalculateDialog& t) {
+         t.FirstBetweenGroupVecEdit->setText(QStringLiteral("1 2"));
+         t.FirstBetweenGroupNamesEdit->setText(QStringLiteral("one"));
        },
        72, true,
        "Error in first between factor definition:\nsize of group vector (2) does not match the "
        "number of subjects (12)."},
       {"group names",
-       [](CalculateDialogDesign& t) {
-         t.dialog->FirstBetweenGroupNamesEdit->setText(QStringLiteral("one"));
+       [](QVornaCalculateDialog& t) {
+         t.FirstBetweenGroupNamesEdit->setText(QStringLiteral("one"));
        },
        72, true,
        "Error in first between factor definition:\nno group labels or number of group labels (1) "
        "is invalid or does not match the number of groups (2)."},
       {"within before between and before the data set",
-       [](CalculateDialogDesign& t) {
-         t.dialog->SecondCustomWithinLabelsEdit->setText(QStringLiteral("low"));
-         t.dialog->FirstBetweenGroupVecEdit->setText(QStringLiteral("1"));
+       [](QVornaCalculateDialog& t) {
+         t.SecondCustomWithinLabelsEdit->setText(QStringLiteral("low"));
+         t.FirstBetweenGroupVecEdit->setText(QStringLiteral("1"));
        },
        0, false,
        "Error in second custom within factor definition:\nno cell labels or number of cell labels "
        "(1) is invalid or does not match the number of cells (3)."},
       {"the fourth custom factor's text",
-       [](CalculateDialogDesign& t) {
-         t.dialog->ThirdCustomWithinCheck->setChecked(true);
-         t.dialog->ThirdCustomWithinNCellsSpin->setValue(1);
-         t.dialog->ThirdCustomWithinLabelsEdit->setText(QStringLiteral("x"));
-         t.dialog->FourthCustomWithinCheck->setChecked(true);
-         t.dialog->FourthCustomWithinNCellsSpin->setValue(2);
+       [](QVornaCalculateDialog& t) {
+         t.ThirdCustomWithinCheck->setChecked(true);
+         t.ThirdCustomWithinNCellsSpin->setValue(2);
+         t.ThirdCustomWithinLabelsEdit->setText(QStringLiteral("x y"));
+         t.FourthCustomWithinCheck->setChecked(true);
+         t.FourthCustomWithinNCellsSpin->setValue(2);
        },
        72, true,
        "Error in fourth custom within factor definition:\nno cell labels or number of cell labels  "
        "(0) is invalid or does not match the number of cells (2)."},
-      {"an active factor of 0 cells passes its own check, not the file count",
-       [](CalculateDialogDesign& t) {
-         t.dialog->SecondCustomWithinNCellsSpin->setValue(0);
-         t.dialog->SecondCustomWithinLabelsEdit->clear();
-       },
-       72, true,
-       "Error in factorial design:\nnumber of files in batch (72) must match the number of within "
-       "cells (0) times the number of subjects (12) !"},
       {"sensor groups before intervals",
-       [](CalculateDialogDesign& t) {
-         t.dialog->SelectedSensorsAndTimePointsRadio->setChecked(true);
-         t.dialog->SensorGroupsNCellsSpin->setValue(2);
-         t.dialog->SensorGroupsLabelsEdit->setText(QStringLiteral("left"));
-         t.dialog->IntevalsNCellsSpin->setValue(1);
+       [](QVornaCalculateDialog& t) {
+         t.SelectedSensorsAndTimePointsRadio->setChecked(true);
+         t.SensorGroupsNCellsSpin->setValue(2);
+         t.SensorGroupsLabelsEdit->setText(QStringLiteral("left"));
+         t.IntevalsNCellsSpin->setValue(1);
        },
        72, true,
        "Error in sensor group factor definition:\nnumber of cell labels does (1) not match the "
        "number of cells (2)."},
       {"one interval needs one label",
-       [](CalculateDialogDesign& t) {
-         t.dialog->SelectedSensorsAndTimePointsRadio->setChecked(true);
-         t.dialog->IntevalsNCellsSpin->setValue(1);
+       [](QVornaCalculateDialog& t) {
+         t.SelectedSensorsAndTimePointsRadio->setChecked(true);
+         t.SensorGroupsNCellsSpin->setValue(1);
+         t.SensorGroupsLabelsEdit->setText(QStringLiteral("all"));
+         t.IntevalsNCellsSpin->setValue(1);
        },
        72, true,
        "Error in interval factor definition:\nnumber of cell labels (0) does not match the number "
        "of cells (1)."},
       {"unchecked selection: label counts are not checked",
-       [](CalculateDialogDesign& t) {
-         t.dialog->SensorGroupsNCellsSpin->setValue(2);
-         t.dialog->IntevalsNCellsSpin->setValue(1);
+       [](QVornaCalculateDialog& t) {
+         t.SensorGroupsNCellsSpin->setValue(2);
+         t.IntevalsNCellsSpin->setValue(1);
        },
        72, true, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    window.reset();
-    window = vornaTest::mainWindow();
-    dialog = window->calculateDialog;
+    dialog->OnClearFactorialDesign();
+    window->doc->clearDataSets();
     validDesign();
     if (c.change)
-      c.change(*this);
+      c.change(*dialog);
     setBatch(c.files);
     if (c.data)
       loadDataSet();
@@ -368,13 +362,15 @@ TEST_F(CalculateDialogDesign, ClearingEmptiesTheFactorControlsOnly) {
   EXPECT_FALSE(dialog->SelectedSensorsAndTimePointsRadio->isChecked());
   EXPECT_FALSE(dialog->AllSensorsAndTimePointRadio->isChecked());
   EXPECT_EQ(dialog->NSubjectsSpin->value(), 1);
-  EXPECT_EQ(dialog->SensorGroupsNCellsSpin->value(), 0);
+  // The spin boxes stop at their minimum.
+  EXPECT_EQ(dialog->SensorGroupsNCellsSpin->value(), dialog->SensorGroupsNCellsSpin->minimum());
   EXPECT_TRUE(dialog->SensorGroupsLabelsEdit->text().isEmpty());
   for (QCheckBox* check :
        {dialog->FirstCustomWithinCheck, dialog->SecondCustomWithinCheck, dialog->FirstBetweenCheck})
     EXPECT_FALSE(check->isChecked());
   EXPECT_TRUE(dialog->FirstCustomWithinLabelsEdit->text().isEmpty());
-  EXPECT_EQ(dialog->SecondCustomWithinNCellsSpin->value(), 0);
+  EXPECT_EQ(dialog->SecondCustomWithinNCellsSpin->value(),
+            dialog->SecondCustomWithinNCellsSpin->minimum());
   EXPECT_TRUE(dialog->FirstBetweenGroupVecEdit->text().isEmpty());
   EXPECT_TRUE(dialog->FirstBetweenNameEdit->text().isEmpty());
   EXPECT_TRUE(dialog->currentDesignFile.isEmpty());

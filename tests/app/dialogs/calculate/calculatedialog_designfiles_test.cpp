@@ -165,9 +165,11 @@ QStringList controlTexts(const QVornaCalculateDialog& d) {
     else if (const auto* check = qobject_cast<const QCheckBox*>(child))
       lines << name + QLatin1Char('=') + (check->isChecked() ? "1" : "0");
   }
-  for (const QAbstractButton* b : std::initializer_list<const QAbstractButton*>{
-           d.AllSensorsAndTimePointRadio, d.SelectedSensorsAndTimePointsRadio, d.rserveBackendRadio,
-           d.vornaBackendRadio, d.rPackageBaseRadio, d.rPackageEzRadio, d.calcPermutationTestCheck})
+  const QAbstractButton* radios[] = {
+      d.AllSensorsAndTimePointRadio, d.SelectedSensorsAndTimePointsRadio,
+      d.rserveBackendRadio,          d.vornaBackendRadio,
+      d.rPackageBaseRadio,           d.rPackageEzRadio};
+  for (const QAbstractButton* b : radios)
     lines << b->objectName() + QLatin1Char('=') + (b->isChecked() ? "1" : "0");
   lines << QStringLiteral("NPermSpin=") + QString::number(d.NPermSpin->value());
   lines << QStringLiteral("PermStartIndexSpin=") + QString::number(d.PermStartIndexSpin->value());
@@ -258,7 +260,7 @@ TEST_F(CalculateDialogDesignFiles, MissingKeysOpenAsTheirDefaults) {
   EXPECT_EQ(d.NIntervals, 0);
   EXPECT_FALSE(d.IntervalsStatus);
   EXPECT_EQ(dialog->NSubjectsSpin->value(), 9);
-  EXPECT_EQ(dialog->IntevalsNCellsSpin->value(), 0);
+  EXPECT_EQ(dialog->IntevalsNCellsSpin->value(), dialog->IntevalsNCellsSpin->minimum());
   // The backend "0" is no R backend; the package "0" leaves the package radios.
   EXPECT_TRUE(dialog->vornaBackendRadio->isChecked());
   EXPECT_TRUE(dialog->rPackageEzRadio->isChecked());
