@@ -154,6 +154,18 @@ public:
   void loadFactorialDesign(const QString& path);
   void setCurrentDesignFile(const QString& path);
   void setCurrentCalculationFile(const QString& path);
+  // Design area: the lock, the reported write and the recent list.
+  // The design controls, the five design actions and the batch manager follow `enable`.
+  void setFactorialDesignControlsEnabled(bool enable);
+  // Lifts the lock of a set design when its statistics end.
+  void unlockFactorialDesign();
+  // Checks or unchecks one of the two exclusive sensor/time-point radios, so both can be off.
+  void setDesignRadioChecked(QRadioButton* radio, bool checked);
+  // storeFactorialDesign with the outcome: a failed write is shown in a box and logged.
+  bool writeFactorialDesign(const QString& path);
+  // A path not yet listed becomes entry 0; the last entry goes, the list keeps its length.
+  void addRecentFactorialDesign(const QString& path);
+  void showDesignSaved();
 
 Q_SIGNALS:
   void calculateReadyForAnova();

@@ -1,6 +1,7 @@
 // The factorial design record's file: every key written and read back, the committed file as
 // another INI reader sees it, defaults of missing keys, cleaned paths, the ".vfd" suffix, writing
 // into a file that holds other groups, and the failures of the writer and the reader.
+#include "designfilekeys.h"
 #include "dialogs/calculate/factorialdesign.h"
 #include "vornatest.h"
 
@@ -8,112 +9,22 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
-#include <QtCore/QJsonArray>
-#include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QMap>
 #include <QtCore/QSettings>
 
 #include <cstdlib>
 #include <string>
-#include <type_traits>
 #include <utility>
-#include <variant>
 
 // Named, so that a unity build does not merge these helpers with another file's.
 namespace factorialDesignTest {
 namespace {
 
-using Member = std::variant<int FactorialDesign::*, bool FactorialDesign::*,
-                            QString FactorialDesign::*, QStringList FactorialDesign::*>;
-struct DesignKey {
-  const char* key;
-  Member field;
-};
-
-// The design group's keys and the fields they hold, stated here apart from the writer's list.
-const DesignKey kDesignKeys[] = {
-    {"NSubjects", &FactorialDesign::NSubjects},
-    {"AllSensorsAndTimePointsStatus", &FactorialDesign::AllSensorsAndTimePointsStatus},
-    {"SelectedSensorsAndTimePointsStatus", &FactorialDesign::SelectedSensorsAndTimePointsStatus},
-    {"DesignFile", &FactorialDesign::DesignFile},
-    {"DataFile", &FactorialDesign::DataFile},
-    {"ResultFile", &FactorialDesign::ResultFile},
-    {"SvgFile", &FactorialDesign::SvgFile},
-    {"NNetWithinFactors", &FactorialDesign::NNetWithinFactors},
-    {"NNetCustomWithinFactors", &FactorialDesign::NNetCustomWithinFactors},
-    {"NNetBetweenFactors", &FactorialDesign::NNetBetweenFactors},
-    {"StatisticsBackend", &FactorialDesign::StatisticsBackend},
-    {"RPackage", &FactorialDesign::RPackage},
-    {"SensorGroupsStatus", &FactorialDesign::SensorGroupsStatus},
-    {"NSensorGroups", &FactorialDesign::NSensorGroups},
-    {"SensorGroupsName", &FactorialDesign::SensorGroupsName},
-    {"SensorGroupLabels", &FactorialDesign::SensorGroupLabels},
-    {"IntervalsStatus", &FactorialDesign::IntervalsStatus},
-    {"NIntervals", &FactorialDesign::NIntervals},
-    {"IntervalsName", &FactorialDesign::IntervalsName},
-    {"IntervalLabels", &FactorialDesign::IntervalLabels},
-    {"FirstCustomWithinStatus", &FactorialDesign::FirstCustomWithinStatus},
-    {"FirstCustomWithinName", &FactorialDesign::FirstCustomWithinName},
-    {"FirstCustomWithinNCells", &FactorialDesign::FirstCustomWithinNCells},
-    {"FirstCustomWithinCellLabels", &FactorialDesign::FirstCustomWithinCellLabels},
-    {"SecondCustomWithinStatus", &FactorialDesign::SecondCustomWithinStatus},
-    {"SecondCustomWithinName", &FactorialDesign::SecondCustomWithinName},
-    {"SecondCustomWithinNCells", &FactorialDesign::SecondCustomWithinNCells},
-    {"SecondCustomWithinCellLabels", &FactorialDesign::SecondCustomWithinCellLabels},
-    {"ThirdCustomWithinStatus", &FactorialDesign::ThirdCustomWithinStatus},
-    {"ThirdCustomWithinName", &FactorialDesign::ThirdCustomWithinName},
-    {"ThirdCustomWithinNCells", &FactorialDesign::ThirdCustomWithinNCells},
-    {"ThirdCustomWithinCellLabels", &FactorialDesign::ThirdCustomWithinCellLabels},
-    {"FourthCustomWithinStatus", &FactorialDesign::FourthCustomWithinStatus},
-    {"FourthCustomWithinName", &FactorialDesign::FourthCustomWithinName},
-    {"FourthCustomWithinNCells", &FactorialDesign::FourthCustomWithinNCells},
-    {"FourthCustomWithinCellLabels", &FactorialDesign::FourthCustomWithinCellLabels},
-    {"FirstBetweenStatus", &FactorialDesign::FirstBetweenStatus},
-    {"FirstBetweenName", &FactorialDesign::FirstBetweenName},
-    {"FirstBetweenNCells", &FactorialDesign::FirstBetweenNCells},
-    {"FirstBetweenGroupNames", &FactorialDesign::FirstBetweenGroupNames},
-    {"FirstBetweenGroupVector", &FactorialDesign::FirstBetweenGroupVector},
-    {"SecondBetweenStatus", &FactorialDesign::SecondBetweenStatus},
-    {"SecondBetweenName", &FactorialDesign::SecondBetweenName},
-    {"SecondBetweenNCells", &FactorialDesign::SecondBetweenNCells},
-    {"SecondBetweenGroupNames", &FactorialDesign::SecondBetweenGroupNames},
-    {"SecondBetweenGroupVector", &FactorialDesign::SecondBetweenGroupVector},
-    {"ThirdBetweenStatus", &FactorialDesign::ThirdBetweenStatus},
-    {"ThirdBetweenName", &FactorialDesign::ThirdBetweenName},
-    {"ThirdBetweenNCells", &FactorialDesign::ThirdBetweenNCells},
-    {"ThirdBetweenGroupNames", &FactorialDesign::ThirdBetweenGroupNames},
-    {"ThirdBetweenGroupVector", &FactorialDesign::ThirdBetweenGroupVector},
-    {"CalculatePermutationsStatus", &FactorialDesign::CalculatePermutationsStatus},
-    {"NPermutations", &FactorialDesign::NPermutations},
-    {"PermutationStartIndex", &FactorialDesign::PermutationStartIndex},
-};
-static_assert(std::size(kDesignKeys) == 54);
-
-QJsonValue jsonOf(const FactorialDesign& design, const Member& field) {
-  return std::visit(
-      [&design](auto member) -> QJsonValue {
-        const auto& value = design.*member;
-        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, QStringList>)
-          return QJsonArray::fromStringList(value);
-        else
-          return QJsonValue(value);
-      },
-      field);
-}
-
-// The stored fields as "key: value" lines, one a key, so that a mismatch names its key.
-std::string describe(const FactorialDesign& design, bool withDesignFile = true) {
-  std::string text;
-  for (const DesignKey& k : kDesignKeys) {
-    if (!withDesignFile && std::string(k.key) == "DesignFile")
-      continue;
-    QJsonArray wrapped{jsonOf(design, k.field)};
-    text += std::string(k.key) + ": " +
-            QJsonDocument(wrapped).toJson(QJsonDocument::Compact).toStdString() + "\n";
-  }
-  return text;
-}
+using vornaTest::describe;
+using vornaTest::DesignKey;
+using vornaTest::kDesignKeys;
+using vornaTest::rawGroup;
 
 QStringList words(const char* text) { return QString::fromUtf8(text).split(QLatin1Char(' ')); }
 
@@ -176,23 +87,6 @@ QString fixture(const char* name) {
   return QStringLiteral(VORNA_TEST_FIXTURE_DIR "/") + QLatin1String(name);
 }
 
-// The "key=value" lines of one INI group as they stand in the file, bypassing the settings class.
-QMap<QString, QString> rawGroup(const QString& path, const QString& group) {
-  QFile file(path);
-  EXPECT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << path.toStdString();
-  QMap<QString, QString> lines;
-  bool inside = false;
-  for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-    if (line.startsWith(QLatin1Char('['))) {
-      inside = line == QLatin1Char('[') + group + QLatin1Char(']');
-    } else if (inside && line.contains(QLatin1Char('='))) {
-      const qsizetype at = line.indexOf(QLatin1Char('='));
-      lines.insert(line.left(at), line.mid(at + 1));
-    }
-  }
-  return lines;
-}
-
 QMap<QString, QVariant> allValues(const QString& path) {
   QSettings settings(path, QSettings::IniFormat);
   QMap<QString, QVariant> values;
@@ -244,34 +138,12 @@ TEST(DesignFile, CommittedFileReadsAsAnotherIniReaderSawIt) {
   EXPECT_EQ(rawGroup(path, QStringLiteral("FactorialDesign")),
             rawGroup(committed, QStringLiteral("FactorialDesign")));
 
-  QFile json(fixture("factorialdesign_configparser.json"));
-  ASSERT_TRUE(json.open(QIODevice::ReadOnly));
-  const QJsonObject seen = QJsonDocument::fromJson(json.readAll()).object();
+  const QJsonObject seen = vornaTest::jsonFile(fixture("factorialdesign_configparser.json"));
   ASSERT_EQ(seen.size(), 54);
   FactorialDesign read;
   read.DesignFile = committed;
   ASSERT_TRUE(read.readDesignFile(committed));
-  FactorialDesign fromJson;
-  for (const DesignKey& k : kDesignKeys) {
-    const QJsonValue value = seen.value(QLatin1String(k.key));
-    ASSERT_FALSE(value.isUndefined()) << k.key;
-    std::visit(
-        [&](auto member) {
-          auto& field = fromJson.*member;
-          using Field = std::decay_t<decltype(field)>;
-          if constexpr (std::is_same_v<Field, QStringList>) {
-            for (const QJsonValue& item : value.toArray())
-              field << item.toString();
-          } else if constexpr (std::is_same_v<Field, QString>) {
-            field = value.toString();
-          } else if constexpr (std::is_same_v<Field, bool>) {
-            field = value.toBool();
-          } else {
-            field = value.toInt();
-          }
-        },
-        k.field);
-  }
+  const FactorialDesign fromJson = vornaTest::designFromJson(seen);
   EXPECT_EQ(describe(read, false), describe(fromJson, false));
   EXPECT_EQ(fromJson.DesignFile, QStringLiteral("/study/designs/anova.vfd"));
 }
