@@ -335,6 +335,16 @@ TEST_F(CalculateDialogSummary, TogglesRebuildTheSummaries) {
   EXPECT_EQ(signalLine(), "signals: ");
 }
 
+TEST_F(CalculateDialogSummary, TheNavigatorsBaselineReachesTheParameterLine) {
+  ASSERT_TRUE(window->navigator);
+  window->navigator->MinBaseline = 1;
+  window->navigator->MaxBaseline = 5;
+  window->navigator->calcBaselineCheck->setChecked(true);
+  EXPECT_EQ(parameters(), "parameters:  baseline allsamplepoints");
+  window->navigator->calcBaselineCheck->setChecked(false);
+  EXPECT_EQ(parameters(), "parameters:  allsamplepoints");
+}
+
 TEST_F(CalculateDialogSummary, DataOutPageFollowsSourceGroupsAndType) {
   struct Case {
     int type;
