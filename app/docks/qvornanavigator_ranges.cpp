@@ -2,6 +2,7 @@
 // drags, the baseline and the side controls (channel, frequency band, data information).
 #include "docks/qvornanavigator.h"
 
+#include "dialogs/calculate/qvornacalculatedialog.h"
 #include "docks/qvornachannelgrouper.h"
 #include "docks/qvornafrequencymanager.h"
 #include "docks/qvornaintervalmanager.h"
@@ -522,6 +523,9 @@ void QVornaNavigator::graphLabelReleased(int pixelOffset, QString labelKey) {
 // --- Baseline ----------------------------------------------------------------------------------
 
 void QVornaNavigator::applyBaseline(int checkState) {
+  // The calculate dialog's parameter line names the baseline.
+  if (links.calculateDialog)
+    links.calculateDialog->updateSummaryLabels();
   QVornaMainWindow::QVornaDoc* doc = links.doc;
   const bool oneOverF = waveletData() && wavelet1ByFScalingCheck->isChecked();
   if (doc) {

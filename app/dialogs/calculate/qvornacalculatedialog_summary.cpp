@@ -2,59 +2,398 @@
 // refresh them.
 #include "dialogs/calculate/qvornacalculatedialog.h"
 
+#include "docks/qvornanavigator.h"
+#include "document/qvornadoc.h"
+#include "mainwindow/qvornamain.h"
+#include "shell/names.h"
+#include "shell/userdialogs.h"
+
+#include <QtCore/QFileInfo>
+#include <QtWidgets/QCheckBox>
+
 namespace QVornaDialogs {
 
-void QVornaCalculateDialog::updateSummaryLabels() {}
+namespace {
 
-void QVornaCalculateDialog::updateDataOutPage() {}
+// Data-out pages by index.
+constexpr int kSelectedValuesPage = 0;
+constexpr int kSingleDataSetsPage = 1;
+constexpr int kResultDataSetsPage = 2;
 
-void QVornaCalculateDialog::OnDataBaseEcgDataCheck(bool) {}
-void QVornaCalculateDialog::OnDataBaseEdaDataCheck(bool) {}
-void QVornaCalculateDialog::OnDataBasePulseDataCheck(bool) {}
-void QVornaCalculateDialog::OnDataBaseRespDataCheck(bool) {}
-void QVornaCalculateDialog::OnDataBaseSpectralDataCheck(bool) {}
-void QVornaCalculateDialog::OnDataBaseEmgDataCheck(bool) {}
-void QVornaCalculateDialog::OnDataBaseStartleDataCheck(bool) {}
-void QVornaCalculateDialog::OnDataBaseCrossspectralDataCheck(bool) {}
-void QVornaCalculateDialog::OnDataBaseIcgDataCheck(bool) {}
-void QVornaCalculateDialog::OnDataBaseBpDataCheck(bool) {}
-void QVornaCalculateDialog::OnDataBaseAccelDataCheck(bool) {}
-void QVornaCalculateDialog::OnDataBaseTempDataCheck(bool) {}
-void QVornaCalculateDialog::OnFilesInDataBaseRadio(bool) {}
-void QVornaCalculateDialog::OnFilesInBatchRadio(bool) {}
-void QVornaCalculateDialog::OnGradientGroup(bool) {}
-void QVornaCalculateDialog::OnDifferenceGroup(bool) {}
-void QVornaCalculateDialog::OnNormalizeGroup(bool) {}
-void QVornaCalculateDialog::OnAverageGroup(bool) {}
-void QVornaCalculateDialog::OnSpatFiltGroup(bool) {}
-void QVornaCalculateDialog::OnMultiplyGroup(bool) {}
-void QVornaCalculateDialog::OnSensorGroupsGroupAverage(bool) {}
-void QVornaCalculateDialog::OnSensorGroupsGroupGlobalPower(bool) {}
-void QVornaCalculateDialog::OnSensorGroupsGroupRMS(bool) {}
-void QVornaCalculateDialog::OnIntervalsGroup(bool) {}
-void QVornaCalculateDialog::OnIntervalsAvg(bool) {}
-void QVornaCalculateDialog::OnIntervalsSum(bool) {}
-void QVornaCalculateDialog::OnIntervalsCount(bool) {}
-void QVornaCalculateDialog::OnIntervalsMax(bool) {}
-void QVornaCalculateDialog::OnIntervalsMin(bool) {}
-void QVornaCalculateDialog::OnIntervalsFirst(bool) {}
-void QVornaCalculateDialog::OnIntervalsStd(bool) {}
-void QVornaCalculateDialog::OnIntervalsRmssd(bool) {}
-void QVornaCalculateDialog::OnIntervalsFromDockWidget(bool) {}
-void QVornaCalculateDialog::OnIntervalsMarkerEditTag(const QString&) {}
-void QVornaCalculateDialog::OnFrequenciesGroup(bool) {}
-void QVornaCalculateDialog::OnFrequenciessAvg(bool) {}
-void QVornaCalculateDialog::OnFrequenciessSum(bool) {}
-void QVornaCalculateDialog::OnFrequenciessCount(bool) {}
-void QVornaCalculateDialog::OnFrequenciessMax(bool) {}
-void QVornaCalculateDialog::OnFrequenciessMin(bool) {}
-void QVornaCalculateDialog::OnFrequenciessFirst(bool) {}
-void QVornaCalculateDialog::OnFrequenciessStd(bool) {}
-void QVornaCalculateDialog::OnFrequenciessRmssd(bool) {}
-void QVornaCalculateDialog::OnDataInType() {}
-void QVornaCalculateDialog::OnDataOutTypeSelectedValues() {}
-void QVornaCalculateDialog::OnDataOutTypeSingleDatasets() {}
-void QVornaCalculateDialog::OnDataOutTypeMultipleDatasets() {}
-void QVornaCalculateDialog::OnAllSensorsAndTimePoints(bool) {}
+struct DatabaseValue {
+  const char* name;
+  bool QVornaData::QVornaDef::*flag;
+};
+
+using Def = QVornaData::QVornaDef;
+
+constexpr DatabaseValue kEcgValues[] = {
+    {"ECG_IBI", &Def::CALCULATE_DataInValuesEcgIBI_Status},
+    {"ECG_HR", &Def::CALCULATE_DataInValuesEcgHR_Status},
+    {"ECG_TWA", &Def::CALCULATE_DataInValuesEcgTWA_Status},
+    {"ECG_PQ", &Def::CALCULATE_DataInValuesEcgPQ_Status},
+    {"ECG_QT", &Def::CALCULATE_DataInValuesEcgQT_Status},
+    {"ECG_QTC_BAZETT", &Def::CALCULATE_DataInValuesEcgQTC_BAZETT_Status},
+    {"ECG_RWA", &Def::CALCULATE_DataInValuesEcgRWA_Status},
+    {"ECG_PONSETTIME", &Def::CALCULATE_DataInValuesEcgPONSETTIME_Status},
+    {"ECG_QONSETTIME", &Def::CALCULATE_DataInValuesEcgQONSETTIME_Status},
+    {"ECG_RMAXTIME", &Def::CALCULATE_DataInValuesEcgRMAXTIME_Status},
+    {"ECG_SMINTIME", &Def::CALCULATE_DataInValuesEcgSMINTIME_Status},
+    {"ECG_TMAXTIME", &Def::CALCULATE_DataInValuesEcgTMAXTIME_Status},
+    {"ECG_TOFFTIME", &Def::CALCULATE_DataInValuesEcgTOFFTIME_Status},
+    {"ECG_BASELEVEL", &Def::CALCULATE_DataInValuesEcgBASELEVEL_Status},
+};
+constexpr DatabaseValue kEdaValues[] = {
+    {"SCL_R", &Def::CALCULATE_DataInValuesEdaSCL_R_Status},
+    {"SCL_E", &Def::CALCULATE_DataInValuesEdaSCL_E_Status},
+    {"SCL_EF", &Def::CALCULATE_DataInValuesEdaSCL_EF_Status},
+    {"TON", &Def::CALCULATE_DataInValuesEdaTON_Status},
+    {"PHAS", &Def::CALCULATE_DataInValuesEdaPHAS_Status},
+    {"TAU1", &Def::CALCULATE_DataInValuesEdaTAU1_Status},
+    {"TAU2", &Def::CALCULATE_DataInValuesEdaTAU2_Status},
+    {"DISTO", &Def::CALCULATE_DataInValuesEdaDISTO_Status},
+    {"FITTYPE", &Def::CALCULATE_DataInValuesEdaFITTYPE_Status},
+};
+constexpr DatabaseValue kStartleValues[] = {
+    {"STARTLE_AMPLITUDE", &Def::CALCULATE_DataInValuesStartleAMPLITUDE_Status},
+    {"STARTLE_AMPLITUDE_NORM", &Def::CALCULATE_DataInValuesStartleAMPLITUDE_NORM_Status},
+    {"STARTLE_LATENCY", &Def::CALCULATE_DataInValuesStartleLATENCY_Status},
+    {"STARTLE_ONSETLATENCY", &Def::CALCULATE_DataInValuesStartleONSETLATENCY_Status},
+    {"STARTLE_BASELINEAMPLITUDE", &Def::CALCULATE_DataInValuesStartleBASELINEAMPLITUDE_Status},
+    {"STARTLE_CONDITION", &Def::CALCULATE_DataInValuesStartleCONDITION_Status},
+};
+
+// A list of "name, " pieces loses its last separator.
+QString summaryClosedList(QString list) {
+  if (list.endsWith(QLatin1String(", ")))
+    list.chop(2);
+  return list;
+}
+
+// The value names of the checked boxes, in the order avg, sum, count, max, min, first, std,
+// rmssd (the median box has no name of its own).
+QString summaryValueNames(const QCheckBox* avg, const QCheckBox* sum, const QCheckBox* count,
+                          const QCheckBox* max, const QCheckBox* min, const QCheckBox* first,
+                          const QCheckBox* std, const QCheckBox* rmssd) {
+  const std::pair<const QCheckBox*, const char*> boxes[] = {
+      {avg, "avg, "}, {sum, "sum, "},     {count, "count, "}, {max, "max, "},
+      {min, "min, "}, {first, "first, "}, {std, "std, "},     {rmssd, "rmssd, "}};
+  QString names;
+  for (const auto& [box, name] : boxes)
+    if (box->isChecked())
+      names += QLatin1String(name);
+  return names;
+}
+
+} // namespace
+
+void QVornaCalculateDialog::updateSummaryLabels() {
+  QString parameters = tr("parameters: ");
+  QString signalText = tr("signals: ");
+  QString source = tr("source: ");
+  QString destination = tr("destination: ");
+  const bool groups = sensorgroupGroup->isChecked();
+  const bool intervals = intervalGroup->isChecked();
+  const bool wavelet =
+      links.mainWindow && links.mainWindow->currentAnalysisType() == QVorna::VIEWWAVELET;
+
+  if (!databaseDataGroup->isChecked()) {
+    if (links.navigator && links.navigator->calcBaselineCheck &&
+        links.navigator->calcBaselineCheck->isChecked())
+      parameters += tr(" baseline");
+    signalText += wavelet ? tr(" wavelet of scalp potential / magnetic field")
+                          : tr(" scalp potential / magnetic field");
+    source += tr(" erp/erf/wavelet data");
+    if (DATAIN_openedDataSetsRadio->isChecked())
+      source += tr(" (opened datasets)");
+    else if (DATAIN_datasetsInBatchRadio->isChecked())
+      source += tr(" (files in batch)");
+    else if (DATAIN_filesInFolderRadio->isChecked())
+      source += tr(" (files from folder ") + QLatin1Char('"') + DATAIN_filesInFolderEdit->text() +
+                QLatin1Char('"') + QLatin1Char(')');
+
+    if (!groups && !intervals) {
+      // Whole data sets are processed.
+      if (calculationType == 0) {
+        if (DATAOUT_SingleDatasetsOperationsOverwriteFilesRadio->isChecked())
+          destination += tr("single dataset operations: overwrite files");
+        if (DATAOUT_SingleDatasetsOperationsSaveRenamedCopiesRadio->isChecked())
+          destination += tr("single dataset operations: save renamed copies(find: ") +
+                         DATAOUT_SingleDatasetsOperationsFindEdit->text() + tr(", replace:") +
+                         DATAOUT_SingleDatasetsOperationsReplaceWithEdit->text() + QLatin1Char(')');
+        else if (DATAOUT_SingleDatasetsOperationsSaveToDifferentFolderFormatRadio->isChecked())
+          destination += tr("single dataset operations: save to different folder(") +
+                         DATAOUT_SingleDatasetsOperationsSaveToDifferentFolderEdit->text() +
+                         QLatin1Char(')');
+        else if (DATAOUT_SingleDatasetsOperationsLoadInWorkspaceRadio->isChecked())
+          destination += tr("single dataset operations: load in workspace");
+      } else if (DATAOUT_MultipleDatasetsOperationsNameAutoSaveInFirstOpFolderRadio->isChecked()) {
+        destination += tr("multiple dataset operations: save in folder of first file");
+      } else if (DATAOUT_MultipleDatasetsOperationsNameAutoSaveInSTATSSubfolderRadio->isChecked()) {
+        destination += tr("multiple dataset operations: save in STATS subfolder of study folder");
+      } else if (DATAOUT_MultipleDatasetsOperationsNameAutoSaveToSpecFolderRadio->isChecked()) {
+        destination += tr("multiple dataset operations: save in folder >>") +
+                       DATAOUT_MultipleDatasetsOperationsNameAutoSaveToSpecFolderEdit->text() +
+                       QLatin1String("<<");
+      } else if (DATAOUT_MultipleDatasetsOperationsLoadInWorkspaceDiffAvgRadio->isChecked()) {
+        destination += tr("multiple dataset operations: load in workspace");
+      } else if (DATAOUT_MultipleDatasetsOperationsPromptForFilenameAndFolderRadio->isChecked()) {
+        destination += tr("multiple dataset operations: prompt for each file");
+      }
+    } else if (DATAOUT_SelectedValueExportSaveToTextRadio->isChecked()) {
+      destination += tr("selected values: save in textfile(") +
+                     DATAOUT_SelectedValueExportTextFileEdit->text() + QLatin1Char(')');
+    } else if (DATAOUT_SelectedValueExportSaveToFactorialDesignRadio->isChecked()) {
+      if (DATAOUT_SelectedValueExportSaveToFactorialDesignDefaultLocationRadio->isChecked())
+        destination += tr("selected values: save to textfile using factorial design at default "
+                          "location in study folder");
+      else
+        destination += tr("selected values: save in textfile using factorial design (") +
+                       DATAOUT_SelectedValueExportStoreAtEdit->text() + QLatin1Char(')');
+    }
+  } else {
+    source += tr(" database data");
+    source += filesInBatchRadio->isChecked()
+                  ? tr(" corresponding raw data files in batch")
+                  : tr(" from all sessions/files registered in database");
+    if (links.doc) {
+      const Def& def = links.doc->studyDefinition;
+      const auto addModality = [&](const QCheckBox* box, const QString& channel,
+                                   const auto& values) {
+        if (!box->isChecked())
+          return;
+        QString names;
+        for (const DatabaseValue& value : values)
+          if (def.*value.flag)
+            names += QString::fromLatin1(value.name) + QStringLiteral(", ");
+        signalText += QLatin1Char(' ') + channel + QLatin1Char('(') + summaryClosedList(names) +
+                      QLatin1String(") ");
+      };
+      addModality(dataBaseEcgDataCheck, def.CALCULATE_DataInEcgSourceChannel, kEcgValues);
+      addModality(dataBaseEdaDataCheck, def.CALCULATE_DataInEdaSourceChannel, kEdaValues);
+      addModality(dataBaseStartleDataCheck, def.CALCULATE_DataInStartleSourceChannel,
+                  kStartleValues);
+    }
+    destination +=
+        tr("textfile (") + DATAOUT_SelectedValueExportTextFileEdit->text() + QLatin1Char(')');
+  }
+
+  if (differencesGroup->isChecked()) {
+    if (calcDifferencePairwiseRadio->isChecked())
+      parameters += QLatin1String(" diff(pairs)");
+    else if (calcDifferenceBlockwiseRadio->isChecked())
+      parameters += QLatin1String(" diff(blocked)");
+    else if (calcDifferenceUseReferenceRadio->isChecked()) {
+      if (calcDifferenceReferenceFromAllRadio->isChecked())
+        parameters += QLatin1String(" diff(all-ref)");
+      else if (calcDifferenceAllFromReferenceRadio->isChecked())
+        parameters += QLatin1String(" diff(ref-all)");
+    } else if (calcDifferenceConditionFromConditionRadio->isChecked())
+      parameters += QLatin1String(" diff(con-con)");
+  }
+  if (calibrateGroup->isChecked())
+    parameters += tr(" calib");
+  if (averagesGroup->isChecked()) {
+    if (calcAveragesByBlock->isChecked()) {
+      if (calcAveragesByBlockAllFileInBlockRadio->isChecked())
+        parameters += QLatin1String(" avg(block)");
+      else if (calcAveragesByBlockFilesAtBlockPositionRadio->isChecked())
+        parameters += QLatin1String(" avg(blockpos)");
+    } else if (calcAverageByFactorialDesignRadio->isChecked())
+      parameters += QLatin1String(" avg(factorial)");
+    else if (calcAverageByConditionRadio->isChecked())
+      parameters += QLatin1String(" avg(con)");
+  }
+  const std::pair<const QGroupBox*, QString> steps[] = {{normalizeGroup, tr(" norm")},
+                                                        {CALCULATE_LowPassGroup, tr(" filtlow")},
+                                                        {CALCULATE_HighPassGroup, tr(" filthigh")},
+                                                        {CALCULATE_StopbandGroup, tr(" filtstop")},
+                                                        {CALCULATE_PassBandGroup, tr(" filtpass")},
+                                                        {SpatFiltGroup, tr(" filtspat")},
+                                                        {gradientGroup, tr(" diff")}};
+  for (const auto& [group, piece] : steps)
+    if (group->isChecked())
+      parameters += piece;
+  if (groups) {
+    if (sensorgroupAverageRadio->isChecked())
+      parameters += QLatin1String(" groups(avg)");
+    else if (sensorgroupGlobalPowerRadio->isChecked())
+      parameters += QLatin1String(" groups(gp)");
+    else if (sensorgroupRootMeanSquareRadio->isChecked())
+      parameters += QLatin1String(" groups(rms)");
+  }
+  if (!intervals) {
+    parameters += tr(" allsamplepoints");
+  } else {
+    if (intervalsDockWidgetRadio->isChecked())
+      parameters += tr(" dock-widget-intervals(");
+    else if (timingFilesRadio->isChecked())
+      parameters += tr(" timing-file-intervals(");
+    else if (markerTablesRadio->isChecked())
+      parameters += tr(" database-intervals(");
+    QString list;
+    if (!intervalsDockWidgetRadio->isChecked()) {
+      const QString tag = markerTagEdit->currentText();
+      list += tag.isEmpty() ? QStringLiteral("tag=default, ")
+                            : QStringLiteral("tag=") + tag.trimmed() + QStringLiteral(", ");
+    }
+    list +=
+        summaryValueNames(intervalValueAverageRadio, intervalValueSumRadio, intervalValueCountRadio,
+                          intervalValueMaximumRadio, intervalValueMinimumRadio,
+                          intervalValueFirstRadio, intervalValueStdRadio, intervalValueRmssdRadio);
+    parameters += summaryClosedList(list) + QLatin1Char(')');
+  }
+  if (wavelet) {
+    if (!frequenciesGroup->isChecked())
+      parameters += tr(" allfrequencies");
+    else
+      parameters +=
+          tr(" frequency-ranges(") +
+          summaryClosedList(summaryValueNames(
+              frequenciesValueAverageRadio, frequenciesValueSumRadio, frequenciesValueCountRadio,
+              frequenciesValueMaximumRadio, frequenciesValueMinimumRadio,
+              frequenciesValueFirstRadio, frequenciesValueStdRadio, frequenciesValueRmssdRadio)) +
+          QLatin1Char(')');
+  }
+
+  calculationLabel->setText(parameters);
+  signalsLabel->setText(signalText);
+  sourceLabel->setText(source);
+  destinationLabel->setText(destination);
+}
+
+void QVornaCalculateDialog::updateDataOutPage() {
+  if (databaseDataGroup->isChecked() || sensorgroupGroup->isChecked() || intervalGroup->isChecked())
+    dataoutStackedWidget->setCurrentIndex(kSelectedValuesPage);
+  else if (calculationType == 0)
+    dataoutStackedWidget->setCurrentIndex(kSingleDataSetsPage);
+  else
+    dataoutStackedWidget->setCurrentIndex(kResultDataSetsPage);
+  updateSummaryLabels();
+}
+
+void QVornaCalculateDialog::OnDataBaseEcgDataCheck(bool) { updateSummaryLabels(); }
+void QVornaCalculateDialog::OnDataBaseEdaDataCheck(bool) { updateSummaryLabels(); }
+void QVornaCalculateDialog::OnDataBasePulseDataCheck(bool) { updateSummaryLabels(); }
+void QVornaCalculateDialog::OnDataBaseRespDataCheck(bool) { updateSummaryLabels(); }
+void QVornaCalculateDialog::OnDataBaseSpectralDataCheck(bool) { updateSummaryLabels(); }
+void QVornaCalculateDialog::OnDataBaseEmgDataCheck(bool) { updateSummaryLabels(); }
+void QVornaCalculateDialog::OnDataBaseStartleDataCheck(bool) { updateSummaryLabels(); }
+void QVornaCalculateDialog::OnDataBaseCrossspectralDataCheck(bool) { updateSummaryLabels(); }
+void QVornaCalculateDialog::OnDataBaseIcgDataCheck(bool) { updateSummaryLabels(); }
+void QVornaCalculateDialog::OnDataBaseBpDataCheck(bool) { updateSummaryLabels(); }
+void QVornaCalculateDialog::OnDataBaseAccelDataCheck(bool) { updateSummaryLabels(); }
+void QVornaCalculateDialog::OnDataBaseTempDataCheck(bool) { updateSummaryLabels(); }
+void QVornaCalculateDialog::OnFilesInDataBaseRadio(bool) { updateSummaryLabels(); }
+void QVornaCalculateDialog::OnFilesInBatchRadio(bool) { updateSummaryLabels(); }
+void QVornaCalculateDialog::OnGradientGroup(bool) { updateSummaryLabels(); }
+void QVornaCalculateDialog::OnDifferenceGroup(bool) { updateSummaryLabels(); }
+void QVornaCalculateDialog::OnNormalizeGroup(bool) { updateSummaryLabels(); }
+void QVornaCalculateDialog::OnAverageGroup(bool) { updateSummaryLabels(); }
+void QVornaCalculateDialog::OnSpatFiltGroup(bool) { updateSummaryLabels(); }
+void QVornaCalculateDialog::OnMultiplyGroup(bool) { updateSummaryLabels(); }
+void QVornaCalculateDialog::OnSensorGroupsGroupAverage(bool) { updateSummaryLabels(); }
+void QVornaCalculateDialog::OnSensorGroupsGroupGlobalPower(bool) { updateSummaryLabels(); }
+void QVornaCalculateDialog::OnSensorGroupsGroupRMS(bool) { updateSummaryLabels(); }
+void QVornaCalculateDialog::OnIntervalsAvg(bool) { updateSummaryLabels(); }
+void QVornaCalculateDialog::OnIntervalsSum(bool) { updateSummaryLabels(); }
+void QVornaCalculateDialog::OnIntervalsCount(bool) { updateSummaryLabels(); }
+void QVornaCalculateDialog::OnIntervalsMax(bool) { updateSummaryLabels(); }
+void QVornaCalculateDialog::OnIntervalsMin(bool) { updateSummaryLabels(); }
+void QVornaCalculateDialog::OnIntervalsFirst(bool) { updateSummaryLabels(); }
+void QVornaCalculateDialog::OnIntervalsStd(bool) { updateSummaryLabels(); }
+void QVornaCalculateDialog::OnIntervalsRmssd(bool) { updateSummaryLabels(); }
+void QVornaCalculateDialog::OnIntervalsFromDockWidget(bool) { updateSummaryLabels(); }
+void QVornaCalculateDialog::OnIntervalsMarkerEditTag(const QString&) { updateSummaryLabels(); }
+void QVornaCalculateDialog::OnFrequenciesGroup(bool) { updateSummaryLabels(); }
+void QVornaCalculateDialog::OnFrequenciessAvg(bool) { updateSummaryLabels(); }
+void QVornaCalculateDialog::OnFrequenciessSum(bool) { updateSummaryLabels(); }
+void QVornaCalculateDialog::OnFrequenciessCount(bool) { updateSummaryLabels(); }
+void QVornaCalculateDialog::OnFrequenciessMax(bool) { updateSummaryLabels(); }
+void QVornaCalculateDialog::OnFrequenciessMin(bool) { updateSummaryLabels(); }
+void QVornaCalculateDialog::OnFrequenciessFirst(bool) { updateSummaryLabels(); }
+void QVornaCalculateDialog::OnFrequenciessStd(bool) { updateSummaryLabels(); }
+void QVornaCalculateDialog::OnFrequenciessRmssd(bool) { updateSummaryLabels(); }
+
+void QVornaCalculateDialog::OnIntervalsGroup(bool checked) {
+  if (checked) {
+    SelectedSensorsAndTimePointsRadio->setChecked(true);
+    updateDataOutPage();
+  }
+  updateSummaryLabels();
+}
+
+void QVornaCalculateDialog::OnAllSensorsAndTimePoints(bool checked) {
+  sensorgroupGroup->setChecked(!checked);
+  intervalGroup->setChecked(!checked);
+  updateDataOutPage();
+}
+
+void QVornaCalculateDialog::OnDataInType() {
+  const bool groups = sensorgroupGroup->isChecked();
+  const bool intervals = intervalGroup->isChecked();
+  const int type = calculationType;
+  if (!databaseDataGroup->isChecked()) {
+    if (type == 1 || type == 2)
+      dataoutStackedWidget->setCurrentIndex(groups || intervals ? kResultDataSetsPage
+                                                                : kSelectedValuesPage);
+    else if (type == 4 || type == 5 || type == 7 || type == 8)
+      dataoutStackedWidget->setCurrentIndex(kResultDataSetsPage);
+  } else {
+    if (type == 1 || type == 2 || type == 4 || type == 5 || type == 7 || type == 8) {
+      erperfDataGroup->setChecked(true);
+      QVornaUi::showMessage(this, QMessageBox::Information, QVornaUi::kBoxTitle,
+                            tr("Selected calculation is not available for database data!"),
+                            QMessageBox::Ok);
+      return;
+    }
+    dataoutStackedWidget->setCurrentIndex(kSelectedValuesPage);
+  }
+  if (DATAIN_filesInFolderRadio->isChecked()) {
+    const QString folder = DATAIN_filesInFolderEdit->text();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+      const QString chosen = QVornaUi::chooseDirectory(this, tr("Select source folder:"));
+      if (!chosen.isEmpty() && QFileInfo(chosen).isDir())
+        DATAIN_filesInFolderEdit->setText(chosen);
+    }
+  }
+  updateSummaryLabels();
+}
+
+void QVornaCalculateDialog::OnDataOutTypeSelectedValues() {
+  if (DATAOUT_SelectedValueExportStoreAtRadio->isChecked()) {
+    DATAOUT_SelectedValueExportStoreAtEdit->setEnabled(true);
+    DATAOUT_SelectedValueExportStoreAtBrowseButton->setEnabled(true);
+  }
+  if (DATAOUT_SelectedValueExportSaveToTextRadio->isChecked() &&
+      DATAOUT_SelectedValueExportTextFileEdit->text().isEmpty()) {
+    const QString chosen = QVornaUi::chooseSaveFile(
+        this, tr("Name result file:"), QString(),
+        tr("text file (*.txt)") + QLatin1Char('\n') + tr("all files (*.*)"), nullptr);
+    if (!chosen.isEmpty())
+      DATAOUT_SelectedValueExportTextFileEdit->setText(chosen);
+  }
+  updateSummaryLabels();
+}
+
+void QVornaCalculateDialog::OnDataOutTypeSingleDatasets() {
+  if (DATAOUT_SingleDatasetsOperationsSaveToDifferentFolderFormatRadio->isChecked() &&
+      DATAOUT_SingleDatasetsOperationsSaveToDifferentFolderEdit->text().isEmpty()) {
+    const QString chosen = QVornaUi::chooseDirectory(nullptr, tr("Select result folder:"));
+    if (!chosen.isEmpty() && QFileInfo(chosen).isDir())
+      DATAOUT_SingleDatasetsOperationsSaveToDifferentFolderEdit->setText(chosen);
+  }
+  updateSummaryLabels();
+}
+
+void QVornaCalculateDialog::OnDataOutTypeMultipleDatasets() {
+  if (DATAOUT_MultipleDatasetsOperationsNameAutoSaveToSpecFolderRadio->isChecked() &&
+      DATAOUT_MultipleDatasetsOperationsNameAutoSaveToSpecFolderEdit->text().isEmpty()) {
+    const QString chosen = QVornaUi::chooseDirectory(this, tr("Select result folder:"));
+    if (!chosen.isEmpty() && QFileInfo(chosen).isDir())
+      DATAOUT_MultipleDatasetsOperationsNameAutoSaveToSpecFolderEdit->setText(chosen);
+  }
+  updateSummaryLabels();
+}
 
 } // namespace QVornaDialogs

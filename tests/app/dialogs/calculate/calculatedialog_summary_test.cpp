@@ -1,0 +1,515 @@
+// The calculate dialog's four summary lines as golden strings (evoked and database data, the
+// processing steps, interval and frequency lists), its data-out page, the toggles that rebuild
+// the summaries, and the folder and file prompts of the data-in and data-out choices.
+#include "data/dataset.h"
+#include "data/datatrace.h"
+#include "dialogs/calculate/qvornacalculatedialog.h"
+#include "docks/qvornanavigator.h"
+#include "document/qvornadoc.h"
+#include "shell/names.h"
+#include "vornamainwindowtest.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QSignalBlocker>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QStackedWidget>
+
+#include <memory>
+
+namespace {
+
+using QVornaDialogs::QVornaCalculateDialog;
+using QVornaMainWindow::QVornaMain;
+
+// Sets a button's state without running any slot.
+template <class Button> void calcSummarySet(Button* button, bool on) {
+  const QSignalBlocker quiet(button);
+  button->setChecked(on);
+}
+
+// A question the dialog put to the file responder.
+struct CalcSummaryPrompt {
+  QString caption, folder, filter;
+};
+
+class CalculateDialogSummary : public ::testing::Test {
+protected:
+  void SetUp() override {
+    window = vornaTest::mainWindow();
+    d = window->calculateDialog;
+    window->setAnalysisType(QVorna::VIEWAVERAGE, false);
+    d->calculationType = 0;
+    // Nothing switched on: evoked data from opened data sets, every step off.
+    calcSummarySet(d->erperfDataGroup, true);
+    calcSummarySet(d->DATAIN_openedDataSetsRadio, true);
+    for (QGroupBox* group :
+         {d->differencesGroup, d->calibrateGroup, d->averagesGroup, d->normalizeGroup,
+          d->CALCULATE_LowPassGroup, d->CALCULATE_HighPassGroup, d->CALCULATE_StopbandGroup,
+          d->CALCULATE_PassBandGroup, d->SpatFiltGroup, d->gradientGroup, d->sensorgroupGroup,
+          d->intervalGroup, d->frequenciesGroup})
+      calcSummarySet(group, false);
+    for (QCheckBox* box : d->findChildren<QCheckBox*>())
+      if (box->objectName().startsWith(QLatin1String("intervalValue")) ||
+          box->objectName().startsWith(QLatin1String("frequenciesValue")) ||
+          box->objectName().startsWith(QLatin1String("dataBase")))
+        calcSummarySet(box, false);
+    if (window->navigator)
+      calcSummarySet(window->navigator->calcBaselineCheck, false);
+  }
+  void TearDown() override {
+    QVornaUi::setFileResponder({});
+    QVornaUi::setSaveFileResponder({});
+    d->hide();
+    window.reset();
+  }
+  // The four lines as standard strings, so that a failure prints them.
+  std::string parameters() const { return d->calculationLabel->text().toStdString(); }
+  std::string signalLine() const { return d->signalsLabel->text().toStdString(); }
+  std::string source() const { return d->sourceLabel->text().toStdString(); }
+  std::string destination() const { return d->destinationLabel->text().toStdString(); }
+  // Answers folder choosers with `answer` and records what they asked.
+  void answerFolders(const QString& answer) {
+    QVornaUi::setFileResponder(
+        [this, answer](const QString& caption, const QString& folder, const QString& filter) {
+          prompts.push_back({caption, folder, filter});
+          return answer;
+        });
+  }
+
+  std::unique_ptr<QVornaMain> window;
+  QVornaCalculateDialog* d = nullptr;
+  vornaTest::BoxAnswers boxes{QMessageBox::Ok};
+  std::vector<CalcSummaryPrompt> prompts;
+};
+
+TEST_F(CalculateDialogSummary, OpenedDataSetsWithLowPassGroupsAndDockIntervals) {
+  calcSummarySet(d->CALCULATE_LowPassGroup, true);
+  calcSummarySet(d->sensorgroupGroup, true);
+  calcSummarySet(d->sensorgroupAverageRadio, true);
+  calcSummarySet(d->intervalGroup, true);
+  calcSummarySet(d->intervalsDockWidgetRadio, true);
+  calcSummarySet(d->intervalValueAverageRadio, true);
+  calcSummarySet(d->intervalValueMaximumRadio, true);
+  calcSummarySet(d->DATAOUT_SelectedValueExportSaveToTextRadio, true);
+  d->DATAOUT_SelectedValueExportTextFileEdit->setText(QStringLiteral("/r/values.txt"));
+  d->updateSummaryLabels();
+  EXPECT_EQ(parameters(), "parameters:  filtlow groups(avg) dock-widget-intervals(avg, max)");
+  EXPECT_EQ(signalLine(), "signals:  scalp potential / magnetic field");
+  EXPECT_EQ(source(), "source:  erp/erf/wavelet data (opened datasets)");
+  EXPECT_EQ(destination(), "destination: selected values: save in textfile(/r/values.txt)");
+
+  // Saved through the factorial design instead: at the default location, or at a path.
+  calcSummarySet(d->DATAOUT_SelectedValueExportSaveToFactorialDesignRadio, true);
+  calcSummarySet(d->DATAOUT_SelectedValueExportSaveToFactorialDesignDefaultLocationRadio, true);
+  d->updateSummaryLabels();
+  EXPECT_EQ(destination(), "destination: selected values: save to textfile using factorial "
+                           "design at default location in study folder");
+  calcSummarySet(d->DATAOUT_SelectedValueExportStoreAtRadio, true);
+  d->DATAOUT_SelectedValueExportStoreAtEdit->setText(QStringLiteral("/r/design"));
+  d->updateSummaryLabels();
+  EXPECT_EQ(destination(),
+            "destination: selected values: save in textfile using factorial design (/r/design)");
+}
+
+TEST_F(CalculateDialogSummary, EveryStepAddsItsPieceInOrder) {
+  ASSERT_TRUE(window->navigator);
+  calcSummarySet(window->navigator->calcBaselineCheck, true);
+  calcSummarySet(d->DATAIN_filesInFolderRadio, true);
+  d->DATAIN_filesInFolderEdit->setText(QStringLiteral("/data/in"));
+  for (QGroupBox* group :
+       {d->differencesGroup, d->calibrateGroup, d->averagesGroup, d->normalizeGroup,
+        d->CALCULATE_LowPassGroup, d->CALCULATE_HighPassGroup, d->CALCULATE_StopbandGroup,
+        d->CALCULATE_PassBandGroup, d->SpatFiltGroup, d->gradientGroup, d->sensorgroupGroup})
+    calcSummarySet(group, true);
+  calcSummarySet(d->calcDifferenceUseReferenceRadio, true);
+  calcSummarySet(d->calcDifferenceAllFromReferenceRadio, true);
+  calcSummarySet(d->calcAveragesByBlock, true);
+  calcSummarySet(d->calcAveragesByBlockFilesAtBlockPositionRadio, true);
+  calcSummarySet(d->sensorgroupRootMeanSquareRadio, true);
+  d->updateSummaryLabels();
+  EXPECT_EQ(parameters(), "parameters:  baseline diff(ref-all) calib avg(blockpos) norm filtlow "
+                          "filthigh filtstop filtpass filtspat diff groups(rms) allsamplepoints");
+  EXPECT_EQ(source(), "source:  erp/erf/wavelet data (files from folder \"/data/in\")");
+
+  struct Case {
+    QRadioButton* difference;
+    QRadioButton* reference;
+    QRadioButton* average;
+    QRadioButton* byBlock;
+    QRadioButton* groups;
+    const char* pieces;
+  };
+  const Case cases[] = {
+      {d->calcDifferencePairwiseRadio, nullptr, d->calcAverageByFactorialDesignRadio, nullptr,
+       d->sensorgroupGlobalPowerRadio, " diff(pairs) calib avg(factorial)"},
+      {d->calcDifferenceBlockwiseRadio, nullptr, d->calcAverageByConditionRadio, nullptr,
+       d->sensorgroupAverageRadio, " diff(blocked) calib avg(con)"},
+      {d->calcDifferenceUseReferenceRadio, d->calcDifferenceReferenceFromAllRadio,
+       d->calcAveragesByBlock, d->calcAveragesByBlockAllFileInBlockRadio,
+       d->sensorgroupAverageRadio, " diff(all-ref) calib avg(block)"},
+      {d->calcDifferenceConditionFromConditionRadio, nullptr, d->calcAverageByConditionRadio,
+       nullptr, d->sensorgroupAverageRadio, " diff(con-con) calib avg(con)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pieces);
+    calcSummarySet(c.difference, true);
+    if (c.reference)
+      calcSummarySet(c.reference, true);
+    calcSummarySet(c.average, true);
+    if (c.byBlock)
+      calcSummarySet(c.byBlock, true);
+    calcSummarySet(c.groups, true);
+    d->updateSummaryLabels();
+    const QString head = QStringLiteral("parameters:  baseline") + QLatin1String(c.pieces);
+    EXPECT_TRUE(d->calculationLabel->text().startsWith(head)) << parameters();
+  }
+  EXPECT_NE(parameters().find(" groups(avg) allsamplepoints"), std::string::npos) << parameters();
+}
+
+TEST_F(CalculateDialogSummary, WholeDataSetsNameTheirOperation) {
+  struct Case {
+    int type;
+    QRadioButton* radio;
+    const char* expected;
+  };
+  d->DATAOUT_SingleDatasetsOperationsFindEdit->setText(QStringLiteral("raw"));
+  d->DATAOUT_SingleDatasetsOperationsReplaceWithEdit->setText(QStringLiteral("flt"));
+  d->DATAOUT_SingleDatasetsOperationsSaveToDifferentFolderEdit->setText(QStringLiteral("/o"));
+  d->DATAOUT_MultipleDatasetsOperationsNameAutoSaveToSpecFolderEdit->setText(
+      QStringLiteral("/res"));
+  const Case cases[] = {
+      {0, d->DATAOUT_SingleDatasetsOperationsOverwriteFilesRadio,
+       "destination: single dataset operations: overwrite files"},
+      {0, d->DATAOUT_SingleDatasetsOperationsSaveRenamedCopiesRadio,
+       "destination: single dataset operations: save renamed copies(find: raw, replace:flt)"},
+      {0, d->DATAOUT_SingleDatasetsOperationsSaveToDifferentFolderFormatRadio,
+       "destination: single dataset operations: save to different folder(/o)"},
+      {0, d->DATAOUT_SingleDatasetsOperationsLoadInWorkspaceRadio,
+       "destination: single dataset operations: load in workspace"},
+      {4, d->DATAOUT_MultipleDatasetsOperationsNameAutoSaveInFirstOpFolderRadio,
+       "destination: multiple dataset operations: save in folder of first file"},
+      {5, d->DATAOUT_MultipleDatasetsOperationsNameAutoSaveInSTATSSubfolderRadio,
+       "destination: multiple dataset operations: save in STATS subfolder of study folder"},
+      {4, d->DATAOUT_MultipleDatasetsOperationsNameAutoSaveToSpecFolderRadio,
+       "destination: multiple dataset operations: save in folder >>/res<<"},
+      {5, d->DATAOUT_MultipleDatasetsOperationsLoadInWorkspaceDiffAvgRadio,
+       "destination: multiple dataset operations: load in workspace"},
+      {9, d->DATAOUT_MultipleDatasetsOperationsPromptForFilenameAndFolderRadio,
+       "destination: multiple dataset operations: prompt for each file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    d->calculationType = c.type;
+    calcSummarySet(c.radio, true);
+    d->updateSummaryLabels();
+    EXPECT_EQ(destination(), c.expected);
+  }
+  // The batch as source.
+  calcSummarySet(d->DATAIN_datasetsInBatchRadio, true);
+  d->updateSummaryLabels();
+  EXPECT_EQ(source(), "source:  erp/erf/wavelet data (files in batch)");
+}
+
+TEST_F(CalculateDialogSummary, DatabaseModalitiesListTheirChannelAndValues) {
+  QVornaData::QVornaDef& def = window->doc->studyDefinition;
+  def.CALCULATE_DataInEcgSourceChannel = QStringLiteral("ECG");
+  for (bool* flag :
+       {&def.CALCULATE_DataInValuesEcgIBI_Status, &def.CALCULATE_DataInValuesEcgHR_Status,
+        &def.CALCULATE_DataInValuesEdaSCL_EF_Status})
+    *flag = false;
+  def.CALCULATE_DataInEdaSourceChannel = QStringLiteral("Gsr");
+  def.CALCULATE_DataInValuesEdaSCL_R_Status = true;
+  def.CALCULATE_DataInValuesEdaTAU2_Status = true;
+  calcSummarySet(d->databaseDataGroup, true);
+  calcSummarySet(d->filesInDataBaseRadio, true);
+  calcSummarySet(d->dataBaseEcgDataCheck, true);
+  d->DATAOUT_SelectedValueExportTextFileEdit->setText(QStringLiteral("/r/db.txt"));
+  // Evoked-data outputs do not matter.
+  calcSummarySet(d->DATAOUT_SelectedValueExportSaveToFactorialDesignRadio, true);
+  d->updateSummaryLabels();
+  EXPECT_EQ(signalLine(), "signals:  ECG() ");
+  EXPECT_EQ(source(), "source:  database data from all sessions/files registered in database");
+  EXPECT_EQ(destination(), "destination: textfile (/r/db.txt)");
+
+  // A later modality leaves the text before it as it was; the other nine add nothing.
+  calcSummarySet(d->dataBaseEdaDataCheck, true);
+  calcSummarySet(d->dataBasePulseDataCheck, true);
+  calcSummarySet(d->dataBaseStartleDataCheck, true);
+  calcSummarySet(d->filesInBatchRadio, true);
+  d->updateSummaryLabels();
+  EXPECT_EQ(signalLine(), "signals:  ECG()  Gsr(SCL_R, TAU2)  " +
+                              def.CALCULATE_DataInStartleSourceChannel.toStdString() +
+                              "(STARTLE_AMPLITUDE, STARTLE_AMPLITUDE_NORM, STARTLE_LATENCY, "
+                              "STARTLE_ONSETLATENCY, STARTLE_BASELINEAMPLITUDE, "
+                              "STARTLE_CONDITION) ");
+  EXPECT_EQ(source(), "source:  database data corresponding raw data files in batch");
+  // No baseline and no evoked-data signal text for database data.
+  calcSummarySet(window->navigator->calcBaselineCheck, true);
+  d->updateSummaryLabels();
+  EXPECT_EQ(parameters(), "parameters:  allsamplepoints");
+}
+
+TEST_F(CalculateDialogSummary, IntervalListsTagsAndValueNames) {
+  calcSummarySet(d->intervalGroup, true);
+  struct Case {
+    QRadioButton* source;
+    const char* tag; // null: no tag in the list
+    std::vector<QCheckBox*> values;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {d->intervalsDockWidgetRadio, "T", {}, "parameters:  dock-widget-intervals()"},
+      {d->timingFilesRadio, "", {}, "parameters:  timing-file-intervals(tag=default)"},
+      {d->markerTablesRadio,
+       "  go  ",
+       {d->intervalValueSumRadio, d->intervalValueMedianRadio, d->intervalValueRmssdRadio},
+       "parameters:  database-intervals(tag=go, sum, rmssd)"},
+      {d->timingFilesRadio,
+       "",
+       {d->intervalValueAverageRadio, d->intervalValueSumRadio, d->intervalValueCountRadio,
+        d->intervalValueMaximumRadio, d->intervalValueMinimumRadio, d->intervalValueFirstRadio,
+        d->intervalValueStdRadio, d->intervalValueRmssdRadio},
+       "parameters:  timing-file-intervals(tag=default, avg, sum, count, max, min, first, std, "
+       "rmssd)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    calcSummarySet(c.source, true);
+    {
+      const QSignalBlocker quiet(d->markerTagEdit);
+      d->markerTagEdit->clear();
+      if (*c.tag)
+        d->markerTagEdit->addItem(QString::fromLatin1(c.tag));
+    }
+    for (QCheckBox* box : d->findChildren<QCheckBox*>())
+      if (box->objectName().startsWith(QLatin1String("intervalValue")))
+        calcSummarySet(box, false);
+    for (QCheckBox* box : c.values)
+      calcSummarySet(box, true);
+    d->updateSummaryLabels();
+    EXPECT_EQ(parameters(), c.expected);
+  }
+}
+
+TEST_F(CalculateDialogSummary, FrequenciesOnlyForWaveletResults) {
+  calcSummarySet(d->frequenciesGroup, true);
+  calcSummarySet(d->frequenciesValueAverageRadio, true);
+  calcSummarySet(d->frequenciesValueMedianRadio, true);
+  calcSummarySet(d->frequenciesValueStdRadio, true);
+  d->updateSummaryLabels();
+  EXPECT_EQ(parameters(), "parameters:  allsamplepoints");
+  EXPECT_EQ(signalLine(), "signals:  scalp potential / magnetic field");
+
+  window->setAnalysisType(QVorna::VIEWWAVELET, false);
+  d->updateSummaryLabels();
+  EXPECT_EQ(parameters(), "parameters:  allsamplepoints frequency-ranges(avg, std)");
+  EXPECT_EQ(signalLine(), "signals:  wavelet of scalp potential / magnetic field");
+  calcSummarySet(d->frequenciesGroup, false);
+  d->updateSummaryLabels();
+  EXPECT_EQ(parameters(), "parameters:  allsamplepoints allfrequencies");
+}
+
+TEST_F(CalculateDialogSummary, TogglesRebuildTheSummaries) {
+  // Through the widgets, as the user toggles them (the main window's connections).
+  d->calculationLabel->clear();
+  d->normalizeGroup->setChecked(true);
+  EXPECT_EQ(parameters(), "parameters:  norm allsamplepoints");
+  d->intervalGroup->setChecked(true);
+  d->intervalsDockWidgetRadio->setChecked(true);
+  d->intervalValueCountRadio->setChecked(true);
+  EXPECT_EQ(parameters(), "parameters:  norm dock-widget-intervals(count)");
+  window->setAnalysisType(QVorna::VIEWWAVELET, false);
+  d->frequenciesGroup->setChecked(true);
+  d->frequenciesValueFirstRadio->setChecked(true);
+  EXPECT_EQ(parameters(), "parameters:  norm dock-widget-intervals(count) frequency-ranges(first)");
+  d->databaseDataGroup->setChecked(true);
+  d->signalsLabel->clear();
+  d->dataBaseTempDataCheck->setChecked(true);
+  EXPECT_EQ(signalLine(), "signals: ");
+}
+
+TEST_F(CalculateDialogSummary, TheNavigatorsBaselineReachesTheParameterLine) {
+  ASSERT_TRUE(window->navigator);
+  window->navigator->MinBaseline = 1;
+  window->navigator->MaxBaseline = 5;
+  window->navigator->calcBaselineCheck->setChecked(true);
+  EXPECT_EQ(parameters(), "parameters:  baseline allsamplepoints");
+  window->navigator->calcBaselineCheck->setChecked(false);
+  EXPECT_EQ(parameters(), "parameters:  allsamplepoints");
+}
+
+TEST_F(CalculateDialogSummary, DataOutPageFollowsSourceGroupsAndType) {
+  struct Case {
+    int type;
+    bool database, groups, intervals;
+    int page;
+  };
+  const Case cases[] = {{0, false, false, false, 1}, {4, false, false, false, 2},
+                        {1, false, false, false, 2}, {0, true, false, false, 0},
+                        {4, false, true, false, 0},  {5, false, false, true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.type << " db " << c.database << " groups "
+                                    << c.groups << " intervals " << c.intervals);
+    d->calculationType = c.type;
+    calcSummarySet(c.database ? d->databaseDataGroup : d->erperfDataGroup, true);
+    calcSummarySet(d->sensorgroupGroup, c.groups);
+    calcSummarySet(d->intervalGroup, c.intervals);
+    d->dataoutStackedWidget->setCurrentIndex(c.page == 2 ? 0 : 2);
+    d->calculationLabel->clear();
+    d->updateDataOutPage();
+    EXPECT_EQ(d->dataoutStackedWidget->currentIndex(), c.page);
+    EXPECT_FALSE(d->calculationLabel->text().isEmpty());
+  }
+}
+
+TEST_F(CalculateDialogSummary, AllSensorsAndIntervalsSwitchTheSelectionGroups) {
+  d->calculationType = 0;
+  d->OnAllSensorsAndTimePoints(false);
+  EXPECT_TRUE(d->sensorgroupGroup->isChecked());
+  EXPECT_TRUE(d->intervalGroup->isChecked());
+  EXPECT_EQ(d->dataoutStackedWidget->currentIndex(), 0);
+  d->OnAllSensorsAndTimePoints(true);
+  EXPECT_FALSE(d->sensorgroupGroup->isChecked());
+  EXPECT_FALSE(d->intervalGroup->isChecked());
+  EXPECT_EQ(d->dataoutStackedWidget->currentIndex(), 1);
+
+  // Intervals on select the sensors and time points; off leaves the page.
+  calcSummarySet(d->AllSensorsAndTimePointRadio, true);
+  calcSummarySet(d->intervalGroup, true);
+  d->OnIntervalsGroup(true);
+  EXPECT_TRUE(d->SelectedSensorsAndTimePointsRadio->isChecked());
+  EXPECT_EQ(d->dataoutStackedWidget->currentIndex(), 0);
+  calcSummarySet(d->intervalGroup, false);
+  d->OnIntervalsGroup(false);
+  EXPECT_EQ(d->dataoutStackedWidget->currentIndex(), 0);
+  EXPECT_EQ(parameters(), "parameters:  allsamplepoints");
+}
+
+TEST_F(CalculateDialogSummary, DataInTypeSetsThePageOrRefusesDatabaseData) {
+  struct Case {
+    int type;
+    bool groups;
+    int pageBefore, page;
+  };
+  const Case cases[] = {{1, true, 1, 2},  {2, false, 1, 0}, {4, false, 1, 2},
+                        {8, false, 0, 2}, {0, false, 2, 2}, {3, true, 1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.type);
+    d->calculationType = c.type;
+    calcSummarySet(d->sensorgroupGroup, c.groups);
+    d->dataoutStackedWidget->setCurrentIndex(c.pageBefore);
+    d->OnDataInType();
+    EXPECT_EQ(d->dataoutStackedWidget->currentIndex(), c.page);
+  }
+
+  // Database data: refused for the statistics, averages and differences, without a rebuild.
+  // The switch back to evoked data needs a data set with a trace.
+  auto* loaded = new vornaData::vornaDataSet();
+  auto* trace = new vornaData::vornaDataTrace();
+  trace->Data = arma::vec(10, arma::fill::zeros);
+  loaded->dataTraces.push_back(trace);
+  window->doc->dataSets.append(loaded);
+  calcSummarySet(d->intervalsDockWidgetRadio, true);
+  for (int type : {1, 2, 4, 5, 7, 8}) {
+    SCOPED_TRACE(testing::Message() << "database, type " << type);
+    d->calculationType = type;
+    calcSummarySet(d->databaseDataGroup, true);
+    boxes.texts.clear();
+    d->calculationLabel->setText(QStringLiteral("kept"));
+    d->OnDataInType();
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Selected calculation is not available for "
+                                                      "database data!")});
+    EXPECT_TRUE(d->erperfDataGroup->isChecked());
+    EXPECT_EQ(d->calculationLabel->text(), QStringLiteral("kept"));
+  }
+  d->calculationType = 0;
+  calcSummarySet(d->databaseDataGroup, true);
+  calcSummarySet(d->filesInDataBaseRadio, true);
+  d->dataoutStackedWidget->setCurrentIndex(1);
+  boxes.texts.clear();
+  d->OnDataInType();
+  EXPECT_TRUE(boxes.texts.isEmpty());
+  EXPECT_EQ(d->dataoutStackedWidget->currentIndex(), 0);
+  EXPECT_EQ(source(), "source:  database data from all sessions/files registered in database");
+}
+
+TEST_F(CalculateDialogSummary, FolderAndFilePromptsTakeOnlyUsableAnswers) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  calcSummarySet(d->DATAIN_filesInFolderRadio, true);
+
+  // A folder that does not exist is ignored; an existing one is taken.
+  answerFolders(folder.filePath(QStringLiteral("missing")));
+  d->OnDataInType();
+  ASSERT_EQ(prompts.size(), 1u);
+  EXPECT_EQ(prompts[0].caption, QStringLiteral("Select source folder:"));
+  EXPECT_TRUE(prompts[0].folder.isEmpty());
+  EXPECT_TRUE(d->DATAIN_filesInFolderEdit->text().isEmpty());
+  answerFolders(folder.path());
+  d->OnDataInType();
+  EXPECT_EQ(d->DATAIN_filesInFolderEdit->text(), folder.path());
+  EXPECT_EQ(source(), "source:  erp/erf/wavelet data (files from folder \"" +
+                          folder.path().toStdString() + "\")");
+  // An existing folder asks nothing.
+  prompts.clear();
+  d->OnDataInType();
+  EXPECT_TRUE(prompts.empty());
+
+  // Result folders: asked only while the edit is empty; a cancelled chooser leaves it empty.
+  calcSummarySet(d->DATAOUT_MultipleDatasetsOperationsNameAutoSaveToSpecFolderRadio, true);
+  answerFolders(QString());
+  d->OnDataOutTypeMultipleDatasets();
+  EXPECT_TRUE(d->DATAOUT_MultipleDatasetsOperationsNameAutoSaveToSpecFolderEdit->text().isEmpty());
+  answerFolders(folder.path());
+  d->OnDataOutTypeMultipleDatasets();
+  EXPECT_EQ(d->DATAOUT_MultipleDatasetsOperationsNameAutoSaveToSpecFolderEdit->text(),
+            folder.path());
+  calcSummarySet(d->DATAOUT_SingleDatasetsOperationsSaveToDifferentFolderFormatRadio, true);
+  prompts.clear();
+  d->OnDataOutTypeSingleDatasets();
+  ASSERT_EQ(prompts.size(), 1u);
+  EXPECT_EQ(prompts[0].caption, QStringLiteral("Select result folder:"));
+  EXPECT_EQ(d->DATAOUT_SingleDatasetsOperationsSaveToDifferentFolderEdit->text(), folder.path());
+  prompts.clear();
+  d->OnDataOutTypeMultipleDatasets();
+  d->OnDataOutTypeSingleDatasets();
+  EXPECT_TRUE(prompts.empty());
+
+  // The result text file, as chosen (it need not exist yet).
+  QStringList saveAsked;
+  QVornaUi::setSaveFileResponder(
+      [&](const QString& caption, const QString& start, const QString& filter, QString*) {
+        saveAsked << caption << start << filter;
+        return QStringLiteral("/r/new.txt");
+      });
+  calcSummarySet(d->DATAOUT_SelectedValueExportSaveToTextRadio, true);
+  d->DATAOUT_SelectedValueExportTextFileEdit->clear();
+  d->OnDataOutTypeSelectedValues();
+  EXPECT_EQ(saveAsked, (QStringList{QStringLiteral("Name result file:"), QString(),
+                                    QStringLiteral("text file (*.txt)\nall files (*.*)")}));
+  EXPECT_EQ(d->DATAOUT_SelectedValueExportTextFileEdit->text(), QStringLiteral("/r/new.txt"));
+  saveAsked.clear();
+  d->OnDataOutTypeSelectedValues();
+  EXPECT_TRUE(saveAsked.isEmpty());
+
+  // A path of its own for the design's text file makes its editors usable.
+  calcSummarySet(d->DATAOUT_SelectedValueExportSaveToFactorialDesignRadio, true);
+  calcSummarySet(d->DATAOUT_SelectedValueExportStoreAtRadio, true);
+  d->DATAOUT_SelectedValueExportStoreAtEdit->setEnabled(false);
+  d->DATAOUT_SelectedValueExportStoreAtBrowseButton->setEnabled(false);
+  d->OnDataOutTypeSelectedValues();
+  // Enabled in themselves (their page may still be locked).
+  EXPECT_FALSE(d->DATAOUT_SelectedValueExportStoreAtEdit->testAttribute(Qt::WA_ForceDisabled));
+  EXPECT_FALSE(
+      d->DATAOUT_SelectedValueExportStoreAtBrowseButton->testAttribute(Qt::WA_ForceDisabled));
+  EXPECT_TRUE(saveAsked.isEmpty());
+}
+
+} // namespace
