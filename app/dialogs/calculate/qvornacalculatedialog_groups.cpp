@@ -22,9 +22,9 @@ namespace QVornaDialogs {
 
 namespace {
 
-// Whole milliseconds of a sample point relative to the trigger, in single precision as the
-// interval manager shows them, truncated toward zero (-0.6 ms gives 0). Saturates instead of
-// overflowing the int for absurd inputs.
+// Whole milliseconds of a sample point relative to the trigger, in single precision like the
+// navigator's rate, truncated toward zero (-0.6 ms gives 0). Saturates instead of overflowing
+// the int for absurd inputs.
 int calcGroupsMilliseconds(int32_t point, int trigger, float msPerSample) {
   const float t =
       static_cast<float>(static_cast<int64_t>(point) - static_cast<int64_t>(trigger)) * msPerSample;
