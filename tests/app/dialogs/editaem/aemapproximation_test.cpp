@@ -3,6 +3,8 @@
 // are rated, and the proposed trial threshold in the degenerate cases.
 #include "dialogs/editaem/aemapproximation.h"
 
+#include "analysis/splinecache.h"
+
 #include "scalpseries.h"
 #include "sensorhemisphere.h"
 #include "vornatest.h"

@@ -1,0 +1,254 @@
+// The calculate dialog's sensor groups, intervals and cluster set-up: the grouper's names and the
+// interval manager's intervals as design factors, the sensor-group switch, the tag list of the two
+// interval sources, and the neighbour distance from the sensor positions (checked against
+// scipy's cdist on 64 random positions).
+#include "data/dataset.h"
+#include "data/datatrace.h"
+#include "dialogs/calculate/qvornacalculatedialog.h"
+#include "docks/qvornachannelgrouper.h"
+#include "docks/qvornaintervalmanager.h"
+#include "docks/qvornanavigator.h"
+#include "document/qvornadoc.h"
+#include "vornamainwindowtest.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QLocale>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDoubleSpinBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QSpinBox>
+#include <QtWidgets/QTableWidget>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "sensorneighbours_reference.inc"
+
+namespace {
+
+using QVornaDialogs::QVornaCalculateDialog;
+using QVornaMainWindow::QVornaMain;
+
+class CalculateDialogGroups : public ::testing::Test {
+protected:
+  void SetUp() override {
+    window = vornaTest::mainWindow();
+    dialog = window->calculateDialog;
+    ASSERT_TRUE(dialog);
+    grouper = dialog->links.channelGrouper;
+    intervals = dialog->links.intervalManager;
+    nav = dialog->links.navigator;
+    doc = dialog->links.doc;
+    ASSERT_TRUE(grouper && intervals && nav && doc);
+    // The spin box text below is read in the C locale, whatever the machine's.
+    dialog->maxDistNeighboursSpin->setLocale(QLocale::c());
+  }
+  void TearDown() override {
+    dialog->hide();
+    window.reset();
+  }
+  // One loaded data set holding one trace, as an evoked export needs.
+  void loadDataSetWithTrace() {
+    auto* ds = new vornaData::vornaDataSet();
+    auto* trace = new vornaData::vornaDataTrace();
+    trace->Data = arma::vec(10, arma::fill::zeros);
+    ds->dataTraces.push_back(trace);
+    doc->dataSets.append(ds);
+  }
+  // The grouper's table: one group "Front" with sensors 1 and 2, not yet applied.
+  void typeOneGroupIntoTable() {
+    QTableWidget* table = grouper->ui.channelGroupTable;
+    table->clear();
+    table->setColumnCount(1);
+    table->setRowCount(4);
+    table->setItem(0, 0, new QTableWidgetItem(QStringLiteral("Front")));
+    table->setItem(2, 0, new QTableWidgetItem(QStringLiteral("1")));
+    table->setItem(3, 0, new QTableWidgetItem(QStringLiteral("2")));
+  }
+  void setPositions(const arma::mat& positions) { doc->sensorConfig.SensorPosCart = positions; }
+  // The spin box after one neighbourhood update with k neighbours; it starts from `before`.
+  double neighbourhood(int k, int mode = 1, double before = 1.2345) {
+    dialog->maxDistNeighboursSpin->setValue(before);
+    dialog->minNeighboursSpin->setValue(k);
+    dialog->updateSensorNeighbourhood(mode);
+    return dialog->maxDistNeighboursSpin->value();
+  }
+
+  std::unique_ptr<QVornaMain> window;
+  QVornaCalculateDialog* dialog = nullptr;
+  QVornaDockWidgets::QVornaChannelGrouper* grouper = nullptr;
+  QVornaDockWidgets::QVornaIntervalManager* intervals = nullptr;
+  QVornaDockWidgets::QVornaNavigator* nav = nullptr;
+  QVornaMainWindow::QVornaDoc* doc = nullptr;
+};
+
+TEST_F(CalculateDialogGroups, GroupNamesBecomeCellsAndBlankJoinedLabels) {
+  struct Case {
+    QStringList names;
+    int cells;
+    const char* labels;
+  };
+  const Case cases[] = {
+      // A name with a blank is not quoted: three cells, four words.
+      {{QStringLiteral("A"), QStringLiteral("B C"), QStringLiteral("D")}, 3, "A B C D"},
+      {{QStringLiteral("Front")}, 1, "Front"},
+      // No group asks for 0 cells; the form's count starts at 1.
+      {{}, 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.labels);
+    dialog->SensorGroupsNCellsSpin->setValue(7);
+    dialog->SensorGroupsLabelsEdit->setText(QStringLiteral("stale"));
+    grouper->groupNames = vornaIo::vornaStringList(c.names);
+    dialog->OnAutoGetSensorGroups();
+    EXPECT_EQ(dialog->SensorGroupsNCellsSpin->value(), c.cells);
+    EXPECT_EQ(dialog->SensorGroupsLabelsEdit->text(), QString::fromUtf8(c.labels));
+  }
+}
+
+TEST_F(CalculateDialogGroups, IntervalsBecomeCellsAndTimeOrPointLabels) {
+  struct Case {
+    const char* what;
+    int timeUnit;
+    float sampleRate;
+    int trigger;
+    std::vector<vornaData::vornaInterval> spans;
+    const char* labels;
+  };
+  const Case cases[] = {
+      {"milliseconds before and after the trigger", 1, 500.0F, 100, {{50, 350}}, "-100-500ms"},
+      // 0.4 ms per point: -0.8 ms truncates toward zero.
+      {"truncation toward zero", 1, 2500.0F, 10, {{8, 15}}, "0-2ms"},
+      {"several intervals", 1, 500.0F, 100, {{50, 350}, {100, 101}}, "-100-500ms 0-2ms"},
+      {"sample points", 0, 500.0F, 100, {{50, 350}}, "Pts50-350"},
+      {"negative start in points", 0, 500.0F, 100, {{-5, 100}}, "Pts-5-100"},
+      // Without a sampling rate there are no milliseconds to show.
+      {"milliseconds without a rate", 1, 0.0F, 100, {{50, 350}}, "Pts50-350"},
+      {"no intervals", 1, 500.0F, 100, {}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dialog->IntevalsNCellsSpin->setValue(9);
+    dialog->IntevalsLabelsEdit->setText(QStringLiteral("stale"));
+    nav->timeUnit = c.timeUnit;
+    nav->sampleRate = c.sampleRate;
+    nav->TriggerPoint = c.trigger;
+    intervals->DefIntervals = c.spans;
+    dialog->OnAutoGetIntervals();
+    // No interval asks for 0 cells; the form's count starts at 1.
+    EXPECT_EQ(dialog->IntevalsNCellsSpin->value(), std::max(1, static_cast<int>(c.spans.size())));
+    EXPECT_EQ(dialog->IntevalsLabelsEdit->text(), QString::fromUtf8(c.labels));
+  }
+}
+
+TEST_F(CalculateDialogGroups, SwitchingGroupsOnBuildsMissingGroupsOnlyFromLoadedTraces) {
+  typeOneGroupIntoTable();
+  ASSERT_TRUE(grouper->groupSensorIndices.empty());
+
+  // Off: the design's sensor choice stays.
+  dialog->AllSensorsAndTimePointRadio->setChecked(true);
+  dialog->OnSensorGroupsGroup(false);
+  EXPECT_TRUE(dialog->AllSensorsAndTimePointRadio->isChecked());
+  EXPECT_FALSE(dialog->SelectedSensorsAndTimePointsRadio->isChecked());
+
+  // On without data: the grouper stays as it was, the design still takes selected sensors.
+  dialog->OnSensorGroupsGroup(true);
+  EXPECT_TRUE(dialog->SelectedSensorsAndTimePointsRadio->isChecked());
+  EXPECT_TRUE(grouper->groupSensorIndices.empty());
+  EXPECT_TRUE(grouper->groupNames.empty());
+
+  // On with a loaded trace: the table becomes the grouper's groups.
+  loadDataSetWithTrace();
+  dialog->AllSensorsAndTimePointRadio->setChecked(true);
+  dialog->OnSensorGroupsGroup(true);
+  EXPECT_TRUE(dialog->SelectedSensorsAndTimePointsRadio->isChecked());
+  ASSERT_EQ(grouper->groupSensorIndices.size(), 1U);
+  EXPECT_EQ(grouper->groupSensorIndices[0], (std::vector<int>{0, 1}));
+  EXPECT_EQ(grouper->groupNames.toQStringList(), QStringList{QStringLiteral("Front")});
+
+  // Groups already set are not rebuilt from a changed table.
+  grouper->ui.channelGroupTable->item(0, 0)->setText(QStringLiteral("Back"));
+  dialog->OnSensorGroupsGroup(true);
+  EXPECT_EQ(grouper->groupNames.toQStringList(), QStringList{QStringLiteral("Front")});
+}
+
+TEST_F(CalculateDialogGroups, IntervalSourcesRefillTheTagListOnlyWhenChosen) {
+  using Slot = void (QVornaCalculateDialog::*)(bool);
+  const Slot sources[] = {&QVornaCalculateDialog::OnIntervalsFromTimingFiles,
+                          &QVornaCalculateDialog::OnIntervalsFromMarkerTable};
+  for (Slot slot : sources) {
+    QComboBox* tags = dialog->markerTagEdit;
+    tags->clear();
+    tags->addItems({QStringLiteral("old"), QStringLiteral("other")});
+    tags->setCurrentIndex(0);
+
+    // Leaving a source changes nothing.
+    (dialog->*slot)(false);
+    EXPECT_EQ(tags->count(), 2);
+    EXPECT_EQ(tags->currentText(), QStringLiteral("old"));
+
+    // Choosing it rebuilds the list; the former tag is not among the (no) tags read, so none is
+    // chosen.
+    (dialog->*slot)(true);
+    EXPECT_EQ(tags->count(), static_cast<int>(dialog->readIntervalTags().size()));
+    EXPECT_EQ(tags->findText(QStringLiteral("other")), -1);
+    EXPECT_EQ(tags->currentIndex(), -1);
+    EXPECT_TRUE(tags->currentText().isEmpty());
+  }
+}
+
+TEST_F(CalculateDialogGroups, SquareCornersGiveSideAndRoundedUpDiagonal) {
+  // Four sensors at the corners of a square of side 0.05 m.
+  setPositions({{0.0, 0.0, 0.0}, {0.05, 0.0, 0.0}, {0.0, 0.05, 0.0}, {0.05, 0.05, 0.0}});
+  EXPECT_DOUBLE_EQ(neighbourhood(2), 0.05);
+  EXPECT_EQ(dialog->maxDistNeighboursSpin->text(), QStringLiteral("0.0500"));
+  // The diagonal 0.0707106... rounds up to whole millimetres.
+  EXPECT_DOUBLE_EQ(neighbourhood(3), 0.071);
+  EXPECT_EQ(dialog->maxDistNeighboursSpin->text(), QStringLiteral("0.0710"));
+  EXPECT_DOUBLE_EQ(neighbourhood(1), 0.05);
+  EXPECT_DOUBLE_EQ(neighbourhood(0), 0.0);
+}
+
+TEST_F(CalculateDialogGroups, NeighbourhoodWithoutAKthNeighbourLeavesTheDistance) {
+  struct Case {
+    const char* what;
+    arma::mat positions;
+    int k;
+    int mode;
+  };
+  const arma::mat square{{0.0, 0.0, 0.0}, {0.05, 0.0, 0.0}, {0.0, 0.05, 0.0}, {0.05, 0.05, 0.0}};
+  const Case cases[] = {
+      {"k equal to the sensor count", square, 4, 1},
+      {"k above the sensor count", square, 500, 1},
+      {"no sensor positions", arma::mat(), 0, 1},
+      {"positions without three coordinates", arma::mat(4, 2, arma::fill::zeros), 1, 1},
+      {"another mode", square, 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    setPositions(c.positions);
+    EXPECT_DOUBLE_EQ(neighbourhood(c.k, c.mode, 1.2345), 1.2345);
+  }
+}
+
+TEST_F(CalculateDialogGroups, RandomPositionsMatchScipyDistances) {
+  using calcGroupsReference::kLimits;
+  using calcGroupsReference::kPositions;
+  const arma::uword n = sizeof(kPositions) / sizeof(kPositions[0]);
+  arma::mat positions(n, 3);
+  for (arma::uword i = 0; i < n; ++i)
+    for (arma::uword j = 0; j < 3; ++j)
+      positions(i, j) = kPositions[i][j];
+  setPositions(positions);
+  for (const auto& limit : kLimits) {
+    SCOPED_TRACE(limit.k);
+    EXPECT_DOUBLE_EQ(neighbourhood(limit.k), limit.rounded);
+  }
+  // 64 sensors have no 64th neighbour.
+  EXPECT_DOUBLE_EQ(neighbourhood(static_cast<int>(n)), 1.2345);
+}
+
+} // namespace
