@@ -139,6 +139,10 @@ public:
   void storeControls();
   // The interval tags the marker-tag combo offers.
   QStringList readIntervalTags();
+  // State: writes into mergedFile the design group of studyFile with the keys of workspaceFile's
+  // design group laid over it (its "NANOVAIntervals" as "NIntervals"); false when it cannot.
+  static bool mergeDesignGroups(const QString& studyFile, const QString& workspaceFile,
+                                const QString& mergedFile);
 
   // The four summary lines under the calculation list.
   void updateSummaryLabels();

@@ -1,44 +1,534 @@
 // The calculate dialog's state: the study definition filled into the controls and stored back,
 // and how the dialog is shown and closed.
+#include "dialogs/calculate/calculatefieldtable.h"
 #include "dialogs/calculate/qvornacalculatedialog.h"
 
-#include "shell/applicationsettings.h"
+#include "data/dataset.h"
+#include "dialogs/dialoggeometry.h"
+#include "docks/qvornachannelgrouper.h"
+#include "docks/qvornanavigator.h"
+#include "document/qvornadoc.h"
+#include "mainwindow/qvornamain.h"
+#include "shell/conversions.h"
+#include "shell/userdialogs.h"
+#include "study/qvornadeffieldtable.h"
+#include "widgets/qvornapixmaplabel.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
 #include <QtCore/QSettings>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTextStream>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QPixmap>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDoubleSpinBox>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QSpinBox>
+#include <QtWidgets/QTabWidget>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
 
 namespace QVornaDialogs {
 
-void QVornaCalculateDialog::fillControls() {}
+namespace {
 
-void QVornaCalculateDialog::storeControls() {}
+const QString kCalcGeometryKey = QStringLiteral("CalculateDialogGeometry");
+const QString kCalcActiveTabKey = QStringLiteral("ActiveTab");
+const QString kCalcDesignGroup = QStringLiteral("FactorialDesign");
+
+enum class CalcFill { None, Short, Full };
+
+CalcFill calcFillFor(int calculationType) {
+  switch (calculationType) {
+  case 0:
+  case 1:
+  case 2:
+  case 7:
+  case 8:
+    return CalcFill::Full;
+  case 4:
+  case 5:
+    return CalcFill::Short;
+  default:
+    return CalcFill::None;
+  }
+}
+
+const QVornaData::QVornaDefFieldEntry* calcEntry(const char* key) {
+  const QVornaData::QVornaDefFieldEntry* entry =
+      key ? QVornaData::findFieldEntry(QStringLiteral("CALCULATE"), QLatin1String(key)) : nullptr;
+  if (key && !entry)
+    qWarning("calculate dialog: no study-definition field %s", key);
+  return entry;
+}
+
+QVariant calcValue(const QVornaData::QVornaDef& def, const char* key) {
+  const QVornaData::QVornaDefFieldEntry* entry = calcEntry(key);
+  return entry ? entry->getter(&def) : QVariant();
+}
+
+void setCalcValue(QVornaData::QVornaDef& def, const char* key, const QVariant& value) {
+  if (const QVornaData::QVornaDefFieldEntry* entry = calcEntry(key))
+    entry->setter(&def, value);
+}
+
+QString calcNumber(double value) { return QString::number(value, 'g', 6); }
+
+// A summary label carries its value twice: the text it shows and the property read back, so a
+// text in another number format never turns into 0 on the way back.
+void setCalcLabel(QLabel* label, const QString& text, const char* property, const QVariant& raw,
+                  const char* kind) {
+  label->setProperty(property, raw);
+  label->setProperty("kind", QLatin1String(kind));
+  label->setText(text);
+}
+
+// The label's text without its prefix, for a label that carries no property.
+QString calcLabelValue(const QLabel* label, const char* prefix) {
+  QString text = label->text();
+  return text.remove(QLatin1String(prefix));
+}
+
+int calcTruncated(double value) {
+  if (!std::isfinite(value))
+    return 0;
+  return static_cast<int>(std::trunc(std::clamp(value, double(INT_MIN), double(INT_MAX))));
+}
+
+void fillCalcField(QVornaCalculateDialog& dialog, const CalcField& field,
+                   const QVornaData::QVornaDef& def) {
+  QWidget* widget = field.widget(dialog);
+  const QVariant value = calcValue(def, field.key);
+  const QString prefix = QLatin1String(field.prefix ? field.prefix : "");
+  switch (field.kind) {
+  case CalcFieldKind::Check:
+    static_cast<QAbstractButton*>(widget)->setChecked(value.toBool());
+    break;
+  case CalcFieldKind::Group:
+    static_cast<QGroupBox*>(widget)->setChecked(value.toBool());
+    break;
+  case CalcFieldKind::PathEdit:
+  case CalcFieldKind::CleanPath:
+    static_cast<QLineEdit*>(widget)->setText(invalidToEmpty(value.toString()));
+    break;
+  case CalcFieldKind::NumberEdit:
+    static_cast<QLineEdit*>(widget)->setText(calcNumber(value.toDouble()));
+    break;
+  case CalcFieldKind::PlainEdit:
+    static_cast<QLineEdit*>(widget)->setText(value.toString());
+    break;
+  case CalcFieldKind::DoubleSpin:
+    static_cast<QDoubleSpinBox*>(widget)->setValue(value.toDouble());
+    break;
+  case CalcFieldKind::MarkerTag: {
+    // Database data only: evoked data keep the tags and the choice they have.
+    if (def.CALCULATE_DataInERPERF)
+      break;
+    auto* combo = static_cast<QComboBox*>(widget);
+    const QStringList tags = dialog.readIntervalTags();
+    combo->clear();
+    for (const QString& tag : tags)
+      combo->addItem(tag);
+    combo->setCurrentIndex(
+        combo->findText(value.toString(), Qt::MatchFixedString | Qt::MatchCaseSensitive));
+    break;
+  }
+  case CalcFieldKind::TextCombo: {
+    auto* combo = static_cast<QComboBox*>(widget);
+    combo->setCurrentIndex(
+        combo->findText(value.toString(), Qt::MatchFixedString | Qt::MatchCaseSensitive));
+    break;
+  }
+  case CalcFieldKind::DataSetList: {
+    auto* list = static_cast<QListWidget*>(widget);
+    list->clear();
+    if (dialog.links.doc)
+      for (const vornaData::vornaDataSet* dataSet : dialog.links.doc->dataSets)
+        list->addItem(dataSet ? dataSet->fileName.toQString() : QString());
+    break;
+  }
+  case CalcFieldKind::NonZeroSpin:
+    break; // never filled
+  case CalcFieldKind::LabelText:
+    setCalcLabel(static_cast<QLabel*>(widget), prefix + value.toString(), "rawKey",
+                 value.toString(), "enum");
+    break;
+  case CalcFieldKind::LabelNumber:
+    setCalcLabel(static_cast<QLabel*>(widget), prefix + calcNumber(value.toDouble()), "rawValue",
+                 value.toDouble(), "number");
+    break;
+  case CalcFieldKind::LabelPair: {
+    const double lower = value.toDouble();
+    const double upper = calcValue(def, field.secondKey).toDouble();
+    setCalcLabel(static_cast<QLabel*>(widget),
+                 prefix + calcNumber(lower) + QLatin1Char('/') + calcNumber(upper), "rawPair",
+                 QVariantList{lower, upper}, "numberPair");
+    break;
+  }
+  case CalcFieldKind::LabelYesNo:
+    setCalcLabel(static_cast<QLabel*>(widget),
+                 prefix + (value.toBool() ? QStringLiteral("yes") : QStringLiteral("no")),
+                 "rawValue", value.toBool(), "bool");
+    break;
+  case CalcFieldKind::LabelInteger:
+    setCalcLabel(static_cast<QLabel*>(widget), prefix + QString::number(value.toInt()), "rawValue",
+                 double(value.toInt()), "number");
+    break;
+  case CalcFieldKind::ResponseImage: {
+    // The member keeps the stored path, so that a store before any configuration of the kind
+    // writes it back instead of an empty one.
+    const QString path = value.toString();
+    dialog.*field.image = path;
+    auto* label = static_cast<QVornaWidgets::QVornaPixmapLabel*>(widget);
+    if (path.isEmpty())
+      label->setImagePath(QString());
+    else
+      label->setPixmap(QPixmap(path));
+    break;
+  }
+  }
+}
+
+void storeCalcField(QVornaCalculateDialog& dialog, const CalcField& field,
+                    QVornaData::QVornaDef& def) {
+  QWidget* widget = field.widget(dialog);
+  const auto set = [&def, &field](const QVariant& value) { setCalcValue(def, field.key, value); };
+  switch (field.kind) {
+  case CalcFieldKind::Check:
+    set(static_cast<QAbstractButton*>(widget)->isChecked());
+    break;
+  case CalcFieldKind::Group:
+    set(static_cast<QGroupBox*>(widget)->isChecked());
+    break;
+  case CalcFieldKind::PathEdit:
+  case CalcFieldKind::PlainEdit:
+    set(static_cast<QLineEdit*>(widget)->text());
+    break;
+  case CalcFieldKind::CleanPath:
+    set(QDir::cleanPath(static_cast<QLineEdit*>(widget)->text()));
+    break;
+  case CalcFieldKind::NumberEdit:
+    set(static_cast<QLineEdit*>(widget)->text().toDouble());
+    break;
+  case CalcFieldKind::DoubleSpin:
+    set(static_cast<QDoubleSpinBox*>(widget)->value());
+    break;
+  case CalcFieldKind::TextCombo:
+  case CalcFieldKind::MarkerTag:
+    set(static_cast<QComboBox*>(widget)->currentText());
+    break;
+  case CalcFieldKind::DataSetList:
+    break; // nothing is stored
+  case CalcFieldKind::NonZeroSpin:
+    set(static_cast<QSpinBox*>(widget)->value() != 0);
+    break;
+  case CalcFieldKind::LabelText: {
+    const auto* label = static_cast<QLabel*>(widget);
+    const QVariant raw = label->property("rawKey");
+    set(raw.isValid() ? raw.toString() : calcLabelValue(label, field.prefix));
+    break;
+  }
+  case CalcFieldKind::LabelNumber: {
+    const auto* label = static_cast<QLabel*>(widget);
+    const QVariant raw = label->property("rawValue");
+    set(raw.isValid() ? raw.toDouble() : calcLabelValue(label, field.prefix).toDouble());
+    break;
+  }
+  case CalcFieldKind::LabelPair: {
+    const auto* label = static_cast<QLabel*>(widget);
+    const QVariant raw = label->property("rawPair");
+    double lower = 0.0, upper = 0.0;
+    if (raw.isValid() && raw.canConvert<QVariantList>()) {
+      const QVariantList pair = raw.toList();
+      lower = pair.value(0).toDouble();
+      upper = pair.value(1).toDouble();
+    } else {
+      QString text =
+          calcLabelValue(label, field.prefix).replace(QLatin1Char('/'), QLatin1Char(' '));
+      QTextStream stream(&text); // reads numbers in the C locale
+      stream >> lower >> upper;
+    }
+    set(lower);
+    setCalcValue(def, field.secondKey, upper);
+    break;
+  }
+  case CalcFieldKind::LabelYesNo: {
+    const auto* label = static_cast<QLabel*>(widget);
+    const QVariant raw = label->property("rawValue");
+    set(raw.isValid() ? raw.toBool() : calcLabelValue(label, field.prefix) == QLatin1String("yes"));
+    break;
+  }
+  case CalcFieldKind::LabelInteger: {
+    const auto* label = static_cast<QLabel*>(widget);
+    const QVariant raw = label->property("rawValue");
+    set(raw.isValid() ? calcTruncated(raw.toDouble())
+                      : calcLabelValue(label, field.prefix).toInt());
+    break;
+  }
+  case CalcFieldKind::ResponseImage:
+    // Still empty: no fill or configuration of the kind has set it; the stored path stays.
+    if (!(dialog.*field.image).isEmpty())
+      set(dialog.*field.image);
+    break;
+  }
+}
+
+} // namespace
+
+// The workspace keeps only some design keys, and the interval count under its own name.
+bool QVornaCalculateDialog::mergeDesignGroups(const QString& studyFile,
+                                              const QString& workspaceFile,
+                                              const QString& mergedFile) {
+  QSettings merged(mergedFile, QSettings::IniFormat);
+  merged.beginGroup(kCalcDesignGroup);
+  {
+    QSettings study(studyFile, QSettings::IniFormat);
+    study.beginGroup(kCalcDesignGroup);
+    for (const QString& key : study.childKeys())
+      merged.setValue(key, study.value(key));
+  }
+  {
+    QSettings workspace(workspaceFile, QSettings::IniFormat);
+    workspace.beginGroup(kCalcDesignGroup);
+    for (const QString& key : workspace.childKeys()) {
+      if (key == QLatin1String("RecentDesigns"))
+        continue; // the dialog's recent list, no design key
+      const QString name =
+          key == QLatin1String("NANOVAIntervals") ? QStringLiteral("NIntervals") : key;
+      merged.setValue(name, workspace.value(key));
+    }
+  }
+  merged.endGroup();
+  merged.sync();
+  return merged.status() == QSettings::NoError;
+}
+
+void QVornaCalculateDialog::fillControls() {
+  fillingControls = true;
+  const CalcFill fill = calcFillFor(calculationType);
+  if (fill == CalcFill::None || !links.doc) {
+    updateDataOutPage();
+    fillingControls = false;
+    return;
+  }
+  suppressSourceMessage = true;
+  QVornaData::QVornaDef& def = links.doc->studyDefinition;
+
+  for (const CalcField& field : calculateFieldTable()) {
+    if (field.group == CalcFillGroup::StoreOnly ||
+        (field.group == CalcFillGroup::B && fill != CalcFill::Full))
+      continue;
+    fillCalcField(*this, field, def);
+  }
+
+  // Evoked data need a loaded data set with traces; without one the fill falls back to the
+  // database.
+  const QList<vornaData::vornaDataSet*>& dataSets = links.doc->dataSets;
+  if (def.CALCULATE_DataInERPERF &&
+      (dataSets.isEmpty() || !dataSets.first() || dataSets.first()->dataTraces.empty())) {
+    def.CALCULATE_DataInERPERF = false;
+    def.CALCULATE_DataInDatabaseDataInDataBase = true;
+    databaseDataGroup->setChecked(true);
+  }
+
+  if (fill == CalcFill::Full) {
+    // Items 4 to 8 of the step list: the four filters and the spatial filter.
+    const auto setFilterItemFlags = [this](Qt::ItemFlags flags) {
+      for (int row = 4; row <= 8; ++row)
+        if (QListWidgetItem* item = calculatorList->item(row))
+          item->setFlags(flags);
+    };
+    if (def.CALCULATE_DataInDatabaseDataInDataBase) {
+      setFilterItemFlags(Qt::NoItemFlags);
+      intervalsDockWidgetRadio->setChecked(false);
+      if (def.CALCULATE_IntervalsSourceDockWidget)
+        timingFilesRadio->setChecked(true);
+      DATAOUT_SingleDatasetsOperationsOverwriteFilesRadio->setChecked(false);
+      DATAOUT_SelectedValueExportSaveToTextRadio->setChecked(true);
+      DATAOUT_SingleDatasetsOperationsSaveRenamedCopiesRadio->setChecked(false);
+      DATAOUT_SingleDatasetsOperationsSaveToDifferentFolderFormatRadio->setChecked(false);
+      DATAOUT_SelectedValueExportSaveToFactorialDesignRadio->setChecked(false);
+      databaseDataGroup->setChecked(def.CALCULATE_DataInDatabaseDataInDataBase);
+    } else if (def.CALCULATE_DataInERPERF) {
+      setFilterItemFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+      intervalsDockWidgetRadio->setChecked(true);
+      timingFilesRadio->setChecked(false);
+      markerTablesRadio->setChecked(false);
+      erperfDataGroup->setChecked(def.CALCULATE_DataInERPERF);
+    }
+
+    if ((calculationType == 1 || calculationType == 2) && !def.filePath.isEmpty()) {
+      // The design the last store wrote into the study definition, with what the current
+      // workspace keeps of a design laid over it.
+      const QString workspace =
+          links.mainWindow ? links.mainWindow->currentWorkspaceFile : QString();
+      bool merged = false;
+      if (!workspace.isEmpty()) {
+        QTemporaryDir scratch;
+        const QString mergedFile = scratch.filePath(QStringLiteral("design.ini"));
+        if (scratch.isValid() && mergeDesignGroups(def.filePath, workspace, mergedFile)) {
+          loadFactorialDesign(mergedFile);
+          factorialDesign.DesignFile = def.filePath; // the file the design was read from
+          merged = true;
+        }
+      }
+      if (!merged)
+        loadFactorialDesign(def.filePath);
+    }
+  }
+
+  QCoreApplication::processEvents();
+  suppressSourceMessage = false;
+  updateSummaryLabels();
+  updateDataOutPage();
+  fillingControls = false;
+}
+
+void QVornaCalculateDialog::storeControls() {
+  if (!links.doc)
+    return;
+  QVornaData::QVornaDef& def = links.doc->studyDefinition;
+  def.CALCULATE_ConfigureError = false;
+
+  const auto storeStep = [this, &def](CalcStoreStep step) {
+    for (const CalcField& field : calculateFieldTable())
+      if (field.store == step)
+        storeCalcField(*this, field, def);
+  };
+  storeStep(CalcStoreStep::BeforeQuestion);
+  if (const QVornaDockWidgets::QVornaNavigator* nav = links.navigator) {
+    def.CALCULATE_CalcBaseline = nav->calcBaselineCheck && nav->calcBaselineCheck->isChecked();
+    def.CALCULATE_BaselineStartPoint = nav->MinBaseline;
+    def.CALCULATE_BaselineEndPoint = nav->MaxBaseline;
+    def.CALCULATE_CalcOneByFScaling =
+        nav->wavelet1ByFScalingCheck && nav->wavelet1ByFScalingCheck->isChecked();
+  }
+
+  QVornaDockWidgets::QVornaChannelGrouper* grouper = links.channelGrouper;
+  if (def.CALCULATE_CalcGroups && (!grouper || grouper->groupSensorIndices.empty())) {
+    const QMessageBox::StandardButton answer = QVornaUi::showMessage(
+        nullptr, QMessageBox::Question, QVornaUi::kBoxTitle,
+        QStringLiteral("Sensor groups are activated for calculation but sensor groups\nare not "
+                       "set for display. Set now and continue?"),
+        QString(), QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
+    if (answer != QMessageBox::Ok) {
+      def.CALCULATE_ConfigureError = true;
+      return;
+    }
+    if (grouper)
+      grouper->OnSetSensorGroups();
+  }
+
+  storeStep(CalcStoreStep::AfterQuestion);
+  if (!def.filePath.isEmpty())
+    def.saveAll(nullptr, def.filePath);
+  if (calculationType == 1 || calculationType == 2 || calculationType == 3 ||
+      calculationType == 8) {
+    collectFactorialDesign(false);
+    storeFactorialDesign(def.filePath);
+  }
+}
 
 QStringList QVornaCalculateDialog::readIntervalTags() { return {}; }
 
+namespace {
+
+void restoreCalcActiveTab(QTabWidget* tabs) {
+  const QString text =
+      dialogMemoryStore().value(kCalcActiveTabKey, QStringLiteral("Value export")).toString();
+  for (int i = 0; i < tabs->count(); ++i)
+    if (tabs->tabText(i) == text)
+      tabs->setCurrentIndex(i);
+}
+
+void saveCalcGeometryAndTab(const QVornaCalculateDialog& dialog) {
+  saveDialogGeometry(dialog, kCalcGeometryKey);
+  QSettings store = dialogMemoryStore();
+  store.setValue(kCalcActiveTabKey,
+                 dialog.calculateTabWidget->tabText(dialog.calculateTabWidget->currentIndex()));
+  store.sync();
+}
+
+} // namespace
+
 int QVornaCalculateDialog::exec() {
-  QSettings store(QString::fromLatin1(kSettingsOrganisation),
-                  QString::fromLatin1(kSettingsApplication));
-  restoreGeometry(store.value(QStringLiteral("CalculateDialogGeometry")).toByteArray());
-  const int tab = store.value(QStringLiteral("ActiveTab"), 0).toInt();
-  if (tab >= 0 && tab < calculateTabWidget->count())
-    calculateTabWidget->setCurrentIndex(tab);
   shownModal = true;
+  restoreDialogGeometry(*this, kCalcGeometryKey);
+  fillControls();
+  if (calculationType == 1) {
+    erperfDataGroup->setChecked(true);
+    databaseDataGroup->setChecked(false);
+    DATAOUT_SelectedValueExportSaveToFactorialDesignRadio->setChecked(true);
+    DATAOUT_SelectedValueExportSaveToFactorialDesignDefaultLocationRadio->setChecked(true);
+  }
+  if (const QVornaDockWidgets::QVornaNavigator* nav = links.navigator) {
+    baselineGroup->setChecked(nav->calcBaselineCheck && nav->calcBaselineCheck->isChecked());
+    baselineStartSpin->setValue(nav->MinBaseline);
+    baselineEndSpin->setValue(nav->MaxBaseline);
+  }
+  restoreCalcActiveTab(calculateTabWidget);
   const int result = QDialog::exec();
-  store.setValue(QStringLiteral("CalculateDialogGeometry"), saveGeometry());
-  store.setValue(QStringLiteral("ActiveTab"), calculateTabWidget->currentIndex());
+  storeControls();
+  saveCalcGeometryAndTab(*this);
   return result;
 }
 
 void QVornaCalculateDialog::showModeless() {
   shownModal = false;
+  restoreDialogGeometry(*this, kCalcGeometryKey);
+  fillControls();
+  restoreCalcActiveTab(calculateTabWidget);
   setModal(false);
   show();
   raise();
 }
 
-void QVornaCalculateDialog::closeEvent(QCloseEvent* event) { QDialog::closeEvent(event); }
+void QVornaCalculateDialog::closeEvent(QCloseEvent* event) {
+  // A modal run stores once exec returns.
+  if (!shownModal) {
+    storeControls();
+    saveCalcGeometryAndTab(*this);
+  }
+  event->accept();
+}
 
-void QVornaCalculateDialog::OnOK() {}
-void QVornaCalculateDialog::OnCancel() {}
+void QVornaCalculateDialog::OnOK() {
+  switch (calculationType) {
+  case 0:
+  case 1:
+  case 2:
+  case 3:
+  case 7:
+  case 8:
+  case 9:
+    storeControls();
+    OnSetCalculation();
+    accept();
+    break;
+  case 4:
+  case 5:
+    storeControls(); // the dialog stays open for the next average or difference
+    break;
+  default:
+    break;
+  }
+}
+
+void QVornaCalculateDialog::OnCancel() {
+  reject();
+  if (shownModal)
+    return;
+  storeControls();
+  saveCalcGeometryAndTab(*this);
+}
+
 void QVornaCalculateDialog::OnApply() {}
 void QVornaCalculateDialog::OnSetCalculation() {}
 
