@@ -137,9 +137,37 @@ bool EpochFile::open(const QString& path, QString* error) {
     *error = failure("The epoch file holds no channels or no trial category:", path);
     return false;
   }
+  // The cells follow one another after the header, and the editing matrix and the condition file
+  // number the trials of all of them in that order: trial t is the t-th of the whole file. Cells
+  // of another length or rate would break that numbering and cannot share an average.
+  trials = 0;
+  const std::size_t cells = header.categoryTrialCounts.size();
+  if (header.categoryPointCounts.size() < cells || header.categorySamplingRates.size() < cells) {
+    *error = failure("The epoch file lists fewer sample counts than cells:", path);
+    return false;
+  }
   points = header.categoryPointCounts[0];
-  trials = header.categoryTrialCounts[0];
   rate = header.categorySamplingRates[0];
+  for (std::size_t c = 0; c < cells; ++c)
+    if (header.categoryTrialCounts[c] > 0) {
+      points = header.categoryPointCounts[c];
+      rate = header.categorySamplingRates[c];
+      break;
+    }
+  for (std::size_t c = 0; c < cells; ++c) {
+    if (header.categoryTrialCounts[c] < 0) {
+      *error = failure("The epoch file holds no trials:", path);
+      return false;
+    }
+    if (header.categoryTrialCounts[c] > 0 &&
+        (header.categoryPointCounts[c] != points || header.categorySamplingRates[c] != rate)) {
+      *error = failure("The cells of the epoch file differ in their samples per trial or "
+                       "sampling rate:",
+                       path);
+      return false;
+    }
+    trials += header.categoryTrialCounts[c];
+  }
   floats = header.version == -1;
   dataOffset = header.headerBytes;
   const qint64 width = floats ? 4 : 2;

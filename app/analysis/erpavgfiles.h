@@ -53,7 +53,7 @@ public:
   vornaFileTypes::vornaEgisHeader header;
   int channels = 0;
   int points = 0;
-  int trials = 0; // of the first category
+  int trials = 0; // of all cells, in file order
   int rate = 0;
   bool floats = true;
   bool open(const QString& path, QString* error);

@@ -1,6 +1,7 @@
 // ERP/ERF stages 4 and 5: the artefact window, the weights-file name, the order and texts of the
 // stage-4 steps with and without average reference, a missing recording reference, captured
-// exceptions, and the choice of the editing task in stage 5.
+// exceptions, the choice of the editing task in stage 5, and the run from the session of one or
+// two cells through the automatic edit to the averages.
 #include "aemfixture.h"
 #include "erpaemfixture.h"
 #include "erpavgfixture.h"
@@ -263,45 +264,67 @@ TEST_F(ErpArtefactStages, Stage5FailsOnAnEditingErrorAndOnAMatrixWithoutSuffix) 
 
 // From the session to the average: stage 4 writes the matrix and status files, the automatic
 // edit of the real dialog writes the weights file of the matrix, and the averaging reads it.
-TEST_F(ErpArtefactStages, TheAutomaticEditWritesTheWeightsTheAveragingReads) {
+class ErpArtefactStagesToAverage : public ErpArtefactStages {
+protected:
+  // Stages 4 and 5 on the session in folder `name`, trials alternately of condition 11 and 12;
+  // returns stage 5's result and leaves the matrix's counts in `counts`.
+  QString editAndAverage(const std::string& name, const aemTest::Session& session) {
+    dir = prepare(name, session);
+    if (stage(4) != QString())
+      return QStringLiteral("stage 4 failed");
+    const QString aem = thread.currentAemPath;
+    EXPECT_EQ(aem, qpath(dir / "s1.SES.AEM.AR"));
+    // The session's sensors, as the individual configuration the dialog finds beside it.
+    QFile matrix(aem);
+    EXPECT_TRUE(matrix.open(QIODevice::ReadOnly));
+    counts = aemTest::i16s(matrix.read(4).toStdString());
+    matrix.close();
+    if (counts.size() != 2u)
+      return QStringLiteral("no matrix counts");
+    scalpSeries::writeConfig(dir / "s1.qvcfg", scalpSeries::capAngles(counts[0]));
+    std::vector<std::string> codes;
+    for (int t = 0; t < counts[1]; ++t)
+      codes.push_back(t % 2 ? "12" : "11");
+    erpAvgTest::writeConditions(dir / "s1.SES.CON", codes);
+
+    auto window = vornaTest::mainWindow(false);
+    if (!window->applicationSettings)
+      window->applicationSettings = &settings;
+    vornaTest::useScratchCoefficientFolders(*window->applicationSettings, name);
+    // The averaging and the dialog share the coefficient folders.
+    thread.appSettings.legCoeffFolder = window->applicationSettings->legCoeffFolder;
+    thread.appSettings.invCoeffFolder = window->applicationSettings->invCoeffFolder;
+    thread.splineCacheTags[0] = 16002;
+    thread.splineCacheTags[1] = 5001;
+    thread.stopMutex = &channel.stopMutex;
+    QVornaDialogs::QVornaEditAEMDialog dialog;
+    dialog.links.mainWindow = window.get();
+    editError = QStringLiteral("not run");
+    responder.on("ERPERF_DoEditAEMSilent",
+                 [&] { editError = dialog.startEditing(channel.taskText, true, false); });
+    thread.studyDefinition.ERPERF_ThresholdPromptForSettingsStatus = false;
+    doc.studyDefinition.ERPERF_GeneralSkipStepIfFileExistsStatus = false;
+    return stage(5);
+  }
+  // The log line of the averaging of condition `code`.
+  QString averagingLine(const QString& code) const {
+    for (const QString& line : channel.logLines)
+      if (line.startsWith(QStringLiteral("averaging condition \"") + code + QStringLiteral("\"")))
+        return line;
+    return {};
+  }
+  ApplicationSettings settings;
+  fs::path dir;
+  std::vector<int> counts;
+  QString editError;
+};
+
+TEST_F(ErpArtefactStagesToAverage, TheAutomaticEditWritesTheWeightsTheAveragingReads) {
   // One cell: the averaging reads the first cell's trials, the matrix covers every trial.
   aemTest::Session session = aemTest::referenceSession();
   session.cells = {75};
-  const fs::path dir = prepare("stage4to5", session);
-  ASSERT_EQ(stage(4), QString());
-  const QString aem = thread.currentAemPath;
-  ASSERT_EQ(aem, qpath(dir / "s1.SES.AEM.AR"));
-  // The session's sensors, as the individual configuration the dialog finds beside it.
-  QFile matrix(aem);
-  ASSERT_TRUE(matrix.open(QIODevice::ReadOnly));
-  const std::vector<int> counts = aemTest::i16s(matrix.read(4).toStdString());
-  matrix.close();
-  ASSERT_EQ(counts.size(), 2u);
-  scalpSeries::writeConfig(dir / "s1.qvcfg", scalpSeries::capAngles(counts[0]));
-  std::vector<std::string> codes;
-  for (int t = 0; t < counts[1]; ++t)
-    codes.push_back(t % 2 ? "12" : "11");
-  erpAvgTest::writeConditions(dir / "s1.SES.CON", codes);
-
-  ApplicationSettings settings;
-  auto window = vornaTest::mainWindow(false);
-  if (!window->applicationSettings)
-    window->applicationSettings = &settings;
-  vornaTest::useScratchCoefficientFolders(*window->applicationSettings, "stage4to5");
-  // The averaging and the dialog share the coefficient folders.
-  thread.appSettings.legCoeffFolder = window->applicationSettings->legCoeffFolder;
-  thread.appSettings.invCoeffFolder = window->applicationSettings->invCoeffFolder;
-  thread.splineCacheTags[0] = 16002;
-  thread.splineCacheTags[1] = 5001;
-  thread.stopMutex = &channel.stopMutex;
-  QVornaDialogs::QVornaEditAEMDialog dialog;
-  dialog.links.mainWindow = window.get();
-  QString editError = QStringLiteral("not run");
-  responder.on("ERPERF_DoEditAEMSilent",
-               [&] { editError = dialog.startEditing(channel.taskText, true, false); });
-  thread.studyDefinition.ERPERF_ThresholdPromptForSettingsStatus = false;
-  doc.studyDefinition.ERPERF_GeneralSkipStepIfFileExistsStatus = false;
-  const QString result = stage(5);
+  const QString result = editAndAverage("stage4to5", session);
+  ASSERT_EQ(counts.size(), 2u) << result.toStdString();
   EXPECT_EQ(editError, QString());
   EXPECT_EQ(responder.tasks.count("ERPERF_DoEditAEMSilent"), 1);
   QVornaDataProcessing::erpAverage::EditingFile editing;
@@ -312,6 +335,70 @@ TEST_F(ErpArtefactStages, TheAutomaticEditWritesTheWeightsTheAveragingReads) {
   EXPECT_TRUE(fs::exists(dir / "s1.SES.AR.WE.TXT"));
   EXPECT_EQ(result.toStdString(), "");
   EXPECT_FALSE(canceled);
+}
+
+// Two cells of 40 and 35 trials: the matrix, the weights file and the condition file number
+// the trials of both cells in file order, and so does the averaging.
+TEST_F(ErpArtefactStagesToAverage, TrialsOfEveryCellReachTheAverages) {
+  const aemTest::Session session = aemTest::referenceSession();
+  ASSERT_EQ(session.cells, (std::vector<int>{40, 35}));
+  const QString result = editAndAverage("stage4to5-cells", session);
+  ASSERT_EQ(counts.size(), 2u) << result.toStdString();
+  EXPECT_EQ(counts[1], 75);
+  EXPECT_EQ(editError, QString());
+  EXPECT_EQ(result.toStdString(), "");
+  QVornaDataProcessing::erpAverage::EditingFile editing;
+  QString error;
+  ASSERT_TRUE(editing.read(qpath(dir / "s1.SES.AR.WE"), &error)) << error.toStdString();
+  EXPECT_EQ(editing.trials, 75);
+  // Condition 11 holds the even trials of both cells (38), 12 the odd ones (37).
+  EXPECT_TRUE(averagingLine("11").contains(" of 38 (")) << averagingLine("11").toStdString();
+  EXPECT_TRUE(averagingLine("12").contains(" of 37 (")) << averagingLine("12").toStdString();
+  for (const char* f : {"s1.SES.at11.ar", "s1.SES.at12.ar"})
+    EXPECT_TRUE(fs::exists(dir / f)) << f;
+  // The approximated session file holds every trial, in one cell.
+  bool failed = false;
+  vornaIo::vornaString message;
+  const vornaFileTypes::vornaEgisHeader approximated = vornaFileTypes::ReadEgisHeader(
+      &failed, &message, vornaIo::vornaString((dir / "s1.SES.APP.SES").string()));
+  ASSERT_FALSE(failed) << message.toQString().toStdString();
+  EXPECT_EQ(approximated.categoryTrialCounts, (std::vector<int16_t>{75}));
+}
+
+// The epoch file numbers the trials of all its cells in file order; cells of another length or
+// rate cannot be numbered as one run of trials, and the averaging refuses the file instead of
+// reading trials at the wrong places.
+TEST(ErpAverageEpochFile, TrialsOfAllCellsInFileOrderAndMismatchedCellsRefused) {
+  const fs::path dir = vornaTest::scratchFile("erpaemstages", "cells");
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  aemTest::Session s = aemTest::referenceSession();
+  s.trials.resize(5);
+  s.cells = {3, 2};
+  aemTest::writeSession(dir / "same.SES", s);
+  QVornaDataProcessing::erpAverage::EpochFile same;
+  QString error;
+  ASSERT_TRUE(same.open(qpath(dir / "same.SES"), &error)) << error.toStdString();
+  EXPECT_EQ(same.trials, 5);
+  arma::Mat<double> x(aemTest::kChannels, aemTest::kSamples);
+  ASSERT_TRUE(same.readTrial(4, x, &error)) << error.toStdString();
+  EXPECT_TRUE(arma::approx_equal(x, s.trials[4], "absdiff", 1e-4));
+  EXPECT_FALSE(same.readTrial(5, x, &error));
+
+  // The second cell's block: after the 130 fixed bytes, 2 bytes per cell, 4 per channel and the
+  // first block of 90 + 3 x 4 bytes; its point count at 84, its rate at 86.
+  const std::size_t block = 130 + 2 * 2 + 4 * aemTest::kChannels + 102;
+  for (const auto& [field, value] : {std::pair{84, 20}, std::pair{86, 500}}) {
+    std::string bytes = vornaTest::readBytes(dir / "same.SES");
+    bytes[block + field] = static_cast<char>(value >> 8);
+    bytes[block + field + 1] = static_cast<char>(value & 0xff);
+    vornaTest::writeBytes(dir / "other.SES", bytes);
+    QVornaDataProcessing::erpAverage::EpochFile other;
+    error.clear();
+    EXPECT_FALSE(other.open(qpath(dir / "other.SES"), &error)) << field;
+    EXPECT_TRUE(error.contains("differ in their samples per trial or sampling rate"))
+        << error.toStdString();
+  }
 }
 
 } // namespace

@@ -2,9 +2,11 @@
 // user's resource folders, the study defaults pick the BioSemi one for the 72 channels of the real
 // BDF recording, the import dialog offers its 72 signals with Ok enabled, and stages 0 to 3 run
 // through the window's own dialogs, the ocular one offering the configuration's EOG channels,
-// until the corrected epochs are written.
+// until the corrected epochs are written; and stages 0 to 5 on to the average, the artefact
+// threshold set automatically or through the real editing dialog.
 #include "data/dataset.h"
 #include "data/datatrace.h"
+#include "dialogs/qvornaeditaemdialog.h"
 #include "dialogs/qvornaimportsignalsdialog.h"
 #include "docks/qvornalogger.h"
 #include "document/qvornadoc.h"
@@ -21,6 +23,7 @@
 
 #include <QtCore/QMutexLocker>
 #include <QtGui/QStandardItemModel>
+#include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialogButtonBox>
@@ -30,6 +33,7 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTextEdit>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -204,5 +208,85 @@ TEST_F(ErpFirstStart, TheRealBdfRecordingRunsStagesZeroToThreeWithTheStudyDefaul
   EXPECT_EQ(window->doc->dataSets.front()->filePath.toQString(), q(study / "test_r.v_at.SES"));
   EXPECT_EQ(window->doc->dataSets.front()->dataTraces.size(), 67u);
 }
+
+// Stages 0 to 5 of the real recording as a new user runs them: every dialog as it comes with
+// its defaults, but no ocular correction and the artefact parameters without average reference
+// (the BioSemi configuration designates no recording reference, which the average reference
+// needs). The threshold prompt on, the real editing dialog opens at its form's size and its OK
+// after "calc Approx." lets the averaging go on; off, the automatic edit writes the weights file.
+// The one event of the recording makes one trial: no average, but the run completes.
+class ErpFirstRunToTheAverage : public ErpFirstStart, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ErpFirstRunToTheAverage, StagesZeroToFiveEndWithTheApproximatedEpochs) {
+  VORNA_REQUIRE_TESTDATA(data);
+  const bool prompt = GetParam();
+  const fs::path study = root.parent_path() / "study";
+  fs::create_directories(study);
+  const fs::path recording = study / "test.bdf";
+  fs::copy_file(*dataOpt / "bdf" / "test.bdf", recording);
+  fs::permissions(recording, fs::perms::owner_write, fs::perm_options::add);
+  window->doc->studyDefinition.ERPERF_ThresholdPromptForSettingsStatus = prompt;
+
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  window->setDataFormat(QVorna::BDF, false);
+  window->setAnalysisType(QVorna::ERPERF, false);
+  vornaTest::ModalAnswerer dialogs([&](QWidget& w) {
+    if (w.objectName() == QLatin1String("QVornaOccularDialog"))
+      w.findChild<QRadioButton*>(QStringLiteral("ERPERF_occularDoNotCorrect"))->setChecked(true);
+    if (w.objectName() == QLatin1String("QVornaArtefactParametersDialog"))
+      w.findChild<QAbstractButton*>(QStringLiteral("ERPERF_calcWithARCheck"))->setChecked(false);
+    for (const char* name : {"okButton", "buttonOk"})
+      for (auto* ok : w.findChildren<QAbstractButton*>(QLatin1String(name)))
+        if (ok->window() == &w && ok->isEnabled()) {
+          ok->click();
+          return;
+        }
+    if (auto* box = w.findChild<QDialogButtonBox*>(); box && box->button(QDialogButtonBox::Ok)) {
+      box->button(QDialogButtonBox::Ok)->click();
+      return;
+    }
+    w.close();
+  });
+  dialogs.start();
+  window->openDataFile(q(recording), true, true, 23);
+  const auto logText = [&] { return window->QVLog->logEdit->toPlainText(); };
+  for (int stage = 1; stage <= 5; ++stage) {
+    ASSERT_TRUE(vornaTest::waitUntilIdle(*window, 120000)) << "stage " << stage - 1;
+    ASSERT_TRUE(window->actionResumeAnalysis->isEnabled())
+        << "stage " << stage - 1 << " did not end well:\n"
+        << logText().toStdString();
+    window->OnResumeAnalysis();
+  }
+  if (prompt) {
+    // The worker waits while the dialog is open: the window is not idle until OK.
+    const auto shown = [&] { return window->editAemDialog && window->editAemDialog->isVisible(); };
+    ASSERT_TRUE(QTest::qWaitFor(shown, 120000)) << logText().toStdString();
+    QVornaDialogs::QVornaEditAEMDialog& d = *window->editAemDialog;
+    EXPECT_EQ(d.size(), QSize(std::max(660, d.layout()->minimumSize().width()), 955));
+    EXPECT_TRUE(d.dispEditAEMLabelAbsolute->isVisible());
+    EXPECT_FALSE(d.dispEditAEMLabelAbsolute->pixmap().isNull());
+    EXPECT_FALSE(d.okButton->isEnabled());
+    d.calcApproxButton->click();
+    ASSERT_TRUE(d.okButton->isEnabled());
+    d.okButton->click();
+  }
+  ASSERT_TRUE(vornaTest::waitUntilIdle(*window, 120000));
+  const QString log = logText();
+  EXPECT_TRUE(log.contains(prompt ? QStringLiteral("prompting for artefact threshold ... ")
+                                  : QStringLiteral("using automatic artefact thresholding. ")))
+      << log.toStdString();
+  EXPECT_TRUE(log.contains(QStringLiteral("averaging condition \"128\":   GoodTrials = 0 of 1")))
+      << log.toStdString();
+  EXPECT_TRUE(log.contains(QStringLiteral("ERP/ERF analysis completed.")));
+  EXPECT_FALSE(log.contains(QStringLiteral("unable to continue"))) << log.toStdString();
+  for (const char* f :
+       {"test_r.SES.AEM", "test_r.SES.WE", "test_r.SES.WE.TXT", "test_r.SES.APP.SES"})
+    EXPECT_TRUE(fs::exists(study / f)) << f;
+}
+
+INSTANTIATE_TEST_SUITE_P(ThresholdPrompt, ErpFirstRunToTheAverage, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& run) {
+                           return run.param ? "ThroughTheDialog" : "Automatic";
+                         });
 
 } // namespace
