@@ -223,4 +223,18 @@ bool firstTraceSampleRate(QVornaMainWindow::QVornaDoc* doc, double* rate) {
   return std::isfinite(*rate) && *rate > 0;
 }
 
+Vector_d filterTextNumbers(const QString& text, int count) {
+  Vector_d values(count, arma::fill::zeros);
+  const QStringList words =
+      text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+  for (int i = 0; i < count && i < words.size(); ++i) {
+    bool ok = false;
+    const double value = words[i].toDouble(&ok);
+    if (!ok)
+      break;
+    values(i) = value;
+  }
+  return values;
+}
+
 } // namespace QVornaDialogs

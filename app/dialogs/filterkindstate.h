@@ -87,4 +87,8 @@ void kindGroupToggled(bool on, QVornaFiltConfigDialog& dialog, FilterKindState& 
 // false when there is none.
 bool firstTraceSampleRate(QVornaMainWindow::QVornaDoc* doc, double* rate);
 
+// Up to count blank-separated numbers of a text in turn; reading stops at the first word that
+// is no number, and what was not read is 0.
+Vector_d filterTextNumbers(const QString& text, int count);
+
 } // namespace QVornaDialogs

@@ -125,21 +125,6 @@ double filterBlockTextNumber(const QString& text) {
   const double value = text.trimmed().toDouble(&ok);
   return ok ? value : 0.0;
 }
-// Up to count blank-separated numbers in turn; reading stops at the first word that is no
-// number, and what was not read is 0.
-Vector_d filterBlockStreamNumbers(const QString& text, int count) {
-  Vector_d values(count, arma::fill::zeros);
-  const QStringList words =
-      text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-  for (int i = 0; i < count && i < words.size(); ++i) {
-    bool ok = false;
-    const double value = words[i].toDouble(&ok);
-    if (!ok)
-      break;
-    values(i) = value;
-  }
-  return values;
-}
 // An edge the design returned; 0 when it returned fewer than the block reads.
 double filterBlockEdge(const Vector_d& edges, int i, double nyquist) {
   return i < int(edges.n_elem) ? edges(i) * nyquist : 0.0;
@@ -239,14 +224,12 @@ void QVornaConfigureStudyDialog::runFilterBlockDesign(int blockIndex) {
   } else {
     preset.family = filterBlockTextValue(blockLabel("Type"), "Type: ");
     if (band) {
-      const Vector_d pass =
-          filterBlockStreamNumbers(filterBlockTextValue(blockLabel("FPass"), "FPass: ")
-                                       .replace(QLatin1Char('/'), QLatin1Char(' ')),
-                                   2);
-      const Vector_d stop =
-          filterBlockStreamNumbers(filterBlockTextValue(blockLabel("FStop"), "FStop: ")
-                                       .replace(QLatin1Char('/'), QLatin1Char(' ')),
-                                   2);
+      const Vector_d pass = filterTextNumbers(filterBlockTextValue(blockLabel("FPass"), "FPass: ")
+                                                  .replace(QLatin1Char('/'), QLatin1Char(' ')),
+                                              2);
+      const Vector_d stop = filterTextNumbers(filterBlockTextValue(blockLabel("FStop"), "FStop: ")
+                                                  .replace(QLatin1Char('/'), QLatin1Char(' ')),
+                                              2);
       preset.edges = Vector_d{pass(0), stop(0), stop(1), pass(1)};
     } else {
       preset.edges =
@@ -267,7 +250,7 @@ void QVornaConfigureStudyDialog::runFilterBlockDesign(int blockIndex) {
     const QVariant raw = summary ? wn->property("rawValue") : QVariant();
     wnText = raw.isValid() ? raw.toString() : wn->text();
   }
-  preset.wn = band ? filterBlockStreamNumbers(wnText, 2) : Vector_d{filterBlockTextNumber(wnText)};
+  preset.wn = band ? filterTextNumbers(wnText, 2) : Vector_d{filterBlockTextNumber(wnText)};
 
   const QObject* rateSpin = findChild<QObject*>(QLatin1String(block.rateSpin));
   const double sampleRate = rateSpin ? rateSpin->property("value").toDouble() : 0.0;

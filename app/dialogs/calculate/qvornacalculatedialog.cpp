@@ -154,43 +154,14 @@ void QVornaCalculateDialog::connectEditors() {
           &QVornaCalculateDialog::OnNCellsEdited);
   connect(IntevalsLabelsEdit, &QLineEdit::editingFinished, this,
           &QVornaCalculateDialog::OnLabelsEdited);
-  struct WithinFactor {
-    QCheckBox* check;
-    QLineEdit* name;
-    QSpinBox* cells;
-    QLineEdit* labels;
-  };
-  const WithinFactor withinFactors[] = {
-      {FirstCustomWithinCheck, FirstCustomWithinNameEdit, FirstCustomWithinNCellsSpin,
-       FirstCustomWithinLabelsEdit},
-      {SecondCustomWithinCheck, SecondCustomWithinNameEdit, SecondCustomWithinNCellsSpin,
-       SecondCustomWithinLabelsEdit},
-      {ThirdCustomWithinCheck, ThirdCustomWithinNameEdit, ThirdCustomWithinNCellsSpin,
-       ThirdCustomWithinLabelsEdit},
-      {FourthCustomWithinCheck, FourthCustomWithinNameEdit, FourthCustomWithinNCellsSpin,
-       FourthCustomWithinLabelsEdit}};
-  for (const WithinFactor& factor : withinFactors) {
+  for (const WithinFactorControls& factor : withinFactorControls()) {
     connect(factor.check, &QAbstractButton::toggled, this, &QVornaCalculateDialog::OnFactorToggled);
     connect(factor.name, &QLineEdit::editingFinished, this, &QVornaCalculateDialog::OnLabelsEdited);
     connect(factor.cells, &QSpinBox::valueChanged, this, &QVornaCalculateDialog::OnNCellsEdited);
     connect(factor.labels, &QLineEdit::editingFinished, this,
             &QVornaCalculateDialog::OnLabelsEdited);
   }
-  struct BetweenFactor {
-    QCheckBox* check;
-    QLineEdit* name;
-    QSpinBox* groups;
-    QLineEdit* groupNames;
-    QLineEdit* groupVector;
-  };
-  const BetweenFactor betweenFactors[] = {
-      {FirstBetweenCheck, FirstBetweenNameEdit, FirstBetweenNGroupsSpin, FirstBetweenGroupNamesEdit,
-       FirstBetweenGroupVecEdit},
-      {SecondBetweenCheck, SecondBetweenNameEdit, SecondBetweenNGroupsSpin,
-       SecondBetweenGroupNamesEdit, SecondBetweenGroupVecEdit},
-      {ThirdBetweenCheck, ThirdBetweenNameEdit, ThirdBetweenNGroupsSpin, ThirdBetweenGroupNamesEdit,
-       ThirdBetweenGroupVecEdit}};
-  for (const BetweenFactor& factor : betweenFactors) {
+  for (const BetweenFactorControls& factor : betweenFactorControls()) {
     connect(factor.check, &QAbstractButton::toggled, this, &QVornaCalculateDialog::OnFactorToggled);
     connect(factor.name, &QLineEdit::editingFinished, this, &QVornaCalculateDialog::OnLabelsEdited);
     connect(factor.groups, &QSpinBox::valueChanged, this, &QVornaCalculateDialog::OnNCellsEdited);
@@ -199,6 +170,28 @@ void QVornaCalculateDialog::connectEditors() {
     connect(factor.groupVector, &QLineEdit::editingFinished, this,
             &QVornaCalculateDialog::OnLabelsEdited);
   }
+}
+
+std::array<QVornaCalculateDialog::WithinFactorControls, 4>
+QVornaCalculateDialog::withinFactorControls() const {
+  return {{{FirstCustomWithinCheck, FirstCustomWithinNameEdit, FirstCustomWithinNCellsSpin,
+            FirstCustomWithinLabelsEdit},
+           {SecondCustomWithinCheck, SecondCustomWithinNameEdit, SecondCustomWithinNCellsSpin,
+            SecondCustomWithinLabelsEdit},
+           {ThirdCustomWithinCheck, ThirdCustomWithinNameEdit, ThirdCustomWithinNCellsSpin,
+            ThirdCustomWithinLabelsEdit},
+           {FourthCustomWithinCheck, FourthCustomWithinNameEdit, FourthCustomWithinNCellsSpin,
+            FourthCustomWithinLabelsEdit}}};
+}
+
+std::array<QVornaCalculateDialog::BetweenFactorControls, 3>
+QVornaCalculateDialog::betweenFactorControls() const {
+  return {{{FirstBetweenCheck, FirstBetweenNameEdit, FirstBetweenNGroupsSpin,
+            FirstBetweenGroupNamesEdit, FirstBetweenGroupVecEdit},
+           {SecondBetweenCheck, SecondBetweenNameEdit, SecondBetweenNGroupsSpin,
+            SecondBetweenGroupNamesEdit, SecondBetweenGroupVecEdit},
+           {ThirdBetweenCheck, ThirdBetweenNameEdit, ThirdBetweenNGroupsSpin,
+            ThirdBetweenGroupNamesEdit, ThirdBetweenGroupVecEdit}}};
 }
 
 QVornaCalculateDialog::~QVornaCalculateDialog() {

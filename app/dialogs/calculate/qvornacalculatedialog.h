@@ -19,8 +19,11 @@
 
 class QAction;
 class QButtonGroup;
+class QCheckBox;
 class QCloseEvent;
+class QLineEdit;
 class QMenu;
+class QSpinBox;
 class QSqlDatabase;
 
 namespace QVornaDialogs {
@@ -158,6 +161,22 @@ public:
   void loadFactorialDesign(const QString& path);
   void setCurrentDesignFile(const QString& path);
   void setCurrentCalculationFile(const QString& path);
+  // The controls of each custom within factor and of each between factor, in factor order.
+  struct WithinFactorControls {
+    QCheckBox* check;
+    QLineEdit* name;
+    QSpinBox* cells;
+    QLineEdit* labels;
+  };
+  struct BetweenFactorControls {
+    QCheckBox* check;
+    QLineEdit* name;
+    QSpinBox* groups;
+    QLineEdit* groupNames;
+    QLineEdit* groupVector;
+  };
+  std::array<WithinFactorControls, 4> withinFactorControls() const;
+  std::array<BetweenFactorControls, 3> betweenFactorControls() const;
   // Design area: the lock, the reported write and the recent list.
   // The design controls, the five design actions and the batch manager follow `enable`.
   void setFactorialDesignControlsEnabled(bool enable);

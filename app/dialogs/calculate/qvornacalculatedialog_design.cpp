@@ -308,29 +308,13 @@ void QVornaCalculateDialog::OnClearFactorialDesign() {
   SensorGroupsLabelsEdit->clear();
   IntevalsNCellsSpin->setValue(0);
   IntevalsLabelsEdit->clear();
-  const std::tuple<QCheckBox*, QLineEdit*, QSpinBox*, QLineEdit*> customs[] = {
-      {FirstCustomWithinCheck, FirstCustomWithinNameEdit, FirstCustomWithinNCellsSpin,
-       FirstCustomWithinLabelsEdit},
-      {SecondCustomWithinCheck, SecondCustomWithinNameEdit, SecondCustomWithinNCellsSpin,
-       SecondCustomWithinLabelsEdit},
-      {ThirdCustomWithinCheck, ThirdCustomWithinNameEdit, ThirdCustomWithinNCellsSpin,
-       ThirdCustomWithinLabelsEdit},
-      {FourthCustomWithinCheck, FourthCustomWithinNameEdit, FourthCustomWithinNCellsSpin,
-       FourthCustomWithinLabelsEdit}};
-  for (const auto& [check, name, cells, labels] : customs) {
+  for (const auto& [check, name, cells, labels] : withinFactorControls()) {
     check->setChecked(false);
     name->clear();
     cells->setValue(0);
     labels->clear();
   }
-  const std::tuple<QCheckBox*, QLineEdit*, QSpinBox*, QLineEdit*, QLineEdit*> betweens[] = {
-      {FirstBetweenCheck, FirstBetweenNameEdit, FirstBetweenNGroupsSpin, FirstBetweenGroupNamesEdit,
-       FirstBetweenGroupVecEdit},
-      {SecondBetweenCheck, SecondBetweenNameEdit, SecondBetweenNGroupsSpin,
-       SecondBetweenGroupNamesEdit, SecondBetweenGroupVecEdit},
-      {ThirdBetweenCheck, ThirdBetweenNameEdit, ThirdBetweenNGroupsSpin, ThirdBetweenGroupNamesEdit,
-       ThirdBetweenGroupVecEdit}};
-  for (const auto& [check, name, groups, groupNames, groupVector] : betweens) {
+  for (const auto& [check, name, groups, groupNames, groupVector] : betweenFactorControls()) {
     check->setChecked(false);
     name->clear();
     groups->setValue(0);

@@ -158,22 +158,6 @@ QString calcFilterFieldText(const QLineEdit* field) {
   return raw.isValid() ? raw.toString() : field->text();
 }
 
-// count blank-separated numbers in turn; reading stops at the first word that is no number and
-// what was not read is 0.
-Vector_d calcFilterNumbers(const QString& text, int count) {
-  Vector_d values(count, arma::fill::zeros);
-  const QStringList words =
-      text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-  for (int i = 0; i < count && i < words.size(); ++i) {
-    bool ok = false;
-    const double value = words[i].toDouble(&ok);
-    if (!ok)
-      break;
-    values(i) = value;
-  }
-  return values;
-}
-
 // The family's display name for the four plain keys; any other key is shown as it is.
 QString calcFilterFamilyDisplay(const QString& key) {
   static const char* const names[][2] = {
@@ -241,7 +225,7 @@ void configureCalcFilter(QVornaCalculateDialog& dialog, const CalcFilterPage& pa
     const double value = wnText.toDouble(&ok);
     wn = {ok ? value : 0.0};
   } else {
-    wn = calcFilterNumbers(wnText, 2);
+    wn = filterTextNumbers(wnText, 2);
   }
 
   const int result = design.exec(page.kind, dialog.sampleRate, frequencies, ripples, 2048, order,
