@@ -87,7 +87,7 @@ public:
   // run and the given cells: several threads may call it at once while the driver thread waits.
   void shufflePermutationIndices();
   // With writtenSlotsOnly the statistics may hold only what the result files read: Df,
-  // ErrorDf, F and P (NaN unless withPValues); the other slots may be left empty.
+  // ErrorDf, F and, with withPValues, P; the other slots may be left empty.
   void computePermutationRun(const QList<arma::Mat<double>>& cells, const std::vector<int>& order,
                              bool withPValues, EffectStatisticsList* statistics,
                              bool writtenSlotsOnly = false) const;

@@ -219,13 +219,13 @@ void QVornaRThreadDriver::computeContrastRun(
     std::vector<arma::Mat<double>>& st = stats[e.order][e.index];
     st.resize(kEffectStatisticSlots);
     for (int s = 0; s < kEffectStatisticSlots; ++s)
-      if (s == Df || s == ErrorDf || s == F || s == P || (all && s != 0))
+      if (s == Df || s == ErrorDf || s == F || (s == P && (all || withPValues)) || (all && s != 0))
         st[s].set_size(rows, cols);
       else
         st[s].reset();
     st[Df].fill(e.effectDf);
     st[ErrorDf].fill(e.errorDf);
-    if (!withPValues)
+    if (all && !withPValues)
       st[P].fill(std::numeric_limits<double>::quiet_NaN());
   }
   arma::Mat<double> subjectSum, grand;
@@ -234,15 +234,19 @@ void QVornaRThreadDriver::computeContrastRun(
     grand.set_size(rows, cols);
   }
 
-  // One chunk: every subject's cells, its contrast sums and (set-up runs) the totals.
+  // One chunk: every subject's cells, its contrast sums and (set-up runs) the totals. Each
+  // thread keeps its buffers from run to run (every value is written before it is read): the
+  // workers of a series then allocate nothing but their results.
   const std::size_t chunk = plan.contrastChunk;
   const std::size_t cellCount = static_cast<std::size_t>(nSubj) * nCellsW;
-  std::vector<double> block(cellCount * chunk);
-  std::vector<double> sums(static_cast<std::size_t>(nCellsW) * chunk);
-  std::vector<double> squares(sums.size());
-  std::vector<double> cellTotals(totals ? sums.size() : 0);
-  std::vector<double> subjectChunk(totals ? static_cast<std::size_t>(nSubj) * chunk : 0);
-  std::vector<const char*> nextPieces(cellCount);
+  thread_local std::vector<double> block, sums, squares, cellTotals, subjectChunk;
+  thread_local std::vector<const char*> nextPieces;
+  block.resize(cellCount * chunk);
+  sums.resize(static_cast<std::size_t>(nCellsW) * chunk);
+  squares.resize(sums.size());
+  cellTotals.resize(totals ? sums.size() : 0);
+  subjectChunk.resize(totals ? static_cast<std::size_t>(nSubj) * chunk : 0);
+  nextPieces.resize(cellCount);
   NextChunk next;
   next.pairBytes = kPairPoints * sizeof(T);
   next.pairsPerLine = std::max<std::size_t>(1, 64 / next.pairBytes);

@@ -475,7 +475,7 @@ TEST(RepeatedMeasuresAnova, TwoLevelContrastsGiveTheGeneralPathsStatistics) {
         EXPECT_EQ(written[o][e][S::Df](0), 1.0);
         EXPECT_EQ(written[o][e][S::ErrorDf](0), c.subjects - 1.0);
         EXPECT_TRUE(written[o][e][S::SS].is_empty());
-        EXPECT_FALSE(written[o][e][S::P].is_finite());
+        EXPECT_TRUE(written[o][e][S::P].is_empty());
       }
   }
 }
