@@ -289,7 +289,10 @@ if wanted aem && have bench_aemdialog; then
 fi
 # Pointwise ANOVA permutation series (64 x 300 maps, 20 subjects x 2 x 2, F maps written per
 # run) against MNE's f_mway_rm on the same data permuted: pinned to one core (ours one thread),
-# then unpinned (ours on all cores, the peer one job as ever).
+# then unpinned (ours on all cores, the peer one job as ever). The all-cores figure of ours is
+# seconds for 1000 permutations. Measured 2026-12-20 (15 shared cores, load 24-31): ours 8.7 ms
+# per permutation pinned (7.1-7.4 ms at load 4-7), 1000 permutations on all cores in 3.1 s
+# (2.8-3.0 s at load 4-7); MNE 461 ms per permutation pinned, 458 ms unpinned.
 if wanted pointwiseanova && have bench_pointwiseanova; then
   o=() p=() a=() q=()
   for ((r = 0; r < ROUNDS; r++)); do
@@ -308,7 +311,8 @@ if wanted pointwiseanova && have bench_pointwiseanova; then
   report "pointwise anova all cores" ms "1000 in <= 1 s" "${a[@]}" -- "${q[@]}"
 fi
 # One observed pointwise map with p values (19200 points) against R's aov point by point,
-# pinned to one core, then unpinned; R's figure is its per-point time times 19200.
+# pinned to one core, then unpinned; R's figure is its per-point time times 19200. Measured
+# 2026-12-20 (load 31): ours 48 ms pinned, 56 ms unpinned; R 285 s and 264 s.
 if wanted pointwiseanova && have bench_pointwiseanova; then
   o=() p=() a=() q=()
   for ((r = 0; r < ROUNDS; r++)); do

@@ -7,7 +7,9 @@
 // Peers: pointwiseanova_mne_timing.py (MNE's f_mway_rm) and rmanova_r_timing.R (R's aov).
 //
 // Usage: bench_pointwiseanova [--one-thread | --all-cores | --observed | --wavelet] [--threads N]
-// (the first three print only their figures; by default all of them).
+//        [--permutations N]
+// (the first three print only their figures; by default all of them; --permutations: the
+// one-thread series of N permutations alone, for profiling).
 
 #include "benchguiapp.h"
 
@@ -138,6 +140,7 @@ int main(int argc, char** argv) {
   bool wavelet = false;
   bool oneThread = true, allCores = true, observedOnly = false;
   int threads = 0;
+  int onlyCount = 0;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--wavelet") == 0)
       wavelet = true;
@@ -147,6 +150,8 @@ int main(int argc, char** argv) {
       oneThread = false;
     else if (std::strcmp(argv[i], "--observed") == 0)
       observedOnly = true;
+    else if (std::strcmp(argv[i], "--permutations") == 0 && i + 1 < argc)
+      onlyCount = std::atoi(argv[++i]);
     else if (std::strcmp(argv[i], "--threads") == 0 && i + 1 < argc)
       threads = std::atoi(argv[++i]);
   }
@@ -202,11 +207,14 @@ int main(int argc, char** argv) {
   if (observedOnly)
     return 0;
   for (const int permutations : {100, 1000, 2000}) {
+    if (onlyCount > 0 && permutations != 100)
+      break;
     if (!oneThread)
       break;
-    const double seconds = series(b, permutations, 1);
-    std::printf("1 thread, %d permutations: %.2f ms per permutation (%.2f s)\n", permutations,
-                (seconds - observed) * 1000.0 / (permutations - 1), seconds);
+    const int count = onlyCount > 0 ? onlyCount : permutations;
+    const double seconds = series(b, count, 1);
+    std::printf("1 thread, %d permutations: %.2f ms per permutation (%.2f s)\n", count,
+                (seconds - observed) * 1000.0 / (count - 1), seconds);
   }
   if (!allCores)
     return 0;

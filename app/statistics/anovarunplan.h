@@ -54,6 +54,13 @@ struct QVornaRThreadDriver::RunPlan {
   std::vector<BetweenPart> betweenParts; // by between mask, shifted down to bit 0
   std::vector<Effect> effects;           // orders ascending, each in lexicographic order
   std::vector<int> effectOfMask;         // plan index by factor mask, -1 for the empty set
+
+  // Designs of two-level within factors only take the contrast path
+  // (qvornarthreaddriver_contrasts.cpp): the transform output of each effect, and the data
+  // points per gathered chunk.
+  bool contrasts = false;
+  std::vector<int> contrastOfEffect; // per plan effect
+  int contrastChunk = 256;
 };
 
 } // namespace QVornaDataProcessing

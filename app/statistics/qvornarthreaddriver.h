@@ -86,8 +86,17 @@ public:
   // computePermutationRun reads only the factor model and effect bookkeeping of the last set-up
   // run and the given cells: several threads may call it at once while the driver thread waits.
   void shufflePermutationIndices();
+  // With writtenSlotsOnly the statistics may hold only what the result files read: Df,
+  // ErrorDf, F and, with withPValues, P; the other slots may be left empty.
   void computePermutationRun(const QList<arma::Mat<double>>& cells, const std::vector<int>& order,
-                             bool withPValues, EffectStatisticsList* statistics) const;
+                             bool withPValues, EffectStatisticsList* statistics,
+                             bool writtenSlotsOnly = false) const;
+  // The same for wavelet data: frequency bin `bin` of frequencyCellData. Designs of two-level
+  // within factors read the floats; others convert the bin's cells into *scratch first.
+  void computeFrequencyPermutationRun(int bin, const std::vector<int>& order, bool withPValues,
+                                      EffectStatisticsList* statistics,
+                                      QList<arma::Mat<double>>* scratch,
+                                      bool writtenSlotsOnly = false) const;
   // The unbiased draw behind the shuffle: uniform in 0 .. bound - 1 (bound 1 .. 2^30) from the
   // calling thread's 15-bit generator, two draws per value above 2^15.
   static int uniformIndex(int bound);
@@ -191,6 +200,10 @@ public:
   std::vector<std::vector<int>> runPermutationIndices;
   // Worker threads of a permutation series; 0 for one per core.
   int permutationThreads = 0;
+  // Designs of two-level within factors only are analysed by their contrasts (the same
+  // statistics up to rounding, several times faster); false keeps them on the general path.
+  // Read by the set-up run.
+  bool useContrastPath = true;
 
 Q_SIGNALS:
   void progress();
@@ -203,10 +216,18 @@ Q_SIGNALS:
 private:
   struct RunPlan;
   void buildRunPlan();
-  void computeRun(const std::vector<const double*>& planes, bool withPValues,
+  // writtenSlotsOnly: a run whose SS, MS, ErrorSS and ErrorMS are dropped unread (the general
+  // path computes them anyway: the error terms need them).
+  void computeRun(const std::vector<const double*>& planes, bool withPValues, bool writtenSlotsOnly,
                   EffectStatisticsList* statistics, arma::Mat<double>* subjectSSOut,
                   arma::Mat<double>* grandTotalOut, boost::multi_array<double, 3>* cellTotalsOut,
                   boost::multi_array<double, 3>* subjectTotalsOut) const;
+  template <typename T>
+  void computeContrastRun(const std::vector<const T*>& planes, bool withPValues,
+                          bool writtenSlotsOnly, EffectStatisticsList* statistics,
+                          arma::Mat<double>* subjectSSOut, arma::Mat<double>* grandTotalOut,
+                          boost::multi_array<double, 3>* cellTotalsOut,
+                          boost::multi_array<double, 3>* subjectTotalsOut) const;
   bool wantsPValues(int withPermutations, int permutationIndex) const;
 
   // What computeRun needs of the bookkeeping, built once per set-up run.

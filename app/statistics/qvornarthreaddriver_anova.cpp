@@ -103,8 +103,8 @@ bool QVornaRThreadDriver::calcRepeatedMeasuresANOVA(QString* message, bool* canc
     std::vector<const double*> planes(nCells);
     for (int i = 0; i < nCells; ++i)
       planes[i] = out + points * i;
-    computeRun(planes, withP, &effectStatistics, &subjectSS, &grandTotal, withinCellTotals.get(),
-               subjectTotals.get());
+    computeRun(planes, withP, false, &effectStatistics, &subjectSS, &grandTotal,
+               withinCellTotals.get(), subjectTotals.get());
     correctionTerm = arma::square(grandTotal) / static_cast<double>(nCells);
     return true;
   }
@@ -359,8 +359,8 @@ bool QVornaRThreadDriver::calcRepeatedMeasuresANOVA(QString* message, bool* canc
   for (int order = 1; order <= nFactors; ++order)
     calcEffectSumsOfSquares(order);
   buildRunPlan();
-  computeRun(planes, withP, &effectStatistics, &subjectSS, &grandTotal, withinCellTotals.get(),
-             subjectTotals.get());
+  computeRun(planes, withP, false, &effectStatistics, &subjectSS, &grandTotal,
+             withinCellTotals.get(), subjectTotals.get());
   correctionTerm = arma::square(grandTotal) / static_cast<double>(nCells);
   return true;
 }
@@ -604,16 +604,43 @@ void QVornaRThreadDriver::buildRunPlan() {
   for (const RunPlan::WithinPart& part : plan->withinParts)
     perPoint += part.nCells;
   plan->chunk = std::clamp(65536 / perPoint / 16 * 16, 16, 512);
+
+  // Within factors of two levels only: one contrast per effect, the transform output whose bits
+  // are the effect's factors (the first factor varies slowest over the within cells).
+  bool twoLevels =
+      useContrastPath && nBetweenFactors == 0 && nWithinFactors > 0 && nWithinFactors <= 6;
+  for (const AnovaFactor& f : withinFactors)
+    twoLevels = twoLevels && f.nLevels == 2;
+  if (twoLevels) {
+    plan->contrasts = true;
+    for (const RunPlan::Effect& e : plan->effects) {
+      int output = 0;
+      for (int k = 0; k < nWithinFactors; ++k)
+        if (e.mask >> k & 1u)
+          output |= 1 << (nWithinFactors - 1 - k);
+      plan->contrastOfEffect.push_back(output);
+    }
+    // The gathered cells of one chunk stay within the second-level cache: about 160 kB.
+    const int cells = nSubjects * nWithinCells;
+    plan->contrastChunk = 16;
+    while (plan->contrastChunk < 512 && plan->contrastChunk * 2 * cells <= 20480)
+      plan->contrastChunk *= 2;
+  }
   runPlan = std::move(plan);
 }
 
 void QVornaRThreadDriver::computeRun(const std::vector<const double*>& planes, bool withPValues,
-                                     EffectStatisticsList* statistics,
+                                     bool writtenSlotsOnly, EffectStatisticsList* statistics,
                                      arma::Mat<double>* subjectSSOut,
                                      arma::Mat<double>* grandTotalOut,
                                      boost::multi_array<double, 3>* cellTotalsOut,
                                      boost::multi_array<double, 3>* subjectTotalsOut) const {
   const RunPlan& plan = *runPlan;
+  if (plan.contrasts) {
+    computeContrastRun(planes, withPValues, writtenSlotsOnly, statistics, subjectSSOut,
+                       grandTotalOut, cellTotalsOut, subjectTotalsOut);
+    return;
+  }
   const int nSubj = plan.nSubjects;
   const int nCellsW = plan.nWithinCells;
   const int nW = plan.nWithinFactors;
@@ -811,7 +838,8 @@ void QVornaRThreadDriver::computeRun(const std::vector<const double*>& planes, b
 
 void QVornaRThreadDriver::computePermutationRun(const QList<arma::Mat<double>>& cells,
                                                 const std::vector<int>& order, bool withPValues,
-                                                EffectStatisticsList* statistics) const {
+                                                EffectStatisticsList* statistics,
+                                                bool writtenSlotsOnly) const {
   if (!runPlan)
     throw std::logic_error("computePermutationRun: no observed run has set up the ANOVA");
   const std::size_t nCells = static_cast<std::size_t>(nSubjects) * nWithinCells;
@@ -827,7 +855,43 @@ void QVornaRThreadDriver::computePermutationRun(const QList<arma::Mat<double>>& 
       throw std::invalid_argument("computePermutationRun: a cell matrix has another shape");
     planes[i] = m.memptr();
   }
-  computeRun(planes, withPValues, statistics, nullptr, nullptr, nullptr, nullptr);
+  computeRun(planes, withPValues, writtenSlotsOnly, statistics, nullptr, nullptr, nullptr, nullptr);
+}
+
+void QVornaRThreadDriver::computeFrequencyPermutationRun(int bin, const std::vector<int>& order,
+                                                         bool withPValues,
+                                                         EffectStatisticsList* statistics,
+                                                         QList<arma::Mat<double>>* scratch,
+                                                         bool writtenSlotsOnly) const {
+  if (!runPlan)
+    throw std::logic_error("computeFrequencyPermutationRun: no observed run has set up the ANOVA");
+  const auto b = static_cast<std::size_t>(bin);
+  if (!runPlan->contrasts) {
+    const auto n = static_cast<qsizetype>(frequencyCellData.size());
+    scratch->resize(n);
+    for (qsizetype c = 0; c < n; ++c)
+      (*scratch)[c] = arma::conv_to<arma::Mat<double>>::from(
+          frequencyCellData[static_cast<std::size_t>(c)].at(b));
+    computePermutationRun(*scratch, order, withPValues, statistics, writtenSlotsOnly);
+    return;
+  }
+  const std::size_t nCells = static_cast<std::size_t>(nSubjects) * nWithinCells;
+  if (order.size() != nCells)
+    throw std::invalid_argument(
+        "computeFrequencyPermutationRun: the order must list every cell once");
+  std::vector<const float*> planes(nCells);
+  for (std::size_t i = 0; i < nCells; ++i) {
+    if (order[i] < 0 || static_cast<std::size_t>(order[i]) >= frequencyCellData.size())
+      throw std::out_of_range("computeFrequencyPermutationRun: cell index outside the cells");
+    const arma::Mat<float>& m = frequencyCellData[static_cast<std::size_t>(order[i])].at(b);
+    if (m.n_rows != static_cast<arma::uword>(nRows) ||
+        m.n_cols != static_cast<arma::uword>(nColumns))
+      throw std::invalid_argument("computeFrequencyPermutationRun: a cell matrix has another "
+                                  "shape");
+    planes[i] = m.memptr();
+  }
+  computeContrastRun(planes, withPValues, writtenSlotsOnly, statistics, nullptr, nullptr, nullptr,
+                     nullptr);
 }
 
 int QVornaRThreadDriver::uniformIndex(int bound) {

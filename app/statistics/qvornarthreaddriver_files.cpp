@@ -222,7 +222,8 @@ bool writeWavelet(const ResultFiles& files, const QString& path,
 
 bool writeMaps(Driver& d, const ResultFiles& files, bool writePMaps, QString* message) {
   const QDir folder(files.statsPath);
-  const arma::mat ones = arma::ones<arma::mat>(d.nRows, d.nColumns);
+  // 1 - p is only formed when the p maps are written (permutation runs mostly write F alone).
+  const arma::mat ones = writePMaps ? arma::ones<arma::mat>(d.nRows, d.nColumns) : arma::mat();
   const std::size_t orders =
       files.waveletData ? d.frequencyEffectStatistics.size() : d.effectStatistics.size();
   for (std::size_t o = 0; o < orders; ++o) {

@@ -103,16 +103,10 @@ public:
                       int bin, QList<arma::Mat<double>>* cells) {
     const auto b = static_cast<std::size_t>(bin);
     EffectStatisticsList& out = run->bins[b];
-    if (!wavelet) {
-      d.computePermutationRun(d.cellMatrices, run->orders[b], pValues, &out);
-    } else {
-      const auto n = static_cast<qsizetype>(d.frequencyCellData.size());
-      cells->resize(n);
-      for (qsizetype c = 0; c < n; ++c)
-        (*cells)[c] = arma::conv_to<arma::Mat<double>>::from(
-            d.frequencyCellData[static_cast<std::size_t>(c)].at(b));
-      d.computePermutationRun(*cells, run->orders[b], pValues, &out);
-    }
+    if (!wavelet)
+      d.computePermutationRun(d.cellMatrices, run->orders[b], pValues, &out, true);
+    else
+      d.computeFrequencyPermutationRun(bin, run->orders[b], pValues, &out, cells, true);
     keepWrittenSlots(&out, pValues);
   }
 

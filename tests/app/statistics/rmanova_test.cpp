@@ -1,7 +1,7 @@
 // The program's repeated-measures ANOVA against base R's aov (every stratum), statsmodels,
 // mne's f_mway_rm and scipy: within, between, mixed and a 10-level factor; no sphericity
-// correction; the factor model and its refusals; degenerate F; the permutation runs and the
-// shuffle's uniformity.
+// correction; the factor model and its refusals; degenerate F; the contrast path of two-level
+// designs against the general one; the permutation runs and the shuffle's uniformity.
 #include "statistics/qvornarthreaddriver.h"
 
 #include "anovacases.h"
@@ -12,9 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <numeric>
+#include <random>
 #include <sstream>
 
 namespace {
@@ -65,7 +68,7 @@ bool analyse(QVornaRThreadDriver& d, QString* message, int withPermutations = 0,
 
 TEST(RepeatedMeasuresAnova, EveryStratumEqualsR) {
   const auto cases = referenceCases();
-  ASSERT_EQ(cases.size(), 6u);
+  ASSERT_EQ(cases.size(), 7u);
   for (const vornaTest::AnovaCase& c : cases) {
     SCOPED_TRACE(c.name);
     QVornaRThreadDriver d;
@@ -374,6 +377,106 @@ TEST(RepeatedMeasuresAnova, SingleAnovaFinishesOnceAndLogsARefusal) {
                                     "subjects!",
                                     QString(73, '-')}));
     }
+  }
+}
+
+// Two-level within designs are analysed by their contrasts; the general path gives the same
+// statistics up to rounding. Random data with subject offsets and cell effects, maps of several
+// gathered chunks and an odd last point; 32 cells (two sensor groups before four custom
+// factors) take the transform of any size.
+TEST(RepeatedMeasuresAnova, TwoLevelContrastsGiveTheGeneralPathsStatistics) {
+  struct Case {
+    std::vector<int> within;
+    int subjects, rows, columns;
+    bool sensorGroups = false;
+  };
+  const Case cases[] = {
+      {{2}, 5, 3, 7}, {{2, 2}, 20, 17, 31}, {{2, 2, 2}, 6, 9, 11}, {{2, 2, 2, 2}, 3, 4, 5, true}};
+  std::mt19937 generator(94);
+  std::normal_distribution<double> normal;
+  const auto close = [](const arma::Mat<double>& a, const arma::Mat<double>& b) {
+    return a.n_elem == b.n_elem && arma::approx_equal(a, b, "both", 1e-10, 1e-9);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.within.size());
+    QVornaRThreadDriver contrast, general;
+    general.useContrastPath = false;
+    int cells = c.subjects * (c.sensorGroups ? 2 : 1);
+    for (int levels : c.within)
+      cells *= levels;
+    std::vector<double> offsets(static_cast<std::size_t>(c.subjects));
+    for (double& o : offsets)
+      o = 3.0 * normal(generator);
+    QList<arma::Mat<double>> data;
+    for (int i = 0; i < cells; ++i) {
+      arma::Mat<double> m(c.rows, c.columns);
+      for (double& v : m)
+        v = normal(generator) + offsets[static_cast<std::size_t>(i % c.subjects)] +
+            0.4 * (i / c.subjects % 3);
+      data << m;
+    }
+    for (QVornaRThreadDriver* d : {&contrast, &general}) {
+      d->design =
+          std::make_unique<FactorialDesign>(vornaTest::anovaDesign(c.within, {}, c.subjects));
+      if (c.sensorGroups) {
+        d->design->SensorGroupsStatus = true;
+        d->design->NSensorGroups = 2;
+        d->design->NNetWithinFactors += 1;
+        d->design->NWithinCells *= 2;
+      }
+      d->cellMatrices = data;
+      d->permutationSeed = 7;
+      QString message;
+      ASSERT_TRUE(analyse(*d, &message, 1, 0)) << message.toStdString();
+    }
+    ASSERT_EQ(contrast.effectStatistics.size(), general.effectStatistics.size());
+    for (std::size_t o = 0; o < general.effectStatistics.size(); ++o)
+      for (std::size_t e = 0; e < general.effectStatistics[o].size(); ++e)
+        for (int s = 1; s < S::kEffectStatisticSlots; ++s)
+          EXPECT_TRUE(close(contrast.effectStatistics[o][e][s], general.effectStatistics[o][e][s]))
+              << o << " " << e << " " << s;
+    // The totals are summed in the same order: equal to the last bit.
+    EXPECT_TRUE(arma::approx_equal(contrast.grandTotal, general.grandTotal, "absdiff", 0.0));
+    EXPECT_TRUE(arma::approx_equal(contrast.subjectSS, general.subjectSS, "absdiff", 0.0));
+    EXPECT_TRUE(
+        std::equal(contrast.withinCellTotals->data(),
+                   contrast.withinCellTotals->data() + contrast.withinCellTotals->num_elements(),
+                   general.withinCellTotals->data()));
+    EXPECT_TRUE(std::equal(contrast.subjectTotals->data(),
+                           contrast.subjectTotals->data() + contrast.subjectTotals->num_elements(),
+                           general.subjectTotals->data()));
+
+    // Permutation runs: a run for the result files holds the same F as a full run, the float
+    // cells of wavelet data the same as their doubles.
+    std::vector<int> order(static_cast<std::size_t>(cells));
+    std::iota(order.begin(), order.end(), 0);
+    std::shuffle(order.begin(), order.end(), generator);
+    QList<arma::Mat<double>> rounded;
+    contrast.frequencyCellData.clear();
+    for (const arma::Mat<double>& m : data) {
+      contrast.frequencyCellData.push_back({arma::conv_to<arma::Mat<float>>::from(m)});
+      rounded << arma::conv_to<arma::Mat<double>>::from(contrast.frequencyCellData.back()[0]);
+    }
+    S::EffectStatisticsList full, written, reference, wavelet, waveletReference;
+    QList<arma::Mat<double>> scratch;
+    contrast.computePermutationRun(data, order, true, &full);
+    contrast.computePermutationRun(data, order, false, &written, true);
+    general.computePermutationRun(data, order, true, &reference);
+    contrast.computeFrequencyPermutationRun(0, order, false, &wavelet, &scratch, true);
+    contrast.computePermutationRun(rounded, order, false, &waveletReference, true);
+    EXPECT_TRUE(scratch.isEmpty()); // the floats are read as they are
+    for (std::size_t o = 0; o < reference.size(); ++o)
+      for (std::size_t e = 0; e < reference[o].size(); ++e) {
+        for (int s = 1; s < S::kEffectStatisticSlots; ++s)
+          EXPECT_TRUE(close(full[o][e][s], reference[o][e][s])) << o << " " << e << " " << s;
+        EXPECT_TRUE(arma::approx_equal(written[o][e][S::F], full[o][e][S::F], "absdiff", 0.0));
+        EXPECT_TRUE(
+            arma::approx_equal(wavelet[o][e][S::F], waveletReference[o][e][S::F], "absdiff", 0.0));
+        EXPECT_EQ(written[o][e][S::Df](0), 1.0);
+        EXPECT_EQ(written[o][e][S::ErrorDf](0), c.subjects - 1.0);
+        EXPECT_TRUE(written[o][e][S::SS].is_empty());
+        EXPECT_TRUE(written[o][e][S::P].is_empty());
+      }
   }
 }
 

@@ -1,0 +1,321 @@
+// The repeated-measures ANOVA of designs whose factors are all within factors of two levels (the
+// usual 2 x 2 of a permutation series): every effect then has one degree of freedom and is one
+// contrast of the subject's cells, the product of its factors' level signs. A Walsh-Hadamard
+// transform of a subject's cells gives all contrasts at once; an effect's sums of squares follow
+// from the sum and the sum of squares of its contrast over the subjects:
+//   SS = (sum c)^2 / (N W),   error SS = (sum c^2 - (sum c)^2 / N) / W   (W within cells).
+// Equal to the cell-total decomposition of the general path up to rounding, with fewer
+// operations and no cancellation against the correction term. Each chunk of data points is
+// gathered once from the cell matrices (in the run's order, so a permutation is only an order)
+// into a subject-major block that stays in the caches, two data points per vector.
+
+#include "statistics/anovarunplan.h"
+#include "statistics/qvornarthreaddriver.h"
+
+#include "stats/distributions/distributions.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace QVornaDataProcessing {
+
+namespace {
+
+// Two data points of one quantity.
+using PointPair = double __attribute__((vector_size(16)));
+constexpr int kPairPoints = 2;
+constexpr int kMostContrastCells = 64; // six within factors of two levels
+
+inline PointPair loadPair(const double* p) {
+  PointPair v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+inline void storePair(double* p, const PointPair& v) { std::memcpy(p, &v, sizeof v); }
+
+inline void butterfly(PointPair* y, int k, int h) {
+  const PointPair a = y[k], c = y[k + h];
+  y[k] = a + c;
+  y[k + h] = a - c;
+}
+
+// The transform of a subject's cells in place, butterflies over the last factor first: output 0
+// is the subject's total summed as the general path sums it (last factor innermost). Unrolled
+// for a fixed number of cells, so the cells stay in registers.
+template <int Cells, int Half = 1> inline void transformCells(PointPair* y) {
+  if constexpr (Half < Cells) {
+#pragma GCC unroll 16
+    for (int i = 0; i < Cells; i += 2 * Half)
+#pragma GCC unroll 16
+      for (int k = i; k < i + Half; ++k)
+        butterfly(y, k, Half);
+    transformCells<Cells, 2 * Half>(y);
+  }
+}
+
+inline void transformCells(PointPair* y, int cells) {
+  for (int h = 1; h < cells; h *= 2)
+    for (int i = 0; i < cells; i += 2 * h)
+      for (int k = i; k < i + h; ++k)
+        butterfly(y, k, h);
+}
+
+// Sums of the contrasts (and with Totals the cell totals and each subject's total) over the
+// subjects for the pairs of one chunk. block holds subject s, cell w, point p at
+// (s x cells + w) x stride + p; sums and squares hold contrast j, point p at j x stride + p;
+// totals cell w at w x stride + p, subjectTotals subject s at s x stride + p. Cells is the
+// number of within cells, or 0 for the count in `cells` (more than 16).
+// The cells are gathered from many short pieces, too many streams for the hardware prefetcher:
+// `next` lists where the next chunk's pieces begin (subject-major, null for the last chunk), and
+// their lines are asked for a few at a time while this chunk is summed, so that they arrive in
+// the cache before they are gathered. pairBytes: the size of two data points there.
+struct NextChunk {
+  const char* const* pieces = nullptr;
+  std::size_t pairBytes = 0;
+  std::size_t pairsPerLine = 1;
+};
+
+template <int Cells, bool Totals>
+void contrastSums(const double* block, int subjects, int cells, std::size_t pairs,
+                  std::size_t stride, double* sums, double* squares, double* totals,
+                  double* subjectTotals, const NextChunk& next) {
+  const int nCells = Cells > 0 ? Cells : cells;
+  const std::size_t subjectStep = static_cast<std::size_t>(nCells) * stride;
+  for (std::size_t b = 0; b < pairs; ++b) {
+    const std::size_t p = b * kPairPoints;
+    const bool fetch = next.pieces && b % next.pairsPerLine == 0;
+    const std::size_t fetchOffset = b * next.pairBytes;
+    PointPair sum[Cells > 0 ? Cells : kMostContrastCells];
+    PointPair square[Cells > 0 ? Cells : kMostContrastCells];
+    PointPair total[Cells > 0 ? Cells : kMostContrastCells];
+    PointPair y[Cells > 0 ? Cells : kMostContrastCells];
+#pragma GCC unroll 16
+    for (int j = 0; j < nCells; ++j) {
+      sum[j] = PointPair{};
+      square[j] = PointPair{};
+      if constexpr (Totals)
+        total[j] = PointPair{};
+    }
+    const double* in = block + p;
+    for (int s = 0; s < subjects; ++s, in += subjectStep) {
+      if (fetch)
+        for (int w = 0; w < nCells; ++w)
+          __builtin_prefetch(next.pieces[s * nCells + w] + fetchOffset, 0, 2);
+#pragma GCC unroll 16
+      for (int w = 0; w < nCells; ++w)
+        y[w] = loadPair(in + w * stride);
+      if constexpr (Totals)
+        for (int w = 0; w < nCells; ++w)
+          total[w] += y[w];
+      if constexpr (Cells > 0)
+        transformCells<Cells>(y);
+      else
+        transformCells(y, nCells);
+      if constexpr (Totals)
+        storePair(subjectTotals + static_cast<std::size_t>(s) * stride + p, y[0]);
+#pragma GCC unroll 16
+      for (int j = Totals ? 0 : 1; j < nCells; ++j) {
+        sum[j] += y[j];
+        square[j] += y[j] * y[j];
+      }
+    }
+    for (int j = Totals ? 0 : 1; j < nCells; ++j) {
+      storePair(sums + j * stride + p, sum[j]);
+      storePair(squares + j * stride + p, square[j]);
+    }
+    if constexpr (Totals)
+      for (int w = 0; w < nCells; ++w)
+        storePair(totals + w * stride + p, total[w]);
+  }
+}
+
+template <bool Totals>
+void contrastSumsFor(int cells, const double* block, int subjects, std::size_t pairs,
+                     std::size_t stride, double* sums, double* squares, double* totals,
+                     double* subjectTotals, const NextChunk& next) {
+  switch (cells) {
+  case 2:
+    contrastSums<2, Totals>(block, subjects, 2, pairs, stride, sums, squares, totals, subjectTotals,
+                            next);
+    break;
+  case 4:
+    contrastSums<4, Totals>(block, subjects, 4, pairs, stride, sums, squares, totals, subjectTotals,
+                            next);
+    break;
+  case 8:
+    contrastSums<8, Totals>(block, subjects, 8, pairs, stride, sums, squares, totals, subjectTotals,
+                            next);
+    break;
+  case 16:
+    contrastSums<16, Totals>(block, subjects, 16, pairs, stride, sums, squares, totals,
+                             subjectTotals, next);
+    break;
+  default:
+    contrastSums<0, Totals>(block, subjects, cells, pairs, stride, sums, squares, totals,
+                            subjectTotals, next);
+  }
+}
+
+// The statistics of one effect for the pairs of one chunk from its contrast's sums over the
+// subjects; F and the degrees of freedom only when `all` is false. Each statistic is formed as
+// the general path forms it from SS and error SS.
+void contrastEffect(const double* sum, const double* square, std::size_t len, double n,
+                    double cells, double effectDf, double errorDf, bool all, double* ss, double* ms,
+                    double* errorSS, double* errorMS, double* f) {
+  const double values = n * cells;
+  for (std::size_t p = 0; p < len; p += kPairPoints) {
+    const PointPair s = loadPair(sum + p), q = loadPair(square + p);
+    const PointPair between = s * s;
+    const PointPair pairSS = between / values;
+    const PointPair pairErrorSS = (q - between / n) / cells;
+    const PointPair pairMS = pairSS / effectDf;
+    const PointPair pairErrorMS = pairErrorSS / errorDf;
+    const PointPair pairF = pairMS / pairErrorMS;
+    if (p + kPairPoints <= len) {
+      storePair(f + p, pairF);
+      if (all) {
+        storePair(ss + p, pairSS);
+        storePair(ms + p, pairMS);
+        storePair(errorSS + p, pairErrorSS);
+        storePair(errorMS + p, pairErrorMS);
+      }
+      continue;
+    }
+    // An odd chunk's last point: the first lane only.
+    f[p] = pairF[0];
+    if (all) {
+      ss[p] = pairSS[0];
+      ms[p] = pairMS[0];
+      errorSS[p] = pairErrorSS[0];
+      errorMS[p] = pairErrorMS[0];
+    }
+  }
+}
+
+} // namespace
+
+template <typename T>
+void QVornaRThreadDriver::computeContrastRun(
+    const std::vector<const T*>& planes, bool withPValues, bool writtenSlotsOnly,
+    EffectStatisticsList* statistics, arma::Mat<double>* subjectSSOut,
+    arma::Mat<double>* grandTotalOut, boost::multi_array<double, 3>* cellTotalsOut,
+    boost::multi_array<double, 3>* subjectTotalsOut) const {
+  const RunPlan& plan = *runPlan;
+  const int nSubj = plan.nSubjects;
+  const int nCellsW = plan.nWithinCells;
+  const arma::uword rows = plan.nRows, cols = plan.nColumns;
+  const std::size_t points = rows * cols;
+  const double n = nSubj;
+  const double values = n * nCellsW;
+  const bool totals = subjectSSOut || grandTotalOut || cellTotalsOut || subjectTotalsOut;
+  const bool all = !writtenSlotsOnly;
+
+  EffectStatisticsList& stats = *statistics;
+  stats.resize(effectCombinations.size());
+  for (const RunPlan::Effect& e : plan.effects) {
+    stats[e.order].resize(effectCombinations[e.order].n_rows);
+    std::vector<arma::Mat<double>>& st = stats[e.order][e.index];
+    st.resize(kEffectStatisticSlots);
+    for (int s = 0; s < kEffectStatisticSlots; ++s)
+      if (s == Df || s == ErrorDf || s == F || (s == P && (all || withPValues)) || (all && s != 0))
+        st[s].set_size(rows, cols);
+      else
+        st[s].reset();
+    st[Df].fill(e.effectDf);
+    st[ErrorDf].fill(e.errorDf);
+    if (all && !withPValues)
+      st[P].fill(std::numeric_limits<double>::quiet_NaN());
+  }
+  arma::Mat<double> subjectSum, grand;
+  if (totals) {
+    subjectSum.set_size(rows, cols);
+    grand.set_size(rows, cols);
+  }
+
+  // One chunk: every subject's cells, its contrast sums and (set-up runs) the totals. Each
+  // thread keeps its buffers from run to run (every value is written before it is read): the
+  // workers of a series then allocate nothing but their results.
+  const std::size_t chunk = plan.contrastChunk;
+  const std::size_t cellCount = static_cast<std::size_t>(nSubj) * nCellsW;
+  thread_local std::vector<double> block, sums, squares, cellTotals, subjectChunk;
+  thread_local std::vector<const char*> nextPieces;
+  block.resize(cellCount * chunk);
+  sums.resize(static_cast<std::size_t>(nCellsW) * chunk);
+  squares.resize(sums.size());
+  cellTotals.resize(totals ? sums.size() : 0);
+  subjectChunk.resize(totals ? static_cast<std::size_t>(nSubj) * chunk : 0);
+  nextPieces.resize(cellCount);
+  NextChunk next;
+  next.pairBytes = kPairPoints * sizeof(T);
+  next.pairsPerLine = std::max<std::size_t>(1, 64 / next.pairBytes);
+
+  for (std::size_t p0 = 0; p0 < points; p0 += chunk) {
+    const std::size_t len = std::min(chunk, points - p0);
+    const std::size_t pairs = (len + kPairPoints - 1) / kPairPoints;
+    for (int s = 0; s < nSubj; ++s)
+      for (int w = 0; w < nCellsW; ++w) {
+        const T* from = planes[static_cast<std::size_t>(w) * nSubj + s] + p0;
+        const std::size_t cell = static_cast<std::size_t>(s) * nCellsW + w;
+        double* to = block.data() + cell * chunk;
+        std::copy(from, from + len, to); // float data become doubles exactly
+        std::fill(to + len, to + pairs * kPairPoints, 0.0);
+        nextPieces[cell] = reinterpret_cast<const char*>(from + len);
+      }
+    // The next chunk is as long as this one unless it is the last, whose pieces are shorter:
+    // lines asked for beyond a cell's end are only hints, never read.
+    next.pieces = p0 + len < points ? nextPieces.data() : nullptr;
+    if (totals)
+      contrastSumsFor<true>(nCellsW, block.data(), nSubj, pairs, chunk, sums.data(), squares.data(),
+                            cellTotals.data(), subjectChunk.data(), next);
+    else
+      contrastSumsFor<false>(nCellsW, block.data(), nSubj, pairs, chunk, sums.data(),
+                             squares.data(), nullptr, nullptr, next);
+
+    for (std::size_t i = 0; i < plan.effects.size(); ++i) {
+      const RunPlan::Effect& e = plan.effects[i];
+      std::vector<arma::Mat<double>>& st = stats[e.order][e.index];
+      const std::size_t j = static_cast<std::size_t>(plan.contrastOfEffect[i]);
+      const auto at = [&](int slot) { return all ? st[slot].memptr() + p0 : nullptr; };
+      double* f = st[F].memptr() + p0;
+      contrastEffect(sums.data() + j * chunk, squares.data() + j * chunk, len, n, nCellsW,
+                     e.effectDf, e.errorDf, all, at(SS), at(MS), at(ErrorSS), at(ErrorMS), f);
+      if (withPValues) {
+        double* pValue = st[P].memptr() + p0;
+        for (std::size_t p = 0; p < len; ++p)
+          pValue[p] = 1.0 - vornaMath::FCumDistFcn(f[p], e.effectDf, e.errorDf);
+      }
+    }
+    if (!totals)
+      continue;
+    // Output 0 of the transform is the subjects' total: the grand total and the subjects' sum
+    // of squares as the general path has them.
+    for (std::size_t p = 0; p < len; ++p) {
+      grand(p0 + p) = sums[p];
+      subjectSum(p0 + p) = squares[p] / nCellsW - sums[p] * sums[p] / values;
+    }
+    if (cellTotalsOut)
+      for (int w = 0; w < nCellsW; ++w)
+        std::copy_n(cellTotals.data() + w * chunk, len, cellTotalsOut->data() + points * w + p0);
+    if (subjectTotalsOut)
+      for (int s = 0; s < nSubj; ++s)
+        std::copy_n(subjectChunk.data() + s * chunk, len,
+                    subjectTotalsOut->data() + points * s + p0);
+  }
+  if (subjectSSOut)
+    *subjectSSOut = subjectSum;
+  if (grandTotalOut)
+    *grandTotalOut = grand;
+}
+
+template void QVornaRThreadDriver::computeContrastRun<double>(
+    const std::vector<const double*>&, bool, bool, EffectStatisticsList*, arma::Mat<double>*,
+    arma::Mat<double>*, boost::multi_array<double, 3>*, boost::multi_array<double, 3>*) const;
+template void QVornaRThreadDriver::computeContrastRun<float>(const std::vector<const float*>&, bool,
+                                                             bool, EffectStatisticsList*,
+                                                             arma::Mat<double>*, arma::Mat<double>*,
+                                                             boost::multi_array<double, 3>*,
+                                                             boost::multi_array<double, 3>*) const;
+
+} // namespace QVornaDataProcessing
