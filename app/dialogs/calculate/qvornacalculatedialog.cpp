@@ -4,6 +4,7 @@
 
 #include "dialogs/calculate/qvornaexportlistdialog.h"
 #include "dialogs/qvornafiltconfigdialog.h"
+#include "mainwindow/qvornamain.h"
 #include "shell/dialogfont.h"
 
 #include <QtGui/QAction>
@@ -86,8 +87,28 @@ QVornaCalculateDialog::QVornaCalculateDialog(QVornaMainWindow::QVornaMain* mainW
   clusterLevelTabVisible = true;
 
   filtConfigDialog = new QVornaFiltConfigDialog(this, {});
-  // The calculator thread's signals reach the dialog once it is the calculator's own class;
-  // the plain thread it is for now reports nothing and needs no pointer back.
+  calculatorThread.logMutex = &logMutex;
+  calculatorThread.logFilePathMutex = &logFilePathMutex;
+  calculatorThread.dialog = this;
+  using QVornaDataProcessing::QVornaCalculatorThread;
+  connect(&calculatorThread, &QVornaCalculatorThread::threadFinished, this,
+          &QVornaCalculateDialog::OnCalculateThreadFinished);
+  connect(&calculatorThread, &QVornaCalculatorThread::threadError, this,
+          &QVornaCalculateDialog::OnCalculateThreadError);
+  connect(&calculatorThread, &QVornaCalculatorThread::progress, this,
+          &QVornaCalculateDialog::OnCalculateProgress);
+  connect(&calculatorThread, &QVornaCalculatorThread::updateLog, this,
+          &QVornaCalculateDialog::OnCalculateUpdateLog);
+  connect(&calculatorThread, &QVornaCalculatorThread::updateLogFilePath, this,
+          &QVornaCalculateDialog::OnCalculateUpdateLogFilePath);
+  connect(&calculatorThread, &QVornaCalculatorThread::textFileWritten, this,
+          &QVornaCalculateDialog::OnTextFileWritten);
+  connect(&calculatorThread, &QVornaCalculatorThread::rTextFileWritten, this,
+          &QVornaCalculateDialog::OnRTextFileWritten);
+  // The main window answers the calculator's tasks as it answers the analysis thread's.
+  if (mainWindow)
+    connect(&calculatorThread, &QVornaCalculatorThread::waitingForGuiTask, mainWindow,
+            &QVornaMainWindow::QVornaMain::OnAnalysisWaitingForGuiTask);
   exportListDialog = new QVornaExportListDialog(this);
 
   for (int i = 0; i < 5; ++i) {
@@ -222,9 +243,24 @@ void QVornaCalculateDialog::OnRunCalculation() {
   if (calculatorThread.isRunning())
     return;
   clusterGroupsPending = false;
-  // The plain thread has no calculation to run: its event loop ends as soon as it starts.
+  CalculationJob job;
+  job.calculationType = calculationType;
+  job.document = links.doc;
+  job.design = &factorialDesign;
+  job.logMutex = &logMutex;
+  job.logFilePathMutex = &logFilePathMutex;
+  job.logFilePath = &logFilePath;
+  job.logLines = &logLines;
+  if (QVornaMainWindow::QVornaMain* window = links.mainWindow) {
+    job.studyFolder = window->studyFolder;
+    job.analysisType = window->currentAnalysisType();
+    job.dataFormat = window->currentDataFormat();
+    bindCalculationTaskChannel(job, window->guiTasks);
+    job.calculationStopMutex = &window->calculationStopMutex;
+    job.anovaStopMutex = &window->anovaStopMutex;
+  }
+  calculatorThread.setCalculation(job);
   calculatorThread.start(QThread::InheritPriority);
-  calculatorThread.quit();
 }
 
 } // namespace QVornaDialogs
