@@ -61,7 +61,8 @@ void QVornaCalculatorThread::logUnwritableFile() {
 
 void QVornaCalculatorThread::writeResultsTextFile() {
   const QVornaData::QVornaDef& d = settings();
-  const QString path = d.CALCULATE_DataOutSelectedValuesTextFile;
+  // An unset path would create a file named after the placeholder in the working folder.
+  const QString path = invalidToEmpty(d.CALCULATE_DataOutSelectedValuesTextFile);
   QFile file(path);
   if (path.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
     logUnwritableFile();

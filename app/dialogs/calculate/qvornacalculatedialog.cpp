@@ -105,10 +105,16 @@ QVornaCalculateDialog::QVornaCalculateDialog(QVornaMainWindow::QVornaMain* mainW
           &QVornaCalculateDialog::OnTextFileWritten);
   connect(&calculatorThread, &QVornaCalculatorThread::rTextFileWritten, this,
           &QVornaCalculateDialog::OnRTextFileWritten);
-  // The main window answers the calculator's tasks as it answers the analysis thread's.
-  if (mainWindow)
+  // The main window answers the calculator's tasks as it answers the analysis thread's, and a
+  // stop it holds for a run ends with that run, so the next request finds the worker free.
+  if (mainWindow) {
     connect(&calculatorThread, &QVornaCalculatorThread::waitingForGuiTask, mainWindow,
             &QVornaMainWindow::QVornaMain::OnAnalysisWaitingForGuiTask);
+    connect(&calculatorThread, &QThread::finished, mainWindow,
+            &QVornaMainWindow::QVornaMain::releaseCalculationStop);
+    connect(&rThread, &QThread::finished, mainWindow,
+            &QVornaMainWindow::QVornaMain::releaseAnovaStop);
+  }
   exportListDialog = new QVornaExportListDialog(this);
 
   for (int i = 0; i < 5; ++i) {

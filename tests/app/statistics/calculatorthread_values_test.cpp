@@ -54,6 +54,8 @@ QString readText(const QString& path) {
   return QString::fromUtf8(file.readAll());
 }
 
+void expectRedBlock(const QString& path);
+
 QString scratchPath(const char* name) {
   return QString::fromStdString(vornaTest::scratchFile("calculator", name).string());
 }
@@ -354,11 +356,19 @@ TEST(CalculatorExport, DatabaseValuesTableCountsRepeatsPerSession) {
   EXPECT_EQ(r.milestones(), QStringList{QStringLiteral("textFileWritten")});
 }
 
-TEST(CalculatorExport, AMissingFolderGivesTheRedBlockAndNoFile) {
+TEST(CalculatorExport, AMissingFolderOrAnUnsetPathGivesTheRedBlockAndNoFile) {
+  for (const QString& path :
+       {scratchPath("x") + QStringLiteral("/no/such/folder/out.txt"), QStringLiteral("INVALID")}) {
+    SCOPED_TRACE(path.toStdString());
+    expectRedBlock(path);
+  }
+  EXPECT_FALSE(QFile::exists(QStringLiteral("INVALID")));
+}
+
+void expectRedBlock(const QString& path) {
   CalculatorRun r;
   r.settings().CALCULATE_DataOutSelectedValuesSaveToText = true;
-  r.settings().CALCULATE_DataOutSelectedValuesTextFile =
-      scratchPath("x") + QStringLiteral("/no/such/folder/out.txt");
+  r.settings().CALCULATE_DataOutSelectedValuesTextFile = path;
   r.run();
   const QString separator = QStringLiteral(
       "<span style=\"color:#ff0000\">################################################</span>");
