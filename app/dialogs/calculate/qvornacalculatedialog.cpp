@@ -236,37 +236,13 @@ QVornaCalculateDialog::~QVornaCalculateDialog() {
   rThread.wait();
   // The main window stops the calculator before; a dialog destroyed on its own must not leave
   // a running thread behind.
+  calculatorThread.wakeGuiTaskWaiter();
   calculatorThread.quit();
   calculatorThread.wait();
   // The menus have no parent; the child dialog, button groups and actions go with the dialog.
   delete recentFactorialDesignMenu;
   delete recentCalculationMenu;
   delete resultsDatabase;
-}
-
-void QVornaCalculateDialog::OnRunCalculation() {
-  // A running thread still works on the previous calculation.
-  if (calculatorThread.isRunning())
-    return;
-  clusterGroupsPending = false;
-  CalculationJob job;
-  job.calculationType = calculationType;
-  job.document = links.doc;
-  job.design = &factorialDesign;
-  job.logMutex = &logMutex;
-  job.logFilePathMutex = &logFilePathMutex;
-  job.logFilePath = &logFilePath;
-  job.logLines = &logLines;
-  if (QVornaMainWindow::QVornaMain* window = links.mainWindow) {
-    job.studyFolder = window->studyFolder;
-    job.analysisType = window->currentAnalysisType();
-    job.dataFormat = window->currentDataFormat();
-    bindCalculationTaskChannel(job, window->guiTasks);
-    job.calculationStopMutex = &window->calculationStopMutex;
-    job.anovaStopMutex = &window->anovaStopMutex;
-  }
-  calculatorThread.setCalculation(job);
-  calculatorThread.start(QThread::InheritPriority);
 }
 
 } // namespace QVornaDialogs
