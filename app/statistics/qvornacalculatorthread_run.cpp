@@ -19,7 +19,10 @@ void QVornaCalculatorThread::run() {
   }
   clearSessionRecords();
   database.reset();
-  logFilePath = QDir(job->studyFolder).filePath(QStringLiteral("qvornalog.html"));
+  // Without a study folder there is no log file (a bare name would land in the working folder).
+  logFilePath = job->studyFolder.isEmpty()
+                    ? QString()
+                    : QDir(job->studyFolder).filePath(QStringLiteral("qvornalog.html"));
   if (logFilePathMutex && sharedLogFilePath) {
     QMutexLocker lock(logFilePathMutex);
     *sharedLogFilePath = logFilePath;

@@ -36,16 +36,33 @@ QString studyFile(const QString& folder, const char* name) {
   return QDir::cleanPath(QDir(folder).filePath(QLatin1String(name)));
 }
 
-// The run action and the run buttons while the calculator runs: a job is never handed to a
-// running thread.
+// The run action and the run buttons are off while the calculator runs (a job is never handed
+// to a running thread) and come back as they were.
 void setRunControlsEnabled(QVornaCalculateDialog& dialog, bool enabled) {
+  const char* const before = "vornaEnabledBeforeRun";
+  QList<QObject*> controls;
   if (dialog.links.mainWindow && dialog.links.mainWindow->actionRunCalculation)
-    dialog.links.mainWindow->actionRunCalculation->setEnabled(enabled);
-  for (QWidget* button : {static_cast<QWidget*>(dialog.runAnovaButton),
-                          static_cast<QWidget*>(dialog.findClustersButton),
-                          static_cast<QWidget*>(dialog.exportValuesButton)})
-    if (button)
-      button->setEnabled(enabled);
+    controls << dialog.links.mainWindow->actionRunCalculation;
+  controls << dialog.runAnovaButton << dialog.findClustersButton << dialog.exportValuesButton;
+  for (QObject* control : controls) {
+    if (!control)
+      continue;
+    auto* action = qobject_cast<QAction*>(control);
+    auto* widget = qobject_cast<QWidget*>(control);
+    if (!enabled) {
+      control->setProperty(before, action ? action->isEnabled() : widget->isEnabled());
+    } else {
+      // The run action is always on after a run; the buttons as they were.
+      const QVariant was = control->property(before);
+      control->setProperty(before, QVariant());
+      if (!action && (!was.isValid() || !was.toBool()))
+        continue;
+    }
+    if (action)
+      action->setEnabled(enabled);
+    else if (widget)
+      widget->setEnabled(enabled);
+  }
 }
 
 // The job of the dialog's settings; `aborted` when a check failed or the user declined.
@@ -266,7 +283,7 @@ void QVornaCalculateDialog::OnCalculateUpdateLogFilePath() {
     QMutexLocker lock(&logFilePathMutex);
     path = logFilePath;
   }
-  if (links.logger)
+  if (links.logger && !path.isEmpty())
     links.logger->setLogFilePath(path);
 }
 

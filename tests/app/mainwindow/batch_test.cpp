@@ -18,6 +18,7 @@
 
 #include <QtTest/QSignalSpy>
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFileInfo>
 #include <QtCore/QSettings>
@@ -544,6 +545,7 @@ protected:
   // Calculations started so far: each start of the calculator thread.
   int runs() const {
     window->calculateDialog->calculatorThread.wait();
+    QCoreApplication::processEvents(); // the dialog handles the run's end
     return static_cast<int>(started->count());
   }
   std::unique_ptr<QVornaMain> window;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
 #include <QtGui/QAction>
 #include <QtTest/QSignalSpy>
 #include <QtWidgets/QProgressBar>
@@ -39,6 +40,8 @@ protected:
   }
   void TearDown() override {
     dialog->calculatorThread.wait();
+    // Without a study folder no log file lands in the working folder.
+    EXPECT_FALSE(QFile::exists(QStringLiteral("qvornalog.html")));
     started.reset();
     window.reset();
   }
