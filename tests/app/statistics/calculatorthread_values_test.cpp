@@ -4,6 +4,7 @@
 #include "calculatorrun.h"
 #include "data/dataset.h"
 #include "formats/drimsaverage.h"
+#include "formats/waveletfile.h"
 #include "shell/names.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +102,25 @@ TEST(CalculatorInput, AnUnreadableSecondAverageEndsTheJobAfterTheFirst) {
   EXPECT_TRUE(arma::approx_equal((*r.thread.fileMatrices)[0], data, "absdiff", 0.0));
   EXPECT_TRUE((*r.thread.fileMatrices)[1].is_empty());
   EXPECT_FALSE(r.logLines.contains(QStringLiteral("done.")));
+}
+
+TEST(CalculatorInput, WaveletPlacesTakeEachFilesOwnShape) {
+  CalculatorRun r;
+  const QString path = scratchPath("w.awa");
+  std::vector<arma::Mat<double>> bins(2, arma::Mat<double>(3, 5, arma::fill::value(0.5)));
+  ASSERT_TRUE(vornaFileTypes::SaveWaveletMat(bins, vornaIo::vornaString(path), 250.0f, 0.0f, 1.0f,
+                                             2.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f,
+                                             0.0f, 0.0f, 0.0f)
+                  .narrow.empty());
+  r.job.analysisType = QVorna::VIEWWAVELET;
+  r.job.batchFiles = {path};
+  r.run();
+  EXPECT_TRUE(r.errors.isEmpty()) << r.errors.join(QLatin1Char('\n')).toStdString();
+  ASSERT_EQ(r.thread.waveletMatrices->size(), 1u);
+  EXPECT_EQ((*r.thread.waveletMatrices)[0].size(), 2u);
+  ASSERT_EQ(r.thread.fileMatrices->size(), 1);
+  EXPECT_EQ((*r.thread.fileMatrices)[0].n_rows, 3u);
+  EXPECT_EQ((*r.thread.fileMatrices)[0].n_cols, 5u);
 }
 
 class CalculatorReductions : public ::testing::Test {
