@@ -27,3 +27,17 @@ struct GuiTaskChannel {
   QString logFilePath;
   QStringList logLines; // the worker appends, the GUI drains into the log dock
 };
+
+// The worker's half of one task, shared by every worker thread: called with `mutex` held after
+// the task was posted and signalled, it sleeps until the GUI has set `*done` (a wait may end
+// without a wake, and a responder on the worker's own thread answers before the wait), or until
+// teardown sets `*abandoned` (may be null). Without a done flag one wake ends it.
+inline void waitForGuiTaskAnswer(QMutex* mutex, QWaitCondition* condition, const bool* done,
+                                 const bool* abandoned = nullptr) {
+  if (!done) {
+    condition->wait(mutex);
+    return;
+  }
+  while (!*done && !(abandoned && *abandoned))
+    condition->wait(mutex);
+}

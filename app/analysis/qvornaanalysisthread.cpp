@@ -3,6 +3,7 @@
 #include "analysis/qvornaanalysisthread.h"
 
 #include "analysis/analysisjobqueue.h"
+#include "analysis/sqlerrorreport.h"
 #include "document/qvornadoc.h"
 #include "shell/logcategory.h"
 
@@ -119,27 +120,10 @@ bool QVornaAnalysisThread::stopPressed() const {
 }
 
 void QVornaAnalysisThread::reportSqlError(const QString& errorText, const QString& statement) {
-  const QString name = database ? database->databaseName() : QString();
-  const QString host = database ? database->hostName() : QString();
-  const int port = database ? database->port() : -1;
-  const QString user = database ? database->userName() : QString();
-  qCWarning(logCategory) << "=== SQL ERROR ===";
-  qCWarning(logCategory) << "Error:" << errorText;
-  if (!statement.isEmpty())
-    qCWarning(logCategory) << "SQL Statement:" << statement;
-  qCWarning(logCategory) << "Database:" << name;
-  qCWarning(logCategory) << "Hostname:" << host;
-  qCWarning(logCategory) << "Port:" << port;
-  qCWarning(logCategory) << "Username:" << user;
-  qCWarning(logCategory) << "=================";
+  const QString text =
+      sqlErrorReport(QStringLiteral("=== SQL ERROR ==="), database.get(), errorText, statement);
   if (batchRunning())
     return;
-  QString text = QLatin1Char('"') + errorText + QStringLiteral("\"\n\n");
-  if (!statement.isEmpty())
-    text += tr("SQL Statement:\n") + statement + QStringLiteral("\n\n");
-  text += tr("SQL database: ") + name + QLatin1Char('\n') + tr("SQL hostname: ") + host +
-          QLatin1Char('\n') + tr("SQL port: ") + QString::number(port) + QLatin1Char('\n') +
-          tr("SQL username: ") + user + QStringLiteral("\n\n");
   postGuiTask(
       QStringLiteral("SQLError"), [&] { *sqlErrorText = text; }, [] {});
 }

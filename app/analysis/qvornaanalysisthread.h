@@ -5,6 +5,7 @@
 // task channel and ends with exactly one of threadFinished or threadCanceled.
 
 #include "analysis/analysisjob.h"
+#include "analysis/guitaskchannel.h"
 #include "analysis/icaoptions.h"
 #include "analysis/resultviewstate.h"
 #include "dialogs/artefactparametersreply.h"
@@ -645,9 +646,8 @@ void QVornaAnalysisThread::postGuiTask(const QString& name, Fill fill, Read read
   *taskDone = false;
   fill();
   Q_EMIT waitingForGuiTask();
-  // A wait may end without a wake; only the GUI's answer (or teardown) ends the task.
-  while (!*taskDone && !guiTaskAbandoned)
-    taskCondition->wait(taskMutex);
+  // Only the GUI's answer (or teardown) ends the task.
+  waitForGuiTaskAnswer(taskMutex, taskCondition, taskDone, &guiTaskAbandoned);
   if (!guiTaskAbandoned)
     read();
 }

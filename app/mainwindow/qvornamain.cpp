@@ -118,13 +118,18 @@ QVornaMain::~QVornaMain() {
     stopRequested = false;
     guiTasks.stopMutex.unlock();
   }
-  if (calculateDialog)
-    for (QThread* thread :
-         {&calculateDialog->calculatorThread, static_cast<QThread*>(&calculateDialog->rThread)}) {
+  if (calculateDialog) {
+    // A calculation waiting for a task of this window would never end otherwise.
+    calculateDialog->calculatorThread.wakeGuiTaskWaiter();
+    for (QThread* thread : {static_cast<QThread*>(&calculateDialog->calculatorThread),
+                            static_cast<QThread*>(&calculateDialog->rThread)}) {
       thread->requestInterruption();
       thread->quit();
       thread->wait();
     }
+  }
+  releaseCalculationStop();
+  releaseAnovaStop();
   stopGuardedProcess(helpProcess);
   stopGuardedProcess(clipboardCopyProcess);
   stopGuardedProcess(vectorEditorProcess);

@@ -190,6 +190,8 @@ public:
   QStringList jobFiles;
   QMutex calculationStopMutex;
   QMutex anovaStopMutex;
+  bool calculationStopRequested = false; // calculationStopMutex is held by the GUI
+  bool anovaStopRequested = false;       // anovaStopMutex is held by the GUI
   QPointer<QVornaDialogs::QVornaCalculateDialog> calculateDialog;
   // The stage the next job starts at and, after a run, the stage that has just ended; kept in the
   // job queue, which resuming advances and a canceled run moves back.
@@ -296,8 +298,11 @@ public Q_SLOTS:
   // The workspace reset: no data, no jobs, empty views. While a worker thread runs it asks
   // whether to stop it instead and resets nothing; the result says whether it reset.
   bool NewVorna(bool clearLog = true);
+  // A stop holds its mutex while a run is active; the run's end (or teardown) releases it.
   void OnStopCalculation();
   void OnStopAnova();
+  void releaseCalculationStop();
+  void releaseAnovaStop();
   void updateERPERFToolsMenu();
   void documentWasModified();
   void toolTextEditor();

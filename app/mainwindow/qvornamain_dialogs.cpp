@@ -184,6 +184,7 @@ void QVornaMain::createDocksAndDialogs() {
   dontAskMeAgainDialog = new QVornaDialogs::QVornaDontAskMeAgainDialog(this);
 
   calculateDialog->links.doc = doc;
+  calculateDialog->calculatorThread.document = doc;
   if (graphicsView) {
     graphicsView->links.doc = doc;
     graphicsView->links.mainWindow = this;

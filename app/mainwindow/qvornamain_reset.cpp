@@ -108,16 +108,39 @@ void QVornaMain::OnOpenDataFile() {
 }
 
 void QVornaMain::OnStopCalculation() {
-  // The same lock as the statistics stop: the calculator reads its stop request under it.
-  QMutexLocker lock(&calculationStopMutex);
-  if (calculateDialog)
-    calculateDialog->calculatorThread.requestInterruption();
+  // Only a running calculation can be stopped: a held mutex without a run would refuse every
+  // later statistics request. A second request is absorbed by the first.
+  if (!calculateDialog || !calculateDialog->calculatorThread.isRunning())
+    return;
+  calculateDialog->calculatorThread.requestInterruption();
+  if (calculationStopRequested)
+    return;
+  calculationStopRequested = true;
+  calculationStopMutex.lock();
 }
 
 void QVornaMain::OnStopAnova() {
-  QMutexLocker lock(&anovaStopMutex);
-  if (calculateDialog)
-    calculateDialog->rThread.requestInterruption();
+  if (!calculateDialog || !calculateDialog->rThread.isRunning())
+    return;
+  calculateDialog->rThread.requestInterruption();
+  if (anovaStopRequested)
+    return;
+  anovaStopRequested = true;
+  anovaStopMutex.lock();
+}
+
+void QVornaMain::releaseCalculationStop() {
+  if (!calculationStopRequested)
+    return;
+  calculationStopRequested = false;
+  calculationStopMutex.unlock();
+}
+
+void QVornaMain::releaseAnovaStop() {
+  if (!anovaStopRequested)
+    return;
+  anovaStopRequested = false;
+  anovaStopMutex.unlock();
 }
 
 } // namespace QVornaMainWindow

@@ -1,5 +1,6 @@
 #include "statistics/qvornarthreaddriver.h"
 
+#include "analysis/guitaskchannel.h"
 #include "statistics/anovarunplan.h"
 
 #include <QtCore/QMutex>
@@ -28,14 +29,7 @@ void QVornaRThreadDriver::runGuiTask(const QString& name) {
   if (taskDone)
     *taskDone = false;
   Q_EMIT waitingForGuiTask();
-  // With the GUI's done flag only its answer ends the wait (a wait may end without a wake, and a
-  // responder on this thread answers before the wait); without it one wake does.
-  if (!taskDone) {
-    taskWaitCondition->wait(taskMutex);
-    return;
-  }
-  while (!*taskDone)
-    taskWaitCondition->wait(taskMutex);
+  waitForGuiTaskAnswer(taskMutex, taskWaitCondition, taskDone);
 }
 
 } // namespace QVornaDataProcessing

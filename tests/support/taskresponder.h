@@ -1,12 +1,13 @@
 #pragma once
-// Plays the GUI for an analysis thread under test: binds the thread's whole task channel (tasks,
-// log, pause and stop), records every task the thread posts and answers it at once, on the posting
-// thread and under the task mutex, with the handler registered for its name.
+// Plays the GUI for an analysis or calculator thread under test: binds the thread's whole task
+// channel (tasks, log, pause and stop), records every task the thread posts and answers it at
+// once, on the posting thread and under the task mutex, with the handler registered for its name.
 
 #include "analysis/analysisjob.h"
 #include "analysis/analysisjobdispatcher.h"
 #include "analysis/guitaskchannel.h"
 #include "analysis/qvornaanalysisthread.h"
+#include "statistics/qvornacalculatorthread.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QObject>
@@ -20,13 +21,23 @@ class TaskResponder {
 public:
   // Binding sets the thread's job from a default one: construct the responder before the test
   // sets the analysis type, format, study definition or files.
-  TaskResponder(QVornaDataProcessing::QVornaAnalysisThread& t, GuiTaskChannel& c)
-      : thread(t), channel(c) {
+  TaskResponder(QVornaDataProcessing::QVornaAnalysisThread& t, GuiTaskChannel& c) : channel(c) {
     AnalysisJob job;
     QVornaDataProcessing::bindTaskChannel(job, channel);
-    thread.setJob(job);
+    t.setJob(job);
     QObject::connect(
-        &thread, &QVornaDataProcessing::QVornaAnalysisThread::waitingForGuiTask, &thread,
+        &t, &QVornaDataProcessing::QVornaAnalysisThread::waitingForGuiTask, &t,
+        [this] { answer(); }, Qt::DirectConnection);
+  }
+  // The calculator keeps the job it has and gets the channel's task, pause and stop members:
+  // construct the responder after setCalculation.
+  TaskResponder(QVornaDataProcessing::QVornaCalculatorThread& t, GuiTaskChannel& c) : channel(c) {
+    CalculationJob job = *t.job;
+    bindCalculationTaskChannel(job, channel);
+    job.calculationStopMutex = &channel.stopMutex;
+    t.setCalculation(job);
+    QObject::connect(
+        &t, &QVornaDataProcessing::QVornaCalculatorThread::waitingForGuiTask, &t,
         [this] { answer(); }, Qt::DirectConnection);
   }
 
@@ -56,7 +67,6 @@ private:
     channel.taskDone = true;
   }
 
-  QVornaDataProcessing::QVornaAnalysisThread& thread;
   GuiTaskChannel& channel;
   QHash<QString, std::function<void()>> handlers;
   QHash<QString, int> replyCount;

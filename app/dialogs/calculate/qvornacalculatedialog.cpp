@@ -4,6 +4,7 @@
 
 #include "dialogs/calculate/qvornaexportlistdialog.h"
 #include "dialogs/qvornafiltconfigdialog.h"
+#include "mainwindow/qvornamain.h"
 #include "shell/dialogfont.h"
 
 #include <QtGui/QAction>
@@ -86,8 +87,34 @@ QVornaCalculateDialog::QVornaCalculateDialog(QVornaMainWindow::QVornaMain* mainW
   clusterLevelTabVisible = true;
 
   filtConfigDialog = new QVornaFiltConfigDialog(this, {});
-  // The calculator thread's signals reach the dialog once it is the calculator's own class;
-  // the plain thread it is for now reports nothing and needs no pointer back.
+  calculatorThread.logMutex = &logMutex;
+  calculatorThread.logFilePathMutex = &logFilePathMutex;
+  calculatorThread.dialog = this;
+  using QVornaDataProcessing::QVornaCalculatorThread;
+  connect(&calculatorThread, &QVornaCalculatorThread::threadFinished, this,
+          &QVornaCalculateDialog::OnCalculateThreadFinished);
+  connect(&calculatorThread, &QVornaCalculatorThread::threadError, this,
+          &QVornaCalculateDialog::OnCalculateThreadError);
+  connect(&calculatorThread, &QVornaCalculatorThread::progress, this,
+          &QVornaCalculateDialog::OnCalculateProgress);
+  connect(&calculatorThread, &QVornaCalculatorThread::updateLog, this,
+          &QVornaCalculateDialog::OnCalculateUpdateLog);
+  connect(&calculatorThread, &QVornaCalculatorThread::updateLogFilePath, this,
+          &QVornaCalculateDialog::OnCalculateUpdateLogFilePath);
+  connect(&calculatorThread, &QVornaCalculatorThread::textFileWritten, this,
+          &QVornaCalculateDialog::OnTextFileWritten);
+  connect(&calculatorThread, &QVornaCalculatorThread::rTextFileWritten, this,
+          &QVornaCalculateDialog::OnRTextFileWritten);
+  // The main window answers the calculator's tasks as it answers the analysis thread's, and a
+  // stop it holds for a run ends with that run, so the next request finds the worker free.
+  if (mainWindow) {
+    connect(&calculatorThread, &QVornaCalculatorThread::waitingForGuiTask, mainWindow,
+            &QVornaMainWindow::QVornaMain::OnAnalysisWaitingForGuiTask);
+    connect(&calculatorThread, &QThread::finished, mainWindow,
+            &QVornaMainWindow::QVornaMain::releaseCalculationStop);
+    connect(&rThread, &QThread::finished, mainWindow,
+            &QVornaMainWindow::QVornaMain::releaseAnovaStop);
+  }
   exportListDialog = new QVornaExportListDialog(this);
 
   for (int i = 0; i < 5; ++i) {
@@ -202,22 +229,13 @@ QVornaCalculateDialog::~QVornaCalculateDialog() {
   rThread.wait();
   // The main window stops the calculator before; a dialog destroyed on its own must not leave
   // a running thread behind.
+  calculatorThread.wakeGuiTaskWaiter();
   calculatorThread.quit();
   calculatorThread.wait();
   // The menus have no parent; the child dialog, button groups and actions go with the dialog.
   delete recentFactorialDesignMenu;
   delete recentCalculationMenu;
   delete resultsDatabase;
-}
-
-void QVornaCalculateDialog::OnRunCalculation() {
-  // A running thread still works on the previous calculation.
-  if (calculatorThread.isRunning())
-    return;
-  clusterGroupsPending = false;
-  // The plain thread has no calculation to run: its event loop ends as soon as it starts.
-  calculatorThread.start(QThread::InheritPriority);
-  calculatorThread.quit();
 }
 
 } // namespace QVornaDialogs

@@ -7,11 +7,11 @@
 #include "dialogs/calculate/factorialdesign.h"
 #include "dialogs/calculate/qvornacalculatedialogform.h"
 #include "mainwindow/componentlinks.h"
+#include "statistics/qvornacalculatorthread.h"
 #include "statistics/qvornarthread.h"
 
 #include <QtCore/QMutex>
 #include <QtCore/QStringList>
-#include <QtCore/QThread>
 #include <QtCore/QWaitCondition>
 #include <QtWidgets/QDialog>
 
@@ -58,7 +58,7 @@ public:
   QWaitCondition rThreadWait;
 
   QVornaDataProcessing::QVornaRThread rThread; // the statistics thread
-  QThread calculatorThread;
+  QVornaDataProcessing::QVornaCalculatorThread calculatorThread;
 
   QVornaFiltConfigDialog* filtConfigDialog = nullptr; // a child of the dialog
   QVornaExportListDialog* exportListDialog = nullptr; // a window of its own, owned

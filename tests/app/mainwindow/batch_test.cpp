@@ -18,6 +18,7 @@
 
 #include <QtTest/QSignalSpy>
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFileInfo>
 #include <QtCore/QSettings>
@@ -544,6 +545,7 @@ protected:
   // Calculations started so far: each start of the calculator thread.
   int runs() const {
     window->calculateDialog->calculatorThread.wait();
+    QCoreApplication::processEvents(); // the dialog handles the run's end
     return static_cast<int>(started->count());
   }
   std::unique_ptr<QVornaMain> window;
@@ -558,25 +560,31 @@ TEST_F(Launchers, TheRunButtonIsWiredOnceToTheLastLauncher) {
   EXPECT_EQ(d.calculationType, 1);
   EXPECT_TRUE(d.followUpAnova);
   EXPECT_EQ(d.calculateTabWidget->count(), 2);
-  d.runAnovaButton->click();
-  EXPECT_EQ(runs(), 1);
-  d.findClustersButton->click();
-  EXPECT_EQ(runs(), 1);
+  // A click reaches the run when the request writes the exchange paths into the design, which
+  // it does first, whether the calculator then starts or an ANOVA's design step refuses it.
+  const auto reaches = [&](QAbstractButton* button) {
+    d.factorialDesign.DesignFile.clear();
+    const int before = runs();
+    button->click();
+    const int newRuns = runs() - before;
+    return !d.factorialDesign.DesignFile.isEmpty() || newRuns > 0;
+  };
+  EXPECT_TRUE(reaches(d.runAnovaButton));
+  EXPECT_FALSE(reaches(d.findClustersButton));
 
   window->OnClusterLevelAnalysis();
   EXPECT_FALSE(d.followUpAnova);
   EXPECT_EQ(d.calculateTabWidget->count(), 1);
-  d.runAnovaButton->click();
-  EXPECT_EQ(runs(), 1);
-  d.findClustersButton->click();
-  EXPECT_EQ(runs(), 2);
+  EXPECT_FALSE(reaches(d.runAnovaButton));
+  const int beforeCluster = runs();
+  EXPECT_TRUE(reaches(d.findClustersButton));
+  EXPECT_EQ(runs(), beforeCluster + 1);
 
   window->OnTTestWithPermutations();
   EXPECT_TRUE(d.followUpTTestWithPermutations);
   EXPECT_EQ(d.calculateTabWidget->count(), 2);
-  d.runAnovaButton->click();
-  d.findClustersButton->click();
-  EXPECT_EQ(runs(), 2);
+  EXPECT_FALSE(reaches(d.runAnovaButton));
+  EXPECT_FALSE(reaches(d.findClustersButton));
 }
 
 TEST_F(Launchers, AHeldStopMutexRefusesAfterTheDeadline) {

@@ -44,6 +44,9 @@ void startIdleLoop(QThread& thread) {
   // The analysis thread runs a job's stage when started; here it only has to be running.
   if (auto* analysis = dynamic_cast<QVornaDataProcessing::QVornaAnalysisThread*>(&thread))
     analysis->work = [](QVornaDataProcessing::QVornaAnalysisThread& t) { t.runEventLoop(); };
+  // So does the calculator, which would otherwise run (and end) a calculation.
+  if (auto* calculator = dynamic_cast<QVornaDataProcessing::QVornaCalculatorThread*>(&thread))
+    calculator->work = [](QVornaDataProcessing::QVornaCalculatorThread& t) { t.runEventLoop(); };
   thread.start();
   QElapsedTimer timer;
   timer.start();

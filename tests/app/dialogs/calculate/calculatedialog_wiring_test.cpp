@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QMetaMethod>
 #include <QtGui/QAction>
 #include <QtTest/QSignalSpy>
@@ -92,9 +93,11 @@ protected:
     started.reset();
     window.reset();
   }
-  // Calculations started so far.
+  // Calculations started so far; the dialog has handled the end of the last one (its run
+  // controls are back).
   qsizetype runs() const {
     dialog->calculatorThread.wait();
+    QCoreApplication::processEvents();
     return started->count();
   }
   std::unique_ptr<QVornaMain> window;
@@ -159,11 +162,16 @@ TEST_F(CalculateDialogMainWiring, EachEntryWiresItsRunButtonOnly) {
     // After an ANOVA entry, so that a run button would be wired if the entry left it.
     window->OnANOVA();
     (window.get()->*c.entry)();
-    const qsizetype before = runs();
-    dialog->runAnovaButton->click();
-    EXPECT_EQ(runs() - before, c.anovaRuns);
-    dialog->findClustersButton->click();
-    EXPECT_EQ(runs() - before, c.anovaRuns + c.clusterRuns);
+    // Every run request writes the exchange paths into the design first, whether it starts the
+    // calculator or an ANOVA's design step then refuses it.
+    const auto reachesTheRun = [this](QAbstractButton* button) {
+      dialog->factorialDesign.DesignFile.clear();
+      button->click();
+      runs();
+      return dialog->factorialDesign.DesignFile.isEmpty() ? 0 : 1;
+    };
+    EXPECT_EQ(reachesTheRun(dialog->runAnovaButton), c.anovaRuns);
+    EXPECT_EQ(reachesTheRun(dialog->findClustersButton), c.clusterRuns);
     // The one follow-up flag of the entry.
     const int flags = dialog->followUpAnova + dialog->followUpAnovaWithPermutations +
                       dialog->followUpTTest + dialog->followUpTTestWithPermutations +

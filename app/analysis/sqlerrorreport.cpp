@@ -1,0 +1,30 @@
+#include "analysis/sqlerrorreport.h"
+
+#include "shell/logcategory.h"
+
+#include <QtSql/QSqlDatabase>
+
+QString sqlErrorReport(const QString& heading, const QSqlDatabase* database, const QString& error,
+                       const QString& statement) {
+  const QString name = database ? database->databaseName() : QString();
+  const QString host = database ? database->hostName() : QString();
+  const int port = database ? database->port() : -1;
+  const QString user = database ? database->userName() : QString();
+  qCWarning(logCategory).noquote() << heading;
+  qCWarning(logCategory) << "Error:" << error;
+  if (!statement.isEmpty())
+    qCWarning(logCategory) << "SQL Statement:" << statement;
+  qCWarning(logCategory) << "Database:" << name;
+  qCWarning(logCategory) << "Hostname:" << host;
+  qCWarning(logCategory) << "Port:" << port;
+  qCWarning(logCategory) << "Username:" << user;
+  qCWarning(logCategory) << "=================";
+  QString text = QLatin1Char('"') + error + QStringLiteral("\"\n\n");
+  if (!statement.isEmpty())
+    text += QStringLiteral("SQL Statement:\n") + statement + QStringLiteral("\n\n");
+  text += QStringLiteral("SQL database: ") + name + QLatin1Char('\n') +
+          QStringLiteral("SQL hostname: ") + host + QLatin1Char('\n') +
+          QStringLiteral("SQL port: ") + QString::number(port) + QLatin1Char('\n') +
+          QStringLiteral("SQL username: ") + user + QStringLiteral("\n\n");
+  return text;
+}

@@ -1,0 +1,323 @@
+// Running a calculation: the job built and checked from the dialog and the main window, handed
+// to the calculator thread and started; the thread's progress, log and errors on their way to
+// the log dock; its end raising the pending statistics request; the written files opened.
+#include "dialogs/calculate/qvornacalculatedialog.h"
+
+#include "docks/qvornabatchmanager.h"
+#include "docks/qvornachannelgrouper.h"
+#include "docks/qvornaintervalmanager.h"
+#include "docks/qvornalogger.h"
+#include "docks/qvornatexteditor.h"
+#include "document/qvornadoc.h"
+#include "mainwindow/qvornamain.h"
+#include "shell/applicationsettings.h"
+#include "shell/userdialogs.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtGui/QAction>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QProgressBar>
+
+namespace QVornaDialogs {
+
+namespace {
+
+// Set by the error slot, read by the end of the run: a failed run starts no statistics.
+const char* const kRunFailed = "vornaCalculationFailed";
+
+void critical(QWidget* parent, const QString& text) {
+  QVornaUi::showMessage(parent, QMessageBox::Critical, QVornaUi::kBoxTitle, text, QMessageBox::Ok);
+}
+
+// The exchange files live in the study folder, in the cleaned form of the file system layer.
+QString studyFile(const QString& folder, const char* name) {
+  return QDir::cleanPath(QDir(folder).filePath(QLatin1String(name)));
+}
+
+// The run action and the run buttons are off while the calculator runs (a job is never handed
+// to a running thread) and come back as they were.
+void setRunControlsEnabled(QVornaCalculateDialog& dialog, bool enabled) {
+  const char* const before = "vornaEnabledBeforeRun";
+  QList<QObject*> controls;
+  if (dialog.links.mainWindow && dialog.links.mainWindow->actionRunCalculation)
+    controls << dialog.links.mainWindow->actionRunCalculation;
+  controls << dialog.runAnovaButton << dialog.findClustersButton << dialog.exportValuesButton;
+  for (QObject* control : controls) {
+    if (!control)
+      continue;
+    auto* action = qobject_cast<QAction*>(control);
+    auto* widget = qobject_cast<QWidget*>(control);
+    if (!enabled) {
+      control->setProperty(before, action ? action->isEnabled() : widget->isEnabled());
+    } else {
+      // The run action is always on after a run; the buttons as they were.
+      const QVariant was = control->property(before);
+      control->setProperty(before, QVariant());
+      if (!action && (!was.isValid() || !was.toBool()))
+        continue;
+    }
+    if (action)
+      action->setEnabled(enabled);
+    else if (widget)
+      widget->setEnabled(enabled);
+  }
+}
+
+// The job of the dialog's settings; `aborted` when a check failed or the user declined.
+CalculationJob buildCalculationJob(QVornaCalculateDialog& dialog) {
+  CalculationJob job;
+  QVornaMainWindow::QVornaMain* window = dialog.links.mainWindow;
+  if (window) {
+    job.dataFormat = window->currentDataFormat();
+    job.analysisType = window->currentAnalysisType();
+    job.studyFolder = window->studyFolder;
+    bindCalculationTaskChannel(job, window->guiTasks);
+    job.calculationStopMutex = &window->calculationStopMutex;
+    job.anovaStopMutex = &window->anovaStopMutex;
+  }
+  job.calculationType = dialog.calculationType;
+  job.document = dialog.links.doc;
+  job.design = &dialog.factorialDesign;
+  job.logMutex = &dialog.logMutex;
+  job.logFilePathMutex = &dialog.logFilePathMutex;
+  job.logFilePath = &dialog.logFilePath;
+  job.logLines = &dialog.logLines;
+  if (dialog.links.batchManager)
+    job.batchFiles = dialog.links.batchManager->batchList;
+  if (dialog.links.intervalManager)
+    job.intervals = dialog.links.intervalManager->DefIntervals;
+  QVornaDockWidgets::QVornaChannelGrouper* grouper = dialog.links.channelGrouper;
+  if (grouper) {
+    job.sensorGroups = grouper->groupSensorIndices;
+    job.sensorGroupTexts = grouper->groupSensorTexts;
+  }
+  job.rExportFile = studyFile(job.studyFolder, "RExport.txt");
+  job.rExportTableFile = studyFile(job.studyFolder, "RExportTable.txt");
+  job.rImportFile = studyFile(job.studyFolder, "RImport.txt");
+  FactorialDesign& design = dialog.factorialDesign;
+  design.DesignFile = studyFile(job.studyFolder, "RDesign.txt");
+  design.DataFile = QDir::cleanPath(job.rExportFile);
+  design.ResultFile = studyFile(job.studyFolder, "qvornastatslog.html");
+  design.SvgFile = studyFile(job.studyFolder, "RGraph.svg");
+
+  job.minLag = dialog.minLagSpin->value();
+  job.minNeighbours = dialog.minNeighboursSpin->value();
+  job.clusterFile = dialog.clusterFileEdit->text();
+  job.roiEnabled = dialog.ROIGroup->isChecked();
+  job.roiLeftRightEnabled = dialog.roiLeftRightGroup->isChecked();
+  job.roiLeft = dialog.roiLeftRadio->isChecked();
+  job.roiRight = dialog.roiRightRadio->isChecked();
+  job.roiFrontBackEnabled = dialog.roiFrontBackGroup->isChecked();
+  job.roiFront = dialog.roiFrontRadio->isChecked();
+  job.roiBack = dialog.roiBackRadio->isChecked();
+  job.roiMaxPolarAngleEnabled = dialog.roiMaxPolarAngleGroup->isChecked();
+  job.roiMaxPolarAngle = dialog.roiMaxPolarAngleSpin->value();
+  job.alpha1 = dialog.alpha1Spin->value();
+  job.alpha2 = dialog.alpha2Spin->value();
+  job.maxDistNeighbours = dialog.maxDistNeighboursSpin->value();
+  job.ioiEnabled = dialog.IOIGroup->isChecked();
+  job.ioiCustom = dialog.ioiCustomRadio->isChecked();
+  job.ioiUseDockingIntervals = dialog.ioiUseDockingIntervalsRadio->isChecked();
+  job.ioiStart = dialog.ioiStartSpin->value();
+  job.ioiEnd = dialog.ioiEndSpin->value();
+  job.positiveStats = dialog.positiveStatsRadio->isChecked();
+  job.negativeStats = dialog.negativeStatsRadio->isChecked();
+
+  if (!dialog.links.doc || !dialog.links.doc->studyDefinition.CALCULATE_CalcGroups)
+    return job;
+  const QVornaData::QVornaDef& d = dialog.links.doc->studyDefinition;
+  if (job.sensorGroups.empty()) {
+    const int answer = QVornaUi::showMessage(
+        &dialog, QMessageBox::Question, QVornaUi::kBoxTitle,
+        QVornaCalculateDialog::tr("Sensor groups are activated for calculation but sensor "
+                                  "groups\nare not set for display. Set now and continue?"),
+        QString(), QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
+    if (answer != QMessageBox::Ok) {
+      job.aborted = true;
+      return job;
+    }
+    if (grouper) {
+      grouper->OnSetSensorGroups();
+      if (window)
+        window->setActionCheck(QStringLiteral("2dChannelGroups"), true, true);
+      job.sensorGroups = grouper->groupSensorIndices;
+    }
+    if (job.sensorGroups.empty()) {
+      critical(&dialog, QVornaCalculateDialog::tr("Sensor groups are activated for calculation "
+                                                  "but \nno sensor groups are defined!"));
+      job.aborted = true;
+      return job;
+    }
+  }
+  // The dialog keeps its calculation type: the checks below only compare counts.
+  if (d.CALCULATE_CalcIntervals && design.NIntervals == 0) {
+    critical(&dialog, QVornaCalculateDialog::tr("Interval values are activated for calculation "
+                                                "but \nno intervals are defined!"));
+    job.aborted = true;
+    return job;
+  }
+  const int groups = static_cast<int>(job.sensorGroups.size());
+  if (design.NSensorGroups != groups) {
+    critical(&dialog,
+             QVornaCalculateDialog::tr("The number of defined sensor groups (") +
+                 QString::number(groups) +
+                 QVornaCalculateDialog::tr(") does not match the \nnumber of gradations of the "
+                                           "sensor group factor (") +
+                 QString::number(design.NSensorGroups) +
+                 QVornaCalculateDialog::tr(
+                     ")!\n\nDefine only one sensor group/gradation to drop sensor groups \nas a "
+                     "factor from  the analysis, or define a matching number \nof sensor groups "
+                     "and sensor groups factor gradations to \nanalyse sensor groups as a "
+                     "repeated measurement factor.\n"));
+    job.aborted = true;
+    return job;
+  }
+  const int intervals = static_cast<int>(job.intervals.size());
+  if (d.CALCULATE_CalcIntervals && design.NIntervals != intervals) {
+    critical(&dialog,
+             QVornaCalculateDialog::tr("The number of intervals defined (") +
+                 QString::number(intervals) +
+                 QVornaCalculateDialog::tr(") does not match\nthe number of interval gradations "
+                                           "defined (") +
+                 QString::number(design.NIntervals) +
+                 QVornaCalculateDialog::tr(
+                     ") for the intervals factor!\n\nDefine only one interval/gradation to drop "
+                     "intervals  \nas a factor from the analysis, or define a matching number "
+                     "\nof intervals and interval factor gradations to analyse \nintervals as a "
+                     "repeated measurement factor.\n"));
+    job.aborted = true;
+  }
+  return job;
+}
+
+} // namespace
+
+void QVornaCalculateDialog::OnRunCalculation() {
+  // The previous job is still in use by the running thread.
+  if (calculatorThread.isRunning())
+    return;
+  CalculationJob job = buildCalculationJob(*this);
+  if (job.aborted)
+    return;
+  clusterGroupsPending = false;
+  if (job.calculationType == 1 || job.calculationType == 2) {
+    if (!OnSetFactorialDesign())
+      return;
+    if (job.calculationType == 1 && DATAOUT_SelectedValueExportSaveToTextRadio->isChecked())
+      factorialDesign.DataFile = DATAOUT_SelectedValueExportTextFileEdit->text();
+  }
+  if (QVornaDockWidgets::QVornaLogger* logger = links.logger) {
+    logger->logEdit->clear();
+    logger->logProgressBar->setValue(0);
+    logger->logProgressBar->show();
+  }
+  calculatorThread.setProperty(kRunFailed, false);
+  setRunControlsEnabled(*this, false);
+  calculatorThread.setCalculation(job);
+  calculatorThread.start(QThread::InheritPriority);
+}
+
+void QVornaCalculateDialog::OnCalculateThreadFinished() {
+  setRunControlsEnabled(*this, true);
+  if (links.logger)
+    links.logger->logProgressBar->hide();
+  const bool statisticsPending = followUpAnova || followUpAnovaWithPermutations || followUpTTest ||
+                                 followUpTTestWithPermutations;
+  if (calculatorThread.property(kRunFailed).toBool()) {
+    // Statistics on the values of a failed run would be statistics on partial values.
+    if (statisticsPending)
+      OnANOVACanceled();
+  } else if (followUpAnova) {
+    Q_EMIT calculateReadyForAnova();
+  } else if (followUpAnovaWithPermutations) {
+    Q_EMIT calculateReadyForAnovaWithPermutations();
+  } else if (followUpTTest) {
+    Q_EMIT calculateReadyForTTest();
+  } else if (followUpTTestWithPermutations) {
+    Q_EMIT calculateReadyForTTestWithPermutations();
+  }
+  if (clusterGroupsPending && links.channelGrouper)
+    links.channelGrouper->setClusterGroups();
+}
+
+void QVornaCalculateDialog::OnCalculateThreadError(QString msg) {
+  // Noted before the box: its event loop may deliver the end of the run meanwhile.
+  calculatorThread.setProperty(kRunFailed, true);
+  QVornaUi::showMessage(this, QMessageBox::Critical, QVornaUi::kBoxTitle,
+                        tr("The calculation ran into a problem! The error message was:"), msg,
+                        QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void QVornaCalculateDialog::OnCalculateProgress() {
+  if (!links.logger)
+    return;
+  QProgressBar* bar = links.logger->logProgressBar;
+  if (bar->value() == bar->maximum())
+    bar->setValue(0);
+  bar->setValue(bar->value() + 1);
+}
+
+void QVornaCalculateDialog::OnCalculateUpdateLog(bool decodeHtml, bool breakLines) {
+  QStringList lines;
+  {
+    QMutexLocker lock(&logMutex);
+    lines.swap(logLines);
+  }
+  for (QString line : lines) {
+    if (decodeHtml) {
+      line.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
+      line.replace(QLatin1Char('"'), QStringLiteral("&quot;"));
+      line.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
+      line.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
+    }
+    if (links.logger)
+      links.logger->appendText(line, breakLines);
+  }
+}
+
+void QVornaCalculateDialog::OnCalculateUpdateLogFilePath() {
+  QString path;
+  {
+    QMutexLocker lock(&logFilePathMutex);
+    path = logFilePath;
+  }
+  if (links.logger && !path.isEmpty())
+    links.logger->setLogFilePath(path);
+}
+
+void QVornaCalculateDialog::OnTextFileWritten() {
+  const QString path = DATAOUT_SelectedValueExportTextFileEdit->text();
+  if (!links.doc || !links.doc->studyDefinition.CALCULATE_DataOutSelectedValuesOpenFileInEditor)
+    return;
+  const ApplicationSettings* settings = QVornaMainWindow::settingsRecordOf(links.mainWindow);
+  if (!settings || settings->useBuiltInTextEditor) {
+    if (QFile::exists(path) && links.textEditor)
+      links.textEditor->openTextFile(path);
+    return;
+  }
+  const QString program = settings->customTextEditorPath;
+  if (program.isEmpty()) {
+    critical(this, tr("External text editor executable path is empty!\nPlease enter the full "
+                      "path of the text editor executable."));
+    return;
+  }
+  auto* process = new QProcess(this);
+  // The program and the file as an argument list: no shell sees either.
+  process->start(program, {path});
+  if (!process->waitForStarted(30000))
+    critical(this, tr("Unable to launch text editor application (%1)!").arg(program));
+}
+
+void QVornaCalculateDialog::OnRTextFileWritten() {
+  const ApplicationSettings* settings = QVornaMainWindow::settingsRecordOf(links.mainWindow);
+  if (!settings)
+    return;
+  const QString path = QDir(QDir(settings->resourcePath).filePath(QStringLiteral("vornaR")))
+                           .filePath(QStringLiteral("RExport.txt"));
+  if (QFile::exists(path) && links.textEditor)
+    links.textEditor->openTextFile(path);
+}
+
+} // namespace QVornaDialogs

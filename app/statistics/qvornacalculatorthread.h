@@ -1,0 +1,184 @@
+#pragma once
+// The calculator thread of the calculate dialog: runs one calculation job (input, the steps the
+// study definition switches on, the value export) and reports progress, log lines, errors and its
+// end by signals; questions and messages go to the GUI thread as named tasks of the main
+// window's task channel. One object per dialog, started once per job.
+
+#include "analysis/guitaskchannel.h"
+#include "formats/timingset.h"
+#include "statistics/calculationjob.h"
+#include "statistics/calculatorsessionrecords.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QList>
+#include <QtCore/QMutex>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QThread>
+#include <QtCore/QWaitCondition>
+
+#include <armadillo>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QSqlDatabase;
+class QTextStream;
+
+namespace QVornaData {
+class QVornaDef;
+}
+
+namespace QVornaDialogs {
+class QVornaCalculateDialog;
+}
+
+namespace QVornaDataProcessing {
+
+class QVornaCalculatorThread : public QThread {
+  Q_OBJECT
+
+public:
+  // One step of the dispatch; `body` is null for a step that this build does not carry yet.
+  struct CalculationStep {
+    QString name;
+    void (QVornaCalculatorThread::*body)() = nullptr;
+  };
+
+  QVornaCalculatorThread();
+  // Neither stops nor waits: the owner ends a run before it destroys the thread.
+  ~QVornaCalculatorThread() override;
+
+  // Copies the job and caches its shared pointers; only while no run is active.
+  void setCalculation(const CalculationJob& calculation);
+  // Empties the ECG and EDA records of a previous run.
+  void clearSessionRecords();
+
+  // The log frame of a run.
+  void writeLogHeader(const QDateTime& start);
+  // Holds the run while another thread keeps the pause mutex; logs the pause once.
+  void checkPause();
+  // Ends the run silently (a thrown stop text) while another thread holds the stop mutex.
+  void checkStop();
+  void writeLogEnd();
+
+  // Tells the user that a results-database statement failed and waits until the box is closed.
+  void reportSqlError(const QString& error, const QString& statement);
+
+  // The stages of a run.
+  void readInputData();
+  void runCalculationSteps();
+  void exportValues();
+  // The one output of the value export.
+  enum class ValueExport {
+    None,
+    TextFile,
+    OverwrittenFiles,
+    RenamedCopies,
+    DifferentFolder,
+    FactorialDesign
+  };
+  ValueExport chosenValueExport() const;
+  // The steps the dispatch runs for the current settings, in order.
+  QList<CalculationStep> plannedCalculationSteps() const;
+
+  // The steps of file data built here.
+  void calcFileIntervalStatistics();
+
+  // Posts one task to the GUI and sleeps until the GUI has answered it. `fill` writes the
+  // arguments and `read` takes the answer, both under the task mutex.
+  template <class Fill, class Read> void postGuiTask(const QString& name, Fill fill, Read read);
+  // Teardown: abandons the task the thread waits for and wakes it, so the thread can end.
+  void wakeGuiTaskWaiter();
+
+  // Replaces the run when set, for tests that need a thread of their own making.
+  std::function<void(QVornaCalculatorThread&)> work;
+  int runEventLoop() { return exec(); }
+  // The cluster-level analysis (message and stopped flag out); the run of a cluster-level job.
+  std::function<int(QVornaCalculatorThread&, QString* message, bool* stopped)> clusterLevelAnalysis;
+
+  // The text a user's stop ends a run with.
+  static QString stopText() { return QStringLiteral("Calculation stopped on user request!"); }
+  // The results-database connection of a run; closed at the end of every run.
+  static QString databaseConnectionName() { return QStringLiteral("VORNAdbConnection"); }
+
+  QMutex* logMutex = nullptr;
+  QMutex* logFilePathMutex = nullptr;
+  QString* sharedLogFilePath = nullptr;
+  QVornaMainWindow::QVornaDoc* document = nullptr;
+  QString logFilePath;
+  QStringList subjects;
+  QStringList sessions;
+  QStringList sessionFiles;
+  std::unique_ptr<CalculationJob> job;
+  QVornaDialogs::QVornaCalculateDialog* dialog = nullptr;
+  std::unique_ptr<QSqlDatabase> database;
+  // Stay with the thread for the statistics thread and the export.
+  std::unique_ptr<QList<arma::Mat<double>>> fileMatrices;
+  std::unique_ptr<QList<arma::Mat<double>>> cellValues;
+  std::unique_ptr<std::vector<std::vector<arma::Mat<float>>>> waveletMatrices;
+  arma::Mat<double> cellTable;
+  QStringList sensorGroupNames;
+  QStringList intervalNames;
+  QMutex* taskMutex = nullptr;
+  QString* fileDialogFilter = nullptr;
+  QString* fileDialogDirectory = nullptr;
+  QString* taskName = nullptr;
+  QString* taskText = nullptr;
+  QWaitCondition* taskWaitCondition = nullptr;
+  bool* taskDone = nullptr;
+  QString* sqlErrorText = nullptr;
+  QMutex* pauseMutex = nullptr;
+  QMutex* stopMutex = nullptr;
+  QList<EcgSessionRecord> ecgRecords;
+  QList<EdaSessionRecord> edaRecords;
+  QList<StartleSessionRecord> startleRecords;
+  QList<vornaFileTypes::vornaTimingSet> timingSets;
+
+Q_SIGNALS:
+  void threadFinished();
+  void threadError(QString message);
+  void progress();
+  void updateLog(bool decodeHtml, bool breakLines);
+  void updateLogFilePath();
+  void textFileWritten();
+  void rTextFileWritten();
+  void waitingForGuiTask();
+
+protected:
+  void run() override;
+
+private:
+  // Appends lines to the job's log under the log mutex, then emits updateLog(true, false).
+  void appendLog(const QStringList& lines);
+  // The study definition the steps read, in place.
+  const QVornaData::QVornaDef& settings() const;
+  // The stages of a run between the log header and the end (the guarded part).
+  void runGuarded();
+  void readOpenedDataSets();
+  void readAverageFiles();
+  void readWaveletFiles();
+  void writeResultsTextFile();
+  void writeDatabaseValuesTable(QTextStream& out);
+  void writeFileValuesTable(QTextStream& out);
+  // Logs the red block of an output file that cannot be opened.
+  void logUnwritableFile();
+
+  bool guiTaskAbandoned = false; // under the task mutex
+};
+
+template <class Fill, class Read>
+void QVornaCalculatorThread::postGuiTask(const QString& name, Fill fill, Read read) {
+  QMutexLocker lock(taskMutex);
+  *taskName = name;
+  if (taskDone)
+    *taskDone = false;
+  fill();
+  Q_EMIT waitingForGuiTask();
+  waitForGuiTaskAnswer(taskMutex, taskWaitCondition, taskDone, &guiTaskAbandoned);
+  if (!guiTaskAbandoned)
+    read();
+}
+
+} // namespace QVornaDataProcessing

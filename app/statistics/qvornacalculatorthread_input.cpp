@@ -1,0 +1,110 @@
+// Calculator input: the entry of the input stage and its file sources (the opened data sets,
+// average files and wavelet files of the job's batch list).
+#include "statistics/qvornacalculatorthread.h"
+
+#include "data/dataset.h"
+#include "document/qvornadoc.h"
+#include "formats/drimsaverage.h"
+#include "formats/waveletfile.h"
+#include "shell/logcategory.h"
+#include "shell/names.h"
+#include "study/qvornadef.h"
+
+#include <stdexcept>
+
+namespace QVornaDataProcessing {
+
+void QVornaCalculatorThread::readInputData() {
+  if (job->calculationType == 3)
+    return;
+  startleRecords.clear();
+  timingSets.clear();
+  const QVornaData::QVornaDef& d = settings();
+  if (d.CALCULATE_DataInDatabaseDataInDataBase)
+    return; // the results-database source reads its rows in a stage of its own
+  if (d.CALCULATE_DataInERPERFOpenedDataSets)
+    readOpenedDataSets();
+  else if (d.CALCULATE_DataInERPERFDatasetsInBatch)
+    switch (job->analysisType) {
+    case QVorna::VIEWAVERAGE:
+      readAverageFiles();
+      break;
+    case QVorna::VIEWWAVELET:
+      readWaveletFiles();
+      break;
+    default:
+      break;
+    }
+}
+
+void QVornaCalculatorThread::readOpenedDataSets() {
+  fileMatrices->clear();
+  const qsizetype count = document ? document->dataSets.size() : 0;
+  for (qsizetype i = 0; i < count; ++i)
+    fileMatrices->append(arma::Mat<double>());
+  for (qsizetype i = 0; i < count; ++i) {
+    appendLog({tr("adding loaded dataset ") + QString::number(i + 1) + QStringLiteral(" ...")});
+    if (const vornaData::vornaDataSet* set = document->dataSets.value(i))
+      (*fileMatrices)[i] = set->avgMat;
+    Q_EMIT progress();
+  }
+}
+
+void QVornaCalculatorThread::readAverageFiles() {
+  const QStringList& files = job->batchFiles;
+  fileMatrices->clear();
+  for (qsizetype i = 0; i < files.size(); ++i)
+    fileMatrices->append(arma::Mat<double>());
+  for (qsizetype i = 0; i < files.size(); ++i) {
+    appendLog({tr("reading file ") + QString::number(i + 1) + QStringLiteral(": ") + files[i]});
+    bool failed = false;
+    vornaIo::vornaString message;
+    vornaFileTypes::vornaDrimsHeader header =
+        vornaFileTypes::ReadDrimsHeader(&failed, &message, vornaIo::vornaString(files[i]));
+    // A matrix that could not be read would be exported as if it held values.
+    arma::Mat<double> data;
+    if (!failed)
+      data = vornaFileTypes::ReadDrimsAvgMat(&failed, &message, header);
+    if (failed) {
+      qCDebug(logCategory) << "Failed to retrieve ERP data:" << message.toQString();
+      throw std::runtime_error(message.toQString().toStdString());
+    }
+    (*fileMatrices)[i] = std::move(data);
+    Q_EMIT progress();
+    checkPause();
+    checkStop();
+  }
+}
+
+void QVornaCalculatorThread::readWaveletFiles() {
+  const QStringList& files = job->batchFiles;
+  waveletMatrices->clear();
+  fileMatrices->clear();
+  for (qsizetype i = 0; i < files.size(); ++i) {
+    waveletMatrices->emplace_back();
+    fileMatrices->append(arma::Mat<double>());
+  }
+  for (qsizetype i = 0; i < files.size(); ++i) {
+    appendLog({tr("reading file ") + QString::number(i + 1) + QStringLiteral(": ") + files[i]});
+    bool failed = false;
+    vornaIo::vornaString message;
+    vornaFileTypes::vornaWaveletHeader header =
+        vornaFileTypes::ReadWaveletHeader(&failed, &message, vornaIo::vornaString(files[i]));
+    std::vector<arma::Mat<float>> matrices;
+    if (!failed)
+      matrices = vornaFileTypes::ReadFloatWaveletMat(&failed, &message, header);
+    if (failed) {
+      qCDebug(logCategory) << "Failed to retrieve WAVELET data:" << message.toQString();
+      throw std::runtime_error(message.toQString().toStdString());
+    }
+    (*waveletMatrices)[static_cast<std::size_t>(i)] = std::move(matrices);
+    // The place of the file's sensors and points, from its own header.
+    (*fileMatrices)[i] = arma::zeros<arma::Mat<double>>(static_cast<arma::uword>(header.NChan),
+                                                        static_cast<arma::uword>(header.NPoints));
+    Q_EMIT progress();
+    checkPause();
+    checkStop();
+  }
+}
+
+} // namespace QVornaDataProcessing

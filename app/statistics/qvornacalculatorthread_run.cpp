@@ -1,0 +1,140 @@
+// Calculator thread: the run of one job (its order, the three error handlers, the clean-up) and
+// the dispatch of the calculation steps.
+#include "statistics/qvornacalculatorthread.h"
+
+#include "study/qvornadef.h"
+
+#include <QtCore/QDir>
+#include <QtSql/QSqlDatabase>
+
+#include <exception>
+#include <stdexcept>
+
+namespace QVornaDataProcessing {
+
+void QVornaCalculatorThread::run() {
+  if (work) {
+    work(*this);
+    return;
+  }
+  clearSessionRecords();
+  database.reset();
+  // Without a study folder there is no log file (a bare name would land in the working folder).
+  logFilePath = job->studyFolder.isEmpty()
+                    ? QString()
+                    : QDir(job->studyFolder).filePath(QStringLiteral("qvornalog.html"));
+  if (logFilePathMutex && sharedLogFilePath) {
+    QMutexLocker lock(logFilePathMutex);
+    *sharedLogFilePath = logFilePath;
+  }
+  Q_EMIT updateLogFilePath();
+  try {
+    runGuarded();
+  } catch (const std::exception& e) {
+    const QString text = QString::fromUtf8(e.what());
+    appendLog({text});
+    Q_EMIT threadError(text);
+  } catch (const QString& text) {
+    if (text != stopText()) {
+      appendLog({tr("An exception occurred: ") + text});
+      Q_EMIT threadError(QStringLiteral("An exception occurred: ") + text);
+    }
+  } catch (...) {
+    appendLog({tr("An unknown exception occurred!")});
+    Q_EMIT threadError(QStringLiteral("An unknown exception occurred!"));
+  }
+  if (database) {
+    database.reset();
+    QSqlDatabase::removeDatabase(databaseConnectionName());
+  }
+  Q_EMIT threadFinished();
+}
+
+void QVornaCalculatorThread::runGuarded() {
+  writeLogHeader(QDateTime::currentDateTime());
+  readInputData();
+  Q_EMIT progress();
+  // Between the stages a pause holds the run and a stop ends it.
+  checkPause();
+  checkStop();
+  runCalculationSteps();
+  Q_EMIT progress();
+  checkPause();
+  checkStop();
+  exportValues();
+  Q_EMIT progress();
+  writeLogEnd();
+}
+
+QList<QVornaCalculatorThread::CalculationStep>
+QVornaCalculatorThread::plannedCalculationSteps() const {
+  if (job->calculationType == 3)
+    return {{QStringLiteral("runClusterLevelAnalysis"), nullptr}};
+  const QVornaData::QVornaDef& d = settings();
+  struct Row {
+    bool QVornaData::QVornaDef::*setting;
+    CalculationStep database; // an empty name: skipped for database values
+    CalculationStep files;
+  };
+  // The steps of other areas join their rows as they are built.
+  const Row rows[] = {
+      {&QVornaData::QVornaDef::CALCULATE_CalcBaseline,
+       {QStringLiteral("calcBaseline")},
+       {QStringLiteral("calcBaseline")}},
+      {&QVornaData::QVornaDef::CALCULATE_CalcCalibration,
+       {QStringLiteral("calcDatabaseCalibration")},
+       {QStringLiteral("calcCalibration")}},
+      {&QVornaData::QVornaDef::CALCULATE_FilterLowPassStatus,
+       {},
+       {QStringLiteral("calcLowPassFilter")}},
+      {&QVornaData::QVornaDef::CALCULATE_FilterHighPassStatus,
+       {},
+       {QStringLiteral("calcHighPassFilter")}},
+      {&QVornaData::QVornaDef::CALCULATE_FilterStopBandStatus,
+       {},
+       {QStringLiteral("calcStopBandFilter")}},
+      {&QVornaData::QVornaDef::CALCULATE_FilterPassBandStatus,
+       {},
+       {QStringLiteral("calcPassBandFilter")}},
+      {&QVornaData::QVornaDef::CALCULATE_CalcDerivative,
+       {QStringLiteral("calcDatabaseDerivatives")},
+       {QStringLiteral("calcDerivatives")}},
+      {&QVornaData::QVornaDef::CALCULATE_CalcDiff, {}, {QStringLiteral("calcFileDifferences")}},
+      {&QVornaData::QVornaDef::CALCULATE_CalcAvg, {}, {QStringLiteral("calcAverages")}},
+  };
+  QList<CalculationStep> steps;
+  for (const Row& row : rows) {
+    if (!(d.*row.setting))
+      continue;
+    const CalculationStep& step =
+        d.CALCULATE_DataInDatabaseDataInDataBase ? row.database : row.files;
+    if (!step.name.isEmpty())
+      steps << step;
+  }
+  if (d.CALCULATE_CalcGroups || d.CALCULATE_CalcIntervals) {
+    if (d.CALCULATE_DataInDatabaseDataInDataBase)
+      steps << CalculationStep{QStringLiteral("calcDatabaseIntervalValues")};
+    else
+      steps << CalculationStep{QStringLiteral("calcFileIntervalStatistics"),
+                               &QVornaCalculatorThread::calcFileIntervalStatistics};
+  }
+  return steps;
+}
+
+void QVornaCalculatorThread::runCalculationSteps() {
+  if (job->calculationType == 3) {
+    QString message;
+    bool stopped = false;
+    if (clusterLevelAnalysis)
+      clusterLevelAnalysis(*this, &message, &stopped);
+    if (stopped)
+      throw std::runtime_error(tr("Calculation stopped on user request!").toStdString());
+    return;
+  }
+  // Each row tests its setting when it is reached: a step may change what follows.
+  for (const CalculationStep& step : plannedCalculationSteps())
+    if (step.body)
+      (this->*step.body)();
+}
+
+} // namespace QVornaDataProcessing

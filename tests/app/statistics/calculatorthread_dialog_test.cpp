@@ -1,0 +1,139 @@
+// The calculate dialog's run path with the main window's docks: the job's checks, one run at a
+// time with the run controls off while it lasts, the progress bar's wrap, the log on its way to
+// the log dock, and a failed run that starts no statistics.
+#include "dialogs/calculate/qvornacalculatedialog.h"
+#include "docks/qvornachannelgrouper.h"
+#include "docks/qvornalogger.h"
+#include "document/qvornadoc.h"
+#include "vornamainwindowtest.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
+#include <QtGui/QAction>
+#include <QtTest/QSignalSpy>
+#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QTextEdit>
+
+#include <stdexcept>
+
+// Named: the unity build joins this file with the other tests of the folder.
+namespace calculatordialogtest {
+
+using QVornaDataProcessing::QVornaCalculatorThread;
+using QVornaDialogs::QVornaCalculateDialog;
+
+class CalculatorDialogRun : public ::testing::Test {
+protected:
+  void SetUp() override {
+    window = vornaTest::mainWindow();
+    window->doc->dataSets.append(new vornaData::vornaDataSet());
+    dialog = window->calculateDialog;
+    QVornaData::QVornaDef& d = window->doc->studyDefinition;
+    d.CALCULATE_DataInDatabaseDataInDataBase = false;
+    d.CALCULATE_DataInERPERF = true;
+    d.CALCULATE_DataInERPERFOpenedDataSets = true;
+    d.CALCULATE_CalcIntervals = false;
+    d.CALCULATE_DataOutSelectedValuesSaveToText = false;
+    started = std::make_unique<QSignalSpy>(&dialog->calculatorThread, &QThread::started);
+  }
+  void TearDown() override {
+    dialog->calculatorThread.wait();
+    // Without a study folder no log file lands in the working folder.
+    EXPECT_FALSE(QFile::exists(QStringLiteral("qvornalog.html")));
+    started.reset();
+    window.reset();
+  }
+  // Runs the queued ends of the run until the dialog has handled its end.
+  void finishRun() {
+    ASSERT_TRUE(dialog->calculatorThread.wait(30000));
+    for (int i = 0; i < 100 && !window->actionRunCalculation->isEnabled(); ++i)
+      QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+  }
+  std::unique_ptr<QVornaMainWindow::QVornaMain> window;
+  QVornaCalculateDialog* dialog = nullptr;
+  std::unique_ptr<QSignalSpy> started;
+};
+
+TEST_F(CalculatorDialogRun, MoreGroupsThanGradationsIsRefusedWithBothCounts) {
+  window->doc->studyDefinition.CALCULATE_CalcGroups = true;
+  window->QVornaChanGroup->groupSensorIndices = {{0}, {1}, {2}};
+  dialog->factorialDesign.NSensorGroups = 2;
+  vornaTest::BoxAnswers answers(QMessageBox::Ok);
+  dialog->OnRunCalculation();
+  ASSERT_EQ(answers.texts.size(), 1);
+  EXPECT_TRUE(answers.texts[0].startsWith(QStringLiteral(
+      "The number of defined sensor groups (3) does not match the \nnumber of gradations of the "
+      "sensor group factor (2)!")))
+      << answers.texts[0].toStdString();
+  EXPECT_EQ(started->count(), 0);
+  // The type stays what it was.
+  EXPECT_EQ(dialog->calculationType, 0);
+}
+
+TEST_F(CalculatorDialogRun, OneRunAtATimeWithTheRunControlsOff) {
+  window->OnPauseAnalysis(true); // holds the run after its input
+  window->actionRunCalculation->setEnabled(true);
+  dialog->OnRunCalculation();
+  ASSERT_TRUE(started->wait(30000) || started->count() == 1);
+  EXPECT_FALSE(window->actionRunCalculation->isEnabled());
+  EXPECT_FALSE(dialog->runAnovaButton->isEnabled());
+  dialog->OnRunCalculation(); // refused: the thread still has the first job
+  window->OnPauseAnalysis(false);
+  finishRun();
+  EXPECT_EQ(started->count(), 1);
+  EXPECT_TRUE(window->actionRunCalculation->isEnabled());
+  EXPECT_TRUE(dialog->runAnovaButton->isEnabled());
+  // The log reached the dock, the end line included.
+  EXPECT_TRUE(window->QVLog->logEdit->toPlainText().contains(QStringLiteral("done.")));
+}
+
+TEST_F(CalculatorDialogRun, ProgressWrapsToOne) {
+  QProgressBar* bar = window->QVLog->logProgressBar;
+  bar->setRange(0, 3);
+  bar->setValue(2);
+  dialog->OnCalculateProgress();
+  EXPECT_EQ(bar->value(), 3);
+  dialog->OnCalculateProgress();
+  EXPECT_EQ(bar->value(), 1);
+}
+
+TEST_F(CalculatorDialogRun, LogLinesAreEscapedOnceWhenAsked) {
+  window->QVLog->logEdit->clear();
+  dialog->logLines = {QStringLiteral("a &lt; \"b\" <i>")};
+  dialog->OnCalculateUpdateLog(true, false);
+  EXPECT_TRUE(dialog->logLines.isEmpty());
+  EXPECT_TRUE(window->QVLog->logEdit->toPlainText().contains(
+      QStringLiteral("a &amp;lt; &quot;b&quot; &lt;i&gt;")))
+      << window->QVLog->logEdit->toPlainText().toStdString();
+}
+
+TEST_F(CalculatorDialogRun, AFailedRunStartsNoStatistics) {
+  dialog->setCalculationType(3);
+  dialog->followUpAnova = true;
+  dialog->calculatorThread.clusterLevelAnalysis = [](QVornaCalculatorThread&, QString*, bool*) {
+    throw std::runtime_error("no statistics files");
+    return 0;
+  };
+  QSignalSpy ready(dialog, &QVornaCalculateDialog::calculateReadyForAnova);
+  QSignalSpy canceled(dialog, &QVornaCalculateDialog::ANOVACanceled);
+  vornaTest::BoxAnswers answers(QMessageBox::Ok);
+  dialog->BetweenFactorsGroup->setEnabled(false);
+  dialog->OnRunCalculation();
+  finishRun();
+  EXPECT_EQ(answers.texts, QStringList{QStringLiteral(
+                               "The calculation ran into a problem! The error message was:")});
+  EXPECT_EQ(ready.count(), 0);
+  EXPECT_EQ(canceled.count(), 1);
+  EXPECT_TRUE(dialog->BetweenFactorsGroup->isEnabled());
+
+  // The same request without the failure goes on to the statistics.
+  dialog->calculatorThread.clusterLevelAnalysis = nullptr;
+  dialog->OnRunCalculation();
+  finishRun();
+  EXPECT_EQ(ready.count(), 1);
+}
+
+} // namespace calculatordialogtest
