@@ -7,6 +7,7 @@
 
 #include "mainwindow/componentlinks.h"
 
+#include <QtCore/QLineF>
 #include <QtCore/QList>
 #include <QtCore/QPointF>
 #include <QtCore/QRectF>
@@ -52,7 +53,8 @@ struct QVornaEEGViewBarSet {
 
 // The texts and data areas one repaint drew, in the paint device's pixels: where each text was
 // asked to go (box) and where the font put it (bounds). Kept for the checks of what a user
-// sees: no text over another, none cut by its box, no curve outside its panel.
+// sees: no text over another, none cut by its box, no curve outside its panel, no tick through
+// a text.
 struct QVornaEEGViewPaintRecord {
   struct Text {
     QString text;
@@ -63,9 +65,11 @@ struct QVornaEEGViewPaintRecord {
   };
   QList<Text> texts;
   QList<QRectF> plots; // the rectangles the data of each painted panel were clipped to
+  QList<QLineF> ticks; // the time strip's tick marks
   void clear() {
     texts.clear();
     plots.clear();
+    ticks.clear();
   }
 };
 

@@ -350,8 +350,12 @@ void QVornaEEGViewAxes::paintXTicks(QPainter* painter) {
     painter->setBrush(Qt::NoBrush);
     for (int i = 0; i <= *xTickCount; ++i) {
       const double x = xTick(*this, i, f);
-      if (finite(x) && L < x && x < R)
-        painter->drawLine(QPointF(x, T), QPointF(x, T - len));
+      if (!finite(x) || x <= L || x >= R)
+        continue;
+      const QLineF tick(QPointF(x, T), QPointF(x, T - len));
+      painter->drawLine(tick);
+      if (paintRecord)
+        paintRecord->ticks.append(painter->combinedTransform().map(tick));
     }
     return;
   }
@@ -506,20 +510,24 @@ QFont fittedFont(QPainter* painter, const QFont& font, const QString& text, cons
   return fitted;
 }
 
-// Main text of a time-strip label: seconds, m:ss or h:mm:ss; empty for negative times of a
-// minute or more.
+// Main text of a time-strip label: whole seconds, m:ss or h:mm:ss, empty for negative times of
+// a minute or more. The fraction beside it is v to three decimals, so the whole seconds are
+// those of v rounded to the millisecond and then truncated: 0.6 s reads 0 and .600, 0.9996 s
+// reads 1 and .000, 59.6 s never reads 60. Below zero the sign stays even on 0 (-0.3 s: -0).
 QString clockText(double v) {
-  const int s = static_cast<int>(v);
-  const int m = s / 60;
-  const int hr = s / 3600;
-  const auto two = [](double x) { return QString::number(x, 'f', 0).rightJustified(2, u'0'); };
+  if (!std::isfinite(v) || std::abs(v) > 1.0e12)
+    return QString();
+  const long long ms = std::llround(v * 1000.0);
+  const long long s = ms / 1000; // toward zero
+  const long long m = s / 60;
+  const long long hr = s / 3600;
+  const auto two = [](long long x) { return QString::number(x).rightJustified(2, u'0'); };
   if (m == 0 && hr == 0)
-    return QString::number(v, 'f', 0);
+    return (ms < 0 ? QStringLiteral("-") : QString()) + QString::number(s < 0 ? -s : s);
   if (s > 59 && hr == 0)
-    return QString::number(m, 'f', 0) + u':' + two(v - 60.0 * m);
+    return QString::number(m) + u':' + two(s - 60 * m);
   if (s > 3599)
-    return QString::number(hr, 'f', 0) + u':' + two(static_cast<double>(m - 60 * hr)) + u':' +
-           two(v - 60.0 * m);
+    return QString::number(hr) + u':' + two(m - 60 * hr) + u':' + two(s - 60 * m);
   return QString();
 }
 
@@ -611,22 +619,31 @@ void QVornaEEGViewAxes::paintXTickLabels(QPainter* painter) {
     const QString fraction = QString::number(v, 'f', 3).right(4);
     // The main text ends 3 label heights below the strip and the fraction 16 above it, unless
     // the font's lines are taller than that leaves: then the fraction stands on the main text.
-    // Each box is as large as its text, centred on the tick.
+    // Neither runs into the tick hanging a quarter of the strip from its top edge: a main text
+    // reaching up into it hangs lower, a fraction reaching into it stands on the strip's top
+    // edge. Each box is as large as its text, centred on the tick. Canvas y (up) first.
     const QString main = clockText(v);
     const QSizeF mainSize = textSize(painter, painter->font(), main);
     const QSizeF fractionSize = textSize(painter, painter->font(), fraction);
-    const double mainBottom = (-B + 3.0 * h) / ts;
-    const double mainHeight = std::max(3.0 * h / ts, mainSize.height());
+    const double gap = h;
+    const double tickEnd = T - plotRect.height() / 4.0;
+    const double mainHeight = std::max(3.0 * h, mainSize.height() * ts);
+    const double mainTop = std::min(B - 3.0 * h + mainHeight, tickEnd - gap);
+    const double fractionHeight = std::max(4.0 * h, fractionSize.height() * ts);
+    double fractionLow = std::max(B + 16.0 * h, mainTop);
+    if (fractionLow < T && fractionLow + fractionHeight > tickEnd - gap)
+      fractionLow = std::max(fractionLow, T + gap);
+    const double mainBottom = -(mainTop - mainHeight) / ts; // the text layer's y, down
+    const double fractionBottom = -fractionLow / ts;
     const double mainWidth = std::max(3.0 * w / ts, mainSize.width());
-    const double fractionBottom = std::min((-B - 16.0 * h) / ts, mainBottom - mainHeight);
-    const double fractionHeight = std::max(4.0 * h / ts, fractionSize.height());
     const double fractionWidth = std::max(3.0 * w / ts, fractionSize.width());
+    drawLabel(
+        *this, painter,
+        QRectF(x / ts - mainWidth / 2.0, mainBottom - mainHeight / ts, mainWidth, mainHeight / ts),
+        Qt::AlignHCenter | Qt::AlignBottom | kNoClip, main);
     drawLabel(*this, painter,
-              QRectF(x / ts - mainWidth / 2.0, mainBottom - mainHeight, mainWidth, mainHeight),
-              Qt::AlignHCenter | Qt::AlignBottom | kNoClip, main);
-    drawLabel(*this, painter,
-              QRectF(x / ts - fractionWidth / 2.0, fractionBottom - fractionHeight, fractionWidth,
-                     fractionHeight),
+              QRectF(x / ts - fractionWidth / 2.0, fractionBottom - fractionHeight / ts,
+                     fractionWidth, fractionHeight / ts),
               Qt::AlignHCenter | Qt::AlignBottom | kNoClip, fraction);
   }
 }

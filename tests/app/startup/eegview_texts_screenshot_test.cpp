@@ -131,6 +131,23 @@ void expectTextsReadable(const QVornaEEGView& view, const char* state) {
   EXPECT_EQ(over.size(), 0u) << "drawn over each other, the first: " << first(over);
 }
 
+// No tick of the time strip through a text's box (the tick is a vertical line).
+void expectTicksClearOfTexts(const QVornaEEGView& view, const char* state) {
+  SCOPED_TRACE(state);
+  ASSERT_FALSE(view.paintRecord.ticks.isEmpty()) << "no time-strip tick drawn";
+  int crossing = 0;
+  QString first;
+  for (const QLineF& tick : view.paintRecord.ticks)
+    for (const auto& t : view.paintRecord.texts) {
+      if (t.text.isEmpty())
+        continue;
+      const QRectF line = QRectF(tick.p1(), tick.p2()).normalized().adjusted(-0.5, 0, 0.5, 0);
+      if (overlap(line, t.box) && crossing++ == 0)
+        first = QStringLiteral("tick at x %1 through \"%2\"").arg(tick.x1(), 0, 'f', 1).arg(t.text);
+    }
+  EXPECT_EQ(crossing, 0) << first.toStdString();
+}
+
 // No pixel of the first data set's curve colour outside the panels its data were drawn in.
 void expectCurvesInside(const QVornaEEGView& view, const QImage& picture, const char* state) {
   SCOPED_TRACE(state);
@@ -176,6 +193,7 @@ TEST(EegViewScreenshot, TextsOfTheStackedView) {
         save(window, "eegview-texts-bdf-window.png");
         save(view, "eegview-texts-bdf.png");
         expectTextsReadable(view, "73 stacked channels");
+        expectTicksClearOfTexts(view, "73 stacked channels");
         expectCurvesInside(view, picture, "73 stacked channels");
         // A double click on the fifth channel's panel zooms onto it.
         ASSERT_GT(view.paintRecord.plots.size(), 4);
@@ -203,6 +221,7 @@ TEST(EegViewScreenshot, TextsOfAHundredAndFortyChannels) {
         save(view, "eegview-texts-edf.png");
         EXPECT_EQ(view.channelAxes.size(), 140);
         expectTextsReadable(view, "140 stacked channels");
+        expectTicksClearOfTexts(view, "140 stacked channels");
         expectCurvesInside(view, picture, "140 stacked channels");
       });
   ASSERT_TRUE(shown);

@@ -236,25 +236,40 @@ TEST_F(ChannelPanel, TickLabelsUseSixSignificantDigits) {
     EXPECT_TRUE(out.contains(QLatin1String(label))) << label;
 }
 
+// Whole seconds are truncated, never rounded up past the fraction shown beside them: the two
+// texts together read the tick's time to the millisecond.
 TEST_F(ChannelPanel, TimeStripWritesClockTimes) {
   settings.xTickCount = 0;
   struct Case {
     double ms;
-    const char* main; // nullptr: no main text
+    const char* main; // "": no main text
     const char* fraction;
   };
-  for (const Case& c :
-       {Case{75250, "1:15", ".250"}, Case{3725000, "1:02:05", ".000"}, Case{600, ">1<", ".600"},
-        Case{-30000, "-30", ".000"}, Case{-90000, nullptr, ".000"}}) {
+  for (const Case& c : {
+           Case{75250, "1:15", ".250"},
+           Case{3725000, "1:02:05", ".000"},
+           Case{0, "0", ".000"},
+           Case{600, "0", ".600"},
+           Case{999.9996, "1", ".000"}, // rounded to the millisecond first
+           Case{59600, "59", ".600"},
+           Case{119600, "1:59", ".600"},
+           Case{60000 - 1e-7, "1:00", ".000"}, // a tick value summed up in steps
+           Case{3599600, "59:59", ".600"},
+           Case{3659600, "1:00:59", ".600"},
+           Case{-300, "-0", ".300"},
+           Case{-30000, "-30", ".000"},
+           Case{-30500, "-30", ".500"},
+           Case{-59600, "-59", ".600"},
+           Case{-90000, "", ".000"},
+       }) {
+    SCOPED_TRACE(c.ms);
     settings.xTickFirstValue = c.ms;
+    settings.paintRecord.clear();
     vornaTest::SvgCanvas svg;
     panel(QVornaEEGViewAxes::TimeStrip).paintXTickLabels(&svg.painter);
-    const QString out = svg.text();
-    EXPECT_TRUE(out.contains(QLatin1String(c.fraction))) << c.ms;
-    if (c.main)
-      EXPECT_TRUE(out.contains(QLatin1String(c.main))) << c.ms;
-    else
-      EXPECT_EQ(out.count(QLatin1String("<text")), 1) << c.ms; // the fraction alone
+    ASSERT_EQ(settings.paintRecord.texts.size(), 2);
+    EXPECT_EQ(settings.paintRecord.texts[0].text, QString::fromLatin1(c.main));
+    EXPECT_EQ(settings.paintRecord.texts[1].text, QString::fromLatin1(c.fraction));
   }
 }
 
@@ -366,6 +381,57 @@ TEST_F(ChannelPanel, TimeStripTextsStandApartInTheirBoxes) {
       EXPECT_NEAR(fraction.box.bottom(), 300.0 - B - 16.0 * h, 1e-9);
     else
       EXPECT_NEAR(fraction.box.bottom(), main.box.top(), 1e-9);
+  }
+}
+
+// A time-strip tick hangs a quarter of the strip from its top edge without running through the
+// texts of its label, on a strip of the view's own proportions (250 units, texts scaled by 10):
+// small texts keep their places, a main text reaching up into the tick hangs lower and a
+// fraction reaching into it stands on the strip's top edge. Measured with the font drawn.
+TEST_F(ChannelPanel, TimeStripTicksKeepClearOfTheTexts) {
+  settings.panelHeight = 250;
+  settings.textScale = 10.0f;
+  settings.xTickCount = 0;
+  settings.xTickOffset = -100.0;    // the one tick 50 units right of the left edge
+  settings.xTickFirstValue = 500.0; // "0" and ".500"
+  const double h = settings.tickLabelHeight;
+  for (const int pixels : {3, 15, 27, 40}) {
+    SCOPED_TRACE(pixels);
+    settings.tickLabelFont.setPixelSize(pixels);
+    settings.paintRecord.clear();
+    QVornaEEGViewAxes strip = panel(QVornaEEGViewAxes::TimeStrip);
+    const double B = strip.plotRect.top();
+    const double T = strip.plotRect.bottom();
+    const double x = strip.plotRect.left() + 50.0;
+    CanvasImage ticks;
+    strip.paintXTicks(&ticks.painter);
+    ticks.end();
+    double lowest = T + 1.0; // lowest canvas y of the tick's pixels
+    for (double y = B; y <= T; y += 1.0)
+      if (ticks.around(x, y, settings.framePen.color(), 0))
+        lowest = std::min(lowest, y);
+    ASSERT_LE(lowest, T) << "no tick";
+    EXPECT_NEAR(T - lowest, 250.0 / 4.0, 1.5);
+    TextImage out;
+    out.painter.scale(10.0, 10.0);
+    strip.paintXTickLabels(&out.painter);
+    ASSERT_EQ(settings.paintRecord.texts.size(), 2);
+    // Boxes in canvas y (up): the text image's row r is canvas y 300 - r.
+    const auto up = [](const QRectF& r) { return std::pair{300.0 - r.bottom(), 300.0 - r.top()}; };
+    const auto& main = settings.paintRecord.texts[0];
+    const auto& fraction = settings.paintRecord.texts[1];
+    const auto [mainLow, mainHigh] = up(main.box);
+    const auto [fractionLow, fractionHigh] = up(fraction.box);
+    EXPECT_TRUE(within(main.bounds, main.box));
+    EXPECT_TRUE(within(fraction.bounds, fraction.box));
+    EXPECT_LE(mainHigh, fractionLow + 1e-9);
+    EXPECT_LT(mainHigh, lowest) << "the tick runs through the main text";
+    EXPECT_TRUE(fractionHigh < lowest || fractionLow > T)
+        << "the tick runs through the fraction " << fractionLow << " .. " << fractionHigh;
+    if (pixels == 3) { // small texts keep their places
+      EXPECT_NEAR(mainLow, B - 3.0 * h, 1e-9);
+      EXPECT_NEAR(fractionLow, B + 16.0 * h, 1e-9);
+    }
   }
 }
 
