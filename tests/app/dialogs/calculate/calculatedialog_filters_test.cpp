@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QLocale>
+#include <QtGui/QImage>
+#include <QtGui/QWindow>
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDoubleSpinBox>
@@ -323,6 +325,53 @@ TEST_F(CalculateDialogFilters, FillingTheControlsConfiguresNothing) {
   EXPECT_TRUE(d->CALCULATE_StopbandGroup->isChecked());
   EXPECT_TRUE(d->CALCULATE_StopBandFPass->isEnabled());
   EXPECT_EQ(d->calculationLabel->text(), QStringLiteral("kept"));
+}
+
+TEST_F(CalculateDialogFilters, TheDesignDialogIsAWindowOfItsOwnAndPaintsWhileOpen) {
+  // Opened from the shown, always-on-top value export: a modal dialog window of its own above
+  // it (never a plain child painted into the export's area), with its controls and plots drawn.
+  d->showModeless();
+  bool ownWindow = false, dialogType = false, aboveExport = false, updates = false, plotted = false,
+       controls = false;
+  int answered = 0;
+  {
+    vornaTest::ModalAnswerer answer(QStringLiteral("QVornaFilterConfig"), [&](QWidget& w) {
+      auto& c = static_cast<QVornaFiltConfigDialog&>(w);
+      while (c.updateTimer->isActive())
+        QTest::qWait(10);
+      ownWindow = c.isWindow() && c.isVisible() && c.isModal();
+      dialogType = c.windowType() == Qt::Dialog;
+      aboveExport = c.parentWidget() == d && c.windowHandle() &&
+                    c.windowHandle()->transientParent() == d->windowHandle();
+      updates = c.updatesEnabled() && !c.testAttribute(Qt::WA_DontShowOnScreen);
+      // A drawn widget has more than one colour; an unpainted window grabs as one flat fill.
+      const auto drawn = [](const QImage& image) {
+        const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < rgb.height(); ++y)
+          for (int x = 0; x < rgb.width(); ++x)
+            if (rgb.pixel(x, y) != rgb.pixel(0, 0))
+              return true;
+        return false;
+      };
+      const QImage whole = c.grab().toImage();
+      const auto area = [&c](const QWidget* child) {
+        return QRect(child->mapTo(&c, QPoint(0, 0)), child->size());
+      };
+      controls = !whole.isNull() && drawn(whole.copy(area(c.ui.okButton))) &&
+                 drawn(whole.copy(area(c.ui.cancelButton)));
+      plotted = drawn(c.ui.magPhasePlotArea->grab().toImage());
+      QTest::mouseClick(c.ui.cancelButton, Qt::LeftButton);
+    });
+    d->CALCULATE_LowPassGroup->setChecked(true);
+    answered = answer.answered;
+  }
+  EXPECT_EQ(answered, 1);
+  EXPECT_TRUE(ownWindow);
+  EXPECT_TRUE(dialogType);
+  EXPECT_TRUE(aboveExport);
+  EXPECT_TRUE(updates);
+  EXPECT_TRUE(controls);
+  EXPECT_TRUE(plotted);
 }
 
 } // namespace
