@@ -553,6 +553,8 @@ protected:
 };
 
 TEST_F(Launchers, TheRunButtonIsWiredOnceToTheLastLauncher) {
+  // The empty design's check refuses an ANOVA run with a box.
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
   QVornaDialogs::QVornaCalculateDialog& d = *window->calculateDialog;
   window->OnANOVA();
   window->OnANOVA();

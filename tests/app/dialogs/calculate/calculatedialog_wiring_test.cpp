@@ -157,6 +157,8 @@ TEST_F(CalculateDialogMainWiring, EachEntryWiresItsRunButtonOnly) {
                         {&QVornaMain::OnTTestWithPermutations, "t-test with permutations", 0, 0},
                         {&QVornaMain::OnSourceLocalization, "source localization", 0, 0},
                         {&QVornaMain::OnClusterLevelAnalysis, "cluster level", 0, 1}};
+  // The empty design's check refuses an ANOVA run with a box.
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     // After an ANOVA entry, so that a run button would be wired if the entry left it.
