@@ -6,6 +6,7 @@
 #include <QtCore/QMutex>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QThread>
 #include <QtCore/QWaitCondition>
 
 struct GuiTaskChannel {
@@ -27,6 +28,20 @@ struct GuiTaskChannel {
   QString logFilePath;
   QStringList logLines; // the worker appends, the GUI drains into the log dock
 };
+
+// A worker's pause point, shared by every worker thread: while the GUI holds `pause` (may be null:
+// no job handed over yet, never paused), calls `onPaused` once and sleeps, a second at a time.
+template <class OnPaused> void waitWhilePaused(QMutex* pause, OnPaused&& onPaused) {
+  if (!pause || pause->tryLock()) {
+    if (pause)
+      pause->unlock();
+    return;
+  }
+  onPaused();
+  while (!pause->tryLock())
+    QThread::sleep(1);
+  pause->unlock();
+}
 
 // The worker's half of one task, shared by every worker thread: called with `mutex` held after
 // the task was posted and signalled, it sleeps until the GUI has set `*done` (a wait may end

@@ -98,16 +98,7 @@ int QVornaAnalysisThread::batchIndex() const {
 // A thread without the GUI's pause or stop mutex (no job handed over yet, or a test's own
 // thread) can be neither paused nor stopped.
 void QVornaAnalysisThread::checkPause() {
-  if (!pauseMutex)
-    return;
-  if (pauseMutex->tryLock()) {
-    pauseMutex->unlock();
-    return;
-  }
-  appendLog({tr("analysis paused... \n")});
-  while (!pauseMutex->tryLock())
-    QThread::sleep(1);
-  pauseMutex->unlock();
+  waitWhilePaused(pauseMutex, [this] { appendLog({tr("analysis paused... \n")}); });
 }
 
 bool QVornaAnalysisThread::stopPressed() const {

@@ -193,16 +193,7 @@ void QVornaCalculatorThread::writeLogHeader(const QDateTime& start) {
 
 // A thread without the pause mutex (no job handed over yet) is never paused.
 void QVornaCalculatorThread::checkPause() {
-  if (!pauseMutex)
-    return;
-  if (pauseMutex->tryLock()) {
-    pauseMutex->unlock();
-    return;
-  }
-  appendLog({tr("analysis paused... \n")});
-  while (!pauseMutex->tryLock())
-    QThread::sleep(1);
-  pauseMutex->unlock();
+  waitWhilePaused(pauseMutex, [this] { appendLog({tr("analysis paused... \n")}); });
 }
 
 void QVornaCalculatorThread::checkStop() {

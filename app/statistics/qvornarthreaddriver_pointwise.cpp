@@ -6,6 +6,8 @@
 
 #include "statistics/qvornarthreaddriver.h"
 
+#include "analysis/guitaskchannel.h"
+
 #include "shell/names.h"
 
 #include <QtCore/QElapsedTimer>
@@ -190,20 +192,8 @@ void QVornaRThreadDriver::storeFrequencyResults(int bin) {
 }
 
 void QVornaRThreadDriver::checkPause() {
-  if (!calculationPauseMutex)
-    return;
-  if (calculationPauseMutex->tryLock()) {
-    calculationPauseMutex->unlock();
-    return;
-  }
-  appendLog({tr("calculation paused... \n")}, false, false);
-  for (;;) {
-    QThread::sleep(1);
-    if (calculationPauseMutex->tryLock()) {
-      calculationPauseMutex->unlock();
-      return;
-    }
-  }
+  waitWhilePaused(calculationPauseMutex,
+                  [this] { appendLog({tr("calculation paused... \n")}, false, false); });
 }
 
 bool QVornaRThreadDriver::runPointwiseANOVA(QString* message, bool* canceled) {
