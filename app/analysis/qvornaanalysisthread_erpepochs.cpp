@@ -282,6 +282,8 @@ QString QVornaAnalysisThread::ExtractEegEpochs(bool& canceled, bool& skipped, QS
   if (positions.size() < 2) {
     appendLog({tr("Trigger timing: too few triggers for a plot (%1; it needs at least two).")
                    .arg(positions.size())});
+  } else if (logFolder.isEmpty()) {
+    appendLog({tr("Trigger timing: no study folder, so no plot is stored.")});
   } else {
     const QString image = QDir::cleanPath(
         logFolder + QStringLiteral("/qvornalog/triggertiming") +

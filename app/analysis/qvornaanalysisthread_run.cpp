@@ -137,8 +137,11 @@ void QVornaAnalysisThread::runStage(bool* stopRequested) {
     return;
   }
 
-  logPath = QDir::cleanPath(studyFolder + QStringLiteral("/qvornalog.html"));
+  // Without a study folder there is no log file: the path would lie in the filesystem root.
   logFileName = QStringLiteral("qvornalog.html");
+  logPath = studyFolder.trimmed().isEmpty()
+                ? QString()
+                : QDir::cleanPath(studyFolder + QLatin1Char('/') + logFileName);
   logFolder = logPath.left(logPath.size() - logFileName.size());
   {
     QMutexLocker lock(logFilePathMutex);

@@ -162,6 +162,15 @@ bool QVornaMain::ReadDef(const QString& vornaDefFile, bool resetFieldIfError,
   if (!doc)
     return false;
   QVornaData::QVornaDef& definition = doc->studyDefinition;
+  // Without a study folder the definition path would be "/qvornadef.ini": an update or reset
+  // offered below would then write into the filesystem root.
+  if (vornaDefFile.isEmpty() && studyFolder.trimmed().isEmpty()) {
+    if (showDialogOnError)
+      QVornaUi::showMessage(this, QMessageBox::Warning, QVornaUi::kBoxTitle,
+                            tr("No study folder is selected. Select or create a study folder "
+                               "first."));
+    return false;
+  }
   const QString path =
       vornaDefFile.isEmpty() ? QDir::cleanPath(definitionIn(studyFolder)) : vornaDefFile;
   bool incomplete = false;

@@ -118,6 +118,18 @@ TEST_F(MainWindowAnalysis, WorkerLinesAndLogPathReachTheDock) {
   EXPECT_TRUE(shownLines().contains(QStringLiteral("continue processing (stage 3) ...")));
 }
 
+// Without a study folder a run keeps its log on screen only: a file path would lie in the root.
+TEST_F(MainWindowAnalysis, WithoutAStudyFolderNoLogFileIsWritten) {
+  const bool rootHadOne = QFileInfo::exists(QStringLiteral("/qvornalog.html"));
+  queueJob(1, QString());
+  ASSERT_TRUE(waitIdle());
+  EXPECT_TRUE(shownLines().contains(QStringLiteral("continue processing (stage 2) ...")));
+  EXPECT_TRUE(window->QVLog->logFilePath().isEmpty()) << window->QVLog->logFilePath().toStdString();
+  if (!rootHadOne) {
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/qvornalog.html")));
+  }
+}
+
 // The control states 0 to 4: which controls the user may use, the save default of viewing types,
 // the save override, states outside the table and batch runs.
 TEST_F(MainWindowAnalysis, ControlStatesEnableTheirControls) {

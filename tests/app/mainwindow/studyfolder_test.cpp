@@ -12,6 +12,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
@@ -308,11 +309,20 @@ TEST_F(ReadDefinition, TheErrorNamesTheMissingFileOrTheFirstMissingKey) {
     EXPECT_TRUE(boxes.texts.first().contains(c.expected)) << boxes.texts.first().toStdString();
     EXPECT_TRUE(boxes.texts.first().contains(c.file));
   }
-  // Without a study folder the file is looked for directly under the root.
+  // Without a study folder nothing is looked for under the filesystem root, so neither Update
+  // nor Reset can be offered there: the user is told to select a folder.
+  const bool rootHadOne = QFileInfo::exists(QStringLiteral("/qvornadef.ini"));
   window->studyFolder.clear();
-  vornaTest::BoxAnswers boxes(QMessageBox::Cancel);
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
   EXPECT_FALSE(window->ReadDef());
-  EXPECT_TRUE(boxes.texts.first().contains(QStringLiteral("/qvornadef.ini\n")));
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_TRUE(boxes.texts.first().contains(QStringLiteral("No study folder is selected")))
+      << boxes.texts.first().toStdString();
+  EXPECT_FALSE(window->ReadDef(QString(), true, false));
+  EXPECT_EQ(boxes.texts.size(), 1);
+  if (!rootHadOne) {
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/qvornadef.ini")));
+  }
 }
 
 TEST_F(ReadDefinition, ResettingTheFailingFieldHealsOneMissingKeyButNotTwo) {
