@@ -114,6 +114,34 @@ QString QVornaAnalysisThread::RegressEOG(bool& canceled, bool& skipped, QString&
   if (placed == 0)
     return redText(tr("occular correction was selected without any EOG predictor (HEOG, VEOG "
                       "with a left or right pair, or REOG)."));
+  // A predictor checked with an empty sensor box would otherwise stop the step with an index
+  // error deep in the regression; the user is told which box is empty.
+  {
+    struct Needed {
+      bool used;
+      int index;
+      const char* name;
+    };
+    const bool left = veog && o.lveogStatus, right = veog && o.rveogStatus;
+    const bool reogRef = o.reogStatus && o.reogRefSpecial;
+    const Needed needed[] = {
+        {o.heogStatus, o.lheog, "HEOG left"},
+        {o.heogStatus, o.rheog, "HEOG right"},
+        {left, o.lveogTop, "left VEOG top"},
+        {left, o.lveogBottom, "left VEOG bottom"},
+        {right, o.rveogTop, "right VEOG top"},
+        {right, o.rveogBottom, "right VEOG bottom"},
+        {o.reogStatus, o.reogLeftTop, "REOG left top"},
+        {o.reogStatus, o.reogLeftBottom, "REOG left bottom"},
+        {o.reogStatus, o.reogRightTop, "REOG right top"},
+        {o.reogStatus, o.reogRightBottom, "REOG right bottom"},
+        {reogRef, o.reogRef, "REOG reference"},
+    };
+    for (const Needed& n : needed)
+      if (n.used && n.index < 0)
+        return redText(
+            tr("occular correction: no sensor was chosen for %1.").arg(QLatin1String(n.name)));
+  }
   if (predictorCount != placed)
     qCDebug(logCategory) << "RegressEOG: the driver counted" << predictorCount
                          << "predictors, the settings give" << placed;

@@ -309,6 +309,14 @@ TEST_F(ErpOcular, FailuresLeaveNoCorrectedCopies) {
       {"no predictor",
        [](OcularReply& o, const fs::path&) { o.heogStatus = o.reogStatus = o.lveogStatus = false; },
        "without any EOG predictor"},
+      {"an empty HEOG sensor box", [](OcularReply& o, const fs::path&) { o.rheog = -1; },
+       "no sensor was chosen for HEOG right."},
+      {"an empty REOG reference box",
+       [](OcularReply& o, const fs::path&) {
+         o.reogRefSpecial = true;
+         o.reogRef = -1;
+       },
+       "no sensor was chosen for REOG reference."},
       {"no sensor configuration",
        [](OcularReply&, const fs::path& dir) { fs::remove(dir / "s01.qvcfg"); },
        "failed to copy individual sensor configuration file to:"},
