@@ -471,9 +471,12 @@ QString QVornaGraphicsAxes::timeLabel(double v, int format) {
   case 0: {
     // Clock time of the magnitude; a time before the start carries a minus sign instead of
     // wrapping round the day.
+    // Whole milliseconds are truncated, but a tick time summed in floating point (1.2 held as
+    // 1.19999...) keeps its millisecond: a nanosecond of slack absorbs the representation error.
     const double magnitude = std::fabs(v);
-    const auto s = static_cast<long long>(magnitude);
-    const auto ms = static_cast<int>((magnitude - double(s)) * 1000.0);
+    const auto total = static_cast<long long>(std::floor(magnitude * 1000.0 + 1e-6));
+    const long long s = total / 1000;
+    const auto ms = static_cast<int>(total % 1000);
     const QTime t = QTime(0, 0).addSecs(int(s % 86400)).addMSecs(ms);
     QString text;
     if (s <= 59)

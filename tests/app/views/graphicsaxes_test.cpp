@@ -157,9 +157,21 @@ TEST(GraphicsAxesLabels, TimeLabelsInTheFourFormats) {
     const char* text;
   };
   const Case cases[] = {
-      {0, 0, "00.000"},     {75.5, 0, "01:15.500"},   {3725, 0, "01:02:05.000"},
-      {-0.5, 0, "-00.500"}, {-75.5, 0, "-01:15.500"}, {75.5, 1, "75.500"},
-      {75.5, 2, "1.258"},   {75.5, 3, "0.021"},       {75.5, 7, ""},
+      {0, 0, "00.000"},
+      {75.5, 0, "01:15.500"},
+      {3725, 0, "01:02:05.000"},
+      {-0.5, 0, "-00.500"},
+      {-75.5, 0, "-01:15.500"},
+      {75.5, 1, "75.500"},
+      {75.5, 2, "1.258"},
+      {75.5, 3, "0.021"},
+      {75.5, 7, ""},
+      // Milliseconds are truncated, but not below what a tick time sums to in floating point.
+      {1.2, 0, "01.200"},
+      {-1.2, 0, "-01.200"},
+      {1.2345, 0, "01.234"},
+      {59.9999, 0, "59.999"},
+      {0.2 + 0.1 * 10, 0, "01.200"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(QVornaGraphicsAxes::timeLabel(c.t, c.format), QLatin1String(c.text))
