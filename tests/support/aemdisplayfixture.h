@@ -4,6 +4,7 @@
 // tests that pick trials and channels on the maps and sort them. The dialog stays hidden, so the
 // tests place its map labels themselves.
 
+#include "aemfixture.h"
 #include "dialogs/qvornaeditaemdialog.h"
 #include "document/qvornadoc.h"
 #include "eegsinedata.h"
@@ -15,8 +16,9 @@
 
 #include "data/dataset.h"
 #include "data/datatrace.h"
-#include "formats/egisheader.h"
+#include "shell/applicationsettings.h"
 #include "shell/names.h"
+#include "widgets/qvornatrialselect.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QSignalBlocker>
@@ -69,6 +71,7 @@ public:
       parts.state->displayValues = parts.state->channelValues;
       parts.pen->setData(parts.state->displayValues, 0.0, 10.0, 2.0, 5.0, channels, d.channelOrder);
     }
+    // The dialog's selector and the criterion labels' figures name the channels alike.
     d.sensorConfig.SensorNames.clear();
     for (int c = 0; c < channels; ++c)
       d.sensorConfig.SensorNames.push_back(
@@ -81,12 +84,26 @@ public:
     // One data set at a time: a test filling twice starts over.
     qDeleteAll(window->doc->dataSets);
     window->doc->dataSets.clear();
-    auto* ds = appendSineData(*window, channels);
-    ds->egisHeader = new vornaFileTypes::vornaEgisHeader;
-    ds->egisHeader->categoryTrialCounts = {int16_t(trials)};
-    ds->egisHeader->headerBytes = 0;
+    appendSineData(*window, channels);
     window->eegView->setupAfterAnalysis(0, QString(), false, true, false);
-    window->eegView->resetTrialSelector();
+    window->doc->sensorConfig.SensorNames = d.sensorConfig.SensorNames;
+    // The view's trial numbers as an epoch file would give them; the samples stay the sines.
+    QComboBox* numbers = window->eegView->trialSelect->ui.currentTrialCombo;
+    const QSignalBlocker blocker(numbers);
+    numbers->clear();
+    for (int t = 1; t <= trials; ++t)
+      numbers->addItem(QString::number(t));
+  }
+
+  // Writes a complete artefact-edit set of channels x trials (aemfixture.h) in a scratch folder
+  // and starts an interactive edit of it; the error text, empty on success.
+  QString startEditingFixture(const std::string& name, int channels, int trials) {
+    if (!window->applicationSettings)
+      window->applicationSettings = &settings;
+    useScratchCoefficientFolders(*window->applicationSettings, "aemdisplay");
+    const QString path =
+        writeAemSet(scratchFile("aemdisplay", "set"), name, channels, trials).aemPath;
+    return dialog->startEditing(path, false, false);
   }
 
   // Checks or unchecks a criterion without its slot (which would recompute it from the matrix).
@@ -99,7 +116,8 @@ public:
   // Places a criterion's map label at `topLeft` (dialog coordinates) with `size`.
   void placeMap(int criterion, QPoint topLeft, QSize size) {
     QLabel* map = dialog->criterion(criterion).map;
-    map->setGeometry(QRect(map->parentWidget()->mapFrom(dialog, topLeft), size));
+    map->setFixedSize(size); // the form's minimum height would win otherwise
+    map->move(map->parentWidget()->mapFrom(dialog, topLeft));
   }
 
   // A double click at `at` (dialog coordinates) with `button`.
@@ -131,6 +149,7 @@ public:
         QImage::Format_ARGB32);
   }
 
+  ApplicationSettings settings; // the window's record where it has none
   std::unique_ptr<QVornaMainWindow::QVornaMain> window;
   QVornaDialogs::QVornaEditAEMDialog* dialog = nullptr;
 };

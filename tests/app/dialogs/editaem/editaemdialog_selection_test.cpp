@@ -249,6 +249,8 @@ TEST_F(EditAemSelection, FlagWordsNameTheRejectingCriteria) {
 
 TEST_F(EditAemSelection, ScreenshotOfTheCrosshairAndTheFlaggedTrial) {
   // 16 channels by 40 trials; channel 5 fails "Absolute" in trial 12, and its electrode is bad.
+  window->actionSensorformatDefault->setChecked(true);
+  window->setActionCheck(QStringLiteral("AxesArrTiled"), true, false);
   fill(16, 40, [](int b, int c, int t) {
     return 3.0 + 2.0 * std::sin(0.4 * t + 0.7 * c + b) + (b == 0 && c == 5 && t == 12 ? 20.0 : 0.0);
   });
@@ -263,6 +265,8 @@ TEST_F(EditAemSelection, ScreenshotOfTheCrosshairAndTheFlaggedTrial) {
   window->resize(900, 700);
   QVornaMainWindow::QVornaEEGView* view = window->eegView;
   view->resize(480, 480);
+  window->navigator->AdjustAmpBoth(0);
+  view->refreshPixmap();
   doubleClickMap(QVornaEditAEMDialog::Absolute, {12 * 8 + 4, 5 * 8 + 4});
   ASSERT_EQ(d().selectedTrial, 12);
   ASSERT_EQ(d().selectedChannel, 5);
