@@ -288,7 +288,8 @@ if wanted aem && have bench_aemdialog; then
   report "aem approximation" s "peer/ours >= 1" "${a[@]}" -- "${q[@]}"
 fi
 # The artefact editing dialog's sorting buttons on 257 channels x 5,000 trials, each press with
-# the redraw of the five maps and the selector refill (no peer runs these redraws).
+# the redraw of the five maps and the selector refill (no peer runs these redraws). Measured
+# 2026-12-20 (15 shared cores, load 14): trial sort median 0.24 s, channel sort 0.24 s.
 if wanted aemsort && have bench_aemsort; then
   o=() c=()
   for ((r = 0; r < ROUNDS; r++)); do
