@@ -287,6 +287,19 @@ if wanted aem && have bench_aemdialog; then
   report "aem recompute" ms "peer/ours >= 5" "${o[@]}" -- "${p[@]}"
   report "aem approximation" s "peer/ours >= 1" "${a[@]}" -- "${q[@]}"
 fi
+# The artefact editing dialog's sorting buttons on 257 channels x 5,000 trials, each press with
+# the redraw of the five maps and the selector refill (no peer runs these redraws). Measured
+# 2026-12-20 (15 shared cores, load 14): trial sort median 0.24 s, channel sort 0.24 s.
+if wanted aemsort && have bench_aemsort; then
+  o=() c=()
+  for ((r = 0; r < ROUNDS; r++)); do
+    pinned "$BIN/bench_aemsort" >"$WORK/o.txt" 2>&1
+    o+=("$(figure "$WORK/o.txt" "trial sort by approximation error, maps and selector:")")
+    c+=("$(figure "$WORK/o.txt" "channel sort by one criterion, maps and selector:")")
+  done
+  report "aem trial sort 5000" s "< 0.3 s" "${o[@]}" --
+  report "aem channel sort 257" s "-" "${c[@]}" --
+fi
 # Pointwise ANOVA permutation series (64 x 300 maps, 20 subjects x 2 x 2, F maps written per
 # run) against MNE's f_mway_rm on the same data permuted: pinned to one core (ours one thread),
 # then unpinned (ours on all cores, the peer one job as ever). The all-cores figure of ours is

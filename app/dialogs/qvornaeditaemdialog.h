@@ -165,6 +165,29 @@ public:
   // Writes the WE and trial index files; silent shows no message box.
   QString saveWeFile(bool silent);
 
+  // --- Selection and sorting ----------------------------------------------------------------
+  // Shows a trial (file order; -1 nothing) in the EEG view with the channels' pass bits of every
+  // criterion and of the electrode status.
+  void showTrialInEegView(int trial);
+  // The image a criterion's map shows without a crosshair: with the rejected trials while
+  // "calc Approx." is checked, else with the rejected channels.
+  QPixmap cleanImage(int criterion);
+  // Puts the icon of the order shown on sortButtonReset and none on the criteria's buttons, and
+  // forgets a trial sort: a newly opened file is shown in file order.
+  void resetSortingState();
+  // Trials back to file order with the trial selector refilled; the maps' first stage is redrawn
+  // (stored only) when the order was another.
+  void showTrialsInFileOrder();
+  // The selectors filled in display order, with the selection guard set.
+  void refillChannelSelector();
+  void refillTrialSelector();
+  // The channels in ascending order of one criterion's channel values.
+  void sortChannelsBy(int criterion);
+  // The selectors' common handler: a new display column (trial) or row (channel).
+  void selectPosition(bool trial, int index);
+  // Set while a selection handler runs: the other one may run inside it, nothing else may.
+  bool selectionRunning = false;
+
   // True while an opening, recompute, redraw or approximation runs: its pauses let events
   // through, and none of these may start inside another.
   bool busy = false;

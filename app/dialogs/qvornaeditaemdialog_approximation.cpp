@@ -65,6 +65,8 @@ QString QVornaEditAEMDialog::calcApproximationError() {
   }
   approximationErrors = result.errors;
   sortedApproximationErrors = approximationErrors;
+  // The curve is drawn in file order: the map columns follow it.
+  showTrialsInFileOrder();
   approximationSliderScale = result.sliderScale;
   ApproxErrorTabLabel->setData(approximationErrors, result.rangeLow, result.rangeHigh,
                                result.median, result.threshold, trialCount);

@@ -62,6 +62,8 @@ void QVornaEditAEMDialog::openAEMFile(QString* errorMsg, QString AEMFilePath) {
   std::iota(trialOrder.begin(), trialOrder.end(), 0);
   channelOrder.resize(static_cast<std::size_t>(channelCount));
   std::iota(channelOrder.begin(), channelOrder.end(), 0);
+  // A new file starts unsorted, and its buttons say so.
+  resetSortingState();
 
   const auto n = static_cast<arma::uword>(channelCount);
   for (int c = 0; c < criterionCount; ++c) {

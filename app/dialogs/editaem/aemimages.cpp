@@ -62,13 +62,19 @@ QImage parameterMap(const ParameterMapInput& input, const std::function<void()>&
   const arma::uword first = static_cast<arma::uword>(input.block) * rows.size();
   QImage image(width, height, QImage::Format_RGB32);
   image.fill(Qt::white);
+  // Rows written through their scan lines: a map of 257 x 5,000 cells is redrawn at every sort
+  // and selection, five times over.
+  std::vector<QRgb*> lines(static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y)
+    lines[static_cast<std::size_t>(y)] = reinterpret_cast<QRgb*>(image.scanLine(y));
   for (int x = 0; x < width; ++x) {
     if (beforeColumn)
       beforeColumn();
     const arma::uword trial = static_cast<arma::uword>(columns[static_cast<std::size_t>(x)]);
+    const double* column = m.colptr(trial) + first;
     for (int y = 0; y < height; ++y) {
       const auto channel = static_cast<arma::uword>(rows[static_cast<std::size_t>(y)]);
-      const double v = m(first + channel, trial);
+      const double v = column[channel];
       const double t = thresholds(channel);
       const bool out = input.lowerBound ? v < t : v > t;
       QRgb pixel;
@@ -78,7 +84,7 @@ QImage parameterMap(const ParameterMapInput& input, const std::function<void()>&
         const int g = greyLevel(v, largest);
         pixel = grey(input.lowerBound ? 255 - g : g);
       }
-      image.setPixel(x, y, pixel);
+      lines[static_cast<std::size_t>(y)][x] = pixel;
     }
   }
   return image;
@@ -100,9 +106,27 @@ std::vector<bool> badChannelRows(const arma::Col<double>& displayValues, double 
   return bad;
 }
 
+namespace {
+
+// A 32-bit image whose pixels can be written as QRgb words (opaque marks look the same in
+// every one of these formats).
+bool plainRgb(const QImage& image) {
+  return image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32 ||
+         image.format() == QImage::Format_ARGB32_Premultiplied;
+}
+
+} // namespace
+
 QImage paintRows(const QImage& image, const std::vector<bool>& rows, QRgb color) {
   QImage out = image;
   const QRgb mark = opaque(color);
+  if (plainRgb(out)) {
+    const int height = std::min(out.height(), static_cast<int>(rows.size()));
+    for (int y = 0; y < height; ++y)
+      if (rows[static_cast<std::size_t>(y)])
+        std::fill_n(reinterpret_cast<QRgb*>(out.scanLine(y)), out.width(), mark);
+    return out;
+  }
   const int height = std::min(out.height(), static_cast<int>(rows.size()));
   for (int y = 0; y < height; ++y)
     if (rows[static_cast<std::size_t>(y)])
@@ -115,6 +139,15 @@ QImage paintColumns(const QImage& image, const std::vector<int16_t>& displayStat
   QImage out = image;
   const QRgb mark = opaque(color);
   const int width = std::min(out.width(), static_cast<int>(displayStatus.size()));
+  if (plainRgb(out)) {
+    for (int y = 0; y < out.height(); ++y) {
+      QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+      for (int x = 0; x < width; ++x)
+        if (displayStatus[static_cast<std::size_t>(x)] == 0)
+          line[x] = mark;
+    }
+    return out;
+  }
   for (int x = 0; x < width; ++x)
     if (displayStatus[static_cast<std::size_t>(x)] == 0)
       for (int y = 0; y < out.height(); ++y)
