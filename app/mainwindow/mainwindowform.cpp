@@ -3,7 +3,17 @@
 
 namespace QVornaForms {
 
-void setUp(Ui::MainWindow& form, QMainWindow* window) { form.setupUi(window); }
+namespace {
+thread_local bool imagesWanted = true;
+} // namespace
+
+bool formImagesWanted() { return imagesWanted; }
+
+void setUp(Ui::MainWindow& form, QMainWindow* window, FormImages images) {
+  imagesWanted = images == FormImages::Loaded;
+  form.setupUi(window);
+  imagesWanted = true;
+}
 
 void retranslate(Ui::MainWindow& form, QMainWindow* window) { form.retranslateUi(window); }
 

@@ -11,7 +11,10 @@ namespace QVornaForms {
 
 // The generated set-up and text functions are very large; they are compiled once, here, for
 // the program and the form's tests alike, rather than in every file that shows the form.
-void setUp(Ui::MainWindow& form, QMainWindow* window);
+// `Skipped` leaves the form's images unloaded (the actions get empty icons): for a caller that
+// sets every one of them itself right after, as the main window does.
+enum class FormImages { Loaded, Skipped };
+void setUp(Ui::MainWindow& form, QMainWindow* window, FormImages images = FormImages::Loaded);
 void retranslate(Ui::MainWindow& form, QMainWindow* window);
 
 } // namespace QVornaForms

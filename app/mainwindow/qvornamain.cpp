@@ -42,7 +42,8 @@ QVornaMain::QVornaMain(QWidget* parent, Qt::WindowFlags flags, QSplashScreen* sp
       splash(splashScreen) {
   showProgress("       creating main window...");
   QVornaDialogs::centreDialogsAsTheyOpen(this);
-  QVornaForms::setUp(*this, this);
+  // Every image of the form is replaced by its drawing at once: they are not decoded first.
+  QVornaForms::setUp(*this, this, QVornaForms::FormImages::Skipped);
   applyPictures();
   for (QAction* action :
        {actionPrintCurves, actionPrint3d, actionPrintZoomedCurve, actionPrint3dView,

@@ -3,6 +3,7 @@
 
 #include <QtCore/QFile>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QIconEngine>
 #include <QtGui/QImageReader>
 #include <QtGui/QPainter>
 
@@ -33,11 +34,47 @@ QString vectorPath(const QString& image) {
   return QFile::exists(path) ? path : QString();
 }
 
+// A drawing parsed on first use: a window sets a few hundred pictures at start-up, and most are
+// shown later or never. Everything is asked of the drawing's own icon once it exists.
+class DeferredDrawing final : public QIconEngine {
+public:
+  explicit DeferredDrawing(QString file) : path(std::move(file)) {}
+  QIconEngine* clone() const override { return new DeferredDrawing(path); }
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    drawing().paint(painter, rect, Qt::AlignCenter, mode, state);
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    // At ratio 1 the drawing's own engine renders exactly `size` device pixels.
+    return drawing().pixmap(size, 1.0, mode, state);
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return drawing().actualSize(size, mode, state);
+  }
+  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+    return drawing().availableSizes(mode, state);
+  }
+  bool isNull() override { return path.isEmpty(); }
+  QString key() const override { return QStringLiteral("DeferredDrawing"); }
+
+private:
+  const QIcon& drawing() {
+    if (!loaded) {
+      parsed = QIcon(path);
+      loaded = true;
+    }
+    return parsed;
+  }
+  QString path;
+  QIcon parsed;
+  bool loaded = false;
+};
+
 } // namespace
 
 QIcon icon(const QString& image, const QString& themeName) {
   const QString vector = vectorPath(image);
-  const QIcon bundled(vector.isEmpty() ? bundledPath(image) : vector);
+  const QIcon bundled =
+      vector.isEmpty() ? QIcon(bundledPath(image)) : QIcon(new DeferredDrawing(vector));
   return themeName.isEmpty() ? bundled : QIcon::fromTheme(themeName, bundled);
 }
 

@@ -757,6 +757,26 @@ TEST_F(MainWindowForm, SpotChecksOfTextsTipsAndImages) {
   EXPECT_EQ(imageOf(twin->icon()), imageOf(action("actiOnDataFormatBDF")->icon()));
 }
 
+// The main window builds its form without the images it replaces at once; built so, the form
+// loads none, and a form built after it loads them all again.
+TEST(MainWindowFormImages, SkippedImagesLeaveTheIconsEmptyForThatFormOnly) {
+  vornaTest::application();
+  initVornaResources();
+  struct Bare : QMainWindow, Ui::MainWindow {};
+  Bare skipped;
+  QVornaForms::setUp(skipped, &skipped, QVornaForms::FormImages::Skipped);
+  Bare loaded;
+  QVornaForms::setUp(loaded, &loaded);
+  EXPECT_TRUE(skipped.actiOnDataFormatBDF->icon().isNull());
+  EXPECT_FALSE(loaded.actiOnDataFormatBDF->icon().pixmap(32).isNull());
+  QStringList withImage;
+  // The form's own actions (the dock widgets' contents build forms of their own).
+  for (const QAction* a : skipped.findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly))
+    if (!a->icon().pixmap(32).isNull())
+      withImage << a->objectName();
+  EXPECT_TRUE(withImage.isEmpty()) << withImage.join(QLatin1Char(' ')).toStdString();
+}
+
 TEST_F(MainWindowForm, EveryImageLoads) {
   int withImage = 0;
   for (const QAction* a : actions()) {
