@@ -213,6 +213,19 @@ TEST_F(WorkspaceDisplay, FormatsMatchExactlyAndPreferencesOtherThanOneAreColumnM
   }
 }
 
+// The naming switch's own reaction asks for a folder when the edit names none: a read restores
+// the switch and the folder without asking.
+TEST_F(WorkspaceDisplay, AutomaticNamingIsRestoredWithoutAskingForAFolder) {
+  study().snapShotFolderEdit->clear();
+  readGroups({{"Snapshots",
+               {{"AutomaticNamingStatus", true},
+                {"AutomaticSnapShot3d", true},
+                {"SnapShotFolder", path("no-such-folder")}}}});
+  EXPECT_TRUE(study().automaticSnapShotNamingCheck->isChecked());
+  EXPECT_TRUE(study().automaticSnapShots3dView->isChecked());
+  EXPECT_EQ(study().snapShotFolderEdit->text(), path("no-such-folder"));
+}
+
 TEST_F(WorkspaceDisplay, PositioningGoesToTheSpinsInTheViewersPrecision) {
   QVornaDialogs::QVornaConfigureStudyDialog& d = study();
   // Enough decimals that the spin boxes keep what they are given.
