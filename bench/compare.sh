@@ -256,6 +256,18 @@ if wanted scalpmaps && have bench_scalpmaps; then
   report "scalp maps, filled cache" s "<= 0.3 s" "${o[@]}" -- "${p[@]}"
   report "scalp maps, empty cache" s "<= 1 s" "${e[@]}" -- "${m[@]}"
 fi
+# The workspace's display and calculate-dialog groups of the 20-average session (about 400 keys),
+# written and read on their own (no peer): milliseconds, each the median of seven inside the bench.
+if wanted workspace && have bench_workspace; then
+  o=() a=()
+  for ((r = 0; r < ROUNDS; r++)); do
+    pinned "$BIN/bench_workspace" >"$WORK/o.txt" 2>&1
+    o+=("$(figure "$WORK/o.txt" "keys, write:")")
+    a+=("$(figure "$WORK/o.txt" "keys, read:")")
+  done
+  report "workspace display+calc write" ms "< 20 ms" "${o[@]}" --
+  report "workspace display+calc read" ms "< 20 ms" "${a[@]}" --
+fi
 # The artefact editing dialog's labels repainted as a threshold slider moves (no peer): a
 # criterion label of 257 channels and the approximation label of 5,000 trials, ms per paint.
 if wanted aemwidgets && have bench_aemwidgets; then

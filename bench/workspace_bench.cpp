@@ -4,6 +4,7 @@
 
 #include "benchguiapp.h"
 #include "mainwindow/qvornamain.h"
+#include "mainwindow/workspacedocks.h"
 #include "mainwindow/workspacefiles.h"
 #include "views/qvornaeegview.h"
 
@@ -12,6 +13,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
 
@@ -103,9 +105,38 @@ int main(int argc, char** argv) {
   const double writeMs =
       medianMs([] {}, [&] { QVornaMainWindow::writeVORNAworkspace(window, out); });
 
+  // The display and calculate-dialog groups alone (about 400 keys): written to a file of their
+  // own, and read back from it, on the same session.
+  const QString groups = dir.filePath(QStringLiteral("groups.vws"));
+  namespace ws = QVornaMainWindow::Workspace;
+  const double groupsWriteMs = medianMs([&] { QFile::remove(groups); },
+                                        [&] {
+                                          QSettings s(groups, QSettings::IniFormat);
+                                          ws::writeFormatGroups(window, s);
+                                          ws::writeViewGroups(window, s);
+                                          ws::writeCalculatorGroups(window, s);
+                                          s.sync();
+                                        });
+  int groupKeys = 0;
+  {
+    QSettings s(groups, QSettings::IniFormat);
+    groupKeys = int(s.allKeys().size());
+  }
+  const double groupsReadMs = medianMs([] {},
+                                       [&] {
+                                         QSettings s(groups, QSettings::IniFormat);
+                                         ws::readFormatGroups(window, s);
+                                         ws::readViewGroups(window, s);
+                                         ws::readCalculatorGroups(window, s);
+                                       });
+
   std::printf("workspace read, %d averages of %d x %d, to the refreshed EEG view: %.1f ms "
               "(target < 1000 ms)\n",
               loaded, kChannels, kPoints, readMs);
   std::printf("workspace write of the same session: %.1f ms (target < 100 ms)\n", writeMs);
+  std::printf("workspace display and calculator groups, %d keys, write: %.1f ms (target < 20 ms)\n",
+              groupKeys, groupsWriteMs);
+  std::printf("workspace display and calculator groups, %d keys, read: %.1f ms (target < 20 ms)\n",
+              groupKeys, groupsReadMs);
   return loaded == kSets ? 0 : 1;
 }

@@ -347,8 +347,11 @@ bool readVORNAworkspace(QVornaMain& w, const QString& path) {
   settings.beginGroup(QStringLiteral("DataFiles"));
   const QStringList unread = readDataSets(w, settings, analysisRead);
   settings.endGroup();
+  readFormatGroups(w, settings);
   readNavigatorGroups(w, settings, analysisRead);
+  readViewGroups(w, settings);
   readDockGroups(w, settings);
+  readCalculatorGroups(w, settings);
 
   if (w.QVornaIntervalMan)
     w.QVornaIntervalMan->UpdatesBlocked = false;
@@ -433,8 +436,11 @@ bool writeVORNAworkspace(QVornaMain& w, const QString& path, QString* error) {
     }
   }
   settings.endGroup();
+  writeFormatGroups(w, settings);
   writeNavigatorGroups(w, settings);
+  writeViewGroups(w, settings);
   writeDockGroups(w, settings);
+  writeCalculatorGroups(w, settings);
 
   settings.sync();
   if (settings.status() == QSettings::NoError)

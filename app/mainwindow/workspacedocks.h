@@ -24,5 +24,17 @@ void writeNavigatorGroups(QVornaMain& window, QSettings& settings);
 void readDockGroups(QVornaMain& window, QSettings& settings);
 void writeDockGroups(QVornaMain& window, QSettings& settings);
 
+// The display and calculator groups (workspacedocks_display.cpp, workspacedocks_calculator.cpp).
+// "3dFormat", "ScalpAlgorithm", "2dFormat", "2dFormatExtended", "AxesStyle", after "DataFiles".
+void readFormatGroups(QVornaMain& window, QSettings& settings);
+void writeFormatGroups(QVornaMain& window, QSettings& settings);
+// "OptCurrentStackPage", the 3-D groups, "Snapshots", "PlotArrays", "SelectionType" and
+// "AxesLayout", after "Timing".
+void readViewGroups(QVornaMain& window, QSettings& settings);
+void writeViewGroups(QVornaMain& window, QSettings& settings);
+// "Calculator" with its four filters and "FactorialDesign", after "Intervals".
+void readCalculatorGroups(QVornaMain& window, QSettings& settings);
+void writeCalculatorGroups(QVornaMain& window, QSettings& settings);
+
 } // namespace Workspace
 } // namespace QVornaMainWindow

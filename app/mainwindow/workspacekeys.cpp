@@ -6,6 +6,7 @@
 #include "mainwindow/qvornamain.h"
 
 #include <QtGui/QColor>
+#include <QtGui/QFont>
 #include <QtGui/QPen>
 
 #include <algorithm>
@@ -35,6 +36,8 @@ QVariant convert(Kind kind, const QVariant& stored) {
     return QVariant::fromValue(stored.value<QColor>());
   case Kind::Pen:
     return QVariant::fromValue(stored.value<QPen>());
+  case Kind::Font:
+    return QVariant::fromValue(stored.value<QFont>());
   }
   return {};
 }

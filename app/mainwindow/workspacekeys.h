@@ -29,7 +29,7 @@ namespace Workspace {
 
 // How a value is stored and read back. A key that is present with text of the wrong kind reads
 // as 0, false or empty, never as the key's default.
-enum class Kind { Flag, Int, Double, Text, TextList, Bytes, Point, Size, Colour, Pen };
+enum class Kind { Flag, Int, Double, Text, TextList, Bytes, Point, Size, Colour, Pen, Font };
 
 enum Direction { Read = 1, Write = 2, ReadWrite = Read | Write };
 
@@ -97,6 +97,28 @@ const std::vector<DockKey>& timingPointKeys();
 const std::vector<DockKey>& timingRangeKeys();
 // The channel grouper's automatic clustering, fourteen keys of the general section.
 const std::vector<DockKey>& clusteringKeys();
+
+// Display and calculator groups: one table per group, in file order. Rows without set are
+// read by the group's step (they need several values, or the reader skips them).
+const std::vector<DockKey>& format3dKeys();          // "3dFormat"
+const std::vector<DockKey>& scalpAlgorithmKeys();    // "ScalpAlgorithm", written only
+const std::vector<DockKey>& format2dKeys();          // "2dFormat"
+const std::vector<DockKey>& format2dExtendedKeys();  // "2dFormatExtended"
+const std::vector<DockKey>& axesStyleKeys();         // "AxesStyle", written only
+const std::vector<DockKey>& optionsPageKeys();       // "OptCurrentStackPage", general section
+const std::vector<DockKey>& color3dKeys();           // "3dColor"
+const std::vector<DockKey>& cover3dKeys();           // "3dCover"
+const std::vector<DockKey>& sensorPositioningKeys(); // "3dSensorPositioning"
+const std::vector<DockKey>& headModelKeys();         // "3dHeadModel"
+const std::vector<DockKey>& sensors3dKeys();         // "3dSensors"
+const std::vector<DockKey>& light3dKeys();           // "3dLight"
+const std::vector<DockKey>& snapshotKeys();          // "Snapshots"
+const std::vector<DockKey>& plotArrayKeys();         // "PlotArrays"
+const std::vector<DockKey>& selectionTypeKeys();     // "SelectionType"
+const std::vector<DockKey>& axesLayoutKeys();        // "AxesLayout"
+const std::vector<DockKey>& calculatorKeys();        // "Calculator" without the filters
+const std::vector<DockKey>& calculatorFilterKeys();  // "Calculator": the four filters' 60 keys
+const std::vector<DockKey>& factorialDesignKeys();   // "FactorialDesign"
 
 // Reads or writes one table of numbered keys for element n (from 1).
 template <class Target>

@@ -368,14 +368,39 @@ TEST_F(WorkspaceFile, TheWrittenFileIsPlainIniAndEveryKeyRoundTrips) {
   const QJsonObject ini = parsedByPython(first);
   if (ini.isEmpty())
     GTEST_SKIP() << "/usr/bin/python3 is not there";
-  EXPECT_EQ(ini.keys(), (QStringList{"Amplitude", "Batch", "DataFiles", "General", "Intervals",
-                                     "MEGSensorConfiguration", "SensorConfiguration",
-                                     "SensorGroups", "Timing"}));
+  QStringList sections = {"2dFormat",
+                          "2dFormatExtended",
+                          "3dColor",
+                          "3dCover",
+                          "3dFormat",
+                          "3dHeadModel",
+                          "3dLight",
+                          "3dSensorPositioning",
+                          "3dSensors",
+                          "Amplitude",
+                          "AxesLayout",
+                          "AxesStyle",
+                          "Batch",
+                          "Calculator",
+                          "DataFiles",
+                          "FactorialDesign",
+                          "General",
+                          "Intervals",
+                          "MEGSensorConfiguration",
+                          "PlotArrays",
+                          "ScalpAlgorithm",
+                          "SelectionType",
+                          "SensorConfiguration",
+                          "SensorGroups",
+                          "Snapshots",
+                          "Timing"};
+  sections.sort();
+  EXPECT_EQ(ini.keys(), sections);
   const QJsonObject general = ini["General"].toObject();
-  // The window's keys and the channel grouper's fourteen clustering keys.
-  QStringList generalKeys = {"AnalysisType", "DataFormat", "ShowCentralWidget",
-                             "StudyFolder",  "VornaState", "pos",
-                             "size"};
+  // The window's keys, the options page and the channel grouper's fourteen clustering keys.
+  QStringList generalKeys = {"AnalysisType", "DataFormat",         "ShowCentralWidget",
+                             "StudyFolder",  "VornaState",         "pos",
+                             "size",         "OptCurrentStackPage"};
   for (const ws::DockKey& row : ws::clusteringKeys())
     generalKeys << QLatin1String(row.key);
   generalKeys.sort();

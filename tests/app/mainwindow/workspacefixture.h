@@ -4,6 +4,7 @@
 #include "vornamainwindowtest.h"
 
 #include "mainwindow/qvornamain.h"
+#include "mainwindow/workspacefiles.h"
 #include "mainwindow/workspacekeys.h"
 
 #include "document/qvornadoc.h"
@@ -123,6 +124,15 @@ protected:
     }
     return keys;
   }
+  // The display and calculator tests: reads a workspace of the given groups (no data sets).
+  void readGroups(const QList<std::pair<QString, Keys>>& groups, const Keys& top = {}) {
+    Keys general = layout(QVorna::VIEWAVERAGE, QVorna::DRIMS);
+    general.append(top);
+    ASSERT_TRUE(QVornaMainWindow::readVORNAworkspace(
+        *window, workspace(QStringLiteral("groups%1.vws").arg(++groupReads), general, {}, groups)));
+  }
+  int groupReads = 0;
+
   int dataSetCount() const { return int(window->doc->dataSets.size()); }
   vornaData::vornaDataSet& dataSet(int i) const { return *window->doc->dataSets.at(i); }
 
