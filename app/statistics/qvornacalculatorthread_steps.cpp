@@ -104,7 +104,8 @@ void QVornaCalculatorThread::filterDataSets(const QString& kind, const QString& 
       b.is_empty() || a.is_empty())
     throw std::runtime_error(QVornaAnalysisThread::incompleteFilterText(kind).toStdString());
   // The column kernel runs all sensors side by side: each matrix goes through it transposed
-  // (samples x sensors), in a scratch block reused while the shapes agree.
+  // (samples x sensors), in a scratch block reused while the shapes agree. The kernel checks
+  // the block before it changes a value, so a failing matrix keeps its data.
   arma::Mat<double> block;
   for (arma::Mat<double>& m : *fileMatrices) {
     if (m.n_rows > 0) {
