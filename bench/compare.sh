@@ -355,4 +355,18 @@ if wanted pointwiseanova && have bench_pointwiseanova; then
   report "rm anova map, 1 core" ms ">= 500x R" "${o[@]}" -- "${p[@]}"
   report "rm anova map, unpinned" ms ">= 500x R" "${a[@]}" -- "${q[@]}"
 fi
+# Value export filters: the calculator's low and high pass over 200 averages of 128 x 1000
+# (transposes included) against scipy's filtfilt on the same matrices.
+if wanted "value export filters" && have bench_valueexport; then
+  o=() p=()
+  for ((r = 0; r < ROUNDS; r++)); do
+    pinned "$BIN/bench_valueexport" >"$WORK/o.txt" 2>&1
+    o+=("$(figure "$WORK/o.txt" "transposes included): ")")
+    if havePy scipy; then
+      pinned "$PY" bench/valueexport_scipy_timing.py >"$WORK/p.txt" 2>&1
+      p+=("$(figure "$WORK/p.txt" "filtfilt: ")")
+    fi
+  done
+  report "value export filters" s "<= 0.25 x peer" "${o[@]}" -- "${p[@]}"
+fi
 exit 0

@@ -8,6 +8,8 @@
 #include "mainwindow/componentlinks.h"
 #include <QtWidgets/QDialog>
 
+#include <armadillo>
+
 namespace QVornaDialogs {
 
 class QVornaStatsDialog : public QDialog {
@@ -24,6 +26,8 @@ public:
 
   FactorialDesign design;
   int resultsLoaded = 0;
+  // Subjects x cells of the last sensor-group by interval export, copied in after the export.
+  arma::Mat<double> cellTable;
 
   // --- Wiring stand-ins: the widgets and slots the main window connects, until this
   // component's own area builds them; the slots only record their calls. ---------------

@@ -92,6 +92,9 @@ struct CalculationJob {
   bool negativeStats = false;
   bool spareFlag = false;
   std::array<CalculationFilterSlot, 4> filterSlots;
+  // The dialog's list of opened data sets when the run started: entry texts and selection.
+  QStringList openedDataSetNames;
+  QList<bool> openedDataSetSelected;
 };
 
 // Points the job's task, pause and stop members at the main window's channel; the calculation

@@ -6,6 +6,7 @@
 
 #include "analysis/guitaskchannel.h"
 #include "formats/timingset.h"
+#include "formats/waveletheader.h"
 #include "statistics/calculationjob.h"
 #include "statistics/calculatorsessionrecords.h"
 
@@ -85,6 +86,29 @@ public:
 
   // The steps of file data built here.
   void calcFileIntervalStatistics();
+
+  // --- Steps on evoked data and their average-file and design-file outputs -------------------
+  void baselineCorrectDataSets();
+  void calibrateDataSets();
+  void lowPassFilterDataSets();
+  void highPassFilterDataSets();
+  void stopBandFilterDataSets();
+  void passBandFilterDataSets();
+  void differentiateDataSets();
+  void calcFileDifferences();
+  void averageDataSets();
+  void writeProcessedAverageFiles(ValueExport mode);
+  void writeFactorialDesignFiles();
+  // One zero-phase filter kind ("LowPass" ...) with its stored coefficient texts.
+  void filterDataSets(const QString& kind, const QString& name, const QString& numerator,
+                      const QString& denominator);
+  // The red block of an output that could not be written, with its own second line.
+  void logUnwritableOutput(const QString& secondLine);
+  // Where difference and average files go: the study folder's "STATS", made when missing.
+  QString statisticsOutputFolder() const;
+  // Per wavelet file of the batch, its own header: the frequency axis of its bins.
+  std::vector<vornaFileTypes::vornaWaveletHeader> waveletHeaders;
+  // --- end of the steps on evoked data ------------------------------------------------------
 
   // Posts one task to the GUI and sleeps until the GUI has answered it. `fill` writes the
   // arguments and `read` takes the answer, both under the task mutex.

@@ -45,8 +45,15 @@ void QVornaCalculatorThread::exportValues() {
   case ValueExport::TextFile:
     writeResultsTextFile();
     break;
-  default:
-    // The average-file and factorial-design outputs are written by their own export steps.
+  case ValueExport::OverwrittenFiles:
+  case ValueExport::RenamedCopies:
+  case ValueExport::DifferentFolder:
+    writeProcessedAverageFiles(chosenValueExport());
+    break;
+  case ValueExport::FactorialDesign:
+    writeFactorialDesignFiles();
+    break;
+  case ValueExport::None:
     break;
   }
 }

@@ -80,6 +80,7 @@ void QVornaCalculatorThread::readWaveletFiles() {
   const QStringList& files = job->batchFiles;
   waveletMatrices->clear();
   fileMatrices->clear();
+  waveletHeaders.assign(static_cast<std::size_t>(files.size()), {});
   for (qsizetype i = 0; i < files.size(); ++i) {
     waveletMatrices->emplace_back();
     fileMatrices->append(arma::Mat<double>());
@@ -98,6 +99,7 @@ void QVornaCalculatorThread::readWaveletFiles() {
       throw std::runtime_error(message.toQString().toStdString());
     }
     (*waveletMatrices)[static_cast<std::size_t>(i)] = std::move(matrices);
+    waveletHeaders[static_cast<std::size_t>(i)] = header;
     // The place of the file's sensors and points, from its own header.
     (*fileMatrices)[i] = arma::zeros<arma::Mat<double>>(static_cast<arma::uword>(header.NChan),
                                                         static_cast<arma::uword>(header.NPoints));

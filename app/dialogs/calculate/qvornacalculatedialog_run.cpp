@@ -3,6 +3,7 @@
 // the log dock; its end raising the pending statistics request; the written files opened.
 #include "dialogs/calculate/qvornacalculatedialog.h"
 
+#include "dialogs/qvornastatsdialog.h"
 #include "docks/qvornabatchmanager.h"
 #include "docks/qvornachannelgrouper.h"
 #include "docks/qvornaintervalmanager.h"
@@ -17,6 +18,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtGui/QAction>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QProgressBar>
 
@@ -201,6 +203,12 @@ void QVornaCalculateDialog::OnRunCalculation() {
   CalculationJob job = buildCalculationJob(*this);
   if (job.aborted)
     return;
+  // The thread never reads the list widget: its texts and selection travel in the job.
+  for (int i = 0; i < DATAIN_openedDataSetsList->count(); ++i) {
+    const QListWidgetItem* item = DATAIN_openedDataSetsList->item(i);
+    job.openedDataSetNames << item->text();
+    job.openedDataSetSelected << item->isSelected();
+  }
   clusterGroupsPending = false;
   if (job.calculationType == 1 || job.calculationType == 2) {
     if (!OnSetFactorialDesign())
@@ -311,6 +319,9 @@ void QVornaCalculateDialog::OnTextFileWritten() {
 }
 
 void QVornaCalculateDialog::OnRTextFileWritten() {
+  // The run has ended its use of the table: the copy is taken here, in the GUI thread.
+  if (links.statsDialog)
+    links.statsDialog->cellTable = calculatorThread.cellTable;
   const ApplicationSettings* settings = QVornaMainWindow::settingsRecordOf(links.mainWindow);
   if (!settings)
     return;

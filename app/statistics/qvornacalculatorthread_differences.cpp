@@ -1,0 +1,133 @@
+// Calculator steps that make new average files from the data sets of a file job: pairwise
+// differences of the selected opened data sets and the average of the job's files, both written
+// as DRIMS averages into the study folder's "STATS".
+#include "statistics/qvornacalculatorthread.h"
+
+#include "data/dataset.h"
+#include "document/qvornadoc.h"
+#include "formats/drimsaverage.h"
+#include "formats/outputnames.h"
+#include "stats/averaging/mergeaverages.h"
+#include "study/qvornadef.h"
+
+#include <QtCore/QDir>
+
+#include <stdexcept>
+
+namespace QVornaDataProcessing {
+
+QString QVornaCalculatorThread::statisticsOutputFolder() const {
+  const QString folder = QDir(job->studyFolder).filePath(QStringLiteral("STATS"));
+  QDir().mkpath(folder);
+  return folder;
+}
+
+void QVornaCalculatorThread::logUnwritableOutput(const QString& secondLine) {
+  const QString separator = QStringLiteral(
+      "<span style=\"color:#ff0000\">################################################</span>");
+  appendLog({separator, secondLine,
+             tr("<span style=\"color:#ff0000\">## Check path existence and permissions."),
+             separator});
+}
+
+void QVornaCalculatorThread::calcFileDifferences() {
+  const QVornaData::QVornaDef& d = settings();
+  if (!d.CALCULATE_DataInERPERFOpenedDataSets)
+    return;
+  const QStringList& names = job->openedDataSetNames;
+  const QList<arma::Mat<double>>& matrices = *fileMatrices;
+  // The selection names data sets by position: a list out of step would pair the wrong data.
+  if (names.size() != matrices.size())
+    throw std::runtime_error(tr("pairwise differences: the list holds %1 data sets, the "
+                                "calculation %2.")
+                                 .arg(names.size())
+                                 .arg(matrices.size())
+                                 .toStdString());
+  QList<qsizetype> selected;
+  for (qsizetype i = 0; i < names.size(); ++i)
+    if (job->openedDataSetSelected.value(i, false))
+      selected << i;
+  if (!d.CALCULATE_DifferenceCalcPairwiseStatus)
+    return;
+  appendLog({tr("calculating pairwise differences:")});
+  const qsizetype pairs = selected.size() / 2;
+  for (qsizetype k = 0; k < pairs; ++k) {
+    const qsizetype ia = selected[2 * k];
+    const qsizetype ib = selected[2 * k + 1];
+    appendLog({tr("pair %1 of %2: ").arg(k + 1).arg(pairs) + names[ia] + QStringLiteral(" - ") +
+               names[ib]});
+    const arma::Mat<double> difference = matrices[ia] - matrices[ib];
+    const vornaIo::vornaStringList pair(QStringList{names[ia], names[ib]});
+    const QString name = vornaFileTypes::getDifferenceAutomaticName(
+                             pair, vornaIo::vornaString(QString()), vornaIo::vornaString(QString()))
+                             .toQString();
+    appendLog({QStringLiteral(" = ") + name});
+
+    // The file carries the header of the pair's first data set.
+    vornaFileTypes::vornaDrimsHeader header;
+    const vornaData::vornaDataSet* set = document ? document->dataSets.value(ia) : nullptr;
+    if (set && set->drimsHeader) {
+      header = *set->drimsHeader;
+    } else {
+      bool failed = false;
+      vornaIo::vornaString message;
+      header = vornaFileTypes::ReadDrimsHeader(&failed, &message,
+                                               set ? set->filePath : vornaIo::vornaString());
+      if (failed)
+        throw std::runtime_error(tr("the difference %1 has no average header: %2")
+                                     .arg(name, message.toQString())
+                                     .toStdString());
+    }
+    const QString path = QDir(statisticsOutputFolder()).filePath(name);
+    header.FilePath = vornaIo::vornaString(path);
+    appendLog({tr("saving file ") + QString::number(k + 1) + QStringLiteral(": ") + path});
+    bool failed = false;
+    vornaIo::vornaString message;
+    vornaFileTypes::SaveDrimsAvgMat(&failed, &message, difference, header);
+    if (failed) {
+      logUnwritableOutput(
+          tr("<span style=\"color:#ff0000\">## Difference file  cannot be opened for writing!"));
+      appendLog({message.toQString()});
+    }
+  }
+}
+
+void QVornaCalculatorThread::averageDataSets() {
+  const QVornaData::QVornaDef& d = settings();
+  QStringList files;
+  if (d.CALCULATE_DataInERPERFOpenedDataSets) {
+    // The merge reads files: the selected data sets' own files, in list order.
+    for (qsizetype i = 0; i < job->openedDataSetNames.size(); ++i)
+      if (job->openedDataSetSelected.value(i, false)) {
+        const vornaData::vornaDataSet* set = document ? document->dataSets.value(i) : nullptr;
+        if (!set)
+          throw std::runtime_error(
+              tr("average: the selected data set %1 is not open.").arg(i + 1).toStdString());
+        files << set->filePath.toQString();
+      }
+  } else if (d.CALCULATE_DataInERPERFDatasetsInBatch) {
+    files = job->batchFiles;
+  }
+  if (files.isEmpty())
+    return;
+  const bool weighted = d.CALCULATE_AverageTrialNumberWeightingStatus;
+  appendLog({tr("Averaging ") + QString::number(files.size()) + tr(" files ") +
+             (weighted ? tr("using trial-number-weighting.") : tr("without weighting."))});
+  const vornaIo::vornaStringList list(files);
+  const QString name = vornaFileTypes::getFileMatAutomaticName(
+                           list, vornaIo::vornaString(QString()), vornaIo::vornaString(QString()))
+                           .toQString();
+  const QString path = QDir(statisticsOutputFolder()).filePath(QStringLiteral("avg-") + name);
+  appendLog({tr("saving file ") + QStringLiteral("1: ") + path});
+  const QString result =
+      vornaMath::MergeAvgFiles(list, vornaIo::vornaString(path), weighted ? 2 : 1, false, -1, -1, 1)
+          .toQString();
+  if (!result.startsWith(QLatin1String("Averaged file successfully written to:"))) {
+    logUnwritableOutput(tr("<span style=\"color:#ff0000\">## Average file  cannot be written!"));
+    appendLog({result});
+    return;
+  }
+  Q_EMIT progress();
+}
+
+} // namespace QVornaDataProcessing

@@ -1,0 +1,178 @@
+// Calculator steps that change the evoked data of a file job in place: baseline correction (also
+// of wavelet data), linear calibration, the four zero-phase filters and the derivatives. Each
+// matrix is worked on with its own rows and columns.
+#include "statistics/qvornacalculatorthread.h"
+
+#include "analysis/qvornaanalysisthread.h"
+#include "document/qvornadoc.h"
+#include "dsp/filtering/zerophasefilter.h"
+#include "shell/conversions.h"
+#include "shell/names.h"
+#include "stats/eeg/baseline.h"
+#include "study/qvornadef.h"
+
+#include <limits>
+#include <stdexcept>
+
+namespace QVornaDataProcessing {
+
+void QVornaCalculatorThread::baselineCorrectDataSets() {
+  const QVornaData::QVornaDef& d = settings();
+  const int s = d.CALCULATE_BaselineStartPoint;
+  const int e = d.CALCULATE_BaselineEndPoint;
+  const QString window = tr("calculating baseline (point #") + QString::number(s) +
+                         tr(" to point #") + QString::number(e);
+  if (job->analysisType == QVorna::VIEWWAVELET) {
+    const bool oneOverF = d.CALCULATE_CalcOneByFScaling;
+    appendLog({window + (oneOverF ? QStringLiteral(") and scaling by 1/F ...")
+                                  : QStringLiteral(") (no 1/F scaling) ..."))});
+    const QStringList& files = job->batchFiles;
+    const auto count = static_cast<std::size_t>(files.size());
+    // Every file needs its data and its own frequency axis before any file is corrected.
+    if (waveletMatrices->size() < count || waveletHeaders.size() < count)
+      throw std::runtime_error(
+          tr("baseline of wavelet data: %1 batch files, but wavelet data for %2 and frequency "
+             "axes for %3 of them; nothing was corrected.")
+              .arg(files.size())
+              .arg(waveletMatrices->size())
+              .arg(waveletHeaders.size())
+              .toStdString());
+    for (std::size_t i = 0; i < count; ++i) {
+      const auto k = static_cast<qsizetype>(i);
+      appendLog({tr("calculating baseline of file ") + QString::number(k + 1) +
+                 QStringLiteral(": ") + files[k]});
+      const vornaFileTypes::vornaWaveletHeader& h = waveletHeaders[i];
+      vornaMath::CalcWaveBaseline((*waveletMatrices)[i], s, e, oneOverF, h.StartF0, h.EndF0,
+                                  h.DeltaF0);
+      Q_EMIT progress();
+    }
+    return;
+  }
+
+  appendLog({window + QStringLiteral(") ...")});
+  QList<arma::Mat<double>>& matrices = *fileMatrices;
+  // The window is checked against every data set first: a bad one changes nothing.
+  for (qsizetype i = 0; i < matrices.size(); ++i) {
+    const arma::Mat<double>& m = matrices[i];
+    if (m.n_rows == 0)
+      continue;
+    if (s < 1 || s > e || static_cast<arma::uword>(e) > m.n_cols)
+      throw std::runtime_error(tr("the baseline window (point #%1 to point #%2) does not fit data "
+                                  "set %3 with %4 points: no data set was corrected.")
+                                   .arg(s)
+                                   .arg(e)
+                                   .arg(i + 1)
+                                   .arg(m.n_cols)
+                                   .toStdString());
+  }
+  const auto first = static_cast<arma::uword>(s - 1);
+  const auto last = static_cast<arma::uword>(e - 1);
+  const double n = static_cast<double>(e - s + 1);
+  for (arma::Mat<double>& m : matrices) {
+    if (m.n_rows > 0) {
+      // Column-wise sums keep the walk through the column-major matrix contiguous.
+      const arma::Col<double> baseline = arma::sum(m.cols(first, last), 1) / n;
+      m.each_col() -= baseline;
+    }
+    Q_EMIT progress();
+  }
+}
+
+void QVornaCalculatorThread::calibrateDataSets() {
+  const QVornaData::QVornaDef& d = settings();
+  const double slope = d.CALCULATE_CalibrateSlope;
+  const double intercept = d.CALCULATE_CalibrateIntercept;
+  appendLog({tr("calibrating data: y=") + QString::number(slope, 'g', 6) + tr("*x + ") +
+             QString::number(intercept, 'g', 6) + QStringLiteral(" ...")});
+  for (arma::Mat<double>& m : *fileMatrices) {
+    double* v = m.memptr();
+    for (arma::uword k = 0; k < m.n_elem; ++k) {
+      const double product = slope * v[k];
+      v[k] = product + intercept;
+    }
+    Q_EMIT progress();
+  }
+}
+
+void QVornaCalculatorThread::filterDataSets(const QString& kind, const QString& name,
+                                            const QString& numerator, const QString& denominator) {
+  appendLog({tr("filtering ( ") + name + QStringLiteral(" ) ...")});
+  const arma::Col<double> b = stringToVector(numerator);
+  const arma::Col<double> a = stringToVector(denominator);
+  // A filter switched on but never designed: said in words, before any data set changes.
+  if (numerator == QLatin1String("INVALID") || denominator == QLatin1String("INVALID") ||
+      b.is_empty() || a.is_empty())
+    throw std::runtime_error(QVornaAnalysisThread::incompleteFilterText(kind).toStdString());
+  // The column kernel runs all sensors side by side: each matrix goes through it transposed
+  // (samples x sensors), in a scratch block reused while the shapes agree. The kernel checks
+  // the block before it changes a value, so a failing matrix keeps its data.
+  arma::Mat<double> block;
+  for (arma::Mat<double>& m : *fileMatrices) {
+    if (m.n_rows > 0) {
+      block = m.t();
+      try {
+        vornaMath::FBFilterMColumnsInPlace(b, a, block);
+      } catch (const char* text) {
+        // The library throws its texts bare; the run reports only exceptions that carry one.
+        throw std::runtime_error(text);
+      }
+      m = block.t();
+    }
+    Q_EMIT progress();
+  }
+}
+
+void QVornaCalculatorThread::lowPassFilterDataSets() {
+  const QVornaData::QVornaDef& d = settings();
+  filterDataSets(QStringLiteral("LowPass"), d.CALCULATE_FilterLowPassTypeStr,
+                 d.CALCULATE_FilterLowPassNum, d.CALCULATE_FilterLowPassDen);
+}
+
+void QVornaCalculatorThread::highPassFilterDataSets() {
+  const QVornaData::QVornaDef& d = settings();
+  filterDataSets(QStringLiteral("HighPass"), d.CALCULATE_FilterHighPassTypeStr,
+                 d.CALCULATE_FilterHighPassNum, d.CALCULATE_FilterHighPassDen);
+}
+
+void QVornaCalculatorThread::stopBandFilterDataSets() {
+  const QVornaData::QVornaDef& d = settings();
+  filterDataSets(QStringLiteral("StopBand"), d.CALCULATE_FilterStopBandTypeStr,
+                 d.CALCULATE_FilterStopBandNum, d.CALCULATE_FilterStopBandDen);
+}
+
+void QVornaCalculatorThread::passBandFilterDataSets() {
+  const QVornaData::QVornaDef& d = settings();
+  filterDataSets(QStringLiteral("PassBand"), d.CALCULATE_FilterPassBandTypeStr,
+                 d.CALCULATE_FilterPassBandNum, d.CALCULATE_FilterPassBandDen);
+}
+
+void QVornaCalculatorThread::differentiateDataSets() {
+  const QVornaData::QVornaDef& d = settings();
+  int order = 0;
+  if (d.CALCULATE_CalcFirstDerivative) {
+    order = 1;
+    appendLog({tr("calculating first derivative ...")});
+  } else if (d.CALCULATE_CalcSecondDerivative) {
+    order = 2;
+    appendLog({tr("calculating second derivative ...")});
+  } else {
+    return;
+  }
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (arma::Mat<double>& m : *fileMatrices) {
+    if (m.n_rows > 0) {
+      if (m.n_cols == 0)
+        throw std::logic_error("Mat::operator(): index out of bounds");
+      // Forward differences column by column: the same subtraction per row, without strided
+      // row copies; the missing last points become NaN.
+      for (int pass = 0; pass < order; ++pass) {
+        for (arma::uword c = 0; c + 1 < m.n_cols; ++c)
+          m.col(c) = m.col(c + 1) - m.col(c);
+        m.col(m.n_cols - 1).fill(nan);
+      }
+    }
+    Q_EMIT progress();
+  }
+}
+
+} // namespace QVornaDataProcessing

@@ -1,0 +1,382 @@
+// The calculator's file outputs on evoked data: pairwise differences and averages written into
+// the study's "STATS", processed average files, and the factorial-design files R reads.
+#include "calculatorrun.h"
+#include "data/dataset.h"
+#include "formats/drimsaverage.h"
+#include "shell/names.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QtEndian>
+
+#include <cstring>
+
+// Named: the unity build joins this file with the other tests of the folder.
+namespace calculatorstepsfilestest {
+
+using vornaTest::CalculatorRun;
+
+// A fresh scratch folder per test: a study folder or a place for input files.
+QString freshFolder(const char* name) {
+  const QString path = QString::fromStdString((vornaTest::scratchDir() / "steps" / name).string());
+  QDir(path).removeRecursively();
+  QDir().mkpath(path);
+  return path;
+}
+
+// An average file of `data` with the given per-channel trial count.
+void writeAverage(const QString& path, const arma::Mat<double>& data, double trials = 1.0) {
+  const auto rows = static_cast<int>(data.n_rows);
+  const vornaIo::vornaString message = vornaFileTypes::SaveDrimsAvgFile(
+      vornaIo::vornaString(path), data, rows, static_cast<int>(data.n_cols),
+      arma::Col<double>(data.n_rows, arma::fill::value(trials)), arma::Mat<double>(1, 2), 500.0f,
+      arma::Col<double>{1}, arma::Col<double>{1}, 1, 1, 0, 0, 0, 0, 0, {});
+  ASSERT_TRUE(message.narrow.empty() && message.wide.empty()) << path.toStdString();
+}
+
+arma::Mat<double> readAverage(const QString& path) {
+  bool failed = false;
+  vornaIo::vornaString message;
+  vornaFileTypes::vornaDrimsHeader header =
+      vornaFileTypes::ReadDrimsHeader(&failed, &message, vornaIo::vornaString(path));
+  if (failed)
+    return {};
+  return vornaFileTypes::ReadDrimsAvgMat(&failed, &message, header);
+}
+
+QString readText(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    return QStringLiteral("<missing>");
+  return QString::fromUtf8(file.readAll());
+}
+
+// A 1 x 1 cell value.
+arma::Mat<double> cell(double v) { return arma::Mat<double>(1, 1, arma::fill::value(v)); }
+
+// --- pairwise differences ---------------------------------------------------------------------
+
+struct OpenedSets : CalculatorRun {
+  // One data set per name, each read back from an average file of its own.
+  OpenedSets(const QStringList& names, const QList<arma::Mat<double>>& data,
+             const QList<bool>& selected) {
+    folder = freshFolder("opened");
+    job.studyFolder = folder;
+    settings().CALCULATE_DataInERPERFOpenedDataSets = true;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+      const QString path = QDir(folder).filePath(names[i]);
+      writeAverage(path, data[i], 20.0 * static_cast<double>(i + 1));
+      auto* set = new vornaData::vornaDataSet();
+      set->avgMat = data[i];
+      set->filePath = vornaIo::vornaString(path);
+      set->drimsHeader = new vornaFileTypes::vornaDrimsHeader(
+          vornaFileTypes::ReadDrimsHeader(&failed, &message, vornaIo::vornaString(path)));
+      doc.dataSets.append(set);
+    }
+    job.openedDataSetNames = names;
+    job.openedDataSetSelected = selected;
+  }
+  QString stats(const QString& name) const {
+    return QDir(QDir(folder).filePath(QStringLiteral("STATS"))).filePath(name);
+  }
+  QString folder;
+  bool failed = false;
+  vornaIo::vornaString message;
+};
+
+TEST(CalculatorDifferences, SelectedPairsAreSubtractedAndSaved) {
+  const QStringList names = {"s1.at1.ar", "s1.at2.ar", "s1.at3.ar",
+                             "s1.at4.ar", "s1.at5.ar", "s1.at6.ar"};
+  QList<arma::Mat<double>> data;
+  for (int i = 0; i < 6; ++i)
+    data << arma::Mat<double>{{1.0 * i, 2.5, -i * 0.5}, {4.0, i * i * 0.25, 8.0}};
+  OpenedSets r(names, data, {false, true, true, false, true, true});
+  r.settings().CALCULATE_CalcDiff = true;
+  r.run();
+  ASSERT_TRUE(r.errors.isEmpty()) << r.errors.join(QLatin1Char('\n')).toStdString();
+  const qsizetype start = r.logLines.indexOf(QStringLiteral("calculating pairwise differences:"));
+  ASSERT_GE(start, 0);
+  EXPECT_EQ(
+      r.logLines.mid(start, 7),
+      QStringList(
+          {QStringLiteral("calculating pairwise differences:"),
+           QStringLiteral("pair 1 of 2: s1.at2.ar - s1.at3.ar"), QStringLiteral(" = s1.at2-3.ar"),
+           QStringLiteral("saving file 1: ") + r.stats(QStringLiteral("s1.at2-3.ar")),
+           QStringLiteral("pair 2 of 2: s1.at5.ar - s1.at6.ar"), QStringLiteral(" = s1.at5-6.ar"),
+           QStringLiteral("saving file 2: ") + r.stats(QStringLiteral("s1.at5-6.ar"))}));
+  EXPECT_TRUE(arma::approx_equal(readAverage(r.stats(QStringLiteral("s1.at2-3.ar"))),
+                                 data[1] - data[2], "absdiff", 1e-6));
+  EXPECT_TRUE(arma::approx_equal(readAverage(r.stats(QStringLiteral("s1.at5-6.ar"))),
+                                 data[4] - data[5], "absdiff", 1e-6));
+  // The step keeps the job's data as they were.
+  EXPECT_TRUE(arma::approx_equal((*r.thread.fileMatrices)[1], data[1], "absdiff", 0.0));
+}
+
+TEST(CalculatorDifferences, PairsOfUnequalSizeEndTheRunAfterThePairLine) {
+  OpenedSets r({"s1.at1.ar", "s1.at2.ar"},
+               {arma::Mat<double>(64, 500, arma::fill::ones), arma::Mat<double>(64, 400)},
+               {true, true});
+  r.settings().CALCULATE_CalcDiff = true;
+  r.run();
+  ASSERT_EQ(r.errors.size(), 1);
+  EXPECT_TRUE(r.errors[0].contains(QLatin1String("subtraction"))) << r.errors[0].toStdString();
+  EXPECT_TRUE(r.logLines.contains(QStringLiteral("pair 1 of 1: s1.at1.ar - s1.at2.ar")));
+  EXPECT_FALSE(r.logLines.contains(QStringLiteral(" = s1.at1-2.ar")));
+  EXPECT_FALSE(QFile::exists(r.stats(QStringLiteral("s1.at1-2.ar"))));
+}
+
+// --- averages ---------------------------------------------------------------------------------
+
+TEST(CalculatorAverages, TheSelectedFilesAreAveragedIntoStats) {
+  const arma::Mat<double> a = {{1, 2, 4}, {8, -4, 0}};
+  const arma::Mat<double> b = {{5, 6, 0}, {4, 8, 12}};
+  struct Case {
+    bool weighted;
+    const char* wording;
+    arma::Mat<double> want;
+  } cases[] = {
+      // Trial counts 20 and 60 (the fixture gives data set i the count 20 (i + 1), here 1 and 3).
+      {true, "using trial-number-weighting.", (20.0 * a + 60.0 * b) / 80.0},
+      {false, "without weighting.", (a + b) / 2.0},
+  };
+  for (const Case& c : cases) {
+    OpenedSets r({"s1.at1.ar", "s1.at9.ar", "s1.at3.ar"}, {a, a * 3.0, b}, {true, false, true});
+    r.settings().CALCULATE_CalcAvg = true;
+    r.settings().CALCULATE_AverageTrialNumberWeightingStatus = c.weighted;
+    r.run();
+    ASSERT_TRUE(r.errors.isEmpty()) << r.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(r.logLines.contains(QStringLiteral("Averaging 2 files ") + c.wording));
+    const QString out = r.stats(QStringLiteral("avg-s1.at#.ar"));
+    EXPECT_TRUE(r.logLines.contains(QStringLiteral("saving file 1: ") + out));
+    EXPECT_TRUE(arma::approx_equal(readAverage(out), c.want, "absdiff", 1e-6)) << c.wording;
+  }
+}
+
+TEST(CalculatorAverages, AnUnwritableAverageIsReportedInRed) {
+  OpenedSets r({"s1.at1.ar", "s1.at2.ar"}, {arma::Mat<double>(2, 3), arma::Mat<double>(2, 3)},
+               {true, true});
+  // "STATS" is taken by a file: nothing can be written into it.
+  vornaTest::writeBytes(QDir(r.folder).filePath(QStringLiteral("STATS")).toStdString(), "x");
+  r.settings().CALCULATE_CalcAvg = true;
+  r.run();
+  EXPECT_TRUE(r.errors.isEmpty());
+  EXPECT_TRUE(r.logLines.contains(
+      QStringLiteral("<span style=\"color:#ff0000\">## Average file  cannot be written!")));
+}
+
+// --- processed average files ------------------------------------------------------------------
+
+struct BatchFiles : CalculatorRun {
+  explicit BatchFiles(int count) {
+    folder = freshFolder("batch");
+    job.analysisType = QVorna::VIEWAVERAGE;
+    for (int i = 0; i < count; ++i) {
+      const QString path = QDir(folder).filePath(QStringLiteral("s%1_raw.at1").arg(i + 1));
+      inputs << arma::Mat<double>{{1.0 + i, 2, 3}, {4, 5.0 * i, 6}};
+      writeAverage(path, inputs.last());
+      job.batchFiles << path;
+    }
+    // A calibration marks the processed data.
+    settings().CALCULATE_CalcCalibration = true;
+    settings().CALCULATE_CalibrateSlope = 2.0;
+  }
+  QString folder;
+  QList<arma::Mat<double>> inputs;
+};
+
+TEST(CalculatorAverageFiles, OverwriteRenameAndMoveSaveTheProcessedData) {
+  enum Mode { Overwrite, Rename, Move };
+  for (const Mode mode : {Overwrite, Rename, Move}) {
+    BatchFiles r(3);
+    QVornaData::QVornaDef& d = r.settings();
+    const QString other = freshFolder("other");
+    QStringList outputs;
+    for (const QString& in : r.job.batchFiles) {
+      QString out = in;
+      if (mode == Rename)
+        out.replace(QLatin1String("_raw"), QLatin1String("_flt"));
+      if (mode == Move)
+        out = other + QLatin1Char('/') + QFileInfo(in).fileName();
+      outputs << out;
+    }
+    d.CALCULATE_DataOutSingleFileOperationsOverwriteFiles = mode == Overwrite;
+    d.CALCULATE_DataOutSingleFileOperationRenamedCopies = mode == Rename;
+    d.CALCULATE_DataOutSingleFileOperationSaveRenamedFind = QStringLiteral("_raw");
+    d.CALCULATE_DataOutSingleFileOperationSaveRenamedReplaceWith = QStringLiteral("_flt");
+    d.CALCULATE_DataOutSingleFileOperationSaveToDifferentFolder = mode == Move;
+    // The doubled separator is cleaned away.
+    d.CALCULATE_DataOutSingleFileOperationSaveToDifferentFolderFolder = other + QLatin1Char('/');
+    r.run();
+    ASSERT_TRUE(r.errors.isEmpty()) << r.errors.join(QLatin1Char('\n')).toStdString();
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_TRUE(r.logLines.contains(QStringLiteral("saving file %1: ").arg(k + 1) + outputs[k]))
+          << mode << " " << k;
+      EXPECT_TRUE(arma::approx_equal(readAverage(outputs[k]), r.inputs[k] * 2.0, "absdiff", 1e-6));
+      if (mode != Overwrite) {
+        EXPECT_TRUE(
+            arma::approx_equal(readAverage(r.job.batchFiles[k]), r.inputs[k], "absdiff", 0.0));
+      }
+    }
+  }
+}
+
+TEST(CalculatorAverageFiles, ARenamedCopyWithoutTheFindTextLeavesTheInput) {
+  BatchFiles r(2);
+  QVornaData::QVornaDef& d = r.settings();
+  d.CALCULATE_DataOutSingleFileOperationRenamedCopies = true;
+  d.CALCULATE_DataOutSingleFileOperationSaveRenamedFind = QStringLiteral("_cln");
+  d.CALCULATE_DataOutSingleFileOperationSaveRenamedReplaceWith = QStringLiteral("_flt");
+  r.run();
+  ASSERT_EQ(r.errors.size(), 1);
+  EXPECT_TRUE(r.errors[0].contains(r.job.batchFiles[0])) << r.errors[0].toStdString();
+  EXPECT_TRUE(r.errors[0].contains(QLatin1String("_cln")));
+  for (int k = 0; k < 2; ++k)
+    EXPECT_TRUE(arma::approx_equal(readAverage(r.job.batchFiles[k]), r.inputs[k], "absdiff", 0.0));
+}
+
+// --- factorial-design files -------------------------------------------------------------------
+
+struct DesignRun : CalculatorRun {
+  DesignRun(int files, int rows, int cols) {
+    folder = freshFolder("design");
+    job.rExportFile = QDir(folder).filePath(QStringLiteral("RExport.txt"));
+    job.rExportTableFile = QDir(folder).filePath(QStringLiteral("RExportTable.txt"));
+    settings().CALCULATE_DataOutSelectedValuesSaveToFactorialDesign = true;
+    design.StatisticsBackend = QStringLiteral("embeddedR");
+    for (int m = 0; m < files; ++m) {
+      job.batchFiles << QStringLiteral("/data/vp%1.at1").arg(m + 1);
+      arma::Mat<double> x(static_cast<arma::uword>(rows), static_cast<arma::uword>(cols));
+      for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+          x(static_cast<arma::uword>(r), static_cast<arma::uword>(c)) =
+              100.0 * m + 10 * r + c + 0.5;
+      thread.fileMatrices->append(x);
+    }
+    thread.setCalculation(job);
+  }
+  QString folder;
+};
+
+TEST(CalculatorDesignFiles, FactorColumnsVarySubjectFastest) {
+  DesignRun r(4, 1, 1);
+  r.design.NSubjects = 2;
+  r.design.FirstCustomWithinStatus = true;
+  r.design.FirstCustomWithinName = QStringLiteral("cond");
+  r.design.FirstCustomWithinNCells = 2;
+  r.design.FirstBetweenStatus = true;
+  r.design.FirstBetweenName = QStringLiteral("group");
+  r.design.FirstBetweenGroupVector = {"1", "2"};
+  *r.thread.cellValues = {cell(1.0), cell(2.0)};
+  r.thread.writeFactorialDesignFiles();
+  const QString want = "file\tsubject\tinterval\tsensorgroup\tcond\tgroup\tdv\n"
+                       "vp1.at1\t1\t1\t1\t1\t1\t0.5\n"
+                       "vp2.at1\t2\t1\t1\t1\t2\t100.5\n"
+                       "vp3.at1\t1\t1\t1\t2\t1\t200.5\n"
+                       "vp4.at1\t2\t1\t1\t2\t2\t300.5\n";
+  EXPECT_EQ(readText(r.job.rExportFile), want);
+  EXPECT_EQ(r.count(QStringLiteral("rTextFileWritten")), 1);
+}
+
+TEST(CalculatorDesignFiles, PointwiseValuesGoToALittleEndianBinary) {
+  DesignRun r(2, 3, 4);
+  r.design.NSubjects = 2;
+  r.design.AllSensorsAndTimePointsStatus = true;
+  r.thread.writeFactorialDesignFiles();
+  const QString binary = QDir(r.folder).filePath(QStringLiteral("RExport.bin"));
+  const std::string bytes = vornaTest::readBytes(binary.toStdString());
+  ASSERT_EQ(bytes.size(), 192u);
+  // Row, then column, then file fastest: numpy.fromfile('<f8') order.
+  std::size_t k = 0;
+  for (arma::uword row = 0; row < 3; ++row)
+    for (arma::uword col = 0; col < 4; ++col)
+      for (int m = 0; m < 2; ++m, ++k) {
+        quint64 bits = qFromLittleEndian<quint64>(bytes.data() + 8 * k);
+        double v = 0.0;
+        std::memcpy(&v, &bits, 8);
+        EXPECT_EQ(v, (*r.thread.fileMatrices)[m](row, col)) << k;
+      }
+  EXPECT_TRUE(readText(r.job.rExportFile).endsWith(QStringLiteral("vp2.at1\t2\t1\t1\t100.5\n")));
+  // A data path without ".txt" gets its own binary, beside the text file.
+  r.job.rExportFile = QDir(r.folder).filePath(QStringLiteral("export"));
+  r.thread.setCalculation(r.job);
+  r.thread.writeFactorialDesignFiles();
+  EXPECT_TRUE(readText(r.job.rExportFile).startsWith(QStringLiteral("file\t")));
+  EXPECT_EQ(vornaTest::readBytes((r.job.rExportFile + ".bin").toStdString()).size(), 192u);
+}
+
+TEST(CalculatorDesignFiles, TheTableHasOneRowPerSubjectAndNoFinalLineEnd) {
+  DesignRun r(3, 1, 1);
+  r.design.NSubjects = 3;
+  *r.thread.cellValues = {cell(1.5), cell(-2.0), cell(0.1)};
+  r.thread.writeFactorialDesignFiles();
+  EXPECT_EQ(readText(r.job.rExportTableFile),
+            QStringLiteral("subject\t\n1\t1.5\n2\t-2\n3\t") + QString::number(0.1, 'g', 40));
+  EXPECT_TRUE(arma::approx_equal(
+      r.thread.cellTable, arma::Mat<double>(arma::Col<double>{1.5, -2.0, 0.1}), "absdiff", 0.0));
+
+  // Two within factors of 2 x 2 cells and a between factor.
+  DesignRun w(8, 1, 1);
+  w.design.NSubjects = 2;
+  w.design.NNetWithinFactors = 2;
+  w.design.WithinFactorNCells = {2, 2};
+  w.design.WithinFactorStrides = {2, 1};
+  w.design.WithinFactorCellLabels = {{"a1", "a2"}, {"b1", "b2"}};
+  w.design.NNetBetweenFactors = 1;
+  w.design.BetweenFactorNames = {"grp"};
+  w.design.BetweenFactorGroupIndices = {{1, 2}};
+  for (int k = 0; k < 8; ++k)
+    w.thread.cellValues->append(cell(k * 1.0));
+  w.thread.writeFactorialDesignFiles();
+  EXPECT_EQ(readText(w.job.rExportTableFile),
+            QStringLiteral(
+                "subject\tgrp\ta1_b1\ta1_b2\ta2_b1\ta2_b2\n1\t1\t0\t2\t4\t6\n2\t2\t1\t3\t5\t7"));
+}
+
+TEST(CalculatorDesignFiles, DesignsThatDivideByZeroAreRefusedBeforeWriting) {
+  struct Case {
+    int subjects, cells, files;
+    const char* named; // a number the message names
+  } cases[] = {{0, 2, 4, "0 subjects"}, {2, 0, 4, "0 levels"}, {2, 5, 4, "4 files"}};
+  for (const Case& c : cases) {
+    DesignRun r(c.files, 1, 1);
+    r.design.NSubjects = c.subjects;
+    r.design.FirstCustomWithinStatus = true;
+    r.design.FirstCustomWithinName = QStringLiteral("cond");
+    r.design.FirstCustomWithinNCells = c.cells;
+    try {
+      r.thread.writeFactorialDesignFiles();
+      ADD_FAILURE() << c.named;
+    } catch (const std::runtime_error& e) {
+      EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QLatin1String(c.named))) << e.what();
+    }
+    EXPECT_FALSE(QFile::exists(r.job.rExportFile));
+  }
+}
+
+// R's read.delim reads both tables as the statistics run expects them (the committed output
+// is what Debian's R printed; the check runs again where R is installed).
+TEST(CalculatorDesignFiles, RReadsBothTables) {
+  DesignRun r(4, 1, 2);
+  r.design.NSubjects = 2;
+  r.design.FirstCustomWithinStatus = true;
+  r.design.FirstCustomWithinName = QStringLiteral("cond");
+  r.design.FirstCustomWithinNCells = 2;
+  *r.thread.cellValues = {cell(1.25), cell(2.5)};
+  r.thread.writeFactorialDesignFiles();
+  const QString rscript = QStandardPaths::findExecutable(QStringLiteral("Rscript"));
+  if (rscript.isEmpty())
+    GTEST_SKIP() << "Rscript is not installed";
+  QProcess process;
+  process.start(rscript, {QStringLiteral(VORNA_TEST_FIXTURE_DIR "/read_design_files.R"),
+                          r.job.rExportFile, r.job.rExportTableFile});
+  ASSERT_TRUE(process.waitForFinished(60000));
+  EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()),
+            readText(QStringLiteral(VORNA_TEST_FIXTURE_DIR "/read_design_files.out")));
+}
+
+} // namespace calculatorstepsfilestest
