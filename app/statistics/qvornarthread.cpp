@@ -2,8 +2,10 @@
 #include "statistics/qvornarthread.h"
 
 #include "dialogs/calculate/qvornacalculatedialog.h"
+#include "dialogs/qvornastatsdialog.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
+#include "shell/userdialogs.h"
 #include "widgets/standins.h"
 
 #include <QtCore/QLoggingCategory>
@@ -78,6 +80,12 @@ void QVornaRThread::OnFinishANOVAThread() {
   exit(0);
 }
 
+void QVornaRThread::OnNewThreadMessage(const QString& message) {
+  // The title is the program's own, without its closing parenthesis.
+  QVornaUi::showMessage(statsDialog, QMessageBox::Critical, tr("VORNA (Qt version"), message,
+                        QMessageBox::Ok);
+}
+
 void QVornaRThread::run() {
   qCDebug(rThreadLog) << "virtual void QVornaDataProcessing::QVornaRThread::run()"
                       << QThread::currentThreadId();
@@ -121,7 +129,11 @@ void QVornaRThread::run() {
                      &QVornaCalculateDialog::OnANOVAProgress);
     wires << connect(driver, &QVornaRThreadDriver::updateLog, calculateDialog,
                      &QVornaCalculateDialog::OnANOVAUpdateLog);
+    wires << connect(driver, &QVornaRThreadDriver::updateLogFilePath, calculateDialog,
+                     &QVornaCalculateDialog::OnANOVAUpdateLogFilePath);
   }
+  wires << connect(driver, &QVornaRThreadDriver::newThreadMessage, this,
+                   &QVornaRThread::OnNewThreadMessage);
   if (driver->mainWindow)
     connect(driver, &QVornaRThreadDriver::waitingForGuiTask, driver->mainWindow,
             &QVornaMainWindow::QVornaMain::OnAnalysisWaitingForGuiTask);

@@ -118,6 +118,8 @@ public:
 public Q_SLOTS:
   // Ends the thread's event loop (that of the R backends); returns at once.
   void OnFinishANOVAThread();
+  // A driver message the user must see, in a box over the statistics dialog.
+  void OnNewThreadMessage(const QString& message);
 
 protected:
   void run() override;
