@@ -5,6 +5,7 @@
 #include "dialogs/qvornastatsdialog.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
+#include "shell/applicationsettings.h"
 #include "shell/userdialogs.h"
 #include "widgets/standins.h"
 
@@ -71,6 +72,9 @@ void QVornaRThread::setTask(const RTask& newTask, QVornaDialogs::QVornaCalculate
   guiTaskName = task->guiTaskName;
   guiTaskCondition = task->guiTaskCondition;
   guiTaskDone = task->guiTaskDone;
+  const ApplicationSettings* settings =
+      QVornaMainWindow::settingsRecordOf(dialog ? dialog->links.mainWindow.data() : nullptr);
+  utilFolder = settings ? settings->util2dFolder : QString();
 }
 
 void QVornaRThread::setDesign(const FactorialDesign& newDesign) { *design = newDesign; }
@@ -101,6 +105,7 @@ void QVornaRThread::run() {
   driver->taskDone = guiTaskDone;
   driver->logMutex = logMutex;
   driver->logLines = logLines;
+  driver->utilFolder = utilFolder;
 
   // First, and direct: the results are on their way to the GUI thread before the queued end
   // of the request, so whoever shows them on that end finds them complete.

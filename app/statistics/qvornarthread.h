@@ -108,6 +108,7 @@ public:
   QString* guiTaskName = nullptr;
   QWaitCondition* guiTaskCondition = nullptr;
   bool* guiTaskDone = nullptr;
+  QString utilFolder; // the application's resource folder, for the result document's style
 
   // Receives, in the GUI thread, a copy of every single ANOVA's results before the dialog hears
   // of its end (the statistics dialog's plots read them). May be empty.

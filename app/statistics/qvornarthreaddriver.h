@@ -225,6 +225,11 @@ public:
   // Ends the backend; nothing for the program's own engines.
   void endVornaREngine();
   bool engineStarted = false;
+  // The single ANOVA of a request with its result document appended to the design's ResultFile;
+  // a document that cannot be written is logged and ends the request canceled. Returns whether
+  // the request ended finished.
+  bool runSingleANOVAWithDocument(QString* message, bool* canceled);
+  QString utilFolder; // the resource folder whose "Styles/Windows.css" styles the document
   // Holds while the statistics dialog may still ask for work: ended by the statistics thread's
   // exit(0). Test hook: when set, called instead of running the loop.
   std::function<void()> serveStatsDialog;

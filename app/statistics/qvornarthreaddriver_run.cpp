@@ -5,6 +5,8 @@
 
 #include "statistics/qvornarthreaddriver.h"
 
+#include "statistics/anovaresultdocument.h"
+
 #include <QtCore/QEventLoop>
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QThread>
@@ -34,6 +36,33 @@ void QVornaRThreadDriver::startREngine() {
 }
 
 void QVornaRThreadDriver::endVornaREngine() { engineStarted = false; }
+
+bool QVornaRThreadDriver::runSingleANOVAWithDocument(QString* message, bool* canceled) {
+  const AnovaHeaderHtml header = writeANOVAHeaderHtml(*design);
+  const bool ok = calcRepeatedMeasuresANOVA(message, canceled, 0, -1);
+  if (!ok && *canceled) {
+    Q_EMIT anovaCanceled();
+    return false;
+  }
+  QList<AnovaResultTable> tables;
+  if (ok)
+    tables = collectANOVAResultTables(withinFactors, betweenFactors, effectStatistics,
+                                      effectFactorNumbers);
+  else
+    appendLog({separator(), *message, separator()}, false, false);
+  QString error;
+  if (!writeANOVAResultHtml(*design, header, tables, ok ? QString() : *message, utilFolder,
+                            &error)) {
+    // A finished ANOVA would show the previous run's document as this one's.
+    appendLog({QStringLiteral("<span style=\"color:#ff0000\">") + error.toHtmlEscaped() +
+               QStringLiteral("</span>")},
+              false, false);
+    Q_EMIT anovaCanceled();
+    return false;
+  }
+  Q_EMIT anovaFinished();
+  return true;
+}
 
 void QVornaRThreadDriver::run() {
   qCDebug(rDriverLog) << "void QVornaDataProcessing::QVornaRThreadDriver::run()"
@@ -77,7 +106,7 @@ void QVornaRThreadDriver::run() {
       }
       // The pointwise results are files: the statistics dialog has no document to show.
       Q_EMIT anovaCanceled();
-    } else if (runSingleANOVA(&message, &canceled)) {
+    } else if (runSingleANOVAWithDocument(&message, &canceled)) {
       // The R backends and unknown names keep the thread for the statistics dialog's tasks.
       if (design->StatisticsBackend != QLatin1String("VORNA")) {
         if (serveStatsDialog) {

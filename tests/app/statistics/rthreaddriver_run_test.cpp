@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QFile>
 #include <QtCore/QMutexLocker>
+#include <QtCore/QTemporaryDir>
 
 #include <random>
 #include <stdexcept>
@@ -36,10 +38,13 @@ struct Ends {
   QStringList errors;
 };
 
-// One within factor of two levels, four subjects, one value per cell: a single ANOVA that runs.
-void singleAnova(QVornaRThreadDriver& driver, const QString& backend) {
+// One within factor of two levels, four subjects, one value per cell: a single ANOVA that runs,
+// its document in the study folder.
+void singleAnova(PointwiseDriver& h, const QString& backend) {
+  QVornaRThreadDriver& driver = h.driver;
   *driver.design = vornaTest::anovaDesign({2}, {}, 4);
   driver.design->StatisticsBackend = backend;
+  driver.design->ResultFile = h.studyPath(QStringLiteral("qvornastatslog.html"));
   driver.cellMatrices.clear();
   for (const double v : {1.0, 2.5, 3.0, 4.5, 2.0, 4.0, 3.5, 7.0})
     driver.cellMatrices << arma::Mat<double>(1, 1, arma::fill::value(v));
@@ -81,9 +86,10 @@ TEST(StatisticsDriverRun, EveryBackendEndsTheRequestOnceAndOnlyOthersThanVornaKe
       EXPECT_EQ(ends.signals, QStringList{QStringLiteral("finished")});
       ++served;
     };
-    singleAnova(h.driver, QLatin1String(c.backend));
+    singleAnova(h, QLatin1String(c.backend));
     h.driver.run();
-    EXPECT_EQ(ends.signals, QStringList{QLatin1String(c.end)});
+    EXPECT_EQ(ends.signals, QStringList{QLatin1String(c.end)})
+        << h.logLines.join("\n").toStdString();
     EXPECT_EQ(served, c.served ? 1 : 0);
     EXPECT_TRUE(ends.errors.isEmpty());
     EXPECT_FALSE(h.tasks.contains(QStringLiteral("EndWaitCursor")));
@@ -93,6 +99,31 @@ TEST(StatisticsDriverRun, EveryBackendEndsTheRequestOnceAndOnlyOthersThanVornaKe
                                 .arg(QLatin1String(c.backend))});
     }
   }
+}
+
+TEST(StatisticsDriverRun, ASingleAnovaAppendsItsDocumentAnUnwritableOneEndsCanceled) {
+  PointwiseDriver h;
+  Ends ends(h.driver);
+  singleAnova(h, QStringLiteral("VORNA"));
+  h.driver.design->FirstCustomWithinName = QStringLiteral("<b>x");
+  h.driver.run();
+  EXPECT_EQ(ends.signals, QStringList{QStringLiteral("finished")});
+  QFile file(h.driver.design->ResultFile);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString document = QString::fromUtf8(file.readAll());
+  EXPECT_TRUE(document.contains(QStringLiteral("1-factorial ANOVA:")));
+  EXPECT_TRUE(document.contains(QStringLiteral("&lt;b&gt;x (2)"))) << document.toStdString();
+  EXPECT_EQ(document.count(QStringLiteral("<tr> <td class=\"left\"> ")), 1);
+
+  PointwiseDriver unwritable;
+  Ends unwritableEnds(unwritable.driver);
+  singleAnova(unwritable, QStringLiteral("VORNA"));
+  unwritable.driver.design->ResultFile = unwritable.studyPath(QStringLiteral("no/such.html"));
+  unwritable.driver.run();
+  EXPECT_EQ(unwritableEnds.signals, QStringList{QStringLiteral("canceled")});
+  ASSERT_EQ(unwritable.logLines.size(), 1);
+  EXPECT_TRUE(unwritable.logLines[0].startsWith(QStringLiteral("<span style=\"color:#ff0000\">")));
+  EXPECT_TRUE(unwritable.logLines[0].contains(QStringLiteral("no/such.html")));
 }
 
 TEST(StatisticsDriverRun, PointwiseSuccessIsCanceledOnlyAStopLogsItsLinesAndRestoresTheCursor) {
@@ -144,7 +175,7 @@ TEST(StatisticsDriverRun, ExceptionsAreLoggedSignalledAndEndNoRequestTwice) {
     bool htmlDecoded = false;
     QObject::connect(&h.driver, &QVornaRThreadDriver::updateLog, &h.driver,
                      [&](bool decode, bool) { htmlDecoded = decode; });
-    singleAnova(h.driver, QStringLiteral("SomethingElse"));
+    singleAnova(h, QStringLiteral("SomethingElse"));
     h.driver.serveStatsDialog = c.thrower;
     h.driver.run();
     // The ANOVA had been reported finished: nothing ends the request a second time.
@@ -161,8 +192,11 @@ TEST(StatisticsThread, OtherBackendsServeTheLoopUntilTheDialogEndsItVornaEndsAtO
   for (const char* backend : {"VORNA", "SomethingElse"}) {
     SCOPED_TRACE(backend);
     QVornaRThread thread;
+    QTemporaryDir folder;
     FactorialDesign design;
     design.StatisticsBackend = QLatin1String(backend);
+    // No values: the error document is written and the ANOVA counts as finished.
+    design.ResultFile = folder.filePath(QStringLiteral("qvornastatslog.html"));
     thread.setDesign(design);
     thread.start();
     const bool loops = QLatin1String(backend) != QLatin1String("VORNA");
