@@ -232,7 +232,8 @@ bool writeANOVAResultHtml(const FactorialDesign& design, const AnovaHeaderHtml& 
       styleSheet = QString::fromUtf8(style.readAll());
   }
   QFile file(design.ResultFile);
-  if (design.ResultFile.isEmpty() ||
+  // A relative path (no study folder) would land in whatever the working folder is.
+  if (design.ResultFile.isEmpty() || QDir::isRelativePath(design.ResultFile) ||
       !file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
     if (error)
       *error =

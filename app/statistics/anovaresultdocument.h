@@ -59,8 +59,8 @@ QString anovaResultDocument(const AnovaHeaderHtml& header, const QList<AnovaResu
                             const QDateTime& when);
 
 // Appends the document to the design's ResultFile, with the style file "Styles/Windows.css" of
-// utilFolder when it can be read. False with *error set when the result file cannot be opened for
-// appending (nothing written).
+// utilFolder when it can be read. False with *error set when the result file is not an absolute
+// path or cannot be opened for appending (nothing written).
 bool writeANOVAResultHtml(const FactorialDesign& design, const AnovaHeaderHtml& header,
                           const QList<AnovaResultTable>& tables, const QString& errorMessage,
                           const QString& utilFolder, QString* error = nullptr);

@@ -57,6 +57,7 @@ bool QVornaRThreadDriver::runSingleANOVAWithDocument(QString* message, bool* can
     appendLog({QStringLiteral("<span style=\"color:#ff0000\">") + error.toHtmlEscaped() +
                QStringLiteral("</span>")},
               false, false);
+    message->clear(); // said once, in the log
     Q_EMIT anovaCanceled();
     return false;
   }

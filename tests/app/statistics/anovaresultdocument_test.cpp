@@ -235,10 +235,15 @@ TEST(AnovaResultDocument, TheResultFileGrowsOneDocumentPerRunAndAStyleFileIsTake
   EXPECT_TRUE(last.contains(QStringLiteral("2-factorial ANOVA:")));
   EXPECT_FALSE(last.contains(QStringLiteral("first")));
 
-  d.ResultFile = folder.filePath(QStringLiteral("missing/qvornastatslog.html"));
-  QString error;
-  EXPECT_FALSE(writeANOVAResultHtml(d, header, {}, QString(), QString(), &error));
-  EXPECT_TRUE(error.contains(d.ResultFile)) << error.toStdString();
+  // A missing folder, and a relative path that would land in the working folder.
+  for (const QString& path : {folder.filePath(QStringLiteral("missing/qvornastatslog.html")),
+                              QStringLiteral("qvornastatslog.html")}) {
+    d.ResultFile = path;
+    QString error;
+    EXPECT_FALSE(writeANOVAResultHtml(d, header, {}, QString(), QString(), &error));
+    EXPECT_TRUE(error.contains(d.ResultFile)) << error.toStdString();
+  }
+  EXPECT_FALSE(QFile::exists(QStringLiteral("qvornastatslog.html")));
 }
 
 } // namespace anovaresultdocumenttest
