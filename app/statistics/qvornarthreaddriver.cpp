@@ -3,8 +3,10 @@
 #include "analysis/guitaskchannel.h"
 #include "statistics/anovarunplan.h"
 
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QMutex>
 #include <QtCore/QMutexLocker>
+#include <QtCore/QThread>
 #include <QtCore/QWaitCondition>
 
 namespace QVornaDataProcessing {
@@ -29,7 +31,15 @@ void QVornaRThreadDriver::runGuiTask(const QString& name) {
   if (taskDone)
     *taskDone = false;
   Q_EMIT waitingForGuiTask();
-  waitForGuiTaskAnswer(taskMutex, taskWaitCondition, taskDone);
+  if (!taskDone) {
+    waitForGuiTaskAnswer(taskMutex, taskWaitCondition, taskDone);
+    return;
+  }
+  // The main window's teardown interrupts the thread instead of answering: a task posted while
+  // it closes must not hold the thread it waits for.
+  QThread* self = QThread::currentThread();
+  while (!*taskDone && !self->isInterruptionRequested())
+    taskWaitCondition->wait(taskMutex, QDeadlineTimer(100));
 }
 
 } // namespace QVornaDataProcessing

@@ -13,6 +13,7 @@
 #include <QtCore/QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -212,6 +213,26 @@ Q_SIGNALS:
   void anovaFinished();
   void anovaCanceled();
   void threadError(const QString& text);
+  // The request's end, its backend and its messages (the statistics thread wires these).
+  void updateLogFilePath();
+  void newThreadMessage(const QString& message);
+  void statsDialogTaskFinished(const QString& taskType);
+
+public:
+  // Starts the backend the design names and sets engineStarted when it is ready; the program's
+  // own engines need nothing started.
+  void startREngine();
+  // Ends the backend; nothing for the program's own engines.
+  void endVornaREngine();
+  bool engineStarted = false;
+  // The single ANOVA of a request with its result document appended to the design's ResultFile;
+  // a document that cannot be written is logged and ends the request canceled. Returns whether
+  // the request ended finished.
+  bool runSingleANOVAWithDocument(QString* message, bool* canceled);
+  QString utilFolder; // the resource folder whose "Styles/Windows.css" styles the document
+  // Holds while the statistics dialog may still ask for work: ended by the statistics thread's
+  // exit(0). Test hook: when set, called instead of running the loop.
+  std::function<void()> serveStatsDialog;
 
 private:
   struct RunPlan;

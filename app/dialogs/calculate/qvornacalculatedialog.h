@@ -59,6 +59,10 @@ public:
 
   QVornaDataProcessing::QVornaRThread rThread; // the statistics thread
   QVornaDataProcessing::QVornaCalculatorThread calculatorThread;
+  // Run state of the two threads: a failed calculator run starts no statistics; a hand-off
+  // that waits for the previous statistics run refuses a second one meanwhile.
+  bool calculationRunFailed = false;
+  bool statisticsHandOffWaiting = false;
 
   QVornaFiltConfigDialog* filtConfigDialog = nullptr; // a child of the dialog
   QVornaExportListDialog* exportListDialog = nullptr; // a window of its own, owned

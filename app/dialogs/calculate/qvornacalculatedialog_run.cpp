@@ -26,9 +26,6 @@ namespace QVornaDialogs {
 
 namespace {
 
-// Set by the error slot, read by the end of the run: a failed run starts no statistics.
-const char* const kRunFailed = "vornaCalculationFailed";
-
 void critical(QWidget* parent, const QString& text) {
   QVornaUi::showMessage(parent, QMessageBox::Critical, QVornaUi::kBoxTitle, text, QMessageBox::Ok);
 }
@@ -221,7 +218,7 @@ void QVornaCalculateDialog::OnRunCalculation() {
     logger->logProgressBar->setValue(0);
     logger->logProgressBar->show();
   }
-  calculatorThread.setProperty(kRunFailed, false);
+  calculationRunFailed = false;
   setRunControlsEnabled(*this, false);
   calculatorThread.setCalculation(job);
   calculatorThread.start(QThread::InheritPriority);
@@ -233,7 +230,7 @@ void QVornaCalculateDialog::OnCalculateThreadFinished() {
     links.logger->logProgressBar->hide();
   const bool statisticsPending = followUpAnova || followUpAnovaWithPermutations || followUpTTest ||
                                  followUpTTestWithPermutations;
-  if (calculatorThread.property(kRunFailed).toBool()) {
+  if (calculationRunFailed) {
     // Statistics on the values of a failed run would be statistics on partial values.
     if (statisticsPending)
       OnANOVACanceled();
@@ -252,7 +249,7 @@ void QVornaCalculateDialog::OnCalculateThreadFinished() {
 
 void QVornaCalculateDialog::OnCalculateThreadError(QString msg) {
   // Noted before the box: its event loop may deliver the end of the run meanwhile.
-  calculatorThread.setProperty(kRunFailed, true);
+  calculationRunFailed = true;
   QVornaUi::showMessage(this, QMessageBox::Critical, QVornaUi::kBoxTitle,
                         tr("The calculation ran into a problem! The error message was:"), msg,
                         QMessageBox::Ok, QMessageBox::Ok);

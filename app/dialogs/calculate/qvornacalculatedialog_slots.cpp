@@ -18,10 +18,6 @@ void QVornaCalculateDialog::OnDataBaseBpDataButton() {}
 void QVornaCalculateDialog::OnDataBaseAccelDataButton() {}
 void QVornaCalculateDialog::OnDataBaseTempDataButton() {}
 void QVornaCalculateDialog::OnCalcCustomDifference() {}
-void QVornaCalculateDialog::OnRunANOVA() {}
-void QVornaCalculateDialog::OnRunANOVAWithPermutations() {}
-void QVornaCalculateDialog::OnRunTTest() {}
-void QVornaCalculateDialog::OnRunTTestWithPermutations() {}
 void QVornaCalculateDialog::OnANOVAThreadFinished() {}
 
 } // namespace QVornaDialogs

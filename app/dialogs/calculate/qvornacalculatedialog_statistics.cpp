@@ -1,9 +1,14 @@
-// Statistics hand-off: the end of a statistics run unlocks the design and tells the main window;
+// Statistics hand-off: the four run slots give the statistics thread its task and a copy of the
+// design and start it; the end of a statistics run unlocks the design and tells the main window;
 // the statistics thread's progress and log use the calculator's slots; the alpha buttons.
 #include "dialogs/calculate/qvornacalculatedialog.h"
 
+#include "dialogs/qvornastatsdialog.h"
 #include "docks/qvornalogger.h"
+#include "mainwindow/qvornamain.h"
+#include "shell/userdialogs.h"
 
+#include <QtCore/QEventLoop>
 #include <QtWidgets/QProgressBar>
 
 namespace QVornaDialogs {
@@ -17,7 +22,90 @@ void unlockDesign(QVornaCalculateDialog& dialog) {
   dialog.unlockFactorialDesign();
 }
 
+// A re-run may come while the previous run's thread is still on its way out (its loop was just
+// told to end): a task is never copied into a running thread, and starting one does nothing.
+// The GUI keeps serving the thread's queued signals and tasks meanwhile. False when another
+// hand-off is already waiting.
+bool waitForStatisticsThread(QVornaCalculateDialog& dialog) {
+  QVornaDataProcessing::QVornaRThread& thread = dialog.rThread;
+  if (!thread.isRunning())
+    return true;
+  if (dialog.statisticsHandOffWaiting)
+    return false;
+  dialog.statisticsHandOffWaiting = true;
+  QEventLoop loop;
+  QObject::connect(&thread, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+  if (thread.isRunning())
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+  thread.wait();
+  dialog.statisticsHandOffWaiting = false;
+  return true;
+}
+
+// The sequence the four run slots share; they differ in type and permutation switch. False when
+// nothing was started.
+bool runStatistics(QVornaCalculateDialog& dialog, int calculationType, bool permutations) {
+  if (!waitForStatisticsThread(dialog))
+    return false;
+  QVornaMainWindow::QVornaMain* window = dialog.links.mainWindow;
+  // The design, data and result files live in the study folder: without one they would be
+  // written into whatever folder the program was started from.
+  if (window && window->studyFolder.trimmed().isEmpty()) {
+    QVornaUi::showMessage(&dialog, QMessageBox::Warning, QVornaUi::kBoxTitle,
+                          QObject::tr("No study folder is selected. Select or create a study "
+                                      "folder first."));
+    return false;
+  }
+  FactorialDesign& design = dialog.factorialDesign;
+  QVornaDataProcessing::RTask task;
+  if (window) {
+    task.analysisType = window->currentAnalysisType();
+    task.dataFormat = window->currentDataFormat();
+    task.studyFolder = window->studyFolder;
+    task.calculationPauseMutex = &window->guiTasks.pauseMutex;
+    task.anovaStopMutex = &window->anovaStopMutex;
+    task.guiTaskMutex = &window->guiTasks.taskMutex;
+    task.guiTaskName = &window->guiTasks.taskName;
+    task.guiTaskCondition = &window->guiTasks.taskCondition;
+    task.guiTaskDone = &window->guiTasks.taskDone;
+  }
+  design.AnalysisType = task.analysisType;
+  design.DataFormat = task.dataFormat;
+  task.logDock = dialog.links.logger;
+  task.logMutex = &dialog.logMutex;
+  task.logFilePathMutex = &dialog.logFilePathMutex;
+  task.logLines = &dialog.logLines;
+  task.logFilePath = &dialog.logFilePath;
+  task.calculationType = calculationType;
+  dialog.rThread.document = dialog.links.doc;
+  dialog.rThread.statsDialog = dialog.links.statsDialog;
+  dialog.rThread.setTask(task, &dialog);
+  design.CalculatePermutationsStatus = permutations;
+  dialog.rThread.setDesign(design);
+  // The file on disk is what the thread received, the permutation switch included.
+  dialog.storeFactorialDesign(design.DesignFile);
+  if (design.CalculatePermutationsStatus && dialog.links.logger) {
+    QProgressBar* bar = dialog.links.logger->logProgressBar;
+    bar->setValue(0);
+    bar->setMaximum(design.NPermutations);
+    bar->show();
+  }
+  dialog.rThread.start(QThread::InheritPriority);
+  return true;
+}
+
 } // namespace
+
+void QVornaCalculateDialog::OnRunANOVA() {
+  if (runStatistics(*this, 1, false) && !factorialDesign.AllSensorsAndTimePointsStatus)
+    reject();
+}
+
+void QVornaCalculateDialog::OnRunANOVAWithPermutations() { runStatistics(*this, 2, true); }
+
+void QVornaCalculateDialog::OnRunTTest() { runStatistics(*this, 7, false); }
+
+void QVornaCalculateDialog::OnRunTTestWithPermutations() { runStatistics(*this, 8, true); }
 
 void QVornaCalculateDialog::OnANOVAFinished() {
   unlockDesign(*this);

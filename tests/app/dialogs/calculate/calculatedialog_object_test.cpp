@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QEventLoop>
+
 #include <QtGui/QAction>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QMenu>
@@ -170,6 +172,11 @@ TEST(CalculateDialogObject, DestructionEndsTheRunningStatisticsThreadFirst) {
   std::atomic<bool> taskDone = false;
   std::atomic<bool> finished = false;
   QObject::connect(&d->rThread, &QThread::finished, [&finished] { finished = true; });
+  // A request that serves its event loop, as one for the statistics dialog does.
+  d->rThread.work = [](QVornaDataProcessing::QVornaRThreadDriver&) {
+    QEventLoop loop;
+    loop.exec();
+  };
   d->rThread.start();
   // A piece of work in the thread's event loop when the dialog goes.
   QObject worker;
