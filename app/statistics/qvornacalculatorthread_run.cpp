@@ -82,7 +82,7 @@ QVornaCalculatorThread::plannedCalculationSteps() const {
        {QStringLiteral("calcBaseline")},
        {QStringLiteral("calcBaseline")}},
       {&QVornaData::QVornaDef::CALCULATE_CalcCalibration,
-       {QStringLiteral("calcDatabaseCalibration")},
+       {QStringLiteral("calcDatabaseCalibration"), &QVornaCalculatorThread::calcDatabaseCalibration},
        {QStringLiteral("calcCalibration")}},
       {&QVornaData::QVornaDef::CALCULATE_FilterLowPassStatus,
        {},
@@ -97,7 +97,7 @@ QVornaCalculatorThread::plannedCalculationSteps() const {
        {},
        {QStringLiteral("calcPassBandFilter")}},
       {&QVornaData::QVornaDef::CALCULATE_CalcDerivative,
-       {QStringLiteral("calcDatabaseDerivatives")},
+       {QStringLiteral("calcDatabaseDerivatives"), &QVornaCalculatorThread::calcDatabaseDerivatives},
        {QStringLiteral("calcDerivatives")}},
       {&QVornaData::QVornaDef::CALCULATE_CalcDiff, {}, {QStringLiteral("calcFileDifferences")}},
       {&QVornaData::QVornaDef::CALCULATE_CalcAvg, {}, {QStringLiteral("calcAverages")}},
@@ -113,7 +113,8 @@ QVornaCalculatorThread::plannedCalculationSteps() const {
   }
   if (d.CALCULATE_CalcGroups || d.CALCULATE_CalcIntervals) {
     if (d.CALCULATE_DataInDatabaseDataInDataBase)
-      steps << CalculationStep{QStringLiteral("calcDatabaseIntervalValues")};
+      steps << CalculationStep{QStringLiteral("calcDatabaseIntervalValues"),
+                               &QVornaCalculatorThread::calcDatabaseIntervalValues};
     else
       steps << CalculationStep{QStringLiteral("calcFileIntervalStatistics"),
                                &QVornaCalculatorThread::calcFileIntervalStatistics};
