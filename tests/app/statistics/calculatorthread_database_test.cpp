@@ -145,20 +145,21 @@ TEST_P(CalculatorDatabase, IntervalValuesEqualNumpyInRecordOrder) {
   run.run();
   ASSERT_TRUE(run.errors.isEmpty()) << run.errors.join(QLatin1Char('|')).toStdString();
   QVornaCalculatorThread& t = run.thread;
-  ASSERT_EQ(t.sessionFiles, QStringList({"abc01203.edf", "s007.bdf", "x.bdf"}));
+  ASSERT_EQ(t.sessionFiles, QStringList({"s007.bdf", "x.bdf", "abc01203.edf"}));
   ASSERT_EQ(t.ecgRecords.size(), 3);
   ASSERT_EQ(t.edaRecords.size(), 3);
   ASSERT_EQ(t.timingSets.size(), 3);
   // A session without rows still has its record, empty.
-  EXPECT_EQ(t.ecgRecords[2].subject, 9);
-  EXPECT_EQ(t.ecgRecords[2].session, 2);
-  EXPECT_TRUE(t.ecgRecords[2].sourceChannel.isEmpty());
-  EXPECT_EQ(t.ecgRecords[2].time.n_elem, 0u);
-  EXPECT_EQ(t.ecgRecords[0].sourceChannel, QStringLiteral("ECG1"));
-  EXPECT_DOUBLE_EQ(t.edaRecords[2].tau1, 0.75);
-  EXPECT_EQ(t.edaRecords[2].fitType, QStringLiteral("lin"));
+  EXPECT_EQ(t.ecgRecords[1].subject, 9);
+  EXPECT_EQ(t.ecgRecords[1].session, 2);
+  EXPECT_TRUE(t.ecgRecords[1].sourceChannel.isEmpty());
+  EXPECT_EQ(t.ecgRecords[1].time.n_elem, 0u);
+  EXPECT_EQ(t.ecgRecords[1].ibi.n_elem, 0u);
+  EXPECT_EQ(t.ecgRecords[2].sourceChannel, QStringLiteral("ECG1"));
+  EXPECT_DOUBLE_EQ(t.edaRecords[1].tau1, 0.75);
+  EXPECT_EQ(t.edaRecords[1].fitType, QStringLiteral("lin"));
   // NULL is no value.
-  EXPECT_TRUE(std::isnan(t.ecgRecords[0].ibi[5]));
+  EXPECT_TRUE(std::isnan(t.ecgRecords[2].ibi[5]));
 
   const std::map<ValueKey, double> expected = expectedValues();
   std::map<ValueKey, double> got;
