@@ -72,8 +72,7 @@ QString dbSelect(const ResultsStatement& names, const QString& table, const QStr
     conditions << names.quoted(k) + QStringLiteral(" = ?");
   return QStringLiteral("SELECT ") + (distinct ? QStringLiteral("DISTINCT ") : QString()) +
          items.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + names.table(table) +
-         QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND ")) +
-         QLatin1Char(';');
+         QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND ")) + QLatin1Char(';');
 }
 
 [[noreturn]] void dbFail(const char* head, const QString& statement, const QString& error) {
@@ -147,8 +146,8 @@ bool QVornaCalculatorThread::openResultsDatabase() {
     return false;
   }
   if (!database->open()) {
-    databaseOpenError = tr("The results database could not be opened: ") +
-                        database->lastError().text();
+    databaseOpenError =
+        tr("The results database could not be opened: ") + database->lastError().text();
     return false;
   }
   if (const QString failed = setUpResultsSession(*database); !failed.isEmpty()) {
@@ -169,11 +168,11 @@ QStringList QVornaCalculatorThread::readRegisteredSessions(QStringList* sessionN
   const QVornaData::QVornaDef& d = settings();
   if (d.CALCULATE_DataInDatabaseSessionsInDatabase) {
     const ResultsStatement names(*database);
-    const QString sql = QStringLiteral("SELECT ") + names.quoted(QStringLiteral("subject_session")) +
-                        QStringLiteral(", ") + names.quoted(QStringLiteral("sessionnum")) +
-                        QStringLiteral(", ") + names.quoted(QStringLiteral("filename")) +
-                        QStringLiteral(" FROM ") + names.table(QStringLiteral("sessions")) +
-                        QLatin1Char(';');
+    const QString sql = QStringLiteral("SELECT ") +
+                        names.quoted(QStringLiteral("subject_session")) + QStringLiteral(", ") +
+                        names.quoted(QStringLiteral("sessionnum")) + QStringLiteral(", ") +
+                        names.quoted(QStringLiteral("filename")) + QStringLiteral(" FROM ") +
+                        names.table(QStringLiteral("sessions")) + QLatin1Char(';');
     QSqlQuery q(*database);
     q.setForwardOnly(true);
     if (!execBound(q, sql, {})) {
@@ -218,12 +217,11 @@ vornaFileTypes::vornaTimingSet QVornaCalculatorThread::readMarkerTable(bool* fou
     tags << q.value(0).toString();
   *found = !tags.isEmpty();
 
-  const QString rowSql =
-      dbSelect(names, table,
-               {QStringLiteral("time_rel"), QStringLiteral("millisecond"),
-                QStringLiteral("endtime"), QStringLiteral("endtimemillisecond"),
-                QStringLiteral("condition")},
-               QStringList(keys) << QStringLiteral("tag"));
+  const QString rowSql = dbSelect(names, table,
+                                  {QStringLiteral("time_rel"), QStringLiteral("millisecond"),
+                                   QStringLiteral("endtime"), QStringLiteral("endtimemillisecond"),
+                                   QStringLiteral("condition")},
+                                  QStringList(keys) << QStringLiteral("tag"));
   for (const QString& tag : tags) {
     QSqlQuery rows(*database);
     rows.setForwardOnly(true);
@@ -261,15 +259,15 @@ void QVornaCalculatorThread::readDatabaseInput() {
                                       QStringLiteral("EDA_SCL_EF"), QStringLiteral("EDA_TON"),
                                       QStringLiteral("EDA_PHAS")};
   static const QStringList startleColumns{
-      QStringLiteral("STARTLE_AMPLITUDE"),    QStringLiteral("STARTLE_AMPLITUDE_NORM"),
-      QStringLiteral("STARTLE_LATENCY"),      QStringLiteral("STARTLE_ONSETLATENCY"),
+      QStringLiteral("STARTLE_AMPLITUDE"),         QStringLiteral("STARTLE_AMPLITUDE_NORM"),
+      QStringLiteral("STARTLE_LATENCY"),           QStringLiteral("STARTLE_ONSETLATENCY"),
       QStringLiteral("STARTLE_BASELINEAMPLITUDE"), QStringLiteral("STARTLE_CONDITION")};
 
   for (qsizetype i = 0; i < sessionFiles.size(); ++i) {
     const QString subject = subjects.value(i);
     const QString session = sessions.value(i);
-    appendLog({tr("get data (subject ") + subject + tr(", session ") + session +
-               QStringLiteral("):")});
+    appendLog(
+        {tr("get data (subject ") + subject + tr(", session ") + session + QStringLiteral("):")});
     timingSets.append(vornaFileTypes::vornaTimingSet());
     if (d.CALCULATE_CalcIntervals) {
       if (d.CALCULATE_IntervalsSourceTimingFiles) {
@@ -294,26 +292,26 @@ void QVornaCalculatorThread::readDatabaseInput() {
     }
 
     if (d.CALCULATE_DataInValuesEcgStatus) {
-      const DbRows rows = readDbRows(*database, QStringLiteral("ecg"), ecgColumns, subject,
-                                     session, d.CALCULATE_DataInEcgSourceChannel,
-                                     "Failed to retrieve ecg data:");
+      const DbRows rows =
+          readDbRows(*database, QStringLiteral("ecg"), ecgColumns, subject, session,
+                     d.CALCULATE_DataInEcgSourceChannel, "Failed to retrieve ecg data:");
       EcgSessionRecord r;
       r.subject = dbNumber(subject);
       r.session = dbNumber(session);
       r.sourceChannel = rows.sourceChannel;
       r.time = dbColumn(rows.time);
-      arma::Col<double>* fields[] = {&r.ibi,        &r.hr,         &r.twa,       &r.pq,
-                                     &r.qt,         &r.qtcBazett,  &r.rwa,       &r.pOnsetTime,
-                                     &r.qOnsetTime, &r.rMaxTime,   &r.sMinTime,  &r.tMaxTime,
+      arma::Col<double>* fields[] = {&r.ibi,        &r.hr,        &r.twa,      &r.pq,
+                                     &r.qt,         &r.qtcBazett, &r.rwa,      &r.pOnsetTime,
+                                     &r.qOnsetTime, &r.rMaxTime,  &r.sMinTime, &r.tMaxTime,
                                      &r.tOffTime,   &r.baseLevel};
       for (std::size_t c = 0; c < std::size(fields); ++c)
         *fields[c] = dbColumn(rows.values[c]);
       ecgRecords.append(std::move(r));
     }
     if (d.CALCULATE_DataInValuesEdaStatus) {
-      const DbRows rows = readDbRows(*database, QStringLiteral("eda"), edaColumns, subject,
-                                     session, d.CALCULATE_DataInEdaSourceChannel,
-                                     "Failed to retrieve eda data:");
+      const DbRows rows =
+          readDbRows(*database, QStringLiteral("eda"), edaColumns, subject, session,
+                     d.CALCULATE_DataInEdaSourceChannel, "Failed to retrieve eda data:");
       EdaSessionRecord r;
       r.subject = dbNumber(subject);
       r.session = dbNumber(session);
@@ -325,11 +323,10 @@ void QVornaCalculatorThread::readDatabaseInput() {
 
       const ResultsStatement names(*database);
       const QString table = QStringLiteral("eda_analysis");
-      const QString sql = dbSelect(
-          names, table,
-          {QStringLiteral("EDA_TAU1"), QStringLiteral("EDA_TAU2"), QStringLiteral("EDA_DIST0"),
-           QStringLiteral("EDA_FITTYPE")},
-          ResultsStatement::keyColumns(table));
+      const QString sql = dbSelect(names, table,
+                                   {QStringLiteral("EDA_TAU1"), QStringLiteral("EDA_TAU2"),
+                                    QStringLiteral("EDA_DIST0"), QStringLiteral("EDA_FITTYPE")},
+                                   ResultsStatement::keyColumns(table));
       QSqlQuery q(*database);
       q.setForwardOnly(true);
       if (!execBound(q, sql, {r.subject, r.session, d.CALCULATE_DataInEdaSourceChannel}) ||
@@ -342,17 +339,16 @@ void QVornaCalculatorThread::readDatabaseInput() {
       edaRecords.append(std::move(r));
     }
     if (d.CALCULATE_DataInValuesStartleStatus) {
-      const DbRows rows = readDbRows(*database, QStringLiteral("startle"), startleColumns,
-                                     subject, session, d.CALCULATE_DataInStartleSourceChannel,
-                                     "Failed to retrieve startle data:");
+      const DbRows rows =
+          readDbRows(*database, QStringLiteral("startle"), startleColumns, subject, session,
+                     d.CALCULATE_DataInStartleSourceChannel, "Failed to retrieve startle data:");
       StartleSessionRecord r;
       r.subject = dbNumber(subject);
       r.session = dbNumber(session);
       r.sourceChannel = rows.sourceChannel;
       r.time = dbColumn(rows.time);
-      arma::Col<double>* fields[] = {&r.amplitude,         &r.amplitudeNorm,
-                                     &r.latency,           &r.onsetLatency,
-                                     &r.baselineAmplitude, &r.condition};
+      arma::Col<double>* fields[] = {&r.amplitude,    &r.amplitudeNorm,     &r.latency,
+                                     &r.onsetLatency, &r.baselineAmplitude, &r.condition};
       for (std::size_t c = 0; c < std::size(fields); ++c)
         *fields[c] = dbColumn(rows.values[c]);
       startleRecords.append(std::move(r));

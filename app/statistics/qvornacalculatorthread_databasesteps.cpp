@@ -55,8 +55,7 @@ const std::vector<DbParameter<EdaSessionRecord>>& edaDbParameters() {
   static const std::vector<DbParameter<EdaSessionRecord>> table = {
       {&QVornaDef::CALCULATE_DataInValuesEdaSCL_R_Status, &EdaSessionRecord::sclR, "EDA_SCL_R"},
       {&QVornaDef::CALCULATE_DataInValuesEdaSCL_E_Status, &EdaSessionRecord::sclE, "EDA_SCL_E"},
-      {&QVornaDef::CALCULATE_DataInValuesEdaSCL_EF_Status, &EdaSessionRecord::sclEF,
-       "EDA_SCL_EF"},
+      {&QVornaDef::CALCULATE_DataInValuesEdaSCL_EF_Status, &EdaSessionRecord::sclEF, "EDA_SCL_EF"},
       {&QVornaDef::CALCULATE_DataInValuesEdaTON_Status, &EdaSessionRecord::ton, "EDA_TON"},
       {&QVornaDef::CALCULATE_DataInValuesEdaPHAS_Status, &EdaSessionRecord::phas, "EDA_PHAS"}};
   return table;
@@ -76,8 +75,8 @@ const std::vector<DbParameter<StartleSessionRecord>>& startleDbParameters() {
        &StartleSessionRecord::onsetLatency, "STARTLE_ONSETLATENCY"},
       {&QVornaDef::CALCULATE_DataInValuesStartleBASELINEAMPLITUDE_Status,
        &StartleSessionRecord::baselineAmplitude, "STARTLE_BASELINEAMPLITUDE"},
-      {&QVornaDef::CALCULATE_DataInValuesStartleCONDITION_Status,
-       &StartleSessionRecord::condition, "STARTLE_CONDITION"}};
+      {&QVornaDef::CALCULATE_DataInValuesStartleCONDITION_Status, &StartleSessionRecord::condition,
+       "STARTLE_CONDITION"}};
   return table;
 }
 
@@ -109,9 +108,9 @@ void differentiateDbRecords(QList<Record>& records, const std::vector<DbParamete
     }
 }
 
-using DbStatistic = void (*)(std::vector<int>*, const arma::Col<double>&,
-                             const arma::Col<double>&, vornaData::vornaNamedIntervalF&,
-                             std::string, std::string, std::string);
+using DbStatistic = void (*)(std::vector<int>*, const arma::Col<double>&, const arma::Col<double>&,
+                             vornaData::vornaNamedIntervalF&, std::string, std::string,
+                             std::string);
 
 struct DbStatisticRow {
   bool QVornaDef::*setting;
@@ -153,8 +152,7 @@ void intervalValuesOf(QList<Record>& records, const std::vector<DbParameter<Reco
               new vornaData::vornaIntervalValue(p.label, source, statistic.name, statistic.empty));
           continue;
         }
-        statistic.operation(&index, r.*p.column, r.time, interval, p.label, source,
-                            statistic.name);
+        statistic.operation(&index, r.*p.column, r.time, interval, p.label, source, statistic.name);
       }
     }
   }

@@ -55,8 +55,7 @@ public:
       serverDatabase = unique;
     }
     db = QSqlDatabase::addDatabase(def.RESULTS_Sql_Driver, connectionName());
-    if (const QString refusal =
-            QVornaDataProcessing::configureResultsConnection(db, def, folder);
+    if (const QString refusal = QVornaDataProcessing::configureResultsConnection(db, def, folder);
         !refusal.isEmpty()) {
       error = refusal;
       return false;
@@ -103,7 +102,8 @@ public:
   // The error text of `sql` with `values`, empty on success (also kept in `error`).
   QString run(const QString& sql, const QVariantList& values = {}) {
     QSqlQuery q(db);
-    const bool ok = values.isEmpty() ? q.exec(sql) : QVornaDataProcessing::execBound(q, sql, values);
+    const bool ok =
+        values.isEmpty() ? q.exec(sql) : QVornaDataProcessing::execBound(q, sql, values);
     error = ok ? QString() : q.lastError().text() + QStringLiteral(" in ") + sql;
     return error;
   }
@@ -141,7 +141,8 @@ public:
                 QStringLiteral(" = ?;"),
             {subject}) &&
         !q.next())
-      if (const QString e = insert(QStringLiteral("subjects"), {{QStringLiteral("subject"), subject}});
+      if (const QString e =
+              insert(QStringLiteral("subjects"), {{QStringLiteral("subject"), subject}});
           !e.isEmpty())
         return e;
     return insert(QStringLiteral("sessions"), {{QStringLiteral("subject_session"), subject},

@@ -83,11 +83,11 @@ QStringList QVornaCalculateDialog::readRegisteredSessions(QStringList& numbers,
     if (!resultsDatabase || !resultsDatabase->isOpen())
       return subjects;
     const ResultsStatement names(*resultsDatabase);
-    const QString sql = QStringLiteral("SELECT ") + names.quoted(QStringLiteral("subject_session")) +
-                        QStringLiteral(", ") + names.quoted(QStringLiteral("sessionnum")) +
-                        QStringLiteral(", ") + names.quoted(QStringLiteral("filename")) +
-                        QStringLiteral(" FROM ") + names.table(QStringLiteral("sessions")) +
-                        QLatin1Char(';');
+    const QString sql = QStringLiteral("SELECT ") +
+                        names.quoted(QStringLiteral("subject_session")) + QStringLiteral(", ") +
+                        names.quoted(QStringLiteral("sessionnum")) + QStringLiteral(", ") +
+                        names.quoted(QStringLiteral("filename")) + QStringLiteral(" FROM ") +
+                        names.table(QStringLiteral("sessions")) + QLatin1Char(';');
     QSqlQuery q(*resultsDatabase);
     q.setForwardOnly(true);
     if (!QVornaDataProcessing::execBound(q, sql, {})) {
@@ -184,8 +184,8 @@ vornaFileTypes::vornaTimingSet QVornaCalculateDialog::readMarkerTimingSet(const 
   for (const QString& tag : tags) {
     QSqlQuery q(*resultsDatabase);
     q.setForwardOnly(true);
-    if (!QVornaDataProcessing::execBound(
-            q, rowSql, {sessionNumberOf(subject), sessionNumberOf(session), tag}))
+    if (!QVornaDataProcessing::execBound(q, rowSql,
+                                         {sessionNumberOf(subject), sessionNumberOf(session), tag}))
       continue;
     while (q.next()) {
       vornaData::vornaNamedIntervalF segment;
@@ -235,7 +235,8 @@ QStringList QVornaCalculateDialog::readIntervalTags() {
     q.setForwardOnly(true);
     if (QVornaDataProcessing::execBound(q, sql, {}))
       while (q.next())
-        perSession[sessionKey(q.value(0), q.value(1))].push_back(q.value(2).toString().toStdString());
+        perSession[sessionKey(q.value(0), q.value(1))].push_back(
+            q.value(2).toString().toStdString());
     for (qsizetype i = 0; i < sessionFiles.size(); ++i)
       add(perSession.value(sessionKey(sessionSubjects.value(i), sessionNumbers.value(i))));
   } else if (fromTimingFiles) {

@@ -23,7 +23,8 @@ struct ExportVariable {
   bool QVornaDef::*status;
 };
 
-#define VORNA_EXPORT_VARIABLE(text, member) {text, #member, &QVornaDef::member}
+#define VORNA_EXPORT_VARIABLE(text, member)                                                        \
+  { text, #member, &QVornaDef::member }
 
 const std::vector<ExportVariable>& exportVariablesOf(QVorna::Analysis modality) {
   static const std::vector<ExportVariable> ecg = {

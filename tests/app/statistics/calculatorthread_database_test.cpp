@@ -251,7 +251,8 @@ TEST_P(CalculatorDatabase, MissingFitRowEndsTheJobWithItsStatement) {
   values.close();
   run.run();
   ASSERT_EQ(run.errors.size(), 1);
-  EXPECT_TRUE(run.errors[0].startsWith(QStringLiteral("Failed to retrieve eda_analysis data:SELECT ")))
+  EXPECT_TRUE(
+      run.errors[0].startsWith(QStringLiteral("Failed to retrieve eda_analysis data:SELECT ")))
       << run.errors[0].toStdString();
   EXPECT_TRUE(run.errors[0].contains(QStringLiteral("\n\n")));
 }
@@ -270,22 +271,24 @@ TEST(CalculatorDatabaseOpen, RefusedOrUnopenedDatabaseEndsTheJobWithItsReason) {
     std::function<void(QVornaData::QVornaDef&)> set;
     QString error;
   };
-  const Case cases[] = {
-      {"unset file name",
-       [](QVornaData::QVornaDef& d) { d.RESULTS_Sql_FileInStudyFolder = QStringLiteral("INVALID"); },
-       QStringLiteral("No results database file is set!")},
-      {"missing folder",
-       [folder](QVornaData::QVornaDef& d) {
-         d.RESULTS_Sql_AbsoluteFilePathStatus = true;
-         d.RESULTS_Sql_AbsoluteFilePath = folder + QStringLiteral("nowhere/results.sqlite");
-       },
-       QStringLiteral("Database directory could not be found!")},
-      {"a folder for a file",
-       [folder](QVornaData::QVornaDef& d) {
-         QDir().mkpath(folder + QStringLiteral("adir"));
-         d.RESULTS_Sql_FileInStudyFolder = QStringLiteral("adir");
-       },
-       QStringLiteral("The results database could not be opened: ")}};
+  const Case cases[] = {{"unset file name",
+                         [](QVornaData::QVornaDef& d) {
+                           d.RESULTS_Sql_FileInStudyFolder = QStringLiteral("INVALID");
+                         },
+                         QStringLiteral("No results database file is set!")},
+                        {"missing folder",
+                         [folder](QVornaData::QVornaDef& d) {
+                           d.RESULTS_Sql_AbsoluteFilePathStatus = true;
+                           d.RESULTS_Sql_AbsoluteFilePath =
+                               folder + QStringLiteral("nowhere/results.sqlite");
+                         },
+                         QStringLiteral("Database directory could not be found!")},
+                        {"a folder for a file",
+                         [folder](QVornaData::QVornaDef& d) {
+                           QDir().mkpath(folder + QStringLiteral("adir"));
+                           d.RESULTS_Sql_FileInStudyFolder = QStringLiteral("adir");
+                         },
+                         QStringLiteral("The results database could not be opened: ")}};
   for (const Case& c : cases) {
     CalculatorRun run;
     QVornaData::QVornaDef& d = run.settings();
