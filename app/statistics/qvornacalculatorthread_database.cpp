@@ -33,11 +33,52 @@ const QDateTime& markerReference() {
   return reference;
 }
 
+// Days from 1970-01-01 to a civil date (proleptic Gregorian).
+qint64 daysFromCivil(qint64 y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const qint64 era = (y >= 0 ? y : y - 399) / 400;
+  const unsigned yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<qint64>(doe) - 719468;
+}
+
+// "yyyy-MM-dd HH:mm:ss" (or with a T) read in place: a file database hands every stamp back as
+// its text, and the general reader's date objects would cost more than the rest of the row.
+bool stampTextSeconds(const QString& text, qint64* seconds) {
+  if (text.size() < 19)
+    return false;
+  const QChar* c = text.constData();
+  const auto digits = [c](int at, int count, int* out) {
+    int v = 0;
+    for (int k = at; k < at + count; ++k) {
+      const char16_t u = c[k].unicode();
+      if (u < u'0' || u > u'9')
+        return false;
+      v = v * 10 + (u - u'0');
+    }
+    *out = v;
+    return true;
+  };
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, se = 0;
+  if (c[4] != u'-' || c[7] != u'-' || (c[10] != u' ' && c[10] != u'T') || c[13] != u':' ||
+      c[16] != u':' || !digits(0, 4, &y) || !digits(5, 2, &mo) || !digits(8, 2, &d) ||
+      !digits(11, 2, &h) || !digits(14, 2, &mi) || !digits(17, 2, &se) || mo < 1 || mo > 12 ||
+      d < 1 || d > 31 || h > 23 || mi > 59 || se > 59)
+    return false;
+  *seconds = (daysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d)) - 1) * 86400 +
+             h * 3600 + mi * 60 + se;
+  return true;
+}
+
 // Whole seconds from the reference to a stored stamp plus its milliseconds; an unreadable
 // stamp counts as 0 seconds.
 double dbRowSeconds(const QVariant& stamp, const QVariant& milliseconds) {
-  const QDateTime t = storedTime(stamp);
-  const qint64 seconds = t.isValid() ? markerReference().secsTo(t) : 0;
+  qint64 seconds = 0;
+  if (stamp.typeId() != QMetaType::QString || !stampTextSeconds(stamp.toString(), &seconds)) {
+    const QDateTime t = storedTime(stamp);
+    seconds = t.isValid() ? markerReference().secsTo(t) : 0;
+  }
   return static_cast<double>(seconds) + milliseconds.toDouble() / 1000.0;
 }
 
@@ -89,13 +130,20 @@ struct DbRows {
   std::vector<std::vector<double>> values;
 };
 
+// Only the columns whose flag is set are read (`wanted`); the others are filled with NaN to the
+// same length, so every column of a record stays as long as its time column.
 DbRows readDbRows(QSqlDatabase& db, const QString& table, const QStringList& columns,
-                  const QString& subject, const QString& session, const QString& channel,
-                  const char* failureHead) {
+                  const std::vector<bool>& wanted, const QString& subject, const QString& session,
+                  const QString& channel, const char* failureHead) {
   const ResultsStatement names(db);
   QStringList selected{QStringLiteral("time_rel"), QStringLiteral("millisecond"),
                        QStringLiteral("sourcechannel_") + table};
-  selected << columns;
+  std::vector<int> at(static_cast<std::size_t>(columns.size()), -1);
+  for (qsizetype c = 0; c < columns.size(); ++c)
+    if (wanted[static_cast<std::size_t>(c)]) {
+      at[static_cast<std::size_t>(c)] = static_cast<int>(selected.size());
+      selected << columns[c];
+    }
   const QString sql = dbSelect(names, table, selected, ResultsStatement::keyColumns(table));
   QSqlQuery q(db);
   q.setForwardOnly(true);
@@ -107,9 +155,13 @@ DbRows readDbRows(QSqlDatabase& db, const QString& table, const QStringList& col
     rows.time.push_back(dbRowSeconds(q.value(0), q.value(1)));
     if (rows.sourceChannel.isEmpty())
       rows.sourceChannel = q.value(2).toString();
-    for (qsizetype c = 0; c < columns.size(); ++c)
-      rows.values[static_cast<std::size_t>(c)].push_back(dbValue(q.value(3 + c)));
+    for (std::size_t c = 0; c < at.size(); ++c)
+      if (at[c] >= 0)
+        rows.values[c].push_back(dbValue(q.value(at[c])));
   }
+  for (std::size_t c = 0; c < at.size(); ++c)
+    if (at[c] < 0)
+      rows.values[c].assign(rows.time.size(), std::numeric_limits<double>::quiet_NaN());
   return rows;
 }
 
@@ -263,6 +315,24 @@ void QVornaCalculatorThread::readDatabaseInput() {
       QStringLiteral("STARTLE_LATENCY"),           QStringLiteral("STARTLE_ONSETLATENCY"),
       QStringLiteral("STARTLE_BASELINEAMPLITUDE"), QStringLiteral("STARTLE_CONDITION")};
 
+  const std::vector<bool> ecgWanted{
+      d.CALCULATE_DataInValuesEcgIBI_Status,        d.CALCULATE_DataInValuesEcgHR_Status,
+      d.CALCULATE_DataInValuesEcgTWA_Status,        d.CALCULATE_DataInValuesEcgPQ_Status,
+      d.CALCULATE_DataInValuesEcgQT_Status,         d.CALCULATE_DataInValuesEcgQTC_BAZETT_Status,
+      d.CALCULATE_DataInValuesEcgRWA_Status,        d.CALCULATE_DataInValuesEcgPONSETTIME_Status,
+      d.CALCULATE_DataInValuesEcgQONSETTIME_Status, d.CALCULATE_DataInValuesEcgRMAXTIME_Status,
+      d.CALCULATE_DataInValuesEcgSMINTIME_Status,   d.CALCULATE_DataInValuesEcgTMAXTIME_Status,
+      d.CALCULATE_DataInValuesEcgTOFFTIME_Status,   d.CALCULATE_DataInValuesEcgBASELEVEL_Status};
+  const std::vector<bool> edaWanted{
+      d.CALCULATE_DataInValuesEdaSCL_R_Status, d.CALCULATE_DataInValuesEdaSCL_E_Status,
+      d.CALCULATE_DataInValuesEdaSCL_EF_Status, d.CALCULATE_DataInValuesEdaTON_Status,
+      d.CALCULATE_DataInValuesEdaPHAS_Status};
+  const std::vector<bool> startleWanted{d.CALCULATE_DataInValuesStartleAMPLITUDE_Status,
+                                        d.CALCULATE_DataInValuesStartleAMPLITUDE_NORM_Status,
+                                        d.CALCULATE_DataInValuesStartleLATENCY_Status,
+                                        d.CALCULATE_DataInValuesStartleONSETLATENCY_Status,
+                                        d.CALCULATE_DataInValuesStartleBASELINEAMPLITUDE_Status,
+                                        d.CALCULATE_DataInValuesStartleCONDITION_Status};
   for (qsizetype i = 0; i < sessionFiles.size(); ++i) {
     const QString subject = subjects.value(i);
     const QString session = sessions.value(i);
@@ -293,7 +363,7 @@ void QVornaCalculatorThread::readDatabaseInput() {
 
     if (d.CALCULATE_DataInValuesEcgStatus) {
       const DbRows rows =
-          readDbRows(*database, QStringLiteral("ecg"), ecgColumns, subject, session,
+          readDbRows(*database, QStringLiteral("ecg"), ecgColumns, ecgWanted, subject, session,
                      d.CALCULATE_DataInEcgSourceChannel, "Failed to retrieve ecg data:");
       EcgSessionRecord r;
       r.subject = dbNumber(subject);
@@ -310,7 +380,7 @@ void QVornaCalculatorThread::readDatabaseInput() {
     }
     if (d.CALCULATE_DataInValuesEdaStatus) {
       const DbRows rows =
-          readDbRows(*database, QStringLiteral("eda"), edaColumns, subject, session,
+          readDbRows(*database, QStringLiteral("eda"), edaColumns, edaWanted, subject, session,
                      d.CALCULATE_DataInEdaSourceChannel, "Failed to retrieve eda data:");
       EdaSessionRecord r;
       r.subject = dbNumber(subject);
@@ -339,9 +409,9 @@ void QVornaCalculatorThread::readDatabaseInput() {
       edaRecords.append(std::move(r));
     }
     if (d.CALCULATE_DataInValuesStartleStatus) {
-      const DbRows rows =
-          readDbRows(*database, QStringLiteral("startle"), startleColumns, subject, session,
-                     d.CALCULATE_DataInStartleSourceChannel, "Failed to retrieve startle data:");
+      const DbRows rows = readDbRows(
+          *database, QStringLiteral("startle"), startleColumns, startleWanted, subject, session,
+          d.CALCULATE_DataInStartleSourceChannel, "Failed to retrieve startle data:");
       StartleSessionRecord r;
       r.subject = dbNumber(subject);
       r.session = dbNumber(session);
