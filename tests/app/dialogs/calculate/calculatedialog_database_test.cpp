@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QTimer>
 #include <QtSql/QSqlDatabase>
@@ -173,6 +174,68 @@ TEST_P(CalculateDialogDatabase, ExportListStoresTheChoiceOnOkOnly) {
   EXPECT_TRUE(reread.CALCULATE_DataInValuesEcgTWA_Status);
   EXPECT_EQ(reread.CALCULATE_DataInEcgSourceChannel, QStringLiteral("ECG1"));
   expectReleased();
+}
+
+TEST_P(CalculateDialogDatabase, RunFromTheDialogWritesTheGoldenLongTable) {
+  QVornaData::QVornaDef& d = doc->studyDefinition;
+  d.CALCULATE_DataInDatabaseDataInDataBase = true;
+  d.CALCULATE_DataInERPERF = false;
+  d.CALCULATE_DataInDatabaseSessionsInDatabase = true;
+  d.CALCULATE_CalcIntervals = true;
+  d.CALCULATE_CalcGroups = false;
+  d.CALCULATE_CalcCalibration = false;
+  d.CALCULATE_CalcDerivative = false;
+  d.CALCULATE_CalcBaseline = false;
+  d.CALCULATE_IntervalsSourceTimingFiles = false;
+  d.CALCULATE_IntervalsSourceDatabase = true;
+  d.CALCULATE_IntervalsSourceMarkerTag = QStringLiteral("cond");
+  for (bool QVornaData::QVornaDef::*flag :
+       {&QVornaData::QVornaDef::CALCULATE_IntervalsValueMedian,
+        &QVornaData::QVornaDef::CALCULATE_IntervalsValueSum,
+        &QVornaData::QVornaDef::CALCULATE_IntervalsValueMaximum,
+        &QVornaData::QVornaDef::CALCULATE_IntervalsValueMinimum,
+        &QVornaData::QVornaDef::CALCULATE_IntervalsValueStd,
+        &QVornaData::QVornaDef::CALCULATE_IntervalsValueRmssd,
+        &QVornaData::QVornaDef::CALCULATE_IntervalsValueFirst,
+        &QVornaData::QVornaDef::CALCULATE_DataInValuesEcgTWA_Status,
+        &QVornaData::QVornaDef::CALCULATE_DataInValuesEcgPQ_Status,
+        &QVornaData::QVornaDef::CALCULATE_DataInValuesEcgQT_Status,
+        &QVornaData::QVornaDef::CALCULATE_DataInValuesEcgQTC_BAZETT_Status,
+        &QVornaData::QVornaDef::CALCULATE_DataInValuesEcgRWA_Status,
+        &QVornaData::QVornaDef::CALCULATE_DataInValuesEcgPONSETTIME_Status,
+        &QVornaData::QVornaDef::CALCULATE_DataInValuesEcgQONSETTIME_Status,
+        &QVornaData::QVornaDef::CALCULATE_DataInValuesEcgRMAXTIME_Status,
+        &QVornaData::QVornaDef::CALCULATE_DataInValuesEcgSMINTIME_Status,
+        &QVornaData::QVornaDef::CALCULATE_DataInValuesEcgTMAXTIME_Status,
+        &QVornaData::QVornaDef::CALCULATE_DataInValuesEcgTOFFTIME_Status,
+        &QVornaData::QVornaDef::CALCULATE_DataInValuesEcgBASELEVEL_Status,
+        &QVornaData::QVornaDef::CALCULATE_DataInValuesEdaStatus,
+        &QVornaData::QVornaDef::CALCULATE_DataInValuesStartleStatus})
+    d.*flag = false;
+  for (bool QVornaData::QVornaDef::*flag :
+       {&QVornaData::QVornaDef::CALCULATE_IntervalsValueAverage,
+        &QVornaData::QVornaDef::CALCULATE_IntervalsValueCount,
+        &QVornaData::QVornaDef::CALCULATE_DataInValuesEcgStatus,
+        &QVornaData::QVornaDef::CALCULATE_DataInValuesEcgIBI_Status,
+        &QVornaData::QVornaDef::CALCULATE_DataInValuesEcgHR_Status})
+    d.*flag = true;
+  d.CALCULATE_DataInEcgSourceChannel = QStringLiteral("ECG1");
+  const QString out = values.folder + QStringLiteral("dialog-values.txt");
+  d.CALCULATE_DataOutSelectedValuesSaveToText = true;
+  d.CALCULATE_DataOutSelectedValuesTextFile = out;
+  window->studyFolder = values.folder;
+  dialog->setCalculationType(0);
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  dialog->OnRunCalculation();
+  ASSERT_TRUE(dialog->calculatorThread.wait(60000));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('|')).toStdString();
+  QFile written(out);
+  QFile golden(
+      QStringLiteral(VORNA_TEST_FIXTURE_DIR "/../../statistics/fixtures/dbexport_golden.txt"));
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(written.readAll()), QString::fromUtf8(golden.readAll()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CalculateDialogDatabase,
