@@ -369,4 +369,23 @@ if wanted "value export filters" && have bench_valueexport; then
   done
   report "value export filters" s "<= 0.25 x peer" "${o[@]}" -- "${p[@]}"
 fi
+# db value export: 300 sessions x 3000 beats x 20 marker segments on SQLite, the calculator's
+# job (database input, interval means and medians, the long table) against Python's sqlite3 and
+# numpy doing the same reads and statistics, in seconds; and the calculate dialog's channel and
+# tag reads on opening against sqlite3's two statements alone, in milliseconds.
+if wanted "db value export" && have bench_dbexport; then
+  o=() p=() c=() q=()
+  for ((r = 0; r < ROUNDS; r++)); do
+    pinned "$BIN/bench_dbexport" >"$WORK/o.txt" 2>&1
+    o+=("$(figure "$WORK/o.txt" "20 segments:")")
+    c+=("$(figure "$WORK/o.txt" "together")")
+    if havePy numpy; then
+      pinned "$PY" bench/dbexport_sqlite_timing.py >"$WORK/p.txt" 2>&1
+      p+=("$(figure "$WORK/p.txt" "job sqlite3:")")
+      q+=("$(figure "$WORK/p.txt" "tags sqlite3:")")
+    fi
+  done
+  report "db value export" s "<= peer" "${o[@]}" -- "${p[@]}"
+  report "db value export dialog" ms "< 300 ms" "${c[@]}" -- "${q[@]}"
+fi
 exit 0

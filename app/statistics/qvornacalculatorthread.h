@@ -110,6 +110,22 @@ public:
   std::vector<vornaFileTypes::vornaWaveletHeader> waveletHeaders;
   // --- end of the steps on evoked data ------------------------------------------------------
 
+  // Results-database source: the run's own connection (opened once per run, the reason of a
+  // failed open in databaseOpenError), the registered sessions, one session's marker segments,
+  // the rows per session and modality, and the steps on those rows.
+  bool openResultsDatabase();
+  QStringList readRegisteredSessions(QStringList* sessionNumbers, QStringList* files);
+  vornaFileTypes::vornaTimingSet readMarkerTable(bool* found, const QString& subject,
+                                                 const QString& session);
+  void readDatabaseInput();
+  void calcDatabaseCalibration();
+  void calcDatabaseDerivatives();
+  void calcDatabaseIntervalValues();
+  // The timing file beside a session's data file: its extension (of the file name, not of a
+  // folder) replaced by "t", or ".t" appended when it has none.
+  static QString timingFilePath(const QString& sessionFile);
+  QString databaseOpenError;
+
   // Posts one task to the GUI and sleeps until the GUI has answered it. `fill` writes the
   // arguments and `read` takes the answer, both under the task mutex.
   template <class Fill, class Read> void postGuiTask(const QString& name, Fill fill, Read read);
@@ -125,7 +141,10 @@ public:
   // The text a user's stop ends a run with.
   static QString stopText() { return QStringLiteral("Calculation stopped on user request!"); }
   // The results-database connection of a run; closed at the end of every run.
-  static QString databaseConnectionName() { return QStringLiteral("VORNAdbConnection"); }
+  static QString databaseConnectionName() {
+    // Not the analysis thread's name: both threads may work at the same time.
+    return QStringLiteral("VORNAdbConnectionCalculator");
+  }
 
   QMutex* logMutex = nullptr;
   QMutex* logFilePathMutex = nullptr;

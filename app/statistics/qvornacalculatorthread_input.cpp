@@ -21,8 +21,8 @@ void QVornaCalculatorThread::readInputData() {
   timingSets.clear();
   const QVornaData::QVornaDef& d = settings();
   if (d.CALCULATE_DataInDatabaseDataInDataBase)
-    return; // the results-database source reads its rows in a stage of its own
-  if (d.CALCULATE_DataInERPERFOpenedDataSets)
+    readDatabaseInput();
+  else if (d.CALCULATE_DataInERPERFOpenedDataSets)
     readOpenedDataSets();
   else if (d.CALCULATE_DataInERPERFDatasetsInBatch)
     switch (job->analysisType) {

@@ -82,7 +82,8 @@ QVornaCalculatorThread::plannedCalculationSteps() const {
        {QStringLiteral("calcBaseline"), &QVornaCalculatorThread::baselineCorrectDataSets},
        {QStringLiteral("calcBaseline"), &QVornaCalculatorThread::baselineCorrectDataSets}},
       {&QVornaData::QVornaDef::CALCULATE_CalcCalibration,
-       {QStringLiteral("calcDatabaseCalibration")},
+       {QStringLiteral("calcDatabaseCalibration"),
+        &QVornaCalculatorThread::calcDatabaseCalibration},
        {QStringLiteral("calcCalibration"), &QVornaCalculatorThread::calibrateDataSets}},
       {&QVornaData::QVornaDef::CALCULATE_FilterLowPassStatus,
        {},
@@ -97,7 +98,8 @@ QVornaCalculatorThread::plannedCalculationSteps() const {
        {},
        {QStringLiteral("calcPassBandFilter"), &QVornaCalculatorThread::passBandFilterDataSets}},
       {&QVornaData::QVornaDef::CALCULATE_CalcDerivative,
-       {QStringLiteral("calcDatabaseDerivatives")},
+       {QStringLiteral("calcDatabaseDerivatives"),
+        &QVornaCalculatorThread::calcDatabaseDerivatives},
        {QStringLiteral("calcDerivatives"), &QVornaCalculatorThread::differentiateDataSets}},
       {&QVornaData::QVornaDef::CALCULATE_CalcDiff,
        {},
@@ -117,7 +119,8 @@ QVornaCalculatorThread::plannedCalculationSteps() const {
   }
   if (d.CALCULATE_CalcGroups || d.CALCULATE_CalcIntervals) {
     if (d.CALCULATE_DataInDatabaseDataInDataBase)
-      steps << CalculationStep{QStringLiteral("calcDatabaseIntervalValues")};
+      steps << CalculationStep{QStringLiteral("calcDatabaseIntervalValues"),
+                               &QVornaCalculatorThread::calcDatabaseIntervalValues};
     else
       steps << CalculationStep{QStringLiteral("calcFileIntervalStatistics"),
                                &QVornaCalculatorThread::calcFileIntervalStatistics};

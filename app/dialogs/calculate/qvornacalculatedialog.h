@@ -7,6 +7,7 @@
 #include "dialogs/calculate/factorialdesign.h"
 #include "dialogs/calculate/qvornacalculatedialogform.h"
 #include "mainwindow/componentlinks.h"
+#include "shell/names.h"
 #include "statistics/qvornacalculatorthread.h"
 #include "statistics/qvornarthread.h"
 
@@ -16,6 +17,7 @@
 #include <QtWidgets/QDialog>
 
 #include <array>
+#include <memory>
 
 class QAction;
 class QButtonGroup;
@@ -25,6 +27,10 @@ class QLineEdit;
 class QMenu;
 class QSpinBox;
 class QSqlDatabase;
+
+namespace QVornaDataProcessing {
+class HeldResultsConnection;
+}
 
 namespace QVornaDialogs {
 
@@ -146,6 +152,21 @@ public:
   void storeControls();
   // The interval tags the marker-tag combo offers.
   QStringList readIntervalTags();
+  // Results-database reads of the value export. Each read opens the dialog's own connection
+  // (openResultsDatabase: true when open and `table`, unless empty, exists) and closes it at its
+  // end (closeResultsDatabase); the session lists are read afresh every time.
+  bool openResultsDatabase(const QString& table);
+  void closeResultsDatabase();
+  QStringList readRegisteredSessions(QStringList& numbers, QStringList& files);
+  // The distinct source channels of ECG, EDA or STARTLE over the sessions, first occurrence first.
+  QStringList readSourceChannels(QVorna::Analysis modality);
+  // The marker segments of one session; needs the open connection.
+  vornaFileTypes::vornaTimingSet readMarkerTimingSet(const QString& subject,
+                                                     const QString& session);
+  static QString databaseConnectionName() {
+    return QStringLiteral("VORNAdbConnectionCalculateDialog");
+  }
+  std::shared_ptr<QVornaDataProcessing::HeldResultsConnection> heldResultsConnection;
   // State: writes into mergedFile the design group of studyFile with the keys of workspaceFile's
   // design group laid over it (its "NANOVAIntervals" as "NIntervals"); false when it cannot.
   static bool mergeDesignGroups(const QString& studyFile, const QString& workspaceFile,

@@ -5,18 +5,6 @@ namespace QVornaDialogs {
 
 void QVornaCalculateDialog::OnCalcDifferences() {}
 void QVornaCalculateDialog::OnCalcAverages() {}
-void QVornaCalculateDialog::OnDataBaseEcgDataButton() {}
-void QVornaCalculateDialog::OnDataBaseEdaDataButton() {}
-void QVornaCalculateDialog::OnDataBasePulseDataButton() {}
-void QVornaCalculateDialog::OnDataBaseRespDataButton() {}
-void QVornaCalculateDialog::OnDataBaseSpectralDataButton() {}
-void QVornaCalculateDialog::OnDataBaseEmgDataButton() {}
-void QVornaCalculateDialog::OnDataBaseStartleDataButton() {}
-void QVornaCalculateDialog::OnDataBaseCrossspectralDataButton() {}
-void QVornaCalculateDialog::OnDataBaseIcgDataButton() {}
-void QVornaCalculateDialog::OnDataBaseBpDataButton() {}
-void QVornaCalculateDialog::OnDataBaseAccelDataButton() {}
-void QVornaCalculateDialog::OnDataBaseTempDataButton() {}
 void QVornaCalculateDialog::OnCalcCustomDifference() {}
 void QVornaCalculateDialog::OnANOVAThreadFinished() {}
 

@@ -436,8 +436,6 @@ void QVornaCalculateDialog::storeControls() {
   }
 }
 
-QStringList QVornaCalculateDialog::readIntervalTags() { return {}; }
-
 namespace {
 
 void restoreCalcActiveTab(QTabWidget* tabs) {

@@ -5,11 +5,14 @@
 // closed at on this machine.
 
 #include "mainwindow/componentlinks.h"
+#include "shell/names.h"
 #include "ui_qvornaexportlistdialog.h"
 
 #include <QtWidgets/QDialog>
 
 namespace QVornaDialogs {
+
+class QVornaCalculateDialog;
 
 class QVornaExportListDialog : public QDialog, public Ui::QVornaExportListDialog {
   Q_OBJECT
@@ -28,6 +31,15 @@ public:
 
   QVornaMainWindow::QVornaMain* mainWindow = nullptr; // not owned; set by the main window
   QVornaMainWindow::QVornaDoc* document = nullptr;    // not owned; set by the main window
+
+  // Fills the list with the modality's values and the combo with its source channels, shows
+  // the dialog and, when it is accepted, stores the choice in the study definition; a modality
+  // without a value list is refused in a box.
+  void fillExportList(QVorna::Analysis modality);
+
+private:
+  // The owner, whose connection and session lists the channel read uses.
+  QVornaCalculateDialog* calculateDialog = nullptr;
 };
 
 } // namespace QVornaDialogs

@@ -103,6 +103,8 @@ protected:
   std::unique_ptr<QVornaMain> window;
   QVornaCalculateDialog* dialog = nullptr;
   std::unique_ptr<QSignalSpy> started;
+  // A run on the default settings ends with the results database's refusal in a box.
+  vornaTest::BoxAnswers refusals{QMessageBox::Ok};
 };
 
 TEST_F(CalculateDialogMainWiring, FrequenciesBoxRunsTheIntervalsSlot) {

@@ -1,0 +1,429 @@
+// Calculator input from the results database: the run's connection, the registered sessions,
+// the marker segments of a session and, per session and selected modality, one record of the
+// result rows of its source channel. Columns are named, never taken by position, and every
+// value is bound.
+#include "statistics/qvornacalculatorthread.h"
+
+#include "analysis/resultsconnection.h"
+#include "analysis/resultsschema.h"
+#include "analysis/resultsstatement.h"
+#include "document/qvornadoc.h"
+#include "shell/logcategory.h"
+#include "study/qvornadef.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFileInfo>
+#include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlError>
+#include <QtSql/QSqlQuery>
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <vector>
+
+namespace QVornaDataProcessing {
+
+namespace {
+
+// Marker and row times count from this instant; stored stamps come back as UTC wall-clock
+// fields (storedTime), so the reference is taken the same way and no time zone shifts them.
+const QDateTime& markerReference() {
+  static const QDateTime reference(QDate(1970, 1, 2), QTime(0, 0), Qt::UTC);
+  return reference;
+}
+
+// Days from 1970-01-01 to a civil date (proleptic Gregorian).
+qint64 daysFromCivil(qint64 y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const qint64 era = (y >= 0 ? y : y - 399) / 400;
+  const unsigned yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<qint64>(doe) - 719468;
+}
+
+// "yyyy-MM-dd HH:mm:ss" (or with a T) read in place: a file database hands every stamp back as
+// its text, and the general reader's date objects would cost more than the rest of the row.
+bool stampTextSeconds(const QString& text, qint64* seconds) {
+  if (text.size() < 19)
+    return false;
+  const QChar* c = text.constData();
+  const auto digits = [c](int at, int count, int* out) {
+    int v = 0;
+    for (int k = at; k < at + count; ++k) {
+      const char16_t u = c[k].unicode();
+      if (u < u'0' || u > u'9')
+        return false;
+      v = v * 10 + (u - u'0');
+    }
+    *out = v;
+    return true;
+  };
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, se = 0;
+  if (c[4] != u'-' || c[7] != u'-' || (c[10] != u' ' && c[10] != u'T') || c[13] != u':' ||
+      c[16] != u':' || !digits(0, 4, &y) || !digits(5, 2, &mo) || !digits(8, 2, &d) ||
+      !digits(11, 2, &h) || !digits(14, 2, &mi) || !digits(17, 2, &se) || mo < 1 || mo > 12 ||
+      d < 1 || d > 31 || h > 23 || mi > 59 || se > 59)
+    return false;
+  *seconds = (daysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d)) - 1) * 86400 +
+             h * 3600 + mi * 60 + se;
+  return true;
+}
+
+// Whole seconds from the reference to a stored stamp plus its milliseconds; an unreadable
+// stamp counts as 0 seconds.
+double dbRowSeconds(const QVariant& stamp, const QVariant& milliseconds) {
+  qint64 seconds = 0;
+  if (stamp.typeId() != QMetaType::QString || !stampTextSeconds(stamp.toString(), &seconds)) {
+    const QDateTime t = storedTime(stamp);
+    seconds = t.isValid() ? markerReference().secsTo(t) : 0;
+  }
+  return static_cast<double>(seconds) + milliseconds.toDouble() / 1000.0;
+}
+
+// A stored value; NULL is no value, not a zero that would enter the statistics.
+double dbValue(const QVariant& v) {
+  if (v.isNull())
+    return std::numeric_limits<double>::quiet_NaN();
+  bool ok = false;
+  const double d = v.toDouble(&ok);
+  return ok ? d : std::numeric_limits<double>::quiet_NaN();
+}
+
+int32_t dbNumber(const QString& text) {
+  bool ok = false;
+  const int value = text.toInt(&ok);
+  return ok ? value : 0;
+}
+
+QString calculatorTr(const char* text) {
+  return QCoreApplication::translate("QVornaDataProcessing::QVornaCalculatorThread", text);
+}
+
+// "SELECT a, b ... FROM table WHERE k1 = ? AND k2 = ? ...;" with quoted names; time stamps as
+// every client library returns them whole.
+QString dbSelect(const ResultsStatement& names, const QString& table, const QStringList& columns,
+                 const QStringList& keys, bool distinct = false) {
+  QStringList items;
+  for (const QString& c : columns)
+    items << selectItem(c, names);
+  QStringList conditions;
+  for (const QString& k : keys)
+    conditions << names.quoted(k) + QStringLiteral(" = ?");
+  return QStringLiteral("SELECT ") + (distinct ? QStringLiteral("DISTINCT ") : QString()) +
+         items.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + names.table(table) +
+         QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND ")) + QLatin1Char(';');
+}
+
+[[noreturn]] void dbFail(const char* head, const QString& statement, const QString& error) {
+  qCDebug(logCategory) << head << statement;
+  throw std::runtime_error(
+      (calculatorTr(head) + statement + QStringLiteral("\n\n") + error).toStdString());
+}
+
+// Reads the rows of `table` for one session and source channel: the time of each row, the
+// first non-empty source channel and one column per entry of `columns`.
+struct DbRows {
+  QString sourceChannel;
+  std::vector<double> time;
+  std::vector<std::vector<double>> values;
+};
+
+// Only the columns whose flag is set are read (`wanted`); the others are filled with NaN to the
+// same length, so every column of a record stays as long as its time column.
+DbRows readDbRows(QSqlDatabase& db, const QString& table, const QStringList& columns,
+                  const std::vector<bool>& wanted, const QString& subject, const QString& session,
+                  const QString& channel, const char* failureHead) {
+  const ResultsStatement names(db);
+  QStringList selected{QStringLiteral("time_rel"), QStringLiteral("millisecond"),
+                       QStringLiteral("sourcechannel_") + table};
+  std::vector<int> at(static_cast<std::size_t>(columns.size()), -1);
+  for (qsizetype c = 0; c < columns.size(); ++c)
+    if (wanted[static_cast<std::size_t>(c)]) {
+      at[static_cast<std::size_t>(c)] = static_cast<int>(selected.size());
+      selected << columns[c];
+    }
+  const QString sql = dbSelect(names, table, selected, ResultsStatement::keyColumns(table));
+  QSqlQuery q(db);
+  q.setForwardOnly(true);
+  if (!execBound(q, sql, {dbNumber(subject), dbNumber(session), channel}))
+    dbFail(failureHead, sql, q.lastError().text());
+  DbRows rows;
+  rows.values.resize(static_cast<std::size_t>(columns.size()));
+  while (q.next()) {
+    rows.time.push_back(dbRowSeconds(q.value(0), q.value(1)));
+    if (rows.sourceChannel.isEmpty())
+      rows.sourceChannel = q.value(2).toString();
+    for (std::size_t c = 0; c < at.size(); ++c)
+      if (at[c] >= 0)
+        rows.values[c].push_back(dbValue(q.value(at[c])));
+  }
+  for (std::size_t c = 0; c < at.size(); ++c)
+    if (at[c] < 0)
+      rows.values[c].assign(rows.time.size(), std::numeric_limits<double>::quiet_NaN());
+  return rows;
+}
+
+arma::Col<double> dbColumn(const std::vector<double>& v) { return arma::Col<double>(v); }
+
+} // namespace
+
+QString QVornaCalculatorThread::timingFilePath(const QString& sessionFile) {
+  const qsizetype separator = std::max(sessionFile.lastIndexOf(QLatin1Char('/')),
+                                       sessionFile.lastIndexOf(QLatin1Char('\\')));
+  const qsizetype point = sessionFile.lastIndexOf(QLatin1Char('.'));
+  const QString stem = point > separator ? sessionFile.left(point) : sessionFile;
+  return stem + QStringLiteral(".t");
+}
+
+bool QVornaCalculatorThread::openResultsDatabase() {
+  databaseOpenError.clear();
+  const QVornaData::QVornaDef& d = settings();
+  if (!database)
+    database = std::make_unique<QSqlDatabase>(
+        QSqlDatabase::addDatabase(d.RESULTS_Sql_Driver, databaseConnectionName()));
+  if (database->isOpen())
+    return true;
+  QString folder = job->studyFolder;
+  if (folder.isEmpty() && !d.filePath.isEmpty())
+    folder = QFileInfo(d.filePath).path();
+  if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
+    folder += QLatin1Char('/');
+  // The helper refuses settings that would open something other than the results database
+  // (an unset SQLite file would become a new file named after the placeholder).
+  if (const QString refusal = configureResultsConnection(*database, d, folder);
+      !refusal.isEmpty()) {
+    databaseOpenError = refusal;
+    return false;
+  }
+  if (!database->open()) {
+    databaseOpenError =
+        tr("The results database could not be opened: ") + database->lastError().text();
+    return false;
+  }
+  if (const QString failed = setUpResultsSession(*database); !failed.isEmpty()) {
+    reportSqlError(failed, QString());
+    databaseOpenError = failed;
+    database->close();
+    return false;
+  }
+  qCDebug(logCategory) << "tables in database: " << database->tables(QSql::Tables);
+  return true;
+}
+
+QStringList QVornaCalculatorThread::readRegisteredSessions(QStringList* sessionNumbers,
+                                                           QStringList* files) {
+  sessionNumbers->clear();
+  files->clear();
+  QStringList subjectNumbers;
+  const QVornaData::QVornaDef& d = settings();
+  if (d.CALCULATE_DataInDatabaseSessionsInDatabase) {
+    const ResultsStatement names(*database);
+    const QString sql = QStringLiteral("SELECT ") +
+                        names.quoted(QStringLiteral("subject_session")) + QStringLiteral(", ") +
+                        names.quoted(QStringLiteral("sessionnum")) + QStringLiteral(", ") +
+                        names.quoted(QStringLiteral("filename")) + QStringLiteral(" FROM ") +
+                        names.table(QStringLiteral("sessions")) + QLatin1Char(';');
+    QSqlQuery q(*database);
+    q.setForwardOnly(true);
+    if (!execBound(q, sql, {})) {
+      qCDebug(logCategory) << "Failed to retrieve registered sessions/files from the database:"
+                           << sql;
+      throw std::runtime_error(
+          (tr("Failed to retrieve registered sessions/files from the database (") + sql +
+           QStringLiteral(")."))
+              .toStdString());
+    }
+    while (q.next()) {
+      subjectNumbers << QString::number(q.value(0).toInt());
+      *sessionNumbers << QString::number(q.value(1).toInt());
+      *files << q.value(2).toString();
+    }
+  } else if (d.CALCULATE_DataInDatabaseFilesInBatchRadio) {
+    for (const QString& path : job->batchFiles) {
+      const QString name = QFileInfo(path).fileName();
+      subjectNumbers << QString::number(dbNumber(name.mid(3, 3)));
+      *sessionNumbers << QString::number(dbNumber(name.mid(6, 2)));
+      *files << path;
+    }
+  }
+  return subjectNumbers;
+}
+
+vornaFileTypes::vornaTimingSet QVornaCalculatorThread::readMarkerTable(bool* found,
+                                                                       const QString& subject,
+                                                                       const QString& session) {
+  *found = false;
+  vornaFileTypes::vornaTimingSet set;
+  const ResultsStatement names(*database);
+  const QString table = QStringLiteral("marker");
+  const QStringList keys{QStringLiteral("subject_marker"), QStringLiteral("session_marker")};
+  const QString tagSql = dbSelect(names, table, {QStringLiteral("tag")}, keys, true);
+  QSqlQuery q(*database);
+  q.setForwardOnly(true);
+  if (!execBound(q, tagSql, {dbNumber(subject), dbNumber(session)}))
+    dbFail("Failed to retrieve marker data:", tagSql, q.lastError().text());
+  QStringList tags;
+  while (q.next())
+    tags << q.value(0).toString();
+  *found = !tags.isEmpty();
+
+  const QString rowSql = dbSelect(names, table,
+                                  {QStringLiteral("time_rel"), QStringLiteral("millisecond"),
+                                   QStringLiteral("endtime"), QStringLiteral("endtimemillisecond"),
+                                   QStringLiteral("condition")},
+                                  QStringList(keys) << QStringLiteral("tag"));
+  for (const QString& tag : tags) {
+    QSqlQuery rows(*database);
+    rows.setForwardOnly(true);
+    if (!execBound(rows, rowSql, {dbNumber(subject), dbNumber(session), tag}))
+      dbFail("Failed to retrieve marker table:", rowSql, rows.lastError().text());
+    while (rows.next()) {
+      vornaData::vornaNamedIntervalF segment;
+      segment.setStart(dbRowSeconds(rows.value(0), rows.value(1)));
+      segment.setEnd(dbRowSeconds(rows.value(2), rows.value(3)));
+      segment.conditionCode = rows.value(4).toInt();
+      set.conditions[tag.toStdString()].push_back(std::move(segment));
+    }
+  }
+  return set;
+}
+
+void QVornaCalculatorThread::readDatabaseInput() {
+  const QVornaData::QVornaDef& d = settings();
+  // A database that does not open would otherwise end the job as done, with no values.
+  if (!openResultsDatabase())
+    throw std::runtime_error(databaseOpenError.toStdString());
+  subjects = readRegisteredSessions(&sessions, &sessionFiles);
+  if (sessionFiles.isEmpty())
+    throw std::runtime_error(tr("No relevant sessions found!").toStdString());
+
+  static const QStringList ecgColumns{
+      QStringLiteral("ECG_IBI"),        QStringLiteral("ECG_HR"),
+      QStringLiteral("ECG_TWA"),        QStringLiteral("ECG_PQ"),
+      QStringLiteral("ECG_QT"),         QStringLiteral("ECG_QTC_BAZETT"),
+      QStringLiteral("ECG_RWA"),        QStringLiteral("ECG_PONSETTIME"),
+      QStringLiteral("ECG_QONSETTIME"), QStringLiteral("ECG_RMAXTIME"),
+      QStringLiteral("ECG_SMINTIME"),   QStringLiteral("ECG_TMAXTIME"),
+      QStringLiteral("ECG_TOFFTIME"),   QStringLiteral("ECG_BASELEVEL")};
+  static const QStringList edaColumns{QStringLiteral("EDA_SCL_R"), QStringLiteral("EDA_SCL_E"),
+                                      QStringLiteral("EDA_SCL_EF"), QStringLiteral("EDA_TON"),
+                                      QStringLiteral("EDA_PHAS")};
+  static const QStringList startleColumns{
+      QStringLiteral("STARTLE_AMPLITUDE"),         QStringLiteral("STARTLE_AMPLITUDE_NORM"),
+      QStringLiteral("STARTLE_LATENCY"),           QStringLiteral("STARTLE_ONSETLATENCY"),
+      QStringLiteral("STARTLE_BASELINEAMPLITUDE"), QStringLiteral("STARTLE_CONDITION")};
+
+  const std::vector<bool> ecgWanted{
+      d.CALCULATE_DataInValuesEcgIBI_Status,        d.CALCULATE_DataInValuesEcgHR_Status,
+      d.CALCULATE_DataInValuesEcgTWA_Status,        d.CALCULATE_DataInValuesEcgPQ_Status,
+      d.CALCULATE_DataInValuesEcgQT_Status,         d.CALCULATE_DataInValuesEcgQTC_BAZETT_Status,
+      d.CALCULATE_DataInValuesEcgRWA_Status,        d.CALCULATE_DataInValuesEcgPONSETTIME_Status,
+      d.CALCULATE_DataInValuesEcgQONSETTIME_Status, d.CALCULATE_DataInValuesEcgRMAXTIME_Status,
+      d.CALCULATE_DataInValuesEcgSMINTIME_Status,   d.CALCULATE_DataInValuesEcgTMAXTIME_Status,
+      d.CALCULATE_DataInValuesEcgTOFFTIME_Status,   d.CALCULATE_DataInValuesEcgBASELEVEL_Status};
+  const std::vector<bool> edaWanted{
+      d.CALCULATE_DataInValuesEdaSCL_R_Status, d.CALCULATE_DataInValuesEdaSCL_E_Status,
+      d.CALCULATE_DataInValuesEdaSCL_EF_Status, d.CALCULATE_DataInValuesEdaTON_Status,
+      d.CALCULATE_DataInValuesEdaPHAS_Status};
+  const std::vector<bool> startleWanted{d.CALCULATE_DataInValuesStartleAMPLITUDE_Status,
+                                        d.CALCULATE_DataInValuesStartleAMPLITUDE_NORM_Status,
+                                        d.CALCULATE_DataInValuesStartleLATENCY_Status,
+                                        d.CALCULATE_DataInValuesStartleONSETLATENCY_Status,
+                                        d.CALCULATE_DataInValuesStartleBASELINEAMPLITUDE_Status,
+                                        d.CALCULATE_DataInValuesStartleCONDITION_Status};
+  for (qsizetype i = 0; i < sessionFiles.size(); ++i) {
+    const QString subject = subjects.value(i);
+    const QString session = sessions.value(i);
+    appendLog(
+        {tr("get data (subject ") + subject + tr(", session ") + session + QStringLiteral("):")});
+    timingSets.append(vornaFileTypes::vornaTimingSet());
+    if (d.CALCULATE_CalcIntervals) {
+      if (d.CALCULATE_IntervalsSourceTimingFiles) {
+        vornaFileTypes::vornaTimingSet& set = timingSets.last();
+        set.setFilePath(vornaIo::vornaString(timingFilePath(sessionFiles[i])));
+        bool read = false;
+        try {
+          read = set.read(vornaIo::vornaString());
+        } catch (const std::exception&) {
+          read = false; // an empty session file name names no timing file
+        }
+        if (!read)
+          appendLog({tr("<span style=\"color:#ff0000\"> warning: timing file not found or "
+                        "empty tag! <br></span>")});
+      } else if (d.CALCULATE_IntervalsSourceDatabase) {
+        bool found = false;
+        timingSets.last() = readMarkerTable(&found, subject, session);
+        if (!found)
+          appendLog({tr("<span style=\"color:#ff0000\"> warning: timing data or timing tag not "
+                        "found! <br></span>")});
+      }
+    }
+
+    if (d.CALCULATE_DataInValuesEcgStatus) {
+      const DbRows rows =
+          readDbRows(*database, QStringLiteral("ecg"), ecgColumns, ecgWanted, subject, session,
+                     d.CALCULATE_DataInEcgSourceChannel, "Failed to retrieve ecg data:");
+      EcgSessionRecord r;
+      r.subject = dbNumber(subject);
+      r.session = dbNumber(session);
+      r.sourceChannel = rows.sourceChannel;
+      r.time = dbColumn(rows.time);
+      arma::Col<double>* fields[] = {&r.ibi,        &r.hr,        &r.twa,      &r.pq,
+                                     &r.qt,         &r.qtcBazett, &r.rwa,      &r.pOnsetTime,
+                                     &r.qOnsetTime, &r.rMaxTime,  &r.sMinTime, &r.tMaxTime,
+                                     &r.tOffTime,   &r.baseLevel};
+      for (std::size_t c = 0; c < std::size(fields); ++c)
+        *fields[c] = dbColumn(rows.values[c]);
+      ecgRecords.append(std::move(r));
+    }
+    if (d.CALCULATE_DataInValuesEdaStatus) {
+      const DbRows rows =
+          readDbRows(*database, QStringLiteral("eda"), edaColumns, edaWanted, subject, session,
+                     d.CALCULATE_DataInEdaSourceChannel, "Failed to retrieve eda data:");
+      EdaSessionRecord r;
+      r.subject = dbNumber(subject);
+      r.session = dbNumber(session);
+      r.sourceChannel = rows.sourceChannel;
+      r.time = dbColumn(rows.time);
+      arma::Col<double>* fields[] = {&r.sclR, &r.sclE, &r.sclEF, &r.ton, &r.phas};
+      for (std::size_t c = 0; c < std::size(fields); ++c)
+        *fields[c] = dbColumn(rows.values[c]);
+
+      const ResultsStatement names(*database);
+      const QString table = QStringLiteral("eda_analysis");
+      const QString sql = dbSelect(names, table,
+                                   {QStringLiteral("EDA_TAU1"), QStringLiteral("EDA_TAU2"),
+                                    QStringLiteral("EDA_DIST0"), QStringLiteral("EDA_FITTYPE")},
+                                   ResultsStatement::keyColumns(table));
+      QSqlQuery q(*database);
+      q.setForwardOnly(true);
+      if (!execBound(q, sql, {r.subject, r.session, d.CALCULATE_DataInEdaSourceChannel}) ||
+          !q.next())
+        dbFail("Failed to retrieve eda_analysis data:", sql, q.lastError().text());
+      r.tau1 = q.value(0).toDouble();
+      r.tau2 = q.value(1).toDouble();
+      r.dist0 = q.value(2).toDouble();
+      r.fitType = q.value(3).toString();
+      edaRecords.append(std::move(r));
+    }
+    if (d.CALCULATE_DataInValuesStartleStatus) {
+      const DbRows rows = readDbRows(
+          *database, QStringLiteral("startle"), startleColumns, startleWanted, subject, session,
+          d.CALCULATE_DataInStartleSourceChannel, "Failed to retrieve startle data:");
+      StartleSessionRecord r;
+      r.subject = dbNumber(subject);
+      r.session = dbNumber(session);
+      r.sourceChannel = rows.sourceChannel;
+      r.time = dbColumn(rows.time);
+      arma::Col<double>* fields[] = {&r.amplitude,    &r.amplitudeNorm,     &r.latency,
+                                     &r.onsetLatency, &r.baselineAmplitude, &r.condition};
+      for (std::size_t c = 0; c < std::size(fields); ++c)
+        *fields[c] = dbColumn(rows.values[c]);
+      startleRecords.append(std::move(r));
+    }
+  }
+}
+
+} // namespace QVornaDataProcessing

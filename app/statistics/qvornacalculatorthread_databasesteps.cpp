@@ -1,0 +1,249 @@
+// The steps on results-database rows: linear calibration, first or second differences and the
+// interval statistics of every selected parameter over the session's timing segments.
+#include "statistics/qvornacalculatorthread.h"
+
+#include "document/qvornadoc.h"
+#include "matrix/reductions.h"
+#include "stats/intervals/signalintervals.h"
+#include "study/qvornadef.h"
+
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace QVornaDataProcessing {
+
+namespace {
+
+using QVornaData::QVornaDef;
+
+// One selectable parameter of a record type: its flag, its column and its label.
+template <class Record> struct DbParameter {
+  bool QVornaDef::*flag;
+  arma::Col<double> Record::*column;
+  const char* label;
+};
+
+const std::vector<DbParameter<EcgSessionRecord>>& ecgDbParameters() {
+  static const std::vector<DbParameter<EcgSessionRecord>> table = {
+      {&QVornaDef::CALCULATE_DataInValuesEcgIBI_Status, &EcgSessionRecord::ibi, "ECG_IBI"},
+      {&QVornaDef::CALCULATE_DataInValuesEcgHR_Status, &EcgSessionRecord::hr, "ECG_HR"},
+      {&QVornaDef::CALCULATE_DataInValuesEcgTWA_Status, &EcgSessionRecord::twa, "ECG_TWA"},
+      {&QVornaDef::CALCULATE_DataInValuesEcgPQ_Status, &EcgSessionRecord::pq, "ECG_PQ"},
+      {&QVornaDef::CALCULATE_DataInValuesEcgQT_Status, &EcgSessionRecord::qt, "ECG_QT"},
+      {&QVornaDef::CALCULATE_DataInValuesEcgQTC_BAZETT_Status, &EcgSessionRecord::qtcBazett,
+       "ECG_QTC_BAZETT"},
+      {&QVornaDef::CALCULATE_DataInValuesEcgRWA_Status, &EcgSessionRecord::rwa, "ECG_RWA"},
+      {&QVornaDef::CALCULATE_DataInValuesEcgPONSETTIME_Status, &EcgSessionRecord::pOnsetTime,
+       "ECG_PONSETTIME"},
+      {&QVornaDef::CALCULATE_DataInValuesEcgQONSETTIME_Status, &EcgSessionRecord::qOnsetTime,
+       "ECG_QONSETTIME"},
+      {&QVornaDef::CALCULATE_DataInValuesEcgRMAXTIME_Status, &EcgSessionRecord::rMaxTime,
+       "ECG_RMAXTIME"},
+      {&QVornaDef::CALCULATE_DataInValuesEcgSMINTIME_Status, &EcgSessionRecord::sMinTime,
+       "ECG_SMINTIME"},
+      {&QVornaDef::CALCULATE_DataInValuesEcgTMAXTIME_Status, &EcgSessionRecord::tMaxTime,
+       "ECG_TMAXTIME"},
+      {&QVornaDef::CALCULATE_DataInValuesEcgTOFFTIME_Status, &EcgSessionRecord::tOffTime,
+       "ECG_TOFFTIME"},
+      {&QVornaDef::CALCULATE_DataInValuesEcgBASELEVEL_Status, &EcgSessionRecord::baseLevel,
+       "ECG_BASELEVEL"}};
+  return table;
+}
+
+const std::vector<DbParameter<EdaSessionRecord>>& edaDbParameters() {
+  static const std::vector<DbParameter<EdaSessionRecord>> table = {
+      {&QVornaDef::CALCULATE_DataInValuesEdaSCL_R_Status, &EdaSessionRecord::sclR, "EDA_SCL_R"},
+      {&QVornaDef::CALCULATE_DataInValuesEdaSCL_E_Status, &EdaSessionRecord::sclE, "EDA_SCL_E"},
+      {&QVornaDef::CALCULATE_DataInValuesEdaSCL_EF_Status, &EdaSessionRecord::sclEF, "EDA_SCL_EF"},
+      {&QVornaDef::CALCULATE_DataInValuesEdaTON_Status, &EdaSessionRecord::ton, "EDA_TON"},
+      {&QVornaDef::CALCULATE_DataInValuesEdaPHAS_Status, &EdaSessionRecord::phas, "EDA_PHAS"}};
+  return table;
+}
+
+// The startle condition codes are labels of the trials, no measurement: they are summarised
+// but never calibrated.
+const std::vector<DbParameter<StartleSessionRecord>>& startleDbParameters() {
+  static const std::vector<DbParameter<StartleSessionRecord>> table = {
+      {&QVornaDef::CALCULATE_DataInValuesStartleAMPLITUDE_Status, &StartleSessionRecord::amplitude,
+       "STARTLE_AMPLITUDE"},
+      {&QVornaDef::CALCULATE_DataInValuesStartleAMPLITUDE_NORM_Status,
+       &StartleSessionRecord::amplitudeNorm, "STARTLE_AMPLITUDE_NORM"},
+      {&QVornaDef::CALCULATE_DataInValuesStartleLATENCY_Status, &StartleSessionRecord::latency,
+       "STARTLE_LATENCY"},
+      {&QVornaDef::CALCULATE_DataInValuesStartleONSETLATENCY_Status,
+       &StartleSessionRecord::onsetLatency, "STARTLE_ONSETLATENCY"},
+      {&QVornaDef::CALCULATE_DataInValuesStartleBASELINEAMPLITUDE_Status,
+       &StartleSessionRecord::baselineAmplitude, "STARTLE_BASELINEAMPLITUDE"},
+      {&QVornaDef::CALCULATE_DataInValuesStartleCONDITION_Status, &StartleSessionRecord::condition,
+       "STARTLE_CONDITION"}};
+  return table;
+}
+
+template <class Record>
+void calibrateDbRecords(QList<Record>& records, const std::vector<DbParameter<Record>>& params,
+                        const QVornaDef& d, double slope, double intercept,
+                        arma::Col<double> Record::*skipped = nullptr) {
+  for (Record& r : records)
+    for (const DbParameter<Record>& p : params) {
+      if (!(d.*p.flag) || p.column == skipped)
+        continue;
+      for (double& x : r.*p.column)
+        x = (x * slope) + intercept;
+    }
+}
+
+template <class Record>
+void differentiateDbRecords(QList<Record>& records, const std::vector<DbParameter<Record>>& params,
+                            const QVornaDef& d, int order) {
+  for (Record& r : records)
+    for (const DbParameter<Record>& p : params) {
+      if (!(d.*p.flag))
+        continue;
+      // Padded to the length of `time`: value k stays at time k, and no position past the end
+      // counts as a zero in the interval statistics.
+      arma::Col<double>& v = r.*p.column;
+      for (int k = 0; k < order; ++k)
+        v = vornaMatrix::diff_d(v, true);
+    }
+}
+
+using DbStatistic = void (*)(std::vector<int>*, const arma::Col<double>&, const arma::Col<double>&,
+                             vornaData::vornaNamedIntervalF&, std::string, std::string,
+                             std::string);
+
+struct DbStatisticRow {
+  bool QVornaDef::*setting;
+  const char* name;
+  const char* logLine;
+  DbStatistic operation;
+  double empty; // the value of an interval without samples
+};
+
+// The samples of one interval, both bounds included.
+void selectDbSamples(std::vector<int>& index, const arma::Col<double>& time, double start,
+                     double end) {
+  index.clear();
+  for (arma::uword k = 0; k < time.n_elem; ++k)
+    if (start <= time[k] && time[k] <= end)
+      index.push_back(static_cast<int>(k));
+}
+
+template <class Record>
+void intervalValuesOf(QList<Record>& records, const std::vector<DbParameter<Record>>& params,
+                      const QVornaDef& d, const DbStatisticRow& statistic,
+                      QList<vornaFileTypes::vornaTimingSet>& timingSets, const std::string& tag) {
+  std::vector<int> index;
+  for (qsizetype i = 0; i < records.size() && i < timingSets.size(); ++i) {
+    const Record& r = records[i];
+    const auto found = timingSets[i].conditions.find(tag);
+    if (found == timingSets[i].conditions.end())
+      continue;
+    const std::string source = r.sourceChannel.toStdString();
+    for (vornaData::vornaNamedIntervalF& interval : found->second) {
+      selectDbSamples(index, r.time, interval.start, interval.end);
+      for (const DbParameter<Record>& p : params) {
+        if (!(d.*p.flag))
+          continue;
+        if (index.empty()) {
+          // The library has no sound value for every statistic of nothing (an extreme
+          // double, an exception): an empty interval says so plainly.
+          interval.values.push_back(
+              new vornaData::vornaIntervalValue(p.label, source, statistic.name, statistic.empty));
+          continue;
+        }
+        statistic.operation(&index, r.*p.column, r.time, interval, p.label, source, statistic.name);
+      }
+    }
+  }
+}
+
+} // namespace
+
+void QVornaCalculatorThread::calcDatabaseCalibration() {
+  const QVornaDef& d = settings();
+  const double a = d.CALCULATE_CalibrateSlope;
+  const double b = d.CALCULATE_CalibrateIntercept;
+  appendLog({tr("calibrating data: y=") + QString::number(a, 'g', 6) + tr("*x + ") +
+             QString::number(b, 'g', 6) + QStringLiteral(" ...")});
+  if (d.CALCULATE_DataInValuesEcgStatus)
+    calibrateDbRecords(ecgRecords, ecgDbParameters(), d, a, b);
+  if (d.CALCULATE_DataInValuesEdaStatus)
+    calibrateDbRecords(edaRecords, edaDbParameters(), d, a, b);
+  if (d.CALCULATE_DataInValuesStartleStatus)
+    calibrateDbRecords(startleRecords, startleDbParameters(), d, a, b,
+                       &StartleSessionRecord::condition);
+}
+
+void QVornaCalculatorThread::calcDatabaseDerivatives() {
+  const QVornaDef& d = settings();
+  int order = 0;
+  if (d.CALCULATE_CalcFirstDerivative) {
+    order = 1;
+    appendLog({tr("calculating first derivative ...")});
+  } else if (d.CALCULATE_CalcSecondDerivative) {
+    order = 2;
+    appendLog({tr("calculating second derivative ...")});
+  } else {
+    return;
+  }
+  if (d.CALCULATE_DataInValuesEcgStatus)
+    differentiateDbRecords(ecgRecords, ecgDbParameters(), d, order);
+  if (d.CALCULATE_DataInValuesEdaStatus)
+    differentiateDbRecords(edaRecords, edaDbParameters(), d, order);
+}
+
+void QVornaCalculatorThread::calcDatabaseIntervalValues() {
+  const QVornaDef& d = settings();
+  if (!d.CALCULATE_CalcIntervals)
+    return;
+  QString tag;
+  const QString named = d.CALCULATE_IntervalsSourceMarkerTag.isEmpty()
+                            ? QStringLiteral("default")
+                            : d.CALCULATE_IntervalsSourceMarkerTag;
+  if (d.CALCULATE_IntervalsSourceTimingFiles) {
+    tag = named;
+    appendLog({tr("calculating interval values based on interval definitions from timing files "
+                  "(tag=") +
+               tag + QStringLiteral(") ...")});
+  } else if (d.CALCULATE_IntervalsSourceDatabase) {
+    tag = named;
+    appendLog({tr("calculating interval values based on interval definitions from database  "
+                  "(tag=") +
+               tag + QStringLiteral(") ...")});
+  }
+  const std::string key = tag.toStdString();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const DbStatisticRow statistics[] = {
+      {&QVornaDef::CALCULATE_IntervalsValueAverage, "avg",
+       QT_TR_NOOP("calculating interval average ..."), &vornaMath::CalcIntervalMean, nan},
+      {&QVornaDef::CALCULATE_IntervalsValueMedian, "median",
+       QT_TR_NOOP("calculating interval median ..."), &vornaMath::CalcIntervalMedian, nan},
+      {&QVornaDef::CALCULATE_IntervalsValueSum, "sum", QT_TR_NOOP("calculating interval sum ..."),
+       &vornaMath::CalcIntervalSum, 0.0},
+      {&QVornaDef::CALCULATE_IntervalsValueCount, "count",
+       QT_TR_NOOP("calculating interval value count ..."), &vornaMath::CalcIntervalCount, 0.0},
+      {&QVornaDef::CALCULATE_IntervalsValueMaximum, "max",
+       QT_TR_NOOP("calculating interval maximum ..."), &vornaMath::CalcIntervalMax, nan},
+      {&QVornaDef::CALCULATE_IntervalsValueMinimum, "min",
+       QT_TR_NOOP("calculating interval minimum ..."), &vornaMath::CalcIntervalMin, nan},
+      {&QVornaDef::CALCULATE_IntervalsValueStd, "std", QT_TR_NOOP("calculating interval std ..."),
+       &vornaMath::CalcIntervalStd, nan},
+      {&QVornaDef::CALCULATE_IntervalsValueRmssd, "rmssd",
+       QT_TR_NOOP("calculating interval rmssd ..."), &vornaMath::CalcIntervalRmssd, nan},
+      {&QVornaDef::CALCULATE_IntervalsValueFirst, "first",
+       QT_TR_NOOP("calculating interval first value ..."), &vornaMath::CalcIntervalFirst, nan}};
+  for (const DbStatisticRow& statistic : statistics) {
+    if (!(d.*statistic.setting))
+      continue;
+    appendLog({tr(statistic.logLine)});
+    if (d.CALCULATE_DataInValuesEcgStatus)
+      intervalValuesOf(ecgRecords, ecgDbParameters(), d, statistic, timingSets, key);
+    if (d.CALCULATE_DataInValuesEdaStatus)
+      intervalValuesOf(edaRecords, edaDbParameters(), d, statistic, timingSets, key);
+    if (d.CALCULATE_DataInValuesStartleStatus)
+      intervalValuesOf(startleRecords, startleDbParameters(), d, statistic, timingSets, key);
+  }
+}
+
+} // namespace QVornaDataProcessing

@@ -1,0 +1,348 @@
+// The calculate dialog's results-database reads on SQLite, PostgreSQL and MariaDB: sessions from
+// the database and from batch names, the source channels against Python's SELECT DISTINCT, the
+// interval tags from marker rows and timing files, and the export list's choice stored on OK only.
+#include "dialogs/calculate/qvornacalculatedialog.h"
+#include "dialogs/calculate/qvornaexportlistdialog.h"
+#include "docks/qvornabatchmanager.h"
+#include "document/qvornadoc.h"
+#include "resultsvaluesdb.h"
+#include "vornamainwindowtest.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
+#include <QtCore/QTimer>
+#include <QtSql/QSqlDatabase>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+
+#include <functional>
+#include <memory>
+
+namespace calculatedialogdatabasetest {
+
+using QVornaDialogs::QVornaCalculateDialog;
+using vornaTest::Backend;
+
+// The calculator tests' reference: the same rows.
+const QString kReference =
+    QStringLiteral(VORNA_TEST_FIXTURE_DIR "/../../statistics/fixtures/dbexport_reference.txt");
+
+QStringList referenceChannels() {
+  QFile file(kReference);
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+  while (!file.atEnd()) {
+    QStringList f = QString::fromUtf8(file.readLine()).trimmed().split(QLatin1Char(' '));
+    if (f.value(0) == QLatin1String("channels"))
+      return f.mid(1);
+  }
+  return {};
+}
+
+void copyResultsSettings(const QVornaData::QVornaDef& from, QVornaData::QVornaDef& to) {
+  to.filePath = from.filePath;
+  to.RESULTS_Sql_Driver = from.RESULTS_Sql_Driver;
+  to.RESULTS_Sql_FileInStudyFolderStatus = from.RESULTS_Sql_FileInStudyFolderStatus;
+  to.RESULTS_Sql_AbsoluteFilePathStatus = from.RESULTS_Sql_AbsoluteFilePathStatus;
+  to.RESULTS_Sql_FileInStudyFolder = from.RESULTS_Sql_FileInStudyFolder;
+  to.RESULTS_Sql_ServerAdress = from.RESULTS_Sql_ServerAdress;
+  to.RESULTS_Sql_ServerPort = from.RESULTS_Sql_ServerPort;
+  to.RESULTS_Sql_UserName = from.RESULTS_Sql_UserName;
+  to.RESULTS_Sql_PassWord = from.RESULTS_Sql_PassWord;
+  to.RESULTS_Sql_DataBaseName = from.RESULTS_Sql_DataBaseName;
+}
+
+class CalculateDialogDatabaseBase {
+protected:
+  void makeWindow() {
+    window = vornaTest::mainWindow();
+    dialog = window->calculateDialog;
+    ASSERT_TRUE(dialog);
+    doc = dialog->links.doc;
+    ASSERT_TRUE(doc);
+  }
+  void useDatabase(const vornaTest::ResultsValuesDb& db) {
+    copyResultsSettings(db.def, doc->studyDefinition);
+  }
+  // The dialog's connection is gone after every read.
+  void expectReleased() {
+    EXPECT_EQ(dialog->resultsDatabase, nullptr);
+    EXPECT_FALSE(QSqlDatabase::contains(QVornaCalculateDialog::databaseConnectionName()));
+  }
+  // Runs `act` inside the export list dialog's modal loop, then presses `button`.
+  void answerExportList(std::function<void()> act, QPushButton* button) {
+    QTimer::singleShot(0, dialog, [act, button] {
+      act();
+      button->click();
+    });
+  }
+
+  std::unique_ptr<QVornaMainWindow::QVornaMain> window;
+  QVornaCalculateDialog* dialog = nullptr;
+  QVornaMainWindow::QVornaDoc* doc = nullptr;
+};
+
+class CalculateDialogDatabase : public CalculateDialogDatabaseBase,
+                                public testing::TestWithParam<Backend> {
+protected:
+  void SetUp() override {
+    vornaTest::application();
+    if (!values.create(GetParam()))
+      GTEST_SKIP() << values.error.toStdString();
+    ASSERT_EQ(values.load(kReference), QString());
+    values.close();
+    makeWindow();
+    useDatabase(values);
+    dialog->filesInDataBaseRadio->setChecked(true);
+  }
+  void TearDown() override {
+    if (dialog)
+      dialog->hide();
+    window.reset();
+  }
+  vornaTest::ResultsValuesDb values;
+};
+
+TEST_P(CalculateDialogDatabase, SessionsAndSourceChannelsOfTheDatabase) {
+  EXPECT_EQ(dialog->readSourceChannels(QVorna::ECG), referenceChannels());
+  expectReleased();
+  EXPECT_EQ(dialog->sessionSubjects, QStringList({"7", "9", "12"}));
+  EXPECT_EQ(dialog->sessionNumbers, QStringList({"1", "2", "3"}));
+  EXPECT_EQ(dialog->sessionFiles, QStringList({"s007.bdf", "x.bdf", "abc01203.edf"}));
+  EXPECT_EQ(dialog->readSourceChannels(QVorna::STARTLE), QStringList({"EMG1"}));
+  EXPECT_EQ(dialog->readSourceChannels(QVorna::EDA), QStringList({"EDA1"}));
+  expectReleased();
+}
+
+TEST_P(CalculateDialogDatabase, TagsOfTheMarkerRows) {
+  dialog->markerTablesRadio->setChecked(true);
+  // Per session in byte order, each tag once at its first place; a quote is only a character.
+  EXPECT_EQ(dialog->readIntervalTags(), QStringList({"base", "cond", "it's"}));
+  expectReleased();
+
+  ASSERT_TRUE(dialog->openResultsDatabase(QStringLiteral("marker")));
+  const vornaFileTypes::vornaTimingSet set = dialog->readMarkerTimingSet("9", "2");
+  dialog->closeResultsDatabase();
+  ASSERT_EQ(set.conditions.count("it's"), 1u);
+  EXPECT_DOUBLE_EQ(set.conditions.at("it's")[0].start, 1.0);
+  EXPECT_DOUBLE_EQ(set.conditions.at("it's")[0].duration, 1.0);
+  EXPECT_EQ(set.conditions.at("it's")[0].conditionCode, 3);
+  expectReleased();
+}
+
+TEST_P(CalculateDialogDatabase, ExportListStoresTheChoiceOnOkOnly) {
+  QVornaData::QVornaDef& def = doc->studyDefinition;
+  def.CALCULATE_DataInEcgSourceChannel = QStringLiteral("ECG0");
+  def.CALCULATE_DataInValuesEcgIBI_Status = true;
+  def.CALCULATE_DataInValuesEcgTWA_Status = false;
+  QVornaDialogs::QVornaExportListDialog* list = dialog->exportListDialog;
+
+  // Cancel: nothing changes, whatever was chosen in the list.
+  answerExportList(
+      [list] {
+        list->exportSignalList->item(2)->setSelected(true);
+        list->sourceChannelCombo->setCurrentIndex(0);
+      },
+      list->cancelButton);
+  dialog->OnDataBaseEcgDataButton();
+  EXPECT_FALSE(def.CALCULATE_DataInValuesEcgTWA_Status);
+  EXPECT_EQ(def.CALCULATE_DataInEcgSourceChannel, QStringLiteral("ECG0"));
+  EXPECT_EQ(list->exportSignalList->count(), 14);
+  EXPECT_EQ(list->sourceChannelCombo->count(), 2);
+
+  // OK: the selection and the channel are stored, in the definition and its file.
+  answerExportList(
+      [list] {
+        EXPECT_EQ(list->sourceChannelCombo->currentText(), QStringLiteral("ECG0"));
+        EXPECT_TRUE(list->exportSignalList->item(0)->isSelected());
+        list->exportSignalList->item(0)->setSelected(false);
+        list->exportSignalList->item(2)->setSelected(true);
+        list->sourceChannelCombo->setCurrentIndex(
+            list->sourceChannelCombo->findText(QStringLiteral("ECG1")));
+      },
+      list->okButton);
+  dialog->OnDataBaseEcgDataButton();
+  EXPECT_FALSE(def.CALCULATE_DataInValuesEcgIBI_Status);
+  EXPECT_TRUE(def.CALCULATE_DataInValuesEcgTWA_Status);
+  EXPECT_EQ(def.CALCULATE_DataInEcgSourceChannel, QStringLiteral("ECG1"));
+  QVornaData::QVornaDef reread;
+  bool failed = false;
+  reread.loadFields(&failed, def.filePath, false);
+  EXPECT_TRUE(reread.CALCULATE_DataInValuesEcgTWA_Status);
+  EXPECT_EQ(reread.CALCULATE_DataInEcgSourceChannel, QStringLiteral("ECG1"));
+  expectReleased();
+}
+
+TEST_P(CalculateDialogDatabase, RunFromTheDialogWritesTheGoldenLongTable) {
+  QVornaData::QVornaDef& d = doc->studyDefinition;
+  d.CALCULATE_DataInDatabaseDataInDataBase = true;
+  d.CALCULATE_DataInERPERF = false;
+  d.CALCULATE_DataInDatabaseSessionsInDatabase = true;
+  d.CALCULATE_CalcIntervals = true;
+  d.CALCULATE_CalcGroups = false;
+  d.CALCULATE_CalcCalibration = false;
+  d.CALCULATE_CalcDerivative = false;
+  d.CALCULATE_CalcBaseline = false;
+  d.CALCULATE_IntervalsSourceTimingFiles = false;
+  d.CALCULATE_IntervalsSourceDatabase = true;
+  d.CALCULATE_IntervalsSourceMarkerTag = QStringLiteral("cond");
+  for (bool QVornaData::QVornaDef::*flag :
+       {&QVornaData::QVornaDef::CALCULATE_IntervalsValueMedian,
+        &QVornaData::QVornaDef::CALCULATE_IntervalsValueSum,
+        &QVornaData::QVornaDef::CALCULATE_IntervalsValueMaximum,
+        &QVornaData::QVornaDef::CALCULATE_IntervalsValueMinimum,
+        &QVornaData::QVornaDef::CALCULATE_IntervalsValueStd,
+        &QVornaData::QVornaDef::CALCULATE_IntervalsValueRmssd,
+        &QVornaData::QVornaDef::CALCULATE_IntervalsValueFirst,
+        &QVornaData::QVornaDef::CALCULATE_DataInValuesEcgTWA_Status,
+        &QVornaData::QVornaDef::CALCULATE_DataInValuesEcgPQ_Status,
+        &QVornaData::QVornaDef::CALCULATE_DataInValuesEcgQT_Status,
+        &QVornaData::QVornaDef::CALCULATE_DataInValuesEcgQTC_BAZETT_Status,
+        &QVornaData::QVornaDef::CALCULATE_DataInValuesEcgRWA_Status,
+        &QVornaData::QVornaDef::CALCULATE_DataInValuesEcgPONSETTIME_Status,
+        &QVornaData::QVornaDef::CALCULATE_DataInValuesEcgQONSETTIME_Status,
+        &QVornaData::QVornaDef::CALCULATE_DataInValuesEcgRMAXTIME_Status,
+        &QVornaData::QVornaDef::CALCULATE_DataInValuesEcgSMINTIME_Status,
+        &QVornaData::QVornaDef::CALCULATE_DataInValuesEcgTMAXTIME_Status,
+        &QVornaData::QVornaDef::CALCULATE_DataInValuesEcgTOFFTIME_Status,
+        &QVornaData::QVornaDef::CALCULATE_DataInValuesEcgBASELEVEL_Status,
+        &QVornaData::QVornaDef::CALCULATE_DataInValuesEdaStatus,
+        &QVornaData::QVornaDef::CALCULATE_DataInValuesStartleStatus})
+    d.*flag = false;
+  for (bool QVornaData::QVornaDef::*flag :
+       {&QVornaData::QVornaDef::CALCULATE_IntervalsValueAverage,
+        &QVornaData::QVornaDef::CALCULATE_IntervalsValueCount,
+        &QVornaData::QVornaDef::CALCULATE_DataInValuesEcgStatus,
+        &QVornaData::QVornaDef::CALCULATE_DataInValuesEcgIBI_Status,
+        &QVornaData::QVornaDef::CALCULATE_DataInValuesEcgHR_Status})
+    d.*flag = true;
+  d.CALCULATE_DataInEcgSourceChannel = QStringLiteral("ECG1");
+  const QString out = values.folder + QStringLiteral("dialog-values.txt");
+  d.CALCULATE_DataOutSelectedValuesSaveToText = true;
+  d.CALCULATE_DataOutSelectedValuesTextFile = out;
+  window->studyFolder = values.folder;
+  dialog->setCalculationType(0);
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  dialog->OnRunCalculation();
+  ASSERT_TRUE(dialog->calculatorThread.wait(60000));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('|')).toStdString();
+  QFile written(out);
+  QFile golden(
+      QStringLiteral(VORNA_TEST_FIXTURE_DIR "/../../statistics/fixtures/dbexport_golden.txt"));
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(written.readAll()), QString::fromUtf8(golden.readAll()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, CalculateDialogDatabase,
+                         testing::Values(Backend::Sqlite, Backend::PostgreSql, Backend::MariaDb),
+                         vornaTest::backendName);
+
+class CalculateDialogFiles : public CalculateDialogDatabaseBase, public testing::Test {
+protected:
+  void SetUp() override {
+    vornaTest::application();
+    makeWindow();
+    folder =
+        QString::fromStdString(vornaTest::scratchFile("calcdialogdb", "x").parent_path().string()) +
+        QLatin1Char('/');
+  }
+  void TearDown() override {
+    dialog->hide();
+    window.reset();
+  }
+  void writeTimingFile(const QString& path, std::initializer_list<const char*> tags) {
+    vornaFileTypes::vornaTimingSet set;
+    for (const char* tag : tags) {
+      vornaData::vornaNamedIntervalF segment;
+      segment.setStart(1.0);
+      segment.setEnd(2.0);
+      set.conditions[tag].push_back(segment);
+    }
+    ASSERT_TRUE(set.save(vornaIo::vornaString(path), true)) << path.toStdString();
+  }
+  QString folder;
+};
+
+TEST_F(CalculateDialogFiles, BatchNamesGiveSubjectAndSession) {
+  ASSERT_TRUE(dialog->links.batchManager);
+  dialog->links.batchManager->batchList = {QStringLiteral("/data/abc01203.edf"),
+                                           QStringLiteral("/data/xy.edf")};
+  dialog->filesInBatchRadio->setChecked(true);
+  QStringList numbers, files;
+  EXPECT_EQ(dialog->readRegisteredSessions(numbers, files), QStringList({"12", "0"}));
+  EXPECT_EQ(numbers, QStringList({"3", "0"}));
+  EXPECT_EQ(files, dialog->links.batchManager->batchList);
+}
+
+TEST_F(CalculateDialogFiles, TagsOfTimingFilesBesideTheBatchFiles) {
+  writeTimingFile(folder + QStringLiteral("a.t"), {"zeta", "alpha"});
+  writeTimingFile(folder + QStringLiteral("noext.t"), {"alpha", "mid"});
+  writeTimingFile(folder + QStringLiteral("given.t"), {"own"});
+  dialog->links.batchManager->batchList = {
+      folder + QStringLiteral("a.bdf"), folder + QStringLiteral("noext"),
+      folder + QStringLiteral("given.t"), folder + QStringLiteral("missing.bdf")};
+  dialog->filesInBatchRadio->setChecked(true);
+  dialog->timingFilesRadio->setChecked(true);
+  EXPECT_EQ(dialog->readIntervalTags(), QStringList({"alpha", "zeta", "mid", "own"}));
+  expectReleased();
+}
+
+TEST_F(CalculateDialogFiles, RegisteredSessionsNeedNoMarkerTableForTimingFiles) {
+  vornaTest::ResultsValuesDb db;
+  ASSERT_TRUE(db.create(Backend::Sqlite)) << db.error.toStdString();
+  ASSERT_EQ(db.registerSession(20, 1, folder + QStringLiteral("s020.bdf")), QString());
+  ASSERT_EQ(db.run(QStringLiteral("DROP TABLE marker;")), QString());
+  // A table whose name differs only in case is another table.
+  ASSERT_EQ(db.run(QStringLiteral("ALTER TABLE spectral RENAME TO Marker;")), QString());
+  db.close();
+  writeTimingFile(folder + QStringLiteral("s020.t"), {"cond"});
+  useDatabase(db);
+  dialog->filesInDataBaseRadio->setChecked(true);
+  dialog->timingFilesRadio->setChecked(true);
+  EXPECT_EQ(dialog->readIntervalTags(), QStringList({"cond"}));
+  expectReleased();
+
+  EXPECT_FALSE(dialog->openResultsDatabase(QStringLiteral("marker")));
+  dialog->closeResultsDatabase();
+  dialog->markerTablesRadio->setChecked(true);
+  EXPECT_TRUE(dialog->readIntervalTags().isEmpty());
+  expectReleased();
+}
+
+TEST_F(CalculateDialogFiles, FailedConnectionKeepsTheStoredChannel) {
+  QVornaData::QVornaDef& def = doc->studyDefinition;
+  def.filePath = folder + QStringLiteral("study.def");
+  def.RESULTS_Sql_Driver = QStringLiteral("QSQLITE");
+  def.RESULTS_Sql_AbsoluteFilePathStatus = true;
+  def.RESULTS_Sql_AbsoluteFilePath = folder + QStringLiteral("nowhere/results.sqlite");
+  def.CALCULATE_DataInEdaSourceChannel = QStringLiteral("EDA7");
+  def.CALCULATE_DataInValuesEdaTON_Status = false;
+  dialog->filesInDataBaseRadio->setChecked(true);
+  QVornaDialogs::QVornaExportListDialog* list = dialog->exportListDialog;
+  answerExportList([list] { list->exportSignalList->item(3)->setSelected(true); }, list->okButton);
+  dialog->OnDataBaseEdaDataButton();
+  EXPECT_EQ(list->sourceChannelCombo->count(), 0);
+  EXPECT_EQ(def.CALCULATE_DataInEdaSourceChannel, QStringLiteral("EDA7"));
+  EXPECT_TRUE(def.CALCULATE_DataInValuesEdaTON_Status);
+  expectReleased();
+}
+
+TEST_F(CalculateDialogFiles, ModalitiesWithoutAListAreRefused) {
+  const std::pair<void (QVornaCalculateDialog::*)(), const char*> buttons[] = {
+      {&QVornaCalculateDialog::OnDataBaseEmgDataButton, "EMG"},
+      {&QVornaCalculateDialog::OnDataBaseRespDataButton, "RESP"},
+      {&QVornaCalculateDialog::OnDataBaseTempDataButton, "TEMP"}};
+  for (const auto& [slot, name] : buttons) {
+    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+    (dialog->*slot)();
+    EXPECT_EQ(boxes.texts, QStringList({QStringLiteral("export of %1 data is not yet supported!")
+                                            .arg(QString::fromLatin1(name))}));
+  }
+}
+
+} // namespace calculatedialogdatabasetest

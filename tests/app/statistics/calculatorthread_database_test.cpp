@@ -1,0 +1,425 @@
+// The calculator's results-database source on SQLite, PostgreSQL and MariaDB: the sessions, the
+// marker segments, the rows per session, the interval values against numpy and the long table
+// against the committed golden file; and, without a database, the steps on the rows.
+#include "calculatorrun.h"
+#include "resultsvaluesdb.h"
+#include "study/qvornadef.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QFile>
+#include <QtSql/QSqlDatabase>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <map>
+#include <tuple>
+
+// Named: the unity build joins this file with the other tests of the folder.
+namespace calculatordatabasetest {
+
+using QVornaDataProcessing::QVornaCalculatorThread;
+using vornaTest::Backend;
+using vornaTest::CalculatorRun;
+
+const QString kReference = QStringLiteral(VORNA_TEST_FIXTURE_DIR "/dbexport_reference.txt");
+
+using ValueKey = std::tuple<int, int, int, std::string, std::string>;
+
+std::map<ValueKey, double> expectedValues() {
+  std::map<ValueKey, double> out;
+  QFile file(kReference);
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+  while (!file.atEnd()) {
+    const QStringList f = QString::fromUtf8(file.readLine()).trimmed().split(QLatin1Char(' '));
+    if (f.value(0) == QLatin1String("expect"))
+      out[{f[1].toInt(), f[2].toInt(), f[3].toInt(), f[4].toStdString(), f[5].toStdString()}] =
+          f[6].toDouble();
+  }
+  return out;
+}
+
+class CalculatorDatabase : public testing::TestWithParam<Backend> {
+protected:
+  void SetUp() override {
+    vornaTest::application();
+    if (!values.create(GetParam()))
+      GTEST_SKIP() << values.error.toStdString();
+    ASSERT_EQ(values.load(kReference), QString());
+    values.close();
+    QVornaData::QVornaDef& d = run.settings();
+    const QVornaData::QVornaDef& r = values.def;
+    d.filePath = r.filePath;
+    d.RESULTS_Sql_Driver = r.RESULTS_Sql_Driver;
+    d.RESULTS_Sql_FileInStudyFolderStatus = r.RESULTS_Sql_FileInStudyFolderStatus;
+    d.RESULTS_Sql_AbsoluteFilePathStatus = r.RESULTS_Sql_AbsoluteFilePathStatus;
+    d.RESULTS_Sql_FileInStudyFolder = r.RESULTS_Sql_FileInStudyFolder;
+    d.RESULTS_Sql_ServerAdress = r.RESULTS_Sql_ServerAdress;
+    d.RESULTS_Sql_ServerPort = r.RESULTS_Sql_ServerPort;
+    d.RESULTS_Sql_UserName = r.RESULTS_Sql_UserName;
+    d.RESULTS_Sql_PassWord = r.RESULTS_Sql_PassWord;
+    d.RESULTS_Sql_DataBaseName = r.RESULTS_Sql_DataBaseName;
+    run.job.studyFolder = values.folder;
+    d.CALCULATE_DataInDatabaseDataInDataBase = true;
+    d.CALCULATE_DataInERPERF = false;
+    d.CALCULATE_DataInDatabaseSessionsInDatabase = true;
+    d.CALCULATE_CalcIntervals = true;
+    d.CALCULATE_IntervalsSourceTimingFiles = false;
+    d.CALCULATE_IntervalsSourceDatabase = true;
+    d.CALCULATE_IntervalsSourceMarkerTag = QStringLiteral("cond");
+    d.CALCULATE_CalcCalibration = false;
+    d.CALCULATE_CalcDerivative = false;
+    d.CALCULATE_CalcBaseline = false;
+    selectOnly({&QVornaData::QVornaDef::CALCULATE_DataInValuesEcgIBI_Status,
+                &QVornaData::QVornaDef::CALCULATE_DataInValuesEcgHR_Status,
+                &QVornaData::QVornaDef::CALCULATE_DataInValuesEdaSCL_EF_Status});
+    d.CALCULATE_DataInValuesEcgStatus = true;
+    d.CALCULATE_DataInValuesEdaStatus = true;
+    d.CALCULATE_DataInValuesStartleStatus = false;
+    d.CALCULATE_DataInEcgSourceChannel = QStringLiteral("ECG1");
+    d.CALCULATE_DataInEdaSourceChannel = QStringLiteral("EDA1");
+    setStatistics({"avg", "median", "sum", "count", "max", "min", "std", "first"});
+  }
+
+  void selectOnly(std::initializer_list<bool QVornaData::QVornaDef::*> chosen) {
+    QVornaData::QVornaDef& d = run.settings();
+    for (bool QVornaData::QVornaDef::*flag :
+         {&QVornaData::QVornaDef::CALCULATE_DataInValuesEcgIBI_Status,
+          &QVornaData::QVornaDef::CALCULATE_DataInValuesEcgHR_Status,
+          &QVornaData::QVornaDef::CALCULATE_DataInValuesEcgTWA_Status,
+          &QVornaData::QVornaDef::CALCULATE_DataInValuesEcgPQ_Status,
+          &QVornaData::QVornaDef::CALCULATE_DataInValuesEcgQT_Status,
+          &QVornaData::QVornaDef::CALCULATE_DataInValuesEcgQTC_BAZETT_Status,
+          &QVornaData::QVornaDef::CALCULATE_DataInValuesEcgRWA_Status,
+          &QVornaData::QVornaDef::CALCULATE_DataInValuesEcgPONSETTIME_Status,
+          &QVornaData::QVornaDef::CALCULATE_DataInValuesEcgQONSETTIME_Status,
+          &QVornaData::QVornaDef::CALCULATE_DataInValuesEcgRMAXTIME_Status,
+          &QVornaData::QVornaDef::CALCULATE_DataInValuesEcgSMINTIME_Status,
+          &QVornaData::QVornaDef::CALCULATE_DataInValuesEcgTMAXTIME_Status,
+          &QVornaData::QVornaDef::CALCULATE_DataInValuesEcgTOFFTIME_Status,
+          &QVornaData::QVornaDef::CALCULATE_DataInValuesEcgBASELEVEL_Status,
+          &QVornaData::QVornaDef::CALCULATE_DataInValuesEdaSCL_R_Status,
+          &QVornaData::QVornaDef::CALCULATE_DataInValuesEdaSCL_E_Status,
+          &QVornaData::QVornaDef::CALCULATE_DataInValuesEdaSCL_EF_Status,
+          &QVornaData::QVornaDef::CALCULATE_DataInValuesEdaTON_Status,
+          &QVornaData::QVornaDef::CALCULATE_DataInValuesEdaPHAS_Status})
+      d.*flag = false;
+    for (bool QVornaData::QVornaDef::*flag : chosen)
+      d.*flag = true;
+  }
+  void setStatistics(std::initializer_list<const char*> names) {
+    QVornaData::QVornaDef& d = run.settings();
+    const std::pair<const char*, bool QVornaData::QVornaDef::*> all[] = {
+        {"avg", &QVornaData::QVornaDef::CALCULATE_IntervalsValueAverage},
+        {"median", &QVornaData::QVornaDef::CALCULATE_IntervalsValueMedian},
+        {"sum", &QVornaData::QVornaDef::CALCULATE_IntervalsValueSum},
+        {"count", &QVornaData::QVornaDef::CALCULATE_IntervalsValueCount},
+        {"max", &QVornaData::QVornaDef::CALCULATE_IntervalsValueMaximum},
+        {"min", &QVornaData::QVornaDef::CALCULATE_IntervalsValueMinimum},
+        {"std", &QVornaData::QVornaDef::CALCULATE_IntervalsValueStd},
+        {"rmssd", &QVornaData::QVornaDef::CALCULATE_IntervalsValueRmssd},
+        {"first", &QVornaData::QVornaDef::CALCULATE_IntervalsValueFirst}};
+    for (const auto& [name, flag] : all) {
+      d.*flag = false;
+      for (const char* n : names)
+        if (std::string(n) == name)
+          d.*flag = true;
+    }
+  }
+
+  // Runs the thread's own steps on the test's thread; the connection goes with the call.
+  template <class F> void withOpenThread(F body) {
+    run.thread.setCalculation(run.job);
+    ASSERT_TRUE(run.thread.openResultsDatabase()) << run.thread.databaseOpenError.toStdString();
+    body(run.thread);
+    run.thread.database.reset();
+    QSqlDatabase::removeDatabase(QVornaCalculatorThread::databaseConnectionName());
+  }
+
+  vornaTest::ResultsValuesDb values;
+  CalculatorRun run;
+};
+
+TEST_P(CalculatorDatabase, IntervalValuesEqualNumpyInRecordOrder) {
+  run.run();
+  ASSERT_TRUE(run.errors.isEmpty()) << run.errors.join(QLatin1Char('|')).toStdString();
+  QVornaCalculatorThread& t = run.thread;
+  ASSERT_EQ(t.sessionFiles, QStringList({"s007.bdf", "x.bdf", "abc01203.edf"}));
+  ASSERT_EQ(t.ecgRecords.size(), 3);
+  ASSERT_EQ(t.edaRecords.size(), 3);
+  ASSERT_EQ(t.timingSets.size(), 3);
+  // A session without rows still has its record, empty.
+  EXPECT_EQ(t.ecgRecords[1].subject, 9);
+  EXPECT_EQ(t.ecgRecords[1].session, 2);
+  EXPECT_TRUE(t.ecgRecords[1].sourceChannel.isEmpty());
+  EXPECT_EQ(t.ecgRecords[1].time.n_elem, 0u);
+  EXPECT_EQ(t.ecgRecords[1].ibi.n_elem, 0u);
+  EXPECT_EQ(t.ecgRecords[2].sourceChannel, QStringLiteral("ECG1"));
+  EXPECT_DOUBLE_EQ(t.edaRecords[1].tau1, 0.75);
+  EXPECT_EQ(t.edaRecords[1].fitType, QStringLiteral("lin"));
+  // NULL is no value.
+  EXPECT_TRUE(std::isnan(t.ecgRecords[2].ibi[5]));
+
+  const std::map<ValueKey, double> expected = expectedValues();
+  std::map<ValueKey, double> got;
+  for (qsizetype i = 0; i < t.timingSets.size(); ++i) {
+    const auto found = t.timingSets[i].conditions.find("cond");
+    if (found == t.timingSets[i].conditions.end())
+      continue;
+    for (std::size_t j = 0; j < found->second.size(); ++j)
+      for (const vornaData::vornaIntervalValue* v : found->second[j].values)
+        got[{t.subjects[i].toInt(), t.sessions[i].toInt(), static_cast<int>(j + 1), v->text1,
+             v->text3}] = v->value;
+  }
+  ASSERT_EQ(got.size(), expected.size());
+  for (const auto& [key, value] : expected) {
+    const auto it = got.find(key);
+    ASSERT_NE(it, got.end()) << std::get<3>(key) << " " << std::get<4>(key);
+    if (std::isnan(value))
+      EXPECT_TRUE(std::isnan(it->second)) << std::get<3>(key) << " " << std::get<4>(key);
+    else
+      EXPECT_NEAR(it->second, value, 1e-9 * std::max(1.0, std::abs(value)))
+          << std::get<0>(key) << "/" << std::get<2>(key) << " " << std::get<3>(key) << " "
+          << std::get<4>(key);
+  }
+
+  // Within an interval: statistics outermost, ECG before EDA, labels as the table names them.
+  const auto& first = t.timingSets[0].conditions.at("cond")[0].values;
+  QStringList order;
+  for (std::size_t k = 0; k < 6; ++k)
+    order << QString::fromStdString(first[k]->text3 + ":" + first[k]->text1);
+  EXPECT_EQ(order, QStringList({"avg:ECG_IBI", "avg:ECG_HR", "avg:EDA_SCL_EF", "median:ECG_IBI",
+                                "median:ECG_HR", "median:EDA_SCL_EF"}));
+}
+
+TEST_P(CalculatorDatabase, LongTableEqualsGoldenFile) {
+  QVornaData::QVornaDef& d = run.settings();
+  d.CALCULATE_DataInValuesEdaStatus = false;
+  setStatistics({"avg", "count"});
+  const QString out = values.folder + QStringLiteral("values.txt");
+  d.CALCULATE_DataOutSelectedValuesSaveToText = true;
+  d.CALCULATE_DataOutSelectedValuesTextFile = out;
+  run.run();
+  ASSERT_TRUE(run.errors.isEmpty()) << run.errors.join(QLatin1Char('|')).toStdString();
+  QFile written(out);
+  QFile golden(QStringLiteral(VORNA_TEST_FIXTURE_DIR "/dbexport_golden.txt"));
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(written.readAll()), QString::fromUtf8(golden.readAll()));
+}
+
+TEST_P(CalculatorDatabase, MarkerSegmentsAndBatchSessions) {
+  values.db.open();
+  QVornaDataProcessing::setUpResultsSession(values.db);
+  ASSERT_EQ(values.insertMarker(7, 1, QStringLiteral("late"), 10.25, 12.5, 4), QString());
+  values.close();
+  run.job.batchFiles = {QStringLiteral("/data/abc01203.edf"), QStringLiteral("/data/xy.edf")};
+  withOpenThread([this](QVornaCalculatorThread& t) {
+    bool found = false;
+    const vornaFileTypes::vornaTimingSet set = t.readMarkerTable(&found, "7", "1");
+    EXPECT_TRUE(found);
+    const auto& late = set.conditions.at("late");
+    ASSERT_EQ(late.size(), 1u);
+    EXPECT_DOUBLE_EQ(late[0].start, 10.25);
+    EXPECT_DOUBLE_EQ(late[0].end, 12.5);
+    EXPECT_DOUBLE_EQ(late[0].duration, 2.25);
+    EXPECT_EQ(late[0].conditionCode, 4);
+    // A NULL condition reads as 0; a quote in a tag is only a character.
+    EXPECT_EQ(set.conditions.at("base")[0].conditionCode, 0);
+    EXPECT_EQ(t.readMarkerTable(&found, "9", "2").conditions.count("it's"), 1u);
+    t.readMarkerTable(&found, "5", "5");
+    EXPECT_FALSE(found);
+
+    run.settings().CALCULATE_DataInDatabaseSessionsInDatabase = false;
+    QStringList numbers, files;
+    EXPECT_EQ(t.readRegisteredSessions(&numbers, &files), QStringList({"12", "0"}));
+    EXPECT_EQ(numbers, QStringList({"3", "0"}));
+    EXPECT_EQ(files, t.job->batchFiles);
+  });
+}
+
+TEST_P(CalculatorDatabase, MissingFitRowEndsTheJobWithItsStatement) {
+  values.db.open();
+  QVornaDataProcessing::setUpResultsSession(values.db);
+  ASSERT_EQ(values.run(QStringLiteral("DELETE FROM ") +
+                       values.names().table(QStringLiteral("eda_analysis")) +
+                       QStringLiteral(" WHERE ") +
+                       values.names().quoted(QStringLiteral("subject_eda_analysis")) +
+                       QStringLiteral(" = 9;")),
+            QString());
+  values.close();
+  run.run();
+  ASSERT_EQ(run.errors.size(), 1);
+  EXPECT_TRUE(
+      run.errors[0].startsWith(QStringLiteral("Failed to retrieve eda_analysis data:SELECT ")))
+      << run.errors[0].toStdString();
+  EXPECT_TRUE(run.errors[0].contains(QStringLiteral("\n\n")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, CalculatorDatabase,
+                         testing::Values(Backend::Sqlite, Backend::PostgreSql, Backend::MariaDb),
+                         vornaTest::backendName);
+
+TEST(CalculatorDatabaseOpen, RefusedOrUnopenedDatabaseEndsTheJobWithItsReason) {
+  vornaTest::application();
+  const QString folder =
+      QString::fromStdString(vornaTest::scratchFile("calcdbopen", "x").parent_path().string()) +
+      QLatin1Char('/');
+  struct Case {
+    const char* name;
+    std::function<void(QVornaData::QVornaDef&)> set;
+    QString error;
+  };
+  const Case cases[] = {{"unset file name",
+                         [](QVornaData::QVornaDef& d) {
+                           d.RESULTS_Sql_FileInStudyFolder = QStringLiteral("INVALID");
+                         },
+                         QStringLiteral("No results database file is set!")},
+                        {"missing folder",
+                         [folder](QVornaData::QVornaDef& d) {
+                           d.RESULTS_Sql_AbsoluteFilePathStatus = true;
+                           d.RESULTS_Sql_AbsoluteFilePath =
+                               folder + QStringLiteral("nowhere/results.sqlite");
+                         },
+                         QStringLiteral("Database directory could not be found!")},
+                        {"a folder for a file",
+                         [folder](QVornaData::QVornaDef& d) {
+                           QDir().mkpath(folder + QStringLiteral("adir"));
+                           d.RESULTS_Sql_FileInStudyFolder = QStringLiteral("adir");
+                         },
+                         QStringLiteral("The results database could not be opened: ")}};
+  for (const Case& c : cases) {
+    CalculatorRun run;
+    QVornaData::QVornaDef& d = run.settings();
+    d.CALCULATE_DataInDatabaseDataInDataBase = true;
+    d.CALCULATE_DataInERPERF = false;
+    d.RESULTS_Sql_Driver = QStringLiteral("QSQLITE");
+    d.RESULTS_Sql_FileInStudyFolderStatus = true;
+    run.job.studyFolder = folder;
+    c.set(d);
+    run.run();
+    ASSERT_EQ(run.errors.size(), 1) << c.name;
+    EXPECT_TRUE(run.errors[0].startsWith(c.error)) << c.name << ": " << run.errors[0].toStdString();
+    EXPECT_FALSE(run.milestones().contains(QStringLiteral("textFileWritten"))) << c.name;
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("INVALID"))) << c.name;
+    EXPECT_FALSE(QSqlDatabase::contains(QVornaCalculatorThread::databaseConnectionName()));
+  }
+}
+
+TEST(CalculatorDatabaseOpen, AnalysisThreadConnectionSurvivesARun) {
+  vornaTest::application();
+  const QString folder =
+      QString::fromStdString(vornaTest::scratchFile("calcdbkeep", "x").parent_path().string()) +
+      QLatin1Char('/');
+  const QString analysisName = QStringLiteral("VORNAdbConnection");
+  {
+    QSqlDatabase a = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), analysisName);
+    a.setDatabaseName(folder + QStringLiteral("analysis.sqlite"));
+    ASSERT_TRUE(a.open());
+  }
+  CalculatorRun run;
+  QVornaData::QVornaDef& d = run.settings();
+  d.CALCULATE_DataInDatabaseDataInDataBase = true;
+  d.CALCULATE_DataInERPERF = false;
+  d.RESULTS_Sql_Driver = QStringLiteral("QSQLITE");
+  d.RESULTS_Sql_FileInStudyFolderStatus = true;
+  d.RESULTS_Sql_FileInStudyFolder = QStringLiteral("results.sqlite");
+  run.job.studyFolder = folder;
+  run.run(); // an empty database: no sessions
+  EXPECT_EQ(run.errors, QStringList({"No relevant sessions found!"}));
+  ASSERT_TRUE(QSqlDatabase::contains(analysisName));
+  EXPECT_TRUE(QSqlDatabase::database(analysisName, false).isOpen());
+  QSqlDatabase::removeDatabase(analysisName);
+}
+
+TEST(CalculatorDatabaseSteps, TimingFileIsBesideTheDataFile) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"D:/study/s012.bdf", "D:/study/s012.t"},
+      {"D:/study/s012", "D:/study/s012.t"},
+      {"D:/study.old/s012", "D:/study.old/s012.t"},
+      {"D:\\study.old\\s012.txt", "D:\\study.old\\s012.t"}};
+  for (const auto& [file, timing] : cases)
+    EXPECT_EQ(QVornaCalculatorThread::timingFilePath(QString::fromLatin1(file)),
+              QString::fromLatin1(timing));
+}
+
+TEST(CalculatorDatabaseSteps, DifferencesKeepTheLengthOfTime) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    bool first;
+    std::vector<double> expected;
+  };
+  const Case cases[] = {{true, {3, 5, 7, nan}}, {false, {2, 2, nan, nan}}};
+  for (const Case& c : cases) {
+    CalculatorRun run;
+    QVornaData::QVornaDef& d = run.settings();
+    d.CALCULATE_CalcFirstDerivative = c.first;
+    d.CALCULATE_CalcSecondDerivative = !c.first;
+    d.CALCULATE_DataInValuesEcgStatus = true;
+    d.CALCULATE_DataInValuesEdaStatus = true;
+    d.CALCULATE_DataInValuesEcgIBI_Status = true;
+    d.CALCULATE_DataInValuesEcgHR_Status = false;
+    d.CALCULATE_DataInValuesEdaSCL_EF_Status = true;
+    run.thread.setCalculation(run.job);
+    const arma::Col<double> series{1, 4, 9, 16};
+    EcgSessionRecord ecg;
+    ecg.time = {0, 1, 2, 3};
+    ecg.ibi = series;
+    ecg.hr = series;
+    EdaSessionRecord eda;
+    eda.time = ecg.time;
+    eda.sclEF = series;
+    run.thread.ecgRecords = {ecg};
+    run.thread.edaRecords = {eda};
+    run.thread.calcDatabaseDerivatives();
+    for (const arma::Col<double>* v :
+         {&run.thread.ecgRecords[0].ibi, &run.thread.edaRecords[0].sclEF}) {
+      ASSERT_EQ(v->n_elem, 4u);
+      for (std::size_t k = 0; k < 4; ++k) {
+        if (std::isnan(c.expected[k]))
+          EXPECT_TRUE(std::isnan((*v)[k]));
+        else
+          EXPECT_DOUBLE_EQ((*v)[k], c.expected[k]);
+      }
+    }
+    // Not selected: as loaded.
+    EXPECT_TRUE(arma::approx_equal(run.thread.ecgRecords[0].hr, series, "absdiff", 0.0));
+  }
+}
+
+TEST(CalculatorDatabaseSteps, CalibrationChangesOnlySelectedMeasurements) {
+  CalculatorRun run;
+  QVornaData::QVornaDef& d = run.settings();
+  d.CALCULATE_CalibrateSlope = 2.0;
+  d.CALCULATE_CalibrateIntercept = -3.0;
+  d.CALCULATE_DataInValuesEcgStatus = true;
+  d.CALCULATE_DataInValuesStartleStatus = true;
+  d.CALCULATE_DataInValuesEcgIBI_Status = false;
+  d.CALCULATE_DataInValuesEcgHR_Status = true;
+  d.CALCULATE_DataInValuesEcgPQ_Status = true;
+  d.CALCULATE_DataInValuesStartleAMPLITUDE_Status = true;
+  d.CALCULATE_DataInValuesStartleCONDITION_Status = true;
+  run.thread.setCalculation(run.job);
+  EcgSessionRecord ecg;
+  ecg.ibi = ecg.hr = ecg.pq = ecg.qt = arma::Col<double>{1, 2};
+  StartleSessionRecord startle;
+  startle.amplitude = startle.condition = arma::Col<double>{1, 2};
+  run.thread.ecgRecords = {ecg};
+  run.thread.startleRecords = {startle};
+  run.thread.calcDatabaseCalibration();
+  const arma::Col<double> calibrated{-1, 1};
+  const arma::Col<double> kept{1, 2};
+  const EcgSessionRecord& e = run.thread.ecgRecords[0];
+  const StartleSessionRecord& s = run.thread.startleRecords[0];
+  EXPECT_TRUE(arma::approx_equal(e.hr, calibrated, "absdiff", 0.0));
+  EXPECT_TRUE(arma::approx_equal(e.pq, calibrated, "absdiff", 0.0));
+  EXPECT_TRUE(arma::approx_equal(e.ibi, kept, "absdiff", 0.0));
+  EXPECT_TRUE(arma::approx_equal(e.qt, kept, "absdiff", 0.0));
+  EXPECT_TRUE(arma::approx_equal(s.amplitude, calibrated, "absdiff", 0.0));
+  // Condition codes name the trials' conditions: never calibrated.
+  EXPECT_TRUE(arma::approx_equal(s.condition, kept, "absdiff", 0.0));
+  EXPECT_TRUE(run.logLines.contains(QStringLiteral("calibrating data: y=2*x + -3 ...")));
+}
+
+} // namespace calculatordatabasetest
