@@ -63,12 +63,13 @@ inline void transformCells(PointPair* y, int cells) {
 }
 
 // Sums of the contrasts (and with Totals the cell totals and each subject's total) over the
-// subjects for the pairs of one chunk. block holds subject s, cell w, point p at
-// (s x cells + w) x stride + p; sums and squares hold contrast j, point p at j x stride + p;
-// totals cell w at w x stride + p, subjectTotals subject s at s x stride + p. Cells is the
-// number of within cells, or 0 for the count in `cells` (more than 16).
+// subjects for the pairs of one chunk. rows[s x cells + w] points at the chunk's values of
+// subject s in within cell w (rows of a gathered block, in any order); sums and squares hold
+// contrast j, point p at j x stride + p; totals cell w at w x stride + p, subjectTotals subject s
+// at s x stride + p. Cells is the number of within cells, or 0 for the count in `cells` (more
+// than 16).
 // The cells are gathered from many short pieces, too many streams for the hardware prefetcher:
-// `next` lists where the next chunk's pieces begin (subject-major, null for the last chunk), and
+// `next` lists where the next chunk's pieces begin (null when nothing is to be fetched), and
 // their lines are asked for a few at a time while this chunk is summed, so that they arrive in
 // the cache before they are gathered. pairBytes: the size of two data points there.
 struct NextChunk {
@@ -78,11 +79,10 @@ struct NextChunk {
 };
 
 template <int Cells, bool Totals>
-void contrastSums(const double* block, int subjects, int cells, std::size_t pairs,
+void contrastSums(const double* const* rows, int subjects, int cells, std::size_t pairs,
                   std::size_t stride, double* sums, double* squares, double* totals,
                   double* subjectTotals, const NextChunk& next) {
   const int nCells = Cells > 0 ? Cells : cells;
-  const std::size_t subjectStep = static_cast<std::size_t>(nCells) * stride;
   for (std::size_t b = 0; b < pairs; ++b) {
     const std::size_t p = b * kPairPoints;
     const bool fetch = next.pieces && b % next.pairsPerLine == 0;
@@ -98,14 +98,14 @@ void contrastSums(const double* block, int subjects, int cells, std::size_t pair
       if constexpr (Totals)
         total[j] = PointPair{};
     }
-    const double* in = block + p;
-    for (int s = 0; s < subjects; ++s, in += subjectStep) {
+    const double* const* in = rows;
+    for (int s = 0; s < subjects; ++s, in += nCells) {
       if (fetch)
         for (int w = 0; w < nCells; ++w)
           __builtin_prefetch(next.pieces[s * nCells + w] + fetchOffset, 0, 2);
 #pragma GCC unroll 16
       for (int w = 0; w < nCells; ++w)
-        y[w] = loadPair(in + w * stride);
+        y[w] = loadPair(in[w] + p);
       if constexpr (Totals)
         for (int w = 0; w < nCells; ++w)
           total[w] += y[w];
@@ -132,28 +132,28 @@ void contrastSums(const double* block, int subjects, int cells, std::size_t pair
 }
 
 template <bool Totals>
-void contrastSumsFor(int cells, const double* block, int subjects, std::size_t pairs,
+void contrastSumsFor(int cells, const double* const* rows, int subjects, std::size_t pairs,
                      std::size_t stride, double* sums, double* squares, double* totals,
                      double* subjectTotals, const NextChunk& next) {
   switch (cells) {
   case 2:
-    contrastSums<2, Totals>(block, subjects, 2, pairs, stride, sums, squares, totals, subjectTotals,
+    contrastSums<2, Totals>(rows, subjects, 2, pairs, stride, sums, squares, totals, subjectTotals,
                             next);
     break;
   case 4:
-    contrastSums<4, Totals>(block, subjects, 4, pairs, stride, sums, squares, totals, subjectTotals,
+    contrastSums<4, Totals>(rows, subjects, 4, pairs, stride, sums, squares, totals, subjectTotals,
                             next);
     break;
   case 8:
-    contrastSums<8, Totals>(block, subjects, 8, pairs, stride, sums, squares, totals, subjectTotals,
+    contrastSums<8, Totals>(rows, subjects, 8, pairs, stride, sums, squares, totals, subjectTotals,
                             next);
     break;
   case 16:
-    contrastSums<16, Totals>(block, subjects, 16, pairs, stride, sums, squares, totals,
+    contrastSums<16, Totals>(rows, subjects, 16, pairs, stride, sums, squares, totals,
                              subjectTotals, next);
     break;
   default:
-    contrastSums<0, Totals>(block, subjects, cells, pairs, stride, sums, squares, totals,
+    contrastSums<0, Totals>(rows, subjects, cells, pairs, stride, sums, squares, totals,
                             subjectTotals, next);
   }
 }
@@ -192,6 +192,12 @@ void contrastEffect(const double* sum, const double* square, std::size_t len, do
       errorMS[p] = pairErrorMS[0];
     }
   }
+}
+
+// P of every point from its F.
+void pValues(const double* f, std::size_t len, double effectDf, double errorDf, double* p) {
+  for (std::size_t i = 0; i < len; ++i)
+    p[i] = 1.0 - vornaMath::FCumDistFcn(f[i], effectDf, errorDf);
 }
 
 } // namespace
@@ -241,12 +247,16 @@ void QVornaRThreadDriver::computeContrastRun(
   const std::size_t cellCount = static_cast<std::size_t>(nSubj) * nCellsW;
   thread_local std::vector<double> block, sums, squares, cellTotals, subjectChunk;
   thread_local std::vector<const char*> nextPieces;
+  thread_local std::vector<const double*> rowTable;
   block.resize(cellCount * chunk);
   sums.resize(static_cast<std::size_t>(nCellsW) * chunk);
   squares.resize(sums.size());
   cellTotals.resize(totals ? sums.size() : 0);
   subjectChunk.resize(totals ? static_cast<std::size_t>(nSubj) * chunk : 0);
   nextPieces.resize(cellCount);
+  rowTable.resize(cellCount);
+  for (std::size_t cell = 0; cell < cellCount; ++cell)
+    rowTable[cell] = block.data() + cell * chunk;
   NextChunk next;
   next.pairBytes = kPairPoints * sizeof(T);
   next.pairsPerLine = std::max<std::size_t>(1, 64 / next.pairBytes);
@@ -267,10 +277,10 @@ void QVornaRThreadDriver::computeContrastRun(
     // lines asked for beyond a cell's end are only hints, never read.
     next.pieces = p0 + len < points ? nextPieces.data() : nullptr;
     if (totals)
-      contrastSumsFor<true>(nCellsW, block.data(), nSubj, pairs, chunk, sums.data(), squares.data(),
-                            cellTotals.data(), subjectChunk.data(), next);
+      contrastSumsFor<true>(nCellsW, rowTable.data(), nSubj, pairs, chunk, sums.data(),
+                            squares.data(), cellTotals.data(), subjectChunk.data(), next);
     else
-      contrastSumsFor<false>(nCellsW, block.data(), nSubj, pairs, chunk, sums.data(),
+      contrastSumsFor<false>(nCellsW, rowTable.data(), nSubj, pairs, chunk, sums.data(),
                              squares.data(), nullptr, nullptr, next);
 
     for (std::size_t i = 0; i < plan.effects.size(); ++i) {
@@ -281,11 +291,8 @@ void QVornaRThreadDriver::computeContrastRun(
       double* f = st[F].memptr() + p0;
       contrastEffect(sums.data() + j * chunk, squares.data() + j * chunk, len, n, nCellsW,
                      e.effectDf, e.errorDf, all, at(SS), at(MS), at(ErrorSS), at(ErrorMS), f);
-      if (withPValues) {
-        double* pValue = st[P].memptr() + p0;
-        for (std::size_t p = 0; p < len; ++p)
-          pValue[p] = 1.0 - vornaMath::FCumDistFcn(f[p], e.effectDf, e.errorDf);
-      }
+      if (withPValues)
+        pValues(f, len, e.effectDf, e.errorDf, st[P].memptr() + p0);
     }
     if (!totals)
       continue;
@@ -309,6 +316,99 @@ void QVornaRThreadDriver::computeContrastRun(
     *grandTotalOut = grand;
 }
 
+template <typename T>
+void QVornaRThreadDriver::computeContrastRuns(
+    const std::vector<const T*>& cells, const std::vector<const std::vector<int>*>& orders,
+    bool withPValues, const std::vector<EffectStatisticsList*>& statistics) const {
+  const RunPlan& plan = *runPlan;
+  const int nSubj = plan.nSubjects;
+  const int nCellsW = plan.nWithinCells;
+  const arma::uword rows = plan.nRows, cols = plan.nColumns;
+  const std::size_t points = rows * cols;
+  const double n = nSubj;
+  const std::size_t runs = orders.size();
+
+  for (EffectStatisticsList* out : statistics) {
+    EffectStatisticsList& stats = *out;
+    stats.resize(effectCombinations.size());
+    for (const RunPlan::Effect& e : plan.effects) {
+      stats[e.order].resize(effectCombinations[e.order].n_rows);
+      std::vector<arma::Mat<double>>& st = stats[e.order][e.index];
+      st.resize(kEffectStatisticSlots);
+      for (int s = 0; s < kEffectStatisticSlots; ++s)
+        if (s == F || (s == P && withPValues))
+          st[s].set_size(rows, cols);
+        else if (s != Df && s != ErrorDf)
+          st[s].reset();
+      // The writers read one value of each.
+      st[Df].set_size(1, 1);
+      st[Df].fill(e.effectDf);
+      st[ErrorDf].set_size(1, 1);
+      st[ErrorDf].fill(e.errorDf);
+    }
+  }
+
+  // Each chunk of every cell is gathered once, in the cells' own order, and stays in the caches
+  // while every run of the batch sums it in its order: the data are read once per batch.
+  const std::size_t chunk = plan.contrastChunk;
+  const std::size_t cellCount = static_cast<std::size_t>(nSubj) * nCellsW;
+  thread_local std::vector<double> block, sums, squares;
+  thread_local std::vector<const char*> nextPieces;
+  thread_local std::vector<const double*> rowTable;
+  block.resize(cellCount * chunk);
+  sums.resize(static_cast<std::size_t>(nCellsW) * chunk);
+  squares.resize(sums.size());
+  nextPieces.resize(cellCount);
+  rowTable.resize(cellCount);
+  NextChunk next;
+  next.pairBytes = kPairPoints * sizeof(T);
+  next.pairsPerLine = std::max<std::size_t>(1, 64 / next.pairBytes);
+
+  for (std::size_t p0 = 0; p0 < points; p0 += chunk) {
+    const std::size_t len = std::min(chunk, points - p0);
+    const std::size_t pairs = (len + kPairPoints - 1) / kPairPoints;
+    for (std::size_t c = 0; c < cellCount; ++c) {
+      const T* from = cells[c] + p0;
+      double* to = block.data() + c * chunk;
+      std::copy(from, from + len, to); // float data become doubles exactly
+      std::fill(to + len, to + pairs * kPairPoints, 0.0);
+      nextPieces[c] = reinterpret_cast<const char*>(from + len);
+    }
+    for (std::size_t r = 0; r < runs; ++r) {
+      const std::vector<int>& order = *orders[r];
+      for (int s = 0; s < nSubj; ++s)
+        for (int w = 0; w < nCellsW; ++w)
+          rowTable[static_cast<std::size_t>(s) * nCellsW + w] =
+              block.data() +
+              static_cast<std::size_t>(order[static_cast<std::size_t>(w) * nSubj + s]) * chunk;
+      // The first run of the batch asks for the next chunk's lines (a hint beyond the cells'
+      // ends in the last chunk is never read).
+      next.pieces = r == 0 && p0 + len < points ? nextPieces.data() : nullptr;
+      contrastSumsFor<false>(nCellsW, rowTable.data(), nSubj, pairs, chunk, sums.data(),
+                             squares.data(), nullptr, nullptr, next);
+      EffectStatisticsList& stats = *statistics[r];
+      for (std::size_t i = 0; i < plan.effects.size(); ++i) {
+        const RunPlan::Effect& e = plan.effects[i];
+        std::vector<arma::Mat<double>>& st = stats[e.order][e.index];
+        const std::size_t j = static_cast<std::size_t>(plan.contrastOfEffect[i]);
+        double* f = st[F].memptr() + p0;
+        contrastEffect(sums.data() + j * chunk, squares.data() + j * chunk, len, n, nCellsW,
+                       e.effectDf, e.errorDf, false, nullptr, nullptr, nullptr, nullptr, f);
+        if (withPValues)
+          pValues(f, len, e.effectDf, e.errorDf, st[P].memptr() + p0);
+      }
+    }
+  }
+}
+
+template void
+QVornaRThreadDriver::computeContrastRuns<double>(const std::vector<const double*>&,
+                                                 const std::vector<const std::vector<int>*>&, bool,
+                                                 const std::vector<EffectStatisticsList*>&) const;
+template void
+QVornaRThreadDriver::computeContrastRuns<float>(const std::vector<const float*>&,
+                                                const std::vector<const std::vector<int>*>&, bool,
+                                                const std::vector<EffectStatisticsList*>&) const;
 template void QVornaRThreadDriver::computeContrastRun<double>(
     const std::vector<const double*>&, bool, bool, EffectStatisticsList*, arma::Mat<double>*,
     arma::Mat<double>*, boost::multi_array<double, 3>*, boost::multi_array<double, 3>*) const;

@@ -43,14 +43,20 @@ void appendBin(FrequencyEffectStatisticsList* store, EffectStatisticsList&& stat
     }
 }
 
-// The writers read only the degrees of freedom, F and (when asked) P of a permutation run:
-// the other slots are released while the run waits for its turn.
+// The writers read only the degrees of freedom (one value each), F and (when asked) P of a
+// permutation run: the other slots are released while the run waits for its turn.
 void keepWrittenSlots(EffectStatisticsList* statistics, bool withPValues) {
   for (auto& order : *statistics)
     for (auto& slots : order)
-      for (std::size_t s = 0; s < slots.size(); ++s)
-        if (s != Df && s != ErrorDf && s != F && !(withPValues && s == P))
+      for (std::size_t s = 0; s < slots.size(); ++s) {
+        if ((s == Df || s == ErrorDf) && slots[s].n_elem > 1) {
+          const double value = slots[s](0, 0);
+          slots[s].set_size(1, 1);
+          slots[s].fill(value);
+        } else if (s != Df && s != ErrorDf && s != F && !(withPValues && s == P)) {
           slots[s].reset();
+        }
+      }
 }
 
 // One run of the series: its cell order per frequency bin and, once computed, its statistics.
@@ -60,6 +66,13 @@ struct SeriesRun {
   std::vector<EffectStatisticsList> bins; // per bin
   int pending = 0;                        // bins not yet computed
   std::exception_ptr error;
+};
+
+// Consecutive runs computed together, one frequency bin at a time: each chunk of the bin's data
+// is read once for all of them.
+struct SeriesBatch {
+  std::vector<SeriesRun*> runs;
+  int bin = 0;
 };
 
 // Workers computing the bins of series runs; each has its own cell matrices and statistics.
@@ -84,13 +97,21 @@ public:
   PermutationWorkers(const PermutationWorkers&) = delete;
   PermutationWorkers& operator=(const PermutationWorkers&) = delete;
 
-  void submit(SeriesRun* run) {
-    {
-      std::lock_guard lock(mutex);
+  // Sizes the runs' results; every bin of the runs becomes one task.
+  static void prepare(const std::vector<SeriesRun*>& runs) {
+    for (SeriesRun* run : runs) {
       run->pending = static_cast<int>(run->orders.size());
       run->bins.resize(run->orders.size());
-      for (std::size_t b = 0; b < run->orders.size(); ++b)
-        queue.push_back({run, static_cast<int>(b)});
+    }
+  }
+
+  void submit(const std::vector<SeriesRun*>& runs) {
+    {
+      std::lock_guard lock(mutex);
+      prepare(runs);
+      const std::size_t bins = runs.front()->orders.size();
+      for (std::size_t b = 0; b < bins; ++b)
+        queue.push_back({runs, static_cast<int>(b)});
     }
     wake.notify_all();
   }
@@ -100,47 +121,51 @@ public:
     finished.wait(lock, [run] { return run->pending == 0; });
   }
 
-  // One bin of one run, on the calling thread; cells is the caller's scratch for wavelet data.
-  static void compute(const QVornaRThreadDriver& d, bool wavelet, bool pValues, SeriesRun* run,
-                      int bin, QList<arma::Mat<double>>* cells) {
-    const auto b = static_cast<std::size_t>(bin);
-    EffectStatisticsList& out = run->bins[b];
+  // One bin of a batch of runs, on the calling thread; cells is the caller's scratch for
+  // wavelet data of the general path.
+  static void compute(const QVornaRThreadDriver& d, bool wavelet, bool pValues,
+                      const SeriesBatch& batch, QList<arma::Mat<double>>* cells) {
+    const auto b = static_cast<std::size_t>(batch.bin);
+    std::vector<const std::vector<int>*> orders;
+    std::vector<EffectStatisticsList*> out;
+    for (SeriesRun* run : batch.runs) {
+      orders.push_back(&run->orders[b]);
+      out.push_back(&run->bins[b]);
+    }
     if (!wavelet)
-      d.computePermutationRun(d.cellMatrices, run->orders[b], pValues, &out, true);
+      d.computePermutationRuns(d.cellMatrices, orders, pValues, out);
     else
-      d.computeFrequencyPermutationRun(bin, run->orders[b], pValues, &out, cells, true);
-    keepWrittenSlots(&out, pValues);
+      d.computeFrequencyPermutationRuns(batch.bin, orders, pValues, out, cells);
+    for (EffectStatisticsList* statistics : out)
+      keepWrittenSlots(statistics, pValues);
   }
 
 private:
-  struct Task {
-    SeriesRun* run;
-    int bin;
-  };
-
   void work() {
     QList<arma::Mat<double>> cells;
     for (;;) {
-      Task task{};
+      SeriesBatch task;
       {
         std::unique_lock lock(mutex);
         wake.wait(lock, [this] { return stopping || !queue.empty(); });
         if (stopping)
           return;
-        task = queue.front();
+        task = std::move(queue.front());
         queue.pop_front();
       }
       std::exception_ptr error;
       try {
-        compute(d, wavelet, pValues, task.run, task.bin, &cells);
+        compute(d, wavelet, pValues, task, &cells);
       } catch (...) {
         error = std::current_exception();
       }
       {
         std::lock_guard lock(mutex);
-        if (error && !task.run->error)
-          task.run->error = error;
-        --task.run->pending;
+        for (SeriesRun* run : task.runs) {
+          if (error && !run->error)
+            run->error = error;
+          --run->pending;
+        }
       }
       finished.notify_all();
     }
@@ -152,7 +177,7 @@ private:
   std::mutex mutex;
   std::condition_variable wake;
   std::condition_variable finished;
-  std::deque<Task> queue;
+  std::deque<SeriesBatch> queue;
   bool stopping = false;
   std::vector<std::thread> workers;
 };
@@ -252,9 +277,13 @@ bool QVornaRThreadDriver::runPointwiseANOVA(QString* message, bool* canceled) {
   const int threads = std::max(
       1, std::min(permutationThreads > 0 ? permutationThreads : QThread::idealThreadCount(),
                   (nPermutations - 1) * bins));
-  // Runs drawn ahead of the one being written: two per thread, so every core stays busy while
-  // the driver writes, and at least two runs of wavelet bins.
-  const int window = std::max(2, (2 * threads + bins - 1) / bins);
+  // Runs are computed in batches of consecutive runs (each chunk of the data read once for the
+  // whole batch): up to eight, fewer in short series so that every thread has batches.
+  const int batchRuns = std::clamp((nPermutations - 1) / (4 * threads), 1, 8);
+  // Batches drawn ahead of the run being written: two per thread, so every core stays busy while
+  // the driver writes, and at least two batches of wavelet bins. One thread computes a batch
+  // when the last is written.
+  const int window = std::max(2, (2 * threads + bins - 1) / bins) * batchRuns;
   // Declared before the workers: on every way out the workers stop and join before the runs
   // they compute into go.
   std::deque<std::unique_ptr<SeriesRun>> ahead;
@@ -265,26 +294,31 @@ bool QVornaRThreadDriver::runPointwiseANOVA(QString* message, bool* canceled) {
 
   int drawn = 1;
   for (int k = 1; k < nPermutations; ++k) {
-    while (drawn < nPermutations && static_cast<int>(ahead.size()) < (workers ? window : 1)) {
-      auto run = std::make_unique<SeriesRun>();
-      run->permutation = drawn++;
-      for (int f = 0; f < bins; ++f) {
-        shufflePermutationIndices();
-        run->orders.push_back(permutationIndices);
+    while (drawn < nPermutations &&
+           (workers ? static_cast<int>(ahead.size()) < window : ahead.empty())) {
+      std::vector<SeriesRun*> batch;
+      for (int r = 0; r < batchRuns && drawn < nPermutations; ++r) {
+        auto run = std::make_unique<SeriesRun>();
+        run->permutation = drawn++;
+        for (int f = 0; f < bins; ++f) {
+          shufflePermutationIndices();
+          run->orders.push_back(permutationIndices);
+        }
+        batch.push_back(run.get());
+        ahead.push_back(std::move(run));
       }
-      if (workers)
-        workers->submit(run.get());
-      ahead.push_back(std::move(run));
+      if (workers) {
+        workers->submit(batch);
+        continue;
+      }
+      PermutationWorkers::prepare(batch);
+      for (int f = 0; f < bins; ++f)
+        PermutationWorkers::compute(*this, wavelet, withPValues, {batch, f}, &scratch);
     }
     std::unique_ptr<SeriesRun> run = std::move(ahead.front());
     ahead.pop_front();
-    if (workers) {
+    if (workers)
       workers->waitFor(run.get());
-    } else {
-      run->bins.resize(run->orders.size());
-      for (int f = 0; f < bins; ++f)
-        PermutationWorkers::compute(*this, wavelet, withPValues, run.get(), f, &scratch);
-    }
     if (run->error)
       std::rethrow_exception(run->error);
 
