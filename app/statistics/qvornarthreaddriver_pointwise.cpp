@@ -7,6 +7,7 @@
 #include "statistics/qvornarthreaddriver.h"
 
 #include "analysis/guitaskchannel.h"
+#include "statistics/pointwiseseriesfiles.h"
 
 #include "shell/names.h"
 
@@ -66,6 +67,11 @@ struct SeriesRun {
   std::vector<EffectStatisticsList> bins; // per bin
   int pending = 0;                        // bins not yet computed
   std::exception_ptr error;
+  // Averaged data on several threads: the worker has written the maps (the statistics are then
+  // released), listed what it wrote, or left the text of what it could not write.
+  bool mapsWritten = false;
+  QStringList written;
+  QString failure;
 };
 
 // Consecutive runs computed together, one frequency bin at a time: each chunk of the bin's data
@@ -78,9 +84,10 @@ struct SeriesBatch {
 // Workers computing the bins of series runs; each has its own cell matrices and statistics.
 class PermutationWorkers {
 public:
+  // With maps, each run's maps are written as soon as it is computed.
   PermutationWorkers(const QVornaRThreadDriver& driver, int threads, bool waveletData,
-                     bool withPValues)
-      : d(driver), wavelet(waveletData), pValues(withPValues) {
+                     bool withPValues, const SeriesMapFiles* maps)
+      : d(driver), wavelet(waveletData), pValues(withPValues), mapFiles(maps) {
     for (int t = 0; t < threads; ++t)
       workers.emplace_back([this] { work(); });
   }
@@ -156,6 +163,13 @@ private:
       std::exception_ptr error;
       try {
         compute(d, wavelet, pValues, task, &cells);
+        if (mapFiles)
+          for (SeriesRun* run : task.runs) {
+            writeSeriesMaps(*mapFiles, run->permutation, run->bins.front(), pValues, &run->written,
+                            &run->failure);
+            run->mapsWritten = true;
+            run->bins.clear();
+          }
       } catch (...) {
         error = std::current_exception();
       }
@@ -174,6 +188,7 @@ private:
   const QVornaRThreadDriver& d;
   const bool wavelet;
   const bool pValues;
+  const SeriesMapFiles* mapFiles;
   std::mutex mutex;
   std::condition_variable wake;
   std::condition_variable finished;
@@ -284,12 +299,26 @@ bool QVornaRThreadDriver::runPointwiseANOVA(QString* message, bool* canceled) {
   // the driver writes, and at least two batches of wavelet bins. One thread computes a batch
   // when the last is written.
   const int window = std::max(2, (2 * threads + bins - 1) / bins) * batchRuns;
+  // Averaged data: the workers write each run's maps, the driver the rest in order.
+  SeriesMapFiles mapFiles;
+  if (!wavelet && !prepareSeriesMapFiles(*this, &mapFiles, message))
+    return false;
   // Declared before the workers: on every way out the workers stop and join before the runs
-  // they compute into go.
+  // they compute into go, and then the maps of runs written ahead of a stop or a failure are
+  // removed, so that only the runs up to the last one reported remain.
   std::deque<std::unique_ptr<SeriesRun>> ahead;
   std::optional<PermutationWorkers> workers;
   if (threads > 1)
-    workers.emplace(*this, threads, wavelet, withPValues);
+    workers.emplace(*this, threads, wavelet, withPValues, wavelet ? nullptr : &mapFiles);
+  struct AheadCleanup {
+    std::optional<PermutationWorkers>& workers;
+    std::deque<std::unique_ptr<SeriesRun>>& ahead;
+    ~AheadCleanup() {
+      workers.reset();
+      for (const std::unique_ptr<SeriesRun>& run : ahead)
+        removeSeriesMaps(run->written);
+    }
+  } cleanup{workers, ahead};
   QList<arma::Mat<double>> scratch;
 
   int drawn = 1;
@@ -324,9 +353,12 @@ bool QVornaRThreadDriver::runPointwiseANOVA(QString* message, bool* canceled) {
 
     runPermutationIndices = std::move(run->orders);
     if (!wavelet) {
-      effectStatistics = std::move(run->bins.front());
-      if (!writePointwiseAverageResults(true, k, design->SavePermutationCellAverages, withPValues,
-                                        message))
+      if (!run->failure.isEmpty()) {
+        *message = run->failure;
+        return false;
+      }
+      if (!writeSeriesRun(*this, mapFiles, k, run->mapsWritten ? nullptr : &run->bins.front(),
+                          withPValues, design->SavePermutationCellAverages, &run->written, message))
         return false;
     } else {
       frequencyEffectStatistics.clear();
