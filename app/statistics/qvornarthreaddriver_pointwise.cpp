@@ -1,8 +1,9 @@
 // The pointwise ANOVA: the repeated-measures ANOVA at every data point of the cell matrices (per
 // frequency bin for wavelet data), then a permutation series whose runs are computed on all
-// cores. The driver thread draws every cell order in sequence, workers compute runs on their own
-// arrays, and the driver writes each run's files, reports and honours pause and stop in
-// permutation order, so a series gives the same maps on any number of threads.
+// cores. The driver thread draws every cell order in sequence, workers compute batches of runs
+// on their own arrays (and write the maps of averaged data), and the driver writes the rest of
+// each run's files, reports and honours pause and stop in permutation order, so a series gives
+// the same maps on any number of threads.
 
 #include "statistics/qvornarthreaddriver.h"
 
