@@ -317,7 +317,12 @@ fi
 # then unpinned (ours on all cores, the peer one job as ever). The all-cores figure of ours is
 # seconds for 1000 permutations. Measured 2026-12-20 (15 shared cores, load 24-31): ours 8.7 ms
 # per permutation pinned (7.1-7.4 ms at load 4-7), 1000 permutations on all cores in 3.1 s
-# (2.8-3.0 s at load 4-7); MNE 461 ms per permutation pinned, 458 ms unpinned.
+# (2.8-3.0 s at load 4-7); MNE 461 ms per permutation pinned, 458 ms unpinned. After the
+# batched runs, the maps written on the workers and the AVX2 sums (load 19-22, a 15-thread
+# spin test given about two cores): ours 2.3-2.7 ms per permutation pinned (100, 1000, 2000
+# permutations), 1000 permutations on all cores in 1.3-1.6 s wall for 3.6 s of processor time
+# (0.24 s per core); at load 28-29: 2.7-4.3 ms pinned, 1.56-1.86 s on all cores for 3.46 s of
+# processor time. A 40-bin wavelet series on all cores peaks at 606 MB (246 MB of input floats).
 if wanted pointwiseanova && have bench_pointwiseanova; then
   o=() p=() a=() q=()
   for ((r = 0; r < ROUNDS; r++)); do

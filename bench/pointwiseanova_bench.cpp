@@ -32,6 +32,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -99,8 +100,8 @@ double series(Bench& b, int permutations, int threads, bool wavelet = false) {
   bind(b, d);
   d.design = std::make_unique<FactorialDesign>(design(permutations, wavelet));
   d.cellMatrices = b.cells;
-  if (wavelet)
-    d.frequencyCellData = b.bins;
+  if (wavelet) // handed over, as the calculator hands its data to the statistics thread
+    d.frequencyCellData = std::move(b.bins);
   d.permutationThreads = threads;
   QString message;
   bool canceled = false;
@@ -112,6 +113,14 @@ double series(Bench& b, int permutations, int threads, bool wavelet = false) {
     std::fprintf(stderr, "failed: %s\n", qPrintable(message));
   b.logLines.clear();
   return seconds;
+}
+
+// User and system time of the process so far.
+double processorSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 // ms of one observed ANOVA with its p values (no files).
@@ -201,7 +210,11 @@ int main(int argc, char** argv) {
 
   std::printf("pointwise anova, %d x %d maps, %d subjects x 2 x 2, F maps of 3 effects per run\n",
               kRows, kColumns, kSubjects);
-  const double observed = series(b, 1, 1); // the observed run with its files
+  // The observed run with its files, taken off every series' time: the best of three, so that
+  // its noise does not reach the figures per permutation of the short series.
+  double observed = series(b, 1, 1);
+  for (int r = 0; r < 2; ++r)
+    observed = std::min(observed, series(b, 1, 1));
   std::printf("observed run with files: %.1f ms\n", observed * 1000.0);
   std::printf("observed map with p: %.1f ms\n", observedMap(b));
   if (observedOnly)
@@ -212,15 +225,23 @@ int main(int argc, char** argv) {
     if (!oneThread)
       break;
     const int count = onlyCount > 0 ? onlyCount : permutations;
+    const double cpuBefore = processorSeconds();
     const double seconds = series(b, count, 1);
-    std::printf("1 thread, %d permutations: %.2f ms per permutation (%.2f s)\n", count,
-                (seconds - observed) * 1000.0 / (count - 1), seconds);
+    const double cpu = processorSeconds() - cpuBefore;
+    std::printf("1 thread, %d permutations: %.2f ms per permutation (%.2f s; %.2f s of processor "
+                "time)\n",
+                count, (seconds - observed) * 1000.0 / (count - 1), seconds, cpu);
   }
   if (!allCores)
     return 0;
   const int all = threads > 0 ? threads : cores;
+  // The processor time the series takes is the figure a loaded machine does not change: on `all`
+  // idle cores the series would take about its share of it.
+  const double cpuBefore = processorSeconds();
   const double seconds = series(b, 1000, all);
-  std::printf("all cores (%d threads), 1000 permutations: %.3f s, %.2f ms per permutation\n", all,
-              seconds, (seconds - observed) * 1000.0 / 999);
+  const double cpu = processorSeconds() - cpuBefore;
+  std::printf("all cores (%d threads), 1000 permutations: %.3f s, %.2f ms per permutation, "
+              "%.2f s of processor time (%.3f s per core)\n",
+              all, seconds, (seconds - observed) * 1000.0 / 999, cpu, cpu / all);
   return 0;
 }

@@ -254,6 +254,25 @@ private:
   // What computeRun needs of the bookkeeping, built once per set-up run.
   std::unique_ptr<RunPlan> runPlan;
   bool permutationSeeded = false; // the shuffle is seeded once per request
+
+  // Batches of permutation runs: orders[r] into *statistics[r], the slots a run for the result
+  // files holds (as computePermutationRun with writtenSlotsOnly; Df and ErrorDf one value each).
+  // Designs on the contrast path gather each chunk of the data once for the whole batch; others
+  // compute run by run. Every run's maps equal those of a run computed alone.
+public:
+  void computePermutationRuns(const QList<arma::Mat<double>>& cells,
+                              const std::vector<const std::vector<int>*>& orders, bool withPValues,
+                              const std::vector<EffectStatisticsList*>& statistics) const;
+  void computeFrequencyPermutationRuns(int bin, const std::vector<const std::vector<int>*>& orders,
+                                       bool withPValues,
+                                       const std::vector<EffectStatisticsList*>& statistics,
+                                       QList<arma::Mat<double>>* scratch) const;
+
+private:
+  template <typename T>
+  void computeContrastRuns(const std::vector<const T*>& cells,
+                           const std::vector<const std::vector<int>*>& orders, bool withPValues,
+                           const std::vector<EffectStatisticsList*>& statistics) const;
 };
 
 } // namespace QVornaDataProcessing

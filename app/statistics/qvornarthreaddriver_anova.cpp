@@ -855,7 +855,45 @@ void QVornaRThreadDriver::computePermutationRun(const QList<arma::Mat<double>>& 
       throw std::invalid_argument("computePermutationRun: a cell matrix has another shape");
     planes[i] = m.memptr();
   }
+  if (writtenSlotsOnly && runPlan->contrasts) {
+    // The batch kernel with a batch of one: a run alone and a run of a batch are the same code.
+    computePermutationRuns(cells, {&order}, withPValues, {statistics});
+    return;
+  }
   computeRun(planes, withPValues, writtenSlotsOnly, statistics, nullptr, nullptr, nullptr, nullptr);
+}
+
+void QVornaRThreadDriver::computePermutationRuns(
+    const QList<arma::Mat<double>>& cells, const std::vector<const std::vector<int>*>& orders,
+    bool withPValues, const std::vector<EffectStatisticsList*>& statistics) const {
+  if (!runPlan)
+    throw std::logic_error("computePermutationRuns: no observed run has set up the ANOVA");
+  if (orders.size() != statistics.size())
+    throw std::invalid_argument("computePermutationRuns: one result per order");
+  const std::size_t nCells = static_cast<std::size_t>(nSubjects) * nWithinCells;
+  if (!runPlan->contrasts) {
+    for (std::size_t r = 0; r < orders.size(); ++r)
+      computePermutationRun(cells, *orders[r], withPValues, statistics[r], true);
+    return;
+  }
+  if (static_cast<std::size_t>(cells.size()) < nCells)
+    throw std::out_of_range("computePermutationRuns: fewer cell matrices than cells");
+  std::vector<const double*> planes(nCells);
+  for (std::size_t c = 0; c < nCells; ++c) {
+    const arma::Mat<double>& m = cells[static_cast<qsizetype>(c)];
+    if (m.n_rows != static_cast<arma::uword>(nRows) ||
+        m.n_cols != static_cast<arma::uword>(nColumns))
+      throw std::invalid_argument("computePermutationRuns: a cell matrix has another shape");
+    planes[c] = m.memptr();
+  }
+  for (const std::vector<int>* order : orders) {
+    if (order->size() != nCells)
+      throw std::invalid_argument("computePermutationRuns: the order must list every cell once");
+    for (const int i : *order)
+      if (i < 0 || static_cast<std::size_t>(i) >= nCells)
+        throw std::out_of_range("computePermutationRuns: cell index outside the cells");
+  }
+  computeContrastRuns(planes, orders, withPValues, statistics);
 }
 
 void QVornaRThreadDriver::computeFrequencyPermutationRun(int bin, const std::vector<int>& order,
@@ -890,8 +928,48 @@ void QVornaRThreadDriver::computeFrequencyPermutationRun(int bin, const std::vec
                                   "shape");
     planes[i] = m.memptr();
   }
+  if (writtenSlotsOnly) {
+    computeFrequencyPermutationRuns(bin, {&order}, withPValues, {statistics}, scratch);
+    return;
+  }
   computeContrastRun(planes, withPValues, writtenSlotsOnly, statistics, nullptr, nullptr, nullptr,
                      nullptr);
+}
+
+void QVornaRThreadDriver::computeFrequencyPermutationRuns(
+    int bin, const std::vector<const std::vector<int>*>& orders, bool withPValues,
+    const std::vector<EffectStatisticsList*>& statistics, QList<arma::Mat<double>>* scratch) const {
+  if (!runPlan)
+    throw std::logic_error("computeFrequencyPermutationRuns: no observed run has set up the ANOVA");
+  if (orders.size() != statistics.size())
+    throw std::invalid_argument("computeFrequencyPermutationRuns: one result per order");
+  const auto b = static_cast<std::size_t>(bin);
+  if (!runPlan->contrasts) {
+    for (std::size_t r = 0; r < orders.size(); ++r)
+      computeFrequencyPermutationRun(bin, *orders[r], withPValues, statistics[r], scratch, true);
+    return;
+  }
+  const std::size_t nCells = static_cast<std::size_t>(nSubjects) * nWithinCells;
+  if (frequencyCellData.size() < nCells)
+    throw std::out_of_range("computeFrequencyPermutationRuns: fewer cells than the design has");
+  std::vector<const float*> planes(nCells);
+  for (std::size_t c = 0; c < nCells; ++c) {
+    const arma::Mat<float>& m = frequencyCellData[c].at(b);
+    if (m.n_rows != static_cast<arma::uword>(nRows) ||
+        m.n_cols != static_cast<arma::uword>(nColumns))
+      throw std::invalid_argument("computeFrequencyPermutationRuns: a cell matrix has another "
+                                  "shape");
+    planes[c] = m.memptr();
+  }
+  for (const std::vector<int>* order : orders) {
+    if (order->size() != nCells)
+      throw std::invalid_argument(
+          "computeFrequencyPermutationRuns: the order must list every cell once");
+    for (const int i : *order)
+      if (i < 0 || static_cast<std::size_t>(i) >= nCells)
+        throw std::out_of_range("computeFrequencyPermutationRuns: cell index outside the cells");
+  }
+  computeContrastRuns(planes, orders, withPValues, statistics);
 }
 
 int QVornaRThreadDriver::uniformIndex(int bound) {

@@ -7,7 +7,7 @@
 // Equal to the cell-total decomposition of the general path up to rounding, with fewer
 // operations and no cancellation against the correction term. Each chunk of data points is
 // gathered once from the cell matrices (in the run's order, so a permutation is only an order)
-// into a subject-major block that stays in the caches, two data points per vector.
+// into a subject-major block that stays in the caches, four data points per vector.
 
 #include "statistics/anovarunplan.h"
 #include "statistics/qvornarthreaddriver.h"
@@ -22,21 +22,19 @@ namespace QVornaDataProcessing {
 
 namespace {
 
-// Two data points of one quantity.
-using PointPair = double __attribute__((vector_size(16)));
-constexpr int kPairPoints = 2;
+// Four data points of one quantity: one AVX register, two SSE registers where the processor has
+// no AVX. Each point is its own lane, so every point's arithmetic is the same either way.
+using PointVector = double __attribute__((vector_size(32)));
+constexpr int kVectorPoints = 4;
 constexpr int kMostContrastCells = 64; // six within factors of two levels
 
-inline PointPair loadPair(const double* p) {
-  PointPair v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
+// By pointer: vectors of this size are not passed by value between functions.
+inline void loadPoints(PointVector* v, const double* p) { std::memcpy(v, p, sizeof *v); }
 
-inline void storePair(double* p, const PointPair& v) { std::memcpy(p, &v, sizeof v); }
+inline void storePoints(double* p, const PointVector* v) { std::memcpy(p, v, sizeof *v); }
 
-inline void butterfly(PointPair* y, int k, int h) {
-  const PointPair a = y[k], c = y[k + h];
+inline void butterfly(PointVector* y, int k, int h) {
+  const PointVector a = y[k], c = y[k + h];
   y[k] = a + c;
   y[k + h] = a - c;
 }
@@ -44,7 +42,7 @@ inline void butterfly(PointPair* y, int k, int h) {
 // The transform of a subject's cells in place, butterflies over the last factor first: output 0
 // is the subject's total summed as the general path sums it (last factor innermost). Unrolled
 // for a fixed number of cells, so the cells stay in registers.
-template <int Cells, int Half = 1> inline void transformCells(PointPair* y) {
+template <int Cells, int Half = 1> inline void transformCells(PointVector* y) {
   if constexpr (Half < Cells) {
 #pragma GCC unroll 16
     for (int i = 0; i < Cells; i += 2 * Half)
@@ -55,7 +53,7 @@ template <int Cells, int Half = 1> inline void transformCells(PointPair* y) {
   }
 }
 
-inline void transformCells(PointPair* y, int cells) {
+inline void transformCells(PointVector* y, int cells) {
   for (int h = 1; h < cells; h *= 2)
     for (int i = 0; i < cells; i += 2 * h)
       for (int k = i; k < i + h; ++k)
@@ -63,49 +61,50 @@ inline void transformCells(PointPair* y, int cells) {
 }
 
 // Sums of the contrasts (and with Totals the cell totals and each subject's total) over the
-// subjects for the pairs of one chunk. block holds subject s, cell w, point p at
-// (s x cells + w) x stride + p; sums and squares hold contrast j, point p at j x stride + p;
-// totals cell w at w x stride + p, subjectTotals subject s at s x stride + p. Cells is the
-// number of within cells, or 0 for the count in `cells` (more than 16).
+// subjects for the vectors of one chunk. rows[s x cells + w] points at the chunk's values of
+// subject s in within cell w (rows of a gathered block, in any order); sums and squares hold
+// contrast j, point p at j x stride + p; totals cell w at w x stride + p, subjectTotals subject s
+// at s x stride + p. Cells is the number of within cells, or 0 for the count in `cells` (more
+// than 16).
 // The cells are gathered from many short pieces, too many streams for the hardware prefetcher:
-// `next` lists where the next chunk's pieces begin (subject-major, null for the last chunk), and
+// `next` lists where the next chunk's pieces begin (null when nothing is to be fetched), and
 // their lines are asked for a few at a time while this chunk is summed, so that they arrive in
-// the cache before they are gathered. pairBytes: the size of two data points there.
+// the cache before they are gathered. vectorBytes: the size of four data points there.
 struct NextChunk {
   const char* const* pieces = nullptr;
-  std::size_t pairBytes = 0;
-  std::size_t pairsPerLine = 1;
+  std::size_t vectorBytes = 0;
+  std::size_t vectorsPerLine = 1;
 };
 
 template <int Cells, bool Totals>
-void contrastSums(const double* block, int subjects, int cells, std::size_t pairs,
-                  std::size_t stride, double* sums, double* squares, double* totals,
-                  double* subjectTotals, const NextChunk& next) {
+__attribute__((always_inline)) inline void
+contrastSums(const double* const* rows, int subjects, int cells, std::size_t vectors,
+             std::size_t stride, double* sums, double* squares, double* totals,
+             double* subjectTotals, const NextChunk& next) {
   const int nCells = Cells > 0 ? Cells : cells;
-  const std::size_t subjectStep = static_cast<std::size_t>(nCells) * stride;
-  for (std::size_t b = 0; b < pairs; ++b) {
-    const std::size_t p = b * kPairPoints;
-    const bool fetch = next.pieces && b % next.pairsPerLine == 0;
-    const std::size_t fetchOffset = b * next.pairBytes;
-    PointPair sum[Cells > 0 ? Cells : kMostContrastCells];
-    PointPair square[Cells > 0 ? Cells : kMostContrastCells];
-    PointPair total[Cells > 0 ? Cells : kMostContrastCells];
-    PointPair y[Cells > 0 ? Cells : kMostContrastCells];
+  for (std::size_t b = 0; b < vectors; ++b) {
+    const std::size_t p = b * kVectorPoints;
+    const bool fetch = next.pieces && b % next.vectorsPerLine == 0;
+    const std::size_t fetchOffset = b * next.vectorBytes;
+    PointVector sum[Cells > 0 ? Cells : kMostContrastCells];
+    PointVector square[Cells > 0 ? Cells : kMostContrastCells];
+    PointVector total[Cells > 0 ? Cells : kMostContrastCells];
+    PointVector y[Cells > 0 ? Cells : kMostContrastCells];
 #pragma GCC unroll 16
     for (int j = 0; j < nCells; ++j) {
-      sum[j] = PointPair{};
-      square[j] = PointPair{};
+      sum[j] = PointVector{};
+      square[j] = PointVector{};
       if constexpr (Totals)
-        total[j] = PointPair{};
+        total[j] = PointVector{};
     }
-    const double* in = block + p;
-    for (int s = 0; s < subjects; ++s, in += subjectStep) {
+    const double* const* in = rows;
+    for (int s = 0; s < subjects; ++s, in += nCells) {
       if (fetch)
         for (int w = 0; w < nCells; ++w)
           __builtin_prefetch(next.pieces[s * nCells + w] + fetchOffset, 0, 2);
 #pragma GCC unroll 16
       for (int w = 0; w < nCells; ++w)
-        y[w] = loadPair(in + w * stride);
+        loadPoints(&y[w], in[w] + p);
       if constexpr (Totals)
         for (int w = 0; w < nCells; ++w)
           total[w] += y[w];
@@ -114,7 +113,7 @@ void contrastSums(const double* block, int subjects, int cells, std::size_t pair
       else
         transformCells(y, nCells);
       if constexpr (Totals)
-        storePair(subjectTotals + static_cast<std::size_t>(s) * stride + p, y[0]);
+        storePoints(subjectTotals + static_cast<std::size_t>(s) * stride + p, &y[0]);
 #pragma GCC unroll 16
       for (int j = Totals ? 0 : 1; j < nCells; ++j) {
         sum[j] += y[j];
@@ -122,76 +121,86 @@ void contrastSums(const double* block, int subjects, int cells, std::size_t pair
       }
     }
     for (int j = Totals ? 0 : 1; j < nCells; ++j) {
-      storePair(sums + j * stride + p, sum[j]);
-      storePair(squares + j * stride + p, square[j]);
+      storePoints(sums + j * stride + p, &sum[j]);
+      storePoints(squares + j * stride + p, &square[j]);
     }
     if constexpr (Totals)
       for (int w = 0; w < nCells; ++w)
-        storePair(totals + w * stride + p, total[w]);
+        storePoints(totals + w * stride + p, &total[w]);
   }
 }
 
+// One copy of the sums for processors with AVX2 and one for the others, chosen at load time.
 template <bool Totals>
-void contrastSumsFor(int cells, const double* block, int subjects, std::size_t pairs,
-                     std::size_t stride, double* sums, double* squares, double* totals,
-                     double* subjectTotals, const NextChunk& next) {
+__attribute__((always_inline)) inline void
+contrastSumsOf(int cells, const double* const* rows, int subjects, std::size_t vectors,
+               std::size_t stride, double* sums, double* squares, double* totals,
+               double* subjectTotals, const NextChunk& next) {
   switch (cells) {
   case 2:
-    contrastSums<2, Totals>(block, subjects, 2, pairs, stride, sums, squares, totals, subjectTotals,
-                            next);
+    contrastSums<2, Totals>(rows, subjects, 2, vectors, stride, sums, squares, totals,
+                            subjectTotals, next);
     break;
   case 4:
-    contrastSums<4, Totals>(block, subjects, 4, pairs, stride, sums, squares, totals, subjectTotals,
-                            next);
+    contrastSums<4, Totals>(rows, subjects, 4, vectors, stride, sums, squares, totals,
+                            subjectTotals, next);
     break;
   case 8:
-    contrastSums<8, Totals>(block, subjects, 8, pairs, stride, sums, squares, totals, subjectTotals,
-                            next);
+    contrastSums<8, Totals>(rows, subjects, 8, vectors, stride, sums, squares, totals,
+                            subjectTotals, next);
     break;
   case 16:
-    contrastSums<16, Totals>(block, subjects, 16, pairs, stride, sums, squares, totals,
+    contrastSums<16, Totals>(rows, subjects, 16, vectors, stride, sums, squares, totals,
                              subjectTotals, next);
     break;
   default:
-    contrastSums<0, Totals>(block, subjects, cells, pairs, stride, sums, squares, totals,
+    contrastSums<0, Totals>(rows, subjects, cells, vectors, stride, sums, squares, totals,
                             subjectTotals, next);
   }
 }
 
-// The statistics of one effect for the pairs of one chunk from its contrast's sums over the
-// subjects; F and the degrees of freedom only when `all` is false. Each statistic is formed as
-// the general path forms it from SS and error SS.
+__attribute__((target_clones("avx2", "default"))) void
+setUpContrastSums(int cells, const double* const* rows, int subjects, std::size_t vectors,
+                  std::size_t stride, double* sums, double* squares, double* totals,
+                  double* subjectTotals, const NextChunk& next) {
+  contrastSumsOf<true>(cells, rows, subjects, vectors, stride, sums, squares, totals, subjectTotals,
+                       next);
+}
+
+__attribute__((target_clones("avx2", "default"))) void
+permutationContrastSums(int cells, const double* const* rows, int subjects, std::size_t vectors,
+                        std::size_t stride, double* sums, double* squares, const NextChunk& next) {
+  contrastSumsOf<false>(cells, rows, subjects, vectors, stride, sums, squares, nullptr, nullptr,
+                        next);
+}
+
+// The statistics of one effect for the points of one chunk from its contrast's sums over the
+// subjects; F and the degrees of freedom only when `all` is false. SS and error SS are formed as
+// the general path forms them; F takes the same quotient in one division, (s^2 x scale) /
+// (sum c^2 - s^2 / N), its constant factors folded into scale.
 void contrastEffect(const double* sum, const double* square, std::size_t len, double n,
                     double cells, double effectDf, double errorDf, bool all, double* ss, double* ms,
                     double* errorSS, double* errorMS, double* f) {
   const double values = n * cells;
-  for (std::size_t p = 0; p < len; p += kPairPoints) {
-    const PointPair s = loadPair(sum + p), q = loadPair(square + p);
-    const PointPair between = s * s;
-    const PointPair pairSS = between / values;
-    const PointPair pairErrorSS = (q - between / n) / cells;
-    const PointPair pairMS = pairSS / effectDf;
-    const PointPair pairErrorMS = pairErrorSS / errorDf;
-    const PointPair pairF = pairMS / pairErrorMS;
-    if (p + kPairPoints <= len) {
-      storePair(f + p, pairF);
-      if (all) {
-        storePair(ss + p, pairSS);
-        storePair(ms + p, pairMS);
-        storePair(errorSS + p, pairErrorSS);
-        storePair(errorMS + p, pairErrorMS);
-      }
-      continue;
-    }
-    // An odd chunk's last point: the first lane only.
-    f[p] = pairF[0];
+  const double scale = cells * errorDf / (values * effectDf);
+  for (std::size_t p = 0; p < len; ++p) {
+    const double s = sum[p], q = square[p];
+    const double between = s * s;
+    const double error = q - between / n;
+    f[p] = between * scale / error;
     if (all) {
-      ss[p] = pairSS[0];
-      ms[p] = pairMS[0];
-      errorSS[p] = pairErrorSS[0];
-      errorMS[p] = pairErrorMS[0];
+      ss[p] = between / values;
+      errorSS[p] = error / cells;
+      ms[p] = ss[p] / effectDf;
+      errorMS[p] = errorSS[p] / errorDf;
     }
   }
+}
+
+// P of every point from its F.
+void pValues(const double* f, std::size_t len, double effectDf, double errorDf, double* p) {
+  for (std::size_t i = 0; i < len; ++i)
+    p[i] = 1.0 - vornaMath::FCumDistFcn(f[i], effectDf, errorDf);
 }
 
 } // namespace
@@ -241,37 +250,41 @@ void QVornaRThreadDriver::computeContrastRun(
   const std::size_t cellCount = static_cast<std::size_t>(nSubj) * nCellsW;
   thread_local std::vector<double> block, sums, squares, cellTotals, subjectChunk;
   thread_local std::vector<const char*> nextPieces;
+  thread_local std::vector<const double*> rowTable;
   block.resize(cellCount * chunk);
   sums.resize(static_cast<std::size_t>(nCellsW) * chunk);
   squares.resize(sums.size());
   cellTotals.resize(totals ? sums.size() : 0);
   subjectChunk.resize(totals ? static_cast<std::size_t>(nSubj) * chunk : 0);
   nextPieces.resize(cellCount);
+  rowTable.resize(cellCount);
+  for (std::size_t cell = 0; cell < cellCount; ++cell)
+    rowTable[cell] = block.data() + cell * chunk;
   NextChunk next;
-  next.pairBytes = kPairPoints * sizeof(T);
-  next.pairsPerLine = std::max<std::size_t>(1, 64 / next.pairBytes);
+  next.vectorBytes = kVectorPoints * sizeof(T);
+  next.vectorsPerLine = std::max<std::size_t>(1, 64 / next.vectorBytes);
 
   for (std::size_t p0 = 0; p0 < points; p0 += chunk) {
     const std::size_t len = std::min(chunk, points - p0);
-    const std::size_t pairs = (len + kPairPoints - 1) / kPairPoints;
+    const std::size_t vectors = (len + kVectorPoints - 1) / kVectorPoints;
     for (int s = 0; s < nSubj; ++s)
       for (int w = 0; w < nCellsW; ++w) {
         const T* from = planes[static_cast<std::size_t>(w) * nSubj + s] + p0;
         const std::size_t cell = static_cast<std::size_t>(s) * nCellsW + w;
         double* to = block.data() + cell * chunk;
         std::copy(from, from + len, to); // float data become doubles exactly
-        std::fill(to + len, to + pairs * kPairPoints, 0.0);
+        std::fill(to + len, to + vectors * kVectorPoints, 0.0);
         nextPieces[cell] = reinterpret_cast<const char*>(from + len);
       }
     // The next chunk is as long as this one unless it is the last, whose pieces are shorter:
     // lines asked for beyond a cell's end are only hints, never read.
     next.pieces = p0 + len < points ? nextPieces.data() : nullptr;
     if (totals)
-      contrastSumsFor<true>(nCellsW, block.data(), nSubj, pairs, chunk, sums.data(), squares.data(),
-                            cellTotals.data(), subjectChunk.data(), next);
+      setUpContrastSums(nCellsW, rowTable.data(), nSubj, vectors, chunk, sums.data(),
+                        squares.data(), cellTotals.data(), subjectChunk.data(), next);
     else
-      contrastSumsFor<false>(nCellsW, block.data(), nSubj, pairs, chunk, sums.data(),
-                             squares.data(), nullptr, nullptr, next);
+      permutationContrastSums(nCellsW, rowTable.data(), nSubj, vectors, chunk, sums.data(),
+                              squares.data(), next);
 
     for (std::size_t i = 0; i < plan.effects.size(); ++i) {
       const RunPlan::Effect& e = plan.effects[i];
@@ -281,11 +294,8 @@ void QVornaRThreadDriver::computeContrastRun(
       double* f = st[F].memptr() + p0;
       contrastEffect(sums.data() + j * chunk, squares.data() + j * chunk, len, n, nCellsW,
                      e.effectDf, e.errorDf, all, at(SS), at(MS), at(ErrorSS), at(ErrorMS), f);
-      if (withPValues) {
-        double* pValue = st[P].memptr() + p0;
-        for (std::size_t p = 0; p < len; ++p)
-          pValue[p] = 1.0 - vornaMath::FCumDistFcn(f[p], e.effectDf, e.errorDf);
-      }
+      if (withPValues)
+        pValues(f, len, e.effectDf, e.errorDf, st[P].memptr() + p0);
     }
     if (!totals)
       continue;
@@ -309,6 +319,99 @@ void QVornaRThreadDriver::computeContrastRun(
     *grandTotalOut = grand;
 }
 
+template <typename T>
+void QVornaRThreadDriver::computeContrastRuns(
+    const std::vector<const T*>& cells, const std::vector<const std::vector<int>*>& orders,
+    bool withPValues, const std::vector<EffectStatisticsList*>& statistics) const {
+  const RunPlan& plan = *runPlan;
+  const int nSubj = plan.nSubjects;
+  const int nCellsW = plan.nWithinCells;
+  const arma::uword rows = plan.nRows, cols = plan.nColumns;
+  const std::size_t points = rows * cols;
+  const double n = nSubj;
+  const std::size_t runs = orders.size();
+
+  for (EffectStatisticsList* out : statistics) {
+    EffectStatisticsList& stats = *out;
+    stats.resize(effectCombinations.size());
+    for (const RunPlan::Effect& e : plan.effects) {
+      stats[e.order].resize(effectCombinations[e.order].n_rows);
+      std::vector<arma::Mat<double>>& st = stats[e.order][e.index];
+      st.resize(kEffectStatisticSlots);
+      for (int s = 0; s < kEffectStatisticSlots; ++s)
+        if (s == F || (s == P && withPValues))
+          st[s].set_size(rows, cols);
+        else if (s != Df && s != ErrorDf)
+          st[s].reset();
+      // The writers read one value of each.
+      st[Df].set_size(1, 1);
+      st[Df].fill(e.effectDf);
+      st[ErrorDf].set_size(1, 1);
+      st[ErrorDf].fill(e.errorDf);
+    }
+  }
+
+  // Each chunk of every cell is gathered once, in the cells' own order, and stays in the caches
+  // while every run of the batch sums it in its order: the data are read once per batch.
+  const std::size_t chunk = plan.contrastChunk;
+  const std::size_t cellCount = static_cast<std::size_t>(nSubj) * nCellsW;
+  thread_local std::vector<double> block, sums, squares;
+  thread_local std::vector<const char*> nextPieces;
+  thread_local std::vector<const double*> rowTable;
+  block.resize(cellCount * chunk);
+  sums.resize(static_cast<std::size_t>(nCellsW) * chunk);
+  squares.resize(sums.size());
+  nextPieces.resize(cellCount);
+  rowTable.resize(cellCount);
+  NextChunk next;
+  next.vectorBytes = kVectorPoints * sizeof(T);
+  next.vectorsPerLine = std::max<std::size_t>(1, 64 / next.vectorBytes);
+
+  for (std::size_t p0 = 0; p0 < points; p0 += chunk) {
+    const std::size_t len = std::min(chunk, points - p0);
+    const std::size_t vectors = (len + kVectorPoints - 1) / kVectorPoints;
+    for (std::size_t c = 0; c < cellCount; ++c) {
+      const T* from = cells[c] + p0;
+      double* to = block.data() + c * chunk;
+      std::copy(from, from + len, to); // float data become doubles exactly
+      std::fill(to + len, to + vectors * kVectorPoints, 0.0);
+      nextPieces[c] = reinterpret_cast<const char*>(from + len);
+    }
+    for (std::size_t r = 0; r < runs; ++r) {
+      const std::vector<int>& order = *orders[r];
+      for (int s = 0; s < nSubj; ++s)
+        for (int w = 0; w < nCellsW; ++w)
+          rowTable[static_cast<std::size_t>(s) * nCellsW + w] =
+              block.data() +
+              static_cast<std::size_t>(order[static_cast<std::size_t>(w) * nSubj + s]) * chunk;
+      // The first run of the batch asks for the next chunk's lines (a hint beyond the cells'
+      // ends in the last chunk is never read).
+      next.pieces = r == 0 && p0 + len < points ? nextPieces.data() : nullptr;
+      permutationContrastSums(nCellsW, rowTable.data(), nSubj, vectors, chunk, sums.data(),
+                              squares.data(), next);
+      EffectStatisticsList& stats = *statistics[r];
+      for (std::size_t i = 0; i < plan.effects.size(); ++i) {
+        const RunPlan::Effect& e = plan.effects[i];
+        std::vector<arma::Mat<double>>& st = stats[e.order][e.index];
+        const std::size_t j = static_cast<std::size_t>(plan.contrastOfEffect[i]);
+        double* f = st[F].memptr() + p0;
+        contrastEffect(sums.data() + j * chunk, squares.data() + j * chunk, len, n, nCellsW,
+                       e.effectDf, e.errorDf, false, nullptr, nullptr, nullptr, nullptr, f);
+        if (withPValues)
+          pValues(f, len, e.effectDf, e.errorDf, st[P].memptr() + p0);
+      }
+    }
+  }
+}
+
+template void
+QVornaRThreadDriver::computeContrastRuns<double>(const std::vector<const double*>&,
+                                                 const std::vector<const std::vector<int>*>&, bool,
+                                                 const std::vector<EffectStatisticsList*>&) const;
+template void
+QVornaRThreadDriver::computeContrastRuns<float>(const std::vector<const float*>&,
+                                                const std::vector<const std::vector<int>*>&, bool,
+                                                const std::vector<EffectStatisticsList*>&) const;
 template void QVornaRThreadDriver::computeContrastRun<double>(
     const std::vector<const double*>&, bool, bool, EffectStatisticsList*, arma::Mat<double>*,
     arma::Mat<double>*, boost::multi_array<double, 3>*, boost::multi_array<double, 3>*) const;

@@ -3,6 +3,7 @@
 // and level combination into cavg/CAVG. A folder or file that cannot be made ends the run with a
 // message naming it; names from the design never lead a path out of its folder.
 
+#include "statistics/pointwiseseriesfiles.h"
 #include "statistics/qvornarthreaddriver.h"
 
 #include "data/datatrace.h"
@@ -15,6 +16,8 @@
 #include "mainwindow/qvornamain.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 
 #include <cmath>
 
@@ -133,22 +136,13 @@ bool makeRunFolder(const QString& base, const QString& top, const QString& run, 
   return true;
 }
 
-bool prepare(Driver& d, ResultFiles* files, bool waveletData, bool permutationRun, int permutation,
-             bool writeCellAverages, QString* message) {
-  Q_EMIT d.progress();
-  files->waveletData = waveletData;
-  files->log = !permutationRun;
-  if (!checkNames(d, writeCellAverages, message))
-    return false;
+// "0001" for run 0 of a series.
+QString runNumber(int permutation) {
+  return QStringLiteral("%1").arg(permutation + 1, 4, 10, QLatin1Char('0'));
+}
 
-  QString statsName = QStringLiteral("STATS");
-  QString cavgName = QStringLiteral("CAVG");
-  if (d.design->CalculatePermutationsStatus) {
-    const QString number = QStringLiteral("%1").arg(permutation + 1, 4, 10, QLatin1Char('0'));
-    statsName += QLatin1Char('-') + number;
-    cavgName += QLatin1Char('-') + number;
-  }
-
+// The trigger point and the sampling rate (wavelet data: the header) the result files carry.
+bool readResultInfo(const Driver& d, ResultFiles* files, bool waveletData, QString* message) {
   const QVornaMainWindow::QVornaMain* main = mainWindowOf(d);
   if (!main || !main->navigator) {
     *message = Driver::tr("The result files need the navigator's trigger point, and there is no "
@@ -173,6 +167,27 @@ bool prepare(Driver& d, ResultFiles* files, bool waveletData, bool permutationRu
     }
     files->samplingRate = static_cast<float>(first->dataTraces.front()->SampleRate);
   }
+  return true;
+}
+
+bool prepare(Driver& d, ResultFiles* files, bool waveletData, bool permutationRun, int permutation,
+             bool writeCellAverages, QString* message) {
+  Q_EMIT d.progress();
+  files->waveletData = waveletData;
+  files->log = !permutationRun;
+  if (!checkNames(d, writeCellAverages, message))
+    return false;
+
+  QString statsName = QStringLiteral("STATS");
+  QString cavgName = QStringLiteral("CAVG");
+  if (d.design->CalculatePermutationsStatus) {
+    const QString number = runNumber(permutation);
+    statsName += QLatin1Char('-') + number;
+    cavgName += QLatin1Char('-') + number;
+  }
+
+  if (!readResultInfo(d, files, waveletData, message))
+    return false;
 
   const QString base = resultBase(d);
   if (base.isEmpty() || !QDir(base).exists()) {
@@ -483,6 +498,86 @@ bool QVornaRThreadDriver::writePointwiseWaveletResults(bool permutationRun, int 
   }
   return writeResults(*this, true, permutationRun, permutation, writeCellAverages, writePMaps,
                       message);
+}
+
+bool prepareSeriesMapFiles(QVornaRThreadDriver& d, SeriesMapFiles* files, QString* message) {
+  ResultFiles info;
+  if (!checkNames(d, false, message) || !readResultInfo(d, &info, false, message))
+    return false;
+  files->triggerPoint = info.triggerPoint;
+  files->samplingRate = info.samplingRate;
+  const QDir stats(QDir(resultBase(d)).filePath(QStringLiteral("stats")));
+  if (!stats.exists()) {
+    *message = QVornaRThreadDriver::tr("The folder %1 could not be opened.").arg(stats.path());
+    return false;
+  }
+  files->statsFolder = stats.absolutePath();
+  files->effectNames.assign(d.effectFactorNumbers.size(), {});
+  for (std::size_t o = 0; o < d.effectFactorNumbers.size(); ++o)
+    for (std::size_t e = 0; e < d.effectFactorNumbers[o].size(); ++e)
+      files->effectNames[o].push_back(effectName(d, o, e, QStringLiteral("-x-")));
+  return true;
+}
+
+bool writeSeriesMaps(const SeriesMapFiles& files, int permutation,
+                     const EffectStatisticsList& statistics, bool writePMaps, QStringList* written,
+                     QString* message) {
+  const QDir stats(files.statsFolder);
+  const QString name = QStringLiteral("STATS-") + runNumber(permutation);
+  const QString path = stats.filePath(name);
+  if (!stats.exists(name)) {
+    if (!stats.mkdir(name)) {
+      *message = QVornaRThreadDriver::tr("The folder %1 could not be created.").arg(path);
+      return false;
+    }
+    written->append(path);
+  }
+  if (!QFileInfo(path).isDir()) {
+    *message = QVornaRThreadDriver::tr("The folder %1 could not be opened.").arg(path);
+    return false;
+  }
+  const QDir folder(path);
+  ResultFiles info;
+  info.triggerPoint = files.triggerPoint;
+  info.samplingRate = files.samplingRate;
+  for (std::size_t o = 0; o < statistics.size() && o < files.effectNames.size(); ++o)
+    for (std::size_t e = 0; e < statistics[o].size() && e < files.effectNames[o].size(); ++e) {
+      const std::vector<arma::Mat<double>>& s = statistics[o][e];
+      const int effectDf = static_cast<int>(s.at(Df)(0, 0));
+      const int errorDf = static_cast<int>(s.at(ErrorDf)(0, 0));
+      const QString fPath = folder.filePath(files.effectNames[o][e] + "-F.at.ar");
+      written->append(fPath); // listed first: a file begun and not finished goes as well
+      if (!writeAverage(info, fPath, s.at(F), 11, effectDf, errorDf, {}, message))
+        return false;
+      if (!writePMaps)
+        continue;
+      const QString pPath = folder.filePath(files.effectNames[o][e] + "-p(F).at.ar");
+      written->append(pPath);
+      const arma::Mat<double> oneMinusP = 1.0 - s.at(P);
+      if (!writeAverage(info, pPath, oneMinusP, 13, effectDf, errorDf, {}, message))
+        return false;
+    }
+  return true;
+}
+
+bool writeSeriesRun(QVornaRThreadDriver& d, const SeriesMapFiles& files, int permutation,
+                    const EffectStatisticsList* statistics, bool writePMaps, bool cellAverages,
+                    QStringList* written, QString* message) {
+  ResultFiles prepared;
+  if (!prepare(d, &prepared, false, true, permutation, cellAverages, message))
+    return false;
+  if (statistics && !writeSeriesMaps(files, permutation, *statistics, writePMaps, written, message))
+    return false;
+  return !cellAverages || writeCellAverages(d, prepared, message);
+}
+
+void removeSeriesMaps(const QStringList& written) {
+  for (auto it = written.crbegin(); it != written.crend(); ++it) {
+    if (QFileInfo(*it).isDir())
+      QDir().rmdir(*it); // only when empty: what was there before stays
+    else
+      QFile::remove(*it);
+  }
 }
 
 } // namespace QVornaDataProcessing

@@ -1,12 +1,14 @@
 // The pointwise ANOVA: the repeated-measures ANOVA at every data point of the cell matrices (per
 // frequency bin for wavelet data), then a permutation series whose runs are computed on all
-// cores. The driver thread draws every cell order in sequence, workers compute runs on their own
-// arrays, and the driver writes each run's files, reports and honours pause and stop in
-// permutation order, so a series gives the same maps on any number of threads.
+// cores. The driver thread draws every cell order in sequence, workers compute batches of runs
+// on their own arrays (and write the maps of averaged data), and the driver writes the rest of
+// each run's files, reports and honours pause and stop in permutation order, so a series gives
+// the same maps on any number of threads.
 
 #include "statistics/qvornarthreaddriver.h"
 
 #include "analysis/guitaskchannel.h"
+#include "statistics/pointwiseseriesfiles.h"
 
 #include "shell/names.h"
 
@@ -43,14 +45,20 @@ void appendBin(FrequencyEffectStatisticsList* store, EffectStatisticsList&& stat
     }
 }
 
-// The writers read only the degrees of freedom, F and (when asked) P of a permutation run:
-// the other slots are released while the run waits for its turn.
+// The writers read only the degrees of freedom (one value each), F and (when asked) P of a
+// permutation run: the other slots are released while the run waits for its turn.
 void keepWrittenSlots(EffectStatisticsList* statistics, bool withPValues) {
   for (auto& order : *statistics)
     for (auto& slots : order)
-      for (std::size_t s = 0; s < slots.size(); ++s)
-        if (s != Df && s != ErrorDf && s != F && !(withPValues && s == P))
+      for (std::size_t s = 0; s < slots.size(); ++s) {
+        if ((s == Df || s == ErrorDf) && slots[s].n_elem > 1) {
+          const double value = slots[s](0, 0);
+          slots[s].set_size(1, 1);
+          slots[s].fill(value);
+        } else if (s != Df && s != ErrorDf && s != F && !(withPValues && s == P)) {
           slots[s].reset();
+        }
+      }
 }
 
 // One run of the series: its cell order per frequency bin and, once computed, its statistics.
@@ -60,14 +68,27 @@ struct SeriesRun {
   std::vector<EffectStatisticsList> bins; // per bin
   int pending = 0;                        // bins not yet computed
   std::exception_ptr error;
+  // Averaged data on several threads: the worker has written the maps (the statistics are then
+  // released), listed what it wrote, or left the text of what it could not write.
+  bool mapsWritten = false;
+  QStringList written;
+  QString failure;
+};
+
+// Consecutive runs computed together, one frequency bin at a time: each chunk of the bin's data
+// is read once for all of them.
+struct SeriesBatch {
+  std::vector<SeriesRun*> runs;
+  int bin = 0;
 };
 
 // Workers computing the bins of series runs; each has its own cell matrices and statistics.
 class PermutationWorkers {
 public:
+  // With maps, each run's maps are written as soon as it is computed.
   PermutationWorkers(const QVornaRThreadDriver& driver, int threads, bool waveletData,
-                     bool withPValues)
-      : d(driver), wavelet(waveletData), pValues(withPValues) {
+                     bool withPValues, const SeriesMapFiles* maps)
+      : d(driver), wavelet(waveletData), pValues(withPValues), mapFiles(maps) {
     for (int t = 0; t < threads; ++t)
       workers.emplace_back([this] { work(); });
   }
@@ -84,13 +105,21 @@ public:
   PermutationWorkers(const PermutationWorkers&) = delete;
   PermutationWorkers& operator=(const PermutationWorkers&) = delete;
 
-  void submit(SeriesRun* run) {
-    {
-      std::lock_guard lock(mutex);
+  // Sizes the runs' results; every bin of the runs becomes one task.
+  static void prepare(const std::vector<SeriesRun*>& runs) {
+    for (SeriesRun* run : runs) {
       run->pending = static_cast<int>(run->orders.size());
       run->bins.resize(run->orders.size());
-      for (std::size_t b = 0; b < run->orders.size(); ++b)
-        queue.push_back({run, static_cast<int>(b)});
+    }
+  }
+
+  void submit(const std::vector<SeriesRun*>& runs) {
+    {
+      std::lock_guard lock(mutex);
+      prepare(runs);
+      const std::size_t bins = runs.front()->orders.size();
+      for (std::size_t b = 0; b < bins; ++b)
+        queue.push_back({runs, static_cast<int>(b)});
     }
     wake.notify_all();
   }
@@ -100,47 +129,58 @@ public:
     finished.wait(lock, [run] { return run->pending == 0; });
   }
 
-  // One bin of one run, on the calling thread; cells is the caller's scratch for wavelet data.
-  static void compute(const QVornaRThreadDriver& d, bool wavelet, bool pValues, SeriesRun* run,
-                      int bin, QList<arma::Mat<double>>* cells) {
-    const auto b = static_cast<std::size_t>(bin);
-    EffectStatisticsList& out = run->bins[b];
+  // One bin of a batch of runs, on the calling thread; cells is the caller's scratch for
+  // wavelet data of the general path.
+  static void compute(const QVornaRThreadDriver& d, bool wavelet, bool pValues,
+                      const SeriesBatch& batch, QList<arma::Mat<double>>* cells) {
+    const auto b = static_cast<std::size_t>(batch.bin);
+    std::vector<const std::vector<int>*> orders;
+    std::vector<EffectStatisticsList*> out;
+    for (SeriesRun* run : batch.runs) {
+      orders.push_back(&run->orders[b]);
+      out.push_back(&run->bins[b]);
+    }
     if (!wavelet)
-      d.computePermutationRun(d.cellMatrices, run->orders[b], pValues, &out, true);
+      d.computePermutationRuns(d.cellMatrices, orders, pValues, out);
     else
-      d.computeFrequencyPermutationRun(bin, run->orders[b], pValues, &out, cells, true);
-    keepWrittenSlots(&out, pValues);
+      d.computeFrequencyPermutationRuns(batch.bin, orders, pValues, out, cells);
+    for (EffectStatisticsList* statistics : out)
+      keepWrittenSlots(statistics, pValues);
   }
 
 private:
-  struct Task {
-    SeriesRun* run;
-    int bin;
-  };
-
   void work() {
     QList<arma::Mat<double>> cells;
     for (;;) {
-      Task task{};
+      SeriesBatch task;
       {
         std::unique_lock lock(mutex);
         wake.wait(lock, [this] { return stopping || !queue.empty(); });
         if (stopping)
           return;
-        task = queue.front();
+        task = std::move(queue.front());
         queue.pop_front();
       }
       std::exception_ptr error;
       try {
-        compute(d, wavelet, pValues, task.run, task.bin, &cells);
+        compute(d, wavelet, pValues, task, &cells);
+        if (mapFiles)
+          for (SeriesRun* run : task.runs) {
+            writeSeriesMaps(*mapFiles, run->permutation, run->bins.front(), pValues, &run->written,
+                            &run->failure);
+            run->mapsWritten = true;
+            run->bins.clear();
+          }
       } catch (...) {
         error = std::current_exception();
       }
       {
         std::lock_guard lock(mutex);
-        if (error && !task.run->error)
-          task.run->error = error;
-        --task.run->pending;
+        for (SeriesRun* run : task.runs) {
+          if (error && !run->error)
+            run->error = error;
+          --run->pending;
+        }
       }
       finished.notify_all();
     }
@@ -149,10 +189,11 @@ private:
   const QVornaRThreadDriver& d;
   const bool wavelet;
   const bool pValues;
+  const SeriesMapFiles* mapFiles;
   std::mutex mutex;
   std::condition_variable wake;
   std::condition_variable finished;
-  std::deque<Task> queue;
+  std::deque<SeriesBatch> queue;
   bool stopping = false;
   std::vector<std::thread> workers;
 };
@@ -252,47 +293,73 @@ bool QVornaRThreadDriver::runPointwiseANOVA(QString* message, bool* canceled) {
   const int threads = std::max(
       1, std::min(permutationThreads > 0 ? permutationThreads : QThread::idealThreadCount(),
                   (nPermutations - 1) * bins));
-  // Runs drawn ahead of the one being written: two per thread, so every core stays busy while
-  // the driver writes, and at least two runs of wavelet bins.
-  const int window = std::max(2, (2 * threads + bins - 1) / bins);
+  // Runs are computed in batches of consecutive runs (each chunk of the data read once for the
+  // whole batch): up to eight, fewer in short series so that every thread has batches.
+  const int batchRuns = std::clamp((nPermutations - 1) / (4 * threads), 1, 8);
+  // Batches drawn ahead of the run being written: two per thread, so every core stays busy while
+  // the driver writes, and at least two batches of wavelet bins. One thread computes a batch
+  // when the last is written.
+  const int window = std::max(2, (2 * threads + bins - 1) / bins) * batchRuns;
+  // Averaged data: the workers write each run's maps, the driver the rest in order.
+  SeriesMapFiles mapFiles;
+  if (!wavelet && !prepareSeriesMapFiles(*this, &mapFiles, message))
+    return false;
   // Declared before the workers: on every way out the workers stop and join before the runs
-  // they compute into go.
+  // they compute into go, and then the maps of runs written ahead of a stop or a failure are
+  // removed, so that only the runs up to the last one reported remain.
   std::deque<std::unique_ptr<SeriesRun>> ahead;
   std::optional<PermutationWorkers> workers;
   if (threads > 1)
-    workers.emplace(*this, threads, wavelet, withPValues);
+    workers.emplace(*this, threads, wavelet, withPValues, wavelet ? nullptr : &mapFiles);
+  struct AheadCleanup {
+    std::optional<PermutationWorkers>& workers;
+    std::deque<std::unique_ptr<SeriesRun>>& ahead;
+    ~AheadCleanup() {
+      workers.reset();
+      for (const std::unique_ptr<SeriesRun>& run : ahead)
+        removeSeriesMaps(run->written);
+    }
+  } cleanup{workers, ahead};
   QList<arma::Mat<double>> scratch;
 
   int drawn = 1;
   for (int k = 1; k < nPermutations; ++k) {
-    while (drawn < nPermutations && static_cast<int>(ahead.size()) < (workers ? window : 1)) {
-      auto run = std::make_unique<SeriesRun>();
-      run->permutation = drawn++;
-      for (int f = 0; f < bins; ++f) {
-        shufflePermutationIndices();
-        run->orders.push_back(permutationIndices);
+    while (drawn < nPermutations &&
+           (workers ? static_cast<int>(ahead.size()) < window : ahead.empty())) {
+      std::vector<SeriesRun*> batch;
+      for (int r = 0; r < batchRuns && drawn < nPermutations; ++r) {
+        auto run = std::make_unique<SeriesRun>();
+        run->permutation = drawn++;
+        for (int f = 0; f < bins; ++f) {
+          shufflePermutationIndices();
+          run->orders.push_back(permutationIndices);
+        }
+        batch.push_back(run.get());
+        ahead.push_back(std::move(run));
       }
-      if (workers)
-        workers->submit(run.get());
-      ahead.push_back(std::move(run));
+      if (workers) {
+        workers->submit(batch);
+        continue;
+      }
+      PermutationWorkers::prepare(batch);
+      for (int f = 0; f < bins; ++f)
+        PermutationWorkers::compute(*this, wavelet, withPValues, {batch, f}, &scratch);
     }
     std::unique_ptr<SeriesRun> run = std::move(ahead.front());
     ahead.pop_front();
-    if (workers) {
+    if (workers)
       workers->waitFor(run.get());
-    } else {
-      run->bins.resize(run->orders.size());
-      for (int f = 0; f < bins; ++f)
-        PermutationWorkers::compute(*this, wavelet, withPValues, run.get(), f, &scratch);
-    }
     if (run->error)
       std::rethrow_exception(run->error);
 
     runPermutationIndices = std::move(run->orders);
     if (!wavelet) {
-      effectStatistics = std::move(run->bins.front());
-      if (!writePointwiseAverageResults(true, k, design->SavePermutationCellAverages, withPValues,
-                                        message))
+      if (!run->failure.isEmpty()) {
+        *message = run->failure;
+        return false;
+      }
+      if (!writeSeriesRun(*this, mapFiles, k, run->mapsWritten ? nullptr : &run->bins.front(),
+                          withPValues, design->SavePermutationCellAverages, &run->written, message))
         return false;
     } else {
       frequencyEffectStatistics.clear();

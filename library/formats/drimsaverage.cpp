@@ -7,8 +7,10 @@
 #include "system/debugoutput.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -363,21 +365,61 @@ void requireShape(const arma::Mat<double>& m, int rows, int cols) {
     throw std::out_of_range("Mat::operator(): index out of bounds");
 }
 
-void writePointMajor(vornaIo::vornaFile& file, const arma::Mat<double>& m, int rows, int cols) {
+// The file's bytes, built in memory and written at once: writers of many files (a permutation
+// series writes thousands) then spend their time in the numbers, not in the stream. Multi-byte
+// values big-endian.
+class FileImage {
+public:
+  explicit FileImage(std::size_t capacity) { bytes.reserve(capacity); }
+  void text(const char* s) {
+    const std::size_t at = bytes.size(), n = std::strlen(s);
+    bytes.resize(at + n);
+    std::memcpy(bytes.data() + at, s, n);
+  }
+  void i16(short v) {
+    const auto u = static_cast<std::uint16_t>(v);
+    bytes.push_back(static_cast<char>(u >> 8));
+    bytes.push_back(static_cast<char>(u & 0xFF));
+  }
+  void f32(float v) {
+    const std::size_t at = bytes.size();
+    bytes.resize(at + 4);
+    put(bytes.data() + at, v);
+  }
+  // n values get(0) ... get(n - 1) as floats.
+  template <typename Get> void f32s(std::size_t n, Get get) {
+    const std::size_t at = bytes.size();
+    bytes.resize(at + 4 * n);
+    char* out = bytes.data() + at;
+    for (std::size_t i = 0; i < n; ++i, out += 4)
+      put(out, static_cast<float>(get(i)));
+  }
+  std::vector<char> bytes;
+
+private:
+  static void put(char* out, float v) {
+    std::uint32_t u;
+    std::memcpy(&u, &v, 4);
+    if constexpr (std::endian::native == std::endian::little)
+      u = __builtin_bswap32(u);
+    std::memcpy(out, &u, 4);
+  }
+};
+
+void writePointMajor(FileImage& file, const arma::Mat<double>& m, int rows, int cols) {
   if (rows < 1 || cols < 1)
     return;
-  std::vector<float> values;
-  values.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols));
-  for (int p = 0; p < cols; ++p)
-    for (int c = 0; c < rows; ++c)
-      values.push_back(static_cast<float>(m(c, p)));
-  file << values;
+  for (int p = 0; p < cols; ++p) {
+    const double* column = m.colptr(static_cast<arma::uword>(p));
+    file.f32s(static_cast<std::size_t>(rows), [column](std::size_t c) { return column[c]; });
+  }
 }
 
-void writeColumn(vornaIo::vornaFile& file, const arma::Col<double>& v) {
-  file << 1.0f << static_cast<float>(v.n_elem);
-  std::vector<float> values(v.begin(), v.end());
-  file << values;
+void writeColumn(FileImage& file, const arma::Col<double>& v) {
+  file.f32(1.0f);
+  file.f32(static_cast<float>(v.n_elem));
+  const double* values = v.memptr();
+  file.f32s(v.n_elem, [values](std::size_t i) { return values[i]; });
 }
 
 } // namespace
@@ -405,25 +447,34 @@ vornaIo::vornaString SaveDrimsAvgFile(vornaIo::vornaString path, arma::Mat<doubl
   for (int k = 0; k < nExtraMats; ++k)
     requireShape(extraMats[static_cast<std::size_t>(k)], nChan, nPoints);
 
+  const auto count = [](int n) { return static_cast<std::size_t>(std::max(n, 0)); };
+  const std::size_t values = count(nChan) * count(nPoints) * (1 + count(nExtraMats));
+  FileImage image(64 +
+                  4 * (values + vector1.n_elem + matrix.n_elem + vector2.n_elem + vector3.n_elem));
+  image.text("Version");
+  image.i16(9);
+  for (int v : {code1, code2, trigPoint, dataTypeVal, effectDf, errorDf, nChan, nPoints})
+    image.f32(static_cast<float>(v));
+  writePointMajor(image, data, nChan, nPoints);
+  writeColumn(image, vector1);
+  image.f32(static_cast<float>(matrix.n_rows));
+  image.f32(static_cast<float>(matrix.n_cols));
+  const double* block = matrix.memptr(); // column by column
+  image.f32s(matrix.n_elem, [block](std::size_t i) { return block[i]; });
+  image.f32(1.0f);
+  image.f32(1.0f);
+  image.f32(sampRate);
+  writeColumn(image, vector2);
+  writeColumn(image, vector3);
+  image.f32(static_cast<float>(nExtraMats));
+  for (int k = 0; k < nExtraMats; ++k)
+    writePointMajor(image, extraMats[static_cast<std::size_t>(k)], nChan, nPoints);
+
   vornaIo::vornaFile file(path);
-  file.swapBytes = 1;
   if (!file.openWrite())
     return vornaIo::vornaString("error in SaveAvgFile - file:" + p +
                                 "could not be opened for writing.");
-  file << "Version" << static_cast<short>(9);
-  for (int v : {code1, code2, trigPoint, dataTypeVal, effectDf, errorDf, nChan, nPoints})
-    file << static_cast<float>(v);
-  writePointMajor(file, data, nChan, nPoints);
-  writeColumn(file, vector1);
-  file << static_cast<float>(matrix.n_rows) << static_cast<float>(matrix.n_cols);
-  std::vector<float> block(matrix.begin(), matrix.end()); // column by column
-  file << block;
-  file << 1.0f << 1.0f << sampRate;
-  writeColumn(file, vector2);
-  writeColumn(file, vector3);
-  file << static_cast<float>(nExtraMats);
-  for (int k = 0; k < nExtraMats; ++k)
-    writePointMajor(file, extraMats[static_cast<std::size_t>(k)], nChan, nPoints);
+  file << image.bytes;
   // Closing flushes the last buffered bytes: a full disk shows only then.
   file.close();
   const bool failed = file.fail();

@@ -221,6 +221,28 @@ TEST(PointwiseAnova, AStopHeldDuringPermutationKEndsTheSeriesAfterItsFiles) {
   }
 }
 
+// A run whose maps cannot be written ends the series with a message naming the folder; the
+// maps that workers wrote for later runs are removed again.
+TEST(PointwiseAnova, ARunWhoseMapsCannotBeWrittenEndsTheSeriesWithoutLaterRuns) {
+  for (const int threads : {1, 4}) {
+    SCOPED_TRACE(threads);
+    PointwiseDriver h;
+    withinDesign(*h.driver.design, 5, 2, 2, 40);
+    h.driver.cellMatrices = randomCells(20, 3, 4, 16);
+    h.driver.permutationThreads = threads;
+    ASSERT_TRUE(QDir(h.studyPath(".")).mkpath("stats"));
+    QFile blocker(h.studyPath("stats/STATS-0008")); // a file where run 7's folder goes
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QString message;
+    bool canceled = false;
+    EXPECT_FALSE(h.driver.runPointwiseANOVA(&message, &canceled));
+    EXPECT_FALSE(canceled);
+    EXPECT_TRUE(message.contains(h.studyPath("stats/STATS-0008"))) << message.toStdString();
+    EXPECT_EQ(h.entries("stats"), numberedFolders("STATS", 1, 8));
+  }
+}
+
 TEST(PointwiseAnova, AHeldPauseIsLoggedOnceAndTheSeriesGoesOnWhenItEnds) {
   PointwiseDriver h;
   withinDesign(*h.driver.design, 5, 2, 2, 4);

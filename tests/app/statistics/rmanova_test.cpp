@@ -480,6 +480,88 @@ TEST(RepeatedMeasuresAnova, TwoLevelContrastsGiveTheGeneralPathsStatistics) {
   }
 }
 
+// A batch of permutation runs reads each chunk of the data once for all its runs: every run's
+// maps equal those of the run computed alone, to the last bit, for double cells and for the
+// float cells of wavelet data; designs off the contrast path give the general path's maps. Maps
+// of several chunks with an odd last point.
+TEST(RepeatedMeasuresAnova, ABatchOfPermutationRunsGivesEachRunsOwnMaps) {
+  struct Case {
+    std::vector<int> within;
+    int subjects, rows, columns;
+    bool pValues;
+  };
+  const Case cases[] = {
+      {{2, 2}, 20, 19, 31, false}, {{2, 2, 2}, 6, 9, 11, true}, {{3, 2}, 5, 4, 7, true}};
+  std::mt19937 generator(4094);
+  std::normal_distribution<double> normal;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.within.size());
+    int cells = c.subjects;
+    for (int levels : c.within)
+      cells *= levels;
+    QList<arma::Mat<double>> data;
+    QVornaRThreadDriver d;
+    for (int i = 0; i < cells; ++i) {
+      arma::Mat<double> m(c.rows, c.columns);
+      for (double& v : m)
+        v = normal(generator) + 0.3 * (i / c.subjects);
+      data << m;
+      d.frequencyCellData.push_back({arma::conv_to<arma::Mat<float>>::from(m)});
+    }
+    d.design = std::make_unique<FactorialDesign>(vornaTest::anovaDesign(c.within, {}, c.subjects));
+    d.cellMatrices = data;
+    d.permutationSeed = 11;
+    QString message;
+    ASSERT_TRUE(analyse(d, &message, 1, 0)) << message.toStdString();
+
+    std::vector<std::vector<int>> orders(5, std::vector<int>(static_cast<std::size_t>(cells)));
+    for (std::vector<int>& order : orders) {
+      std::iota(order.begin(), order.end(), 0);
+      std::shuffle(order.begin(), order.end(), generator);
+    }
+    std::vector<const std::vector<int>*> orderList;
+    std::vector<S::EffectStatisticsList> batch(orders.size()), floatBatch(orders.size());
+    std::vector<S::EffectStatisticsList*> out, floatOut;
+    for (std::size_t r = 0; r < orders.size(); ++r) {
+      orderList.push_back(&orders[r]);
+      out.push_back(&batch[r]);
+      floatOut.push_back(&floatBatch[r]);
+    }
+    QList<arma::Mat<double>> scratch;
+    d.computePermutationRuns(data, orderList, c.pValues, out);
+    d.computeFrequencyPermutationRuns(0, orderList, c.pValues, floatOut, &scratch);
+    for (std::size_t r = 0; r < orders.size(); ++r) {
+      S::EffectStatisticsList alone, floatAlone;
+      d.computePermutationRun(data, orders[r], c.pValues, &alone, true);
+      d.computeFrequencyPermutationRun(0, orders[r], c.pValues, &floatAlone, &scratch, true);
+      for (std::size_t o = 0; o < alone.size(); ++o)
+        for (std::size_t e = 0; e < alone[o].size(); ++e) {
+          for (const int s : {S::Df, S::ErrorDf, S::F, S::P}) {
+            EXPECT_TRUE(arma::approx_equal(batch[r][o][e][s], alone[o][e][s], "absdiff", 0.0))
+                << r << " " << o << " " << e << " " << s;
+            EXPECT_TRUE(
+                arma::approx_equal(floatBatch[r][o][e][s], floatAlone[o][e][s], "absdiff", 0.0))
+                << r << " " << o << " " << e << " " << s;
+          }
+          EXPECT_EQ(batch[r][o][e][S::F].n_rows, static_cast<arma::uword>(c.rows));
+          EXPECT_EQ(batch[r][o][e][S::P].is_empty(), !c.pValues);
+        }
+    }
+    // The first run against a full analysis of its reordered cells on the general path.
+    QVornaRThreadDriver general;
+    general.useContrastPath = false;
+    general.design = std::make_unique<FactorialDesign>(*d.design);
+    for (const int i : orders[0])
+      general.cellMatrices << data[i];
+    ASSERT_TRUE(analyse(general, &message)) << message.toStdString();
+    for (std::size_t o = 0; o < batch[0].size(); ++o)
+      for (std::size_t e = 0; e < batch[0][o].size(); ++e)
+        EXPECT_TRUE(arma::approx_equal(batch[0][o][e][S::F], general.effectStatistics[o][e][S::F],
+                                       "both", 1e-10, 1e-9))
+            << o << " " << e;
+  }
+}
+
 // Permutation runs ---------------------------------------------------------------------------
 
 QVornaRThreadDriver* mixedDriver(QVornaRThreadDriver& d, bool pFiles = false) {

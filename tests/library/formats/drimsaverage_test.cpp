@@ -184,6 +184,26 @@ TEST(DrimsAverage, WrittenFileReadsBackWithEveryField) {
       arma::approx_equal(ReadDrimsAvgMat(&error, &message, again), rounded * 2.0, "absdiff", 0.0));
 }
 
+// The writer's bytes are the format's, field by field: the fixture builder's version-9 file.
+TEST(DrimsAverage, WrittenBytesAreTheVersionNineLayout) {
+  AvgFixture f;
+  f.version = 9;
+  f.extra = {{-1, -2, -3, -4, -5, -6}};
+  // Point-major is column by column here.
+  const arma::Mat<double> data =
+      arma::conv_to<arma::Mat<double>>::from(arma::Mat<float>(f.data.data(), 2, 3));
+  arma::Mat<double> block(1, 2);
+  block(0, 0) = 0.5;
+  block(0, 1) = 0.25;
+  const std::string p = scratch("layout.at");
+  const vornaString result =
+      SaveDrimsAvgFile(vornaString(p), data, 2, 3, arma::Col<double>{10, 12}, block, 500.0f,
+                       arma::Col<double>{99, 99}, arma::Col<double>{99}, 2, 3, 25, 5, 2, 30, 1,
+                       {arma::Mat<double>{{-1, -3, -5}, {-2, -4, -6}}});
+  ASSERT_TRUE(result.narrow.empty()) << result.narrow;
+  EXPECT_EQ(vornaTest::readBytes(p), f.bytes());
+}
+
 TEST(DrimsAverage, OlderVersionsReadWithTheirDefaults) {
   struct Case {
     int version;
