@@ -100,9 +100,9 @@ double series(Bench& b, const QString& folder, int permutations, int threads) {
   return timer.nsecsElapsed() / 1e9;
 }
 
-// The statistics file of effect A in the series' STATS folder.
+// The statistics file of effect A: the first run of a series holds the observed maps.
 QString effectFile(const QString& folder) {
-  const QDir stats(QDir(folder).filePath(QStringLiteral("stats/STATS")));
+  const QDir stats(QDir(folder).filePath(QStringLiteral("stats/STATS-0001")));
   for (const QString& name : stats.entryList(QDir::Files, QDir::Name))
     if (name.startsWith(QLatin1String("A-F.")))
       return stats.filePath(name);

@@ -194,7 +194,7 @@ bool QVornaCalculatorThread::buildPermutationDistribution(ClusterPass& p, QStrin
   // lines and the pause and stop checks then follow in file order.
   const auto readSegment = [&](int from, int to) { // [from, to)
     std::atomic<int> next(from);
-    const auto work = [&] {
+    const auto readFiles = [&] {
       for (int i = next++; i < to; i = next++) {
         const MapRead map =
             readSelectedMap(p.statsFiles.at(i + 1), p.sensorVec, p.pointVec,
@@ -209,12 +209,12 @@ bool QVornaCalculatorThread::buildPermutationDistribution(ClusterPass& p, QStrin
     };
     const int n = std::min(workers, to - from);
     if (n <= 1) {
-      work();
+      readFiles();
       return;
     }
     std::vector<std::thread> pool;
     for (int w = 0; w < n; ++w)
-      pool.emplace_back(work);
+      pool.emplace_back(readFiles);
     for (std::thread& t : pool)
       t.join();
   };
