@@ -203,8 +203,14 @@ bool QVornaCalculatorThread::buildPermutationDistribution(ClusterPass& p, QStrin
           errors[static_cast<size_t>(i)] = map.error;
           continue;
         }
-        p.permutationMaxima(static_cast<arma::uword>(i)) = clusterLevel::largestClusterMass(
-            p.negate ? arma::mat(-map.values) : map.values, p.sigCrit1F, p.sparseNeighbors, p.nLag);
+        // A worker's failure (memory) is reported in file order like a read error.
+        try {
+          p.permutationMaxima(static_cast<arma::uword>(i)) =
+              clusterLevel::largestClusterMass(p.negate ? arma::mat(-map.values) : map.values,
+                                               p.sigCrit1F, p.sparseNeighbors, p.nLag);
+        } catch (const std::exception& e) {
+          errors[static_cast<size_t>(i)] = QString::fromUtf8(e.what());
+        }
       }
     };
     const int n = std::min(workers, to - from);
