@@ -4,9 +4,12 @@
 #include "calculatorrun.h"
 #include "data/dataset.h"
 #include "data/datatrace.h"
+#include "dialogs/calculate/qvornacalculatedialog.h"
+#include "docks/qvornachannelgrouper.h"
 #include "formats/drimsaverage.h"
 #include "lcg64.h"
 #include "statistics/qvornacalculatorthread_cluster.h"
+#include "vornamainwindowtest.h"
 #include "vornatest.h"
 
 #include <gtest/gtest.h>
@@ -476,6 +479,31 @@ TEST(ClusterAnalysis, ADispatchedRunHandsItsResultsOver) {
   EXPECT_TRUE(t.run.errors.isEmpty()) << t.run.errors.join("|").toStdString();
   EXPECT_TRUE(t.run.thread.clusterResultsReady);
   EXPECT_TRUE(t.log().contains("==> 1 cluster(s) survived!"));
+}
+
+// The dialog takes a finished run's results on its own thread, once; then its end of the run
+// turns the pending cluster groups into sensor groups.
+TEST(ClusterAnalysis, TheDialogTakesTheResultsWhenTheRunHasFinished) {
+  auto window = vornaTest::mainWindow();
+  window->doc->dataSets.append(new vornaData::vornaDataSet());
+  QVornaDialogs::QVornaCalculateDialog* dialog = window->calculateDialog;
+  QVornaCalculatorThread& th = dialog->calculatorThread;
+  const arma::mat groups = {{1, 1, 2, 2}, {3, 7, 7, 20}};
+  th.clusterSumMatrix = arma::mat(2, 3, arma::fill::value(4.0));
+  th.clusterGroupMatrix = groups;
+  th.clusterResultsReady = true;
+  ASSERT_TRUE(dialog->links.channelGrouper);
+  dialog->takeClusterResults(); // the first step of the dialog's end of a run
+  EXPECT_TRUE(dialog->clusterGroupsPending);
+  EXPECT_FALSE(th.clusterResultsReady);
+  EXPECT_TRUE(arma::approx_equal(window->doc->dataSets.first()->spareMat, th.clusterSumMatrix,
+                                 "absdiff", 0.0));
+  EXPECT_TRUE(
+      arma::approx_equal(dialog->links.channelGrouper->clusterMatrix, groups, "absdiff", 0.0));
+  // A later finish without new results leaves them.
+  window->doc->dataSets.first()->spareMat.reset();
+  dialog->takeClusterResults();
+  EXPECT_TRUE(window->doc->dataSets.first()->spareMat.is_empty());
 }
 
 } // namespace clusteranalysistest
