@@ -53,9 +53,14 @@ void QVornaCalculateDialog::updateSensorNeighbourhood(int mode) {
     return;
   const vornaMatrix::Matrix_d xyz = positions.cols(0, 2);
 
-  // Column i: the distances of every sensor to sensor i, as the cluster-level analysis has them.
-  const vornaMatrix::Matrix_d distances =
-      QVornaDataProcessing::QVornaCalculatorThread::sensorDistances(xyz);
+  // Column i: the distances of every sensor to sensor i.
+  vornaMatrix::Matrix_d distances(n, n);
+  const int rows = static_cast<int>(n);
+  for (arma::uword i = 0; i < n; ++i) {
+    const vornaMatrix::Matrix_d differences = xyz - vornaMatrix::repmat(xyz.row(i), rows, 1);
+    distances.col(i) =
+        vornaMatrix::sqrt_d(vornaMatrix::sum_d(vornaMatrix::pow_d(differences, 2.0), 2));
+  }
   // Row 0 now holds each sensor's zero distance to itself, row r its r-th nearest other sensor.
   const vornaMatrix::Matrix_d sorted = vornaMatrix::sort_d(distances);
   const vornaMatrix::Vector_d kthNearest = sorted.row(k).t();
