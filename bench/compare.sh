@@ -393,4 +393,28 @@ if wanted "db value export" && have bench_dbexport; then
   report "db value export" s "<= peer" "${o[@]}" -- "${p[@]}"
   report "db value export dialog" ms "< 300 ms" "${c[@]}" -- "${q[@]}"
 fi
+# Cluster-level analysis: a pointwise series of 64 x 300 maps (20 subjects x 2 x 2, effect A)
+# plus the cluster-level analysis of A, against MNE's spatio_temporal_cluster_test with f_mway_rm
+# (A) on the same layout, adjacency and threshold: pinned to one core (ours one thread, MNE one
+# job, ms per permutation at 1000), then unpinned (ours on all cores, MNE n_jobs=-1, s for 1000).
+# Measured 2026-12-20 (15 shared cores, load 20-23): ours 11.6 ms per permutation pinned (series
+# 10.7 ms, analysis 0.8 ms), 100/1000/2000 at 9.3/11.6/12.9 ms; all cores 6.1 s for 1000 and
+# 12.4 s for 2000 (the series 5.3 s and 11.4 s of it); MNE 245 ms per permutation pinned.
+if wanted clusterlevel && have bench_clusterlevel; then
+  o=() p=() a=() q=()
+  for ((r = 0; r < ROUNDS; r++)); do
+    pinned "$BIN/bench_clusterlevel" --one-thread >"$WORK/o.txt" 2>&1
+    o+=("$(figure "$WORK/o.txt" "1 thread, 1000 permutations:")")
+    "$BIN/bench_clusterlevel" --all-cores >"$WORK/a.txt" 2>&1
+    a+=("$(figure "$WORK/a.txt" "1000 permutations:")")
+    if havePy mne; then
+      pinned "$PY" bench/clusterlevel_mne_timing.py 200 1 >"$WORK/p.txt" 2>&1
+      p+=("$(figure "$WORK/p.txt" " s, ")")
+      "$PY" bench/clusterlevel_mne_timing.py 1000 -1 >"$WORK/q.txt" 2>&1
+      q+=("$(figure "$WORK/q.txt" "permutations: ")")
+    fi
+  done
+  report "cluster level 1 core" ms ">= 10x MNE" "${o[@]}" -- "${p[@]}"
+  report "cluster level all cores" s "1000: >= 5x MNE" "${a[@]}" -- "${q[@]}"
+fi
 exit 0

@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QSqlDatabase;
@@ -178,6 +179,45 @@ public:
   QList<EdaSessionRecord> edaRecords;
   QList<StartleSessionRecord> startleRecords;
   QList<vornaFileTypes::vornaTimingSet> timingSets;
+
+  // Cluster-level analysis (calculation type 3): the neighbourhood, the search, the steps of one
+  // pass (qvornacalculatorthread_cluster*.cpp) and the results the GUI thread takes afterwards.
+  struct ClusterRecord {
+    std::vector<int> pointIndices; // column-major in the mask; runs in ascending run number
+    int firstPoint = 0;            // the seed run's first column
+    int endPoint = 0;              // just past the seed run's last column
+    double mass = 0.0;
+    int pointCount = 0;
+  };
+  struct ClusterPass;
+  // Distances (column i: every sensor to sensor i) of positions with three columns.
+  static arma::mat sensorDistances(const arma::mat& positions);
+  static arma::sp_mat computeSensorNeighbourhood(int* count, arma::mat& neighbours,
+                                                 arma::mat& distances, const arma::mat& positions,
+                                                 double maxDistance);
+  // Connected kept runs (at least nLag points) over the neighbourhood; labels = lowest kept run
+  // number; ordered by point count, ties by the lower seed run.
+  static std::vector<ClusterRecord> findClusters(arma::mat& labels,
+                                                 const arma::Mat<arma::u64>& mask,
+                                                 const arma::sp_mat& zeroTemplate,
+                                                 const arma::sp_mat& neighbours, int nLag);
+  int runClusterLevelAnalysis(QString* message, bool* stopped);
+  bool prepareClusterPass(ClusterPass& pass, int r, QString* message);
+  bool determineFirstLevelThreshold(ClusterPass& pass, QString* message);
+  bool findFirstLevelClusters(ClusterPass& pass, QString* message);
+  void saveFirstLevelClusters(ClusterPass& pass);
+  bool buildPermutationDistribution(ClusterPass& pass, QString* message, bool* stopped);
+  bool processSurvivingClusters(ClusterPass& pass, QString* message);
+  void writeClusterReport(ClusterPass& pass);
+  void handOverClusterResults(const ClusterPass& pass);
+  void showClusterMessage(const QString& text, QString* message);
+  // Set by a pass with survivors, taken by the dialog when the thread has finished.
+  arma::mat clusterSumMatrix;
+  arma::mat clusterGroupMatrix;
+  bool clusterResultsReady = false;
+  // The time-zero point; without it the navigator's trigger point (tests set it).
+  std::optional<int> clusterTriggerPoint;
+  int clusterWorkers = 0; // permutation readers; 0: one per core
 
 Q_SIGNALS:
   void threadFinished();

@@ -134,6 +134,8 @@ void QVornaCalculatorThread::runCalculationSteps() {
     bool stopped = false;
     if (clusterLevelAnalysis)
       clusterLevelAnalysis(*this, &message, &stopped);
+    else
+      runClusterLevelAnalysis(&message, &stopped);
     if (stopped)
       throw std::runtime_error(tr("Calculation stopped on user request!").toStdString());
     return;

@@ -329,6 +329,8 @@ public Q_SLOTS:
   void OnAlpha2P01Button();
   void OnAlpha2P001Button();
   void OnCalculateThreadFinished();
+  // A finished cluster-level run's summed clusters and cluster groups, taken on the GUI thread.
+  void takeClusterResults();
   void OnCalculateThreadError(QString msg);
   void OnCalculateProgress();
   void OnCalculateUpdateLog(bool decodeHtml, bool breakLines);

@@ -243,6 +243,7 @@ void QVornaCalculateDialog::OnCalculateThreadFinished() {
   } else if (followUpTTestWithPermutations) {
     Q_EMIT calculateReadyForTTestWithPermutations();
   }
+  takeClusterResults();
   if (clusterGroupsPending && links.channelGrouper)
     links.channelGrouper->setClusterGroups();
 }

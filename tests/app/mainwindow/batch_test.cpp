@@ -575,6 +575,8 @@ TEST_F(Launchers, TheRunButtonIsWiredOnceToTheLastLauncher) {
   EXPECT_FALSE(reaches(d.findClustersButton));
 
   window->OnClusterLevelAnalysis();
+  // The wiring is under test, not the analysis (which would ask for its statistics file).
+  d.calculatorThread.clusterLevelAnalysis = [](auto&, QString*, bool*) { return 1; };
   EXPECT_FALSE(d.followUpAnova);
   EXPECT_EQ(d.calculateTabWidget->count(), 1);
   EXPECT_FALSE(reaches(d.runAnovaButton));

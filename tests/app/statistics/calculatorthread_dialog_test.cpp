@@ -130,7 +130,9 @@ TEST_F(CalculatorDialogRun, AFailedRunStartsNoStatistics) {
   EXPECT_TRUE(dialog->BetweenFactorsGroup->isEnabled());
 
   // The same request without the failure goes on to the statistics.
-  dialog->calculatorThread.clusterLevelAnalysis = nullptr;
+  dialog->calculatorThread.clusterLevelAnalysis = [](QVornaCalculatorThread&, QString*, bool*) {
+    return 1;
+  };
   dialog->OnRunCalculation();
   finishRun();
   EXPECT_EQ(ready.count(), 1);

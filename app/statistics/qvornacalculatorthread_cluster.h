@@ -1,0 +1,92 @@
+#pragma once
+// The values one pass of the cluster-level analysis carries from step to step, and the texts and
+// numbers its steps derive (names of the cluster files, progress points, the companion p-file).
+
+#include "formats/drimsheader.h"
+#include "statistics/qvornacalculatorthread.h"
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <armadillo>
+
+#include <vector>
+
+namespace QVornaDataProcessing {
+
+struct QVornaCalculatorThread::ClusterPass {
+  // Settings of the job.
+  double sigCrit1p = 0.05;
+  double sigCrit2p = 0.05;
+  int nLag = 1;
+  int nNeighbors = 0;
+  double maxDistNeighbor = 0.0;
+  double maxPolarAngle = 180.0;
+  int leftRightCode = 0;
+  int frontBackCode = 0;
+  // The window.
+  int minPoint = 0;
+  int maxPoint = 0;
+  double minPointMs = 0.0;
+  double maxPointMs = 0.0;
+  int preStimulusPoints = 0;
+  double traceRate = 0.0; // Hz
+  int nChan = 0;
+  int nPoints = 0;
+  // Files.
+  QStringList statsFiles;
+  int nPerm = 0;
+  QString statsFolder; // with its trailing separator
+  QString statsName;   // N
+  vornaFileTypes::vornaDrimsHeader header;
+  // Selection.
+  arma::uvec sensorVec;
+  arma::uvec pointVec;
+  arma::sp_mat sparseNeighbors;
+  arma::mat csMat; // selected rows, then selected columns
+  bool negate = false;
+  // First level.
+  double sigCrit1F = 0.0;
+  std::vector<ClusterRecord> clusters; // by mass, largest first
+  arma::vec observedMasses;
+  arma::mat firstLevelClusterMatrix;
+  // Permutations.
+  arma::vec permutationMaxima;
+  double biggestClusterP = 0.0;
+  double sigCritMass = 0.0;
+  // Survivors.
+  std::vector<ClusterRecord> survivors;
+  arma::mat groupMat;
+  arma::mat sumMatrix;
+  QString passMessage;
+  QStringList report;
+};
+
+namespace clusterLevel {
+
+inline QString g6(double x) { return QString::number(x, 'g', 6); }
+
+// "Cm-" N "-PS.." "-PC.." "-T<min>-<max>".
+QString clusterFolderName(const QVornaCalculatorThread::ClusterPass& pass);
+// The settings tail of the first-level cluster file and the log file ("-Np...Nc<NChan>"), with
+// "Lr" or "LR" as the left-right piece.
+QString settingsSuffix(const QVornaCalculatorThread::ClusterPass& pass, const QString& lr);
+// N without its first ".at.ar", then without its first ".at".
+QString clusterBaseName(const QString& statsName);
+// The p-file name beside a statistics file; empty when no rule matches.
+QString companionName(const QString& statsName);
+// Decimal places of the p criterion's g6 text (0.05: 2, 1e-05: 5).
+int pDecimals(double sigCrit1p);
+// Sorted distinct permutation indices at which the loop logs and looks at pause and stop.
+std::vector<int> progressPoints(int m);
+// Masses of the clusters over values; the list reordered by mass, largest first, ties to the
+// lower seed run (the order the search gives among equal counts is by seed run too).
+void weighAndOrder(std::vector<QVornaCalculatorThread::ClusterRecord>& clusters,
+                   const arma::mat& values);
+// The largest cluster mass of a map at the threshold (0 without a cluster).
+double largestClusterMass(const arma::mat& values, double threshold, const arma::sp_mat& neighbours,
+                          int nLag);
+
+} // namespace clusterLevel
+
+} // namespace QVornaDataProcessing

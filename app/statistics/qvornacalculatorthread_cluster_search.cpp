@@ -1,0 +1,260 @@
+// Cluster-level analysis: the sensor neighbourhood, the cluster search over runs of significant
+// points, and the names and numbers the steps share.
+#include "statistics/qvornacalculatorthread_cluster.h"
+
+#include "matrix/concatenation.h"
+#include "matrix/elementfunctions.h"
+#include "matrix/matrixreductions.h"
+#include "matrix/products.h"
+#include "matrix/reductions.h"
+
+#include <QtCore/QDebug>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace QVornaDataProcessing {
+
+arma::mat QVornaCalculatorThread::sensorDistances(const arma::mat& positions) {
+  const arma::uword n = positions.n_rows;
+  arma::mat distances(n, n, arma::fill::zeros);
+  const int rows = static_cast<int>(n);
+  for (arma::uword i = 0; i < n; ++i) {
+    // Copying the row into a 1 x 3 matrix is where positions of another width fail.
+    arma::mat row(1, 3);
+    row = positions.row(i);
+    const arma::mat differences = positions - vornaMatrix::repmat(row, rows, 1);
+    distances.col(i) =
+        vornaMatrix::sqrt_d(vornaMatrix::sum_d(vornaMatrix::pow_d(differences, 2.0), 2));
+  }
+  return distances;
+}
+
+arma::sp_mat QVornaCalculatorThread::computeSensorNeighbourhood(int* count, arma::mat& neighbours,
+                                                                arma::mat& distances,
+                                                                const arma::mat& positions,
+                                                                double maxDistance) {
+  const arma::uword n = positions.n_rows;
+  distances.zeros(n, n);
+  if (n > 0 && positions.n_cols != 3)
+    arma::arma_stop_bounds_error("copy into submatrix");
+  distances = sensorDistances(positions);
+  qDebug() << "LeadLocDist: " << distances.n_rows << "x" << distances.n_cols;
+  neighbours = arma::conv_to<arma::mat>::from(distances < maxDistance);
+  arma::sp_mat sparse(neighbours);
+  if (count)
+    *count = static_cast<int>(sparse.n_rows);
+  qDebug() << "SparseNeighbors: " << static_cast<qulonglong>(sparse.n_nonzero) << "entries";
+  return sparse;
+}
+
+namespace {
+
+int findRoot(std::vector<int>& parent, int i) {
+  while (parent[i] != i) {
+    parent[i] = parent[parent[i]];
+    i = parent[i];
+  }
+  return i;
+}
+
+} // namespace
+
+std::vector<QVornaCalculatorThread::ClusterRecord>
+QVornaCalculatorThread::findClusters(arma::mat& labels, const arma::Mat<arma::u64>& mask,
+                                     const arma::sp_mat& zeroTemplate,
+                                     const arma::sp_mat& neighbours, int nLag) {
+  (void)zeroTemplate; // the union of runs needs no per-run matrix
+  const int nSel = static_cast<int>(mask.n_rows);
+  const int nPts = static_cast<int>(mask.n_cols);
+  labels.zeros(mask.n_rows, mask.n_cols);
+  // Runs, sensor by sensor and within a sensor in time order; only the kept ones are recorded.
+  struct Run {
+    int row, first, end;
+  };
+  std::vector<Run> kept;
+  std::vector<int> keptAt(static_cast<size_t>(nSel) * static_cast<size_t>(nPts), 0);
+  const arma::u64* m = mask.memptr();
+  for (int r = 0; r < nSel; ++r) {
+    int c = 0;
+    while (c < nPts) {
+      if (!m[r + static_cast<size_t>(c) * nSel]) {
+        ++c;
+        continue;
+      }
+      const int first = c;
+      while (c < nPts && m[r + static_cast<size_t>(c) * nSel])
+        ++c;
+      if (c - first >= nLag) {
+        kept.push_back({r, first, c});
+        const int k = static_cast<int>(kept.size());
+        for (int t = first; t < c; ++t)
+          keptAt[r + static_cast<size_t>(t) * nSel] = k;
+      }
+    }
+  }
+  const int nKept = static_cast<int>(kept.size());
+  // Runs join where a point of one lies on a neighbour sensor of another's point at the same
+  // time: entry (s, k) of the neighbourhood makes sensor k's points touch sensor s.
+  std::vector<int> parent(static_cast<size_t>(nKept) + 1);
+  std::iota(parent.begin(), parent.end(), 0);
+  for (int k = 1; k <= nKept; ++k) {
+    const Run& run = kept[static_cast<size_t>(k - 1)];
+    for (auto it = neighbours.begin_col(static_cast<arma::uword>(run.row));
+         it != neighbours.end_col(static_cast<arma::uword>(run.row)); ++it) {
+      const int s = static_cast<int>(it.row());
+      if (s == run.row || *it <= 0.0)
+        continue;
+      for (int t = run.first; t < run.end; ++t) {
+        const int other = keptAt[s + static_cast<size_t>(t) * nSel];
+        if (!other)
+          continue;
+        const int a = findRoot(parent, k);
+        const int b = findRoot(parent, other);
+        // The lower run number is the root, so every root is its cluster's seed run.
+        if (a < b)
+          parent[static_cast<size_t>(b)] = a;
+        else if (b < a)
+          parent[static_cast<size_t>(a)] = b;
+      }
+    }
+  }
+  std::vector<ClusterRecord> clusters;
+  std::vector<int> clusterOf(static_cast<size_t>(nKept) + 1, -1);
+  for (int k = 1; k <= nKept; ++k) {
+    const int root = findRoot(parent, k);
+    if (clusterOf[static_cast<size_t>(root)] < 0) {
+      clusterOf[static_cast<size_t>(root)] = static_cast<int>(clusters.size());
+      ClusterRecord record;
+      record.firstPoint = kept[static_cast<size_t>(root - 1)].first;
+      record.endPoint = kept[static_cast<size_t>(root - 1)].end;
+      clusters.push_back(std::move(record));
+    }
+    ClusterRecord& record = clusters[static_cast<size_t>(clusterOf[static_cast<size_t>(root)])];
+    const Run& run = kept[static_cast<size_t>(k - 1)];
+    for (int t = run.first; t < run.end; ++t) {
+      const int index = run.row + t * nSel;
+      record.pointIndices.push_back(index);
+      labels(static_cast<arma::uword>(index)) = root;
+    }
+  }
+  for (ClusterRecord& record : clusters)
+    record.pointCount = static_cast<int>(record.pointIndices.size());
+  // Clusters were created in seed-run order, so a stable sort keeps the lower seed first.
+  std::stable_sort(
+      clusters.begin(), clusters.end(),
+      [](const ClusterRecord& a, const ClusterRecord& b) { return a.pointCount > b.pointCount; });
+  return clusters;
+}
+
+namespace clusterLevel {
+
+QString clusterFolderName(const QVornaCalculatorThread::ClusterPass& pass) {
+  return QStringLiteral("Cm-") + pass.statsName + QStringLiteral("-PS") +
+         g6(100.0 * (1.0 - pass.sigCrit1p)) + QStringLiteral("-PC") +
+         g6(100.0 * (1.0 - pass.sigCrit2p)) + QStringLiteral("-T") + g6(pass.minPointMs) +
+         QStringLiteral("-") + g6(pass.maxPointMs);
+}
+
+QString settingsSuffix(const QVornaCalculatorThread::ClusterPass& pass, const QString& lr) {
+  return QStringLiteral("-Np") + QString::number(pass.nPerm) + QStringLiteral("Nl") +
+         QString::number(pass.nLag) + QStringLiteral("Nn") + QString::number(pass.nNeighbors) +
+         QStringLiteral("Md") + g6(pass.maxDistNeighbor) + QStringLiteral("Mp") +
+         g6(pass.maxPolarAngle) + lr + QString::number(pass.leftRightCode) + QStringLiteral("Fb") +
+         QString::number(pass.frontBackCode) + QStringLiteral("LRs0FBs0Nc") +
+         QString::number(pass.nChan);
+}
+
+QString clusterBaseName(const QString& statsName) {
+  QString base = statsName;
+  const auto dropFirst = [&base](const QString& piece) {
+    const qsizetype at = base.indexOf(piece);
+    if (at >= 0)
+      base.remove(at, piece.size());
+  };
+  dropFirst(QStringLiteral(".at.ar"));
+  dropFirst(QStringLiteral(".at"));
+  return base;
+}
+
+QString companionName(const QString& n) {
+  QString name;
+  if (n.endsWith(QLatin1String(".ptt")))
+    name = n + QStringLiteral(".p");
+  if (n.endsWith(QLatin1String(".t")))
+    name = n.left(n.size() - 1) + QStringLiteral("pt");
+  if (n.endsWith(QLatin1String(".R")))
+    name = n.left(n.size() - 2) + QStringLiteral(".pR");
+  if (n.startsWith(QLatin1String("Corr")))
+    name = n + QStringLiteral(".p");
+  const qsizetype f = n.indexOf(QLatin1String("-F."));
+  if (f >= 0)
+    name = n.left(f) + QStringLiteral("-p(F)") + n.mid(f + 2);
+  return name;
+}
+
+int pDecimals(double sigCrit1p) {
+  const QString text = g6(sigCrit1p);
+  return static_cast<int>(text.size()) - 1 - static_cast<int>(text.indexOf(QLatin1Char('.')));
+}
+
+std::vector<int> progressPoints(int m) {
+  if (m <= 0)
+    return {};
+  if (m <= 2) // too few for the spacing below: the first and the last permutation
+    return m == 1 ? std::vector<int>{0} : std::vector<int>{0, 1};
+  const int k = m < 43 ? (m - 1) / 2 : 21;
+  std::vector<int> points;
+  for (int i = 0; i < k; ++i) {
+    const double v = k == 1 ? 0.0 : static_cast<double>(m - 1) / (k - 1) * i;
+    points.push_back(static_cast<int>(std::round(v)));
+  }
+  std::sort(points.begin(), points.end());
+  points.erase(std::unique(points.begin(), points.end()), points.end());
+  return points;
+}
+
+void weighAndOrder(std::vector<QVornaCalculatorThread::ClusterRecord>& clusters,
+                   const arma::mat& values) {
+  const arma::uword nSel = std::max<arma::uword>(values.n_rows, 1);
+  for (auto& c : clusters) {
+    double mass = 0.0;
+    for (int i : c.pointIndices)
+      mass += values(static_cast<arma::uword>(i));
+    c.mass = mass;
+  }
+  // The seed run's first point is the cluster's first point; runs count sensor by sensor.
+  const auto seed = [nSel](const QVornaCalculatorThread::ClusterRecord& c) {
+    const arma::uword i = static_cast<arma::uword>(c.pointIndices.front());
+    return std::pair(i % nSel, i / nSel);
+  };
+  std::stable_sort(clusters.begin(), clusters.end(), [&](const auto& a, const auto& b) {
+    if (a.mass != b.mass)
+      return a.mass > b.mass;
+    return seed(a) < seed(b);
+  });
+}
+
+double largestClusterMass(const arma::mat& values, double threshold, const arma::sp_mat& neighbours,
+                          int nLag) {
+  const arma::Mat<arma::u64> mask = arma::conv_to<arma::Mat<arma::u64>>::from(values >= threshold);
+  arma::mat labels;
+  const auto clusters =
+      QVornaCalculatorThread::findClusters(labels, mask, arma::sp_mat(), neighbours, nLag);
+  double best = 0.0;
+  bool any = false;
+  for (const auto& c : clusters) {
+    double mass = 0.0;
+    for (int i : c.pointIndices)
+      mass += values(static_cast<arma::uword>(i));
+    if (!any || mass > best)
+      best = mass;
+    any = true;
+  }
+  return best;
+}
+
+} // namespace clusterLevel
+
+} // namespace QVornaDataProcessing

@@ -1,0 +1,509 @@
+// The cluster-level analysis on statistics trees made in scratch folders: the set-up's messages,
+// thresholds from degrees of freedom or a p-file, the permutation distribution, the surviving
+// clusters' files, groups and summed matrix, the report and its log file, pause-point stop.
+#include "calculatorrun.h"
+#include "data/dataset.h"
+#include "data/datatrace.h"
+#include "dialogs/calculate/qvornacalculatedialog.h"
+#include "docks/qvornachannelgrouper.h"
+#include "formats/drimsaverage.h"
+#include "lcg64.h"
+#include "statistics/qvornacalculatorthread_cluster.h"
+#include "vornamainwindowtest.h"
+#include "vornatest.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+
+#include <filesystem>
+#include <string>
+
+// Named: the unity build joins this file with the other tests of the folder.
+namespace clusteranalysistest {
+
+namespace fs = std::filesystem;
+using QVornaDataProcessing::QVornaCalculatorThread;
+
+void writeMap(const fs::path& path, const arma::mat& values, int effectDf, int errorDf) {
+  fs::create_directories(path.parent_path());
+  const vornaIo::vornaString failure = vornaFileTypes::SaveDrimsAvgFile(
+      vornaIo::vornaString(path.string()), values, static_cast<int>(values.n_rows),
+      static_cast<int>(values.n_cols), arma::vec(values.n_rows, arma::fill::ones), arma::mat(),
+      250.0f, {}, {}, 1, 0, 25, effectDf == 0 ? 12 : 11, effectDf, errorDf, 0, {});
+  ASSERT_TRUE(failure.toQString().isEmpty()) << failure.toQString().toStdString();
+}
+
+// A statistics tree: <root>/STATS/<name> and <root>/STATS-0001 ... with the same name, 100 points
+// at 250 Hz with the trigger at point 25, and a document whose sensors match.
+struct ClusterTree {
+  explicit ClusterTree(const std::string& folder, int sensors = 16) : nSensors(sensors) {
+    root = vornaTest::scratchDir() / "cluster" / folder;
+    fs::remove_all(root);
+    fs::create_directories(root / "STATS");
+    arma::mat cart(nSensors, 3);
+    for (int s = 0; s < nSensors; ++s) { // a 4-wide grid, 2 cm apart
+      cart(s, 0) = ((s % 4) - 1.5) * 0.02;
+      cart(s, 1) = ((s / 4) - 1.5) * 0.02;
+      cart(s, 2) = 0.05;
+    }
+    setPositions(cart);
+    auto* data = new vornaData::vornaDataSet();
+    data->sampleRate = 250.0;
+    data->pointCount = 100;
+    auto* trace = new vornaData::vornaDataTrace();
+    trace->SampleRate = 250.0;
+    trace->NumberOfSamples = 100;
+    data->dataTraces.push_back(trace);
+    run.doc.dataSets.append(data);
+    CalculationJob& j = run.job;
+    j.calculationType = 3;
+    j.minLag = 1;
+    j.minNeighbours = 4;
+    j.alpha1 = 0.05;
+    j.alpha2 = 0.05;
+    j.maxDistNeighbours = 0.025;
+    j.roiMaxPolarAngle = 180.0;
+    j.clusterFile = stats().c_str();
+  }
+  void setPositions(const arma::mat& cart) {
+    run.doc.sensorConfig.SensorPosCart = cart;
+    arma::mat spher(cart.n_rows, 3, arma::fill::zeros);
+    for (arma::uword s = 0; s < cart.n_rows; ++s)
+      spher(s, 0) = std::atan2(std::hypot(cart(s, 0), cart(s, 1)), cart(s, 2));
+    run.doc.sensorConfig.SensorPosSpher = spher;
+  }
+  fs::path stats() const { return root / "STATS" / name; }
+  fs::path permutation(int k) const {
+    return root / QStringLiteral("STATS-%1").arg(k, 4, 10, QChar('0')).toStdString() / name;
+  }
+  arma::mat background() const { return arma::mat(nSensors, 100, arma::fill::ones); }
+
+  // Runs the analysis on the test's thread, the GUI answered by the responder.
+  int analyse() {
+    run.thread.setCalculation(run.job);
+    if (run.responder) { // one responder per thread: its connection stays
+      CalculationJob bound = run.job;
+      bindCalculationTaskChannel(bound, run.channel);
+      bound.calculationStopMutex = &run.channel.stopMutex;
+      run.thread.setCalculation(bound);
+    } else {
+      run.responder = std::make_unique<vornaTest::TaskResponder>(run.thread, run.channel);
+      // The file dialog answers with fileReply (empty: cancelled).
+      run.responder->on("GetOpenFileName", [this] { run.channel.taskText = fileReply; });
+    }
+    run.thread.clusterTriggerPoint = 25;
+    run.thread.clusterWorkers = workers;
+    message.clear();
+    stopped = false;
+    return run.thread.runClusterLevelAnalysis(&message, &stopped);
+  }
+  QStringList log() {
+    QMutexLocker lock(&run.logMutex);
+    return run.logLines;
+  }
+
+  int nSensors;
+  fs::path root;
+  std::string name = "cond-F.at.ar";
+  vornaTest::CalculatorRun run;
+  int workers = 2;
+  QString fileReply;
+  QString message;
+  bool stopped = false;
+};
+
+// Two observed F clusters: A (sensors 0 and 1, points 20-29, F 10: 20 points, mass 200) and B
+// (sensor 15, points 40-69, F 4.5: more points, mass 135). Twenty permutations whose largest
+// masses put the critical mass at 160; the last holds a 240 cluster beside a 40-point one.
+void writeTwoClusterTree(ClusterTree& t) {
+  arma::mat observed = t.background();
+  observed.submat(0, 20, 1, 29).fill(10.0);
+  observed.submat(15, 40, 15, 69).fill(4.5);
+  writeMap(t.stats(), observed, 1, 19);
+  for (int k = 1; k <= 20; ++k) {
+    arma::mat m = t.background();
+    const int length = k <= 9 ? k : k <= 19 ? 20 : 30;
+    m.submat(5, 10, 5, 10 + length - 1).fill(8.0);
+    if (k == 20)
+      m.submat(10, 0, 10, 39).fill(4.5);
+    writeMap(t.permutation(k), m, 1, 19);
+  }
+}
+
+const char* const kTwoClusterReport = "Report: \n"
+                                      "Critical cluster mass: 160\n"
+                                      "Found 1 cluster level significant cluster(s):\n"
+                                      "Cluster#: 1\n"
+                                      "Mass: 200.0; p: 0.050000\n"
+                                      "Interval in points: 20 - 30\n"
+                                      "Interval in ms:     -20 - 20\n"
+                                      "Found 2 sensor level significant cluster:\n"
+                                      "Mass 0: 200.0\n"
+                                      "Mass 1: 135.0\n"
+                                      "------------------------------------------------------\n"
+                                      "Settings:\n"
+                                      "SigCrit1p:       0.050000\n"
+                                      "SigCrit1F:       4.380\n"
+                                      "SigCrit2p:       0.050000\n"
+                                      "SigCritMass:     160.0\n"
+                                      "Effect Df:       1\n"
+                                      "Error  Df:       19\n"
+                                      "MinPoint:        0\n"
+                                      "MaxPoint:        99\n"
+                                      "MinPointMs:      -100\n"
+                                      "MaxPointMs:      296\n"
+                                      "NLag:            1\n"
+                                      "NNeighbors:      4\n"
+                                      "MaxDistNeighbor: 0.025\n"
+                                      "MaxPolarAngle:   180\n"
+                                      "NPerm:           20\n"
+                                      "No left-right sym.\n"
+                                      "No back-front sym.\n"
+                                      "Use front and back sensors.\n"
+                                      "Use left and right sensors.\n"
+                                      "Number of analyzed sensors: 16\n"
+                                      "------------------------------------------------------\n";
+
+const QString kFolder = QStringLiteral("Cm-cond-F.at.ar-PS95-PC95-T-100-296");
+const QString kSuffix = QStringLiteral("Np20Nl1Nn4Md0.025Mp180");
+
+TEST(ClusterAnalysis, SurvivorsByMassWithFilesGroupsAndReport) {
+  for (int workers : {1, 8}) {
+    ClusterTree t("two" + std::to_string(workers));
+    t.workers = workers;
+    writeTwoClusterTree(t);
+    ASSERT_EQ(t.analyse(), 1) << t.message.toStdString();
+    EXPECT_FALSE(t.stopped);
+    const QDir folder(QString::fromStdString((t.root / "STATS").string()) + "/" + kFolder);
+    const QString at0 = kFolder + "-" + kSuffix + "Lr0Fb0LRs0FBs0Nc16.at0";
+    EXPECT_TRUE(folder.exists(at0));
+    const QString sig = "SigCm-cond-F-PS95-PC95-T-100-296-" + kSuffix + "LR0Fb0LRs0FBs0Nc16.at";
+    EXPECT_TRUE(folder.exists(sig + "0"));
+    EXPECT_FALSE(folder.exists(sig + "1")); // B has more points but too little mass
+    const QString logFile = folder.filePath(kFolder + "-" + kSuffix + "Lr0Fb0LRs0FBs0Nc16.log");
+    EXPECT_EQ(vornaTest::readBytes(logFile.toStdString()), std::string(kTwoClusterReport));
+
+    const QStringList log = t.log();
+    EXPECT_TRUE(log.contains("==> 1 cluster(s) survived!"));
+    QStringList progress;
+    for (const QString& line : log)
+      if (line.startsWith("Perm: "))
+        progress << line.section(';', 0, 0);
+    EXPECT_EQ(progress, QStringList({"Perm: 1", "Perm: 3", "Perm: 6", "Perm: 8", "Perm: 11",
+                                     "Perm: 13", "Perm: 15", "Perm: 18", "Perm: 20"}));
+    EXPECT_TRUE(log.contains("Perm: 20; p: 0.050000"));
+
+    // The first-level file holds both clusters at the full size.
+    bool error = false;
+    vornaIo::vornaString text;
+    vornaFileTypes::vornaDrimsHeader h =
+        vornaFileTypes::ReadDrimsHeader(&error, &text, folder.filePath(at0).toStdString());
+    const arma::mat first = vornaFileTypes::ReadDrimsAvgMat(&error, &text, h);
+    ASSERT_FALSE(error);
+    EXPECT_DOUBLE_EQ(arma::accu(first), 335.0);
+    EXPECT_EQ(h.EffectDf, 1);
+
+    QVornaCalculatorThread& th = t.run.thread;
+    ASSERT_TRUE(th.clusterResultsReady);
+    EXPECT_TRUE(arma::approx_equal(th.clusterGroupMatrix, arma::mat{{1, 1}, {0, 1}}, "absdiff", 0));
+    EXPECT_DOUBLE_EQ(arma::accu(th.clusterSumMatrix), 200.0);
+    EXPECT_DOUBLE_EQ(th.clusterSumMatrix(1, 29), 10.0);
+  }
+}
+
+// Two surviving clusters of a t map's negative values sharing sensor 7.
+TEST(ClusterAnalysis, NegativeTClustersGroupTheirSensorsAndSumWithTheirSign) {
+  ClusterTree t("negative", 21);
+  arma::mat cart(21, 3, arma::fill::zeros);
+  for (int s = 0; s < 21; ++s)
+    cart(s, 0) = s * 0.1 - 1.0;
+  cart(7, 0) = cart(3, 0) + 0.01;
+  cart(20, 0) = cart(3, 0) + 0.02;
+  t.setPositions(cart);
+  t.name = "cond-t.at.ar";
+  t.run.job.clusterFile = t.stats().c_str();
+  t.run.job.negativeStats = true;
+  arma::mat observed(21, 100, arma::fill::zeros);
+  observed.submat(3, 10, 3, 19).fill(-10.0);
+  observed.submat(7, 10, 7, 19).fill(-10.0);
+  observed.submat(7, 40, 7, 49).fill(-9.0);
+  observed.submat(20, 40, 20, 49).fill(-9.0);
+  observed(0, 0) = 25.0; // positive values are not tested
+  writeMap(t.stats(), observed, 0, 19);
+  writeMap(t.permutation(1), arma::mat(21, 100, arma::fill::zeros), 0, 19);
+  ASSERT_EQ(t.analyse(), 1) << t.message.toStdString();
+  QVornaCalculatorThread& th = t.run.thread;
+  EXPECT_TRUE(arma::approx_equal(th.clusterGroupMatrix, arma::mat{{1, 1, 2, 2}, {3, 7, 7, 20}},
+                                 "absdiff", 0));
+  EXPECT_DOUBLE_EQ(arma::accu(th.clusterSumMatrix), -380.0);
+  EXPECT_DOUBLE_EQ(th.clusterSumMatrix(0, 0), 0.0);
+  const QStringList log = t.log();
+  EXPECT_TRUE(log.contains("Perm: 1; p: 0.000000")); // one permutation: one progress line
+  EXPECT_TRUE(log.contains("Effect Df:       0"));
+  EXPECT_TRUE(log.contains("SigCrit1F:       1.730")); // t(0.95; 19) = 1.7291
+  EXPECT_TRUE(log.contains("Mass: 200.0; p: 0.000000"));
+  EXPECT_TRUE(log.contains("Mass: 180.0"));
+}
+
+// Without degrees of freedom the p-file beside the map sets the threshold: the smallest value
+// whose rounded 1 - p reaches 0.95 (0.9499996 does, 0.9449 does not).
+TEST(ClusterAnalysis, ThresholdFromTheCompanionPFile) {
+  ClusterTree t("pfile");
+  arma::mat observed = t.background();
+  arma::mat p(16, 100, arma::fill::zeros);
+  observed.submat(2, 30, 2, 39).fill(3.0);
+  p.submat(2, 30, 2, 39).fill(0.9499996);
+  observed.submat(6, 30, 6, 34).fill(5.0);
+  p.submat(6, 30, 6, 34).fill(0.99);
+  observed.submat(9, 60, 9, 64).fill(2.9);
+  p.submat(9, 60, 9, 64).fill(0.9449);
+  writeMap(t.stats(), observed, -1, -1);
+  writeMap(t.root / "STATS" / "cond-p(F).at.ar", p, -1, -1);
+  writeMap(t.permutation(1), t.background(), -1, -1);
+  ASSERT_EQ(t.analyse(), 1) << t.message.toStdString();
+  const QStringList log = t.log();
+  EXPECT_TRUE(log.contains("SigCrit1F:       3.000"));
+  EXPECT_FALSE(log.contains("Effect Df:       -1"));
+  EXPECT_TRUE(log.contains("Mass: 55.0; p: 0.000000")); // 10 x 3 + 5 x 5, joined over 2-6
+  EXPECT_TRUE(log.contains("Found 1 sensor level significant cluster:"));
+  EXPECT_EQ(t.run.responder->count("GetOpenFileName"), 0);
+
+  // A missing p-file is asked for; cancelling ends the analysis without a message.
+  fs::remove(t.root / "STATS" / "cond-p(F).at.ar");
+  EXPECT_EQ(t.analyse(), 0);
+  EXPECT_EQ(t.run.responder->count("GetOpenFileName"), 1);
+  EXPECT_EQ(t.run.responder->count("SimpleMessage"), 0);
+  EXPECT_TRUE(t.message.isEmpty());
+}
+
+TEST(ClusterAnalysis, SetUpMessagesEndTheAnalysis) {
+  struct Case {
+    const char* name;
+    std::function<void(ClusterTree&)> change;
+    const char* start; // of the message
+  } cases[] = {
+      {"single",
+       [](ClusterTree& t) {
+         t.run.job.ioiEnabled = t.run.job.ioiUseDockingIntervals = true;
+         t.run.job.minLag = 5;
+         t.run.job.intervals = {{12, 12}};
+       },
+       "Sorry,\nonly a single point defined as interval\n"},
+      {"short",
+       [](ClusterTree& t) {
+         t.run.job.ioiEnabled = t.run.job.ioiUseDockingIntervals = true;
+         t.run.job.minLag = 5;
+         t.run.job.intervals = {{10, 13}};
+       },
+       "Sorry, \nthe interval between MinPoint and MaxPoint \n"},
+      {"before",
+       [](ClusterTree& t) {
+         t.run.job.ioiEnabled = t.run.job.ioiCustom = true;
+         t.run.job.ioiStart = -200;
+         t.run.job.ioiEnd = 100;
+       },
+       "Sorry,\nthe interval starts before the first point of the data: \nMinPoint:-25\n"},
+      {"missing", [](ClusterTree& t) { fs::remove(t.permutation(3)); }, "Sorry, \nthe file \n"},
+      {"positions", [](ClusterTree& t) { t.run.doc.sensorConfig.SensorPosCart.shed_row(0); },
+       "Sorry,\nthe number of sensors in the data file\nhas to agree with the number of "
+       "sensor positions\nNChan: 16; NPos: 15"},
+      {"size",
+       [](ClusterTree& t) { writeMap(t.stats(), arma::mat(16, 90, arma::fill::ones), 1, 19); },
+       "Sorry,\nthe number of points and/or sensors in the data file\n"},
+      {"unreadable", [](ClusterTree& t) { vornaTest::writeBytes(t.stats(), "no map"); },
+       "Error while trying to read the statistics file:\n\n"},
+      {"distance", [](ClusterTree& t) { t.run.job.maxDistNeighbours = 0.0; },
+       "Sorry,\nthe maximum distance of neighbours has to be above 0.\n"},
+      {"nothing", [](ClusterTree& t) { writeMap(t.stats(), t.background(), 1, 19); },
+       "Sorry,\nnone of the values in the file\ncond-F.at.ar\nreach the first level "
+       "significance criterion of \np < 0.05\nF > 4.38075\nYou may choose a less "
+       "conservative sig. crit.\n"},
+      {"survivors",
+       [](ClusterTree& t) {
+         arma::mat big = t.background();
+         big.submat(0, 0, 15, 99).fill(20.0);
+         for (int k = 1; k <= 20; ++k)
+           writeMap(t.permutation(k), big, 1, 19);
+       },
+       "==> No cluster survived :-("},
+  };
+  for (const Case& c : cases) {
+    ClusterTree t(std::string("msg-") + c.name);
+    writeTwoClusterTree(t);
+    c.change(t);
+    EXPECT_EQ(t.analyse(), 0) << c.name;
+    EXPECT_TRUE(t.message.startsWith(QString::fromUtf8(c.start)))
+        << c.name << ": " << t.message.toStdString();
+    EXPECT_EQ(t.run.responder->count("SimpleMessage"), 1) << c.name;
+  }
+}
+
+TEST(ClusterAnalysis, WindowsPassesAndPermutationFolders) {
+  {
+    // Custom times count from the trigger: 0-100 ms at 250 Hz with the trigger at 25.
+    ClusterTree t("custom");
+    writeTwoClusterTree(t);
+    t.run.job.ioiEnabled = t.run.job.ioiCustom = true;
+    t.run.job.ioiUseDockingIntervals = true; // the custom interval wins
+    t.run.job.ioiStart = 0;
+    t.run.job.ioiEnd = 100;
+    ASSERT_EQ(t.analyse(), 1) << t.message.toStdString();
+    const QStringList log = t.log();
+    EXPECT_TRUE(log.contains("MinPoint:        25"));
+    EXPECT_TRUE(log.contains("MaxPoint:        50"));
+    EXPECT_TRUE(log.contains("MinPointMs:      0"));
+    EXPECT_TRUE(log.contains("Interval in points: 25 - 30")); // the seed run inside the window
+  }
+  {
+    // Three docking intervals: three passes, each asking for the file.
+    ClusterTree t("docking");
+    writeTwoClusterTree(t);
+    t.run.job.clusterFile.clear();
+    t.run.job.ioiEnabled = t.run.job.ioiUseDockingIntervals = true;
+    t.run.job.intervals = {{15, 35}, {0, 99}, {20, 5000}};
+    t.fileReply = QString::fromStdString(t.stats().string());
+    ASSERT_EQ(t.analyse(), 1) << t.message.toStdString();
+    EXPECT_EQ(t.run.responder->count("GetOpenFileName"), 3);
+    const QStringList log = t.log();
+    EXPECT_TRUE(log.contains("finding clusters in the docking widget interval of interest from "
+                             "-40 to 40 ms."));
+    EXPECT_TRUE(log.contains("MaxPoint:        99")); // 5000 clamped
+    EXPECT_TRUE(log.contains("MaxPointMs:      19900"));
+  }
+  {
+    // A last folder that is no number: no permutation, nothing to test against.
+    ClusterTree t("abc");
+    writeTwoClusterTree(t);
+    fs::create_directories(t.root / "STATS-abc");
+    EXPECT_EQ(t.analyse(), 0);
+    EXPECT_TRUE(t.message.startsWith("Sorry,\nthere is no permutation file"));
+    EXPECT_TRUE(QDir(QString::fromStdString((t.root / "STATS").string()) + "/" + kFolder)
+                    .exists(kFolder + "-Np0Nl1Nn4Md0.025Mp180Lr0Fb0LRs0FBs0Nc16.at0"));
+  }
+  {
+    ClusterTree t("nofolders");
+    writeMap(t.stats(), t.background(), 1, 19);
+    EXPECT_THROW(t.analyse(), std::runtime_error);
+  }
+}
+
+TEST(ClusterAnalysis, AHeldStopEndsTheLoopAtTheNextProgressPoint) {
+  ClusterTree t("stop");
+  writeTwoClusterTree(t);
+  t.run.thread.setCalculation(t.run.job);
+  t.run.channel.stopMutex.lock();
+  EXPECT_EQ(t.analyse(), 0);
+  t.run.channel.stopMutex.unlock();
+  EXPECT_TRUE(t.stopped);
+  QStringList progress;
+  for (const QString& line : t.log())
+    if (line.startsWith("Perm: "))
+      progress << line;
+  EXPECT_EQ(progress, QStringList({"Perm: 1; p: 0.000000"}));
+  EXPECT_FALSE(t.run.thread.clusterResultsReady);
+}
+
+TEST(ClusterAnalysis, FailuresNameTheirFiles) {
+  {
+    // A permutation file that cannot be read ends the run; the first-level file stays.
+    ClusterTree t("badperm");
+    writeTwoClusterTree(t);
+    vornaTest::writeBytes(t.permutation(7), "broken");
+    try {
+      t.analyse();
+      ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("Error while trying to read permutation file:\n\n", 0),
+                0u);
+      EXPECT_NE(std::string(e.what()).find("STATS-0007"), std::string::npos);
+    }
+  }
+  {
+    // A file where the cluster folder belongs: the second-level files cannot be written.
+    ClusterTree t("blocked");
+    writeTwoClusterTree(t);
+    vornaTest::writeBytes(t.root / "STATS" / kFolder.toStdString(), "in the way");
+    try {
+      t.analyse();
+      ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(kFolder.toStdString()), std::string::npos) << e.what();
+    }
+  }
+}
+
+// The tree fixtures/make_cluster_oracle.py analyses independently: the report byte for byte and
+// the files by name.
+TEST(ClusterAnalysis, AgreesWithTheIndependentReference) {
+  ClusterTree t("oracle");
+  t.run.job.minLag = 2;
+  t.run.job.maxDistNeighbours = 0.03;
+  vornaTest::Lcg64 g{977ULL};
+  for (int k = 0; k <= 100; ++k) {
+    arma::mat m(16, 100);
+    for (arma::uword r = 0; r < 16; ++r)
+      for (arma::uword c = 0; c < 100; ++c) {
+        const double u = g.next();
+        double x = 6.0 * u * u;
+        const bool first = r == 0 || r == 1 || r == 4 || r == 5;
+        const bool second = r == 10 || r == 11 || r == 14 || r == 15;
+        if (k == 0 && first && c >= 30 && c < 50)
+          x += 8.0;
+        if (k == 0 && second && c >= 60 && c < 70)
+          x += 4.0;
+        m(r, c) = x;
+      }
+    writeMap(k == 0 ? t.stats() : t.permutation(k), m, 1, 19);
+  }
+  ASSERT_EQ(t.analyse(), 1) << t.message.toStdString();
+  const std::string fixtures = VORNA_TEST_FIXTURE_DIR;
+  QStringList names =
+      QString::fromStdString(vornaTest::readBytes(fixtures + "/cluster_oracle_names.txt"))
+          .split('\n', Qt::SkipEmptyParts);
+  ASSERT_GE(names.size(), 3);
+  const QDir folder(QString::fromStdString((t.root / "STATS").string()) + "/" + names.takeFirst());
+  QStringList files = folder.entryList(QDir::Files, QDir::Name);
+  names.sort();
+  EXPECT_EQ(files, names);
+  EXPECT_EQ(vornaTest::readBytes(folder.filePath(names.filter(".log").value(0)).toStdString()),
+            vornaTest::readBytes(fixtures + "/cluster_oracle_report.txt"));
+}
+
+TEST(ClusterAnalysis, ADispatchedRunHandsItsResultsOver) {
+  ClusterTree t("dispatch");
+  writeTwoClusterTree(t);
+  t.run.thread.clusterTriggerPoint = 25;
+  t.run.run();
+  EXPECT_TRUE(t.run.errors.isEmpty()) << t.run.errors.join("|").toStdString();
+  EXPECT_TRUE(t.run.thread.clusterResultsReady);
+  EXPECT_TRUE(t.log().contains("==> 1 cluster(s) survived!"));
+}
+
+// The dialog takes a finished run's results on its own thread, once; then its end of the run
+// turns the pending cluster groups into sensor groups.
+TEST(ClusterAnalysis, TheDialogTakesTheResultsWhenTheRunHasFinished) {
+  auto window = vornaTest::mainWindow();
+  window->doc->dataSets.append(new vornaData::vornaDataSet());
+  QVornaDialogs::QVornaCalculateDialog* dialog = window->calculateDialog;
+  QVornaCalculatorThread& th = dialog->calculatorThread;
+  const arma::mat groups = {{1, 1, 2, 2}, {3, 7, 7, 20}};
+  th.clusterSumMatrix = arma::mat(2, 3, arma::fill::value(4.0));
+  th.clusterGroupMatrix = groups;
+  th.clusterResultsReady = true;
+  ASSERT_TRUE(dialog->links.channelGrouper);
+  dialog->takeClusterResults(); // the first step of the dialog's end of a run
+  EXPECT_TRUE(dialog->clusterGroupsPending);
+  EXPECT_FALSE(th.clusterResultsReady);
+  EXPECT_TRUE(arma::approx_equal(window->doc->dataSets.first()->spareMat, th.clusterSumMatrix,
+                                 "absdiff", 0.0));
+  EXPECT_TRUE(
+      arma::approx_equal(dialog->links.channelGrouper->clusterMatrix, groups, "absdiff", 0.0));
+  // A later finish without new results leaves them.
+  window->doc->dataSets.first()->spareMat.reset();
+  dialog->takeClusterResults();
+  EXPECT_TRUE(window->doc->dataSets.first()->spareMat.is_empty());
+}
+
+} // namespace clusteranalysistest
