@@ -11,6 +11,7 @@
 #include "vornaapptest.h"
 
 #include <QtCore/QProcess>
+#include <QtSvg/QSvgRenderer>
 #include <QtSvgWidgets/QGraphicsSvgItem>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
@@ -23,29 +24,30 @@ namespace {
 
 using QVornaDialogs::QVornaStatsDialog;
 
-QString scratchPath(const std::string& name) {
+QString statsScratchPath(const std::string& name) {
   return QString::fromStdString(vornaTest::scratchFile("statsdialog", name).string());
 }
 
-void writeText(const QString& path, const QString& text) {
+void writeStatsText(const QString& path, const QString& text) {
+  std::filesystem::create_directories(std::filesystem::path(path.toStdString()).parent_path());
   vornaTest::writeBytes(path.toStdString(), text.toStdString());
 }
 
-const QString kDoctype =
+const QString kStatsDoctype =
     QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n");
 
 // Records every box instead of showing it.
-struct Boxes {
+struct StatsBoxes {
   QStringList texts;
   QVornaUi::Responder previous;
-  Boxes() {
+  StatsBoxes() {
     previous = QVornaUi::setResponder([this](QMessageBox::Icon, const QString&, const QString& text,
                                              QMessageBox::StandardButtons) {
       texts << text;
       return QMessageBox::Ok;
     });
   }
-  ~Boxes() { QVornaUi::setResponder(previous); }
+  ~StatsBoxes() { QVornaUi::setResponder(previous); }
 };
 
 class StatsDialog : public ::testing::Test {
@@ -89,7 +91,7 @@ TEST_F(StatsDialog, FormStartsInItsLongFormAndItsTogglesWork) {
 
 TEST_F(StatsDialog, ShowsTheLastDocumentAndTheDesignsFactors) {
   FactorialDesign design;
-  design.ResultFile = scratchPath("qvornastatslog.html");
+  design.ResultFile = statsScratchPath("qvornastatslog.html");
   design.DataFile = QStringLiteral("/data/RExport.txt");
   design.StatisticsBackend = QStringLiteral("VORNA");
   design.IntervalsStatus = design.SensorGroupsStatus = true;
@@ -99,14 +101,14 @@ TEST_F(StatsDialog, ShowsTheLastDocumentAndTheDesignsFactors) {
   design.ThirdCustomWithinName = QStringLiteral("unused");
   design.FirstBetweenStatus = true;
   design.FirstBetweenName = QStringLiteral("Group");
-  writeText(design.ResultFile, kDoctype + "<html><body>first</body></html>\n" + kDoctype +
+  writeStatsText(design.ResultFile, kStatsDoctype + "<html><body>first</body></html>\n" + kStatsDoctype +
                                    "<html><body>second</body></html>\n");
 
   dialog->setDesign(design);
   for (int load = 0; load < 2; ++load) {
     dialog->loadResults();
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_TRUE(dialog->resultsHtml.startsWith(kDoctype));
+    EXPECT_TRUE(dialog->resultsHtml.startsWith(kStatsDoctype));
     EXPECT_TRUE(dialog->resultsEdit->toPlainText().contains("second"));
     EXPECT_FALSE(dialog->resultsEdit->toPlainText().contains("first"));
     EXPECT_EQ(dialog->dataFileEdit->text(), design.DataFile);
@@ -120,9 +122,9 @@ TEST_F(StatsDialog, ShowsTheLastDocumentAndTheDesignsFactors) {
   }
   // A file whose only document starts at its first character is shown whole; a missing file
   // keeps what is shown.
-  writeText(design.ResultFile, kDoctype + "<html><body>only</body></html>\n");
+  writeStatsText(design.ResultFile, kStatsDoctype + "<html><body>only</body></html>\n");
   dialog->loadResults();
-  EXPECT_EQ(dialog->resultsHtml, kDoctype + "<html><body>only</body></html>\n");
+  EXPECT_EQ(dialog->resultsHtml, kStatsDoctype + "<html><body>only</body></html>\n");
   std::filesystem::remove(design.ResultFile.toStdString());
   dialog->loadResults();
   EXPECT_TRUE(dialog->resultsEdit->toPlainText().contains("only"));
@@ -157,13 +159,13 @@ TEST_F(StatsDialog, PlotSettingsDefaultsAndColourMapsPerBackend) {
 }
 
 TEST_F(StatsDialog, OpensAnRSessionInATerminal) {
-  const QString rHome = scratchPath("R/");
+  const QString rHome = statsScratchPath("R/");
   std::filesystem::create_directories((rHome + "bin").toStdString());
   FactorialDesign design;
-  design.DesignFile = scratchPath("study/design.vfd");
-  design.DataFile = scratchPath("study/data/RExport.txt");
+  design.DesignFile = statsScratchPath("study/design.vfd");
+  design.DataFile = statsScratchPath("study/data/RExport.txt");
   dialog->setDesign(design);
-  dialog->rSession.terminal = scratchPath("no-such-terminal");
+  dialog->rSession.terminal = statsScratchPath("no-such-terminal");
 
   const struct {
     const char* what;
@@ -171,8 +173,8 @@ TEST_F(StatsDialog, OpensAnRSessionInATerminal) {
     bool withR;
     QString box;
   } cases[] = {
-      {"no bin folder", scratchPath("nowhere/"), false,
-       "R_HOME directory does not exist - please reset!\n\n" + scratchPath("nowhere/")},
+      {"no bin folder", statsScratchPath("nowhere/"), false,
+       "R_HOME directory does not exist - please reset!\n\n" + statsScratchPath("nowhere/")},
       {"no R program", rHome, false,
        "R could not be located in R_HOME\nor in it's subfolders!\n" + rHome},
       {"terminal does not start", rHome, true, "The R session could not be started:\n"},
@@ -181,9 +183,9 @@ TEST_F(StatsDialog, OpensAnRSessionInATerminal) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     if (c.withR)
-      writeText(rHome + "bin/R", "#!/bin/sh\n");
+      writeStatsText(rHome + "bin/R", "#!/bin/sh\n");
     dialog->rSession.rHome = c.home;
-    Boxes boxes;
+    StatsBoxes boxes;
     dialog->OnOpenRSession();
     // One process object per call, also when a box is shown.
     const QList<QProcess*> all = dialog->findChildren<QProcess*>();
@@ -196,10 +198,10 @@ TEST_F(StatsDialog, OpensAnRSessionInATerminal) {
     EXPECT_EQ(started->program(), dialog->rSession.terminal);
     EXPECT_EQ(started->arguments(),
               QStringList({"-e", rHome + "bin/R", "--restore", "--save"}));
-    EXPECT_EQ(started->workingDirectory(), scratchPath("study/data/"));
+    EXPECT_EQ(started->workingDirectory(), statsScratchPath("study/data/"));
     const QProcessEnvironment env = started->processEnvironment();
     EXPECT_EQ(env.value("R_HOME"), rHome);
-    EXPECT_EQ(env.value("R_USER"), QDir::cleanPath(scratchPath("study/")));
+    EXPECT_EQ(env.value("R_USER"), QDir::cleanPath(statsScratchPath("study/")));
   }
 }
 
@@ -219,7 +221,7 @@ TEST(StatsView, RemovesNumberedSiblingsOnly) {
 
 TEST(StatsView, ShowsOneCentredPictureWithoutBackdrop) {
   vornaTest::application();
-  const QString path = scratchPath("graph.svg");
+  const QString path = statsScratchPath("graph.svg");
   const std::string svg =
       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"100\">"
       "<rect width=\"100%\" height=\"100%\" style=\"fill:#FFFFFF\"/>"
@@ -246,26 +248,26 @@ TEST_F(StatsDialog, GraphDrawsTheGroupOrderOnTheStatisticsView) {
   dialog->links.statsView = &view;
   FactorialDesign design;
   design.StatisticsBackend = QStringLiteral("VORNA");
-  design.DataFile = scratchPath("graph/RExport.txt");
-  design.SvgFile = scratchPath("graph/RGraph.svg");
+  design.DataFile = statsScratchPath("graph/RExport.txt");
+  design.SvgFile = statsScratchPath("graph/RGraph.svg");
   QString table = QStringLiteral("subject\tA\tB\tdv\n");
   for (int s = 1; s <= 4; ++s)
     for (int a = 1; a <= 2; ++a)
       for (const char* b : {"young", "old", "middle"})
         table += QStringLiteral("%1\t%2\t%3\t%4\n").arg(s).arg(a).arg(b).arg(s * 0.3 + a * 2 + qstrlen(b));
-  writeText(design.DataFile, table);
-  writeText(scratchPath("graph/RGraph_2_3.svg"), "old");
+  writeStatsText(design.DataFile, table);
+  writeStatsText(statsScratchPath("graph/RGraph_2_3.svg"), "old");
   dialog->setDesign(design);
   dialog->loadResults();
 
-  Boxes boxes;
+  StatsBoxes boxes;
   dialog->OnGraphs();
   EXPECT_EQ(boxes.texts, QStringList({"Select as a minimum one grouping factor!"}));
   for (const char* f : {"A", "B", "interval", "sensorgroup", "Group"})
     dialog->groupingList->addItem(QString::fromLatin1(f));
   dialog->OnGraphs();
   EXPECT_EQ(boxes.texts.last(), QStringLiteral("Only a maximum of 4 grouping factors are supported for plotting!"));
-  EXPECT_FALSE(std::filesystem::exists(scratchPath("graph/RGraph_2_3.svg").toStdString()));
+  EXPECT_FALSE(std::filesystem::exists(statsScratchPath("graph/RGraph_2_3.svg").toStdString()));
   EXPECT_FALSE(std::filesystem::exists(design.SvgFile.toStdString()));
   while (dialog->groupingList->count() > 2)
     delete dialog->groupingList->takeItem(2);
@@ -273,7 +275,8 @@ TEST_F(StatsDialog, GraphDrawsTheGroupOrderOnTheStatisticsView) {
   dialog->OnGraphs();
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("; ").toStdString();
   ASSERT_EQ(view.svgItems.size(), 1);
-  EXPECT_EQ(view.sceneSize, QSizeF(720, 720));
+  EXPECT_FALSE(view.svgRenderer->defaultSize().isEmpty());
+  EXPECT_EQ(view.sceneSize, QSizeF(view.svgRenderer->defaultSize()) * 1.2);
   const std::string svg = vornaTest::readBytes(design.SvgFile.toStdString());
   EXPECT_NE(svg.find("&#xb5;V"), std::string::npos);
   EXPECT_NE(svg.find("young"), std::string::npos);
@@ -290,11 +293,11 @@ TEST_F(StatsDialog, GraphDrawsTheGroupOrderOnTheStatisticsView) {
 
 TEST_F(StatsDialog, ScreenshotAfterARun) {
   FactorialDesign design;
-  design.ResultFile = scratchPath("shot/qvornastatslog.html");
+  design.ResultFile = statsScratchPath("shot/qvornastatslog.html");
   design.DataFile = QStringLiteral("/study/RExport.txt");
   design.StatisticsBackend = QStringLiteral("VORNA");
-  writeText(design.ResultFile,
-            kDoctype + "<html><body><h3>ANOVA</h3><table border=\"1\" cellpadding=\"3\">"
+  writeStatsText(design.ResultFile,
+            kStatsDoctype + "<html><body><h3>ANOVA</h3><table border=\"1\" cellpadding=\"3\">"
                        "<tr bgcolor=\"#DDDDDD\"><th>Effect</th><th>F</th><th>P</th></tr>"
                        "<tr><td>group</td><td>5.21</td><td bgcolor=\"#FF0000\">0.031</td></tr>"
                        "</table></body></html>\n");
