@@ -75,7 +75,8 @@ void QVornaStatsDialog::fillColorMaps(const QString& backend) {
   colormapButton->clear();
   auto fill = [this](const auto& items) {
     for (const ColourMapItem& item : items)
-      colormapButton->addItem(QIcon(QString::fromLatin1(item.icon)), QString::fromLatin1(item.text));
+      colormapButton->addItem(QIcon(QString::fromLatin1(item.icon)),
+                              QString::fromLatin1(item.text));
   };
   if (backend == QLatin1String("VORNA"))
     fill(kProgramMaps);
@@ -131,11 +132,14 @@ void QVornaStatsDialog::saveSettings() const {
 void QVornaStatsDialog::restoreSettings() {
   restoreDialogGeometry(*this, geometryKey());
   QSettings store = dialogMemoryStore();
-  selectText(plotTypeCombo, store.value(QStringLiteral("PlotType"), QStringLiteral("bar")).toString());
-  selectText(colormapButton, store.value(QStringLiteral("ColorMap"), QStringLiteral("Jet")).toString());
+  selectText(plotTypeCombo,
+             store.value(QStringLiteral("PlotType"), QStringLiteral("bar")).toString());
+  selectText(colormapButton,
+             store.value(QStringLiteral("ColorMap"), QStringLiteral("Jet")).toString());
   errorBarCheck->setChecked(store.value(QStringLiteral("ErrorBarStatus"), true).toBool());
-  selectText(errorBarTypeCombo,
-             store.value(QStringLiteral("ErrorBarType"), QStringLiteral("Standard error")).toString());
+  selectText(
+      errorBarTypeCombo,
+      store.value(QStringLiteral("ErrorBarType"), QStringLiteral("Standard error")).toString());
 }
 
 void QVornaStatsDialog::OnMoreLessButton(bool on) {
@@ -202,8 +206,8 @@ void QVornaStatsDialog::OnOpenRSession() {
   auto* process = new QProcess(this);
   const ApplicationSettings* settings = QVornaMainWindow::settingsRecordOf(links.mainWindow);
   const QString rHome = !rSession.rHome.isEmpty() ? rSession.rHome
-                        : settings                 ? settings->rHome
-                                                   : ApplicationSettings().rHome;
+                        : settings                ? settings->rHome
+                                                  : ApplicationSettings().rHome;
 
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QStringLiteral("R_HOME"), rHome);
@@ -227,9 +231,10 @@ void QVornaStatsDialog::OnOpenRSession() {
   });
   process->setWorkingDirectory(folderOf(design->DataFile));
   process->setProcessEnvironment(environment);
-  process->start(rSession.terminal,
-                 {QStringLiteral("-e"), program, QStringLiteral("--restore"), QStringLiteral("--save")},
-                 QIODevice::ReadWrite);
+  process->start(
+      rSession.terminal,
+      {QStringLiteral("-e"), program, QStringLiteral("--restore"), QStringLiteral("--save")},
+      QIODevice::ReadWrite);
 }
 
 } // namespace QVornaDialogs

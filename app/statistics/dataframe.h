@@ -12,8 +12,8 @@
 namespace QVornaDataProcessing {
 
 struct DataFrame {
-  arma::Mat<double> values;       // one row per data line, one column per token position
-  QStringList columnNames;        // the header's tokens
+  arma::Mat<double> values;        // one row per data line, one column per token position
+  QStringList columnNames;         // the header's tokens
   QList<QStringList> columnLevels; // per header token: its column's words, first seen first
 };
 

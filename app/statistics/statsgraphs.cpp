@@ -90,8 +90,8 @@ void setFonts(QVornaPlot::QVornaAxes& axes) {
   axes.titleFont = QFont(QStringLiteral("Sans Serif"), 18, QFont::Normal);
 }
 
-template <typename Array> Panel planeOf(const Array& means, const Array& upper, const Array& lower,
-                                        size_t l, size_t s) {
+template <typename Array>
+Panel planeOf(const Array& means, const Array& upper, const Array& lower, size_t l, size_t s) {
   const size_t rows = means.shape()[0], cols = means.shape()[1];
   Panel p{arma::mat(rows, cols), arma::mat(rows, cols), arma::mat(rows, cols)};
   for (size_t r = 0; r < rows; ++r)
@@ -144,8 +144,8 @@ void labelFactorLevels(DataFrame& frame, const QList<AnovaFactor>& between,
 }
 
 int colourMapIndex(const QString& text) {
-  static const QStringList names = {"Jet",  "Galaxy", "Hot",  "Winter",
-                                    "Sahara", "Gray", "Bone", "Significance"};
+  static const QStringList names = {"Jet",    "Galaxy", "Hot",  "Winter",
+                                    "Sahara", "Gray",   "Bone", "Significance"};
   return std::max(0, int(names.indexOf(text.trimmed())));
 }
 
@@ -172,9 +172,9 @@ bool drawStatsGraphs(QVornaPlot::QVornaFigure& figure, const DataFrame& frame,
     QStringList horizontal;
     if (n == 2 && !f[1].isEmpty())
       horizontal << f[1];
-    panel.means = calcGroupedMeans(frame, failed, text, panel.upper, panel.lower, rowLabels,
-                                   columnLabels, {f.value(0)}, horizontal, request.errorBarType,
-                                   1.0, {});
+    panel.means =
+        calcGroupedMeans(frame, failed, text, panel.upper, panel.lower, rowLabels, columnLabels,
+                         {f.value(0)}, horizontal, request.errorBarType, 1.0, {});
     if (failed) {
       *error = text;
       return false;

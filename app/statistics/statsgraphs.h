@@ -17,12 +17,12 @@ class QVornaFigure;
 namespace QVornaDataProcessing {
 
 struct StatsGraphRequest {
-  QStringList factors;      // vertical, horizontal, layer, stack (1 to 4)
-  bool bars = true;         // else lines
+  QStringList factors; // vertical, horizontal, layer, stack (1 to 4)
+  bool bars = true;    // else lines
   bool errorBars = true;
-  int errorBarType = 0;     // 0 standard error, 1 standard deviation, 2 95 % t-interval
-  int colourMap = 0;        // index into the plots' colour maps
-  int layerPanels = 0;      // panel grid from the design: levels of the third and fourth factor
+  int errorBarType = 0; // 0 standard error, 1 standard deviation, 2 95 % t-interval
+  int colourMap = 0;    // index into the plots' colour maps
+  int layerPanels = 0;  // panel grid from the design: levels of the third and fourth factor
   int stackPanels = 0;
 };
 

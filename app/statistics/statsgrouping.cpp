@@ -33,7 +33,7 @@ void groupingDebugPrint(const char* label, const arma::mat& m) {
 
 // Label of one cell: each factor's level name (or number) joined by "-".
 QString groupingCellLabel(const DataFrame& frame, const std::vector<qsizetype>& columns,
-                  const Levels& levels) {
+                          const Levels& levels) {
   QString label;
   for (size_t f = 0; f < columns.size(); ++f) {
     const QStringList& names = frame.columnLevels.value(columns[f]);
@@ -80,10 +80,10 @@ arma::mat selectCellRows(const DataFrame& frame, const QList<CellSelector>& sele
   return frame.values.rows(arma::uvec(keep));
 }
 
-arma::mat calcGroupedMeans(const DataFrame& frame, bool& error, QString& errorText, arma::mat& upper,
-                           arma::mat& lower, QStringList& vertLabels, QStringList& horzLabels,
-                           const QStringList& vertFactors, const QStringList& horzFactors,
-                           int errorBarType, double errorBarScale,
+arma::mat calcGroupedMeans(const DataFrame& frame, bool& error, QString& errorText,
+                           arma::mat& upper, arma::mat& lower, QStringList& vertLabels,
+                           QStringList& horzLabels, const QStringList& vertFactors,
+                           const QStringList& horzFactors, int errorBarType, double errorBarScale,
                            const QList<CellSelector>& selectors) {
   error = false;
   errorText.clear();
@@ -241,7 +241,8 @@ template <typename Array> void groupingClearArrays(Array* a, Array* b, Array* c)
 } // namespace
 
 void fillGroupingArrays4d(const DataFrame& frame, bool* error, QString* errorText,
-                          boost::multi_array<double, 4>* means, boost::multi_array<double, 4>* upper,
+                          boost::multi_array<double, 4>* means,
+                          boost::multi_array<double, 4>* upper,
                           boost::multi_array<double, 4>* lower, QStringList* vertLabels,
                           QStringList* horzLabels, QStringList* layerLabels,
                           QStringList* stackLabels, QString vertFactor, QString horzFactor,
@@ -275,15 +276,16 @@ void fillGroupingArrays4d(const DataFrame& frame, bool* error, QString* errorTex
     for (size_t s = 0; s < n[3]; ++s) {
       const QList<CellSelector> selectors{{layerFactor, int(l) + 1}, {stackFactor, int(s) + 1}};
       arma::mat up, low;
-      const arma::mat m = calcGroupedMeans(frame, *error, *errorText, up, low, workVert, workHorz,
-                                           vertNames, horzNames, errorBarType, errorBarScale,
-                                           selectors);
+      const arma::mat m =
+          calcGroupedMeans(frame, *error, *errorText, up, low, workVert, workHorz, vertNames,
+                           horzNames, errorBarType, errorBarScale, selectors);
       if (*error) {
         groupingClearArrays(means, upper, lower);
         return;
       }
-      auto at = [l, s](boost::multi_array<double, 4>& a, arma::uword r,
-                       arma::uword c) -> double& { return a[r][c][l][s]; };
+      auto at = [l, s](boost::multi_array<double, 4>& a, arma::uword r, arma::uword c) -> double& {
+        return a[r][c][l][s];
+      };
       groupingWritePlane(means, m, at);
       groupingWritePlane(upper, up, at);
       groupingWritePlane(lower, low, at);
@@ -300,7 +302,8 @@ void fillGroupingArrays4d(const DataFrame& frame, bool* error, QString* errorTex
 }
 
 void fillGroupingArrays3d(const DataFrame& frame, bool* error, QString* errorText,
-                          boost::multi_array<double, 3>* means, boost::multi_array<double, 3>* upper,
+                          boost::multi_array<double, 3>* means,
+                          boost::multi_array<double, 3>* upper,
                           boost::multi_array<double, 3>* lower, QStringList* vertLabels,
                           QStringList* horzLabels, QStringList* layerLabels, QString vertFactor,
                           QString horzFactor, QString layerFactor, int errorBarType,

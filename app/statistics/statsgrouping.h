@@ -34,24 +34,26 @@ arma::mat selectCellRows(const DataFrame& frame, const QList<CellSelector>& sele
 // rows is 0 in all three. One label per vertical and horizontal cell is appended (levels joined by
 // "-"). Rows whose "dv" is missing take no part. "subject" is the caller's to leave out: it is
 // always the last grouping variable.
-arma::mat calcGroupedMeans(const DataFrame& frame, bool& error, QString& errorText, arma::mat& upper,
-                           arma::mat& lower, QStringList& vertLabels, QStringList& horzLabels,
-                           const QStringList& vertFactors, const QStringList& horzFactors,
-                           int errorBarType, double errorBarScale,
+arma::mat calcGroupedMeans(const DataFrame& frame, bool& error, QString& errorText,
+                           arma::mat& upper, arma::mat& lower, QStringList& vertLabels,
+                           QStringList& horzLabels, const QStringList& vertFactors,
+                           const QStringList& horzFactors, int errorBarType, double errorBarScale,
                            const QList<CellSelector>& selectors);
 
 // Per level l of the layer (and s of the stack) factor, the cell statistics of its rows as plane
 // [.][.][l] ([.][.][l][s]); extents are the factors' level counts. The vertical and horizontal
 // labels are those of the first panel. Results beyond an array's extent are cut.
 void fillGroupingArrays4d(const DataFrame& frame, bool* error, QString* errorText,
-                          boost::multi_array<double, 4>* means, boost::multi_array<double, 4>* upper,
+                          boost::multi_array<double, 4>* means,
+                          boost::multi_array<double, 4>* upper,
                           boost::multi_array<double, 4>* lower, QStringList* vertLabels,
                           QStringList* horzLabels, QStringList* layerLabels,
                           QStringList* stackLabels, QString vertFactor, QString horzFactor,
                           QString layerFactor, QString stackFactor, int errorBarType,
                           double errorBarScale);
 void fillGroupingArrays3d(const DataFrame& frame, bool* error, QString* errorText,
-                          boost::multi_array<double, 3>* means, boost::multi_array<double, 3>* upper,
+                          boost::multi_array<double, 3>* means,
+                          boost::multi_array<double, 3>* upper,
                           boost::multi_array<double, 3>* lower, QStringList* vertLabels,
                           QStringList* horzLabels, QStringList* layerLabels, QString vertFactor,
                           QString horzFactor, QString layerFactor, int errorBarType,

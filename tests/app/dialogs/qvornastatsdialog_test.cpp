@@ -5,10 +5,11 @@
 
 #include "dialogs/dialoggeometry.h"
 #include "document/qvornastatsview.h"
-#include "shell/userdialogs.h"
+#include "mainwindow/qvornamain.h"
 
 #include "screenshotlook.h"
 #include "vornaapptest.h"
+#include "vornamainwindowtest.h"
 
 #include <QtCore/QProcess>
 #include <QtSvg/QSvgRenderer>
@@ -35,20 +36,6 @@ void writeStatsText(const QString& path, const QString& text) {
 
 const QString kStatsDoctype =
     QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n");
-
-// Records every box instead of showing it.
-struct StatsBoxes {
-  QStringList texts;
-  QVornaUi::Responder previous;
-  StatsBoxes() {
-    previous = QVornaUi::setResponder([this](QMessageBox::Icon, const QString&, const QString& text,
-                                             QMessageBox::StandardButtons) {
-      texts << text;
-      return QMessageBox::Ok;
-    });
-  }
-  ~StatsBoxes() { QVornaUi::setResponder(previous); }
-};
 
 class StatsDialog : public ::testing::Test {
 protected:
@@ -101,8 +88,8 @@ TEST_F(StatsDialog, ShowsTheLastDocumentAndTheDesignsFactors) {
   design.ThirdCustomWithinName = QStringLiteral("unused");
   design.FirstBetweenStatus = true;
   design.FirstBetweenName = QStringLiteral("Group");
-  writeStatsText(design.ResultFile, kStatsDoctype + "<html><body>first</body></html>\n" + kStatsDoctype +
-                                   "<html><body>second</body></html>\n");
+  writeStatsText(design.ResultFile, kStatsDoctype + "<html><body>first</body></html>\n" +
+                                        kStatsDoctype + "<html><body>second</body></html>\n");
 
   dialog->setDesign(design);
   for (int load = 0; load < 2; ++load) {
@@ -185,7 +172,7 @@ TEST_F(StatsDialog, OpensAnRSessionInATerminal) {
     if (c.withR)
       writeStatsText(rHome + "bin/R", "#!/bin/sh\n");
     dialog->rSession.rHome = c.home;
-    StatsBoxes boxes;
+    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
     dialog->OnOpenRSession();
     // One process object per call, also when a box is shown.
     const QList<QProcess*> all = dialog->findChildren<QProcess*>();
@@ -196,8 +183,7 @@ TEST_F(StatsDialog, OpensAnRSessionInATerminal) {
       continue;
     const QProcess* started = all.back();
     EXPECT_EQ(started->program(), dialog->rSession.terminal);
-    EXPECT_EQ(started->arguments(),
-              QStringList({"-e", rHome + "bin/R", "--restore", "--save"}));
+    EXPECT_EQ(started->arguments(), QStringList({"-e", rHome + "bin/R", "--restore", "--save"}));
     EXPECT_EQ(started->workingDirectory(), statsScratchPath("study/data/"));
     const QProcessEnvironment env = started->processEnvironment();
     EXPECT_EQ(env.value("R_HOME"), rHome);
@@ -208,8 +194,8 @@ TEST_F(StatsDialog, OpensAnRSessionInATerminal) {
 TEST(StatsView, RemovesNumberedSiblingsOnly) {
   const std::filesystem::path folder = vornaTest::scratchFile("statsview.svg.d", "x").parent_path();
   auto touch = [&](const std::string& name) { vornaTest::writeBytes(folder / name, "x"); };
-  for (const char* name : {"RGraph.svg", "RGraph_1_1.svg", "RGraph_10_10.svg", "RGraph_3_7.svg",
-                           "RGraph_11_1.svg"})
+  for (const char* name :
+       {"RGraph.svg", "RGraph_1_1.svg", "RGraph_10_10.svg", "RGraph_3_7.svg", "RGraph_11_1.svg"})
     touch(name);
   QVornaMainWindow::QVornaStatsView::removeNumberedSvgFiles(
       QString::fromStdString((folder / "RGraph.svg").string()));
@@ -222,10 +208,9 @@ TEST(StatsView, RemovesNumberedSiblingsOnly) {
 TEST(StatsView, ShowsOneCentredPictureWithoutBackdrop) {
   vornaTest::application();
   const QString path = statsScratchPath("graph.svg");
-  const std::string svg =
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"100\">"
-      "<rect width=\"100%\" height=\"100%\" style=\"fill:#FFFFFF\"/>"
-      "<text x=\"10\" y=\"50\">Amplitude [MicroV] Microphone</text></svg>";
+  const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"100\">"
+                          "<rect width=\"100%\" height=\"100%\" style=\"fill:#FFFFFF\"/>"
+                          "<text x=\"10\" y=\"50\">Amplitude [MicroV] Microphone</text></svg>";
   vornaTest::writeBytes(path.toStdString(), svg);
   QVornaMainWindow::QVornaStatsView view;
   view.initScene();
@@ -254,19 +239,24 @@ TEST_F(StatsDialog, GraphDrawsTheGroupOrderOnTheStatisticsView) {
   for (int s = 1; s <= 4; ++s)
     for (int a = 1; a <= 2; ++a)
       for (const char* b : {"young", "old", "middle"})
-        table += QStringLiteral("%1\t%2\t%3\t%4\n").arg(s).arg(a).arg(b).arg(s * 0.3 + a * 2 + qstrlen(b));
+        table += QStringLiteral("%1\t%2\t%3\t%4\n")
+                     .arg(s)
+                     .arg(a)
+                     .arg(b)
+                     .arg(s * 0.3 + a * 2 + qstrlen(b));
   writeStatsText(design.DataFile, table);
   writeStatsText(statsScratchPath("graph/RGraph_2_3.svg"), "old");
   dialog->setDesign(design);
   dialog->loadResults();
 
-  StatsBoxes boxes;
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
   dialog->OnGraphs();
   EXPECT_EQ(boxes.texts, QStringList({"Select as a minimum one grouping factor!"}));
   for (const char* f : {"A", "B", "interval", "sensorgroup", "Group"})
     dialog->groupingList->addItem(QString::fromLatin1(f));
   dialog->OnGraphs();
-  EXPECT_EQ(boxes.texts.last(), QStringLiteral("Only a maximum of 4 grouping factors are supported for plotting!"));
+  EXPECT_EQ(boxes.texts.last(),
+            QStringLiteral("Only a maximum of 4 grouping factors are supported for plotting!"));
   EXPECT_FALSE(std::filesystem::exists(statsScratchPath("graph/RGraph_2_3.svg").toStdString()));
   EXPECT_FALSE(std::filesystem::exists(design.SvgFile.toStdString()));
   while (dialog->groupingList->count() > 2)
@@ -297,10 +287,11 @@ TEST_F(StatsDialog, ScreenshotAfterARun) {
   design.DataFile = QStringLiteral("/study/RExport.txt");
   design.StatisticsBackend = QStringLiteral("VORNA");
   writeStatsText(design.ResultFile,
-            kStatsDoctype + "<html><body><h3>ANOVA</h3><table border=\"1\" cellpadding=\"3\">"
-                       "<tr bgcolor=\"#DDDDDD\"><th>Effect</th><th>F</th><th>P</th></tr>"
-                       "<tr><td>group</td><td>5.21</td><td bgcolor=\"#FF0000\">0.031</td></tr>"
-                       "</table></body></html>\n");
+                 kStatsDoctype +
+                     "<html><body><h3>ANOVA</h3><table border=\"1\" cellpadding=\"3\">"
+                     "<tr bgcolor=\"#DDDDDD\"><th>Effect</th><th>F</th><th>P</th></tr>"
+                     "<tr><td>group</td><td>5.21</td><td bgcolor=\"#FF0000\">0.031</td></tr>"
+                     "</table></body></html>\n");
   dialog->setDesign(design);
   dialog->loadResults();
   QCoreApplication::processEvents();
@@ -316,6 +307,28 @@ TEST_F(StatsDialog, ScreenshotAfterARun) {
     }
   EXPECT_TRUE(grey);
   EXPECT_TRUE(red);
+}
+
+// The main window's actions of the dialog's tool buttons reach it.
+TEST(StatsDialogWiring, GraphRerunAndChangeDesignReachTheDialog) {
+  std::unique_ptr<QVornaMainWindow::QVornaMain> window = vornaTest::mainWindow();
+  QVornaStatsDialog* dialog = window->statsDialog;
+  ASSERT_TRUE(dialog);
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  window->actionANOVAGraphs->trigger();
+  EXPECT_EQ(boxes.texts, QStringList({"Select as a minimum one grouping factor!"}));
+
+  QSignalSpy finish(dialog, &QVornaStatsDialog::finishANOVAThread);
+  dialog->show();
+  window->actionChangeDesign->trigger();
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(finish.count(), 1);
+
+  dialog->show();
+  window->actionRerunANOVA->trigger();
+  EXPECT_FALSE(dialog->isVisible());
+  // Once by the re-run, once by the hide.
+  EXPECT_EQ(finish.count(), 3);
 }
 
 } // namespace

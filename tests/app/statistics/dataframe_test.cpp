@@ -39,11 +39,11 @@ void expectFrameValues(const DataFrame& frame, const std::vector<std::vector<dou
 TEST(DataFrame, WordsBecomeLevelsPerColumnAndNumbersStay) {
   bool ok = false;
   const DataFrame frame = readFrameText("example.txt",
-                                   "file subject interval dv\n"
-                                   "a.at 1 1 2.5\n"
-                                   "b.at\t2 1 3.0\r\n"
-                                   "a.at 1 2 4.5\n",
-                                   &ok);
+                                        "file subject interval dv\n"
+                                        "a.at 1 1 2.5\n"
+                                        "b.at\t2 1 3.0\r\n"
+                                        "a.at 1 2 4.5\n",
+                                        &ok);
   ASSERT_TRUE(ok);
   EXPECT_EQ(frame.columnNames, QStringList({"file", "subject", "interval", "dv"}));
   EXPECT_EQ(frame.columnLevels,
@@ -55,13 +55,11 @@ TEST(DataFrame, TokenRules) {
   // Tabs and blanks alike, runs as one; 1e3 a number, "1,5" a word; the same word numbered
   // independently per column; letter case matters; NA missing and no level.
   const double nan = std::nan("");
-  const DataFrame frame = readFrameText("tokens.txt",
-                                   "x  y\tz\n"
-                                   "1e3\t\t1,5 Left\n"
-                                   "  left Left NA\n"
-                                   "NA left Left\n");
-  EXPECT_EQ(frame.columnLevels,
-            QList<QStringList>({{"left"}, {"1,5", "Left", "left"}, {"Left"}}));
+  const DataFrame frame = readFrameText("tokens.txt", "x  y\tz\n"
+                                                      "1e3\t\t1,5 Left\n"
+                                                      "  left Left NA\n"
+                                                      "NA left Left\n");
+  EXPECT_EQ(frame.columnLevels, QList<QStringList>({{"left"}, {"1,5", "Left", "left"}, {"Left"}}));
   expectFrameValues(frame, {{1000, 1, 1}, {1, 2, nan}, {nan, 3, 1}});
 }
 
@@ -94,9 +92,9 @@ TEST(DataFrame, MissingFileLeavesTheFrame) {
   frame.columnNames = {"kept"};
   frame.values = arma::mat(1, 1, arma::fill::value(7.0));
   QString error;
-  EXPECT_FALSE(readDataFrame(&frame, &error,
-                             QString::fromStdString(
-                                 vornaTest::scratchFile("dataframe", "absent.txt").string())));
+  EXPECT_FALSE(readDataFrame(
+      &frame, &error,
+      QString::fromStdString(vornaTest::scratchFile("dataframe", "absent.txt").string())));
   EXPECT_EQ(error, QStringLiteral("file could not be opened for reading!"));
   EXPECT_EQ(frame.columnNames, QStringList({"kept"}));
   EXPECT_EQ(frame.values(0, 0), 7.0);

@@ -46,7 +46,8 @@ DataFrame fullTable(const std::vector<std::pair<QString, int>>& factors, int sub
   return frame;
 }
 
-S::StatsGraphRequest request(const QStringList& factors, bool bars, int layers = 0, int stacks = 0) {
+S::StatsGraphRequest request(const QStringList& factors, bool bars, int layers = 0,
+                             int stacks = 0) {
   S::StatsGraphRequest r;
   r.factors = factors;
   r.bars = bars;
@@ -73,7 +74,8 @@ TEST(StatsGraphs, NumericColumnsTakeTheLastAnovasLabels) {
   within[1].levelNames = {"left", "right"};
   S::labelFactorLevels(frame, between, within);
   EXPECT_EQ(frame.columnLevels,
-            QList<QStringList>({{"1", "2"}, {"young", "old"}, {"1.5", "2"}, {"x", "y"}, {"left", "right"}}));
+            QList<QStringList>(
+                {{"1", "2"}, {"young", "old"}, {"1.5", "2"}, {"x", "y"}, {"left", "right"}}));
 }
 
 TEST(StatsGraphs, CodesOfTheControls) {
@@ -141,7 +143,8 @@ TEST(StatsGraphs, PanelGridsOfThreeAndFourFactors) {
     DataFrame frame = fullTable({{"A", 2}, {"B", 2}, {"C", 2}, {"D", 3}});
     frame.columnLevels[3] = {"c1", "c2"};
     frame.columnLevels[4] = {"d1", "d2", "d3"};
-    ASSERT_TRUE(S::drawStatsGraphs(figure, frame, request({"A", "B", "C", "D"}, true, 2, 3), &error));
+    ASSERT_TRUE(
+        S::drawStatsGraphs(figure, frame, request({"A", "B", "C", "D"}, true, 2, 3), &error));
     EXPECT_EQ(figure.size(), QSize(900, 600));
     const auto axes = axesOf(figure);
     ASSERT_EQ(axes.size(), 6);

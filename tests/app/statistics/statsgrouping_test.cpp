@@ -39,8 +39,8 @@ struct GroupedCells {
   QString text;
 };
 
-GroupedCells groupCells(const DataFrame& frame, const QStringList& vert, const QStringList& horz, int type,
-              const QList<CellSelector>& selectors = {}) {
+GroupedCells groupCells(const DataFrame& frame, const QStringList& vert, const QStringList& horz,
+                        int type, const QList<CellSelector>& selectors = {}) {
   GroupedCells g;
   g.means = S::calcGroupedMeans(frame, g.error, g.text, g.upper, g.lower, g.vert, g.horz, vert,
                                 horz, type, 1.0, selectors);
@@ -72,8 +72,8 @@ TEST(CellStatistics, TwoVerticalFactorsJoinTheirLabels) {
   EXPECT_EQ(g.vert, QStringList({"low-1", "low-2", "high-1"}));
   EXPECT_TRUE(g.horz.isEmpty());
   // Labels are appended, not replaced.
-  g.means = S::calcGroupedMeans(workedCellExample(), g.error, g.text, g.upper, g.lower, g.vert, g.horz,
-                                {"A", "B"}, {}, 0, 1.0, {});
+  g.means = S::calcGroupedMeans(workedCellExample(), g.error, g.text, g.upper, g.lower, g.vert,
+                                g.horz, {"A", "B"}, {}, 0, 1.0, {});
   EXPECT_EQ(g.vert.size(), 6);
 }
 
@@ -94,8 +94,16 @@ TEST(CellStatistics, Refusals) {
   } cases[] = {
       {"level 9", nine, {"A"}, {"B"}, {}},
       {"level 10", ten, {"A"}, {"B"}, "factors with more than 9 gradations are not supported!"},
-      {"subject vertical", workedCellExample(), {"subject"}, {}, "explicit collapsing by subject is not allowed!"},
-      {"subject horizontal", workedCellExample(), {"A"}, {"subject"}, "explicit collapsing by subject is not allowed!"},
+      {"subject vertical",
+       workedCellExample(),
+       {"subject"},
+       {},
+       "explicit collapsing by subject is not allowed!"},
+      {"subject horizontal",
+       workedCellExample(),
+       {"A"},
+       {"subject"},
+       "explicit collapsing by subject is not allowed!"},
       {"Subject is a factor", noSubject, {"Subject"}, {}, "unknown grouping variable: subject"},
       {"first unknown", workedCellExample(), {"X"}, {"Y"}, "unknown grouping variable: X"},
       {"horizontal unknown", workedCellExample(), {"A"}, {"b"}, "unknown grouping variable: b"},
@@ -146,11 +154,13 @@ TEST(CellStatistics, SelectorsRestrictTheRows) {
 TEST(CellStatistics, ArraysMatchAggregate) {
   DataFrame frame;
   QString error;
-  ASSERT_TRUE(S::readDataFrame(&frame, &error, QString::fromStdString(kCellStatsFixtures + "/cellstats_data.txt")));
+  ASSERT_TRUE(S::readDataFrame(&frame, &error,
+                               QString::fromStdString(kCellStatsFixtures + "/cellstats_data.txt")));
   // The graph code gives numeric factor columns their level names before grouping.
   for (const char* name : {"A", "B", "C"}) {
     const qsizetype c = frame.columnNames.indexOf(name);
-    frame.columnLevels[c] = name == std::string("B") ? QStringList{"1", "2", "3"} : QStringList{"1", "2"};
+    frame.columnLevels[c] =
+        name == std::string("B") ? QStringList{"1", "2", "3"} : QStringList{"1", "2"};
   }
   std::ifstream in(kCellStatsFixtures + "/cellstats_reference.txt");
   std::string header;
