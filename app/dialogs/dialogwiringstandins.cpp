@@ -3,4 +3,3 @@
 #include "dialogs/qvornaconfigurestudydialog.h"
 #include "shell/pictograms.h"
 #include "viewer3d/qvornaglviewer.h"
-
