@@ -417,4 +417,18 @@ if wanted clusterlevel && have bench_clusterlevel; then
   report "cluster level 1 core" ms ">= 10x MNE" "${o[@]}" -- "${p[@]}"
   report "cluster level all cores" s "1000: >= 5x MNE" "${a[@]}" -- "${q[@]}"
 fi
+# The statistics dialog's four-factor graph (2880 rows, nine panels) from "Graph" to the shown
+# SVG, against R reading the same table, aggregate and nine barplot panels into svg().
+if wanted "stats graphs" && have bench_statsgraphs; then
+  o=() p=()
+  for ((r = 0; r < ROUNDS; r++)); do
+    pinned "$BIN/bench_statsgraphs" >"$WORK/o.txt" 2>&1
+    o+=("$(figure "$WORK/o.txt" "ms per graph:")")
+    if command -v Rscript >/dev/null; then
+      pinned Rscript bench/statsgraphs_r_timing.R >"$WORK/p.txt" 2>&1
+      p+=("$(figure "$WORK/p.txt" "ms per graph, ")")
+    fi
+  done
+  report "stats graphs" ms "< 300 ms" "${o[@]}" -- "${p[@]}"
+fi
 exit 0

@@ -45,6 +45,8 @@ FORMS += [
     ROOT / "app" / "docks" / f"{name}.ui"
     for name in ("qvornasensorconfigeditor", "qvornamegsensorconfigeditor")
 ]
+# The statistics results dialog's form (its R palette pictures).
+FORMS += [ROOT / "app" / "dialogs" / "qvornastatsdialog.ui"]
 ICON_DIR = HERE / "icons"
 SVG_DIR = ICON_DIR / "svg"
 QRC = HERE / "qvorna.qrc"
@@ -1855,6 +1857,21 @@ def palette_stops(map_index, count=17):
     return out
 
 
+# RcolormapNAME.xpm shows the R palette NAME offers the statistics graphs (its colours from dark
+# or first to light or last).
+R_PALETTES = {
+    "TERRAIN": ["#00a600", "#e6e600", "#ecb176", "#f2f2f2"],
+    "GRAY": ["#4d4d4d", "#e6e6e6"],
+    "CM": ["#80ffff", "#ffffff", "#ff80ff"],
+    "TOPO": ["#4c00ff", "#00e5ff", "#00ff4d", "#ffff00", "#ffe0b3"],
+    "HEAT": ["#ff0000", "#ff8000", "#ffff00", "#ffffbf"],
+    "RAINBOW": ["#ff0000", "#ffff00", "#00ff00", "#00ffff", "#0000ff", "#ff00ff"],
+}
+R_COLOUR_MAPS = {
+    "Rcolormap%s.xpm" % name: [(k / (len(c) - 1), colour) for k, colour in enumerate(c)]
+    for name, c in R_PALETTES.items()
+}
+
 # colormapN_32.xpm shows map N - 1 of the table.
 COLOUR_MAPS = {"colormap%d_32.xpm" % (m + 1): palette_stops(m) for m in range(8)}
 
@@ -3577,6 +3594,8 @@ def svg_document(body, size=32, view=32):
 
 
 def drawing(name):
+    if name in R_COLOUR_MAPS:
+        return main(lambda p: ramp(p, R_COLOUR_MAPS[name], 3, 9, 26, 14))
     if name.startswith("colormap"):
         return main(lambda p: ramp(p, COLOUR_MAPS[name], 3, 3, 26, 26))
     if name.startswith("linestyle"):
@@ -3824,6 +3843,7 @@ def main_program():
         and n not in ZOOM_FACTORS
         and n not in average_view_drawings()
         and not n.startswith(("colormap", "linestyle", "linewidth", "MarkerType"))
+        and n not in R_COLOUR_MAPS
     ]
     if missing and "--allow-missing" in sys.argv:
         # While a form is being built in parts: leave out what is not drawn yet, and say so.

@@ -1,15 +1,240 @@
-// The statistics result dialog's stand-in: keeps the design and counts result loads.
+// The ANOVA results window: results, settings, factor lists, re-run, design and R session.
 #include "dialogs/qvornastatsdialog.h"
+
+#include "dialogs/calculate/qvornacalculatedialog.h"
+#include "dialogs/dialoggeometry.h"
+#include "mainwindow/qvornamain.h"
+#include "shell/applicationsettings.h"
+#include "shell/conversions.h"
+#include "shell/dialogfont.h"
+#include "shell/userdialogs.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
+#include <QtCore/QTextStream>
+#include <QtGui/QClipboard>
+#include <QtGui/QCloseEvent>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QHideEvent>
 
 namespace QVornaDialogs {
 
-QVornaStatsDialog::QVornaStatsDialog(QWidget* parent) : QDialog(parent) {
-  createWiringStandIns();
-  setObjectName(QStringLiteral("QVornaStatsDialog"));
+namespace {
+
+struct ColourMapItem {
+  const char* text;
+  const char* icon;
+};
+
+constexpr ColourMapItem kProgramMaps[] = {
+    {"Jet", ":/Resource/colormap1_32.xpm"},    {"Galaxy", ":/Resource/colormap2_32.xpm"},
+    {"Hot", ":/Resource/colormap3_32.xpm"},    {"Winter", ":/Resource/colormap4_32.xpm"},
+    {"Sahara", ":/Resource/colormap5_32.xpm"}, {"Gray", ":/Resource/colormap6_32.xpm"},
+    {"Bone", ":/Resource/colormap7_32.xpm"},   {"Significance", ":/Resource/colormap8_32.xpm"}};
+
+constexpr ColourMapItem kRPalettes[] = {
+    {"Terrain", ":/Resource/RcolormapTERRAIN.xpm"}, {"Gray", ":/Resource/RcolormapGRAY.xpm"},
+    {"Cm", ":/Resource/RcolormapCM.xpm"},           {"Topo", ":/Resource/RcolormapTOPO.xpm"},
+    {"Heat", ":/Resource/RcolormapHEAT.xpm"},       {"Rainbow", ":/Resource/RcolormapRAINBOW.xpm"}};
+
+const QString kDocumentStart =
+    QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">");
+
+// Selects the item of exactly this text; none when no item has it.
+void selectText(QComboBox* combo, const QString& text) {
+  combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 
-void QVornaStatsDialog::setDesign(const FactorialDesign& newDesign) { design = newDesign; }
+// The folder part of a path, trailing separator kept.
+QString folderOf(const QString& path) {
+  QString folder;
+  QString copy = path;
+  splitFilePath(folder, copy);
+  return folder;
+}
 
-void QVornaStatsDialog::loadResults() { ++resultsLoaded; }
+} // namespace
+
+QVornaStatsDialog::QVornaStatsDialog(QWidget* parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags), design(std::make_unique<FactorialDesign>()) {
+  setupUi(this);
+  applyDialogFont(this, children());
+  connect(moreLessButton, &QPushButton::toggled, this, &QVornaStatsDialog::OnMoreLessButton);
+}
+
+QVornaStatsDialog::~QVornaStatsDialog() = default;
+
+void QVornaStatsDialog::setDesign(const FactorialDesign& d) {
+  *design = d;
+  fillColorMaps(design->StatisticsBackend);
+}
+
+void QVornaStatsDialog::fillColorMaps(const QString& backend) {
+  colormapButton->clear();
+  auto fill = [this](const auto& items) {
+    for (const ColourMapItem& item : items)
+      colormapButton->addItem(QIcon(QString::fromLatin1(item.icon)),
+                              QString::fromLatin1(item.text));
+  };
+  if (backend == QLatin1String("VORNA"))
+    fill(kProgramMaps);
+  else
+    fill(kRPalettes);
+}
+
+void QVornaStatsDialog::takeAnovaResults(const QList<QVornaDataProcessing::AnovaFactor>& within,
+                                         const QList<QVornaDataProcessing::AnovaFactor>& between) {
+  withinFactors = within;
+  betweenFactors = between;
+}
+
+void QVornaStatsDialog::loadResults() {
+  QFile file(design->ResultFile);
+  if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    const QString text = QTextStream(&file).readAll();
+    const qsizetype last = text.lastIndexOf(kDocumentStart);
+    resultsHtml = last > 0 ? text.mid(last) : text;
+    resultsEdit->setHtml(resultsHtml);
+  }
+  dataFileEdit->setText(design->DataFile);
+  restoreSettings();
+  moreLessButton->setChecked(false);
+  groupPlotAndPostHoc->hide();
+  factorsList->clear();
+  groupingList->clear();
+  const std::pair<bool, QString> factors[] = {
+      {design->IntervalsStatus, QStringLiteral("interval")},
+      {design->SensorGroupsStatus, QStringLiteral("sensorgroup")},
+      {design->FirstCustomWithinStatus, design->FirstCustomWithinName},
+      {design->SecondCustomWithinStatus, design->SecondCustomWithinName},
+      {design->ThirdCustomWithinStatus, design->ThirdCustomWithinName},
+      {design->FourthCustomWithinStatus, design->FourthCustomWithinName},
+      {design->FirstBetweenStatus, design->FirstBetweenName},
+      {design->SecondBetweenStatus, design->SecondBetweenName},
+      {design->ThirdBetweenStatus, design->ThirdBetweenName}};
+  for (const auto& [on, name] : factors)
+    if (on)
+      factorsList->addItem(name);
+  show();
+}
+
+void QVornaStatsDialog::saveSettings() const {
+  saveDialogGeometry(*this, geometryKey());
+  QSettings store = dialogMemoryStore();
+  store.setValue(QStringLiteral("PlotType"), plotTypeCombo->currentText());
+  store.setValue(QStringLiteral("ColorMap"), colormapButton->currentText());
+  store.setValue(QStringLiteral("ErrorBarStatus"), errorBarCheck->isChecked());
+  store.setValue(QStringLiteral("ErrorBarType"), errorBarTypeCombo->currentText());
+}
+
+void QVornaStatsDialog::restoreSettings() {
+  restoreDialogGeometry(*this, geometryKey());
+  QSettings store = dialogMemoryStore();
+  selectText(plotTypeCombo,
+             store.value(QStringLiteral("PlotType"), QStringLiteral("bar")).toString());
+  selectText(colormapButton,
+             store.value(QStringLiteral("ColorMap"), QStringLiteral("Jet")).toString());
+  errorBarCheck->setChecked(store.value(QStringLiteral("ErrorBarStatus"), true).toBool());
+  selectText(
+      errorBarTypeCombo,
+      store.value(QStringLiteral("ErrorBarType"), QStringLiteral("Standard error")).toString());
+}
+
+void QVornaStatsDialog::OnMoreLessButton(bool on) {
+  moreLessButton->setText(on ? tr("less ...") : tr("more ..."));
+}
+
+void QVornaStatsDialog::OnClipBoardRCommands(QString text) {
+  QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
+}
+
+void QVornaStatsDialog::OnCopyRCode() {}
+
+void QVornaStatsDialog::OnPostHoc() {}
+
+void QVornaStatsDialog::OnChangeDesign() {
+  accept();
+  if (links.mainWindow)
+    links.mainWindow->OnANOVA();
+}
+
+void QVornaStatsDialog::OnReRunANOVA() {
+  Q_EMIT finishANOVAThread();
+  accept();
+  QVornaCalculateDialog* calculate = links.calculateDialog;
+  if (!calculate)
+    return;
+  // The thread's loop ends asynchronously; a start while it still runs would do nothing, so
+  // the run waits for its end.
+  if (calculate->rThread.isRunning()) {
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = connect(&calculate->rThread, &QThread::finished, calculate, [calculate, once] {
+      QObject::disconnect(*once);
+      calculate->OnRunANOVA();
+    });
+  } else {
+    calculate->OnRunANOVA();
+  }
+}
+
+void QVornaStatsDialog::accept() { QDialog::accept(); }
+
+void QVornaStatsDialog::reject() { QDialog::reject(); }
+
+void QVornaStatsDialog::done(int r) { QDialog::done(r); }
+
+void QVornaStatsDialog::closeEvent(QCloseEvent* e) {
+  saveSettings();
+  Q_EMIT finishANOVAThread();
+  QDialog::closeEvent(e);
+}
+
+void QVornaStatsDialog::hideEvent(QHideEvent* e) {
+  saveSettings();
+  Q_EMIT finishANOVAThread();
+  QWidget::hideEvent(e);
+}
+
+void QVornaStatsDialog::refuse(const QString& text) {
+  QVornaUi::showMessage(this, QMessageBox::Critical, QVornaUi::kBoxTitle, text);
+}
+
+void QVornaStatsDialog::OnOpenRSession() {
+  const QString designFolder = folderOf(design->DesignFile);
+  auto* process = new QProcess(this);
+  const ApplicationSettings* settings = QVornaMainWindow::settingsRecordOf(links.mainWindow);
+  const QString rHome = !rSession.rHome.isEmpty() ? rSession.rHome
+                        : settings                ? settings->rHome
+                                                  : ApplicationSettings().rHome;
+
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("R_HOME"), rHome);
+  environment.insert(QStringLiteral("R_USER"), QDir::cleanPath(designFolder));
+
+  const QString binFolder = QDir::cleanPath(rHome + QStringLiteral("/bin"));
+  if (!QFileInfo(binFolder).isDir()) {
+    refuse(tr("R_HOME directory does not exist - please reset!\n") + QStringLiteral("\n") + rHome);
+    return;
+  }
+  const QString program = QDir(binFolder).filePath(QStringLiteral("R"));
+  if (!QFileInfo(program).isFile()) {
+    QVornaUi::showMessage(links.mainWindow, QMessageBox::Critical, QVornaUi::kBoxTitle,
+                          tr("R could not be located in R_HOME\nor in it's subfolders!\n") + rHome);
+    return;
+  }
+  // R runs in a terminal of its own: the console session is what the user works in.
+  connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
+    if (error == QProcess::FailedToStart)
+      refuse(tr("The R session could not be started:\n") + process->errorString());
+  });
+  process->setWorkingDirectory(folderOf(design->DataFile));
+  process->setProcessEnvironment(environment);
+  process->start(
+      rSession.terminal,
+      {QStringLiteral("-e"), program, QStringLiteral("--restore"), QStringLiteral("--save")},
+      QIODevice::ReadWrite);
+}
 
 } // namespace QVornaDialogs

@@ -1,54 +1,89 @@
 #pragma once
-// The statistics result dialog. For now a stand-in with what the main window hands it: the
-// design of a finished ANOVA and the request to load its results.
+// The ANOVA results window: the latest result document of the design's result file, the data
+// file, the factors that can be dragged into the "Group order" list, and the plot controls that
+// "Graph" reads; from it the user re-runs the ANOVA, changes the design or opens an R session.
+// One for the program's whole run, modeless; every hide emits finishANOVAThread, which ends the
+// statistics thread's event loop.
 
 #include "dialogs/calculate/factorialdesign.h"
-#include "widgets/standins.h"
-
 #include "mainwindow/componentlinks.h"
+#include "statistics/qvornarthreaddriver.h"
+#include "ui_qvornastatsdialog.h"
+
+#include <QtCore/QList>
 #include <QtWidgets/QDialog>
 
 #include <armadillo>
+#include <memory>
 
 namespace QVornaDialogs {
 
-class QVornaStatsDialog : public QDialog {
+class QVornaStatsDialog : public QDialog, public Ui::QVornaStatsDlg {
   Q_OBJECT
 
 public:
-  explicit QVornaStatsDialog(QWidget* parent = nullptr);
+  explicit QVornaStatsDialog(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+  ~QVornaStatsDialog() override;
+
   // The components it works with, handed over once by the main window.
   QVornaMainWindow::ComponentLinks links;
 
+  // Copies the design, then fills the colour maps for its backend.
   void setDesign(const FactorialDesign& design);
-  // Reads the design's HTML result file into the result view.
+  // Shows the result file's last document, the data file, the stored settings and the design's
+  // factors in the short form, then shows the dialog.
   void loadResults();
+  // Eight maps of the program's own backend ("VORNA"), else six R palettes.
+  void fillColorMaps(const QString& backend);
+  // The factors of the last single ANOVA on the program's engines, handed over in the GUI
+  // thread; the graphs take level labels from them.
+  void takeAnovaResults(const QList<QVornaDataProcessing::AnovaFactor>& within,
+                        const QList<QVornaDataProcessing::AnovaFactor>& between);
 
-  FactorialDesign design;
-  int resultsLoaded = 0;
+  // The settings store's keys.
+  static QString geometryKey() { return QStringLiteral("StatsDialogGeometry"); }
+
+  std::unique_ptr<FactorialDesign> design; // owned; the design of the last ANOVA
+  QString resultsHtml;
+  QList<QVornaDataProcessing::AnovaFactor> withinFactors;
+  QList<QVornaDataProcessing::AnovaFactor> betweenFactors;
   // Subjects x cells of the last sensor-group by interval export, copied in after the export.
   arma::Mat<double> cellTable;
+  // How an R session starts: the terminal it runs in, and R's home folder (empty: the
+  // application settings' rHome). Tests point both elsewhere.
+  struct RSessionLaunch {
+    QString terminal = QStringLiteral("x-terminal-emulator");
+    QString rHome;
+  } rSession;
 
-  // --- Wiring stand-ins: the widgets and slots the main window connects, until this
-  // component's own area builds them; the slots only record their calls. ---------------
-public:
-  void createWiringStandIns();
-  QAction* actionOpenRSession = nullptr;
-  QAction* actionCopyRCode = nullptr;
-  QAction* actionRerunANOVA = nullptr;
-  QAction* actionChangeDesign = nullptr;
-  QAction* actionANOVAGraphs = nullptr;
-  QAction* actionANOVAPostHocs = nullptr;
+Q_SIGNALS:
+  void newStatsDialogTask(QStringList commands, QString taskType);
+  void finishANOVAThread();
+  void copyRCode();
+
 public Q_SLOTS:
   void OnOpenRSession();
   void OnCopyRCode();
-  void OnReRunANOVA();
-  void OnChangeDesign();
-  void OnGraphs();
   void OnPostHoc();
-Q_SIGNALS:
-  void finishANOVAThread();
-  // --- end of wiring stand-ins ---------------------------------------------------------
+  void OnGraphs();
+  void OnReRunANOVA();
+  void accept() override;
+  void reject() override;
+  void done(int r) override;
+  void OnMoreLessButton(bool on);
+  void OnClipBoardRCommands(QString text);
+  void OnChangeDesign();
+
+protected:
+  void closeEvent(QCloseEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
+
+private:
+  void saveSettings() const;
+  void restoreSettings();
+  // The in-program graph of the grouping list's factors (1 to 4), saved as the design's SVG file.
+  void drawGraphs();
+  void refuse(const QString& text);
 };
 
 } // namespace QVornaDialogs

@@ -32,6 +32,14 @@ public:
   // Removes every item from the scene and deletes the listed items and renderers.
   void deleteAllItems();
 
+  // --- Statistics graphs saved as SVG files ---
+  // Deletes the numbered siblings name_i_j.svg (i, j 1 to 10) an earlier plot left beside svgFile.
+  static void removeNumberedSvgFiles(const QString& svgFile);
+  // Rewrites the file (micro sign in "[MicroV]", no white backdrop), shows it as the view's only
+  // picture, centred with a tenth of its size as margin, and brings the statistics tab forward.
+  void showSvgFile(const QString& path);
+  // --- end of statistics graphs ---
+
 public Q_SLOTS:
   void OnPrintStatsView();
   // Without a configuration dialog the save dialog names the file.

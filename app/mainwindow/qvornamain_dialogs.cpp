@@ -92,6 +92,15 @@ void QVornaMain::createDocksAndDialogs() {
                               Qt::WindowSystemMenuHint);
   statsDialog->links.calculateDialog = calculateDialog;
   statsDialog->links.mainWindow = this;
+  // A single ANOVA's factors reach the statistics window in the GUI thread (its graphs take
+  // their level labels from them); both windows live as long as this one.
+  {
+    QVornaDialogs::QVornaStatsDialog* stats = statsDialog;
+    calculateDialog->rThread.takeAnovaResults =
+        [stats](const QVornaDataProcessing::AnovaResults& results) {
+          stats->takeAnovaResults(results.withinFactors, results.betweenFactors);
+        };
+  }
   configureStudyDialog = new QVornaDialogs::QVornaConfigureStudyDialog(this);
   if (viewSet3d && viewSet3d->ui.QVorna3dViewer) {
     viewSet3d->ui.QVorna3dViewer->configDialog = configureStudyDialog;

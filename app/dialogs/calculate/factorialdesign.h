@@ -108,4 +108,8 @@ struct FactorialDesign {
   // The chosen name of a design file to save: ".vfd" is appended unless the name already ends
   // in it (case-sensitively, so "x.VFD" becomes "x.VFD.vfd").
   static QString withDesignFileSuffix(const QString& path);
+
+  // Statistics graphs: number of cells of the factor named `name` (the built-in "interval" and
+  // "sensorgroup" as translated), 0 for a name the design does not hold.
+  int nCellsOfFactor(const QString& name) const;
 };

@@ -645,12 +645,12 @@ TEST_F(Launchers, WithoutDataNothingOpensAndAnovaResultsGoToTheStatisticsDialog)
   EXPECT_FALSE(window->calculateDialog->isVisible());
   window->calculateDialog->factorialDesign.DesignFile = QStringLiteral("design.vfd");
   Q_EMIT window->calculateDialog->ANOVACanceled();
-  EXPECT_EQ(window->statsDialog->resultsLoaded, 0);
+  EXPECT_FALSE(window->statsDialog->isVisible());
   EXPECT_EQ(window->requestedControlState, 4);
   window->requestedControlState = 0;
   Q_EMIT window->calculateDialog->ANOVAFinished();
-  EXPECT_EQ(window->statsDialog->resultsLoaded, 1);
-  EXPECT_EQ(window->statsDialog->design.DesignFile, "design.vfd");
+  EXPECT_TRUE(window->statsDialog->isVisible());
+  EXPECT_EQ(window->statsDialog->design->DesignFile, "design.vfd");
   EXPECT_EQ(window->requestedControlState, 4);
 }
 

@@ -255,7 +255,9 @@ TEST_F(ConnectionTable, EachStandInRowReachesItsSlot) {
       "OnMinStdThresholdSlider", "OnGradientThresholdSlider", "OnFlatThresholdSlider",
       "OnApproxErrorThresholdSlider", "OnSortButtonReset", "OnSortButtonFlat", "OnSortButtonMinStd",
       "OnSortButtonGradient", "OnSortButtonMaxStd", "OnSortButtonAbsolute",
-      "OnSortButtonApproxError", "OnCalcApproxButton", "OnHighlightsCheck"};
+      "OnSortButtonApproxError", "OnCalcApproxButton", "OnHighlightsCheck",
+      // The statistics dialog (tests/app/dialogs drive it).
+      "OnOpenRSession", "OnCopyRCode", "OnReRunANOVA", "OnChangeDesign", "OnGraphs", "OnPostHoc"};
   int reached = 0;
   for (std::size_t row = 0; row < table.size(); ++row) {
     const auto& wired = window->wiredConnections[static_cast<qsizetype>(row)];
@@ -278,7 +280,7 @@ TEST_F(ConnectionTable, EachStandInRowReachesItsSlot) {
                        << calls().join(QLatin1String("; ")).toStdString();
     ++reached;
   }
-  EXPECT_GT(reached, 5); // fewer as components replace their stand-ins
+  EXPECT_GT(reached, 0); // fewer as components replace their stand-ins
 }
 
 TEST_F(ConnectionTable, MainWindowRowsReachTheirSlotsWithTheSignalsArguments) {

@@ -1,0 +1,334 @@
+// The ANOVA results window: its form, the result document it shows, the stored plot settings,
+// the factor lists, hiding, the R session it starts, the SVG display of the statistics view and
+// the graph drawn from the group order; one offscreen screenshot.
+#include "dialogs/qvornastatsdialog.h"
+
+#include "dialogs/dialoggeometry.h"
+#include "document/qvornastatsview.h"
+#include "mainwindow/qvornamain.h"
+
+#include "screenshotlook.h"
+#include "vornaapptest.h"
+#include "vornamainwindowtest.h"
+
+#include <QtCore/QProcess>
+#include <QtSvg/QSvgRenderer>
+#include <QtSvgWidgets/QGraphicsSvgItem>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using QVornaDialogs::QVornaStatsDialog;
+
+QString statsScratchPath(const std::string& name) {
+  return QString::fromStdString(vornaTest::scratchFile("statsdialog", name).string());
+}
+
+void writeStatsText(const QString& path, const QString& text) {
+  std::filesystem::create_directories(std::filesystem::path(path.toStdString()).parent_path());
+  vornaTest::writeBytes(path.toStdString(), text.toStdString());
+}
+
+const QString kStatsDoctype =
+    QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n");
+
+class StatsDialog : public ::testing::Test {
+protected:
+  void SetUp() override {
+    vornaTest::application();
+    QSettings store = QVornaDialogs::dialogMemoryStore();
+    for (const char* key :
+         {"StatsDialogGeometry", "PlotType", "ColorMap", "ErrorBarStatus", "ErrorBarType"})
+      store.remove(QLatin1String(key));
+    store.sync();
+    dialog = std::make_unique<QVornaStatsDialog>();
+  }
+  std::unique_ptr<QVornaStatsDialog> dialog;
+};
+
+TEST_F(StatsDialog, FormStartsInItsLongFormAndItsTogglesWork) {
+  EXPECT_EQ(dialog->windowTitle(), QStringLiteral("VORNA (Qt version) - ANOVA results"));
+  EXPECT_EQ(dialog->size(), QSize(480, 664));
+  EXPECT_FALSE(dialog->moreLessButton->isChecked());
+  EXPECT_FALSE(dialog->posthocButton->isEnabled());
+  EXPECT_TRUE(dialog->graphsButton->isEnabled());
+  EXPECT_FALSE(dialog->dataFileEdit->isEnabled());
+  EXPECT_EQ(dialog->factorsList->count(), 3);
+  EXPECT_EQ(dialog->groupingList->count(), 0);
+  EXPECT_EQ(dialog->colormapButton->count(), 6);
+  EXPECT_EQ(dialog->colormapButton->itemText(0), QStringLiteral("    Terrain"));
+
+  dialog->show();
+  dialog->moreLessButton->setChecked(true);
+  EXPECT_TRUE(dialog->groupPlotAndPostHoc->isVisible());
+  EXPECT_EQ(dialog->moreLessButton->text(), QStringLiteral("less ..."));
+  dialog->moreLessButton->setChecked(false);
+  EXPECT_FALSE(dialog->groupPlotAndPostHoc->isVisible());
+  EXPECT_EQ(dialog->moreLessButton->text(), QStringLiteral("more ..."));
+  dialog->errorBarCheck->setChecked(false);
+  EXPECT_FALSE(dialog->errorBarTypeCombo->isEnabled());
+  dialog->errorBarCheck->setChecked(true);
+  EXPECT_TRUE(dialog->errorBarTypeCombo->isEnabled());
+}
+
+TEST_F(StatsDialog, ShowsTheLastDocumentAndTheDesignsFactors) {
+  FactorialDesign design;
+  design.ResultFile = statsScratchPath("qvornastatslog.html");
+  design.DataFile = QStringLiteral("/data/RExport.txt");
+  design.StatisticsBackend = QStringLiteral("VORNA");
+  design.IntervalsStatus = design.SensorGroupsStatus = true;
+  design.FirstCustomWithinStatus = design.SecondCustomWithinStatus = true;
+  design.FirstCustomWithinName = QStringLiteral("Condition");
+  design.SecondCustomWithinName = QStringLiteral("Side");
+  design.ThirdCustomWithinName = QStringLiteral("unused");
+  design.FirstBetweenStatus = true;
+  design.FirstBetweenName = QStringLiteral("Group");
+  writeStatsText(design.ResultFile, kStatsDoctype + "<html><body>first</body></html>\n" +
+                                        kStatsDoctype + "<html><body>second</body></html>\n");
+
+  dialog->setDesign(design);
+  for (int load = 0; load < 2; ++load) {
+    dialog->loadResults();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(dialog->resultsHtml.startsWith(kStatsDoctype));
+    EXPECT_TRUE(dialog->resultsEdit->toPlainText().contains("second"));
+    EXPECT_FALSE(dialog->resultsEdit->toPlainText().contains("first"));
+    EXPECT_EQ(dialog->dataFileEdit->text(), design.DataFile);
+    QStringList names;
+    for (int k = 0; k < dialog->factorsList->count(); ++k)
+      names << dialog->factorsList->item(k)->text();
+    EXPECT_EQ(names, QStringList({"interval", "sensorgroup", "Condition", "Side", "Group"}));
+    EXPECT_EQ(dialog->groupingList->count(), 0);
+    EXPECT_FALSE(dialog->groupPlotAndPostHoc->isVisible());
+    dialog->moreLessButton->setChecked(true);
+  }
+  // A file whose only document starts at its first character is shown whole; a missing file
+  // keeps what is shown.
+  writeStatsText(design.ResultFile, kStatsDoctype + "<html><body>only</body></html>\n");
+  dialog->loadResults();
+  EXPECT_EQ(dialog->resultsHtml, kStatsDoctype + "<html><body>only</body></html>\n");
+  std::filesystem::remove(design.ResultFile.toStdString());
+  dialog->loadResults();
+  EXPECT_TRUE(dialog->resultsEdit->toPlainText().contains("only"));
+}
+
+TEST_F(StatsDialog, PlotSettingsDefaultsAndColourMapsPerBackend) {
+  FactorialDesign design;
+  design.StatisticsBackend = QStringLiteral("VORNA");
+  dialog->setDesign(design);
+  dialog->loadResults();
+  EXPECT_EQ(dialog->plotTypeCombo->currentText(), QStringLiteral("bar"));
+  EXPECT_EQ(dialog->colormapButton->count(), 8);
+  EXPECT_EQ(dialog->colormapButton->currentText(), QStringLiteral("Jet"));
+  EXPECT_TRUE(dialog->errorBarCheck->isChecked());
+  EXPECT_EQ(dialog->errorBarTypeCombo->currentText(), QStringLiteral("Standard error"));
+
+  // Hiding stores them (and ends the statistics thread's loop); an R backend offers six
+  // palettes, among which the stored "Jet" selects nothing.
+  dialog->plotTypeCombo->setCurrentText(QStringLiteral("line"));
+  QSignalSpy finish(dialog.get(), &QVornaStatsDialog::finishANOVAThread);
+  dialog->accept();
+  EXPECT_EQ(finish.count(), 1);
+  design.StatisticsBackend = QStringLiteral("RviaRserve");
+  dialog->setDesign(design);
+  dialog->loadResults();
+  QStringList palettes;
+  for (int k = 0; k < dialog->colormapButton->count(); ++k)
+    palettes << dialog->colormapButton->itemText(k);
+  EXPECT_EQ(palettes, QStringList({"Terrain", "Gray", "Cm", "Topo", "Heat", "Rainbow"}));
+  EXPECT_EQ(dialog->colormapButton->currentIndex(), -1);
+  EXPECT_EQ(dialog->plotTypeCombo->currentText(), QStringLiteral("line"));
+}
+
+TEST_F(StatsDialog, OpensAnRSessionInATerminal) {
+  const QString rHome = statsScratchPath("R/");
+  std::filesystem::create_directories((rHome + "bin").toStdString());
+  FactorialDesign design;
+  design.DesignFile = statsScratchPath("study/design.vfd");
+  design.DataFile = statsScratchPath("study/data/RExport.txt");
+  dialog->setDesign(design);
+  dialog->rSession.terminal = statsScratchPath("no-such-terminal");
+
+  const struct {
+    const char* what;
+    QString home;
+    bool withR;
+    QString box;
+  } cases[] = {
+      {"no bin folder", statsScratchPath("nowhere/"), false,
+       "R_HOME directory does not exist - please reset!\n\n" + statsScratchPath("nowhere/")},
+      {"no R program", rHome, false,
+       "R could not be located in R_HOME\nor in it's subfolders!\n" + rHome},
+      {"terminal does not start", rHome, true, "The R session could not be started:\n"},
+  };
+  qsizetype processes = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.withR)
+      writeStatsText(rHome + "bin/R", "#!/bin/sh\n");
+    dialog->rSession.rHome = c.home;
+    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+    dialog->OnOpenRSession();
+    // One process object per call, also when a box is shown.
+    const QList<QProcess*> all = dialog->findChildren<QProcess*>();
+    EXPECT_EQ(all.size(), ++processes);
+    QTRY_VERIFY_WITH_TIMEOUT(!boxes.texts.isEmpty(), 5000);
+    EXPECT_TRUE(boxes.texts.front().startsWith(c.box)) << boxes.texts.front().toStdString();
+    if (!c.withR)
+      continue;
+    const QProcess* started = all.back();
+    EXPECT_EQ(started->program(), dialog->rSession.terminal);
+    EXPECT_EQ(started->arguments(), QStringList({"-e", rHome + "bin/R", "--restore", "--save"}));
+    EXPECT_EQ(started->workingDirectory(), statsScratchPath("study/data/"));
+    const QProcessEnvironment env = started->processEnvironment();
+    EXPECT_EQ(env.value("R_HOME"), rHome);
+    EXPECT_EQ(env.value("R_USER"), QDir::cleanPath(statsScratchPath("study/")));
+  }
+}
+
+TEST(StatsView, RemovesNumberedSiblingsOnly) {
+  const std::filesystem::path folder = vornaTest::scratchFile("statsview.svg.d", "x").parent_path();
+  auto touch = [&](const std::string& name) { vornaTest::writeBytes(folder / name, "x"); };
+  for (const char* name :
+       {"RGraph.svg", "RGraph_1_1.svg", "RGraph_10_10.svg", "RGraph_3_7.svg", "RGraph_11_1.svg"})
+    touch(name);
+  QVornaMainWindow::QVornaStatsView::removeNumberedSvgFiles(
+      QString::fromStdString((folder / "RGraph.svg").string()));
+  EXPECT_TRUE(std::filesystem::exists(folder / "RGraph.svg"));
+  EXPECT_TRUE(std::filesystem::exists(folder / "RGraph_11_1.svg"));
+  for (const char* gone : {"RGraph_1_1.svg", "RGraph_10_10.svg", "RGraph_3_7.svg"})
+    EXPECT_FALSE(std::filesystem::exists(folder / gone)) << gone;
+}
+
+TEST(StatsView, ShowsOneCentredPictureWithoutBackdrop) {
+  vornaTest::application();
+  const QString path = statsScratchPath("graph.svg");
+  const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"100\">"
+                          "<rect width=\"100%\" height=\"100%\" style=\"fill:#FFFFFF\"/>"
+                          "<text x=\"10\" y=\"50\">Amplitude [MicroV] Microphone</text></svg>";
+  vornaTest::writeBytes(path.toStdString(), svg);
+  QVornaMainWindow::QVornaStatsView view;
+  view.initScene();
+  for (int run = 0; run < 2; ++run) {
+    view.showSvgFile(path);
+    const std::string text = vornaTest::readBytes(path.toStdString());
+    EXPECT_NE(text.find("Amplitude [&#xb5;V] Microphone"), std::string::npos) << text;
+    EXPECT_EQ(text.find("fill:#FFFFFF"), std::string::npos);
+    ASSERT_EQ(view.svgItems.size(), 1);
+    EXPECT_EQ(view.scene.items().size(), 1);
+    EXPECT_EQ(view.sceneSize, QSizeF(240, 120));
+    EXPECT_EQ(view.svgItems.front()->pos(), QPointF(20, 10));
+  }
+}
+
+TEST_F(StatsDialog, GraphDrawsTheGroupOrderOnTheStatisticsView) {
+  QVornaMainWindow::QVornaStatsView view;
+  view.initScene();
+  view.resize(800, 600);
+  dialog->links.statsView = &view;
+  FactorialDesign design;
+  design.StatisticsBackend = QStringLiteral("VORNA");
+  design.DataFile = statsScratchPath("graph/RExport.txt");
+  design.SvgFile = statsScratchPath("graph/RGraph.svg");
+  QString table = QStringLiteral("subject\tA\tB\tdv\n");
+  for (int s = 1; s <= 4; ++s)
+    for (int a = 1; a <= 2; ++a)
+      for (const char* b : {"young", "old", "middle"})
+        table += QStringLiteral("%1\t%2\t%3\t%4\n")
+                     .arg(s)
+                     .arg(a)
+                     .arg(b)
+                     .arg(s * 0.3 + a * 2 + qstrlen(b));
+  writeStatsText(design.DataFile, table);
+  writeStatsText(statsScratchPath("graph/RGraph_2_3.svg"), "old");
+  dialog->setDesign(design);
+  dialog->loadResults();
+
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  dialog->OnGraphs();
+  EXPECT_EQ(boxes.texts, QStringList({"Select as a minimum one grouping factor!"}));
+  for (const char* f : {"A", "B", "interval", "sensorgroup", "Group"})
+    dialog->groupingList->addItem(QString::fromLatin1(f));
+  dialog->OnGraphs();
+  EXPECT_EQ(boxes.texts.last(),
+            QStringLiteral("Only a maximum of 4 grouping factors are supported for plotting!"));
+  EXPECT_FALSE(std::filesystem::exists(statsScratchPath("graph/RGraph_2_3.svg").toStdString()));
+  EXPECT_FALSE(std::filesystem::exists(design.SvgFile.toStdString()));
+  while (dialog->groupingList->count() > 2)
+    delete dialog->groupingList->takeItem(2);
+  boxes.texts.clear();
+  dialog->OnGraphs();
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("; ").toStdString();
+  ASSERT_EQ(view.svgItems.size(), 1);
+  EXPECT_FALSE(view.svgRenderer->defaultSize().isEmpty());
+  EXPECT_EQ(view.sceneSize, QSizeF(view.svgRenderer->defaultSize()) * 1.2);
+  const std::string svg = vornaTest::readBytes(design.SvgFile.toStdString());
+  EXPECT_NE(svg.find("&#xb5;V"), std::string::npos);
+  EXPECT_NE(svg.find("young"), std::string::npos);
+
+  const QImage picture = view.grab().toImage();
+  picture.save(vornaTest::screenshotPath("statsview_bargraph.png"));
+  EXPECT_GT(vornaTest::pictureLook(picture).colours, 3);
+
+  // A data file that cannot be read is named and nothing is drawn.
+  std::filesystem::remove(design.DataFile.toStdString());
+  dialog->OnGraphs();
+  EXPECT_EQ(boxes.texts, QStringList({"file could not be opened for reading!"}));
+}
+
+TEST_F(StatsDialog, ScreenshotAfterARun) {
+  FactorialDesign design;
+  design.ResultFile = statsScratchPath("shot/qvornastatslog.html");
+  design.DataFile = QStringLiteral("/study/RExport.txt");
+  design.StatisticsBackend = QStringLiteral("VORNA");
+  writeStatsText(design.ResultFile,
+                 kStatsDoctype +
+                     "<html><body><h3>ANOVA</h3><table border=\"1\" cellpadding=\"3\">"
+                     "<tr bgcolor=\"#DDDDDD\"><th>Effect</th><th>F</th><th>P</th></tr>"
+                     "<tr><td>group</td><td>5.21</td><td bgcolor=\"#FF0000\">0.031</td></tr>"
+                     "</table></body></html>\n");
+  dialog->setDesign(design);
+  dialog->loadResults();
+  QCoreApplication::processEvents();
+  const QImage picture = dialog->grab().toImage();
+  picture.save(vornaTest::screenshotPath("statsdialog_results.png"));
+  EXPECT_EQ(picture.size(), dialog->size());
+  bool grey = false, red = false;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      const QRgb c = picture.pixel(x, y) & 0xFFFFFF;
+      grey |= c == 0xDDDDDD;
+      red |= c == 0xFF0000;
+    }
+  EXPECT_TRUE(grey);
+  EXPECT_TRUE(red);
+}
+
+// The main window's actions of the dialog's tool buttons reach it.
+TEST(StatsDialogWiring, GraphRerunAndChangeDesignReachTheDialog) {
+  std::unique_ptr<QVornaMainWindow::QVornaMain> window = vornaTest::mainWindow();
+  QVornaStatsDialog* dialog = window->statsDialog;
+  ASSERT_TRUE(dialog);
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  window->actionANOVAGraphs->trigger();
+  EXPECT_EQ(boxes.texts, QStringList({"Select as a minimum one grouping factor!"}));
+
+  QSignalSpy finish(dialog, &QVornaStatsDialog::finishANOVAThread);
+  dialog->show();
+  window->actionChangeDesign->trigger();
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(finish.count(), 1);
+
+  dialog->show();
+  window->actionRerunANOVA->trigger();
+  EXPECT_FALSE(dialog->isVisible());
+  // Once by the re-run, once by the hide.
+  EXPECT_EQ(finish.count(), 3);
+}
+
+} // namespace
