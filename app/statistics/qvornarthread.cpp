@@ -4,6 +4,7 @@
 #include "dialogs/calculate/qvornacalculatedialog.h"
 #include "dialogs/qvornastatsdialog.h"
 #include "document/qvornadoc.h"
+#include "document/qvornastatsview.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/applicationsettings.h"
 #include "shell/userdialogs.h"
@@ -139,6 +140,8 @@ void QVornaRThread::run() {
   }
   wires << connect(driver, &QVornaRThreadDriver::newThreadMessage, this,
                    &QVornaRThread::OnNewThreadMessage);
+  wires << connect(driver, &QVornaRThreadDriver::statsDialogTaskFinished, this,
+                   &QVornaRThread::OnStatsDialogTaskFinished);
   if (driver->mainWindow)
     connect(driver, &QVornaRThreadDriver::waitingForGuiTask, driver->mainWindow,
             &QVornaMainWindow::QVornaMain::OnAnalysisWaitingForGuiTask);
@@ -164,6 +167,11 @@ void QVornaRThread::run() {
   for (const QMetaObject::Connection& wire : wires)
     disconnect(wire);
   driver = nullptr;
+}
+
+void QVornaRThread::OnStatsDialogTaskFinished(const QString& taskType) {
+  if (taskType == QLatin1String("RGraphReady") && statsView && design)
+    statsView->showSvgFile(design->SvgFile);
 }
 
 } // namespace QVornaDataProcessing

@@ -121,6 +121,9 @@ public Q_SLOTS:
   void OnFinishANOVAThread();
   // A driver message the user must see, in a box over the statistics dialog.
   void OnNewThreadMessage(const QString& message);
+  // "RGraphReady" (exactly): the graph file of the design last given to the thread is shown on
+  // the statistics view; any other text does nothing.
+  void OnStatsDialogTaskFinished(const QString& taskType);
 
 protected:
   void run() override;

@@ -5,6 +5,7 @@
 
 #include "dialogs/qvornastatsdialog.h"
 #include "docks/qvornalogger.h"
+#include "document/qvornastatsview.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/userdialogs.h"
 
@@ -79,6 +80,7 @@ bool runStatistics(QVornaCalculateDialog& dialog, int calculationType, bool perm
   task.calculationType = calculationType;
   dialog.rThread.document = dialog.links.doc;
   dialog.rThread.statsDialog = dialog.links.statsDialog;
+  dialog.rThread.statsView = dialog.links.statsView;
   dialog.rThread.setTask(task, &dialog);
   design.CalculatePermutationsStatus = permutations;
   dialog.rThread.setDesign(design);

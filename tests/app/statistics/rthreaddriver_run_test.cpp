@@ -2,9 +2,11 @@
 // that R backends and unknown names keep for the statistics dialog, the pointwise path's quiet
 // success and its stop lines, the exception handlers, and the statistics thread's loop and box.
 #include "anovacases.h"
+#include "document/qvornastatsview.h"
 #include "pointwisedriver.h"
 #include "shell/userdialogs.h"
 #include "statistics/qvornarthread.h"
+#include "vornaapptest.h"
 
 #include <gtest/gtest.h>
 
@@ -226,6 +228,34 @@ TEST(StatisticsThread, MessagesShowInABoxWithTheProgramsTitle) {
   QVornaUi::setResponder(previous);
   EXPECT_EQ(seen, (QStringList{QStringLiteral("VORNA (Qt version"),
                                QStringLiteral("Rserve did not start.")}));
+}
+
+// A finished R graph is the design's graph file on the statistics view; the task name is
+// compared exactly, and the design is the one last given to the thread.
+TEST(StatisticsThread, OnlyRGraphReadyShowsTheDesignsGraphFile) {
+  vornaTest::application();
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString svg = folder.filePath(QStringLiteral("RGraph.svg"));
+  QFile file(svg);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"100\">"
+             "<text x=\"10\" y=\"50\">graph</text></svg>");
+  file.close();
+  QVornaMainWindow::QVornaStatsView view;
+  view.initScene();
+  QVornaRThread thread;
+  thread.statsView = &view;
+  FactorialDesign design;
+  design.SvgFile = folder.filePath(QStringLiteral("elsewhere.svg"));
+  thread.setDesign(design);
+  design.SvgFile = svg;
+  thread.setDesign(design);
+  for (const char* other : {"rgraphready", "RGraphReady ", ""})
+    thread.OnStatsDialogTaskFinished(QLatin1String(other));
+  EXPECT_TRUE(view.svgItems.empty());
+  thread.OnStatsDialogTaskFinished(QStringLiteral("RGraphReady"));
+  EXPECT_EQ(view.svgItems.size(), 1);
 }
 
 } // namespace rthreaddriverruntest
