@@ -88,6 +88,9 @@ void setFonts(QVornaPlot::QVornaAxes& axes) {
   axes.labelFont = normal;
   axes.legendFont = normal;
   axes.titleFont = QFont(QStringLiteral("Sans Serif"), 18, QFont::Normal);
+  // The legend stands beside the plot area, right of its top corner, not over the data.
+  axes.legendShiftX = -1.3f;
+  axes.legendShiftY = 0.0f;
 }
 
 template <typename Array>
