@@ -87,6 +87,9 @@ protected:
     window->doc->dataSets.append(new vornaData::vornaDataSet());
     dialog = window->calculateDialog;
     started = std::make_unique<QSignalSpy>(&dialog->calculatorThread, &QThread::started);
+    // "Find clusters" would ask for a statistics file that no one answers here: the wiring is
+    // what these tests look at, so the analysis just succeeds.
+    dialog->calculatorThread.clusterLevelAnalysis = [](auto&, QString*, bool*) { return 1; };
   }
   void TearDown() override {
     dialog->hide();
