@@ -96,6 +96,8 @@ public:
   void stopBandFilterDataSets();
   void passBandFilterDataSets();
   void differentiateDataSets();
+  // The derivative the settings ask for (1 or 2, logged), 0 for none.
+  int chosenDerivativeOrder();
   void calcFileDifferences();
   void averageDataSets();
   void writeProcessedAverageFiles(ValueExport mode);

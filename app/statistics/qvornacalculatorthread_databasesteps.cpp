@@ -177,16 +177,9 @@ void QVornaCalculatorThread::calcDatabaseCalibration() {
 
 void QVornaCalculatorThread::calcDatabaseDerivatives() {
   const QVornaDef& d = settings();
-  int order = 0;
-  if (d.CALCULATE_CalcFirstDerivative) {
-    order = 1;
-    appendLog({tr("calculating first derivative ...")});
-  } else if (d.CALCULATE_CalcSecondDerivative) {
-    order = 2;
-    appendLog({tr("calculating second derivative ...")});
-  } else {
+  const int order = chosenDerivativeOrder();
+  if (order == 0)
     return;
-  }
   if (d.CALCULATE_DataInValuesEcgStatus)
     differentiateDbRecords(ecgRecords, ecgDbParameters(), d, order);
   if (d.CALCULATE_DataInValuesEdaStatus)

@@ -146,18 +146,23 @@ void QVornaCalculatorThread::passBandFilterDataSets() {
                  d.CALCULATE_FilterPassBandNum, d.CALCULATE_FilterPassBandDen);
 }
 
-void QVornaCalculatorThread::differentiateDataSets() {
+int QVornaCalculatorThread::chosenDerivativeOrder() {
   const QVornaData::QVornaDef& d = settings();
-  int order = 0;
   if (d.CALCULATE_CalcFirstDerivative) {
-    order = 1;
     appendLog({tr("calculating first derivative ...")});
-  } else if (d.CALCULATE_CalcSecondDerivative) {
-    order = 2;
-    appendLog({tr("calculating second derivative ...")});
-  } else {
-    return;
+    return 1;
   }
+  if (d.CALCULATE_CalcSecondDerivative) {
+    appendLog({tr("calculating second derivative ...")});
+    return 2;
+  }
+  return 0;
+}
+
+void QVornaCalculatorThread::differentiateDataSets() {
+  const int order = chosenDerivativeOrder();
+  if (order == 0)
+    return;
   const double nan = std::numeric_limits<double>::quiet_NaN();
   for (arma::Mat<double>& m : *fileMatrices) {
     if (m.n_rows > 0) {
