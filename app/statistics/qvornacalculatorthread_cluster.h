@@ -103,8 +103,8 @@ private:
   double threshold;
   int nLag;
   std::vector<int> neighbourStart, neighbourList; // other sensors touching each sensor
-  std::vector<Run> kept;
-  std::vector<int> keptAt, openAt, parent, counts;
+  std::vector<Run> kept, byRow;
+  std::vector<int> keptAt, openAt, rowStart, parent, counts;
   int keptRows = -1; // the shape keptAt was last used with
   std::vector<double> masses;
 };

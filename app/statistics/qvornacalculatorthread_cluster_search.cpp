@@ -303,9 +303,16 @@ double MassSearch::largest(const double* values, int nSel, int nPts) {
     if (open >= 0 && nPts - open >= nLag)
       kept.push_back({r, open, nPts});
   }
-  std::sort(kept.begin(), kept.end(), [](const Run& a, const Run& b) {
-    return a.row != b.row ? a.row < b.row : a.first < b.first;
-  });
+  // Each sensor's runs close in time order, so placing them by sensor keeps that order.
+  rowStart.assign(static_cast<size_t>(nSel) + 1, 0);
+  for (const Run& run : kept)
+    ++rowStart[static_cast<size_t>(run.row) + 1];
+  for (int r = 0; r < nSel; ++r)
+    rowStart[static_cast<size_t>(r) + 1] += rowStart[static_cast<size_t>(r)];
+  byRow.resize(kept.size());
+  for (const Run& run : kept)
+    byRow[static_cast<size_t>(rowStart[static_cast<size_t>(run.row)]++)] = run;
+  kept.swap(byRow);
   for (size_t k = 0; k < kept.size(); ++k)
     for (int t = kept[k].first; t < kept[k].end; ++t)
       keptAt[kept[k].row + static_cast<size_t>(t) * nSel] = static_cast<int>(k) + 1;
