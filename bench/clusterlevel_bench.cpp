@@ -6,7 +6,9 @@
 // cores at 1000 and 2000 permutations.
 // Peer: clusterlevel_mne_timing.py (MNE's spatio-temporal cluster test with f_mway_rm).
 //
-// Usage: bench_clusterlevel [--one-thread | --all-cores] [--threads N]
+// Usage: bench_clusterlevel [--one-thread | --all-cores | --analysis-only] [--threads N]
+// --analysis-only writes one series of 1000 permutations and times the analysis alone, three
+// times on one worker and three times on all (for profiling).
 
 #include "benchguiapp.h"
 
@@ -153,11 +155,13 @@ double analysis(Bench& b, const QString& file, int workers, bool print) {
 } // namespace
 
 int main(int argc, char** argv) {
-  bool oneThread = true, allCores = true;
+  bool oneThread = true, allCores = true, analysisOnly = false;
   int threads = 0;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--one-thread") == 0)
       allCores = false;
+    else if (std::strcmp(argv[i], "--analysis-only") == 0)
+      analysisOnly = true;
     else if (std::strcmp(argv[i], "--all-cores") == 0)
       oneThread = false;
     else if (std::strcmp(argv[i], "--threads") == 0 && i + 1 < argc)
@@ -208,6 +212,17 @@ int main(int argc, char** argv) {
   const int cores = QThread::idealThreadCount();
   std::printf("cluster level, %d sensors x %d points, %d subjects x 2 x 2, effect A\n", kSensors,
               kPoints, kSubjects);
+  if (analysisOnly) {
+    const int all = threads > 0 ? threads : cores;
+    QTemporaryDir folder;
+    series(b, folder.path(), 1000, all);
+    const QString file = effectFile(folder.path());
+    for (const int workers : {1, all})
+      for (int r = 0; r < 3; ++r)
+        std::printf("analysis alone, %d workers: %.3f s per 1000 files\n", workers,
+                    analysis(b, file, workers, false));
+    return 0;
+  }
   if (oneThread) {
     for (const int permutations : {100, 1000, 2000}) {
       QTemporaryDir folder;

@@ -397,9 +397,11 @@ fi
 # plus the cluster-level analysis of A, against MNE's spatio_temporal_cluster_test with f_mway_rm
 # (A) on the same layout, adjacency and threshold: pinned to one core (ours one thread, MNE one
 # job, ms per permutation at 1000), then unpinned (ours on all cores, MNE n_jobs=-1, s for 1000).
-# Measured 2026-12-20 (15 shared cores, load 20-23): ours 11.6 ms per permutation pinned (series
-# 10.7 ms, analysis 0.8 ms), 100/1000/2000 at 9.3/11.6/12.9 ms; all cores 6.1 s for 1000 and
-# 12.4 s for 2000 (the series 5.3 s and 11.4 s of it); MNE 245 ms per permutation pinned.
+# Measured 2026-12-20 09:20 (15 shared cores, load 5-8; best of 3): ours pinned 3.18 ms per
+# permutation at 1000 (series 2.86 s, analysis 0.23-0.32 s per 1000 files), 100/1000/2000 at
+# 3.17/3.18/2.94 ms; all cores 0.53 s for 1000 and 1.15 s for 2000 (analysis 0.09-0.23 s and
+# 0.21-0.27 s of it); the analysis alone 0.30-0.33 s per 1000 files on one worker, 0.14-0.17 s
+# on 15. Earlier under load 20-23: MNE 245 ms per permutation pinned.
 if wanted clusterlevel && have bench_clusterlevel; then
   o=() p=() a=() q=()
   for ((r = 0; r < ROUNDS; r++)); do

@@ -87,6 +87,28 @@ void weighAndOrder(std::vector<QVornaCalculatorThread::ClusterRecord>& clusters,
 double largestClusterMass(const arma::mat& values, double threshold, const arma::sp_mat& neighbours,
                           int nLag);
 
+// largestClusterMass for many maps of one shape, threshold and neighbourhood: the neighbour lists
+// are built once and the scratch space is kept between maps (one object per worker), so a map
+// costs no allocation. Gives exactly largestClusterMass's value.
+class MassSearch {
+public:
+  MassSearch(const arma::sp_mat& neighbours, double threshold, int nLag);
+  // values: nSel x nPts, column by column.
+  double largest(const double* values, int nSel, int nPts);
+
+private:
+  struct Run {
+    int row, first, end;
+  };
+  double threshold;
+  int nLag;
+  std::vector<int> neighbourStart, neighbourList; // other sensors touching each sensor
+  std::vector<Run> kept, byRow;
+  std::vector<int> keptAt, openAt, rowStart, parent, counts;
+  int keptRows = -1; // the shape keptAt was last used with
+  std::vector<double> masses;
+};
+
 } // namespace clusterLevel
 
 } // namespace QVornaDataProcessing

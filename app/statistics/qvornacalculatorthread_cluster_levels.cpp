@@ -9,11 +9,14 @@
 #include "stats/distributions/distributions.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <thread>
 
@@ -68,6 +71,66 @@ MapRead readSelectedMap(const QString& path, const arma::uvec& sensors, const ar
   out.values = full.submat(sensors, points);
   return out;
 }
+
+// The selected values of one permutation map after another, read straight from the file's data
+// block into buffers kept between files. The header is still read in full, so a file is taken
+// exactly when readSelectedMap would take it; anything else (a short data block, a selection
+// the file cannot hold) is left to readSelectedMap.
+class SelectedMapReader {
+public:
+  SelectedMapReader(const arma::uvec& sensors, const arma::uvec& points, bool negated)
+      : sensorIndex(sensors), pointIndex(points), negate(negated),
+        selected(sensors.n_elem * points.n_elem) {}
+
+  bool read(const QString& path) {
+    bool error = false;
+    vornaIo::vornaString message;
+    const vornaFileTypes::vornaDrimsHeader header =
+        vornaFileTypes::ReadDrimsHeader(&error, &message, vornaIo::vornaString(path));
+    if (error || header.DataOffset < 0 || header.NChan < 0 || header.NPoints < 0)
+      return false;
+    const arma::uword nChan = static_cast<arma::uword>(header.NChan);
+    const arma::uword nPoints = static_cast<arma::uword>(header.NPoints);
+    if ((!sensorIndex.is_empty() && sensorIndex.max() >= nChan) ||
+        (!pointIndex.is_empty() && pointIndex.max() >= nPoints))
+      return false;
+    raw.resize(nChan * nPoints);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(header.DataOffset))
+      return false;
+    const qint64 bytes = static_cast<qint64>(raw.size() * sizeof(std::uint32_t));
+    if (file.read(reinterpret_cast<char*>(raw.data()), bytes) != bytes)
+      return false;
+    // Big-endian float32, stored point by point (all channels of a point together).
+    const arma::uword nSel = sensorIndex.n_elem;
+    for (arma::uword j = 0; j < pointIndex.n_elem; ++j) {
+      const std::uint32_t* column = raw.data() + pointIndex[j] * nChan;
+      double* out = selected.data() + j * nSel;
+      for (arma::uword r = 0; r < nSel; ++r) {
+        std::uint32_t bits = column[sensorIndex[r]];
+        if constexpr (std::endian::native == std::endian::little)
+          bits = __builtin_bswap32(bits);
+        const double v = static_cast<double>(std::bit_cast<float>(bits));
+        out[r] = negate ? -v : v;
+      }
+    }
+    return true;
+  }
+
+  // A map read another way (already negated where the pass tests the other sign).
+  void take(const arma::mat& values) { selected.assign(values.begin(), values.end()); }
+
+  const double* values() const { return selected.data(); }
+  int rows() const { return static_cast<int>(sensorIndex.n_elem); }
+  int cols() const { return static_cast<int>(pointIndex.n_elem); }
+
+private:
+  const arma::uvec& sensorIndex;
+  const arma::uvec& pointIndex;
+  bool negate;
+  std::vector<std::uint32_t> raw;
+  std::vector<double> selected;
+};
 
 } // namespace
 
@@ -195,20 +258,28 @@ bool QVornaCalculatorThread::buildPermutationDistribution(ClusterPass& p, QStrin
   const auto readSegment = [&](int from, int to) { // [from, to)
     std::atomic<int> next(from);
     const auto readFiles = [&] {
+      // Each worker keeps its search and buffers for all its files.
+      clusterLevel::MassSearch search(p.sparseNeighbors, p.sigCrit1F, p.nLag);
+      SelectedMapReader reader(p.sensorVec, p.pointVec, p.negate);
       for (int i = next++; i < to; i = next++) {
-        const MapRead map =
-            readSelectedMap(p.statsFiles.at(i + 1), p.sensorVec, p.pointVec,
-                            QStringLiteral("Error while trying to read permutation file:\n\n"));
-        if (!map.error.isEmpty()) {
-          errors[static_cast<size_t>(i)] = map.error;
-          continue;
-        }
-        // A worker's failure (memory) is reported in file order like a read error.
+        const QString& path = p.statsFiles.at(i + 1);
         try {
+          if (!reader.read(path)) {
+            // Whatever the quick read did not take is read the ordinary way, which also gives
+            // the reason a file cannot be had.
+            const MapRead map =
+                readSelectedMap(path, p.sensorVec, p.pointVec,
+                                QStringLiteral("Error while trying to read permutation file:\n\n"));
+            if (!map.error.isEmpty()) {
+              errors[static_cast<size_t>(i)] = map.error;
+              continue;
+            }
+            reader.take(p.negate ? arma::mat(-map.values) : map.values);
+          }
           p.permutationMaxima(static_cast<arma::uword>(i)) =
-              clusterLevel::largestClusterMass(p.negate ? arma::mat(-map.values) : map.values,
-                                               p.sigCrit1F, p.sparseNeighbors, p.nLag);
+              search.largest(reader.values(), reader.rows(), reader.cols());
         } catch (const std::exception& e) {
+          // A worker's failure (memory) is reported in file order like a read error.
           errors[static_cast<size_t>(i)] = QString::fromUtf8(e.what());
         }
       }

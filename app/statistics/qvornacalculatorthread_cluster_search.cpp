@@ -255,6 +255,119 @@ double largestClusterMass(const arma::mat& values, double threshold, const arma:
   return best;
 }
 
+MassSearch::MassSearch(const arma::sp_mat& neighbours, double threshold_, int nLag_)
+    : threshold(threshold_), nLag(nLag_) {
+  // The pairs findClusters follows: entry (s, k), s != k, positive.
+  neighbourStart.assign(neighbours.n_cols + 1, 0);
+  for (arma::uword k = 0; k < neighbours.n_cols; ++k) {
+    for (auto it = neighbours.begin_col(k); it != neighbours.end_col(k); ++it)
+      if (it.row() != k && *it > 0.0)
+        neighbourList.push_back(static_cast<int>(it.row()));
+    neighbourStart[k + 1] = static_cast<int>(neighbourList.size());
+  }
+}
+
+double MassSearch::largest(const double* values, int nSel, int nPts) {
+  // The runs and their union as in findClusters; each cluster's mass is summed in the same order
+  // (run by run, each in time order), so the value is the same to the bit.
+  const size_t total = static_cast<size_t>(nSel) * static_cast<size_t>(nPts);
+  // Only the previous map's runs are cleared from the run map, not the whole map.
+  if (keptAt.size() != total || keptRows != nSel) {
+    keptAt.assign(total, 0);
+    keptRows = nSel;
+  } else {
+    for (const Run& run : kept)
+      for (int t = run.first; t < run.end; ++t)
+        keptAt[run.row + static_cast<size_t>(t) * nSel] = 0;
+  }
+  kept.clear();
+  // The map is scanned in memory order, each sensor's open run carried along; the runs are then
+  // put sensor by sensor, each sensor's in time order, as findClusters numbers them.
+  openAt.assign(static_cast<size_t>(nSel), -1);
+  for (int c = 0; c < nPts; ++c) {
+    const double* column = values + static_cast<size_t>(c) * nSel;
+    for (int r = 0; r < nSel; ++r) {
+      int& open = openAt[static_cast<size_t>(r)];
+      if (column[r] >= threshold) {
+        if (open < 0)
+          open = c;
+      } else if (open >= 0) {
+        if (c - open >= nLag)
+          kept.push_back({r, open, c});
+        open = -1;
+      }
+    }
+  }
+  for (int r = 0; r < nSel; ++r) {
+    const int open = openAt[static_cast<size_t>(r)];
+    if (open >= 0 && nPts - open >= nLag)
+      kept.push_back({r, open, nPts});
+  }
+  // Each sensor's runs close in time order, so placing them by sensor keeps that order.
+  rowStart.assign(static_cast<size_t>(nSel) + 1, 0);
+  for (const Run& run : kept)
+    ++rowStart[static_cast<size_t>(run.row) + 1];
+  for (int r = 0; r < nSel; ++r)
+    rowStart[static_cast<size_t>(r) + 1] += rowStart[static_cast<size_t>(r)];
+  byRow.resize(kept.size());
+  for (const Run& run : kept)
+    byRow[static_cast<size_t>(rowStart[static_cast<size_t>(run.row)]++)] = run;
+  kept.swap(byRow);
+  for (size_t k = 0; k < kept.size(); ++k)
+    for (int t = kept[k].first; t < kept[k].end; ++t)
+      keptAt[kept[k].row + static_cast<size_t>(t) * nSel] = static_cast<int>(k) + 1;
+  const int nKept = static_cast<int>(kept.size());
+  if (nKept == 0)
+    return 0.0;
+  parent.resize(static_cast<size_t>(nKept) + 1);
+  std::iota(parent.begin(), parent.end(), 0);
+  const int nSensors = static_cast<int>(neighbourStart.size()) - 1;
+  for (int k = 1; k <= nKept; ++k) {
+    const Run& run = kept[static_cast<size_t>(k - 1)];
+    if (run.row >= nSensors)
+      continue;
+    for (int j = neighbourStart[static_cast<size_t>(run.row)];
+         j < neighbourStart[static_cast<size_t>(run.row) + 1]; ++j) {
+      const int s = neighbourList[static_cast<size_t>(j)];
+      if (s >= nSel)
+        continue;
+      for (int t = run.first; t < run.end; ++t) {
+        const int other = keptAt[s + static_cast<size_t>(t) * nSel];
+        if (!other)
+          continue;
+        const int a = findRoot(parent, k);
+        const int b = findRoot(parent, other);
+        if (a < b)
+          parent[static_cast<size_t>(b)] = a;
+        else if (b < a)
+          parent[static_cast<size_t>(a)] = b;
+      }
+    }
+  }
+  // Masses by root; the counts pick the cluster findClusters lists first (most points, then the
+  // lower seed run), whose mass largestClusterMass starts from.
+  masses.assign(static_cast<size_t>(nKept) + 1, 0.0);
+  counts.assign(static_cast<size_t>(nKept) + 1, 0);
+  for (int k = 1; k <= nKept; ++k) {
+    const int root = findRoot(parent, k);
+    const Run& run = kept[static_cast<size_t>(k - 1)];
+    double& mass = masses[static_cast<size_t>(root)];
+    for (int t = run.first; t < run.end; ++t)
+      mass += values[run.row + static_cast<size_t>(t) * nSel];
+    counts[static_cast<size_t>(root)] += run.end - run.first;
+  }
+  int first = 0;
+  for (int k = 1; k <= nKept; ++k)
+    if (parent[static_cast<size_t>(k)] == k &&
+        (first == 0 || counts[static_cast<size_t>(k)] > counts[static_cast<size_t>(first)]))
+      first = k;
+  double best = masses[static_cast<size_t>(first)];
+  for (int k = 1; k <= nKept; ++k)
+    if (parent[static_cast<size_t>(k)] == k && masses[static_cast<size_t>(k)] > best)
+      best = masses[static_cast<size_t>(k)];
+  return best;
+}
+
 } // namespace clusterLevel
 
 } // namespace QVornaDataProcessing

@@ -229,6 +229,46 @@ TEST(ClusterSearch, RandomMasksMatchConnectedComponents) {
   EXPECT_EQ(masks, 500);
 }
 
+// The workers' reusable search gives largestClusterMass's value to the bit, map after map with
+// the same object: random maps at several thresholds (also below zero and above every value),
+// lags, and maps of one point or one sensor.
+TEST(ClusterSearch, ReusedMassSearchEqualsLargestClusterMass) {
+  vornaTest::Lcg64 g{97ULL};
+  const int nSel = 24;
+  arma::mat positions(nSel, 3);
+  for (int r = 0; r < nSel; ++r)
+    for (int c = 0; c < 3; ++c)
+      positions(r, c) = g.next();
+  int count = 0;
+  arma::mat neighbours;
+  arma::mat distances;
+  const arma::sp_mat sparse = QVornaCalculatorThread::computeSensorNeighbourhood(
+      &count, neighbours, distances, positions, 0.35);
+  struct Case {
+    double threshold;
+    int nLag;
+  };
+  for (const Case c : {Case{0.6, 1}, Case{0.8, 1}, Case{0.5, 3}, Case{-0.2, 1}, Case{2.0, 1}}) {
+    cl::MassSearch search(sparse, c.threshold, c.nLag);
+    for (const int nPts : {150, 1, 37}) {
+      for (int map = 0; map < 20; ++map) {
+        arma::mat values(nSel, nPts);
+        for (double& v : values)
+          v = g.next() * 1.3 - 0.1;
+        const double expected = cl::largestClusterMass(values, c.threshold, sparse, c.nLag);
+        EXPECT_EQ(search.largest(values.memptr(), nSel, nPts), expected)
+            << "threshold " << c.threshold << " nLag " << c.nLag << " points " << nPts;
+      }
+    }
+  }
+  // One sensor alone: no neighbours, each run its own cluster.
+  const arma::sp_mat single(1, 1);
+  cl::MassSearch alone(single, 0.5, 1);
+  const arma::mat row = {{0.9, 0.1, 0.7, 0.8, 0.2, 3.0}};
+  EXPECT_EQ(alone.largest(row.memptr(), 1, 6), cl::largestClusterMass(row, 0.5, single, 1));
+  EXPECT_EQ(alone.largest(row.memptr(), 1, 6), 3.0);
+}
+
 TEST(ClusterSearch, ProgressPointsAndNames) {
   const std::vector<int> thousand = cl::progressPoints(1000);
   ASSERT_EQ(thousand.size(), 21u);
