@@ -16,6 +16,7 @@
 #include <QtWidgets/QSpinBox>
 
 #include <functional>
+#include <utility>
 
 namespace QVornaMainWindow::Workspace::Rows {
 
@@ -71,7 +72,8 @@ inline DockKey actionRow(const char* key, bool def, const char* lookup) {
           }};
 }
 
-inline DockKey buttonRow(const char* key, bool def, Pick<QAbstractButton> pick) {
+// A checkable button or group box: isChecked/setChecked.
+template <typename Checkable> DockKey checkedRow(const char* key, bool def, Pick<Checkable> pick) {
   return {key,
           Kind::Flag,
           def,
@@ -79,13 +81,11 @@ inline DockKey buttonRow(const char* key, bool def, Pick<QAbstractButton> pick) 
           [pick](QVornaMain& w) { return QVariant(pick(w)->isChecked()); },
           [pick](QVornaMain& w, const QVariant& v) { pick(w)->setChecked(v.toBool()); }};
 }
+inline DockKey buttonRow(const char* key, bool def, Pick<QAbstractButton> pick) {
+  return checkedRow<QAbstractButton>(key, def, std::move(pick));
+}
 inline DockKey groupRow(const char* key, bool def, Pick<QGroupBox> pick) {
-  return {key,
-          Kind::Flag,
-          def,
-          ReadWrite,
-          [pick](QVornaMain& w) { return QVariant(pick(w)->isChecked()); },
-          [pick](QVornaMain& w, const QVariant& v) { pick(w)->setChecked(v.toBool()); }};
+  return checkedRow<QGroupBox>(key, def, std::move(pick));
 }
 // A check box whose state is set as Qt::Checked or Qt::Unchecked.
 inline DockKey checkStateRow(const char* key, bool def, Pick<QCheckBox> pick) {
