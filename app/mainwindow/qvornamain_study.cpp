@@ -166,9 +166,7 @@ bool QVornaMain::ReadDef(const QString& vornaDefFile, bool resetFieldIfError,
   // offered below would then write into the filesystem root.
   if (vornaDefFile.isEmpty() && studyFolder.trimmed().isEmpty()) {
     if (showDialogOnError)
-      QVornaUi::showMessage(this, QMessageBox::Warning, QVornaUi::kBoxTitle,
-                            tr("No study folder is selected. Select or create a study folder "
-                               "first."));
+      QVornaUi::warnNoStudyFolder(this);
     return false;
   }
   const QString path =

@@ -50,6 +50,11 @@ QMessageBox::StandardButton showMessage(QWidget* parent, QMessageBox::Icon icon,
   return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
+void warnNoStudyFolder(QWidget* parent) {
+  showMessage(parent, QMessageBox::Warning, kBoxTitle,
+              QObject::tr("No study folder is selected. Select or create a study folder first."));
+}
+
 QMessageBox::StandardButton
 askWithButtons(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
                const QString& informativeText,

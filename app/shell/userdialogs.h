@@ -34,6 +34,10 @@ QMessageBox::StandardButton showMessage(QWidget* parent, QMessageBox::Icon icon,
                                         const QString& title, const QString& text,
                                         QMessageBox::StandardButtons buttons = QMessageBox::Ok);
 
+// The warning that a step needing the study folder was asked for while none is selected (its
+// files would otherwise land in the filesystem root or the working folder).
+void warnNoStudyFolder(QWidget* parent);
+
 // A box with an informative text whose standard buttons carry the given texts (a button keeps
 // its role: Yes the yes role, Ok the accept role, Discard the destructive role, Cancel the
 // reject role) and the given default button. A responder sees the text and the informative text

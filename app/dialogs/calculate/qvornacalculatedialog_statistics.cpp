@@ -52,9 +52,7 @@ bool runStatistics(QVornaCalculateDialog& dialog, int calculationType, bool perm
   // The design, data and result files live in the study folder: without one they would be
   // written into whatever folder the program was started from.
   if (window && window->studyFolder.trimmed().isEmpty()) {
-    QVornaUi::showMessage(&dialog, QMessageBox::Warning, QVornaUi::kBoxTitle,
-                          QObject::tr("No study folder is selected. Select or create a study "
-                                      "folder first."));
+    QVornaUi::warnNoStudyFolder(&dialog);
     return false;
   }
   FactorialDesign& design = dialog.factorialDesign;
