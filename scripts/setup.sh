@@ -31,6 +31,10 @@ packages=(
   x11-utils
   # servers the database and statistics tests talk to on 127.0.0.1
   postgresql mariadb-server r-base-core r-cran-rserve
+  # the R packages the ANOVA script loads
+  r-cran-reshape2
+  # the readers' fuzzing harnesses (libFuzzer with the address and undefined-behaviour checks)
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

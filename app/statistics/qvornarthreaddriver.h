@@ -26,6 +26,10 @@ class QVornaMain;
 class QVornaDoc;
 } // namespace QVornaMainWindow
 
+namespace QVornaRServe {
+class RSession;
+}
+
 namespace QVornaDataProcessing {
 
 // One factor of the ANOVA's model.
@@ -233,6 +237,9 @@ public:
   // Holds while the statistics dialog may still ask for work: ended by the statistics thread's
   // exit(0). Test hook: when set, called instead of running the loop.
   std::function<void()> serveStatsDialog;
+  // The R session of an R backend: set by its start-up (the Rserve connection) or by the engine
+  // program (its embedded R); not owned. The ANOVA script and the graph commands run on it.
+  QVornaRServe::RSession* rSession = nullptr;
 
 private:
   struct RunPlan;
