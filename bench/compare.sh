@@ -433,4 +433,15 @@ if wanted "stats graphs" && have bench_statsgraphs; then
   done
   report "stats graphs" ms "< 300 ms" "${o[@]}" -- "${p[@]}"
 fi
+# The ANOVA script's statements for a 2 x 3 x 4 design of 40 subjects over Rserve, from connect
+# to filled tables, against Rscript running the same statements in a fresh R (start included).
+if wanted "rserve anova" && have bench_rserve; then
+  o=() p=()
+  for ((r = 0; r < ROUNDS; r++)); do
+    pinned "$BIN/bench_rserve" >"$WORK/o.txt" 2>&1
+    o+=("$(figure "$WORK/o.txt" "ms per design over Rserve: ")")
+    p+=("$(figure "$WORK/o.txt" "start included: ")")
+  done
+  report "rserve anova" ms "< 300 ms" "${o[@]}" -- "${p[@]}"
+fi
 exit 0

@@ -66,7 +66,10 @@ void ApplicationSettings::read() {
   startRserveBeforeConnect =
       store.value(QStringLiteral("StartRserveBeforeConnect"), false).toBool();
   startRserveCommand =
-      store.value(QStringLiteral("StartRserveCommand"), QStringLiteral("R CMD Rserve")).toString();
+      store
+          .value(QStringLiteral("StartRserveCommand"),
+                 QStringLiteral("R -q --no-save -e \"library(Rserve); Rserve(args='--no-save')\""))
+          .toString();
   inkscapeExecutablePath =
       store.value(QStringLiteral("InkscapeExecutablePath"), QStringLiteral("inkscape")).toString();
   openFolderCommand =

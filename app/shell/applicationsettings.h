@@ -39,7 +39,8 @@ public:
   QString customTextEditorPath;
   QString rHome = QStringLiteral("/usr/lib/R");
   bool startRserveBeforeConnect = true;
-  QString startRserveCommand = QStringLiteral("R CMD Rserve");
+  QString startRserveCommand =
+      QStringLiteral("R -q --no-save -e \"library(Rserve); Rserve(args='--no-save')\"");
   bool useBuiltInTextEditor = true;
   bool useExternalTextEditor = false;
   bool useBuiltInTextEditorForWebbrowser = true;

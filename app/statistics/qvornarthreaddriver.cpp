@@ -2,10 +2,14 @@
 
 #include "analysis/guitaskchannel.h"
 #include "statistics/anovarunplan.h"
+// Complete types for the Rserve backend's members.
+#include "statistics/rserve/rconnection.h"
+#include "statistics/rserve/rservesession.h"
 
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QMutex>
 #include <QtCore/QMutexLocker>
+#include <QtCore/QProcess>
 #include <QtCore/QThread>
 #include <QtCore/QWaitCondition>
 

@@ -18,7 +18,9 @@
 #include <optional>
 #include <vector>
 
+class ApplicationSettings;
 class QMutex;
+class QProcess;
 class QWaitCondition;
 
 namespace QVornaMainWindow {
@@ -28,7 +30,9 @@ class QVornaDoc;
 
 namespace QVornaRServe {
 class RSession;
-}
+class Rconnection;
+class RserveSession;
+} // namespace QVornaRServe
 
 namespace QVornaDataProcessing {
 
@@ -241,6 +245,23 @@ public:
   // program (its embedded R); not owned. The ANOVA script and the graph commands run on it.
   QVornaRServe::RSession* rSession = nullptr;
 
+  // The Rserve backend: its connection and session (from the start-up to endVornaREngine), the
+  // process running the configured start command, the package check's verdict, the server's
+  // port (127.0.0.1), and the settings whose start command is run (null: the main window's;
+  // with neither, no command).
+  std::unique_ptr<QVornaRServe::Rconnection> rConnection;
+  std::unique_ptr<QVornaRServe::RserveSession> rserveSession;
+  std::unique_ptr<QProcess> rserveProcess;
+  bool missingRPackage = false;
+  int rservePort = 6311;
+  const ApplicationSettings* rserveSettings = nullptr;
+
+private:
+  void startRserveEngine();
+  void endRserveEngine();
+  bool runRserveStartCommand(const ApplicationSettings* settings);
+
+public:
 private:
   struct RunPlan;
   void buildRunPlan();

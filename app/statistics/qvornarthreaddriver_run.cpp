@@ -25,7 +25,11 @@ QString separator() { return QString(73, QLatin1Char('-')); }
 
 void QVornaRThreadDriver::startREngine() {
   const QString backend = design ? design->StatisticsBackend : QString();
-  if (backend == QLatin1String("embeddedR") || backend == QLatin1String("RviaRserve")) {
+  if (backend == QLatin1String("RviaRserve")) {
+    startRserveEngine();
+    return;
+  }
+  if (backend == QLatin1String("embeddedR")) {
     // The R backends are not part of this build: said in the log, the request ends canceled.
     appendLog({tr("The statistics backend %1 is not available.").arg(backend)}, false, false);
     return;
@@ -35,7 +39,11 @@ void QVornaRThreadDriver::startREngine() {
     appendLog({tr("The statistics request has no design.")}, false, false);
 }
 
-void QVornaRThreadDriver::endVornaREngine() { engineStarted = false; }
+void QVornaRThreadDriver::endVornaREngine() {
+  if (design && design->StatisticsBackend == QLatin1String("RviaRserve"))
+    endRserveEngine();
+  engineStarted = false;
+}
 
 bool QVornaRThreadDriver::runSingleANOVAWithDocument(QString* message, bool* canceled) {
   const AnovaHeaderHtml header = writeANOVAHeaderHtml(*design);

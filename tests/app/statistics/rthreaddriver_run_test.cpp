@@ -4,6 +4,8 @@
 #include "anovacases.h"
 #include "document/qvornastatsview.h"
 #include "pointwisedriver.h"
+#include "rserveserver.h"
+#include "shell/applicationsettings.h"
 #include "shell/userdialogs.h"
 #include "statistics/qvornarthread.h"
 #include "vornaapptest.h"
@@ -89,13 +91,21 @@ TEST(StatisticsDriverRun, EveryBackendEndsTheRequestOnceAndOnlyOthersThanVornaKe
       ++served;
     };
     singleAnova(h, QLatin1String(c.backend));
+    // Rserve on a port nothing listens on, and no start command: the backend cannot start.
+    ApplicationSettings noServer;
+    noServer.startRserveCommand.clear();
+    h.driver.rserveSettings = &noServer;
+    h.driver.rservePort = vornaTest::freeTcpPort();
     h.driver.run();
     EXPECT_EQ(ends.signals, QStringList{QLatin1String(c.end)})
         << h.logLines.join("\n").toStdString();
     EXPECT_EQ(served, c.served ? 1 : 0);
     EXPECT_TRUE(ends.errors.isEmpty());
     EXPECT_FALSE(h.tasks.contains(QStringLiteral("EndWaitCursor")));
-    if (QLatin1String(c.end) == QLatin1String("canceled")) {
+    if (QLatin1String(c.backend) == QLatin1String("RviaRserve")) {
+      EXPECT_EQ(h.logLines.size(), 3);
+      EXPECT_TRUE(h.logLines.value(1).startsWith(QStringLiteral("Unable to connect to Rserve")));
+    } else if (QLatin1String(c.end) == QLatin1String("canceled")) {
       EXPECT_EQ(h.logLines,
                 QStringList{QStringLiteral("The statistics backend %1 is not available.")
                                 .arg(QLatin1String(c.backend))});

@@ -1,0 +1,76 @@
+#include "statistics/rserve/rservesession.h"
+
+#include "statistics/rserve/rconnection.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace QVornaRServe {
+
+int RserveSession::evaluateVoid(const QByteArray& statement) {
+  return connection ? connection->evaluateVoid(statement) : kNotConnected;
+}
+
+std::unique_ptr<RValue> RserveSession::evaluate(const QByteArray& expression) {
+  if (!connection)
+    return nullptr;
+  const std::unique_ptr<Rexp> value = connection->evaluate(expression);
+  if (!value)
+    return nullptr;
+  return std::make_unique<RValue>(valueOf(*value));
+}
+
+QString RserveSession::lastErrorMessage() {
+  const std::unique_ptr<RValue> value = evaluate("geterrmessage()");
+  if (!value)
+    return QString();
+  QString text = QString::fromUtf8(value->textAt(0));
+  while (text.endsWith(QLatin1Char('\n')))
+    text.chop(1);
+  return text;
+}
+
+RValue RserveSession::valueOf(const Rexp& value) {
+  RValue out;
+  switch (value.type) {
+  case XT_INT:
+  case XT_ARRAY_INT: {
+    const auto& integers = static_cast<const Rinteger&>(value);
+    out.integers.reserve(integers.contentLength());
+    for (std::uint32_t i = 0; i < integers.contentLength(); ++i)
+      out.integers.push_back(integers.integerAt(i));
+    break;
+  }
+  case XT_DOUBLE:
+  case XT_ARRAY_DOUBLE: {
+    const auto& reals = static_cast<const Rdouble&>(value);
+    out.reals.reserve(reals.contentLength());
+    for (std::uint32_t i = 0; i < reals.contentLength(); ++i)
+      out.reals.push_back(reals.realAt(i));
+    break;
+  }
+  case XT_STR:
+    out.texts.push_back(static_cast<const Rstring&>(value).text());
+    break;
+  case XT_ARRAY_STR:
+    out.texts = static_cast<const Rstrings&>(value).texts;
+    break;
+  case XT_ARRAY_BOOL: {
+    // A count word, then one byte per element (0, 1, 2 for NA), padded.
+    if (value.length < 4)
+      break;
+    const std::uint32_t count = readWord(value.data);
+    const std::uint32_t present = std::min(count, value.length - 4);
+    for (std::uint32_t i = 0; i < present; ++i) {
+      const auto b = static_cast<unsigned char>(value.data[4 + i]);
+      out.integers.push_back(b == 0 || b == 1 ? int(b) : INT_MIN);
+    }
+    break;
+  }
+  default:
+    break;
+  }
+  return out;
+}
+
+} // namespace QVornaRServe

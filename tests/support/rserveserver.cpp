@@ -1,0 +1,116 @@
+#include "rserveserver.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace vornaTest {
+
+namespace {
+
+sockaddr_in loopback(int port) {
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  return address;
+}
+
+bool alive(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+
+// The process is the Rserve the pid file named: its command line says so.
+bool isRserve(pid_t pid) {
+  QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+  return cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains("Rserve");
+}
+
+} // namespace
+
+int freeTcpPort() {
+  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address = loopback(0);
+  socklen_t size = sizeof(address);
+  int port = 0;
+  if (::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+      ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+    port = ntohs(address.sin_port);
+  ::close(s);
+  return port;
+}
+
+RserveServer::RserveServer()
+    : pidFile(folder.filePath(QStringLiteral("rserve.pid"))), serverPort(freeTcpPort()) {}
+
+RserveServer::~RserveServer() { stop(); }
+
+QString RserveServer::startCommand() const {
+  return QStringLiteral("R -q --no-save -e \"library(Rserve); Rserve(port=%1, "
+                        "args='--no-save --RS-pidfile %2')\"")
+      .arg(serverPort)
+      .arg(pidFile);
+}
+
+bool RserveServer::listening() const {
+  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+  const sockaddr_in address = loopback(serverPort);
+  const bool ok = ::connect(s, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+  ::close(s);
+  return ok;
+}
+
+bool RserveServer::start(QString* error, int timeoutMs) {
+  QStringList words = QProcess::splitCommand(startCommand());
+  const QString program = words.takeFirst();
+  QProcess process;
+  // The daemon must not hold pipes of this process.
+  process.setStandardInputFile(QProcess::nullDevice());
+  process.setStandardOutputFile(QProcess::nullDevice());
+  process.setStandardErrorFile(QProcess::nullDevice());
+  process.start(program, words);
+  if (!process.waitForFinished(timeoutMs)) {
+    if (error)
+      *error = QStringLiteral("the Rserve start command did not finish: ") + process.errorString();
+    return false;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!(QFile::exists(pidFile) && listening())) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      if (error)
+        *error = QStringLiteral("Rserve does not listen on port %1").arg(serverPort);
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+void RserveServer::stop() {
+  // A server just started by someone else may not have written its pid yet.
+  for (int i = 0; i < 100 && !QFile::exists(pidFile) && listening(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  QFile file(pidFile);
+  if (!file.open(QIODevice::ReadOnly))
+    return;
+  const pid_t pid = static_cast<pid_t>(file.readAll().trimmed().toLongLong());
+  file.close();
+  QFile::remove(pidFile);
+  if (pid <= 1 || !isRserve(pid))
+    return;
+  ::kill(pid, SIGTERM);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (alive(pid) && isRserve(pid) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (alive(pid) && isRserve(pid))
+    ::kill(pid, SIGKILL);
+}
+
+} // namespace vornaTest

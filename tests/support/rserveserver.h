@@ -1,0 +1,39 @@
+#pragma once
+// A real Rserve server for tests and benchmarks, on a free port of 127.0.0.1:
+//   R -q --no-save -e "library(Rserve); Rserve(port=P, args='--no-save --RS-pidfile F')"
+// The server daemonises and writes its pid to F; the destructor ends that pid (SIGTERM, SIGKILL
+// after 2 s), also when the command was run by the code under test (startCommand()).
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QTemporaryDir>
+
+namespace vornaTest {
+
+// A TCP port of 127.0.0.1 that nothing listened on a moment ago.
+int freeTcpPort();
+
+class RserveServer {
+public:
+  RserveServer(); // picks the port; starts nothing
+  ~RserveServer();
+  RserveServer(const RserveServer&) = delete;
+  RserveServer& operator=(const RserveServer&) = delete;
+
+  int port() const { return serverPort; }
+  // The command line that starts this server, for a start-command setting.
+  QString startCommand() const;
+  // Runs the command and waits until the port accepts (at most timeoutMs); false with *error.
+  bool start(QString* error = nullptr, int timeoutMs = 30000);
+  // Whether something accepts connections on the port now.
+  bool listening() const;
+  // Ends the server if it runs (its pid file tells); safe to call twice.
+  void stop();
+
+private:
+  QTemporaryDir folder;
+  QString pidFile;
+  int serverPort = 0;
+};
+
+} // namespace vornaTest
