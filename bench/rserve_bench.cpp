@@ -57,22 +57,21 @@ struct Step {
 
 // The script's statements up to the summary, in the order it sends them.
 std::vector<Step> scriptSteps(const QString& folder, const QString& table) {
-  std::vector<Step> steps = {
-      {"setwd(\"" + folder.toUtf8() + "\");", false},
-      {"library(reshape2);", false},
-      {"dataFilePath = \"" + table.toUtf8() + "\";", false},
-      {"Data = read.table(dataFilePath,header=TRUE);", false},
-      {"DataFr = data.frame(Data);", false},
-      {"DataFr", true},
-      {"Rinteger = dim(DataFr);", true},
-      {"VariableNames = names(DataFr);", false},
-      {"NVariableNames = length(VariableNames);", false},
-      {"VariableNames", true},
-      {"NVariableNames", true}};
+  std::vector<Step> steps = {{"setwd(\"" + folder.toUtf8() + "\");", false},
+                             {"library(reshape2);", false},
+                             {"dataFilePath = \"" + table.toUtf8() + "\";", false},
+                             {"Data = read.table(dataFilePath,header=TRUE);", false},
+                             {"DataFr = data.frame(Data);", false},
+                             {"DataFr", true},
+                             {"Rinteger = dim(DataFr);", true},
+                             {"VariableNames = names(DataFr);", false},
+                             {"NVariableNames = length(VariableNames);", false},
+                             {"VariableNames", true},
+                             {"NVariableNames", true}};
   const char* factors[] = {nullptr, nullptr, "c(\"a1\", \"a2\", \"a3\")",
                            "c(\"b1\", \"b2\", \"b3\", \"b4\")", "c(\"g1\", \"g2\")"};
-  const char* levels[] = {nullptr, nullptr, "c(\"1\", \"2\", \"3\")", "c(\"1\", \"2\", \"3\", \"4\")",
-                          "c(\"1\", \"2\")"};
+  const char* levels[] = {nullptr, nullptr, "c(\"1\", \"2\", \"3\")",
+                          "c(\"1\", \"2\", \"3\", \"4\")", "c(\"1\", \"2\")"};
   for (int k = 1; k <= 5; ++k) {
     const QByteArray column = "DataFr[[" + QByteArray::number(k) + "]]";
     steps.push_back({column + " = as.factor(" + column + ");", false});
@@ -93,18 +92,35 @@ const char* const kColumns[] = {"RowNames", "SumSquare", "MeanSquare", "Df", "FV
 std::vector<QByteArray> stratumStatements(int s, int strata) {
   const QByteArray table = strata == 1 ? QByteArray("AnovaSummary[[1]]")
                                        : "AnovaSummary[[" + QByteArray::number(s) + "]][[1]]";
-  return {"v = " + table,      "RowNames = row.names(v);", "Names = names(v);",
-          "Df = v[[1]];",      "SumSquare = v[[2]];",      "MeanSquare = v[[3]];",
-          "FValue = v[[4]];",  "PValue = v[[5]];",         "save.image();"};
+  return {"v = " + table,     "RowNames = row.names(v);", "Names = names(v);",
+          "Df = v[[1]];",     "SumSquare = v[[2]];",      "MeanSquare = v[[3]];",
+          "FValue = v[[4]];", "PValue = v[[5]];",         "save.image();"};
 }
 
+// Milliseconds R spent in the package load and in the workspace saves of one design.
+struct RShare {
+  double packageMs = 0.0;
+  double saveMs = 0.0;
+};
+
 // One whole design over a fresh connection; the number of effect rows read, -1 on failure.
-int runDesign(int port, const std::vector<Step>& steps) {
+int runDesign(int port, const std::vector<Step>& steps, RShare* share) {
   Rconnection connection("127.0.0.1", port);
   if (connection.connect() != 0)
     return -1;
+  const auto statement = [&](const QByteArray& text) {
+    QElapsedTimer timer;
+    timer.start();
+    const int result = connection.evaluateVoid(text);
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    if (text.startsWith("library("))
+      share->packageMs += ms;
+    else if (text == "save.image();")
+      share->saveMs += ms;
+    return result == 0;
+  };
   for (const Step& step : steps) {
-    if (step.retrieve ? !connection.evaluate(step.text) : connection.evaluateVoid(step.text) != 0)
+    if (step.retrieve ? !connection.evaluate(step.text) : !statement(step.text))
       return -1;
   }
   const std::unique_ptr<Rexp> length = connection.evaluate("LengthS");
@@ -114,18 +130,18 @@ int runDesign(int port, const std::vector<Step>& steps) {
   int rows = 0;
   std::vector<double> sink;
   for (int s = 1; s <= strata; ++s) {
-    const QByteArray dim = strata == 1 ? QByteArray("NEffects = dim(AnovaSummary[[1]]);")
-                                       : "NEffects = dim(AnovaSummary[[" + QByteArray::number(s) +
-                                             "]][[1]]);";
-    if (connection.evaluateVoid(dim) != 0)
+    const QByteArray dim =
+        strata == 1 ? QByteArray("NEffects = dim(AnovaSummary[[1]]);")
+                    : "NEffects = dim(AnovaSummary[[" + QByteArray::number(s) + "]][[1]]);";
+    if (!statement(dim))
       return -1;
     const std::unique_ptr<Rexp> effects = connection.evaluate("NEffects");
     if (!effects)
       return -1;
     if (static_cast<const Rinteger&>(*effects).integerAt(0) <= 1 && strata != 1)
       continue;
-    for (const QByteArray& statement : stratumStatements(s, strata))
-      if (connection.evaluateVoid(statement) != 0)
+    for (const QByteArray& text : stratumStatements(s, strata))
+      if (!statement(text))
         return -1;
     std::vector<std::unique_ptr<Rexp>> columns;
     for (const char* name : kColumns) {
@@ -139,7 +155,7 @@ int runDesign(int port, const std::vector<Step>& steps) {
         sink.push_back(static_cast<const Rdouble&>(*columns[std::size_t(c)]).realAt(r));
       ++rows;
     }
-    if (connection.evaluateVoid("save.image();") != 0)
+    if (!statement("save.image();"))
       return -1;
   }
   return rows;
@@ -149,10 +165,10 @@ int runDesign(int port, const std::vector<Step>& steps) {
 QString rScript(const std::vector<Step>& steps) {
   QString out;
   for (const Step& step : steps)
-    out += QString::fromUtf8(step.retrieve && !step.text.contains('=')
-                                 ? "invisible(" + step.text + ")"
-                                 : step.text) +
-           QLatin1Char('\n');
+    out +=
+        QString::fromUtf8(step.retrieve && !step.text.contains('=') ? "invisible(" + step.text + ")"
+                                                                    : step.text) +
+        QLatin1Char('\n');
   out += QStringLiteral(
       "rows <- 0\n"
       "for (s in seq_len(LengthS)) {\n"
@@ -195,7 +211,7 @@ int main(int argc, char** argv) {
     std::printf("round trip: %.4f ms per statement (target < 0.2 ms)\n", median(roundTrips));
 
     connection.evaluateVoid("x <- rnorm(1e6)");
-    std::vector<double> fetches, decodes;
+    std::vector<double> fetches, decodes, reads;
     for (int run = 0; run < 11; ++run) {
       QElapsedTimer timer;
       timer.start();
@@ -209,20 +225,25 @@ int main(int argc, char** argv) {
       bool malformed = false;
       const std::unique_ptr<Rexp> again =
           decodeValue(x->headerPos, x->next, x->message, &malformed);
-      double sum = 0;
-      for (std::uint32_t i = 0; i < again->contentLength(); ++i)
-        sum += static_cast<const Rdouble&>(*again).realAt(i);
       const double decode = double(timer.nsecsElapsed()) / 1e6;
+      timer.restart();
+      double sum = 0;
+      const auto& reals = static_cast<const Rdouble&>(*again);
+      const std::uint32_t n = reals.contentLength();
+      for (std::uint32_t i = 0; i < n; ++i)
+        sum += reals.realAt(i);
+      const double read = double(timer.nsecsElapsed()) / 1e6;
       if (run > 0) {
         fetches.push_back(fetch);
         decodes.push_back(decode);
+        reads.push_back(read);
       }
       if (sum == 12345.678)
         std::printf(" ");
     }
-    std::printf("rnorm(1e6): %.3f ms fetched and decoded (target < 5 ms); decoding and reading "
-                "every element alone %.3f ms\n",
-                median(fetches), median(decodes));
+    std::printf("rnorm(1e6): %.3f ms fetched and decoded (target < 5 ms); of that the decoding "
+                "%.4f ms; reading every element %.3f ms\n",
+                median(fetches), median(decodes), median(reads));
   }
 
   QTemporaryDir folder;
@@ -230,14 +251,18 @@ int main(int argc, char** argv) {
   const QString table = dir + QStringLiteral("/RExport.txt");
   writeTable(table);
   const std::vector<Step> steps = scriptSteps(dir, table);
-  std::vector<double> designs;
+  std::vector<double> designs, packages, saves;
   int rows = 0;
   for (int run = 0; run < 6; ++run) {
     QElapsedTimer timer;
     timer.start();
-    rows = runDesign(server.port(), steps);
-    if (run > 0)
+    RShare share;
+    rows = runDesign(server.port(), steps, &share);
+    if (run > 0) {
       designs.push_back(double(timer.nsecsElapsed()) / 1e6);
+      packages.push_back(share.packageMs);
+      saves.push_back(share.saveMs);
+    }
   }
   if (rows < 0) {
     std::printf("the design failed in R\n");
@@ -246,6 +271,10 @@ int main(int argc, char** argv) {
   std::printf("anova design 2 x 3 x 4, 40 subjects, %d rows; ms per design over Rserve: %.1f "
               "(target < 300 ms)\n",
               rows, median(designs));
+  // Each connection is a fresh R: the package load is part of every design.
+  std::printf("  of which library(reshape2) %.1f ms, the save.image() statements %.1f ms, "
+              "everything else %.1f ms\n",
+              median(packages), median(saves), median(designs) - median(packages) - median(saves));
 
   const QString scriptPath = dir + QStringLiteral("/design.R");
   {

@@ -272,20 +272,8 @@ void Rinteger::printTo(QByteArray* out) const {
   *out += "Rinteger[" + QByteArray::number(length / 4) + "]";
 }
 
-int Rinteger::integerAt(std::uint32_t index) const {
-  return index < length / 4 ? int(readWord(data + 4 * std::size_t(index))) : 0;
-}
-
 void Rdouble::printTo(QByteArray* out) const {
   *out += "Rdouble[" + QByteArray::number(length / 8) + "]";
-}
-
-double Rdouble::realAt(std::uint32_t index) const {
-  if (index >= length / 8)
-    return 0.0;
-  const char* p = data + 8 * std::size_t(index);
-  const std::uint64_t bits = std::uint64_t(readWord(p)) | std::uint64_t(readWord(p + 4)) << 32;
-  return std::bit_cast<double>(bits);
 }
 
 QByteArray Rstring::text() const {

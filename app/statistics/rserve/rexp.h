@@ -6,6 +6,7 @@
 
 #include <QtCore/QByteArray>
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -14,6 +15,18 @@
 namespace QVornaRServe {
 
 class Rmessage;
+
+// Little-endian words, whatever the host's byte order.
+inline std::uint32_t readWord(const char* p) {
+  const auto* u = reinterpret_cast<const unsigned char*>(p);
+  return std::uint32_t(u[0]) | std::uint32_t(u[1]) << 8 | std::uint32_t(u[2]) << 16 |
+         std::uint32_t(u[3]) << 24;
+}
+inline void appendWord(QByteArray* out, std::uint32_t w) {
+  const char bytes[4] = {char(w & 0xFF), char(w >> 8 & 0xFF), char(w >> 16 & 0xFF),
+                         char(w >> 24 & 0xFF)};
+  out->append(bytes, 4);
+}
 
 enum : int {
   XT_NULL = 0,
@@ -79,7 +92,9 @@ public:
   std::uint32_t contentLength() const override { return length / 4; }
   void printTo(QByteArray* out) const override;
   // The integer at index, 0 beyond the end.
-  int integerAt(std::uint32_t index) const;
+  int integerAt(std::uint32_t index) const {
+    return index < length / 4 ? int(readWord(data + 4 * std::size_t(index))) : 0;
+  }
 };
 
 class Rdouble : public Rexp {
@@ -87,7 +102,12 @@ public:
   std::uint32_t contentLength() const override { return length / 8; }
   void printTo(QByteArray* out) const override;
   // The double at index, 0.0 beyond the end.
-  double realAt(std::uint32_t index) const;
+  double realAt(std::uint32_t index) const {
+    if (index >= length / 8)
+      return 0.0;
+    const char* p = data + 8 * std::size_t(index);
+    return std::bit_cast<double>(std::uint64_t(readWord(p)) | std::uint64_t(readWord(p + 4)) << 32);
+  }
 };
 
 class Rstring : public Rexp {
@@ -141,17 +161,5 @@ public:
 // of the tree holds a share of `message`.
 std::unique_ptr<Rexp> decodeValue(const char* position, const char* end,
                                   std::shared_ptr<const Rmessage> message, bool* malformed);
-
-// Little-endian words, whatever the host's byte order.
-inline std::uint32_t readWord(const char* p) {
-  const auto* u = reinterpret_cast<const unsigned char*>(p);
-  return std::uint32_t(u[0]) | std::uint32_t(u[1]) << 8 | std::uint32_t(u[2]) << 16 |
-         std::uint32_t(u[3]) << 24;
-}
-inline void appendWord(QByteArray* out, std::uint32_t w) {
-  const char bytes[4] = {char(w & 0xFF), char(w >> 8 & 0xFF), char(w >> 16 & 0xFF),
-                         char(w >> 24 & 0xFF)};
-  out->append(bytes, 4);
-}
 
 } // namespace QVornaRServe
