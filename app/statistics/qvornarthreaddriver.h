@@ -261,7 +261,6 @@ private:
   void endRserveEngine();
   bool runRserveStartCommand(const ApplicationSettings* settings);
 
-public:
 private:
   struct RunPlan;
   void buildRunPlan();

@@ -30,7 +30,7 @@ void QVornaRThreadDriver::startREngine() {
     return;
   }
   if (backend == QLatin1String("embeddedR")) {
-    // The R backends are not part of this build: said in the log, the request ends canceled.
+    // The engine program is not part of this build: said in the log, the request ends canceled.
     appendLog({tr("The statistics backend %1 is not available.").arg(backend)}, false, false);
     return;
   }

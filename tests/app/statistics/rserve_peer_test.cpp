@@ -139,6 +139,16 @@ TEST(RserveConnect, TheIdentificationDecidesWhetherTheServerIsTakenAndWhatItOffe
   }
 }
 
+TEST(RserveConnect, AServerThatNeverIdentifiesItselfIsGivenUpInTime) {
+  Peer peer({Peer::pause(1500), Peer::close()});
+  Rconnection connection("127.0.0.1", peer.port);
+  connection.connectTimeoutMs = 200;
+  EXPECT_EQ(Rconnection().connectTimeoutMs, 10000);
+  EXPECT_EQ(Rconnection().answerTimeoutMs, 600000);
+  EXPECT_EQ(connection.connect(), kBadIdentification);
+  EXPECT_FALSE(connection.isConnected());
+}
+
 TEST(RserveConnect, ARefusedConnectionSaysSoAndALocalSocketIsNotSupported) {
   int port;
   {
