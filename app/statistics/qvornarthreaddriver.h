@@ -241,6 +241,12 @@ public:
   // program (its embedded R); not owned. The ANOVA script and the graph commands run on it.
   QVornaRServe::RSession* rSession = nullptr;
 
+  // The statistics dialog's R tasks, run while the thread serves the dialog: "RGraph" over
+  // Rserve is evaluated statement by statement, reported "RGraphReady" when all went through.
+public Q_SLOTS:
+  void OnNewStatsDialogTask(QStringList cmdList, QString taskType);
+
+public:
 private:
   struct RunPlan;
   void buildRunPlan();
