@@ -198,6 +198,8 @@ qvorna.anovaplot <- function(DataFr, GroupingList, SvgFile, PlotType, ColorMap, 
   if (diff(ylim) == 0)
     ylim <- ylim + c(-1, 1)
   ylim <- ylim + c(-0.05, 0.08) * diff(ylim)
+  if (bars && length(span) && min(span) >= 0)
+    ylim[1] <- 0 # bars of positive means stand on the x axis
 
   legendRoom <- if (twoFactors) 110 else 0 # pixels right of the panels for the legend
   # 72 pixels per inch: the svg device's sizes are inches.
