@@ -83,6 +83,8 @@ private:
   void restoreSettings();
   // The in-program graph of the grouping list's factors (1 to 4), saved as the design's SVG file.
   void drawGraphs();
+  // The plot script's commands for R over Rserve (1 to 4 grouping factors), or a message.
+  void sendRserveGraph();
   void refuse(const QString& text);
 };
 

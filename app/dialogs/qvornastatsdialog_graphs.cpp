@@ -1,35 +1,81 @@
-// The statistics dialog's "Graph": checks of the group order, then the graph drawn in the program
-// and shown on the statistics tab.
+// The statistics dialog's "Graph": checks of the group order, then the graph drawn by R (the
+// engine program's test plot, or the plot script over Rserve, which the statistics thread shows
+// when R has written it) or drawn in the program and shown on the statistics tab.
 #include "dialogs/qvornastatsdialog.h"
 
 #include "document/qvornastatsview.h"
 #include "mainwindow/qvornamain.h"
 #include "plot/qvornafigure.h"
+#include "shell/applicationsettings.h"
 #include "shell/userdialogs.h"
+#include "statistics/rgraphcommands.h"
 #include "statistics/statsgraphs.h"
 
 #include <QtCore/QDebug>
+#include <QtCore/QFile>
+#include <QtCore/QLoggingCategory>
+
+Q_LOGGING_CATEGORY(statsGraphLog, "vorna")
 
 namespace QVornaDialogs {
 
 void QVornaStatsDialog::OnGraphs() {
   QVornaMainWindow::QVornaStatsView::removeNumberedSvgFiles(design->SvgFile);
   const int n = groupingList->count();
-  if (n == 0) {
-    refuse(tr("Select as a minimum one grouping factor!"));
+  const QString& backend = design->StatisticsBackend;
+  if (backend == QLatin1String("embeddedR")) {
+    if (n == 0) {
+      refuse(tr("Select as a minimum one grouping factor!"));
+      return;
+    }
+    const QStringList commands = QVornaDataProcessing::embeddedRGraphCommands();
+    qCDebug(statsGraphLog) << commands;
+    Q_EMIT newStatsDialogTask(commands, QStringLiteral("RGraph"));
     return;
   }
-  const QString& backend = design->StatisticsBackend;
-  if (backend == QLatin1String("embeddedR") || backend == QLatin1String("RviaRserve")) {
-    // The R plotting commands belong to the R engine's own issue.
-    qDebug() << "R graphs are not available for the backend" << backend;
+  if (backend == QLatin1String("RviaRserve")) {
+    // The thread shows the file once R has written it: an old one must not pass for the new.
+    if (QFile::exists(design->SvgFile))
+      QFile::remove(design->SvgFile);
+  }
+  if (n == 0) {
+    refuse(tr("Select as a minimum one grouping factor!"));
     return;
   }
   if (n >= 5) {
     refuse(tr("Only a maximum of 4 grouping factors are supported for plotting!"));
     return;
   }
+  if (backend == QLatin1String("RviaRserve")) {
+    sendRserveGraph();
+    return;
+  }
   drawGraphs();
+}
+
+void QVornaStatsDialog::sendRserveGraph() {
+  QVornaDataProcessing::RGraphOptions options;
+  for (int k = 0; k < groupingList->count(); ++k)
+    options.groupingFactors << groupingList->item(k)->text();
+  options.svgFile = design->SvgFile;
+  options.plotType = plotTypeCombo->currentText();
+  options.colorMap = colormapButton->currentText();
+  options.errorBars = errorBarCheck->isChecked();
+  options.errorBarType = errorBarTypeCombo->currentText();
+  if (const ApplicationSettings* settings = QVornaMainWindow::settingsRecordOf(links.mainWindow))
+    options.utilFolder = settings->resourcePath;
+  QString badName;
+  const QStringList commands = QVornaDataProcessing::rserveGraphCommands(options, &badName);
+  if (commands.isEmpty()) {
+    // R's table reader renames columns whose names are not syntactic, and the ANOVA's model
+    // formula names the factors: anything else would not find its column.
+    refuse(tr("The factor name \"%1\" is not a valid R name: a name consists of letters "
+              "(a-z, A-Z), digits, \".\" and \"_\" and starts with a letter or a \".\" that "
+              "is not followed by a digit.")
+               .arg(badName));
+    return;
+  }
+  Q_EMIT newStatsDialogTask(commands, QStringLiteral("RGraph"));
 }
 
 void QVornaStatsDialog::drawGraphs() {

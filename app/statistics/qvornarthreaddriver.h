@@ -261,6 +261,11 @@ private:
   void endRserveEngine();
   bool runRserveStartCommand(const ApplicationSettings* settings);
 
+  // The statistics dialog's R tasks, run while the thread serves the dialog: "RGraph" over
+  // Rserve is evaluated statement by statement, reported "RGraphReady" when all went through.
+public Q_SLOTS:
+  void OnNewStatsDialogTask(QStringList cmdList, QString taskType);
+
 private:
   struct RunPlan;
   void buildRunPlan();
