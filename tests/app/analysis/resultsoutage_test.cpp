@@ -4,54 +4,16 @@
 // fails and says so, the earlier rows stay as they were (nothing of the second save, none of
 // its deletions), the document keeps the recording, and once the server is back the next save
 // stores the new rows.
+#include "logreaction.h"
 #include "resultsservers.h"
 #include "resultswriter.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtSql/QSqlRecord>
 
-#include <atomic>
-
 using vornaTest::Backend;
 
 namespace {
-
-// Stops the server when the program logs a line holding every one of `parts`: the log tells
-// where the save is.
-class HaltAtLogLine {
-public:
-  HaltAtLogLine(vornaTest::OwnResultsServer& halted, QStringList lineParts)
-      : server(halted), parts(std::move(lineParts)) {
-    current() = this;
-    previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
-      HaltAtLogLine* h = current();
-      if (!h || h->halted)
-        return;
-      for (const QString& p : h->parts)
-        if (!m.contains(p))
-          return;
-      h->halted = true;
-      h->haltedOk = h->server.halt();
-    });
-  }
-  ~HaltAtLogLine() {
-    qInstallMessageHandler(previous);
-    current() = nullptr;
-  }
-  HaltAtLogLine(const HaltAtLogLine&) = delete;
-  HaltAtLogLine& operator=(const HaltAtLogLine&) = delete;
-  bool halted = false;
-  bool haltedOk = false;
-
-private:
-  static HaltAtLogLine*& current() {
-    static HaltAtLogLine* c = nullptr;
-    return c;
-  }
-  vornaTest::OwnResultsServer& server;
-  QStringList parts;
-  QtMessageHandler previous;
-};
 
 class ResultsOutage : public testing::TestWithParam<Backend> {
 protected:
@@ -153,10 +115,18 @@ TEST_P(ResultsOutage, ASaveThatLosesItsServerFailsClearlyWritesNothingAndTheNext
     QString failed;
     bool halted = false, haltedOk = false;
     {
-      HaltAtLogLine halt(*server, haltAt.at(a.type));
+      // The log tells where the save is.
+      const QStringList parts = haltAt.at(a.type);
+      vornaTest::LogReaction halt([&](const QString& line) {
+        if (halted)
+          return;
+        for (const QString& p : parts)
+          if (!line.contains(p))
+            return;
+        halted = true;
+        haltedOk = server->halt();
+      });
       failed = w.save();
-      halted = halt.halted;
-      haltedOk = halt.haltedOk;
     }
     ASSERT_TRUE(halted) << "the save never reached the point where the server goes";
     ASSERT_TRUE(haltedOk) << server->scriptOutput().toStdString();
