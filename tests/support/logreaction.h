@@ -2,11 +2,12 @@
 // Calls `react` with every log line of the process (any type, any category) while it lives: the
 // program's log tells where a step stands, so a test can act between two of its statements (stop
 // a server, write a row as another program instance would). Lines logged while `react` runs do
-// not reach it again.
+// not reach it again. Every line still goes where it went before, for a failure's story.
 
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include <cstdio>
 #include <functional>
 #include <utility>
 
@@ -16,14 +17,21 @@ class LogReaction {
 public:
   explicit LogReaction(std::function<void(const QString&)> reaction) : react(std::move(reaction)) {
     current() = this;
-    previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
-      LogReaction* r = current();
-      if (!r || r->reacting)
-        return;
-      r->reacting = true;
-      r->react(m);
-      r->reacting = false;
-    });
+    previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext& context, const QString& m) {
+          LogReaction* r = current();
+          if (!r)
+            return;
+          if (r->previous)
+            r->previous(type, context, m);
+          else
+            std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, m)));
+          if (r->reacting)
+            return;
+          r->reacting = true;
+          r->react(m);
+          r->reacting = false;
+        });
   }
   ~LogReaction() {
     qInstallMessageHandler(previous);
