@@ -27,6 +27,8 @@ inline double now() {
 
 class BenchThread : public QVornaDataProcessing::QVornaAnalysisThread {
 public:
+  // The shared-server bench registers each recording as the database stage does.
+  using QVornaAnalysisThread::registerRecording;
   void close() {
     database.reset();
     QSqlDatabase::removeDatabase(databaseConnectionName());

@@ -549,6 +549,8 @@ public:
 
 protected:
   bool migrateEcgAnalysisTable();
+  // Creates the server database the first open did not find; true only when another program
+  // instance made it meanwhile and the connection is open on it.
   bool createServerDatabase(const QString& name);
   // The registration, search, restart and polarity steps of the database stage.
   QString registerRecording(int subject, int session, const QString& fileName);

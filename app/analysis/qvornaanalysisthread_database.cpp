@@ -4,6 +4,7 @@
 #include "analysis/qvornaanalysisthread.h"
 #include "analysis/resultsconnection.h"
 #include "analysis/resultsschema.h"
+#include "analysis/resultsschemalock.h"
 #include "analysis/resultsstatement.h"
 #include "shell/logcategory.h"
 
@@ -16,6 +17,7 @@
 #include <QtWidgets/QMessageBox>
 
 #include <algorithm>
+#include <optional>
 
 namespace QVornaDataProcessing {
 
@@ -89,7 +91,9 @@ bool QVornaAnalysisThread::initResultsDatabase(unsigned type) {
       }
       return false;
     }
-    return createServerDatabase(name);
+    // Goes on only with a database that another program instance has made since.
+    if (!createServerDatabase(name))
+      return false;
   }
 
   const ResultsStatement names(db);
@@ -98,8 +102,34 @@ bool QVornaAnalysisThread::initResultsDatabase(unsigned type) {
     return false;
 
   // 7. The tables the database has.
-  const QStringList tables = db.tables(QSql::Tables);
+  QStringList tables = db.tables(QSql::Tables);
   qCDebug(logCategory) << "tables in database: " << tables;
+
+  // Program instances of a study share one server: one that is missing a table makes it under
+  // the tables lock, after a second look, so that two never make the same table at once.
+  std::optional<ResultsSchemaLock> lock;
+  const auto missing = [&](const QString& t) {
+    return !t.isEmpty() && !tables.contains(names.listedTable(t));
+  };
+  if (names.isServer() && (missing(QStringLiteral("subjects")) ||
+                           missing(QStringLiteral("sessions")) || missing(rowTable))) {
+    lock.emplace(db, ResultsSchemaLock::tablesPurpose(name));
+    if (!lock->error().isEmpty()) {
+      reportSqlError(lock->error(), QString());
+      return false;
+    }
+    tables = db.tables(QSql::Tables);
+    // The instance that made the database may not have made its schema yet.
+    if (names.family() == SqlFamily::PostgreSql && missing(QStringLiteral("subjects"))) {
+      QSqlQuery q(db);
+      const QString sql =
+          QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + names.quoted(name) + QLatin1Char(';');
+      if (!execLogged(q, sql)) {
+        reportSqlError(q.lastError().text(), sql);
+        return false;
+      }
+    }
+  }
 
   // 8. Registration tables; a failure is reported and the steps go on.
   for (const QString& t : {QStringLiteral("subjects"), QStringLiteral("sessions")}) {
@@ -158,27 +188,44 @@ bool QVornaAnalysisThread::migrateEcgAnalysisTable() {
   QSqlDatabase& db = *database;
   const ResultsStatement names(db);
   qCDebug(logCategory) << "Checking if schema migration needed for ecg_analysis table";
-  bool found = false;
-  QSqlQuery q(db);
-  if (names.family() == SqlFamily::Sqlite) {
-    if (execLogged(q, QStringLiteral("PRAGMA table_info(ecg_analysis);"))) {
-      while (q.next())
-        if (q.value(1).toString() == QLatin1String("invert_ecg"))
-          found = true;
+  const auto hasColumn = [&] {
+    bool found = false;
+    QSqlQuery q(db);
+    if (names.family() == SqlFamily::Sqlite) {
+      if (execLogged(q, QStringLiteral("PRAGMA table_info(ecg_analysis);"))) {
+        while (q.next())
+          if (q.value(1).toString() == QLatin1String("invert_ecg"))
+            found = true;
+      } else {
+        qCDebug(logCategory) << "Failed to check ecg_analysis columns: " << q.lastError().text();
+      }
     } else {
-      qCDebug(logCategory) << "Failed to check ecg_analysis columns: " << q.lastError().text();
+      const QString sql =
+          names.family() == SqlFamily::MySql
+              ? QStringLiteral(
+                    "SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = "
+                    "? AND TABLE_NAME = 'ecg_analysis' AND COLUMN_NAME = 'invert_ecg';")
+              : QStringLiteral(
+                    "SELECT COUNT(*) FROM information_schema.columns WHERE table_schema = "
+                    "? AND table_name = 'ecg_analysis' AND column_name = 'invert_ecg';");
+      if (execBound(q, sql, {names.databaseName()}) && q.next())
+        found = q.value(0).toLongLong() > 0;
+      else
+        qCDebug(logCategory) << "Failed to check ecg_analysis columns: " << q.lastError().text();
     }
-  } else {
-    const QString sql =
-        names.family() == SqlFamily::MySql
-            ? QStringLiteral("SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = "
-                             "? AND TABLE_NAME = 'ecg_analysis' AND COLUMN_NAME = 'invert_ecg';")
-            : QStringLiteral("SELECT COUNT(*) FROM information_schema.columns WHERE table_schema = "
-                             "? AND table_name = 'ecg_analysis' AND column_name = 'invert_ecg';");
-    if (execBound(q, sql, {names.databaseName()}) && q.next())
-      found = q.value(0).toLongLong() > 0;
-    else
-      qCDebug(logCategory) << "Failed to check ecg_analysis columns: " << q.lastError().text();
+    return found;
+  };
+  bool found = hasColumn();
+  // Another program instance on the same server may be adding the column now: the second look
+  // under the tables lock decides.
+  std::optional<ResultsSchemaLock> lock;
+  if (!found && names.isServer()) {
+    lock.emplace(db, ResultsSchemaLock::tablesPurpose(names.databaseName()));
+    if (!lock->error().isEmpty()) {
+      reportSqlError(QStringLiteral("Schema migration failed: ") + lock->error(), QString());
+      return false;
+    }
+    found = hasColumn();
   }
   if (found) {
     qCDebug(logCategory) << "invert_ecg column already exists in ecg_analysis table";
@@ -222,7 +269,13 @@ bool QVornaAnalysisThread::createServerDatabase(const QString& name) {
                    QString());
     return false;
   case Step::AlreadyExists:
-    // The database is there: the first open failed for another reason, which is reported.
+    // The database is there: another program instance made it since the first open (a study's
+    // instances share the server), and it is used; or the first open failed for another
+    // reason, which is reported.
+    db.close();
+    db.setDatabaseName(name);
+    if (created.error.isEmpty() && db.open())
+      return true;
     reportSqlError(lastErrorText + openError + QStringLiteral("\n\n"), QString());
     return false;
   case Step::NotCreated:

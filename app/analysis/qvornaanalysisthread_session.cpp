@@ -134,60 +134,71 @@ QString QVornaAnalysisThread::registerRecording(int subject, int session, const 
   const QString sessions = names.table(QStringLiteral("sessions"));
   const auto id = [&](const char* n) { return names.quoted(QString::fromLatin1(n)); };
 
-  QSqlQuery q(db);
-  q.setForwardOnly(true);
-  bool known = false;
-  if (execBound(q,
-                QStringLiteral("SELECT ") + id("subject") + QStringLiteral(" FROM ") + subjects +
-                    QStringLiteral(" WHERE ") + id("subject") + QStringLiteral(" = ?;"),
-                {subject})) {
-    while (q.next()) {
-      known = true;
-      qDebug() << "subject in subjects table: " << q.value(0).toInt();
+  // Whether `sql` finds a row; a failed look is an error, never "not registered".
+  const auto found = [&](const QString& sql, const QVariantList& values, bool* exists) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!execBound(q, sql, values)) {
+      const QString error = q.lastError().text();
+      qCDebug(logCategory) << "SELECT failed: " << sql;
+      reportSqlError(error, sql);
+      return error.isEmpty() ? tr("the registration of the recording could not be read.") : error;
     }
-  }
-  q.finish();
+    *exists = q.next();
+    return QString();
+  };
+  // Inserts a registration row. Program instances of a study share the server: when the insert
+  // fails because another one registered the same row meanwhile, the row is there and that is
+  // no error.
+  const auto insertOnce = [&](const QString& sql, const QVariantList& values, const QString& lookup,
+                              const QVariantList& key) {
+    QSqlQuery insert(db);
+    if (execBound(insert, sql, values))
+      return QString();
+    const QString error = insert.lastError().text();
+    bool exists = false;
+    if (found(lookup, key, &exists).isEmpty() && exists) {
+      qCDebug(logCategory) << "registered meanwhile by another program instance:" << key;
+      return QString();
+    }
+    qCDebug(logCategory) << "QSqlTableModel::submitAll failed. last error is: ";
+    qCDebug(logCategory) << error;
+    reportSqlError(error, QString());
+    return error.isEmpty() ? tr("the recording could not be registered.") : error;
+  };
+
+  const QString subjectLookup = QStringLiteral("SELECT ") + id("subject") +
+                                QStringLiteral(" FROM ") + subjects + QStringLiteral(" WHERE ") +
+                                id("subject") + QStringLiteral(" = ?;");
+  bool known = false;
+  if (const QString error = found(subjectLookup, {subject}, &known); !error.isEmpty())
+    return error;
   if (!known) {
     qCDebug(logCategory) << "insert record into SQL table model:" << subject;
-    QSqlQuery insert(db);
-    if (!execBound(insert,
-                   QStringLiteral("INSERT INTO ") + subjects + QStringLiteral(" (") +
+    const QString error =
+        insertOnce(QStringLiteral("INSERT INTO ") + subjects + QStringLiteral(" (") +
                        id("subject") + QStringLiteral(", ") + id("age") + QStringLiteral(", ") +
                        id("sex") + QStringLiteral(") VALUES (?, NULL, NULL);"),
-                   {subject})) {
-      const QString error = insert.lastError().text();
-      qCDebug(logCategory) << "QSqlTableModel::submitAll failed. last error is: ";
-      qCDebug(logCategory) << error;
-      reportSqlError(error, QString());
+                   {subject}, subjectLookup, {subject});
+    if (!error.isEmpty())
       return error;
-    }
   }
 
+  const QString sessionLookup = QStringLiteral("SELECT ") + id("sessionnum") +
+                                QStringLiteral(" FROM ") + sessions + QStringLiteral(" WHERE ") +
+                                id("subject_session") + QStringLiteral(" = ? AND ") +
+                                id("sessionnum") + QStringLiteral(" = ?;");
   bool registered = false;
-  if (execBound(q,
-                QStringLiteral("SELECT ") + id("sessionnum") + QStringLiteral(" FROM ") + sessions +
-                    QStringLiteral(" WHERE ") + id("subject_session") + QStringLiteral(" = ?;"),
-                {subject})) {
-    while (q.next())
-      if (q.value(0).toInt() == session)
-        registered = true;
-  }
-  q.finish();
+  if (const QString error = found(sessionLookup, {subject, session}, &registered); !error.isEmpty())
+    return error;
   if (registered)
     return {};
   qCDebug(logCategory) << "insert record into SQL table model:" << subject << session << fileName;
-  QSqlQuery insert(db);
-  if (!execBound(insert,
-                 QStringLiteral("INSERT INTO ") + sessions + QStringLiteral(" (") +
-                     id("subject_session") + QStringLiteral(", ") + id("sessionnum") +
-                     QStringLiteral(", ") + id("filename") + QStringLiteral(") VALUES (?, ?, ?);"),
-                 {subject, session, fileName})) {
-    const QString error = insert.lastError().text();
-    qCDebug(logCategory) << "QSqlTableModel::submitAll failed : " << error;
-    reportSqlError(error, QString());
-    return error;
-  }
-  return {};
+  return insertOnce(QStringLiteral("INSERT INTO ") + sessions + QStringLiteral(" (") +
+                        id("subject_session") + QStringLiteral(", ") + id("sessionnum") +
+                        QStringLiteral(", ") + id("filename") +
+                        QStringLiteral(") VALUES (?, ?, ?);"),
+                    {subject, session, fileName}, sessionLookup, {subject, session});
 }
 
 QString QVornaAnalysisThread::deletePreviousResults(int subject, int session,

@@ -2,6 +2,7 @@
 #include "analysis/resultsconnection.h"
 
 #include "analysis/resultsschema.h"
+#include "analysis/resultsschemalock.h"
 #include "analysis/resultsstatement.h"
 #include "shell/logcategory.h"
 #include "study/qvornadef.h"
@@ -138,6 +139,11 @@ ResultsDatabaseCreation createResultsDatabase(QSqlDatabase& db) {
   if (const QString error = setUpResultsSession(db); !error.isEmpty())
     return fail(Step::SessionFailed, error);
   {
+    // The look and the creation are one step for every program instance that may be creating
+    // the same database at this moment; the lock goes with the maintenance session.
+    const ResultsSchemaLock lock(db, ResultsSchemaLock::databasePurpose(name));
+    if (!lock.error().isEmpty())
+      return fail(Step::NotCreated, lock.error());
     QSqlQuery q(db);
     const QString sql =
         family == SqlFamily::MySql
@@ -148,12 +154,11 @@ ResultsDatabaseCreation createResultsDatabase(QSqlDatabase& db) {
       return fail(Step::AlreadyExists, q.lastError().text());
     if (q.next())
       return fail(Step::AlreadyExists, QString());
-  }
-  {
+    q.finish();
     const ResultsStatement names(db);
-    QSqlQuery q(db);
-    if (!logged(q, QStringLiteral("CREATE DATABASE ") + names.quoted(name) + QLatin1Char(';')))
-      return fail(Step::NotCreated, q.lastError().text());
+    QSqlQuery create(db);
+    if (!logged(create, QStringLiteral("CREATE DATABASE ") + names.quoted(name) + QLatin1Char(';')))
+      return fail(Step::NotCreated, create.lastError().text());
   }
   db.close();
   db.setDatabaseName(name);
@@ -163,12 +168,21 @@ ResultsDatabaseCreation createResultsDatabase(QSqlDatabase& db) {
   if (const QString error = setUpResultsSession(db); !error.isEmpty())
     return fail(Step::SessionFailed, error);
   const ResultsStatement names(db);
+  // Another instance that found the new database may be making its tables now: under the
+  // tables lock, only what is still missing is made.
+  const ResultsSchemaLock lock(db, ResultsSchemaLock::tablesPurpose(name));
+  if (!lock.error().isEmpty())
+    return fail(Step::SchemaFailed, lock.error());
   if (family == SqlFamily::PostgreSql) {
     QSqlQuery q(db);
-    if (!logged(q, QStringLiteral("CREATE SCHEMA ") + names.quoted(name) + QLatin1Char(';')))
+    if (!logged(q, QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + names.quoted(name) +
+                       QLatin1Char(';')))
       return fail(Step::SchemaFailed, q.lastError().text());
   }
+  const QStringList existing = db.tables(QSql::Tables);
   for (const QString& t : {QStringLiteral("subjects"), QStringLiteral("sessions")}) {
+    if (existing.contains(names.listedTable(t)))
+      continue;
     QSqlQuery q(db);
     if (!logged(q, createTableStatement(t, names, true))) {
       qCDebug(logCategory) << "executing SQL query failed - last error is: "

@@ -45,7 +45,9 @@ QString connectionReport(const QSqlDatabase& db, const ConnectionReportLabels& l
 // Creates the server database that the registered connection `db` (a MySQL or PostgreSQL
 // connection configured for it) could not open, and in it the registration tables "subjects"
 // and "sessions"; on PostgreSQL also the schema of the same name that the statements qualify
-// tables with. A database that exists already is left alone: the failed open had another cause.
+// tables with. A database that exists already is left alone: the failed open had another cause,
+// or another program instance made it meanwhile. The look and the creation run under the
+// server's schema locks (ResultsSchemaLock), so instances that start together make it once.
 // The connection ends open on the new database when it was created.
 struct ResultsDatabaseCreation {
   enum class Step {

@@ -5,7 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include "vornatest.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QProcessEnvironment>
 #include <QtCore/QString>
+#include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlDatabase>
 
 #include <cstdlib>
@@ -76,5 +82,75 @@ inline QSqlDatabase serverAdminConnection(Backend backend, const QString& name, 
     a.open();
   return a;
 }
+
+// A server of the test's own, for tests that stop it and start it again: the shared servers
+// stay up for the tests that run beside. scripts/db-servers.sh --detached starts it (which
+// needs what scripts/test.sh needs: root or sudo); the object stops it and removes its folder.
+class OwnResultsServer {
+public:
+  explicit OwnResultsServer(Backend backend) : which(backend == Backend::PostgreSql ? "pg" : "my") {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("server.env"));
+    if (!dir.isValid() || !script({QStringLiteral("--detached"), file, which})) {
+      failure = QStringLiteral("starting the server failed: ") + output;
+      return;
+    }
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) {
+      failure = QStringLiteral("the server's settings cannot be read");
+      return;
+    }
+    while (!f.atEnd()) {
+      const QString line = QString::fromUtf8(f.readLine()).trimmed();
+      const qsizetype eq = line.indexOf(QLatin1Char('='));
+      if (eq > 0)
+        environment.insert(line.left(eq), line.mid(eq + 1));
+    }
+    started = environment.contains(QStringLiteral("VORNA_DB_DIR"));
+    if (!started)
+      failure = QStringLiteral("the server's settings are incomplete");
+  }
+  ~OwnResultsServer() {
+    if (started)
+      script({QStringLiteral("--stop")});
+  }
+  OwnResultsServer(const OwnResultsServer&) = delete;
+  OwnResultsServer& operator=(const OwnResultsServer&) = delete;
+
+  // Empty once the server runs; else why it does not.
+  const QString& error() const { return failure; }
+  QString port() const {
+    return environment.value(which == QLatin1String("pg") ? QStringLiteral("VORNA_PG_PORT")
+                                                          : QStringLiteral("VORNA_MYSQL_PORT"));
+  }
+  QString password() const { return environment.value(QStringLiteral("VORNA_DB_PASSWORD")); }
+  // Stops the server, keeping its data; resume() starts it again on its port.
+  bool halt() { return script({QStringLiteral("--halt"), which}); }
+  bool resume() { return script({QStringLiteral("--resume"), which}); }
+  // What the script said last.
+  const QString& scriptOutput() const { return output; }
+
+private:
+  bool script(const QStringList& arguments) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& k : environment.keys())
+      env.insert(k, environment.value(k));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("bash"), QStringList{QString::fromStdString(
+                                        (sourceDir() / "scripts" / "db-servers.sh").string())} +
+                                        arguments);
+    const bool done = p.waitForFinished(120000);
+    output = QString::fromLocal8Bit(p.readAll());
+    return done && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+  }
+
+  QString which;
+  QProcessEnvironment environment;
+  bool started = false;
+  QString failure;
+  QString output;
+};
 
 } // namespace vornaTest
