@@ -25,7 +25,11 @@ QString separator() { return QString(73, QLatin1Char('-')); }
 
 void QVornaRThreadDriver::startREngine() {
   const QString backend = design ? design->StatisticsBackend : QString();
-  if (backend == QLatin1String("embeddedR") || backend == QLatin1String("RviaRserve")) {
+  if (backend == QLatin1String("embeddedR")) {
+    startEngineProgram();
+    return;
+  }
+  if (backend == QLatin1String("RviaRserve")) {
     // The R backends are not part of this build: said in the log, the request ends canceled.
     appendLog({tr("The statistics backend %1 is not available.").arg(backend)}, false, false);
     return;
@@ -35,7 +39,11 @@ void QVornaRThreadDriver::startREngine() {
     appendLog({tr("The statistics request has no design.")}, false, false);
 }
 
-void QVornaRThreadDriver::endVornaREngine() { engineStarted = false; }
+void QVornaRThreadDriver::endVornaREngine() {
+  if (engineSocket || engineProcess)
+    endEngineProgram();
+  engineStarted = false;
+}
 
 bool QVornaRThreadDriver::runSingleANOVAWithDocument(QString* message, bool* canceled) {
   const AnovaHeaderHtml header = writeANOVAHeaderHtml(*design);
@@ -107,7 +115,10 @@ void QVornaRThreadDriver::run() {
       }
       // The pointwise results are files: the statistics dialog has no document to show.
       Q_EMIT anovaCanceled();
-    } else if (runSingleANOVAWithDocument(&message, &canceled)) {
+    } else if (design->StatisticsBackend == QLatin1String("embeddedR") ||
+                       design->StatisticsBackend == QLatin1String("RviaRserve")
+                   ? runSingleANOVAOnRBackend(&message, &canceled)
+                   : runSingleANOVAWithDocument(&message, &canceled)) {
       // The R backends and unknown names keep the thread for the statistics dialog's tasks.
       if (design->StatisticsBackend != QLatin1String("VORNA")) {
         if (serveStatsDialog) {
