@@ -89,13 +89,19 @@ TEST(StatisticsDriverRun, EveryBackendEndsTheRequestOnceAndOnlyOthersThanVornaKe
       ++served;
     };
     singleAnova(h, QLatin1String(c.backend));
+    // The engine program is looked for where no test puts one.
+    h.driver.engineProgram = h.studyPath(QStringLiteral("qvornarengine"));
     h.driver.run();
     EXPECT_EQ(ends.signals, QStringList{QLatin1String(c.end)})
         << h.logLines.join("\n").toStdString();
     EXPECT_EQ(served, c.served ? 1 : 0);
     EXPECT_TRUE(ends.errors.isEmpty());
     EXPECT_FALSE(h.tasks.contains(QStringLiteral("EndWaitCursor")));
-    if (QLatin1String(c.end) == QLatin1String("canceled")) {
+    if (QLatin1String(c.backend) == QLatin1String("embeddedR")) {
+      // No engine program beside the test: said in the log, nothing started.
+      ASSERT_EQ(h.logLines.size(), 5) << h.logLines.join("\n").toStdString();
+      EXPECT_TRUE(h.logLines[2].contains(QStringLiteral("qvornarengine executable not found at:")));
+    } else if (QLatin1String(c.end) == QLatin1String("canceled")) {
       EXPECT_EQ(h.logLines,
                 QStringList{QStringLiteral("The statistics backend %1 is not available.")
                                 .arg(QLatin1String(c.backend))});
