@@ -108,9 +108,9 @@ void REngineServer::runSingleANOVA() {
   history = driver.rCommandHistory;
   reply("*9*");
   // The document shows the failure too; the reply tells the driver which one it holds.
-  const bool written =
-      writeANOVAResultHtml(design, header, ok ? driver.anovaResultTables : QList<AnovaResultTable>(),
-                           ok ? QString() : message, QString(), &error);
+  const bool written = writeANOVAResultHtml(
+      design, header, ok ? driver.anovaResultTables : QList<AnovaResultTable>(),
+      ok ? QString() : message, QString(), &error);
   if (!written)
     reply(QByteArray("ANOVA failed: ") + error.toUtf8());
   else if (!ok)

@@ -10,9 +10,9 @@
 
 #include <QtCore/QList>
 #include <QtCore/QObject>
-#include <QtNetwork/QAbstractSocket>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtNetwork/QAbstractSocket>
 
 #include <cstdint>
 #include <functional>

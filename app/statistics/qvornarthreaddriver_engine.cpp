@@ -78,10 +78,9 @@ constexpr int kListenWaitMs = 10000;
 
 void QVornaRThreadDriver::startEngineProgram() {
   using rEngine::red;
-  const QString program =
-      engineProgram.isEmpty()
-          ? QCoreApplication::applicationDirPath() + QStringLiteral("/qvornarengine")
-          : engineProgram;
+  const QString program = engineProgram.isEmpty() ? QCoreApplication::applicationDirPath() +
+                                                        QStringLiteral("/qvornarengine")
+                                                  : engineProgram;
   if (!QFileInfo::exists(program)) {
     const QString hashes = red(QString(48, QLatin1Char('#')));
     appendLog({hashes, red(tr("## error in QVornaRThread:")),
@@ -123,10 +122,9 @@ void QVornaRThreadDriver::startEngineProgram() {
                            &QVornaRThreadDriver::OnSignalCopyRCode);
     engineWires << connect(this, &QVornaRThreadDriver::clipBoardRCommands, statsDialog,
                            &QVornaStatsDialog::OnClipBoardRCommands);
-    engineWires << connect(statsDialog, &QVornaStatsDialog::newStatsDialogTask, this,
-                           [this](const QStringList& commands, const QString&) {
-                             sendEngineCommands(commands);
-                           });
+    engineWires << connect(
+        statsDialog, &QVornaStatsDialog::newStatsDialogTask, this,
+        [this](const QStringList& commands, const QString&) { sendEngineCommands(commands); });
   }
 
   // The engine: its port, the design the calculate dialog has just written, the study folder.
@@ -199,7 +197,8 @@ void QVornaRThreadDriver::OnREngineMessage() {
     engineProgress = reply.mid(1, 1).toInt();
     Q_EMIT updateLog(false, true);
     // The ANOVA's end sent right after a progress reply may come in the same piece.
-    for (const QLatin1String end : {QLatin1String("ANOVA finished"), QLatin1String("ANOVA failed: ")}) {
+    for (const QLatin1String end :
+         {QLatin1String("ANOVA finished"), QLatin1String("ANOVA failed: ")}) {
       const qsizetype at = reply.indexOf(end);
       if (at >= 0)
         lastEngineReply = reply.mid(at);
@@ -232,7 +231,8 @@ bool QVornaRThreadDriver::runSingleANOVAInEngine(QString* message) {
   const QDeadlineTimer deadline(rEngine::kAnovaWaitMs);
   while (!rEngine::isFinalReply(lastEngineReply) && engineSocket &&
          engineSocket->state() == QAbstractSocket::ConnectedState && !deadline.hasExpired())
-    engineSocket->waitForReadyRead(static_cast<int>(std::min<qint64>(deadline.remainingTime(), 1000)));
+    engineSocket->waitForReadyRead(
+        static_cast<int>(std::min<qint64>(deadline.remainingTime(), 1000)));
   if (!rEngine::isFinalReply(lastEngineReply)) {
     *message = deadline.hasExpired()
                    ? tr("The VORNA R engine did not finish the ANOVA within 10 minutes.")

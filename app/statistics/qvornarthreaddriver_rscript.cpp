@@ -29,14 +29,25 @@ QString rScriptSeparator() { return QString(73, QLatin1Char('-')); }
 
 // R's reserved words, which are no names even though they look like ones.
 bool isReservedRWord(const QString& name) {
-  static const QStringList reserved = {
-      QStringLiteral("if"),          QStringLiteral("else"),         QStringLiteral("repeat"),
-      QStringLiteral("while"),       QStringLiteral("function"),     QStringLiteral("for"),
-      QStringLiteral("next"),        QStringLiteral("break"),        QStringLiteral("TRUE"),
-      QStringLiteral("FALSE"),       QStringLiteral("NULL"),         QStringLiteral("Inf"),
-      QStringLiteral("NaN"),         QStringLiteral("NA"),           QStringLiteral("NA_integer_"),
-      QStringLiteral("NA_real_"),    QStringLiteral("NA_character_"), QStringLiteral("NA_complex_"),
-      QStringLiteral("in")};
+  static const QStringList reserved = {QStringLiteral("if"),
+                                       QStringLiteral("else"),
+                                       QStringLiteral("repeat"),
+                                       QStringLiteral("while"),
+                                       QStringLiteral("function"),
+                                       QStringLiteral("for"),
+                                       QStringLiteral("next"),
+                                       QStringLiteral("break"),
+                                       QStringLiteral("TRUE"),
+                                       QStringLiteral("FALSE"),
+                                       QStringLiteral("NULL"),
+                                       QStringLiteral("Inf"),
+                                       QStringLiteral("NaN"),
+                                       QStringLiteral("NA"),
+                                       QStringLiteral("NA_integer_"),
+                                       QStringLiteral("NA_real_"),
+                                       QStringLiteral("NA_character_"),
+                                       QStringLiteral("NA_complex_"),
+                                       QStringLiteral("in")};
   static const QRegularExpression dots(QStringLiteral("^\\.\\.(\\.|[0-9]+)$"));
   return reserved.contains(name) || dots.match(name).hasMatch();
 }
@@ -73,15 +84,14 @@ ColumnLevels levelsOfColumn(const FactorialDesign& d, const QString& column) {
     const QString& name;
     int n;
     const QStringList& labels;
-  } factors[] = {{d.FirstCustomWithinName, d.FirstCustomWithinNCells, d.FirstCustomWithinCellLabels},
-                 {d.SecondCustomWithinName, d.SecondCustomWithinNCells,
-                  d.SecondCustomWithinCellLabels},
-                 {d.ThirdCustomWithinName, d.ThirdCustomWithinNCells, d.ThirdCustomWithinCellLabels},
-                 {d.FourthCustomWithinName, d.FourthCustomWithinNCells,
-                  d.FourthCustomWithinCellLabels},
-                 {d.FirstBetweenName, d.FirstBetweenNCells, d.FirstBetweenGroupNames},
-                 {d.SecondBetweenName, d.SecondBetweenNCells, d.SecondBetweenGroupNames},
-                 {d.ThirdBetweenName, d.ThirdBetweenNCells, d.ThirdBetweenGroupNames}};
+  } factors[] = {
+      {d.FirstCustomWithinName, d.FirstCustomWithinNCells, d.FirstCustomWithinCellLabels},
+      {d.SecondCustomWithinName, d.SecondCustomWithinNCells, d.SecondCustomWithinCellLabels},
+      {d.ThirdCustomWithinName, d.ThirdCustomWithinNCells, d.ThirdCustomWithinCellLabels},
+      {d.FourthCustomWithinName, d.FourthCustomWithinNCells, d.FourthCustomWithinCellLabels},
+      {d.FirstBetweenName, d.FirstBetweenNCells, d.FirstBetweenGroupNames},
+      {d.SecondBetweenName, d.SecondBetweenNCells, d.SecondBetweenGroupNames},
+      {d.ThirdBetweenName, d.ThirdBetweenNCells, d.ThirdBetweenGroupNames}};
   for (const auto& f : factors)
     if (f.name == column)
       return {f.n, f.labels};
@@ -182,8 +192,8 @@ bool QVornaRThreadDriver::runANOVAInR(QString* errorMessage) {
                        : QStringLiteral(" + Error(subject/(") + w.join(QLatin1Char('*')) + "))";
   const QString baseModel =
       QStringLiteral("AnovaResult = aov(dv ~ ") + terms + errorTerm + ", data = DataFr);";
-  QString ezModel =
-      QStringLiteral("AnovaResult = ezANOVA( data=DataFr, dv=.(dv), wid=.(subject), return_aov=TRUE ");
+  QString ezModel = QStringLiteral(
+      "AnovaResult = ezANOVA( data=DataFr, dv=.(dv), wid=.(subject), return_aov=TRUE ");
   if (!between.isEmpty())
     ezModel += QStringLiteral(", between=.(") + between.join(QLatin1Char(',')) + ")";
   if (!within.isEmpty())
@@ -236,11 +246,12 @@ bool QVornaRThreadDriver::runANOVAInR(QString* errorMessage) {
       codes << quoted(QString::number(level));
       labels << quoted(levels.labels.value(level - 1));
     }
-    if (!script.statement(QStringLiteral("DataFr[[%1]] = factor(DataFr[[%1]], levels= c(%2), "
-                                         "labels = c(%3));")
-                              .arg(k)
-                              .arg(codes.join(QStringLiteral(", ")), labels.join(QStringLiteral(", "))),
-                          true))
+    if (!script.statement(
+            QStringLiteral("DataFr[[%1]] = factor(DataFr[[%1]], levels= c(%2), "
+                           "labels = c(%3));")
+                .arg(k)
+                .arg(codes.join(QStringLiteral(", ")), labels.join(QStringLiteral(", "))),
+            true))
       return false;
   }
   if (!script.statement(ez ? ezModel : baseModel, true) ||

@@ -99,7 +99,7 @@ void expectTablesEqual(const QList<AnovaResultTable>& tables, const std::vector<
       SCOPED_TRACE(e.name.toStdString());
       EXPECT_EQ(e.stratum, stratum) << "one table per stratum";
       EXPECT_EQ(QString::fromUtf8(t.names[j]).remove(QLatin1Char(' ')), e.name);
-      const double got[8] = {t.df[j], t.ss[j], t.ms[j], t.f[j],
+      const double got[8] = {t.df[j], t.ss[j],      t.ms[j],      t.f[j],
                              t.p[j],  t.errorDf[j], t.errorSs[j], t.errorMs[j]};
       for (int v = 0; v < 8; ++v) {
         const double tolerance = v == 4 ? 1e-8 : 1e-8 * std::abs(e.values[v]);
@@ -162,8 +162,9 @@ TEST(AnovaReadBack, TheRserveBackendsSingleAnovaAppendsRsTables) {
   EXPECT_EQ(finished, 2);
   file.seek(0);
   const QString both = QString::fromUtf8(file.readAll());
-  EXPECT_TRUE(both.endsWith(QStringLiteral("<p class=\"signboldleft\">error evaluating "
-                                           "R-command:setwd(&quot;/no/such&quot;);</p></body></html>")))
+  EXPECT_TRUE(
+      both.endsWith(QStringLiteral("<p class=\"signboldleft\">error evaluating "
+                                   "R-command:setwd(&quot;/no/such&quot;);</p></body></html>")))
       << both.right(300).toStdString();
 }
 

@@ -91,9 +91,8 @@ void withinA(FactorialDesign& d, int levels) {
   d.FirstCustomWithinStatus = true;
   d.FirstCustomWithinName = QStringLiteral("A");
   d.FirstCustomWithinNCells = levels;
-  d.FirstCustomWithinCellLabels = QStringList{QStringLiteral("a1"), QStringLiteral("a2"),
-                                              QStringLiteral("a3")}
-                                      .mid(0, levels);
+  d.FirstCustomWithinCellLabels =
+      QStringList{QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("a3")}.mid(0, levels);
   d.NNetWithinFactors = 1;
 }
 
@@ -176,7 +175,8 @@ TEST(AnovaScript, ModelStatementsOfTheDesignsFactors) {
       {"within only, ez", [](FactorialDesign& d) { withinA(d, 3); }, "ez",
        "AnovaResult = ezANOVA( data=DataFr, dv=.(dv), wid=.(subject), return_aov=TRUE , "
        "within=.(A));"},
-      {"within in list order", [](FactorialDesign& d) {
+      {"within in list order",
+       [](FactorialDesign& d) {
          withinA(d, 3);
          withinIntervalAndSensorGroup(d);
          d.NNetWithinFactors = 3;
@@ -184,7 +184,8 @@ TEST(AnovaScript, ModelStatementsOfTheDesignsFactors) {
        "base(aov)",
        "AnovaResult = aov(dv ~ interval*sensorgroup*A + Error(subject/(interval*sensorgroup*A)), "
        "data = DataFr);"},
-      {"every sensor and time point: no interval, no sensor group", [](FactorialDesign& d) {
+      {"every sensor and time point: no interval, no sensor group",
+       [](FactorialDesign& d) {
          withinIntervalAndSensorGroup(d);
          withinA(d, 3);
          betweenG(d);
@@ -225,7 +226,10 @@ TEST(AnovaScript, FactorStatementsFollowTheColumnsAndTheirLevelCounts) {
   const Case cases[] = {
       {"one level", 3, false, 1, {asFactor.arg(1), interval, asFactor.arg(2)}},
       {"one column", 1, false, 3, {}},
-      {"every point", 3, true, 3,
+      {"every point",
+       3,
+       true,
+       3,
        {asFactor.arg(1), interval, asFactor.arg(2),
         QStringLiteral("DataFr[[2]] = factor(DataFr[[2]], levels= c(\"1\", \"2\", \"3\"), labels "
                        "= c(\"a1\", \"a2\", \"a3\"));")}}};
@@ -237,8 +241,8 @@ TEST(AnovaScript, FactorStatementsFollowTheColumnsAndTheirLevelCounts) {
     h.design().NNetWithinFactors = 1;
     h.design().AllSensorsAndTimePointsStatus = c.allPoints;
     ScriptedSession session;
-    session.values["VariableNames"] = texts(QList<QByteArray>{"interval", "A", "dv"}.mid(
-        c.nColumns == 1 ? 2 : 0));
+    session.values["VariableNames"] =
+        texts(QList<QByteArray>{"interval", "A", "dv"}.mid(c.nColumns == 1 ? 2 : 0));
     session.values["NVariableNames"] = integer(c.nColumns);
     h.driver.rSession = &session;
     QString message;
@@ -283,10 +287,12 @@ TEST(AnovaScript, FactorNamesThatAreNoRNamesAreRefusedBeforeAnythingIsSent) {
     const char* name;
     bool accepted;
   };
-  const Case cases[] = {{"a;b", false},  {"x)+system(\"id\")", false}, {"2x", false},
-                        {"_x", false},   {".2x", false},               {"a b", false},
-                        {"if", false},   {"NA", false},                {"", false},
-                        {"G", true},     {".x", true},                 {"A_1.b", true}};
+  const Case cases[] = {{"a;b", false}, {"x)+system(\"id\")", false},
+                        {"2x", false},  {"_x", false},
+                        {".2x", false}, {"a b", false},
+                        {"if", false},  {"NA", false},
+                        {"", false},    {"G", true},
+                        {".x", true},   {"A_1.b", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (const bool between : {true, false}) {

@@ -65,12 +65,14 @@ TEST(EngineProtocol, AMissingProgramIsLoggedAndNothingStarts) {
   EXPECT_FALSE(h.driver.engineStarted);
   const QString hashes =
       QStringLiteral("<span style=\"color:#ff0000\">") + QString(48, '#') + "</span>";
-  EXPECT_EQ(h.logLines,
-            (QStringList{hashes, QStringLiteral("<span style=\"color:#ff0000\">## error in QVornaRThread:</span>"),
-                         QStringLiteral("<span style=\"color:#ff0000\">## qvornarengine executable not found at:</span>"),
-                         QStringLiteral("<span style=\"color:#ff0000\">## ") +
-                             h.driver.engineProgram + "</span>",
-                         hashes}));
+  EXPECT_EQ(
+      h.logLines,
+      (QStringList{
+          hashes, QStringLiteral("<span style=\"color:#ff0000\">## error in QVornaRThread:</span>"),
+          QStringLiteral(
+              "<span style=\"color:#ff0000\">## qvornarengine executable not found at:</span>"),
+          QStringLiteral("<span style=\"color:#ff0000\">## ") + h.driver.engineProgram + "</span>",
+          hashes}));
   EXPECT_TRUE(h.boxes.isEmpty());
 }
 
@@ -97,9 +99,10 @@ TEST(EngineProtocol, SocketErrorMessagesAppendTheirRow) {
   EngineDriver h;
   h.driver.OnSocketError(QAbstractSocket::SocketTimeoutError);
   h.driver.OnSocketError(static_cast<QAbstractSocket::SocketError>(19));
-  EXPECT_EQ(h.boxes, (QStringList{QStringLiteral("Unable to connect to qvornarengine embedding "
-                                                 "R:\nThe socket operation timed out.\n"),
-                                  QStringLiteral("Unable to connect to qvornarengine embedding R:\n")}));
+  EXPECT_EQ(h.boxes,
+            (QStringList{QStringLiteral("Unable to connect to qvornarengine embedding "
+                                        "R:\nThe socket operation timed out.\n"),
+                         QStringLiteral("Unable to connect to qvornarengine embedding R:\n")}));
 }
 
 // The test is the engine: a server of its own on the driver's port.
@@ -193,13 +196,14 @@ TEST(EngineProtocol, TheEngineRunsTheDesignAppendsItsDocumentAndEndsOnExit) {
   h.driver.engineProgram = QStringLiteral(VORNA_RENGINE_PROGRAM);
   FactorialDesign& d = *h.driver.design;
   d.DataFile = h.study.filePath(QStringLiteral("RExport.txt"));
-  ASSERT_TRUE(QFile::copy(QStringLiteral(VORNA_RENGINE_FIXTURE_DIR "/mixed_RExport.txt"),
-                          d.DataFile));
+  ASSERT_TRUE(
+      QFile::copy(QStringLiteral(VORNA_RENGINE_FIXTURE_DIR "/mixed_RExport.txt"), d.DataFile));
   d.RPackage = QStringLiteral("base(aov)");
   d.FirstCustomWithinStatus = true;
   d.FirstCustomWithinName = QStringLiteral("A");
   d.FirstCustomWithinNCells = 3;
-  d.FirstCustomWithinCellLabels = {QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("a3")};
+  d.FirstCustomWithinCellLabels = {QStringLiteral("a1"), QStringLiteral("a2"),
+                                   QStringLiteral("a3")};
   d.FirstBetweenStatus = true;
   d.FirstBetweenName = QStringLiteral("G");
   d.FirstBetweenNCells = 2;
