@@ -3,7 +3,10 @@
 // it passes on, and a whole request with the real engine program: the document appended, the
 // request finished once, the engine gone after "Exit".
 #include "freetcpport.h"
+#include "statistics/qvornarthread.h"
 #include "statistics/qvornarthreaddriver.h"
+#include "vornaapptest.h"
+#include "vornamainwindowtest.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +95,30 @@ TEST(EngineProtocol, ARefusedConnectionWaitsFourTimesGivesUpAndShowsOneBox) {
   EXPECT_TRUE(h.logLines.contains(refused));
   EXPECT_EQ(h.ends, QStringList{QStringLiteral("canceled")});
   EXPECT_EQ(h.logFilePath, QDir(h.study.path()).filePath(QStringLiteral("qvornalog.html")));
+}
+
+// Through the statistics thread's own wiring: the message is one box, and the thread ends.
+TEST(EngineProtocol, ARefusedEngineShowsOneBoxThroughTheStatisticsThread) {
+  vornaTest::application();
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  QTemporaryDir study;
+  QVornaDataProcessing::QVornaRThread thread;
+  FactorialDesign design;
+  design.StatisticsBackend = QStringLiteral("embeddedR");
+  design.DesignFile = study.filePath(QStringLiteral("RDesign.txt"));
+  thread.setDesign(design);
+  const quint16 port = vornaTest::freeTcpPort();
+  thread.work = [port](QVornaRThreadDriver& driver) {
+    driver.engineProgram = QStringLiteral("/bin/true");
+    driver.enginePort = port;
+    driver.run();
+  };
+  thread.start();
+  ASSERT_TRUE(thread.wait(30000));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(boxes.texts,
+            QStringList{QStringLiteral("Unable to connect to qvornarengine embedding R:\nThe "
+                                       "connection was refused by the peer (or timed out).")});
 }
 
 // Socket error rows: a known value appends its text, one beyond the table nothing.
