@@ -229,10 +229,10 @@ bool QVornaRThreadDriver::runSingleANOVAInEngine(QString* message) {
   engineSocket->waitForBytesWritten(30000);
   // The engine computes and appends the document itself; the request ends with its last reply.
   const QDeadlineTimer deadline(rEngine::kAnovaWaitMs);
+  // One wait for the whole remaining time: a socket wait that times out reports an error.
   while (!rEngine::isFinalReply(lastEngineReply) && engineSocket &&
          engineSocket->state() == QAbstractSocket::ConnectedState && !deadline.hasExpired())
-    engineSocket->waitForReadyRead(
-        static_cast<int>(std::min<qint64>(deadline.remainingTime(), 1000)));
+    engineSocket->waitForReadyRead(static_cast<int>(deadline.remainingTime()));
   if (!rEngine::isFinalReply(lastEngineReply)) {
     *message = deadline.hasExpired()
                    ? tr("The VORNA R engine did not finish the ANOVA within 10 minutes.")

@@ -273,6 +273,31 @@ TEST(EngineProtocol, TheEngineRunsTheDesignAppendsItsDocumentAndEndsOnExit) {
       << h.logLines.join('\n').toStdString();
 }
 
+// An engine (a scripted one, in its own process) that takes longer than one of the driver's
+// socket waits: the request still ends finished, with no error box.
+TEST(EngineProtocol, ASlowEngineAnovaIsWaitedForWithoutAnError) {
+  EngineDriver h;
+  h.driver.engineProgram = h.study.filePath(QStringLiteral("slowengine"));
+  QFile script(h.driver.engineProgram);
+  ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+  script.write("#!/usr/bin/python3\n"
+               "import socket, sys, time\n"
+               "port = int(sys.argv[sys.argv.index('--port') + 1])\n"
+               "server = socket.create_server(('127.0.0.1', port))\n"
+               "print('listening', flush=True)\n"
+               "client, _ = server.accept()\n"
+               "assert client.recv(100) == b'RunSingleANOVA\\n'\n"
+               "time.sleep(2.5)\n"
+               "client.sendall(b'ANOVA finished')\n"
+               "client.recv(100)\n");
+  script.close();
+  script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+  h.driver.serveStatsDialog = [] {};
+  h.driver.run();
+  EXPECT_EQ(h.ends, QStringList{QStringLiteral("finished")}) << h.logLines.join('\n').toStdString();
+  EXPECT_TRUE(h.boxes.isEmpty()) << h.boxes.join('\n').toStdString();
+}
+
 // An engine that fails the ANOVA: the request ends canceled with the engine's text in the log.
 TEST(EngineProtocol, AFailedEngineAnovaEndsTheRequestCanceled) {
   EngineDriver h;
