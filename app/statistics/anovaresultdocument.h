@@ -6,6 +6,7 @@
 // design or the analysis is HTML-escaped: the file is opened in browsers.
 
 #include "dialogs/calculate/factorialdesign.h"
+#include "statistics/anovaresulttable.h"
 #include "statistics/qvornarthreaddriver.h"
 
 #include <QtCore/QByteArray>
@@ -18,19 +19,6 @@
 class QTextStream;
 
 namespace QVornaDataProcessing {
-
-// One block of ANOVA results: nine parallel lists, one entry per effect.
-struct AnovaResultTable {
-  std::vector<QByteArray> names; // UTF-8
-  std::vector<double> ss;
-  std::vector<double> ms;
-  std::vector<double> df;
-  std::vector<double> errorSs;
-  std::vector<double> errorMs;
-  std::vector<double> errorDf;
-  std::vector<double> f;
-  std::vector<double> p;
-};
 
 // The document's title ("n-factorial ANOVA:") and design lines.
 struct AnovaHeaderHtml {

@@ -107,6 +107,13 @@ void QVornaRThread::run() {
   driver->logMutex = logMutex;
   driver->logLines = logLines;
   driver->utilFolder = utilFolder;
+  // The engine program's start-up and connection.
+  driver->studyFolder = task->studyFolder;
+  driver->logFilePathMutex = logFilePathMutex;
+  driver->logFilePath = logFilePath;
+  driver->logDock = logDock;
+  driver->statsDialog = statsDialog;
+  driver->statisticsThread = this;
 
   // First, and direct: the results are on their way to the GUI thread before the queued end
   // of the request, so whoever shows them on that end finds them complete.

@@ -12,12 +12,22 @@
 #include <QtCore/QProcess>
 #include <QtCore/QThread>
 #include <QtCore/QWaitCondition>
+#include <QtNetwork/QTcpSocket>
 
 namespace QVornaDataProcessing {
 
 QVornaRThreadDriver::QVornaRThreadDriver(QObject* parent) : QObject(parent) {}
 
-QVornaRThreadDriver::~QVornaRThreadDriver() = default;
+QVornaRThreadDriver::~QVornaRThreadDriver() {
+  // An engine program still running would keep its port and its R session.
+  if (engineProcess && engineProcess->state() != QProcess::NotRunning) {
+    engineProcess->terminate();
+    if (!engineProcess->waitForFinished(1000)) {
+      engineProcess->kill();
+      engineProcess->waitForFinished(1000);
+    }
+  }
+}
 
 void QVornaRThreadDriver::appendLog(const QStringList& lines, bool htmlDecode, bool breakLines) {
   if (logMutex && logLines) {

@@ -6,11 +6,13 @@
 
 #include "dialogs/calculate/factorialdesign.h"
 #include "matrix/matrixtypes.h"
+#include "statistics/anovaresulttable.h"
 
 #include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtNetwork/QAbstractSocket>
 
 #include <cstdint>
 #include <functional>
@@ -21,6 +23,8 @@
 class ApplicationSettings;
 class QMutex;
 class QProcess;
+class QTcpSocket;
+class QThread;
 class QWaitCondition;
 
 namespace QVornaMainWindow {
@@ -33,6 +37,12 @@ class RSession;
 class Rconnection;
 class RserveSession;
 } // namespace QVornaRServe
+namespace QVornaDialogs {
+class QVornaStatsDialog;
+}
+namespace QVornaDockWidgets {
+class QVornaLogger;
+}
 
 namespace QVornaDataProcessing {
 
@@ -267,6 +277,12 @@ public Q_SLOTS:
   void OnNewStatsDialogTask(QStringList cmdList, QString taskType);
 
 private:
+  // The statistics dialog's R requests to this driver and its clipboard answer, made by both R
+  // backends' start-ups and undone by their ends.
+  void connectStatsDialog();
+  void disconnectStatsDialog();
+  QList<QMetaObject::Connection> statsDialogWires;
+
   struct RunPlan;
   void buildRunPlan();
   // writtenSlotsOnly: a run whose SS, MS, ErrorSS and ErrorMS are dropped unread (the general
@@ -305,6 +321,54 @@ private:
   void computeContrastRuns(const std::vector<const T*>& cells,
                            const std::vector<const std::vector<int>*>& orders, bool withPValues,
                            const std::vector<EffectStatisticsList*>& statistics) const;
+
+  // The R backends' single ANOVA: the script and its read-back on rSession, and the engine
+  // program that hosts R for "embeddedR", reached over a local connection.
+public:
+  // The design's ANOVA in R: the statements run on rSession, the kept ones become the command
+  // history (log, ".Rhistory" beside the design file, rCommandHistory), the tables are read back
+  // into anovaResultTables. False with *errorMessage set at the first failure; a factor name that
+  // is no syntactic R name fails before anything is sent.
+  bool runANOVAInR(QString* errorMessage);
+  // Header, script and result document: what "RviaRserve" and the engine program both do. False
+  // only when the document could not be written (logged; *message cleared).
+  bool runANOVAInRWithDocument(QString* message);
+  // runSingleANOVA for the two R backends.
+  bool runSingleANOVAOnRBackend(QString* message, bool* canceled);
+  // The engine part of OnNewStatsDialogTask: the commands joined with one blank, no line end,
+  // sent only while the engine is connected.
+  void sendEngineCommands(const QStringList& commands);
+  QList<AnovaResultTable> anovaResultTables;
+  QStringList rCommandHistory; // kept statements of the last script run
+  std::unique_ptr<QTcpSocket> engineSocket;
+  std::unique_ptr<QProcess> engineProcess;
+  quint16 enginePort = 2899;
+  // Empty: "qvornarengine" in the program's folder.
+  QString engineProgram;
+  int engineProgress = 0;
+  bool copyRCodePending = false;
+  QString htmlLogPath;
+  QString lastEngineReply;
+  QString studyFolder;
+  QMutex* logFilePathMutex = nullptr;
+  QString* logFilePath = nullptr;
+  QVornaDockWidgets::QVornaLogger* logDock = nullptr;
+  QVornaDialogs::QVornaStatsDialog* statsDialog = nullptr;
+  QThread* statisticsThread = nullptr; // the thread whose loop a socket error ends
+
+public Q_SLOTS:
+  void OnREngineMessage();
+  void OnSocketError(QAbstractSocket::SocketError socketError);
+  void OnSignalCopyRCode();
+
+Q_SIGNALS:
+  void clipBoardRCommands(const QString& text);
+
+private:
+  void startEngineProgram();
+  void endEngineProgram();
+  bool runSingleANOVAInEngine(QString* message);
+  QList<QMetaObject::Connection> engineWires;
 };
 
 } // namespace QVornaDataProcessing

@@ -55,6 +55,7 @@ void QVornaRThreadDriver::startRserveEngine() {
   if (settings && settings->startRserveBeforeConnect)
     runRserveStartCommand(settings);
   appendLog({tr("<span>Setting up connection to Rserve ...</span>")}, false, true);
+  connectStatsDialog();
 
   rConnection = std::make_unique<QVornaRServe::Rconnection>("127.0.0.1", rservePort);
   int result = rConnection->connect();
@@ -126,6 +127,7 @@ void QVornaRThreadDriver::endRserveEngine() {
   rSession = nullptr;
   rserveSession.reset();
   rConnection.reset(); // closes the socket; the server keeps running
+  disconnectStatsDialog();
 }
 
 } // namespace QVornaDataProcessing

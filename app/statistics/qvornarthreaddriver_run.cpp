@@ -30,8 +30,7 @@ void QVornaRThreadDriver::startREngine() {
     return;
   }
   if (backend == QLatin1String("embeddedR")) {
-    // The engine program is not part of this build: said in the log, the request ends canceled.
-    appendLog({tr("The statistics backend %1 is not available.").arg(backend)}, false, false);
+    startEngineProgram();
     return;
   }
   engineStarted = design != nullptr;
@@ -42,6 +41,8 @@ void QVornaRThreadDriver::startREngine() {
 void QVornaRThreadDriver::endVornaREngine() {
   if (design && design->StatisticsBackend == QLatin1String("RviaRserve"))
     endRserveEngine();
+  if (engineSocket || engineProcess)
+    endEngineProgram();
   engineStarted = false;
 }
 
@@ -115,7 +116,10 @@ void QVornaRThreadDriver::run() {
       }
       // The pointwise results are files: the statistics dialog has no document to show.
       Q_EMIT anovaCanceled();
-    } else if (runSingleANOVAWithDocument(&message, &canceled)) {
+    } else if (design->StatisticsBackend == QLatin1String("embeddedR") ||
+                       design->StatisticsBackend == QLatin1String("RviaRserve")
+                   ? runSingleANOVAOnRBackend(&message, &canceled)
+                   : runSingleANOVAWithDocument(&message, &canceled)) {
       // The R backends and unknown names keep the thread for the statistics dialog's tasks.
       if (design->StatisticsBackend != QLatin1String("VORNA")) {
         if (serveStatsDialog) {

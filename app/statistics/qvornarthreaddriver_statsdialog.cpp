@@ -3,7 +3,10 @@
 // can repeat them in an R session of their own.
 #include "statistics/qvornarthreaddriver.h"
 
+#include "statistics/rgraphcommands.h"
 #include "statistics/rsession.h"
+
+#include "dialogs/qvornastatsdialog.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -15,33 +18,25 @@ Q_LOGGING_CATEGORY(statsDialogTaskLog, "vorna")
 
 namespace QVornaDataProcessing {
 
-namespace {
 
-// ".Rhistory" beside the design: its name with "RDesign.txt" replaced. A design named otherwise
-// keeps its own file (appending statements to it would spoil the design): the history then goes
-// into the design's folder.
-QString rHistoryPath(const QString& designFile) {
-  if (designFile.isEmpty())
-    return QString();
-  const QFileInfo design(designFile);
-  QString name = design.fileName();
-  name.replace(QLatin1String("RDesign.txt"), QLatin1String(".Rhistory"));
-  if (name == design.fileName())
-    name = QStringLiteral(".Rhistory");
-  return QDir(design.path()).filePath(name);
-}
-
-void appendHistory(const QString& path, const QStringList& commands) {
-  if (path.isEmpty() || commands.isEmpty())
+void QVornaRThreadDriver::connectStatsDialog() {
+  disconnectStatsDialog();
+  if (!statsDialog)
     return;
-  QFile file(path);
-  if (!file.open(QIODevice::Append | QIODevice::Text))
-    return; // the history is a convenience: the task goes on without it
-  for (const QString& command : commands)
-    file.write(command.toUtf8() + '\n');
+  using QVornaDialogs::QVornaStatsDialog;
+  statsDialogWires << connect(statsDialog, &QVornaStatsDialog::copyRCode, this,
+                              &QVornaRThreadDriver::OnSignalCopyRCode);
+  statsDialogWires << connect(this, &QVornaRThreadDriver::clipBoardRCommands, statsDialog,
+                              &QVornaStatsDialog::OnClipBoardRCommands);
+  statsDialogWires << connect(statsDialog, &QVornaStatsDialog::newStatsDialogTask, this,
+                              &QVornaRThreadDriver::OnNewStatsDialogTask);
 }
 
-} // namespace
+void QVornaRThreadDriver::disconnectStatsDialog() {
+  for (const QMetaObject::Connection& wire : statsDialogWires)
+    disconnect(wire);
+  statsDialogWires.clear();
+}
 
 void QVornaRThreadDriver::OnNewStatsDialogTask(QStringList cmdList, QString taskType) {
   const QString backend = design ? design->StatisticsBackend : QString();
@@ -50,14 +45,13 @@ void QVornaRThreadDriver::OnNewStatsDialogTask(QStringList cmdList, QString task
         << "void QVornaDataProcessing::QVornaRThreadDriver::OnNewStatsDialogTask(QStringList, "
            "QString)"
         << QThread::currentThreadId();
-    // Not here yet: the engine program's connection takes these statements (joined by a blank,
-    // one write, no reply awaited) once the engine backend is wired in.
+    sendEngineCommands(cmdList);
     return;
   }
   if (backend != QLatin1String("RviaRserve") || taskType != QLatin1String("RGraph"))
     return; // "RPostHoc" and every other task: nothing to do
 
-  appendHistory(rHistoryPath(design->DesignFile), cmdList);
+  appendRHistory(rHistoryPath(design->DesignFile), cmdList);
   appendLog(cmdList, true, false);
   if (!cmdList.isEmpty() && !rSession) {
     appendLog(

@@ -1,6 +1,10 @@
 // The statistics dialog's graph statements for the two R backends.
 #include "statistics/rgraphcommands.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+
 #include <algorithm>
 #include <array>
 
@@ -92,6 +96,27 @@ QStringList rserveGraphCommands(const RGraphOptions& options, QString* badName) 
       QStringLiteral("qvorna.anovaplot(DataFr, GroupingList, SvgFile, PlotType, ColorMap, "
                      "ErrorBarStatus, ErrorBarType, 1.0);"),
       QStringLiteral("save.image();")};
+}
+
+QString rHistoryPath(const QString& designFile) {
+  if (designFile.isEmpty())
+    return QString();
+  const QFileInfo design(designFile);
+  QString name = design.fileName();
+  name.replace(QLatin1String("RDesign.txt"), QLatin1String(".Rhistory"));
+  if (name == design.fileName())
+    name = QStringLiteral(".Rhistory");
+  return QDir(design.path()).filePath(name);
+}
+
+void appendRHistory(const QString& path, const QStringList& statements) {
+  if (path.isEmpty() || statements.isEmpty())
+    return;
+  QFile file(path);
+  if (!file.open(QIODevice::Append | QIODevice::Text))
+    return;
+  for (const QString& statement : statements)
+    file.write(statement.toUtf8() + '\n');
 }
 
 } // namespace QVornaDataProcessing

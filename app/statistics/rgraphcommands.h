@@ -30,6 +30,14 @@ QString rStringLiteral(const QString& text);
 // starting with a letter or with a "." not followed by a digit, and no reserved word.
 bool isSyntacticRName(const QString& name);
 
+// ".Rhistory" beside the design file: its name with "RDesign.txt" replaced. A design named
+// otherwise keeps its own file (appending statements would spoil the design): the history then
+// goes into the design's folder. Empty for an empty name.
+QString rHistoryPath(const QString& designFile);
+// Appends the statements to the history file, one per line, UTF-8; a file that cannot be opened
+// is skipped (the history is a convenience).
+void appendRHistory(const QString& path, const QStringList& statements);
+
 // The statements that set the plot options, load the plot script and draw into svgFile. Empty
 // with *badName set to the first grouping factor that is not a syntactic R name.
 QStringList rserveGraphCommands(const RGraphOptions& options, QString* badName);

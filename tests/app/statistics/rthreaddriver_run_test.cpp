@@ -96,6 +96,8 @@ TEST(StatisticsDriverRun, EveryBackendEndsTheRequestOnceAndOnlyOthersThanVornaKe
     noServer.startRserveCommand.clear();
     h.driver.rserveSettings = &noServer;
     h.driver.rservePort = vornaTest::freeTcpPort();
+    // The engine program is looked for where no test puts one.
+    h.driver.engineProgram = h.studyPath(QStringLiteral("qvornarengine"));
     h.driver.run();
     EXPECT_EQ(ends.signals, QStringList{QLatin1String(c.end)})
         << h.logLines.join("\n").toStdString();
@@ -105,6 +107,10 @@ TEST(StatisticsDriverRun, EveryBackendEndsTheRequestOnceAndOnlyOthersThanVornaKe
     if (QLatin1String(c.backend) == QLatin1String("RviaRserve")) {
       EXPECT_EQ(h.logLines.size(), 3);
       EXPECT_TRUE(h.logLines.value(1).startsWith(QStringLiteral("Unable to connect to Rserve")));
+    } else if (QLatin1String(c.backend) == QLatin1String("embeddedR")) {
+      // No engine program beside the test: said in the log, nothing started.
+      ASSERT_EQ(h.logLines.size(), 5) << h.logLines.join("\n").toStdString();
+      EXPECT_TRUE(h.logLines[2].contains(QStringLiteral("qvornarengine executable not found at:")));
     } else if (QLatin1String(c.end) == QLatin1String("canceled")) {
       EXPECT_EQ(h.logLines,
                 QStringList{QStringLiteral("The statistics backend %1 is not available.")
