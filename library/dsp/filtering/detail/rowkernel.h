@@ -5,8 +5,9 @@
 // the pointer-lane kernels (lanekernel.h) and the vector width is free: W = 8 where the
 // processor has 512-bit registers, else 4. Each lane runs the operations of the platform's
 // one-signal kernel in its order, so every lane's output equals a one-signal pass bit for bit.
-// Include it only from the files that instantiate it; they are compiled without contraction
-// (-ffp-contract=off), since the 512-bit instruction set brings fused multiply-adds.
+// Include it only from lanefilter.cpp and the files that instantiate it; those are compiled
+// without contraction (-ffp-contract=off), since the 512-bit instruction set brings fused
+// multiply-adds.
 
 #include "dsp/filtering/detail/lanefilter.h"
 
