@@ -362,6 +362,9 @@ if wanted pointwiseanova && have bench_pointwiseanova; then
 fi
 # Value export filters: the calculator's low and high pass over 200 averages of 128 x 1000
 # (transposes included) against scipy's filtfilt on the same matrices.
+# Measured 2026-12-20 11:40 (15 shared cores, load 23-33; one core, 5 interleaved pairs): ours
+# 0.18-0.22 s (median 0.21), filtfilt 1.72-2.12 s (median 1.83), 8.2-10.6 x; the whole export
+# 0.88-1.09 s (median 0.98), peak 249 MB.
 if wanted "value export filters" && have bench_valueexport; then
   o=() p=()
   for ((r = 0; r < ROUNDS; r++)); do

@@ -103,20 +103,17 @@ void QVornaCalculatorThread::filterDataSets(const QString& kind, const QString& 
   if (numerator == QLatin1String("INVALID") || denominator == QLatin1String("INVALID") ||
       b.is_empty() || a.is_empty())
     throw std::runtime_error(QVornaAnalysisThread::incompleteFilterText(kind).toStdString());
-  // The column kernel runs all sensors side by side: each matrix goes through it transposed
-  // (samples x sensors), in a scratch block reused while the shapes agree. The kernel checks
-  // the block before it changes a value, so a failing matrix keeps its data.
-  arma::Mat<double> block;
+  // The row kernel runs adjacent sensors side by side in the matrix itself (sensors x samples),
+  // without transposed copies. It checks the matrix before it changes a value, so a failing
+  // matrix keeps its data.
   for (arma::Mat<double>& m : *fileMatrices) {
     if (m.n_rows > 0) {
-      block = m.t();
       try {
-        vornaMath::FBFilterMColumnsInPlace(b, a, block);
+        vornaMath::FBFilterMRowsInPlace(b, a, m);
       } catch (const char* text) {
         // The library throws its texts bare; the run reports only exceptions that carry one.
         throw std::runtime_error(text);
       }
-      m = block.t();
     }
     Q_EMIT progress();
   }

@@ -169,6 +169,129 @@ private:
   double* edges[L];
 };
 
+// FBFilterM's passes on the first `rows` rows (a multiple of kFilterLanes) of a column-major
+// block whose samples lie `stride` values apart, in place: sample k of row r at x[k * stride +
+// r]. The rows run as groups of kWideRowLanes, then of kFilterLanes, each a kernel
+// call on lanes that lie side by side, and every pass walks the samples in chunks of about
+// kChunkBytes that all groups finish before the next: the block is read nearly in its memory
+// order and each chunk stays in the first-level cache while the groups share its lines. The
+// edge extensions of all rows are such blocks too (stride `rows`); each row's arithmetic is
+// FBFilterM's.
+class RowBlock {
+public:
+  RowBlock(const Checked& checked, const arma::Col<double>& b, const arma::Col<double>& a,
+           arma::uword rowCount, arma::uword length)
+      : c(checked), ap(a.memptr()), bp(b.memptr()), n(checked.p.order), rows(rowCount), len(length),
+        nfact(3 * static_cast<arma::uword>(checked.p.order)), startEdge(nfact * rows),
+        endEdge(nfact * rows), z(static_cast<std::size_t>(n) * rows) {}
+
+  void run(double* x, arma::uword stride) {
+    const auto at = [&](arma::uword k) { return x + k * stride; };
+    // The start extension x(nfact) .. x(1) reflected through x(0), and the end extension
+    // x(L-2) .. x(L-1-nfact) reflected through x(L-1), taken before the forward pass
+    // overwrites them.
+    for (arma::uword j = 0; j < nfact; ++j)
+      for (arma::uword r = 0; r < rows; ++r) {
+        startEdge[j * rows + r] = 2.0 * at(0)[r] - at(nfact - j)[r];
+        endEdge[j * rows + r] = 2.0 * at(len - 1)[r] - at(len - 2 - j)[r];
+      }
+    // Only the start extension's final state is needed.
+    startFrom(startEdge.data());
+    pass(false, startEdge.data(), rows, nfact);
+    pass(false, x, stride, len);
+    // Forward over the end extension, then backward from its steady state over it and over the
+    // signal's own output; the backward pass over the start extension would be cut off.
+    pass(false, endEdge.data(), rows, nfact);
+    startFrom(endEdge.data() + (nfact - 1) * rows);
+    pass(true, endEdge.data(), rows, nfact);
+    pass(true, x, stride, len);
+  }
+
+private:
+  static constexpr arma::uword kChunkBytes = 16 * 1024;
+
+  // The state of every row: z = zi * level(r); the group starting at row r0 keeps its n x L
+  // values at z[r0 * n ..], value i of its lane l at z[r0 * n + i * L + l].
+  void startFrom(const double* level) {
+    forGroups([&](arma::uword r0, arma::uword lanes) {
+      for (int i = 0; i < n; ++i)
+        for (arma::uword l = 0; l < lanes; ++l)
+          z[r0 * n + i * lanes + l] = c.zi[i] * level[r0 + l];
+    });
+  }
+
+  template <typename F> void forGroups(F&& f) const {
+    constexpr auto wide = static_cast<arma::uword>(detail::kWideRowLanes);
+    constexpr auto narrow = static_cast<arma::uword>(detail::kFilterLanes);
+    arma::uword r0 = 0;
+    for (; r0 + wide <= rows; r0 += wide)
+      f(r0, wide);
+    for (; r0 < rows; r0 += narrow)
+      f(r0, narrow);
+  }
+
+  void pass(bool reverse, double* x, arma::uword stride, arma::uword count) {
+    const arma::uword chunk =
+        std::max<arma::uword>(4, kChunkBytes / (stride * sizeof(double)) / 4 * 4);
+    const auto firstOf = [&](arma::uword done) {
+      const arma::uword m = std::min(chunk, count - done);
+      return reverse ? count - done - m : done;
+    };
+    for (arma::uword done = 0; done < count; done += chunk) {
+      const arma::uword m = std::min(chunk, count - done);
+      const arma::uword k0 = firstOf(done);
+      // The next chunk is fetched while this one is filtered: the hardware does not follow
+      // the groups' strided walk across pages.
+      if (done + chunk < count) {
+        const arma::uword n1 = std::min(chunk, count - done - chunk);
+        const char* from = reinterpret_cast<const char*>(x + firstOf(done + chunk) * stride);
+        const char* to = from + n1 * stride * sizeof(double);
+        for (const char* q = from; q < to; q += 64)
+          __builtin_prefetch(q, 1, 3);
+      }
+      forGroups([&](arma::uword r0, arma::uword lanes) {
+        double* p = x + k0 * stride + r0;
+        double* zg = z.data() + r0 * n;
+        if (lanes == static_cast<arma::uword>(detail::kWideRowLanes))
+          detail::wideRowLaneFilter(ap, bp, n, c.p.fir, reverse, zg, p, stride, m);
+        else
+          detail::rowLaneFilter(ap, bp, n, c.p.fir, reverse, zg, p, stride, m);
+      });
+    }
+  }
+
+  const Checked& c;
+  const double* ap;
+  const double* bp;
+  int n;
+  arma::uword rows;
+  arma::uword len;
+  arma::uword nfact;
+  std::vector<double> startEdge, endEdge, z;
+};
+
+// The rows of x in place: the whole groups of four in x itself, the last one to three rows
+// copied side by side into four lanes of a scratch block (the spare lanes repeat the first of
+// them) and only those copied back.
+void filterRows(const Checked& c, const arma::Col<double>& b, const arma::Col<double>& a,
+                arma::Mat<double>& x) {
+  constexpr auto lanes = static_cast<arma::uword>(detail::kFilterLanes);
+  const arma::uword whole = x.n_rows / lanes * lanes;
+  if (whole > 0)
+    RowBlock(c, b, a, whole, x.n_cols).run(x.memptr(), x.n_rows);
+  const arma::uword count = x.n_rows - whole;
+  if (count == 0)
+    return;
+  std::vector<double> rest(x.n_cols * lanes);
+  for (arma::uword k = 0; k < x.n_cols; ++k)
+    for (arma::uword l = 0; l < lanes; ++l)
+      rest[k * lanes + l] = x(whole + (l < count ? l : 0), k);
+  RowBlock(c, b, a, lanes, x.n_cols).run(rest.data(), lanes);
+  for (arma::uword k = 0; k < x.n_cols; ++k)
+    for (arma::uword l = 0; l < count; ++l)
+      x(whole + l, k) = rest[k * lanes + l];
+}
+
 void filterColumns(const Checked& c, const arma::Col<double>& b, const arma::Col<double>& a,
                    arma::Mat<double>& x) {
   detail::filterInLaneBatches<LaneGroup>(x, c, b, a);
@@ -179,6 +302,11 @@ void filterColumns(const Checked& c, const arma::Col<double>& b, const arma::Col
 void FBFilterMColumnsInPlace(arma::Col<double> b, arma::Col<double> a, arma::Mat<double>& x) {
   const Checked c = checkedFilter(b, a, x.n_rows, x.n_cols > 0);
   filterColumns(c, b, a, x);
+}
+
+void FBFilterMRowsInPlace(arma::Col<double> b, arma::Col<double> a, arma::Mat<double>& x) {
+  const Checked c = checkedFilter(b, a, x.n_cols, x.n_rows > 0);
+  filterRows(c, b, a, x);
 }
 
 arma::Mat<double> FBFilterMColumns(arma::Col<double> b, arma::Col<double> a,

@@ -30,6 +30,14 @@ VORNA_EXPORT arma::Mat<double> FBFilterMColumns(arma::Col<double> b, arma::Col<d
 VORNA_EXPORT void FBFilterMColumnsInPlace(arma::Col<double> b, arma::Col<double> a,
                                           arma::Mat<double>& x);
 
+// FBFilterM on every row of x (signals x samples, as the data matrices of a calculation hold
+// them) in place: row r becomes FBFilterM(b, a, x.row(r).t()) bit for bit, with the checks and
+// texts of FBFilterMColumnsInPlace for rows of x.n_cols samples; on a thrown error x is
+// untouched. The signals of one sample lie side by side in memory, so they run through the
+// recursion together without a transposed copy.
+VORNA_EXPORT void FBFilterMRowsInPlace(arma::Col<double> b, arma::Col<double> a,
+                                       arma::Mat<double>& x);
+
 // The older form: reflects 3 x (max(len(b), len(a)) - 1) samples at each end (edge samples
 // repeated), filters from rest with Filter forwards and backwards, and returns the middle part.
 // On success x is replaced by the extended signal; b and a are not modified. A signal shorter

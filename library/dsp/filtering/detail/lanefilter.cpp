@@ -3,6 +3,7 @@
 #include "dsp/filtering/detail/lanefilter.h"
 
 #include "dsp/filtering/detail/lanekernel.h"
+#include "dsp/filtering/detail/rowkernel.h"
 
 namespace vornaMath::detail {
 
@@ -24,6 +25,26 @@ void wideLaneFilter(const double* a, const double* b, int order, bool fir, bool 
     firLanes8(a, b, order, reverse, z, lanes, n);
   else
     iirLanes8(a, b, order, reverse, z, lanes, n);
+}
+
+void rowLaneFilter(const double* a, const double* b, int order, bool fir, bool reverse, double* z,
+                   double* x, std::size_t stride, std::size_t n) {
+  if (n == 0)
+    return;
+  if (fir)
+    firRows4(a, b, order, reverse, z, x, stride, n);
+  else
+    iirRows4(a, b, order, reverse, z, x, stride, n);
+}
+
+void wideRowLaneFilter(const double* a, const double* b, int order, bool fir, bool reverse,
+                       double* z, double* x, std::size_t stride, std::size_t n) {
+  if (n == 0)
+    return;
+  if (fir)
+    firRows16(a, b, order, reverse, z, x, stride, n);
+  else
+    iirRows16(a, b, order, reverse, z, x, stride, n);
 }
 
 void sectionLaneFilter(const double* c, int sections, bool reverse, double* z, double* const* lanes,

@@ -29,6 +29,19 @@ void laneFilter(const double* a, const double* b, int order, bool fir, bool reve
 void wideLaneFilter(const double* a, const double* b, int order, bool fir, bool reverse, double* z,
                     double* const* lanes, std::size_t n);
 
+// laneFilter on kFilterLanes signals stored side by side: sample k of lane l at x[k * stride + l]
+// (stride >= kFilterLanes), as adjacent rows of a column-major matrix lie. Each sample of the
+// lanes is then one contiguous load and store, with no transposes. z as in laneFilter.
+void rowLaneFilter(const double* a, const double* b, int order, bool fir, bool reverse, double* z,
+                   double* x, std::size_t stride, std::size_t n);
+
+// The same on kWideRowLanes signals (stride >= kWideRowLanes), z holding order x kWideRowLanes
+// values (z[i * kWideRowLanes + l]). Sixteen lanes fill two 512-bit registers where the
+// processor has them.
+inline constexpr int kWideRowLanes = 16;
+void wideRowLaneFilter(const double* a, const double* b, int order, bool fir, bool reverse,
+                       double* z, double* x, std::size_t stride, std::size_t n);
+
 // A cascade of second-order sections over kFilterLanes signals in place, every sample through
 // all sections before the next (the sections' recursions overlap in time). c holds five values
 // per section, b0, b1, b2, a1, a2, already divided by the section's a0; each section is the

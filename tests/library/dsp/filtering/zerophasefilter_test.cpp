@@ -340,4 +340,109 @@ TEST(ZeroPhaseFilterColumns, RejectsWhatFBFilterMRejectsAndLeavesTheData) {
   vornaTest::expectIndexOutOfBounds([&] { vornaMath::FBFilterMColumns(b, a, empty); });
 }
 
+// Sensors x samples, as a calculation holds its data: noise around a level and a slope of its
+// own per row, so the start and end extensions (reflected through the first and the last
+// sample) and the steady states differ between rows.
+arma::Mat<double> noiseRows(arma::uword rows, arma::uword len, unsigned seed) {
+  std::mt19937_64 gen(seed);
+  std::normal_distribution<double> dist;
+  arma::Mat<double> x(rows, len);
+  for (arma::uword r = 0; r < rows; ++r)
+    for (arma::uword k = 0; k < len; ++k)
+      x(r, k) =
+          2.0 * static_cast<double>(r) - 9.0 + 0.01 * static_cast<double>((r % 5) * k) + dist(gen);
+  return x;
+}
+
+// Each row of the result is FBFilterM of that row, bit for bit (signed zeros and NaN included),
+// on odd sensor counts and counts that take every path: groups of sixteen, of four, and the one
+// to three rows left over; the value export's filters, a(0) != 1 with a short b, state in memory,
+// FIR; the shortest accepted length (both edge extensions reach across the whole row), lengths
+// with every remainder after blocks of four, and one that spans many chunks of a pass.
+TEST(ZeroPhaseFilterRows, EachRowEqualsFBFilterMBitForBit) {
+  const struct {
+    const char* name;
+    Col b, a;
+  } filters[] = {
+      {"butter4 low-pass 40 Hz at 500 Hz",
+       {0.0022348916980823243, 0.008939566792329297, 0.013409350188493947, 0.008939566792329297,
+        0.0022348916980823243},
+       {1.0, -2.6926109870174355, 2.86739910911139, -1.4034846713681417, 0.26445481644350444}},
+      {"butter2 high-pass 0.5 Hz at 500 Hz",
+       {0.9955669720176472, -1.9911339440352944, 0.9955669720176472},
+       {1.0, -1.9911142922016536, 0.9911535958689355}},
+      {"order 5, a(0) = 2, short b", {0.5, -0.25, 0.125}, realPoles(5, 2.0)},
+      {"order 13 in memory", arma::linspace<Col>(1.3, 0.1, 14), realPoles(13, 1.0)},
+      {"FIR, a = 1", {0.25, 0.5, 0.25}, {1.0}},
+  };
+  for (const auto& f : filters) {
+    const arma::uword nfact = 3 * (std::max(f.a.n_elem, f.b.n_elem) - 1);
+    for (arma::uword len :
+         {nfact + 1, nfact + 2, nfact + 3, nfact + 4, arma::uword{1000}, arma::uword{1003}}) {
+      for (arma::uword rows : {1, 2, 3, 4, 7, 9, 13, 16, 17, 29, 128}) {
+        arma::Mat<double> x = noiseRows(rows, len, static_cast<unsigned>(100 * len + rows));
+        if (rows >= 3) {
+          x.row(1).zeros(); // zero output: the signs of zeros must match too
+          x(2, len / 2) = std::numeric_limits<double>::quiet_NaN();
+        }
+        arma::Mat<double> y = x;
+        vornaMath::FBFilterMRowsInPlace(f.b, f.a, y);
+        ASSERT_EQ(y.n_rows, rows);
+        ASSERT_EQ(y.n_cols, len);
+        for (arma::uword r = 0; r < rows; ++r) {
+          Col xr = x.row(r).t();
+          const Col want = vornaMath::FBFilterM(f.b, f.a, xr);
+          const Col got = y.row(r).t();
+          EXPECT_TRUE(sameBits(got.memptr(), want.memptr(), len))
+              << f.name << ", " << len << " samples, row " << r << " of " << rows;
+        }
+      }
+    }
+  }
+}
+
+// The checks and texts of FBFilterMColumnsInPlace for rows, before any value changes: a row of
+// 3 x order samples is too short and the matrix stays as it was. Zero rows pass once the filter
+// is valid; rows without samples raise the index error.
+TEST(ZeroPhaseFilterRows, RejectsWhatFBFilterMRejectsAndLeavesTheData) {
+  const Col b{0.2, 0.3, 0.1}, a{1, -0.4, 0.1};
+  const struct {
+    const char* name;
+    Col b, a;
+    arma::uword len;
+    const char* text;
+  } cases[] = {
+      {"too short", b, a, 6,
+       "Input data too short in FBFilterM: the signal needs more than 3 x (filter order) "
+       "samples!"},
+      {"pole at z = 1", {1, 0}, {1, -1}, 40, "Error in FBFilterM: lapack call dgesv_ failed!"},
+      {"unstable",
+       {1, 0},
+       {1, -1.5},
+       40,
+       "Error in FBFilterM: the filter is unstable (a pole lies outside the unit circle)!"},
+      {"a(0) = 0", {1, 1}, {0, 1}, 40, "First coefficient of A must be non-zero."},
+  };
+  for (const auto& c : cases) {
+    arma::Mat<double> x = noiseRows(21, c.len, 3);
+    const arma::Mat<double> original = x;
+    EXPECT_EQ(vornaTest::fatalText([&] { vornaMath::FBFilterMRowsInPlace(c.b, c.a, x); }), c.text)
+        << c.name;
+    EXPECT_TRUE(sameBits(x.memptr(), original.memptr(), x.n_elem)) << c.name;
+  }
+
+  arma::Mat<double> none(0, 100);
+  vornaMath::FBFilterMRowsInPlace(b, a, none);
+  EXPECT_EQ(none.n_cols, 100u);
+  EXPECT_EQ(vornaTest::fatalText([&] {
+              vornaMath::FBFilterMRowsInPlace({1, 1}, {0, 1}, none);
+            }),
+            "First coefficient of A must be non-zero.");
+  arma::Mat<double> shortest = noiseRows(3, 7, 1);
+  EXPECT_EQ(vornaTest::thrownMessage([&] { vornaMath::FBFilterMRowsInPlace({2}, {1}, shortest); }),
+            "Col::subvec(): indices out of bounds or incorrectly used");
+  arma::Mat<double> empty(2, 0);
+  vornaTest::expectIndexOutOfBounds([&] { vornaMath::FBFilterMRowsInPlace(b, a, empty); });
+}
+
 } // namespace
