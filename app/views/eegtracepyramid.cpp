@@ -23,8 +23,24 @@ constexpr long long kTopBlocks = 32;
 inline void foldBlock(const double* x, long long n, double& lo, double& hi) {
   double l = kInf;
   double h = -kInf;
-  // NaN never wins a comparison; an infinity would, and is left out on a second pass.
-  for (long long i = 0; i < n; ++i) {
+  // NaN never wins a comparison; an infinity would, and is left out on a second pass. Four
+  // lanes, which the compiler packs into vector minimum and maximum steps.
+  long long i = 0;
+  if (n >= 4) {
+    double la[4] = {kInf, kInf, kInf, kInf};
+    double ha[4] = {-kInf, -kInf, -kInf, -kInf};
+    for (; i + 4 <= n; i += 4)
+      for (int q = 0; q < 4; ++q) {
+        const double v = x[i + q];
+        la[q] = v < la[q] ? v : la[q];
+        ha[q] = v > ha[q] ? v : ha[q];
+      }
+    for (int q = 0; q < 4; ++q) {
+      l = la[q] < l ? la[q] : l;
+      h = ha[q] > h ? ha[q] : h;
+    }
+  }
+  for (; i < n; ++i) {
     const double v = x[i];
     l = v < l ? v : l;
     h = v > h ? v : h;
@@ -32,10 +48,10 @@ inline void foldBlock(const double* x, long long n, double& lo, double& hi) {
   if (l == -kInf || h == kInf) {
     l = kInf;
     h = -kInf;
-    for (long long i = 0; i < n; ++i)
-      if (std::isfinite(x[i])) {
-        l = std::min(l, x[i]);
-        h = std::max(h, x[i]);
+    for (long long m = 0; m < n; ++m)
+      if (std::isfinite(x[m])) {
+        l = std::min(l, x[m]);
+        h = std::max(h, x[m]);
       }
   }
   lo = std::min(lo, l);
@@ -46,71 +62,91 @@ inline void foldBlock(const double* x, long long n, double& lo, double& hi) {
 
 void EegTracePyramid::clear() {
   levels.clear();
+  blocks.clear();
+  source = nullptr;
   count = 0;
 }
 
 std::size_t EegTracePyramid::bytes() const {
   std::size_t total = 0;
-  for (const std::vector<double>& level : levels)
-    total += level.size() * sizeof(double);
+  for (const long long b : blocks)
+    total += static_cast<std::size_t>(2 * b) * sizeof(double);
   return total;
 }
 
-void EegTracePyramid::build(const double* values, long long n, QThreadPool* pool) {
+long long EegTracePyramid::prepare(const double* values, long long n) {
   clear();
   if (!values || n <= 0)
-    return;
+    return 0;
+  source = values;
   count = n;
-  std::vector<long long> blocks{(n + tracelevels::kBlock - 1) / tracelevels::kBlock};
+  blocks.push_back((n + tracelevels::kBlock - 1) / tracelevels::kBlock);
   while ((blocks.back() + 1) / 2 >= tracelevels::kTopBlocks)
     blocks.push_back((blocks.back() + 1) / 2);
-  levels.resize(blocks.size());
-  for (size_t k = 0; k < blocks.size(); ++k)
-    levels[k].resize(static_cast<size_t>(2 * blocks[k]));
+  // Left unwritten here: the pieces write (and so first touch) their own parts, in parallel.
+  for (const long long b : blocks)
+    levels.emplace_back(new double[static_cast<std::size_t>(2 * b)]);
+  return blocks.back();
+}
 
-  // One piece per block of the top level: each builds every level below it on its own.
-  const int top = static_cast<int>(blocks.size()) - 1;
-  const long long pieces = blocks.back();
-  const auto buildPiece = [&](long long piece) {
-    for (int k = 0; k <= top; ++k) {
-      const long long span = 1LL << (top - k); // blocks of level k per piece
-      const long long from = piece * span;
-      const long long to = std::min(from + span, blocks[static_cast<size_t>(k)]);
-      double* out = levels[static_cast<size_t>(k)].data();
-      for (long long b = from; b < to; ++b) {
-        double lo = tracelevels::kInf;
-        double hi = -tracelevels::kInf;
-        if (k == 0) {
-          const long long s = b * tracelevels::kBlock;
-          tracelevels::foldBlock(values + s, std::min(tracelevels::kBlock, n - s), lo, hi);
-        } else {
-          const double* below = levels[static_cast<size_t>(k - 1)].data();
-          const long long belowCount = blocks[static_cast<size_t>(k - 1)];
-          lo = below[4 * b];
-          hi = below[4 * b + 1];
-          if (2 * b + 1 < belowCount) {
-            lo = std::min(lo, below[4 * b + 2]);
-            hi = std::max(hi, below[4 * b + 3]);
-          }
+void EegTracePyramid::buildPiece(long long piece) {
+  // A piece is one block of the top level: it builds every level below it on its own.
+  const int top = levelCount() - 1;
+  for (int k = 0; k <= top; ++k) {
+    const long long span = 1LL << (top - k); // blocks of level k per piece
+    const long long from = piece * span;
+    const long long to = std::min(from + span, blocks[static_cast<size_t>(k)]);
+    double* out = levels[static_cast<size_t>(k)].get();
+    for (long long b = from; b < to; ++b) {
+      double lo = tracelevels::kInf;
+      double hi = -tracelevels::kInf;
+      if (k == 0) {
+        const long long s = b * tracelevels::kBlock;
+        tracelevels::foldBlock(source + s, std::min(tracelevels::kBlock, count - s), lo, hi);
+      } else {
+        const double* below = levels[static_cast<size_t>(k - 1)].get();
+        lo = below[4 * b];
+        hi = below[4 * b + 1];
+        if (2 * b + 1 < blocks[static_cast<size_t>(k - 1)]) {
+          lo = std::min(lo, below[4 * b + 2]);
+          hi = std::max(hi, below[4 * b + 3]);
         }
-        out[2 * b] = lo;
-        out[2 * b + 1] = hi;
       }
+      out[2 * b] = lo;
+      out[2 * b + 1] = hi;
     }
-  };
+  }
+}
 
-  std::atomic<long long> next{0};
+void EegTracePyramid::buildAll(const std::vector<EegTracePyramid*>& pyramids,
+                               const std::vector<const double*>& values,
+                               const std::vector<long long>& counts, QThreadPool* pool) {
+  // One queue of the pieces of every trace, so that the threads wait for each other once.
+  std::vector<std::pair<EegTracePyramid*, long long>> pieces;
+  for (size_t i = 0; i < pyramids.size(); ++i) {
+    const long long n = pyramids[i]->prepare(values[i], counts[i]);
+    for (long long p = 0; p < n; ++p)
+      pieces.emplace_back(pyramids[i], p);
+  }
+  std::atomic<size_t> next{0};
   const auto work = [&] {
-    for (long long p = next.fetch_add(1); p < pieces; p = next.fetch_add(1))
-      buildPiece(p);
+    for (size_t p = next.fetch_add(1); p < pieces.size(); p = next.fetch_add(1))
+      pieces[p].first->buildPiece(pieces[p].second);
   };
-  const int helpers =
-      pool ? static_cast<int>(std::min<long long>(pool->maxThreadCount(), pieces - 1)) : 0;
+  const int helpers = pool && !pieces.empty()
+                          ? static_cast<int>(std::min<size_t>(
+                                static_cast<size_t>(pool->maxThreadCount()), pieces.size() - 1))
+                          : 0;
   for (int h = 0; h < helpers; ++h)
     pool->start(work);
   work();
   if (helpers > 0)
     pool->waitForDone();
+}
+
+void EegTracePyramid::build(const double* values, long long n, QThreadPool* pool) {
+  EegTracePyramid* self = this;
+  buildAll({self}, {values}, {n}, pool);
 }
 
 bool EegTracePyramid::range(const double* values, long long begin, long long end, double& lo,
@@ -132,7 +168,7 @@ bool EegTracePyramid::range(const double* values, long long begin, long long end
   tracelevels::foldBlock(values + z * tracelevels::kBlock, end - z * tracelevels::kBlock, lo, hi);
   const int top = static_cast<int>(levels.size()) - 1;
   for (int k = 0; a < z; ++k) {
-    const double* level = levels[static_cast<size_t>(k)].data();
+    const double* level = levels[static_cast<size_t>(k)].get();
     const auto take = [&](long long b) {
       lo = std::min(lo, level[2 * b]);
       hi = std::max(hi, level[2 * b + 1]);
@@ -159,22 +195,6 @@ int EegTracePyramid::levelWithBlocksOf(long long samples) const {
   return level;
 }
 
-bool EegTracePyramid::foldBlocks(int level, long long first, long long end, double& lo,
-                                 double& hi) const {
-  lo = tracelevels::kInf;
-  hi = -tracelevels::kInf;
-  if (level < 0 || level >= levelCount())
-    return false;
-  const std::vector<double>& entries = levels[static_cast<size_t>(level)];
-  first = std::max(first, 0LL);
-  end = std::min(end, static_cast<long long>(entries.size() / 2));
-  for (long long b = first; b < end; ++b) {
-    lo = std::min(lo, entries[static_cast<size_t>(2 * b)]);
-    hi = std::max(hi, entries[static_cast<size_t>(2 * b + 1)]);
-  }
-  return lo <= hi;
-}
-
 long long EegTracePyramid::firstFinite(const double* values, long long begin, long long end) const {
   begin = std::max(begin, 0LL);
   end = std::min(end, count);
@@ -183,7 +203,7 @@ long long EegTracePyramid::firstFinite(const double* values, long long begin, lo
   for (; i < end && (i % tracelevels::kBlock != 0 || levels.empty()); ++i)
     if (std::isfinite(values[i]))
       return i;
-  const double* base = levels.empty() ? nullptr : levels.front().data();
+  const double* base = levels.empty() ? nullptr : levels.front().get();
   while (base && i + tracelevels::kBlock <= end &&
          base[2 * (i / tracelevels::kBlock)] > base[2 * (i / tracelevels::kBlock) + 1])
     i += tracelevels::kBlock;
@@ -200,7 +220,7 @@ long long EegTracePyramid::lastFinite(const double* values, long long begin, lon
   for (; i > begin && (i % tracelevels::kBlock != 0 || levels.empty()); --i)
     if (std::isfinite(values[i - 1]))
       return i - 1;
-  const double* base = levels.empty() ? nullptr : levels.front().data();
+  const double* base = levels.empty() ? nullptr : levels.front().get();
   while (base && i - tracelevels::kBlock >= begin &&
          base[2 * (i / tracelevels::kBlock - 1)] > base[2 * (i / tracelevels::kBlock - 1) + 1])
     i -= tracelevels::kBlock;
@@ -229,18 +249,47 @@ bool EegTracePyramids::sameSamples(const std::vector<double>& a, const std::vect
   return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
 }
 
-const EegTracePyramid* EegTracePyramids::of(const double* values, long long count) {
-  if (!values || count < EegTracePyramid::kMinSamples)
-    return nullptr;
+EegTracePyramids::Entry& EegTracePyramids::entryFor(const double* values, long long count,
+                                                    bool& current) {
   thread_local std::vector<double> now;
   probe(values, count, now);
   Entry& entry = entries[values];
-  if (entry.pyramid.sampleCount() != count || !sameSamples(entry.probes, now)) {
-    entry.pyramid.build(values, count, &pool);
+  current = entry.pyramid.sampleCount() == count && sameSamples(entry.probes, now);
+  if (!current)
     entry.probes = now;
+  return entry;
+}
+
+const EegTracePyramid* EegTracePyramids::of(const double* values, long long count) {
+  if (!values || count < EegTracePyramid::kMinSamples)
+    return nullptr;
+  bool current = false;
+  Entry& entry = entryFor(values, count, current);
+  if (!current) {
+    entry.pyramid.build(values, count, &pool);
     ++buildCount;
   }
   return &entry.pyramid;
+}
+
+void EegTracePyramids::update(const std::vector<const double*>& values,
+                              const std::vector<long long>& counts) {
+  std::vector<EegTracePyramid*> stale;
+  std::vector<const double*> from;
+  std::vector<long long> sizes;
+  for (size_t i = 0; i < values.size() && i < counts.size(); ++i) {
+    if (!values[i] || counts[i] < EegTracePyramid::kMinSamples)
+      continue;
+    bool current = false;
+    Entry& entry = entryFor(values[i], counts[i], current);
+    if (current || std::find(from.begin(), from.end(), values[i]) != from.end())
+      continue;
+    stale.push_back(&entry.pyramid);
+    from.push_back(values[i]);
+    sizes.push_back(counts[i]);
+  }
+  EegTracePyramid::buildAll(stale, from, sizes, &pool);
+  buildCount += static_cast<int>(stale.size());
 }
 
 void EegTracePyramids::keepOnly(const std::vector<const double*>& current) {

@@ -232,8 +232,9 @@ public:
     y0 = std::max(y0, top);
     y1 = std::min(y1, bottom);
     uchar* pixel = bits + static_cast<qsizetype>(y0) * stride + static_cast<qsizetype>(x) * 4;
+    const QRgb c = colour; // held in a register: the stores below could alias the member
     for (int y = y0; y <= y1; ++y, pixel += stride)
-      *reinterpret_cast<QRgb*>(pixel) = colour;
+      *reinterpret_cast<QRgb*>(pixel) = c;
   }
 
   void line(QPointF a, QPointF b) {
@@ -586,14 +587,16 @@ struct CurveMapping {
         levels.levelWithBlocksOf((end - begin) / (4 * static_cast<long long>(columnCount)));
     if (level < 0)
       return false;
-    const long long block = EegTracePyramid::blockSize(level);
+    // Blocks of 1 << shift samples: shifts and masks instead of divisions, once per column.
+    const int blockShift = EegTracePyramid::kBaseShift + level;
+    const long long mask = EegTracePyramid::blockSize(level) - 1;
     const long long base = static_cast<long long>(first) - 1;
     // The first sample (in the trace) of column i; the page's ends stay where they are.
     const auto split = [&](size_t i) {
       const long long j = base + spans.starts[i];
       if (i == 0 || i == columnCount)
         return j;
-      return std::min((j + block - 1) / block * block, base + end);
+      return std::min((j + mask) & ~mask, base + end);
     };
     const auto deviceX = [&](long long s) {
       return device.sx * xAt(xOffset, static_cast<int>(s - base)) + device.dx;
@@ -613,9 +616,9 @@ struct CurveMapping {
       to = split(i + 1);
       double lo = 0.0;
       double hi = 0.0;
-      const bool found = from % block == 0 && to % block == 0
-                             ? levels.foldBlocks(level, from / block, to / block, lo, hi)
-                             : levels.range(values, from, to, lo, hi);
+      const bool found = ((from | to) & mask) == 0 ? levels.foldBlocks(level, from >> blockShift,
+                                                                       to >> blockShift, lo, hi)
+                                                   : levels.range(values, from, to, lo, hi);
       if (!found)
         continue;
       const int c = spans.columns[i];

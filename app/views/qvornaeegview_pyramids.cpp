@@ -29,9 +29,14 @@ void QVornaEEGView::prepareTracePyramids(int index) {
   const vornaData::vornaDataSet* ds = document->dataSets.value(index, nullptr);
   if (!ds)
     return;
+  std::vector<const double*> values;
+  std::vector<long long> counts;
   for (const vornaData::vornaDataTrace* trace : ds->dataTraces)
-    if (trace)
-      tracePyramids->of(trace->DataCalc.memptr(), static_cast<long long>(trace->DataCalc.n_elem));
+    if (trace) {
+      values.push_back(trace->DataCalc.memptr());
+      counts.push_back(static_cast<long long>(trace->DataCalc.n_elem));
+    }
+  tracePyramids->update(values, counts);
 }
 
 } // namespace QVornaMainWindow
