@@ -302,6 +302,8 @@ public:
   // when its samples change; only the document's traces keep theirs.
   std::unique_ptr<EegTracePyramids> tracePyramids;
   void prepareTracePyramids(int index);
+  // Before a repaint of a long page: the shown traces' stale levels built again in one go.
+  void refreshTracePyramids();
 
 public Q_SLOTS:
   void OnSeconds();
