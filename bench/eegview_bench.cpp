@@ -1,8 +1,9 @@
 // The EEG view's repaint and the opening of a recording into it. Offscreen, a 1920 x 1080 view,
 // 64 channels stacked. (1) refreshPixmap of pages of 10, 60 and 600 s at 2048 Hz (synthetic
 // view columns in the document), with the panels' decimation and drawing every sample; a 10 s
-// page is held to one 60 Hz frame (16 ms). (2) openDataFile of a 64 ch x 2048 Hz x 600 s BDF
-// (written here) until the view holds its first image with curves, the 100 ms deferred repaint
+// page is held to one 60 Hz frame (16 ms), as is every longer page once the traces' min/max
+// levels are built (their build time is printed too). (2) openDataFile of a 64 ch x 2048 Hz x 600 s
+// BDF (written here) until the view holds its first image with curves, the 100 ms deferred repaint
 // of the stacked arrangement included (held to 0.3 s). One run; prints the figures.
 
 #include "benchbdf.h"
@@ -13,6 +14,7 @@
 #include "mainwindow/vornaresources.h"
 #include "shell/names.h"
 #include "shell/userdialogs.h"
+#include "views/eegtracepyramid.h"
 #include "views/qvornaeegaxesdatapainter.h"
 #include "views/qvornaeegview.h"
 
@@ -50,7 +52,7 @@ double bestRepaint(QVornaMainWindow::QVornaEEGView& view, int rounds) {
 }
 
 // The document holds `seconds` of 64 channels of noise as the shown samples the panels draw.
-void loadPage(QVornaMainWindow::QVornaMain& window, int seconds) {
+void loadRecording(QVornaMainWindow::QVornaMain& window, int seconds) {
   window.NewVorna(true);
   auto* ds = new vornaData::vornaDataSet;
   const int n = seconds * kRate;
@@ -76,13 +78,17 @@ void loadPage(QVornaMainWindow::QVornaMain& window, int seconds) {
     for (double& v : trace->DataCalc)
       v = noise(random);
   }
-  QVornaDockWidgets::QVornaNavigator& navigator = *window.navigator;
-  navigator.MinTime = 1;
-  navigator.MaxTime = n;
-  navigator.MinAmp = -60.0F;
-  navigator.MaxAmp = 60.0F;
   view.resizeTimer->stop();
   view.hasData = true;
+}
+
+// The page: the recording's first `seconds`.
+void showPage(QVornaMainWindow::QVornaMain& window, int seconds) {
+  QVornaDockWidgets::QVornaNavigator& navigator = *window.navigator;
+  navigator.MinTime = 1;
+  navigator.MaxTime = seconds * kRate;
+  navigator.MinAmp = -60.0F;
+  navigator.MaxAmp = 60.0F;
 }
 
 } // namespace
@@ -101,20 +107,28 @@ int main(int argc, char** argv) {
   QCoreApplication::processEvents();
 
   // Arguments, for profiling one part: "--pages-only" skips the opening, "--decimated-only" the
-  // every-sample drawing, numbers choose the page lengths in seconds.
+  // every-sample drawing, "--walk" the traces' levels, "--recording S" the recording's length in
+  // seconds (else the longest page: a whole-file page), numbers choose the page lengths in seconds.
   bool opening = true;
   bool decimatedOnly = false;
+  int recordingSeconds = 0;
+  bool walkOnly = false; // "--walk": the panels walk every page's samples, without the levels
   std::vector<int> pages;
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--pages-only")
       opening = false;
     else if (std::string(argv[i]) == "--decimated-only")
       decimatedOnly = true;
+    else if (std::string(argv[i]) == "--walk")
+      walkOnly = true;
+    else if (std::string(argv[i]) == "--recording" && i + 1 < argc)
+      recordingSeconds = std::atoi(argv[++i]);
     else if (const int seconds = std::atoi(argv[i]); seconds > 0)
       pages.push_back(seconds);
   }
   if (pages.empty())
     pages = {10, 60, 600};
+  recordingSeconds = std::max(recordingSeconds, *std::max_element(pages.begin(), pages.end()));
 
   // The opening first, on a fresh window as a user meets it.
   if (opening) {
@@ -145,15 +159,36 @@ int main(int argc, char** argv) {
   }
 
   window.NewVorna(true);
+  loadRecording(window, recordingSeconds);
+  // The traces' min/max levels, built from the shown samples as after an opening (all cores);
+  // the repaints below draw from them. Best of three builds.
+  double buildMs = 1e300;
+  for (int round = 0; round < 3; ++round) {
+    view.tracePyramids->clear();
+    QElapsedTimer build;
+    build.start();
+    view.prepareTracePyramids(0);
+    buildMs = std::min(buildMs, double(build.nsecsElapsed()) * 1e-6);
+  }
+  const double sampleBytes = double(kChannels) * recordingSeconds * kRate * 8.0;
+  std::printf("min/max levels of 64 ch x %d s at 2048 Hz, %d threads: %.2f ms, %.1f MB (%.3f of "
+              "the samples)\n",
+              recordingSeconds, QThread::idealThreadCount(), buildMs,
+              double(view.tracePyramids->bytes()) / 1e6,
+              double(view.tracePyramids->bytes()) / sampleBytes);
+  if (walkOnly)
+    for (QVornaMainWindow::QVornaEEGViewAxes& axes : view.channelAxes)
+      axes.tracePyramids = nullptr;
   for (const int seconds : pages) {
-    loadPage(window, seconds);
+    showPage(window, seconds);
     for (const bool everySample : {false, true}) {
       if (everySample && decimatedOnly)
         continue;
       QVornaMainWindow::QVornaEEGAxesDataPainter::setDecimationEnabled(!everySample);
-      const double ms = bestRepaint(view, seconds == 600 ? 3 : (decimatedOnly ? 200 : 10));
-      std::printf("refreshPixmap 64 ch stacked, %3d s page at 2048 Hz, %s: %8.2f ms\n", seconds,
-                  everySample ? "every sample" : "decimated   ", ms);
+      const int rounds = everySample ? (seconds >= 600 ? 3 : 10) : (decimatedOnly ? 100 : 20);
+      const double ms = bestRepaint(view, rounds);
+      std::printf("refreshPixmap 64 ch stacked, %3d s page of %d s at 2048 Hz, %s: %8.2f ms\n",
+                  seconds, recordingSeconds, everySample ? "every sample" : "decimated   ", ms);
     }
   }
   return 0;

@@ -3,6 +3,7 @@
 // bars of the artefact matrix and the wavelet picture. Canvas units, y up.
 #include "views/qvornaeegaxesdatapainter.h"
 
+#include "views/eegtracepyramid.h"
 #include "views/qvornaeegviewaxes.h"
 
 #include "docks/qvornanavigator.h"
@@ -36,6 +37,9 @@ constexpr int kLastErpStage = 5;
 constexpr int kArtefactCriteria = 6;
 // The artefact raster shows at most this many rows.
 constexpr int kMaxRasterRows = 8;
+// Device columns of at least this many samples take their lowest and highest value from a
+// trace's levels; fewer are walked, which is as quick.
+constexpr int kLevelsFromSamples = 64;
 
 } // namespace
 
@@ -228,8 +232,9 @@ public:
     y0 = std::max(y0, top);
     y1 = std::min(y1, bottom);
     uchar* pixel = bits + static_cast<qsizetype>(y0) * stride + static_cast<qsizetype>(x) * 4;
+    const QRgb c = colour; // held in a register: the stores below could alias the member
     for (int y = y0; y <= y1; ++y, pixel += stride)
-      *reinterpret_cast<QRgb*>(pixel) = colour;
+      *reinterpret_cast<QRgb*>(pixel) = c;
   }
 
   void line(QPointF a, QPointF b) {
@@ -496,6 +501,18 @@ struct CurveMapping {
     return worthThinning(end - begin, column(begin), column(end - 1));
   }
 
+  // Samples per device column on average, 0 for a curve that does not run left to right.
+  double samplesPerColumn(int first, int n, long long size, long long xOffset,
+                          const DeviceMap& device) const {
+    const auto [begin, end] = sampleRange(first, n, size);
+    if (end - begin < 2 || !(device.sx * static_cast<double>(xScale) > 0.0))
+      return 0.0;
+    const double lo = std::floor(device.sx * xAt(xOffset, begin) + device.dx);
+    const double hi = std::floor(device.sx * xAt(xOffset, end - 1) + device.dx);
+    const double columns = hi - lo + 1.0;
+    return std::isfinite(columns) && columns >= 1.0 ? (end - begin) / columns : 0.0;
+  }
+
   // Where a dense curve's samples j = begin .. end - 1 change device column: starts[i] is the
   // first sample of column columns[i], and starts ends with end. Every channel of a panel row
   // maps its samples alike, so the last answer is kept and found again by its inputs.
@@ -551,10 +568,102 @@ struct CurveMapping {
   // column's samples cover its pixels from the lowest to the highest value, and its last point
   // joins the next column's first. Those are the pixels of the column-thinned polyline, found
   // with one tight pass over the samples instead of mapping each of them.
+  // A long page drawn from the levels of its samples (values[first - 1 + j] is sample j of the
+  // page): its samples split at the block boundaries of one level instead of at each column's own
+  // first sample, each column's start moving right by less than a quarter of its samples (drawn
+  // one column early), so that every column folds a few whole blocks and the page reads the levels
+  // in order. Neighbouring columns join where their runs do not meet, the step splitting half and
+  // half as the line between their samples does; only a join across columns without a sample
+  // reads the samples. The same picture to within a pixel. False for pages too short for it.
+  bool drawFromLevels(int first, int begin, int end, long long xOffset, const DeviceMap& device,
+                      ImageCanvas& canvas, const EegTracePyramid& levels,
+                      const double* values) const {
+    const ColumnStarts& spans = columnStarts(begin, end, xOffset, device);
+    const size_t columnCount = spans.starts.size() - 1;
+    if (columnCount == 0 ||
+        static_cast<double>(end - begin) < kLevelsFromSamples * static_cast<double>(columnCount))
+      return false;
+    const int level =
+        levels.levelWithBlocksOf((end - begin) / (4 * static_cast<long long>(columnCount)));
+    if (level < 0)
+      return false;
+    // Blocks of 1 << shift samples: shifts and masks instead of divisions, once per column.
+    const int blockShift = EegTracePyramid::kBaseShift + level;
+    const long long mask = EegTracePyramid::blockSize(level) - 1;
+    const long long base = static_cast<long long>(first) - 1;
+    // The first sample (in the trace) of column i; the page's ends stay where they are.
+    const auto split = [&](size_t i) {
+      const long long j = base + spans.starts[i];
+      if (i == 0 || i == columnCount)
+        return j;
+      return std::min((j + mask) & ~mask, base + end);
+    };
+    const auto deviceX = [&](long long s) {
+      return device.sx * xAt(xOffset, static_cast<int>(s - base)) + device.dx;
+    };
+    const auto deviceY = [&](double v) { return device.sy * yAt(v) + device.dy; };
+    bool joined = false;
+    // The last column's pixel run, written once the join to the next column is known, and its
+    // samples, for a join across a gap.
+    int runColumn = 0;
+    int runTop = 0;
+    int runBottom = 0;
+    long long runFrom = 0;
+    long long runTo = 0;
+    long long to = split(0);
+    for (size_t i = 0; i < columnCount; ++i) {
+      const long long from = to;
+      to = split(i + 1);
+      double lo = 0.0;
+      double hi = 0.0;
+      const bool found = ((from | to) & mask) == 0 ? levels.foldBlocks(level, from >> blockShift,
+                                                                       to >> blockShift, lo, hi)
+                                                   : levels.range(values, from, to, lo, hi);
+      if (!found)
+        continue;
+      const int c = spans.columns[i];
+      int rowTop = floorToInt(deviceY(lo));
+      int rowBottom = floorToInt(deviceY(hi));
+      if (rowTop > rowBottom)
+        std::swap(rowTop, rowBottom);
+      if (joined && c == runColumn + 1) {
+        if (rowTop > runBottom) {
+          const int middle = (runBottom + rowTop) >> 1; // floor
+          runBottom = middle;
+          rowTop = middle + 1;
+        } else if (rowBottom < runTop) {
+          const int middle = -((-(runTop + rowBottom)) >> 1); // ceiling
+          runTop = middle;
+          rowBottom = middle - 1;
+        }
+        canvas.column(runColumn, runTop, runBottom);
+      } else if (joined) {
+        canvas.column(runColumn, runTop, runBottom);
+        const long long a = levels.lastFinite(values, runFrom, runTo);
+        const long long b = levels.firstFinite(values, from, to);
+        canvas.line(QPointF(deviceX(a), deviceY(values[a])),
+                    QPointF(deviceX(b), deviceY(values[b])));
+      }
+      runColumn = c;
+      runTop = rowTop;
+      runBottom = rowBottom;
+      runFrom = from;
+      runTo = to;
+      joined = true;
+    }
+    if (joined)
+      canvas.column(runColumn, runTop, runBottom);
+    return true;
+  }
+
   template <class Value>
   void drawColumns(int first, int n, long long size, long long xOffset, Value value,
-                   const DeviceMap& device, ImageCanvas& canvas) const {
+                   const DeviceMap& device, ImageCanvas& canvas,
+                   const EegTracePyramid* levels = nullptr, const double* values = nullptr) const {
     const auto [begin, end] = sampleRange(first, n, size);
+    if (levels && values &&
+        drawFromLevels(first, begin, end, xOffset, device, canvas, *levels, values))
+      return;
     const long long base = static_cast<long long>(first) - 1;
     const auto deviceX = [&](int j) { return device.sx * xAt(xOffset, j) + device.dx; };
     const auto deviceY = [&](double v) { return device.sy * yAt(v) + device.dy; };
@@ -697,9 +806,12 @@ void withPenAndClip(QPainter* painter, const QPen& pen, const QRect* clip, Draw 
 
 // Draws the curve of value(first - 1 + j), j = 0 .. n - 1 (see CurveMapping::map) with pen. On
 // raster devices the samples go straight to thinned device points.
+// values, when given, are the samples value reads (value(k) == values[k]): a dense page takes
+// the columns' extremes from their levels in pyramids.
 template <class Value>
 void drawSamples(QPainter* painter, const QPen& pen, const CurveMapping& mapping, int first, int n,
-                 long long size, long long xOffset, Value value, const QRect* clip) {
+                 long long size, long long xOffset, Value value, const QRect* clip,
+                 EegTracePyramids* pyramids = nullptr, const double* values = nullptr) {
   if (n <= 0 || size <= 0)
     return;
   withPenAndClip(painter, pen, clip, [&] {
@@ -710,9 +822,14 @@ void drawSamples(QPainter* painter, const QPen& pen, const CurveMapping& mapping
         painter->drawPolyline(curve);
       return;
     }
+    const EegTracePyramid* levels =
+        pyramids && values &&
+                mapping.samplesPerColumn(first, n, size, xOffset, device) >= kLevelsFromSamples
+            ? pyramids->of(values, size)
+            : nullptr;
     if (mapping.denseOn(first, n, size, xOffset, device) &&
         drawInImage(painter, device, [&](ImageCanvas& canvas) {
-          mapping.drawColumns(first, n, size, xOffset, value, device, canvas);
+          mapping.drawColumns(first, n, size, xOffset, value, device, canvas, levels, values);
         }))
       return;
     QPolygonF& points = deviceBuffer();
@@ -760,7 +877,8 @@ void paintChannelCurves(const Axes& a, QPainter* painter, const CurveMapping& ma
       const long long size = static_cast<long long>(trace->DataCalc.n_elem);
       if (bits == 0) {
         if (const QPen* pen = curvePen(a, i))
-          drawSamples(painter, *pen, mapping, first, n, size, 0, sample, clip);
+          drawSamples(painter, *pen, mapping, first, n, size, 0, sample, clip, a.tracePyramids,
+                      values);
         continue;
       }
       if (analysisType != QVorna::ERPERF || dataStage != kLastErpStage)
@@ -776,7 +894,8 @@ void paintChannelCurves(const Axes& a, QPainter* painter, const CurveMapping& ma
         if (bit < pens.size()) {
           CurveMapping shifted = mapping;
           shifted.shift = kSpread[static_cast<size_t>(k)] * step;
-          drawSamples(painter, pens.at(bit), shifted, first, n, size, 0, sample, clip);
+          drawSamples(painter, pens.at(bit), shifted, first, n, size, 0, sample, clip,
+                      a.tracePyramids, values);
         }
         ++k;
       }

@@ -6,6 +6,7 @@
 #include "docks/qvornaintervalmanager.h"
 #include "docks/qvornanavigator.h"
 #include "mainwindow/qvornamain.h"
+#include "views/eegtracepyramid.h"
 #include "views/qvornaeegviewrawvertnavigator.h"
 
 #include <QtCore/QCoreApplication>
@@ -65,6 +66,7 @@ QVornaEEGView::QVornaEEGView(QWidget* parent, QVornaMain* window,
   resizeTimer->setSingleShot(true);
   connect(resizeTimer, &QTimer::timeout, this, &QVornaEEGView::timedResizeEvent);
   addToGroupActions = std::make_unique<QList<QAction*>>();
+  tracePyramids = std::make_unique<EegTracePyramids>();
 }
 
 QVornaEEGView::~QVornaEEGView() = default;

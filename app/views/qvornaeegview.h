@@ -298,6 +298,12 @@ public:
   int refreshes = 0;                    // repaints into the cached image
   QVornaEEGViewPaintRecord paintRecord; // what the last repaint drew where
   int timedResizes = 0;
+  // Levels of the shown samples for long pages: built for a data set once it is set up, again
+  // when its samples change; only the document's traces keep theirs.
+  std::unique_ptr<EegTracePyramids> tracePyramids;
+  void prepareTracePyramids(int index);
+  // Before a repaint of a long page: the shown traces' stale levels built again in one go.
+  void refreshTracePyramids();
 
 public Q_SLOTS:
   void OnSeconds();

@@ -121,6 +121,7 @@ void QVornaEEGView::refreshPixmap(QPaintDevice* paintDevice, bool isSvgPrinting)
   image.fill(sensorPickMode ? QColor(240, 240, 240) : QColor(Qt::white));
   if (!paintDevice)
     isSvgPrinting = false;
+  refreshTracePyramids();
   QPainter painter(paintDevice ? paintDevice : &image);
   const vornaData::vornaDataSet* first =
       document && !document->dataSets.isEmpty() ? document->dataSets.first() : nullptr;

@@ -185,6 +185,7 @@ QVornaEEGViewAxesSetup QVornaEEGView::panelSetup(int type, int channel, QPointF*
   s.canvasHeight = &canvasHeight;
   s.channelIndex = channel;
   s.paintRecord = &paintRecord;
+  s.tracePyramids = tracePyramids.get();
   s.panelWidth = &panelWidth;
   s.panelHeight = height;
   s.centre = centre;
@@ -600,6 +601,7 @@ void QVornaEEGView::setupAfterAnalysis(int index, const QString& name, bool rest
     labelBox->fillLabels();
   if (navigator)
     navigator->update();
+  prepareTracePyramids(index);
 }
 
 } // namespace QVornaMainWindow

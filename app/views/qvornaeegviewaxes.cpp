@@ -120,6 +120,7 @@ void QVornaEEGViewAxes::configure(const QVornaEEGViewAxesSetup& s) {
   globalMatrixYMin = s.globalMatrixYMin;
   globalMatrixYMax = s.globalMatrixYMax;
   paintRecord = s.paintRecord;
+  tracePyramids = s.tracePyramids;
   // Tick lengths follow the panel size at binding time (integer division).
   xTickLength = panelHeight ? *panelHeight / 40 : 0;
   yTickLength = panelWidth ? *panelWidth / 40 : 0;

@@ -37,6 +37,8 @@ class vornaString;
 
 namespace QVornaMainWindow {
 
+class EegTracePyramids;
+
 // The bars of the artefact matrix (panel types 6 and 7): one bar per entry of x.
 struct QVornaEEGViewBarSet {
   QVornaEEGViewBarSet();
@@ -162,6 +164,8 @@ struct QVornaEEGViewAxesSetup {
   double* globalMatrixYMin = nullptr;
   double* globalMatrixYMax = nullptr;
   QVornaEEGViewPaintRecord* paintRecord = nullptr; // null: nothing is recorded
+  // Levels of the traces' samples for long pages; null: every page walks the samples.
+  EegTracePyramids* tracePyramids = nullptr;
 };
 
 // Entry k (0 ... 999) of the 1000-step jet colour table: red, green, blue as fractions.
@@ -344,6 +348,8 @@ public:
   int* xArrowType = nullptr;    // 0 none, 1 left end, 2 right end, 3 both
   QVornaEEGViewPaintRecord* paintRecord = nullptr;
   double nameRowHeight = 0.0; // canvas units a stacked channel name may take; 0: the panel's height
+  // Levels of the traces' samples for long pages; null: every page walks the samples.
+  EegTracePyramids* tracePyramids = nullptr;
 };
 
 } // namespace QVornaMainWindow

@@ -1,0 +1,311 @@
+#include "views/eegtracepyramid.h"
+
+#include <QtCore/QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace QVornaMainWindow {
+
+// Named: the program is compiled in batches of files, whose unnamed namespaces merge.
+namespace tracelevels {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr long long kBlock = 1LL << EegTracePyramid::kBaseShift;
+// Levels are added while the next one keeps at least this many blocks: the top levels of a
+// long trace would cost more memory than they save reads.
+constexpr long long kTopBlocks = 32;
+
+// Lowest and highest finite value of x[0 .. n - 1] into lo, hi (+inf, -inf when none is).
+inline void foldBlock(const double* x, long long n, double& lo, double& hi) {
+  double l = kInf;
+  double h = -kInf;
+  // NaN never wins a comparison; an infinity would, and is left out on a second pass. Four
+  // lanes, which the compiler packs into vector minimum and maximum steps.
+  long long i = 0;
+  if (n >= 4) {
+    double la[4] = {kInf, kInf, kInf, kInf};
+    double ha[4] = {-kInf, -kInf, -kInf, -kInf};
+    for (; i + 4 <= n; i += 4)
+      for (int q = 0; q < 4; ++q) {
+        const double v = x[i + q];
+        la[q] = v < la[q] ? v : la[q];
+        ha[q] = v > ha[q] ? v : ha[q];
+      }
+    for (int q = 0; q < 4; ++q) {
+      l = la[q] < l ? la[q] : l;
+      h = ha[q] > h ? ha[q] : h;
+    }
+  }
+  for (; i < n; ++i) {
+    const double v = x[i];
+    l = v < l ? v : l;
+    h = v > h ? v : h;
+  }
+  if (l == -kInf || h == kInf) {
+    l = kInf;
+    h = -kInf;
+    for (long long m = 0; m < n; ++m)
+      if (std::isfinite(x[m])) {
+        l = std::min(l, x[m]);
+        h = std::max(h, x[m]);
+      }
+  }
+  lo = std::min(lo, l);
+  hi = std::max(hi, h);
+}
+
+} // namespace tracelevels
+
+void EegTracePyramid::clear() {
+  levels.clear();
+  blocks.clear();
+  source = nullptr;
+  count = 0;
+}
+
+std::size_t EegTracePyramid::bytes() const {
+  std::size_t total = 0;
+  for (const long long b : blocks)
+    total += static_cast<std::size_t>(2 * b) * sizeof(double);
+  return total;
+}
+
+long long EegTracePyramid::prepare(const double* values, long long n) {
+  clear();
+  if (!values || n <= 0)
+    return 0;
+  source = values;
+  count = n;
+  blocks.push_back((n + tracelevels::kBlock - 1) / tracelevels::kBlock);
+  while ((blocks.back() + 1) / 2 >= tracelevels::kTopBlocks)
+    blocks.push_back((blocks.back() + 1) / 2);
+  // Left unwritten here: the pieces write (and so first touch) their own parts, in parallel.
+  for (const long long b : blocks)
+    levels.emplace_back(new double[static_cast<std::size_t>(2 * b)]);
+  return blocks.back();
+}
+
+void EegTracePyramid::buildPiece(long long piece) {
+  // A piece is one block of the top level: it builds every level below it on its own.
+  const int top = levelCount() - 1;
+  for (int k = 0; k <= top; ++k) {
+    const long long span = 1LL << (top - k); // blocks of level k per piece
+    const long long from = piece * span;
+    const long long to = std::min(from + span, blocks[static_cast<size_t>(k)]);
+    double* out = levels[static_cast<size_t>(k)].get();
+    for (long long b = from; b < to; ++b) {
+      double lo = tracelevels::kInf;
+      double hi = -tracelevels::kInf;
+      if (k == 0) {
+        const long long s = b * tracelevels::kBlock;
+        tracelevels::foldBlock(source + s, std::min(tracelevels::kBlock, count - s), lo, hi);
+      } else {
+        const double* below = levels[static_cast<size_t>(k - 1)].get();
+        lo = below[4 * b];
+        hi = below[4 * b + 1];
+        if (2 * b + 1 < blocks[static_cast<size_t>(k - 1)]) {
+          lo = std::min(lo, below[4 * b + 2]);
+          hi = std::max(hi, below[4 * b + 3]);
+        }
+      }
+      out[2 * b] = lo;
+      out[2 * b + 1] = hi;
+    }
+  }
+}
+
+void EegTracePyramid::buildAll(const std::vector<EegTracePyramid*>& pyramids,
+                               const std::vector<const double*>& values,
+                               const std::vector<long long>& counts, QThreadPool* pool) {
+  // One queue of the pieces of every trace, so that the threads wait for each other once.
+  std::vector<std::pair<EegTracePyramid*, long long>> pieces;
+  for (size_t i = 0; i < pyramids.size(); ++i) {
+    const long long n = pyramids[i]->prepare(values[i], counts[i]);
+    for (long long p = 0; p < n; ++p)
+      pieces.emplace_back(pyramids[i], p);
+  }
+  std::atomic<size_t> next{0};
+  const auto work = [&] {
+    for (size_t p = next.fetch_add(1); p < pieces.size(); p = next.fetch_add(1))
+      pieces[p].first->buildPiece(pieces[p].second);
+  };
+  const int helpers = pool && !pieces.empty()
+                          ? static_cast<int>(std::min<size_t>(
+                                static_cast<size_t>(pool->maxThreadCount()), pieces.size() - 1))
+                          : 0;
+  for (int h = 0; h < helpers; ++h)
+    pool->start(work);
+  work();
+  if (helpers > 0)
+    pool->waitForDone();
+}
+
+void EegTracePyramid::build(const double* values, long long n, QThreadPool* pool) {
+  EegTracePyramid* self = this;
+  buildAll({self}, {values}, {n}, pool);
+}
+
+bool EegTracePyramid::range(const double* values, long long begin, long long end, double& lo,
+                            double& hi) const {
+  lo = tracelevels::kInf;
+  hi = -tracelevels::kInf;
+  begin = std::max(begin, 0LL);
+  end = std::min(end, count);
+  if (begin >= end)
+    return false;
+  long long a =
+      (begin + tracelevels::kBlock - 1) / tracelevels::kBlock; // whole blocks a .. z - 1 lie inside
+  long long z = end / tracelevels::kBlock;
+  if (a >= z || levels.empty()) {
+    tracelevels::foldBlock(values + begin, end - begin, lo, hi);
+    return lo <= hi;
+  }
+  tracelevels::foldBlock(values + begin, a * tracelevels::kBlock - begin, lo, hi);
+  tracelevels::foldBlock(values + z * tracelevels::kBlock, end - z * tracelevels::kBlock, lo, hi);
+  const int top = static_cast<int>(levels.size()) - 1;
+  for (int k = 0; a < z; ++k) {
+    const double* level = levels[static_cast<size_t>(k)].get();
+    const auto take = [&](long long b) {
+      lo = std::min(lo, level[2 * b]);
+      hi = std::max(hi, level[2 * b + 1]);
+    };
+    if (k == top) {
+      for (long long b = a; b < z; ++b)
+        take(b);
+      break;
+    }
+    if (a & 1)
+      take(a++);
+    if (z & 1)
+      take(--z);
+    a >>= 1;
+    z >>= 1;
+  }
+  return lo <= hi;
+}
+
+int EegTracePyramid::levelWithBlocksOf(long long samples) const {
+  int level = -1;
+  while (level + 1 < levelCount() && blockSize(level + 1) <= samples)
+    ++level;
+  return level;
+}
+
+long long EegTracePyramid::firstFinite(const double* values, long long begin, long long end) const {
+  begin = std::max(begin, 0LL);
+  end = std::min(end, count);
+  long long i = begin;
+  // Sample by sample up to a block boundary, then block by block past blocks without one.
+  for (; i < end && (i % tracelevels::kBlock != 0 || levels.empty()); ++i)
+    if (std::isfinite(values[i]))
+      return i;
+  const double* base = levels.empty() ? nullptr : levels.front().get();
+  while (base && i + tracelevels::kBlock <= end &&
+         base[2 * (i / tracelevels::kBlock)] > base[2 * (i / tracelevels::kBlock) + 1])
+    i += tracelevels::kBlock;
+  for (; i < end; ++i)
+    if (std::isfinite(values[i]))
+      return i;
+  return -1;
+}
+
+long long EegTracePyramid::lastFinite(const double* values, long long begin, long long end) const {
+  begin = std::max(begin, 0LL);
+  end = std::min(end, count);
+  long long i = end; // the samples before i are left
+  for (; i > begin && (i % tracelevels::kBlock != 0 || levels.empty()); --i)
+    if (std::isfinite(values[i - 1]))
+      return i - 1;
+  const double* base = levels.empty() ? nullptr : levels.front().get();
+  while (base && i - tracelevels::kBlock >= begin &&
+         base[2 * (i / tracelevels::kBlock - 1)] > base[2 * (i / tracelevels::kBlock - 1) + 1])
+    i -= tracelevels::kBlock;
+  for (; i > begin; --i)
+    if (std::isfinite(values[i - 1]))
+      return i - 1;
+  return -1;
+}
+
+EegTracePyramids::EegTracePyramids() {
+  // The calling thread builds too.
+  pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
+}
+
+EegTracePyramids::~EegTracePyramids() { pool.waitForDone(); }
+
+void EegTracePyramids::probe(const double* values, long long count, std::vector<double>& out) {
+  out.clear();
+  out.push_back(static_cast<double>(count));
+  for (int i = 0; i < kProbes; ++i)
+    out.push_back(values[(count - 1) * i / (kProbes - 1)]);
+}
+
+bool EegTracePyramids::sameSamples(const std::vector<double>& a, const std::vector<double>& b) {
+  // Bit for bit: NaN probes compare equal to themselves.
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+EegTracePyramids::Entry& EegTracePyramids::entryFor(const double* values, long long count,
+                                                    bool& current) {
+  thread_local std::vector<double> now;
+  probe(values, count, now);
+  Entry& entry = entries[values];
+  current = entry.pyramid.sampleCount() == count && sameSamples(entry.probes, now);
+  if (!current)
+    entry.probes = now;
+  return entry;
+}
+
+const EegTracePyramid* EegTracePyramids::of(const double* values, long long count) {
+  if (!values || count < EegTracePyramid::kMinSamples)
+    return nullptr;
+  bool current = false;
+  Entry& entry = entryFor(values, count, current);
+  if (!current) {
+    entry.pyramid.build(values, count, &pool);
+    ++buildCount;
+  }
+  return &entry.pyramid;
+}
+
+void EegTracePyramids::update(const std::vector<const double*>& values,
+                              const std::vector<long long>& counts) {
+  std::vector<EegTracePyramid*> stale;
+  std::vector<const double*> from;
+  std::vector<long long> sizes;
+  for (size_t i = 0; i < values.size() && i < counts.size(); ++i) {
+    if (!values[i] || counts[i] < EegTracePyramid::kMinSamples)
+      continue;
+    bool current = false;
+    Entry& entry = entryFor(values[i], counts[i], current);
+    if (current || std::find(from.begin(), from.end(), values[i]) != from.end())
+      continue;
+    stale.push_back(&entry.pyramid);
+    from.push_back(values[i]);
+    sizes.push_back(counts[i]);
+  }
+  EegTracePyramid::buildAll(stale, from, sizes, &pool);
+  buildCount += static_cast<int>(stale.size());
+}
+
+void EegTracePyramids::keepOnly(const std::vector<const double*>& current) {
+  for (auto it = entries.begin(); it != entries.end();) {
+    if (std::find(current.begin(), current.end(), it->first) == current.end())
+      it = entries.erase(it);
+    else
+      ++it;
+  }
+}
+
+std::size_t EegTracePyramids::bytes() const {
+  std::size_t total = 0;
+  for (const auto& [values, entry] : entries)
+    total += entry.pyramid.bytes();
+  return total;
+}
+
+} // namespace QVornaMainWindow

@@ -1,0 +1,120 @@
+#pragma once
+// Lowest and highest finite sample of every aligned block of a trace, in levels of blocks of
+// 16, 32, 64, ... samples. A page of a long recording puts hundreds of samples into each device
+// column; with these levels a column's lowest and highest value take a few entries instead of a
+// walk over its samples, so a repaint costs about the same whatever the page length.
+
+#include <QtCore/QThreadPool>
+
+#include <algorithm>
+#include <cstddef>
+#include <limits>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace QVornaMainWindow {
+
+class EegTracePyramid {
+public:
+  // Blocks of the first level hold 1 << kBaseShift samples.
+  static constexpr int kBaseShift = 4;
+  // Traces shorter than this are walked sample by sample: the levels would not pay.
+  static constexpr long long kMinSamples = 4096;
+
+  // Builds the levels of values[0 .. count - 1], spreading the blocks over pool's threads (and
+  // the calling one); without a pool on the calling thread alone.
+  void build(const double* values, long long count, QThreadPool* pool);
+  // Builds pyramids[i] from values[i][0 .. counts[i] - 1], all in one go over pool's threads.
+  static void buildAll(const std::vector<EegTracePyramid*>& pyramids,
+                       const std::vector<const double*>& values,
+                       const std::vector<long long>& counts, QThreadPool* pool);
+  void clear();
+
+  long long sampleCount() const { return count; }
+  int levelCount() const { return static_cast<int>(blocks.size()); }
+  // Bytes the levels take.
+  std::size_t bytes() const;
+
+  // The lowest and highest finite sample of values[begin .. end - 1] (values the samples the
+  // levels were built from); false when none is finite.
+  bool range(const double* values, long long begin, long long end, double& lo, double& hi) const;
+  // Samples per block of level k.
+  static long long blockSize(int level) { return 1LL << (kBaseShift + level); }
+  // The highest level whose blocks hold at most `samples` samples, -1 when none does.
+  int levelWithBlocksOf(long long samples) const;
+  // The lowest and highest finite sample of blocks first .. end - 1 of level k (their samples
+  // first * blockSize(k) .. end * blockSize(k) - 1, cut at the trace's end); false when none is.
+  // Inline: a long page calls it once per device column.
+  bool foldBlocks(int level, long long first, long long end, double& lo, double& hi) const {
+    lo = std::numeric_limits<double>::infinity();
+    hi = -lo;
+    if (level < 0 || level >= levelCount())
+      return false;
+    const double* entries = levels[static_cast<std::size_t>(level)].get();
+    first = std::max(first, 0LL);
+    end = std::min(end, blocks[static_cast<std::size_t>(level)]);
+    for (long long b = first; b < end; ++b) {
+      lo = std::min(lo, entries[static_cast<std::size_t>(2 * b)]);
+      hi = std::max(hi, entries[static_cast<std::size_t>(2 * b + 1)]);
+    }
+    return lo <= hi;
+  }
+  // The first and the last finite sample of values[begin .. end - 1], -1 when none is.
+  long long firstFinite(const double* values, long long begin, long long end) const;
+  long long lastFinite(const double* values, long long begin, long long end) const;
+
+private:
+  // Sizes the levels for values[0 .. n - 1]; the number of pieces buildPiece builds them in.
+  long long prepare(const double* values, long long n);
+  void buildPiece(long long piece);
+
+  // Level k: blocks[k] blocks of 1 << (kBaseShift + k) samples, two entries (lowest, highest)
+  // each; a block without a finite sample holds (+inf, -inf).
+  std::vector<std::unique_ptr<double[]>> levels;
+  std::vector<long long> blocks;
+  const double* source = nullptr; // while building
+  long long count = 0;
+};
+
+// The levels of the traces an EEG view draws, found by the address of their samples. A trace's
+// entry also keeps a few of its samples: when they differ from the trace's samples now, the
+// samples were changed in place and the levels are built again.
+class EegTracePyramids {
+public:
+  EegTracePyramids();
+  ~EegTracePyramids();
+  EegTracePyramids(const EegTracePyramids&) = delete;
+  EegTracePyramids& operator=(const EegTracePyramids&) = delete;
+
+  // The current levels of values[0 .. count - 1], built (on every core) when missing or stale;
+  // null for traces too short to need them. GUI thread.
+  const EegTracePyramid* of(const double* values, long long count);
+  // Builds the levels of every trace listed (values[i][0 .. counts[i] - 1]) that has none or
+  // stale ones, all in one go on every core.
+  void update(const std::vector<const double*>& values, const std::vector<long long>& counts);
+  // Keeps only the levels of the sample arrays listed; the others' memory is returned.
+  void keepOnly(const std::vector<const double*>& current);
+  void clear() { entries.clear(); }
+
+  std::size_t bytes() const;
+  std::size_t size() const { return entries.size(); }
+  int builds() const { return buildCount; }
+
+private:
+  static constexpr int kProbes = 64;
+  struct Entry {
+    EegTracePyramid pyramid;
+    std::vector<double> probes;
+  };
+  static void probe(const double* values, long long count, std::vector<double>& out);
+  static bool sameSamples(const std::vector<double>& a, const std::vector<double>& b);
+  // The entry of values when it is current; otherwise the entry to build, its probes taken.
+  Entry& entryFor(const double* values, long long count, bool& current);
+
+  std::unordered_map<const double*, Entry> entries;
+  QThreadPool pool;
+  int buildCount = 0;
+};
+
+} // namespace QVornaMainWindow

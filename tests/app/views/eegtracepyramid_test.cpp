@@ -1,0 +1,244 @@
+// Min/max levels of the EEG view's traces: every answer against a plain walk over the samples
+// (NaN and infinite samples left out, odd lengths, one thread or many), their memory, when the
+// view's cache builds them again, and that a long page drawn from them gives the same pixels.
+#include "views/eegtracepyramid.h"
+
+#include "eegpanelfixture.h"
+#include "pixelcover.h"
+#include "views/qvornaeegaxesdatapainter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+using QVornaMainWindow::EegTracePyramid;
+using QVornaMainWindow::EegTracePyramids;
+using QVornaMainWindow::QVornaEEGAxesDataPainter;
+using QVornaMainWindow::QVornaEEGViewAxes;
+using vornaTest::CanvasImage;
+using vornaTest::coveredWithinOnePixel;
+using vornaTest::EegPanelSettings;
+
+// Named: this test is compiled in a batch with others, whose unnamed namespaces merge.
+namespace tracelevelstest {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// Noise with runs of NaN (one sample to several blocks long), single infinities and spikes.
+std::vector<double> gappySamples(long long n, unsigned seed) {
+  std::mt19937 random(seed);
+  std::normal_distribution<double> noise(0.0, 10.0);
+  std::uniform_int_distribution<long long> where(0, std::max(0LL, n - 1));
+  std::uniform_int_distribution<int> runLength(1, 70);
+  std::vector<double> x(static_cast<size_t>(n));
+  for (double& v : x)
+    v = noise(random);
+  for (long long r = 0; r < n / 200 + 2; ++r) {
+    const long long at = where(random);
+    const long long to = std::min(n, at + runLength(random));
+    std::fill(x.begin() + at, x.begin() + to, kNaN);
+  }
+  for (long long r = 0; r < n / 500 + 1; ++r) {
+    x[static_cast<size_t>(where(random))] = (r % 2) ? kInf : -kInf;
+    x[static_cast<size_t>(where(random))] = (r % 2) ? 500.0 : -500.0;
+  }
+  return x;
+}
+
+struct Walked {
+  bool any = false;
+  double lo = kInf, hi = -kInf;
+  long long first = -1, last = -1;
+};
+
+Walked walk(const std::vector<double>& x, long long begin, long long end) {
+  Walked w;
+  for (long long i = begin; i < end; ++i) {
+    const double v = x[static_cast<size_t>(i)];
+    if (!std::isfinite(v))
+      continue;
+    w.any = true;
+    w.lo = std::min(w.lo, v);
+    w.hi = std::max(w.hi, v);
+    if (w.first < 0)
+      w.first = i;
+    w.last = i;
+  }
+  return w;
+}
+
+TEST(EegTracePyramid, EveryRangeMatchesAWalkOverTheSamples) {
+  QThreadPool pool;
+  pool.setMaxThreadCount(4);
+  struct Case {
+    long long length;
+    unsigned seed;
+    bool allNaN;
+  };
+  for (const Case c : {Case{1, 1, false}, Case{15, 2, false}, Case{17, 3, false},
+                       Case{1023, 4, false}, Case{4097, 5, false}, Case{100003, 6, false},
+                       Case{262144, 7, false}, Case{5000, 8, true}}) {
+    std::vector<double> x = gappySamples(c.length, c.seed);
+    if (c.allNaN)
+      std::fill(x.begin(), x.end(), kNaN);
+    for (QThreadPool* threads : {static_cast<QThreadPool*>(nullptr), &pool}) {
+      EegTracePyramid levels;
+      levels.build(x.data(), c.length, threads);
+      const std::string label =
+          std::to_string(c.length) + (threads ? " on threads" : " on one thread");
+      ASSERT_EQ(levels.sampleCount(), c.length) << label;
+      std::mt19937 random(c.seed * 31);
+      std::uniform_int_distribution<long long> at(0, c.length);
+      std::uniform_int_distribution<long long> shortSpan(0, 40);
+      for (int q = 0; q < 2000; ++q) {
+        long long begin = at(random);
+        long long end = (q % 3 == 0) ? std::min(c.length, begin + shortSpan(random)) : at(random);
+        if (begin > end)
+          std::swap(begin, end);
+        if (q == 0) {
+          begin = 0;
+          end = c.length;
+        }
+        const Walked expected = walk(x, begin, end);
+        double lo = 0.0;
+        double hi = 0.0;
+        const std::string where =
+            label + " [" + std::to_string(begin) + ", " + std::to_string(end) + ")";
+        ASSERT_EQ(levels.range(x.data(), begin, end, lo, hi), expected.any) << where;
+        if (expected.any) {
+          ASSERT_EQ(lo, expected.lo) << where;
+          ASSERT_EQ(hi, expected.hi) << where;
+        }
+        ASSERT_EQ(levels.firstFinite(x.data(), begin, end), expected.first) << where;
+        ASSERT_EQ(levels.lastFinite(x.data(), begin, end), expected.last) << where;
+      }
+      // Whole blocks of each level, the last one cut at the trace's end.
+      for (int k = 0; k < levels.levelCount(); ++k) {
+        const long long size = EegTracePyramid::blockSize(k);
+        const long long blocks = (c.length + size - 1) / size;
+        std::uniform_int_distribution<long long> block(0, blocks);
+        for (int q = 0; q < 200; ++q) {
+          long long first = block(random);
+          long long end = block(random);
+          if (first > end)
+            std::swap(first, end);
+          const Walked expected = walk(x, first * size, std::min(c.length, end * size));
+          double lo = 0.0;
+          double hi = 0.0;
+          const std::string where = label + " level " + std::to_string(k) + " blocks [" +
+                                    std::to_string(first) + ", " + std::to_string(end) + ")";
+          ASSERT_EQ(levels.foldBlocks(k, first, end, lo, hi), expected.any) << where;
+          if (expected.any) {
+            ASSERT_EQ(lo, expected.lo) << where;
+            ASSERT_EQ(hi, expected.hi) << where;
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(EegTracePyramid, TakesAtMostAQuarterOfTheSamplesMemory) {
+  for (const long long n : {EegTracePyramid::kMinSamples, 4097LL, 65537LL, 1228800LL, 7372811LL}) {
+    const std::vector<double> x(static_cast<size_t>(n), 1.0);
+    EegTracePyramid levels;
+    levels.build(x.data(), n, nullptr);
+    EXPECT_LE(levels.bytes(), static_cast<size_t>(n) * sizeof(double) / 4) << n;
+    EXPECT_GT(levels.levelCount(), 1) << n;
+  }
+}
+
+TEST(EegTracePyramids, BuiltOnceAndAgainWhenTheSamplesChange) {
+  arma::vec samples(50000, arma::fill::randn);
+  EegTracePyramids cache;
+  const double* values = samples.memptr();
+  const auto n = static_cast<long long>(samples.n_elem);
+  const EegTracePyramid* levels = cache.of(values, n);
+  ASSERT_NE(levels, nullptr);
+  EXPECT_EQ(cache.builds(), 1);
+  EXPECT_EQ(cache.of(values, n), levels);
+  EXPECT_EQ(cache.builds(), 1); // unchanged samples: the same levels
+  // A baseline taken off in place, as the view's baseline correction does.
+  samples -= 3.0;
+  levels = cache.of(values, n);
+  EXPECT_EQ(cache.builds(), 2);
+  double lo = 0.0;
+  double hi = 0.0;
+  ASSERT_TRUE(levels->range(values, 0, n, lo, hi));
+  EXPECT_EQ(lo, samples.min());
+  EXPECT_EQ(hi, samples.max());
+  // Fewer samples at the same address.
+  EXPECT_EQ(cache.of(values, n - 1)->sampleCount(), n - 1);
+  EXPECT_EQ(cache.builds(), 3);
+  // Short traces are walked; arrays no longer shown lose their levels.
+  EXPECT_EQ(cache.of(values, EegTracePyramid::kMinSamples - 1), nullptr);
+  EXPECT_EQ(cache.of(nullptr, n), nullptr);
+  arma::vec other(8000, arma::fill::randn);
+  ASSERT_NE(cache.of(other.memptr(), 8000), nullptr);
+  EXPECT_EQ(cache.size(), 2U);
+  cache.keepOnly({other.memptr()});
+  EXPECT_EQ(cache.size(), 1U);
+  EXPECT_LE(cache.bytes(), other.n_elem * sizeof(double) / 4);
+}
+
+// A channel panel 500 units wide showing a long trace: hundreds of samples per pixel column.
+// Drawn from the levels, each column's samples start up to a quarter column later than its own:
+// the same picture as every sample drawn, to within a pixel.
+TEST(EegTracePyramids, LongPagesDrawnFromTheLevelsMatchEverySampleWithinAPixel) {
+  vornaTest::application();
+  QVornaDockWidgets::QVornaNavigator navigator;
+  QPen pen(QColor(25, 25, 112), 0);
+  navigator.dataSetPens.append(&pen);
+  EegPanelSettings settings;
+  settings.navigator = &navigator;
+  constexpr int kSamples = 300001;
+  vornaData::vornaDataTrace& trace = *settings.addDataSet(1, kSamples).dataTraces[0];
+  settings.timeEnd = kSamples;
+  const std::vector<double> x = gappySamples(kSamples, 11);
+  std::copy(x.begin(), x.end(), trace.DataCalc.begin());
+  trace.DataCalc /= 40.0;
+  trace.DataCalc += 5.0; // within the panel's -10 .. 20 with some spikes beyond
+  trace.DataCalc.subvec(100000, 104000).fill(kNaN); // several columns without a sample
+  QVornaEEGViewAxes axes = settings.panel(QVornaEEGViewAxes::Channel);
+
+  struct Case {
+    int timeStart;   // the page's first sample
+    int windowWidth; // canvas units on the 600-pixel image
+  };
+  for (const Case c : {Case{1, 600}, Case{777, 600}, Case{1, 1200}, Case{50001, 300}}) {
+    settings.timeStart = c.timeStart;
+    const auto paint = [&](CanvasImage& canvas) {
+      canvas.painter.setWindow(-c.windowWidth / 2, c.windowWidth / 2, c.windowWidth,
+                               -c.windowWidth);
+      axes.paintData(&canvas.painter, 0, -1);
+      canvas.end();
+    };
+    EegTracePyramids cache;
+    axes.tracePyramids = &cache;
+    CanvasImage fromLevels;
+    paint(fromLevels);
+    axes.tracePyramids = nullptr;
+    CanvasImage walked;
+    paint(walked);
+    QVornaEEGAxesDataPainter::setDecimationEnabled(false);
+    CanvasImage every;
+    paint(every);
+    QVornaEEGAxesDataPainter::setDecimationEnabled(true);
+    const std::string label = std::to_string(c.timeStart) + " " + std::to_string(c.windowWidth);
+    EXPECT_EQ(cache.builds(), 1) << label; // the repaint drew from them
+    EXPECT_FALSE(fromLevels.blank()) << label;
+    for (const QImage* other : {&walked.image, &every.image}) {
+      EXPECT_TRUE(coveredWithinOnePixel(fromLevels.image, *other)) << label;
+      EXPECT_TRUE(coveredWithinOnePixel(*other, fromLevels.image)) << label;
+    }
+  }
+  navigator.dataSetPens.clear();
+}
+
+} // namespace tracelevelstest
