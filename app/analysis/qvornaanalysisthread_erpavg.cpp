@@ -18,6 +18,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace QVornaDataProcessing {
@@ -235,7 +236,7 @@ QString QVornaAnalysisThread::AvgApprox(bool& canceled, bool& skipped, QString& 
     arma::Col<double> q1(static_cast<arma::uword>(T), arma::fill::zeros);
     arma::Col<double> q2(static_cast<arma::uword>(T), arma::fill::zeros);
     int total = 0, minimum = 10000, maximum = 0;
-    // Trials in groups: read, fitted and written in trial order on this thread, the average
+    // Trials in groups: fitted and written in trial order on this thread; the reads, the average
     // reference, the spline products and the medians of the good trials of a group on the worker
     // threads, each trial in its own matrix; the running sum is added in trial order, so every
     // value is the one of a single thread. Progress, pause and stop come per trial, before its
@@ -244,7 +245,12 @@ QString QVornaAnalysisThread::AvgApprox(bool& canceled, bool& skipped, QString& 
       int t = 0;
       arma::Mat<double> x, sum;
       arma::uvec good, bad;
-      const arma::Mat<double>* weights = nullptr;
+      arma::Mat<double> weights; // a copy: the fits' cache may be emptied by a later trial's fit
+      bool interpolated = false;
+      QByteArray buffer;
+      QString error;
+      std::optional<ColumnMedians> columns; // built once per slot
+      std::vector<double> medians;
     };
     const int threads = std::max(1, vornaIo::workerThreads());
     const int group = threads == 1 ? 1 : 4 * threads;
@@ -267,13 +273,12 @@ QString QVornaAnalysisThread::AvgApprox(bool& canceled, bool& skipped, QString& 
             return error;
           continue;
         }
-        if (slots.size() <= used)
+        if (slots.size() <= used) {
           slots.emplace_back();
+          slots.back().columns.emplace(static_cast<arma::uword>(K));
+        }
         Slot& slot = slots[used++];
         slot.t = t;
-        slot.x.zeros(static_cast<arma::uword>(K), static_cast<arma::uword>(S));
-        if (!epochs.readTrial(t, slot.x, &error))
-          return error;
         std::vector<arma::uword> goodRows, badRows;
         for (int k = 0; k < K; ++k) {
           const int16_t f = editing.flag(t, k);
@@ -285,8 +290,8 @@ QString QVornaAnalysisThread::AvgApprox(bool& canceled, bool& skipped, QString& 
         }
         slot.good = arma::uvec(goodRows);
         slot.bad = arma::uvec(badRows);
-        slot.weights = nullptr;
-        if (!badRows.empty()) {
+        slot.interpolated = !badRows.empty();
+        if (slot.interpolated) {
           SplineFit& fit = fits.fit(pattern, slot.good, slot.bad);
           if (fit.info != 0)
             return redLine(tr("The spline interpolation of trial %1 failed (LAPACK dgesv "
@@ -294,32 +299,45 @@ QString QVornaAnalysisThread::AvgApprox(bool& canceled, bool& skipped, QString& 
                                .arg(t + 1)
                                .arg(fit.info)) +
                    redLine(epochPath.toHtmlEscaped());
-          slot.weights = &fit.weights;
+          slot.weights = fit.weights;
         }
       }
       const auto n = static_cast<int>(used);
       vornaIo::parallelFor(n, threads, [&](int j) {
         Slot& slot = slots[static_cast<std::size_t>(j)];
+        slot.x.zeros(static_cast<arma::uword>(K), static_cast<arma::uword>(S));
+        slot.error.clear();
+        if (!epochs.readTrial(slot.t, slot.x, slot.buffer, &slot.error))
+          return;
         if (averageReference) {
           const arma::Row<double> m = arma::mean(slot.x.rows(slot.good), 0);
           slot.x.each_row() -= m;
         }
-        if (slot.weights != nullptr)
-          slot.x.rows(slot.bad) = *slot.weights * slot.x.rows(slot.good);
-        ColumnMedians own(static_cast<arma::uword>(K));
-        std::vector<double> scratch;
-        q1(static_cast<arma::uword>(slot.t)) = medianOfMedians(slot.x, own, scratch);
+        if (slot.interpolated)
+          slot.x.rows(slot.bad) = slot.weights * slot.x.rows(slot.good);
+        q1(static_cast<arma::uword>(slot.t)) = medianOfMedians(slot.x, *slot.columns, slot.medians);
       });
+      // The first trial of the group that could not be read ends the step, as on one thread.
+      for (std::size_t j = 0; j < used; ++j)
+        if (!slots[j].error.isEmpty())
+          return slots[j].error;
+      // On one thread the running sum's median is taken in place; on several, each trial's
+      // running sum is kept for its median on the workers.
+      const bool keepSums = threads > 1;
       for (std::size_t j = 0; j < used; ++j) {
-        sum += slots[j].x;
-        slots[j].sum = sum;
+        Slot& slot = slots[j];
+        sum += slot.x;
+        if (keepSums)
+          slot.sum = sum;
+        else
+          q2(static_cast<arma::uword>(slot.t)) = medianOfMedians(sum, *slot.columns, slot.medians);
       }
-      vornaIo::parallelFor(n, threads, [&](int j) {
-        Slot& slot = slots[static_cast<std::size_t>(j)];
-        ColumnMedians own(static_cast<arma::uword>(K));
-        std::vector<double> scratch;
-        q2(static_cast<arma::uword>(slot.t)) = medianOfMedians(slot.sum, own, scratch);
-      });
+      if (keepSums)
+        vornaIo::parallelFor(n, threads, [&](int j) {
+          Slot& slot = slots[static_cast<std::size_t>(j)];
+          q2(static_cast<arma::uword>(slot.t)) =
+              medianOfMedians(slot.sum, *slot.columns, slot.medians);
+        });
       for (std::size_t j = 0; j < used; ++j) {
         const Slot& slot = slots[j];
         if (saveApproximations && !approximations.append(slot.x, &error))

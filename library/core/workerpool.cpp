@@ -13,6 +13,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -46,11 +47,16 @@ public:
     std::unique_lock<std::mutex> busy(job_, std::try_to_lock);
     if (!busy.owns_lock())
       return false;
-    const int helpers = threads - 1;
-    while (static_cast<int>(workers_.size()) < helpers) {
+    // Where the system gives fewer threads, the loop runs on those it gave.
+    while (static_cast<int>(workers_.size()) < threads - 1) {
       const int index = static_cast<int>(workers_.size());
-      workers_.emplace_back([this, index] { work(index); });
+      try {
+        workers_.emplace_back([this, index] { work(index); });
+      } catch (const std::system_error&) {
+        break;
+      }
     }
+    const int helpers = std::min(threads - 1, static_cast<int>(workers_.size()));
     {
       std::lock_guard<std::mutex> lock(fields_);
       task_ = &task;

@@ -452,17 +452,17 @@ TEST_F(ErpAvg, SkipSettingKeepsConditionsWhoseAverageExists) {
       "averaged file of condition \"1\" exists ... continuing with next condition. ")));
 }
 
-// Trials worked in groups on several threads give the files of one thread, byte for byte: 61
-// trials of three conditions, bad cells at random (spline fits of many patterns), rejected
-// trials and the approximation files.
+// Trials worked in groups on several threads give the files of one thread, byte for byte: 300
+// trials of three conditions, bad cells at random (more patterns than the fits keep, so the
+// cache is emptied inside a group), rejected trials and the approximation files.
 TEST_F(ErpAvg, TrialsOnAnyThreadCountGiveTheSameFiles) {
-  const int C = 16, T = 61;
+  const int C = 16, T = 300;
   Scenario s;
   s.angles = erpAvgTest::capAngles(C);
-  arma::arma_rng::set_seed(61);
+  arma::arma_rng::set_seed(300);
   for (int t = 0; t < T; ++t) {
     s.trials.push_back(arma::conv_to<arma::Mat<double>>::from(
-        arma::Mat<float>(arma::randn<arma::Mat<float>>(C, 40) * 10.0f)));
+        arma::Mat<float>(arma::randn<arma::Mat<float>>(C, 20) * 10.0f)));
     s.codes.push_back(std::to_string(1 + (t * 7) % 3));
     s.status.push_back(t % 11 == 5 ? 0 : 1);
   }
@@ -470,7 +470,7 @@ TEST_F(ErpAvg, TrialsOnAnyThreadCountGiveTheSameFiles) {
   const arma::Mat<double> u = arma::randu<arma::Mat<double>>(T, C);
   for (int t = 0; t < T; ++t)
     for (int k = 0; k < C; ++k)
-      if (u(t, k) < 0.1)
+      if (u(t, k) < 0.3)
         s.flags[t][k] = 0;
   write(s);
   thread.studyDefinition.ERPERF_AvgSaveAppStatus = true;
@@ -492,7 +492,7 @@ TEST_F(ErpAvg, TrialsOnAnyThreadCountGiveTheSameFiles) {
     }
   }
   vornaIo::setWorkerThreads(0);
-  EXPECT_GT(oneThread[0].size(), 4u * T * 40 * C);
+  EXPECT_GT(oneThread[0].size(), 4u * T * 20 * C);
 }
 
 TEST_F(ErpAvg, StopBetweenTrialsCancelsTheStep) {
