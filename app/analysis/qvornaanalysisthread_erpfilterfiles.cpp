@@ -340,7 +340,11 @@ QString QVornaAnalysisThread::filterFloatChannels(bool& stopped, const QString& 
   // are taken on this thread between groups of blocks.
   const int width = std::min(count, kFloatBlock);
   const int blocks = (count + width - 1) / width;
-  const int threads = std::max(1, std::min(vornaIo::workerThreads(), blocks));
+  // Each thread holds a block of whole channels: at most 1 GiB of them at a time, so that a long
+  // recording of many channels is not filtered into exhausted memory.
+  const qint64 slotBytes = std::max<qint64>(1, qint64{width} * S * 8 + S * 4);
+  const int byMemory = static_cast<int>(std::clamp<qint64>((qint64{1} << 30) / slotBytes, 1, 1024));
+  const int threads = std::max(1, std::min({vornaIo::workerThreads(), blocks, byMemory}));
   const auto rows = static_cast<arma::uword>(S);
   struct Slot {
     std::vector<unsigned char> buffer;
