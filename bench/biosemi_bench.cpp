@@ -1,9 +1,11 @@
 // Loading a 64 ch x 2048 Hz x 600 s BDF (240 MB, written here; warm page cache) into a
 // signals x samples matrix: the library's block reader against a plain read() of the whole
 // file plus one straightforward decode loop. Prints GB/s of file data for both and the peak
-// resident memory of the reader's phase against the size of its result matrix.
+// resident memory of the reader's phase against the size of its result matrix; then fresh and
+// reused reads on several threads.
 
 #include "benchbdf.h"
+#include "core/workerpool.h"
 #include "formats/biosemidata.h"
 #include "formats/biosemiheaderfile.h"
 
@@ -137,6 +139,57 @@ int main(int argc, char** argv) {
               readerFresh / plainFresh, readerBest / plainBest, same ? "yes" : "NO");
   std::printf("peak RSS after the reader: %.1f MB (%.2fx the result matrix; %.1f MB before it)\n",
               rssReader / 1e6, rssReader / matrixBytes, rssBefore / 1e6);
+
+  // Fresh reads (a new matrix each time, so every page of the result is touched first by the
+  // reader) and reads into a reused matrix, with the record ranges decoded on 1, 2, 4, 8 and all
+  // of the process's cores; best of five, same bits as one thread.
+  std::printf("%-34s %10s %10s %12s %12s\n", "", "fresh s", "reused s", "fresh GB/s",
+              "reused GB/s");
+  arma::Mat<double> oneThread;
+  vornaIo::setWorkerThreads(1);
+  vornaFileTypes::ReadBdfBlock(h, oneThread, 0.0, inf);
+  const int ideal = [] {
+    vornaIo::setWorkerThreads(0);
+    return vornaIo::workerThreads();
+  }();
+  for (const int threads : {1, 2, 4, 8, ideal}) {
+    vornaIo::setWorkerThreads(threads);
+    double fresh = 1e9, reused = 1e9;
+    bool sameBits = true;
+    for (int r = 0; r < 5; ++r) {
+      arma::Mat<double> m;
+      t0 = now();
+      vornaFileTypes::ReadBdfBlock(h, m, 0.0, inf);
+      fresh = std::min(fresh, now() - t0);
+      t0 = now();
+      vornaFileTypes::ReadBdfBlock(h, m, 0.0, inf);
+      reused = std::min(reused, now() - t0);
+      sameBits = sameBits && m.n_elem == oneThread.n_elem &&
+                 std::memcmp(m.memptr(), oneThread.memptr(), m.n_elem * sizeof(double)) == 0;
+    }
+    // The floor of a fresh read: a new matrix of the same size filled with zeros on as many
+    // threads (the system's zeroing of its new pages plus one write of every element).
+    double floor = 1e9;
+    for (int r = 0; r < 3; ++r) {
+      arma::Mat<double> z(oneThread.n_rows, oneThread.n_cols, arma::fill::none);
+      vornaSys::preferHugePages(z.memptr(), z.n_elem * sizeof(double));
+      const arma::uword per = (z.n_cols + 63) / 64;
+      t0 = now();
+      vornaIo::parallelFor(64, threads, [&](int k) {
+        const arma::uword c0 = std::min<arma::uword>(z.n_cols, per * arma::uword(k));
+        const arma::uword c1 = std::min<arma::uword>(z.n_cols, c0 + per);
+        std::memset(z.colptr(c0), 0, (c1 - c0) * z.n_rows * sizeof(double));
+      });
+      floor = std::min(floor, now() - t0);
+    }
+    char label[64];
+    std::snprintf(label, sizeof label, "read on %d threads%s", threads,
+                  sameBits ? "" : " (BITS DIFFER)");
+    std::printf("%-34s %10.3f %10.3f %12.2f %12.2f   zero-filled fresh matrix %.3f s (%.2f GB/s)\n",
+                label, fresh, reused, fileBytes / fresh / 1e9, fileBytes / reused / 1e9, floor,
+                fileBytes / floor / 1e9);
+  }
+  vornaIo::setWorkerThreads(0);
   std::filesystem::remove(path);
   return 0;
 }

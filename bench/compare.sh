@@ -3,6 +3,8 @@
 # pair runs ours and the peer in alternation, ROUNDS times (3), pinned to one core (CORE, 2),
 # with OPENBLAS_NUM_THREADS=1 and OMP_NUM_THREADS=1, the page cache warmed by a first unmeasured
 # read. One line per pair: min and median of both sides and the ratio peer / ours of the medians.
+# The "all cores" pairs run both sides unpinned, the peer without thread limits; their target
+# column shows the load average when they ran.
 # A peer that is not installed (python3-mne, python3-scipy) leaves its side empty. Benchmarks
 # never fail: the script exits 0.
 #
@@ -21,6 +23,8 @@ WORK=$(mktemp -d "${TMPDIR:-/tmp}/vorna-compare-XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
 
 pinned() { taskset -c "$CORE" "$@"; }
+# A peer at its own defaults on every core: no thread limits for its numerical libraries.
+allCores() { env -u OPENBLAS_NUM_THREADS -u OMP_NUM_THREADS -u MKL_NUM_THREADS "$@"; }
 
 # The first number after `pattern` on the first line that contains it (empty when none).
 figure() { # file pattern
@@ -85,6 +89,19 @@ if wanted erppipeline && have bench_erppipeline; then
     fi
   done
   report "erppipeline (BDF->avgs)" s ">= 10x" "${o[@]}" -- "${p[@]}"
+  # All cores: both sides unpinned, ours on its worker threads (one per core it may use), MNE
+  # filtering with n_jobs=-1 and OpenBLAS and OpenMP at their own thread counts.
+  a=() q=()
+  for ((r = 0; r < ROUNDS; r++)); do
+    "$BIN/bench_erppipeline" >"$WORK/a.txt" 2>&1
+    a+=("$(figure "$WORK/a.txt" "to averages")")
+    if [ -n "$rec" ] && havePy mne; then
+      cat "$rec" >/dev/null
+      allCores "$PY" bench/erppipeline_mne_timing.py "$rec" -1 >"$WORK/q.txt" 2>&1
+      q+=("$(figure "$WORK/q.txt" "total")")
+    fi
+  done
+  report "erppipeline all cores" s ">= 10x, load $(cut -d' ' -f1 /proc/loadavg)" "${a[@]}" -- "${q[@]}"
   rm -f "$WORK/erp.bdf"
 fi
 
@@ -101,6 +118,19 @@ if wanted ica && have bench_ica; then
     fi
   done
   report "ica step" s "<= 1.3 s" "${o[@]}" -- "${p[@]}"
+  # All cores: both unpinned, ours on its worker threads, MNE's infomax (it offers no n_jobs)
+  # with OpenBLAS at its own thread count for its products.
+  a=() q=()
+  for ((r = 0; r < ROUNDS; r++)); do
+    "$BIN/bench_ica" --steps-only >"$WORK/a.txt" 2>&1
+    three=$(figure "$WORK/a.txt" "3 steps")
+    a+=("$(awk -v t="$three" 'BEGIN { if (t != "") printf "%.3f", t / 3 }')")
+    if havePy mne; then
+      allCores "$PY" bench/ica_mne_timing.py >"$WORK/q.txt" 2>&1
+      q+=("$(figure "$WORK/q.txt" " s, ")")
+    fi
+  done
+  report "ica step all cores" s ">= 10x, load $(cut -d' ' -f1 /proc/loadavg)" "${a[@]}" -- "${q[@]}"
 fi
 
 # First read of a BDF (64 ch, 2048 Hz, 600 s) into a fresh matrix, against MNE's read_raw_bdf.
@@ -127,6 +157,18 @@ if wanted bdfread && have bench_biosemi; then
     fi
   done
   report "bdf first read" s ">= 1.5 GB/s" "${o[@]}" -- "${p[@]}"
+  # All cores: ours decoding record ranges on its worker threads, both unpinned.
+  a=() q=()
+  for ((r = 0; r < ROUNDS; r++)); do
+    "$BIN/bench_biosemi" "$WORK/bench.bdf" >"$WORK/a.txt" 2>&1
+    a+=("$(awk '/ReadBdfBlock/ { print $(NF-3); exit }' "$WORK/a.txt")")
+    if [ -n "$peerBdf" ]; then
+      cat "$peerBdf" >/dev/null
+      allCores "$PY" bench/bdfread_mne_timing.py "$peerBdf" >"$WORK/q.txt" 2>&1
+      q+=("$(figure "$WORK/q.txt" "read_raw_bdf")")
+    fi
+  done
+  report "bdf first read all cores" s ">= 2.5 GB/s, load $(cut -d' ' -f1 /proc/loadavg)" "${a[@]}" -- "${q[@]}"
   rm -f "$WORK/peer.bdf"
 fi
 

@@ -2,9 +2,11 @@
 // Laplacian and 32 uniform sources, the data of ica_mne_timing.py): one and three
 // extended-infomax steps with the reference options (default rate and block, kurtosis on 6000
 // frames every block at first), then the run to convergence. Prints seconds per step; run with
-// OPENBLAS_NUM_THREADS=1 and OMP_NUM_THREADS=1 for one-core figures.
+// OPENBLAS_NUM_THREADS=1 and OMP_NUM_THREADS=1 for one-core figures; --threads N sets the worker
+// threads of the kurtosis projection (default: the cores the process may use).
 
 #include "analysis/qvornaanalysisthread.h"
+#include "core/workerpool.h"
 #include "icamixture.h"
 #include "system/allocationpolicy.h"
 
@@ -15,6 +17,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 namespace {
@@ -79,7 +82,14 @@ int main(int argc, char** argv) {
   constexpr int kFrames = 150000;
   const Matrix_d mixing = vornaTest::icaMixing(kChannels, 64001);
   const Matrix_d x = mixing * vornaTest::icaSources(kChannels, kChannels / 2, kFrames, 6400);
-  const bool quick = argc > 1 && std::string(argv[1]) == "--steps-only";
+  bool quick = false;
+  for (int a = 1; a < argc; ++a) {
+    if (std::string(argv[a]) == "--steps-only")
+      quick = true;
+    else if (std::string(argv[a]) == "--threads" && a + 1 < argc)
+      vornaIo::setWorkerThreads(std::atoi(argv[++a]));
+  }
+  std::printf("threads: %d\n", vornaIo::workerThreads());
 
   // A step's cost without the centring, sphering and ranking around the training: the
   // difference between three steps and one.

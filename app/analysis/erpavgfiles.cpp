@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <unistd.h>
 
 namespace QVornaDataProcessing::erpAverage {
 
@@ -192,15 +193,31 @@ bool EpochFile::open(const QString& path, QString* error) {
 }
 
 bool EpochFile::readTrial(int t, arma::Mat<double>& x, QString* error) {
-  if (t < 0 || t >= trials || !file.seek(dataOffset + t * trialBytes) ||
-      file.read(buffer.data(), trialBytes) != trialBytes) {
+  return readTrial(t, x, buffer, error);
+}
+
+bool EpochFile::readTrial(int t, arma::Mat<double>& x, QByteArray& own, QString* error) const {
+  // A positional read: the file's own position is never moved, so threads may share it.
+  const auto readAll = [&] {
+    own.resize(trialBytes);
+    for (qint64 done = 0; done < trialBytes;) {
+      const ssize_t n =
+          ::pread(file.handle(), own.data() + done, static_cast<std::size_t>(trialBytes - done),
+                  static_cast<off_t>(dataOffset + t * trialBytes + done));
+      if (n <= 0)
+        return false;
+      done += n;
+    }
+    return true;
+  };
+  if (t < 0 || t >= trials || !readAll()) {
     *error = erpStep::redLine(averageTr("seek error in file:")) +
              erpStep::redLine(filePath.toHtmlEscaped()) +
              erpStep::redLine(averageTr("(trial %1)").arg(t + 1));
     return false;
   }
   // The file holds the trial sample by sample, as the columns of x: one straight pass per sample.
-  const char* p = buffer.constData();
+  const char* p = own.constData();
   const auto C = static_cast<arma::uword>(channels);
   for (arma::uword s = 0; s < static_cast<arma::uword>(points); ++s) {
     double* column = x.colptr(s);

@@ -59,6 +59,8 @@ public:
   bool open(const QString& path, QString* error);
   // Trial t (0-based) into rows 0 ... channels - 1 of x (x must have points columns).
   bool readTrial(int t, arma::Mat<double>& x, QString* error);
+  // The same through a buffer of the caller's: several threads may read trials at once.
+  bool readTrial(int t, arma::Mat<double>& x, QByteArray& own, QString* error) const;
 
 private:
   QFile file;

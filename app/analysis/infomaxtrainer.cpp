@@ -2,6 +2,7 @@
 // buffers, the online bias, momentum and the kurtosis-based sign estimate.
 #include "analysis/infomaxtrainer.h"
 
+#include "core/workerpool.h"
 #include "system/random15.h"
 
 #include <algorithm>
@@ -63,12 +64,14 @@ constexpr int kFrameGroup = 6;
 // The same vector at any float's address, for loads and stores through a float pointer.
 using Float8Ref = float __attribute__((vector_size(32), aligned(4), may_alias));
 
-// Adds the squares and fourth powers of w * x_f (w: rows x count, column-major, rows a multiple
-// of kRowBlock) over the frames x[0 .. NF-1] to a2 and a4 (rows each), frame by frame.
+// Adds the squares and fourth powers of the rows rb0 .. rb1 - 1 of w * x_f (w: rows x count,
+// column-major, rows a multiple of kRowBlock) over the frames x[0 .. NF-1] to a2 and a4 (rows
+// each), frame by frame.
 template <int NF>
-__attribute__((always_inline)) inline void
-projectGroup(float* a2, float* a4, const float* w, int rows, int count, const float* const* x) {
-  for (int rb = 0; rb < rows; rb += kRowBlock) {
+__attribute__((always_inline)) inline void projectGroup(float* a2, float* a4, const float* w,
+                                                        int rows, int rb0, int rb1, int count,
+                                                        const float* const* x) {
+  for (int rb = rb0; rb < rb1; rb += kRowBlock) {
     Float8 lo[NF], hi[NF];
     for (int f = 0; f < NF; ++f) {
       lo[f] = Float8{};
@@ -103,45 +106,77 @@ projectGroup(float* a2, float* a4, const float* w, int rows, int count, const fl
   }
 }
 
-// Sums of squares and fourth powers of each row of w * X(:, idx) over n frames (all frames in
-// order when idx is null) into m2 and m4 (rows each, double). w is rows x count, column-major,
-// rows a multiple of kRowBlock; X is count x frames. Single-precision sums over up to
-// kKurtosisChunk frames, then added up in double. a2 and a4 are scratch of rows floats. Cloned
-// for AVX2, which the loader picks where the processor has it.
+// Sums of squares and fourth powers of the rows rb0 .. rb1 - 1 of w * X(:, idx) over the frames
+// j0 .. j1 - 1 of the n (all frames in order when idx is null), in single precision, into a2 and
+// a4 (rows each; only those rows are written). w is rows x count, column-major, rows a multiple
+// of kRowBlock; X is count x frames. Cloned for AVX2, which the loader picks where the processor
+// has it.
 __attribute__((target_clones("avx2", "default"))) void
-projectMoments(double* m2, double* m4, float* a2, float* a4, const float* w, int rows, int count,
-               const float* X, const int* idx, int n) {
+projectChunk(float* a2, float* a4, const float* w, int rows, int rb0, int rb1, int count,
+             const float* X, const int* idx, int j0, int j1, int n) {
   constexpr int kAhead = 4 * kFrameGroup; // frames prefetched ahead: random frames miss the cache
   const std::size_t bytes = static_cast<std::size_t>(count) * sizeof(float);
   auto column = [&](int j) { return X + static_cast<std::ptrdiff_t>(idx ? idx[j] : j) * count; };
+  std::fill(a2 + rb0, a2 + rb1, 0.0f);
+  std::fill(a4 + rb0, a4 + rb1, 0.0f);
+  const int j1Groups = j0 + (j1 - j0) / kFrameGroup * kFrameGroup;
+  int j = j0;
+  const float* x[kFrameGroup];
+  for (; j < j1Groups; j += kFrameGroup) {
+    if (idx) {
+      for (int f = 0; f < kFrameGroup && j + kAhead + f < n; ++f) {
+        const char* next = reinterpret_cast<const char*>(column(j + kAhead + f));
+        for (std::size_t b = 0; b < bytes; b += 64)
+          __builtin_prefetch(next + b);
+        __builtin_prefetch(next + bytes - 1);
+      }
+    }
+    for (int f = 0; f < kFrameGroup; ++f)
+      x[f] = column(j + f);
+    projectGroup<kFrameGroup>(a2, a4, w, rows, rb0, rb1, count, x);
+  }
+  for (; j < j1; ++j) {
+    x[0] = column(j);
+    projectGroup<1>(a2, a4, w, rows, rb0, rb1, count, x);
+  }
+}
+
+// Sums of squares and fourth powers of each row of w * X(:, idx) over n frames into m2 and m4
+// (rows each, double): single-precision sums over up to kKurtosisChunk frames, then added up in
+// double, chunk after chunk. Every (chunk, row block) pair is its own piece on the worker
+// threads, written into its own part of a2 and a4 (rows x chunks floats each), so the sums are
+// the same on any number of threads.
+void projectMoments(double* m2, double* m4, arma::fvec& a2, arma::fvec& a4, const float* w,
+                    int rows, int count, const float* X, const int* idx, int n) {
+  const int chunks = (n + kKurtosisChunk - 1) / kKurtosisChunk;
+  const int rowBlocks = rows / kRowBlock;
+  const auto size = static_cast<arma::uword>(rows) * static_cast<arma::uword>(std::max(chunks, 1));
+  if (a2.n_elem < size) {
+    a2.set_size(size);
+    a4.set_size(size);
+  }
+  // On one thread a piece is a whole chunk, which reads its frames once; on several, a row block
+  // of a chunk.
+  const int threads = vornaIo::workerThreads();
+  const int rowsPerPiece = threads > 1 ? 1 : std::max(rowBlocks, 1);
+  const int pieces = (rowBlocks + rowsPerPiece - 1) / rowsPerPiece;
+  vornaIo::parallelFor(chunks * pieces, threads, [&](int task) {
+    const int chunk = task / pieces;
+    const int rb0 = (task % pieces) * rowsPerPiece * kRowBlock;
+    const int rb1 = std::min(rows, rb0 + rowsPerPiece * kRowBlock);
+    const int j0 = chunk * kKurtosisChunk;
+    const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(chunk) * rows;
+    projectChunk(a2.memptr() + at, a4.memptr() + at, w, rows, rb0, rb1, count, X, idx, j0,
+                 std::min(n, j0 + kKurtosisChunk), n);
+  });
   std::fill_n(m2, rows, 0.0);
   std::fill_n(m4, rows, 0.0);
-  for (int c0 = 0; c0 < n; c0 += kKurtosisChunk) {
-    const int end = std::min(n, c0 + kKurtosisChunk);
-    std::fill_n(a2, rows, 0.0f);
-    std::fill_n(a4, rows, 0.0f);
-    int j = c0;
-    const float* x[kFrameGroup];
-    for (; j + kFrameGroup <= end; j += kFrameGroup) {
-      if (idx) {
-        for (int f = 0; f < kFrameGroup && j + kAhead + f < n; ++f) {
-          const char* next = reinterpret_cast<const char*>(column(j + kAhead + f));
-          for (std::size_t b = 0; b < bytes; b += 64)
-            __builtin_prefetch(next + b);
-          __builtin_prefetch(next + bytes - 1);
-        }
-      }
-      for (int f = 0; f < kFrameGroup; ++f)
-        x[f] = column(j + f);
-      projectGroup<kFrameGroup>(a2, a4, w, rows, count, x);
-    }
-    for (; j < end; ++j) {
-      x[0] = column(j);
-      projectGroup<1>(a2, a4, w, rows, count, x);
-    }
+  for (int chunk = 0; chunk < chunks; ++chunk) {
+    const float* p2 = a2.memptr() + static_cast<std::ptrdiff_t>(chunk) * rows;
+    const float* p4 = a4.memptr() + static_cast<std::ptrdiff_t>(chunk) * rows;
     for (int r = 0; r < rows; ++r) {
-      m2[r] += a2[r];
-      m4[r] += a4[r];
+      m2[r] += p2[r];
+      m4[r] += p4[r];
     }
   }
 }
@@ -295,9 +330,8 @@ void InfomaxTrainer::estimateSigns() {
   // The weights in single precision, padded with zero rows to whole blocks of components.
   Wf.zeros();
   Wf.rows(0, ncomps - 1) = arma::conv_to<arma::fmat>::from(W);
-  projectMoments(m2.memptr(), m4.memptr(), c2.memptr(), c4.memptr(), Wf.memptr(),
-                 static_cast<int>(Wf.n_rows), count, xfData.get(), subset ? draws.data() : nullptr,
-                 n);
+  projectMoments(m2.memptr(), m4.memptr(), c2, c4, Wf.memptr(), static_cast<int>(Wf.n_rows), count,
+                 xfData.get(), subset ? draws.data() : nullptr, n);
   bool same = true;
   for (arma::uword r = 0; r < ncomps; ++r) {
     const double mean2 = m2(r) / static_cast<double>(n);

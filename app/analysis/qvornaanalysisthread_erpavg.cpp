@@ -8,6 +8,7 @@
 #include "shell/logcategory.h"
 
 #include "core/vornastringlist.h"
+#include "core/workerpool.h"
 #include "formats/conditionfile.h"
 #include "formats/drimsaverage.h"
 
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace QVornaDataProcessing {
@@ -185,8 +187,6 @@ QString QVornaAnalysisThread::AvgApprox(bool& canceled, bool& skipped, QString& 
   const bool skipExisting = studyDefinition.ERPERF_GeneralSkipStepIfFileExistsStatus;
   const bool saveApproximations = studyDefinition.ERPERF_AvgSaveAppStatus;
   std::vector<char> pattern(static_cast<std::size_t>(K));
-  ColumnMedians columns(static_cast<arma::uword>(K));
-  std::vector<double> medians;
   for (qsizetype i = 0; i < conditions.size(); ++i) {
     const QString& c = conditions[i];
     const QString shown = c.toHtmlEscaped();
@@ -236,57 +236,119 @@ QString QVornaAnalysisThread::AvgApprox(bool& canceled, bool& skipped, QString& 
     arma::Col<double> q1(static_cast<arma::uword>(T), arma::fill::zeros);
     arma::Col<double> q2(static_cast<arma::uword>(T), arma::fill::zeros);
     int total = 0, minimum = 10000, maximum = 0;
-    for (int t = 0; t < T; ++t) {
-      Q_EMIT progress();
-      if (pauseMutex)
-        checkPause();
-      if (stopPressed()) {
-        canceled = true;
-        return {};
+    // Trials in groups: fitted and written in trial order on this thread; the reads, the average
+    // reference, the spline products and the medians of the good trials of a group on the worker
+    // threads, each trial in its own matrix; the running sum is added in trial order, so every
+    // value is the one of a single thread. Progress, pause and stop come per trial, before its
+    // group is worked.
+    struct Slot {
+      int t = 0;
+      arma::Mat<double> x, sum;
+      arma::uvec good, bad;
+      arma::Mat<double> weights; // a copy: the fits' cache may be emptied by a later trial's fit
+      bool interpolated = false;
+      QByteArray buffer;
+      QString error;
+      std::optional<ColumnMedians> columns; // built once per slot
+      std::vector<double> medians;
+    };
+    const int threads = std::max(1, vornaIo::workerThreads());
+    const int group = threads == 1 ? 1 : 4 * threads;
+    std::vector<Slot> slots;
+    for (int t0 = 0; t0 < T; t0 += group) {
+      const int t1 = std::min(T, t0 + group);
+      for (int t = t0; t < t1; ++t) {
+        Q_EMIT progress();
+        if (pauseMutex)
+          checkPause();
+        if (stopPressed()) {
+          canceled = true;
+          return {};
+        }
       }
-      if (!good[static_cast<std::size_t>(t)]) {
-        if (i == 0 && !session.writeTrial(t, marker, &error))
+      std::size_t used = 0;
+      for (int t = t0; t < t1; ++t) {
+        if (!good[static_cast<std::size_t>(t)]) {
+          if (i == 0 && !session.writeTrial(t, marker, &error))
+            return error;
+          continue;
+        }
+        if (slots.size() <= used) {
+          slots.emplace_back();
+          slots.back().columns.emplace(static_cast<arma::uword>(K));
+        }
+        Slot& slot = slots[used++];
+        slot.t = t;
+        std::vector<arma::uword> goodRows, badRows;
+        for (int k = 0; k < K; ++k) {
+          const int16_t f = editing.flag(t, k);
+          pattern[static_cast<std::size_t>(k)] = static_cast<char>(f == 1 ? 1 : f == 0 ? 0 : 2);
+          if (f == 1)
+            goodRows.push_back(static_cast<arma::uword>(k));
+          else if (f == 0)
+            badRows.push_back(static_cast<arma::uword>(k));
+        }
+        slot.good = arma::uvec(goodRows);
+        slot.bad = arma::uvec(badRows);
+        slot.interpolated = !badRows.empty();
+        if (slot.interpolated) {
+          SplineFit& fit = fits.fit(pattern, slot.good, slot.bad);
+          if (fit.info != 0)
+            return redLine(tr("The spline interpolation of trial %1 failed (LAPACK dgesv "
+                              "INFO = %2):")
+                               .arg(t + 1)
+                               .arg(fit.info)) +
+                   redLine(epochPath.toHtmlEscaped());
+          slot.weights = fit.weights;
+        }
+      }
+      const auto n = static_cast<int>(used);
+      vornaIo::parallelFor(n, threads, [&](int j) {
+        Slot& slot = slots[static_cast<std::size_t>(j)];
+        slot.x.zeros(static_cast<arma::uword>(K), static_cast<arma::uword>(S));
+        slot.error.clear();
+        if (!epochs.readTrial(slot.t, slot.x, slot.buffer, &slot.error))
+          return;
+        if (averageReference) {
+          const arma::Row<double> m = arma::mean(slot.x.rows(slot.good), 0);
+          slot.x.each_row() -= m;
+        }
+        if (slot.interpolated)
+          slot.x.rows(slot.bad) = slot.weights * slot.x.rows(slot.good);
+        q1(static_cast<arma::uword>(slot.t)) = medianOfMedians(slot.x, *slot.columns, slot.medians);
+      });
+      // The first trial of the group that could not be read ends the step, as on one thread.
+      for (std::size_t j = 0; j < used; ++j)
+        if (!slots[j].error.isEmpty())
+          return slots[j].error;
+      // On one thread the running sum's median is taken in place; on several, each trial's
+      // running sum is kept for its median on the workers.
+      const bool keepSums = threads > 1;
+      for (std::size_t j = 0; j < used; ++j) {
+        Slot& slot = slots[j];
+        sum += slot.x;
+        if (keepSums)
+          slot.sum = sum;
+        else
+          q2(static_cast<arma::uword>(slot.t)) = medianOfMedians(sum, *slot.columns, slot.medians);
+      }
+      if (keepSums)
+        vornaIo::parallelFor(n, threads, [&](int j) {
+          Slot& slot = slots[static_cast<std::size_t>(j)];
+          q2(static_cast<arma::uword>(slot.t)) =
+              medianOfMedians(slot.sum, *slot.columns, slot.medians);
+        });
+      for (std::size_t j = 0; j < used; ++j) {
+        const Slot& slot = slots[j];
+        if (saveApproximations && !approximations.append(slot.x, &error))
           return error;
-        continue;
+        const int goodChannels = static_cast<int>(slot.good.n_elem);
+        total += goodChannels;
+        minimum = std::min(minimum, goodChannels);
+        maximum = std::max(maximum, goodChannels);
+        if (!session.writeTrial(slot.t, slot.x, &error))
+          return error;
       }
-      x.zeros();
-      if (!epochs.readTrial(t, x, &error))
-        return error;
-      std::vector<arma::uword> goodRows, badRows;
-      for (int k = 0; k < K; ++k) {
-        const int16_t f = editing.flag(t, k);
-        pattern[static_cast<std::size_t>(k)] = static_cast<char>(f == 1 ? 1 : f == 0 ? 0 : 2);
-        if (f == 1)
-          goodRows.push_back(static_cast<arma::uword>(k));
-        else if (f == 0)
-          badRows.push_back(static_cast<arma::uword>(k));
-      }
-      const arma::uvec goodIdx(goodRows), badIdx(badRows);
-      if (averageReference) {
-        const arma::Row<double> m = arma::mean(x.rows(goodIdx), 0);
-        x.each_row() -= m;
-      }
-      if (!badRows.empty()) {
-        SplineFit& fit = fits.fit(pattern, goodIdx, badIdx);
-        if (fit.info != 0)
-          return redLine(tr("The spline interpolation of trial %1 failed (LAPACK dgesv "
-                            "INFO = %2):")
-                             .arg(t + 1)
-                             .arg(fit.info)) +
-                 redLine(epochPath.toHtmlEscaped());
-        x.rows(badIdx) = fit.weights * x.rows(goodIdx);
-      }
-      q1(static_cast<arma::uword>(t)) = medianOfMedians(x, columns, medians);
-      sum += x;
-      q2(static_cast<arma::uword>(t)) = medianOfMedians(sum, columns, medians);
-      if (saveApproximations && !approximations.append(x, &error))
-        return error;
-      const int goodChannels = static_cast<int>(goodRows.size());
-      total += goodChannels;
-      minimum = std::min(minimum, goodChannels);
-      maximum = std::max(maximum, goodChannels);
-      if (!session.writeTrial(t, x, &error))
-        return error;
     }
     if (saveApproximations && !approximations.close(&error))
       return error;

@@ -6,6 +6,7 @@
 #include "shell/logcategory.h"
 
 #include "core/vornastringlist.h"
+#include "core/workerpool.h"
 #include "formats/conditionfile.h"
 #include "formats/egissessionfile.h"
 #include "formats/rawegisfile.h"
@@ -19,8 +20,10 @@
 #include <QtCore/QTextStream>
 #include <QtCore/QtEndian>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unistd.h>
 #include <vector>
 
 namespace QVornaDataProcessing {
@@ -338,8 +341,19 @@ QString QVornaAnalysisThread::ExtractEegEpochs(bool& canceled, bool& skipped, QS
     return redLine(tr("Failed to open data file for ReadWrite:")) +
            redLine(session.toHtmlEscaped());
   }
-  std::vector<float> buffer(static_cast<std::size_t>(C * P));
-  for (qint64 k = 0; k < T; ++k) {
+  // The epochs are independent: groups of them are read, converted and written on the worker
+  // threads, each into its own place in the session file, so the file is the same on any number
+  // of threads. Failures, progress and the stop are taken on this thread, epoch after epoch, as
+  // a group ends.
+  enum Outcome { kWritten, kUnread, kUnwritten };
+  const int threads =
+      static_cast<int>(std::max<qint64>(1, std::min<qint64>(vornaIo::workerThreads(), T)));
+  const qint64 group = threads == 1 ? 1 : qint64{8} * threads;
+  std::vector<int> outcome(static_cast<std::size_t>(std::min(group, T)), kWritten);
+  std::vector<QString> readMessages(outcome.size());
+  const int fd = out.handle();
+  const qint64 bytes = qint64{C} * P * static_cast<qint64>(sizeof(float));
+  const auto cutEpoch = [&](qint64 k, std::size_t slot) {
     const int start = positions[static_cast<std::size_t>(k)] - pre;
     arma::Mat<double> trial;
     vornaIo::vornaString readMessage;
@@ -347,14 +361,12 @@ QString QVornaAnalysisThread::ExtractEegEpochs(bool& canceled, bool& skipped, QS
                                      static_cast<int>(start + P));
     if (!readMessage.toQString().isEmpty() || trial.n_rows != static_cast<arma::uword>(C) ||
         trial.n_cols != static_cast<arma::uword>(P)) {
-      qCDebug(logCategory) << readMessage.toQString();
-      removeTemporaries();
-      return redLine(tr("Failed to read epoch %1 from the filtered file:").arg(k + 1)) +
-             redLine(sequential.toHtmlEscaped());
+      readMessages[slot] = readMessage.toQString();
+      outcome[slot] = kUnread;
+      return;
     }
-    if (stopped())
-      return {};
     // Sample after sample, all channels of a sample together: the matrix's column order.
+    std::vector<float> buffer(static_cast<std::size_t>(C * P));
     const double* values = trial.memptr();
     for (std::size_t i = 0; i < buffer.size(); ++i) {
       const float f = static_cast<float>(values[i]);
@@ -363,18 +375,41 @@ QString QVornaAnalysisThread::ExtractEegEpochs(bool& canceled, bool& skipped, QS
       bits = qToBigEndian(bits);
       std::memcpy(&buffer[i], &bits, sizeof bits);
     }
-    const qint64 bytes = static_cast<qint64>(buffer.size() * sizeof(float));
-    if (!out.seek(H + k * bytes)) {
-      removeTemporaries();
-      return redLine(tr("Seek error in Bdf2Egis in file")) + redLine(session.toHtmlEscaped());
+    const auto* data = reinterpret_cast<const char*>(buffer.data());
+    for (qint64 done = 0; done < bytes;) {
+      const ssize_t n = ::pwrite(fd, data + done, static_cast<std::size_t>(bytes - done),
+                                 static_cast<off_t>(H + k * bytes + done));
+      if (n <= 0) {
+        outcome[slot] = kUnwritten;
+        return;
+      }
+      done += n;
     }
-    if (out.write(reinterpret_cast<const char*>(buffer.data()), bytes) != bytes) {
-      removeTemporaries();
-      return redLine(tr("Failed to write epoch %1 to the session file:").arg(k + 1)) +
-             redLine(session.toHtmlEscaped());
+    outcome[slot] = kWritten;
+  };
+  for (qint64 g = 0; g < T; g += group) {
+    const qint64 inGroup = std::min(group, T - g);
+    vornaIo::parallelFor(static_cast<int>(inGroup), threads,
+                         [&](int i) { cutEpoch(g + i, static_cast<std::size_t>(i)); });
+    for (qint64 i = 0; i < inGroup; ++i) {
+      const qint64 k = g + i;
+      const auto slot = static_cast<std::size_t>(i);
+      if (outcome[slot] == kUnread) {
+        qCDebug(logCategory) << readMessages[slot];
+        removeTemporaries();
+        return redLine(tr("Failed to read epoch %1 from the filtered file:").arg(k + 1)) +
+               redLine(sequential.toHtmlEscaped());
+      }
+      if (stopped())
+        return {};
+      if (outcome[slot] == kUnwritten) {
+        removeTemporaries();
+        return redLine(tr("Failed to write epoch %1 to the session file:").arg(k + 1)) +
+               redLine(session.toHtmlEscaped());
+      }
+      if (stopped())
+        return {};
     }
-    if (stopped())
-      return {};
   }
   if (!out.flush()) {
     removeTemporaries();

@@ -6,6 +6,7 @@
 #include "document/qvornadoc.h"
 #include "shell/logcategory.h"
 
+#include "core/workerpool.h"
 #include "dsp/fir/filtersets.h"
 #include "formats/rawegisfile.h"
 #include "formats/rawegisheader.h"
@@ -18,10 +19,12 @@
 #include <QtCore/QFileInfo>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace QVornaDataProcessing {
 
@@ -331,40 +334,86 @@ QString QVornaAnalysisThread::filterFloatChannels(bool& stopped, const QString& 
     return redLine(what) + redLine(path.toHtmlEscaped());
   };
   // Four channels: as many as the filter runs side by side; a wider block only costs fresh
-  // memory, whose first touch is dearer than the filtering here.
+  // memory, whose first touch is dearer than the filtering here. The blocks are independent:
+  // up to one per worker thread runs at a time, each reading, filtering and writing its own
+  // channels, so the file comes out the same on any number of threads. Progress, pause and stop
+  // are taken on this thread between groups of blocks.
   const int width = std::min(count, kFloatBlock);
+  const int blocks = (count + width - 1) / width;
+  // Each thread holds a block of whole channels: at most 1 GiB of them at a time, so that a long
+  // recording of many channels is not filtered into exhausted memory.
+  const qint64 slotBytes = std::max<qint64>(1, qint64{width} * S * 8 + S * 4);
+  const int byMemory = static_cast<int>(std::clamp<qint64>((qint64{1} << 30) / slotBytes, 1, 1024));
+  const int threads = std::max(1, std::min({vornaIo::workerThreads(), blocks, byMemory}));
   const auto rows = static_cast<arma::uword>(S);
-  std::vector<unsigned char> buffer(static_cast<std::size_t>(S) * 4);
-  arma::Mat<double> block(rows, static_cast<arma::uword>(width), arma::fill::none);
-  // A block of eight whole channels would otherwise cost tens of thousands of page faults.
-  vornaSys::preferHugePages(block.memptr(), block.n_elem * sizeof(double));
-  for (int first = 0; first < count && !stopped; first += width) {
+  struct Slot {
+    std::vector<unsigned char> buffer;
+    arma::Mat<double> block;
+  };
+  std::vector<Slot> slots(static_cast<std::size_t>(threads));
+  for (Slot& slot : slots) {
+    slot.buffer.resize(static_cast<std::size_t>(S) * 4);
+    slot.block.set_size(rows, static_cast<arma::uword>(width));
+    // A block of whole channels would otherwise cost tens of thousands of page faults.
+    vornaSys::preferHugePages(slot.block.memptr(), slot.block.n_elem * sizeof(double));
+  }
+  const int fd = file.handle();
+  const auto moveAll = [fd](auto call, unsigned char* data, qint64 size, qint64 at) {
+    for (qint64 done = 0; done < size;) {
+      const ssize_t n = call(fd, data + done, static_cast<std::size_t>(size - done), at + done);
+      if (n <= 0)
+        return false;
+      done += n;
+    }
+    return true;
+  };
+  const auto readAt = [](int f, unsigned char* d, std::size_t n, qint64 at) {
+    return ::pread(f, d, n, static_cast<off_t>(at));
+  };
+  const auto writeAt = [](int f, unsigned char* d, std::size_t n, qint64 at) {
+    return ::pwrite(f, d, n, static_cast<off_t>(at));
+  };
+  enum Failure { kNone, kRead, kWrite };
+  std::atomic<int> failure{kNone};
+  const auto filterBlock = [&](int b, Slot& slot) {
+    const int first = b * width;
     const int n = std::min(width, count - first);
-    if (n != width)
+    arma::Mat<double>& block = slot.block;
+    if (block.n_cols != static_cast<arma::uword>(n))
       block.set_size(rows, static_cast<arma::uword>(n));
     for (int j = 0; j < n; ++j) {
-      if (!file.seek(H + (first + j) * S * 4) ||
-          file.read(reinterpret_cast<char*>(buffer.data()), S * 4) != S * 4)
-        return failed(tr("Error in FilterEegFiles: failed to read the file:"));
-      decodeFloats(buffer.data(), rows, block.colptr(static_cast<arma::uword>(j)));
-      Q_EMIT progress();
+      if (!moveAll(readAt, slot.buffer.data(), S * 4, H + (first + j) * S * 4)) {
+        failure = kRead;
+        return;
+      }
+      decodeFloats(slot.buffer.data(), rows, block.colptr(static_cast<arma::uword>(j)));
     }
     for (int k = 0; k < designs.size(); ++k) {
       designs[k].filterColumnsInPlace(block);
-      if (k + 1 == designs.size())
-        break;
-      roundToFloats(block.memptr(), block.n_elem);
-      // The writes of this design and the reads of the next, had each its own pass.
-      for (int j = 0; j < 2 * n; ++j)
-        Q_EMIT progress();
+      if (k + 1 < designs.size())
+        roundToFloats(block.memptr(), block.n_elem);
     }
     for (int j = 0; j < n; ++j) {
-      encodeFloats(block.colptr(static_cast<arma::uword>(j)), rows, buffer.data());
-      if (!file.seek(H + (first + j) * S * 4) ||
-          file.write(reinterpret_cast<const char*>(buffer.data()), S * 4) != S * 4)
-        return failed(tr("Error in FilterEegFiles: failed to write the file:"));
-      Q_EMIT progress();
+      encodeFloats(block.colptr(static_cast<arma::uword>(j)), rows, slot.buffer.data());
+      if (!moveAll(writeAt, slot.buffer.data(), S * 4, H + (first + j) * S * 4)) {
+        failure = kWrite;
+        return;
+      }
     }
+  };
+  for (int g = 0; g < blocks && !stopped; g += threads) {
+    const int inGroup = std::min(threads, blocks - g);
+    vornaIo::parallelFor(inGroup, threads,
+                         [&](int i) { filterBlock(g + i, slots[static_cast<std::size_t>(i)]); });
+    if (failure == kRead)
+      return failed(tr("Error in FilterEegFiles: failed to read the file:"));
+    if (failure == kWrite)
+      return failed(tr("Error in FilterEegFiles: failed to write the file:"));
+    // Per channel: its read, the writes and reads between designs had each its own pass, and
+    // its write.
+    const int channelsDone = std::min(count, (g + inGroup) * width) - g * width;
+    for (int j = 0; j < channelsDone * 2 * static_cast<int>(designs.size()); ++j)
+      Q_EMIT progress();
     checkPause();
     stopped = stopPressed();
   }

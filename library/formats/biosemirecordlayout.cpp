@@ -2,9 +2,11 @@
 
 #include "formats/biosemirecordlayout.h"
 
+#include "core/workerpool.h"
 #include "system/allocationpolicy.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -198,7 +200,7 @@ bool BiosemiRecordLayout::readSignal(const BiosemiRawFile& file, int c, int64_t 
 }
 
 bool BiosemiRecordLayout::readAllSignals(const BiosemiRawFile& file, int64_t start, int64_t end,
-                                         arma::Mat<double>& out) const {
+                                         arma::Mat<double>& out, int threads) const {
   if (end <= start)
     return true;
   const int64_t P = perRecord[0];
@@ -207,28 +209,42 @@ bool BiosemiRecordLayout::readAllSignals(const BiosemiRawFile& file, int64_t sta
   const int64_t rows = static_cast<int64_t>(out.n_rows);
   const int64_t first = start / P;
   const int64_t last = (end - 1) / P;
-  // About 4 MiB per read: large enough that the system call cost vanishes, small enough to
-  // stay beside the result in memory.
-  const int64_t perChunk =
-      std::max<int64_t>(1, (int64_t(4) << 20) / std::max<int64_t>(1, recordBytes()));
+  const int64_t records = last - first + 1;
   // A large result: huge pages behind it before its first touch (a 600 MB matrix would otherwise
   // take about 150,000 page faults, which cost more than decoding the file), and stores that
   // bypass the caches. A small one stays in the caches for its reader.
   const std::size_t resultBytes = out.n_elem * sizeof(double);
   const bool large = resultBytes >= (std::size_t(8) << 20);
+  if (threads <= 0)
+    threads = large ? vornaIo::workerThreads() : 1;
   if (large)
     vornaSys::preferHugePages(out.memptr(), resultBytes);
   const bool stream = large;
+  // About 4 MiB per read on one thread: large enough that the system call cost vanishes, small
+  // enough to stay beside the result in memory. On several threads each reads and decodes its
+  // own record ranges into its own columns (and so faults in its own pages of the result), in
+  // pieces of about 1 MiB, at least four per thread where the records allow.
+  const int64_t chunkBytes = threads > 1 ? (int64_t(1) << 20) : (int64_t(4) << 20);
+  int64_t perChunk = std::max<int64_t>(1, chunkBytes / std::max<int64_t>(1, recordBytes()));
+  if (threads > 1)
+    perChunk = std::max<int64_t>(1, std::min(perChunk, records / (4 * int64_t(threads))));
+  const int64_t chunks = (records + perChunk - 1) / perChunk;
   // Tiles of up to 64 columns and 32 KiB.
   const int64_t tileColumns =
       std::clamp<int64_t>((int64_t(32) << 10) / (8 * std::max<int64_t>(rows, 1)), 1, 64);
-  std::vector<double> tile(static_cast<std::size_t>(tileColumns * rows));
-  std::vector<unsigned char> buffer;
-  for (int64_t k0 = first; k0 <= last; k0 += perChunk) {
+  std::atomic<bool> ok{true};
+  const auto decodeChunk = [&](int chunk) {
+    thread_local std::vector<double> tile;
+    thread_local std::vector<unsigned char> buffer;
+    tile.resize(static_cast<std::size_t>(tileColumns * rows));
+    const int64_t k0 = first + chunk * perChunk;
     const int64_t k1 = std::min(last + 1, k0 + perChunk);
     buffer.resize(static_cast<std::size_t>((k1 - k0) * recordBytes()) + kPadding);
-    if (!file.readAt(headerBytes + k0 * recordBytes(), buffer.data(), buffer.size() - kPadding))
-      return false;
+    if (!ok.load(std::memory_order_relaxed) ||
+        !file.readAt(headerBytes + k0 * recordBytes(), buffer.data(), buffer.size() - kPadding)) {
+      ok.store(false, std::memory_order_relaxed);
+      return;
+    }
     for (int64_t k = k0; k < k1; ++k) {
       const int64_t lo = std::max<int64_t>(start - k * P, 0);
       const int64_t hi = std::min<int64_t>(end - k * P, P);
@@ -239,9 +255,15 @@ bool BiosemiRecordLayout::readAllSignals(const BiosemiRawFile& file, int64_t sta
       else
         decodeRecord<2>(*this, rec, lo, hi, col, rows, tile.data(), tileColumns, stream);
     }
-  }
-  _mm_sfence();
-  return true;
+    // The streamed stores are weakly ordered: visible to the caller before the piece counts as
+    // done.
+    _mm_sfence();
+    // A thread's buffer of a large read is not kept for the life of the thread.
+    if (buffer.capacity() > (std::size_t(8) << 20))
+      std::vector<unsigned char>().swap(buffer);
+  };
+  vornaIo::parallelFor(static_cast<int>(chunks), threads, decodeChunk);
+  return ok.load();
 }
 
 int32_t BiosemiRecordLayout::toDigital(int c, double value) const {

@@ -47,8 +47,10 @@ public:
   // (end - start) and receives one row per signal. A signal with another number of samples per
   // record contributes, at each position, its sample that covers that position's time (its
   // latest sample at or before it). Reads several records per call. False when a read fails.
+  // Record ranges are decoded on `threads` threads (0: the library's worker threads for a
+  // result of 8 MiB or more, one for a smaller one); the values do not depend on the count.
   bool readAllSignals(const BiosemiRawFile& file, int64_t start, int64_t end,
-                      arma::Mat<double>& out) const;
+                      arma::Mat<double>& out, int threads = 0) const;
   // Physical values to digital ones: rounded to the nearest step and clipped to the signal's
   // digital range (and the sample width's range); NaN becomes the digital value nearest 0.
   int32_t toDigital(int c, double value) const;

@@ -3,6 +3,7 @@
 // approximation files with their standard deviations, the log lines and the failures.
 #include "analysis/erpavgfiles.h"
 #include "analysis/splinecache.h"
+#include "core/workerpool.h"
 #include "erpavgfixture.h"
 #include "erpfixture.h"
 #include "formats/drimsaverage.h"
@@ -449,6 +450,49 @@ TEST_F(ErpAvg, SkipSettingKeepsConditionsWhoseAverageExists) {
   EXPECT_TRUE(fs::exists(dir / "s1.SES.at2"));
   EXPECT_TRUE(log().contains(QStringLiteral(
       "averaged file of condition \"1\" exists ... continuing with next condition. ")));
+}
+
+// Trials worked in groups on several threads give the files of one thread, byte for byte: 300
+// trials of three conditions, bad cells at random (more patterns than the fits keep, so the
+// cache is emptied inside a group), rejected trials and the approximation files.
+TEST_F(ErpAvg, TrialsOnAnyThreadCountGiveTheSameFiles) {
+  const int C = 16, T = 300;
+  Scenario s;
+  s.angles = erpAvgTest::capAngles(C);
+  arma::arma_rng::set_seed(300);
+  for (int t = 0; t < T; ++t) {
+    s.trials.push_back(arma::conv_to<arma::Mat<double>>::from(
+        arma::Mat<float>(arma::randn<arma::Mat<float>>(C, 20) * 10.0f)));
+    s.codes.push_back(std::to_string(1 + (t * 7) % 3));
+    s.status.push_back(t % 11 == 5 ? 0 : 1);
+  }
+  s.flags = allGood(T, C);
+  const arma::Mat<double> u = arma::randu<arma::Mat<double>>(T, C);
+  for (int t = 0; t < T; ++t)
+    for (int k = 0; k < C; ++k)
+      if (u(t, k) < 0.3)
+        s.flags[t][k] = 0;
+  write(s);
+  thread.studyDefinition.ERPERF_AvgSaveAppStatus = true;
+  const std::vector<std::string> outputs = {"s1.SES.APP.SES", "s1.SES.at1",  "s1.SES.at2",
+                                            "s1.SES.at3",     "s1.SES.APP1", "s1.SES.APP2",
+                                            "s1.SES.APP3"};
+  std::vector<std::string> oneThread;
+  for (const int threads : {1, 3, 16}) {
+    vornaIo::setWorkerThreads(threads);
+    for (const std::string& name : outputs)
+      fs::remove(dir / name);
+    ASSERT_EQ(run(), QString()) << threads;
+    for (std::size_t f = 0; f < outputs.size(); ++f) {
+      const std::string bytes = vornaTest::readBytes(dir / outputs[f]);
+      if (threads == 1)
+        oneThread.push_back(bytes);
+      else
+        EXPECT_TRUE(bytes == oneThread[f]) << outputs[f] << ", " << threads << " threads";
+    }
+  }
+  vornaIo::setWorkerThreads(0);
+  EXPECT_GT(oneThread[0].size(), 4u * T * 20 * C);
 }
 
 TEST_F(ErpAvg, StopBetweenTrialsCancelsTheStep) {

@@ -13,6 +13,7 @@
 #include "vornatest.h"
 
 #include "core/vornastringlist.h"
+#include "core/workerpool.h"
 #include "formats/conditionfile.h"
 
 #include <gtest/gtest.h>
@@ -249,6 +250,31 @@ TEST_F(ErpEpochs, SessionFileHoldsNumpySlicesOfTheFilteredData) {
         mismatches += got != want;
       }
   EXPECT_EQ(mismatches, 0);
+}
+
+// Epochs cut on several threads give the session file of one thread, byte for byte: 97 events
+// over groups of uneven size, 9 channels of random values.
+TEST_F(ErpEpochs, EpochsOnAnyThreadCountGiveTheSameSessionFile) {
+  arma::arma_rng::set_seed(97);
+  const arma::Mat<double> data = arma::randn<arma::Mat<double>>(9, 30000);
+  std::vector<std::pair<std::string, double>> events;
+  for (int k = 0; k < 97; ++k)
+    events.emplace_back(std::to_string(1 + k % 3), 0.5 + k * 1.17);
+  std::string oneThread;
+  for (const int threads : {1, 2, 5, 16}) {
+    vornaIo::setWorkerThreads(threads);
+    const fs::path dir = folder("threads" + std::to_string(threads));
+    erpFixture::writeTaw(dir / "s01.LP40.TAW", data, 250);
+    erpFixture::writeTiming(dir / "s01.t", events);
+    ASSERT_EQ(extract(dir / "s01.RAW", dir / "s01.LP40.TAW"), QString()) << threads;
+    const std::string bytes = vornaTest::readBytes(dir / "s01.LP40.SES");
+    if (threads == 1)
+      oneThread = bytes;
+    else
+      EXPECT_TRUE(bytes == oneThread) << threads << " threads";
+  }
+  vornaIo::setWorkerThreads(0);
+  EXPECT_GT(oneThread.size(), 97u * 61 * 9 * 4);
 }
 
 TEST_F(ErpEpochs, SessionNamesFollowTheSequentialFilesCase) {

@@ -3,6 +3,7 @@
 // blocks, skips, and passes that stop or fail.
 #include "erpfixture.h"
 
+#include "core/workerpool.h"
 #include "dsp/filtering/sectionfilter.h"
 #include "dsp/fir/filtersets.h"
 #include "formats/rawegisfile.h"
@@ -75,6 +76,28 @@ TEST_F(ErpFilterFiles, InPlacePassesRenameTheFileAndLeaveDummiesAndMatchFiltfilt
   EXPECT_TRUE(arma::all(channelOf(output, 0) == x));
   // The event channel is never filtered.
   EXPECT_TRUE(arma::all(channelOf(output, 3) == events));
+}
+
+// Channel blocks filtered on several threads give the file of one thread, byte for byte: 13 EEG
+// channels and an event channel make three whole blocks of four and a short one.
+TEST_F(ErpFilterFiles, ChannelBlocksOnAnyThreadCountGiveTheSameFile) {
+  std::string oneThread;
+  for (const int threads : {1, 2, 3, 16}) {
+    vornaIo::setWorkerThreads(threads);
+    const auto dir = folder("threads" + std::to_string(threads));
+    vornaTest::writeBytes(dir / "s01.RAW", erpTest::egiRaw(true, 13, 1, 1500));
+    bool stop = false, skip = false;
+    QString made;
+    ASSERT_EQ(thread.TransRawTaw(stop, skip, made, qpath(dir / "s01.RAW")), QString());
+    ASSERT_EQ(filter(made.toStdString(), butterworths()), QString()) << threads;
+    const std::string bytes = vornaTest::readBytes(output.toStdString());
+    if (threads == 1)
+      oneThread = bytes;
+    else
+      EXPECT_TRUE(bytes == oneThread) << threads << " threads";
+  }
+  vornaIo::setWorkerThreads(0);
+  EXPECT_GT(oneThread.size(), 14u * 1500 * 4);
 }
 
 TEST_F(ErpFilterFiles, KeptIntermediateFilesAndTheSkipSetting) {

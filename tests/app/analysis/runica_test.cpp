@@ -5,6 +5,7 @@
 #include "analysis/guitaskchannel.h"
 #include "analysis/infomaxtrainer.h"
 #include "analysis/qvornaanalysisthread.h"
+#include "core/workerpool.h"
 #include "icamixture.h"
 #include "stats/linalg/linearsystems.h"
 #include "system/random15.h"
@@ -524,6 +525,31 @@ TEST_F(Runica, AgreesWithTheReferenceInfomax) {
     expectSameComponents(r.weights, rowsOf(c.reference, kSources), r.sphere * centred,
                          r.sphere * a);
   }
+}
+
+// The kurtosis projection on several threads gives the run of one thread, bit for bit: 35
+// components (three blocks of 16 rows, the last padded), 9000 frames (the 6000 drawn fall in
+// chunks of 1024 and a short one), extended, with the sign estimate every block at first.
+TEST_F(Runica, KurtosisOnAnyThreadCountGivesTheSameRun) {
+  const Matrix_d x = vornaTest::icaMixing(35, 351) * vornaTest::icaSources(35, 17, 9000, 352);
+  IcaOptions o;
+  o.extended.set(1);
+  o.maxsteps.set(2);
+  IcaResult oneThread;
+  for (const int threads : {1, 3, 16}) {
+    vornaIo::setWorkerThreads(threads);
+    const IcaResult r = run(x, o);
+    ASSERT_FALSE(r.error) << r.message.toStdString();
+    if (threads == 1) {
+      oneThread = r;
+      continue;
+    }
+    EXPECT_TRUE(arma::approx_equal(r.weights, oneThread.weights, "absdiff", 0.0)) << threads;
+    EXPECT_TRUE(arma::approx_equal(r.signs, oneThread.signs, "absdiff", 0.0)) << threads;
+    EXPECT_TRUE(arma::approx_equal(r.bias, oneThread.bias, "absdiff", 0.0)) << threads;
+    EXPECT_EQ(r.lrates, oneThread.lrates) << threads;
+  }
+  vornaIo::setWorkerThreads(0);
 }
 
 TEST_F(Runica, SeedReproducesARun) {
