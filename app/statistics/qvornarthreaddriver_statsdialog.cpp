@@ -18,7 +18,6 @@ Q_LOGGING_CATEGORY(statsDialogTaskLog, "vorna")
 
 namespace QVornaDataProcessing {
 
-
 void QVornaRThreadDriver::connectStatsDialog() {
   disconnectStatsDialog();
   if (!statsDialog)

@@ -1,5 +1,7 @@
 #include "views/eegtracepyramid.h"
 
+#include "data/datatrace.h"
+
 #include <QtCore/QThread>
 
 #include <algorithm>
@@ -260,9 +262,18 @@ EegTracePyramids::Entry& EegTracePyramids::entryFor(const double* values, long l
   return entry;
 }
 
+void EegTracePyramids::forgetAfterWindowedRebuilds() {
+  const std::uint64_t rebuilds = vornaData::vornaDataTrace::windowedRebuilds();
+  if (rebuilds == seenRebuilds)
+    return;
+  entries.clear();
+  seenRebuilds = rebuilds;
+}
+
 const EegTracePyramid* EegTracePyramids::of(const double* values, long long count) {
   if (!values || count < EegTracePyramid::kMinSamples)
     return nullptr;
+  forgetAfterWindowedRebuilds();
   bool current = false;
   Entry& entry = entryFor(values, count, current);
   if (!current) {
@@ -274,6 +285,7 @@ const EegTracePyramid* EegTracePyramids::of(const double* values, long long coun
 
 void EegTracePyramids::update(const std::vector<const double*>& values,
                               const std::vector<long long>& counts) {
+  forgetAfterWindowedRebuilds();
   std::vector<EegTracePyramid*> stale;
   std::vector<const double*> from;
   std::vector<long long> sizes;

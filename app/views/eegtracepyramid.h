@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <unordered_map>
@@ -112,7 +113,12 @@ private:
   // The entry of values when it is current; otherwise the entry to build, its probes taken.
   Entry& entryFor(const double* values, long long count, bool& current);
 
+  // Drops every entry once a trace's samples were rebuilt in a window: such an edit can miss
+  // all probes.
+  void forgetAfterWindowedRebuilds();
+
   std::unordered_map<const double*, Entry> entries;
+  std::uint64_t seenRebuilds = 0;
   QThreadPool pool;
   int buildCount = 0;
 };

@@ -154,6 +154,9 @@ public:
   // Rebuilds DataCalc over the window t0 .. t1 (seconds; negative means the trace's end) plus
   // 50 samples of margin: baseline, low pass, high pass, difference, spectrum in that order.
   void updateCalculations(double t0, double t1);
+  // How many windowed rebuilds of any trace's DataCalc have run: they change samples in place,
+  // so what a cache derived from DataCalc's samples holds may be stale once this moves.
+  static std::uint64_t windowedRebuilds();
 
 private:
   template <class Target, class Source, class Fn>

@@ -6,6 +6,7 @@
 #include "matrix/ramps.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace vornaData {
@@ -14,6 +15,8 @@ namespace {
 
 // Samples either side of the visible window, so the filters' edges fall outside it.
 constexpr int64_t kWindowMargin = 50;
+
+std::atomic<std::uint64_t> windowedRebuildCount{0};
 // The spectrum looks at no more than this many window samples plus one.
 constexpr arma::uword kSpectrumCap = 100000;
 
@@ -31,6 +34,7 @@ int64_t clampedPosition(double rate, double t, int64_t n) {
 } // namespace
 
 void vornaDataTrace::updateCalculations(double t0, double t1) {
+  windowedRebuildCount.fetch_add(1, std::memory_order_relaxed);
   DataCalc = Data;
   const int64_t n = static_cast<int64_t>(Data.n_elem);
   // A NaN rate (a new trace) is no rate: DataCalc stays the plain copy.
@@ -86,6 +90,10 @@ void vornaDataTrace::updateCalculations(double t0, double t1) {
   }
 
   DataCalc.subvec(static_cast<arma::uword>(first), static_cast<arma::uword>(last)) = w;
+}
+
+std::uint64_t vornaDataTrace::windowedRebuilds() {
+  return windowedRebuildCount.load(std::memory_order_relaxed);
 }
 
 } // namespace vornaData

@@ -35,18 +35,6 @@ bool isRserve(pid_t pid) {
 
 } // namespace
 
-int freeTcpPort() {
-  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address = loopback(0);
-  socklen_t size = sizeof(address);
-  int port = 0;
-  if (::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
-      ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &size) == 0)
-    port = ntohs(address.sin_port);
-  ::close(s);
-  return port;
-}
-
 RserveServer::RserveServer()
     : pidFile(folder.filePath(QStringLiteral("rserve.pid"))), serverPort(freeTcpPort()) {}
 

@@ -8,10 +8,9 @@
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 
-namespace vornaTest {
+#include "freetcpport.h"
 
-// A TCP port of 127.0.0.1 that nothing listened on a moment ago.
-int freeTcpPort();
+namespace vornaTest {
 
 class RserveServer {
 public:

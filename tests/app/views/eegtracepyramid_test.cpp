@@ -7,6 +7,8 @@
 #include "pixelcover.h"
 #include "views/qvornaeegaxesdatapainter.h"
 
+#include "data/datatrace.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -185,6 +187,30 @@ TEST(EegTracePyramids, BuiltOnceAndAgainWhenTheSamplesChange) {
   cache.keepOnly({other.memptr()});
   EXPECT_EQ(cache.size(), 1U);
   EXPECT_LE(cache.bytes(), other.n_elem * sizeof(double) / 4);
+}
+
+// An edit of a short window between the probes (a trace rebuilt over its edited window, as the
+// graphics and properties views do): the levels are built again and show the new spike.
+TEST(EegTracePyramids, AWindowedRebuildBetweenTheProbesIsNotMissed) {
+  vornaData::vornaDataTrace trace;
+  trace.SampleRate = 1000.0;
+  trace.Data = arma::vec(50000, arma::fill::zeros);
+  trace.updateCalculations(-1.0, -1.0);
+  EegTracePyramids cache;
+  const auto n = static_cast<long long>(trace.DataCalc.n_elem);
+  const double* values = trace.DataCalc.memptr();
+  ASSERT_NE(cache.of(values, n), nullptr);
+  const int built = cache.builds();
+  // Sample 1001 lies between two of the 64 probes (every 793rd sample).
+  trace.Data(1001) = 7.0;
+  trace.updateCalculations(1.0, 1.002);
+  ASSERT_EQ(trace.DataCalc.memptr(), values); // changed in place
+  const EegTracePyramid* levels = cache.of(values, n);
+  EXPECT_EQ(cache.builds(), built + 1);
+  double lo = 0.0;
+  double hi = 0.0;
+  ASSERT_TRUE(levels->range(values, 0, n, lo, hi));
+  EXPECT_EQ(hi, 7.0);
 }
 
 // A channel panel 500 units wide showing a long trace: hundreds of samples per pixel column.
