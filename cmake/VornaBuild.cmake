@@ -35,6 +35,15 @@ if(VORNA_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Reader fuzzing (scripts/fuzz.sh, clang only): every library is built with libFuzzer's coverage
+# hooks and the address and undefined-behaviour checks; only the harnesses link libFuzzer.
+option(VORNA_FUZZ "Build the reader fuzzing harnesses (clang)" OFF)
+if(VORNA_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=null
+                      -fno-omit-frame-pointer -fno-sanitize-recover=undefined -g)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 # Shared libraries and programs land side by side so that programs find the libraries
 # from the build tree without installing.
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)

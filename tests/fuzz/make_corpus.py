@@ -1,0 +1,186 @@
+#!/usr/bin/python3
+"""Writes the seed corpora of the reader harnesses: a few small valid files per reader, built
+byte by byte from the formats' layouts, or copied from the format tests' fixtures. The fuzzer
+mutates from these; the test build replays them. Run with Debian's /usr/bin/python3:
+    /usr/bin/python3 tests/fuzz/make_corpus.py
+Inputs the fuzzer found and that were mended stay in the corpus folders beside these (their
+names start with "found-"); this script neither writes nor removes them."""
+import os
+import shutil
+import struct
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+CORPUS = os.path.join(HERE, "corpus")
+FIXTURES = os.path.join(HERE, "..", "library", "formats", "fixtures")
+
+
+def write(reader, name, data):
+    folder = os.path.join(CORPUS, reader)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data if isinstance(data, bytes) else data.encode("latin-1"))
+
+
+def copy_fixtures(reader, prefix):
+    for name in sorted(os.listdir(FIXTURES)):
+        if name.startswith(prefix):
+            with open(os.path.join(FIXTURES, name), "rb") as f:
+                write(reader, name, f.read())
+
+
+# ---------------------------------------------------------------- EDF / BDF
+
+def field(text, width):
+    return text[:width].ljust(width)
+
+
+def edf(bdf, signals, records, duration="1"):
+    """signals: (label, samples per record, digital min, digital max)."""
+    ns = len(signals)
+    h = ("\xffBIOSEMI" if bdf else "0       ")
+    h += field("subject", 80) + field("recording", 80) + field("01.02.03", 8)
+    h += field("04.05.06", 8) + field(str(256 * (ns + 1)), 8) + field("24BIT" if bdf else "", 44)
+    h += field(str(records), 8) + field(duration, 8) + field(str(ns), 4)
+    h += "".join(field(s[0], 16) for s in signals)
+    h += "".join(field("electrode", 80) for _ in signals)
+    h += "".join(field("uV", 8) for _ in signals)
+    h += "".join(field("-100", 8) for _ in signals)
+    h += "".join(field("100", 8) for _ in signals)
+    h += "".join(field(str(s[2]), 8) for s in signals)
+    h += "".join(field(str(s[3]), 8) for s in signals)
+    h += "".join(field("HP:0.1Hz", 80) for _ in signals)
+    h += "".join(field(str(s[1]), 8) for s in signals)
+    h += "".join(field("", 32) for _ in signals)
+    width = 3 if bdf else 2
+    data = bytearray()
+    for k in range(records):
+        for s in signals:
+            for i in range(s[1]):
+                v = (k * 37 + i * 11) % 200 - 100
+                data += (v & ((1 << (8 * width)) - 1)).to_bytes(width, "little")
+    return h.encode("latin-1") + bytes(data)
+
+
+B24 = (-8388608, 8388607)
+B16 = (-32768, 32767)
+write("edfbdf", "bdf_two_signals_status", edf(True, [("Fp1", 8, *B24), ("Cz", 8, *B24),
+                                                     ("Status", 8, *B24)], 3))
+write("edfbdf", "bdf_unequal_rates", edf(True, [("EMG", 16, *B24), ("ECG", 4, *B24)], 2, "0.5"))
+write("edfbdf", "edf_one_record", edf(False, [("EEG", 10, *B16), ("Status", 10, *B16)], 1))
+write("edfbdf", "edf_no_records", edf(False, [("EEG", 4, *B16)], 0))
+
+
+# ---------------------------------------------------------------- EGI raw, TAW and session
+
+def raw_header(version, rate, n, bits, range_, samples, codes):
+    h = struct.pack(">ihhhhhhihhhhhih", version, 2026, 12, 17, 10, 20, 30, 250, rate, n, 1, bits,
+                    range_, samples, len(codes))
+    return h + b"".join(c.encode("ascii") for c in codes)
+
+
+def frames(count, fmt):
+    return struct.pack(">" + fmt * count, *[(i * 7) % 50 - 25 for i in range(count)])
+
+
+write("egiraw", "raw_int16", raw_header(2, 250, 3, 12, 400, 20, ["DIN1"]) + frames(4 * 20, "h"))
+write("egiraw", "raw_float32", raw_header(4, 250, 2, 0, 0, 10, ["DIN1", "DIN2"]) +
+      frames(4 * 10, "f"))
+write("egiraw", "raw_float64", raw_header(6, 100, 2, 0, 0, 8, []) + frames(2 * 8, "d"))
+write("egitaw", "taw_int16", raw_header(2, 250, 2, 10, 360, 30, ["DIN1"]) + frames(3 * 30, "h"))
+write("egitaw", "taw_float", raw_header(-1, 250, 2, 0, 0, 20, []) + frames(2 * 20, "f"))
+
+
+def session(bits, gains, cats, header_len, fmt):
+    n = len(gains)
+    fields = [0] * 13
+    fields[7], fields[8], fields[10], fields[11] = len(cats), n, bits, 1000
+    blocks = []
+    for code, name, trials, points, rate, spec_len in cats:
+        b = struct.pack(">h", code) + name.ljust(80).encode("ascii")
+        b += struct.pack(">hhhh", trials, points, rate, spec_len)
+        b += struct.pack(">" + "h" * (trials * spec_len // 2), *range(trials * spec_len // 2))
+        blocks.append(b)
+    h = b"SES1" + struct.pack(">hhi", 3, header_len, 123456)
+    h += "session".ljust(80).encode("ascii")
+    h += struct.pack(">hhhhhh", 17, 12, 2026, 10, 20, 30)
+    h += struct.pack(">" + "h" * 13, *fields)
+    h += struct.pack(">" + "h" * len(cats), *[len(b) for b in blocks])
+    h += struct.pack(">" + "h" * n, *([0] * n))
+    h += struct.pack(">" + "h" * n, *gains)
+    for b in blocks:
+        h += b
+    h += b"\0" * (header_len - len(h))
+    trials = sum(c[2] for c in cats)
+    points = cats[0][3]
+    return h + frames(trials * points * n, fmt)
+
+
+write("egisession", "session_int16", session(12, [1, 2, 3], [(1, "Standard", 3, 5, 250, 4),
+                                                              (2, "Target", 2, 5, 250, 4)], 400, "h"))
+write("egisession", "session_float", session(0, [1, 1], [(1, "All", 2, 4, 500, 2)], 300, "f"))
+
+
+# ---------------------------------------------------------------- EGI texts
+# The first byte picks the reader: 0 gain, 1 zero, 2 event history.
+
+def calibration(phrase, entries):
+    return "EGI calibration\namplifier 1\n" + phrase + "261217 10:20:30.125.\n" + \
+        "".join(e + "\n" for e in entries)
+
+
+write("egitext", "gain", "\x00" + calibration("Gain event at ", ["1:100", "2:-200",
+                                                                  "reference :300"]))
+write("egitext", "zero", "\x01" + calibration("Zero event at ", ["1:5", "2:-7", "3:12"]))
+write("egitext", "zero_crlf", "\x01" + calibration("Zero event at ", ["1:5", "2:7"]).replace(
+    "\n", "\r\n"))
+write("egitext", "history", "\x02EGI event history\nsubject 7\n261217 09:59:59.500 start\n"
+      "261217 10:00:01.000 Stimulus 'DIN1' cel#1\n261217 10:00:01.001 Stimulus 'DIN2' cel#1\n"
+      "261217 10:00:02.500 Stimulus 'tone' cel#2\n")
+
+
+# ---------------------------------------------------------------- approximation matrices
+# Eleven big-endian 16-bit words (data offset, channels, points, trials and rate among them),
+# then the trials channel by channel as big-endian floats.
+
+def approximation(channels, points, trials, offset=22):
+    words = [0, offset, 0, channels, points, trials, 100, 0, 0, 0, 0]
+    h = struct.pack(">" + "h" * 11, *words) + b"\0" * (offset - 22)
+    return h + frames(channels * points * trials, "f")
+
+
+write("drimsapproximation", "approximation", approximation(2, 3, 2))
+write("drimsapproximation", "approximation_offset", approximation(1, 4, 1, 40))
+
+
+# ---------------------------------------------------------------- sensor configurations
+# The first byte picks the kind: even a text configuration, odd an electrode file (those come
+# from make_seeds.cpp, through the library's writer).
+
+QVCFG_HEAD = "Type\tName\tInRawFile\tRefWeight\tOccular\tTheta\tPhi\tRho\n"
+write("sensorconfig", "text.qvcfg", "\x00" + QVCFG_HEAD +
+      "EEG\tFp1\tYes\t0\t0\t1.73\t1.866\t1\n"
+      "EEG\tCz\tYes\t0\t0\t0.1195\t1.609\t1\n"
+      "EOG\tVEOG\tNo\t0\t1\t1.5\t0.5\t1\n"
+      "EEG\tStatus\tYes\t0\t0\t0\t0\t1\n")
+write("sensorconfig", "text_crlf.qvcfg", "\x00" + (QVCFG_HEAD +
+      "EEG\tO1\tYes\t0.5\t0\t1.46\t4.405\t1\n").replace("\n", "\r\n"))
+
+
+# ---------------------------------------------------------------- timing and condition files
+
+TIMING_HEAD = "Condition\tStart\tEnd\tDuration\tSegmentNr\tConditionNr\n"
+write("timing", "timing.t", TIMING_HEAD + "1\t0.5\t1.5\t1\t1\t1\n2\t2\t3.25\t1.25\t2\t2\n"
+      "\nA:\n" + TIMING_HEAD + "7\t10\t11\t1\t1\t7\n")
+write("timing", "timing_odd.t", "Condition\tStart\r\n\r\n1\t0.25\t1\r\n \t \n01\t0.5\nCond A:"
+      "\n\n1\n5 abc\n1 2.0\n-1.5\t93600.25\n")
+write("condition", "condition", "2\t1\n12\t7\t\n2\t1\n1\t251\t")
+write("condition", "condition_repeated", "4\t1\n3\t3\t5\t3\t\n4\t1\n1\t2\t3\t4\t")
+
+
+# ---------------------------------------------------------------- fixtures of the format tests
+
+copy_fixtures("acq", "acq_")
+copy_fixtures("vitaport", "vitaport_")
+copy_fixtures("vivologic", "vivologic_")
+copy_fixtures("gtechdf5", "gtec_")
+copy_fixtures("autoedit", "aem_")
