@@ -177,6 +177,47 @@ write("condition", "condition", "2\t1\n12\t7\t\n2\t1\n1\t251\t")
 write("condition", "condition_repeated", "4\t1\n3\t3\t5\t3\t\n4\t1\n1\t2\t3\t4\t")
 
 
+# ---------------------------------------------------------------- artefact-edit files
+# The first byte picks the kind: 0 weight edit (WE), 1 AEM matrices, 2 electrode status (EST, four
+# channels). All big-endian.
+
+def we(n, m):
+    weights = [(i % 3 != 0) * 1 for i in range(n * m)]
+    codes = [i % 5 for i in range(n * m)]
+    return struct.pack(">hh", n, m) + struct.pack(">" + "h" * (2 * n * m + m), *weights, *codes,
+                                                  *[1] * m)
+
+
+def aem_blocks(n, m):
+    out = b""
+    for b in range(4):
+        out += struct.pack(">hh", n, m) + struct.pack(">" + "f" * (n * m),
+                                                      *[b + 0.25 * i for i in range(n * m)])
+    return out
+
+
+write("artefactedit", "we", b"\x00" + we(3, 4))
+write("artefactedit", "we_empty", b"\x00" + we(2, 0))
+write("artefactedit", "aem", b"\x01" + aem_blocks(2, 3))
+write("artefactedit", "est", b"\x02" + struct.pack(">hhhh", 1, 0, 1, 1))
+
+
+# ---------------------------------------------------------------- MEG geometry texts
+# The first byte picks the kind: 0 ".pmg", 1 ".cot", 2 ".sfp", 3 ".fdp", 4 ".rad".
+
+write("meggeometry", "pmg_magnetometers", "\x00MEG001 0.01 0.02 0.10 0 0 1\n"
+      "MEG002 -0.01 0.02 0.10 0 0.1 0.99\nMEG003 0 -0.03 0.09 0.1 0 0.99\n")
+write("meggeometry", "pmg_gradiometers", "\x00G1 0.01 0.02 0.10 0 0 1 0.01 0.02 0.12 0 0 1\n"
+      "G2 -0.01 0.02 0.10 0 0 1 -0.01 0.02 0.12 0 0 1\n")
+write("meggeometry", "cot_comma", "\x010.0,17.5,45.0\n")
+write("meggeometry", "cot_words", "\x010.1 0.2 4.5 hc 8.9\n")
+write("meggeometry", "sfp", "\x02fidnz 0.0 9.5 0.0\nfidt9 -7.2 0.0 0.0\nfidt10 7.2 0.0 0.0\n"
+      "cz 0 0 9\neth1 1 1 1\nsp1 3.0 4.0 5.0\nsp2 -3.0 4.0 5.0\n")
+write("meggeometry", "fdp", "\x03Nasion: 0.0 0.095 0.0\nLeftPreauricular: -0.072 0 0\n"
+      "RightPreauricular: 0.072 0 0\n")
+write("meggeometry", "rad", "\x04head radius = 0.092\n")
+
+
 # ---------------------------------------------------------------- fixtures of the format tests
 
 copy_fixtures("acq", "acq_")
