@@ -218,6 +218,31 @@ write("meggeometry", "fdp", "\x03Nasion: 0.0 0.095 0.0\nLeftPreauricular: -0.072
 write("meggeometry", "rad", "\x04head radius = 0.092\n")
 
 
+# ---------------------------------------------------------------- statistics design files
+
+write("design", "design.vfd", "[FactorialDesign]\nNSubjects=3\nAllSensorsAndTimePointsStatus=false\n"
+      "SelectedSensorsAndTimePointsStatus=true\nDataFile=/data/d.txt\nResultFile=/data/r.txt\n"
+      "SvgFile=0\nNNetWithinFactors=2\nNNetCustomWithinFactors=1\nNNetBetweenFactors=1\n"
+      "StatisticsBackend=VORNA\nRPackage=ez\nSensorGroupsStatus=true\nNSensorGroups=2\n"
+      "SensorGroupsName=Region\nSensorGroupLabels=front, back\nIntervalsStatus=true\n"
+      "NIntervals=2\nIntervalsName=Time\nIntervalLabels=early, late\n"
+      "FirstCustomWithinStatus=true\nFirstCustomWithinName=Task\nFirstCustomWithinNCells=2\n"
+      "FirstCustomWithinCellLabels=a, b\nFirstBetweenStatus=true\nFirstBetweenName=Group\n"
+      "FirstBetweenNCells=2\nFirstBetweenGroupNames=young, old\n"
+      "FirstBetweenGroupVector=1, 2, 1\nCalculatePermutationsStatus=true\nNPermutations=100\n"
+      "PermutationStartIndex=0\n\n[Other]\nkey=\"quoted, value\"\n")
+
+
+# ---------------------------------------------------------------- coefficient caches and models
+# Cache files: the first byte gives the row count less one; then doubles, with or without the
+# 8-byte mark of looked-up tables. Head models are refused unless they have the full size of the
+# installed models (2,304,048 bytes), too large for a seed: the seeds show the size check.
+
+write("coefficientcache", "raw_2x3", b"\x01" + struct.pack("<6d", 1, 2, 3, 4, 5, 6))
+write("coefficientcache", "marked_1x4", b"\x00VSPLCUB1" + struct.pack("<4d", 0.5, -1, 2, 1e300))
+write("headmodel", "short_model", struct.pack(">iiii", 0, 1, 2, 3))
+
+
 # ---------------------------------------------------------------- fixtures of the format tests
 
 copy_fixtures("acq", "acq_")
