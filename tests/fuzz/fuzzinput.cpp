@@ -13,23 +13,28 @@ namespace vornaFuzz {
 
 namespace {
 
-std::filesystem::path& scratchFolder() {
-  static std::filesystem::path folder = [] {
+// Never destroyed, so that the removal at exit still knows it.
+const std::filesystem::path& scratchFolder() {
+  static const std::filesystem::path* folder = [] {
     std::filesystem::path base = "/dev/shm";
     std::error_code ec;
     if (!std::filesystem::is_directory(base, ec)) {
       const char* tmp = std::getenv("TMPDIR");
       base = tmp && *tmp ? tmp : "/tmp";
     }
-    std::filesystem::path own = base / ("vorna-fuzz-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(own, ec);
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(scratchFolder(), ignored);
-    });
+    auto* own = new std::filesystem::path(base / ("vorna-fuzz-" + std::to_string(::getpid())));
+    std::filesystem::create_directories(*own, ec);
     return own;
   }();
-  return folder;
+  static const bool removedAtExit = [] {
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(*folder, ignored);
+    });
+    return true;
+  }();
+  (void)removedAtExit;
+  return *folder;
 }
 
 } // namespace

@@ -243,6 +243,54 @@ write("coefficientcache", "marked_1x4", b"\x00VSPLCUB1" + struct.pack("<4d", 0.5
 write("headmodel", "short_model", struct.pack(">iiii", 0, 1, 2, 3))
 
 
+# ---------------------------------------------------------------- study definitions
+# Every setting at its default, from the program's field list, and a few sections alone.
+
+def study_fields():
+    import re
+    path = os.path.join(HERE, "..", "..", "app", "study", "qvornadeffields.inc")
+    plain = re.compile(r'^VORNA_DEF_FIELD\((\w+), "([^"]*)", (\w+), (.*)\)$')
+    extra = re.compile(r'^VORNA_DEF_FIELD_EX\((\w+), "([^"]*)", (\w+), "([^"]*)", [^,]+, (.*)\)$')
+    fields = []
+    for line in open(path, encoding="utf-8"):
+        line = line.strip()
+        m = plain.match(line)
+        if m:
+            fields.append((m.group(2), m.group(3), m.group(4)))
+            continue
+        m = extra.match(line)
+        if m and m.group(4):
+            fields.append((m.group(2), m.group(4), m.group(5)))
+    return fields
+
+
+def ini_value(default):
+    text = default.strip()
+    if text.startswith("QStringLiteral("):
+        text = text[len("QStringLiteral("):-1].strip().strip('"')
+    return text.strip('"')
+
+
+def study_ini(fields):
+    groups = {}
+    for group, key, default in fields:
+        groups.setdefault(group, []).append((key, ini_value(default)))
+    out = ""
+    for group, entries in groups.items():
+        out += "[%s]\n" % (group or "General")
+        out += "".join("%s=%s\n" % e for e in entries) + "\n"
+    return out
+
+
+FIELDS = study_fields()
+write("studydefinition", "defaults.ini", study_ini(FIELDS))
+write("studydefinition", "ecg_only.ini", study_ini([f for f in FIELDS if f[0] in ("", "ECG")][:20]))
+with open(os.path.join(HERE, "dict", "studydefinition.dict"), "w") as f:
+    for name in sorted({"[%s]" % (g or "General") for g, _, _ in FIELDS}):
+        f.write('"%s"\n' % name)
+    f.write('"RESULTS_Sql_PassWord"\n"true"\n"false"\n"@Variant("\n"@ByteArray("\n"\\\\"\n"="\n')
+
+
 # ---------------------------------------------------------------- fixtures of the format tests
 
 copy_fixtures("acq", "acq_")
