@@ -93,8 +93,8 @@ decodeFloat32(const unsigned char* src, std::size_t n, double* dst, std::size_t 
     Bytes16 bytes;
     std::memcpy(&bytes, src, 16);
 #if defined(__clang__) // the fuzzing build; GCC's shuffle builtin has another name there
-    bytes = __builtin_shufflevector(bytes, bytes, 3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13,
-                                    12);
+    bytes =
+        __builtin_shufflevector(bytes, bytes, 3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12);
 #else
     bytes = __builtin_shuffle(bytes, swap);
 #endif
