@@ -22,6 +22,13 @@ bool validExtent(float v) {
   return std::isfinite(v) && v >= 0.0f && v <= 16777216.0f && v == std::trunc(v);
 }
 
+// Frequencies of matrices without values take no bytes of the file, so nothing would bound
+// their number (2^24 empty matrices are gigabytes): a header announcing them is inconsistent.
+bool consistentShape(const vornaWaveletHeader& h) {
+  return validExtent(h.NChan) && validExtent(h.NPoints) && validExtent(h.NFrequ) &&
+         (h.NFrequ == 0.0f || (h.NChan > 0.0f && h.NPoints > 0.0f));
+}
+
 int64_t dataBytes(const vornaWaveletHeader& h) {
   return 4 * static_cast<int64_t>(h.NChan) * static_cast<int64_t>(h.NPoints) *
          static_cast<int64_t>(h.NFrequ);
@@ -48,9 +55,8 @@ bool openData(vornaIo::vornaFile& file, const vornaWaveletHeader& h, bool* error
     *error = true;
     return false;
   }
-  if (!validExtent(h.NChan) || !validExtent(h.NPoints) || !validExtent(h.NFrequ) ||
-      h.DataOffset < 0 || int64_t{h.DataOffset} + dataBytes(h) > fileSize(h.FilePath) ||
-      !file.seek(h.DataOffset)) {
+  if (!consistentShape(h) || h.DataOffset < 0 ||
+      int64_t{h.DataOffset} + dataBytes(h) > fileSize(h.FilePath) || !file.seek(h.DataOffset)) {
     debugPieces({who + " - file:", "\n", p, "\n", "holds fewer data than its header says.", "\n"});
     *message =
         vornaIo::vornaString(who + " - file:\n" + p + "\nholds fewer data than its header says.\n");
@@ -63,8 +69,8 @@ bool openData(vornaIo::vornaFile& file, const vornaWaveletHeader& h, bool* error
 template <class T>
 std::vector<arma::Mat<T>> readAll(bool* error, vornaIo::vornaString* message,
                                   const vornaWaveletHeader& h) {
-  const bool shapeOk = validExtent(h.NChan) && validExtent(h.NPoints) && validExtent(h.NFrequ) &&
-                       int64_t{h.DataOffset} + dataBytes(h) <= fileSize(h.FilePath);
+  const bool shapeOk =
+      consistentShape(h) && int64_t{h.DataOffset} + dataBytes(h) <= fileSize(h.FilePath);
   // Zero matrices of the header's shape whatever happens next (when the shape itself is sound).
   std::vector<arma::Mat<T>> mats;
   if (shapeOk)
@@ -156,8 +162,8 @@ vornaWaveletHeader ReadWaveletHeader(bool* error, vornaIo::vornaString* message,
   item("NFrequ: ", &h.NFrequ);
   h.Dims = {h.NChan, h.NPoints, h.NFrequ};
   h.DataOffset = static_cast<int32_t>(file.tell());
-  const bool ok = !file.fail() && validExtent(h.NChan) && validExtent(h.NPoints) &&
-                  validExtent(h.NFrequ) && int64_t{h.DataOffset} + dataBytes(h) <= fileSize(path);
+  const bool ok =
+      !file.fail() && consistentShape(h) && int64_t{h.DataOffset} + dataBytes(h) <= fileSize(path);
   file.close();
   if (!ok) {
     debugPieces({"error in vornaFileTypes::ReadWaveletHeader - file:", "\n", p, "\n",

@@ -16,7 +16,8 @@ namespace vornaFileTypes {
 
 // Sets the flag and message only on failure: empty path, unopenable file, a header shorter than
 // its version says, extents that are negative, not whole numbers, or larger than the data the
-// file holds. Throws "unknown wavelet file format!" when NDim is not 3.
+// file holds, frequencies announced for matrices without channels or points. Throws "unknown
+// wavelet file format!" when NDim is not 3.
 VORNA_EXPORT vornaWaveletHeader ReadWaveletHeader(bool* error, vornaIo::vornaString* message,
                                                   vornaIo::vornaString path);
 

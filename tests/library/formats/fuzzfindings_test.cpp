@@ -1,0 +1,57 @@
+// Inputs the readers' fuzzing found harmful (tests/fuzz/corpus/<reader>/found-*): each is now
+// refused with the reader's clear error, without the allocation or crash it once caused.
+#include "vornatest.h"
+
+#include "formats/waveletfile.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace {
+
+using vornaIo::vornaString;
+
+std::string foundInput(const std::string& reader, const std::string& name) {
+  return (vornaTest::sourceDir() / "tests" / "fuzz" / "corpus" / reader / name).string();
+}
+
+struct Finding {
+  std::string reader;
+  std::string input;
+  // Reads the input as the program does; returns the reader's message, sets *error.
+  std::function<std::string(const std::string& path, bool* error)> read;
+  std::string expected; // part of the message
+};
+
+std::string waveletHeaderAndMatrices(const std::string& path, bool* error) {
+  vornaString message;
+  vornaFileTypes::vornaWaveletHeader header =
+      vornaFileTypes::ReadWaveletHeader(error, &message, vornaString(path));
+  // The matrices of such a header come back empty, with their own error.
+  bool matrixError = false;
+  vornaString matrixMessage;
+  const auto mats = vornaFileTypes::ReadWaveletMat(&matrixError, &matrixMessage, header);
+  EXPECT_TRUE(mats.empty());
+  EXPECT_TRUE(matrixError);
+  return message.narrow;
+}
+
+} // namespace
+
+TEST(FuzzFindings, EachIsRefusedWithTheReadersError) {
+  const Finding findings[] = {
+      // 2^24 frequencies of 0 x 0 matrices: no bytes to check them against, 3 GB of empty ones.
+      {"wavelet", "found-frequencies-without-values", waveletHeaderAndMatrices,
+       "is truncated or its header is inconsistent"},
+  };
+  for (const Finding& f : findings) {
+    SCOPED_TRACE(f.reader + "/" + f.input);
+    const std::string path = foundInput(f.reader, f.input);
+    ASSERT_TRUE(std::filesystem::exists(path));
+    bool error = false;
+    const std::string message = f.read(path, &error);
+    EXPECT_TRUE(error);
+    EXPECT_NE(message.find(f.expected), std::string::npos) << message;
+  }
+}
