@@ -16,7 +16,9 @@ endif()
 # mold links the many test executables several times faster than the default linker; the
 # default serves where mold is not installed.
 find_program(VORNA_MOLD mold)
-if(VORNA_MOLD)
+# Not for the fuzzing build: libraries mold links there crash at load time in the resolvers of
+# their processor-specific function clones.
+if(VORNA_MOLD AND NOT VORNA_FUZZ)
   add_link_options(-fuse-ld=mold)
 endif()
 
