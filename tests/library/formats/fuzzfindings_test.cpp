@@ -2,6 +2,8 @@
 // refused with the reader's clear error, without the allocation or crash it once caused.
 #include "vornatest.h"
 
+#include "formats/rawegisfile.h"
+#include "formats/tawegisfile.h"
 #include "formats/waveletfile.h"
 
 #include <filesystem>
@@ -54,4 +56,24 @@ TEST(FuzzFindings, EachIsRefusedWithTheReadersError) {
     EXPECT_TRUE(error);
     EXPECT_NE(message.find(f.expected), std::string::npos) << message;
   }
+}
+
+// A TAW file with a sampling rate of 0: every window of it is empty. Reading one formed offsets
+// from the empty matrix's null pointer; it reads as a matrix of its channels and no samples.
+TEST(FuzzFindings, EmptyWindowOfATawFileIsEmpty) {
+  const std::string path = foundInput("egitaw", "found-empty-window.taw");
+  bool error = false;
+  vornaString message;
+  vornaFileTypes::vornaRawEgisHeader header =
+      vornaFileTypes::ReadRawEgisHeader(&error, &message, vornaString(path));
+  ASSERT_FALSE(error) << message.narrow;
+  ASSERT_EQ(header.samplingRate, 0);
+  const arma::Mat<double> window =
+      vornaFileTypes::ReadTawEgisData(&error, &message, header, 0.0, 1.0);
+  EXPECT_FALSE(error) << message.narrow;
+  EXPECT_EQ(window.n_rows, static_cast<arma::uword>(header.channelCount));
+  EXPECT_EQ(window.n_cols, 0u);
+  arma::Mat<double> block;
+  vornaFileTypes::ReadTawBlockData(&message, block, header, 0, 0);
+  EXPECT_EQ(block.n_cols, 0u);
 }
