@@ -2,9 +2,10 @@
 # Builds the readers' libFuzzer harnesses into build-fuzz/ (clang-14, address and
 # undefined-behaviour checks) and fuzzes each reader for a while, starting from its committed
 # seed corpus (tests/fuzz/corpus/<reader>/) and its dictionary (tests/fuzz/dict/<reader>.dict).
-#   scripts/fuzz.sh [reader|all] [seconds]
-#     reader    one harness (fuzz_<reader>.cpp), or all of them (default)
+#   scripts/fuzz.sh [reader[,reader...]|all] [seconds]
+#     reader    a harness (fuzz_<reader>.cpp), several separated by commas, or all (default)
 #     seconds   run time of each harness (default 60)
+#   VORNA_FUZZ_RUNS      stop a harness after this many inputs, if before its time is up
 #   VORNA_FUZZ_PARALLEL  harnesses run at once (default 4), each under nice -n 10
 #   VORNA_FUZZ_JOBS      build jobs (default 2)
 # New inputs collect in build-fuzz/corpus/<reader>/, findings in build-fuzz/findings/<reader>/
@@ -17,9 +18,11 @@ root=$PWD
 reader=${1:-all}
 seconds=${2:-60}
 parallel=${VORNA_FUZZ_PARALLEL:-4}
+runs=${VORNA_FUZZ_RUNS:-}
 jobs=${VORNA_FUZZ_JOBS:-2}
-if ! [[ $seconds =~ ^[1-9][0-9]*$ ]] || ! [[ $parallel =~ ^[1-9][0-9]*$ ]]; then
-  echo "fuzz: seconds and VORNA_FUZZ_PARALLEL must be positive whole numbers" >&2
+if ! [[ $seconds =~ ^[1-9][0-9]*$ ]] || ! [[ $parallel =~ ^[1-9][0-9]*$ ]] ||
+  ! [[ $runs =~ ^([1-9][0-9]*)?$ ]]; then
+  echo "fuzz: seconds, VORNA_FUZZ_PARALLEL and VORNA_FUZZ_RUNS must be positive whole numbers" >&2
   exit 2
 fi
 
@@ -29,11 +32,14 @@ for f in tests/fuzz/fuzz_*.cpp; do
   readers+=("${name#fuzz_}")
 done
 if [ "$reader" != all ]; then
-  if [ ! -f "tests/fuzz/fuzz_$reader.cpp" ]; then
-    echo "fuzz: no harness for '$reader'; there are: ${readers[*]}" >&2
-    exit 2
-  fi
-  readers=("$reader")
+  IFS=, read -r -a asked <<<"$reader"
+  for r in "${asked[@]}"; do
+    if [ ! -f "tests/fuzz/fuzz_$r.cpp" ]; then
+      echo "fuzz: no harness for '$r'; there are: ${readers[*]}" >&2
+      exit 2
+    fi
+  done
+  readers=("${asked[@]}")
 fi
 
 out=build-fuzz
@@ -55,17 +61,18 @@ run_one() {
   local r=$1
   local corpus=$out/corpus/$r findings=$out/findings/$r log=$out/logs/$r.log
   mkdir -p "$corpus" "$findings" "$out/logs"
-  local dict=()
-  if [ -f "tests/fuzz/dict/$r.dict" ]; then dict=(-dict="tests/fuzz/dict/$r.dict"); fi
+  local extra=()
+  if [ -f "tests/fuzz/dict/$r.dict" ]; then extra+=(-dict="tests/fuzz/dict/$r.dict"); fi
+  if [ -n "$runs" ]; then extra+=(-runs="$runs"); fi
   # New inputs go to the first folder only: the committed seeds stay as they are.
   nice -n 10 "$out/bin/fuzz_$r" -rss_limit_mb=2048 -timeout=10 -max_total_time="$seconds" \
-    -print_final_stats=1 -artifact_prefix="$findings/" "${dict[@]}" \
+    -print_final_stats=1 -artifact_prefix="$findings/" "${extra[@]}" \
     "$corpus" "tests/fuzz/corpus/$r" >"$log" 2>&1 || true
 }
 
 running=0
 for r in "${readers[@]}"; do
-  echo "fuzz: $r for ${seconds}s"
+  echo "fuzz: $r for ${seconds}s${runs:+ or $runs inputs}"
   run_one "$r" &
   running=$((running + 1))
   if [ "$running" -ge "$parallel" ]; then

@@ -2,6 +2,8 @@
 // refused with the reader's clear error, without the allocation or crash it once caused.
 #include "vornatest.h"
 
+#include "formats/biopacheader.h"
+#include "formats/headersignallists.h"
 #include "formats/rawegisfile.h"
 #include "formats/tawegisfile.h"
 #include "formats/waveletfile.h"
@@ -76,4 +78,31 @@ TEST(FuzzFindings, EmptyWindowOfATawFileIsEmpty) {
   arma::Mat<double> block;
   vornaFileTypes::ReadTawBlockData(&message, block, header, 0, 0);
   EXPECT_EQ(block.n_cols, 0u);
+}
+
+// An AcqKnowledge file whose sample time is almost 0: its channel rate (2e301 Hz) was converted
+// to int. The header reads; the rate no int holds is given as 0, like one that is not finite.
+TEST(FuzzFindings, ChannelRateBeyondIntIsZero) {
+  const std::string path = foundInput("acq", "found-rate-beyond-int.acq");
+  bool error = false;
+  vornaString message;
+  const vornaFileTypes::vornaBiopacHeader header =
+      vornaFileTypes::ReadBiopacHeader(&error, &message, vornaString(path));
+  ASSERT_FALSE(error) << message.narrow;
+  const vornaFileTypes::vornaSignalList list = vornaFileTypes::GetHeaderSignalList(header);
+  ASSERT_FALSE(list.SignalNames.empty());
+  // The whole rate before it becomes an int: base rate over the channel's divider (1 without).
+  bool anyBeyond = false;
+  for (std::size_t i = 0; i < list.SignalNames.size(); ++i) {
+    const vornaFileTypes::vornaBiopacChannelInfo info =
+        vornaFileTypes::GetBiopacChannelInfo(header, list.SignalNames[i]);
+    const int divider = i < header.SampleDividers.size() && header.SampleDividers[i] > 0
+                            ? header.SampleDividers[i]
+                            : 1;
+    if (std::abs(1000.0 / header.SampleTime / divider) >= 2147483648.0) {
+      anyBeyond = true;
+      EXPECT_EQ(info.SamplingRate, 0) << "channel " << i;
+    }
+  }
+  EXPECT_TRUE(anyBeyond);
 }
