@@ -3,9 +3,11 @@
 #include "vornatest.h"
 
 #include "formats/biopacheader.h"
+#include "formats/gtechdf5header.h"
 #include "formats/headersignallists.h"
 #include "formats/rawegisfile.h"
 #include "formats/tawegisfile.h"
+#include "formats/vivologicheader.h"
 #include "formats/waveletfile.h"
 
 #include <filesystem>
@@ -41,6 +43,23 @@ std::string waveletHeaderAndMatrices(const std::string& path, bool* error) {
   return message.narrow;
 }
 
+std::string gtecHeader(const std::string& path, bool* error) {
+  vornaString message;
+  vornaFileTypes::ReadGTecHdf5Header(error, &message, vornaString(path));
+  return message.narrow;
+}
+
+// The reader reports by throwing its text.
+std::string vivologicHeader(const std::string& path, bool* error) {
+  try {
+    vornaFileTypes::ReadVivologicHeader(vornaString(path));
+  } catch (const char* text) {
+    *error = true;
+    return text;
+  }
+  return {};
+}
+
 } // namespace
 
 TEST(FuzzFindings, EachIsRefusedWithTheReadersError) {
@@ -48,6 +67,11 @@ TEST(FuzzFindings, EachIsRefusedWithTheReadersError) {
       // 2^24 frequencies of 0 x 0 matrices: no bytes to check them against, 3 GB of empty ones.
       {"wavelet", "found-frequencies-without-values", waveletHeaderAndMatrices,
        "is truncated or its header is inconsistent"},
+      // A null variable-length description string: the HDF5 C++ layer's string read measured it.
+      {"gtechdf5", "found-null-string.hdf5", gtecHeader, "error reading g.tec file"},
+      // Record length less block word overflowed int before the chain was found to leave the file.
+      {"vivologic", "found-length-difference-overflow.viv", vivologicHeader,
+       "a record offset of the Vivologic file lies outside the file!"},
   };
   for (const Finding& f : findings) {
     SCOPED_TRACE(f.reader + "/" + f.input);
