@@ -23,15 +23,22 @@ bool validExtent(float v) {
 }
 
 // Frequencies of matrices without values take no bytes of the file, so nothing would bound
-// their number (2^24 empty matrices are gigabytes): a header announcing them is inconsistent.
+// their number (2^24 empty matrices are gigabytes), and matrices of no frequency would not be
+// checked against the file at all (one of them sized to 2^24 x 2^24): a header announcing either
+// is inconsistent.
 bool consistentShape(const vornaWaveletHeader& h) {
   return validExtent(h.NChan) && validExtent(h.NPoints) && validExtent(h.NFrequ) &&
-         (h.NFrequ == 0.0f || (h.NChan > 0.0f && h.NPoints > 0.0f));
+         (h.NFrequ > 0.0f) == (h.NChan > 0.0f && h.NPoints > 0.0f);
 }
 
+// Extents of up to 2^24 each multiply to 2^74 bytes, beyond 64 bits: the product is taken in
+// double precision (exact up to 2^53, far above any file) and capped at 2^62, so that a file
+// offset added to it still fits.
 int64_t dataBytes(const vornaWaveletHeader& h) {
-  return 4 * static_cast<int64_t>(h.NChan) * static_cast<int64_t>(h.NPoints) *
-         static_cast<int64_t>(h.NFrequ);
+  const double bytes = 4.0 * static_cast<double>(h.NChan) * static_cast<double>(h.NPoints) *
+                       static_cast<double>(h.NFrequ);
+  constexpr double cap = 4611686018427387904.0; // 2^62
+  return bytes >= cap ? static_cast<int64_t>(cap) : static_cast<int64_t>(bytes);
 }
 
 // Opens the header's file for a data reader and checks that the data fit; false (with flag and
@@ -194,7 +201,9 @@ std::vector<arma::Mat<float>> ReadFloatWaveletMat(bool* error, vornaIo::vornaStr
 arma::Mat<double> ReadWaveletFrequency(bool* error, vornaIo::vornaString* message,
                                        vornaWaveletHeader& header, int frequency) {
   arma::Mat<double> m;
-  if (validExtent(header.NChan) && validExtent(header.NPoints))
+  // Sized only for a header whose data the file holds.
+  if (consistentShape(header) &&
+      int64_t{header.DataOffset} + dataBytes(header) <= fileSize(header.FilePath))
     m.zeros(static_cast<arma::uword>(header.NChan), static_cast<arma::uword>(header.NPoints));
   vornaIo::vornaFile file;
   if (!openData(file, header, error, message))

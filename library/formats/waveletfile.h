@@ -16,8 +16,8 @@ namespace vornaFileTypes {
 
 // Sets the flag and message only on failure: empty path, unopenable file, a header shorter than
 // its version says, extents that are negative, not whole numbers, or larger than the data the
-// file holds, frequencies announced for matrices without channels or points. Throws "unknown
-// wavelet file format!" when NDim is not 3.
+// file holds, frequencies announced for matrices without channels or points, or channels and
+// points without frequencies. Throws "unknown wavelet file format!" when NDim is not 3.
 VORNA_EXPORT vornaWaveletHeader ReadWaveletHeader(bool* error, vornaIo::vornaString* message,
                                                   vornaIo::vornaString path);
 
@@ -29,7 +29,7 @@ VORNA_EXPORT std::vector<arma::Mat<float>>
 ReadFloatWaveletMat(bool* error, vornaIo::vornaString* message, vornaWaveletHeader& header);
 
 // The matrix of one frequency (0-based); zeros for an index outside 0 ... NFrequ - 1. Failures
-// as ReadWaveletMat.
+// as ReadWaveletMat (an empty matrix when the file does not hold the header's data).
 VORNA_EXPORT arma::Mat<double> ReadWaveletFrequency(bool* error, vornaIo::vornaString* message,
                                                     vornaWaveletHeader& header, int frequency);
 

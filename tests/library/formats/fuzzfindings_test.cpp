@@ -67,6 +67,9 @@ TEST(FuzzFindings, EachIsRefusedWithTheReadersError) {
       // 2^24 frequencies of 0 x 0 matrices: no bytes to check them against, 3 GB of empty ones.
       {"wavelet", "found-frequencies-without-values", waveletHeaderAndMatrices,
        "is truncated or its header is inconsistent"},
+      // 2^24 x 2^24 x 2^14 extents: their byte count overflowed 64 bits and passed for small.
+      {"wavelet", "found-extents-beyond-64-bits", waveletHeaderAndMatrices,
+       "is truncated or its header is inconsistent"},
       // A null variable-length description string: the HDF5 C++ layer's string read measured it.
       {"gtechdf5", "found-null-string.hdf5", gtecHeader, "error reading g.tec file"},
       // Record length less block word overflowed int before the chain was found to leave the file.
