@@ -22,13 +22,16 @@ bool validExtent(float v) {
   return std::isfinite(v) && v >= 0.0f && v <= 16777216.0f && v == std::trunc(v);
 }
 
-// Frequencies of matrices without values take no bytes of the file, so nothing would bound
-// their number (2^24 empty matrices are gigabytes), and matrices of no frequency would not be
-// checked against the file at all (one of them sized to 2^24 x 2^24): a header announcing either
-// is inconsistent.
+// All three extents are positive, or all are 0 (a file without data). Any other mix takes no
+// bytes of the file and so is bounded by nothing: 2^24 frequencies of empty matrices are
+// gigabytes, matrices of no frequency were sized to 2^24 x 2^24, and 2^24 channels without points
+// give a signal list of 2^24 names.
 bool consistentShape(const vornaWaveletHeader& h) {
-  return validExtent(h.NChan) && validExtent(h.NPoints) && validExtent(h.NFrequ) &&
-         (h.NFrequ > 0.0f) == (h.NChan > 0.0f && h.NPoints > 0.0f);
+  if (!validExtent(h.NChan) || !validExtent(h.NPoints) || !validExtent(h.NFrequ))
+    return false;
+  const bool allPositive = h.NChan > 0.0f && h.NPoints > 0.0f && h.NFrequ > 0.0f;
+  const bool allZero = h.NChan == 0.0f && h.NPoints == 0.0f && h.NFrequ == 0.0f;
+  return allPositive || allZero;
 }
 
 // Extents of up to 2^24 each multiply to 2^74 bytes, beyond 64 bits: the product is taken in

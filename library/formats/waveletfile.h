@@ -16,8 +16,8 @@ namespace vornaFileTypes {
 
 // Sets the flag and message only on failure: empty path, unopenable file, a header shorter than
 // its version says, extents that are negative, not whole numbers, or larger than the data the
-// file holds, frequencies announced for matrices without channels or points, or channels and
-// points without frequencies. Throws "unknown wavelet file format!" when NDim is not 3.
+// file holds, some extents 0 and others not (only a file without data has all three 0). Throws
+// "unknown wavelet file format!" when NDim is not 3.
 VORNA_EXPORT vornaWaveletHeader ReadWaveletHeader(bool* error, vornaIo::vornaString* message,
                                                   vornaIo::vornaString path);
 

@@ -70,6 +70,9 @@ TEST(FuzzFindings, EachIsRefusedWithTheReadersError) {
       // 2^24 x 2^24 x 2^14 extents: their byte count overflowed 64 bits and passed for small.
       {"wavelet", "found-extents-beyond-64-bits", waveletHeaderAndMatrices,
        "is truncated or its header is inconsistent"},
+      // 9,437,184 channels without points or frequencies: a signal list of that many names.
+      {"wavelet", "found-channels-without-points", waveletHeaderAndMatrices,
+       "is truncated or its header is inconsistent"},
       // A null variable-length description string: the HDF5 C++ layer's string read measured it.
       {"gtechdf5", "found-null-string.hdf5", gtecHeader, "error reading g.tec file"},
       // Record length less block word overflowed int before the chain was found to leave the file.
@@ -132,4 +135,17 @@ TEST(FuzzFindings, ChannelRateBeyondIntIsZero) {
     }
   }
   EXPECT_TRUE(anyBeyond);
+}
+
+// A g.tec file whose variable-length description claims 519 GB: the HDF5 library's own
+// conversion asks for that much before reading (a sanitized build stops there). Kept among the
+// format fixtures, not the corpus, so that fuzzing starts: the reader refuses it clearly.
+TEST(FuzzFindings, HugeClaimedStringIsAReadError) {
+  const std::string path = (vornaTest::sourceDir() / "tests" / "library" / "formats" / "fixtures" /
+                            "gtec_hugestring.hdf5")
+                               .string();
+  bool error = false;
+  const std::string message = gtecHeader(path, &error);
+  EXPECT_TRUE(error);
+  EXPECT_NE(message.find("error reading g.tec file"), std::string::npos) << message;
 }
