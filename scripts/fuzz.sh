@@ -83,7 +83,7 @@ done
 wait
 
 found=0
-printf '%-14s %14s %8s %6s %5s %5s\n' reader executions crashes hangs ooms leaks
+printf '%-20s %12s %8s %6s %5s %5s\n' reader executions crashes hangs ooms leaks
 for r in "${readers[@]}"; do
   log=$out/logs/$r.log
   findings=$out/findings/$r
@@ -94,7 +94,7 @@ for r in "${readers[@]}"; do
   leaks=$(find "$findings" -name 'leak-*' | wc -l)
   # A run that stopped without a final count (a finding, or the harness did not start).
   if [ -z "$execs" ]; then execs="stopped"; fi
-  printf '%-14s %14s %8s %6s %5s %5s\n' "$r" "$execs" "$crashes" "$hangs" "$ooms" "$leaks"
+  printf '%-20s %12s %8s %6s %5s %5s\n' "$r" "$execs" "$crashes" "$hangs" "$ooms" "$leaks"
   if [ $((crashes + hangs + ooms + leaks)) -gt 0 ] || [ "$execs" = stopped ]; then found=1; fi
 done
 exit $found
