@@ -16,7 +16,9 @@ endif()
 # mold links the many test executables several times faster than the default linker; the
 # default serves where mold is not installed.
 find_program(VORNA_MOLD mold)
-if(VORNA_MOLD)
+# Not for the fuzzing build: libraries mold links there crash at load time in the resolvers of
+# their processor-specific function clones.
+if(VORNA_MOLD AND NOT VORNA_FUZZ)
   add_link_options(-fuse-ld=mold)
 endif()
 
@@ -32,6 +34,15 @@ if(VORNA_SANITIZE)
   # the address sanitizer.
   add_compile_options(-fsanitize=address,undefined -fno-sanitize=null -fno-omit-frame-pointer
                       -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Reader fuzzing (scripts/fuzz.sh, clang only): every library is built with libFuzzer's coverage
+# hooks and the address and undefined-behaviour checks; only the harnesses link libFuzzer.
+option(VORNA_FUZZ "Build the reader fuzzing harnesses (clang)" OFF)
+if(VORNA_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=null
+                      -fno-omit-frame-pointer -fno-sanitize-recover=undefined -g)
   add_link_options(-fsanitize=address,undefined)
 endif()
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <locale>
 #include <numbers>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -111,7 +112,7 @@ PmgContent parsePmgText(const QString& text) {
   int lineNumber = 0;
   int largest = 0;
   bool disagree = false;
-  int firstCount = -1;
+  std::optional<int> firstCount;
   for (const QString& line : linesOf(text)) {
     ++lineNumber;
     const QStringList tokens = tokensOf(line);
@@ -146,13 +147,14 @@ PmgContent parsePmgText(const QString& text) {
     }
     pmg.names.append(name.leftJustified(6, QLatin1Char(' ')));
     ++pmg.count;
-    const int lineCount = int(tokens.size()) - firstNumber;
+    // A lone name has no numbers (its count is 0, never negative).
+    const int lineCount = std::max(0, int(tokens.size()) - firstNumber);
     for (qsizetype t = firstNumber; t < tokens.size(); ++t)
       numbers.push_back(numberOrZero(tokens.at(t)));
     largest = std::max(largest, lineCount);
-    if (firstCount < 0)
+    if (!firstCount)
       firstCount = lineCount;
-    else if (lineCount != firstCount)
+    else if (lineCount != *firstCount)
       disagree = true;
   }
   pmg.numbersPerRow = largest;

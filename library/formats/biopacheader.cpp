@@ -9,6 +9,7 @@
 #include "formats/formatfilesize.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -535,7 +536,9 @@ vornaBiopacChannelInfo GetBiopacChannelInfo(vornaBiopacHeader header, vornaIo::v
     info.ChannelIndex = static_cast<int>(i);
     // Versions without dividers sample every channel at the base rate.
     const double rate = 1000.0 / header.SampleTime / biopacDivider(header, i);
-    info.SamplingRate = std::isfinite(rate) ? static_cast<int>(rate) : 0;
+    // A rate beyond int (a sample time of almost 0) is as unusable as one that is not finite.
+    const bool representable = std::isfinite(rate) && std::abs(rate) < 2147483648.0;
+    info.SamplingRate = representable ? static_cast<int>(rate) : 0;
     info.SampleCount = header.BufferLengths[i];
     info.ChannelName = name;
     return info;

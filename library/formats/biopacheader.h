@@ -180,8 +180,9 @@ struct VORNA_EXPORT vornaBiopacChannelInfo {
 VORNA_EXPORT vornaBiopacHeader ReadBiopacHeader(bool* error, vornaIo::vornaString* message,
                                                 vornaIo::vornaString path);
 
-// Index, rate, sample count and name of the first channel whose trimmed name equals the
-// trimmed `name`. Throws "requested channel not found in data file!" when there is none.
+// Index, rate (0 when not finite or beyond int), sample count and name of the first channel
+// whose trimmed name equals the trimmed `name`. Throws "requested channel not found in data file!"
+// when there is none.
 VORNA_EXPORT vornaBiopacChannelInfo GetBiopacChannelInfo(vornaBiopacHeader header,
                                                          vornaIo::vornaString name);
 

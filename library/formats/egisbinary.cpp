@@ -85,12 +85,19 @@ using Double4 = double __attribute__((vector_size(32)));
 // time.
 __attribute__((target_clones("avx2", "default"))) void
 decodeFloat32(const unsigned char* src, std::size_t n, double* dst, std::size_t stride) {
+#if !defined(__clang__)
   const Bytes16 swap{3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12};
+#endif
   std::size_t i = 0;
   for (; i + 4 <= n; i += 4, src += 16) {
     Bytes16 bytes;
     std::memcpy(&bytes, src, 16);
+#if defined(__clang__) // the fuzzing build; GCC's shuffle builtin has another name there
+    bytes =
+        __builtin_shufflevector(bytes, bytes, 3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12);
+#else
     bytes = __builtin_shuffle(bytes, swap);
+#endif
     Float4 f;
     std::memcpy(&f, &bytes, 16);
     const Double4 d = __builtin_convertvector(f, Double4);

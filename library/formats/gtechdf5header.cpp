@@ -13,8 +13,10 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace vornaFileTypes {
 
@@ -28,11 +30,26 @@ void startHdf5() {
   H5::Exception::dontPrint();
 }
 
+// One string, fixed or variable length. Read here rather than by the HDF5 C++ layer's string
+// read, which measures a variable-length string without checking that the file holds one (a
+// null string crashed it) and writes one pointer per element of the space into a single one.
 std::string readText(const H5::Group& group, const char* name) {
   H5::DataSet ds = group.openDataSet(name);
-  std::string text;
-  ds.read(text, ds.getStrType(), ds.getSpace());
-  return text;
+  const H5::StrType type = ds.getStrType();
+  const H5::DataSpace space = ds.getSpace();
+  if (space.getSimpleExtentNpoints() != 1)
+    throw std::length_error(std::string("the text \"") + name + "\" is not a single string");
+  if (type.isVariableStr()) {
+    char* value = nullptr;
+    ds.read(&value, type, space);
+    std::string text = value ? std::string(value) : std::string();
+    H5::DataSet::vlenReclaim(&value, type, space);
+    return text;
+  }
+  std::vector<char> bytes(type.getSize(), '\0');
+  if (!bytes.empty())
+    ds.read(bytes.data(), type, space);
+  return std::string(bytes.data(), strnlen(bytes.data(), bytes.size()));
 }
 
 std::vector<hsize_t> extents(const H5::DataSet& ds) {

@@ -90,6 +90,9 @@ bool writeRun(const BiosemiRawFile& file, const TawLayout& L, int64_t c, int64_t
 bool readFrames(const BiosemiRawFile& file, const TawLayout& L, int64_t first, int64_t count,
                 arma::Mat<double>* out) {
   out->set_size(static_cast<arma::uword>(L.channels), static_cast<arma::uword>(count));
+  // An empty window has no memory to point into (offsets from its null pointer are undefined).
+  if (out->is_empty())
+    return true;
   for (int64_t c = 0; c < L.channels; ++c)
     if (!readRun(file, L, c, first, count, out->memptr() + c, static_cast<std::size_t>(L.channels)))
       return false;

@@ -48,7 +48,9 @@ void readRecord(vornaIo::vornaFile& f, int64_t at, vornaVivologicHeader& h, std:
   const unsigned char* w = reinterpret_cast<const unsigned char*>(block.data()) + 100;
   h.recordBlockWord[m] = static_cast<int>(uint32_t{w[0]} | uint32_t{w[1]} << 8 |
                                           uint32_t{w[2]} << 16 | uint32_t{w[3]} << 24);
-  h.recordLengthRest[m] = h.recordLength[m] - h.recordBlockWord[m];
+  // In 32-bit arithmetic, wrapping as the stored words do: their difference may not fit an int.
+  h.recordLengthRest[m] = static_cast<int>(static_cast<uint32_t>(h.recordLength[m]) -
+                                           static_cast<uint32_t>(h.recordBlockWord[m]));
 }
 
 } // namespace

@@ -22,9 +22,26 @@ bool validExtent(float v) {
   return std::isfinite(v) && v >= 0.0f && v <= 16777216.0f && v == std::trunc(v);
 }
 
+// All three extents are positive, or all are 0 (a file without data). Any other mix takes no
+// bytes of the file and so is bounded by nothing: 2^24 frequencies of empty matrices are
+// gigabytes, matrices of no frequency were sized to 2^24 x 2^24, and 2^24 channels without points
+// give a signal list of 2^24 names.
+bool consistentShape(const vornaWaveletHeader& h) {
+  if (!validExtent(h.NChan) || !validExtent(h.NPoints) || !validExtent(h.NFrequ))
+    return false;
+  const bool allPositive = h.NChan > 0.0f && h.NPoints > 0.0f && h.NFrequ > 0.0f;
+  const bool allZero = h.NChan == 0.0f && h.NPoints == 0.0f && h.NFrequ == 0.0f;
+  return allPositive || allZero;
+}
+
+// Extents of up to 2^24 each multiply to 2^74 bytes, beyond 64 bits: the product is taken in
+// double precision (exact up to 2^53, far above any file) and capped at 2^62, so that a file
+// offset added to it still fits.
 int64_t dataBytes(const vornaWaveletHeader& h) {
-  return 4 * static_cast<int64_t>(h.NChan) * static_cast<int64_t>(h.NPoints) *
-         static_cast<int64_t>(h.NFrequ);
+  const double bytes = 4.0 * static_cast<double>(h.NChan) * static_cast<double>(h.NPoints) *
+                       static_cast<double>(h.NFrequ);
+  constexpr double cap = 4611686018427387904.0; // 2^62
+  return bytes >= cap ? static_cast<int64_t>(cap) : static_cast<int64_t>(bytes);
 }
 
 // Opens the header's file for a data reader and checks that the data fit; false (with flag and
@@ -48,9 +65,8 @@ bool openData(vornaIo::vornaFile& file, const vornaWaveletHeader& h, bool* error
     *error = true;
     return false;
   }
-  if (!validExtent(h.NChan) || !validExtent(h.NPoints) || !validExtent(h.NFrequ) ||
-      h.DataOffset < 0 || int64_t{h.DataOffset} + dataBytes(h) > fileSize(h.FilePath) ||
-      !file.seek(h.DataOffset)) {
+  if (!consistentShape(h) || h.DataOffset < 0 ||
+      int64_t{h.DataOffset} + dataBytes(h) > fileSize(h.FilePath) || !file.seek(h.DataOffset)) {
     debugPieces({who + " - file:", "\n", p, "\n", "holds fewer data than its header says.", "\n"});
     *message =
         vornaIo::vornaString(who + " - file:\n" + p + "\nholds fewer data than its header says.\n");
@@ -63,8 +79,8 @@ bool openData(vornaIo::vornaFile& file, const vornaWaveletHeader& h, bool* error
 template <class T>
 std::vector<arma::Mat<T>> readAll(bool* error, vornaIo::vornaString* message,
                                   const vornaWaveletHeader& h) {
-  const bool shapeOk = validExtent(h.NChan) && validExtent(h.NPoints) && validExtent(h.NFrequ) &&
-                       int64_t{h.DataOffset} + dataBytes(h) <= fileSize(h.FilePath);
+  const bool shapeOk =
+      consistentShape(h) && int64_t{h.DataOffset} + dataBytes(h) <= fileSize(h.FilePath);
   // Zero matrices of the header's shape whatever happens next (when the shape itself is sound).
   std::vector<arma::Mat<T>> mats;
   if (shapeOk)
@@ -156,8 +172,8 @@ vornaWaveletHeader ReadWaveletHeader(bool* error, vornaIo::vornaString* message,
   item("NFrequ: ", &h.NFrequ);
   h.Dims = {h.NChan, h.NPoints, h.NFrequ};
   h.DataOffset = static_cast<int32_t>(file.tell());
-  const bool ok = !file.fail() && validExtent(h.NChan) && validExtent(h.NPoints) &&
-                  validExtent(h.NFrequ) && int64_t{h.DataOffset} + dataBytes(h) <= fileSize(path);
+  const bool ok =
+      !file.fail() && consistentShape(h) && int64_t{h.DataOffset} + dataBytes(h) <= fileSize(path);
   file.close();
   if (!ok) {
     debugPieces({"error in vornaFileTypes::ReadWaveletHeader - file:", "\n", p, "\n",
@@ -188,7 +204,9 @@ std::vector<arma::Mat<float>> ReadFloatWaveletMat(bool* error, vornaIo::vornaStr
 arma::Mat<double> ReadWaveletFrequency(bool* error, vornaIo::vornaString* message,
                                        vornaWaveletHeader& header, int frequency) {
   arma::Mat<double> m;
-  if (validExtent(header.NChan) && validExtent(header.NPoints))
+  // Sized only for a header whose data the file holds.
+  if (consistentShape(header) &&
+      int64_t{header.DataOffset} + dataBytes(header) <= fileSize(header.FilePath))
     m.zeros(static_cast<arma::uword>(header.NChan), static_cast<arma::uword>(header.NPoints));
   vornaIo::vornaFile file;
   if (!openData(file, header, error, message))

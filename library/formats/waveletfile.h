@@ -16,7 +16,8 @@ namespace vornaFileTypes {
 
 // Sets the flag and message only on failure: empty path, unopenable file, a header shorter than
 // its version says, extents that are negative, not whole numbers, or larger than the data the
-// file holds. Throws "unknown wavelet file format!" when NDim is not 3.
+// file holds, some extents 0 and others not (only a file without data has all three 0). Throws
+// "unknown wavelet file format!" when NDim is not 3.
 VORNA_EXPORT vornaWaveletHeader ReadWaveletHeader(bool* error, vornaIo::vornaString* message,
                                                   vornaIo::vornaString path);
 
@@ -28,7 +29,7 @@ VORNA_EXPORT std::vector<arma::Mat<float>>
 ReadFloatWaveletMat(bool* error, vornaIo::vornaString* message, vornaWaveletHeader& header);
 
 // The matrix of one frequency (0-based); zeros for an index outside 0 ... NFrequ - 1. Failures
-// as ReadWaveletMat.
+// as ReadWaveletMat (an empty matrix when the file does not hold the header's data).
 VORNA_EXPORT arma::Mat<double> ReadWaveletFrequency(bool* error, vornaIo::vornaString* message,
                                                     vornaWaveletHeader& header, int frequency);
 

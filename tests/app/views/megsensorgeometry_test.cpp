@@ -87,6 +87,24 @@ TEST(MegPmgParser, BlankLinesAreNoSensorsAndShortLinesSpoilNoRows) {
   EXPECT_EQ(shortLine.count, 3);
 }
 
+// Found by fuzzing (tests/fuzz/corpus/meggeometry, first byte the harness's kind): a first line
+// of a name alone counted -1 numbers, which passed for "no line yet", so the next line's six
+// set the row width and two sensors were cut from six numbers (a read past their end).
+TEST(MegPmgParser, ALoneNameIsALineWithoutNumbers) {
+  const std::string bytes =
+      vornaTest::readBytes(vornaTest::sourceDir() / "tests" / "fuzz" / "corpus" / "meggeometry" /
+                           "found-name-without-numbers");
+  ASSERT_FALSE(bytes.empty());
+  const PmgContent found = parsePmgText(QString::fromUtf8(bytes.substr(1)));
+  EXPECT_EQ(found.count, 2);
+  EXPECT_TRUE(found.badSize);
+  EXPECT_EQ(found.sensors.n_rows, 0u);
+
+  const PmgContent alone = parsePmgText(QStringLiteral("MEG\nA2 1 2 3 4 5 6\n"));
+  EXPECT_TRUE(alone.badSize);
+  EXPECT_EQ(alone.numbersPerRow, 6);
+}
+
 TEST(MegCotParser, LayoutsWordsAndRadius) {
   struct Case {
     const char* text;

@@ -1,0 +1,32 @@
+#pragma once
+// Shared by every reader harness: the input handed to a reader the way the program hands it a
+// file (the readers take paths), and the errors a reader may report by throwing.
+
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <string>
+
+namespace vornaFuzz {
+
+// Writes the input to this process's own scratch file (under /dev/shm when there is one, else
+// TMPDIR or /tmp) whose name ends in `suffix`, and returns its path. The same path is reused by
+// every call with that suffix; the folder goes when the process ends.
+std::string inputFile(const uint8_t* data, std::size_t size, const std::string& suffix);
+
+// Switches the library's debug output off: readers report failures there, and printing them for
+// every input would cost more than reading it.
+void quietDebugOutput();
+
+// Runs one reader call. The readers report malformed input by throwing a text or a standard
+// exception, which the program catches and shows; anything else escapes to the fuzzer as a
+// finding.
+template <class F> void readerCall(F&& call) {
+  try {
+    call();
+  } catch (const char*) {
+  } catch (const std::exception&) {
+  }
+}
+
+} // namespace vornaFuzz

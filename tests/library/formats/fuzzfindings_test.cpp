@@ -1,0 +1,151 @@
+// Inputs the readers' fuzzing found harmful (tests/fuzz/corpus/<reader>/found-*): each is now
+// refused with the reader's clear error, without the allocation or crash it once caused.
+#include "vornatest.h"
+
+#include "formats/biopacheader.h"
+#include "formats/gtechdf5header.h"
+#include "formats/headersignallists.h"
+#include "formats/rawegisfile.h"
+#include "formats/tawegisfile.h"
+#include "formats/vivologicheader.h"
+#include "formats/waveletfile.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace {
+
+using vornaIo::vornaString;
+
+std::string foundInput(const std::string& reader, const std::string& name) {
+  return (vornaTest::sourceDir() / "tests" / "fuzz" / "corpus" / reader / name).string();
+}
+
+struct Finding {
+  std::string reader;
+  std::string input;
+  // Reads the input as the program does; returns the reader's message, sets *error.
+  std::function<std::string(const std::string& path, bool* error)> read;
+  std::string expected; // part of the message
+};
+
+std::string waveletHeaderAndMatrices(const std::string& path, bool* error) {
+  vornaString message;
+  vornaFileTypes::vornaWaveletHeader header =
+      vornaFileTypes::ReadWaveletHeader(error, &message, vornaString(path));
+  // The matrices of such a header come back empty, with their own error.
+  bool matrixError = false;
+  vornaString matrixMessage;
+  const auto mats = vornaFileTypes::ReadWaveletMat(&matrixError, &matrixMessage, header);
+  EXPECT_TRUE(mats.empty());
+  EXPECT_TRUE(matrixError);
+  return message.narrow;
+}
+
+std::string gtecHeader(const std::string& path, bool* error) {
+  vornaString message;
+  vornaFileTypes::ReadGTecHdf5Header(error, &message, vornaString(path));
+  return message.narrow;
+}
+
+// The reader reports by throwing its text.
+std::string vivologicHeader(const std::string& path, bool* error) {
+  try {
+    vornaFileTypes::ReadVivologicHeader(vornaString(path));
+  } catch (const char* text) {
+    *error = true;
+    return text;
+  }
+  return {};
+}
+
+} // namespace
+
+TEST(FuzzFindings, EachIsRefusedWithTheReadersError) {
+  const Finding findings[] = {
+      // 2^24 frequencies of 0 x 0 matrices: no bytes to check them against, 3 GB of empty ones.
+      {"wavelet", "found-frequencies-without-values", waveletHeaderAndMatrices,
+       "is truncated or its header is inconsistent"},
+      // 2^24 x 2^24 x 2^14 extents: their byte count overflowed 64 bits and passed for small.
+      {"wavelet", "found-extents-beyond-64-bits", waveletHeaderAndMatrices,
+       "is truncated or its header is inconsistent"},
+      // 9,437,184 channels without points or frequencies: a signal list of that many names.
+      {"wavelet", "found-channels-without-points", waveletHeaderAndMatrices,
+       "is truncated or its header is inconsistent"},
+      // A null variable-length description string: the HDF5 C++ layer's string read measured it.
+      {"gtechdf5", "found-null-string.hdf5", gtecHeader, "error reading g.tec file"},
+      // Record length less block word overflowed int before the chain was found to leave the file.
+      {"vivologic", "found-length-difference-overflow.viv", vivologicHeader,
+       "a record offset of the Vivologic file lies outside the file!"},
+  };
+  for (const Finding& f : findings) {
+    SCOPED_TRACE(f.reader + "/" + f.input);
+    const std::string path = foundInput(f.reader, f.input);
+    ASSERT_TRUE(std::filesystem::exists(path));
+    bool error = false;
+    const std::string message = f.read(path, &error);
+    EXPECT_TRUE(error);
+    EXPECT_NE(message.find(f.expected), std::string::npos) << message;
+  }
+}
+
+// A TAW file with a sampling rate of 0: every window of it is empty. Reading one formed offsets
+// from the empty matrix's null pointer; it reads as a matrix of its channels and no samples.
+TEST(FuzzFindings, EmptyWindowOfATawFileIsEmpty) {
+  const std::string path = foundInput("egitaw", "found-empty-window.taw");
+  bool error = false;
+  vornaString message;
+  vornaFileTypes::vornaRawEgisHeader header =
+      vornaFileTypes::ReadRawEgisHeader(&error, &message, vornaString(path));
+  ASSERT_FALSE(error) << message.narrow;
+  ASSERT_EQ(header.samplingRate, 0);
+  const arma::Mat<double> window =
+      vornaFileTypes::ReadTawEgisData(&error, &message, header, 0.0, 1.0);
+  EXPECT_FALSE(error) << message.narrow;
+  EXPECT_EQ(window.n_rows, static_cast<arma::uword>(header.channelCount));
+  EXPECT_EQ(window.n_cols, 0u);
+  arma::Mat<double> block;
+  vornaFileTypes::ReadTawBlockData(&message, block, header, 0, 0);
+  EXPECT_EQ(block.n_cols, 0u);
+}
+
+// An AcqKnowledge file whose sample time is almost 0: its channel rate (2e301 Hz) was converted
+// to int. The header reads; the rate no int holds is given as 0, like one that is not finite.
+TEST(FuzzFindings, ChannelRateBeyondIntIsZero) {
+  const std::string path = foundInput("acq", "found-rate-beyond-int.acq");
+  bool error = false;
+  vornaString message;
+  const vornaFileTypes::vornaBiopacHeader header =
+      vornaFileTypes::ReadBiopacHeader(&error, &message, vornaString(path));
+  ASSERT_FALSE(error) << message.narrow;
+  const vornaFileTypes::vornaSignalList list = vornaFileTypes::GetHeaderSignalList(header);
+  ASSERT_FALSE(list.SignalNames.empty());
+  // The whole rate before it becomes an int: base rate over the channel's divider (1 without).
+  bool anyBeyond = false;
+  for (std::size_t i = 0; i < list.SignalNames.size(); ++i) {
+    const vornaFileTypes::vornaBiopacChannelInfo info =
+        vornaFileTypes::GetBiopacChannelInfo(header, list.SignalNames[i]);
+    const int divider = i < header.SampleDividers.size() && header.SampleDividers[i] > 0
+                            ? header.SampleDividers[i]
+                            : 1;
+    if (std::abs(1000.0 / header.SampleTime / divider) >= 2147483648.0) {
+      anyBeyond = true;
+      EXPECT_EQ(info.SamplingRate, 0) << "channel " << i;
+    }
+  }
+  EXPECT_TRUE(anyBeyond);
+}
+
+// A g.tec file whose variable-length description claims 519 GB: the HDF5 library's own
+// conversion asks for that much before reading (a sanitized build stops there). Kept among the
+// format fixtures, not the corpus, so that fuzzing starts: the reader refuses it clearly.
+TEST(FuzzFindings, HugeClaimedStringIsAReadError) {
+  const std::string path = (vornaTest::sourceDir() / "tests" / "library" / "formats" / "fixtures" /
+                            "gtec_hugestring.hdf5")
+                               .string();
+  bool error = false;
+  const std::string message = gtecHeader(path, &error);
+  EXPECT_TRUE(error);
+  EXPECT_NE(message.find("error reading g.tec file"), std::string::npos) << message;
+}
