@@ -1,0 +1,117 @@
+// An "RviaRserve" request from start to end on a real Rserve: the server started by the driver's
+// command, the ANOVA computed in R and its tables read back, the result document written, then
+// the statistics dialog's graph task evaluated in the same R session (the ANOVA's DataFr) until
+// R has written the SVG file, and the history closed at the end.
+#include "rserveserver.h"
+#include "shell/applicationsettings.h"
+#include "statistics/qvornarthreaddriver.h"
+#include "statistics/rgraphcommands.h"
+#include "statistics/rsession.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QMutex>
+#include <QtCore/QTemporaryDir>
+
+namespace rserveanovatest {
+
+using QVornaDataProcessing::QVornaRThreadDriver;
+using QVornaDataProcessing::RGraphOptions;
+
+QByteArray contents(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(RserveAnova, ADesignComputesInRShowsItsTablesAndDrawsItsGraphInTheSameSession) {
+  vornaTest::RserveServer server; // started by the driver's command
+  QTemporaryDir study;
+  ASSERT_TRUE(study.isValid());
+  QVornaRThreadDriver driver;
+  QMutex logMutex;
+  QStringList logLines;
+  driver.logMutex = &logMutex;
+  driver.logLines = &logLines;
+  ApplicationSettings settings;
+  settings.startRserveCommand = server.startCommand();
+  driver.rserveSettings = &settings;
+  driver.rservePort = server.port();
+
+  driver.design = std::make_unique<FactorialDesign>();
+  FactorialDesign& d = *driver.design;
+  d.StatisticsBackend = QStringLiteral("RviaRserve");
+  d.RPackage = QStringLiteral("base(aov)");
+  d.DesignFile = QDir(study.path()).filePath(QStringLiteral("RDesign.txt"));
+  d.DataFile = QDir(study.path()).filePath(QStringLiteral("RExport.txt"));
+  d.ResultFile = QDir(study.path()).filePath(QStringLiteral("qvornastatslog.html"));
+  d.SvgFile = QDir(study.path()).filePath(QStringLiteral("RGraph.svg"));
+  ASSERT_TRUE(
+      QFile::copy(QStringLiteral(VORNA_RENGINE_FIXTURE_DIR "/mixed_RExport.txt"), d.DataFile));
+  d.FirstBetweenStatus = true;
+  d.FirstBetweenName = QStringLiteral("G");
+  d.FirstBetweenNCells = 2;
+  d.FirstBetweenGroupNames = QStringList{QStringLiteral("young"), QStringLiteral("old")};
+  d.NNetBetweenFactors = 1;
+  d.FirstCustomWithinStatus = true;
+  d.FirstCustomWithinName = QStringLiteral("A");
+  d.FirstCustomWithinNCells = 3;
+  d.FirstCustomWithinCellLabels =
+      QStringList{QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("a3")};
+  d.NNetWithinFactors = 1;
+
+  QStringList ends;
+  QObject::connect(&driver, &QVornaRThreadDriver::anovaFinished, &driver,
+                   [&] { ends << QStringLiteral("finished"); });
+  QObject::connect(&driver, &QVornaRThreadDriver::anovaCanceled, &driver,
+                   [&] { ends << QStringLiteral("canceled"); });
+  QStringList tasks;
+  QObject::connect(&driver, &QVornaRThreadDriver::statsDialogTaskFinished, &driver,
+                   [&](const QString& task) { tasks << task; });
+  QStringList boxes;
+  QObject::connect(&driver, &QVornaRThreadDriver::newThreadMessage, &driver,
+                   [&](const QString& text) { boxes << text; });
+
+  // The dialog's "Graph" while the thread serves it, with the factors dragged into the list.
+  driver.serveStatsDialog = [&] {
+    RGraphOptions o;
+    o.groupingFactors = QStringList{QStringLiteral("A"), QStringLiteral("G")};
+    o.svgFile = d.SvgFile;
+    o.plotType = QStringLiteral("bar");
+    o.colorMap = QStringLiteral("Terrain");
+    o.errorBarType = QStringLiteral("Standard error");
+    o.utilFolder = QStringLiteral(VORNA_PROGRAM_DIR "/vorna2dUtil/");
+    QString badName;
+    const QStringList commands = QVornaDataProcessing::rserveGraphCommands(o, &badName);
+    ASSERT_FALSE(commands.isEmpty()) << badName.toStdString();
+    driver.OnNewStatsDialogTask(commands, QStringLiteral("RGraph"));
+  };
+  driver.run();
+
+  EXPECT_TRUE(boxes.isEmpty()) << boxes.join("\n").toStdString();
+  // One end per request: the calculate dialog unlocks its design once.
+  EXPECT_EQ(ends, QStringList{QStringLiteral("finished")}) << logLines.join("\n").toStdString();
+  // Two strata: G against the subjects, A and its interaction against the within residuals.
+  ASSERT_EQ(driver.anovaResultTables.size(), 2);
+  EXPECT_EQ(driver.anovaResultTables[0].names.size(), 1u);
+  ASSERT_EQ(driver.anovaResultTables[1].names.size(), 2u);
+  EXPECT_EQ(driver.anovaResultTables[1].names[1], QByteArray("G x A"));
+  EXPECT_NEAR(driver.anovaResultTables[0].f[0], 4.883602457238065, 1e-8);
+  const QByteArray document = contents(d.ResultFile);
+  EXPECT_TRUE(document.contains("G x A")) << document.left(400).toStdString();
+
+  EXPECT_EQ(tasks, QStringList{QStringLiteral("RGraphReady")}) << logLines.join("\n").toStdString();
+  const QByteArray svg = contents(d.SvgFile);
+  EXPECT_TRUE(svg.startsWith("<?xml")) << svg.left(200).toStdString();
+  EXPECT_FALSE(svg.contains("<symbol"));
+  // The history beside the design holds the ANOVA's statements, then the graph's.
+  const QByteArray history = contents(QDir(study.path()).filePath(QStringLiteral(".Rhistory")));
+  EXPECT_TRUE(history.contains("AnovaSummary = summary(AnovaResult);"));
+  EXPECT_TRUE(history.contains("qvorna.anovaplot(DataFr"));
+  EXPECT_EQ(logLines.last(),
+            QStringLiteral("<span>================ end R command history =============</span>"));
+  EXPECT_EQ(driver.rSession, nullptr);
+}
+
+} // namespace rserveanovatest
