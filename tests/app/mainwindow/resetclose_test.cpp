@@ -13,6 +13,8 @@
 #include "docks/qvornapropertiesviewcontainer.h"
 #include "document/qvornadoc.h"
 #include "shell/names.h"
+#include "statistics/qvornarthread.h"
+#include "statistics/qvornarthreaddriver.h"
 #include "viewer3d/qvornaglviewer.h"
 #include "views/qvornaeegview.h"
 #include "views/qvornagraphicssplineitems.h"
@@ -24,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QEventLoop>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QPen>
 #include <QtWidgets/QComboBox>
@@ -47,6 +50,12 @@ void startIdleLoop(QThread& thread) {
   // So does the calculator, which would otherwise run (and end) a calculation.
   if (auto* calculator = dynamic_cast<QVornaDataProcessing::QVornaCalculatorThread*>(&thread))
     calculator->work = [](QVornaDataProcessing::QVornaCalculatorThread& t) { t.runEventLoop(); };
+  // And the statistics thread, whose request would end at once without a design.
+  if (auto* statistics = dynamic_cast<QVornaDataProcessing::QVornaRThread*>(&thread))
+    statistics->work = [](QVornaDataProcessing::QVornaRThreadDriver&) {
+      QEventLoop loop;
+      loop.exec();
+    };
   thread.start();
   QElapsedTimer timer;
   timer.start();
