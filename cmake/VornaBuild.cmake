@@ -104,4 +104,32 @@ function(vorna_add_bench name)
   add_executable(bench_${name} ${ARG_UNPARSED_ARGUMENTS} ${_main})
   target_link_libraries(bench_${name} PRIVATE benchmark::benchmark vornasystem ${ARG_LIBS})
   vorna_unity_build(bench_${name} 8)
+  # Parsing the Qt and matrix headers is most of a benchmark's compile time: those on the
+  # program library share one precompiled header, those on the library alone another.
+  if(vornaapp IN_LIST ARG_LIBS)
+    vorna_shared_pch(vorna_benchpch_app ${PROJECT_SOURCE_DIR}/app/vornaapp_pch.h
+                     LIBS benchmark::benchmark vornasystem vornaapp)
+    target_precompile_headers(bench_${name} REUSE_FROM vorna_benchpch_app)
+  elseif(vorna IN_LIST ARG_LIBS)
+    vorna_shared_pch(vorna_benchpch_lib ${PROJECT_SOURCE_DIR}/library/vorna_pch.h
+                     LIBS benchmark::benchmark vornasystem vorna)
+    target_precompile_headers(bench_${name} REUSE_FROM vorna_benchpch_lib)
+  endif()
+endfunction()
+
+# vorna_shared_pch(<target> <header> LIBS <targets>... [OPTIONS <compile options>...]): a static
+# library that only builds <header> precompiled with the flags of a program on those libraries
+# and options, for such programs to reuse (REUSE_FROM); made on first use. The flags must match
+# exactly, the compile definitions included, or the compiler ignores the header.
+function(vorna_shared_pch target header)
+  cmake_parse_arguments(ARG "" "" "LIBS;OPTIONS" ${ARGN})
+  if(TARGET ${target})
+    return()
+  endif()
+  set(_source ${CMAKE_CURRENT_BINARY_DIR}/${target}.cpp)
+  file(CONFIGURE OUTPUT ${_source} CONTENT "// The precompiled header's own translation unit.\n")
+  add_library(${target} STATIC ${_source})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+  target_compile_options(${target} PRIVATE ${ARG_OPTIONS})
+  target_precompile_headers(${target} PRIVATE ${header})
 endfunction()
