@@ -65,6 +65,9 @@ endfunction()
 # Test code is compiled at -O1: it halves the compile time of the test sources, and the code
 # under test keeps its own flags in its libraries (IEEE arithmetic is the same at every level).
 set(VORNA_TEST_COMPILE_OPTIONS $<$<CONFIG:Release>:-O1>)
+# The program's tests drive windows and dialogs whose code is all in the program library: their
+# own code is not optimised at all, which halves their compile time once more.
+set(VORNA_APP_TEST_COMPILE_OPTIONS $<$<CONFIG:Release>:-O0>)
 
 # vorna_add_test(<name> [LIBS <targets>...]): one GoogleTest executable test_<name> built from
 # every *_test.cpp under the calling folder, registered with CTest test by test.
@@ -77,12 +80,13 @@ function(vorna_add_test name)
   endif()
   add_executable(test_${name} ${_sources})
   target_link_libraries(test_${name} PRIVATE vorna_testsupport ${ARG_LIBS})
-  target_compile_options(test_${name} PRIVATE ${VORNA_TEST_COMPILE_OPTIONS})
   # Program tests reuse the header that also holds the program's Qt headers.
   if(vornaapp IN_LIST ARG_LIBS)
+    target_compile_options(test_${name} PRIVATE ${VORNA_APP_TEST_COMPILE_OPTIONS})
     target_link_libraries(test_${name} PRIVATE vorna_apptestsupport)
     target_precompile_headers(test_${name} REUSE_FROM vorna_apptestsupport)
   else()
+    target_compile_options(test_${name} PRIVATE ${VORNA_TEST_COMPILE_OPTIONS})
     target_precompile_headers(test_${name} REUSE_FROM vorna_testsupport)
   endif()
   vorna_unity_build(test_${name} 16)
