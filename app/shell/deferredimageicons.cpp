@@ -1,9 +1,11 @@
-// The icon engine for PNG and XPM files that decodes them on first use, offered to Qt as a static icon
-// engine plugin for the suffix.
+// The icon engine for PNG and XPM files that decodes them on first use, offered to Qt as a static
+// icon engine plugin for the suffix.
 #include "shell/deferredimageicons.h"
 
+#include <QtCore/QDataStream>
 #include <QtCore/QList>
 #include <QtCore/QtPlugin>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QIcon>
 #include <QtGui/QIconEngine>
 #include <QtGui/QIconEnginePlugin>
@@ -20,7 +22,19 @@ namespace {
 class DeferredImageFile final : public QIconEngine {
 public:
   QIconEngine* clone() const override { return new DeferredImageFile(*this); }
-  QString key() const override { return QStringLiteral("DeferredImageFile"); }
+  // Streamed icons are read back by the plugin of their key: this engine's own suffix key.
+  QString key() const override { return QStringLiteral("png"); }
+  bool write(QDataStream& out) const override {
+    out << const_cast<DeferredImageFile*>(this)->images();
+    return out.status() == QDataStream::Ok;
+  }
+  bool read(QDataStream& in) override {
+    files.clear();
+    readable.reset();
+    in >> icon;
+    loaded = true;
+    return in.status() == QDataStream::Ok;
+  }
 
   void addFile(const QString& fileName, const QSize& size, QIcon::Mode mode,
                QIcon::State state) override {
@@ -29,15 +43,23 @@ public:
     const File file{fileName, size, mode, state};
     files.append(file);
     readable.reset();
+    // Only compiled-in images wait: a file on disk is read now, as it is when the icon is made,
+    // so a file changed or removed afterwards does not change the icon.
     if (loaded)
       addImagesOf(file);
+    else if (!fileName.startsWith(QLatin1Char(':')))
+      images();
   }
   void addPixmap(const QPixmap& pixmap, QIcon::Mode mode, QIcon::State state) override {
     images().addPixmap(pixmap, mode, state);
     readable.reset();
   }
+  // As the images' own engine paints: the rectangle is aligned already, so its pixmap is drawn into
+  // it (aligning once more could narrow an image whose sides do not scale to whole pixels).
   void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
-    images().paint(painter, rect, Qt::AlignCenter, mode, state);
+    const QPaintDevice* device = painter->device();
+    const qreal ratio = device ? device->devicePixelRatio() : qGuiApp->devicePixelRatio();
+    painter->drawPixmap(rect, images().pixmap(rect.size(), ratio, mode, state));
   }
   QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
     return images().actualSize(size, mode, state);

@@ -3,7 +3,7 @@
 // forms of the window and its docks and dialogs name a few hundred images at start-up, and most
 // are shown later or never.
 
-// Makes every later QIcon::addFile of a PNG or XPM file record the file and decode it on first use
-// (the icon engine Qt picks for that suffix). Call once, before the first form is built; later
-// calls do nothing.
+// Makes every later QIcon::addFile of a compiled-in PNG or XPM image record the file and decode it
+// on first use (the icon engine Qt picks for that suffix); files on disk are read at once. Call
+// once, before the first form is built; later calls do nothing.
 void deferImageIconLoads();
