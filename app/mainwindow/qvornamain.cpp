@@ -96,6 +96,7 @@ QVornaMain::QVornaMain(QWidget* parent, Qt::WindowFlags flags, QSplashScreen* sp
 
 QVornaMain::~QVornaMain() {
   destroying = true;
+  stopBuildingDialogs();
   if (historyView) {
     historyView->editHistoryView->setStack(nullptr);
     historyView->navigationHistoryView->setStack(nullptr);
@@ -145,10 +146,10 @@ QVornaMain::~QVornaMain() {
   // The calculate dialog goes after both its threads have stopped (above).
   for (QWidget* dialog :
        {static_cast<QWidget*>(calculateDialog.data()), static_cast<QWidget*>(statsDialog.data()),
-        static_cast<QWidget*>(jobDoneDialog.data()),
-        static_cast<QWidget*>(rWaveDetectionDialog.data()),
-        static_cast<QWidget*>(pqstWaveDetectionDialog.data()),
-        static_cast<QWidget*>(rawToolsDialog.data())})
+        static_cast<QWidget*>(jobDoneDialog.ifBuilt()),
+        static_cast<QWidget*>(rWaveDetectionDialog.ifBuilt()),
+        static_cast<QWidget*>(pqstWaveDetectionDialog.ifBuilt()),
+        static_cast<QWidget*>(rawToolsDialog.ifBuilt())})
     if (dialog && !dialog->parent())
       delete dialog;
   // The document has no parent and outlives every view that points to it.
@@ -209,8 +210,8 @@ void QVornaMain::closeEvent(QCloseEvent* event) {
     glViewer->mainWindow = nullptr;
   if (postponedAnalysisTimer)
     postponedAnalysisTimer->stop();
-  if (interruptIcaDialog)
-    interruptIcaDialog->hide();
+  if (QWidget* shown = interruptIcaDialog.ifBuilt())
+    shown->hide();
   closingWindow = true;
   event->accept();
 }

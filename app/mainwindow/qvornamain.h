@@ -7,6 +7,7 @@
 #include "analysis/analysisjobqueue.h"
 #include "analysis/guitaskchannel.h"
 #include "analysis/qvornaanalysisthread.h"
+#include "mainwindow/builtonfirstuse.h"
 #include "mainwindow/componentlinks.h"
 #include "mainwindow/mainwindowform.h"
 #include "mainwindow/queuevalue.h"
@@ -284,7 +285,7 @@ public:
   QPointer<QComboBox> studyFolderCombo;
   QPointer<QVornaDialogs::QVornaGlobalOptionsDialog> globalOptionsDialog;
   QPointer<QVornaDialogs::QVornaConfigureStudyDialog> configureStudyDialog;
-  QPointer<QVornaDialogs::QVornaInstallationErrorDialog> installationErrorDialog;
+  BuiltOnFirstUse<QVornaDialogs::QVornaInstallationErrorDialog> installationErrorDialog;
   QPointer<QUndoStack> editUndoStack;
   QPointer<QUndoStack> navigationUndoStack;
   QPointer<QVornaDockWidgets::QVornaTextEditor> textEditor;
@@ -369,6 +370,10 @@ private:
   void createTimeToolBar();
   void createCentralWidget();
   void createDocksAndDialogs();
+  // How each dialog held as BuiltOnFirstUse is built, with its links and the dialog font.
+  void buildDialogsOnFirstUse();
+  // Nothing is built once the window goes.
+  void stopBuildingDialogs();
   void setupPropertiesView();
   void createFileToolBar();
   void createCameraToolBar();
@@ -542,7 +547,7 @@ public:
   QStringList batchFiles;
   int batchIndex = -1;
   QString currentBatchFile;
-  QPointer<QVornaDialogs::QVornaBatchOptionsDialog> batchOptionsDialog;
+  BuiltOnFirstUse<QVornaDialogs::QVornaBatchOptionsDialog> batchOptionsDialog;
   // The control state last asked for through requestControlState.
   int requestedControlState = 0;
 
@@ -759,27 +764,28 @@ public:
   // --- Dialogs, back-references, view and format slots, snapshots, mapper, data sets ---------
 public:
   // The dialogs kept for the window's whole life besides those declared above; the statistics
-  // and job-done dialogs are top-level windows without a parent, owned by this window.
-  QPointer<QVornaDialogs::QVornaJobDoneDlg> jobDoneDialog;
-  QPointer<QVornaDialogs::QVornaRWaveDetectionDialog> rWaveDetectionDialog;
-  QPointer<QVornaDialogs::QVornaPQSTWaveDetectionDialog> pqstWaveDetectionDialog;
-  QPointer<QVornaDialogs::QVornaMirrorChannelGroupDialog> mirrorChannelGroupDialog;
-  QPointer<QVornaDialogs::QVornaProgressDialog> progressDialog;
-  QPointer<QVornaDialogs::QVornaInterruptICADialog> interruptIcaDialog;
-  QPointer<QVornaDialogs::QVornaRawToolsDialog> rawToolsDialog;
-  QPointer<QVornaDialogs::QVornaEpochsDialog> epochsDialog;
-  QPointer<QVornaDialogs::QVornaOccularDialog> occularDialog;
-  QPointer<QVornaDialogs::QVornaOptimizationDialog> optimizationDialog;
-  QPointer<QVornaDialogs::QVornaImportSessionsDialog> importSessionsDialog;
-  QPointer<QVornaDialogs::QVornaDeleteDataDialog> deleteDataDialog;
-  QPointer<QVornaDialogs::QVornaTimingEditorDialog> timingEditorDialog;
-  QPointer<QVornaDialogs::QVornaDecompositionDialog> decompositionDialog;
-  QPointer<QVornaDialogs::QVornaFiltDialog> filtDialog;
-  QPointer<QVornaDialogs::QVornaLowPassFiltDialog> lowPassFiltDialog;
-  QPointer<QVornaDialogs::QVornaArtefactParametersDialog> artefactParametersDialog;
-  QPointer<QVornaDialogs::QVornaDontAskMeAgainDialog> dontAskMeAgainDialog;
+  // and job-done dialogs are top-level windows without a parent, owned by this window. Those
+  // held as BuiltOnFirstUse are built when first reached (buildDialogsOnFirstUse).
+  BuiltOnFirstUse<QVornaDialogs::QVornaJobDoneDlg> jobDoneDialog;
+  BuiltOnFirstUse<QVornaDialogs::QVornaRWaveDetectionDialog> rWaveDetectionDialog;
+  BuiltOnFirstUse<QVornaDialogs::QVornaPQSTWaveDetectionDialog> pqstWaveDetectionDialog;
+  BuiltOnFirstUse<QVornaDialogs::QVornaMirrorChannelGroupDialog> mirrorChannelGroupDialog;
+  BuiltOnFirstUse<QVornaDialogs::QVornaProgressDialog> progressDialog;
+  BuiltOnFirstUse<QVornaDialogs::QVornaInterruptICADialog> interruptIcaDialog;
+  BuiltOnFirstUse<QVornaDialogs::QVornaRawToolsDialog> rawToolsDialog;
+  BuiltOnFirstUse<QVornaDialogs::QVornaEpochsDialog> epochsDialog;
+  BuiltOnFirstUse<QVornaDialogs::QVornaOccularDialog> occularDialog;
+  BuiltOnFirstUse<QVornaDialogs::QVornaOptimizationDialog> optimizationDialog;
+  BuiltOnFirstUse<QVornaDialogs::QVornaImportSessionsDialog> importSessionsDialog;
+  BuiltOnFirstUse<QVornaDialogs::QVornaDeleteDataDialog> deleteDataDialog;
+  BuiltOnFirstUse<QVornaDialogs::QVornaTimingEditorDialog> timingEditorDialog;
+  BuiltOnFirstUse<QVornaDialogs::QVornaDecompositionDialog> decompositionDialog;
+  BuiltOnFirstUse<QVornaDialogs::QVornaFiltDialog> filtDialog;
+  BuiltOnFirstUse<QVornaDialogs::QVornaLowPassFiltDialog> lowPassFiltDialog;
+  BuiltOnFirstUse<QVornaDialogs::QVornaArtefactParametersDialog> artefactParametersDialog;
+  BuiltOnFirstUse<QVornaDialogs::QVornaDontAskMeAgainDialog> dontAskMeAgainDialog;
   // A text editor reduced to its text pane, for the study log.
-  QPointer<QVornaDockWidgets::QVornaTextEditor> studyLogViewer;
+  BuiltOnFirstUse<QVornaDockWidgets::QVornaTextEditor> studyLogViewer;
   QString averageFileFilter = QStringLiteral("*.at*");
   // The artefact-editing state the GUI tasks keep beside the current stage.
   int artefactEditingState = 0;

@@ -273,8 +273,6 @@ void QVornaMain::OnRunBatchProcessing(int overrideAnalysis) {
   }
 
   if (type == QVorna::ECG || type == QVorna::EDA) {
-    if (!batchOptionsDialog)
-      batchOptionsDialog = new QVornaDialogs::QVornaBatchOptionsDialog(&analysisThread, this);
     if (!batchOptionsDialog->execForBatch()) {
       analysisTypeOverridden = false;
       setBatchRunning(false);

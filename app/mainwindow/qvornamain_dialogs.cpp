@@ -46,6 +46,7 @@
 #include "document/qvorna3dviewset.h"
 #include "document/qvornadoc.h"
 #include "document/qvornastatsview.h"
+#include "shell/dialogfont.h"
 #include "shell/logcategory.h"
 #include "shell/userdialogs.h"
 #include "viewer3d/qvornaglviewer.h"
@@ -115,27 +116,13 @@ void QVornaMain::createDocksAndDialogs() {
   historyView->editHistoryView->setStack(editUndoStack);
   navigationUndoStack = new QUndoStack(this);
   historyView->navigationHistoryView->setStack(navigationUndoStack);
-  jobDoneDialog = new QVornaDialogs::QVornaJobDoneDlg(nullptr);
   if (!importSignalsDialog)
     importSignalsDialog = new QVornaDialogs::QVornaImportSignalsDialog(this);
   importSignalsDialog->links = windowOnly;
   importSignalsDialog->channelView->setupContextMenu(this);
   ComponentLinks docAndWindow = windowOnly;
   docAndWindow.doc = doc;
-  // The ECG detection dialogs are windows of their own (no parent): the destructor deletes them.
-  ComponentLinks ecgDetection = docAndWindow;
-  ecgDetection.analysisThread = &analysisThread;
-  rWaveDetectionDialog =
-      createDialog<QVornaDialogs::QVornaRWaveDetectionDialog>(nullptr, ecgDetection);
-  pqstWaveDetectionDialog =
-      createDialog<QVornaDialogs::QVornaPQSTWaveDetectionDialog>(nullptr, ecgDetection);
-  mirrorChannelGroupDialog = new QVornaDialogs::QVornaMirrorChannelGroupDialog(this);
-  progressDialog =
-      new QVornaDialogs::QVornaProgressDialog(this, Qt::ToolTip | Qt::WindowStaysOnTopHint);
-  interruptIcaDialog = new QVornaDialogs::QVornaInterruptICADialog(this);
-  ComponentLinks rawTools = docAndWindow;
-  rawTools.batchManager = QVornaBatchMan;
-  rawToolsDialog = createDialog<QVornaDialogs::QVornaRawToolsDialog>(this, rawTools);
+  buildDialogsOnFirstUse();
 
   if (navigator)
     navigator->setEnabled(false);
@@ -146,13 +133,6 @@ void QVornaMain::createDocksAndDialogs() {
   textEditor->links = windowOnly;
   sensorConfigFileFilter = QStringLiteral("*.vcfg");
   averageFileFilter = QStringLiteral("*.at*");
-  studyLogViewer = new QVornaDockWidgets::QVornaTextEditor(this);
-  studyLogViewer->setObjectName(QStringLiteral("StudyLogViewer"));
-  studyLogViewer->links = windowOnly;
-  studyLogViewer->menuBar()->hide();
-  studyLogViewer->fileToolBar->hide();
-  studyLogViewer->editToolBar->hide();
-  studyLogViewer->statusBar()->hide();
 
   handOutBackReferences();
 
@@ -166,31 +146,6 @@ void QVornaMain::createDocksAndDialogs() {
   editAemDialog->links = aem;
   for (ComponentLinks& inner : editAemDialog->innerWidgetLinks)
     inner = windowOnly;
-  ComponentLinks withThread = docAndWindow;
-  withThread.analysisThread = &analysisThread;
-  epochsDialog = createDialog<QVornaDialogs::QVornaEpochsDialog>(this, withThread);
-  occularDialog = createDialog<QVornaDialogs::QVornaOccularDialog>(this, withThread);
-  optimizationDialog = createDialog<QVornaDialogs::QVornaOptimizationDialog>(this, withThread);
-  importSessionsDialog =
-      createDialog<QVornaDialogs::QVornaImportSessionsDialog>(this, docAndWindow);
-  deleteDataDialog = createDialog<QVornaDialogs::QVornaDeleteDataDialog>(this, rawTools);
-  timingEditorDialog = createDialog<QVornaDialogs::QVornaTimingEditorDialog>(this, rawTools);
-  importSessionsDialog->innerWidgetLinks = windowOnly;
-  deleteDataDialog->innerWidgetLinks = windowOnly;
-  timingEditorDialog->innerWidgetLinks = windowOnly;
-  decompositionDialog = createDialog<QVornaDialogs::QVornaDecompositionDialog>(this, withThread);
-  if (!batchOptionsDialog)
-    batchOptionsDialog = new QVornaDialogs::QVornaBatchOptionsDialog(&analysisThread, this);
-  filtDialog = createDialog<QVornaDialogs::QVornaFiltDialog>(this, withThread);
-  lowPassFiltDialog = createDialog<QVornaDialogs::QVornaLowPassFiltDialog>(this, withThread);
-  ComponentLinks navigatorOnly;
-  navigatorOnly.navigator = navigator;
-  filtDialog->filterPageLinks = navigatorOnly;
-  lowPassFiltDialog->filterPageLinks = navigatorOnly;
-  artefactParametersDialog =
-      createDialog<QVornaDialogs::QVornaArtefactParametersDialog>(this, withThread);
-  installationErrorDialog = new QVornaDialogs::QVornaInstallationErrorDialog(this);
-  dontAskMeAgainDialog = new QVornaDialogs::QVornaDontAskMeAgainDialog(this);
 
   calculateDialog->links.doc = doc;
   calculateDialog->calculatorThread.document = doc;
@@ -218,6 +173,141 @@ void QVornaMain::createDocksAndDialogs() {
     connect(glViewer, &QObject::destroyed, this, [](QObject* viewer) {
       qCDebug(logCategory) << "[destroyed] QVornaGLViewer" << viewer;
     });
+}
+
+void QVornaMain::buildDialogsOnFirstUse() {
+  // The links are taken when the dialog is built, from the components the window has then.
+  const auto windowOnly = [this] {
+    ComponentLinks links;
+    links.mainWindow = this;
+    return links;
+  };
+  const auto docAndWindow = [this, windowOnly] {
+    ComponentLinks links = windowOnly();
+    links.doc = doc;
+    return links;
+  };
+  const auto withThread = [this, docAndWindow] {
+    ComponentLinks links = docAndWindow();
+    links.analysisThread = &analysisThread;
+    return links;
+  };
+  const auto rawTools = [this, docAndWindow] {
+    ComponentLinks links = docAndWindow();
+    links.batchManager = QVornaBatchMan;
+    return links;
+  };
+  const auto navigatorOnly = [this] {
+    ComponentLinks links;
+    links.navigator = navigator;
+    return links;
+  };
+  // A dialog that is the window's child gets the dialog font the window gives its children.
+  const auto withFont = [this](auto* dialog) {
+    if (dialog->parent() == this)
+      applyDialogFont(this, {dialog});
+    return dialog;
+  };
+  using namespace QVornaDialogs;
+  // The ECG detection dialogs, the job-done and raw-tools dialogs are windows of their own (no
+  // parent): the destructor deletes them.
+  jobDoneDialog.setBuilder([] { return new QVornaJobDoneDlg(nullptr); });
+  rWaveDetectionDialog.setBuilder(
+      [withThread] { return createDialog<QVornaRWaveDetectionDialog>(nullptr, withThread()); });
+  pqstWaveDetectionDialog.setBuilder(
+      [withThread] { return createDialog<QVornaPQSTWaveDetectionDialog>(nullptr, withThread()); });
+  mirrorChannelGroupDialog.setBuilder(
+      [this, withFont] { return withFont(new QVornaMirrorChannelGroupDialog(this)); });
+  progressDialog.setBuilder([this, withFont] {
+    return withFont(new QVornaProgressDialog(this, Qt::ToolTip | Qt::WindowStaysOnTopHint));
+  });
+  interruptIcaDialog.setBuilder(
+      [this, withFont] { return withFont(new QVornaInterruptICADialog(this)); });
+  rawToolsDialog.setBuilder([this, rawTools, withFont] {
+    return withFont(createDialog<QVornaRawToolsDialog>(this, rawTools()));
+  });
+  studyLogViewer.setBuilder([this, windowOnly, withFont] {
+    auto* viewer = new QVornaDockWidgets::QVornaTextEditor(this);
+    viewer->setObjectName(QStringLiteral("StudyLogViewer"));
+    viewer->links = windowOnly();
+    viewer->menuBar()->hide();
+    viewer->fileToolBar->hide();
+    viewer->editToolBar->hide();
+    viewer->statusBar()->hide();
+    return withFont(viewer);
+  });
+  epochsDialog.setBuilder([this, withThread, withFont] {
+    return withFont(createDialog<QVornaEpochsDialog>(this, withThread()));
+  });
+  occularDialog.setBuilder([this, withThread, withFont] {
+    return withFont(createDialog<QVornaOccularDialog>(this, withThread()));
+  });
+  optimizationDialog.setBuilder([this, withThread, withFont] {
+    return withFont(createDialog<QVornaOptimizationDialog>(this, withThread()));
+  });
+  importSessionsDialog.setBuilder([this, docAndWindow, windowOnly, withFont] {
+    auto* dialog = createDialog<QVornaImportSessionsDialog>(this, docAndWindow());
+    dialog->innerWidgetLinks = windowOnly();
+    return withFont(dialog);
+  });
+  deleteDataDialog.setBuilder([this, rawTools, windowOnly, withFont] {
+    auto* dialog = createDialog<QVornaDeleteDataDialog>(this, rawTools());
+    dialog->innerWidgetLinks = windowOnly();
+    return withFont(dialog);
+  });
+  timingEditorDialog.setBuilder([this, rawTools, windowOnly, withFont] {
+    auto* dialog = createDialog<QVornaTimingEditorDialog>(this, rawTools());
+    dialog->innerWidgetLinks = windowOnly();
+    return withFont(dialog);
+  });
+  decompositionDialog.setBuilder([this, withThread, withFont] {
+    return withFont(createDialog<QVornaDecompositionDialog>(this, withThread()));
+  });
+  batchOptionsDialog.setBuilder(
+      [this, withFont] { return withFont(new QVornaBatchOptionsDialog(&analysisThread, this)); });
+  filtDialog.setBuilder([this, withThread, navigatorOnly, withFont] {
+    auto* dialog = createDialog<QVornaFiltDialog>(this, withThread());
+    dialog->filterPageLinks = navigatorOnly();
+    return withFont(dialog);
+  });
+  lowPassFiltDialog.setBuilder([this, withThread, navigatorOnly, withFont] {
+    auto* dialog = createDialog<QVornaLowPassFiltDialog>(this, withThread());
+    dialog->filterPageLinks = navigatorOnly();
+    return withFont(dialog);
+  });
+  artefactParametersDialog.setBuilder([this, withThread, withFont] {
+    return withFont(createDialog<QVornaArtefactParametersDialog>(this, withThread()));
+  });
+  installationErrorDialog.setBuilder(
+      [this, withFont] { return withFont(new QVornaInstallationErrorDialog(this)); });
+  dontAskMeAgainDialog.setBuilder(
+      [this, withFont] { return withFont(new QVornaDontAskMeAgainDialog(this)); });
+}
+
+void QVornaMain::stopBuildingDialogs() {
+  for (const auto& stop : std::initializer_list<std::function<void()>>{
+           [this] { jobDoneDialog.stopBuilding(); },
+           [this] { rWaveDetectionDialog.stopBuilding(); },
+           [this] { pqstWaveDetectionDialog.stopBuilding(); },
+           [this] { mirrorChannelGroupDialog.stopBuilding(); },
+           [this] { progressDialog.stopBuilding(); },
+           [this] { interruptIcaDialog.stopBuilding(); },
+           [this] { rawToolsDialog.stopBuilding(); },
+           [this] { studyLogViewer.stopBuilding(); },
+           [this] { epochsDialog.stopBuilding(); },
+           [this] { occularDialog.stopBuilding(); },
+           [this] { optimizationDialog.stopBuilding(); },
+           [this] { importSessionsDialog.stopBuilding(); },
+           [this] { deleteDataDialog.stopBuilding(); },
+           [this] { timingEditorDialog.stopBuilding(); },
+           [this] { decompositionDialog.stopBuilding(); },
+           [this] { batchOptionsDialog.stopBuilding(); },
+           [this] { filtDialog.stopBuilding(); },
+           [this] { lowPassFiltDialog.stopBuilding(); },
+           [this] { artefactParametersDialog.stopBuilding(); },
+           [this] { installationErrorDialog.stopBuilding(); },
+           [this] { dontAskMeAgainDialog.stopBuilding(); }})
+    stop();
 }
 
 QList<QVornaMain::BackReference> QVornaMain::backReferenceTable() {

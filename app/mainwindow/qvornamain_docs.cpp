@@ -62,8 +62,11 @@ void QVornaMain::HelpVORNAWebsite() {
 }
 
 void QVornaMain::HelpAbout() {
-  if (!application || !application->aboutDialog)
+  if (!application)
     return;
+  // Built on first use; the application owns it from then on.
+  if (!application->aboutDialog)
+    application->aboutDialog = new QVornaAboutDialog(nullptr, Qt::WindowFlags());
   QVornaAboutDialog* about = application->aboutDialog;
   about->vornaLogoPixmapLabel->setPixmap(QPixmap(QStringLiteral(":/Resource/QVornaSplash1.2.png")));
   about->show();

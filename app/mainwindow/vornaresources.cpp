@@ -2,6 +2,8 @@
 // resources/qvornadocs.qrc).
 #include "mainwindow/vornaresources.h"
 
+#include "shell/deferredimageicons.h"
+
 #include <QtCore/QtGlobal>
 
 // Q_INIT_RESOURCE names a function in the global namespace; this wrapper keeps it there.
@@ -10,4 +12,7 @@ static void initQvornaQrc() {
   Q_INIT_RESOURCE(qvornadocs);
 }
 
-void initVornaResources() { initQvornaQrc(); }
+void initVornaResources() {
+  initQvornaQrc();
+  deferImageIconLoads();
+}

@@ -6,7 +6,6 @@
 #include "shell/applicationsettings.h"
 #include "shell/logcategory.h"
 #include "shell/logging.h"
-#include "shell/qvornaaboutdialog.h"
 #include "shell/qvornaapplication.h"
 #include "shell/terminationsignals.h"
 #include "system/allocationpolicy.h"
@@ -146,7 +145,7 @@ int runQVorna(int argc, char** argv,
   QCoreApplication::processEvents();
   settings.splashScreen = splash.get();
 
-  app->aboutDialog = new QVornaMainWindow::QVornaAboutDialog(nullptr, Qt::WindowFlags());
+  // The about dialog is built when first asked for (the window's Help menu).
   std::unique_ptr<QVornaMainWindow::QVornaMain> window;
   if (!QVornaShell::terminationRequested())
     window =
