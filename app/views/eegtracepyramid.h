@@ -48,18 +48,21 @@ public:
   // first * blockSize(k) .. end * blockSize(k) - 1, cut at the trace's end); false when none is.
   // Inline: a long page calls it once per device column.
   bool foldBlocks(int level, long long first, long long end, double& lo, double& hi) const {
-    lo = std::numeric_limits<double>::infinity();
-    hi = -lo;
-    if (level < 0 || level >= levelCount())
-      return false;
-    const double* entries = levels[static_cast<std::size_t>(level)].get();
-    first = std::max(first, 0LL);
-    end = std::min(end, blocks[static_cast<std::size_t>(level)]);
-    for (long long b = first; b < end; ++b) {
-      lo = std::min(lo, entries[static_cast<std::size_t>(2 * b)]);
-      hi = std::max(hi, entries[static_cast<std::size_t>(2 * b + 1)]);
+    // Kept in locals: through the references every step is stored, as they may alias entries.
+    double l = std::numeric_limits<double>::infinity();
+    double h = -l;
+    if (level >= 0 && level < levelCount()) {
+      const double* entries = levels[static_cast<std::size_t>(level)].get();
+      first = std::max(first, 0LL);
+      end = std::min(end, blocks[static_cast<std::size_t>(level)]);
+      for (long long b = first; b < end; ++b) {
+        l = std::min(l, entries[static_cast<std::size_t>(2 * b)]);
+        h = std::max(h, entries[static_cast<std::size_t>(2 * b + 1)]);
+      }
     }
-    return lo <= hi;
+    lo = l;
+    hi = h;
+    return l <= h;
   }
   // The first and the last finite sample of values[begin .. end - 1], -1 when none is.
   long long firstFinite(const double* values, long long begin, long long end) const;
