@@ -68,9 +68,10 @@ void QVornaGraphicsCurveItem::drawInDevicePixels(QPainter* painter, const QPaint
   int column = 0;
   int top = 0;
   int bottom = 0;
+  std::vector<QRect> rects;
   auto flush = [&] {
     if (open)
-      painter->fillRect(QRect(column, top, 1, bottom - top + 1), colour);
+      rects.emplace_back(column, top, 1, bottom - top + 1);
     open = false;
   };
   auto columnStroke = [&](int c, double y1, double y2) {
@@ -110,6 +111,12 @@ void QVornaGraphicsCurveItem::drawInDevicePixels(QPainter* painter, const QPaint
     last = q;
   }
   flush();
+  // One call for all rectangles: a call each would cost more than the pixels.
+  painter->setPen(Qt::NoPen);
+  painter->setBrush(colour);
+  painter->drawRects(rects.data(), int(rects.size()));
+  painter->setPen(pen);
+  painter->setBrush(Qt::NoBrush);
   if (!lines.empty())
     painter->drawLines(lines.data(), int(lines.size()));
   painter->restore();
