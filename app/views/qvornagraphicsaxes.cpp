@@ -1,6 +1,7 @@
 // The graphics axes item: construction, hide flags, scale factors and the frame items around the
 // data (background and frame, grid, ticks, tick labels, labels, x axis).
 #include "views/qvornagraphicsaxes.h"
+#include "views/qvornagraphicslineitem.h"
 #include "views/qvornagraphicssplineitems.h"
 
 #include "document/qvornadoc.h"
@@ -25,8 +26,12 @@ namespace QVornaPlot {
 
 namespace {
 
+// Line items are made as lines drawn in device pixels.
+template <class Item> struct Made { using type = Item; };
+template <> struct Made<QGraphicsLineItem> { using type = QVornaGraphicsLineItem; };
+
 template <class Item> Item* child(QGraphicsItem* parent, qreal z) {
-  auto* item = new Item(parent);
+  auto* item = new typename Made<Item>::type(parent);
   item->setFlag(QGraphicsItem::ItemIsSelectable, false);
   item->setZValue(z);
   return item;

@@ -3,6 +3,7 @@
 #include "document/qvornadoc.h"
 #include "plot/qvornagraphicsaxessettings.h"
 #include "views/qvornagraphicsaxes.h"
+#include "views/qvornagraphicscurveitem.h"
 
 #include <QtGui/QPen>
 #include <QtWidgets/QGraphicsPathItem>
@@ -68,6 +69,15 @@ bool bucketExtremes(const double* v, int from, int to, double& mn, double& mx) {
       mx = x;
   }
   return mn <= mx;
+}
+
+// Widens a bucket's extremes to the sample before it: the buckets are separate strokes, and a
+// step between the last sample of one and the first of the next would otherwise not be drawn.
+void joinPrevious(const double* v, int b, int first, double& mn, double& mx) {
+  if (b > first && !std::isnan(v[b - 1])) {
+    mn = std::min(mn, v[b - 1]);
+    mx = std::max(mx, v[b - 1]);
+  }
 }
 
 } // namespace
@@ -328,7 +338,7 @@ void QVornaGraphicsAxes::updateCurves() {
   const bool traceSpectrum = settings->dataOwner == 0 && settings->timeDomain == 0;
   const int count = traceSpectrum ? 1 : 1 + int(main.overlays ? main.overlays->size() : 0);
   while (curveItems.size() < count) {
-    auto* curve = new QGraphicsPathItem(this);
+    auto* curve = new QVornaGraphicsCurveItem(this);
     curve->setFlag(QGraphicsItem::ItemIsSelectable, false);
     curve->setZValue(20);
     curveItems.append(curve);
@@ -425,11 +435,13 @@ void QVornaGraphicsAxes::drawCurve(int j, QPainterPath& path, QPainterPath& mark
     moveTo(path, mapped(QPointF(x[first], v[first]), time));
     if (perPixel > 10.0) {
       const int half = std::max(1, int(perPixel) / 2);
-      for (int b = first; b + half <= last; b += half) {
+      // The last bucket may be short: the window's end is drawn too.
+      for (int b = first; b < last; b += half) {
         double mn = 0.0;
         double mx = 0.0;
-        if (!bucketExtremes(v, b, b + half, mn, mx))
+        if (!bucketExtremes(v, b, std::min(b + half, last), mn, mx))
           continue; // all NaN: a gap, not a stroke
+        joinPrevious(v, b, first, mn, mx);
         if (mn == mx)
           mx = mn + 0.001 * s.amplitudeSpan;
         addXYSegment(path, QPointF(x[b], mn), QPointF(x[b], mx), clip, visible, markers, aspect,
@@ -460,7 +472,9 @@ void QVornaGraphicsAxes::drawCurve(int j, QPainterPath& path, QPainterPath& mark
       moveTo(path, mapped(QPointF(first / rate, v[first]), true));
       const int step = std::max(1, int(perPixel * 0.5));
       bool splineDrawn = false;
-      for (int b = first; b + step <= last; b += step) {
+      // The last bucket may be short: the window's end is drawn too.
+      for (int b = first; b < last; b += step) {
+        const int end = std::min(b + step, last);
         // A spline edit draws its curve in place of the buckets of the stretch.
         if (splineEditing && b >= splineFirstSample && !splineDrawn) {
           if (b < splineLastSample)
@@ -471,10 +485,11 @@ void QVornaGraphicsAxes::drawCurve(int j, QPainterPath& path, QPainterPath& mark
         }
         double mn = 0.0;
         double mx = 0.0;
-        if (!bucketExtremes(v, b, b + step, mn, mx))
+        if (!bucketExtremes(v, b, end, mn, mx))
           continue; // all NaN: a gap, not a full-height stroke
-        addSampledSegment(path, QPointF(b / rate, mn), QPointF((b + step) / rate, mx), clip,
-                          visible, markers, aspect, true, false, src.markerLimit);
+        joinPrevious(v, b, first, mn, mx);
+        addSampledSegment(path, QPointF(b / rate, mn), QPointF(end / rate, mx), clip, visible,
+                          markers, aspect, true, false, src.markerLimit);
       }
     } else {
       if (splineEditing)
