@@ -4,7 +4,7 @@
 // backward, and 300 epochs from -0.2 to 0.8 s. Prints each step's seconds, the total and the peak
 // memory. Run it on one core (taskset -c N) beside erppipeline_mne_timing.py.
 // Then the averaging of bench/erpaverage.h, all good and with 5 % bad cells, and the artefact
-// stage of bench/erpartefacts.h apart.
+// stage of bench/erpartefacts.h apart. The peak memory is given for the whole run and per step.
 // Usage: bench_erppipeline [--keep]   (--keep leaves the recording and prints its path)
 
 #include "analysis/qvornaanalysisthread.h"
@@ -21,6 +21,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QLoggingCategory>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -42,6 +43,21 @@ QVornaFilterSet butterworth(int order, double hertz, int type, const char* kind)
   return QVornaFilterSet(b, a, QString::fromLatin1(kind), QString::fromLatin1(kind));
 }
 
+// The peak resident memory since the last call (the system's high-water mark, then reset), and
+// the highest of all calls.
+double overallPeak = 0.0;
+double stepPeakMiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const double peak = usage.ru_maxrss / 1024.0;
+  overallPeak = std::max(overallPeak, peak);
+  if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+    std::fputs("5", f);
+    std::fclose(f);
+  }
+  return peak;
+}
+
 bool failed(const char* step, const QString& text) {
   if (text.isEmpty())
     return false;
@@ -61,6 +77,7 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(dir);
   const std::string path = (dir / "S01.bdf").string();
   benchBdf::writeRecording(path, kEvents);
+  stepPeakMiB();
   const QString recording = QString::fromStdString(path);
 
   // The steps' diagnostics would be timed with them.
@@ -75,6 +92,7 @@ int main(int argc, char** argv) {
   thread.studyDefinition.ERPERF_FilterKeepIntermediateFilesStatus = false;
 
   double seconds[4] = {};
+  double peaks[4] = {};
   const double start = now();
 
   double t = now();
@@ -90,6 +108,7 @@ int main(int argc, char** argv) {
   if (failed("timing file", thread.createBdfTimingFile(skipped, header)))
     return 1;
   seconds[0] = now() - t;
+  peaks[0] = stepPeakMiB();
 
   t = now();
   QStringList labels;
@@ -101,6 +120,7 @@ int main(int argc, char** argv) {
              thread.TransBdfTaw(canceled, skipped, sequential, recording, labels, 0, {}, {}, {})))
     return 1;
   seconds[1] = now() - t;
+  peaks[1] = stepPeakMiB();
 
   t = now();
   QString filtered;
@@ -109,6 +129,7 @@ int main(int argc, char** argv) {
   if (failed("filtering", thread.FilterEegFiles(canceled, skipped, filtered, sequential, designs)))
     return 1;
   seconds[2] = now() - t;
+  peaks[2] = stepPeakMiB();
 
   t = now();
   // -0.2 .. 0.8 s at 2048 Hz, rounded as the other side rounds its window.
@@ -124,11 +145,13 @@ int main(int argc, char** argv) {
                                      typeCounts, recording, filtered, QVorna::BDF)))
     return 1;
   seconds[3] = now() - t;
+  peaks[3] = stepPeakMiB();
   const double total = now() - start;
   // Stage 5's averaging on these epochs: all cells good, then 5 % bad cells interpolated; stage 4
   // on them apart.
   const double averaging = benchAverage::run(thread, session, 0.0);
   const double averagingBad = benchAverage::run(thread, session, 0.05);
+  const double averagingPeak = stepPeakMiB();
   if (averaging < 0 || averagingBad < 0)
     return 1;
   benchArtefacts::Seconds artefacts;
@@ -146,9 +169,10 @@ int main(int argc, char** argv) {
   std::printf("%-12s %7.3f s (5 %% bad cells)\n", "averaging", averagingBad);
   benchArtefacts::print(artefacts);
   std::printf("events %d, epochs %d\n", kEvents, eventTotal);
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  std::printf("peak memory %.0f MiB\n", usage.ru_maxrss / 1024.0);
+  const double artefactsPeak = stepPeakMiB();
+  std::printf("peak memory %.0f MiB (timing file %.0f, reordering %.0f, filtering %.0f, epochs "
+              "%.0f, averaging %.0f, artefacts %.0f MiB)\n",
+              overallPeak, peaks[0], peaks[1], peaks[2], peaks[3], averagingPeak, artefactsPeak);
   if (keep)
     std::printf("recording kept: %s\n", path.c_str());
   else

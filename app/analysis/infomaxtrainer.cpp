@@ -6,6 +6,7 @@
 #include "system/random15.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -143,11 +144,11 @@ projectChunk(float* a2, float* a4, const float* w, int rows, int rb0, int rb1, i
 
 // Sums of squares and fourth powers of each row of w * X(:, idx) over n frames into m2 and m4
 // (rows each, double): single-precision sums over up to kKurtosisChunk frames, then added up in
-// double, chunk after chunk. Every (chunk, row block) pair is its own piece on the worker
+// double, chunk after chunk. Every (chunk, row block) pair is its own piece on `threads` worker
 // threads, written into its own part of a2 and a4 (rows x chunks floats each), so the sums are
 // the same on any number of threads.
 void projectMoments(double* m2, double* m4, arma::fvec& a2, arma::fvec& a4, const float* w,
-                    int rows, int count, const float* X, const int* idx, int n) {
+                    int rows, int count, const float* X, const int* idx, int n, int threads) {
   const int chunks = (n + kKurtosisChunk - 1) / kKurtosisChunk;
   const int rowBlocks = rows / kRowBlock;
   const auto size = static_cast<arma::uword>(rows) * static_cast<arma::uword>(std::max(chunks, 1));
@@ -157,7 +158,6 @@ void projectMoments(double* m2, double* m4, arma::fvec& a2, arma::fvec& a4, cons
   }
   // On one thread a piece is a whole chunk, which reads its frames once; on several, a row block
   // of a chunk.
-  const int threads = vornaIo::workerThreads();
   const int rowsPerPiece = threads > 1 ? 1 : std::max(rowBlocks, 1);
   const int pieces = (rowBlocks + rowsPerPiece - 1) / rowsPerPiece;
   vornaIo::parallelFor(chunks * pieces, threads, [&](int task) {
@@ -330,8 +330,24 @@ void InfomaxTrainer::estimateSigns() {
   // The weights in single precision, padded with zero rows to whole blocks of components.
   Wf.zeros();
   Wf.rows(0, ncomps - 1) = arma::conv_to<arma::fmat>::from(W);
+  // The worker threads or this thread alone: each way in turn for the first estimates, then the
+  // faster lately, the other again every 16th estimate to follow a change in the machine's load.
+  const int workers = vornaIo::workerThreads();
+  bool many = workers > 1;
+  if (many) {
+    const long k = timedEstimates++;
+    const bool manyFaster = manyThreadsSeconds <= oneThreadSeconds;
+    many = k < 4 ? k % 2 == 0 : (k % 16 == 0 ? !manyFaster : manyFaster);
+  }
+  const auto started = std::chrono::steady_clock::now();
   projectMoments(m2.memptr(), m4.memptr(), c2, c4, Wf.memptr(), static_cast<int>(Wf.n_rows), count,
-                 xfData.get(), subset ? draws.data() : nullptr, n);
+                 xfData.get(), subset ? draws.data() : nullptr, n, many ? workers : 1);
+  if (workers > 1) {
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    double& recent = many ? manyThreadsSeconds : oneThreadSeconds;
+    recent = timedEstimates <= 2 ? seconds : 0.75 * recent + 0.25 * seconds;
+  }
   bool same = true;
   for (arma::uword r = 0; r < ncomps; ++r) {
     const double mean2 = m2(r) / static_cast<double>(n);

@@ -82,6 +82,12 @@ private:
   Vector_d m2, m4;
   std::vector<int> draws;
   std::vector<int> drawBits; // two 15-bit draws per frame of the estimate
+  // Recent seconds of the kurtosis projection on the worker threads and on this thread alone
+  // (smoothed), and the estimates timed so far: both ways give the same sums, and the faster
+  // one is taken (on a busy machine the worker threads can be the slower way).
+  double manyThreadsSeconds = 0;
+  double oneThreadSeconds = 0;
+  long timedEstimates = 0;
 };
 
 } // namespace QVornaDataProcessing

@@ -11,6 +11,7 @@
 #include "core/workerpool.h"
 #include "formats/conditionfile.h"
 #include "formats/drimsaverage.h"
+#include "system/allocationpolicy.h"
 
 #include <QtCore/QFileInfo>
 
@@ -253,7 +254,14 @@ QString QVornaAnalysisThread::AvgApprox(bool& canceled, bool& skipped, QString& 
       std::vector<double> medians;
     };
     const int threads = std::max(1, vornaIo::workerThreads());
-    const int group = threads == 1 ? 1 : 4 * threads;
+    // Up to four trials per thread in a group, but at most about 64 MiB of trials, running sums
+    // and read buffers held at once: on many cores a group of four per thread held several
+    // times the memory of the rest of the step.
+    const qint64 slotBytes = std::max<qint64>(1, qint64{K} * S * (8 + 8 + 4));
+    const int group = threads == 1
+                          ? 1
+                          : static_cast<int>(std::clamp<qint64>((qint64{64} << 20) / slotBytes,
+                                                                threads, qint64{4} * threads));
     std::vector<Slot> slots;
     for (int t0 = 0; t0 < T; t0 += group) {
       const int t1 = std::min(T, t0 + group);
@@ -352,6 +360,10 @@ QString QVornaAnalysisThread::AvgApprox(bool& canceled, bool& skipped, QString& 
     }
     if (saveApproximations && !approximations.close(&error))
       return error;
+    // The worker threads' freed trials and the group's slots go back to the system.
+    slots.clear();
+    if (threads > 1)
+      vornaSys::returnFreeMemory();
 
     const auto fixed = [](double v, int decimals) { return QString::number(v, 'f', decimals); };
     const auto percent = [&](double part, double whole) {

@@ -12,6 +12,7 @@
 #include "formats/rawegisfile.h"
 #include "formats/tawegisfile.h"
 #include "formats/timingfile.h"
+#include "system/allocationpolicy.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
@@ -411,6 +412,9 @@ QString QVornaAnalysisThread::ExtractEegEpochs(bool& canceled, bool& skipped, QS
         return {};
     }
   }
+  // The worker threads' freed epochs go back to the system.
+  if (threads > 1)
+    vornaSys::returnFreeMemory();
   if (!out.flush()) {
     removeTemporaries();
     return redLine(tr("Failed to write the session file:")) + redLine(session.toHtmlEscaped());

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -37,6 +38,8 @@ constexpr double kToEnd = std::numeric_limits<double>::infinity();
 // Channels filtered together: enough to keep the recursion busy, small enough in memory.
 constexpr int kFilterBlock = 8;
 constexpr int kFloatBlock = 4;
+// Blocks filtered at a time at most.
+constexpr int kHeldBlocks = 4;
 
 bool spatial(const QVornaFilterSet& design) {
   return design.typeStr.contains(QLatin1String("FWHM"));
@@ -84,6 +87,31 @@ encodeFloats(const double* src, std::size_t n, unsigned char* dst) {
 __attribute__((target_clones("avx2", "default"))) void roundToFloats(double* x, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i)
     x[i] = static_cast<double>(static_cast<float>(x[i]));
+}
+
+// A column of n doubles whose upper half holds the file's n floats: widened front to back through
+// a small buffer, so that each double lands only on floats already taken.
+void widenInPlace(double* column, std::size_t n) {
+  constexpr std::size_t kPiece = 1024;
+  unsigned char piece[kPiece * 4];
+  const auto* floats = reinterpret_cast<const unsigned char*>(column) + n * 4;
+  for (std::size_t i = 0; i < n; i += kPiece) {
+    const std::size_t m = std::min(kPiece, n - i);
+    std::memcpy(piece, floats + i * 4, m * 4);
+    decodeFloats(piece, m, column + i);
+  }
+}
+
+// The reverse: the column's n doubles as the file's floats in its lower half, front to back.
+void narrowInPlace(double* column, std::size_t n) {
+  constexpr std::size_t kPiece = 1024;
+  unsigned char piece[kPiece * 4];
+  auto* floats = reinterpret_cast<unsigned char*>(column);
+  for (std::size_t i = 0; i < n; i += kPiece) {
+    const std::size_t m = std::min(kPiece, n - i);
+    encodeFloats(column + i, m, piece);
+    std::memcpy(floats + i * 4, piece, m * 4);
+  }
 }
 
 } // namespace
@@ -340,22 +368,24 @@ QString QVornaAnalysisThread::filterFloatChannels(bool& stopped, const QString& 
   // are taken on this thread between groups of blocks.
   const int width = std::min(count, kFloatBlock);
   const int blocks = (count + width - 1) / width;
-  // Each thread holds a block of whole channels: at most 1 GiB of them at a time, so that a long
-  // recording of many channels is not filtered into exhausted memory.
-  const qint64 slotBytes = std::max<qint64>(1, qint64{width} * S * 8 + S * 4);
+  // Each thread holds a block of whole channels, its file values read into and written from the
+  // block's own memory. At most four blocks at a time (and at most 1 GiB of them, so that a long
+  // recording of many channels is not filtered into exhausted memory): measured on 64 channels
+  // x 600 s, more threads shortened the step by little (the file's reading and writing and the
+  // memory traffic limit it) while each held another 40 MB. Of the rounds of blocks that takes,
+  // the fewest threads that need no more rounds.
+  const qint64 slotBytes = std::max<qint64>(1, qint64{width} * S * 8);
   const int byMemory = static_cast<int>(std::clamp<qint64>((qint64{1} << 30) / slotBytes, 1, 1024));
-  const int threads = std::max(1, std::min({vornaIo::workerThreads(), blocks, byMemory}));
+  int threads = std::max(1, std::min({vornaIo::workerThreads(), blocks, byMemory, kHeldBlocks}));
+  threads = (blocks + (blocks + threads - 1) / threads - 1) / ((blocks + threads - 1) / threads);
   const auto rows = static_cast<arma::uword>(S);
-  struct Slot {
-    std::vector<unsigned char> buffer;
-    arma::Mat<double> block;
-  };
-  std::vector<Slot> slots(static_cast<std::size_t>(threads));
-  for (Slot& slot : slots) {
-    slot.buffer.resize(static_cast<std::size_t>(S) * 4);
-    slot.block.set_size(rows, static_cast<arma::uword>(width));
+  // What the earlier steps left free goes back before the blocks are taken.
+  vornaSys::returnFreeMemory();
+  std::vector<arma::Mat<double>> slots(static_cast<std::size_t>(threads));
+  for (arma::Mat<double>& block : slots) {
+    block.set_size(rows, static_cast<arma::uword>(width));
     // A block of whole channels would otherwise cost tens of thousands of page faults.
-    vornaSys::preferHugePages(slot.block.memptr(), slot.block.n_elem * sizeof(double));
+    vornaSys::preferHugePages(block.memptr(), block.n_elem * sizeof(double));
   }
   const int fd = file.handle();
   const auto moveAll = [fd](auto call, unsigned char* data, qint64 size, qint64 at) {
@@ -375,18 +405,20 @@ QString QVornaAnalysisThread::filterFloatChannels(bool& stopped, const QString& 
   };
   enum Failure { kNone, kRead, kWrite };
   std::atomic<int> failure{kNone};
-  const auto filterBlock = [&](int b, Slot& slot) {
+  const auto filterBlock = [&](int b, arma::Mat<double>& block) {
     const int first = b * width;
     const int n = std::min(width, count - first);
-    arma::Mat<double>& block = slot.block;
     if (block.n_cols != static_cast<arma::uword>(n))
       block.set_size(rows, static_cast<arma::uword>(n));
     for (int j = 0; j < n; ++j) {
-      if (!moveAll(readAt, slot.buffer.data(), S * 4, H + (first + j) * S * 4)) {
+      // The channel's floats into the upper half of its column, widened in place.
+      double* column = block.colptr(static_cast<arma::uword>(j));
+      auto* floats = reinterpret_cast<unsigned char*>(column) + S * 4;
+      if (!moveAll(readAt, floats, S * 4, H + (first + j) * S * 4)) {
         failure = kRead;
         return;
       }
-      decodeFloats(slot.buffer.data(), rows, block.colptr(static_cast<arma::uword>(j)));
+      widenInPlace(column, rows);
     }
     for (int k = 0; k < designs.size(); ++k) {
       designs[k].filterColumnsInPlace(block);
@@ -394,8 +426,10 @@ QString QVornaAnalysisThread::filterFloatChannels(bool& stopped, const QString& 
         roundToFloats(block.memptr(), block.n_elem);
     }
     for (int j = 0; j < n; ++j) {
-      encodeFloats(block.colptr(static_cast<arma::uword>(j)), rows, slot.buffer.data());
-      if (!moveAll(writeAt, slot.buffer.data(), S * 4, H + (first + j) * S * 4)) {
+      double* column = block.colptr(static_cast<arma::uword>(j));
+      narrowInPlace(column, rows);
+      if (!moveAll(writeAt, reinterpret_cast<unsigned char*>(column), S * 4,
+                   H + (first + j) * S * 4)) {
         failure = kWrite;
         return;
       }

@@ -4,6 +4,7 @@
 #include "analysis/qvornaanalysisthread.h"
 #include "shell/logcategory.h"
 
+#include "core/workerpool.h"
 #include "formats/biosemiheader.h"
 #include "formats/biosemiheaderfile.h"
 #include "formats/rawegisfile.h"
@@ -13,11 +14,15 @@
 #include <QtCore/QFileInfo>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 namespace QVornaDataProcessing {
 
@@ -29,6 +34,35 @@ using erpStep::redLine;
 
 bool seekAndWrite(QFile& file, qint64 position, const char* data, qint64 size) {
   return file.seek(position) && file.write(data, size) == size;
+}
+
+// All n bytes at `position` of the file descriptor fd into `data`, again after an interruption;
+// false on an error or the end of the file.
+bool readAt(int fd, unsigned char* data, qint64 n, qint64 position) {
+  for (qint64 done = 0; done < n;) {
+    const ssize_t moved = ::pread(fd, data + done, static_cast<std::size_t>(n - done),
+                                  static_cast<off_t>(position + done));
+    if (moved < 0 && errno == EINTR)
+      continue;
+    if (moved <= 0)
+      return false;
+    done += moved;
+  }
+  return true;
+}
+
+// All n bytes at `position` of the file descriptor fd, again after an interruption.
+bool writeAt(int fd, const unsigned char* data, qint64 n, qint64 position) {
+  for (qint64 done = 0; done < n;) {
+    const ssize_t moved = ::pwrite(fd, data + done, static_cast<std::size_t>(n - done),
+                                   static_cast<off_t>(position + done));
+    if (moved < 0 && errno == EINTR)
+      continue;
+    if (moved <= 0)
+      return false;
+    done += moved;
+  }
+  return true;
 }
 
 // Removes a file of a step that did not complete; the skip tests must never find it.
@@ -436,24 +470,31 @@ QString QVornaAnalysisThread::TransBdfTaw(bool& canceled, bool& skipped, QString
   const qint64 chunkRecords =
       std::max<qint64>(1, (qint64(8) << 20) / std::max<qint64>(1, recordBytes));
   std::vector<unsigned char> chunk;
-  std::vector<double> values;
   std::vector<double> reference;
   std::vector<double> term;
-  std::vector<unsigned char> bytes;
+  // The channels' runs go straight to the file from the worker threads; QFile's own buffer is
+  // empty here (the resize above flushed it) and stays unused until the pass ends.
+  const int fd = taw.handle();
+  const int threads =
+      static_cast<int>(std::max<qint64>(1, std::min<qint64>(vornaIo::workerThreads(), C)));
   for (qint64 k0 = 0; k0 < recordCount; k0 += chunkRecords) {
     const qint64 records = std::min(chunkRecords, recordCount - k0);
     const qint64 n = records * P;
     const qint64 first = k0 * P;
     chunk.resize(static_cast<std::size_t>(records * recordBytes) + 4);
-    if (!bdf.seek(header.headerBytes + k0 * recordBytes) ||
-        bdf.read(reinterpret_cast<char*>(chunk.data()), records * recordBytes) !=
-            records * recordBytes) {
+    // The chunk's records read on the worker threads too, each into its own place.
+    std::atomic<bool> read{true};
+    vornaIo::parallelFor(static_cast<int>(records), threads, [&](int r) {
+      if (!readAt(bdf.handle(), chunk.data() + r * recordBytes, recordBytes,
+                  header.headerBytes + (k0 + r) * recordBytes))
+        read.store(false, std::memory_order_relaxed);
+    });
+    if (!read.load()) {
       discard(taw);
       return redLine(tr("seek error in TransBdfTaw: the recording ends before its last data "
                         "record:")) +
              redLine(bdfPath.toHtmlEscaped());
     }
-    values.resize(static_cast<std::size_t>(n));
     if (!referenceRows.empty()) {
       reference.resize(static_cast<std::size_t>(n));
       term.resize(static_cast<std::size_t>(n));
@@ -468,8 +509,15 @@ QString QVornaAnalysisThread::TransBdfTaw(bool& canceled, bool& skipped, QString
                 term[static_cast<std::size_t>(s)] * weights[l];
       }
     }
-    bytes.resize(static_cast<std::size_t>(n * 4));
-    for (qint64 k = 0; k < C; ++k) {
+    // The kept channels' runs of the chunk are independent: decoded, converted and written on
+    // the worker threads, each channel into its own place, so the file is the same on any
+    // number of threads.
+    std::atomic<bool> stored{true};
+    vornaIo::parallelFor(static_cast<int>(C), threads, [&](int k) {
+      thread_local std::vector<double> values;
+      thread_local std::vector<unsigned char> bytes;
+      values.resize(static_cast<std::size_t>(n));
+      bytes.resize(static_cast<std::size_t>(n * 4));
       decode(chunk.data(), records, kept[static_cast<std::size_t>(k)], values.data());
       if (!referenceRows.empty())
         for (qint64 s = 0; s < n; ++s)
@@ -481,12 +529,13 @@ QString QVornaAnalysisThread::TransBdfTaw(bool& canceled, bool& skipped, QString
         u = __builtin_bswap32(u);
         std::memcpy(bytes.data() + s * 4, &u, 4);
       }
-      if (!seekAndWrite(taw, H + (k * S + first) * 4, reinterpret_cast<const char*>(bytes.data()),
-                        n * 4)) {
-        qCDebug(logCategory) << "Seek error in TransBdfTaw!";
-        discard(taw);
-        return redLine(tr("Seek error in TransBdfTaw!"));
-      }
+      if (!writeAt(fd, bytes.data(), n * 4, H + (k * S + first) * 4))
+        stored.store(false, std::memory_order_relaxed);
+    });
+    if (!stored.load()) {
+      qCDebug(logCategory) << "Seek error in TransBdfTaw!";
+      discard(taw);
+      return redLine(tr("Seek error in TransBdfTaw!"));
     }
     Q_EMIT progress();
     if (stoppedAfterBlock(*this, taw, canceled))

@@ -13,7 +13,7 @@
 #include <string>
 #include <sys/mman.h>
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 namespace vornaFileTypes {
 
@@ -106,44 +106,89 @@ void decodeRunW(int width, const unsigned char* src, int64_t n, double gain, dou
     decodeRun<2, Status>(src, n, gain, offset, dst, stride);
 }
 
-// n doubles from `src` to `dst`, with `stream` by non-temporal stores: a result far larger than
-// the caches has its lines go to memory without first being read in.
-void streamOut(double* dst, const double* src, int64_t n, bool stream) {
-  if (!stream) {
-    std::copy(src, src + n, dst);
-    return;
+// Four samples of one signal's run widened to 32 bits.
+template <int W> __attribute__((target("avx2"))) inline __m128i loadFour(const unsigned char* src) {
+  if constexpr (W == 3) {
+    // Bytes 3k .. 3k + 2 into the upper three bytes of lane k, then shifted down with its sign;
+    // the 16-byte load reads 4 bytes past the 12 (kPadding).
+    const __m128i spread = _mm_setr_epi8(-1, 0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11);
+    return _mm_srai_epi32(
+        _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src)), spread), 8);
+  } else {
+    return _mm_cvtepi16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src)));
   }
-  int64_t i = 0;
-  if ((reinterpret_cast<std::uintptr_t>(dst) & 15) != 0 && n > 0) {
-    dst[0] = src[0];
-    i = 1;
+}
+
+// Signals c .. c + 3 (all at the first signal's rate), positions j0 .. j0 + n - 1 of one record,
+// into the columns at `dst` (of `rows` each); n is a multiple of 4. Four samples of each signal
+// at once, the 4 x 4 block transposed so that each position's four signals lie together, then
+// scaled with the same multiply and add as one sample at a time (no fused step): the same bits
+// as decodeRun's.
+template <int W>
+__attribute__((target("avx2"))) void
+decodeFourSignals(const BiosemiRecordLayout& L, const unsigned char* rec, std::size_t c, int64_t j0,
+                  int64_t n, double* dst, int64_t rows) {
+  const unsigned char* s0 = rec + (L.signalStart[c] + j0) * W;
+  const unsigned char* s1 = rec + (L.signalStart[c + 1] + j0) * W;
+  const unsigned char* s2 = rec + (L.signalStart[c + 2] + j0) * W;
+  const unsigned char* s3 = rec + (L.signalStart[c + 3] + j0) * W;
+  const __m256d g = _mm256_loadu_pd(L.gain.data() + c);
+  const __m256d o = _mm256_loadu_pd(L.offset.data() + c);
+  dst += c;
+  for (int64_t j = 0; j < n; j += 4, dst += 4 * rows) {
+    const int64_t b = j * W;
+    const __m128i a0 = loadFour<W>(s0 + b), a1 = loadFour<W>(s1 + b);
+    const __m128i a2 = loadFour<W>(s2 + b), a3 = loadFour<W>(s3 + b);
+    const __m128i t0 = _mm_unpacklo_epi32(a0, a1), t1 = _mm_unpacklo_epi32(a2, a3);
+    const __m128i t2 = _mm_unpackhi_epi32(a0, a1), t3 = _mm_unpackhi_epi32(a2, a3);
+    const __m128i p[4] = {_mm_unpacklo_epi64(t0, t1), _mm_unpackhi_epi64(t0, t1),
+                          _mm_unpacklo_epi64(t2, t3), _mm_unpackhi_epi64(t2, t3)};
+    for (int k = 0; k < 4; ++k)
+      _mm256_storeu_pd(dst + k * rows,
+                       _mm256_add_pd(_mm256_mul_pd(_mm256_cvtepi32_pd(p[k]), g), o));
   }
-  for (; i + 2 <= n; i += 2)
-    _mm_stream_pd(dst + i, _mm_loadu_pd(src + i));
-  for (; i < n; ++i)
-    dst[i] = src[i];
+}
+
+const bool haveAvx2 = __builtin_cpu_supports("avx2");
+
+// Positions j0 .. j0 + n - 1 of every signal at the first signal's rate into the columns at
+// `dst`: runs of four such signals four positions at a time where the processor allows, the
+// rest one by one.
+template <int W>
+void decodeBlock(const BiosemiRecordLayout& L, const unsigned char* rec, int64_t j0, int64_t n,
+                 double* dst, int64_t rows) {
+  const int64_t P = L.perRecord[0];
+  const auto ns = L.perRecord.size();
+  const int64_t wide = haveAvx2 ? n / 4 * 4 : 0;
+  std::size_t c = 0;
+  while (c < ns) {
+    if (wide > 0 && c + 4 <= ns && L.perRecord[c] == P && L.perRecord[c + 1] == P &&
+        L.perRecord[c + 2] == P && L.perRecord[c + 3] == P) {
+      decodeFourSignals<W>(L, rec, c, j0, wide, dst, rows);
+      for (std::size_t k = c; k < c + 4; ++k)
+        decodeRun<W, false>(rec + (L.signalStart[k] + j0 + wide) * W, n - wide, L.gain[k],
+                            L.offset[k], dst + wide * rows + static_cast<int64_t>(k), rows);
+      c += 4;
+      continue;
+    }
+    if (L.perRecord[c] == P)
+      decodeRun<W, false>(rec + (L.signalStart[c] + j0) * W, n, L.gain[c], L.offset[c],
+                          dst + static_cast<int64_t>(c), rows);
+    ++c;
+  }
 }
 
 // One record's positions lo .. hi - 1 of the first signal, all signals, into the columns
 // starting at `out` (column-major, `rows` = signal count). Signals at the first signal's rate
-// are decoded a tile of columns at a time into `tile` (columns x rows, within the first-level
-// cache), which is then streamed out whole.
+// are decoded a block of columns at a time (within the first-level cache), so that each block's
+// lines are complete before they leave it.
 template <int W>
 void decodeRecord(const BiosemiRecordLayout& L, const unsigned char* rec, int64_t lo, int64_t hi,
-                  double* out, int64_t rows, double* tile, int64_t tileColumns, bool stream) {
+                  double* out, int64_t rows, int64_t blockColumns) {
   const int64_t P = L.perRecord[0];
   const auto ns = static_cast<int>(L.perRecord.size());
-  for (int64_t j0 = lo; j0 < hi; j0 += tileColumns) {
-    const int64_t n = std::min(tileColumns, hi - j0);
-    for (int c = 0; c < ns; ++c) {
-      const auto uc = static_cast<std::size_t>(c);
-      if (L.perRecord[uc] != P)
-        continue;
-      decodeRun<W, false>(rec + (L.signalStart[uc] + j0) * W, n, L.gain[uc], L.offset[uc], tile + c,
-                          rows);
-    }
-    streamOut(out + (j0 - lo) * rows, tile, n * rows, stream);
-  }
+  for (int64_t j0 = lo; j0 < hi; j0 += blockColumns)
+    decodeBlock<W>(L, rec, j0, std::min(blockColumns, hi - j0), out + (j0 - lo) * rows, rows);
   for (int c = 0; c < ns; ++c) {
     const auto uc = static_cast<std::size_t>(c);
     const int64_t Q = L.perRecord[uc];
@@ -211,32 +256,32 @@ bool BiosemiRecordLayout::readAllSignals(const BiosemiRawFile& file, int64_t sta
   const int64_t last = (end - 1) / P;
   const int64_t records = last - first + 1;
   // A large result: huge pages behind it before its first touch (a 600 MB matrix would otherwise
-  // take about 150,000 page faults, which cost more than decoding the file), and stores that
-  // bypass the caches. A small one stays in the caches for its reader.
+  // take about 150,000 page faults, which cost more than decoding the file). Its elements are
+  // written with plain stores a cache-sized block of columns at a time: measured on 600 s of
+  // 64 channels, as fast as stores that bypass the caches into a reused matrix and faster into a
+  // new one, whose lines the system has just zeroed.
   const std::size_t resultBytes = out.n_elem * sizeof(double);
   const bool large = resultBytes >= (std::size_t(8) << 20);
   if (threads <= 0)
     threads = large ? vornaIo::workerThreads() : 1;
   if (large)
     vornaSys::preferHugePages(out.memptr(), resultBytes);
-  const bool stream = large;
-  // About 4 MiB per read on one thread: large enough that the system call cost vanishes, small
-  // enough to stay beside the result in memory. On several threads each reads and decodes its
-  // own record ranges into its own columns (and so faults in its own pages of the result), in
-  // pieces of about 1 MiB, at least four per thread where the records allow.
-  const int64_t chunkBytes = threads > 1 ? (int64_t(1) << 20) : (int64_t(4) << 20);
-  int64_t perChunk = std::max<int64_t>(1, chunkBytes / std::max<int64_t>(1, recordBytes()));
+  // Pieces of about 1 MiB per read, which stay in the second-level cache beside the columns
+  // they fill, at least four per thread where the records allow; on several threads each
+  // decodes its own record ranges into its own columns (and so faults in its own pages of the
+  // result).
+  int64_t perChunk = std::max<int64_t>(1, (int64_t(1) << 20) / std::max<int64_t>(1, recordBytes()));
   if (threads > 1)
     perChunk = std::max<int64_t>(1, std::min(perChunk, records / (4 * int64_t(threads))));
   const int64_t chunks = (records + perChunk - 1) / perChunk;
-  // Tiles of up to 64 columns and 32 KiB.
-  const int64_t tileColumns =
+  // Blocks of up to 64 columns and 32 KiB, a multiple of four columns where they hold four.
+  int64_t blockColumns =
       std::clamp<int64_t>((int64_t(32) << 10) / (8 * std::max<int64_t>(rows, 1)), 1, 64);
+  if (blockColumns >= 4)
+    blockColumns -= blockColumns % 4;
   std::atomic<bool> ok{true};
   const auto decodeChunk = [&](int chunk) {
-    thread_local std::vector<double> tile;
     thread_local std::vector<unsigned char> buffer;
-    tile.resize(static_cast<std::size_t>(tileColumns * rows));
     const int64_t k0 = first + chunk * perChunk;
     const int64_t k1 = std::min(last + 1, k0 + perChunk);
     buffer.resize(static_cast<std::size_t>((k1 - k0) * recordBytes()) + kPadding);
@@ -251,14 +296,12 @@ bool BiosemiRecordLayout::readAllSignals(const BiosemiRawFile& file, int64_t sta
       const unsigned char* rec = buffer.data() + (k - k0) * recordBytes();
       double* col = out.memptr() + (k * P + lo - start) * rows;
       if (width == 3)
-        decodeRecord<3>(*this, rec, lo, hi, col, rows, tile.data(), tileColumns, stream);
+        decodeRecord<3>(*this, rec, lo, hi, col, rows, blockColumns);
       else
-        decodeRecord<2>(*this, rec, lo, hi, col, rows, tile.data(), tileColumns, stream);
+        decodeRecord<2>(*this, rec, lo, hi, col, rows, blockColumns);
     }
-    // The streamed stores are weakly ordered: visible to the caller before the piece counts as
-    // done.
-    _mm_sfence();
-    // A thread's buffer of a large read is not kept for the life of the thread.
+    // A thread's buffer of a large read (records of many megabytes) is not kept for the life of
+    // the thread.
     if (buffer.capacity() > (std::size_t(8) << 20))
       std::vector<unsigned char>().swap(buffer);
   };

@@ -27,6 +27,8 @@ void useDefaultAllocationPolicy() {
   malloc_trim(0);
 }
 
+void returnFreeMemory() { malloc_trim(0); }
+
 void preferHugePages(void* memory, std::size_t bytes) {
   constexpr std::uintptr_t kHuge = std::uintptr_t(2) << 20;
   if (memory == nullptr)

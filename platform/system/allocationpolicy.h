@@ -21,6 +21,11 @@ VORNASYS_EXPORT void useRecordingAllocationPolicy();
 // glibc's default thresholds again, and free heap memory returned (benchmarks compare both).
 VORNASYS_EXPORT void useDefaultAllocationPolicy();
 
+// Gives the heap's free memory back to the system, every thread's heap included. A step that ran
+// on many worker threads leaves each thread's freed blocks in its own heap, where the policy
+// above keeps them: on 15 threads that was about 100 MB held after the step for nothing.
+VORNASYS_EXPORT void returnFreeMemory();
+
 // Asks for transparent huge pages behind the whole 2 MiB pages of a block, before its first
 // touch: a block of many megabytes otherwise costs a page fault per 4 KiB, which on a freshly
 // allocated result costs more than computing it. Only advice: the system may decline it.

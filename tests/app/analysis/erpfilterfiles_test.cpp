@@ -100,6 +100,27 @@ TEST_F(ErpFilterFiles, ChannelBlocksOnAnyThreadCountGiveTheSameFile) {
   EXPECT_GT(oneThread.size(), 14u * 1500 * 4);
 }
 
+// The file's floats are widened and narrowed in place within each channel's column, piece by
+// piece: a recording of an odd length over several pieces gives every channel exactly the
+// designs' zero-phase filter of its stored values.
+TEST_F(ErpFilterFiles, LongOddRecordingsMatchTheDesignsFilterExactly) {
+  constexpr int kSamples = 2 * 1024 + 37;
+  const auto input = taw("long", kSamples);
+  std::vector<arma::Col<double>> stored;
+  for (int c = 0; c < 3; ++c)
+    stored.push_back(channelOf(qpath(input), c));
+  ASSERT_EQ(filter(input, butterworths()), QString());
+  for (int c = 0; c < 3; ++c) {
+    arma::Col<double> x = stored[static_cast<std::size_t>(c)];
+    for (const QVornaFilterSet& d : butterworths())
+      x = arma::conv_to<arma::Col<double>>::from(
+          arma::conv_to<arma::Col<float>>::from(d.filtered(x)));
+    const arma::Col<double> got = channelOf(output, c);
+    ASSERT_EQ(got.n_elem, static_cast<arma::uword>(kSamples));
+    EXPECT_TRUE(arma::all(got == x)) << "channel " << c;
+  }
+}
+
 TEST_F(ErpFilterFiles, KeptIntermediateFilesAndTheSkipSetting) {
   const auto input = taw("keep");
   const auto dir = input.parent_path();

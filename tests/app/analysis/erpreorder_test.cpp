@@ -2,6 +2,7 @@
 // reduced to the configured channels and rereferenced, with the skip, stop and failure rules.
 #include "erpfixture.h"
 
+#include "core/workerpool.h"
 #include "formats/biosemidata.h"
 #include "formats/biosemiheaderfile.h"
 #include "formats/rawegisfile.h"
@@ -125,6 +126,25 @@ protected:
   }
   QString outputPath;
 };
+
+// The kept channels of each chunk are decoded and written on the worker threads: the
+// rereferenced file is the same, byte for byte, on any number of them.
+TEST_F(ErpBdfReorder, ChannelsOnAnyThreadCountGiveTheSameFile) {
+  std::string oneThread;
+  for (const int threads : {1, 2, 3, 16}) {
+    vornaIo::setWorkerThreads(threads);
+    const auto recording = bdf("threads" + std::to_string(threads));
+    bool canceled = false, skipped = false;
+    ASSERT_EQ(run(recording, canceled, skipped), QString()) << threads;
+    const std::string bytes = vornaTest::readBytes(outputPath.toStdString());
+    if (threads == 1)
+      oneThread = bytes;
+    else
+      EXPECT_TRUE(bytes == oneThread) << threads << " threads";
+  }
+  vornaIo::setWorkerThreads(0);
+  EXPECT_FALSE(oneThread.empty());
+}
 
 TEST_F(ErpBdfReorder, RereferencedChannelsEqualMneMinusTheMastoidMean) {
   const auto recording = bdf("reref");

@@ -10,6 +10,7 @@
 #include "matfile.h"
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -248,6 +249,55 @@ TEST(BiosemiData, BlockRowsEqualTheSingleSignalReads) {
         EXPECT_TRUE(
             arma::approx_equal(block.row(static_cast<arma::uword>(c)), row.t(), "absdiff", 0.0))
             << count << " signals, signal " << c << ", window " << w.start << "-" << w.end;
+      }
+    }
+  }
+}
+
+// The block reader decodes four signals four positions at a time where it can: at both sample
+// widths, with the digital extremes and the values around zero, scalings whose products round,
+// runs of four signals broken by a slower one and remainders of signals and positions, every
+// row equals the single-signal reader's decoding bit for bit.
+TEST(BiosemiData, WideBlockDecodingEqualsTheSingleSignalReads) {
+  for (const bool bdf : {true, false}) {
+    const int32_t top = bdf ? 8388607 : 32767;
+    const std::vector<int32_t> special = {-top - 1, -top, -2, -1, 0, 1, 2, top - 1, top, 0x5A5A};
+    constexpr int kPerRecord = 37, kRecords = 5, kCount = 11;
+    edfFixture::File f;
+    f.bdf = bdf;
+    uint32_t state = 12345;
+    for (int c = 0; c < kCount; ++c) {
+      const int per = c == 6 ? 19 : kPerRecord; // signal 6 breaks the run of 4 .. 7
+      std::vector<int32_t> digital(static_cast<std::size_t>(per * kRecords));
+      for (std::size_t i = 0; i < digital.size(); ++i) {
+        state = state * 1664525u + 1013904223u;
+        digital[i] = (i + static_cast<std::size_t>(c)) % 3 == 0
+                         ? special[(i + 3 * static_cast<std::size_t>(c)) % special.size()]
+                         : static_cast<int32_t>(state >> 8) % (top + 1);
+      }
+      f.signals.push_back({"S" + std::to_string(c), per, std::to_string(-187.3 - c),
+                           std::to_string(262143.7 + 11 * c), std::to_string(-top - 1),
+                           std::to_string(top), digital});
+    }
+    auto h = fixtureHeader(std::string("wide") + (bdf ? ".bdf" : ".edf"), f);
+    struct Window {
+      int start, end;
+    };
+    for (const Window w : {Window{0, kPerRecord * kRecords}, Window{3, 3 + 4 * kPerRecord - 1},
+                           Window{kPerRecord - 2, kPerRecord + 7}}) {
+      arma::Mat<double> block;
+      vornaString message;
+      ASSERT_TRUE(ReadBdfBlockData(&message, block, h, w.start, w.end)) << message.narrow;
+      for (int c = 0; c < kCount; ++c) {
+        if (c == 6)
+          continue;
+        const arma::Col<double> row =
+            ReadBdfSegment(&message, h, vornaString("S" + std::to_string(c)), w.start, w.end);
+        ASSERT_EQ(row.n_elem, block.n_cols);
+        EXPECT_EQ(std::memcmp(row.memptr(), block.row(static_cast<arma::uword>(c)).eval().memptr(),
+                              row.n_elem * sizeof(double)),
+                  0)
+            << (bdf ? "BDF" : "EDF") << ", signal " << c << ", window " << w.start << "-" << w.end;
       }
     }
   }
