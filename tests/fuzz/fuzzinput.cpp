@@ -2,6 +2,8 @@
 
 #include "system/debugoutput.h"
 
+#include <QtGui/QGuiApplication>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -51,9 +53,40 @@ std::string inputFile(const uint8_t* data, std::size_t size, const std::string& 
   return path.string();
 }
 
+std::string freshInputFile(const uint8_t* data, std::size_t size, const std::string& suffix) {
+  static std::filesystem::path previous;
+  static unsigned long long count = 0;
+  std::error_code ignored;
+  if (!previous.empty())
+    std::filesystem::remove(previous, ignored);
+  previous = scratchFolder() / ("input-" + std::to_string(++count) + suffix);
+  std::ofstream out(previous, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  out.close();
+  if (!out) {
+    std::perror(previous.c_str());
+    std::abort();
+  }
+  return previous.string();
+}
+
+void guiApplication() {
+  static const bool made = [] {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "fuzz";
+    static char* argv[] = {name, nullptr};
+    new QGuiApplication(argc, argv);
+    return true;
+  }();
+  (void)made;
+}
+
 void quietDebugOutput() {
   static const bool done = [] {
     vornaSys::setDebugSink({});
+    // The program's Qt warnings too (a reader that skips a line says so).
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     return true;
   }();
   (void)done;

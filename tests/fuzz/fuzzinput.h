@@ -14,6 +14,15 @@ namespace vornaFuzz {
 // every call with that suffix; the folder goes when the process ends.
 std::string inputFile(const uint8_t* data, std::size_t size, const std::string& suffix);
 
+// As inputFile, but under a new name on every call (the previous one is removed): for readers
+// that go through QSettings, whose cache would take a rewritten file of the same size and time
+// for the one it read before.
+std::string freshInputFile(const uint8_t* data, std::size_t size, const std::string& suffix);
+
+// A QGuiApplication on the offscreen platform, made once: the readers that convert settings to
+// colours, pens and fonts need one, as they have in the program.
+void guiApplication();
+
 // Switches the library's debug output off: readers report failures there, and printing them for
 // every input would cost more than reading it.
 void quietDebugOutput();
