@@ -43,6 +43,7 @@ TEST(DockGroupFile, GroupsBeyondTheTableAreSkippedWithAWarning) {
     EXPECT_EQ(read.longest, c.longest);
     EXPECT_EQ(read.sensorTexts.size(), c.groups);
     EXPECT_LE(read.sensorTexts.size(), kMaxGroups);
-    EXPECT_EQ(log.contains(QStringLiteral("beyond the 500")), c.warned) << log.lines.join('\n');
+    EXPECT_EQ(log.contains(QStringLiteral("beyond the 500")), c.warned)
+        << log.lines.join('\n').toStdString();
   }
 }
