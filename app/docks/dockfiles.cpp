@@ -49,8 +49,8 @@ SpanFile readSpanFile(const QString& path, long long bound) {
     return result;
   }
   result.opened = true;
-  const QStringList tokens = QTextStream(&file).readAll().split(
-      QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+  static const QRegularExpression blanks(QStringLiteral("\\s+"));
+  const QStringList tokens = QTextStream(&file).readAll().split(blanks, Qt::SkipEmptyParts);
   file.close();
   // The whole file is checked first: a file with a word in it gives no windows.
   QList<long long> numbers;
@@ -84,11 +84,13 @@ GroupFile readGroupFile(const QString& path, int channels) {
   const QString content = QString::fromUtf8(file.readAll());
   file.close();
 
+  // Compiled once: a pattern made per line cost more than the rest of the read.
+  static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
+  static const QRegularExpression blanks(QStringLiteral("\\s+"));
   bool header = true;
-  const QStringList lines = content.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+  const QStringList lines = content.split(lineBreak);
   for (int l = 0; l < lines.size(); ++l) {
-    const QStringList fields =
-        lines[l].split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    const QStringList fields = lines[l].split(blanks, Qt::SkipEmptyParts);
     if (fields.isEmpty())
       continue;
     bool groupOk = false;

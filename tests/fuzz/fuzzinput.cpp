@@ -6,8 +6,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -54,20 +56,16 @@ std::string inputFile(const uint8_t* data, std::size_t size, const std::string& 
 }
 
 std::string freshInputFile(const uint8_t* data, std::size_t size, const std::string& suffix) {
-  static std::filesystem::path previous;
-  static unsigned long long count = 0;
-  std::error_code ignored;
-  if (!previous.empty())
-    std::filesystem::remove(previous, ignored);
-  previous = scratchFolder() / ("input-" + std::to_string(++count) + suffix);
-  std::ofstream out(previous, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  out.close();
-  if (!out) {
-    std::perror(previous.c_str());
+  static long long count = 0;
+  const std::string path = inputFile(data, size, suffix);
+  // One second later than the input before, whatever the clock says.
+  const timespec stamp{1'000'000'000 + ++count, 0};
+  const timespec times[2] = {stamp, stamp};
+  if (::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) {
+    std::perror(path.c_str());
     std::abort();
   }
-  return previous.string();
+  return path;
 }
 
 void guiApplication() {
