@@ -1,4 +1,5 @@
 // Batch dock: the folder search, batch files (open, save, save as) and "Set batch".
+#include "docks/dockfiles.h"
 #include "docks/dockmetrics.h"
 #include "docks/qvornabatchmanager.h"
 
@@ -88,20 +89,18 @@ void QVornaBatchManager::OnOpenBatchFile() {
       QVornaUi::chooseOpenFile(nullptr, QStringLiteral("Select batchfile:"), QString(), QString());
   if (path.isEmpty())
     return;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+  const DockFiles::BatchFile read = DockFiles::readBatchFile(path);
+  if (!read.opened) {
     QVornaUi::showMessage(this, QMessageBox::Warning, boxTitle,
-                          tr("Cannot open batchfile %1:\n%2.").arg(path, file.errorString()),
+                          tr("Cannot open batchfile %1:\n%2.").arg(path, read.openError),
                           QMessageBox::Ok);
     return;
   }
   // Read into a list of its own: a stop leaves the batch as it was before the opening, in step
   // with the table that still shows it.
   QStringList entries;
-  QTextStream in(&file);
   int line = 0;
-  while (!in.atEnd()) {
-    const QString entry = in.readLine();
+  for (const QString& entry : read.entries) {
     ++line;
     QFile listed(entry);
     if (!listed.open(QIODevice::ReadOnly)) {
@@ -116,7 +115,6 @@ void QVornaBatchManager::OnOpenBatchFile() {
     }
     entries << entry;
   }
-  file.close();
   batchList = entries;
   storeAsCurrentPage();
   fillTable(batchList);
@@ -217,17 +215,7 @@ void QVornaBatchManager::OnSetBatchFile() {
 }
 
 QStringList QVornaBatchManager::readBatchFileLines(const QString& path) {
-  QStringList lines;
-  QFile file(path);
-  if (!file.exists() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
-    return lines;
-  QTextStream in(&file);
-  const QString first = in.readLine();
-  if (!first.isEmpty())
-    lines << first.trimmed();
-  while (!in.atEnd())
-    lines << in.readLine().trimmed();
-  return lines;
+  return DockFiles::readBatchFileLines(path);
 }
 
 } // namespace QVornaDockWidgets

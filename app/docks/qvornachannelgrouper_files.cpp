@@ -3,18 +3,17 @@
 // the last. Names and colours are not stored.
 #include "docks/qvornachannelgrouper.h"
 
+#include "docks/dockfiles.h"
+
 #include "data/dataset.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/applicationsettings.h"
-#include "shell/logcategory.h"
 #include "shell/userdialogs.h"
 #include "views/qvornaeegview.h"
 
 #include <QtCore/QDir>
-#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QRegularExpression>
 #include <QtCore/QSaveFile>
 
 namespace QVornaDockWidgets {
@@ -70,53 +69,19 @@ void QVornaChannelGrouper::OnOpenGroupFile() {
                                                 groupsFolder(links.mainWindow), QString());
   if (path.isEmpty())
     return;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-    warn(this, QStringLiteral("Cannot open groupfile %1:\n%2.").arg(path, file.errorString()));
-    return;
-  }
-  const QString content = QString::fromUtf8(file.readAll());
-  file.close();
-
   // Without a data set there is no channel count to check the sensor numbers against.
   int channels = -1;
   if (links.doc && !links.doc->dataSets.isEmpty() && links.doc->dataSets.first())
     channels = static_cast<int>(links.doc->dataSets.first()->dataTraces.size());
-
-  groupSensorTexts.clear();
-  groupSensorCounts.clear();
-  int groups = 0;
-  int longest = 0;
-  bool header = true;
-  const QStringList lines = content.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
-  for (int l = 0; l < lines.size(); ++l) {
-    const QStringList fields =
-        lines[l].split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-    if (fields.isEmpty())
-      continue;
-    bool groupOk = false;
-    bool sensorOk = false;
-    const int g = fields[0].toInt(&groupOk);
-    const int s = fields.size() >= 2 ? fields[1].toInt(&sensorOk) : 0;
-    if (header) { // entry count and the digit 2, neither used
-      header = false;
-      continue;
-    }
-    if (!groupOk || !sensorOk) {
-      qCWarning(logCategory()) << "group file" << path << "line" << l + 1
-                               << "does not hold two whole numbers; skipped";
-      continue;
-    }
-    if (g < 1 || s < 1 || (channels >= 0 && s > channels))
-      continue;
-    while (groupSensorTexts.size() < g) {
-      groupSensorTexts.append(QStringList());
-      groupSensorCounts.append(0);
-    }
-    groups = std::max(groups, g);
-    groupSensorTexts[g - 1] << QString::number(s);
-    longest = std::max(longest, ++groupSensorCounts[g - 1]);
+  const DockFiles::GroupFile read = DockFiles::readGroupFile(path, channels);
+  if (!read.opened) {
+    warn(this, QStringLiteral("Cannot open groupfile %1:\n%2.").arg(path, read.openError));
+    return;
   }
+  groupSensorTexts = read.sensorTexts;
+  groupSensorCounts = read.sensorCounts;
+  const int groups = read.groups;
+  const int longest = read.longest;
   ui.filePathEdit->setText(QFileInfo(path).fileName());
   fillTableFromGroups(groups, longest);
 

@@ -1,5 +1,6 @@
 // Interval and range files: plain text of whitespace-separated integer pairs, read into the table
 // and taken over as the defined windows; Set and Clear apply the table as it stands.
+#include "docks/dockfiles.h"
 #include "docks/dockmetrics.h"
 #include "docks/qvornaintervalmanagerbase.h"
 
@@ -10,44 +11,12 @@
 #include "views/qvornaeegview.h"
 
 #include <QtCore/QDir>
-#include <QtCore/QFile>
-#include <QtCore/QRegularExpression>
-#include <QtCore/QTextStream>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTableWidget>
 
-#include <optional>
+#include <utility>
 
 namespace QVornaDockWidgets {
-
-namespace {
-
-// A whole number as the files write it: decimal (leading zeros included), 0x hexadecimal or 0b
-// binary, with an optional sign.
-std::optional<long long> fileNumber(const QString& token) {
-  QString body = token;
-  bool negative = false;
-  if (body.startsWith(QLatin1Char('+')) || body.startsWith(QLatin1Char('-'))) {
-    negative = body.startsWith(QLatin1Char('-'));
-    body.remove(0, 1);
-  }
-  int base = 10;
-  if (body.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
-    base = 16;
-    body.remove(0, 2);
-  } else if (body.startsWith(QLatin1String("0b"), Qt::CaseInsensitive)) {
-    base = 2;
-    body.remove(0, 2);
-  }
-  if (body.isEmpty() || body.startsWith(QLatin1Char('+')) || body.startsWith(QLatin1Char('-')))
-    return std::nullopt;
-  bool ok = false;
-  const long long value = body.toLongLong(&ok, base);
-  if (!ok)
-    return std::nullopt;
-  return negative ? -value : value;
-}
-} // namespace
 
 void QVornaSpanManager::setFile() {
   if (updatesBlocked || !form.table)
@@ -116,39 +85,24 @@ bool QVornaSpanManager::readFile(const QString& path) {
   if (updatesBlocked) // the window is being reset or read: nothing may change the windows
     return false;
   const QString title = QStringLiteral("VORNA (Qt version):");
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+  DockFiles::SpanFile read = DockFiles::readSpanFile(path, pointCount);
+  if (!read.opened) {
     QVornaUi::showMessage(this, QMessageBox::Warning, title,
-                          kind.fileError.arg(path, file.errorString()));
+                          kind.fileError.arg(path, read.openError));
     return false;
   }
-  const QStringList tokens = QTextStream(&file).readAll().split(
-      QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-  file.close();
   // The whole file is checked first: a file with a word in it leaves the table as it was.
-  QList<long long> numbers;
-  for (const QString& token : tokens) {
-    const std::optional<long long> number = fileNumber(token);
-    if (!number) {
-      QVornaUi::showMessage(
-          this, QMessageBox::Warning, title,
-          tr("%1:\n\"%2\" is not a whole number; the file is not read.").arg(path, token));
-      return false;
-    }
-    numbers << *number;
+  if (read.hasBadWord) {
+    QVornaUi::showMessage(
+        this, QMessageBox::Warning, title,
+        tr("%1:\n\"%2\" is not a whole number; the file is not read.").arg(path, read.badWord));
+    return false;
   }
   // Window limits are points of the strip: 1 ... its point count.
-  const long long bound = pointCount;
-  defSpans.clear();
+  defSpans = std::move(read.spans);
   QStringList labels;
-  for (qsizetype i = 0; i + 1 < numbers.size(); i += 2) {
-    const long long a = numbers[i];
-    const long long b = numbers[i + 1];
-    if (a < 1 || a > bound || b < 1 || b > bound)
-      continue;
-    defSpans.push_back({int(a), int(b)});
-    labels << QString::number(defSpans.size());
-  }
+  for (std::size_t i = 1; i <= defSpans.size(); ++i)
+    labels << QString::number(i);
   colorVec->clear();
   if (QTableWidget* table = form.table) {
     table->clearContents();

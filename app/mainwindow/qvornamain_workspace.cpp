@@ -11,6 +11,7 @@
 #include "mainwindow/workspacedocks.h"
 #include "mainwindow/workspacefiles.h"
 #include "mainwindow/workspacekeys.h"
+#include "mainwindow/workspacerecords.h"
 #include "shell/conversions.h"
 #include "shell/logcategory.h"
 #include "shell/names.h"
@@ -91,7 +92,8 @@ QStringList prepareDataFiles(QVornaMain& w, const QStringList& listed,
 }
 
 QStringList readDataSets(QVornaMain& w, QSettings& settings, int analysis) {
-  const QStringList listed = settings.value(QStringLiteral("DataFiles")).toStringList();
+  DataSetRecords records = readDataSetRecords(settings);
+  const QStringList& listed = records.listed;
   const int count = int(listed.size());
   if (w.QVornaIntervalMan)
     w.QVornaIntervalMan->UpdatesBlocked = true;
@@ -105,32 +107,9 @@ QStringList readDataSets(QVornaMain& w, QSettings& settings, int analysis) {
   if (w.navigator)
     w.navigator->clearDataSetLists();
 
-  // Every record first; the data sets are made only for the files that can be read.
-  std::vector<QVornaDataSetEntry> entries(static_cast<std::size_t>(count));
-  std::vector<ImportSignalsSelection> loads(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) {
-    readNumbered(settings, QStringLiteral("DataSet"), i + 1, dataSetKeys(), entries[i]);
-    readNumbered(settings, QStringLiteral("LoadInfo"), i + 1, loadInfoKeys(), loads[i]);
-  }
-  vornaFileTypes::vornaSignalList signalList;
-  if (count > 0) {
-    const QStringList names =
-        settings.value(QStringLiteral("SignalListSignalNames")).toStringList();
-    const QStringList rates =
-        settings.value(QStringLiteral("SignalListSignalSampleRates")).toStringList();
-    const QStringList samples =
-        settings.value(QStringLiteral("SignalListSignalNSamples")).toStringList();
-    for (qsizetype k = 0; k < names.size(); ++k) {
-      signalList.SignalNames.emplace_back(names[k]);
-      // A shorter list than the names gives 0 for the missing values.
-      signalList.SamplingRates.push_back(k < rates.size() ? rates[k].toDouble() : 0.0);
-      signalList.SampleCounts.push_back(k < samples.size() ? double(samples[k].toInt()) : 0.0);
-    }
-    signalList.RecordingLength =
-        settings.value(QStringLiteral("SignalListnSecDuration"), 0.0).toDouble();
-    signalList.SourceFilePath =
-        vornaIo::vornaString(settings.value(QStringLiteral("SignalListDataFile")).toString());
-  }
+  std::vector<QVornaDataSetEntry>& entries = records.entries;
+  const std::vector<ImportSignalsSelection>& loads = records.loads;
+  const vornaFileTypes::vornaSignalList& signalList = records.signalList;
 
   const bool average = analysis == QVorna::VIEWAVERAGE;
   const bool loading = average || analysis == QVorna::VIEWWAVELET;

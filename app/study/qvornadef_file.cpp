@@ -93,10 +93,17 @@ bool writeField(QSettings& settings, const QString& settingsKey, const QVornaDef
 }
 
 // The keys a file held when an operation opened it: a formerly shared key counts only if the file
-// had it then, not once the operation has written the field that owns it.
+// had it then, not once the operation has written the field that owns it. Only the shared keys
+// are looked up: listing every key of the file cost more than the rest of the read.
 QSet<QString> keysInFile(const QSettings& settings) {
-  const QStringList keys = settings.allKeys();
-  return QSet<QString>(keys.begin(), keys.end());
+  QSet<QString> keys;
+  for (const QVornaDefFieldEntry& entry : defFieldTable())
+    if (entry.sharedKey) {
+      const QString shared = fieldSettingsKey(entry.group, entry.sharedKey);
+      if (settings.contains(shared))
+        keys.insert(shared);
+    }
+  return keys;
 }
 
 // The key under which the file holds the entry: its own, else the key it shared with another

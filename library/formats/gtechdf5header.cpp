@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -30,22 +32,194 @@ void startHdf5() {
   H5::Exception::dontPrint();
 }
 
+// What a data set may claim of the file it lies in: every size and address read from the file
+// is checked against these before the HDF5 library acts on it, so that a damaged file is refused
+// with this reader's error instead of reaching the library's own faults (it allocates what a
+// descriptor claims, and loops on a heap object of size 0).
+struct FileLimits {
+  std::string path;
+  hsize_t size = 0;         // bytes of the file
+  std::size_t addrSize = 8; // bytes of an address in the file
+  std::size_t lengthSize = 8;
+};
+
+FileLimits limitsOf(const H5::H5File& file, const std::string& path) {
+  FileLimits limits;
+  limits.path = path;
+  limits.size = file.getFileSize();
+  file.getCreatePlist().getSizes(limits.addrSize, limits.lengthSize);
+  if (limits.addrSize < 1 || limits.addrSize > 8 || limits.lengthSize < 1 || limits.lengthSize > 8)
+    throw std::length_error("the file's address or length size is not 1 to 8 bytes");
+  return limits;
+}
+
+// The largest data set the reader takes (elements times their size in memory): far beyond any
+// recording, far below what would exhaust the memory.
+constexpr hsize_t kMaxDataBytes = hsize_t(1) << 34;
+// Deflate's best ratio is about 1032:1: chunked data that claim more than this per stored byte
+// are no compressed recording but a descriptor without data.
+constexpr hsize_t kMaxCompression = 1100;
+// A global heap collection holds the texts of the description; far below this in any file.
+constexpr std::uint64_t kMaxHeapBytes = std::uint64_t(1) << 28;
+// One chunk is decompressed at a time into a buffer of its size.
+constexpr hsize_t kMaxChunkBytes = hsize_t(1) << 28;
+
+// Little-endian unsigned integer of `width` bytes.
+std::uint64_t decode(const unsigned char* p, std::size_t width) {
+  std::uint64_t value = 0;
+  for (std::size_t i = width; i-- > 0;)
+    value = (value << 8) | p[i];
+  return value;
+}
+
+std::vector<unsigned char> fileBytes(const FileLimits& limits, std::uint64_t offset,
+                                     std::uint64_t count, const std::string& what) {
+  if (offset > limits.size || count > limits.size - offset)
+    throw std::length_error(what + " lies beyond the end of the file");
+  std::vector<unsigned char> bytes(static_cast<std::size_t>(count));
+  std::ifstream in(limits.path, std::ios::binary);
+  in.seekg(static_cast<std::streamoff>(offset));
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(count)))
+    throw std::length_error(what + " could not be read");
+  return bytes;
+}
+
+// Storage the data set's elements need in the file against what it has: contiguous and compact
+// data hold every element, chunked data at least a compressed share, and no other layout
+// (external files, virtual data sets) is taken.
+void checkStorage(const FileLimits& limits, const H5::DataSet& ds, hsize_t elements,
+                  hsize_t elementSize, const std::string& what) {
+  if (elementSize == 0 || elements > kMaxDataBytes / elementSize)
+    throw std::length_error(what + " claims more elements than the reader takes");
+  const hsize_t bytes = elements * elementSize;
+  const H5::DSetCreatPropList create = ds.getCreatePlist();
+  if (create.getExternalCount() > 0)
+    throw std::length_error(what + " is stored outside the file");
+  const hsize_t stored = ds.getStorageSize();
+  if (stored > limits.size)
+    throw std::length_error(what + " claims more storage than the file holds");
+  switch (create.getLayout()) {
+  case H5D_COMPACT:
+    if (bytes > limits.size)
+      throw std::length_error(what + " claims more data than the file holds");
+    return;
+  case H5D_CONTIGUOUS: {
+    if (bytes > limits.size)
+      throw std::length_error(what + " claims more data than the file holds");
+    const haddr_t offset = ds.getOffset();
+    if (offset != HADDR_UNDEF && (offset > limits.size || bytes > limits.size - offset))
+      throw std::length_error(what + " lies beyond the end of the file");
+    return;
+  }
+  case H5D_CHUNKED: {
+    const int rank = create.getChunk(0, nullptr);
+    if (rank < 1 || rank > H5S_MAX_RANK)
+      throw std::length_error(what + " has chunks of no valid rank");
+    std::vector<hsize_t> chunk(static_cast<std::size_t>(rank));
+    create.getChunk(rank, chunk.data());
+    hsize_t chunkBytes = elementSize;
+    for (const hsize_t c : chunk) {
+      if (c == 0 || chunkBytes > kMaxChunkBytes / c)
+        throw std::length_error(what + " has chunks larger than the reader takes");
+      chunkBytes *= c;
+    }
+    if (bytes / kMaxCompression > stored)
+      throw std::length_error(what + " claims more data than its storage can hold");
+    return;
+  }
+  default:
+    throw std::length_error(what + " is not stored in a layout the reader takes");
+  }
+}
+
+// A variable-length string as the file holds it: its length and the global heap object with its
+// bytes. The descriptor and the heap collection are walked here as the library would walk them,
+// and the text is refused unless its object is there, whole, and exactly as long as the string.
+void checkVariableString(const FileLimits& limits, const H5::DataSet& ds, const std::string& what) {
+  // The characters' type: the library sizes its conversion buffer by length times its size.
+  const H5::DataType type = ds.getDataType();
+  const hid_t characters = H5Tget_super(type.getId());
+  const std::size_t characterSize = characters < 0 ? 0 : H5Tget_size(characters);
+  if (characters >= 0)
+    H5Tclose(characters);
+  if (characterSize != 1)
+    throw std::length_error(what + " is not made of one-byte characters");
+  if (ds.getCreatePlist().getLayout() != H5D_CONTIGUOUS || ds.getOffset() == HADDR_UNDEF)
+    throw std::length_error(what + " is not stored as a plain data set");
+  // Length (4 bytes), heap collection address, object index (4 bytes).
+  const std::size_t descriptorSize = 4 + limits.addrSize + 4;
+  if (ds.getStorageSize() != descriptorSize)
+    throw std::length_error(what + " has no valid variable-length descriptor");
+  const std::vector<unsigned char> d = fileBytes(limits, ds.getOffset(), descriptorSize, what);
+  const std::uint64_t length = decode(d.data(), 4);
+  const std::uint64_t collection = decode(d.data() + 4, limits.addrSize);
+  const std::uint64_t index = decode(d.data() + 4 + limits.addrSize, 4);
+  if (collection == 0) // a null string: no heap object is read
+    return;
+  if (index == 0 || index > 0xffff)
+    throw std::length_error(what + " names no valid heap object");
+  // "GCOL", version 1, three reserved bytes, the collection's size.
+  const std::string heap = what + "'s heap collection";
+  const std::size_t header = 8 + limits.lengthSize;
+  const std::vector<unsigned char> h = fileBytes(limits, collection, header, heap);
+  if (std::memcmp(h.data(), "GCOL", 4) != 0 || h[4] != 1)
+    throw std::length_error(what + " points to no heap collection");
+  const std::uint64_t size = decode(h.data() + 8, limits.lengthSize);
+  if (size < header)
+    throw std::length_error(heap + " is smaller than its header");
+  if (size > kMaxHeapBytes)
+    throw std::length_error(heap + " is larger than the reader takes");
+  const std::vector<unsigned char> c = fileBytes(limits, collection, size, heap);
+  // Objects: index (2 bytes), references (2), reserved (4), size, data padded to 8 bytes.
+  // Object 0 is the free space, whose size includes its header; a tail too short for a header
+  // is free space too.
+  const std::uint64_t objectHeader = 8 + limits.lengthSize;
+  // The library decodes the whole collection, not only the object asked for.
+  std::uint64_t p = header;
+  bool found = false;
+  while (p < size) {
+    if (size - p < objectHeader)
+      break;
+    const std::uint64_t id = decode(c.data() + p, 2);
+    const std::uint64_t bytes = decode(c.data() + p + 8, limits.lengthSize);
+    if (bytes > size)
+      throw std::length_error(heap + " holds an object larger than itself");
+    const std::uint64_t need = id == 0 ? bytes : objectHeader + ((bytes + 7) / 8) * 8;
+    if (need < objectHeader || need > size - p)
+      throw std::length_error(heap + " holds an object that does not fit it");
+    // The library copies the whole object into a buffer of the string's length.
+    if (id == index) {
+      if (bytes != length)
+        throw std::length_error(what + " and its heap object differ in length");
+      found = true;
+    }
+    p += need;
+  }
+  if (!found)
+    throw std::length_error(what + "'s heap object is missing");
+}
+
 // One string, fixed or variable length. Read here rather than by the HDF5 C++ layer's string
 // read, which measures a variable-length string without checking that the file holds one (a
 // null string crashed it) and writes one pointer per element of the space into a single one.
-std::string readText(const H5::Group& group, const char* name) {
+std::string readText(const FileLimits& limits, const H5::Group& group, const char* name) {
+  const std::string what = std::string("the text \"") + name + "\"";
   H5::DataSet ds = group.openDataSet(name);
+  if (ds.getTypeClass() != H5T_STRING)
+    throw std::length_error(what + " is not a string");
   const H5::StrType type = ds.getStrType();
   const H5::DataSpace space = ds.getSpace();
   if (space.getSimpleExtentNpoints() != 1)
-    throw std::length_error(std::string("the text \"") + name + "\" is not a single string");
+    throw std::length_error(what + " is not a single string");
   if (type.isVariableStr()) {
+    checkVariableString(limits, ds, what);
     char* value = nullptr;
     ds.read(&value, type, space);
     std::string text = value ? std::string(value) : std::string();
     H5::DataSet::vlenReclaim(&value, type, space);
     return text;
   }
+  checkStorage(limits, ds, 1, type.getSize(), what);
   std::vector<char> bytes(type.getSize(), '\0');
   if (!bytes.empty())
     ds.read(bytes.data(), type, space);
@@ -68,15 +242,44 @@ int extentAsInt(hsize_t e) {
 
 // A one-dimensional table of events, converted to the integer type T.
 template <class T>
-std::vector<T> readTable(const H5::Group& group, const char* name, const H5::PredType& type) {
+std::vector<T> readTable(const FileLimits& limits, const H5::Group& group, const char* name,
+                         const H5::PredType& type) {
+  const std::string what = std::string("the event table \"") + name + "\"";
   H5::DataSet ds = group.openDataSet(name);
+  const H5T_class_t kind = ds.getTypeClass();
+  if (kind != H5T_INTEGER && kind != H5T_FLOAT)
+    throw std::length_error(what + " holds no numbers");
   const std::vector<hsize_t> dims = extents(ds);
-  std::vector<T> table(dims.empty() ? 0 : static_cast<std::size_t>(dims[0]));
   if (dims.size() != 1)
-    throw std::length_error(std::string("the event table \"") + name + "\" is not one-dimensional");
+    throw std::length_error(what + " is not one-dimensional");
+  checkStorage(limits, ds, dims[0], std::max<hsize_t>(sizeof(T), ds.getDataType().getSize()), what);
+  std::vector<T> table(static_cast<std::size_t>(dims[0]));
   if (!table.empty())
     ds.read(table.data(), type);
   return table;
+}
+
+// The samples as the reader takes them: numbers, two or three extents, each within int, the
+// storage able to hold them. Returns the extents.
+std::vector<hsize_t> checkSamples(const FileLimits& limits, const H5::DataSet& ds) {
+  const std::string what = "the data set \"Samples\"";
+  const std::vector<hsize_t> dims = extents(ds);
+  if (dims.size() < 2)
+    throw std::length_error(what + " has fewer than two dimensions");
+  const H5T_class_t kind = ds.getTypeClass();
+  if (kind != H5T_INTEGER && kind != H5T_FLOAT)
+    throw std::length_error(what + " holds no numbers");
+  hsize_t elements = 1;
+  for (const hsize_t e : dims) {
+    if (e > static_cast<hsize_t>(INT_MAX))
+      throw std::length_error("an extent of " + what + " is too large");
+    if (e != 0 && elements > kMaxDataBytes / e)
+      throw std::length_error(what + " claims more elements than the reader takes");
+    elements *= e;
+  }
+  checkStorage(limits, ds, elements, std::max<hsize_t>(sizeof(float), ds.getDataType().getSize()),
+               what);
+  return dims;
 }
 
 // "yyyy-MM-ddTHH:mm:ss" with up to three digits of milliseconds after a ".".
@@ -98,6 +301,7 @@ vornaGTecHdf5Header readHeader(const vornaIo::vornaString& path) {
   h.filePath = path;
   vornaIo::vornaDebug() << "FilePath = " << path << "\n";
   H5::H5File file(path.narrow, H5F_ACC_RDONLY);
+  const FileLimits limits = limitsOf(file, path.narrow);
   bool hasAsync = false;
   const H5::Group root = file.openGroup("/");
   for (hsize_t i = 0; i < root.getNumObjs(); ++i) {
@@ -108,7 +312,7 @@ vornaGTecHdf5Header readHeader(const vornaIo::vornaString& path) {
   }
 
   const H5::Group raw = file.openGroup("RawData");
-  h.acquisitionTaskDescription = readText(raw, "AcquisitionTaskDescription");
+  h.acquisitionTaskDescription = readText(limits, raw, "AcquisitionTaskDescription");
   const std::string& xml = h.acquisitionTaskDescription.narrow;
   vornaIo::vornaDebug() << "xmlstr = " << h.acquisitionTaskDescription << "\n";
   h.sampleRate = vornaIo::ReadXmlAttribute(xml, "SampleRate").toDouble();
@@ -117,9 +321,7 @@ vornaGTecHdf5Header readHeader(const vornaIo::vornaString& path) {
   vornaIo::vornaDebug() << "DateStr = " << dateText << "\n";
   h.recordingDateBegin = parseDate(dateText);
 
-  const std::vector<hsize_t> dims = extents(raw.openDataSet("Samples"));
-  if (dims.size() < 2)
-    throw std::length_error("the data set \"Samples\" has fewer than two dimensions");
+  const std::vector<hsize_t> dims = checkSamples(limits, raw.openDataSet("Samples"));
   h.nChan = extentAsInt(dims[1]);
   h.nSamples = extentAsInt(dims[0]);
   vornaIo::vornaDebug() << "NChan = " << h.nChan << "\n"
@@ -133,13 +335,13 @@ vornaGTecHdf5Header readHeader(const vornaIo::vornaString& path) {
   if (hasAsync) {
     const H5::Group async = file.openGroup("AsynchronData");
     if (async.getNumObjs() > 0) {
-      h.asynchronSignalTypes = readText(async, "AsynchronSignalTypes");
+      h.asynchronSignalTypes = readText(limits, async, "AsynchronSignalTypes");
       vornaIo::vornaDebug() << "xmlstrAsync = " << h.asynchronSignalTypes << "\n";
       h.asyncTypeNames = vornaIo::ReadXmlAttributes(h.asynchronSignalTypes.narrow, "Name");
       h.asyncTypeIds = vornaIo::ReadXmlAttributes(h.asynchronSignalTypes.narrow, "ID");
-      h.eventTimes = readTable<long long>(async, "Time", H5::PredType::NATIVE_LLONG);
-      h.eventTypeIds = readTable<int>(async, "TypeID", H5::PredType::NATIVE_INT);
-      h.eventValues = readTable<int>(async, "Value", H5::PredType::NATIVE_INT);
+      h.eventTimes = readTable<long long>(limits, async, "Time", H5::PredType::NATIVE_LLONG);
+      h.eventTypeIds = readTable<int>(limits, async, "TypeID", H5::PredType::NATIVE_INT);
+      h.eventValues = readTable<int>(limits, async, "Value", H5::PredType::NATIVE_INT);
       h.nEvents = static_cast<int>(h.eventTimes.size());
       // A type named by one character gives its events that character's code + 255.
       const std::size_t events =
@@ -221,12 +423,9 @@ arma::Col<double> ReadGTecHdf5Data(bool* error, vornaIo::vornaString* message,
     startHdf5();
     H5::H5File file(header.filePath.narrow, H5F_ACC_RDONLY);
     const H5::DataSet samples = file.openGroup("RawData").openDataSet("Samples");
+    // The file may have changed since its header was read.
+    const std::vector<hsize_t> dims = checkSamples(limitsOf(file, header.filePath.narrow), samples);
     H5::DataSpace space = samples.getSpace();
-    const int rank = space.getSimpleExtentNdims();
-    if (rank < 2)
-      throw std::length_error("the data set \"Samples\" has fewer than two dimensions");
-    std::vector<hsize_t> dims(static_cast<std::size_t>(rank));
-    space.getSimpleExtentDims(dims.data());
     if (first + count > dims[0] || static_cast<hsize_t>(k) >= dims[1])
       throw std::length_error("the window lies beyond the data set \"Samples\"");
     if (count == 0)

@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return true;
   }();
   (void)storeSet;
-  const QString path = QString::fromStdString(vornaFuzz::inputFile(data, size, ".ini"));
+  const QString path = QString::fromStdString(vornaFuzz::freshInputFile(data, size, ".ini"));
   vornaFuzz::readerCall([&] {
     bool failed = false;
     QVornaData::QVornaDef strict;

@@ -2,10 +2,14 @@
 
 #include "system/debugoutput.h"
 
+#include <QtGui/QGuiApplication>
+
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -51,9 +55,36 @@ std::string inputFile(const uint8_t* data, std::size_t size, const std::string& 
   return path.string();
 }
 
+std::string freshInputFile(const uint8_t* data, std::size_t size, const std::string& suffix) {
+  static long long count = 0;
+  const std::string path = inputFile(data, size, suffix);
+  // One second later than the input before, whatever the clock says.
+  const timespec stamp{1'000'000'000 + ++count, 0};
+  const timespec times[2] = {stamp, stamp};
+  if (::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) {
+    std::perror(path.c_str());
+    std::abort();
+  }
+  return path;
+}
+
+void guiApplication() {
+  static const bool made = [] {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "fuzz";
+    static char* argv[] = {name, nullptr};
+    new QGuiApplication(argc, argv);
+    return true;
+  }();
+  (void)made;
+}
+
 void quietDebugOutput() {
   static const bool done = [] {
     vornaSys::setDebugSink({});
+    // The program's Qt warnings too (a reader that skips a line says so).
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     return true;
   }();
   (void)done;

@@ -298,3 +298,77 @@ copy_fixtures("vitaport", "vitaport_")
 copy_fixtures("vivologic", "vivologic_")
 copy_fixtures("gtechdf5", "gtec_")
 copy_fixtures("autoedit", "aem_")
+
+
+# ---------------------------------------------------------------- dock files and workspaces
+
+write("interval", "pairs.txt", "1 25\n26 50\n51 125\n")
+write("interval", "bases.txt", "0x1 +0b11\n007 -4\n100 200 9\n")
+write("interval", "word.txt", "1 25\nten 20\n")
+write("group", "groups.txt", "5\t2\n1\t1\n1\t2\n2\t3\n3\t64\n3\t65")
+write("group", "crlf.txt", "2\t2\r\n1 4\r\nx y\r\n0\t1\r\n2\t-1\r\n")
+write("batch", "files.txt", "/data/s1.bdf\n  /data/s2.bdf  \n\n/data/s3.bdf")
+write("batch", "blankfirst.txt", "\nrel/one.edf\r\nrel/two.edf\r\n")
+write("workspace", "datasets.vws", """[General]
+pos=@Point(200 200)
+size=@Size(600 600)
+ShowCentralWidget=true
+StudyFolder=/study
+DataFormat=6
+AnalysisType=3
+VornaState=@ByteArray(\\0\\0\\0\\xff)
+
+[DataFiles]
+DataFiles=/data/a.avg, /data/b.avg
+SignalListSignalNames=Cz, Fz, Pz
+SignalListSignalSampleRates=256, 256
+SignalListSignalNSamples=1000, 1000, 1000
+SignalListnSecDuration=3.9
+SignalListDataFile=/data/a.bdf
+DataSet1LineWidth=2
+DataSet1PenStyle=1
+DataSet1LineColor=@Variant(\\0\\0\\0\\x43\\x1\\xff\\xff\\xff\\xff\\0\\0\\0\\0\\0\\0)
+DataSet1LineColorName=#ff0000
+DataSet1Format=3
+DataSet1FilePath=/data/a.avg
+DataSet1Visible=true
+DataSet2NChan=3
+DataSet2NPoints=125
+LoadInfo1tStart=0
+LoadInfo1tEnd=10
+LoadInfo1LoadVecSz=3
+LoadInfo1LoadVecStr=1, 2, 3
+LoadInfo2DataSetIndex=0
+LoadInfo2SignalRoleVecSz=9
+LoadInfo2SignalRoleVecStr=1, x
+
+[SensorConfiguration]
+DocumentSensorEPosSpher=2, 3, 0, 90, 1, 45, 90, 1
+DocumentSensorPosCart=1, 3, 0.1, 0.2, 0.3
+
+[MEGSensorConfiguration]
+MEGSensorPosNormMatSz1=2
+MEGSensorPosNormMatSz2=6
+MEGSensorPosNormMatStr=1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12
+COTSz=3
+COTStr=0.1, 0.2, 0.3
+SfpMatSz1=1000000
+SfpMatSz2=3
+SfpMatStr=1, 2, 3
+""")
+write("workspace", "general.vws", """[General]
+pos=@Point(-5 70000)
+size=@Size(0 0)
+AnalysisType=x
+ShowCentralWidget=maybe
+DataFormat=@Variant(\\0\\0\\0\\n\\0\\0\\0\\x2\\0\\x36)
+
+[DataFiles]
+DataFiles=
+""")
+with open(os.path.join(HERE, "dict", "workspace.dict"), "w") as f:
+    for word in ["[General]", "[DataFiles]", "[SensorConfiguration]", "[MEGSensorConfiguration]",
+                 "DataFiles=", "DataSet1", "LoadInfo1", "Sz1=", "Sz2=", "Str=", "Sz=",
+                 "@Variant(", "@ByteArray(", "@Point(", "@Size(", "@Rect(", "\\0", "\\x",
+                 ", ", "true", "false"]:
+        f.write('"%s"\n' % word.replace("\\", "\\\\"))

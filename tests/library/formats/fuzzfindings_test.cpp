@@ -75,6 +75,8 @@ TEST(FuzzFindings, EachIsRefusedWithTheReadersError) {
        "is truncated or its header is inconsistent"},
       // A null variable-length description string: the HDF5 C++ layer's string read measured it.
       {"gtechdf5", "found-null-string.hdf5", gtecHeader, "error reading g.tec file"},
+      // A heap collection whose free space has size 0: the HDF5 library's walk of it never ended.
+      {"gtechdf5", "found-free-space-of-size-0.hdf5", gtecHeader, "does not fit"},
       // Record length less block word overflowed int before the chain was found to leave the file.
       {"vivologic", "found-length-difference-overflow.viv", vivologicHeader,
        "a record offset of the Vivologic file lies outside the file!"},
@@ -138,8 +140,8 @@ TEST(FuzzFindings, ChannelRateBeyondIntIsZero) {
 }
 
 // A g.tec file whose variable-length description claims 519 GB: the HDF5 library's own
-// conversion asks for that much before reading (a sanitized build stops there). Kept among the
-// format fixtures, not the corpus, so that fuzzing starts: the reader refuses it clearly.
+// conversion asks for that much before reading (a sanitized build stops there). One of the format
+// fixtures, copied into the corpus with the others now that the reader refuses it first.
 TEST(FuzzFindings, HugeClaimedStringIsAReadError) {
   const std::string path = (vornaTest::sourceDir() / "tests" / "library" / "formats" / "fixtures" /
                             "gtec_hugestring.hdf5")
@@ -148,4 +150,6 @@ TEST(FuzzFindings, HugeClaimedStringIsAReadError) {
   const std::string message = gtecHeader(path, &error);
   EXPECT_TRUE(error);
   EXPECT_NE(message.find("error reading g.tec file"), std::string::npos) << message;
+  // Its characters claim 1,216,937,985 bytes each: refused before the library sizes its buffer.
+  EXPECT_NE(message.find("is not made of one-byte characters"), std::string::npos) << message;
 }
