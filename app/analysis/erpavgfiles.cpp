@@ -5,6 +5,7 @@
 
 #include "core/vornastring.h"
 #include "formats/egissessionfile.h"
+#include "system/positionalio.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
@@ -200,15 +201,8 @@ bool EpochFile::readTrial(int t, arma::Mat<double>& x, QByteArray& own, QString*
   // A positional read: the file's own position is never moved, so threads may share it.
   const auto readAll = [&] {
     own.resize(trialBytes);
-    for (qint64 done = 0; done < trialBytes;) {
-      const ssize_t n =
-          ::pread(file.handle(), own.data() + done, static_cast<std::size_t>(trialBytes - done),
-                  static_cast<off_t>(dataOffset + t * trialBytes + done));
-      if (n <= 0)
-        return false;
-      done += n;
-    }
-    return true;
+    return vornaSys::readFullyAt(file.handle(), own.data(), static_cast<std::size_t>(trialBytes),
+                                 dataOffset + t * trialBytes);
   };
   if (t < 0 || t >= trials || !readAll()) {
     *error = erpStep::redLine(averageTr("seek error in file:")) +

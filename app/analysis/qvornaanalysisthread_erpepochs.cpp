@@ -13,6 +13,7 @@
 #include "formats/tawegisfile.h"
 #include "formats/timingfile.h"
 #include "system/allocationpolicy.h"
+#include "system/positionalio.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
@@ -377,14 +378,9 @@ QString QVornaAnalysisThread::ExtractEegEpochs(bool& canceled, bool& skipped, QS
       std::memcpy(&buffer[i], &bits, sizeof bits);
     }
     const auto* data = reinterpret_cast<const char*>(buffer.data());
-    for (qint64 done = 0; done < bytes;) {
-      const ssize_t n = ::pwrite(fd, data + done, static_cast<std::size_t>(bytes - done),
-                                 static_cast<off_t>(H + k * bytes + done));
-      if (n <= 0) {
-        outcome[slot] = kUnwritten;
-        return;
-      }
-      done += n;
+    if (!vornaSys::writeFullyAt(fd, data, static_cast<std::size_t>(bytes), H + k * bytes)) {
+      outcome[slot] = kUnwritten;
+      return;
     }
     outcome[slot] = kWritten;
   };

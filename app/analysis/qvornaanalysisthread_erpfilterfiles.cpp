@@ -14,6 +14,7 @@
 #include "matrix/elementfunctions.h"
 #include "stats/eeg/spatialfilters.h"
 #include "system/allocationpolicy.h"
+#include "system/positionalio.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -388,21 +389,6 @@ QString QVornaAnalysisThread::filterFloatChannels(bool& stopped, const QString& 
     vornaSys::preferHugePages(block.memptr(), block.n_elem * sizeof(double));
   }
   const int fd = file.handle();
-  const auto moveAll = [fd](auto call, unsigned char* data, qint64 size, qint64 at) {
-    for (qint64 done = 0; done < size;) {
-      const ssize_t n = call(fd, data + done, static_cast<std::size_t>(size - done), at + done);
-      if (n <= 0)
-        return false;
-      done += n;
-    }
-    return true;
-  };
-  const auto readAt = [](int f, unsigned char* d, std::size_t n, qint64 at) {
-    return ::pread(f, d, n, static_cast<off_t>(at));
-  };
-  const auto writeAt = [](int f, unsigned char* d, std::size_t n, qint64 at) {
-    return ::pwrite(f, d, n, static_cast<off_t>(at));
-  };
   enum Failure { kNone, kRead, kWrite };
   std::atomic<int> failure{kNone};
   const auto filterBlock = [&](int b, arma::Mat<double>& block) {
@@ -414,7 +400,8 @@ QString QVornaAnalysisThread::filterFloatChannels(bool& stopped, const QString& 
       // The channel's floats into the upper half of its column, widened in place.
       double* column = block.colptr(static_cast<arma::uword>(j));
       auto* floats = reinterpret_cast<unsigned char*>(column) + S * 4;
-      if (!moveAll(readAt, floats, S * 4, H + (first + j) * S * 4)) {
+      if (!vornaSys::readFullyAt(fd, floats, static_cast<std::size_t>(S * 4),
+                                 H + (first + j) * S * 4)) {
         failure = kRead;
         return;
       }
@@ -428,8 +415,8 @@ QString QVornaAnalysisThread::filterFloatChannels(bool& stopped, const QString& 
     for (int j = 0; j < n; ++j) {
       double* column = block.colptr(static_cast<arma::uword>(j));
       narrowInPlace(column, rows);
-      if (!moveAll(writeAt, reinterpret_cast<unsigned char*>(column), S * 4,
-                   H + (first + j) * S * 4)) {
+      if (!vornaSys::writeFullyAt(fd, column, static_cast<std::size_t>(S * 4),
+                                  H + (first + j) * S * 4)) {
         failure = kWrite;
         return;
       }

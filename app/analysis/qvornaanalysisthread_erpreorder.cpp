@@ -9,6 +9,7 @@
 #include "formats/biosemiheaderfile.h"
 #include "formats/rawegisfile.h"
 #include "formats/rawegisheader.h"
+#include "system/positionalio.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -36,33 +37,15 @@ bool seekAndWrite(QFile& file, qint64 position, const char* data, qint64 size) {
   return file.seek(position) && file.write(data, size) == size;
 }
 
-// All n bytes at `position` of the file descriptor fd into `data`, again after an interruption;
-// false on an error or the end of the file.
+// All n bytes at `position` of the file descriptor fd into `data`; false on an error or the end
+// of the file.
 bool readAt(int fd, unsigned char* data, qint64 n, qint64 position) {
-  for (qint64 done = 0; done < n;) {
-    const ssize_t moved = ::pread(fd, data + done, static_cast<std::size_t>(n - done),
-                                  static_cast<off_t>(position + done));
-    if (moved < 0 && errno == EINTR)
-      continue;
-    if (moved <= 0)
-      return false;
-    done += moved;
-  }
-  return true;
+  return vornaSys::readFullyAt(fd, data, static_cast<std::size_t>(n), position);
 }
 
-// All n bytes at `position` of the file descriptor fd, again after an interruption.
+// All n bytes at `position` of the file descriptor fd.
 bool writeAt(int fd, const unsigned char* data, qint64 n, qint64 position) {
-  for (qint64 done = 0; done < n;) {
-    const ssize_t moved = ::pwrite(fd, data + done, static_cast<std::size_t>(n - done),
-                                   static_cast<off_t>(position + done));
-    if (moved < 0 && errno == EINTR)
-      continue;
-    if (moved <= 0)
-      return false;
-    done += moved;
-  }
-  return true;
+  return vornaSys::writeFullyAt(fd, data, static_cast<std::size_t>(n), position);
 }
 
 // Removes a file of a step that did not complete; the skip tests must never find it.

@@ -2,6 +2,8 @@
 
 #include "formats/biosemirawfile.h"
 
+#include "system/positionalio.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,24 +15,6 @@ namespace {
 
 std::string localPath(const vornaIo::vornaString& p) {
   return p.narrow.empty() ? p.toQString().toStdString() : p.narrow;
-}
-
-// Moves n bytes at `offset` through `io(done, rest, position)` (a pread or pwrite of the rest),
-// again after an interruption; false on an error, a closed file or the end of the file.
-template <class Io> bool moveAll(int fd, int64_t offset, std::size_t n, Io io) {
-  if (fd < 0 || offset < 0)
-    return false;
-  std::size_t done = 0;
-  while (done < n) {
-    const ssize_t moved = io(done, n - done, static_cast<off_t>(offset));
-    if (moved < 0 && errno == EINTR)
-      continue;
-    if (moved <= 0)
-      return false;
-    done += static_cast<std::size_t>(moved);
-    offset += moved;
-  }
-  return true;
 }
 
 } // namespace
@@ -69,17 +53,11 @@ int64_t BiosemiRawFile::size() const {
 }
 
 bool BiosemiRawFile::readAt(int64_t offset, void* buffer, std::size_t n) const {
-  auto* dst = static_cast<char*>(buffer);
-  return moveAll(fd_, offset, n, [&](std::size_t done, std::size_t rest, off_t at) {
-    return ::pread(fd_, dst + done, rest, at);
-  });
+  return vornaSys::readFullyAt(fd_, buffer, n, offset);
 }
 
 bool BiosemiRawFile::writeAt(int64_t offset, const void* buffer, std::size_t n) const {
-  const auto* src = static_cast<const char*>(buffer);
-  return moveAll(fd_, offset, n, [&](std::size_t done, std::size_t rest, off_t at) {
-    return ::pwrite(fd_, src + done, rest, at);
-  });
+  return vornaSys::writeFullyAt(fd_, buffer, n, offset);
 }
 
 } // namespace vornaFileTypes

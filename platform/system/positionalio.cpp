@@ -1,0 +1,44 @@
+#include "system/positionalio.h"
+
+#include <cerrno>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace vornaSys {
+
+namespace {
+
+// Moves n bytes through io(done, rest, position), a pread or pwrite of the rest.
+template <class Io> bool moveAll(int fd, std::int64_t offset, std::size_t n, Io io) {
+  if (fd < 0 || offset < 0)
+    return false;
+  std::size_t done = 0;
+  while (done < n) {
+    const ssize_t moved = io(done, n - done, static_cast<off_t>(offset));
+    if (moved < 0 && errno == EINTR)
+      continue;
+    if (moved <= 0)
+      return false;
+    done += static_cast<std::size_t>(moved);
+    offset += moved;
+  }
+  return true;
+}
+
+} // namespace
+
+bool readFullyAt(int fd, void* buffer, std::size_t n, std::int64_t offset) {
+  auto* dst = static_cast<char*>(buffer);
+  return moveAll(fd, offset, n, [&](std::size_t done, std::size_t rest, off_t at) {
+    return ::pread(fd, dst + done, rest, at);
+  });
+}
+
+bool writeFullyAt(int fd, const void* buffer, std::size_t n, std::int64_t offset) {
+  const auto* src = static_cast<const char*>(buffer);
+  return moveAll(fd, offset, n, [&](std::size_t done, std::size_t rest, off_t at) {
+    return ::pwrite(fd, src + done, rest, at);
+  });
+}
+
+} // namespace vornaSys
