@@ -501,18 +501,23 @@ QString QVornaAnalysisThread::TransBdfTaw(bool& canceled, bool& skipped, QString
       thread_local std::vector<unsigned char> bytes;
       values.resize(static_cast<std::size_t>(n));
       bytes.resize(static_cast<std::size_t>(n * 4));
-      decode(chunk.data(), records, kept[static_cast<std::size_t>(k)], values.data());
+      // Plain pointers: byte stores may alias the vectors themselves, which would make every
+      // step fetch the thread's vectors again.
+      double* const v = values.data();
+      unsigned char* const out = bytes.data();
+      const double* const ref = reference.data();
+      decode(chunk.data(), records, kept[static_cast<std::size_t>(k)], v);
       if (!referenceRows.empty())
         for (qint64 s = 0; s < n; ++s)
-          values[static_cast<std::size_t>(s)] -= reference[static_cast<std::size_t>(s)];
+          v[s] -= ref[s];
       for (qint64 s = 0; s < n; ++s) {
-        const float f = static_cast<float>(values[static_cast<std::size_t>(s)]);
+        const float f = static_cast<float>(v[s]);
         uint32_t u;
         std::memcpy(&u, &f, 4);
         u = __builtin_bswap32(u);
-        std::memcpy(bytes.data() + s * 4, &u, 4);
+        std::memcpy(out + s * 4, &u, 4);
       }
-      if (!writeAt(fd, bytes.data(), n * 4, H + (k * S + first) * 4))
+      if (!writeAt(fd, out, n * 4, H + (k * S + first) * 4))
         stored.store(false, std::memory_order_relaxed);
     });
     if (!stored.load()) {
