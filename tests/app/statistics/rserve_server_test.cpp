@@ -1,7 +1,7 @@
 // The Rserve client and the R session over it against a real Rserve started for this suite:
 // values of each kind, statements R rejects, R's error text, one workspace per connection,
 // statements and values of more than 8 MiB (the protocol's large form both ways).
-#include "rserveserver.h"
+#include "rservesuite.h"
 #include "statistics/rserve/rconnection.h"
 #include "statistics/rserve/rservesession.h"
 
@@ -13,26 +13,15 @@ namespace rserveservertest {
 
 using namespace QVornaRServe;
 
-class RealRserve : public testing::Test {
+class RealRserve : public vornaTest::RserveSuite<RealRserve> {
 protected:
-  static void SetUpTestSuite() {
-    server = new vornaTest::RserveServer;
-    QString error;
-    ASSERT_TRUE(server->start(&error)) << error.toStdString();
-  }
-  static void TearDownTestSuite() {
-    delete server;
-    server = nullptr;
-  }
   void SetUp() override {
     ASSERT_NE(server, nullptr);
     connection = std::make_unique<Rconnection>("127.0.0.1", server->port());
     ASSERT_EQ(connection->connect(), 0);
   }
-  static vornaTest::RserveServer* server;
   std::unique_ptr<Rconnection> connection;
 };
-vornaTest::RserveServer* RealRserve::server = nullptr;
 
 TEST_F(RealRserve, ValuesOfEachKindComeBackWithTheirElements) {
   const std::unique_ptr<Rexp> integers = connection->evaluate("1:3");

@@ -2,7 +2,7 @@
 // refused connection, the explanation of a connection that never stands (log and one box), the
 // package check of the design's R package, the command history opened and closed in the log, and
 // the R session offered while the backend runs.
-#include "rserveserver.h"
+#include "rservesuite.h"
 #include "shell/applicationsettings.h"
 #include "statistics/qvornarthreaddriver.h"
 #include "statistics/rserve/rconnection.h"
@@ -101,20 +101,7 @@ TEST(RserveStartUp, NoServerGivesTwoLogLinesAndOneBoxAfterTwoAttempts) {
   EXPECT_EQ(h.boxes.size(), 1);
 }
 
-class RservePackages : public testing::Test {
-protected:
-  static void SetUpTestSuite() {
-    server = new vornaTest::RserveServer;
-    QString error;
-    ASSERT_TRUE(server->start(&error)) << error.toStdString();
-  }
-  static void TearDownTestSuite() {
-    delete server;
-    server = nullptr;
-  }
-  static vornaTest::RserveServer* server;
-};
-vornaTest::RserveServer* RservePackages::server = nullptr;
+class RservePackages : public vornaTest::RserveSuite<RservePackages> {};
 
 TEST_F(RservePackages, TheDesignsPackageIsCheckedOnlyWhenItIsEzWhichThisRLacks) {
   ASSERT_NE(server, nullptr);
