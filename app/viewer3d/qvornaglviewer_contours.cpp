@@ -74,7 +74,7 @@ void QVornaGLViewer::buildContourLines() {
       std::vector<float> values(size_t(QVorna3dHelpers::kHeadVertices), 0.0f);
       for (int i = 0; i < rows; ++i)
         values[size_t(i)] = float(map(size_t(i), size_t(column)));
-      std::vector<float> weights(size_t(QVorna3dHelpers::kHeadVertices));
+      std::vector<float> weights(static_cast<size_t>(QVorna3dHelpers::kHeadVertices));
       for (int i = 0; i < QVorna3dHelpers::kHeadVertices; ++i)
         weights[size_t(i)] = headVertexAlpha(i);
       state.geometry = QVorna3dHelpers::contourGeometry(
