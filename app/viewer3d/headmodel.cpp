@@ -239,6 +239,19 @@ Float3 surfacePoint(GeneratedModel model, double theta, double phi) {
   return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
 }
 
+// Faces and lines index the vertices wherever the mesh is drawn or searched; a damaged file can
+// hold any number there, which would be read outside the vertex table.
+bool meshIndicesInRange(const HeadModelTables& t) {
+  const auto vertex = [](int v) { return v >= 0 && v < kHeadVertices; };
+  for (const auto& f : t.HeadFaces)
+    if (!vertex(f[0]) || !vertex(f[1]) || !vertex(f[2]))
+      return false;
+  for (const auto& l : t.HeadLines)
+    if (!vertex(l[0]) || !vertex(l[1]))
+      return false;
+  return true;
+}
+
 } // namespace
 
 HeadModelTables& headModel() {
@@ -267,6 +280,11 @@ bool readHeadModel(const QString& path, HeadModelTables& tables, QString* error)
   if (in.status() != QDataStream::Ok) {
     if (error)
       *error = QStringLiteral("cannot read %1").arg(path);
+    return false;
+  }
+  if (!meshIndicesInRange(read)) {
+    if (error)
+      *error = QStringLiteral("%1 names a vertex outside its %2 vertices").arg(path).arg(kHeadVertices);
     return false;
   }
   tables = std::move(read);

@@ -37,7 +37,8 @@ HeadModelTables& headModel();
 std::vector<Float3>& sensorModelVertices();
 
 // Reads a model file into `tables`; false (with `error`) when it cannot be opened or is not
-// exactly kHeadModelFileBytes long: the tables are then left as they were.
+// exactly kHeadModelFileBytes long, or when a face or line names a vertex outside the vertex
+// table: the tables are then left as they were.
 bool readHeadModel(const QString& path, HeadModelTables& tables, QString* error = nullptr);
 // Reads the vertex block only.
 bool readHeadModelVertices(const QString& path, std::vector<Float3>& vertices,

@@ -236,11 +236,15 @@ write("design", "design.vfd", "[FactorialDesign]\nNSubjects=3\nAllSensorsAndTime
 # ---------------------------------------------------------------- coefficient caches and models
 # Cache files: the first byte gives the row count less one; then doubles, with or without the
 # 8-byte mark of looked-up tables. Head models are refused unless they have the full size of the
-# installed models (2,304,048 bytes), too large for a seed: the seeds show the size check.
+# installed models (2,304,048 bytes), too large for a seed: a seed whose first byte is 0 is the
+# file itself (the size check), any other patches an installed model at a big-endian offset.
 
 write("coefficientcache", "raw_2x3", b"\x01" + struct.pack("<6d", 1, 2, 3, 4, 5, 6))
 write("coefficientcache", "marked_1x4", b"\x00VSPLCUB1" + struct.pack("<4d", 0.5, -1, 2, 1e300))
 write("headmodel", "short_model", struct.pack(">iiii", 0, 1, 2, 3))
+write("headmodel", "patch_vertex", b"\x01" + struct.pack(">Ifff", 0, 0.1, -0.2, float("nan")))
+write("headmodel", "patch_face", b"\x01" + struct.pack(">Ihhh", 192024, 0, 1, 16001))
+write("headmodel", "patch_line", b"\x01" + struct.pack(">Ihh", 576048, 2, 3))
 
 
 # ---------------------------------------------------------------- study definitions

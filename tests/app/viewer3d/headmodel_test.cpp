@@ -78,6 +78,38 @@ TEST(HeadModel, WrongSizeOrMissingFileIsRefusedAndChangesNothing) {
   EXPECT_EQ(tables.HeadVertices, model.HeadVertices);
 }
 
+TEST(HeadModel, FaceOrLineNamingAVertexOutsideTheTableIsRefused) {
+  const fs::path dir = folder("indices");
+  const HeadModelTables model = generateHeadModel(GeneratedModel::Head);
+  struct Damage {
+    const char* name;
+    void (*apply)(HeadModelTables&);
+  };
+  const Damage damages[] = {
+      {"face past the end", [](HeadModelTables& t) { t.HeadFaces[31999][2] = kHeadVertices; }},
+      {"face negative", [](HeadModelTables& t) { t.HeadFaces[0][0] = -1; }},
+      {"line past the end", [](HeadModelTables& t) { t.HeadLines[47999][1] = 32767; }},
+      {"line negative", [](HeadModelTables& t) { t.HeadLines[100][0] = -32768; }},
+  };
+  for (const Damage& d : damages) {
+    HeadModelTables damaged = model;
+    d.apply(damaged);
+    ASSERT_TRUE(writeHeadModel(qpath(dir / "m.qmd"), damaged)) << d.name;
+    HeadModelTables tables = model;
+    tables.HeadVertices[5][0] = 42.0f;
+    QString error;
+    EXPECT_FALSE(readHeadModel(qpath(dir / "m.qmd"), tables, &error)) << d.name;
+    EXPECT_TRUE(error.contains("outside")) << d.name << " " << error.toStdString();
+    EXPECT_EQ(tables.HeadVertices[5][0], 42.0f) << d.name;
+  }
+  // The last vertex itself is a valid index.
+  HeadModelTables edge = model;
+  edge.HeadFaces[0][0] = kHeadVertices - 1;
+  ASSERT_TRUE(writeHeadModel(qpath(dir / "edge.qmd"), edge));
+  HeadModelTables read;
+  EXPECT_TRUE(readHeadModel(qpath(dir / "edge.qmd"), read));
+}
+
 TEST(HeadModel, HeaderPathAndHeaderText) {
   EXPECT_EQ(headModelHeaderPath("/models/myhead.qmd"), "/models/myhead.h");
   // Without ".qmd" the header must not overwrite the model.
