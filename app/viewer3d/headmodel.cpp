@@ -284,7 +284,8 @@ bool readHeadModel(const QString& path, HeadModelTables& tables, QString* error)
   }
   if (!meshIndicesInRange(read)) {
     if (error)
-      *error = QStringLiteral("%1 names a vertex outside its %2 vertices").arg(path).arg(kHeadVertices);
+      *error =
+          QStringLiteral("%1 names a vertex outside its %2 vertices").arg(path).arg(kHeadVertices);
     return false;
   }
   tables = std::move(read);

@@ -34,9 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t fileSize = size;
   if (size >= 5 && data[0] != 0) {
     patched = installedModel();
-    const size_t at = (size_t(data[1]) << 24 | size_t(data[2]) << 16 | size_t(data[3]) << 8 |
-                       size_t(data[4])) %
-                      patched.size();
+    const size_t at =
+        (size_t(data[1]) << 24 | size_t(data[2]) << 16 | size_t(data[3]) << 8 | size_t(data[4])) %
+        patched.size();
     for (size_t i = 5; i < size; ++i)
       patched[(at + i - 5) % patched.size()] = char(data[i]);
     file = reinterpret_cast<const uint8_t*>(patched.data());
