@@ -5,11 +5,14 @@
 #include <QtCore/QFile>
 #include <QtCore/QSaveFile>
 #include <QtCore/QTextStream>
+#include <QtCore/QtEndian>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <numbers>
+#include <type_traits>
 #include <utility>
 
 namespace QVorna3dHelpers {
@@ -26,12 +29,21 @@ void prepare(QDataStream& s) {
   s.setFloatingPointPrecision(QDataStream::SinglePrecision);
 }
 
-template <typename Table> void readBlock(QDataStream& in, Table& table) {
+// Decoded from the file's bytes in memory rather than one data-stream extraction per number
+// (576,012 of them in a model). The layout is the writer's: each table component-major, every
+// number big-endian, floats as 32-bit IEEE values.
+template <typename Table> void readBlock(const uchar*& at, Table& table) {
   using Element = typename Table::value_type;
+  using Number = typename Element::value_type;
+  using Bits = std::conditional_t<sizeof(Number) == 2, quint16, quint32>;
+  static_assert(sizeof(Number) == sizeof(Bits));
   const std::size_t components = std::tuple_size<Element>::value;
   for (std::size_t c = 0; c < components; ++c)
-    for (auto& e : table)
-      in >> e[c];
+    for (auto& e : table) {
+      const Bits bits = qFromBigEndian<Bits>(at);
+      std::memcpy(&e[c], &bits, sizeof bits);
+      at += sizeof bits;
+    }
 }
 
 template <typename Table> void writeBlock(QDataStream& out, const Table& table) {
@@ -268,20 +280,20 @@ bool readHeadModel(const QString& path, HeadModelTables& tables, QString* error)
   QFile file(path);
   if (!openForReading(file, error))
     return false;
-  QDataStream in(&file);
-  prepare(in);
-  HeadModelTables read;
-  readBlock(in, read.HeadVertices);
-  readBlock(in, read.HeadFaces);
-  readBlock(in, read.HeadNormals);
-  readBlock(in, read.HeadLines);
-  readBlock(in, read.HeadTriAdjacency);
-  readBlock(in, read.HeadEdgeRecords);
-  if (in.status() != QDataStream::Ok) {
+  const QByteArray bytes = file.read(kHeadModelFileBytes);
+  if (bytes.size() != kHeadModelFileBytes) {
     if (error)
       *error = QStringLiteral("cannot read %1").arg(path);
     return false;
   }
+  HeadModelTables read;
+  const auto* at = reinterpret_cast<const uchar*>(bytes.constData());
+  readBlock(at, read.HeadVertices);
+  readBlock(at, read.HeadFaces);
+  readBlock(at, read.HeadNormals);
+  readBlock(at, read.HeadLines);
+  readBlock(at, read.HeadTriAdjacency);
+  readBlock(at, read.HeadEdgeRecords);
   if (!meshIndicesInRange(read)) {
     if (error)
       *error =
@@ -296,15 +308,16 @@ bool readHeadModelVertices(const QString& path, std::vector<Float3>& vertices, Q
   QFile file(path);
   if (!openForReading(file, error))
     return false;
-  QDataStream in(&file);
-  prepare(in);
-  std::vector<Float3> read(kHeadVertices);
-  readBlock(in, read);
-  if (in.status() != QDataStream::Ok) {
+  constexpr qint64 vertexBytes = qint64(kHeadVertices) * 3 * sizeof(float);
+  const QByteArray bytes = file.read(vertexBytes);
+  if (bytes.size() != vertexBytes) {
     if (error)
       *error = QStringLiteral("cannot read %1").arg(path);
     return false;
   }
+  std::vector<Float3> read(kHeadVertices);
+  const auto* at = reinterpret_cast<const uchar*>(bytes.constData());
+  readBlock(at, read);
   vertices = std::move(read);
   return true;
 }
