@@ -99,11 +99,10 @@ void QVornaMain::createConnections() {
   };
   // A row naming a dialog built on first use. Its sender in that dialog: the row is made once the
   // dialog is built. Its sender living from the start: the signal reaches the dialog through the
-  // window (building it when the signal first comes); the record names the dialog once built.
+  // window (building it when the signal first comes) until it is built, then directly.
   const auto wireFirstUse = [&](const char* senderText, const char* receiverText,
                                 std::function<WiredConnection()> direct,
-                                std::function<WiredConnection()> relayed,
-                                std::function<const QObject*()> receiver) {
+                                std::function<WiredConnection()> relayed) {
     const FirstUse bySender = firstUseNamed(senderText);
     const FirstUse byReceiver = firstUseNamed(receiverText);
     const qsizetype index = wiredConnections.rows.size();
@@ -114,8 +113,11 @@ void QVornaMain::createConnections() {
         wiredConnections.rows.append(direct());
       } else {
         wiredConnections.rows.append(relayed());
-        whenBuilt(byReceiver,
-                  [this, index, receiver] { wiredConnections.rows[index].receiver = receiver(); });
+        // Built, the dialog takes the signal as if it had been there from the start.
+        whenBuilt(byReceiver, [this, index, direct] {
+          disconnect(wiredConnections.rows[index].connection);
+          wiredConnections.rows[index] = direct();
+        });
       }
     } else if (isBuilt(bySender)) {
       wiredConnections.rows.append(direct());
@@ -135,8 +137,7 @@ void QVornaMain::createConnections() {
                                connect(S, &SC::SIG, this,                                          \
                                        relayToFirstUse(                                            \
                                            &SC::SIG, [this]() -> RC* { return R; }, &RC::SLOT))};  \
-      },                                                                                           \
-      [this]() -> const QObject* { return R; });
+      });
 #define VORNA_FUNCTOR(S, SC, SIG, ARGS, R, SLOT, ...)                                              \
   wire(S, R, connect(S, &SC::SIG, R, __VA_ARGS__));
   // The owner already connects it; a second connection would run the slot twice per signal.
