@@ -339,8 +339,8 @@ QList<QVornaMain::BackReference> QVornaMain::backReferenceTable() {
     if (links)
       table.append({QLatin1String(name), links, std::move(given)});
   };
-  // The dialogs built on first use get their rows when they are built (afterStudyDialogBuilt,
-  // afterCalculateDialogBuilt).
+  // The dialogs built on first use get their rows when they are built
+  // (buildStudyAndCalculateOnFirstUse).
   QVornaDialogs::QVornaConfigureStudyDialog* study = configureStudyDialog.ifBuilt();
   QVornaDialogs::QVornaCalculateDialog* calculate = calculateDialog.ifBuilt();
   add("configure-study dialog", study ? &study->links : nullptr,
