@@ -4,6 +4,8 @@
 // labels and a colour bar; Ctrl and the wheel zoom within 0.07 to 100, and a snapshot saves what
 // the view shows.
 
+#include "mainwindow/builtonfirstuse.h"
+
 #include <QtCore/QList>
 #include <QtCore/QPointer>
 #include <QtCore/QRectF>
@@ -89,7 +91,8 @@ public:
   float zStep = 0.0f;
   int contentWidth = 0;
   int contentHeight = 0;
-  QPointer<QVornaDialogs::QVornaConfigureStudyDialog> configDialog;
+  // Built on first use: reaching it builds it.
+  FirstUseLink<QVornaDialogs::QVornaConfigureStudyDialog> configDialog;
 
 private:
   // Whether the study configuration asks for overlapping tiles now.

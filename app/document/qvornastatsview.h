@@ -2,6 +2,8 @@
 // The graphics view of the "Graph" page: the statistics graphs R draws as SVG files, zoomed with
 // Ctrl and the wheel (0.07 to 100) and saved as images by its snapshot.
 
+#include "mainwindow/builtonfirstuse.h"
+
 #include <QtCore/QList>
 #include <QtCore/QPointer>
 #include <QtCore/QSizeF>
@@ -55,7 +57,8 @@ public:
   QList<QGraphicsTextItem*> textItems; // owned
   QList<QGraphicsSvgItem*> svgItems;   // owned
   QList<QSvgRenderer*> renderers;      // owned
-  QPointer<QVornaDialogs::QVornaConfigureStudyDialog> configDialog;
+  // Built on first use: reaching it builds it.
+  FirstUseLink<QVornaDialogs::QVornaConfigureStudyDialog> configDialog;
   QPointer<QVornaMain> mainWindow;
   QGraphicsScene scene;
   QSizeF sceneSize{400, 400};

@@ -9,9 +9,13 @@
 #include <QtCore/QPointer>
 
 #include <functional>
+#include <memory>
 #include <utility>
+#include <vector>
 
 namespace QVornaMainWindow {
+
+template <typename T> class FirstUseLink;
 
 template <typename T> class BuiltOnFirstUse {
 public:
@@ -28,6 +32,12 @@ public:
   }
   // From now on nothing is built any more (the owner is going).
   void stopBuilding() { builder = nullptr; }
+  // Runs once the component is built and reachable (its connections, its place in other
+  // components): in the order given, right after the builder.
+  void whenBuilt(std::function<void(T*)> step) { afterBuild.push_back(std::move(step)); }
+
+  // Whether a use would reach a component (built already or buildable), without building it.
+  bool canReach() const { return everBuilt ? !guard.isNull() : builder != nullptr; }
 
   // The component, built now where it is not yet.
   T* get() const {
@@ -38,6 +48,11 @@ public:
       raw = object;
       guard = asObject;
       everBuilt = true;
+      const std::vector<std::function<void(T*)>> steps = std::move(afterBuild);
+      afterBuild.clear();
+      for (const auto& step : steps)
+        if (guard)
+          step(raw);
     }
     return guard ? raw : nullptr;
   }
@@ -56,6 +71,56 @@ private:
   mutable QPointer<QObject> guard;
   mutable bool everBuilt = false;
   mutable bool building = false;
+  mutable std::vector<std::function<void(T*)>> afterBuild;
+  // Links to this component (FirstUseLink) hold it weakly: they read as null once it has gone.
+  template <typename> friend class FirstUseLink;
+  std::shared_ptr<const BuiltOnFirstUse*> self = std::make_shared<const BuiltOnFirstUse*>(this);
+};
+
+// Another component's guarded pointer to a component that may be built on first use: like
+// QPointer, but where it was given the BuiltOnFirstUse itself, the first use through it builds
+// the component. Giving it the link does not build anything; it reads as null (isNull) only where
+// it reaches nothing.
+template <typename T> class FirstUseLink {
+public:
+  FirstUseLink() = default;
+  FirstUseLink(T* object) : plain(object) {}
+  FirstUseLink(const BuiltOnFirstUse<T>& component) : source(component.self) {}
+  FirstUseLink& operator=(T* object) {
+    source.reset();
+    plain = object;
+    return *this;
+  }
+  FirstUseLink& operator=(const BuiltOnFirstUse<T>& component) {
+    source = component.self;
+    plain = nullptr;
+    return *this;
+  }
+
+  T* data() const {
+    if (const auto component = source.lock())
+      return (*component)->get();
+    return plain.data();
+  }
+  T* operator->() const { return data(); }
+  T& operator*() const { return *data(); }
+  operator T*() const { return data(); }
+  // Reaches nothing (none given, or it has gone); never builds.
+  bool isNull() const {
+    if (const auto component = source.lock())
+      return !(*component)->canReach();
+    return plain.isNull();
+  }
+  // The component where it exists already, else null; never builds.
+  T* ifBuilt() const {
+    if (const auto component = source.lock())
+      return (*component)->ifBuilt();
+    return plain.data();
+  }
+
+private:
+  std::weak_ptr<const BuiltOnFirstUse<T>*> source;
+  QPointer<T> plain;
 };
 
 } // namespace QVornaMainWindow

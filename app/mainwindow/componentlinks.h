@@ -3,6 +3,8 @@
 // construction (the main window's back-reference table says which); afterwards components reach
 // each other through these guarded pointers and never search for one another.
 
+#include "mainwindow/builtonfirstuse.h"
+
 #include <QtCore/QPointer>
 #include <QtCore/QStringList>
 
@@ -58,8 +60,9 @@ struct ComponentLinks {
   QPointer<QVornaDockWidgets::QVornaLogger> logger;
   QPointer<QVornaDockWidgets::QVornaTextEditor> textEditor;
   QPointer<QVornaDockWidgets::QVornaPropertiesView> propertiesView;
-  QPointer<QVornaDialogs::QVornaConfigureStudyDialog> configureStudyDialog;
-  QPointer<QVornaDialogs::QVornaCalculateDialog> calculateDialog;
+  // Built on first use: reaching them through the link builds them.
+  FirstUseLink<QVornaDialogs::QVornaConfigureStudyDialog> configureStudyDialog;
+  FirstUseLink<QVornaDialogs::QVornaCalculateDialog> calculateDialog;
   QPointer<QVornaDialogs::QVornaStatsDialog> statsDialog;
   QPointer<QVornaDataProcessing::QVornaAnalysisThread> analysisThread;
 

@@ -172,10 +172,10 @@ void QVornaMain::closeEvent(QCloseEvent* event) {
                           text, QMessageBox::Ok);
     event->ignore();
   };
-  if (calculateDialog && calculateDialog->calculatorThread.isRunning())
+  if (calculateDialog.ifBuilt() && calculateDialog->calculatorThread.isRunning())
     return refuse(tr("A calculation is still running - please wait until it has "
                      "finished\nbefore closing VORNA!"));
-  if (calculateDialog && calculateDialog->rThread.isRunning())
+  if (calculateDialog.ifBuilt() && calculateDialog->rThread.isRunning())
     return refuse(tr("A statistical analysis is still running - please wait until it has "
                      "finished\nbefore closing VORNA!"));
   if (analysisThread.isRunning()) {

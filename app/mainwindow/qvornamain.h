@@ -193,7 +193,7 @@ public:
   QMutex anovaStopMutex;
   bool calculationStopRequested = false; // calculationStopMutex is held by the GUI
   bool anovaStopRequested = false;       // anovaStopMutex is held by the GUI
-  QPointer<QVornaDialogs::QVornaCalculateDialog> calculateDialog;
+  BuiltOnFirstUse<QVornaDialogs::QVornaCalculateDialog> calculateDialog;
   // The stage the next job starts at and, after a run, the stage that has just ended; kept in the
   // job queue, which resuming advances and a canceled run moves back.
   QueueValue<int, &AnalysisJobQueue::currentStage> currentStage{analysisJobs};
@@ -284,7 +284,7 @@ public:
   QString sensorConfigFileFilter = QStringLiteral("*.vcfg");
   QPointer<QComboBox> studyFolderCombo;
   QPointer<QVornaDialogs::QVornaGlobalOptionsDialog> globalOptionsDialog;
-  QPointer<QVornaDialogs::QVornaConfigureStudyDialog> configureStudyDialog;
+  BuiltOnFirstUse<QVornaDialogs::QVornaConfigureStudyDialog> configureStudyDialog;
   BuiltOnFirstUse<QVornaDialogs::QVornaInstallationErrorDialog> installationErrorDialog;
   QPointer<QUndoStack> editUndoStack;
   QPointer<QUndoStack> navigationUndoStack;
@@ -374,6 +374,13 @@ private:
   void buildDialogsOnFirstUse();
   // Nothing is built once the window goes.
   void stopBuildingDialogs();
+  // The study and calculate dialogs, built on first use: how, and what the window gives them
+  // once built (their rows of the back-reference table, the export list's components, their
+  // buttons' default actions).
+  void buildStudyAndCalculateOnFirstUse();
+  void handOutBackReferencesTo(const QList<const ComponentLinks*>& targets);
+  void handOutToExportList(QVornaDialogs::QVornaCalculateDialog& dialog);
+  void pairButtonActionsOf(const QObject* dialog);
   void setupPropertiesView();
   void createFileToolBar();
   void createCameraToolBar();
@@ -830,8 +837,13 @@ public:
     QAction* action = nullptr;     // null while its owner has no such action
   };
   QList<ButtonAction> buttonActionTable();
-  // Makes the table's pairings, in its order (the construction step does it once).
+  // Makes the table's pairings, in its order (the construction step does it once); the rows of
+  // a dialog built on first use are paired when it is built.
   void pairButtonActions();
+  // The table; with builtOnly, the dialogs not built yet are left unbuilt (their rows have no
+  // host).
+  QList<ButtonAction> buttonActionRows(bool builtOnly);
+  void pairButtonAction(const ButtonAction& row);
   // Gives the vertical navigator's two link switches their states and starts them linked.
   void setupLinkSwitches();
 
@@ -945,7 +957,23 @@ public:
     const QObject* receiver;
     QMetaObject::Connection connection;
   };
-  QList<WiredConnection> wiredConnections;
+  // The rows of a dialog built on first use are made when it is built; a row whose sender lives
+  // from the start reaches such a dialog through the window meanwhile. Reading the record answers
+  // for every row: the dialogs whose rows still wait are built first.
+  class WiredConnections {
+  public:
+    qsizetype size() const {
+      completeRows();
+      return rows.size();
+    }
+    const WiredConnection& operator[](qsizetype row) const {
+      completeRows();
+      return rows[row];
+    }
+    QList<WiredConnection> rows;
+    std::function<void()> completeRows = [] {};
+  };
+  WiredConnections wiredConnections;
   // --- end of connection table
   // --------------------------------------------------------------------
 

@@ -19,7 +19,9 @@
 
 namespace QVornaMainWindow {
 
-QList<QVornaMain::ButtonAction> QVornaMain::buttonActionTable() {
+QList<QVornaMain::ButtonAction> QVornaMain::buttonActionTable() { return buttonActionRows(false); }
+
+QList<QVornaMain::ButtonAction> QVornaMain::buttonActionRows(bool builtOnly) {
   QList<ButtonAction> table;
   // actionOwner null: the main window's form action of that name; else the owner's own action.
   const auto add = [this, &table](QWidget* host, const char* button, QObject* actionOwner,
@@ -45,7 +47,7 @@ QList<QVornaMain::ButtonAction> QVornaMain::buttonActionTable() {
   add(nav, "adjustbothButton", nav, "actionAdjustAmpBoth");
   add(nav, "adjusttopButton", nav, "actionAdjustMaxAmp");
   add(nav, "adjustbottomButton", nav, "actionAdjustMinAmp");
-  QWidget* study = configureStudyDialog;
+  QWidget* study = builtOnly ? configureStudyDialog.ifBuilt() : configureStudyDialog.get();
   add(study, "sensorColorField", study, "actionSelectSensorColor");
   add(study, "coverColorField", study, "actionSelectCoverColor");
   add(study, "ncolorButton", nullptr, "actionNColor");
@@ -102,7 +104,7 @@ QList<QVornaMain::ButtonAction> QVornaMain::buttonActionTable() {
   QWidget* trials = eegView ? eegView->trialSelector.data() : nullptr;
   add(trials, "showAEMButton", nullptr, "actionShowAEM");
   add(trials, "showTrialsButton", nullptr, "actionShowTrials");
-  QWidget* calculate = calculateDialog;
+  QWidget* calculate = builtOnly ? calculateDialog.ifBuilt() : calculateDialog.get();
   add(calculate, "loadDesignButton", nullptr, "actionOpenFactorialDesign");
   add(calculate, "loadRecentDesignButton", nullptr, "actionOpenRecentFactorialDesign");
   add(calculate, "saveDesignButton", nullptr, "actionSaveFactorialDesign");
@@ -141,19 +143,22 @@ QList<QVornaMain::ButtonAction> QVornaMain::buttonActionTable() {
 }
 
 void QVornaMain::pairButtonActions() {
-  for (const ButtonAction& row : buttonActionTable()) {
-    if (row.button && row.action)
-      row.button->setDefaultAction(row.action);
-    // The colour-map flip is a switch, on the button as in the menu.
-    if (row.buttonName == QLatin1String("flipcolormapButton")) {
-      actionFlipColorMap->setCheckable(true);
-      if (row.button)
-        row.button->setCheckable(true);
-    }
-    // Post-hoc tests become available only with a finished ANOVA.
-    if (row.buttonName == QLatin1String("posthocButton"))
-      actionANOVAPostHocs->setEnabled(false);
+  for (const ButtonAction& row : buttonActionRows(true))
+    pairButtonAction(row);
+}
+
+void QVornaMain::pairButtonAction(const ButtonAction& row) {
+  if (row.button && row.action)
+    row.button->setDefaultAction(row.action);
+  // The colour-map flip is a switch, on the button as in the menu.
+  if (row.buttonName == QLatin1String("flipcolormapButton")) {
+    actionFlipColorMap->setCheckable(true);
+    if (row.button)
+      row.button->setCheckable(true);
   }
+  // Post-hoc tests become available only with a finished ANOVA.
+  if (row.buttonName == QLatin1String("posthocButton"))
+    actionANOVAPostHocs->setEnabled(false);
 }
 
 void QVornaMain::setupLinkSwitches() {

@@ -84,25 +84,13 @@ void QVornaMain::createDocksAndDialogs() {
   ComponentLinks windowOnly;
   windowOnly.mainWindow = this;
 
-  // A window of its own: the window is only its main window, and the destructor deletes it.
-  calculateDialog = new QVornaDialogs::QVornaCalculateDialog(this);
-  calculateDialog->links = windowOnly;
   // Top-level: the statistics window stays usable beside the main window.
   statsDialog = new QVornaDialogs::QVornaStatsDialog(nullptr);
   statsDialog->setWindowFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint);
   statsDialog->links.calculateDialog = calculateDialog;
   statsDialog->links.mainWindow = this;
-  // A single ANOVA's factors reach the statistics window in the GUI thread (its graphs take
-  // their level labels from them); both windows live as long as this one.
-  {
-    QVornaDialogs::QVornaStatsDialog* stats = statsDialog;
-    calculateDialog->rThread.takeAnovaResults =
-        [stats](const QVornaDataProcessing::AnovaResults& results) {
-          stats->takeAnovaResults(results.withinFactors, results.betweenFactors);
-        };
-  }
-  configureStudyDialog = new QVornaDialogs::QVornaConfigureStudyDialog(this);
+  buildStudyAndCalculateOnFirstUse();
   if (viewSet3d && viewSet3d->ui.QVorna3dViewer) {
     viewSet3d->ui.QVorna3dViewer->configDialog = configureStudyDialog;
     viewSet3d->ui.QVorna3dViewer->mapper = pMap;
@@ -147,8 +135,10 @@ void QVornaMain::createDocksAndDialogs() {
   for (ComponentLinks& inner : editAemDialog->innerWidgetLinks)
     inner = windowOnly;
 
-  calculateDialog->links.doc = doc;
-  calculateDialog->calculatorThread.document = doc;
+  if (QVornaDialogs::QVornaCalculateDialog* calculate = calculateDialog.ifBuilt()) {
+    calculate->links.doc = doc;
+    calculate->calculatorThread.document = doc;
+  }
   if (graphicsView) {
     graphicsView->links.doc = doc;
     graphicsView->links.mainWindow = this;
@@ -306,7 +296,9 @@ void QVornaMain::stopBuildingDialogs() {
            [this] { lowPassFiltDialog.stopBuilding(); },
            [this] { artefactParametersDialog.stopBuilding(); },
            [this] { installationErrorDialog.stopBuilding(); },
-           [this] { dontAskMeAgainDialog.stopBuilding(); }})
+           [this] { dontAskMeAgainDialog.stopBuilding(); },
+           [this] { configureStudyDialog.stopBuilding(); },
+           [this] { calculateDialog.stopBuilding(); }})
     stop();
 }
 
@@ -347,7 +339,11 @@ QList<QVornaMain::BackReference> QVornaMain::backReferenceTable() {
     if (links)
       table.append({QLatin1String(name), links, std::move(given)});
   };
-  add("configure-study dialog", configureStudyDialog ? &configureStudyDialog->links : nullptr,
+  // The dialogs built on first use get their rows when they are built
+  // (buildStudyAndCalculateOnFirstUse).
+  QVornaDialogs::QVornaConfigureStudyDialog* study = configureStudyDialog.ifBuilt();
+  QVornaDialogs::QVornaCalculateDialog* calculate = calculateDialog.ifBuilt();
+  add("configure-study dialog", study ? &study->links : nullptr,
       row({VORNA_LINK(eegView), VORNA_LINK(navigator), VORNA_LINK(sensorConfigEditor),
            VORNA_LINK(intervalManager), VORNA_LINK(channelGrouper), VORNA_LINK(glViewer),
            VORNA_LINK(doc)}));
@@ -362,8 +358,7 @@ QList<QVornaMain::BackReference> QVornaMain::backReferenceTable() {
            VORNA_LINK(mainWindow), VORNA_LINK(glViewer), VORNA_LINK(channelGrouper),
            VORNA_LINK(intervalManager), VORNA_LINK(frequencyManager), VORNA_LINK(doc),
            VORNA_LINK(calculateDialog)}));
-  add("configure-study dialog's filter page",
-      configureStudyDialog ? &configureStudyDialog->filterPageLinks : nullptr,
+  add("configure-study dialog's filter page", study ? &study->filterPageLinks : nullptr,
       row({VORNA_LINK(navigator)}));
   add("EEG view", eegView ? &eegView->links : nullptr,
       row({VORNA_LINK(navigator), VORNA_LINK(channelGrouper), VORNA_LINK(glViewer),
@@ -407,17 +402,16 @@ QList<QVornaMain::BackReference> QVornaMain::backReferenceTable() {
            VORNA_LINK(doc)}));
   add("batch manager", QVornaBatchMan ? &QVornaBatchMan->links : nullptr,
       row({VORNA_LINK(mainWindow), VORNA_LINK(eegView), VORNA_LINK(glViewer)}));
-  add("calculate dialog", calculateDialog ? &calculateDialog->links : nullptr,
+  add("calculate dialog", calculate ? &calculate->links : nullptr,
       row({VORNA_LINK(mainWindow), VORNA_LINK(textEditor), VORNA_LINK(eegView),
            VORNA_LINK(glViewer), VORNA_LINK(navigator), VORNA_LINK(sensorConfigEditor),
            VORNA_LINK(batchManager), VORNA_LINK(intervalManager), VORNA_LINK(frequencyManager),
            VORNA_LINK(channelGrouper), VORNA_LINK(logger), VORNA_LINK(doc), VORNA_LINK(statsDialog),
            VORNA_LINK(statsView)}));
-  add("calculate dialog's export list",
-      calculateDialog ? &calculateDialog->exportListLinks : nullptr,
+  add("calculate dialog's export list", calculate ? &calculate->exportListLinks : nullptr,
       row({VORNA_LINK(mainWindow), VORNA_LINK(doc)}));
-  add("calculate dialog's filter page",
-      calculateDialog ? &calculateDialog->filterPageLinks : nullptr, row({VORNA_LINK(navigator)}));
+  add("calculate dialog's filter page", calculate ? &calculate->filterPageLinks : nullptr,
+      row({VORNA_LINK(navigator)}));
   add("logger", QVLog ? &QVLog->links : nullptr,
       row({VORNA_LINK(mainWindow), VORNA_LINK(eegView), VORNA_LINK(glViewer), VORNA_LINK(navigator),
            VORNA_LINK(sensorConfigEditor), VORNA_LINK(batchManager)}));
@@ -433,16 +427,14 @@ void QVornaMain::handOutBackReferences() {
       QVornaBatchMan->resetBatchStartPath();
   }
   // The study dialog's axes colour buttons show the navigator's colours from now on.
-  if (configureStudyDialog)
-    configureStudyDialog->VIEWAVERAGEupdateColorButtonFields();
+  if (QVornaDialogs::QVornaConfigureStudyDialog* study = configureStudyDialog.ifBuilt())
+    study->VIEWAVERAGEupdateColorButtonFields();
   // The properties view knows the label box that names its data sets.
   if (QVornaPropertiesWnd && QVornaPropertiesWnd->propertiesView && eegView)
     QVornaPropertiesWnd->propertiesView->labelBox = eegView->labelBox;
   // Receivers that hold their components in their own members.
-  if (calculateDialog && calculateDialog->exportListDialog) {
-    calculateDialog->exportListDialog->mainWindow = this;
-    calculateDialog->exportListDialog->document = doc;
-  }
+  if (QVornaDialogs::QVornaCalculateDialog* calculate = calculateDialog.ifBuilt())
+    handOutToExportList(*calculate);
   if (eegView) {
     eegView->document = doc;
     eegView->navigator = navigator;

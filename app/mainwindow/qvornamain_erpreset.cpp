@@ -130,8 +130,8 @@ void QVornaMain::resetDisplayViews() {
     QVornaIntervalMan->UpdatesBlocked = false;
   if (QVFrequencyEditor)
     QVFrequencyEditor->UpdatesBlocked = false;
-  if (calculateDialog)
-    calculateDialog->sampleRate = 0.0;
+  if (QVornaDialogs::QVornaCalculateDialog* calculate = calculateDialog.ifBuilt())
+    calculate->sampleRate = 0.0;
   if (glViewer)
     glViewer->update();
   updateDataActions();

@@ -35,12 +35,12 @@ bool askToStop(QWidget* parent, const QString& text) {
 } // namespace
 
 bool QVornaMain::NewVorna(bool clearLog) {
-  if (calculateDialog && calculateDialog->rThread.isRunning()) {
+  if (calculateDialog.ifBuilt() && calculateDialog->rThread.isRunning()) {
     if (askToStop(this, tr("A statistical analysis is still running.")))
       OnStopAnova();
     return false;
   }
-  if (calculateDialog && calculateDialog->calculatorThread.isRunning()) {
+  if (calculateDialog.ifBuilt() && calculateDialog->calculatorThread.isRunning()) {
     if (askToStop(this, tr("A calculation is still running.")))
       OnStopCalculation();
     return false;
@@ -110,7 +110,7 @@ void QVornaMain::OnOpenDataFile() {
 void QVornaMain::OnStopCalculation() {
   // Only a running calculation can be stopped: a held mutex without a run would refuse every
   // later statistics request. A second request is absorbed by the first.
-  if (!calculateDialog || !calculateDialog->calculatorThread.isRunning())
+  if (!calculateDialog.ifBuilt() || !calculateDialog->calculatorThread.isRunning())
     return;
   calculateDialog->calculatorThread.requestInterruption();
   if (calculationStopRequested)
@@ -120,7 +120,7 @@ void QVornaMain::OnStopCalculation() {
 }
 
 void QVornaMain::OnStopAnova() {
-  if (!calculateDialog || !calculateDialog->rThread.isRunning())
+  if (!calculateDialog.ifBuilt() || !calculateDialog->rThread.isRunning())
     return;
   calculateDialog->rThread.requestInterruption();
   if (anovaStopRequested)

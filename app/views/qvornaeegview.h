@@ -173,10 +173,10 @@ public:
   QPointer<QVornaDockWidgets::QVornaIntervalManager> intervalManager;
   QPointer<QVornaDockWidgets::QVornaSensorConfigEditor> sensorConfigEditor;
   QPointer<QVornaDockWidgets::QVornaMEGSensorConfigEditor> megSensorConfigEditor;
-  QPointer<QVornaDialogs::QVornaCalculateDialog> calculateDialog;
+  FirstUseLink<QVornaDialogs::QVornaCalculateDialog> calculateDialog;
   QPointer<QVornaEEGViewGPBox> globalPowerBox;
   QPointer<QWidget> trialSelector; // the trial selector below (also as trialSelect)
-  QPointer<QVornaDialogs::QVornaConfigureStudyDialog> configureStudyDialog;
+  FirstUseLink<QVornaDialogs::QVornaConfigureStudyDialog> configureStudyDialog;
   QPointer<QVornaDockWidgets::QVornaLogger> logger;
   QPointer<QVornaDockWidgets::QVornaFrequencyManager> frequencyManager;
   std::unique_ptr<QStringList> channelLabels; // also the navigator's channel combo box

@@ -3,6 +3,7 @@
 // window that goes builds none.
 #include "vornamainwindowtest.h"
 
+#include "dialogs/calculate/qvornacalculatedialog.h"
 #include "dialogs/qvornaartefactparametersdialog.h"
 #include "dialogs/qvornabatchoptionsdialog.h"
 #include "dialogs/qvornadecompositiondialog.h"
@@ -111,7 +112,8 @@ std::vector<HeldDialog> heldDialogs() {
           held("low-pass filter", &QVornaMain::lowPassFiltDialog),
           held("artefact parameters", &QVornaMain::artefactParametersDialog),
           held("installation error", &QVornaMain::installationErrorDialog),
-          held("don't ask me again", &QVornaMain::dontAskMeAgainDialog)};
+          held("don't ask me again", &QVornaMain::dontAskMeAgainDialog),
+          held("calculate", &QVornaMain::calculateDialog)};
 }
 
 TEST(DialogsOnFirstUse, AFreshWindowHasBuiltNoneAndEachIsBuiltOnceWhenReached) {
