@@ -207,7 +207,10 @@ void QVornaEEGView::paintPanels(QPainter& painter, bool wavelet) {
     if (QVornaEEGAxesDataPainter::isRasterDevice(&painter)) {
       // A clip beyond the whole image rather than none: unclipped, the raster engine draws thin
       // lines pixel by pixel through its span blender, several times slower for the same pixels.
-      const QRectF beyond = QRectF(painter.viewport()).united(QRectF(0, 0, width(), height()));
+      const QPaintDevice* device = painter.device();
+      const QRectF beyond = QRectF(painter.viewport())
+                                .united(QRectF(0, 0, width(), height()))
+                                .united(QRectF(0, 0, device->width(), device->height()));
       painter.setClipRect(
           painter.combinedTransform().inverted().mapRect(beyond.adjusted(-64, -64, 64, 64)),
           Qt::ReplaceClip);
