@@ -14,6 +14,7 @@
 #include "mainwindow/vornaresources.h"
 #include "shell/names.h"
 #include "shell/userdialogs.h"
+#include "views/eeglabellayouts.h"
 #include "views/eegtracepyramid.h"
 #include "views/qvornaeegaxesdatapainter.h"
 #include "views/qvornaeegview.h"
@@ -108,7 +109,8 @@ int main(int argc, char** argv) {
 
   // Arguments, for profiling one part: "--pages-only" skips the opening, "--decimated-only" the
   // every-sample drawing, "--walk" the traces' levels, "--recording S" the recording's length in
-  // seconds (else the longest page: a whole-file page), numbers choose the page lengths in seconds.
+  // seconds (else the longest page: a whole-file page), "--painter-text" the labels shaped anew on
+  // every repaint, numbers choose the page lengths in seconds.
   bool opening = true;
   bool decimatedOnly = false;
   int recordingSeconds = 0;
@@ -121,6 +123,8 @@ int main(int argc, char** argv) {
       decimatedOnly = true;
     else if (std::string(argv[i]) == "--walk")
       walkOnly = true;
+    else if (std::string(argv[i]) == "--painter-text")
+      QVornaMainWindow::EegLabelLayouts::setEnabled(false);
     else if (std::string(argv[i]) == "--recording" && i + 1 < argc)
       recordingSeconds = std::atoi(argv[++i]);
     else if (const int seconds = std::atoi(argv[i]); seconds > 0)

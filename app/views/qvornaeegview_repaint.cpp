@@ -4,6 +4,7 @@
 #include "docks/qvornanavigator.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
+#include "views/qvornaeegaxesdatapainter.h"
 
 #include "data/dataset.h"
 #include "formats/waveletheader.h"
@@ -203,7 +204,19 @@ void QVornaEEGView::paintPanels(QPainter& painter, bool wavelet) {
   const int stackH = (stackHeight > 0 ? stackHeight : height()) - marginTop - marginBottom;
   if (vertical) {
     painter.setViewport(marginLeft, stackTop + marginTop, stackW, stackH);
-    painter.setClipping(false);
+    if (QVornaEEGAxesDataPainter::isRasterDevice(&painter)) {
+      // A clip beyond the whole image rather than none: unclipped, the raster engine draws thin
+      // lines pixel by pixel through its span blender, several times slower for the same pixels.
+      const QPaintDevice* device = painter.device();
+      const QRectF beyond = QRectF(painter.viewport())
+                                .united(QRectF(0, 0, width(), height()))
+                                .united(QRectF(0, 0, device->width(), device->height()));
+      painter.setClipRect(
+          painter.combinedTransform().inverted().mapRect(beyond.adjusted(-64, -64, 64, 64)),
+          Qt::ReplaceClip);
+    } else {
+      painter.setClipping(false);
+    }
     if (navigator)
       for (QPen* pen : navigator->dataSetPens)
         if (pen)

@@ -8,6 +8,7 @@
 #include "docks/qvornaintervalmanager.h"
 #include "docks/qvornanavigator.h"
 #include "mainwindow/qvornamain.h"
+#include "views/eeglabellayouts.h"
 
 #include "core/vornastring.h"
 #include "data/dataset.h"
@@ -431,7 +432,7 @@ constexpr int kNoClip = Qt::TextDontClip;
 void drawLabel(const Axes& a, QPainter* painter, const QRectF& box, int flags, const QString& text,
                QRectF* bounds = nullptr) {
   QRectF drawn;
-  painter->drawText(box, flags, text, &drawn);
+  EegLabelLayouts::drawText(painter, box, flags, text, &drawn);
   if (bounds)
     *bounds = drawn;
   if (a.paintRecord) {
@@ -476,7 +477,8 @@ QSizeF textSize(QPainter* painter, const QFont& font, const QString& text) {
   const QFont current = painter->font();
   painter->setFont(font);
   const QSizeF size =
-      painter->boundingRect(QRectF(), Qt::TextSingleLine | Qt::TextDontClip, text).size();
+      EegLabelLayouts::boundingRect(painter, QRectF(), Qt::TextSingleLine | Qt::TextDontClip, text)
+          .size();
   painter->setFont(current);
   return size;
 }
