@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -47,7 +48,15 @@ FileLimits limitsOf(const H5::H5File& file, const std::string& path) {
   FileLimits limits;
   limits.path = path;
   limits.size = file.getFileSize();
-  file.getCreatePlist().getSizes(limits.addrSize, limits.lengthSize);
+  // Through the C interface: the C++ layer's getCreatePlist() copies the file's creation list and
+  // never closes the one it was handed, so every file opened kept a property list for good.
+  const hid_t create = H5Fget_create_plist(file.getId());
+  if (create < 0)
+    throw std::length_error("the file's creation properties could not be read");
+  const herr_t sizes = H5Pget_sizes(create, &limits.addrSize, &limits.lengthSize);
+  H5Pclose(create);
+  if (sizes < 0)
+    throw std::length_error("the file's address and length sizes could not be read");
   if (limits.addrSize < 1 || limits.addrSize > 8 || limits.lengthSize < 1 || limits.lengthSize > 8)
     throw std::length_error("the file's address or length size is not 1 to 8 bytes");
   return limits;
@@ -199,6 +208,93 @@ void checkVariableString(const FileLimits& limits, const H5::DataSet& ds, const 
     throw std::length_error(what + "'s heap object is missing");
 }
 
+// The groups' symbol tables of a file with a version 0 or 1 superblock, walked from the root's
+// cached entry before the HDF5 library walks them: every B-tree node and symbol node must lie in
+// the file. The library takes an address of all ones (its "undefined") for one next to its empty
+// metadata cache and copies from a null buffer. Groups without a cached table, and files with a
+// later superblock, are left to the library's own checks.
+class GroupTreeCheck {
+public:
+  explicit GroupTreeCheck(const FileLimits& limits) : limits_(limits) {}
+
+  void run() {
+    const std::vector<unsigned char> sb = fileBytes(limits_, 0, 9, "the superblock");
+    if (sb[8] > 1)
+      return;
+    // Signature, versions, sizes, the two K values of version 0 (and 4 more bytes of version
+    // 1), flags, four addresses, then the root's symbol table entry.
+    const std::uint64_t entry = (sb[8] == 0 ? 24 : 28) + 4 * limits_.addrSize;
+    visitEntry(entry, 0);
+  }
+
+private:
+  std::size_t entryBytes() const { return limits_.lengthSize + limits_.addrSize + 24; }
+
+  void require(std::uint64_t address, std::uint64_t bytes, const char* what) const {
+    if (address > limits_.size || bytes > limits_.size - address)
+      throw std::length_error(std::string(what) + " lies beyond the end of the file");
+  }
+
+  // A symbol table entry: a group that caches its B-tree and heap addresses has them checked.
+  void visitEntry(std::uint64_t at, int depth) {
+    require(at, entryBytes(), "a symbol table entry");
+    const std::vector<unsigned char> e =
+        fileBytes(limits_, at, entryBytes(), "a symbol table entry");
+    const std::size_t cache = limits_.lengthSize + limits_.addrSize;
+    require(decode(e.data() + limits_.lengthSize, limits_.addrSize), 1, "an object header");
+    if (decode(e.data() + cache, 4) != 1)
+      return;
+    const std::uint64_t tree = decode(e.data() + cache + 8, limits_.addrSize);
+    const std::uint64_t heap = decode(e.data() + cache + 8 + limits_.addrSize, limits_.addrSize);
+    require(heap, 8, "a group's heap");
+    visitTree(tree, depth);
+  }
+
+  void visitTree(std::uint64_t at, int depth) {
+    // Nested deeper than any file holds, or visited before: a cycle stops here.
+    if (depth > kMaxDepth || !seen_.insert(at).second)
+      return;
+    const std::size_t nodeHeader = 8 + 2 * limits_.addrSize;
+    require(at, nodeHeader, "a group's B-tree node");
+    const std::vector<unsigned char> h =
+        fileBytes(limits_, at, nodeHeader, "a group's B-tree node");
+    if (std::memcmp(h.data(), "TREE", 4) != 0 || h[4] != 0)
+      return; // not a group node: the library refuses it itself
+    const int level = h[5];
+    const std::uint64_t used = decode(h.data() + 6, 2);
+    const std::size_t pair = limits_.lengthSize + limits_.addrSize;
+    require(at, nodeHeader + used * pair + limits_.lengthSize, "a group's B-tree node");
+    const std::vector<unsigned char> body =
+        fileBytes(limits_, at + nodeHeader, used * pair, "a group's B-tree node");
+    for (std::uint64_t i = 0; i < used; ++i) {
+      const std::uint64_t child =
+          decode(body.data() + i * pair + limits_.lengthSize, limits_.addrSize);
+      if (level > 0)
+        visitTree(child, depth + 1);
+      else
+        visitSymbols(child, depth + 1);
+    }
+  }
+
+  void visitSymbols(std::uint64_t at, int depth) {
+    if (depth > kMaxDepth || !seen_.insert(at).second)
+      return;
+    require(at, 8, "a group's symbol node");
+    const std::vector<unsigned char> h = fileBytes(limits_, at, 8, "a group's symbol node");
+    if (std::memcmp(h.data(), "SNOD", 4) != 0)
+      return;
+    const std::uint64_t count = decode(h.data() + 6, 2);
+    require(at + 8, count * entryBytes(), "a group's symbol node");
+    for (std::uint64_t i = 0; i < count; ++i) {
+      visitEntry(at + 8 + i * entryBytes(), depth + 1);
+    }
+  }
+
+  static constexpr int kMaxDepth = 64;
+  const FileLimits& limits_;
+  std::set<std::uint64_t> seen_;
+};
+
 // One string, fixed or variable length. Read here rather than by the HDF5 C++ layer's string
 // read, which measures a variable-length string without checking that the file holds one (a
 // null string crashed it) and writes one pointer per element of the space into a single one.
@@ -302,6 +398,7 @@ vornaGTecHdf5Header readHeader(const vornaIo::vornaString& path) {
   vornaIo::vornaDebug() << "FilePath = " << path << "\n";
   H5::H5File file(path.narrow, H5F_ACC_RDONLY);
   const FileLimits limits = limitsOf(file, path.narrow);
+  GroupTreeCheck(limits).run();
   bool hasAsync = false;
   const H5::Group root = file.openGroup("/");
   for (hsize_t i = 0; i < root.getNumObjs(); ++i) {
@@ -399,19 +496,24 @@ arma::Col<double> ReadGTecHdf5Data(bool* error, vornaIo::vornaString* message,
   const auto count = static_cast<hsize_t>(hi - lo);
 
   if (channel.narrow == "AsynchronData") {
-    arma::Col<double> marks(static_cast<arma::uword>(header.nSamples), arma::fill::zeros);
+    // The window only: marking the whole recording first cost a zero-filled column of all its
+    // samples for every window.
+    if (count == 0)
+      return arma::Col<double>();
+    arma::Col<double> marks(static_cast<arma::uword>(count), arma::fill::zeros);
     const std::size_t events = std::min(header.eventTimes.size(), header.eventValues.size());
+    const auto lo64 = static_cast<long long>(first);
+    const auto hi64 = static_cast<long long>(first + count);
     // Each event marks its sample and the next; later writes win, the second pass last.
     for (long long shift = 0; shift < 2; ++shift) {
       for (std::size_t i = 0; i < events; ++i) {
-        const long long p = header.eventTimes[i] + shift;
-        if (p >= 0 && p < header.nSamples)
-          marks[static_cast<arma::uword>(p)] = header.eventValues[i];
+        const long long t = header.eventTimes[i];
+        if (t < lo64 - shift || t >= hi64 - shift)
+          continue;
+        marks[static_cast<arma::uword>(t + shift - lo64)] = header.eventValues[i];
       }
     }
-    if (count == 0)
-      return arma::Col<double>();
-    return marks.subvec(first, first + count - 1);
+    return marks;
   }
 
   const int k = header.channelNames.indexOf(channel);

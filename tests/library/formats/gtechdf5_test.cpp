@@ -7,6 +7,8 @@
 #include "formats/gtechdf5header.h"
 #include "formats/headersignallists.h"
 
+#include <hdf5.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -130,6 +132,23 @@ TEST(GTecHdf5Data, RecordedChannelsAndTheEventChannelShareOneWindow) {
   EXPECT_EQ(marks[49], 320.0);
   EXPECT_EQ(arma::accu(marks != 0.0), 4u);
   vornaTest::expectColumn(readChannel(h, "AsynchronData", 11, 13), {5.0, 7.0}, 0.0, "marks");
+  // The event at 11 marks the window's first sample from outside it.
+  vornaTest::expectColumn(readChannel(h, "AsynchronData", 12, 14), {7.0, 0.0}, 0.0, "after");
+}
+
+// Reading a file leaves none of the HDF5 library's property lists open: one stayed for good with
+// every file the reader opened.
+TEST(GTecHdf5Data, ReadingLeavesNoPropertyListOpen) {
+  vornaGTecHdf5Header h = readHeader("gtec_events.hdf5");
+  hsize_t before = 0;
+  ASSERT_GE(H5Inmembers(H5I_GENPROP_LST, &before), 0);
+  for (int i = 0; i < 3; ++i) {
+    h = readHeader("gtec_events.hdf5");
+    EXPECT_EQ(readChannel(h, "Cz", 0, 10).n_elem, 10u);
+  }
+  hsize_t after = 0;
+  ASSERT_GE(H5Inmembers(H5I_GENPROP_LST, &after), 0);
+  EXPECT_EQ(after, before);
 }
 
 TEST(GTecHdf5Data, Failures) {
