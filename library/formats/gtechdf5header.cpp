@@ -246,8 +246,21 @@ private:
       return;
     const std::uint64_t tree = decode(e.data() + cache + 8, limits_.addrSize);
     const std::uint64_t heap = decode(e.data() + cache + 8 + limits_.addrSize, limits_.addrSize);
-    require(heap, 8, "a group's heap");
+    visitHeap(heap);
     visitTree(tree, depth);
+  }
+
+  // A group's local heap: its data segment must lie in the file (the library takes a block of
+  // the claimed size, all but 2^64 bytes for a damaged one).
+  void visitHeap(std::uint64_t at) {
+    const std::size_t header = 8 + 2 * limits_.lengthSize + limits_.addrSize;
+    require(at, header, "a group's heap");
+    const std::vector<unsigned char> h = fileBytes(limits_, at, header, "a group's heap");
+    if (std::memcmp(h.data(), "HEAP", 4) != 0)
+      return; // not a heap: the library refuses it itself
+    const std::uint64_t bytes = decode(h.data() + 8, limits_.lengthSize);
+    require(decode(h.data() + 8 + 2 * limits_.lengthSize, limits_.addrSize), bytes,
+            "a group's heap");
   }
 
   void visitTree(std::uint64_t at, int depth) {

@@ -84,6 +84,10 @@ TEST(FuzzFindings, EachIsRefusedWithTheReadersError) {
       // HDF5 library copied from a null buffer when counting the group's members.
       {"gtechdf5", "found-undefined-symbol-node.hdf5", gtecHeader,
        "a group's symbol node lies beyond the end of the file"},
+      // A group's local heap claiming all but 2^64 bytes: the HDF5 library asked for a block that
+      // large before looking a data set up in it.
+      {"gtechdf5", "found-heap-beyond-the-file.hdf5", gtecHeader,
+       "a group's heap lies beyond the end of the file"},
       // An event table's object header the HDF5 library fails to load (and loses memory on).
       {"gtechdf5", "found-object-header-leak.hdf5", gtecHeader, "error reading g.tec file"},
       // Record length less block word overflowed int before the chain was found to leave the file.
