@@ -137,18 +137,25 @@ TEST(GTecHdf5Data, RecordedChannelsAndTheEventChannelShareOneWindow) {
 }
 
 // Reading a file leaves none of the HDF5 library's property lists open: one stayed for good with
-// every file the reader opened.
+// every file the reader opened. The library numbers the lists it hands out in order, so every
+// list made while reading lies between two made around it, and none of those may still be open.
 TEST(GTecHdf5Data, ReadingLeavesNoPropertyListOpen) {
   vornaGTecHdf5Header h = readHeader("gtec_events.hdf5");
-  hsize_t before = 0;
-  ASSERT_GE(H5Inmembers(H5I_GENPROP_LST, &before), 0);
+  const hid_t first = H5Pcreate(H5P_FILE_ACCESS);
+  ASSERT_GE(first, 0);
   for (int i = 0; i < 3; ++i) {
     h = readHeader("gtec_events.hdf5");
     EXPECT_EQ(readChannel(h, "Cz", 0, 10).n_elem, 10u);
   }
-  hsize_t after = 0;
-  ASSERT_GE(H5Inmembers(H5I_GENPROP_LST, &after), 0);
-  EXPECT_EQ(after, before);
+  const hid_t last = H5Pcreate(H5P_FILE_ACCESS);
+  ASSERT_GT(last, first);
+  int open = 0;
+  for (hid_t id = first + 1; id < last; ++id)
+    if (H5Iis_valid(id) > 0)
+      ++open;
+  EXPECT_EQ(open, 0);
+  EXPECT_GE(H5Pclose(first), 0);
+  EXPECT_GE(H5Pclose(last), 0);
 }
 
 TEST(GTecHdf5Data, Failures) {
