@@ -241,13 +241,60 @@ private:
     const std::vector<unsigned char> e =
         fileBytes(limits_, at, entryBytes(), "a symbol table entry");
     const std::size_t cache = limits_.lengthSize + limits_.addrSize;
-    require(decode(e.data() + limits_.lengthSize, limits_.addrSize), 1, "an object header");
+    const std::uint64_t header = decode(e.data() + limits_.lengthSize, limits_.addrSize);
+    require(header, 1, "an object header");
+    visitObjectHeader(header, depth);
     if (decode(e.data() + cache, 4) != 1)
       return;
     const std::uint64_t tree = decode(e.data() + cache + 8, limits_.addrSize);
     const std::uint64_t heap = decode(e.data() + cache + 8 + limits_.addrSize, limits_.addrSize);
     visitHeap(heap);
     visitTree(tree, depth);
+  }
+
+  // A version 1 object header: the symbol table message of a group is what the library walks,
+  // whatever the entry caches. Messages: type (2 bytes), size (2), flags and 3 reserved, data;
+  // a continuation message (0x10) gives the address and length of the next block of them.
+  void visitObjectHeader(std::uint64_t at, int depth) {
+    if (depth > kMaxDepth || !seenHeaders_.insert(at).second)
+      return;
+    require(at, 16, "an object header");
+    const std::vector<unsigned char> h = fileBytes(limits_, at, 16, "an object header");
+    if (h[0] != 1)
+      return; // a later version: left to the library
+    std::uint64_t messages = decode(h.data() + 2, 2);
+    std::uint64_t block = at + 16;
+    std::uint64_t blockEnd = block + decode(h.data() + 8, 4);
+    int blocks = 0;
+    while (messages > 0 && blocks++ < kMaxDepth) {
+      require(block, blockEnd - std::min(blockEnd, block), "an object header");
+      std::uint64_t next = 0;
+      std::uint64_t nextLength = 0;
+      for (std::uint64_t p = block; messages > 0 && p + 8 <= blockEnd; --messages) {
+        const std::vector<unsigned char> m = fileBytes(limits_, p, 8, "an object header");
+        const std::uint64_t type = decode(m.data(), 2);
+        const std::uint64_t bytes = decode(m.data() + 2, 2);
+        if (bytes > blockEnd - p - 8)
+          throw std::length_error("an object header message lies beyond its header");
+        if (type == 0x11 && bytes >= 2 * limits_.addrSize) {
+          const std::vector<unsigned char> d =
+              fileBytes(limits_, p + 8, 2 * limits_.addrSize, "a symbol table message");
+          visitHeap(decode(d.data() + limits_.addrSize, limits_.addrSize));
+          visitTree(decode(d.data(), limits_.addrSize), depth + 1);
+        } else if (type == 0x10 && bytes >= limits_.addrSize + limits_.lengthSize) {
+          const std::vector<unsigned char> d = fileBytes(
+              limits_, p + 8, limits_.addrSize + limits_.lengthSize, "a continuation message");
+          next = decode(d.data(), limits_.addrSize);
+          nextLength = decode(d.data() + limits_.addrSize, limits_.lengthSize);
+        }
+        p += 8 + bytes;
+      }
+      if (nextLength == 0)
+        return;
+      require(next, nextLength, "an object header's continuation");
+      block = next;
+      blockEnd = next + nextLength;
+    }
   }
 
   // A group's local heap: its data segment must lie in the file (the library takes a block of
@@ -306,6 +353,7 @@ private:
   static constexpr int kMaxDepth = 64;
   const FileLimits& limits_;
   std::set<std::uint64_t> seen_;
+  std::set<std::uint64_t> seenHeaders_;
 };
 
 // One string, fixed or variable length. Read here rather than by the HDF5 C++ layer's string

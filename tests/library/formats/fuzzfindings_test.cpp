@@ -84,6 +84,10 @@ TEST(FuzzFindings, EachIsRefusedWithTheReadersError) {
       // HDF5 library copied from a null buffer when counting the group's members.
       {"gtechdf5", "found-undefined-symbol-node.hdf5", gtecHeader,
        "a group's symbol node lies beyond the end of the file"},
+      // A root group whose object header gives the undefined address for its B-tree and heap
+      // (the superblock's cached copy was sound): the library walked the header's.
+      {"gtechdf5", "found-undefined-group-tree.hdf5", gtecHeader,
+       "a group's heap lies beyond the end of the file"},
       // A group's local heap claiming all but 2^64 bytes: the HDF5 library asked for a block that
       // large before looking a data set up in it.
       {"gtechdf5", "found-heap-beyond-the-file.hdf5", gtecHeader,
