@@ -99,7 +99,7 @@ QSet<QString> keysInFile(const QSettings& settings) {
   QSet<QString> keys;
   for (const QVornaDefFieldEntry& entry : defFieldTable())
     if (entry.sharedKey) {
-      const QString shared = fieldSettingsKey(entry.group, entry.sharedKey);
+      const QString& shared = entry.sharedSettingsKey;
       if (settings.contains(shared))
         keys.insert(shared);
     }
@@ -110,11 +110,11 @@ QSet<QString> keysInFile(const QSettings& settings) {
 // field in files written before it had its own; empty when the file holds neither.
 QString presentKey(const QSettings& settings, const QVornaDefFieldEntry& entry,
                    const QSet<QString>& keysBefore) {
-  const QString own = fieldSettingsKey(entry.group, entry.key);
+  const QString& own = entry.settingsKey;
   if (settings.contains(own))
     return own;
   if (entry.sharedKey) {
-    const QString shared = fieldSettingsKey(entry.group, entry.sharedKey);
+    const QString& shared = entry.sharedSettingsKey;
     if (keysBefore.contains(shared))
       return shared;
   }
@@ -239,7 +239,7 @@ void QVornaDef::loadAndComplete(bool* failed, const QString& path, bool strict) 
     for (const QVornaDefFieldEntry& entry : defFieldTable()) {
       if (entry.persist != Persist::Stored)
         continue;
-      const QString own = fieldSettingsKey(entry.group, entry.key);
+      const QString& own = entry.settingsKey;
       const QString settingsKey = presentKey(settings, entry, keysBefore);
       if (settingsKey.isEmpty()) {
         writeField(settings, own, entry, convertToFieldType(entry.defaultValue, entry.type),
@@ -270,7 +270,7 @@ void QVornaDef::saveAll(bool* failed, const QString& path) {
     for (const QVornaDefFieldEntry& entry : defFieldTable()) {
       if (entry.persist != Persist::Stored)
         continue;
-      if (!writeField(settings, fieldSettingsKey(entry.group, entry.key), entry,
+      if (!writeField(settings, entry.settingsKey, entry,
                       convertToFieldType(entry.getter(this), entry.type), filePath))
         fail = true;
     }
@@ -294,8 +294,7 @@ void QVornaDef::writeFieldDefault(bool* notFound, const QString& group, const QS
     return;
   }
   QSettings settings(filePath, QSettings::IniFormat);
-  writeField(settings, fieldSettingsKey(entry->group, entry->key), *entry, entry->defaultValue,
-             filePath);
+  writeField(settings, entry->settingsKey, *entry, entry->defaultValue, filePath);
   missing = false;
 }
 
@@ -314,7 +313,7 @@ void QVornaDef::resetToDefaults(bool* failed, const QString& path, bool backup) 
     if (entry.persist != Persist::Stored)
       continue;
     const QVariant value = convertToFieldType(entry.defaultValue, entry.type);
-    writeField(settings, fieldSettingsKey(entry.group, entry.key), entry, value, filePath);
+    writeField(settings, entry.settingsKey, entry, value, filePath);
     try {
       entry.setter(this, value);
     } catch (...) {
@@ -356,7 +355,7 @@ void QVornaDef::checkAndRepair(bool* incomplete, int* count, QString* key, QStri
     position = n;
     atKey = QLatin1String(entry.key);
     atGroup = QLatin1String(entry.group);
-    const QString own = fieldSettingsKey(entry.group, entry.key);
+    const QString& own = entry.settingsKey;
     const QString settingsKey = presentKey(settings, entry, keysBefore);
     const QVariant value = settingsKey.isEmpty() ? QVariant() : settings.value(settingsKey);
     // The empty-variant marker is how the store writes an empty list: for a list field it is a

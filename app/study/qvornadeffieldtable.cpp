@@ -19,6 +19,11 @@ std::vector<QVornaDefFieldEntry> buildTable() {
 #include "study/qvornadeffields.inc"
 #undef VORNA_DEF_FIELD
 #undef VORNA_DEF_FIELD_EX
+  for (QVornaDefFieldEntry& entry : table) {
+    entry.settingsKey = fieldSettingsKey(entry.group, entry.key);
+    if (entry.sharedKey)
+      entry.sharedSettingsKey = fieldSettingsKey(entry.group, entry.sharedKey);
+  }
   return table;
 }
 

@@ -33,6 +33,10 @@ struct QVornaDefFieldEntry {
   // The key under which files written before this field had a key of its own stored it (shared
   // with another field); read when `key` is missing. Null for all other fields.
   const char* sharedKey = nullptr;
+  // fieldSettingsKey of the group with `key` and with `sharedKey` (empty without one), made once
+  // with the table: every read and repair of a file looks up every field.
+  QString settingsKey;
+  QString sharedSettingsKey;
 };
 
 // Converts a value to the member type T the way every setter does: a value of another type goes
@@ -59,7 +63,9 @@ QVornaDefFieldEntry makeEntry(const char* group, const char* key, int type, Pers
       [member](QVornaDef* def, const QVariant& value) { def->*member = fieldValue<T>(value); },
       [member](const QVornaDef* def) { return QVariant::fromValue<T>(def->*member); },
       QVariant::fromValue<T>(defaultValue),
-      sharedKey};
+      sharedKey,
+      {},
+      {}};
   return entry;
 }
 

@@ -366,6 +366,11 @@ vornaSignalList GetHeaderSignalList(vornaEgisHeader header) {
   list.SourceFilePath = header.filePath;
   const double rate = header.categorySamplingRates.empty() ? 0.0 : header.categorySamplingRates[0];
   const double points = header.categoryPointCounts.empty() ? 0.0 : header.categoryPointCounts[0];
+  // Reserved at once: a header may declare tens of thousands of channels.
+  const auto channels = static_cast<std::size_t>(std::max<int>(0, channelCountOf(header)));
+  list.SignalNames.reserve(channels);
+  list.SamplingRates.reserve(channels);
+  list.SampleCounts.reserve(channels);
   for (int c = 0; c < channelCountOf(header); ++c) {
     list.SignalNames.push_back(vornaString("Signal ") + vornaString::fromNum(c + 1));
     list.SamplingRates.push_back(rate);

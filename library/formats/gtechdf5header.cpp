@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -47,7 +48,15 @@ FileLimits limitsOf(const H5::H5File& file, const std::string& path) {
   FileLimits limits;
   limits.path = path;
   limits.size = file.getFileSize();
-  file.getCreatePlist().getSizes(limits.addrSize, limits.lengthSize);
+  // Through the C interface: the C++ layer's getCreatePlist() copies the file's creation list and
+  // never closes the one it was handed, so every file opened kept a property list for good.
+  const hid_t create = H5Fget_create_plist(file.getId());
+  if (create < 0)
+    throw std::length_error("the file's creation properties could not be read");
+  const herr_t sizes = H5Pget_sizes(create, &limits.addrSize, &limits.lengthSize);
+  H5Pclose(create);
+  if (sizes < 0)
+    throw std::length_error("the file's address and length sizes could not be read");
   if (limits.addrSize < 1 || limits.addrSize > 8 || limits.lengthSize < 1 || limits.lengthSize > 8)
     throw std::length_error("the file's address or length size is not 1 to 8 bytes");
   return limits;
@@ -199,6 +208,154 @@ void checkVariableString(const FileLimits& limits, const H5::DataSet& ds, const 
     throw std::length_error(what + "'s heap object is missing");
 }
 
+// The groups' symbol tables of a file with a version 0 or 1 superblock, walked from the root's
+// cached entry before the HDF5 library walks them: every B-tree node and symbol node must lie in
+// the file. The library takes an address of all ones (its "undefined") for one next to its empty
+// metadata cache and copies from a null buffer. Groups without a cached table, and files with a
+// later superblock, are left to the library's own checks.
+class GroupTreeCheck {
+public:
+  explicit GroupTreeCheck(const FileLimits& limits) : limits_(limits) {}
+
+  void run() {
+    const std::vector<unsigned char> sb = fileBytes(limits_, 0, 9, "the superblock");
+    if (sb[8] > 1)
+      return;
+    // Signature, versions, sizes, the two K values of version 0 (and 4 more bytes of version
+    // 1), flags, four addresses, then the root's symbol table entry.
+    const std::uint64_t entry = (sb[8] == 0 ? 24 : 28) + 4 * limits_.addrSize;
+    visitEntry(entry, 0);
+  }
+
+private:
+  std::size_t entryBytes() const { return limits_.lengthSize + limits_.addrSize + 24; }
+
+  void require(std::uint64_t address, std::uint64_t bytes, const char* what) const {
+    if (address > limits_.size || bytes > limits_.size - address)
+      throw std::length_error(std::string(what) + " lies beyond the end of the file");
+  }
+
+  // A symbol table entry: a group that caches its B-tree and heap addresses has them checked.
+  void visitEntry(std::uint64_t at, int depth) {
+    require(at, entryBytes(), "a symbol table entry");
+    const std::vector<unsigned char> e =
+        fileBytes(limits_, at, entryBytes(), "a symbol table entry");
+    const std::size_t cache = limits_.lengthSize + limits_.addrSize;
+    const std::uint64_t header = decode(e.data() + limits_.lengthSize, limits_.addrSize);
+    require(header, 1, "an object header");
+    visitObjectHeader(header, depth);
+    if (decode(e.data() + cache, 4) != 1)
+      return;
+    const std::uint64_t tree = decode(e.data() + cache + 8, limits_.addrSize);
+    const std::uint64_t heap = decode(e.data() + cache + 8 + limits_.addrSize, limits_.addrSize);
+    visitHeap(heap);
+    visitTree(tree, depth);
+  }
+
+  // A version 1 object header: the symbol table message of a group is what the library walks,
+  // whatever the entry caches. Messages: type (2 bytes), size (2), flags and 3 reserved, data;
+  // a continuation message (0x10) gives the address and length of the next block of them.
+  void visitObjectHeader(std::uint64_t at, int depth) {
+    if (depth > kMaxDepth || !seenHeaders_.insert(at).second)
+      return;
+    require(at, 16, "an object header");
+    const std::vector<unsigned char> h = fileBytes(limits_, at, 16, "an object header");
+    if (h[0] != 1)
+      return; // a later version: left to the library
+    std::uint64_t messages = decode(h.data() + 2, 2);
+    std::uint64_t block = at + 16;
+    std::uint64_t blockEnd = block + decode(h.data() + 8, 4);
+    int blocks = 0;
+    while (messages > 0 && blocks++ < kMaxDepth) {
+      require(block, blockEnd - std::min(blockEnd, block), "an object header");
+      std::uint64_t next = 0;
+      std::uint64_t nextLength = 0;
+      for (std::uint64_t p = block; messages > 0 && p + 8 <= blockEnd; --messages) {
+        const std::vector<unsigned char> m = fileBytes(limits_, p, 8, "an object header");
+        const std::uint64_t type = decode(m.data(), 2);
+        const std::uint64_t bytes = decode(m.data() + 2, 2);
+        if (bytes > blockEnd - p - 8)
+          throw std::length_error("an object header message lies beyond its header");
+        if (type == 0x11 && bytes >= 2 * limits_.addrSize) {
+          const std::vector<unsigned char> d =
+              fileBytes(limits_, p + 8, 2 * limits_.addrSize, "a symbol table message");
+          visitHeap(decode(d.data() + limits_.addrSize, limits_.addrSize));
+          visitTree(decode(d.data(), limits_.addrSize), depth + 1);
+        } else if (type == 0x10 && bytes >= limits_.addrSize + limits_.lengthSize) {
+          const std::vector<unsigned char> d = fileBytes(
+              limits_, p + 8, limits_.addrSize + limits_.lengthSize, "a continuation message");
+          next = decode(d.data(), limits_.addrSize);
+          nextLength = decode(d.data() + limits_.addrSize, limits_.lengthSize);
+        }
+        p += 8 + bytes;
+      }
+      if (nextLength == 0)
+        return;
+      require(next, nextLength, "an object header's continuation");
+      block = next;
+      blockEnd = next + nextLength;
+    }
+  }
+
+  // A group's local heap: its data segment must lie in the file (the library takes a block of
+  // the claimed size, all but 2^64 bytes for a damaged one).
+  void visitHeap(std::uint64_t at) {
+    const std::size_t header = 8 + 2 * limits_.lengthSize + limits_.addrSize;
+    require(at, header, "a group's heap");
+    const std::vector<unsigned char> h = fileBytes(limits_, at, header, "a group's heap");
+    if (std::memcmp(h.data(), "HEAP", 4) != 0)
+      return; // not a heap: the library refuses it itself
+    const std::uint64_t bytes = decode(h.data() + 8, limits_.lengthSize);
+    require(decode(h.data() + 8 + 2 * limits_.lengthSize, limits_.addrSize), bytes,
+            "a group's heap");
+  }
+
+  void visitTree(std::uint64_t at, int depth) {
+    // Nested deeper than any file holds, or visited before: a cycle stops here.
+    if (depth > kMaxDepth || !seen_.insert(at).second)
+      return;
+    const std::size_t nodeHeader = 8 + 2 * limits_.addrSize;
+    require(at, nodeHeader, "a group's B-tree node");
+    const std::vector<unsigned char> h =
+        fileBytes(limits_, at, nodeHeader, "a group's B-tree node");
+    if (std::memcmp(h.data(), "TREE", 4) != 0 || h[4] != 0)
+      return; // not a group node: the library refuses it itself
+    const int level = h[5];
+    const std::uint64_t used = decode(h.data() + 6, 2);
+    const std::size_t pair = limits_.lengthSize + limits_.addrSize;
+    require(at, nodeHeader + used * pair + limits_.lengthSize, "a group's B-tree node");
+    const std::vector<unsigned char> body =
+        fileBytes(limits_, at + nodeHeader, used * pair, "a group's B-tree node");
+    for (std::uint64_t i = 0; i < used; ++i) {
+      const std::uint64_t child =
+          decode(body.data() + i * pair + limits_.lengthSize, limits_.addrSize);
+      if (level > 0)
+        visitTree(child, depth + 1);
+      else
+        visitSymbols(child, depth + 1);
+    }
+  }
+
+  void visitSymbols(std::uint64_t at, int depth) {
+    if (depth > kMaxDepth || !seen_.insert(at).second)
+      return;
+    require(at, 8, "a group's symbol node");
+    const std::vector<unsigned char> h = fileBytes(limits_, at, 8, "a group's symbol node");
+    if (std::memcmp(h.data(), "SNOD", 4) != 0)
+      return;
+    const std::uint64_t count = decode(h.data() + 6, 2);
+    require(at + 8, count * entryBytes(), "a group's symbol node");
+    for (std::uint64_t i = 0; i < count; ++i) {
+      visitEntry(at + 8 + i * entryBytes(), depth + 1);
+    }
+  }
+
+  static constexpr int kMaxDepth = 64;
+  const FileLimits& limits_;
+  std::set<std::uint64_t> seen_;
+  std::set<std::uint64_t> seenHeaders_;
+};
+
 // One string, fixed or variable length. Read here rather than by the HDF5 C++ layer's string
 // read, which measures a variable-length string without checking that the file holds one (a
 // null string crashed it) and writes one pointer per element of the space into a single one.
@@ -302,6 +459,7 @@ vornaGTecHdf5Header readHeader(const vornaIo::vornaString& path) {
   vornaIo::vornaDebug() << "FilePath = " << path << "\n";
   H5::H5File file(path.narrow, H5F_ACC_RDONLY);
   const FileLimits limits = limitsOf(file, path.narrow);
+  GroupTreeCheck(limits).run();
   bool hasAsync = false;
   const H5::Group root = file.openGroup("/");
   for (hsize_t i = 0; i < root.getNumObjs(); ++i) {
@@ -399,19 +557,24 @@ arma::Col<double> ReadGTecHdf5Data(bool* error, vornaIo::vornaString* message,
   const auto count = static_cast<hsize_t>(hi - lo);
 
   if (channel.narrow == "AsynchronData") {
-    arma::Col<double> marks(static_cast<arma::uword>(header.nSamples), arma::fill::zeros);
+    // The window only: marking the whole recording first cost a zero-filled column of all its
+    // samples for every window.
+    if (count == 0)
+      return arma::Col<double>();
+    arma::Col<double> marks(static_cast<arma::uword>(count), arma::fill::zeros);
     const std::size_t events = std::min(header.eventTimes.size(), header.eventValues.size());
+    const auto lo64 = static_cast<long long>(first);
+    const auto hi64 = static_cast<long long>(first + count);
     // Each event marks its sample and the next; later writes win, the second pass last.
     for (long long shift = 0; shift < 2; ++shift) {
       for (std::size_t i = 0; i < events; ++i) {
-        const long long p = header.eventTimes[i] + shift;
-        if (p >= 0 && p < header.nSamples)
-          marks[static_cast<arma::uword>(p)] = header.eventValues[i];
+        const long long t = header.eventTimes[i];
+        if (t < lo64 - shift || t >= hi64 - shift)
+          continue;
+        marks[static_cast<arma::uword>(t + shift - lo64)] = header.eventValues[i];
       }
     }
-    if (count == 0)
-      return arma::Col<double>();
-    return marks.subvec(first, first + count - 1);
+    return marks;
   }
 
   const int k = header.channelNames.indexOf(channel);

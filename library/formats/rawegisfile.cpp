@@ -300,6 +300,11 @@ arma::Col<double> ReadRawEgisData(bool* error, vornaString* message, vornaRawEgi
 vornaSignalList GetHeaderSignalList(vornaRawEgisHeader header) {
   vornaSignalList list;
   list.SourceFilePath = header.filePath;
+  // Reserved at once: a header may declare tens of thousands of channels.
+  const auto channels = static_cast<std::size_t>(std::max<int>(0, header.channelCount));
+  list.SignalNames.reserve(channels);
+  list.SamplingRates.reserve(channels);
+  list.SampleCounts.reserve(channels);
   for (int c = 0; c < header.channelCount; ++c) {
     list.SignalNames.push_back(vornaString("Signal ") + vornaString::fromNum(c + 1));
     list.SamplingRates.push_back(static_cast<double>(header.samplingRate));

@@ -10,9 +10,12 @@
 #include "formats/vivologicheader.h"
 #include "formats/waveletfile.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -77,6 +80,20 @@ TEST(FuzzFindings, EachIsRefusedWithTheReadersError) {
       {"gtechdf5", "found-null-string.hdf5", gtecHeader, "error reading g.tec file"},
       // A heap collection whose free space has size 0: the HDF5 library's walk of it never ended.
       {"gtechdf5", "found-free-space-of-size-0.hdf5", gtecHeader, "does not fit"},
+      // A root group whose B-tree names the undefined address (all ones) for its symbol node: the
+      // HDF5 library copied from a null buffer when counting the group's members.
+      {"gtechdf5", "found-undefined-symbol-node.hdf5", gtecHeader,
+       "a group's symbol node lies beyond the end of the file"},
+      // A root group whose object header gives the undefined address for its B-tree and heap
+      // (the superblock's cached copy was sound): the library walked the header's.
+      {"gtechdf5", "found-undefined-group-tree.hdf5", gtecHeader,
+       "a group's heap lies beyond the end of the file"},
+      // A group's local heap claiming all but 2^64 bytes: the HDF5 library asked for a block that
+      // large before looking a data set up in it.
+      {"gtechdf5", "found-heap-beyond-the-file.hdf5", gtecHeader,
+       "a group's heap lies beyond the end of the file"},
+      // An event table's object header the HDF5 library fails to load (and loses memory on).
+      {"gtechdf5", "found-object-header-leak.hdf5", gtecHeader, "error reading g.tec file"},
       // Record length less block word overflowed int before the chain was found to leave the file.
       {"vivologic", "found-length-difference-overflow.viv", vivologicHeader,
        "a record offset of the Vivologic file lies outside the file!"},
@@ -152,4 +169,31 @@ TEST(FuzzFindings, HugeClaimedStringIsAReadError) {
   EXPECT_NE(message.find("error reading g.tec file"), std::string::npos) << message;
   // Its characters claim 1,216,937,985 bytes each: refused before the library sizes its buffer.
   EXPECT_NE(message.find("is not made of one-byte characters"), std::string::npos) << message;
+}
+
+// A g.tec event at the largest time a long long holds: the event channel's second pass, which
+// marks the sample after each event, added 1 to it and overflowed. The event lies beyond every
+// window and marks nothing.
+TEST(FuzzFindings, EventAtTheLastTimeMarksNothing) {
+  const std::string path = foundInput("gtechdf5", "found-event-at-the-last-time.hdf5");
+  bool error = false;
+  vornaString message;
+  vornaFileTypes::vornaGTecHdf5Header header =
+      vornaFileTypes::ReadGTecHdf5Header(&error, &message, vornaString(path));
+  ASSERT_FALSE(error) << message.narrow;
+  const auto last = std::find(header.eventTimes.begin(), header.eventTimes.end(),
+                              std::numeric_limits<long long>::max());
+  ASSERT_NE(last, header.eventTimes.end());
+  // Each event inside the recording marks its sample and the next, the second pass last.
+  std::vector<double> expected(static_cast<std::size_t>(header.nSamples), 0.0);
+  const std::size_t events = std::min(header.eventTimes.size(), header.eventValues.size());
+  for (long long shift = 0; shift < 2; ++shift)
+    for (std::size_t i = 0; i < events; ++i)
+      if (header.eventTimes[i] >= 0 && header.eventTimes[i] < header.nSamples - shift)
+        expected[static_cast<std::size_t>(header.eventTimes[i] + shift)] = header.eventValues[i];
+  vornaString channel("AsynchronData");
+  const arma::Col<double> marks = vornaFileTypes::ReadGTecHdf5Data(
+      &error, &message, header, channel, 0.0, std::numeric_limits<double>::infinity());
+  EXPECT_FALSE(error) << message.narrow;
+  vornaTest::expectColumn(marks, expected, 0.0, "marks");
 }

@@ -7,6 +7,8 @@
 #include "formats/gtechdf5header.h"
 #include "formats/headersignallists.h"
 
+#include <hdf5.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -130,6 +132,30 @@ TEST(GTecHdf5Data, RecordedChannelsAndTheEventChannelShareOneWindow) {
   EXPECT_EQ(marks[49], 320.0);
   EXPECT_EQ(arma::accu(marks != 0.0), 4u);
   vornaTest::expectColumn(readChannel(h, "AsynchronData", 11, 13), {5.0, 7.0}, 0.0, "marks");
+  // The event at 11 marks the window's first sample from outside it.
+  vornaTest::expectColumn(readChannel(h, "AsynchronData", 12, 14), {7.0, 0.0}, 0.0, "after");
+}
+
+// Reading a file leaves none of the HDF5 library's property lists open: one stayed for good with
+// every file the reader opened. The library numbers the lists it hands out in order, so every
+// list made while reading lies between two made around it, and none of those may still be open.
+TEST(GTecHdf5Data, ReadingLeavesNoPropertyListOpen) {
+  vornaGTecHdf5Header h = readHeader("gtec_events.hdf5");
+  const hid_t first = H5Pcreate(H5P_FILE_ACCESS);
+  ASSERT_GE(first, 0);
+  for (int i = 0; i < 3; ++i) {
+    h = readHeader("gtec_events.hdf5");
+    EXPECT_EQ(readChannel(h, "Cz", 0, 10).n_elem, 10u);
+  }
+  const hid_t last = H5Pcreate(H5P_FILE_ACCESS);
+  ASSERT_GT(last, first);
+  int open = 0;
+  for (hid_t id = first + 1; id < last; ++id)
+    if (H5Iis_valid(id) > 0)
+      ++open;
+  EXPECT_EQ(open, 0);
+  EXPECT_GE(H5Pclose(first), 0);
+  EXPECT_GE(H5Pclose(last), 0);
 }
 
 TEST(GTecHdf5Data, Failures) {
