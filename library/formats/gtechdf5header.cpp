@@ -208,6 +208,64 @@ void checkVariableString(const FileLimits& limits, const H5::DataSet& ds, const 
     throw std::length_error(what + "'s heap object is missing");
 }
 
+void requireInFile(const FileLimits& limits, std::uint64_t address, std::uint64_t bytes,
+                   const char* what) {
+  if (address > limits.size || bytes > limits.size - address)
+    throw std::length_error(std::string(what) + " lies beyond the end of the file");
+}
+
+struct HeaderMessage {
+  std::uint64_t type = 0;
+  unsigned flags = 0;
+  std::uint64_t data = 0; // where the message's data starts in the file
+  std::uint64_t bytes = 0;
+};
+
+// Calls `visit` for each message of the version 1 object header at `at`, following its
+// continuation blocks; each message and block must lie in the file. Messages: type (2 bytes),
+// size (2), flags and 3 reserved, data; a continuation message (0x10) gives the address and
+// length of the next block. Headers of a later version are left to the library.
+template <class Visit>
+void forEachHeaderMessage(const FileLimits& limits, std::uint64_t at, Visit&& visit) {
+  constexpr int kMaxBlocks = 64;
+  requireInFile(limits, at, 16, "an object header");
+  const std::vector<unsigned char> h = fileBytes(limits, at, 16, "an object header");
+  if (h[0] != 1)
+    return;
+  std::uint64_t messages = decode(h.data() + 2, 2);
+  std::uint64_t block = at + 16;
+  std::uint64_t blockEnd = block + decode(h.data() + 8, 4);
+  int blocks = 0;
+  while (messages > 0 && blocks++ < kMaxBlocks) {
+    requireInFile(limits, block, blockEnd - std::min(blockEnd, block), "an object header");
+    std::uint64_t next = 0;
+    std::uint64_t nextLength = 0;
+    for (std::uint64_t p = block; messages > 0 && p + 8 <= blockEnd; --messages) {
+      const std::vector<unsigned char> m = fileBytes(limits, p, 8, "an object header");
+      HeaderMessage message;
+      message.type = decode(m.data(), 2);
+      message.bytes = decode(m.data() + 2, 2);
+      message.flags = m[4];
+      message.data = p + 8;
+      if (message.bytes > blockEnd - p - 8)
+        throw std::length_error("an object header message lies beyond its header");
+      if (message.type == 0x10 && message.bytes >= limits.addrSize + limits.lengthSize) {
+        const std::vector<unsigned char> d =
+            fileBytes(limits, p + 8, limits.addrSize + limits.lengthSize, "a continuation message");
+        next = decode(d.data(), limits.addrSize);
+        nextLength = decode(d.data() + limits.addrSize, limits.lengthSize);
+      }
+      visit(message);
+      p += 8 + message.bytes;
+    }
+    if (nextLength == 0)
+      return;
+    requireInFile(limits, next, nextLength, "an object header's continuation");
+    block = next;
+    blockEnd = next + nextLength;
+  }
+}
+
 // The groups' symbol tables of a file with a version 0 or 1 superblock, walked from the root's
 // cached entry before the HDF5 library walks them: every B-tree node and symbol node must lie in
 // the file. The library takes an address of all ones (its "undefined") for one next to its empty
@@ -231,8 +289,7 @@ private:
   std::size_t entryBytes() const { return limits_.lengthSize + limits_.addrSize + 24; }
 
   void require(std::uint64_t address, std::uint64_t bytes, const char* what) const {
-    if (address > limits_.size || bytes > limits_.size - address)
-      throw std::length_error(std::string(what) + " lies beyond the end of the file");
+    requireInFile(limits_, address, bytes, what);
   }
 
   // A symbol table entry: a group that caches its B-tree and heap addresses has them checked.
@@ -252,49 +309,19 @@ private:
     visitTree(tree, depth);
   }
 
-  // A version 1 object header: the symbol table message of a group is what the library walks,
-  // whatever the entry caches. Messages: type (2 bytes), size (2), flags and 3 reserved, data;
-  // a continuation message (0x10) gives the address and length of the next block of them.
+  // The symbol table message of a group's object header is what the library walks, whatever
+  // the entry caches.
   void visitObjectHeader(std::uint64_t at, int depth) {
     if (depth > kMaxDepth || !seenHeaders_.insert(at).second)
       return;
-    require(at, 16, "an object header");
-    const std::vector<unsigned char> h = fileBytes(limits_, at, 16, "an object header");
-    if (h[0] != 1)
-      return; // a later version: left to the library
-    std::uint64_t messages = decode(h.data() + 2, 2);
-    std::uint64_t block = at + 16;
-    std::uint64_t blockEnd = block + decode(h.data() + 8, 4);
-    int blocks = 0;
-    while (messages > 0 && blocks++ < kMaxDepth) {
-      require(block, blockEnd - std::min(blockEnd, block), "an object header");
-      std::uint64_t next = 0;
-      std::uint64_t nextLength = 0;
-      for (std::uint64_t p = block; messages > 0 && p + 8 <= blockEnd; --messages) {
-        const std::vector<unsigned char> m = fileBytes(limits_, p, 8, "an object header");
-        const std::uint64_t type = decode(m.data(), 2);
-        const std::uint64_t bytes = decode(m.data() + 2, 2);
-        if (bytes > blockEnd - p - 8)
-          throw std::length_error("an object header message lies beyond its header");
-        if (type == 0x11 && bytes >= 2 * limits_.addrSize) {
-          const std::vector<unsigned char> d =
-              fileBytes(limits_, p + 8, 2 * limits_.addrSize, "a symbol table message");
-          visitHeap(decode(d.data() + limits_.addrSize, limits_.addrSize));
-          visitTree(decode(d.data(), limits_.addrSize), depth + 1);
-        } else if (type == 0x10 && bytes >= limits_.addrSize + limits_.lengthSize) {
-          const std::vector<unsigned char> d = fileBytes(
-              limits_, p + 8, limits_.addrSize + limits_.lengthSize, "a continuation message");
-          next = decode(d.data(), limits_.addrSize);
-          nextLength = decode(d.data() + limits_.addrSize, limits_.lengthSize);
-        }
-        p += 8 + bytes;
+    forEachHeaderMessage(limits_, at, [&](const HeaderMessage& m) {
+      if (m.type == 0x11 && m.bytes >= 2 * limits_.addrSize) {
+        const std::vector<unsigned char> d =
+            fileBytes(limits_, m.data, 2 * limits_.addrSize, "a symbol table message");
+        visitHeap(decode(d.data() + limits_.addrSize, limits_.addrSize));
+        visitTree(decode(d.data(), limits_.addrSize), depth + 1);
       }
-      if (nextLength == 0)
-        return;
-      require(next, nextLength, "an object header's continuation");
-      block = next;
-      blockEnd = next + nextLength;
-    }
+    });
   }
 
   // A group's local heap: its data segment must lie in the file (the library takes a block of
@@ -356,12 +383,78 @@ private:
   std::set<std::uint64_t> seenHeaders_;
 };
 
+// A data set's header checked before the HDF5 library opens it. Opening decodes its datatype,
+// filter and external-file messages, and the library copies the member names of a compound or
+// enumeration type and the external file names with strdup, reading past the message where a
+// damaged file leaves a name unterminated; filter names it measures with strlen. The reader takes
+// strings and numbers only, from the file itself, so any other type class (also as the base of a
+// variable-length type), a type stored elsewhere, or an external file list refuses the data set;
+// a filter name must end within its message.
+void checkDataSetHeader(const FileLimits& limits, std::uint64_t at, const std::string& what) {
+  const auto plainClass = [](unsigned char c) {
+    const int kind = c & 0x0F;
+    return kind == 0 || kind == 1 || kind == 3;
+  };
+  forEachHeaderMessage(limits, at, [&](const HeaderMessage& m) {
+    if (m.type == 0x0003) {
+      if (m.flags & 0x02)
+        throw std::length_error(what + " has its type stored elsewhere");
+      const std::vector<unsigned char> t =
+          fileBytes(limits, m.data, std::min<std::uint64_t>(m.bytes, 9), "a datatype message");
+      if (t.empty() || ((t[0] & 0x0F) == 9 ? t.size() < 9 || !plainClass(t[8]) : !plainClass(t[0])))
+        throw std::length_error(what + " has a type the reader does not take");
+    } else if (m.type == 0x0007) {
+      throw std::length_error(what + " is stored in external files");
+    } else if (m.type == 0x000B) {
+      const std::vector<unsigned char> d = fileBytes(limits, m.data, m.bytes, "a filter message");
+      if (d.size() < 2)
+        throw std::length_error(what + " has a damaged filter message");
+      const int version = d[0];
+      if (version != 1 && version != 2)
+        return; // refused by the library itself
+      std::size_t p = version == 1 ? 8 : 2;
+      for (int f = 0; f < d[1]; ++f) {
+        if (p + 2 > d.size())
+          throw std::length_error(what + " has a damaged filter message");
+        const std::uint64_t id = decode(d.data() + p, 2);
+        const bool named = version == 1 || id >= 256;
+        if (p + (named ? 8 : 6) > d.size())
+          throw std::length_error(what + " has a damaged filter message");
+        const std::uint64_t nameBytes = named ? decode(d.data() + p + 2, 2) : 0;
+        const std::size_t fixed = named ? 8 : 6;
+        const std::uint64_t values = decode(d.data() + p + fixed - 2, 2);
+        p += fixed;
+        const std::uint64_t stored = version == 1 ? (nameBytes + 7) / 8 * 8 : nameBytes;
+        if (stored > d.size() - p ||
+            (nameBytes > 0 && std::memchr(d.data() + p, 0, std::size_t(nameBytes)) == nullptr))
+          throw std::length_error(what + " has a damaged filter name");
+        p += std::size_t(stored);
+        const std::uint64_t valueBytes = 4 * (version == 1 ? (values + 1) / 2 * 2 : values);
+        if (valueBytes > d.size() - p)
+          throw std::length_error(what + " has a damaged filter message");
+        p += std::size_t(valueBytes);
+      }
+    }
+  });
+}
+
+H5::DataSet openDataSet(const FileLimits& limits, const H5::Group& group, const char* name,
+                        const std::string& what) {
+  H5O_info_t info;
+  if (H5Oget_info_by_name2(group.getId(), name, &info, H5O_INFO_BASIC, H5P_DEFAULT) < 0)
+    throw std::length_error(what + " is missing");
+  if (info.type != H5O_TYPE_DATASET)
+    throw std::length_error(what + " is not a data set");
+  checkDataSetHeader(limits, info.addr, what);
+  return group.openDataSet(name);
+}
+
 // One string, fixed or variable length. Read here rather than by the HDF5 C++ layer's string
 // read, which measures a variable-length string without checking that the file holds one (a
 // null string crashed it) and writes one pointer per element of the space into a single one.
 std::string readText(const FileLimits& limits, const H5::Group& group, const char* name) {
   const std::string what = std::string("the text \"") + name + "\"";
-  H5::DataSet ds = group.openDataSet(name);
+  H5::DataSet ds = openDataSet(limits, group, name, what);
   if (ds.getTypeClass() != H5T_STRING)
     throw std::length_error(what + " is not a string");
   const H5::StrType type = ds.getStrType();
@@ -402,7 +495,7 @@ template <class T>
 std::vector<T> readTable(const FileLimits& limits, const H5::Group& group, const char* name,
                          const H5::PredType& type) {
   const std::string what = std::string("the event table \"") + name + "\"";
-  H5::DataSet ds = group.openDataSet(name);
+  H5::DataSet ds = openDataSet(limits, group, name, what);
   const H5T_class_t kind = ds.getTypeClass();
   if (kind != H5T_INTEGER && kind != H5T_FLOAT)
     throw std::length_error(what + " holds no numbers");
@@ -479,7 +572,8 @@ vornaGTecHdf5Header readHeader(const vornaIo::vornaString& path) {
   vornaIo::vornaDebug() << "DateStr = " << dateText << "\n";
   h.recordingDateBegin = parseDate(dateText);
 
-  const std::vector<hsize_t> dims = checkSamples(limits, raw.openDataSet("Samples"));
+  const std::vector<hsize_t> dims =
+      checkSamples(limits, openDataSet(limits, raw, "Samples", "the data set \"Samples\""));
   h.nChan = extentAsInt(dims[1]);
   h.nSamples = extentAsInt(dims[0]);
   vornaIo::vornaDebug() << "NChan = " << h.nChan << "\n"
@@ -585,9 +679,12 @@ arma::Col<double> ReadGTecHdf5Data(bool* error, vornaIo::vornaString* message,
   try {
     startHdf5();
     H5::H5File file(header.filePath.narrow, H5F_ACC_RDONLY);
-    const H5::DataSet samples = file.openGroup("RawData").openDataSet("Samples");
     // The file may have changed since its header was read.
-    const std::vector<hsize_t> dims = checkSamples(limitsOf(file, header.filePath.narrow), samples);
+    const FileLimits limits = limitsOf(file, header.filePath.narrow);
+    GroupTreeCheck(limits).run();
+    const H5::DataSet samples =
+        openDataSet(limits, file.openGroup("RawData"), "Samples", "the data set \"Samples\"");
+    const std::vector<hsize_t> dims = checkSamples(limits, samples);
     H5::DataSpace space = samples.getSpace();
     if (first + count > dims[0] || static_cast<hsize_t>(k) >= dims[1])
       throw std::length_error("the window lies beyond the data set \"Samples\"");

@@ -92,6 +92,12 @@ TEST(FuzzFindings, EachIsRefusedWithTheReadersError) {
       // large before looking a data set up in it.
       {"gtechdf5", "found-heap-beyond-the-file.hdf5", gtecHeader,
        "a group's heap lies beyond the end of the file"},
+      // A text whose datatype message the HDF5 library decodes while opening it, copying a name
+      // from it with strdup past the message's end.
+      {"gtechdf5", "found-text-of-another-type.hdf5", gtecHeader,
+       "has a type the reader does not take"},
+      {"gtechdf5", "found-text-of-another-type-2.hdf5", gtecHeader,
+       "has a type the reader does not take"},
       // An event table's object header the HDF5 library fails to load (and loses memory on).
       {"gtechdf5", "found-object-header-leak.hdf5", gtecHeader, "error reading g.tec file"},
       // Record length less block word overflowed int before the chain was found to leave the file.

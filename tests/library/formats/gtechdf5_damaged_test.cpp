@@ -8,6 +8,8 @@
 
 #include "formats/gtechdf5header.h"
 
+#include <hdf5.h>
+
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -90,6 +92,28 @@ std::string write(const Bytes& bytes, const std::string& name) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   return path;
+}
+
+// Where the first message of `type` in the version 1 object header of `object` starts (its
+// 8-byte message header), the header found through the library; 0 when there is none.
+std::size_t messageAt(const Bytes& file, const char* object, unsigned type) {
+  const hid_t f =
+      H5Fopen(formatFixtures::path("gtec_events.hdf5").c_str(), H5F_ACC_RDONLY, H5P_DEFAULT);
+  H5O_info_t info;
+  const herr_t found = H5Oget_info_by_name2(f, object, &info, H5O_INFO_BASIC, H5P_DEFAULT);
+  H5Fclose(f);
+  if (found < 0 || file[info.addr] != 1)
+    return 0;
+  const auto le16 = [&](std::size_t at) {
+    return unsigned(file[at]) | unsigned(file[at + 1]) << 8;
+  };
+  std::size_t p = std::size_t(info.addr) + 16;
+  for (unsigned m = le16(std::size_t(info.addr) + 2); m > 0 && p + 8 <= file.size(); --m) {
+    if (le16(p) == type)
+      return p;
+    p += 8 + le16(p + 2);
+  }
+  return 0;
 }
 
 } // namespace gtecDamaged
@@ -188,4 +212,52 @@ TEST(GTecHdf5Damaged, ChannelReadChecksTheSamplesAgain) {
   EXPECT_EQ(v.n_elem, 0u);
   EXPECT_NE(message.narrow.find("claims more data than the file holds"), std::string::npos)
       << message.narrow;
+}
+
+// A data set's header is checked before the library opens it: opening decodes its datatype,
+// filter and external-file messages, copying names out of them with strdup and strlen.
+TEST(GTecHdf5Damaged, DataSetHeadersAreCheckedBeforeOpening) {
+  const Layout base = layout();
+  const char* text = "/RawData/AcquisitionTaskDescription";
+  const std::size_t type = messageAt(base.file, text, 0x0003);
+  const std::size_t layoutMessage = messageAt(base.file, text, 0x0008);
+  ASSERT_GT(type, 0u);
+  ASSERT_GT(layoutMessage, 0u);
+  const auto size = [&](std::size_t m) { return std::size_t(base.file[m + 2]); };
+  ASSERT_GE(size(layoutMessage), 24u);
+  struct Case {
+    const char* name;
+    std::function<void(Bytes&)> damage;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"compound type", [&](Bytes& b) { b[type + 8] = (b[type + 8] & 0xF0) | 6; },
+       "has a type the reader does not take"},
+      {"enumeration type", [&](Bytes& b) { b[type + 8] = (b[type + 8] & 0xF0) | 8; },
+       "has a type the reader does not take"},
+      {"type stored elsewhere", [&](Bytes& b) { b[type + 4] |= 0x02; },
+       "has its type stored elsewhere"},
+      {"external file list", [&](Bytes& b) { putLe(b, layoutMessage, 0x0007, 2); },
+       "is stored in external files"},
+      // A version 1 filter list of one filter whose 8-byte name has no terminating zero.
+      {"filter name without its end",
+       [&](Bytes& b) {
+         putLe(b, layoutMessage, 0x000B, 2);
+         const Bytes filter = {1, 1, 0, 0, 0,   0,   0,   0,   44,  1,   8,   0,
+                               0, 0, 0, 0, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'};
+         std::copy(filter.begin(), filter.end(), b.begin() + std::ptrdiff_t(layoutMessage + 8));
+       },
+       "has a damaged filter name"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes damaged = base.file;
+    c.damage(damaged);
+    const vornaString path(write(damaged, "header.hdf5"));
+    bool error = false;
+    vornaString message;
+    vornaFileTypes::ReadGTecHdf5Header(&error, &message, path);
+    EXPECT_TRUE(error);
+    EXPECT_NE(message.narrow.find(c.expected), std::string::npos) << message.narrow;
+  }
 }
