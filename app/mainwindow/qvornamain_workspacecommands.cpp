@@ -70,8 +70,8 @@ void QVornaMain::openRecentVornaWorkspace() {
   if (!action || workspaceReading() || !NewVorna(true))
     return;
   const QString file = action->data().toString();
-  if (readVORNAworkspace(*this, file))
-    setCurrentWorkspaceFile(*this, file);
+  // Refused, the window is reset all the same: no save may write that over a file.
+  setCurrentWorkspaceFile(*this, readVORNAworkspace(*this, file) ? file : QString());
 }
 
 void QVornaMain::SaveVorna() {

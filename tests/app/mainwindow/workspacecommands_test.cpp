@@ -173,17 +173,18 @@ TEST_F(WorkspaceCommands, ARefusedWorkspaceDoesNotBecomeTheWindowsFile) {
   EXPECT_TRUE(window->currentWorkspaceFile.isEmpty());
   EXPECT_EQ(window->windowTitle(), QStringLiteral("untitled.vws[*] - VORNA (Qt version)"));
 
-  QVornaMainWindow::setCurrentWorkspaceFile(*window, other);
+  // Nor does the file the window had before stay its file: the window was reset for the read.
   QVornaMainWindow::setCurrentWorkspaceFile(*window, file);
-  QVornaMainWindow::setCurrentWorkspaceFile(*window, QString());
-  ASSERT_EQ(recent(0)->data().toString(), file);
+  QVornaMainWindow::setCurrentWorkspaceFile(*window, other);
+  ASSERT_EQ(recent(1)->data().toString(), file);
   {
     vornaTest::BoxAnswers boxes(QMessageBox::Ok);
-    recent(0)->trigger();
+    recent(1)->trigger();
     EXPECT_EQ(boxes.texts.filter(QLatin1String("cannot be read")).size(), 1);
   }
   EXPECT_TRUE(window->currentWorkspaceFile.isEmpty());
 
+  QVornaMainWindow::setCurrentWorkspaceFile(*window, other);
   {
     vornaTest::BoxAnswers boxes(QMessageBox::Ok);
     window->commandLineArguments = {QStringLiteral("qvorna"), file};
