@@ -12,6 +12,7 @@
 #include "mainwindow/workspacefiles.h"
 #include "mainwindow/workspacekeys.h"
 #include "mainwindow/workspacerecords.h"
+#include "mainwindow/workspacevalues.h"
 #include "shell/conversions.h"
 #include "shell/logcategory.h"
 #include "shell/names.h"
@@ -276,6 +277,17 @@ bool readVORNAworkspace(QVornaMain& w, const QString& path) {
   }
   reading = true;
   const auto done = qScopeGuard([] { reading = false; });
+  // Before the settings class sees the file: it decodes binary values the moment it reads it.
+  if (const QString why = checkStoredValueFile(path); !why.isEmpty()) {
+    qCWarning(logCategory).noquote() << "workspace not read:" << path << "-" << why;
+    if (w.QVLog)
+      w.QVLog->appendText(
+          QVornaMain::tr("workspace not read: ") + path + QStringLiteral(": ") + why, true);
+    QVornaUi::showMessage(
+        &w, QMessageBox::Critical, QStringLiteral("VORNA (Qt version)"),
+        QVornaMain::tr("The workspace %1 cannot be read and was not opened:\n\n%2").arg(path, why));
+    return false;
+  }
   if (w.eegView)
     w.eegView->hasData = false;
   if (w.glViewer)

@@ -60,7 +60,9 @@ void QVornaMain::OpenVorna() {
     return;
   setCurrentWorkspaceFile(*this, file);
   defPathSetting(2, folderOf(file));
-  readVORNAworkspace(*this, file);
+  // A refused file is not the window's: a save must not write the empty state over it.
+  if (!readVORNAworkspace(*this, file))
+    setCurrentWorkspaceFile(*this, QString());
 }
 
 void QVornaMain::openRecentVornaWorkspace() {
@@ -68,8 +70,8 @@ void QVornaMain::openRecentVornaWorkspace() {
   if (!action || workspaceReading() || !NewVorna(true))
     return;
   const QString file = action->data().toString();
-  readVORNAworkspace(*this, file);
-  setCurrentWorkspaceFile(*this, file);
+  // Refused, the window is reset all the same: no save may write that over a file.
+  setCurrentWorkspaceFile(*this, readVORNAworkspace(*this, file) ? file : QString());
 }
 
 void QVornaMain::SaveVorna() {
@@ -167,7 +169,8 @@ void openCommandLineFiles(QVornaMain& w) {
         return;
       w.OnAnalysisTypeVIEWAVERAGE();
       setCurrentWorkspaceFile(w, argument);
-      readVORNAworkspace(w, argument);
+      if (!readVORNAworkspace(w, argument))
+        setCurrentWorkspaceFile(w, QString());
       continue;
     }
     void (QVornaMain::*format)() = nullptr;

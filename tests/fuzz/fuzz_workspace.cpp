@@ -1,11 +1,14 @@
-// Workspace files (.vws): the INI read as the workspace reader reads it, each general key
-// converted as every kind of value the key tables use, the data sets' records with their signal
-// list, and the sensor configurations' matrices and vectors. What the reader then does with a
-// window (the layout, the widgets) is the window's, not the file's.
+// Workspace files (.vws): the check of the binary values that the workspace reader makes before
+// the settings class may decode one (a refused file is read no further, as in the program); then
+// the INI read as the workspace reader reads it, each general key converted as every kind of
+// value the key tables use, the data sets' records with their signal list, and the sensor
+// configurations' matrices and vectors. What the reader then does with a window (the layout, the
+// widgets) is the window's, not the file's.
 #include "fuzzinput.h"
 
 #include "mainwindow/workspacekeys.h"
 #include "mainwindow/workspacerecords.h"
+#include "mainwindow/workspacevalues.h"
 
 #include <QtCore/QSettings>
 
@@ -15,6 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vornaFuzz::guiApplication();
   const QString path = QString::fromStdString(vornaFuzz::freshInputFile(data, size, ".vws"));
   vornaFuzz::readerCall([&] {
+    if (!checkStoredValueFile(path).isEmpty())
+      return;
     QSettings settings(path, QSettings::IniFormat);
     for (const QString& key : settings.childKeys())
       for (const Kind kind :

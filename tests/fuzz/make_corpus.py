@@ -370,9 +370,21 @@ DataFormat=@Variant(\\0\\0\\0\\n\\0\\0\\0\\x2\\0\\x36)
 [DataFiles]
 DataFiles=
 """)
+# The binary values a workspace holds, as the program writes them: a data set's pen (dashed, and
+# with a pattern of its own), a navigator font and colours, one of them in a list.
+write("workspace", "values.vws", """[General]
+AxesTitleFont=@Variant(\\0\\0\\0@\\0\\0\\0\\x12\\0H\\0\\x65\\0l\\0v\\0\\x65\\0t\\0i\\0\\x63\\0\\x61@(\\0\\0\\0\\0\\0\\0\\xff\\xff\\xff\\xff\\x5\\x1\\0\\x32\\x10)
+AxesBackGroundColor=@Variant(\\0\\0\\0\\x43\\x2\\xff\\xff'\\x10\\x32\\x32<<\\0\\0)
+AxesBaselineColor=1, @Variant(\\0\\0\\0\\x43\\0\\xff\\xff\\0\\0\\0\\0\\0\\0\\0\\0)
+
+[DataFiles]
+DataFiles=/data/a.avg, /data/b.avg
+DataSet1Pen=@Variant(\\0\\0\\0MR@\\0\\0\\0\\0\\0\\0\\0\\x1\\x1\\xff\\xff\\xff\\xff\\0\\0\\0\\0\\0\\0@\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\x2@\\x10\\0\\0\\0\\0\\0\\0@\\0\\0\\0\\0\\0\\0\\0)
+DataSet2Pen=@Variant(\\0\\0\\0MV?\\xf0\\0\\0\\0\\0\\0\\0\\x1\\x1\\xff\\xff\\0\\0\\0\\0\\xff\\xff\\0\\0@\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\x4?\\xf8\\0\\0\\0\\0\\0\\0@\\x4\\0\\0\\0\\0\\0\\0@\\b\\0\\0\\0\\0\\0\\0?\\xf0\\0\\0\\0\\0\\0\\0)
+""")
 with open(os.path.join(HERE, "dict", "workspace.dict"), "w") as f:
     for word in ["[General]", "[DataFiles]", "[SensorConfiguration]", "[MEGSensorConfiguration]",
                  "DataFiles=", "DataSet1", "LoadInfo1", "Sz1=", "Sz2=", "Str=", "Sz=",
-                 "@Variant(", "@ByteArray(", "@Point(", "@Size(", "@Rect(", "\\0", "\\x",
+                 "@Variant(", "@DateTime(", "@ByteArray(", "@Point(", "@Size(", "@Rect(", "\\0", "\\x",
                  ", ", "true", "false"]:
         f.write('"%s"\n' % word.replace("\\", "\\\\"))

@@ -115,6 +115,51 @@ TEST_F(WorkspaceFile, WithoutDataSetsTheViewHasNoDataButTheMapperIsActive) {
   EXPECT_FALSE(QVornaMainWindow::workspaceReading());
 }
 
+// The fuzzing finding (tests/fuzz/corpus/workspace/found-pen-dash-count.vws): a data set's pen
+// whose stored dash pattern claims 2^30 entries made the settings class ask for 8 GB as it read
+// the file. Such a file is refused before that, with nothing of it read.
+TEST_F(WorkspaceFile, AStoredPenBeyondItsBytesRefusesTheWholeFile) {
+  const QString found = QString::fromStdString((vornaTest::sourceDir() / "tests" / "fuzz" /
+                                                "corpus" / "workspace" / "found-pen-dash-count.vws")
+                                                   .string());
+  ASSERT_TRUE(QFile::exists(found));
+  const QString good =
+      workspace(QStringLiteral("pen.vws"), layout(QVorna::VIEWAVERAGE, QVorna::DRIMS),
+                {{QStringLiteral("DataSet1Pen"), QVariant::fromValue(QPen(Qt::DashLine))}});
+  QFile file(good);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QByteArray text = file.readAll();
+  const qsizetype at = text.indexOf("DataSet1Pen=");
+  ASSERT_GE(at, 0);
+  // The same pen line with a dash count of 2^30 and no entries.
+  text.replace(at, text.indexOf('\n', at) - at,
+               "DataSet1Pen=@Variant(\\0\\0\\0MR?\\xf0\\0\\0\\0\\0\\0\\0\\x1\\x1\\xff\\xff"
+               "\\0\\0\\0\\0\\0\\0\\0\\0@\\0\\0\\0\\0\\0\\0\\0@\\0\\0\\0)");
+  const QString bad = rawWorkspace(QStringLiteral("badpen.vws"), text);
+
+  for (const QString& refused : {found, bad}) {
+    window->setAnalysisType(QVorna::ECG, true);
+    window->setDataFormat(QVorna::BDF, true);
+    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+    EXPECT_FALSE(QVornaMainWindow::readVORNAworkspace(*window, refused));
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].contains(refused)) << boxes.texts[0].toStdString();
+    EXPECT_TRUE(boxes.texts[0].contains(QLatin1String("\"DataSet1Pen\"")))
+        << boxes.texts[0].toStdString();
+    EXPECT_TRUE(boxes.texts[0].contains(QLatin1String("dash pattern of 1073741824 entries")))
+        << boxes.texts[0].toStdString();
+    EXPECT_EQ(window->currentAnalysisType(), QVorna::ECG);
+    EXPECT_EQ(window->currentDataFormat(), QVorna::BDF);
+    EXPECT_FALSE(QVornaMainWindow::workspaceReading());
+  }
+  // The pen as the program writes it: the file is read.
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  EXPECT_TRUE(QVornaMainWindow::readVORNAworkspace(*window, good));
+  EXPECT_TRUE(boxes.texts.isEmpty());
+  EXPECT_EQ(window->currentAnalysisType(), QVorna::VIEWAVERAGE);
+  EXPECT_EQ(window->currentDataFormat(), QVorna::DRIMS);
+}
+
 // --- Decoders ----------------------------------------------------------------------------------
 
 TEST(WorkspaceDecoders, NumberListsReadZeroForTextAndNeverPastTheirEnd) {

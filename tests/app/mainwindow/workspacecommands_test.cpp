@@ -152,6 +152,48 @@ TEST_F(WorkspaceCommands, OpeningByDialogMovesTheStartFolderAndARecentOpenKeepsI
   EXPECT_EQ(window->windowTitle(), QStringLiteral("run1.vws[*] - VORNA (Qt version)"));
 }
 
+// A workspace refused for a value the program never writes stays no file of the window's: a
+// save would write the reset window over it.
+TEST_F(WorkspaceCommands, ARefusedWorkspaceDoesNotBecomeTheWindowsFile) {
+  const QString file = path(QStringLiteral("refused.vws"));
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[General]\nAxesTitleFont=@Variant(\\0\\0\\0@\\0\\0\\0\\x3)\n");
+  }
+  const QString other = path(QStringLiteral("other.vws"));
+  ASSERT_TRUE(QVornaMainWindow::writeVORNAworkspace(*window, other));
+  {
+    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+    FileAnswers answers(file);
+    window->actionOpenVorna->trigger();
+    EXPECT_EQ(boxes.texts.filter(QLatin1String("a font name of an odd 3 bytes")).size(), 1)
+        << boxes.texts.join('|').toStdString();
+  }
+  EXPECT_TRUE(window->currentWorkspaceFile.isEmpty());
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("untitled.vws[*] - VORNA (Qt version)"));
+
+  // Nor does the file the window had before stay its file: the window was reset for the read.
+  QVornaMainWindow::setCurrentWorkspaceFile(*window, file);
+  QVornaMainWindow::setCurrentWorkspaceFile(*window, other);
+  ASSERT_EQ(recent(1)->data().toString(), file);
+  {
+    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+    recent(1)->trigger();
+    EXPECT_EQ(boxes.texts.filter(QLatin1String("cannot be read")).size(), 1);
+  }
+  EXPECT_TRUE(window->currentWorkspaceFile.isEmpty());
+
+  QVornaMainWindow::setCurrentWorkspaceFile(*window, other);
+  {
+    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+    window->commandLineArguments = {QStringLiteral("qvorna"), file};
+    window->parseCommandLineArguments();
+    EXPECT_EQ(boxes.texts.filter(QLatin1String("cannot be read")).size(), 1);
+  }
+  EXPECT_TRUE(window->currentWorkspaceFile.isEmpty());
+}
+
 TEST_F(WorkspaceCommands, NewMakesTheWindowUntitledAndKeepsTheRecentList) {
   const QString file = touch(QStringLiteral("a.vws"));
   QVornaMainWindow::setCurrentWorkspaceFile(*window, file);
