@@ -111,6 +111,10 @@ void checkStorage(const FileLimits& limits, const H5::DataSet& ds, hsize_t eleme
   case H5D_COMPACT:
     if (bytes > limits.size)
       throw std::length_error(what + " claims more data than the file holds");
+    // The library copies the extents' worth out of the data kept in the header, however little
+    // that is (from a null buffer when there is none).
+    if (stored < elements * ds.getDataType().getSize())
+      throw std::length_error(what + " holds less data than its extents claim");
     return;
   case H5D_CONTIGUOUS: {
     if (bytes > limits.size)

@@ -98,6 +98,10 @@ TEST(FuzzFindings, EachIsRefusedWithTheReadersError) {
        "has a type the reader does not take"},
       {"gtechdf5", "found-text-of-another-type-2.hdf5", gtecHeader,
        "has a type the reader does not take"},
+      // An event table kept in its header (compact) with no bytes for its three times: the HDF5
+      // library copied them from a null buffer.
+      {"gtechdf5", "found-compact-table-without-data.hdf5", gtecHeader,
+       "holds less data than its extents claim"},
       // An event table's object header the HDF5 library fails to load (and loses memory on).
       {"gtechdf5", "found-object-header-leak.hdf5", gtecHeader, "error reading g.tec file"},
       // Record length less block word overflowed int before the chain was found to leave the file.
