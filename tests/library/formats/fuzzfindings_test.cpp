@@ -102,6 +102,8 @@ TEST(FuzzFindings, EachIsRefusedWithTheReadersError) {
       // library copied them from a null buffer.
       {"gtechdf5", "found-compact-table-without-data.hdf5", gtecHeader,
        "holds less data than its extents claim"},
+      {"gtechdf5", "found-compact-table-without-data-2.hdf5", gtecHeader,
+       "holds less data than its extents claim"},
       // An event table's object header the HDF5 library fails to load (and loses memory on).
       {"gtechdf5", "found-object-header-leak.hdf5", gtecHeader, "error reading g.tec file"},
       // Record length less block word overflowed int before the chain was found to leave the file.
