@@ -1,6 +1,8 @@
 #include "views/eeglabellayouts.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtGui/QFont>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QPaintDevice>
 #include <QtGui/QPainter>
 #include <QtGui/QTextLayout>
@@ -54,6 +56,20 @@ struct Laid {
 
 std::unordered_map<Key, std::unique_ptr<Laid>, KeyHash>& layouts() {
   static std::unordered_map<Key, std::unique_ptr<Laid>, KeyHash> kept;
+  // A layout holds the font engines of the application that made it: they go with that
+  // application and with a change of its fonts, so the layouts go first (a later application's
+  // painter would draw through freed engines).
+  static const QCoreApplication* watched = nullptr;
+  if (QCoreApplication::instance() != watched) {
+    watched = QCoreApplication::instance();
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+      QObject::connect(gui, &QGuiApplication::fontDatabaseChanged, gui, [] { layouts().clear(); });
+      qAddPostRoutine([] {
+        layouts().clear();
+        watched = nullptr;
+      });
+    }
+  }
   return kept;
 }
 
