@@ -111,13 +111,16 @@ TEST_F(CalculateOnFirstUse, ItsConnectionRowsAreMadeWhenItIsBuilt) {
     const std::string what = std::string(table[row].sender) + " " + table[row].signal;
     EXPECT_NE(wired.sender, nullptr) << what;
     EXPECT_NE(wired.receiver, nullptr) << what;
-    if (table[row].kind != QVornaMainWindow::ConnectionRow::MadeByOwner)
+    if (table[row].kind != QVornaMainWindow::ConnectionRow::MadeByOwner) {
       EXPECT_TRUE(static_cast<bool>(wired.connection)) << what;
+    }
   }
   // The record names the dialog as the receiver of the window actions that reach it.
-  for (std::size_t row = 0; row < table.size(); ++row)
-    if (std::string(table[row].sender) == "actionAutoGetIntervals")
+  for (std::size_t row = 0; row < table.size(); ++row) {
+    if (std::string(table[row].sender) == "actionAutoGetIntervals") {
       EXPECT_EQ(rows[static_cast<qsizetype>(row)].receiver, window->calculateDialog.ifBuilt());
+    }
+  }
   // Its buttons show the window's actions.
   EXPECT_EQ(window->calculateDialog->loadDesignButton->defaultAction(),
             window->actionOpenFactorialDesign);
