@@ -19,6 +19,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vornaFileTypes {
@@ -231,20 +232,23 @@ struct HeaderMessage {
 // length of the next block. Headers of a later version are left to the library.
 template <class Visit>
 void forEachHeaderMessage(const FileLimits& limits, std::uint64_t at, Visit&& visit) {
-  constexpr int kMaxBlocks = 64;
+  constexpr std::size_t kMaxBlocks = 64;
   requireInFile(limits, at, 16, "an object header");
   const std::vector<unsigned char> h = fileBytes(limits, at, 16, "an object header");
   if (h[0] != 1)
     return;
-  std::uint64_t messages = decode(h.data() + 2, 2);
-  std::uint64_t block = at + 16;
-  std::uint64_t blockEnd = block + decode(h.data() + 8, 4);
-  int blocks = 0;
-  while (messages > 0 && blocks++ < kMaxBlocks) {
-    requireInFile(limits, block, blockEnd - std::min(blockEnd, block), "an object header");
-    std::uint64_t next = 0;
-    std::uint64_t nextLength = 0;
-    for (std::uint64_t p = block; messages > 0 && p + 8 <= blockEnd; --messages) {
+  // Every message of each block counts, whatever the header's message count says, and every
+  // continuation is followed: the library loads each block a continuation names, wherever it
+  // stands, and reads a continuation's address and length even from a message too short to
+  // hold them, before it compares anything.
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> blocks = {
+      {at + 16, decode(h.data() + 8, 4)}};
+  for (std::size_t b = 0; b < blocks.size() && b < kMaxBlocks; ++b) {
+    const std::uint64_t block = blocks[b].first;
+    requireInFile(limits, block, blocks[b].second,
+                  b == 0 ? "an object header" : "an object header's continuation");
+    const std::uint64_t blockEnd = block + blocks[b].second;
+    for (std::uint64_t p = block; p + 8 <= blockEnd;) {
       const std::vector<unsigned char> m = fileBytes(limits, p, 8, "an object header");
       HeaderMessage message;
       message.type = decode(m.data(), 2);
@@ -253,20 +257,17 @@ void forEachHeaderMessage(const FileLimits& limits, std::uint64_t at, Visit&& vi
       message.data = p + 8;
       if (message.bytes > blockEnd - p - 8)
         throw std::length_error("an object header message lies beyond its header");
-      if (message.type == 0x10 && message.bytes >= limits.addrSize + limits.lengthSize) {
+      if (message.type == 0x10) {
         const std::vector<unsigned char> d =
             fileBytes(limits, p + 8, limits.addrSize + limits.lengthSize, "a continuation message");
-        next = decode(d.data(), limits.addrSize);
-        nextLength = decode(d.data() + limits.addrSize, limits.lengthSize);
+        const std::uint64_t next = decode(d.data(), limits.addrSize);
+        const std::uint64_t length = decode(d.data() + limits.addrSize, limits.lengthSize);
+        requireInFile(limits, next, length, "an object header's continuation");
+        blocks.emplace_back(next, length);
       }
       visit(message);
       p += 8 + message.bytes;
     }
-    if (nextLength == 0)
-      return;
-    requireInFile(limits, next, nextLength, "an object header's continuation");
-    block = next;
-    blockEnd = next + nextLength;
   }
 }
 

@@ -104,6 +104,11 @@ TEST(FuzzFindings, EachIsRefusedWithTheReadersError) {
        "holds less data than its extents claim"},
       {"gtechdf5", "found-compact-table-without-data-2.hdf5", gtecHeader,
        "holds less data than its extents claim"},
+      // A data set header whose continuation message is declared 0 bytes long, after the messages
+      // its count covers: the library read the continuation's address from the bytes after it
+      // anyway and asked 2^51 bytes for a block at 2^63.
+      {"gtechdf5", "found-continuation-in-a-short-message.hdf5", gtecHeader,
+       "an object header's continuation lies beyond the end of the file"},
       // An event table's object header the HDF5 library fails to load (and loses memory on).
       {"gtechdf5", "found-object-header-leak.hdf5", gtecHeader, "error reading g.tec file"},
       // Record length less block word overflowed int before the chain was found to leave the file.
