@@ -580,6 +580,11 @@ vornaGTecHdf5Header readHeader(const vornaIo::vornaString& path) {
   const std::vector<hsize_t> dims =
       checkSamples(limits, openDataSet(limits, raw, "Samples", "the data set \"Samples\""));
   h.nChan = extentAsInt(dims[1]);
+  // A channel list is made per channel even when the file holds no samples at all; no amplifier
+  // records anywhere near this many.
+  constexpr int kMaxChannels = 1 << 16;
+  if (h.nChan > kMaxChannels)
+    throw std::length_error("the data set \"Samples\" claims more channels than the reader takes");
   h.nSamples = extentAsInt(dims[0]);
   vornaIo::vornaDebug() << "NChan = " << h.nChan << "\n"
                         << "NSamples = " << h.nSamples << "\n";

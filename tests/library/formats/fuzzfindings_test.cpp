@@ -109,6 +109,9 @@ TEST(FuzzFindings, EachIsRefusedWithTheReadersError) {
       // anyway and asked 2^51 bytes for a block at 2^63.
       {"gtechdf5", "found-continuation-in-a-short-message.hdf5", gtecHeader,
        "an object header's continuation lies beyond the end of the file"},
+      // No samples but over a billion channels: a signal list of that many names.
+      {"gtechdf5", "found-channels-without-samples.hdf5", gtecHeader,
+       "claims more channels than the reader takes"},
       // An event table's object header the HDF5 library fails to load (and loses memory on).
       {"gtechdf5", "found-object-header-leak.hdf5", gtecHeader, "error reading g.tec file"},
       // Record length less block word overflowed int before the chain was found to leave the file.
