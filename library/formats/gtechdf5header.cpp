@@ -338,8 +338,28 @@ private:
     if (std::memcmp(h.data(), "HEAP", 4) != 0)
       return; // not a heap: the library refuses it itself
     const std::uint64_t bytes = decode(h.data() + 8, limits_.lengthSize);
-    require(decode(h.data() + 8 + 2 * limits_.lengthSize, limits_.addrSize), bytes,
-            "a group's heap");
+    const std::uint64_t data = decode(h.data() + 8 + 2 * limits_.lengthSize, limits_.addrSize);
+    require(data, bytes, "a group's heap");
+    // The free list: each free block holds the offset of the next (1 ends the list) and its own
+    // size. The library follows it without remembering where it has been, taking memory for
+    // every step, so a list that comes back to a block never ends.
+    constexpr std::uint64_t kEnd = 1;
+    const std::uint64_t entry = 2 * limits_.lengthSize;
+    std::set<std::uint64_t> visited;
+    for (std::uint64_t block = decode(h.data() + 8 + limits_.lengthSize, limits_.lengthSize);
+         block != kEnd;) {
+      if (block >= bytes)
+        return; // refused by the library itself
+      if (entry > bytes - block)
+        throw std::length_error("a group's heap has a free block beyond its end");
+      if (!visited.insert(block).second)
+        throw std::length_error("a group's heap has a free list that comes back on itself");
+      const std::vector<unsigned char> f =
+          fileBytes(limits_, data + block, entry, "a group's heap");
+      block = decode(f.data(), limits_.lengthSize);
+      if (block == 0)
+        return; // refused by the library itself
+    }
   }
 
   void visitTree(std::uint64_t at, int depth) {

@@ -112,6 +112,10 @@ TEST(FuzzFindings, EachIsRefusedWithTheReadersError) {
       // No samples but over a billion channels: a signal list of that many names.
       {"gtechdf5", "found-channels-without-samples.hdf5", gtecHeader,
        "claims more channels than the reader takes"},
+      // A group's local heap whose free list comes back to a block: the HDF5 library followed it,
+      // taking memory at every step, for as long as it was let.
+      {"gtechdf5", "found-free-list-coming-back.hdf5", gtecHeader,
+       "a group's heap has a free list that comes back on itself"},
       // An event table's object header the HDF5 library fails to load (and loses memory on).
       {"gtechdf5", "found-object-header-leak.hdf5", gtecHeader, "error reading g.tec file"},
       // Record length less block word overflowed int before the chain was found to leave the file.
