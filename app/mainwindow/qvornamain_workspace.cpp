@@ -12,7 +12,7 @@
 #include "mainwindow/workspacefiles.h"
 #include "mainwindow/workspacekeys.h"
 #include "mainwindow/workspacerecords.h"
-#include "mainwindow/workspacevalues.h"
+#include "shell/settingsvalues.h"
 #include "shell/conversions.h"
 #include "shell/logcategory.h"
 #include "shell/names.h"
@@ -45,6 +45,7 @@
 namespace QVornaMainWindow {
 
 using namespace Workspace;
+using QVornaShell::checkStoredValueFile;
 
 namespace {
 

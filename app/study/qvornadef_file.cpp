@@ -4,6 +4,7 @@
 #include "study/qvornadef.h"
 
 #include "shell/logcategory.h"
+#include "shell/settingsvalues.h"
 #include "study/credentialstore.h"
 #include "study/qvornadeffieldtable.h"
 
@@ -144,6 +145,16 @@ void applyStoredValue(QVornaDef* def, QSettings& settings, const QString& settin
                              << def->filePath;
 }
 
+// Why the settings class must not read the file at path, empty when it may: a binary value the
+// program never writes there could make it allocate gigabytes (every read, and every write,
+// which reads the file again first).
+QString refusal(const QString& path) {
+  const QString why = QVornaShell::checkStoredValueFile(path);
+  if (!why.isEmpty())
+    qCWarning(logCategory()) << "The study definition" << path << "is not read:" << why;
+  return why;
+}
+
 // Renames the study file to a free backup name. The backup keeps the password: the file's clear
 // text or the store's entry for the file goes to the store under the backup's name, and the
 // backup holds "INVALID" in its place.
@@ -160,6 +171,8 @@ bool backUpFile(const QString& filePath) {
                              << "; it is left unchanged";
     return false;
   }
+  if (!refusal(target).isEmpty())
+    return true; // kept as it was; a password in it is not moved
   QSettings backup(target, QSettings::IniFormat);
   const QString settingsKey = fieldSettingsKey(passwordGroup, passwordKey);
   const QVariant inFile = backup.value(settingsKey);
@@ -181,8 +194,12 @@ void withSettingsFile(bool* failed, QString& filePath, const QString& path, Body
   bool& fail = failed ? *failed : localFailed;
   if (!path.isEmpty())
     filePath = path;
-  QSettings settings(filePath, QSettings::IniFormat);
   fail = false;
+  if (!refusal(filePath).isEmpty()) {
+    fail = true;
+    return;
+  }
+  QSettings settings(filePath, QSettings::IniFormat);
   body(fail, settings);
 }
 
@@ -198,7 +215,7 @@ void QVornaDef::saveField(const char* group, const char* key, const QVariant& va
     toWrite = convertToFieldType(value, entry->type);
     entry->setter(this, toWrite);
   }
-  if (filePath.isEmpty())
+  if (filePath.isEmpty() || !refusal(filePath).isEmpty())
     return;
   QSettings settings(filePath, QSettings::IniFormat);
   const QString settingsKey = fieldSettingsKey(group, key);
@@ -293,6 +310,8 @@ void QVornaDef::writeFieldDefault(bool* notFound, const QString& group, const QS
     missing = true;
     return;
   }
+  if (!refusal(filePath).isEmpty())
+    return;
   QSettings settings(filePath, QSettings::IniFormat);
   writeField(settings, entry->settingsKey, *entry, entry->defaultValue, filePath);
   missing = false;
@@ -304,6 +323,10 @@ void QVornaDef::resetToDefaults(bool* failed, const QString& path, bool backup) 
   if (!path.isEmpty())
     filePath = path;
   fail = false;
+  // A file the settings class must not read is set aside as a backup whether asked or not, so
+  // that the defaults go into a new file and nothing of it is lost.
+  if (!backup && QFileInfo::exists(filePath) && !refusal(filePath).isEmpty())
+    backup = true;
   if (backup && QFileInfo::exists(filePath) && !backUpFile(filePath)) {
     fail = true;
     return;
@@ -344,6 +367,12 @@ void QVornaDef::checkAndRepair(bool* incomplete, int* count, QString* key, QStri
   atKey = QStringLiteral("File existence");
   if (!QFileInfo::exists(filePath)) {
     notComplete = true;
+    return;
+  }
+  // Not repaired: the file stays as it is for the user to edit, back up or reset.
+  if (const QString why = refusal(filePath); !why.isEmpty()) {
+    notComplete = true;
+    atKey = why;
     return;
   }
 

@@ -8,12 +8,13 @@
 
 #include "mainwindow/workspacekeys.h"
 #include "mainwindow/workspacerecords.h"
-#include "mainwindow/workspacevalues.h"
+#include "shell/settingsvalues.h"
 
 #include <QtCore/QSettings>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace QVornaMainWindow::Workspace;
+  using QVornaShell::checkStoredValueFile;
   vornaFuzz::quietDebugOutput();
   vornaFuzz::guiApplication();
   const QString path = QString::fromStdString(vornaFuzz::freshInputFile(data, size, ".vws"));

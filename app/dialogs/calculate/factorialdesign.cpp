@@ -1,5 +1,7 @@
 #include "dialogs/calculate/factorialdesign.h"
 
+#include "shell/settingsvalues.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QSettings>
@@ -114,6 +116,13 @@ bool FactorialDesign::readDesignFile(const QString& path, QString* error) {
   if (!QFileInfo(source).isFile()) {
     if (error)
       *error = QStringLiteral("Design file does not exist at the given path:") + source;
+    return false;
+  }
+  // A binary value the program never writes could make the settings class allocate gigabytes.
+  if (const QString why = QVornaShell::checkStoredValueFile(source); !why.isEmpty()) {
+    if (error)
+      *error = QStringLiteral("Design file cannot be read at the given path:") + source +
+               QStringLiteral(": ") + why;
     return false;
   }
   QSettings settings(source, QSettings::IniFormat);

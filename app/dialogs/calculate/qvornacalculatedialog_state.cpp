@@ -10,6 +10,7 @@
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/conversions.h"
+#include "shell/settingsvalues.h"
 #include "shell/userdialogs.h"
 #include "study/qvornadeffieldtable.h"
 #include "widgets/qvornapixmaplabel.h"
@@ -286,6 +287,11 @@ void storeCalcField(QVornaCalculateDialog& dialog, const CalcField& field,
 bool QVornaCalculateDialog::mergeDesignGroups(const QString& studyFile,
                                               const QString& workspaceFile,
                                               const QString& mergedFile) {
+  // Either file refused by the check of its binary values is not merged: the caller then reads
+  // the study definition alone, which reports it.
+  if (!QVornaShell::checkStoredValueFile(studyFile).isEmpty() ||
+      !QVornaShell::checkStoredValueFile(workspaceFile).isEmpty())
+    return false;
   QSettings merged(mergedFile, QSettings::IniFormat);
   merged.beginGroup(kCalcDesignGroup);
   {

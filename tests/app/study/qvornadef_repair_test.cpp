@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
 
@@ -116,6 +117,52 @@ TEST_F(StudyDefRepair, ResetWithoutBackupKeepsUnknownKeys) {
   EXPECT_FALSE(failed);
   EXPECT_TRUE(QFileInfo::exists(fresh));
   EXPECT_TRUE(backupsBeside(fresh).isEmpty());
+}
+
+// A list claiming 2^32 - 2^28 entries, which the settings class reserved 90 GB for on any read or
+// write of the file: nothing reads or writes it, the check names the value, and a reset keeps it
+// as a backup.
+TEST_F(StudyDefRepair, ABinaryValueTheProgramNeverWritesKeepsTheFileUntouched) {
+  const QString path = studyFile();
+  QVornaDef def = awkwardRecord(6);
+  def.saveAll(nullptr, path);
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("[OTHER]\nList=@Variant(\\0\\0\\0\\xb\\xf0\\0\\0\\0)\n");
+  }
+  const std::string before = fileText(path);
+
+  bool failed = false;
+  QVornaDef read;
+  read.loadFields(&failed, path, false);
+  EXPECT_TRUE(failed);
+  EXPECT_TRUE(sameFields(read, QVornaDef()));
+  bool incomplete = false;
+  int count = -1;
+  QString key;
+  QString group;
+  read.checkAndRepair(&incomplete, &count, &key, &group, path, false);
+  EXPECT_TRUE(incomplete);
+  EXPECT_TRUE(key.startsWith(QStringLiteral("the value of \"List\""))) << key.toStdString();
+  failed = false;
+  read.loadAndComplete(&failed, path, false);
+  EXPECT_TRUE(failed);
+  read.saveField("ECG", "ECG_AnalysisSampleRate", 250);
+  bool notFound = true;
+  read.writeFieldDefault(&notFound, QStringLiteral("ECG"), QStringLiteral("ECG_AnalysisSampleRate"));
+  failed = false;
+  read.saveAll(&failed, path);
+  EXPECT_TRUE(failed);
+  EXPECT_EQ(fileText(path), before);
+
+  failed = true;
+  read.resetToDefaults(&failed, path, false);
+  EXPECT_FALSE(failed);
+  const QStringList backups = backupsBeside(path);
+  ASSERT_EQ(backups.size(), 1);
+  EXPECT_EQ(fileText(QFileInfo(path).dir().filePath(backups.first())), before);
+  EXPECT_EQ(rawValue(path, "ECG/ECG_AnalysisSampleRate").toInt(), 400);
 }
 
 TEST_F(StudyDefRepair, CheckOfAMissingFile) {

@@ -273,5 +273,23 @@ TEST(DesignFile, ReadingWithoutAFileReportsItAndKeepsTheRecord) {
   }
 }
 
+// A list claiming 2^32 - 2^28 entries: the settings class reserved 90 GB for it before reading one.
+TEST(DesignFile, ABinaryValueTheProgramNeverWritesRefusesTheFile) {
+  const QString path = scratch("biglist.vfd");
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[FactorialDesign]\nNSubjects=3\n"
+               "SensorGroupLabels=@Variant(\\0\\0\\0\\xb\\xf0\\0\\0\\0)\n");
+  }
+  FactorialDesign design = richDesign();
+  QString error;
+  EXPECT_FALSE(design.readDesignFile(path, &error));
+  EXPECT_TRUE(error.startsWith(QStringLiteral("Design file cannot be read at the given path:") +
+                               path + QStringLiteral(": the value of \"SensorGroupLabels\" (line 3)")))
+      << error.toStdString();
+  EXPECT_EQ(describe(design), describe(richDesign()));
+}
+
 } // namespace
 } // namespace factorialDesignTest

@@ -1,9 +1,9 @@
-// The check of a workspace file's binary values before the settings class decodes them: what the
+// The check of an INI file's binary values before the settings class decodes them: what the
 // program writes passes and reads back as before, every other kind of stream is refused with the
 // key and line named, however the file's text quotes or escapes it.
 #include "vornatest.h"
 
-#include "mainwindow/workspacevalues.h"
+#include "shell/settingsvalues.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QDataStream>
@@ -20,7 +20,7 @@
 
 namespace {
 
-namespace ws = QVornaMainWindow::Workspace;
+namespace ws = QVornaShell;
 
 // The stream the settings class writes for a value.
 QByteArray streamOf(const QVariant& value) {
@@ -181,6 +181,9 @@ TEST_F(WorkspaceValues, EveryOtherStreamIsRefusedHoweverTheTextWritesIt) {
   const QByteArray colour = streamOf(QVariant::fromValue(QColor(1, 2, 3)));
   const QByteArray badPen = escaped(pen(0x51, 1, 0x40000000, 16));
   QByteArray font = streamOf(QVariant::fromValue(QFont(QStringLiteral("Sans"), 10)));
+  const QByteArray textMap = streamOf(QVariantMap{{QStringLiteral("1"), QStringLiteral("subdivide 5")},
+                                                  {QStringLiteral("2"), QString()}});
+  const QByteArray numberMap = streamOf(QVariantMap{{QStringLiteral("1"), 5}});
   struct Case {
     const char* what;
     QByteArray line;
@@ -204,6 +207,13 @@ TEST_F(WorkspaceValues, EveryOtherStreamIsRefusedHoweverTheTextWritesIt) {
       {"font name beyond the value", "F=" + escaped(QByteArray::fromHex("0000004000100000")),
        "1048576 bytes"},
       {"whole font", "F=" + escaped(font), ""},
+      {"whole map of texts", "M=" + escaped(textMap), ""},
+      {"map count beyond the bytes", "M=" + escaped(QByteArray::fromHex("0000000840000000")),
+       "a map of 1073741824 entries"},
+      {"map of numbers", "M=" + escaped(numberMap), "map entry of stored type 2"},
+      {"map text beyond the value",
+       "M=" + escaped(QByteArray::fromHex("000000080000000100100000") + QByteArray(12, '\0')),
+       "a text of 1048576 bytes"},
       {"date and time", "D=@DateTime(\\0\\0\\0\\x43\\x1\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0)",
        "a date and time"},
       {"not closed", "P=@Variant(\\0\\0\\0M", "no whole value"},

@@ -1,8 +1,8 @@
-// The pre-check of a workspace file's binary values. The line and value rules below are the
+// The pre-check of an INI file's binary values. The line and value rules below are the
 // settings class's INI rules; where they differ from them in the least, a value could reach its
 // decoder unchecked, so they follow them step for step (quotes spanning lines, escaped line
 // ends, a stateful UTF-8 decoder across the runs between escapes, trailing blanks).
-#include "mainwindow/workspacevalues.h"
+#include "shell/settingsvalues.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
@@ -11,15 +11,17 @@
 #include <cstdint>
 #include <optional>
 
-namespace QVornaMainWindow::Workspace {
+namespace QVornaShell {
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("Workspace", text); }
+QString tr(const char* text) { return QCoreApplication::translate("SettingsValues", text); }
 
 // The stream version the settings class writes and reads "@Variant(" values with: Qt 4.0's, in
 // which a variant is its type number and the value, without a null flag.
 // The type numbers of that version.
+constexpr quint32 mapType = 8;
+constexpr quint32 stringType = 10;
 constexpr quint32 fontType = 64;
 constexpr quint32 colourType = 67;
 constexpr quint32 penType = 77;
@@ -84,7 +86,7 @@ QString checkPen(Stream& s) {
   if (!s.u8(brush))
     return endsEarly();
   // A plain brush: none, solid, the dense and the hatched patterns. A gradient or a picture
-  // brings counts and images of its own, and no workspace pen has one.
+  // brings counts and images of its own, and no pen the program stores has one.
   if (brush > 14)
     return tr("a pen whose brush is of style %1, not a plain one").arg(brush);
   if (QString why = checkColour(s); !why.isEmpty())
@@ -112,6 +114,45 @@ QString checkFont(Stream& s) {
     s.skip(qsizetype(nameBytes));
   }
   return s.skip(fontTailBytes) ? QString() : endsEarly();
+}
+
+// A text: its byte count (all ones for a null text) and that many bytes of UTF-16.
+QString checkText(Stream& s) {
+  quint32 bytes = 0;
+  if (!s.u32(bytes))
+    return endsEarly();
+  if (bytes == 0xffffffffu)
+    return {};
+  if (bytes % 2 != 0)
+    return tr("a text of an odd %1 bytes").arg(bytes);
+  if (quint64(bytes) > quint64(s.left()))
+    return tr("a text of %1 bytes, more than the value holds").arg(bytes);
+  s.skip(qsizetype(bytes));
+  return {};
+}
+
+// A map of texts to texts (the study definition's segment operations): its entry count, then
+// each key and value, every value a text variant.
+QString checkTextMap(Stream& s) {
+  quint32 count = 0;
+  if (!s.u32(count))
+    return endsEarly();
+  // Key length, value type and value length at least.
+  constexpr quint64 leastEntryBytes = 12;
+  if (quint64(count) * leastEntryBytes > quint64(s.left()))
+    return tr("a map of %1 entries, more than the value holds").arg(count);
+  for (quint32 i = 0; i < count; ++i) {
+    if (QString why = checkText(s); !why.isEmpty())
+      return why;
+    quint32 type = 0;
+    if (!s.u32(type))
+      return endsEarly();
+    if (type != stringType)
+      return tr("a map entry of stored type %1, which the program does not store").arg(type);
+    if (QString why = checkText(s); !why.isEmpty())
+      return why;
+  }
+  return {};
 }
 
 // The readers of the settings class's lines: a line runs to its end outside quotes, a quote
@@ -258,8 +299,11 @@ QString checkValueStream(QByteArrayView stream) {
   case fontType:
     why = checkFont(s);
     break;
+  case mapType:
+    why = checkTextMap(s);
+    break;
   default:
-    return tr("a value of stored type %1, which no workspace holds").arg(type);
+    return tr("a value of stored type %1, which the program does not store").arg(type);
   }
   if (why.isEmpty() && s.left() > 0)
     why = tr("%1 bytes after the value").arg(s.left());
@@ -386,7 +430,7 @@ QString checkStoredValues(QByteArrayView data) {
       if (!stream)
         continue;
       QString why = prefix.startsWith(QLatin1String("@DateTime"))
-                        ? tr("a date and time, which no workspace holds")
+                        ? tr("a date and time, which the program does not store")
                     : stream->isEmpty() ? tr("no whole value")
                                         : checkValueStream(*stream);
       if (why.isEmpty())
@@ -394,8 +438,8 @@ QString checkStoredValues(QByteArrayView data) {
       const QString key =
           QString::fromUtf8(data.sliced(line.start, line.equals - line.start).trimmed());
       const qsizetype lineNumber = data.first(line.start).count('\n') + 1;
-      return tr("the value of \"%1\" (line %2) is no colour, pen or font as the program stores "
-                "them: %3")
+      return tr("the value of \"%1\" (line %2) is none the program stores (a colour, pen, font or "
+                "map of texts): %3")
           .arg(key.left(80))
           .arg(lineNumber)
           .arg(why);
@@ -412,4 +456,4 @@ QString checkStoredValueFile(const QString& path) {
   return checkStoredValues(text);
 }
 
-} // namespace QVornaMainWindow::Workspace
+} // namespace QVornaShell

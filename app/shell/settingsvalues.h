@@ -1,0 +1,37 @@
+#pragma once
+// The binary values of an INI file the program reads (workspace, study definition, design),
+// checked before the settings class decodes them. It turns a value written as "@Variant(...)"
+// (or "@DateTime(...)") into an object straight from its stream, and a stream's counts make it
+// allocate before any check of ours could run: a pen whose dash pattern claims 2^30 entries, or a
+// list claiming 2^32 entries, asks for gigabytes. So the file's text is read here first, by the
+// same rules of lines, quotes and escapes, and every such value must be one this program writes
+// into its files: a colour, a pen with a plain brush, a font, or a map of texts to texts, whole,
+// each count within the bytes the value has, and nothing after it.
+
+#include <QtCore/QByteArray>
+#include <QtCore/QByteArrayView>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+namespace QVornaShell {
+
+// Empty when every binary value of the file's text passes; else why not, naming key and line.
+QString checkStoredValues(QByteArrayView fileText);
+// The same for the file at path. A file that does not exist or cannot be opened passes: the
+// settings class reads no keys from it either.
+QString checkStoredValueFile(const QString& path);
+
+// One stream (the bytes between "@Variant(" and ")"): empty when it is a whole colour, pen, font
+// or map of texts as the program writes them; else why not.
+QString checkValueStream(QByteArrayView stream);
+
+// A value's text after the '=' as the settings class reads it: unquoted, unescaped, and split
+// at the commas outside quotes (isList then, with the parts in list).
+struct IniValue {
+  QString text;
+  QStringList list;
+  bool isList = false;
+};
+IniValue unescapeIniValue(QByteArrayView raw);
+
+} // namespace QVornaShell
