@@ -15,10 +15,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -268,6 +270,52 @@ void forEachHeaderMessage(const FileLimits& limits, std::uint64_t at, Visit&& vi
       visit(message);
       p += 8 + message.bytes;
     }
+  }
+}
+
+// The superblock of version 0 or 1, checked before the HDF5 library opens the file: its driver
+// information block, if it names one, must lie in the file with the size it claims (the library
+// reads a block of that size, up to 4 GB, filling what lies beyond the end with zeros). The
+// library looks for the superblock at offset 0 and then at every power of two from 512 on.
+void checkSuperblock(const std::string& path) {
+  std::error_code failed;
+  const std::uintmax_t size = std::filesystem::file_size(path, failed);
+  if (failed)
+    return; // the library reports a file it cannot open
+  FileLimits limits;
+  limits.path = path;
+  limits.size = size;
+  static const unsigned char signature[8] = {0x89, 'H', 'D', 'F', '\r', '\n', 0x1a, '\n'};
+  for (std::uint64_t at = 0; at + 24 <= size; at = at == 0 ? 512 : 2 * at) {
+    const std::vector<unsigned char> head = fileBytes(limits, at, 24, "the superblock");
+    if (std::memcmp(head.data(), signature, 8) != 0)
+      continue;
+    const int version = head[8];
+    if (version > 1)
+      return; // later versions keep their driver information elsewhere
+    const std::size_t addrSize = head[13];
+    const std::size_t lengthSize = head[14];
+    if (addrSize < 1 || addrSize > 8 || lengthSize < 1 || lengthSize > 8)
+      return; // refused by the library itself
+    // Base, free-space, end-of-file and driver information addresses after the fixed part.
+    const std::uint64_t fixed = version == 0 ? 24 : 28;
+    const std::vector<unsigned char> a =
+        fileBytes(limits, at + fixed, 4 * addrSize, "the superblock");
+    const std::uint64_t base = decode(a.data(), addrSize);
+    const std::uint64_t driver = decode(a.data() + 3 * addrSize, addrSize);
+    const std::uint64_t undefined =
+        addrSize == 8 ? ~std::uint64_t(0) : (std::uint64_t(1) << (8 * addrSize)) - 1;
+    if (driver == undefined)
+      return;
+    // Version, three reserved bytes, the size of the information, the driver's name (8 bytes).
+    constexpr std::uint64_t header = 16;
+    if (base > size || driver > size - base)
+      throw std::length_error("the driver information block lies beyond the end of the file");
+    const std::vector<unsigned char> d = fileBytes(limits, base + driver, header,
+                                                   "the driver information block");
+    requireInFile(limits, base + driver + header, decode(d.data() + 4, 4),
+                  "the driver information block");
+    return;
   }
 }
 
@@ -575,6 +623,7 @@ vornaGTecHdf5Header readHeader(const vornaIo::vornaString& path) {
   vornaGTecHdf5Header h;
   h.filePath = path;
   vornaIo::vornaDebug() << "FilePath = " << path << "\n";
+  checkSuperblock(path.narrow);
   H5::H5File file(path.narrow, H5F_ACC_RDONLY);
   const FileLimits limits = limitsOf(file, path.narrow);
   GroupTreeCheck(limits).run();
@@ -708,6 +757,7 @@ arma::Col<double> ReadGTecHdf5Data(bool* error, vornaIo::vornaString* message,
   }
   try {
     startHdf5();
+    checkSuperblock(header.filePath.narrow);
     H5::H5File file(header.filePath.narrow, H5F_ACC_RDONLY);
     // The file may have changed since its header was read.
     const FileLimits limits = limitsOf(file, header.filePath.narrow);

@@ -116,6 +116,10 @@ TEST(FuzzFindings, EachIsRefusedWithTheReadersError) {
       // taking memory at every step, for as long as it was let.
       {"gtechdf5", "found-free-list-coming-back.hdf5", gtecHeader,
        "a group's heap has a free list that comes back on itself"},
+      // A superblock naming a driver information block of 1.6 GB in an 11 KB file: the HDF5
+      // library read that much, zeros past the end, while opening it.
+      {"gtechdf5", "found-driver-information-of-1.6-GB.hdf5", gtecHeader,
+       "the driver information block lies beyond the end of the file"},
       // An event table's object header the HDF5 library fails to load (and loses memory on).
       {"gtechdf5", "found-object-header-leak.hdf5", gtecHeader, "error reading g.tec file"},
       // Record length less block word overflowed int before the chain was found to leave the file.
