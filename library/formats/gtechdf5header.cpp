@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -277,11 +278,12 @@ void forEachHeaderMessage(const FileLimits& limits, std::uint64_t at, Visit&& vi
 // information block, if it names one, must lie in the file with the size it claims (the library
 // reads a block of that size, up to 4 GB, filling what lies beyond the end with zeros). The
 // library looks for the superblock at offset 0 and then at every power of two from 512 on.
-void checkSuperblock(const std::string& path) {
+// Returns the file's limits when the superblock is one of those versions at offset 0.
+std::optional<FileLimits> checkSuperblock(const std::string& path) {
   std::error_code failed;
   const std::uintmax_t size = std::filesystem::file_size(path, failed);
   if (failed)
-    return; // the library reports a file it cannot open
+    return std::nullopt; // the library reports a file it cannot open
   FileLimits limits;
   limits.path = path;
   limits.size = size;
@@ -292,11 +294,13 @@ void checkSuperblock(const std::string& path) {
       continue;
     const int version = head[8];
     if (version > 1)
-      return; // later versions keep their driver information elsewhere
+      return std::nullopt; // later versions keep their driver information elsewhere
     const std::size_t addrSize = head[13];
     const std::size_t lengthSize = head[14];
     if (addrSize < 1 || addrSize > 8 || lengthSize < 1 || lengthSize > 8)
-      return; // refused by the library itself
+      return std::nullopt; // refused by the library itself
+    limits.addrSize = addrSize;
+    limits.lengthSize = lengthSize;
     // Base, free-space, end-of-file and driver information addresses after the fixed part.
     const std::uint64_t fixed = version == 0 ? 24 : 28;
     const std::vector<unsigned char> a =
@@ -305,18 +309,21 @@ void checkSuperblock(const std::string& path) {
     const std::uint64_t driver = decode(a.data() + 3 * addrSize, addrSize);
     const std::uint64_t undefined =
         addrSize == 8 ? ~std::uint64_t(0) : (std::uint64_t(1) << (8 * addrSize)) - 1;
-    if (driver == undefined)
-      return;
-    // Version, three reserved bytes, the size of the information, the driver's name (8 bytes).
-    constexpr std::uint64_t header = 16;
-    if (base > size || driver > size - base)
-      throw std::length_error("the driver information block lies beyond the end of the file");
-    const std::vector<unsigned char> d = fileBytes(limits, base + driver, header,
-                                                   "the driver information block");
-    requireInFile(limits, base + driver + header, decode(d.data() + 4, 4),
-                  "the driver information block");
-    return;
+    if (driver != undefined) {
+      // Version, three reserved bytes, the size of the information, the driver's name.
+      constexpr std::uint64_t header = 16;
+      if (base > size || driver > size - base)
+        throw std::length_error("the driver information block lies beyond the end of the file");
+      const std::vector<unsigned char> d =
+          fileBytes(limits, base + driver, header, "the driver information block");
+      requireInFile(limits, base + driver + header, decode(d.data() + 4, 4),
+                    "the driver information block");
+    }
+    if (at != 0)
+      return std::nullopt;
+    return limits;
   }
+  return std::nullopt;
 }
 
 // The groups' symbol tables of a file with a version 0 or 1 superblock, walked from the root's
@@ -455,6 +462,14 @@ private:
   std::set<std::uint64_t> seen_;
   std::set<std::uint64_t> seenHeaders_;
 };
+
+// What the HDF5 library reads while it opens the file, checked before it does: the superblock's
+// driver information and the root group's object header with its continuations (it loads them
+// before anything of ours could run), and the rest of the group tree with them.
+void checkBeforeOpening(const std::string& path) {
+  if (const std::optional<FileLimits> limits = checkSuperblock(path))
+    GroupTreeCheck(*limits).run();
+}
 
 // A data set's header checked before the HDF5 library opens it. Opening decodes its datatype,
 // filter and external-file messages, and the library copies the member names of a compound or
@@ -623,10 +638,9 @@ vornaGTecHdf5Header readHeader(const vornaIo::vornaString& path) {
   vornaGTecHdf5Header h;
   h.filePath = path;
   vornaIo::vornaDebug() << "FilePath = " << path << "\n";
-  checkSuperblock(path.narrow);
+  checkBeforeOpening(path.narrow);
   H5::H5File file(path.narrow, H5F_ACC_RDONLY);
   const FileLimits limits = limitsOf(file, path.narrow);
-  GroupTreeCheck(limits).run();
   bool hasAsync = false;
   const H5::Group root = file.openGroup("/");
   for (hsize_t i = 0; i < root.getNumObjs(); ++i) {
@@ -757,11 +771,10 @@ arma::Col<double> ReadGTecHdf5Data(bool* error, vornaIo::vornaString* message,
   }
   try {
     startHdf5();
-    checkSuperblock(header.filePath.narrow);
-    H5::H5File file(header.filePath.narrow, H5F_ACC_RDONLY);
     // The file may have changed since its header was read.
+    checkBeforeOpening(header.filePath.narrow);
+    H5::H5File file(header.filePath.narrow, H5F_ACC_RDONLY);
     const FileLimits limits = limitsOf(file, header.filePath.narrow);
-    GroupTreeCheck(limits).run();
     const H5::DataSet samples =
         openDataSet(limits, file.openGroup("RawData"), "Samples", "the data set \"Samples\"");
     const std::vector<hsize_t> dims = checkSamples(limits, samples);

@@ -120,6 +120,10 @@ TEST(FuzzFindings, EachIsRefusedWithTheReadersError) {
       // library read that much, zeros past the end, while opening it.
       {"gtechdf5", "found-driver-information-of-1.6-GB.hdf5", gtecHeader,
        "the driver information block lies beyond the end of the file"},
+      // A root group header whose continuation claims 171 GB: the HDF5 library asked for that
+      // much while opening the file, before any check made after opening could run.
+      {"gtechdf5", "found-root-continuation-of-171-GB.hdf5", gtecHeader,
+       "an object header's continuation lies beyond the end of the file"},
       // An event table's object header the HDF5 library fails to load (and loses memory on).
       {"gtechdf5", "found-object-header-leak.hdf5", gtecHeader, "error reading g.tec file"},
       // Record length less block word overflowed int before the chain was found to leave the file.
