@@ -28,6 +28,7 @@
 #include <QtWidgets/QApplication>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -110,11 +111,13 @@ int main(int argc, char** argv) {
   // Arguments, for profiling one part: "--pages-only" skips the opening, "--decimated-only" the
   // every-sample drawing, "--walk" the traces' levels, "--recording S" the recording's length in
   // seconds (else the longest page: a whole-file page), "--painter-text" the labels shaped anew on
-  // every repaint, numbers choose the page lengths in seconds.
+  // every repaint, "--hash" a checksum of each page's picture (to check that a change keeps the
+  // picture), numbers choose the page lengths in seconds.
   bool opening = true;
   bool decimatedOnly = false;
   int recordingSeconds = 0;
   bool walkOnly = false; // "--walk": the panels walk every page's samples, without the levels
+  bool hashes = false;
   std::vector<int> pages;
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--pages-only")
@@ -123,6 +126,8 @@ int main(int argc, char** argv) {
       decimatedOnly = true;
     else if (std::string(argv[i]) == "--walk")
       walkOnly = true;
+    else if (std::string(argv[i]) == "--hash")
+      hashes = true;
     else if (std::string(argv[i]) == "--painter-text")
       QVornaMainWindow::EegLabelLayouts::setEnabled(false);
     else if (std::string(argv[i]) == "--recording" && i + 1 < argc)
@@ -193,6 +198,18 @@ int main(int argc, char** argv) {
       const double ms = bestRepaint(view, rounds);
       std::printf("refreshPixmap 64 ch stacked, %3d s page of %d s at 2048 Hz, %s: %8.2f ms\n",
                   seconds, recordingSeconds, everySample ? "every sample" : "decimated   ", ms);
+      if (hashes) {
+        // FNV-1a over the picture's pixels.
+        std::uint64_t h = 1469598103934665603ULL;
+        const QImage& picture = view.cachedImage;
+        for (int y = 0; y < picture.height(); ++y) {
+          const uchar* row = picture.constScanLine(y);
+          for (qsizetype b = 0; b < qsizetype(picture.width()) * 4; ++b)
+            h = (h ^ row[b]) * 1099511628211ULL;
+        }
+        std::printf("  picture %dx%d checksum %016llx\n", picture.width(), picture.height(),
+                    static_cast<unsigned long long>(h));
+      }
     }
   }
   return 0;

@@ -274,6 +274,11 @@ const EegTracePyramid* EegTracePyramids::of(const double* values, long long coun
   if (!values || count < EegTracePyramid::kMinSamples)
     return nullptr;
   forgetAfterWindowedRebuilds();
+  if (painting)
+    if (const auto it = entries.find(values); it != entries.end() &&
+                                              it->second.currentIn == repaint &&
+                                              it->second.pyramid.sampleCount() == count)
+      return &it->second.pyramid;
   bool current = false;
   Entry& entry = entryFor(values, count, current);
   if (!current) {
@@ -294,6 +299,8 @@ void EegTracePyramids::update(const std::vector<const double*>& values,
       continue;
     bool current = false;
     Entry& entry = entryFor(values[i], counts[i], current);
+    // Built below when stale: current from then on in this repaint.
+    entry.currentIn = painting ? repaint : 0;
     if (current || std::find(from.begin(), from.end(), values[i]) != from.end())
       continue;
     stale.push_back(&entry.pyramid);

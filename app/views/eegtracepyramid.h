@@ -14,6 +14,10 @@
 #include <unordered_map>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace QVornaMainWindow {
 
 class EegTracePyramid {
@@ -55,7 +59,25 @@ public:
       const double* entries = levels[static_cast<std::size_t>(level)].get();
       first = std::max(first, 0LL);
       end = std::min(end, blocks[static_cast<std::size_t>(level)]);
-      for (long long b = first; b < end; ++b) {
+      long long b = first;
+#if defined(__SSE2__)
+      // Both entries of a block in one load; even and odd blocks fold apart, so that the steps
+      // of a column's few blocks do not wait for each other. The entries are never NaN, so the
+      // order does not change the result (a zero's sign at most, the same device row).
+      if (end - b >= 2) {
+        __m128d lows[2] = {_mm_set1_pd(l), _mm_set1_pd(l)};
+        __m128d highs[2] = {_mm_set1_pd(h), _mm_set1_pd(h)};
+        for (; b + 2 <= end; b += 2)
+          for (int k = 0; k < 2; ++k) {
+            const __m128d pair = _mm_loadu_pd(entries + 2 * (b + k));
+            lows[k] = _mm_min_pd(pair, lows[k]);
+            highs[k] = _mm_max_pd(pair, highs[k]);
+          }
+        l = _mm_cvtsd_f64(_mm_min_pd(lows[1], lows[0]));
+        h = _mm_cvtsd_f64(_mm_unpackhi_pd(_mm_max_pd(highs[1], highs[0]), highs[0]));
+      }
+#endif
+      for (; b < end; ++b) {
         l = std::min(l, entries[static_cast<std::size_t>(2 * b)]);
         h = std::max(h, entries[static_cast<std::size_t>(2 * b + 1)]);
       }
@@ -97,6 +119,16 @@ public:
   // Builds the levels of every trace listed (values[i][0 .. counts[i] - 1]) that has none or
   // stale ones, all in one go on every core.
   void update(const std::vector<const double*>& values, const std::vector<long long>& counts);
+  // A repaint: from begin to end, traces update found current are not probed again by of(),
+  // as nothing changes samples while the view paints.
+  void beginRepaint() {
+    ++repaint;
+    painting = true;
+  }
+  void endRepaint() {
+    ++repaint;
+    painting = false;
+  }
   // Keeps only the levels of the sample arrays listed; the others' memory is returned.
   void keepOnly(const std::vector<const double*>& current);
   void clear() { entries.clear(); }
@@ -110,6 +142,7 @@ private:
   struct Entry {
     EegTracePyramid pyramid;
     std::vector<double> probes;
+    std::uint64_t currentIn = 0; // the repaint whose update found the levels current
   };
   static void probe(const double* values, long long count, std::vector<double>& out);
   static bool sameSamples(const std::vector<double>& a, const std::vector<double>& b);
@@ -122,6 +155,8 @@ private:
 
   std::unordered_map<const double*, Entry> entries;
   std::uint64_t seenRebuilds = 0;
+  std::uint64_t repaint = 1;
+  bool painting = false;
   QThreadPool pool;
   int buildCount = 0;
 };

@@ -4,6 +4,7 @@
 #include "docks/qvornanavigator.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
+#include "views/eegtracepyramid.h"
 #include "views/qvornaeegaxesdatapainter.h"
 
 #include "data/dataset.h"
@@ -122,6 +123,8 @@ void QVornaEEGView::refreshPixmap(QPaintDevice* paintDevice, bool isSvgPrinting)
   image.fill(sensorPickMode ? QColor(240, 240, 240) : QColor(Qt::white));
   if (!paintDevice)
     isSvgPrinting = false;
+  if (tracePyramids)
+    tracePyramids->beginRepaint();
   refreshTracePyramids();
   QPainter painter(paintDevice ? paintDevice : &image);
   const vornaData::vornaDataSet* first =
@@ -177,6 +180,8 @@ void QVornaEEGView::refreshPixmap(QPaintDevice* paintDevice, bool isSvgPrinting)
     painter.end();
   if (painter.isActive())
     painter.end();
+  if (tracePyramids)
+    tracePyramids->endRepaint();
   if (!paintDevice) {
     cachedImage = std::move(image);
     ++refreshes;

@@ -189,6 +189,41 @@ TEST(EegTracePyramids, BuiltOnceAndAgainWhenTheSamplesChange) {
   EXPECT_LE(cache.bytes(), other.n_elem * sizeof(double) / 4);
 }
 
+// Within a repaint the levels its update found current are taken without probing again; an
+// in-place change is still found by the next repaint and outside one.
+TEST(EegTracePyramids, TrustedOnlyWithinTheRepaintThatUpdatedThem) {
+  arma::vec samples(50000, arma::fill::randn);
+  EegTracePyramids cache;
+  const double* values = samples.memptr();
+  const auto n = static_cast<long long>(samples.n_elem);
+  const auto highest = [&](const EegTracePyramid* levels) {
+    double lo = 0.0;
+    double hi = 0.0;
+    EXPECT_TRUE(levels && levels->range(values, 0, n, lo, hi));
+    return hi;
+  };
+  cache.beginRepaint();
+  cache.update({values}, {n});
+  const EegTracePyramid* levels = cache.of(values, n);
+  EXPECT_EQ(cache.builds(), 1);
+  EXPECT_EQ(cache.of(values, n - 1)->sampleCount(), n - 1); // another length: built anew
+  EXPECT_EQ(cache.builds(), 2);
+  cache.update({values}, {n});
+  cache.endRepaint();
+
+  samples(0) = 70.0; // changed in place between two repaints
+  cache.beginRepaint();
+  levels = cache.of(values, n);
+  cache.endRepaint();
+  EXPECT_EQ(highest(levels), 70.0);
+
+  cache.beginRepaint();
+  cache.update({values}, {n});
+  cache.endRepaint();
+  samples(0) = 80.0; // and after a repaint, outside the next one
+  EXPECT_EQ(highest(cache.of(values, n)), 80.0);
+}
+
 // An edit of a short window between the probes (a trace rebuilt over its edited window, as the
 // graphics and properties views do): the levels are built again and show the new spike.
 TEST(EegTracePyramids, AWindowedRebuildBetweenTheProbesIsNotMissed) {
