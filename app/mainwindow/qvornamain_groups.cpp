@@ -95,7 +95,7 @@ void QVornaMain::createActionGroups() {
   setForGroup = makeGroup(this, {actionSetForOne, actionSetForAll});
   channelOrderGroup = makeGroup(this, {actionGroupedOrder, actionAlphabeticOrder});
   // The viewer's menus hold the form's actions, so they come after the form and the groups. Their
-  // rows mirror the study dialog's editors: this is where the start builds that dialog.
+  // rows mirror the study dialog's editors: they are built with that dialog, not here.
   if (glViewer) {
     glViewer->mainWindow = this;
     glViewer->createContextMenus();
