@@ -2,11 +2,11 @@
 // choices store, the sections the program does not analyse, and the wiring of its controls.
 #include "dialogs/qvornaconfigurestudydialog.h"
 
+#include "dialogs/deletecoefficientslook.h"
 #include "dialogs/qvornafiltconfigdialog.h"
 #include "docks/qvornanavigator.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/dialogfont.h"
-#include "shell/pictograms.h"
 #include "viewer3d/qvornaglviewer.h"
 #include "views/qvornaeegview.h"
 
@@ -81,8 +81,7 @@ QVornaConfigureStudyDialog::QVornaConfigureStudyDialog(QVornaMainWindow::QVornaM
     if (QListWidgetItem* item = analysisList->item(row))
       item->setFlags(Qt::NoItemFlags);
   // Its buttons (here and in the mapper) show this picture and name.
-  actionDeleteCoefficients->setIcon(QVornaIcons::icon(QStringLiteral("DeleteCoefficients_32.png")));
-  actionDeleteCoefficients->setText(tr("Delete the cached coefficient files"));
+  showAsDeleteCoefficients(*actionDeleteCoefficients);
 
   using D = QVornaConfigureStudyDialog;
 #define VORNA_STUDY_CONNECT(sender, SenderClass, signal, slot)                                     \

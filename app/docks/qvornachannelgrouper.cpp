@@ -53,8 +53,10 @@ void QVornaChannelGrouper::setResultMatrix(const arma::Mat<double>& matrix) {
   clusterMatrix = matrix;
 }
 
+// A study dialog not built yet holds a fresh dialog's mode; reading it builds none.
 int QVornaChannelGrouper::groupIntegrationMode() const {
-  return links.configureStudyDialog ? links.configureStudyDialog->groupIntegrationMode : 0;
+  const QVornaDialogs::QVornaConfigureStudyDialog* study = links.configureStudyDialog.ifBuilt();
+  return study ? study->groupIntegrationMode : 0;
 }
 
 void QVornaChannelGrouper::repaintViews() {

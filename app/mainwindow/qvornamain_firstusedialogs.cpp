@@ -6,14 +6,86 @@
 
 #include "dialogs/calculate/qvornacalculatedialog.h"
 #include "dialogs/calculate/qvornaexportlistdialog.h"
+#include "dialogs/deletecoefficientslook.h"
 #include "dialogs/qvornaconfigurestudydialog.h"
 #include "dialogs/qvornastatsdialog.h"
+#include "docks/qvornamapper.h"
 #include "shell/applicationsettings.h"
 #include "shell/dialogfont.h"
+#include "views/eegviewstudyvalues.h"
+#include "views/qvornaeegview.h"
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QToolButton>
+
+#include <memory>
+#include <type_traits>
+#include <utility>
 
 namespace QVornaMainWindow {
+
+namespace {
+
+// A study dialog slot run for a window action's signal, with its checked state where it takes it.
+template <typename Slot>
+void callStudySlot(QVornaDialogs::QVornaConfigureStudyDialog* dialog, Slot slot, bool checked) {
+  if constexpr (std::is_invocable_v<Slot, QVornaDialogs::QVornaConfigureStudyDialog*, bool>)
+    (dialog->*slot)(checked);
+  else
+    (dialog->*slot)();
+}
+
+// The study dialog's construction connects window actions to it (and one to the window). Until it
+// is built those actions reach it through the window, the first of them building it; built, its
+// own connections take over and the routes go. The mapper's button for its coefficient action
+// shows a stand-in meanwhile.
+void routeStudyActionsUntilBuilt(QVornaMain& window) {
+  using D = QVornaDialogs::QVornaConfigureStudyDialog;
+  if (window.configureStudyDialog.ifBuilt())
+    return;
+  auto routes = std::make_shared<QList<QMetaObject::Connection>>();
+#define VORNA_STUDY_CONNECT(sender, SenderClass, signal, slot)
+#define VORNA_STUDY_CONNECT_WINDOW(action, signal, slot)                                           \
+  if (window.action)                                                                               \
+    routes->append(QObject::connect(window.action, &QAction::signal, &window, [&window](bool on) { \
+      if (D* dialog = window.configureStudyDialog)                                                 \
+        callStudySlot(dialog, &D::slot, on);                                                       \
+    }));
+#define VORNA_STUDY_CONNECT_WINDOW_TO_WINDOW(action, signal, slot)                                 \
+  if (window.action)                                                                               \
+    routes->append(QObject::connect(window.action, &QAction::signal, &window, &QVornaMain::slot));
+#include "dialogs/studydialogconnections.inc"
+#undef VORNA_STUDY_CONNECT
+#undef VORNA_STUDY_CONNECT_WINDOW
+#undef VORNA_STUDY_CONNECT_WINDOW_TO_WINDOW
+
+  QPointer<QAction> standIn;
+  QPointer<QToolButton> recalc = window.pMap ? window.pMap->ui.leadFieldRecalcButton : nullptr;
+  if (recalc) {
+    standIn = new QAction(recalc);
+    standIn->setObjectName(QStringLiteral("deleteCoefficientsStandIn"));
+    QVornaDialogs::showAsDeleteCoefficients(*standIn);
+    recalc->setDefaultAction(standIn);
+    QObject::connect(standIn, &QAction::triggered, &window, [&window] {
+      if (D* dialog = window.configureStudyDialog)
+        dialog->actionDeleteCoefficients->trigger();
+    });
+  }
+  window.configureStudyDialog.whenBuilt([routes, standIn, recalc](D*) {
+    for (const QMetaObject::Connection& route : std::as_const(*routes))
+      QObject::disconnect(route);
+    routes->clear();
+    // The button shows the dialog's own action by now (pairButtonActionsOf).
+    if (standIn) {
+      if (recalc)
+        recalc->removeAction(standIn);
+      standIn->deleteLater();
+    }
+  });
+}
+
+} // namespace
 
 void QVornaMain::buildStudyAndCalculateOnFirstUse() {
   using namespace QVornaDialogs;
@@ -48,6 +120,13 @@ void QVornaMain::buildStudyAndCalculateOnFirstUse() {
     handOutBackReferencesTo({&dialog->links, &dialog->filterPageLinks});
     // Its axes colour buttons show the navigator's colours.
     dialog->VIEWAVERAGEupdateColorButtonFields();
+    // The EEG views' panels read its axes values from now on.
+    QList<QVornaEEGView*> views = findChildren<QVornaEEGView*>();
+    if (eegView && !views.contains(eegView.data()))
+      views.append(eegView.data());
+    for (QVornaEEGView* view : std::as_const(views))
+      if (view->configureStudyDialog.ifBuilt() == dialog)
+        takeStudyDialogValues(*view, *dialog);
     // The options page last shown, as the settings keep it.
     if (const ApplicationSettings* settings = settingsRecordOf(this))
       if (auto* stack =
@@ -55,9 +134,7 @@ void QVornaMain::buildStudyAndCalculateOnFirstUse() {
         stack->setCurrentIndex(settings->optCurrentStackPage);
     pairButtonActionsOf(dialog);
   });
-  // The study dialog is still built at once: the window's actions reach it through connections
-  // its own construction makes.
-  configureStudyDialog.get();
+  routeStudyActionsUntilBuilt(*this);
 }
 
 void QVornaMain::handOutBackReferencesTo(const QList<const ComponentLinks*>& targets) {

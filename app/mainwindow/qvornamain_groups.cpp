@@ -35,10 +35,22 @@ void QVornaMain::createActionGroups() {
                        actionGraphTypeColumnsAndRowsInfo});
   mapColorModeGroup =
       makeGroup(this, {actionNColor, actionColorByAmp, actionPColor, actionTColor, actionFColor});
-  // N colour is the map colour mode a fresh window starts with, in the study dialog too.
+  // N colour is the map colour mode a fresh window starts with, in the study dialog too: one not
+  // built yet takes it when it is built, and the viewer's legend follows the mode now.
   actionNColor->setChecked(true);
-  if (configureStudyDialog)
-    configureStudyDialog->OnVIEWAVERAGENColor();
+  if (QVornaDialogs::QVornaConfigureStudyDialog* study = configureStudyDialog.ifBuilt()) {
+    study->OnVIEWAVERAGENColor();
+  } else {
+    configureStudyDialog.whenBuilt(
+        [](QVornaDialogs::QVornaConfigureStudyDialog* built) { built->OnVIEWAVERAGENColor(); });
+    if (glViewer) {
+      glViewer->m_legendDirty = true;
+      glViewer->m_legendEnabled = true;
+      glViewer->m_headColorsDirty = true;
+      if (!glViewer->m_offscreenRendering)
+        glViewer->update();
+    }
+  }
   renderTypeGroup =
       makeGroup(this, {actionAreasWithContour, actionSmoothTransitions, actionAreasWithoutContour,
                        actionColouredWireframe, actionWireframe});
@@ -82,7 +94,8 @@ void QVornaMain::createActionGroups() {
       makeGroup(this, {QVMEGSConfigEd->actionMagnetoMeter, QVMEGSConfigEd->actionGradioMeter});
   setForGroup = makeGroup(this, {actionSetForOne, actionSetForAll});
   channelOrderGroup = makeGroup(this, {actionGroupedOrder, actionAlphabeticOrder});
-  // The viewer's menus hold the form's actions, so they come after the form and the groups.
+  // The viewer's menus hold the form's actions, so they come after the form and the groups. Their
+  // rows mirror the study dialog's editors: they are built with that dialog, not here.
   if (glViewer) {
     glViewer->mainWindow = this;
     glViewer->createContextMenus();

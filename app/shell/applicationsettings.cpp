@@ -224,9 +224,10 @@ void ApplicationSettings::readFromGui() {
       options->PROGRAMINTERFACES_useBuiltInTextEditorForWebbrowserRadio->isChecked();
   useExternalWebbrowser = options->PROGRAMINTERFACES_useExternalWebbrowserRadio->isChecked();
   externalWebbrowserPath = options->PROGRAMINTERFACES_useExternalWebbrwoserPathEdit->text();
-  if (mainWindow->configureStudyDialog)
-    if (auto* stack = mainWindow->configureStudyDialog->findChild<QStackedWidget*>(
-            QStringLiteral("viewAverageOptionsStackedWidget")))
+  // A study dialog never built still shows the page read at start: nothing to take, none built.
+  if (const auto* study = mainWindow->configureStudyDialog.ifBuilt())
+    if (auto* stack =
+            study->findChild<QStackedWidget*>(QStringLiteral("viewAverageOptionsStackedWidget")))
       optCurrentStackPage = stack->currentIndex();
   dataDir = options->PathResourceEdit->text();
   resourcePath = QDir::cleanPath(dataDir + QStringLiteral("/vorna2dUtil")) + QLatin1Char('/');

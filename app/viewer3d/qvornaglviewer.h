@@ -131,8 +131,12 @@ public:
   // must stay out of every shown widget tree.
   static bool platformCanShowGL();
 
-  // Builds the context menus from the main window's actions (needs mainWindow).
+  // Sets the checks the context menus start with and has the menus built from the main window's
+  // actions (needs mainWindow) when the study dialog is built or on their first show.
   void createContextMenus();
+  // The context menus built now where they are not yet (their first show does this): it builds
+  // the study dialog where that is not built either.
+  void prepareContextMenus();
   // Drops the sensor configuration and the computed maps.
   void clearMappingState();
   // Legacy display lists do not exist on the core profile: only the count is cleared.
@@ -523,6 +527,8 @@ public:
   QHash<QString, QMenu*> m_subMenus;
   QHash<int, QVornaWidgets::QVornaWidgetAction*> m_widgetActions;
   bool m_contextMenusCreated = false;
+  bool m_contextMenusArranged = false; // createContextMenus has run
+  void buildContextMenus();
   bool m_popUpMenus = true; // tests keep the menu closed
 
 protected:

@@ -15,13 +15,44 @@
 namespace QVornaDockWidgets {
 
 void QVornaGLViewer::createContextMenus() {
+  if (!mainWindow || m_contextMenusArranged)
+    return;
+  m_contextMenusArranged = true;
+  QVornaMainWindow::QVornaMain& w = *mainWindow;
+  // The checks the menus start with are the window's from the start, shown or not.
+  w.setActionCheck(QStringLiteral("AreasWithContour"), true, false);
+  w.setActionCheck(QStringLiteral("HeadModelStandard"), true, false);
+  w.setActionCheck(QStringLiteral("NColor"), true, false);
+  w.setActionCheck(QStringLiteral("ColormapJet"), true, false);
+  // Their rows mirror the study dialog's editors: built with that dialog, or on the first show
+  // (which builds it), not at start.
+  if (w.configureStudyDialog.ifBuilt() || !w.configureStudyDialog.canReach()) {
+    buildContextMenus();
+    return;
+  }
+  const QPointer<QVornaGLViewer> viewer(this);
+  w.configureStudyDialog.whenBuilt([viewer](QVornaDialogs::QVornaConfigureStudyDialog*) {
+    if (viewer)
+      viewer->buildContextMenus();
+  });
+}
+
+void QVornaGLViewer::prepareContextMenus() {
+  if (m_contextMenusArranged)
+    buildContextMenus();
+}
+
+void QVornaGLViewer::buildContextMenus() {
   if (!mainWindow || m_contextMenusCreated)
+    return;
+  QVornaMainWindow::QVornaMain& w = *mainWindow;
+  // Reaching the dialog may build it, and with it these menus.
+  QVornaDialogs::QVornaConfigureStudyDialog* dialog = w.configureStudyDialog.data();
+  if (m_contextMenusCreated || !mainWindow)
     return;
   m_contextMenusCreated = true;
   qDeleteAll(contextMenus);
   contextMenus.clear();
-  QVornaMainWindow::QVornaMain& w = *mainWindow;
-  QVornaDialogs::QVornaConfigureStudyDialog* dialog = w.configureStudyDialog.data();
   // The mirrored editors read the dialog's editors while their rows are built.
   if (dialog)
     dialog->createMenuEditors();
@@ -77,15 +108,12 @@ void QVornaGLViewer::createContextMenus() {
   widget(camera, 1)->setIcon(QIcon(QStringLiteral(":/Resource/CameraPhi_60.png")));
   widget(camera, 2)->setIcon(QIcon(QStringLiteral(":/Resource/CameraZoom_60.png")));
 
-  w.setActionCheck(QStringLiteral("AreasWithContour"), true, false);
   add(renderType, {w.actionAreasWithContour, w.actionSmoothTransitions, w.actionAreasWithoutContour,
                    w.actionColouredWireframe, w.actionWireframe});
-  w.setActionCheck(QStringLiteral("HeadModelStandard"), true, false);
   add(renderModel, {w.actionHeadModelStandard, w.actionHeadModelBrain,
                     w.actionHeadModelBrainSmoothed, w.actionHeadModelHeadWithNeck,
                     w.actionBrainWithCerebellum, w.actionHeadModelBrainWithCBSmoothed});
 
-  w.setActionCheck(QStringLiteral("NColor"), true, false);
   add(colorMode, {w.actionNColor});
   widget(colorMode, 3, true);
   colorMode->addSeparator();
@@ -104,7 +132,6 @@ void QVornaGLViewer::createContextMenus() {
   widget(colorMode, 16, false);
   widget(colorMode, 15, false);
 
-  w.setActionCheck(QStringLiteral("ColormapJet"), true, false);
   add(colorMap, {w.actionFlipColorMap});
   colorMap->addSeparator();
   add(colorMap, {w.actionColormapJet, w.actionColormapGalaxy, w.actionColormapSahara,
@@ -159,6 +186,18 @@ void QVornaGLViewer::createContextMenus() {
   follow(w.cameraThetaSpin, 0);
   follow(w.cameraPhiSpin, 1);
   follow(w.cameraZoomSpin, 2);
+  // Built after the start, they show what the spins hold by now.
+  const auto show = [this](QDoubleSpinBox* spin, int kind) {
+    QVornaWidgets::QVornaWidgetAction* action = m_widgetActions.value(kind);
+    auto* editor = action ? qobject_cast<QDoubleSpinBox*>(action->editor()) : nullptr;
+    if (!spin || !editor)
+      return;
+    const QSignalBlocker blocker(editor);
+    editor->setValue(spin->value());
+  };
+  show(w.cameraThetaSpin, 0);
+  show(w.cameraPhiSpin, 1);
+  show(w.cameraZoomSpin, 2);
 
   add(m_contextMenu, {w.actionActivateMapper, w.actionDeactivateMapper});
   m_contextMenu->addSeparator();
@@ -191,6 +230,7 @@ void QVornaGLViewer::enableColorModeEditors() {
 }
 
 void QVornaGLViewer::openContextMenu(const QPoint& globalPosition) {
+  prepareContextMenus();
   QVornaDialogs::QVornaConfigureStudyDialog* dialog =
       mainWindow ? mainWindow->configureStudyDialog.data() : nullptr;
   if (dialog) {

@@ -16,6 +16,8 @@
 #include "shell/names.h"
 #include "shell/userdialogs.h"
 #include "viewer3d/qvornaglviewer.h"
+#include "views/eegviewstudyvalues.h"
+#include "views/qvornaeegviewboxes.h"
 
 #include "data/dataset.h"
 #include "data/datatrace.h"
@@ -39,6 +41,49 @@ QString individualSensorFilePath(const QString& dataPath) {
   if (pos < 0)
     return {};
   return dataPath.left(pos) + QStringLiteral(".pmg");
+}
+
+namespace {
+
+// What a fresh study dialog holds, read by the panels until the dialog is built; never written.
+struct StudyValuesUntilBuilt {
+  int xTickLocation = 0;
+  int yTickLocation = 0;
+  int yAxisArrowType = 0;
+  int xAxisArrowType = 0;
+  int groupIntegrationMode = 0;
+};
+
+StudyValuesUntilBuilt& studyValuesUntilBuilt() {
+  static StudyValuesUntilBuilt values;
+  return values;
+}
+
+} // namespace
+
+void takeStudyDialogValues(QVornaEEGView& view, QVornaDialogs::QVornaConfigureStudyDialog& dialog) {
+  StudyValuesUntilBuilt& fresh = studyValuesUntilBuilt();
+  const auto retarget = [&](QVornaEEGViewAxes& axes) {
+    const auto take = [](int*& pointer, int* from, int* to) {
+      if (pointer == from)
+        pointer = to;
+    };
+    take(axes.xTickLocation, &fresh.xTickLocation, &dialog.xTickLocation);
+    take(axes.yTickLocation, &fresh.yTickLocation, &dialog.yTickLocation);
+    take(axes.yArrowType, &fresh.yAxisArrowType, &dialog.yAxisArrowType);
+    take(axes.xArrowType, &fresh.xAxisArrowType, &dialog.xAxisArrowType);
+    take(axes.groupIntegrationMode, &fresh.groupIntegrationMode, &dialog.groupIntegrationMode);
+  };
+  for (QVornaEEGViewAxes& axes : view.channelAxes)
+    retarget(axes);
+  for (QVornaEEGViewAxes& axes : view.groupAxes)
+    retarget(axes);
+  retarget(view.timeStrip);
+  retarget(view.artefactStrip);
+  if (view.globalPowerAxes)
+    retarget(*view.globalPowerAxes);
+  if (view.globalPowerBox)
+    retarget(view.globalPowerBox->gpAxes);
 }
 
 namespace {
@@ -209,12 +254,19 @@ QVornaEEGViewAxesSetup QVornaEEGView::panelSetup(int type, int channel, QPointF*
   s.widgetWidth = &widgetWidth;
   s.widgetHeight = &widgetHeight;
   s.trialCount = &visiblePointCount;
-  // Where the ticks go and which axis lines end in arrows: the study dialog's axes pages.
-  if (configureStudyDialog) {
-    s.xTickLocation = &configureStudyDialog->xTickLocation;
-    s.yTickLocation = &configureStudyDialog->yTickLocation;
-    s.yArrowType = &configureStudyDialog->yAxisArrowType;
-    s.xArrowType = &configureStudyDialog->xAxisArrowType;
+  // Where the ticks go and which axis lines end in arrows: the study dialog's axes pages (a fresh
+  // dialog's values until it is built).
+  if (QVornaDialogs::QVornaConfigureStudyDialog* study = configureStudyDialog.ifBuilt()) {
+    s.xTickLocation = &study->xTickLocation;
+    s.yTickLocation = &study->yTickLocation;
+    s.yArrowType = &study->yAxisArrowType;
+    s.xArrowType = &study->xAxisArrowType;
+  } else if (!configureStudyDialog.isNull()) {
+    StudyValuesUntilBuilt& fresh = studyValuesUntilBuilt();
+    s.xTickLocation = &fresh.xTickLocation;
+    s.yTickLocation = &fresh.yTickLocation;
+    s.yArrowType = &fresh.yAxisArrowType;
+    s.xArrowType = &fresh.xAxisArrowType;
   }
   if (document) {
     s.dataSets = &document->dataSets;
@@ -288,8 +340,10 @@ QVornaEEGViewAxesSetup QVornaEEGView::groupAxesSetup(int group) {
   QVornaEEGViewAxesSetup s = panelSetup(QVornaEEGViewAxes::ChannelGroup, group,
                                         &groupCentres[group], &panelHeight, &labelScale);
   s.channelNames = &groupLabels;
-  if (configureStudyDialog)
-    s.groupIntegrationMode = &configureStudyDialog->groupIntegrationMode;
+  if (QVornaDialogs::QVornaConfigureStudyDialog* study = configureStudyDialog.ifBuilt())
+    s.groupIntegrationMode = &study->groupIntegrationMode;
+  else if (!configureStudyDialog.isNull())
+    s.groupIntegrationMode = &studyValuesUntilBuilt().groupIntegrationMode;
   return s;
 }
 

@@ -105,16 +105,27 @@ TEST_F(CalculateOnFirstUse, ItsConnectionRowsAreMadeWhenItIsBuilt) {
     if (!row.sender)
       ++waiting;
   EXPECT_GT(waiting, 50); // the dialog's own widgets' rows
-  window->calculateDialog.get();
-  for (std::size_t row = 0; row < table.size(); ++row) {
-    const auto& wired = rows[static_cast<qsizetype>(row)];
-    const std::string what = std::string(table[row].sender) + " " + table[row].signal;
-    EXPECT_NE(wired.sender, nullptr) << what;
-    EXPECT_NE(wired.receiver, nullptr) << what;
-    if (table[row].kind != QVornaMainWindow::ConnectionRow::MadeByOwner) {
-      EXPECT_TRUE(static_cast<bool>(wired.connection)) << what;
+  // Every row is made, but those whose sender is in the study dialog while that is not built.
+  const auto expectMade = [&](bool studyBuilt) {
+    for (std::size_t row = 0; row < table.size(); ++row) {
+      const auto& wired = rows[static_cast<qsizetype>(row)];
+      const std::string what = std::string(table[row].sender) + " " + table[row].signal;
+      if (!studyBuilt && std::string(table[row].sender).starts_with("configureStudyDialog->")) {
+        EXPECT_EQ(wired.sender, nullptr) << what;
+        continue;
+      }
+      EXPECT_NE(wired.sender, nullptr) << what;
+      EXPECT_NE(wired.receiver, nullptr) << what;
+      if (table[row].kind != QVornaMainWindow::ConnectionRow::MadeByOwner) {
+        EXPECT_TRUE(static_cast<bool>(wired.connection)) << what;
+      }
     }
-  }
+  };
+  window->calculateDialog.get();
+  ASSERT_EQ(window->configureStudyDialog.ifBuilt(), nullptr);
+  expectMade(false);
+  window->configureStudyDialog.get();
+  expectMade(true);
   // The record names the dialog as the receiver of the window actions that reach it.
   for (std::size_t row = 0; row < table.size(); ++row) {
     if (std::string(table[row].sender) == "actionAutoGetIntervals") {

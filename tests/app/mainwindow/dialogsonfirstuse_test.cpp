@@ -6,6 +6,7 @@
 #include "dialogs/calculate/qvornacalculatedialog.h"
 #include "dialogs/qvornaartefactparametersdialog.h"
 #include "dialogs/qvornabatchoptionsdialog.h"
+#include "dialogs/qvornaconfigurestudydialog.h"
 #include "dialogs/qvornadecompositiondialog.h"
 #include "dialogs/qvornadeletedatadialog.h"
 #include "dialogs/qvornadontaskmeagaindialog.h"
@@ -113,7 +114,8 @@ std::vector<HeldDialog> heldDialogs() {
           held("artefact parameters", &QVornaMain::artefactParametersDialog),
           held("installation error", &QVornaMain::installationErrorDialog),
           held("don't ask me again", &QVornaMain::dontAskMeAgainDialog),
-          held("calculate", &QVornaMain::calculateDialog)};
+          held("calculate", &QVornaMain::calculateDialog),
+          held("study configuration", &QVornaMain::configureStudyDialog)};
 }
 
 TEST(DialogsOnFirstUse, AFreshWindowHasBuiltNoneAndEachIsBuiltOnceWhenReached) {

@@ -311,6 +311,8 @@ TEST(CentralArea, TheThreeDViewerGetsItsMapperWindowAndMenus) {
   EXPECT_EQ(viewer, window->pMap->glViewer);
   EXPECT_EQ(viewer->mapper.data(), window->pMap);
   EXPECT_EQ(viewer->mainWindow.data(), window.get());
+  // The menus are made on their first show.
+  viewer->prepareContextMenus();
   QList<QAction*> inMenus;
   for (QMenu* menu : viewer->contextMenus)
     inMenus += menu->actions();

@@ -41,6 +41,8 @@ protected:
     viewer = window->glViewer;
     ASSERT_NE(viewer, nullptr);
     viewer->m_popUpMenus = false;
+    // The menus are made on their first show.
+    viewer->prepareContextMenus();
   }
   QVornaWidgets::QVornaWidgetAction* row(int kind) { return viewer->m_widgetActions.value(kind); }
   template <class T> T* editor(int kind) {
