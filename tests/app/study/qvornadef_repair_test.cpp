@@ -196,6 +196,43 @@ TEST_F(StudyDefRepair, EmptyListsAreValuesNotGaps) {
   EXPECT_TRUE(incomplete);
 }
 
+// A check rewrites a complete file as the store writes it, even where every value it reads is
+// the text the store would write: a hand-edited layout comes back in the store's own.
+TEST_F(StudyDefRepair, CheckRewritesACompleteFileInTheStoresLayout) {
+  QVornaDef saved = awkwardRecord(9);
+  // The store keeps a password under the file's own path, which the copies below do not have.
+  saved.RESULTS_Sql_PassWord = QStringLiteral("INVALID");
+  const QString canonicalPath = studyFile("canonical.ini");
+  QVornaDef(saved).saveAll(nullptr, canonicalPath);
+  const std::string canonical = fileText(canonicalPath);
+  const std::string value = std::to_string(saved.ECG_AnalysisSampleRate);
+  const std::string rate = "ECG_AnalysisSampleRate=" + value + "\n";
+  ASSERT_NE(canonical.find(rate), std::string::npos);
+  struct Edit {
+    const char* name;
+    std::string replacement;
+  };
+  const Edit edits[] = {
+      {"spaces around the equals sign", "ECG_AnalysisSampleRate = " + value + "\n"},
+      {"a comment line", rate + "; set by hand\n"},
+      {"a quoted number", "ECG_AnalysisSampleRate=\"" + value + "\"\n"},
+  };
+  int n = 0;
+  for (const Edit& edit : edits) {
+    SCOPED_TRACE(edit.name);
+    const QString path = studyFile("edited" + std::to_string(++n) + ".ini");
+    std::string text = canonical;
+    text.replace(text.find(rate), rate.size(), edit.replacement);
+    writeBytes(path.toStdString(), text);
+    QVornaDef def;
+    bool incomplete = true;
+    def.checkAndRepair(&incomplete, nullptr, nullptr, nullptr, path, true);
+    EXPECT_FALSE(incomplete);
+    EXPECT_TRUE(sameFields(def, saved));
+    EXPECT_EQ(fileText(path), canonical);
+  }
+}
+
 // A file as written while the four fields still shared the keys of others: the shared key holds
 // the value of the last field that wrote it, and the fields' own keys are absent.
 QString fileWithSharedKeys(const std::string& name) {
