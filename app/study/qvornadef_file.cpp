@@ -14,6 +14,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace QVornaData {
 
@@ -405,9 +406,18 @@ void QVornaDef::checkAndRepair(bool* incomplete, int* count, QString* key, QStri
   bool wrote = false;
   const QVornaDefFieldEntry* sameText = nullptr;
   QVariant sameTextValue;
+  // What the file holds for each field once repaired: what was read or written, which is what
+  // reading the file again gives (empty only where the check neither read nor wrote the field).
+  std::vector<std::optional<QVariant>> held(defFieldTable().size());
   const auto rewriteIfUnchanged = [&] {
-    if (!wrote && sameText)
-      writeField(settings, sameText->settingsKey, *sameText, sameTextValue, filePath);
+    if (wrote || !sameText)
+      return;
+    writeField(settings, sameText->settingsKey, *sameText, sameTextValue, filePath);
+    held[std::size_t(sameText - defFieldTable().data())] = sameTextValue;
+  };
+  // The value writeField leaves in the file for `value`.
+  const auto written = [](const QVornaDefFieldEntry& entry, const QVariant& value) {
+    return isPassword(entry) ? QVariant(invalidText()) : value;
   };
   int n = 0;
   for (const QVornaDefFieldEntry& entry : defFieldTable()) {
@@ -430,6 +440,7 @@ void QVornaDef::checkAndRepair(bool* incomplete, int* count, QString* key, QStri
       }
       if (entry.persist == Persist::Stored) {
         writeField(settings, own, entry, entry.defaultValue, filePath);
+        held[std::size_t(n - 1)] = written(entry, entry.defaultValue);
         wrote = true;
       }
       continue;
@@ -441,16 +452,40 @@ void QVornaDef::checkAndRepair(bool* incomplete, int* count, QString* key, QStri
         sameText = &entry;
         sameTextValue = converted;
       }
+      held[std::size_t(n - 1)] = value;
     } else if (converted.metaType() != value.metaType() || present.settingsKey != own) {
       writeField(settings, own, entry, converted, filePath);
+      held[std::size_t(n - 1)] = written(entry, converted);
       wrote = true;
+    } else {
+      held[std::size_t(n - 1)] = value;
     }
   }
   tellReached();
   rewriteIfUnchanged();
-  // The final load reads the repairs through its own settings object.
   settings.sync();
-  loadFields(&notComplete, QString(), false);
+  // The repaired file loaded leniently, from the values just read and written rather than by
+  // looking every key up again.
+  notComplete = false;
+  std::optional<QSet<QString>> keysAfter;
+  std::size_t i = 0;
+  for (const QVornaDefFieldEntry& entry : defFieldTable()) {
+    std::optional<QVariant>& value = held[i++];
+    QString settingsKey = entry.settingsKey;
+    if (!value) {
+      if (!keysAfter)
+        keysAfter = keysInFile(settings);
+      PresentValue present = presentValue(settings, entry, *keysAfter);
+      if (present.settingsKey.isEmpty())
+        continue;
+      settingsKey = std::move(present.settingsKey);
+      value = std::move(present.value);
+    }
+    try {
+      applyStoredValue(this, settings, settingsKey, entry, *value);
+    } catch (...) {
+    }
+  }
 }
 
 } // namespace QVornaData

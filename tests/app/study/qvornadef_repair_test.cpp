@@ -233,6 +233,50 @@ TEST_F(StudyDefRepair, CheckRewritesACompleteFileInTheStoresLayout) {
   }
 }
 
+// What a lenient check loads is what reading the repaired file gives, whatever it repaired.
+TEST_F(StudyDefRepair, LenientCheckLoadsWhatTheRepairedFileHolds) {
+  struct Damage {
+    const char* name;
+    void (*apply)(QSettings&);
+  };
+  const Damage damages[] = {
+      {"nothing", [](QSettings&) {}},
+      {"fields missing",
+       [](QSettings& s) {
+         s.remove(settingsKeyAt(1));
+         s.remove(settingsKeyAt(400));
+         s.remove(settingsKeyAt(851));
+       }},
+      {"values in other forms",
+       [](QSettings& s) {
+         s.setValue("ECG/ECG_FilterPromptForSettingsStatus", "1");
+         s.setValue("ECG/ECG_AnalysisSampleRate", "4x");
+         s.setValue(settingsKeyAt(2), QVariant());
+       }},
+      {"a clear-text password",
+       [](QSettings& s) { s.setValue("RESULTS/RESULTS_Sql_PassWord", "secret, 1"); }},
+  };
+  int n = 0;
+  for (const Damage& damage : damages) {
+    SCOPED_TRACE(damage.name);
+    const QString path = studyFile("damaged" + std::to_string(++n) + ".ini");
+    QVornaDef(awkwardRecord(10 + n)).saveAll(nullptr, path);
+    {
+      QSettings settings(path, QSettings::IniFormat);
+      damage.apply(settings);
+    }
+    QVornaDef checked;
+    bool incomplete = true;
+    checked.checkAndRepair(&incomplete, nullptr, nullptr, nullptr, path, false);
+    EXPECT_FALSE(incomplete);
+    QVornaDef reread;
+    bool failed = true;
+    reread.loadFields(&failed, path, true);
+    EXPECT_FALSE(failed);
+    EXPECT_TRUE(sameFields(checked, reread));
+  }
+}
+
 // A file as written while the four fields still shared the keys of others: the shared key holds
 // the value of the last field that wrote it, and the fields' own keys are absent.
 QString fileWithSharedKeys(const std::string& name) {
