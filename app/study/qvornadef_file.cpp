@@ -13,7 +13,9 @@
 #include <QtCore/QSet>
 #include <QtCore/QSettings>
 
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace QVornaData {
 
@@ -107,27 +109,52 @@ QSet<QString> keysInFile(const QSettings& settings) {
   return keys;
 }
 
-// The key under which the file holds the entry: its own, else the key it shared with another
-// field in files written before it had its own; empty when the file holds neither.
-QString presentKey(const QSettings& settings, const QVornaDefFieldEntry& entry,
-                   const QSet<QString>& keysBefore) {
+// Handed to QSettings::value as the default, so that one look-up tells whether a key is there and
+// gives its value (contains and then value looked every key up twice). Recognised by its shared
+// storage, which a value read from a file never has, not merely by its type.
+struct AbsentMarker {
+  char storage[64] = {};
+};
+
+const QVariant& absentMarker() {
+  static const QVariant marker = QVariant::fromValue(AbsentMarker{});
+  return marker;
+}
+
+// The file's value under `settingsKey`, or nothing when the file does not hold the key.
+std::optional<QVariant> fileValue(const QSettings& settings, const QString& settingsKey) {
+  QVariant value = settings.value(settingsKey, absentMarker());
+  if (value.metaType() == absentMarker().metaType() &&
+      value.constData() == absentMarker().constData())
+    return std::nullopt;
+  return value;
+}
+
+// Where and what the file holds for an entry: under its own key, else under the key it shared
+// with another field in files written before it had its own; no key when the file holds neither.
+struct PresentValue {
+  QString settingsKey;
+  QVariant value;
+};
+
+PresentValue presentValue(const QSettings& settings, const QVornaDefFieldEntry& entry,
+                          const QSet<QString>& keysBefore) {
   const QString& own = entry.settingsKey;
-  if (settings.contains(own))
-    return own;
+  if (std::optional<QVariant> value = fileValue(settings, own))
+    return {own, std::move(*value)};
   if (entry.sharedKey) {
     const QString& shared = entry.sharedSettingsKey;
     if (keysBefore.contains(shared))
-      return shared;
+      return {shared, settings.value(shared)};
   }
-  return QString();
+  return {};
 }
 
-// Sets the entry's member of `def` from the file's value under `settingsKey`. A clear-text
-// password is used, moved into the credential store and replaced by "INVALID" in the file (it
-// stays only when the store refuses it, so that it is not lost).
+// Sets the entry's member of `def` from `inFile`, the file's value under `settingsKey`. A
+// clear-text password is used, moved into the credential store and replaced by "INVALID" in the
+// file (it stays only when the store refuses it, so that it is not lost).
 void applyStoredValue(QVornaDef* def, QSettings& settings, const QString& settingsKey,
-                      const QVornaDefFieldEntry& entry) {
-  const QVariant inFile = settings.value(settingsKey);
+                      const QVornaDefFieldEntry& entry, const QVariant& inFile) {
   if (!isPassword(entry)) {
     entry.setter(def, convertToFieldType(inFile, entry.type));
     return;
@@ -186,6 +213,22 @@ bool backUpFile(const QString& filePath) {
   return true;
 }
 
+// Whether the store would write `converted` as the very text the file holds for `inFile`: a flag
+// or number read as its own text. The store writes both through QVariant::toString, and neither
+// holds the '@' that it would escape.
+bool writesStoredText(const QVariant& inFile, const QVariant& converted) {
+  if (inFile.metaType().id() != QMetaType::QString)
+    return false;
+  switch (converted.metaType().id()) {
+  case QMetaType::Bool:
+  case QMetaType::Int:
+  case QMetaType::Double:
+    return converted.toString() == inFile.toString();
+  default:
+    return false;
+  }
+}
+
 // Runs `body(fail, settings)` on the settings file at `path`, which becomes the def's file path
 // unless empty; the flag (*failed, or a local one when failed is null) starts cleared.
 template <class Body>
@@ -230,8 +273,8 @@ void QVornaDef::loadFields(bool* failed, const QString& path, bool strict) {
   withSettingsFile(failed, filePath, path, [&](bool& fail, QSettings& settings) {
     const QSet<QString> keysBefore = keysInFile(settings);
     for (const QVornaDefFieldEntry& entry : defFieldTable()) {
-      const QString settingsKey = presentKey(settings, entry, keysBefore);
-      if (settingsKey.isEmpty()) {
+      const PresentValue present = presentValue(settings, entry, keysBefore);
+      if (present.settingsKey.isEmpty()) {
         if (strict) {
           fail = true;
           return;
@@ -239,7 +282,7 @@ void QVornaDef::loadFields(bool* failed, const QString& path, bool strict) {
         continue;
       }
       try {
-        applyStoredValue(this, settings, settingsKey, entry);
+        applyStoredValue(this, settings, present.settingsKey, entry, present.value);
       } catch (...) {
         if (strict) {
           fail = true;
@@ -257,16 +300,16 @@ void QVornaDef::loadAndComplete(bool* failed, const QString& path, bool strict) 
       if (entry.persist != Persist::Stored)
         continue;
       const QString& own = entry.settingsKey;
-      const QString settingsKey = presentKey(settings, entry, keysBefore);
-      if (settingsKey.isEmpty()) {
+      const PresentValue present = presentValue(settings, entry, keysBefore);
+      if (present.settingsKey.isEmpty()) {
         writeField(settings, own, entry, convertToFieldType(entry.defaultValue, entry.type),
                    filePath);
         continue;
       }
       try {
-        applyStoredValue(this, settings, settingsKey, entry);
+        applyStoredValue(this, settings, present.settingsKey, entry, present.value);
         // A value found under a formerly shared key gets its own key, completing the file.
-        if (settingsKey != own)
+        if (present.settingsKey != own)
           settings.setValue(own, entry.getter(this));
       } catch (...) {
         if (strict) {
@@ -378,35 +421,100 @@ void QVornaDef::checkAndRepair(bool* incomplete, int* count, QString* key, QStri
 
   QSettings settings(filePath, QSettings::IniFormat);
   const QSet<QString> keysBefore = keysInFile(settings);
+  // The field reached, told the caller when the check stops: naming every field on the way
+  // cost two texts per field.
+  const QVornaDefFieldEntry* reached = nullptr;
+  const auto tellReached = [&] {
+    if (!reached)
+      return;
+    atKey = QLatin1String(reached->key);
+    atGroup = QLatin1String(reached->group);
+  };
+  // A value whose conversion writes the very text the file holds is not written back; if it was
+  // the only change, one of them still is, so that the file is rewritten exactly as before.
+  bool wrote = false;
+  const QVornaDefFieldEntry* sameText = nullptr;
+  QVariant sameTextValue;
+  // What the file holds for each field once repaired: what was read or written, which is what
+  // reading the file again gives (empty only where the check neither read nor wrote the field).
+  std::vector<std::optional<QVariant>> held(defFieldTable().size());
+  const auto rewriteIfUnchanged = [&] {
+    if (wrote || !sameText)
+      return;
+    writeField(settings, sameText->settingsKey, *sameText, sameTextValue, filePath);
+    held[std::size_t(sameText - defFieldTable().data())] = sameTextValue;
+  };
+  // The value writeField leaves in the file for `value`.
+  const auto written = [](const QVornaDefFieldEntry& entry, const QVariant& value) {
+    return isPassword(entry) ? QVariant(invalidText()) : value;
+  };
   int n = 0;
   for (const QVornaDefFieldEntry& entry : defFieldTable()) {
     ++n;
     position = n;
-    atKey = QLatin1String(entry.key);
-    atGroup = QLatin1String(entry.group);
+    reached = &entry;
     const QString& own = entry.settingsKey;
-    const QString settingsKey = presentKey(settings, entry, keysBefore);
-    const QVariant value = settingsKey.isEmpty() ? QVariant() : settings.value(settingsKey);
+    const PresentValue present = presentValue(settings, entry, keysBefore);
+    const QVariant& value = present.value;
     // The empty-variant marker is how the store writes an empty list: for a list field it is a
     // value like any other, so a file written by saveAll always passes the check.
     const bool missing =
-        settingsKey.isEmpty() || (!value.isValid() && entry.type != QMetaType::QStringList);
+        present.settingsKey.isEmpty() || (!value.isValid() && entry.type != QMetaType::QStringList);
     if (missing) {
       if (strict) {
         notComplete = true;
+        tellReached();
+        rewriteIfUnchanged();
         return;
       }
-      if (entry.persist == Persist::Stored)
+      if (entry.persist == Persist::Stored) {
         writeField(settings, own, entry, entry.defaultValue, filePath);
+        held[std::size_t(n - 1)] = written(entry, entry.defaultValue);
+        wrote = true;
+      }
       continue;
     }
     const QVariant converted = convertToFieldType(value, entry.type);
-    if (converted.metaType() != value.metaType() || settingsKey != own)
+    if (present.settingsKey == own && converted.metaType() != value.metaType() &&
+        writesStoredText(value, converted)) {
+      if (!sameText) {
+        sameText = &entry;
+        sameTextValue = converted;
+      }
+      held[std::size_t(n - 1)] = value;
+    } else if (converted.metaType() != value.metaType() || present.settingsKey != own) {
       writeField(settings, own, entry, converted, filePath);
+      held[std::size_t(n - 1)] = written(entry, converted);
+      wrote = true;
+    } else {
+      held[std::size_t(n - 1)] = value;
+    }
   }
-  // The final load reads the repairs through its own settings object.
+  tellReached();
+  rewriteIfUnchanged();
   settings.sync();
-  loadFields(&notComplete, QString(), false);
+  // The repaired file loaded leniently, from the values just read and written rather than by
+  // looking every key up again.
+  notComplete = false;
+  std::optional<QSet<QString>> keysAfter;
+  std::size_t i = 0;
+  for (const QVornaDefFieldEntry& entry : defFieldTable()) {
+    std::optional<QVariant>& value = held[i++];
+    QString settingsKey = entry.settingsKey;
+    if (!value) {
+      if (!keysAfter)
+        keysAfter = keysInFile(settings);
+      PresentValue present = presentValue(settings, entry, *keysAfter);
+      if (present.settingsKey.isEmpty())
+        continue;
+      settingsKey = std::move(present.settingsKey);
+      value = std::move(present.value);
+    }
+    try {
+      applyStoredValue(this, settings, settingsKey, entry, *value);
+    } catch (...) {
+    }
+  }
 }
 
 } // namespace QVornaData

@@ -8,6 +8,7 @@
 #include <QtCore/QtEndian>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -31,19 +32,30 @@ void prepare(QDataStream& s) {
 
 // Decoded from the file's bytes in memory rather than one data-stream extraction per number
 // (576,012 of them in a model). The layout is the writer's: each table component-major, every
-// number big-endian, floats as 32-bit IEEE values.
+// number big-endian, floats as 32-bit IEEE values. Typed stores through the rows' own pointer,
+// which byte copies would make the compiler reload for every number.
 template <typename Table> void readBlock(const uchar*& at, Table& table) {
   using Element = typename Table::value_type;
   using Number = typename Element::value_type;
   using Bits = std::conditional_t<sizeof(Number) == 2, quint16, quint32>;
   static_assert(sizeof(Number) == sizeof(Bits));
-  const std::size_t components = std::tuple_size<Element>::value;
-  for (std::size_t c = 0; c < components; ++c)
-    for (auto& e : table) {
-      const Bits bits = qFromBigEndian<Bits>(at);
-      std::memcpy(&e[c], &bits, sizeof bits);
-      at += sizeof bits;
-    }
+  constexpr std::size_t components = std::tuple_size<Element>::value;
+  Element* const rows = table.data();
+  const std::size_t count = table.size();
+  for (std::size_t c = 0; c < components; ++c, at += count * sizeof(Bits))
+    for (std::size_t i = 0; i < count; ++i)
+      rows[i][c] = std::bit_cast<Number>(qFromBigEndian<Bits>(at + i * sizeof(Bits)));
+}
+
+// Whether every 16-bit index of a block of `count` elements of `components` columns, starting at
+// `at`, names a vertex of the table: checked on the file's bytes, before any table is touched.
+bool indicesInRange(const uchar* at, std::size_t count, std::size_t components) {
+  for (std::size_t i = 0; i < count * components; ++i) {
+    const auto v = static_cast<qint16>(qFromBigEndian<quint16>(at + i * 2));
+    if (v < 0 || v >= kHeadVertices)
+      return false;
+  }
+  return true;
 }
 
 template <typename Table> void writeBlock(QDataStream& out, const Table& table) {
@@ -251,19 +263,6 @@ Float3 surfacePoint(GeneratedModel model, double theta, double phi) {
   return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
 }
 
-// Faces and lines index the vertices wherever the mesh is drawn or searched; a damaged file can
-// hold any number there, which would be read outside the vertex table.
-bool meshIndicesInRange(const HeadModelTables& t) {
-  const auto vertex = [](int v) { return v >= 0 && v < kHeadVertices; };
-  for (const auto& f : t.HeadFaces)
-    if (!vertex(f[0]) || !vertex(f[1]) || !vertex(f[2]))
-      return false;
-  for (const auto& l : t.HeadLines)
-    if (!vertex(l[0]) || !vertex(l[1]))
-      return false;
-  return true;
-}
-
 } // namespace
 
 HeadModelTables& headModel() {
@@ -286,21 +285,33 @@ bool readHeadModel(const QString& path, HeadModelTables& tables, QString* error)
       *error = QStringLiteral("cannot read %1").arg(path);
     return false;
   }
-  HeadModelTables read;
-  const auto* at = reinterpret_cast<const uchar*>(bytes.constData());
-  readBlock(at, read.HeadVertices);
-  readBlock(at, read.HeadFaces);
-  readBlock(at, read.HeadNormals);
-  readBlock(at, read.HeadLines);
-  readBlock(at, read.HeadTriAdjacency);
-  readBlock(at, read.HeadEdgeRecords);
-  if (!meshIndicesInRange(read)) {
+  // Faces and lines index the vertices wherever the mesh is drawn or searched; a damaged file can
+  // hold any number there, which would be read outside the vertex table. Checked first, so that
+  // the tables are decoded in place and stay as they were when the file is refused.
+  const auto* start = reinterpret_cast<const uchar*>(bytes.constData());
+  constexpr std::size_t vertexBlock = std::size_t(kHeadVertices) * 3 * sizeof(float);
+  constexpr std::size_t faceBlock = std::size_t(kHeadFaces) * 3 * sizeof(int16_t);
+  if (!indicesInRange(start + vertexBlock, kHeadFaces, 3) ||
+      !indicesInRange(start + 2 * vertexBlock + faceBlock, kHeadLines, 2)) {
     if (error)
       *error =
           QStringLiteral("%1 names a vertex outside its %2 vertices").arg(path).arg(kHeadVertices);
     return false;
   }
-  tables = std::move(read);
+  // A table moved from has lost its rows.
+  tables.HeadVertices.resize(kHeadVertices);
+  tables.HeadFaces.resize(kHeadFaces);
+  tables.HeadNormals.resize(kHeadVertices);
+  tables.HeadLines.resize(kHeadLines);
+  tables.HeadTriAdjacency.resize(kHeadFaces);
+  tables.HeadEdgeRecords.resize(kHeadLines);
+  const uchar* at = start;
+  readBlock(at, tables.HeadVertices);
+  readBlock(at, tables.HeadFaces);
+  readBlock(at, tables.HeadNormals);
+  readBlock(at, tables.HeadLines);
+  readBlock(at, tables.HeadTriAdjacency);
+  readBlock(at, tables.HeadEdgeRecords);
   return true;
 }
 
@@ -315,10 +326,9 @@ bool readHeadModelVertices(const QString& path, std::vector<Float3>& vertices, Q
       *error = QStringLiteral("cannot read %1").arg(path);
     return false;
   }
-  std::vector<Float3> read(kHeadVertices);
+  vertices.resize(kHeadVertices);
   const auto* at = reinterpret_cast<const uchar*>(bytes.constData());
-  readBlock(at, read);
-  vertices = std::move(read);
+  readBlock(at, vertices);
   return true;
 }
 

@@ -7,9 +7,16 @@
 
 #include "viewer3d/headmodel.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -24,31 +31,81 @@ const std::string& installedModel() {
   return bytes;
 }
 
+// The input file of the patches: the installed model written once, after which an input rewrites
+// only the bytes it patches and puts back those the patch before it changed. Copying and writing
+// the whole model for every input cost more than reading it.
+class PatchedModel {
+public:
+  // The file holds the installed model with `data` written from `at` on (wrapping).
+  std::string patch(std::size_t at, const uint8_t* data, std::size_t size) {
+    const std::string& model = installedModel();
+    if (fd_ < 0) {
+      path_ = vornaFuzz::inputFile(reinterpret_cast<const uint8_t*>(model.data()), model.size(),
+                                   ".qmd");
+      fd_ = ::open(path_.c_str(), O_WRONLY);
+      if (fd_ < 0) {
+        std::perror(path_.c_str());
+        std::abort();
+      }
+      changed_.clear();
+    }
+    for (const auto& [from, count] : changed_)
+      write(from, model.data() + from, count);
+    changed_.clear();
+    while (size > 0) {
+      const std::size_t count = std::min(size, model.size() - at);
+      write(at, data, count);
+      changed_.emplace_back(at, count);
+      data += count;
+      size -= count;
+      at = 0;
+    }
+    return path_;
+  }
+
+  // The file was replaced by another: the next patch writes the model again.
+  void replaced() {
+    if (fd_ >= 0)
+      ::close(fd_);
+    fd_ = -1;
+  }
+
+private:
+  void write(std::size_t at, const void* data, std::size_t count) {
+    if (::pwrite(fd_, data, count, static_cast<off_t>(at)) != static_cast<ssize_t>(count)) {
+      std::perror(path_.c_str());
+      std::abort();
+    }
+  }
+
+  int fd_ = -1;
+  std::string path_;
+  std::vector<std::pair<std::size_t, std::size_t>> changed_;
+};
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace QVorna3dHelpers;
   vornaFuzz::quietDebugOutput();
-  std::string patched;
-  const uint8_t* file = data;
-  size_t fileSize = size;
+  static PatchedModel model;
+  std::string path;
   if (size >= 5 && data[0] != 0) {
-    patched = installedModel();
     const size_t at =
         (size_t(data[1]) << 24 | size_t(data[2]) << 16 | size_t(data[3]) << 8 | size_t(data[4])) %
-        patched.size();
-    for (size_t i = 5; i < size; ++i)
-      patched[(at + i - 5) % patched.size()] = char(data[i]);
-    file = reinterpret_cast<const uint8_t*>(patched.data());
-    fileSize = patched.size();
+        installedModel().size();
+    path = model.patch(at, data + 5, size - 5);
+  } else {
+    model.replaced();
+    path = vornaFuzz::inputFile(data, size, ".qmd");
   }
-  const QString path = QString::fromStdString(vornaFuzz::inputFile(file, fileSize, ".qmd"));
+  const QString file = QString::fromStdString(path);
   vornaFuzz::readerCall([&] {
     static HeadModelTables tables;
     QString error;
-    readHeadModel(path, tables, &error);
+    readHeadModel(file, tables, &error);
     std::vector<Float3> vertices;
-    readHeadModelVertices(path, vertices, &error);
+    readHeadModelVertices(file, vertices, &error);
   });
   return 0;
 }

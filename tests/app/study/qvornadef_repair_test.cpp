@@ -243,6 +243,87 @@ TEST_F(StudyDefRepair, EmptyListsAreValuesNotGaps) {
   EXPECT_TRUE(incomplete);
 }
 
+// A check rewrites a complete file as the store writes it, even where every value it reads is
+// the text the store would write: a hand-edited layout comes back in the store's own.
+TEST_F(StudyDefRepair, CheckRewritesACompleteFileInTheStoresLayout) {
+  QVornaDef saved = awkwardRecord(9);
+  // The store keeps a password under the file's own path, which the copies below do not have.
+  saved.RESULTS_Sql_PassWord = QStringLiteral("INVALID");
+  const QString canonicalPath = studyFile("canonical.ini");
+  QVornaDef(saved).saveAll(nullptr, canonicalPath);
+  const std::string canonical = fileText(canonicalPath);
+  const std::string value = std::to_string(saved.ECG_AnalysisSampleRate);
+  const std::string rate = "ECG_AnalysisSampleRate=" + value + "\n";
+  ASSERT_NE(canonical.find(rate), std::string::npos);
+  struct Edit {
+    const char* name;
+    std::string replacement;
+  };
+  const Edit edits[] = {
+      {"spaces around the equals sign", "ECG_AnalysisSampleRate = " + value + "\n"},
+      {"a comment line", rate + "; set by hand\n"},
+      {"a quoted number", "ECG_AnalysisSampleRate=\"" + value + "\"\n"},
+  };
+  int n = 0;
+  for (const Edit& edit : edits) {
+    SCOPED_TRACE(edit.name);
+    const QString path = studyFile("edited" + std::to_string(++n) + ".ini");
+    std::string text = canonical;
+    text.replace(text.find(rate), rate.size(), edit.replacement);
+    writeBytes(path.toStdString(), text);
+    QVornaDef def;
+    bool incomplete = true;
+    def.checkAndRepair(&incomplete, nullptr, nullptr, nullptr, path, true);
+    EXPECT_FALSE(incomplete);
+    EXPECT_TRUE(sameFields(def, saved));
+    EXPECT_EQ(fileText(path), canonical);
+  }
+}
+
+// What a lenient check loads is what reading the repaired file gives, whatever it repaired.
+TEST_F(StudyDefRepair, LenientCheckLoadsWhatTheRepairedFileHolds) {
+  struct Damage {
+    const char* name;
+    void (*apply)(QSettings&);
+  };
+  const Damage damages[] = {
+      {"nothing", [](QSettings&) {}},
+      {"fields missing",
+       [](QSettings& s) {
+         s.remove(settingsKeyAt(1));
+         s.remove(settingsKeyAt(400));
+         s.remove(settingsKeyAt(851));
+       }},
+      {"values in other forms",
+       [](QSettings& s) {
+         s.setValue("ECG/ECG_FilterPromptForSettingsStatus", "1");
+         s.setValue("ECG/ECG_AnalysisSampleRate", "4x");
+         s.setValue(settingsKeyAt(2), QVariant());
+       }},
+      {"a clear-text password",
+       [](QSettings& s) { s.setValue("RESULTS/RESULTS_Sql_PassWord", "secret, 1"); }},
+  };
+  int n = 0;
+  for (const Damage& damage : damages) {
+    SCOPED_TRACE(damage.name);
+    const QString path = studyFile("damaged" + std::to_string(++n) + ".ini");
+    QVornaDef(awkwardRecord(10 + n)).saveAll(nullptr, path);
+    {
+      QSettings settings(path, QSettings::IniFormat);
+      damage.apply(settings);
+    }
+    QVornaDef checked;
+    bool incomplete = true;
+    checked.checkAndRepair(&incomplete, nullptr, nullptr, nullptr, path, false);
+    EXPECT_FALSE(incomplete);
+    QVornaDef reread;
+    bool failed = true;
+    reread.loadFields(&failed, path, true);
+    EXPECT_FALSE(failed);
+    EXPECT_TRUE(sameFields(checked, reread));
+  }
+}
+
 // A file as written while the four fields still shared the keys of others: the shared key holds
 // the value of the last field that wrote it, and the fields' own keys are absent.
 QString fileWithSharedKeys(const std::string& name) {

@@ -60,6 +60,16 @@ TEST(HeadModel, RoundTripIsByteIdenticalAndComponentMajor) {
   std::vector<Float3> vertices;
   ASSERT_TRUE(readHeadModelVertices(qpath(dir / "m.qmd"), vertices));
   EXPECT_EQ(vertices, model.HeadVertices);
+
+  // Tables and vertices whose rows were moved away are filled again.
+  HeadModelTables emptied = generateHeadModel(GeneratedModel::Head);
+  const HeadModelTables taken = std::move(emptied);
+  std::vector<Float3> noVertices;
+  ASSERT_TRUE(readHeadModel(qpath(dir / "m.qmd"), emptied));
+  ASSERT_TRUE(readHeadModelVertices(qpath(dir / "m.qmd"), noVertices));
+  EXPECT_EQ(emptied.HeadVertices, model.HeadVertices);
+  EXPECT_EQ(emptied.HeadEdgeRecords, model.HeadEdgeRecords);
+  EXPECT_EQ(noVertices, model.HeadVertices);
 }
 
 TEST(HeadModel, WrongSizeOrMissingFileIsRefusedAndChangesNothing) {
