@@ -33,8 +33,16 @@ public:
   // From now on nothing is built any more (the owner is going).
   void stopBuilding() { builder = nullptr; }
   // Runs once the component is built and reachable (its connections, its place in other
-  // components): in the order given, right after the builder.
-  void whenBuilt(std::function<void(T*)> step) { afterBuild.push_back(std::move(step)); }
+  // components): in the order given, right after the builder; at once where it is built already
+  // (never where it has gone).
+  void whenBuilt(std::function<void(T*)> step) {
+    if (!everBuilt) {
+      afterBuild.push_back(std::move(step));
+      return;
+    }
+    if (guard)
+      step(raw);
+  }
 
   // Whether a use would reach a component (built already or buildable), without building it.
   bool canReach() const { return everBuilt ? !guard.isNull() : builder != nullptr; }

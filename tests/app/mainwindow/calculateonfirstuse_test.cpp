@@ -54,11 +54,16 @@ TEST(FirstUseLink, ReachesThroughTheHeldComponentBuildingItOnlyWhenUsed) {
   EXPECT_EQ(held->get(), built);
   EXPECT_EQ(builds, 1);
   EXPECT_EQ(steps, "ab"); // the steps run once
+  // A step given once it is built runs at once.
+  held->whenBuilt([&](QObject* now) { steps += now == built ? "c" : "?"; });
+  EXPECT_EQ(steps, "abc");
   // The component gone: every link reads null and nothing is built again.
   delete built;
   EXPECT_TRUE(link.isNull());
   EXPECT_EQ(link.data(), nullptr);
   EXPECT_EQ(builds, 1);
+  held->whenBuilt([&](QObject*) { steps += "d"; });
+  EXPECT_EQ(steps, "abc"); // nothing to run on
   // The holder gone: the links hold nothing that dangles.
   held.reset();
   EXPECT_TRUE(copy.isNull());
