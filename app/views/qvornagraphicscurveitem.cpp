@@ -133,10 +133,18 @@ void QVornaGraphicsCurveItem::drawInDevicePixels(QPainter* painter, const QPaint
     top = a;
     bottom = b;
   };
+  // A curve's device transform scales and shifts: mapped here as QTransform maps such a one,
+  // without a call per element.
+  const bool scaling = device.type() <= QTransform::TxScale;
+  const double sx = device.m11();
+  const double sy = device.m22();
+  const double dx = device.dx();
+  const double dy = device.dy();
   QPointF last;
   for (int i = 0; i < n; ++i) {
     const QPainterPath::Element e = path.elementAt(i);
-    const QPointF q = device.map(QPointF(e.x, e.y));
+    const QPointF q =
+        scaling ? QPointF(sx * e.x + dx, sy * e.y + dy) : device.map(QPointF(e.x, e.y));
     if (e.isLineTo()) {
       const double c1 = std::floor(last.x());
       const double c2 = std::floor(q.x());
