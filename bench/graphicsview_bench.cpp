@@ -2,7 +2,8 @@
 // windows of 6 s and 600 s. One step moves the window by a tenth of its size, as one wheel
 // notch does, and takes the range update (amplitude ranges, ticks, curves) and the repaint of
 // the scene. Runs on the platform the environment names (xcb under xvfb-run draws through the
-// OpenGL viewport; without one, offscreen). Aim: under 50 ms a step. Prints the figures.
+// OpenGL viewport; without one, offscreen). Aim: within one 16 ms frame a step. Prints the
+// figures.
 
 #include "data/dataset.h"
 #include "data/datatrace.h"
@@ -11,6 +12,7 @@
 #include "views/qvornagraphicsview.h"
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QEvent>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QGuiApplication>
@@ -20,6 +22,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -27,31 +31,61 @@ constexpr int kTraces = 8;
 constexpr double kRate = 1000.0;
 constexpr double kSeconds = 3600.0;
 
-// Median and best of the steps through a window of `size` seconds, in ms.
-std::pair<double, double> stepTimes(QVornaMainWindow::QVornaDoc& doc,
-                                    QVornaMainWindow::QVornaGraphicsView& view, double size,
-                                    int steps) {
+// Counts the paints of the widget it watches.
+class PaintCounter : public QObject {
+public:
+  int paints = 0;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint)
+      ++paints;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+struct Steps {
+  double median = 0.0;
+  double best = 0.0;
+  double update = 0.0; // median of the range update alone
+  double paints = 0.0; // paints per step
+};
+
+// The steps through a window of `size` seconds, in ms. As in the program, the range update
+// leaves the repaint to the event loop, where the scene first hands its changes to the view,
+// which then paints once. forced: a repaint forced before the event loop runs, as this bench
+// did at first; the scene's changes then reach the view afterwards and it paints a second time.
+Steps stepTimes(QVornaMainWindow::QVornaDoc& doc, QVornaMainWindow::QVornaGraphicsView& view,
+                double size, int steps, bool forced) {
+  PaintCounter counter;
+  view.viewport()->installEventFilter(&counter);
   doc.graphicsScales->tMin = 100.0;
   doc.graphicsScales->tMax = 100.0 + size;
   view.updateVisibleRange(true);
   view.viewport()->repaint();
+  QCoreApplication::processEvents();
   std::vector<double> times;
   std::vector<double> updates;
+  counter.paints = 0;
   for (int s = 0; s < steps; ++s) {
     QElapsedTimer clock;
     clock.start();
+    const int before = counter.paints;
     doc.graphicsScales->tMin += size / 10.0;
     doc.graphicsScales->tMax += size / 10.0;
     view.updateVisibleRange(true);
     updates.push_back(double(clock.nsecsElapsed()) * 1e-6);
-    view.viewport()->repaint();
+    if (forced)
+      view.viewport()->repaint();
     QCoreApplication::processEvents();
+    // The update request may come a round of the event loop later.
+    for (int round = 0; round < 10 && counter.paints == before; ++round)
+      QCoreApplication::processEvents();
     times.push_back(double(clock.nsecsElapsed()) * 1e-6);
   }
+  view.viewport()->removeEventFilter(&counter);
   std::sort(times.begin(), times.end());
   std::sort(updates.begin(), updates.end());
-  std::printf("  window %5.0f s: range update %.1f ms median\n", size, updates[updates.size() / 2]);
-  return {times[times.size() / 2], times.front()};
+  return {times[times.size() / 2], times.front(), updates[updates.size() / 2],
+          double(counter.paints) / steps};
 }
 
 } // namespace
@@ -96,10 +130,27 @@ int main(int argc, char** argv) {
               qPrintable(QGuiApplication::platformName()),
               view.openGLViewport ? "OpenGL" : "raster", kTraces, kRate, kSeconds);
   std::printf("scene build: %.1f ms\n", buildMs);
-  for (const double size : {6.0, 600.0}) {
-    const auto [median, best] = stepTimes(doc, view, size, 10);
-    std::printf("window %5.0f s: one step %.1f ms median, %.1f ms best (aim < 50 ms)\n", size,
-                median, best);
+  // Window sizes (s) may be named on the command line, e.g. to profile one of them; the step
+  // count follows "--steps".
+  std::vector<double> sizes;
+  int steps = 10;
+  for (int a = 1; a < argc; ++a) {
+    if (std::string(argv[a]) == "--steps" && a + 1 < argc)
+      steps = std::max(3, std::atoi(argv[++a]));
+    else if (std::atof(argv[a]) > 0.0)
+      sizes.push_back(std::atof(argv[a]));
+  }
+  if (sizes.empty())
+    sizes = {6.0, 600.0};
+  for (const double size : sizes) {
+    const Steps one = stepTimes(doc, view, size, steps, false);
+    const Steps forced = stepTimes(doc, view, size, steps, true);
+    std::printf("  window %5.0f s: range update %.1f ms median\n", size, one.update);
+    std::printf("window %5.0f s: one step %.1f ms median, %.1f ms best, %.1f paints a step "
+                "(aim < 16 ms)\n",
+                size, one.median, one.best, one.paints);
+    std::printf("  with a forced repaint first: %.1f ms median, %.1f ms best, %.1f paints a step\n",
+                forced.median, forced.best, forced.paints);
   }
   return 0;
 }

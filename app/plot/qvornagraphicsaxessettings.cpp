@@ -103,6 +103,7 @@ bool QVornaGraphicsAxesSettings::sourceAt(int index, GraphicsSignalSource& out) 
   out.regular = t.Equidistant;
   out.rate = t.SampleRate;
   out.values = anyTraceProcessing(t) ? &t.DataCalc : &t.Data;
+  out.recorded = out.values == &t.Data;
   out.times = &t.Time;
   out.overlays = &t.OverlayTraces;
   out.filled = t.DrawFromAxis;
@@ -130,8 +131,18 @@ double QVornaGraphicsAxesSettings::windowExtremes(double& maxValue) {
     } else if (timeDomain == 1) {
       const int first = clampIndex(std::trunc(scales->tMin * src.rate), n);
       const int last = clampIndex(std::trunc(scales->tMax * src.rate), n);
-      mn = vornaMatrix::segmentmin_d(v, first, last);
-      mx = vornaMatrix::segmentmax_d(v, first, last);
+      const QVornaMainWindow::EegTracePyramid* levels =
+          src.recorded && first < last ? scales->levels.of(v) : nullptr;
+      if (levels) {
+        // One lookup for both extremes; a window without a number keeps the walks' sentinels.
+        if (!GraphicsTraceLevels::extremes(levels, v.memptr(), first, last, mn, mx)) {
+          mn = DBL_MAX;
+          mx = -DBL_MAX;
+        }
+      } else {
+        mn = vornaMatrix::segmentmin_d(v, first, last);
+        mx = vornaMatrix::segmentmax_d(v, first, last);
+      }
     } else if (src.spectrumY && !src.spectrumY->is_empty()) {
       mn = vornaMatrix::min_d(*src.spectrumY);
       mx = vornaMatrix::max_d(*src.spectrumY);

@@ -11,6 +11,8 @@
 #include <QtGui/QFont>
 #include <QtGui/QPen>
 
+#include "plot/graphicstracelevels.h"
+
 #include <armadillo>
 
 #include <cstdint>
@@ -51,6 +53,9 @@ public:
   QList<double> freqPerUnit;
   QList<int> freqTickLength;
   QList<double> freqSpan;
+
+  // Min/max levels of the recorded sample columns the axes draw; made again with the scene.
+  GraphicsTraceLevels levels;
 };
 
 // What an axes reads of the signal it shows, whether a data trace of the document's first data
@@ -68,6 +73,9 @@ struct GraphicsSignalSource {
   const arma::vec* spectrumY = nullptr;
   QString name;
   QString unit;
+  // values are a trace's recorded samples, which only the edit history changes in place (and
+  // which may therefore be read through levels).
+  bool recorded = false;
 };
 
 class QVornaGraphicsAxesSettings {

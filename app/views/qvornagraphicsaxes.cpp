@@ -62,6 +62,33 @@ bool withinTickSlack(double v, double lo, double hi) {
 constexpr int kTickPool = 20;
 constexpr int kGridPool = 40;
 
+// Label setters that leave what is already so alone: each set lays the text out again, and
+// every step through time sets every label, most of them to what they show already.
+constexpr int kLabelHtmlKey = 0x6c68; // item data: the markup the label was last given
+
+void setLabelFont(QGraphicsTextItem* label, const QFont& font) {
+  if (label->font() != font)
+    label->setFont(font);
+}
+
+void setLabelText(QGraphicsTextItem* label, const QString& text) {
+  if (label->toPlainText() != text)
+    label->setPlainText(text);
+}
+
+void setLabelHtml(QGraphicsTextItem* label, const QString& html) {
+  if (label->data(kLabelHtmlKey).toString() == html)
+    return;
+  label->setHtml(html);
+  label->setData(kLabelHtmlKey, html);
+}
+
+// One line: the text never wraps.
+void setLabelUnwrapped(QGraphicsTextItem* label) {
+  if (label->textWidth() != -1)
+    label->setTextWidth(-1);
+}
+
 } // namespace
 
 QRectF drawnTextRect(const QGraphicsTextItem* item) {
@@ -311,12 +338,12 @@ void QVornaGraphicsAxes::updateYTickLabels() {
     QGraphicsTextItem* label = yTickLabels[i];
     const double value = s.yFirstTick + s.yTickRange * i / s.yTickCount;
     // The font first: the size measured below is the size drawn, and the text never wraps.
-    label->setFont(s.tickLabelFont);
-    label->setPlainText(QString::number(value, 'f', 2));
-    label->resetTransform();
-    label->setTextWidth(-1);
+    setLabelFont(label, s.tickLabelFont);
+    setLabelText(label, QString::number(value, 'f', 2));
+    setLabelUnwrapped(label);
+    // The text's own size: a transform does not change it.
     const QRectF b = label->boundingRect();
-    label->setTransform(QTransform::fromScale(0.5 * sx, 0.5 * sy), true);
+    label->setTransform(QTransform::fromScale(0.5 * sx, 0.5 * sy));
     label->setPos(plot.x() - 0.5 * sx * b.width() - s.yTickLength,
                   yc - 0.5 * sy * b.height() / 1.5);
     const QRectF text = label->mapRectToParent(drawnTextRect(label));
@@ -338,16 +365,17 @@ struct UprightLabel {
 // edge (lengthScale times its text width) would be longer.
 UprightLabel setUpright(QGraphicsTextItem* label, double scaleX, double scaleY, double lengthScale,
                         double height) {
-  label->resetTransform();
   label->setRotation(-90);
-  label->setTransform(QTransform::fromScale(scaleX, scaleY), true);
   UprightLabel up{label->boundingRect(), 0.0};
   up.length = lengthScale * up.bounds.width();
+  QTransform t = QTransform::fromScale(scaleX, scaleY);
   if (up.length > height && up.length > 0.0) {
     const double f = height / up.length;
-    label->setTransform(QTransform::fromScale(f, f), true);
+    t = QTransform::fromScale(f, f) * t;
     up.length = height;
   }
+  // Set once: an item whose transform is set to what it is already is left as it is.
+  label->setTransform(t);
   return up;
 }
 
@@ -366,11 +394,11 @@ void QVornaGraphicsAxes::updateYLabel() {
   const QRectF& axes = s.axesRect;
   const double sx = unitsPerPixelX;
   const double sy = unitsPerPixelY;
-  yLabel->setHtml(QStringLiteral("<body style=\"color:#444444\">") + s.yLabelText.toHtmlEscaped() +
-                  QStringLiteral("</body>"));
-  yLabel->setFont(s.tickLabelFont);
+  setLabelHtml(yLabel, QStringLiteral("<body style=\"color:#444444\">") +
+                           s.yLabelText.toHtmlEscaped() + QStringLiteral("</body>"));
+  setLabelFont(yLabel, s.tickLabelFont);
   // One line: a long text is shrunk to the axes' height below, never broken.
-  yLabel->setTextWidth(-1);
+  setLabelUnwrapped(yLabel);
   const UprightLabel up = setUpright(yLabel, 0.5 * sx, 0.5 * sy, 0.5 * sy, axes.height());
   double x = axes.x() + 0.25 * sx * up.bounds.height();
   const bool named = signalLabel && signalLabel->isVisible();
@@ -528,20 +556,20 @@ void QVornaGraphicsAxes::updateXTickLabels() {
       x = plot.x() +
           (i * scales->freqTickStep[k] - scales->freqTickOffset[k]) / scales->freqPerUnit[k];
       y = zeroY + scales->freqTickLength[k];
-      label->setPlainText(QString::number(
-          scales->freqMin[k] - scales->freqTickOffset[k] + i * scales->freqTickStep[k], 'f', 2));
+      setLabelText(label, QString::number(scales->freqMin[k] - scales->freqTickOffset[k] +
+                                              i * scales->freqTickStep[k],
+                                          'f', 2));
     } else {
       x = plot.x() + (i * scales->timeTickStep - scales->timeTickOffset) / scales->timePerUnit;
       y = plot.bottom() + scales->xTickLength;
       const double v = scales->tMin - scales->timeTickOffset + i * scales->timeTickStep;
-      label->setPlainText(timeLabel(v, scales->timeFormat));
+      setLabelText(label, timeLabel(v, scales->timeFormat));
     }
-    label->setFont(s.tickLabelFont);
-    label->resetTransform();
-    label->setTextWidth(-1);
+    setLabelFont(label, s.tickLabelFont);
+    setLabelUnwrapped(label);
     const QRectF b = label->boundingRect();
     label->setPos(x - 0.25 * sx * b.width(), y);
-    label->setTransform(QTransform::fromScale(0.5 * sx, 0.5 * sy), true);
+    label->setTransform(QTransform::fromScale(0.5 * sx, 0.5 * sy));
     label->setVisible(withinTickSlack(x, plot.x(), plot.right()));
   }
   hideAll(xTickLabels, i);
@@ -567,14 +595,14 @@ void QVornaGraphicsAxes::updateSignalLabel() {
   GraphicsSignalSource src;
   const QString name = s.source(src) ? src.name.toHtmlEscaped() : QString();
   const QString body = QStringLiteral("<body style=\"color:#444444\">");
-  signalLabel->setHtml(s.timeDomain == 1
-                           ? body + name + QStringLiteral("</body>")
-                           : body + QStringLiteral("fft( ") + name + QStringLiteral(" )</body>"));
+  setLabelHtml(signalLabel, s.timeDomain == 1 ? body + name + QStringLiteral("</body>")
+                                              : body + QStringLiteral("fft( ") + name +
+                                                    QStringLiteral(" )</body>"));
   const QRectF& axes = s.axesRect;
   const double sx = unitsPerPixelX;
   const double sy = unitsPerPixelY;
-  signalLabel->setFont(s.signalLabelFont);
-  signalLabel->setTextWidth(-1);
+  setLabelFont(signalLabel, s.signalLabelFont);
+  setLabelUnwrapped(signalLabel);
   const UprightLabel up = setUpright(signalLabel, 0.5 * sx, 0.5 * sy, 0.5 * sy, axes.height());
   signalLabel->setPos(axes.x() + 0.125 * sy * up.bounds.height(),
                       axes.y() + axes.height() - (axes.height() - up.length) / 2.0);

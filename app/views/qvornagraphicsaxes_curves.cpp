@@ -468,9 +468,14 @@ void QVornaGraphicsAxes::drawCurve(int j, QPainterPath& path, QPainterPath& mark
     const int visible = last - first;
     const QRectF clip(scales->tMin, s.yMin, scales->timeSpan, s.amplitudeSpan);
     const double perPixel = double(visible) / pixels;
+    // Room for the elements up front: growing the path element by element copies it over.
     if (perPixel > 20.0) {
       moveTo(path, mapped(QPointF(first / rate, v[first]), true));
       const int step = std::max(1, int(perPixel * 0.5));
+      path.reserve(path.elementCount() + 2 * (visible / step) + 8);
+      // A long window reads each bucket's extremes from the trace's levels.
+      const QVornaMainWindow::EegTracePyramid* levels =
+          src.recorded && step >= 64 ? scales->levels.of(*values) : nullptr;
       bool splineDrawn = false;
       // The last bucket may be short: the window's end is drawn too.
       for (int b = first; b < last; b += step) {
@@ -485,7 +490,7 @@ void QVornaGraphicsAxes::drawCurve(int j, QPainterPath& path, QPainterPath& mark
         }
         double mn = 0.0;
         double mx = 0.0;
-        if (!bucketExtremes(v, b, end, mn, mx))
+        if (!GraphicsTraceLevels::extremes(levels, v, b, end, mn, mx))
           continue; // all NaN: a gap, not a full-height stroke
         joinPrevious(v, b, first, mn, mx);
         addSampledSegment(path, QPointF(b / rate, mn), QPointF(end / rate, mx), clip, visible,
@@ -499,6 +504,7 @@ void QVornaGraphicsAxes::drawCurve(int j, QPainterPath& path, QPainterPath& mark
         baseline = r.top() + r.height();
       else if (s.yMax < 0.0)
         baseline = r.top();
+      path.reserve(path.elementCount() + 2 * visible + 8);
       if (filled)
         moveTo(path, sceneToItem.map(QPointF(r.left(), baseline)));
       else

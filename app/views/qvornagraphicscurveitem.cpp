@@ -1,10 +1,12 @@
 #include "views/qvornagraphicscurveitem.h"
 
+#include <QtGui/QImage>
 #include <QtGui/QPaintEngine>
 #include <QtGui/QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace QVornaPlot {
@@ -19,6 +21,48 @@ void strokeRows(double a, double b, double cap, int& top, int& bottom) {
   bottom = int(std::floor(b - 0.5 + cap));
   if (bottom < top)
     top = bottom = int(std::floor((a + b) / 2.0));
+}
+
+// Writes the pixels of the one-pixel-wide columns (an opaque colour) into a scratch image and
+// lays that over the target at once: the rasteriser fills such a column a span per row, many
+// times what the pixel itself costs. The same pixels as filling the rectangles; false where the
+// painter would not put the image's pixels one to one (scaled devices, partial opacity).
+bool drawColumnImage(QPainter* painter, const std::vector<QRect>& columns, const QColor& colour) {
+  const QPaintDevice* device = painter->device();
+  if (!device || device->devicePixelRatioF() != 1.0 || painter->opacity() != 1.0 ||
+      colour.alpha() != 255)
+    return false;
+  if (columns.empty())
+    return true;
+  QRect box;
+  for (const QRect& c : columns)
+    box |= c;
+  box &= QRect(0, 0, device->width(), device->height());
+  if (painter->hasClipping())
+    box &= painter->clipBoundingRect().toAlignedRect();
+  if (box.isEmpty())
+    return true;
+  // Kept between paints: a fresh image's pages would cost more than its pixels.
+  static thread_local QImage scratch;
+  if (scratch.width() < box.width() || scratch.height() < box.height())
+    scratch = QImage(std::max(scratch.width(), box.width()),
+                     std::max(scratch.height(), box.height()), QImage::Format_ARGB32_Premultiplied);
+  uchar* bits = scratch.bits();
+  const qsizetype stride = scratch.bytesPerLine();
+  for (int r = 0; r < box.height(); ++r)
+    std::memset(bits + r * stride, 0, size_t(box.width()) * sizeof(QRgb));
+  const QRgb pixel = colour.rgba();
+  for (const QRect& c : columns) {
+    if (c.left() < box.left() || c.left() > box.right())
+      continue;
+    const int from = std::max(c.top(), box.top()) - box.top();
+    const int to = std::min(c.bottom(), box.bottom()) - box.top();
+    uchar* column = bits + (c.left() - box.left()) * qsizetype(sizeof(QRgb));
+    for (int r = from; r <= to; ++r)
+      *reinterpret_cast<QRgb*>(column + r * stride) = pixel;
+  }
+  painter->drawImage(box.topLeft(), scratch, QRect(QPoint(0, 0), box.size()));
+  return true;
 }
 
 } // namespace
@@ -89,10 +133,18 @@ void QVornaGraphicsCurveItem::drawInDevicePixels(QPainter* painter, const QPaint
     top = a;
     bottom = b;
   };
+  // A curve's device transform scales and shifts: mapped here as QTransform maps such a one,
+  // without a call per element.
+  const bool scaling = device.type() <= QTransform::TxScale;
+  const double sx = device.m11();
+  const double sy = device.m22();
+  const double dx = device.dx();
+  const double dy = device.dy();
   QPointF last;
   for (int i = 0; i < n; ++i) {
     const QPainterPath::Element e = path.elementAt(i);
-    const QPointF q = device.map(QPointF(e.x, e.y));
+    const QPointF q =
+        scaling ? QPointF(sx * e.x + dx, sy * e.y + dy) : device.map(QPointF(e.x, e.y));
     if (e.isLineTo()) {
       const double c1 = std::floor(last.x());
       const double c2 = std::floor(q.x());
@@ -111,10 +163,12 @@ void QVornaGraphicsCurveItem::drawInDevicePixels(QPainter* painter, const QPaint
     last = q;
   }
   flush();
-  // One call for all rectangles: a call each would cost more than the pixels.
-  painter->setPen(Qt::NoPen);
-  painter->setBrush(colour);
-  painter->drawRects(rects.data(), int(rects.size()));
+  if (!drawColumnImage(painter, rects, colour)) {
+    // One call for all rectangles: a call each would cost more than the pixels.
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(colour);
+    painter->drawRects(rects.data(), int(rects.size()));
+  }
   painter->setPen(pen);
   painter->setBrush(Qt::NoBrush);
   if (!lines.empty())

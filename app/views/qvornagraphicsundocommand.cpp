@@ -454,7 +454,11 @@ void QVornaUndoCommand::refresh(Refresh what) {
       axes->refreshEventItems();
     return;
   }
-  if (vornaDataTrace* t = trace(); t && document->graphicsScales)
+  vornaDataTrace* t = trace();
+  // The samples changed in place: this trace's levels are stale, the others' stay.
+  if (t && document->graphicsScales)
+    document->graphicsScales->levels.forget(t->Data);
+  if (t && document->graphicsScales)
     t->updateCalculations(document->graphicsScales->tMin, document->graphicsScales->tMax);
   if (auto* s = document->graphicsAxesSettings.value(signalIndex, nullptr))
     s->updateAmplitudeRange();
