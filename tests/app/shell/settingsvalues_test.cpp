@@ -181,8 +181,8 @@ TEST_F(WorkspaceValues, EveryOtherStreamIsRefusedHoweverTheTextWritesIt) {
   const QByteArray colour = streamOf(QVariant::fromValue(QColor(1, 2, 3)));
   const QByteArray badPen = escaped(pen(0x51, 1, 0x40000000, 16));
   QByteArray font = streamOf(QVariant::fromValue(QFont(QStringLiteral("Sans"), 10)));
-  const QByteArray textMap = streamOf(QVariantMap{{QStringLiteral("1"), QStringLiteral("subdivide 5")},
-                                                  {QStringLiteral("2"), QString()}});
+  const QByteArray textMap = streamOf(QVariantMap{
+      {QStringLiteral("1"), QStringLiteral("subdivide 5")}, {QStringLiteral("2"), QString()}});
   const QByteArray numberMap = streamOf(QVariantMap{{QStringLiteral("1"), 5}});
   struct Case {
     const char* what;

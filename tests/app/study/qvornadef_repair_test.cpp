@@ -150,7 +150,8 @@ TEST_F(StudyDefRepair, ABinaryValueTheProgramNeverWritesKeepsTheFileUntouched) {
   EXPECT_TRUE(failed);
   read.saveField("ECG", "ECG_AnalysisSampleRate", 250);
   bool notFound = true;
-  read.writeFieldDefault(&notFound, QStringLiteral("ECG"), QStringLiteral("ECG_AnalysisSampleRate"));
+  read.writeFieldDefault(&notFound, QStringLiteral("ECG"),
+                         QStringLiteral("ECG_AnalysisSampleRate"));
   failed = false;
   read.saveAll(&failed, path);
   EXPECT_TRUE(failed);

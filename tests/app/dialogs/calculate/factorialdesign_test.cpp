@@ -286,7 +286,8 @@ TEST(DesignFile, ABinaryValueTheProgramNeverWritesRefusesTheFile) {
   QString error;
   EXPECT_FALSE(design.readDesignFile(path, &error));
   EXPECT_TRUE(error.startsWith(QStringLiteral("Design file cannot be read at the given path:") +
-                               path + QStringLiteral(": the value of \"SensorGroupLabels\" (line 3)")))
+                               path +
+                               QStringLiteral(": the value of \"SensorGroupLabels\" (line 3)")))
       << error.toStdString();
   EXPECT_EQ(describe(design), describe(richDesign()));
 }
