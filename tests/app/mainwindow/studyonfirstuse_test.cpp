@@ -37,6 +37,13 @@ class StudyOnFirstUse : public testing::Test {
 protected:
   void SetUp() override { window = vornaTest::mainWindow(); }
   std::unique_ptr<QVornaMain> window;
+  // The times the transform to the sensor configuration said nothing was loaded.
+  static int refusals(const vornaTest::BoxAnswers& boxes) {
+    int n = 0;
+    for (const QString& text : boxes.texts)
+      n += text.startsWith("Sensor configuration could not be applied") ? 1 : 0;
+    return n;
+  }
 };
 
 // The EEG view's panels, set up before the dialog was built, read the dialog's own axes values,
@@ -85,23 +92,16 @@ TEST_F(StudyOnFirstUse, EachColourModeActionSetsTheDialogsMode) {
 // The transform to the sensor configuration says once per trigger that nothing is loaded: no
 // route through the window is left beside the dialog's own connection.
 TEST_F(StudyOnFirstUse, AWindowActionRunsItsSlotOncePerTrigger) {
-  int told = 0;
-  QVornaUi::setResponder(
-      [&](QMessageBox::Icon, const QString&, const QString& text, QMessageBox::StandardButtons) {
-        if (text.startsWith("Sensor configuration could not be applied"))
-          ++told;
-        return QMessageBox::Ok;
-      });
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
   QVornaConfigureStudyDialog* dialog = window->configureStudyDialog;
   ASSERT_NE(dialog, nullptr);
   ASSERT_NE(dialog->links.glViewer, nullptr);
   dialog->links.glViewer->m_sensorPositions = {{0.0, -1.0, 0.0}, {-1.0, 0.0, 0.0}};
   dialog->modelXStretchSpin->setValue(1.1);
   window->actionApplyToSensorConfiguration->trigger();
-  EXPECT_EQ(told, 1);
+  EXPECT_EQ(refusals(boxes), 1);
   window->actionApplyToSensorConfiguration->trigger();
-  QVornaUi::setResponder({});
-  EXPECT_EQ(told, 2);
+  EXPECT_EQ(refusals(boxes), 2);
 }
 
 // The mapper's button shows the dialog's action alone, with its picture and name; the stand-in it
@@ -235,23 +235,16 @@ TEST_F(StudyOnFirstUse, AWindowActionBuildsItAndRunsItsSlotOnceBeforeAndAfter) {
   ASSERT_EQ(window->configureStudyDialog.ifBuilt(), nullptr);
   EXPECT_EQ(vornaTest::programTriggeredConnections(window->actionPColor), 1);
   EXPECT_EQ(vornaTest::programTriggeredConnections(window->actionApplyToSensorConfiguration), 1);
-  int told = 0;
-  QVornaUi::setResponder(
-      [&](QMessageBox::Icon, const QString&, const QString& text, QMessageBox::StandardButtons) {
-        if (text.startsWith("Sensor configuration could not be applied"))
-          ++told;
-        return QMessageBox::Ok;
-      });
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
   window->glViewer->m_sensorPositions = {{0.0, -1.0, 0.0}, {-1.0, 0.0, 0.0}};
   window->actionApplyToSensorConfiguration->trigger();
   QVornaConfigureStudyDialog* dialog = window->configureStudyDialog.ifBuilt();
   ASSERT_NE(dialog, nullptr);
-  EXPECT_EQ(told, 1);
+  EXPECT_EQ(refusals(boxes), 1);
   EXPECT_EQ(dialog->modelXStretchSpin->value(), 1.0);
   dialog->modelXStretchSpin->setValue(1.1);
   window->actionApplyToSensorConfiguration->trigger();
-  QVornaUi::setResponder({});
-  EXPECT_EQ(told, 2);
+  EXPECT_EQ(refusals(boxes), 2);
   EXPECT_EQ(dialog->modelXStretchSpin->value(), 1.0);
   EXPECT_EQ(vornaTest::programTriggeredConnections(window->actionApplyToSensorConfiguration), 1);
   window->actionPColor->trigger();
