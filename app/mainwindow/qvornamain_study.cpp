@@ -10,6 +10,7 @@
 #include "shell/applicationsettings.h"
 #include "shell/channelconfiglookup.h"
 #include "shell/pictograms.h"
+#include "shell/settingsvalues.h"
 #include "shell/userdialogs.h"
 
 #include <QtCore/QDir>
@@ -28,10 +29,15 @@ const QString definitionName = QStringLiteral("qvornadef.ini");
 // The definition file of a study folder as typed: the folder, a separator and the file name.
 QString definitionIn(const QString& folder) { return folder + QLatin1Char('/') + definitionName; }
 
+// A file refused for a binary value is neither read nor written: say that, not "unwritable".
 void warnUnwritable(QWidget* parent, const QString& path) {
-  QVornaUi::showMessage(parent, QMessageBox::Critical, QVornaUi::kBoxTitle,
-                        QObject::tr("The study definition file could not be written:\n\n%1")
-                            .arg(QDir::toNativeSeparators(path)));
+  const QString refused = QVornaShell::checkStoredValueFile(path);
+  const QString text = refused.isEmpty()
+                           ? QObject::tr("The study definition file could not be written:\n\n%1")
+                                 .arg(QDir::toNativeSeparators(path))
+                           : QObject::tr("The study definition file cannot be read:\n\n%1\n\n%2")
+                                 .arg(QDir::toNativeSeparators(path), refused);
+  QVornaUi::showMessage(parent, QMessageBox::Critical, QVornaUi::kBoxTitle, text);
 }
 
 // Writes a complete default definition; a file already there is kept under a dated backup name.

@@ -448,6 +448,44 @@ TEST_F(ReadDefinition, AFailedUpdateOrResetNamesTheFile) {
   }
 }
 
+// A file the settings class must not read (a binary value claiming billions of entries): the
+// update names the value instead of calling the file unwritable and leaves it as it was; a reset
+// keeps it as a backup.
+TEST_F(ReadDefinition, ARefusedFileIsNamedAsUnreadableAndKeptByAReset) {
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("[OTHER]\nList=@Variant(\\0\\0\\0\\xb\\xf0\\0\\0\\0)\n");
+  }
+  QFile original(path);
+  ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+  const QByteArray before = original.readAll();
+  original.close();
+  {
+    BoxSequence boxes({QMessageBox::Yes});
+    EXPECT_FALSE(window->ReadDef(path, false, true));
+    ASSERT_EQ(boxes.texts.size(), 2);
+    EXPECT_TRUE(boxes.texts.last().contains(QStringLiteral("cannot be read")))
+        << boxes.texts.last().toStdString();
+    EXPECT_TRUE(boxes.texts.last().contains(QStringLiteral("\"List\"")))
+        << boxes.texts.last().toStdString();
+    EXPECT_FALSE(boxes.texts.last().contains(QStringLiteral("could not be written")));
+    EXPECT_EQ(boxes.icons.last(), QMessageBox::Critical);
+  }
+  ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+  EXPECT_EQ(original.readAll(), before);
+  original.close();
+  BoxSequence boxes({QMessageBox::Reset, QMessageBox::Ok});
+  EXPECT_FALSE(window->ReadDef(path, false, true));
+  EXPECT_TRUE(boxes.texts.last().contains(QStringLiteral("was reset!")));
+  QStringList others = QDir(folder).entryList(QDir::Files);
+  others.removeAll(QStringLiteral("qvornadef.ini"));
+  ASSERT_EQ(others.size(), 1) << others.join(u' ').toStdString();
+  QFile backup(QDir(folder).filePath(others.first()));
+  ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+  EXPECT_EQ(backup.readAll(), before);
+}
+
 // --- Reset, update and new study ---------------------------------------------------------------
 
 TEST_F(ReadDefinition, ResetKeepsABackupAndRemovesOnlyTheFilterPictures) {
