@@ -2,6 +2,7 @@
 // can show, clipped segment by segment to the visible data window and turned into paths.
 #include "document/qvornadoc.h"
 #include "plot/qvornagraphicsaxessettings.h"
+#include "views/eegtracepyramid.h"
 #include "views/qvornagraphicsaxes.h"
 #include "views/qvornagraphicscurveitem.h"
 
@@ -120,7 +121,13 @@ QPointF QVornaGraphicsAxes::mapped(QPointF p, bool timeDomain) const {
   else
     x = (p.x() - scales->freqMin[k]) / scales->freqPerUnit[k] + r.left();
   const double y = r.top() + r.height() - (p.y() - s.yMin) / s.amplitudePerUnit;
-  return sceneToItem.map(QPointF(x, y));
+  // Every sample of a curve passes here: the usual shift is added in place, as QTransform adds
+  // it, without a call into the transform per point.
+  const QTransform& m = sceneToItem;
+  if (m.m11() == 1.0 && m.m22() == 1.0 && m.m12() == 0.0 && m.m21() == 0.0 && m.m13() == 0.0 &&
+      m.m23() == 0.0 && m.m33() == 1.0)
+    return {x + m.dx(), y + m.dy()};
+  return m.map(QPointF(x, y));
 }
 
 void QVornaGraphicsAxes::addSampleMarker(QPointF p, QPainterPath& markers, double r) const {
@@ -471,15 +478,21 @@ void QVornaGraphicsAxes::drawCurve(int j, QPainterPath& path, QPainterPath& mark
     // Room for the elements up front: growing the path element by element copies it over.
     if (perPixel > 20.0) {
       moveTo(path, mapped(QPointF(first / rate, v[first]), true));
-      const int step = std::max(1, int(perPixel * 0.5));
-      path.reserve(path.elementCount() + 2 * (visible / step) + 8);
+      int step = std::max(1, int(perPixel * 0.5));
       // A long window reads each bucket's extremes from the trace's levels.
       const QVornaMainWindow::EegTracePyramid* levels =
           src.recorded && step >= 64 ? scales->levels.of(*values) : nullptr;
+      // With levels the buckets end on the levels' block edges, a step of whole blocks (never
+      // wider than the even split, so no stroke spans more than half a pixel): an edge inside
+      // a block costs a walk over its samples on either side.
+      constexpr int block = 1 << QVornaMainWindow::EegTracePyramid::kBaseShift;
+      if (levels)
+        step = step / block * block;
+      path.reserve(path.elementCount() + 2 * (visible / step) + 8);
       bool splineDrawn = false;
       // The last bucket may be short: the window's end is drawn too.
-      for (int b = first; b < last; b += step) {
-        const int end = std::min(b + step, last);
+      for (int b = first, end = 0; b < last; b = end) {
+        end = std::min(levels ? (b + step) / block * block : b + step, last);
         // A spline edit draws its curve in place of the buckets of the stretch.
         if (splineEditing && b >= splineFirstSample && !splineDrawn) {
           if (b < splineLastSample)
