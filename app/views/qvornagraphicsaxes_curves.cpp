@@ -523,14 +523,34 @@ void QVornaGraphicsAxes::drawCurve(int j, QPainterPath& path, QPainterPath& mark
       else
         moveTo(path, mapped(QPointF(first / rate, v[first]), true));
       const bool spline = splineEditing;
+      // Without markers, a segment with both ends inside the window is a line to its end (as
+      // addSampledSegment draws it), and its start is the end mapped one segment before.
+      const bool noMarkers = s.hideMarkers || visible >= src.markerLimit;
+      QPointF previous;
+      bool havePrevious = false;
       for (int i = first; i < last; ++i) {
         if (spline && i >= splineFirstSample && i <= splineLastSample) {
           if (i == splineLastSample)
             placeSpline(v, n, rate, path);
+          havePrevious = false;
           continue;
         }
-        addSampledSegment(path, QPointF(i / rate, v[i]), QPointF((i + 1) / rate, v[i + 1]), clip,
-                          visible, markers, aspect, false, filled, src.markerLimit);
+        const QPointF p1(i / rate, v[i]);
+        const QPointF p2((i + 1) / rate, v[i + 1]);
+        if (noMarkers && inside(clip, p1) && inside(clip, p2)) {
+          const QPointF m1 = havePrevious ? previous : mapped(p1, true);
+          const QPointF m2 = mapped(p2, true);
+          previous = m2;
+          havePrevious = true;
+          if (finitePoint(m1) && finitePoint(m2))
+            path.lineTo(m2);
+          else
+            moveTo(path, m2);
+          continue;
+        }
+        havePrevious = false;
+        addSampledSegment(path, p1, p2, clip, visible, markers, aspect, false, filled,
+                          src.markerLimit);
       }
       if (filled) {
         lineTo(path, sceneToItem.map(QPointF(r.left() + r.width(), baseline)));

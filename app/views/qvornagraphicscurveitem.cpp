@@ -98,12 +98,12 @@ void QVornaGraphicsCurveItem::drawInDevicePixels(QPainter* painter, const QPaint
   painter->setPen(pen);
   painter->setBrush(Qt::NoBrush);
   const int n = path.elementCount();
-  bool curved = false;
-  for (int i = 0; i < n && !curved; ++i)
-    curved = path.elementAt(i).isCurveTo();
-  if (!columnFill || curved) {
+  auto stroked = [&] {
     painter->drawPath(device.map(path));
     painter->restore();
+  };
+  if (!columnFill) {
+    stroked();
     return;
   }
   // Strokes within one column merge while they overlap or touch, as the body of a dense curve
@@ -146,6 +146,11 @@ void QVornaGraphicsCurveItem::drawInDevicePixels(QPainter* painter, const QPaint
   QPointF last;
   for (int i = 0; i < n; ++i) {
     const QPainterPath::Element e = path.elementAt(i);
+    // A curve (a spline edit's) is stroked whole; found here rather than in a pass of its own.
+    if (e.isCurveTo()) {
+      stroked();
+      return;
+    }
     const QPointF q =
         scaling ? QPointF(sx * e.x + dx, sy * e.y + dy) : device.map(QPointF(e.x, e.y));
     if (e.isLineTo()) {
