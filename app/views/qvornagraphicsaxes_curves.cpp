@@ -490,6 +490,7 @@ void QVornaGraphicsAxes::drawCurve(int j, QPainterPath& path, QPainterPath& mark
         step = step / block * block;
       path.reserve(path.elementCount() + 2 * (visible / step) + 8);
       bool splineDrawn = false;
+      const bool noBucketMarkers = s.hideMarkers || visible >= src.markerLimit;
       // The last bucket may be short: the window's end is drawn too.
       for (int b = first, end = 0; b < last; b = end) {
         end = std::min(levels ? (b + step) / block * block : b + step, last);
@@ -506,8 +507,23 @@ void QVornaGraphicsAxes::drawCurve(int j, QPainterPath& path, QPainterPath& mark
         if (!GraphicsTraceLevels::extremes(levels, v, b, end, mn, mx))
           continue; // all NaN: a gap, not a full-height stroke
         joinPrevious(v, b, first, mn, mx);
-        addSampledSegment(path, QPointF(b / rate, mn), QPointF(end / rate, mx), clip, visible,
-                          markers, aspect, true, false, src.markerLimit);
+        const QPointF p1(b / rate, mn);
+        const QPointF p2(end / rate, mx);
+        // Without markers, a bucket inside the window is its own stroke (as addSampledSegment
+        // draws it), without the call.
+        if (noBucketMarkers && p1 != p2 && inside(clip, p1) && inside(clip, p2)) {
+          const QPointF m1 = mapped(p1, true);
+          const QPointF m2 = mapped(p2, true);
+          if (finitePoint(m1) && finitePoint(m2)) {
+            path.moveTo(m1);
+            path.lineTo(m2);
+          } else {
+            moveTo(path, m2);
+          }
+          continue;
+        }
+        addSampledSegment(path, p1, p2, clip, visible, markers, aspect, true, false,
+                          src.markerLimit);
       }
     } else {
       if (splineEditing)
