@@ -241,6 +241,11 @@ void QVornaGraphicsView::drawBackground(QPainter* painter, const QRectF& rect) {
   if (backgroundBrush().style() != Qt::NoBrush || brush.style() != Qt::SolidPattern ||
       !brush.isOpaque() || !engine || engine->type() != QPaintEngine::Raster ||
       view.type() > QTransform::TxScale) {
+    // The viewport does not fill itself (see the constructor): what it would have shown stays
+    // beneath a background that lets it through.
+    const QBrush& drawn = backgroundBrush().style() != Qt::NoBrush ? backgroundBrush() : brush;
+    if (!openGLViewport && !(drawn.style() == Qt::SolidPattern && drawn.isOpaque()))
+      painter->fillRect(rect, viewport()->palette().brush(viewport()->backgroundRole()));
     QGraphicsView::drawBackground(painter, rect);
   } else {
     // The plots' opaque backgrounds are filled over it at once: the pixels well inside them
