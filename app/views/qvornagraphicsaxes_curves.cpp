@@ -2,6 +2,7 @@
 // can show, clipped segment by segment to the visible data window and turned into paths.
 #include "document/qvornadoc.h"
 #include "plot/qvornagraphicsaxessettings.h"
+#include "views/eegtracepyramid.h"
 #include "views/qvornagraphicsaxes.h"
 #include "views/qvornagraphicscurveitem.h"
 
@@ -120,7 +121,13 @@ QPointF QVornaGraphicsAxes::mapped(QPointF p, bool timeDomain) const {
   else
     x = (p.x() - scales->freqMin[k]) / scales->freqPerUnit[k] + r.left();
   const double y = r.top() + r.height() - (p.y() - s.yMin) / s.amplitudePerUnit;
-  return sceneToItem.map(QPointF(x, y));
+  // Every sample of a curve passes here: the usual shift is added in place, as QTransform adds
+  // it, without a call into the transform per point.
+  const QTransform& m = sceneToItem;
+  if (m.m11() == 1.0 && m.m22() == 1.0 && m.m12() == 0.0 && m.m21() == 0.0 && m.m13() == 0.0 &&
+      m.m23() == 0.0 && m.m33() == 1.0)
+    return {x + m.dx(), y + m.dy()};
+  return m.map(QPointF(x, y));
 }
 
 void QVornaGraphicsAxes::addSampleMarker(QPointF p, QPainterPath& markers, double r) const {
@@ -471,15 +478,22 @@ void QVornaGraphicsAxes::drawCurve(int j, QPainterPath& path, QPainterPath& mark
     // Room for the elements up front: growing the path element by element copies it over.
     if (perPixel > 20.0) {
       moveTo(path, mapped(QPointF(first / rate, v[first]), true));
-      const int step = std::max(1, int(perPixel * 0.5));
-      path.reserve(path.elementCount() + 2 * (visible / step) + 8);
+      int step = std::max(1, int(perPixel * 0.5));
       // A long window reads each bucket's extremes from the trace's levels.
       const QVornaMainWindow::EegTracePyramid* levels =
           src.recorded && step >= 64 ? scales->levels.of(*values) : nullptr;
+      // With levels the buckets end on the levels' block edges, a step of whole blocks (never
+      // wider than the even split, so no stroke spans more than half a pixel): an edge inside
+      // a block costs a walk over its samples on either side.
+      constexpr int block = 1 << QVornaMainWindow::EegTracePyramid::kBaseShift;
+      if (levels)
+        step = step / block * block;
+      path.reserve(path.elementCount() + 2 * (visible / step) + 8);
       bool splineDrawn = false;
+      const bool noBucketMarkers = s.hideMarkers || visible >= src.markerLimit;
       // The last bucket may be short: the window's end is drawn too.
-      for (int b = first; b < last; b += step) {
-        const int end = std::min(b + step, last);
+      for (int b = first, end = 0; b < last; b = end) {
+        end = std::min(levels ? (b + step) / block * block : b + step, last);
         // A spline edit draws its curve in place of the buckets of the stretch.
         if (splineEditing && b >= splineFirstSample && !splineDrawn) {
           if (b < splineLastSample)
@@ -493,8 +507,23 @@ void QVornaGraphicsAxes::drawCurve(int j, QPainterPath& path, QPainterPath& mark
         if (!GraphicsTraceLevels::extremes(levels, v, b, end, mn, mx))
           continue; // all NaN: a gap, not a full-height stroke
         joinPrevious(v, b, first, mn, mx);
-        addSampledSegment(path, QPointF(b / rate, mn), QPointF(end / rate, mx), clip, visible,
-                          markers, aspect, true, false, src.markerLimit);
+        const QPointF p1(b / rate, mn);
+        const QPointF p2(end / rate, mx);
+        // Without markers, a bucket inside the window is its own stroke (as addSampledSegment
+        // draws it), without the call.
+        if (noBucketMarkers && p1 != p2 && inside(clip, p1) && inside(clip, p2)) {
+          const QPointF m1 = mapped(p1, true);
+          const QPointF m2 = mapped(p2, true);
+          if (finitePoint(m1) && finitePoint(m2)) {
+            path.moveTo(m1);
+            path.lineTo(m2);
+          } else {
+            moveTo(path, m2);
+          }
+          continue;
+        }
+        addSampledSegment(path, p1, p2, clip, visible, markers, aspect, true, false,
+                          src.markerLimit);
       }
     } else {
       if (splineEditing)
@@ -510,14 +539,34 @@ void QVornaGraphicsAxes::drawCurve(int j, QPainterPath& path, QPainterPath& mark
       else
         moveTo(path, mapped(QPointF(first / rate, v[first]), true));
       const bool spline = splineEditing;
+      // Without markers, a segment with both ends inside the window is a line to its end (as
+      // addSampledSegment draws it), and its start is the end mapped one segment before.
+      const bool noMarkers = s.hideMarkers || visible >= src.markerLimit;
+      QPointF previous;
+      bool havePrevious = false;
       for (int i = first; i < last; ++i) {
         if (spline && i >= splineFirstSample && i <= splineLastSample) {
           if (i == splineLastSample)
             placeSpline(v, n, rate, path);
+          havePrevious = false;
           continue;
         }
-        addSampledSegment(path, QPointF(i / rate, v[i]), QPointF((i + 1) / rate, v[i + 1]), clip,
-                          visible, markers, aspect, false, filled, src.markerLimit);
+        const QPointF p1(i / rate, v[i]);
+        const QPointF p2((i + 1) / rate, v[i + 1]);
+        if (noMarkers && inside(clip, p1) && inside(clip, p2)) {
+          const QPointF m1 = havePrevious ? previous : mapped(p1, true);
+          const QPointF m2 = mapped(p2, true);
+          previous = m2;
+          havePrevious = true;
+          if (finitePoint(m1) && finitePoint(m2))
+            path.lineTo(m2);
+          else
+            moveTo(path, m2);
+          continue;
+        }
+        havePrevious = false;
+        addSampledSegment(path, p1, p2, clip, visible, markers, aspect, false, filled,
+                          src.markerLimit);
       }
       if (filled) {
         lineTo(path, sceneToItem.map(QPointF(r.left() + r.width(), baseline)));

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 namespace QVornaPlot {
@@ -42,26 +41,30 @@ bool drawColumnImage(QPainter* painter, const std::vector<QRect>& columns, const
     box &= painter->clipBoundingRect().toAlignedRect();
   if (box.isEmpty())
     return true;
-  // Kept between paints: a fresh image's pages would cost more than its pixels.
+  // Kept between paints, and kept clear: the pixels written are cleared again afterwards, far
+  // fewer than the box holds (a fresh image's pages would cost more still).
   static thread_local QImage scratch;
-  if (scratch.width() < box.width() || scratch.height() < box.height())
+  if (scratch.width() < box.width() || scratch.height() < box.height()) {
     scratch = QImage(std::max(scratch.width(), box.width()),
                      std::max(scratch.height(), box.height()), QImage::Format_ARGB32_Premultiplied);
+    scratch.fill(0);
+  }
   uchar* bits = scratch.bits();
   const qsizetype stride = scratch.bytesPerLine();
-  for (int r = 0; r < box.height(); ++r)
-    std::memset(bits + r * stride, 0, size_t(box.width()) * sizeof(QRgb));
-  const QRgb pixel = colour.rgba();
-  for (const QRect& c : columns) {
-    if (c.left() < box.left() || c.left() > box.right())
-      continue;
-    const int from = std::max(c.top(), box.top()) - box.top();
-    const int to = std::min(c.bottom(), box.bottom()) - box.top();
-    uchar* column = bits + (c.left() - box.left()) * qsizetype(sizeof(QRgb));
-    for (int r = from; r <= to; ++r)
-      *reinterpret_cast<QRgb*>(column + r * stride) = pixel;
-  }
+  auto write = [&](QRgb pixel) {
+    for (const QRect& c : columns) {
+      if (c.left() < box.left() || c.left() > box.right())
+        continue;
+      const int from = std::max(c.top(), box.top()) - box.top();
+      const int to = std::min(c.bottom(), box.bottom()) - box.top();
+      uchar* column = bits + (c.left() - box.left()) * qsizetype(sizeof(QRgb));
+      for (int r = from; r <= to; ++r)
+        *reinterpret_cast<QRgb*>(column + r * stride) = pixel;
+    }
+  };
+  write(colour.rgba());
   painter->drawImage(box.topLeft(), scratch, QRect(QPoint(0, 0), box.size()));
+  write(0);
   return true;
 }
 
@@ -95,12 +98,12 @@ void QVornaGraphicsCurveItem::drawInDevicePixels(QPainter* painter, const QPaint
   painter->setPen(pen);
   painter->setBrush(Qt::NoBrush);
   const int n = path.elementCount();
-  bool curved = false;
-  for (int i = 0; i < n && !curved; ++i)
-    curved = path.elementAt(i).isCurveTo();
-  if (!columnFill || curved) {
+  auto stroked = [&] {
     painter->drawPath(device.map(path));
     painter->restore();
+  };
+  if (!columnFill) {
+    stroked();
     return;
   }
   // Strokes within one column merge while they overlap or touch, as the body of a dense curve
@@ -143,6 +146,11 @@ void QVornaGraphicsCurveItem::drawInDevicePixels(QPainter* painter, const QPaint
   QPointF last;
   for (int i = 0; i < n; ++i) {
     const QPainterPath::Element e = path.elementAt(i);
+    // A curve (a spline edit's) is stroked whole; found here rather than in a pass of its own.
+    if (e.isCurveTo()) {
+      stroked();
+      return;
+    }
     const QPointF q =
         scaling ? QPointF(sx * e.x + dx, sy * e.y + dy) : device.map(QPointF(e.x, e.y));
     if (e.isLineTo()) {

@@ -12,8 +12,11 @@
 
 #include <QtCore/QLoggingCategory>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QPaintEngine>
+#include <QtGui/QPainter>
 #include <QtGui/QUndoStack>
 #include <QtOpenGLWidgets/QOpenGLWidget>
+#include <QtWidgets/QGraphicsEffect>
 #include <QtWidgets/QGraphicsPathItem>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QLineEdit>
@@ -39,6 +42,10 @@ QVornaGraphicsView::QVornaGraphicsView(QWidget* parent) : QGraphicsView(parent) 
   if (openGLAvailable()) {
     openGLViewport = new QOpenGLWidget;
     setViewport(openGLViewport);
+  } else {
+    // The scene's background covers every pixel a paint exposes: the viewport's own fill
+    // beneath it would only be written over.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   }
   // The cursor monitors follow the mouse without a pressed button.
   viewport()->setMouseTracking(true);
@@ -228,7 +235,44 @@ void QVornaGraphicsView::resizeEvent(QResizeEvent* event) {
 }
 
 void QVornaGraphicsView::drawBackground(QPainter* painter, const QRectF& rect) {
-  QGraphicsView::drawBackground(painter, rect);
+  const QBrush brush = graphicsScene.backgroundBrush();
+  const QPaintEngine* engine = painter->paintEngine();
+  const QTransform view = painter->worldTransform();
+  if (backgroundBrush().style() != Qt::NoBrush || brush.style() != Qt::SolidPattern ||
+      !brush.isOpaque() || !engine || engine->type() != QPaintEngine::Raster ||
+      view.type() > QTransform::TxScale) {
+    // The viewport does not fill itself (see the constructor): what it would have shown stays
+    // beneath a background that lets it through.
+    const QBrush& drawn = backgroundBrush().style() != Qt::NoBrush ? backgroundBrush() : brush;
+    if (!openGLViewport && !(drawn.style() == Qt::SolidPattern && drawn.isOpaque()))
+      painter->fillRect(rect, viewport()->palette().brush(viewport()->backgroundRole()));
+    QGraphicsView::drawBackground(painter, rect);
+  } else {
+    // The plots' opaque backgrounds are filled over it at once: the pixels well inside them
+    // are left out of the scene's fill, the same picture for about half the writes.
+    QRegion area(view.mapRect(rect).toAlignedRect() & viewport()->rect());
+    for (const QVornaPlot::QVornaGraphicsAxes* axes : axesList) {
+      const QGraphicsRectItem* plot = axes->backgroundItem;
+      if (!plot || !plot->isVisible() || plot->effectiveOpacity() != 1.0 ||
+          plot->graphicsEffect() || plot->brush().style() != Qt::SolidPattern ||
+          !plot->brush().isOpaque())
+        continue;
+      const QTransform device = plot->sceneTransform() * view;
+      if (device.type() > QTransform::TxScale)
+        continue;
+      // A pixel is filled where its centre lies inside: one pixel in from every edge is sure.
+      const QRectF d = device.mapRect(plot->rect());
+      const QPoint from(int(std::ceil(d.left())) + 1, int(std::ceil(d.top())) + 1);
+      const QPoint to(int(std::floor(d.right())) - 2, int(std::floor(d.bottom())) - 2);
+      if (to.x() >= from.x() && to.y() >= from.y())
+        area -= QRect(from, to);
+    }
+    painter->save();
+    painter->resetTransform();
+    for (const QRect& r : area)
+      painter->fillRect(r, brush.color());
+    painter->restore();
+  }
   if (monitorContainer)
     monitorContainer->update();
 }

@@ -205,6 +205,32 @@ TEST(GraphicsViewScene, FreshViewAndContainerShowTheSceneGrey) {
   EXPECT_EQ(picture.pixel(400, 300) & 0xFFFFFF, 0xE4E4E4U) << "the empty scene";
 }
 
+// The viewport leaves its fill to the scene, and the scene's grey leaves out the plots' insides.
+TEST(GraphicsViewScene, PlotsWhiteOnGreyAndATranslucentSceneShowsTheViewport) {
+  GraphicsSceneFixture f(QSize(900, 500));
+  f.addTrace(ecgTrace(QStringLiteral("ECG")));
+  f.view->buildScene();
+  f.setWindow(10, 20);
+  QPalette palette = f.view->viewport()->palette();
+  palette.setColor(f.view->viewport()->backgroundRole(), QColor(10, 200, 30));
+  f.view->viewport()->setPalette(palette);
+  const QRect plot = f.settings(0).plotPixelRect.toAlignedRect();
+  auto white = [&](const QImage& image) {
+    int count = 0;
+    for (int y = plot.top() + 4; y < plot.bottom() - 4; ++y)
+      for (int x = plot.left() + 4; x < plot.right() - 4; ++x)
+        count += (image.pixel(x, y) & 0xFFFFFF) == 0xFFFFFFU;
+    return double(count) / double((plot.width() - 9) * (plot.height() - 9));
+  };
+  const QImage shown = f.view->viewport()->grab().toImage();
+  EXPECT_EQ(shown.pixel(2, 2) & 0xFFFFFF, 0xE4E4E4U);
+  EXPECT_GT(white(shown), 0.9) << "curve and grid over white";
+  f.view->scene()->setBackgroundBrush(QColor(0, 0, 0, 0));
+  const QImage through = f.view->viewport()->grab().toImage();
+  EXPECT_EQ(through.pixel(2, 2) & 0xFFFFFF, 0x0AC81EU) << "the viewport beneath";
+  EXPECT_GT(white(through), 0.9);
+}
+
 struct TimeWindow : ::testing::Test {
   void SetUp() override {
     f.addTrace(ecgTrace(QStringLiteral("ECG"), 60, 100));
