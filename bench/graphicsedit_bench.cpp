@@ -53,8 +53,7 @@ public:
 // P, Q, S, T-maximum, baseline and T-offset lists and the RR, T-wave amplitude, QT and PQ series,
 // shown by the finish handler; the analysis then waits at stage 1.
 std::unique_ptr<QVornaMainWindow::QVornaMain> ecgWindow(const vornaTest::SyntheticEcg& ecg) {
-  auto window =
-      std::make_unique<QVornaMainWindow::QVornaMain>(nullptr, Qt::WindowFlags(), nullptr);
+  auto window = std::make_unique<QVornaMainWindow::QVornaMain>(nullptr, Qt::WindowFlags(), nullptr);
   window->resize(1920, 1080);
   window->setAnalysisType(QVorna::ECG, true);
   auto* ds = new vornaData::vornaDataSet();
@@ -63,8 +62,8 @@ std::unique_ptr<QVornaMainWindow::QVornaMain> ecgWindow(const vornaTest::Synthet
   trace->SampleRate = ecg.sampleRate;
   trace->Data = ecg.samples;
   trace->NumberOfSamples = double(ecg.samples.n_elem);
-  const std::vector<double>* marks[7] = {&ecg.rPeak,  &ecg.pOnset,  &ecg.qOnset, &ecg.sTrough,
-                                         &ecg.tPeak,  &ecg.qTrough, &ecg.tOffset};
+  const std::vector<double>* marks[7] = {&ecg.rPeak, &ecg.pOnset,  &ecg.qOnset, &ecg.sTrough,
+                                         &ecg.tPeak, &ecg.qTrough, &ecg.tOffset};
   const int kinds[7] = {0, 1, 2, 3, 4, 6, 5};
   trace->EventLists.resize(7);
   for (int l = 0; l < 7; ++l) {
