@@ -460,21 +460,10 @@ void QVornaUndoCommand::refresh(Refresh what) {
     document->graphicsScales->levels.forget(t->Data);
   if (t && document->graphicsScales)
     t->updateCalculations(document->graphicsScales->tMin, document->graphicsScales->tMax);
-  auto* s = document->graphicsAxesSettings.value(signalIndex, nullptr);
-  const double yMin = s ? s->yMin : std::nan("");
-  const double yMax = s ? s->yMax : std::nan("");
-  if (s)
+  if (auto* s = document->graphicsAxesSettings.value(signalIndex, nullptr))
     s->updateAmplitudeRange();
-  if (!axes)
-    return;
-  // Scale, grid and ticks stand on the amplitude range alone: where one edit left it as it was,
-  // only the curves and the markers sitting on them move.
-  if (s && axes->settings == s && s->yMin == yMin && s->yMax == yMax) {
-    axes->refreshCurves();
-    axes->refreshEventItems();
-  } else {
+  if (axes)
     axes->updateYScale();
-  }
 }
 
 } // namespace QVornaDockWidgets

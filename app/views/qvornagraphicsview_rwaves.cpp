@@ -104,11 +104,12 @@ QVornaUndoCommand* addChild(QUndoCommand* parent, const QString& text, const Chi
 
 } // namespace
 
-// The entry's children have refreshed the markers of the R list and the IBI curves as they
-// applied; only the repaint is left.
 void QVornaGraphicsView::refreshAfterRWaveEdit(const RWaveEdit& edit) {
-  Q_UNUSED(edit);
   update();
+  if (currentSignalIndex >= 0 && size_t(currentSignalIndex) < axesList.size())
+    axesList[size_t(currentSignalIndex)]->refreshEventItems();
+  if (edit.ibiIndex >= 0 && size_t(edit.ibiIndex) < axesList.size())
+    axesList[size_t(edit.ibiIndex)]->refreshCurves();
 }
 
 // One entry: the R event and its IBI sample inserted at `position`, and (previous >= 0) the
