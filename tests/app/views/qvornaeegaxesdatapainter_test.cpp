@@ -343,7 +343,7 @@ TEST_F(DataPanel, ShortPagesGiveTheSamePixelsFromSampleArraysAndStridedRows) {
   // About ten samples per device column, too few for the levels: a channel's samples are folded
   // straight from their array, a group row's one by one through its stride. Both must give the
   // same pixels, gaps and infinities inside a column included.
-  constexpr arma::uword kSamples = 5001; // 10 per pixel column
+  constexpr arma::uword kSamples = 6173; // 12 or 13 per pixel column
   vornaData::vornaDataTrace& trace = addChannel(static_cast<int>(kSamples), Qt::black);
   settings.timeEnd = static_cast<int>(kSamples);
   std::mt19937 random(11);
