@@ -273,16 +273,20 @@ public:
     y1 = std::min(y1, bottom);
     uchar* pixel = bits + static_cast<qsizetype>(y0) * stride + static_cast<qsizetype>(x) * 4;
     const QRgb c = colour; // held in a register: the stores below could alias the member
-    // Four rows a step: a column runs over some thirty rows, and one store a step spends more
-    // on counting than on the pixels.
-    int rows = y1 - y0 + 1;
-    for (; rows >= 4; rows -= 4, pixel += 4 * stride) {
-      *reinterpret_cast<QRgb*>(pixel) = c;
-      *reinterpret_cast<QRgb*>(pixel + stride) = c;
-      *reinterpret_cast<QRgb*>(pixel + 2 * stride) = c;
-      *reinterpret_cast<QRgb*>(pixel + 3 * stride) = c;
+    // Four rows a step, the last four ending on the run's last row (rows between written twice,
+    // with the same colour): a column runs over some thirty rows, one store a step spends more
+    // on counting than on the pixels, and a loop for the rest would miss its end once more.
+    const int rows = y1 - y0 + 1;
+    if (rows >= 4) {
+      uchar* const last = pixel + static_cast<qsizetype>(rows - 4) * stride;
+      for (; pixel < last; pixel += 4 * stride)
+        for (int r = 0; r < 4; ++r)
+          *reinterpret_cast<QRgb*>(pixel + r * stride) = c;
+      for (int r = 0; r < 4; ++r)
+        *reinterpret_cast<QRgb*>(last + r * stride) = c;
+      return;
     }
-    for (; rows > 0; --rows, pixel += stride)
+    for (int r = 0; r < rows; ++r, pixel += stride)
       *reinterpret_cast<QRgb*>(pixel) = c;
   }
 
