@@ -25,6 +25,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace QVornaMainWindow {
 
 namespace {
@@ -59,6 +63,42 @@ inline int floorToInt(double v) {
   v = v >= -1e9 ? std::min(v, 1e9) : -1e9;
   const int i = static_cast<int>(v);
   return i - (v < static_cast<double>(i) ? 1 : 0);
+}
+
+// Folds x[0 .. n - 1] into lo and hi as `v < lo ? v : lo` and `v > hi ? v : hi` do, so a NaN
+// is passed over (lo and hi must not be NaN). A short page's column holds about ten samples: in
+// two lanes and two pairs of chains they take a quarter of the steps one after the other.
+inline void foldRun(const double* x, int n, double& lo, double& hi) {
+  int m = 0;
+#if defined(__SSE2__)
+  if (n >= 4) {
+    // minpd and maxpd give their second operand unless the first wins: the ternaries above.
+    __m128d lows[2] = {_mm_set1_pd(lo), _mm_set1_pd(lo)};
+    __m128d highs[2] = {_mm_set1_pd(hi), _mm_set1_pd(hi)};
+    for (; m + 4 <= n; m += 4)
+      for (int k = 0; k < 2; ++k) {
+        const __m128d pair = _mm_loadu_pd(x + m + 2 * k);
+        lows[k] = _mm_min_pd(pair, lows[k]);
+        highs[k] = _mm_max_pd(pair, highs[k]);
+      }
+    if (m + 2 <= n) {
+      const __m128d pair = _mm_loadu_pd(x + m);
+      lows[0] = _mm_min_pd(pair, lows[0]);
+      highs[0] = _mm_max_pd(pair, highs[0]);
+      m += 2;
+    }
+    // No lane holds a NaN, so the order of the last steps does not matter.
+    const __m128d l = _mm_min_pd(lows[0], lows[1]);
+    const __m128d h = _mm_max_pd(highs[0], highs[1]);
+    lo = _mm_cvtsd_f64(_mm_min_pd(l, _mm_unpackhi_pd(l, l)));
+    hi = _mm_cvtsd_f64(_mm_max_pd(h, _mm_unpackhi_pd(h, h)));
+  }
+#endif
+  for (; m < n; ++m) {
+    const double v = x[m];
+    lo = v < lo ? v : lo;
+    hi = v > hi ? v : hi;
+  }
 }
 
 // Keeps, of each run of consecutive points in one device column, the first, lowest, highest and
@@ -233,7 +273,20 @@ public:
     y1 = std::min(y1, bottom);
     uchar* pixel = bits + static_cast<qsizetype>(y0) * stride + static_cast<qsizetype>(x) * 4;
     const QRgb c = colour; // held in a register: the stores below could alias the member
-    for (int y = y0; y <= y1; ++y, pixel += stride)
+    // Four rows a step, the last four ending on the run's last row (rows between written twice,
+    // with the same colour): a column runs over some thirty rows, one store a step spends more
+    // on counting than on the pixels, and a loop for the rest would miss its end once more.
+    const int rows = y1 - y0 + 1;
+    if (rows >= 4) {
+      uchar* const last = pixel + static_cast<qsizetype>(rows - 4) * stride;
+      for (; pixel < last; pixel += 4 * stride)
+        for (int r = 0; r < 4; ++r)
+          *reinterpret_cast<QRgb*>(pixel + r * stride) = c;
+      for (int r = 0; r < 4; ++r)
+        *reinterpret_cast<QRgb*>(last + r * stride) = c;
+      return;
+    }
+    for (int r = 0; r < rows; ++r, pixel += stride)
       *reinterpret_cast<QRgb*>(pixel) = c;
   }
 
@@ -692,10 +745,14 @@ struct CurveMapping {
         double lo = at(k);
         double hi = lo;
         // NaN never wins a comparison; an infinity would, and is left out on a second pass.
-        for (int m = k + 1; m < last; ++m) {
-          const double v = at(m);
-          lo = v < lo ? v : lo;
-          hi = v > hi ? v : hi;
+        if (values) {
+          foldRun(values + base + k + 1, last - k - 1, lo, hi);
+        } else {
+          for (int m = k + 1; m < last; ++m) {
+            const double v = at(m);
+            lo = v < lo ? v : lo;
+            hi = v > hi ? v : hi;
+          }
         }
         if (!std::isfinite(lo) || !std::isfinite(hi)) {
           lo = hi = at(k);
@@ -717,16 +774,17 @@ struct CurveMapping {
         const int startRow = floorToInt(startY);
         if (joined && c == runColumn + 1) {
           // A join to the neighbouring column is a line one pixel wide: its rows split about
-          // half and half between the two columns, which lengthens the two runs.
-          if (startRow > previousRow) {
-            const int middle = (previousRow + startRow) >> 1; // floor
-            runBottom = std::max(runBottom, middle);
-            rowTop = std::min(rowTop, middle + 1);
-          } else if (startRow < previousRow) {
-            const int middle = -((-(previousRow + startRow)) >> 1); // ceiling
-            runTop = std::min(runTop, middle);
-            rowBottom = std::max(rowBottom, middle - 1);
-          }
+          // half and half between the two columns, which lengthens the two runs. Selects, not
+          // branches: whether a noisy curve steps up or down is a coin toss per column.
+          const int sum = previousRow + startRow;
+          const int floorMiddle = sum >> 1;
+          const int ceilingMiddle = -((-sum) >> 1);
+          const bool up = startRow > previousRow;
+          const bool down = startRow < previousRow;
+          runBottom = up ? std::max(runBottom, floorMiddle) : runBottom;
+          rowTop = up ? std::min(rowTop, floorMiddle + 1) : rowTop;
+          runTop = down ? std::min(runTop, ceilingMiddle) : runTop;
+          rowBottom = down ? std::max(rowBottom, ceilingMiddle - 1) : rowBottom;
           canvas.column(runColumn, runTop, runBottom);
         } else if (joined) {
           canvas.column(runColumn, runTop, runBottom);

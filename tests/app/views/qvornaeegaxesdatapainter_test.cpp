@@ -339,6 +339,40 @@ TEST(EegAxesDataPainter, ThinPensDrawnIntoThePixelsMatchThePainterAndKeepTheClip
   }
 }
 
+TEST_F(DataPanel, ShortPagesGiveTheSamePixelsFromSampleArraysAndStridedRows) {
+  // About ten samples per device column, too few for the levels: a channel's samples are folded
+  // straight from their array, a group row's one by one through its stride. Both must give the
+  // same pixels, gaps and infinities inside a column included.
+  constexpr arma::uword kSamples = 6173; // 12 or 13 per pixel column
+  vornaData::vornaDataTrace& trace = addChannel(static_cast<int>(kSamples), Qt::black);
+  settings.timeEnd = static_cast<int>(kSamples);
+  std::mt19937 random(11);
+  std::normal_distribution<double> noise(5.0, 4.0);
+  for (arma::uword i = 0; i < kSamples; ++i)
+    trace.DataCalc(i) = noise(random);
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  struct Mark {
+    arma::uword at;
+    double value;
+  };
+  for (const Mark m : {Mark{1203, kNaN}, Mark{1204, kNaN}, Mark{2001, kInf}, Mark{2002, -kInf},
+                       Mark{2707, 18.5}, Mark{3333, -9.5}, Mark{4010, kNaN}, Mark{4015, -kInf}})
+    trace.DataCalc(m.at) = m.value;
+  trace.DataCalc.subvec(3000, 3030).fill(kNaN); // columns without a finite sample
+  vornaData::vornaDataSet& ds = *settings.dataSets.back();
+  ds.groupMat = trace.DataCalc.t();
+  settings.groupIntegrationMode = 0;
+
+  CanvasImage channel;
+  settings.panel(QVornaEEGViewAxes::Channel).paintData(&channel.painter, 0, -1);
+  CanvasImage group;
+  settings.panel(QVornaEEGViewAxes::ChannelGroup).paintData(&group.painter, 0, -1);
+  channel.end();
+  group.end();
+  EXPECT_FALSE(channel.blank());
+  EXPECT_TRUE(channel.image == group.image);
+}
+
 TEST_F(DataPanel, SvgKeepsEveryPoint) {
   vornaData::vornaDataTrace& trace = addChannel(2001, Qt::black);
   settings.timeEnd = 2001;
