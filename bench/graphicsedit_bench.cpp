@@ -11,6 +11,7 @@
 #include "dialogs/importsignalsselection.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
+#include "paintcounter.h"
 #include "plot/qvornagraphicsaxessettings.h"
 #include "shell/applicationsettings.h"
 #include "syntheticecg.h"
@@ -37,17 +38,6 @@ constexpr double kRate = 1000.0;
 constexpr double kSeconds = 3600.0;
 constexpr int kEcg = 0;
 constexpr int kRr = 1;
-
-// Counts the paints of the widget it watches.
-class PaintCounter : public QObject {
-public:
-  int paints = 0;
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint)
-      ++paints;
-    return QObject::eventFilter(watched, event);
-  }
-};
 
 // The main window as the ECG analysis leaves it after the R-wave detection: the ECG with its R,
 // P, Q, S, T-maximum, baseline and T-offset lists and the RR, T-wave amplitude, QT and PQ series,

@@ -8,6 +8,7 @@
 #include "data/dataset.h"
 #include "data/datatrace.h"
 #include "document/qvornadoc.h"
+#include "paintcounter.h"
 #include "plot/qvornagraphicsaxessettings.h"
 #include "views/qvornagraphicsview.h"
 
@@ -30,17 +31,6 @@ namespace {
 constexpr int kTraces = 8;
 constexpr double kRate = 1000.0;
 constexpr double kSeconds = 3600.0;
-
-// Counts the paints of the widget it watches.
-class PaintCounter : public QObject {
-public:
-  int paints = 0;
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint)
-      ++paints;
-    return QObject::eventFilter(watched, event);
-  }
-};
 
 struct Steps {
   double median = 0.0;
