@@ -10,6 +10,7 @@
 #include "data/datatrace.h"
 #include "dialogs/importsignalsselection.h"
 #include "document/qvornadoc.h"
+#include "finishedanalysis.h"
 #include "mainwindow/qvornamain.h"
 #include "paintcounter.h"
 #include "plot/qvornagraphicsaxessettings.h"
@@ -95,16 +96,7 @@ std::unique_ptr<QVornaMainWindow::QVornaMain> ecgWindow(const vornaTest::Synthet
   }
   for (size_t k = 0; k < ds->dataTraces.size(); ++k)
     ds->traceRoles.push_back(0);
-  window->doc->dataSets.append(ds);
-  window->doc->importSelections.append(new ImportSignalsSelection());
-  {
-    QMutexLocker lock(&window->analysisJobs.mutex);
-    window->analysisJobs.jobs.push_back(window->jobDispatcher->newJob());
-    window->analysisJobs.jobFiles << QStringLiteral("ecg.bdf");
-    window->analysisJobs.jobsStarted = 1;
-  }
-  window->OnAnalysisThreadFinished();
-  window->jobDispatcher->postponedAnalysisTimer().stop();
+  vornaTest::finishAnalysis(*window, ds, QStringLiteral("ecg.bdf"));
   window->currentStage = 1;
   window->graphicsView->currentSignalIndex = kEcg;
   return window;

@@ -5,6 +5,7 @@
 #include "data/datatrace.h"
 #include "dialogs/importsignalsselection.h"
 #include "document/qvornadoc.h"
+#include "finishedanalysis.h"
 #include "plot/qvornagraphicsaxessettings.h"
 #include "syntheticecg.h"
 #include "views/qvornagraphicsview.h"
@@ -45,16 +46,7 @@ TEST(GraphicsViewScreenshot, EcgRunIsDrawn) {
     ds->dataTraces.push_back(trace);
     ds->traceRoles.push_back(0);
   }
-  window->doc->dataSets.append(ds);
-  window->doc->importSelections.append(new ImportSignalsSelection());
-  {
-    QMutexLocker lock(&window->analysisJobs.mutex);
-    window->analysisJobs.jobs.push_back(window->jobDispatcher->newJob());
-    window->analysisJobs.jobFiles << QStringLiteral("ecg.bdf");
-    window->analysisJobs.jobsStarted = 1;
-  }
-  window->OnAnalysisThreadFinished();
-  window->jobDispatcher->postponedAnalysisTimer().stop();
+  vornaTest::finishAnalysis(*window, ds, QStringLiteral("ecg.bdf"));
   window->timeRightSpin->setValue(10);
   Q_EMIT window->timeRightSpin->editingFinished();
   QTest::qWait(300);

@@ -4,6 +4,7 @@
 #include "data/datatrace.h"
 #include "dialogs/importsignalsselection.h"
 #include "document/qvornadoc.h"
+#include "finishedanalysis.h"
 #include "plot/qvornagraphicsaxessettings.h"
 #include "views/qvornagraphicsview.h"
 #include "vornamainwindowtest.h"
@@ -33,16 +34,7 @@ protected:
       ds->dataTraces.push_back(trace);
       ds->traceRoles.push_back(0);
     }
-    window->doc->dataSets.append(ds);
-    window->doc->importSelections.append(new ImportSignalsSelection());
-    {
-      QMutexLocker lock(&window->analysisJobs.mutex);
-      window->analysisJobs.jobs.push_back(window->jobDispatcher->newJob());
-      window->analysisJobs.jobFiles << QStringLiteral("ecg.bdf");
-      window->analysisJobs.jobsStarted = 1;
-    }
-    window->OnAnalysisThreadFinished();
-    window->jobDispatcher->postponedAnalysisTimer().stop();
+    vornaTest::finishAnalysis(*window, ds, QStringLiteral("ecg.bdf"));
     view = window->graphicsView;
   }
   void type(QDoubleSpinBox* spin, const QString& text) {
