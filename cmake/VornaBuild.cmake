@@ -55,7 +55,7 @@ set(CMAKE_BUILD_RPATH ${CMAKE_BINARY_DIR}/lib)
 # vorna_unity_build(<target> <batch size>): compiles the target's sources in batches of that many
 # per unit, which parse their shared headers once (off with -DVORNA_UNITY_BUILD=OFF, e.g. while
 # working on one file of a large target).
-option(VORNA_UNITY_BUILD "Compile the program and the tests in unity batches" ON)
+option(VORNA_UNITY_BUILD "Compile the library, the program and the tests in unity batches" ON)
 function(vorna_unity_build target batch)
   if(VORNA_UNITY_BUILD)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})

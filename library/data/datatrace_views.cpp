@@ -10,7 +10,7 @@ namespace vornaData {
 namespace {
 
 // Mean of x[first .. last] (positions from 0, both included, first <= last inside x).
-double blockMean(const double* x, arma::uword first, arma::uword last) {
+double datatraceViewsBlockMean(const double* x, arma::uword first, arma::uword last) {
   double sum = 0.0;
   for (arma::uword i = first; i <= last; ++i)
     sum += x[i];
@@ -35,8 +35,8 @@ void vornaDataTrace::calcBaseline(int a, int b) {
     clearBaseline();
     return;
   }
-  Baseline =
-      blockMean(Data.memptr(), static_cast<arma::uword>(first), static_cast<arma::uword>(last));
+  Baseline = datatraceViewsBlockMean(Data.memptr(), static_cast<arma::uword>(first),
+                                     static_cast<arma::uword>(last));
   DataCalc.set_size(n);
   const double* src = Data.memptr();
   double* dst = DataCalc.memptr();
@@ -81,7 +81,8 @@ void vornaDataTrace::calcViewMat(int first, int step, int count) {
     const int64_t end = i + step - 1;
     if (end >= static_cast<int64_t>(n))
       break; // every later block starts further on
-    ViewMat[k] = blockMean(x, static_cast<arma::uword>(i), static_cast<arma::uword>(end));
+    ViewMat[k] =
+        datatraceViewsBlockMean(x, static_cast<arma::uword>(i), static_cast<arma::uword>(end));
   }
 }
 
@@ -99,7 +100,8 @@ void vornaDataTrace::calcCustomViewMat(std::vector<vornaInterval> intervals) {
     if (g < f || f < 1 || static_cast<arma::uword>(g) > n)
       ViewMat[k] = std::numeric_limits<double>::quiet_NaN();
     else
-      ViewMat[k] = blockMean(x, static_cast<arma::uword>(f - 1), static_cast<arma::uword>(g - 1));
+      ViewMat[k] = datatraceViewsBlockMean(x, static_cast<arma::uword>(f - 1),
+                                           static_cast<arma::uword>(g - 1));
   }
 }
 

@@ -38,8 +38,8 @@ private:
 int fieldInt(const vornaIo::vornaString& s) { return s.toInt(); }
 double fieldDouble(const vornaIo::vornaString& s) { return s.toDouble(); }
 
-vornaIo::vornaString fail(bool* error, vornaIo::vornaString* message,
-                          const vornaIo::vornaString& path, const char* reason) {
+vornaIo::vornaString biosemiheaderfileFail(bool* error, vornaIo::vornaString* message,
+                                           const vornaIo::vornaString& path, const char* reason) {
   const vornaIo::vornaString text =
       vornaIo::vornaString("error in ReadBiosemiHeader - file:\n") + path + "\n" + reason + "\n";
   vornaIo::vornaDebug() << text;
@@ -124,7 +124,8 @@ vornaBiosemiHeader ReadBiosemiHeader(bool* error, vornaIo::vornaString* message,
   const int64_t fileSize = file.size();
   std::string image(256, '\0');
   if (fileSize < 256 || !file.readAt(0, image.data(), 256)) {
-    fail(error, message, path, "the file is shorter than the fixed header (256 bytes).");
+    biosemiheaderfileFail(error, message, path,
+                          "the file is shorter than the fixed header (256 bytes).");
     return h;
   }
 
@@ -157,23 +158,24 @@ vornaBiosemiHeader ReadBiosemiHeader(bool* error, vornaIo::vornaString* message,
                               vornaIo::vornaString(time.substr(3, 2)).toInt(),
                               vornaIo::vornaString(time.substr(6, 2)).toInt(), 0);
     } catch (const std::exception& e) {
-      fail(error, message, path,
-           (std::string("invalid start date \"") + date + "\": " + e.what()).c_str());
+      biosemiheaderfileFail(
+          error, message, path,
+          (std::string("invalid start date \"") + date + "\": " + e.what()).c_str());
     }
   }
 
   if (ns <= 0) {
-    fail(error, message, path, "the header declares no signals.");
+    biosemiheaderfileFail(error, message, path, "the header declares no signals.");
     return h;
   }
   const int64_t headerEnd = 256LL * (ns + 1);
   if (fileSize < headerEnd) {
-    fail(error, message, path, "the file is shorter than its header declares.");
+    biosemiheaderfileFail(error, message, path, "the file is shorter than its header declares.");
     return h;
   }
   image.resize(static_cast<std::size_t>(headerEnd));
   if (!file.readAt(256, image.data() + 256, static_cast<std::size_t>(headerEnd - 256))) {
-    fail(error, message, path, "the header could not be read.");
+    biosemiheaderfileFail(error, message, path, "the header could not be read.");
     return h;
   }
 
@@ -228,11 +230,13 @@ vornaBiosemiHeader ReadBiosemiHeader(bool* error, vornaIo::vornaString* message,
                   lowerPath.compare(lowerPath.size() - 3, 3, "bdt") == 0;
 
   if (negative) {
-    fail(error, message, path, "the header declares a negative record or sample count.");
+    biosemiheaderfileFail(error, message, path,
+                          "the header declares a negative record or sample count.");
     return h;
   }
   if (tooLong) {
-    fail(error, message, path, "a signal has more samples than the readers can index.");
+    biosemiheaderfileFail(error, message, path,
+                          "a signal has more samples than the readers can index.");
     return h;
   }
   const int64_t dataBytes =
@@ -241,7 +245,7 @@ vornaBiosemiHeader ReadBiosemiHeader(bool* error, vornaIo::vornaString* message,
     const std::string reason = "the file holds " + std::to_string(fileSize - headerEnd) +
                                " bytes of data records, its header declares " +
                                std::to_string(dataBytes) + ".";
-    fail(error, message, path, reason.c_str());
+    biosemiheaderfileFail(error, message, path, reason.c_str());
   }
   return h;
 }

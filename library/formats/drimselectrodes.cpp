@@ -19,11 +19,11 @@ namespace vornaFileTypes {
 namespace {
 
 constexpr int64_t kLabelBytes = 6;
-constexpr int64_t kHeaderBytes = 6; // int16 count + float32 radius
+constexpr int64_t kDrimselectrodesHeaderBytes = 6; // int16 count + float32 radius
 constexpr int kMaxSensors = 2000;
 
 // Bytes a file of n sensors needs: header, two float32 per sensor and the labels.
-int64_t bytesNeeded(int64_t n) { return kHeaderBytes + n * (8 + kLabelBytes); }
+int64_t bytesNeeded(int64_t n) { return kDrimselectrodesHeaderBytes + n * (8 + kLabelBytes); }
 
 int64_t fileSize(const vornaIo::vornaString& path) { return QFileInfo(path.toQString()).size(); }
 

@@ -189,7 +189,7 @@ void toColumn(const std::vector<int32_t>& values, arma::Col<double>* out) {
     (*out)[static_cast<arma::uword>(k)] = static_cast<double>(values[k]);
 }
 
-int twoDigits(const std::string& s, std::size_t at) {
+int egiscalibrationTwoDigits(const std::string& s, std::size_t at) {
   if (at + 2 > s.size() || !std::isdigit(static_cast<unsigned char>(s[at])) ||
       !std::isdigit(static_cast<unsigned char>(s[at + 1])))
     throw std::invalid_argument("EgiDateTimeStr: \"" + s + "\" is not an EGI date-time text");
@@ -248,12 +248,12 @@ vornaString ReadEgisZero(arma::Col<double>* zeros, vornaString path) {
 
 vornaData::vornaDateTime EgiDateTimeStr(vornaString text) {
   const std::string s = text.narrow.empty() ? text.w2c().narrow : text.narrow;
-  const int yy = twoDigits(s, 0);
-  const int month = twoDigits(s, 2);
-  const int day = twoDigits(s, 4);
-  const int hour = twoDigits(s, 7);
-  const int minute = twoDigits(s, 10);
-  const int second = twoDigits(s, 13);
+  const int yy = egiscalibrationTwoDigits(s, 0);
+  const int month = egiscalibrationTwoDigits(s, 2);
+  const int day = egiscalibrationTwoDigits(s, 4);
+  const int hour = egiscalibrationTwoDigits(s, 7);
+  const int minute = egiscalibrationTwoDigits(s, 10);
+  const int second = egiscalibrationTwoDigits(s, 13);
   int msec = 0;
   if (s.size() > 16 && std::isdigit(static_cast<unsigned char>(s[16]))) {
     // One to three digits of a decimal fraction of a second.

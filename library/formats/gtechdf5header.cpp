@@ -78,7 +78,7 @@ constexpr std::uint64_t kMaxHeapBytes = std::uint64_t(1) << 28;
 constexpr hsize_t kMaxChunkBytes = hsize_t(1) << 28;
 
 // Little-endian unsigned integer of `width` bytes.
-std::uint64_t decode(const unsigned char* p, std::size_t width) {
+std::uint64_t gtechdf5headerDecode(const unsigned char* p, std::size_t width) {
   std::uint64_t value = 0;
   for (std::size_t i = width; i-- > 0;)
     value = (value << 8) | p[i];
@@ -168,9 +168,9 @@ void checkVariableString(const FileLimits& limits, const H5::DataSet& ds, const 
   if (ds.getStorageSize() != descriptorSize)
     throw std::length_error(what + " has no valid variable-length descriptor");
   const std::vector<unsigned char> d = fileBytes(limits, ds.getOffset(), descriptorSize, what);
-  const std::uint64_t length = decode(d.data(), 4);
-  const std::uint64_t collection = decode(d.data() + 4, limits.addrSize);
-  const std::uint64_t index = decode(d.data() + 4 + limits.addrSize, 4);
+  const std::uint64_t length = gtechdf5headerDecode(d.data(), 4);
+  const std::uint64_t collection = gtechdf5headerDecode(d.data() + 4, limits.addrSize);
+  const std::uint64_t index = gtechdf5headerDecode(d.data() + 4 + limits.addrSize, 4);
   if (collection == 0) // a null string: no heap object is read
     return;
   if (index == 0 || index > 0xffff)
@@ -181,7 +181,7 @@ void checkVariableString(const FileLimits& limits, const H5::DataSet& ds, const 
   const std::vector<unsigned char> h = fileBytes(limits, collection, header, heap);
   if (std::memcmp(h.data(), "GCOL", 4) != 0 || h[4] != 1)
     throw std::length_error(what + " points to no heap collection");
-  const std::uint64_t size = decode(h.data() + 8, limits.lengthSize);
+  const std::uint64_t size = gtechdf5headerDecode(h.data() + 8, limits.lengthSize);
   if (size < header)
     throw std::length_error(heap + " is smaller than its header");
   if (size > kMaxHeapBytes)
@@ -197,8 +197,8 @@ void checkVariableString(const FileLimits& limits, const H5::DataSet& ds, const 
   while (p < size) {
     if (size - p < objectHeader)
       break;
-    const std::uint64_t id = decode(c.data() + p, 2);
-    const std::uint64_t bytes = decode(c.data() + p + 8, limits.lengthSize);
+    const std::uint64_t id = gtechdf5headerDecode(c.data() + p, 2);
+    const std::uint64_t bytes = gtechdf5headerDecode(c.data() + p + 8, limits.lengthSize);
     if (bytes > size)
       throw std::length_error(heap + " holds an object larger than itself");
     const std::uint64_t need = id == 0 ? bytes : objectHeader + ((bytes + 7) / 8) * 8;
@@ -245,7 +245,7 @@ void forEachHeaderMessage(const FileLimits& limits, std::uint64_t at, Visit&& vi
   // stands, and reads a continuation's address and length even from a message too short to
   // hold them, before it compares anything.
   std::vector<std::pair<std::uint64_t, std::uint64_t>> blocks = {
-      {at + 16, decode(h.data() + 8, 4)}};
+      {at + 16, gtechdf5headerDecode(h.data() + 8, 4)}};
   for (std::size_t b = 0; b < blocks.size() && b < kMaxBlocks; ++b) {
     const std::uint64_t block = blocks[b].first;
     requireInFile(limits, block, blocks[b].second,
@@ -254,8 +254,8 @@ void forEachHeaderMessage(const FileLimits& limits, std::uint64_t at, Visit&& vi
     for (std::uint64_t p = block; p + 8 <= blockEnd;) {
       const std::vector<unsigned char> m = fileBytes(limits, p, 8, "an object header");
       HeaderMessage message;
-      message.type = decode(m.data(), 2);
-      message.bytes = decode(m.data() + 2, 2);
+      message.type = gtechdf5headerDecode(m.data(), 2);
+      message.bytes = gtechdf5headerDecode(m.data() + 2, 2);
       message.flags = m[4];
       message.data = p + 8;
       if (message.bytes > blockEnd - p - 8)
@@ -263,8 +263,9 @@ void forEachHeaderMessage(const FileLimits& limits, std::uint64_t at, Visit&& vi
       if (message.type == 0x10) {
         const std::vector<unsigned char> d =
             fileBytes(limits, p + 8, limits.addrSize + limits.lengthSize, "a continuation message");
-        const std::uint64_t next = decode(d.data(), limits.addrSize);
-        const std::uint64_t length = decode(d.data() + limits.addrSize, limits.lengthSize);
+        const std::uint64_t next = gtechdf5headerDecode(d.data(), limits.addrSize);
+        const std::uint64_t length =
+            gtechdf5headerDecode(d.data() + limits.addrSize, limits.lengthSize);
         requireInFile(limits, next, length, "an object header's continuation");
         blocks.emplace_back(next, length);
       }
@@ -305,8 +306,8 @@ std::optional<FileLimits> checkSuperblock(const std::string& path) {
     const std::uint64_t fixed = version == 0 ? 24 : 28;
     const std::vector<unsigned char> a =
         fileBytes(limits, at + fixed, 4 * addrSize, "the superblock");
-    const std::uint64_t base = decode(a.data(), addrSize);
-    const std::uint64_t driver = decode(a.data() + 3 * addrSize, addrSize);
+    const std::uint64_t base = gtechdf5headerDecode(a.data(), addrSize);
+    const std::uint64_t driver = gtechdf5headerDecode(a.data() + 3 * addrSize, addrSize);
     const std::uint64_t undefined =
         addrSize == 8 ? ~std::uint64_t(0) : (std::uint64_t(1) << (8 * addrSize)) - 1;
     if (driver != undefined) {
@@ -316,7 +317,7 @@ std::optional<FileLimits> checkSuperblock(const std::string& path) {
         throw std::length_error("the driver information block lies beyond the end of the file");
       const std::vector<unsigned char> d =
           fileBytes(limits, base + driver, header, "the driver information block");
-      requireInFile(limits, base + driver + header, decode(d.data() + 4, 4),
+      requireInFile(limits, base + driver + header, gtechdf5headerDecode(d.data() + 4, 4),
                     "the driver information block");
     }
     if (at != 0)
@@ -358,13 +359,15 @@ private:
     const std::vector<unsigned char> e =
         fileBytes(limits_, at, entryBytes(), "a symbol table entry");
     const std::size_t cache = limits_.lengthSize + limits_.addrSize;
-    const std::uint64_t header = decode(e.data() + limits_.lengthSize, limits_.addrSize);
+    const std::uint64_t header =
+        gtechdf5headerDecode(e.data() + limits_.lengthSize, limits_.addrSize);
     require(header, 1, "an object header");
     visitObjectHeader(header, depth);
-    if (decode(e.data() + cache, 4) != 1)
+    if (gtechdf5headerDecode(e.data() + cache, 4) != 1)
       return;
-    const std::uint64_t tree = decode(e.data() + cache + 8, limits_.addrSize);
-    const std::uint64_t heap = decode(e.data() + cache + 8 + limits_.addrSize, limits_.addrSize);
+    const std::uint64_t tree = gtechdf5headerDecode(e.data() + cache + 8, limits_.addrSize);
+    const std::uint64_t heap =
+        gtechdf5headerDecode(e.data() + cache + 8 + limits_.addrSize, limits_.addrSize);
     visitHeap(heap);
     visitTree(tree, depth);
   }
@@ -378,8 +381,8 @@ private:
       if (m.type == 0x11 && m.bytes >= 2 * limits_.addrSize) {
         const std::vector<unsigned char> d =
             fileBytes(limits_, m.data, 2 * limits_.addrSize, "a symbol table message");
-        visitHeap(decode(d.data() + limits_.addrSize, limits_.addrSize));
-        visitTree(decode(d.data(), limits_.addrSize), depth + 1);
+        visitHeap(gtechdf5headerDecode(d.data() + limits_.addrSize, limits_.addrSize));
+        visitTree(gtechdf5headerDecode(d.data(), limits_.addrSize), depth + 1);
       }
     });
   }
@@ -392,8 +395,9 @@ private:
     const std::vector<unsigned char> h = fileBytes(limits_, at, header, "a group's heap");
     if (std::memcmp(h.data(), "HEAP", 4) != 0)
       return; // not a heap: the library refuses it itself
-    const std::uint64_t bytes = decode(h.data() + 8, limits_.lengthSize);
-    const std::uint64_t data = decode(h.data() + 8 + 2 * limits_.lengthSize, limits_.addrSize);
+    const std::uint64_t bytes = gtechdf5headerDecode(h.data() + 8, limits_.lengthSize);
+    const std::uint64_t data =
+        gtechdf5headerDecode(h.data() + 8 + 2 * limits_.lengthSize, limits_.addrSize);
     require(data, bytes, "a group's heap");
     // The free list: each free block holds the offset of the next (1 ends the list) and its own
     // size. The library follows it without remembering where it has been, taking memory for
@@ -401,7 +405,8 @@ private:
     constexpr std::uint64_t kEnd = 1;
     const std::uint64_t entry = 2 * limits_.lengthSize;
     std::set<std::uint64_t> visited;
-    for (std::uint64_t block = decode(h.data() + 8 + limits_.lengthSize, limits_.lengthSize);
+    for (std::uint64_t block =
+             gtechdf5headerDecode(h.data() + 8 + limits_.lengthSize, limits_.lengthSize);
          block != kEnd;) {
       if (block >= bytes)
         return; // refused by the library itself
@@ -411,7 +416,7 @@ private:
         throw std::length_error("a group's heap has a free list that comes back on itself");
       const std::vector<unsigned char> f =
           fileBytes(limits_, data + block, entry, "a group's heap");
-      block = decode(f.data(), limits_.lengthSize);
+      block = gtechdf5headerDecode(f.data(), limits_.lengthSize);
       if (block == 0)
         return; // refused by the library itself
     }
@@ -428,14 +433,14 @@ private:
     if (std::memcmp(h.data(), "TREE", 4) != 0 || h[4] != 0)
       return; // not a group node: the library refuses it itself
     const int level = h[5];
-    const std::uint64_t used = decode(h.data() + 6, 2);
+    const std::uint64_t used = gtechdf5headerDecode(h.data() + 6, 2);
     const std::size_t pair = limits_.lengthSize + limits_.addrSize;
     require(at, nodeHeader + used * pair + limits_.lengthSize, "a group's B-tree node");
     const std::vector<unsigned char> body =
         fileBytes(limits_, at + nodeHeader, used * pair, "a group's B-tree node");
     for (std::uint64_t i = 0; i < used; ++i) {
       const std::uint64_t child =
-          decode(body.data() + i * pair + limits_.lengthSize, limits_.addrSize);
+          gtechdf5headerDecode(body.data() + i * pair + limits_.lengthSize, limits_.addrSize);
       if (level > 0)
         visitTree(child, depth + 1);
       else
@@ -450,7 +455,7 @@ private:
     const std::vector<unsigned char> h = fileBytes(limits_, at, 8, "a group's symbol node");
     if (std::memcmp(h.data(), "SNOD", 4) != 0)
       return;
-    const std::uint64_t count = decode(h.data() + 6, 2);
+    const std::uint64_t count = gtechdf5headerDecode(h.data() + 6, 2);
     require(at + 8, count * entryBytes(), "a group's symbol node");
     for (std::uint64_t i = 0; i < count; ++i) {
       visitEntry(at + 8 + i * entryBytes(), depth + 1);
@@ -504,13 +509,13 @@ void checkDataSetHeader(const FileLimits& limits, std::uint64_t at, const std::s
       for (int f = 0; f < d[1]; ++f) {
         if (p + 2 > d.size())
           throw std::length_error(what + " has a damaged filter message");
-        const std::uint64_t id = decode(d.data() + p, 2);
+        const std::uint64_t id = gtechdf5headerDecode(d.data() + p, 2);
         const bool named = version == 1 || id >= 256;
         if (p + (named ? 8 : 6) > d.size())
           throw std::length_error(what + " has a damaged filter message");
-        const std::uint64_t nameBytes = named ? decode(d.data() + p + 2, 2) : 0;
+        const std::uint64_t nameBytes = named ? gtechdf5headerDecode(d.data() + p + 2, 2) : 0;
         const std::size_t fixed = named ? 8 : 6;
-        const std::uint64_t values = decode(d.data() + p + fixed - 2, 2);
+        const std::uint64_t values = gtechdf5headerDecode(d.data() + p + fixed - 2, 2);
         p += fixed;
         const std::uint64_t stored = version == 1 ? (nameBytes + 7) / 8 * 8 : nameBytes;
         if (stored > d.size() - p ||
@@ -540,7 +545,8 @@ H5::DataSet openDataSet(const FileLimits& limits, const H5::Group& group, const 
 // One string, fixed or variable length. Read here rather than by the HDF5 C++ layer's string
 // read, which measures a variable-length string without checking that the file holds one (a
 // null string crashed it) and writes one pointer per element of the space into a single one.
-std::string readText(const FileLimits& limits, const H5::Group& group, const char* name) {
+std::string gtechdf5headerReadText(const FileLimits& limits, const H5::Group& group,
+                                   const char* name) {
   const std::string what = std::string("the text \"") + name + "\"";
   H5::DataSet ds = openDataSet(limits, group, name, what);
   if (ds.getTypeClass() != H5T_STRING)
@@ -651,7 +657,7 @@ vornaGTecHdf5Header readHeader(const vornaIo::vornaString& path) {
   }
 
   const H5::Group raw = file.openGroup("RawData");
-  h.acquisitionTaskDescription = readText(limits, raw, "AcquisitionTaskDescription");
+  h.acquisitionTaskDescription = gtechdf5headerReadText(limits, raw, "AcquisitionTaskDescription");
   const std::string& xml = h.acquisitionTaskDescription.narrow;
   vornaIo::vornaDebug() << "xmlstr = " << h.acquisitionTaskDescription << "\n";
   h.sampleRate = vornaIo::ReadXmlAttribute(xml, "SampleRate").toDouble();
@@ -680,7 +686,7 @@ vornaGTecHdf5Header readHeader(const vornaIo::vornaString& path) {
   if (hasAsync) {
     const H5::Group async = file.openGroup("AsynchronData");
     if (async.getNumObjs() > 0) {
-      h.asynchronSignalTypes = readText(limits, async, "AsynchronSignalTypes");
+      h.asynchronSignalTypes = gtechdf5headerReadText(limits, async, "AsynchronSignalTypes");
       vornaIo::vornaDebug() << "xmlstrAsync = " << h.asynchronSignalTypes << "\n";
       h.asyncTypeNames = vornaIo::ReadXmlAttributes(h.asynchronSignalTypes.narrow, "Name");
       h.asyncTypeIds = vornaIo::ReadXmlAttributes(h.asynchronSignalTypes.narrow, "ID");
@@ -705,7 +711,7 @@ vornaGTecHdf5Header readHeader(const vornaIo::vornaString& path) {
   return h;
 }
 
-void report(bool* error, vornaIo::vornaString* message, const std::string& text) {
+void gtechdf5headerReport(bool* error, vornaIo::vornaString* message, const std::string& text) {
   *error = true;
   *message = vornaIo::vornaString(text);
 }
@@ -718,9 +724,11 @@ vornaGTecHdf5Header ReadGTecHdf5Header(bool* error, vornaIo::vornaString* messag
     startHdf5();
     return readHeader(path);
   } catch (const H5::Exception& e) {
-    report(error, message, "error reading g.tec file " + path.narrow + ": " + e.getDetailMsg());
+    gtechdf5headerReport(error, message,
+                         "error reading g.tec file " + path.narrow + ": " + e.getDetailMsg());
   } catch (const std::exception& e) {
-    report(error, message, "error reading g.tec file " + path.narrow + ": " + e.what());
+    gtechdf5headerReport(error, message,
+                         "error reading g.tec file " + path.narrow + ": " + e.what());
   }
   vornaGTecHdf5Header empty;
   empty.filePath = path;
@@ -766,7 +774,8 @@ arma::Col<double> ReadGTecHdf5Data(bool* error, vornaIo::vornaString* message,
 
   const int k = header.channelNames.indexOf(channel);
   if (k < 0 || k >= header.nChan) {
-    report(error, message, "requested channel " + channel.narrow + " not found in data file!");
+    gtechdf5headerReport(error, message,
+                         "requested channel " + channel.narrow + " not found in data file!");
     return arma::Col<double>();
   }
   try {
@@ -795,9 +804,9 @@ arma::Col<double> ReadGTecHdf5Data(bool* error, vornaIo::vornaString* message,
     file.close();
     return arma::conv_to<arma::Col<double>>::from(values);
   } catch (const H5::Exception& e) {
-    report(error, message, e.getDetailMsg());
+    gtechdf5headerReport(error, message, e.getDetailMsg());
   } catch (const std::length_error& e) {
-    report(error, message, e.what());
+    gtechdf5headerReport(error, message, e.what());
   }
   return arma::Col<double>();
 }

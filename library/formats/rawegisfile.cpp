@@ -21,7 +21,7 @@ using vornaIo::vornaString;
 
 constexpr int kFixedHeaderBytes = 36;
 
-void report(bool* error, vornaString* message, const vornaString& text) {
+void rawegisfileReport(bool* error, vornaString* message, const vornaString& text) {
   vornaIo::vornaDebug() << text;
   if (error != nullptr)
     *error = true;
@@ -103,32 +103,34 @@ struct FrameWindow {
 bool openWindow(bool* error, vornaString* message, const vornaRawEgisHeader& h, double from,
                 double to, FrameWindow* w) {
   if (!w->file.openRead(h.filePath)) {
-    report(error, message,
-           vornaString("error in ReadRawEgisData - file:") + h.filePath +
-               "could not be opened for reading.");
+    rawegisfileReport(error, message,
+                      vornaString("error in ReadRawEgisData - file:") + h.filePath +
+                          "could not be opened for reading.");
     return false;
   }
   std::string why;
   if (!EgisBinary::rawKind(h.version, &w->kind, &why)) {
-    report(error, message,
-           vornaString("error in ReadRawEgisData - file:") + h.filePath + ": " + why.c_str());
+    rawegisfileReport(error, message,
+                      vornaString("error in ReadRawEgisData - file:") + h.filePath + ": " +
+                          why.c_str());
     return false;
   }
   const int64_t frameValues = int64_t{h.channelCount} + int64_t{h.eventCount};
   if (h.channelCount < 0 || h.eventCount < 0 || h.headerBytes < 0 ||
       !windowFrames(h, from, to, &w->first, &w->count)) {
-    report(error, message,
-           vornaString("error in ReadRawEgisData: the window ") + vornaString::fromNum(from) +
-               " .. " + vornaString::fromNum(to) + " s or the header's counts are not valid.");
+    rawegisfileReport(error, message,
+                      vornaString("error in ReadRawEgisData: the window ") +
+                          vornaString::fromNum(from) + " .. " + vornaString::fromNum(to) +
+                          " s or the header's counts are not valid.");
     return false;
   }
   const int64_t frameBytes = frameValues * EgisBinary::width(w->kind);
   const int64_t size = w->file.size();
   if (w->count > 0 &&
       (frameBytes <= 0 || w->first + w->count > (size - h.headerBytes) / frameBytes)) {
-    report(error, message,
-           vornaString("error in ReadRawEgisData - file:") + h.filePath +
-               ": the requested samples lie beyond the end of the file.");
+    rawegisfileReport(error, message,
+                      vornaString("error in ReadRawEgisData - file:") + h.filePath +
+                          ": the requested samples lie beyond the end of the file.");
     return false;
   }
   w->width = EgisBinary::width(w->kind);
@@ -143,7 +145,8 @@ bool readWindow(bool* error, vornaString* message, const vornaRawEgisHeader& h,
                 const FrameWindow& w, Take take) {
   if (forFrames(w.file, h.headerBytes, w.frameBytes, w.first, w.count, take))
     return true;
-  report(error, message, vornaString("seek error in ReadRawEgisData - file:") + h.filePath);
+  rawegisfileReport(error, message,
+                    vornaString("seek error in ReadRawEgisData - file:") + h.filePath);
   return false;
 }
 
@@ -165,8 +168,9 @@ vornaRawEgisHeader ReadRawEgisHeader(bool* error, vornaString* message, vornaStr
     return h;
   }
   const auto fail = [&](const std::string& why) {
-    report(error, message,
-           vornaString("error in ReadRawEgisHeader - file:\n") + path + "\n" + why.c_str() + "\n");
+    rawegisfileReport(error, message,
+                      vornaString("error in ReadRawEgisHeader - file:\n") + path + "\n" +
+                          why.c_str() + "\n");
   };
 
   unsigned char b[kFixedHeaderBytes];
@@ -282,9 +286,9 @@ arma::Col<double> ReadRawEgisData(bool* error, vornaString* message, vornaRawEgi
   if (!openWindow(error, message, header, from, to, &w))
     return {};
   if (channel < 0 || channel >= int{header.channelCount} + header.eventCount) {
-    report(error, message,
-           vornaString("error in ReadRawEgisData: channel ") + vornaString::fromNum(channel) +
-               " is out of range.");
+    rawegisfileReport(error, message,
+                      vornaString("error in ReadRawEgisData: channel ") +
+                          vornaString::fromNum(channel) + " is out of range.");
     return {};
   }
   arma::Col<double> out(static_cast<arma::uword>(w.count));

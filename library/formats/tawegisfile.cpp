@@ -100,7 +100,7 @@ bool readFrames(const BiosemiRawFile& file, const TawLayout& L, int64_t first, i
 }
 
 // Every failure text goes to the debug output and is appended to the message.
-void report(vornaString* message, const vornaString& text) {
+void tawegisfileReport(vornaString* message, const vornaString& text) {
   vornaIo::vornaDebug() << text;
   if (message != nullptr)
     message->append(text);
@@ -176,8 +176,8 @@ arma::Col<double> ReadTawSegment(vornaString* message, vornaRawEgisHeader& heade
   *message = vornaString();
   BiosemiRawFile file;
   if (!file.openRead(header.filePath)) {
-    report(message, vornaString("error in ReadTawSegment - file:") + header.filePath +
-                        "could not be opened for reading.\n");
+    tawegisfileReport(message, vornaString("error in ReadTawSegment - file:") + header.filePath +
+                                   "could not be opened for reading.\n");
     return {};
   }
   TawLayout L;
@@ -185,17 +185,19 @@ arma::Col<double> ReadTawSegment(vornaString* message, vornaRawEgisHeader& heade
   int64_t k = 0;
   int64_t count = 0;
   if (!layoutOf(header, &L, &why) || !segmentRange(L, channel, first, last, &k, &count, &why)) {
-    report(message, vornaString("error in ReadTawSegment: ") + why.c_str());
+    tawegisfileReport(message, vornaString("error in ReadTawSegment: ") + why.c_str());
     return {};
   }
   if (!inside(file, L, channel, k, count)) {
-    report(message, vornaString("seek error in ReadTawSegment - file:") + header.filePath +
-                        ": the segment lies beyond the end of the file.");
+    tawegisfileReport(message, vornaString("seek error in ReadTawSegment - file:") +
+                                   header.filePath +
+                                   ": the segment lies beyond the end of the file.");
     return {};
   }
   arma::Col<double> out(static_cast<arma::uword>(count));
   if (!readRun(file, L, channel, k, count, out.memptr(), 1)) {
-    report(message, vornaString("seek error in ReadTawSegment - file:") + header.filePath);
+    tawegisfileReport(message,
+                      vornaString("seek error in ReadTawSegment - file:") + header.filePath);
     return {};
   }
   return out;
@@ -206,8 +208,8 @@ void WriteTawSegment(vornaString* message, vornaRawEgisHeader& header, arma::Col
   *message = vornaString();
   BiosemiRawFile file;
   if (!file.openReadWrite(header.filePath)) {
-    report(message, vornaString("error in WriteTawSegment - file:") + header.filePath +
-                        "could not be opened for read/write.\n");
+    tawegisfileReport(message, vornaString("error in WriteTawSegment - file:") + header.filePath +
+                                   "could not be opened for read/write.\n");
     return;
   }
   TawLayout L;
@@ -220,19 +222,19 @@ void WriteTawSegment(vornaString* message, vornaRawEgisHeader& header, arma::Col
     why = "data size does not match requested write start/end-positions!";
   }
   if (!ranged || static_cast<int64_t>(data.n_elem) != count) {
-    report(message, vornaString("error in WriteTawSegment: ") + why.c_str());
+    tawegisfileReport(message, vornaString("error in WriteTawSegment: ") + why.c_str());
     return;
   }
   if (!writeRun(file, L, channel, k, count, data.memptr(), 1))
-    report(message, vornaString("error in WriteTawSegment - file:") + header.filePath +
-                        ": the samples could not be written.");
+    tawegisfileReport(message, vornaString("error in WriteTawSegment - file:") + header.filePath +
+                                   ": the samples could not be written.");
 }
 
 arma::Mat<double> ReadTawTrial(bool* error, vornaString* message, vornaRawEgisHeader& header,
                                int trigger, int before, int after) {
   *error = false;
   const auto fail = [&](const vornaString& text) {
-    report(message, text);
+    tawegisfileReport(message, text);
     *error = true;
   };
   BiosemiRawFile file;
@@ -267,26 +269,27 @@ void ReadTawBlockData(vornaString* message, arma::Mat<double>& data, vornaRawEgi
                       int first, int end) {
   BiosemiRawFile file;
   if (!file.openRead(header.filePath)) {
-    report(message, vornaString("error in ReadTawBlockData - file:") + header.filePath +
-                        "could not be opened for reading.");
+    tawegisfileReport(message, vornaString("error in ReadTawBlockData - file:") + header.filePath +
+                                   "could not be opened for reading.");
     return;
   }
   TawLayout L;
   std::string why;
   if (!layoutOf(header, &L, &why)) {
-    report(message,
-           vornaString("error in ReadTawBlockData - file:") + header.filePath + ": " + why.c_str());
+    tawegisfileReport(message, vornaString("error in ReadTawBlockData - file:") + header.filePath +
+                                   ": " + why.c_str());
     return;
   }
   const int64_t count = int64_t{end} - first;
   if (!inside(file, L, L.channels - 1, first, count)) {
-    report(message, vornaString("error in ReadTawBlockData - file:") + header.filePath +
-                        ": the requested samples lie outside the recording.");
+    tawegisfileReport(message, vornaString("error in ReadTawBlockData - file:") + header.filePath +
+                                   ": the requested samples lie outside the recording.");
     return;
   }
   arma::Mat<double> out;
   if (!readFrames(file, L, first, count, &out)) {
-    report(message, vornaString("seek error in ReadTawBlockData - file:") + header.filePath);
+    tawegisfileReport(message,
+                      vornaString("seek error in ReadTawBlockData - file:") + header.filePath);
     data.reset();
     return;
   }
@@ -297,33 +300,35 @@ void WriteTawBlockData(vornaString* message, vornaRawEgisHeader& header, arma::M
                        int first, int end) {
   BiosemiRawFile file;
   if (!file.openReadWrite(header.filePath)) {
-    report(message, vornaString("error in WriteTawBlockData - file:") + header.filePath +
-                        "could not be opened for reading/writing.");
+    tawegisfileReport(message, vornaString("error in WriteTawBlockData - file:") + header.filePath +
+                                   "could not be opened for reading/writing.");
     return;
   }
   TawLayout L;
   std::string why;
   if (!layoutOf(header, &L, &why)) {
-    report(message, vornaString("error in WriteTawBlockData - file:") + header.filePath + ": " +
-                        why.c_str());
+    tawegisfileReport(message, vornaString("error in WriteTawBlockData - file:") + header.filePath +
+                                   ": " + why.c_str());
     return;
   }
   const int64_t count = int64_t{end} - first;
   if (first < 0 || count < 0 || first + count > L.samples) {
-    report(message, vornaString("error in WriteTawBlockData - file:") + header.filePath +
-                        ": the samples lie outside the recording.");
+    tawegisfileReport(message, vornaString("error in WriteTawBlockData - file:") + header.filePath +
+                                   ": the samples lie outside the recording.");
     return;
   }
   if (static_cast<int64_t>(data.n_rows) != L.channels ||
       static_cast<int64_t>(data.n_cols) != count) {
-    report(message, vornaString("error in WriteTawBlockData: data size does not match the "
-                                "channel count and write start/end-positions!"));
+    tawegisfileReport(message,
+                      vornaString("error in WriteTawBlockData: data size does not match the "
+                                  "channel count and write start/end-positions!"));
     return;
   }
   for (int64_t c = 0; c < L.channels; ++c)
     if (!writeRun(file, L, c, first, count, data.memptr() + c,
                   static_cast<std::size_t>(L.channels))) {
-      report(message, vornaString("seek error in WriteTawBlockData - file:") + header.filePath);
+      tawegisfileReport(message,
+                        vornaString("seek error in WriteTawBlockData - file:") + header.filePath);
       return;
     }
 }

@@ -24,7 +24,7 @@ namespace bpt = boost::posix_time;
 // times must not reach the 64-bit microsecond conversion.
 constexpr double kLongestShift = 3.0e11;
 
-std::string localPath(const vornaIo::vornaString& p) {
+std::string timingfileLocalPath(const vornaIo::vornaString& p) {
   return p.narrow.empty() ? p.toQString().toStdString() : p.narrow;
 }
 
@@ -66,12 +66,12 @@ std::vector<vornaTriggerBit> ReadTimingFile(int32_t* eventCount, int32_t* codeCo
   codeCounts->clear();
   std::vector<vornaTriggerBit> events;
 
-  std::ifstream in(localPath(path));
+  std::ifstream in(timingfileLocalPath(path));
   std::string line;
   // A folder opens but cannot be read: report it like a missing file.
   if (!in.is_open() || (std::getline(in, line), in.bad())) {
     vornaSys::debugOutput("error in ReadBdfTiming - file:\n");
-    vornaSys::debugOutput(localPath(path));
+    vornaSys::debugOutput(timingfileLocalPath(path));
     vornaSys::debugOutput("\n");
     vornaSys::debugOutput("could not be opened for reading.\n");
     return events;
@@ -95,7 +95,7 @@ std::vector<vornaTriggerBit> ReadTimingFile(int32_t* eventCount, int32_t* codeCo
         origin = startPoint(start);
       } catch (const std::out_of_range& e) {
         throw std::out_of_range("ReadTimingFile: the recording start names no date for " +
-                                localPath(path) + ": " + e.what());
+                                timingfileLocalPath(path) + ": " + e.what());
       }
     }
     vornaData::vornaDateTime when;
@@ -103,7 +103,8 @@ std::vector<vornaTriggerBit> ReadTimingFile(int32_t* eventCount, int32_t* codeCo
       when = eventTime(*origin, secondsOf(time));
     } catch (const std::out_of_range& e) {
       throw std::out_of_range("ReadTimingFile: the event time " + time + " s in " +
-                              localPath(path) + " lies outside the calendar: " + e.what());
+                              timingfileLocalPath(path) +
+                              " lies outside the calendar: " + e.what());
     }
     const vornaIo::vornaString name(code);
     const int at = codes->indexOf(name);

@@ -42,13 +42,13 @@ private:
   int saved_;
 };
 
-std::string localPath(const vornaIo::vornaString& p) {
+std::string timingsetLocalPath(const vornaIo::vornaString& p) {
   return p.narrow.empty() ? p.toQString().toStdString() : p.narrow;
 }
 
 // One row: code, start and end; the rest of the line is ignored. Fields that do not parse
 // stay 0.
-vornaData::vornaNamedIntervalF parseRow(const std::string& line) {
+vornaData::vornaNamedIntervalF timingsetParseRow(const std::string& line) {
   std::istringstream in(line);
   in.imbue(std::locale::classic());
   int code = 0;
@@ -71,7 +71,7 @@ bool vornaTimingSet::read(vornaIo::vornaString path) {
     filePath = path;
   if (pathEmpty(filePath))
     vornaIo::throwText("trying to open a textfile without valid path!");
-  std::ifstream in(localPath(filePath));
+  std::ifstream in(timingsetLocalPath(filePath));
   if (!in.is_open())
     return false;
   std::string line;
@@ -117,7 +117,7 @@ bool vornaTimingSet::read(vornaIo::vornaString path) {
     auto& segments = conditions[blockName];
     segments.clear();
     for (const auto& r : rows)
-      segments.push_back(parseRow(r));
+      segments.push_back(timingsetParseRow(r));
     if (!in.good())
       return !incomplete && !in.bad();
   }
@@ -141,7 +141,7 @@ bool vornaTimingSet::save(vornaIo::vornaString path, bool overwrite) {
     return true;
   if (pathEmpty(filePath))
     vornaIo::throwText("trying to open a textfile without valid path!");
-  std::ofstream out(localPath(filePath), std::ios::out | std::ios::trunc);
+  std::ofstream out(timingsetLocalPath(filePath), std::ios::out | std::ios::trunc);
   if (!out.is_open()) {
     vornaSys::debugOutput("Failed to write timing set to file!");
     return false;

@@ -26,7 +26,7 @@ void expectAt(vornaIo::vornaFile& f, int64_t pos) {
     wrongPosition(f);
 }
 
-vornaIo::vornaString readText(vornaIo::vornaFile& f, std::size_t n) {
+vornaIo::vornaString vitaportheaderReadText(vornaIo::vornaFile& f, std::size_t n) {
   std::vector<char> bytes(n);
   f >> &bytes;
   return vornaIo::vornaString(bytes.data(), static_cast<int>(n));
@@ -119,9 +119,9 @@ vornaVitaportHeader ReadVitaportHeader(bool* error, vornaIo::vornaString* messag
   for (std::size_t c = 0; c < n; ++c) {
     const int64_t s = h.ChannelHeaderStart + 40 * static_cast<int64_t>(c);
     expectAt(f, s);
-    h.ChannelNames[c] = readText(f, 6);
+    h.ChannelNames[c] = vitaportheaderReadText(f, 6);
     expectAt(f, s + 6);
-    h.ChannelTexts6[c] = readText(f, 4);
+    h.ChannelTexts6[c] = vitaportheaderReadText(f, 4);
     expectAt(f, s + 10);
     f >> h.ChannelBytes10[c];
     expectAt(f, s + 11);

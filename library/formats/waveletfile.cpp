@@ -46,8 +46,8 @@ int64_t dataBytes(const vornaWaveletHeader& h) {
 
 // Opens the header's file for a data reader and checks that the data fit; false (with flag and
 // message set) otherwise.
-bool openData(vornaIo::vornaFile& file, const vornaWaveletHeader& h, bool* error,
-              vornaIo::vornaString* message) {
+bool waveletfileOpenData(vornaIo::vornaFile& file, const vornaWaveletHeader& h, bool* error,
+                         vornaIo::vornaString* message) {
   const std::string p = narrowOf(h.FilePath);
   const std::string who = "error in vornaFileTypes::ReadWaveletFrequency";
   if (emptyPath(h.FilePath)) {
@@ -90,7 +90,7 @@ std::vector<arma::Mat<T>> readAll(bool* error, vornaIo::vornaString* message,
   if (!emptyPath(h.FilePath))
     debugPieces({"start reading wavelet frequency from file:  ", "\n", narrowOf(h.FilePath), "\n"});
   vornaIo::vornaFile file;
-  if (!openData(file, h, error, message))
+  if (!waveletfileOpenData(file, h, error, message))
     return mats;
   std::vector<float> block(static_cast<std::size_t>(h.NChan) * static_cast<std::size_t>(h.NPoints));
   for (arma::Mat<T>& m : mats) {
@@ -209,7 +209,7 @@ arma::Mat<double> ReadWaveletFrequency(bool* error, vornaIo::vornaString* messag
       int64_t{header.DataOffset} + dataBytes(header) <= fileSize(header.FilePath))
     m.zeros(static_cast<arma::uword>(header.NChan), static_cast<arma::uword>(header.NPoints));
   vornaIo::vornaFile file;
-  if (!openData(file, header, error, message))
+  if (!waveletfileOpenData(file, header, error, message))
     return m;
   if (frequency < 0 || frequency >= static_cast<int64_t>(header.NFrequ))
     return m;

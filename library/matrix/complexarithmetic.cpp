@@ -21,7 +21,7 @@ double zeroIfNan(double x) { return std::isnan(x) ? std::copysign(0.0, x) : x; }
 
 // The textbook product, recomputed on the direction of the infinities when it came out as
 // NaN + NaN i although an operand is infinite or a partial product overflowed.
-cplx multiply(const cplx& x, const cplx& y) {
+cplx complexarithmeticMultiply(const cplx& x, const cplx& y) {
   double a = x.real(), b = x.imag(), c = y.real(), d = y.imag();
   const double ac = a * c, bd = b * d, ad = a * d, bc = b * c;
   double re = ac - bd;
@@ -60,7 +60,7 @@ cplx multiply(const cplx& x, const cplx& y) {
 // Smith's quotient: scaling by the larger divisor part keeps quotients of large finite values
 // (1e300) from overflowing in between. NaN + NaN i results are then repaired for a zero
 // divisor, an infinite numerator and an infinite divisor.
-cplx divide(const cplx& x, const cplx& y) {
+cplx complexarithmeticDivide(const cplx& x, const cplx& y) {
   double a = x.real(), b = x.imag(), c = y.real(), d = y.imag();
   double re, im;
   if (std::fabs(c) >= std::fabs(d)) {
@@ -99,39 +99,43 @@ double squaredModulus(const cplx& z) { return z.real() * z.real() + z.imag() * z
 
 namespace vornaMatrix {
 
-Vector_c times_c(const Vector_c& a, const Vector_c& b) { return zip<Vector_c>(a, b, multiply); }
-Matrix_c times_c(const Matrix_c& a, const Matrix_c& b) { return zip<Matrix_c>(a, b, multiply); }
+Vector_c times_c(const Vector_c& a, const Vector_c& b) {
+  return zip<Vector_c>(a, b, complexarithmeticMultiply);
+}
+Matrix_c times_c(const Matrix_c& a, const Matrix_c& b) {
+  return zip<Matrix_c>(a, b, complexarithmeticMultiply);
+}
 Vector_c scalardivide_c(const Vector_c& a, const Vector_c& b) {
-  return zip<Vector_c>(a, b, divide);
+  return zip<Vector_c>(a, b, complexarithmeticDivide);
 }
 Matrix_c scalardivide_c(const Matrix_c& a, const Matrix_c& b) {
-  return zip<Matrix_c>(a, b, divide);
+  return zip<Matrix_c>(a, b, complexarithmeticDivide);
 }
 
 Vector_c times_c(const Vector_c& a, const cplx& s) {
-  return mapEach<Vector_c>(a, [&s](const cplx& x) { return multiply(x, s); });
+  return mapEach<Vector_c>(a, [&s](const cplx& x) { return complexarithmeticMultiply(x, s); });
 }
 Vector_c times_c(const cplx& s, const Vector_c& a) {
-  return mapEach<Vector_c>(a, [&s](const cplx& x) { return multiply(s, x); });
+  return mapEach<Vector_c>(a, [&s](const cplx& x) { return complexarithmeticMultiply(s, x); });
 }
 Matrix_c times_c(const Matrix_c& a, const cplx& s) {
-  return mapEach<Matrix_c>(a, [&s](const cplx& x) { return multiply(x, s); });
+  return mapEach<Matrix_c>(a, [&s](const cplx& x) { return complexarithmeticMultiply(x, s); });
 }
 Matrix_c times_c(const cplx& s, const Matrix_c& a) {
-  return mapEach<Matrix_c>(a, [&s](const cplx& x) { return multiply(s, x); });
+  return mapEach<Matrix_c>(a, [&s](const cplx& x) { return complexarithmeticMultiply(s, x); });
 }
 
 Vector_c scalardivide_c(const Vector_c& a, const cplx& s) {
-  return mapEach<Vector_c>(a, [&s](const cplx& x) { return divide(x, s); });
+  return mapEach<Vector_c>(a, [&s](const cplx& x) { return complexarithmeticDivide(x, s); });
 }
 Vector_c scalardivide_c(const cplx& s, const Vector_c& a) {
-  return mapEach<Vector_c>(a, [&s](const cplx& x) { return divide(s, x); });
+  return mapEach<Vector_c>(a, [&s](const cplx& x) { return complexarithmeticDivide(s, x); });
 }
 Matrix_c scalardivide_c(const Matrix_c& a, const cplx& s) {
-  return mapEach<Matrix_c>(a, [&s](const cplx& x) { return divide(x, s); });
+  return mapEach<Matrix_c>(a, [&s](const cplx& x) { return complexarithmeticDivide(x, s); });
 }
 Matrix_c scalardivide_c(const cplx& s, const Matrix_c& a) {
-  return mapEach<Matrix_c>(a, [&s](const cplx& x) { return divide(s, x); });
+  return mapEach<Matrix_c>(a, [&s](const cplx& x) { return complexarithmeticDivide(s, x); });
 }
 
 Vector_c plus_c(const Vector_c& a, const cplx& s) {

@@ -12,10 +12,10 @@ namespace {
 
 using cx = std::complex<double>;
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kComplexfunctionsPi = 3.141592653589793;
 constexpr double kLn10 = 2.302585092994046;
 constexpr double kEulerGamma = 0.5772156649015329;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kComplexfunctionsNaN = std::numeric_limits<double>::quiet_NaN();
 
 using detail::mapped;
 
@@ -32,7 +32,7 @@ double modulus(double x, double y) {
 
 double absOf(const cx& z) { return modulus(z.real(), z.imag()); }
 
-cx signOf(const cx& z) {
+cx complexfunctionsSignOf(const cx& z) {
   const double m = modulus(z.real(), z.imag());
   return {z.real() / m, z.imag() / m};
 }
@@ -153,13 +153,13 @@ cx expintFraction(const cx& z) {
   cx result = cx(e * fdm_cos(-y), e * fdm_sin(-y)) * f;
   // The fraction is continuous across the negative real axis; the principal branch is not.
   if (x < 0.0 && y == 0.0)
-    result.imag(result.imag() - kPi);
+    result.imag(result.imag() - kComplexfunctionsPi);
   return result;
 }
 
 cx expintOf(const cx& z) {
   if (std::isnan(z.real()) || std::isnan(z.imag()))
-    return {kNaN, kNaN};
+    return {kComplexfunctionsNaN, kComplexfunctionsNaN};
   if (std::fabs(z.imag()) <= seriesRegionBound(z.real()))
     return expintSeries(z);
   return expintFraction(z);
@@ -189,9 +189,9 @@ Matrix_c cos_c(const Matrix_c& a) { return mapped(a, cosOf); }
 double abs_c(const cx& z) { return absOf(z); }
 Vector_d abs_c(const Vector_c& a) { return detail::mapEach<Vector_d>(a, absOf); }
 Matrix_d abs_c(const Matrix_c& a) { return detail::mapEach<Matrix_d>(a, absOf); }
-cx sign_c(const cx& z) { return signOf(z); }
-Vector_c sign_c(const Vector_c& a) { return mapped(a, signOf); }
-Matrix_c sign_c(const Matrix_c& a) { return mapped(a, signOf); }
+cx sign_c(const cx& z) { return complexfunctionsSignOf(z); }
+Vector_c sign_c(const Vector_c& a) { return mapped(a, complexfunctionsSignOf); }
+Matrix_c sign_c(const Matrix_c& a) { return mapped(a, complexfunctionsSignOf); }
 
 cx asin_c(const cx& z) { return asinOf(z); }
 Vector_c asin_c(const Vector_c& a) { return mapped(a, asinOf); }

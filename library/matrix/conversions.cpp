@@ -23,7 +23,7 @@ template <typename eT> arma::Col<eT> columnOf(const arma::Mat<eT>& m) {
   return v;
 }
 
-template <typename eT, typename Container> arma::Col<eT> columnFrom(const Container& c) {
+template <typename eT, typename Container> arma::Col<eT> conversionsColumnFrom(const Container& c) {
   arma::Col<eT> v(c.size(), arma::fill::none);
   std::copy(std::begin(c), std::end(c), v.begin());
   return v;
@@ -64,10 +64,12 @@ Vector_b BVectorFromStdVec(const std::vector<bool>& v) {
   return r;
 }
 
-Vector_d DVectorFromStdVec(const std::vector<double>& v) { return columnFrom<double>(v); }
-Vector_d fromStdDoubleVec(std::vector<double> v) { return columnFrom<double>(v); }
+Vector_d DVectorFromStdVec(const std::vector<double>& v) {
+  return conversionsColumnFrom<double>(v);
+}
+Vector_d fromStdDoubleVec(std::vector<double> v) { return conversionsColumnFrom<double>(v); }
 Vector_c fromStdComplexVec(const std::vector<std::complex<double>>& v) {
-  return columnFrom<std::complex<double>>(v);
+  return conversionsColumnFrom<std::complex<double>>(v);
 }
 
 std::vector<double> StdVecFromDVector(const Vector_d& v) {
@@ -85,10 +87,10 @@ std::vector<int> toStdIntVec(Vector_d v) {
 std::valarray<std::complex<double>> ValarrayFromVector(Vector_c& v) { return valarrayOf(v); }
 std::valarray<std::complex<double>> ValarrayFromVector(const Vector_c& v) { return valarrayOf(v); }
 Vector_c VectorFromValarray(std::valarray<std::complex<double>>& v) {
-  return columnFrom<std::complex<double>>(v);
+  return conversionsColumnFrom<std::complex<double>>(v);
 }
 Vector_c VectorFromValarray(const std::valarray<std::complex<double>>& v) {
-  return columnFrom<std::complex<double>>(v);
+  return conversionsColumnFrom<std::complex<double>>(v);
 }
 
 Vector_c complexFromDoubleVec(const Vector_d& v) {

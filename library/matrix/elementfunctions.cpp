@@ -16,9 +16,9 @@
 namespace vornaMatrix {
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kElementfunctionsPi = 3.141592653589793;
 constexpr double kHalfPi = 1.5707963267948966;
-constexpr double kEps = std::numeric_limits<double>::epsilon();
+constexpr double kElementfunctionsEps = std::numeric_limits<double>::epsilon();
 // From 2^52 on every double is an integer.
 constexpr double kIntegral = 4503599627370496.0;
 
@@ -57,10 +57,10 @@ double modOf(double a, double b) {
 double sincOf(double x) {
   if (x == 0.0)
     return 1.0;
-  return fdm_sin(kPi * x) / (kPi * x);
+  return fdm_sin(kElementfunctionsPi * x) / (kElementfunctionsPi * x);
 }
 
-double signOf(double x) {
+double elementfunctionsSignOf(double x) {
   if (x > 0.0)
     return 1.0;
   if (x < 0.0)
@@ -79,12 +79,12 @@ double sineIntegralPositive(double t) {
       power *= -(t * t) / ((2.0 * k) * (2.0 * k + 1.0));
       const double term = power / (2.0 * k + 1.0);
       sum += term;
-      if (std::fabs(term) <= kEps * std::fabs(sum))
+      if (std::fabs(term) <= kElementfunctionsEps * std::fabs(sum))
         break;
     }
     return sum;
   }
-  const double tiny = std::numeric_limits<double>::min() / kEps;
+  const double tiny = std::numeric_limits<double>::min() / kElementfunctionsEps;
   std::complex<double> b(1.0, t);
   std::complex<double> c(1.0 / tiny, 0.0);
   std::complex<double> d = 1.0 / b;
@@ -97,7 +97,7 @@ double sineIntegralPositive(double t) {
     c = b + a / c;
     const std::complex<double> delta = c * d;
     h *= delta;
-    if (std::fabs(delta.real() - 1.0) + std::fabs(delta.imag()) <= kEps)
+    if (std::fabs(delta.real() - 1.0) + std::fabs(delta.imag()) <= kElementfunctionsEps)
       break;
   }
   h *= std::complex<double>(std::cos(t), -std::sin(t));
@@ -238,9 +238,9 @@ double sinc_d(const double& x) { return sincOf(x); }
 Vector_d sinc_d(const Vector_d& a) { return mapped(a, sincOf); }
 Matrix_d sinc_d(const Matrix_d& a) { return mapped(a, sincOf); }
 
-double sign_d(const double& x) { return signOf(x); }
-Vector_d sign_d(const Vector_d& a) { return mapped(a, signOf); }
-Matrix_d sign_d(const Matrix_d& a) { return mapped(a, signOf); }
+double sign_d(const double& x) { return elementfunctionsSignOf(x); }
+Vector_d sign_d(const Vector_d& a) { return mapped(a, elementfunctionsSignOf); }
+Matrix_d sign_d(const Matrix_d& a) { return mapped(a, elementfunctionsSignOf); }
 
 double fix_d(const double& x) { return fixOf(x); }
 Vector_d fix_d(const Vector_d& a) { return mapped(a, fixOf); }

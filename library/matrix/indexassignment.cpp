@@ -11,7 +11,9 @@
 namespace vornaMatrix {
 namespace {
 
-[[noreturn]] void outOfBounds() { throw std::out_of_range("Mat::operator(): index out of bounds"); }
+[[noreturn]] void indexassignmentOutOfBounds() {
+  throw std::out_of_range("Mat::operator(): index out of bounds");
+}
 
 constexpr arma::uword kNowhere = static_cast<arma::uword>(-1);
 
@@ -36,7 +38,7 @@ void scalarAtPositions(V* dst, const Positions& pos, arma::uword count, const T&
   for (arma::uword k = 0; k < count; ++k) {
     const arma::uword p = positionOf(pos[k]);
     if (p >= dst->n_elem)
-      outOfBounds();
+      indexassignmentOutOfBounds();
     (*dst)[p] = v;
   }
 }
@@ -75,7 +77,7 @@ void listedToListed(M* dst, const std::vector<int>& dstIdx, const M& src,
 template <class V, class T> void scalarWhereSet(V* dst, const Vector_b& mask, const T& value) {
   for (arma::uword i = 0; i < dst->n_elem; ++i) {
     if (i >= mask.n_elem)
-      outOfBounds();
+      indexassignmentOutOfBounds();
     if (mask[i] != 0)
       (*dst)[i] = value;
   }
@@ -86,7 +88,7 @@ template <class V> void copyWhereSet(V* dst, const Vector_b& mask, const V& src)
   for (const int p : find(mask, -1, true)) {
     const auto at = static_cast<arma::uword>(p);
     if (at >= src.n_elem || at >= dst->n_elem)
-      outOfBounds();
+      indexassignmentOutOfBounds();
     (*dst)[at] = src[at];
   }
 }
@@ -192,7 +194,7 @@ void MBoolIndexAssign_d(Matrix_d* dst, const Matrix_b& mask, const double& value
   for (arma::uword c = 0; c < dst->n_cols; ++c)
     for (arma::uword r = 0; r < dst->n_rows; ++r) {
       if (r >= mask.n_rows || c >= mask.n_cols)
-        outOfBounds();
+        indexassignmentOutOfBounds();
       if (mask(r, c) != 0)
         (*dst)(r, c) = value;
     }
@@ -224,12 +226,12 @@ void VBoolIndexAssignBoolIndex_d(Vector_d* dst, const Vector_b& dstMask, const V
   for (std::size_t k = 0; k < from.size(); ++k) {
     const auto s = static_cast<arma::uword>(from[k]);
     if (s >= src.n_elem)
-      outOfBounds();
+      indexassignmentOutOfBounds();
     VORNA_CHECK_INDEX(k < to.size(),
                       "VBoolIndexAssignBoolIndex_d: fewer destination than source positions");
     const auto d = static_cast<arma::uword>(to[k]);
     if (d >= dst->n_elem)
-      outOfBounds();
+      indexassignmentOutOfBounds();
     (*dst)[d] = src[s];
   }
 }

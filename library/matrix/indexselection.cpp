@@ -11,15 +11,17 @@
 namespace vornaMatrix {
 namespace {
 
-constexpr arma::uword kNowhere = std::numeric_limits<arma::uword>::max();
+constexpr arma::uword kIndexselectionNowhere = std::numeric_limits<arma::uword>::max();
 
 // An int widens with its sign, so a negative entry becomes a position beyond any size.
-inline arma::uword positionOf(int p) { return static_cast<arma::uword>(static_cast<long long>(p)); }
+inline arma::uword indexselectionPositionOf(int p) {
+  return static_cast<arma::uword>(static_cast<long long>(p));
+}
 
 // Truncation toward zero; -1.0 and below, NaN and values beyond the 64-bit range address nothing.
-inline arma::uword positionOf(double x) {
+inline arma::uword indexselectionPositionOf(double x) {
   if (!(x > -1.0) || !(x < 18446744073709551616.0))
-    return kNowhere;
+    return kIndexselectionNowhere;
   return static_cast<arma::uword>(x);
 }
 
@@ -27,7 +29,7 @@ template <class Positions>
 Matrix_d rowsAt(const Matrix_d& m, const Positions& pos, arma::uword count) {
   Matrix_d out(count, m.n_cols, arma::fill::zeros);
   for (arma::uword k = 0; k < count; ++k) {
-    const arma::uword p = positionOf(pos[k]);
+    const arma::uword p = indexselectionPositionOf(pos[k]);
     if (p >= m.n_rows)
       throw std::out_of_range("Mat::row(): index out of bounds");
     out.row(k) = m.row(p);
@@ -39,7 +41,7 @@ template <class Positions>
 Matrix_d colsAt(const Matrix_d& m, const Positions& pos, arma::uword count) {
   Matrix_d out(m.n_rows, count, arma::fill::zeros);
   for (arma::uword k = 0; k < count; ++k) {
-    const arma::uword p = positionOf(pos[k]);
+    const arma::uword p = indexselectionPositionOf(pos[k]);
     if (p >= m.n_cols)
       throw std::out_of_range("Mat::col(): index out of bounds");
     out.col(k) = m.col(p);
@@ -53,7 +55,7 @@ Out elementsAt(const In& v, const Positions& pos, arma::uword count,
                [[maybe_unused]] const char* what) {
   Out out(count, arma::fill::zeros);
   for (arma::uword k = 0; k < count; ++k) {
-    const arma::uword p = positionOf(pos[k]);
+    const arma::uword p = indexselectionPositionOf(pos[k]);
     VORNA_CHECK_INDEX(p < v.n_elem, what);
     out[k] = v[p];
   }

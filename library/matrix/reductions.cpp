@@ -16,9 +16,11 @@ namespace vornaMatrix {
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kReductionsNaN = std::numeric_limits<double>::quiet_NaN();
 
-[[noreturn]] void outOfBounds() { throw std::out_of_range("Mat::operator(): index out of bounds"); }
+[[noreturn]] void reductionsOutOfBounds() {
+  throw std::out_of_range("Mat::operator(): index out of bounds");
+}
 
 // Scans p[0..n) for the extreme; NaN never wins. `pos` gets the first winning position or
 // stays -1.
@@ -38,13 +40,13 @@ template <typename T, bool Max> T extreme(const T* p, int n, int* pos) {
 template <bool Max> double segmentExtreme(const Vector_d& x, int s, int e) {
   const int n = static_cast<int>(x.n_elem);
   if (n < 1)
-    return kNaN;
+    return kReductionsNaN;
   s = std::max(s, 0);
   e = std::min(e, n);
   if (s < e)
     return extreme<double, Max>(x.memptr() + s, e - s, nullptr);
   if (s >= n)
-    outOfBounds();
+    reductionsOutOfBounds();
   return x[s];
 }
 
@@ -54,7 +56,7 @@ template <bool Max, typename Result> Result pairExtreme(const Result& a, const R
   if (a.n_elem == 0)
     return out;
   if (b.n_rows < a.n_rows || b.n_cols < a.n_cols)
-    outOfBounds();
+    reductionsOutOfBounds();
   for (arma::uword c = 0; c < a.n_cols; ++c) {
     const double* pa = a.colptr(c);
     const double* pb = b.colptr(c);
@@ -68,7 +70,7 @@ template <bool Max, typename Result> Result pairExtreme(const Result& a, const R
 // Welford's running form over p[0..n), in double; d^2 as d*d.
 double welfordStddev(const double* p, int n, int norm) {
   if (n < 1)
-    return kNaN;
+    return kReductionsNaN;
   double m = p[0];
   double s = 0.0;
   for (int k = 2; k <= n; ++k) {
@@ -146,7 +148,7 @@ float mean_f(const Vector_f& x) {
 
 double prod_d(const Vector_d& x) {
   if (x.n_elem == 0)
-    outOfBounds();
+    reductionsOutOfBounds();
   double p = x[0];
   for (arma::uword i = 1; i < x.n_elem; ++i)
     p *= x[i];
@@ -156,7 +158,7 @@ double prod_d(const Vector_d& x) {
 // std::complex multiplication recovers infinite products whose naive parts come out NaN.
 std::complex<double> prod_c(const Vector_c& x) {
   if (x.n_elem == 0)
-    outOfBounds();
+    reductionsOutOfBounds();
   std::complex<double> p = x[0];
   for (arma::uword i = 1; i < x.n_elem; ++i)
     p *= x[i];
@@ -195,7 +197,7 @@ float stddev_f(const Vector_f& x, const int& norm) {
 
 double nanstddev_d(const Vector_d& x, const int& norm) {
   if (x.n_elem == 0)
-    return kNaN;
+    return kReductionsNaN;
   std::vector<double> valid;
   valid.reserve(x.n_elem);
   for (const double v : x)
@@ -218,14 +220,14 @@ Vector_d diff_d(const Vector_d& x, bool keepLength) {
   const int n = static_cast<int>(x.n_elem);
   if (n < 1) {
     if (keepLength)
-      outOfBounds();
+      reductionsOutOfBounds();
     throw std::logic_error("arma::memory::acquire(): requested size is too large");
   }
   Vector_d out(keepLength ? n : n - 1);
   for (int i = 0; i + 1 < n; ++i)
     out[i] = x[i + 1] - x[i];
   if (keepLength)
-    out[n - 1] = kNaN;
+    out[n - 1] = kReductionsNaN;
   return out;
 }
 
@@ -262,7 +264,7 @@ Vector_d mean_d(const std::vector<Vector_d>& list) {
   Vector_d out(n, arma::fill::zeros);
   for (const Vector_d& v : list) {
     if (v.n_elem < n)
-      outOfBounds();
+      reductionsOutOfBounds();
     for (arma::uword i = 0; i < n; ++i)
       out[i] += v[i];
   }
@@ -277,7 +279,7 @@ Matrix_d mean_d(const std::vector<Matrix_d>& list) {
   Matrix_d out(nr, nc, arma::fill::zeros);
   for (const Matrix_d& m : list) {
     if (nr * nc > 0 && (m.n_rows < nr || m.n_cols < nc))
-      outOfBounds();
+      reductionsOutOfBounds();
     for (arma::uword c = 0; c < nc; ++c) {
       const double* src = m.colptr(c);
       double* dst = out.colptr(c);

@@ -9,7 +9,9 @@
 namespace vornaMatrix {
 namespace {
 
-[[noreturn]] void outOfBounds() { throw std::out_of_range("Mat::operator(): index out of bounds"); }
+[[noreturn]] void selectionOutOfBounds() {
+  throw std::out_of_range("Mat::operator(): index out of bounds");
+}
 
 // A negative position is outside too.
 inline bool inside(int p, arma::uword n) { return p >= 0 && static_cast<arma::uword>(p) < n; }
@@ -22,7 +24,8 @@ inline arma::uword at(double x) { return static_cast<arma::uword>(static_cast<in
 
 // Trusting selection with one position list: element k of the result is v at position k.
 template <class Out, class In, class Positions>
-Out pick(const In& v, const Positions& pos, arma::uword count, [[maybe_unused]] const char* what) {
+Out selectionPick(const In& v, const Positions& pos, arma::uword count,
+                  [[maybe_unused]] const char* what) {
   Out out(count, arma::fill::zeros);
   [[maybe_unused]] const arma::uword n = v.n_elem;
   for (arma::uword k = 0; k < count; ++k) {
@@ -43,7 +46,7 @@ M pickRowsCols(const M& m, const Rows& rows, arma::uword nRows, const Cols& cols
       const auto r = rows[i];
       const auto c = cols[j];
       if (!inside(r, m.n_rows) || !inside(c, m.n_cols))
-        outOfBounds();
+        selectionOutOfBounds();
       out(i, j) = m(at(r), at(c));
     }
   }
@@ -58,7 +61,7 @@ Matrix_d pickVectorRows(const Vector_d& v, arma::uword nRows, const Cols& cols, 
     for (arma::uword j = 0; j < nCols; ++j) {
       const auto c = cols[j];
       if (!inside(c, v.n_elem))
-        outOfBounds();
+        selectionOutOfBounds();
       out(i, j) = v[at(c)];
     }
   }
@@ -68,10 +71,10 @@ Matrix_d pickVectorRows(const Vector_d& v, arma::uword nRows, const Cols& cols, 
 template <class V> void assignByPositions(V* dst, const Vector_d& pos, const V& values) {
   for (arma::uword i = 0; i < values.n_elem; ++i) {
     if (i >= pos.n_elem)
-      outOfBounds();
+      selectionOutOfBounds();
     const double p = pos[i];
     if (!inside(p, dst->n_elem))
-      outOfBounds();
+      selectionOutOfBounds();
     (*dst)[at(p)] = values[i];
   }
 }
@@ -82,11 +85,11 @@ void assignRowsCols(M* dst, const Rows& rows, arma::uword nRows, const Cols& col
   for (arma::uword i = 0; i < nRows; ++i) {
     for (arma::uword j = 0; j < nCols; ++j) {
       if (i >= src.n_rows || j >= src.n_cols)
-        outOfBounds();
+        selectionOutOfBounds();
       const auto r = rows[i];
       const auto c = cols[j];
       if (!inside(r, dst->n_rows) || !inside(c, dst->n_cols))
-        outOfBounds();
+        selectionOutOfBounds();
       (*dst)(at(r), at(c)) = src(i, j);
     }
   }
@@ -104,33 +107,34 @@ Vector_d VIndex_d(const Vector_d& v, std::vector<int>& idx) {
 }
 
 Vector_d VIndex_d(const Vector_d& v, const std::vector<int>& idx) {
-  return pick<Vector_d>(v, idx, idx.size(), "VIndex_d: position outside the column");
+  return selectionPick<Vector_d>(v, idx, idx.size(), "VIndex_d: position outside the column");
 }
 
 Vector_i VIndex_i(const Vector_i& v, const std::vector<int>& idx) {
-  return pick<Vector_i>(v, idx, idx.size(), "VIndex_i: position outside the column");
+  return selectionPick<Vector_i>(v, idx, idx.size(), "VIndex_i: position outside the column");
 }
 
 Vector_b VIndex_b(const Vector_b& v, const std::vector<int>& idx) {
-  return pick<Vector_b>(v, idx, idx.size(), "VIndex_b: position outside the column");
+  return selectionPick<Vector_b>(v, idx, idx.size(), "VIndex_b: position outside the column");
 }
 
 Vector_f VIndex_f(const Vector_f& v, const std::vector<int>& idx) {
-  return pick<Vector_f>(v, idx, idx.size(), "VIndex_f: position outside the column");
+  return selectionPick<Vector_f>(v, idx, idx.size(), "VIndex_f: position outside the column");
 }
 
 Vector_d VIndex_d(const Vector_d& v, const Vector_d& pos) {
-  return pick<Vector_d>(v, pos, pos.n_elem, "VIndex_d: position outside the column");
+  return selectionPick<Vector_d>(v, pos, pos.n_elem, "VIndex_d: position outside the column");
 }
 
 Vector_d VIndex_d(const Vector_d& v, const Vector_i& pos) {
-  return pick<Vector_d>(v, pos, pos.n_elem, "VIndex_d: position outside the column");
+  return selectionPick<Vector_d>(v, pos, pos.n_elem, "VIndex_d: position outside the column");
 }
 
 Vector_f VIndex_f(const Vector_f& v, const Vector_f& pos) {
   // Float positions widen exactly to double before truncation.
   const Vector_d widened = arma::conv_to<Vector_d>::from(pos);
-  return pick<Vector_f>(v, widened, widened.n_elem, "VIndex_f: position outside the column");
+  return selectionPick<Vector_f>(v, widened, widened.n_elem,
+                                 "VIndex_f: position outside the column");
 }
 
 Matrix_d VIndex_d(const Vector_d& v, const Matrix_d& pos) {
@@ -144,15 +148,15 @@ Matrix_d VIndex_d(const Vector_d& v, const Matrix_d& pos) {
 }
 
 Vector_d MIndex_d(const Matrix_d& m, const std::vector<int>& idx) {
-  return pick<Vector_d>(m, idx, idx.size(), "MIndex_d: position outside the matrix");
+  return selectionPick<Vector_d>(m, idx, idx.size(), "MIndex_d: position outside the matrix");
 }
 
 Vector_b MIndex_b(const Matrix_b& m, const std::vector<int>& idx) {
-  return pick<Vector_b>(m, idx, idx.size(), "MIndex_b: position outside the matrix");
+  return selectionPick<Vector_b>(m, idx, idx.size(), "MIndex_b: position outside the matrix");
 }
 
 Vector_f MIndex_f(const Matrix_f& m, const std::vector<int>& idx) {
-  return pick<Vector_f>(m, idx, idx.size(), "MIndex_f: position outside the matrix");
+  return selectionPick<Vector_f>(m, idx, idx.size(), "MIndex_f: position outside the matrix");
 }
 
 Matrix_d MIndex_d(const Matrix_d& m, const std::vector<int>& rows, const std::vector<int>& cols) {
@@ -202,7 +206,7 @@ void VIndexAssign_f(Vector_f* dst, const std::vector<int>& idx, const Vector_f& 
     VORNA_CHECK_INDEX(i < idx.size(), "VIndexAssign_f: fewer positions than values");
     const int p = idx[i];
     if (!inside(p, dst->n_elem))
-      outOfBounds();
+      selectionOutOfBounds();
     (*dst)[at(p)] = values[i];
   }
 }
@@ -288,7 +292,7 @@ int FindMinMaxAndTimeLimit(int* last, double* minValue, int* minIndex, double* m
       continue;
     if (t <= to) {
       if (!inside(i, values.n_elem))
-        outOfBounds();
+        selectionOutOfBounds();
       const double value = values[static_cast<arma::uword>(i)];
       if (value > *maxValue) {
         *maxValue = value;

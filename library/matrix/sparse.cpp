@@ -7,7 +7,9 @@ namespace vornaMatrix {
 
 namespace {
 
-[[noreturn]] void outOfBounds() { throw std::out_of_range("SpMat::operator(): out of bounds"); }
+[[noreturn]] void sparseOutOfBounds() {
+  throw std::out_of_range("SpMat::operator(): out of bounds");
+}
 
 } // namespace
 
@@ -17,7 +19,7 @@ void MIndexAssign_d(SparseMatrix_d* dest, const std::vector<int>& positions, con
   for (const int p : positions) {
     // A negative position is outside even when its column would come out in range.
     if (p < 0 || rows == 0 || p / rows >= cols)
-      outOfBounds();
+      sparseOutOfBounds();
     dest->at(static_cast<arma::uword>(p % rows), static_cast<arma::uword>(p / rows)) = value;
   }
 }
@@ -28,7 +30,7 @@ void MBoolIndexAssign_d(SparseMatrix_d* dest, const Matrix_b& mask, const double
       if (mask(r, c) == 0)
         continue;
       if (r >= dest->n_rows || c >= dest->n_cols)
-        outOfBounds();
+        sparseOutOfBounds();
       dest->at(r, c) = value;
     }
 }

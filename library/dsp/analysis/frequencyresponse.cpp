@@ -20,7 +20,7 @@ constexpr double kTwoPi = 6.283185307179586;
 // Dense phase grids aim at this many points.
 constexpr int kDensePoints = 8192;
 
-Vector_d zeroPadded(const Vector_d& x, arma::uword length) {
+Vector_d frequencyresponseZeroPadded(const Vector_d& x, arma::uword length) {
   Vector_d out(length, arma::fill::zeros);
   out.head(x.n_elem) = x;
   return out;
@@ -101,8 +101,8 @@ Vector_d FilterFrequencyVectorFreqz(int n, double fs, int kind) {
 Vector_c FilterFrequencyResponseIIR(Vector_d b, Vector_d a, int n, double fs, Vector_d w,
                                     vornaIo::vornaString opt) {
   const arma::uword length = std::max(b.n_elem, a.n_elem);
-  b = zeroPadded(b, length);
-  a = zeroPadded(a, length);
+  b = frequencyresponseZeroPadded(b, length);
+  a = frequencyresponseZeroPadded(a, length);
   if (!w.is_empty()) {
     const Vector_c z = unitCirclePoints(radiansPerSample(w, fs));
     return EvalPolynom(b, z) / EvalPolynom(a, z);

@@ -20,7 +20,7 @@ namespace {
 using cplx = std::complex<double>;
 
 constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 6.283185307179586;
+constexpr double kGroupdelayTwoPi = 6.283185307179586;
 constexpr double kCoefficientTolerance = 8.881784197001252e-16; // 2^-50
 constexpr double kEpsTwoThirds = 3.666852862501036e-11;         // eps^(2/3)
 
@@ -52,7 +52,7 @@ Vector_d FilterGroupDelay(Vector_d b, Vector_d a, int n, double fs, Vector_d /*f
 Vector_d GroupDelay1(Vector_d* w, Vector_d b, Vector_d a, int n, double /*fs*/, bool /*normalised*/,
                      bool whole) {
   checkPoints(n);
-  const double span = whole ? kTwoPi : kPi;
+  const double span = whole ? kGroupdelayTwoPi : kPi;
   const arma::uword g = whole ? 1 : 2;
   const arma::uword points = static_cast<arma::uword>(n);
   *w = arma::regspace<Vector_d>(0.0, static_cast<double>(n) - 1.0) * span / n;
@@ -88,7 +88,7 @@ Vector_d GroupDelay1(Vector_d* w, Vector_d b, Vector_d a, int n, double /*fs*/, 
 Vector_d GroupDelay2(Vector_d* w, Vector_d b, Vector_d a, int n, double /*fs*/, bool /*normalised*/,
                      bool whole) {
   checkPoints(n);
-  const double span = whole ? kTwoPi : kPi;
+  const double span = whole ? kGroupdelayTwoPi : kPi;
   *w = arma::regspace<Vector_d>(0.0, static_cast<double>(n) - 1.0) / n * span;
   const Vector_d cosw = arma::cos(*w);
   const Vector_d sinw = arma::sin(*w);

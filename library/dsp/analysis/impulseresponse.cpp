@@ -26,7 +26,7 @@ constexpr double kUnstableMagnitude = 1.0001;
 constexpr double kUnitCircleDistance = 5e-5;
 constexpr double kDefaultTolerance = 5e-5;
 constexpr double kGroupingTolerance = 0.001;
-constexpr double kTwoPi = 6.283185307179586;
+constexpr double kImpulseresponseTwoPi = 6.283185307179586;
 
 // Truncation towards zero; lengths beyond the int range are clamped, NaN counts as 0.
 int truncLength(double x) {
@@ -119,7 +119,8 @@ int FilterImpulseResponseLengthStable(Vector_c poles, double tol, int delay) {
   bool onCircle = false;
   for (arma::uword i = 0; i < poles.n_elem; ++i) {
     if (std::fabs(std::abs(poles(i)) - 1.0) < kUnitCircleDistance) {
-      const double period = kTwoPi / std::fabs(fdm_atan2(poles(i).imag(), poles(i).real()));
+      const double period =
+          kImpulseresponseTwoPi / std::fabs(fdm_atan2(poles(i).imag(), poles(i).real()));
       periods = onCircle ? std::max(periods, 5.0 * period) : 5.0 * period;
       onCircle = true;
     } else {

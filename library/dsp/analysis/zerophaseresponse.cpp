@@ -12,7 +12,7 @@ namespace vornaMath {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kZerophaseresponsePi = 3.141592653589793;
 // A step larger than 170 degrees between neighbouring phase values is a jump.
 constexpr double kJump = 2.9670597283903604;
 // Values within 0.4 pi of a multiple of pi count as near it.
@@ -28,7 +28,7 @@ arma::uword firstNumber(const Vector_d& phi, arma::uword start) {
 
 bool startsSymmetric(const Vector_d& phi, arma::uword start) {
   const arma::uword j = firstNumber(phi, start);
-  const double r = std::remainder(phi(j), kPi);
+  const double r = std::remainder(phi(j), kZerophaseresponsePi);
   return j == start + 1 || std::isnan(r) || std::fabs(r) <= kNearMultiple;
 }
 
@@ -133,14 +133,14 @@ Vector_d ZeroPhaseComputeContinuousPhase(Vector_d s, Vector_d phi, bool pos) {
   Vector_d d(t.n_elem, arma::fill::zeros);
   for (arma::uword i = 1; i < t.n_elem; ++i)
     d(i) = t(i) - t(i - 1);
-  Vector_d phic = phi - kPi * arma::cumsum(arma::abs(d));
+  Vector_d phic = phi - kZerophaseresponsePi * arma::cumsum(arma::abs(d));
   if (!pos)
-    phic += !phic.is_empty() && phic(0) >= 0 ? -kPi : kPi;
+    phic += !phic.is_empty() && phic(0) >= 0 ? -kZerophaseresponsePi : kZerophaseresponsePi;
   return phic;
 }
 
 Vector_d ZeroPhaseComputeFreqV(Vector_d f, double fs) {
-  return fs != -1 ? Vector_d(2 * kPi * f / fs) : f;
+  return fs != -1 ? Vector_d(2 * kZerophaseresponsePi * f / fs) : f;
 }
 
 int ZeroPhaseDetermineType(int order, bool symmetric) {
@@ -166,7 +166,7 @@ Vector_d ZeroPhaseExactZeroPhase(Vector_d* wOut, Vector_d* phiOut, Vector_d*, vo
   const Vector_c H = FilterFrequencyResponse(wOut, b, Vector_d{1.0}, n, fs, w, "onesided");
   const Vector_d omega = ZeroPhaseComputeFreqV(*wOut, fs);
   const double delay = (static_cast<double>(first) + order) / 2;
-  const double offset = type >= 3 ? kPi / 2 : 0.0;
+  const double offset = type >= 3 ? kZerophaseresponsePi / 2 : 0.0;
   *phiOut = offset - delay * omega;
   Vector_d Hr(H.n_elem);
   for (arma::uword i = 0; i < H.n_elem; ++i)

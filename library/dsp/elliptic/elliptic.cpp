@@ -23,7 +23,7 @@ namespace {
 
 using cx = std::complex<double>;
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kEllipticPi = 3.141592653589793;
 constexpr double kEps = 2.220446049250313e-16;
 const cx kJ(0.0, 1.0);
 
@@ -47,7 +47,7 @@ Vector_d Elliptic(Vector_d* a, int n, double Rp, double Rs, Vector_d Wn, int typ
   // Prewarping for the bilinear map at fs = 2 (the factor 4 is 2 fs).
   Vector_d u(Wn.n_elem, arma::fill::zeros);
   for (arma::uword i = 0; i < Wn.n_elem; ++i)
-    u(i) = 4.0 * fdm_tan(Wn(i) * kPi * 0.5);
+    u(i) = 4.0 * fdm_tan(Wn(i) * kEllipticPi * 0.5);
   double Wo = 0.0;
   double Bw = 0.0;
   if (type == 1 || type == 3) {
@@ -140,8 +140,8 @@ int EllipOrder(Vector_d* Wn, Vector_d Wp, Vector_d Ws, double Rp, double Rs,
   Vector_d WPA = Wp;
   Vector_d WSA = Ws;
   if (opt.narrow == "z") {
-    WPA = arma::tan(kPi * Wp / 2.0);
-    WSA = arma::tan(kPi * Ws / 2.0);
+    WPA = arma::tan(kEllipticPi * Wp / 2.0);
+    WSA = arma::tan(kEllipticPi * Ws / 2.0);
   }
   int order = 0;
   switch (kind) {
@@ -160,14 +160,15 @@ int EllipOrder(Vector_d* Wn, Vector_d Wp, Vector_d Ws, double Rp, double Rs,
     // Band-stop: the edges are mapped to an equivalent analog low-pass (or high-pass) pair on
     // the digital edges themselves.
     if (opt.narrow == "s") {
-      Wp = 2.0 * arma::atan(Wp) / kPi;
-      Ws = 2.0 * arma::atan(Ws) / kPi;
+      Wp = 2.0 * arma::atan(Wp) / kEllipticPi;
+      Ws = 2.0 * arma::atan(Ws) / kEllipticPi;
     }
-    const double c = fdm_sin(kPi * (Wp(0) + Wp(1))) / (fdm_sin(kPi * Wp(0)) + fdm_sin(kPi * Wp(1)));
-    const double ws0 = fdm_sin(kPi * Ws(0)) / (fdm_cos(kPi * Ws(0)) - c);
-    const double ws1 = fdm_sin(kPi * Ws(1)) / (fdm_cos(kPi * Ws(1)) - c);
+    const double c = fdm_sin(kEllipticPi * (Wp(0) + Wp(1))) /
+                     (fdm_sin(kEllipticPi * Wp(0)) + fdm_sin(kEllipticPi * Wp(1)));
+    const double ws0 = fdm_sin(kEllipticPi * Ws(0)) / (fdm_cos(kEllipticPi * Ws(0)) - c);
+    const double ws1 = fdm_sin(kEllipticPi * Ws(1)) / (fdm_cos(kEllipticPi * Ws(1)) - c);
     const double wsMin = std::min(std::abs(ws0), std::abs(ws1));
-    const double wp = std::abs(fdm_sin(kPi * Wp(1)) / (fdm_cos(kPi * Wp(1)) - c));
+    const double wp = std::abs(fdm_sin(kEllipticPi * Wp(1)) / (fdm_cos(kEllipticPi * Wp(1)) - c));
     Vector_d unused;
     order = EllipOrder(&unused, Vector_d{wp}, Vector_d{wsMin}, Rp, Rs, "s");
     break;
@@ -216,7 +217,7 @@ Vector_d EllipticIntegral(Vector_d m) {
     a0 = a1;
     b0 = b1;
   } while (mm > kEps);
-  Vector_d K = kPi / (2.0 * a1);
+  Vector_d K = kEllipticPi / (2.0 * a1);
   for (arma::uword i = 0; i < m.n_elem; ++i)
     if (m(i) == 1.0)
       K(i) = std::numeric_limits<double>::infinity();

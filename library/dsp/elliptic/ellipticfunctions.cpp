@@ -15,13 +15,13 @@ namespace {
 
 using cx = std::complex<double>;
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kEllipticfunctionsPi = 3.141592653589793;
 constexpr double kHalfPi = 1.5707963267948966;
 constexpr double kTwoOverPi = 0.6366197723675814;
 // Below kMin (and above sqrt(1 - kMin^2)) the Landen product loses to the logarithmic
 // approximation of the integral.
 constexpr double kMin = 1e-6;
-constexpr double kEps = 2.220446049250313e-16;
+constexpr double kEllipticfunctionsEps = 2.220446049250313e-16;
 
 double sq(double x) { return fdm_pow(x, 2.0); }
 
@@ -146,7 +146,7 @@ double EllipDeg(int N, double k1, double tol) {
   for (int i = 1; i <= L; ++i)
     u(i - 1) = cx((2.0 * i - 1.0) / N, 0.0);
   const double k1p = fdm_sqrt(1.0 - sq(k1));
-  const Vector_d sn = vornaMatrix::real(SNE(u, k1p, kEps));
+  const Vector_d sn = vornaMatrix::real(SNE(u, k1p, kEllipticfunctionsEps));
   // Order 1 has no sn factors: the empty product is 1 and the selectivity equals k1. Other
   // orders without factors keep the index error of the product's first element.
   double P = 1.0;
@@ -162,7 +162,7 @@ double EllipDeg(int N, double k1, double tol) {
 double EllipDeg2(double degree, double k, double tol, int M) {
   double Kp = 0.0;
   const double K = EllipIntegral1(&Kp, k, tol);
-  const double q = fdm_pow(fdm_exp(-kPi * Kp / K), degree);
+  const double q = fdm_pow(fdm_exp(-kEllipticfunctionsPi * Kp / K), degree);
   double Sa = 0.0;
   double Sb = 0.0;
   for (int m = 1; m <= M; ++m) {

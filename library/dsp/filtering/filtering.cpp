@@ -12,7 +12,7 @@ namespace vornaMath {
 
 namespace {
 
-arma::Col<double> zeroState(const arma::Col<double>& b, const arma::Col<double>& a) {
+arma::Col<double> filteringZeroState(const arma::Col<double>& b, const arma::Col<double>& a) {
   // Both columns empty asks armadillo for a column of "-1" elements, which it refuses.
   const long long order = static_cast<long long>(std::max(a.n_elem, b.n_elem)) - 1;
   return arma::Col<double>(static_cast<arma::uword>(order), arma::fill::zeros);
@@ -61,9 +61,10 @@ arma::Col<double> kernelFilter(bool reverse, arma::Col<double>* zf, arma::Col<do
 
 // Filters from rest. *zf, when wanted, is first cleared to the zero state, so that it has the
 // state's length also for a pure gain, where the kernel leaves the state alone.
-arma::Col<double> filterFromRest(bool reverse, arma::Col<double>* zf, arma::Col<double>& b,
-                                 arma::Col<double>& a, const arma::Col<double>& x, int option) {
-  arma::Col<double> z = zeroState(b, a);
+arma::Col<double> filteringFilterFromRest(bool reverse, arma::Col<double>* zf, arma::Col<double>& b,
+                                          arma::Col<double>& a, const arma::Col<double>& x,
+                                          int option) {
+  arma::Col<double> z = filteringZeroState(b, a);
   if (zf)
     zf->zeros(z.n_elem);
   return kernelFilter(reverse, zf, b, a, x, z, option);
@@ -75,7 +76,7 @@ namespace directform {
 
 arma::Col<double> unguardedFilterM(arma::Col<double>* zf, arma::Col<double> b, arma::Col<double> a,
                                    const arma::Col<double>& x) {
-  arma::Col<double> z = zeroState(b, a);
+  arma::Col<double> z = filteringZeroState(b, a);
   if (zf)
     zf->zeros(z.n_elem);
   return kernelFilter(false, zf, b, a, x, z, -1, false);
@@ -83,7 +84,7 @@ arma::Col<double> unguardedFilterM(arma::Col<double>* zf, arma::Col<double> b, a
 
 arma::Col<double> unguardedFilter(const arma::Col<double>& b, const arma::Col<double>& a,
                                   const arma::Col<double>& x) {
-  return ownFilter(nullptr, b, a, x, zeroState(b, a), false);
+  return ownFilter(nullptr, b, a, x, filteringZeroState(b, a), false);
 }
 
 } // namespace directform
@@ -95,7 +96,7 @@ arma::Col<double> Filter(const arma::Col<double>& b, const arma::Col<double>& a,
 
 arma::Col<double> Filter(const arma::Col<double>& b, const arma::Col<double>& a,
                          const arma::Col<double>& x) {
-  return ownFilter(nullptr, b, a, x, zeroState(b, a));
+  return ownFilter(nullptr, b, a, x, filteringZeroState(b, a));
 }
 
 arma::Col<double> Filter(arma::Col<double>* zf, const arma::Col<double>& b,
@@ -106,7 +107,7 @@ arma::Col<double> Filter(arma::Col<double>* zf, const arma::Col<double>& b,
 
 arma::Col<double> Filter(arma::Col<double>* zf, const arma::Col<double>& b,
                          const arma::Col<double>& a, const arma::Col<double>& x) {
-  return ownFilter(zf, b, a, x, zeroState(b, a));
+  return ownFilter(zf, b, a, x, filteringZeroState(b, a));
 }
 
 arma::Col<double> FilterM(arma::Col<double>* zf, arma::Col<double> b, arma::Col<double> a,
@@ -122,12 +123,12 @@ arma::Col<double> FilterM(arma::Col<double> b, arma::Col<double> a, const arma::
 
 arma::Col<double> FilterM(arma::Col<double> b, arma::Col<double> a, arma::Col<double>& x,
                           int option) {
-  return filterFromRest(false, nullptr, b, a, x, option);
+  return filteringFilterFromRest(false, nullptr, b, a, x, option);
 }
 
 arma::Col<double> FilterM(arma::Col<double>* zf, arma::Col<double> b, arma::Col<double> a,
                           const arma::Col<double>& x, int option) {
-  return filterFromRest(false, zf, b, a, x, option);
+  return filteringFilterFromRest(false, zf, b, a, x, option);
 }
 
 arma::Col<double> FilterMR(arma::Col<double>* zf, arma::Col<double> b, arma::Col<double> a,
@@ -143,12 +144,12 @@ arma::Col<double> FilterMR(arma::Col<double> b, arma::Col<double> a, const arma:
 
 arma::Col<double> FilterMR(arma::Col<double> b, arma::Col<double> a, const arma::Col<double>& x,
                            int option) {
-  return filterFromRest(true, nullptr, b, a, x, option);
+  return filteringFilterFromRest(true, nullptr, b, a, x, option);
 }
 
 arma::Col<double> FilterMR(arma::Col<double>* zf, arma::Col<double> b, arma::Col<double> a,
                            const arma::Col<double>& x, int option) {
-  return filterFromRest(true, zf, b, a, x, option);
+  return filteringFilterFromRest(true, zf, b, a, x, option);
 }
 
 bool PolesWithinUnitCircle(const arma::Col<double>& a, double tolerance) {

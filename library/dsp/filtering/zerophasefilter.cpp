@@ -24,7 +24,8 @@ namespace {
 
 // The state that keeps the output at 1 for an input that has been 1 forever, for coefficients
 // already divided by a(0).
-std::vector<double> steadyState(const arma::Col<double>& b, const arma::Col<double>& a, int n) {
+std::vector<double> zerophasefilterSteadyState(const arma::Col<double>& b,
+                                               const arma::Col<double>& a, int n) {
   std::optional<std::vector<double>> zi = detail::steadyState(b.memptr(), a.memptr(), n);
   if (!zi)
     vornaIo::throwText("Error in FBFilterM: lapack call dgesv_ failed!");
@@ -96,7 +97,7 @@ Checked checkedFilter(arma::Col<double>& b, arma::Col<double>& a, arma::uword le
     vornaIo::throwText(
         "Input data too short in FBFilterM: the signal needs more than 3 x (filter order) "
         "samples!");
-  c.zi = steadyState(b, a, c.p.order);
+  c.zi = zerophasefilterSteadyState(b, a, c.p.order);
   return c;
 }
 
@@ -292,8 +293,8 @@ void filterRows(const Checked& c, const arma::Col<double>& b, const arma::Col<do
       x(whole + l, k) = rest[k * lanes + l];
 }
 
-void filterColumns(const Checked& c, const arma::Col<double>& b, const arma::Col<double>& a,
-                   arma::Mat<double>& x) {
+void zerophasefilterFilterColumns(const Checked& c, const arma::Col<double>& b,
+                                  const arma::Col<double>& a, arma::Mat<double>& x) {
   detail::filterInLaneBatches<LaneGroup>(x, c, b, a);
 }
 
@@ -301,7 +302,7 @@ void filterColumns(const Checked& c, const arma::Col<double>& b, const arma::Col
 
 void FBFilterMColumnsInPlace(arma::Col<double> b, arma::Col<double> a, arma::Mat<double>& x) {
   const Checked c = checkedFilter(b, a, x.n_rows, x.n_cols > 0);
-  filterColumns(c, b, a, x);
+  zerophasefilterFilterColumns(c, b, a, x);
 }
 
 void FBFilterMRowsInPlace(arma::Col<double> b, arma::Col<double> a, arma::Mat<double>& x) {
@@ -314,7 +315,7 @@ arma::Mat<double> FBFilterMColumns(arma::Col<double> b, arma::Col<double> a,
   // Checked before the copy, so a bad filter costs no recording-sized allocation.
   const Checked c = checkedFilter(b, a, x.n_rows, x.n_cols > 0);
   arma::Mat<double> y = x;
-  filterColumns(c, b, a, y);
+  zerophasefilterFilterColumns(c, b, a, y);
   return y;
 }
 

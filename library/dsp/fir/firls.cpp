@@ -22,7 +22,7 @@
 namespace vornaMath {
 namespace {
 
-const double kTwoPi = 6.283185307179586;
+const double kFirlsTwoPi = 6.283185307179586;
 const double kFourPiSquared = 39.47841760435743;
 
 const char kOrderMessage[] = "Filter order must be a real, positive integer.";
@@ -71,8 +71,8 @@ Vector_d symmetricDesign(const std::vector<Band>& bands, bool oddLength, int L, 
     const double f1 = band.f1, f2 = band.f2, s = band.s, c = band.c;
     if (oddLength)
       b0 += band.w * ((f2 * f2 - f1 * f1) * s / 2.0 + (f2 - f1) * c);
-    b += band.w * (s / kFourPiSquared) * (arma::cos(kTwoPi * k * f2) - arma::cos(kTwoPi * k * f1)) /
-         (k % k);
+    b += band.w * (s / kFourPiSquared) *
+         (arma::cos(kFirlsTwoPi * k * f2) - arma::cos(kFirlsTwoPi * k * f1)) / (k % k);
     b += band.w * (f2 * (s * f2 + c) * sinc(Vector_d(2.0 * k * f2)) -
                    f1 * (s * f1 + c) * sinc(Vector_d(2.0 * k * f1)));
     if (!closedForm)
@@ -128,28 +128,28 @@ Vector_d antisymmetricDesign(const std::vector<Band>& bands, const std::vector<b
     const Band& band = bands[j];
     const double f1 = band.f1, f2 = band.f2, s = band.s, c = band.c;
     if (!relative[j]) {
-      b +=
-          band.w *
-          ((s / kFourPiSquared) * (arma::sin(kTwoPi * k * f2) - arma::sin(kTwoPi * k * f1)) /
-               (k % k) +
-           ((s * f1 + c) * arma::cos(kTwoPi * k * f1) - (s * f2 + c) * arma::cos(kTwoPi * k * f2)) /
-               (kTwoPi * k));
+      b += band.w *
+           ((s / kFourPiSquared) *
+                (arma::sin(kFirlsTwoPi * k * f2) - arma::sin(kFirlsTwoPi * k * f1)) / (k % k) +
+            ((s * f1 + c) * arma::cos(kFirlsTwoPi * k * f1) -
+             (s * f2 + c) * arma::cos(kFirlsTwoPi * k * f2)) /
+                (kFirlsTwoPi * k));
       G += band.wG * (0.5 * f2 * (sinc(Matrix_d(2.0 * I2 * f2)) - sinc(Matrix_d(2.0 * I1 * f2))) -
                       0.5 * f1 * (sinc(Matrix_d(2.0 * I2 * f1)) - sinc(Matrix_d(2.0 * I1 * f1))));
       continue;
     }
-    const Vector_d x1 = kTwoPi * k * f1;
-    const Vector_d x2 = kTwoPi * k * f2;
+    const Vector_d x1 = kFirlsTwoPi * k * f1;
+    const Vector_d x2 = kFirlsTwoPi * k * f2;
     b += band.w * (s * (vornaMatrix::sineint_d(x2) - vornaMatrix::sineint_d(x1)) +
-                   kTwoPi * c * k %
+                   kFirlsTwoPi * c * k %
                        (sinc(Vector_d(2.0 * k * f1)) - sinc(Vector_d(2.0 * k * f2)) +
                         cosineIntegralDifference(x1, x2)));
     // int cos(2 pi I f) / f^2 df = -cos(2 pi I f) / f - 2 pi I Si(2 pi I f).
     auto primitive = [&](double f) -> Matrix_d {
-      const Matrix_d a2 = kTwoPi * f * I2;
-      const Matrix_d a1 = kTwoPi * f * I1;
-      return -0.5 * (arma::cos(a2) / f + kTwoPi * I2 % vornaMatrix::sineint_d(a2) -
-                     arma::cos(a1) / f - kTwoPi * I1 % vornaMatrix::sineint_d(a1));
+      const Matrix_d a2 = kFirlsTwoPi * f * I2;
+      const Matrix_d a1 = kFirlsTwoPi * f * I1;
+      return -0.5 * (arma::cos(a2) / f + kFirlsTwoPi * I2 % vornaMatrix::sineint_d(a2) -
+                     arma::cos(a1) / f - kFirlsTwoPi * I1 % vornaMatrix::sineint_d(a1));
     };
     G += band.wG * (primitive(f2) - primitive(f1));
   }

@@ -17,7 +17,7 @@ namespace {
 
 using cplx = std::complex<double>;
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kButterworthPi = 3.14159265358979323846;
 
 // Order estimate's own band classes (never returned).
 enum BandClass { kLowPass = 1, kHighPass = 2, kBandStop = 3, kBandPass = 4 };
@@ -42,7 +42,7 @@ arma::Col<cplx> digitalZeros(double* reference, int type, int n, double wn) {
   case 3:
     r.set_size(un);
     r.fill(cplx(1.0, 0.0));
-    *reference = kPi;
+    *reference = kButterworthPi;
     break;
   case 4:
     r.set_size(2 * un);
@@ -73,9 +73,9 @@ int ButterOrder(arma::Col<double>* wn, arma::Col<double> wp, arma::Col<double> w
 
   arma::Col<double> WP(wp.n_elem), WS(ws.n_elem);
   for (arma::uword i = 0; i < wp.n_elem; ++i)
-    WP(i) = std::tan(kPi * wp(i) * 0.5);
+    WP(i) = std::tan(kButterworthPi * wp(i) * 0.5);
   for (arma::uword i = 0; i < ws.n_elem; ++i)
-    WS(i) = fdm_tan(kPi * ws(i) * 0.5);
+    WS(i) = fdm_tan(kButterworthPi * ws(i) * 0.5);
 
   // A ws shorter than wp ends in armadillo's index error.
   arma::Col<double> WA(wp.n_elem);
@@ -140,7 +140,7 @@ int ButterOrder(arma::Col<double>* wn, arma::Col<double> wp, arma::Col<double> w
 
   wn->set_size(WN.n_elem);
   for (arma::uword i = 0; i < WN.n_elem; ++i)
-    (*wn)(i) = 2.0 * fdm_atan(WN(i)) / kPi;
+    (*wn)(i) = 2.0 * fdm_atan(WN(i)) / kButterworthPi;
   return order;
 }
 
@@ -153,7 +153,7 @@ arma::Col<double> Butterworth(arma::Col<double>* a, int n, arma::Col<double> wn,
 
   arma::Col<double> u(wn.n_elem);
   for (arma::uword i = 0; i < wn.n_elem; ++i)
-    u(i) = 4.0 * fdm_tan(kPi * wn(i) * 0.5);
+    u(i) = 4.0 * fdm_tan(kButterworthPi * wn(i) * 0.5);
   // Too few edges end in armadillo's index error.
   double Wo = 0.0;
   double Bw = 0.0;
@@ -189,7 +189,7 @@ arma::Col<cplx> ButterAnProtoType(arma::Col<cplx>* p, double* k, int n) {
   arma::Col<cplx> poles(half * 2 + static_cast<arma::uword>(n % 2));
   for (arma::uword j = 0; j < half; ++j) {
     const double t = 1.0 + 2.0 * static_cast<double>(j);
-    const double theta = kPi * t / (2.0 * n) + 1.5707963267948966;
+    const double theta = kButterworthPi * t / (2.0 * n) + 1.5707963267948966;
     const cplx q = std::exp(cplx(0.0, theta));
     poles(2 * j) = q;
     poles(2 * j + 1) = std::conj(q);

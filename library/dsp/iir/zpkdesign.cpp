@@ -17,7 +17,7 @@ namespace {
 
 using cplx = std::complex<double>;
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kZpkdesignPi = 3.14159265358979323846;
 
 cplx product(const Vector_c& v, const cplx& shift) {
   cplx r(1.0, 0.0);
@@ -45,7 +45,7 @@ Vector_c bandRoots(const Vector_c& r, double wo, double half, bool invert) {
 void edges(double* Wo, double* Bw, const Vector_d& wn, int type) {
   Vector_d u(wn.n_elem);
   for (arma::uword i = 0; i < wn.n_elem; ++i)
-    u(i) = 4.0 * fdm_tan(kPi * wn(i) * 0.5);
+    u(i) = 4.0 * fdm_tan(kZpkdesignPi * wn(i) * 0.5);
   *Wo = 0.0;
   *Bw = 0.0;
   const arma::uword needed = type == 1 || type == 3 ? 1 : type == 2 || type == 4 ? 2 : 0;

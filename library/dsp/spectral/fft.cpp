@@ -16,8 +16,8 @@ namespace vornaMath {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 6.283185307179586;
+constexpr double kFftPi = 3.141592653589793;
+constexpr double kFftTwoPi = 6.283185307179586;
 
 // 2^nextpow2(n) as the transform length of an n-point input; 1 for n = 0.
 int defaultLength(int n) { return static_cast<int>(std::pow(2.0, nextpow2(n))); }
@@ -32,7 +32,7 @@ bool isPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
 std::shared_ptr<const Twiddles> makeTwiddles(int n) {
   auto table = std::make_shared<Twiddles>(n / 2);
   for (int k = 0; k < n / 2; ++k) {
-    const double theta = (k * -kTwoPi) / n;
+    const double theta = (k * -kFftTwoPi) / n;
     (*table)[k] = {std::cos(theta), std::sin(theta)};
   }
   return table;
@@ -262,9 +262,9 @@ Vector_d unwrap(Vector_d p, double tol) {
   const Vector_d dp = arma::diff(p);
   double cumulative = 0.0;
   for (arma::uword i = 0; i + 1 < n; ++i) {
-    double dps = vornaMatrix::mod(dp(i) + kPi, kTwoPi) - kPi;
-    if (dps == -kPi && dp(i) > 0)
-      dps = kPi;
+    double dps = vornaMatrix::mod(dp(i) + kFftPi, kFftTwoPi) - kFftPi;
+    if (dps == -kFftPi && dp(i) > 0)
+      dps = kFftPi;
     // Steps below tol are genuine and are kept.
     if (!(std::fabs(dp(i)) < tol))
       cumulative += dps - dp(i);
@@ -286,16 +286,16 @@ Vector_d UnwrapPhase(Vector_c h, Vector_d w) {
     if (w(i) < 0)
       last = static_cast<long>(i);
   if (last < 0)
-    return unwrap(angle(h), kPi);
+    return unwrap(angle(h), kFftPi);
   const arma::uword b = static_cast<arma::uword>(last);
   Vector_c left(b + 1);
   for (arma::uword i = 0; i <= b; ++i)
     left(i) = h(b - i);
-  const Vector_d leftPhase = arma::flipud(unwrap(angle(left), kPi));
+  const Vector_d leftPhase = arma::flipud(unwrap(angle(left), kFftPi));
   Vector_d out(n);
   out.head(b + 1) = leftPhase;
   if (b + 1 < n)
-    out.tail(n - b - 1) = unwrap(angle(Vector_c(h.tail(n - b - 1))), kPi);
+    out.tail(n - b - 1) = unwrap(angle(Vector_c(h.tail(n - b - 1))), kFftPi);
   return out;
 }
 

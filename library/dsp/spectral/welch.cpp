@@ -11,7 +11,7 @@ namespace vornaMath {
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
+constexpr double kWelchTwoPi = 6.283185307179586;
 
 bool isKnownEstimator(const std::string& esttype) {
   return esttype == "psd" || esttype == "ms" || esttype == "cpsd" || esttype == "tfe" ||
@@ -64,7 +64,7 @@ Column scaledPsd(Vector_d* F, std::string* units, const Column& S, std::string r
     D = P / typename Column::elem_type(fs);
     *units = "Hz";
   } else {
-    D = P / typename Column::elem_type(kTwoPi);
+    D = P / typename Column::elem_type(kWelchTwoPi);
     *units = "rad/sample";
   }
   return esttype == "ms" ? P : D;
@@ -168,7 +168,7 @@ bool NPtsInfo(int* nPts, bool* nPtsOdd, int* nHalf, int nfft) {
 
 Vector_d FrequencyGrid(std::string range, int n, double fs, bool centerDC) {
   if (fs == -1)
-    fs = kTwoPi;
+    fs = kWelchTwoPi;
   const double df = fs / n;
   Vector_d w(static_cast<arma::uword>(static_cast<long long>(n)));
   for (int j = 0; j < n; ++j)
@@ -222,7 +222,7 @@ Vector_c CalcDft(Vector_d* F, const Vector_d& x, const int& nfft, double fs) {
 Vector_d CalcPeriodogram(Vector_d* F, const Vector_d& x, const Vector_d& window, int nfft,
                          std::string esttype, double fs) {
   const double U = windowNorm(window, esttype);
-  const Vector_c X = CalcDft(F, windowed(x, window), nfft, fs == -1 ? kTwoPi : fs);
+  const Vector_c X = CalcDft(F, windowed(x, window), nfft, fs == -1 ? kWelchTwoPi : fs);
   Vector_d P(X.n_elem);
   for (arma::uword j = 0; j < X.n_elem; ++j)
     P(j) = std::norm(X(j)) / U;

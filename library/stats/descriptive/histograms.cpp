@@ -13,7 +13,7 @@
 namespace vornaMath {
 namespace {
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kHistogramsInf = std::numeric_limits<double>::infinity();
 
 void requireElements(const Vector_d& v) {
   if (v.is_empty())
@@ -59,7 +59,7 @@ Vector_d countInto(std::vector<int>* bin, const Vector_d& x, const Vector_d& edg
 // the always-empty last count is folded into the last bin.
 Vector_d countWithOpenLowerEnd(const Vector_d& x, const Vector_d& edges) {
   Vector_d extended(edges.n_elem + 1);
-  extended[0] = -kInf;
+  extended[0] = -kHistogramsInf;
   extended.tail(edges.n_elem) = edges;
   const Vector_d counts = countInto(nullptr, x, extended);
   const arma::uword bins = edges.n_elem - 1;
@@ -72,7 +72,7 @@ Vector_d countWithOpenLowerEnd(const Vector_d& x, const Vector_d& edges) {
   return result;
 }
 
-double roundHalfUp(double v) { return std::floor(v + 0.5); }
+double histogramsRoundHalfUp(double v) { return std::floor(v + 0.5); }
 
 // s[clamp(t, 0, n-1)] with t truncated towards zero.
 double sampleAt(const Vector_d& s, double t) {
@@ -135,8 +135,9 @@ double quantile(Vector_d x, double q) {
   requireElements(x);
   const Vector_d s = vornaMatrix::sort_d(x);
   const double n = static_cast<double>(s.n_elem);
-  const double P = roundHalfUp(q > 0.5 ? std::log10(1.0 / (1.0 - q)) : std::log10(1.0 / q));
-  const double U = roundHalfUp(std::log10(n));
+  const double P =
+      histogramsRoundHalfUp(q > 0.5 ? std::log10(1.0 / (1.0 - q)) : std::log10(1.0 / q));
+  const double U = histogramsRoundHalfUp(std::log10(n));
   const double scale = std::pow(10.0, U);
   if (P <= U)
     return sampleAt(s, std::trunc(scale * q));

@@ -11,14 +11,14 @@
 namespace vornaMath {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kEps = 2.220446049250313e-16;
+constexpr double kDistributionsNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kDistributionsInf = std::numeric_limits<double>::infinity();
+constexpr double kDistributionsEps = 2.220446049250313e-16;
 constexpr double kSqrt2 = 1.4142135623730951;
-constexpr double kPi = 3.141592653589793;
+constexpr double kDistributionsPi = 3.141592653589793;
 
 // A scale, deviation, shape or degrees of freedom must be positive; NaN stands in otherwise.
-double valid(double parameter) { return parameter > 0.0 ? parameter : kNaN; }
+double valid(double parameter) { return parameter > 0.0 ? parameter : kDistributionsNaN; }
 bool invalid(double parameter) { return !(parameter > 0.0); }
 
 double lowerGamma(double x, double a) { return GammaIncomplete(x, a, "lower"); }
@@ -59,7 +59,7 @@ double NormCumDistFcn(double x, double mu, double sigma) {
 
 double NormInvCumDistFcn(double p, double mu, double sigma) {
   if (p < 0.0 || p > 1.0)
-    return kNaN;
+    return kDistributionsNaN;
   sigma = valid(sigma);
   return standardNormalQuantile(p) * sigma + mu;
 }
@@ -69,9 +69,9 @@ double GammaCumDistFcn(double x, double a, double b) {
   b = valid(b);
   const double z = std::max(x, 0.0) / b;
   if (std::isnan(x))
-    return kNaN;
-  if (z == kInf)
-    return std::isnan(a) ? kNaN : 1.0;
+    return kDistributionsNaN;
+  if (z == kDistributionsInf)
+    return std::isnan(a) ? kDistributionsNaN : 1.0;
   return lowerGamma(z, a);
 }
 
@@ -82,8 +82,8 @@ double GammaProbDensFcn(double x, double a, double b) {
   b = valid(b);
   double z = x / b;
   if (z < 0.0)
-    z = kInf;
-  if (z == kInf && std::isfinite(a))
+    z = kDistributionsInf;
+  if (z == kDistributionsInf && std::isfinite(a))
     return 0.0;
   const double u = (z == 0.0 && a == 1.0) ? 0.0 : (a - 1.0) * std::log(z) - z - GammaLog(a);
   return fdm_exp(u) / b;
@@ -91,15 +91,15 @@ double GammaProbDensFcn(double x, double a, double b) {
 
 double GammaInvCumDistFcn(double p, double a, double b) {
   if (invalid(a) || invalid(b) || std::isnan(p) || p < 0.0 || p > 1.0)
-    return kNaN;
+    return kDistributionsNaN;
   if (p == 0.0)
     return 0.0;
   if (p == 1.0)
-    return kInf;
+    return kDistributionsInf;
   // Newton's method on the unit-scale distribution from a moment-fitted lognormal start.
   const double s2 = std::log(a + 1.0) - std::log(a);
   double x = fdm_exp(std::log(a) - 0.5 * s2 - fdm_sqrt(2.0 * s2) * ErrorInvFcn(2.0 * p));
-  const double crit = fdm_pow(kEps, 0.75);
+  const double crit = fdm_pow(kDistributionsEps, 0.75);
   if (x * crit < 1.0) {
     for (int step = 0; step < 500; ++step) {
       const double at = std::max(x, 0.0);
@@ -125,7 +125,7 @@ double ChiSquareInvCumDistFcn(double p, double df) {
 
 double BetaProbDensFcn(double x, double a, double b) {
   if (invalid(a) || invalid(b))
-    return kNaN;
+    return kDistributionsNaN;
   if (x < 0.0 || x > 1.0)
     return 0.0;
   const double left = (x == 0.0 && a == 1.0) ? 0.0 : (a - 1.0) * std::log(x);
@@ -135,20 +135,20 @@ double BetaProbDensFcn(double x, double a, double b) {
 
 double BetaCumDistFcn(double x, double a, double b) {
   if (invalid(a) || invalid(b))
-    return x >= 1.0 ? 1.0 : kNaN;
+    return x >= 1.0 ? 1.0 : kDistributionsNaN;
   return betaLowerTail(x, a, b);
 }
 
 double BetaInvCumDistFcn(double p, double a, double b) {
   if (std::isnan(p) || p < 0.0 || p > 1.0)
-    return kNaN;
+    return kDistributionsNaN;
   if (invalid(a) || invalid(b))
-    return p == 1.0 ? 1.0 : kNaN;
+    return p == 1.0 ? 1.0 : kDistributionsNaN;
   if (p == 0.0)
     return 0.0;
   if (p == 1.0)
     return 1.0;
-  const double tol = fdm_sqrt(kEps);
+  const double tol = fdm_sqrt(kDistributionsEps);
   double x = a / (a + b);
   if (x == 0.0)
     x = tol;
@@ -172,8 +172,8 @@ double BetaInvCumDistFcn(double p, double a, double b) {
 
 double FCumDistFcn(double x, double df1, double df2) {
   if (invalid(df1) || invalid(df2) || std::isnan(x))
-    return kNaN;
-  if (x == kInf)
+    return kDistributionsNaN;
+  if (x == kDistributionsInf)
     return 1.0;
   if (x <= 0.0)
     return 0.0;
@@ -209,11 +209,11 @@ arma::Mat<double> FCumDistFcn(arma::Mat<double> x, arma::Mat<double> df1, arma::
 
 double FInvCumDistFcn(double p, double df1, double df2) {
   if (invalid(df1) || invalid(df2) || std::isnan(p))
-    return kNaN;
+    return kDistributionsNaN;
   if (p <= 0.0 || p > 1.0)
     return 0.0;
   if (p == 1.0)
-    return kInf;
+    return kDistributionsInf;
   // F = df2 x / (df1 (1 - x)) with I_x(df1/2, df2/2) = p. Each tail is solved from its own
   // probability: 1 - p keeps none of a small p's digits (p = 1e-12 would be off by 1e-4
   // relative), while above the median 1 - p is exact and gives 1 - x directly.
@@ -247,9 +247,9 @@ double TCumDistFcn(double x, int df) {
   if (x == 0.0)
     return 0.5;
   if (std::isnan(x) || df <= 0)
-    return kNaN;
+    return kDistributionsNaN;
   if (df == 1)
-    return std::atan(x) / kPi + 0.5;
+    return std::atan(x) / kDistributionsPi + 0.5;
   // Beyond this the incomplete beta loses accuracy to ln Gamma's cancellation. The normal
   // limit with its first 1/df term, Phi(x) - phi(x) x (1 + x^2) / (4 df), is then exact to
   // O(1/df^2), also in the tails that a double can hold (|x| < 39).
@@ -272,13 +272,13 @@ arma::Col<double> TCumDistFcn(arma::Col<double> x, int df) {
 
 double TInvCumDistFcn(double p, double df) {
   if (std::isnan(p) || p < 0.0 || p > 1.0)
-    return kNaN;
+    return kDistributionsNaN;
   if (p == 0.0)
-    return -kInf;
+    return -kDistributionsInf;
   if (p == 1.0)
-    return kInf;
+    return kDistributionsInf;
   if (std::isnan(df))
-    return kNaN;
+    return kDistributionsNaN;
   if (df >= 1000.0)
     return standardNormalQuantile(p);
   if (p >= 0.5)

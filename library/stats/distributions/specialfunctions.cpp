@@ -9,9 +9,9 @@
 namespace vornaMath {
 namespace {
 
-constexpr double kEps = 2.220446049250313e-16;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kSpecialfunctionsEps = 2.220446049250313e-16;
+constexpr double kSpecialfunctionsNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kSpecialfunctionsInf = std::numeric_limits<double>::infinity();
 
 // Cody's coefficient sets for ln Gamma on (0, 1.5], (0.5, 4] and (4, 12].
 constexpr double kD1 = -0.5772156649015329;
@@ -90,7 +90,7 @@ double splitExpMinusSquare(double y) {
 double GammaLog(double x) {
   if (!(x >= 0.0))
     return 0.0;
-  if (x <= kEps)
+  if (x <= kSpecialfunctionsEps)
     return -std::log(x);
   if (x <= 0.5)
     return -std::log(x) + x * (kD1 + x * codyRatio(kP1, kQ1, x, 1.0));
@@ -160,22 +160,22 @@ double BetaCoreFunction(double x, double a, double b) {
     if (!(change > 2.220446049250313e-13))
       return az;
   }
-  return kNaN;
+  return kSpecialfunctionsNaN;
 }
 
 double BetaIncomplete(double x, double a, double b) {
   // Outside the function's domain nothing is defined: no fallback either.
   if (x < 0.0 || x > 1.0)
-    return kNaN;
+    return kSpecialfunctionsNaN;
   if (x == 1.0)
     return 1.0;
   if (x == 0.0)
     return 0.0;
   if (a <= 0.0 || b <= 0.0)
-    return kNaN;
+    return kSpecialfunctionsNaN;
   const double s = a + b;
   const double g = (a + 1.0) / (s + 2.0);
-  double value = kNaN;
+  double value = kSpecialfunctionsNaN;
   if (x > 0.0 && x < g) {
     value =
         std::exp(GammaLog(s) - GammaLog(a + 1.0) - GammaLog(b) + a * std::log(x) + b * log1p(-x)) *
@@ -255,12 +255,12 @@ double GammaIncomplete(double x, double a, vornaIo::vornaString tail) {
     return lower ? 0.0 : 1.0;
   if (a == 0.0)
     return lower ? 1.0 : 0.0;
-  return kNaN;
+  return kSpecialfunctionsNaN;
 }
 
 double ErrorFcnCore(double x, int kind) {
   if (std::isnan(x))
-    return kNaN;
+    return kSpecialfunctionsNaN;
   const double y = std::fabs(x);
   if (y <= 0.46875) {
     const double z = x * x;
@@ -321,11 +321,11 @@ double ErrorFcn(double x) { return ErrorFcnCore(x, 1); }
 
 double ErrorInvFcn(double y) {
   if (std::isnan(y) || y < 0.0 || y > 2.0)
-    return kNaN;
+    return kSpecialfunctionsNaN;
   if (y == 0.0)
-    return kInf;
+    return kSpecialfunctionsInf;
   if (y == 2.0)
-    return -kInf;
+    return -kSpecialfunctionsInf;
   const auto tailNum = [](double q) {
     return ((((0.005504751339936943 * q + 0.2279687217114118) * q + 1.697592457770869) * q +
              1.80293316878195) *

@@ -17,7 +17,7 @@ using vornaLapack::lapack_int;
 
 constexpr const char* kSubmatError = "Mat::submat(): indices out of bounds or incorrectly used";
 
-bool fitsLapack(arma::uword n) {
+bool linearsystemsFitsLapack(arma::uword n) {
   return n <= static_cast<arma::uword>(std::numeric_limits<lapack_int>::max());
 }
 
@@ -43,7 +43,7 @@ arma::Mat<double> Inverse(arma::Mat<double> a) {
   if (a.is_empty())
     return a;
   // n * n doubles of workspace must be addressable by a 32-bit LWORK too.
-  if (!fitsLapack(a.n_elem))
+  if (!linearsystemsFitsLapack(a.n_elem))
     vornaIo::throwText("Inverse(): the matrix is too large for LAPACK");
   const lapack_int n = static_cast<lapack_int>(a.n_rows);
   const std::vector<lapack_int> pivots =
@@ -65,7 +65,7 @@ arma::Mat<double> GaussianElimination(arma::Mat<double> a, arma::Mat<double> b) 
   const arma::uword n = a.n_rows;
   if (a.n_cols < n || b.n_rows < n || b.n_cols == 0)
     throw std::out_of_range(kSubmatError);
-  if (!fitsLapack(n) || !fitsLapack(b.n_cols))
+  if (!linearsystemsFitsLapack(n) || !linearsystemsFitsLapack(b.n_cols))
     vornaIo::throwText("GaussianElimination(): the system is too large for LAPACK");
   // Columns of A beyond the n-th and rows of B beyond the n-th cannot change X.
   if (a.n_cols > n)

@@ -10,8 +10,8 @@
 namespace vornaMath {
 namespace {
 
-double squaredModulus(double x) { return x * x; }
-double squaredModulus(const std::complex<double>& z) {
+double normsSquaredModulus(double x) { return x * x; }
+double normsSquaredModulus(const std::complex<double>& z) {
   return z.real() * z.real() + z.imag() * z.imag();
 }
 double largestPart(double x) { return std::fabs(x); }
@@ -30,7 +30,7 @@ template <class T> double euclidean(const arma::Col<T>& v) {
   const arma::uword n = v.n_elem;
   double sum = 0.0;
   for (arma::uword i = 0; i < n; ++i)
-    sum += squaredModulus(p[i]);
+    sum += normsSquaredModulus(p[i]);
   if (std::isnan(sum) || (std::isfinite(sum) && sum >= std::numeric_limits<double>::min()))
     return std::sqrt(sum);
   double scale = 0.0;

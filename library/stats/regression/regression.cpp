@@ -37,7 +37,7 @@ struct LeastSquares {
 
 // Solves min |D b - Y| for every column of Y by QR (dgels). (D'D)^-1 comes from the triangular
 // factor, R^-1 R^-T, which keeps the condition number of D instead of squaring it.
-LeastSquares solve(const Matrix_d& D, const Matrix_d& Y, int lwork) {
+LeastSquares regressionSolve(const Matrix_d& D, const Matrix_d& Y, int lwork) {
   const int n = static_cast<int>(D.n_rows);
   const int p = static_cast<int>(D.n_cols);
   const int nrhs = static_cast<int>(Y.n_cols);
@@ -112,7 +112,7 @@ int MultipleLinearRegressionWorkspaceQuery(char trans, int m, int n, int nrhs, i
 Vector_d MultipleLinearRegression(Matrix_d* stats, Matrix_d& X, Vector_d& y) {
   const Matrix_d D = designMatrix(X);
   requireResponseRows("MultipleLinearRegression", y.n_elem, D.n_rows);
-  const LeastSquares ls = solve(D, y, 64 * static_cast<int>(D.n_cols));
+  const LeastSquares ls = regressionSolve(D, y, 64 * static_cast<int>(D.n_cols));
   const Vector_d b = ls.solution.col(0);
   *stats = statistics(D, ls.xtxInverse, b, y);
   return b;
@@ -130,7 +130,7 @@ std::vector<Matrix_d> MultipleLinearRegression(Matrix_d& X, Matrix_d& Y) {
     vornaIo::throwText(kSolveFailed);
   const int lwork = MultipleLinearRegressionWorkspaceQuery('N', n, p, static_cast<int>(Y.n_cols),
                                                            std::max(n, 1), std::max(n, 1));
-  const LeastSquares ls = solve(D, Y, lwork);
+  const LeastSquares ls = regressionSolve(D, Y, lwork);
   result.reserve(Y.n_cols);
   for (arma::uword j = 0; j < Y.n_cols; ++j)
     result.push_back(statistics(D, ls.xtxInverse, ls.solution.col(j), Y.col(j)));
