@@ -90,10 +90,45 @@ function(vorna_add_test name)
     target_precompile_headers(test_${name} REUSE_FROM vorna_testsupport)
   endif()
   vorna_unity_build(test_${name} 16)
-  gtest_discover_tests(test_${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+  if(VORNA_CTEST_PER_SUITE)
+    vorna_discover_suites(test_${name})
+  else()
+    gtest_discover_tests(test_${name}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+  endif()
+endfunction()
+
+# A test program's start costs more than most of its tests: CTest runs one process per test suite,
+# named <program>:<suite> (`ctest -R <suite>`; core:Conversions is test_core's suite), or with
+# -DVORNA_CTEST_PER_SUITE=OFF one per test (`ctest -R Suite.Test`).
+option(VORNA_CTEST_PER_SUITE "One CTest entry per GoogleTest suite instead of per test" ON)
+# vorna_discover_suites(<target>): lists the program's suites when CTest starts, again after each
+# build of it (cmake/VornaSuiteTests.cmake). A suite keeps the limit a test had (600 s): the
+# slowest suites take a tenth of it; gtest's own output names every failed test.
+function(vorna_discover_suites target)
+  set(_base ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites)
+  set(_script ${PROJECT_SOURCE_DIR}/cmake/VornaSuiteTests.cmake)
+  string(REGEX REPLACE "^test_" "" _prefix ${target})
+  file(GENERATE OUTPUT ${_base}_include.cmake CONTENT
+"set(_exe [==[$<TARGET_FILE:${target}>]==])
+set(_list [==[${_base}.cmake]==])
+if(EXISTS \"\${_exe}\")
+  if(NOT EXISTS \"\${_list}\" OR NOT \"\${_list}\" IS_NEWER_THAN \"\${_exe}\" OR
+     NOT \"\${_list}\" IS_NEWER_THAN [==[${_script}]==] OR
+     NOT \"\${_list}\" IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\")
+    include([==[${_script}]==])
+    vorna_register_suites(TEST_EXECUTABLE \"\${_exe}\" CTEST_FILE \"\${_list}\"
+      TEST_PREFIX ${_prefix}: TEST_TIMEOUT 600 DISCOVERY_TIMEOUT 60
+      TEST_ENVIRONMENT QT_QPA_PLATFORM=offscreen VORNA_TEST_ALL_SKIPPED_EXIT=77)
+  endif()
+  include(\"\${_list}\")
+else()
+  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_base}_include.cmake)
 endfunction()
 
 # vorna_add_bench(<name> <sources>... [LIBS <targets>...]): a Google Benchmark program bench_<name>

@@ -37,10 +37,10 @@ vorna_db_start
 export OPENBLAS_NUM_THREADS=${OPENBLAS_NUM_THREADS:-1}
 ctest --test-dir "$build_dir" --output-on-failure --no-tests=error -j "$(nproc)"
 
-# The credential-store test against a real Secret Service, on a private session bus with an
+# The credential-store suite against a real Secret Service, on a private session bus with an
 # unlocked throwaway keyring in a temporary HOME: no user's keyring is ever touched.
 keyring_home=$(mktemp -d)
 HOME=$keyring_home VORNA_TEST_SECRET_SERVICE=1 dbus-run-session -- sh -c \
   'printf throwaway | gnome-keyring-daemon --unlock --components=secrets >/dev/null &&
-   exec ctest --test-dir "$1" --output-on-failure --no-tests=error -R SecretService' \
+   exec ctest --test-dir "$1" --output-on-failure --no-tests=error -R KeychainCredentialStore' \
   sh "$build_dir"

@@ -160,5 +160,11 @@ int main(int argc, char** argv) {
   const int rc = RUN_ALL_TESTS();
   std::error_code ec;
   std::filesystem::remove_all(g_scratch, ec);
+  // CTest runs a whole suite per process and counts it as skipped on this code: every test of
+  // the run skipped, none failed.
+  const testing::UnitTest& run = *testing::UnitTest::GetInstance();
+  if (const char* code = std::getenv("VORNA_TEST_ALL_SKIPPED_EXIT");
+      code && rc == 0 && run.skipped_test_count() > 0 && run.successful_test_count() == 0)
+    return std::atoi(code);
   return rc;
 }
