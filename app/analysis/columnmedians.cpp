@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -14,6 +15,8 @@ namespace {
 
 // Columns per block: a block of 64 rows stays within the first-level cache.
 constexpr arma::uword kWidth = 32;
+// Doubles per cache line.
+constexpr arma::uword kLine = 8;
 
 // Columns of one row of a block: 8, 4 or 2 doubles, moved through memcpy (unaligned, aliasing).
 using Columns8 = double __attribute__((vector_size(64)));
@@ -159,7 +162,8 @@ ColumnMedians::ColumnMedians(arma::uword rows) : n(rows) {
       comparators.push_back(*it);
     }
   std::reverse(comparators.begin(), comparators.end());
-  block.assign(n * kWidth, 0.0);
+  // Room to start the rows on a cache line: a vector of a row then never straddles two.
+  block.assign(n * kWidth + kLine, 0.0);
 }
 
 void ColumnMedians::absolute(const arma::Mat<double>& x, std::vector<double>& medians) {
@@ -170,6 +174,7 @@ void ColumnMedians::absolute(const arma::Mat<double>& x, std::vector<double>& me
     return;
   }
   double* b = block.data();
+  b += (kLine - reinterpret_cast<std::uintptr_t>(b) / sizeof(double) % kLine) % kLine;
   for (arma::uword s0 = 0; s0 < columns; s0 += kWidth) {
     const arma::uword w = std::min(kWidth, columns - s0);
     bool nan = false;

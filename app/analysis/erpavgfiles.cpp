@@ -238,6 +238,10 @@ bool EpochFile::readTrial(int t, arma::Mat<double>& x, QByteArray& own, QString*
   // The file holds the trial sample by sample, as the columns of x: one straight pass per sample.
   const char* p = own.constData();
   const auto C = static_cast<arma::uword>(channels);
+  if (floats && x.n_rows == C) {
+    floatsAt(p, C * static_cast<arma::uword>(points), x.memptr());
+    return true;
+  }
   for (arma::uword s = 0; s < static_cast<arma::uword>(points); ++s) {
     double* column = x.colptr(s);
     if (floats) {
@@ -317,8 +321,11 @@ bool SessionWriter::open(const QString& path, const EpochFile& epochs, int chann
 bool SessionWriter::writeTrial(int t, const arma::Mat<double>& x, QString* error) {
   char* p = buffer.data();
   const auto rows = static_cast<arma::uword>(K);
-  for (arma::uword s = 0; s < static_cast<arma::uword>(S); ++s, p += 4 * rows)
-    putFloats(p, x.colptr(s), rows);
+  if (x.n_rows == rows)
+    putFloats(p, x.memptr(), rows * static_cast<arma::uword>(S));
+  else
+    for (arma::uword s = 0; s < static_cast<arma::uword>(S); ++s, p += 4 * rows)
+      putFloats(p, x.colptr(s), rows);
   if (!file.seek(dataOffset + qint64(t) * buffer.size()) || file.write(buffer) != buffer.size()) {
     *error = failure("Failed to write a trial of the approximated session file:", filePath) +
              erpStep::redLine(averageTr("(trial %1)").arg(t + 1));
