@@ -87,6 +87,19 @@ void dropOneOfType(const vornaIo::vornaString& name, vornaIo::vornaStringList& n
   }
 }
 
+// Doubles as big-endian floats, rounded as one at a time; cloned for AVX2, where the byte
+// reversal runs several samples at a time.
+__attribute__((target_clones("avx2", "default"))) void bigEndianFloats(const double* src,
+                                                                       std::size_t n, float* dst) {
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto f = static_cast<float>(src[i]);
+    uint32_t u;
+    std::memcpy(&u, &f, 4);
+    u = __builtin_bswap32(u);
+    std::memcpy(dst + i, &u, 4);
+  }
+}
+
 } // namespace
 
 QString QVornaAnalysisThread::ExtractEegEpochs(bool& canceled, bool& skipped, QString& sessionPath,
@@ -369,14 +382,7 @@ QString QVornaAnalysisThread::ExtractEegEpochs(bool& canceled, bool& skipped, QS
     }
     // Sample after sample, all channels of a sample together: the matrix's column order.
     std::vector<float> buffer(static_cast<std::size_t>(C * P));
-    const double* values = trial.memptr();
-    for (std::size_t i = 0; i < buffer.size(); ++i) {
-      const float f = static_cast<float>(values[i]);
-      quint32 bits = 0;
-      std::memcpy(&bits, &f, sizeof bits);
-      bits = qToBigEndian(bits);
-      std::memcpy(&buffer[i], &bits, sizeof bits);
-    }
+    bigEndianFloats(trial.memptr(), buffer.size(), buffer.data());
     const auto* data = reinterpret_cast<const char*>(buffer.data());
     if (!vornaSys::writeFullyAt(fd, data, static_cast<std::size_t>(bytes), H + k * bytes)) {
       outcome[slot] = kUnwritten;

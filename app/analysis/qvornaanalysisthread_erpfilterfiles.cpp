@@ -103,18 +103,6 @@ void widenInPlace(double* column, std::size_t n) {
   }
 }
 
-// The reverse: the column's n doubles as the file's floats in its lower half, front to back.
-void narrowInPlace(double* column, std::size_t n) {
-  constexpr std::size_t kPiece = 1024;
-  unsigned char piece[kPiece * 4];
-  auto* floats = reinterpret_cast<unsigned char*>(column);
-  for (std::size_t i = 0; i < n; i += kPiece) {
-    const std::size_t m = std::min(kPiece, n - i);
-    encodeFloats(column + i, m, piece);
-    std::memcpy(floats + i * 4, piece, m * 4);
-  }
-}
-
 } // namespace
 
 QString QVornaAnalysisThread::FilterEegFiles(bool& canceled, bool& skipped, QString& outputPath,
@@ -407,20 +395,30 @@ QString QVornaAnalysisThread::filterFloatChannels(bool& stopped, const QString& 
       }
       widenInPlace(column, rows);
     }
+    // Each piece of rows as the filter finishes it, while it is in the cache: rounded as the
+    // file would store it between designs, and after the last one written as the file's floats.
+    const auto rounded = [](double* column, arma::uword from, arma::uword rowCount) {
+      roundToFloats(column + from, rowCount);
+    };
+    std::vector<unsigned char> floats;
+    bool written = true;
+    const auto stored = [&](double* column, arma::uword from, arma::uword rowCount) {
+      const auto j =
+          static_cast<qint64>((column - block.memptr()) / static_cast<std::ptrdiff_t>(rows));
+      floats.resize(rowCount * 4);
+      encodeFloats(column + from, rowCount, floats.data());
+      written =
+          written && vornaSys::writeFullyAt(fd, floats.data(), rowCount * 4,
+                                            H + ((first + j) * S + static_cast<qint64>(from)) * 4);
+    };
     for (int k = 0; k < designs.size(); ++k) {
-      designs[k].filterColumnsInPlace(block);
       if (k + 1 < designs.size())
-        roundToFloats(block.memptr(), block.n_elem);
+        designs[k].filterColumnsInPlace(block, rounded);
+      else
+        designs[k].filterColumnsInPlace(block, stored);
     }
-    for (int j = 0; j < n; ++j) {
-      double* column = block.colptr(static_cast<arma::uword>(j));
-      narrowInPlace(column, rows);
-      if (!vornaSys::writeFullyAt(fd, column, static_cast<std::size_t>(S * 4),
-                                  H + (first + j) * S * 4)) {
-        failure = kWrite;
-        return;
-      }
-    }
+    if (!written)
+      failure = kWrite;
   };
   for (int g = 0; g < blocks && !stopped; g += threads) {
     const int inGroup = std::min(threads, blocks - g);

@@ -48,6 +48,51 @@ bool writeAt(int fd, const unsigned char* data, qint64 n, qint64 position) {
   return vornaSys::writeFullyAt(fd, data, static_cast<std::size_t>(n), position);
 }
 
+using Bytes16 = unsigned char __attribute__((vector_size(16)));
+using Int4 = int32_t __attribute__((vector_size(16)));
+using Double4 = double __attribute__((vector_size(32)));
+
+// n little-endian 24-bit samples at src (stride 3; 4 bytes past the last one readable) as
+// physical values d * gain + offset, four at a time: the bytes of four samples moved into the top
+// of four integers and shifted down with their sign, then widened (exactly), multiplied and
+// added apart as one sample at a time does. Cloned for AVX2.
+__attribute__((target_clones("avx2", "default"))) void
+int24Values(const unsigned char* src, qint64 n, double gain, double offset, double* dst) {
+  const Bytes16 zero{};
+  const Double4 g{gain, gain, gain, gain};
+  const Double4 o{offset, offset, offset, offset};
+  qint64 i = 0;
+  for (; i + 4 <= n; i += 4, src += 12) {
+    Bytes16 bytes;
+    std::memcpy(&bytes, src, 16);
+    const Bytes16 high =
+        __builtin_shufflevector(bytes, zero, 16, 0, 1, 2, 16, 3, 4, 5, 16, 6, 7, 8, 16, 9, 10, 11);
+    Int4 v;
+    std::memcpy(&v, &high, 16);
+    const Double4 d = __builtin_convertvector(v >> 8, Double4) * g;
+    const Double4 y = d + o;
+    std::memcpy(dst + i, &y, 32);
+  }
+  for (; i < n; ++i, src += 3) {
+    uint32_t u;
+    std::memcpy(&u, src, 4);
+    dst[i] = static_cast<double>(static_cast<int32_t>(u << 8) >> 8) * gain + offset;
+  }
+}
+
+// Doubles as big-endian floats, rounded as one at a time; cloned for AVX2, where the byte
+// reversal runs several samples at a time.
+__attribute__((target_clones("avx2", "default"))) void bigEndianFloats(const double* src, qint64 n,
+                                                                       unsigned char* dst) {
+  for (qint64 s = 0; s < n; ++s) {
+    const auto f = static_cast<float>(src[s]);
+    uint32_t u;
+    std::memcpy(&u, &f, 4);
+    u = __builtin_bswap32(u);
+    std::memcpy(dst + s * 4, &u, 4);
+  }
+}
+
 // Removes a file of a step that did not complete; the skip tests must never find it.
 void discard(QFile& file) {
   file.close();
@@ -429,12 +474,8 @@ QString QVornaAnalysisThread::TransBdfTaw(bool& canceled, bool& skipped, QString
           chunk + r * recordBytes + signalStart[static_cast<std::size_t>(j)] * width;
       double* dst = out + r * P;
       if (width == 3) {
-        // One 4-byte load per sample: the chunk holds 4 bytes past its last record.
-        for (qint64 i = 0; i < P; ++i, src += 3) {
-          uint32_t u;
-          std::memcpy(&u, src, 4);
-          dst[i] = static_cast<double>(static_cast<int32_t>(u << 8) >> 8) * gain + offset;
-        }
+        // The chunk holds 4 bytes past its last record.
+        int24Values(src, P, gain, offset, dst);
       } else {
         for (qint64 i = 0; i < P; ++i, src += 2)
           dst[i] = static_cast<double>(
@@ -510,13 +551,7 @@ QString QVornaAnalysisThread::TransBdfTaw(bool& canceled, bool& skipped, QString
       if (!referenceRows.empty())
         for (qint64 s = 0; s < n; ++s)
           v[s] -= ref[s];
-      for (qint64 s = 0; s < n; ++s) {
-        const float f = static_cast<float>(v[s]);
-        uint32_t u;
-        std::memcpy(&u, &f, 4);
-        u = __builtin_bswap32(u);
-        std::memcpy(out + s * 4, &u, 4);
-      }
+      bigEndianFloats(v, n, out);
       if (!writeAt(fd, out, n * 4, H + (k * S + first) * 4))
         stored.store(false, std::memory_order_relaxed);
     });

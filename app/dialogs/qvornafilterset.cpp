@@ -19,3 +19,9 @@ arma::Col<double> QVornaFilterSet::filtered(const arma::Col<double>& x) const {
 void QVornaFilterSet::filterColumnsInPlace(arma::Mat<double>& x) const {
   vornaMath::FBFilterDesignColumnsInPlace(b, a, sos, x);
 }
+
+void QVornaFilterSet::filterColumnsInPlace(
+    arma::Mat<double>& x,
+    const std::function<void(double*, arma::uword, arma::uword)>& done) const {
+  vornaMath::FBFilterDesignColumnsInPlace(b, a, sos, x, done);
+}

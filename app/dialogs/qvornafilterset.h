@@ -10,6 +10,8 @@
 
 #include <armadillo>
 
+#include <functional>
+
 class QVornaFilterSet {
 public:
   QVornaFilterSet() = default;
@@ -33,4 +35,8 @@ public:
   arma::Col<double> filtered(const arma::Col<double>& x) const;
   // The same on every column of x in place.
   void filterColumnsInPlace(arma::Mat<double>& x) const;
+  // The same, handing on pieces of rows as they are final (vornaMath::FilteredRows).
+  void
+  filterColumnsInPlace(arma::Mat<double>& x,
+                       const std::function<void(double*, arma::uword, arma::uword)>& done) const;
 };

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,49 @@ bool writeRun(const BiosemiRawFile& file, const TawLayout& L, int64_t c, int64_t
   return true;
 }
 
+using Bytes16 = unsigned char __attribute__((vector_size(16)));
+using Float4 = float __attribute__((vector_size(16)));
+using Double4 = double __attribute__((vector_size(32)));
+
+// n big-endian float32 samples of each of four runs into four neighbouring rows of a matrix
+// (dst[s * stride + r] = sample s of run r): four samples of every run decoded, widened exactly
+// and turned by a 4 x 4 transpose, so that each store fills a sample's four rows at once instead
+// of one value per row far apart. The values are those of EgisBinary::decode. Cloned for AVX2.
+__attribute__((target_clones("avx2", "default"))) void
+decodeFloatRuns4(const unsigned char* const* src, std::size_t n, double* dst, std::size_t stride) {
+  std::size_t s = 0;
+  for (; s + 4 <= n; s += 4) {
+    Double4 d[4];
+    for (int r = 0; r < 4; ++r) {
+      Bytes16 bytes;
+      std::memcpy(&bytes, src[r] + 4 * s, 16);
+      bytes = __builtin_shufflevector(bytes, bytes, 3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14,
+                                      13, 12);
+      Float4 f;
+      std::memcpy(&f, &bytes, 16);
+      d[r] = __builtin_convertvector(f, Double4);
+    }
+    const Double4 t0 = __builtin_shufflevector(d[0], d[1], 0, 4, 2, 6);
+    const Double4 t1 = __builtin_shufflevector(d[0], d[1], 1, 5, 3, 7);
+    const Double4 t2 = __builtin_shufflevector(d[2], d[3], 0, 4, 2, 6);
+    const Double4 t3 = __builtin_shufflevector(d[2], d[3], 1, 5, 3, 7);
+    const Double4 rows[4] = {
+        __builtin_shufflevector(t0, t2, 0, 1, 4, 5), __builtin_shufflevector(t1, t3, 0, 1, 4, 5),
+        __builtin_shufflevector(t0, t2, 2, 3, 6, 7), __builtin_shufflevector(t1, t3, 2, 3, 6, 7)};
+    for (int t = 0; t < 4; ++t)
+      std::memcpy(dst + (s + static_cast<std::size_t>(t)) * stride, &rows[t], 32);
+  }
+  for (; s < n; ++s)
+    for (int r = 0; r < 4; ++r) {
+      uint32_t u;
+      std::memcpy(&u, src[r] + 4 * s, 4);
+      u = __builtin_bswap32(u);
+      float f;
+      std::memcpy(&f, &u, 4);
+      dst[s * stride + static_cast<std::size_t>(r)] = static_cast<double>(f);
+    }
+}
+
 // Every channel's samples [first, first + count), a row per channel (channels x samples);
 // false on a short read.
 bool readFrames(const BiosemiRawFile& file, const TawLayout& L, int64_t first, int64_t count,
@@ -93,7 +137,28 @@ bool readFrames(const BiosemiRawFile& file, const TawLayout& L, int64_t first, i
   // An empty window has no memory to point into (offsets from its null pointer are undefined).
   if (out->is_empty())
     return true;
-  for (int64_t c = 0; c < L.channels; ++c)
+  const auto stride = static_cast<std::size_t>(L.channels);
+  int64_t c = 0;
+  if (L.kind == EgisBinary::Kind::Float32) {
+    // Four channels at a time: each run read whole (in chunks), then decoded into its rows.
+    const int64_t perChunk = kChunkBytes / L.width;
+    std::vector<unsigned char> buffer;
+    for (; c + 4 <= L.channels; c += 4)
+      for (int64_t i = 0; i < count; i += perChunk) {
+        const int64_t n = std::min(perChunk, count - i);
+        const auto bytes = static_cast<std::size_t>(n * L.width);
+        buffer.resize(4 * bytes);
+        const unsigned char* runs[4];
+        for (int r = 0; r < 4; ++r) {
+          runs[r] = buffer.data() + static_cast<std::size_t>(r) * bytes;
+          if (!file.readAt(L.offset(c + r, first + i), buffer.data() + r * bytes, bytes))
+            return false;
+        }
+        decodeFloatRuns4(runs, static_cast<std::size_t>(n),
+                         out->memptr() + c + static_cast<std::size_t>(i) * stride, stride);
+      }
+  }
+  for (; c < L.channels; ++c)
     if (!readRun(file, L, c, first, count, out->memptr() + c, static_cast<std::size_t>(L.channels)))
       return false;
   return true;

@@ -99,8 +99,8 @@ Cascade checked(const Matrix_d& sos, arma::uword len, bool anySignal) {
 // lane without a column of its own repeats the first column.
 template <int L> class SectionGroup {
 public:
-  SectionGroup(const Cascade& cascade, arma::uword length)
-      : k(cascade), len(length), nfact(3 * static_cast<arma::uword>(cascade.order)),
+  SectionGroup(const Cascade& cascade, const FilteredRows* filtered, arma::uword length)
+      : k(cascade), done(filtered), len(length), nfact(3 * static_cast<arma::uword>(cascade.order)),
         edge(std::max<arma::uword>(nfact, 1) * L),
         z(2 * static_cast<std::size_t>(cascade.sections) * L) {
     for (int l = 0; l < L; ++l)
@@ -116,6 +116,7 @@ public:
       startFrom(0, false);
       pass(false, cols, len, nullptr, nullptr);
       pass(true, cols, len, nullptr, nullptr);
+      finished(columns, count, 0, len);
       return;
     }
     // The passes are linear, and the reflected edges and the steady states follow a constant
@@ -145,10 +146,35 @@ public:
     pass(false, edges, nfact, nullptr, nullptr);
     startFrom(nfact - 1, true);
     pass(true, edges, nfact, nullptr, nullptr);
-    pass(true, cols, len, nullptr, back);
+    if (!done) {
+      pass(true, cols, len, nullptr, back);
+      return;
+    }
+    // The last pass in pieces from the end, each handed on while it is in the cache. The state
+    // runs on from piece to piece, and every piece but the first rows' is whole blocks of four
+    // samples counted from the end, as in one pass: the values are those of one pass.
+    for (arma::uword end = len; end > 0;) {
+      const arma::uword first = end > kPiece ? end - kPiece : 0;
+      double* piece[L];
+      for (int l = 0; l < L; ++l)
+        piece[l] = cols[l] + first;
+      pass(true, piece, end - first, nullptr, back);
+      finished(columns, count, first, end - first);
+      end = first;
+    }
   }
 
 private:
+  // Samples of a piece of the last pass: four lanes of it fill a quarter of a second-level cache.
+  static constexpr arma::uword kPiece = 8192;
+  static_assert(kPiece % 4 == 0);
+
+  void finished(double* const* columns, int count, arma::uword first, arma::uword n) const {
+    if (done)
+      for (int l = 0; l < count; ++l)
+        (*done)(columns[l], first, n);
+  }
+
   // Each section's state zi * (edge sample j) per lane, or rest.
   void startFrom(arma::uword j, bool steady) {
     if (!steady) {
@@ -171,14 +197,15 @@ private:
   }
 
   const Cascade& k;
+  const FilteredRows* done;
   arma::uword len;
   arma::uword nfact;
   std::vector<double> edge, z;
   double* edges[L];
 };
 
-void filterColumns(const Cascade& k, arma::Mat<double>& x) {
-  detail::filterInLaneBatches<SectionGroup>(x, k);
+void filterColumns(const Cascade& k, arma::Mat<double>& x, const FilteredRows* done = nullptr) {
+  detail::filterInLaneBatches<SectionGroup>(x, k, done);
 }
 
 // b / a for FBFilterM itself: no feedback terms (a FIR design), or coefficients FBFilterM
@@ -319,6 +346,12 @@ void FBFilterSectionsColumnsInPlace(const Matrix_d& sos, arma::Mat<double>& x) {
   filterColumns(k, x);
 }
 
+void FBFilterSectionsColumnsInPlace(const Matrix_d& sos, arma::Mat<double>& x,
+                                    const FilteredRows& done) {
+  const Cascade k = checked(sos, x.n_rows, x.n_cols > 0);
+  filterColumns(k, x, done ? &done : nullptr);
+}
+
 arma::Col<double> FilterSections(const Matrix_d& sos, const arma::Col<double>& x) {
   const Cascade k = prepared(sos);
   arma::Col<double> y = x;
@@ -429,6 +462,20 @@ void FBFilterDesignColumnsInPlace(const Vector_d& b, const Vector_d& a, const Ma
     FBFilterMColumnsInPlace(b, a, x);
   else
     FBFilterSectionsColumnsInPlace(TransferFcnToSections(b, a), x);
+}
+
+void FBFilterDesignColumnsInPlace(const Vector_d& b, const Vector_d& a, const Matrix_d& sos,
+                                  arma::Mat<double>& x, const FilteredRows& done) {
+  if (!sos.is_empty()) {
+    FBFilterSectionsColumnsInPlace(sos, x, done);
+  } else if (forDirectForm(a)) {
+    FBFilterMColumnsInPlace(b, a, x);
+    if (done)
+      for (arma::uword c = 0; c < x.n_cols; ++c)
+        done(x.colptr(c), 0, x.n_rows);
+  } else {
+    FBFilterSectionsColumnsInPlace(TransferFcnToSections(b, a), x, done);
+  }
 }
 
 } // namespace vornaMath

@@ -8,6 +8,8 @@
 #include "matrix/matrixtypes.h"
 #include "vorna_export.h"
 
+#include <functional>
+
 namespace vornaMath {
 
 // The sections of zeros z, poles p and gain k (paired as ZeroPoleGainToSecondOrderSections
@@ -35,6 +37,14 @@ VORNA_EXPORT arma::Col<double> FBFilterSections(const Matrix_d& sos, const arma:
 // each column equals FBFilterSections of it bit for bit. On a thrown error x is untouched.
 VORNA_EXPORT void FBFilterSectionsColumnsInPlace(const Matrix_d& sos, arma::Mat<double>& x);
 
+// The same, calling done(column, first, count) as rows [first, first + count) of a column hold
+// their final values (in pieces of the last pass, from the last rows to the first, while they
+// are still in the cache), so that a caller may round or store them without another pass over
+// the whole matrix. x is as without done; done may change the rows it is given.
+using FilteredRows = std::function<void(double* column, arma::uword first, arma::uword count)>;
+VORNA_EXPORT void FBFilterSectionsColumnsInPlace(const Matrix_d& sos, arma::Mat<double>& x,
+                                                 const FilteredRows& done);
+
 // One forward pass through the sections from rest (no edges): the impulse response of a design.
 VORNA_EXPORT arma::Col<double> FilterSections(const Matrix_d& sos, const arma::Col<double>& x);
 
@@ -60,5 +70,9 @@ VORNA_EXPORT arma::Col<double> FBFilterDesign(const Vector_d& b, const Vector_d&
                                               const Matrix_d& sos, const arma::Col<double>& x);
 VORNA_EXPORT void FBFilterDesignColumnsInPlace(const Vector_d& b, const Vector_d& a,
                                                const Matrix_d& sos, arma::Mat<double>& x);
+// With done as for FBFilterSectionsColumnsInPlace (after the whole filter for a FIR design).
+VORNA_EXPORT void FBFilterDesignColumnsInPlace(const Vector_d& b, const Vector_d& a,
+                                               const Matrix_d& sos, arma::Mat<double>& x,
+                                               const FilteredRows& done);
 
 } // namespace vornaMath

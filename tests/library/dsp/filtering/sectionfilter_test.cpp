@@ -509,6 +509,53 @@ TEST(SectionFilter, ColumnsEqualSingleColumnsBitForBit) {
   }
 }
 
+// Pieces handed on as they are final: every row of every column exactly once, the last rows
+// first, the matrix as without them; a FIR design hands on its columns whole. Lengths of several
+// pieces with a remainder, of one piece and shorter; narrow and wide column batches.
+TEST(SectionFilter, FilteredRowsCoverEveryRowOnceAndLeaveTheValues) {
+  Col a;
+  const Col b = vornaMath::Butterworth(&a, 4, Col{30.0 / 1024.0}, 1);
+  const Col fir = {0.25, 0.5, 0.25};
+  const struct {
+    const char* name;
+    Col b, a;
+  } designs[] = {{"sections", b, a}, {"fir", fir, Col{1.0}}};
+  for (const auto& d : designs)
+    for (const arma::uword rows : {40u, 8192u, 8195u, 2u * 8192u + 3u})
+      for (const arma::uword cols : {1u, 4u, 5u, 9u}) {
+        const arma::Mat<double> x = arma::randn<arma::Mat<double>>(rows, cols) + 50.0;
+        arma::Mat<double> want = x;
+        vornaMath::FBFilterDesignColumnsInPlace(d.b, d.a, Matrix_d(), want);
+        arma::Mat<double> got = x;
+        std::vector<std::vector<int>> seen(cols, std::vector<int>(rows, 0));
+        std::vector<arma::uword> lastFirst(cols, rows);
+        bool ordered = true;
+        vornaMath::FBFilterDesignColumnsInPlace(
+            d.b, d.a, Matrix_d(), got, [&](double* column, arma::uword first, arma::uword count) {
+              const auto c = static_cast<arma::uword>(column - got.memptr()) / rows;
+              ASSERT_LT(c, cols);
+              ordered = ordered && first + count == lastFirst[c];
+              lastFirst[c] = first;
+              for (arma::uword r = first; r < first + count; ++r)
+                ++seen[c][r];
+              // The rows are final when handed on: equal to the plain result already.
+              EXPECT_EQ(std::memcmp(column + first, want.colptr(c) + first, count * sizeof(double)),
+                        0)
+                  << d.name << ", " << rows << " rows, column " << c << " from " << first;
+            });
+        const std::string where =
+            std::string(d.name) + ", " + std::to_string(rows) + " x " + std::to_string(cols);
+        EXPECT_TRUE(ordered) << where;
+        for (arma::uword c = 0; c < cols; ++c) {
+          EXPECT_EQ(lastFirst[c], 0u) << where;
+          EXPECT_EQ(std::count(seen[c].begin(), seen[c].end(), 1), static_cast<long>(rows))
+              << where;
+        }
+        EXPECT_EQ(std::memcmp(got.memptr(), want.memptr(), want.n_elem * sizeof(double)), 0)
+            << where;
+      }
+}
+
 TEST(SectionFilter, RefusesWhatFBFilterMRefusesAndLeavesTheData) {
   const Matrix_d sos{{1.0, 2.0, 1.0, 1.0, -0.5, 0.1}, {1.0, -1.0, 0.0, 1.0, -0.9, 0.0}};
   ASSERT_EQ(vornaMath::SectionsOrder(sos), 3);
