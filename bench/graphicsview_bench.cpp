@@ -12,11 +12,13 @@
 #include "plot/qvornagraphicsaxessettings.h"
 #include "views/qvornagraphicsview.h"
 
+#include <QtCore/QCryptographicHash>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QEvent>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
 #include <QtWidgets/QApplication>
 
 #include <algorithm>
@@ -76,6 +78,28 @@ Steps stepTimes(QVornaMainWindow::QVornaDoc& doc, QVornaMainWindow::QVornaGraphi
   std::sort(updates.begin(), updates.end());
   return {times[times.size() / 2], times.front(), updates[updates.size() / 2],
           double(counter.paints) / steps};
+}
+
+// A checksum of the pictures of `steps` steps through a window of `size` seconds, each grabbed
+// after its step's paint, untimed: a faster step must leave every picture as it was.
+QByteArray pictureChecksum(QVornaMainWindow::QVornaDoc& doc,
+                           QVornaMainWindow::QVornaGraphicsView& view, double size, int steps) {
+  QCryptographicHash hash(QCryptographicHash::Sha1);
+  doc.graphicsScales->tMin = 100.0;
+  doc.graphicsScales->tMax = 100.0 + size;
+  view.updateVisibleRange(true);
+  QCoreApplication::processEvents();
+  for (int s = 0; s < steps; ++s) {
+    doc.graphicsScales->tMin += size / 10.0;
+    doc.graphicsScales->tMax += size / 10.0;
+    view.updateVisibleRange(true);
+    QCoreApplication::processEvents();
+    const QImage picture = view.viewport()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y)
+      hash.addData(QByteArrayView(reinterpret_cast<const char*>(picture.constScanLine(y)),
+                                  qsizetype(picture.width()) * 4));
+  }
+  return hash.result().toHex().left(16);
 }
 
 } // namespace
@@ -141,6 +165,8 @@ int main(int argc, char** argv) {
                 size, one.median, one.best, one.paints);
     std::printf("  with a forced repaint first: %.1f ms median, %.1f ms best, %.1f paints a step\n",
                 forced.median, forced.best, forced.paints);
+    std::printf("  pictures of %d steps: %s\n", steps,
+                pictureChecksum(doc, view, size, steps).constData());
   }
   return 0;
 }
