@@ -12,16 +12,19 @@
 #include "plot/qvornagraphicsaxessettings.h"
 #include "views/qvornagraphicsview.h"
 
+#include <QtCore/QCryptographicHash>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QEvent>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
 #include <QtWidgets/QApplication>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <random>
 #include <string>
 #include <vector>
@@ -37,7 +40,15 @@ struct Steps {
   double best = 0.0;
   double update = 0.0; // median of the range update alone
   double paints = 0.0; // paints per step
+  double cpu = 0.0;    // median of the step's processor time on this thread, which a busy
+                       // machine stretches less than the time on the clock
 };
+
+double threadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
 
 // The steps through a window of `size` seconds, in ms. As in the program, the range update
 // leaves the repaint to the event loop, where the scene first hands its changes to the view,
@@ -54,10 +65,12 @@ Steps stepTimes(QVornaMainWindow::QVornaDoc& doc, QVornaMainWindow::QVornaGraphi
   QCoreApplication::processEvents();
   std::vector<double> times;
   std::vector<double> updates;
+  std::vector<double> cpu;
   counter.paints = 0;
   for (int s = 0; s < steps; ++s) {
     QElapsedTimer clock;
     clock.start();
+    const double cpuStart = threadCpuMs();
     const int before = counter.paints;
     doc.graphicsScales->tMin += size / 10.0;
     doc.graphicsScales->tMax += size / 10.0;
@@ -70,12 +83,36 @@ Steps stepTimes(QVornaMainWindow::QVornaDoc& doc, QVornaMainWindow::QVornaGraphi
     for (int round = 0; round < 10 && counter.paints == before; ++round)
       QCoreApplication::processEvents();
     times.push_back(double(clock.nsecsElapsed()) * 1e-6);
+    cpu.push_back(threadCpuMs() - cpuStart);
   }
   view.viewport()->removeEventFilter(&counter);
   std::sort(times.begin(), times.end());
   std::sort(updates.begin(), updates.end());
+  std::sort(cpu.begin(), cpu.end());
   return {times[times.size() / 2], times.front(), updates[updates.size() / 2],
-          double(counter.paints) / steps};
+          double(counter.paints) / steps, cpu[cpu.size() / 2]};
+}
+
+// A checksum of the pictures of `steps` steps through a window of `size` seconds, each grabbed
+// after its step's paint, untimed: a faster step must leave every picture as it was.
+QByteArray pictureChecksum(QVornaMainWindow::QVornaDoc& doc,
+                           QVornaMainWindow::QVornaGraphicsView& view, double size, int steps) {
+  QCryptographicHash hash(QCryptographicHash::Sha1);
+  doc.graphicsScales->tMin = 100.0;
+  doc.graphicsScales->tMax = 100.0 + size;
+  view.updateVisibleRange(true);
+  QCoreApplication::processEvents();
+  for (int s = 0; s < steps; ++s) {
+    doc.graphicsScales->tMin += size / 10.0;
+    doc.graphicsScales->tMax += size / 10.0;
+    view.updateVisibleRange(true);
+    QCoreApplication::processEvents();
+    const QImage picture = view.viewport()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y)
+      hash.addData(QByteArrayView(reinterpret_cast<const char*>(picture.constScanLine(y)),
+                                  qsizetype(picture.width()) * 4));
+  }
+  return hash.result().toHex().left(16);
 }
 
 } // namespace
@@ -139,8 +176,11 @@ int main(int argc, char** argv) {
     std::printf("window %5.0f s: one step %.1f ms median, %.1f ms best, %.1f paints a step "
                 "(aim < 16 ms)\n",
                 size, one.median, one.best, one.paints);
+    std::printf("  processor time of one step on the view's thread: %.1f ms median\n", one.cpu);
     std::printf("  with a forced repaint first: %.1f ms median, %.1f ms best, %.1f paints a step\n",
                 forced.median, forced.best, forced.paints);
+    std::printf("  pictures of %d steps: %s\n", steps,
+                pictureChecksum(doc, view, size, steps).constData());
   }
   return 0;
 }

@@ -82,8 +82,20 @@ void GraphicsTraceLevels::clear() { entries.clear(); }
 bool GraphicsTraceLevels::extremes(const QVornaMainWindow::EegTracePyramid* levels,
                                    const double* values, long long begin, long long end, double& lo,
                                    double& hi) {
-  if (levels && end - begin >= graphicslevels::kWalkBelow)
+  if (levels && end - begin >= graphicslevels::kWalkBelow) {
+    // A curve bucket starts and ends on block edges: the entries of the coarsest level whose
+    // blocks it holds whole, folded inline, rather than the general walk from both ends.
+    using Pyramid = QVornaMainWindow::EegTracePyramid;
+    const long long edges = begin | end;
+    if ((edges & (Pyramid::blockSize(0) - 1)) == 0 && end <= levels->sampleCount()) {
+      int level = 0;
+      while (level + 1 < levels->levelCount() && (edges & (Pyramid::blockSize(level + 1) - 1)) == 0)
+        ++level;
+      const int shift = Pyramid::kBaseShift + level;
+      return levels->foldBlocks(level, begin >> shift, end >> shift, lo, hi);
+    }
     return levels->range(values, begin, end, lo, hi);
+  }
   double l = std::numeric_limits<double>::infinity();
   double h = -l;
   for (long long i = begin; i < end; ++i) {

@@ -486,6 +486,7 @@ void QVornaGraphicsAxes::drawCurve(int j, QPainterPath& path, QPainterPath& mark
       // wider than the even split, so no stroke spans more than half a pixel): an edge inside
       // a block costs a walk over its samples on either side.
       constexpr int block = 1 << QVornaMainWindow::EegTracePyramid::kBaseShift;
+      constexpr int kAhead = 8;
       if (levels)
         step = step / block * block;
       path.reserve(path.elementCount() + 2 * (visible / step) + 8);
@@ -494,6 +495,11 @@ void QVornaGraphicsAxes::drawCurve(int j, QPainterPath& path, QPainterPath& mark
       // The last bucket may be short: the window's end is drawn too.
       for (int b = first, end = 0; b < last; b = end) {
         end = std::min(levels ? (b + step) / block * block : b + step, last);
+        // The sample before each bucket (joinPrevious) is the one read from the samples
+        // themselves, a cache line and page of its own each bucket: asked for a few buckets
+        // ahead, its wait overlaps the work on these.
+        if (levels)
+          __builtin_prefetch(v + std::min(b + kAhead * step, last) - 1);
         // A spline edit draws its curve in place of the buckets of the stretch.
         if (splineEditing && b >= splineFirstSample && !splineDrawn) {
           if (b < splineLastSample)

@@ -1,6 +1,7 @@
 #include "views/qvornagraphicscurveitem.h"
 
-#include <QtGui/QImage>
+#include "plot/pixelcolumns.h"
+
 #include <QtGui/QPaintEngine>
 #include <QtGui/QPainter>
 
@@ -20,52 +21,6 @@ void strokeRows(double a, double b, double cap, int& top, int& bottom) {
   bottom = int(std::floor(b - 0.5 + cap));
   if (bottom < top)
     top = bottom = int(std::floor((a + b) / 2.0));
-}
-
-// Writes the pixels of the one-pixel-wide columns (an opaque colour) into a scratch image and
-// lays that over the target at once: the rasteriser fills such a column a span per row, many
-// times what the pixel itself costs. The same pixels as filling the rectangles; false where the
-// painter would not put the image's pixels one to one (scaled devices, partial opacity).
-bool drawColumnImage(QPainter* painter, const std::vector<QRect>& columns, const QColor& colour) {
-  const QPaintDevice* device = painter->device();
-  if (!device || device->devicePixelRatioF() != 1.0 || painter->opacity() != 1.0 ||
-      colour.alpha() != 255)
-    return false;
-  if (columns.empty())
-    return true;
-  QRect box;
-  for (const QRect& c : columns)
-    box |= c;
-  box &= QRect(0, 0, device->width(), device->height());
-  if (painter->hasClipping())
-    box &= painter->clipBoundingRect().toAlignedRect();
-  if (box.isEmpty())
-    return true;
-  // Kept between paints, and kept clear: the pixels written are cleared again afterwards, far
-  // fewer than the box holds (a fresh image's pages would cost more still).
-  static thread_local QImage scratch;
-  if (scratch.width() < box.width() || scratch.height() < box.height()) {
-    scratch = QImage(std::max(scratch.width(), box.width()),
-                     std::max(scratch.height(), box.height()), QImage::Format_ARGB32_Premultiplied);
-    scratch.fill(0);
-  }
-  uchar* bits = scratch.bits();
-  const qsizetype stride = scratch.bytesPerLine();
-  auto write = [&](QRgb pixel) {
-    for (const QRect& c : columns) {
-      if (c.left() < box.left() || c.left() > box.right())
-        continue;
-      const int from = std::max(c.top(), box.top()) - box.top();
-      const int to = std::min(c.bottom(), box.bottom()) - box.top();
-      uchar* column = bits + (c.left() - box.left()) * qsizetype(sizeof(QRgb));
-      for (int r = from; r <= to; ++r)
-        *reinterpret_cast<QRgb*>(column + r * stride) = pixel;
-    }
-  };
-  write(colour.rgba());
-  painter->drawImage(box.topLeft(), scratch, QRect(QPoint(0, 0), box.size()));
-  write(0);
-  return true;
 }
 
 } // namespace
@@ -171,7 +126,7 @@ void QVornaGraphicsCurveItem::drawInDevicePixels(QPainter* painter, const QPaint
     last = q;
   }
   flush();
-  if (!drawColumnImage(painter, rects, colour)) {
+  if (!fillPixelColumns(painter, rects, colour)) {
     // One call for all rectangles: a call each would cost more than the pixels.
     painter->setPen(Qt::NoPen);
     painter->setBrush(colour);

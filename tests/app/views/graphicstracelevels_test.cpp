@@ -58,7 +58,10 @@ TEST(GraphicsTraceLevels, ExtremesEqualAWalkOverTheSamples) {
                         {20000, 21000, "only NaN, whole blocks"},
                         {19990, 21010, "a NaN run with a sample either side"},
                         {777, 778, "one sample"},
-                        {4096, 8192, "aligned blocks"}};
+                        {4096, 8192, "aligned blocks"},
+                        {1600, 1760, "a bucket on block edges"},
+                        {19984, 21008, "a NaN run inside blocks on their edges"},
+                        {99840, 100000, "blocks up to the column's end"}};
   for (const Span& s : spans) {
     SCOPED_TRACE(s.what);
     double lo = 0.0;
