@@ -92,11 +92,13 @@ QVornaMain::QVornaMain(QWidget* parent, Qt::WindowFlags flags, QSplashScreen* sp
   completeSetup();
   applyDialogFont(this, children());
   splash = nullptr;
+  starting = false;
 }
 
 QVornaMain::~QVornaMain() {
   destroying = true;
   stopBuildingDialogs();
+  spreadsheetModel.stopBuilding();
   if (historyView) {
     historyView->editHistoryView->setStack(nullptr);
     historyView->navigationHistoryView->setStack(nullptr);

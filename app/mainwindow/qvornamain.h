@@ -243,7 +243,9 @@ public:
   QPointer<QVorna3dHelpers::QVorna3dViewSet> viewSet3d;
   QPointer<QVornaStatsView> statsView;
   QPointer<QVornaSpreadSheetView> spreadsheetView;
-  QPointer<QStandardItemModel> spreadsheetModel;
+  // Built when the spreadsheet page is first shown or the model first reached.
+  BuiltOnFirstUse<QStandardItemModel> spreadsheetModel;
+  QStandardItemModel* buildSpreadsheetModel();
   QPointer<QVornaWidgets::QVornaAxesPropertiesDelegate> axesPropertiesDelegate;
   QPointer<QVornaWidgets::QVornaDataSetPropertiesDelegate> dataSetPropertiesDelegate;
 
@@ -283,7 +285,12 @@ public:
   QStringList commandLineArguments;
   QString sensorConfigFileFilter = QStringLiteral("*.vcfg");
   QPointer<QComboBox> studyFolderCombo;
-  QPointer<QVornaDialogs::QVornaGlobalOptionsDialog> globalOptionsDialog;
+  // Built when the preferences are first asked for; filled from the settings record then.
+  BuiltOnFirstUse<QVornaDialogs::QVornaGlobalOptionsDialog> globalOptionsDialog;
+  // The preferences a settings record shows its values in: while the window is being built none
+  // (built later, they are filled from its record then); afterwards built where they are not yet.
+  QVornaDialogs::QVornaGlobalOptionsDialog* optionsToFill() const;
+  bool starting = true; // until the constructor has finished
   BuiltOnFirstUse<QVornaDialogs::QVornaConfigureStudyDialog> configureStudyDialog;
   BuiltOnFirstUse<QVornaDialogs::QVornaInstallationErrorDialog> installationErrorDialog;
   QPointer<QUndoStack> editUndoStack;
@@ -378,6 +385,8 @@ private:
   // once built (their rows of the back-reference table, the export list's components, their
   // buttons' default actions).
   void buildStudyAndCalculateOnFirstUse();
+  // The preferences, built on first use and then filled from the settings record.
+  void buildOptionsOnFirstUse();
   void handOutBackReferencesTo(const QList<const ComponentLinks*>& targets);
   void handOutToExportList(QVornaDialogs::QVornaCalculateDialog& dialog);
   void pairButtonActionsOf(const QObject* dialog);

@@ -14,12 +14,16 @@
 #include "views/qvornagraphicsviewcontainer.h"
 #include "views/qvornaspreadsheetview.h"
 
+#include <QtCore/QEvent>
 #include <QtCore/QTimer>
 #include <QtGui/QStandardItemModel>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QRubberBand>
 #include <QtWidgets/QTabWidget>
+
+#include <functional>
+#include <utility>
 
 namespace QVornaMainWindow {
 
@@ -32,7 +36,49 @@ QGridLayout* flatGrid(QWidget* owner) {
   return layout;
 }
 
+// Runs its step once, when the watched widget is first shown, and then goes.
+class BuildOnFirstShow : public QObject {
+public:
+  BuildOnFirstShow(QObject* parent, std::function<void()> step)
+      : QObject(parent), firstShow(std::move(step)) {}
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && firstShow) {
+      const std::function<void()> step = std::move(firstShow);
+      firstShow = nullptr;
+      watched->removeEventFilter(this);
+      deleteLater();
+      step();
+    }
+    return false;
+  }
+
+private:
+  std::function<void()> firstShow;
+};
+
 } // namespace
+
+QStandardItemModel* QVornaMain::buildSpreadsheetModel() {
+  constexpr int kRows = 500;
+  constexpr int kColumns = 200;
+  // Empty cells without a text of their own: as empty to the user, at half the cost of setting
+  // an empty text in a hundred thousand of them. Whole rows at a time: one insertion each
+  // instead of one change per cell.
+  auto* model = new QStandardItemModel(0, kColumns, spreadsheetView);
+  QList<QStandardItem*> cells;
+  for (int row = 0; row < kRows; ++row) {
+    cells.clear();
+    cells.reserve(kColumns);
+    for (int column = 0; column < kColumns; ++column)
+      cells.append(new QStandardItem);
+    model->appendRow(cells);
+  }
+  if (spreadsheetView)
+    spreadsheetView->setModel(model);
+  return model;
+}
 
 void QVornaMain::createCentralWidget() {
   navigatorDock = dockNavigator;
@@ -125,15 +171,11 @@ void QVornaMain::createCentralWidget() {
   QGridLayout* spreadsheetLayout = flatGrid(pageSpreadsheet);
   spreadsheetView = new QVornaSpreadSheetView(pageSpreadsheet);
   spreadsheetLayout->addWidget(spreadsheetView, 1, 1);
-  constexpr int kRows = 500;
-  constexpr int kColumns = 200;
-  // Empty cells without a text of their own: as empty to the user, at half the cost of setting
-  // an empty text in a hundred thousand of them.
-  spreadsheetModel = new QStandardItemModel(kRows, kColumns, spreadsheetView);
-  for (int row = 0; row < kRows; ++row)
-    for (int column = 0; column < kColumns; ++column)
-      spreadsheetModel->setItem(row, column, new QStandardItem);
-  spreadsheetView->setModel(spreadsheetModel);
+  // The grid's hundred thousand empty cells wait until the page is first shown (or the model is
+  // first reached): building them was a sixth of the start.
+  spreadsheetModel.setBuilder([this] { return buildSpreadsheetModel(); });
+  pageSpreadsheet->installEventFilter(
+      new BuildOnFirstShow(pageSpreadsheet, [this] { static_cast<void>(spreadsheetModel.get()); }));
   spreadsheetView->show();
 
   centralTabWidget->addTab(page2d, tr("2d view"));

@@ -37,13 +37,14 @@ namespace QVornaMainWindow {
 namespace {
 
 // The dialog built on first use that a row's sender or receiver expression names, if any.
-enum class FirstUse { None, Study, Calculate };
+enum class FirstUse { None, Study, Calculate, Options };
 
 FirstUse firstUseNamed(const char* expression) {
   if (*expression == '&')
     ++expression;
   for (const auto& [name, which] : {std::pair{"configureStudyDialog", FirstUse::Study},
-                                    std::pair{"calculateDialog", FirstUse::Calculate}}) {
+                                    std::pair{"calculateDialog", FirstUse::Calculate},
+                                    std::pair{"globalOptionsDialog", FirstUse::Options}}) {
     const std::size_t length = std::strlen(name);
     if (std::strncmp(expression, name, length) == 0 &&
         (expression[length] == '\0' || expression[length] == '-' || expression[length] == '.'))
@@ -88,12 +89,16 @@ void QVornaMain::createConnections() {
     wiredConnections.rows.append({sender, receiver, connection});
   };
   const auto isBuilt = [this](FirstUse which) {
+    if (which == FirstUse::Options)
+      return globalOptionsDialog.ifBuilt() != nullptr;
     return which == FirstUse::Study ? configureStudyDialog.ifBuilt() != nullptr
                                     : calculateDialog.ifBuilt() != nullptr;
   };
   const auto whenBuilt = [this](FirstUse which, std::function<void()> step) {
     if (which == FirstUse::Study)
       configureStudyDialog.whenBuilt([step](auto*) { step(); });
+    else if (which == FirstUse::Options)
+      globalOptionsDialog.whenBuilt([step](auto*) { step(); });
     else
       calculateDialog.whenBuilt([step](auto*) { step(); });
   };
@@ -149,6 +154,7 @@ void QVornaMain::createConnections() {
   wiredConnections.completeRows = [this] {
     configureStudyDialog.get();
     calculateDialog.get();
+    globalOptionsDialog.get();
   };
   // The navigator's amplitude tool buttons act as its three actions.
   if (QVNavigator) {

@@ -137,7 +137,7 @@ QList<QVornaMain::ButtonAction> QVornaMain::buttonActionRows(bool builtOnly) {
   add(mapper, "graphTypeColumnsAndRowsButton", nullptr, "actionGraphTypeColumnsAndRows");
   add(mapper, "graphTypeColumnsAndRowsInfoButton", nullptr, "actionGraphTypeColumnsAndRowsInfo");
   add(mapper, "leadFieldRecalcButton", study, "actionDeleteCoefficients");
-  QWidget* options = globalOptionsDialog;
+  QWidget* options = builtOnly ? globalOptionsDialog.ifBuilt() : globalOptionsDialog.get();
   add(options, "PathExploreResourceButton", options, "actionOpenResourceFolder");
   return table;
 }

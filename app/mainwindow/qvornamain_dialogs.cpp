@@ -97,8 +97,7 @@ void QVornaMain::createDocksAndDialogs() {
   }
   if (statsView)
     statsView->mainWindow = this;
-  globalOptionsDialog = new QVornaDialogs::QVornaGlobalOptionsDialog(this);
-  globalOptionsDialog->mainWindow = this;
+  buildOptionsOnFirstUse();
   doc = new QVornaDoc;
   editUndoStack = new QUndoStack(this);
   historyView->editHistoryView->setStack(editUndoStack);
@@ -297,6 +296,7 @@ void QVornaMain::stopBuildingDialogs() {
            [this] { artefactParametersDialog.stopBuilding(); },
            [this] { installationErrorDialog.stopBuilding(); },
            [this] { dontAskMeAgainDialog.stopBuilding(); },
+           [this] { globalOptionsDialog.stopBuilding(); },
            [this] { configureStudyDialog.stopBuilding(); },
            [this] { calculateDialog.stopBuilding(); }})
     stop();

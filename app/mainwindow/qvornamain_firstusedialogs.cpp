@@ -8,10 +8,12 @@
 #include "dialogs/calculate/qvornaexportlistdialog.h"
 #include "dialogs/deletecoefficientslook.h"
 #include "dialogs/qvornaconfigurestudydialog.h"
+#include "dialogs/qvornaglobaloptionsdialog.h"
 #include "dialogs/qvornastatsdialog.h"
 #include "docks/qvornamapper.h"
 #include "shell/applicationsettings.h"
 #include "shell/dialogfont.h"
+#include "shell/qvornaapplication.h"
 #include "views/eegviewstudyvalues.h"
 #include "views/qvornaeegview.h"
 
@@ -135,6 +137,27 @@ void QVornaMain::buildStudyAndCalculateOnFirstUse() {
     pairButtonActionsOf(dialog);
   });
   routeStudyActionsUntilBuilt(*this);
+}
+
+void QVornaMain::buildOptionsOnFirstUse() {
+  using QVornaDialogs::QVornaGlobalOptionsDialog;
+  globalOptionsDialog.setBuilder([this] {
+    auto* dialog = new QVornaGlobalOptionsDialog(this);
+    dialog->mainWindow = this;
+    return dialog;
+  });
+  globalOptionsDialog.whenBuilt([this](QVornaGlobalOptionsDialog* dialog) {
+    // What the start wrote into them: the record this window's settings fill.
+    ApplicationSettings* settings =
+        application && application->settings ? application->settings : applicationSettings;
+    if (settings && settings->mainWindow == this)
+      settings->writeToOptionsDialog();
+    pairButtonActionsOf(dialog);
+  });
+}
+
+QVornaDialogs::QVornaGlobalOptionsDialog* QVornaMain::optionsToFill() const {
+  return starting ? globalOptionsDialog.ifBuilt() : globalOptionsDialog.get();
 }
 
 void QVornaMain::handOutBackReferencesTo(const QList<const ComponentLinks*>& targets) {

@@ -209,7 +209,13 @@ void ApplicationSettings::readFromGui() {
           static_cast<int>(i) < combo->count() ? combo->itemText(static_cast<int>(i)) : QString();
     currentStudyFolderSelection = combo->currentIndex();
   }
-  QVornaDialogs::QVornaGlobalOptionsDialog* options = mainWindow->globalOptionsDialog;
+  // A study dialog never built still shows the page read at start: nothing to take, none built.
+  if (const auto* study = mainWindow->configureStudyDialog.ifBuilt())
+    if (auto* stack =
+            study->findChild<QStackedWidget*>(QStringLiteral("viewAverageOptionsStackedWidget")))
+      optCurrentStackPage = stack->currentIndex();
+  // Preferences never built show the record's values: there is nothing else to take.
+  QVornaDialogs::QVornaGlobalOptionsDialog* options = mainWindow->globalOptionsDialog.ifBuilt();
   if (!options)
     return;
   inkscapeExecutablePath = options->inkscapeExePathEdit->text();
@@ -224,11 +230,6 @@ void ApplicationSettings::readFromGui() {
       options->PROGRAMINTERFACES_useBuiltInTextEditorForWebbrowserRadio->isChecked();
   useExternalWebbrowser = options->PROGRAMINTERFACES_useExternalWebbrowserRadio->isChecked();
   externalWebbrowserPath = options->PROGRAMINTERFACES_useExternalWebbrwoserPathEdit->text();
-  // A study dialog never built still shows the page read at start: nothing to take, none built.
-  if (const auto* study = mainWindow->configureStudyDialog.ifBuilt())
-    if (auto* stack =
-            study->findChild<QStackedWidget*>(QStringLiteral("viewAverageOptionsStackedWidget")))
-      optCurrentStackPage = stack->currentIndex();
   dataDir = options->PathResourceEdit->text();
   resourcePath = QDir::cleanPath(dataDir + QStringLiteral("/vorna2dUtil")) + QLatin1Char('/');
   useSystemLanguage = options->LANGUAGE_useSystemLanguageRadio->isChecked();
@@ -295,11 +296,10 @@ void ApplicationSettings::writeToGui() {
 void ApplicationSettings::writeToOptionsDialog() {
   if (!mainWindow)
     return;
-  // The preferences' fields, found by their object names (below the window until it has the
-  // dialog).
-  QObject* root = mainWindow->globalOptionsDialog
-                      ? static_cast<QObject*>(mainWindow->globalOptionsDialog.data())
-                      : static_cast<QObject*>(mainWindow);
+  // The preferences' fields, found by their object names.
+  QObject* root = mainWindow->optionsToFill();
+  if (!root)
+    return;
   const auto find = [root]<typename W>(W*, const char* name) -> W* {
     return root->findChild<W*>(QLatin1String(name));
   };

@@ -73,8 +73,10 @@ bool anyInstalled(const QString& installed) {
 }
 
 void showRoot(QVornaMainWindow::QVornaMain* window, const QString& root) {
-  if (window && window->globalOptionsDialog && window->globalOptionsDialog->PathResourceEdit)
-    window->globalOptionsDialog->PathResourceEdit->setText(root);
+  if (QVornaDialogs::QVornaGlobalOptionsDialog* options =
+          window ? window->optionsToFill() : nullptr)
+    if (options->PathResourceEdit)
+      options->PathResourceEdit->setText(root);
 }
 
 // Nobody is there to answer once the program has been asked to end.

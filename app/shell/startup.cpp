@@ -157,6 +157,9 @@ int runQVorna(int argc, char** argv,
   }
   if (window && !QVornaShell::terminationRequested()) {
     window->show();
+    // The splash waits for the window's exposure and sleeps between its looks; the events
+    // pending by now usually expose it, so the first look finds it exposed.
+    QCoreApplication::processEvents();
     splash->finish(window.get());
   }
   settings.splashScreen = nullptr;

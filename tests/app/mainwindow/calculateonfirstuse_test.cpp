@@ -127,6 +127,8 @@ TEST_F(CalculateOnFirstUse, ItsConnectionRowsAreMadeWhenItIsBuilt) {
     }
   };
   window->calculateDialog.get();
+  // The preferences are built on first use too: built first, their row is made.
+  window->globalOptionsDialog.get();
   ASSERT_EQ(window->configureStudyDialog.ifBuilt(), nullptr);
   expectMade(false);
   window->configureStudyDialog.get();
