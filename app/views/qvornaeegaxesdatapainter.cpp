@@ -203,6 +203,57 @@ bool canDrawInDevicePixels(const QPainter* painter, DeviceMap& map) {
   return map.from(painter->combinedTransform());
 }
 
+// The rows of each device column that curves drawn in one stretch have already set to their
+// colour. Stacked panels overlap by most of their height, so each column's pixels were written
+// two or three times over with the same colour; a run now skips the rows it would only write
+// again. Only valid while nothing but the column runs and lines below paints into the image:
+// every other drawing of the data painter forgets it, and it lives between beginCurveLayer and
+// endCurveLayer alone.
+struct CurveCoverage {
+  bool active = false;
+  const uchar* bits = nullptr;
+  qsizetype stride = 0;
+  int width = 0;
+  int height = 0;
+  QRgb colour = 0;
+  // Per column the first and last row of one run of rows holding colour; none while top > bottom.
+  std::vector<int> top;
+  std::vector<int> bottom;
+
+  void forget() {
+    bits = nullptr;
+    top.clear();
+    bottom.clear();
+  }
+  // The coverage for an image and colour, started afresh unless it is the one kept.
+  CurveCoverage* of(const uchar* image, qsizetype bytesPerLine, int w, int h, QRgb c) {
+    if (!active)
+      return nullptr;
+    if (image != bits || bytesPerLine != stride || w != width || h != height || c != colour) {
+      bits = image;
+      stride = bytesPerLine;
+      width = w;
+      height = h;
+      colour = c;
+      top.assign(static_cast<size_t>(w), 1);
+      bottom.assign(static_cast<size_t>(w), 0);
+    }
+    return this;
+  }
+};
+
+CurveCoverage& curveCoverage() {
+  thread_local CurveCoverage coverage;
+  return coverage;
+}
+
+// Before the painter draws anything into the image in a curve stretch.
+void forgetCoverage() {
+  CurveCoverage& coverage = curveCoverage();
+  if (coverage.bits)
+    coverage.forget();
+}
+
 // The pixels of an image a thin curve can be drawn into directly, when that gives what the
 // painter would: an opaque one-pixel pen, no antialiasing, plain source-over, and no clip or one
 // rectangle. A thinned page is hundreds of thousands of steps of a few pixels each, and the
@@ -242,6 +293,7 @@ public:
     if (!empty) {
       bits = image->bits(); // detaches here, before any pixel is written
       stride = image->bytesPerLine();
+      covered = curveCoverage().of(bits, stride, image->width(), image->height(), colour);
     }
     // Segments are cut to the area (one pixel of margin) before they are walked, so a point far
     // off the image costs nothing.
@@ -271,6 +323,33 @@ public:
       std::swap(y0, y1);
     y0 = std::max(y0, top);
     y1 = std::min(y1, bottom);
+    if (y0 > y1)
+      return;
+    if (!covered) {
+      fill(x, y0, y1);
+      return;
+    }
+    int& coveredTop = covered->top[static_cast<size_t>(x)];
+    int& coveredBottom = covered->bottom[static_cast<size_t>(x)];
+    if (coveredTop <= coveredBottom && y0 <= coveredBottom + 1 && y1 >= coveredTop - 1) {
+      // Touching or overlapping what this column holds already: only the rows beyond it.
+      if (y0 < coveredTop)
+        fill(x, y0, coveredTop - 1);
+      if (y1 > coveredBottom)
+        fill(x, coveredBottom + 1, y1);
+      coveredTop = std::min(coveredTop, y0);
+      coveredBottom = std::max(coveredBottom, y1);
+      return;
+    }
+    // Apart from it (or nothing held yet): the new run is kept, the next panel's lies next to it.
+    fill(x, y0, y1);
+    coveredTop = y0;
+    coveredBottom = y1;
+  }
+
+private:
+  // Rows y0 .. y1 (y0 <= y1, inside the area) of device column x.
+  void fill(int x, int y0, int y1) {
     uchar* pixel = bits + static_cast<qsizetype>(y0) * stride + static_cast<qsizetype>(x) * 4;
     const QRgb c = colour; // held in a register: the stores below could alias the member
     // Four rows a step, the last four ending on the run's last row (rows between written twice,
@@ -290,6 +369,7 @@ public:
       *reinterpret_cast<QRgb*>(pixel) = c;
   }
 
+public:
   void line(QPointF a, QPointF b) {
     if (empty)
       return;
@@ -357,6 +437,7 @@ private:
   QRgb colour = 0;
   int left = 0, right = -1, top = 0, bottom = -1;
   bool empty = true;
+  CurveCoverage* covered = nullptr; // rows already in the colour, while curves share them
   double xMin = 0.0, xMax = 0.0, yMin = 0.0, yMax = 0.0;
 };
 
@@ -407,7 +488,11 @@ void drawDevicePolyline(QPainter* painter, const QPolygonF& points, const Device
   ImageCanvas canvas;
   if (canvas.open(painter)) {
     canvas.polyline(points);
-  } else if (drawn.widthF() <= 1.0 || points.size() < 3) {
+    painter->restore();
+    return;
+  }
+  forgetCoverage();
+  if (drawn.widthF() <= 1.0 || points.size() < 3) {
     painter->drawPolyline(points);
   } else {
     // A wide pen is stroked into an outline and filled; one outline of a dense curve folds over
@@ -465,6 +550,7 @@ void QVornaEEGAxesDataPainter::drawCurve(QPainter* painter, const QPolygonF& cur
     return;
   DeviceMap map;
   if (!canDrawInDevicePixels(painter, map)) {
+    forgetCoverage();
     painter->drawPolyline(curve);
     return;
   }
@@ -486,6 +572,18 @@ void QVornaEEGAxesDataPainter::drawCurve(QPainter* painter, const QPolygonF& cur
       points.append(map(p.x(), p.y()));
   }
   drawDevicePolyline(painter, points, map);
+}
+
+void QVornaEEGAxesDataPainter::beginCurveLayer() {
+  CurveCoverage& coverage = curveCoverage();
+  coverage.forget();
+  coverage.active = true;
+}
+
+void QVornaEEGAxesDataPainter::endCurveLayer() {
+  CurveCoverage& coverage = curveCoverage();
+  coverage.forget();
+  coverage.active = false;
 }
 
 void QVornaEEGAxesDataPainter::setDecimationEnabled(bool enabled) { decimationOn = enabled; }
@@ -876,6 +974,7 @@ void drawSamples(QPainter* painter, const QPen& pen, const CurveMapping& mapping
     DeviceMap device;
     if (!canDrawInDevicePixels(painter, device)) {
       const QPolygonF curve = mapping.map(first, n, size, xOffset, value);
+      forgetCoverage();
       if (!curve.isEmpty())
         painter->drawPolyline(curve);
       return;
@@ -1131,6 +1230,9 @@ void QVornaEEGViewAxes::paintData(QPainter* painter, int analysisType, int dataS
   mapping.xScale = xScale;
   mapping.yScale = yScale;
   mapping.amplitudeMin = *amplitudeMin;
+  // Only curves add to what the column runs know of the image; anything else paints over it.
+  if (type != Channel && type != ChannelGroup && type != GlobalPower)
+    forgetCoverage();
 
   switch (type) {
   case Channel:

@@ -23,6 +23,12 @@ public:
   // on. Draws nothing for an empty curve.
   static void drawCurve(QPainter* painter, const QPolygonF& curve);
 
+  // Between these two, curves drawn into one image skip the pixels that curves before them
+  // already set to the same colour (stacked panels overlap). Only around a stretch of panels'
+  // paintData where nothing else paints into the image.
+  static void beginCurveLayer();
+  static void endCurveLayer();
+
   // Decimation is on unless switched off here (GUI thread; for comparisons with every-sample
   // drawing).
   static void setDecimationEnabled(bool enabled);

@@ -320,9 +320,12 @@ void QVornaEEGView::paintPanels(QPainter& painter, bool wavelet) {
     updateGlobalPowerBoxVisibility();
     updateTrialSelectorVisibility();
   }
-  if (!wavelet && layer("ShowData"))
+  if (!wavelet && layer("ShowData")) {
+    QVornaEEGAxesDataPainter::beginCurveLayer();
     forTargets(
         [&](QVornaEEGViewAxes& a) { paintDataInside(a, painter, analysis, stage, &paintRecord); });
+    QVornaEEGAxesDataPainter::endCurveLayer();
+  }
   if (hasData && vertical)
     paintDataInside(artefactStrip, painter, analysis, -1, &paintRecord);
 

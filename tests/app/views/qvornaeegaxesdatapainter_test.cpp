@@ -240,6 +240,50 @@ TEST_F(DataPanel, DecimatedCurvesMatchEverySampleDrawingWithinAPixel) {
   EXPECT_TRUE(coveredWithinOnePixel(every.image, thinned.image));
 }
 
+// Within one curve layer a column run skips the rows earlier curves of its colour have set: the
+// picture must be the one each curve gives drawn on its own, also where a curve of another colour
+// (column runs, or a wide pen the painter strokes) went over them in between.
+TEST_F(DataPanel, CurvesOfOneLayerGiveThePixelsOfCurvesDrawnAlone) {
+  // Two red data sets with a blue one between them, each step on other samples.
+  vornaData::vornaDataTrace& first = addChannel(20001, Qt::red);
+  vornaData::vornaDataTrace& between = addChannel(20001, Qt::blue);
+  vornaData::vornaDataTrace& second = addChannel(20001, Qt::red);
+  settings.timeEnd = 20001;
+  QVornaEEGViewAxes axes = settings.panel(QVornaEEGViewAxes::Channel);
+  struct Step {
+    double firstMean, betweenMean, secondMean;
+    double betweenWidth; // canvas units; 6 is stroked by the painter
+  };
+  const Step steps[] = {{0, 5, 2, 0},   {5, 0, 3, 0}, {2, 4, 12, 6},
+                        {10, 6, -5, 6}, {4, 4, 4, 0}, {-3, 15, 0, 0}};
+  const auto paint = [&](CanvasImage& canvas, bool layer) {
+    if (layer)
+      QVornaEEGAxesDataPainter::beginCurveLayer();
+    std::mt19937 random(3);
+    for (const Step& step : steps) {
+      for (auto [trace, mean] : {std::pair{&first, step.firstMean},
+                                 {&between, step.betweenMean},
+                                 {&second, step.secondMean}}) {
+        std::normal_distribution<double> noise(mean, 3.0);
+        for (double& v : trace->DataCalc)
+          v = noise(random);
+      }
+      second.DataCalc.subvec(7000, 7400).fill(kNaN); // a join across the gap is a line
+      pens[1]->setWidthF(step.betweenWidth);
+      axes.paintData(&canvas.painter, 0, -1);
+    }
+    if (layer)
+      QVornaEEGAxesDataPainter::endCurveLayer();
+    canvas.end();
+  };
+  CanvasImage alone;
+  paint(alone, false);
+  CanvasImage layered;
+  paint(layered, true);
+  EXPECT_FALSE(alone.blank());
+  EXPECT_TRUE(layered.image == alone.image);
+}
+
 TEST_F(DataPanel, ThinnedCurvesMatchEverySampleForEachPenAndScale) {
   // 20000 samples on a panel 500 units wide, drawn at half size or less: 80 or more samples per
   // pixel column. Thinned curves are drawn in device pixels, every-sample ones through the
