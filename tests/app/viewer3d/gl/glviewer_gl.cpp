@@ -162,10 +162,17 @@ TEST_F(GLViewer, ColourTextureHoldsTheTableAsBytes) {
 
 // While an export renders, the setters change their values but schedule no repaint.
 TEST_F(GLViewer, ExportingSettersScheduleNoRepaint) {
-  QTest::qWait(100);
   int frames = 0;
   const auto counting =
       QObject::connect(viewer, &QOpenGLWidget::frameSwapped, [&frames] { ++frames; });
+  // The set-up's own repaints first: on a busy machine they can come later than any fixed wait.
+  for (int quiet = 0; quiet < 20; ++quiet) {
+    frames = 0;
+    QTest::qWait(100);
+    if (frames == 0)
+      break;
+  }
+  frames = 0;
   viewer->m_offscreenRendering = true;
   viewer->setAmbientLight(0.4);
   viewer->OnCameraThetaSpin(30);
