@@ -1,4 +1,5 @@
 // Files of the averaging step.
+#include "analysis/bigendianfloats.h"
 #include "analysis/erpavgfiles.h"
 
 #include "analysis/erpsteptext.h"
@@ -55,31 +56,6 @@ void putFloat(char* p, double v) {
   quint32 u;
   std::memcpy(&u, &f, 4);
   qToBigEndian(u, p);
-}
-
-// n doubles as big-endian floats (rounded as one at a time) and back (exactly), for the
-// trials' straight runs; cloned for AVX2, where the byte reversal runs several samples at a time.
-__attribute__((target_clones("avx2", "default"))) void putFloats(char* dst, const double* src,
-                                                                 std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto f = static_cast<float>(src[i]);
-    uint32_t u;
-    std::memcpy(&u, &f, 4);
-    u = __builtin_bswap32(u);
-    std::memcpy(dst + 4 * i, &u, 4);
-  }
-}
-
-__attribute__((target_clones("avx2", "default"))) void floatsAt(const char* src, std::size_t n,
-                                                                double* dst) {
-  for (std::size_t i = 0; i < n; ++i) {
-    uint32_t u;
-    std::memcpy(&u, src + 4 * i, 4);
-    u = __builtin_bswap32(u);
-    float f;
-    std::memcpy(&f, &u, 4);
-    dst[i] = static_cast<double>(f);
-  }
 }
 
 } // namespace
@@ -239,13 +215,13 @@ bool EpochFile::readTrial(int t, arma::Mat<double>& x, QByteArray& own, QString*
   const char* p = own.constData();
   const auto C = static_cast<arma::uword>(channels);
   if (floats && x.n_rows == C) {
-    floatsAt(p, C * static_cast<arma::uword>(points), x.memptr());
+    bigEndianFloatsToDoubles(p, C * static_cast<arma::uword>(points), x.memptr());
     return true;
   }
   for (arma::uword s = 0; s < static_cast<arma::uword>(points); ++s) {
     double* column = x.colptr(s);
     if (floats) {
-      floatsAt(p, C, column);
+      bigEndianFloatsToDoubles(p, C, column);
       p += 4 * C;
     } else {
       for (arma::uword c = 0; c < C; ++c)
@@ -322,10 +298,10 @@ bool SessionWriter::writeTrial(int t, const arma::Mat<double>& x, QString* error
   char* p = buffer.data();
   const auto rows = static_cast<arma::uword>(K);
   if (x.n_rows == rows)
-    putFloats(p, x.memptr(), rows * static_cast<arma::uword>(S));
+    doublesToBigEndianFloats(x.memptr(), rows * static_cast<arma::uword>(S), p);
   else
     for (arma::uword s = 0; s < static_cast<arma::uword>(S); ++s, p += 4 * rows)
-      putFloats(p, x.colptr(s), rows);
+      doublesToBigEndianFloats(x.colptr(s), rows, p);
   if (!file.seek(dataOffset + qint64(t) * buffer.size()) || file.write(buffer) != buffer.size()) {
     *error = failure("Failed to write a trial of the approximated session file:", filePath) +
              erpStep::redLine(averageTr("(trial %1)").arg(t + 1));

@@ -1,5 +1,6 @@
 // Trigger-based epoch extraction: the filtered sequential file cut around the timing file's
 // events into an EGI session file, with its condition file and the trigger-timing plot.
+#include "analysis/bigendianfloats.h"
 #include "analysis/erpsteptext.h"
 #include "analysis/qvornaanalysisthread.h"
 #include "document/qvornadoc.h"
@@ -84,19 +85,6 @@ void dropOneOfType(const vornaIo::vornaString& name, vornaIo::vornaStringList& n
     names.erase(names.begin() + j);
     counts.erase(counts.begin() + j);
     --typeTotal;
-  }
-}
-
-// Doubles as big-endian floats, rounded as one at a time; cloned for AVX2, where the byte
-// reversal runs several samples at a time.
-__attribute__((target_clones("avx2", "default"))) void bigEndianFloats(const double* src,
-                                                                       std::size_t n, float* dst) {
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto f = static_cast<float>(src[i]);
-    uint32_t u;
-    std::memcpy(&u, &f, 4);
-    u = __builtin_bswap32(u);
-    std::memcpy(dst + i, &u, 4);
   }
 }
 
@@ -382,7 +370,7 @@ QString QVornaAnalysisThread::ExtractEegEpochs(bool& canceled, bool& skipped, QS
     }
     // Sample after sample, all channels of a sample together: the matrix's column order.
     std::vector<float> buffer(static_cast<std::size_t>(C * P));
-    bigEndianFloats(trial.memptr(), buffer.size(), buffer.data());
+    doublesToBigEndianFloats(trial.memptr(), buffer.size(), buffer.data());
     const auto* data = reinterpret_cast<const char*>(buffer.data());
     if (!vornaSys::writeFullyAt(fd, data, static_cast<std::size_t>(bytes), H + k * bytes)) {
       outcome[slot] = kUnwritten;

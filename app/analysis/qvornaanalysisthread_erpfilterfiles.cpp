@@ -1,6 +1,7 @@
 // ERP/ERF stage 1, filtering: the study's filter designs applied one after the other to the
 // sequential file, temporal designs forward and backward per channel, spatial designs over the
 // sensor positions block by block. Each pass names its output after the designs applied so far.
+#include "analysis/bigendianfloats.h"
 #include "analysis/erpsteptext.h"
 #include "analysis/qvornaanalysisthread.h"
 #include "document/qvornadoc.h"
@@ -59,31 +60,6 @@ QString passOutput(const QString& input, const QVornaFilterSet& design) {
                                                  QFileInfo(input).fileName().right(4));
 }
 
-// Big-endian float32 samples to doubles (exact) and back (rounded to float, as every stored
-// sample is); cloned for AVX2, where the byte reversal runs several samples at a time.
-__attribute__((target_clones("avx2", "default"))) void decodeFloats(const unsigned char* src,
-                                                                    std::size_t n, double* dst) {
-  for (std::size_t i = 0; i < n; ++i) {
-    uint32_t u;
-    std::memcpy(&u, src + 4 * i, 4);
-    u = __builtin_bswap32(u);
-    float f;
-    std::memcpy(&f, &u, 4);
-    dst[i] = static_cast<double>(f);
-  }
-}
-
-__attribute__((target_clones("avx2", "default"))) void
-encodeFloats(const double* src, std::size_t n, unsigned char* dst) {
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto f = static_cast<float>(src[i]);
-    uint32_t u;
-    std::memcpy(&u, &f, 4);
-    u = __builtin_bswap32(u);
-    std::memcpy(dst + 4 * i, &u, 4);
-  }
-}
-
 // What storing as float32 and reading back gives.
 __attribute__((target_clones("avx2", "default"))) void roundToFloats(double* x, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i)
@@ -99,7 +75,7 @@ void widenInPlace(double* column, std::size_t n) {
   for (std::size_t i = 0; i < n; i += kPiece) {
     const std::size_t m = std::min(kPiece, n - i);
     std::memcpy(piece, floats + i * 4, m * 4);
-    decodeFloats(piece, m, column + i);
+    bigEndianFloatsToDoubles(piece, m, column + i);
   }
 }
 
@@ -406,7 +382,7 @@ QString QVornaAnalysisThread::filterFloatChannels(bool& stopped, const QString& 
       const auto j =
           static_cast<qint64>((column - block.memptr()) / static_cast<std::ptrdiff_t>(rows));
       floats.resize(rowCount * 4);
-      encodeFloats(column + from, rowCount, floats.data());
+      doublesToBigEndianFloats(column + from, rowCount, floats.data());
       written =
           written && vornaSys::writeFullyAt(fd, floats.data(), rowCount * 4,
                                             H + ((first + j) * S + static_cast<qint64>(from)) * 4);

@@ -1,5 +1,6 @@
 // ERP/ERF stage 1, reordering: recordings stored sample after sample become sequential files
 // (channel after channel behind an EGI raw header) that the filter and epoch steps read whole.
+#include "analysis/bigendianfloats.h"
 #include "analysis/erpsteptext.h"
 #include "analysis/qvornaanalysisthread.h"
 #include "shell/logcategory.h"
@@ -77,19 +78,6 @@ int24Values(const unsigned char* src, qint64 n, double gain, double offset, doub
     uint32_t u;
     std::memcpy(&u, src, 4);
     dst[i] = static_cast<double>(static_cast<int32_t>(u << 8) >> 8) * gain + offset;
-  }
-}
-
-// Doubles as big-endian floats, rounded as one at a time; cloned for AVX2, where the byte
-// reversal runs several samples at a time.
-__attribute__((target_clones("avx2", "default"))) void bigEndianFloats(const double* src, qint64 n,
-                                                                       unsigned char* dst) {
-  for (qint64 s = 0; s < n; ++s) {
-    const auto f = static_cast<float>(src[s]);
-    uint32_t u;
-    std::memcpy(&u, &f, 4);
-    u = __builtin_bswap32(u);
-    std::memcpy(dst + s * 4, &u, 4);
   }
 }
 
@@ -551,7 +539,7 @@ QString QVornaAnalysisThread::TransBdfTaw(bool& canceled, bool& skipped, QString
       if (!referenceRows.empty())
         for (qint64 s = 0; s < n; ++s)
           v[s] -= ref[s];
-      bigEndianFloats(v, n, out);
+      doublesToBigEndianFloats(v, static_cast<std::size_t>(n), out);
       if (!writeAt(fd, out, n * 4, H + (k * S + first) * 4))
         stored.store(false, std::memory_order_relaxed);
     });
