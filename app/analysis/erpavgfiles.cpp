@@ -1,6 +1,6 @@
 // Files of the averaging step.
-#include "analysis/bigendianfloats.h"
 #include "analysis/erpavgfiles.h"
+#include "analysis/bigendianfloats.h"
 
 #include "analysis/erpsteptext.h"
 
