@@ -2,11 +2,14 @@
 
 #include "plot/pixelcolumns.h"
 
+#include <QtGui/QImage>
 #include <QtGui/QPaintEngine>
 #include <QtGui/QPainter>
+#include <QtGui/QRegion>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace QVornaPlot {
@@ -21,6 +24,98 @@ void strokeRows(double a, double b, double cap, int& top, int& bottom) {
   bottom = int(std::floor(b - 0.5 + cap));
   if (bottom < top)
     top = bottom = int(std::floor((a + b) / 2.0));
+}
+
+// Fills columns (one-pixel-wide rectangles in the painter's coordinates, world transform reset)
+// with the opaque pixel straight in the image the raster painter writes to, inside the painter's
+// clip and the system's: the same pixels as filling each column, without laying a scratch image
+// of the columns' box over the target, which reads and blends every pixel of it once more. False,
+// drawing nothing, where the painter draws to another device or not one to one.
+bool fillColumnsInPlace(QPainter* painter, const std::vector<QRect>& columns, std::uint32_t pixel) {
+  QPaintEngine* engine = painter->paintEngine();
+  QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+  if (!device || device->devType() != QInternal::Image || painter->opacity() != 1.0)
+    return false;
+  auto* image = static_cast<QImage*>(device);
+  const QImage::Format format = image->format();
+  if ((format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+       format != QImage::Format_ARGB32_Premultiplied) ||
+      image->devicePixelRatio() != 1.0 || !image->isDetached())
+    return false;
+  const QTransform toDevice = painter->deviceTransform();
+  if (toDevice.type() > QTransform::TxTranslate || toDevice.dx() != std::round(toDevice.dx()) ||
+      toDevice.dy() != std::round(toDevice.dy()))
+    return false;
+  const QPoint offset(int(toDevice.dx()), int(toDevice.dy()));
+  if (columns.empty())
+    return true;
+  QRect box;
+  for (const QRect& c : columns)
+    box |= c;
+  QRegion clip(box.translated(offset) & image->rect());
+  const QRegion system = engine->systemClip();
+  if (!system.isEmpty())
+    clip &= system;
+  if (painter->hasClipping())
+    clip &= painter->clipRegion().translated(offset);
+  box = clip.boundingRect();
+  if (box.isEmpty())
+    return true;
+  // Each column's first run in first and span (rows less one; an empty column starts far
+  // below), further runs of a column in extra; rows and columns relative to the box, which
+  // holds only what the clip lets through.
+  static thread_local std::vector<std::uint32_t> first;
+  static thread_local std::vector<std::uint32_t> span;
+  static thread_local std::vector<QRect> extra;
+  constexpr std::uint32_t kNone = 1u << 30;
+  first.assign(size_t(box.width()), kNone);
+  span.assign(size_t(box.width()), 0);
+  extra.clear();
+  int lastColumn = -1;
+  for (const QRect& c : columns) {
+    const int x = c.left() + offset.x() - box.left();
+    const int top = std::max(c.top() + offset.y(), box.top()) - box.top();
+    const int bottom = std::min(c.bottom() + offset.y(), box.bottom()) - box.top();
+    if (x < 0 || x >= box.width() || top > bottom)
+      continue;
+    auto& f = first[size_t(x)];
+    if (f == kNone) {
+      f = std::uint32_t(top);
+      span[size_t(x)] = std::uint32_t(bottom - top);
+    } else if (x == lastColumn && top >= int(f) && top <= int(f + span[size_t(x)]) + 1) {
+      // A curve's strokes come column by column, merged top down where they touch: a run
+      // that touches the column's first lengthens it. Any other is written on its own.
+      span[size_t(x)] = std::max(span[size_t(x)], std::uint32_t(bottom - int(f)));
+    } else {
+      extra.emplace_back(x, top, 1, bottom - top + 1);
+    }
+    lastColumn = x;
+  }
+  uchar* bits = image->bits();
+  const qsizetype stride = image->bytesPerLine();
+  const std::uint32_t* f = first.data();
+  const std::uint32_t* l = span.data();
+  for (const QRect& r : clip) {
+    const int x0 = r.left() - box.left();
+    const int x1 = r.right() - box.left();
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(bits + qsizetype(y) * stride) + box.left();
+      const auto yy = std::uint32_t(y - box.top());
+      // Every pixel of the row read and written, as a vector select: no branch per pixel.
+      for (int x = x0; x <= x1; ++x)
+        row[x] = yy - f[x] <= l[x] ? pixel : row[x];
+    }
+    for (const QRect& e : extra) {
+      const int x = e.left() + box.left();
+      if (x < r.left() || x > r.right())
+        continue;
+      const int top = std::max(e.top() + box.top(), r.top());
+      const int bottom = std::min(e.bottom() + box.top(), r.bottom());
+      for (int y = top; y <= bottom; ++y)
+        reinterpret_cast<std::uint32_t*>(bits + qsizetype(y) * stride)[x] = pixel;
+    }
+  }
+  return true;
 }
 
 } // namespace
@@ -63,14 +158,17 @@ void QVornaGraphicsCurveItem::drawInDevicePixels(QPainter* painter, const QPaint
   }
   // Strokes within one column merge while they overlap or touch, as the body of a dense curve
   // does from bucket to bucket; the others are stroked as lines.
-  std::vector<QLineF> lines;
+  // Kept from paint to paint: a dense window's strokes are thousands each curve.
+  static thread_local std::vector<QLineF> lines;
+  static thread_local std::vector<QRect> rects;
+  lines.clear();
+  rects.clear();
   const QColor colour = pen.color();
   const double cap = pen.capStyle() == Qt::FlatCap ? 0.0 : 0.5;
   bool open = false;
   int column = 0;
   int top = 0;
   int bottom = 0;
-  std::vector<QRect> rects;
   auto flush = [&] {
     if (open)
       rects.emplace_back(column, top, 1, bottom - top + 1);
@@ -126,7 +224,8 @@ void QVornaGraphicsCurveItem::drawInDevicePixels(QPainter* painter, const QPaint
     last = q;
   }
   flush();
-  if (!fillPixelColumns(painter, rects, colour)) {
+  if (!fillColumnsInPlace(painter, rects, colour.rgba()) &&
+      !fillPixelColumns(painter, rects, colour)) {
     // One call for all rectangles: a call each would cost more than the pixels.
     painter->setPen(Qt::NoPen);
     painter->setBrush(colour);

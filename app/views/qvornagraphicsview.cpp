@@ -13,6 +13,7 @@
 #include <QtCore/QLoggingCategory>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPaintEngine>
+#include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QUndoStack>
 #include <QtOpenGLWidgets/QOpenGLWidget>
@@ -232,6 +233,32 @@ void QVornaGraphicsView::resizeEvent(QResizeEvent* event) {
   placeMonitors();
   if (splineEditActive)
     placeSplineOverlay();
+}
+
+void QVornaGraphicsView::paintEvent(QPaintEvent* event) {
+  if (!openGLViewport) {
+    QGraphicsView::paintEvent(event);
+    return;
+  }
+  // An OpenGL painter draws each of the scene's few hundred items (texts, dotted grid lines,
+  // curve strokes) as draw calls of their own, tens of milliseconds a frame on a software
+  // renderer; the raster engine composes the same picture in a few, which then reaches the
+  // viewport as one image.
+  const qreal ratio = viewport()->devicePixelRatioF();
+  const QSize size = viewport()->size() * ratio;
+  if (composedFrame.size() != size)
+    composedFrame = QImage(size, QImage::Format_RGB32);
+  composedFrame.setDevicePixelRatio(ratio);
+  const QRect area = viewport()->rect();
+  {
+    QPainter composer(&composedFrame);
+    composer.setClipRegion(event->region());
+    render(&composer, QRectF(area), area, Qt::IgnoreAspectRatio);
+  }
+  QPainter painter(viewport());
+  for (const QRect& r : event->region())
+    painter.drawImage(r, composedFrame,
+                      QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
 }
 
 void QVornaGraphicsView::drawBackground(QPainter* painter, const QRectF& rect) {

@@ -12,6 +12,7 @@
 
 #include <QtCore/QPointer>
 #include <QtGui/QColor>
+#include <QtGui/QImage>
 #include <QtWidgets/QGraphicsScene>
 #include <QtWidgets/QGraphicsView>
 
@@ -281,9 +282,12 @@ private:
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
   void drawBackground(QPainter* painter, const QRectF& rect) override;
 
 private:
+  // The OpenGL viewport's frame, composed by the raster engine (see paintEvent).
+  QImage composedFrame;
   void fitSceneToWidget();
   void placeMonitors();
   void setTimeFormat(int format);
