@@ -28,8 +28,8 @@ void strokeRows(double a, double b, double cap, int& top, int& bottom) {
 
 // Fills columns (one-pixel-wide rectangles in the painter's coordinates, world transform reset)
 // with the opaque pixel straight in the image the raster painter writes to, inside the painter's
-// clip and the system's: the same pixels as filling each column, without laying a scratch image
-// of the columns' box over the target, which reads and blends every pixel of it once more. False,
+// clip and the system's: the same pixels as filling each column, without a scratch image of the
+// columns' box laid over the target, which writes, reads and blends every pixel of the box. False,
 // drawing nothing, where the painter draws to another device or not one to one.
 bool fillColumnsInPlace(QPainter* painter, const std::vector<QRect>& columns, std::uint32_t pixel) {
   QPaintEngine* engine = painter->paintEngine();
@@ -58,63 +58,26 @@ bool fillColumnsInPlace(QPainter* painter, const std::vector<QRect>& columns, st
     clip &= system;
   if (painter->hasClipping())
     clip &= painter->clipRegion().translated(offset);
-  box = clip.boundingRect();
-  if (box.isEmpty())
+  if (clip.isEmpty())
     return true;
-  // Each column's first run in first and span (rows less one; an empty column starts far
-  // below), further runs of a column in extra; rows and columns relative to the box, which
-  // holds only what the clip lets through.
-  static thread_local std::vector<std::uint32_t> first;
-  static thread_local std::vector<std::uint32_t> span;
-  static thread_local std::vector<QRect> extra;
-  constexpr std::uint32_t kNone = 1u << 30;
-  first.assign(size_t(box.width()), kNone);
-  span.assign(size_t(box.width()), 0);
-  extra.clear();
-  int lastColumn = -1;
-  for (const QRect& c : columns) {
-    const int x = c.left() + offset.x() - box.left();
-    const int top = std::max(c.top() + offset.y(), box.top()) - box.top();
-    const int bottom = std::min(c.bottom() + offset.y(), box.bottom()) - box.top();
-    if (x < 0 || x >= box.width() || top > bottom)
-      continue;
-    auto& f = first[size_t(x)];
-    if (f == kNone) {
-      f = std::uint32_t(top);
-      span[size_t(x)] = std::uint32_t(bottom - top);
-    } else if (x == lastColumn && top >= int(f) && top <= int(f + span[size_t(x)]) + 1) {
-      // A curve's strokes come column by column, merged top down where they touch: a run
-      // that touches the column's first lengthens it. Any other is written on its own.
-      span[size_t(x)] = std::max(span[size_t(x)], std::uint32_t(bottom - int(f)));
-    } else {
-      extra.emplace_back(x, top, 1, bottom - top + 1);
-    }
-    lastColumn = x;
-  }
+  // Column by column, only the pixels set: neighbouring columns share their rows' cache lines,
+  // which stay at hand while the curve crosses them, where a pass over the box's rows would read
+  // and write every pixel of it.
   uchar* bits = image->bits();
   const qsizetype stride = image->bytesPerLine();
-  const std::uint32_t* f = first.data();
-  const std::uint32_t* l = span.data();
-  for (const QRect& r : clip) {
-    const int x0 = r.left() - box.left();
-    const int x1 = r.right() - box.left();
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-      auto* row = reinterpret_cast<std::uint32_t*>(bits + qsizetype(y) * stride) + box.left();
-      const auto yy = std::uint32_t(y - box.top());
-      // Every pixel of the row read and written, as a vector select: no branch per pixel.
-      for (int x = x0; x <= x1; ++x)
-        row[x] = yy - f[x] <= l[x] ? pixel : row[x];
-    }
-    for (const QRect& e : extra) {
-      const int x = e.left() + box.left();
+  for (const QRect& r : clip)
+    for (const QRect& c : columns) {
+      const int x = c.left() + offset.x();
       if (x < r.left() || x > r.right())
         continue;
-      const int top = std::max(e.top() + box.top(), r.top());
-      const int bottom = std::min(e.bottom() + box.top(), r.bottom());
-      for (int y = top; y <= bottom; ++y)
-        reinterpret_cast<std::uint32_t*>(bits + qsizetype(y) * stride)[x] = pixel;
+      const int top = std::max(c.top() + offset.y(), r.top());
+      const int bottom = std::min(c.bottom() + offset.y(), r.bottom());
+      if (top > bottom)
+        continue;
+      uchar* p = bits + qsizetype(top) * stride + qsizetype(x) * 4;
+      for (int y = top; y <= bottom; ++y, p += stride)
+        *reinterpret_cast<std::uint32_t*>(p) = pixel;
     }
-  }
   return true;
 }
 
