@@ -204,6 +204,7 @@ public:
 private:
   QPointF signalLabelHome; // where updateSignalLabel put the name, before making room for the unit
   QTransform sceneToItem;  // scene to item coordinates, fixed for one curve update
+  bool sceneShiftOnly = false; // sceneToItem only shifts
   bool signalAxes() const;
   bool hiddenByWeight() const;
   QPointF mapped(QPointF data, bool timeDomain) const;

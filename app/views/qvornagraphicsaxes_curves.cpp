@@ -19,6 +19,16 @@ namespace {
 
 bool finitePoint(const QPointF& p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
 
+// p == q as QPointF compares (fuzzily), spelt out for the curve's loops, where the operator is
+// not inlined.
+bool sameCoordinate(double a, double b) {
+  return (a == 0.0 || b == 0.0) ? std::abs(a - b) <= 1e-12
+                                : std::abs(a - b) * 1e12 <= std::min(std::abs(a), std::abs(b));
+}
+bool samePoint(const QPointF& p, const QPointF& q) {
+  return sameCoordinate(p.x(), q.x()) && sameCoordinate(p.y(), q.y());
+}
+
 // Inside the clip rectangle, edges included; an unknown amplitude counts as inside when its time
 // is, so that a NaN sample becomes a gap rather than a clipped stroke.
 bool inside(const QRectF& clip, const QPointF& p) {
@@ -111,7 +121,9 @@ int intersectionEdge(const QRectF& rect, const QPointF& a, const QPointF& bOut) 
   return bOut.y() - y < upper - bOut.y() ? 0 : 1;
 }
 
-QPointF QVornaGraphicsAxes::mapped(QPointF p, bool timeDomain) const {
+// Every sample of a curve passes here: inlined into the curve's loops, with the usual shift of
+// the scene to the item (checked once a curve) added in place, as QTransform adds it.
+[[gnu::always_inline]] inline QPointF QVornaGraphicsAxes::mapped(QPointF p, bool timeDomain) const {
   const QVornaGraphicsAxesSettings& s = *settings;
   const QRectF& r = s.plotRect;
   const int k = s.signalIndex;
@@ -121,13 +133,9 @@ QPointF QVornaGraphicsAxes::mapped(QPointF p, bool timeDomain) const {
   else
     x = (p.x() - scales->freqMin[k]) / scales->freqPerUnit[k] + r.left();
   const double y = r.top() + r.height() - (p.y() - s.yMin) / s.amplitudePerUnit;
-  // Every sample of a curve passes here: the usual shift is added in place, as QTransform adds
-  // it, without a call into the transform per point.
-  const QTransform& m = sceneToItem;
-  if (m.m11() == 1.0 && m.m22() == 1.0 && m.m12() == 0.0 && m.m21() == 0.0 && m.m13() == 0.0 &&
-      m.m23() == 0.0 && m.m33() == 1.0)
-    return {x + m.dx(), y + m.dy()};
-  return m.map(QPointF(x, y));
+  if (sceneShiftOnly)
+    return {x + sceneToItem.dx(), y + sceneToItem.dy()};
+  return sceneToItem.map(QPointF(x, y));
 }
 
 void QVornaGraphicsAxes::addSampleMarker(QPointF p, QPainterPath& markers, double r) const {
@@ -361,6 +369,9 @@ void QVornaGraphicsAxes::updateCurves() {
   }
   hideCurves(count);
   sceneToItem = sceneTransform().inverted();
+  const QTransform& m = sceneToItem;
+  sceneShiftOnly = m.m11() == 1.0 && m.m22() == 1.0 && m.m12() == 0.0 && m.m21() == 0.0 &&
+                   m.m13() == 0.0 && m.m23() == 0.0 && m.m33() == 1.0;
   hideSplineItems(); // shown again where a spline edit replaces samples
   for (int j = 0; j < count; ++j) {
     QPainterPath path;
@@ -517,7 +528,7 @@ void QVornaGraphicsAxes::drawCurve(int j, QPainterPath& path, QPainterPath& mark
         const QPointF p2(end / rate, mx);
         // Without markers, a bucket inside the window is its own stroke (as addSampledSegment
         // draws it), without the call.
-        if (noBucketMarkers && p1 != p2 && inside(clip, p1) && inside(clip, p2)) {
+        if (noBucketMarkers && !samePoint(p1, p2) && inside(clip, p1) && inside(clip, p2)) {
           const QPointF m1 = mapped(p1, true);
           const QPointF m2 = mapped(p2, true);
           if (finitePoint(m1) && finitePoint(m2)) {
