@@ -22,8 +22,10 @@
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStyleOptionGraphicsItem>
 
 #include <cmath>
+#include <vector>
 
 namespace QVornaMainWindow {
 
@@ -235,6 +237,34 @@ void QVornaGraphicsView::resizeEvent(QResizeEvent* event) {
     placeSplineOverlay();
 }
 
+const QImage& QVornaGraphicsView::composeFrame(const QRegion& exposed) {
+  const qreal ratio = viewport()->devicePixelRatioF();
+  const QSize size = viewport()->size() * ratio;
+  // The raster viewport's format: semi-transparent strokes round as they do there.
+  if (composedFrame.size() != size) {
+    composedFrame = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    composedFrame.fill(graphicsScene.backgroundBrush().color());
+  }
+  composedFrame.setDevicePixelRatio(ratio);
+  // As the view paints itself (its render() would clip by a path): its hints and transform,
+  // the background, the items bottom up (each top-level item draws its children), the foreground.
+  QPainter composer(&composedFrame);
+  // Clipped only where part of it is drawn: a clip rounds faint strokes differently.
+  if (exposed != QRegion(viewport()->rect()))
+    composer.setClipRegion(exposed);
+  composer.setRenderHints(composer.renderHints(), false);
+  composer.setRenderHints(renderHints(), true);
+  composer.setWorldTransform(viewportTransform());
+  const QRectF sceneArea = mapToScene(exposed.boundingRect()).boundingRect();
+  drawBackground(&composer, sceneArea);
+  QList<QGraphicsItem*> items =
+      graphicsScene.items(sceneArea, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder);
+  std::vector<QStyleOptionGraphicsItem> options(size_t(items.size()));
+  drawItems(&composer, int(items.size()), items.data(), options.data());
+  drawForeground(&composer, sceneArea);
+  return composedFrame;
+}
+
 void QVornaGraphicsView::paintEvent(QPaintEvent* event) {
   if (!openGLViewport) {
     QGraphicsView::paintEvent(event);
@@ -244,21 +274,11 @@ void QVornaGraphicsView::paintEvent(QPaintEvent* event) {
   // curve strokes) as draw calls of their own, tens of milliseconds a frame on a software
   // renderer; the raster engine composes the same picture in a few, which then reaches the
   // viewport as one image.
-  const qreal ratio = viewport()->devicePixelRatioF();
-  const QSize size = viewport()->size() * ratio;
-  if (composedFrame.size() != size)
-    composedFrame = QImage(size, QImage::Format_RGB32);
-  composedFrame.setDevicePixelRatio(ratio);
-  const QRect area = viewport()->rect();
-  {
-    QPainter composer(&composedFrame);
-    composer.setClipRegion(event->region());
-    render(&composer, QRectF(area), area, Qt::IgnoreAspectRatio);
-  }
+  const QImage& frame = composeFrame(event->region());
+  const qreal ratio = frame.devicePixelRatio();
   QPainter painter(viewport());
   for (const QRect& r : event->region())
-    painter.drawImage(r, composedFrame,
-                      QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
+    painter.drawImage(r, frame, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
 }
 
 void QVornaGraphicsView::drawBackground(QPainter* painter, const QRectF& rect) {

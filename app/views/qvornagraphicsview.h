@@ -21,6 +21,7 @@
 class QGraphicsPathItem;
 class QLineEdit;
 class QOpenGLWidget;
+class QRegion;
 class QScrollBar;
 class QUndoCommand;
 struct ResultsSignal;
@@ -61,6 +62,9 @@ public:
   }
   // Keeps a requested window inside the recording (keepWindowSize: slider and click moves).
   void clampTimeRange(double& start, double& end, bool keepWindowSize) const;
+  // The viewport's picture of the exposed region (viewport pixels) as the raster engine draws
+  // it, which the OpenGL viewport shows; the rest of the image is left from earlier frames.
+  const QImage& composeFrame(const QRegion& exposed);
   // Pixel margins and height weights to scene rectangles of every axes.
   void layoutAxes();
   void setAxesRects();
