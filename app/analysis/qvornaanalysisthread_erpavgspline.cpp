@@ -75,9 +75,9 @@ QString QVornaAnalysisThread::loadLegendreMatrices() {
     return {};
   }
 
-  const QString tablePath =
-      splineCache::optionalCachePath(appSettings.legCoeffFolder,
-                             splineCache::seriesTableName(legendreTerms, 0, splineCacheTags[1]));
+  const QString tablePath = splineCache::optionalCachePath(
+      appSettings.legCoeffFolder,
+      splineCache::seriesTableName(legendreTerms, 0, splineCacheTags[1]));
   arma::Mat<double> table = splineCache::readMatrix(tablePath, splineCacheTags[1], 1);
   if (table.n_elem != static_cast<arma::uword>(splineCache::kTableSamples) &&
       splineCacheTags[1] == QVorna3dHelpers::kTableSamples) {

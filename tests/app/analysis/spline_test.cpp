@@ -219,8 +219,7 @@ TEST_F(SplineThread, WithoutCoefficientFoldersNothingIsWrittenWhereTheProgramRun
   EXPECT_TRUE(fs::is_empty(work));
   EXPECT_TRUE(arma::approx_equal(
       thread.interpolationMatrix,
-      splineCache::tableLookup(thread.cosineMatrix, erpAvgTest::scalpTable(12)), "absdiff",
-      1e-12));
+      splineCache::tableLookup(thread.cosineMatrix, erpAvgTest::scalpTable(12)), "absdiff", 1e-12));
 }
 
 TEST_F(SplineThread, MatrixFileOfTheEarlierLookupIsRebuiltNotRead) {
