@@ -66,6 +66,9 @@ void loadRecording(QVornaMainWindow::QVornaMain& window, int seconds) {
     trace->Data.zeros(16); // the panels read the shown samples; a stub keeps memory low
     ds->dataTraces.push_back(trace);
   }
+  // The stub's own matrices, as a loaded data set has them: the navigator's baseline fills them.
+  ds->avgMat.zeros(kChannels, 16);
+  ds->baselineMat = ds->avgMat;
   ds->pointCount = n;
   ds->totalPointCount = n;
   ds->sampleRate = kRate;

@@ -64,7 +64,9 @@ QString QVornaAnalysisThread::buildSplineInterpolation(const QString& dataPath) 
 QString QVornaAnalysisThread::loadLegendreMatrices() {
   loadInvCosPhiMatrix();
   const int n = sensorCount;
-  const QString matrixPath = splineCache::cachePath(
+  // Without a coefficient folder the matrices are computed every time and kept nowhere, never
+  // written into whatever folder the program was started from.
+  const QString matrixPath = splineCache::optionalCachePath(
       appSettings.invCoeffFolder,
       splineCache::matrixCacheName(sensorConfigName, splineCacheTags[0], legendreTerms));
   arma::Mat<double> g = splineCache::readMatrix(matrixPath, n, n, splineCache::Layout::LookedUp);
@@ -73,9 +75,9 @@ QString QVornaAnalysisThread::loadLegendreMatrices() {
     return {};
   }
 
-  const QString tablePath =
-      splineCache::cachePath(appSettings.legCoeffFolder,
-                             splineCache::seriesTableName(legendreTerms, 0, splineCacheTags[1]));
+  const QString tablePath = splineCache::optionalCachePath(
+      appSettings.legCoeffFolder,
+      splineCache::seriesTableName(legendreTerms, 0, splineCacheTags[1]));
   arma::Mat<double> table = splineCache::readMatrix(tablePath, splineCacheTags[1], 1);
   if (table.n_elem != static_cast<arma::uword>(splineCache::kTableSamples) &&
       splineCacheTags[1] == QVorna3dHelpers::kTableSamples) {
@@ -96,7 +98,8 @@ QString QVornaAnalysisThread::loadLegendreMatrices() {
   }
   interpolationMatrix =
       splineCache::legendreSeriesMatrix(cosineMatrix, n, n, arma::Col<double>(table));
-  if (!splineCache::writeMatrix(matrixPath, interpolationMatrix, splineCache::Layout::LookedUp)) {
+  if (!matrixPath.isEmpty() &&
+      !splineCache::writeMatrix(matrixPath, interpolationMatrix, splineCache::Layout::LookedUp)) {
     qCWarning(logCategory) << "cannot write" << matrixPath;
     appendLog({tr("Failed to open the file: \n") + matrixPath.toHtmlEscaped() +
                tr(" \nfor writing! Check permissions!")});
@@ -106,8 +109,8 @@ QString QVornaAnalysisThread::loadLegendreMatrices() {
 
 void QVornaAnalysisThread::loadInvCosPhiMatrix() {
   const int n = sensorCount;
-  const QString path = splineCache::cachePath(appSettings.invCoeffFolder,
-                                              splineCache::cosineCacheName(sensorConfigName));
+  const QString path = splineCache::optionalCachePath(
+      appSettings.invCoeffFolder, splineCache::cosineCacheName(sensorConfigName));
   arma::Mat<double> c = splineCache::readMatrix(path, n, n);
   if (!c.is_empty()) {
     cosineMatrix = std::move(c);
@@ -116,7 +119,7 @@ void QVornaAnalysisThread::loadInvCosPhiMatrix() {
   // Missing, or cached for another sensor count under the same name (the average-reference
   // pass adds the reference sensor): computed and written anew.
   cosineMatrix = splineCache::sensorCosineMatrix(sensorPositions, n);
-  if (!splineCache::writeMatrix(path, cosineMatrix)) {
+  if (!path.isEmpty() && !splineCache::writeMatrix(path, cosineMatrix)) {
     qCWarning(logCategory) << "cannot write" << path;
     appendLog({tr("Failed to create the file: \n") + path.toHtmlEscaped() +
                tr(" \nCheck storage space and permissions!")});

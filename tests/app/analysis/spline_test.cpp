@@ -203,6 +203,25 @@ TEST_F(SplineThread, FreshMachineComputesTheSeriesTablesItself) {
   EXPECT_TRUE(arma::approx_equal(thread.interpolationMatrix, g, "absdiff", 0.0));
 }
 
+TEST_F(SplineThread, WithoutCoefficientFoldersNothingIsWrittenWhereTheProgramRuns) {
+  const int n = 64;
+  erpAvgTest::writeConfig(dir / "s1.qvcfg", erpAvgTest::capAngles(n));
+  thread.sensorCount = n;
+  thread.appSettings.legCoeffFolder.clear();
+  thread.appSettings.invCoeffFolder.clear();
+  const fs::path work = dir / "cwd";
+  fs::create_directories(work);
+  const fs::path before = fs::current_path();
+  fs::current_path(work);
+  const QString text = thread.buildSplineInterpolation(erpTest::qpath(dir / "s1.SES"));
+  fs::current_path(before);
+  ASSERT_EQ(text, QString());
+  EXPECT_TRUE(fs::is_empty(work));
+  EXPECT_TRUE(arma::approx_equal(
+      thread.interpolationMatrix,
+      splineCache::tableLookup(thread.cosineMatrix, erpAvgTest::scalpTable(12)), "absdiff", 1e-12));
+}
+
 TEST_F(SplineThread, MatrixFileOfTheEarlierLookupIsRebuiltNotRead) {
   const int n = 64;
   erpAvgTest::writeConfig(dir / "s1.qvcfg", erpAvgTest::capAngles(n));
