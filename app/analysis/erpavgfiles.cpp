@@ -295,14 +295,23 @@ bool SessionWriter::open(const QString& path, const EpochFile& epochs, int chann
 }
 
 bool SessionWriter::writeTrial(int t, const arma::Mat<double>& x, QString* error) {
-  char* p = buffer.data();
+  encode(x, buffer);
+  return writeEncoded(t, buffer, error);
+}
+
+void SessionWriter::encode(const arma::Mat<double>& x, QByteArray& bytes) const {
   const auto rows = static_cast<arma::uword>(K);
+  bytes.resize(qint64(K) * S * 4);
+  char* p = bytes.data();
   if (x.n_rows == rows)
     doublesToBigEndianFloats(x.memptr(), rows * static_cast<arma::uword>(S), p);
   else
     for (arma::uword s = 0; s < static_cast<arma::uword>(S); ++s, p += 4 * rows)
       doublesToBigEndianFloats(x.colptr(s), rows, p);
-  if (!file.seek(dataOffset + qint64(t) * buffer.size()) || file.write(buffer) != buffer.size()) {
+}
+
+bool SessionWriter::writeEncoded(int t, const QByteArray& bytes, QString* error) {
+  if (!file.seek(dataOffset + qint64(t) * bytes.size()) || file.write(bytes) != bytes.size()) {
     *error = failure("Failed to write a trial of the approximated session file:", filePath) +
              erpStep::redLine(averageTr("(trial %1)").arg(t + 1));
     return false;

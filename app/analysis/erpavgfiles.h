@@ -78,6 +78,10 @@ public:
   // K channels, S points, R Hz; the header's date and trial count come from the epoch file.
   bool open(const QString& path, const EpochFile& epochs, int K, QString* error);
   bool writeTrial(int t, const arma::Mat<double>& x, QString* error);
+  // writeTrial in two halves: the trial's bytes, which several threads may encode at once, and
+  // their writing.
+  void encode(const arma::Mat<double>& x, QByteArray& bytes) const;
+  bool writeEncoded(int t, const QByteArray& bytes, QString* error);
 
 private:
   QFile file;

@@ -335,6 +335,44 @@ TEST_F(ErpAvg, AveragesAreTheMeansOfTheGoodTrials) {
   }
 }
 
+// Trials longer than the blocks of samples the running sum is taken in (the last one partial):
+// the averages and both quality columns hold every sample, on one thread and on several.
+TEST_F(ErpAvg, LongTrialsGiveTheMeansAndQualityOfEverySample) {
+  const int C = 16, T = 12, S = 301;
+  Scenario s;
+  s.angles = erpAvgTest::capAngles(C);
+  arma::arma_rng::set_seed(301);
+  for (int t = 0; t < T; ++t) {
+    s.trials.push_back(arma::conv_to<arma::Mat<double>>::from(
+        arma::Mat<float>(arma::randn<arma::Mat<float>>(C, S) * 10.0f)));
+    s.codes.push_back(t % 2 == 0 ? "1" : "2");
+    s.status.push_back(1);
+  }
+  s.flags = allGood(T, C);
+  write(s);
+  const auto quality = [](const arma::Mat<double>& m) {
+    return arma::median(arma::conv_to<arma::vec>::from(arma::median(arma::abs(m), 0)));
+  };
+  for (const int threads : {1, 4}) {
+    vornaIo::setWorkerThreads(threads);
+    ASSERT_EQ(run(), QString()) << threads;
+    const std::string bytes = vornaTest::readBytes(dir / "s1.SES.at2");
+    const std::size_t end = bytes.size() - 4 - (8 + 4 * T);
+    const std::vector<float> q1 = erpTest::floatsAt(bytes, end - 4 * T, T);
+    const std::vector<float> q2 = erpTest::floatsAt(bytes, bytes.size() - 4 - 4 * T, T);
+    arma::Mat<double> sum(C, S, arma::fill::zeros);
+    for (int t = 1; t < T; t += 2) {
+      sum += s.trials[static_cast<std::size_t>(t)];
+      EXPECT_TRUE(vornaTest::close(q1[t], quality(s.trials[static_cast<std::size_t>(t)]), 1e-6))
+          << t << ", " << threads << " threads";
+      EXPECT_TRUE(vornaTest::close(q2[t], quality(sum), 1e-6)) << t << ", " << threads;
+    }
+    EXPECT_TRUE(arma::approx_equal(average("s1.SES.at2").AvgMat, sum / (T / 2), "absdiff", 1e-5))
+        << threads;
+  }
+  vornaIo::setWorkerThreads(0);
+}
+
 TEST_F(ErpAvg, AverageReferenceSubtractsTheMeanOfTheGoodChannels) {
   const int C = 16;
   Scenario s = threeConditions(C);
