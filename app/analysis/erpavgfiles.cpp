@@ -296,7 +296,10 @@ bool SessionWriter::open(const QString& path, const EpochFile& epochs, int chann
 
 bool SessionWriter::writeTrial(int t, const arma::Mat<double>& x, QString* error) {
   encode(x, buffer);
-  return writeEncoded(t, buffer, error);
+  if (writeEncoded(t, buffer))
+    return true;
+  *error = writeFailure(t);
+  return false;
 }
 
 void SessionWriter::encode(const arma::Mat<double>& x, QByteArray& bytes) const {
@@ -310,13 +313,16 @@ void SessionWriter::encode(const arma::Mat<double>& x, QByteArray& bytes) const 
       doublesToBigEndianFloats(x.colptr(s), rows, p);
 }
 
-bool SessionWriter::writeEncoded(int t, const QByteArray& bytes, QString* error) {
-  if (!file.seek(dataOffset + qint64(t) * bytes.size()) || file.write(bytes) != bytes.size()) {
-    *error = failure("Failed to write a trial of the approximated session file:", filePath) +
-             erpStep::redLine(averageTr("(trial %1)").arg(t + 1));
-    return false;
-  }
-  return true;
+bool SessionWriter::writeEncoded(int t, const QByteArray& bytes) const {
+  // Positional: the file's position and its buffer stay unused, so threads may share it.
+  return vornaSys::writeFullyAt(file.handle(), bytes.constData(),
+                                static_cast<std::size_t>(bytes.size()),
+                                dataOffset + qint64(t) * bytes.size());
+}
+
+QString SessionWriter::writeFailure(int t) const {
+  return failure("Failed to write a trial of the approximated session file:", filePath) +
+         erpStep::redLine(averageTr("(trial %1)").arg(t + 1));
 }
 
 bool ApproximationFile::create(const QString& path, int K, int S, int trials, int rate,

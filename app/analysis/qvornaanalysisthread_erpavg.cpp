@@ -195,6 +195,7 @@ QString QVornaAnalysisThread::AvgApprox(bool& canceled, bool& skipped, QString& 
     arma::Mat<double> weights; // a copy: the fits' cache may be emptied by a later trial's fit
     bool interpolated = false;
     QByteArray buffer, bytes; // the trial as read and as written
+    bool written = false;
     QString error;
     std::optional<ColumnMedians> columns; // built once per slot
     std::vector<double> medians;
@@ -268,10 +269,10 @@ QString QVornaAnalysisThread::AvgApprox(bool& canceled, bool& skipped, QString& 
     arma::Col<double> q1(static_cast<arma::uword>(T), arma::fill::zeros);
     arma::Col<double> q2(static_cast<arma::uword>(T), arma::fill::zeros);
     int total = 0, minimum = 10000, maximum = 0;
-    // Trials in groups of this condition's good trials: fitted and written in trial order on
-    // this thread; the reads, the average reference, the spline products, the medians and the
-    // encoding for the file of the good trials of a group on the worker threads, each trial in
-    // its own matrix. The running sum goes in blocks of samples over the workers, each block
+    // Trials in groups of this condition's good trials: fitted in trial order on this thread;
+    // the reads, the average reference, the spline products, the medians and the writing of the
+    // good trials of a group on the worker threads, each trial in its own matrix and its own
+    // place in the file. The running sum goes in blocks of samples over the workers, each block
     // adding the group's trials in trial order and taking each one's medians, so every value is
     // the one of a single thread. Progress, pause and stop come per trial, before its group is
     // worked.
@@ -340,6 +341,7 @@ QString QVornaAnalysisThread::AvgApprox(bool& canceled, bool& skipped, QString& 
           slot.x.rows(slot.bad) = slot.weights * slot.x.rows(slot.good);
         q1(static_cast<arma::uword>(slot.t)) = medianOfMedians(slot.x, *slot.columns, slot.medians);
         session.encode(slot.x, slot.bytes);
+        slot.written = session.writeEncoded(slot.t, slot.bytes);
       });
       // The first trial of the group that could not be read ends the step, as on one thread.
       for (std::size_t j = 0; j < used; ++j)
@@ -368,8 +370,8 @@ QString QVornaAnalysisThread::AvgApprox(bool& canceled, bool& skipped, QString& 
         total += goodChannels;
         minimum = std::min(minimum, goodChannels);
         maximum = std::max(maximum, goodChannels);
-        if (!session.writeEncoded(slot.t, slot.bytes, &error))
-          return error;
+        if (!slot.written)
+          return session.writeFailure(slot.t);
       }
     }
     if (saveApproximations && !approximations.close(&error))
