@@ -20,6 +20,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace QVornaDataProcessing {
@@ -184,6 +185,8 @@ QString QVornaAnalysisThread::AvgApprox(bool& canceled, bool& skipped, QString& 
   arma::Mat<double> marker(static_cast<arma::uword>(K), static_cast<arma::uword>(S));
   for (arma::uword s = 0; s < marker.n_cols; ++s)
     marker.col(s).fill(s % 2 == 0 ? e : -e);
+  QByteArray markerBytes;
+  session.encode(marker, markerBytes);
 
   const bool skipExisting = studyDefinition.ERPERF_GeneralSkipStepIfFileExistsStatus;
   const bool saveApproximations = studyDefinition.ERPERF_AvgSaveAppStatus;
@@ -211,6 +214,7 @@ QString QVornaAnalysisThread::AvgApprox(bool& canceled, bool& skipped, QString& 
                         : static_cast<int>(std::clamp<qint64>((qint64{64} << 20) / slotBytes,
                                                               threads, qint64{4} * threads));
   std::vector<Slot> slots;
+  std::vector<std::pair<int, bool>> markers; // trial, written
   // The running sum's blocks of samples: a block of 64 channels, its sum and a trial's part of
   // it, stays within the second-level cache.
   constexpr arma::uword kSampleBlock = 128;
@@ -279,6 +283,8 @@ QString QVornaAnalysisThread::AvgApprox(bool& canceled, bool& skipped, QString& 
     int t = 0;
     while (t < T) {
       std::size_t used = 0;
+      // The first pass's other trials take the marker, written on the workers too.
+      markers.clear();
       for (; t < T && used < static_cast<std::size_t>(group); ++t) {
         Q_EMIT progress();
         if (pauseMutex)
@@ -288,8 +294,8 @@ QString QVornaAnalysisThread::AvgApprox(bool& canceled, bool& skipped, QString& 
           return {};
         }
         if (!good[static_cast<std::size_t>(t)]) {
-          if (i == 0 && !session.writeTrial(t, marker, &error))
-            return error;
+          if (i == 0)
+            markers.push_back({t, false});
           continue;
         }
         if (slots.size() <= used) {
@@ -323,7 +329,12 @@ QString QVornaAnalysisThread::AvgApprox(bool& canceled, bool& skipped, QString& 
         }
       }
       const auto n = static_cast<int>(used);
-      vornaIo::parallelFor(n, threads, [&](int j) {
+      vornaIo::parallelFor(n + static_cast<int>(markers.size()), threads, [&](int j) {
+        if (j >= n) {
+          auto& [trial, written] = markers[static_cast<std::size_t>(j - n)];
+          written = session.writeEncoded(trial, markerBytes);
+          return;
+        }
         Slot& slot = slots[static_cast<std::size_t>(j)];
         // The read sets every row but the reference's.
         if (K == C)
@@ -343,7 +354,11 @@ QString QVornaAnalysisThread::AvgApprox(bool& canceled, bool& skipped, QString& 
         session.encode(slot.x, slot.bytes);
         slot.written = session.writeEncoded(slot.t, slot.bytes);
       });
-      // The first trial of the group that could not be read ends the step, as on one thread.
+      // The first marker that could not be written, then the first trial of the group that
+      // could not be read, ends the step, as on one thread.
+      for (const auto& [trial, written] : markers)
+        if (!written)
+          return session.writeFailure(trial);
       for (std::size_t j = 0; j < used; ++j)
         if (!slots[j].error.isEmpty())
           return slots[j].error;
