@@ -20,7 +20,6 @@
 #include <limits>
 #include <map>
 #include <optional>
-#include <utility>
 #include <vector>
 
 namespace QVornaDataProcessing {
@@ -214,7 +213,11 @@ QString QVornaAnalysisThread::AvgApprox(bool& canceled, bool& skipped, QString& 
                         : static_cast<int>(std::clamp<qint64>((qint64{64} << 20) / slotBytes,
                                                               threads, qint64{4} * threads));
   std::vector<Slot> slots;
-  std::vector<std::pair<int, bool>> markers; // trial, written
+  // The trials of the first pass that are not its good ones show the marker in the
+  // approximated file, unless a later pass writes them: the markers are written once the passes
+  // are done, to the trials no pass wrote.
+  bool markersDue = false;
+  std::vector<char> approximated(static_cast<std::size_t>(T), 0);
   // The running sum's blocks of samples: a block of 64 channels, its sum and a trial's part of
   // it, stays within the second-level cache.
   constexpr arma::uword kSampleBlock = 128;
@@ -239,6 +242,7 @@ QString QVornaAnalysisThread::AvgApprox(bool& canceled, bool& skipped, QString& 
       continue;
     }
     const double code = c.toDouble();
+    markersDue = markersDue || i == 0;
 
     // Good trials of this pass: trial state 1, of this condition, with a good channel.
     std::vector<char> good(static_cast<std::size_t>(T), 0);
@@ -283,8 +287,6 @@ QString QVornaAnalysisThread::AvgApprox(bool& canceled, bool& skipped, QString& 
     int t = 0;
     while (t < T) {
       std::size_t used = 0;
-      // The first pass's other trials take the marker, written on the workers too.
-      markers.clear();
       for (; t < T && used < static_cast<std::size_t>(group); ++t) {
         Q_EMIT progress();
         if (pauseMutex)
@@ -293,11 +295,8 @@ QString QVornaAnalysisThread::AvgApprox(bool& canceled, bool& skipped, QString& 
           canceled = true;
           return {};
         }
-        if (!good[static_cast<std::size_t>(t)]) {
-          if (i == 0)
-            markers.push_back({t, false});
+        if (!good[static_cast<std::size_t>(t)])
           continue;
-        }
         if (slots.size() <= used) {
           slots.emplace_back();
           slots.back().columns.emplace(static_cast<arma::uword>(K));
@@ -329,12 +328,7 @@ QString QVornaAnalysisThread::AvgApprox(bool& canceled, bool& skipped, QString& 
         }
       }
       const auto n = static_cast<int>(used);
-      vornaIo::parallelFor(n + static_cast<int>(markers.size()), threads, [&](int j) {
-        if (j >= n) {
-          auto& [trial, written] = markers[static_cast<std::size_t>(j - n)];
-          written = session.writeEncoded(trial, markerBytes);
-          return;
-        }
+      vornaIo::parallelFor(n, threads, [&](int j) {
         Slot& slot = slots[static_cast<std::size_t>(j)];
         // The read sets every row but the reference's.
         if (K == C)
@@ -354,11 +348,7 @@ QString QVornaAnalysisThread::AvgApprox(bool& canceled, bool& skipped, QString& 
         session.encode(slot.x, slot.bytes);
         slot.written = session.writeEncoded(slot.t, slot.bytes);
       });
-      // The first marker that could not be written, then the first trial of the group that
-      // could not be read, ends the step, as on one thread.
-      for (const auto& [trial, written] : markers)
-        if (!written)
-          return session.writeFailure(trial);
+      // The first trial of the group that could not be read ends the step, as on one thread.
       for (std::size_t j = 0; j < used; ++j)
         if (!slots[j].error.isEmpty())
           return slots[j].error;
@@ -387,6 +377,7 @@ QString QVornaAnalysisThread::AvgApprox(bool& canceled, bool& skipped, QString& 
         maximum = std::max(maximum, goodChannels);
         if (!slot.written)
           return session.writeFailure(slot.t);
+        approximated[static_cast<std::size_t>(slot.t)] = 1;
       }
     }
     if (saveApproximations && !approximations.close(&error))
@@ -424,6 +415,20 @@ QString QVornaAnalysisThread::AvgApprox(bool& canceled, bool& skipped, QString& 
                                          static_cast<float>(R), q1, q2, 1, 0, 1, 10, 0, 0, 0, {});
     if (!saved.toQString().isEmpty())
       return pathLines(saved.toQString().toHtmlEscaped(), averagePath);
+  }
+  if (markersDue) {
+    std::vector<int> rest;
+    for (int t = 0; t < T; ++t)
+      if (!approximated[static_cast<std::size_t>(t)])
+        rest.push_back(t);
+    std::vector<char> written(rest.size(), 0);
+    vornaIo::parallelFor(static_cast<int>(rest.size()), threads, [&](int j) {
+      written[static_cast<std::size_t>(j)] =
+          session.writeEncoded(rest[static_cast<std::size_t>(j)], markerBytes) ? 1 : 0;
+    });
+    for (std::size_t j = 0; j < rest.size(); ++j)
+      if (!written[j])
+        return session.writeFailure(rest[j]);
   }
   // The worker threads' freed trials and the groups' slots go back to the system.
   slots.clear();

@@ -490,6 +490,38 @@ TEST_F(ErpAvg, SkipSettingKeepsConditionsWhoseAverageExists) {
       "averaged file of condition \"1\" exists ... continuing with next condition. ")));
 }
 
+// A later condition skipped for its existing average leaves its trials with the marker the first
+// pass gives all trials but its own; the trials of the conditions averaged hold their data.
+TEST_F(ErpAvg, TrialsOfASkippedLaterConditionKeepTheMarker) {
+  const int C = 16;
+  Scenario s = threeConditions(C);
+  s.flags = allGood(9, C);
+  write(s);
+  vornaTest::writeBytes(dir / "s1.SES.at2", "kept");
+  thread.studyDefinition.ERPERF_GeneralSkipStepIfFileExistsStatus = true;
+  for (const int threads : {1, 3}) {
+    vornaIo::setWorkerThreads(threads);
+    for (const char* name : {"s1.SES.APP.SES", "s1.SES.at1", "s1.SES.at3"})
+      fs::remove(dir / name);
+    ASSERT_EQ(run(), QString()) << threads;
+    const double e = arma::mean(arma::max(s.trials[0], 1));
+    for (int t = 0; t < 9; ++t) {
+      const arma::Mat<double> got = erpAvgTest::readTrial(dir / "s1.SES.APP.SES", t);
+      ASSERT_EQ(got.n_rows, static_cast<arma::uword>(C)) << t;
+      // Trial 5 is rejected; condition 2 holds trials 1, 4, 6 and 8.
+      if (t == 5 || s.codes[static_cast<std::size_t>(t)] == "2") {
+        for (arma::uword j = 0; j < 5; ++j)
+          EXPECT_NEAR(arma::abs(got.col(j) - (j % 2 == 0 ? e : -e)).max(), 0.0, 1e-5)
+              << t << ", " << threads << " threads";
+      } else {
+        EXPECT_TRUE(arma::approx_equal(got, s.trials[static_cast<std::size_t>(t)], "absdiff", 0.0))
+            << t << ", " << threads << " threads";
+      }
+    }
+  }
+  vornaIo::setWorkerThreads(0);
+}
+
 // Trials worked in groups on several threads give the files of one thread, byte for byte: 300
 // trials of three conditions, bad cells at random (more patterns than the fits keep, so the
 // cache is emptied inside a group), rejected trials and the approximation files.
