@@ -5,11 +5,13 @@
 // memory. Run it on one core (taskset -c N) beside erppipeline_mne_timing.py.
 // Then the averaging of bench/erpaverage.h, all good and with 5 % bad cells, and the artefact
 // stage of bench/erpartefacts.h apart. The peak memory is given for the whole run and per step.
-// Usage: bench_erppipeline [--keep]   (--keep leaves the recording and prints its path)
+// Usage: bench_erppipeline [--keep] [--threads N]   (--keep leaves the recording and prints its
+// path; --threads sets the worker threads, default: the cores the process may use)
 
 #include "analysis/qvornaanalysisthread.h"
 #include "benchbdf.h"
 #include "core/vornastringlist.h"
+#include "core/workerpool.h"
 #include "dialogs/qvornafilterset.h"
 #include "dsp/iir/butterworth.h"
 #include "erpartefacts.h"
@@ -24,6 +26,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <sys/resource.h>
@@ -70,7 +73,13 @@ bool failed(const char* step, const QString& text) {
 int main(int argc, char** argv) {
   vornaSys::useRecordingAllocationPolicy();
   QCoreApplication app(argc, argv);
-  const bool keep = argc > 1 && std::strcmp(argv[1], "--keep") == 0;
+  bool keep = false;
+  for (int a = 1; a < argc; ++a) {
+    if (std::strcmp(argv[a], "--keep") == 0)
+      keep = true;
+    else if (std::strcmp(argv[a], "--threads") == 0 && a + 1 < argc)
+      vornaIo::setWorkerThreads(std::atoi(argv[++a]));
+  }
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / "vorna_bench_erppipeline";
   std::filesystem::remove_all(dir);
@@ -168,7 +177,7 @@ int main(int argc, char** argv) {
   std::printf("%-12s %7.3f s (to averages %.3f s)\n", "averaging", averaging, total + averaging);
   std::printf("%-12s %7.3f s (5 %% bad cells)\n", "averaging", averagingBad);
   benchArtefacts::print(artefacts);
-  std::printf("events %d, epochs %d\n", kEvents, eventTotal);
+  std::printf("events %d, epochs %d, threads %d\n", kEvents, eventTotal, vornaIo::workerThreads());
   const double artefactsPeak = stepPeakMiB();
   std::printf("peak memory %.0f MiB (timing file %.0f, reordering %.0f, filtering %.0f, epochs "
               "%.0f, averaging %.0f, artefacts %.0f MiB)\n",

@@ -167,15 +167,20 @@ ColumnMedians::ColumnMedians(arma::uword rows) : n(rows) {
 }
 
 void ColumnMedians::absolute(const arma::Mat<double>& x, std::vector<double>& medians) {
-  const arma::uword columns = x.n_cols;
-  medians.resize(columns);
+  medians.resize(x.n_cols);
+  absolute(x, 0, x.n_cols, medians.data());
+}
+
+void ColumnMedians::absolute(const arma::Mat<double>& x, arma::uword first, arma::uword count,
+                             double* medians) {
   if (n == 0 || x.n_rows != n) {
-    std::fill(medians.begin(), medians.end(), std::numeric_limits<double>::quiet_NaN());
+    std::fill(medians, medians + count, std::numeric_limits<double>::quiet_NaN());
     return;
   }
   double* b = block.data();
   b += (kLine - reinterpret_cast<std::uintptr_t>(b) / sizeof(double) % kLine) % kLine;
-  for (arma::uword s0 = 0; s0 < columns; s0 += kWidth) {
+  const arma::uword columns = first + count;
+  for (arma::uword s0 = first; s0 < columns; s0 += kWidth) {
     const arma::uword w = std::min(kWidth, columns - s0);
     bool nan = false;
     arma::uword four = 0;
@@ -198,7 +203,7 @@ void ColumnMedians::absolute(const arma::Mat<double>& x, std::vector<double>& me
         scratch.resize(n);
         for (arma::uword k = 0; k < n; ++k)
           scratch[k] = b[k * kWidth + s];
-        medians[s0 + s] = medianOf(scratch);
+        medians[s0 - first + s] = medianOf(scratch);
       }
       continue;
     }
@@ -207,11 +212,11 @@ void ColumnMedians::absolute(const arma::Mat<double>& x, std::vector<double>& me
     const double* upper = b + (n / 2) * kWidth;
     if (n % 2 == 1) {
       for (arma::uword s = 0; s < w; ++s)
-        medians[s0 + s] = upper[s];
+        medians[s0 - first + s] = upper[s];
     } else {
       const double* lower = upper - kWidth;
       for (arma::uword s = 0; s < w; ++s)
-        medians[s0 + s] = (lower[s] + upper[s]) / 2.0;
+        medians[s0 - first + s] = (lower[s] + upper[s]) / 2.0;
     }
   }
 }

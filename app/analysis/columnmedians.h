@@ -18,6 +18,9 @@ public:
   // medians[s] = median over the rows of |x(k, s)|, the mean of the two middle values for even
   // row counts; NaN for a column holding NaN; x must have the row count given at construction.
   void absolute(const arma::Mat<double>& x, std::vector<double>& medians);
+  // The same for columns first .. first + count - 1 of x, into medians[0 .. count - 1]; a column's
+  // median does not depend on the columns around it.
+  void absolute(const arma::Mat<double>& x, arma::uword first, arma::uword count, double* medians);
   // The comparators kept: pairs of rows (lower, upper) in order.
   const std::vector<std::pair<uint32_t, uint32_t>>& network() const { return comparators; }
 

@@ -295,19 +295,34 @@ bool SessionWriter::open(const QString& path, const EpochFile& epochs, int chann
 }
 
 bool SessionWriter::writeTrial(int t, const arma::Mat<double>& x, QString* error) {
-  char* p = buffer.data();
+  encode(x, buffer);
+  if (writeEncoded(t, buffer))
+    return true;
+  *error = writeFailure(t);
+  return false;
+}
+
+void SessionWriter::encode(const arma::Mat<double>& x, QByteArray& bytes) const {
   const auto rows = static_cast<arma::uword>(K);
+  bytes.resize(qint64(K) * S * 4);
+  char* p = bytes.data();
   if (x.n_rows == rows)
     doublesToBigEndianFloats(x.memptr(), rows * static_cast<arma::uword>(S), p);
   else
     for (arma::uword s = 0; s < static_cast<arma::uword>(S); ++s, p += 4 * rows)
       doublesToBigEndianFloats(x.colptr(s), rows, p);
-  if (!file.seek(dataOffset + qint64(t) * buffer.size()) || file.write(buffer) != buffer.size()) {
-    *error = failure("Failed to write a trial of the approximated session file:", filePath) +
-             erpStep::redLine(averageTr("(trial %1)").arg(t + 1));
-    return false;
-  }
-  return true;
+}
+
+bool SessionWriter::writeEncoded(int t, const QByteArray& bytes) const {
+  // Positional: the file's position and its buffer stay unused, so threads may share it.
+  return vornaSys::writeFullyAt(file.handle(), bytes.constData(),
+                                static_cast<std::size_t>(bytes.size()),
+                                dataOffset + qint64(t) * bytes.size());
+}
+
+QString SessionWriter::writeFailure(int t) const {
+  return failure("Failed to write a trial of the approximated session file:", filePath) +
+         erpStep::redLine(averageTr("(trial %1)").arg(t + 1));
 }
 
 bool ApproximationFile::create(const QString& path, int K, int S, int trials, int rate,

@@ -78,6 +78,11 @@ public:
   // K channels, S points, R Hz; the header's date and trial count come from the epoch file.
   bool open(const QString& path, const EpochFile& epochs, int K, QString* error);
   bool writeTrial(int t, const arma::Mat<double>& x, QString* error);
+  // writeTrial in parts that several threads may run at once, each for its own trials: the
+  // trial's bytes, their positional write, and the text of a failed write.
+  void encode(const arma::Mat<double>& x, QByteArray& bytes) const;
+  bool writeEncoded(int t, const QByteArray& bytes) const;
+  QString writeFailure(int t) const;
 
 private:
   QFile file;

@@ -156,9 +156,13 @@ void projectMoments(double* m2, double* m4, arma::fvec& a2, arma::fvec& a4, cons
     a2.set_size(size);
     a4.set_size(size);
   }
-  // On one thread a piece is a whole chunk, which reads its frames once; on several, a row block
-  // of a chunk.
-  const int rowsPerPiece = threads > 1 ? 1 : std::max(rowBlocks, 1);
+  // A piece is a whole chunk, which reads its scattered frames once; only where the chunks are
+  // fewer than the threads are they split into parts of their row blocks, each reading the
+  // frames again (on 5 threads and 6 chunks a row block per piece took 1.3 to 2.5 times as long
+  // as whole chunks: the reads of the random frames cost more than the products).
+  const int splits =
+      std::clamp((threads + chunks - 1) / std::max(chunks, 1), 1, std::max(rowBlocks, 1));
+  const int rowsPerPiece = (std::max(rowBlocks, 1) + splits - 1) / splits;
   const int pieces = (rowBlocks + rowsPerPiece - 1) / rowsPerPiece;
   vornaIo::parallelFor(chunks * pieces, threads, [&](int task) {
     const int chunk = task / pieces;

@@ -184,10 +184,49 @@ QString QVornaAnalysisThread::AvgApprox(bool& canceled, bool& skipped, QString& 
   arma::Mat<double> marker(static_cast<arma::uword>(K), static_cast<arma::uword>(S));
   for (arma::uword s = 0; s < marker.n_cols; ++s)
     marker.col(s).fill(s % 2 == 0 ? e : -e);
+  QByteArray markerBytes;
+  session.encode(marker, markerBytes);
 
   const bool skipExisting = studyDefinition.ERPERF_GeneralSkipStepIfFileExistsStatus;
   const bool saveApproximations = studyDefinition.ERPERF_AvgSaveAppStatus;
   std::vector<char> pattern(static_cast<std::size_t>(K));
+  struct Slot {
+    int t = 0;
+    arma::Mat<double> x;
+    arma::uvec good, bad;
+    arma::Mat<double> weights; // a copy: the fits' cache may be emptied by a later trial's fit
+    bool interpolated = false;
+    QByteArray buffer, bytes; // the trial as read and as written
+    bool written = false;
+    QString error;
+    std::optional<ColumnMedians> columns; // built once per slot
+    std::vector<double> medians;
+    std::vector<double> sumMedians; // per sample, of the running sum after this trial
+  };
+  const int threads = std::max(1, vornaIo::workerThreads());
+  // Up to four trials per thread in a group, but at most about 64 MiB of trials and their read
+  // and written bytes held at once: on many cores a group of four per thread held several times
+  // the memory of the rest of the step. The slots live through all conditions.
+  const qint64 slotBytes = std::max<qint64>(1, qint64{K} * S * (8 + 4 + 4));
+  const int group = threads == 1
+                        ? 1
+                        : static_cast<int>(std::clamp<qint64>((qint64{64} << 20) / slotBytes,
+                                                              threads, qint64{4} * threads));
+  std::vector<Slot> slots;
+  // The trials of the first pass that are not its good ones show the marker in the
+  // approximated file, unless a later pass writes them: the markers are written once the passes
+  // are done, to the trials no pass wrote.
+  bool markersDue = false;
+  std::vector<char> approximated(static_cast<std::size_t>(T), 0);
+  // The running sum's blocks of samples: a block of 64 channels, its sum and a trial's part of
+  // it, stays within the second-level cache.
+  constexpr arma::uword kSampleBlock = 128;
+  const int sampleBlocks =
+      static_cast<int>((static_cast<arma::uword>(S) + kSampleBlock - 1) / kSampleBlock);
+  std::vector<ColumnMedians> blockColumns;
+  blockColumns.reserve(static_cast<std::size_t>(sampleBlocks));
+  for (int b = 0; b < sampleBlocks; ++b)
+    blockColumns.emplace_back(static_cast<arma::uword>(K));
   for (qsizetype i = 0; i < conditions.size(); ++i) {
     const QString& c = conditions[i];
     const QString shown = c.toHtmlEscaped();
@@ -203,6 +242,7 @@ QString QVornaAnalysisThread::AvgApprox(bool& canceled, bool& skipped, QString& 
       continue;
     }
     const double code = c.toDouble();
+    markersDue = markersDue || i == 0;
 
     // Good trials of this pass: trial state 1, of this condition, with a good channel.
     std::vector<char> good(static_cast<std::size_t>(T), 0);
@@ -237,35 +277,17 @@ QString QVornaAnalysisThread::AvgApprox(bool& canceled, bool& skipped, QString& 
     arma::Col<double> q1(static_cast<arma::uword>(T), arma::fill::zeros);
     arma::Col<double> q2(static_cast<arma::uword>(T), arma::fill::zeros);
     int total = 0, minimum = 10000, maximum = 0;
-    // Trials in groups: fitted and written in trial order on this thread; the reads, the average
-    // reference, the spline products and the medians of the good trials of a group on the worker
-    // threads, each trial in its own matrix; the running sum is added in trial order, so every
-    // value is the one of a single thread. Progress, pause and stop come per trial, before its
-    // group is worked.
-    struct Slot {
-      int t = 0;
-      arma::Mat<double> x, sum;
-      arma::uvec good, bad;
-      arma::Mat<double> weights; // a copy: the fits' cache may be emptied by a later trial's fit
-      bool interpolated = false;
-      QByteArray buffer;
-      QString error;
-      std::optional<ColumnMedians> columns; // built once per slot
-      std::vector<double> medians;
-    };
-    const int threads = std::max(1, vornaIo::workerThreads());
-    // Up to four trials per thread in a group, but at most about 64 MiB of trials, running sums
-    // and read buffers held at once: on many cores a group of four per thread held several
-    // times the memory of the rest of the step.
-    const qint64 slotBytes = std::max<qint64>(1, qint64{K} * S * (8 + 8 + 4));
-    const int group = threads == 1
-                          ? 1
-                          : static_cast<int>(std::clamp<qint64>((qint64{64} << 20) / slotBytes,
-                                                                threads, qint64{4} * threads));
-    std::vector<Slot> slots;
-    for (int t0 = 0; t0 < T; t0 += group) {
-      const int t1 = std::min(T, t0 + group);
-      for (int t = t0; t < t1; ++t) {
+    // Trials in groups of this condition's good trials: fitted in trial order on this thread;
+    // the reads, the average reference, the spline products, the medians and the writing of the
+    // good trials of a group on the worker threads, each trial in its own matrix and its own
+    // place in the file. The running sum goes in blocks of samples over the workers, each block
+    // adding the group's trials in trial order and taking each one's medians, so every value is
+    // the one of a single thread. Progress, pause and stop come per trial, before its group is
+    // worked.
+    int t = 0;
+    while (t < T) {
+      std::size_t used = 0;
+      for (; t < T && used < static_cast<std::size_t>(group); ++t) {
         Q_EMIT progress();
         if (pauseMutex)
           checkPause();
@@ -273,17 +295,12 @@ QString QVornaAnalysisThread::AvgApprox(bool& canceled, bool& skipped, QString& 
           canceled = true;
           return {};
         }
-      }
-      std::size_t used = 0;
-      for (int t = t0; t < t1; ++t) {
-        if (!good[static_cast<std::size_t>(t)]) {
-          if (i == 0 && !session.writeTrial(t, marker, &error))
-            return error;
+        if (!good[static_cast<std::size_t>(t)])
           continue;
-        }
         if (slots.size() <= used) {
           slots.emplace_back();
           slots.back().columns.emplace(static_cast<arma::uword>(K));
+          slots.back().sumMedians.resize(static_cast<std::size_t>(S));
         }
         Slot& slot = slots[used++];
         slot.t = t;
@@ -313,7 +330,11 @@ QString QVornaAnalysisThread::AvgApprox(bool& canceled, bool& skipped, QString& 
       const auto n = static_cast<int>(used);
       vornaIo::parallelFor(n, threads, [&](int j) {
         Slot& slot = slots[static_cast<std::size_t>(j)];
-        slot.x.zeros(static_cast<arma::uword>(K), static_cast<arma::uword>(S));
+        // The read sets every row but the reference's.
+        if (K == C)
+          slot.x.set_size(static_cast<arma::uword>(K), static_cast<arma::uword>(S));
+        else
+          slot.x.zeros(static_cast<arma::uword>(K), static_cast<arma::uword>(S));
         slot.error.clear();
         if (!epochs.readTrial(slot.t, slot.x, slot.buffer, &slot.error))
           return;
@@ -324,46 +345,43 @@ QString QVornaAnalysisThread::AvgApprox(bool& canceled, bool& skipped, QString& 
         if (slot.interpolated)
           slot.x.rows(slot.bad) = slot.weights * slot.x.rows(slot.good);
         q1(static_cast<arma::uword>(slot.t)) = medianOfMedians(slot.x, *slot.columns, slot.medians);
+        session.encode(slot.x, slot.bytes);
+        slot.written = session.writeEncoded(slot.t, slot.bytes);
       });
       // The first trial of the group that could not be read ends the step, as on one thread.
       for (std::size_t j = 0; j < used; ++j)
         if (!slots[j].error.isEmpty())
           return slots[j].error;
-      // On one thread the running sum's median is taken in place; on several, each trial's
-      // running sum is kept for its median on the workers.
-      const bool keepSums = threads > 1;
+      vornaIo::parallelFor(sampleBlocks, threads, [&](int b) {
+        const arma::uword s0 = static_cast<arma::uword>(b) * kSampleBlock;
+        const arma::uword w = std::min(kSampleBlock, static_cast<arma::uword>(S) - s0);
+        double* const running = sum.colptr(s0);
+        const arma::uword cells = w * static_cast<arma::uword>(K);
+        ColumnMedians& columns = blockColumns[static_cast<std::size_t>(b)];
+        for (std::size_t j = 0; j < used; ++j) {
+          Slot& slot = slots[j];
+          const double* const add = slot.x.colptr(s0);
+          for (arma::uword v = 0; v < cells; ++v)
+            running[v] += add[v];
+          columns.absolute(sum, s0, w, slot.sumMedians.data() + s0);
+        }
+      });
       for (std::size_t j = 0; j < used; ++j) {
         Slot& slot = slots[j];
-        sum += slot.x;
-        if (keepSums)
-          slot.sum = sum;
-        else
-          q2(static_cast<arma::uword>(slot.t)) = medianOfMedians(sum, *slot.columns, slot.medians);
-      }
-      if (keepSums)
-        vornaIo::parallelFor(n, threads, [&](int j) {
-          Slot& slot = slots[static_cast<std::size_t>(j)];
-          q2(static_cast<arma::uword>(slot.t)) =
-              medianOfMedians(slot.sum, *slot.columns, slot.medians);
-        });
-      for (std::size_t j = 0; j < used; ++j) {
-        const Slot& slot = slots[j];
+        q2(static_cast<arma::uword>(slot.t)) = medianOf(slot.sumMedians);
         if (saveApproximations && !approximations.append(slot.x, &error))
           return error;
         const int goodChannels = static_cast<int>(slot.good.n_elem);
         total += goodChannels;
         minimum = std::min(minimum, goodChannels);
         maximum = std::max(maximum, goodChannels);
-        if (!session.writeTrial(slot.t, slot.x, &error))
-          return error;
+        if (!slot.written)
+          return session.writeFailure(slot.t);
+        approximated[static_cast<std::size_t>(slot.t)] = 1;
       }
     }
     if (saveApproximations && !approximations.close(&error))
       return error;
-    // The worker threads' freed trials and the group's slots go back to the system.
-    slots.clear();
-    if (threads > 1)
-      vornaSys::returnFreeMemory();
 
     const auto fixed = [](double v, int decimals) { return QString::number(v, 'f', decimals); };
     const auto percent = [&](double part, double whole) {
@@ -398,6 +416,24 @@ QString QVornaAnalysisThread::AvgApprox(bool& canceled, bool& skipped, QString& 
     if (!saved.toQString().isEmpty())
       return pathLines(saved.toQString().toHtmlEscaped(), averagePath);
   }
+  if (markersDue) {
+    std::vector<int> rest;
+    for (int t = 0; t < T; ++t)
+      if (!approximated[static_cast<std::size_t>(t)])
+        rest.push_back(t);
+    std::vector<char> written(rest.size(), 0);
+    vornaIo::parallelFor(static_cast<int>(rest.size()), threads, [&](int j) {
+      written[static_cast<std::size_t>(j)] =
+          session.writeEncoded(rest[static_cast<std::size_t>(j)], markerBytes) ? 1 : 0;
+    });
+    for (std::size_t j = 0; j < rest.size(); ++j)
+      if (!written[j])
+        return session.writeFailure(rest[j]);
+  }
+  // The worker threads' freed trials and the groups' slots go back to the system.
+  slots.clear();
+  if (threads > 1)
+    vornaSys::returnFreeMemory();
   return {};
 }
 

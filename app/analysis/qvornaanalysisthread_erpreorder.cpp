@@ -34,6 +34,8 @@ using erpStep::egiValueWidth;
 using erpStep::redEnd;
 using erpStep::redLine;
 
+constexpr qint64 kReorderThreads = 4;
+
 bool seekAndWrite(QFile& file, qint64 position, const char* data, qint64 size) {
   return file.seek(position) && file.write(data, size) == size;
 }
@@ -487,8 +489,12 @@ QString QVornaAnalysisThread::TransBdfTaw(bool& canceled, bool& skipped, QString
   // The channels' runs go straight to the file from the worker threads; QFile's own buffer is
   // empty here (the resize above flushed it) and stays unused until the pass ends.
   const int fd = taw.handle();
-  const int threads =
-      static_cast<int>(std::max<qint64>(1, std::min<qint64>(vornaIo::workerThreads(), C)));
+  // At most four: the writes into the one file take its lock in turn, and past two threads the
+  // pass got no shorter (64 ch x 2048 Hz x 600 s, 2 to 5 threads alike), while the waiting
+  // writers took the processor from the others where threads outnumber the free cores (15
+  // threads asked for on 5 cores: 0.16 s, with four of them 0.14 s).
+  const int threads = static_cast<int>(
+      std::max<qint64>(1, std::min<qint64>({vornaIo::workerThreads(), C, kReorderThreads})));
   for (qint64 k0 = 0; k0 < recordCount; k0 += chunkRecords) {
     const qint64 records = std::min(chunkRecords, recordCount - k0);
     const qint64 n = records * P;

@@ -73,4 +73,25 @@ TEST(ColumnMedians, PrunedNetworkIsSmallerThanTheSortAndNaNColumnsGiveNaN) {
   expectSame(got, plainMedians(y), 64);
 }
 
+TEST(ColumnMedians, ColumnRangesGiveTheWholeMatrixMedians) {
+  // Ranges that start and end inside blocks, span several, or hold one column; a NaN column
+  // inside one of them.
+  arma::Mat<double> x(64, 150, arma::fill::randn);
+  x(17, 70) = std::numeric_limits<double>::quiet_NaN();
+  ColumnMedians medians(64);
+  std::vector<double> whole;
+  medians.absolute(x, whole);
+  const std::pair<arma::uword, arma::uword> ranges[] = {{0, 150}, {0, 1},   {5, 27}, {31, 2},
+                                                        {33, 64}, {64, 40}, {149, 1}};
+  for (const auto& [first, count] : ranges) {
+    std::vector<double> got(count + 1, -1.0);
+    medians.absolute(x, first, count, got.data());
+    EXPECT_EQ(got[count], -1.0) << "written past the range " << first << "+" << count;
+    got.pop_back();
+    const std::vector<double> want(whole.begin() + static_cast<std::ptrdiff_t>(first),
+                                   whole.begin() + static_cast<std::ptrdiff_t>(first + count));
+    expectSame(got, want, 64);
+  }
+}
+
 } // namespace

@@ -335,6 +335,44 @@ TEST_F(ErpAvg, AveragesAreTheMeansOfTheGoodTrials) {
   }
 }
 
+// Trials longer than the blocks of samples the running sum is taken in (the last one partial):
+// the averages and both quality columns hold every sample, on one thread and on several.
+TEST_F(ErpAvg, LongTrialsGiveTheMeansAndQualityOfEverySample) {
+  const int C = 16, T = 12, S = 301;
+  Scenario s;
+  s.angles = erpAvgTest::capAngles(C);
+  arma::arma_rng::set_seed(301);
+  for (int t = 0; t < T; ++t) {
+    s.trials.push_back(arma::conv_to<arma::Mat<double>>::from(
+        arma::Mat<float>(arma::randn<arma::Mat<float>>(C, S) * 10.0f)));
+    s.codes.push_back(t % 2 == 0 ? "1" : "2");
+    s.status.push_back(1);
+  }
+  s.flags = allGood(T, C);
+  write(s);
+  const auto quality = [](const arma::Mat<double>& m) {
+    return arma::median(arma::conv_to<arma::vec>::from(arma::median(arma::abs(m), 0)));
+  };
+  for (const int threads : {1, 4}) {
+    vornaIo::setWorkerThreads(threads);
+    ASSERT_EQ(run(), QString()) << threads;
+    const std::string bytes = vornaTest::readBytes(dir / "s1.SES.at2");
+    const std::size_t end = bytes.size() - 4 - (8 + 4 * T);
+    const std::vector<float> q1 = erpTest::floatsAt(bytes, end - 4 * T, T);
+    const std::vector<float> q2 = erpTest::floatsAt(bytes, bytes.size() - 4 - 4 * T, T);
+    arma::Mat<double> sum(C, S, arma::fill::zeros);
+    for (int t = 1; t < T; t += 2) {
+      sum += s.trials[static_cast<std::size_t>(t)];
+      EXPECT_TRUE(vornaTest::close(q1[t], quality(s.trials[static_cast<std::size_t>(t)]), 1e-6))
+          << t << ", " << threads << " threads";
+      EXPECT_TRUE(vornaTest::close(q2[t], quality(sum), 1e-6)) << t << ", " << threads;
+    }
+    EXPECT_TRUE(arma::approx_equal(average("s1.SES.at2").AvgMat, sum / (T / 2), "absdiff", 1e-5))
+        << threads;
+  }
+  vornaIo::setWorkerThreads(0);
+}
+
 TEST_F(ErpAvg, AverageReferenceSubtractsTheMeanOfTheGoodChannels) {
   const int C = 16;
   Scenario s = threeConditions(C);
@@ -450,6 +488,38 @@ TEST_F(ErpAvg, SkipSettingKeepsConditionsWhoseAverageExists) {
   EXPECT_TRUE(fs::exists(dir / "s1.SES.at2"));
   EXPECT_TRUE(log().contains(QStringLiteral(
       "averaged file of condition \"1\" exists ... continuing with next condition. ")));
+}
+
+// A later condition skipped for its existing average leaves its trials with the marker the first
+// pass gives all trials but its own; the trials of the conditions averaged hold their data.
+TEST_F(ErpAvg, TrialsOfASkippedLaterConditionKeepTheMarker) {
+  const int C = 16;
+  Scenario s = threeConditions(C);
+  s.flags = allGood(9, C);
+  write(s);
+  vornaTest::writeBytes(dir / "s1.SES.at2", "kept");
+  thread.studyDefinition.ERPERF_GeneralSkipStepIfFileExistsStatus = true;
+  for (const int threads : {1, 3}) {
+    vornaIo::setWorkerThreads(threads);
+    for (const char* name : {"s1.SES.APP.SES", "s1.SES.at1", "s1.SES.at3"})
+      fs::remove(dir / name);
+    ASSERT_EQ(run(), QString()) << threads;
+    const double e = arma::mean(arma::max(s.trials[0], 1));
+    for (int t = 0; t < 9; ++t) {
+      const arma::Mat<double> got = erpAvgTest::readTrial(dir / "s1.SES.APP.SES", t);
+      ASSERT_EQ(got.n_rows, static_cast<arma::uword>(C)) << t;
+      // Trial 5 is rejected; condition 2 holds trials 1, 4, 6 and 8.
+      if (t == 5 || s.codes[static_cast<std::size_t>(t)] == "2") {
+        for (arma::uword j = 0; j < 5; ++j)
+          EXPECT_NEAR(arma::abs(got.col(j) - (j % 2 == 0 ? e : -e)).max(), 0.0, 1e-5)
+              << t << ", " << threads << " threads";
+      } else {
+        EXPECT_TRUE(arma::approx_equal(got, s.trials[static_cast<std::size_t>(t)], "absdiff", 0.0))
+            << t << ", " << threads << " threads";
+      }
+    }
+  }
+  vornaIo::setWorkerThreads(0);
 }
 
 // Trials worked in groups on several threads give the files of one thread, byte for byte: 300
