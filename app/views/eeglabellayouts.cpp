@@ -2,8 +2,8 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QFont>
-#include <QtGui/QImage>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
 #include <QtGui/QPaintDevice>
 #include <QtGui/QPainter>
 #include <QtGui/QTextLayout>
@@ -157,8 +157,9 @@ void prefetchRows(const QPainter* painter, const QRectF& bounds) {
   const auto* image = static_cast<const QImage*>(painter->device());
   if (image->depth() != 32)
     return;
-  const QRect rows = painter->combinedTransform().mapRect(bounds).toAlignedRect().adjusted(-2, -2, 2, 2) &
-                     image->rect();
+  const QRect rows =
+      painter->combinedTransform().mapRect(bounds).toAlignedRect().adjusted(-2, -2, 2, 2) &
+      image->rect();
   if (rows.isEmpty())
     return;
   const uchar* bits = image->constBits();

@@ -135,10 +135,9 @@ void QVornaEEGViewAxes::paintBackground(QPainter* painter) {
 }
 
 QVornaEEGViewBackgrounds::QVornaEEGViewBackgrounds(QPainter* p)
-    : painter(p),
-      merging(p && p->opacity() == 1.0 && !p->testRenderHint(QPainter::Antialiasing) &&
-              (p->compositionMode() == QPainter::CompositionMode_SourceOver ||
-               p->compositionMode() == QPainter::CompositionMode_Source)) {}
+    : painter(p), merging(p && p->opacity() == 1.0 && !p->testRenderHint(QPainter::Antialiasing) &&
+                          (p->compositionMode() == QPainter::CompositionMode_SourceOver ||
+                           p->compositionMode() == QPainter::CompositionMode_Source)) {}
 
 QVornaEEGViewBackgrounds::~QVornaEEGViewBackgrounds() { flush(); }
 

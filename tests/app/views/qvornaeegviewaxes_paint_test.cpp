@@ -182,10 +182,10 @@ TEST_F(ChannelPanel, BackgroundsOfOverlappingPanelsLeaveThePicturePanelByPanelFi
   };
   const QColor grey(236, 236, 236);
   const QColor seeThrough(200, 30, 30, 120);
-  for (const Case& c : {Case{"opaque", grey, grey, false},
-                        Case{"translucent", seeThrough, seeThrough, false},
-                        Case{"two brushes", grey, QColor(10, 200, 30), false},
-                        Case{"antialiased", grey, grey, true}}) {
+  for (const Case& c :
+       {Case{"opaque", grey, grey, false}, Case{"translucent", seeThrough, seeThrough, false},
+        Case{"two brushes", grey, QColor(10, 200, 30), false},
+        Case{"antialiased", grey, grey, true}}) {
     QBrush even(c.first);
     QBrush odd(c.second);
     std::vector<QVornaEEGViewAxes> panels;
