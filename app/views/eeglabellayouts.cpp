@@ -3,10 +3,12 @@
 #include <QtCore/QCoreApplication>
 #include <QtGui/QFont>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
 #include <QtGui/QPaintDevice>
 #include <QtGui/QPainter>
 #include <QtGui/QTextLayout>
 
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 
@@ -146,6 +148,30 @@ QRectF placed(const Laid& laid, const QRectF& box, int flags) {
   return QRectF(box.x() + x, box.y() + y, laid.width, laid.height);
 }
 
+// Asks for the image rows under a label before its glyphs are blended in: the labels come last
+// in a repaint, their rows lie a whole image line apart and have long left the caches, and the
+// blending waits for each row in turn.
+void prefetchRows(const QPainter* painter, const QRectF& bounds) {
+  if (painter->device()->devType() != QInternal::Image)
+    return;
+  const auto* image = static_cast<const QImage*>(painter->device());
+  if (image->depth() != 32)
+    return;
+  const QRect rows =
+      painter->combinedTransform().mapRect(bounds).toAlignedRect().adjusted(-2, -2, 2, 2) &
+      image->rect();
+  if (rows.isEmpty())
+    return;
+  const uchar* bits = image->constBits();
+  const qsizetype stride = image->bytesPerLine();
+  constexpr int kPixelsPerLine = 16; // 64-byte cache lines of 4-byte pixels
+  for (int y = rows.top(); y <= rows.bottom(); ++y) {
+    const uchar* row = bits + qsizetype(y) * stride;
+    for (int x = rows.left(); x <= rows.right() + kPixelsPerLine - 1; x += kPixelsPerLine)
+      __builtin_prefetch(row + qsizetype(std::min(x, rows.right())) * 4, 1);
+  }
+}
+
 } // namespace
 
 void EegLabelLayouts::drawText(QPainter* painter, const QRectF& box, int flags, const QString& text,
@@ -160,6 +186,7 @@ void EegLabelLayouts::drawText(QPainter* painter, const QRectF& box, int flags, 
   const QRectF bounds = placed(*laid, box, flags);
   if (drawn)
     *drawn = bounds;
+  prefetchRows(painter, bounds);
   const bool clip = !(flags & Qt::TextDontClip) && !box.contains(bounds);
   if (clip) {
     painter->save();

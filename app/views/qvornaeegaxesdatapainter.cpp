@@ -44,6 +44,10 @@ constexpr int kMaxRasterRows = 8;
 // Device columns of at least this many samples take their lowest and highest value from a
 // trace's levels; fewer are walked, which is as quick.
 constexpr int kLevelsFromSamples = 64;
+// How far ahead of the column being drawn its samples are fetched (samples of 8 bytes), and how
+// many samples a cache line holds.
+constexpr int kPrefetchSamples = 256;
+constexpr int kSamplesPerLine = 8;
 
 } // namespace
 
@@ -829,10 +833,19 @@ struct CurveMapping {
     int runBottom = 0;
     int previousRow = 0;
     const ColumnStarts& spans = columnStarts(begin, end, xOffset, device);
+    // The samples are asked for a stretch ahead of the column being folded: a column holds one
+    // or two cache lines, and waiting for the first of them was most of what a short page cost.
+    const double* ahead = values ? values + base + begin : nullptr;
+    const double* const aheadEnd = values ? values + base + end : nullptr;
     for (size_t i = 0; i + 1 < spans.starts.size(); ++i) {
       const int c = spans.columns[i];
       const int j = spans.starts[i];
       const int next = spans.starts[i + 1];
+      if (ahead) {
+        const double* const want = std::min(values + base + next + kPrefetchSamples, aheadEnd);
+        for (; ahead < want; ahead += kSamplesPerLine)
+          __builtin_prefetch(ahead);
+      }
       int k = j;
       while (k < next && !std::isfinite(at(k)))
         ++k;

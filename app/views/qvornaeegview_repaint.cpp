@@ -276,8 +276,10 @@ void QVornaEEGView::paintPanels(QPainter& painter, bool wavelet) {
   const int analysis = mainWindow ? mainWindow->currentAnalysisType() : 0;
   const int stage = mainWindow ? int(mainWindow->currentStage) : 0;
 
-  if (layer("FormatBackground"))
-    forTargets([&](QVornaEEGViewAxes& a) { a.paintBackground(&painter); });
+  if (layer("FormatBackground")) {
+    QVornaEEGViewBackgrounds backgrounds(&painter);
+    forTargets([&](QVornaEEGViewAxes& a) { backgrounds.add(a); });
+  }
   if (hasData && vertical)
     artefactStrip.paintBackground(&painter);
   if (wavelet && layer("ShowData"))

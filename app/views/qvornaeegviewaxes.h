@@ -206,6 +206,8 @@ public:
   // Painting pieces, in canvas units with y up (the text pieces: y down, see their file). Each
   // sets the pen, brush and font it needs and draws nothing when it misses what it needs.
   void paintBackground(QPainter* painter);
+  // The brush paintBackground fills plotRect with; false where it fills nothing.
+  bool backgroundBrushOf(QBrush& brush) const;
   void paintBaselineArea(QPainter* painter);
   void paintIntervals(QPainter* painter);
   void paintFrame(QPainter* painter);
@@ -350,6 +352,28 @@ public:
   double nameRowHeight = 0.0; // canvas units a stacked channel name may take; 0: the panel's height
   // Levels of the traces' samples for long pages; null: every page walks the samples.
   EegTracePyramids* tracePyramids = nullptr;
+};
+
+// paintBackground of panels painted one after another, in that order, with neighbours of one
+// opaque brush whose areas overlap filled as one rectangle: the same pixels, each written once.
+// Stacked panels overlap by most of their height, so one by one they write each pixel two or
+// three times. Nothing else may paint between the panels added and the flush.
+class QVornaEEGViewBackgrounds {
+public:
+  explicit QVornaEEGViewBackgrounds(QPainter* painter);
+  ~QVornaEEGViewBackgrounds();
+  QVornaEEGViewBackgrounds(const QVornaEEGViewBackgrounds&) = delete;
+  QVornaEEGViewBackgrounds& operator=(const QVornaEEGViewBackgrounds&) = delete;
+  void add(QVornaEEGViewAxes& axes);
+  // Fills what is held back.
+  void flush();
+
+private:
+  QPainter* painter;
+  bool merging; // the painter overwrites pixels with an opaque fill (else each panel on its own)
+  bool held = false;
+  QBrush brush;
+  QRectF area;
 };
 
 } // namespace QVornaMainWindow

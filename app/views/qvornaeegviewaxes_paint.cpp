@@ -106,25 +106,74 @@ void drawArrow(QPainter* painter, QPointF tip, QPointF base1, QPointF base2) {
 // QRectF's top() is the smaller y: with y up that is the panel's lower edge (B) and bottom() its
 // upper edge (T). The pieces below name them that way.
 
-void QVornaEEGViewAxes::paintBackground(QPainter* painter) {
-  if (!painter || !configured || !hasArea(*this))
-    return;
+bool QVornaEEGViewAxes::backgroundBrushOf(QBrush& brush) const {
+  if (!configured || !hasArea(*this))
+    return false;
   if (inGroup && actionChecked(*this, "2dChannelGroups")) {
     // The panel takes its channel group's colour.
     if (!channelGrouper || !channelGrouper->groupBrushes || channelGrouper->groupBrushes->isEmpty())
-      return;
+      return false;
     const QList<QBrush>& groups = *channelGrouper->groupBrushes;
-    if (groupIndex >= 0 && groupIndex < groups.size())
-      painter->setBrush(QBrush(groups.at(groupIndex).color(), Qt::SolidPattern));
-    else
-      painter->setBrush(Qt::NoBrush);
-  } else {
-    if (!backgroundBrush)
-      return;
-    painter->setBrush(*backgroundBrush);
+    if (groupIndex < 0 || groupIndex >= groups.size())
+      return false;
+    brush = QBrush(groups.at(groupIndex).color(), Qt::SolidPattern);
+    return true;
   }
+  if (!backgroundBrush)
+    return false;
+  brush = *backgroundBrush;
+  return true;
+}
+
+void QVornaEEGViewAxes::paintBackground(QPainter* painter) {
+  QBrush brush;
+  if (!painter || !backgroundBrushOf(brush))
+    return;
+  painter->setBrush(brush);
   painter->setPen(Qt::NoPen);
   painter->drawRect(plotRect);
+}
+
+QVornaEEGViewBackgrounds::QVornaEEGViewBackgrounds(QPainter* p)
+    : painter(p), merging(p && p->opacity() == 1.0 && !p->testRenderHint(QPainter::Antialiasing) &&
+                          (p->compositionMode() == QPainter::CompositionMode_SourceOver ||
+                           p->compositionMode() == QPainter::CompositionMode_Source)) {}
+
+QVornaEEGViewBackgrounds::~QVornaEEGViewBackgrounds() { flush(); }
+
+void QVornaEEGViewBackgrounds::add(QVornaEEGViewAxes& axes) {
+  if (!painter)
+    return;
+  QBrush next;
+  if (!axes.backgroundBrushOf(next))
+    return;
+  const QRectF& r = axes.plotRect;
+  // An aliased fill covers the pixels whose centres lie inside, so two rectangles of the same
+  // columns whose rows overlap cover the rows of their union; a brush that lets the pixels
+  // below through would blend the overlap twice.
+  const bool opaque = next.style() == Qt::SolidPattern && next.color().alpha() == 255;
+  if (held && merging && opaque && next == brush && r.left() == area.left() &&
+      r.width() == area.width() && r.top() < area.bottom() && area.top() < r.bottom()) {
+    area = area.united(r);
+    return;
+  }
+  flush();
+  if (!merging || !opaque) {
+    axes.paintBackground(painter);
+    return;
+  }
+  brush = next;
+  area = r;
+  held = true;
+}
+
+void QVornaEEGViewBackgrounds::flush() {
+  if (!held)
+    return;
+  held = false;
+  painter->setBrush(brush);
+  painter->setPen(Qt::NoPen);
+  painter->drawRect(area);
 }
 
 void QVornaEEGViewAxes::paintBaselineArea(QPainter* painter) {

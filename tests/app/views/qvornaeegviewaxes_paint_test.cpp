@@ -10,6 +10,8 @@
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 
+#include <vector>
+
 using QVornaMainWindow::QVornaEEGViewAxes;
 using vornaTest::CanvasImage;
 using vornaTest::EegPanelSettings;
@@ -166,6 +168,53 @@ TEST_F(ChannelPanel, ChannelGroupColoursFillGroupedPanels) {
     CanvasImage canvas;
     axes.paintBackground(&canvas.painter);
     EXPECT_EQ(canvas.at(0, 0), c.expected) << c.groups << " " << c.index;
+  }
+}
+
+// Stacked panels overlap; their backgrounds filled as a batch must leave the picture each
+// panel's own fill leaves, through a scale that puts the edges between pixels.
+TEST_F(ChannelPanel, BackgroundsOfOverlappingPanelsLeaveThePicturePanelByPanelFillsLeave) {
+  struct Case {
+    const char* name;
+    QColor first;  // brush of the even panels
+    QColor second; // brush of the odd panels
+    bool antialiased;
+  };
+  const QColor grey(236, 236, 236);
+  const QColor seeThrough(200, 30, 30, 120);
+  for (const Case& c :
+       {Case{"opaque", grey, grey, false}, Case{"translucent", seeThrough, seeThrough, false},
+        Case{"two brushes", grey, QColor(10, 200, 30), false},
+        Case{"antialiased", grey, grey, true}}) {
+    QBrush even(c.first);
+    QBrush odd(c.second);
+    std::vector<QVornaEEGViewAxes> panels;
+    for (int k = 0; k < 6; ++k) {
+      panels.push_back(panel(QVornaEEGViewAxes::Channel, k));
+      panels.back().backgroundBrush = k % 2 ? &odd : &even;
+      // 90.3 high, one every 37.7: each overlaps the next two.
+      panels.back().plotRect = QRectF(-201.4, -240.2 + 37.7 * k, 377.9, 90.3);
+    }
+    panels[3].plotRect.translate(0.0, 300.0); // apart from the rest
+    const auto picture = [&](bool batched) {
+      QImage image(317, 229, QImage::Format_ARGB32_Premultiplied);
+      image.fill(Qt::white);
+      QPainter painter(&image);
+      painter.setRenderHint(QPainter::Antialiasing, c.antialiased);
+      painter.setWindow(-250, 250, 500, -500);
+      if (batched) {
+        QVornaMainWindow::QVornaEEGViewBackgrounds backgrounds(&painter);
+        for (QVornaEEGViewAxes& a : panels)
+          backgrounds.add(a);
+      } else {
+        for (QVornaEEGViewAxes& a : panels)
+          a.paintBackground(&painter);
+      }
+      return image;
+    };
+    const QImage one = picture(false);
+    EXPECT_EQ(picture(true), one) << c.name;
+    EXPECT_NE(one.pixelColor(150, 150), QColor(Qt::white)) << c.name;
   }
 }
 
