@@ -54,6 +54,8 @@ public:
   QList<QPointer<QWidget>> frequencyControls;
   // One flag for the vertical arrangement's segment separators (also the trial-series switch).
   bool segmentSeparator = false;
+  // The mode the last switch set: none until the first switch.
+  int mapperModeSwitched = -1;
   // The index of the data set whose overview the navigator shows.
   int currentDataSetIndex = 0;
   // The two fonts the navigator shares with the EEG view's axes (tick labels and axis labels).
@@ -62,6 +64,9 @@ public:
   // Switches the controls for mapper mode (true) or back to normal mode (false): the time
   // window, baseline, trigger and interval controls go off in mapper mode, the cursor stays.
   void setMapperMode(bool active);
+  // The study dialog's share of the last mode switch, for a dialog built after it (switching
+  // the mode does not build the dialog).
+  void applyMapperModeTo(QVornaDialogs::QVornaConfigureStudyDialog& study);
   // One entry per displayed data set.
   QList<QPen*> dataSetPens; // owned
   QList<int> dataSetLineWidths;

@@ -54,25 +54,42 @@ bool isChecked(QObject* form, const char* name) {
 
 } // namespace
 
-void QVornaNavigator::setMapperMode(bool active) {
-  QVornaDialogs::QVornaConfigureStudyDialog* study = links.configureStudyDialog;
-  QVornaMainWindow::QVornaMain* window = links.mainWindow;
-  QVornaIntervalManager* intervals = links.intervalManager;
-  QVornaFrequencyManager* ranges = links.frequencyManager;
-
+void QVornaNavigator::applyMapperModeTo(QVornaDialogs::QVornaConfigureStudyDialog& study) {
+  if (mapperModeSwitched < 0)
+    return;
+  const bool normal = mapperModeSwitched == 0;
   // The map's cover controls work in both modes.
-  setEnabledByName(study,
+  setEnabledByName(&study,
                    {"cutrealbotSpin", "neckcoveramountLabel", "neckcoveramountIcon",
                     "neckcoverangleLabel", "neckcoverangleIcon", "cutrealbotXRotSpin",
                     "coverColorLabel", "coverColorField", "cutrealbotEdgeWidthLabel",
                     "cutrealbotEdgeWidthIcon", "cutrealbotEdgeWidthSpin"},
                    true);
+  QVornaMainWindow::QVornaMain* window = links.mainWindow;
+  if (window && window->isActionChecked(QStringLiteral("CoverBySensorDistance")))
+    setEnabledByName(&study, {"coverByDistanceLabel", "coverByDistanceIcon", "coverByDistanceSpin"},
+                     true);
+  setEnabledByName(&study,
+                   {"modelyoffsetLabel", "headposyLabel", "modelYOffsetSpin", "modelzoffsetLabel",
+                    "headposzLabel", "modelZOffsetSpin", "modelxrotLabel", "headrotxLabel",
+                    "modelXRotSpin", "modelThetaScalingLabel", "modelThetaScalingIcon",
+                    "modelThetaScalingSpin", "apploToSensorconfigLabel",
+                    "apploToSensorconfigButton"},
+                   normal);
+}
+
+void QVornaNavigator::setMapperMode(bool active) {
+  QVornaMainWindow::QVornaMain* window = links.mainWindow;
+  QVornaIntervalManager* intervals = links.intervalManager;
+  QVornaFrequencyManager* ranges = links.frequencyManager;
+
+  // Opening a recording switches the mode: an unbuilt study dialog takes it when it is built.
+  mapperModeSwitched = active ? 1 : 0;
+  if (QVornaDialogs::QVornaConfigureStudyDialog* study = links.configureStudyDialog.ifBuilt())
+    applyMapperModeTo(*study);
   if (window) {
     window->actionCoverBySensorDistance->setEnabled(true);
     window->actionCoverNonGroupSensors->setEnabled(true);
-    if (window->isActionChecked(QStringLiteral("CoverBySensorDistance")))
-      setEnabledByName(
-          study, {"coverByDistanceLabel", "coverByDistanceIcon", "coverByDistanceSpin"}, true);
   }
 
   const bool normal = !active;
@@ -84,14 +101,6 @@ void QVornaNavigator::setMapperMode(bool active) {
   setEnabledByName(this, {"MaxBaselineLock"}, normal);
   setMarkerEnabled(this, QStringLiteral("TriggerPoint"), true, true, true, true, normal);
   setMarkerEnabled(this, QStringLiteral("CursorPoint"), false, false, true, false, true);
-
-  setEnabledByName(study,
-                   {"modelyoffsetLabel", "headposyLabel", "modelYOffsetSpin", "modelzoffsetLabel",
-                    "headposzLabel", "modelZOffsetSpin", "modelxrotLabel", "headrotxLabel",
-                    "modelXRotSpin", "modelThetaScalingLabel", "modelThetaScalingIcon",
-                    "modelThetaScalingSpin", "apploToSensorconfigLabel",
-                    "apploToSensorconfigButton"},
-                   normal);
 
   const std::initializer_list<const char*> intervalFileButtons = {
       "clearIntervalFileButton", "openIntervalFileButton", "saveIntervalFileButton",

@@ -524,8 +524,9 @@ void QVornaNavigator::graphLabelReleased(int pixelOffset, QString labelKey) {
 
 void QVornaNavigator::applyBaseline(int checkState) {
   // The calculate dialog's parameter line names the baseline.
-  if (links.calculateDialog)
-    links.calculateDialog->updateSummaryLabels();
+  // An unbuilt dialog reads the baseline when it is built.
+  if (QVornaDialogs::QVornaCalculateDialog* calculate = links.calculateDialog.ifBuilt())
+    calculate->updateSummaryLabels();
   QVornaMainWindow::QVornaDoc* doc = links.doc;
   const bool oneOverF = waveletData() && wavelet1ByFScalingCheck->isChecked();
   if (doc) {

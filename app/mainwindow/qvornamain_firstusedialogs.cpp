@@ -11,6 +11,7 @@
 #include "dialogs/qvornaglobaloptionsdialog.h"
 #include "dialogs/qvornastatsdialog.h"
 #include "docks/qvornamapper.h"
+#include "docks/qvornanavigator.h"
 #include "shell/applicationsettings.h"
 #include "shell/dialogfont.h"
 #include "shell/qvornaapplication.h"
@@ -111,6 +112,8 @@ void QVornaMain::buildStudyAndCalculateOnFirstUse() {
     dialog->calculatorThread.document = doc;
     handOutToExportList(*dialog);
     pairButtonActionsOf(dialog);
+    // The baseline and data switches changed while it was not built.
+    dialog->updateSummaryLabels();
   });
 
   configureStudyDialog.setBuilder([this] {
@@ -134,6 +137,9 @@ void QVornaMain::buildStudyAndCalculateOnFirstUse() {
       if (auto* stack =
               dialog->findChild<QStackedWidget*>(QStringLiteral("viewAverageOptionsStackedWidget")))
         stack->setCurrentIndex(settings->optCurrentStackPage);
+    // The map controls as the navigator's last mode switch left them.
+    if (navigator)
+      navigator->applyMapperModeTo(*dialog);
     pairButtonActionsOf(dialog);
   });
   routeStudyActionsUntilBuilt(*this);

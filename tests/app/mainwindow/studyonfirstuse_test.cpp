@@ -6,8 +6,10 @@
 // start's colour mode.
 #include "vornamainwindowtest.h"
 
+#include "dialogs/calculate/qvornacalculatedialog.h"
 #include "dialogs/qvornaconfigurestudydialog.h"
 #include "docks/qvornamapper.h"
+#include "docks/qvornanavigator.h"
 #include "shell/names.h"
 #include "shell/pictograms.h"
 #include "viewer3d/qvornaglviewer.h"
@@ -20,7 +22,9 @@
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDoubleSpinBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QToolButton>
@@ -59,6 +63,35 @@ TEST_F(StudyOnFirstUse, TheViewsPanelsReadTheDialogsAxesValues) {
   EXPECT_EQ(panel->yArrowType, &dialog->yAxisArrowType);
   window->eegView->bindAxesToNavigator();
   EXPECT_EQ(window->eegView->globalPowerAxes->xTickLocation, &dialog->xTickLocation);
+}
+
+// Switching the mapper mode and the baseline, as opening a recording does, builds neither
+// dialog; each, built later, shows what the switches set.
+TEST_F(StudyOnFirstUse, ModeAndBaselineSwitchesLeaveBothDialogsUnbuiltUntilReached) {
+  QVornaDockWidgets::QVornaNavigator& nav = *window->navigator;
+  nav.setMapperMode(true);
+  nav.calcBaselineCheck->setChecked(true);
+  nav.applyBaseline(Qt::Checked);
+  EXPECT_EQ(window->configureStudyDialog.ifBuilt(), nullptr);
+  EXPECT_EQ(window->calculateDialog.ifBuilt(), nullptr);
+
+  QVornaConfigureStudyDialog* study = window->configureStudyDialog;
+  ASSERT_NE(study, nullptr);
+  const auto enabled = [study](const char* name) {
+    auto* w = study->findChild<QWidget*>(QLatin1String(name));
+    return w && w->isEnabled();
+  };
+  EXPECT_FALSE(enabled("modelYOffsetSpin"));
+  EXPECT_FALSE(enabled("apploToSensorconfigButton"));
+  EXPECT_TRUE(enabled("cutrealbotSpin"));
+  nav.setMapperMode(false);
+  EXPECT_TRUE(enabled("modelYOffsetSpin"));
+  EXPECT_TRUE(enabled("apploToSensorconfigButton"));
+
+  QVornaDialogs::QVornaCalculateDialog* calculate = window->calculateDialog;
+  ASSERT_NE(calculate, nullptr);
+  EXPECT_TRUE(calculate->calculationLabel->text().contains(QStringLiteral(" baseline")))
+      << calculate->calculationLabel->text().toStdString();
 }
 
 // Each colour-mode action sets the dialog's mode, through one connection of the program's own
