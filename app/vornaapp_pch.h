@@ -1,6 +1,10 @@
-// Heavy headers compiled once for all of the program's sources: the matrix library and the Qt
-// headers most of them reach through the window, document and dialog headers.
+// Heavy headers compiled once for all of the program's sources: the matrix library, the Qt
+// headers most of them reach through the window, document and dialog headers, and the window's
+// and document's own headers (a third of the sources include them, nearly every unity batch).
 #include <armadillo>
+
+#include "document/qvornadoc.h"
+#include "mainwindow/qvornamain.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>

@@ -16,7 +16,7 @@ namespace {
 using vornaTest::EcgEditWindow;
 using vornaTest::sameSeries;
 using V = std::vector<double>;
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kNoNextBeat = std::numeric_limits<double>::quiet_NaN(); // the last beat's interval
 
 // Shown window on the given time range at the R-wave editing stage.
 void prepare(EcgEditWindow& w, double start, double end) {
@@ -47,7 +47,7 @@ void band(EcgEditWindow& w, double t0, double t1, double v0, double v1) {
 V intervalsOf(const V& r) {
   V out;
   for (size_t i = 0; i < r.size(); ++i)
-    out.push_back(i + 1 < r.size() ? (r[i + 1] - r[i]) * 1000.0 : kNaN);
+    out.push_back(i + 1 < r.size() ? (r[i + 1] - r[i]) * 1000.0 : kNoNextBeat);
   return out;
 }
 
