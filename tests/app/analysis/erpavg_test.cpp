@@ -80,6 +80,8 @@ std::vector<std::vector<int16_t>> allGood(int trials, int channels) {
   return std::vector<std::vector<int16_t>>(trials, std::vector<int16_t>(channels, 1));
 }
 
+Scenario threeConditions(int C);
+
 class ErpAvg : public erpTest::ErpThread {
 protected:
   void SetUp() override {
@@ -104,6 +106,16 @@ protected:
     const int terms = splineCache::seriesParameters(K).terms;
     erpAvgTest::writeTable(dir / "leg" / ("ScalpLeg_" + std::to_string(terms) + "_0_5001"),
                            erpAvgTest::scalpTable(terms));
+  }
+  // Three conditions of C channels, all trials good, one condition's average already there and
+  // the setting to skip such conditions on.
+  Scenario skipWhereAverageExists(const char* existing, int C = 16) {
+    Scenario s = threeConditions(C);
+    s.flags = allGood(9, C);
+    write(s);
+    vornaTest::writeBytes(dir / existing, "kept");
+    thread.studyDefinition.ERPERF_GeneralSkipStepIfFileExistsStatus = true;
+    return s;
   }
   QString run(bool asReference = false) {
     working = epoch();
@@ -477,12 +489,7 @@ TEST_F(ErpAvg, ConditionWithoutGoodTrialsWritesNoAverage) {
 }
 
 TEST_F(ErpAvg, SkipSettingKeepsConditionsWhoseAverageExists) {
-  const int C = 16;
-  Scenario s = threeConditions(C);
-  s.flags = allGood(9, C);
-  write(s);
-  vornaTest::writeBytes(dir / "s1.SES.at1", "kept");
-  thread.studyDefinition.ERPERF_GeneralSkipStepIfFileExistsStatus = true;
+  skipWhereAverageExists("s1.SES.at1");
   ASSERT_EQ(run(), QString());
   EXPECT_EQ(vornaTest::readBytes(dir / "s1.SES.at1"), "kept");
   EXPECT_TRUE(fs::exists(dir / "s1.SES.at2"));
@@ -494,11 +501,7 @@ TEST_F(ErpAvg, SkipSettingKeepsConditionsWhoseAverageExists) {
 // pass gives all trials but its own; the trials of the conditions averaged hold their data.
 TEST_F(ErpAvg, TrialsOfASkippedLaterConditionKeepTheMarker) {
   const int C = 16;
-  Scenario s = threeConditions(C);
-  s.flags = allGood(9, C);
-  write(s);
-  vornaTest::writeBytes(dir / "s1.SES.at2", "kept");
-  thread.studyDefinition.ERPERF_GeneralSkipStepIfFileExistsStatus = true;
+  const Scenario s = skipWhereAverageExists("s1.SES.at2", C);
   for (const int threads : {1, 3}) {
     vornaIo::setWorkerThreads(threads);
     for (const char* name : {"s1.SES.APP.SES", "s1.SES.at1", "s1.SES.at3"})
