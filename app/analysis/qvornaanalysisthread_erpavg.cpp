@@ -4,6 +4,7 @@
 #include "analysis/columnmedians.h"
 #include "analysis/erpavgfiles.h"
 #include "analysis/erpsteptext.h"
+#include "analysis/onexit.h"
 #include "analysis/qvornaanalysisthread.h"
 #include "shell/logcategory.h"
 
@@ -13,6 +14,7 @@
 #include "formats/drimsaverage.h"
 #include "system/allocationpolicy.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
 #include <algorithm>
@@ -99,6 +101,13 @@ private:
 QString QVornaAnalysisThread::AvgApprox(bool& canceled, bool& skipped, QString& workingFile,
                                         QString epochPath, bool averageReference) {
   Q_UNUSED(skipped); // every text of this step is an error
+  // The working file becomes the approximated session file only when the step succeeds: a stage
+  // that fails or is stopped is run again on the epochs, never on its own half-written output.
+  bool succeeded = false;
+  const OnExit restore{[&] {
+    if (!succeeded)
+      workingFile = epochPath;
+  }};
   const erpAverage::FileNames names = erpAverage::fileNames(epochPath, averageReference);
   if (!names.valid)
     return pathLines(tr("The epoch file has none of the extensions .E1, .e1, .SES or .ses; the "
@@ -132,6 +141,21 @@ QString QVornaAnalysisThread::AvgApprox(bool& canceled, bool& skipped, QString& 
                          .arg(epochs.trials),
                      names.editing);
   sensorCount = K;
+
+  // The event's point in the epoch, counted from 1 as the views count points: the averages'
+  // time 0. The epochs were cut with these settings; an epoch file of another length was cut
+  // with others, and its trigger point is not known.
+  const int pre = epochSettings.ERPERF_EpochsPreTrig;
+  const int post = epochSettings.ERPERF_EpochsPostTrig;
+  if (pre < 0 || post < 0 || qint64{pre} + post + 1 != S)
+    return pathLines(tr("The epochs hold %1 points each, but the epoch settings give %2 "
+                        "pretrigger and %3 posttrigger points: the trigger point of the averages "
+                        "is not known:")
+                         .arg(S)
+                         .arg(pre)
+                         .arg(post),
+                     epochPath);
+  const int triggerPoint = pre + 1;
 
   const QString splineError = buildSplineInterpolation(epochPath);
   if (!splineError.isEmpty())
@@ -227,11 +251,16 @@ QString QVornaAnalysisThread::AvgApprox(bool& canceled, bool& skipped, QString& 
   blockColumns.reserve(static_cast<std::size_t>(sampleBlocks));
   for (int b = 0; b < sampleBlocks; ++b)
     blockColumns.emplace_back(static_cast<arma::uword>(K));
+  // Averages written or kept from an earlier run, and conditions averaged over nothing: a file
+  // that gives no average at all has failed its last stage.
+  int averages = 0;
+  int withoutGoodTrials = 0;
   for (qsizetype i = 0; i < conditions.size(); ++i) {
     const QString& c = conditions[i];
     const QString shown = c.toHtmlEscaped();
     const QString averagePath = names.average(c);
     if (skipExisting && QFileInfo::exists(averagePath)) {
+      ++averages;
       QMutexLocker lock(logMutex);
       if (i + 1 == conditions.size()) {
         *logLines << tr("averaged file of last condition \"") + shown + tr("\" exists. ");
@@ -247,22 +276,24 @@ QString QVornaAnalysisThread::AvgApprox(bool& canceled, bool& skipped, QString& 
     // Good trials of this pass: trial state 1, of this condition, with a good channel.
     std::vector<char> good(static_cast<std::size_t>(T), 0);
     int nc = 0, g = 0;
-    arma::Col<double> counts(static_cast<arma::uword>(K), arma::fill::zeros);
     for (int t = 0; t < T; ++t) {
       if (codes[static_cast<std::size_t>(t)] != code)
         continue;
       ++nc;
       int goodChannels = 0;
       for (int k = 0; k < K; ++k)
-        if (editing.flag(t, k) == 1) {
+        if (editing.flag(t, k) == 1)
           ++goodChannels;
-          counts(static_cast<arma::uword>(k)) += 1.0;
-        }
       if (editing.status[static_cast<std::size_t>(t)] == 1 && goodChannels > 0) {
         good[static_cast<std::size_t>(t)] = 1;
         ++g;
       }
     }
+    // Per channel the trials its average is the mean of (the weights of trial-weighted grand
+    // averages): every good trial adds every channel to the sum, the measured ones and those
+    // interpolated from them alike, so each channel's average is one of all g good trials.
+    // Rejected trials add nothing.
+    const arma::Col<double> counts(static_cast<arma::uword>(K), arma::fill::value(double(g)));
     if (g == 0)
       qCDebug(logCategory) << "warning: no good trials!";
 
@@ -401,7 +432,14 @@ QString QVornaAnalysisThread::AvgApprox(bool& canceled, bool& skipped, QString& 
                    percent(maximum, M) + QStringLiteral("%)")});
 
     // An average of no trials would be 0/0 everywhere; a single trial is no average.
-    if (g == 0 || nc <= 1)
+    if (g == 0) {
+      ++withoutGoodTrials;
+      appendLog({redLine(tr("condition \"") + shown +
+                         tr("\" has no good trial: no average is "
+                            "written."))});
+      continue;
+    }
+    if (nc <= 1)
       continue;
     const arma::Mat<double> A = sum / g;
     arma::Mat<double> sd(static_cast<arma::uword>(K), static_cast<arma::uword>(S),
@@ -410,11 +448,12 @@ QString QVornaAnalysisThread::AvgApprox(bool& canceled, bool& skipped, QString& 
         !erpAverage::ApproximationFile::standardDeviations(approximationPath, K, S, g, &sd, &error,
                                                            [this] { Q_EMIT progress(); }))
       return error;
-    const vornaIo::vornaString saved =
-        vornaFileTypes::SaveDrimsAvgFile(vornaIo::vornaString(averagePath), A, K, S, counts, sd,
-                                         static_cast<float>(R), q1, q2, 1, 0, 1, 10, 0, 0, 0, {});
+    const vornaIo::vornaString saved = vornaFileTypes::SaveDrimsAvgFile(
+        vornaIo::vornaString(averagePath), A, K, S, counts, sd, static_cast<float>(R), q1, q2, 1, 0,
+        triggerPoint, 10, 0, 0, 0, {});
     if (!saved.toQString().isEmpty())
       return pathLines(saved.toQString().toHtmlEscaped(), averagePath);
+    ++averages;
   }
   if (markersDue) {
     std::vector<int> rest;
@@ -434,6 +473,25 @@ QString QVornaAnalysisThread::AvgApprox(bool& canceled, bool& skipped, QString& 
   slots.clear();
   if (threads > 1)
     vornaSys::returnFreeMemory();
+  if (averages == 0) {
+    QString reason;
+    if (conditions.isEmpty())
+      reason = tr("No average was written: the condition file lists no condition:");
+    else if (withoutGoodTrials == conditions.size())
+      reason = tr("No average was written: no condition has a good trial:");
+    else
+      reason = tr("No average was written: every condition has no good trial or only one "
+                  "trial:");
+    return pathLines(reason, epochPath);
+  }
+  // The approximated session file holds the epochs' trials in their order: their condition file
+  // goes beside it under its name, where the readers of an epoch file look for it.
+  const QString approximatedConditions = names.approximated + QStringLiteral(".CON");
+  QFile::remove(approximatedConditions);
+  if (!QFile::copy(names.condition, approximatedConditions))
+    appendLog({redLine(tr("warning: the condition file could not be copied to:")) +
+               redLine(approximatedConditions.toHtmlEscaped())});
+  succeeded = true;
   return {};
 }
 

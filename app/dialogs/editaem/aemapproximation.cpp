@@ -264,12 +264,24 @@ ApproximationResult approximationErrors(const arma::Mat<double>& weights,
   r.maximum = *std::max_element(accepted.begin(), accepted.end());
   r.median = valueMedian(accepted);
   r.deviation = valueDeviation(accepted);
-  // One accepted trial has no spread: its error is the threshold.
-  const double spread = std::isnan(r.deviation) ? 0.0 : r.deviation;
-  r.threshold = r.median + kTrialThresholdFactor * spread;
-  r.sliderScale = sliderScale(r.median);
-  r.rangeLow = r.minimum - spread;
-  r.rangeHigh = r.maximum + spread;
+  const bool spread = std::isfinite(r.deviation) && r.deviation > 0.0;
+  if (spread) {
+    r.threshold = r.median + kTrialThresholdFactor * r.deviation;
+    r.rangeLow = r.minimum - r.deviation;
+    r.rangeHigh = r.maximum + r.deviation;
+  } else {
+    // One rated trial, or rated trials that share one error: no spread to propose from, and a
+    // range of a single point would pin the slider. The threshold keeps those trials with room
+    // to spare (twice their error; 1, the error of no interpolation at all, when they need none)
+    // and the slider runs from 0 to twice the threshold.
+    r.threshold = r.median > 0.0 ? 2.0 * r.median : 1.0;
+    r.rangeLow = 0.0;
+    r.rangeHigh = 2.0 * r.threshold;
+  }
+  // The slider's steps follow the errors' size; a median of 0 (most trials need no
+  // interpolation) says nothing about it, and the range's end does.
+  r.sliderScale =
+      sliderScale(r.median > 0.0 ? r.median : std::max(std::fabs(r.rangeLow), r.rangeHigh));
   r.slider = sliderSetting(r.sliderScale, r.rangeLow, r.rangeHigh, r.threshold);
   r.proposedThreshold = proposedThreshold(r.threshold, r.sliderScale);
   return r;

@@ -66,9 +66,12 @@ struct ApproximationResult {
   int singularCount = 0;       // trials excluded because their system was singular
   // Over the accepted trials; NaN without any.
   double minimum = 0.0, maximum = 0.0, median = 0.0, deviation = 0.0;
-  double threshold = 0.0; // median + 3 x deviation; 0 without accepted trials
-  double sliderScale = 1.0;
-  // The approximation tab's value range: minimum - deviation ... maximum + deviation.
+  // median + 3 x deviation; 0 without accepted trials. Without a spread (one accepted trial,
+  // or equal errors) twice the median, or 1 for a median of 0.
+  double threshold = 0.0;
+  double sliderScale = 1.0; // from the median, or from the range when the median is 0
+  // The approximation tab's value range: minimum - deviation ... maximum + deviation; without a
+  // spread 0 ... twice the threshold.
   double rangeLow = 0.0, rangeHigh = 0.0;
   SliderSetting slider;
   double proposedThreshold = 0.0; // the threshold as the slider carries it

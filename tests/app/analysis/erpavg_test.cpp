@@ -74,6 +74,7 @@ struct Scenario {
   std::vector<int16_t> status;
   arma::Mat<double> angles; // sensor angles of the recorded channels
   bool reference = false;
+  int pre = 0; // pretrigger points of the epochs; the rest of each trial follows the event
 };
 
 std::vector<std::vector<int16_t>> allGood(int trials, int channels) {
@@ -103,6 +104,10 @@ protected:
     erpAvgTest::writeConditions(dir / "s1.SES.CON", s.codes);
     erpAvgTest::writeEditing(dir / (s.reference ? "s1.SES.AR.WE" : "s1.SES.WE"), s.flags, s.status);
     erpAvgTest::writeConfig(dir / "s1.qvcfg", s.angles, s.reference);
+    // The epoch settings the trials were cut with.
+    thread.epochSettings.ERPERF_EpochsPreTrig = s.pre;
+    thread.epochSettings.ERPERF_EpochsPostTrig =
+        static_cast<int>(s.trials.front().n_cols) - 1 - s.pre;
     const int terms = splineCache::seriesParameters(K).terms;
     erpAvgTest::writeTable(dir / "leg" / ("ScalpLeg_" + std::to_string(terms) + "_0_5001"),
                            erpAvgTest::scalpTable(terms));
@@ -280,6 +285,9 @@ TEST_F(ErpAvg, AveragesAreTheMeansOfTheGoodTrials) {
   ASSERT_EQ(run(), QString());
   EXPECT_EQ(working, erpTest::qpath(dir / "s1.SES.APP.SES"));
   EXPECT_EQ(thread.workingFilePath, QString()); // only the working file handed in changes
+  // The approximated epochs' conditions beside them, where an epoch file's readers look.
+  EXPECT_EQ(vornaTest::readBytes(dir / "s1.SES.APP.SES.CON"),
+            vornaTest::readBytes(dir / "s1.SES.CON"));
 
   const auto mean = [&](std::initializer_list<int> trials) {
     arma::Mat<double> m(C, 5, arma::fill::zeros);
@@ -292,11 +300,10 @@ TEST_F(ErpAvg, AveragesAreTheMeansOfTheGoodTrials) {
   EXPECT_EQ(a1.SampRate, 250.0);
   const auto a2 = average("s1.SES.at2");
   EXPECT_TRUE(arma::approx_equal(a2.AvgMat, mean({1, 4, 8}), "absdiff", 1e-5));
-  // Channel 3 counts only the trials that flag it good; the rejected trials are counted too.
-  arma::Col<double> counts(C, arma::fill::value(3.0));
-  counts(3) = 2.0;
+  // Every channel is the mean of the three good trials: channel 3, kept as measured in trial 4,
+  // among them; the rejected trials 5 and 6 count nowhere.
+  const arma::Col<double> counts(C, arma::fill::value(3.0));
   EXPECT_TRUE(arma::approx_equal(a2.HeaderVector1, counts, "absdiff", 0.0));
-  counts.fill(4.0);
   EXPECT_TRUE(arma::approx_equal(a1.HeaderVector1, counts, "absdiff", 0.0));
   // Quality columns, one entry per trial, at the end of the file (before the third column and
   // the extra-matrix count): the median over samples of the channel median of |trial|, and of
@@ -486,6 +493,124 @@ TEST_F(ErpAvg, ConditionWithoutGoodTrialsWritesNoAverage) {
       << log().join('\n').toStdString();
   EXPECT_TRUE(
       log().contains(QStringLiteral(" AvgGoodChan/Trial = 0.0 (0%) Min = 0 (0%) Max = 0 (0%)")));
+  // The condition that gives no average is named in red in the log, not only in the debug
+  // output; the others' averages make the step a success.
+  EXPECT_TRUE(log().contains(QStringLiteral(
+      "<span style=\"color:#ff0000\">## condition \"2\" has no good trial: no average is "
+      "written.<br></span>")))
+      << log().join('\n').toStdString();
+}
+
+// The averages' trigger point is the event's point, counted from 1: the pretrigger points and
+// the event itself. Epochs of another length than the settings give are refused.
+TEST_F(ErpAvg, AveragesCarryTheTriggerPointOfTheEpochs) {
+  const int C = 16;
+  for (const int pre : {0, 1, 2, 4}) {
+    SCOPED_TRACE(pre);
+    Scenario s = threeConditions(C);
+    s.flags = allGood(9, C);
+    s.pre = pre;
+    write(s);
+    ASSERT_EQ(run(), QString());
+    for (const char* name : {"s1.SES.at1", "s1.SES.at2"})
+      EXPECT_EQ(average(name).TrigPoint, pre + 1) << name;
+  }
+  Scenario s = threeConditions(C);
+  s.flags = allGood(9, C);
+  write(s);
+  for (const char* name : {"s1.SES.at1", "s1.SES.at2", "s1.SES.APP.SES"})
+    fs::remove(dir / name);
+  thread.epochSettings.ERPERF_EpochsPreTrig = 2;
+  thread.epochSettings.ERPERF_EpochsPostTrig = 3; // six points, the epochs hold five
+  const QString text = run();
+  EXPECT_TRUE(text.contains("trigger point of the averages is not known")) << text.toStdString();
+  EXPECT_FALSE(fs::exists(dir / "s1.SES.at1"));
+  EXPECT_EQ(working, epoch());
+}
+
+// Rejected trials, trials without a good channel, a channel interpolated in every trial and
+// one in some: each channel's count is the number of trials its average is the mean of.
+TEST_F(ErpAvg, TrialCountsAreTheTrialsOfEachChannelsAverage) {
+  const int C = 16, T = 12;
+  Scenario s;
+  s.angles = erpAvgTest::capAngles(C);
+  arma::arma_rng::set_seed(12);
+  for (int t = 0; t < T; ++t) {
+    s.trials.push_back(arma::conv_to<arma::Mat<double>>::from(
+        arma::Mat<float>(arma::randn<arma::Mat<float>>(C, 6) * 10.0f)));
+    s.codes.push_back(t < 8 ? "1" : "2");
+  }
+  s.flags = allGood(T, C);
+  s.status.assign(T, 1);
+  s.status[1] = s.status[5] = 0;           // rejected
+  s.flags[3] = std::vector<int16_t>(C, 0); // no good channel: rejected as well
+  for (int t = 0; t < T; ++t)
+    s.flags[static_cast<std::size_t>(t)][7] = 0; // interpolated in every trial
+  s.flags[2][4] = s.flags[6][4] = 0;             // interpolated in two
+  s.status[9] = s.status[10] = s.status[11] = 0; // condition 2: one good trial of four
+  write(s);
+  ASSERT_EQ(run(), QString());
+  const auto a1 = average("s1.SES.at1");
+  // Trials 0, 2, 4, 6 and 7: five, for every channel.
+  EXPECT_TRUE(arma::approx_equal(a1.HeaderVector1, arma::Col<double>(C, arma::fill::value(5.0)),
+                                 "absdiff", 0.0))
+      << a1.HeaderVector1.t();
+  EXPECT_FALSE(log().filter(QStringLiteral("\"1\":   GoodTrials = 5 of 8 (")).isEmpty())
+      << log().join('\n').toStdString();
+  // The average of each channel is the mean of the approximated trials: the interpolated channel
+  // included, as the counts say.
+  arma::Mat<double> sum(C, 6, arma::fill::zeros);
+  for (int t : {0, 2, 4, 6, 7})
+    sum += erpAvgTest::readTrial(dir / "s1.SES.APP.SES", t);
+  EXPECT_TRUE(arma::approx_equal(a1.AvgMat, sum / a1.HeaderVector1(7), "absdiff", 1e-4));
+  const auto a2 = average("s1.SES.at2");
+  EXPECT_TRUE(
+      arma::approx_equal(a2.HeaderVector1, arma::Col<double>(C, arma::fill::ones), "absdiff", 0.0));
+}
+
+// A file whose conditions give no average has failed: the text names the reason, the log holds
+// a red line for each condition without good trials, and the working file stays the epochs.
+TEST_F(ErpAvg, NoAverageAtAllFailsTheStep) {
+  const int C = 16;
+  const struct Case {
+    const char* what;
+    std::vector<int16_t> status;
+    std::vector<std::string> codes;
+    const char* text;
+  } cases[] = {
+      {"every trial rejected",
+       std::vector<int16_t>(9, 0),
+       {"1", "2", "1", "3", "2", "1", "2", "1", "2"},
+       "no condition has a good trial"},
+      {"one trial per condition",
+       std::vector<int16_t>(9, 0),
+       {"1", "2", "3", "4", "5", "6", "7", "8", "9"},
+       "no condition has a good trial"},
+      {"good single trials and rejected others",
+       {1, 0, 0, 0, 0, 0, 0, 0, 0},
+       {"1", "2", "2", "2", "2", "2", "2", "2", "2"},
+       "no good trial or only one trial"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    channel.logLines.clear();
+    Scenario s = threeConditions(C);
+    s.flags = allGood(9, C);
+    s.status = c.status;
+    s.codes = c.codes;
+    write(s);
+    const QString text = run();
+    EXPECT_TRUE(text.contains(QString::fromLatin1(c.text))) << text.toStdString();
+    EXPECT_TRUE(text.contains("color:#ff0000")) << text.toStdString();
+    EXPECT_EQ(working, epoch());
+    for (const char* name : {"s1.SES.at1", "s1.SES.at2", "s1.SES.at3"})
+      EXPECT_FALSE(fs::exists(dir / name)) << name;
+  }
+  // Each condition without good trials is named in a red line of the log.
+  EXPECT_TRUE(log().contains(QStringLiteral(
+      "<span style=\"color:#ff0000\">## condition \"2\" has no good trial: no average is "
+      "written.<br></span>")))
+      << log().join('\n').toStdString();
 }
 
 TEST_F(ErpAvg, SkipSettingKeepsConditionsWhoseAverageExists) {

@@ -48,7 +48,7 @@ protected:
     responder.on(QStringLiteral("ERPERF_DoEditAEMSilent"), [this] {
       const QString we =
           QVornaDataProcessing::QVornaAnalysisThread::editingWeightsPath(channel.taskText);
-      std::vector<int16_t> status(kEvents, 1);
+      std::vector<int16_t> status(kEvents, rejectEvery ? 0 : 1);
       status[kRejected] = 0;
       erpAvgTest::writeEditing(
           we.toStdString(),
@@ -61,6 +61,7 @@ protected:
   void runToAverages(bool reference);
 
   ArtefactParametersReply artefacts;
+  bool rejectEvery = false; // the editing rejects every trial
   QString weightsFile;
   int editingChannels = 0;
 };
@@ -120,6 +121,23 @@ void ErpRunLoopToAverages::runToAverages(bool reference) {
   lines = runStage(5);
   SCOPED_TRACE(lines.join('\n').toStdString());
   ASSERT_FALSE(lines.isEmpty());
+  if (rejectEvery) {
+    // No average: the stage has failed, in red in the log, and the run ends canceled, as a
+    // failed stage ends, never as completed.
+    EXPECT_FALSE(lines
+                     .filter(QStringLiteral("No average was written: no condition has a good "
+                                            "trial"))
+                     .isEmpty());
+    EXPECT_TRUE(lines.back().contains(QStringLiteral("unable to continue analysis")));
+    EXPECT_TRUE(lines.back().contains(QStringLiteral("color:#ff0000")));
+    EXPECT_TRUE(lines.filter(QStringLiteral("analysis completed")).isEmpty());
+    EXPECT_EQ(finished, finishedBefore);
+    EXPECT_EQ(canceled, 1);
+    for (const char* condition : {"1", "2", "3"})
+      EXPECT_FALSE(fs::exists(dir / (std::string("sub00105_r.lp.hp.SES.at") + condition)));
+    EXPECT_EQ(thread.workingFilePath, qpath(session));
+    return;
+  }
   EXPECT_EQ(lines.back().trimmed(), "ERP/ERF analysis completed.");
   EXPECT_EQ(finished, finishedBefore + 1);
   EXPECT_EQ(canceled, 0);
@@ -129,6 +147,9 @@ void ErpRunLoopToAverages::runToAverages(bool reference) {
             qpath(dir / (reference ? "sub00105_r.lp.hp.SES.AR.WE" : "sub00105_r.lp.hp.SES.WE")));
   const fs::path approximated = dir / "sub00105_r.lp.hp.SES.APP.SES";
   EXPECT_TRUE(fs::exists(approximated));
+  // Viewing the final epochs finds their conditions; no run warns of a missing condition file.
+  EXPECT_TRUE(fs::exists(dir / "sub00105_r.lp.hp.SES.APP.SES.CON"));
+  EXPECT_TRUE(lines.filter(QStringLiteral("condition file could not be")).isEmpty());
   if (reference) {
     // The reload reads the reference row too; the shown traces are those of the recorded
     // sensors.
@@ -190,6 +211,13 @@ void ErpRunLoopToAverages::runToAverages(bool reference) {
     const double scale = arma::abs(mean).max();
     EXPECT_LE(arma::abs(average.AvgMat - mean).max(), 1e-6 * scale)
         << arma::abs(average.AvgMat - mean).max() << " of " << scale;
+    // The event at point 52 of 256: 51 pretrigger points before it.
+    EXPECT_EQ(average.TrigPoint, 52);
+    EXPECT_TRUE(arma::approx_equal(
+        average.HeaderVector1,
+        arma::Col<double>(static_cast<arma::uword>(K), arma::fill::value(double(trials.size()))),
+        "absdiff", 0.0))
+        << average.HeaderVector1.t();
   }
   EXPECT_EQ(responder.count("ERPERF_ClearData"), 5);
 }
@@ -200,6 +228,11 @@ TEST_F(ErpRunLoopToAverages, BdfRecordingRunsStagesZeroToFiveAndAveragesTheGoodE
 
 TEST_F(ErpRunLoopToAverages, AverageReferenceRunAddsTheReferenceToEveryAverage) {
   runToAverages(true);
+}
+
+TEST_F(ErpRunLoopToAverages, EditingThatRejectsEveryTrialFailsTheLastStage) {
+  rejectEvery = true;
+  runToAverages(false);
 }
 
 } // namespace

@@ -135,13 +135,54 @@ TEST(AemApproximation, ThresholdsStaySoundWhenTheStatisticsAreDegenerate) {
       EXPECT_EQ(r.slider.minimum, 0);
     }
   }
-  // The clean majority: median 0, scale 1, threshold 3 x deviation.
+  // The clean majority: median 0, threshold 3 x deviation; the scale comes from the range's
+  // end, so the slider has steps to move in.
   arma::Mat<double> weights(12, 5, arma::fill::ones);
   weights(0, 3) = weights(1, 4) = weights(2, 4) = 0.0;
   const ApproximationResult r = approximationErrors(weights, g);
   EXPECT_EQ(r.median, 0.0);
-  EXPECT_EQ(r.sliderScale, 1.0);
   EXPECT_DOUBLE_EQ(r.threshold, 3.0 * r.deviation);
+  EXPECT_GE(r.sliderScale * r.rangeHigh, 100.0);
+  EXPECT_LE(r.sliderScale * r.rangeHigh, 1000.0);
+  EXPECT_GE(r.slider.maximum - r.slider.minimum, 100);
+}
+
+// One trial (a recording of one epoch), or trials that all share one error: no spread, yet the
+// proposed threshold keeps the trials and the slider moves over a range around it.
+TEST(AemApproximation, WithoutASpreadTheThresholdKeepsTheTrialsAndTheSliderMoves) {
+  const arma::Mat<double> g = capSpline(12);
+  const struct Case {
+    const char* name;
+    std::vector<int> badPerTrial;
+  } cases[] = {
+      {"one trial, nothing to interpolate", {0}},
+      {"one trial with two bad channels", {2}},
+      {"two trials needing no interpolation", {0, 0}},
+      {"one rated trial beside an excluded one", {2, 9}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    arma::Mat<double> weights(12, c.badPerTrial.size(), arma::fill::ones);
+    for (std::size_t j = 0; j < c.badPerTrial.size(); ++j)
+      for (int k = 0; k < c.badPerTrial[j]; ++k)
+        weights(k, j) = 0.0;
+    const ApproximationResult r = approximationErrors(weights, g);
+    ASSERT_GE(r.acceptedCount, 1);
+    EXPECT_GT(r.proposedThreshold, 0.0);
+    EXPECT_NE(thresholdText(r.proposedThreshold), QStringLiteral("  0  "));
+    // Every rated trial stays good under the threshold the slider carries.
+    for (arma::uword j = 0; j < r.errors.n_elem; ++j) {
+      if (r.errors(j) < kExcludedError) {
+        EXPECT_LE(r.errors(j), r.proposedThreshold) << j;
+      }
+    }
+    EXPECT_GE(r.slider.maximum - r.slider.minimum, 100);
+    EXPECT_GT(r.slider.value, r.slider.minimum);
+    EXPECT_LT(r.slider.value, r.slider.maximum);
+    EXPECT_GE(r.slider.singleStep, 1);
+    EXPECT_LE(r.rangeLow, r.proposedThreshold);
+    EXPECT_GE(r.rangeHigh, r.proposedThreshold);
+  }
 }
 
 TEST(AemApproximation, ProposedThresholdIsTheTruncatedOne) {
