@@ -129,12 +129,13 @@ inline fs::path shippedConfiguration() {
   return vornaTest::sourceDir() / "resources" / "sensorcfg" / "BiosemiSBNeu_73.qvcfg";
 }
 
+// As the opening of a recording for ERP/ERF reads it: without the Status line.
 inline vornaData::vornaSensorConfig readShippedConfiguration() {
   bool error = true;
   vornaIo::vornaString message;
   vornaData::vornaSensorConfig c = vornaFileTypes::ReadQVConfig(
       &error, &message, vornaIo::vornaString(shippedConfiguration().string()), -1,
-      vornaFileTypes::vornaFormatUnknown, false);
+      vornaFileTypes::vornaFormatUnknown, true);
   EXPECT_FALSE(error) << message.narrow;
   return c;
 }

@@ -138,14 +138,14 @@ protected:
     s.sensorConfig = config;
     s.allChannels = true;
     for (int i = 0; i < config.NSensors; ++i) {
-      const int channel = static_cast<int>(
+      const int index = static_cast<int>(
           vornaIo::IndexOf(ds->signalList.SignalNames, config.SensorNames[std::size_t(i)]));
       // A configured sensor the recording lacks has nothing to load.
-      if (channel < 0) {
+      if (index < 0) {
         s.allChannels = false;
         continue;
       }
-      s.channels.append(ImportSignalsChannel{channel, false, false, -1});
+      s.channels.append(ImportSignalsChannel{index, false, false, -1});
       s.roles.append(1);
     }
     s.dataSetIndex = 0;
@@ -340,8 +340,9 @@ void ErpRoad::checkRoad(const fs::path& dir, const std::string& stem, const Trut
     ASSERT_GE(average->HeaderVector1.n_elem, 64u);
     for (int c = 0; c < 64; ++c) {
       EXPECT_LE(average->HeaderVector1(arma::uword(c)), good) << labels[c].toStdString();
-      if (goodPerChannel[std::size_t(c)] == good)
+      if (goodPerChannel[std::size_t(c)] == good) {
         EXPECT_EQ(average->HeaderVector1(arma::uword(c)), good) << labels[c].toStdString();
+      }
     }
     averages[code] = average->AvgMat;
   }
