@@ -1,0 +1,322 @@
+#pragma once
+// What the ERP/ERF road tests share: the generated BioSemi-style recordings and their truth
+// (make_erp_road_recording.py, run once per test run into the scratch folder), the filters as
+// the filter dialogs design them, the shipped 64+8 channel sensor configuration, and readers of
+// the files the stages leave (session epochs, condition and editing files, averages).
+#include "erprunloop.h"
+
+#include "data/sensorconfigfiles.h"
+#include "dialogs/filterkindstate.h"
+#include "dialogs/qvornafiltconfigdialog.h"
+#include "formats/conditionfile.h"
+#include "formats/drimsaverage.h"
+#include "study/qvornadef.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QProcess>
+#include <QtCore/QTimer>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace erpRoad {
+
+namespace fs = std::filesystem;
+using erpTest::qpath;
+
+// What the generator put into one recording.
+struct Truth {
+  int rate = 0;
+  int samples = 0;
+  QStringList labels;
+  std::vector<int> onsets, codes; // per event, in time order
+  std::vector<int> blinkTrials, spikedTrials;
+  QString noisyChannel, spikeChannel;
+  struct Component {
+    QString name;
+    double latency = 0.0, sigma = 0.0; // s
+    std::map<int, double> amplitude;   // per condition code, uV
+    std::map<QString, double> weights; // per channel
+  };
+  std::vector<Component> components;
+};
+
+inline std::vector<int> ints(const QJsonValue& v) {
+  std::vector<int> out;
+  for (const QJsonValue& x : v.toArray())
+    out.push_back(x.toInt());
+  return out;
+}
+
+inline Truth readTruth(const fs::path& json) {
+  QFile f(qpath(json));
+  Truth t;
+  if (!f.open(QIODevice::ReadOnly))
+    return t;
+  const QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
+  t.rate = o["rate"].toInt();
+  t.samples = o["samples"].toInt();
+  for (const QJsonValue& x : o["labels"].toArray())
+    t.labels << x.toString();
+  t.onsets = ints(o["onsets"]);
+  t.codes = ints(o["codes"]);
+  t.blinkTrials = ints(o["blinkTrials"]);
+  t.spikedTrials = ints(o["spikedTrials"]);
+  t.noisyChannel = o["noisyChannel"].toString();
+  t.spikeChannel = o["spikeChannel"].toString();
+  for (const QJsonValue& cv : o["components"].toArray()) {
+    const QJsonObject c = cv.toObject();
+    Truth::Component k;
+    k.name = c["name"].toString();
+    k.latency = c["latency"].toDouble();
+    k.sigma = c["sigma"].toDouble();
+    const QJsonObject a = c["amplitude"].toObject();
+    for (const QString& code : a.keys())
+      k.amplitude[code.toInt()] = a[code].toDouble();
+    const QJsonObject w = c["channels"].toObject();
+    for (const QString& name : w.keys())
+      k.weights[name] = w[name].toDouble();
+    t.components.push_back(k);
+  }
+  return t;
+}
+
+// The generated recordings of subjects 1 and 2 (ERP00101.bdf, ERP00102.bdf and their truth),
+// made once per test run; empty with `why` when python3 or numpy are missing.
+inline std::optional<fs::path> recordings(std::string* why) {
+  static std::optional<fs::path> made;
+  static std::string failure;
+  static bool tried = false;
+  if (!tried) {
+    tried = true;
+    const fs::path dir = vornaTest::scratchDir() / "erproad" / "recordings";
+    const QString python = QStringLiteral("/usr/bin/python3");
+    QProcess probe;
+    probe.start(python, {QStringLiteral("-c"), QStringLiteral("import numpy")});
+    if (!QFile::exists(python) || !probe.waitForFinished(60000) || probe.exitCode() != 0) {
+      failure = "the road recording needs /usr/bin/python3 with numpy (python3-numpy)";
+    } else {
+      fs::remove_all(dir);
+      fs::create_directories(dir);
+      const fs::path script =
+          vornaTest::sourceDir() / "tests" / "app" / "analysis" / "make_erp_road_recording.py";
+      QProcess p;
+      p.start(python, {qpath(script), qpath(dir), QStringLiteral("1"), QStringLiteral("2")});
+      if (!p.waitForFinished(300000) || p.exitCode() != 0)
+        // A generator that breaks is a failure of the test, not a reason to skip it.
+        ADD_FAILURE() << "make_erp_road_recording.py failed: "
+                      << p.readAllStandardError().toStdString();
+      else
+        made = dir;
+      if (!made)
+        failure = "the generator failed";
+    }
+  }
+  if (why)
+    *why = failure;
+  return made;
+}
+
+inline fs::path shippedConfiguration() {
+  return vornaTest::sourceDir() / "resources" / "sensorcfg" / "BiosemiSBNeu_73.qvcfg";
+}
+
+// As the opening of a recording for ERP/ERF reads it: without the Status line.
+inline vornaData::vornaSensorConfig readShippedConfiguration() {
+  bool error = true;
+  vornaIo::vornaString message;
+  vornaData::vornaSensorConfig c = vornaFileTypes::ReadQVConfig(
+      &error, &message, vornaIo::vornaString(shippedConfiguration().string()), -1,
+      vornaFileTypes::vornaFormatUnknown, true);
+  EXPECT_FALSE(error) << message.narrow;
+  return c;
+}
+
+// The low-pass and high-pass of the study definition as the filter dialog designs them at
+// `rate` Hz: the dialog's kind state loaded from the definition, then the design dialog run
+// with those values and accepted once its first design is on screen. Runs in the GUI thread.
+struct DialogDesign {
+  QVornaFilterSet set;
+  QVornaDialogs::FilterKindState state;
+};
+inline std::vector<DialogDesign> designAsTheDialogDoes(const QVornaData::QVornaDef& def,
+                                                       double rate) {
+  std::vector<DialogDesign> out;
+  QVornaDialogs::QVornaFiltConfigDialog dialog;
+  QGroupBox group;
+  group.setCheckable(true);
+  QLabel graph, type, order, pass, stop;
+  QPushButton configure;
+  const QVornaDialogs::FilterKindWidgets widgets{&group, &graph, &configure, &type,
+                                                 &order, &pass,  &stop};
+  for (const char* kind : {"LowPass", "HighPass"}) {
+    QVornaDialogs::FilterKindState state;
+    state.kind = QString::fromLatin1(kind);
+    QVornaDialogs::loadKind(def, QStringLiteral("ERPERF"),
+                            QStringLiteral("ERPERF_Filter") + state.kind, dialog, state, widgets,
+                            rate, QVorna::ERPERF);
+    // The user ticks the group and presses OK once the design is on screen.
+    QTimer ok;
+    QObject::connect(&ok, &QTimer::timeout, &dialog, [&dialog] {
+      if (dialog.isVisible() && dialog.ui.okButton->isEnabled())
+        dialog.ui.okButton->click();
+    });
+    ok.start(50);
+    const bool accepted =
+        QVornaDialogs::configureKind(dialog, state, widgets, rate, QVorna::ERPERF);
+    ok.stop();
+    EXPECT_TRUE(accepted) << kind;
+    EXPECT_FALSE(state.Sos.is_empty()) << kind << ": an IIR design comes with its sections";
+    out.push_back({state.filterSet(), state});
+  }
+  return out;
+}
+
+// The definition's filter block as the study dialog stores a design made in it.
+inline void storeDesign(QVornaData::QVornaDef& def, const QVornaDialogs::FilterKindState& s) {
+  const auto text = [](const arma::Col<double>& v) {
+    QStringList words;
+    for (double x : v)
+      words << QString::number(x, 'g', 17);
+    return words.join(QLatin1Char(' '));
+  };
+  if (s.kind == QLatin1String("LowPass")) {
+    def.ERPERF_FilterLowPassStatus = true;
+    def.ERPERF_FilterLowPassNum = text(s.Num);
+    def.ERPERF_FilterLowPassDen = text(s.Den);
+    def.ERPERF_FilterLowPassWn = text(s.Wn);
+    def.ERPERF_FilterLowPassOrder = s.Order;
+    def.ERPERF_FilterLowPassTypeStr = s.TypeStr;
+    def.ERPERF_FilterLowPassShortTypeStr = s.ShortTypeStr;
+  } else {
+    def.ERPERF_FilterHighPassStatus = true;
+    def.ERPERF_FilterHighPassNum = text(s.Num);
+    def.ERPERF_FilterHighPassDen = text(s.Den);
+    def.ERPERF_FilterHighPassWn = text(s.Wn);
+    def.ERPERF_FilterHighPassOrder = s.Order;
+    def.ERPERF_FilterHighPassTypeStr = s.TypeStr;
+    def.ERPERF_FilterHighPassShortTypeStr = s.ShortTypeStr;
+  }
+}
+
+// An editing (".WE") file: per trial the channel flags (1 good) and the trial status.
+struct Editing {
+  int channels = 0, trials = 0;
+  std::vector<std::vector<int16_t>> flags; // [trial][channel]
+  std::vector<int16_t> status;             // [trial], 1 good
+};
+inline std::optional<Editing> readEditing(const fs::path& path) {
+  const std::string b = vornaTest::readBytes(path);
+  const auto at = [&b](std::size_t i) {
+    return static_cast<int16_t>((static_cast<uint8_t>(b[2 * i]) << 8) |
+                                static_cast<uint8_t>(b[2 * i + 1]));
+  };
+  if (b.size() < 4)
+    return std::nullopt;
+  Editing e;
+  e.channels = at(0);
+  e.trials = at(1);
+  const std::size_t M = static_cast<std::size_t>(e.channels),
+                    T = static_cast<std::size_t>(e.trials);
+  if (b.size() < 2 * (2 + 2 * M * T + T))
+    return std::nullopt;
+  for (std::size_t t = 0; t < T; ++t) {
+    std::vector<int16_t> row;
+    for (std::size_t c = 0; c < M; ++c)
+      row.push_back(at(2 + t * M + c));
+    e.flags.push_back(row);
+  }
+  for (std::size_t t = 0; t < T; ++t)
+    e.status.push_back(at(2 + 2 * M * T + t));
+  return e;
+}
+
+// Every trial of a session (epoch) file, channels x points each.
+inline std::vector<arma::Mat<double>> readEpochs(const fs::path& session) {
+  bool error = false;
+  vornaIo::vornaString message;
+  auto header =
+      vornaFileTypes::ReadEgisHeader(&error, &message, vornaIo::vornaString(session.string()));
+  EXPECT_FALSE(error) << session << ": " << message.narrow;
+  std::vector<arma::Mat<double>> out;
+  if (error)
+    return out;
+  int trials = 0;
+  for (int n : header.categoryTrialCounts)
+    trials += n;
+  for (int k = 1; k <= trials; ++k)
+    out.push_back(vornaFileTypes::ReadEgisSessionTrial(header, k));
+  return out;
+}
+
+// The condition name of each epoch, as stage 2 wrote it.
+inline std::vector<QString> readConditions(const fs::path& conditions) {
+  std::vector<vornaFileTypes::vornaTriggerBit> bits;
+  std::vector<int32_t> values;
+  int32_t distinct = 0;
+  vornaIo::vornaStringList names;
+  std::vector<QString> out;
+  if (!vornaFileTypes::ReadConditionFile(&bits, &values, &distinct, &names,
+                                         vornaIo::vornaString(conditions.string())))
+    return out;
+  for (const auto& b : bits)
+    out.push_back(b.name.toQString());
+  return out;
+}
+
+inline std::optional<vornaFileTypes::vornaDrimsHeader> readAverage(const fs::path& path) {
+  bool error = false;
+  vornaIo::vornaString message;
+  auto h = vornaFileTypes::ReadDrimsHeader(&error, &message, vornaIo::vornaString(path.string()));
+  EXPECT_FALSE(error) << path << ": " << message.narrow;
+  if (error)
+    return std::nullopt;
+  h.AvgMat = vornaFileTypes::ReadDrimsAvgMat(&error, &message, h);
+  EXPECT_FALSE(error) << path << ": " << message.narrow;
+  if (error)
+    return std::nullopt;
+  return h;
+}
+
+// The files of `dir` whose names end in `suffix` (sorted).
+inline std::vector<fs::path> filesEndingIn(const fs::path& dir, const std::string& suffix) {
+  std::vector<fs::path> out;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    const std::string name = e.path().filename().string();
+    if (name.size() >= suffix.size() &&
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+      out.push_back(e.path());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+inline std::string listing(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  std::string out;
+  for (const std::string& n : names)
+    out += n + " ";
+  return out;
+}
+
+// The points of an epoch of `pre` points before the event whose times lie in [startMs, endMs]
+// (both inclusive), 0-based.
+inline std::pair<arma::uword, arma::uword> baselinePoints(int pre, int rate, double startMs,
+                                                          double endMs) {
+  const auto first = static_cast<arma::uword>(std::ceil(pre + startMs * rate / 1000.0 - 1e-9));
+  const auto last = static_cast<arma::uword>(std::floor(pre + endMs * rate / 1000.0 + 1e-9));
+  return {first, last};
+}
+
+} // namespace erpRoad

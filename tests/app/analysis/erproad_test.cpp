@@ -1,0 +1,604 @@
+// The ERP/ERF road with the study defaults as a new user gets them: a generated BioSemi-style
+// recording (64 EEG of the shipped 10-10 cap, EXG1-8 and Status at 512 Hz, 150 s, two conditions
+// of 60 events, blinks, saccades, spikes, a noisy channel, DC offsets of tens of mV) run through
+// stages 0 to 5 of the analysis thread, interactively (one start per stage, the dialogs answered
+// as their defaults stand, the filters designed by the dialogs' own code at the recording's rate)
+// and as a batch of two subjects with the settings predefined in the study (filters designed
+// there at the study's rate); then the epochs, baselines, ocular correction, editing, averages
+// and a scalp map against what the generator put in. And stages 0 and 1 of a real recording.
+#include "erproad.h"
+
+#include "dialogs/artefactparametersreply.h"
+#include "dialogs/qvornaeditaemdialog.h"
+#include "formats/biosemidata.h"
+#include "viewer3d/headmodel.h"
+#include "viewer3d/scalpmapping.h"
+
+#include <QtCore/QMetaObject>
+#include <QtTest/QTest>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using namespace erpRoad;
+
+constexpr int kPre = 52;   // -101.6 ms at 512 Hz: the baseline -100 ... 0 ms lies in the epoch
+constexpr int kPost = 410; // +800.8 ms: the late component and its fall
+constexpr double kBaselineTol = 1e-3;   // uV
+constexpr double kComponentTol = 2.0;   // uV, on means over +-10 ms
+constexpr double kBlinkReduction = 0.8; // Fp1 peak-to-peak in blink trials
+// Channels the generator gives no component, away from the eyes and the noisy T8: the
+// components are compared against their mean, whatever reference the average has.
+const QStringList kFarChannels{"FC5", "FC6", "C5", "C6", "T7", "FT7", "FT8"};
+
+class ErpRoad : public erpRunLoop::RunLoop {
+protected:
+  void SetUp() override {
+    RunLoop::SetUp();
+    std::string why;
+    const auto dir = recordings(&why);
+    if (!dir)
+      GTEST_SKIP() << why;
+    generated = *dir;
+    // The study definition as a new user has it.
+    job.studyDefinition = QVornaData::QVornaDef();
+    doc.studyDefinition = job.studyDefinition;
+    config = readShippedConfiguration();
+    editing = std::make_unique<QVornaDialogs::QVornaEditAEMDialog>();
+    editing->links.doc = &doc;
+    // The automatic editing runs in the GUI thread, as the main window runs it.
+    const auto edit = [this] {
+      const QString path = channel.taskText;
+      QMetaObject::invokeMethod(
+          editing.get(), [this, path] { editingResult = editing->startEditing(path, true, false); },
+          Qt::BlockingQueuedConnection);
+    };
+    responder.on(QStringLiteral("ERPERF_DoEditAEM"), edit);
+    responder.on(QStringLiteral("ERPERF_DoEditAEMSilent"), edit);
+    responder.on(QStringLiteral("ERPERF_ConfigureArtefactParams"),
+                 [this] { thread.setArtefactParameters(artefactsAsDefined(), false); });
+  }
+
+  ArtefactParametersReply artefactsAsDefined() const {
+    const QVornaData::QVornaDef& d = job.studyDefinition;
+    ArtefactParametersReply a;
+    a.ERPERF_ArtefactsUseTotalIntervalStatus = d.ERPERF_ArtefactsUseTotalIntervalStatus;
+    a.ERPERF_ArtefactsUseOnlyStatus = d.ERPERF_ArtefactsUseOnlyStatus;
+    a.ERPERF_ArtefactsUseOnlyPreTrig = d.ERPERF_ArtefactsUseOnlyPreTrig;
+    a.ERPERF_ArtefactsUseOnlyPostTrig = d.ERPERF_ArtefactsUseOnlyPostTrig;
+    a.ERPERF_ArtefactsCalcWithoutARStatus = d.ERPERF_ArtefactsCalcWithoutARStatus;
+    a.ERPERF_ArtefactsCalcWithARStatus = d.ERPERF_ArtefactsCalcWithARStatus;
+    a.ERPERF_ArtefactsFindBadChanStatus = d.ERPERF_ArtefactsFindBadChanStatus;
+    a.ERPERF_ArtefactsFindBadChanStdFac = d.ERPERF_ArtefactsFindBadChanStdFac;
+    a.ERPERF_ArtefactsFindBadChanParamAbsStatus = d.ERPERF_ArtefactsFindBadChanParamAbsStatus;
+    a.ERPERF_ArtefactsFindBadChanParamStdStatus = d.ERPERF_ArtefactsFindBadChanParamStdStatus;
+    a.ERPERF_ArtefactsFindBadChanParamTransStatus = d.ERPERF_ArtefactsFindBadChanParamTransStatus;
+    a.ERPERF_ArtefactsFindBadTrialsStatus = d.ERPERF_ArtefactsFindBadTrialsStatus;
+    a.ERPERF_ArtefactsFindBadTrialsStdFac = d.ERPERF_ArtefactsFindBadTrialsStdFac;
+    a.ERPERF_ArtefactsFindBadTrialsParamAbsStatus = d.ERPERF_ArtefactsFindBadTrialsParamAbsStatus;
+    a.ERPERF_ArtefactsFindBadTrialsParamStdStatus = d.ERPERF_ArtefactsFindBadTrialsParamStdStatus;
+    a.ERPERF_ArtefactsFindBadTrialsParamTransStatus =
+        d.ERPERF_ArtefactsFindBadTrialsParamTransStatus;
+    return a;
+  }
+
+  // The epochs dialog as it comes up from the definition, the window widened to -101.6 ...
+  // +800.8 ms (the default 25 / 100 points hold neither the baseline nor the late component at
+  // 512 Hz).
+  EpochsReply epochsAsAnswered() const {
+    const QVornaData::QVornaDef& d = job.studyDefinition;
+    EpochsReply e;
+    e.ERPERF_EpochsPreTrig = kPre;
+    e.ERPERF_EpochsPostTrig = kPost;
+    e.ERPERF_EpochsUseAllEventsStatus = d.ERPERF_EpochsUseAllEventsStatus;
+    e.ERPERF_SubtractBaseline = d.ERPERF_SubtractBaseline;
+    e.ERPERF_BaselineStart = d.ERPERF_BaselineStart;
+    e.ERPERF_BaselineEnd = d.ERPERF_BaselineEnd;
+    return e;
+  }
+
+  // Regression on the vertical EOG of both eyes and the horizontal EOG, the channels the
+  // shipped configuration marks, calibrated on all data.
+  OcularReply ocularAsAnswered() const {
+    OcularReply o;
+    o.doCorrection = true;
+    o.calibrateWithAllData = job.studyDefinition.ERPERF_OccularCalibrateWithAllDataStatus;
+    o.veogStatus = o.lveogStatus = o.rveogStatus = o.heogStatus = true;
+    o.lveogTop = config.LVEOG_T_Index;
+    o.lveogBottom = config.LVEOG_B_Index;
+    o.rveogTop = config.RVEOG_T_Index;
+    o.rveogBottom = config.RVEOG_B_Index;
+    o.lheog = config.HEOG_L_Index;
+    o.rheog = config.HEOG_R_Index;
+    return o;
+  }
+
+  // Puts the recording into the document and the job as the opening does with the shipped
+  // configuration: every configured sensor the recording holds loaded.
+  void openRecording(const fs::path& path) {
+    job.dataFormat = QVorna::BDF;
+    bool error = false;
+    vornaIo::vornaString message;
+    const vornaIo::vornaString file(path.string());
+    auto header = vornaFileTypes::ReadBiosemiHeader(&error, &message, file);
+    ASSERT_FALSE(error) << message.narrow;
+    auto* ds = new vornaData::vornaDataSet();
+    ds->signalList = vornaFileTypes::GetHeaderSignalListERPERF(header);
+    header.setEegChannelLabels(vornaIo::vornaStringList());
+    ds->biosemiHeader = new vornaFileTypes::vornaBiosemiHeader(header);
+    ds->fileFormat = ds->rawFileFormat = vornaFileTypes::vornaFormatEdfBdf;
+    ds->filePath = file;
+    doc.clearDataSets();
+    doc.dataSets.append(ds);
+    config.setSourceFilePath(vornaIo::vornaString(shippedConfiguration().string()));
+    doc.sensorConfig = config;
+    ImportSignalsSelection s;
+    s.sensorConfig = config;
+    s.allChannels = true;
+    for (int i = 0; i < config.NSensors; ++i) {
+      const int index = static_cast<int>(
+          vornaIo::IndexOf(ds->signalList.SignalNames, config.SensorNames[std::size_t(i)]));
+      // A configured sensor the recording lacks has nothing to load.
+      if (index < 0) {
+        s.allChannels = false;
+        continue;
+      }
+      s.channels.append(ImportSignalsChannel{index, false, false, -1});
+      s.roles.append(1);
+    }
+    s.dataSetIndex = 0;
+    s.startSeconds = 0.0;
+    s.endSeconds = double(header.recordCount) * header.recordDuration;
+    doc.importSelections.append(new ImportSignalsSelection(s));
+    job.importSelection = s;
+    recording = path;
+  }
+
+  // One start of the job at `stage`; the GUI thread keeps answering (the editing runs there)
+  // until the thread has ended. The log lines it added.
+  QStringList runStep(int stage) {
+    job.currentStage = stage;
+    thread.setJob(job);
+    thread.setFileList({qpath(recording)});
+    const qsizetype before = channel.logLines.size();
+    finishedBefore = finished;
+    thread.start();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return thread.isFinished(); }, 600000));
+    thread.wait();
+    return channel.logLines.mid(before);
+  }
+
+  // A copy of the recording and its truth in a folder of its own.
+  fs::path place(const std::string& folderName, int subject) {
+    const fs::path dir = folder(folderName);
+    const std::string name =
+        "ERP001" + std::string(subject < 10 ? "0" : "") + std::to_string(subject);
+    fs::copy_file(generated / (name + ".bdf"), dir / (name + ".bdf"));
+    truths[subject] = readTruth(generated / (name + ".json"));
+    return dir / (name + ".bdf");
+  }
+
+  void checkRoad(const fs::path& dir, const std::string& stem, const Truth& truth,
+                 const std::vector<QVornaFilterSet>& filters);
+
+  fs::path generated;
+  vornaData::vornaSensorConfig config;
+  std::unique_ptr<QVornaDialogs::QVornaEditAEMDialog> editing;
+  QString editingResult;
+  std::map<int, Truth> truths;
+};
+
+int row(const QStringList& labels, const QString& name) {
+  return static_cast<int>(labels.indexOf(name));
+}
+
+double windowMean(const arma::Mat<double>& m, int r, arma::uword centre, arma::uword half) {
+  return arma::mean(m.row(static_cast<arma::uword>(r)).cols(centre - half, centre + half));
+}
+
+// What an average of the condition should show at each EEG channel: the components, filtered as
+// the recording was, baseline-corrected over the epoch's baseline points.
+arma::Mat<double> expectedAverage(const Truth& truth, int code, const QStringList& labels,
+                                  const std::vector<QVornaFilterSet>& filters) {
+  const int rate = truth.rate;
+  const int margin = 10 * rate; // room for the filters to settle on either side
+  const int n = 2 * margin + kPre + kPost + 1;
+  arma::Mat<double> out(static_cast<arma::uword>(labels.size()), kPre + kPost + 1,
+                        arma::fill::zeros);
+  const auto [b0, b1] = baselinePoints(kPre, rate, -100, 0);
+  for (int c = 0; c < labels.size(); ++c) {
+    arma::Col<double> x(static_cast<arma::uword>(n), arma::fill::zeros);
+    bool any = false;
+    for (const Truth::Component& k : truth.components) {
+      const auto w = k.weights.find(labels[c]);
+      if (w == k.weights.end())
+        continue;
+      any = true;
+      for (int i = -rate / 4; i < rate; ++i) {
+        const double t = double(i) / rate - k.latency;
+        x(static_cast<arma::uword>(margin + kPre + i)) +=
+            k.amplitude.at(code) * w->second * std::exp(-0.5 * t * t / (k.sigma * k.sigma));
+      }
+    }
+    if (!any)
+      continue;
+    for (const QVornaFilterSet& f : filters)
+      x = f.filtered(x);
+    arma::Row<double> e = x.subvec(margin, margin + kPre + kPost).t();
+    e -= arma::mean(e.cols(b0, b1));
+    out.row(static_cast<arma::uword>(c)) = e;
+  }
+  return out;
+}
+
+// The checks every run ends with: the files of `stem` in `dir` against the generator's truth.
+void ErpRoad::checkRoad(const fs::path& dir, const std::string& stem, const Truth& truth,
+                        const std::vector<QVornaFilterSet>& filters) {
+  SCOPED_TRACE("files: " + listing(dir));
+  QStringList labels;
+  for (int i = 0; i < config.NSensors; ++i)
+    labels << config.SensorNames[std::size_t(i)].toQString();
+  labels.removeAll(QStringLiteral("Status"));
+  const int points = kPre + kPost + 1;
+  const auto [b0, b1] = baselinePoints(kPre, truth.rate, -100, 0);
+
+  // The epochs of stage 2 and the corrected ones of stage 3.
+  std::vector<fs::path> sessions, corrected;
+  for (const fs::path& p : filesEndingIn(dir, ".SES")) {
+    const std::string name = p.filename().string();
+    if (name.rfind(stem, 0) != 0 || name.find(".APP") != std::string::npos)
+      continue;
+    (name.find("hv") != std::string::npos ? corrected : sessions).push_back(p);
+  }
+  ASSERT_EQ(sessions.size(), 1u);
+  ASSERT_EQ(corrected.size(), 1u);
+  const std::vector<arma::Mat<double>> raw = readEpochs(sessions.front());
+  const std::vector<arma::Mat<double>> clean = readEpochs(corrected.front());
+  const std::vector<QString> conditions =
+      readConditions(fs::path(sessions.front().string() + ".CON"));
+
+  // Epochs = events, per condition, in their order.
+  ASSERT_EQ(raw.size(), truth.onsets.size());
+  ASSERT_EQ(clean.size(), truth.onsets.size());
+  ASSERT_EQ(conditions.size(), truth.codes.size());
+  std::map<std::string, int> perCondition, wanted;
+  for (std::size_t k = 0; k < truth.codes.size(); ++k) {
+    ++perCondition[conditions[k].toStdString()];
+    ++wanted[std::to_string(truth.codes[k])];
+    EXPECT_EQ(conditions[k], QString::number(truth.codes[k])) << "epoch " << k + 1;
+  }
+  EXPECT_EQ(perCondition, wanted);
+  ASSERT_EQ(raw.front().n_cols, static_cast<arma::uword>(points));
+  ASSERT_GE(raw.front().n_rows, 64u);
+
+  // Baselines of the epochs: zero in every channel of every epoch.
+  double worst = 0.0;
+  for (const auto* set : {&raw, &clean})
+    for (const arma::Mat<double>& e : *set)
+      worst = std::max(worst, arma::abs(arma::mean(e.cols(b0, b1), 1)).max());
+  EXPECT_LE(worst, kBaselineTol) << "largest epoch baseline (uV); baseline points " << b0 << "-"
+                                 << b1;
+
+  // Blinks corrected: Fp1's peak-to-peak in the blink trials down by 80 % or more.
+  const auto fp1 = static_cast<arma::uword>(row(labels, "Fp1"));
+  double before = 0.0, after = 0.0;
+  for (int k : truth.blinkTrials) {
+    const auto a = raw[std::size_t(k)].row(fp1), b = clean[std::size_t(k)].row(fp1);
+    before += a.max() - a.min();
+    after += b.max() - b.min();
+  }
+  before /= double(truth.blinkTrials.size());
+  after /= double(truth.blinkTrials.size());
+  EXPECT_LE(after, (1.0 - kBlinkReduction) * before)
+      << "Fp1 peak-to-peak in blink trials: " << before << " -> " << after << " uV";
+
+  // The editing: the noisy channel bad in (nearly) every trial.
+  const std::vector<fs::path> weights = filesEndingIn(dir, ".WE");
+  ASSERT_FALSE(weights.empty());
+  const auto we = readEditing(weights.back());
+  ASSERT_TRUE(we);
+  ASSERT_EQ(we->trials, static_cast<int>(truth.onsets.size()));
+  ASSERT_GE(we->channels, 64);
+  const int noisy = row(labels, truth.noisyChannel);
+  int noisyBad = 0;
+  for (const auto& f : we->flags)
+    noisyBad += f[std::size_t(noisy)] == 0;
+  EXPECT_GE(noisyBad, 9 * we->trials / 10) << truth.noisyChannel.toStdString() << " flagged in "
+                                           << noisyBad << " of " << we->trials << " trials";
+  EXPECT_TRUE(editingResult.isEmpty()) << editingResult.toStdString();
+
+  // The averages with the default average reference, one per condition.
+  std::map<int, arma::Mat<double>> averages;
+  for (int code : {1, 2}) {
+    SCOPED_TRACE("condition " + std::to_string(code));
+    const std::vector<fs::path> files =
+        filesEndingIn(dir, ".SES.at" + std::to_string(code) + ".ar");
+    ASSERT_EQ(files.size(), 1u);
+    const auto average = readAverage(files.front());
+    ASSERT_TRUE(average);
+    EXPECT_EQ(average->NPoints, points);
+    EXPECT_EQ(average->TrigPoint, kPre + 1) << "the event's point, counted from 1";
+    EXPECT_DOUBLE_EQ(average->SampRate, double(truth.rate));
+    ASSERT_GE(average->AvgMat.n_rows, 64u);
+    ASSERT_EQ(average->AvgMat.n_cols, static_cast<arma::uword>(points));
+    const double base = arma::abs(arma::mean(average->AvgMat.cols(b0, b1), 1)).max();
+    EXPECT_LE(base, kBaselineTol) << "largest average baseline (uV)";
+
+    // Per-channel counts: the good trials of the condition that went into the channel.
+    int good = 0;
+    std::vector<int> goodPerChannel(std::size_t(we->channels), 0);
+    for (int k = 0; k < we->trials; ++k) {
+      if (truth.codes[std::size_t(k)] != code || we->status[std::size_t(k)] != 1)
+        continue;
+      ++good;
+      for (int c = 0; c < we->channels; ++c)
+        goodPerChannel[std::size_t(c)] += we->flags[std::size_t(k)][std::size_t(c)] == 1;
+    }
+    EXPECT_GE(good, 40) << "good trials of 60";
+    ASSERT_GE(average->HeaderVector1.n_elem, 64u);
+    for (int c = 0; c < 64; ++c) {
+      EXPECT_LE(average->HeaderVector1(arma::uword(c)), good) << labels[c].toStdString();
+      if (goodPerChannel[std::size_t(c)] == good) {
+        EXPECT_EQ(average->HeaderVector1(arma::uword(c)), good) << labels[c].toStdString();
+      }
+    }
+    averages[code] = average->AvgMat;
+  }
+  if (averages.size() != 2)
+    return;
+
+  // The components against the generator's, relative to channels without any.
+  const arma::uword half = static_cast<arma::uword>(std::lround(0.010 * truth.rate));
+  const auto at = [&](double seconds) {
+    return static_cast<arma::uword>(kPre + std::lround(seconds * truth.rate));
+  };
+  const auto relative = [&](const arma::Mat<double>& m, const QString& name, arma::uword point) {
+    double far = 0.0;
+    for (const QString& f : kFarChannels)
+      far += windowMean(m, row(labels, f), point, half);
+    return windowMean(m, row(labels, name), point, half) - far / kFarChannels.size();
+  };
+  std::map<int, arma::Mat<double>> expected;
+  for (int code : {1, 2})
+    expected[code] = expectedAverage(truth, code, labels, filters);
+  struct Check {
+    int code;
+    const char* channel;
+    double latency;
+  };
+  const Check checks[] = {{1, "O1", 0.100},  {1, "Oz", 0.100}, {1, "O2", 0.100}, {2, "O1", 0.100},
+                          {2, "Oz", 0.100},  {2, "O2", 0.100}, {1, "Pz", 0.350}, {2, "Pz", 0.350},
+                          {1, "CPz", 0.350}, {2, "CPz", 0.350}};
+  for (const Check& c : checks) {
+    const arma::uword p = at(c.latency);
+    const double got = relative(averages[c.code], c.channel, p);
+    const double want = relative(expected[c.code], c.channel, p);
+    EXPECT_NEAR(got, want, kComponentTol)
+        << "condition " << c.code << " " << c.channel << " at " << c.latency * 1000 << " ms";
+  }
+  // The condition difference of the late component.
+  {
+    const arma::uword p = at(0.350);
+    const double got = relative(averages[2], "Pz", p) - relative(averages[1], "Pz", p);
+    const double want = relative(expected[2], "Pz", p) - relative(expected[1], "Pz", p);
+    EXPECT_NEAR(got, want, kComponentTol) << "Pz difference 2 - 1 at 350 ms";
+  }
+
+  // Scalp maps of the 64 EEG channels at 100 ms (condition 1) and 350 ms (condition 2): the
+  // head's highest point lies nearest to a sensor of the component.
+  QVorna3dHelpers::headModel() =
+      QVorna3dHelpers::generateHeadModel(QVorna3dHelpers::GeneratedModel::Head);
+  QVorna3dHelpers::ScalpMapping mapping;
+  for (const char* sub : {"leg", "inv", "v"})
+    fs::create_directories(dir / "maps" / sub);
+  mapping.legendreFolder = qpath(dir / "maps" / "leg");
+  mapping.inverseFolder = qpath(dir / "maps" / "inv");
+  mapping.vertexFolder = qpath(dir / "maps" / "v");
+  const arma::Mat<double> angles = config.SensorPosSpher.submat(0, 0, 63, 1);
+  ASSERT_TRUE(mapping.setSensorConfiguration(angles, 64, 2, qpath(shippedConfiguration())));
+  struct MapCheck {
+    int code;
+    double latency;
+    QStringList near;
+  };
+  const MapCheck maps[] = {{1, 0.100, {"O1", "Oz", "O2", "POz", "Iz", "PO3", "PO4"}},
+                           {2, 0.350, {"Pz", "CPz", "POz", "P1", "P2", "CP1", "CP2"}}};
+  for (const MapCheck& m : maps) {
+    SCOPED_TRACE("map of condition " + std::to_string(m.code) + " at " + std::to_string(m.latency));
+    const arma::Mat<double> view = averages[m.code].submat(0, at(m.latency), 63, at(m.latency));
+    ASSERT_TRUE(mapping.interpolateScalpPotential({view}));
+    const arma::mat& map = mapping.CorticalMapList[0];
+    const arma::uword top = map.col(0).index_max();
+    const auto& v = mapping.m_spherifiedMeshCart[top];
+    int nearest = -1;
+    double best = -2.0;
+    for (int s = 0; s < 64; ++s) {
+      const arma::rowvec sensor = mapping.m_sensorPositions.row(arma::uword(s));
+      const double cosine = QVorna3dHelpers::ScalpMapping::cosine(v.data(), sensor.memptr());
+      if (cosine > best) {
+        best = cosine;
+        nearest = s;
+      }
+    }
+    ASSERT_GE(nearest, 0);
+    EXPECT_TRUE(m.near.contains(labels[nearest]))
+        << "the map peaks nearest to " << labels[nearest].toStdString();
+  }
+}
+
+TEST_F(ErpRoad, InteractiveRunOfStagesZeroToFiveWithTheStudyDefaults) {
+  const fs::path bdf = place("interactive", 1);
+  const Truth& truth = truths[1];
+  ASSERT_EQ(truth.rate, 512);
+  openRecording(bdf);
+  // The filter dialog: low-pass and high-pass ticked, each designed at the recording's rate with
+  // the values the dialog offers.
+  const std::vector<DialogDesign> designs = designAsTheDialogDoes(job.studyDefinition, 512.0);
+  std::vector<QVornaFilterSet> filters;
+  QList<QVornaFilterSet> handed;
+  for (const DialogDesign& d : designs) {
+    filters.push_back(d.set);
+    handed << d.set;
+  }
+  responder.on(QStringLiteral("ERPERF_ConfigureFilter"),
+               [this, handed] { thread.setFilterDesigns(handed, false); });
+  responder.on(QStringLiteral("ERPERF_ConfigureEpochs"),
+               [this] { thread.setEpochSettings(epochsAsAnswered(), false); });
+  responder.on(QStringLiteral("ERPERF_ConfigureOccular"),
+               [this] { thread.setOcularSettings(ocularAsAnswered(), false); });
+
+  for (int stage = 0; stage <= 4; ++stage) {
+    const QStringList lines = runStep(stage);
+    expectDone(lines, stage);
+    if (HasFatalFailure() || lines.join('\n').contains("unable to continue"))
+      return;
+  }
+  const QStringList lines = runStep(5);
+  ASSERT_FALSE(lines.isEmpty());
+  EXPECT_EQ(lines.back().trimmed(), "ERP/ERF analysis completed.")
+      << lines.join('\n').toStdString();
+  for (const char* task : {"ERPERF_ConfigureFilter", "ERPERF_ConfigureEpochs",
+                           "ERPERF_ConfigureOccular", "ERPERF_ConfigureArtefactParams"})
+    EXPECT_EQ(responder.count(task), 1) << task;
+  checkRoad(bdf.parent_path(), "ERP00101", truth, filters);
+}
+
+// Two subjects as a batch: every dialog's settings predefined in the study (nothing prompts),
+// the filters designed in the study configuration at the study's sample rate (250 Hz), stages
+// 0 to 5 of each file in turn.
+TEST_F(ErpRoad, BatchOfTwoSubjectsWithTheSettingsPredefinedInTheStudy) {
+  QVornaData::QVornaDef& def = job.studyDefinition;
+  const std::vector<DialogDesign> stored =
+      designAsTheDialogDoes(def, double(def.ERPERF_GeneralSampleRate));
+  for (const DialogDesign& d : stored)
+    storeDesign(def, d.state);
+  def.ERPERF_FilterPromptForSettingsStatus = false;
+  def.ERPERF_FilterUseTheSettingsStatus = true;
+  def.ERPERF_EpochsPromptForSettingsStatus = false;
+  def.ERPERF_EpochsUseTheSettingsStatus = true;
+  def.ERPERF_EpochsPreTrig = kPre;
+  def.ERPERF_EpochsPostTrig = kPost;
+  def.ERPERF_OccularPromptForSettingsStatus = false;
+  def.ERPERF_OccularUseTheSettingsStatus = true;
+  def.ERPERF_OccularDoCorrectionStatus = true;
+  def.ERPERF_OccularDoNotCorrect = false;
+  def.ERPERF_OccularVEOGStatus = def.ERPERF_OccularLVEOGStatus = true;
+  def.ERPERF_OccularRVEOGStatus = def.ERPERF_OccularHEOGStatus = true;
+  def.ERPERF_OccularLVEOGTop = QStringLiteral("EXG5");
+  def.ERPERF_OccularLVEOGBottom = QStringLiteral("EXG6");
+  def.ERPERF_OccularRVEOGTop = QStringLiteral("EXG7");
+  def.ERPERF_OccularRVEOGBottom = QStringLiteral("EXG8");
+  def.ERPERF_OccularLHEOG = QStringLiteral("EXG3");
+  def.ERPERF_OccularRHEOG = QStringLiteral("EXG4");
+  def.ERPERF_OccularSensorCap = qpath(shippedConfiguration());
+  def.ERPERF_ArtefactsPromptForSettingsStatus = false;
+  def.ERPERF_ArtefactsUseTheSettingsStatus = true;
+  def.ERPERF_ThresholdPromptForSettingsStatus = false;
+  def.ERPERF_ThresholdUseTheSettingsStatus = true;
+  doc.studyDefinition = def;
+  queue.batchRunning = true;
+
+  // The filters the recordings should get: the same edges designed at their rate.
+  std::vector<QVornaFilterSet> filters;
+  for (const DialogDesign& d : designAsTheDialogDoes(def, 512.0))
+    filters.push_back(d.set);
+
+  const fs::path first = place("batch", 1);
+  const fs::path dir = first.parent_path();
+  fs::copy_file(generated / "ERP00102.bdf", dir / "ERP00102.bdf");
+  truths[2] = readTruth(generated / "ERP00102.json");
+  QStringList failures;
+  for (int subject : {1, 2}) {
+    SCOPED_TRACE("subject " + std::to_string(subject));
+    queue.batchIndex = subject - 1;
+    openRecording(dir / ("ERP0010" + std::to_string(subject) + ".bdf"));
+    for (int stage = 0; stage <= 5; ++stage) {
+      const QStringList lines = runStep(stage);
+      const QString text = lines.join('\n');
+      const bool failed = text.contains("unable to continue") || finished != finishedBefore + 1;
+      EXPECT_FALSE(failed) << "stage " << stage << ":\n" << text.toStdString();
+      if (failed) {
+        failures << QStringLiteral("subject %1 stage %2").arg(subject).arg(stage);
+        break;
+      }
+      EXPECT_EQ(lines.back().trimmed(), stage < 5 ? "done." : "ERP/ERF analysis completed.")
+          << text.toStdString();
+    }
+  }
+  // No prompt reached the GUI.
+  for (const char* task :
+       {"ERPERF_ConfigureFilter", "ERPERF_ConfigureEpochs", "ERPERF_ConfigureOccular",
+        "ERPERF_ConfigureArtefactParams", "ERPERF_DoEditAEM"})
+    EXPECT_EQ(responder.count(task), 0) << task;
+  EXPECT_TRUE(failures.isEmpty()) << failures.join(", ").toStdString();
+  for (int subject : {1, 2}) {
+    SCOPED_TRACE("subject " + std::to_string(subject));
+    if (!failures.filter(QStringLiteral("subject %1").arg(subject)).isEmpty())
+      continue;
+    checkRoad(dir, "ERP0010" + std::to_string(subject), truths[subject], filters);
+  }
+}
+
+// The real BioSemi recording (2048 Hz, 1 s, 72 EEG + Status): too short for epochs; stages 0
+// and 1 with the study's stored filters (designed at the study's 250 Hz) must filter at the
+// file's rate: the 40 Hz low-pass leaves almost nothing above 80 Hz.
+TEST_F(ErpRoad, RealRecordingFiltersWithTheStoredDesignsAtItsOwnRate) {
+  VORNA_REQUIRE_TESTDATA(data);
+  const fs::path source = data / "bdf" / "test.bdf";
+  if (!fs::exists(source))
+    GTEST_SKIP() << "bdf/test.bdf not in the test recordings";
+  const fs::path dir = folder("real");
+  fs::copy_file(source, dir / "test.bdf");
+  QVornaData::QVornaDef& def = job.studyDefinition;
+  for (const DialogDesign& d : designAsTheDialogDoes(def, double(def.ERPERF_GeneralSampleRate)))
+    storeDesign(def, d.state);
+  def.ERPERF_FilterPromptForSettingsStatus = false;
+  def.ERPERF_FilterUseTheSettingsStatus = true;
+  def.ERPERF_FilterKeepIntermediateFilesStatus = true;
+  doc.studyDefinition = def;
+  openRecording(dir / "test.bdf");
+  if (HasFatalFailure())
+    return;
+  expectDone(runStep(0), 0);
+  const QStringList lines = runStep(1);
+  expectDone(lines, 1);
+  const QString text = lines.join('\n');
+  EXPECT_FALSE(text.contains("unstable")) << text.toStdString();
+  EXPECT_TRUE(text.contains("2048")) << "the log names the recording's rate:\n"
+                                     << text.toStdString();
+  // The reordered and the filtered channels, channel after channel as floats at the file's end.
+  const std::vector<fs::path> reordered = filesEndingIn(dir, "_r.TAW");
+  std::vector<fs::path> filtered;
+  for (const fs::path& p : filesEndingIn(dir, ".TAW"))
+    if (p.filename().string().find(".fh") != std::string::npos)
+      filtered.push_back(p);
+  SCOPED_TRACE("files: " + listing(dir));
+  ASSERT_EQ(reordered.size(), 1u);
+  ASSERT_EQ(filtered.size(), 1u);
+  const std::string a = vornaTest::readBytes(reordered.front());
+  const std::string b = vornaTest::readBytes(filtered.front());
+  ASSERT_EQ(a.size(), b.size());
+  constexpr int samples = 2048;
+  const auto channels = static_cast<std::size_t>(job.importSelection.channels.size());
+  ASSERT_GE(a.size(), channels * samples * 4);
+  const std::size_t head = a.size() - channels * samples * 4;
+  // Power above 80 Hz in the middle half (the filters' ends aside), summed over the channels.
+  double above = 0.0, aboveBefore = 0.0;
+  for (std::size_t c = 0; c < channels; ++c) {
+    const auto x = arma::conv_to<arma::Col<double>>::from(
+        erpTest::floatsAt(a, head + c * samples * 4, samples));
+    const auto y = arma::conv_to<arma::Col<double>>::from(
+        erpTest::floatsAt(b, head + c * samples * 4, samples));
+    const arma::cx_vec X = arma::fft(arma::Col<double>(x - arma::mean(x)));
+    const arma::cx_vec Y = arma::fft(arma::Col<double>(y - arma::mean(y)));
+    for (int k = 80; k < samples / 2; ++k) {
+      aboveBefore += std::norm(X(arma::uword(k)));
+      above += std::norm(Y(arma::uword(k)));
+    }
+  }
+  EXPECT_LE(above, 0.01 * aboveBefore) << "power above 80 Hz, filtered / raw";
+}
+
+} // namespace
