@@ -247,7 +247,7 @@ TEST(TopographicLayout, EverySensorHasItsBoxInsideTheViewWithItsNameBesideIt) {
   ASSERT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('|')).toStdString();
   window->setActionCheck(QStringLiteral("AxesArrProjected"), true, true);
   QVornaMainWindow::QVornaEEGView& view = *window->eegView;
-  view.resize(900, 900);
+  view.setFixedSize(900, 900);
   ASSERT_TRUE(QTest::qWaitFor([&] { return view.hasData; }, 2000));
   view.refreshPixmap(nullptr, false);
   const QImage picture = view.grab().toImage();
@@ -266,6 +266,16 @@ TEST(TopographicLayout, EverySensorHasItsBoxInsideTheViewWithItsNameBesideIt) {
     EXPECT_TRUE(inside.contains(box))
         << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
     boxesInPixels << box;
+    // The name (text units: canvas units over the label scale, y down) stands on the box.
+    ASSERT_LT(c, view.sensorLabelRects->size());
+    const QRectF text = (*view.sensorLabelRects)[c];
+    const double k = view.labelScale;
+    const QRectF name =
+        QRectF(view.pixelAtSquareUnits(QPointF(text.left() * k, -text.top() * k)),
+               view.pixelAtSquareUnits(QPointF(text.right() * k, -text.bottom() * k)))
+            .normalized();
+    EXPECT_NEAR(name.bottom(), box.top(), 3.0) << "name above its box";
+    EXPECT_NEAR(name.left(), box.left(), 3.0);
   }
   for (int a = 0; a < n; ++a)
     for (int b = a + 1; b < n; ++b) {
