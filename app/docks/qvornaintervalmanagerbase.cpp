@@ -408,6 +408,9 @@ void QVornaSpanManager::graphLabelMoved(int pixelOffset, QString key) {
       v = 1;
     v = std::min(v, std::max(viewSpanCount, 1));
     viewDragValue = v;
+    // Moving the current-interval marker shows interval maps again.
+    if (!kind.frequency && links.glViewer)
+      links.glViewer->showIntervalMaps();
     if (v != viewApplied) {
       viewApplied = v;
       setCurrentView(v);

@@ -8,6 +8,7 @@
 #include "docks/qvornaintervalmanager.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
+#include "viewer3d/qvornaglviewer.h"
 #include "views/qvornaeegview.h"
 
 #include "data/dataset.h"
@@ -89,6 +90,9 @@ void QVornaNavigator::commitValue(const QString& key, int value) {
     CursorPoint = value;
     updateLayout();
     refreshView();
+    // The scalp map follows the cursor.
+    if (links.glViewer)
+      links.glViewer->showSamples(CursorPoint, CursorPoint);
   } else if (key == QLatin1String("TriggerPoint")) {
     setTriggerPoint(value);
     refreshView();

@@ -69,6 +69,7 @@ void QVornaGLViewer::clearMappingState() {
   sensorFilePath.clear();
   sensorCount = 0;
   scalpMaps.clear();
+  m_sampleSpan = {};
 }
 
 void QVornaGLViewer::deleteDisplayLists() { displayLists = 0; }

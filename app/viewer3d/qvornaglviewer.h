@@ -205,6 +205,23 @@ public:
   void clearDataSetLists();
   // Raised while the EEG view refreshes the baseline: no interpolation runs in between.
   bool interpolationSuspended = false;
+  // The map at chosen samples instead of at an interval: the navigator's cursor (one sample) or
+  // a time selection in the EEG view (the mean of its samples), 1-based and inclusive.
+  struct SampleSpan {
+    int first = 0;
+    int last = 0;
+    bool isSet() const { return first >= 1 && last >= first; }
+  };
+  SampleSpan m_sampleSpan;
+  bool showsSamples() const { return m_sampleSpan.isSet(); }
+  // Maps samples first .. last (either order) of every data set from now on, at once while the
+  // mapper is active; wavelet data keep their interval maps.
+  void showSamples(int first, int last);
+  // Back to the maps of the intervals, at the interval manager's current one.
+  void showIntervalMaps();
+  // What the span maps: per data set one column, each trace's mean over the span's samples of
+  // the values its view matrix averages (the baseline-corrected ones).
+  QList<arma::mat> sampleSpanViews() const;
   // Takes the sensor set of the shown data: angles (one row per sensor, columns theta and phi),
   // their count, the angle columns used and the configuration file (".vcfg" or ".qvcfg").
   void setSensorConfiguration(const arma::mat& angles, int count, int columns, const QString& path);

@@ -63,6 +63,9 @@ int QVornaGLViewer::mapIndexOnShow() const {
 }
 
 int QVornaGLViewer::intervalCount() const {
+  // The map of chosen samples has one column.
+  if (showsSamples())
+    return 1;
   const QVornaIntervalManager* intervals = links.intervalManager;
   if (!intervals)
     return 0;

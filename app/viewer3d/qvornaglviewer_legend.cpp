@@ -139,6 +139,13 @@ QVorna3dHelpers::LatencyInput QVornaGLViewer::latencyInput() const {
     in.valueMode = intervals->meanStatus;
   }
   in.interval = m_displayedInterval;
+  if (showsSamples()) {
+    // The chosen samples read like one custom interval: a time, or the range of a selection.
+    in.custom = true;
+    in.customIntervals = {{m_sampleSpan.first, m_sampleSpan.last}};
+    in.valueMode = 0;
+    in.interval = 1;
+  }
   return in;
 }
 
@@ -157,6 +164,8 @@ void QVornaGLViewer::drawLatency() {
 
 QString QVornaGLViewer::latencyText(bool customIntervals, int valueMode, int index) {
   QVorna3dHelpers::LatencyInput in = latencyInput();
+  if (showsSamples())
+    return QVorna3dHelpers::latencyString(in, true);
   in.custom = customIntervals;
   in.valueMode = valueMode;
   if (customIntervals)

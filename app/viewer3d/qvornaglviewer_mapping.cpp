@@ -75,8 +75,9 @@ void QVornaGLViewer::interpolateScalpPotential() {
     return;
   if (!mainWindow || !mainWindow->isActionChecked(QStringLiteral("ActivateMapper")))
     return;
-  QList<arma::mat> views;
-  if (links.doc)
+  // The chosen samples, or one column per interval.
+  QList<arma::mat> views = sampleSpanViews();
+  if (!showsSamples() && links.doc)
     for (const vornaData::vornaDataSet* set : links.doc->dataSets)
       views << (set ? set->viewMat : arma::mat());
   try {

@@ -71,6 +71,10 @@ void QVornaGLViewer::renderGraphPictures(unsigned graphType) {
   const QVorna3dHelpers::GraphSeriesPlan plan = QVorna3dHelpers::planGraphSeries(
       type, intervals, documentDataSets, stacked, manual, dialog->rowsSubPlotSpin->value(),
       dialog->columnsSubPlotSpin->value());
+  // A series of intervals needs the interval maps; one picture per data set shows the map on
+  // show, of chosen samples too.
+  if (plan.picturesPerSet > 1 && showsSamples())
+    showIntervalMaps();
   // Nothing to show without a data set: no tiles, no bar.
   if (plan.dataSets <= 0 || plan.picturesPerSet <= 0) {
     if (mapper)
@@ -167,6 +171,8 @@ void QVornaGLViewer::renderGraphPictures(unsigned graphType) {
   makeCurrentKeepFramebuffer();
   if (links.intervalManager)
     m_displayedInterval = links.intervalManager->CurrentViewInterval;
+  if (showsSamples())
+    m_displayedInterval = 1;
   m_headColorsDirty = true;
   update();
   if (mapper)

@@ -251,6 +251,8 @@ void QVornaGLViewer::saveSnapshot() {
   makeCurrentKeepFramebuffer();
   if (links.intervalManager)
     m_displayedInterval = links.intervalManager->CurrentViewInterval;
+  if (showsSamples())
+    m_displayedInterval = 1;
   m_headColorsDirty = true;
   if (!m_offscreenRendering)
     update();

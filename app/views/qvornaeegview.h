@@ -217,6 +217,11 @@ public:
   bool selectionVisible = false;
   QRect selection;
   QRect keptSelection;
+  // The panel a time selection of the tiled or projected arrangement runs in (-1: the stacked
+  // one, whose panels share their time axis) and the samples the last selection covered.
+  int selectionPanel = -1;
+  int selectedFirstSample = 0;
+  int selectedLastSample = 0;
   QImage cachedImage;
   QList<QPointF> panelCentres; // canvas fractions -0.5 ... 0.5, y up, one per channel
   QList<QPointF> groupCentres;
@@ -385,6 +390,11 @@ public:
   // arrangement's plot area, under the current zoom level.
   QPointF squareUnitsAt(const QPointF& pos) const;
   QPointF stackUnitsAt(const QPointF& pos) const;
+  // The widget pixel of a point in square units (the inverse of squareUnitsAt).
+  QPointF pixelAtSquareUnits(const QPointF& p) const;
+  // The sample (1-based) under widget column x of channel panel c: in the stacked arrangement
+  // with c = -1, the first visible channel's; 0 when the panel has no time axis.
+  int sampleAtPixel(double x, int c) const;
   // The first of channels 0 .. count-1 whose panel holds p (square units); -1 none.
   int channelPanelAt(const QPointF& p, int count, bool skipGrouped) const;
   // The first visible channel whose label row holds p (stack units); -1 none.

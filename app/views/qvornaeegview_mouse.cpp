@@ -10,6 +10,7 @@
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/logcategory.h"
+#include "viewer3d/qvornaglviewer.h"
 #include "views/qvornaeegviewrawvertnavigator.h"
 
 #include "data/dataset.h"
@@ -79,6 +80,40 @@ QPointF QVornaEEGView::stackUnitsAt(const QPointF& pos) const {
   const double py = std::round(pos.y());
   return {winX + (px - marginLeft) * winW / plotW,
           winTop + (py - stackTop - marginTop) * winH / plotH};
+}
+
+QPointF QVornaEEGView::pixelAtSquareUnits(const QPointF& p) const {
+  const int w = width() - 1;
+  const int h = height() - 1;
+  const int side = std::min(w, h) + 1;
+  const double left = h <= w ? (w - h) / 2 : 0;
+  const double top = h <= w ? 0 : (h - w) / 2;
+  const ZoomRange r = zoomRanges.value(zoomLevel);
+  const double winX = canvasWidth * r.xBegin + canvasLeft;
+  const double winW = canvasWidth * (r.xEnd - r.xBegin);
+  const double winTop = -canvasBottom - (1.0 - r.yEnd) * canvasHeight;
+  const double winH = -canvasHeight * (r.yEnd - r.yBegin);
+  if (winW == 0.0 || winH == 0.0)
+    return {};
+  return {left + (p.x() - winX) * side / winW, top + (p.y() - winTop) * side / winH};
+}
+
+int QVornaEEGView::sampleAtPixel(double x, int c) const {
+  const bool stacked = c < 0;
+  if (stacked)
+    c = firstVisibleChannel;
+  if (c < 0 || c >= channelAxes.size())
+    return 0;
+  const QVornaEEGViewAxes& a = channelAxes[c];
+  if (!a.timeStart || !a.timeEnd || !(a.xScale > 0.0f) || *a.timeEnd < *a.timeStart)
+    return 0;
+  const double units =
+      stacked ? stackUnitsAt(QPointF(x, 0.0)).x() : squareUnitsAt(QPointF(x, 0.0)).x();
+  if (!std::isfinite(units))
+    return 0;
+  // The curve's point j lies at plotRect.left + j * xScale and is sample timeStart + j.
+  const double j = std::round((units - a.plotRect.left()) / double(a.xScale));
+  return int(std::clamp<double>(*a.timeStart + j, *a.timeStart, *a.timeEnd));
 }
 
 int QVornaEEGView::channelPanelAt(const QPointF& p, int count, bool skipGrouped) const {
@@ -215,11 +250,35 @@ void QVornaEEGView::pressLeft(const QPointF& pos, const QPoint& globalPos) {
   }
   if (isChecked("SelectionTypeRubberband"))
     return;
+  if (isChecked("SelectionTypeHorizontal") && !isChecked("AxesArrVertical")) {
+    // In the tiled and projected arrangements a selection runs along the time axis of the
+    // panel pressed on, over that panel's height.
+    if (globalPowerEnlarged || toGroup)
+      return;
+    const int c = toChannel ? zoomedAxesIndex
+                            : channelPanelAt(squareUnitsAt(pos), currentChannelCount(), false);
+    if (c < 0 || c >= channelAxes.size())
+      return;
+    if (!keptSelection.isNull()) {
+      keptSelection = QRect();
+      update();
+    }
+    const QRectF& r = channelAxes[c].plotRect;
+    const double top = pixelAtSquareUnits(QPointF(r.left(), r.top() + r.height())).y();
+    const double bottom = pixelAtSquareUnits(QPointF(r.left(), r.top())).y();
+    const int px = int(std::round(pos.x()));
+    selectionPanel = c;
+    selectionVisible = true;
+    selection = QRect(QPoint(px, int(std::floor(top))), QPoint(px, int(std::ceil(bottom))));
+    updateSelectionArea();
+    return;
+  }
   if (isChecked("SelectionTypeHorizontal") && isChecked("AxesArrVertical")) {
     if (!keptSelection.isNull()) {
       keptSelection = QRect();
       update();
     }
+    selectionPanel = -1;
     selectionVisible = true;
     const int stackTop = stackHeight > 0 ? stackOffset : 0;
     const int plotH = (stackHeight > 0 ? stackHeight : height()) - marginTop - marginBottom;
@@ -357,9 +416,22 @@ void QVornaEEGView::mouseReleaseEvent(QMouseEvent* event) {
     return;
   if (draggingPanel && !selectionVisible)
     finishDrag(event->globalPosition().toPoint());
+  const bool selected = selectionVisible;
   keptSelection = selection;
   selectionVisible = false;
   refreshPixmap(nullptr, false);
+  if (!selected)
+    return;
+  // The scalp map shows the selected samples: their mean, or the one sample of a click.
+  const QRect span = keptSelection.normalized();
+  selectedFirstSample = sampleAtPixel(span.left(), selectionPanel);
+  selectedLastSample = sampleAtPixel(span.right(), selectionPanel);
+  if (selectedFirstSample < 1 || selectedLastSample < 1) {
+    qCInfo(logCategory()) << "time selection: the panel has no time axis; the map stays";
+    return;
+  }
+  if (glViewer)
+    glViewer->showSamples(selectedFirstSample, selectedLastSample);
 }
 
 void QVornaEEGView::mouseDoubleClickEvent(QMouseEvent* event) {

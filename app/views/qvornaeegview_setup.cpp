@@ -506,6 +506,9 @@ void QVornaEEGView::setupAfterAnalysis(int index, const QString& name, bool rest
   const int format = ds ? int(ds->fileFormat) : -1;
   if (viewer && (format == 10 || format == 11 || format == 12 || format == 18))
     viewer->resizeDataSetLists(index + 1);
+  // New data: the map starts at the intervals again until the cursor or a selection moves it.
+  if (viewer && index == 0)
+    viewer->m_sampleSpan = {};
   addDataSetPens(index, greyPen);
   dataSetNames.append(colorNames.value(index));
   if (!first || !ds)

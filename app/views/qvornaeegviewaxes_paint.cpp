@@ -807,12 +807,16 @@ void QVornaEEGViewAxes::paintChannelName(QPainter* painter) {
       (*channelLabelRects)[channelIndex] = bounds;
     return;
   }
-  // Left-aligned, so a box widened to the name's length leaves the name where it was.
+  // Left-aligned, so a box widened to the name's length leaves the name where it was; on the
+  // panel's upper edge, so that the name stands by its own trace, not over the panel above.
   const double width =
       std::max<double>(*channelLabelWidth, textSize(painter, *labelFont, text).width());
+  QRectF bounds;
   drawLabel(*this, painter,
             QRectF(plotRect.left() / ts, -plotRect.bottom() / ts - 3.0 * fh, width, 3.0 * fh),
-            Qt::AlignLeft | Qt::AlignVCenter | kNoClip, text);
+            Qt::AlignLeft | Qt::AlignBottom | kNoClip, text, &bounds);
+  if (channelIndex < channelLabelRects->size())
+    (*channelLabelRects)[channelIndex] = bounds;
 }
 
 void QVornaEEGViewAxes::paintGlobalPowerName(QPainter* painter) {
