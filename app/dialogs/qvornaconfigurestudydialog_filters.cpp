@@ -450,10 +450,11 @@ bool studyFiltersDesigned(QVornaConfigureStudyDialog& dialog) {
   const struct {
     int block;
     const char* name;
-  } filters[] = {{kErperfLowPassBlock, QT_TRANSLATE_NOOP("QVornaConfigureStudyDialog", "low-pass")},
-                 {kErperfHighPassBlock, QT_TRANSLATE_NOOP("QVornaConfigureStudyDialog", "high-pass")},
-                 {kErperfStopBandBlock, QT_TRANSLATE_NOOP("QVornaConfigureStudyDialog", "band-stop")},
-                 {kErperfPassBandBlock, QT_TRANSLATE_NOOP("QVornaConfigureStudyDialog", "band-pass")}};
+  } filters[] = {
+      {kErperfLowPassBlock, QT_TRANSLATE_NOOP("QVornaConfigureStudyDialog", "low-pass")},
+      {kErperfHighPassBlock, QT_TRANSLATE_NOOP("QVornaConfigureStudyDialog", "high-pass")},
+      {kErperfStopBandBlock, QT_TRANSLATE_NOOP("QVornaConfigureStudyDialog", "band-stop")},
+      {kErperfPassBandBlock, QT_TRANSLATE_NOOP("QVornaConfigureStudyDialog", "band-pass")}};
   for (const auto& f : filters) {
     const StudyFilterDesignBlock& block = kStudyFilterDesignBlocks[f.block];
     const auto* group = dialog.findChild<QGroupBox*>(QLatin1String(block.groupName));
@@ -461,7 +462,8 @@ bool studyFiltersDesigned(QVornaConfigureStudyDialog& dialog) {
       continue;
     bool designed = true;
     for (const char* role : {"Num", "Den"}) {
-      const auto* edit = dialog.findChild<QLineEdit*>(QLatin1String(block.stem) + QLatin1String(role));
+      const auto* edit =
+          dialog.findChild<QLineEdit*>(QLatin1String(block.stem) + QLatin1String(role));
       const QString text = edit ? edit->text().trimmed() : QString();
       if (text.isEmpty() || text == QLatin1String("INVALID"))
         designed = false;

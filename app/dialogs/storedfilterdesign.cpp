@@ -101,8 +101,8 @@ struct IirDesign {
   Vector_d b, a;
   Matrix_d sos;
 };
-IirDesign designIir(const QString& family, int order, const Vector_d& wn, double rip0,
-                    double rip1, int code) {
+IirDesign designIir(const QString& family, int order, const Vector_d& wn, double rip0, double rip1,
+                    int code) {
   IirDesign d;
   Vector_c z, p;
   double k = 0.0;
@@ -195,9 +195,8 @@ QString redesign(const StoredFilter& f, double rate, AppliedFilter* out) {
       sos = std::move(d.sos);
     } else {
       b = vornaMath::Fir1(&a, order, wn, typeCode(f.kind), false,
-                          vornaIo::vornaString(f.family.startsWith(QLatin1String("hamming"))
-                                                   ? "hamming"
-                                                   : "kaiser"),
+                          vornaIo::vornaString(
+                              f.family.startsWith(QLatin1String("hamming")) ? "hamming" : "kaiser"),
                           Vector_d(), true);
     }
     out->design =
