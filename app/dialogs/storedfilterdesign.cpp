@@ -163,7 +163,8 @@ QString redesign(const StoredFilter& f, double rate, AppliedFilter* out) {
   if (f.pass.n_elem != edges || f.stop.n_elem != edges)
     return tr("its edges are not stored");
   const double nyquist = 0.5 * rate;
-  for (double e : arma::join_cols(f.pass, f.stop))
+  const Vector_d all = arma::join_cols(f.pass, f.stop);
+  for (double e : all)
     if (!(e > 0.0 && e < nyquist))
       return tr("its edge %1 Hz does not lie between 0 Hz and the Nyquist frequency %2 Hz")
           .arg(g(e), g(nyquist));

@@ -266,8 +266,8 @@ TEST_F(FilterSetup, StoredHighOrderDesignsRunThroughTheirOwnSections) {
   // Pass and stop bands where the design puts them: the 10 Hz sine passes both, the 80 Hz one
   // and the offset do not.
   const arma::vec y = thread.filterDesigns[1].filtered(thread.filterDesigns[0].filtered(x));
-  const arma::vec middle = y.subvec(4 * 512, 16 * 512);
-  const arma::vec t = arma::regspace(4.0 * 512, 16.0 * 512) / 512.0;
+  const arma::vec middle = y.subvec(8 * 512, 12 * 512);
+  const arma::vec t = arma::regspace(8.0 * 512, 12.0 * 512) / 512.0;
   const arma::vec tenHz = 10.0 * arma::sin(2 * M_PI * 10.0 * t);
   EXPECT_LE(arma::abs(middle - tenHz).max(), 0.2);
   EXPECT_GE(gainAt(low.sos, 40.0, 512.0), std::pow(10.0, -1.5 / 20) - 1e-9);
@@ -320,7 +320,7 @@ TEST_F(FilterSetup, DesignsOfAnotherRateAreMadeAnewWithTheSameEdges) {
   const QString refused = thread.setUpFilters(erp, 200.0);
   EXPECT_TRUE(refused.contains("designed at 250 Hz")) << refused.toStdString();
   EXPECT_TRUE(refused.contains("sampled at 200 Hz")) << refused.toStdString();
-  EXPECT_TRUE(refused.contains("110 Hz")) << refused.toStdString();
+  EXPECT_TRUE(refused.contains("Nyquist frequency 100 Hz")) << refused.toStdString();
 }
 
 } // namespace

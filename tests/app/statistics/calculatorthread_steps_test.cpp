@@ -383,7 +383,8 @@ TEST(CalculatorFilters, HighOrderDesignsRunThroughTheirOwnSections) {
       EXPECT_LE(arma::abs(got.row(row).t() - want).max(), 1e-9) << order << " " << row;
     }
     // The 10 Hz sine passes both; the low-pass takes the 80 Hz ones, the high-pass the offsets.
-    const arma::uword first = 4 * 512, last = 16 * 512;
+    // Far from the ends, where the high-pass has settled.
+    const arma::uword first = 8 * 512, last = 12 * 512;
     const arma::rowvec tenHz = 10.0 * arma::sin(2 * M_PI * 10.0 * t.subvec(first, last)).t();
     for (arma::uword row = 0; row < rows.n_rows; ++row) {
       const arma::rowvec middle = got.row(row).cols(first, last);
