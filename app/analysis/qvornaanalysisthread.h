@@ -230,6 +230,8 @@ public:
                                 arma::Col<double>* a) const;
   // "Lowpass filter not fully configured: ..." and its siblings.
   static QString incompleteFilterText(const QString& kind);
+  // One log line per design that was not used as stored (designed anew at the data's rate).
+  void logDesignNotes(const QList<QVornaFilterSet>& designs);
   // --- end of the filter set-up ------------------------------------------------------------------
 
   // Results database: connection and schema, earlier editing, result viewing, stored series.

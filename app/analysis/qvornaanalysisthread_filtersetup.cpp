@@ -4,6 +4,7 @@
 #include "study/qvornadeffieldtable.h"
 
 #include "data/datatrace.h"
+#include "dialogs/storedfilterdesign.h"
 #include "document/qvornadoc.h"
 
 #include <QtCore/QRegularExpression>
@@ -65,12 +66,17 @@ QString QVornaAnalysisThread::setUpFilters(const FilterSetup& setup, double samp
     appendLog({tr("using predefined filter configuration. ")});
     QList<QVornaFilterSet> designs;
     for (const QString& kind : enabled) {
-      arma::Col<double> b, a;
-      if (!storedFilterCoefficients(setup.group, kind, &b, &a))
+      const QVornaDialogs::StoredFilter stored =
+          QVornaDialogs::readStoredFilter(def, setup.group, kind);
+      if (!QVornaDialogs::storedFilterComplete(stored))
         return incompleteFilterText(kind);
-      designs.append(QVornaFilterSet(b, a, setting(def, setup.group, kind, "TypeStr").toString(),
-                                     setting(def, setup.group, kind, "ShortTypeStr").toString()));
+      // Through the design's own sections, at the rate it was made for.
+      QVornaDialogs::AppliedFilter applied = QVornaDialogs::applicableFilter(stored, sampleRate);
+      if (!applied.error.isEmpty())
+        return applied.error;
+      designs.append(std::move(applied.design));
     }
+    logDesignNotes(designs);
     filterDesigns = designs;
     *setup.dialogCanceled = false;
     return {};
@@ -89,8 +95,10 @@ QString QVornaAnalysisThread::setUpFilters(const FilterSetup& setup, double samp
       for (const QString& kind : enabled)
         invalid = invalid || !storedFilterCoefficients(setup.group, kind, &b, &a);
     }
-    if (!invalid)
+    if (!invalid) {
+      logDesignNotes(filterDesigns);
       return {};
+    }
 
     QString reply;
     postGuiTask(
@@ -107,8 +115,10 @@ QString QVornaAnalysisThread::setUpFilters(const FilterSetup& setup, double samp
     if (!again)
       return tr("Analysis cancelled by user.");
     postGuiTask(setup.dialogTask);
-    if (!setup.testDialogDesigns)
+    if (!setup.testDialogDesigns) {
+      logDesignNotes(filterDesigns);
       return {};
+    }
   }
 
   appendLog({tr("auto-configuring filters... ")});
@@ -139,6 +149,12 @@ QString QVornaAnalysisThread::setUpFilters(const FilterSetup& setup, double samp
   appendLog({setup.autoDoneLog});
   *setup.dialogCanceled = false;
   return {};
+}
+
+void QVornaAnalysisThread::logDesignNotes(const QList<QVornaFilterSet>& designs) {
+  for (const QVornaFilterSet& design : designs)
+    if (!design.note.isEmpty())
+      appendLog({design.note.toHtmlEscaped()});
 }
 
 bool QVornaAnalysisThread::applyFilterDesigns(vornaData::vornaDataTrace* trace,

@@ -4,6 +4,7 @@
 #include "data/dataset.h"
 #include "data/datatrace.h"
 #include "dialogs/qvornafiltconfigdialog.h"
+#include "dialogs/storedfilterdesign.h"
 #include "document/qvornadoc.h"
 #include "shell/conversions.h"
 #include "study/qvornadeffieldtable.h"
@@ -90,6 +91,7 @@ bool configureKind(QVornaFiltConfigDialog& dialog, FilterKindState& state,
   state.Num = dialog.numVec;
   state.Den = dialog.denVec;
   state.Sos = dialog.sosMat;
+  state.Note.clear();
   state.Wn = dialog.wnVec;
   const double fPass = ui.FPassSpin->value(), fStop = ui.FStopSpin->value();
   const double fPass2 = ui.FPassSpin2->value(), fStop2 = ui.FStopSpin2->value();
@@ -142,22 +144,42 @@ void loadKind(const QVornaData::QVornaDef& def, const QString& group, const QStr
               QVornaFiltConfigDialog& dialog, FilterKindState& state,
               const FilterKindWidgets& widgets, double sampleRate, int analysisType) {
   auto value = [&](const char* suffix) { return setting(def, group, prefix, suffix); };
+  AppliedFilter applied;
   if (value("Status").toBool()) {
     const QString pixmapPath = storedPicturePath(def, value("Pixmap").toString());
     if (!pixmapPath.isEmpty())
       widgets.graph->setPixmap(QPixmap(pixmapPath));
     else
       showNotConfigured(widgets.graph);
-    // Flag first, so the check does not open the configuration.
-    configuredFlag(dialog, state.kind) = true;
-    widgets.group->setChecked(true);
     state.Num = numbers(value("Num").toString());
     state.Den = numbers(value("Den").toString());
-    // Stored coefficients come without their design: they filter through their own roots.
     state.Sos.reset();
+    state.Note.clear();
     state.ResponsePixmap = QPixmap(pixmapPath);
     state.designAnalysisType = analysisType;
     state.designSampleRate = sampleRate;
+    // The stored design runs through its own sections at the rate it was made for, or is
+    // designed anew at this rate; one that can be neither waits for a design here.
+    const StoredFilter stored = readStoredFilter(def, group, state.kind);
+    if (storedFilterComplete(stored))
+      applied = applicableFilter(stored, sampleRate);
+    const bool usable = applied.error.isEmpty();
+    if (usable) {
+      state.Num = applied.design.b;
+      state.Den = applied.design.a;
+      state.Sos = applied.design.sos;
+      state.Note = applied.note;
+      widgets.graph->setToolTip(QString());
+    } else {
+      state.Num.reset();
+      state.Den.reset();
+      state.designAnalysisType = -1;
+      showNotConfigured(widgets.graph);
+      widgets.graph->setToolTip(applied.error);
+    }
+    // Flag first, so the check does not open the configuration.
+    configuredFlag(dialog, state.kind) = usable;
+    widgets.group->setChecked(usable);
   }
   widgets.typeLabel->setText(QStringLiteral("Type: ") + value("Type").toString());
   const bool band = isBand(state.kind);
@@ -182,6 +204,12 @@ void loadKind(const QVornaData::QVornaDef& def, const QString& group, const QStr
   state.ShortTypeStr = value("ShortTypeStr").toString();
   state.Wn = numbers(value("Wn").toString());
   state.Order = value("Order").toInt();
+  if (applied.error.isEmpty() && applied.order > 0) {
+    state.TypeStr = applied.design.typeStr;
+    state.Wn = applied.wn;
+    state.Order = applied.order;
+    widgets.orderLabel->setText(QStringLiteral("Order: ") + QString::number(applied.order));
+  }
   state.AutoOrderStatus = value("AutoOrderStatus").toBool();
   state.Type = value("Type").toString();
 }

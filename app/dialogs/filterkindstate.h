@@ -32,7 +32,7 @@ struct FilterKindState {
   Vector_d DefFreq;
   Vector_d DefRip; // [APass, AStop] in dB
   Vector_d Num, Den, Wn;
-  Matrix_d Sos; // the design's sections; empty for FIR and stored designs
+  Matrix_d Sos; // the design's sections; empty for FIR designs
   int Order = 4;
   bool AutoOrderStatus = false;
   QString Type = QStringLiteral("butterworth (IIR)");
@@ -43,8 +43,13 @@ struct FilterKindState {
   int designAnalysisType = -1;
   double designSampleRate = 0.0;
 
+  // A stored design loaded at another rate is designed anew; the log says so.
+  QString Note;
+
   QVornaFilterSet filterSet() const {
-    return QVornaFilterSet(Num, Den, TypeStr, ShortTypeStr, Sos);
+    QVornaFilterSet set(Num, Den, TypeStr, ShortTypeStr, Sos);
+    set.note = Note;
+    return set;
   }
 };
 

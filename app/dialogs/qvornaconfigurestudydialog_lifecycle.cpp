@@ -5,6 +5,7 @@
 
 #include "data/sensorconfigfiles.h"
 #include "dialogs/dialoggeometry.h"
+#include "dialogs/studyfilterblocks.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/applicationsettings.h"
@@ -72,6 +73,10 @@ bool QVornaConfigureStudyDialog::applyAndStore() {
 void QVornaConfigureStudyDialog::OnOK() {
   // The form's own connection has closed the window already; an unwritten file keeps it open,
   // with the changes still pending.
+  if (!studyFiltersDesigned(*this)) {
+    show();
+    return;
+  }
   if (!applyAndStore()) {
     show();
     return;

@@ -29,6 +29,9 @@ public:
   double width = 0.0;    // spatial designs only; 0 in temporal ones
   QString typeStr;
   QString shortTypeStr;
+  // What became of a stored design on its way here (designed anew at the data's rate), for the
+  // log; empty when it is used as stored or was designed here.
+  QString note;
 
   // The zero-phase filtering of a temporal design (vornaMath::FBFilterDesign): through its
   // sections, through b / a for a FIR design, else through sections from the roots of b / a.

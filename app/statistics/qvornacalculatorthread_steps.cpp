@@ -4,7 +4,9 @@
 #include "statistics/qvornacalculatorthread.h"
 
 #include "analysis/qvornaanalysisthread.h"
+#include "dialogs/storedfilterdesign.h"
 #include "document/qvornadoc.h"
+#include "dsp/filtering/sectionfilter.h"
 #include "dsp/filtering/zerophasefilter.h"
 #include "shell/conversions.h"
 #include "shell/names.h"
@@ -103,13 +105,32 @@ void QVornaCalculatorThread::filterDataSets(const QString& kind, const QString& 
   if (numerator == QLatin1String("INVALID") || denominator == QLatin1String("INVALID") ||
       b.is_empty() || a.is_empty())
     throw std::runtime_error(QVornaAnalysisThread::incompleteFilterText(kind).toStdString());
-  // The row kernel runs adjacent sensors side by side in the matrix itself (sensors x samples),
-  // without transposed copies. It checks the matrix before it changes a value, so a failing
-  // matrix keeps its data.
+  // An IIR design runs through the sections its stored parameters rebuild: the sections of
+  // the roots of a high-order b / a are not the design, and a recursion over b / a loses it.
+  QVornaDialogs::StoredFilter stored =
+      QVornaDialogs::readStoredFilter(settings(), QStringLiteral("CALCULATE"), kind);
+  stored.num = numerator;
+  stored.den = denominator;
+  const QVornaDialogs::AppliedFilter applied = QVornaDialogs::applicableFilter(stored, 0.0);
+  if (!applied.error.isEmpty())
+    throw std::runtime_error(applied.error.toStdString());
+  if (!applied.note.isEmpty())
+    appendLog({applied.note});
+  const QVornaFilterSet& design = applied.design;
   for (arma::Mat<double>& m : *fileMatrices) {
     if (m.n_rows > 0) {
       try {
-        vornaMath::FBFilterMRowsInPlace(b, a, m);
+        if (design.sos.is_empty()) {
+          // The row kernel runs adjacent sensors side by side in the matrix itself (sensors x
+          // samples), without transposed copies. It checks the matrix before it changes a
+          // value, so a failing matrix keeps its data.
+          vornaMath::FBFilterMRowsInPlace(b, a, m);
+        } else {
+          // The sections filter columns; a failure leaves m as it was.
+          arma::Mat<double> columns = m.t();
+          vornaMath::FBFilterSectionsColumnsInPlace(design.sos, columns);
+          m = columns.t();
+        }
       } catch (const char* text) {
         // The library throws its texts bare; the run reports only exceptions that carry one.
         throw std::runtime_error(text);

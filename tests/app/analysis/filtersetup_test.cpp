@@ -5,13 +5,81 @@
 #include "analysis/qvornaanalysisthread.h"
 #include "analysisthreadtest.h"
 #include "document/qvornadoc.h"
+#include "dsp/filtering/sectionfilter.h"
+#include "dsp/iir/butterworth.h"
+#include "dsp/iir/zpkdesign.h"
+#include "shell/conversions.h"
 #include "taskresponder.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using QVornaDataProcessing::QVornaAnalysisThread;
 
 namespace {
+
+// A Butterworth design as the configuration pages store it when designed at `rate`: the order
+// estimated from the edges with half the pass ripple (the filter runs twice), the coefficients
+// and cut-offs as full-precision texts. The sections are the design's own.
+struct PageDesign {
+  int order = 0;
+  arma::vec wn;
+  arma::mat sos;
+};
+PageDesign storeButterworth(QVornaData::QVornaDef& def, const QString& kind, double rate) {
+  const bool low = kind == QLatin1String("LowPass");
+  const double fPass = low ? def.ERPERF_FilterLowPassFPass : def.ERPERF_FilterHighPassFPass;
+  const double fStop = low ? def.ERPERF_FilterLowPassFStop : def.ERPERF_FilterHighPassFStop;
+  const double rPass = low ? def.ERPERF_FilterLowPassRPass : def.ERPERF_FilterHighPassRPass;
+  const double rStop = low ? def.ERPERF_FilterLowPassRStop : def.ERPERF_FilterHighPassRStop;
+  PageDesign d;
+  d.order = vornaMath::ButterOrder(&d.wn, arma::vec{fPass / (rate / 2)},
+                                   arma::vec{fStop / (rate / 2)}, 0.5 * rPass, rStop);
+  const int type = low ? 1 : 3;
+  arma::vec a;
+  const arma::vec b = vornaMath::Butterworth(&a, d.order, d.wn, type);
+  arma::cx_vec p;
+  double k = 0.0;
+  const arma::cx_vec z = vornaMath::ButterworthZeroPole(&p, &k, d.order, d.wn, type);
+  d.sos = vornaMath::ZeroPoleGainToSections(z, p, k);
+  const QString typeStr = QString::number(fPass) + QStringLiteral("hz ") +
+                          QString::number(d.order) + QStringLiteral(" order butterworth (IIR) ") +
+                          kind.toLower();
+  const QString code = (low ? QStringLiteral("fl") : QStringLiteral("fh")) + QString::number(fPass);
+  if (low) {
+    def.ERPERF_FilterLowPassStatus = true;
+    def.ERPERF_FilterLowPassAutoOrderStatus = true;
+    def.ERPERF_FilterLowPassOrder = d.order;
+    def.ERPERF_FilterLowPassWn = vectorToString(d.wn);
+    def.ERPERF_FilterLowPassNum = vectorToString(b);
+    def.ERPERF_FilterLowPassDen = vectorToString(a);
+    def.ERPERF_FilterLowPassTypeStr = typeStr;
+    def.ERPERF_FilterLowPassShortTypeStr = code;
+  } else {
+    def.ERPERF_FilterHighPassStatus = true;
+    def.ERPERF_FilterHighPassAutoOrderStatus = true;
+    def.ERPERF_FilterHighPassOrder = d.order;
+    def.ERPERF_FilterHighPassWn = vectorToString(d.wn);
+    def.ERPERF_FilterHighPassNum = vectorToString(b);
+    def.ERPERF_FilterHighPassDen = vectorToString(a);
+    def.ERPERF_FilterHighPassTypeStr = typeStr;
+    def.ERPERF_FilterHighPassShortTypeStr = code;
+  }
+  return d;
+}
+
+// The one-pass gain of sections at f Hz.
+double gainAt(const arma::mat& sos, double f, double rate) {
+  return std::abs(vornaMath::SectionsFrequencyResponse(sos, -1, rate, arma::vec{f})(0));
+}
+
+// Sines of 0.2, 10 and 80 Hz over 20 s with an offset.
+arma::vec testSignal(double rate) {
+  const arma::vec t = arma::regspace(0.0, 20.0 * rate - 1.0) / rate;
+  return 50.0 + 20.0 * arma::sin(2 * M_PI * 0.2 * t) + 10.0 * arma::sin(2 * M_PI * 10.0 * t) +
+         5.0 * arma::sin(2 * M_PI * 80.0 * t);
+}
 
 class FilterSetup : public ::testing::Test {
 protected:
@@ -171,6 +239,88 @@ TEST_F(FilterSetup, StoredSettingsAreTestedAfterTheDialogWhenDesignsAreNotTested
   responder.tasks.clear();
   EXPECT_EQ(thread.setUpFilters(erp, 500.0), QString());
   EXPECT_EQ(responder.tasks, QStringList{"ERPERF_ConfigureFilter"});
+}
+
+TEST_F(FilterSetup, StoredHighOrderDesignsRunThroughTheirOwnSections) {
+  // The orders that failed as b / a: a 24th-order low-pass and a 9th-order high-pass at 512 Hz.
+  QVornaData::QVornaDef& def = thread.studyDefinition;
+  def.ERPERF_FilterPromptForSettingsStatus = false;
+  def.ERPERF_GeneralSampleRate = 512;
+  const PageDesign low = storeButterworth(def, QStringLiteral("LowPass"), 512.0);
+  const PageDesign high = storeButterworth(def, QStringLiteral("HighPass"), 512.0);
+  EXPECT_EQ(low.order, 24);
+  EXPECT_EQ(high.order, 9);
+  ASSERT_EQ(thread.setUpFilters(erp, 512.0), QString());
+  ASSERT_EQ(thread.filterDesigns.size(), 2);
+  EXPECT_EQ(channel.logLines, QStringList{"using predefined filter configuration. "});
+  const PageDesign* own[] = {&low, &high};
+  const arma::vec x = testSignal(512.0);
+  for (int i = 0; i < 2; ++i) {
+    const QVornaFilterSet& design = thread.filterDesigns[i];
+    ASSERT_FALSE(design.sos.is_empty()) << i;
+    EXPECT_TRUE(vornaMath::SectionsStable(design.sos));
+    const arma::vec y = design.filtered(x);
+    ASSERT_TRUE(y.is_finite()) << i;
+    EXPECT_LE(arma::abs(y - vornaMath::FBFilterSections(own[i]->sos, x)).max(), 1e-9) << i;
+  }
+  // Pass and stop bands where the design puts them: the 10 Hz sine passes both, the 80 Hz one
+  // and the offset do not.
+  const arma::vec y = thread.filterDesigns[1].filtered(thread.filterDesigns[0].filtered(x));
+  const arma::vec middle = y.subvec(8 * 512, 12 * 512);
+  const arma::vec t = arma::regspace(8.0 * 512, 12.0 * 512) / 512.0;
+  const arma::vec tenHz = 10.0 * arma::sin(2 * M_PI * 10.0 * t);
+  EXPECT_LE(arma::abs(middle - tenHz).max(), 0.2);
+  EXPECT_GE(gainAt(low.sos, 40.0, 512.0), std::pow(10.0, -1.5 / 20) - 1e-9);
+  EXPECT_LE(gainAt(low.sos, 50.0, 512.0), std::pow(10.0, -45.0 / 20) + 1e-9);
+  EXPECT_GE(gainAt(high.sos, 1.0, 512.0), std::pow(10.0, -1.5 / 20) - 1e-9);
+  EXPECT_LE(gainAt(high.sos, 0.5, 512.0), std::pow(10.0, -45.0 / 20) + 1e-9);
+}
+
+TEST_F(FilterSetup, DesignsOfAnotherRateAreMadeAnewWithTheSameEdges) {
+  QVornaData::QVornaDef& def = thread.studyDefinition;
+  def.ERPERF_FilterPromptForSettingsStatus = false;
+  // Designed on the configuration page at the study's 250 Hz.
+  ASSERT_EQ(def.ERPERF_GeneralSampleRate, 250);
+  def.ERPERF_FilterLowPassFPass = 30.0;
+  def.ERPERF_FilterLowPassFStop = 40.0;
+  storeButterworth(def, QStringLiteral("LowPass"), 250.0);
+  storeButterworth(def, QStringLiteral("HighPass"), 250.0);
+  for (const double rate : {512.0, 2048.0}) {
+    channel.logLines.clear();
+    ASSERT_EQ(thread.setUpFilters(erp, rate), QString()) << rate;
+    ASSERT_EQ(thread.filterDesigns.size(), 2);
+    const QString r = QString::number(rate);
+    const QStringList notes = {
+        "the stored low-pass filter was designed at 250 Hz; the data are sampled at " + r +
+            " Hz: designed anew at " + r + " Hz with the same edges 30/40 Hz as " +
+            thread.filterDesigns[0].typeStr + ".",
+        "the stored high-pass filter was designed at 250 Hz; the data are sampled at " + r +
+            " Hz: designed anew at " + r + " Hz with the same edges 1/0.5 Hz as " +
+            thread.filterDesigns[1].typeStr + "."};
+    EXPECT_EQ(channel.logLines.mid(1), notes);
+    for (const QVornaFilterSet& design : thread.filterDesigns)
+      EXPECT_TRUE(vornaMath::SectionsStable(design.sos)) << rate;
+    const arma::mat& lowSos = thread.filterDesigns[0].sos;
+    const arma::mat& highSos = thread.filterDesigns[1].sos;
+    // The edges in Hz hold at the data's rate.
+    EXPECT_GE(gainAt(lowSos, 30.0, rate), std::pow(10.0, -1.5 / 20) - 1e-9) << rate;
+    EXPECT_LE(gainAt(lowSos, 40.0, rate), std::pow(10.0, -45.0 / 20) + 1e-9) << rate;
+    EXPECT_GE(gainAt(highSos, 1.0, rate), std::pow(10.0, -1.5 / 20) - 1e-9) << rate;
+    EXPECT_LE(gainAt(highSos, 0.5, rate), std::pow(10.0, -45.0 / 20) + 1e-9) << rate;
+    EXPECT_TRUE(thread.filterDesigns[0].typeStr.startsWith("30hz ")) << rate;
+    EXPECT_EQ(thread.filterDesigns[0].shortTypeStr, QStringLiteral("fl30"));
+  }
+
+  // An edge above the data's Nyquist frequency cannot be designed anew: refused, naming both
+  // rates.
+  def.ERPERF_FilterHighPassStatus = false;
+  def.ERPERF_FilterLowPassFPass = 100.0;
+  def.ERPERF_FilterLowPassFStop = 110.0;
+  storeButterworth(def, QStringLiteral("LowPass"), 250.0);
+  const QString refused = thread.setUpFilters(erp, 200.0);
+  EXPECT_TRUE(refused.contains("designed at 250 Hz")) << refused.toStdString();
+  EXPECT_TRUE(refused.contains("sampled at 200 Hz")) << refused.toStdString();
+  EXPECT_TRUE(refused.contains("Nyquist frequency 100 Hz")) << refused.toStdString();
 }
 
 } // namespace

@@ -265,6 +265,37 @@ TEST_F(StudyDialogLifeCycle, AnUnwritableStudyFileIsReportedAndTheDocumentAndDia
   }
 }
 
+TEST_F(StudyDialogLifeCycle, OkRefusesAnErpFilterSwitchedOnButNeverDesigned) {
+  // Switched on in an earlier visit, never designed: the batch would refuse it at its filter
+  // stage, file after file.
+  document().ERPERF_FilterHighPassStatus = true;
+  document().ERPERF_FilterHighPassNum = QStringLiteral("INVALID");
+  ASSERT_TRUE(study->save());
+  open();
+  QVornaConfigureStudyDialog& d = dialog();
+  ASSERT_TRUE(d.ERPERF_HighPassGroup->isChecked());
+  edit(QStringLiteral("pending"));
+  {
+    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+    d.buttonOk->click();
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_EQ(boxes.texts.front(),
+              QStringLiteral("The ERP/ERF high-pass filter is switched on but has not been "
+                             "designed. Design it with its Configure button, or switch it off."));
+  }
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_EQ(readStudyFile(study->definitionPath()).ECG_ChannelName, "lead I");
+  EXPECT_EQ(document().ECG_ChannelName, "lead I");
+
+  // Switched off, the same OK goes through.
+  d.ERPERF_HighPassGroup->setChecked(false);
+  vornaTest::BoxAnswers none(QMessageBox::Ok);
+  d.buttonOk->click();
+  EXPECT_TRUE(none.texts.isEmpty());
+  EXPECT_FALSE(d.isVisible());
+  EXPECT_EQ(readStudyFile(study->definitionPath()).ECG_ChannelName, "pending");
+}
+
 TEST_F(StudyDialogLifeCycle, OkLeavesADocumentThatHoldsAnotherStudyAlone) {
   open();
   const QString first = study->definitionPath();

@@ -9,6 +9,10 @@
 #include "dialogs/qvornafiltdialog.h"
 #include "dialogs/qvornalowpassfiltdialog.h"
 #include "document/qvornadoc.h"
+#include "dsp/filtering/sectionfilter.h"
+#include "dsp/iir/butterworth.h"
+#include "dsp/iir/zpkdesign.h"
+#include "shell/conversions.h"
 #include "shell/names.h"
 #include "vornaapptest.h"
 
@@ -215,6 +219,52 @@ TEST_F(FilterDialogs, AnEnabledStudyFilterIsLoadedWithoutOpeningTheDesign) {
   EXPECT_EQ(thread.filterDesigns[0].shortTypeStr, QStringLiteral("fh0.5"));
   EXPECT_TRUE(
       arma::approx_equal(thread.filterDesigns[0].a, arma::vec{1, -0.8, 0}, "absdiff", 1e-15));
+}
+
+TEST_F(FilterDialogs, AStoredDesignRunsThroughItsSectionsAtItsRateAndIsMadeAnewAtAnother) {
+  // A 9th-order high-pass as the study's page designs it at its 250 Hz.
+  QVornaData::QVornaDef& def = doc.studyDefinition;
+  arma::vec wn;
+  const int order =
+      vornaMath::ButterOrder(&wn, arma::vec{1.0 / 125}, arma::vec{0.5 / 125}, 1.5, 45);
+  arma::vec a;
+  const arma::vec b = vornaMath::Butterworth(&a, order, wn, 3);
+  arma::cx_vec p;
+  double k = 0.0;
+  const arma::cx_vec z = vornaMath::ButterworthZeroPole(&p, &k, order, wn, 3);
+  const arma::mat sos = vornaMath::ZeroPoleGainToSections(z, p, k);
+  def.ERPERF_FilterHighPassStatus = true;
+  def.ERPERF_FilterHighPassAutoOrderStatus = true;
+  def.ERPERF_FilterHighPassOrder = order;
+  def.ERPERF_FilterHighPassWn = vectorToString(wn);
+  def.ERPERF_FilterHighPassNum = vectorToString(b);
+  def.ERPERF_FilterHighPassDen = vectorToString(a);
+  def.ERPERF_FilterHighPassTypeStr = "1hz highpass";
+  def.ERPERF_FilterHighPassShortTypeStr = "fh1";
+  def.ERPERF_FilterHighPassPixmap = "";
+
+  setRate(250);
+  runTask(QVorna::ERPERF, [](QVornaFiltDialog& d) { d.accept(); });
+  ASSERT_EQ(thread.filterDesigns.size(), 1);
+  EXPECT_TRUE(arma::approx_equal(thread.filterDesigns[0].sos, sos, "absdiff", 0.0));
+  EXPECT_TRUE(thread.filterDesigns[0].note.isEmpty());
+
+  setRate(512);
+  runTask(QVorna::ERPERF, [](QVornaFiltDialog& d) {
+    EXPECT_TRUE(d.ui.highPassGroup->isChecked());
+    d.accept();
+  });
+  ASSERT_EQ(thread.filterDesigns.size(), 1);
+  const QVornaFilterSet& made = thread.filterDesigns[0];
+  EXPECT_TRUE(made.note.contains("designed at 250 Hz; the data are sampled at 512 Hz"))
+      << made.note.toStdString();
+  EXPECT_TRUE(vornaMath::SectionsStable(made.sos));
+  const auto gain = [&](double f) {
+    return std::abs(vornaMath::SectionsFrequencyResponse(made.sos, -1, 512.0, arma::vec{f})(0));
+  };
+  EXPECT_GE(gain(1.0), std::pow(10.0, -1.5 / 20) - 1e-9);
+  EXPECT_LE(gain(0.5), std::pow(10.0, -45.0 / 20) + 1e-9);
+  EXPECT_EQ(made.shortTypeStr, QStringLiteral("fh1"));
 }
 
 TEST_F(FilterDialogs, AnEcgDesignNeverReachesAnErpRunOrAnotherSampleRate) {

@@ -1,6 +1,10 @@
 // The calculator's in-place steps on evoked data: baseline (averaged and wavelet data),
 // calibration, the zero-phase filters against scipy and the derivatives.
 #include "calculatorrun.h"
+#include "dsp/filtering/sectionfilter.h"
+#include "dsp/iir/butterworth.h"
+#include "dsp/iir/zpkdesign.h"
+#include "shell/conversions.h"
 #include "shell/names.h"
 
 #include <gtest/gtest.h>
@@ -324,6 +328,74 @@ TEST(CalculatorFilters, UnusableFiltersEndTheRunWithTheirReason) {
     }
     EXPECT_EQ(r.logLines.value(0), QStringLiteral("filtering ( notch ) ..."));
     EXPECT_TRUE(sameMatrix(r.matrix(1), shortRows));
+  }
+}
+
+TEST(CalculatorFilters, HighOrderDesignsRunThroughTheirOwnSections) {
+  // The designs whose b / a no longer hold them: a 24th-order low-pass and a 9th-order
+  // high-pass at 512 Hz, stored with their order and cut-offs as the filter pages store them.
+  const double rate = 512.0;
+  const arma::vec t = arma::regspace(0.0, 20.0 * rate - 1.0) / rate;
+  arma::mat rows(3, t.n_elem);
+  for (arma::uword r = 0; r < rows.n_rows; ++r)
+    rows.row(r) = (40.0 * r + 10.0 * arma::sin(2 * M_PI * 10.0 * t) +
+                   5.0 * arma::sin(2 * M_PI * (80.0 + r) * t))
+                      .t();
+  struct Case {
+    bool low;
+    double fPass, fStop;
+    int order;
+  } cases[] = {{true, 40.0, 50.0, 24}, {false, 1.0, 0.5, 9}};
+  for (const Case& c : cases) {
+    arma::vec wn;
+    const int order = vornaMath::ButterOrder(&wn, arma::vec{c.fPass / (rate / 2)},
+                                             arma::vec{c.fStop / (rate / 2)}, 1.5, 45.0);
+    ASSERT_EQ(order, c.order);
+    const int type = c.low ? 1 : 3;
+    arma::vec a;
+    const arma::vec b = vornaMath::Butterworth(&a, order, wn, type);
+    arma::cx_vec p;
+    double k = 0.0;
+    const arma::cx_vec z = vornaMath::ButterworthZeroPole(&p, &k, order, wn, type);
+    const arma::mat sos = vornaMath::ZeroPoleGainToSections(z, p, k);
+
+    StepRun r({rows});
+    QVornaData::QVornaDef& d = r.settings();
+    if (c.low) {
+      d.CALCULATE_FilterLowPassOrder = order;
+      d.CALCULATE_FilterLowPassWn = vectorToString(wn);
+      d.CALCULATE_FilterLowPassNum = vectorToString(b);
+      d.CALCULATE_FilterLowPassDen = vectorToString(a);
+      d.CALCULATE_FilterLowPassTypeStr = QStringLiteral("low");
+      r.thread.lowPassFilterDataSets();
+    } else {
+      d.CALCULATE_FilterHighPassOrder = order;
+      d.CALCULATE_FilterHighPassWn = vectorToString(wn);
+      d.CALCULATE_FilterHighPassNum = vectorToString(b);
+      d.CALCULATE_FilterHighPassDen = vectorToString(a);
+      d.CALCULATE_FilterHighPassTypeStr = QStringLiteral("high");
+      r.thread.highPassFilterDataSets();
+    }
+    const arma::mat& got = r.matrix(0);
+    ASSERT_TRUE(got.is_finite()) << order;
+    for (arma::uword row = 0; row < rows.n_rows; ++row) {
+      const arma::vec want = vornaMath::FBFilterSections(sos, rows.row(row).t());
+      EXPECT_LE(arma::abs(got.row(row).t() - want).max(), 1e-9) << order << " " << row;
+    }
+    // The 10 Hz sine passes both; the low-pass takes the 80 Hz ones, the high-pass the offsets.
+    // Far from the ends, where the high-pass has settled.
+    const arma::uword first = 8 * 512, last = 12 * 512;
+    const arma::rowvec tenHz = 10.0 * arma::sin(2 * M_PI * 10.0 * t.subvec(first, last)).t();
+    for (arma::uword row = 0; row < rows.n_rows; ++row) {
+      const arma::rowvec middle = got.row(row).cols(first, last);
+      const arma::rowvec rest = c.low ? arma::rowvec(middle - 40.0 * row) : arma::rowvec(middle);
+      const arma::rowvec residue =
+          c.low
+              ? arma::rowvec(rest - tenHz)
+              : arma::rowvec(rest - tenHz -
+                             5.0 * arma::sin(2 * M_PI * (80.0 + row) * t.subvec(first, last)).t());
+      EXPECT_LE(arma::abs(residue).max(), 0.05) << order << " " << row;
+    }
   }
 }
 

@@ -1,0 +1,62 @@
+#pragma once
+// A temporal filter as the study definition keeps it (its design parameters beside its
+// transfer-function coefficients) and the design the engines filter with: the sections of the
+// design's own zeros, poles and gain, at the rate it was made for. The coefficients of a
+// high-order design lose it in double precision, so sections made from their roots are not the
+// design; and the same coefficients at another sampling rate are another filter.
+
+#include "dialogs/qvornafilterset.h"
+#include "matrix/matrixtypes.h"
+
+#include <QtCore/QString>
+
+namespace QVornaData {
+class QVornaDef;
+}
+
+namespace QVornaDialogs {
+
+struct StoredFilter {
+  QString kind;   // "LowPass", "HighPass", "StopBand" or "PassBand"
+  QString family; // "butterworth (IIR)", "elliptic (IIR)", "hamming (FIR)" or "kaiser (FIR)"
+  int order = 0;
+  bool autoOrder = false;
+  Vector_d pass, stop;             // edges in Hz: one each, or the lower and the upper edge
+  double rPass = 0.0, rStop = 0.0; // dB, as the dialogs show them
+  Vector_d wn;                     // the normalised cut-offs the design was given
+  QString num, den;                // the coefficient texts
+  QString typeStr, shortTypeStr;
+  double sampleRate = 0.0; // Hz the group's configuration pages design at; 0 when unknown
+};
+
+// The rate a group's configuration pages design its filters at: ERPERF_GeneralSampleRate,
+// ECG_AnalysisSampleRate or EDA_AnalysisSampleRate; 0 for any other group.
+double groupDesignRate(const QVornaData::QVornaDef& def, const QString& group);
+
+// The kind's settings "<group>_Filter<kind>...", with the group's design rate.
+StoredFilter readStoredFilter(const QVornaData::QVornaDef& def, const QString& group,
+                              const QString& kind);
+
+// Whether both coefficient texts hold numbers and neither is "INVALID".
+bool storedFilterComplete(const StoredFilter& filter);
+
+struct AppliedFilter {
+  QVornaFilterSet design; // valid when error is empty
+  int order = 0;          // of a design made anew (0 when the stored one is used)
+  Vector_d wn;            // its normalised cut-offs
+  QString note;           // one log line when the stored design was not used as it stands
+  QString error;          // why the filter cannot be applied
+};
+
+// What a complete stored filter filters a signal of sampleRate Hz with (0: the rate is not
+// checked). The rate it was made at is the one (of the data, else of the configuration pages)
+// at which the configuration dialog's computation from its stored edges, ripples, family and
+// order setting gives its coefficients; when none does but its stored order and cut-offs do,
+// the pages' rate. At that rate an IIR design runs through the sections of its own zeros, poles
+// and gain; a FIR one, or a low-order one its parameters do not describe, through its
+// coefficients. At any other rate, or when the parameters of a higher order describe nothing,
+// it is designed anew at sampleRate from its edges (note says so), or refused (error names both
+// rates).
+AppliedFilter applicableFilter(const StoredFilter& filter, double sampleRate);
+
+} // namespace QVornaDialogs
