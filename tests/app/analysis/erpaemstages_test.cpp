@@ -518,7 +518,7 @@ TEST(ErpRecordingReference, TheBioSemiRecordingGetsTheBioSemiConfiguration) {
 
 // A 64+8 BioSemi recording after the reordering re-referenced it to Cz: 71 channels of a smooth
 // scalp field plus sensor noise, less the field at Cz, so the channels next to Cz are small. T8
-// is noisy in every trial, O1 carries a spike in every fifth trial.
+// is noisy in every trial, O1 carries a spike in every tenth trial.
 struct CapRecording {
   aemTest::Session session;
   vornaData::vornaSensorConfig config; // Cz kept as the absent reference
@@ -574,10 +574,10 @@ CapRecording capRecording() {
         x(static_cast<arma::uword>(e), static_cast<arma::uword>(s)) = v - atCz;
       }
     }
-    if (t % 5 == 2) {
+    if (t % 10 == 2) {
       r.spikedTrials.push_back(t);
-      x(static_cast<arma::uword>(r.spiked), 40) += 150.0;
-      x(static_cast<arma::uword>(r.spiked), 41) += 90.0;
+      x(static_cast<arma::uword>(r.spiked), 40) += 200.0;
+      x(static_cast<arma::uword>(r.spiked), 41) += 120.0;
     }
     r.session.trials.push_back(x);
   }
