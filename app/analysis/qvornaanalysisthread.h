@@ -533,6 +533,12 @@ public:
   // The weights file of an editing matrix: ".aem.ar"/".AEM.AR" at the end of the file name become
   // ".AR.WE", ".aem"/".AEM" ".WE"; empty for a name without a matrix suffix. The dialog's rule.
   static QString editingWeightsPath(const QString& aemPath);
+  // True when the configuration names the recording reference that the average-reference pass
+  // adds as its last channel: a sensor absent from the raw file or a non-zero reference weight.
+  static bool designatesRecordingReference(const vornaData::vornaSensorConfig& config);
+  // Removes the bad-channel files (".<n>est", ".AEM.AWE") that an earlier run left beside the
+  // session file, so that a run reads only the status files it writes itself.
+  static void removeEarlierBadChannelFiles(const QString& sessionPath);
   // The artefact parameters (largest absolute value, standard deviation, largest step) of every
   // channel in every trial of the session file into its ".AEM" file (".AEM.AR" with an average
   // reference, re-referenced over the channels the ".est" and ".AWE" files keep). Sets

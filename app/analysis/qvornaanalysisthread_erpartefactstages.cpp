@@ -5,7 +5,10 @@
 #include "document/qvornadoc.h"
 #include "shell/logcategory.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QRegularExpression>
 
 #include <algorithm>
 #include <functional>
@@ -86,6 +89,27 @@ QString QVornaAnalysisThread::editingWeightsPath(const QString& aemPath) {
   return QVornaDialogs::EditAem::companionNames(aemPath, 0).weFilePath;
 }
 
+bool QVornaAnalysisThread::designatesRecordingReference(
+    const vornaData::vornaSensorConfig& config) {
+  return config.NSensorsNotInRawFile > 0 ||
+         std::any_of(config.SensorRefWeight.begin(), config.SensorRefWeight.end(),
+                     [](double w) { return w != 0.0; });
+}
+
+void QVornaAnalysisThread::removeEarlierBadChannelFiles(const QString& sessionPath) {
+  const QFileInfo session(sessionPath);
+  const QDir folder = session.absoluteDir();
+  const QRegularExpression estName(QStringLiteral("^") +
+                                   QRegularExpression::escape(session.fileName()) +
+                                   QStringLiteral("\\.[0-9]+est$"));
+  const QStringList found = folder.entryList({session.fileName() + QStringLiteral(".*est")},
+                                             QDir::Files | QDir::CaseSensitive);
+  for (const QString& name : found)
+    if (estName.match(name).hasMatch())
+      QFile::remove(folder.filePath(name));
+  QFile::remove(sessionPath + QStringLiteral(".AEM.AWE"));
+}
+
 QString QVornaAnalysisThread::runErpStage4(bool& canceled, int /*fileIndex*/) {
   const QVornaData::QVornaDef& def = studyDefinition;
   if (!def.ERPERF_ArtefactsPromptForSettingsStatus) {
@@ -127,6 +151,12 @@ QString QVornaAnalysisThread::runErpStage4(bool& canceled, int /*fileIndex*/) {
   options.cursor = false;
   options.guard = "CalcAutoEditMat";
   const QString session = workingFilePath;
+  // The status files decide which channels enter the average reference and which the editing
+  // marks bad in every trial: those of an earlier run (another reference, another channel
+  // count, a search switched on then) must not stand in for this run's. Only a run that reuses
+  // existing files keeps them.
+  if (!studyDefinition.ERPERF_GeneralSkipStepIfFileExistsStatus)
+    removeEarlierBadChannelFiles(session);
   QString result = runErpStep(
       tr("calculate editing parameters  (no avg ref; ") + windowText(a) + QStringLiteral(") ..."),
       options, [&](bool& skipped) {
@@ -181,10 +211,7 @@ QString QVornaAnalysisThread::runErpStage4(bool& canceled, int /*fileIndex*/) {
     bool designated = false;
     if (document) {
       QMutexLocker lock(&document->documentMutex);
-      const vornaData::vornaSensorConfig& config = document->sensorConfig;
-      designated = config.NSensorsNotInRawFile > 0 ||
-                   std::any_of(config.SensorRefWeight.begin(), config.SensorRefWeight.end(),
-                               [](double w) { return w != 0.0; });
+      designated = designatesRecordingReference(document->sensorConfig);
     }
     if (!designated)
       return QStringLiteral("<span style=\"color:#ff0000\">") +
@@ -194,12 +221,16 @@ QString QVornaAnalysisThread::runErpStage4(bool& canceled, int /*fileIndex*/) {
              tr("## a designated recording reference sensor in the configuration file!") +
              QStringLiteral("<span>");
     options.guard = "CalcAutoEditMat(AR)";
-    result = runErpStep(tr("calculate editing parameters  (avg ref; ") + windowText(a) +
-                            QStringLiteral(") ..."),
-                        options, [&](bool& skipped) {
-                          return CalcAutoEditMat(canceled, skipped, currentAemPath, session, true,
-                                                 true, true, timeStatus, true, -1, W);
-                        });
+    // A status file whose search is switched off was not written by this run: all channels
+    // are then good for that part (a fresh folder has none, an old one must not be read).
+    const bool trialStatus = a.ERPERF_ArtefactsFindBadTrialsStatus;
+    const bool channelStatus = a.ERPERF_ArtefactsFindBadChanStatus;
+    result = runErpStep(
+        tr("calculate editing parameters  (avg ref; ") + windowText(a) + QStringLiteral(") ..."),
+        options, [&](bool& skipped) {
+          return CalcAutoEditMat(canceled, skipped, currentAemPath, session, true, trialStatus,
+                                 channelStatus, timeStatus, true, -1, W);
+        });
     if (!result.isEmpty() || canceled)
       return result;
   }

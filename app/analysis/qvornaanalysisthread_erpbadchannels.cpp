@@ -71,6 +71,33 @@ QByteArray bigEndianI16(const std::vector<int>& values) {
   return bytes;
 }
 
+// The direction of the recording reference the configuration names: the sensor absent from the
+// raw file (a reference taken out of the recording, or never in it), else the one recorded sensor
+// of non-zero weight; false when it names none or several.
+bool recordingReferenceDirection(const vornaData::vornaSensorConfig& config, arma::rowvec& at) {
+  arma::Mat<double> spherical;
+  if (config.NSensorsNotInRawFile > 0 && config.SensorPosSpherNotInRawFile.n_rows > 0) {
+    spherical = config.SensorPosSpherNotInRawFile.row(0);
+  } else {
+    int found = -1;
+    for (std::size_t i = 0; i < config.SensorRefWeight.size(); ++i) {
+      if (config.SensorRefWeight[i] == 0.0)
+        continue;
+      if (found >= 0)
+        return false;
+      found = static_cast<int>(i);
+    }
+    if (found < 0 || static_cast<arma::uword>(found) >= config.SensorPosSpher.n_rows)
+      return false;
+    spherical = config.SensorPosSpher.row(static_cast<arma::uword>(found));
+  }
+  if (spherical.n_cols < 2)
+    return false;
+  const double theta = spherical(0, 0), phi = spherical(0, 1);
+  at = {std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi), std::cos(theta)};
+  return std::isfinite(arma::accu(at));
+}
+
 bool writeWhole(const QString& path, const QByteArray& bytes) {
   QSaveFile file(path);
   return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
@@ -110,9 +137,24 @@ QString QVornaAnalysisThread::FindBadChan(bool& /*canceled*/, bool& skipped, QSt
   arma::Col<double> p;
   if (document) {
     QMutexLocker lock(&document->documentMutex);
-    names = document->sensorConfig.SensorNames.toQStringList();
-    if (document->sensorConfig.SensorPosSpher.n_cols >= 2)
-      p = document->sensorConfig.SensorPosSpher.col(1);
+    const vornaData::vornaSensorConfig& config = document->sensorConfig;
+    names = config.SensorNames.toQStringList();
+    arma::rowvec reference;
+    if (config.SensorPosSpher.n_cols >= 2 && recordingReferenceDirection(config, reference)) {
+      // The matrix is that of the recording reference: a channel's measures grow with its
+      // distance from the reference, so the trend runs along that distance (the angle to the
+      // reference), or the reference's neighbours would stand out as bad merely for being near.
+      const arma::Col<double> theta = config.SensorPosSpher.col(0);
+      const arma::Col<double> phi = config.SensorPosSpher.col(1);
+      p.set_size(theta.n_elem);
+      for (arma::uword i = 0; i < p.n_elem; ++i) {
+        const arma::rowvec u = {std::sin(theta[i]) * std::cos(phi[i]),
+                                std::sin(theta[i]) * std::sin(phi[i]), std::cos(theta[i])};
+        p[i] = std::acos(std::clamp(arma::dot(u, reference), -1.0, 1.0));
+      }
+    } else if (config.SensorPosSpher.n_cols >= 2) {
+      p = config.SensorPosSpher.col(1);
+    }
   }
   // The trend runs along the sensors' positions: they must be the matrix's channels.
   if (static_cast<arma::uword>(names.size()) != n || p.n_elem != n)

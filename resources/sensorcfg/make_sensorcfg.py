@@ -28,9 +28,18 @@ above/below the left eye and EXG7/EXG8 above/below the right eye (vertical EOG),
 inputs with their ocular labels and place them at the 10-05 mastoid positions and at
 approximate eye positions next to Fp1/Fp2 and F9/F10. They are typed "EEG" like the scalp
 electrodes, because the ERP/ERF import keeps only channels of that type: typed otherwise they
-would never reach the ocular correction. All reference weights are 0 (the recording is kept as
-recorded; rereferencing is the user's choice). The Status channel (type "Status") has no scalp
-place: it sits at the lower pole.
+would never reach the ocular correction. The Status channel (type "Status") has no scalp place:
+it sits at the lower pole.
+
+Recording reference: the average-reference pass of the artefact stage needs one designated
+sensor, which becomes the extra last channel of average-referenced data. EGI nets record against
+their vertex electrode Cz: the files with the vertex row give it reference weight 1 (the import
+takes the flat vertex channel out of the recording and keeps it as the reference), the files
+without it list Cz as a sensor absent from the raw file ("No", weight 1) at the same place.
+BioSemi-style caps record against CMS/DRL, which give no channel and are no 10-10 position;
+their files give Cz reference weight 1, so the reordering of a BDF recording re-references it to
+Cz, as CMS-referenced data must be re-referenced anyway, and the average-reference pass brings Cz
+back as its last channel. The 10-20 file does the same with its Cz. All other weights are 0.
 
 Run with Debian's Python (packages python3-mne, python3-numpy):
     /usr/bin/python3 resources/sensorcfg/make_sensorcfg.py
@@ -82,14 +91,23 @@ def rows_from(names, pos, centre):
     return [(name, *spherical(p - centre)) for name, p in zip(names, pos)]
 
 
-def sensor(name, theta, phi, kind="EEG", ocular="0"):
-    return {"type": kind, "name": name, "ocular": ocular, "theta": theta, "phi": phi}
+def sensor(name, theta, phi, kind="EEG", ocular="0", weight="0", present="Yes"):
+    return {"type": kind, "name": name, "ocular": ocular, "theta": theta, "phi": phi,
+            "weight": weight, "present": present}
+
+
+def as_reference(sensors, name="Cz"):
+    """The sensors with `name` as the recording reference (weight 1)."""
+    for s in sensors:
+        if s["name"] == name:
+            s["weight"] = "1"
+    return sensors
 
 
 def write(file_name, sensors):
     lines = []
     for s in sensors:
-        lines.append("\t".join([s["type"], s["name"], "Yes", "0", s["ocular"],
+        lines.append("\t".join([s["type"], s["name"], s["present"], s["weight"], s["ocular"],
                                 "%.17g" % s["theta"], "%.17g" % s["phi"], "1"]))
     # As the program's own writer: a line feed after the header and between rows, none at the end.
     (HERE / file_name).write_text(HEADER + "\n".join(lines), encoding="ascii")
@@ -100,7 +118,8 @@ def ten_twenty():
     names, pos = head_positions("standard_1020")
     keep = [names.index(n) for n in TEN_TWENTY]
     centre = fit_sphere(pos[keep])
-    write("21.qvcfg", [sensor(n, t, p) for n, t, p in rows_from(TEN_TWENTY, pos[keep], centre)])
+    write("21.qvcfg",
+          as_reference([sensor(n, t, p) for n, t, p in rows_from(TEN_TWENTY, pos[keep], centre)]))
 
 
 def eye_position(theta, phi, down_degrees):
@@ -130,6 +149,7 @@ def biosemi():
         sensor("EXG7", *eye_position(*fp2, 9.0), ocular="RVEOG_T"),
         sensor("EXG8", *eye_position(*fp2, 34.0), ocular="RVEOG_B"),
     ]
+    as_reference(cap)
     write("BiosemiSBNeu_72.qvcfg", cap + external)
     write("BiosemiSBNeu_73.qvcfg", cap + external + [sensor("Status", math.pi, 0.0, "Status")])
 
@@ -139,12 +159,20 @@ def egi(montage_name, with_reference, file_name):
     electrodes = [i for i, n in enumerate(names) if n != "Cz"]
     centre = fit_sphere(pos[electrodes])
     sensors = [sensor(names[i], *spherical(pos[i] - centre)) for i in electrodes]
-    if with_reference:
-        if "Cz" in names:
-            sensors.append(sensor("Cz", *spherical(pos[names.index("Cz")] - centre)))
-        else:
-            # The Geodesic Sensor Net 200 lists its vertex reference with no position of its own.
-            sensors.append(sensor("Cz", 0.0, 0.0))
+    # The vertex reference: a channel of the recording (with_reference) or absent from it.
+    present = "Yes" if with_reference else "No"
+    if "Cz" in names:
+        sensors.append(sensor("Cz", *spherical(pos[names.index("Cz")] - centre), weight="1",
+                              present=present))
+    elif montage_name == "EGI_256":
+        # The Geodesic Sensor Net 200 lists its vertex reference with no position of its own.
+        sensors.append(sensor("Cz", 0.0, 0.0, weight="1", present=present))
+    else:
+        # The 128 and 256 HydroCel montages leave the vertex out: it is that of the net with it.
+        with_vertex, vertex_pos = head_positions(montage_name.replace("128", "129")
+                                                 .replace("256", "257"))
+        vertex = vertex_pos[with_vertex.index("Cz")]
+        sensors.append(sensor("Cz", *spherical(vertex - centre), weight="1", present=present))
     write(file_name, sensors)
 
 

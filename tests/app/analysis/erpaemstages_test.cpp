@@ -14,12 +14,18 @@
 #include "mainwindow/qvornamain.h"
 
 #include "core/vornastringlist.h"
+#include "data/sensorconfigfiles.h"
 #include "document/qvornadoc.h"
+#include "lcg64.h"
+#include "shell/channelconfiglookup.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <limits>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -399,6 +405,332 @@ TEST(ErpAverageEpochFile, TrialsOfAllCellsInFileOrderAndMismatchedCellsRefused) 
     EXPECT_TRUE(error.contains("differ in their samples per trial or sampling rate"))
         << error.toStdString();
   }
+}
+
+// --- The recording reference of the shipped configurations and the criteria on it -------------
+
+fs::path shippedConfig(const char* name) {
+  return vornaTest::sourceDir() / "resources" / "sensorcfg" / name;
+}
+
+vornaData::vornaSensorConfig readConfig(const fs::path& path, int channelCount, bool skipStatus) {
+  bool error = true;
+  vornaIo::vornaString message;
+  vornaData::vornaSensorConfig c =
+      vornaFileTypes::ReadQVConfig(&error, &message, vornaIo::vornaString(path.string()),
+                                   channelCount, vornaFileTypes::vornaFormatUnknown, skipStatus);
+  EXPECT_FALSE(error) << path << ": " << message.narrow;
+  return c;
+}
+
+int indexOf(const vornaData::vornaSensorConfig& c, const char* name) {
+  for (std::size_t i = 0; i < c.SensorNames.size(); ++i)
+    if (c.SensorNames[i].narrow == name)
+      return static_cast<int>(i);
+  return -1;
+}
+
+// Every shipped layout names the sensor it is recorded against, in the form the stages take it:
+// a recorded vertex (EGI with the reference channel) or a BioSemi/10-20 Cz is the only sensor of
+// weight 1, which the import (flat EGI channel) or the reordering (BDF re-referencing) takes out
+// of the recording and keeps as the reference; a net without the reference channel lists the
+// vertex as absent. Either way the average-reference pass finds it, and the spline reading of its
+// extra channel finds the reference last.
+TEST(ErpRecordingReference, EachShippedConfigurationDesignatesTheReferenceTheDefaultsNeed) {
+  struct Case {
+    const char* file;
+    int recorded;     // sensors of the recording the file serves (the BDF import leaves out Status)
+    bool inRecording; // the reference is one of the recording's channels
+    bool skipStatus;
+  };
+  const Case cases[] = {
+      {"21.qvcfg", 21, true, false},
+      {"BiosemiSBNeu_72.qvcfg", 72, true, true},
+      {"BiosemiSBNeu_73.qvcfg", 72, true, true},
+      {"EGI_GSN_128.qvcfg", 128, false, false},
+      {"EGI_GSN_129.qvcfg", 129, true, false},
+      {"EGI_HC1_256.qvcfg", 256, false, false},
+      {"EGI_HC1_257.qvcfg", 257, true, false},
+      {"EGI_GSN_256.qvcfg", 256, false, false},
+      {"EGI_GSN_257.qvcfg", 257, true, false},
+  };
+  std::set<std::string> tabled;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.file);
+    tabled.insert(k.file);
+    vornaData::vornaSensorConfig c = readConfig(shippedConfig(k.file), -1, k.skipStatus);
+    ASSERT_EQ(c.NSensors, k.recorded);
+    EXPECT_TRUE(QVornaAnalysisThread::designatesRecordingReference(c));
+    if (k.inRecording) {
+      EXPECT_EQ(c.NSensorsNotInRawFile, 0);
+      const int cz = indexOf(c, "Cz");
+      ASSERT_GE(cz, 0);
+      // The one weight-1 EEG sensor, every other weight 0: a BDF is re-referenced to it alone.
+      for (int i = 0; i < c.NSensors; ++i)
+        EXPECT_EQ(c.SensorRefWeight[static_cast<std::size_t>(i)], i == cz ? 1.0 : 0.0) << i;
+      EXPECT_EQ(c.SensorTypes[static_cast<std::size_t>(cz)].narrow, "EEG");
+      // An EGI recording with the reference channel has it last: that is the channel the import
+      // drops as the flat reference.
+      if (k.file[0] == 'E') {
+        EXPECT_EQ(cz, k.recorded - 1);
+      }
+      c.removeReference(cz);
+      EXPECT_TRUE(QVornaAnalysisThread::designatesRecordingReference(c));
+    }
+    ASSERT_EQ(c.NSensorsNotInRawFile, 1);
+    EXPECT_EQ(c.SensorNamesNotInRawFile.front().narrow, "Cz");
+    const int present = c.NSensors;
+    // The average-referenced data has one channel more; its configuration ends in the reference.
+    if (!k.inRecording) {
+      const vornaData::vornaSensorConfig merged =
+          readConfig(shippedConfig(k.file), present + 1, k.skipStatus);
+      ASSERT_EQ(merged.NSensors, present + 1);
+      EXPECT_EQ(merged.SensorNames.back().narrow, "Cz");
+      EXPECT_LT(merged.SensorPosSpher(present, 0), 0.2); // at the vertex
+    }
+  }
+  for (const auto& entry : fs::directory_iterator(shippedConfig("")))
+    if (entry.path().extension() == ".qvcfg")
+      EXPECT_TRUE(tabled.count(entry.path().filename().string())) << entry.path();
+}
+
+// The recording of the issue, 64 EEG with 10-10 labels, EXG1-8 and Status at 512 Hz: the study's
+// list gives its 72 signals other than Status the 72-sensor BioSemi file (the 73-sensor one when
+// the whole file is viewed), and that file names its 10-10 labels in the recording's order.
+TEST(ErpRecordingReference, TheBioSemiRecordingGetsTheBioSemiConfiguration) {
+  const QVornaData::QVornaDef defaults;
+  bool individual = true;
+  const QString nowhere = QStringLiteral("/nonexistent-folder/ERP00101.bdf");
+  EXPECT_EQ(findChannelConfigFile(defaults, &individual, nowhere, 72, false),
+            QStringLiteral("BiosemiSBNeu_72.qvcfg"));
+  EXPECT_FALSE(individual);
+  EXPECT_EQ(findChannelConfigFile(defaults, &individual, nowhere, 73, false),
+            QStringLiteral("BiosemiSBNeu_73.qvcfg"));
+  const vornaData::vornaSensorConfig c =
+      readConfig(shippedConfig("BiosemiSBNeu_72.qvcfg"), -1, true);
+  ASSERT_EQ(c.NSensors, 72);
+  for (int i = 0; i < 8; ++i)
+    EXPECT_EQ(c.SensorNames[static_cast<std::size_t>(64 + i)].narrow,
+              "EXG" + std::to_string(i + 1));
+  for (const char* name : {"Fp1", "Cz", "CPz", "Pz", "Oz", "T8", "Iz", "AF8"})
+    EXPECT_GE(indexOf(c, name), 0) << name;
+}
+
+// A 64+8 BioSemi recording after the reordering re-referenced it to Cz: 71 channels of a smooth
+// scalp field plus sensor noise, less the field at Cz, so the channels next to Cz are small. T8
+// is noisy in every trial, O1 carries a spike in every tenth trial.
+struct CapRecording {
+  aemTest::Session session;
+  vornaData::vornaSensorConfig config; // Cz kept as the absent reference
+  int noisy = -1, spiked = -1;
+  std::vector<int> spikedTrials;
+  std::vector<int> neighbours; // of the reference
+};
+
+CapRecording capRecording() {
+  CapRecording r;
+  r.config = readConfig(shippedConfig("BiosemiSBNeu_72.qvcfg"), -1, true);
+  const int cz = indexOf(r.config, "Cz");
+  const arma::rowvec czAt = r.config.SensorPosCart.row(static_cast<arma::uword>(cz));
+  r.config.removeReference(cz);
+  const arma::Mat<double>& at = r.config.SensorPosCart;
+  const int n = r.config.NSensors;
+  r.noisy = indexOf(r.config, "T8");
+  r.spiked = indexOf(r.config, "O1");
+  for (const char* name : {"FCz", "C1", "C2", "CPz"})
+    r.neighbours.push_back(indexOf(r.config, name));
+  constexpr int kTrials = 60, kSamples = 64, kSources = 6;
+  vornaTest::Lcg64 rng{20260117};
+  const auto gauss = [&rng] {
+    const double u = std::max(rng.next(), 1e-12);
+    return std::sqrt(-2.0 * std::log(u)) * std::cos(6.283185307179586 * rng.next());
+  };
+  // Smooth sources: broad blobs at random places on the upper head.
+  arma::Mat<double> centres(kSources, 3);
+  for (int k = 0; k < kSources; ++k) {
+    arma::rowvec v = {gauss(), gauss(), std::abs(gauss()) + 0.3};
+    centres.row(k) = v / arma::norm(v);
+  }
+  const auto blob = [&](const arma::rowvec& p, int k) {
+    return std::exp(-arma::accu(arma::square(p - centres.row(k))) / (2 * 0.5 * 0.5));
+  };
+  r.session.cells = {30, 30};
+  for (int t = 0; t < kTrials; ++t) {
+    arma::Mat<double> amplitude(kSources, kSamples);
+    for (int k = 0; k < kSources; ++k) {
+      const double f = 0.05 + 0.1 * rng.next(), phase = 6.28 * rng.next(), a = 8 + 8 * rng.next();
+      for (int s = 0; s < kSamples; ++s)
+        amplitude(k, s) = a * std::sin(6.283185307179586 * f * s + phase);
+    }
+    arma::Mat<double> x(static_cast<arma::uword>(n), kSamples);
+    for (int s = 0; s < kSamples; ++s) {
+      double atCz = 1.5 * gauss();
+      for (int k = 0; k < kSources; ++k)
+        atCz += amplitude(k, s) * blob(czAt, k);
+      for (int e = 0; e < n; ++e) {
+        double v = (e == r.noisy ? 30.0 : 1.5) * gauss();
+        for (int k = 0; k < kSources; ++k)
+          v += amplitude(k, s) * blob(at.row(static_cast<arma::uword>(e)), k);
+        x(static_cast<arma::uword>(e), static_cast<arma::uword>(s)) = v - atCz;
+      }
+    }
+    if (t % 10 == 2) {
+      r.spikedTrials.push_back(t);
+      x(static_cast<arma::uword>(r.spiked), 40) += 200.0;
+      x(static_cast<arma::uword>(r.spiked), 41) += 120.0;
+    }
+    r.session.trials.push_back(x);
+  }
+  return r;
+}
+
+class ErpReferenceCriteria : public ErpArtefactStages {
+protected:
+  void SetUp() override {
+    ErpArtefactStages::SetUp();
+    // The study as a new user gets it, without the dialog.
+    thread.studyDefinition = QVornaData::QVornaDef();
+    thread.studyDefinition.ERPERF_ArtefactsPromptForSettingsStatus = false;
+    thread.epochSettings.ERPERF_EpochsPreTrig = 16;
+    thread.epochSettings.ERPERF_EpochsPostTrig = 47;
+    cap = capRecording();
+    doc.sensorConfig = cap.config;
+  }
+  CapRecording cap;
+};
+
+TEST_F(ErpReferenceCriteria,
+       TheDefaultsFlagTheNoisyAndSpikedChannelsAndNotTheReferencesNeighbours) {
+  const fs::path dir = prepare("cap-defaults", cap.session);
+  // The channels next to the reference are the smallest of the recording-reference matrix.
+  ASSERT_EQ(stage(4), QString());
+  const std::vector<arma::Mat<double>> first = aemTest::readAem(dir / "s1.SES.AEM");
+  ASSERT_EQ(first[1].n_rows, 71u);
+  const arma::vec sd = arma::median(first[1], 1);
+  for (int c : cap.neighbours)
+    EXPECT_LT(sd[static_cast<arma::uword>(c)], 0.6 * arma::median(sd)) << c;
+
+  // Over the recording: the noisy channel alone, in both status files.
+  const std::vector<int> est = aemTest::i16s(vornaTest::readBytes(dir / "s1.SES.71est"));
+  ASSERT_EQ(est.size(), 71u);
+  for (int c = 0; c < 71; ++c)
+    EXPECT_EQ(est[static_cast<std::size_t>(c)], c == cap.noisy ? 0 : 1)
+        << doc.sensorConfig.SensorNames[static_cast<std::size_t>(c)].narrow;
+  const std::vector<int> estPlus = aemTest::i16s(vornaTest::readBytes(dir / "s1.SES.72est"));
+  ASSERT_EQ(estPlus.size(), 72u);
+  EXPECT_EQ(estPlus.back(), 1);
+
+  // Per trial: the spiked channel in each spiked trial; the reference's neighbours at most in the
+  // odd trial that chance puts beyond the limit.
+  const std::vector<int> awe = aemTest::i16s(vornaTest::readBytes(dir / "s1.SES.AEM.AWE"));
+  ASSERT_EQ(awe.size(), 2u + 71u * 60u);
+  const auto good = [&](int c, int t) {
+    return awe[2 + static_cast<std::size_t>(t) * 71 + c] == 1;
+  };
+  for (int t = 0; t < 60; ++t) {
+    const bool spiked = std::count(cap.spikedTrials.begin(), cap.spikedTrials.end(), t) > 0;
+    EXPECT_EQ(good(cap.spiked, t), !spiked) << t;
+  }
+  for (int c : cap.neighbours) {
+    int bad = 0;
+    for (int t = 0; t < 60; ++t)
+      bad += good(c, t) ? 0 : 1;
+    EXPECT_LE(bad, 3) << c;
+  }
+
+  // The average-reference matrix: 72 rows, the reference last, and no channel next to the
+  // reference small any more.
+  const std::vector<arma::Mat<double>> ar = aemTest::readAem(dir / "s1.SES.AEM.AR");
+  ASSERT_EQ(ar[1].n_rows, 72u);
+  EXPECT_EQ(thread.sensorCount, 72);
+  const arma::vec sdAr = arma::median(ar[1], 1);
+  for (int c : cap.neighbours)
+    EXPECT_GT(sdAr[static_cast<arma::uword>(c)], 0.6 * arma::median(sdAr)) << c;
+  EXPECT_GT(sdAr[71], 0.6 * arma::median(sdAr));
+}
+
+TEST_F(ErpReferenceCriteria, TheAverageReferencePassRunsOnTheBioSemiLayoutWithTheShippedFile) {
+  // The configuration as the program reads it for the recording, before the reordering.
+  doc.sensorConfig = readConfig(shippedConfig("BiosemiSBNeu_72.qvcfg"), -1, true);
+  EXPECT_TRUE(QVornaAnalysisThread::designatesRecordingReference(doc.sensorConfig));
+  doc.sensorConfig.removeReference(indexOf(doc.sensorConfig, "Cz"));
+  const fs::path dir = prepare("cap-ar", cap.session);
+  EXPECT_EQ(stage(4), QString());
+  EXPECT_EQ(thread.currentAemPath, qpath(dir / "s1.SES.AEM.AR"));
+  EXPECT_EQ(aemTest::readAem(dir / "s1.SES.AEM.AR")[0].n_rows, 72u);
+  for (const QString& line : channel.logLines)
+    EXPECT_FALSE(line.contains("Cannot calculate")) << line.toStdString();
+}
+
+// With a search switched off the pass does without its status file: all channels are good for
+// that part, in a folder that never had one.
+TEST_F(ErpReferenceCriteria, TheAverageReferencePassNeedsOnlyTheStatusFilesItsSearchesWrite) {
+  thread.studyDefinition.ERPERF_ArtefactsFindBadChanStatus = false;
+  thread.studyDefinition.ERPERF_ArtefactsFindBadTrialsStatus = false;
+  const fs::path dir = prepare("cap-nosearch", cap.session);
+  EXPECT_EQ(stage(4), QString());
+  for (const char* f : {"s1.SES.71est", "s1.SES.72est", "s1.SES.AEM.AWE"})
+    EXPECT_FALSE(fs::exists(dir / f)) << f;
+  const std::vector<arma::Mat<double>> ar = aemTest::readAem(dir / "s1.SES.AEM.AR");
+  ASSERT_EQ(ar[1].n_rows, 72u);
+  // Every trial had its channels for the mean (none marked for too few good ones).
+  EXPECT_LT(ar[1].max(), 999999.0);
+}
+
+// An earlier run's status files (another channel count, a search that marked six channels) are
+// not read by a fresh run, whatever it computes; a run that reuses existing files keeps them.
+TEST_F(ErpArtefactStages, StatusFilesOfAnEarlierRunFeedNoFreshRun) {
+  const fs::path dir = prepare("leftover");
+  const std::vector<int> sixBad = {0, 0, 0, 1, 1, 0, 1, 0, 0, 1};
+  const auto leave = [&] {
+    aemTest::writeI16s(dir / "s1.SES.10est", sixBad);
+    std::vector<int> plus = sixBad;
+    plus.push_back(1);
+    aemTest::writeI16s(dir / "s1.SES.11est", plus);
+    aemTest::writeI16s(dir / "s1.SES.67est", std::vector<int>(67, 0));
+    std::vector<int> awe = {10, 75};
+    awe.resize(2 + 750, 0);
+    aemTest::writeI16s(dir / "s1.SES.AEM.AWE", awe);
+  };
+
+  // Without average reference nothing writes them: none is left for the editing to read.
+  leave();
+  thread.studyDefinition.ERPERF_ArtefactsCalcWithARStatus = false;
+  EXPECT_EQ(stage(4), QString());
+  for (const char* f : {"s1.SES.10est", "s1.SES.11est", "s1.SES.67est", "s1.SES.AEM.AWE"})
+    EXPECT_FALSE(fs::exists(dir / f)) << f;
+  EXPECT_TRUE(fs::exists(dir / "s1.SES.AEM"));
+
+  // With average reference and the searches off, the pass takes every channel: the old files
+  // would have left too few good channels (all 1000000.0).
+  leave();
+  thread.studyDefinition.ERPERF_ArtefactsCalcWithARStatus = true;
+  thread.studyDefinition.ERPERF_ArtefactsFindBadChanStatus = false;
+  thread.studyDefinition.ERPERF_ArtefactsFindBadTrialsStatus = false;
+  EXPECT_EQ(stage(4), QString());
+  const std::vector<arma::Mat<double>> ar = aemTest::readAem(dir / "s1.SES.AEM.AR");
+  ASSERT_EQ(ar[0].n_rows, 11u);
+  EXPECT_LT(ar[0].max(), 999999.0);
+  for (const char* f : {"s1.SES.10est", "s1.SES.11est", "s1.SES.67est", "s1.SES.AEM.AWE"})
+    EXPECT_FALSE(fs::exists(dir / f)) << f;
+
+  // With the searches on, the run's own files, written from this run's matrix.
+  leave();
+  thread.studyDefinition.ERPERF_ArtefactsFindBadChanStatus = true;
+  thread.studyDefinition.ERPERF_ArtefactsFindBadTrialsStatus = true;
+  EXPECT_EQ(stage(4), QString());
+  EXPECT_FALSE(fs::exists(dir / "s1.SES.67est"));
+  EXPECT_NE(aemTest::i16s(vornaTest::readBytes(dir / "s1.SES.10est")), sixBad);
+
+  // Resuming (existing files reused): the files stay and the searches take them.
+  const std::string kept = vornaTest::readBytes(dir / "s1.SES.11est");
+  aemTest::writeI16s(dir / "s1.SES.67est", std::vector<int>(67, 0));
+  thread.studyDefinition.ERPERF_GeneralSkipStepIfFileExistsStatus = true;
+  channel.logLines.clear();
+  EXPECT_EQ(stage(4), QString());
+  EXPECT_EQ(vornaTest::readBytes(dir / "s1.SES.11est"), kept);
+  EXPECT_TRUE(fs::exists(dir / "s1.SES.67est"));
+  EXPECT_TRUE(channel.logLines.contains("file exists, continuing with next step."));
 }
 
 } // namespace

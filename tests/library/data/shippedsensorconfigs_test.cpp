@@ -87,7 +87,13 @@ TEST(ShippedSensorConfigs, EachIsReadWithItsSensorsRolesAndUnitSpherePositions) 
     SCOPED_TRACE(s.file);
     const vornaData::vornaSensorConfig c = read(shippedDir() / s.file);
     ASSERT_EQ(c.NSensors, s.sensors);
-    EXPECT_EQ(c.NSensorsNotInRawFile, 0);
+    // The vertex reference of a net recorded without it is listed as absent.
+    const bool absentVertex = std::string(s.file).rfind("EGI", 0) == 0 && s.sensors % 2 == 0;
+    EXPECT_EQ(c.NSensorsNotInRawFile, absentVertex ? 1 : 0);
+    if (absentVertex) {
+      EXPECT_EQ(c.SensorNamesNotInRawFile.front().narrow, "Cz");
+      EXPECT_EQ(c.SensorRefWeightNotInRawFile.front(), 1.0);
+    }
     ASSERT_EQ(c.SensorNames.size(), static_cast<std::size_t>(s.sensors));
     ASSERT_EQ(c.SensorTypes.size(), static_cast<std::size_t>(s.sensors));
     EXPECT_EQ(c.SensorNames.front().narrow, s.first);
@@ -97,8 +103,9 @@ TEST(ShippedSensorConfigs, EachIsReadWithItsSensorsRolesAndUnitSpherePositions) 
     for (const vornaIo::vornaString& n : c.SensorNames)
       names.insert(n.narrow);
     EXPECT_EQ(names.size(), c.SensorNames.size()) << "a name is listed twice";
-    for (const double w : c.SensorRefWeight)
-      EXPECT_EQ(w, 0.0);
+    // The recording reference (Cz) has weight 1, every other sensor 0.
+    for (std::size_t i = 0; i < c.SensorRefWeight.size(); ++i)
+      EXPECT_EQ(c.SensorRefWeight[i], c.SensorNames[i].narrow == "Cz" ? 1.0 : 0.0) << i;
     EXPECT_EQ(c.HEOG_L_Index, s.heogL);
     EXPECT_EQ(c.HEOG_R_Index, s.heogR);
     EXPECT_EQ(c.LVEOG_T_Index, s.lveogT);
