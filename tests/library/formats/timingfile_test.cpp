@@ -255,8 +255,9 @@ TEST(TimingFile, EventsLandOnTheirOwnSampleAtEveryResidueOfTheGrid) {
         EXPECT_EQ(wrong, 0);
         // The microsecond file shows the fault the nearest sample mends (at 250 and 1000 Hz
         // the grid falls on whole microseconds).
-        if (e == &rounded && (rate == 512 || rate == 2048))
+        if (e == &rounded && (rate == 512 || rate == 2048)) {
           EXPECT_GT(truncatedWrong, rate / 4);
+        }
       }
     }
   }
