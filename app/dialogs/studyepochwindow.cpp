@@ -39,9 +39,8 @@ void showEpochWindowMs(QVornaConfigureStudyDialog& d, QLabel* label) {
                  epochWindow::epochMs(e.ERPERF_EpochsPreTrig, e.ERPERF_EpochsPostTrig, rate) +
                  QVornaConfigureStudyDialog::tr(" at %1 Hz)").arg(rate));
   // Recordings at another rate give another window: the epoch stage checks each one; here the
-  // label only warns at the study's rate.
-  const bool outside =
-      d.ERPERF_SubtractBaselineGroup->isChecked() && !epochWindow::baselineFits(e, rate);
+  // label only warns, at the study's rate, whether or not a baseline is ticked.
+  const bool outside = !epochWindow::baselineFits(e, rate);
   label->setStyleSheet(outside ? QStringLiteral("color: #ff0000;") : QString());
   label->setToolTip(outside ? epochWindow::baselineRefusal(e, rate) : QString());
 }
@@ -55,10 +54,10 @@ void showStudyEpochWindow(QVornaConfigureStudyDialog& d) {
           epochRowHolding(d.ERPERF_PostTrigEdit->parentWidget()->layout(), d.ERPERF_PostTrigEdit))
     row->insertWidget(row->indexOf(d.ERPERF_PostTrigEdit) + 1, label);
   const auto refresh = [&d, label] { showEpochWindowMs(d, label); };
+  // The dialog's own wiring listens to the values; the label follows their texts.
   for (QSpinBox* spin : {d.ERPERF_PreTrigEdit, d.ERPERF_PostTrigEdit, d.ERPERF_BaselineStartEdit,
                          d.ERPERF_BaselineEndEdit, d.ERPERF_generalSampleRateSpin})
-    QObject::connect(spin, &QSpinBox::valueChanged, label, refresh);
-  QObject::connect(d.ERPERF_SubtractBaselineGroup, &QGroupBox::toggled, label, refresh);
+    QObject::connect(spin, &QSpinBox::textChanged, label, refresh);
   refresh();
 }
 

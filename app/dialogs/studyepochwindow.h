@@ -1,7 +1,7 @@
 #pragma once
 // The study configuration's epoch tab sets the epoch in points and the baseline in ms: beside
 // the points it shows the epoch in ms at the study's sample rate, and marks a baseline that does
-// not lie inside it there.
+// not lie inside it there (whether or not a baseline is ticked).
 
 namespace QVornaDialogs {
 

@@ -1,5 +1,5 @@
 // The study configuration's epoch tab: its points shown in ms at the study's sample rate, and a
-// baseline outside that window marked.
+// baseline window outside them marked.
 #include "dialogs/qvornaconfigurestudydialog.h"
 
 #include "vornaapptest.h"
@@ -42,11 +42,10 @@ TEST(StudyEpochWindow, ThePointsShowInMsAtTheStudysRateAndAnOutsideBaselineIsMar
   EXPECT_EQ(label->text(), "(-101.6 ... 195.3 ms at 512 Hz)");
   EXPECT_TRUE(label->toolTip().isEmpty());
   EXPECT_TRUE(label->styleSheet().isEmpty());
-  // A baseline end past the epoch, unless no baseline is subtracted.
+  // A baseline end past the epoch.
   dialog.ERPERF_BaselineEndEdit->setValue(200);
-  EXPECT_FALSE(label->toolTip().isEmpty());
-  dialog.ERPERF_SubtractBaselineGroup->setChecked(false);
-  EXPECT_TRUE(label->toolTip().isEmpty());
+  EXPECT_TRUE(label->toolTip().contains("0 ... 200 ms does not lie inside"))
+      << label->toolTip().toStdString();
 }
 
 } // namespace
