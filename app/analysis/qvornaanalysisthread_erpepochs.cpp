@@ -3,6 +3,7 @@
 #include "analysis/bigendianfloats.h"
 #include "analysis/erpsteptext.h"
 #include "analysis/qvornaanalysisthread.h"
+#include "dialogs/epochwindow.h"
 #include "document/qvornadoc.h"
 #include "shell/logcategory.h"
 
@@ -48,14 +49,6 @@ QStringList eventCodes(QString text) {
     codes << QString::number(code);
   }
   return codes;
-}
-
-// Milliseconds from `start` to `event`, as whole date-times: events past midnight stay ahead of
-// a start before it.
-double millisecondsBetween(const vornaData::vornaDateTime& start,
-                           const vornaData::vornaDateTime& event) {
-  return static_cast<double>((event.posixDateTime() - start.posixDateTime()).total_microseconds()) /
-         1000.0;
 }
 
 // The skip test of a session file: one that reads and holds trials (an empty one left by a run
@@ -128,6 +121,15 @@ QString QVornaAnalysisThread::ExtractEegEpochs(bool& canceled, bool& skipped, QS
     return tr("file exists, continuing with next step.");
   }
 
+  // The epoch is set in samples and its baseline in ms: a baseline reaching past the epoch would
+  // be taken from samples no epoch holds, so it is refused, naming both windows.
+  const int pre = e.ERPERF_EpochsPreTrig;
+  const int post = e.ERPERF_EpochsPostTrig;
+  const bool subtractBaseline = e.ERPERF_SubtractBaseline;
+  const epochWindow::Samples baseline = epochWindow::baselineSamples(e, r);
+  if (subtractBaseline && !epochWindow::baselineFits(e, r))
+    return redLine(epochWindow::baselineRefusal(e, r).toHtmlEscaped());
+
   QString timing = recording;
   if (format == QVorna::BDF)
     timing = erpOutputPath(recording, {QStringLiteral(".edf"), QStringLiteral(".bdf")},
@@ -157,16 +159,13 @@ QString QVornaAnalysisThread::ExtractEegEpochs(bool& canceled, bool& skipped, QS
                                                   : tr("no events found in the timing file"));
   const std::size_t found = events.size();
 
-  // Epoch window: the whole epoch must lie inside the recording.
-  const double d = 1000.0 / r;
-  const int pre = e.ERPERF_EpochsPreTrig;
-  const int post = e.ERPERF_EpochsPostTrig;
+  // Epoch window: the whole epoch must lie inside the recording, after its first sample. The
+  // trigger is the event's own sample, the nearest to its time (see EventSample).
   std::vector<int32_t> positions(events.size(), 0);
   std::vector<bool> kept(events.size(), false);
   for (std::size_t i = 0; i < events.size(); ++i) {
-    const double t = millisecondsBetween(T0, events[i].dateTime);
-    const double p = std::trunc(t / d);
-    kept[i] = t - d * pre > 0 && p + post < static_cast<double>(S);
+    const int64_t p = vornaFileTypes::EventSample(T0, events[i].dateTime, r);
+    kept[i] = p > pre && p + post < S;
     if (kept[i])
       positions[i] = static_cast<int32_t>(p);
   }
@@ -230,6 +229,15 @@ QString QVornaAnalysisThread::ExtractEegEpochs(bool& canceled, bool& skipped, QS
       event.name = vornaIo::vornaString(event.name.toQString() + QString::number(part[J]));
     }
   }
+
+  if (subtractBaseline)
+    appendLog({tr("subtracting the baseline %1 ... %2 ms (samples %3 ... %4 of the trigger at "
+                  "%5 Hz) from every epoch.")
+                   .arg(e.ERPERF_BaselineStart)
+                   .arg(e.ERPERF_BaselineEnd)
+                   .arg(baseline.first)
+                   .arg(baseline.last)
+                   .arg(QString::number(r, 'g', 10))});
 
   // The session file's header counts trials, points and its own length in 16 bits.
   const qint64 T = static_cast<qint64>(events.size());
@@ -368,6 +376,13 @@ QString QVornaAnalysisThread::ExtractEegEpochs(bool& canceled, bool& skipped, QS
       outcome[slot] = kUnread;
       return;
     }
+    // Each channel loses its mean over the baseline window (columns counted from the epoch's
+    // first sample, the trigger at column pre), in double before the values become floats: DC
+    // offsets of tens of mV leave baselines of a few nV.
+    if (subtractBaseline)
+      trial.each_col() -= arma::mean(trial.cols(static_cast<arma::uword>(pre + baseline.first),
+                                                static_cast<arma::uword>(pre + baseline.last)),
+                                     1);
     // Sample after sample, all channels of a sample together: the matrix's column order.
     std::vector<float> buffer(static_cast<std::size_t>(C * P));
     doublesToBigEndianFloats(trial.memptr(), buffer.size(), buffer.data());

@@ -4,6 +4,7 @@
 
 #include "dialogs/deletecoefficientslook.h"
 #include "dialogs/qvornafiltconfigdialog.h"
+#include "dialogs/studyepochwindow.h"
 #include "docks/qvornanavigator.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/dialogfont.h"
@@ -76,6 +77,7 @@ QVornaConfigureStudyDialog::QVornaConfigureStudyDialog(QVornaMainWindow::QVornaM
   SPECTRALTabWidget->removeTab(SPECTRALTabWidget->indexOf(tab_5));
   filterDialog = new QVornaFiltConfigDialog(this);
   filterDialog->hide();
+  showStudyEpochWindow(*this);
   editTextConfigButton->setDefaultAction(actionTextEditConfig);
   for (int row : kUnavailableSectionRows)
     if (QListWidgetItem* item = analysisList->item(row))

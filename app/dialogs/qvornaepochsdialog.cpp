@@ -2,11 +2,17 @@
 #include "dialogs/qvornaepochsdialog.h"
 
 #include "analysis/qvornaanalysisthread.h"
+#include "data/dataset.h"
+#include "data/datatrace.h"
 #include "dialogs/dialoggeometry.h"
+#include "dialogs/epochwindow.h"
 #include "document/qvornadoc.h"
 #include "shell/dialogfont.h"
+#include "shell/userdialogs.h"
 
 #include <QtWidgets/QPushButton>
+
+#include <cmath>
 
 namespace QVornaDialogs {
 
@@ -19,11 +25,59 @@ QVornaEpochsDialog::QVornaEpochsDialog(QWidget* parent, Qt::WindowFlags flags)
   setupUi(this);
   applyDialogFont(this, children());
   buttonBox->button(QDialogButtonBox::Ok)->setDefault(true);
+  // The epoch is set in points and the baseline in ms: the points are shown in ms beside them.
+  connect(ERPERF_PreTrigEdit, &QSpinBox::valueChanged, this, &QVornaEpochsDialog::showEpochMs);
+  connect(ERPERF_PostTrigEdit, &QSpinBox::valueChanged, this, &QVornaEpochsDialog::showEpochMs);
 }
 
 QVornaEpochsDialog::~QVornaEpochsDialog() = default;
 
 int QVornaEpochsDialog::exec() { return execWithStoredGeometry(*this, geometryKey()); }
+
+double QVornaEpochsDialog::recordingRate() const {
+  if (!links.doc)
+    return 0.0;
+  QMutexLocker lock(&links.doc->documentMutex);
+  const auto& sets = links.doc->dataSets;
+  if (sets.isEmpty() || !sets.front() || sets.front()->dataTraces.empty() ||
+      !sets.front()->dataTraces.front())
+    return 0.0;
+  const double rate = sets.front()->dataTraces.front()->SampleRate;
+  return std::isfinite(rate) && rate > 0.0 ? rate : 0.0;
+}
+
+double QVornaEpochsDialog::shownRate() const {
+  if (const double rate = recordingRate(); rate > 0.0)
+    return rate;
+  return links.doc ? links.doc->studyDefinition.ERPERF_GeneralSampleRate : 0.0;
+}
+
+void QVornaEpochsDialog::showEpochMs() {
+  const double rate = shownRate();
+  if (!(rate > 0.0)) {
+    ERPERF_EpochWindowLabel->clear();
+    return;
+  }
+  ERPERF_EpochWindowLabel->setText(
+      QStringLiteral("(") +
+      epochWindow::epochMs(ERPERF_PreTrigEdit->value(), ERPERF_PostTrigEdit->value(), rate) +
+      tr(" at %1 Hz)").arg(QString::number(rate, 'g', 10)));
+}
+
+void QVornaEpochsDialog::accept() {
+  // A baseline outside the epoch would be refused by the epoch stage: say so while the user can
+  // still change it.
+  const double rate = shownRate();
+  if (ERPERF_SubtractBaselineGroup->isChecked() && rate > 0.0) {
+    writeReply();
+    if (!epochWindow::baselineFits(reply, rate)) {
+      QVornaUi::showMessage(this, QMessageBox::Warning, QVornaUi::kBoxTitle,
+                            epochWindow::baselineRefusal(reply, rate));
+      return;
+    }
+  }
+  QDialog::accept();
+}
 
 void QVornaEpochsDialog::fillFromSettings() {
   if (!links.doc)
@@ -43,6 +97,7 @@ void QVornaEpochsDialog::fillFromSettings() {
   ERPERF_SubtractBaselineGroup->setChecked(def.ERPERF_SubtractBaseline);
   ERPERF_BaselineStartEdit->setValue(def.ERPERF_BaselineStart);
   ERPERF_BaselineEndEdit->setValue(def.ERPERF_BaselineEnd);
+  showEpochMs();
 }
 
 void QVornaEpochsDialog::writeReply() {

@@ -22,6 +22,8 @@ public:
 
   // Modal, at the geometry it had when last closed on this machine.
   int exec() override;
+  // Refuses, with a message, a baseline that does not lie inside the epoch at the shown rate.
+  void accept() override;
   // Widgets from the study definition the document holds.
   void fillFromSettings();
   // Widgets, enabled or not, into `reply`.
@@ -29,8 +31,17 @@ public:
   // The GUI task: fill, run, read back and hand the reply with the cancelled flag to the thread.
   void execForAnalysis();
 
+  // The rate the epoch is shown in ms at: the loaded recording's (its first trace's), else the
+  // study's design rate; 0 when neither is known.
+  double shownRate() const;
+  // The epoch's points in ms beside them, at the shown rate.
+  void showEpochMs();
+
   QVornaMainWindow::ComponentLinks links; // main window, document and analysis thread
   EpochsReply reply;                      // overwritten by every writeReply
+
+private:
+  double recordingRate() const;
 };
 
 // A stored event list as the dialog shows it: "INVALID" (blanks around it ignored) is no list.

@@ -121,6 +121,13 @@ std::vector<vornaTriggerBit> ReadTimingFile(int32_t* eventCount, int32_t* codeCo
   return events;
 }
 
+int64_t EventSample(const vornaData::vornaDateTime& start, const vornaData::vornaDateTime& event,
+                    double rate) {
+  // The start from its fields, as ReadTimingFile builds the events on it.
+  const bpt::time_duration since = event.posixDateTime() - startPoint(start);
+  return std::llround(static_cast<double>(since.total_microseconds()) * rate / 1e6);
+}
+
 std::vector<vornaTriggerBit>
 ReadBdfTiming(int32_t* eventCount, int32_t* codeCount, vornaIo::vornaStringList* codes,
               std::vector<int32_t>* codeCounts, vornaData::vornaDateTime* /*unused*/,

@@ -28,6 +28,14 @@ VORNA_EXPORT std::vector<vornaTriggerBit> ReadTimingFile(int32_t* eventCount, in
                                                          vornaIo::vornaString path,
                                                          vornaData::vornaDateTime start);
 
+// The sample of `event` (a time ReadTimingFile gave) in a recording that starts at `start` and
+// is sampled at `rate` Hz: the sample nearest to the event's time, counted from 0 at `start`.
+// Timing files keep seconds to the microsecond or to ten digits, so an event found at sample k
+// comes back a fraction of a microsecond from k / rate, on either side: the nearest sample is k,
+// where cutting the fraction off would put every event that came back early one sample early.
+VORNA_EXPORT int64_t EventSample(const vornaData::vornaDateTime& start,
+                                 const vornaData::vornaDateTime& event, double rate);
+
 // The same as ReadTimingFile; `unused` is neither read nor written.
 VORNA_EXPORT std::vector<vornaTriggerBit>
 ReadBdfTiming(int32_t* eventCount, int32_t* codeCount, vornaIo::vornaStringList* codes,

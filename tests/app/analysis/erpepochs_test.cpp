@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -43,6 +45,29 @@ uint32_t be32(const std::string& b, std::size_t at) {
   for (std::size_t i = 0; i < 4; ++i)
     v = (v << 8) | static_cast<unsigned char>(b[at + i]);
   return v;
+}
+
+float beFloat(const std::string& b, std::size_t at) {
+  const uint32_t bits = be32(b, at);
+  float f;
+  std::memcpy(&f, &bits, 4);
+  return f;
+}
+
+// The values of a session file written by ExtractEegEpochs, trial by trial: [t](channel, sample).
+std::vector<arma::Mat<double>> sessionTrials(const std::string& b, int channels, int points) {
+  const std::size_t headerLength = static_cast<std::size_t>(be16(b, 6));
+  const std::size_t trialBytes = 4u * static_cast<std::size_t>(channels * points);
+  std::vector<arma::Mat<double>> trials;
+  for (std::size_t at = headerLength; at + trialBytes <= b.size(); at += trialBytes) {
+    arma::Mat<double> trial(static_cast<arma::uword>(channels), static_cast<arma::uword>(points));
+    for (int s = 0; s < points; ++s)
+      for (int c = 0; c < channels; ++c)
+        trial(static_cast<arma::uword>(c), static_cast<arma::uword>(s)) =
+            beFloat(b, at + 4u * static_cast<std::size_t>(s * channels + c));
+    trials.push_back(trial);
+  }
+  return trials;
 }
 
 class ErpEpochs : public ::testing::Test {
@@ -222,6 +247,7 @@ TEST_F(ErpEpochs, SessionFileHoldsNumpySlicesOfTheFilteredData) {
   erpFixture::writeTiming(dir / "s01.t", events);
   thread.epochSettings.ERPERF_EpochsPreTrig = kEpochPre;
   thread.epochSettings.ERPERF_EpochsPostTrig = kEpochPost;
+  thread.epochSettings.ERPERF_SubtractBaseline = false;
   ASSERT_EQ(extract(dir / "s01.RAW", dir / "s01.LP40.TAW"), QString());
   EXPECT_EQ(doc.triggerPositions, QList<int>(std::begin(kEpochKept), std::end(kEpochKept)));
 
@@ -250,6 +276,205 @@ TEST_F(ErpEpochs, SessionFileHoldsNumpySlicesOfTheFilteredData) {
         mismatches += got != want;
       }
   EXPECT_EQ(mismatches, 0);
+}
+
+// The reference slices with each channel's mean over the first 26 samples (-100 ... 0 ms at
+// 250 Hz with 25 pretrigger samples) taken off.
+TEST_F(ErpEpochs, SessionFileHoldsTheSlicesLessTheirBaselines) {
+  const fs::path dir = folder("slices-baseline");
+  arma::Mat<double> data(kEpochChannels, kEpochSamples);
+  for (int c = 0; c < kEpochChannels; ++c)
+    for (int k = 0; k < kEpochSamples; ++k) {
+      float f;
+      std::memcpy(&f, &kEpochFiltered[c * kEpochSamples + k], 4);
+      data(static_cast<arma::uword>(c), static_cast<arma::uword>(k)) = f;
+    }
+  erpFixture::writeTaw(dir / "s01.LP40.TAW", data, kEpochRate);
+  std::vector<std::pair<std::string, double>> events;
+  for (int p : kEpochEvents)
+    events.emplace_back("3", p / static_cast<double>(kEpochRate));
+  erpFixture::writeTiming(dir / "s01.t", events);
+  EpochsReply& e = thread.epochSettings;
+  e.ERPERF_EpochsPreTrig = kEpochPre;
+  e.ERPERF_EpochsPostTrig = kEpochPost;
+  e.ERPERF_SubtractBaseline = true;
+  e.ERPERF_BaselineStart = -100;
+  e.ERPERF_BaselineEnd = 0;
+  ASSERT_EQ(extract(dir / "s01.RAW", dir / "s01.LP40.TAW"), QString());
+  EXPECT_TRUE(channel.logLines.contains(
+      "subtracting the baseline -100 ... 0 ms (samples -25 ... 0 of the trigger at 250 Hz) from "
+      "every epoch."))
+      << channel.logLines.join('\n').toStdString();
+  const int points = kEpochPre + kEpochPost + 1;
+  const std::vector<arma::Mat<double>> trials =
+      sessionTrials(vornaTest::readBytes(dir / "s01.LP40.SES"), kEpochChannels, points);
+  ASSERT_EQ(trials.size(), std::size(kEpochKept));
+  double worst = 0.0;
+  for (std::size_t t = 0; t < trials.size(); ++t)
+    for (int c = 0; c < kEpochChannels; ++c) {
+      arma::Row<double> slice(points);
+      for (int k = 0; k < points; ++k) {
+        float f;
+        std::memcpy(&f, &kEpochSlices[(t * kEpochChannels + c) * points + k], 4);
+        slice(k) = f;
+      }
+      slice -= arma::mean(slice.cols(0, kEpochPre));
+      worst = std::max(worst, arma::abs(trials[t].row(c) - slice).max());
+    }
+  EXPECT_LT(worst, 1e-4);
+}
+
+// Recordings with DC offsets of tens of mV (a BioSemi amplifier without a high-pass): every
+// channel of every epoch has a zero mean over its baseline window, far below the offsets' float
+// resolution, while the rest of the epoch keeps its shape; unticked, the offsets stay.
+TEST_F(ErpEpochs, BaselinesOfTheEpochsAreZeroDespiteOffsetsOfTensOfMillivolts) {
+  const int rate = 512;
+  const int channels = 4;
+  const int samples = 20 * rate;
+  const double offsets[channels] = {12500.0, -48000.0, 75000.0, 30.0}; // µV
+  arma::arma_rng::set_seed(512);
+  arma::Mat<double> data = 20.0 * arma::randn<arma::Mat<double>>(channels, samples);
+  for (int c = 0; c < channels; ++c)
+    for (int k = 0; k < samples; ++k)
+      data(static_cast<arma::uword>(c), static_cast<arma::uword>(k)) +=
+          offsets[c] + 500.0 * std::sin(k * 0.0007 * (c + 1)); // a slow drift besides
+  std::vector<std::pair<std::string, double>> events;
+  for (int i = 0; i < 40; ++i) // off the millisecond grid: 1 s + i x 0.437 s, 1/3 sample late
+    events.emplace_back(i % 2 ? "2" : "1", (rate + i * 223.7 + 1.0 / 3) / rate);
+  const struct {
+    int start, end;  // ms
+    int first, last; // samples from the trigger
+  } windows[] = {{-100, 0, -51, 0}, {-50, 20, -26, 10}, {0, 0, 0, 0}, {100, 195, 51, 100}};
+  for (const auto& w : windows) {
+    for (const bool subtract : {true, false}) {
+      SCOPED_TRACE(std::to_string(w.start) + " ... " + std::to_string(w.end) +
+                   (subtract ? " ms subtracted" : " ms not subtracted"));
+      const fs::path dir = folder("offsets");
+      erpFixture::writeTaw(dir / "s01.TAW", data, rate);
+      erpFixture::writeTiming(dir / "s01.t", events);
+      EpochsReply& e = thread.epochSettings;
+      e.ERPERF_EpochsPreTrig = 52; // -101.6 ms
+      e.ERPERF_EpochsPostTrig = 100;
+      e.ERPERF_SubtractBaseline = subtract;
+      e.ERPERF_BaselineStart = w.start;
+      e.ERPERF_BaselineEnd = w.end;
+      ASSERT_EQ(extract(dir / "s01.RAW", dir / "s01.TAW"), QString());
+      const std::vector<arma::Mat<double>> trials =
+          sessionTrials(vornaTest::readBytes(dir / "s01.SES"), channels, 153);
+      ASSERT_EQ(trials.size(), events.size());
+      double worstBaseline = 0.0;
+      double worstShape = 0.0;
+      for (std::size_t t = 0; t < trials.size(); ++t) {
+        const int trigger = doc.triggerPositions.at(static_cast<int>(t));
+        // What was stored, as floats, around the trigger.
+        arma::Mat<double> stored(channels, 153);
+        for (int c = 0; c < channels; ++c)
+          for (int k = 0; k < 153; ++k)
+            stored(static_cast<arma::uword>(c), static_cast<arma::uword>(k)) = static_cast<float>(
+                data(static_cast<arma::uword>(c), static_cast<arma::uword>(trigger - 52 + k)));
+        const arma::Col<double> means =
+            arma::mean(trials[t].cols(static_cast<arma::uword>(52 + w.first),
+                                      static_cast<arma::uword>(52 + w.last)),
+                       1);
+        worstBaseline = std::max(worstBaseline, arma::abs(means).max());
+        arma::Mat<double> expected = stored;
+        if (subtract)
+          expected.each_col() -= arma::mean(stored.cols(static_cast<arma::uword>(52 + w.first),
+                                                        static_cast<arma::uword>(52 + w.last)),
+                                            1);
+        worstShape = std::max(worstShape, arma::abs(trials[t] - expected).max());
+      }
+      if (subtract)
+        EXPECT_LT(worstBaseline, 1e-3);
+      else
+        EXPECT_GT(worstBaseline, 10000.0);
+      EXPECT_LT(worstShape, subtract ? 1e-3 : 0.0 + 1e-9);
+    }
+  }
+}
+
+// The epoch is set in samples and the baseline in ms: a baseline that does not lie inside the
+// epoch (each end taken at its nearest sample) is refused naming both windows, and nothing is
+// written; unticked, it is no matter.
+TEST_F(ErpEpochs, ABaselineOutsideTheEpochIsRefusedNamingBothWindows) {
+  const struct Case {
+    int pre, post, start, end;
+    bool subtract;
+    const char* refusal; // empty: accepted
+  } cases[] = {
+      {25, 100, -100, 0, true,
+       "The baseline window -100 ... 0 ms does not lie inside the epoch -48.8 ... 195.3 ms (25 "
+       "pretrigger and 100 posttrigger points at 512 Hz)."},
+      {52, 100, 0, 300, true,
+       "The baseline window 0 ... 300 ms does not lie inside the epoch -101.6 ... 195.3 ms (52 "
+       "pretrigger and 100 posttrigger points at 512 Hz)."},
+      {52, 100, 0, -100, true,
+       "The baseline window 0 ... -100 ms holds no sample: it ends before it starts. The epoch "
+       "is -101.6 ... 195.3 ms (52 pretrigger and 100 posttrigger points at 512 Hz)."},
+      {51, 100, -100, 0, true, ""}, // -100 ms is sample -51 (-99.6 ms)
+      {50, 100, -100, 0, true,
+       "The baseline window -100 ... 0 ms does not lie inside the epoch -97.7 ... 195.3 ms"},
+      {52, 100, 190, 196, true, ""}, // 196 ms is sample 100
+      {25, 100, -100, 0, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.pre) + "/" + std::to_string(c.post) + " " +
+                 std::to_string(c.start) + " ... " + std::to_string(c.end));
+    const fs::path dir = folder("outside");
+    erpFixture::writeTaw(dir / "s01.TAW", arma::Mat<double>(1, 2048, arma::fill::zeros), 512);
+    erpFixture::writeTiming(dir / "s01.t", {{"1", 1.0}, {"1", 2.0}});
+    EpochsReply& e = thread.epochSettings;
+    e.ERPERF_EpochsPreTrig = c.pre;
+    e.ERPERF_EpochsPostTrig = c.post;
+    e.ERPERF_SubtractBaseline = c.subtract;
+    e.ERPERF_BaselineStart = c.start;
+    e.ERPERF_BaselineEnd = c.end;
+    session = "unchanged";
+    const QString text = extract(dir / "s01.RAW", dir / "s01.TAW");
+    if (*c.refusal == 0) {
+      EXPECT_EQ(text, QString());
+      EXPECT_TRUE(fs::exists(dir / "s01.SES"));
+      continue;
+    }
+    EXPECT_TRUE(text.startsWith("<span style=\"color:#ff0000\">## " + QString(c.refusal)))
+        << text.toStdString();
+    EXPECT_EQ(session, "unchanged");
+    for (const char* name : {"s01.SES", "s01.SES.tmp", "s01.SES.CON"})
+      EXPECT_FALSE(fs::exists(dir / name)) << name;
+  }
+}
+
+// Events saved to the microsecond at every residue of the sampling grid are cut at their own
+// sample: the trigger column of each epoch holds the event's sample number (the data is a ramp).
+TEST_F(ErpEpochs, EachEpochIsCutAtItsEventsOwnSampleAtEveryResidueOfTheGrid) {
+  for (const int rate : {250, 512, 1000, 2048}) {
+    SCOPED_TRACE(rate);
+    const fs::path dir = folder("grid");
+    const int samples = 2 * rate + 20;
+    arma::Mat<double> ramp(1, static_cast<arma::uword>(samples));
+    for (int k = 0; k < samples; ++k)
+      ramp(0, static_cast<arma::uword>(k)) = k;
+    erpFixture::writeTaw(dir / "s01.TAW", ramp, rate);
+    std::vector<std::pair<std::string, double>> events;
+    QList<int> own;
+    for (int k = rate; k < 2 * rate; ++k) {
+      events.emplace_back("1", static_cast<double>(k) / rate);
+      own << k;
+    }
+    erpFixture::writeTiming(dir / "s01.t", events);
+    thread.epochSettings.ERPERF_EpochsPreTrig = 3;
+    thread.epochSettings.ERPERF_EpochsPostTrig = 4;
+    thread.epochSettings.ERPERF_SubtractBaseline = false; // the ramp as it is
+    ASSERT_EQ(extract(dir / "s01.RAW", dir / "s01.TAW"), QString());
+    EXPECT_EQ(doc.triggerPositions, own);
+    const std::vector<arma::Mat<double>> trials =
+        sessionTrials(vornaTest::readBytes(dir / "s01.SES"), 1, 8);
+    ASSERT_EQ(trials.size(), static_cast<std::size_t>(rate));
+    int early = 0;
+    for (int i = 0; i < rate; ++i)
+      early += trials[static_cast<std::size_t>(i)](0, 3) != own[i];
+    EXPECT_EQ(early, 0);
+  }
 }
 
 // Epochs cut on several threads give the session file of one thread, byte for byte: 97 events
@@ -486,6 +711,34 @@ TEST_F(ErpEpochStage, PredefinedSettingsAreSummarisedAndTheEpochsCut) {
     EXPECT_EQ(thread.epochSettings.ERPERF_EpochsPreTrig, 25);
     EXPECT_EQ(responder.count("ERPERF_ConfigureEpochs"), 0);
   }
+}
+
+// The study's default epoch (25 points) is 48.8 ms at 512 Hz, shorter than its default baseline
+// (-100 ... 0 ms): the stage ends with the red line naming both, and cuts nothing.
+TEST_F(ErpEpochStage, APredefinedBaselineOutsideTheEpochEndsTheStage) {
+  const fs::path dir = folder("stage2baseline");
+  erpFixture::writeTaw(dir / "s01.LP40.TAW", arma::Mat<double>(1, 2048, arma::fill::zeros), 512);
+  erpFixture::writeTiming(dir / "s01.t", {{"1", 1.0}});
+  QVornaData::QVornaDef& def = thread.studyDefinition;
+  def.ERPERF_EpochsPromptForSettingsStatus = false;
+  ASSERT_TRUE(def.ERPERF_SubtractBaseline);
+  ASSERT_EQ(def.ERPERF_EpochsPreTrig, 25);
+  ASSERT_EQ(def.ERPERF_BaselineStart, -100);
+  const QString result = stage2(dir / "s01.RAW", dir / "s01.LP40.TAW");
+  EXPECT_EQ(result, "<span style=\"color:#ff0000\">## The baseline window -100 ... 0 ms does not "
+                    "lie inside the epoch -48.8 ... 195.3 ms (25 pretrigger and 100 posttrigger "
+                    "points at 512 Hz). Lengthen the epoch or shorten the baseline.<br></span>");
+  EXPECT_FALSE(fs::exists(dir / "s01.LP40.SES"));
+  EXPECT_EQ(thread.workingFilePath, q(dir / "s01.LP40.TAW"));
+
+  // With 52 points (-101.6 ms) the same baseline is taken off every epoch.
+  def.ERPERF_EpochsPreTrig = 52;
+  erpFixture::writeTaw(dir / "s01.LP40.TAW", 7.5 * arma::ones<arma::Mat<double>>(1, 2048), 512);
+  ASSERT_EQ(stage2(dir / "s01.RAW", dir / "s01.LP40.TAW"), QString());
+  const std::vector<arma::Mat<double>> trials =
+      sessionTrials(vornaTest::readBytes(dir / "s01.LP40.SES"), 1, 153);
+  ASSERT_EQ(trials.size(), 1u);
+  EXPECT_EQ(arma::abs(trials[0]).max(), 0.0);
 }
 
 TEST_F(ErpEpochStage, ACanceledEpochsDialogEndsTheStageWithoutCutting) {

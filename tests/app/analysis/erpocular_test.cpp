@@ -83,6 +83,7 @@ protected:
     e.ERPERF_EpochsPostTrig = rec.post;
     e.ERPERF_EpochsUseOnlyEventsStatus = true;
     e.ERPERF_EpochsUseOnlyEvents = "1";
+    e.ERPERF_SubtractBaseline = false; // the reference regresses the epochs as cut
     bool stop = false;
     bool skip = false;
     QString session;

@@ -17,6 +17,7 @@
 #include "formats/rawegisheader.h"
 #include "formats/tawegisfile.h"
 
+#include <cmath>
 #include <filesystem>
 #include <limits>
 #include <vector>
@@ -195,12 +196,27 @@ protected:
           vornaFileTypes::ReadEgisSessionTrial(header, static_cast<int>(k) + 1);
       ASSERT_EQ(trial.n_rows, channels.size());
       const arma::uword first = static_cast<arma::uword>(onsets[k] - epochs.ERPERF_EpochsPreTrig);
-      for (std::size_t c = 0; c < channels.size(); ++c)
-        EXPECT_TRUE(vornaTest::allClose(
-            arma::Col<double>(trial.row(c).t()),
-            arma::Col<double>(want[c].subvec(first, first + static_cast<arma::uword>(points) - 1)),
-            vornaTest::absTol(0.0)))
+      for (std::size_t c = 0; c < channels.size(); ++c) {
+        arma::Col<double> slice =
+            want[c].subvec(first, first + static_cast<arma::uword>(points) - 1);
+        // With a baseline, each channel less its mean over the samples nearest the window's ends.
+        double tolerance = 0.0;
+        if (epochs.ERPERF_SubtractBaseline) {
+          const auto at = [&](int ms) {
+            return static_cast<arma::uword>(
+                epochs.ERPERF_EpochsPreTrig +
+                std::lround(ms * static_cast<double>(header.categorySamplingRates.front()) /
+                            1000.0));
+          };
+          slice = arma::conv_to<arma::Col<double>>::from(arma::conv_to<arma::fvec>::from(slice));
+          slice -= arma::mean(
+              slice.subvec(at(epochs.ERPERF_BaselineStart), at(epochs.ERPERF_BaselineEnd)));
+          tolerance = 1e-3 + 1e-6 * arma::abs(slice).max(); // the stored floats
+        }
+        EXPECT_TRUE(vornaTest::allClose(arma::Col<double>(trial.row(c).t()), slice,
+                                        vornaTest::absTol(tolerance)))
             << "epoch " << k + 1 << " channel " << c;
+      }
     }
   }
 

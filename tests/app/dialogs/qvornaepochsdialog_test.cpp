@@ -2,6 +2,10 @@
 #include "dialogs/qvornaepochsdialog.h"
 #include "parameterdialogtest.h"
 
+#include "data/dataset.h"
+#include "data/datatrace.h"
+#include "vornamainwindowtest.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -15,7 +19,77 @@ protected:
   vornaTest::ParameterDialogRig<QVornaEpochsDialog> rig;
   QVornaData::QVornaDef& def = rig.doc.studyDefinition;
   const EpochsReply& handed = rig.thread.epochSettings;
+
+  // A loaded recording whose first trace is sampled at `rate`.
+  void loadRecording(double rate) {
+    QMutexLocker lock(&rig.doc.documentMutex);
+    auto* set = new vornaData::vornaDataSet;
+    auto* trace = new vornaData::vornaDataTrace;
+    trace->SampleRate = rate;
+    trace->Data = arma::zeros(100);
+    set->dataTraces.push_back(trace);
+    rig.doc.dataSets.append(set);
+  }
 };
+
+// The points are shown in ms beside them: at the loaded recording's rate, else at the study's.
+TEST_F(EpochsDialog, TheEpochShowsInMsBesideItsPoints) {
+  ASSERT_TRUE(rig.run([](QVornaEpochsDialog& d) {
+    EXPECT_EQ(d.ERPERF_EpochWindowLabel->text(), "(-100.0 ... 400.0 ms at 250 Hz)");
+    d.ERPERF_PreTrigEdit->setValue(52);
+    EXPECT_EQ(d.ERPERF_EpochWindowLabel->text(), "(-208.0 ... 400.0 ms at 250 Hz)");
+    click(d.buttonBox->button(QDialogButtonBox::Cancel));
+  }));
+  loadRecording(512);
+  ASSERT_TRUE(rig.run([](QVornaEpochsDialog& d) {
+    EXPECT_EQ(d.ERPERF_EpochWindowLabel->text(), "(-48.8 ... 195.3 ms at 512 Hz)");
+    d.ERPERF_PostTrigEdit->setValue(410);
+    EXPECT_EQ(d.ERPERF_EpochWindowLabel->text(), "(-48.8 ... 800.8 ms at 512 Hz)");
+    click(d.buttonBox->button(QDialogButtonBox::Cancel));
+  }));
+}
+
+// OK with a baseline outside the epoch says why and keeps the dialog open; once the epoch holds
+// it (or the baseline is unticked) OK hands the settings over.
+TEST_F(EpochsDialog, OkRefusesABaselineOutsideTheEpoch) {
+  loadRecording(512);
+  vornaTest::BoxAnswers boxes{QMessageBox::Ok};
+  ASSERT_TRUE(rig.run([&boxes](QVornaEpochsDialog& d) {
+    click(d.buttonBox->button(QDialogButtonBox::Ok)); // the defaults: 25 points, -100 ms
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(boxes.texts.size(), 1);
+    EXPECT_EQ(boxes.texts.value(0),
+              "The baseline window -100 ... 0 ms does not lie inside the epoch -48.8 ... 195.3 "
+              "ms (25 pretrigger and 100 posttrigger points at 512 Hz). Lengthen the epoch or "
+              "shorten the baseline.");
+    d.ERPERF_BaselineStartEdit->setValue(20);
+    d.ERPERF_PreTrigEdit->setValue(60);
+    click(d.buttonBox->button(QDialogButtonBox::Ok)); // 20 ... 0 ms: no sample
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(boxes.texts.size(), 2);
+    EXPECT_TRUE(boxes.texts.value(1).contains("holds no sample"))
+        << boxes.texts.value(1).toStdString();
+    d.ERPERF_BaselineStartEdit->setValue(-100);
+    click(d.buttonBox->button(QDialogButtonBox::Ok));
+  }));
+  EXPECT_EQ(boxes.texts.size(), 2);
+  EXPECT_FALSE(rig.thread.epochsCanceled);
+  EXPECT_EQ(handed.ERPERF_EpochsPreTrig, 60);
+  EXPECT_EQ(handed.ERPERF_BaselineStart, -100);
+
+  // Unticked, the window is not used and not checked; Cancel is never refused.
+  ASSERT_TRUE(
+      rig.run([](QVornaEpochsDialog& d) { click(d.buttonBox->button(QDialogButtonBox::Cancel)); }));
+  EXPECT_TRUE(rig.thread.epochsCanceled);
+  ASSERT_TRUE(rig.run([](QVornaEpochsDialog& d) {
+    d.ERPERF_SubtractBaselineGroup->setChecked(false);
+    click(d.buttonBox->button(QDialogButtonBox::Ok));
+  }));
+  EXPECT_EQ(boxes.texts.size(), 2);
+  EXPECT_FALSE(rig.thread.epochsCanceled);
+  EXPECT_FALSE(handed.ERPERF_SubtractBaseline);
+  EXPECT_EQ(handed.ERPERF_EpochsPreTrig, 25);
+}
 
 TEST_F(EpochsDialog, StudyDefaultsShowAndOkHandsThemOver) {
   ASSERT_TRUE(rig.run([](QVornaEpochsDialog& d) {

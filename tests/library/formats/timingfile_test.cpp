@@ -9,6 +9,8 @@
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 
+#include <cstdio>
+
 namespace {
 
 using vornaData::vornaDateTime;
@@ -213,6 +215,70 @@ TEST(TimingFile, BdfTimingReadsTheSameAndLeavesItsExtraDateAlone) {
     EXPECT_EQ(e.bits[i].dateTime.posixDateTime(), plain.bits[i].dateTime.posixDateTime());
   EXPECT_EQ(extra, extraBefore);
   EXPECT_EQ(extra.posixDateTime(), extraBefore.posixDateTime());
+}
+
+// Events found at samples k (as the status-channel search saves them, k / rate seconds to ten
+// digits, or to the microsecond as other timing files hold them) come back a fraction of a
+// microsecond off k / rate: each lands on its own sample at every residue of the sampling grid,
+// near the start and an hour in, where cutting the fraction off lands many one sample early.
+TEST(TimingFile, EventsLandOnTheirOwnSampleAtEveryResidueOfTheGrid) {
+  const vornaDateTime start = at(2024, 3, 5, 10, 0, 0, 0);
+  for (const int rate : {250, 512, 1000, 2048}) {
+    for (const int64_t second : {int64_t{0}, int64_t{3600}}) {
+      std::vector<int64_t> samples;
+      for (int j = 0; j < rate; ++j)
+        samples.push_back(second * rate + j);
+      vornaFileTypes::vornaTimingSet set;
+      std::string microseconds = kHead;
+      for (const int64_t k : samples) {
+        const double t = static_cast<double>(k) / rate;
+        set.conditions["default"].push_back(vornaTest::segment(1, t, t + 0.01));
+        char row[96];
+        std::snprintf(row, sizeof row, "1\t%.6f\t%.6f\n", t, t + 0.01);
+        microseconds += row;
+      }
+      const std::string tag = std::to_string(rate) + "-" + std::to_string(second);
+      ASSERT_TRUE(set.save(vornaString(path("grid" + tag + ".t")), true));
+      const Events saved = readEvents(path("grid" + tag + ".t"), start);
+      const Events rounded = readText("grid" + tag + "us.t", microseconds, start);
+      for (const Events* e : {&saved, &rounded}) {
+        SCOPED_TRACE(tag + (e == &saved ? " saved set" : " microseconds"));
+        ASSERT_EQ(e->bits.size(), samples.size());
+        int wrong = 0;
+        int truncatedWrong = 0;
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+          const vornaDateTime& when = e->bits[i].dateTime;
+          wrong += vornaFileTypes::EventSample(start, when, rate) != samples[i];
+          const double us = static_cast<double>(usAfter(start, e->bits[i]));
+          truncatedWrong += static_cast<int64_t>(us * rate / 1e6) != samples[i];
+        }
+        EXPECT_EQ(wrong, 0);
+        // The microsecond file shows the fault the nearest sample mends (at 250 and 1000 Hz
+        // the grid falls on whole microseconds).
+        if (e == &rounded && (rate == 512 || rate == 2048)) {
+          EXPECT_GT(truncatedWrong, rate / 4);
+        }
+      }
+    }
+  }
+}
+
+// The sample of an event between two samples is the nearer one, on either side of the start.
+TEST(TimingFile, EventSampleIsTheNearestSample) {
+  const vornaDateTime start = at(2024, 3, 5, 23, 59, 59, 0);
+  const struct {
+    std::string time;
+    double rate;
+    int64_t sample;
+  } cases[] = {{"0.0059", 250, 1},  {"0.0061", 250, 2},       {"4.097656", 512, 2098},
+               {"-0.005", 250, -1}, {"1.000244", 2048, 2048}, {"2", 1000, 2000}};
+  int n = 0;
+  for (const auto& c : cases) {
+    const Events e =
+        readText("nearest" + std::to_string(n++) + ".t", kHead + "3\t" + c.time + "\n", start);
+    ASSERT_EQ(e.bits.size(), 1u) << c.time;
+    EXPECT_EQ(vornaFileTypes::EventSample(start, e.bits[0].dateTime, c.rate), c.sample) << c.time;
+  }
 }
 
 } // namespace

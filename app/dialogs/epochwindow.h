@@ -1,0 +1,66 @@
+#pragma once
+// The epoch is set in samples (pre- and posttrigger points) and its baseline in ms: the epochs
+// dialog, the study configuration and the epoch stage put both on one scale with these.
+
+#include "dialogs/epochsreply.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QString>
+
+#include <cmath>
+
+// Samples are counted from the trigger (0; the epoch is -pre ... +post).
+namespace epochWindow {
+
+// The sample nearest to `ms` from the trigger at `rate` Hz (halves away from the trigger).
+inline int nearestSample(int ms, double rate) {
+  return static_cast<int>(std::lround(ms * rate / 1000.0));
+}
+
+// The baseline window in samples, both ends included: each end the sample nearest to its time,
+// so -100 ... 0 ms at 512 Hz is samples -51 ... 0 (-99.6 ... 0 ms) and at 250 Hz -25 ... 0.
+struct Samples {
+  int first = 0;
+  int last = 0;
+};
+inline Samples baselineSamples(const EpochsReply& e, double rate) {
+  return {nearestSample(e.ERPERF_BaselineStart, rate), nearestSample(e.ERPERF_BaselineEnd, rate)};
+}
+
+// True when the baseline window holds a sample and all its samples lie in the epoch.
+inline bool baselineFits(const EpochsReply& e, double rate) {
+  const Samples b = baselineSamples(e, rate);
+  return b.first <= b.last && b.first >= -e.ERPERF_EpochsPreTrig &&
+         b.last <= e.ERPERF_EpochsPostTrig;
+}
+
+// "-48.8 ... 195.3 ms": the epoch of `pre` and `post` samples at `rate` Hz, to 0.1 ms.
+inline QString epochMs(int pre, int post, double rate) {
+  const auto ms = [rate](int samples) { return QString::number(samples * 1000.0 / rate, 'f', 1); };
+  return ms(-pre) + QStringLiteral(" ... ") + ms(post) + QStringLiteral(" ms");
+}
+
+// Why the baseline window does not fit the epoch at `rate` Hz, naming both windows (plain text).
+inline QString baselineRefusal(const EpochsReply& e, double rate) {
+  const QString baseline = QString::number(e.ERPERF_BaselineStart) + QStringLiteral(" ... ") +
+                           QString::number(e.ERPERF_BaselineEnd) + QStringLiteral(" ms");
+  const QString epoch =
+      QCoreApplication::translate("EpochsReply", "%1 (%2 pretrigger and %3 posttrigger points "
+                                                 "at %4 Hz)")
+          .arg(epochMs(e.ERPERF_EpochsPreTrig, e.ERPERF_EpochsPostTrig, rate))
+          .arg(e.ERPERF_EpochsPreTrig)
+          .arg(e.ERPERF_EpochsPostTrig)
+          .arg(QString::number(rate, 'g', 10));
+  const Samples b = baselineSamples(e, rate);
+  if (b.first > b.last)
+    return QCoreApplication::translate("EpochsReply",
+                                       "The baseline window %1 holds no sample: it ends before "
+                                       "it starts. The epoch is %2.")
+        .arg(baseline, epoch);
+  return QCoreApplication::translate("EpochsReply",
+                                     "The baseline window %1 does not lie inside the epoch %2. "
+                                     "Lengthen the epoch or shorten the baseline.")
+      .arg(baseline, epoch);
+}
+
+} // namespace epochWindow
