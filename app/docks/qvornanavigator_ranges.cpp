@@ -13,10 +13,12 @@
 #include "data/dataset.h"
 #include "data/datatrace.h"
 #include "formats/waveletheader.h"
+#include <QtCore/QSignalBlocker>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QDoubleSpinBox>
 #include <QtWidgets/QSpinBox>
 
 #include <cmath>
@@ -603,6 +605,47 @@ void QVornaNavigator::OnFrequencyRange(int index) {
     updatingSpins = false;
   }
   refreshView();
+}
+
+void QVornaNavigator::resetToEmpty() {
+  MinTime = MaxTime = MinBaseline = MaxBaseline = TriggerPoint = CursorPoint = 1;
+  relFirstPoint = 1;
+  relLastPoint = 0;
+  NPoints = nChannels = 0;
+  sampleRate = 0.0F;
+  MinAmp = MaxAmp = MinAmpGP = MaxAmpGP = minAmpRootGP = maxAmpRootGP = 0.0F;
+  MinAmpZoom = MaxAmpZoom = 0.0F;
+  for (QVornaTickRecord* rec :
+       {&axisTimeTicks, &axisAmpTicks, &axisGPTicks, &axisZoomTicks, &viewTimeTicks, &viewAmpTicks,
+        &viewFreqTicks, &viewGPTicks, &viewRootGPTicks, &viewZoomTicks, &rawWindowTimeTicks})
+    *rec = QVornaTickRecord{};
+  overviewImage = QImage();
+  currentDataSetIndex = 0;
+  imageDataSetIndex = 0;
+  ActiveNavChannel = 0;
+  navChannelIndex = 0;
+  updatingSpins = true;
+  for (QSpinBox* spin : {MinTimeSpin, MaxTimeSpin, MinBaselineSpin, MaxBaselineSpin,
+                         TriggerPointSpin, CursorPointSpin}) {
+    if (!spin)
+      continue;
+    const QSignalBlocker quiet(spin);
+    spin->setRange(1, 1);
+    spin->setValue(1);
+  }
+  for (QDoubleSpinBox* spin : {MinAmpSpin, MaxAmpSpin}) {
+    const QSignalBlocker quiet(spin);
+    spin->setValue(0.0);
+  }
+  updatingSpins = false;
+  {
+    const QSignalBlocker quiet(navigatorChannelButton);
+    navigatorChannelButton->clear();
+  }
+  nChanEdit->clear();
+  nPointsEdit->clear();
+  SampRateEdit->clear();
+  update();
 }
 
 void QVornaNavigator::updateDataInfo() {

@@ -136,6 +136,8 @@ TEST_F(Opening, RefusalsAddNothingAndGiveTheControlsBack) {
     return QString(); // canceled
   });
   const QString wrongSuffix = QString::fromStdString(writeEdf("x.txt", 2, 1.0).string());
+  // An epoch session file of the pipeline, opened in VIEW EPOCH with the DRIMS format.
+  const QString session = QString::fromStdString(writeEdf("ERP00101.SES", 2, 1.0).string());
   struct Case {
     int format, analysis;
     QString path;
@@ -150,6 +152,9 @@ TEST_F(Opening, RefusalsAddNothingAndGiveTheControlsBack) {
        QStringLiteral("The requested file \n\n/nowhere/x.bdf\n\ndoes not exist:")},
       {QVorna::BDF, QVorna::ECG, wrongSuffix, 0,
        QStringLiteral("Unknown file extension for EDF/BDF!")},
+      {QVorna::DRIMS, QVorna::VIEWEPOCH, session, 0,
+       QStringLiteral("Unknown file extension for DRIMS VIEWEPOCH!\n\nThis file opens with the "
+                      "data format EGI: choose EGI as the data format and open it again.")},
       {QVorna::GTEC, QVorna::VIEWRAW, QStringLiteral("/nowhere/x.H5"), 0,
        QStringLiteral("The requested file \n\n/nowhere/x.H5\n\ndoes not exist:")},
   };
@@ -583,7 +588,10 @@ TEST_F(Opening, CanceledBatchStageWithoutContinueEndsTheBatch) {
       ASSERT_EQ(boxes.texts.size(), 1);
       EXPECT_TRUE(boxes.texts.front().startsWith(QStringLiteral("Batch processing completed")));
     } else {
-      EXPECT_TRUE(boxes.texts.isEmpty());
+      // The run's summary says it ended at a failure.
+      ASSERT_EQ(boxes.texts.size(), 1);
+      EXPECT_TRUE(
+          boxes.texts.front().startsWith(QStringLiteral("Batch processing ended after a failure:")));
       EXPECT_EQ(static_cast<int>(window->currentStage), 0);
     }
   }
