@@ -66,20 +66,22 @@ Summary summarize(const std::vector<FileOutcome>& outcomes, bool halted) {
       notReached << o.file;
     }
   }
-  const QString title =
-      halted ? trMain("Batch processing ended after a failure:") : trMain("Batch processing completed:");
+  const QString title = halted ? trMain("Batch processing ended after a failure:")
+                               : trMain("Batch processing completed:");
   const QString processed = trMain("%1 files have been processed.").arg(s.processed);
   s.logLines << title << processed;
   QString details;
   if (s.failed > 0) {
     const QString head = trMain("%1 files could not be processed:").arg(s.failed);
     s.logLines << head << failedLines;
-    details += QStringLiteral("\n\n") + head + QLatin1Char('\n') + failedLines.join(QLatin1Char('\n'));
+    details +=
+        QStringLiteral("\n\n") + head + QLatin1Char('\n') + failedLines.join(QLatin1Char('\n'));
   }
   if (!notReached.isEmpty()) {
     const QString head = trMain("%1 files were not started:").arg(notReached.size());
     s.logLines << head << notReached;
-    details += QStringLiteral("\n\n") + head + QLatin1Char('\n') + notReached.join(QLatin1Char('\n'));
+    details +=
+        QStringLiteral("\n\n") + head + QLatin1Char('\n') + notReached.join(QLatin1Char('\n'));
   }
   s.boxText = title + QStringLiteral("\n\n") + processed + details;
   return s;

@@ -440,7 +440,8 @@ TEST_F(BatchRun, ALaterFileTheOpeningRefusesCountsAsAFailedStage) {
   };
   const Case cases[] = {
       {false, {"s01001.bdf:0"}, nullptr},
-      {true, {"s01001.bdf:0", "s03001.bdf:0"},
+      {true,
+       {"s01001.bdf:0", "s03001.bdf:0"},
        "Batch processing completed:\n\n2 files have been processed.\n\n1 files could not be "
        "processed:\n"},
   };
@@ -600,7 +601,8 @@ TEST(BatchFailureReason, TheErrorLineOfEachWayARunEnds) {
         "... processing canceled."},
        "one or more sensors could not be found - prompting for new settings ... (processing "
        "canceled)"},
-      {"nothing logged", {"-------------", "done."},
+      {"nothing logged",
+       {"-------------", "done."},
        "the run ended without a result (no error was logged)"},
   };
   for (const Case& c : cases) {

@@ -192,6 +192,40 @@ TEST_F(Opening, EdfLengthIsRecordsTimesRecordDuration) {
   ASSERT_TRUE(waitIdle());
 }
 
+TEST_F(Opening, NewWorkspaceForgetsTheTitleAndTheNavigatorOfTheLastFile) {
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  const auto edf = writeEdf("s09.edf", 20, 1.0);
+  window->setAnalysisType(QVorna::VIEWRAW, false);
+  window->openDataFile(QString::fromStdString(edf.string()), false, true, 23);
+  ASSERT_TRUE(waitIdle());
+  ASSERT_EQ(window->windowTitle(), QStringLiteral("s09.edf[*] - VORNA (Qt version)"));
+  // The navigator as a file leaves it: its window, trigger, cursor, channels and amplitudes.
+  QVornaDockWidgets::QVornaNavigator& nav = *window->navigator;
+  nav.setNavigationParameters(512.0F, 72, 1000, 10, 800, 20, 40, 53, 300, -1, 0.0, 0.0, 0.0);
+  nav.setComboBoxItems({QStringLiteral("Fp1"), QStringLiteral("Fp2")});
+  nav.MinAmpSpin->setValue(-40.0);
+  nav.MaxAmpSpin->setValue(60.0);
+  nav.nPointsEdit->setText(QStringLiteral("1000"));
+  window->currentWorkspaceFile = QStringLiteral("/studies/old.vws");
+
+  window->actionNewVorna->trigger();
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("untitled.vws[*] - VORNA (Qt version)"));
+  EXPECT_TRUE(window->currentWorkspaceFile.isEmpty()) << "a save must not overwrite old.vws";
+  EXPECT_FALSE(window->actionSaveVorna->isEnabled());
+  for (QSpinBox* spin : {nav.MinTimeSpin, nav.MaxTimeSpin, nav.MinBaselineSpin, nav.MaxBaselineSpin,
+                         nav.TriggerPointSpin, nav.CursorPointSpin})
+    EXPECT_EQ(spin->value(), 1) << spin->objectName().toStdString();
+  EXPECT_EQ(nav.TriggerPoint, 1);
+  EXPECT_EQ(nav.CursorPoint, 1);
+  EXPECT_EQ(nav.NPoints, 0);
+  EXPECT_EQ(nav.sampleRate, 0.0F);
+  EXPECT_EQ(nav.navigatorChannelButton->count(), 0);
+  EXPECT_EQ(nav.MinAmpSpin->value(), 0.0);
+  EXPECT_EQ(nav.MaxAmpSpin->value(), 0.0);
+  EXPECT_TRUE(nav.nPointsEdit->text().isEmpty());
+  EXPECT_TRUE(nav.overviewImage.isNull());
+}
+
 TEST_F(Opening, ReusedSelectionIsStoredWithTheSectionItsJobReads) {
   vornaTest::BoxAnswers boxes(QMessageBox::Ok);
   const auto edf = writeEdf("s02.edf", 10, 1.0);
@@ -590,8 +624,8 @@ TEST_F(Opening, CanceledBatchStageWithoutContinueEndsTheBatch) {
     } else {
       // The run's summary says it ended at a failure.
       ASSERT_EQ(boxes.texts.size(), 1);
-      EXPECT_TRUE(
-          boxes.texts.front().startsWith(QStringLiteral("Batch processing ended after a failure:")));
+      EXPECT_TRUE(boxes.texts.front().startsWith(
+          QStringLiteral("Batch processing ended after a failure:")));
       EXPECT_EQ(static_cast<int>(window->currentStage), 0);
     }
   }
