@@ -48,8 +48,9 @@ public:
   // pens and colours stay.
   void clearDataSetLists();
   // Back to the display window of a navigator without data (as constructed): time, baseline,
-  // trigger and cursor at point 1, no amplitude range, no channels, no overview, empty file
-  // information. Signals of its controls are not emitted.
+  // trigger and cursor at point 1, no channels, no overview, empty file information. The
+  // amplitude range stays: every opening adjusts it, and the views draw through it meanwhile.
+  // Signals of its controls are not emitted.
   void resetToEmpty();
 
   // The eleven frequency controls that only the wavelet view shows: the range box, the 1/f

@@ -613,12 +613,6 @@ void QVornaNavigator::resetToEmpty() {
   relLastPoint = 0;
   NPoints = nChannels = 0;
   sampleRate = 0.0F;
-  MinAmp = MaxAmp = MinAmpGP = MaxAmpGP = minAmpRootGP = maxAmpRootGP = 0.0F;
-  MinAmpZoom = MaxAmpZoom = 0.0F;
-  for (QVornaTickRecord* rec :
-       {&axisTimeTicks, &axisAmpTicks, &axisGPTicks, &axisZoomTicks, &viewTimeTicks, &viewAmpTicks,
-        &viewFreqTicks, &viewGPTicks, &viewRootGPTicks, &viewZoomTicks, &rawWindowTimeTicks})
-    *rec = QVornaTickRecord{};
   overviewImage = QImage();
   currentDataSetIndex = 0;
   imageDataSetIndex = 0;
@@ -632,10 +626,6 @@ void QVornaNavigator::resetToEmpty() {
     const QSignalBlocker quiet(spin);
     spin->setRange(1, 1);
     spin->setValue(1);
-  }
-  for (QDoubleSpinBox* spin : {MinAmpSpin, MaxAmpSpin}) {
-    const QSignalBlocker quiet(spin);
-    spin->setValue(0.0);
   }
   updatingSpins = false;
   {

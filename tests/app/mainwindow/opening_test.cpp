@@ -199,12 +199,10 @@ TEST_F(Opening, NewWorkspaceForgetsTheTitleAndTheNavigatorOfTheLastFile) {
   window->openDataFile(QString::fromStdString(edf.string()), false, true, 23);
   ASSERT_TRUE(waitIdle());
   ASSERT_EQ(window->windowTitle(), QStringLiteral("s09.edf[*] - VORNA (Qt version)"));
-  // The navigator as a file leaves it: its window, trigger, cursor, channels and amplitudes.
+  // The navigator as a file leaves it: its window, trigger, cursor and channels.
   QVornaDockWidgets::QVornaNavigator& nav = *window->navigator;
   nav.setNavigationParameters(512.0F, 72, 1000, 10, 800, 20, 40, 53, 300, -1, 0.0, 0.0, 0.0);
   nav.setComboBoxItems({QStringLiteral("Fp1"), QStringLiteral("Fp2")});
-  nav.MinAmpSpin->setValue(-40.0);
-  nav.MaxAmpSpin->setValue(60.0);
   nav.nPointsEdit->setText(QStringLiteral("1000"));
   window->currentWorkspaceFile = QStringLiteral("/studies/old.vws");
 
@@ -220,8 +218,6 @@ TEST_F(Opening, NewWorkspaceForgetsTheTitleAndTheNavigatorOfTheLastFile) {
   EXPECT_EQ(nav.NPoints, 0);
   EXPECT_EQ(nav.sampleRate, 0.0F);
   EXPECT_EQ(nav.navigatorChannelButton->count(), 0);
-  EXPECT_EQ(nav.MinAmpSpin->value(), 0.0);
-  EXPECT_EQ(nav.MaxAmpSpin->value(), 0.0);
   EXPECT_TRUE(nav.nPointsEdit->text().isEmpty());
   EXPECT_TRUE(nav.overviewImage.isNull());
 }
