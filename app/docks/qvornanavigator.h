@@ -47,6 +47,11 @@ public:
   // Deletes the pens of the data-set display lists and empties the first five lists; the second
   // pens and colours stay.
   void clearDataSetLists();
+  // Back to the display window of a navigator without data (as constructed): time, baseline,
+  // trigger and cursor at point 1, no channels, no overview, empty file information. The
+  // amplitude range stays: every opening adjusts it, and the views draw through it meanwhile.
+  // Signals of its controls are not emitted.
+  void resetToEmpty();
 
   // The eleven frequency controls that only the wavelet view shows: the range box, the 1/f
   // scaling check, the Hz button and, for the minimum and the maximum frequency, the drag label,

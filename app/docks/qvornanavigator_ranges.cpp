@@ -14,8 +14,10 @@
 #include "data/dataset.h"
 #include "data/datatrace.h"
 #include "formats/waveletheader.h"
+#include <QtCore/QSignalBlocker>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QDoubleSpinBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSpinBox>
@@ -607,6 +609,37 @@ void QVornaNavigator::OnFrequencyRange(int index) {
     updatingSpins = false;
   }
   refreshView();
+}
+
+void QVornaNavigator::resetToEmpty() {
+  MinTime = MaxTime = MinBaseline = MaxBaseline = TriggerPoint = CursorPoint = 1;
+  relFirstPoint = 1;
+  relLastPoint = 0;
+  NPoints = nChannels = 0;
+  sampleRate = 0.0F;
+  overviewImage = QImage();
+  currentDataSetIndex = 0;
+  imageDataSetIndex = 0;
+  ActiveNavChannel = 0;
+  navChannelIndex = 0;
+  updatingSpins = true;
+  for (QSpinBox* spin : {MinTimeSpin, MaxTimeSpin, MinBaselineSpin, MaxBaselineSpin,
+                         TriggerPointSpin, CursorPointSpin}) {
+    if (!spin)
+      continue;
+    const QSignalBlocker quiet(spin);
+    spin->setRange(1, 1);
+    spin->setValue(1);
+  }
+  updatingSpins = false;
+  {
+    const QSignalBlocker quiet(navigatorChannelButton);
+    navigatorChannelButton->clear();
+  }
+  nChanEdit->clear();
+  nPointsEdit->clear();
+  SampRateEdit->clear();
+  update();
 }
 
 void QVornaNavigator::updateDataInfo() {

@@ -144,6 +144,27 @@ bool suffixAccepted(const SuffixRule& rule, const QString& path) {
   return false;
 }
 
+QString suffixRefusal(const SuffixRule& rule, int format, int analysis, const QString& path) {
+  QString text = trMain(rule.message.toLatin1().constData());
+  const QStringList names = ::dataFormatNames();
+  // Only the file name counts: a suffix-like text in a folder name names no format.
+  const QString name = QFileInfo(path).fileName();
+  for (int other = 0; other < names.size(); ++other) {
+    // Only a combination the program opens is worth naming.
+    if (other == format || !opensWithFileDialog(other, analysis))
+      continue;
+    const SuffixRule theirs = suffixRule(other, analysis);
+    if (theirs.suffixes.isEmpty() || !suffixAccepted(theirs, name))
+      continue;
+    text += QStringLiteral("\n\n") +
+            trMain("This file opens with the data format %1: choose %1 as the data format and "
+                   "open it again.")
+                .arg(names.at(other));
+    break;
+  }
+  return text;
+}
+
 QString timingFilePath(const QString& dataFile, int format) {
   // Every format replaces the file name's suffix (EGI and BDF recordings carry three-letter
   // suffixes, so "the last four characters" is the same text there); a dot in a folder name is

@@ -39,6 +39,10 @@ SuffixRule suffixRule(int format, int analysis);
 // True when path passes the rule (a case-sensitive substring test of each suffix anywhere in the
 // path, so x.raw.bdf passes as EGI; x.Raw does not).
 bool suffixAccepted(const SuffixRule& rule, const QString& path);
+// The refusal of a path the rule does not accept: the rule's message (translated), and where
+// another data format opens such a file with the same analysis type (the pipeline's epoch
+// session files ".SES" with the format EGI, for example), a line that names that format.
+QString suffixRefusal(const SuffixRule& rule, int format, int analysis, const QString& path);
 
 // The timing file path of a data file: the file name's suffix replaced by ".t" (s1.bdf gives
 // s1.t; a name without suffix gets ".t" appended).

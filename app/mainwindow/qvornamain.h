@@ -7,6 +7,7 @@
 #include "analysis/analysisjobqueue.h"
 #include "analysis/guitaskchannel.h"
 #include "analysis/qvornaanalysisthread.h"
+#include "mainwindow/batchsummary.h"
 #include "mainwindow/builtonfirstuse.h"
 #include "mainwindow/componentlinks.h"
 #include "mainwindow/mainwindowform.h"
@@ -563,6 +564,10 @@ public:
   QStringList batchFiles;
   int batchIndex = -1;
   QString currentBatchFile;
+  // What became of each file of the run so far, for its closing summary.
+  std::vector<QVornaBatch::FileOutcome> batchOutcomes;
+  // The log lines the run of the current batch file has written (its error line is among them).
+  QStringList batchFileLog;
   BuiltOnFirstUse<QVornaDialogs::QVornaBatchOptionsDialog> batchOptionsDialog;
   // The control state last asked for through requestControlState.
   int requestedControlState = 0;
@@ -575,6 +580,11 @@ private:
   // A refused start: its box, then the run's flags and controls back to idle.
   void refuseBatch(QWidget* parent, const QString& text);
   void endBatch(bool formA);
+  // Records the outcome of the current batch file once (a later note for it is ignored).
+  void noteBatchOutcome(bool failed, const QString& reason = QString());
+  // The closing summary: written to the log (the progress bar and wait cursor end with it).
+  QVornaBatch::Summary reportBatchSummary(bool halted);
+  void showBatchSummary(const QVornaBatch::Summary& summary);
   void stepBatchProgress();
   // Waits until the analysis thread's run has ended (NewVorna resets only an idle workspace).
   void waitForAnalysisEnd();

@@ -102,6 +102,9 @@ void QVornaMain::OnAnalysisUpdateLog() {
     QMutexLocker lock(&guiTasks.logMutex);
     lines.swap(guiTasks.logLines);
   }
+  // A batch file's lines are kept for the summary, which names the error line of a failed file.
+  if (batchRunning)
+    batchFileLog << lines;
   // The worker's lines are HTML with its texts escaped.
   for (const QString& line : lines) {
     QVLog->appendHtml(line);

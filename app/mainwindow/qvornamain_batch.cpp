@@ -68,6 +68,8 @@ void QVornaMain::requestControlState(int state, bool remember, bool overrideSave
 
 void QVornaMain::resetBatchState() {
   batchFiles.clear();
+  batchOutcomes.clear();
+  batchFileLog.clear();
   setBatchRunning(false);
   setBatchIndex(-1);
   currentBatchFile.clear();
@@ -83,6 +85,7 @@ void QVornaMain::refuseBatch(QWidget* parent, const QString& text) {
 
 void QVornaMain::openBatchFile(const QString& path, int overrideAnalysis) {
   const int index = batchIndex;
+  batchFileLog.clear();
   qsizetype queuedBefore = 0;
   {
     QMutexLocker lock(&analysisJobs.mutex);
@@ -102,6 +105,10 @@ void QVornaMain::openBatchFile(const QString& path, int overrideAnalysis) {
     // A refused opening may have reset the session with its definition: the study's own settings
     // decide whether the run continues.
     ReadDef(QString(), false, false);
+    const QString reason = tr("the file could not be opened.");
+    if (QVLog)
+      QVLog->appendText(tr("... %1: %2").arg(path, reason), false);
+    noteBatchOutcome(true, reason);
     OnAnalysisThreadCanceled();
   }
 }
@@ -177,6 +184,10 @@ void QVornaMain::OnRunBatchProcessing(int overrideAnalysis) {
   }
   setBatchIndex(0);
   currentBatchFile = batchFiles.front();
+  batchOutcomes.clear();
+  for (const QString& file : batchFiles)
+    batchOutcomes.push_back({file, QVornaBatch::FileOutcome::State::Pending, QString()});
+  batchFileLog.clear();
 
   const QVornaData::QVornaDef& def = doc->studyDefinition;
   QString channel;
@@ -331,6 +342,7 @@ void QVornaMain::advanceBatch() {
       OnResumeAnalysis();
       return;
     }
+    noteBatchOutcome(false);
     setBatchIndex(batchIndex + 1);
     if (batchIndex == batchFiles.size()) {
       endBatch(true);
@@ -346,6 +358,7 @@ void QVornaMain::advanceBatch() {
     OnResumeAnalysis();
     return;
   }
+  noteBatchOutcome(false);
   setBatchIndex(batchIndex + 1);
   if (batchIndex == batchFiles.size()) {
     endBatch(false);
@@ -354,24 +367,45 @@ void QVornaMain::advanceBatch() {
   nextFile(type != QVorna::ERPERF);
 }
 
-void QVornaMain::endBatch(bool formA) {
-  const int files = static_cast<int>(batchFiles.size());
+void QVornaMain::noteBatchOutcome(bool failed, const QString& reason) {
+  if (batchIndex < 0 || batchIndex >= static_cast<int>(batchOutcomes.size()))
+    return;
+  QVornaBatch::FileOutcome& outcome = batchOutcomes[static_cast<std::size_t>(batchIndex)];
+  if (outcome.state != QVornaBatch::FileOutcome::State::Pending)
+    return;
+  outcome.state =
+      failed ? QVornaBatch::FileOutcome::State::Failed : QVornaBatch::FileOutcome::State::Processed;
+  outcome.reason = reason;
+}
+
+QVornaBatch::Summary QVornaMain::reportBatchSummary(bool halted) {
+  const QVornaBatch::Summary summary = QVornaBatch::summarize(batchOutcomes, halted);
   const QString dashes(73, QLatin1Char('-'));
   QVLog->appendText(dashes, false);
-  QVLog->appendText(tr("Batch processing completed:"), false);
-  QVLog->appendText(tr("%1 files have been processed.").arg(files), false);
+  for (const QString& line : summary.logLines)
+    QVLog->appendText(line, false);
   QVLog->appendText(dashes, false);
   QVLog->logProgressBar->hide();
   setCursor(Qt::ArrowCursor);
-  const QString informative = tr("%1 files have been processed.").arg(files);
+  return summary;
+}
+
+void QVornaMain::showBatchSummary(const QVornaBatch::Summary& summary) {
+  const bool failures = summary.failed > 0;
+  QVornaUi::showMessage(this, failures ? QMessageBox::Warning : QMessageBox::Information,
+                        QVornaUi::kBoxTitle, summary.boxText);
+}
+
+void QVornaMain::endBatch(bool formA) {
+  // The summary is taken while the outcomes are there; the box comes after the reset (form A)
+  // or before it (form B).
+  const QVornaBatch::Summary summary = reportBatchSummary(false);
   if (formA) {
     resetBatchState();
-    QVornaUi::showMessage(this, QMessageBox::Information, QVornaUi::kBoxTitle,
-                          tr("Batch processing completed:") + QStringLiteral("\n\n") + informative);
+    showBatchSummary(summary);
   } else {
     QApplication::processEvents();
-    QVornaUi::showMessage(this, QMessageBox::Information, QVornaUi::kBoxTitle,
-                          tr("Batch processing completed:\n") + QStringLiteral("\n") + informative);
+    showBatchSummary(summary);
     resetBatchState();
   }
   waitForAnalysisEnd();

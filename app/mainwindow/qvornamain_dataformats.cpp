@@ -1,5 +1,6 @@
 // The data-format slots: the format button shows the chosen format, the menu action holds it.
 #include "mainwindow/qvornamain.h"
+#include "shell/applicationsettings.h"
 
 #include <tuple>
 
@@ -9,6 +10,9 @@ void QVornaMain::chooseDataFormat(QAction* action, QAction* dropDown) {
   if (dataFormatToolButton)
     dataFormatToolButton->setDefaultAction(dropDown);
   action->setChecked(true);
+  // The user's choice is kept at once, not only at a regular exit.
+  if (!starting)
+    storeDataFormatChoice(currentDataFormat());
 }
 
 void QVornaMain::OnDataFormatAcqknowledge() {

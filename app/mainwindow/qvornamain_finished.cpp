@@ -547,20 +547,24 @@ void QVornaMain::OnAnalysisThreadCanceled() {
     return;
   }
   if (batchRunning && !stopRequested) {
+    // The file failed: its error line is among the lines its run has logged (the last of them
+    // may still wait in the channel).
+    OnAnalysisUpdateLog();
+    noteBatchOutcome(true, QVornaBatch::failureReason(batchFileLog));
     if (doc->studyDefinition.ERPERF_GeneralContinueWithNextFileIfErrorStatus) {
       currentStage = lastStageIndex();
       continueBatchRun();
       return;
     }
     // Without "continue with the next file" the batch ends here rather than waiting for ever
-    // with its flag set.
+    // with its flag set; the failed file stays shown.
     if (QVLog)
       QVLog->appendHtml(tr("... batch processing ended: the current file could not be "
                            "processed."));
+    const QVornaBatch::Summary summary = reportBatchSummary(true);
     endBatchRun();
-    setCursor(Qt::ArrowCursor);
-    QVLog->logProgressBar->hide();
     updateControlsForState(0, true, false, false);
+    showBatchSummary(summary);
     return;
   }
   if (batchRunning) {

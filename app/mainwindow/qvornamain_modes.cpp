@@ -3,6 +3,7 @@
 #include "docks/qvornanavigator.h"
 #include "mainwindow/actionkeys.h"
 #include "mainwindow/qvornamain.h"
+#include "shell/applicationsettings.h"
 #include "shell/names.h"
 #include "views/qvornaeegview.h"
 #include "views/qvornaeegviewrawhorznavigator.h"
@@ -223,6 +224,9 @@ void QVornaMain::switchAnalysisType(int analysis) {
     switchGuiMode(mode);
     vertical();
   }
+  // The user's choice is kept at once, not only at a regular exit.
+  if (!starting)
+    storeAnalysisTypeChoice(analysis);
 }
 
 void QVornaMain::OnAnalysisTypeECG() { switchAnalysisType(QVorna::ECG); }

@@ -99,7 +99,7 @@ void QVornaMain::openDataFile(const QString& path, bool interactive, bool quiet,
     }
     const SuffixRule rule = suffixRule(format, analysis);
     if (!suffixAccepted(rule, filePath)) {
-      critical(this, tr(rule.message.toLatin1().constData()));
+      critical(this, suffixRefusal(rule, format, analysis, filePath));
       updateControlsForState(0, true, false, false);
       return;
     }

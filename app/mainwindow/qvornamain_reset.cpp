@@ -10,6 +10,7 @@
 #include "document/qvorna3dviewset.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
+#include "mainwindow/workspacefiles.h"
 #include "shell/applicationsettings.h"
 #include "shell/names.h"
 #include "shell/userdialogs.h"
@@ -73,8 +74,11 @@ bool QVornaMain::NewVorna(bool clearLog) {
   jobFiles.clear();
   workspaceReopenings.clear();
   workspaceStyles.clear();
-  if (navigator)
+  if (navigator) {
     navigator->clearDataSetLists();
+    // No display window, trigger, cursor or channel of the last file stays on show.
+    navigator->resetToEmpty();
+  }
   currentStage = 0;
   currentJobIndex = 0;
   dataSetCount = 0;
@@ -92,6 +96,11 @@ bool QVornaMain::NewVorna(bool clearLog) {
     graphicsView->OnSplineCancel();
   }
   resetDisplayViews();
+  // An empty window is an untitled workspace: the title no longer names the last file, and a
+  // save cannot write the empty state over the workspace that was open. A workspace being read
+  // resets the window through its mode switch and keeps its own name.
+  if (!workspaceReading())
+    setCurrentWorkspaceFile(*this, QString());
   updateControlsForState(0, true, false, false);
   return true;
 }

@@ -17,6 +17,7 @@
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 
@@ -48,6 +49,14 @@ bool writeDefaultDefinition(const QString& path) {
   return !failed;
 }
 
+// The box's entries and current entry go to the settings store as soon as a folder is chosen.
+void storeStudyFolderBox(const QComboBox& combo) {
+  QStringList history;
+  for (int i = 0; i < combo.count(); ++i)
+    history << combo.itemText(i);
+  storeStudyFolderChoice(history, combo.currentIndex());
+}
+
 } // namespace
 
 void QVornaMain::showStudyFolderValidity(bool valid) {
@@ -73,7 +82,11 @@ void QVornaMain::updateStudyFolderStatus() {
   updateControlsForState(0, true, false, false);
 }
 
-void QVornaMain::OnSelectHistoryStudyFolder(const QString&) { updateStudyFolderStatus(); }
+void QVornaMain::OnSelectHistoryStudyFolder(const QString&) {
+  updateStudyFolderStatus();
+  if (studyFolderCombo)
+    storeStudyFolderBox(*studyFolderCombo);
+}
 void QVornaMain::OnStudyFolderEditTextChanged(const QString&) { updateStudyFolderStatus(); }
 void QVornaMain::OnStudyFolderCurrentIndexChanged(int) { updateStudyFolderStatus(); }
 
@@ -86,6 +99,7 @@ void QVornaMain::addToStudyFolderHistory(const QString& folder) {
   const qsizetype listed = history.indexOf(folder); // case-sensitive
   if (listed >= 0) {
     studyFolderCombo->setCurrentIndex(static_cast<int>(listed));
+    storeStudyFolderBox(*studyFolderCombo);
     return;
   }
   // Selections alone keep at most eight folders; typed items beyond them go one per selection.
@@ -95,6 +109,7 @@ void QVornaMain::addToStudyFolderHistory(const QString& folder) {
   studyFolderCombo->clear();
   studyFolderCombo->addItems(history);
   studyFolderCombo->setCurrentIndex(studyFolderCombo->count() - 1);
+  storeStudyFolderBox(*studyFolderCombo);
 }
 
 bool QVornaMain::offerToCreateDefinition(QWidget* parent, const QString& folder, bool silent) {

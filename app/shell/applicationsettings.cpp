@@ -27,6 +27,47 @@ QString below(const QString& root, const QString& name) {
 
 } // namespace
 
+namespace {
+
+QSettings applicationStore() {
+  return QSettings(QString::fromLatin1(kSettingsOrganisation),
+                   QString::fromLatin1(kSettingsApplication));
+}
+
+} // namespace
+
+void storeStudyFolderChoice(const QStringList& history, int current) {
+  QSettings store = applicationStore();
+  store.beginGroup(QStringLiteral("StudyFolder"));
+  // The box keeps at most eight entries; the store's eight keys follow them in order.
+  for (int i = 0; i < 8; ++i)
+    store.setValue(QStringLiteral("histStudyFolder%1").arg(i + 1), history.value(i));
+  store.setValue(QStringLiteral("currentStudyFolderSelection"), current);
+  store.endGroup();
+  store.sync();
+}
+
+void storeDataFormatChoice(int format) {
+  QSettings store = applicationStore();
+  store.setValue(QStringLiteral("DataFormat/DataFormat"), format);
+  store.sync();
+}
+
+void storeAnalysisTypeChoice(int analysis) {
+  QSettings store = applicationStore();
+  store.setValue(QStringLiteral("AnalysisType/AnalysisType"), analysis);
+  store.sync();
+}
+
+void ApplicationSettings::storeResourceRoot() const {
+  QSettings store = applicationStore();
+  store.beginGroup(QStringLiteral("Folders"));
+  store.setValue(QStringLiteral("DataDir"), dataDir);
+  store.setValue(QStringLiteral("ResourcePath"), resourcePath);
+  store.endGroup();
+  store.sync();
+}
+
 void ApplicationSettings::read() {
   QSettings store(QString::fromLatin1(kSettingsOrganisation),
                   QString::fromLatin1(kSettingsApplication));

@@ -24,6 +24,13 @@ class QVornaMain;
 inline constexpr const char* kSettingsOrganisation = "qvorna";
 inline constexpr const char* kSettingsApplication = "VORNA (Qt version)";
 
+// Choices written to the settings store the moment the user makes them (not only at a regular
+// exit), so that a crash loses none of them: the study-folder box's entries and current entry,
+// the data format and the analysis type.
+void storeStudyFolderChoice(const QStringList& history, int current);
+void storeDataFormatChoice(int format);
+void storeAnalysisTypeChoice(int analysis);
+
 class ApplicationSettings {
 public:
   QVornaMainWindow::QVornaMain* mainWindow = nullptr; // not owned
@@ -96,6 +103,9 @@ public:
   // user lacks is copied into it; the derived folder paths follow. A root that cannot be created
   // ends the start.
   void setUserResourceRoot(const QString& path);
+  // Writes the user resource root (the answer to the first start's questions) to the store at
+  // once.
+  void storeResourceRoot() const;
   // Re-derives the folder paths; without the user's "vorna2dUtil" folder asks for a root (the
   // standard location or a chosen folder) and fills it. Declining ends the start.
   void ensureUserResourceFolders();

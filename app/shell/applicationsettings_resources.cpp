@@ -124,6 +124,9 @@ void ApplicationSettings::setUserResourceRoot(const QString& path) {
   }
   if (!userFound && !installedFound)
     runInstallationErrorDialog(mainWindow, installed);
+  // The root is the answer to the first start's questions (or the preferences' choice): it is
+  // kept from now on, whether or not the program ends regularly.
+  storeResourceRoot();
 }
 
 void ApplicationSettings::ensureUserResourceFolders() {

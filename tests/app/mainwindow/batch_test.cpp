@@ -440,7 +440,10 @@ TEST_F(BatchRun, ALaterFileTheOpeningRefusesCountsAsAFailedStage) {
   };
   const Case cases[] = {
       {false, {"s01001.bdf:0"}, nullptr},
-      {true, {"s01001.bdf:0", "s03001.bdf:0"}, "Batch processing completed:\n\n3 files"},
+      {true,
+       {"s01001.bdf:0", "s03001.bdf:0"},
+       "Batch processing completed:\n\n2 files have been processed.\n\n1 files could not be "
+       "processed:\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.continueIfError);
@@ -465,6 +468,146 @@ TEST_F(BatchRun, ALaterFileTheOpeningRefusesCountsAsAFailedStage) {
     EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
     EXPECT_EQ(window->controlState, 0);
     TearDown();
+  }
+}
+
+// The lines the analysis thread logs when a stage's engine fails (its error line, then the red
+// "unable to continue" line), as the stand-in engine writes them for a failing file.
+void logStageFailure(QVornaAnalysisThread& t, const QString& error) {
+  {
+    QMutexLocker lock(t.logMutex);
+    *t.logLines << QStringLiteral("filtering data ...") << error.toHtmlEscaped()
+                << QStringLiteral("<span style=\"color:#ff0000\">... unable to continue "
+                                  "analysis.</span>");
+  }
+  Q_EMIT t.updateLog();
+}
+
+TEST_F(BatchRun, TheSummaryCountsOnlyCompletedFilesAndNamesEachFailureWithItsError) {
+  const QString unstable = QStringLiteral(
+      "Error in FBFilterM: the filter is unstable (a pole lies outside the unit circle)!");
+  struct Case {
+    const char* what;
+    bool continueIfError;
+    std::vector<QString> ran;
+    std::string box; // after the paths are put in
+  };
+  const Case cases[] = {
+      {"the run goes on after the failed file",
+       true,
+       {"s01001.bdf:0", "s01001.bdf:1", "s01001.bdf:2", "s01001.bdf:3", "s02001.bdf:0",
+        "s02001.bdf:1", "s03001.bdf:0", "s03001.bdf:1", "s03001.bdf:2", "s03001.bdf:3"},
+       "Batch processing completed:\n\n2 files have been processed.\n\n1 files could not be "
+       "processed:\n%2: " +
+           unstable.toStdString()},
+      {"the run ends at the failed file",
+       false,
+       {"s01001.bdf:0", "s01001.bdf:1", "s01001.bdf:2", "s01001.bdf:3", "s02001.bdf:0",
+        "s02001.bdf:1"},
+       "Batch processing ended after a failure:\n\n1 files have been processed.\n\n1 files could "
+       "not be processed:\n%2: " +
+           unstable.toStdString() + "\n\n1 files were not started:\n%3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    // Every stage finishes but the filter stage (1) of the second file.
+    record = std::make_shared<Record>();
+    window->analysisThread.work = [r = record, unstable](QVornaAnalysisThread& t) {
+      const QString file = QFileInfo(t.fileList.value(0)).fileName();
+      {
+        const std::lock_guard lock(r->mutex);
+        r->ran.push_back(QStringLiteral("%1:%2").arg(file).arg(t.stage));
+      }
+      if (file == QLatin1String("s02001.bdf") && t.stage == 1) {
+        logStageFailure(t, unstable);
+        Q_EMIT t.threadCanceled();
+      } else {
+        Q_EMIT t.threadFinished();
+      }
+    };
+    writeStudy(std::string("[ECG]\nECG_AnalysisSampleRate=400\n[ERPERF]\n"
+                           "ERPERF_GeneralContinueWithNextFileIfErrorStatus=") +
+               (c.continueIfError ? "true\n" : "false\n"));
+    setBatch(files);
+    answerNextDialog(true);
+    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+    run();
+    ASSERT_TRUE(waitForRunEnd()) << "the run did not end";
+    EXPECT_EQ(ran(), c.ran);
+    const QString expected =
+        QString::fromStdString(c.box).replace("%2", files[1]).replace("%3", files[2]);
+    ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join("|").toStdString();
+    EXPECT_EQ(boxes.texts.front().toStdString(), expected.toStdString());
+    // The log holds the same summary, line by line.
+    const QString log = window->QVLog->logEdit->toPlainText();
+    for (const QString& line : expected.split('\n', Qt::SkipEmptyParts))
+      EXPECT_TRUE(log.contains(line)) << line.toStdString();
+    EXPECT_FALSE(window->batchRunning);
+    EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
+    TearDown();
+  }
+}
+
+TEST_F(BatchRun, WhenEveryFileFailsNoneIsCountedAndEachIsNamedWithTheThreadsError) {
+  // The real analysis thread: reducing and decimating writes nothing, so its stage fails on
+  // every file through the thread's own failure path.
+  writeStudy("[ERPERF]\nERPERF_GeneralContinueWithNextFileIfErrorStatus=true\n");
+  setBatch(files);
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  run(QVorna::TOOLS_REDUCEANDDECIMATE);
+  ASSERT_TRUE(waitForRunEnd()) << "the run did not end";
+  ASSERT_FALSE(boxes.texts.isEmpty());
+  const QString box = boxes.texts.back();
+  EXPECT_TRUE(box.startsWith("Batch processing completed:\n\n0 files have been processed.\n\n3 "
+                             "files could not be processed:\n"))
+      << box.toStdString();
+  for (const QString& file : files)
+    EXPECT_TRUE(box.contains(file + QStringLiteral(": RunTOOLS_ReduceAndDecimate: ")))
+        << box.toStdString();
+  EXPECT_FALSE(box.contains("unable to continue")) << "the error line, not the closing line";
+  const QString log = window->QVLog->logEdit->toPlainText();
+  EXPECT_TRUE(log.contains("0 files have been processed.")) << log.toStdString();
+  EXPECT_FALSE(log.contains("3 files have been processed.")) << log.toStdString();
+}
+
+TEST(BatchFailureReason, TheErrorLineOfEachWayARunEnds) {
+  const QString red = QStringLiteral("<span style=\"color:#ff0000\">");
+  struct Case {
+    const char* what;
+    QStringList lines;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"an engine's error",
+       {"==&gt; start working (stage 1) on file 2 :", "filtering ...",
+        "Error in FBFilterM: the filter &lt;b&gt; is unstable!",
+        red + "... unable to continue analysis.</span>"},
+       "Error in FBFilterM: the filter <b> is unstable!"},
+      {"an error and the note on dummy files",
+       {"averaging ...", red + "GoodTrials = 0 of 60: no average written</span>",
+        red + "... unable to continue analysis.  Make sure no conflicting dummy files are in the "
+              "way.</span>"},
+       "GoodTrials = 0 of 60: no average written"},
+      {"an exception with its text",
+       {"epoching ...", red + "... unable to continue processing - a std::runtime_error occurred:",
+        "bad index", "</span>"},
+       "a std::runtime_error occurred: bad index"},
+      {"an exception without text",
+       {red + "unable to continue processing - an unknown exception occurred.</span>"},
+       "an unknown exception occurred."},
+      {"a canceled stage",
+       {"one or more sensors could not be found - prompting for new settings ...",
+        "... processing canceled."},
+       "one or more sensors could not be found - prompting for new settings ... (processing "
+       "canceled)"},
+      {"nothing logged",
+       {"-------------", "done."},
+       "the run ended without a result (no error was logged)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(QVornaBatch::failureReason(c.lines).toStdString(), c.reason);
   }
 }
 

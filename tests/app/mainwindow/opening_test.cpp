@@ -136,6 +136,8 @@ TEST_F(Opening, RefusalsAddNothingAndGiveTheControlsBack) {
     return QString(); // canceled
   });
   const QString wrongSuffix = QString::fromStdString(writeEdf("x.txt", 2, 1.0).string());
+  // An epoch session file of the pipeline, opened in VIEW EPOCH with the DRIMS format.
+  const QString session = QString::fromStdString(writeEdf("ERP00101.SES", 2, 1.0).string());
   struct Case {
     int format, analysis;
     QString path;
@@ -150,6 +152,9 @@ TEST_F(Opening, RefusalsAddNothingAndGiveTheControlsBack) {
        QStringLiteral("The requested file \n\n/nowhere/x.bdf\n\ndoes not exist:")},
       {QVorna::BDF, QVorna::ECG, wrongSuffix, 0,
        QStringLiteral("Unknown file extension for EDF/BDF!")},
+      {QVorna::DRIMS, QVorna::VIEWEPOCH, session, 0,
+       QStringLiteral("Unknown file extension for DRIMS VIEWEPOCH!\n\nThis file opens with the "
+                      "data format EGI: choose EGI as the data format and open it again.")},
       {QVorna::GTEC, QVorna::VIEWRAW, QStringLiteral("/nowhere/x.H5"), 0,
        QStringLiteral("The requested file \n\n/nowhere/x.H5\n\ndoes not exist:")},
   };
@@ -185,6 +190,36 @@ TEST_F(Opening, EdfLengthIsRecordsTimesRecordDuration) {
   EXPECT_EQ(window->doc->importSelections.last()->endSeconds, 600.0);
   EXPECT_EQ(window->windowTitle(), QStringLiteral("s01.edf[*] - VORNA (Qt version)"));
   ASSERT_TRUE(waitIdle());
+}
+
+TEST_F(Opening, NewWorkspaceForgetsTheTitleAndTheNavigatorOfTheLastFile) {
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  const auto edf = writeEdf("s09.edf", 20, 1.0);
+  window->setAnalysisType(QVorna::VIEWRAW, false);
+  window->openDataFile(QString::fromStdString(edf.string()), false, true, 23);
+  ASSERT_TRUE(waitIdle());
+  ASSERT_EQ(window->windowTitle(), QStringLiteral("s09.edf[*] - VORNA (Qt version)"));
+  // The navigator as a file leaves it: its window, trigger, cursor and channels.
+  QVornaDockWidgets::QVornaNavigator& nav = *window->navigator;
+  nav.setNavigationParameters(512.0F, 72, 1000, 10, 800, 20, 40, 53, 300, -1, 0.0, 0.0, 0.0);
+  nav.setComboBoxItems({QStringLiteral("Fp1"), QStringLiteral("Fp2")});
+  nav.nPointsEdit->setText(QStringLiteral("1000"));
+  window->currentWorkspaceFile = QStringLiteral("/studies/old.vws");
+
+  window->actionNewVorna->trigger();
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("untitled.vws[*] - VORNA (Qt version)"));
+  EXPECT_TRUE(window->currentWorkspaceFile.isEmpty()) << "a save must not overwrite old.vws";
+  EXPECT_FALSE(window->actionSaveVorna->isEnabled());
+  for (QSpinBox* spin : {nav.MinTimeSpin, nav.MaxTimeSpin, nav.MinBaselineSpin, nav.MaxBaselineSpin,
+                         nav.TriggerPointSpin, nav.CursorPointSpin})
+    EXPECT_EQ(spin->value(), 1) << spin->objectName().toStdString();
+  EXPECT_EQ(nav.TriggerPoint, 1);
+  EXPECT_EQ(nav.CursorPoint, 1);
+  EXPECT_EQ(nav.NPoints, 0);
+  EXPECT_EQ(nav.sampleRate, 0.0F);
+  EXPECT_EQ(nav.navigatorChannelButton->count(), 0);
+  EXPECT_TRUE(nav.nPointsEdit->text().isEmpty());
+  EXPECT_TRUE(nav.overviewImage.isNull());
 }
 
 TEST_F(Opening, ReusedSelectionIsStoredWithTheSectionItsJobReads) {
@@ -583,7 +618,10 @@ TEST_F(Opening, CanceledBatchStageWithoutContinueEndsTheBatch) {
       ASSERT_EQ(boxes.texts.size(), 1);
       EXPECT_TRUE(boxes.texts.front().startsWith(QStringLiteral("Batch processing completed")));
     } else {
-      EXPECT_TRUE(boxes.texts.isEmpty());
+      // The run's summary says it ended at a failure.
+      ASSERT_EQ(boxes.texts.size(), 1);
+      EXPECT_TRUE(boxes.texts.front().startsWith(
+          QStringLiteral("Batch processing ended after a failure:")));
       EXPECT_EQ(static_cast<int>(window->currentStage), 0);
     }
   }

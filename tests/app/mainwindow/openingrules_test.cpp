@@ -97,6 +97,39 @@ TEST(OpeningRules, SuffixesAreSubstringsOfThePathInTheirCase) {
             QStringLiteral("Unknown file extension for DRIMS VIEWEPOCH!"));
 }
 
+TEST(OpeningRules, ARefusalNamesTheFormatThatOpensTheFile) {
+  const QString hint = QStringLiteral(
+      "\n\nThis file opens with the data format %1: choose %1 as the data format and open it "
+      "again.");
+  struct Case {
+    int format, analysis;
+    const char* path;
+    QString text;
+  };
+  const Case cases[] = {
+      // The pipeline's epoch session files in VIEW EPOCH.
+      {QVorna::DRIMS, QVorna::VIEWEPOCH, "/d/ERP00101.SES",
+       "Unknown file extension for DRIMS VIEWEPOCH!" + hint.arg("EGI")},
+      {QVorna::DRIMS, QVorna::VIEWEPOCH, "/d/ERP00101.ses",
+       "Unknown file extension for DRIMS VIEWEPOCH!" + hint.arg("EGI")},
+      {QVorna::EGI, QVorna::VIEWEPOCH, "/d/ERP00101.APP",
+       "Unknown file extension for EGI VIEWEPOCH!" + hint.arg("DRIMS")},
+      {QVorna::EGI, QVorna::VIEWRAW, "/d/s1.bdf",
+       "Unknown file extension for EGI VIEWRAW!" + hint.arg("BDF")},
+      // A folder's name is no suffix; a format that cannot open the file for the type is none.
+      {QVorna::DRIMS, QVorna::VIEWEPOCH, "/d/x.SES.d/ERP00101.txt",
+       "Unknown file extension for DRIMS VIEWEPOCH!"},
+      {QVorna::BDF, QVorna::ECG, "/d/x.txt", "Unknown file extension for EDF/BDF!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const SuffixRule rule = suffixRule(c.format, c.analysis);
+    ASSERT_FALSE(suffixAccepted(rule, QString::fromLatin1(c.path)));
+    EXPECT_EQ(suffixRefusal(rule, c.format, c.analysis, QString::fromLatin1(c.path)).toStdString(),
+              c.text.toStdString());
+  }
+}
+
 TEST(OpeningRules, TimingPathReplacesTheFileNamesSuffix) {
   struct Case {
     const char* dataFile;

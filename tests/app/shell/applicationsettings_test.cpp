@@ -1,10 +1,13 @@
 // Application settings: first start, the placement fallback, and what a later start reads back.
 #include "shell/applicationsettings.h"
+#include "shell/userdialogs.h"
 #include "vornaapptest.h"
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QDir>
 #include <QtCore/QSettings>
+#include <QtCore/QStandardPaths>
 
 namespace {
 
@@ -40,6 +43,29 @@ TEST(ApplicationSettings, FirstStartTakesTheDefaultsAndPlacesTheWindowOnTheScree
   // A sixth in from the 1920 x 1080 screen's origin, two thirds of its size.
   EXPECT_EQ(s.pos, QPoint(319, 179));
   EXPECT_EQ(s.size, QSize(1280, 720));
+}
+
+TEST(ApplicationSettings, TheFirstStartsAnswerIsStoredWhenGivenNotAtExit) {
+  // A crash after the first start's questions must not bring them back: the resource root the
+  // answers chose is in the store before anything else happens.
+  vornaTest::application();
+  clearStore();
+  int questions = 0;
+  const QVornaUi::Responder previous = QVornaUi::setResponder(
+      [&](QMessageBox::Icon, const QString&, const QString&, QMessageBox::StandardButtons b) {
+        ++questions;
+        return b.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+      });
+  ApplicationSettings first;
+  first.read();
+  first.ensureUserResourceFolders();
+  QVornaUi::setResponder(previous);
+  EXPECT_GE(questions, 2) << "copy the resources, and the standard location";
+  const QString standard = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  ApplicationSettings next;
+  next.read();
+  EXPECT_EQ(next.dataDir, QDir::cleanPath(standard));
+  EXPECT_EQ(next.resourcePath, first.resourcePath);
 }
 
 TEST(ApplicationSettings, StoredValuesComeBackOnTheNextStart) {

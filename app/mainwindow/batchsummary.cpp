@@ -1,0 +1,90 @@
+// The closing summary of a batch run from the outcomes of its files.
+#include "mainwindow/batchsummary.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QTextDocumentFragment>
+
+namespace QVornaBatch {
+
+namespace {
+
+QString trMain(const char* text) {
+  return QCoreApplication::translate("QVornaMainWindow::QVornaMain", text);
+}
+
+QString plainText(const QString& html) {
+  return QTextDocumentFragment::fromHtml(html).toPlainText().simplified();
+}
+
+} // namespace
+
+QString failureReason(const QStringList& htmlLines) {
+  QStringList texts;
+  for (const QString& line : htmlLines) {
+    const QString text = plainText(line);
+    if (!text.isEmpty() && text != QString(text.size(), QLatin1Char('-')))
+      texts << text;
+  }
+  const QLatin1String unable("unable to continue");
+  for (qsizetype k = texts.size() - 1; k >= 0; --k) {
+    const QString& text = texts.at(k);
+    const qsizetype at = text.indexOf(unable, 0, Qt::CaseInsensitive);
+    if (at < 0)
+      continue;
+    // "... unable to continue processing - <what happened>" names the failure itself; an
+    // announcement ending in ':' is followed by the exception's own text.
+    const qsizetype dash = text.indexOf(QLatin1String(" - "), at);
+    if (dash >= 0) {
+      QString what = text.mid(dash + 3).trimmed();
+      if (what.endsWith(QLatin1Char(':')) && k + 1 < texts.size())
+        what += QLatin1Char(' ') + texts.at(k + 1);
+      return what;
+    }
+    // "... unable to continue analysis." follows the error line of the stage.
+    return k > 0 ? texts.at(k - 1) : text;
+  }
+  for (qsizetype k = texts.size() - 1; k >= 0; --k) {
+    if (!texts.at(k).contains(QLatin1String("processing canceled"), Qt::CaseInsensitive))
+      continue;
+    return k > 0 ? trMain("%1 (processing canceled)").arg(texts.at(k - 1))
+                 : trMain("processing canceled");
+  }
+  return trMain("the run ended without a result (no error was logged)");
+}
+
+Summary summarize(const std::vector<FileOutcome>& outcomes, bool halted) {
+  Summary s;
+  QStringList failedLines;
+  QStringList notReached;
+  for (const FileOutcome& o : outcomes) {
+    if (o.state == FileOutcome::State::Processed)
+      ++s.processed;
+    else if (o.state == FileOutcome::State::Failed) {
+      ++s.failed;
+      failedLines << trMain("%1: %2").arg(o.file, o.reason);
+    } else {
+      notReached << o.file;
+    }
+  }
+  const QString title = halted ? trMain("Batch processing ended after a failure:")
+                               : trMain("Batch processing completed:");
+  const QString processed = trMain("%1 files have been processed.").arg(s.processed);
+  s.logLines << title << processed;
+  QString details;
+  if (s.failed > 0) {
+    const QString head = trMain("%1 files could not be processed:").arg(s.failed);
+    s.logLines << head << failedLines;
+    details +=
+        QStringLiteral("\n\n") + head + QLatin1Char('\n') + failedLines.join(QLatin1Char('\n'));
+  }
+  if (!notReached.isEmpty()) {
+    const QString head = trMain("%1 files were not started:").arg(notReached.size());
+    s.logLines << head << notReached;
+    details +=
+        QStringLiteral("\n\n") + head + QLatin1Char('\n') + notReached.join(QLatin1Char('\n'));
+  }
+  s.boxText = title + QStringLiteral("\n\n") + processed + details;
+  return s;
+}
+
+} // namespace QVornaBatch

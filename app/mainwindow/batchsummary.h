@@ -1,0 +1,34 @@
+#pragma once
+// What became of each file of a batch run, and the closing summary built from it: files that
+// failed are counted apart from those processed and named with the error line their run logged.
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <vector>
+
+namespace QVornaBatch {
+
+struct FileOutcome {
+  enum class State { Pending, Processed, Failed };
+  QString file;
+  State state = State::Pending;
+  QString reason; // the error line of a failed file
+};
+
+// The error line of a failed file, taken from the HTML log lines its run wrote: the line the
+// run's "unable to continue" line follows (or the exception text that line announces), else the
+// step a canceled stage stopped at; a fixed text when the run logged none of these.
+QString failureReason(const QStringList& htmlLines);
+
+// The closing summary: the lines for the log (between dash lines), and the message box's text.
+// `halted`: the run ended at the failed file without going on to the files after it.
+struct Summary {
+  QStringList logLines;
+  QString boxText;
+  int processed = 0;
+  int failed = 0;
+};
+Summary summarize(const std::vector<FileOutcome>& outcomes, bool halted);
+
+} // namespace QVornaBatch
