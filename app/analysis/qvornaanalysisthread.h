@@ -432,6 +432,8 @@ public:
   QString createBdfTimingFile(bool& skipped, const vornaFileTypes::vornaBiosemiHeader& header);
   // The file the next ERP/ERF step works on, and the current artefact editing matrix path.
   QString workingFilePath;
+  // The recording of the current ERP/ERF file: its status markers outlive the reordering.
+  QString erpRecordingPath;
   QString currentAemPath;
   // A file's name with its suffix (matched in any letter case, at the end of the name) replaced
   // by `newSuffix`; the folder is never touched. Empty when the name has none of `suffixes`.
@@ -615,6 +617,9 @@ protected:
   void useSixSecondWindow();
   // The document's sensor configuration keeps only the sensors the selection reads.
   void shrinkSensorConfig();
+  // The status markers of erpRecordingPath on the data set's window of the reordered file (no
+  // markers, and a warning, when they cannot be read).
+  void carryRecordingMarkers(vornaData::vornaDataSet& ds);
   QString RunTOOLS_ReduceAndDecimate(bool* stopRequested, int stageIndex, int fileIndex);
 
   // --- EGI calibration files and the parametric marker ----------------------------------------

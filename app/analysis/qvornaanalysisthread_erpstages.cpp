@@ -58,6 +58,7 @@ QString QVornaAnalysisThread::runErpErfAnalysis(bool& canceled, int stageIndex, 
   engineLoggedError.clear();
   if (stageIndex < 0 || stageIndex > 5)
     return {};
+  erpRecordingPath = fileList.value(fileIndex);
   switch (stageIndex) {
   case 1:
     return runErpStage1(canceled, fileIndex);

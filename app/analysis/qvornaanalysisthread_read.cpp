@@ -10,6 +10,7 @@
 #include "formats/autoeditmat.h"
 #include "formats/biopacheader.h"
 #include "formats/biosemidata.h"
+#include "formats/biosemiheaderfile.h"
 #include "formats/biosemimarker.h"
 #include "formats/conditionfile.h"
 #include "formats/drimsaverage.h"
@@ -87,6 +88,40 @@ arma::Mat<unsigned long long> bdfMarkerBits(const vornaFileTypes::vornaBiosemiHe
   if (!(n >= 0.0) || n > static_cast<double>(header.sampleCount))
     return {};
   return arma::Mat<unsigned long long>(8, static_cast<arma::uword>(n), arma::fill::zeros);
+}
+
+// The recording's status bits on `columns` samples at `rate` (the reordered file's window):
+// marked sample i goes to column round(i x rate / status rate), its bits added to what is there,
+// so that a one-sample trigger survives a change of rate. Empty when the status signal cannot be
+// read; all zeros for a recording without one.
+arma::Mat<unsigned long long> carriedMarkerBits(const vornaFileTypes::vornaBiosemiHeader& header,
+                                                arma::uword columns, double rate) {
+  const int status = header.statusChannel;
+  const auto index = static_cast<std::size_t>(status >= 0 ? status : 0);
+  const double statusRate =
+      header.samplingRates.size() > index ? header.samplingRates[index] : header.samplingRate;
+  if (!(rate > 0.0) || !(statusRate > 0.0) || columns == 0)
+    return {};
+  arma::Mat<unsigned long long> carried(8, columns, arma::fill::zeros);
+  if (status < 0)
+    return carried;
+  // The window of the reordered file, no longer than the status signal.
+  double end = static_cast<double>(columns) / rate;
+  if (header.signalSampleCounts.size() > index)
+    end = std::min(end, header.signalSampleCounts[index] / statusRate);
+  const arma::Mat<unsigned long long> bits =
+      vornaFileTypes::ReadBdfMarkerMat(header, header.filePath, 0.0, end);
+  if (bits.n_rows != 8)
+    return {};
+  for (arma::uword i = 0; i < bits.n_cols; ++i) {
+    if (!arma::any(bits.col(i)))
+      continue;
+    const double column = std::round(static_cast<double>(i) * rate / statusRate);
+    const auto c = std::min(static_cast<arma::uword>(column), columns - 1);
+    for (arma::uword r = 0; r < 8; ++r)
+      carried(r, c) = carried(r, c) | bits(r, i);
+  }
+  return carried;
 }
 
 void refreshMarkerRecord(vornaData::vornaDataSet& ds) {
@@ -698,9 +733,9 @@ QString QVornaAnalysisThread::completeEeg(vornaData::vornaDataSet& ds, int entri
     ds.totalPointCount = ds.biosemiHeader->sampleCount;
     ds.sampleRate = ds.biosemiHeader->samplingRate;
   } else if (dataFormat == QVorna::BDF && ds.rawEgisHeader) {
-    ds.markerMat.reset();
-    ds.hasMarker = false;
-    ds.markerBitCount = 0;
+    // The reordered file has no status channel: the recording's markers are carried over, so
+    // that the filtered data show their events.
+    carryRecordingMarkers(ds);
     refreshMarkerRecord(ds);
     ds.updateAvgMat();
     ds.pointCount = ds.rawEgisHeader->sampleCount;
@@ -715,6 +750,30 @@ QString QVornaAnalysisThread::completeEeg(vornaData::vornaDataSet& ds, int entri
   if (stage == 0)
     shrinkSensorConfig();
   return {};
+}
+
+void QVornaAnalysisThread::carryRecordingMarkers(vornaData::vornaDataSet& ds) {
+  ds.markerMat.reset();
+  ds.hasMarker = false;
+  ds.markerBitCount = 0;
+  const QString& recording = erpRecordingPath;
+  if (recording.isEmpty() || !ds.rawEgisHeader)
+    return;
+  bool error = false;
+  vornaIo::vornaString message;
+  const vornaFileTypes::vornaBiosemiHeader header =
+      vornaFileTypes::ReadBiosemiHeader(&error, &message, vornaIo::vornaString(recording));
+  arma::Mat<unsigned long long> bits;
+  if (!error)
+    bits = carriedMarkerBits(header, ds.avgMat.n_cols, ds.rawEgisHeader->samplingRate);
+  if (bits.is_empty()) {
+    appendLog(
+        {tr("warning: the event markers of %1 could not be read").arg(recording.toHtmlEscaped())});
+    return;
+  }
+  ds.markerMat = std::move(bits);
+  ds.hasMarker = true;
+  ds.markerBitCount = 8;
 }
 
 void QVornaAnalysisThread::shrinkSensorConfig() {

@@ -2,6 +2,7 @@
 // configuration lookup, the selection that tells readData to read everything, the window title,
 // the reuse of the first data set, and failed header reads that end the stage.
 #include "erpfixture.h"
+#include "statusrecording.h"
 
 #include "data/dataset.h"
 #include "formats/egisheader.h"
@@ -163,6 +164,58 @@ TEST_F(ErpReload, StagesOneAndThreeSaveTheConfigurationBesideTheirOutput) {
   const std::string before = vornaTest::readBytes(dir / "s01.RAW");
   thread.reloadErpErfStage(3);
   EXPECT_EQ(vornaTest::readBytes(dir / "s01.RAW"), before);
+}
+
+// The reordered file of a BDF recording has no status channel: its reload takes the recording's
+// markers, each marked sample moved to the filtered file's rate (500 Hz recording, 250 Hz file)
+// without losing a one-sample trigger, bits of samples meeting in one column kept together.
+TEST_F(ErpReload, BdfStageOneReloadCarriesTheRecordingsMarkersToTheFilteredRate) {
+  constexpr int rate = 500, samples = 2 * rate;
+  edfFixture::File f = edfFixture::statusRecording(
+      {"a", "b", "c"}, rate, samples, 0, [](int) { return 0; }, [](int) { return 0; });
+  std::vector<int32_t>& status = f.signals.back().digital;
+  struct Pulse {
+    int sample;
+    int code;
+    int column; // round(sample / 2), the last column at most
+  };
+  const Pulse pulses[] = {{101, 1, 51}, {333, 1, 167}, {334, 2, 167}, {998, 4, 499}, {999, 8, 499}};
+  for (const Pulse& p : pulses)
+    status[static_cast<std::size_t>(p.sample)] = p.code;
+  const auto recording = dir / "s02.bdf";
+  vornaTest::writeBytes(recording, edfFixture::image(f));
+  vornaTest::writeBytes(dir / "s02.TAW", erpTest::egiRaw(true, 3, 0, 2 * 250));
+
+  thread.dataFormat = QVorna::BDF;
+  thread.stage = 1;
+  thread.erpRecordingPath = qpath(recording);
+  thread.workingFilePath = qpath(dir / "s02.TAW");
+  ASSERT_EQ(thread.reloadErpErfStage(1), QString());
+  ASSERT_EQ(first().avgMat.n_cols, 500u);
+  arma::Mat<unsigned long long> want(8, 500, arma::fill::zeros);
+  for (const Pulse& p : pulses)
+    for (int bit = 0; bit < 8; ++bit)
+      if (p.code & (1 << bit))
+        want(bit, p.column) = 1;
+  EXPECT_TRUE(first().hasMarker);
+  EXPECT_EQ(first().markerBitCount, 8);
+  EXPECT_TRUE(arma::approx_equal(arma::conv_to<arma::mat>::from(first().markerMat),
+                                 arma::conv_to<arma::mat>::from(want), "absdiff", 0.0));
+  ASSERT_NE(first().markerRecord, nullptr);
+  EXPECT_TRUE(arma::approx_equal(arma::conv_to<arma::mat>::from(first().markerRecord->MarkerMat),
+                                 arma::conv_to<arma::mat>::from(want), "absdiff", 0.0));
+
+  // A recording that is gone leaves the data without markers, and says so.
+  std::filesystem::remove(recording);
+  channel.logLines.clear();
+  ASSERT_EQ(thread.reloadErpErfStage(1), QString());
+  EXPECT_FALSE(first().hasMarker);
+  EXPECT_EQ(first().markerBitCount, 0);
+  EXPECT_TRUE(first().markerMat.is_empty());
+  EXPECT_TRUE(channel.logLines.contains("warning: the event markers of " + qpath(recording) +
+                                        " could not be read"))
+      << channel.logLines.join('\n').toStdString();
+  EXPECT_EQ(first().avgMat.n_cols, 500u);
 }
 
 // The averaging stage saves its adjusted configuration under the name the lookup tries first for

@@ -177,6 +177,20 @@ void ErpRunLoop::runBiosemi(const std::string& name, bool bdf) {
   EXPECT_TRUE(fs::exists(dir / (stem + "_r.lp.hp.qvcfg")));
   expectReloaded(taw, vornaFileTypes::vornaFormatEgiTransposed, 8, 6 * rate);
   EXPECT_EQ(doc.sensorConfig.NSensors, 8);
+  // The filtered data keep the recording's events (those of the six-second window) as markers.
+  {
+    const vornaData::vornaDataSet& ds = *doc.dataSets.front();
+    EXPECT_TRUE(ds.hasMarker);
+    EXPECT_EQ(ds.markerBitCount, 8);
+    arma::Mat<unsigned long long> want(8, 6 * rate, arma::fill::zeros);
+    for (int k = 0; eventSecond(k) < 6; ++k)
+      for (int i = 0; i < 5; ++i)
+        want(eventCode(k) - 1, eventSecond(k) * rate + i) = 1;
+    EXPECT_TRUE(arma::approx_equal(arma::conv_to<arma::mat>::from(ds.markerMat),
+                                   arma::conv_to<arma::mat>::from(want), "absdiff", 0.0));
+    ASSERT_NE(ds.markerRecord, nullptr);
+    EXPECT_EQ(ds.markerRecord->MarkerMat.n_cols, want.n_cols);
+  }
 
   // The reordered file: every kept channel minus M1, as floats, channel after channel.
   std::vector<arma::Col<double>> source;
