@@ -72,6 +72,8 @@ bool QVornaConfigureStudyDialog::applyAndStore() {
 void QVornaConfigureStudyDialog::OnOK() {
   // The form's own connection has closed the window already; an unwritten file keeps it open,
   // with the changes still pending.
+  if (!ocularPageAcceptable())
+    return show();
   if (!applyAndStore()) {
     show();
     return;
