@@ -6,7 +6,6 @@
 #include "analysis/ocularsensors.h"
 #include "data/dataset.h"
 #include "document/qvornadoc.h"
-#include "shell/channelconfiglookup.h"
 #include "shell/userdialogs.h"
 
 #include <QtCore/QTextStream>
@@ -14,24 +13,19 @@
 namespace QVornaDialogs {
 
 bool QVornaConfigureStudyDialog::selectRecordingSensorNet() {
+  // The configuration the open recording was read with, when the study lists it.
   if (!links.doc)
     return false;
-  QString recording;
-  int traces = 0;
+  QString name;
   {
     QMutexLocker lock(&links.doc->documentMutex);
-    if (links.doc->dataSets.isEmpty() || !links.doc->dataSets.front())
+    if (links.doc->dataSets.isEmpty() || links.doc->sensorConfig.isEmpty())
       return false;
-    const vornaData::vornaDataSet& ds = *links.doc->dataSets.front();
-    recording = ds.filePath.toQString();
-    traces = static_cast<int>(ds.dataTraces.size());
+    name = links.doc->sensorConfig.SourceFileName.toQString();
   }
-  bool individual = false;
-  const QString found =
-      findChannelConfigFile(workingDefinition, &individual, recording, traces, false);
-  const int at = individual || found.isEmpty()
+  const int at = name.isEmpty()
                      ? -1
-                     : ERPERF_CapCombo->findText(found, Qt::MatchExactly | Qt::MatchCaseSensitive);
+                     : ERPERF_CapCombo->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
   if (at < 0)
     return false;
   ERPERF_CapCombo->setCurrentIndex(at);
