@@ -1,11 +1,13 @@
 // ERP/ERF stages 2 and 3: settling the epoch and ocular-correction settings, running the epoch
 // extraction and the ocular correction under the step protocol, and reloading their output.
+#include "analysis/ocularsensors.h"
 #include "analysis/qvornaanalysisthread.h"
 #include "document/qvornadoc.h"
 #include "document/sensorlabels.h"
 
 #include "core/vornastringlist.h"
 
+#include <array>
 #include <vector>
 
 namespace QVornaDataProcessing {
@@ -88,23 +90,28 @@ QString QVornaAnalysisThread::runErpStage3(bool& canceled, int fileIndex) {
   bool prompt = def.ERPERF_OccularPromptForSettingsStatus;
   if (!prompt) {
     appendLog({tr("using predefined occular correction configuration. ")});
+    // Only the sensors of the EOG channels switched on must exist: a box of a predictor that is
+    // off (radial ones left "INVALID", say) would otherwise stop every batch for the dialog.
     const QStringList labels = QVornaMainWindow::sensorLabels(document);
-    const QString wanted[] = {def.ERPERF_OccularLHEOG,        def.ERPERF_OccularRHEOG,
-                              def.ERPERF_OccularLVEOGTop,     def.ERPERF_OccularLVEOGBottom,
-                              def.ERPERF_OccularRVEOGTop,     def.ERPERF_OccularRVEOGBottom,
-                              def.ERPERF_OccularREOGLeftTop,  def.ERPERF_OccularREOGLeftBottom,
-                              def.ERPERF_OccularREOGRightTop, def.ERPERF_OccularREOGRightBottom,
-                              def.ERPERF_OccularREOGRef};
-    int index[11];
+    const std::array<QString, QVornaOcular::kBoxes> wanted = QVornaOcular::studyLabels(def);
+    const std::array<bool, QVornaOcular::kBoxes> needed = QVornaOcular::usedBoxes(def);
+    int index[QVornaOcular::kBoxes];
     bool allFound = true;
-    for (int i = 0; i < 11; ++i) {
-      index[i] = static_cast<int>(labels.indexOf(wanted[i]));
-      allFound = allFound && index[i] >= 0;
+    for (int i = 0; i < QVornaOcular::kBoxes; ++i) {
+      const auto k = static_cast<std::size_t>(i);
+      index[i] = static_cast<int>(labels.indexOf(wanted[k]));
+      allFound = allFound && (index[i] >= 0 || !needed[k]);
     }
     if (!allFound) {
-      appendLog({tr("one or more sensors could not be found - prompting for new settings ... ")});
+      appendLog({tr("one or more sensors could not be found - prompting for new settings ... "),
+                 tr("not among the recording's sensors: ") +
+                     QVornaOcular::missingStudySensors(def, labels)
+                         .join(QStringLiteral(", "))
+                         .toHtmlEscaped()});
       prompt = true;
     } else {
+      // A dialog cancelled in an earlier run says nothing about predefined settings.
+      ocularCanceled = false;
       OcularReply& o = ocularSettings;
       o.doCorrection = def.ERPERF_OccularDoCorrectionStatus;
       o.calibrateWithAllData = def.ERPERF_OccularCalibrateWithAllDataStatus;
@@ -157,7 +164,7 @@ QString QVornaAnalysisThread::runErpStage3(bool& canceled, int fileIndex) {
   else if (veog && !o.lveogStatus && o.rveogStatus)
     predictors << QStringLiteral("VEOG(") + L(o.rveogTop) + "-" + L(o.rveogBottom) + ")";
   else if (veog)
-    predictors << QStringLiteral("VEOG((") + L(o.lveogTop) + "-" + L(o.lveogBottom) + "))+(" +
+    predictors << QStringLiteral("VEOG(((") + L(o.lveogTop) + "-" + L(o.lveogBottom) + ")+(" +
                       L(o.rveogTop) + "-" + L(o.rveogBottom) + "))/2.0)";
   if (o.heogStatus)
     predictors << QStringLiteral("HEOG(") + L(o.lheog) + "-" + L(o.rheog) + ")";

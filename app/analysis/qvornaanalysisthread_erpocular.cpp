@@ -20,6 +20,8 @@
 #include <QtCore/QTextStream>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -238,7 +240,33 @@ QString QVornaAnalysisThread::RegressEOG(bool& canceled, bool& skipped, QString&
       return fail(pathMessage(tr("<span style=\"color:#ff0000\">failed to read the header of the "
                                  "epoch file:</span>\n<span style=\"color:#ff0000\">"),
                               E));
-    const int N = header.categoryTrialCounts.empty() ? 0 : header.categoryTrialCounts[0];
+    // The trials of every cell (condition) enter the regression. The cells' trials lie one after
+    // another behind the header, all of one length, so a header copy whose first cell counts
+    // them all reads and writes them in file order.
+    int N = 0;
+    int P = -1;
+    for (std::size_t c = 0; c < header.categoryTrialCounts.size(); ++c) {
+      const int count = header.categoryTrialCounts[c];
+      const int points = c < header.categoryPointCounts.size() ? header.categoryPointCounts[c] : -1;
+      if (count < 0 || (count > 0 && (points < 0 || (P >= 0 && points != P))))
+        return fail(pathMessage(tr("<span style=\"color:#ff0000\">the cells of the epoch file do "
+                                   "not hold trials of one length:</span>\n"
+                                   "<span style=\"color:#ff0000\">"),
+                                E));
+      if (count > 0) {
+        P = points;
+        N += count;
+      }
+    }
+    if (N > std::numeric_limits<int16_t>::max())
+      return fail(pathMessage(tr("<span style=\"color:#ff0000\">the epoch file holds more trials "
+                                 "than one pass can correct:</span>\n"
+                                 "<span style=\"color:#ff0000\">"),
+                              E));
+    if (N >= 1) {
+      header.categoryTrialCounts[0] = static_cast<int16_t>(N);
+      header.categoryPointCounts[0] = static_cast<int16_t>(P);
+    }
     if (N < 1)
       return fail(pathMessage(tr("<span style=\"color:#ff0000\">the epoch file holds no trials to "
                                  "correct:</span>\n<span style=\"color:#ff0000\">"),

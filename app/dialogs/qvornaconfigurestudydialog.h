@@ -177,6 +177,14 @@ private:
   void fillEdaStartValues();
   void fillSensorConfigurationList();
   void fillCapCombo();
+  // --- ocular page (qvornaconfigurestudydialog_ocular.cpp) ---
+public:
+  bool selectRecordingSensorNet();
+  void fillOcularChannel(QComboBox* combo, const QString& label);
+  // False, after a message, where the predefined ocular settings lack what the correction reads.
+  bool ocularPageAcceptable();
+
+private:
   void fillErperfPage();
   void fillStartlePage();
   void fillMarkerPage();

@@ -360,6 +360,8 @@ void QVornaConfigureStudyDialog::fillCapCombo() {
     ERPERF_CapCombo->setCurrentIndex(stored);
     return;
   }
+  if (selectRecordingSensorNet())
+    return;
   bool individual = false;
   const QString fallback =
       findChannelConfigFile(d, &individual, QString(), d.ERPERF_GeneralNChan, false);
@@ -422,23 +424,24 @@ void QVornaConfigureStudyDialog::fillErperfPage() {
   fillCapCombo();
 
   ERPERF_HorizontalGroup->setChecked(d.ERPERF_OccularHEOGStatus);
-  fillMatchText(ERPERF_LHEOGEdit, d.ERPERF_OccularLHEOG);
-  fillMatchText(ERPERF_RHEOGEdit, d.ERPERF_OccularRHEOG);
+  fillOcularChannel(ERPERF_LHEOGEdit, d.ERPERF_OccularLHEOG);
+  fillOcularChannel(ERPERF_RHEOGEdit, d.ERPERF_OccularRHEOG);
   ERPERF_VerticalGroup->setChecked(d.ERPERF_OccularVEOGStatus);
   // Apply writes both sides' switches: shown as stored, or any Apply would switch them on.
   ERPERF_LVEOGGroup->setChecked(d.ERPERF_OccularLVEOGStatus);
   ERPERF_RVEOGGroup->setChecked(d.ERPERF_OccularRVEOGStatus);
-  fillMatchText(ERPERF_LVEOGTopEdit, d.ERPERF_OccularLVEOGTop);
-  fillMatchText(ERPERF_LVEOGBottomEdit, d.ERPERF_OccularLVEOGBottom);
-  fillMatchText(ERPERF_RVEOGTopEdit, d.ERPERF_OccularRVEOGTop);
-  fillMatchText(ERPERF_RVEOGBottomEdit, d.ERPERF_OccularRVEOGBottom);
+  fillOcularChannel(ERPERF_LVEOGTopEdit, d.ERPERF_OccularLVEOGTop);
+  fillOcularChannel(ERPERF_LVEOGBottomEdit, d.ERPERF_OccularLVEOGBottom);
+  fillOcularChannel(ERPERF_RVEOGTopEdit, d.ERPERF_OccularRVEOGTop);
+  fillOcularChannel(ERPERF_RVEOGBottomEdit, d.ERPERF_OccularRVEOGBottom);
   ERPERF_RadialGroup->setChecked(d.ERPERF_OccularREOGStatus);
   ERPERF_RadialGroup->setChecked(!d.ERPERF_OccularREOGStatus);
   ERPERF_RadialGroup->setChecked(d.ERPERF_OccularREOGStatus);
-  fillMatchText(ERPERF_REOGLeftTopEdit, d.ERPERF_OccularREOGLeftTop);
-  fillMatchText(ERPERF_REOGLeftBottomEdit, d.ERPERF_OccularREOGLeftBottom);
-  fillMatchText(ERPERF_REOGRightTopEdit, d.ERPERF_OccularREOGRightTop);
-  fillMatchText(ERPERF_REOGRightBottomEdit, d.ERPERF_OccularREOGRightBottom);
+  fillOcularChannel(ERPERF_REOGLeftTopEdit, d.ERPERF_OccularREOGLeftTop);
+  fillOcularChannel(ERPERF_REOGLeftBottomEdit, d.ERPERF_OccularREOGLeftBottom);
+  fillOcularChannel(ERPERF_REOGRightTopEdit, d.ERPERF_OccularREOGRightTop);
+  fillOcularChannel(ERPERF_REOGRightBottomEdit, d.ERPERF_OccularREOGRightBottom);
+  fillOcularChannel(ERPERF_REOGRefEdit, d.ERPERF_OccularREOGRef);
   fillForcedToggle(ERPERF_useCalibTrials, d.ERPERF_OccularCalibrateWithSpecificTrialsStatus,
                    !d.ERPERF_OccularCalibrateWithSpecificTrialsStatus,
                    d.ERPERF_OccularCalibrateWithSpecificTrialsStatus);

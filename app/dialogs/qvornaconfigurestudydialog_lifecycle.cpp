@@ -77,6 +77,10 @@ void QVornaConfigureStudyDialog::OnOK() {
     show();
     return;
   }
+  if (!ocularPageAcceptable()) {
+    show();
+    return;
+  }
   if (!applyAndStore()) {
     show();
     return;

@@ -185,6 +185,10 @@ ImportSignalsSelection QVornaImportSignalsDialog::selectSignals(
   if (bdf && analysisType != ERPERF)
     references = splitOffDashSuffixes(candidateChannels);
   currentConfig = config;
+  lackingSensors.clear();
+  adoptedLabels.clear();
+  if (bdf && analysisType == ERPERF)
+    meetRecordingLabels();
   const int signalCount = static_cast<int>(signalList.SignalNames.size());
   const ApplicationSettings* settings = QVornaMainWindow::settingsRecordOf(links.mainWindow);
   const QString resourcePath = settings ? settings->resourcePath : QString();

@@ -79,6 +79,11 @@ public:
   QStringList channelLabels;
 
   vornaData::vornaSensorConfig currentConfig;
+  // For the last set-up of a BDF recording in an ERP/ERF analysis: the configured sensors it
+  // lacks, and its own channels that took configured sensors' places ("EXG3 -> LEOG"). Both are
+  // written to the log.
+  QStringList lackingSensors;
+  QStringList adoptedLabels;
   QStandardItemModel* model() const { return channelModel; }
   QVornaWidgets::QVornaSignalRoleDelegate* delegate() const { return roleDelegate; }
 
@@ -103,6 +108,9 @@ public Q_SLOTS:
 
 private:
   void fillSignalModel(const vornaData::vornaSensorConfig& config);
+  // Lets the recording's own labels take the places of configured sensors it names otherwise,
+  // so that its channels (EOG ones too) are kept, and logs what it lacks.
+  void meetRecordingLabels();
   QStandardItem* applyChannelLabels(const QStringList& candidates, const QStringList& references);
   void updateRowAppearance();
   bool checkRoles();

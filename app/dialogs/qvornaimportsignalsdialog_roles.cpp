@@ -2,6 +2,10 @@
 // the user and the rule that enables Ok.
 #include "dialogs/qvornaimportsignalsdialog.h"
 
+#include "analysis/ocularsensors.h"
+#include "docks/qvornalogger.h"
+#include "mainwindow/qvornamain.h"
+
 #include "shell/conversions.h"
 #include "shell/names.h"
 #include "widgets/qvornaimportsignalstableview.h"
@@ -26,6 +30,24 @@ QStandardItem* fixedItem(const QString& text) {
 }
 
 } // namespace
+
+void QVornaImportSignalsDialog::meetRecordingLabels() {
+  if (currentConfig.isEmpty())
+    return;
+  const QStringList recorded = toQStringList(signalList.SignalNames);
+  lackingSensors = QVornaOcular::lackingSensors(toQStringList(currentConfig.SensorNames), recorded);
+  adoptedLabels = QVornaOcular::adoptRecordingLabels(currentConfig, recorded);
+  QVornaDockWidgets::QVornaLogger* log = links.mainWindow ? links.mainWindow->QVLog : nullptr;
+  if (!log || lackingSensors.isEmpty())
+    return;
+  log->appendText(tr("the recording lacks the configured sensors: ") +
+                      lackingSensors.join(QStringLiteral(", ")),
+                  false);
+  if (!adoptedLabels.isEmpty())
+    log->appendText(tr("its own channels at their places take them: ") +
+                        adoptedLabels.join(QStringLiteral(", ")),
+                    false);
+}
 
 QString QVornaImportSignalsDialog::roleText(const char* key) const {
   return roleTexts.value(QLatin1String(key));

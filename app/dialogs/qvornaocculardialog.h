@@ -4,6 +4,9 @@
 // creates it once; the analysis thread's "ERPERF_ConfigureOccular" task runs execForAnalysis,
 // which fills it from the study definition, runs it and hands the reply to the thread. Only the
 // regression page feeds the reply: the algorithm choice and the ICA pages change nothing.
+// The channel combos list the sensors of the recording as the document holds them (the rows of
+// its epochs); the choices come up as the study says, or as the user last accepted them; OK
+// refuses what the correction could not run with.
 
 #include "dialogs/ocularreply.h"
 #include "mainwindow/componentlinks.h"
@@ -23,6 +26,12 @@ public:
   static QString geometryKey() { return QStringLiteral("OccularDialogGeometry"); }
 
   int exec() override;
+  // Refuses, with a message naming them, the choices the correction could not run with: a
+  // switched-on EOG channel without a sensor, no coefficient source, calibration trials
+  // without condition codes.
+  void accept() override;
+  // The reasons accept would refuse the current choices for; empty when they are complete.
+  QStringList refusalReasons();
   // The study's configurations into the configuration combo, the recording's own configuration
   // (or its listed one) current, then the calibration and reference widgets.
   void fillFromSettings();
@@ -43,6 +52,16 @@ public Q_SLOTS:
 
 private:
   QString sensorConfigFolder() const;
+  // The check states, correction choice and channel picks as the study definition says, or as
+  // the last accepted run left them.
+  void applyChoices();
+  // Makes the sensor labelled `label` current in `combo`; false (combo unchanged) without one.
+  static bool pick(QComboBox* combo, const QString& label);
+
+  bool accepted = false;      // a run was accepted: its choices come back on the next
+  OcularReply acceptedReply;  // the last accepted reply
+  QStringList acceptedLabels; // its eleven channels by label, in box order
+  QString acceptedStudy;      // the study's ocular settings it was accepted under
 };
 
 } // namespace QVornaDialogs

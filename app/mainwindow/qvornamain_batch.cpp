@@ -4,6 +4,7 @@
 #include "docks/qvornabatchmanager.h"
 #include "docks/qvornalogger.h"
 #include "document/qvornadoc.h"
+#include "mainwindow/ocularbatchcheck.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/names.h"
 #include "shell/userdialogs.h"
@@ -278,6 +279,8 @@ void QVornaMain::OnRunBatchProcessing(int overrideAnalysis) {
       prompt = tr("Unable to start batch processing: prompting for artefact threshold settings "
                   "is activated! Check your ERP/ERF analysis options!");
   }
+  if (prompt.isEmpty())
+    prompt = ocularBatchProblem(def, type, format, batchFiles, settingsRecord());
   if (!prompt.isEmpty()) {
     refuseBatch(this, prompt);
     return;

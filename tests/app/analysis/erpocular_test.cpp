@@ -134,6 +134,12 @@ protected:
     vornaFileTypes::vornaEgisHeader h = vornaFileTypes::ReadEgisHeader(
         &error, &message, vornaIo::vornaString(correctedFile.string()));
     EXPECT_FALSE(error);
+    // The trials of all cells one after another, read through the first cell.
+    int total = 0;
+    for (int16_t count : h.categoryTrialCounts)
+      total += count;
+    if (!h.categoryTrialCounts.empty())
+      h.categoryTrialCounts[0] = static_cast<int16_t>(total);
     double sum = 0.0;
     int n = 0;
     for (std::size_t t = 0; t < rec.trials.size(); ++t) {
@@ -265,6 +271,88 @@ TEST_F(ErpOcular, CoefficientReportLayoutIsExact) {
                 "\n");
   EXPECT_FALSE(
       QVornaAnalysisThread::writeCoefficientReport(q(dir / "none" / "x.txt"), {}, saccade, {}, o));
+}
+
+// Splits the epoch file into two cells (conditions) of 12 trials each, in the same trial order.
+void splitIntoTwoCells(const fs::path& session) {
+  bool error = false;
+  vornaIo::vornaString message;
+  vornaFileTypes::vornaEgisHeader one =
+      vornaFileTypes::ReadEgisHeader(&error, &message, vornaIo::vornaString(session.string()));
+  ASSERT_FALSE(error);
+  const int total = one.categoryTrialCounts.at(0);
+  ASSERT_EQ(total, 24);
+  std::vector<arma::Mat<double>> trials;
+  for (int t = 1; t <= total; ++t)
+    trials.push_back(vornaFileTypes::ReadEgisSessionTrial(one, t));
+  vornaFileTypes::vornaEgisHeader two = one;
+  const auto twice = [](auto& list) { list = {list.at(0), list.at(0)}; };
+  twice(two.categoryPointCounts);
+  twice(two.categorySamplingRates);
+  twice(two.categorySpecLengths);
+  two.sessionFields[7] = 2; // the cell count
+  two.categoryCodes = {1, 2};
+  two.categoryNames = {vornaIo::vornaString("one"), vornaIo::vornaString("two")};
+  two.categoryTrialCounts = {12, 12};
+  two.categoryLengths = {static_cast<int16_t>(12 * 4 + 90), static_cast<int16_t>(12 * 4 + 90)};
+  two.headerBytes = 0;
+  fs::remove(session);
+  two = vornaFileTypes::WriteEgisHeader(vornaIo::vornaString(session.string()), two);
+  // Written through a header whose first cell counts all trials: the trials follow one another.
+  vornaFileTypes::vornaEgisHeader flat = two;
+  flat.categoryTrialCounts[0] = static_cast<int16_t>(total);
+  for (int t = 1; t <= total; ++t)
+    vornaFileTypes::WriteEgisSessionTrial(flat, t, trials[static_cast<std::size_t>(t - 1)]);
+  const vornaFileTypes::vornaEgisHeader back =
+      vornaFileTypes::ReadEgisHeader(&error, &message, vornaIo::vornaString(session.string()));
+  ASSERT_FALSE(error);
+  ASSERT_EQ(back.categoryTrialCounts, (std::vector<int16_t>{12, 12}));
+}
+
+TEST_F(ErpOcular, TheTrialsOfEveryCellEnterTheRegressionAndAreCorrected) {
+  const fs::path dir = prepare("twocells");
+  splitIntoTwoCells(dir / "s01.SES");
+  thread.ocularSettings = settings(true, true, true, true);
+  ASSERT_EQ(regress(dir), QString());
+  // The same 24 trials as in one cell: the coefficients of all of them, not of the first 12.
+  const auto report = parseReport(dir / "s01.beta_at.txt");
+  const char* sensors[] = {"Fz", "Cz", "Pz"};
+  for (int c = 0; c < 3; ++c) {
+    const auto& rows = report.at(sensors[c]);
+    ASSERT_EQ(rows.size(), 4u);
+    for (int k = 0; k < 4; ++k) {
+      const double* want = &kOcularOls[(c * 4 + k) * 4];
+      for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(rows[static_cast<std::size_t>(k)].second[static_cast<std::size_t>(i)], want[i],
+                    2e-8 * std::abs(want[i]))
+            << sensors[c] << " component " << k << " column " << i;
+    }
+  }
+  // Every trial of both cells is corrected and written back in its place.
+  EXPECT_LT(brainError(dir / "s01.hvr_at.SES"), 0.3);
+  bool error = false;
+  vornaIo::vornaString message;
+  const vornaFileTypes::vornaEgisHeader h = vornaFileTypes::ReadEgisHeader(
+      &error, &message, vornaIo::vornaString((dir / "s01.hvr_at.SES").string()));
+  EXPECT_EQ(h.categoryTrialCounts, (std::vector<int16_t>{12, 12}));
+}
+
+TEST_F(ErpOcular, CellsOfUnequalEpochLengthAreRefused) {
+  const fs::path dir = prepare("unequalcells");
+  splitIntoTwoCells(dir / "s01.SES");
+  bool error = false;
+  vornaIo::vornaString message;
+  vornaFileTypes::vornaEgisHeader h = vornaFileTypes::ReadEgisHeader(
+      &error, &message, vornaIo::vornaString((dir / "s01.SES").string()));
+  ASSERT_FALSE(error);
+  h.categoryPointCounts[1] = static_cast<int16_t>(h.categoryPointCounts[1] - 1);
+  h = vornaFileTypes::WriteEgisHeader(vornaIo::vornaString((dir / "s01.SES").string()), h);
+  thread.ocularSettings = settings(true, false, false, true);
+  corrected = "unchanged";
+  const QString text = regress(dir, 1);
+  EXPECT_TRUE(text.contains("do not hold trials of one length")) << text.toStdString();
+  EXPECT_EQ(corrected, "unchanged");
+  EXPECT_FALSE(fs::exists(dir / "s01.h_at.SES.tmp"));
 }
 
 TEST_F(ErpOcular, SuffixesNameTheCorrectedCopies) {
@@ -451,28 +539,100 @@ TEST_F(ErpOcularStage, BothEyesAndHeogAreTwoPredictorsListedVeogFirst) {
   EXPECT_EQ(channel.logLines.mid(0, 3),
             (QStringList{"using predefined occular correction configuration. ",
                          "running occular correction using multiple linear regression with",
-                         "2 predictors [ VEOG((VT-VB))+(VT-VB))/2.0), HEOG(HL-HR) ] ... "}));
+                         "2 predictors [ VEOG(((VT-VB)+(VT-VB))/2.0), HEOG(HL-HR) ] ... "}));
   EXPECT_EQ(thread.workingFilePath, q(dir / "s01.hv_at.SES"));
   EXPECT_EQ(thread.ocularSettings.lheog, 5);
   EXPECT_EQ(thread.ocularSettings.reogRef, 1);
   EXPECT_EQ(responder.count("ERPERF_ConfigureOccular"), 0);
 }
 
-TEST_F(ErpOcularStage, AMissingSensorOfAnInactivePredictorOpensTheDialog) {
-  const fs::path dir = prepare("stage3missing");
-  predefined(true, false, false);
-  thread.studyDefinition.ERPERF_OccularREOGRef = "Oz";
-  responder.on("ERPERF_ConfigureOccular",
-               [this] { thread.setOcularSettings(OcularReply{}, true); });
+TEST_F(ErpOcularStage, OnlyTheSensorsOfSwitchedOnChannelsMustExist) {
+  struct Case {
+    const char* what;
+    std::function<void(QVornaData::QVornaDef&)> change;
+    bool dialog;
+    const char* detail; // the missing boxes the log names
+  };
+  const Case cases[] = {
+      {"radial sensors left INVALID with REOG off",
+       [](QVornaData::QVornaDef& d) {
+         d.ERPERF_OccularREOGLeftTop = d.ERPERF_OccularREOGLeftBottom = "INVALID";
+         d.ERPERF_OccularREOGRightTop = d.ERPERF_OccularREOGRightBottom = "INVALID";
+         d.ERPERF_OccularREOGRef = "INVALID";
+       },
+       false, nullptr},
+      {"right pair missing with the right eye off",
+       [](QVornaData::QVornaDef& d) {
+         d.ERPERF_OccularRVEOGStatus = false;
+         d.ERPERF_OccularRVEOGTop = "EXG7";
+       },
+       false, nullptr},
+      {"special radial reference missing with the standard one chosen",
+       [](QVornaData::QVornaDef& d) {
+         d.ERPERF_OccularREOGStatus = true;
+         d.ERPERF_OccularREOGRef = "Oz";
+       },
+       false, nullptr},
+      {"a missing HEOG sensor with HEOG on",
+       [](QVornaData::QVornaDef& d) { d.ERPERF_OccularRHEOG = "EXG4"; }, true,
+       "not among the recording's sensors: HEOG right (EXG4)"},
+      {"a missing special reference with the special one chosen",
+       [](QVornaData::QVornaDef& d) {
+         d.ERPERF_OccularREOGStatus = true;
+         d.ERPERF_OccularREOGRefStandardStatus = false;
+         d.ERPERF_OccularREOGRefSpecialStatus = true;
+         d.ERPERF_OccularREOGRef = "Oz";
+       },
+       true, "not among the recording's sensors: REOG reference (Oz)"},
+  };
+  for (const Case& c : cases) {
+    const fs::path dir = prepare("stage3missing");
+    predefined(true, true, false);
+    c.change(thread.studyDefinition);
+    const int before = responder.count("ERPERF_ConfigureOccular");
+    responder.on("ERPERF_ConfigureOccular",
+                 [this] { thread.setOcularSettings(OcularReply{}, true); });
+    thread.ocularCanceled = false;
+    channel.logLines.clear();
+    EXPECT_EQ(stage3(dir), QString()) << c.what;
+    const bool asked = responder.count("ERPERF_ConfigureOccular") > before;
+    EXPECT_EQ(asked, c.dialog) << c.what;
+    if (c.dialog) {
+      EXPECT_EQ(
+          channel.logLines,
+          (QStringList{"using predefined occular correction configuration. ",
+                       "one or more sensors could not be found - prompting for new settings ... ",
+                       c.detail}))
+          << c.what;
+      EXPECT_EQ(thread.workingFilePath, q(dir / "s01.SES")) << c.what;
+    } else {
+      EXPECT_FALSE(channel.logLines.contains(
+          "one or more sensors could not be found - prompting for new settings ... "))
+          << c.what;
+      EXPECT_TRUE(thread.workingFilePath.endsWith("_at.SES")) << c.what;
+    }
+  }
+}
+
+TEST_F(ErpOcularStage, PredefinedVeogAndHeogRunWithoutTheDialogOnARecordingWithoutRadialSensors) {
+  // The recording holds only the vertical and horizontal EOG sensors (and the brain channels);
+  // the study keeps its radial defaults.
+  const fs::path dir = prepare("stage3norad");
+  predefined(true, true, false);
+  QVornaData::QVornaDef& d = thread.studyDefinition;
+  d.ERPERF_OccularRVEOGStatus = false;
+  d.ERPERF_OccularREOGLeftTop = d.ERPERF_OccularREOGLeftBottom = "INVALID";
+  d.ERPERF_OccularREOGRightTop = d.ERPERF_OccularREOGRightBottom = "INVALID";
+  d.ERPERF_OccularREOGRef = "INVALID";
   channel.logLines.clear();
-  EXPECT_EQ(stage3(dir), QString());
-  EXPECT_EQ(
-      channel.logLines,
-      (QStringList{"using predefined occular correction configuration. ",
-                   "one or more sensors could not be found - prompting for new settings ... "}));
-  EXPECT_EQ(responder.count("ERPERF_ConfigureOccular"), 1);
-  EXPECT_TRUE(thread.ocularCanceled);
-  EXPECT_EQ(thread.workingFilePath, q(dir / "s01.SES"));
+  ASSERT_EQ(stage3(dir), QString());
+  EXPECT_EQ(responder.count("ERPERF_ConfigureOccular"), 0);
+  EXPECT_EQ(channel.logLines.mid(0, 3),
+            (QStringList{"using predefined occular correction configuration. ",
+                         "running occular correction using multiple linear regression with",
+                         "2 predictors [ VEOG(VT-VB), HEOG(HL-HR) ] ... "}));
+  EXPECT_EQ(thread.workingFilePath, q(dir / "s01.hv_at.SES"));
+  EXPECT_EQ(thread.ocularSettings.reogLeftTop, -1);
 }
 
 TEST_F(ErpOcularStage, CorrectionWithoutPredictorsIsOmitted) {

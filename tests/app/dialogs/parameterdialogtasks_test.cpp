@@ -313,7 +313,10 @@ TEST_F(ErpDialogRun, StagesTwoToFourUseWhatTheDialogsWereAnswered) {
   vornaTest::ModalAnswerer ocularAnswer(QStringLiteral("QVornaOccularDialog"), [&](QWidget& m) {
     auto& d = static_cast<QVornaDialogs::QVornaOccularDialog&>(m);
     radialTitle = d.ERPERF_RadialGroup->title();
-    // The group's mnemonic unticks it; shortcuts reach the active window only.
+    // A new study leaves the radial EOG off; ticked here, the group's mnemonic unticks it
+    // again. Shortcuts reach the active window only.
+    EXPECT_FALSE(d.ERPERF_RadialGroup->isChecked());
+    d.ERPERF_RadialGroup->setChecked(true);
     QApplication::setActiveWindow(&m);
     QTest::keyClick(&m, Qt::Key_I, Qt::AltModifier);
     click(d.okButton);

@@ -538,3 +538,51 @@ TEST_F(StudyDialogLifeCycle, LineMenusOpenWithTheirFirstEntryBesideTheButton) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StudyDialogSensorNet, OkRefusesPredefinedOcularSettingsWithoutTheSensorsTheyRead) {
+  QVornaConfigureStudyDialog& d = dialog();
+  d.ERPERF_CapCombo->setCurrentIndex(1); // marks nothing: every channel box empty
+  d.ERPERF_occularUseTheSettingsRadio->setChecked(true);
+  d.ERPERF_occularDoCorrection->setChecked(true);
+  d.ERPERF_HorizontalGroup->setChecked(true);
+  d.ERPERF_VerticalGroup->setChecked(false);
+  d.ERPERF_RadialGroup->setChecked(false);
+  d.ERPERF_useExpDataCalib->setChecked(true);
+  {
+    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+    d.show();
+    d.OnOK();
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts.front().contains("no sensor is chosen for HEOG left, HEOG right."))
+        << boxes.texts.front().toStdString();
+    EXPECT_TRUE(d.isVisible());
+  }
+  // Chosen, or the section off, or prompting: nothing to refuse.
+  d.ERPERF_LHEOGEdit->setCurrentIndex(2);
+  d.ERPERF_RHEOGEdit->setCurrentIndex(3);
+  EXPECT_TRUE(d.ocularPageAcceptable());
+  d.ERPERF_LHEOGEdit->setCurrentIndex(-1);
+  d.ERPERF_HorizontalGroup->setChecked(false);
+  EXPECT_TRUE(d.ocularPageAcceptable());
+  d.ERPERF_HorizontalGroup->setChecked(true);
+  d.ERPERF_occularPromptForSettingsRadio->setChecked(true);
+  EXPECT_TRUE(d.ocularPageAcceptable());
+  d.hide();
+}
+
+TEST_F(StudyDialogSensorNet, AStudyLabelTheNetLacksKeepsTheMarkedSensor) {
+  QVornaConfigureStudyDialog& d = dialog();
+  d.ERPERF_CapCombo->setCurrentIndex(0);
+  d.fillOcularChannel(d.ERPERF_LHEOGEdit, QStringLiteral("INVALID"));
+  d.fillOcularChannel(d.ERPERF_RHEOGEdit, QStringLiteral("Fz"));
+  EXPECT_EQ(d.ERPERF_LHEOGEdit->currentText(), QStringLiteral("HL"));
+  EXPECT_EQ(d.ERPERF_RHEOGEdit->currentText(), QStringLiteral("Fz"));
+  // The radial sensors follow their section's tick, never greyed while it is on.
+  d.ERPERF_RadialGroup->setChecked(true);
+  EXPECT_TRUE(d.ERPERF_REOGLeftTopEdit->isEnabledTo(d.ERPERF_RadialGroup));
+  EXPECT_TRUE(d.ERPERF_REOGRefEdit->isEnabledTo(d.ERPERF_RadialGroup));
+}
+
+} // namespace

@@ -477,3 +477,32 @@ TEST_F(ImportDialog, ChannelNamesAndRatesShowWhole) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ImportDialog, RecordingLabelsOtherThanTheConfigurationsAreKeptAndTheLogNamesTheMissing) {
+  auto window = vornaTest::mainWindow();
+  dialog->links.mainWindow = window.get();
+  window->QVLog->clear();
+  // The recording names two EXG inputs its own way and has no sixth input.
+  prepare(QVorna::BDF, QVorna::ERPERF, {"Fz", "EXG1", "REOG", "LEOG", "EXG4"});
+  vornaData::vornaSensorConfig config = sensors({"Fz", "EXG1", "EXG2", "EXG3", "EXG4", "EXG5"});
+  config.HEOG_L_Index = 3;
+  const ImportSignalsSelection s = select(QVorna::ERPERF, {}, false, config);
+  EXPECT_EQ(dialog->lackingSensors, (QStringList{"EXG2", "EXG3", "EXG5"}));
+  EXPECT_EQ(dialog->adoptedLabels, (QStringList{"EXG2 -> REOG", "EXG3 -> LEOG"}));
+  // The recording's own labels stand in the configuration the analysis keeps: its channels (EOG
+  // ones too) are not dropped, and the marking stays with its input.
+  const QStringList names = s.sensorConfig.SensorNames.toQStringList();
+  EXPECT_EQ(names, (QStringList{"Fz", "EXG1", "REOG", "LEOG", "EXG4", "EXG5"}));
+  EXPECT_EQ(names.value(s.sensorConfig.HEOG_L_Index), QStringLiteral("LEOG"));
+  const QString log = window->QVLog->logEdit->toPlainText();
+  EXPECT_TRUE(log.contains("the recording lacks the configured sensors: EXG2, EXG3, EXG5"))
+      << log.toStdString();
+  EXPECT_TRUE(
+      log.contains("its own channels at their places take them: EXG2 -> REOG, EXG3 -> LEOG"))
+      << log.toStdString();
+  dialog->links.mainWindow = nullptr;
+}
+
+} // namespace

@@ -103,7 +103,8 @@ TEST_F(OcularDialog, TheFirstListedConfigurationFillsTheElevenChannelCombos) {
     for (QComboBox* combo : d.channelCombos())
       EXPECT_EQ(combo->count(), 9) << combo->objectName().toStdString();
     EXPECT_EQ(currentTexts(d), kMarkedTexts);
-    // The radial channels and their reference show the markings; nobody can change them.
+    // A new study leaves the radial EOG off: its section, sensors and reference are greyed.
+    EXPECT_FALSE(d.ERPERF_RadialGroup->isChecked());
     EXPECT_FALSE(d.ERPERF_REOGGroupLeft->isEnabled());
     EXPECT_FALSE(d.ERPERF_REOGRefEdit->isEnabled());
     click(d.okButton);
@@ -115,7 +116,8 @@ TEST_F(OcularDialog, TheFirstListedConfigurationFillsTheElevenChannelCombos) {
                               r.reogRightBottom, r.reogRef}),
             (std::vector<int>{2, 3, 4, 5, 6, 7, 4, 5, 6, 7, 8}));
   EXPECT_TRUE(r.doCorrection);
-  EXPECT_TRUE(r.heogStatus && r.veogStatus && r.lveogStatus && r.rveogStatus && r.reogStatus);
+  EXPECT_TRUE(r.heogStatus && r.veogStatus && r.lveogStatus && r.rveogStatus);
+  EXPECT_FALSE(r.reogStatus);
   EXPECT_TRUE(r.sensorCap.isEmpty());
 }
 
@@ -141,6 +143,8 @@ TEST_F(OcularDialog, AConfigurationWithoutAMarkingLeavesItsComboEmptyAndHandsMin
     d.ERPERF_CapCombo->setCurrentIndex(1); // plain.qvcfg
     EXPECT_EQ(d.ERPERF_LHEOGEdit->currentIndex(), -1);
     EXPECT_EQ(d.ERPERF_RHEOGEdit->currentText(), QStringLiteral("HR"));
+    // OK takes an empty box only from a section that is off.
+    d.ERPERF_HorizontalGroup->setChecked(false);
     click(d.okButton);
   }));
   EXPECT_EQ(handed().lheog, -1);
@@ -172,6 +176,15 @@ TEST_F(OcularDialog, CalibrationChoicesAndConditionTextsComeBackAsShown) {
     EXPECT_TRUE(d.ERPERF_useExpDataCalib->isChecked());
     EXPECT_FALSE(d.groupBox_13->isEnabled());
     click(d.ERPERF_useCalibFromDatabase);
+    {
+      // The correction has no coefficients from the database: OK refuses and the dialog stays.
+      vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+      click(d.okButton);
+      ASSERT_EQ(boxes.texts.size(), 1);
+      EXPECT_TRUE(boxes.texts.front().contains("database")) << boxes.texts.front().toStdString();
+      EXPECT_TRUE(d.isVisible());
+    }
+    click(d.ERPERF_occularDoNotCorrect);
     click(d.okButton);
   }));
   EXPECT_FALSE(handed().calibrateWithAllData);
@@ -217,6 +230,180 @@ TEST_F(OcularDialog, TheIcaPagesChangeNothingInTheReply) {
     click(d.okButton);
   }));
   EXPECT_EQ(asText(handed()), regression);
+}
+
+TEST_F(OcularDialog, ComesUpAsTheStudySays) {
+  QVornaData::QVornaDef& d = def();
+  d.ERPERF_OccularDoCorrectionStatus = true;
+  d.ERPERF_OccularDoNotCorrect = false;
+  d.ERPERF_OccularHEOGStatus = true;
+  d.ERPERF_OccularLHEOG = "HR"; // the study's own choice outweighs the markings
+  d.ERPERF_OccularRHEOG = "HL";
+  d.ERPERF_OccularVEOGStatus = true;
+  d.ERPERF_OccularLVEOGStatus = true;
+  d.ERPERF_OccularRVEOGStatus = false;
+  d.ERPERF_OccularLVEOGBottom = "NoSuchSensor"; // not in the list: the marking stays
+  d.ERPERF_OccularREOGStatus = false;
+  ASSERT_TRUE(run([](QVornaOccularDialog& dlg) {
+    EXPECT_TRUE(dlg.ERPERF_occularDoCorrection->isChecked());
+    EXPECT_TRUE(dlg.ERPERF_HorizontalGroup->isChecked());
+    EXPECT_TRUE(dlg.ERPERF_LVEOGGroup->isChecked());
+    EXPECT_FALSE(dlg.ERPERF_RVEOGGroup->isChecked());
+    EXPECT_FALSE(dlg.ERPERF_RadialGroup->isChecked());
+    EXPECT_EQ(dlg.ERPERF_LHEOGEdit->currentText(), QStringLiteral("HR"));
+    EXPECT_EQ(dlg.ERPERF_RHEOGEdit->currentText(), QStringLiteral("HL"));
+    EXPECT_EQ(dlg.ERPERF_LVEOGBottomEdit->currentText(), QStringLiteral("LVB"));
+    click(dlg.okButton);
+  }));
+  EXPECT_EQ(handed().lheog, 3);
+  EXPECT_FALSE(handed().rveogStatus);
+  EXPECT_FALSE(handed().reogStatus);
+
+  // A study that says "do not correct" comes up so.
+  d.ERPERF_OccularDoCorrectionStatus = false;
+  d.ERPERF_OccularDoNotCorrect = true;
+  ASSERT_TRUE(run([](QVornaOccularDialog& dlg) {
+    EXPECT_TRUE(dlg.ERPERF_occularDoNotCorrect->isChecked());
+    click(dlg.okButton);
+  }));
+  EXPECT_FALSE(handed().doCorrection);
+}
+
+TEST_F(OcularDialog, OkRefusesWhatTheCorrectionCannotRunWith) {
+  struct Case {
+    const char* what;
+    std::function<void(QVornaOccularDialog&)> choose;
+    const char* text; // part of the refusal
+  };
+  const Case cases[] = {
+      {"a pair with an empty sensor",
+       [](QVornaOccularDialog& d) { d.ERPERF_LVEOGBottomEdit->setCurrentIndex(-1); },
+       "No sensor is chosen for: left VEOG below."},
+      {"a configuration without the left HEOG sensor",
+       [](QVornaOccularDialog& d) { d.ERPERF_CapCombo->setCurrentIndex(1); },
+       "No sensor is chosen for: HEOG left."},
+      {"the special radial reference without a sensor",
+       [](QVornaOccularDialog& d) {
+         d.ERPERF_RadialGroup->setChecked(true);
+         click(d.ERPERF_REOGRefLabel);
+         d.ERPERF_REOGRefEdit->setCurrentIndex(-1);
+       },
+       "No sensor is chosen for: REOG reference."},
+      {"calibration trials without condition codes",
+       [](QVornaOccularDialog& d) { click(d.ERPERF_useCalibTrials); },
+       "need the codes of their conditions"},
+      {"radial calibration trials without a condition code",
+       [](QVornaOccularDialog& d) {
+         d.ERPERF_RadialGroup->setChecked(true);
+         click(d.ERPERF_useCalibTrials);
+         d.ERPERF_HEOGCalibTrialsCombo->setText("11 12");
+       },
+       "need the code of their condition"},
+  };
+  for (const Case& c : cases) {
+    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+    ASSERT_TRUE(run([&](QVornaOccularDialog& d) {
+      c.choose(d);
+      click(d.okButton);
+      EXPECT_TRUE(d.isVisible()) << c.what;
+      click(d.cancelButton);
+    }));
+    ASSERT_EQ(boxes.texts.size(), 1) << c.what;
+    EXPECT_TRUE(boxes.texts.front().contains(c.text))
+        << c.what << ": " << boxes.texts.front().toStdString();
+    EXPECT_TRUE(window->analysisThread.ocularCanceled) << c.what;
+  }
+  // An unticked section's empty boxes are nobody's business.
+  vornaTest::BoxAnswers none(QMessageBox::Ok);
+  ASSERT_TRUE(run([](QVornaOccularDialog& d) {
+    d.ERPERF_LVEOGBottomEdit->setCurrentIndex(-1);
+    d.ERPERF_LVEOGGroup->setChecked(false);
+    click(d.okButton);
+  }));
+  EXPECT_TRUE(none.texts.isEmpty());
+  EXPECT_FALSE(window->analysisThread.ocularCanceled);
+  EXPECT_FALSE(handed().lveogStatus);
+}
+
+TEST_F(OcularDialog, ATickedRadialSectionIsUsableAndAnUntickedOneIsNotApplied) {
+  ASSERT_TRUE(run([](QVornaOccularDialog& d) {
+    d.ERPERF_RadialGroup->setChecked(true);
+    EXPECT_TRUE(d.ERPERF_REOGGroupLeft->isEnabled());
+    EXPECT_TRUE(d.ERPERF_REOGLeftTopEdit->isEnabled());
+    EXPECT_FALSE(d.ERPERF_REOGRefEdit->isEnabled()); // the standard reference needs no sensor
+    click(d.ERPERF_REOGRefLabel);
+    EXPECT_TRUE(d.ERPERF_REOGRefEdit->isEnabled());
+    d.ERPERF_REOGLeftTopEdit->setCurrentIndex(0); // Fz
+    click(d.okButton);
+  }));
+  EXPECT_TRUE(handed().reogStatus);
+  EXPECT_TRUE(handed().reogRefSpecial);
+  EXPECT_EQ(handed().reogLeftTop, 0);
+  ASSERT_TRUE(run([](QVornaOccularDialog& d) {
+    d.ERPERF_RadialGroup->setChecked(false);
+    EXPECT_FALSE(d.ERPERF_REOGLeftTopEdit->isEnabled());
+    click(d.okButton);
+  }));
+  EXPECT_FALSE(handed().reogStatus);
+}
+
+TEST_F(OcularDialog, ChoicesAreKeptOnRetryUntilTheStudyChanges) {
+  ASSERT_TRUE(run([](QVornaOccularDialog& d) {
+    d.ERPERF_LHEOGEdit->setCurrentIndex(1); // Cz
+    d.ERPERF_VerticalGroup->setChecked(false);
+    click(d.ERPERF_useCalibTrials);
+    d.ERPERF_HEOGCalibTrialsCombo->setText("21 22");
+    click(d.okButton);
+  }));
+  ASSERT_TRUE(run([](QVornaOccularDialog& d) {
+    EXPECT_EQ(d.ERPERF_LHEOGEdit->currentText(), QStringLiteral("Cz"));
+    EXPECT_FALSE(d.ERPERF_VerticalGroup->isChecked());
+    EXPECT_TRUE(d.ERPERF_useCalibTrials->isChecked());
+    EXPECT_EQ(d.ERPERF_HEOGCalibTrialsCombo->text(), QStringLiteral("21 22"));
+    click(d.okButton);
+  }));
+  EXPECT_EQ(handed().lheog, 1);
+  EXPECT_FALSE(handed().veogStatus);
+  // A cancelled run keeps the accepted choices too; a changed study brings its own.
+  ASSERT_TRUE(run([](QVornaOccularDialog& d) {
+    d.ERPERF_LHEOGEdit->setCurrentIndex(0);
+    click(d.cancelButton);
+  }));
+  def().ERPERF_OccularCalibrateHEOGVEOGConditions = QStringLiteral("31");
+  ASSERT_TRUE(run([](QVornaOccularDialog& d) {
+    EXPECT_EQ(d.ERPERF_LHEOGEdit->currentText(), QStringLiteral("HL"));
+    EXPECT_TRUE(d.ERPERF_VerticalGroup->isChecked());
+    EXPECT_EQ(d.ERPERF_HEOGCalibTrialsCombo->text(), QStringLiteral("31"));
+    click(d.cancelButton);
+  }));
+}
+
+TEST_F(OcularDialog, TheCombosListTheRecordingsOwnSensors) {
+  // The document holds the recording's sensors, some under its own names (LEOG, REOG took the
+  // places of the configuration's HL and HR, whose markings moved with them).
+  openRecording(folder / "s09.bdf");
+  vornaData::vornaSensorConfig& held = window->doc->sensorConfig;
+  for (const char* name : {"Fz", "LEOG", "REOG", "LVT", "LVB", "RVT", "RVB"}) {
+    held.SensorNames.emplace_back(QString::fromLatin1(name));
+    held.SensorTypes.emplace_back(QStringLiteral("EEG"));
+  }
+  held.NSensors = 7;
+  held.HEOG_L_Index = 1;
+  held.HEOG_R_Index = 2;
+  ASSERT_TRUE(run([](QVornaOccularDialog& d) {
+    EXPECT_EQ(d.ERPERF_LHEOGEdit->count(), 7);
+    EXPECT_EQ(d.ERPERF_LHEOGEdit->itemText(1), QStringLiteral("LEOG"));
+    // Marked by the configuration where it names them, by the document otherwise.
+    EXPECT_EQ(d.ERPERF_LHEOGEdit->currentText(), QStringLiteral("LEOG"));
+    EXPECT_EQ(d.ERPERF_RHEOGEdit->currentText(), QStringLiteral("REOG"));
+    EXPECT_EQ(d.ERPERF_LVEOGTopEdit->currentText(), QStringLiteral("LVT"));
+    EXPECT_EQ(d.ERPERF_REOGRefEdit->currentIndex(), -1); // Nose is not recorded
+    click(d.okButton);
+  }));
+  // Indices are rows of the recording's epochs.
+  EXPECT_EQ(handed().lheog, 1);
+  EXPECT_EQ(handed().rheog, 2);
+  EXPECT_EQ(handed().lveogTop, 3);
 }
 
 // The components tab as a user first sees it for a recording with its own configuration.

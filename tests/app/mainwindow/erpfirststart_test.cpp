@@ -200,13 +200,19 @@ TEST_F(ErpFirstStart, TheRealBdfRecordingRunsStagesZeroToThreeWithTheStudyDefaul
   EXPECT_TRUE(fs::exists(study / "test_r.qvcfg"));
   EXPECT_TRUE(fs::exists(study / "test_r.SES"));
   EXPECT_TRUE(fs::exists(study / "test_r.v_at.SES")) << log.toStdString();
-  EXPECT_EQ(ocularNames.size(), 67);
+  // Every channel of the recording, the five EXG inputs it names its own way (REOG, LEOG, IEOG,
+  // M2, M1) too: none is dropped before the ocular correction, and the dialog offers them.
+  EXPECT_EQ(ocularNames.size(), 72);
+  EXPECT_TRUE(ocularNames.contains(QStringLiteral("LEOG"))) << ocularNames.join(' ').toStdString();
+  EXPECT_TRUE(log.contains(QStringLiteral(
+      "the recording lacks the configured sensors: EXG2, EXG3, EXG4, EXG6, EXG7")))
+      << log.toStdString();
   EXPECT_EQ(lveogTop, QStringLiteral("EXG5"));
   EXPECT_EQ(rveogBottom, QStringLiteral("EXG8"));
   QMutexLocker lock(&window->doc->documentMutex);
   ASSERT_EQ(window->doc->dataSets.size(), 1);
   EXPECT_EQ(window->doc->dataSets.front()->filePath.toQString(), q(study / "test_r.v_at.SES"));
-  EXPECT_EQ(window->doc->dataSets.front()->dataTraces.size(), 67u);
+  EXPECT_EQ(window->doc->dataSets.front()->dataTraces.size(), 72u);
 }
 
 // Stages 0 to 5 of the real recording as a new user runs them: every dialog as it comes with

@@ -1,0 +1,53 @@
+#pragma once
+// Which EOG sensors an ocular correction reads, and how a recording's channel labels meet the
+// sensors of its configuration. Shared by the ocular stage, the ocular dialog, the study
+// configuration's ocular page and the batch start check, so that each asks for exactly the
+// sensors the regression will use.
+
+#include "dialogs/ocularreply.h"
+#include "study/qvornadef.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <array>
+
+namespace vornaData {
+class vornaSensorConfig;
+}
+
+namespace QVornaOcular {
+
+// The eleven EOG boxes in the order of the configuration's markings (HEOG left, right; left
+// VEOG above, below; right VEOG above, below; radial left above, left below, right above,
+// right below; radial reference).
+constexpr int kBoxes = 11;
+QString boxName(int box);
+
+// Per box whether the regression reads it: nothing without correction; the horizontal pair with
+// HEOG on; each vertical pair switched on (VEOG on); the four radial sensors with REOG on and
+// their reference only when it is the special one.
+std::array<bool, kBoxes> usedBoxes(const OcularReply& o);
+std::array<bool, kBoxes> usedBoxes(const QVornaData::QVornaDef& def);
+// The study definition's eleven labels, in box order.
+std::array<QString, kBoxes> studyLabels(const QVornaData::QVornaDef& def);
+// The reply's eleven indices, in box order.
+std::array<int, kBoxes> replyIndices(const OcularReply& o);
+
+// The used boxes whose study label `sensorNames` lacks, as "box (label)" texts.
+QStringList missingStudySensors(const QVornaData::QVornaDef& def, const QStringList& sensorNames);
+// The names of the used boxes of a reply that hold no sensor (index < 0 or past `count`).
+QStringList emptyReplyBoxes(const OcularReply& o, int count);
+
+// The configured in-raw-file sensors whose label the recording lacks (case-insensitive), in
+// configuration order; "Status" is never counted.
+QStringList lackingSensors(const QStringList& configured, const QStringList& recorded);
+
+// Where a configured sensor's label is not in the recording but the recording holds, at the same
+// position, a channel the configuration does not know, that channel takes the sensor's place
+// under its own label (position, type, marking and reference weight stay). Returns the pairs
+// "configured -> recorded" taken over; the rest stays as it was.
+QStringList adoptRecordingLabels(vornaData::vornaSensorConfig& config, const QStringList& recorded);
+
+} // namespace QVornaOcular

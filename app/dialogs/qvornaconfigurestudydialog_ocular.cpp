@@ -1,0 +1,105 @@
+// The study configuration's ocular page: the sensor configuration of the open recording, the EOG
+// channels as the study names them or as the configuration marks them, and the check at OK
+// that the predefined settings hold everything the correction will read.
+#include "dialogs/qvornaconfigurestudydialog.h"
+
+#include "analysis/ocularsensors.h"
+#include "data/dataset.h"
+#include "document/qvornadoc.h"
+#include "shell/userdialogs.h"
+
+#include <QtCore/QTextStream>
+
+namespace QVornaDialogs {
+
+bool QVornaConfigureStudyDialog::selectRecordingSensorNet() {
+  // The configuration the open recording was read with, when the study lists it.
+  if (!links.doc)
+    return false;
+  QString name;
+  {
+    QMutexLocker lock(&links.doc->documentMutex);
+    if (links.doc->dataSets.isEmpty() || links.doc->sensorConfig.isEmpty())
+      return false;
+    name = links.doc->sensorConfig.SourceFileName.toQString();
+  }
+  const int at = name.isEmpty()
+                     ? -1
+                     : ERPERF_CapCombo->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  if (at < 0)
+    return false;
+  ERPERF_CapCombo->setCurrentIndex(at);
+  return true;
+}
+
+void QVornaConfigureStudyDialog::fillOcularChannel(QComboBox* combo, const QString& label) {
+  // The radial sensors are applied when their section is ticked: they follow its tick like the
+  // other sections' sensors, and never look greyed while in use.
+  ERPERF_REOGGroupLeft->setEnabled(true);
+  ERPERF_REOGGroupRight->setEnabled(true);
+  ERPERF_REOGRefEdit->setEnabled(true);
+  const int at = combo->findText(label, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  // A label the configuration lacks ("INVALID" in a new study) keeps its marked sensor.
+  if (at >= 0)
+    combo->setCurrentIndex(at);
+}
+
+bool QVornaConfigureStudyDialog::ocularPageAcceptable() {
+  if (!ERPERF_occularUseTheSettingsRadio->isChecked() || !ERPERF_occularDoCorrection->isChecked())
+    return true;
+  struct Box {
+    bool used;
+    QComboBox* combo;
+    int box;
+  };
+  const bool h = ERPERF_HorizontalGroup->isChecked();
+  const bool v = ERPERF_VerticalGroup->isChecked();
+  const bool l = v && ERPERF_LVEOGGroup->isChecked();
+  const bool r = v && ERPERF_RVEOGGroup->isChecked();
+  const bool e = ERPERF_RadialGroup->isChecked();
+  const Box boxes[] = {{h, ERPERF_LHEOGEdit, 0},
+                       {h, ERPERF_RHEOGEdit, 1},
+                       {l, ERPERF_LVEOGTopEdit, 2},
+                       {l, ERPERF_LVEOGBottomEdit, 3},
+                       {r, ERPERF_RVEOGTopEdit, 4},
+                       {r, ERPERF_RVEOGBottomEdit, 5},
+                       {e, ERPERF_REOGLeftTopEdit, 6},
+                       {e, ERPERF_REOGLeftBottomEdit, 7},
+                       {e, ERPERF_REOGRightTopEdit, 8},
+                       {e, ERPERF_REOGRightBottomEdit, 9},
+                       {e && ERPERF_REOGRefLabel->isChecked(), ERPERF_REOGRefEdit, 10}};
+  QStringList empty;
+  for (const Box& b : boxes)
+    if (b.used && b.combo->currentIndex() < 0)
+      empty << QVornaOcular::boxName(b.box);
+  QStringList reasons;
+  if (!empty.isEmpty())
+    reasons << tr("Occular correction: no sensor is chosen for ") +
+                   empty.join(QStringLiteral(", ")) +
+                   tr(". Choose one, or switch its section off.");
+  const bool any = h || l || r || e;
+  if (any && !ERPERF_useExpDataCalib->isChecked() && !ERPERF_useCalibTrials->isChecked())
+    reasons << tr("Occular correction: coefficients from the database cannot be used; choose all "
+                  "trials or averaged calibration trials.");
+  if (ERPERF_useCalibTrials->isChecked()) {
+    const auto hasCode = [](QString text) {
+      QTextStream in(&text);
+      int code = 0;
+      in >> code;
+      return in.status() == QTextStream::Ok;
+    };
+    if ((h || l || r) && !hasCode(ERPERF_HEOGCalibTrialsCombo->text()))
+      reasons << tr("Occular correction: the HEOG+VEOG calibration trials need the codes of "
+                    "their conditions.");
+    if (e && !hasCode(ERPERF_REOGCalibTrialsCombo->text()))
+      reasons << tr("Occular correction: the REOG calibration trials need the code of their "
+                    "condition.");
+  }
+  if (reasons.isEmpty())
+    return true;
+  QVornaUi::showMessage(this, QMessageBox::Warning, QVornaUi::kBoxTitle,
+                        reasons.join(QStringLiteral("\n\n")), QMessageBox::Ok);
+  return false;
+}
+
+} // namespace QVornaDialogs
