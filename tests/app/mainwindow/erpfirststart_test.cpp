@@ -204,8 +204,8 @@ TEST_F(ErpFirstStart, TheRealBdfRecordingRunsStagesZeroToThreeWithTheStudyDefaul
   // M2, M1) too: none is dropped before the ocular correction, and the dialog offers them.
   EXPECT_EQ(ocularNames.size(), 72);
   EXPECT_TRUE(ocularNames.contains(QStringLiteral("LEOG"))) << ocularNames.join(' ').toStdString();
-  EXPECT_TRUE(log.contains(QStringLiteral(
-      "the recording lacks the configured sensors: EXG2, EXG3, EXG4, EXG6, EXG7")))
+  EXPECT_TRUE(log.contains(
+      QStringLiteral("the recording lacks the configured sensors: EXG2, EXG3, EXG4, EXG6, EXG7")))
       << log.toStdString();
   EXPECT_EQ(lveogTop, QStringLiteral("EXG5"));
   EXPECT_EQ(rveogBottom, QStringLiteral("EXG8"));
