@@ -2,6 +2,7 @@
 // propagation into every channel estimated from all trials or from averaged calibration trials,
 // and the predicted ocular part subtracted into a corrected copy of the epoch file.
 #include "analysis/qvornaanalysisthread.h"
+#include "dialogs/epochwindow.h"
 #include "document/qvornadoc.h"
 #include "shell/logcategory.h"
 
@@ -541,6 +542,21 @@ QString QVornaAnalysisThread::RegressEOG(bool& canceled, bool& skipped, QString&
       }
       if (stopped())
         return {};
+    }
+
+    // The predictors are mean-free over the whole trial, so the correction shifts each trial's
+    // baseline: where the epoching took the baseline off, it is taken off the corrected trials
+    // again.
+    const EpochsReply& e = epochSettings;
+    const double rate =
+        header.categorySamplingRates.empty() ? 0.0 : header.categorySamplingRates.front();
+    if (e.ERPERF_SubtractBaseline && rate > 0.0 && epochWindow::baselineFits(e, rate)) {
+      const epochWindow::Samples b = epochWindow::baselineSamples(e, rate);
+      const arma::uword first = arma::uword(e.ERPERF_EpochsPreTrig + b.first);
+      const arma::uword last = arma::uword(e.ERPERF_EpochsPreTrig + b.last);
+      for (Mat& trial : trials)
+        if (last < trial.n_cols)
+          trial.each_col() -= Mat(arma::mean(trial.cols(first, last), 1));
     }
 
     appendLog({tr("writing corrected trials to file ...")});

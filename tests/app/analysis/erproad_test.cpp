@@ -8,9 +8,13 @@
 // and a scalp map against what the generator put in. And stages 0 and 1 of a real recording.
 #include "erproad.h"
 
+#include "aemfixture.h"
+#include "vornamainwindowtest.h"
+
 #include "dialogs/artefactparametersreply.h"
 #include "dialogs/qvornaeditaemdialog.h"
 #include "formats/biosemidata.h"
+#include "mainwindow/qvornamain.h"
 #include "viewer3d/headmodel.h"
 #include "viewer3d/scalpmapping.h"
 
@@ -46,8 +50,17 @@ protected:
     job.studyDefinition = QVornaData::QVornaDef();
     doc.studyDefinition = job.studyDefinition;
     config = readShippedConfiguration();
+    // The editing dialog finds the coefficient folders in the main window's settings, the
+    // averaging in the job's: both point at the same fresh folders, as on a new machine.
+    window = vornaTest::mainWindow(false);
+    if (!window->applicationSettings)
+      window->applicationSettings = &settings;
+    vornaTest::useScratchCoefficientFolders(*window->applicationSettings, "erproad");
+    job.appSettings.legCoeffFolder = window->applicationSettings->legCoeffFolder;
+    job.appSettings.invCoeffFolder = window->applicationSettings->invCoeffFolder;
     editing = std::make_unique<QVornaDialogs::QVornaEditAEMDialog>();
     editing->links.doc = &doc;
+    editing->links.mainWindow = window.get();
     // The automatic editing runs in the GUI thread, as the main window runs it.
     const auto edit = [this] {
       const QString path = channel.taskText;
@@ -188,6 +201,8 @@ protected:
 
   fs::path generated;
   vornaData::vornaSensorConfig config;
+  ApplicationSettings settings;
+  std::unique_ptr<QVornaMainWindow::QVornaMain> window;
   std::unique_ptr<QVornaDialogs::QVornaEditAEMDialog> editing;
   QString editingResult;
   std::map<int, Truth> truths;
@@ -244,6 +259,11 @@ void ErpRoad::checkRoad(const fs::path& dir, const std::string& stem, const Trut
   for (int i = 0; i < config.NSensors; ++i)
     labels << config.SensorNames[std::size_t(i)].toQString();
   labels.removeAll(QStringLiteral("Status"));
+  // The recording reference (Cz in the shipped cap) leaves the epochs at the re-referencing; the
+  // average-reference pass brings it back as the last channel of the editing and the averages.
+  QStringList averaged = labels;
+  averaged.removeAll(QStringLiteral("Cz"));
+  averaged << QStringLiteral("Cz");
   const int points = kPre + kPost + 1;
   const auto [b0, b1] = baselinePoints(kPre, truth.rate, -100, 0);
 
@@ -306,7 +326,7 @@ void ErpRoad::checkRoad(const fs::path& dir, const std::string& stem, const Trut
   ASSERT_TRUE(we);
   ASSERT_EQ(we->trials, static_cast<int>(truth.onsets.size()));
   ASSERT_GE(we->channels, 64);
-  const int noisy = row(labels, truth.noisyChannel);
+  const int noisy = row(averaged, truth.noisyChannel);
   int noisyBad = 0;
   for (const auto& f : we->flags)
     noisyBad += f[std::size_t(noisy)] == 0;
@@ -344,9 +364,9 @@ void ErpRoad::checkRoad(const fs::path& dir, const std::string& stem, const Trut
     EXPECT_GE(good, 40) << "good trials of 60";
     ASSERT_GE(average->HeaderVector1.n_elem, 64u);
     for (int c = 0; c < 64; ++c) {
-      EXPECT_LE(average->HeaderVector1(arma::uword(c)), good) << labels[c].toStdString();
+      EXPECT_LE(average->HeaderVector1(arma::uword(c)), good) << averaged[c].toStdString();
       if (goodPerChannel[std::size_t(c)] == good) {
-        EXPECT_EQ(average->HeaderVector1(arma::uword(c)), good) << labels[c].toStdString();
+        EXPECT_EQ(average->HeaderVector1(arma::uword(c)), good) << averaged[c].toStdString();
       }
     }
     averages[code] = average->AvgMat;
@@ -359,15 +379,20 @@ void ErpRoad::checkRoad(const fs::path& dir, const std::string& stem, const Trut
   const auto at = [&](double seconds) {
     return static_cast<arma::uword>(kPre + std::lround(seconds * truth.rate));
   };
-  const auto relative = [&](const arma::Mat<double>& m, const QString& name, arma::uword point) {
-    double far = 0.0;
-    for (const QString& f : kFarChannels)
-      far += windowMean(m, row(labels, f), point, half);
-    return windowMean(m, row(labels, name), point, half) - far / kFarChannels.size();
-  };
   std::map<int, arma::Mat<double>> expected;
   for (int code : {1, 2})
     expected[code] = expectedAverage(truth, code, labels, filters);
+  const auto relativeIn = [&](const QStringList& order, const arma::Mat<double>& m,
+                              const QString& name, arma::uword point) {
+    double far = 0.0;
+    for (const QString& f : kFarChannels)
+      far += windowMean(m, row(order, f), point, half);
+    return windowMean(m, row(order, name), point, half) - far / kFarChannels.size();
+  };
+  const auto relative = [&](const arma::Mat<double>& m, const QString& name, arma::uword point) {
+    return &m == &expected[1] || &m == &expected[2] ? relativeIn(labels, m, name, point)
+                                                    : relativeIn(averaged, m, name, point);
+  };
   struct Check {
     int code;
     const char* channel;
@@ -412,7 +437,11 @@ void ErpRoad::checkRoad(const fs::path& dir, const std::string& stem, const Trut
                            {2, 0.350, {"Pz", "CPz", "POz", "P1", "P2", "CP1", "CP2"}}};
   for (const MapCheck& m : maps) {
     SCOPED_TRACE("map of condition " + std::to_string(m.code) + " at " + std::to_string(m.latency));
-    const arma::Mat<double> view = averages[m.code].submat(0, at(m.latency), 63, at(m.latency));
+    // The average's channels in the configuration's order, as the positions come.
+    arma::Mat<double> view(64, 1);
+    for (int c = 0; c < 64; ++c)
+      view(arma::uword(c), 0) =
+          averages[m.code](arma::uword(row(averaged, labels[c])), at(m.latency));
     ASSERT_TRUE(mapping.interpolateScalpPotential({view}));
     const arma::mat& map = mapping.CorticalMapList[0];
     const arma::uword top = map.col(0).index_max();
@@ -433,10 +462,11 @@ void ErpRoad::checkRoad(const fs::path& dir, const std::string& stem, const Trut
   }
 }
 
-// Not yet run in CI: stages 0-4 of the interactive road hold, but the automatic editing needs the
-// coefficient folders of a main window's settings (this fixture has none, so the editing writes
-// no weights file), the ocular-corrected epochs still carry a baseline, and the real recording's
-// stage 1 fails on its configuration with the Status row. Enable them when these are mended.
+// Not yet run in CI. The interactive road now holds from the recording to the averages and maps
+// (epochs, zero baselines, blink correction, the noisy channel, counts, trigger point, maps), but
+// the averaged components come out 2.5-3 uV below the generator's at O1/Oz/O2 and Pz; the batch
+// road leaves two average files where one is looked for; the real recording's stage 1 fails on its
+// configuration with the Status row. Enable them when these are understood and mended.
 TEST_F(ErpRoad, DISABLED_InteractiveRunOfStagesZeroToFiveWithTheStudyDefaults) {
   const fs::path bdf = place("interactive", 1);
   const Truth& truth = truths[1];
