@@ -554,10 +554,12 @@ TEST_F(GlobalOptions, ResourceFolderChooserMakesTheChoiceTheRoot) {
   startUp();
   const QString chosen = QString::fromStdString((vornaTest::scratchDir() / "myresources").string());
   Choosers choosers(chosen + QStringLiteral("/"));
+  const QString stored = nativeStore().value(QStringLiteral("Folders/DataDir")).toString();
   dialog->PathResourceButton->click();
-  EXPECT_EQ(choosers.folders.value(0),
-            nativeStore().value(QStringLiteral("Folders/DataDir")).toString());
+  EXPECT_EQ(choosers.folders.value(0), stored); // it starts in the stored root
   EXPECT_EQ(settings.dataDir, chosen);
+  // The choice is stored at once, not only when the program ends.
+  EXPECT_EQ(nativeStore().value(QStringLiteral("Folders/DataDir")).toString(), chosen);
   EXPECT_EQ(dialog->PathResourceEdit->text(), chosen);
   EXPECT_TRUE(QFileInfo(chosen).isDir());
 }
