@@ -33,16 +33,6 @@ QVariant setting(const QVornaData::QVornaDef& def, const QString& group, const Q
   return entry ? entry->getter(&def) : QVariant();
 }
 
-// Whitespace-separated numbers; a word that is no number reads 0.
-Vector_d numbers(const QString& text) {
-  const QStringList words =
-      text.trimmed().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-  Vector_d values(words.size());
-  for (int i = 0; i < words.size(); ++i)
-    values(i) = words[i].toDouble();
-  return values;
-}
-
 QString g(double x) { return QString::number(x, 'g', 6); }
 
 // The study dialog stores a filter's picture relative to the study folder, the folder of the
@@ -151,8 +141,8 @@ void loadKind(const QVornaData::QVornaDef& def, const QString& group, const QStr
       widgets.graph->setPixmap(QPixmap(pixmapPath));
     else
       showNotConfigured(widgets.graph);
-    state.Num = numbers(value("Num").toString());
-    state.Den = numbers(value("Den").toString());
+    state.Num = coefficientNumbers(value("Num").toString());
+    state.Den = coefficientNumbers(value("Den").toString());
     state.Sos.reset();
     state.Note.clear();
     state.ResponsePixmap = QPixmap(pixmapPath);
@@ -202,7 +192,7 @@ void loadKind(const QVornaData::QVornaDef& def, const QString& group, const QStr
   }
   state.TypeStr = value("TypeStr").toString();
   state.ShortTypeStr = value("ShortTypeStr").toString();
-  state.Wn = numbers(value("Wn").toString());
+  state.Wn = coefficientNumbers(value("Wn").toString());
   state.Order = value("Order").toInt();
   if (applied.error.isEmpty() && applied.order > 0) {
     state.TypeStr = applied.design.typeStr;

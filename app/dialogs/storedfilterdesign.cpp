@@ -35,16 +35,6 @@ QVariant setting(const QVornaData::QVornaDef& def, const QString& group, const Q
   return entry ? entry->getter(&def) : QVariant();
 }
 
-// Whitespace-separated numbers; a word that is no number reads 0.
-Vector_d numbers(const QString& text) {
-  const QStringList words =
-      text.trimmed().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-  Vector_d values(words.size());
-  for (int i = 0; i < words.size(); ++i)
-    values(i) = words[i].toDouble();
-  return values;
-}
-
 bool isBand(const QString& kind) {
   return kind == QLatin1String("StopBand") || kind == QLatin1String("PassBand");
 }
@@ -216,6 +206,16 @@ QString redesign(const StoredFilter& f, double rate, AppliedFilter* out) {
 
 } // namespace
 
+// Whitespace-separated numbers; a word that is no number reads 0.
+Vector_d coefficientNumbers(const QString& text) {
+  const QStringList words =
+      text.trimmed().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+  Vector_d values(words.size());
+  for (int i = 0; i < words.size(); ++i)
+    values(i) = words[i].toDouble();
+  return values;
+}
+
 double groupDesignRate(const QVornaData::QVornaDef& def, const QString& group) {
   for (const char* suffix : {"_GeneralSampleRate", "_AnalysisSampleRate"}) {
     const QString key = group + QLatin1String(suffix);
@@ -244,7 +244,7 @@ StoredFilter readStoredFilter(const QVornaData::QVornaDef& def, const QString& g
   f.rStop = value("RStop").toDouble();
   const QString wn = value("Wn").toString();
   if (wn != QLatin1String("INVALID"))
-    f.wn = numbers(wn);
+    f.wn = coefficientNumbers(wn);
   f.num = value("Num").toString();
   f.den = value("Den").toString();
   f.typeStr = value("TypeStr").toString();
@@ -254,14 +254,14 @@ StoredFilter readStoredFilter(const QVornaData::QVornaDef& def, const QString& g
 }
 
 bool storedFilterComplete(const StoredFilter& f) {
-  return !numbers(f.num).is_empty() && !numbers(f.den).is_empty() &&
+  return !coefficientNumbers(f.num).is_empty() && !coefficientNumbers(f.den).is_empty() &&
          f.num != QLatin1String("INVALID") && f.den != QLatin1String("INVALID");
 }
 
 AppliedFilter applicableFilter(const StoredFilter& f, double sampleRate) {
   AppliedFilter out;
-  const Vector_d b = numbers(f.num);
-  const Vector_d a = numbers(f.den);
+  const Vector_d b = coefficientNumbers(f.num);
+  const Vector_d a = coefficientNumbers(f.den);
   const QString name = kindName(f.kind);
   const auto differ = [](double x, double y) {
     return x > 0.0 && y > 0.0 && std::abs(x - y) > 1e-9 * std::max(x, y);

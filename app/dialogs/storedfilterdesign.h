@@ -29,6 +29,10 @@ struct StoredFilter {
   double sampleRate = 0.0; // Hz the group's configuration pages design at; 0 when unknown
 };
 
+// Whitespace-separated numbers, as the study keeps coefficients and edges; a word that is no
+// number reads 0.
+Vector_d coefficientNumbers(const QString& text);
+
 // The rate a group's configuration pages design its filters at: ERPERF_GeneralSampleRate,
 // ECG_AnalysisSampleRate or EDA_AnalysisSampleRate; 0 for any other group.
 double groupDesignRate(const QVornaData::QVornaDef& def, const QString& group);
