@@ -31,6 +31,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTextEdit>
 
 #include <algorithm>
@@ -41,6 +42,16 @@ namespace {
 namespace fs = std::filesystem;
 
 QString q(const fs::path& p) { return QString::fromStdString(p.string()); }
+
+// The study's epoch of 25 pretrigger points is 12 ms at the recording's 2048 Hz, which the
+// default baseline of -100 ... 0 ms does not fit: the dialog refuses it, and the user lengthens
+// the pretrigger part to 100 ms.
+void lengthenPretrigger(QWidget& w) {
+  if (w.objectName() != QLatin1String("QVornaEpochsDialog"))
+    return;
+  if (auto* pre = w.findChild<QSpinBox*>(QStringLiteral("ERPERF_PreTrigEdit")))
+    pre->setValue(205);
+}
 
 const QStringList kShipped{"21.qvcfg",          "BiosemiSBNeu_72.qvcfg", "BiosemiSBNeu_73.qvcfg",
                            "EGI_GSN_128.qvcfg", "EGI_GSN_129.qvcfg",     "EGI_HC1_256.qvcfg",
@@ -148,6 +159,7 @@ TEST_F(ErpFirstStart, TheRealBdfRecordingRunsStagesZeroToThreeWithTheStudyDefaul
   QStringList ocularNames;
   QString lveogTop, rveogBottom;
   vornaTest::ModalAnswerer rest([&](QWidget& w) {
+    lengthenPretrigger(w);
     if (w.objectName() == QLatin1String("QVornaOccularDialog")) {
       auto* top = w.findChild<QComboBox*>(QStringLiteral("ERPERF_LVEOGTopEdit"));
       auto* bottom = w.findChild<QComboBox*>(QStringLiteral("ERPERF_LVEOGBottomEdit"));
@@ -200,10 +212,12 @@ TEST_F(ErpFirstStart, TheRealBdfRecordingRunsStagesZeroToThreeWithTheStudyDefaul
   EXPECT_TRUE(fs::exists(study / "test_r.qvcfg"));
   EXPECT_TRUE(fs::exists(study / "test_r.SES"));
   EXPECT_TRUE(fs::exists(study / "test_r.v_at.SES")) << log.toStdString();
-  // Every channel of the recording, the five EXG inputs it names its own way (REOG, LEOG, IEOG,
-  // M2, M1) too: none is dropped before the ocular correction, and the dialog offers them.
-  EXPECT_EQ(ocularNames.size(), 72);
+  // Every channel of the recording but the reference Cz (zero once the data are referred to it),
+  // the five EXG inputs it names its own way (REOG, LEOG, IEOG, M2, M1) too: none is dropped
+  // before the ocular correction, and the dialog offers them.
+  EXPECT_EQ(ocularNames.size(), 71);
   EXPECT_TRUE(ocularNames.contains(QStringLiteral("LEOG"))) << ocularNames.join(' ').toStdString();
+  EXPECT_FALSE(ocularNames.contains(QStringLiteral("Cz")));
   EXPECT_TRUE(log.contains(
       QStringLiteral("the recording lacks the configured sensors: EXG2, EXG3, EXG4, EXG6, EXG7")))
       << log.toStdString();
@@ -212,15 +226,15 @@ TEST_F(ErpFirstStart, TheRealBdfRecordingRunsStagesZeroToThreeWithTheStudyDefaul
   QMutexLocker lock(&window->doc->documentMutex);
   ASSERT_EQ(window->doc->dataSets.size(), 1);
   EXPECT_EQ(window->doc->dataSets.front()->filePath.toQString(), q(study / "test_r.v_at.SES"));
-  EXPECT_EQ(window->doc->dataSets.front()->dataTraces.size(), 72u);
+  EXPECT_EQ(window->doc->dataSets.front()->dataTraces.size(), 71u);
 }
 
 // Stages 0 to 5 of the real recording as a new user runs them: every dialog as it comes with
-// its defaults, but no ocular correction and the artefact parameters without average reference
-// (the BioSemi configuration designates no recording reference, which the average reference
-// needs). The threshold prompt on, the real editing dialog opens at its form's size and its OK
-// after "calc Approx." lets the averaging go on; off, the automatic edit writes the weights file.
-// The one event of the recording makes one trial: no average, but the run completes.
+// its defaults (the average reference against the configuration's Cz), but no ocular
+// correction. The threshold prompt on, the real editing dialog opens at its form's size and its
+// OK after "calc Approx." lets the averaging go on; off, the automatic edit writes the weights
+// file. The one event of the recording makes one trial, too few for an average: the averaging
+// fails and says so.
 class ErpFirstRunToTheAverage : public ErpFirstStart, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(ErpFirstRunToTheAverage, StagesZeroToFiveEndWithTheApproximatedEpochs) {
@@ -237,10 +251,9 @@ TEST_P(ErpFirstRunToTheAverage, StagesZeroToFiveEndWithTheApproximatedEpochs) {
   window->setDataFormat(QVorna::BDF, false);
   window->setAnalysisType(QVorna::ERPERF, false);
   vornaTest::ModalAnswerer dialogs([&](QWidget& w) {
+    lengthenPretrigger(w);
     if (w.objectName() == QLatin1String("QVornaOccularDialog"))
       w.findChild<QRadioButton*>(QStringLiteral("ERPERF_occularDoNotCorrect"))->setChecked(true);
-    if (w.objectName() == QLatin1String("QVornaArtefactParametersDialog"))
-      w.findChild<QAbstractButton*>(QStringLiteral("ERPERF_calcWithARCheck"))->setChecked(false);
     for (const char* name : {"okButton", "buttonOk"})
       for (auto* ok : w.findChildren<QAbstractButton*>(QLatin1String(name)))
         if (ok->window() == &w && ok->isEnabled()) {
@@ -283,10 +296,15 @@ TEST_P(ErpFirstRunToTheAverage, StagesZeroToFiveEndWithTheApproximatedEpochs) {
       << log.toStdString();
   EXPECT_TRUE(log.contains(QStringLiteral("averaging condition \"128\":   GoodTrials = 0 of 1")))
       << log.toStdString();
-  EXPECT_TRUE(log.contains(QStringLiteral("ERP/ERF analysis completed.")));
-  EXPECT_FALSE(log.contains(QStringLiteral("unable to continue"))) << log.toStdString();
+  // An averaging that writes no average is a failed stage that says why, never "completed".
+  EXPECT_TRUE(log.contains(QStringLiteral("condition \"128\" has no good trial: no average is "
+                                          "written.")))
+      << log.toStdString();
+  EXPECT_TRUE(log.contains(QStringLiteral("unable to continue")));
+  EXPECT_FALSE(log.contains(QStringLiteral("ERP/ERF analysis completed.")));
+  // The stages before it kept their files; the weights are those of the average reference.
   for (const char* f :
-       {"test_r.SES.AEM", "test_r.SES.WE", "test_r.SES.WE.TXT", "test_r.SES.APP.SES"})
+       {"test_r.SES.AEM.AR", "test_r.SES.AR.WE", "test_r.SES.AR.WE.TXT", "test_r.SES.APP.SES"})
     EXPECT_TRUE(fs::exists(study / f)) << f;
 }
 
