@@ -24,10 +24,17 @@ bool QVornaMain::runAemEditingTask(const QString& name) {
     analysisJobs.shownDataSets = 0;
   };
   if (name != QLatin1String("ERPERF_DoEditAEM")) {
-    // Automatic editing and the configuration check: the worker goes on whatever they report.
-    if (editAemDialog)
-      editAemDialog->startEditing(path, true, name == QLatin1String("ERPERF_EditAEMUpdateEConfig"));
+    // The configuration check goes on whatever it reports; an automatic editing that wrote no
+    // weights fails the stage, which must not average a weights file of an earlier run.
+    const bool configurationCheck = name == QLatin1String("ERPERF_EditAEMUpdateEConfig");
+    const QString error = editAemDialog
+                              ? editAemDialog->startEditing(path, true, configurationCheck)
+                              : tr("AEM file could not be opened for reading!");
     t.aemEditingCanceled = false;
+    if (!configurationCheck && !error.isEmpty()) {
+      t.aemErrorText = error;
+      t.aemEditingFailed = true;
+    }
     noDataSetShown();
     return true;
   }

@@ -285,8 +285,19 @@ TEST_F(MainWindowAnalysis, EveryTaskIsAnsweredOnce) {
                 t.aemErrorText == QLatin1String("AEM file could not be opened for reading!");
        },
        0},
-      {"ERPERF_DoEditAEMSilent", [&] { t.aemEditingCanceled = true; },
-       [&] { return !t.aemEditingCanceled; }, 0},
+      // The automatic editing without an editing file fails too: no stale weights averaged.
+      {"ERPERF_DoEditAEMSilent",
+       [&] {
+         t.aemEditingCanceled = true;
+         t.aemEditingFailed = false;
+         t.aemErrorText.clear();
+         c.taskText = QStringLiteral("/nonexistent/x.AEM");
+       },
+       [&] {
+         return !t.aemEditingCanceled && t.aemEditingFailed &&
+                t.aemErrorText == QLatin1String("AEM file could not be opened for reading!");
+       },
+       0},
       {"ERPERF_EditAEMUpdateEConfig", [&] { t.aemEditingCanceled = true; },
        [&] { return !t.aemEditingCanceled; }, 0},
       {"ERPERF_InitICAInterrupt", [&] { t.icaInterruptRequested = true; },
