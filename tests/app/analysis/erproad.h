@@ -89,7 +89,7 @@ inline Truth readTruth(const fs::path& json) {
   return t;
 }
 
-// The generated recordings of subjects 1 and 2 (ERP00101.bdf, ERP00102.bdf and their truth),
+// The generated recordings of subjects 1 to 3 (ERP00101.bdf ... ERP00103.bdf and their truth),
 // made once per test run; empty with `why` when python3 or numpy are missing.
 inline std::optional<fs::path> recordings(std::string* why) {
   static std::optional<fs::path> made;
@@ -109,7 +109,8 @@ inline std::optional<fs::path> recordings(std::string* why) {
       const fs::path script =
           vornaTest::sourceDir() / "tests" / "app" / "analysis" / "make_erp_road_recording.py";
       QProcess p;
-      p.start(python, {qpath(script), qpath(dir), QStringLiteral("1"), QStringLiteral("2")});
+      p.start(python, {qpath(script), qpath(dir), QStringLiteral("1"), QStringLiteral("2"),
+                       QStringLiteral("3")});
       if (!p.waitForFinished(300000) || p.exitCode() != 0)
         // A generator that breaks is a failure of the test, not a reason to skip it.
         ADD_FAILURE() << "make_erp_road_recording.py failed: "
