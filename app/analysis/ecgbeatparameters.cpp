@@ -131,21 +131,30 @@ arma::Mat<double> ecgBeatParameters(const vornaData::vornaDataSet& ds, QString* 
   return p;
 }
 
-bool ecgRowSeconds(double rTime, EcgRowSeconds* parts) {
+bool ecgRowSeconds(double rTime, EcgRowSeconds* parts, double windowStart) {
+  if (!std::isfinite(windowStart) || windowStart < 0.0)
+    windowStart = 0.0;
+  const double t = windowStart + rTime;
   // Beyond about 290 million years the seconds no longer fit a date-time.
-  if (!std::isfinite(rTime) || std::abs(rTime) > 9e15)
+  if (!std::isfinite(rTime) || std::abs(t) > 9e15)
     return false;
-  const double whole = std::floor(rTime);
+  double whole = std::floor(t);
+  double millisecond = std::round((t - whole) * 1e9) / 1e6;
+  if (millisecond >= 1000.0) { // rounded up into the next second
+    whole += 1.0;
+    millisecond = 0.0;
+  }
   parts->whole = static_cast<qint64>(whole);
-  parts->ofDay = ((parts->whole % 86400) + 86400) % 86400;
-  parts->millisecond = (rTime - whole) * 1000.0;
+  const qint64 relative = parts->whole - static_cast<qint64>(std::floor(windowStart));
+  parts->ofDay = ((relative % 86400) + 86400) % 86400;
+  parts->millisecond = millisecond;
   return true;
 }
 
-EcgRowTime ecgRowTime(const QDateTime& recordingStart, double rTime) {
+EcgRowTime ecgRowTime(const QDateTime& recordingStart, double rTime, double windowStart) {
   EcgRowTime row;
   EcgRowSeconds parts;
-  if (!ecgRowSeconds(rTime, &parts)) {
+  if (!ecgRowSeconds(rTime, &parts, windowStart)) {
     row.millisecond = kNaN;
     return row;
   }

@@ -22,24 +22,29 @@ const QStringList& ecgBeatParameterNames();
 // Before the P/Q/S/T stage only ECG_RT, ECG_IBI and ECG_HR carry numbers.
 arma::Mat<double> ecgBeatParameters(const vornaData::vornaDataSet& ds, QString* error);
 
-// The time stamps of a result row for an R wave `rTime` seconds after `recordingStart`: the
-// start plus the whole seconds, the time of day on 2 January 1970 (wrapping at 24 h, local time),
-// and the rest in milliseconds. A non-finite rTime gives invalid date-times and NaN.
+// The time stamps of a result row for an R wave `rTime` seconds after the start of the window
+// that was read, which begins `windowStart` seconds after `recordingStart`: the start plus the
+// whole seconds of the beat in the recording, the time of day on 2 January 1970 of the beat in
+// the window (wrapping at 24 h, local time), and the rest in milliseconds. A non-finite rTime
+// gives invalid date-times and NaN.
 struct EcgRowTime {
   QDateTime timeAbs;
   QDateTime timeRel;
   double millisecond = 0.0;
 };
-EcgRowTime ecgRowTime(const QDateTime& recordingStart, double rTime);
+EcgRowTime ecgRowTime(const QDateTime& recordingStart, double rTime, double windowStart = 0.0);
 
-// The same split without date-times: the whole seconds after the start, their second of the day
-// (0 to 86399) and the rest in milliseconds. False, leaving *parts as it was, for a non-finite
-// rTime or one too far out for a date-time.
+// The same split without date-times: the whole seconds of the beat after the recording's start,
+// the second of the day (0 to 86399) of those seconds counted from the window's first whole
+// second, and the rest in milliseconds, rounded to the nanosecond (the sums leave noise such as
+// 390.000000000001 in the last digits). The one millisecond column belongs to both stamps, so
+// for a window starting within a second the relative stamp counts from that whole second.
+// False, leaving *parts as it was, for a non-finite time or one too far out for a date-time.
 struct EcgRowSeconds {
   qint64 whole = 0;
   qint64 ofDay = 0;
   double millisecond = 0.0;
 };
-bool ecgRowSeconds(double rTime, EcgRowSeconds* parts);
+bool ecgRowSeconds(double rTime, EcgRowSeconds* parts, double windowStart = 0.0);
 
 } // namespace QVornaDataProcessing

@@ -188,6 +188,9 @@ public:
   // ISO 8601 texts.
   void readRecordingDateTime(QDateTime& start, QDateTime& end, QString& startText,
                              QString& endText);
+  // Seconds from the recording's start to the first sample read (the section of the import
+  // selection; 0 for the whole recording): the traces' times count from there.
+  double readWindowStart() const;
   // The filter designs the engines filter with (filter dialogs or auto-configuration).
   QList<QVornaFilterSet> filterDesigns;
   void setFilterDesigns(const QList<QVornaFilterSet>& designs, bool canceled);

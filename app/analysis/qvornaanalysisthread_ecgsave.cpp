@@ -208,9 +208,11 @@ QString QVornaAnalysisThread::writeEcgRows(const arma::Mat<double>& parameters,
   const QDate startDay = start.date();
   const qint64 startMs = start.time().msecsSinceStartOfDay();
   constexpr qint64 msPerDay = 86400000;
+  // The beat times count from the start of the window that was read, not of the recording.
+  const double windowStart = readWindowStart();
   for (arma::uword i = 0; i < parameters.n_rows; ++i) {
     EcgRowSeconds time;
-    if (!ecgRowSeconds(parameters(i, 0), &time)) {
+    if (!ecgRowSeconds(parameters(i, 0), &time, windowStart)) {
       // A beat without a time has no time stamps either.
       insert.bindValue(0, QVariant(QMetaType::fromType<QDateTime>()));
       insert.bindValue(1, QVariant(QMetaType::fromType<QDateTime>()));

@@ -22,6 +22,12 @@ int lowByte(int value) { return value & 0xff; }
 
 } // namespace
 
+double QVornaAnalysisThread::readWindowStart() const {
+  // The reader starts at the section's start, clipped to the recording's first sample.
+  const double start = selection.startSeconds;
+  return std::isfinite(start) && start > 0.0 ? start : 0.0;
+}
+
 void QVornaAnalysisThread::readRecordingDateTime(QDateTime& start, QDateTime& end,
                                                  QString& startText, QString& endText) {
   const vornaData::vornaDataSet* ds = document ? document->dataSets.value(0, nullptr) : nullptr;
@@ -91,7 +97,8 @@ void QVornaAnalysisThread::readRecordingDateTime(QDateTime& start, QDateTime& en
   const vornaData::vornaDataTrace* trace =
       ds && !ds->dataTraces.empty() ? ds->dataTraces.front() : nullptr;
   if (trace && trace->SampleRate > 0.0) {
-    const double duration = trace->NumberOfSamples / trace->SampleRate;
+    // A section read from later in the recording ends that much later.
+    const double duration = readWindowStart() + trace->NumberOfSamples / trace->SampleRate;
     if (std::isfinite(duration))
       seconds = static_cast<qint64>(std::trunc(duration));
   }

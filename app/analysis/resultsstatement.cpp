@@ -154,6 +154,18 @@ QString recordingInterval(const ResultsStatement& names) {
   return t + QStringLiteral(" >= ? AND ") + t + QStringLiteral(" <= ?");
 }
 
+QString markerSegmentOrder(const ResultsStatement& names) {
+  const QString index = names.quoted(QStringLiteral("segmentindex"));
+  QString time = names.quoted(QStringLiteral("time_abs"));
+  // SQLite compares its stamp texts as texts, whose forms differ by how they were bound.
+  if (names.family() == SqlFamily::Sqlite)
+    time = QStringLiteral("julianday(") + time + QLatin1Char(')');
+  // The servers disagree where NULL sorts; an explicit first key makes them agree.
+  return QStringLiteral(" ORDER BY CASE WHEN ") + index +
+         QStringLiteral(" IS NULL THEN 1 ELSE 0 END, ") + index + QStringLiteral(", ") + time +
+         QStringLiteral(", ") + names.quoted(QStringLiteral("millisecond"));
+}
+
 bool execBound(QSqlQuery& q, const QString& sql, const QVariantList& values) {
   qCDebug(logCategory) << "executing SQL query: " << sql;
   if (values.isEmpty())

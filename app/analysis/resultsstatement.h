@@ -82,6 +82,11 @@ QDateTime storedTime(const QVariant& value);
 // The condition "time_abs within the recording" with two placeholders (start, end texts).
 QString recordingInterval(const ResultsStatement& names);
 
+// " ORDER BY ..." that puts marker rows in the order of their segments: the stored segment index
+// (rows without one last), then the time. Without it each server returns its own order, and the
+// segment numbers would differ from those of the timing file.
+QString markerSegmentOrder(const ResultsStatement& names);
+
 // Runs `sql` on `q` (written to the debug output first); with values it is prepared and the
 // values are bound in order, never pasted into the text.
 bool execBound(QSqlQuery& q, const QString& sql, const QVariantList& values);

@@ -127,6 +127,11 @@ public:
   // The timing file beside a session's data file: its extension (of the file name, not of a
   // folder) replaced by "t", or ".t" appended when it has none.
   static QString timingFilePath(const QString& sessionFile);
+  // That timing file as the job looks for it: a relative name lies in the study folder.
+  static QString sessionTimingFile(const QString& sessionFile, const QString& studyFolder);
+  QString sessionTimingFile(const QString& sessionFile) const;
+  // Ends the job when intervals were asked for and no session had any timing data.
+  void requireSessionTiming(qsizetype sessionsWithTiming, const QString& firstTimingFile);
   QString databaseOpenError;
 
   // Posts one task to the GUI and sleeps until the GUI has answered it. `fill` writes the

@@ -12,6 +12,7 @@
 #include "study/qvornadef.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlError>
@@ -167,6 +168,19 @@ DbRows readDbRows(QSqlDatabase& db, const QString& table, const QStringList& col
 
 arma::Col<double> dbColumn(const std::vector<double>& v) { return arma::Col<double>(v); }
 
+// The segments of one tag in their stored order, so that segment numbers are those of the
+// timing file whatever order the server would return the rows in.
+QString markerRowsStatement(const ResultsStatement& names, const QString& table,
+                            const QStringList& keys) {
+  QString sql = dbSelect(names, table,
+                         {QStringLiteral("time_rel"), QStringLiteral("millisecond"),
+                          QStringLiteral("endtime"), QStringLiteral("endtimemillisecond"),
+                          QStringLiteral("condition")},
+                         keys);
+  sql.chop(1); // the closing semicolon
+  return sql + markerSegmentOrder(names) + QLatin1Char(';');
+}
+
 } // namespace
 
 QString QVornaCalculatorThread::timingFilePath(const QString& sessionFile) {
@@ -175,6 +189,23 @@ QString QVornaCalculatorThread::timingFilePath(const QString& sessionFile) {
   const qsizetype point = sessionFile.lastIndexOf(QLatin1Char('.'));
   const QString stem = point > separator ? sessionFile.left(point) : sessionFile;
   return stem + QStringLiteral(".t");
+}
+
+QString QVornaCalculatorThread::sessionTimingFile(const QString& sessionFile,
+                                                  const QString& studyFolder) {
+  const QString timing = timingFilePath(sessionFile);
+  // Sessions registered by an analysis hold the bare file name of the recording; they belong
+  // to the study, not to whatever folder the program was started in.
+  if (timing.isEmpty() || QDir::isAbsolutePath(timing) || studyFolder.isEmpty())
+    return timing;
+  return QDir::cleanPath(QDir(studyFolder).filePath(timing));
+}
+
+QString QVornaCalculatorThread::sessionTimingFile(const QString& sessionFile) const {
+  QString folder = job ? job->studyFolder : QString();
+  if (folder.isEmpty() && !settings().filePath.isEmpty())
+    folder = QFileInfo(settings().filePath).path();
+  return sessionTimingFile(sessionFile, folder);
 }
 
 bool QVornaCalculatorThread::openResultsDatabase() {
@@ -269,11 +300,8 @@ vornaFileTypes::vornaTimingSet QVornaCalculatorThread::readMarkerTable(bool* fou
     tags << q.value(0).toString();
   *found = !tags.isEmpty();
 
-  const QString rowSql = dbSelect(names, table,
-                                  {QStringLiteral("time_rel"), QStringLiteral("millisecond"),
-                                   QStringLiteral("endtime"), QStringLiteral("endtimemillisecond"),
-                                   QStringLiteral("condition")},
-                                  QStringList(keys) << QStringLiteral("tag"));
+  const QString rowSql =
+      markerRowsStatement(names, table, QStringList(keys) << QStringLiteral("tag"));
   for (const QString& tag : tags) {
     QSqlQuery rows(*database);
     rows.setForwardOnly(true);
@@ -333,6 +361,9 @@ void QVornaCalculatorThread::readDatabaseInput() {
                                         d.CALCULATE_DataInValuesStartleONSETLATENCY_Status,
                                         d.CALCULATE_DataInValuesStartleBASELINEAMPLITUDE_Status,
                                         d.CALCULATE_DataInValuesStartleCONDITION_Status};
+  // Intervals from nowhere would give a file of headers that looks like a result.
+  qsizetype sessionsWithTiming = 0;
+  QString firstTimingFile;
   for (qsizetype i = 0; i < sessionFiles.size(); ++i) {
     const QString subject = subjects.value(i);
     const QString session = sessions.value(i);
@@ -342,19 +373,26 @@ void QVornaCalculatorThread::readDatabaseInput() {
     if (d.CALCULATE_CalcIntervals) {
       if (d.CALCULATE_IntervalsSourceTimingFiles) {
         vornaFileTypes::vornaTimingSet& set = timingSets.last();
-        set.setFilePath(vornaIo::vornaString(timingFilePath(sessionFiles[i])));
+        const QString path = sessionTimingFile(sessionFiles[i]);
+        if (firstTimingFile.isEmpty())
+          firstTimingFile = path;
+        set.setFilePath(vornaIo::vornaString(path));
         bool read = false;
         try {
           read = set.read(vornaIo::vornaString());
         } catch (const std::exception&) {
           read = false; // an empty session file name names no timing file
         }
+        if (read || !set.conditions.empty())
+          ++sessionsWithTiming;
         if (!read)
           appendLog({tr("<span style=\"color:#ff0000\"> warning: timing file not found or "
                         "empty tag! <br></span>")});
       } else if (d.CALCULATE_IntervalsSourceDatabase) {
         bool found = false;
         timingSets.last() = readMarkerTable(&found, subject, session);
+        if (found)
+          ++sessionsWithTiming;
         if (!found)
           appendLog({tr("<span style=\"color:#ff0000\"> warning: timing data or timing tag not "
                         "found! <br></span>")});
@@ -424,6 +462,22 @@ void QVornaCalculatorThread::readDatabaseInput() {
       startleRecords.append(std::move(r));
     }
   }
+  requireSessionTiming(sessionsWithTiming, firstTimingFile);
+}
+
+void QVornaCalculatorThread::requireSessionTiming(qsizetype sessionsWithTiming,
+                                                  const QString& firstTimingFile) {
+  const QVornaData::QVornaDef& d = settings();
+  if (!d.CALCULATE_CalcIntervals || sessionsWithTiming > 0)
+    return;
+  if (d.CALCULATE_IntervalsSourceTimingFiles)
+    throw std::runtime_error(
+        tr("No timing file was found for any session (the first one looked for: %1)!")
+            .arg(firstTimingFile)
+            .toStdString());
+  if (d.CALCULATE_IntervalsSourceDatabase)
+    throw std::runtime_error(
+        tr("No session has marker rows in the results database!").toStdString());
 }
 
 } // namespace QVornaDataProcessing

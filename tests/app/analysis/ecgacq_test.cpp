@@ -7,6 +7,7 @@
 #include "acqjobtest.h"
 #include "analysis/ecgbeatparameters.h"
 #include "analysis/resultfilepath.h"
+#include "analysis/resultsstatement.h"
 #include "data/datatrace.h"
 #include "formats/biopacheader.h"
 #include "matfile.h"
@@ -214,6 +215,47 @@ TEST_F(EcgAcq, RWavesMatchMneAndTheJobEndsInRowsAndAMatFile) {
   ASSERT_TRUE(runStage(3)) << log().toStdString();
   EXPECT_TRUE(QFile::exists(QVornaDataProcessing::resultMatPath(
       study, QStringLiteral("ecg"), QString::fromLatin1(kChannel), 7, 12)));
+}
+
+TEST_F(EcgAcq, ASectionFromLaterInTheRecordingIsStoredAtItsTimesInTheRecording) {
+  // The section from 12.5 s to the end: the R waves count from the section's start, the rows
+  // carry their times in the recording (time_abs and millisecond), which are MNE's.
+  constexpr double kFrom = 12.5;
+  thread.selection.startSeconds = kFrom;
+  for (int stage = 0; stage <= 1; ++stage)
+    ASSERT_TRUE(runStage(stage)) << stage << ": " << log().toStdString();
+  if (!runStage(2) && log().contains(QStringLiteral("not available in this version")))
+    GTEST_SKIP() << "beat averaging is not part of this build";
+  ASSERT_TRUE(runStage(3)) << log().toStdString();
+  const std::vector<double> rowR = ecgColumn(QStringLiteral("ECG_RMAXTIME"));
+  const QVariantList abs = ecgValues(QStringLiteral("time_abs"));
+  const QVariantList rel = ecgValues(QStringLiteral("time_rel"));
+  const std::vector<double> ms = ecgColumn(QStringLiteral("millisecond"));
+  ASSERT_GT(rowR.size(), 40u);
+  ASSERT_EQ(abs.size(), static_cast<qsizetype>(rowR.size()));
+  const QDateTime start = QVornaDataProcessing::storedTime(
+      QFileInfo(QString::fromStdString(recording.string())).lastModified().toUTC());
+  const QDateTime day2(QDate(1970, 1, 2), QTime(0, 0), Qt::UTC);
+  std::vector<double> inRecording;
+  for (std::size_t i = 0; i < rowR.size(); ++i) {
+    const auto at = static_cast<qsizetype>(i);
+    const double seconds =
+        static_cast<double>(start.secsTo(QVornaDataProcessing::storedTime(abs[at])));
+    inRecording.push_back(seconds + ms[i] / 1000.0);
+    EXPECT_NEAR(inRecording.back(), kFrom + rowR[i], 1e-6) << i;
+    // time_rel counts from the section's first whole second (12 s): the section's time plus
+    // the half second the one millisecond column shares with time_abs.
+    const double relative =
+        static_cast<double>(day2.secsTo(QVornaDataProcessing::storedTime(rel[at])));
+    EXPECT_NEAR(relative + ms[i] / 1000.0, rowR[i] + 0.5, 1e-6) << i;
+    // No rounding noise: milliseconds to the nanosecond at most.
+    EXPECT_EQ(ms[i], std::round(ms[i] * 1e6) / 1e6) << i;
+  }
+  std::vector<double> mne;
+  for (const double t : kMneRTimes)
+    if (t > kFrom + 0.1)
+      mne.push_back(t);
+  EXPECT_GE(matched(mne, inRecording, 0.030), 0.95) << inRecording.size() << " vs " << mne.size();
 }
 
 TEST_F(EcgAcq, AutoConfiguredFiltersAtTheRecordingsOwnRateRunPastTheFilterStep) {

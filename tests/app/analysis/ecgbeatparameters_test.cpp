@@ -136,7 +136,9 @@ TEST_F(EcgBeatParameters, RowTimeStampsMatchNumpy) {
     const auto row = ecgRowTime(start, b.t);
     EXPECT_EQ(start.secsTo(row.timeAbs), b.whole);
     EXPECT_EQ(day2.secsTo(row.timeRel), b.ofDay);
-    EXPECT_TRUE(vornaTest::within(row.millisecond, b.millisecond, vornaTest::absTol(1e-9)));
+    // Rounded to the nanosecond: numpy's value keeps the noise of the double's last bits.
+    EXPECT_TRUE(vornaTest::within(row.millisecond, std::round(b.millisecond * 1e6) / 1e6,
+                                  vornaTest::absTol(1e-9)));
   }
   const auto first = ecgRowTime(start, 61.25);
   EXPECT_EQ(first.timeAbs, QDateTime(QDate(2024, 3, 5), QTime(10, 1, 1)));
@@ -146,6 +148,13 @@ TEST_F(EcgBeatParameters, RowTimeStampsMatchNumpy) {
   EXPECT_EQ(late.timeAbs, QDateTime(QDate(2024, 3, 6), QTime(11, 0)));
   EXPECT_EQ(late.timeRel, QDateTime(QDate(1970, 1, 2), QTime(1, 0)));
   EXPECT_EQ(late.millisecond, 500.0);
+  // A beat in a section read from 12.5 s: its time in the recording, its second in the section
+  // (from the section's first whole second) and no noise in the milliseconds.
+  const auto late2 = ecgRowTime(start, 61.39, 12.5);
+  EXPECT_EQ(late2.timeAbs, QDateTime(QDate(2024, 3, 5), QTime(10, 1, 13)));
+  EXPECT_EQ(late2.timeRel, QDateTime(QDate(1970, 1, 2), QTime(0, 1, 1)));
+  EXPECT_EQ(late2.millisecond, 890.0);
+  EXPECT_EQ(ecgRowTime(start, 61.39).millisecond, 390.0);
   const auto none = ecgRowTime(start, kNaN);
   EXPECT_FALSE(none.timeAbs.isValid());
   EXPECT_TRUE(std::isnan(none.millisecond));

@@ -303,6 +303,52 @@ TEST_P(EcgSave, AStampTheServerCannotStoreFailsTheSaveAndIsNeverStoredAsZero) {
   }
 }
 
+// A section read from later in the recording: the beat times count from the section's start,
+// time_abs is the beat's time in the recording and time_rel its time in the section; the
+// milliseconds carry no rounding noise (61.39 s is 390 ms, not 390.000000000001).
+TEST_P(EcgSave, ASectionLaterInTheRecordingKeepsTheRecordingTimeInTimeAbs) {
+  struct Row {
+    qint64 abs, rel;
+    double ms;
+  };
+  const struct {
+    double windowStart;
+    qint64 end;
+    std::vector<Row> rows;
+  } cases[] = {{kNaN, 60, {{0, 0, 390.0}, {61, 61, 390.0}, {90061, 3661, 500.0}}},
+               {12.0, 72, {{12, 0, 390.0}, {73, 61, 390.0}, {90073, 3661, 500.0}}},
+               // One millisecond column for both stamps: time_rel counts from second 12.
+               {12.5, 72, {{12, 0, 890.0}, {73, 61, 890.0}, {90074, 3662, 0.0}}}};
+  arma::Mat<double> p(3, 17);
+  p.fill(kNaN);
+  p.col(0) = arma::vec{0.39, 61.39, 90061.5};
+  queue.batchRunning = true;
+  thread.batchOptions.overwriteResults = 1;
+  const QDateTime day2(QDate(1970, 1, 2), QTime(0, 0), Qt::UTC);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.windowStart);
+    thread.selection.startSeconds = c.windowStart;
+    QDateTime start, end;
+    QString startText, endText;
+    thread.readRecordingDateTime(start, end, startText, endText);
+    // The section's rows lie between the recording's start and the section's end.
+    EXPECT_EQ(start.secsTo(end), c.end);
+    ASSERT_EQ(save(p), QString()) << sqlTexts.join('|').toStdString();
+    reopen();
+    const QVariantList abs = ecgColumn(QStringLiteral("time_abs"));
+    const QVariantList rel = ecgColumn(QStringLiteral("time_rel"));
+    const QVariantList ms = ecgColumn(QStringLiteral("millisecond"));
+    ASSERT_EQ(abs.size(), 3);
+    for (std::size_t i = 0; i < c.rows.size(); ++i) {
+      const auto at = static_cast<qsizetype>(i);
+      EXPECT_EQ(QVornaDataProcessing::storedTime(abs[at]), start.addSecs(c.rows[i].abs)) << i;
+      EXPECT_EQ(QVornaDataProcessing::storedTime(rel[at]), day2.addSecs(c.rows[i].rel)) << i;
+      EXPECT_EQ(ms[at].toDouble(), c.rows[i].ms) << i;
+    }
+    thread.closeConnection();
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, EcgSave,
                          testing::Values(Backend::Sqlite, Backend::PostgreSql, Backend::MariaDb),
                          vornaTest::backendName);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtSql/QSqlDatabase>
 
@@ -257,6 +258,150 @@ TEST_P(CalculatorDatabase, MissingFitRowEndsTheJobWithItsStatement) {
   EXPECT_TRUE(run.errors[0].contains(QStringLiteral("\n\n")));
 }
 
+// The interval values of every session, keyed as expectedValues() keys them.
+std::map<ValueKey, double> intervalValues(const QVornaCalculatorThread& t, const std::string& tag) {
+  std::map<ValueKey, double> got;
+  for (qsizetype i = 0; i < t.timingSets.size(); ++i) {
+    const auto found = t.timingSets[i].conditions.find(tag);
+    if (found == t.timingSets[i].conditions.end())
+      continue;
+    for (std::size_t j = 0; j < found->second.size(); ++j)
+      for (const vornaData::vornaIntervalValue* v : found->second[j].values)
+        got[{t.subjects[i].toInt(), t.sessions[i].toInt(), static_cast<int>(j + 1), v->text1,
+             v->text3}] = v->value;
+  }
+  return got;
+}
+
+// A timing file with the "cond" segments of the reference's marker rows.
+void writeTimingFile(const QString& path, const std::vector<std::pair<double, double>>& segments,
+                     const std::vector<int>& conditions) {
+  vornaFileTypes::vornaTimingSet set;
+  auto& cond = set.conditions["cond"];
+  for (std::size_t k = 0; k < segments.size(); ++k) {
+    vornaData::vornaNamedIntervalF s;
+    s.setStart(segments[k].first);
+    s.setEnd(segments[k].second);
+    s.conditionCode = conditions[k];
+    cond.push_back(s);
+  }
+  ASSERT_TRUE(set.save(vornaIo::vornaString(path), true)) << path.toStdString();
+}
+
+// Sessions hold the bare file names of their recordings: their timing files are found in the
+// study folder, whatever the working folder, and give the values of the same marker rows.
+TEST_P(CalculatorDatabase, TimingFilesOfSessionsAreTakenFromTheStudyFolder) {
+  ASSERT_NE(QDir::currentPath() + QLatin1Char('/'), values.folder);
+  writeTimingFile(values.folder + QStringLiteral("s007.t"),
+                  {{12.5, 16.25}, {18.875, 25.5}, {39.5, 40.5}}, {1, 2, 1});
+  writeTimingFile(values.folder + QStringLiteral("abc01203.t"),
+                  {{12.5, 16.25}, {18.375, 22.5}, {37.0, 38.0}}, {1, 2, 1});
+  QVornaData::QVornaDef& d = run.settings();
+  d.CALCULATE_IntervalsSourceDatabase = false;
+  d.CALCULATE_IntervalsSourceTimingFiles = true;
+  run.run();
+  ASSERT_TRUE(run.errors.isEmpty()) << run.errors.join(QLatin1Char('|')).toStdString();
+  // x.bdf has no timing file: warned about, the others count.
+  EXPECT_EQ(run.logLines.filter(QStringLiteral("timing file not found")).size(), 1);
+  EXPECT_EQ(run.thread.timingSets[0].filePath.toQString(),
+            values.folder + QStringLiteral("s007.t"));
+  const std::map<ValueKey, double> got = intervalValues(run.thread, "cond");
+  const std::map<ValueKey, double> expected = expectedValues();
+  ASSERT_EQ(got.size(), expected.size());
+  for (const auto& [key, value] : expected) {
+    const auto it = got.find(key);
+    ASSERT_NE(it, got.end()) << std::get<3>(key) << " " << std::get<4>(key);
+    if (std::isnan(value))
+      EXPECT_TRUE(std::isnan(it->second));
+    else
+      EXPECT_NEAR(it->second, value, 1e-9 * std::max(1.0, std::abs(value)));
+  }
+}
+
+// Intervals asked for and found for no session: the job ends with the reason, writes nothing
+// and does not say "done.".
+TEST_P(CalculatorDatabase, NoTimingDataForAnySessionEndsTheJob) {
+  struct Case {
+    const char* name;
+    bool timingFiles;
+    QString error;
+  };
+  const Case cases[] = {
+      {"timing files", true,
+       QStringLiteral("No timing file was found for any session (the first one looked for: ") +
+           values.folder + QStringLiteral("s007.t)!")},
+      {"marker rows", false,
+       QStringLiteral("No session has marker rows in the results database!")}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.timingFiles) {
+      values.db.open();
+      QVornaDataProcessing::setUpResultsSession(values.db);
+      ASSERT_EQ(values.run(QStringLiteral("DELETE FROM ") +
+                           values.names().table(QStringLiteral("marker")) + QLatin1Char(';')),
+                QString());
+      values.close();
+    }
+    vornaTest::CalculatorRun r;
+    r.settings() = run.settings();
+    r.job.studyFolder = values.folder;
+    QVornaData::QVornaDef& d = r.settings();
+    d.CALCULATE_IntervalsSourceDatabase = !c.timingFiles;
+    d.CALCULATE_IntervalsSourceTimingFiles = c.timingFiles;
+    const QString out = values.folder + QStringLiteral("none.txt");
+    d.CALCULATE_DataOutSelectedValuesSaveToText = true;
+    d.CALCULATE_DataOutSelectedValuesTextFile = out;
+    r.run();
+    EXPECT_EQ(r.errors, QStringList{c.error});
+    EXPECT_FALSE(r.logLines.contains(QStringLiteral("done.")));
+    EXPECT_FALSE(r.milestones().contains(QStringLiteral("textFileWritten")));
+    EXPECT_FALSE(QFile::exists(out));
+  }
+}
+
+// The segments of a tag come in their stored order, not in the order of insertion or of time,
+// on every server: the same numbers as the timing file the segments came from.
+TEST_P(CalculatorDatabase, MarkerSegmentsKeepTheOrderOfTheTimingFile) {
+  const std::vector<std::pair<double, double>> segments{{30.0, 31.5}, {10.25, 11.0}, {20.5, 22.0}};
+  const QString path = values.folder + QStringLiteral("order.t");
+  writeTimingFile(path, segments, {1, 2, 3});
+  vornaFileTypes::vornaTimingSet file;
+  ASSERT_TRUE(file.read(vornaIo::vornaString(path)));
+
+  values.db.open();
+  QVornaDataProcessing::setUpResultsSession(values.db);
+  // Inserted neither in segment order nor in time order.
+  for (const int k : {2, 0, 1}) {
+    std::map<QString, QVariant> v = values.stamps(segments[k].first);
+    for (const auto& [name, value] :
+         values.stamps(segments[k].second, "endtime", "endtimemillisecond"))
+      v[name] = value;
+    v[QStringLiteral("time_abs")] = QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC)
+                                        .addSecs(static_cast<qint64>(segments[k].first));
+    v[QStringLiteral("subject_marker")] = 7;
+    v[QStringLiteral("session_marker")] = 1;
+    v[QStringLiteral("sourcechannel_marker")] = QStringLiteral("MARKER");
+    v[QStringLiteral("tag")] = QStringLiteral("order");
+    v[QStringLiteral("segmentindex")] = k;
+    v[QStringLiteral("condition")] = k + 1;
+    ASSERT_EQ(values.insert(QStringLiteral("marker"), v), QString());
+  }
+  values.close();
+  withOpenThread([&](QVornaCalculatorThread& t) {
+    bool found = false;
+    const vornaFileTypes::vornaTimingSet set = t.readMarkerTable(&found, "7", "1");
+    ASSERT_TRUE(found);
+    const auto& fromDb = set.conditions.at("order");
+    const auto& fromFile = file.conditions.at("cond");
+    ASSERT_EQ(fromDb.size(), fromFile.size());
+    for (std::size_t k = 0; k < fromDb.size(); ++k) {
+      EXPECT_DOUBLE_EQ(fromDb[k].start, fromFile[k].start) << "segment " << k + 1;
+      EXPECT_DOUBLE_EQ(fromDb[k].end, fromFile[k].end) << "segment " << k + 1;
+      EXPECT_EQ(fromDb[k].conditionCode, fromFile[k].conditionCode) << "segment " << k + 1;
+    }
+  });
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, CalculatorDatabase,
                          testing::Values(Backend::Sqlite, Backend::PostgreSql, Backend::MariaDb),
                          vornaTest::backendName);
@@ -342,6 +487,23 @@ TEST(CalculatorDatabaseSteps, TimingFileIsBesideTheDataFile) {
   for (const auto& [file, timing] : cases)
     EXPECT_EQ(QVornaCalculatorThread::timingFilePath(QString::fromLatin1(file)),
               QString::fromLatin1(timing));
+}
+
+TEST(CalculatorDatabaseSteps, SessionTimingFileIsLookedForInTheStudyFolder) {
+  const struct {
+    const char* file;
+    const char* folder;
+    const char* timing;
+  } cases[] = {{"s012.bdf", "/study/", "/study/s012.t"},
+               {"s012.bdf", "/study", "/study/s012.t"},
+               {"raw/s012.bdf", "/study/", "/study/raw/s012.t"},
+               {"/data/rec/s012.bdf", "/study/", "/data/rec/s012.t"},
+               {"s012.bdf", "", "s012.t"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(QVornaCalculatorThread::sessionTimingFile(QString::fromLatin1(c.file),
+                                                        QString::fromLatin1(c.folder)),
+              QString::fromLatin1(c.timing))
+        << c.file << " in " << c.folder;
 }
 
 TEST(CalculatorDatabaseSteps, DifferencesKeepTheLengthOfTime) {
