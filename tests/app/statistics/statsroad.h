@@ -125,7 +125,8 @@ inline QList<ResultRow> lastResultRows(const QString& html) {
   const qsizetype start = html.lastIndexOf(QStringLiteral("<html"), -1, Qt::CaseInsensitive);
   const QString document = start < 0 ? html : html.mid(start);
   QList<ResultRow> rows;
-  static const QRegularExpression row(QStringLiteral("<tr> <td class=\"left\"> ([^<]*)</td>(.*?)</tr>"));
+  static const QRegularExpression row(
+      QStringLiteral("<tr> <td class=\"left\"> ([^<]*)</td>(.*?)</tr>"));
   static const QRegularExpression cell(
       QStringLiteral("<td class=\"(?:right|signright)\"> ([^<]*)</td>"));
   for (auto it = row.globalMatch(document); it.hasNext();) {
