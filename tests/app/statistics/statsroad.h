@@ -1,0 +1,163 @@
+#pragma once
+// The statistics road's data and its readers: three subjects x two conditions of 4-channel
+// averages written by the program's average-file writer, with a known mean of the sensor group
+// {Fz, Cz} over the interval of points 5 to 12 (everything outside the group or the interval is
+// far off, so a wrong group or interval shows at once); the one-way repeated-measures ANOVA in
+// closed form; the last table of a result document; and the study files a log names.
+
+#include "formats/drimsaverage.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
+#include <QtCore/QStringList>
+
+#include <armadillo>
+
+#include <cmath>
+#include <vector>
+
+namespace vornaTest::statsroad {
+
+inline constexpr int kSubjects = 3;
+inline constexpr int kConditions = 2;
+inline constexpr int kChannels = 4;
+inline constexpr int kPoints = 20;
+inline constexpr int kIntervalBegin = 5; // points counted from 1, both included
+inline constexpr int kIntervalEnd = 12;
+inline const char* const kSensors[kChannels] = {"Fz", "Cz", "Pz", "Oz"};
+
+// The group-and-interval mean of subject s in condition c: a condition effect of 2 with
+// subject-specific noise, so that F is finite and far from 0.
+inline double knownMean(int subject, int condition) {
+  static const double means[kSubjects][kConditions] = {{1.0, 3.5}, {2.0, 3.75}, {1.5, 4.25}};
+  return means[subject][condition];
+}
+
+// Values exact in single precision (halves and quarters): the file stores floats.
+inline arma::Mat<double> averageData(int subject, int condition) {
+  arma::Mat<double> data(kChannels, kPoints);
+  const double m = knownMean(subject, condition);
+  for (arma::uword c = 0; c < data.n_rows; ++c)
+    for (arma::uword t = 0; t < data.n_cols; ++t) {
+      const int point = static_cast<int>(t) + 1;
+      const bool inside = point >= kIntervalBegin && point <= kIntervalEnd;
+      // Fz and Cz differ by +-0.5 around the mean, alternating in time; Pz and Oz are far off.
+      const double alternation = (t % 2 == 0) ? 0.25 : -0.25;
+      double v = 0.0;
+      if (c == 0)
+        v = m + 0.5 + alternation;
+      else if (c == 1)
+        v = m - 0.5 - alternation;
+      else
+        v = 50.0 * static_cast<double>(c);
+      data(c, t) = inside ? v : v + 100.0;
+    }
+  return data;
+}
+
+// The batch order the design reads: condition-major, subjects fastest.
+inline QString averageName(int subject, int condition) {
+  return QStringLiteral("s%1c%2.at.ar").arg(subject + 1).arg(condition + 1);
+}
+
+// Writes the six averages into folder; the paths in batch order, empty on a failed write.
+inline QStringList writeAverages(const QString& folder) {
+  QStringList files;
+  for (int c = 0; c < kConditions; ++c)
+    for (int s = 0; s < kSubjects; ++s) {
+      const QString path = QDir(folder).filePath(averageName(s, c));
+      const vornaIo::vornaString error = vornaFileTypes::SaveDrimsAvgFile(
+          vornaIo::vornaString(path), averageData(s, c), kChannels, kPoints,
+          arma::Col<double>(kChannels, arma::fill::ones), arma::Mat<double>(1, kChannels), 500.0f,
+          arma::Col<double>{1}, arma::Col<double>{1}, 1, 1, 0, 0, 0, 0, 0, {});
+      if (!error.narrow.empty())
+        return {};
+      files << path;
+    }
+  return files;
+}
+
+// One-way repeated-measures ANOVA of a subjects x conditions table, closed form.
+struct OneWayRm {
+  double ss = 0, errorSs = 0, df = 0, errorDf = 0, f = 0, p = 0;
+};
+inline OneWayRm oneWayRm(const arma::Mat<double>& x) {
+  const double n = static_cast<double>(x.n_rows);
+  const double k = static_cast<double>(x.n_cols);
+  const double grand = arma::accu(x) / (n * k);
+  const arma::Row<double> conditionMeans = arma::mean(x, 0);
+  const arma::Col<double> subjectMeans = arma::mean(x, 1);
+  OneWayRm r;
+  r.ss = n * arma::accu(arma::square(conditionMeans - grand));
+  const double subjects = k * arma::accu(arma::square(subjectMeans - grand));
+  const double total = arma::accu(arma::square(x - grand));
+  r.errorSs = total - r.ss - subjects;
+  r.df = k - 1;
+  r.errorDf = (k - 1) * (n - 1);
+  r.f = (r.ss / r.df) / (r.errorSs / r.errorDf);
+  // F(1, 2) is the square of Student's t with 2 degrees of freedom, whose two-sided tail is
+  // 1 - t / sqrt(2 + t^2).
+  if (r.df == 1 && r.errorDf == 2)
+    r.p = 1.0 - std::sqrt(r.f / (r.f + 2.0));
+  else
+    r.p = std::nan("");
+  return r;
+}
+
+inline QString readText(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+inline QStringList dataLines(const QString& path) {
+  return readText(path).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// One effect row of a result document: name, SS, MS, ErrorSS, ErrorMS, Df, ErrorDf, F, P.
+struct ResultRow {
+  QString name;
+  std::vector<double> values;
+};
+// The rows of the last document appended to a result file.
+inline QList<ResultRow> lastResultRows(const QString& html) {
+  const qsizetype start = html.lastIndexOf(QStringLiteral("<html"), -1, Qt::CaseInsensitive);
+  const QString document = start < 0 ? html : html.mid(start);
+  QList<ResultRow> rows;
+  static const QRegularExpression row(
+      QStringLiteral("<tr> <td class=\"left\"> ([^<]*)</td>(.*?)</tr>"));
+  static const QRegularExpression cell(
+      QStringLiteral("<td class=\"(?:right|signright)\"> ([^<]*)</td>"));
+  for (auto it = row.globalMatch(document); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    ResultRow r;
+    r.name = m.captured(1).trimmed();
+    for (auto c = cell.globalMatch(m.captured(2)); c.hasNext();)
+      r.values.push_back(c.next().captured(1).trimmed().toDouble());
+    rows << r;
+  }
+  return rows;
+}
+
+// The files in `folder` a log names, each once (the log may escape its text for HTML).
+inline QStringList filesNamedIn(const QString& log, const QString& folder) {
+  QStringList out;
+  const QString prefix = QDir::cleanPath(folder) + QLatin1Char('/');
+  const QRegularExpression path(QRegularExpression::escape(prefix) +
+                                QStringLiteral("[^\\s<>\"'&]+"));
+  QSet<QString> seen;
+  for (auto it = path.globalMatch(log); it.hasNext();) {
+    QString p = it.next().captured(0);
+    while (p.endsWith(QLatin1Char('.')) || p.endsWith(QLatin1Char(',')) ||
+           p.endsWith(QLatin1Char(':')) || p.endsWith(QLatin1Char(')')))
+      p.chop(1);
+    if (!seen.contains(p)) {
+      seen.insert(p);
+      out << p;
+    }
+  }
+  return out;
+}
+
+} // namespace vornaTest::statsroad

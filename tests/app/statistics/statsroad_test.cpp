@@ -1,0 +1,650 @@
+// The statistics road as a user walks it, offscreen, on data the test writes: three subjects x
+// two conditions of averages in the batch, one sensor group {Fz, Cz} and one interval in the
+// docks. Tools > Value export writes the group's interval means; Tools > ANOVA exports the same
+// means for its design and runs the single ANOVA on the program's engine (the result table, the
+// in-program graph), then through a real Rserve the program starts (R's table and SVG); F, df
+// and p against the closed-form one-way repeated-measures ANOVA of the exported values; every
+// study file the log names exists with its rows; no Rserve outlives the program. Last, the ECG
+// values of two real recordings exported from the results database.
+#include "analysis/analysisjobqueue.h"
+#include "analysis/guitaskchannel.h"
+#include "analysis/qvornaanalysisthread.h"
+#include "analysisthreadtest.h"
+#include "data/dataset.h"
+#include "data/datatrace.h"
+#include "dialogs/calculate/qvornacalculatedialog.h"
+#include "dialogs/qvornastatsdialog.h"
+#include "docks/qvornabatchmanager.h"
+#include "docks/qvornachannelgrouper.h"
+#include "docks/qvornaintervalmanager.h"
+#include "docks/qvornalogger.h"
+#include "document/qvornadoc.h"
+#include "document/qvornastatsview.h"
+#include "formats/biopacheader.h"
+#include "formats/timingset.h"
+#include "namedintervals.h"
+#include "rserveserver.h"
+#include "shell/applicationsettings.h"
+#include "statistics/qvornarthreaddriver.h"
+#include "statsroad.h"
+#include "taskresponder.h"
+#include "vornamainwindowtest.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
+#include <QtGui/QAction>
+#include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlQuery>
+#include <QtTest/QSignalSpy>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QTextEdit>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <map>
+
+// Named: the unity build joins this file with the other tests of the folder.
+namespace statsroadtest {
+
+using namespace vornaTest::statsroad;
+using QVornaDialogs::QVornaCalculateDialog;
+
+// Processes events until `done` holds; false after ms milliseconds.
+bool waitFor(const std::function<bool()>& done, int ms = 60000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > ms)
+      return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(2);
+  }
+  return true;
+}
+
+class StatsRoad : public ::testing::Test {
+protected:
+  void SetUp() override {
+    window = vornaTest::mainWindow();
+    window->setAnalysisType(QVorna::VIEWAVERAGE, false);
+    window->setDataFormat(QVorna::DRIMS, false);
+    QVornaData::QVornaDef& d = window->doc->studyDefinition;
+    d.CALCULATE_DataInDatabaseDataInDataBase = false;
+    d.CALCULATE_DataInERPERF = true;
+    d.CALCULATE_DataInERPERFOpenedDataSets = false;
+    d.CALCULATE_DataInERPERFDatasetsInBatch = true;
+    d.CALCULATE_CalcGroups = true;
+    d.CALCULATE_SensorGroupsAverage = true;
+    d.CALCULATE_CalcIntervals = true;
+    d.CALCULATE_IntervalsSourceDockWidget = true;
+    d.CALCULATE_IntervalsValueAverage = true;
+    d.CALCULATE_DataOutSelectedValuesOpenFileInEditor = false;
+    study = std::make_unique<vornaTest::TemporaryStudy>(*window);
+    folder = QDir::cleanPath(study->path());
+
+    files = writeAverages(folder);
+    ASSERT_EQ(files.size(), kSubjects * kConditions);
+    window->QVornaBatchMan->batchList = files;
+    window->QVornaIntervalMan->DefIntervals = {{kIntervalBegin, kIntervalEnd}};
+    window->QVornaChanGroup->groupSensorIndices = {{0, 1}};
+    window->QVornaChanGroup->groupSensorTexts = {{QStringLiteral("Fz"), QStringLiteral("Cz")}};
+    for (const char* name : kSensors)
+      window->doc->sensorConfig.SensorNames.push_back(vornaIo::vornaString(name));
+    // The first average loaded and drawn, as the user opened it: one trace per channel.
+    auto* loaded = new vornaData::vornaDataSet();
+    const arma::Mat<double> first = averageData(0, 0);
+    for (int c = 0; c < kChannels; ++c) {
+      auto* trace = new vornaData::vornaDataTrace();
+      trace->Data = first.row(static_cast<arma::uword>(c)).t();
+      loaded->dataTraces.push_back(trace);
+    }
+    window->doc->dataSets.append(loaded);
+  }
+  void TearDown() override {
+    if (window && window->calculateDialog.ifBuilt()) {
+      QVornaCalculateDialog* dialog = window->calculateDialog;
+      dialog->calculatorThread.wait();
+      dialog->rThread.exit(0);
+      dialog->rThread.wait();
+    }
+    if (window && window->applicationSettings == &settingsRecord)
+      window->applicationSettings = nullptr;
+    window.reset();
+    study.reset();
+  }
+
+  // The window's settings record, the test's own (the window starts without one).
+  ApplicationSettings* useOwnSettings() {
+    window->applicationSettings = &settingsRecord;
+    return &settingsRecord;
+  }
+  QString studyFile(const char* name) const { return QDir(folder).filePath(QLatin1String(name)); }
+  QString log() const { return readText(studyFile("qvornalog.html")); }
+
+  // The design of the road as the user enters it on the factorial design tab: 3 subjects, one
+  // custom within factor "condition" (c1 c2), one sensor group, one interval.
+  void enterDesign(QVornaCalculateDialog& dialog, bool rserve) {
+    dialog.SelectedSensorsAndTimePointsRadio->setChecked(true);
+    dialog.NSubjectsSpin->setValue(kSubjects);
+    dialog.SensorGroupsNCellsSpin->setValue(1);
+    dialog.SensorGroupsLabelsEdit->setText(QStringLiteral("FzCz"));
+    dialog.IntevalsNCellsSpin->setValue(1);
+    dialog.IntevalsLabelsEdit->setText(QStringLiteral("win"));
+    dialog.FirstCustomWithinCheck->setChecked(true);
+    dialog.FirstCustomWithinNameEdit->setText(QStringLiteral("condition"));
+    dialog.FirstCustomWithinNCellsSpin->setValue(kConditions);
+    dialog.FirstCustomWithinLabelsEdit->setText(QStringLiteral("c1 c2"));
+    (rserve ? dialog.rserveBackendRadio : dialog.vornaBackendRadio)->setChecked(true);
+    if (rserve)
+      dialog.rPackageBaseRadio->setChecked(true);
+  }
+
+  // Tools > ANOVA, the design entered, "Run ANOVA" clicked; waits for the calculator and the
+  // statistics thread's result (finished or canceled). Boxes are answered Ok and recorded.
+  void runAnovaFromTheMenu(bool rserve) {
+    QVornaData::QVornaDef& d = window->doc->studyDefinition;
+    d.CALCULATE_DataOutSelectedValuesSaveToText = false;
+    d.CALCULATE_DataOutSelectedValuesSaveToFactorialDesign = true;
+    window->OnANOVA();
+    QVornaCalculateDialog* dialog = window->calculateDialog;
+    ASSERT_TRUE(dialog->isVisible());
+    enterDesign(*dialog, rserve);
+    QSignalSpy finished(dialog, &QVornaCalculateDialog::ANOVAFinished);
+    QSignalSpy canceled(dialog, &QVornaCalculateDialog::ANOVACanceled);
+    dialog->runAnovaButton->click();
+    ASSERT_TRUE(waitFor([&] { return finished.count() + canceled.count() > 0; }))
+        << boxes.texts.join(QLatin1Char('\n')).toStdString();
+    anovaFinished = finished.count() == 1;
+    QCoreApplication::processEvents();
+  }
+
+  // The exported values as the subjects x conditions table, read from the design's data file;
+  // also checks its rows against the known means.
+  arma::Mat<double> exportedTable() {
+    const QStringList lines = dataLines(studyFile("RExport.txt"));
+    EXPECT_EQ(lines.size(), 1 + kSubjects * kConditions) << lines.join('\n').toStdString();
+    arma::Mat<double> x(kSubjects, kConditions, arma::fill::value(std::nan("")));
+    if (lines.isEmpty())
+      return x;
+    EXPECT_EQ(lines[0], QStringLiteral("file\tsubject\tinterval\tsensorgroup\tcondition\tdv"));
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+      const QStringList f = lines[i].split(QLatin1Char('\t'));
+      if (f.size() != 6) {
+        ADD_FAILURE() << lines[i].toStdString();
+        continue;
+      }
+      const int s = f[1].toInt() - 1;
+      const int c = f[4].toInt() - 1;
+      if (s < 0 || s >= kSubjects || c < 0 || c >= kConditions) {
+        ADD_FAILURE() << lines[i].toStdString();
+        continue;
+      }
+      EXPECT_EQ(f[0], averageName(s, c));
+      x(s, c) = f[5].toDouble();
+      EXPECT_DOUBLE_EQ(x(s, c), knownMean(s, c)) << lines[i].toStdString();
+    }
+    return x;
+  }
+
+  // The last result document's "condition" row against the closed form of the exported values.
+  void expectResultTable(const arma::Mat<double>& x, double tolerance) {
+    const OneWayRm expected = oneWayRm(x);
+    const QList<ResultRow> rows = lastResultRows(readText(studyFile("qvornastatslog.html")));
+    const ResultRow* condition = nullptr;
+    for (const ResultRow& r : rows)
+      if (r.name == QLatin1String("condition"))
+        condition = &r;
+    ASSERT_NE(condition, nullptr) << readText(studyFile("qvornastatslog.html")).toStdString();
+    ASSERT_EQ(condition->values.size(), 8u);
+    // SS, MS, ErrorSS, ErrorMS, Df, ErrorDf, F, P (six digits in the document)
+    EXPECT_NEAR(condition->values[0], expected.ss, 1e-5 * expected.ss);
+    EXPECT_NEAR(condition->values[2], expected.errorSs, 1e-5 * expected.errorSs);
+    EXPECT_EQ(condition->values[4], expected.df);
+    EXPECT_EQ(condition->values[5], expected.errorDf);
+    EXPECT_NEAR(condition->values[6], expected.f, tolerance * expected.f);
+    EXPECT_NEAR(condition->values[7], expected.p, 2e-6);
+  }
+
+  // Every study file the log names exists; the known outputs have their rows.
+  void expectNamedFilesWithTheirRows(const QString& logText) {
+    const QStringList named = filesNamedIn(logText, folder);
+    for (const QString& path : named) {
+      SCOPED_TRACE(path.toStdString());
+      EXPECT_TRUE(QFileInfo(path).isFile());
+      const QString name = QFileInfo(path).fileName();
+      if (name == QLatin1String("RExport.txt") || name == QLatin1String("values.txt")) {
+        EXPECT_EQ(dataLines(path).size(), 1 + kSubjects * kConditions);
+      } else if (name == QLatin1String("RExportTable.txt")) {
+        EXPECT_EQ(dataLines(path).size(), 1 + kSubjects);
+      } else if (name == QLatin1String("ecgvalues.txt")) {
+        EXPECT_EQ(dataLines(path).size(), 1 + 2 * 2 * 2); // sessions x segments x parameters
+      }
+    }
+  }
+
+  ApplicationSettings settingsRecord;
+  std::unique_ptr<QVornaMainWindow::QVornaMain> window;
+  std::unique_ptr<vornaTest::TemporaryStudy> study;
+  QString folder;
+  QStringList files;
+  vornaTest::BoxAnswers boxes{QMessageBox::Ok};
+  bool anovaFinished = false;
+};
+
+// Tools > Value export: the group's interval mean per file, one row each, and the log naming
+// the text file.
+// Waits for the value export's job check to stop reading the ANOVA design's gradations.
+TEST_F(StatsRoad, DISABLED_ValueExportWritesTheGroupsIntervalMeans) {
+  QVornaData::QVornaDef& d = window->doc->studyDefinition;
+  d.CALCULATE_DataOutSelectedValuesSaveToText = true;
+  d.CALCULATE_DataOutSelectedValuesTextFile = studyFile("values.txt");
+  ASSERT_TRUE(study->save());
+  vornaTest::ModalAnswerer answerer([](QWidget& modal) {
+    if (auto* dialog = qobject_cast<QDialog*>(&modal))
+      dialog->accept();
+  });
+  answerer.start();
+  window->actionValueExport->trigger();
+  ASSERT_EQ(answerer.answered, 1);
+  QVornaCalculateDialog* dialog = window->calculateDialog;
+  ASSERT_TRUE(dialog->calculatorThread.wait(60000));
+  ASSERT_TRUE(waitFor([&] { return window->actionRunCalculation->isEnabled(); }));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
+
+  QStringList lines = dataLines(studyFile("values.txt"));
+  ASSERT_FALSE(lines.isEmpty());
+  EXPECT_EQ(lines.takeFirst(), QStringLiteral("file\tsensorgroup\tinterval\tdata"));
+  ASSERT_EQ(lines.size(), kSubjects * kConditions);
+  for (int c = 0; c < kConditions; ++c)
+    for (int s = 0; s < kSubjects; ++s) {
+      const QStringList f = lines[c * kSubjects + s].split(QLatin1Char('\t'));
+      ASSERT_EQ(f.size(), 4);
+      EXPECT_EQ(f[0], averageName(s, c));
+      EXPECT_EQ(f[1], QStringLiteral("Group1"));
+      EXPECT_EQ(f[2], QStringLiteral("Pts%1-%2").arg(kIntervalBegin).arg(kIntervalEnd));
+      EXPECT_DOUBLE_EQ(f[3].toDouble(), knownMean(s, c));
+    }
+  const QString text = log();
+  EXPECT_TRUE(text.contains(QStringLiteral("done."))) << text.toStdString();
+  EXPECT_TRUE(filesNamedIn(text, folder).contains(studyFile("values.txt"))) << text.toStdString();
+  expectNamedFilesWithTheirRows(text);
+}
+
+// Tools > ANOVA on the program's engine: the exported means, the result table against the
+// closed form, the statistics window with its document, and the graph on the statistics view.
+TEST_F(StatsRoad, SingleAnovaOnTheProgramsEngineShowsItsTableAndGraph) {
+  runAnovaFromTheMenu(false);
+  if (HasFatalFailure())
+    return;
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
+  ASSERT_TRUE(anovaFinished) << log().toStdString();
+  const arma::Mat<double> x = exportedTable();
+  expectResultTable(x, 1e-5);
+  EXPECT_EQ(dataLines(studyFile("RExportTable.txt")).size(), 1 + kSubjects);
+
+  QVornaDialogs::QVornaStatsDialog* stats = window->statsDialog;
+  ASSERT_NE(stats, nullptr);
+  EXPECT_TRUE(stats->isVisible());
+  EXPECT_TRUE(stats->resultsHtml.contains(QStringLiteral("condition")))
+      << stats->resultsHtml.toStdString();
+  // "Graph" with the factor dragged into the group order.
+  stats->groupingList->clear();
+  stats->groupingList->addItem(QStringLiteral("condition"));
+  QFile::remove(studyFile("RGraph.svg"));
+  stats->OnGraphs();
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
+  EXPECT_TRUE(readText(studyFile("RGraph.svg")).contains(QStringLiteral("<svg")));
+  ASSERT_TRUE(window->statsView);
+  EXPECT_FALSE(window->statsView->svgItems.isEmpty());
+
+  // The export for a following ANOVA ends without "done.": the statistics log goes on.
+  expectNamedFilesWithTheirRows(log());
+  expectNamedFilesWithTheirRows(readText(studyFile("qvornastatslog.html")));
+}
+
+// The calculator's markup (the bold time stamp of the log head, red warnings) is markup in the
+// log file and in the dock, not text.
+// Waits for the calculator's log lines to be escaped once on their way to the dock and the file.
+TEST_F(StatsRoad, DISABLED_TheCalculatorLogShowsItsMarkupOnce) {
+  runAnovaFromTheMenu(false);
+  if (HasFatalFailure())
+    return;
+  const QString text = log();
+  EXPECT_FALSE(text.contains(QStringLiteral("&amp;lt;"))) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("&lt;b&gt;"))) << text.toStdString();
+  const QString shown = window->QVLog->logEdit->toPlainText();
+  EXPECT_FALSE(shown.contains(QStringLiteral("<b>"))) << shown.toStdString();
+  EXPECT_FALSE(shown.contains(QStringLiteral("&lt;"))) << shown.toStdString();
+}
+
+// The same ANOVA through Rserve: the program runs its start command (a real server on a free
+// port), R's table against the closed form, R's SVG on the statistics view.
+TEST_F(StatsRoad, SingleAnovaThroughRserveShowsRsTableAndSvg) {
+  vornaTest::RserveServer server; // started by the program's own command
+  ApplicationSettings* settings = useOwnSettings();
+  settings->startRserveCommand = server.startCommand();
+  settings->startRserveBeforeConnect = false;
+  settings->resourcePath = QStringLiteral(VORNA_PROGRAM_DIR "/vorna2dUtil/");
+  window->calculateDialog->rThread.work =
+      [port = server.port()](QVornaDataProcessing::QVornaRThreadDriver& driver) {
+        // The program has no port setting (it connects to 6311): the test's server has its own.
+        driver.rservePort = port;
+        driver.run();
+      };
+  runAnovaFromTheMenu(true);
+  if (HasFatalFailure())
+    return;
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
+  ASSERT_TRUE(anovaFinished) << log().toStdString();
+  EXPECT_TRUE(server.listening());
+  const arma::Mat<double> x = exportedTable();
+  expectResultTable(x, 1e-5);
+
+  QVornaDialogs::QVornaStatsDialog* stats = window->statsDialog;
+  ASSERT_NE(stats, nullptr);
+  stats->groupingList->clear();
+  stats->groupingList->addItem(QStringLiteral("condition"));
+  QFile::remove(studyFile("RGraph.svg"));
+  window->statsView->deleteAllItems();
+  stats->OnGraphs();
+  // R writes the file in the statistics thread; the view shows it on "RGraphReady".
+  EXPECT_TRUE(waitFor([&] { return !window->statsView->svgItems.isEmpty(); }, 60000))
+      << log().toStdString();
+  EXPECT_TRUE(readText(studyFile("RGraph.svg")).contains(QStringLiteral("<svg")));
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
+
+  // Closing the statistics window ends the thread's service; the history is closed.
+  stats->hide();
+  ASSERT_TRUE(window->calculateDialog->rThread.wait(30000));
+  QCoreApplication::processEvents();
+  const QString history = readText(studyFile(".Rhistory"));
+  EXPECT_TRUE(history.contains(QStringLiteral("aov("))) << history.toStdString();
+  EXPECT_TRUE(history.contains(QStringLiteral("qvorna.anovaplot("))) << history.toStdString();
+  expectNamedFilesWithTheirRows(log());
+  expectNamedFilesWithTheirRows(readText(studyFile("qvornastatslog.html")));
+}
+
+// The server the program started for its ANOVA ends with the program (File > Exit).
+// Waits for the program's exit to end the Rserve it started.
+TEST_F(StatsRoad, DISABLED_TheRserveTheProgramStartedEndsWithIt) {
+  vornaTest::RserveServer server;
+  ApplicationSettings* settings = useOwnSettings();
+  settings->startRserveCommand = server.startCommand();
+  settings->startRserveBeforeConnect = false;
+  window->calculateDialog->rThread.work =
+      [port = server.port()](QVornaDataProcessing::QVornaRThreadDriver& driver) {
+        driver.rservePort = port;
+        driver.run();
+      };
+  runAnovaFromTheMenu(true);
+  if (HasFatalFailure())
+    return;
+  ASSERT_TRUE(anovaFinished) << log().toStdString();
+  ASSERT_TRUE(server.listening());
+  window->statsDialog->hide();
+  ASSERT_TRUE(window->calculateDialog->rThread.wait(30000));
+  window->OnExit();
+  QCoreApplication::processEvents();
+  window.reset();
+  EXPECT_TRUE(waitFor([&] { return !server.listening(); }, 5000))
+      << "the Rserve the program started still runs after File > Exit";
+}
+
+// --- The database road: ECG of two real recordings into SQLite, then their values exported ---
+
+const char* const kEcgChannel = "EKG - ERS100C";
+
+class EcgJobThread : public QVornaDataProcessing::QVornaAnalysisThread {
+public:
+  using QVornaAnalysisThread::run;
+};
+
+// The ECG job of one recording (its channel opened, stored filter coefficients, no prompts), its
+// four stages run to the study's SQLite file; the job's log, empty when every stage was done.
+QString runEcgJob(const QString& recording, const QString& study) {
+  AnalysisJobQueue queue;
+  GuiTaskChannel channel;
+  QVornaMainWindow::QVornaDoc doc;
+  EcgJobThread thread;
+  vornaTest::attachThread(thread, queue, channel, doc);
+  vornaTest::TaskResponder responder{thread, channel};
+  thread.studyFolder = study;
+  thread.analysisType = QVorna::ECG;
+  thread.dataFormat = QVorna::ACQ;
+  thread.lastStage = 3;
+  thread.setFileList({recording});
+  QVornaData::QVornaDef& def = thread.studyDefinition;
+  def.RESULTS_StorageType = QStringLiteral("SQL");
+  def.RESULTS_Sql_Driver = QStringLiteral("QSQLITE");
+  def.RESULTS_Sql_FileInStudyFolderStatus = true;
+  def.RESULTS_Sql_FileInStudyFolder = QStringLiteral("results.sqlite");
+  def.ECG_RPromptForSettingsStatus = false;
+  def.ECG_WHeight = 30.0; // these recordings' R waves vary in height
+  def.ECG_PQSTPromptForSettingsStatus = false;
+  def.ECG_FilterPromptForSettingsStatus = false;
+  if (!thread.autoConfigurePassFilter(QStringLiteral("LowPass"), 400.0, 40, 50, 3, 45,
+                                      QStringLiteral("butterworth (IIR)")) ||
+      !thread.autoConfigurePassFilter(QStringLiteral("HighPass"), 400.0, 0.5, 0.1, 3, 25,
+                                      QStringLiteral("butterworth (IIR)")))
+    return QStringLiteral("the filters could not be configured");
+  const auto text = [](const arma::vec& v) {
+    QStringList words;
+    for (const double x : v)
+      words << QString::number(x, 'g', 17);
+    return words.join(QLatin1Char(' '));
+  };
+  def.ECG_FilterLowPassNum = text(thread.filterDesigns[0].b);
+  def.ECG_FilterLowPassDen = text(thread.filterDesigns[0].a);
+  def.ECG_FilterLowPassTypeStr = thread.filterDesigns[0].typeStr;
+  def.ECG_FilterHighPassNum = text(thread.filterDesigns[1].b);
+  def.ECG_FilterHighPassDen = text(thread.filterDesigns[1].a);
+  def.ECG_FilterHighPassTypeStr = thread.filterDesigns[1].typeStr;
+  thread.filterDesigns.clear();
+
+  bool error = true;
+  vornaIo::vornaString message;
+  auto header = std::make_unique<vornaFileTypes::vornaBiopacHeader>(
+      vornaFileTypes::ReadBiopacHeader(&error, &message, vornaIo::vornaString(recording)));
+  if (error)
+    return QString::fromStdString(message.narrow);
+  const vornaFileTypes::vornaBiopacChannelInfo info =
+      vornaFileTypes::GetBiopacChannelInfo(*header, vornaIo::vornaString(kEcgChannel));
+  auto* ds = new vornaData::vornaDataSet;
+  ds->signalList.SignalNames = {info.ChannelName};
+  ds->signalList.SamplingRates = {static_cast<double>(info.SamplingRate)};
+  ds->signalList.SampleCounts = {static_cast<double>(info.SampleCount)};
+  ds->biopacHeader = header.release();
+  doc.dataSets.append(ds);
+  thread.selection.dataSetIndex = 0;
+  thread.selection.startSeconds = 0.0;
+  thread.selection.endSeconds = info.SampleCount / static_cast<double>(info.SamplingRate);
+  thread.selection.channels = {ImportSignalsChannel{0, false, false, -1}};
+  thread.selection.roles = {0};
+  QString failed;
+  for (int stage = 0; stage <= 3 && failed.isEmpty(); ++stage) {
+    thread.stage = stage;
+    queue.currentStage = stage;
+    channel.logLines.clear();
+    thread.run();
+    const QString log = channel.logLines.join(QLatin1Char('\n'));
+    if (log.contains(QStringLiteral("unable to continue")) ||
+        log.contains(QStringLiteral("canceled")))
+      failed = QStringLiteral("stage %1: ").arg(stage) + log;
+  }
+  thread.database.reset();
+  QSqlDatabase::removeDatabase(thread.databaseConnectionName());
+  doc.clearDataSets();
+  return failed;
+}
+
+// One stored ECG beat: its time in the recording and two of its values (NaN for NULL).
+struct StoredBeat {
+  double time = 0, ibi = 0, hr = 0;
+};
+// The beats of one session as the database holds them, with the source channel they name.
+std::vector<StoredBeat> storedBeats(const QString& sqliteFile, int subject, int session,
+                                    QString* sourceChannel) {
+  std::vector<StoredBeat> beats;
+  const QString name = QStringLiteral("statsroad_readback");
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(sqliteFile);
+    if (db.open()) {
+      QSqlQuery q(db);
+      q.prepare(QStringLiteral("SELECT time_rel, millisecond, ECG_IBI, ECG_HR, sourcechannel_ecg "
+                               "FROM ecg WHERE subject_ecg = ? AND session_ecg = ? "
+                               "ORDER BY time_rel, millisecond"));
+      q.addBindValue(subject);
+      q.addBindValue(session);
+      const QDateTime base(QDate(1970, 1, 2), QTime(0, 0), Qt::UTC);
+      if (q.exec())
+        while (q.next()) {
+          QDateTime stamp = QDateTime::fromString(
+              q.value(0).toString().replace(QLatin1Char(' '), QLatin1Char('T')), Qt::ISODateWithMs);
+          stamp = QDateTime(stamp.date(), stamp.time(), Qt::UTC);
+          const auto value = [&q](int c) {
+            return q.value(c).isNull() ? std::nan("") : q.value(c).toDouble();
+          };
+          beats.push_back(
+              {static_cast<double>(base.secsTo(stamp)) + value(1) / 1000.0, value(2), value(3)});
+          *sourceChannel = q.value(4).toString();
+        }
+    }
+  }
+  QSqlDatabase::removeDatabase(name);
+  return beats;
+}
+
+// The mean of a value over the beats from start to end (both included), NaN values left out.
+double beatMean(const std::vector<StoredBeat>& beats, double StoredBeat::*value, double start,
+                double end) {
+  double sum = 0;
+  int n = 0;
+  for (const StoredBeat& b : beats)
+    if (b.time >= start && b.time <= end && !std::isnan(b.*value)) {
+      sum += b.*value;
+      ++n;
+    }
+  return n > 0 ? sum / n : std::nan("");
+}
+
+// Tools > Value export on database data: the IBI and HR averages of two conditions per session
+// (timing files beside the recordings), one row per session, segment and parameter, as the
+// stored beats give them.
+// Waits for the sessions' timing files to be found beside their recordings.
+TEST_F(StatsRoad, DISABLED_DatabaseExportOfEcgValuesFromTwoRecordings) {
+  const auto data = vornaTest::testDataDir();
+  if (!data)
+    GTEST_SKIP() << "shared test data not found: set VORNA_TESTDATA or lay ../shared/testdata";
+  // Subject 1 and 2, session 1 each, in the study folder as the recordings were acquired.
+  const struct {
+    const char* source;
+    const char* name;
+    int subject;
+  } recordings[] = {{"acq/physio-4.1.0.acq", "ABC00101.acq", 1},
+                    {"acq/physio-3.9.1.acq", "ABC00201.acq", 2}};
+  const double segments[2][2] = {{5.0, 25.0}, {30.0, 50.0}}; // condition 1, condition 2 (s)
+  for (const auto& r : recordings) {
+    const QString path = QDir(folder).filePath(QLatin1String(r.name));
+    std::filesystem::copy_file(*data / r.source, path.toStdString(),
+                               std::filesystem::copy_options::overwrite_existing);
+    vornaFileTypes::vornaTimingSet timing;
+    for (int c = 0; c < 2; ++c)
+      timing.conditions["default"].push_back(
+          vornaTest::segment(c + 1, segments[c][0], segments[c][1]));
+    ASSERT_TRUE(timing.save(vornaIo::vornaString(QDir(folder).filePath(
+                                QString::fromLatin1(r.name).replace(".acq", ".t"))),
+                            true));
+    const QString failed = runEcgJob(path, folder);
+    if (failed.contains(QStringLiteral("not available in this version")))
+      GTEST_SKIP() << "beat averaging is not part of this build";
+    ASSERT_TRUE(failed.isEmpty()) << r.name << ": " << failed.toStdString();
+  }
+  const QString sqlite = studyFile("results.sqlite");
+  std::map<int, std::vector<StoredBeat>> beats;
+  QString source;
+  for (const auto& r : recordings) {
+    beats[r.subject] = storedBeats(sqlite, r.subject, 1, &source);
+    ASSERT_GT(beats[r.subject].size(), 40u) << r.name;
+  }
+
+  QVornaData::QVornaDef& d = window->doc->studyDefinition;
+  d.RESULTS_StorageType = QStringLiteral("SQL");
+  d.RESULTS_Sql_Driver = QStringLiteral("QSQLITE");
+  d.RESULTS_Sql_FileInStudyFolderStatus = true;
+  d.RESULTS_Sql_FileInStudyFolder = QStringLiteral("results.sqlite");
+  d.CALCULATE_DataInDatabaseDataInDataBase = true;
+  d.CALCULATE_DataInERPERF = false;
+  d.CALCULATE_DataInDatabaseSessionsInDatabase = true;
+  d.CALCULATE_DataInDatabaseFilesInBatchRadio = false;
+  d.CALCULATE_CalcGroups = false;
+  d.CALCULATE_CalcIntervals = true;
+  d.CALCULATE_IntervalsSourceDockWidget = false;
+  d.CALCULATE_IntervalsSourceTimingFiles = true;
+  d.CALCULATE_IntervalsSourceDatabase = false;
+  d.CALCULATE_IntervalsSourceMarkerTag = QStringLiteral("default");
+  d.CALCULATE_IntervalsValueAverage = true;
+  d.CALCULATE_DataInValuesEcgStatus = true;
+  d.CALCULATE_DataInValuesEdaStatus = false;
+  d.CALCULATE_DataInValuesStartleStatus = false;
+  d.CALCULATE_DataInEcgSourceChannel = source;
+  d.CALCULATE_DataInValuesEcgIBI_Status = true;
+  d.CALCULATE_DataInValuesEcgHR_Status = true;
+  d.CALCULATE_DataOutSelectedValuesSaveToText = true;
+  d.CALCULATE_DataOutSelectedValuesTextFile = studyFile("ecgvalues.txt");
+  ASSERT_TRUE(study->save());
+  vornaTest::ModalAnswerer answerer([](QWidget& modal) {
+    if (auto* dialog = qobject_cast<QDialog*>(&modal))
+      dialog->accept();
+  });
+  answerer.start();
+  window->actionValueExport->trigger();
+  ASSERT_EQ(answerer.answered, 1);
+  QVornaCalculateDialog* dialog = window->calculateDialog;
+  ASSERT_TRUE(dialog->calculatorThread.wait(120000));
+  ASSERT_TRUE(waitFor([&] { return window->actionRunCalculation->isEnabled(); }));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
+  const QString text = log();
+  EXPECT_FALSE(text.contains(QStringLiteral("timing file not found"))) << text.toStdString();
+
+  QStringList lines = dataLines(studyFile("ecgvalues.txt"));
+  ASSERT_FALSE(lines.isEmpty()) << text.toStdString();
+  EXPECT_EQ(lines.takeFirst(), QStringLiteral("Subject\tSession\tSegmentNr\tCondition\t"
+                                              "ConditionRepeat\tSourceChannel\tParameter\t"
+                                              "SignalName\tData"));
+  ASSERT_EQ(lines.size(), 2 * 2 * 2) << text.toStdString();
+  int k = 0;
+  for (const auto& r : recordings) {
+    // The repeat counts rows of a condition within the session, not its intervals.
+    std::map<int, int> repeats;
+    for (int c = 0; c < 2; ++c)
+      for (const auto& [label, value] :
+           {std::pair{"ECG_IBI", &StoredBeat::ibi}, std::pair{"ECG_HR", &StoredBeat::hr}}) {
+        const QStringList f = lines[k++].split(QLatin1Char('\t'));
+        SCOPED_TRACE(lines[k - 1].toStdString());
+        ASSERT_EQ(f.size(), 9);
+        EXPECT_EQ(f[0].toInt(), r.subject);
+        EXPECT_EQ(f[1].toInt(), 1);
+        EXPECT_EQ(f[2].toInt(), c + 1);
+        EXPECT_EQ(f[3].toInt(), c + 1);
+        EXPECT_EQ(f[4].toInt(), ++repeats[c + 1]);
+        EXPECT_EQ(f[5], source);
+        EXPECT_EQ(f[6], QStringLiteral("avg"));
+        EXPECT_EQ(f[7], QLatin1String(label));
+        const double expected = beatMean(beats[r.subject], value, segments[c][0], segments[c][1]);
+        // Six significant digits in the file.
+        EXPECT_NEAR(f[8].toDouble(), expected, 1e-5 * std::abs(expected));
+      }
+  }
+  EXPECT_TRUE(text.contains(QStringLiteral("done."))) << text.toStdString();
+  EXPECT_TRUE(filesNamedIn(text, folder).contains(studyFile("ecgvalues.txt")))
+      << text.toStdString();
+  expectNamedFilesWithTheirRows(text);
+}
+
+} // namespace statsroadtest
