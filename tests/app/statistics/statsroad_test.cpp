@@ -535,8 +535,7 @@ double beatMean(const std::vector<StoredBeat>& beats, double StoredBeat::*value,
 // Tools > Value export on database data: the IBI and HR averages of two conditions per session
 // (timing files beside the recordings), one row per session, segment and parameter, as the
 // stored beats give them.
-// Waits for the sessions' timing files to be found beside their recordings.
-TEST_F(StatsRoad, DISABLED_DatabaseExportOfEcgValuesFromTwoRecordings) {
+TEST_F(StatsRoad, DatabaseExportOfEcgValuesFromTwoRecordings) {
   const auto data = vornaTest::testDataDir();
   if (!data)
     GTEST_SKIP() << "shared test data not found: set VORNA_TESTDATA or lay ../shared/testdata";
