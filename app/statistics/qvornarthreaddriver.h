@@ -360,6 +360,7 @@ public:
   bool copyRCodePending = false;
   QString htmlLogPath;
   QString lastEngineReply;
+  QString sentEngineCommands; // the dialog's R code last sent, for the log of R's refusal
   QString studyFolder;
   QMutex* logFilePathMutex = nullptr;
   QString* logFilePath = nullptr;

@@ -259,6 +259,12 @@ TEST(EngineProtocol, TheEngineRunsTheDesignAppendsItsDocumentAndEndsOnExit) {
       << h.clipboard[0].toStdString();
   EXPECT_TRUE(rErrorReply.startsWith(QStringLiteral("Error"))) << rErrorReply.toStdString();
   EXPECT_TRUE(rErrorReply.contains(QStringLiteral("nosuchfunction"))) << rErrorReply.toStdString();
+  // The log names the code and gives R's answer.
+  const qsizetype failed =
+      h.logLines.indexOf(QStringLiteral("error evaluating R-command:nosuchfunction(DataFr);"));
+  ASSERT_GE(failed, 0) << h.logLines.join('\n').toStdString();
+  ASSERT_LT(failed + 1, h.logLines.size());
+  EXPECT_EQ(h.logLines[failed + 1], rErrorReply.trimmed());
 
   QFile file(d.ResultFile);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
