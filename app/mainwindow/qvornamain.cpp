@@ -177,7 +177,9 @@ void QVornaMain::closeEvent(QCloseEvent* event) {
   if (calculateDialog.ifBuilt() && calculateDialog->calculatorThread.isRunning())
     return refuse(tr("A calculation is still running - please wait until it has "
                      "finished\nbefore closing VORNA!"));
-  if (calculateDialog.ifBuilt() && calculateDialog->rThread.isRunning())
+  // A request that only serves the statistics dialog is done: the close ends it (below).
+  if (calculateDialog.ifBuilt() && calculateDialog->rThread.isRunning() &&
+      !calculateDialog->rThread.servingStatsDialog)
     return refuse(tr("A statistical analysis is still running - please wait until it has "
                      "finished\nbefore closing VORNA!"));
   if (analysisThread.isRunning()) {
@@ -214,6 +216,12 @@ void QVornaMain::closeEvent(QCloseEvent* event) {
     postponedAnalysisTimer->stop();
   if (QWidget* shown = interruptIcaDialog.ifBuilt())
     shown->hide();
+  // The statistics dialog would keep the program open; hidden, it ends its request, whose end
+  // stops the R server the request started.
+  if (statsDialog)
+    statsDialog->hide();
+  if (calculateDialog.ifBuilt() && calculateDialog->rThread.servingStatsDialog)
+    calculateDialog->rThread.OnFinishANOVAThread();
   closingWindow = true;
   event->accept();
 }

@@ -114,6 +114,7 @@ void QVornaRThread::run() {
   driver->logDock = logDock;
   driver->statsDialog = statsDialog;
   driver->statisticsThread = this;
+  driver->servingStatsDialog = &servingStatsDialog;
 
   // First, and direct: the results are on their way to the GUI thread before the queued end
   // of the request, so whoever shows them on that end finds them complete.
@@ -170,6 +171,7 @@ void QVornaRThread::run() {
     work(*driver);
   else
     driver->run();
+  servingStatsDialog = false;
 
   for (const QMetaObject::Connection& wire : wires)
     disconnect(wire);

@@ -13,6 +13,7 @@
 #include <QtCore/QStringList>
 #include <QtCore/QThread>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -115,6 +116,9 @@ public:
   std::function<void(const AnovaResults&)> takeAnovaResults;
   // Test hook: when set, run calls it with the wired driver instead of the driver's own run.
   std::function<void(QVornaRThreadDriver&)> work;
+  // True while the request only serves the statistics dialog (an R backend's ANOVA is done):
+  // closing the program then ends it instead of waiting for it.
+  std::atomic<bool> servingStatsDialog{false};
 
 public Q_SLOTS:
   // Ends the thread's event loop (that of the R backends); returns at once.

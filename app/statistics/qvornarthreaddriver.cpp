@@ -5,6 +5,7 @@
 // Complete types for the Rserve backend's members.
 #include "statistics/rserve/rconnection.h"
 #include "statistics/rserve/rservesession.h"
+#include "statistics/rserve/serverprocess.h"
 
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QMutex>
@@ -27,6 +28,9 @@ QVornaRThreadDriver::~QVornaRThreadDriver() {
       engineProcess->waitForFinished(1000);
     }
   }
+  // A request torn down without its end: the server it started must not outlive it. The log
+  // may be gone by now.
+  stopStartedRserve(false);
 }
 
 void QVornaRThreadDriver::appendLog(const QStringList& lines, bool htmlDecode, bool breakLines) {

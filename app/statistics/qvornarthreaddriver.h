@@ -14,6 +14,7 @@
 #include <QtCore/QStringList>
 #include <QtNetwork/QAbstractSocket>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -36,6 +37,7 @@ namespace QVornaRServe {
 class RSession;
 class Rconnection;
 class RserveSession;
+struct ServedBy;
 } // namespace QVornaRServe
 namespace QVornaDialogs {
 class QVornaStatsDialog;
@@ -251,6 +253,8 @@ public:
   // Holds while the statistics dialog may still ask for work: ended by the statistics thread's
   // exit(0). Test hook: when set, called instead of running the loop.
   std::function<void()> serveStatsDialog;
+  // Set while the request serves the statistics dialog (its work is done); null: not told.
+  std::atomic<bool>* servingStatsDialog = nullptr;
   // The R session of an R backend: set by its start-up (the Rserve connection) or by the engine
   // program (its embedded R); not owned. The ANOVA script and the graph commands run on it.
   QVornaRServe::RSession* rSession = nullptr;
@@ -265,11 +269,18 @@ public:
   bool missingRPackage = false;
   int rservePort = 6311;
   const ApplicationSettings* rserveSettings = nullptr;
+  // The server this request's start command started (none when one was running already, which
+  // is left alone): shut down when the backend ends or the driver goes.
+  std::unique_ptr<QVornaRServe::ServedBy> startedRserve;
 
 private:
   void startRserveEngine();
   void endRserveEngine();
+  // Whether the command could be run (it may still have started nothing).
   bool runRserveStartCommand(const ApplicationSettings* settings);
+  // Shuts down startedRserve over rConnection (then closed), signals it if it does not end;
+  // `log`: say in the log when it could not be stopped.
+  void stopStartedRserve(bool log);
 
   // The statistics dialog's R tasks, run while the thread serves the dialog: "RGraph" over
   // Rserve is evaluated statement by statement, reported "RGraphReady" when all went through.
@@ -349,6 +360,7 @@ public:
   bool copyRCodePending = false;
   QString htmlLogPath;
   QString lastEngineReply;
+  QString sentEngineCommands; // the dialog's R code last sent, for the log of R's refusal
   QString studyFolder;
   QMutex* logFilePathMutex = nullptr;
   QString* logFilePath = nullptr;

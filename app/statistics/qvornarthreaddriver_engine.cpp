@@ -197,6 +197,11 @@ void QVornaRThreadDriver::OnREngineMessage() {
     return;
   }
   lastEngineReply = reply;
+  // The engine answers the dialog's R code only when R refused it, with R's own text: the graph
+  // will not come, and the log says why.
+  if (reply.startsWith(QLatin1String("Error")) && !rEngine::isFinalReply(reply))
+    appendLog({tr("error evaluating R-command:") + sentEngineCommands, reply.trimmed()}, true,
+              false);
 }
 
 void QVornaRThreadDriver::OnSignalCopyRCode() {
@@ -211,7 +216,8 @@ void QVornaRThreadDriver::sendEngineCommands(const QStringList& commands) {
   if (!statistics->isRunning() || !engineSocket ||
       engineSocket->state() != QAbstractSocket::ConnectedState)
     return;
-  engineSocket->write(commands.join(QLatin1Char(' ')).toLocal8Bit());
+  sentEngineCommands = commands.join(QLatin1Char(' '));
+  engineSocket->write(sentEngineCommands.toLocal8Bit());
 }
 
 bool QVornaRThreadDriver::runSingleANOVAInEngine(QString* message) {

@@ -62,16 +62,19 @@ class RScriptRun {
 public:
   RScriptRun(QVornaRThreadDriver& d, QString* message) : driver(d), errorMessage(message) {}
 
+  // The failure with R's own text of it, when R has one (not after a lost connection): the
+  // statement alone does not say what R objected to. The caller logs and shows the message.
+  void fail(const QString& failure) {
+    const QString rError = driver.rSession->lastErrorMessage().trimmed();
+    *errorMessage = rError.isEmpty() ? failure : failure + QStringLiteral(" - ") + rError;
+    qCDebug(logCategory).noquote() << *errorMessage;
+  }
+
   // A statement; kept ones go into the history once R has run them.
   bool statement(const QString& text, bool kept) {
     const int status = driver.rSession->evaluateVoid(text.toUtf8());
     if (status != 0) {
-      const QString failure = QStringLiteral("error evaluating R-command:") + text;
-      qCDebug(logCategory).noquote() << failure;
-      const QString rError = driver.rSession->lastErrorMessage().trimmed();
-      driver.appendLog({failure + (rError.isEmpty() ? QString() : QStringLiteral(" - ") + rError)},
-                       true, false);
-      *errorMessage = failure;
+      fail(QStringLiteral("error evaluating R-command:") + text);
       return false;
     }
     if (kept)
@@ -82,11 +85,8 @@ public:
   // A value that must come back; `name` is the one the message gives.
   std::unique_ptr<QVornaRServe::RValue> retrieve(const QString& expression, const QString& name) {
     std::unique_ptr<QVornaRServe::RValue> value = driver.rSession->evaluate(expression.toUtf8());
-    if (!value) {
-      const QString failure = QStringLiteral("error retrieving  \"%1\" variable.").arg(name);
-      qCDebug(logCategory).noquote() << failure;
-      *errorMessage = failure;
-    }
+    if (!value)
+      fail(QStringLiteral("error retrieving  \"%1\" variable.").arg(name));
     return value;
   }
 

@@ -1,6 +1,9 @@
 // The Rserve backend's start and end: the server started by the configured command when asked
 // (and once more after a refused connection), the connection on 127.0.0.1, the check that R has
 // the packages the ANOVA script and the graphs load, and the R command history in the log.
+// A server the command started (nothing listened on the port before) is the request's: it is
+// shut down when the backend ends, so none outlives the request or the program. One that was
+// running already belongs to someone else and is left alone.
 
 #include "statistics/qvornarthreaddriver.h"
 
@@ -8,6 +11,7 @@
 #include "shell/applicationsettings.h"
 #include "statistics/rserve/rconnection.h"
 #include "statistics/rserve/rservesession.h"
+#include "statistics/rserve/serverprocess.h"
 
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QProcess>
@@ -46,21 +50,28 @@ bool QVornaRThreadDriver::runRserveStartCommand(const ApplicationSettings* setti
   rserveProcess->start(program, words, QIODevice::ReadWrite);
   // A command that cannot run or does not finish in time is not reported: the connection
   // attempt that follows tells.
-  return rserveProcess->waitForFinished(30000);
+  rserveProcess->waitForFinished(30000);
+  return rserveProcess->error() != QProcess::FailedToStart;
 }
 
 void QVornaRThreadDriver::startRserveEngine() {
   const ApplicationSettings* settings =
       rserveSettings ? rserveSettings : QVornaMainWindow::settingsRecordOf(mainWindow);
+  // Whether the server that answers is one the command started: nothing listened before it ran.
+  bool ourServer = false;
+  const auto runCommand = [&] {
+    const bool listening = QVornaRServe::portAccepts(rservePort);
+    ourServer = runRserveStartCommand(settings) && !listening;
+  };
   if (settings && settings->startRserveBeforeConnect)
-    runRserveStartCommand(settings);
+    runCommand();
   appendLog({tr("<span>Setting up connection to Rserve ...</span>")}, false, true);
   connectStatsDialog();
 
   rConnection = std::make_unique<QVornaRServe::Rconnection>("127.0.0.1", rservePort);
   int result = rConnection->connect();
   if (result != 0) {
-    runRserveStartCommand(settings);
+    runCommand();
     result = rConnection->connect();
   }
   if (result != 0) {
@@ -74,6 +85,10 @@ void QVornaRThreadDriver::startRserveEngine() {
     return;
   }
   appendLog({tr("<span>Connected to Rserve.</span>")}, false, true);
+  if (ourServer) {
+    if (std::optional<QVornaRServe::ServedBy> server = QVornaRServe::serverBehind(*rConnection))
+      startedRserve = std::make_unique<QVornaRServe::ServedBy>(*server);
+  }
   rserveSession = std::make_unique<QVornaRServe::RserveSession>(rConnection.get());
   rSession = rserveSession.get();
 
@@ -126,8 +141,30 @@ void QVornaRThreadDriver::endRserveEngine() {
               false, true);
   rSession = nullptr;
   rserveSession.reset();
-  rConnection.reset(); // closes the socket; the server keeps running
+  stopStartedRserve(true);
+  rConnection.reset(); // closes the socket; a server someone else started keeps running
   disconnectStatsDialog();
+}
+
+void QVornaRThreadDriver::stopStartedRserve(bool log) {
+  if (!startedRserve)
+    return;
+  const QVornaRServe::ServedBy server = *startedRserve;
+  startedRserve.reset();
+  // Asked first: the server ends in order. Signals only for one that does not listen to it.
+  if (rConnection && rConnection->isConnected())
+    rConnection->shutdownServer();
+  rConnection.reset();
+  const bool stopped = server.listener.waitForEnd(2000) || server.listener.stop(2000);
+  // The R of this connection ends with it; a forked one that hangs is ended as well.
+  if (server.session && !server.session->waitForEnd(1000))
+    server.session->stop(1000);
+  if (!stopped && log)
+    appendLog({QStringLiteral("<span style=\"color:#ff0000\">") +
+               tr("The Rserve started for this request (process %1) could not be stopped.")
+                   .arg(server.listener.pid) +
+               QStringLiteral("</span>")},
+              false, true);
 }
 
 } // namespace QVornaDataProcessing

@@ -122,12 +122,17 @@ void QVornaRThreadDriver::run() {
                    : runSingleANOVAWithDocument(&message, &canceled)) {
       // The R backends and unknown names keep the thread for the statistics dialog's tasks.
       if (design->StatisticsBackend != QLatin1String("VORNA")) {
+        // Only the dialog's tasks are left: the program may close, which ends the loop.
+        if (servingStatsDialog)
+          *servingStatsDialog = true;
         if (serveStatsDialog) {
           serveStatsDialog();
         } else {
           QEventLoop loop;
           loop.exec();
         }
+        if (servingStatsDialog)
+          *servingStatsDialog = false;
       }
       endVornaREngine();
       endRequest();

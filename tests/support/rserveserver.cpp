@@ -81,6 +81,22 @@ bool RserveServer::start(QString* error, int timeoutMs) {
   return true;
 }
 
+int RserveServer::pid() const {
+  QFile file(pidFile);
+  return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toInt() : 0;
+}
+
+bool RserveServer::processRunning(int pid) {
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
+    return false;
+  // The state follows the name, which ends with the last parenthesis.
+  const QByteArray text = stat.readAll();
+  const qsizetype close = text.lastIndexOf(')');
+  return close > 0 && close + 2 < text.size() && text.at(close + 2) != 'Z' &&
+         text.at(close + 2) != 'X';
+}
+
 void RserveServer::stop() {
   // A server just started by someone else may not have written its pid yet.
   for (int i = 0; i < 100 && !QFile::exists(pidFile) && listening(); ++i)

@@ -26,6 +26,10 @@ public:
   bool start(QString* error = nullptr, int timeoutMs = 30000);
   // Whether something accepts connections on the port now.
   bool listening() const;
+  // The server's pid as its pid file gives it, 0 before it has written one.
+  int pid() const;
+  // Whether a process of that pid runs now (a zombie's remains do not count).
+  static bool processRunning(int pid);
   // Ends the server if it runs (its pid file tells); safe to call twice.
   void stop();
 

@@ -123,6 +123,22 @@ int Rconnection::request(Rmessage* response, std::uint32_t command, const QByteA
   return result;
 }
 
+int Rconnection::shutdownServer() {
+  if (socketHandle < 0)
+    return kNotConnected;
+  const Rmessage outgoing(CMD_shutdown);
+  const QByteArray head = outgoing.headerBytes();
+  if (!sendAll(socketHandle, head.constData(), 16)) {
+    closeSocket();
+    return kSendFailed;
+  }
+  Rmessage response;
+  const int result = response.receive(socketHandle, answerTimeoutMs);
+  if (result != 0)
+    closeSocket();
+  return result;
+}
+
 int Rconnection::evaluateVoid(const QByteArray& text) {
   Rmessage response;
   const int result = request(&response, CMD_voidEval, text);

@@ -33,6 +33,11 @@ public:
   // the effect only (no value).
   std::unique_ptr<Rexp> evaluate(const QByteArray& text, int* status = nullptr, int options = 0);
 
+  // Asks the server to shut down (CMD_shutdown, no key): 0 when it answered, else a transport
+  // code. Only for a server this program started; a forked server ends its listening process
+  // too, so every later connect is refused.
+  int shutdownServer();
+
   bool isConnected() const { return socketHandle >= 0; }
   // The socket layer's error number of the last failed connect (errno), 0 when none.
   int lastSocketError() const { return socketError; }

@@ -8,23 +8,34 @@
 namespace QVornaRServe {
 
 int RserveSession::evaluateVoid(const QByteArray& statement) {
-  return connection ? connection->evaluateVoid(statement) : kNotConnected;
+  const int status = connection ? connection->evaluateVoid(statement) : kNotConnected;
+  failedInR = status > 0;
+  return status;
 }
 
 std::unique_ptr<RValue> RserveSession::evaluate(const QByteArray& expression) {
+  failedInR = false;
   if (!connection)
     return nullptr;
-  const std::unique_ptr<Rexp> value = connection->evaluate(expression);
-  if (!value)
+  int status = 0;
+  const std::unique_ptr<Rexp> value = connection->evaluate(expression, &status);
+  if (!value) {
+    // An error answer leaves the connection open; a lost one closes it.
+    failedInR = status == kUnexpectedResponse && connection->isConnected();
     return nullptr;
+  }
   return std::make_unique<RValue>(valueOf(*value));
 }
 
 QString RserveSession::lastErrorMessage() {
-  const std::unique_ptr<RValue> value = evaluate("geterrmessage()");
+  // After a transport failure geterrmessage() would tell an older error as this one's.
+  if (!failedInR || !connection)
+    return QString();
+  failedInR = false;
+  const std::unique_ptr<Rexp> value = connection->evaluate("geterrmessage()");
   if (!value)
     return QString();
-  QString text = QString::fromUtf8(value->textAt(0));
+  QString text = QString::fromUtf8(valueOf(*value).textAt(0));
   while (text.endsWith(QLatin1Char('\n')))
     text.chop(1);
   return text;

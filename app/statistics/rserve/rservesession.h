@@ -23,6 +23,8 @@ public:
 
 private:
   Rconnection* connection; // not owned
+  // The last request failed in R (not in transport): only then is R's error text its own.
+  bool failedInR = false;
 };
 
 } // namespace QVornaRServe

@@ -4,6 +4,7 @@
 #include "analysis/analysisjobdispatcher.h"
 #include "data/dataset.h"
 #include "data/datatrace.h"
+#include "dialogs/calculate/factorialdesign.h"
 #include "dialogs/calculate/qvornacalculatedialog.h"
 #include "docks/qvornadatabasesignallist.h"
 #include "docks/qvornaintervalmanager.h"
@@ -12,6 +13,8 @@
 #include "docks/qvornapropertiesview.h"
 #include "docks/qvornapropertiesviewcontainer.h"
 #include "document/qvornadoc.h"
+#include "rserveserver.h"
+#include "shell/applicationsettings.h"
 #include "shell/names.h"
 #include "statistics/qvornarthread.h"
 #include "statistics/qvornarthreaddriver.h"
@@ -25,8 +28,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>
+#include <QtCore/QTemporaryDir>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QPen>
 #include <QtWidgets/QComboBox>
@@ -266,6 +271,55 @@ TEST(CloseWindow, RefusedWithTheTextOfTheFirstRunningWorker) {
     // Only the resource root the test preset.
     EXPECT_EQ(store.allKeys(), QStringList{QStringLiteral("Folders/DataDir")});
   }
+}
+
+// An R request whose ANOVA is done only serves the statistics dialog: File > Exit is not refused,
+// it ends the request, and the Rserve the request started ends with it.
+TEST(CloseWindow, ExitEndsARequestServingTheStatisticsDialogAndItsRserve) {
+  vornaTest::RserveServer server; // started by the request's command
+  QTemporaryDir study;
+  ASSERT_TRUE(study.isValid());
+  ApplicationSettings settings;
+  settings.startRserveCommand = server.startCommand();
+  int pid = 0;
+  {
+    auto window = vornaTest::mainWindow();
+    window->setAnalysisType(QVorna::ECG, true);
+    QVornaDataProcessing::QVornaRThread& rThread = window->calculateDialog->rThread;
+    FactorialDesign d;
+    d.StatisticsBackend = QStringLiteral("RviaRserve");
+    d.RPackage = QStringLiteral("base(aov)");
+    d.DesignFile = QDir(study.path()).filePath(QStringLiteral("RDesign.txt"));
+    // No data: R refuses the script, the document shows why, and the dialog is served.
+    d.DataFile = QDir(study.path()).filePath(QStringLiteral("missing/RExport.txt"));
+    d.ResultFile = QDir(study.path()).filePath(QStringLiteral("qvornastatslog.html"));
+    d.FirstBetweenStatus = true;
+    d.FirstBetweenName = QStringLiteral("G");
+    d.NNetBetweenFactors = 1;
+    rThread.setDesign(d);
+    rThread.work = [&](QVornaDataProcessing::QVornaRThreadDriver& driver) {
+      driver.rserveSettings = &settings;
+      driver.rservePort = server.port();
+      driver.run();
+    };
+    rThread.start();
+    QElapsedTimer waited;
+    waited.start();
+    while (!rThread.servingStatsDialog && rThread.isRunning() && waited.elapsed() < 60000) {
+      QCoreApplication::processEvents();
+      QThread::msleep(5);
+    }
+    ASSERT_TRUE(rThread.servingStatsDialog);
+    pid = server.pid();
+    ASSERT_TRUE(vornaTest::RserveServer::processRunning(pid));
+
+    vornaTest::BoxAnswers answers(QMessageBox::Ok);
+    window->actionExit->trigger();
+    EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join("|").toStdString();
+    EXPECT_TRUE(rThread.wait(30000)) << "the request did not end with the close";
+  }
+  EXPECT_FALSE(server.listening());
+  EXPECT_FALSE(vornaTest::RserveServer::processRunning(pid));
 }
 
 TEST(CloseWindow, ATerminationStopsARunningAnalysisInsteadOfAsking) {

@@ -162,9 +162,12 @@ TEST(AnovaReadBack, TheRserveBackendsSingleAnovaAppendsRsTables) {
   EXPECT_EQ(finished, 2);
   file.seek(0);
   const QString both = QString::fromUtf8(file.readAll());
-  EXPECT_TRUE(
-      both.endsWith(QStringLiteral("<p class=\"signboldleft\">error evaluating "
-                                   "R-command:setwd(&quot;/no/such&quot;);</p></body></html>")))
+  // The statement and R's reason for refusing it.
+  EXPECT_TRUE(both.contains(QStringLiteral("<p class=\"signboldleft\">error evaluating "
+                                           "R-command:setwd(&quot;/no/such&quot;); - Error in "
+                                           "setwd(&quot;/no/such&quot;)")))
+      << both.right(300).toStdString();
+  EXPECT_TRUE(both.endsWith(QStringLiteral("cannot change working directory</p></body></html>")))
       << both.right(300).toStdString();
 }
 

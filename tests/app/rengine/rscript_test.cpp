@@ -374,11 +374,12 @@ TEST(AnovaScriptInR, AnErrorInRNamesTheStatementAndRsMessage) {
   h.driver.rSession = &r;
   QString message;
   EXPECT_FALSE(h.driver.runANOVAInR(&message));
-  EXPECT_EQ(message, QStringLiteral("error evaluating R-command:setwd(\"/no/such/folder\");"));
-  ASSERT_EQ(h.logLines.size(), 1);
-  EXPECT_TRUE(h.logLines[0].startsWith(message + QStringLiteral(" - Error in setwd(")))
-      << h.logLines[0].toStdString();
-  EXPECT_TRUE(h.logLines[0].contains(QStringLiteral("cannot change working directory")));
+  // The message the caller logs and shows carries R's text; the run itself logs nothing twice.
+  EXPECT_TRUE(message.startsWith(
+      QStringLiteral("error evaluating R-command:setwd(\"/no/such/folder\"); - Error in setwd(")))
+      << message.toStdString();
+  EXPECT_TRUE(message.contains(QStringLiteral("cannot change working directory")));
+  EXPECT_TRUE(h.logLines.isEmpty()) << h.logLines.join('\n').toStdString();
   EXPECT_TRUE(h.historyFile().isEmpty());
 }
 

@@ -259,6 +259,12 @@ TEST(EngineProtocol, TheEngineRunsTheDesignAppendsItsDocumentAndEndsOnExit) {
       << h.clipboard[0].toStdString();
   EXPECT_TRUE(rErrorReply.startsWith(QStringLiteral("Error"))) << rErrorReply.toStdString();
   EXPECT_TRUE(rErrorReply.contains(QStringLiteral("nosuchfunction"))) << rErrorReply.toStdString();
+  // The log names the code and gives R's answer.
+  const qsizetype failed =
+      h.logLines.indexOf(QStringLiteral("error evaluating R-command:nosuchfunction(DataFr);"));
+  ASSERT_GE(failed, 0) << h.logLines.join('\n').toStdString();
+  ASSERT_LT(failed + 1, h.logLines.size());
+  EXPECT_EQ(h.logLines[failed + 1], rErrorReply.trimmed());
 
   QFile file(d.ResultFile);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -298,7 +304,8 @@ TEST(EngineProtocol, ASlowEngineAnovaIsWaitedForWithoutAnError) {
   EXPECT_TRUE(h.boxes.isEmpty()) << h.boxes.join('\n').toStdString();
 }
 
-// An engine that fails the ANOVA: the request ends canceled with the engine's text in the log.
+// An engine that fails the ANOVA: the request ends canceled with the engine's text, R's reason
+// included, in the log.
 TEST(EngineProtocol, AFailedEngineAnovaEndsTheRequestCanceled) {
   EngineDriver h;
   h.driver.engineProgram = QStringLiteral(VORNA_RENGINE_PROGRAM);
@@ -313,9 +320,13 @@ TEST(EngineProtocol, AFailedEngineAnovaEndsTheRequestCanceled) {
   h.driver.run();
   EXPECT_FALSE(served);
   EXPECT_EQ(h.ends, QStringList{QStringLiteral("canceled")});
+  // The failing statement with R's own reason, as the engine's R gave it.
   const QString failure =
-      QStringLiteral("error evaluating R-command:setwd(\"%1\");").arg(h.study.filePath("missing"));
-  EXPECT_TRUE(h.logLines.contains(failure)) << h.logLines.join('\n').toStdString();
+      QStringLiteral("error evaluating R-command:setwd(\"%1\"); - Error in setwd(")
+          .arg(h.study.filePath("missing"));
+  const QStringList lines = h.logLines.filter(failure);
+  ASSERT_EQ(lines.size(), 1) << h.logLines.join('\n').toStdString();
+  EXPECT_TRUE(lines[0].contains(QStringLiteral("cannot change working directory")));
   EXPECT_EQ(h.driver.engineProcess->state(), QProcess::NotRunning);
 }
 

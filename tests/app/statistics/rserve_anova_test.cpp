@@ -1,7 +1,8 @@
 // An "RviaRserve" request from start to end on a real Rserve: the server started by the driver's
 // command, the ANOVA computed in R and its tables read back, the result document written, then
 // the statistics dialog's graph task evaluated in the same R session (the ANOVA's DataFr) until
-// R has written the SVG file, and the history closed at the end.
+// R has written the SVG file, and the history closed at the end. A model R rejects ends with R's
+// own words of it beside the statement, in the log and in the result document.
 #include "rserveserver.h"
 #include "shell/applicationsettings.h"
 #include "statistics/qvornarthreaddriver.h"
@@ -112,6 +113,68 @@ TEST(RserveAnova, ADesignComputesInRShowsItsTablesAndDrawsItsGraphInTheSameSessi
   EXPECT_EQ(logLines.last(),
             QStringLiteral("<span>================ end R command history =============</span>"));
   EXPECT_EQ(driver.rSession, nullptr);
+}
+
+// The within factor "B" is no column of the data: R refuses the model, and its reason is what
+// the user needs to mend the design.
+TEST(RserveAnova, AModelRRejectsShowsRsOwnMessageInTheLogAndTheDocument) {
+  vornaTest::RserveServer server;
+  QString error;
+  ASSERT_TRUE(server.start(&error)) << error.toStdString();
+  QTemporaryDir study;
+  ASSERT_TRUE(study.isValid());
+  QVornaRThreadDriver driver;
+  QMutex logMutex;
+  QStringList logLines;
+  driver.logMutex = &logMutex;
+  driver.logLines = &logLines;
+  ApplicationSettings settings;
+  driver.rserveSettings = &settings;
+  driver.rservePort = server.port();
+  driver.design = std::make_unique<FactorialDesign>();
+  FactorialDesign& d = *driver.design;
+  d.StatisticsBackend = QStringLiteral("RviaRserve");
+  d.RPackage = QStringLiteral("base(aov)");
+  d.DesignFile = QDir(study.path()).filePath(QStringLiteral("RDesign.txt"));
+  d.DataFile = QDir(study.path()).filePath(QStringLiteral("RExport.txt"));
+  d.ResultFile = QDir(study.path()).filePath(QStringLiteral("qvornastatslog.html"));
+  ASSERT_TRUE(
+      QFile::copy(QStringLiteral(VORNA_RENGINE_FIXTURE_DIR "/mixed_RExport.txt"), d.DataFile));
+  d.FirstBetweenStatus = true;
+  d.FirstBetweenName = QStringLiteral("G");
+  d.FirstBetweenNCells = 2;
+  d.FirstBetweenGroupNames = QStringList{QStringLiteral("young"), QStringLiteral("old")};
+  d.NNetBetweenFactors = 1;
+  d.FirstCustomWithinStatus = true;
+  d.FirstCustomWithinName = QStringLiteral("B");
+  d.FirstCustomWithinNCells = 3;
+  d.FirstCustomWithinCellLabels =
+      QStringList{QStringLiteral("b1"), QStringLiteral("b2"), QStringLiteral("b3")};
+  d.NNetWithinFactors = 1;
+  QStringList ends;
+  QObject::connect(&driver, &QVornaRThreadDriver::anovaFinished, &driver,
+                   [&] { ends << QStringLiteral("finished"); });
+  QObject::connect(&driver, &QVornaRThreadDriver::anovaCanceled, &driver,
+                   [&] { ends << QStringLiteral("canceled"); });
+  driver.serveStatsDialog = [] {};
+  driver.run();
+
+  // The statement and R's message, together: the log line and the document's error text.
+  const QString statement = QStringLiteral(
+      "error evaluating R-command:AnovaResult = aov(dv ~ G*B + Error(subject/(B)), data = "
+      "DataFr); - Error in ");
+  const QStringList failures = logLines.filter(statement);
+  ASSERT_EQ(failures.size(), 1) << logLines.join("\n").toStdString();
+  EXPECT_TRUE(failures[0].contains(QStringLiteral("object 'B' not found")))
+      << failures[0].toStdString();
+  const QString document = QString::fromUtf8(contents(d.ResultFile));
+  EXPECT_TRUE(document.contains(QStringLiteral("An error occured during the analysis.")));
+  EXPECT_TRUE(document.contains(statement.toHtmlEscaped())) << document.right(600).toStdString();
+  EXPECT_TRUE(document.contains(QStringLiteral("object 'B' not found")));
+  // The document is shown: the request ends finished, once.
+  EXPECT_EQ(ends, QStringList{QStringLiteral("finished")});
+  // The server was running before the request: it is left alone.
+  EXPECT_TRUE(server.listening());
 }
 
 } // namespace rserveanovatest

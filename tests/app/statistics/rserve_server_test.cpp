@@ -60,8 +60,12 @@ TEST_F(RealRserve, RejectedStatementsGiveNoValueAndRsStatusAndTheWorkspaceStays)
   EXPECT_EQ(status, kUnexpectedResponse);
   EXPECT_EQ(connection->evaluateVoid("stop('boom')"), 127);
   RserveSession session(connection.get());
-  EXPECT_TRUE(session.lastErrorMessage().contains(QStringLiteral("boom")))
-      << session.lastErrorMessage().toStdString();
+  EXPECT_EQ(session.evaluateVoid("stop('boom')"), 127);
+  const QString boom = session.lastErrorMessage();
+  EXPECT_TRUE(boom.contains(QStringLiteral("boom"))) << boom.toStdString();
+  // R's text belongs to the failure it follows: none after a statement that ran.
+  EXPECT_EQ(session.evaluateVoid("kept <- 41"), 0);
+  EXPECT_TRUE(session.lastErrorMessage().isEmpty());
   const std::unique_ptr<RValue> kept = session.evaluate("kept + 1");
   ASSERT_NE(kept, nullptr);
   EXPECT_EQ(kept->realAt(0), 42.0);

@@ -1,7 +1,8 @@
 // The statistics driver's Rserve backend: the server started by the configured command after a
 // refused connection, the explanation of a connection that never stands (log and one box), the
-// package check of the design's R package, the command history opened and closed in the log, and
-// the R session offered while the backend runs.
+// package check of the design's R package, the command history opened and closed in the log, the
+// R session offered while the backend runs, and the end of a server the command started (one that
+// was running already is left alone).
 #include "rservesuite.h"
 #include "shell/applicationsettings.h"
 #include "statistics/qvornarthreaddriver.h"
@@ -70,11 +71,30 @@ TEST(RserveStartUp, ARefusedConnectionRunsTheCommandOnceAndConnectsToTheServerIt
   ASSERT_NE(names, nullptr);
   EXPECT_GT(names->texts.size(), 2u); // the package check's variables stay in the workspace
 
+  const int pid = server.pid();
+  ASSERT_TRUE(vornaTest::RserveServer::processRunning(pid));
+
   h.driver.endVornaREngine();
   EXPECT_EQ(h.logLines, QStringList({kSettingUp, kConnected, kStart, kEnd}));
   EXPECT_EQ(h.driver.rSession, nullptr);
   EXPECT_EQ(h.driver.rConnection, nullptr);
-  EXPECT_TRUE(server.listening()); // the server outlives the request
+  // The server the request started ends with it.
+  EXPECT_FALSE(server.listening());
+  EXPECT_FALSE(vornaTest::RserveServer::processRunning(pid));
+}
+
+TEST(RserveStartUp, AServerStartedBeforeConnectingEndsWithTheDriverThatStartedIt) {
+  vornaTest::RserveServer server;
+  int pid = 0;
+  {
+    RserveDriver h(server.port(), server.startCommand(), true);
+    h.driver.startREngine();
+    ASSERT_TRUE(h.driver.engineStarted) << h.logLines.join('\n').toStdString();
+    pid = server.pid();
+    ASSERT_TRUE(vornaTest::RserveServer::processRunning(pid));
+  } // torn down without the backend's end (a request that never reached it)
+  EXPECT_FALSE(server.listening());
+  EXPECT_FALSE(vornaTest::RserveServer::processRunning(pid));
 }
 
 TEST(RserveStartUp, NoServerGivesTwoLogLinesAndOneBoxAfterTwoAttempts) {
@@ -126,7 +146,24 @@ TEST_F(RservePackages, TheDesignsPackageIsCheckedOnlyWhenItIsEzWhichThisRLacks) 
     const qsizetype before = h.logLines.size();
     h.driver.endVornaREngine();
     EXPECT_EQ(h.logLines.size(), before + (c.started ? 1 : 0));
+    EXPECT_TRUE(server->listening()); // not the request's: it stays
   }
+}
+
+// A server that was running before the command ran is someone else's, also when the command is
+// run first: the request's end leaves it running.
+TEST_F(RservePackages, AServerThatRanBeforeTheCommandIsLeftRunning) {
+  ASSERT_NE(server, nullptr);
+  QTemporaryDir folder;
+  const QString count = folder.filePath(QStringLiteral("runs"));
+  const int pid = server->pid();
+  RserveDriver h(server->port(), countingCommand(count), true);
+  h.driver.startREngine();
+  ASSERT_TRUE(h.driver.engineStarted);
+  EXPECT_EQ(runs(count), 1);
+  h.driver.endVornaREngine();
+  EXPECT_TRUE(server->listening());
+  EXPECT_TRUE(vornaTest::RserveServer::processRunning(pid));
 }
 
 } // namespace rthreaddriverrservetest
