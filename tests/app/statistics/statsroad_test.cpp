@@ -369,8 +369,7 @@ TEST_F(StatsRoad, SingleAnovaThroughRserveShowsRsTableAndSvg) {
 }
 
 // The server the program started for its ANOVA ends with the program (File > Exit).
-// Waits for the program's exit to end the Rserve it started.
-TEST_F(StatsRoad, DISABLED_TheRserveTheProgramStartedEndsWithIt) {
+TEST_F(StatsRoad, TheRserveTheProgramStartedEndsWithIt) {
   vornaTest::RserveServer server;
   ApplicationSettings* settings = useOwnSettings();
   settings->startRserveCommand = server.startCommand();
