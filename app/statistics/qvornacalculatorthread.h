@@ -250,8 +250,14 @@ private:
   void readAverageFiles();
   void readWaveletFiles();
   void writeResultsTextFile();
-  void writeDatabaseValuesTable(QTextStream& out);
-  void writeFileValuesTable(QTextStream& out);
+  // The tables of the results text file; each returns the number of rows it wrote.
+  qsizetype writeDatabaseValuesTable(QTextStream& out);
+  qsizetype writeDatabaseSamplesTable(QTextStream& out);
+  qsizetype writeFileValuesTable(QTextStream& out);
+  // The file name of data set `index` of a file job, for the export and for messages.
+  QString fileDataSetName(qsizetype index) const;
+  // Every interval and sensor group the reduction will use fits every data set (else throws).
+  void checkIntervalsAndGroupsFit() const;
   // Logs the red block of an output file that cannot be opened.
   void logUnwritableFile();
 

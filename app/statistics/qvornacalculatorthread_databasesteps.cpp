@@ -1,5 +1,6 @@
-// The steps on results-database rows: linear calibration, first or second differences and the
-// interval statistics of every selected parameter over the session's timing segments.
+// The steps on results-database rows: linear calibration, first or second differences, the
+// interval statistics of every selected parameter over the session's timing segments, and the
+// table of every sample when no intervals are computed.
 #include "statistics/qvornacalculatorthread.h"
 
 #include "document/qvornadoc.h"
@@ -7,7 +8,13 @@
 #include "stats/intervals/signalintervals.h"
 #include "study/qvornadef.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QTextStream>
+
+#include <algorithm>
+#include <cmath>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -93,9 +100,13 @@ void calibrateDbRecords(QList<Record>& records, const std::vector<DbParameter<Re
     }
 }
 
+QString stepsTr(const char* text) {
+  return QCoreApplication::translate("QVornaDataProcessing::QVornaCalculatorThread", text);
+}
+
 template <class Record>
 void differentiateDbRecords(QList<Record>& records, const std::vector<DbParameter<Record>>& params,
-                            const QVornaDef& d, int order) {
+                            const QVornaDef& d, int order, const QString& channel) {
   for (Record& r : records)
     for (const DbParameter<Record>& p : params) {
       if (!(d.*p.flag))
@@ -103,6 +114,17 @@ void differentiateDbRecords(QList<Record>& records, const std::vector<DbParamete
       // Padded to the length of `time`: value k stays at time k, and no position past the end
       // counts as a zero in the interval statistics.
       arma::Col<double>& v = r.*p.column;
+      // The library's bounds text would name neither the session nor the parameter.
+      if (v.is_empty())
+        throw std::runtime_error(
+            stepsTr("The %1 derivative of %2 cannot be taken: subject %3, session %4 has no rows "
+                    "of source channel \"%5\". Nothing was exported.")
+                .arg(order == 1 ? stepsTr("first") : stepsTr("second"),
+                     QString::fromLatin1(p.label))
+                .arg(r.subject)
+                .arg(r.session)
+                .arg(channel)
+                .toStdString());
       for (int k = 0; k < order; ++k)
         v = vornaMatrix::diff_d(v, true);
     }
@@ -152,6 +174,18 @@ void intervalValuesOf(QList<Record>& records, const std::vector<DbParameter<Reco
               new vornaData::vornaIntervalValue(p.label, source, statistic.name, statistic.empty));
           continue;
         }
+        // Samples that all hold no value (NULL rows, the padding of a derivative) select
+        // nothing either: no statistic of them exists, not even a count of them.
+        const arma::Col<double>& column = r.*p.column;
+        const bool noValue = std::all_of(index.begin(), index.end(), [&column](int k) {
+          return static_cast<arma::uword>(k) >= column.n_elem ||
+                 std::isnan(column[static_cast<arma::uword>(k)]);
+        });
+        if (noValue) {
+          interval.values.push_back(new vornaData::vornaIntervalValue(
+              p.label, source, statistic.name, std::numeric_limits<double>::quiet_NaN()));
+          continue;
+        }
         statistic.operation(&index, r.*p.column, r.time, interval, p.label, source, statistic.name);
       }
     }
@@ -181,9 +215,53 @@ void QVornaCalculatorThread::calcDatabaseDerivatives() {
   if (order == 0)
     return;
   if (d.CALCULATE_DataInValuesEcgStatus)
-    differentiateDbRecords(ecgRecords, ecgDbParameters(), d, order);
+    differentiateDbRecords(ecgRecords, ecgDbParameters(), d, order,
+                           d.CALCULATE_DataInEcgSourceChannel);
   if (d.CALCULATE_DataInValuesEdaStatus)
-    differentiateDbRecords(edaRecords, edaDbParameters(), d, order);
+    differentiateDbRecords(edaRecords, edaDbParameters(), d, order,
+                           d.CALCULATE_DataInEdaSourceChannel);
+}
+
+namespace {
+
+// Every sample of every selected parameter, one row each; the number of rows written.
+template <class Record>
+qsizetype writeDbSamples(QTextStream& out, const Record& r, const QString& subject,
+                         const QString& session, const std::vector<DbParameter<Record>>& params,
+                         const QVornaDef& d) {
+  qsizetype rows = 0;
+  const QString source = r.sourceChannel;
+  for (arma::uword k = 0; k < r.time.n_elem; ++k)
+    for (const DbParameter<Record>& p : params) {
+      const arma::Col<double>& column = r.*p.column;
+      if (!(d.*p.flag) || k >= column.n_elem)
+        continue;
+      out << subject << '\t' << session << '\t' << (k + 1) << '\t'
+          << QString::number(r.time[k], 'f', 3) << '\t' << source << '\t' << p.label << '\t'
+          << QString::number(column[k], 'g', 6) << '\n';
+      ++rows;
+    }
+  return rows;
+}
+
+} // namespace
+
+qsizetype QVornaCalculatorThread::writeDatabaseSamplesTable(QTextStream& out) {
+  out << tr("Subject\tSession\tSampleNr\tTime\tSourceChannel\tSignalName\tData\n");
+  const QVornaDef& d = settings();
+  qsizetype rows = 0;
+  // Per session its ECG, EDA and startle rows, each in the order the database gave them.
+  for (qsizetype i = 0; i < sessionFiles.size(); ++i) {
+    const QString subject = subjects.value(i);
+    const QString session = sessions.value(i);
+    if (d.CALCULATE_DataInValuesEcgStatus && i < ecgRecords.size())
+      rows += writeDbSamples(out, ecgRecords[i], subject, session, ecgDbParameters(), d);
+    if (d.CALCULATE_DataInValuesEdaStatus && i < edaRecords.size())
+      rows += writeDbSamples(out, edaRecords[i], subject, session, edaDbParameters(), d);
+    if (d.CALCULATE_DataInValuesStartleStatus && i < startleRecords.size())
+      rows += writeDbSamples(out, startleRecords[i], subject, session, startleDbParameters(), d);
+  }
+  return rows;
 }
 
 void QVornaCalculatorThread::calcDatabaseIntervalValues() {

@@ -1,6 +1,6 @@
-// Value export: the choice of the one output of a job and the results text file, either the
-// table of database interval values (form A) or of per-file sensor-group by interval values
-// (form B).
+// Value export: the choice of the one output of a job and the results text file: the table of
+// database interval values (form A), of every database sample when no intervals are computed,
+// or of per-file sensor-group by interval values (form B).
 #include "statistics/qvornacalculatorthread.h"
 
 #include "data/dataset.h"
@@ -10,8 +10,11 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QMap>
+#include <QtCore/QSaveFile>
 #include <QtCore/QTextStream>
 #include <QtCore/QVariant>
+
+#include <stdexcept>
 
 namespace QVornaDataProcessing {
 
@@ -70,29 +73,57 @@ void QVornaCalculatorThread::writeResultsTextFile() {
   const QVornaData::QVornaDef& d = settings();
   // An unset path would create a file named after the placeholder in the working folder.
   const QString path = invalidToEmpty(d.CALCULATE_DataOutSelectedValuesTextFile);
-  QFile file(path);
-  if (path.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+  // Written beside the target and put in its place only when it holds rows: a job without
+  // values leaves no empty or header-only file behind (nor an older file truncated).
+  QSaveFile file(path);
+  if (path.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Text)) {
     logUnwritableFile();
     return;
   }
-  appendLog({tr("saving results in textfile:"), path});
+  qsizetype rows = 0;
+  QString nothing;
   {
     QTextStream out(&file);
     out.setEncoding(QStringConverter::Utf8);
     if (d.CALCULATE_DataInDatabaseDataInDataBase) {
-      if (d.CALCULATE_CalcIntervals)
-        writeDatabaseValuesTable(out);
+      if (d.CALCULATE_CalcIntervals) {
+        rows = writeDatabaseValuesTable(out);
+        const QString tag = d.CALCULATE_IntervalsSourceMarkerTag.isEmpty()
+                                ? QStringLiteral("default")
+                                : d.CALCULATE_IntervalsSourceMarkerTag;
+        nothing = tr("no session has intervals of the tag \"%1\" with values of the selected "
+                     "parameters")
+                      .arg(tag);
+      } else {
+        // "calc interval values" off: every sample, as the dialog's box says.
+        rows = writeDatabaseSamplesTable(out);
+        nothing = tr("no session has rows of the selected parameters");
+      }
     } else if (d.CALCULATE_DataInERPERF) {
-      writeFileValuesTable(out);
+      rows = writeFileValuesTable(out);
+      nothing = tr("no data set holds values");
+    } else {
+      nothing = tr("the data are neither from the results database nor evoked data");
     }
   }
-  file.close();
+  if (rows == 0) {
+    file.cancelWriting();
+    throw std::runtime_error(
+        (tr("Nothing to export: %1. The results file %2 was not written.").arg(nothing, path))
+            .toStdString());
+  }
+  if (!file.commit()) {
+    logUnwritableFile();
+    return;
+  }
+  appendLog({tr("saving results in textfile:"), path});
   Q_EMIT textFileWritten();
 }
 
-void QVornaCalculatorThread::writeDatabaseValuesTable(QTextStream& out) {
+qsizetype QVornaCalculatorThread::writeDatabaseValuesTable(QTextStream& out) {
   out << tr("Subject\tSession\tSegmentNr\tCondition\tConditionRepeat\tSourceChannel\tParameter\t"
             "SignalName\tData\n");
+  qsizetype rows = 0;
   const QString tagSetting = settings().CALCULATE_IntervalsSourceMarkerTag;
   const std::string tag =
       (tagSetting.isEmpty() ? QStringLiteral("default") : tagSetting).toStdString();
@@ -114,32 +145,52 @@ void QVornaCalculatorThread::writeDatabaseValuesTable(QTextStream& out) {
             << QString::fromStdString(value->text2) << '\t' << QString::fromStdString(value->text3)
             << '\t' << QString::fromStdString(value->text1) << '\t'
             << QString::number(value->value, 'g', 6) << '\n';
+        ++rows;
       }
     }
   }
+  return rows;
 }
 
-void QVornaCalculatorThread::writeFileValuesTable(QTextStream& out) {
-  out << tr("file\tsensorgroup\tinterval\tdata\n");
+QString QVornaCalculatorThread::fileDataSetName(qsizetype index) const {
   const QVornaData::QVornaDef& d = settings();
+  QString name;
+  if (d.CALCULATE_DataInERPERFOpenedDataSets) {
+    if (document && index < document->dataSets.size() && document->dataSets[index])
+      name = document->dataSets[index]->fileName.toQString();
+  } else if (d.CALCULATE_DataInERPERFDatasetsInBatch && index < job->batchFiles.size()) {
+    QString folder;
+    QString file = job->batchFiles[index];
+    name = splitFilePath(folder, file);
+  }
+  return name;
+}
+
+qsizetype QVornaCalculatorThread::writeFileValuesTable(QTextStream& out) {
+  out << tr("file\tsensorgroup\tinterval\tdata\n");
+  qsizetype rows = 0;
+  // Without intervals the columns are the samples: named by their point, never by the
+  // intervals of an earlier job.
+  const QVornaData::QVornaDef& d = settings();
+  const bool byInterval = d.CALCULATE_CalcIntervals;
+  // Without either reduction the rows are the sensors (no step named them in this job).
+  const QStringList rowNames = d.CALCULATE_CalcGroups || byInterval || !document
+                                   ? sensorGroupNames
+                                   : toQStringList(document->sensorConfig.SensorNames);
   for (qsizetype i = 0; i < fileMatrices->size(); ++i) {
     Q_EMIT progress();
-    QString name;
-    if (d.CALCULATE_DataInERPERFOpenedDataSets) {
-      if (document && i < document->dataSets.size() && document->dataSets[i])
-        name = document->dataSets[i]->fileName.toQString();
-    } else if (d.CALCULATE_DataInERPERFDatasetsInBatch && i < job->batchFiles.size()) {
-      QString folder;
-      QString file = job->batchFiles[i];
-      name = splitFilePath(folder, file);
-    }
+    const QString name = fileDataSetName(i);
     const arma::Mat<double>& matrix = (*fileMatrices)[i];
     for (arma::uword r = 0; r < matrix.n_rows; ++r)
-      for (arma::uword c = 0; c < matrix.n_cols; ++c)
-        out << name << '\t' << sensorGroupNames.value(static_cast<qsizetype>(r)) << '\t'
-            << intervalNames.value(static_cast<qsizetype>(c)) << '\t'
-            << QVariant(matrix(r, c)).toString() << '\n';
+      for (arma::uword c = 0; c < matrix.n_cols; ++c) {
+        out << name << '\t' << rowNames.value(static_cast<qsizetype>(r)) << '\t'
+            << (byInterval ? intervalNames.value(static_cast<qsizetype>(c))
+                           : QStringLiteral("Pt") + QString::number(c + 1))
+            << '\t' << QVariant(matrix(r, c)).toString() << '\n';
+        ++rows;
+      }
   }
+  return rows;
 }
 
 } // namespace QVornaDataProcessing

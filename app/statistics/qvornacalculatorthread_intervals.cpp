@@ -10,6 +10,8 @@
 #include "stats/intervals/matrixintervals.h"
 #include "study/qvornadef.h"
 
+#include <stdexcept>
+
 namespace QVornaDataProcessing {
 
 namespace {
@@ -20,7 +22,58 @@ using GroupStatistic = arma::Mat<double> (*)(arma::Mat<double>, std::vector<std:
 
 } // namespace
 
+void QVornaCalculatorThread::checkIntervalsAndGroupsFit() const {
+  const QVornaData::QVornaDef& d = settings();
+  const bool cellMode =
+      job->calculationType == 1 && !(job->design && job->design->AllSensorsAndTimePointsStatus);
+  const bool groupsUsed = d.CALCULATE_CalcGroups && (cellMode || d.CALCULATE_SensorGroupsAverage ||
+                                                     d.CALCULATE_SensorGroupsGlobalPower ||
+                                                     d.CALCULATE_SensorGroupsRootMeanSquare);
+  const bool intervalsUsed = d.CALCULATE_CalcIntervals;
+  const auto fail = [](const QString& text) {
+    throw std::runtime_error((text + tr(" Nothing was exported.")).toStdString());
+  };
+  if (groupsUsed && job->sensorGroups.empty())
+    fail(tr("\"calc group values\" is ticked, but no sensor group is defined."));
+  // Without intervals the data would leave as all samples under a claim of interval values.
+  if (intervalsUsed && job->intervals.empty())
+    fail(tr("\"calc interval values\" is ticked, but no interval is defined."));
+  for (qsizetype f = 0; f < fileMatrices->size(); ++f) {
+    const arma::Mat<double>& m = (*fileMatrices)[f];
+    QString set = fileDataSetName(f);
+    set = set.isEmpty() ? tr("data set %1").arg(f + 1) : tr("data set %1 (%2)").arg(f + 1).arg(set);
+    if (groupsUsed)
+      for (std::size_t g = 0; g < job->sensorGroups.size(); ++g) {
+        const std::vector<int>& group = job->sensorGroups[g];
+        const QString name = tr("Sensor group %1").arg(g + 1);
+        if (group.empty())
+          fail(tr("%1 lists no sensor.").arg(name));
+        for (int row : group)
+          if (row < 0 || static_cast<arma::uword>(row) >= m.n_rows)
+            fail(tr("%1 names sensor %2, but %3 has %4 sensors.")
+                     .arg(name)
+                     .arg(row + 1)
+                     .arg(set)
+                     .arg(m.n_rows));
+      }
+    if (intervalsUsed)
+      for (const vornaData::vornaInterval& interval : job->intervals) {
+        const QString name = QStringLiteral("Pts") + QString::number(interval.begin) +
+                             QLatin1Char('-') + QString::number(interval.end);
+        if (interval.end < interval.begin)
+          fail(tr("The interval %1 ends before it begins (%2).").arg(name, set));
+        // Checked for every statistic: the count would not look at the data at all.
+        if (interval.begin < 1 || static_cast<arma::uword>(interval.end) > m.n_cols)
+          fail(tr("The interval %1 does not lie within the %2 points of %3.")
+                   .arg(name)
+                   .arg(m.n_cols)
+                   .arg(set));
+      }
+  }
+}
+
 void QVornaCalculatorThread::calcFileIntervalStatistics() {
+  checkIntervalsAndGroupsFit();
   const QVornaData::QVornaDef& d = settings();
   const std::vector<std::vector<int>>& groups = job->sensorGroups;
   const std::vector<vornaData::vornaInterval>& intervals = job->intervals;

@@ -9,12 +9,14 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
 #include <QtSql/QSqlDatabase>
 
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <map>
+#include <stdexcept>
 #include <tuple>
 
 // Named: the unity build joins this file with the other tests of the folder.
@@ -402,6 +404,35 @@ TEST_P(CalculatorDatabase, MarkerSegmentsKeepTheOrderOfTheTimingFile) {
   });
 }
 
+TEST_P(CalculatorDatabase, WithoutIntervalsEverySampleIsExported) {
+  QVornaData::QVornaDef& d = run.settings();
+  d.CALCULATE_CalcIntervals = false;
+  d.CALCULATE_DataInValuesEdaStatus = false;
+  const QString out = values.folder + QStringLiteral("samples.txt");
+  d.CALCULATE_DataOutSelectedValuesSaveToText = true;
+  d.CALCULATE_DataOutSelectedValuesTextFile = out;
+  run.run();
+  ASSERT_TRUE(run.errors.isEmpty()) << run.errors.join(QLatin1Char('|')).toStdString();
+  QFile written(out);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly | QIODevice::Text));
+  QStringList lines = QString::fromUtf8(written.readAll()).split(QLatin1Char('\n'));
+  ASSERT_EQ(lines.takeLast(), QString());
+  EXPECT_EQ(lines.takeFirst(),
+            QStringLiteral("Subject\tSession\tSampleNr\tTime\tSourceChannel\tSignalName\tData"));
+  // 24 beats of ECG1 in the first and the third session, two measurements each; the second
+  // session has no rows.
+  EXPECT_EQ(lines.size(), 2 * 24 * 2);
+  // Sample numbers follow the order the server returns the rows in.
+  const auto rows = [&lines](const char* pattern) {
+    return lines.filter(QRegularExpression(QString::fromLatin1(pattern))).size();
+  };
+  EXPECT_EQ(rows("^7\t1\t\\d+\t10\\.000\tECG1\tECG_IBI\t897\\.77$"), 1);
+  EXPECT_EQ(rows("^7\t1\t\\d+\t10\\.000\tECG1\tECG_HR\t66\\.832$"), 1);
+  EXPECT_EQ(rows("^12\t3\t\\d+\t15\\.750\tECG1\tECG_IBI\tnan$"), 1);
+  EXPECT_TRUE(lines.filter(QStringLiteral("ECG0")).isEmpty());
+  EXPECT_TRUE(run.logLines.contains(QStringLiteral("done.")));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, CalculatorDatabase,
                          testing::Values(Backend::Sqlite, Backend::PostgreSql, Backend::MariaDb),
                          vornaTest::backendName);
@@ -433,7 +464,14 @@ TEST(CalculatorDatabaseOpen, RefusedOrUnopenedDatabaseEndsTheJobWithItsReason) {
                            QDir().mkpath(folder + QStringLiteral("adir"));
                            d.RESULTS_Sql_FileInStudyFolder = QStringLiteral("adir");
                          },
-                         QStringLiteral("The results database could not be opened: ")}};
+                         QStringLiteral("The results database could not be opened: ")},
+                        {"a missing file",
+                         [](QVornaData::QVornaDef& d) {
+                           d.RESULTS_Sql_FileInStudyFolder = QStringLiteral("results.sqlite");
+                         },
+                         QStringLiteral("The results database ") +
+                             QDir::toNativeSeparators(folder + QStringLiteral("results.sqlite")) +
+                             QStringLiteral(" is missing: ")}};
   for (const Case& c : cases) {
     CalculatorRun run;
     QVornaData::QVornaDef& d = run.settings();
@@ -448,6 +486,8 @@ TEST(CalculatorDatabaseOpen, RefusedOrUnopenedDatabaseEndsTheJobWithItsReason) {
     EXPECT_TRUE(run.errors[0].startsWith(c.error)) << c.name << ": " << run.errors[0].toStdString();
     EXPECT_FALSE(run.milestones().contains(QStringLiteral("textFileWritten"))) << c.name;
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("INVALID"))) << c.name;
+    // Never made empty by the attempt.
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("results.sqlite"))) << c.name;
     EXPECT_FALSE(QSqlDatabase::contains(QVornaCalculatorThread::databaseConnectionName()));
   }
 }
@@ -471,6 +511,10 @@ TEST(CalculatorDatabaseOpen, AnalysisThreadConnectionSurvivesARun) {
   d.RESULTS_Sql_FileInStudyFolderStatus = true;
   d.RESULTS_Sql_FileInStudyFolder = QStringLiteral("results.sqlite");
   run.job.studyFolder = folder;
+  {
+    QFile empty(folder + QStringLiteral("results.sqlite")); // an empty SQLite database
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+  }
   run.run(); // an empty database: no sessions
   EXPECT_EQ(run.errors, QStringList({"No relevant sessions found!"}));
   ASSERT_TRUE(QSqlDatabase::contains(analysisName));
@@ -548,6 +592,90 @@ TEST(CalculatorDatabaseSteps, DifferencesKeepTheLengthOfTime) {
     // Not selected: as loaded.
     EXPECT_TRUE(arma::approx_equal(run.thread.ecgRecords[0].hr, series, "absdiff", 0.0));
   }
+}
+
+TEST(CalculatorDatabaseSteps, ADerivativeOfASessionWithoutRowsNamesTheSession) {
+  CalculatorRun run;
+  QVornaData::QVornaDef& d = run.settings();
+  d.CALCULATE_CalcFirstDerivative = false;
+  d.CALCULATE_CalcSecondDerivative = true;
+  d.CALCULATE_DataInValuesEcgStatus = true;
+  d.CALCULATE_DataInValuesEdaStatus = false;
+  d.CALCULATE_DataInValuesEcgIBI_Status = true;
+  d.CALCULATE_DataInValuesEcgHR_Status = false;
+  d.CALCULATE_DataInEcgSourceChannel = QStringLiteral("ECG1");
+  run.thread.setCalculation(run.job);
+  EcgSessionRecord full;
+  full.subject = 7;
+  full.session = 1;
+  full.time = {0, 1, 2};
+  full.ibi = {1, 4, 9};
+  EcgSessionRecord empty;
+  empty.subject = 9;
+  empty.session = 2;
+  run.thread.ecgRecords = {full, empty};
+  try {
+    run.thread.calcDatabaseDerivatives();
+    ADD_FAILURE() << "differentiated";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(QString::fromUtf8(e.what()),
+              QStringLiteral("The second derivative of ECG_IBI cannot be taken: subject 9, "
+                             "session 2 has no rows of source channel \"ECG1\". Nothing was "
+                             "exported."));
+  }
+}
+
+TEST(CalculatorDatabaseSteps, AllNullSamplesAreAnEmptySelection) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  CalculatorRun run;
+  QVornaData::QVornaDef& d = run.settings();
+  d.CALCULATE_CalcIntervals = true;
+  d.CALCULATE_IntervalsSourceDatabase = true;
+  d.CALCULATE_IntervalsSourceTimingFiles = false;
+  d.CALCULATE_IntervalsSourceMarkerTag = QStringLiteral("cond");
+  d.CALCULATE_DataInValuesEcgStatus = true;
+  d.CALCULATE_DataInValuesEdaStatus = false;
+  d.CALCULATE_DataInValuesStartleStatus = false;
+  d.CALCULATE_DataInValuesEcgIBI_Status = true;
+  d.CALCULATE_DataInValuesEcgHR_Status = true;
+  d.CALCULATE_DataInValuesEcgQT_Status = false;
+  const std::pair<const char*, bool QVornaData::QVornaDef::*> statistics[] = {
+      {"avg", &QVornaData::QVornaDef::CALCULATE_IntervalsValueAverage},
+      {"median", &QVornaData::QVornaDef::CALCULATE_IntervalsValueMedian},
+      {"sum", &QVornaData::QVornaDef::CALCULATE_IntervalsValueSum},
+      {"count", &QVornaData::QVornaDef::CALCULATE_IntervalsValueCount},
+      {"max", &QVornaData::QVornaDef::CALCULATE_IntervalsValueMaximum},
+      {"min", &QVornaData::QVornaDef::CALCULATE_IntervalsValueMinimum},
+      {"std", &QVornaData::QVornaDef::CALCULATE_IntervalsValueStd},
+      {"rmssd", &QVornaData::QVornaDef::CALCULATE_IntervalsValueRmssd},
+      {"first", &QVornaData::QVornaDef::CALCULATE_IntervalsValueFirst}};
+  for (const auto& [name, flag] : statistics)
+    d.*flag = true;
+  run.thread.setCalculation(run.job);
+  // The last beat: its IBI is NULL, its HR is not.
+  EcgSessionRecord ecg;
+  ecg.sourceChannel = QStringLiteral("ECG1");
+  ecg.time = {10, 11, 12, 13};
+  ecg.ibi = {800, 900, nan, nan};
+  ecg.hr = {75, 66, 70, 72};
+  run.thread.ecgRecords = {ecg};
+  vornaData::vornaNamedIntervalF last;
+  last.setStart(12.0);
+  last.setEnd(13.0);
+  vornaFileTypes::vornaTimingSet set;
+  set.conditions["cond"] = {last};
+  run.thread.timingSets = {set};
+  run.thread.calcDatabaseIntervalValues();
+  std::map<std::string, double> ibi, hr;
+  for (const vornaData::vornaIntervalValue* v :
+       run.thread.timingSets[0].conditions["cond"][0].values)
+    (v->text1 == "ECG_IBI" ? ibi : hr)[v->text3] = v->value;
+  ASSERT_EQ(ibi.size(), 9u);
+  for (const auto& [name, value] : ibi)
+    EXPECT_TRUE(std::isnan(value)) << name << " " << value;
+  EXPECT_DOUBLE_EQ(hr["max"], 72.0);
+  EXPECT_DOUBLE_EQ(hr["min"], 70.0);
+  EXPECT_DOUBLE_EQ(hr["avg"], 71.0);
 }
 
 TEST(CalculatorDatabaseSteps, CalibrationChangesOnlySelectedMeasurements) {

@@ -12,7 +12,10 @@
 #include <QtCore/QFile>
 #include <QtCore/QTextStream>
 
+#include <functional>
+#include <limits>
 #include <map>
+#include <stdexcept>
 
 // Named: the unity build joins this file with the other tests of the folder.
 namespace calculatorvaluestest {
@@ -238,6 +241,125 @@ TEST_F(CalculatorReductions, TheCellTableOfAnAnovaRunsFilesFastest) {
                     blocks[QStringLiteral("mean%1").arg(f)](g, v), 1e-12);
 }
 
+TEST_F(CalculatorReductions, IntervalsAndGroupsThatDoNotFitNameThemselvesAndTheDataSet) {
+  using D = QVornaData::QVornaDef;
+  struct Case {
+    const char* what;
+    int type;
+    std::vector<std::vector<int>> groups;
+    std::vector<vornaData::vornaInterval> intervals;
+    bool D::*statistic;
+    const char* message;
+  };
+  // The second data set is the shorter one: 9 points.
+  const Case cases[] = {
+      {"count past the end",
+       0,
+       referenceGroups(),
+       {{1, 4}, {5, 12}},
+       &D::CALCULATE_IntervalsValueCount,
+       "The interval Pts5-12 does not lie within the 9 points of data set 2 (s02.at.ar)."},
+      {"mean past the end",
+       0,
+       referenceGroups(),
+       {{5, 12}},
+       &D::CALCULATE_IntervalsValueAverage,
+       "The interval Pts5-12 does not lie within the 9 points of data set 2 (s02.at.ar)."},
+      {"reversed",
+       0,
+       referenceGroups(),
+       {{6, 3}},
+       &D::CALCULATE_IntervalsValueAverage,
+       "The interval Pts6-3 ends before it begins (data set 1 (s01.at.ar))."},
+      {"before the first point",
+       0,
+       referenceGroups(),
+       {{0, 3}},
+       &D::CALCULATE_IntervalsValueAverage,
+       "The interval Pts0-3 does not lie within the 12 points of data set 1 (s01.at.ar)."},
+      {"no interval",
+       0,
+       referenceGroups(),
+       {},
+       &D::CALCULATE_IntervalsValueAverage,
+       "\"calc interval values\" is ticked, but no interval is defined."},
+      {"group past the sensors",
+       0,
+       {{0, 1}, {2, 4}},
+       {{1, 4}},
+       &D::CALCULATE_IntervalsValueAverage,
+       "Sensor group 2 names sensor 5, but data set 1 (s01.at.ar) has 4 sensors."},
+      {"empty group",
+       0,
+       {{0}, {}},
+       {{1, 4}},
+       &D::CALCULATE_IntervalsValueAverage,
+       "Sensor group 2 lists no sensor."},
+      {"no group",
+       0,
+       {},
+       {{1, 4}},
+       &D::CALCULATE_IntervalsValueAverage,
+       "\"calc group values\" is ticked, but no sensor group is defined."},
+      {"anova cells past the sensors",
+       1,
+       {{7}},
+       {{1, 4}},
+       &D::CALCULATE_IntervalsValueAverage,
+       "Sensor group 1 names sensor 8, but data set 1 (s01.at.ar) has 4 sensors."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    r.job.calculationType = c.type;
+    r.job.sensorGroups = c.groups;
+    r.job.intervals = c.intervals;
+    r.job.batchFiles = {QStringLiteral("/data/s01.at.ar"), QStringLiteral("/data/s02.at.ar")};
+    r.thread.setCalculation(r.job);
+    const arma::Mat<double> shorter = blocks[QStringLiteral("file1")].cols(0, 8);
+    (*r.thread.fileMatrices)[1] = shorter;
+    r.settings().CALCULATE_SensorGroupsAverage = true;
+    r.settings().*c.statistic = true;
+    try {
+      r.thread.calcFileIntervalStatistics();
+      ADD_FAILURE() << "reduced";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(QString::fromUtf8(e.what()),
+                QString::fromUtf8(c.message) + QStringLiteral(" Nothing was exported."));
+    }
+    // Checked before any data set changed.
+    EXPECT_TRUE(arma::approx_equal((*r.thread.fileMatrices)[0], blocks[QStringLiteral("file0")],
+                                   "absdiff", 0.0));
+    EXPECT_TRUE(arma::approx_equal((*r.thread.fileMatrices)[1], shorter, "absdiff", 0.0));
+    EXPECT_TRUE(r.thread.cellValues->isEmpty());
+    EXPECT_TRUE(r.logLines.filter(QStringLiteral("calculating")).isEmpty());
+  }
+}
+
+TEST(CalculatorExport, AnIntervalPastTheDataEndsTheJobWithoutAFile) {
+  CalculatorRun r;
+  const QString path = scratchPath("pastend.txt");
+  QFile::remove(path);
+  QVornaData::QVornaDef& d = r.settings();
+  d.CALCULATE_DataInERPERFOpenedDataSets = true;
+  d.CALCULATE_CalcGroups = false;
+  d.CALCULATE_CalcIntervals = true;
+  d.CALCULATE_IntervalsValueCount = true;
+  d.CALCULATE_DataOutSelectedValuesSaveToText = true;
+  d.CALCULATE_DataOutSelectedValuesTextFile = path;
+  auto* set = new vornaData::vornaDataSet();
+  set->avgMat = arma::Mat<double>(2, 10, arma::fill::ones);
+  set->fileName = vornaIo::vornaString("s01.at.ar");
+  r.doc.dataSets.append(set);
+  r.job.intervals = {{1, 5}, {8, 20}};
+  r.run();
+  EXPECT_EQ(r.errors, QStringList{QStringLiteral("The interval Pts8-20 does not lie within the 10 "
+                                                 "points of data set 1 (s01.at.ar). Nothing was "
+                                                 "exported.")});
+  EXPECT_FALSE(QFile::exists(path));
+  EXPECT_FALSE(r.logLines.contains(QStringLiteral("done.")));
+}
+
 TEST(CalculatorExport, TheChooserTakesOneOutput) {
   using E = QVornaCalculatorThread::ValueExport;
   struct Case {
@@ -309,6 +431,9 @@ TEST(CalculatorExport, FileValuesTableRowByRow) {
   const QString path = scratchPath("formb.txt");
   r.settings().CALCULATE_DataOutSelectedValuesSaveToText = true;
   r.settings().CALCULATE_DataOutSelectedValuesTextFile = path;
+  // The names a group and interval reduction gave.
+  r.settings().CALCULATE_CalcGroups = true;
+  r.settings().CALCULATE_CalcIntervals = true;
   r.job.batchFiles = {QStringLiteral("/data/s01.at.ar")};
   r.thread.setCalculation(r.job);
   *r.thread.fileMatrices = {arma::Mat<double>{{0.1234567, 2.0, -1.5}, {1234567.0, 0.0, 1e-7}}};
@@ -368,12 +493,183 @@ TEST(CalculatorExport, DatabaseValuesTableCountsRepeatsPerSession) {
   expected += row.arg(2).arg(1).arg(1).arg(4).arg(1).arg(QStringLiteral("-0.5"));
   EXPECT_EQ(readText(path), expected);
 
-  // Without intervals the file is emptied and still announced.
+  // Without intervals every sample goes out; with no rows at all nothing is written, and the
+  // table of the run before stays as it was.
   d.CALCULATE_CalcIntervals = false;
   r.events.clear();
+  EXPECT_THROW(r.thread.exportValues(), std::runtime_error);
+  EXPECT_EQ(readText(path), expected);
+  EXPECT_TRUE(r.milestones().isEmpty());
+}
+
+// Sets exactly the given measurement flags of the three modalities.
+void selectMeasurements(QVornaData::QVornaDef& d,
+                        std::initializer_list<bool QVornaData::QVornaDef::*> chosen) {
+  using D = QVornaData::QVornaDef;
+  for (bool D::*flag : {&D::CALCULATE_DataInValuesEcgIBI_Status,
+                        &D::CALCULATE_DataInValuesEcgHR_Status,
+                        &D::CALCULATE_DataInValuesEcgTWA_Status,
+                        &D::CALCULATE_DataInValuesEcgPQ_Status,
+                        &D::CALCULATE_DataInValuesEcgQT_Status,
+                        &D::CALCULATE_DataInValuesEcgQTC_BAZETT_Status,
+                        &D::CALCULATE_DataInValuesEcgRWA_Status,
+                        &D::CALCULATE_DataInValuesEcgPONSETTIME_Status,
+                        &D::CALCULATE_DataInValuesEcgQONSETTIME_Status,
+                        &D::CALCULATE_DataInValuesEcgRMAXTIME_Status,
+                        &D::CALCULATE_DataInValuesEcgSMINTIME_Status,
+                        &D::CALCULATE_DataInValuesEcgTMAXTIME_Status,
+                        &D::CALCULATE_DataInValuesEcgTOFFTIME_Status,
+                        &D::CALCULATE_DataInValuesEcgBASELEVEL_Status,
+                        &D::CALCULATE_DataInValuesEdaSCL_R_Status,
+                        &D::CALCULATE_DataInValuesEdaSCL_E_Status,
+                        &D::CALCULATE_DataInValuesEdaSCL_EF_Status,
+                        &D::CALCULATE_DataInValuesEdaTON_Status,
+                        &D::CALCULATE_DataInValuesEdaPHAS_Status,
+                        &D::CALCULATE_DataInValuesStartleAMPLITUDE_Status,
+                        &D::CALCULATE_DataInValuesStartleAMPLITUDE_NORM_Status,
+                        &D::CALCULATE_DataInValuesStartleLATENCY_Status,
+                        &D::CALCULATE_DataInValuesStartleONSETLATENCY_Status,
+                        &D::CALCULATE_DataInValuesStartleBASELINEAMPLITUDE_Status,
+                        &D::CALCULATE_DataInValuesStartleCONDITION_Status})
+    d.*flag = false;
+  for (bool D::*flag : chosen)
+    d.*flag = true;
+}
+
+TEST(CalculatorExport, WithoutIntervalsEveryDatabaseSampleIsExported) {
+  CalculatorRun r;
+  const QString path = scratchPath("samples.txt");
+  QVornaData::QVornaDef& d = r.settings();
+  d.CALCULATE_DataInDatabaseDataInDataBase = true;
+  d.CALCULATE_CalcIntervals = false;
+  d.CALCULATE_DataInValuesEcgStatus = true;
+  d.CALCULATE_DataInValuesEdaStatus = true;
+  d.CALCULATE_DataInValuesStartleStatus = false;
+  selectMeasurements(d, {&QVornaData::QVornaDef::CALCULATE_DataInValuesEcgIBI_Status,
+                         &QVornaData::QVornaDef::CALCULATE_DataInValuesEcgHR_Status,
+                         &QVornaData::QVornaDef::CALCULATE_DataInValuesEdaSCL_EF_Status});
+  d.CALCULATE_DataOutSelectedValuesSaveToText = true;
+  d.CALCULATE_DataOutSelectedValuesTextFile = path;
+  r.thread.setCalculation(r.job);
+  r.thread.subjects = {QStringLiteral("7"), QStringLiteral("9")};
+  r.thread.sessions = {QStringLiteral("1"), QStringLiteral("2")};
+  r.thread.sessionFiles = {QStringLiteral("a.bdf"), QStringLiteral("b.bdf")};
+  EcgSessionRecord ecg;
+  ecg.sourceChannel = QStringLiteral("ECG1");
+  ecg.time = {10.0, 11.5};
+  ecg.ibi = {897.77, std::numeric_limits<double>::quiet_NaN()};
+  ecg.hr = {66.832, 73.498};
+  ecg.qt = {1.0, 2.0}; // not selected
+  EdaSessionRecord eda;
+  eda.sourceChannel = QStringLiteral("EDA1");
+  eda.time = {10.25};
+  eda.sclEF = {2.097};
+  // The second session has no rows: its records are empty.
+  r.thread.ecgRecords = {ecg, EcgSessionRecord()};
+  r.thread.edaRecords = {eda, EdaSessionRecord()};
   r.thread.exportValues();
-  EXPECT_EQ(readText(path), QString());
+  EXPECT_EQ(readText(path),
+            QStringLiteral("Subject\tSession\tSampleNr\tTime\tSourceChannel\tSignalName\tData\n"
+                           "7\t1\t1\t10.000\tECG1\tECG_IBI\t897.77\n"
+                           "7\t1\t1\t10.000\tECG1\tECG_HR\t66.832\n"
+                           "7\t1\t2\t11.500\tECG1\tECG_IBI\tnan\n"
+                           "7\t1\t2\t11.500\tECG1\tECG_HR\t73.498\n"
+                           "7\t1\t1\t10.250\tEDA1\tEDA_SCL_EF\t2.097\n"));
+  EXPECT_TRUE(r.logLines.contains(QStringLiteral("saving results in textfile:")));
   EXPECT_EQ(r.milestones(), QStringList{QStringLiteral("textFileWritten")});
+}
+
+TEST(CalculatorExport, EvokedSamplesAreNamedByTheirSensorAndPoint) {
+  CalculatorRun r;
+  const QString path = scratchPath("evokedsamples.txt");
+  r.settings().CALCULATE_CalcGroups = false;
+  r.settings().CALCULATE_CalcIntervals = false;
+  r.settings().CALCULATE_DataOutSelectedValuesSaveToText = true;
+  r.settings().CALCULATE_DataOutSelectedValuesTextFile = path;
+  r.doc.sensorConfig.SensorNames = {vornaIo::vornaString("Fz"), vornaIo::vornaString("Cz")};
+  r.job.batchFiles = {QStringLiteral("/data/s01.at.ar")};
+  r.thread.setCalculation(r.job);
+  // Names of an earlier job's reduction name nothing here.
+  r.thread.sensorGroupNames = {QStringLiteral("Group1")};
+  r.thread.intervalNames = {QStringLiteral("Pts1-2"), QStringLiteral("Pts3-4")};
+  *r.thread.fileMatrices = {arma::Mat<double>{{1.0, 2.0}, {3.0, 4.0}}};
+  r.thread.exportValues();
+  EXPECT_EQ(readText(path), QStringLiteral("file\tsensorgroup\tinterval\tdata\n"
+                                           "s01.at.ar\tFz\tPt1\t1\n"
+                                           "s01.at.ar\tFz\tPt2\t2\n"
+                                           "s01.at.ar\tCz\tPt1\t3\n"
+                                           "s01.at.ar\tCz\tPt2\t4\n"));
+}
+
+TEST(CalculatorExport, NothingToExportWritesNoFileAndIsNoSuccess) {
+  struct Case {
+    const char* what;
+    std::function<void(CalculatorRun&)> set;
+    const char* reason;
+  };
+  const auto database = [](CalculatorRun& r) {
+    QVornaData::QVornaDef& d = r.settings();
+    d.CALCULATE_DataInDatabaseDataInDataBase = true;
+    d.CALCULATE_DataInValuesEcgStatus = true;
+    d.CALCULATE_DataInValuesEdaStatus = false;
+    d.CALCULATE_DataInValuesStartleStatus = false;
+    selectMeasurements(d, {&QVornaData::QVornaDef::CALCULATE_DataInValuesEcgIBI_Status});
+    r.thread.setCalculation(r.job);
+    r.thread.subjects = {QStringLiteral("7")};
+    r.thread.sessions = {QStringLiteral("1")};
+    r.thread.sessionFiles = {QStringLiteral("a.bdf")};
+    r.thread.ecgRecords = {EcgSessionRecord()};
+  };
+  const Case cases[] = {
+      {"database intervals without values",
+       [database](CalculatorRun& r) {
+         r.settings().CALCULATE_CalcIntervals = true;
+         r.settings().CALCULATE_IntervalsSourceMarkerTag = QStringLiteral("cond");
+         database(r);
+         vornaFileTypes::vornaTimingSet set;
+         set.conditions["cond"] = {vornaData::vornaNamedIntervalF()};
+         r.thread.timingSets = {set};
+       },
+       "no session has intervals of the tag \"cond\" with values of the selected parameters"},
+      {"database samples without rows",
+       [database](CalculatorRun& r) {
+         r.settings().CALCULATE_CalcIntervals = false;
+         database(r);
+       },
+       "no session has rows of the selected parameters"},
+      {"evoked data without data sets", [](CalculatorRun& r) { r.thread.setCalculation(r.job); },
+       "no data set holds values"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CalculatorRun r;
+    const QString path = scratchPath("nothing.txt");
+    QFile::remove(path);
+    r.settings().CALCULATE_DataOutSelectedValuesSaveToText = true;
+    r.settings().CALCULATE_DataOutSelectedValuesTextFile = path;
+    c.set(r);
+    try {
+      r.thread.exportValues();
+      ADD_FAILURE() << "exported";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(QString::fromUtf8(e.what()),
+                QStringLiteral("Nothing to export: %1. The results file %2 was not written.")
+                    .arg(QString::fromUtf8(c.reason), path));
+    }
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(r.milestones().isEmpty());
+  }
+  // A whole job: the reason as its error, no "done.".
+  CalculatorRun r;
+  const QString path = scratchPath("nothing-run.txt");
+  r.settings().CALCULATE_DataOutSelectedValuesSaveToText = true;
+  r.settings().CALCULATE_DataOutSelectedValuesTextFile = path;
+  r.run();
+  ASSERT_EQ(r.errors.size(), 1);
+  EXPECT_TRUE(r.errors[0].startsWith(QStringLiteral("Nothing to export: no data set holds values")))
+      << r.errors[0].toStdString();
+  EXPECT_FALSE(r.logLines.contains(QStringLiteral("done.")));
+  EXPECT_FALSE(QFile::exists(path));
 }
 
 TEST(CalculatorExport, AMissingFolderOrAnUnsetPathGivesTheRedBlockAndNoFile) {
