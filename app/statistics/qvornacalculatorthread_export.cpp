@@ -13,6 +13,8 @@
 #include <QtCore/QTextStream>
 #include <QtCore/QVariant>
 
+#include <stdexcept>
+
 namespace QVornaDataProcessing {
 
 QVornaCalculatorThread::ValueExport QVornaCalculatorThread::chosenValueExport() const {
@@ -73,7 +75,13 @@ void QVornaCalculatorThread::writeResultsTextFile() {
   QFile file(path);
   if (path.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
     logUnwritableFile();
-    return;
+    // Not a success: the values are nowhere, and a following ANOVA must not start.
+    throw std::runtime_error(
+        (path.isEmpty() ? tr("No results text file is set: choose the text file of the selected "
+                             "values before running.")
+                        : tr("The results text file %1 cannot be opened for writing: %2")
+                              .arg(path, file.errorString()))
+            .toStdString());
   }
   appendLog({tr("saving results in textfile:"), path});
   {
