@@ -281,16 +281,15 @@ void QVornaCalculatorThread::checkAnovaFiles() {
                      (label.isEmpty() ? QString::number(level + 1) : label));
       divisor *= f.levels;
     }
-    const long long cell = i / subjectCount + 1;
+    const QString cellLevels =
+        levels.isEmpty() ? QString()
+                         : QStringLiteral(" (") +
+                               levels.join(QStringLiteral(", ")).toHtmlEscaped() + QLatin1Char(')');
+    // One multi-argument call: a "%" in a file name is not a place for the next number.
     lines << tr("file %1 (%2): subject %3, cell %4%5")
-                 .arg(i + 1)
-                 .arg(name.toHtmlEscaped())
-                 .arg(i % subjectCount + 1)
-                 .arg(cell)
-                 .arg(levels.isEmpty() ? QString()
-                                       : QStringLiteral(" (") +
-                                             levels.join(QStringLiteral(", ")).toHtmlEscaped() +
-                                             QLatin1Char(')'));
+                 .arg(QString::number(i + 1), name.toHtmlEscaped(),
+                      QString::number(i % subjectCount + 1), QString::number(i / subjectCount + 1),
+                      cellLevels);
   }
   appendLog(lines);
 }
