@@ -87,6 +87,10 @@ public:
 
   // The steps of file data built here.
   void calcFileIntervalStatistics();
+  // An ANOVA job refused before anything is read (source, design, the values its cells need),
+  // and after the input its files checked against the design, each file's cell logged.
+  void checkAnovaJob();
+  void checkAnovaFiles();
 
   // --- Steps on evoked data and their average-file and design-file outputs -------------------
   void baselineCorrectDataSets();
@@ -262,6 +266,8 @@ private:
   void logUnwritableFile();
 
   bool guiTaskAbandoned = false; // under the task mutex
+  // A step ended the job without a result and has said why (no export, no log end follows).
+  bool endedWithoutResult = false;
 };
 
 template <class Fill, class Read>

@@ -289,7 +289,7 @@ bool QVornaCalculatorThread::prepareClusterPass(ClusterPass& p, int r, QString* 
   }
   if (p.header.NChan != p.nChan || p.header.NPoints != p.nPoints) {
     showClusterMessage(QStringLiteral("Sorry,\nthe number of points and/or sensors in the data "
-                                      "file\ndoes not agree with the number of senors and "
+                                      "file\ndoes not agree with the number of sensors and "
                                       "points\nof the currently loaded dataset.\n"),
                        message);
     return false;

@@ -120,7 +120,8 @@ void QVornaCalculatorThread::writeFactorialDesignFiles() {
 
   const QString dataPath = job->rExportFile;
   enum class Output { RExport, Export, Table };
-  const auto redLine = [this](Output which) {
+  // The red block, then the end of the job: the statistics run must not read a stale file.
+  const auto redLine = [this](Output which, const QString& path, const QFile& file) {
     switch (which) {
     case Output::RExport:
       logUnwritableOutput(
@@ -135,12 +136,16 @@ void QVornaCalculatorThread::writeFactorialDesignFiles() {
           tr("<span style=\"color:#ff0000\">## Table export file  cannot be opened for writing!"));
       break;
     }
+    throw std::runtime_error(
+        (path.isEmpty() ? tr("No data file is set for the factorial design.")
+                        : tr("The file %1 of the factorial design cannot be opened for writing: %2")
+                              .arg(path, file.errorString()))
+            .toStdString());
   };
   QFile dataFile(dataPath);
   if (dataPath.isEmpty() ||
       !dataFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-    redLine(pointwise ? Output::RExport : Output::Export);
-    return;
+    redLine(pointwise ? Output::RExport : Output::Export, dataPath, dataFile);
   }
   appendLog({ownEngine ? tr("exporting data ...") : tr("exporting data to R ...")});
   const auto fileName = [this](qsizetype i) {
@@ -188,8 +193,7 @@ void QVornaCalculatorThread::writeFactorialDesignFiles() {
   if (pointwise) {
     QFile binary(binaryPath(dataPath));
     if (!binary.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-      redLine(Output::RExport);
-      return;
+      redLine(Output::RExport, binary.fileName(), binary);
     }
     const arma::uword rows = matrices.isEmpty() ? 0 : matrices.first().n_rows;
     const arma::uword cols = matrices.isEmpty() ? 0 : matrices.first().n_cols;
@@ -215,8 +219,7 @@ void QVornaCalculatorThread::writeFactorialDesignFiles() {
   QFile tableFile(tablePath);
   if (tablePath.isEmpty() ||
       !tableFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-    redLine(Output::Table);
-    return;
+    redLine(Output::Table, tablePath, tableFile);
   }
   const int within = std::max(0, design.NNetWithinFactors);
   const int betweenCount = std::max(0, design.NNetBetweenFactors);

@@ -78,7 +78,13 @@ void QVornaCalculatorThread::writeResultsTextFile() {
   QSaveFile file(path);
   if (path.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Text)) {
     logUnwritableFile();
-    return;
+    // Not a success: the values are nowhere, and a following ANOVA must not start.
+    throw std::runtime_error(
+        (path.isEmpty() ? tr("No results text file is set: choose the text file of the selected "
+                             "values before running.")
+                        : tr("The results text file %1 cannot be opened for writing: %2")
+                              .arg(path, file.errorString()))
+            .toStdString());
   }
   qsizetype rows = 0;
   QString nothing;

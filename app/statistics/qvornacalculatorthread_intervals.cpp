@@ -3,9 +3,11 @@
 // cell table of one value per file, group and interval.
 #include "statistics/qvornacalculatorthread.h"
 
+#include "data/dataset.h"
 #include "dialogs/calculate/factorialdesign.h"
 #include "document/qvornadoc.h"
 #include "shell/conversions.h"
+#include "shell/names.h"
 #include "stats/intervals/groupstatistics.h"
 #include "stats/intervals/matrixintervals.h"
 #include "study/qvornadef.h"
@@ -15,6 +17,42 @@
 namespace QVornaDataProcessing {
 
 namespace {
+
+[[noreturn]] void refuseAnova(const QString& reason) {
+  throw std::runtime_error(reason.toStdString());
+}
+
+bool isAnova(const CalculationJob& job) {
+  return job.calculationType == 1 || job.calculationType == 2;
+}
+
+// The custom within factors the design switches on: name, level count and level labels.
+struct CustomFactor {
+  QString name;
+  int levels = 1;
+  QStringList labels;
+};
+
+QList<CustomFactor> customWithinFactors(const FactorialDesign& d) {
+  const struct {
+    bool on;
+    const QString& name;
+    int cells;
+    const QStringList& labels;
+  } all[] = {{d.FirstCustomWithinStatus, d.FirstCustomWithinName, d.FirstCustomWithinNCells,
+              d.FirstCustomWithinCellLabels},
+             {d.SecondCustomWithinStatus, d.SecondCustomWithinName, d.SecondCustomWithinNCells,
+              d.SecondCustomWithinCellLabels},
+             {d.ThirdCustomWithinStatus, d.ThirdCustomWithinName, d.ThirdCustomWithinNCells,
+              d.ThirdCustomWithinCellLabels},
+             {d.FourthCustomWithinStatus, d.FourthCustomWithinName, d.FourthCustomWithinNCells,
+              d.FourthCustomWithinCellLabels}};
+  QList<CustomFactor> factors;
+  for (const auto& f : all)
+    if (f.on)
+      factors << CustomFactor{f.name, f.cells, f.labels};
+  return factors;
+}
 
 using MatrixStatistic = arma::Mat<double> (*)(arma::Mat<double>,
                                               std::vector<vornaData::vornaInterval>);
@@ -78,12 +116,21 @@ void QVornaCalculatorThread::calcFileIntervalStatistics() {
   const std::vector<std::vector<int>>& groups = job->sensorGroups;
   const std::vector<vornaData::vornaInterval>& intervals = job->intervals;
   QList<arma::Mat<double>>& matrices = *fileMatrices;
-  const bool cellMode =
-      job->calculationType == 1 && !(job->design && job->design->AllSensorsAndTimePointsStatus);
+  const bool pointwise = job->design && job->design->AllSensorsAndTimePointsStatus;
+  // The pointwise ANOVA takes every sensor and time point: a reduction here would leave it maps
+  // of groups or intervals, whatever the group and interval settings say.
+  if (isAnova(*job) && pointwise) {
+    appendLog({tr("all sensors and time points are taken: no sensor group or interval values are "
+                  "calculated for the pointwise ANOVA.")});
+    return;
+  }
+  const bool cellMode = job->calculationType == 1 && !pointwise;
 
   if (cellMode) {
     if (d.CALCULATE_CalcGroups && d.CALCULATE_CalcIntervals) {
       appendLog({tr("calculating sensor group  and interval average ...")});
+      // A table of the last run must not stand in for cells this run does not fill.
+      cellValues->clear();
       const qsizetype nGroups = static_cast<qsizetype>(groups.size());
       const qsizetype nIntervals = static_cast<qsizetype>(intervals.size());
       const qsizetype nFiles = matrices.size();
@@ -182,6 +229,120 @@ void QVornaCalculatorThread::calcFileIntervalStatistics() {
     }
     break;
   }
+}
+
+void QVornaCalculatorThread::checkAnovaJob() {
+  if (!isAnova(*job))
+    return;
+  const QVornaData::QVornaDef& d = settings();
+  if (!job->design)
+    refuseAnova(tr("The ANOVA has no factorial design: set the design before running the ANOVA."));
+  // Database values never reach the design's cells: reading them would only end in an ANOVA
+  // without cell data.
+  if (d.CALCULATE_DataInDatabaseDataInDataBase)
+    refuseAnova(
+        tr("The ANOVA takes its values from evoked data (opened data sets or the files in the "
+           "batch), but the data source of this job is the results database. Choose "
+           "\"Evoked data\" as the data source."));
+  if (!d.CALCULATE_DataInERPERFOpenedDataSets && !d.CALCULATE_DataInERPERFDatasetsInBatch)
+    refuseAnova(tr("The ANOVA reads the opened data sets or the files in the batch, but neither is "
+                   "chosen as the data source of this job."));
+  if (!d.CALCULATE_DataInERPERFOpenedDataSets && job->analysisType != QVorna::VIEWAVERAGE &&
+      job->analysisType != QVorna::VIEWWAVELET)
+    refuseAnova(
+        tr("The files in the batch are read as averages or wavelet files: open the average or "
+           "wavelet view before running the ANOVA."));
+  if (job->design->AllSensorsAndTimePointsStatus)
+    return;
+  if (job->calculationType == 2)
+    refuseAnova(
+        tr("The ANOVA with permutations runs over all sensors and time points: choose \"All "
+           "sensors and timepoints\" in the design."));
+  // One value per file, sensor group and interval: both steps must run, each on something.
+  if (!d.CALCULATE_CalcGroups || !d.CALCULATE_CalcIntervals)
+    refuseAnova(
+        tr("The ANOVA over sensor groups and intervals needs one value per file, sensor group "
+           "and interval, but \"%1\" is not ticked.")
+            .arg(!d.CALCULATE_CalcGroups ? tr("calc group values") : tr("calc interval values")));
+  if (job->sensorGroups.empty())
+    refuseAnova(
+        tr("The ANOVA needs its sensor groups, but no sensor groups are defined: set them in "
+           "the sensor groups dock."));
+  if (job->intervals.empty())
+    refuseAnova(tr("The ANOVA needs its intervals, but no intervals are defined: set them in the "
+                   "interval dock."));
+  const FactorialDesign& design = *job->design;
+  const qsizetype groups = static_cast<qsizetype>(job->sensorGroups.size());
+  const qsizetype intervals = static_cast<qsizetype>(job->intervals.size());
+  const int designGroups = design.SensorGroupsStatus ? design.NSensorGroups : 1;
+  const int designIntervals = design.IntervalsStatus ? design.NIntervals : 1;
+  if (groups != designGroups)
+    refuseAnova(tr("%1 sensor groups are defined, but the design's sensor group factor has %2 "
+                   "levels.")
+                    .arg(groups)
+                    .arg(designGroups));
+  if (intervals != designIntervals)
+    refuseAnova(tr("%1 intervals are defined, but the design's interval factor has %2 levels.")
+                    .arg(intervals)
+                    .arg(designIntervals));
+}
+
+void QVornaCalculatorThread::checkAnovaFiles() {
+  if (!isAnova(*job) || !job->design)
+    return;
+  const FactorialDesign& design = *job->design;
+  const QVornaData::QVornaDef& d = settings();
+  const qsizetype files = fileMatrices->size();
+  const int subjectCount = design.NSubjects;
+  const QList<CustomFactor> factors = customWithinFactors(design);
+  long long cells = 1;
+  for (const CustomFactor& f : factors)
+    cells *= f.levels;
+  if (files == 0)
+    refuseAnova(tr("The ANOVA has no data: the job read no file."));
+  if (subjectCount < 1 || cells < 1 || files != subjectCount * cells)
+    refuseAnova(
+        tr("The design takes %1 files (%2 subjects x %3 within cells), but the job read %4.")
+            .arg(static_cast<long long>(subjectCount) * cells)
+            .arg(subjectCount)
+            .arg(cells)
+            .arg(files));
+
+  // Cell-major, the order the design files and the ANOVA use: a batch listed subject by subject
+  // shows here as files paired with the wrong cells.
+  QStringList lines{tr("files of the design (the subject varies fastest, then the last within "
+                       "factor):")};
+  for (qsizetype i = 0; i < files; ++i) {
+    QString name;
+    if (d.CALCULATE_DataInERPERFOpenedDataSets) {
+      if (document && i < document->dataSets.size() && document->dataSets[i])
+        name = document->dataSets[i]->fileName.toQString();
+    } else if (i < job->batchFiles.size()) {
+      QString folder;
+      QString path = job->batchFiles[i];
+      name = splitFilePath(folder, path);
+    }
+    QStringList levels;
+    long long divisor = subjectCount;
+    for (qsizetype k = factors.size() - 1; k >= 0; --k) {
+      const CustomFactor& f = factors[k];
+      const int level = static_cast<int>((i / divisor) % f.levels);
+      const QString label = f.labels.value(level);
+      levels.prepend(f.name + QStringLiteral(" = ") +
+                     (label.isEmpty() ? QString::number(level + 1) : label));
+      divisor *= f.levels;
+    }
+    const QString cellLevels =
+        levels.isEmpty() ? QString()
+                         : QStringLiteral(" (") +
+                               levels.join(QStringLiteral(", ")).toHtmlEscaped() + QLatin1Char(')');
+    // One multi-argument call: a "%" in a file name is not a place for the next number.
+    lines << tr("file %1 (%2): subject %3, cell %4%5")
+                 .arg(QString::number(i + 1), name.toHtmlEscaped(),
+                      QString::number(i % subjectCount + 1), QString::number(i / subjectCount + 1),
+                      cellLevels);
+  }
+  appendLog(lines);
 }
 
 } // namespace QVornaDataProcessing

@@ -51,14 +51,20 @@ void QVornaCalculatorThread::run() {
 }
 
 void QVornaCalculatorThread::runGuarded() {
+  endedWithoutResult = false;
   writeLogHeader(QDateTime::currentDateTime());
+  checkAnovaJob();
   readInputData();
   Q_EMIT progress();
+  checkAnovaFiles();
   // Between the stages a pause holds the run and a stop ends it.
   checkPause();
   checkStop();
   runCalculationSteps();
   Q_EMIT progress();
+  // Its reason is in the log already: "done." would report it as a success.
+  if (endedWithoutResult)
+    return;
   checkPause();
   checkStop();
   exportValues();
@@ -132,12 +138,17 @@ void QVornaCalculatorThread::runCalculationSteps() {
   if (job->calculationType == 3) {
     QString message;
     bool stopped = false;
-    if (clusterLevelAnalysis)
-      clusterLevelAnalysis(*this, &message, &stopped);
-    else
-      runClusterLevelAnalysis(&message, &stopped);
+    const int result = clusterLevelAnalysis ? clusterLevelAnalysis(*this, &message, &stopped)
+                                            : runClusterLevelAnalysis(&message, &stopped);
     if (stopped)
       throw std::runtime_error(tr("Calculation stopped on user request!").toStdString());
+    if (result == 0) {
+      // The analysis has shown its message in a box; the log keeps it instead of "done.".
+      endedWithoutResult = true;
+      appendLog({QStringLiteral("<span style=\"color:#ff0000\">") +
+                 tr("The cluster-level analysis ended without a result: ").toHtmlEscaped() +
+                 message.simplified().toHtmlEscaped() + QStringLiteral("</span>")});
+    }
     return;
   }
   // Each row tests its setting when it is reached: a step may change what follows.

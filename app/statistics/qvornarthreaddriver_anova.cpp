@@ -115,7 +115,17 @@ bool QVornaRThreadDriver::calcRepeatedMeasuresANOVA(QString* message, bool* canc
   }
   const FactorialDesign& d = *design;
   if (cellMatrices.isEmpty()) {
-    *message = QStringLiteral("The ANOVA has no cell data!");
+    // Say what was missing: the calculation before the ANOVA computed no value for any cell.
+    *message =
+        QStringLiteral("The ANOVA has no cell data! The calculation before it computed no values "
+                       "for the design's %1 subjects x %2 within cells: the values come from "
+                       "evoked data, %3.")
+            .arg(d.NSubjects)
+            .arg(d.NWithinCells)
+            .arg(d.AllSensorsAndTimePointsStatus
+                     ? QStringLiteral("one file per subject and cell")
+                     : QStringLiteral("one value per file, sensor group and interval (\"calc "
+                                      "group values\" and \"calc interval values\" ticked)"));
     return false;
   }
   nRows = static_cast<int>(cellMatrices.first().n_rows);

@@ -311,7 +311,8 @@ TEST(ClusterAnalysis, SetUpMessagesEndTheAnalysis) {
        "sensor positions\nNChan: 16; NPos: 15"},
       {"size",
        [](ClusterTree& t) { writeMap(t.stats(), arma::mat(16, 90, arma::fill::ones), 1, 19); },
-       "Sorry,\nthe number of points and/or sensors in the data file\n"},
+       "Sorry,\nthe number of points and/or sensors in the data file\ndoes not agree with the "
+       "number of sensors and points\nof the currently loaded dataset.\n"},
       {"unreadable", [](ClusterTree& t) { vornaTest::writeBytes(t.stats(), "no map"); },
        "Error while trying to read the statistics file:\n\n"},
       {"distance", [](ClusterTree& t) { t.run.job.maxDistNeighbours = 0.0; },

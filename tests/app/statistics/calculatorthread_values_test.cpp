@@ -5,6 +5,7 @@
 #include "data/dataset.h"
 #include "formats/drimsaverage.h"
 #include "formats/waveletfile.h"
+#include "shell/conversions.h"
 #include "shell/names.h"
 
 #include <gtest/gtest.h>
@@ -411,7 +412,11 @@ TEST(CalculatorExport, TheChooserTakesOneOutput) {
     c.set(r.settings());
     r.thread.setCalculation(r.job);
     EXPECT_EQ(r.thread.chosenValueExport(), c.expected);
-    r.thread.exportValues();
+    // A text or design file without a path ends the job; the others have nothing to write.
+    if (c.expected == E::TextFile || c.expected == E::FactorialDesign)
+      EXPECT_THROW(r.thread.exportValues(), std::runtime_error);
+    else
+      r.thread.exportValues();
   }
   // An ANOVA job leaves the single-file settings as they were.
   CalculatorRun r;
@@ -698,8 +703,13 @@ void expectRedBlock(const QString& path) {
       QStringLiteral("<span style=\"color:#ff0000\">## Check path existence and permissions."));
   EXPECT_EQ(r.logLines.value(at + 3), separator);
   EXPECT_EQ(r.count(QStringLiteral("textFileWritten")), 0);
-  // The job goes on to its end.
-  EXPECT_TRUE(r.logLines.contains(QStringLiteral("done.")));
+  // Nothing written is no success: the job ends with an error that names the file or its lack.
+  EXPECT_FALSE(r.logLines.contains(QStringLiteral("done.")));
+  ASSERT_EQ(r.errors.size(), 1);
+  const QString set = invalidToEmpty(path);
+  EXPECT_TRUE(set.isEmpty() ? r.errors[0].startsWith(QLatin1String("No results text file is set"))
+                            : r.errors[0].contains(path))
+      << r.errors[0].toStdString();
 }
 
 } // namespace calculatorvaluestest
