@@ -144,8 +144,13 @@ void QVornaCalculateDialog::updateTabs() {
 }
 
 bool QVornaCalculateDialog::takeOverFor(int type) {
-  if (!isVisible() || type == calculationType)
+  if (!isVisible())
     return true;
+  if (type == calculationType) {
+    // Opened again by its own entry: the fill that follows starts from what the user set.
+    storeControls();
+    return true;
+  }
   const QString shown = windowTitle().section(QStringLiteral(" - "), 1);
   const QMessageBox::StandardButton answer = QVornaUi::showMessage(
       this, QMessageBox::Question, QVornaUi::kBoxTitle,

@@ -380,6 +380,13 @@ TEST_F(CalculateDialogTypes, AnotherEntryAsksBeforeTakingTheDialogOverAndAverage
   ASSERT_TRUE(dialog->isVisible());
   dialog->erperfDataGroup->click();
   ASSERT_TRUE(dialog->erperfDataGroup->isChecked());
+  // Its own entry again keeps what the user set, without a question.
+  {
+    vornaTest::BoxAnswers boxes(QMessageBox::Cancel);
+    window->OnANOVA();
+    EXPECT_EQ(boxes.texts, QStringList());
+  }
+  EXPECT_TRUE(dialog->erperfDataGroup->isChecked());
   ASSERT_TRUE(window->actionERPERFAverages);
   ASSERT_EQ(window->actionERPERFAverages->shortcut(), QKeySequence(QStringLiteral("Ctrl+A")));
   {
