@@ -487,16 +487,33 @@ void saveCalcGeometryAndTab(const QVornaCalculateDialog& dialog) {
 
 } // namespace
 
+namespace {
+
+// The ANOVAs take evoked data and their cells from the design files (the statistics read the
+// design's data file, which only the design-file output writes); the preset reaches them however
+// the dialog is shown (the ANOVA entries show it without blocking).
+void applyAnovaPreset(QVornaCalculateDialog& dialog) {
+  if (dialog.calculationType != 1 && dialog.calculationType != 2)
+    return;
+  // Without a usable data set the source goes back to database data as silently as the fill.
+  const bool suppressed = dialog.suppressSourceMessage;
+  dialog.suppressSourceMessage = true;
+  dialog.erperfDataGroup->setChecked(true);
+  dialog.suppressSourceMessage = suppressed;
+  if (dialog.erperfDataGroup->isChecked())
+    dialog.databaseDataGroup->setChecked(false);
+  dialog.DATAOUT_SelectedValueExportSaveToFactorialDesignRadio->setChecked(true);
+  dialog.DATAOUT_SelectedValueExportSaveToFactorialDesignDefaultLocationRadio->setChecked(true);
+  dialog.updateSummaryLabels();
+}
+
+} // namespace
+
 int QVornaCalculateDialog::exec() {
   shownModal = true;
   restoreDialogGeometry(*this, kCalcGeometryKey);
   fillControls();
-  if (calculationType == 1) {
-    erperfDataGroup->setChecked(true);
-    databaseDataGroup->setChecked(false);
-    DATAOUT_SelectedValueExportSaveToFactorialDesignRadio->setChecked(true);
-    DATAOUT_SelectedValueExportSaveToFactorialDesignDefaultLocationRadio->setChecked(true);
-  }
+  applyAnovaPreset(*this);
   if (const QVornaDockWidgets::QVornaNavigator* nav = links.navigator) {
     baselineGroup->setChecked(nav->calcBaselineCheck && nav->calcBaselineCheck->isChecked());
     baselineStartSpin->setValue(nav->MinBaseline);
@@ -513,6 +530,7 @@ void QVornaCalculateDialog::showModeless() {
   shownModal = false;
   restoreDialogGeometry(*this, kCalcGeometryKey);
   fillControls();
+  applyAnovaPreset(*this);
   restoreCalcActiveTab(calculateTabWidget);
   setModal(false);
   show();

@@ -603,26 +603,39 @@ TEST_F(CalculateDialogState, OkStoresAndClosesExceptForAverageAndDifference) {
 TEST_F(CalculateDialogState, ARunFromTheDialogOnScreenReadsTheSourceItShows) {
   def().filePath = definitionFile();
   window->doc->dataSets.append(stateDataSet(QStringLiteral("s01c1.at")));
-  ASSERT_TRUE(def().CALCULATE_DataInDatabaseDataInDataBase); // the study's default
-  window->OnANOVA();
-  ASSERT_TRUE(dialog->isVisible());
-  dialog->erperfDataGroup->click();
-  dialog->DATAIN_datasetsInBatchRadio->click();
-  {
-    // No file in the batch: the design check refuses the run, after the hand-over.
-    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
-    dialog->runAnovaButton->click();
-    EXPECT_EQ(boxes.texts,
-              QStringList{QStringLiteral("Error in factorial design:\nno data files in batch!")});
+  for (auto entry : {&QVornaMainWindow::QVornaMain::OnANOVAWithPermutations,
+                     &QVornaMainWindow::QVornaMain::OnANOVA}) {
+    // The study's defaults: database data, values to a text file.
+    def().CALCULATE_DataInDatabaseDataInDataBase = true;
+    def().CALCULATE_DataInERPERF = false;
+    def().CALCULATE_DataOutSelectedValuesSaveToText = true;
+    def().CALCULATE_DataOutSelectedValuesSaveToFactorialDesign = false;
+    (window.get()->*entry)();
+    ASSERT_TRUE(dialog->isVisible());
+    SCOPED_TRACE(dialog->windowTitle().toStdString());
+    dialog->erperfDataGroup->click();
+    dialog->DATAIN_datasetsInBatchRadio->click();
+    // The ANOVA's cells come from the design files, as the dialog shows.
+    EXPECT_TRUE(dialog->DATAOUT_SelectedValueExportSaveToFactorialDesignRadio->isChecked());
+    {
+      // No file in the batch: the design check refuses the run, after the hand-over.
+      vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+      dialog->runAnovaButton->click();
+      EXPECT_EQ(boxes.texts,
+                QStringList{QStringLiteral("Error in factorial design:\nno data files in batch!")});
+    }
+    EXPECT_TRUE(def().CALCULATE_DataInERPERF);
+    EXPECT_FALSE(def().CALCULATE_DataInDatabaseDataInDataBase);
+    EXPECT_TRUE(def().CALCULATE_DataInERPERFDatasetsInBatch);
+    EXPECT_TRUE(def().CALCULATE_DataOutSelectedValuesSaveToFactorialDesign);
+    EXPECT_FALSE(def().CALCULATE_DataOutSelectedValuesSaveToText);
+    EXPECT_EQ(fileValue("CALCULATE_DataInERPERF").toBool(), true);
+    dialog->hide();
+    (window.get()->*entry)();
+    EXPECT_TRUE(dialog->erperfDataGroup->isChecked());
+    EXPECT_FALSE(dialog->databaseDataGroup->isChecked());
+    dialog->hide();
   }
-  EXPECT_TRUE(def().CALCULATE_DataInERPERF);
-  EXPECT_FALSE(def().CALCULATE_DataInDatabaseDataInDataBase);
-  EXPECT_TRUE(def().CALCULATE_DataInERPERFDatasetsInBatch);
-  EXPECT_EQ(fileValue("CALCULATE_DataInERPERF").toBool(), true);
-  dialog->hide();
-  window->OnANOVA();
-  EXPECT_TRUE(dialog->erperfDataGroup->isChecked());
-  EXPECT_FALSE(dialog->databaseDataGroup->isChecked());
 }
 
 // After a statistics run (the design went to RDesign.txt, the dialog hid without a store) the
