@@ -25,8 +25,6 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QProgressBar>
 
-#include <algorithm>
-
 namespace QVornaDialogs {
 
 namespace {
@@ -213,20 +211,18 @@ QStringList QVornaCalculateDialog::calculationInputFiles() const {
   if (inputFromFolder()) {
     const int analysis =
         links.mainWindow ? links.mainWindow->currentAnalysisType() : int(QVorna::VIEWAVERAGE);
-    // The run reads averages, or wavelets for wavelet results, as the openings name them.
-    const QStringList suffixes =
-        QVornaOpening::suffixRule(QVorna::DRIMS,
-                                  analysis == QVorna::VIEWWAVELET ? analysis : QVorna::VIEWAVERAGE)
-            .suffixes;
+    // The run reads averages, or wavelets for wavelet results, named as the openings accept
+    // them (s1.at, s1.at.ar); the timing files beside them (s1.at.t) are none.
+    const QVornaOpening::SuffixRule rule = QVornaOpening::suffixRule(
+        QVorna::DRIMS, analysis == QVorna::VIEWWAVELET ? analysis : QVorna::VIEWAVERAGE);
     const QString folder = DATAIN_filesInFolderEdit->text().trimmed();
     if (folder.isEmpty())
       return files;
     const QDir dir(folder);
     for (const QFileInfo& info : dir.entryInfoList(QDir::Files, QDir::Name)) {
       const QString name = info.fileName();
-      if (std::any_of(suffixes.begin(), suffixes.end(), [&name](const QString& suffix) {
-            return name.endsWith(suffix, Qt::CaseSensitive);
-          }))
+      if (QVornaOpening::suffixAccepted(rule, name) &&
+          !name.endsWith(QLatin1String(".t"), Qt::CaseInsensitive))
         files << QDir::cleanPath(info.absoluteFilePath());
     }
     return files;

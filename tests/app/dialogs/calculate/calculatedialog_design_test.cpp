@@ -458,11 +458,13 @@ TEST_F(CalculateDialogDesign, LabelsTypedWithCommasAreStoredWithoutThem) {
 TEST_F(CalculateDialogDesign, FilesInFolderAreTheFilesTheDesignCounts) {
   QTemporaryDir folder;
   QStringList averages;
-  for (const char* name : {"s02c1.at", "s01c2.at", "s01c1.at", "s02c2.at", "s03c1.at", "s03c2.at",
-                           "s01c1.t", "notes.txt"}) {
+  // Six averages (two artefact-cleaned), their timing files and a note.
+  for (const char* name : {"s02c1.at", "s01c2.at", "s01c1.at", "s02c2.at", "s03c1.at.ar",
+                           "s03c2.at.ar", "s01c1.t", "s03c1.at.t", "notes.txt"}) {
     QFile file(folder.filePath(QLatin1String(name)));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    if (QByteArray(name).endsWith(".at"))
+    const QByteArray bytes(name);
+    if (bytes.endsWith(".at") || bytes.endsWith(".at.ar"))
       averages << QDir::cleanPath(folder.filePath(QLatin1String(name)));
   }
   averages.sort();
