@@ -50,7 +50,7 @@ void QVornaMain::launchStatistics(const LauncherSpec& spec) {
     return;
   }
   QVornaDialogs::QVornaCalculateDialog* dialog = calculateDialog;
-  if (!dialog)
+  if (!dialog || !dialog->takeOverFor(spec.calculationType))
     return;
   dialog->setCalculationType(spec.calculationType);
   dialog->setValueExportTabVisible(spec.valueExport);

@@ -27,7 +27,8 @@ void QVornaMain::OnDeleteDataAndSegments() {
 }
 
 void QVornaMain::OnValueExport() {
-  if (!ReadDef(QString(), false, true) || !calculateDialog)
+  if (!calculateDialog || !calculateDialog->takeOverFor(0) || !ReadDef(QString(), false, true) ||
+      !calculateDialog)
     return;
   QVornaDialogs::QVornaCalculateDialog* dialog = calculateDialog;
   dialog->setCalculationType(0);

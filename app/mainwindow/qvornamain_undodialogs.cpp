@@ -53,14 +53,16 @@ void showValueExportOnly(QVornaDialogs::QVornaCalculateDialog* dialog, int calcu
 } // namespace
 
 void QVornaMain::OnERPERFAverages() {
-  if (!doc || doc->dataSets.isEmpty() || !calculateDialog)
+  if (!doc || doc->dataSets.isEmpty() || !calculateDialog ||
+      !calculateDialog->takeOverFor(kAverageCalculation))
     return;
   showValueExportOnly(calculateDialog, kAverageCalculation);
   calculateDialog->showModeless();
 }
 
 void QVornaMain::OnERPERFDifferences() {
-  if (!doc || doc->dataSets.isEmpty() || !calculateDialog)
+  if (!doc || doc->dataSets.isEmpty() || !calculateDialog ||
+      !calculateDialog->takeOverFor(kDifferenceCalculation))
     return;
   showValueExportOnly(calculateDialog, kDifferenceCalculation);
   if (QVornaUi::execDialog(calculateDialog) != QDialog::Accepted)

@@ -167,6 +167,12 @@ QVornaCalculateDialog::QVornaCalculateDialog(QVornaMainWindow::QVornaMain* mainW
           &QVornaCalculateDialog::OnDatabaseDataFilesInBatch);
   connect(filesInDataBaseRadio, &QAbstractButton::toggled, this,
           &QVornaCalculateDialog::OnDatabaseDataFilesInDataBase);
+  // After the form's accept(): an average shown without blocking runs from "Calculate".
+  connect(exportValuesButton, &QAbstractButton::clicked, this,
+          &QVornaCalculateDialog::OnCalculateButton);
+  connect(rserveBackendRadio, &QAbstractButton::toggled, this,
+          &QVornaCalculateDialog::updateRPackageEnabled);
+  updateRPackageEnabled();
   connectEditors();
 }
 

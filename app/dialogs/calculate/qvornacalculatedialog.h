@@ -207,6 +207,19 @@ public:
   void setFactorialDesignControlsEnabled(bool enable);
   // Lifts the lock of a set design when its statistics end.
   void unlockFactorialDesign();
+  // The data files a run reads, in the order it reads them: for evoked data the opened data
+  // sets, the batch list or the averages (wavelets) of the chosen folder by name; for database
+  // data the batch list.
+  QStringList calculationInputFiles() const;
+  // Evoked data from the files of a folder (DATAIN_filesInFolderRadio) is chosen.
+  bool inputFromFolder() const;
+  // The controls into the study definition before a run from the dialog on screen, so that the
+  // run reads what the dialog shows; false when the user declined the sensor-group question.
+  bool storeControlsForRun();
+  // Before a main-window entry puts the dialog into `type`: a dialog on screen for another
+  // calculation is only taken over when the user agrees; its settings are stored first. False:
+  // leave the dialog as it is.
+  bool takeOverFor(int type);
   // Checks or unchecks one of the two exclusive sensor/time-point radios, so both can be off.
   void setDesignRadioChecked(QRadioButton* radio, bool checked);
   // storeFactorialDesign with the outcome: a failed write is shown in a box and logged.
@@ -313,6 +326,11 @@ public Q_SLOTS:
   void OnSetCalculation();
   // Hands the calculation to the calculator thread and starts it.
   void OnRunCalculation();
+  // "Calculate" of an average shown without blocking: runs it (a blocking dialog's caller runs
+  // the calculation once the dialog is accepted).
+  void OnCalculateButton();
+  // The R package is a choice of the R backends only.
+  void updateRPackageEnabled();
   void OnTextFileOutBrowseButton();
   void OnCalcCustomDifference();
   void OnFilesInFolderBrowse();

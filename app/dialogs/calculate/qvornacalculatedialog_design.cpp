@@ -15,15 +15,20 @@ namespace QVornaDialogs {
 
 namespace {
 
-// The whitespace-separated tokens of a text; a label cannot hold a blank.
+// The tokens of a text separated by blanks or commas: "c1, c2" and "c1 c2" name the same two
+// labels, and a label holds neither a blank nor a comma (the files keep labels as a list).
 QStringList designWords(const QString& text) {
-  return text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  QString copy = text;
+  copy.replace(QLatin1Char(','), QLatin1Char(' '));
+  return copy.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
 // The integers of a group vector as a text stream reads them (0x hexadecimal, 0b binary, a
-// leading 0 octal); the first token that is no integer ends the vector.
+// leading 0 octal), commas counting as blanks; the first token that is no integer ends the
+// vector.
 QList<int> designIntegers(const QString& text) {
   QString copy = text;
+  copy.replace(QLatin1Char(','), QLatin1Char(' ')); // "1, 1, 2" as the labels read
   QTextStream stream(&copy, QIODevice::ReadOnly);
   QList<int> values;
   for (;;) {
@@ -226,23 +231,34 @@ bool QVornaCalculateDialog::collectFactorialDesign(bool validate) {
     if (!links.doc || links.doc->dataSets.isEmpty())
       return fail(QStringLiteral("Error in ANOVA prerequisites:\nno dataset is loaded! Open a "
                                  "DRIMS avg file before running an ANOVA."));
-    const qsizetype files = links.batchManager ? links.batchManager->batchList.size() : 0;
+    // The files the run reads: those of the chosen folder, the opened data sets or the batch.
+    const qsizetype files = calculationInputFiles().size();
+    const bool folder = inputFromFolder();
+    const bool opened = erperfDataGroup->isChecked() && DATAIN_openedDataSetsRadio->isChecked();
+    const QString where = folder ? QStringLiteral("in folder \"") +
+                                       DATAIN_filesInFolderEdit->text().trimmed() +
+                                       QStringLiteral("\"")
+                          : opened ? QStringLiteral("opened")
+                                   : QStringLiteral("in batch");
     if (files == 0)
-      return fail(QStringLiteral("Error in factorial design:\nno data files in batch!"),
+      return fail(folder ? QStringLiteral("Error in factorial design:\nno data files ") + where +
+                               QStringLiteral("!")
+                         : QStringLiteral("Error in factorial design:\nno data files in batch!"),
                   links.mainWindow.data());
     if (d.NSubjects == 0)
       return fail(QStringLiteral("Error in factorial design:\nnumber of subjects is zero! "));
     if (files % d.NSubjects != 0)
-      return fail(QStringLiteral("Error in factorial design:\nnumber of data files in batch (") +
-                  designNumber(files) +
+      return fail(QStringLiteral("Error in factorial design:\nnumber of data files ") + where +
+                  QStringLiteral(" (") + designNumber(files) +
                   QStringLiteral(") is not evenly dividable by the number of subjects (") +
                   designNumber(d.NSubjects) + QStringLiteral(") !"));
     if (files != qsizetype(d.NSubjects) * d.NCustomWithinCells)
-      return fail(
-          QStringLiteral("Error in factorial design:\nnumber of files in batch (") +
-          designNumber(files) + QStringLiteral(") must match the number of within cells (") +
-          designNumber(d.NCustomWithinCells) + QStringLiteral(") times the number of subjects (") +
-          designNumber(d.NSubjects) + QStringLiteral(") !"));
+      return fail(QStringLiteral("Error in factorial design:\nnumber of files ") + where +
+                  QStringLiteral(" (") + designNumber(files) +
+                  QStringLiteral(") must match the number of within cells (") +
+                  designNumber(d.NCustomWithinCells) +
+                  QStringLiteral(") times the number of subjects (") + designNumber(d.NSubjects) +
+                  QStringLiteral(") !"));
   }
 
   d.StatisticsBackend =
@@ -289,7 +305,7 @@ bool QVornaCalculateDialog::OnSetFactorialDesign() {
   setFactorialDesignControlsEnabled(!ok);
   closeButton->setEnabled(ok);
   statisticsBackendGroup->setEnabled(!ok);
-  rPackageGroup->setEnabled(!ok && rserveBackendRadio->isChecked());
+  updateRPackageEnabled();
   return ok;
 }
 
@@ -297,7 +313,12 @@ void QVornaCalculateDialog::unlockFactorialDesign() {
   setFactorialDesignControlsEnabled(true);
   closeButton->setEnabled(true);
   statisticsBackendGroup->setEnabled(true);
-  rPackageGroup->setEnabled(true);
+  updateRPackageEnabled();
+}
+
+void QVornaCalculateDialog::updateRPackageEnabled() {
+  // The program's own engine has no R package to choose; a set design locks both choices.
+  rPackageGroup->setEnabled(statisticsBackendGroup->isEnabled() && rserveBackendRadio->isChecked());
 }
 
 void QVornaCalculateDialog::OnClearFactorialDesign() {

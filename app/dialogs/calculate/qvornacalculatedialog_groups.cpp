@@ -83,8 +83,13 @@ void QVornaCalculateDialog::OnSensorGroupsGroup(bool checked) {
     // group.
     if (grouper && grouper->groupSensorIndices.empty() && tracesLoaded)
       grouper->OnSetSensorGroups();
-    SelectedSensorsAndTimePointsRadio->setChecked(true);
+    // Only the user's tick selects sensors in the design, not the fill (see OnIntervalsGroup).
+    if (!fillingControls)
+      SelectedSensorsAndTimePointsRadio->setChecked(true);
     updateDataOutPage();
+  } else if (!fillingControls && !intervalGroup->isChecked() &&
+             SelectedSensorsAndTimePointsRadio->isChecked()) {
+    AllSensorsAndTimePointRadio->setChecked(true);
   }
   updateSummaryLabels();
 }

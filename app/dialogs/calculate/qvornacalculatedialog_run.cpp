@@ -3,6 +3,7 @@
 // the log dock; its end raising the pending statistics request; the written files opened.
 #include "dialogs/calculate/qvornacalculatedialog.h"
 
+#include "data/dataset.h"
 #include "dialogs/qvornastatsdialog.h"
 #include "docks/qvornabatchmanager.h"
 #include "docks/qvornachannelgrouper.h"
@@ -10,12 +11,14 @@
 #include "docks/qvornalogger.h"
 #include "docks/qvornatexteditor.h"
 #include "document/qvornadoc.h"
+#include "mainwindow/openingrules.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/applicationsettings.h"
 #include "shell/userdialogs.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtGui/QAction>
 #include <QtWidgets/QListWidget>
@@ -83,8 +86,8 @@ CalculationJob buildCalculationJob(QVornaCalculateDialog& dialog) {
   job.logFilePathMutex = &dialog.logFilePathMutex;
   job.logFilePath = &dialog.logFilePath;
   job.logLines = &dialog.logLines;
-  if (dialog.links.batchManager)
-    job.batchFiles = dialog.links.batchManager->batchList;
+  // The files the dialog shows as the source, the same the design was checked against.
+  job.batchFiles = dialog.calculationInputFiles();
   if (dialog.links.intervalManager)
     job.intervals = dialog.links.intervalManager->DefIntervals;
   QVornaDockWidgets::QVornaChannelGrouper* grouper = dialog.links.channelGrouper;
@@ -193,9 +196,67 @@ CalculationJob buildCalculationJob(QVornaCalculateDialog& dialog) {
 
 } // namespace
 
+bool QVornaCalculateDialog::inputFromFolder() const {
+  return erperfDataGroup->isChecked() && DATAIN_filesInFolderRadio->isChecked();
+}
+
+QStringList QVornaCalculateDialog::calculationInputFiles() const {
+  QStringList files;
+  if (erperfDataGroup->isChecked() && DATAIN_openedDataSetsRadio->isChecked()) {
+    if (links.doc)
+      for (const vornaData::vornaDataSet* set : links.doc->dataSets)
+        files << (set ? set->filePath.toQString() : QString());
+    return files;
+  }
+  if (inputFromFolder()) {
+    const int analysis =
+        links.mainWindow ? links.mainWindow->currentAnalysisType() : int(QVorna::VIEWAVERAGE);
+    // The run reads averages, or wavelets for wavelet results, named as the openings accept
+    // them (s1.at, s1.at.ar); the timing files beside them (s1.at.t) are none.
+    const QVornaOpening::SuffixRule rule = QVornaOpening::suffixRule(
+        QVorna::DRIMS, analysis == QVorna::VIEWWAVELET ? analysis : QVorna::VIEWAVERAGE);
+    const QString folder = DATAIN_filesInFolderEdit->text().trimmed();
+    if (folder.isEmpty())
+      return files;
+    const QDir dir(folder);
+    for (const QFileInfo& info : dir.entryInfoList(QDir::Files, QDir::Name)) {
+      const QString name = info.fileName();
+      if (QVornaOpening::suffixAccepted(rule, name) &&
+          !name.endsWith(QLatin1String(".t"), Qt::CaseInsensitive))
+        files << QDir::cleanPath(info.absoluteFilePath());
+    }
+    return files;
+  }
+  if (links.batchManager)
+    files = links.batchManager->batchList;
+  return files;
+}
+
+bool QVornaCalculateDialog::storeControlsForRun() {
+  storeControls();
+  return !(links.doc && links.doc->studyDefinition.CALCULATE_ConfigureError);
+}
+
+void QVornaCalculateDialog::OnCalculateButton() {
+  // A blocking dialog's caller starts the run once exec returns; the form's accept() has
+  // hidden this one already.
+  if (shownModal || calculationType != 4)
+    return;
+  // An average is a calculation of its own: no statistic of an earlier entry follows it.
+  followUpAnova = followUpAnovaWithPermutations = followUpTTest = false;
+  followUpTTestWithPermutations = followUpSourceLocalization = followUpClusterLevel = false;
+  if (!storeControlsForRun())
+    return;
+  OnRunCalculation();
+}
+
 void QVornaCalculateDialog::OnRunCalculation() {
   // The previous job is still in use by the running thread.
   if (calculatorThread.isRunning())
+    return;
+  // The thread reads the study definition: a dialog on screen (a statistics or an average
+  // entry) hands over what it shows first. A blocking dialog stored when it closed.
+  if (isVisible() && !shownModal && !storeControlsForRun())
     return;
   CalculationJob job = buildCalculationJob(*this);
   if (job.aborted)

@@ -17,6 +17,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTextStream>
@@ -370,11 +371,29 @@ void QVornaCalculateDialog::fillControls() {
       erperfDataGroup->setChecked(def.CALCULATE_DataInERPERF);
     }
 
-    if ((calculationType == 1 || calculationType == 2) && !def.filePath.isEmpty()) {
+    // The design a statistics run last used, written beside the study definition when the
+    // run started; after that run the study definition may hold an older one (the dialog hides
+    // after a run without storing), so the newer of the two is shown.
+    const QString studyFolder = links.mainWindow ? links.mainWindow->studyFolder : QString();
+    const QString runDesign =
+        studyFolder.trimmed().isEmpty()
+            ? QString()
+            : QDir::cleanPath(QDir(studyFolder).filePath(QStringLiteral("RDesign.txt")));
+    const QString workspace = links.mainWindow ? links.mainWindow->currentWorkspaceFile : QString();
+    const auto newerThan = [](const QString& path, const QString& other) {
+      const QFileInfo info(path);
+      if (!info.isFile())
+        return false;
+      const QFileInfo than(other);
+      return other.isEmpty() || !than.isFile() || info.lastModified() > than.lastModified();
+    };
+    const bool designTypes = calculationType == 1 || calculationType == 2;
+    if (designTypes && !runDesign.isEmpty() && newerThan(runDesign, def.filePath) &&
+        (workspace.isEmpty() || newerThan(runDesign, workspace))) {
+      loadFactorialDesign(runDesign);
+    } else if (designTypes && !def.filePath.isEmpty()) {
       // The design the last store wrote into the study definition, with what the current
       // workspace keeps of a design laid over it.
-      const QString workspace =
-          links.mainWindow ? links.mainWindow->currentWorkspaceFile : QString();
       bool merged = false;
       if (!workspace.isEmpty()) {
         QTemporaryDir scratch;
@@ -388,6 +407,9 @@ void QVornaCalculateDialog::fillControls() {
       if (!merged)
         loadFactorialDesign(def.filePath);
     }
+    // The entry decides about permutations, whatever the last design held.
+    if (designTypes)
+      calcPermutationTestCheck->setChecked(calculationType == 2);
   }
 
   QCoreApplication::processEvents();
@@ -438,7 +460,10 @@ void QVornaCalculateDialog::storeControls() {
   if (calculationType == 1 || calculationType == 2 || calculationType == 3 ||
       calculationType == 8) {
     collectFactorialDesign(false);
-    storeFactorialDesign(def.filePath);
+    // Without a study the design goes to its own file only where that is a real place: a bare
+    // name would land in whatever folder the program was started from.
+    if (!def.filePath.isEmpty() || QDir::isAbsolutePath(factorialDesign.DesignFile))
+      storeFactorialDesign(def.filePath);
   }
 }
 
@@ -462,16 +487,33 @@ void saveCalcGeometryAndTab(const QVornaCalculateDialog& dialog) {
 
 } // namespace
 
+namespace {
+
+// The ANOVAs take evoked data and their cells from the design files (the statistics read the
+// design's data file, which only the design-file output writes); the preset reaches them however
+// the dialog is shown (the ANOVA entries show it without blocking).
+void applyAnovaPreset(QVornaCalculateDialog& dialog) {
+  if (dialog.calculationType != 1 && dialog.calculationType != 2)
+    return;
+  // Without a usable data set the source goes back to database data as silently as the fill.
+  const bool suppressed = dialog.suppressSourceMessage;
+  dialog.suppressSourceMessage = true;
+  dialog.erperfDataGroup->setChecked(true);
+  dialog.suppressSourceMessage = suppressed;
+  if (dialog.erperfDataGroup->isChecked())
+    dialog.databaseDataGroup->setChecked(false);
+  dialog.DATAOUT_SelectedValueExportSaveToFactorialDesignRadio->setChecked(true);
+  dialog.DATAOUT_SelectedValueExportSaveToFactorialDesignDefaultLocationRadio->setChecked(true);
+  dialog.updateSummaryLabels();
+}
+
+} // namespace
+
 int QVornaCalculateDialog::exec() {
   shownModal = true;
   restoreDialogGeometry(*this, kCalcGeometryKey);
   fillControls();
-  if (calculationType == 1) {
-    erperfDataGroup->setChecked(true);
-    databaseDataGroup->setChecked(false);
-    DATAOUT_SelectedValueExportSaveToFactorialDesignRadio->setChecked(true);
-    DATAOUT_SelectedValueExportSaveToFactorialDesignDefaultLocationRadio->setChecked(true);
-  }
+  applyAnovaPreset(*this);
   if (const QVornaDockWidgets::QVornaNavigator* nav = links.navigator) {
     baselineGroup->setChecked(nav->calcBaselineCheck && nav->calcBaselineCheck->isChecked());
     baselineStartSpin->setValue(nav->MinBaseline);
@@ -488,6 +530,7 @@ void QVornaCalculateDialog::showModeless() {
   shownModal = false;
   restoreDialogGeometry(*this, kCalcGeometryKey);
   fillControls();
+  applyAnovaPreset(*this);
   restoreCalcActiveTab(calculateTabWidget);
   setModal(false);
   show();

@@ -316,8 +316,17 @@ void QVornaCalculateDialog::OnFrequenciessStd(bool) { updateSummaryLabels(); }
 void QVornaCalculateDialog::OnFrequenciessRmssd(bool) { updateSummaryLabels(); }
 
 void QVornaCalculateDialog::OnIntervalsGroup(bool checked) {
-  if (checked) {
+  // The design follows what the user ticks; a fill puts the stored state back and the design
+  // it loads brings its own choice.
+  if (checked && !fillingControls) {
     SelectedSensorsAndTimePointsRadio->setChecked(true);
+    updateDataOutPage();
+  } else if (!checked && !fillingControls && !sensorgroupGroup->isChecked() &&
+             SelectedSensorsAndTimePointsRadio->isChecked()) {
+    // Neither groups nor intervals: every sample is exported, no sensor or time point is
+    // selected any more.
+    AllSensorsAndTimePointRadio->setChecked(true);
+  } else if (checked) {
     updateDataOutPage();
   }
   updateSummaryLabels();

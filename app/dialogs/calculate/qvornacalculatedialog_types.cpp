@@ -84,7 +84,8 @@ void QVornaCalculateDialog::setCalculationType(int type) {
   case 2:
     setWindowTitle(QStringLiteral("VORNA (Qt version) - Calculate ANOVA with permutations"));
     closeButton->setEnabled(designSet);
-    closeButton->show();
+    // As for the ANOVA: "Cancel" closes it; a second button that only closes would be a twin.
+    closeButton->hide();
     cancelValueExportButton->hide();
     cancelAnovaButton->show();
     calcPermutationTestCheck->setChecked(true);
@@ -98,6 +99,10 @@ void QVornaCalculateDialog::setCalculationType(int type) {
     setWindowTitle(QStringLiteral("VORNA (Qt version) - Calculate AVERAGE"));
     closeButton->setEnabled(true);
     closeButton->hide();
+    // Shown without blocking: "Calculate" runs the average, "Cancel" closes the dialog.
+    exportValuesButton->show();
+    cancelValueExportButton->show();
+    cancelAnovaButton->hide();
     break;
   case 5:
     setWindowTitle(QStringLiteral("VORNA (Qt version) - Calculate DIFFERENCE"));
@@ -138,6 +143,28 @@ void QVornaCalculateDialog::updateTabs() {
   updateCalculateListEnabled();
 }
 
+bool QVornaCalculateDialog::takeOverFor(int type) {
+  if (!isVisible())
+    return true;
+  if (type == calculationType) {
+    // Opened again by its own entry: the fill that follows starts from what the user set.
+    storeControls();
+    return true;
+  }
+  const QString shown = windowTitle().section(QStringLiteral(" - "), 1);
+  const QMessageBox::StandardButton answer = QVornaUi::showMessage(
+      this, QMessageBox::Question, QVornaUi::kBoxTitle,
+      tr("The calculate dialog is open for \"%1\".\nClose it and start the other calculation?")
+          .arg(shown.isEmpty() ? windowTitle() : shown),
+      QString(), QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
+  if (answer != QMessageBox::Ok)
+    return false;
+  // What the user set there is kept, as closing the window keeps it.
+  storeControls();
+  hide();
+  return true;
+}
+
 void QVornaCalculateDialog::setValueExportButtonsVisible(bool show) {
   cancelValueExportButton->setVisible(show);
   cancelAnovaButton->setVisible(show);
@@ -157,9 +184,14 @@ void QVornaCalculateDialog::updateCalculateListEnabled() {
     if (QWidget* page = calculatorStackWidget->widget(i))
       page->setEnabled(row[i] != '-');
   }
-  if (databaseDataGroup->isChecked())
+  if (databaseDataGroup->isChecked()) {
     for (QWidget* page : calcDialogDatabaseLockedPages(*this))
       page->setEnabled(false);
+    // Their steps too, as the fill locks them: no database value passes through a filter.
+    for (int row = 4; row <= 8; ++row)
+      if (QListWidgetItem* item = calculatorList->item(row))
+        item->setFlags(Qt::NoItemFlags);
+  }
 }
 
 void QVornaCalculateDialog::OnDatabaseDataGroup(bool checked) {

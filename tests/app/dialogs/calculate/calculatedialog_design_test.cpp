@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include <QtGui/QAction>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGroupBox>
@@ -126,7 +129,10 @@ TEST_F(CalculateDialogDesign, LabelsAreWordsAndGroupVectorsStreamIntegers) {
   } labelCases[] = {{"a  b\tc", {"a", "b", "c"}},
                     {"  x y ", {"x", "y"}},
                     {"", {}},
-                    {"one\nline", {"one", "line"}}};
+                    {"one\nline", {"one", "line"}},
+                    // Typed as a list: the commas separate, they belong to no label.
+                    {"c1, c2", {"c1", "c2"}},
+                    {"c1,c2,", {"c1", "c2"}}};
   for (const auto& c : labelCases) {
     dialog->IntevalsLabelsEdit->setText(QString::fromUtf8(c.text));
     ASSERT_TRUE(dialog->collectFactorialDesign(false));
@@ -141,6 +147,7 @@ TEST_F(CalculateDialogDesign, LabelsAreWordsAndGroupVectorsStreamIntegers) {
       {"010", {8}, {"8"}},
       {"0x1F 0b11 -3", {31, 3, -3}, {"31", "3", "-3"}},
       {"1 x 2", {1}, {"1"}}, // a word that is no integer ends the vector
+      {"1, 1, 2", {1, 1, 2}, {"1", "1", "2"}},
       {"", {}, {}},
   };
   for (const auto& c : vectorCases) {
@@ -426,6 +433,105 @@ TEST_F(CalculateDialogDesign, UncheckingAFactorByClickUnchecksTheLaterOnes) {
   within[0]->click();
   within[0]->click();
   EXPECT_EQ(states(within), (QList<bool>{true, false, false, false}));
+}
+
+// Labels typed as a list reach the design file as the labels, not with their commas.
+TEST_F(CalculateDialogDesign, LabelsTypedWithCommasAreStoredWithoutThem) {
+  QTemporaryDir folder;
+  const QString file = folder.filePath(QStringLiteral("RDesign.txt"));
+  dialog->FirstCustomWithinCheck->setChecked(true);
+  dialog->FirstCustomWithinNCellsSpin->setValue(2);
+  dialog->FirstCustomWithinLabelsEdit->setText(QStringLiteral("c1, c2"));
+  ASSERT_TRUE(dialog->collectFactorialDesign(false));
+  ASSERT_TRUE(dialog->factorialDesign.writeDesignFile(file));
+  QFile text(file);
+  ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+  const QByteArray bytes = text.readAll();
+  EXPECT_TRUE(bytes.contains("FirstCustomWithinCellLabels=c1, c2\n")) << bytes.toStdString();
+  FactorialDesign read;
+  ASSERT_TRUE(read.readDesignFile(file));
+  EXPECT_EQ(read.FirstCustomWithinCellLabels, (QStringList{"c1", "c2"}));
+}
+
+// Evoked data from the files of a folder: the design is checked against the averages there,
+// which are also the files the run gets, not against the batch list.
+TEST_F(CalculateDialogDesign, FilesInFolderAreTheFilesTheDesignCounts) {
+  QTemporaryDir folder;
+  QStringList averages;
+  // Six averages (two artefact-cleaned), their timing files and a note.
+  for (const char* name : {"s02c1.at", "s01c2.at", "s01c1.at", "s02c2.at", "s03c1.at.ar",
+                           "s03c2.at.ar", "s01c1.t", "s03c1.at.t", "notes.txt"}) {
+    QFile file(folder.filePath(QLatin1String(name)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const QByteArray bytes(name);
+    if (bytes.endsWith(".at") || bytes.endsWith(".at.ar"))
+      averages << QDir::cleanPath(folder.filePath(QLatin1String(name)));
+  }
+  averages.sort();
+  loadDataSet();
+  setBatch(2);
+  dialog->setCalculationType(1);
+  dialog->erperfDataGroup->setChecked(true);
+  dialog->DATAIN_filesInFolderRadio->setChecked(true);
+  dialog->DATAIN_filesInFolderEdit->setText(folder.path());
+  dialog->AllSensorsAndTimePointRadio->setChecked(true);
+  dialog->NSubjectsSpin->setValue(3);
+  dialog->FirstCustomWithinCheck->setChecked(true);
+  dialog->FirstCustomWithinNCellsSpin->setValue(2);
+  dialog->FirstCustomWithinLabelsEdit->setText(QStringLiteral("c1 c2"));
+  {
+    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+    EXPECT_TRUE(dialog->collectFactorialDesign(true));
+    EXPECT_EQ(boxes.texts, QStringList());
+  }
+  EXPECT_EQ(dialog->calculationInputFiles(), averages);
+
+  // A folder without averages is named in the refusal; the batch list does not stand in.
+  QTemporaryDir empty;
+  dialog->DATAIN_filesInFolderEdit->setText(empty.path());
+  {
+    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+    EXPECT_FALSE(dialog->collectFactorialDesign(true));
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Error in factorial design:\nno data files "
+                                                      "in folder \"") +
+                                       empty.path() + QStringLiteral("\"!")});
+  }
+  // The batch, chosen again, is counted again.
+  dialog->DATAIN_datasetsInBatchRadio->setChecked(true);
+  EXPECT_EQ(dialog->calculationInputFiles().size(), 2);
+}
+
+// The design's sensor/time-point choice follows the user's ticks of groups and intervals both
+// ways, and a fill that puts the stored ticks back leaves it alone.
+TEST_F(CalculateDialogDesign, TheDesignChoiceFollowsTheUsersTicksOnly) {
+  vornaTest::TemporaryStudy study(*window);
+  loadDataSet();
+  dialog->setCalculationType(1);
+  dialog->sensorgroupGroup->setChecked(false);
+  dialog->intervalGroup->setChecked(false);
+  dialog->AllSensorsAndTimePointRadio->click();
+  ASSERT_TRUE(dialog->AllSensorsAndTimePointRadio->isChecked());
+  dialog->intervalGroup->setChecked(true);
+  EXPECT_TRUE(dialog->SelectedSensorsAndTimePointsRadio->isChecked());
+  // Unticked again, no sensor or time point is selected: all of them are.
+  dialog->intervalGroup->setChecked(false);
+  EXPECT_TRUE(dialog->AllSensorsAndTimePointRadio->isChecked());
+  EXPECT_FALSE(dialog->SelectedSensorsAndTimePointsRadio->isChecked());
+  // With sensor groups still ticked the selection stays.
+  dialog->sensorgroupGroup->setChecked(true);
+  dialog->intervalGroup->setChecked(true);
+  dialog->intervalGroup->setChecked(false);
+  EXPECT_TRUE(dialog->SelectedSensorsAndTimePointsRadio->isChecked());
+  dialog->sensorgroupGroup->setChecked(false);
+  EXPECT_TRUE(dialog->AllSensorsAndTimePointRadio->isChecked());
+
+  // A t-test fill (no design is read) with intervals stored on.
+  window->doc->studyDefinition.CALCULATE_CalcIntervals = true;
+  window->doc->studyDefinition.CALCULATE_CalcGroups = false;
+  dialog->setCalculationType(7);
+  dialog->fillControls();
+  EXPECT_TRUE(dialog->intervalGroup->isChecked());
+  EXPECT_TRUE(dialog->AllSensorsAndTimePointRadio->isChecked());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "dialogs/calculate/qvornacalculatedialog.h"
 #include "dialogs/dialoggeometry.h"
 #include "dialogs/paramlabels.h"
+#include "dialogs/qvornastatsdialog.h"
 #include "document/qvornadoc.h"
 #include "study/qvornadeffieldtable.h"
 #include "vornamainwindowtest.h"
@@ -15,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QDateTime>
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QLocale>
 #include <QtCore/QSet>
@@ -590,6 +593,97 @@ TEST_F(CalculateDialogState, OkStoresAndClosesExceptForAverageAndDifference) {
     dialog->OnOK();
     EXPECT_EQ(def().CALCULATE_CalcAvg, c.stores);
     EXPECT_EQ(!dialog->isVisible(), c.closes);
+    dialog->hide();
+  }
+}
+
+// A statistics entry shows the dialog without blocking and runs from its own button: the run
+// reads the study definition, which must hold the data source the dialog shows, and the next
+// opening shows it again.
+TEST_F(CalculateDialogState, ARunFromTheDialogOnScreenReadsTheSourceItShows) {
+  def().filePath = definitionFile();
+  window->doc->dataSets.append(stateDataSet(QStringLiteral("s01c1.at")));
+  for (auto entry : {&QVornaMainWindow::QVornaMain::OnANOVAWithPermutations,
+                     &QVornaMainWindow::QVornaMain::OnANOVA}) {
+    // The study's defaults: database data, values to a text file.
+    def().CALCULATE_DataInDatabaseDataInDataBase = true;
+    def().CALCULATE_DataInERPERF = false;
+    def().CALCULATE_DataOutSelectedValuesSaveToText = true;
+    def().CALCULATE_DataOutSelectedValuesSaveToFactorialDesign = false;
+    (window.get()->*entry)();
+    ASSERT_TRUE(dialog->isVisible());
+    SCOPED_TRACE(dialog->windowTitle().toStdString());
+    dialog->erperfDataGroup->click();
+    dialog->DATAIN_datasetsInBatchRadio->click();
+    // The ANOVA's cells come from the design files, as the dialog shows.
+    EXPECT_TRUE(dialog->DATAOUT_SelectedValueExportSaveToFactorialDesignRadio->isChecked());
+    {
+      // No file in the batch: the design check refuses the run, after the hand-over.
+      vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+      dialog->runAnovaButton->click();
+      EXPECT_EQ(boxes.texts,
+                QStringList{QStringLiteral("Error in factorial design:\nno data files in batch!")});
+    }
+    EXPECT_TRUE(def().CALCULATE_DataInERPERF);
+    EXPECT_FALSE(def().CALCULATE_DataInDatabaseDataInDataBase);
+    EXPECT_TRUE(def().CALCULATE_DataInERPERFDatasetsInBatch);
+    EXPECT_TRUE(def().CALCULATE_DataOutSelectedValuesSaveToFactorialDesign);
+    EXPECT_FALSE(def().CALCULATE_DataOutSelectedValuesSaveToText);
+    EXPECT_EQ(fileValue("CALCULATE_DataInERPERF").toBool(), true);
+    dialog->hide();
+    (window.get()->*entry)();
+    EXPECT_TRUE(dialog->erperfDataGroup->isChecked());
+    EXPECT_FALSE(dialog->databaseDataGroup->isChecked());
+    dialog->hide();
+  }
+}
+
+// After a statistics run (the design went to RDesign.txt, the dialog hid without a store) the
+// next opening and "Change design" show that design; a design stored later wins over it.
+TEST_F(CalculateDialogState, ReopeningAndChangeDesignShowTheNewestDesign) {
+  def().filePath = definitionFile();
+  window->doc->dataSets.append(stateDataSet(QStringLiteral("s01c1.at")));
+  const QString runDesign = QDir(study->path()).filePath(QStringLiteral("RDesign.txt"));
+  FactorialDesign ran;
+  ran.NSubjects = 3;
+  ran.AllSensorsAndTimePointsStatus = true;
+  ran.FirstCustomWithinStatus = true;
+  ran.FirstCustomWithinName = QStringLiteral("condition");
+  ran.FirstCustomWithinNCells = 2;
+  ran.FirstCustomWithinCellLabels = {QStringLiteral("c1"), QStringLiteral("c2")};
+  FactorialDesign stored;
+  stored.NSubjects = 5;
+  ASSERT_TRUE(ran.writeDesignFile(runDesign));
+  ASSERT_TRUE(stored.writeDesignFile(definitionFile()));
+  const auto age = [](const QString& path, int seconds) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-seconds),
+                                 QFileDevice::FileModificationTime));
+  };
+  struct Case {
+    const char* what;
+    int runAge, storedAge; // seconds in the past
+    int subjects;
+  };
+  for (const Case& c : {Case{"run newer", 10, 60, 3}, Case{"stored newer", 60, 10, 5}}) {
+    SCOPED_TRACE(c.what);
+    age(runDesign, c.runAge);
+    age(definitionFile(), c.storedAge);
+    window->OnANOVA();
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->NSubjectsSpin->value(), c.subjects);
+    EXPECT_EQ(dialog->FirstCustomWithinCheck->isChecked(), c.subjects == 3);
+    dialog->hide();
+    ASSERT_TRUE(window->statsDialog);
+    window->statsDialog->show();
+    window->statsDialog->OnChangeDesign();
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->NSubjectsSpin->value(), c.subjects);
+    if (c.subjects == 3) {
+      EXPECT_EQ(dialog->FirstCustomWithinLabelsEdit->text(), QStringLiteral("c1 c2"));
+      EXPECT_TRUE(dialog->AllSensorsAndTimePointRadio->isChecked());
+    }
     dialog->hide();
   }
 }

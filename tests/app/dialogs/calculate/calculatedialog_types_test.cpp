@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QAction>
+#include <QtTest/QSignalSpy>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
@@ -68,10 +70,12 @@ TEST_F(CalculateDialogTypes, EachCodeSetsItsTitleButtonsAndPermutationSwitch) {
   const Case cases[] = {
       {0, "VORNA (Qt version) - Value export", true, false, false, true, false, u, true},
       {1, "VORNA (Qt version) - Calculate ANOVA", u, kDesignSet, false, false, true, false, u},
-      {2, "VORNA (Qt version) - Calculate ANOVA with permutations", u, kDesignSet, true, false,
+      // Only "Cancel" closes it, as for the ANOVA.
+      {2, "VORNA (Qt version) - Calculate ANOVA with permutations", u, kDesignSet, false, false,
        true, true, u},
       {3, "VORNA (Qt version) - Cluster level statistics", true, false, false, u, u, u, u},
-      {4, "VORNA (Qt version) - Calculate AVERAGE", true, false, false, u, u, u, u},
+      // Shown without blocking: "Calculate" and "Cancel".
+      {4, "VORNA (Qt version) - Calculate AVERAGE", true, false, false, true, false, u, true},
       {5, "VORNA (Qt version) - Calculate DIFFERENCE", true, false, false, u, u, u, true},
       {6, nullptr, u, false, u, u, u, u, u},
       {7, "VORNA (Qt version) - Calculate t-Test", u, false, false, u, u, false, u},
@@ -176,9 +180,12 @@ void expectSteps(QVornaCalculateDialog& d, const char* rows, const char* lockedB
     SCOPED_TRACE(testing::Message()
                  << "row " << i << " " << d.calculatorList->item(i)->text().toStdString());
     const Qt::ItemFlags flags = d.calculatorList->item(i)->flags();
-    EXPECT_EQ(flags.testFlag(Qt::ItemIsSelectable), rows[i] == 'S');
-    EXPECT_EQ(flags.testFlag(Qt::ItemIsEnabled), rows[i] == 'S');
     const bool locked = lockedByDatabase[0] && lockedByDatabase[i] == 'x';
+    // The filter steps (rows 4 to 8) cannot be chosen for database data; the sensor-group step
+    // shows its locked page.
+    const bool stepLocked = locked && i >= 4 && i <= 8;
+    EXPECT_EQ(flags.testFlag(Qt::ItemIsSelectable), rows[i] == 'S' && !stepLocked);
+    EXPECT_EQ(flags.testFlag(Qt::ItemIsEnabled), rows[i] == 'S' && !stepLocked);
     EXPECT_EQ(d.calculatorStackWidget->widget(i)->isEnabled(), rows[i] != '-' && !locked);
   }
 }
@@ -303,6 +310,120 @@ TEST_F(CalculateDialogTypes, ValueExportAfterAStatisticsEntryShowsCalculate) {
     (window.get()->*c.calculation)();
     EXPECT_EQ(answer.answered, 1);
     EXPECT_TRUE(calculateShown) << title.toStdString();
+  }
+}
+
+} // namespace
+
+namespace {
+
+// Database values pass through no filter: a tick of a modality after the switch to database
+// data leaves the filter steps unselectable, as the fill leaves them.
+TEST_F(CalculateDialogTypes, DatabaseDataOffersNoFilterStepAfterAModalityTick) {
+  vornaTest::TemporaryStudy study(*window);
+  window->doc->dataSets.append(calcTypesDataSet(true));
+  dialog->setCalculationType(0);
+  dialog->updateTabs();
+  dialog->showModeless();
+  dialog->erperfDataGroup->click();
+  dialog->databaseDataGroup->click();
+  dialog->dataBaseEcgDataCheck->click();
+  dialog->filesInDataBaseRadio->click();
+  for (int row = 4; row <= 8; ++row) {
+    SCOPED_TRACE(dialog->calculatorList->item(row)->text().toStdString());
+    EXPECT_EQ(dialog->calculatorList->item(row)->flags(), Qt::NoItemFlags);
+    EXPECT_FALSE(dialog->calculatorStackWidget->widget(row)->isEnabled());
+  }
+}
+
+// "ANOVA with permutations" opens with permutations on whatever design was read, the ANOVA with
+// them off; only "Cancel" closes either; the R package is a choice of the R backend only.
+TEST_F(CalculateDialogTypes, PermutationEntryKeepsItsSwitchAndThePackageFollowsTheBackend) {
+  vornaTest::TemporaryStudy study(*window);
+  window->doc->studyDefinition.filePath = study.definitionPath();
+  window->doc->dataSets.append(calcTypesDataSet(true));
+  FactorialDesign stored;
+  stored.NSubjects = 2;
+  for (bool permutations : {false, true}) {
+    SCOPED_TRACE(permutations ? "stored with permutations" : "stored without permutations");
+    stored.CalculatePermutationsStatus = permutations;
+    ASSERT_TRUE(stored.writeDesignFile(study.definitionPath()));
+    window->OnANOVAWithPermutations();
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->NSubjectsSpin->value(), 2); // the design was read
+    EXPECT_TRUE(dialog->calcPermutationTestCheck->isChecked());
+    EXPECT_TRUE(dialog->closeButton->isHidden());
+    EXPECT_FALSE(dialog->cancelAnovaButton->isHidden()); // on the design tab
+    dialog->hide();
+    window->OnANOVA();
+    EXPECT_FALSE(dialog->calcPermutationTestCheck->isChecked());
+    dialog->hide();
+  }
+  dialog->vornaBackendRadio->click();
+  EXPECT_FALSE(dialog->rPackageGroup->isEnabled());
+  dialog->rserveBackendRadio->click();
+  EXPECT_TRUE(dialog->rPackageGroup->isEnabled());
+  dialog->vornaBackendRadio->click();
+  // The end of a statistics run frees the choices the run locked, not the package.
+  dialog->unlockFactorialDesign();
+  EXPECT_TRUE(dialog->statisticsBackendGroup->isEnabled());
+  EXPECT_FALSE(dialog->rPackageGroup->isEnabled());
+}
+
+// Ctrl+A (the averages entry) while a statistic is on screen asks first; agreed, the statistic's
+// settings are kept and the averages dialog can be run and closed from its own buttons.
+TEST_F(CalculateDialogTypes, AnotherEntryAsksBeforeTakingTheDialogOverAndAveragesHaveButtons) {
+  vornaTest::TemporaryStudy study(*window);
+  window->doc->studyDefinition.filePath = study.definitionPath();
+  window->doc->dataSets.append(calcTypesDataSet(true));
+  window->OnANOVA();
+  ASSERT_TRUE(dialog->isVisible());
+  dialog->erperfDataGroup->click();
+  ASSERT_TRUE(dialog->erperfDataGroup->isChecked());
+  // Its own entry again keeps what the user set, without a question.
+  {
+    vornaTest::BoxAnswers boxes(QMessageBox::Cancel);
+    window->OnANOVA();
+    EXPECT_EQ(boxes.texts, QStringList());
+  }
+  EXPECT_TRUE(dialog->erperfDataGroup->isChecked());
+  ASSERT_TRUE(window->actionERPERFAverages);
+  ASSERT_EQ(window->actionERPERFAverages->shortcut(), QKeySequence(QStringLiteral("Ctrl+A")));
+  {
+    vornaTest::BoxAnswers boxes(QMessageBox::Cancel);
+    window->actionERPERFAverages->trigger();
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts.front().contains(QStringLiteral("Calculate ANOVA")))
+        << boxes.texts.front().toStdString();
+  }
+  EXPECT_EQ(dialog->calculationType, 1);
+  EXPECT_GE(dialog->calculateTabWidget->indexOf(dialog->factorialDesignTab), 0);
+  EXPECT_TRUE(dialog->erperfDataGroup->isChecked());
+  {
+    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+    window->actionERPERFAverages->trigger();
+    EXPECT_EQ(boxes.texts.size(), 1);
+  }
+  ASSERT_EQ(dialog->calculationType, 4);
+  ASSERT_TRUE(dialog->isVisible());
+  // The evoked data chosen for the ANOVA are what the averages dialog shows.
+  EXPECT_TRUE(window->doc->studyDefinition.CALCULATE_DataInERPERF);
+  EXPECT_TRUE(dialog->erperfDataGroup->isChecked());
+  EXPECT_TRUE(dialog->exportValuesButton->isVisible());
+  EXPECT_TRUE(dialog->cancelValueExportButton->isVisible());
+  dialog->cancelValueExportButton->click();
+  EXPECT_FALSE(dialog->isVisible());
+
+  // "Calculate" starts the average, with no statistic of the earlier entry after it.
+  window->OnERPERFAverages();
+  ASSERT_TRUE(dialog->isVisible());
+  QSignalSpy finished(&dialog->calculatorThread, &QThread::finished);
+  {
+    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+    dialog->exportValuesButton->click();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(dialog->followUpAnova);
+    EXPECT_TRUE(finished.count() > 0 || finished.wait(20000));
   }
 }
 
