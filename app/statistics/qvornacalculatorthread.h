@@ -248,6 +248,11 @@ private:
   void appendLog(const QStringList& lines);
   // The study definition the steps read, in place.
   const QVornaData::QVornaDef& settings() const;
+  // Whether the evoked data are the job's file list: the batch's files or the chosen folder's,
+  // which the dialog hands over alike.
+  static bool readsFileList(const QVornaData::QVornaDef& d) {
+    return d.CALCULATE_DataInERPERFDatasetsInBatch || d.CALCULATE_DataInERPERFFilesInFolder;
+  }
   // The stages of a run between the log header and the end (the guarded part).
   void runGuarded();
   void readOpenedDataSets();

@@ -105,7 +105,7 @@ void QVornaCalculatorThread::averageDataSets() {
               tr("average: the selected data set %1 is not open.").arg(i + 1).toStdString());
         files << set->filePath.toQString();
       }
-  } else if (d.CALCULATE_DataInERPERFDatasetsInBatch) {
+  } else if (readsFileList(d)) {
     files = job->batchFiles;
   }
   if (files.isEmpty())

@@ -164,7 +164,7 @@ QString QVornaCalculatorThread::fileDataSetName(qsizetype index) const {
   if (d.CALCULATE_DataInERPERFOpenedDataSets) {
     if (document && index < document->dataSets.size() && document->dataSets[index])
       name = document->dataSets[index]->fileName.toQString();
-  } else if (d.CALCULATE_DataInERPERFDatasetsInBatch && index < job->batchFiles.size()) {
+  } else if (readsFileList(d) && index < job->batchFiles.size()) {
     QString folder;
     QString file = job->batchFiles[index];
     name = splitFilePath(folder, file);

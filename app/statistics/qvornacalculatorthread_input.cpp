@@ -24,7 +24,7 @@ void QVornaCalculatorThread::readInputData() {
     readDatabaseInput();
   else if (d.CALCULATE_DataInERPERFOpenedDataSets)
     readOpenedDataSets();
-  else if (d.CALCULATE_DataInERPERFDatasetsInBatch)
+  else if (readsFileList(d))
     switch (job->analysisType) {
     case QVorna::VIEWAVERAGE:
       readAverageFiles();

@@ -244,14 +244,14 @@ void QVornaCalculatorThread::checkAnovaJob() {
         tr("The ANOVA takes its values from evoked data (opened data sets or the files in the "
            "batch), but the data source of this job is the results database. Choose "
            "\"Evoked data\" as the data source."));
-  if (!d.CALCULATE_DataInERPERFOpenedDataSets && !d.CALCULATE_DataInERPERFDatasetsInBatch)
-    refuseAnova(tr("The ANOVA reads the opened data sets or the files in the batch, but neither is "
-                   "chosen as the data source of this job."));
+  if (!d.CALCULATE_DataInERPERFOpenedDataSets && !readsFileList(d))
+    refuseAnova(tr("The ANOVA reads the opened data sets, the files in the batch or the files in "
+                   "a folder, but none is chosen as the data source of this job."));
   if (!d.CALCULATE_DataInERPERFOpenedDataSets && job->analysisType != QVorna::VIEWAVERAGE &&
       job->analysisType != QVorna::VIEWWAVELET)
     refuseAnova(
-        tr("The files in the batch are read as averages or wavelet files: open the average or "
-           "wavelet view before running the ANOVA."));
+        tr("The files in the batch or the folder are read as averages or wavelet files: open "
+           "the average or wavelet view before running the ANOVA."));
   if (job->design->AllSensorsAndTimePointsStatus)
     return;
   if (job->calculationType == 2)

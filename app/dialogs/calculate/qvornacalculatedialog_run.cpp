@@ -153,13 +153,18 @@ CalculationJob buildCalculationJob(QVornaCalculateDialog& dialog) {
       return job;
     }
   }
-  // The dialog keeps its calculation type: the checks below only compare counts.
-  if (d.CALCULATE_CalcIntervals && design.NIntervals == 0) {
+  // The design's factors count groups and intervals only where the design takes the values
+  // (the ANOVAs and t-tests); a value export, an average or a difference just needs them defined.
+  const bool designCells = job.calculationType == 1 || job.calculationType == 2 ||
+                           job.calculationType == 7 || job.calculationType == 8;
+  if (d.CALCULATE_CalcIntervals && (designCells ? design.NIntervals == 0 : job.intervals.empty())) {
     critical(&dialog, QVornaCalculateDialog::tr("Interval values are activated for calculation "
                                                 "but \nno intervals are defined!"));
     job.aborted = true;
     return job;
   }
+  if (!designCells)
+    return job;
   const int groups = static_cast<int>(job.sensorGroups.size());
   if (design.NSensorGroups != groups) {
     critical(&dialog,

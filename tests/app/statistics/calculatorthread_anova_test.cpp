@@ -130,6 +130,22 @@ TEST(CalculatorAnova, TheSingleAnovaGetsItsCellsAndAgreesWithTheClosedForm) {
   EXPECT_EQ(statistics[QVornaDataProcessing::ErrorDf](0, 0), (kConditions - 1) * (kSubjects - 1));
 }
 
+// "files in folder": the dialog hands the folder's files over as the job's file list, and the
+// job reads them as it reads the batch's.
+TEST(CalculatorAnova, TheFilesOfAFolderGiveTheCellsAsTheBatchDoes) {
+  AnovaRun r("folder");
+  QVornaData::QVornaDef& d = r.settings();
+  d.CALCULATE_DataInERPERFOpenedDataSets = false;
+  d.CALCULATE_DataInERPERFDatasetsInBatch = false;
+  d.CALCULATE_DataInERPERFFilesInFolder = true;
+  d.CALCULATE_DataInERPERFSourceFolder = r.folder;
+  r.run();
+  ASSERT_TRUE(r.errors.isEmpty()) << r.errors.join('\n').toStdString();
+  ASSERT_EQ(r.thread.cellValues->size(), kSubjects * kConditions);
+  for (int i = 0; i < kSubjects * kConditions; ++i)
+    EXPECT_NEAR((*r.thread.cellValues)[i](0, 0), cellValueOf(r.inputs[i]), 1e-12) << i;
+}
+
 TEST(CalculatorAnova, AJobThatCannotGiveTheCellsSaysWhyBeforeItEnds) {
   struct Case {
     const char* what;

@@ -57,10 +57,12 @@ protected:
   std::unique_ptr<QSignalSpy> started;
 };
 
+// The ANOVA's design counts the groups: three groups against two gradations are refused.
 TEST_F(CalculatorDialogRun, MoreGroupsThanGradationsIsRefusedWithBothCounts) {
   window->doc->studyDefinition.CALCULATE_CalcGroups = true;
   window->QVornaChanGroup->groupSensorIndices = {{0}, {1}, {2}};
   dialog->factorialDesign.NSensorGroups = 2;
+  dialog->calculationType = 1;
   vornaTest::BoxAnswers answers(QMessageBox::Ok);
   dialog->OnRunCalculation();
   ASSERT_EQ(answers.texts.size(), 1);
@@ -70,7 +72,26 @@ TEST_F(CalculatorDialogRun, MoreGroupsThanGradationsIsRefusedWithBothCounts) {
       << answers.texts[0].toStdString();
   EXPECT_EQ(started->count(), 0);
   // The type stays what it was.
-  EXPECT_EQ(dialog->calculationType, 0);
+  EXPECT_EQ(dialog->calculationType, 1);
+}
+
+// A value export takes every group and interval the docks define, whatever design was last set.
+TEST_F(CalculatorDialogRun, AValueExportIgnoresTheDesignsGradations) {
+  QVornaData::QVornaDef& d = window->doc->studyDefinition;
+  d.CALCULATE_CalcGroups = true;
+  d.CALCULATE_CalcIntervals = true;
+  window->QVornaChanGroup->groupSensorIndices = {{0}, {1}, {2}};
+  window->QVornaIntervalMan->DefIntervals = {{1, 2}};
+  dialog->factorialDesign.NSensorGroups = 2;
+  dialog->factorialDesign.NIntervals = 0;
+  ASSERT_EQ(dialog->calculationType, 0);
+  vornaTest::BoxAnswers answers(QMessageBox::Ok);
+  dialog->OnRunCalculation();
+  EXPECT_TRUE(answers.texts.filter(QStringLiteral("gradations")).isEmpty())
+      << answers.texts.join('|').toStdString();
+  EXPECT_TRUE(answers.texts.filter(QStringLiteral("no intervals are defined")).isEmpty());
+  ASSERT_TRUE(started->count() == 1 || started->wait(30000));
+  finishRun();
 }
 
 TEST_F(CalculatorDialogRun, OneRunAtATimeWithTheRunControlsOff) {

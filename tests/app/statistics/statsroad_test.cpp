@@ -236,8 +236,7 @@ protected:
 
 // Tools > Value export: the group's interval mean per file, one row each, and the log naming
 // the text file.
-// Waits for the value export's job check to stop reading the ANOVA design's gradations.
-TEST_F(StatsRoad, DISABLED_ValueExportWritesTheGroupsIntervalMeans) {
+TEST_F(StatsRoad, ValueExportWritesTheGroupsIntervalMeans) {
   QVornaData::QVornaDef& d = window->doc->studyDefinition;
   d.CALCULATE_DataOutSelectedValuesSaveToText = true;
   d.CALCULATE_DataOutSelectedValuesTextFile = studyFile("values.txt");
