@@ -7,6 +7,7 @@
 #include "shell/pictograms.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QRegularExpression>
 #include <QtGui/QTextCursor>
 
 namespace QVornaDockWidgets {
@@ -70,6 +71,25 @@ QStringList brokenLine(const QString& text) {
   return pieces;
 }
 
+// The tags worker lines use for colour, weight and layout; anything else that looks like a tag
+// ("vector<double>", "x <- 1") is text.
+bool knownTag(const QString& name) {
+  static const QStringList tags = {
+      QStringLiteral("a"),      QStringLiteral("b"),     QStringLiteral("big"),
+      QStringLiteral("br"),     QStringLiteral("code"),  QStringLiteral("div"),
+      QStringLiteral("em"),     QStringLiteral("font"),  QStringLiteral("h1"),
+      QStringLiteral("h2"),     QStringLiteral("h3"),    QStringLiteral("h4"),
+      QStringLiteral("h5"),     QStringLiteral("h6"),    QStringLiteral("hr"),
+      QStringLiteral("i"),      QStringLiteral("img"),   QStringLiteral("li"),
+      QStringLiteral("ol"),     QStringLiteral("p"),     QStringLiteral("pre"),
+      QStringLiteral("s"),      QStringLiteral("small"), QStringLiteral("span"),
+      QStringLiteral("strong"), QStringLiteral("sub"),   QStringLiteral("sup"),
+      QStringLiteral("table"),  QStringLiteral("td"),    QStringLiteral("th"),
+      QStringLiteral("tr"),     QStringLiteral("tt"),    QStringLiteral("u"),
+      QStringLiteral("ul")};
+  return tags.contains(name, Qt::CaseInsensitive);
+}
+
 } // namespace
 
 QVornaLogger::QVornaLogger(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {
@@ -108,6 +128,56 @@ void QVornaLogger::appendText(QString text, bool breakLines) {
 void QVornaLogger::appendHtml(QString html) {
   for (const QString& line : html.split(QLatin1Char('\n')))
     appendEntry(line);
+}
+
+QString QVornaLogger::workerLineHtml(const QString& line, bool* markup) {
+  static const QRegularExpression tag(QStringLiteral("</?([A-Za-z][A-Za-z0-9]*)(?:\\s[^<>]*)?/?>"));
+  static const QRegularExpression entity(
+      QStringLiteral("&(?:amp|lt|gt|quot|apos|nbsp|#[0-9]{1,7}|#[xX][0-9A-Fa-f]{1,6});"));
+  QString html;
+  html.reserve(line.size());
+  bool kept = false;
+  qsizetype i = 0;
+  while (i < line.size()) {
+    const QChar c = line.at(i);
+    const QRegularExpression* known = c == QLatin1Char('<')   ? &tag
+                                      : c == QLatin1Char('&') ? &entity
+                                                              : nullptr;
+    if (known) {
+      const QRegularExpressionMatch m = known->match(line, i, QRegularExpression::NormalMatch,
+                                                     QRegularExpression::AnchorAtOffsetMatchOption);
+      if (m.hasMatch() && (known == &entity || knownTag(m.captured(1)))) {
+        html += m.captured(0);
+        i += m.capturedLength(0);
+        kept = true;
+        continue;
+      }
+    }
+    if (c == QLatin1Char('<'))
+      html += QStringLiteral("&lt;");
+    else if (c == QLatin1Char('>'))
+      html += QStringLiteral("&gt;");
+    else if (c == QLatin1Char('&'))
+      html += QStringLiteral("&amp;");
+    else
+      html += c;
+    ++i;
+  }
+  if (markup)
+    *markup = kept;
+  return html;
+}
+
+void QVornaLogger::appendWorkerLine(const QString& line, bool breakLines) {
+  for (const QString& part : line.split(QLatin1Char('\n'))) {
+    bool markup = false;
+    const QString html = workerLineHtml(part, &markup);
+    // A break could fall inside a tag or an entity: only plain lines are broken.
+    if (breakLines && !markup)
+      appendText(part, true);
+    else
+      appendEntry(html);
+  }
 }
 
 void QVornaLogger::appendLines(QStringList& lines, bool breakLines) {

@@ -28,6 +28,14 @@ public:
   // Appends text the caller marks as HTML (coloured or bold entries); inserted unchanged and never
   // broken, since a break could fall inside a tag. Line feeds still give one entry per line.
   void appendHtml(QString html);
+  // Appends a line of a worker thread (analysis, calculator, statistics), whichever owner hands it
+  // on: HTML whose tags and entities are kept and whose other "<", ">" and "&" are shown as
+  // written, so a text the worker escaped is escaped once and a bare R "<-" or file name with "&"
+  // still reads right. With breakLines, a line without markup is broken as appendText does.
+  void appendWorkerLine(const QString& line, bool breakLines);
+  // The line as the view shows it: known tags and entities kept, every other "<", ">" and "&"
+  // escaped. `markup` (if given) tells whether a tag or entity was kept.
+  static QString workerLineHtml(const QString& line, bool* markup = nullptr);
   void appendLines(QStringList& lines, bool breakLines);
   QVornaLogger& operator<<(const QString& text);
   QVornaLogger& operator<<(const QStringList& lines);

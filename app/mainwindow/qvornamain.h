@@ -140,6 +140,8 @@ public:
   // Changes the desktop layout: resets the workspace (stops when it does not reset), stores the
   // old mode's window state, brings the mode's view to the front and restores its window state.
   void switchGuiMode(int mode);
+  // A desktop layout: the GUI mode changes, the loaded data stay while the view in front does.
+  void switchDesktopLayout(int mode);
   void setupCentralView(int newMode);
   void writeWindowSettings();
   void readWindowSettings(int mode);

@@ -105,9 +105,10 @@ void QVornaMain::OnAnalysisUpdateLog() {
   // A batch file's lines are kept for the summary, which names the error line of a failed file.
   if (batchRunning)
     batchFileLog << lines;
-  // The worker's lines are HTML with its texts escaped.
+  // The worker's lines are HTML with its texts escaped; the calculate dialog hands the
+  // calculator's lines on the same way.
   for (const QString& line : lines) {
-    QVLog->appendHtml(line);
+    QVLog->appendWorkerLine(line, false);
     qCDebug(logCategory) << "LOG: " << line;
   }
 }

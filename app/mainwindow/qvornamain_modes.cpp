@@ -15,6 +15,7 @@
 #include <QtWidgets/QTabWidget>
 
 #include <array>
+#include <optional>
 
 namespace QVornaMainWindow {
 
@@ -82,22 +83,55 @@ void QVornaMain::switchGuiMode(int mode) {
   readWindowSettings(mode);
 }
 
-void QVornaMain::setupCentralView(int newMode) {
-  const int old = guiMode;
+namespace {
+
+// The view a switch from `old` to `newMode` brings to the front (true: the EEG view), if any.
+std::optional<bool> viewBroughtToFront(int old, int newMode) {
   const bool newGraphics = isGraphicsViewMode(newMode) || newMode == QVorna::VIEWRAWMode;
   if (old == QVorna::InvalidGuiMode) {
     if (newGraphics)
-      bringViewToFront(false);
-    else if (isEegViewMode(newMode))
-      bringViewToFront(true);
-    return;
+      return false;
+    if (isEegViewMode(newMode))
+      return true;
+    return std::nullopt;
   }
   if (old >= QVorna::TEMPMode)
-    return;
+    return std::nullopt;
   if ((isEegViewMode(old) || old == QVorna::VIEWRAWMode) && newGraphics)
-    bringViewToFront(false);
-  else if (isGraphicsViewMode(old) && isEegViewMode(newMode))
-    bringViewToFront(true);
+    return false;
+  if (isGraphicsViewMode(old) && isEegViewMode(newMode))
+    return true;
+  return std::nullopt;
+}
+
+} // namespace
+
+void QVornaMain::switchDesktopLayout(int mode) {
+  if (guiMode == mode)
+    return;
+  // A layout arranges docks and toolbars for the analysis type in use, so the loaded data stay
+  // (an ANOVA layout over the averages it is meant for). Only a layout that puts the other view
+  // in front, which cannot show them, starts afresh as a switch of analysis type does.
+  // The mode's own view comes to the front when its settings are read, else the central view's
+  // rule decides.
+  const std::optional<bool> front = isEegViewMode(mode)        ? std::optional<bool>(true)
+                                    : isGraphicsViewMode(mode) ? std::optional<bool>(false)
+                                                               : viewBroughtToFront(guiMode, mode);
+  const bool eegInFront =
+      centralTabWidget && eegViewContainer && centralTabWidget->widget(0) == eegViewContainer;
+  if (front && *front != eegInFront) {
+    switchGuiMode(mode);
+    return;
+  }
+  if (guiMode != QVorna::InvalidGuiMode)
+    writeWindowSettings();
+  setupCentralView(mode);
+  readWindowSettings(mode);
+}
+
+void QVornaMain::setupCentralView(int newMode) {
+  if (const std::optional<bool> front = viewBroughtToFront(guiMode, newMode))
+    bringViewToFront(*front);
 }
 
 void QVornaMain::bringViewToFront(bool eegViewInFront) {
@@ -251,13 +285,15 @@ void QVornaMain::OnAnalysisTypeVIEWAVERAGE() { switchAnalysisType(QVorna::VIEWAV
 void QVornaMain::OnAnalysisTypeVIEWSQL() { switchAnalysisType(QVorna::VIEWRESULTS); }
 void QVornaMain::OnAnalysisTypeVIEWWAVELET() { switchAnalysisType(QVorna::VIEWWAVELET); }
 
-void QVornaMain::OnDesktopLayoutANOVA() { switchGuiMode(QVorna::VIEWAVERAGEMode_ANOVA); }
-void QVornaMain::OnDesktopLayoutVIEWSQL() { switchGuiMode(QVorna::VIEWSQLMode); }
-void QVornaMain::OnDesktopLayoutERP() { switchGuiMode(QVorna::VIEWAVERAGEMode_Visualization); }
-void QVornaMain::OnDesktopLayoutSensorGrouping() {
-  switchGuiMode(QVorna::VIEWAVERAGEMode_SensorGrouping);
+void QVornaMain::OnDesktopLayoutANOVA() { switchDesktopLayout(QVorna::VIEWAVERAGEMode_ANOVA); }
+void QVornaMain::OnDesktopLayoutVIEWSQL() { switchDesktopLayout(QVorna::VIEWSQLMode); }
+void QVornaMain::OnDesktopLayoutERP() {
+  switchDesktopLayout(QVorna::VIEWAVERAGEMode_Visualization);
 }
-void QVornaMain::OnDesktopLayoutEditAEM() { switchGuiMode(QVorna::ERPERFMode_EditAEM); }
+void QVornaMain::OnDesktopLayoutSensorGrouping() {
+  switchDesktopLayout(QVorna::VIEWAVERAGEMode_SensorGrouping);
+}
+void QVornaMain::OnDesktopLayoutEditAEM() { switchDesktopLayout(QVorna::ERPERFMode_EditAEM); }
 
 void QVornaMain::OnFormatActionAxesArrVertical() {
   if (eegView) {

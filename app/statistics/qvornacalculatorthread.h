@@ -103,6 +103,8 @@ public:
   // The derivative the settings ask for (1 or 2, logged), 0 for none.
   int chosenDerivativeOrder();
   void calcFileDifferences();
+  // The file name of each pair's difference, distinct within the job (clashes numbered, logged).
+  QStringList pairDifferenceNames(const QList<qsizetype>& selected);
   void averageDataSets();
   void writeProcessedAverageFiles(ValueExport mode);
   void writeFactorialDesignFiles();

@@ -11,6 +11,7 @@
 #include "study/qvornadef.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QSet>
 
 #include <stdexcept>
 
@@ -28,6 +29,64 @@ void QVornaCalculatorThread::logUnwritableOutput(const QString& secondLine) {
   appendLog({separator, secondLine,
              tr("<span style=\"color:#ff0000\">## Check path existence and permissions."),
              separator});
+}
+
+namespace {
+
+// "name.ext" with "-pair<k>" before the extension.
+QString numberedName(const QString& name, qsizetype pair, int round) {
+  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+  QString suffix = QStringLiteral("-pair%1").arg(pair);
+  if (round > 0)
+    suffix += QStringLiteral("-%1").arg(round + 1);
+  return dot > 0 ? name.left(dot) + suffix + name.mid(dot) : name + suffix;
+}
+
+} // namespace
+
+QStringList QVornaCalculatorThread::pairDifferenceNames(const QList<qsizetype>& selected) {
+  const QStringList& names = job->openedDataSetNames;
+  const qsizetype pairs = selected.size() / 2;
+  QStringList automatic;
+  for (qsizetype k = 0; k < pairs; ++k) {
+    const vornaIo::vornaStringList pair(
+        QStringList{names[selected[2 * k]], names[selected[2 * k + 1]]});
+    automatic << vornaFileTypes::getDifferenceAutomaticName(pair, vornaIo::vornaString(QString()),
+                                                            vornaIo::vornaString(QString()))
+                     .toQString();
+  }
+  // The automatic name keeps only what the two file names share, so pairs of different subjects
+  // (files of the same names in the subjects' folders, or names that differ at the same places)
+  // can get one name, and a name can be that of an opened file in "STATS". Each such pair is
+  // numbered, so that no difference overwrites another file of the job.
+  const QDir folder(statisticsOutputFolder());
+  QSet<QString> taken;
+  if (document)
+    for (const vornaData::vornaDataSet* set : document->dataSets)
+      if (set)
+        taken.insert(QDir::cleanPath(set->filePath.toQString()));
+  QStringList result;
+  for (qsizetype k = 0; k < pairs; ++k) {
+    const QString& name = automatic[k];
+    const auto clashes = [&](const QString& candidate) {
+      return taken.contains(QDir::cleanPath(folder.filePath(candidate))) ||
+             result.contains(candidate);
+    };
+    QString chosen = name;
+    if (automatic.count(name) > 1 || clashes(chosen)) {
+      int round = 0;
+      do
+        chosen = numberedName(name, k + 1, round++);
+      while (clashes(chosen) || automatic.contains(chosen));
+      appendLog({tr("<span style=\"color:#ff0000\"> warning: the automatic name %1 of pair %2 "
+                    "names another file of this job: the difference is saved as %3.</span>")
+                     .arg(name.toHtmlEscaped())
+                     .arg(k + 1)
+                     .arg(chosen.toHtmlEscaped())});
+    }
+    result << chosen;
+  }
+  return result;
 }
 
 void QVornaCalculatorThread::calcFileDifferences() {
@@ -51,16 +110,14 @@ void QVornaCalculatorThread::calcFileDifferences() {
     return;
   appendLog({tr("calculating pairwise differences:")});
   const qsizetype pairs = selected.size() / 2;
+  const QStringList outputNames = pairDifferenceNames(selected);
   for (qsizetype k = 0; k < pairs; ++k) {
     const qsizetype ia = selected[2 * k];
     const qsizetype ib = selected[2 * k + 1];
     appendLog({tr("pair %1 of %2: ").arg(k + 1).arg(pairs) + names[ia] + QStringLiteral(" - ") +
                names[ib]});
     const arma::Mat<double> difference = matrices[ia] - matrices[ib];
-    const vornaIo::vornaStringList pair(QStringList{names[ia], names[ib]});
-    const QString name = vornaFileTypes::getDifferenceAutomaticName(
-                             pair, vornaIo::vornaString(QString()), vornaIo::vornaString(QString()))
-                             .toQString();
+    const QString& name = outputNames[k];
     appendLog({QStringLiteral(" = ") + name});
 
     // The file carries the header of the pair's first data set.

@@ -337,16 +337,14 @@ void QVornaCalculateDialog::OnCalculateUpdateLog(bool decodeHtml, bool breakLine
     QMutexLocker lock(&logMutex);
     lines.swap(logLines);
   }
-  for (QString line : lines) {
-    if (decodeHtml) {
-      line.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
-      line.replace(QLatin1Char('"'), QStringLiteral("&quot;"));
-      line.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
-      line.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
-    }
-    if (links.logger)
-      links.logger->appendText(line, breakLines);
-  }
+  // The calculator's and the statistics thread's lines are HTML (bold headers, red warnings),
+  // as the analysis thread's are: they take the same way into the log, where a text is escaped
+  // exactly once. Escaping them here as well showed their tags as text.
+  Q_UNUSED(decodeHtml);
+  if (!links.logger)
+    return;
+  for (const QString& line : lines)
+    links.logger->appendWorkerLine(line, breakLines);
 }
 
 void QVornaCalculateDialog::OnCalculateUpdateLogFilePath() {

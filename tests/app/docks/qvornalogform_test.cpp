@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QClipboard>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QSpacerItem>
@@ -59,7 +62,10 @@ TEST(LogForm, ObjectTreeSizesAndTexts) {
   EXPECT_FALSE(log.logEdit->acceptDrops());
   EXPECT_FALSE(log.logEdit->isUndoRedoEnabled());
   EXPECT_EQ(log.logEdit->lineWrapMode(), QTextEdit::NoWrap);
-  EXPECT_FALSE(log.logEdit->isReadOnly());
+  // The log is read only: keys meant for another window never edit it.
+  EXPECT_TRUE(log.logEdit->isReadOnly());
+  EXPECT_FALSE(log.logEdit->textInteractionFlags() & Qt::TextEditable);
+  EXPECT_TRUE(log.logEdit->textInteractionFlags() & Qt::TextSelectableByMouse);
   EXPECT_EQ(log.logEdit->property("tabStopWidth").toInt(), 20);
   EXPECT_EQ(log.logEdit->tabStopDistance(), 20.0);
 }
@@ -75,6 +81,27 @@ TEST(LogForm, FreshDockIsEmptyWithoutBarAndItsButtonsDoNothing) {
   log.saveLogButton->click();
   EXPECT_EQ(log.logEdit->toHtml(), html);
   EXPECT_EQ(log.logEdit->toPlainText().trimmed(), QStringLiteral("kept"));
+}
+
+// Text typed or pasted while the log has the focus (meant for a file dialog that has not opened
+// yet) changes nothing, and the program's own entries still arrive.
+TEST(LogForm, TypingAndPastingDoNotEditTheLog) {
+  vornaTest::application();
+  QVornaLogger log;
+  log.show();
+  log << QStringLiteral("first entry");
+  const QString before = log.logEdit->toPlainText();
+  log.logEdit->setFocus();
+  QTest::keyClicks(log.logEdit, QStringLiteral("/home/user/file.avg"));
+  QTest::keyClick(log.logEdit, Qt::Key_Return);
+  QTest::keyClick(log.logEdit, Qt::Key_Backspace);
+  QTest::keyClick(log.logEdit, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(log.logEdit, Qt::Key_Delete);
+  QApplication::clipboard()->setText(QStringLiteral("pasted"));
+  QTest::keyClick(log.logEdit, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(log.logEdit->toPlainText(), before);
+  log << QStringLiteral("second entry");
+  EXPECT_TRUE(log.logEdit->toPlainText().contains(QStringLiteral("second entry")));
 }
 
 } // namespace

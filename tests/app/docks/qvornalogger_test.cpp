@@ -140,6 +140,68 @@ TEST_F(LogDock, PlainTextIsEscapedAndMarkedHtmlIsNot) {
   EXPECT_TRUE(raw.readAll().contains("\xE2\x82\xAC"));
 }
 
+// Worker lines (analysis, calculator, statistics) are HTML: markup shows as formatting, an
+// escaped text is escaped once, and a bare "<", ">" or "&" (an R command, a file name, an
+// exception text) shows as written, in the view and in the log file alike.
+TEST_F(LogDock, WorkerLinesKeepTheirMarkupAndAreEscapedOnce) {
+  const struct Case {
+    const char* name;
+    QString line;
+    QString shown;     // the view's text
+    QString fileEntry; // between "<span>" and "</span><br>" in the file
+  } cases[] = {
+      {"bold header", QStringLiteral("<b> 28.12.2026, 09:00:00</b>,   VORNA (Qt version) log:"),
+       QStringLiteral(" 28.12.2026, 09:00:00,   VORNA (Qt version) log:"),
+       QStringLiteral("<b> 28.12.2026, 09:00:00</b>,   VORNA (Qt version) log:")},
+      {"red warning",
+       QStringLiteral("<span style=\"color:#ff0000\"> warning: timing file not found!</span>"),
+       QStringLiteral(" warning: timing file not found!"),
+       QStringLiteral("<span style=\"color:#ff0000\"> warning: timing file not found!</span>")},
+      {"escaped text", QStringLiteral("<span>index &lt; size &amp; &quot;x&quot;</span>"),
+       QStringLiteral("index < size & \"x\""),
+       QStringLiteral("<span>index &lt; size &amp; &quot;x&quot;</span>")},
+      {"R command", QStringLiteral("AnovaResult <- aov(y ~ a, data=d) # p<0.05 && x>1"),
+       QStringLiteral("AnovaResult <- aov(y ~ a, data=d) # p<0.05 && x>1"),
+       QStringLiteral("AnovaResult &lt;- aov(y ~ a, data=d) # p&lt;0.05 &amp;&amp; x&gt;1")},
+      {"unknown tag is text", QStringLiteral("std::vector<double> & co"),
+       QStringLiteral("std::vector<double> & co"),
+       QStringLiteral("std::vector&lt;double&gt; &amp; co")},
+      {"non-breaking blank and numeric entity", QStringLiteral("a&nbsp;b &#176;C"),
+       QStringLiteral("a b \u00b0C"), QStringLiteral("a&nbsp;b &#176;C")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString file = QDir(dir.path()).filePath(QString::fromLatin1(c.name) + ".html");
+    QVornaLogger log;
+    log.setLogFilePath(file);
+    log.appendWorkerLine(c.line, false);
+    EXPECT_EQ(viewLines(log), QStringList{c.shown});
+    EXPECT_TRUE(readUtf8(file).contains(QStringLiteral("<span>") + c.fileEntry +
+                                        QStringLiteral("</span><br>")))
+        << readUtf8(file).toStdString();
+  }
+  // The red warning is red in the view.
+  QVornaLogger log;
+  log.appendWorkerLine(cases[1].line, false);
+  EXPECT_TRUE(log.logEdit->toHtml().contains(QStringLiteral("color:#ff0000")));
+}
+
+TEST_F(LogDock, WorkerLinesBreakOnlyWithoutMarkup) {
+  QVornaLogger log;
+  log.setLogFilePath(path);
+  const QString plain =
+      QString(70, QLatin1Char('x')) + QStringLiteral(" <- ") + QString(30, QLatin1Char('y'));
+  log.appendWorkerLine(plain, true);
+  log.appendWorkerLine(QStringLiteral("<span>") + QString(120, QLatin1Char('s')) +
+                           QStringLiteral("</span>\nsecond"),
+                       true);
+  const QStringList lines = viewLines(log);
+  ASSERT_EQ(lines.size(), 4) << lines.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(lines[0] + lines[1], plain);
+  EXPECT_EQ(lines[2], QString(120, QLatin1Char('s')));
+  EXPECT_EQ(lines[3], QStringLiteral("second"));
+}
+
 TEST_F(LogDock, HeaderOnceSubFolderAndClearKeepsTheFile) {
   {
     QVornaLogger log;

@@ -2,6 +2,7 @@
 // window state per mode in the settings store, the analysis-type controls and the layout table.
 #include "data/dataset.h"
 #include "data/datatrace.h"
+#include "dialogs/calculate/qvornacalculatedialog.h"
 #include "dialogs/qvornaconfigurestudydialog.h"
 #include "docks/qvornamapper.h"
 #include "docks/qvornanavigator.h"
@@ -9,6 +10,7 @@
 #include "document/qvorna3dviewset.h"
 #include "document/qvornadoc.h"
 #include "document/qvornastatsview.h"
+#include "formats/drimsaverage.h"
 #include "mainwindow/desktoplayouts.h"
 #include "shell/names.h"
 #include "viewer3d/qvornaglviewer.h"
@@ -28,6 +30,8 @@
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolBar>
+
+#include <fstream>
 
 namespace {
 
@@ -136,8 +140,11 @@ TEST_F(GuiModes, ReselectingTheCurrentLayoutDoesNothing) {
   window->actionDesktopLayoutECG->trigger();
   EXPECT_TRUE(window->dockNavigator->isVisible());
   EXPECT_EQ(window->QVLog->logEdit->toPlainText().trimmed(), QStringLiteral("kept"));
-  // Another mode resets the log.
+  // A layout over the same view keeps the log (and the data); one that puts the other view in
+  // front starts afresh and resets it.
   window->actionDesktopLayoutEDA->trigger();
+  EXPECT_EQ(window->QVLog->logEdit->toPlainText().trimmed(), QStringLiteral("kept"));
+  window->actionDesktopLayoutVIEWAVERAGE->trigger();
   EXPECT_TRUE(window->QVLog->logEdit->toPlainText().isEmpty());
 }
 
@@ -250,6 +257,54 @@ TEST_F(GuiModes, SegmentSeparatorOfTheVerticalArrangement) {
     window->OnFormatActionAxesArrVertical();
     EXPECT_EQ(window->navigator->segmentSeparator, c.separator) << c.analysis << " " << c.format;
   }
+}
+
+// An average opened in the average view stays loaded and drawn through the average view's
+// layouts (ANOVA, sensor grouping, visualization): the title, the view and the ANOVA's check
+// agree. A layout that puts the other view in front starts afresh as before.
+TEST(DesktopLayouts, TheAverageViewsLayoutsKeepTheOpenedAverage) {
+  auto window = vornaTest::mainWindow();
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  window->setDataFormat(QVorna::DRIMS, false);
+  window->setAnalysisType(QVorna::VIEWAVERAGE, true);
+  vornaTest::TemporaryStudy study(*window);
+  std::ofstream(vornaTest::scratchFile("layouts", "s01.qvcfg"))
+      << "Type\tName\tInRawFile\tRefWeight\tOccular\tTheta\tPhi\tRho\n"
+      << "EEG\tFz\tYes\t1\t0\t10\t45\t1\nEEG\tCz\tYes\t1\t0\t20\t45\t1\n";
+  const auto path = vornaTest::scratchFile("layouts", "s01.at");
+  const arma::Mat<double> data(2, 100, arma::fill::ones);
+  vornaFileTypes::SaveDrimsAvgFile(vornaIo::vornaString(path.string()), data, 2, 100, {}, {},
+                                   500.0f, {}, {}, 1, 0, 1, 0, -1, -1, 0, {});
+  window->openDataFile(QString::fromStdString(path.string()), false, false, 23);
+  ASSERT_TRUE(vornaTest::waitUntilIdle(*window, 20000));
+  ASSERT_EQ(window->doc->dataSets.size(), 1);
+  const QString title = window->windowTitle();
+  const QStringList shown = window->eegView->dataSetNames;
+  ASSERT_FALSE(shown.isEmpty());
+
+  for (QAction* layout : {window->actionDesktopLayoutVIEWAVERAGE_ANOVA,
+                          window->actionDesktopLayoutVIEWAVERAGE_SensorGrouping,
+                          window->actionDesktopLayoutVIEWAVERAGE_Visualization,
+                          window->actionDesktopLayoutVIEWAVERAGE_ANOVA}) {
+    SCOPED_TRACE(layout->objectName().toStdString());
+    layout->trigger();
+    EXPECT_EQ(window->doc->dataSets.size(), 1);
+    EXPECT_EQ(window->eegView->dataSetNames, shown);
+    EXPECT_EQ(window->centralTabWidget->widget(0), window->eegViewContainer.data());
+    EXPECT_EQ(window->windowTitle(), title);
+  }
+  EXPECT_EQ(window->guiMode, QVorna::VIEWAVERAGEMode_ANOVA);
+  // Run ANOVA's check finds the data set (it may miss other parts of the design).
+  boxes.texts.clear();
+  window->calculateDialog->OnSetFactorialDesign();
+  for (const QString& text : boxes.texts)
+    EXPECT_FALSE(text.contains(QStringLiteral("no dataset is loaded"))) << text.toStdString();
+
+  // The graphics view cannot show averages: the ECG layout starts afresh, title included.
+  window->actionDesktopLayoutECG->trigger();
+  EXPECT_EQ(window->centralTabWidget->widget(0), window->page2d.data());
+  EXPECT_TRUE(window->doc->dataSets.isEmpty());
+  EXPECT_NE(window->windowTitle(), title);
 }
 
 TEST(DesktopLayouts, EachActionSwitchesToItsModeLeavingTheAnalysisType) {

@@ -101,8 +101,9 @@ TEST(WorkspaceReset, WhileAWorkerRunsItAsksAndResetsNothing) {
       ASSERT_EQ(answers.texts.size(), 1);
       EXPECT_TRUE(answers.texts[0].startsWith(c.text)) << answers.texts[0].toStdString();
       EXPECT_TRUE(answers.texts[0].contains(QStringLiteral("Do you really wish to stop?")));
-      // A layout change over data that could not be cleared does not happen.
-      window->actionDesktopLayoutEDA->trigger();
+      // A layout change that must clear the data (it puts the other view in front) does not
+      // happen while they cannot be cleared.
+      window->actionDesktopLayoutVIEWAVERAGE->trigger();
       EXPECT_EQ(window->guiMode, QVorna::ECGMode);
       EXPECT_EQ(answers.texts.size(), 2);
     }

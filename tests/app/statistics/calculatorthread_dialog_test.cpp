@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QMutexLocker>
+#include <QtCore/QTemporaryDir>
 #include <QtGui/QAction>
 #include <QtTest/QSignalSpy>
 #include <QtWidgets/QProgressBar>
@@ -121,14 +124,62 @@ TEST_F(CalculatorDialogRun, ProgressWrapsToOne) {
   EXPECT_EQ(bar->value(), 1);
 }
 
-TEST_F(CalculatorDialogRun, LogLinesAreEscapedOnceWhenAsked) {
+// The calculator's lines are HTML like the analysis thread's: through the dialog they read as
+// they do through the main window, bold and red markup shown as formatting, a text escaped once.
+TEST_F(CalculatorDialogRun, LogLinesTakeTheAnalysisThreadsWayIntoTheLog) {
+  const QStringList lines = {
+      QStringLiteral("<b> 28.12.2026, 09:00:00</b>,   VORNA (Qt version) 2.1 ANOVA log:"),
+      QStringLiteral("<span style=\"color:#ff0000\"> warning: timing file not found or empty "
+                     "tag!</span>"),
+      QStringLiteral("An exception occurred: index &lt; size"),
+      QStringLiteral("AnovaResult <- aov(y ~ a) & more")};
+  const QStringList shown = {
+      QStringLiteral(" 28.12.2026, 09:00:00,   VORNA (Qt version) 2.1 ANOVA log:"),
+      QStringLiteral(" warning: timing file not found or empty tag!"),
+      QStringLiteral("An exception occurred: index < size"),
+      QStringLiteral("AnovaResult <- aov(y ~ a) & more")};
+  QTextEdit* view = window->QVLog->logEdit;
+  for (const bool decodeHtml : {true, false}) {
+    SCOPED_TRACE(decodeHtml);
+    view->clear();
+    dialog->logLines = lines;
+    dialog->OnCalculateUpdateLog(decodeHtml, false);
+    EXPECT_TRUE(dialog->logLines.isEmpty());
+    EXPECT_EQ(view->toPlainText(), shown.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    EXPECT_TRUE(view->toHtml().contains(QStringLiteral("#ff0000")));
+  }
+  // The analysis thread's way gives the same view.
+  view->clear();
+  {
+    QMutexLocker lock(&window->guiTasks.logMutex);
+    window->guiTasks.logLines = lines;
+  }
+  window->OnAnalysisUpdateLog();
+  EXPECT_EQ(view->toPlainText(), shown.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+}
+
+// A real run with a study log: the header's bold date and the end line reach the dock and
+// "qvornalog.html" without a tag or entity shown as text.
+TEST_F(CalculatorDialogRun, ARunsLogReadsRightInTheDockAndTheLogFile) {
+  QTemporaryDir study;
+  ASSERT_TRUE(study.isValid());
+  const QString logPath = QDir(study.path()).filePath(QStringLiteral("qvornalog.html"));
+  window->QVLog->setLogFilePath(logPath);
   window->QVLog->logEdit->clear();
-  dialog->logLines = {QStringLiteral("a &lt; \"b\" <i>")};
-  dialog->OnCalculateUpdateLog(true, false);
-  EXPECT_TRUE(dialog->logLines.isEmpty());
-  EXPECT_TRUE(window->QVLog->logEdit->toPlainText().contains(
-      QStringLiteral("a &amp;lt; &quot;b&quot; &lt;i&gt;")))
-      << window->QVLog->logEdit->toPlainText().toStdString();
+  window->actionRunCalculation->setEnabled(true);
+  dialog->OnRunCalculation();
+  finishRun();
+  const QString text = window->QVLog->logEdit->toPlainText();
+  EXPECT_TRUE(text.contains(QStringLiteral("VALUE EXPORT log:"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("done.")));
+  for (const char* shownAsText : {"<b>", "</b>", "&lt;", "&amp;", "&quot;", "<span"})
+    EXPECT_FALSE(text.contains(QLatin1String(shownAsText))) << shownAsText;
+  QFile file(logPath);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString content = QString::fromUtf8(file.readAll());
+  EXPECT_TRUE(content.contains(QStringLiteral("<b> "))) << content.toStdString();
+  EXPECT_FALSE(content.contains(QStringLiteral("&lt;b&gt;")));
+  EXPECT_FALSE(content.contains(QStringLiteral("&amp;")));
 }
 
 TEST_F(CalculatorDialogRun, AFailedRunStartsNoStatistics) {

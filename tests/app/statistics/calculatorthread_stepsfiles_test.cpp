@@ -70,6 +70,7 @@ struct OpenedSets : CalculatorRun {
     settings().CALCULATE_DataInERPERFOpenedDataSets = true;
     for (qsizetype i = 0; i < names.size(); ++i) {
       const QString path = QDir(folder).filePath(names[i]);
+      QDir().mkpath(QFileInfo(path).path());
       writeAverage(path, data[i], 20.0 * static_cast<double>(i + 1));
       auto* set = new vornaData::vornaDataSet();
       set->avgMat = data[i];
@@ -128,6 +129,65 @@ TEST(CalculatorDifferences, PairsOfUnequalSizeEndTheRunAfterThePairLine) {
   EXPECT_TRUE(r.logLines.contains(QStringLiteral("pair 1 of 1: s1.at1.ar - s1.at2.ar")));
   EXPECT_FALSE(r.logLines.contains(QStringLiteral(" = s1.at1-2.ar")));
   EXPECT_FALSE(QFile::exists(r.stats(QStringLiteral("s1.at1-2.ar"))));
+}
+
+// The automatic name keeps what a pair's names share: pairs of several subjects can get one name,
+// or the name of an opened file in "STATS". Every difference is kept under a name of its own,
+// and no input is overwritten.
+TEST(CalculatorDifferences, PairsSharingAnAutomaticNameAreSavedUnderNamesOfTheirOwn) {
+  const struct Case {
+    const char* name;
+    QStringList names;
+    QStringList saved; // in STATS, per pair
+    int warnings;
+  } cases[] = {
+      {"subjects' folders",
+       {"vp01/cond1.avg", "vp01/cond2.avg", "vp02/cond1.avg", "vp02/cond2.avg"},
+       {"cond#-pair1.avg", "cond#-pair2.avg"},
+       2},
+      {"names differing at the same places",
+       {"s1_neg.avg", "s2_pos.avg", "s3_neg.avg", "s4_pos.avg", "s5.at1.avg", "s5.at2.avg"},
+       {"s#_###-pair1.avg", "s#_###-pair2.avg", "s5.at1-2.avg"},
+       2},
+      {"an opened file in STATS", {"STATS/d1.avg", "vp01/d1.avg"}, {"d1-pair1.avg"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QList<arma::Mat<double>> data;
+    QList<bool> selected;
+    for (qsizetype i = 0; i < c.names.size(); ++i) {
+      data << arma::Mat<double>{{1.0 * double(i * i), 2.0}, {-0.5 * double(i), 3.0}};
+      selected << true;
+    }
+    OpenedSets r(c.names, data, selected);
+    r.settings().CALCULATE_CalcDiff = true;
+    const arma::Mat<double> input = readAverage(QDir(r.folder).filePath(c.names[0]));
+    r.run();
+    ASSERT_TRUE(r.errors.isEmpty()) << r.errors.join(QLatin1Char('\n')).toStdString();
+    for (qsizetype k = 0; k < c.saved.size(); ++k) {
+      SCOPED_TRACE(k);
+      const QString path = r.stats(c.saved[k]);
+      EXPECT_TRUE(r.logLines.contains(QStringLiteral(" = ") + c.saved[k]))
+          << r.logLines.join(QLatin1Char('\n')).toStdString();
+      EXPECT_TRUE(r.logLines.contains(QStringLiteral("saving file %1: ").arg(k + 1) + path));
+      EXPECT_TRUE(
+          arma::approx_equal(readAverage(path), data[2 * k] - data[2 * k + 1], "absdiff", 1e-6));
+    }
+    // Nothing else was written into STATS, and the inputs are as they were.
+    QStringList written = QDir(r.stats(QString())).entryList(QDir::Files);
+    written.removeAll(QStringLiteral("d1.avg")); // the opened input of the third case
+    written.sort();
+    QStringList expected = c.saved;
+    expected.sort();
+    EXPECT_EQ(written, expected);
+    EXPECT_TRUE(arma::approx_equal(readAverage(QDir(r.folder).filePath(c.names[0])), input,
+                                   "absdiff", 0.0));
+    qsizetype warnings = 0;
+    for (const QString& line : r.logLines)
+      if (line.contains(QStringLiteral("names another file of this job")))
+        ++warnings;
+    EXPECT_EQ(warnings, c.warnings);
+  }
 }
 
 // --- averages ---------------------------------------------------------------------------------
