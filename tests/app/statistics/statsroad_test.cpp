@@ -307,8 +307,7 @@ TEST_F(StatsRoad, SingleAnovaOnTheProgramsEngineShowsItsTableAndGraph) {
 
 // The calculator's markup (the bold time stamp of the log head, red warnings) is markup in the
 // log file and in the dock, not text.
-// Waits for the calculator's log lines to be escaped once on their way to the dock and the file.
-TEST_F(StatsRoad, DISABLED_TheCalculatorLogShowsItsMarkupOnce) {
+TEST_F(StatsRoad, TheCalculatorLogShowsItsMarkupOnce) {
   runAnovaFromTheMenu(false);
   if (HasFatalFailure())
     return;
