@@ -1,0 +1,103 @@
+// The map a user gets in the program for a BioSemi average: opened with the shipped 72-channel
+// configuration beside it, the mapper activated, the navigator's cursor at the component. A
+// positivity over O1, Oz and O2 alone must peak on the head nearest to one of them, as the
+// channels and the sensor positions are paired in the program's own path.
+#include "docks/qvornanavigator.h"
+#include "document/qvornadoc.h"
+#include "mainwindow/qvornamain.h"
+#include "viewer3d/qvornaglviewer.h"
+#include "viewer3d/scalpmapping.h"
+#include "vornaapptest.h"
+#include "vornamainwindowtest.h"
+
+#include "data/sensorconfigfiles.h"
+#include "formats/drimsaverage.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QDockWidget>
+#include <QtWidgets/QSpinBox>
+
+#include <filesystem>
+
+namespace {
+
+constexpr int kOccPoints = 60;
+constexpr int kOccTrigger = 11;
+
+TEST(OccipitalMap, APositivityOverTheOccipitalSensorsPeaksThere) {
+  auto window = vornaTest::mainWindow();
+  window->resize(1200, 800);
+  window->show();
+  window->setDataFormat(QVorna::DRIMS, false);
+  window->setAnalysisType(QVorna::VIEWAVERAGE, false);
+  vornaTest::TemporaryStudy study(*window);
+  const std::filesystem::path shipped =
+      vornaTest::sourceDir() / "resources" / "sensorcfg" / "BiosemiSBNeu_72.qvcfg";
+  const auto config = vornaTest::scratchFile("occipitalmap", "occ.qvcfg");
+  std::filesystem::copy_file(shipped, config, std::filesystem::copy_options::overwrite_existing);
+  bool error = true;
+  vornaIo::vornaString message;
+  const vornaData::vornaSensorConfig cap =
+      vornaFileTypes::ReadQVConfig(&error, &message, vornaIo::vornaString(shipped.string()), -1,
+                                   vornaFileTypes::vornaFormatUnknown, true);
+  ASSERT_FALSE(error) << message.narrow;
+  const int channels = cap.NSensors;
+  ASSERT_EQ(channels, 72);
+  QStringList labels;
+  for (int c = 0; c < channels; ++c)
+    labels << cap.SensorNames[std::size_t(c)].toQString();
+  arma::Mat<double> data(arma::uword(channels), kOccPoints, arma::fill::zeros);
+  for (const char* name : {"O1", "Oz", "O2"})
+    data.row(arma::uword(labels.indexOf(QLatin1String(name))))
+        .cols(kOccTrigger, kOccPoints - 1)
+        .fill(8.0);
+  const auto path = vornaTest::scratchFile("occipitalmap", "occ.at");
+  ASSERT_TRUE(vornaFileTypes::SaveDrimsAvgFile(vornaIo::vornaString(path.string()), data, channels,
+                                               kOccPoints, {}, {}, 512.0f, {}, {}, 1, 0,
+                                               kOccTrigger, 0, -1, -1, 0, {})
+                  .toQString()
+                  .isEmpty());
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  window->openDataFile(QString::fromStdString(path.string()), false, false, 23);
+  ASSERT_TRUE(vornaTest::waitUntilIdle(*window, 20000));
+  ASSERT_EQ(window->doc->dataSets.size(), 1);
+
+  QDockWidget* dock = window->mapperDock;
+  ASSERT_NE(dock, nullptr);
+  dock->setFloating(true);
+  dock->show();
+  QVornaDockWidgets::QVornaGLViewer* viewer = window->glViewer;
+  viewer->setFixedSize(400, 300);
+  ASSERT_TRUE(vornaTest::waitForGLContext(*viewer));
+  window->actionActivateMapper->setChecked(true);
+  window->toolActivateMapper();
+  ASSERT_TRUE(viewer->m_sensorsValid);
+  QSpinBox* cursor = window->navigator->CursorPointSpin;
+  cursor->setValue(window->navigator->timeUnit == 1 ? 50 : 20);
+  Q_EMIT cursor->editingFinished();
+  ASSERT_TRUE(viewer->showsSamples());
+
+  const QVorna3dHelpers::ScalpMapping& maps = viewer->scalpMaps;
+  ASSERT_FALSE(maps.CorticalMapList.isEmpty());
+  const arma::mat& map = maps.CorticalMapList.first();
+  ASSERT_GT(map.n_rows, 0u);
+  const arma::uword top = map.col(0).index_max();
+  const auto& v = maps.m_spherifiedMeshCart[top];
+  int nearest = -1;
+  double best = -2.0;
+  for (arma::uword s = 0; s < maps.m_sensorPositions.n_rows; ++s) {
+    const arma::rowvec sensor = maps.m_sensorPositions.row(s);
+    const double cosine = QVorna3dHelpers::ScalpMapping::cosine(v.data(), sensor.memptr());
+    if (cosine > best) {
+      best = cosine;
+      nearest = int(s);
+    }
+  }
+  ASSERT_GE(nearest, 0);
+  ASSERT_LT(nearest, channels);
+  EXPECT_TRUE(QStringList({"O1", "Oz", "O2", "Iz", "POz"}).contains(labels[nearest]))
+      << "the map peaks nearest to " << labels[nearest].toStdString() << " (row " << nearest
+      << " of " << maps.m_sensorPositions.n_rows << ")";
+}
+
+} // namespace
