@@ -38,9 +38,17 @@ export OPENBLAS_NUM_THREADS=${OPENBLAS_NUM_THREADS:-1}
 ctest --test-dir "$build_dir" --output-on-failure --no-tests=error -j "$(nproc)"
 
 # The credential-store suite against a real Secret Service, on a private session bus with an
-# unlocked throwaway keyring in a temporary HOME: no user's keyring is ever touched.
+# unlocked throwaway keyring in a temporary HOME: no user's keyring is ever touched. The suite
+# starts once the unlocked daemon owns the service name: a request before that would have the
+# bus start a second daemon that reads the keyring file while the first one still writes it.
 keyring_home=$(mktemp -d)
 HOME=$keyring_home VORNA_TEST_SECRET_SERVICE=1 dbus-run-session -- sh -c \
   'printf throwaway | gnome-keyring-daemon --unlock --components=secrets >/dev/null &&
+   for _ in $(seq 1 100); do
+     dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+       org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null |
+       grep -q "boolean true" && break
+     sleep 0.1
+   done &&
    exec ctest --test-dir "$1" --output-on-failure --no-tests=error -R KeychainCredentialStore' \
   sh "$build_dir"
