@@ -208,6 +208,39 @@ inline void storeDesign(QVornaData::QVornaDef& def, const QVornaDialogs::FilterK
   }
 }
 
+// A study whose every ERP/ERF dialog is predefined, as a batch needs it: the low- and high-pass
+// designed at the study's rate as the filter dialogs design them, the epoch of `pre` and `post`
+// points, the ocular regression on the cap's EOG channels EXG3-EXG8 of `cap`, and automatic
+// artefact parameters and thresholds.
+inline void predefineEveryStage(QVornaData::QVornaDef& def, int pre, int post,
+                                const fs::path& cap) {
+  for (const DialogDesign& d : designAsTheDialogDoes(def, double(def.ERPERF_GeneralSampleRate)))
+    storeDesign(def, d.state);
+  def.ERPERF_FilterPromptForSettingsStatus = false;
+  def.ERPERF_FilterUseTheSettingsStatus = true;
+  def.ERPERF_EpochsPromptForSettingsStatus = false;
+  def.ERPERF_EpochsUseTheSettingsStatus = true;
+  def.ERPERF_EpochsPreTrig = pre;
+  def.ERPERF_EpochsPostTrig = post;
+  def.ERPERF_OccularPromptForSettingsStatus = false;
+  def.ERPERF_OccularUseTheSettingsStatus = true;
+  def.ERPERF_OccularDoCorrectionStatus = true;
+  def.ERPERF_OccularDoNotCorrect = false;
+  def.ERPERF_OccularVEOGStatus = def.ERPERF_OccularLVEOGStatus = true;
+  def.ERPERF_OccularRVEOGStatus = def.ERPERF_OccularHEOGStatus = true;
+  def.ERPERF_OccularLVEOGTop = QStringLiteral("EXG5");
+  def.ERPERF_OccularLVEOGBottom = QStringLiteral("EXG6");
+  def.ERPERF_OccularRVEOGTop = QStringLiteral("EXG7");
+  def.ERPERF_OccularRVEOGBottom = QStringLiteral("EXG8");
+  def.ERPERF_OccularLHEOG = QStringLiteral("EXG3");
+  def.ERPERF_OccularRHEOG = QStringLiteral("EXG4");
+  def.ERPERF_OccularSensorCap = qpath(cap);
+  def.ERPERF_ArtefactsPromptForSettingsStatus = false;
+  def.ERPERF_ArtefactsUseTheSettingsStatus = true;
+  def.ERPERF_ThresholdPromptForSettingsStatus = false;
+  def.ERPERF_ThresholdUseTheSettingsStatus = true;
+}
+
 // An editing (".WE") file: per trial the channel flags (1 good) and the trial status.
 struct Editing {
   int channels = 0, trials = 0;

@@ -540,33 +540,7 @@ TEST_F(ErpRoad, InteractiveRunOfStagesZeroToFiveWithTheStudyDefaults) {
 // 0 to 5 of each file in turn.
 TEST_F(ErpRoad, BatchOfTwoSubjectsWithTheSettingsPredefinedInTheStudy) {
   QVornaData::QVornaDef& def = job.studyDefinition;
-  const std::vector<DialogDesign> stored =
-      designAsTheDialogDoes(def, double(def.ERPERF_GeneralSampleRate));
-  for (const DialogDesign& d : stored)
-    storeDesign(def, d.state);
-  def.ERPERF_FilterPromptForSettingsStatus = false;
-  def.ERPERF_FilterUseTheSettingsStatus = true;
-  def.ERPERF_EpochsPromptForSettingsStatus = false;
-  def.ERPERF_EpochsUseTheSettingsStatus = true;
-  def.ERPERF_EpochsPreTrig = kPre;
-  def.ERPERF_EpochsPostTrig = kPost;
-  def.ERPERF_OccularPromptForSettingsStatus = false;
-  def.ERPERF_OccularUseTheSettingsStatus = true;
-  def.ERPERF_OccularDoCorrectionStatus = true;
-  def.ERPERF_OccularDoNotCorrect = false;
-  def.ERPERF_OccularVEOGStatus = def.ERPERF_OccularLVEOGStatus = true;
-  def.ERPERF_OccularRVEOGStatus = def.ERPERF_OccularHEOGStatus = true;
-  def.ERPERF_OccularLVEOGTop = QStringLiteral("EXG5");
-  def.ERPERF_OccularLVEOGBottom = QStringLiteral("EXG6");
-  def.ERPERF_OccularRVEOGTop = QStringLiteral("EXG7");
-  def.ERPERF_OccularRVEOGBottom = QStringLiteral("EXG8");
-  def.ERPERF_OccularLHEOG = QStringLiteral("EXG3");
-  def.ERPERF_OccularRHEOG = QStringLiteral("EXG4");
-  def.ERPERF_OccularSensorCap = qpath(shippedConfiguration());
-  def.ERPERF_ArtefactsPromptForSettingsStatus = false;
-  def.ERPERF_ArtefactsUseTheSettingsStatus = true;
-  def.ERPERF_ThresholdPromptForSettingsStatus = false;
-  def.ERPERF_ThresholdUseTheSettingsStatus = true;
+  predefineEveryStage(def, kPre, kPost, shippedConfiguration());
   doc.studyDefinition = def;
   queue.batchRunning = true;
 

@@ -45,33 +45,9 @@ TEST(ErpBatchRoad, ThreeSubjectsRunFromTheMenuToTheirAveragesAndOneSummary) {
   window->setDataFormat(QVorna::BDF, false);
 
   QVornaData::QVornaDef def;
-  for (const DialogDesign& d : designAsTheDialogDoes(def, double(def.ERPERF_GeneralSampleRate)))
-    storeDesign(def, d.state);
-  def.ERPERF_FilterPromptForSettingsStatus = false;
-  def.ERPERF_FilterUseTheSettingsStatus = true;
-  def.ERPERF_EpochsPromptForSettingsStatus = false;
-  def.ERPERF_EpochsUseTheSettingsStatus = true;
-  def.ERPERF_EpochsPreTrig = kPre;
-  def.ERPERF_EpochsPostTrig = kPost;
-  def.ERPERF_OccularPromptForSettingsStatus = false;
-  def.ERPERF_OccularUseTheSettingsStatus = true;
-  def.ERPERF_OccularDoCorrectionStatus = true;
-  def.ERPERF_OccularDoNotCorrect = false;
-  def.ERPERF_OccularVEOGStatus = def.ERPERF_OccularLVEOGStatus = true;
-  def.ERPERF_OccularRVEOGStatus = def.ERPERF_OccularHEOGStatus = true;
-  def.ERPERF_OccularLVEOGTop = QStringLiteral("EXG5");
-  def.ERPERF_OccularLVEOGBottom = QStringLiteral("EXG6");
-  def.ERPERF_OccularRVEOGTop = QStringLiteral("EXG7");
-  def.ERPERF_OccularRVEOGBottom = QStringLiteral("EXG8");
-  def.ERPERF_OccularLHEOG = QStringLiteral("EXG3");
-  def.ERPERF_OccularRHEOG = QStringLiteral("EXG4");
   // The cap the opening chooses for the 72 signals, from the user's copied configurations.
-  def.ERPERF_OccularSensorCap =
-      qpath(root / "resources" / "vorna2dUtil" / "SensorCfg" / "BiosemiSBNeu_72.qvcfg");
-  def.ERPERF_ArtefactsPromptForSettingsStatus = false;
-  def.ERPERF_ArtefactsUseTheSettingsStatus = true;
-  def.ERPERF_ThresholdPromptForSettingsStatus = false;
-  def.ERPERF_ThresholdUseTheSettingsStatus = true;
+  predefineEveryStage(def, kPre, kPost,
+                      root / "resources" / "vorna2dUtil" / "SensorCfg" / "BiosemiSBNeu_72.qvcfg");
   bool failed = false;
   def.saveAll(&failed, qpath(study / "qvornadef.ini"));
   ASSERT_FALSE(failed);
