@@ -60,7 +60,9 @@ void QVornaCalculatorThread::baselineCorrectDataSets() {
       continue;
     if (s < 1 || s > e || static_cast<arma::uword>(e) > m.n_cols)
       throw std::runtime_error(tr("the baseline window (point #%1 to point #%2) does not fit data "
-                                  "set %3 with %4 points: no data set was corrected.")
+                                  "set %3 with %4 points: no data set was corrected. Set the "
+                                  "window with \"min. bl\" and \"max. bl\" in the navigator, "
+                                  "or untick its \"baseline\" box.")
                                    .arg(s)
                                    .arg(e)
                                    .arg(i + 1)

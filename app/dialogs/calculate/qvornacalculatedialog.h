@@ -399,6 +399,9 @@ protected:
 
 private:
   void connectEditors();
+  // The baseline page from the navigator's baseline box and window (the job reads the
+  // navigator, not the page).
+  void showNavigatorBaseline();
 };
 
 } // namespace QVornaDialogs

@@ -514,11 +514,7 @@ int QVornaCalculateDialog::exec() {
   restoreDialogGeometry(*this, kCalcGeometryKey);
   fillControls();
   applyAnovaPreset(*this);
-  if (const QVornaDockWidgets::QVornaNavigator* nav = links.navigator) {
-    baselineGroup->setChecked(nav->calcBaselineCheck && nav->calcBaselineCheck->isChecked());
-    baselineStartSpin->setValue(nav->MinBaseline);
-    baselineEndSpin->setValue(nav->MaxBaseline);
-  }
+  showNavigatorBaseline();
   restoreCalcActiveTab(calculateTabWidget);
   const int result = QDialog::exec();
   storeControls();
@@ -526,11 +522,21 @@ int QVornaCalculateDialog::exec() {
   return result;
 }
 
+void QVornaCalculateDialog::showNavigatorBaseline() {
+  if (const QVornaDockWidgets::QVornaNavigator* nav = links.navigator) {
+    baselineGroup->setChecked(nav->calcBaselineCheck && nav->calcBaselineCheck->isChecked());
+    baselineStartSpin->setValue(nav->MinBaseline);
+    baselineEndSpin->setValue(nav->MaxBaseline);
+  }
+}
+
 void QVornaCalculateDialog::showModeless() {
   shownModal = false;
   restoreDialogGeometry(*this, kCalcGeometryKey);
   fillControls();
   applyAnovaPreset(*this);
+  // The job takes its baseline from the navigator: the page shows what will run.
+  showNavigatorBaseline();
   restoreCalcActiveTab(calculateTabWidget);
   setModal(false);
   show();

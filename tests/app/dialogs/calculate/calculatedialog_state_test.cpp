@@ -9,6 +9,7 @@
 #include "dialogs/dialoggeometry.h"
 #include "dialogs/paramlabels.h"
 #include "dialogs/qvornastatsdialog.h"
+#include "docks/qvornanavigator.h"
 #include "document/qvornadoc.h"
 #include "study/qvornadeffieldtable.h"
 #include "vornamainwindowtest.h"
@@ -555,6 +556,26 @@ TEST_F(CalculateDialogState, ModelessFormButtonsHideWithoutStoringAndClosingStor
   EXPECT_EQ(fileValue("CALCULATE_CalibrateSlope").toDouble(), 2.5);
   EXPECT_EQ(QVornaDialogs::dialogMemoryStore().value(QStringLiteral("ActiveTab")).toString(),
             dialog->calculateTabWidget->tabText(dialog->calculateTabWidget->currentIndex()));
+}
+
+// The job reads the navigator's baseline: the page shows it however the dialog opens, so an
+// unticked page never hides a baseline that will run.
+TEST_F(CalculateDialogState, BaselinePageShowsTheNavigatorsBaselineAlsoWhenModeless) {
+  QVornaDockWidgets::QVornaNavigator* nav = window->navigator;
+  ASSERT_NE(nav, nullptr);
+  dialog->setCalculationType(1);
+  dialog->updateTabs();
+  for (const bool on : {true, false}) {
+    nav->calcBaselineCheck->setChecked(on);
+    nav->MinBaseline = on ? 3 : 1;
+    nav->MaxBaseline = on ? 17 : 1;
+    dialog->baselineGroup->setChecked(!on);
+    dialog->showModeless();
+    EXPECT_EQ(dialog->baselineGroup->isChecked(), on);
+    EXPECT_EQ(dialog->baselineStartSpin->value(), nav->MinBaseline);
+    EXPECT_EQ(dialog->baselineEndSpin->value(), nav->MaxBaseline);
+    dialog->hide();
+  }
 }
 
 TEST_F(CalculateDialogState, ActiveTabIsRestoredByTextOnlyWhenATabShowsIt) {
