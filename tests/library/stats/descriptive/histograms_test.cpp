@@ -1,8 +1,8 @@
 // Histograms, bin counts around edges and centres, quantiles and probabilities.
 #include "stats/descriptive/histograms.h"
 
-#include "system/debugoutput.h"
 #include "lcg64.h"
+#include "system/debugoutput.h"
 #include "vornatest.h"
 
 #include <gtest/gtest.h>
@@ -195,7 +195,7 @@ TEST(Quantile, IsTheOrderStatisticForEverySampleSize) {
     double q;
     long perMille; // q * 1000
   } levels[] = {
-      {0.5, 500},         {1.0 - 0.05, 950}, {1.0 - 0.01, 990},  {1.0 - 0.1, 900},
+      {0.5, 500},         {1.0 - 0.05, 950},  {1.0 - 0.01, 990}, {1.0 - 0.1, 900},
       {1.0 - 0.001, 999}, {1.0 - 0.025, 975}, {0.0, 0},          {1.0, 1000},
   };
   vornaTest::Lcg64 random{119ULL};
@@ -214,7 +214,7 @@ TEST(Quantile, IsTheOrderStatisticForEverySampleSize) {
   }
   // The positions the issue names for q = 0.95: 190 of 200, 475 of 500, 1900 of 2000, 4750 of
   // 5000, 189 of 199 (189 values below it, 9 above: fewer than 9.95).
-  const std::pair<long, double> named[] = {{200, 190}, {500, 475}, {2000, 1900}, {5000, 4750},
+  const std::pair<long, double> named[] = {{200, 190}, {500, 475},    {2000, 1900}, {5000, 4750},
                                            {199, 189}, {10000, 9500}, {1000, 950}};
   for (const auto& [n, value] : named)
     EXPECT_EQ(quantile(arma::regspace(0.0, static_cast<double>(n - 1)), 0.95), value) << n;
