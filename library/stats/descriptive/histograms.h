@@ -32,7 +32,7 @@ VORNA_EXPORT Vector_d hist(Vector_d x, Vector_d centres);
 // floor(q * n) (counted from 0, at most n - 1), that is the smallest value above which fewer than
 // (1 - q) * n of the values lie. A value larger than the (1 - alpha) quantile of a null sample is
 // thus reached by fewer than alpha * n of its values (its p is below alpha), whatever n is: of
-// 2000 values the 0.95-quantile is the one at position 1900, 100 values from the top. A q * n
+// 2000 values the 0.95-quantile is the one at position 1900, with 99 values above it. A q * n
 // within rounding of a whole number counts as that number. q = 0 gives the minimum, q = 1 the
 // maximum, a NaN q NaN. An empty x: std::out_of_range "Mat::operator(): index out of bounds".
 VORNA_EXPORT double quantile(Vector_d x, double q);
