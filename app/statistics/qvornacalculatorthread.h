@@ -230,7 +230,7 @@ public:
   bool clusterResultsReady = false;
   // The time-zero point; without it the navigator's trigger point (tests set it).
   std::optional<int> clusterTriggerPoint;
-  int clusterWorkers = 0; // permutation readers; 0: one per core
+  int clusterWorkers = 0; // permutation readers; 0: one per usable processor
 
 Q_SIGNALS:
   void threadFinished();

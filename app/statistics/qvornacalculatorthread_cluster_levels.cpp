@@ -1,7 +1,9 @@
 // Cluster-level analysis: the first-level threshold and clusters of the observed map, its cluster
-// file, and the permutation distribution of the largest cluster mass (read on all cores).
+// file, and the permutation distribution of the largest cluster mass (read on every processor the
+// process may use).
 #include "statistics/qvornacalculatorthread_cluster.h"
 
+#include "core/workerpool.h"
 #include "formats/drimsaverage.h"
 #include "shell/channelconfiglookup.h"
 #include "shell/conversions.h"
@@ -250,9 +252,7 @@ bool QVornaCalculatorThread::buildPermutationDistribution(ClusterPass& p, QStrin
   const std::vector<int> progress = clusterLevel::progressPoints(m);
   p.permutationMaxima.zeros(static_cast<arma::uword>(m));
   std::vector<QString> errors(static_cast<size_t>(m));
-  const int workers =
-      std::max(1, clusterWorkers > 0 ? clusterWorkers
-                                     : static_cast<int>(std::thread::hardware_concurrency()));
+  const int workers = clusterWorkers > 0 ? clusterWorkers : vornaIo::usableProcessors();
   // The files between two progress points are read in parallel; the running p, the progress
   // lines and the pause and stop checks then follow in file order.
   const auto readSegment = [&](int from, int to) { // [from, to)

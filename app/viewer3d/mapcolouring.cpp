@@ -3,6 +3,8 @@
 
 #include "viewer3d/contourvisibility.h"
 
+#include "core/workerpool.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -737,9 +739,8 @@ std::vector<float> buildContours(const std::vector<Float3>& positions,
   // The levels do not depend on each other: with enough of them, a few threads take every n-th
   // one into lists of its own, joined in level order afterwards.
   const size_t levelCount = levels.size();
-  const unsigned cores = std::thread::hardware_concurrency();
-  const size_t threads =
-      levelFaces.size() < 4000 ? 1 : std::min<size_t>({cores > 1 ? cores : 1, 4, levelCount});
+  const size_t cores = static_cast<size_t>(vornaIo::usableProcessors());
+  const size_t threads = levelFaces.size() < 4000 ? 1 : std::min<size_t>({cores, 4, levelCount});
   if (threads <= 1) {
     Workspace w(edges.edgeCount);
     for (size_t l = 0; l < levelCount; ++l)
@@ -918,8 +919,8 @@ size_t mergeShortContourSegments(const std::vector<float>& in, const ContourScre
   out.clear();
   out.reserve(in.size());
   const size_t n = in.size() / 14;
-  const unsigned cores = std::thread::hardware_concurrency();
-  const size_t threads = n < 8000 ? 1 : std::min<size_t>(cores > 1 ? cores : 1, 4);
+  const size_t cores = static_cast<size_t>(vornaIo::usableProcessors());
+  const size_t threads = n < 8000 ? 1 : std::min<size_t>(cores, 4);
   if (threads <= 1) {
     mergeSegmentRange(in, 0, n, screen, out);
     return out.size() / 7;

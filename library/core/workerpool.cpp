@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <exception>
 #include <memory>
@@ -18,6 +19,10 @@
 #include <vector>
 
 #include <immintrin.h>
+
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 namespace vornaIo {
 
@@ -155,9 +160,28 @@ Pool& pool() {
 
 } // namespace
 
+int usableProcessors() {
+#ifdef __linux__
+  // The mask grows with the machine: a set too small for the kernel's is refused with EINVAL.
+  for (std::size_t cpus = CPU_SETSIZE; cpus <= 1u << 16; cpus *= 2) {
+    const std::size_t bytes = CPU_ALLOC_SIZE(cpus);
+    const auto release = [](cpu_set_t* set) { CPU_FREE(set); };
+    std::unique_ptr<cpu_set_t, decltype(release)> set(CPU_ALLOC(cpus), release);
+    if (!set)
+      break;
+    CPU_ZERO_S(bytes, set.get());
+    if (sched_getaffinity(0, bytes, set.get()) == 0)
+      return std::max(1, CPU_COUNT_S(bytes, set.get()));
+    if (errno != EINVAL)
+      break;
+  }
+#endif
+  return std::max(1, QThread::idealThreadCount());
+}
+
 int workerThreads() {
   const int n = configuredThreads.load(std::memory_order_relaxed);
-  return n > 0 ? n : std::max(1, QThread::idealThreadCount());
+  return n > 0 ? n : usableProcessors();
 }
 
 void setWorkerThreads(int threads) {

@@ -11,10 +11,16 @@
 
 namespace vornaIo {
 
+// The processors the calling thread may run on, at least 1: on Linux the count in its CPU
+// affinity mask (what taskset or a batch system's cpuset left the process), not the machine's
+// processor count, so that work started under a restriction does not start more threads than
+// it has processors. The rule every thread count of the library and the program starts from.
+VORNA_EXPORT int usableProcessors();
+
 // The threads a loop uses when its caller does not say: the count set by setWorkerThreads,
-// else QThread::idealThreadCount().
+// else usableProcessors().
 VORNA_EXPORT int workerThreads();
-// 0 (or less) goes back to QThread::idealThreadCount().
+// 0 (or less) goes back to usableProcessors().
 VORNA_EXPORT void setWorkerThreads(int threads);
 
 // task(0) .. task(tasks - 1), each once, on up to `threads` threads, the caller's among them;

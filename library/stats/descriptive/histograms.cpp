@@ -72,16 +72,19 @@ Vector_d countWithOpenLowerEnd(const Vector_d& x, const Vector_d& edges) {
   return result;
 }
 
-double histogramsRoundHalfUp(double v) { return std::floor(v + 0.5); }
-
-// s[clamp(t, 0, n-1)] with t truncated towards zero.
-double sampleAt(const Vector_d& s, double t) {
-  const double last = static_cast<double>(s.n_elem - 1);
+// Sorted position floor(q * n), clamped to 0 ... n - 1. The product of a q such as 1 - 0.05 and
+// n can fall an ulp short of the whole number it stands for; such a product is taken as that
+// number, so that 0.95 of 2000 values is position 1900 and not 1899.
+arma::uword orderPosition(double q, arma::uword count) {
+  const double n = static_cast<double>(count);
+  double t = q * n;
+  const double whole = std::round(t);
+  if (std::abs(t - whole) <= 1e-12 * std::max(1.0, std::abs(t)))
+    t = whole;
+  t = std::floor(t);
   if (!(t > 0.0))
-    t = 0.0;
-  if (t > last)
-    t = last;
-  return s[static_cast<arma::uword>(t)];
+    return 0;
+  return t >= n - 1.0 ? count - 1 : static_cast<arma::uword>(t);
 }
 
 } // namespace
@@ -133,24 +136,10 @@ Vector_d hist(Vector_d x, Vector_d centres) {
 
 double quantile(Vector_d x, double q) {
   requireElements(x);
+  if (std::isnan(q))
+    return std::numeric_limits<double>::quiet_NaN();
   const Vector_d s = vornaMatrix::sort_d(x);
-  const double n = static_cast<double>(s.n_elem);
-  const double P =
-      histogramsRoundHalfUp(q > 0.5 ? std::log10(1.0 / (1.0 - q)) : std::log10(1.0 / q));
-  const double U = histogramsRoundHalfUp(std::log10(n));
-  const double scale = std::pow(10.0, U);
-  if (P <= U)
-    return sampleAt(s, std::trunc(scale * q));
-
-  // Finer than the sample's grid: interpolate between the neighbouring grid probabilities, whose
-  // samples sit one position lower than in the exact case.
-  const double g = std::floor(scale * q) / scale;
-  const double f = std::ceil(scale * q) / scale;
-  const double sg = sampleAt(s, std::trunc(scale * g - 1.0));
-  if (f == g) // q on the grid itself (q = 0 or 1): no interval to interpolate over
-    return sg;
-  const double sf = sampleAt(s, std::trunc(scale * f - 1.0));
-  return ((f - q) * sg + (q - g) * sf) / (f - g);
+  return s[orderPosition(q, s.n_elem)];
 }
 
 Vector_d RealProbability(Vector_d* probabilities, Matrix_d& data, int n) {

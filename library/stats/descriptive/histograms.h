@@ -28,10 +28,13 @@ VORNA_EXPORT Vector_d hist(double* binWidth, Vector_d* centres, Vector_d x, int 
 // std::logic_error "min(): object has no elements".
 VORNA_EXPORT Vector_d hist(Vector_d x, Vector_d centres);
 
-// The q-quantile read on a decimal grid of probabilities whose step is 10^-round(log10(n)), so
-// it is exact for samples of 10, 100, 1000 ... values; probabilities finer than the grid are
-// interpolated between neighbouring grid points. q = 0 gives the minimum, q = 1 the maximum.
-// An empty x: std::out_of_range "Mat::operator(): index out of bounds".
+// The q-quantile as an order statistic of the n values: the sorted value at position
+// floor(q * n) (counted from 0, at most n - 1), that is the smallest value above which fewer than
+// (1 - q) * n of the values lie. A value larger than the (1 - alpha) quantile of a null sample is
+// thus reached by fewer than alpha * n of its values (its p is below alpha), whatever n is: of
+// 2000 values the 0.95-quantile is the one at position 1900, with 99 values above it. A q * n
+// within rounding of a whole number counts as that number. q = 0 gives the minimum, q = 1 the
+// maximum, a NaN q NaN. An empty x: std::out_of_range "Mat::operator(): index out of bounds".
 VORNA_EXPORT double quantile(Vector_d x, double q);
 
 // Relative frequencies of n equal bins between the smallest and the largest element of data

@@ -17,8 +17,12 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 // Named: the unity build joins this file with the other tests of the folder.
 namespace clusteranalysistest {
@@ -115,8 +119,10 @@ struct ClusterTree {
 };
 
 // Two observed F clusters: A (sensors 0 and 1, points 20-29, F 10: 20 points, mass 200) and B
-// (sensor 15, points 40-69, F 4.5: more points, mass 135). Twenty permutations whose largest
-// masses put the critical mass at 160; the last holds a 240 cluster beside a 40-point one.
+// (sensor 15, points 40-69, F 4.5: more points, mass 135). Twenty permutations: of twenty the
+// 95 % point is the largest mass, 192, which the last sets with a 24-point cluster (points 0-23)
+// beside a 40-point one of less mass (180, points 60-99). Only A reaches it, and no permutation
+// reaches A (p 0).
 void writeTwoClusterTree(ClusterTree& t) {
   arma::mat observed = t.background();
   observed.submat(0, 20, 1, 29).fill(10.0);
@@ -124,19 +130,22 @@ void writeTwoClusterTree(ClusterTree& t) {
   writeMap(t.stats(), observed, 1, 19);
   for (int k = 1; k <= 20; ++k) {
     arma::mat m = t.background();
-    const int length = k <= 9 ? k : k <= 19 ? 20 : 30;
-    m.submat(5, 10, 5, 10 + length - 1).fill(8.0);
-    if (k == 20)
-      m.submat(10, 0, 10, 39).fill(4.5);
+    if (k < 20) {
+      const int length = k <= 9 ? k : 20;
+      m.submat(5, 10, 5, 10 + length - 1).fill(8.0);
+    } else {
+      m.submat(5, 0, 5, 23).fill(8.0);
+      m.submat(10, 60, 10, 99).fill(4.5);
+    }
     writeMap(t.permutation(k), m, 1, 19);
   }
 }
 
 const char* const kTwoClusterReport = "Report: \n"
-                                      "Critical cluster mass: 160\n"
+                                      "Critical cluster mass: 192\n"
                                       "Found 1 cluster level significant cluster(s):\n"
                                       "Cluster#: 1\n"
-                                      "Mass: 200.0; p: 0.050000\n"
+                                      "Mass: 200.0; p: 0.000000\n"
                                       "Interval in points: 20 - 30\n"
                                       "Interval in ms:     -20 - 20\n"
                                       "Found 2 sensor level significant cluster:\n"
@@ -147,7 +156,7 @@ const char* const kTwoClusterReport = "Report: \n"
                                       "SigCrit1p:       0.050000\n"
                                       "SigCrit1F:       4.380\n"
                                       "SigCrit2p:       0.050000\n"
-                                      "SigCritMass:     160.0\n"
+                                      "SigCritMass:     192.0\n"
                                       "Effect Df:       1\n"
                                       "Error  Df:       19\n"
                                       "MinPoint:        0\n"
@@ -193,7 +202,7 @@ TEST(ClusterAnalysis, SurvivorsByMassWithFilesGroupsAndReport) {
         progress << line.section(';', 0, 0);
     EXPECT_EQ(progress, QStringList({"Perm: 1", "Perm: 3", "Perm: 6", "Perm: 8", "Perm: 11",
                                      "Perm: 13", "Perm: 15", "Perm: 18", "Perm: 20"}));
-    EXPECT_TRUE(log.contains("Perm: 20; p: 0.050000"));
+    EXPECT_TRUE(log.contains("Perm: 20; p: 0.000000"));
 
     // The first-level file holds both clusters at the full size.
     bool error = false;
@@ -470,6 +479,108 @@ TEST(ClusterAnalysis, AgreesWithTheIndependentReference) {
   EXPECT_EQ(files, names);
   EXPECT_EQ(vornaTest::readBytes(folder.filePath(names.filter(".log").value(0)).toStdString()),
             vornaTest::readBytes(fixtures + "/cluster_oracle_report.txt"));
+}
+
+// Permutation counts that are not powers of ten: the critical mass is the smallest permutation
+// maximum above which fewer than 5 % of the maxima lie, counted here from masses known in closed
+// form (one run of L points at F v in each permutation: mass L * v). Observed clusters planted
+// between neighbouring maxima have a known p (the share of maxima at or above them); exactly
+// those with p below 0.05 survive. Fresh maps drawn like the permutations (null data) reach the
+// critical mass about 5 % of the time.
+TEST(ClusterAnalysis, TheCriticalMassIsTheOrderStatisticForAnyPermutationCount) {
+  struct Case {
+    int permutations;
+    unsigned long long seed;
+    std::vector<int> reaching; // per observed cluster: maxima at or above its mass
+  } cases[] = {
+      // p 0.0025, 0.0495 survive; 0.05, 0.0765, 0.44 do not
+      {2000, 2000ULL, {5, 99, 100, 153, 880}},
+      // p 0.0024, 0.0498 survive; 0.05, 0.06, 0.5 do not
+      {5000, 5000ULL, {12, 249, 250, 300, 2500}},
+  };
+  const int observedSensors[] = {0, 2, 8, 10, 13}; // no two of them neighbours
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.permutations);
+    ClusterTree t("order" + std::to_string(c.permutations));
+    t.workers = 4;
+    vornaTest::Lcg64 g{c.seed};
+    // A permutation's map: one run on sensor 5 from point 10, 5 ... 40 points at F 4.5 ... 9.5
+    // (the files hold single precision); everything else below the threshold 4.38.
+    const auto draw = [&g](int* length, float* value) {
+      *length = 5 + static_cast<int>(g.next() * 36.0);
+      *value = static_cast<float>(4.5 + 5.0 * g.next());
+      return *length * static_cast<double>(*value);
+    };
+    std::vector<double> maxima;
+    for (int k = 1; k <= c.permutations; ++k) {
+      int length = 0;
+      float value = 0.0f;
+      maxima.push_back(draw(&length, &value));
+      arma::mat m = t.background();
+      m.submat(5, 10, 5, 10 + length - 1).fill(value);
+      writeMap(t.permutation(k), m, 1, 19);
+    }
+    std::vector<double> descending = maxima;
+    std::sort(descending.begin(), descending.end(), std::greater<>());
+    // The reference: scan the maxima upwards for the first with fewer than 5 % above it.
+    std::vector<double> ascending(descending.rbegin(), descending.rend());
+    double critical = ascending.back();
+    for (const double v : ascending) {
+      const long above =
+          std::count_if(maxima.begin(), maxima.end(), [v](double x) { return x > v; });
+      if (above * 20 < c.permutations) {
+        critical = v;
+        break;
+      }
+    }
+
+    arma::mat observed = t.background();
+    std::vector<double> masses, surviving;
+    for (size_t i = 0; i < c.reaching.size(); ++i) {
+      const int r = c.reaching[i];
+      const float value = static_cast<float>((descending[r - 1] + descending[r]) / 2.0 / 20.0);
+      const double mass = 20.0 * static_cast<double>(value);
+      ASSERT_TRUE(descending[r] < mass && mass < descending[r - 1]) << "cluster " << i;
+      ASSERT_GT(value, 4.5f);
+      observed.submat(observedSensors[i], 30, observedSensors[i], 49).fill(value);
+      masses.push_back(mass);
+      if (r * 20 < c.permutations)
+        surviving.push_back(mass);
+    }
+    writeMap(t.stats(), observed, 1, 19);
+    ASSERT_EQ(t.analyse(), 1) << t.message.toStdString();
+
+    const QStringList log = t.log();
+    const QString criticalText = QString::number(critical, 'g', 6);
+    EXPECT_TRUE(log.contains("Critical cluster mass: " + criticalText))
+        << criticalText.toStdString();
+    EXPECT_TRUE(log.contains("SigCritMass:     " + QString::number(critical, 'f', 1)));
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("Found %1 cluster level significant cluster(s):").arg(surviving.size())));
+    EXPECT_TRUE(log.contains(QStringLiteral("==> %1 cluster(s) survived!").arg(surviving.size())));
+    // The largest observed cluster's p: its reaching count over the permutation count.
+    const QString p =
+        QString::number(static_cast<double>(c.reaching.front()) / c.permutations, 'f', 6);
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("Mass: %1; p: %2")
+            .arg(QString::number(std::round(masses.front() * 10.0) / 10.0, 'f', 1), p)))
+        << p.toStdString();
+    EXPECT_EQ(t.run.thread.clusterGroupMatrix.n_cols, surviving.size());
+    double summed = 0.0;
+    for (const double m : surviving)
+      summed += m;
+    EXPECT_NEAR(arma::accu(t.run.thread.clusterSumMatrix), summed, 1e-3);
+
+    // Null data: 400 further maps drawn as the permutations were.
+    int reached = 0;
+    for (int k = 0; k < 400; ++k) {
+      int length = 0;
+      float value = 0.0f;
+      reached += draw(&length, &value) >= critical ? 1 : 0;
+    }
+    EXPECT_GE(reached, 8); // 20 expected; 95 % of the time between 12 and 29
+    EXPECT_LE(reached, 36);
+  }
 }
 
 TEST(ClusterAnalysis, ADispatchedRunHandsItsResultsOver) {

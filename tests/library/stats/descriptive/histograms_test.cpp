@@ -1,6 +1,7 @@
 // Histograms, bin counts around edges and centres, quantiles and probabilities.
 #include "stats/descriptive/histograms.h"
 
+#include "lcg64.h"
 #include "system/debugoutput.h"
 #include "vornatest.h"
 
@@ -147,9 +148,10 @@ TEST(HistogramErrors, EmptyEdgesCentresAndValues) {
             "min(): object has no elements");
 }
 
-// Exact on samples of 10, 100, 1000 ... values; probabilities finer than the sample's grid are
-// interpolated between grid points one position lower.
-TEST(Quantile, ReadsTheDecimalGrid) {
+// The sorted value at position floor(q * n): on samples of 10, 100, 1000 ... values the
+// decimal points 0.95, 0.5 ... fall on whole positions; elsewhere the position is rounded down
+// to a sample value, never interpolated between two.
+TEST(Quantile, TakesTheSortedValueAtFloorQTimesN) {
   const Vector_d thousand = arma::regspace(1.0, 1000.0);
   const Vector_d ten{9, 3, 7, 1, 5, 2, 10, 8, 4, 6}; // 1 ... 10 shuffled
   struct Case {
@@ -159,21 +161,22 @@ TEST(Quantile, ReadsTheDecimalGrid) {
   } cases[] = {
       {"n 1000, q 0.95", thousand, 0.95, 951},
       {"n 1000, q 0.5", thousand, 0.5, 501},
-      {"n 1000, q 0.0001 interpolates to grid 0", thousand, 0.0001, 1},
+      {"n 1000, q 0.0001", thousand, 0.0001, 1},
       {"n 1000, q 0.0005", thousand, 0.0005, 1},
-      // q > 0.5 counts its digits from the top: 0.9996 still reads the grid (s[999]), 0.9998
-      // is finer and interpolates between grid 0.999 (s[998]) and 1 (s[999]).
       {"n 1000, q 0.9996", thousand, 0.9996, 1000},
-      {"n 1000, q 0.9998", thousand, 0.9998, 999.8},
+      {"n 1000, q 0.9998 (finer than the sample: its maximum)", thousand, 0.9998, 1000},
       {"n 1000, q 0", thousand, 0.0, 1},
       {"n 1000, q 1", thousand, 1.0, 1000},
       {"n 10 unsorted, q 0.3", ten, 0.3, 4},
-      {"n 10, q 0.99", ten, 0.99, 9.9},
+      {"n 10, q 0.99", ten, 0.99, 10},
       {"n 10, q 0", ten, 0.0, 1},
       {"n 10, q 1", ten, 1.0, 10},
-      // Five values round to the grid of 10: index 5 is clamped to the last value.
-      {"n 5, q 0.5", {5, 1, 4, 2, 3}, 0.5, 5},
-      {"n 5, q 0.2", {5, 1, 4, 2, 3}, 0.2, 3},
+      {"n 5, q 0.5: the middle value", {5, 1, 4, 2, 3}, 0.5, 3},
+      {"n 5, q 0.2", {5, 1, 4, 2, 3}, 0.2, 2},
+      {"n 4, q 0.5: the upper middle value", {4, 1, 3, 2}, 0.5, 3},
+      {"q below 0", ten, -0.5, 1},
+      {"q above 1", ten, 1.5, 10},
+      {"ties", {2, 7, 7, 7, 1}, 0.5, 7},
       {"one value", {42}, 0.3, 42},
       {"NaN q", ten, kNaN, kNaN},
   };
@@ -181,6 +184,40 @@ TEST(Quantile, ReadsTheDecimalGrid) {
     EXPECT_TRUE(vornaTest::nearRel(quantile(c.x, c.q), c.expected, 1e-12))
         << c.name << ": " << quantile(c.x, c.q);
   vornaTest::expectIndexOutOfBounds([] { quantile(Vector_d(), 0.5); });
+}
+
+// On the values 0 ... n-1 in shuffled order the q-quantile is the smallest value above which
+// fewer than (1 - q) * n values lie, counted here in whole numbers with q = 1 - alpha as the
+// cluster test forms it: per-mille fractions, so that no rounding of q * n enters the reference.
+// The permutation counts are those of permutation series that are not powers of ten.
+TEST(Quantile, IsTheOrderStatisticForEverySampleSize) {
+  struct Level {
+    double q;
+    long perMille; // q * 1000
+  } levels[] = {
+      {0.5, 500},         {1.0 - 0.05, 950},  {1.0 - 0.01, 990}, {1.0 - 0.1, 900},
+      {1.0 - 0.001, 999}, {1.0 - 0.025, 975}, {0.0, 0},          {1.0, 1000},
+  };
+  vornaTest::Lcg64 random{119ULL};
+  for (const long n : {1L, 2L, 19L, 20L, 199L, 200L, 500L, 1000L, 2000L, 5000L, 10000L}) {
+    Vector_d x = arma::regspace(0.0, static_cast<double>(n - 1));
+    for (long i = n - 1; i > 0; --i) // Fisher-Yates
+      std::swap(x[static_cast<arma::uword>(i)],
+                x[static_cast<arma::uword>(random.next() * static_cast<double>(i + 1))]);
+    for (const Level& l : levels) {
+      long expected = 0; // values above v: n - 1 - v; fewer than (1000 - perMille) * n / 1000
+      while ((n - 1 - expected) * 1000 >= (1000 - l.perMille) * n && expected < n - 1)
+        ++expected;
+      EXPECT_EQ(quantile(x, l.q), static_cast<double>(expected))
+          << "n " << n << ", q " << l.perMille << "/1000";
+    }
+  }
+  // The positions the issue names for q = 0.95: 190 of 200, 475 of 500, 1900 of 2000, 4750 of
+  // 5000, 189 of 199 (189 values below it, 9 above: fewer than 9.95).
+  const std::pair<long, double> named[] = {{200, 190}, {500, 475},    {2000, 1900}, {5000, 4750},
+                                           {199, 189}, {10000, 9500}, {1000, 950}};
+  for (const auto& [n, value] : named)
+    EXPECT_EQ(quantile(arma::regspace(0.0, static_cast<double>(n - 1)), 0.95), value) << n;
 }
 
 TEST(RealProbability, BinsBetweenExtremesAndRelativeFrequencies) {
