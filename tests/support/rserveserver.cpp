@@ -41,10 +41,12 @@ RserveServer::RserveServer()
 RserveServer::~RserveServer() { stop(); }
 
 QString RserveServer::startCommand() const {
-  return QStringLiteral("R -q --no-save -e \"library(Rserve); Rserve(port=%1, "
+  // R's session folder lies in the test's folder, which goes with it: a server ended by a
+  // signal cannot remove that folder itself.
+  return QStringLiteral("env \"TMPDIR=%3\" R -q --no-save -e \"library(Rserve); Rserve(port=%1, "
                         "args='--no-save --RS-pidfile %2')\"")
       .arg(serverPort)
-      .arg(pidFile);
+      .arg(pidFile, folder.path());
 }
 
 bool RserveServer::listening() const {

@@ -1,6 +1,7 @@
 #pragma once
 // A real Rserve server for tests and benchmarks, on a free port of 127.0.0.1:
-//   R -q --no-save -e "library(Rserve); Rserve(port=P, args='--no-save --RS-pidfile F')"
+//   env TMPDIR=D R -q --no-save -e "library(Rserve); Rserve(port=P, args='--no-save --RS-pidfile F')"
+// with D the server's own temporary folder (R's session folder goes with it).
 // The server daemonises and writes its pid to F; the destructor ends that pid (SIGTERM, SIGKILL
 // after 2 s), also when the command was run by the code under test (startCommand()).
 
