@@ -7,6 +7,7 @@
 // refused and leaves the first one's rows as they were.
 #include "analysis/resultsstatement.h"
 #include "data/datatrace.h"
+#include "dialogs/qvornadecompositiondialog.h"
 #include "dialogs/qvornaoptimizationdialog.h"
 #include "eda/edadecompdataset.h"
 #include "parameterdialogtest.h"
@@ -29,7 +30,10 @@ const QString kChannel = QStringLiteral("EDA - GSR100C");
 // once are the worst case for telling recordings apart by their times.
 const QDateTime kStart(QDate(2026, 3, 2), QTime(10, 0), Qt::UTC);
 
+// The shipped recording (its EDA channel; the other shipped files hold the same session, one
+// with an electrode artefact at its end) and the generated one.
 enum class Source { Shipped, Synthetic };
+const Source kAll[] = {Source::Shipped, Source::Synthetic};
 
 std::string name(Source s) { return s == Source::Shipped ? "physio-4.1.0.acq" : "EDA00101.acq"; }
 
@@ -69,9 +73,12 @@ protected:
     def.EDA_FilterLowPassDen = text(thread.filterDesigns[0].a);
     def.EDA_FilterLowPassTypeStr = thread.filterDesigns[0].typeStr;
     thread.filterDesigns.clear();
-    // The decomposition on, its method chosen per job; the optimisation asks its dialog.
-    def.EDA_DecompositionPromptForSettingsStatus = false;
-    def.EDA_DecompositionStatus = true;
+    // The decomposition and the optimisation ask their dialogs, as the study's defaults have
+    // it.
+    decompositionDialog = std::make_unique<QVornaDialogs::QVornaDecompositionDialog>();
+    decompositionDialog->links.doc = &doc;
+    decompositionDialog->links.analysisThread = &thread;
+    responder.on(QStringLiteral("EDA_ConfigureDecomposition"), [this] { answerDecomposition(); });
     dialog = std::make_unique<QVornaDialogs::QVornaOptimizationDialog>();
     dialog->links.doc = &doc;
     dialog->links.analysisThread = &thread;
@@ -79,11 +86,25 @@ protected:
   }
   void TearDown() override {
     dialog.reset();
+    decompositionDialog.reset();
     PeripheralJobTest::TearDown();
   }
 
-  // The dialog as the user answers it: "optimize automatically" while `optimizePasses` last,
-  // then "done optimizing: apply in full resolution".
+  // The decomposition dialog as the user answers it: decomposition on, the job's method, OK.
+  void answerDecomposition() {
+    doc.studyDefinition = thread.studyDefinition;
+    QVornaDialogs::QVornaDecompositionDialog& d = *decompositionDialog;
+    vornaTest::ModalAnswerer answerer(d.objectName(), [&](QWidget&) {
+      d.EDA_DecompositionGroup->setChecked(true);
+      d.EDA_DecompositionMethodCombo->setCurrentIndex(
+          d.EDA_DecompositionMethodCombo->findText(chosenMethod));
+      vornaTest::click(d.buttonOk);
+    });
+    d.execForAnalysis();
+    EXPECT_EQ(answerer.answered, 1) << "the decomposition dialog did not show";
+  }
+  // The optimisation dialog as the user answers it: "optimize automatically" while `optimizePasses`
+  // last, then "done optimizing: apply in full resolution".
   void answerOptimization() {
     doc.studyDefinition = thread.studyDefinition;
     const bool optimize = optimizePasses-- > 0;
@@ -103,7 +124,7 @@ protected:
       return dir ? *dir / "EDA00101.acq" : fs::path();
     }
     const auto dir = vornaTest::testDataDir();
-    return dir ? *dir / "acq" / "physio-4.1.0.acq" : fs::path();
+    return dir ? *dir / "acq" / name(s) : fs::path();
   }
   // Why the recording cannot be had; empty when it can.
   static std::string missing(Source s) {
@@ -127,7 +148,7 @@ protected:
     study = periRoad::qpath(folder / ("Study-" + name(s) + "-" + method.toStdString()));
     QDir().mkpath(study);
     thread.studyFolder = study;
-    thread.studyDefinition.EDA_DecompositionMethod = method;
+    chosenMethod = method;
     useRecording(source(s), "ABC00712.acq", kChannel, kStart);
     optimizePasses = 1;
     const auto stage = [&](int index, const char* what) {
@@ -168,14 +189,16 @@ protected:
     return j;
   }
 
+  std::unique_ptr<QVornaDialogs::QVornaDecompositionDialog> decompositionDialog;
   std::unique_ptr<QVornaDialogs::QVornaOptimizationDialog> dialog;
+  QString chosenMethod = QStringLiteral("Continuous"); // the decomposition the user chooses
   int optimizePasses = 0;
 };
 
 const char* const kMethods[] = {"Continuous", "Discrete"};
 
 TEST_F(EdaRoad, EveryJobRunsThroughTheDialogsToOneRowPerSampleOfTheWholeRecording) {
-  for (const Source s : {Source::Shipped, Source::Synthetic}) {
+  for (const Source s : kAll) {
     if (const std::string why = missing(s); !why.empty())
       GTEST_SKIP() << why;
     const arma::uword samples = periRoad::readChannel(source(s), kChannel).n_elem;
@@ -210,7 +233,7 @@ TEST_F(EdaRoad, EveryJobRunsThroughTheDialogsToOneRowPerSampleOfTheWholeRecordin
 
 TEST_F(EdaRoad, BothEndsOfTheStoredSignalKeepTheRecordingsLevel) {
   GTEST_SKIP() << "until item 1";
-  for (const Source s : {Source::Shipped, Source::Synthetic}) {
+  for (const Source s : kAll) {
     if (const std::string why = missing(s); !why.empty())
       GTEST_SKIP() << why;
     const arma::vec input = periRoad::readChannel(source(s), kChannel);
@@ -328,7 +351,7 @@ TEST_F(EdaRoad, TheShippedRecordingsResponsesAreFoundAcrossTheWholeRecording) {
 
 TEST_F(EdaRoad, TheConstantsTheOptimisationReachedAreStored) {
   GTEST_SKIP() << "until item 4";
-  for (const Source s : {Source::Shipped, Source::Synthetic}) {
+  for (const Source s : kAll) {
     if (const std::string why = missing(s); !why.empty())
       GTEST_SKIP() << why;
     for (const char* method : kMethods) {
@@ -355,28 +378,44 @@ TEST_F(EdaRoad, ASecondRecordingWithTheSameSubjectAndSessionIsRefusedAndTheFirst
   if (const std::string why = missing(Source::Shipped); !why.empty())
     GTEST_SKIP() << why;
   const fs::path other = *vornaTest::testDataDir() / "acq" / "physio-3.9.1.acq";
-  thread.studyDefinition.EDA_DecompositionMethod = QStringLiteral("Continuous");
-  // The first recording to its rows, its optimisation done at once.
-  useRecording(source(Source::Shipped), "ABC00712.acq", kChannel, kStart);
-  for (int stage = 0; stage <= 4; ++stage)
-    ASSERT_TRUE(runStage(stage)) << stage << ": " << log().toStdString();
-  const std::vector<double> raw = column(QStringLiteral("eda"), QStringLiteral("EDA_SCL_R"), 7, 12);
-  const std::vector<double> driver =
-      column(QStringLiteral("eda"), QStringLiteral("EDA_PHAS"), 7, 12);
-  ASSERT_GT(raw.size(), 900u);
+  // Names of the study's naming, and names that do not follow it (subject and session 0 both).
+  const struct {
+    const char *first, *second;
+    int subject, session;
+  } cases[] = {{"ABC00712.acq", "XYZ00712.acq", 7, 12},
+               {"physio-4.1.0.acq", "physio-3.9.1.acq", 0, 0}};
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.second);
+    study = periRoad::qpath(folder / ("Study-two-" + std::to_string(++n)));
+    QDir().mkpath(study);
+    thread.studyFolder = study;
+    // The first recording to its rows, its optimisation done at once.
+    optimizePasses = 0;
+    useRecording(source(Source::Shipped), c.first, kChannel, kStart);
+    for (int stage = 0; stage <= 4; ++stage)
+      ASSERT_TRUE(runStage(stage)) << stage << ": " << log().toStdString();
+    const QString eda = QStringLiteral("eda");
+    const std::vector<double> raw = column(eda, QStringLiteral("EDA_SCL_R"), c.subject, c.session);
+    const std::vector<double> driver =
+        column(eda, QStringLiteral("EDA_PHAS"), c.subject, c.session);
+    ASSERT_GT(raw.size(), 900u);
 
-  // Another recording whose name gives subject 7, session 12 too; asked about earlier editing,
-  // the user would restart.
-  channel.resumeChoice = 1;
-  responder.tasks.clear();
-  useRecording(other, "XYZ00712.acq", kChannel, kStart);
-  EXPECT_FALSE(runStage(0)) << log().toStdString();
-  EXPECT_TRUE(log().contains(QStringLiteral("ABC00712.acq"))) << log().toStdString();
-  EXPECT_TRUE(log().contains(QStringLiteral("XYZ00712.acq"))) << log().toStdString();
-  EXPECT_EQ(responder.count(QStringLiteral("AskResumePreviousEditing")), 0)
-      << "refused before any question about the other recording's editing";
-  EXPECT_EQ(column(QStringLiteral("eda"), QStringLiteral("EDA_SCL_R"), 7, 12), raw);
-  EXPECT_EQ(column(QStringLiteral("eda"), QStringLiteral("EDA_PHAS"), 7, 12), driver);
+    // Another recording whose name gives the same subject and session; asked about earlier
+    // editing, the user would restart.
+    channel.resumeChoice = 1;
+    responder.tasks.clear();
+    useRecording(other, c.second, kChannel, kStart);
+    EXPECT_FALSE(runStage(0)) << log().toStdString();
+    // The refusal names both recordings.
+    const QStringList naming =
+        channel.logLines.filter(QString::fromLatin1(c.first)).filter(QString::fromLatin1(c.second));
+    EXPECT_FALSE(naming.isEmpty()) << log().toStdString();
+    EXPECT_EQ(responder.count(QStringLiteral("AskResumePreviousEditing")), 0)
+        << "refused before any question about the other recording's editing";
+    EXPECT_EQ(column(eda, QStringLiteral("EDA_SCL_R"), c.subject, c.session), raw);
+    EXPECT_EQ(column(eda, QStringLiteral("EDA_PHAS"), c.subject, c.session), driver);
+  }
 }
 
 } // namespace

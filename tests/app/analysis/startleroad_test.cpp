@@ -47,8 +47,8 @@ protected:
     vornaTest::startle::putTrials(doc, "startle", periRoad::numbers(truth["onsets"]));
     return truth;
   }
-  std::vector<double> rows(const char* name) const {
-    return column(QStringLiteral("startle"), QString::fromLatin1(name), 7, 12,
+  std::vector<double> rows(const char* name, int subject = 7, int session = 12) const {
+    return column(QStringLiteral("startle"), QString::fromLatin1(name), subject, session,
                   QStringLiteral("STARTLE_TRIALINDEX"));
   }
 
@@ -98,33 +98,50 @@ TEST_F(StartleRoad, EveryBlinkIsStoredAtItsLatencyWithItsAmplitude) {
 
 TEST_F(StartleRoad, ASecondRecordingWithTheSameSubjectAndSessionIsRefusedAndTheFirstKeepsItsRows) {
   GTEST_SKIP() << "until item 2";
-  open("EMG00101", "ABC00712.acq");
-  ASSERT_FALSE(HasFatalFailure());
-  ASSERT_TRUE(runStage(0)) << log().toStdString();
-  ASSERT_TRUE(runStage(1)) << log().toStdString();
-  const std::vector<double> amplitude = rows("STARTLE_AMPLITUDE");
-  const std::vector<double> onset = rows("STARTLE_ONSETLATENCY");
-  ASSERT_EQ(amplitude.size(), 8u);
+  // Names of the study's naming, and names that do not follow it (subject and session 0 both).
+  const struct {
+    const char *first, *second;
+    int subject, session;
+  } cases[] = {{"ABC00712.acq", "XYZ00712.acq", 7, 12}, {"emg-first.acq", "emg-second.acq", 0, 0}};
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.second);
+    study = periRoad::qpath(folder / ("Study-two-" + std::to_string(++n)));
+    QDir().mkpath(study);
+    thread.studyFolder = study;
+    channel.resumeChoice = 0;
+    open("EMG00101", c.first);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(runStage(0)) << log().toStdString();
+    ASSERT_TRUE(runStage(1)) << log().toStdString();
+    const std::vector<double> amplitude = rows("STARTLE_AMPLITUDE", c.subject, c.session);
+    const std::vector<double> onset = rows("STARTLE_ONSETLATENCY", c.subject, c.session);
+    ASSERT_EQ(amplitude.size(), 8u);
 
-  // Another subject's recording named with subject 7, session 12 too; asked, the user would
-  // restart and agree to overwrite.
-  channel.resumeChoice = 1;
-  responder.on(QStringLiteral("AskOverWritePreviousData"),
-               [this] { channel.taskAnswer = QMessageBox::Yes; });
-  responder.tasks.clear();
-  open("EMG90101", "XYZ00712.acq");
-  ASSERT_FALSE(HasFatalFailure());
-  const bool read = runStage(0);
-  EXPECT_FALSE(read) << log().toStdString();
-  EXPECT_TRUE(log().contains(QStringLiteral("ABC00712.acq"))) << log().toStdString();
-  EXPECT_TRUE(log().contains(QStringLiteral("XYZ00712.acq"))) << log().toStdString();
-  EXPECT_EQ(responder.count(QStringLiteral("AskResumePreviousEditing")), 0)
-      << "refused before any question about the other recording's editing";
-  // A job that went on would save now.
-  if (read)
-    runStage(1);
-  EXPECT_TRUE(vornaTest::allClose(rows("STARTLE_AMPLITUDE"), amplitude, vornaTest::absTol(0.0)));
-  EXPECT_TRUE(vornaTest::allClose(rows("STARTLE_ONSETLATENCY"), onset, vornaTest::absTol(0.0)));
+    // Another subject's recording whose name gives the same subject and session; asked, the
+    // user would restart and agree to overwrite.
+    channel.resumeChoice = 1;
+    responder.on(QStringLiteral("AskOverWritePreviousData"),
+                 [this] { channel.taskAnswer = QMessageBox::Yes; });
+    responder.tasks.clear();
+    open("EMG90101", c.second);
+    ASSERT_FALSE(HasFatalFailure());
+    const bool read = runStage(0);
+    EXPECT_FALSE(read) << log().toStdString();
+    // The refusal names both recordings.
+    const QStringList naming =
+        channel.logLines.filter(QString::fromLatin1(c.first)).filter(QString::fromLatin1(c.second));
+    EXPECT_FALSE(naming.isEmpty()) << log().toStdString();
+    EXPECT_EQ(responder.count(QStringLiteral("AskResumePreviousEditing")), 0)
+        << "refused before any question about the other recording's editing";
+    // A job that went on would save now.
+    if (read)
+      runStage(1);
+    EXPECT_TRUE(vornaTest::allClose(rows("STARTLE_AMPLITUDE", c.subject, c.session), amplitude,
+                                    vornaTest::absTol(0.0)));
+    EXPECT_TRUE(vornaTest::allClose(rows("STARTLE_ONSETLATENCY", c.subject, c.session), onset,
+                                    vornaTest::absTol(0.0)));
+  }
 }
 
 } // namespace
