@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <sstream>
 
 namespace {
 
@@ -258,7 +257,7 @@ TEST_F(EdaRoad, BothEndsOfTheStoredSignalKeepTheRecordingsLevel) {
 }
 
 TEST_F(EdaRoad, TheSyntheticRecordingsTonicLevelAndResponsesAreFound) {
-  GTEST_SKIP() << "until items 1 and 3";
+  GTEST_SKIP() << "until items 1, 3 and 4";
   if (const std::string why = missing(Source::Synthetic); !why.empty())
     GTEST_SKIP() << why;
   const QJsonObject truth =
@@ -308,10 +307,10 @@ TEST_F(EdaRoad, TheShippedRecordingsResponsesAreFoundAcrossTheWholeRecording) {
   GTEST_SKIP() << "until items 1 and 3";
   if (const std::string why = missing(Source::Shipped); !why.empty())
     GTEST_SKIP() << why;
-  // Where the skin conductance rises by 0.05 uS or more within 3 s (responses the issue lists at
-  // about 20, 35, 41 and 58 s among them), the driver carries an impulse: near the rise's start
-  // it reaches a tenth of the level of the driver's impulses (its 95th percentile away from the
-  // recording's ends).
+  // Where the skin conductance rises by 0.05 uS or more within 3 s (five times in this
+  // recording, the last rise starting near 54 s), the driver carries an impulse: near the rise's
+  // start it reaches a tenth of the level of the driver's impulses (its 95th percentile away
+  // from the recording's ends).
   for (const char* method : kMethods) {
     SCOPED_TRACE(method);
     const Job& j = job(Source::Shipped, QString::fromLatin1(method));
