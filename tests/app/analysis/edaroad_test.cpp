@@ -32,7 +32,8 @@ const QDateTime kStart(QDate(2026, 3, 2), QTime(10, 0), Qt::UTC);
 // The shipped recording (its EDA channel; the other shipped files hold the same session, one
 // with an electrode artefact at its end) and the generated one.
 enum class Source { Shipped, Synthetic };
-const Source kAll[] = {Source::Shipped, Source::Synthetic};
+// The generated one first: without the shared test data its cases still run before the skip.
+const Source kAll[] = {Source::Synthetic, Source::Shipped};
 
 std::string name(Source s) { return s == Source::Shipped ? "physio-4.1.0.acq" : "EDA00101.acq"; }
 
