@@ -375,21 +375,28 @@ TEST_F(EdaRoad, TheConstantsTheOptimisationReachedAreStored) {
 
 TEST_F(EdaRoad, ASecondRecordingWithTheSameSubjectAndSessionIsRefusedAndTheFirstKeepsItsRows) {
   GTEST_SKIP() << "until item 2";
-  if (const std::string why = missing(Source::Shipped); !why.empty())
-    GTEST_SKIP() << why;
-  const fs::path other = *vornaTest::testDataDir() / "acq" / "physio-3.9.1.acq";
-  // Names of the study's naming, and names that do not follow it (subject and session 0 both).
+  for (const Source s : kAll)
+    if (const std::string why = missing(s); !why.empty())
+      GTEST_SKIP() << why;
+  // The other recording: another subject's skin conductance (the other shipped files hold the
+  // same session as the first, so a row overwritten by theirs would not show).
+  const fs::path other = source(Source::Synthetic);
+  // Names of the study's naming, and names that do not follow it (subject and session 0 both);
+  // the second recording opened by the user, or in a batch that overwrites earlier results.
   const struct {
     const char *first, *second;
     int subject, session;
-  } cases[] = {{"ABC00712.acq", "XYZ00712.acq", 7, 12},
-               {"physio-4.1.0.acq", "physio-3.9.1.acq", 0, 0}};
+    bool batch;
+  } cases[] = {{"ABC00712.acq", "XYZ00712.acq", 7, 12, false},
+               {"physio-4.1.0.acq", "physio-other.acq", 0, 0, false},
+               {"ABC00712.acq", "XYZ00712.acq", 7, 12, true}};
   int n = 0;
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.second);
+    SCOPED_TRACE(testing::Message() << c.second << (c.batch ? " in a batch" : ""));
     study = periRoad::qpath(folder / ("Study-two-" + std::to_string(++n)));
     QDir().mkpath(study);
     thread.studyFolder = study;
+    queue.batchRunning = false;
     // The first recording to its rows, its optimisation done at once.
     optimizePasses = 0;
     useRecording(source(Source::Shipped), c.first, kChannel, kStart);
@@ -404,15 +411,21 @@ TEST_F(EdaRoad, ASecondRecordingWithTheSameSubjectAndSessionIsRefusedAndTheFirst
     // Another recording whose name gives the same subject and session; asked about earlier
     // editing, the user would restart.
     channel.resumeChoice = 1;
+    queue.batchRunning = c.batch;
+    thread.batchOptions.overwriteResults = 1;
     responder.tasks.clear();
     useRecording(other, c.second, kChannel, kStart);
-    EXPECT_FALSE(runStage(0)) << log().toStdString();
+    const bool read = runStage(0);
+    EXPECT_FALSE(read) << log().toStdString();
     // The refusal names both recordings.
     const QStringList naming =
         channel.logLines.filter(QString::fromLatin1(c.first)).filter(QString::fromLatin1(c.second));
     EXPECT_FALSE(naming.isEmpty()) << log().toStdString();
     EXPECT_EQ(responder.count(QStringLiteral("AskResumePreviousEditing")), 0)
         << "refused before any question about the other recording's editing";
+    // A job that went on would store its rows now.
+    for (int stage = 1; read && stage <= 4; ++stage)
+      runStage(stage);
     EXPECT_EQ(column(eda, QStringLiteral("EDA_SCL_R"), c.subject, c.session), raw);
     EXPECT_EQ(column(eda, QStringLiteral("EDA_PHAS"), c.subject, c.session), driver);
   }

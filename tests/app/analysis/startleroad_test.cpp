@@ -98,18 +98,23 @@ TEST_F(StartleRoad, EveryBlinkIsStoredAtItsLatencyWithItsAmplitude) {
 
 TEST_F(StartleRoad, ASecondRecordingWithTheSameSubjectAndSessionIsRefusedAndTheFirstKeepsItsRows) {
   GTEST_SKIP() << "until item 2";
-  // Names of the study's naming, and names that do not follow it (subject and session 0 both).
+  // Names of the study's naming, and names that do not follow it (subject and session 0 both);
+  // the second recording opened by the user, or in a batch that overwrites earlier results.
   const struct {
     const char *first, *second;
     int subject, session;
-  } cases[] = {{"ABC00712.acq", "XYZ00712.acq", 7, 12}, {"emg-first.acq", "emg-second.acq", 0, 0}};
+    bool batch;
+  } cases[] = {{"ABC00712.acq", "XYZ00712.acq", 7, 12, false},
+               {"emg-first.acq", "emg-second.acq", 0, 0, false},
+               {"ABC00712.acq", "XYZ00712.acq", 7, 12, true}};
   int n = 0;
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.second);
+    SCOPED_TRACE(testing::Message() << c.second << (c.batch ? " in a batch" : ""));
     study = periRoad::qpath(folder / ("Study-two-" + std::to_string(++n)));
     QDir().mkpath(study);
     thread.studyFolder = study;
     channel.resumeChoice = 0;
+    queue.batchRunning = false;
     open("EMG00101", c.first);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(runStage(0)) << log().toStdString();
@@ -123,6 +128,8 @@ TEST_F(StartleRoad, ASecondRecordingWithTheSameSubjectAndSessionIsRefusedAndTheF
     channel.resumeChoice = 1;
     responder.on(QStringLiteral("AskOverWritePreviousData"),
                  [this] { channel.taskAnswer = QMessageBox::Yes; });
+    queue.batchRunning = c.batch;
+    thread.batchOptions.overwriteResults = 1;
     responder.tasks.clear();
     open("EMG90101", c.second);
     ASSERT_FALSE(HasFatalFailure());
