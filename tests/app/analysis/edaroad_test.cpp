@@ -1,0 +1,434 @@
+// EDA road: the job as a user runs it with the study's defaults (the low-pass designed from the
+// study's edges, the decomposition chosen, the optimisation dialog answered: optimise
+// automatically, then "done") on the EDA channel of the shipped ACQ recording and on a synthetic
+// recording of known responses on a tonic level, into SQLite; the stored rows keep the level of
+// both ends, find every response at its onset with its amplitude, and carry the constants the
+// optimisation reached; a second recording whose name gives the same subject and session is
+// refused and leaves the first one's rows as they were.
+#include "analysis/resultsstatement.h"
+#include "data/datatrace.h"
+#include "dialogs/qvornadecompositiondialog.h"
+#include "dialogs/qvornaoptimizationdialog.h"
+#include "eda/edadecompdataset.h"
+#include "parameterdialogtest.h"
+#include "peripheralroad.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace {
+
+using periRoad::level;
+namespace fs = std::filesystem;
+
+const QString kChannel = QStringLiteral("EDA - GSR100C");
+// The start of every recording here (none has a date in its header): copies of one file made at
+// once are the worst case for telling recordings apart by their times.
+const QDateTime kStart(QDate(2026, 3, 2), QTime(10, 0), Qt::UTC);
+
+// The shipped recording (its EDA channel; the other shipped files hold the same session, one
+// with an electrode artefact at its end) and the generated one.
+enum class Source { Shipped, Synthetic };
+// The generated one first: without the shared test data its cases still run before the skip.
+const Source kAll[] = {Source::Synthetic, Source::Shipped};
+
+std::string name(Source s) { return s == Source::Shipped ? "physio-4.1.0.acq" : "EDA00101.acq"; }
+
+// What one job stored and reached.
+struct Job {
+  bool ran = false;
+  std::string failure; // the stage that did not end as done, with the log
+  double rate = 0.0;
+  std::vector<double> raw, edited, tonic, driver; // the `eda` rows in time order
+  std::vector<double> tau1, tau2, dist0;          // the `eda_analysis` rows
+  QVariantList fitType, firstStamp, lastStamp;    // EDA_FITTYPE, the first and last time_abs
+  arma::vec stageTwo;                             // the decomposition's own constants
+  arma::vec optimised;                            // tau1, tau2 (, dist0) the optimiser reached
+};
+
+class EdaRoad : public periRoad::PeripheralJobTest {
+protected:
+  EdaRoad() : PeripheralJobTest(QVorna::EDA, 4, "edaroad") {}
+  void SetUp() override {
+    PeripheralJobTest::SetUp();
+    QVornaData::QVornaDef& def = thread.studyDefinition;
+    // The low-pass a user designs from the study's edges at the analysis rate, kept with the
+    // study.
+    def.EDA_FilterPromptForSettingsStatus = false;
+    def.EDA_FilterLowPassStatus = true;
+    ASSERT_TRUE(thread.autoConfigurePassFilter(
+        QStringLiteral("LowPass"), def.EDA_AnalysisSampleRate, def.EDA_FilterLowPassFPass,
+        def.EDA_FilterLowPassFStop, def.EDA_FilterLowPassRPass, def.EDA_FilterLowPassRStop,
+        def.EDA_FilterLowPassType));
+    const auto text = [](const arma::vec& v) {
+      QStringList words;
+      for (const double x : v)
+        words << QString::number(x, 'g', 17);
+      return words.join(QLatin1Char(' '));
+    };
+    def.EDA_FilterLowPassNum = text(thread.filterDesigns[0].b);
+    def.EDA_FilterLowPassDen = text(thread.filterDesigns[0].a);
+    def.EDA_FilterLowPassTypeStr = thread.filterDesigns[0].typeStr;
+    thread.filterDesigns.clear();
+    // The decomposition and the optimisation ask their dialogs, as the study's defaults have
+    // it.
+    decompositionDialog = std::make_unique<QVornaDialogs::QVornaDecompositionDialog>();
+    decompositionDialog->links.doc = &doc;
+    decompositionDialog->links.analysisThread = &thread;
+    responder.on(QStringLiteral("EDA_ConfigureDecomposition"), [this] { answerDecomposition(); });
+    dialog = std::make_unique<QVornaDialogs::QVornaOptimizationDialog>();
+    dialog->links.doc = &doc;
+    dialog->links.analysisThread = &thread;
+    responder.on(QStringLiteral("EDA_ConfigureOptimization"), [this] { answerOptimization(); });
+  }
+  void TearDown() override {
+    dialog.reset();
+    decompositionDialog.reset();
+    PeripheralJobTest::TearDown();
+  }
+
+  // The decomposition dialog as the user answers it: decomposition on, the job's method, OK.
+  void answerDecomposition() {
+    doc.studyDefinition = thread.studyDefinition;
+    QVornaDialogs::QVornaDecompositionDialog& d = *decompositionDialog;
+    vornaTest::ModalAnswerer answerer(d.objectName(), [&](QWidget&) {
+      d.EDA_DecompositionGroup->setChecked(true);
+      d.EDA_DecompositionMethodCombo->setCurrentIndex(
+          d.EDA_DecompositionMethodCombo->findText(chosenMethod));
+      vornaTest::click(d.buttonOk);
+    });
+    d.execForAnalysis();
+    EXPECT_EQ(answerer.answered, 1) << "the decomposition dialog did not show";
+  }
+  // The optimisation dialog as the user answers it: "optimize automatically" while `optimizePasses`
+  // last, then "done optimizing: apply in full resolution".
+  void answerOptimization() {
+    doc.studyDefinition = thread.studyDefinition;
+    const bool optimize = optimizePasses-- > 0;
+    vornaTest::ModalAnswerer answerer(dialog->objectName(), [&](QWidget&) {
+      vornaTest::click(optimize ? dialog->EDA_optimizeAutomaticallyRadio
+                                : dialog->EDA_optimizeDoneRadio);
+      vornaTest::click(dialog->EDA_optimizationApplyButton);
+    });
+    dialog->execForAnalysis();
+    EXPECT_EQ(answerer.answered, 1) << "the optimisation dialog did not show";
+  }
+
+  static fs::path source(Source s) {
+    if (s == Source::Synthetic) {
+      std::string why;
+      const auto dir = periRoad::recordings(&why);
+      return dir ? *dir / "EDA00101.acq" : fs::path();
+    }
+    const auto dir = vornaTest::testDataDir();
+    return dir ? *dir / "acq" / name(s) : fs::path();
+  }
+  // Why the recording cannot be had; empty when it can.
+  static std::string missing(Source s) {
+    if (s == Source::Synthetic) {
+      std::string why;
+      return periRoad::recordings(&why) ? std::string() : why;
+    }
+    return vornaTest::testDataDir()
+               ? std::string()
+               : "shared test data not found: set VORNA_TESTDATA or lay ../shared/testdata";
+  }
+
+  // The whole job on `s` with `method`, once per test run: the rows and constants it left.
+  const Job& job(Source s, const QString& method) {
+    static std::map<std::pair<int, QString>, Job> done;
+    Job& j = done[{static_cast<int>(s), method}];
+    if (j.ran)
+      return j;
+    j.ran = true;
+    // Each job has a study of its own: one recording's rows, not the jobs' overwrites.
+    study = periRoad::qpath(folder / ("Study-" + name(s) + "-" + method.toStdString()));
+    QDir().mkpath(study);
+    thread.studyFolder = study;
+    chosenMethod = method;
+    useRecording(source(s), "ABC00712.acq", kChannel, kStart);
+    optimizePasses = 1;
+    const auto stage = [&](int index, const char* what) {
+      if (runStage(index))
+        return true;
+      j.failure = std::string(what) + ": " + log().toStdString();
+      return false;
+    };
+    if (!stage(0, "reading") || !stage(1, "filtering") || !stage(2, "decomposition") ||
+        !stage(3, "optimisation"))
+      return j;
+    {
+      const EdaDecomp::EdaDecompDataset& eds = *dataSet().edaDataset;
+      const bool discrete = method == QLatin1String("Discrete");
+      j.stageTwo = eds.resultParameters;
+      j.optimised = discrete ? arma::vec(eds.discreteTau) : arma::vec(eds.continuousTau);
+      if (discrete)
+        j.optimised = arma::join_cols(j.optimised, arma::vec{eds.dist0});
+    }
+    if (!stage(3, "applying") || !stage(4, "saving"))
+      return j;
+    j.rate = dataSet().dataTraces.front()->SampleRate;
+    j.raw = column(QStringLiteral("eda"), QStringLiteral("EDA_SCL_R"), 7, 12);
+    j.edited = column(QStringLiteral("eda"), QStringLiteral("EDA_SCL_E"), 7, 12);
+    j.tonic = column(QStringLiteral("eda"), QStringLiteral("EDA_TON"), 7, 12);
+    j.driver = column(QStringLiteral("eda"), QStringLiteral("EDA_PHAS"), 7, 12);
+    const QString state = QStringLiteral("eda_analysis");
+    const QString order = QStringLiteral("sourcechannel_eda_analysis");
+    j.tau1 = column(state, QStringLiteral("EDA_TAU1"), 7, 12, order);
+    j.tau2 = column(state, QStringLiteral("EDA_TAU2"), 7, 12, order);
+    j.dist0 = column(state, QStringLiteral("EDA_DIST0"), 7, 12, order);
+    j.fitType = values(state, QStringLiteral("EDA_FITTYPE"), 7, 12, order);
+    const QVariantList stamps = values(QStringLiteral("eda"), QStringLiteral("time_abs"), 7, 12);
+    if (!stamps.isEmpty()) {
+      j.firstStamp = {stamps.front()};
+      j.lastStamp = {stamps.back()};
+    }
+    return j;
+  }
+
+  std::unique_ptr<QVornaDialogs::QVornaDecompositionDialog> decompositionDialog;
+  std::unique_ptr<QVornaDialogs::QVornaOptimizationDialog> dialog;
+  QString chosenMethod = QStringLiteral("Continuous"); // the decomposition the user chooses
+  int optimizePasses = 0;
+};
+
+const char* const kMethods[] = {"Continuous", "Discrete"};
+
+TEST_F(EdaRoad, EveryJobRunsThroughTheDialogsToOneRowPerSampleOfTheWholeRecording) {
+  for (const Source s : kAll) {
+    if (const std::string why = missing(s); !why.empty())
+      GTEST_SKIP() << why;
+    const arma::uword samples = periRoad::readChannel(source(s), kChannel).n_elem;
+    const double seconds = static_cast<double>(samples) / 2000.0;
+    for (const char* method : kMethods) {
+      SCOPED_TRACE(name(s) + " " + method);
+      const Job& j = job(s, QString::fromLatin1(method));
+      ASSERT_TRUE(j.failure.empty()) << j.failure;
+      EXPECT_DOUBLE_EQ(j.rate, 16.0);
+      // 2000 Hz to 16 Hz: one row per 125 samples, the last one begun included.
+      EXPECT_EQ(j.raw.size(), (samples + 124) / 125);
+      ASSERT_EQ(j.driver.size(), j.raw.size());
+      ASSERT_EQ(j.tonic.size(), j.raw.size());
+      EXPECT_TRUE(arma::vec(j.driver).is_finite());
+      EXPECT_TRUE(arma::vec(j.tonic).is_finite());
+      // The rows span the recording from its start.
+      ASSERT_EQ(j.firstStamp.size(), 1);
+      ASSERT_EQ(j.lastStamp.size(), 1);
+      const QDateTime first = QVornaDataProcessing::storedTime(j.firstStamp.front());
+      const QDateTime last = QVornaDataProcessing::storedTime(j.lastStamp.front());
+      EXPECT_EQ(first, kStart);
+      EXPECT_EQ(kStart.secsTo(last), static_cast<qint64>(std::floor(seconds - 1.0 / 16.0)));
+      // One parameter row of the method, with its constants.
+      ASSERT_EQ(j.fitType.size(), 1);
+      EXPECT_EQ(j.fitType.front().toString().toStdString(), method);
+      ASSERT_EQ(j.tau1.size(), 1u);
+      EXPECT_GT(j.tau1[0], 0.0);
+      EXPECT_GT(j.tau2[0], j.tau1[0]);
+    }
+  }
+}
+
+TEST_F(EdaRoad, BothEndsOfTheStoredSignalKeepTheRecordingsLevel) {
+  GTEST_SKIP() << "until item 1";
+  for (const Source s : kAll) {
+    if (const std::string why = missing(s); !why.empty())
+      GTEST_SKIP() << why;
+    const arma::vec input = periRoad::readChannel(source(s), kChannel);
+    const double fs = 2000.0;
+    const double seconds = static_cast<double>(input.n_elem) / fs;
+    // The input's level over the first and the last sample period of the analysis rate.
+    const double first = level(input, fs, 0.0, 1.0 / 16.0);
+    const double last = level(input, fs, seconds - 1.0 / 16.0, seconds);
+    for (const char* method : kMethods) {
+      SCOPED_TRACE(name(s) + " " + method);
+      const Job& j = job(s, QString::fromLatin1(method));
+      ASSERT_TRUE(j.failure.empty()) << j.failure;
+      ASSERT_GT(j.raw.size(), 900u);
+      for (const auto& [what, values] :
+           {std::pair<const char*, const std::vector<double>*>{"EDA_SCL_R", &j.raw},
+            {"EDA_SCL_E", &j.edited}}) {
+        EXPECT_NEAR(values->front(), first, 0.01 * first) << what << " at the start";
+        EXPECT_NEAR(values->back(), last, 0.01 * last) << what << " at the end";
+      }
+    }
+  }
+}
+
+TEST_F(EdaRoad, TheSyntheticRecordingsTonicLevelAndResponsesAreFound) {
+  GTEST_SKIP() << "until items 1, 3 and 4";
+  if (const std::string why = missing(Source::Synthetic); !why.empty())
+    GTEST_SKIP() << why;
+  const QJsonObject truth =
+      periRoad::readTruth(source(Source::Synthetic).replace_extension(".json"));
+  const std::vector<double> onsets = periRoad::numbers(truth["onsets"]);
+  const std::vector<double> amplitudes = periRoad::numbers(truth["amplitudes"]);
+  ASSERT_FALSE(onsets.empty());
+  for (const char* method : kMethods) {
+    SCOPED_TRACE(method);
+    const Job& j = job(Source::Synthetic, QString::fromLatin1(method));
+    ASSERT_TRUE(j.failure.empty()) << j.failure;
+    const double fs = j.rate;
+    ASSERT_EQ(j.tonic.size(), j.edited.size());
+    ASSERT_EQ(j.driver.size(), j.edited.size());
+    // Both ends lie on the tonic level, with no response running.
+    EXPECT_NEAR(j.tonic.front(), truth["tonicStart"].toDouble(),
+                0.01 * truth["tonicStart"].toDouble());
+    EXPECT_NEAR(j.tonic.back(), truth["tonicEnd"].toDouble(), 0.01 * truth["tonicEnd"].toDouble());
+    // The phasic part as the rows hold it: the signal above its tonic part (the rows keep the
+    // signal before the low-pass, which leaves these slow responses as they are).
+    arma::vec phasic(j.edited.size());
+    for (std::size_t i = 0; i < j.edited.size(); ++i)
+      phasic(i) = j.edited[i] - j.tonic[i];
+    const arma::vec driver(j.driver);
+    const auto at = [&](double t) {
+      return static_cast<arma::uword>(
+          std::clamp(std::round(t * fs), 0.0, static_cast<double>(phasic.n_elem) - 1.0));
+    };
+    for (std::size_t r = 0; r < onsets.size(); ++r) {
+      const double onset = onsets[r];
+      SCOPED_TRACE(testing::Message() << "response at " << onset << " s");
+      // The driver's impulse of the response: its largest value near the onset lies within half
+      // a second of it.
+      const arma::uword from = at(onset - 2.0), to = at(onset + 2.0);
+      EXPECT_GT(driver.subvec(from, to).max(), 0.0) << "no impulse near the onset";
+      const double peakTime = static_cast<double>(from + driver.subvec(from, to).index_max()) / fs;
+      EXPECT_NEAR(peakTime, onset, 0.5);
+      // The rise of the phasic part from the onset to the response's peak.
+      const double base = phasic.subvec(at(onset - 0.5), at(onset + 0.5)).min();
+      const double top = phasic.subvec(at(onset), at(onset + 6.0)).max();
+      EXPECT_NEAR(top - base, amplitudes[r], 0.1 * amplitudes[r]);
+    }
+  }
+}
+
+TEST_F(EdaRoad, TheShippedRecordingsResponsesAreFoundAcrossTheWholeRecording) {
+  GTEST_SKIP() << "until items 1 and 3";
+  if (const std::string why = missing(Source::Shipped); !why.empty())
+    GTEST_SKIP() << why;
+  // Where the skin conductance rises by 0.05 uS or more within 3 s (five times in this
+  // recording, the last rise starting near 54 s), the driver carries an impulse: near the rise's
+  // start it reaches a tenth of the level of the driver's impulses (its 95th percentile away
+  // from the recording's ends).
+  for (const char* method : kMethods) {
+    SCOPED_TRACE(method);
+    const Job& j = job(Source::Shipped, QString::fromLatin1(method));
+    ASSERT_TRUE(j.failure.empty()) << j.failure;
+    const double fs = j.rate;
+    const arma::vec x(j.edited), driver(j.driver);
+    ASSERT_EQ(driver.n_elem, x.n_elem);
+    const auto second = static_cast<arma::uword>(fs);
+    ASSERT_GT(x.n_elem, 20 * second);
+    const arma::vec inner = arma::sort(driver.subvec(5 * second, x.n_elem - 5 * second));
+    const double impulses = inner(static_cast<arma::uword>(0.95 * (inner.n_elem - 1)));
+    std::vector<double> rises;
+    const auto span = static_cast<arma::uword>(3.0 * fs);
+    // From the first second on: a rise needs a level before it.
+    for (arma::uword i = second; i + span < x.n_elem; ++i) {
+      // A local minimum followed by a rise.
+      if (!(x(i) <= x(i - 1) && x(i) < x(i + 1)))
+        continue;
+      if (x.subvec(i, i + span).max() - x(i) < 0.05)
+        continue;
+      const double t = static_cast<double>(i) / fs;
+      if (rises.empty() || t - rises.back() > 3.0)
+        rises.push_back(t);
+    }
+    ASSERT_GE(rises.size(), 4u);
+    EXPECT_GT(rises.back(), 40.0) << "responses late in the recording";
+    EXPECT_GT(impulses, 0.0);
+    for (const double t : rises) {
+      SCOPED_TRACE(testing::Message() << "rise at " << t << " s");
+      const auto from = static_cast<arma::uword>(std::max(0.0, (t - 0.5) * fs));
+      const auto to =
+          std::min<arma::uword>(driver.n_elem - 1, static_cast<arma::uword>((t + 1.5) * fs));
+      EXPECT_GT(driver.subvec(from, to).max(), 0.1 * impulses);
+    }
+  }
+}
+
+TEST_F(EdaRoad, TheConstantsTheOptimisationReachedAreStored) {
+  GTEST_SKIP() << "until item 4";
+  for (const Source s : kAll) {
+    if (const std::string why = missing(s); !why.empty())
+      GTEST_SKIP() << why;
+    for (const char* method : kMethods) {
+      SCOPED_TRACE(name(s) + " " + method);
+      const Job& j = job(s, QString::fromLatin1(method));
+      ASSERT_TRUE(j.failure.empty()) << j.failure;
+      ASSERT_EQ(j.tau1.size(), 1u);
+      ASSERT_GE(j.optimised.n_elem, 2u);
+      ASSERT_GE(j.stageTwo.n_elem, 2u);
+      // The optimisation moved the constants, so the stored ones tell which were applied.
+      EXPECT_GT(arma::abs(j.optimised.head(2) - j.stageTwo.head(2)).max(), 1e-3)
+          << "optimised " << j.optimised.t() << "decomposition's " << j.stageTwo.t();
+      EXPECT_NEAR(j.tau1[0], j.optimised(0), 1e-6 * std::abs(j.optimised(0)));
+      EXPECT_NEAR(j.tau2[0], j.optimised(1), 1e-6 * std::abs(j.optimised(1)));
+      if (j.optimised.n_elem > 2) {
+        EXPECT_NEAR(j.dist0[0], j.optimised(2), 1e-6 * std::abs(j.optimised(2)));
+      }
+    }
+  }
+}
+
+TEST_F(EdaRoad, ASecondRecordingWithTheSameSubjectAndSessionIsRefusedAndTheFirstKeepsItsRows) {
+  GTEST_SKIP() << "until item 2";
+  for (const Source s : kAll)
+    if (const std::string why = missing(s); !why.empty())
+      GTEST_SKIP() << why;
+  // The other recording: another subject's skin conductance (the other shipped files hold the
+  // same session as the first, so a row overwritten by theirs would not show).
+  const fs::path other = source(Source::Synthetic);
+  // Names of the study's naming, and names that do not follow it (subject and session 0 both);
+  // the second recording opened by the user, or in a batch that overwrites earlier results.
+  const struct {
+    const char *first, *second;
+    int subject, session;
+    bool batch;
+  } cases[] = {{"ABC00712.acq", "XYZ00712.acq", 7, 12, false},
+               {"physio-4.1.0.acq", "physio-other.acq", 0, 0, false},
+               {"ABC00712.acq", "XYZ00712.acq", 7, 12, true}};
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.second << (c.batch ? " in a batch" : ""));
+    study = periRoad::qpath(folder / ("Study-two-" + std::to_string(++n)));
+    QDir().mkpath(study);
+    thread.studyFolder = study;
+    queue.batchRunning = false;
+    // The first recording to its rows, its optimisation done at once.
+    optimizePasses = 0;
+    useRecording(source(Source::Shipped), c.first, kChannel, kStart);
+    for (int stage = 0; stage <= 4; ++stage)
+      ASSERT_TRUE(runStage(stage)) << stage << ": " << log().toStdString();
+    const QString eda = QStringLiteral("eda");
+    const std::vector<double> raw = column(eda, QStringLiteral("EDA_SCL_R"), c.subject, c.session);
+    const std::vector<double> driver =
+        column(eda, QStringLiteral("EDA_PHAS"), c.subject, c.session);
+    ASSERT_GT(raw.size(), 900u);
+
+    // Another recording whose name gives the same subject and session; asked about earlier
+    // editing, the user would restart.
+    channel.resumeChoice = 1;
+    queue.batchRunning = c.batch;
+    thread.batchOptions.overwriteResults = 1;
+    responder.tasks.clear();
+    useRecording(other, c.second, kChannel, kStart);
+    const bool read = runStage(0);
+    EXPECT_FALSE(read) << log().toStdString();
+    // The refusal names both recordings.
+    const QStringList naming =
+        channel.logLines.filter(QString::fromLatin1(c.first)).filter(QString::fromLatin1(c.second));
+    EXPECT_FALSE(naming.isEmpty()) << log().toStdString();
+    EXPECT_EQ(responder.count(QStringLiteral("AskResumePreviousEditing")), 0)
+        << "refused before any question about the other recording's editing";
+    // A job that went on would store its rows now.
+    for (int stage = 1; read && stage <= 4; ++stage)
+      runStage(stage);
+    EXPECT_EQ(column(eda, QStringLiteral("EDA_SCL_R"), c.subject, c.session), raw);
+    EXPECT_EQ(column(eda, QStringLiteral("EDA_PHAS"), c.subject, c.session), driver);
+  }
+}
+
+} // namespace

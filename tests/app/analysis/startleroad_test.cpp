@@ -1,0 +1,154 @@
+// Startle road: no shipped recording holds a startle EMG, so the job runs on synthetic
+// AcqKnowledge recordings of known blinks (make_peripheral_road_recordings.py) as a user runs
+// it: the probes of the recording's timing under the study's marker tag, the study's filters as
+// its filter pages design them, the recording resampled to the analysis rate, scored and saved
+// to SQLite. The rows carry every blink at its latency with its amplitude and no response where
+// none was; a second recording whose name gives the same subject and session is refused and
+// leaves the first one's rows as they were.
+#include "peripheralroad.h"
+#include "startlefixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QtWidgets/QMessageBox>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const QString kChannel = QStringLiteral("EMG");
+const QDateTime kStart(QDate(2026, 3, 2), QTime(10, 0), Qt::UTC);
+
+class StartleRoad : public periRoad::PeripheralJobTest {
+protected:
+  StartleRoad() : PeripheralJobTest(QVorna::STARTLE, 1, "startleroad") {}
+  void SetUp() override {
+    PeripheralJobTest::SetUp();
+    std::string why;
+    const auto made = periRoad::recordings(&why);
+    if (!made) {
+      if (!HasFailure())
+        GTEST_SKIP() << why;
+      return;
+    }
+    dir = *made;
+    QVornaData::QVornaDef& def = thread.studyDefinition;
+    def.STARTLE_MarkerTag = QStringLiteral("startle");
+    vornaTest::startle::storeFilters(def);
+  }
+  // `stem`'s recording opened as `name` with its probes under the study's tag, as the opening
+  // reads them from its timing.
+  QJsonObject open(const char* stem, const std::string& name) {
+    const QJsonObject truth = periRoad::readTruth(dir / (std::string(stem) + ".json"));
+    useRecording(dir / (std::string(stem) + ".acq"), name, kChannel, kStart);
+    vornaTest::startle::putTrials(doc, "startle", periRoad::numbers(truth["onsets"]));
+    return truth;
+  }
+  std::vector<double> rows(const char* name, int subject = 7, int session = 12) const {
+    return column(QStringLiteral("startle"), QString::fromLatin1(name), subject, session,
+                  QStringLiteral("STARTLE_TRIALINDEX"));
+  }
+
+  fs::path dir;
+};
+
+TEST_F(StartleRoad, EveryBlinkIsStoredAtItsLatencyWithItsAmplitude) {
+  const QJsonObject truth = open("EMG00101", "ABC00712.acq");
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(runStage(0)) << log().toStdString();
+  EXPECT_TRUE(log().contains(QStringLiteral("resampling"))) << log().toStdString();
+  EXPECT_DOUBLE_EQ(dataSet().dataTraces.front()->SampleRate, 1000.0);
+  ASSERT_TRUE(runStage(1)) << log().toStdString();
+
+  const std::vector<double> bursts = periRoad::numbers(truth["bursts"]);
+  const std::vector<double> expected = periRoad::numbers(truth["smoothed"]);
+  const double latency = truth["latencyMs"].toDouble();
+  const double length = truth["burstMs"].toDouble();
+  const std::vector<double> amplitude = rows("STARTLE_AMPLITUDE");
+  const std::vector<double> onset = rows("STARTLE_ONSETLATENCY");
+  const std::vector<double> peak = rows("STARTLE_LATENCY");
+  ASSERT_EQ(amplitude.size(), bursts.size());
+  ASSERT_EQ(onset.size(), bursts.size());
+  ASSERT_EQ(peak.size(), bursts.size());
+  double smallest = *std::max_element(expected.begin(), expected.end());
+  for (const double e : expected)
+    if (e > 0.0)
+      smallest = std::min(smallest, e);
+  for (std::size_t i = 0; i < bursts.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << "trial " << i + 1 << ", burst " << bursts[i] << " mV");
+    if (bursts[i] == 0.0) {
+      // No blink: the amplitude is the background's, far below the smallest blink's.
+      if (!std::isnan(amplitude[i])) {
+        EXPECT_LT(amplitude[i], 0.1 * smallest);
+      }
+      continue;
+    }
+    EXPECT_NEAR(amplitude[i], expected[i], 0.1 * expected[i]);
+    // The blink starts at its latency after the probe and peaks within the burst. The chain's
+    // filters run forwards and backwards, which spreads a strong blink's start by some
+    // milliseconds ahead of it.
+    EXPECT_NEAR(onset[i], latency, 15.0);
+    EXPECT_GT(peak[i], latency);
+    EXPECT_LT(peak[i], latency + length + 10.0);
+  }
+}
+
+TEST_F(StartleRoad, ASecondRecordingWithTheSameSubjectAndSessionIsRefusedAndTheFirstKeepsItsRows) {
+  GTEST_SKIP() << "until item 2";
+  // Names of the study's naming, and names that do not follow it (subject and session 0 both);
+  // the second recording opened by the user, or in a batch that overwrites earlier results.
+  const struct {
+    const char *first, *second;
+    int subject, session;
+    bool batch;
+  } cases[] = {{"ABC00712.acq", "XYZ00712.acq", 7, 12, false},
+               {"emg-first.acq", "emg-second.acq", 0, 0, false},
+               {"ABC00712.acq", "XYZ00712.acq", 7, 12, true}};
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.second << (c.batch ? " in a batch" : ""));
+    study = periRoad::qpath(folder / ("Study-two-" + std::to_string(++n)));
+    QDir().mkpath(study);
+    thread.studyFolder = study;
+    channel.resumeChoice = 0;
+    queue.batchRunning = false;
+    open("EMG00101", c.first);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(runStage(0)) << log().toStdString();
+    ASSERT_TRUE(runStage(1)) << log().toStdString();
+    const std::vector<double> amplitude = rows("STARTLE_AMPLITUDE", c.subject, c.session);
+    const std::vector<double> onset = rows("STARTLE_ONSETLATENCY", c.subject, c.session);
+    ASSERT_EQ(amplitude.size(), 8u);
+
+    // Another subject's recording whose name gives the same subject and session; asked, the
+    // user would restart and agree to overwrite.
+    channel.resumeChoice = 1;
+    responder.on(QStringLiteral("AskOverWritePreviousData"),
+                 [this] { channel.taskAnswer = QMessageBox::Yes; });
+    queue.batchRunning = c.batch;
+    thread.batchOptions.overwriteResults = 1;
+    responder.tasks.clear();
+    open("EMG90101", c.second);
+    ASSERT_FALSE(HasFatalFailure());
+    const bool read = runStage(0);
+    EXPECT_FALSE(read) << log().toStdString();
+    // The refusal names both recordings.
+    const QStringList naming =
+        channel.logLines.filter(QString::fromLatin1(c.first)).filter(QString::fromLatin1(c.second));
+    EXPECT_FALSE(naming.isEmpty()) << log().toStdString();
+    EXPECT_EQ(responder.count(QStringLiteral("AskResumePreviousEditing")), 0)
+        << "refused before any question about the other recording's editing";
+    // A job that went on would save now.
+    if (read)
+      runStage(1);
+    EXPECT_TRUE(vornaTest::allClose(rows("STARTLE_AMPLITUDE", c.subject, c.session), amplitude,
+                                    vornaTest::absTol(0.0)));
+    EXPECT_TRUE(vornaTest::allClose(rows("STARTLE_ONSETLATENCY", c.subject, c.session), onset,
+                                    vornaTest::absTol(0.0)));
+  }
+}
+
+} // namespace
