@@ -362,6 +362,24 @@ TEST_F(StudyDialogFilterBlocks, ThePictureGoesIntoTheStudyFolderOrTheBuiltInOneS
   }
 }
 
+// A new study's EDA low pass has an automatic order and nothing designed yet: its summary shows
+// the order the design computes at the page's rate (1/2 Hz at 16 Hz: 8), not the 13 stored beside.
+TEST_F(StudyDialogFilterBlocks, AnUndesignedAutomaticOrderShowsTheOrderTheDesignComputes) {
+  const QVornaData::QVornaDef defaults;
+  ASSERT_EQ(defaults.EDA_FilterLowPassOrder, 13);
+  ASSERT_TRUE(defaults.EDA_FilterLowPassAutoOrderStatus);
+  ASSERT_EQ(definition.EDA_FilterLowPassNum, defaults.EDA_FilterLowPassNum);
+  open();
+  EXPECT_EQ(text("EDA_LowPassOrder"), "Order: 8");
+  const FilterBlockSeen seen = answerFilterBlockDesign([&] { dialog.OnEDALowPassConfigure(); });
+  ASSERT_EQ(seen.answered, 1);
+  EXPECT_TRUE(seen.autoOrder);
+  EXPECT_EQ(text("EDA_LowPassOrder"), "Order: 8");
+  EXPECT_EQ(dialog.EDA_LowPassOrder->property("rawValue").toDouble(), 8.0);
+  EXPECT_TRUE(store("EDA_LowPassTypeStr").find("8th order") != std::string::npos)
+      << store("EDA_LowPassTypeStr");
+}
+
 TEST_F(StudyDialogFilterBlocks, CancelSwitchesOffOnlyAKindNeverDesigned) {
   definition.EDA_FilterLowPassStatus = true;
   definition.STARTLE_FilterLowPassStatus = true;
