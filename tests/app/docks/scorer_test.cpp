@@ -8,9 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtTest/QSignalSpy>
 #include <QtWidgets/QDockWidget>
 
 #include <cmath>
+#include <functional>
+#include <iterator>
 
 namespace {
 
@@ -98,8 +101,8 @@ TEST(Scorer, AcceptMarksTheTrialAndShowsTheNext) {
   EXPECT_TRUE(run.status().contains(QStringLiteral("4 of 40")));
   EXPECT_NEAR(run.window->doc->graphicsScales->tMin, probe(3) - 0.4, 1e-9);
   EXPECT_NEAR(run.window->doc->graphicsScales->tMax, probe(3) + 0.6, 1e-9);
-  // The selector keeps its own choice.
-  EXPECT_EQ(d.jumpToEdit->currentIndex(), 2);
+  // The selector follows to the trial shown.
+  EXPECT_EQ(d.jumpToEdit->currentIndex(), 3);
 }
 
 TEST(Scorer, InvalidAndZeroShowTheirValuesWhenTheTrialIsShownAgain) {
@@ -108,13 +111,48 @@ TEST(Scorer, InvalidAndZeroShowTheirValuesWhenTheTrialIsShownAgain) {
   d.invalidButton->click(); // trial 1
   d.zeroButton->click();    // trial 2
   d.jumpToStartButton->click();
-  EXPECT_EQ(run.status().count(QStringLiteral("nan")), 3);
+  // What the trial has no value for stays empty: no "nan" in the table.
+  const QString empty = QStringLiteral(";</td><td></td>");
+  EXPECT_FALSE(run.status().contains(QStringLiteral("nan"), Qt::CaseInsensitive));
+  EXPECT_EQ(run.status().count(empty), 3); // response amplitude and both latencies
   EXPECT_TRUE(run.flag(0, StartleScore::IsInvalid));
   d.jumpOneForwardButton->click();
-  EXPECT_EQ(run.status().count(QStringLiteral("nan")), 2);
+  EXPECT_FALSE(run.status().contains(QStringLiteral("nan"), Qt::CaseInsensitive));
+  EXPECT_EQ(run.status().count(empty), 2); // both latencies
   EXPECT_TRUE(run.status().contains(QStringLiteral("amplitude:&nbsp;&nbsp;</td><td>0<")));
   EXPECT_TRUE(run.flag(1, StartleScore::IsZero));
   EXPECT_TRUE(std::isnan(run.value(1, StartleScore::OnsetLatency)));
+}
+
+// However the user moves (buttons, decisions, the selector itself), "jump to" names the trial
+// shown, and choosing from it moves there without a second jump.
+TEST(Scorer, TheTrialSelectorFollowsTheNavigation) {
+  StartleRun run(10);
+  auto& d = run.scorer();
+  QSignalSpy changes(d.jumpToEdit, &QComboBox::currentIndexChanged);
+  const struct {
+    const char* step;
+    std::function<void()> act;
+    int trial;
+  } steps[] = {
+      {"one forward", [&] { d.jumpOneForwardButton->click(); }, 1},
+      {"accept", [&] { d.acceptButton->click(); }, 2},
+      {"zero", [&] { d.zeroButton->click(); }, 3},
+      {"invalid", [&] { d.invalidButton->click(); }, 4},
+      {"to the end", [&] { d.jumpToEndButton->click(); }, 9},
+      {"one back", [&] { d.jumpOneBackwardButton->click(); }, 8},
+      {"chosen", [&] { d.jumpToEdit->setCurrentIndex(5); }, 5},
+      {"to the start", [&] { d.jumpToStartButton->click(); }, 0},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.step);
+    step.act();
+    EXPECT_EQ(run.current(), step.trial);
+    EXPECT_EQ(d.jumpToEdit->currentIndex(), step.trial);
+    EXPECT_EQ(d.jumpToEdit->currentText(), QString::number(step.trial + 1));
+    EXPECT_TRUE(run.status().contains(QStringLiteral("%1 of 10").arg(step.trial + 1)));
+  }
+  EXPECT_EQ(changes.count(), int(std::size(steps)));
 }
 
 TEST(Scorer, ScoringTheLastTrialShowsTheDecisionAtOnce) {
