@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
 #include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
 #include <QtWidgets/QDockWidget>
 
 #include <cmath>
@@ -243,6 +245,54 @@ TEST(Scorer, AutoRescoresTheCurrentTrial) {
   EXPECT_EQ(run.current(), 0);
   // A flat recording at 3 has no baseline of 1.
   EXPECT_NE(run.value(0, StartleScore::BaselineAmplitude), before);
+}
+
+// Opened from the Windows menu in a startle window's first layout (the log alone on the right),
+// the dock gets the height its form needs from the log: the form, not its "(too small)" stand-in,
+// with every control inside the dock. 1280 x 720 is the first start's size on a 1920 x 1080
+// screen.
+TEST(Scorer, OpenedFromTheWindowsMenuTheDockedFormIsUsable) {
+  for (const QSize size : {QSize(1280, 720), QSize(1600, 900), QSize(1024, 640)}) {
+    SCOPED_TRACE(size.width());
+    StartleRun run(40);
+    auto& w = *run.window;
+    w.resize(size);
+    w.show();
+    w.readWindowSettings(QVorna::STARTLEMode);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w.dockLog->isVisible());
+    ASSERT_FALSE(w.dockScoring->isVisible());
+    w.actionWindowsScoring->trigger();
+    QTest::qWait(20);
+    QCoreApplication::processEvents();
+    QDockWidget* dock = w.dockScoring;
+    ASSERT_TRUE(dock->isVisible());
+    ASSERT_FALSE(dock->isFloating());
+    ASSERT_EQ(w.dockWidgetArea(dock), Qt::RightDockWidgetArea);
+    const QPointer<QWidget> placeholder = w.dockPlaceholders.value(dock);
+    ASSERT_TRUE(placeholder);
+    EXPECT_FALSE(placeholder->isVisible()) << dock->width() << " x " << dock->height();
+    auto& d = run.scorer();
+    EXPECT_TRUE(d.messageLabel->isVisible());
+    EXPECT_TRUE(run.status().contains(QStringLiteral("1 of 40")));
+    for (QWidget* control :
+         {static_cast<QWidget*>(d.jumpToEdit), static_cast<QWidget*>(d.acceptButton),
+          static_cast<QWidget*>(d.zeroButton), static_cast<QWidget*>(d.autoEditButton),
+          static_cast<QWidget*>(d.jumpToEndButton), static_cast<QWidget*>(d.messageLabel)}) {
+      const QRect inDock(control->mapTo(dock, QPoint(0, 0)), control->size());
+      EXPECT_TRUE(dock->rect().contains(inDock)) << control->objectName().toStdString();
+    }
+    // The status table's rows have the height of their text.
+    EXPECT_GE(d.messageLabel->height(), d.messageLabel->heightForWidth(d.messageLabel->width()));
+    // The log keeps a usable part of the column.
+    EXPECT_TRUE(w.dockLog->isVisible());
+    EXPECT_FALSE(w.dockPlaceholders.value(w.dockLog)->isVisible());
+    EXPECT_FALSE(dock->geometry().intersects(w.dockLog->geometry()));
+    if (size.width() == 1280) {
+      const QImage shot = w.grab().toImage();
+      ASSERT_TRUE(shot.save(vornaTest::screenshotPath("scorer_docked.png")));
+    }
+  }
 }
 
 TEST(Scorer, Screenshot) {
