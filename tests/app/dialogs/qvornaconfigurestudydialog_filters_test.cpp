@@ -382,6 +382,25 @@ TEST_F(StudyDialogFilterBlocks, AnUndesignedAutomaticOrderShowsTheOrderTheDesign
       << store("EDA_LowPassTypeStr");
 }
 
+// The EDA low pass's summary is grey while the filter is off and reads normally once it is on.
+TEST_F(StudyDialogFilterBlocks, TheEdaSummaryIsGreyOnlyWhileTheFilterIsOff) {
+  definition.EDA_FilterPromptForSettingsStatus = false;
+  definition.EDA_FilterUseTheSettingsStatus = true;
+  definition.EDA_FilterLowPassStatus = false;
+  open();
+  ASSERT_TRUE(dialog.EDA_LowPassGroup->isEnabled());
+  const QList<QLabel*> summary{dialog.EDA_LowPassType,     dialog.EDA_LowPassOrder,
+                               dialog.EDA_LowPassFPass,    dialog.EDA_LowPassFStop,
+                               dialog.EDA_LowPassRPass,    dialog.EDA_LowPassRStop,
+                               dialog.EDA_LowPassAutoOrder};
+  for (const bool on : {false, true, false}) {
+    SCOPED_TRACE(on);
+    dialog.EDA_LowPassGroup->setChecked(on);
+    for (const QLabel* label : summary)
+      EXPECT_EQ(label->isEnabled(), on) << label->objectName().toStdString();
+  }
+}
+
 TEST_F(StudyDialogFilterBlocks, CancelSwitchesOffOnlyAKindNeverDesigned) {
   definition.EDA_FilterLowPassStatus = true;
   definition.STARTLE_FilterLowPassStatus = true;
