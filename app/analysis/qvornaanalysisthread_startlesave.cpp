@@ -186,22 +186,16 @@ QString QVornaAnalysisThread::saveStartleResults() {
                                   : startleValue(scores[j], StartleScore::ResponseAmplitude) -
                                         startleValue(scores[j], StartleScore::BaselineAmplitude);
     const QVariantList bound{
-        start.addSecs(seconds),
-        dayStart.addSecs(ofDay),
-        ResultsStatement::value((t - whole) * 1000.0),
-        subject,
-        session,
-        channel,
-        static_cast<int>(j),
-        ResultsStatement::value(amplitude),
+        start.addSecs(seconds), dayStart.addSecs(ofDay),
+        // Rounded at a nanosecond like the latencies: 12.3456 s keeps 345.6, not 345.6000000000005.
+        ResultsStatement::value(std::round((t - whole) * 1e9) / 1e6), subject, session, channel,
+        static_cast<int>(j), ResultsStatement::value(amplitude),
         value(j, StartleScore::NormalizedAmplitude),
-        ResultsStatement::value((startleValue(scores[j], StartleScore::ResponseLatency) - onset) *
-                                1000.0),
-        ResultsStatement::value((startleValue(scores[j], StartleScore::OnsetLatency) - onset) *
-                                1000.0),
-        value(j, StartleScore::BaselineAmplitude),
-        conditions[j],
-        flag(j, StartleScore::IsEdited)};
+        ResultsStatement::value(
+            startleLatencyMs(startleValue(scores[j], StartleScore::ResponseLatency), onset)),
+        ResultsStatement::value(
+            startleLatencyMs(startleValue(scores[j], StartleScore::OnsetLatency), onset)),
+        value(j, StartleScore::BaselineAmplitude), conditions[j], flag(j, StartleScore::IsEdited)};
     if (!execRow(rows, bound)) {
       qCDebug(logCategory).noquote() << QStringLiteral("(%1): INSERT (%2) ").arg(j).arg([&] {
         QStringList texts;

@@ -8,6 +8,7 @@
 
 #include "data/datatrace.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace QVornaDataProcessing {
@@ -89,6 +90,15 @@ inline void setStartleFlag(vornaData::vornaStartleTrial& trial, StartleScore fie
   if (on)
     bits |= 1u << (8 * byte);
   trial.StartleNumber = static_cast<int32_t>(bits);
+}
+
+// A latency (a time in seconds, e.g. the response or onset latency) after the probe onset, in
+// milliseconds, as the rows keep it and the scorer shows it. The difference of two times in
+// seconds carries rounding noise (27.0000000000001 for 27): rounded at a nanosecond, far below
+// any sample interval. NaN (no latency) stays NaN.
+inline double startleLatencyMs(double time, double onset) {
+  const double ms = (time - onset) * 1000.0;
+  return std::isfinite(ms) ? std::round(ms * 1e6) / 1e6 : ms;
 }
 
 } // namespace QVornaDataProcessing

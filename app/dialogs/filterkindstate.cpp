@@ -16,6 +16,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace QVornaDialogs {
@@ -135,7 +136,9 @@ void loadKind(const QVornaData::QVornaDef& def, const QString& group, const QStr
               const FilterKindWidgets& widgets, double sampleRate, int analysisType) {
   auto value = [&](const char* suffix) { return setting(def, group, prefix, suffix); };
   AppliedFilter applied;
-  if (value("Status").toBool()) {
+  const StoredFilter stored = readStoredFilter(def, group, state.kind);
+  const bool enabled = value("Status").toBool();
+  if (enabled) {
     const QString pixmapPath = storedPicturePath(def, value("Pixmap").toString());
     if (!pixmapPath.isEmpty())
       widgets.graph->setPixmap(QPixmap(pixmapPath));
@@ -150,7 +153,6 @@ void loadKind(const QVornaData::QVornaDef& def, const QString& group, const QStr
     state.designSampleRate = sampleRate;
     // The stored design runs through its own sections at the rate it was made for, or is
     // designed anew at this rate; one that can be neither waits for a design here.
-    const StoredFilter stored = readStoredFilter(def, group, state.kind);
     if (storedFilterComplete(stored))
       applied = applicableFilter(stored, sampleRate);
     const bool usable = applied.error.isEmpty();
@@ -170,6 +172,18 @@ void loadKind(const QVornaData::QVornaDef& def, const QString& group, const QStr
     // Flag first, so the check does not open the configuration.
     configuredFlag(dialog, state.kind) = usable;
     widgets.group->setChecked(usable);
+  } else {
+    // Off in this run's study: a design an earlier run left in the dialog is not handed over.
+    configuredFlag(dialog, state.kind) = false;
+    widgets.group->setChecked(false);
+    state.Num.reset();
+    state.Den.reset();
+    state.Sos.reset();
+    state.Note.clear();
+    state.ResponsePixmap = QPixmap();
+    state.designAnalysisType = -1;
+    showNotConfigured(widgets.graph);
+    widgets.graph->setToolTip(QString());
   }
   widgets.typeLabel->setText(QStringLiteral("Type: ") + value("Type").toString());
   const bool band = isBand(state.kind);
@@ -180,7 +194,6 @@ void loadKind(const QVornaData::QVornaDef& def, const QString& group, const QStr
     state.DefFreq = Vector_d{value("FPass").toDouble(), value("FStop").toDouble()};
   }
   state.DefRip = Vector_d{value("RPass").toDouble(), value("RStop").toDouble()};
-  widgets.orderLabel->setText(QStringLiteral("Order: ") + QString::number(value("Order").toInt()));
   if (band) {
     widgets.passLabel->setText(QStringLiteral("FPass: ") + g(value("F1Pass").toDouble()) +
                                QStringLiteral("  ") + g(value("F2Pass").toDouble()));
@@ -193,13 +206,18 @@ void loadKind(const QVornaData::QVornaDef& def, const QString& group, const QStr
   state.TypeStr = value("TypeStr").toString();
   state.ShortTypeStr = value("ShortTypeStr").toString();
   state.Wn = coefficientNumbers(value("Wn").toString());
-  state.Order = value("Order").toInt();
+  // The order of the design the run gets: one made anew, the stored coefficients', or, with
+  // nothing designed, the one the configuration computes from the offered values.
   if (applied.error.isEmpty() && applied.order > 0) {
     state.TypeStr = applied.design.typeStr;
     state.Wn = applied.wn;
     state.Order = applied.order;
-    widgets.orderLabel->setText(QStringLiteral("Order: ") + QString::number(applied.order));
+  } else if (enabled && !state.Num.is_empty()) {
+    state.Order = int(std::max(state.Num.n_elem, state.Den.n_elem)) - 1;
+  } else {
+    state.Order = configurationOrder(stored, sampleRate);
   }
+  widgets.orderLabel->setText(QStringLiteral("Order: ") + QString::number(state.Order));
   state.AutoOrderStatus = value("AutoOrderStatus").toBool();
   state.Type = value("Type").toString();
 }

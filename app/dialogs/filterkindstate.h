@@ -74,7 +74,8 @@ bool configureKind(QVornaFiltConfigDialog& dialog, FilterKindState& state,
 
 // Loads the kind's settings with the key prefix (e.g. "ERPERF_FilterLowPass") from the study
 // definition. An enabled filter becomes the kind's design (configured, group checked); a disabled
-// one refreshes only the values offered and the labels.
+// one leaves the group off without a design and refreshes the values offered and the labels.
+// The order shown is the design's, or the one the configuration computes at sampleRate.
 void loadKind(const QVornaData::QVornaDef& def, const QString& group, const QString& prefix,
               QVornaFiltConfigDialog& dialog, FilterKindState& state,
               const FilterKindWidgets& widgets, double sampleRate, int analysisType);

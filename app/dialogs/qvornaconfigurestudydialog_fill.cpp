@@ -1,6 +1,7 @@
 // Opening the study configuration dialog with a definition: every page shows the working copy,
 // and the dialog comes back at the place, section and tabs the user left it with.
 #include "dialogs/qvornaconfigurestudydialog.h"
+#include "dialogs/storedfilterdesign.h"
 #include "dialogs/studyfilterblocks.h"
 #include "study/qvornadeffieldtable.h"
 
@@ -132,6 +133,14 @@ void fillStudyFilter(QVornaConfigureStudyDialog& dialog, const char* section, co
   t.rPass = fillStudyFilterNumber(stored("RPass"));
   t.autoOrder = stored("AutoOrderStatus").toBool();
   t.order = stored("Order").toInt();
+  // An automatic order with nothing designed yet shows what the design computes at the page's
+  // rate, not a number stored before.
+  if (t.autoOrder && qstrcmp(filter, "LowPass2") != 0) {
+    const StoredFilter f =
+        readStoredFilter(dialog.workingDefinition, QLatin1String(section), QLatin1String(filter));
+    if (!storedFilterComplete(f))
+      t.order = configurationOrder(f, f.sampleRate);
+  }
   t.num = stored("Num").toString();
   t.den = stored("Den").toString();
   t.wn = stored("Wn").toString();

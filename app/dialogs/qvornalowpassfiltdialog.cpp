@@ -25,6 +25,11 @@ QVornaLowPassFiltDialog::QVornaLowPassFiltDialog(QWidget* parent, Qt::WindowFlag
   connect(ui.LowPassConfigureButton, &QPushButton::clicked, this, &Self::OnEDALowPassConfigure);
   connect(ui.buttonCancel, &QPushButton::clicked, this, &Self::reject);
   connect(ui.buttonOk, &QPushButton::clicked, this, &Self::accept);
+  // The form greys the summary for good; it reads as the filter's state instead, grey only
+  // while the group is off (the group's own check greys its children).
+  for (QLabel* label :
+       {ui.EDA_LowPassType, ui.EDA_LowPassOrder, ui.EDA_LowPassFPass, ui.EDA_LowPassFStop})
+    label->setEnabled(true);
   lowPass.kind = QStringLiteral("LowPass");
   lowPass.DefFreq = {40, 50};
   lowPass.DefRip = {3, 45};
@@ -71,7 +76,8 @@ void QVornaLowPassFiltDialog::reject() {
 }
 
 void QVornaLowPassFiltDialog::OnEDALowPassGroup(bool on) {
-  kindGroupToggled(on, *configDialog, lowPass, lowPassWidgets, sampleRate, QVorna::EDA);
+  if (on && !configDialog->lowPassConfigured)
+    configureKind(*configDialog, lowPass, lowPassWidgets, sampleRate, QVorna::EDA);
 }
 
 void QVornaLowPassFiltDialog::OnEDALowPassConfigure() {

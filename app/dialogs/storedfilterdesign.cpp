@@ -258,6 +258,13 @@ bool storedFilterComplete(const StoredFilter& f) {
          f.num != QLatin1String("INVALID") && f.den != QLatin1String("INVALID");
 }
 
+int configurationOrder(const StoredFilter& f, double sampleRate) {
+  if (!f.autoOrder || !isIir(f.family) || !(sampleRate > 0.0))
+    return f.order;
+  AppliedFilter estimated;
+  return redesign(f, sampleRate, &estimated).isEmpty() ? estimated.order : f.order;
+}
+
 AppliedFilter applicableFilter(const StoredFilter& f, double sampleRate) {
   AppliedFilter out;
   const Vector_d b = coefficientNumbers(f.num);

@@ -44,6 +44,11 @@ StoredFilter readStoredFilter(const QVornaData::QVornaDef& def, const QString& g
 // Whether both coefficient texts hold numbers and neither is "INVALID".
 bool storedFilterComplete(const StoredFilter& filter);
 
+// The order the configuration dialog gives the filter at sampleRate: with an automatic order (an
+// IIR family) its estimate from the stored edges and ripples, otherwise, or when no design can
+// be made there, the stored order.
+int configurationOrder(const StoredFilter& filter, double sampleRate);
+
 struct AppliedFilter {
   QVornaFilterSet design; // valid when error is empty
   int order = 0;          // of a design made anew (0 when the stored one is used)

@@ -24,9 +24,8 @@ namespace {
 
 using QVornaDataProcessing::StartleScore;
 
-QString number(double v) {
-  return std::isnan(v) ? QStringLiteral("nan") : QString::number(v, 'g', 6);
-}
+// A value the trial has none of (a zeroed or invalid trial's latencies) leaves its field empty.
+QString number(double v) { return std::isnan(v) ? QString() : QString::number(v, 'g', 6); }
 
 } // namespace
 
@@ -72,6 +71,12 @@ void QVornaScorer::jumpTo(int trial) {
   if (trial < 0 || trial >= trialCount())
     return;
   doc.currentStartleTrial = trial;
+  {
+    // The selector names the trial shown, however the user got there.
+    const QScopedValueRollback<bool> filling(fillingTrialCombo, true);
+    if (trial < jumpToEdit->count())
+      jumpToEdit->setCurrentIndex(trial);
+  }
   if (size_t(trial) < doc.startleTrials.size()) {
     const double p = doc.startleTrials[size_t(trial)].start;
     const double onset = doc.studyDefinition.STARTLE_StartleOnsetPosition / 1000.0;
@@ -222,8 +227,9 @@ void QVornaScorer::updateTrialInfo() {
           .arg(c + 1)
           .arg(trialCount())
           .arg(number(p), number(baseline), number(response),
-               number((value(StartleScore::OnsetLatency) - p) * 1000.0),
-               number((value(StartleScore::ResponseLatency) - p) * 1000.0),
+               number(QVornaDataProcessing::startleLatencyMs(value(StartleScore::OnsetLatency), p)),
+               number(
+                   QVornaDataProcessing::startleLatencyMs(value(StartleScore::ResponseLatency), p)),
                QString::number(doc->startleTrials[size_t(c)].conditionCode),
                QVornaDataProcessing::startleFlag(t, StartleScore::IsEdited) ? tr("true")
                                                                             : tr("false")));

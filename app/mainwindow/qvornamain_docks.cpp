@@ -4,6 +4,8 @@
 #include "plot/qvornafigure.h"
 #include "shell/dialogfont.h"
 
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QDockWidget>
 #include <QtWidgets/QLabel>
@@ -11,6 +13,8 @@
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
 
 namespace QVornaMainWindow {
 
@@ -34,6 +38,55 @@ bool keptByPlaceholder(const QWidget* child, const QWidget* placeholder) {
   return child == placeholder ||
          child->objectName() == QLatin1String("qt_dockwidget_floatbutton") ||
          child->objectName() == QLatin1String("qt_dockwidget_closebutton");
+}
+
+// A tall form shown docked lower than its content needs gets that height from the docks above
+// and below it where they can give it, so a dock the user opens is usable at once rather than its
+// stand-in. The others keep at least their own minimums and share what is left as they shared it.
+void growDockToItsContent(QMainWindow& window, QDockWidget* dock) {
+  if (!dock || !dock->isVisible() || dock->isFloating())
+    return;
+  const Qt::DockWidgetArea area = window.dockWidgetArea(dock);
+  if (area != Qt::LeftDockWidgetArea && area != Qt::RightDockWidgetArea)
+    return;
+  QWidget* content = dock->widget();
+  const QVariant need = content ? content->property(kContentMinimum) : QVariant();
+  if (!need.isValid())
+    return;
+  // The dock's own title and frame around its content.
+  const int wanted = need.toSize().height() + std::max(0, dock->height() - content->height());
+  if (dock->height() >= wanted)
+    return;
+  // The docks stacked with it: its area's, in the same column.
+  QList<QDockWidget*> column;
+  int total = 0, othersMinimum = 0, othersNow = 0;
+  for (QDockWidget* other : window.findChildren<QDockWidget*>()) {
+    if (!other->isVisible() || other->isFloating() || window.dockWidgetArea(other) != area)
+      continue;
+    const QRect g = other->geometry();
+    if (g.right() < dock->x() || g.left() > dock->geometry().right())
+      continue;
+    column.append(other);
+    total += other->height();
+    if (other != dock) {
+      othersMinimum += std::max(other->minimumHeight(), other->minimumSizeHint().height());
+      othersNow += other->height();
+    }
+  }
+  const int given = std::min(wanted, total - othersMinimum);
+  if (given <= dock->height())
+    return;
+  QList<int> heights;
+  for (QDockWidget* other : column) {
+    if (other == dock) {
+      heights.append(given);
+      continue;
+    }
+    const int minimum = std::max(other->minimumHeight(), other->minimumSizeHint().height());
+    heights.append(othersNow > 0 ? std::max(minimum, other->height() * (total - given) / othersNow)
+                                 : minimum);
+  }
+  window.resizeDocks(column, heights, Qt::Vertical);
 }
 
 } // namespace
@@ -159,8 +212,15 @@ bool QVornaMain::eventFilter(QObject* watched, QEvent* event) {
   }
   if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
     if (auto* dock = qobject_cast<QDockWidget*>(watched);
-        dock && dockPlaceholderSpecs.contains(dock))
+        dock && dockPlaceholderSpecs.contains(dock)) {
       updateDockPlaceholder(dock);
+      // Once the layout has placed it; a window state being restored keeps its sizes.
+      if (event->type() == QEvent::Show && !restoringWindowState && dock->widget() &&
+          dock->widget()->property(kContentMinimum).isValid())
+        QTimer::singleShot(0, this, [this, shown = QPointer<QDockWidget>(dock)] {
+          growDockToItsContent(*this, shown);
+        });
+    }
   }
   return false;
 }

@@ -181,6 +181,28 @@ TEST_P(StartleSave, FirstSaveWritesOneRowPerTrialInBothTables) {
             3.0);
 }
 
+// Latencies are differences of two times in seconds (20.07 - 20 is 0.07000000000000028): the
+// milliseconds stored are the ones the scorer meant, 70 and not 70.00000000000028, and so is the
+// onset's millisecond.
+TEST_P(StartleSave, LatenciesAndMillisecondsAreStoredWithoutRoundingNoise) {
+  ASSERT_EQ(save(), QString()) << sqlTexts.join('|').toStdString();
+  const QString s = QStringLiteral("startle");
+  const std::vector<double> peak = doubles(s, "STARTLE_LATENCY");
+  const std::vector<double> onset = doubles(s, "STARTLE_ONSETLATENCY");
+  ASSERT_EQ(peak.size(), 4u);
+  ASSERT_EQ(onset.size(), 4u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_NE((kTrials[i].onset + kTrials[i].peakMs / 1000.0 - kTrials[i].onset) * 1000.0,
+              kTrials[i].peakMs)
+        << "the fixture no longer shows the noise";
+    EXPECT_EQ(peak[i], kTrials[i].peakMs);
+    EXPECT_EQ(onset[i], kTrials[i].onsetMs);
+  }
+  EXPECT_TRUE(std::isnan(peak[2]) && std::isnan(onset[3]));
+  EXPECT_EQ(doubles(s, "millisecond")[0], 345.6);
+}
+
 TEST_P(StartleSave, NormalizationOffStoresNullNormalizedAmplitudesOnly) {
   thread.studyDefinition.STARTLE_NormalizeStatus = false;
   queue.batchRunning = true;

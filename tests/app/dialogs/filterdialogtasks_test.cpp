@@ -6,12 +6,14 @@
 #include "dialogs/qvornafiltconfigdialog.h"
 #include "dialogs/qvornafiltdialog.h"
 #include "dialogs/qvornalowpassfiltdialog.h"
+#include "docks/qvornalogger.h"
 #include "eegsinedata.h"
 #include "vornamainwindowtest.h"
 
 #include <gtest/gtest.h>
 
 #include <QtTest/QTest>
+#include <QtWidgets/QTextEdit>
 
 #include <memory>
 
@@ -133,6 +135,60 @@ TEST_F(FilterDialogTasks, APromptedErpSetUpFiltersWithTheDesignMade) {
   ASSERT_TRUE(t.applyFilterDesigns(&trace, &stop));
   const arma::vec middle = trace.Data.subvec(200, 823) - slow.subvec(200, 823);
   EXPECT_LT(arma::abs(middle).max(), 0.01);
+}
+
+// Two prompted EDA runs in a row: in the first the user designs a low pass in the dialog and the
+// data are smoothed; the second's study has the low-pass off and the user just presses OK: its
+// data keep every sample and the log names no filtering.
+TEST_F(FilterDialogTasks, ASecondEdaRunWithTheLowPassOffLeavesItsDataUnfiltered) {
+  auto& t = window->analysisThread;
+  if (!t.taskMutex)
+    t.setJob(*window->jobDispatcher->newJob());
+  vornaData::vornaDataTrace& trace = *window->doc->dataSets.front()->dataTraces.front();
+  const arma::vec time = arma::regspace(0, 255) / 128.0;
+  const arma::vec slow = arma::sin(2 * arma::datum::pi * 1 * time);
+  const arma::vec raw = slow + arma::sin(2 * arma::datum::pi * 40 * time);
+  const auto logText = [&] {
+    QCoreApplication::processEvents();
+    return window->QVLog->logEdit->toPlainText();
+  };
+  const auto run = [&](bool design) {
+    trace.Data = raw;
+    trace.DataCalc = raw;
+    t.studyDefinition = window->doc->studyDefinition;
+    t.studyDefinition.EDA_FilterPromptForSettingsStatus = true;
+    QVornaDialogs::QVornaLowPassFiltDialog& eda = *window->lowPassFiltDialog;
+    vornaTest::ModalAnswerer answer(QStringLiteral("QVornaLowPassFiltDialog"), [&](QWidget& modal) {
+      if (design)
+        designLowPassAndAccept(modal, eda.ui.LowPassGroup, eda.ui.buttonOk);
+      else
+        QTest::mouseClick(eda.ui.buttonOk, Qt::LeftButton);
+    });
+    bool stop = false;
+    QString result = QStringLiteral("not run");
+    std::unique_ptr<QThread> worker(QThread::create([&] { result = t.filterEda(&stop); }));
+    worker->start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return worker->isFinished(); }, 10000));
+    worker->wait();
+    EXPECT_EQ(answer.answered, 1);
+    EXPECT_EQ(result, QString());
+    EXPECT_FALSE(stop);
+  };
+
+  window->doc->studyDefinition.EDA_FilterLowPassStatus = false;
+  run(true);
+  const QString afterFirst = logText();
+  EXPECT_EQ(afterFirst.count(QStringLiteral("filtering ( ")), 1) << afterFirst.toStdString();
+  EXPECT_TRUE(afterFirst.contains(QStringLiteral("lowpass ) ..."))) << afterFirst.toStdString();
+  EXPECT_LT(arma::abs(trace.Data.subvec(50, 205) - slow.subvec(50, 205)).max(), 0.01);
+
+  run(false);
+  const QString afterSecond = logText();
+  EXPECT_EQ(afterSecond.count(QStringLiteral("filtering ( ")), 1) << afterSecond.toStdString();
+  EXPECT_FALSE(afterSecond.contains(QStringLiteral("INVALID"))) << afterSecond.toStdString();
+  EXPECT_TRUE(t.filterDesigns.isEmpty());
+  EXPECT_TRUE(arma::approx_equal(trace.Data, raw, "absdiff", 0.0));
+  EXPECT_TRUE(arma::approx_equal(trace.AuxColumnB, raw, "absdiff", 0.0));
 }
 
 } // namespace

@@ -154,7 +154,9 @@ TEST_F(StudyDialogFilterBlocks, AFilledLowPassPresetsItsDesignAndAWholeOrderCome
   ASSERT_TRUE(dialog.ECG_LowPassConfigureButton->isEnabled());
   EXPECT_EQ(text("ECG_LowPassFPass"), "FPass: 40");
   EXPECT_EQ(text("ECG_LowPassAutoOrder"), "AutoOrder: yes");
-  EXPECT_EQ(text("ECG_LowPassOrder"), "Order: 4");
+  // Nothing designed yet: the order the automatic design computes for 40/50 Hz at 500 Hz, not
+  // the 4 stored beside it.
+  EXPECT_EQ(text("ECG_LowPassOrder"), "Order: 24");
   const FilterBlockSeen first = answerFilterBlockDesign(
       [&] { dialog.ECG_LowPassConfigureButton->click(); }, true,
       [](QVornaFiltConfigDialog& c) {
@@ -167,7 +169,7 @@ TEST_F(StudyDialogFilterBlocks, AFilledLowPassPresetsItsDesignAndAWholeOrderCome
   EXPECT_DOUBLE_EQ(first.fPass, 40);
   EXPECT_DOUBLE_EQ(first.fStop, 50);
   EXPECT_TRUE(first.autoOrder);
-  EXPECT_EQ(first.order, 4);
+  EXPECT_EQ(first.order, 24);
   EXPECT_EQ(first.family, "butterworth (IIR)");
 
   // Orders from 10 on keep every digit; the family is the design dialog's own item text.
@@ -359,6 +361,43 @@ TEST_F(StudyDialogFilterBlocks, ThePictureGoesIntoTheStudyFolderOrTheBuiltInOneS
     EXPECT_TRUE(dialog.buttonApply->isEnabled());
     ASSERT_TRUE(dialog.applyToDefinition());
     EXPECT_EQ(dialog.workingDefinition.ECG_FilterLowPassPixmap, c.stored);
+  }
+}
+
+// A new study's EDA low pass has an automatic order and nothing designed yet: its summary shows
+// the order the design computes at the page's rate (1/2 Hz at 16 Hz: 8), not the 13 stored beside.
+TEST_F(StudyDialogFilterBlocks, AnUndesignedAutomaticOrderShowsTheOrderTheDesignComputes) {
+  const QVornaData::QVornaDef defaults;
+  ASSERT_EQ(defaults.EDA_FilterLowPassOrder, 13);
+  ASSERT_TRUE(defaults.EDA_FilterLowPassAutoOrderStatus);
+  ASSERT_EQ(definition.EDA_FilterLowPassNum, defaults.EDA_FilterLowPassNum);
+  open();
+  EXPECT_EQ(text("EDA_LowPassOrder"), "Order: 8");
+  const FilterBlockSeen seen = answerFilterBlockDesign([&] { dialog.OnEDALowPassConfigure(); });
+  ASSERT_EQ(seen.answered, 1);
+  EXPECT_TRUE(seen.autoOrder);
+  EXPECT_EQ(text("EDA_LowPassOrder"), "Order: 8");
+  EXPECT_EQ(dialog.EDA_LowPassOrder->property("rawValue").toDouble(), 8.0);
+  EXPECT_TRUE(store("EDA_LowPassTypeStr").find("8th order") != std::string::npos)
+      << store("EDA_LowPassTypeStr");
+}
+
+// The EDA low pass's summary is grey while the filter is off and reads normally once it is on.
+TEST_F(StudyDialogFilterBlocks, TheEdaSummaryIsGreyOnlyWhileTheFilterIsOff) {
+  definition.EDA_FilterPromptForSettingsStatus = false;
+  definition.EDA_FilterUseTheSettingsStatus = true;
+  definition.EDA_FilterLowPassStatus = false;
+  open();
+  ASSERT_TRUE(dialog.EDA_LowPassGroup->isEnabled());
+  const QList<QLabel*> summary{dialog.EDA_LowPassType,     dialog.EDA_LowPassOrder,
+                               dialog.EDA_LowPassFPass,    dialog.EDA_LowPassFStop,
+                               dialog.EDA_LowPassRPass,    dialog.EDA_LowPassRStop,
+                               dialog.EDA_LowPassAutoOrder};
+  for (const bool on : {false, true, false}) {
+    SCOPED_TRACE(on);
+    dialog.EDA_LowPassGroup->setChecked(on);
+    for (const QLabel* label : summary)
+      EXPECT_EQ(label->isEnabled(), on) << label->objectName().toStdString();
   }
 }
 

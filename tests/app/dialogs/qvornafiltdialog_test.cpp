@@ -349,6 +349,98 @@ TEST_F(FilterDialogs, TheEdaDialogLoadsItsSettingsAndHandsItsLowPassOver) {
   EXPECT_LE(eda->maximumHeight(), 250);
 }
 
+// The EDA summary before anything is designed shows the order the design then computes (the
+// study's defaults: an automatic Butterworth order for 1/2 Hz at 16 Hz, beside a stored 13), and
+// reads grey only while the filter is off.
+TEST_F(FilterDialogs, TheEdaSummaryShowsTheOrderOfTheDesignAndIsGreyOnlyWhileOff) {
+  setRate(16);
+  const QVornaData::QVornaDef defaults;
+  ASSERT_EQ(doc.studyDefinition.EDA_FilterLowPassOrder, defaults.EDA_FilterLowPassOrder);
+  ASSERT_TRUE(doc.studyDefinition.EDA_FilterLowPassAutoOrderStatus);
+  const auto labels = [&] {
+    return QList<QLabel*>{eda->ui.EDA_LowPassType, eda->ui.EDA_LowPassOrder,
+                          eda->ui.EDA_LowPassFPass, eda->ui.EDA_LowPassFStop};
+  };
+  QString offered;
+  int computed = -1;
+  vornaTest::ModalAnswerer answer(QStringLiteral("QVornaLowPassFiltDialog"), [&](QWidget&) {
+    offered = eda->ui.EDA_LowPassOrder->text();
+    for (QLabel* label : labels())
+      EXPECT_FALSE(label->isEnabled()) << label->objectName().toStdString();
+    DesignAnswer design([&](QVornaFiltConfigDialog& c) {
+      EXPECT_TRUE(c.ui.autoOrderCheck->isChecked());
+      computed = c.ui.OrderSpin->value();
+    });
+    eda->ui.LowPassGroup->setChecked(true);
+    EXPECT_EQ(design.answered(), 1);
+    for (QLabel* label : labels())
+      EXPECT_TRUE(label->isEnabled()) << label->objectName().toStdString();
+    QTest::mouseClick(eda->ui.buttonOk, Qt::LeftButton);
+  });
+  eda->configureAndExec();
+  ASSERT_EQ(answer.answered, 1);
+  EXPECT_EQ(computed, 8);
+  EXPECT_EQ(offered, QStringLiteral("Order: %1").arg(computed));
+  EXPECT_EQ(eda->ui.EDA_LowPassOrder->text(), QStringLiteral("Order: %1").arg(computed));
+  ASSERT_EQ(thread.filterDesigns.size(), 1);
+  EXPECT_EQ(thread.filterDesigns[0].a.n_elem, arma::uword(computed + 1));
+  EXPECT_TRUE(thread.filterDesigns[0].typeStr.contains(QStringLiteral("8th order")))
+      << thread.filterDesigns[0].typeStr.toStdString();
+
+  // A stored design shows its own order, not the stored number beside it.
+  QVornaData::QVornaDef& def = doc.studyDefinition;
+  def.EDA_FilterLowPassStatus = true;
+  def.EDA_FilterLowPassAutoOrderStatus = false;
+  def.EDA_FilterLowPassOrder = 13;
+  def.EDA_FilterLowPassNum = QStringLiteral("0.1 0.2 0.1");
+  def.EDA_FilterLowPassDen = QStringLiteral("1 -0.9 0.3");
+  def.EDA_FilterLowPassPixmap = QString();
+  vornaTest::ModalAnswerer stored(QStringLiteral("QVornaLowPassFiltDialog"), [&](QWidget&) {
+    EXPECT_TRUE(eda->ui.LowPassGroup->isChecked());
+    EXPECT_EQ(eda->ui.EDA_LowPassOrder->text(), QStringLiteral("Order: 2"));
+    EXPECT_TRUE(eda->ui.EDA_LowPassOrder->isEnabled());
+    QTest::mouseClick(eda->ui.buttonOk, Qt::LeftButton);
+  });
+  eda->configureAndExec();
+  EXPECT_EQ(stored.answered, 1);
+}
+
+// Each run takes the filter of its own study: one the study has off is not handed over, whatever
+// an earlier run designed in the dialog.
+TEST_F(FilterDialogs, AFilterTheStudyHasOffIsOffInTheNextRun) {
+  doc.studyDefinition.EDA_FilterLowPassStatus = false;
+  vornaTest::ModalAnswerer first(QStringLiteral("QVornaLowPassFiltDialog"), [&](QWidget&) {
+    DesignAnswer design([](QVornaFiltConfigDialog& c) { manualButterworth(c, 2); });
+    eda->ui.LowPassGroup->setChecked(true);
+    QTest::mouseClick(eda->ui.buttonOk, Qt::LeftButton);
+  });
+  eda->configureAndExec();
+  ASSERT_EQ(thread.filterDesigns.size(), 1);
+
+  vornaTest::ModalAnswerer second(QStringLiteral("QVornaLowPassFiltDialog"), [&](QWidget&) {
+    EXPECT_FALSE(eda->ui.LowPassGroup->isChecked());
+    EXPECT_EQ(eda->ui.LowPassResponseGraph->text(), QStringLiteral("not configured"));
+    QTest::mouseClick(eda->ui.buttonOk, Qt::LeftButton);
+  });
+  eda->configureAndExec();
+  EXPECT_EQ(second.answered, 1);
+  EXPECT_TRUE(thread.filterDesigns.isEmpty());
+  EXPECT_FALSE(thread.edaFilterCanceled);
+
+  // The same for the ECG and ERP/ERF dialog.
+  runTask(QVorna::ECG, [](QVornaFiltDialog& d) {
+    DesignAnswer design([](QVornaFiltConfigDialog& c) { manualButterworth(c, 2); });
+    d.ui.lowPassGroup->setChecked(true);
+    d.accept();
+  });
+  ASSERT_EQ(thread.filterDesigns.size(), 1);
+  runTask(QVorna::ECG, [](QVornaFiltDialog& d) {
+    EXPECT_FALSE(d.ui.lowPassGroup->isChecked());
+    d.accept();
+  });
+  EXPECT_TRUE(thread.filterDesigns.isEmpty());
+}
+
 TEST_F(FilterDialogs, BothDialogsShareOneStoredGeometryWhateverTheEnding) {
   // The test process's own settings store (its home is a scratch folder).
   QSettings store(QStringLiteral("VORNA"), QStringLiteral("VORNA (Qt version)"));

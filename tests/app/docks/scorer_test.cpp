@@ -8,9 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
 #include <QtWidgets/QDockWidget>
 
 #include <cmath>
+#include <functional>
+#include <iterator>
 
 namespace {
 
@@ -98,8 +103,8 @@ TEST(Scorer, AcceptMarksTheTrialAndShowsTheNext) {
   EXPECT_TRUE(run.status().contains(QStringLiteral("4 of 40")));
   EXPECT_NEAR(run.window->doc->graphicsScales->tMin, probe(3) - 0.4, 1e-9);
   EXPECT_NEAR(run.window->doc->graphicsScales->tMax, probe(3) + 0.6, 1e-9);
-  // The selector keeps its own choice.
-  EXPECT_EQ(d.jumpToEdit->currentIndex(), 2);
+  // The selector follows to the trial shown.
+  EXPECT_EQ(d.jumpToEdit->currentIndex(), 3);
 }
 
 TEST(Scorer, InvalidAndZeroShowTheirValuesWhenTheTrialIsShownAgain) {
@@ -108,13 +113,48 @@ TEST(Scorer, InvalidAndZeroShowTheirValuesWhenTheTrialIsShownAgain) {
   d.invalidButton->click(); // trial 1
   d.zeroButton->click();    // trial 2
   d.jumpToStartButton->click();
-  EXPECT_EQ(run.status().count(QStringLiteral("nan")), 3);
+  // What the trial has no value for stays empty: no "nan" in the table.
+  const QString empty = QStringLiteral(";</td><td></td>");
+  EXPECT_FALSE(run.status().contains(QStringLiteral("nan"), Qt::CaseInsensitive));
+  EXPECT_EQ(run.status().count(empty), 3); // response amplitude and both latencies
   EXPECT_TRUE(run.flag(0, StartleScore::IsInvalid));
   d.jumpOneForwardButton->click();
-  EXPECT_EQ(run.status().count(QStringLiteral("nan")), 2);
+  EXPECT_FALSE(run.status().contains(QStringLiteral("nan"), Qt::CaseInsensitive));
+  EXPECT_EQ(run.status().count(empty), 2); // both latencies
   EXPECT_TRUE(run.status().contains(QStringLiteral("amplitude:&nbsp;&nbsp;</td><td>0<")));
   EXPECT_TRUE(run.flag(1, StartleScore::IsZero));
   EXPECT_TRUE(std::isnan(run.value(1, StartleScore::OnsetLatency)));
+}
+
+// However the user moves (buttons, decisions, the selector itself), "jump to" names the trial
+// shown, and choosing from it moves there without a second jump.
+TEST(Scorer, TheTrialSelectorFollowsTheNavigation) {
+  StartleRun run(10);
+  auto& d = run.scorer();
+  QSignalSpy changes(d.jumpToEdit, &QComboBox::currentIndexChanged);
+  const struct {
+    const char* step;
+    std::function<void()> act;
+    int trial;
+  } steps[] = {
+      {"one forward", [&] { d.jumpOneForwardButton->click(); }, 1},
+      {"accept", [&] { d.acceptButton->click(); }, 2},
+      {"zero", [&] { d.zeroButton->click(); }, 3},
+      {"invalid", [&] { d.invalidButton->click(); }, 4},
+      {"to the end", [&] { d.jumpToEndButton->click(); }, 9},
+      {"one back", [&] { d.jumpOneBackwardButton->click(); }, 8},
+      {"chosen", [&] { d.jumpToEdit->setCurrentIndex(5); }, 5},
+      {"to the start", [&] { d.jumpToStartButton->click(); }, 0},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.step);
+    step.act();
+    EXPECT_EQ(run.current(), step.trial);
+    EXPECT_EQ(d.jumpToEdit->currentIndex(), step.trial);
+    EXPECT_EQ(d.jumpToEdit->currentText(), QString::number(step.trial + 1));
+    EXPECT_TRUE(run.status().contains(QStringLiteral("%1 of 10").arg(step.trial + 1)));
+  }
+  EXPECT_EQ(changes.count(), int(std::size(steps)));
 }
 
 TEST(Scorer, ScoringTheLastTrialShowsTheDecisionAtOnce) {
@@ -205,6 +245,54 @@ TEST(Scorer, AutoRescoresTheCurrentTrial) {
   EXPECT_EQ(run.current(), 0);
   // A flat recording at 3 has no baseline of 1.
   EXPECT_NE(run.value(0, StartleScore::BaselineAmplitude), before);
+}
+
+// Opened from the Windows menu in a startle window's first layout (the log alone on the right),
+// the dock gets the height its form needs from the log: the form, not its "(too small)" stand-in,
+// with every control inside the dock. 1280 x 720 is the first start's size on a 1920 x 1080
+// screen.
+TEST(Scorer, OpenedFromTheWindowsMenuTheDockedFormIsUsable) {
+  for (const QSize size : {QSize(1280, 720), QSize(1600, 900), QSize(1024, 640)}) {
+    SCOPED_TRACE(size.width());
+    StartleRun run(40);
+    auto& w = *run.window;
+    w.resize(size);
+    w.show();
+    w.readWindowSettings(QVorna::STARTLEMode);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w.dockLog->isVisible());
+    ASSERT_FALSE(w.dockScoring->isVisible());
+    w.actionWindowsScoring->trigger();
+    QTest::qWait(20);
+    QCoreApplication::processEvents();
+    QDockWidget* dock = w.dockScoring;
+    ASSERT_TRUE(dock->isVisible());
+    ASSERT_FALSE(dock->isFloating());
+    ASSERT_EQ(w.dockWidgetArea(dock), Qt::RightDockWidgetArea);
+    const QPointer<QWidget> placeholder = w.dockPlaceholders.value(dock);
+    ASSERT_TRUE(placeholder);
+    EXPECT_FALSE(placeholder->isVisible()) << dock->width() << " x " << dock->height();
+    auto& d = run.scorer();
+    EXPECT_TRUE(d.messageLabel->isVisible());
+    EXPECT_TRUE(run.status().contains(QStringLiteral("1 of 40")));
+    for (QWidget* control :
+         {static_cast<QWidget*>(d.jumpToEdit), static_cast<QWidget*>(d.acceptButton),
+          static_cast<QWidget*>(d.zeroButton), static_cast<QWidget*>(d.autoEditButton),
+          static_cast<QWidget*>(d.jumpToEndButton), static_cast<QWidget*>(d.messageLabel)}) {
+      const QRect inDock(control->mapTo(dock, QPoint(0, 0)), control->size());
+      EXPECT_TRUE(dock->rect().contains(inDock)) << control->objectName().toStdString();
+    }
+    // The status table's rows have the height of their text.
+    EXPECT_GE(d.messageLabel->height(), d.messageLabel->heightForWidth(d.messageLabel->width()));
+    // The log keeps a usable part of the column.
+    EXPECT_TRUE(w.dockLog->isVisible());
+    EXPECT_FALSE(w.dockPlaceholders.value(w.dockLog)->isVisible());
+    EXPECT_FALSE(dock->geometry().intersects(w.dockLog->geometry()));
+    if (size.width() == 1280) {
+      const QImage shot = w.grab().toImage();
+      ASSERT_TRUE(shot.save(vornaTest::screenshotPath("scorer_docked.png")));
+    }
+  }
 }
 
 TEST(Scorer, Screenshot) {
