@@ -240,7 +240,10 @@ arma::Col<double> ResampleM(const arma::Col<double>& x, int p, int q) {
   const long long n = static_cast<long long>(x.n_elem);
   const long long half = (10LL * std::max(pr, qr) + pr - 1) / pr + 1;
   const long long ext = (half + qr - 1) / qr * qr;
-  const long long fit = std::min(n, half);
+  // The pivot is the level of a line through a quarter of the shortest period the filter
+  // passes (max(p', q') / (2 p') input samples): long enough to average a sampled channel's noise
+  // when the rate falls far, short enough to follow what passes the filter.
+  const long long fit = std::clamp<long long>(std::max(pr, qr) / (2LL * pr), 1, n);
   const double a = endLevel(x, 0, 1, fit);
   const double b = endLevel(x, n - 1, -1, fit);
   arma::Col<double> xe(static_cast<arma::uword>(n + 2 * ext));
