@@ -215,6 +215,7 @@ TEST_P(MarkerRows, ManySegmentsAreStoredButOnlyAFewListedInTheProgramLog) {
     lines = capture.lines;
   }
   QLoggingCategory::setFilterRules(QString());
+  thread.initResultsDatabase(QVorna::MARKER);
   EXPECT_EQ(markerColumn(QStringLiteral("segmentindex")).size(), 500);
   EXPECT_EQ(lines.filter(QStringLiteral("): INSERT (")).size(), 40);
   EXPECT_TRUE(lines.contains(QStringLiteral("... 460 more segments not listed")));
