@@ -1,6 +1,7 @@
 // The marker engine's entry (stage 0 builds segments, any other stage saves them) and the
 // extraction of segments from a marker channel: value changes of the channel, or parts of equal
 // length generated for parametric designs, filtered by value and length.
+#include "analysis/markerlogsummary.h"
 #include "analysis/qvornaanalysisthread.h"
 #include "data/dataset.h"
 #include "data/datatrace.h"
@@ -54,14 +55,24 @@ void debugTimingSet(const vornaFileTypes::vornaTimingSet& set) {
     return;
   QStringList lines{QStringLiteral("TimingSet = ") + QString::fromStdString(set.name) +
                     QStringLiteral(" (") + set.filePath.toQString() + QLatin1Char(')')};
+  qsizetype listed = 0;
   for (const auto& [name, segments] : set.conditions) {
     lines << QString::fromStdString(name) + QLatin1Char(':');
-    for (const auto& s : segments)
+    qsizetype left = 0;
+    for (const auto& s : segments) {
+      if (listed == kLoggedSegmentLines) {
+        ++left;
+        continue;
+      }
+      ++listed;
       lines << QStringLiteral("  %1\t%2\t%3\t%4")
                    .arg(s.conditionCode)
                    .arg(s.start)
                    .arg(s.end)
                    .arg(s.duration);
+    }
+    if (left > 0)
+      lines << QStringLiteral("  ") + moreSegmentsLine(left);
   }
   qCDebug(logCategory).noquote() << lines.join(QLatin1Char('\n'));
 }

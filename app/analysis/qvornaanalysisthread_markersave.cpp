@@ -1,6 +1,7 @@
 // The marker engine's save stage: the document's segments into the recording's timing file, or
 // as `marker` rows of the results database (one prepared insert, old rows deleted inside the
 // same transaction).
+#include "analysis/markerlogsummary.h"
 #include "analysis/onexit.h"
 #include "analysis/qvornaanalysisthread.h"
 #include "analysis/resultsstatement.h"
@@ -209,7 +210,7 @@ QString QVornaAnalysisThread::writeMarkerRows(bool* stopRequested) {
                               tag};
     for (int b = 0; b < values.size(); ++b)
       insert.bindValue(b, values[b]);
-    if (logCategory().isDebugEnabled()) {
+    if (static_cast<qsizetype>(i) < kLoggedSegmentLines && logCategory().isDebugEnabled()) {
       QStringList bound;
       for (const QVariant& v : values)
         bound << v.toString();
@@ -220,6 +221,9 @@ QString QVornaAnalysisThread::writeMarkerRows(bool* stopRequested) {
       return abandon(insert.lastError().text());
   }
   insert.finish();
+  if (static_cast<qsizetype>(segments.size()) > kLoggedSegmentLines)
+    qCDebug(logCategory).noquote()
+        << moreSegmentsLine(static_cast<qsizetype>(segments.size()) - kLoggedSegmentLines);
 
   if (engineStopPoint(stopRequested)) {
     db.rollback();

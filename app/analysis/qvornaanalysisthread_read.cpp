@@ -2,6 +2,7 @@
 // document's data set (per channel, or as one block for whole EEG recordings and averages), or
 // the timing file of a MARKER job that modifies timing definitions.
 #include "analysis/qvornaanalysisthread.h"
+#include "document/channelunit.h"
 #include "document/qvornadoc.h"
 #include "shell/names.h"
 
@@ -45,7 +46,7 @@ QString readerMessage(const vornaIo::vornaString& message, const QString& fallba
 }
 
 // A new trace of the samples read: name, unit "mV", rate, the sample column and its working
-// copy; the caller fills what its format adds.
+// copy; the caller fills what its format adds (the file's unit where its header keeps one).
 std::unique_ptr<vornaData::vornaDataTrace> newTrace(const arma::Col<double>& samples,
                                                     const vornaIo::vornaString& name, double rate) {
   auto trace = std::make_unique<vornaData::vornaDataTrace>();
@@ -308,6 +309,7 @@ QString QVornaAnalysisThread::readChannels(vornaData::vornaDataSet& ds, bool* re
       if (error)
         return failed(name.toQString());
       auto trace = newTrace(samples, name, rate);
+      trace->Unit = QVornaMainWindow::channelUnit(ds, dataFormat, name);
       if (analysisType == QVorna::STARTLE)
         setCutOffs(*trace, rate);
       appendTrace(ds, std::move(trace), i);
@@ -346,6 +348,7 @@ QString QVornaAnalysisThread::readChannels(vornaData::vornaDataSet& ds, bool* re
         samples = samples - referenceSamples;
       }
       auto trace = newTrace(samples, label, rate);
+      trace->Unit = QVornaMainWindow::channelUnit(ds, dataFormat, label);
       trace->AuxColumnA = samples;
       setCutOffs(*trace, rate);
       trace->NumberOfSamples = ds.biosemiHeader->sampleCount;
@@ -390,6 +393,7 @@ QString QVornaAnalysisThread::readChannels(vornaData::vornaDataSet& ds, bool* re
       if (error)
         return failed(name.toQString());
       auto trace = newTrace(samples, name, rate);
+      trace->Unit = QVornaMainWindow::channelUnit(ds, dataFormat, name);
       setCutOffs(*trace, rate);
       appendTrace(ds, std::move(trace), i);
       fileBookkeeping(ds, ds.vitaportHeader->SourceFilePath);
@@ -440,6 +444,7 @@ void QVornaAnalysisThread::rowsToTraces(vornaData::vornaDataSet& ds, double poin
             ? signals.SignalNames[channel]
             : vornaIo::vornaString();
     auto trace = newTrace(row, name, rate);
+    trace->Unit = QVornaMainWindow::channelUnit(ds, dataFormat, name);
     trace->NumberOfSamples = pointCount;
     appendTrace(ds, std::move(trace), i);
   }

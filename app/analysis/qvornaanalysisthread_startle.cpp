@@ -133,7 +133,10 @@ QString QVornaAnalysisThread::conditionStartleEmg(bool* stopRequested) {
               "exceed 200 Hz.")
         .arg(sixDigits(fs));
 
-  // Traces 1 to 4 after the recorded EMG.
+  // Traces 1 to 4 after the recorded EMG; the EMG curves keep the recording's unit.
+  const QString emgUnit = emg->Unit.toQString().isEmpty()
+                              ? QStringLiteral("[mV]")
+                              : QStringLiteral("[%1]").arg(emg->Unit.toQString());
   const std::size_t base = ds->dataTraces.size();
   vornaData::vornaDataTrace* marker;
   vornaData::vornaDataTrace* filtered;
@@ -197,7 +200,7 @@ QString QVornaAnalysisThread::conditionStartleEmg(bool* stopRequested) {
     QMutexLocker lock(&document->documentMutex);
     *filtered = *smoothed;
     setSamples(*filtered, filtered->Data);
-    describe(*filtered, fs, QStringLiteral("EMG (f)"), QStringLiteral("[mV]"), 1);
+    describe(*filtered, fs, QStringLiteral("EMG (f)"), emgUnit, 1);
     filtered->ShowStartleResponse = true;
     filtered->StartleTraceIndex = static_cast<int32_t>(base + 3);
     filtered->StartleTraceIndexB = static_cast<int32_t>(base + 2);
@@ -218,7 +221,7 @@ QString QVornaAnalysisThread::conditionStartleEmg(bool* stopRequested) {
   {
     QMutexLocker lock(&document->documentMutex);
     rectified->ViewMat.reset();
-    describe(*rectified, fs, QStringLiteral("EMG (f,r)"), QStringLiteral("[mV]"), 1);
+    describe(*rectified, fs, QStringLiteral("EMG (f,r)"), emgUnit, 1);
     rectified->ShowStartleResponse = false;
     rectified->ShowStartleWindow = true;
     rectified->StartleTraceIndex = static_cast<int32_t>(base + 3);
@@ -233,7 +236,7 @@ QString QVornaAnalysisThread::conditionStartleEmg(bool* stopRequested) {
   {
     QMutexLocker lock(&document->documentMutex);
     smoothed->ViewMat.reset();
-    describe(*smoothed, fs, QStringLiteral("EMG (f,r,s)"), QStringLiteral("[mV]"), 4);
+    describe(*smoothed, fs, QStringLiteral("EMG (f,r,s)"), emgUnit, 4);
     smoothed->ShowStartleResponse = false;
   }
   if (engineStopPoint(stopRequested))

@@ -4,6 +4,7 @@
 #include "analysis/analysisjobqueue.h"
 #include "dialogs/importsignalsselection.h"
 #include "docks/qvornalogger.h"
+#include "document/channelunit.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/logcategory.h"
@@ -347,7 +348,7 @@ bool QVornaDoc::loadWindows(vornaData::vornaDataSet& ds, int format,
     trace->Equidistant = true;
     trace->SampleRate = rate;
     trace->NumberOfSamples = static_cast<double>(samples.n_elem);
-    trace->Unit = mV();
+    trace->Unit = channelUnit(ds, format, name);
     ds.dataTraces.push_back(trace.release());
     // Every trace carries its role, whatever the format.
     ds.traceRoles.push_back(selection.roles.value(i, 0));

@@ -446,6 +446,10 @@ void QVornaUndoCommand::rebuildList(std::vector<vornaEvent>& list, bool forward)
 void QVornaUndoCommand::refresh(Refresh what) {
   if (what == Refresh::None || !document)
     return;
+  // Whichever way the history moves (the menu, a shortcut, the history list), the changed
+  // curve is shown at once.
+  if (view)
+    view->repaintEdit();
   QVornaPlot::QVornaGraphicsAxes* axes = nullptr;
   if (view && signalIndex >= 0 && size_t(signalIndex) < view->axesList.size())
     axes = view->axesList[size_t(signalIndex)];

@@ -392,14 +392,21 @@ void QVornaGraphicsView::undoEdit() {
   ++undoRequests;
   if (links.mainWindow && links.mainWindow->editUndoStack)
     links.mainWindow->editUndoStack->undo();
-  update();
+  repaintEdit();
 }
 
 void QVornaGraphicsView::redoEdit() {
   ++redoRequests;
   if (links.mainWindow && links.mainWindow->editUndoStack)
     links.mainWindow->editUndoStack->redo();
-  update();
+  repaintEdit();
+}
+
+void QVornaGraphicsView::repaintEdit() {
+  // The view's own update() repaints only its frame and scroll bars, and the scene's notice of
+  // the changed curve does not reach an OpenGL viewport's picture: the viewport is asked
+  // itself, as a zoom does.
+  viewport()->update();
 }
 
 } // namespace QVornaMainWindow

@@ -81,6 +81,8 @@ public:
   // Undoes and redoes the last edit on the main window's edit history.
   void undoEdit();
   void redoEdit();
+  // Repaints the viewport after an edit changed the samples drawn.
+  void repaintEdit();
 
   // Members in the class's order (see the layout in the .cpp).
   QOpenGLWidget* openGLViewport = nullptr; // owned by the scroll area

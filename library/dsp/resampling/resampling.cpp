@@ -198,16 +198,66 @@ arma::Col<double> Resample(const arma::Col<double>& x, int p, int q, int N, doub
   return Resample(nullptr, x, p, q, N, beta, std::move(h));
 }
 
-arma::Col<double> ResampleM(const arma::Col<double>& x, int p, int q) {
-  arma::Col<double> h;
-  arma::Col<double> y = Resample(&h, x, p, q, 0, 5.0, arma::Col<double>());
-  const arma::uword k = h.n_elem / 4;
-  const arma::uword len = y.n_elem;
-  if (k > 0 && 4 * k < len) {
-    y.head(k).fill(y(k));
-    y.tail(k).fill(y(len - k - 1));
+namespace {
+
+// The value at sample `from` of the least-squares line through `count` samples stepping by `step`
+// from there: the level a point reflection turns around. One noisy end sample would shift the
+// whole reflected stretch by twice its noise; the line keeps a ramp's level exact.
+double endLevel(const arma::Col<double>& x, long long from, long long step, long long count) {
+  double sw = 0.0, st = 0.0, stt = 0.0, sx = 0.0, stx = 0.0;
+  for (long long k = 0; k < count; ++k) {
+    const double v = x(static_cast<arma::uword>(from + step * k));
+    if (!std::isfinite(v))
+      continue;
+    const double t = static_cast<double>(k);
+    sw += 1.0;
+    st += t;
+    stt += t * t;
+    sx += v;
+    stx += t * v;
   }
-  return y;
+  if (sw == 0.0)
+    return x(static_cast<arma::uword>(from));
+  const double det = sw * stt - st * st;
+  if (sw < 2.0 || det <= 0.0)
+    return sx / sw;
+  return (stt * sx - st * stx) / det; // the line's intercept at k = 0
+}
+
+} // namespace
+
+arma::Col<double> ResampleM(const arma::Col<double>& x, int p, int q) {
+  if (p <= 0 || q <= 0 || x.is_empty())
+    return Resample(x, p, q, 0, 5.0, arma::Col<double>());
+  int qr = 0;
+  const int pr = rat(&qr, static_cast<double>(p) / static_cast<double>(q), 1.0e-11);
+  if (pr == 1 && qr == 1)
+    return x;
+  // Outside the signal the filter would see zeros: each end is continued by its point
+  // reflection over the filter's half-length (N = 10 taps per max(p', q') on either side, in
+  // input samples), a whole number of q' samples so the output grid stays where it was. The
+  // samples away from the ends meet only the signal itself and come out as without extension.
+  const long long n = static_cast<long long>(x.n_elem);
+  const long long half = (10LL * std::max(pr, qr) + pr - 1) / pr + 1;
+  const long long ext = (half + qr - 1) / qr * qr;
+  // The pivot is the level of a line through a quarter of the shortest period the filter
+  // passes (max(p', q') / (2 p') input samples): long enough to average a sampled channel's noise
+  // when the rate falls far, short enough to follow what passes the filter.
+  const long long fit = std::clamp<long long>(std::max(pr, qr) / (2LL * pr), 1, n);
+  const double a = endLevel(x, 0, 1, fit);
+  const double b = endLevel(x, n - 1, -1, fit);
+  arma::Col<double> xe(static_cast<arma::uword>(n + 2 * ext));
+  for (long long k = 1; k <= ext; ++k) {
+    const long long r = std::min(k, n - 1);
+    xe(static_cast<arma::uword>(ext - k)) = 2.0 * a - x(static_cast<arma::uword>(r));
+    xe(static_cast<arma::uword>(ext + n - 1 + k)) =
+        2.0 * b - x(static_cast<arma::uword>(n - 1 - r));
+  }
+  xe.subvec(static_cast<arma::uword>(ext), static_cast<arma::uword>(ext + n - 1)) = x;
+  const arma::Col<double> ye = Resample(xe, p, q, 0, 5.0, arma::Col<double>());
+  const long long ly = (n * pr + qr - 1) / qr;
+  const long long shift = ext / qr * pr;
+  return ye.subvec(static_cast<arma::uword>(shift), static_cast<arma::uword>(shift + ly - 1));
 }
 
 arma::Col<double> SimpleResample(arma::Col<double> x, int old_rate, int new_rate) {

@@ -20,8 +20,11 @@ VORNA_EXPORT arma::Col<double> Resample(arma::Col<double>* h_out, const arma::Co
 VORNA_EXPORT arma::Col<double> Resample(const arma::Col<double>& x, int p, int q, int N,
                                         double beta, arma::Col<double> h);
 
-// Resample with N = 10 and beta = 5, then the first and last floor(len(h)/4) samples (the
-// filter's start-up) are set to the nearest sample beyond them, when the signal is long enough.
+// Resample with N = 10 and beta = 5, the signal first continued at both ends by its point
+// reflection over the filter's half-length (about the level of a least-squares line through the
+// end's samples), so that the ends keep the signal's level and slope instead of the filter's
+// start-up against zeros. The result has the same length and, away from the ends, the same
+// samples as Resample gives.
 VORNA_EXPORT arma::Col<double> ResampleM(const arma::Col<double>& x, int p, int q);
 
 // Upsample by p (p - 1 zeros after each sample), filter with h, keep every q-th sample from the

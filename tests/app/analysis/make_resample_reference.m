@@ -2,6 +2,8 @@
 % GNU Octave's resample (signal package) with the program's anti-aliasing filter (a least-squares
 % low-pass of 2 N max(p, q) + 1 taps, N = 10, times a Kaiser window of beta 5) and its edge
 % treatment (the first and last floor(len(h) / 4) samples take the nearest sample beyond them).
+% The program now continues the signal at both ends instead; the test compares only the samples
+% between those flat stretches with this reference, and the ends with the signal itself.
 % Run from this folder:
 %   octave --no-gui --quiet make_resample_reference.m
 1; % a script file, not a function file

@@ -1,8 +1,11 @@
 // The marker engine's stage 0 in analysis mode: segments from the value changes of a marker
 // channel, rounding to the value precision, the value and length filter, generated parts of
 // parametric designs, the tag, earlier lists under the tag, the cursor and a stop.
+#include "logcapture.h"
 #include "markertest.h"
 #include "vornatest.h"
+
+#include <QtCore/QLoggingCategory>
 
 namespace {
 
@@ -222,6 +225,29 @@ TEST_F(MarkerExtraction, WithoutAMarkerChannelTheStageSaysSo) {
   setMarker(kExample, 0.0);
   EXPECT_FALSE(stage(0).isEmpty());
   EXPECT_TRUE(doc.timingSet.conditions.empty());
+}
+
+TEST_F(MarkerExtraction, ANoisyChannelIsSummarisedInTheProgramLog) {
+  // A value change every other sample: 3000 segments. The program log lists the first 40 and
+  // says how many more there were, not a line for each.
+  arma::vec noisy(6000);
+  for (arma::uword i = 0; i < noisy.n_elem; ++i)
+    noisy(i) = (i / 2) % 2 == 0 ? 0.0 : 1.0;
+  setMarker(noisy);
+  QLoggingCategory::setFilterRules(QStringLiteral("vorna.debug=true"));
+  QStringList lines;
+  {
+    vornaTest::LogCapture capture;
+    EXPECT_EQ(stage(0), QString());
+    for (const QString& message : capture.lines)
+      lines << message.split(QLatin1Char('\n'));
+  }
+  QLoggingCategory::setFilterRules(QString());
+  ASSERT_EQ(stored().size(), 2999u);
+  EXPECT_LT(lines.size(), 60) << lines.mid(0, 5).join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(lines.filter(QStringLiteral("\t")).size(), 40);
+  EXPECT_TRUE(lines.contains(QStringLiteral("  ... 2959 more segments not listed")))
+      << lines.join(QLatin1Char('|')).right(300).toStdString();
 }
 
 } // namespace

@@ -1,12 +1,14 @@
 // The marker engine's save stage: the timing file beside the recording (its name, the merge with
 // an existing file, the reports, a file that cannot be written, modify mode) and the `marker`
 // rows on SQLite, PostgreSQL and MariaDB (times, the overwrite question, modify mode's list).
+#include "logcapture.h"
 #include "markertest.h"
 #include "resultsdbfixture.h"
 #include "vornatest.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QLoggingCategory>
 #include <QtWidgets/QMessageBox>
 
 namespace {
@@ -198,6 +200,25 @@ TEST_P(MarkerRows, OneRowPerSegmentWithTimesRelativeToTheRecording) {
                                                            : "Status");
   }
   EXPECT_EQ(markerColumn(QStringLiteral("tag")).value(0).toString(), QStringLiteral("default"));
+}
+
+TEST_P(MarkerRows, ManySegmentsAreStoredButOnlyAFewListedInTheProgramLog) {
+  std::vector<SegmentRow> rows;
+  for (int i = 0; i < 500; ++i)
+    rows.push_back({i % 3, 0.1 * i, 0.1 * i + 0.05});
+  store("default", rows);
+  QLoggingCategory::setFilterRules(QStringLiteral("vorna.debug=true"));
+  QStringList lines;
+  {
+    vornaTest::LogCapture capture;
+    EXPECT_EQ(save(), QString());
+    lines = capture.lines;
+  }
+  QLoggingCategory::setFilterRules(QString());
+  thread.initResultsDatabase(QVorna::MARKER);
+  EXPECT_EQ(markerColumn(QStringLiteral("segmentindex")).size(), 500);
+  EXPECT_EQ(lines.filter(QStringLiteral("): INSERT (")).size(), 40);
+  EXPECT_TRUE(lines.contains(QStringLiteral("... 460 more segments not listed")));
 }
 
 TEST_P(MarkerRows, EarlierRowsAreReplacedOnlyWhenTheUserAgrees) {

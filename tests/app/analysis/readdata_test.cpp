@@ -15,6 +15,7 @@
 #include "formats/biosemiheaderfile.h"
 #include "formats/conditionfile.h"
 #include "formats/egisheader.h"
+#include "formats/headersignallists.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@
 #include <cstring>
 #include <filesystem>
 #include <thread>
+#include <tuple>
 
 using QVornaDataProcessing::QVornaAnalysisThread;
 
@@ -133,7 +135,8 @@ TEST_F(ReadData, BdfViewRawGivesTheEeglabMatrixAsBlockAndChannelWise) {
       EXPECT_EQ(ds.traceRoles[c], static_cast<int>(c % 2));
     }
     EXPECT_EQ(ds.dataTraces[0]->Name.toQString(), ds.signalList.SignalNames[0].toQString());
-    EXPECT_EQ(ds.dataTraces[0]->Unit.toQString(), QStringLiteral("mV"));
+    // The file's unit, whichever way the channels are read.
+    EXPECT_EQ(ds.dataTraces[0]->Unit.toQString(), QStringLiteral("uV"));
     EXPECT_EQ(ds.dataTraces[0]->SampleRate, 2048.0);
     EXPECT_EQ(ds.fileFormat, vornaFileTypes::vornaFormatEdfBdf);
     EXPECT_EQ(ds.channelCount, 72);
@@ -264,6 +267,62 @@ TEST_F(ReadData, AcqRecordingNamedABC00712IsSubject7Session12) {
   EXPECT_EQ(dataSet().fileFormat, vornaFileTypes::vornaFormatBiopac);
   ASSERT_EQ(dataSet().dataTraces.size(), 1u);
   EXPECT_EQ(dataSet().dataTraces[0]->Data.n_elem, static_cast<arma::uword>(info.SamplingRate));
+}
+
+TEST_F(ReadData, TracesCarryTheUnitTheFileGivesTheirChannel) {
+  // The graphics view labels each amplitude axis with its trace's unit: the Biopac channels'
+  // own units, the EDF/BDF physical dimensions; "mV" only where the file names none.
+  const auto dir = vornaTest::testDataDir();
+  if (!dir)
+    GTEST_SKIP() << "shared test data not found";
+  bool error = true;
+  vornaIo::vornaString message;
+  auto header =
+      std::make_unique<vornaFileTypes::vornaBiopacHeader>(vornaFileTypes::ReadBiopacHeader(
+          &error, &message, vornaIo::vornaString((*dir / "acq/physio-4.1.0.acq").string())));
+  ASSERT_FALSE(error) << message.narrow;
+  dataSet().signalList = vornaFileTypes::GetHeaderSignalList(*header);
+  dataSet().biopacHeader = header.release();
+  thread.analysisType = QVorna::EDA;
+  thread.dataFormat = QVorna::ACQ;
+  thread.selection.endSeconds = 1.0;
+  thread.setFileList({QString::fromStdString((*dir / "acq/physio-4.1.0.acq").string())});
+  const std::pair<const char*, const char*> acq[] = {
+      {"EDA - GSR100C", "microsiemens"}, {"RESP - RSP100C", "Volts"}, {"EKG - ERS100C", "mV"}};
+  for (const auto& [name, unit] : acq) {
+    const auto& names = dataSet().signalList.SignalNames;
+    int c = 0;
+    while (c < int(names.size()) && names[size_t(c)].narrow != name)
+      ++c;
+    ASSERT_LT(c, int(names.size())) << name;
+    dataSet().dataTraces.clear();
+    dataSet().traceRoles.clear();
+    select({c});
+    ASSERT_EQ(thread.readData(0), QString()) << log().toStdString();
+    ASSERT_EQ(dataSet().dataTraces.size(), 1u);
+    EXPECT_EQ(dataSet().dataTraces[0]->Unit.toQString(), QLatin1String(unit)) << name;
+  }
+
+  // The BDF status channel of a marker job, and an EEG channel.
+  if (!recording())
+    GTEST_SKIP() << "shared test data not found";
+  for (const auto& [type, channelName, unit] : {std::tuple{QVorna::MARKER, "Status", "Boolean"},
+                                                std::tuple{QVorna::VIEWRAW, "Fp1", "uV"}}) {
+    doc.dataSets.front()->clear();
+    ASSERT_TRUE(openBdf(*recording()));
+    thread.analysisType = type;
+    thread.dataFormat = QVorna::BDF;
+    thread.setFileList({QString::fromStdString(recording()->string())});
+    const auto& names = dataSet().signalList.SignalNames;
+    int c = 0;
+    while (c < int(names.size()) && names[size_t(c)].narrow != channelName)
+      ++c;
+    ASSERT_LT(c, int(names.size())) << channelName;
+    select({c});
+    ASSERT_EQ(thread.readData(0), QString()) << log().toStdString();
+    ASSERT_FALSE(dataSet().dataTraces.empty());
+    EXPECT_EQ(dataSet().dataTraces[0]->Unit.toQString(), QLatin1String(unit)) << channelName;
+  }
 }
 
 TEST_F(ReadData, ReaderFailureReturnsItsMessageAndStops) {

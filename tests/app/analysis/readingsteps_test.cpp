@@ -16,6 +16,7 @@
 #include "dsp/elliptic/elliptic.h"
 #include "dsp/filtering/sectionfilter.h"
 #include "dsp/iir/butterworth.h"
+#include "dsp/resampling/resampling.h"
 #include "formats/biopacheader.h"
 #include "formats/biosemiheader.h"
 #include "formats/rawegisfile.h"
@@ -29,6 +30,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -499,7 +501,23 @@ TEST_F(ReadingSteps, ResamplingMatchesOctaveAndReachesTheStatedRate) {
     vornaData::vornaDataTrace& trace = addTrace(arma::Col<double>(c.x), c.rate);
     EXPECT_EQ(thread.resampleChannels(0), "");
     const std::string what = "from " + std::to_string(c.rate);
-    vornaTest::expectColumn(trace.Data, c.y, 1e-7, what);
+    ASSERT_EQ(trace.Data.n_elem, c.y.size()) << what;
+    // The reference's first and last floor(len(h) / 4) samples are the old edge treatment's flat
+    // copies; between them the samples are Octave's resample. The first sample and the last one
+    // inside the recording follow the signal itself (the filter's pass band holds its 7 and
+    // 31 Hz); at 512.5 Hz the very last lies half an input sample beyond the recording.
+    int q = 1;
+    const int p = vornaMath::rat(&q, c.target / c.rate, c.target / c.rate * 1e-9);
+    const std::size_t flat = std::size_t(2 * 10 * std::max(p, q) + 1) / 4;
+    for (std::size_t i = flat; i + flat < c.y.size(); ++i)
+      EXPECT_TRUE(vornaTest::nearRel(trace.Data(i), c.y[i], 1e-7)) << what << " [" << i << "]";
+    const auto lastInside = std::size_t(std::floor((double(c.x.size()) - 1.0) / c.rate * c.target));
+    for (const std::size_t i : {std::size_t(0), std::min(lastInside, c.y.size() - 1)}) {
+      const double t = double(i) / c.target;
+      const double s = std::sin(2 * vornaTest::kPi * 7 * t) +
+                       0.5 * std::cos(2 * vornaTest::kPi * 31 * t) + 0.1 * t;
+      EXPECT_NEAR(trace.Data(i), s, 3e-3 * std::max(1.0, std::abs(s))) << what << " [" << i << "]";
+    }
     EXPECT_EQ(trace.SampleRate, c.target) << what;
     EXPECT_EQ(trace.NumberOfSamples, static_cast<double>(c.y.size())) << what;
     // The produced length is the stated rate times the duration.

@@ -60,6 +60,18 @@ protected:
   bool stopped = false;
 };
 
+TEST_F(StartleDriver, TheEmgCurvesKeepTheRecordingsUnit) {
+  // The graphics view labels each axis with its trace's unit: an EMG recorded in microvolts
+  // stays in microvolts through filtering, rectifying and smoothing.
+  trace(0).Unit = vornaIo::vornaString(QStringLiteral("uV"));
+  ASSERT_EQ(stage(0), QString());
+  ASSERT_EQ(dataSet().dataTraces.size(), 5u);
+  EXPECT_EQ(trace(0).Unit.toQString(), QStringLiteral("uV"));
+  EXPECT_EQ(trace(1).Unit.toQString(), QStringLiteral("[]"));
+  for (std::size_t i = 2; i < 5; ++i)
+    EXPECT_EQ(trace(i).Unit.toQString(), QStringLiteral("[uV]")) << trace(i).Name.narrow;
+}
+
 TEST_F(StartleDriver, StageZeroBuildsTheFourTracesAndScoresEveryTrial) {
   ASSERT_EQ(stage(0), QString());
   ASSERT_EQ(dataSet().dataTraces.size(), 5u);

@@ -355,6 +355,7 @@ TEST_F(DocumentLoad, BdfWindowMatchesMne) {
   for (std::size_t i = 0; i < 3; ++i) {
     const arma::Col<double>& data = ds->dataTraces[i]->Data;
     EXPECT_EQ(ds->dataTraces[i]->Name.narrow, kMneWindowNames[i]);
+    EXPECT_EQ(ds->dataTraces[i]->Unit.toQString(), QStringLiteral("uV")); // the file's unit
     ASSERT_EQ(data.n_elem, static_cast<arma::uword>(kMneWindowSamples));
     // Single-precision reference: one part in a million.
     for (int j = 0; j < kMneWindowSamples; ++j)

@@ -7,6 +7,8 @@
 #include "views/qvornagraphicsselectionedits.h"
 
 #include <QtGui/QAction>
+#include <QtGui/QScreen>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -269,6 +271,74 @@ TEST(GraphicsConnect, LineBridgeMatchesLinspace) {
     EXPECT_NEAR(line(k), kRefLine[k], 1e-13) << k;
   EXPECT_EQ(QVornaMainWindow::lineBridge(arma::vec{3.0}).n_elem, 1u);
   EXPECT_TRUE(QVornaMainWindow::lineBridge(arma::vec()).is_empty());
+}
+
+// What the screen shows of the graphics view's viewport once the events are through: not a
+// fresh rendering (as grab() would make) but the picture the last repaints left.
+QImage viewportOnScreen(EcgEditWindow& w) {
+  for (int k = 0; k < 3; ++k) {
+    QApplication::processEvents();
+    QTest::qWait(20);
+  }
+  QWidget* port = w.view->viewport();
+  const QPoint at = port->mapTo(w.window.get(), QPoint(0, 0));
+  return w.window->screen()
+      ->grabWindow(w.window->winId(), at.x(), at.y(), port->width(), port->height())
+      .toImage()
+      .convertToFormat(QImage::Format_RGB32);
+}
+
+// The picture a full repaint of the viewport gives, as a zoom makes one.
+QImage viewportRepainted(EcgEditWindow& w) {
+  w.view->viewport()->update();
+  return viewportOnScreen(w);
+}
+
+TEST(GraphicsConnect, ConnectAndUndoRepaintTheViewAtOnce) {
+  // On an OpenGL viewport the changed curve stayed as it was until a zoom. Run on a virtual X
+  // display as well as offscreen (see CMakeLists.txt).
+  arma::vec eda(120000); // a minute at 2000 Hz, dense: many samples per pixel
+  for (arma::uword i = 0; i < eda.n_elem; ++i)
+    eda(i) = 3.0 + 0.3 * std::sin(0.37 * double(i)) + 0.2 * std::sin(0.0013 * double(i));
+  struct Case {
+    const char* name;
+    std::vector<double> rTimes;
+    arma::vec samples;
+    double rate;
+    int signal;
+    double t0, t1, v0, v1, shown;
+  };
+  const Case cases[] = {
+      {"sampled stretch", {1.0, 2.0}, eda, 2000.0, EcgEditWindow::kEcg, 20, 30, 2.0, 4.0, 60},
+      {"RR series",
+       {0, 1, 1.4, 2, 3, 4, 4.6, 5, 6},
+       {},
+       100.0,
+       EcgEditWindow::kRr,
+       0.5,
+       5.5,
+       800,
+       1200,
+       7}};
+  for (const Case& c : cases) {
+    EcgEditWindow w(c.rTimes, c.samples, c.rate);
+    if (c.signal == EcgEditWindow::kEcg)
+      w.window->setAnalysisType(QVorna::EDA, false);
+    else
+      w.events(0).back().EventExcluded = true; // the last beat's NaN interval
+    w.showRange(0.0, c.shown);
+    const QImage before = viewportOnScreen(w);
+    w.selectBand(c.signal, c.t0, c.t1, c.v0, c.v1);
+    w.window->actionConnect->trigger();
+    ASSERT_EQ(w.edits().count(), 1) << c.name;
+    const QImage connected = viewportOnScreen(w);
+    EXPECT_NE(connected, before) << c.name << ": the connected curve is not on the screen";
+    EXPECT_EQ(connected, viewportRepainted(w)) << c.name;
+    w.window->actionUndo->trigger();
+    const QImage undone = viewportOnScreen(w);
+    EXPECT_NE(undone, connected) << c.name << ": the undone curve is not on the screen";
+    EXPECT_EQ(undone, viewportRepainted(w)) << c.name;
+  }
 }
 
 } // namespace

@@ -1,13 +1,17 @@
 // Resampling: rational approximations, factors, primes and polyphase filtering.
 #include "dsp/resampling/resampling.h"
 
+#include "formats/biopacheader.h"
+
 #include "vornatest.h"
 
 #include <gtest/gtest.h>
 
 #include <armadillo>
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -123,24 +127,87 @@ TEST(Resample, RejectsRatesBelowOne) {
               c.text);
 }
 
-TEST(ResampleM, FlattensTheFilterStartUpAtBothEnds) {
-  // 1000 -> 100 designs 201 taps, k = 50: the first and last 50 samples copy samples 50 and
-  // len - 51; the rest equals Resample.
-  const Col x = testSignal(2500);
-  const Col y = vornaMath::ResampleM(x, 100, 1000);
-  const Col plain = vornaMath::Resample(x, 100, 1000, 0, 5.0, Col());
-  ASSERT_EQ(y.n_elem, 250u);
-  for (arma::uword i = 0; i < 50; ++i) {
-    EXPECT_EQ(y(i), plain(50)) << i;
-    EXPECT_EQ(y(249 - i), plain(199)) << i;
-  }
-  EXPECT_TRUE(arma::approx_equal(y.subvec(50, 199), plain.subvec(50, 199), "absdiff", 0.0));
+// The target/source rate pairs of the ECG, EDA and startle analyses.
+const std::pair<int, int> kAnalysisRatios[] = {{16, 2000}, {400, 2000}, {400, 1000}, {1000, 500}};
 
-  // Too short for the correction (4 k >= len): nothing is flattened.
-  const Col shortX = testSignal(1500);
-  EXPECT_TRUE(arma::approx_equal(vornaMath::ResampleM(shortX, 100, 1000),
-                                 vornaMath::Resample(shortX, 100, 1000, 0, 5.0, Col()), "absdiff",
-                                 0.0));
+// |y - level| within 3e-3 of the level (the designed filter's own DC gain is about 0.999).
+void expectLevel(double y, double level, const std::string& what) {
+  EXPECT_LE(std::fabs(y - level), 3e-3 * std::max(1.0, std::fabs(level))) << what;
+}
+
+TEST(ResampleM, ConstantsAndRampsKeepTheirLevelUpToBothEnds) {
+  // Every output sample i lies at input sample i q / p; a constant or a ramp must read there,
+  // the first and last samples included. Lengths below the filter's half-length as well.
+  const struct {
+    const char* name;
+    double level, slope; // slope per input sample
+    int n;
+  } signals[] = {{"constant", 3.4, 0.0, 24000},     {"negative constant", -2.0, 0.0, 7000},
+                 {"rising ramp", 1.0, 2e-4, 24000}, {"falling ramp", 6.0, -1.5e-4, 20000},
+                 {"short constant", 3.4, 0.0, 300}, {"two samples", 1.5, 0.0, 2},
+                 {"one sample", 0.7, 0.0, 1}};
+  for (const auto& [p, q] : kAnalysisRatios)
+    for (const auto& c : signals) {
+      Col x(c.n);
+      for (int k = 0; k < c.n; ++k)
+        x(k) = c.level + c.slope * k;
+      const Col y = vornaMath::ResampleM(x, p, q);
+      const std::string what =
+          std::string(c.name) + " " + std::to_string(q) + " -> " + std::to_string(p);
+      ASSERT_EQ(y.n_elem, static_cast<arma::uword>((arma::sword(c.n) * p + q - 1) / q)) << what;
+      for (arma::uword i = 0; i < y.n_elem; ++i)
+        expectLevel(y(i), c.level + c.slope * (double(i) * q / p),
+                    what + " sample " + std::to_string(i));
+    }
+}
+
+TEST(ResampleM, AwayFromTheEndsTheResultIsResamples) {
+  // Only the samples whose filter reaches beyond the signal may differ from Resample: those
+  // within the filter's half-length, 10 max(p', q') / p' input samples, of either end.
+  const Col x = testSignal(6000);
+  for (const auto& [p, q] : kAnalysisRatios) {
+    const Col y = vornaMath::ResampleM(x, p, q);
+    const Col plain = vornaMath::Resample(x, p, q, 0, 5.0, Col());
+    ASSERT_EQ(y.n_elem, plain.n_elem) << p << "/" << q;
+    const int g = std::gcd(p, q);
+    const double reach = 10.0 * std::max(p, q) / g / (double(p) / g); // input samples
+    const auto edge = static_cast<arma::uword>(std::ceil((reach + 1.0) * p / q));
+    const arma::uword last = y.n_elem - 1 - edge;
+    EXPECT_LE(maxAbs(y.subvec(edge, last) - plain.subvec(edge, last)), 1e-12) << p << "/" << q;
+  }
+}
+
+TEST(ResampleM, RealSkinConductanceKeepsItsLevelAtBothEnds) {
+  // The EDA channel of a recording (2000 Hz, 3.40 uS at the start, 3.96 at the end): the first
+  // and last resampled samples against the mean of the raw samples over the 50 ms at that end.
+  // (The other recordings hold the same channel, or one that drops at its very end.)
+  VORNA_REQUIRE_TESTDATA(dir);
+  for (const char* file : {"acq/physio-4.1.0.acq"}) {
+    bool error = false;
+    vornaIo::vornaString message;
+    vornaFileTypes::vornaBiopacHeader h = vornaFileTypes::ReadBiopacHeader(
+        &error, &message, vornaIo::vornaString((dir / file).string()));
+    ASSERT_FALSE(error) << message.narrow;
+    const Col eda =
+        vornaFileTypes::ReadBiopacData(&error, &message, h, "EDA - GSR100C", 0, INFINITY);
+    ASSERT_FALSE(error) << message.narrow;
+    ASSERT_GT(eda.n_elem, 100000u);
+    const double head = arma::mean(eda.head(100));
+    const double tail = arma::mean(eda.tail(100));
+    for (const auto& [p, q] : kAnalysisRatios) {
+      const Col y = vornaMath::ResampleM(eda, p, q);
+      const std::string what =
+          std::string(file) + " " + std::to_string(q) + " -> " + std::to_string(p);
+      expectLevel(y(0), head, what + " first");
+      expectLevel(y(y.n_elem - 1), tail, what + " last");
+      // No ringing near the ends: the first and last 10 % of a second stay near the level.
+      const auto near = static_cast<arma::uword>(std::max(1, p / 10));
+      for (arma::uword i = 0; i < near; ++i) {
+        expectLevel(y(i), head, what + " sample " + std::to_string(i));
+        expectLevel(y(y.n_elem - 1 - i), tail, what + " sample -" + std::to_string(i + 1));
+      }
+    }
+  }
 }
 
 TEST(ResampleM, LongRecordingAtAnUnevenRatioKeepsItsLength) {

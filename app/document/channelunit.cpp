@@ -1,0 +1,71 @@
+#include "document/channelunit.h"
+
+#include "data/dataset.h"
+#include "formats/biopacheader.h"
+#include "formats/biosemiheader.h"
+#include "formats/vitaportheader.h"
+#include "shell/names.h"
+
+#include <QtCore/QString>
+
+#include <vector>
+
+namespace QVornaMainWindow {
+
+namespace {
+
+// Header texts are fixed-width fields padded with blanks or NULs.
+QString fieldText(const vornaIo::vornaString& field) {
+  QString text = QString::fromStdString(field.narrow);
+  const qsizetype nul = text.indexOf(QChar(u'\0'));
+  if (nul >= 0)
+    text.truncate(nul);
+  return text.trimmed();
+}
+
+// The unit at the position of the first name equal to `wanted` (as `same` compares them).
+template <class Same>
+QString unitOf(const std::vector<vornaIo::vornaString>& names,
+               const std::vector<vornaIo::vornaString>& units, Same same) {
+  for (std::size_t i = 0; i < names.size() && i < units.size(); ++i)
+    if (same(names[i]))
+      return fieldText(units[i]);
+  return {};
+}
+
+} // namespace
+
+vornaIo::vornaString channelUnit(const vornaData::vornaDataSet& ds, int format,
+                                 const vornaIo::vornaString& name) {
+  QString unit;
+  // Each header's own rule for finding the channel, as its reader has it.
+  switch (format) {
+  case QVorna::ACQ:
+    if (ds.biopacHeader) {
+      const std::string wanted = name.deblankc().narrow;
+      unit = unitOf(ds.biopacHeader->ChannelNames, ds.biopacHeader->ChannelTexts68,
+                    [&](const vornaIo::vornaString& n) { return n.deblankc().narrow == wanted; });
+    }
+    break;
+  case QVorna::BDF:
+    if (ds.biosemiHeader) {
+      const std::string wanted = vornaIo::vornaToLower(name.narrow);
+      unit = unitOf(
+          ds.biosemiHeader->labels, ds.biosemiHeader->physicalDimensions,
+          [&](const vornaIo::vornaString& n) { return vornaIo::vornaToLower(n.narrow) == wanted; });
+    }
+    break;
+  case QVorna::VPD:
+    if (ds.vitaportHeader) {
+      const std::string wanted = name.deblankc().narrow;
+      unit = unitOf(ds.vitaportHeader->ChannelNames, ds.vitaportHeader->ChannelTexts6,
+                    [&](const vornaIo::vornaString& n) { return n.deblankc().narrow == wanted; });
+    }
+    break;
+  default:
+    break;
+  }
+  return vornaIo::vornaString(unit.isEmpty() ? QStringLiteral("mV") : unit);
+}
+
+} // namespace QVornaMainWindow
