@@ -232,7 +232,6 @@ TEST_F(EdaRoad, EveryJobRunsThroughTheDialogsToOneRowPerSampleOfTheWholeRecordin
 }
 
 TEST_F(EdaRoad, BothEndsOfTheStoredSignalKeepTheRecordingsLevel) {
-  GTEST_SKIP() << "until item 1";
   for (const Source s : kAll) {
     if (const std::string why = missing(s); !why.empty())
       GTEST_SKIP() << why;
