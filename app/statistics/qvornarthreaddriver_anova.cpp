@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <bit>
 #include <chrono>
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 
@@ -24,6 +25,7 @@ namespace QVornaDataProcessing {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
 
 // The mixed-radix index of a level list (levels from 1) with the given level counts: the first
 // level varies slowest, so indices sort as the level lists do, whatever the counts.
@@ -671,6 +673,23 @@ void QVornaRThreadDriver::computeRun(const std::vector<const double*>& planes, b
   }
   arma::Mat<double> subjectSum(rows, cols), grand(rows, cols);
   std::vector<arma::Mat<double>> errorRaw(plan.nErrorTerms, arma::Mat<double>(rows, cols));
+  // Each sum of squares' leading term (sum T^2 / values per cell, before the correction term is
+  // taken off) and the largest magnitude of the point's data: what its rounding is measured by.
+  std::vector<arma::Mat<double>> effectRaw(plan.effects.size(), arma::Mat<double>(rows, cols));
+  std::vector<arma::Mat<double>> errorRawSquares(plan.nErrorTerms, arma::Mat<double>(rows, cols));
+  arma::Mat<double> magnitude(rows, cols);
+  // Effects of between factors alone, from the subjects' totals about subject 1's (see below).
+  std::vector<int> betweenOffset(plan.effects.size(), -1);
+  int betweenCells = 0;
+  for (std::size_t i = 0; i < plan.effects.size(); ++i)
+    if (plan.effects[i].withinMask == 0) {
+      betweenOffset[i] = betweenCells;
+      betweenCells += plan.effects[i].nCells;
+    }
+  std::vector<arma::Mat<double>> betweenMarginal(plan.effects.size());
+  arma::Mat<double> subjectsAbout(rows, cols), subjectsAboutRaw(rows, cols);
+  const bool outputs = subjectSSOut || grandTotalOut || cellTotalsOut || subjectTotalsOut;
+  arma::Mat<double> subjectSSOfTotals(outputs ? rows : 0, outputs ? cols : 0);
 
   // Per-subject totals of every set of within factors but the full one (the data themselves).
   std::vector<int> subjectBufferOffset(plan.withinParts.size(), -1);
@@ -683,8 +702,15 @@ void QVornaRThreadDriver::computeRun(const std::vector<const double*>& planes, b
   const std::size_t chunk = plan.chunk;
   std::vector<double> totals(plan.nCellTotals * chunk), errors(plan.nErrorTerms * chunk);
   std::vector<double> subjectBuffer(std::max(subjectBufferCells, 1) * chunk);
+  std::vector<double> originalBuffer(outputs ? subjectBuffer.size() : 0);
   std::vector<double> squares(chunk), grandChunk(chunk);
-  std::vector<const double*> sources(nCellsW);
+  std::vector<double> shifted(static_cast<std::size_t>(nCellsW) * chunk);
+  std::vector<double> betweenTotals(std::max(betweenCells, 1) * chunk);
+  std::vector<double> aboutTotal(chunk), aboutSquares(chunk), aboutSum(chunk), largest(chunk);
+  std::vector<double> outGrand(outputs ? chunk : 0), outSquares(outputs ? chunk : 0),
+      outSum(outputs ? chunk : 0), firstTotal(outputs ? chunk : 0);
+  std::vector<double> outCells(outputs ? static_cast<std::size_t>(nCellsW) * chunk : 0);
+  std::vector<const double*> sources(nCellsW), originals(nCellsW);
   std::vector<const double*> inputs(nCellsW);
   // Largest sets first, so that every set's parent is complete before it is read.
   std::vector<unsigned> buildOrder;
@@ -693,6 +719,25 @@ void QVornaRThreadDriver::computeRun(const std::vector<const double*>& planes, b
       buildOrder.push_back(m);
   std::stable_sort(buildOrder.begin(), buildOrder.end(),
                    [](unsigned a, unsigned b) { return std::popcount(a) > std::popcount(b); });
+  // The subject's totals of every smaller set of within factors, each summed from the set with
+  // one factor more (the cells themselves for the full set): one write per total.
+  const auto sumSets = [&](const std::vector<const double*>& cells, std::vector<double>& buffer,
+                           std::size_t len) {
+    const auto from = [&](unsigned m, int cell) -> const double* {
+      return m == withinAll ? cells[cell] : buffer.data() + (subjectBufferOffset[m] + cell) * chunk;
+    };
+    for (unsigned m : buildOrder) {
+      const RunPlan::WithinPart& part = plan.withinParts[m];
+      for (int k = 0; k < part.nCells; ++k) {
+        const std::vector<int>& members = part.parentCells[k];
+        for (std::size_t i = 0; i < members.size(); ++i)
+          inputs[i] = from(part.parent, members[i]);
+        sumStreams(buffer.data() + (subjectBufferOffset[m] + k) * chunk, inputs.data(),
+                   members.size(), len);
+      }
+    }
+    return from(0, 0);
+  };
 
   for (std::size_t p0 = 0; p0 < points; p0 += chunk) {
     const std::size_t len = std::min(chunk, points - p0);
@@ -700,25 +745,39 @@ void QVornaRThreadDriver::computeRun(const std::vector<const double*>& planes, b
     std::fill(errors.begin(), errors.end(), 0.0);
     std::fill(squares.begin(), squares.end(), 0.0);
     std::fill(grandChunk.begin(), grandChunk.end(), 0.0);
+    std::fill(betweenTotals.begin(), betweenTotals.end(), 0.0);
+    std::fill(aboutSquares.begin(), aboutSquares.end(), 0.0);
+    std::fill(aboutSum.begin(), aboutSum.end(), 0.0);
+    std::fill(largest.begin(), largest.end(), 0.0);
+    if (outputs) {
+      std::fill(outGrand.begin(), outGrand.end(), 0.0);
+      std::fill(outSquares.begin(), outSquares.end(), 0.0);
+      std::fill(outSum.begin(), outSum.end(), 0.0);
+      std::fill(outCells.begin(), outCells.end(), 0.0);
+    }
+    // Every sum of squares is formed from the subject's values less its value in the first
+    // within cell: the effects of within factors and their errors do not change, and neither a
+    // DC offset nor the subjects' own levels are left to cancel against the correction term
+    // (raw sums lose (offset / spread)^2 of their digits that way). Constant data become
+    // exact zeros. The between effects take the subjects' totals less subject 1's.
+    const double* firstOfAll = planes[0] + p0;
     for (int s = 0; s < nSubj; ++s) {
-      for (int w = 0; w < nCellsW; ++w)
-        sources[w] = planes[static_cast<std::size_t>(w) * nSubj + s] + p0;
+      const double* first = planes[static_cast<std::size_t>(s)] + p0;
+      for (int w = 0; w < nCellsW; ++w) {
+        const double* y = planes[static_cast<std::size_t>(w) * nSubj + s] + p0;
+        double* __restrict r = shifted.data() + static_cast<std::size_t>(w) * chunk;
+        for (std::size_t p = 0; p < len; ++p) {
+          r[p] = y[p] - first[p];
+          largest[p] = std::max(largest[p], std::fabs(y[p]));
+        }
+        originals[w] = y;
+        sources[w] = r;
+      }
       auto source = [&](unsigned m, int cell) -> const double* {
         return m == withinAll ? sources[cell]
                               : subjectBuffer.data() + (subjectBufferOffset[m] + cell) * chunk;
       };
-      // The subject's totals of every smaller set of within factors, each summed from the set
-      // with one factor more (the data themselves for the full set): one write per total.
-      for (unsigned m : buildOrder) {
-        const RunPlan::WithinPart& part = plan.withinParts[m];
-        for (int k = 0; k < part.nCells; ++k) {
-          const std::vector<int>& members = part.parentCells[k];
-          for (std::size_t i = 0; i < members.size(); ++i)
-            inputs[i] = source(part.parent, members[i]);
-          sumStreams(subjectBuffer.data() + (subjectBufferOffset[m] + k) * chunk, inputs.data(),
-                     members.size(), len);
-        }
-      }
+      sumSets(sources, subjectBuffer, len);
       for (const RunPlan::Effect& e : plan.effects) {
         const int withinCells = plan.withinParts[e.withinMask].nCells;
         const int b = plan.betweenParts[e.betweenMask].cellOf[s];
@@ -744,48 +803,99 @@ void QVornaRThreadDriver::computeRun(const std::vector<const double*>& planes, b
         squares[p] += total[p] * total[p];
         grandChunk[p] += total[p];
       }
-      if (subjectTotalsOut)
-        std::copy(total, total + len, subjectTotalsOut->data() + points * s + p0);
+      // The subject's total less subject 1's: the shifted total and the shift of its values.
+      for (std::size_t p = 0; p < len; ++p) {
+        const double about = total[p] + nCellsW * (first[p] - firstOfAll[p]);
+        aboutSquares[p] += about * about;
+        aboutSum[p] += about;
+        aboutTotal[p] = about;
+      }
+      for (std::size_t i = 0; i < plan.effects.size(); ++i)
+        if (betweenOffset[i] >= 0) {
+          const int b = plan.betweenParts[plan.effects[i].betweenMask].cellOf[s];
+          double* __restrict t = betweenTotals.data() + (betweenOffset[i] + b) * chunk;
+          for (std::size_t p = 0; p < len; ++p)
+            t[p] += aboutTotal[p];
+        }
+      if (outputs) {
+        // The totals the caller keeps, of the data as they are and summed as before.
+        const double* __restrict data = sumSets(originals, originalBuffer, len);
+        if (s == 0)
+          std::copy(data, data + len, firstTotal.begin());
+        for (std::size_t p = 0; p < len; ++p) {
+          outGrand[p] += data[p];
+          const double d = data[p] - firstTotal[p];
+          outSquares[p] += d * d;
+          outSum[p] += d;
+        }
+        for (int w = 0; w < nCellsW; ++w) {
+          double* __restrict t = outCells.data() + static_cast<std::size_t>(w) * chunk;
+          const double* __restrict y = originals[w];
+          for (std::size_t p = 0; p < len; ++p)
+            t[p] += y[p];
+        }
+        if (subjectTotalsOut)
+          std::copy(data, data + len, subjectTotalsOut->data() + points * s + p0);
+      }
     }
 
     // Sums of squares of the cell totals about the grand mean: sum T^2 / (values per cell) - CT.
     for (std::size_t p = 0; p < len; ++p) {
       const double ct = grandChunk[p] * grandChunk[p] / values;
-      grand(p0 + p) = grandChunk[p];
       subjectSum(p0 + p) = squares[p] / nCellsW - ct;
+      subjectsAboutRaw(p0 + p) = aboutSquares[p] / nCellsW;
+      subjectsAbout(p0 + p) = aboutSquares[p] / nCellsW - aboutSum[p] * aboutSum[p] / values;
+      magnitude(p0 + p) = largest[p];
+      if (outputs) {
+        grand(p0 + p) = outGrand[p];
+        subjectSSOfTotals(p0 + p) = outSquares[p] / nCellsW - outSum[p] * outSum[p] / values;
+      }
     }
-    for (const RunPlan::Effect& e : plan.effects) {
+    for (std::size_t i = 0; i < plan.effects.size(); ++i) {
+      const RunPlan::Effect& e = plan.effects[i];
       const RunPlan::BetweenPart& between = plan.betweenParts[e.betweenMask];
       const int withinCells = plan.withinParts[e.withinMask].nCells;
       const double perSubject = static_cast<double>(nCellsW) / withinCells;
-      double* ss = stats[e.order][e.index][SS].memptr() + p0;
-      std::fill(ss, ss + len, 0.0);
-      for (int b = 0; b < between.nCells; ++b) {
-        const double size = between.cellSize[b] * perSubject;
-        for (int k = 0; k < withinCells; ++k) {
-          const double* t = totals.data() + (e.accumulator + b * withinCells + k) * chunk;
-          for (std::size_t p = 0; p < len; ++p)
-            ss[p] += t[p] * t[p] / size;
+      // raw: sum T^2 / (values per cell), ss: that less the correction term.
+      const auto marginal = [&](const double* cellTotals, const double* sum, double* ss,
+                                double* raw) {
+        std::fill(ss, ss + len, 0.0);
+        for (int b = 0; b < between.nCells; ++b) {
+          const double size = between.cellSize[b] * perSubject;
+          for (int k = 0; k < withinCells; ++k) {
+            const double* t = cellTotals + (b * withinCells + k) * chunk;
+            for (std::size_t p = 0; p < len; ++p)
+              ss[p] += t[p] * t[p] / size;
+          }
         }
+        std::copy(ss, ss + len, raw);
+        for (std::size_t p = 0; p < len; ++p)
+          ss[p] -= sum[p] * sum[p] / values;
+      };
+      double* raw = effectRaw[i].memptr() + p0;
+      marginal(totals.data() + e.accumulator * chunk, grandChunk.data(),
+               stats[e.order][e.index][SS].memptr() + p0, raw);
+      if (betweenOffset[i] >= 0) {
+        if (p0 == 0)
+          betweenMarginal[i].set_size(rows, cols);
+        marginal(betweenTotals.data() + betweenOffset[i] * chunk, aboutSum.data(),
+                 betweenMarginal[i].memptr() + p0, raw);
       }
-      for (std::size_t p = 0; p < len; ++p)
-        ss[p] -= grandChunk[p] * grandChunk[p] / values;
       if (e.errorSlot >= 0) {
         double* out = errorRaw[e.errorSlot].memptr() + p0;
+        double* outRaw = errorRawSquares[e.errorSlot].memptr() + p0;
         const double* err = errors.data() + e.errorSlot * chunk;
-        for (std::size_t p = 0; p < len; ++p)
+        for (std::size_t p = 0; p < len; ++p) {
+          outRaw[p] = err[p] / perSubject;
           out[p] = err[p] / perSubject - grandChunk[p] * grandChunk[p] / values;
+        }
       }
     }
-    if (cellTotalsOut) {
-      // Within cell totals are the cell totals of the effect of all within factors.
-      const int all = nW > 0 ? plan.effectOfMask[withinAll] : -1;
+    if (cellTotalsOut)
       for (int w = 0; w < nCellsW; ++w) {
-        const double* t = all >= 0 ? totals.data() + (plan.effects[all].accumulator + w) * chunk
-                                   : grandChunk.data();
+        const double* t = outCells.data() + static_cast<std::size_t>(w) * chunk;
         std::copy(t, t + len, cellTotalsOut->data() + points * w + p0);
       }
-    }
   }
 
   // Own sums of squares: each effect less every effect it contains (lower orders come first).
@@ -796,11 +906,17 @@ void QVornaRThreadDriver::computeRun(const std::vector<const double*>& planes, b
   for (std::size_t i = 0; i < plan.effects.size(); ++i)
     for (int sub : plan.effects[i].properSubsets)
       slot(static_cast<int>(i), SS) -= slot(sub, SS);
-  // Between-subject error: the subjects' sum of squares less every between effect.
-  arma::Mat<double> subjectsWithinGroups = subjectSum;
+  // The effects of between factors alone as the subjects' totals give them: the within effects
+  // above have subtracted their counterparts of the shifted values, which is what those need.
   for (std::size_t i = 0; i < plan.effects.size(); ++i)
-    if (plan.effects[i].withinMask == 0)
-      subjectsWithinGroups -= slot(static_cast<int>(i), SS);
+    if (betweenOffset[i] >= 0)
+      for (int sub : plan.effects[i].properSubsets)
+        betweenMarginal[i] -= betweenMarginal[static_cast<std::size_t>(sub)];
+  // Between-subject error: the subjects' sum of squares less every between effect.
+  arma::Mat<double> subjectsWithinGroups = subjectsAbout;
+  for (std::size_t i = 0; i < plan.effects.size(); ++i)
+    if (betweenOffset[i] >= 0)
+      subjectsWithinGroups -= betweenMarginal[i];
   const unsigned betweenAll = (1u << plan.nBetweenFactors) - 1;
   for (std::size_t i = 0; i < plan.effects.size(); ++i) {
     const RunPlan::Effect& e = plan.effects[i];
@@ -823,6 +939,29 @@ void QVornaRThreadDriver::computeRun(const std::vector<const double*>& planes, b
       }
     }
   }
+  // A sum of squares within the rounding of the sums it is the difference of, or of the data
+  // themselves, is zero: never below zero, so that no error variance with an effect gives F
+  // +inf and p 0, and no variance at all 0 / 0 (NaN) instead of rounding's chance values.
+  const auto noise = [&](const arma::Mat<double>& raw) {
+    return arma::Mat<double>(arma::max(raw * (16.0 * values * kEpsilon),
+                                       arma::square(magnitude * (8.0 * kEpsilon)) * values));
+  };
+  const auto zeroBelow = [](arma::Mat<double>& ss, const arma::Mat<double>& tolerance) {
+    for (arma::uword i = 0; i < ss.n_elem; ++i)
+      if (ss[i] <= tolerance[i])
+        ss[i] = 0.0;
+  };
+  for (std::size_t i = 0; i < plan.effects.size(); ++i) {
+    const RunPlan::Effect& e = plan.effects[i];
+    if (betweenOffset[i] >= 0)
+      slot(static_cast<int>(i), SS) = betweenMarginal[i];
+    zeroBelow(slot(static_cast<int>(i), SS), noise(effectRaw[i]));
+    const arma::Mat<double>& errorScale =
+        e.withinMask == 0
+            ? subjectsAboutRaw
+            : errorRawSquares[plan.effects[plan.effectOfMask[e.withinMask]].errorSlot];
+    zeroBelow(slot(static_cast<int>(i), ErrorSS), noise(errorScale));
+  }
   for (const RunPlan::Effect& e : plan.effects) {
     std::vector<arma::Mat<double>>& st = stats[e.order][e.index];
     st[0].reset();
@@ -835,13 +974,13 @@ void QVornaRThreadDriver::computeRun(const std::vector<const double*>& planes, b
       const double* f = st[F].memptr();
       double* p = st[P].memptr();
       for (std::size_t i = 0; i < points; ++i)
-        p[i] = 1.0 - vornaMath::FCumDistFcn(f[i], e.effectDf, e.errorDf);
+        p[i] = vornaMath::FUpperTail(f[i], e.effectDf, e.errorDf);
     } else {
       st[P].fill(kNaN);
     }
   }
   if (subjectSSOut)
-    *subjectSSOut = plan.nBetweenFactors > 0 ? subjectsWithinGroups : subjectSum;
+    *subjectSSOut = plan.nBetweenFactors > 0 ? subjectsWithinGroups : subjectSSOfTotals;
   if (grandTotalOut)
     *grandTotalOut = grand;
 }
