@@ -369,6 +369,7 @@ TEST(RepeatedMeasuresAnovaEdges, NoErrorGivesInfiniteFAndNoVarianceNaN) {
     unequal[static_cast<std::size_t>(s)] = 2;
   const auto same = [&](int, int w) { return cell[w]; };
   const auto offset = [&](int s, int w) { return cell[w] + 0.37 * s + 10.0 * (s % 3); };
+  const auto large = [&](int s, int w) { return cell[w] + 1500.0 * (s + 1) + 0.7 * s; };
   struct Case {
     Design design;
     bool effect; // true: error 0 with an effect; false: no variance at all
@@ -376,6 +377,7 @@ TEST(RepeatedMeasuresAnovaEdges, NoErrorGivesInfiniteFAndNoVarianceNaN) {
   const Case cases[] = {
       {{"4 levels, every subject alike", {4}, {}, 16, same}, true},
       {{"4 levels, subjects with own offsets", {4}, {}, 16, offset}, true},
+      {{"4 levels, subjects with large offsets", {4}, {}, 16, large}, true},
       {{"2 x 2, every subject alike", {2, 2}, {}, 16, same}, true},
       {{"2 x 2, own offsets", {2, 2}, {}, 16, offset}, true},
       {{"2 x 2, own offsets, general path", {2, 2}, {}, 16, offset, false}, true},
