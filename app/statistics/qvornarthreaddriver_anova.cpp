@@ -67,6 +67,19 @@ void sumStreams(double* __restrict out, const double* const* in, std::size_t n, 
   }
 }
 
+// out = the sum of n streams of len values (n >= 1) less shift each, each read once.
+void sumShiftedStreams(double* __restrict out, const double* const* in, std::size_t n,
+                       std::size_t len, const double* __restrict shift) {
+  const double* __restrict a = in[0];
+  for (std::size_t p = 0; p < len; ++p)
+    out[p] = a[p] - shift[p];
+  for (std::size_t i = 1; i < n; ++i) {
+    const double* __restrict c = in[i];
+    for (std::size_t p = 0; p < len; ++p)
+      out[p] += c[p] - shift[p];
+  }
+}
+
 } // namespace
 
 bool QVornaRThreadDriver::wantsPValues(int withPermutations, int permutationIndex) const {
@@ -668,16 +681,21 @@ void QVornaRThreadDriver::computeRun(const std::vector<const double*>& planes, b
     stats[e.order].resize(effectCombinations[e.order].n_rows);
     stats[e.order][e.index].resize(kEffectStatisticSlots);
     for (int s = 1; s < kEffectStatisticSlots; ++s)
-      if (s != MS)
-        stats[e.order][e.index][s].set_size(rows, cols);
+      stats[e.order][e.index][s].set_size(rows, cols);
   }
   arma::Mat<double> subjectSum(rows, cols), grand(rows, cols);
   std::vector<arma::Mat<double>> errorRaw(plan.nErrorTerms, arma::Mat<double>(rows, cols));
-  // Each sum of squares' leading term (sum T^2 / values per cell, before the correction term is
-  // taken off) and the largest magnitude of the point's data: what its rounding is measured by.
-  std::vector<arma::Mat<double>> effectRaw(plan.effects.size(), arma::Mat<double>(rows, cols));
-  std::vector<arma::Mat<double>> errorRawSquares(plan.nErrorTerms, arma::Mat<double>(rows, cols));
-  arma::Mat<double> magnitude(rows, cols);
+  // What rounding can leave of each sum of squares where the true value is 0: 16 x values x eps
+  // of its leading term (sum T^2 / values per cell, before the correction term is taken off).
+  // The mean squares' slots hold it until the mean squares are formed: for an effect its MS, for
+  // an error term the error MS of the within effect it belongs to.
+  const auto effectNoise = [&](std::size_t i) -> arma::Mat<double>& {
+    return stats[plan.effects[i].order][plan.effects[i].index][MS];
+  };
+  std::vector<arma::Mat<double>*> errorNoise(plan.nErrorTerms);
+  for (const RunPlan::Effect& e : plan.effects)
+    if (e.errorSlot >= 0)
+      errorNoise[e.errorSlot] = &stats[e.order][e.index][ErrorMS];
   // Effects of between factors alone, from the subjects' totals about subject 1's (see below).
   std::vector<int> betweenOffset(plan.effects.size(), -1);
   int betweenCells = 0;
@@ -687,7 +705,9 @@ void QVornaRThreadDriver::computeRun(const std::vector<const double*>& planes, b
       betweenCells += plan.effects[i].nCells;
     }
   std::vector<arma::Mat<double>> betweenMarginal(plan.effects.size());
-  arma::Mat<double> subjectsAbout(rows, cols), subjectsAboutRaw(rows, cols);
+  const bool anyBetween = betweenCells > 0;
+  arma::Mat<double> subjectsAbout(anyBetween ? rows : 0, anyBetween ? cols : 0),
+      subjectsAboutNoise(anyBetween ? rows : 0, anyBetween ? cols : 0);
   const bool outputs = subjectSSOut || grandTotalOut || cellTotalsOut || subjectTotalsOut;
   arma::Mat<double> subjectSSOfTotals(outputs ? rows : 0, outputs ? cols : 0);
 
@@ -704,13 +724,13 @@ void QVornaRThreadDriver::computeRun(const std::vector<const double*>& planes, b
   std::vector<double> subjectBuffer(std::max(subjectBufferCells, 1) * chunk);
   std::vector<double> originalBuffer(outputs ? subjectBuffer.size() : 0);
   std::vector<double> squares(chunk), grandChunk(chunk);
-  std::vector<double> shifted(static_cast<std::size_t>(nCellsW) * chunk);
+  const std::vector<double> zeros(chunk, 0.0);
   std::vector<double> betweenTotals(std::max(betweenCells, 1) * chunk);
-  std::vector<double> aboutTotal(chunk), aboutSquares(chunk), aboutSum(chunk), largest(chunk);
+  std::vector<double> aboutTotal(chunk), aboutSquares(chunk), aboutSum(chunk);
   std::vector<double> outGrand(outputs ? chunk : 0), outSquares(outputs ? chunk : 0),
       outSum(outputs ? chunk : 0), firstTotal(outputs ? chunk : 0);
   std::vector<double> outCells(outputs ? static_cast<std::size_t>(nCellsW) * chunk : 0);
-  std::vector<const double*> sources(nCellsW), originals(nCellsW);
+  std::vector<const double*> sources(nCellsW);
   std::vector<const double*> inputs(nCellsW);
   // Largest sets first, so that every set's parent is complete before it is read.
   std::vector<unsigned> buildOrder;
@@ -720,23 +740,26 @@ void QVornaRThreadDriver::computeRun(const std::vector<const double*>& planes, b
   std::stable_sort(buildOrder.begin(), buildOrder.end(),
                    [](unsigned a, unsigned b) { return std::popcount(a) > std::popcount(b); });
   // The subject's totals of every smaller set of within factors, each summed from the set with
-  // one factor more (the cells themselves for the full set): one write per total.
-  const auto sumSets = [&](const std::vector<const double*>& cells, std::vector<double>& buffer,
-                           std::size_t len) {
+  // one factor more (the cells themselves, less `shift` where it is given, for the full set): one
+  // write per total.
+  const auto sumSets = [&](const double* shift, std::vector<double>& buffer, std::size_t len) {
     const auto from = [&](unsigned m, int cell) -> const double* {
-      return m == withinAll ? cells[cell] : buffer.data() + (subjectBufferOffset[m] + cell) * chunk;
+      return buffer.data() + (subjectBufferOffset[m] + cell) * chunk;
     };
     for (unsigned m : buildOrder) {
       const RunPlan::WithinPart& part = plan.withinParts[m];
       for (int k = 0; k < part.nCells; ++k) {
         const std::vector<int>& members = part.parentCells[k];
+        const bool cells = part.parent == withinAll;
         for (std::size_t i = 0; i < members.size(); ++i)
-          inputs[i] = from(part.parent, members[i]);
-        sumStreams(buffer.data() + (subjectBufferOffset[m] + k) * chunk, inputs.data(),
-                   members.size(), len);
+          inputs[i] = cells ? sources[members[i]] : from(part.parent, members[i]);
+        double* out = buffer.data() + (subjectBufferOffset[m] + k) * chunk;
+        if (cells && shift)
+          sumShiftedStreams(out, inputs.data(), members.size(), len, shift);
+        else
+          sumStreams(out, inputs.data(), members.size(), len);
       }
     }
-    return from(0, 0);
   };
 
   for (std::size_t p0 = 0; p0 < points; p0 += chunk) {
@@ -748,7 +771,6 @@ void QVornaRThreadDriver::computeRun(const std::vector<const double*>& planes, b
     std::fill(betweenTotals.begin(), betweenTotals.end(), 0.0);
     std::fill(aboutSquares.begin(), aboutSquares.end(), 0.0);
     std::fill(aboutSum.begin(), aboutSum.end(), 0.0);
-    std::fill(largest.begin(), largest.end(), 0.0);
     if (outputs) {
       std::fill(outGrand.begin(), outGrand.end(), 0.0);
       std::fill(outSquares.begin(), outSquares.end(), 0.0);
@@ -762,31 +784,38 @@ void QVornaRThreadDriver::computeRun(const std::vector<const double*>& planes, b
     // exact zeros. The between effects take the subjects' totals less subject 1's.
     const double* firstOfAll = planes[0] + p0;
     for (int s = 0; s < nSubj; ++s) {
-      const double* first = planes[static_cast<std::size_t>(s)] + p0;
-      for (int w = 0; w < nCellsW; ++w) {
-        const double* y = planes[static_cast<std::size_t>(w) * nSubj + s] + p0;
-        double* __restrict r = shifted.data() + static_cast<std::size_t>(w) * chunk;
-        for (std::size_t p = 0; p < len; ++p) {
-          r[p] = y[p] - first[p];
-          largest[p] = std::max(largest[p], std::fabs(y[p]));
-        }
-        originals[w] = y;
-        sources[w] = r;
-      }
+      const double* __restrict first = planes[static_cast<std::size_t>(s)] + p0;
+      for (int w = 0; w < nCellsW; ++w)
+        sources[w] = planes[static_cast<std::size_t>(w) * nSubj + s] + p0;
+      // Sets of the shifted values; the cells themselves are shifted where they are read.
       auto source = [&](unsigned m, int cell) -> const double* {
-        return m == withinAll ? sources[cell]
-                              : subjectBuffer.data() + (subjectBufferOffset[m] + cell) * chunk;
+        return subjectBuffer.data() + (subjectBufferOffset[m] + cell) * chunk;
       };
-      sumSets(sources, subjectBuffer, len);
+      sumSets(first, subjectBuffer, len);
       for (const RunPlan::Effect& e : plan.effects) {
         const int withinCells = plan.withinParts[e.withinMask].nCells;
         const int b = plan.betweenParts[e.betweenMask].cellOf[s];
         double* dst =
             totals.data() + (e.accumulator + static_cast<std::size_t>(b) * withinCells) * chunk;
         double* __restrict err = e.errorSlot >= 0 ? errors.data() + e.errorSlot * chunk : nullptr;
+        const bool cells = e.withinMask == withinAll;
         for (int k = 0; k < withinCells; ++k) {
-          const double* __restrict u = source(e.withinMask, k);
           double* __restrict t = dst + k * chunk;
+          if (cells) {
+            const double* __restrict y = sources[k];
+            if (err) {
+              for (std::size_t p = 0; p < len; ++p) {
+                const double u = y[p] - first[p];
+                t[p] += u;
+                err[p] += u * u;
+              }
+            } else {
+              for (std::size_t p = 0; p < len; ++p)
+                t[p] += y[p] - first[p];
+            }
+            continue;
+          }
+          const double* __restrict u = source(e.withinMask, k);
           if (err) {
             for (std::size_t p = 0; p < len; ++p) {
               t[p] += u[p];
@@ -798,28 +827,33 @@ void QVornaRThreadDriver::computeRun(const std::vector<const double*>& planes, b
           }
         }
       }
-      const double* __restrict total = source(0, 0);
+      // Without within factors the one cell less itself is 0.
+      const double* __restrict total = withinAll == 0 ? zeros.data() : source(0, 0);
       for (std::size_t p = 0; p < len; ++p) {
         squares[p] += total[p] * total[p];
         grandChunk[p] += total[p];
       }
       // The subject's total less subject 1's: the shifted total and the shift of its values.
-      for (std::size_t p = 0; p < len; ++p) {
-        const double about = total[p] + nCellsW * (first[p] - firstOfAll[p]);
-        aboutSquares[p] += about * about;
-        aboutSum[p] += about;
-        aboutTotal[p] = about;
-      }
-      for (std::size_t i = 0; i < plan.effects.size(); ++i)
-        if (betweenOffset[i] >= 0) {
-          const int b = plan.betweenParts[plan.effects[i].betweenMask].cellOf[s];
-          double* __restrict t = betweenTotals.data() + (betweenOffset[i] + b) * chunk;
-          for (std::size_t p = 0; p < len; ++p)
-            t[p] += aboutTotal[p];
+      if (anyBetween) {
+        for (std::size_t p = 0; p < len; ++p) {
+          const double about = total[p] + nCellsW * (first[p] - firstOfAll[p]);
+          aboutSquares[p] += about * about;
+          aboutSum[p] += about;
+          aboutTotal[p] = about;
         }
+        for (std::size_t i = 0; i < plan.effects.size(); ++i)
+          if (betweenOffset[i] >= 0) {
+            const int b = plan.betweenParts[plan.effects[i].betweenMask].cellOf[s];
+            double* __restrict t = betweenTotals.data() + (betweenOffset[i] + b) * chunk;
+            for (std::size_t p = 0; p < len; ++p)
+              t[p] += aboutTotal[p];
+          }
+      }
       if (outputs) {
         // The totals the caller keeps, of the data as they are and summed as before.
-        const double* __restrict data = sumSets(originals, originalBuffer, len);
+        sumSets(nullptr, originalBuffer, len);
+        const double* __restrict data =
+            withinAll == 0 ? sources[0] : originalBuffer.data() + subjectBufferOffset[0] * chunk;
         if (s == 0)
           std::copy(data, data + len, firstTotal.begin());
         for (std::size_t p = 0; p < len; ++p) {
@@ -830,7 +864,7 @@ void QVornaRThreadDriver::computeRun(const std::vector<const double*>& planes, b
         }
         for (int w = 0; w < nCellsW; ++w) {
           double* __restrict t = outCells.data() + static_cast<std::size_t>(w) * chunk;
-          const double* __restrict y = originals[w];
+          const double* __restrict y = sources[w];
           for (std::size_t p = 0; p < len; ++p)
             t[p] += y[p];
         }
@@ -843,9 +877,10 @@ void QVornaRThreadDriver::computeRun(const std::vector<const double*>& planes, b
     for (std::size_t p = 0; p < len; ++p) {
       const double ct = grandChunk[p] * grandChunk[p] / values;
       subjectSum(p0 + p) = squares[p] / nCellsW - ct;
-      subjectsAboutRaw(p0 + p) = aboutSquares[p] / nCellsW;
-      subjectsAbout(p0 + p) = aboutSquares[p] / nCellsW - aboutSum[p] * aboutSum[p] / values;
-      magnitude(p0 + p) = largest[p];
+      if (anyBetween) {
+        subjectsAboutNoise(p0 + p) = 16.0 * values * kEpsilon * aboutSquares[p] / nCellsW;
+        subjectsAbout(p0 + p) = aboutSquares[p] / nCellsW - aboutSum[p] * aboutSum[p] / values;
+      }
       if (outputs) {
         grand(p0 + p) = outGrand[p];
         subjectSSOfTotals(p0 + p) = outSquares[p] / nCellsW - outSum[p] * outSum[p] / values;
@@ -856,9 +891,9 @@ void QVornaRThreadDriver::computeRun(const std::vector<const double*>& planes, b
       const RunPlan::BetweenPart& between = plan.betweenParts[e.betweenMask];
       const int withinCells = plan.withinParts[e.withinMask].nCells;
       const double perSubject = static_cast<double>(nCellsW) / withinCells;
-      // raw: sum T^2 / (values per cell), ss: that less the correction term.
+      // ss: sum T^2 / (values per cell) less the correction term; noise: what rounding leaves.
       const auto marginal = [&](const double* cellTotals, const double* sum, double* ss,
-                                double* raw) {
+                                double* noise) {
         std::fill(ss, ss + len, 0.0);
         for (int b = 0; b < between.nCells; ++b) {
           const double size = between.cellSize[b] * perSubject;
@@ -868,25 +903,26 @@ void QVornaRThreadDriver::computeRun(const std::vector<const double*>& planes, b
               ss[p] += t[p] * t[p] / size;
           }
         }
-        std::copy(ss, ss + len, raw);
-        for (std::size_t p = 0; p < len; ++p)
+        for (std::size_t p = 0; p < len; ++p) {
+          noise[p] = 16.0 * values * kEpsilon * ss[p];
           ss[p] -= sum[p] * sum[p] / values;
+        }
       };
-      double* raw = effectRaw[i].memptr() + p0;
+      double* noise = effectNoise(i).memptr() + p0;
       marginal(totals.data() + e.accumulator * chunk, grandChunk.data(),
-               stats[e.order][e.index][SS].memptr() + p0, raw);
+               stats[e.order][e.index][SS].memptr() + p0, noise);
       if (betweenOffset[i] >= 0) {
         if (p0 == 0)
           betweenMarginal[i].set_size(rows, cols);
         marginal(betweenTotals.data() + betweenOffset[i] * chunk, aboutSum.data(),
-                 betweenMarginal[i].memptr() + p0, raw);
+                 betweenMarginal[i].memptr() + p0, noise);
       }
       if (e.errorSlot >= 0) {
         double* out = errorRaw[e.errorSlot].memptr() + p0;
-        double* outRaw = errorRawSquares[e.errorSlot].memptr() + p0;
+        double* outNoise = errorNoise[e.errorSlot]->memptr() + p0;
         const double* err = errors.data() + e.errorSlot * chunk;
         for (std::size_t p = 0; p < len; ++p) {
-          outRaw[p] = err[p] / perSubject;
+          outNoise[p] = 16.0 * values * kEpsilon * err[p] / perSubject;
           out[p] = err[p] / perSubject - grandChunk[p] * grandChunk[p] / values;
         }
       }
@@ -939,13 +975,9 @@ void QVornaRThreadDriver::computeRun(const std::vector<const double*>& planes, b
       }
     }
   }
-  // A sum of squares within the rounding of the sums it is the difference of, or of the data
-  // themselves, is zero: never below zero, so that no error variance with an effect gives F
-  // +inf and p 0, and no variance at all 0 / 0 (NaN) instead of rounding's chance values.
-  const auto noise = [&](const arma::Mat<double>& raw) {
-    return arma::Mat<double>(arma::max(raw * (16.0 * values * kEpsilon),
-                                       arma::square(magnitude * (8.0 * kEpsilon)) * values));
-  };
+  // A sum of squares within the rounding of the sums it is the difference of is zero, never
+  // below zero: no error variance with an effect gives F +inf and p 0, and no variance at all
+  // 0 / 0 (NaN), instead of rounding's chance values (F -1e15 and p 1, or p 7e-8).
   const auto zeroBelow = [](arma::Mat<double>& ss, const arma::Mat<double>& tolerance) {
     for (arma::uword i = 0; i < ss.n_elem; ++i)
       if (ss[i] <= tolerance[i])
@@ -955,12 +987,11 @@ void QVornaRThreadDriver::computeRun(const std::vector<const double*>& planes, b
     const RunPlan::Effect& e = plan.effects[i];
     if (betweenOffset[i] >= 0)
       slot(static_cast<int>(i), SS) = betweenMarginal[i];
-    zeroBelow(slot(static_cast<int>(i), SS), noise(effectRaw[i]));
-    const arma::Mat<double>& errorScale =
-        e.withinMask == 0
-            ? subjectsAboutRaw
-            : errorRawSquares[plan.effects[plan.effectOfMask[e.withinMask]].errorSlot];
-    zeroBelow(slot(static_cast<int>(i), ErrorSS), noise(errorScale));
+    zeroBelow(slot(static_cast<int>(i), SS), effectNoise(i));
+    zeroBelow(slot(static_cast<int>(i), ErrorSS),
+              e.withinMask == 0
+                  ? subjectsAboutNoise
+                  : *errorNoise[plan.effects[plan.effectOfMask[e.withinMask]].errorSlot]);
   }
   for (const RunPlan::Effect& e : plan.effects) {
     std::vector<arma::Mat<double>>& st = stats[e.order][e.index];

@@ -3,8 +3,7 @@
 // contrast of the subject's cells, the product of its factors' level signs. A Walsh-Hadamard
 // transform of a subject's cells gives all contrasts at once; an effect's sums of squares follow
 // from the sum and the sum of squares of its contrast over the subjects:
-//   SS = (sum c)^2 / (N W),   error SS = (sum d^2 - (sum d)^2 / N) / W   (W within cells),
-// d = c less the first subject's c, so that a large effect does not cancel the error's digits.
+//   SS = (sum c)^2 / (N W),   error SS = (sum c^2 - (sum c)^2 / N) / W   (W within cells).
 // Equal to the cell-total decomposition of the general path up to rounding, with fewer
 // operations and no cancellation against the correction term. Each chunk of data points is
 // gathered once from the cell matrices (in the run's order, so a permutation is only an order)
@@ -16,7 +15,6 @@
 #include "stats/distributions/distributions.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -29,6 +27,7 @@ namespace {
 using PointVector = double __attribute__((vector_size(32)));
 constexpr int kVectorPoints = 4;
 constexpr int kMostContrastCells = 64; // six within factors of two levels
+constexpr double kContrastEpsilon = std::numeric_limits<double>::epsilon();
 
 // By pointer: vectors of this size are not passed by value between functions.
 inline void loadPoints(PointVector* v, const double* p) { std::memcpy(v, p, sizeof *v); }
@@ -65,15 +64,15 @@ inline void transformCells(PointVector* y, int cells) {
 // Sums of the contrasts (and with Totals the cell totals and each subject's total) over the
 // subjects for the vectors of one chunk. rows[s x cells + w] points at the chunk's values of
 // subject s in within cell w (rows of a gathered block, in any order); sums and squares hold
-// contrast j less the first subject's, firsts the first subject's, point p at j x stride + p
-// (about the first subject, a large mean effect leaves no cancellation in the error's sum of
-// squares); with Totals grand holds the subjects' total; totals cell w at w x stride + p,
-// subjectTotals subject s at s x stride + p. Cells is the number of within cells, or 0 for the
-// count in `cells` (more than 16). The cells are gathered from many short pieces, too many streams
-// for the hardware prefetcher: `next` lists where the next chunk's pieces begin (null when nothing
-// is to be fetched), and their lines are asked for a few at a time while this chunk is summed, so
-// that they arrive in the cache before they are gathered. vectorBytes: the size of four data points
-// there.
+// contrast j, point p at j x stride + p; totals cell w at w x stride + p, subjectTotals subject s
+// at s x stride + p. Output 0 (the subject's total) is summed about the first subject's total
+// (sums and squares) and as it is (grand), as the general path sums it. Cells is the number of
+// within cells, or 0 for the count in `cells` (more than 16).
+//
+// The cells are gathered from many short pieces, too many streams for the hardware prefetcher:
+// `next` lists where the next chunk's pieces begin (null when nothing is to be fetched), and
+// their lines are asked for a few at a time while this chunk is summed, so that they arrive in
+// the cache before they are gathered. vectorBytes: the size of four data points there.
 struct NextChunk {
   const char* const* pieces = nullptr;
   std::size_t vectorBytes = 0;
@@ -83,8 +82,8 @@ struct NextChunk {
 template <int Cells, bool Totals>
 __attribute__((always_inline)) inline void
 contrastSums(const double* const* rows, int subjects, int cells, std::size_t vectors,
-             std::size_t stride, double* sums, double* squares, double* firsts, double* grand,
-             double* totals, double* subjectTotals, const NextChunk& next) {
+             std::size_t stride, double* sums, double* squares, double* grand, double* totals,
+             double* subjectTotals, const NextChunk& next) {
   const int nCells = Cells > 0 ? Cells : cells;
   for (std::size_t b = 0; b < vectors; ++b) {
     const std::size_t p = b * kVectorPoints;
@@ -93,9 +92,8 @@ contrastSums(const double* const* rows, int subjects, int cells, std::size_t vec
     PointVector sum[Cells > 0 ? Cells : kMostContrastCells];
     PointVector square[Cells > 0 ? Cells : kMostContrastCells];
     PointVector total[Cells > 0 ? Cells : kMostContrastCells];
-    PointVector first[Cells > 0 ? Cells : kMostContrastCells];
     PointVector y[Cells > 0 ? Cells : kMostContrastCells];
-    PointVector grandSum{};
+    PointVector grandSum{}, firstTotal{};
 #pragma GCC unroll 16
     for (int j = 0; j < nCells; ++j) {
       sum[j] = PointVector{};
@@ -121,26 +119,24 @@ contrastSums(const double* const* rows, int subjects, int cells, std::size_t vec
       if constexpr (Totals) {
         storePoints(subjectTotals + static_cast<std::size_t>(s) * stride + p, &y[0]);
         grandSum += y[0];
+        if (s == 0)
+          firstTotal = y[0];
+        const PointVector d = y[0] - firstTotal;
+        sum[0] += d;
+        square[0] += d * d;
       }
-      if (s == 0) {
 #pragma GCC unroll 16
-        for (int j = Totals ? 0 : 1; j < nCells; ++j)
-          first[j] = y[j];
+      for (int j = 1; j < nCells; ++j) {
+        sum[j] += y[j];
+        square[j] += y[j] * y[j];
       }
-#pragma GCC unroll 16
-      for (int j = Totals ? 0 : 1; j < nCells; ++j) {
-        const PointVector d = y[j] - first[j];
-        sum[j] += d;
-        square[j] += d * d;
-      }
-    }
-    for (int j = Totals ? 0 : 1; j < nCells; ++j) {
-      storePoints(sums + j * stride + p, &sum[j]);
-      storePoints(squares + j * stride + p, &square[j]);
-      storePoints(firsts + j * stride + p, &first[j]);
     }
     if constexpr (Totals)
       storePoints(grand + p, &grandSum);
+    for (int j = Totals ? 0 : 1; j < nCells; ++j) {
+      storePoints(sums + j * stride + p, &sum[j]);
+      storePoints(squares + j * stride + p, &square[j]);
+    }
     if constexpr (Totals)
       for (int w = 0; w < nCells; ++w)
         storePoints(totals + w * stride + p, &total[w]);
@@ -151,81 +147,62 @@ contrastSums(const double* const* rows, int subjects, int cells, std::size_t vec
 template <bool Totals>
 __attribute__((always_inline)) inline void
 contrastSumsOf(int cells, const double* const* rows, int subjects, std::size_t vectors,
-               std::size_t stride, double* sums, double* squares, double* firsts, double* grand,
-               double* totals, double* subjectTotals, const NextChunk& next) {
+               std::size_t stride, double* sums, double* squares, double* grand, double* totals,
+               double* subjectTotals, const NextChunk& next) {
   switch (cells) {
   case 2:
-    contrastSums<2, Totals>(rows, subjects, 2, vectors, stride, sums, squares, firsts, grand,
-                            totals, subjectTotals, next);
+    contrastSums<2, Totals>(rows, subjects, 2, vectors, stride, sums, squares, grand, totals,
+                            subjectTotals, next);
     break;
   case 4:
-    contrastSums<4, Totals>(rows, subjects, 4, vectors, stride, sums, squares, firsts, grand,
-                            totals, subjectTotals, next);
+    contrastSums<4, Totals>(rows, subjects, 4, vectors, stride, sums, squares, grand, totals,
+                            subjectTotals, next);
     break;
   case 8:
-    contrastSums<8, Totals>(rows, subjects, 8, vectors, stride, sums, squares, firsts, grand,
-                            totals, subjectTotals, next);
+    contrastSums<8, Totals>(rows, subjects, 8, vectors, stride, sums, squares, grand, totals,
+                            subjectTotals, next);
     break;
   case 16:
-    contrastSums<16, Totals>(rows, subjects, 16, vectors, stride, sums, squares, firsts, grand,
-                             totals, subjectTotals, next);
+    contrastSums<16, Totals>(rows, subjects, 16, vectors, stride, sums, squares, grand, totals,
+                             subjectTotals, next);
     break;
   default:
-    contrastSums<0, Totals>(rows, subjects, cells, vectors, stride, sums, squares, firsts, grand,
-                            totals, subjectTotals, next);
+    contrastSums<0, Totals>(rows, subjects, cells, vectors, stride, sums, squares, grand, totals,
+                            subjectTotals, next);
   }
 }
 
 __attribute__((target_clones("avx2", "default"))) void
 setUpContrastSums(int cells, const double* const* rows, int subjects, std::size_t vectors,
-                  std::size_t stride, double* sums, double* squares, double* firsts, double* grand,
-                  double* totals, double* subjectTotals, const NextChunk& next) {
-  contrastSumsOf<true>(cells, rows, subjects, vectors, stride, sums, squares, firsts, grand, totals,
+                  std::size_t stride, double* sums, double* squares, double* grand, double* totals,
+                  double* subjectTotals, const NextChunk& next) {
+  contrastSumsOf<true>(cells, rows, subjects, vectors, stride, sums, squares, grand, totals,
                        subjectTotals, next);
 }
 
 __attribute__((target_clones("avx2", "default"))) void
 permutationContrastSums(int cells, const double* const* rows, int subjects, std::size_t vectors,
-                        std::size_t stride, double* sums, double* squares, double* firsts,
-                        const NextChunk& next) {
-  contrastSumsOf<false>(cells, rows, subjects, vectors, stride, sums, squares, firsts, nullptr,
-                        nullptr, nullptr, next);
-}
-
-// The largest magnitude of each point's values in a gathered block of `cells` rows.
-void largestMagnitudes(const double* block, std::size_t cells, std::size_t chunk, std::size_t len,
-                       double* largest) {
-  std::fill(largest, largest + len, 0.0);
-  for (std::size_t c = 0; c < cells; ++c) {
-    const double* row = block + c * chunk;
-    for (std::size_t p = 0; p < len; ++p)
-      largest[p] = std::max(largest[p], std::fabs(row[p]));
-  }
+                        std::size_t stride, double* sums, double* squares, const NextChunk& next) {
+  contrastSumsOf<false>(cells, rows, subjects, vectors, stride, sums, squares, nullptr, nullptr,
+                        nullptr, next);
 }
 
 // The statistics of one effect for the points of one chunk from its contrast's sums over the
-// subjects about the first subject's contrast; F and the degrees of freedom only when `all` is
-// false. SS and error SS are formed as the general path forms them; F takes the same quotient in
-// one division, (s^2 x scale) / (sum d^2 - (sum d)^2 / N), its constant factors folded into
-// scale. A sum of squares within the rounding of its sums or of the data themselves (largest:
-// the point's largest magnitude) is zero, as in the general path: no error with an effect gives
-// F +inf, no variance at all 0 / 0.
-void contrastEffect(const double* sum, const double* square, const double* first,
-                    const double* largest, std::size_t len, double n, double cells, double effectDf,
-                    double errorDf, bool all, double* ss, double* ms, double* errorSS,
-                    double* errorMS, double* f) {
+// subjects; F and the degrees of freedom only when `all` is false. SS and error SS are formed as
+// the general path forms them; F takes the same quotient in one division, (s^2 x scale) /
+// (sum c^2 - s^2 / N), its constant factors folded into scale.
+void contrastEffect(const double* sum, const double* square, std::size_t len, double n,
+                    double cells, double effectDf, double errorDf, bool all, double* ss, double* ms,
+                    double* errorSS, double* errorMS, double* f) {
   const double values = n * cells;
   const double scale = cells * errorDf / (values * effectDf);
-  constexpr double eps = std::numeric_limits<double>::epsilon();
   for (std::size_t p = 0; p < len; ++p) {
-    const double d = sum[p], q = square[p];
-    const double s = d + n * first[p];
-    const double dataNoise = values * (8.0 * eps * largest[p]) * (8.0 * eps * largest[p]);
-    double between = s * s;
-    if (between <= values * dataNoise)
-      between = 0.0;
-    double error = q - d * d / n;
-    if (error <= std::max(16.0 * values * eps * (q + between / n), cells * dataNoise))
+    const double s = sum[p], q = square[p];
+    const double between = s * s;
+    // An error within the rounding of the difference is none: F +inf with an effect, 0 / 0 with
+    // none, as in the general path (rounding alone made it a few 1e-13 either side of 0).
+    double error = q - between / n;
+    if (error <= 16.0 * values * kContrastEpsilon * q)
       error = 0.0;
     f[p] = between * scale / error;
     if (all) {
@@ -288,16 +265,13 @@ void QVornaRThreadDriver::computeContrastRun(
   // workers of a series then allocate nothing but their results.
   const std::size_t chunk = plan.contrastChunk;
   const std::size_t cellCount = static_cast<std::size_t>(nSubj) * nCellsW;
-  thread_local std::vector<double> block, sums, squares, firsts, largest, grandRow, cellTotals,
-      subjectChunk;
+  thread_local std::vector<double> block, sums, squares, grandRow, cellTotals, subjectChunk;
   thread_local std::vector<const char*> nextPieces;
   thread_local std::vector<const double*> rowTable;
   block.resize(cellCount * chunk);
   sums.resize(static_cast<std::size_t>(nCellsW) * chunk);
   squares.resize(sums.size());
-  firsts.resize(sums.size());
-  largest.resize(chunk);
-  grandRow.resize(chunk);
+  grandRow.resize(totals ? chunk : 0);
   cellTotals.resize(totals ? sums.size() : 0);
   subjectChunk.resize(totals ? static_cast<std::size_t>(nSubj) * chunk : 0);
   nextPieces.resize(cellCount);
@@ -325,12 +299,11 @@ void QVornaRThreadDriver::computeContrastRun(
     next.pieces = p0 + len < points ? nextPieces.data() : nullptr;
     if (totals)
       setUpContrastSums(nCellsW, rowTable.data(), nSubj, vectors, chunk, sums.data(),
-                        squares.data(), firsts.data(), grandRow.data(), cellTotals.data(),
-                        subjectChunk.data(), next);
+                        squares.data(), grandRow.data(), cellTotals.data(), subjectChunk.data(),
+                        next);
     else
       permutationContrastSums(nCellsW, rowTable.data(), nSubj, vectors, chunk, sums.data(),
-                              squares.data(), firsts.data(), next);
-    largestMagnitudes(block.data(), cellCount, chunk, len, largest.data());
+                              squares.data(), next);
 
     for (std::size_t i = 0; i < plan.effects.size(); ++i) {
       const RunPlan::Effect& e = plan.effects[i];
@@ -338,9 +311,8 @@ void QVornaRThreadDriver::computeContrastRun(
       const std::size_t j = static_cast<std::size_t>(plan.contrastOfEffect[i]);
       const auto at = [&](int slot) { return all ? st[slot].memptr() + p0 : nullptr; };
       double* f = st[F].memptr() + p0;
-      contrastEffect(sums.data() + j * chunk, squares.data() + j * chunk, firsts.data() + j * chunk,
-                     largest.data(), len, n, nCellsW, e.effectDf, e.errorDf, all, at(SS), at(MS),
-                     at(ErrorSS), at(ErrorMS), f);
+      contrastEffect(sums.data() + j * chunk, squares.data() + j * chunk, len, n, nCellsW,
+                     e.effectDf, e.errorDf, all, at(SS), at(MS), at(ErrorSS), at(ErrorMS), f);
       if (withPValues)
         pValues(f, len, e.effectDf, e.errorDf, st[P].memptr() + p0);
     }
@@ -402,14 +374,12 @@ void QVornaRThreadDriver::computeContrastRuns(
   // while every run of the batch sums it in its order: the data are read once per batch.
   const std::size_t chunk = plan.contrastChunk;
   const std::size_t cellCount = static_cast<std::size_t>(nSubj) * nCellsW;
-  thread_local std::vector<double> block, sums, squares, firsts, largest;
+  thread_local std::vector<double> block, sums, squares;
   thread_local std::vector<const char*> nextPieces;
   thread_local std::vector<const double*> rowTable;
   block.resize(cellCount * chunk);
   sums.resize(static_cast<std::size_t>(nCellsW) * chunk);
   squares.resize(sums.size());
-  firsts.resize(sums.size());
-  largest.resize(chunk);
   nextPieces.resize(cellCount);
   rowTable.resize(cellCount);
   NextChunk next;
@@ -426,8 +396,6 @@ void QVornaRThreadDriver::computeContrastRuns(
       std::fill(to + len, to + vectors * kVectorPoints, 0.0);
       nextPieces[c] = reinterpret_cast<const char*>(from + len);
     }
-    // The largest magnitude of the point's values is the same in every order.
-    largestMagnitudes(block.data(), cellCount, chunk, len, largest.data());
     for (std::size_t r = 0; r < runs; ++r) {
       const std::vector<int>& order = *orders[r];
       for (int s = 0; s < nSubj; ++s)
@@ -439,16 +407,15 @@ void QVornaRThreadDriver::computeContrastRuns(
       // ends in the last chunk is never read).
       next.pieces = r == 0 && p0 + len < points ? nextPieces.data() : nullptr;
       permutationContrastSums(nCellsW, rowTable.data(), nSubj, vectors, chunk, sums.data(),
-                              squares.data(), firsts.data(), next);
+                              squares.data(), next);
       EffectStatisticsList& stats = *statistics[r];
       for (std::size_t i = 0; i < plan.effects.size(); ++i) {
         const RunPlan::Effect& e = plan.effects[i];
         std::vector<arma::Mat<double>>& st = stats[e.order][e.index];
         const std::size_t j = static_cast<std::size_t>(plan.contrastOfEffect[i]);
         double* f = st[F].memptr() + p0;
-        contrastEffect(sums.data() + j * chunk, squares.data() + j * chunk,
-                       firsts.data() + j * chunk, largest.data(), len, n, nCellsW, e.effectDf,
-                       e.errorDf, false, nullptr, nullptr, nullptr, nullptr, f);
+        contrastEffect(sums.data() + j * chunk, squares.data() + j * chunk, len, n, nCellsW,
+                       e.effectDf, e.errorDf, false, nullptr, nullptr, nullptr, nullptr, f);
         if (withPValues)
           pValues(f, len, e.effectDf, e.errorDf, st[P].memptr() + p0);
       }
