@@ -71,6 +71,16 @@ void sumStreams(double* __restrict out, const double* const* in, std::size_t n, 
 void sumShiftedStreams(double* __restrict out, const double* const* in, std::size_t n,
                        std::size_t len, const double* __restrict shift) {
   const double* __restrict a = in[0];
+  if (n == 2 || n == 3) {
+    const double* __restrict b = in[1];
+    const double* __restrict c = n == 3 ? in[2] : nullptr;
+    for (std::size_t p = 0; p < len; ++p)
+      out[p] = (a[p] - shift[p]) + (b[p] - shift[p]);
+    if (c)
+      for (std::size_t p = 0; p < len; ++p)
+        out[p] += c[p] - shift[p];
+    return;
+  }
   for (std::size_t p = 0; p < len; ++p)
     out[p] = a[p] - shift[p];
   for (std::size_t i = 1; i < n; ++i) {

@@ -190,19 +190,24 @@ permutationContrastSums(int cells, const double* const* rows, int subjects, std:
 // The statistics of one effect for the points of one chunk from its contrast's sums over the
 // subjects; F and the degrees of freedom only when `all` is false. SS and error SS are formed as
 // the general path forms them; F takes the same quotient in one division, (s^2 x scale) /
-// (sum c^2 - s^2 / N), its constant factors folded into scale.
-void contrastEffect(const double* sum, const double* square, std::size_t len, double n,
-                    double cells, double effectDf, double errorDf, bool all, double* ss, double* ms,
-                    double* errorSS, double* errorMS, double* f) {
+// (sum c^2 - s^2 / N), its constant factors folded into scale. largest: the largest sum c^2 of
+// the point's contrasts, which measures their rounding: a sum of squares within it is 0, as in
+// the general path, so that no error with an effect gives F +inf and no variance at all 0 / 0
+// (rounding alone made an error a few 1e-13 either side of 0, and the contrast of an additive
+// pattern with the subjects' own offsets a chance F).
+void contrastEffect(const double* sum, const double* square, const double* largest, std::size_t len,
+                    double n, double cells, double effectDf, double errorDf, bool all, double* ss,
+                    double* ms, double* errorSS, double* errorMS, double* f) {
   const double values = n * cells;
   const double scale = cells * errorDf / (values * effectDf);
   for (std::size_t p = 0; p < len; ++p) {
     const double s = sum[p], q = square[p];
-    const double between = s * s;
-    // An error within the rounding of the difference is none: F +inf with an effect, 0 / 0 with
-    // none, as in the general path (rounding alone made it a few 1e-13 either side of 0).
+    const double noise = 16.0 * values * kContrastEpsilon * largest[p];
+    double between = s * s;
     double error = q - between / n;
-    if (error <= 16.0 * values * kContrastEpsilon * q)
+    if (between / n <= noise)
+      between = 0.0;
+    if (error <= noise)
       error = 0.0;
     f[p] = between * scale / error;
     if (all) {
@@ -212,6 +217,15 @@ void contrastEffect(const double* sum, const double* square, std::size_t len, do
       errorMS[p] = errorSS[p] / errorDf;
     }
   }
+}
+
+// The largest sum of squares of the chunk's contrasts (1 to cells - 1) at every point.
+void largestContrastSquares(const double* squares, int cells, std::size_t stride, std::size_t len,
+                            double* largest) {
+  std::fill(largest, largest + len, 0.0);
+  for (int j = 1; j < cells; ++j)
+    for (std::size_t p = 0; p < len; ++p)
+      largest[p] = std::max(largest[p], squares[j * stride + p]);
 }
 
 // P of every point from its F.
@@ -265,12 +279,14 @@ void QVornaRThreadDriver::computeContrastRun(
   // workers of a series then allocate nothing but their results.
   const std::size_t chunk = plan.contrastChunk;
   const std::size_t cellCount = static_cast<std::size_t>(nSubj) * nCellsW;
-  thread_local std::vector<double> block, sums, squares, grandRow, cellTotals, subjectChunk;
+  thread_local std::vector<double> block, sums, squares, largest, grandRow, cellTotals,
+      subjectChunk;
   thread_local std::vector<const char*> nextPieces;
   thread_local std::vector<const double*> rowTable;
   block.resize(cellCount * chunk);
   sums.resize(static_cast<std::size_t>(nCellsW) * chunk);
   squares.resize(sums.size());
+  largest.resize(chunk);
   grandRow.resize(totals ? chunk : 0);
   cellTotals.resize(totals ? sums.size() : 0);
   subjectChunk.resize(totals ? static_cast<std::size_t>(nSubj) * chunk : 0);
@@ -304,6 +320,7 @@ void QVornaRThreadDriver::computeContrastRun(
     else
       permutationContrastSums(nCellsW, rowTable.data(), nSubj, vectors, chunk, sums.data(),
                               squares.data(), next);
+    largestContrastSquares(squares.data(), nCellsW, chunk, len, largest.data());
 
     for (std::size_t i = 0; i < plan.effects.size(); ++i) {
       const RunPlan::Effect& e = plan.effects[i];
@@ -311,8 +328,9 @@ void QVornaRThreadDriver::computeContrastRun(
       const std::size_t j = static_cast<std::size_t>(plan.contrastOfEffect[i]);
       const auto at = [&](int slot) { return all ? st[slot].memptr() + p0 : nullptr; };
       double* f = st[F].memptr() + p0;
-      contrastEffect(sums.data() + j * chunk, squares.data() + j * chunk, len, n, nCellsW,
-                     e.effectDf, e.errorDf, all, at(SS), at(MS), at(ErrorSS), at(ErrorMS), f);
+      contrastEffect(sums.data() + j * chunk, squares.data() + j * chunk, largest.data(), len, n,
+                     nCellsW, e.effectDf, e.errorDf, all, at(SS), at(MS), at(ErrorSS), at(ErrorMS),
+                     f);
       if (withPValues)
         pValues(f, len, e.effectDf, e.errorDf, st[P].memptr() + p0);
     }
@@ -374,12 +392,13 @@ void QVornaRThreadDriver::computeContrastRuns(
   // while every run of the batch sums it in its order: the data are read once per batch.
   const std::size_t chunk = plan.contrastChunk;
   const std::size_t cellCount = static_cast<std::size_t>(nSubj) * nCellsW;
-  thread_local std::vector<double> block, sums, squares;
+  thread_local std::vector<double> block, sums, squares, largest;
   thread_local std::vector<const char*> nextPieces;
   thread_local std::vector<const double*> rowTable;
   block.resize(cellCount * chunk);
   sums.resize(static_cast<std::size_t>(nCellsW) * chunk);
   squares.resize(sums.size());
+  largest.resize(chunk);
   nextPieces.resize(cellCount);
   rowTable.resize(cellCount);
   NextChunk next;
@@ -408,14 +427,16 @@ void QVornaRThreadDriver::computeContrastRuns(
       next.pieces = r == 0 && p0 + len < points ? nextPieces.data() : nullptr;
       permutationContrastSums(nCellsW, rowTable.data(), nSubj, vectors, chunk, sums.data(),
                               squares.data(), next);
+      largestContrastSquares(squares.data(), nCellsW, chunk, len, largest.data());
       EffectStatisticsList& stats = *statistics[r];
       for (std::size_t i = 0; i < plan.effects.size(); ++i) {
         const RunPlan::Effect& e = plan.effects[i];
         std::vector<arma::Mat<double>>& st = stats[e.order][e.index];
         const std::size_t j = static_cast<std::size_t>(plan.contrastOfEffect[i]);
         double* f = st[F].memptr() + p0;
-        contrastEffect(sums.data() + j * chunk, squares.data() + j * chunk, len, n, nCellsW,
-                       e.effectDf, e.errorDf, false, nullptr, nullptr, nullptr, nullptr, f);
+        contrastEffect(sums.data() + j * chunk, squares.data() + j * chunk, largest.data(), len, n,
+                       nCellsW, e.effectDf, e.errorDf, false, nullptr, nullptr, nullptr, nullptr,
+                       f);
         if (withPValues)
           pValues(f, len, e.effectDf, e.errorDf, st[P].memptr() + p0);
       }

@@ -425,4 +425,92 @@ TEST(RepeatedMeasuresAnovaEdges, NoErrorGivesInfiniteFAndNoVarianceNaN) {
   }
 }
 
+// In a pointwise map (several chunks of points, an odd last one) a flat channel at 0.1 gives NaN
+// at every point instead of spurious effects, a channel of one pattern for every subject (plus
+// its own offset) F +inf and p 0, and every other point what the ANOVA of that point alone gives,
+// to 1e-12 relative: 2 x 2 within (contrasts and the general path), 3 x 2 within x two unequal
+// groups, between only.
+TEST(RepeatedMeasuresAnovaEdges, PointwiseMapsKeepTheEdgesPointByPoint) {
+  std::vector<int> unequal(12, 1);
+  for (int s = 7; s < 12; ++s)
+    unequal[static_cast<std::size_t>(s)] = 2;
+  struct Case {
+    const char* what;
+    std::vector<int> within;
+    std::vector<int> groups;
+    int subjects;
+    bool contrastPath;
+  };
+  const Case cases[] = {{"2 x 2", {2, 2}, {}, 10, true},
+                        {"2 x 2, general path", {2, 2}, {}, 10, false},
+                        {"3 x 2 x groups", {3, 2}, unequal, 12, true},
+                        {"between only", {}, unequal, 12, true}};
+  const arma::uword rows = 3, columns = 701;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Design d{c.what, c.within, c.groups, c.subjects, nullptr, c.contrastPath};
+    const int cells = withinCells(d);
+    std::mt19937 draws(7);
+    std::normal_distribution<double> normal;
+    QList<arma::Mat<double>> maps;
+    for (int w = 0; w < cells; ++w)
+      for (int s = 0; s < c.subjects; ++s) {
+        arma::Mat<double> m(rows, columns);
+        for (double& v : m)
+          v = 3.0 + 0.5 * w + normal(draws);
+        m.row(1).fill(0.1);                        // flat
+        m.row(2).fill(1.3 * w + 0.37 * s + 100.0); // the same pattern, own offsets
+        maps << m;
+      }
+    QVornaRThreadDriver driver;
+    d.value = [&](int s, int w) { return maps[w * c.subjects + s](0, 0); };
+    analyse(driver, d);
+    driver.cellMatrices = maps;
+    QString message;
+    bool canceled = false;
+    ASSERT_TRUE(driver.calcRepeatedMeasuresANOVA(&message, &canceled, 0, -1));
+    for (const std::string& name : effectNames(driver)) {
+      SCOPED_TRACE(name);
+      const auto& st = effect(driver, name);
+      bool hasWithin = false;
+      for (std::size_t k = 0; k < name.size(); k += 2)
+        hasWithin = hasWithin || name[k] - '0' <= static_cast<int>(c.within.size());
+      for (arma::uword col = 0; col < columns; ++col) {
+        EXPECT_TRUE(std::isnan(st[S::F](1, col)) && std::isnan(st[S::P](1, col))) << col;
+        // The pattern row: no error within the subjects; where the pattern has no such effect
+        // (the interactions of an additive pattern), no variance at all.
+        if (!hasWithin)
+          continue;
+        EXPECT_EQ(st[S::ErrorSS](2, col), 0.0) << col;
+        if (st[S::SS](2, col) > 0.0) {
+          EXPECT_EQ(st[S::F](2, col), kInf) << col;
+          EXPECT_EQ(st[S::P](2, col), 0.0) << col;
+        } else {
+          EXPECT_TRUE(std::isnan(st[S::F](2, col)) && std::isnan(st[S::P](2, col))) << col;
+        }
+      }
+      // The main effect of the first within factor is in the pattern.
+      if (name == "1") {
+        EXPECT_GT(st[S::SS](2, 0), 0.0);
+      }
+    }
+    // Regular points against the ANOVA of the point alone.
+    for (arma::uword col : {arma::uword{0}, arma::uword{255}, arma::uword{512}, columns - 1}) {
+      SCOPED_TRACE(col);
+      QVornaRThreadDriver single;
+      d.value = [&](int s, int w) { return maps[w * c.subjects + s](0, col); };
+      analyse(single, d);
+      for (const std::string& name : effectNames(driver)) {
+        SCOPED_TRACE(name);
+        for (int slot : {static_cast<int>(S::SS), static_cast<int>(S::ErrorSS),
+                         static_cast<int>(S::F), static_cast<int>(S::P)}) {
+          const double want = effect(single, name)[slot](0);
+          EXPECT_TRUE(relativelyClose(effect(driver, name)[slot](0, col), want, 1e-12))
+              << slot << ": " << effect(driver, name)[slot](0, col) << " " << want;
+        }
+      }
+    }
+  }
+}
+
 } // namespace rmanovaedgestest
