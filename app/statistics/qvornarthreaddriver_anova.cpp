@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <bit>
 #include <chrono>
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 
@@ -24,6 +25,7 @@ namespace QVornaDataProcessing {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
 
 // The mixed-radix index of a level list (levels from 1) with the given level counts: the first
 // level varies slowest, so indices sort as the level lists do, whatever the counts.
@@ -62,6 +64,29 @@ void sumStreams(double* __restrict out, const double* const* in, std::size_t n, 
     const double* __restrict c = in[i];
     for (std::size_t p = 0; p < len; ++p)
       out[p] += c[p];
+  }
+}
+
+// out = the sum of n streams of len values (n >= 1) less shift each, each read once.
+void sumShiftedStreams(double* __restrict out, const double* const* in, std::size_t n,
+                       std::size_t len, const double* __restrict shift) {
+  const double* __restrict a = in[0];
+  if (n == 2 || n == 3) {
+    const double* __restrict b = in[1];
+    const double* __restrict c = n == 3 ? in[2] : nullptr;
+    for (std::size_t p = 0; p < len; ++p)
+      out[p] = (a[p] - shift[p]) + (b[p] - shift[p]);
+    if (c)
+      for (std::size_t p = 0; p < len; ++p)
+        out[p] += c[p] - shift[p];
+    return;
+  }
+  for (std::size_t p = 0; p < len; ++p)
+    out[p] = a[p] - shift[p];
+  for (std::size_t i = 1; i < n; ++i) {
+    const double* __restrict c = in[i];
+    for (std::size_t p = 0; p < len; ++p)
+      out[p] += c[p] - shift[p];
   }
 }
 
@@ -666,11 +691,35 @@ void QVornaRThreadDriver::computeRun(const std::vector<const double*>& planes, b
     stats[e.order].resize(effectCombinations[e.order].n_rows);
     stats[e.order][e.index].resize(kEffectStatisticSlots);
     for (int s = 1; s < kEffectStatisticSlots; ++s)
-      if (s != MS)
-        stats[e.order][e.index][s].set_size(rows, cols);
+      stats[e.order][e.index][s].set_size(rows, cols);
   }
   arma::Mat<double> subjectSum(rows, cols), grand(rows, cols);
   std::vector<arma::Mat<double>> errorRaw(plan.nErrorTerms, arma::Mat<double>(rows, cols));
+  // What rounding can leave of each sum of squares where the true value is 0: 16 x values x eps
+  // of its leading term (sum T^2 / values per cell, before the correction term is taken off).
+  // The mean squares' slots hold it until the mean squares are formed: for an effect its MS, for
+  // an error term the error MS of the within effect it belongs to.
+  const auto effectNoise = [&](std::size_t i) -> arma::Mat<double>& {
+    return stats[plan.effects[i].order][plan.effects[i].index][MS];
+  };
+  std::vector<arma::Mat<double>*> errorNoise(plan.nErrorTerms);
+  for (const RunPlan::Effect& e : plan.effects)
+    if (e.errorSlot >= 0)
+      errorNoise[e.errorSlot] = &stats[e.order][e.index][ErrorMS];
+  // Effects of between factors alone, from the subjects' totals about subject 1's (see below).
+  std::vector<int> betweenOffset(plan.effects.size(), -1);
+  int betweenCells = 0;
+  for (std::size_t i = 0; i < plan.effects.size(); ++i)
+    if (plan.effects[i].withinMask == 0) {
+      betweenOffset[i] = betweenCells;
+      betweenCells += plan.effects[i].nCells;
+    }
+  std::vector<arma::Mat<double>> betweenMarginal(plan.effects.size());
+  const bool anyBetween = betweenCells > 0;
+  arma::Mat<double> subjectsAbout(anyBetween ? rows : 0, anyBetween ? cols : 0),
+      subjectsAboutNoise(anyBetween ? rows : 0, anyBetween ? cols : 0);
+  const bool outputs = subjectSSOut || grandTotalOut || cellTotalsOut || subjectTotalsOut;
+  arma::Mat<double> subjectSSOfTotals(outputs ? rows : 0, outputs ? cols : 0);
 
   // Per-subject totals of every set of within factors but the full one (the data themselves).
   std::vector<int> subjectBufferOffset(plan.withinParts.size(), -1);
@@ -683,7 +732,14 @@ void QVornaRThreadDriver::computeRun(const std::vector<const double*>& planes, b
   const std::size_t chunk = plan.chunk;
   std::vector<double> totals(plan.nCellTotals * chunk), errors(plan.nErrorTerms * chunk);
   std::vector<double> subjectBuffer(std::max(subjectBufferCells, 1) * chunk);
+  std::vector<double> originalBuffer(outputs ? subjectBuffer.size() : 0);
   std::vector<double> squares(chunk), grandChunk(chunk);
+  const std::vector<double> zeros(chunk, 0.0);
+  std::vector<double> betweenTotals(std::max(betweenCells, 1) * chunk);
+  std::vector<double> aboutTotal(chunk), aboutSquares(chunk), aboutSum(chunk);
+  std::vector<double> outGrand(outputs ? chunk : 0), outSquares(outputs ? chunk : 0),
+      outSum(outputs ? chunk : 0), firstTotal(outputs ? chunk : 0);
+  std::vector<double> outCells(outputs ? static_cast<std::size_t>(nCellsW) * chunk : 0);
   std::vector<const double*> sources(nCellsW);
   std::vector<const double*> inputs(nCellsW);
   // Largest sets first, so that every set's parent is complete before it is read.
@@ -693,6 +749,28 @@ void QVornaRThreadDriver::computeRun(const std::vector<const double*>& planes, b
       buildOrder.push_back(m);
   std::stable_sort(buildOrder.begin(), buildOrder.end(),
                    [](unsigned a, unsigned b) { return std::popcount(a) > std::popcount(b); });
+  // The subject's totals of every smaller set of within factors, each summed from the set with
+  // one factor more (the cells themselves, less `shift` where it is given, for the full set): one
+  // write per total.
+  const auto sumSets = [&](const double* shift, std::vector<double>& buffer, std::size_t len) {
+    const auto from = [&](unsigned m, int cell) -> const double* {
+      return buffer.data() + (subjectBufferOffset[m] + cell) * chunk;
+    };
+    for (unsigned m : buildOrder) {
+      const RunPlan::WithinPart& part = plan.withinParts[m];
+      for (int k = 0; k < part.nCells; ++k) {
+        const std::vector<int>& members = part.parentCells[k];
+        const bool cells = part.parent == withinAll;
+        for (std::size_t i = 0; i < members.size(); ++i)
+          inputs[i] = cells ? sources[members[i]] : from(part.parent, members[i]);
+        double* out = buffer.data() + (subjectBufferOffset[m] + k) * chunk;
+        if (cells && shift)
+          sumShiftedStreams(out, inputs.data(), members.size(), len, shift);
+        else
+          sumStreams(out, inputs.data(), members.size(), len);
+      }
+    }
+  };
 
   for (std::size_t p0 = 0; p0 < points; p0 += chunk) {
     const std::size_t len = std::min(chunk, points - p0);
@@ -700,34 +778,54 @@ void QVornaRThreadDriver::computeRun(const std::vector<const double*>& planes, b
     std::fill(errors.begin(), errors.end(), 0.0);
     std::fill(squares.begin(), squares.end(), 0.0);
     std::fill(grandChunk.begin(), grandChunk.end(), 0.0);
+    std::fill(betweenTotals.begin(), betweenTotals.end(), 0.0);
+    std::fill(aboutSquares.begin(), aboutSquares.end(), 0.0);
+    std::fill(aboutSum.begin(), aboutSum.end(), 0.0);
+    if (outputs) {
+      std::fill(outGrand.begin(), outGrand.end(), 0.0);
+      std::fill(outSquares.begin(), outSquares.end(), 0.0);
+      std::fill(outSum.begin(), outSum.end(), 0.0);
+      std::fill(outCells.begin(), outCells.end(), 0.0);
+    }
+    // Every sum of squares is formed from the subject's values less its value in the first
+    // within cell: the effects of within factors and their errors do not change, and neither a
+    // DC offset nor the subjects' own levels are left to cancel against the correction term
+    // (raw sums lose (offset / spread)^2 of their digits that way). Constant data become
+    // exact zeros. The between effects take the subjects' totals less subject 1's.
+    const double* firstOfAll = planes[0] + p0;
     for (int s = 0; s < nSubj; ++s) {
+      const double* __restrict first = planes[static_cast<std::size_t>(s)] + p0;
       for (int w = 0; w < nCellsW; ++w)
         sources[w] = planes[static_cast<std::size_t>(w) * nSubj + s] + p0;
+      // Sets of the shifted values; the cells themselves are shifted where they are read.
       auto source = [&](unsigned m, int cell) -> const double* {
-        return m == withinAll ? sources[cell]
-                              : subjectBuffer.data() + (subjectBufferOffset[m] + cell) * chunk;
+        return subjectBuffer.data() + (subjectBufferOffset[m] + cell) * chunk;
       };
-      // The subject's totals of every smaller set of within factors, each summed from the set
-      // with one factor more (the data themselves for the full set): one write per total.
-      for (unsigned m : buildOrder) {
-        const RunPlan::WithinPart& part = plan.withinParts[m];
-        for (int k = 0; k < part.nCells; ++k) {
-          const std::vector<int>& members = part.parentCells[k];
-          for (std::size_t i = 0; i < members.size(); ++i)
-            inputs[i] = source(part.parent, members[i]);
-          sumStreams(subjectBuffer.data() + (subjectBufferOffset[m] + k) * chunk, inputs.data(),
-                     members.size(), len);
-        }
-      }
+      sumSets(first, subjectBuffer, len);
       for (const RunPlan::Effect& e : plan.effects) {
         const int withinCells = plan.withinParts[e.withinMask].nCells;
         const int b = plan.betweenParts[e.betweenMask].cellOf[s];
         double* dst =
             totals.data() + (e.accumulator + static_cast<std::size_t>(b) * withinCells) * chunk;
         double* __restrict err = e.errorSlot >= 0 ? errors.data() + e.errorSlot * chunk : nullptr;
+        const bool cells = e.withinMask == withinAll;
         for (int k = 0; k < withinCells; ++k) {
-          const double* __restrict u = source(e.withinMask, k);
           double* __restrict t = dst + k * chunk;
+          if (cells) {
+            const double* __restrict y = sources[k];
+            if (err) {
+              for (std::size_t p = 0; p < len; ++p) {
+                const double u = y[p] - first[p];
+                t[p] += u;
+                err[p] += u * u;
+              }
+            } else {
+              for (std::size_t p = 0; p < len; ++p)
+                t[p] += y[p] - first[p];
+            }
+            continue;
+          }
+          const double* __restrict u = source(e.withinMask, k);
           if (err) {
             for (std::size_t p = 0; p < len; ++p) {
               t[p] += u[p];
@@ -739,53 +837,111 @@ void QVornaRThreadDriver::computeRun(const std::vector<const double*>& planes, b
           }
         }
       }
-      const double* __restrict total = source(0, 0);
+      // Without within factors the one cell less itself is 0.
+      const double* __restrict total = withinAll == 0 ? zeros.data() : source(0, 0);
       for (std::size_t p = 0; p < len; ++p) {
         squares[p] += total[p] * total[p];
         grandChunk[p] += total[p];
       }
-      if (subjectTotalsOut)
-        std::copy(total, total + len, subjectTotalsOut->data() + points * s + p0);
+      // The subject's total less subject 1's: the shifted total and the shift of its values.
+      if (anyBetween) {
+        for (std::size_t p = 0; p < len; ++p) {
+          const double about = total[p] + nCellsW * (first[p] - firstOfAll[p]);
+          aboutSquares[p] += about * about;
+          aboutSum[p] += about;
+          aboutTotal[p] = about;
+        }
+        for (std::size_t i = 0; i < plan.effects.size(); ++i)
+          if (betweenOffset[i] >= 0) {
+            const int b = plan.betweenParts[plan.effects[i].betweenMask].cellOf[s];
+            double* __restrict t = betweenTotals.data() + (betweenOffset[i] + b) * chunk;
+            for (std::size_t p = 0; p < len; ++p)
+              t[p] += aboutTotal[p];
+          }
+      }
+      if (outputs) {
+        // The totals the caller keeps, of the data as they are and summed as before.
+        sumSets(nullptr, originalBuffer, len);
+        const double* __restrict data =
+            withinAll == 0 ? sources[0] : originalBuffer.data() + subjectBufferOffset[0] * chunk;
+        if (s == 0)
+          std::copy(data, data + len, firstTotal.begin());
+        for (std::size_t p = 0; p < len; ++p) {
+          outGrand[p] += data[p];
+          const double d = data[p] - firstTotal[p];
+          outSquares[p] += d * d;
+          outSum[p] += d;
+        }
+        for (int w = 0; w < nCellsW; ++w) {
+          double* __restrict t = outCells.data() + static_cast<std::size_t>(w) * chunk;
+          const double* __restrict y = sources[w];
+          for (std::size_t p = 0; p < len; ++p)
+            t[p] += y[p];
+        }
+        if (subjectTotalsOut)
+          std::copy(data, data + len, subjectTotalsOut->data() + points * s + p0);
+      }
     }
 
     // Sums of squares of the cell totals about the grand mean: sum T^2 / (values per cell) - CT.
     for (std::size_t p = 0; p < len; ++p) {
       const double ct = grandChunk[p] * grandChunk[p] / values;
-      grand(p0 + p) = grandChunk[p];
       subjectSum(p0 + p) = squares[p] / nCellsW - ct;
+      if (anyBetween) {
+        subjectsAboutNoise(p0 + p) = 16.0 * values * kEpsilon * aboutSquares[p] / nCellsW;
+        subjectsAbout(p0 + p) = aboutSquares[p] / nCellsW - aboutSum[p] * aboutSum[p] / values;
+      }
+      if (outputs) {
+        grand(p0 + p) = outGrand[p];
+        subjectSSOfTotals(p0 + p) = outSquares[p] / nCellsW - outSum[p] * outSum[p] / values;
+      }
     }
-    for (const RunPlan::Effect& e : plan.effects) {
+    for (std::size_t i = 0; i < plan.effects.size(); ++i) {
+      const RunPlan::Effect& e = plan.effects[i];
       const RunPlan::BetweenPart& between = plan.betweenParts[e.betweenMask];
       const int withinCells = plan.withinParts[e.withinMask].nCells;
       const double perSubject = static_cast<double>(nCellsW) / withinCells;
-      double* ss = stats[e.order][e.index][SS].memptr() + p0;
-      std::fill(ss, ss + len, 0.0);
-      for (int b = 0; b < between.nCells; ++b) {
-        const double size = between.cellSize[b] * perSubject;
-        for (int k = 0; k < withinCells; ++k) {
-          const double* t = totals.data() + (e.accumulator + b * withinCells + k) * chunk;
-          for (std::size_t p = 0; p < len; ++p)
-            ss[p] += t[p] * t[p] / size;
+      // ss: sum T^2 / (values per cell) less the correction term; noise: what rounding leaves.
+      const auto marginal = [&](const double* cellTotals, const double* sum, double* ss,
+                                double* noise) {
+        std::fill(ss, ss + len, 0.0);
+        for (int b = 0; b < between.nCells; ++b) {
+          const double size = between.cellSize[b] * perSubject;
+          for (int k = 0; k < withinCells; ++k) {
+            const double* t = cellTotals + (b * withinCells + k) * chunk;
+            for (std::size_t p = 0; p < len; ++p)
+              ss[p] += t[p] * t[p] / size;
+          }
         }
+        for (std::size_t p = 0; p < len; ++p) {
+          noise[p] = 16.0 * values * kEpsilon * ss[p];
+          ss[p] -= sum[p] * sum[p] / values;
+        }
+      };
+      double* noise = effectNoise(i).memptr() + p0;
+      marginal(totals.data() + e.accumulator * chunk, grandChunk.data(),
+               stats[e.order][e.index][SS].memptr() + p0, noise);
+      if (betweenOffset[i] >= 0) {
+        if (p0 == 0)
+          betweenMarginal[i].set_size(rows, cols);
+        marginal(betweenTotals.data() + betweenOffset[i] * chunk, aboutSum.data(),
+                 betweenMarginal[i].memptr() + p0, noise);
       }
-      for (std::size_t p = 0; p < len; ++p)
-        ss[p] -= grandChunk[p] * grandChunk[p] / values;
       if (e.errorSlot >= 0) {
         double* out = errorRaw[e.errorSlot].memptr() + p0;
+        double* outNoise = errorNoise[e.errorSlot]->memptr() + p0;
         const double* err = errors.data() + e.errorSlot * chunk;
-        for (std::size_t p = 0; p < len; ++p)
+        for (std::size_t p = 0; p < len; ++p) {
+          outNoise[p] = 16.0 * values * kEpsilon * err[p] / perSubject;
           out[p] = err[p] / perSubject - grandChunk[p] * grandChunk[p] / values;
+        }
       }
     }
-    if (cellTotalsOut) {
-      // Within cell totals are the cell totals of the effect of all within factors.
-      const int all = nW > 0 ? plan.effectOfMask[withinAll] : -1;
+    if (cellTotalsOut)
       for (int w = 0; w < nCellsW; ++w) {
-        const double* t = all >= 0 ? totals.data() + (plan.effects[all].accumulator + w) * chunk
-                                   : grandChunk.data();
+        const double* t = outCells.data() + static_cast<std::size_t>(w) * chunk;
         std::copy(t, t + len, cellTotalsOut->data() + points * w + p0);
       }
-    }
   }
 
   // Own sums of squares: each effect less every effect it contains (lower orders come first).
@@ -796,11 +952,17 @@ void QVornaRThreadDriver::computeRun(const std::vector<const double*>& planes, b
   for (std::size_t i = 0; i < plan.effects.size(); ++i)
     for (int sub : plan.effects[i].properSubsets)
       slot(static_cast<int>(i), SS) -= slot(sub, SS);
-  // Between-subject error: the subjects' sum of squares less every between effect.
-  arma::Mat<double> subjectsWithinGroups = subjectSum;
+  // The effects of between factors alone as the subjects' totals give them: the within effects
+  // above have subtracted their counterparts of the shifted values, which is what those need.
   for (std::size_t i = 0; i < plan.effects.size(); ++i)
-    if (plan.effects[i].withinMask == 0)
-      subjectsWithinGroups -= slot(static_cast<int>(i), SS);
+    if (betweenOffset[i] >= 0)
+      for (int sub : plan.effects[i].properSubsets)
+        betweenMarginal[i] -= betweenMarginal[static_cast<std::size_t>(sub)];
+  // Between-subject error: the subjects' sum of squares less every between effect.
+  arma::Mat<double> subjectsWithinGroups = subjectsAbout;
+  for (std::size_t i = 0; i < plan.effects.size(); ++i)
+    if (betweenOffset[i] >= 0)
+      subjectsWithinGroups -= betweenMarginal[i];
   const unsigned betweenAll = (1u << plan.nBetweenFactors) - 1;
   for (std::size_t i = 0; i < plan.effects.size(); ++i) {
     const RunPlan::Effect& e = plan.effects[i];
@@ -823,6 +985,24 @@ void QVornaRThreadDriver::computeRun(const std::vector<const double*>& planes, b
       }
     }
   }
+  // A sum of squares within the rounding of the sums it is the difference of is zero, never
+  // below zero: no error variance with an effect gives F +inf and p 0, and no variance at all
+  // 0 / 0 (NaN), instead of rounding's chance values (F -1e15 and p 1, or p 7e-8).
+  const auto zeroBelow = [](arma::Mat<double>& ss, const arma::Mat<double>& tolerance) {
+    for (arma::uword i = 0; i < ss.n_elem; ++i)
+      if (ss[i] <= tolerance[i])
+        ss[i] = 0.0;
+  };
+  for (std::size_t i = 0; i < plan.effects.size(); ++i) {
+    const RunPlan::Effect& e = plan.effects[i];
+    if (betweenOffset[i] >= 0)
+      slot(static_cast<int>(i), SS) = betweenMarginal[i];
+    zeroBelow(slot(static_cast<int>(i), SS), effectNoise(i));
+    zeroBelow(slot(static_cast<int>(i), ErrorSS),
+              e.withinMask == 0
+                  ? subjectsAboutNoise
+                  : *errorNoise[plan.effects[plan.effectOfMask[e.withinMask]].errorSlot]);
+  }
   for (const RunPlan::Effect& e : plan.effects) {
     std::vector<arma::Mat<double>>& st = stats[e.order][e.index];
     st[0].reset();
@@ -835,13 +1015,13 @@ void QVornaRThreadDriver::computeRun(const std::vector<const double*>& planes, b
       const double* f = st[F].memptr();
       double* p = st[P].memptr();
       for (std::size_t i = 0; i < points; ++i)
-        p[i] = 1.0 - vornaMath::FCumDistFcn(f[i], e.effectDf, e.errorDf);
+        p[i] = vornaMath::FUpperTail(f[i], e.effectDf, e.errorDf);
     } else {
       st[P].fill(kNaN);
     }
   }
   if (subjectSSOut)
-    *subjectSSOut = plan.nBetweenFactors > 0 ? subjectsWithinGroups : subjectSum;
+    *subjectSSOut = plan.nBetweenFactors > 0 ? subjectsWithinGroups : subjectSSOfTotals;
   if (grandTotalOut)
     *grandTotalOut = grand;
 }

@@ -27,6 +27,7 @@ namespace {
 using PointVector = double __attribute__((vector_size(32)));
 constexpr int kVectorPoints = 4;
 constexpr int kMostContrastCells = 64; // six within factors of two levels
+constexpr double kContrastEpsilon = std::numeric_limits<double>::epsilon();
 
 // By pointer: vectors of this size are not passed by value between functions.
 inline void loadPoints(PointVector* v, const double* p) { std::memcpy(v, p, sizeof *v); }
@@ -64,8 +65,10 @@ inline void transformCells(PointVector* y, int cells) {
 // subjects for the vectors of one chunk. rows[s x cells + w] points at the chunk's values of
 // subject s in within cell w (rows of a gathered block, in any order); sums and squares hold
 // contrast j, point p at j x stride + p; totals cell w at w x stride + p, subjectTotals subject s
-// at s x stride + p. Cells is the number of within cells, or 0 for the count in `cells` (more
-// than 16).
+// at s x stride + p. Output 0 (the subject's total) is summed about the first subject's total
+// (sums and squares) and as it is (grand), as the general path sums it. Cells is the number of
+// within cells, or 0 for the count in `cells` (more than 16).
+//
 // The cells are gathered from many short pieces, too many streams for the hardware prefetcher:
 // `next` lists where the next chunk's pieces begin (null when nothing is to be fetched), and
 // their lines are asked for a few at a time while this chunk is summed, so that they arrive in
@@ -79,7 +82,7 @@ struct NextChunk {
 template <int Cells, bool Totals>
 __attribute__((always_inline)) inline void
 contrastSums(const double* const* rows, int subjects, int cells, std::size_t vectors,
-             std::size_t stride, double* sums, double* squares, double* totals,
+             std::size_t stride, double* sums, double* squares, double* grand, double* totals,
              double* subjectTotals, const NextChunk& next) {
   const int nCells = Cells > 0 ? Cells : cells;
   for (std::size_t b = 0; b < vectors; ++b) {
@@ -90,6 +93,7 @@ contrastSums(const double* const* rows, int subjects, int cells, std::size_t vec
     PointVector square[Cells > 0 ? Cells : kMostContrastCells];
     PointVector total[Cells > 0 ? Cells : kMostContrastCells];
     PointVector y[Cells > 0 ? Cells : kMostContrastCells];
+    PointVector grandSum{}, firstTotal{};
 #pragma GCC unroll 16
     for (int j = 0; j < nCells; ++j) {
       sum[j] = PointVector{};
@@ -112,14 +116,23 @@ contrastSums(const double* const* rows, int subjects, int cells, std::size_t vec
         transformCells<Cells>(y);
       else
         transformCells(y, nCells);
-      if constexpr (Totals)
+      if constexpr (Totals) {
         storePoints(subjectTotals + static_cast<std::size_t>(s) * stride + p, &y[0]);
+        grandSum += y[0];
+        if (s == 0)
+          firstTotal = y[0];
+        const PointVector d = y[0] - firstTotal;
+        sum[0] += d;
+        square[0] += d * d;
+      }
 #pragma GCC unroll 16
-      for (int j = Totals ? 0 : 1; j < nCells; ++j) {
+      for (int j = 1; j < nCells; ++j) {
         sum[j] += y[j];
         square[j] += y[j] * y[j];
       }
     }
+    if constexpr (Totals)
+      storePoints(grand + p, &grandSum);
     for (int j = Totals ? 0 : 1; j < nCells; ++j) {
       storePoints(sums + j * stride + p, &sum[j]);
       storePoints(squares + j * stride + p, &square[j]);
@@ -134,59 +147,68 @@ contrastSums(const double* const* rows, int subjects, int cells, std::size_t vec
 template <bool Totals>
 __attribute__((always_inline)) inline void
 contrastSumsOf(int cells, const double* const* rows, int subjects, std::size_t vectors,
-               std::size_t stride, double* sums, double* squares, double* totals,
+               std::size_t stride, double* sums, double* squares, double* grand, double* totals,
                double* subjectTotals, const NextChunk& next) {
   switch (cells) {
   case 2:
-    contrastSums<2, Totals>(rows, subjects, 2, vectors, stride, sums, squares, totals,
+    contrastSums<2, Totals>(rows, subjects, 2, vectors, stride, sums, squares, grand, totals,
                             subjectTotals, next);
     break;
   case 4:
-    contrastSums<4, Totals>(rows, subjects, 4, vectors, stride, sums, squares, totals,
+    contrastSums<4, Totals>(rows, subjects, 4, vectors, stride, sums, squares, grand, totals,
                             subjectTotals, next);
     break;
   case 8:
-    contrastSums<8, Totals>(rows, subjects, 8, vectors, stride, sums, squares, totals,
+    contrastSums<8, Totals>(rows, subjects, 8, vectors, stride, sums, squares, grand, totals,
                             subjectTotals, next);
     break;
   case 16:
-    contrastSums<16, Totals>(rows, subjects, 16, vectors, stride, sums, squares, totals,
+    contrastSums<16, Totals>(rows, subjects, 16, vectors, stride, sums, squares, grand, totals,
                              subjectTotals, next);
     break;
   default:
-    contrastSums<0, Totals>(rows, subjects, cells, vectors, stride, sums, squares, totals,
+    contrastSums<0, Totals>(rows, subjects, cells, vectors, stride, sums, squares, grand, totals,
                             subjectTotals, next);
   }
 }
 
 __attribute__((target_clones("avx2", "default"))) void
 setUpContrastSums(int cells, const double* const* rows, int subjects, std::size_t vectors,
-                  std::size_t stride, double* sums, double* squares, double* totals,
+                  std::size_t stride, double* sums, double* squares, double* grand, double* totals,
                   double* subjectTotals, const NextChunk& next) {
-  contrastSumsOf<true>(cells, rows, subjects, vectors, stride, sums, squares, totals, subjectTotals,
-                       next);
+  contrastSumsOf<true>(cells, rows, subjects, vectors, stride, sums, squares, grand, totals,
+                       subjectTotals, next);
 }
 
 __attribute__((target_clones("avx2", "default"))) void
 permutationContrastSums(int cells, const double* const* rows, int subjects, std::size_t vectors,
                         std::size_t stride, double* sums, double* squares, const NextChunk& next) {
   contrastSumsOf<false>(cells, rows, subjects, vectors, stride, sums, squares, nullptr, nullptr,
-                        next);
+                        nullptr, next);
 }
 
 // The statistics of one effect for the points of one chunk from its contrast's sums over the
 // subjects; F and the degrees of freedom only when `all` is false. SS and error SS are formed as
 // the general path forms them; F takes the same quotient in one division, (s^2 x scale) /
-// (sum c^2 - s^2 / N), its constant factors folded into scale.
-void contrastEffect(const double* sum, const double* square, std::size_t len, double n,
-                    double cells, double effectDf, double errorDf, bool all, double* ss, double* ms,
-                    double* errorSS, double* errorMS, double* f) {
+// (sum c^2 - s^2 / N), its constant factors folded into scale. largest: the largest sum c^2 of
+// the point's contrasts, which measures their rounding: a sum of squares within it is 0, as in
+// the general path, so that no error with an effect gives F +inf and no variance at all 0 / 0
+// (rounding alone made an error a few 1e-13 either side of 0, and the contrast of an additive
+// pattern with the subjects' own offsets a chance F).
+void contrastEffect(const double* sum, const double* square, const double* largest, std::size_t len,
+                    double n, double cells, double effectDf, double errorDf, bool all, double* ss,
+                    double* ms, double* errorSS, double* errorMS, double* f) {
   const double values = n * cells;
   const double scale = cells * errorDf / (values * effectDf);
   for (std::size_t p = 0; p < len; ++p) {
     const double s = sum[p], q = square[p];
-    const double between = s * s;
-    const double error = q - between / n;
+    const double noise = 16.0 * values * kContrastEpsilon * largest[p];
+    double between = s * s;
+    double error = q - between / n;
+    if (between / n <= noise)
+      between = 0.0;
+    if (error <= noise)
+      error = 0.0;
     f[p] = between * scale / error;
     if (all) {
       ss[p] = between / values;
@@ -197,10 +219,19 @@ void contrastEffect(const double* sum, const double* square, std::size_t len, do
   }
 }
 
+// The largest sum of squares of the chunk's contrasts (1 to cells - 1) at every point.
+void largestContrastSquares(const double* squares, int cells, std::size_t stride, std::size_t len,
+                            double* largest) {
+  std::fill(largest, largest + len, 0.0);
+  for (int j = 1; j < cells; ++j)
+    for (std::size_t p = 0; p < len; ++p)
+      largest[p] = std::max(largest[p], squares[j * stride + p]);
+}
+
 // P of every point from its F.
 void pValues(const double* f, std::size_t len, double effectDf, double errorDf, double* p) {
   for (std::size_t i = 0; i < len; ++i)
-    p[i] = 1.0 - vornaMath::FCumDistFcn(f[i], effectDf, errorDf);
+    p[i] = vornaMath::FUpperTail(f[i], effectDf, errorDf);
 }
 
 } // namespace
@@ -248,12 +279,15 @@ void QVornaRThreadDriver::computeContrastRun(
   // workers of a series then allocate nothing but their results.
   const std::size_t chunk = plan.contrastChunk;
   const std::size_t cellCount = static_cast<std::size_t>(nSubj) * nCellsW;
-  thread_local std::vector<double> block, sums, squares, cellTotals, subjectChunk;
+  thread_local std::vector<double> block, sums, squares, largest, grandRow, cellTotals,
+      subjectChunk;
   thread_local std::vector<const char*> nextPieces;
   thread_local std::vector<const double*> rowTable;
   block.resize(cellCount * chunk);
   sums.resize(static_cast<std::size_t>(nCellsW) * chunk);
   squares.resize(sums.size());
+  largest.resize(chunk);
+  grandRow.resize(totals ? chunk : 0);
   cellTotals.resize(totals ? sums.size() : 0);
   subjectChunk.resize(totals ? static_cast<std::size_t>(nSubj) * chunk : 0);
   nextPieces.resize(cellCount);
@@ -281,10 +315,12 @@ void QVornaRThreadDriver::computeContrastRun(
     next.pieces = p0 + len < points ? nextPieces.data() : nullptr;
     if (totals)
       setUpContrastSums(nCellsW, rowTable.data(), nSubj, vectors, chunk, sums.data(),
-                        squares.data(), cellTotals.data(), subjectChunk.data(), next);
+                        squares.data(), grandRow.data(), cellTotals.data(), subjectChunk.data(),
+                        next);
     else
       permutationContrastSums(nCellsW, rowTable.data(), nSubj, vectors, chunk, sums.data(),
                               squares.data(), next);
+    largestContrastSquares(squares.data(), nCellsW, chunk, len, largest.data());
 
     for (std::size_t i = 0; i < plan.effects.size(); ++i) {
       const RunPlan::Effect& e = plan.effects[i];
@@ -292,17 +328,18 @@ void QVornaRThreadDriver::computeContrastRun(
       const std::size_t j = static_cast<std::size_t>(plan.contrastOfEffect[i]);
       const auto at = [&](int slot) { return all ? st[slot].memptr() + p0 : nullptr; };
       double* f = st[F].memptr() + p0;
-      contrastEffect(sums.data() + j * chunk, squares.data() + j * chunk, len, n, nCellsW,
-                     e.effectDf, e.errorDf, all, at(SS), at(MS), at(ErrorSS), at(ErrorMS), f);
+      contrastEffect(sums.data() + j * chunk, squares.data() + j * chunk, largest.data(), len, n,
+                     nCellsW, e.effectDf, e.errorDf, all, at(SS), at(MS), at(ErrorSS), at(ErrorMS),
+                     f);
       if (withPValues)
         pValues(f, len, e.effectDf, e.errorDf, st[P].memptr() + p0);
     }
     if (!totals)
       continue;
     // Output 0 of the transform is the subjects' total: the grand total and the subjects' sum
-    // of squares as the general path has them.
+    // of squares (about the first subject's total) as the general path has them.
     for (std::size_t p = 0; p < len; ++p) {
-      grand(p0 + p) = sums[p];
+      grand(p0 + p) = grandRow[p];
       subjectSum(p0 + p) = squares[p] / nCellsW - sums[p] * sums[p] / values;
     }
     if (cellTotalsOut)
@@ -355,12 +392,13 @@ void QVornaRThreadDriver::computeContrastRuns(
   // while every run of the batch sums it in its order: the data are read once per batch.
   const std::size_t chunk = plan.contrastChunk;
   const std::size_t cellCount = static_cast<std::size_t>(nSubj) * nCellsW;
-  thread_local std::vector<double> block, sums, squares;
+  thread_local std::vector<double> block, sums, squares, largest;
   thread_local std::vector<const char*> nextPieces;
   thread_local std::vector<const double*> rowTable;
   block.resize(cellCount * chunk);
   sums.resize(static_cast<std::size_t>(nCellsW) * chunk);
   squares.resize(sums.size());
+  largest.resize(chunk);
   nextPieces.resize(cellCount);
   rowTable.resize(cellCount);
   NextChunk next;
@@ -389,14 +427,16 @@ void QVornaRThreadDriver::computeContrastRuns(
       next.pieces = r == 0 && p0 + len < points ? nextPieces.data() : nullptr;
       permutationContrastSums(nCellsW, rowTable.data(), nSubj, vectors, chunk, sums.data(),
                               squares.data(), next);
+      largestContrastSquares(squares.data(), nCellsW, chunk, len, largest.data());
       EffectStatisticsList& stats = *statistics[r];
       for (std::size_t i = 0; i < plan.effects.size(); ++i) {
         const RunPlan::Effect& e = plan.effects[i];
         std::vector<arma::Mat<double>>& st = stats[e.order][e.index];
         const std::size_t j = static_cast<std::size_t>(plan.contrastOfEffect[i]);
         double* f = st[F].memptr() + p0;
-        contrastEffect(sums.data() + j * chunk, squares.data() + j * chunk, len, n, nCellsW,
-                       e.effectDf, e.errorDf, false, nullptr, nullptr, nullptr, nullptr, f);
+        contrastEffect(sums.data() + j * chunk, squares.data() + j * chunk, largest.data(), len, n,
+                       nCellsW, e.effectDf, e.errorDf, false, nullptr, nullptr, nullptr, nullptr,
+                       f);
         if (withPValues)
           pValues(f, len, e.effectDf, e.errorDf, st[P].memptr() + p0);
       }

@@ -34,6 +34,37 @@ double betaLowerTail(double x, double a, double b) {
   return 0.0;
 }
 
+// I_x(a, b), or with `upper` 1 - I_x(a, b), where y = 1 - x as the caller formed it from its own
+// statistic: 1.0 - x would lose the digits of whichever of the two is small. The tail on the
+// near side of the distribution's bulk is computed directly and keeps its relative precision
+// however small it is; the other one is 1 minus that. Where the continued fraction does not
+// converge (very large shapes), BetaIncomplete's approximations take its place.
+double betaTail(double x, double y, double a, double b, bool upper) {
+  if (!(x > 0.0))
+    return upper ? 1.0 : 0.0;
+  if (!(y > 0.0))
+    return upper ? 0.0 : 1.0;
+  const double s = a + b;
+  const double lx = x < 0.5 ? std::log(x) : log1p(-y);
+  const double ly = y < 0.5 ? std::log(y) : log1p(-x);
+  double value = kDistributionsNaN;
+  bool lower = true;
+  if (x < (a + 1.0) / (s + 2.0)) {
+    const double cf = BetaCoreFunction(x, a, b);
+    value = std::exp(GammaLog(s) - GammaLog(a + 1.0) - GammaLog(b) + a * lx + b * ly) * cf;
+  } else {
+    const double cf = BetaCoreFunction(y, b, a);
+    value = std::exp(GammaLog(s) - GammaLog(a) - GammaLog(b + 1.0) + a * lx + b * ly) * cf;
+    lower = false;
+  }
+  if (std::isnan(value)) {
+    value = BetaIncomplete(x, a, b);
+    lower = true;
+  }
+  value = std::clamp(value, 0.0, 1.0);
+  return lower == upper ? 1.0 - value : value;
+}
+
 template <class F> arma::Col<double> eachOf(const arma::Col<double>& v, F f) {
   arma::Col<double> r(v.n_elem);
   for (arma::uword i = 0; i < v.n_elem; ++i)
@@ -188,6 +219,29 @@ double FCumDistFcn(double x, double df1, double df2) {
   return x >= 1.0 ? 1.0 : 0.0;
 }
 
+double FUpperTail(double x, double df1, double df2) {
+  if (invalid(df1) || invalid(df2) || std::isnan(x))
+    return kDistributionsNaN;
+  if (x == kDistributionsInf)
+    return 0.0;
+  if (x <= 0.0)
+    return 1.0;
+  const bool finite1 = std::isfinite(df1);
+  const bool finite2 = std::isfinite(df2);
+  if (finite1 && finite2) {
+    // P(F > x) = I_w(df2/2, df1/2) with w = df2 / (df2 + df1 x) and 1 - w = df1 x / (df2 + df1 x).
+    const double t = df1 * x;
+    if (!std::isfinite(t))
+      return 0.0;
+    return betaTail(df2 / (df2 + t), t / (df2 + t), df2 / 2.0, df1 / 2.0, false);
+  }
+  if (finite1)
+    return GammaIncomplete(x * df1 / 2.0, df1 / 2.0, "upper");
+  if (finite2)
+    return std::isfinite(df2 / x) ? lowerGamma(df2 / x / 2.0, df2 / 2.0) : 1.0;
+  return x >= 1.0 ? 0.0 : 1.0;
+}
+
 arma::Col<double> FCumDistFcn(arma::Col<double> x, double df1, double df2) {
   return eachOf(x, [&](double v) { return FCumDistFcn(v, df1, df2); });
 }
@@ -264,6 +318,31 @@ double TCumDistFcn(double x, int df) {
   const double n = static_cast<double>(df);
   const double r = 0.5 * BetaIncomplete(n / (x * x + n), n / 2.0, 0.5);
   return x > 0.0 ? 1.0 - r : r;
+}
+
+double TUpperTail(double x, int df) {
+  if (x == 0.0)
+    return 0.5;
+  if (std::isnan(x) || df <= 0)
+    return kDistributionsNaN;
+  // The tail beyond |x|; below -|x| the upper tail is 1 minus it.
+  const double a = std::fabs(x);
+  double tail;
+  if (df == 1) {
+    tail = std::atan2(1.0, a) / kDistributionsPi;
+  } else if (df > 10000000) {
+    if (std::isinf(a))
+      tail = 0.0;
+    else
+      tail = NormCumDistFcn(-a, 0.0, 1.0) -
+             NormProbDensFcn(-a, 0.0, 1.0) * -a * (1.0 + a * a) / (4.0 * df);
+  } else {
+    const double n = static_cast<double>(df);
+    const double t2 = a * a;
+    tail =
+        std::isfinite(t2) ? 0.5 * betaTail(n / (n + t2), t2 / (n + t2), n / 2.0, 0.5, false) : 0.0;
+  }
+  return x > 0.0 ? tail : 1.0 - tail;
 }
 
 arma::Col<double> TCumDistFcn(arma::Col<double> x, int df) {

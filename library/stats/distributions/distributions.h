@@ -40,6 +40,12 @@ VORNA_EXPORT arma::Mat<double> FCumDistFcn(arma::Mat<double> x, arma::Mat<double
 VORNA_EXPORT double FInvCumDistFcn(double p, double df1, double df2);
 VORNA_EXPORT arma::Col<double> FInvCumDistFcn(arma::Col<double> p, double df1, double df2);
 
+// The upper tail P(F > x), the p-value of an F test: formed as a tail of its own (the regularised
+// incomplete beta at df2 / (df2 + df1 x) with (df2/2, df1/2)), so that it keeps its relative
+// precision down to the smallest doubles where 1 - FCumDistFcn keeps none below about 1e-16.
+// NaN as FCumDistFcn; 1 at and below 0, 0 at +inf.
+VORNA_EXPORT double FUpperTail(double x, double df1, double df2);
+
 // numerator ./ denominator, shaped like the numerator; *negative is true when any quotient is
 // below 0 (a zero denominator's inf or NaN does not count).
 VORNA_EXPORT arma::Mat<double> FValueCheck(bool* negative, arma::Mat<double> numerator,
@@ -49,6 +55,9 @@ VORNA_EXPORT arma::Mat<double> FValueCheck(bool* negative, arma::Mat<double> num
 // limit with its 1/df term; the quantile is the normal quantile from 1000 degrees of freedom on.
 VORNA_EXPORT double TCumDistFcn(double x, int df);
 VORNA_EXPORT arma::Col<double> TCumDistFcn(arma::Col<double> x, int df);
+// The upper tail P(T > x), formed as a tail of its own like FUpperTail; 1 - TCumDistFcn(x, df)
+// in exact arithmetic, also with its NaN cases and its 0.5 at x = 0.
+VORNA_EXPORT double TUpperTail(double x, int df);
 VORNA_EXPORT double TInvCumDistFcn(double p, double df);
 VORNA_EXPORT arma::Col<double> TInvCumDistFcn(arma::Col<double> p, double df);
 

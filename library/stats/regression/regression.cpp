@@ -77,14 +77,15 @@ Matrix_d statistics(const Matrix_d& D, const Matrix_d& xtxInverse, const Vector_
   const double mse = arma::dot(residuals, residuals) / df;
   const Vector_d se = arma::sqrt(mse * xtxInverse.diag());
   const Vector_d t = b / se;
-  const Vector_d cdf = TCumDistFcn(t, df);
 
   Matrix_d stats(p, 5);
   stats.col(0) = b;
   stats.col(1) = se;
   stats.col(2) = t;
+  // Two-sided: twice the tail beyond |t|, formed as a tail so that small p keep their digits
+  // (1 - the cdf keeps none below about 1e-16). NaN stays NaN.
   for (arma::uword k = 0; k < p; ++k)
-    stats(k, 3) = 2.0 * std::min(cdf[k], 1.0 - cdf[k]);
+    stats(k, 3) = std::isnan(t[k]) ? t[k] : 2.0 * TUpperTail(std::fabs(t[k]), df);
   stats.col(4).ones();
   return stats;
 }

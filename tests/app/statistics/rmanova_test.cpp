@@ -296,7 +296,7 @@ TEST(RepeatedMeasuresAnova, RefusesDesignsItCannotAnalyse) {
   }
 }
 
-TEST(RepeatedMeasuresAnova, ZeroErrorGivesInfiniteFAndNegativeFGivesPOne) {
+TEST(RepeatedMeasuresAnova, ZeroErrorGivesInfiniteFAndRoundingGivesNoNegativeF) {
   // Subject offset plus condition effect exactly: no error at all (every sum is exact in binary).
   QVornaRThreadDriver d;
   d.design = std::make_unique<FactorialDesign>(vornaTest::anovaDesign({2}, {}, 4));
@@ -309,7 +309,8 @@ TEST(RepeatedMeasuresAnova, ZeroErrorGivesInfiniteFAndNegativeFGivesPOne) {
   EXPECT_EQ(effect(d, "1")[S::F](0), std::numeric_limits<double>::infinity());
   EXPECT_EQ(effect(d, "1")[S::P](0), 0.0);
 
-  // No condition effect at all: the effect's SS is rounding, about half of it below zero.
+  // No condition effect at all: the effect's SS is only rounding, which was about half the time
+  // below zero (F < 0); a sum of squares within rounding is 0 now, so F 0 and p 1.
   QVornaRThreadDriver flat;
   flat.design = std::make_unique<FactorialDesign>(vornaTest::anovaDesign({3}, {}, 5));
   arma::Mat<double> points(1, 400);
@@ -319,14 +320,18 @@ TEST(RepeatedMeasuresAnova, ZeroErrorGivesInfiniteFAndNegativeFGivesPOne) {
     for (int s = 0; s < 5; ++s)
       flat.cellMatrices << arma::Mat<double>(points + 0.7 * s + 0.01 * ((s * 7 + w * 3) % 5));
   ASSERT_TRUE(analyse(flat, &message));
-  int negative = 0;
+  int zero = 0;
   const auto& st = effect(flat, "1");
-  for (arma::uword p = 0; p < st[S::F].n_elem; ++p)
-    if (st[S::F](p) < 0.0) {
-      ++negative;
+  for (arma::uword p = 0; p < st[S::F].n_elem; ++p) {
+    EXPECT_GE(st[S::F](p), 0.0) << p;
+    EXPECT_GE(st[S::SS](p), 0.0) << p;
+    EXPECT_GT(st[S::ErrorSS](p), 0.0) << p;
+    if (st[S::F](p) == 0.0) {
+      ++zero;
       EXPECT_EQ(st[S::P](p), 1.0);
     }
-  EXPECT_GT(negative, 0);
+  }
+  EXPECT_GT(zero, 0);
 }
 
 TEST(RepeatedMeasuresAnova, TenLevelCellCodesStayDistinctAndOrdered) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 using namespace vornaMath;
@@ -19,6 +20,7 @@ using vornaTest::kInf;
 using vornaTest::kNaN;
 
 #include "distributions_fixtures.inc"
+#include "upper_tail_reference.inc"
 
 // Rows of {arguments..., expected} for a function that must give exactly `expected` (NaN for
 // NaN, same infinity for an infinity).
@@ -195,6 +197,35 @@ TEST(FDistribution, QuantileKeepsItsDigitsInBothTails) {
         << "ppf p = " << c[0] << " df = " << c[1] << ", " << c[2];
 }
 
+// The p-value of an F test is the upper tail as a tail of its own: 1e-9 relative to R's
+// pf(lower.tail = FALSE) from p near 1 down to 1e-300, where 1 - FCumDistFcn keeps no digit below
+// about 1e-16 (F = 165.32 on 3 and 45 gave 0 for R's 2.6e-24). Shapes from 0.25 to 1000.
+TEST(FDistribution, UpperTailKeepsItsDigitsDownTo1e300) {
+  ASSERT_GT(kFUpperTails.size(), 80u);
+  for (const auto& c : kFUpperTails)
+    EXPECT_TRUE(close(FUpperTail(c[0], c[1], c[2]), c[3], 1e-9, 0.0))
+        << "x = " << c[0] << " df = " << c[1] << ", " << c[2] << ": "
+        << FUpperTail(c[0], c[1], c[2]) << " for " << c[3];
+  expectExact({
+      {"upper tail at -inf", FUpperTail(-kInf, 3.0, 10.0), 1.0},
+      {"upper tail at 0", FUpperTail(0.0, 3.0, 10.0), 1.0},
+      {"upper tail at +inf", FUpperTail(kInf, 3.0, 10.0), 0.0},
+      {"upper tail of NaN", FUpperTail(kNaN, 3.0, 10.0), kNaN},
+      {"upper tail, df1 0", FUpperTail(1.0, 0.0, 10.0), kNaN},
+      {"upper tail, df2 NaN", FUpperTail(1.0, 3.0, kNaN), kNaN},
+      {"upper tail at 1, both df infinite", FUpperTail(1.0, kInf, kInf), 0.0},
+      {"upper tail at 0.5, both df infinite", FUpperTail(0.5, kInf, kInf), 1.0},
+      {"upper tail beyond the doubles", FUpperTail(1e308, 3.0, 45.0), 0.0},
+  });
+  // Where 1 - the cdf is exact enough, both agree; so do the limits of infinite df.
+  for (double x : {0.01, 0.3, 1.0, 2.5, 7.0})
+    for (const auto& [d1, d2] : std::vector<std::pair<double, double>>{
+             {3.0, 45.0}, {1.0, 15.0}, {3.0, kInf}, {kInf, 12.0}}) {
+      EXPECT_TRUE(close(FUpperTail(x, d1, d2), 1.0 - FCumDistFcn(x, d1, d2), 1e-12, 1e-15))
+          << "x = " << x << " df = " << d1 << ", " << d2;
+    }
+}
+
 TEST(FDistribution, EdgeValuesAndInvalidParameters) {
   EXPECT_NEAR(FInvCumDistFcn(0.95, 3, 10), 3.708, 5e-4);
   expectExact({
@@ -323,6 +354,32 @@ TEST(TDistribution, EdgeValuesAndLargeDegreesOfFreedom) {
       {"ppf of NaN", TInvCumDistFcn(kNaN, 10.0), kNaN},
       {"ppf, df NaN", TInvCumDistFcn(0.9, kNaN), kNaN},
       {"ppf, df -2", TInvCumDistFcn(0.9, -2.0), kNaN},
+  });
+}
+
+// The upper tail of t as a tail of its own, 1e-9 relative to R's pt(lower.tail = FALSE) down to
+// 1e-300 (below -|x| it is 1 minus the tail beyond |x|); its edges are 1 - TCumDistFcn's.
+TEST(TDistribution, UpperTailKeepsItsDigitsDownTo1e300) {
+  ASSERT_GT(kTUpperTails.size(), 50u);
+  for (const auto& c : kTUpperTails) {
+    const int df = static_cast<int>(c[1]);
+    EXPECT_TRUE(close(TUpperTail(c[0], df), c[2], 1e-9, 0.0))
+        << "x = " << c[0] << " df = " << df << ": " << TUpperTail(c[0], df) << " for " << c[2];
+  }
+  EXPECT_NEAR(TUpperTail(-2, 3), 1.0 - 0.0697, 5e-5);
+  // The normal limit with its 1/df term above 10,000,000 degrees of freedom, in the tail too
+  // (its 1/df^2 term is 3e-9 of the tail at 9):
+  // Rscript -e 'sprintf("%.17g", pt(c(9, -3), 20000000, lower.tail = FALSE))'
+  EXPECT_TRUE(close(TUpperTail(9.0, 20000000), 1.1286832405947316e-19, 1e-8, 0.0));
+  EXPECT_TRUE(close(TUpperTail(-3.0, 20000000), 0.9986501003064262, 1e-12, 0.0));
+  expectExact({
+      {"upper tail at 0, df -5", TUpperTail(0.0, -5), 0.5},
+      {"upper tail at +inf", TUpperTail(kInf, 10), 0.0},
+      {"upper tail at -inf", TUpperTail(-kInf, 10), 1.0},
+      {"upper tail at +inf, df 1", TUpperTail(kInf, 1), 0.0},
+      {"upper tail at +inf, huge df", TUpperTail(kInf, 20000000), 0.0},
+      {"upper tail of NaN", TUpperTail(kNaN, 3), kNaN},
+      {"upper tail, df 0", TUpperTail(1.0, 0), kNaN},
   });
 }
 

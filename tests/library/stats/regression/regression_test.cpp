@@ -76,6 +76,25 @@ TEST(MultipleLinearRegression, MatchesStatsmodels) {
   }
 }
 
+// A close fit's p values are far below 1e-16, where the two-sided p formed as 2 min(P, 1 - P) gave
+// 0; R's values to 1e-9 relative:
+//   Rscript -e 'x <- 1:10; y <- 2 + 3 * x + 0.001 * c(1, -2, 0.5, 1.5, -1, 0.3, -0.7, 2, -1.2,
+//     0.4); s <- summary(lm(y ~ x))$coefficients; sprintf("%.17g", s[, c(3, 4)])'
+TEST(MultipleLinearRegression, CloseFitKeepsTheDigitsOfTinyPValues) {
+  Matrix_d X = arma::regspace<Vector_d>(1, 10);
+  const Vector_d noise{1, -2, 0.5, 1.5, -1, 0.3, -0.7, 2, -1.2, 0.4};
+  Vector_d y = 2.0 + 3.0 * arma::regspace<Vector_d>(1, 10) + 0.001 * noise;
+  Matrix_d stats;
+  MultipleLinearRegression(&stats, X, y);
+  ASSERT_EQ(stats.n_rows, 2u);
+  const double t[] = {2167.2888937772236, 20171.608702531881};
+  const double p[] = {2.3008108468626341e-24, 4.0859562524809042e-32};
+  for (arma::uword k = 0; k < 2; ++k) {
+    EXPECT_TRUE(vornaTest::nearRel(stats(k, 2), t[k], 1e-9)) << k << ": " << stats(k, 2);
+    EXPECT_TRUE(vornaTest::nearRel(stats(k, 3), p[k], 1e-9)) << k << ": " << stats(k, 3);
+  }
+}
+
 // A first column of exact ones is the constant term; anything else gets one put in front.
 TEST(MultipleLinearRegression, ExactLineAndTheConstantColumn) {
   struct Case {
