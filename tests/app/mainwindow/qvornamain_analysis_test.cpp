@@ -118,6 +118,34 @@ TEST_F(MainWindowAnalysis, WorkerLinesAndLogPathReachTheDock) {
   EXPECT_TRUE(shownLines().contains(QStringLiteral("continue processing (stage 3) ...")));
 }
 
+// The user sets up the results database (or anything else) while the job waits for the next
+// stage: the resumed stage and a save of the editing work with the study as it is now.
+TEST_F(MainWindowAnalysis, ResumedAndSavingJobsTakeTheCurrentStudyDefinition) {
+  QTemporaryDir study;
+  ASSERT_TRUE(study.isValid());
+  queueJob(1, study.path());
+  ASSERT_TRUE(waitIdle());
+  QVornaData::QVornaDef& def = window->doc->studyDefinition;
+  def.RESULTS_StorageType = QStringLiteral("DATABASE");
+  def.RESULTS_Sql_FileInStudyFolder = QStringLiteral("results.sqlite");
+  window->OnResumeAnalysis();
+  ASSERT_TRUE(waitIdle());
+  EXPECT_TRUE(shownLines().contains(QStringLiteral("continue processing (stage 3) ...")));
+  EXPECT_EQ(window->analysisThread.studyDefinition.RESULTS_StorageType, QStringLiteral("DATABASE"));
+  {
+    QMutexLocker lock(&window->analysisJobs.mutex);
+    ASSERT_EQ(window->analysisJobs.jobs.size(), 1u);
+    EXPECT_EQ(window->analysisJobs.jobs.front()->studyDefinition.RESULTS_Sql_FileInStudyFolder,
+              QStringLiteral("results.sqlite"));
+  }
+  def.RESULTS_Sql_FileInStudyFolder = QStringLiteral("other.sqlite");
+  window->OnSaveData();
+  ASSERT_TRUE(waitIdle());
+  EXPECT_TRUE(shownLines().contains(QStringLiteral("saving/updating edited data ...")));
+  EXPECT_EQ(window->analysisThread.studyDefinition.RESULTS_Sql_FileInStudyFolder,
+            QStringLiteral("other.sqlite"));
+}
+
 // Without a study folder a run keeps its log on screen only: a file path would lie in the root.
 TEST_F(MainWindowAnalysis, WithoutAStudyFolderNoLogFileIsWritten) {
   const bool rootHadOne = QFileInfo::exists(QStringLiteral("/qvornalog.html"));
