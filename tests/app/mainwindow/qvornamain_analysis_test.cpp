@@ -887,11 +887,14 @@ TEST_F(MainWindowAnalysis, ResultViewingRunFillsTheDatabaseSignalList) {
   job->currentStage = 0;
   job->lastStage = window->lastStageIndex();
   job->studyFolder = study.path();
-  job->studyDefinition.RESULTS_StorageType = QStringLiteral("SQL");
-  job->studyDefinition.RESULTS_Sql_Driver = QStringLiteral("QSQLITE");
-  job->studyDefinition.RESULTS_Sql_AbsoluteFilePathStatus = false;
-  job->studyDefinition.RESULTS_Sql_FileInStudyFolderStatus = true;
-  job->studyDefinition.RESULTS_Sql_FileInStudyFolder = QStringLiteral("results.sqlite");
+  // The study's storage: the resumed runs of the dock take the study as it is.
+  QVornaData::QVornaDef& def = window->doc->studyDefinition;
+  def.RESULTS_StorageType = QStringLiteral("SQL");
+  def.RESULTS_Sql_Driver = QStringLiteral("QSQLITE");
+  def.RESULTS_Sql_AbsoluteFilePathStatus = false;
+  def.RESULTS_Sql_FileInStudyFolderStatus = true;
+  def.RESULTS_Sql_FileInStudyFolder = QStringLiteral("results.sqlite");
+  job->studyDefinition = def;
   window->jobDispatcher->queueJob(std::move(job), QString(), true);
   ASSERT_TRUE(waitIdle());
 
