@@ -233,6 +233,9 @@ public:
                                 arma::Col<double>* a) const;
   // "Lowpass filter not fully configured: ..." and its siblings.
   static QString incompleteFilterText(const QString& kind);
+  // The startle engine's refusal naming every filter (settings kinds "HighPass" ...) still
+  // without a design, and where the study dialog designs them.
+  static QString undesignedStartleFiltersText(const QStringList& kinds);
   // One log line per design that was not used as stored (designed anew at the data's rate).
   void logDesignNotes(const QList<QVornaFilterSet>& designs);
   // --- end of the filter set-up ------------------------------------------------------------------
@@ -562,12 +565,22 @@ public:
 
 protected:
   bool migrateEcgAnalysisTable();
+  // Adds the INTEGER `column` to the state `table` when it lacks it (tables of older versions).
+  bool migrateStateColumn(const QString& table, const QString& column);
   // Creates the server database the first open did not find; true only when another program
   // instance made it meanwhile and the connection is open on it.
   bool createServerDatabase(const QString& name);
   // The registration, search, restart and polarity steps of the database stage.
   QString registerRecording(int subject, int session, const QString& fileName);
   QString deletePreviousResults(int subject, int session, const QString& channel);
+  // Refuses a recording whose subject, session and channel hold results of a recording with
+  // another file name (as the sessions table registers it); empty when there is none.
+  QString recordingKeyConflict(int subject, int session, const QString& channel,
+                               const QString& fileName);
+  // Whether every stored state row of the recording comes from a save that ended its analysis.
+  QString storedResultsCompleted(int subject, int session, const QString& channel, bool* completed);
+  // The refusal of a type that stores in the database only when the study stores MAT files.
+  QString storageRefusal() const;
   void restoreEcgPolarity(int subject, int session, const QString& channel);
   QString resultFileBranch(bool* previousEditingUsed, int subject, int session,
                            const QString& channel);

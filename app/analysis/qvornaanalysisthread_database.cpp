@@ -179,39 +179,50 @@ bool QVornaAnalysisThread::initResultsDatabase(unsigned type) {
     }
     return true;
   }
-  if (type != QVorna::ECG)
+  if (type == QVorna::ECG)
+    return migrateEcgAnalysisTable();
+  // Tables of older versions lack the column that tells completed results from editing under way.
+  const QString completion = resultCompletionColumn(static_cast<int>(type));
+  if (completion.isEmpty() || !tables.contains(names.listedTable(stateTable)))
     return true;
-  return migrateEcgAnalysisTable();
+  return migrateStateColumn(stateTable, completion);
 }
 
 bool QVornaAnalysisThread::migrateEcgAnalysisTable() {
+  return migrateStateColumn(QStringLiteral("ecg_analysis"), QStringLiteral("invert_ecg"));
+}
+
+bool QVornaAnalysisThread::migrateStateColumn(const QString& table, const QString& column) {
   QSqlDatabase& db = *database;
   const ResultsStatement names(db);
-  qCDebug(logCategory) << "Checking if schema migration needed for ecg_analysis table";
+  qCDebug(logCategory).noquote()
+      << QStringLiteral("Checking if schema migration needed for %1 table").arg(table);
   const auto hasColumn = [&] {
     bool found = false;
     QSqlQuery q(db);
     if (names.family() == SqlFamily::Sqlite) {
-      if (execLogged(q, QStringLiteral("PRAGMA table_info(ecg_analysis);"))) {
+      if (execLogged(q, QStringLiteral("PRAGMA table_info(%1);").arg(table))) {
         while (q.next())
-          if (q.value(1).toString() == QLatin1String("invert_ecg"))
+          if (q.value(1).toString() == column)
             found = true;
       } else {
-        qCDebug(logCategory) << "Failed to check ecg_analysis columns: " << q.lastError().text();
+        qCDebug(logCategory).noquote()
+            << QStringLiteral("Failed to check %1 columns: ").arg(table) << q.lastError().text();
       }
     } else {
       const QString sql =
           names.family() == SqlFamily::MySql
               ? QStringLiteral(
                     "SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = "
-                    "? AND TABLE_NAME = 'ecg_analysis' AND COLUMN_NAME = 'invert_ecg';")
+                    "? AND TABLE_NAME = ? AND COLUMN_NAME = ?;")
               : QStringLiteral(
                     "SELECT COUNT(*) FROM information_schema.columns WHERE table_schema = "
-                    "? AND table_name = 'ecg_analysis' AND column_name = 'invert_ecg';");
-      if (execBound(q, sql, {names.databaseName()}) && q.next())
+                    "? AND table_name = ? AND column_name = ?;");
+      if (execBound(q, sql, {names.databaseName(), table, column}) && q.next())
         found = q.value(0).toLongLong() > 0;
       else
-        qCDebug(logCategory) << "Failed to check ecg_analysis columns: " << q.lastError().text();
+        qCDebug(logCategory).noquote()
+            << QStringLiteral("Failed to check %1 columns: ").arg(table) << q.lastError().text();
     }
     return found;
   };
@@ -228,22 +239,25 @@ bool QVornaAnalysisThread::migrateEcgAnalysisTable() {
     found = hasColumn();
   }
   if (found) {
-    qCDebug(logCategory) << "invert_ecg column already exists in ecg_analysis table";
+    qCDebug(logCategory).noquote()
+        << QStringLiteral("%1 column already exists in %2 table").arg(column, table);
     return true;
   }
-  qCDebug(logCategory) << "Adding invert_ecg column to ecg_analysis table";
+  qCDebug(logCategory).noquote()
+      << QStringLiteral("Adding %1 column to %2 table").arg(column, table);
   const QString alter =
       names.family() == SqlFamily::Sqlite
-          ? QStringLiteral("ALTER TABLE ecg_analysis ADD COLUMN invert_ecg INTEGER;")
-          : QStringLiteral("ALTER TABLE ") + names.table(QStringLiteral("ecg_analysis")) +
-                QStringLiteral(" ADD COLUMN ") + names.quoted(QStringLiteral("invert_ecg")) +
-                QStringLiteral(" INTEGER;");
+          ? QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 INTEGER;").arg(table, column)
+          : QStringLiteral("ALTER TABLE ") + names.table(table) + QStringLiteral(" ADD COLUMN ") +
+                names.quoted(column) + QStringLiteral(" INTEGER;");
   QSqlQuery a(db);
   if (execLogged(a, alter)) {
-    qCDebug(logCategory) << "Successfully added invert_ecg column to ecg_analysis table";
+    qCDebug(logCategory).noquote()
+        << QStringLiteral("Successfully added %1 column to %2 table").arg(column, table);
     return true;
   }
-  qCDebug(logCategory) << "Failed to add invert_ecg column: " << a.lastError().text();
+  qCDebug(logCategory).noquote() << QStringLiteral("Failed to add %1 column: ").arg(column)
+                                 << a.lastError().text();
   reportSqlError(QStringLiteral("Schema migration failed: ") + a.lastError().text(), QString());
   return false;
 }

@@ -318,20 +318,19 @@ QString QVornaAnalysisThread::saveEdaResults(bool*) {
   RowWriter state(db);
   if (!state.prepare(names, QStringLiteral("eda_analysis"),
                      {QStringLiteral("EDA_TAU1"), QStringLiteral("EDA_TAU2"),
-                      QStringLiteral("EDA_DIST0"), QStringLiteral("EDA_FITTYPE")},
+                      QStringLiteral("EDA_DIST0"), QStringLiteral("EDA_FITTYPE"),
+                      QStringLiteral("EDA_COMPLETE")},
                      stateKey, existing))
     return abandon(state.insert.lastError().text() + state.update.lastError().text() +
                        state.exists.lastError().text(),
                    state.failedStatement);
   const QString& method = edaDecomposition.method;
   const QVariantList stateValues{
-      subject,
-      session,
-      channel,
-      tauValue(0),
-      tauValue(1),
+      subject, session, channel, tauValue(0), tauValue(1),
       eds ? ResultsStatement::value(eds->dist0) : QVariant(QMetaType::fromType<double>()),
-      method.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(method)};
+      method.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(method),
+      // A save of edited data leaves the analysis under way; the next run may resume it.
+      saveEdited ? 0 : 1};
   QSqlQuery* failed = nullptr;
   if (!state.write(stateValues, &failed)) {
     qCDebug(logCategory).noquote()

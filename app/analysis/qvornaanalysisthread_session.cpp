@@ -38,6 +38,10 @@ QString QVornaAnalysisThread::prepareDatabaseSession(bool* previousEditingUsed, 
   const bool sqlStorage = studyDefinition.RESULTS_StorageType != QLatin1String("MATLAB");
   if (analysisType == QVorna::VIEWRESULTS && sqlStorage)
     return listResultTables();
+  // Said before the user's work, not when its results find nowhere to go.
+  if (!sqlStorage)
+    if (const QString refusal = storageRefusal(); !refusal.isEmpty())
+      return refusal;
   // Types without a result table have no earlier results to look for.
   if (sqlStorage && resultRowTable(analysisType).isEmpty())
     return {};
@@ -59,8 +63,15 @@ QString QVornaAnalysisThread::prepareDatabaseSession(bool* previousEditingUsed, 
     return tr("error while connecting to database.");
   }
 
+  // Another recording's results are neither resumed nor replaced: refused before anything
+  // is written or deleted.
+  const QString fileName = ds->fileName.toQString();
+  if (const QString conflict = recordingKeyConflict(subject, session, channel, fileName);
+      !conflict.isEmpty())
+    return conflict;
+
   // 7, 8. Subject and session.
-  const QString registration = registerRecording(subject, session, ds->fileName.toQString());
+  const QString registration = registerRecording(subject, session, fileName);
   if (!registration.isEmpty())
     return registration;
 
@@ -89,6 +100,18 @@ QString QVornaAnalysisThread::prepareDatabaseSession(bool* previousEditingUsed, 
   q.finish();
   if (!earlier)
     return {};
+
+  // Results of a finished analysis are no editing to resume: the run starts from scratch, and
+  // the save asks before it replaces them.
+  bool completed = false;
+  if (const QString error = storedResultsCompleted(subject, session, channel, &completed);
+      !error.isEmpty())
+    return error;
+  if (completed) {
+    appendLog({tr("completed results of this recording are stored: they are kept until the new "
+                  "results are saved ...")});
+    return {};
+  }
 
   // 12. Batch runs ask nothing.
   if (batch) {
@@ -122,7 +145,12 @@ QString QVornaAnalysisThread::prepareDatabaseSession(bool* previousEditingUsed, 
   if (choice == 1) {
     qCDebug(logCategory) << "Restart chosen - deleting old data for subject" << subject << "session"
                          << session << "channel" << channel;
-    return deletePreviousResults(subject, session, channel);
+    if (analysisType == QVorna::ECG)
+      return deletePreviousResults(subject, session, channel);
+    // The stored rows stay until the user agrees to overwrite them when the new ones are saved.
+    appendLog({tr("starting analysis from scratch: the stored results are kept until the new "
+                  "results are saved ...")});
+    return {};
   }
   return tr("previous editing results exist.");
 }
@@ -203,7 +231,7 @@ QString QVornaAnalysisThread::registerRecording(int subject, int session, const 
 
 QString QVornaAnalysisThread::deletePreviousResults(int subject, int session,
                                                     const QString& channel) {
-  if (analysisType != QVorna::ECG && analysisType != QVorna::EDA)
+  if (analysisType != QVorna::ECG)
     return {};
   QSqlDatabase& db = *database;
   const ResultsStatement names(db);
@@ -235,6 +263,115 @@ QString QVornaAnalysisThread::deletePreviousResults(int subject, int session,
     reportSqlError(error, QString());
     return error;
   }
+  return {};
+}
+
+QString QVornaAnalysisThread::storageRefusal() const {
+  // These engines store their results in the results database only.
+  QString section;
+  if (analysisType == QVorna::EDA)
+    section = QStringLiteral("EDA");
+  else if (analysisType == QVorna::STARTLE)
+    section = QStringLiteral("STARTLE");
+  else if (analysisType == QVorna::MARKER && !studyDefinition.MARKER_SaveTimingFiles)
+    section = QStringLiteral("MARKER");
+  if (section.isEmpty())
+    return {};
+  return tr("%1 results are stored in a results database, but the study stores its results as "
+            "\"MATLAB *.mat files\". Choose \"Database\" as the \"Result storage type:\" under "
+            "Settings > Configure study > RESULTS, set the database there (for SQLite its file), "
+            "and start the analysis again.")
+      .arg(section);
+}
+
+QString QVornaAnalysisThread::recordingKeyConflict(int subject, int session, const QString& channel,
+                                                   const QString& fileName) {
+  QSqlDatabase& db = *database;
+  const ResultsStatement names(db);
+  const auto id = [&](const char* n) { return names.quoted(QString::fromLatin1(n)); };
+  const auto failed = [&](QSqlQuery& q, const QString& sql) {
+    const QString error = q.lastError().text();
+    qCDebug(logCategory) << "SELECT failed: " << sql;
+    reportSqlError(error, sql);
+    return error.isEmpty() ? tr("the registration of the recording could not be read.") : error;
+  };
+
+  const QString lookup = QStringLiteral("SELECT ") + id("filename") + QStringLiteral(" FROM ") +
+                         names.table(QStringLiteral("sessions")) + QStringLiteral(" WHERE ") +
+                         id("subject_session") + QStringLiteral(" = ? AND ") + id("sessionnum") +
+                         QStringLiteral(" = ?;");
+  QString owner;
+  {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!execBound(q, lookup, {subject, session}))
+      return failed(q, lookup);
+    while (q.next())
+      if (const QString stored = q.value(0).toString(); !stored.isEmpty())
+        owner = stored;
+  }
+  // A registration without a name (older versions) names no other recording. The import of
+  // sessions stores whole paths, possibly with either separator.
+  const QString ownerName =
+      QFileInfo(QString(owner).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
+  if (ownerName.isEmpty() || ownerName == fileName)
+    return {};
+
+  // The other recording's results on other channels are out of this one's reach.
+  bool taken = false;
+  for (const QString& t : {resultRowTable(analysisType), resultStateTable(analysisType)}) {
+    if (t.isEmpty() || taken)
+      continue;
+    const QStringList key = ResultsStatement::keyColumns(t);
+    const QString sql =
+        QStringLiteral("SELECT COUNT(*) FROM ") + names.table(t) + QStringLiteral(" WHERE ") +
+        names.quoted(key[0]) + QStringLiteral(" = ? AND ") + names.quoted(key[1]) +
+        QStringLiteral(" = ? AND ") + names.quoted(key[2]) + QStringLiteral(" = ?;");
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!execBound(q, sql, {subject, session, channel}))
+      return failed(q, sql);
+    taken = q.next() && q.value(0).toLongLong() > 0;
+  }
+  if (!taken)
+    return {};
+  return tr("The results database holds results of subject %1, session %2, channel \"%3\" from "
+            "the recording \"%4\", and \"%5\" gives the same subject, session and channel. The "
+            "study reads the subject number from the 4th to 6th character of a file name and the "
+            "session number from the 7th and 8th (a name that does not follow this gives subject "
+            "0, session 0). Rename the recording so that these characters are its own, or analyse "
+            "it into another results database. Nothing was changed.")
+      .arg(subject)
+      .arg(session)
+      .arg(channel, ownerName, fileName);
+}
+
+QString QVornaAnalysisThread::storedResultsCompleted(int subject, int session,
+                                                     const QString& channel, bool* completed) {
+  *completed = false;
+  const QString column = resultCompletionColumn(analysisType);
+  const QString table = resultStateTable(analysisType);
+  if (column.isEmpty() || table.isEmpty())
+    return {};
+  const ResultsStatement names(*database);
+  const QStringList key = ResultsStatement::keyColumns(table);
+  const QString sql = QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN ") + names.quoted(column) +
+                      QStringLiteral(" = 1 THEN 1 ELSE 0 END) FROM ") + names.table(table) +
+                      QStringLiteral(" WHERE ") + names.quoted(key[0]) +
+                      QStringLiteral(" = ? AND ") + names.quoted(key[1]) +
+                      QStringLiteral(" = ? AND ") + names.quoted(key[2]) + QStringLiteral(" = ?;");
+  QSqlQuery q(*database);
+  q.setForwardOnly(true);
+  if (!execBound(q, sql, {subject, session, channel}) || !q.next()) {
+    const QString error = q.lastError().text();
+    qCDebug(logCategory) << "SELECT failed: " << sql;
+    reportSqlError(error, sql);
+    return error.isEmpty() ? tr("the state of the stored results could not be read.") : error;
+  }
+  // Every state row of the recording written by a save that ended the analysis; rows of older
+  // versions (NULL) count as editing under way, as they always did.
+  const qlonglong rows = q.value(0).toLongLong();
+  *completed = rows > 0 && q.value(1).toLongLong() == rows;
   return {};
 }
 

@@ -51,11 +51,43 @@ struct StoredFilter {
 
 } // namespace
 
+QString QVornaAnalysisThread::undesignedStartleFiltersText(const QStringList& kinds) {
+  // What the study dialog shows for each filter: the filter, and the row of its button.
+  const struct {
+    const char* kind;
+    const char* name;
+    const char* row;
+  } shown[] = {
+      {"LowPass", QT_TR_NOOP("low-pass"), "1. filter lowpass (if required) cutoff [Hz]:"},
+      {"HighPass", QT_TR_NOOP("high-pass"), "2. filter highpass cutoff [Hz]:"},
+      {"StopBand", QT_TR_NOOP("stop-band (notch)"), "3. filter stopband center frequency [Hz]:"},
+      {"LowPass2", QT_TR_NOOP("smoothing low-pass"), "5. smoothing (lowpass) cutoff [Hz]:"}};
+  QStringList names, rows;
+  for (const auto& s : shown)
+    if (kinds.contains(QLatin1String(s.kind))) {
+      names << tr(s.name);
+      rows << QLatin1Char('"') + QLatin1String(s.row) + QLatin1Char('"');
+    }
+  const auto listed = [](const QStringList& items) {
+    if (items.size() < 2)
+      return items.join(QString());
+    return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + tr(" and ") + items.last();
+  };
+  const bool one = names.size() == 1;
+  return tr("Startle filters not fully configured: the %1 %2 no design (filter coefficients are "
+            "empty). Design %3 under Settings > Configure study > STARTLE, group "
+            "\"Preprocessing\", with the \"configure details\" button of %4, then press Apply or "
+            "Ok and start the analysis again.")
+      .arg(listed(names) + (one ? tr(" filter") : tr(" filters")), one ? tr("has") : tr("have"),
+           one ? tr("it") : tr("each"), listed(rows));
+}
+
 QString QVornaAnalysisThread::runStartleAnalysis(bool* stopRequested, int stageIndex, int) {
   if (!batchRunning())
     postGuiTask(QStringLiteral("InitWaitCursor"));
   // The save stage ends the cursor itself: not after a failed connection or a refused overwrite.
-  if (stageIndex != 0)
+  // A save of the scores being edited stores them; it does not condition the EMG again.
+  if (stageIndex != 0 || saveEdited)
     return saveStartleResults();
   const QString result = conditionStartleEmg(stopRequested);
   // Errors and a stop leave the cursor to the run loop.
@@ -121,12 +153,15 @@ QString QVornaAnalysisThread::conditionStartleEmg(bool* stopRequested) {
        true,
        {},
        {}}};
+  QStringList undesigned;
   for (StoredFilter& f : filters) {
     if (!f.applies)
       continue;
     if (!storedFilterCoefficients(QStringLiteral("STARTLE"), f.kind, &f.b, &f.a) || f.a(0) == 0.0)
-      return incompleteFilterText(f.kind);
+      undesigned << f.kind;
   }
+  if (!undesigned.isEmpty())
+    return undesignedStartleFiltersText(undesigned);
   const double wn = 100.0 / (0.5 * fs);
   if (!(wn > 0.0 && wn < 1.0))
     return tr("the EMG sampled at %1 Hz cannot be low-passed at 100 Hz: the sampling rate must "

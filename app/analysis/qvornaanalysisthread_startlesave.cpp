@@ -224,30 +224,24 @@ QString QVornaAnalysisThread::saveStartleResults() {
                                  QStringLiteral("STARTLE_RESPONSEAMPLITUDE"),
                                  QStringLiteral("STARTLE_BASELINEAMPLITUDE"),
                                  QStringLiteral("STARTLE_RESPONSETHRESHOLDLEVEL"),
-                                 QStringLiteral("STARTLE_ONSETDETECTIONTHRESHOLDLEVEL")};
+                                 QStringLiteral("STARTLE_ONSETDETECTIONTHRESHOLDLEVEL"),
+                                 QStringLiteral("STARTLE_COMPLETE")};
   QSqlQuery analysis(db);
   if (!prepareInsert(analysis, analysisTable, analysisColumns))
     return abandon(analysis.lastError().text());
   for (std::size_t j = 0; j < onsets.size(); ++j) {
-    const QVariantList bound{subject,
-                             session,
-                             channel,
-                             static_cast<int>(j),
-                             value(j, StartleScore::StartleOnset),
-                             value(j, StartleScore::BaselineWindowStart),
-                             value(j, StartleScore::BaselineWindowEnd),
-                             value(j, StartleScore::ResponseWindowStart),
-                             value(j, StartleScore::ResponseWindowEnd),
-                             value(j, StartleScore::ResponseLatency),
-                             value(j, StartleScore::OnsetLatency),
-                             flag(j, StartleScore::IsInvalid),
-                             flag(j, StartleScore::IsZero),
-                             flag(j, StartleScore::IsInvalidOnset),
-                             flag(j, StartleScore::IsEdited),
-                             value(j, StartleScore::ResponseAmplitude),
-                             value(j, StartleScore::BaselineAmplitude),
-                             value(j, StartleScore::ResponseThresholdLevel),
-                             value(j, StartleScore::OnsetDetectionThresholdLevel)};
+    const QVariantList bound{
+        subject, session, channel, static_cast<int>(j), value(j, StartleScore::StartleOnset),
+        value(j, StartleScore::BaselineWindowStart), value(j, StartleScore::BaselineWindowEnd),
+        value(j, StartleScore::ResponseWindowStart), value(j, StartleScore::ResponseWindowEnd),
+        value(j, StartleScore::ResponseLatency), value(j, StartleScore::OnsetLatency),
+        flag(j, StartleScore::IsInvalid), flag(j, StartleScore::IsZero),
+        flag(j, StartleScore::IsInvalidOnset), flag(j, StartleScore::IsEdited),
+        value(j, StartleScore::ResponseAmplitude), value(j, StartleScore::BaselineAmplitude),
+        value(j, StartleScore::ResponseThresholdLevel),
+        value(j, StartleScore::OnsetDetectionThresholdLevel),
+        // A save of edited scores leaves the analysis under way.
+        saveEdited ? 0 : 1};
     if (!execRow(analysis, bound))
       return abandon(analysis.lastError().text());
   }

@@ -176,7 +176,8 @@ bool findTable(const QString& name, Table* out) {
                         {{"EDA_TAU1", Kind::DoubleShort},
                          {"EDA_TAU2", Kind::DoubleShort},
                          {"EDA_DIST0", Kind::DoubleShort},
-                         {"EDA_FITTYPE", Kind::Text80}},
+                         {"EDA_FITTYPE", Kind::Text80},
+                         {"EDA_COMPLETE", Kind::Int}},
                         stateKey(name), Kind::IntUnsigned);
   } else if (name == QLatin1String("startle")) {
     std::vector<Column> values = {{"STARTLE_TRIALINDEX", Kind::IntNN}};
@@ -203,6 +204,7 @@ bool findTable(const QString& name, Table* out) {
          doubles({"STARTLE_RESPONSEAMPLITUDE", "STARTLE_BASELINEAMPLITUDE",
                   "STARTLE_RESPONSETHRESHOLDLEVEL", "STARTLE_ONSETDETECTIONTHRESHOLDLEVEL"}))
       values.push_back(c);
+    values.push_back({"STARTLE_COMPLETE", Kind::Int});
     QStringList key = stateKey(name);
     key << QStringLiteral("STARTLE_TRIALINDEX");
     *out = sessionTable(name, {}, values, key, Kind::IntUnsigned);
@@ -251,6 +253,17 @@ QString resultStateTable(int analysisType) {
   case QVorna::STARTLE:
   case QVorna::RESP:
     return resultRowTable(analysisType) + QStringLiteral("_analysis");
+  default:
+    return {};
+  }
+}
+
+QString resultCompletionColumn(int analysisType) {
+  switch (analysisType) {
+  case QVorna::EDA:
+    return QStringLiteral("EDA_COMPLETE");
+  case QVorna::STARTLE:
+    return QStringLiteral("STARTLE_COMPLETE");
   default:
     return {};
   }

@@ -13,6 +13,9 @@ namespace QVornaDataProcessing {
 QString resultRowTable(int analysisType);
 // The state table created beside it ("ecg_analysis" ...), empty when there is none.
 QString resultStateTable(int analysisType);
+// The state-table column that tells a save at the end of the analysis (1) from a save of editing
+// still under way (0; NULL in rows of older versions), empty for types without one.
+QString resultCompletionColumn(int analysisType);
 // Every table the schema knows, registration tables first.
 QStringList resultSchemaTables();
 // Whether `column` is a time stamp column of a table of the schema (time_abs, endtime ...).

@@ -171,6 +171,14 @@ bool batchRuns(AnalysisJobQueue& queue) {
   QMutexLocker lock(&queue.mutex);
   return queue.batchRunning;
 }
+
+// A job that goes on (resumed, or saving its editing) works with the study as it is now: the
+// user may have set up the results database or the filters since its start.
+void takeStudyDefinition(AnalysisJobQueue& queue, const QVornaData::QVornaDef& definition) {
+  QMutexLocker lock(&queue.mutex);
+  for (const std::unique_ptr<AnalysisJob>& job : queue.jobs)
+    job->studyDefinition = definition;
+}
 } // namespace
 
 void QVornaMain::pushBackFileToAnalyse(const QString& OpenFilePath, int overrideAnalysis) {
@@ -226,10 +234,14 @@ void QVornaMain::pushBackToolsAnalysis(int toolsType, int formatType) {
 void QVornaMain::OnResumeAnalysis() {
   // The dispatcher moves the queue's stage on. A batch run steps the progress bar over all its
   // stages and files; only ERP/ERF stages, which count their own progress, start it again.
+  takeStudyDefinition(analysisJobs, doc->studyDefinition);
   jobDispatcher->resume(!batchRunning || currentAnalysisType() == QVorna::ERPERF);
 }
 
-void QVornaMain::OnSaveData() { jobDispatcher->saveData(); }
+void QVornaMain::OnSaveData() {
+  takeStudyDefinition(analysisJobs, doc->studyDefinition);
+  jobDispatcher->saveData();
+}
 
 void QVornaMain::runParameterDialog(QDialog* dialog, bool& canceled,
                                     const std::function<void()>& execForAnalysis) {

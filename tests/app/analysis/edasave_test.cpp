@@ -233,6 +233,27 @@ TEST_P(EdaSave, DecompositionOffAtStageTwoAndSavedEditsStoreRows) {
                   .isNull());
 }
 
+TEST_P(EdaSave, TheParameterRowTellsCompletedResultsFromSavedEditing) {
+  setRecording(2.0);
+  const struct {
+    bool saveEdited;
+    int stage;
+    int complete;
+  } cases[] = {{true, 1, 0}, {false, 4, 1}, {true, 3, 0}, {false, 4, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "save of edited data " << c.saveEdited << " stage " << c.stage);
+    thread.saveEdited = c.saveEdited;
+    ASSERT_EQ(save(c.stage), QString());
+    reopen();
+    const auto state = rows(QStringLiteral("eda_analysis"), {"EDA_COMPLETE"});
+    ASSERT_EQ(state.size(), 1u);
+    EXPECT_FALSE(state[0][0].isNull());
+    EXPECT_EQ(state[0][0].toInt(), c.complete);
+    thread.closeConnection();
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, EdaSave,
                          testing::Values(Backend::Sqlite, Backend::PostgreSql, Backend::MariaDb),
                          vornaTest::backendName);

@@ -68,6 +68,11 @@ TEST(ResultsLoadWriter, OneProgramInstance) {
   std::string go;
   std::getline(std::cin, go);
 
+  // After a save the stage finds the rows: ECG and marker results ask whether to resume them;
+  // the completed EDA and startle results ask nothing.
+  const bool completes = analysis.type == QVorna::EDA || analysis.type == QVorna::STARTLE;
+  const QString afterSave =
+      completes ? QString() : QStringLiteral("previous editing results exist.");
   for (int run = 0; run < kLoadRuns; ++run) {
     const int subject = 1 + run / kLoadSessions;
     const int session = 1 + run % kLoadSessions;
@@ -85,8 +90,7 @@ TEST(ResultsLoadWriter, OneProgramInstance) {
       loadSay(QStringLiteral("failed %1 database stage: %2").arg(run).arg(stage));
     else if (const QString saved = w.save(); !saved.isEmpty())
       loadSay(QStringLiteral("failed %1 save: %2").arg(run).arg(saved));
-    else if (const QString resumed = w.databaseStage();
-             resumed != QLatin1String("previous editing results exist."))
+    else if (const QString resumed = w.databaseStage(); resumed != afterSave)
       loadSay(QStringLiteral("failed %1 resume read: '%2'").arg(run).arg(resumed));
     for (const QString& text : w.sqlTexts)
       loadSay(QStringLiteral("sql error %1: %2").arg(run).arg(text));

@@ -9,6 +9,7 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QLoggingCategory>
+#include <QtSql/QSqlRecord>
 
 #include <mutex>
 
@@ -140,6 +141,40 @@ TEST_P(ResultsSchema, OlderEcgStateTableGainsInvertEcg) {
   // Found at once on the next call.
   EXPECT_TRUE(thread.initResultsDatabase(QVorna::ECG));
   EXPECT_TRUE(sqlTexts.isEmpty());
+}
+
+TEST_P(ResultsSchema, StateTablesOfOlderVersionsGainTheCompletionColumn) {
+  const struct {
+    int type;
+    const char* table;
+    const char* column;
+  } cases[] = {{QVorna::EDA, "eda_analysis", "EDA_COMPLETE"},
+               {QVorna::STARTLE, "startle_analysis", "STARTLE_COMPLETE"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.table);
+    useFreshDatabase();
+    ASSERT_TRUE(thread.initResultsDatabase(static_cast<unsigned>(c.type)));
+    const QString t = QString::fromLatin1(c.table);
+    const QString name = QString::fromLatin1(c.column);
+    // SQLite reads a quoted name it does not know as a text: the catalogue tells.
+    const auto hasColumn = [&] {
+      const QString listed = QVornaDataProcessing::ResultsStatement(db()).listedTable(t);
+      return db().record(listed).contains(name);
+    };
+    ASSERT_TRUE(hasColumn());
+    // The table as an older version made it.
+    ASSERT_EQ(run(QStringLiteral("ALTER TABLE ") + table(t) + QStringLiteral(" DROP COLUMN ") +
+                  id(name) + QLatin1Char(';')),
+              QString());
+    ASSERT_FALSE(hasColumn());
+    thread.closeConnection();
+    ASSERT_TRUE(thread.initResultsDatabase(static_cast<unsigned>(c.type)))
+        << sqlTexts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(hasColumn());
+    thread.closeConnection();
+    EXPECT_TRUE(thread.initResultsDatabase(static_cast<unsigned>(c.type)));
+    EXPECT_TRUE(sqlTexts.isEmpty()) << sqlTexts.join(QLatin1Char('|')).toStdString();
+  }
 }
 
 TEST_P(ResultsSchema, EcgStateTableWithoutRowTableFails) {

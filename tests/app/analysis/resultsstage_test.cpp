@@ -116,7 +116,8 @@ TEST_P(ResultsStage, DecisionsOnEarlierRows) {
       {QVorna::ECG, false, false, 2, false, "previous editing results exist.", false},
       {QVorna::ECG, true, true, -1, false, "", false},
       {QVorna::EDA, false, false, 0, true, "", false},
-      {QVorna::EDA, false, false, 1, false, "", true},
+      // Restart keeps the rows: the new run's save asks before it replaces them.
+      {QVorna::EDA, false, false, 1, false, "", false},
       {QVorna::EDA, false, false, 2, false, "previous editing results exist.", false},
       {QVorna::EDA, true, true, -1, true, "", false},
       {QVorna::EDA, true, false, -1, false, "", false},
@@ -237,12 +238,41 @@ TEST_P(ResultsStage, MatlabStorageLooksForTheResultFile) {
   }
   queue.batchRunning = true;
   EXPECT_EQ(stage(), std::make_pair(QString(), false));
-  thread.analysisType = QVorna::EDA;
-  ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("eda/ECG")));
-  ASSERT_TRUE(QFile::copy(path, folder + QStringLiteral("eda/ECG/Study00700200.mat")));
-  thread.batchOptions.loadEditedRawData = true;
-  EXPECT_EQ(stage(), std::make_pair(QString(), true));
   EXPECT_FALSE(thread.database) << "the MATLAB storage opened the database";
+}
+
+TEST_P(ResultsStage, TypesThatStoreInTheDatabaseOnlyRefuseMatFileStorageAtOnce) {
+  thread.closeConnection();
+  thread.studyDefinition.RESULTS_StorageType = QStringLiteral("MATLAB");
+  const struct {
+    int type;
+    bool timingFiles;
+    const char* section; // empty: no refusal
+  } cases[] = {{QVorna::EDA, false, "EDA"},
+               {QVorna::STARTLE, false, "STARTLE"},
+               {QVorna::MARKER, false, "MARKER"},
+               {QVorna::MARKER, true, ""},
+               {QVorna::ECG, false, ""}};
+  for (const bool batch : {false, true})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << "type " << c.type << " batch " << batch);
+      thread.analysisType = c.type;
+      thread.studyDefinition.MARKER_SaveTimingFiles = c.timingFiles;
+      queue.batchRunning = batch;
+      const auto [text, resumed] = stage();
+      EXPECT_FALSE(resumed);
+      if (*c.section == 0) {
+        EXPECT_EQ(text, QString());
+        continue;
+      }
+      EXPECT_TRUE(text.startsWith(QLatin1String(c.section) +
+                                  QStringLiteral(" results are stored in a results database")))
+          << text.toStdString();
+      for (const char* part : {"\"MATLAB *.mat files\"", "\"Database\"", "\"Result storage type:\"",
+                               "Settings > Configure study > RESULTS"})
+        EXPECT_TRUE(text.contains(QLatin1String(part))) << part;
+      EXPECT_FALSE(thread.database) << "the MATLAB storage opened the database";
+    }
 }
 
 TEST_P(ResultsStage, ReloadedEdaSeriesAtTheStoredRate) {
@@ -344,6 +374,196 @@ TEST_P(ResultsStage, ReloadedRWavesAndASaveAfterTheResume) {
   }
   other = QSqlDatabase();
   QSqlDatabase::removeDatabase(QStringLiteral("vorna-test-other"));
+}
+
+TEST_P(ResultsStage, ARecordingNeverResumesOrDeletesAnotherRecordingsResults) {
+  // The first recording, analysed and saved: registered under its name, with its rows.
+  setType(QVorna::EDA, 16.0);
+  ASSERT_EQ(stage(), std::make_pair(QString(), false));
+  for (int i = 0; i < 3; ++i)
+    ASSERT_EQ(insertRow(QStringLiteral("eda"), i / 16.0, channelName(),
+                        {{QStringLiteral("EDA_SCL_R"), 1.0 + i}}),
+              QString());
+  ASSERT_EQ(stateRow(QStringLiteral("eda_analysis"), channelName(), {}), QString());
+  const auto rowsIntact = [&] {
+    EXPECT_EQ(rowsOf(QStringLiteral("eda"), channelName()), 3);
+    EXPECT_EQ(rowsOf(QStringLiteral("eda_analysis"), channelName()), 1);
+  };
+
+  // A second file whose name gives the same subject and session: refused before anything is
+  // asked, loaded or deleted, whatever the answer or the batch options would have been.
+  vornaData::vornaDataSet& ds = *doc.dataSets.front();
+  ds.fileName = vornaIo::vornaString(QStringLiteral("XYZ00702.acq"));
+  thread.batchOptions.loadEditedRawData = true;
+  for (const bool batch : {false, true})
+    for (const int choice : {0, 1, 2}) {
+      SCOPED_TRACE(testing::Message() << "batch " << batch << " choice " << choice);
+      queue.batchRunning = batch;
+      resumeChoice = choice;
+      tasks.clear();
+      const auto [text, resumed] = stage();
+      for (const char* part : {"\"ABC00702.bdf\"", "\"XYZ00702.acq\"", "subject 7, session 2",
+                               "4th to 6th character", "7th and 8th", "Nothing was changed."})
+        EXPECT_TRUE(text.contains(QLatin1String(part))) << part << " in " << text.toStdString();
+      EXPECT_FALSE(resumed);
+      EXPECT_FALSE(tasks.contains(QStringLiteral("AskResumePreviousEditing")));
+      rowsIntact();
+      EXPECT_EQ(count(QStringLiteral("sessions")), 1);
+      EXPECT_TRUE(sqlTexts.isEmpty()) << sqlTexts.join(QLatin1Char('|')).toStdString();
+    }
+  queue.batchRunning = false;
+
+  // The second file's own channel is out of reach of the first's results.
+  const QString own = QStringLiteral("EDA right");
+  trace().Name = vornaIo::vornaString(own);
+  EXPECT_EQ(stage(), std::make_pair(QString(), false));
+  trace().Name = vornaIo::vornaString(channelText);
+
+  // The first file itself, also as the import of sessions registers it (a whole path with
+  // either separator), finds its own editing.
+  ds.fileName = vornaIo::vornaString(QStringLiteral("ABC00702.bdf"));
+  for (const char* registered :
+       {"ABC00702.bdf", "/data/study/ABC00702.bdf", "C:\\data\\ABC00702.bdf"}) {
+    SCOPED_TRACE(registered);
+    ASSERT_EQ(run(QStringLiteral("UPDATE ") + table(QStringLiteral("sessions")) +
+                      QStringLiteral(" SET ") + id(QStringLiteral("filename")) +
+                      QStringLiteral(" = ?;"),
+                  {QString::fromLatin1(registered)}),
+              QString());
+    resumeChoice = 2;
+    tasks.clear();
+    EXPECT_EQ(stage().first, QStringLiteral("previous editing results exist."));
+    EXPECT_TRUE(tasks.contains(QStringLiteral("AskResumePreviousEditing")));
+    rowsIntact();
+  }
+}
+
+TEST_P(ResultsStage, OnlyEditingUnderWayRaisesTheResumeQuestion) {
+  struct Case {
+    int type;
+    QVariant complete; // of every state row; NULL: written by an older version
+    bool batch;
+    bool asked;
+    bool resumed;
+  };
+  const QVariant null(QMetaType::fromType<int>());
+  const Case cases[] = {
+      {QVorna::EDA, 1, false, false, false},   {QVorna::EDA, 0, false, true, true},
+      {QVorna::EDA, null, false, true, true},  {QVorna::EDA, 1, true, false, false},
+      {QVorna::EDA, 0, true, false, true},     {QVorna::STARTLE, 1, false, false, false},
+      {QVorna::STARTLE, 0, false, true, true}, {QVorna::STARTLE, null, false, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.type << " complete "
+                                    << c.complete.toString().toStdString() << " batch " << c.batch);
+    useFreshDatabase();
+    setType(c.type, c.type == QVorna::EDA ? 16.0 : 400.0);
+    seed(c.type);
+    const QString state =
+        c.type == QVorna::EDA ? QStringLiteral("eda_analysis") : QStringLiteral("startle_analysis");
+    const QString rows = c.type == QVorna::EDA ? QStringLiteral("eda") : QStringLiteral("startle");
+    const QStringList key = QVornaDataProcessing::ResultsStatement::keyColumns(state);
+    if (c.type == QVorna::STARTLE)
+      for (const int trial : {0, 1})
+        ASSERT_EQ(run(QStringLiteral("INSERT INTO ") + table(state) + QStringLiteral(" (") +
+                          id(key[0]) + QStringLiteral(", ") + id(key[1]) + QStringLiteral(", ") +
+                          id(key[2]) + QStringLiteral(", ") +
+                          id(QStringLiteral("STARTLE_TRIALINDEX")) +
+                          QStringLiteral(") VALUES (?, ?, ?, ?);"),
+                      {7, 2, channelName(), trial}),
+                  QString());
+    const QString column =
+        c.type == QVorna::EDA ? QStringLiteral("EDA_COMPLETE") : QStringLiteral("STARTLE_COMPLETE");
+    ASSERT_EQ(run(QStringLiteral("UPDATE ") + table(state) + QStringLiteral(" SET ") + id(column) +
+                      QStringLiteral(" = ?;"),
+                  {c.complete}),
+              QString());
+    const int before = rowsOf(rows, channelName());
+    queue.batchRunning = c.batch;
+    thread.batchOptions.loadEditedRawData = true;
+    resumeChoice = 0;
+    tasks.clear();
+    channel.logLines.clear();
+    const auto [text, resumed] = stage();
+    EXPECT_EQ(text, QString());
+    EXPECT_EQ(resumed, c.resumed);
+    EXPECT_EQ(tasks.contains(QStringLiteral("AskResumePreviousEditing")), c.asked);
+    EXPECT_EQ(log().contains(QLatin1String("completed results of this recording are stored")),
+              c.complete == QVariant(1));
+    EXPECT_EQ(rowsOf(rows, channelName()), before);
+    EXPECT_TRUE(sqlTexts.isEmpty()) << sqlTexts.join(QLatin1Char('|')).toStdString();
+    queue.batchRunning = false;
+  }
+}
+
+TEST_P(ResultsStage, EdaRestartKeepsTheRowsUntilTheSaveIsAgreed) {
+  setType(QVorna::EDA, 16.0);
+  onTask = [this](const QString& task) {
+    if (task == QLatin1String("AskOverWritePreviousData"))
+      channel.taskAnswer = overwriteAnswer;
+  };
+  thread.edaDecomposition.method = QStringLiteral("Continuous");
+  const auto save = [&] {
+    bool stopped = false;
+    return thread.runEdaAnalysis(&stopped, 4, 0);
+  };
+  const auto firstRaw = [&] {
+    if (!thread.database) {
+      EXPECT_TRUE(thread.initResultsDatabase(QVorna::EDA));
+    }
+    return column(QStringLiteral("SELECT ") + id(QStringLiteral("EDA_SCL_R")) +
+                      QStringLiteral(" FROM ") + table(QStringLiteral("eda")) +
+                      QStringLiteral(" WHERE ") + id(QStringLiteral("sourcechannel_eda")) +
+                      QStringLiteral(" = ? ORDER BY ") + id(QStringLiteral("time_abs")) +
+                      QStringLiteral(", ") + id(QStringLiteral("millisecond")) + QLatin1Char(';'),
+                  {channelName()})
+        .value(0)
+        .toDouble();
+  };
+  const auto complete = [&] {
+    return column(QStringLiteral("SELECT ") + id(QStringLiteral("EDA_COMPLETE")) +
+                      QStringLiteral(" FROM ") + table(QStringLiteral("eda_analysis")) +
+                      QStringLiteral(" WHERE ") + id(QStringLiteral("sourcechannel_eda_analysis")) +
+                      QStringLiteral(" = ?;"),
+                  {channelName()})
+        .value(0);
+  };
+
+  // An earlier session saved its editing and ended.
+  ASSERT_EQ(stage(), std::make_pair(QString(), false));
+  trace().AuxColumnA = trace().Data;
+  thread.saveEdited = true;
+  ASSERT_EQ(save(), QString());
+  thread.saveEdited = false;
+  ASSERT_TRUE(thread.initResultsDatabase(QVorna::EDA));
+  ASSERT_EQ(rowsOf(QStringLiteral("eda"), channelName()), 960);
+
+  // This session restarts: nothing is deleted yet.
+  resumeChoice = 1;
+  tasks.clear();
+  EXPECT_EQ(stage(), std::make_pair(QString(), false));
+  EXPECT_TRUE(tasks.contains(QStringLiteral("AskResumePreviousEditing")));
+  EXPECT_TRUE(log().contains(QLatin1String("the stored results are kept until the new results "
+                                           "are saved")));
+  EXPECT_EQ(rowsOf(QStringLiteral("eda"), channelName()), 960);
+  EXPECT_EQ(rowsOf(QStringLiteral("eda_analysis"), channelName()), 1);
+
+  // The new run's save asks: a refusal keeps the stored rows, an agreement replaces them with
+  // completed results.
+  trace().AuxColumnA = 10.0 * trace().Data;
+  for (const int answer :
+       {static_cast<int>(QMessageBox::Cancel), static_cast<int>(QMessageBox::Ok)}) {
+    SCOPED_TRACE(answer);
+    overwriteAnswer = answer;
+    thread.closeConnection();
+    tasks.clear();
+    const bool agreed = answer == QMessageBox::Ok;
+    EXPECT_EQ(save(), agreed ? QString() : QStringLiteral("overwrite canceled."));
+    EXPECT_EQ(tasks.count(QStringLiteral("AskOverWritePreviousData")), 1);
+    EXPECT_DOUBLE_EQ(firstRaw(), agreed ? 10.0 : 1.0);
+    EXPECT_EQ(rowsOf(QStringLiteral("eda"), channelName()), 960);
+    EXPECT_EQ(complete().toInt(), agreed ? 1 : 0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, ResultsStage,

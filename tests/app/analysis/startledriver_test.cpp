@@ -184,16 +184,21 @@ TEST_F(StartleDriver, AFilterGroupWithoutADesignEndsTheStageAndChangesNothing) {
   const struct {
     QString QVornaData::QVornaDef::*num;
     QString QVornaData::QVornaDef::*den;
-    const char* kindText;
+    const char* name; // the filter and the study dialog's row of its design button
+    const char* row;
   } groups[] = {
       {&QVornaData::QVornaDef::STARTLE_FilterLowPassNum,
-       &QVornaData::QVornaDef::STARTLE_FilterLowPassDen, "Lowpass"},
+       &QVornaData::QVornaDef::STARTLE_FilterLowPassDen, "low-pass",
+       "1. filter lowpass (if required) cutoff [Hz]:"},
       {&QVornaData::QVornaDef::STARTLE_FilterHighPassNum,
-       &QVornaData::QVornaDef::STARTLE_FilterHighPassDen, "Highpass"},
+       &QVornaData::QVornaDef::STARTLE_FilterHighPassDen, "high-pass",
+       "2. filter highpass cutoff [Hz]:"},
       {&QVornaData::QVornaDef::STARTLE_FilterStopBandNum,
-       &QVornaData::QVornaDef::STARTLE_FilterStopBandDen, "Stopband"},
+       &QVornaData::QVornaDef::STARTLE_FilterStopBandDen, "stop-band (notch)",
+       "3. filter stopband center frequency [Hz]:"},
       {&QVornaData::QVornaDef::STARTLE_FilterLowPass2Num,
-       &QVornaData::QVornaDef::STARTLE_FilterLowPass2Den, "Lowpass2"},
+       &QVornaData::QVornaDef::STARTLE_FilterLowPass2Den, "smoothing low-pass",
+       "5. smoothing (lowpass) cutoff [Hz]:"},
   };
   const struct {
     const char* name;
@@ -204,19 +209,45 @@ TEST_F(StartleDriver, AFilterGroupWithoutADesignEndsTheStageAndChangesNothing) {
                  {"a(0) a word that is no number", QStringLiteral("1"), QStringLiteral("x 1")}};
   for (const auto& g : groups) {
     for (const auto& d : defects) {
-      SCOPED_TRACE(std::string(g.kindText) + ": " + d.name);
+      SCOPED_TRACE(std::string(g.name) + ": " + d.name);
       ref::putEmg(doc, emg, options.sampleRate);
       ref::storeFilters(thread.studyDefinition);
       thread.studyDefinition.*g.num = d.num;
       thread.studyDefinition.*g.den = d.den;
-      EXPECT_EQ(stage(0), QString::fromLatin1(g.kindText) +
-                              QStringLiteral(" filter not fully configured: filter coefficients "
-                                             "are empty! Check filter options and reconfigure "
-                                             "filter."));
+      EXPECT_EQ(stage(0), QStringLiteral("Startle filters not fully configured: the ") +
+                              QLatin1String(g.name) +
+                              QStringLiteral(" filter has no design (filter coefficients are "
+                                             "empty). Design it under Settings > Configure study "
+                                             "> STARTLE, group \"Preprocessing\", with the "
+                                             "\"configure details\" button of \"") +
+                              QLatin1String(g.row) +
+                              QStringLiteral("\", then press Apply or Ok and start the analysis "
+                                             "again."));
       EXPECT_EQ(dataSet().dataTraces.size(), 1u);
       EXPECT_TRUE(vornaTest::allClose(trace(0).Data, emg, vornaTest::absTol(0.0)));
     }
   }
+  // A new study's filters: at its analysis rate of 1000 Hz the three that run are named at once.
+  {
+    const QVornaData::QVornaDef defaults;
+    options.sampleRate = defaults.STARTLE_AnalysisSamplingRate;
+    ref::putEmg(doc, vornaTest::makeSyntheticEmg(options), options.sampleRate);
+    for (const auto& g : groups) {
+      thread.studyDefinition.*g.num = defaults.*g.num;
+      thread.studyDefinition.*g.den = defaults.*g.den;
+    }
+    EXPECT_EQ(stage(0),
+              QStringLiteral("Startle filters not fully configured: the high-pass, stop-band "
+                             "(notch) and smoothing low-pass filters have no design (filter "
+                             "coefficients are empty). Design each under Settings > Configure "
+                             "study > STARTLE, group \"Preprocessing\", with the \"configure "
+                             "details\" button of \"2. filter highpass cutoff [Hz]:\", \"3. filter "
+                             "stopband center frequency [Hz]:\" and \"5. smoothing (lowpass) "
+                             "cutoff [Hz]:\", then press Apply or Ok and start the analysis "
+                             "again."));
+    EXPECT_EQ(dataSet().dataTraces.size(), 1u);
+  }
+
   // At 1000 Hz the low-pass does not run, so its group is not looked at.
   options.sampleRate = 1000.0;
   ref::putEmg(doc, vornaTest::makeSyntheticEmg(options), options.sampleRate);

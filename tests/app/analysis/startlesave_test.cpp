@@ -274,6 +274,24 @@ TEST_P(StartleSave, AnOverwriteTakesAnalysisRowsOfOtherTimesButNotTheirResultRow
   EXPECT_EQ(rows(QStringLiteral("startle")), 5); // the year-later row stays
 }
 
+TEST_P(StartleSave, ASaveOfEditedScoresStoresThemAsEditingUnderWay) {
+  // Saved while the scores are still edited (the job stands at stage 0): stored as they are,
+  // without conditioning the EMG again.
+  thread.saveEdited = true;
+  const std::size_t traces = doc.dataSets.front()->dataTraces.size();
+  bool stopped = false;
+  ASSERT_EQ(thread.runStartleAnalysis(&stopped, 0, 0), QString());
+  EXPECT_EQ(doc.dataSets.front()->dataTraces.size(), traces);
+  EXPECT_EQ(doubles(QStringLiteral("startle_analysis"), QStringLiteral("STARTLE_COMPLETE")),
+            std::vector<double>(4, 0.0));
+  thread.closeConnection();
+  // The save stage ends the analysis: its rows are completed results.
+  thread.saveEdited = false;
+  ASSERT_EQ(save(), QString());
+  EXPECT_EQ(doubles(QStringLiteral("startle_analysis"), QStringLiteral("STARTLE_COMPLETE")),
+            std::vector<double>(4, 1.0));
+}
+
 TEST_P(StartleSave, FewerScoresThanTrialsIsRefusedBeforeTheDatabase) {
   {
     QMutexLocker lock(&doc.documentMutex);

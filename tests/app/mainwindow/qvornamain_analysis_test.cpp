@@ -118,6 +118,34 @@ TEST_F(MainWindowAnalysis, WorkerLinesAndLogPathReachTheDock) {
   EXPECT_TRUE(shownLines().contains(QStringLiteral("continue processing (stage 3) ...")));
 }
 
+// The user sets up the results database (or anything else) while the job waits for the next
+// stage: the resumed stage and a save of the editing work with the study as it is now.
+TEST_F(MainWindowAnalysis, ResumedAndSavingJobsTakeTheCurrentStudyDefinition) {
+  QTemporaryDir study;
+  ASSERT_TRUE(study.isValid());
+  queueJob(1, study.path());
+  ASSERT_TRUE(waitIdle());
+  QVornaData::QVornaDef& def = window->doc->studyDefinition;
+  def.RESULTS_StorageType = QStringLiteral("DATABASE");
+  def.RESULTS_Sql_FileInStudyFolder = QStringLiteral("results.sqlite");
+  window->OnResumeAnalysis();
+  ASSERT_TRUE(waitIdle());
+  EXPECT_TRUE(shownLines().contains(QStringLiteral("continue processing (stage 3) ...")));
+  EXPECT_EQ(window->analysisThread.studyDefinition.RESULTS_StorageType, QStringLiteral("DATABASE"));
+  {
+    QMutexLocker lock(&window->analysisJobs.mutex);
+    ASSERT_EQ(window->analysisJobs.jobs.size(), 1u);
+    EXPECT_EQ(window->analysisJobs.jobs.front()->studyDefinition.RESULTS_Sql_FileInStudyFolder,
+              QStringLiteral("results.sqlite"));
+  }
+  def.RESULTS_Sql_FileInStudyFolder = QStringLiteral("other.sqlite");
+  window->OnSaveData();
+  ASSERT_TRUE(waitIdle());
+  EXPECT_TRUE(shownLines().contains(QStringLiteral("saving/updating edited data ...")));
+  EXPECT_EQ(window->analysisThread.studyDefinition.RESULTS_Sql_FileInStudyFolder,
+            QStringLiteral("other.sqlite"));
+}
+
 // Without a study folder a run keeps its log on screen only: a file path would lie in the root.
 TEST_F(MainWindowAnalysis, WithoutAStudyFolderNoLogFileIsWritten) {
   const bool rootHadOne = QFileInfo::exists(QStringLiteral("/qvornalog.html"));
@@ -859,11 +887,14 @@ TEST_F(MainWindowAnalysis, ResultViewingRunFillsTheDatabaseSignalList) {
   job->currentStage = 0;
   job->lastStage = window->lastStageIndex();
   job->studyFolder = study.path();
-  job->studyDefinition.RESULTS_StorageType = QStringLiteral("SQL");
-  job->studyDefinition.RESULTS_Sql_Driver = QStringLiteral("QSQLITE");
-  job->studyDefinition.RESULTS_Sql_AbsoluteFilePathStatus = false;
-  job->studyDefinition.RESULTS_Sql_FileInStudyFolderStatus = true;
-  job->studyDefinition.RESULTS_Sql_FileInStudyFolder = QStringLiteral("results.sqlite");
+  // The study's storage: the resumed runs of the dock take the study as it is.
+  QVornaData::QVornaDef& def = window->doc->studyDefinition;
+  def.RESULTS_StorageType = QStringLiteral("SQL");
+  def.RESULTS_Sql_Driver = QStringLiteral("QSQLITE");
+  def.RESULTS_Sql_AbsoluteFilePathStatus = false;
+  def.RESULTS_Sql_FileInStudyFolderStatus = true;
+  def.RESULTS_Sql_FileInStudyFolder = QStringLiteral("results.sqlite");
+  job->studyDefinition = def;
   window->jobDispatcher->queueJob(std::move(job), QString(), true);
   ASSERT_TRUE(waitIdle());
 
