@@ -373,7 +373,6 @@ TEST_F(EdaRoad, TheConstantsTheOptimisationReachedAreStored) {
 }
 
 TEST_F(EdaRoad, ASecondRecordingWithTheSameSubjectAndSessionIsRefusedAndTheFirstKeepsItsRows) {
-  GTEST_SKIP() << "until item 2";
   for (const Source s : kAll)
     if (const std::string why = missing(s); !why.empty())
       GTEST_SKIP() << why;

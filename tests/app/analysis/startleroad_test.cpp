@@ -97,7 +97,6 @@ TEST_F(StartleRoad, EveryBlinkIsStoredAtItsLatencyWithItsAmplitude) {
 }
 
 TEST_F(StartleRoad, ASecondRecordingWithTheSameSubjectAndSessionIsRefusedAndTheFirstKeepsItsRows) {
-  GTEST_SKIP() << "until item 2";
   // Names of the study's naming, and names that do not follow it (subject and session 0 both);
   // the second recording opened by the user, or in a batch that overwrites earlier results.
   const struct {
