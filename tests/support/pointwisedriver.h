@@ -34,9 +34,10 @@
 namespace vornaTest {
 
 // A main window kept for the whole test process: building one per test costs more than the
-// tests themselves.
+// tests themselves. Never destroyed, like the process's application: destroyed among the
+// statics at exit, its GL viewer would outlive the platform it was made on.
 inline QVornaMainWindow::QVornaMain& pointwiseMainWindow() {
-  static std::unique_ptr<QVornaMainWindow::QVornaMain> window = mainWindow();
+  static QVornaMainWindow::QVornaMain* const window = mainWindow().release();
   return *window;
 }
 
