@@ -40,13 +40,23 @@ RserveServer::RserveServer()
 
 RserveServer::~RserveServer() { stop(); }
 
+bool RserveServer::setConfiguration(const QByteArray& text) {
+  QFile file(folder.filePath(QStringLiteral("rserve.conf")));
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size())
+    return false;
+  configurationFile = file.fileName();
+  return true;
+}
+
 QString RserveServer::startCommand() const {
   // R's session folder lies in the test's folder, which goes with it: a server ended by a
   // signal cannot remove that folder itself.
+  const QString configuration =
+      configurationFile.isEmpty() ? QString() : QStringLiteral(" --RS-conf ") + configurationFile;
   return QStringLiteral("env \"TMPDIR=%3\" R -q --no-save -e \"library(Rserve); Rserve(port=%1, "
-                        "args='--no-save --RS-pidfile %2')\"")
+                        "args='--no-save --RS-pidfile %2%4')\"")
       .arg(serverPort)
-      .arg(pidFile, folder.path());
+      .arg(pidFile, folder.path(), configuration);
 }
 
 bool RserveServer::listening() const {

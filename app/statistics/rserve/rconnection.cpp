@@ -19,6 +19,10 @@ Rconnection::Rconnection(const char* serverHost, int serverPort)
     : host(serverHost ? serverHost : "127.0.0.1"), port(serverPort),
       family(serverPort == -1 ? -1 : 2) {}
 
+Rconnection::Rconnection(const DetachedSession& session)
+    : host(session.host.empty() ? "127.0.0.1" : session.host), port(session.port), family(2),
+      sessionKey(session.key) {}
+
 Rconnection::~Rconnection() { closeSocket(); }
 
 void Rconnection::closeSocket() {
@@ -80,6 +84,25 @@ int Rconnection::connect() {
   timeval sendLimit{answerTimeoutMs / 1000, (answerTimeoutMs % 1000) * 1000};
   ::setsockopt(socketHandle, SOL_SOCKET, SO_SNDTIMEO, &sendLimit, sizeof(sendLimit));
 
+  if (!sessionKey.isEmpty()) {
+    // A detached session sends no identification: it waits for its key, then answers once.
+    if (!sendAll(socketHandle, sessionKey.constData(), std::size_t(sessionKey.size()))) {
+      closeSocket();
+      return kBadIdentification;
+    }
+    Rmessage answer;
+    const std::int64_t left = deadline - steadyMilliseconds();
+    const int received = answer.receive(socketHandle, left > 0 ? int(left) : 1);
+    if (received != 0) {
+      closeSocket();
+      return received;
+    }
+    const int status = statusOfAnswer(answer.command());
+    if (status != 0)
+      closeSocket();
+    return status;
+  }
+
   char id[32];
   if (receiveAll(socketHandle, id, 32, deadline) != 32) {
     closeSocket();
@@ -107,36 +130,174 @@ int Rconnection::connect() {
   return 0;
 }
 
-int Rconnection::request(Rmessage* response, std::uint32_t command, const QByteArray& text) {
+int Rconnection::exchange(Rmessage* response, const Rmessage& outgoing, bool rawAnswer) {
   if (socketHandle < 0)
     return kNotConnected;
-  const Rmessage outgoing(command, text);
   const QByteArray head = outgoing.headerBytes();
   if (!sendAll(socketHandle, head.constData(), 16) ||
       !sendAll(socketHandle, outgoing.bodyData(), outgoing.bodyLength)) {
     closeSocket();
     return kSendFailed;
   }
-  const int result = response->receive(socketHandle, answerTimeoutMs);
+  const int result = response->receive(socketHandle, answerTimeoutMs, rawAnswer);
   if (result != 0)
     closeSocket();
   return result;
 }
 
-int Rconnection::shutdownServer() {
+int Rconnection::request(Rmessage* response, std::uint32_t command, const QByteArray& text) {
   if (socketHandle < 0)
     return kNotConnected;
-  const Rmessage outgoing(CMD_shutdown);
-  const QByteArray head = outgoing.headerBytes();
-  if (!sendAll(socketHandle, head.constData(), 16)) {
-    closeSocket();
-    return kSendFailed;
+  return exchange(response, Rmessage(command, text));
+}
+
+int Rconnection::statusRequest(const Rmessage& outgoing) {
+  Rmessage response;
+  const int result = exchange(&response, outgoing);
+  return result != 0 ? result : statusOfAnswer(response.command());
+}
+
+int Rconnection::statusRequest(std::uint32_t command, const QByteArray& text) {
+  if (socketHandle < 0)
+    return kNotConnected;
+  return statusRequest(Rmessage(command, text));
+}
+
+int Rconnection::shutdownServer(const QByteArray& key) {
+  if (socketHandle < 0)
+    return kNotConnected;
+  // A refusal ("shutdown disable") is the server's status, not a success.
+  return key.isEmpty() ? statusRequest(Rmessage(CMD_shutdown)) : statusRequest(CMD_shutdown, key);
+}
+
+int Rconnection::sendRaw(Rmessage* response, std::uint32_t command, std::uint32_t length,
+                         const char* payload) {
+  if (socketHandle < 0)
+    return kNotConnected;
+  return exchange(response, Rmessage(command, payload, length, true));
+}
+
+int Rconnection::sendMessage(Rmessage* response, const Rmessage& message) {
+  return exchange(response, message);
+}
+
+int Rconnection::assignValue(const QByteArray& symbol, const Rexp& value) {
+  if (socketHandle < 0)
+    return kNotConnected;
+  const Rmessage name(CMD_setSEXP, symbol);
+  QByteArray body(name.bodyData(), qsizetype(name.bodyLength));
+  const std::uint64_t size = value.wireSize();
+  if (size >= 0x800000) {
+    appendWord(&body, std::uint32_t(size << 8) | DT_SEXP | DT_LARGE);
+    appendWord(&body, std::uint32_t(size >> 24));
+  } else {
+    appendWord(&body, std::uint32_t(size << 8) | DT_SEXP);
+  }
+  value.writeTo(&body);
+  return statusRequest(Rmessage(CMD_setSEXP, body.constData(), std::uint32_t(body.size()), true));
+}
+
+std::unique_ptr<DetachedSession> Rconnection::detachedEvaluateVoid(const QByteArray& text,
+                                                                   int* status) {
+  int scratch = 0;
+  int& outcome = status ? *status : scratch;
+  if (socketHandle < 0) {
+    outcome = kNotConnected;
+    return nullptr;
   }
   Rmessage response;
-  const int result = response.receive(socketHandle, answerTimeoutMs);
+  outcome = text.isNull() ? exchange(&response, Rmessage(CMD_detachSession))
+                          : exchange(&response, Rmessage(CMD_detachedVoidEval, text));
+  if (outcome != 0)
+    return nullptr;
+  // The answer is the session's port (an integer) and its key (32 raw bytes), nothing else.
+  if ((response.command() & 0xFFFFFF) != RESP_OK || response.parameterCount != 2 ||
+      readWord(response.bodyData() + response.parameters[0]) != 0x401 ||
+      readWord(response.bodyData() + response.parameters[1]) != 0x2005) {
+    outcome = kUnexpectedResponse;
+    return nullptr;
+  }
+  auto session = std::make_unique<DetachedSession>();
+  session->host = host;
+  session->port = int(readWord(response.parameterContent(0)));
+  session->key = QByteArray(response.parameterContent(1), 32);
+  // The server has let go of this connection; the session goes on at its own port.
+  closeSocket();
+  outcome = 0;
+  return session;
+}
+
+std::unique_ptr<DetachedSession> Rconnection::detachSession(int* status) {
+  return detachedEvaluateVoid(QByteArray(), status);
+}
+
+int Rconnection::openServerFile(const QByteArray& name) {
+  return statusRequest(CMD_openFile, name);
+}
+
+int Rconnection::createServerFile(const QByteArray& name) {
+  return statusRequest(CMD_createFile, name);
+}
+
+int Rconnection::readServerFile(char* buffer, std::uint32_t size) {
+  if (socketHandle < 0)
+    return kUnexpectedResponse;
+  Rmessage response;
+  // The answer's body is the file's bytes, not parameters.
+  if (exchange(&response, Rmessage(CMD_readFile, std::int32_t(size)), true) != 0)
+    return kUnexpectedResponse;
+  // A refusal (no file open) has an empty body: it is no empty read.
+  if ((response.command() & 0xFFFFFF) != RESP_OK)
+    return kUnexpectedResponse;
+  if (response.bodyLength > size)
+    return kMalformedMessage;
+  if (response.bodyLength > 0)
+    std::memcpy(buffer, response.bodyData(), response.bodyLength);
+  return int(response.bodyLength);
+}
+
+int Rconnection::writeServerFile(const char* bytes, std::uint32_t count) {
+  if (socketHandle < 0)
+    return kNotConnected;
+  Rmessage response;
+  const int result = exchange(&response, Rmessage(CMD_writeFile, bytes, count, false));
   if (result != 0)
-    closeSocket();
-  return result;
+    return result;
+  return (response.command() & 0xFFFFFF) == RESP_OK ? 0 : kUnexpectedResponse;
+}
+
+int Rconnection::closeServerFile() {
+  if (socketHandle < 0)
+    return kNotConnected;
+  Rmessage response;
+  const int result = exchange(&response, Rmessage(CMD_closeFile));
+  if (result != 0)
+    return result;
+  return (response.command() & 0xFFFFFF) == RESP_OK ? 0 : kUnexpectedResponse;
+}
+
+int Rconnection::removeServerFile(const QByteArray& name) {
+  return statusRequest(CMD_removeFile, name);
+}
+
+int Rconnection::authenticate(const QByteArray& user, const QByteArray& password) {
+  if ((authFlags & 1) == 0)
+    return 0;
+  if ((authFlags & 4) == 0)
+    return kNoPlainTextLogin;
+  return statusRequest(CMD_login, user + '\n' + password);
+}
+
+int Rconnection::controlEval(const QByteArray& text) { return statusRequest(CMD_ctrlEval, text); }
+
+int Rconnection::controlSource(const QByteArray& fileName) {
+  return statusRequest(CMD_ctrlSource, fileName);
+}
+
+int Rconnection::controlShutdown() {
+  if (socketHandle < 0)
+    return kNotConnected;
+  return statusRequest(Rmessage(CMD_ctrlShutdown));
 }
 
 int Rconnection::evaluateVoid(const QByteArray& text) {
@@ -144,11 +305,7 @@ int Rconnection::evaluateVoid(const QByteArray& text) {
   const int result = request(&response, CMD_voidEval, text);
   if (result != 0)
     return result;
-  if ((response.command() & 0xFFFFFF) == RESP_OK)
-    return 0;
-  // An R error: the server's status sits in the top byte of the response code.
-  const int status = int(response.command() >> 24 & 0x7F);
-  return status != 0 ? status : kUnexpectedResponse;
+  return statusOfAnswer(response.command());
 }
 
 std::unique_ptr<Rexp> Rconnection::evaluate(const QByteArray& text, int* status, int options) {

@@ -14,6 +14,8 @@ public:
   ValueDecoder(std::shared_ptr<const Rmessage> answer, bool* malformedFlag)
       : message(std::move(answer)), malformed(malformedFlag) {}
 
+  friend class Rexp;
+
   std::unique_ptr<Rexp> decode(const char* position, const char* end) {
     if (++depth > kMaxDepth) {
       // Far deeper than any value R sends; also keeps a hostile body from exhausting the stack.
@@ -69,10 +71,24 @@ private:
       *malformed = true;
       return cutValue(position, end);
     }
-    const std::uint32_t word = readWord(position);
-    std::unique_ptr<Rexp> value = make(int(word & 0x3F));
+    std::unique_ptr<Rexp> value = make(int(readWord(position) & 0x3F));
+    const char* contentEnd = decodeHeader(value.get(), position, end);
+    if (contentEnd)
+      decodeContent(value.get(), value->data, contentEnd);
+    return value;
+  }
+
+  // Fills the header fields and the attribute of value from the encoding at position; the end
+  // of its content, or null when not even the header is there.
+  const char* decodeHeader(Rexp* value, const char* position, const char* end) {
     value->message = message;
     value->headerPos = position;
+    if (!position || end - position < 4) {
+      *malformed = true;
+      value->data = value->next = end;
+      return nullptr;
+    }
+    const std::uint32_t word = readWord(position);
     value->type = int(word & 0x3F);
     std::uint64_t length = word >> 8;
     const char* data = position + 4;
@@ -80,7 +96,7 @@ private:
       if (end - position < 8) {
         *malformed = true;
         value->data = value->next = end;
-        return value;
+        return nullptr;
       }
       length |= std::uint64_t(readWord(position + 4) & 0xFF) << 24;
       data = position + 8;
@@ -97,8 +113,7 @@ private:
     value->data = data;
     value->length = std::uint32_t(contentEnd - data);
     value->next = contentEnd;
-    decodeContent(value.get(), data, contentEnd);
-    return value;
+    return contentEnd;
   }
 
   // The text starting at p, up to its zero byte before end; none marks the tree malformed.
@@ -228,17 +243,63 @@ Rexp::Rexp(int typeCode, const char* bytes, int count, std::unique_ptr<Rexp> val
   next = bytes ? bytes + std::max(count, 0) : nullptr;
 }
 
+Rexp::Rexp(std::shared_ptr<const Rmessage> answer, bool* malformed) {
+  bool scratch = false;
+  bool* flag = malformed ? malformed : &scratch;
+  const Rmessage* m = answer.get();
+  ValueDecoder decoder(std::move(answer), flag);
+  if (!m || m->parameterCount < 1) {
+    *flag = true;
+    decoder.decodeHeader(this, nullptr, nullptr);
+    return;
+  }
+  decoder.decodeHeader(this, m->parameterContent(0), m->parameterEnd(0));
+}
+
+Rexp::Rexp(const char* position, std::shared_ptr<const Rmessage> answer, bool* malformed) {
+  bool scratch = false;
+  bool* flag = malformed ? malformed : &scratch;
+  const Rmessage* m = answer.get();
+  ValueDecoder decoder(std::move(answer), flag);
+  const char* begin = m ? m->bodyData() : nullptr;
+  const char* end = begin ? begin + m->bodyLength : nullptr;
+  // Only a header inside the body is read: the position may come from anywhere.
+  if (!begin || position < begin || position >= end) {
+    *flag = true;
+    decoder.decodeHeader(this, nullptr, nullptr);
+    return;
+  }
+  decoder.decodeHeader(this, position, end);
+}
+
 Rexp::~Rexp() = default;
 
-std::uint32_t Rexp::wireSize() const { return length + (length >= 0x800000 ? 8 : 4); }
+namespace {
+
+std::uint64_t encodedContent(const Rexp& value) {
+  return std::uint64_t(value.length) + (value.attribute ? value.attribute->wireSize() : 0);
+}
+
+} // namespace
+
+std::uint32_t Rexp::wireSize() const {
+  const std::uint64_t content = encodedContent(*this);
+  return std::uint32_t(content + (content >= 0x800000 ? 8 : 4));
+}
 
 void Rexp::writeTo(QByteArray* out) const {
-  if (length > 0x7FFFFF) {
-    appendWord(out, (length << 8) | std::uint32_t(type) | XT_LARGE);
-    appendWord(out, length >> 24);
+  // The attribute (names, dimensions, class) is part of the value: without it a named list
+  // would arrive unnamed.
+  const auto content = std::uint32_t(encodedContent(*this));
+  const std::uint32_t code = std::uint32_t(type) | (attribute ? XT_HAS_ATTR : 0);
+  if (content > 0x7FFFFF) {
+    appendWord(out, (content << 8) | code | XT_LARGE);
+    appendWord(out, content >> 24);
   } else {
-    appendWord(out, (length << 8) | std::uint32_t(type));
+    appendWord(out, (content << 8) | code);
   }
+  if (attribute)
+    attribute->writeTo(out);
   if (length > 0)
     out->append(data, qsizetype(length));
 }
@@ -268,6 +329,19 @@ const Rexp* Rexp::attributeNamed(const QByteArray& name) const {
   return nullptr;
 }
 
+std::vector<QByteArray> Rexp::attributeNameList() const {
+  std::vector<QByteArray> names;
+  if (!attribute || (attribute->type != XT_LIST && attribute->type != XT_LIST_NOTAG &&
+                     attribute->type != XT_LIST_TAG))
+    return names;
+  for (const auto* node = static_cast<const Rlist*>(attribute.get()); node;
+       node = node->tail.get()) {
+    if (node->tag && (node->tag->type == XT_SYM || node->tag->type == XT_SYMNAME))
+      names.push_back(static_cast<const Rsymbol*>(node->tag.get())->name);
+  }
+  return names;
+}
+
 void Rinteger::printTo(QByteArray* out) const {
   *out += "Rinteger[" + QByteArray::number(length / 4) + "]";
 }
@@ -284,6 +358,23 @@ QByteArray Rstring::text() const {
 void Rstring::printTo(QByteArray* out) const { *out += '"' + text() + '"'; }
 
 void Rsymbol::printTo(QByteArray* out) const { *out += "Rsymbol[" + name + "]"; }
+
+void Rsymbol::resolveName() {
+  name = QByteArray();
+  if (!data)
+    return;
+  const char* p = data;
+  const char* end = data + length;
+  if (type == XT_SYM) {
+    if (length < 4 || static_cast<unsigned char>(*p) != XT_STR)
+      return;
+    p += 4;
+  } else if (type != XT_SYMNAME) {
+    return;
+  }
+  const void* zero = std::memchr(p, 0, std::size_t(end - p));
+  name = QByteArray(p, (zero ? static_cast<const char*>(zero) : end) - p);
+}
 
 QByteArray Rstrings::textAt(std::uint32_t index) const {
   return index < texts.size() ? texts[index] : QByteArray();
@@ -304,6 +395,21 @@ void Rstrings::printTo(QByteArray* out) const {
 
 const Rexp* Rvector::elementAt(int index) const {
   return index >= 0 && index < count() ? elements[std::size_t(index)].get() : nullptr;
+}
+
+int Rvector::indexOfElement(const Rexp* value) const {
+  for (int i = 0; i < count(); ++i)
+    if (elements[std::size_t(i)].get() == value)
+      return i;
+  return -1;
+}
+
+std::vector<QByteArray> Rvector::textElements() const {
+  std::vector<QByteArray> out;
+  for (const auto& e : elements)
+    if (e && e->type == XT_STR)
+      out.push_back(static_cast<const Rstring*>(e.get())->text());
+  return out;
 }
 
 int Rvector::indexOfText(const QByteArray& text) const {

@@ -53,12 +53,18 @@ class Rexp {
 public:
   // A value with its own copy of `count` bytes (none when count <= 0), for sending.
   Rexp(int typeCode, const char* bytes, int count, std::unique_ptr<Rexp> valueAttribute = nullptr);
+  // A plain value (header, attribute, content left as bytes) decoded from the message's first
+  // parameter, or from the header at position inside the message's body; it holds a share of the
+  // message. A message without parameters, a position outside the body or lengths past the body
+  // give a value cut to the bytes present and set *malformed.
+  explicit Rexp(std::shared_ptr<const Rmessage> answer, bool* malformed = nullptr);
+  Rexp(const char* position, std::shared_ptr<const Rmessage> answer, bool* malformed = nullptr);
   virtual ~Rexp();
   Rexp(const Rexp&) = delete;
   Rexp& operator=(const Rexp&) = delete;
 
-  // Bytes this value takes on the wire: the content plus a 4-byte header, 8 from 0x800000 bytes
-  // of content on (the large form). The attribute is not sent.
+  // Bytes this value takes on the wire: the attribute and the content plus a 4-byte header, 8
+  // from 0x800000 bytes on (the large form). The attribute goes first, as it came.
   virtual std::uint32_t wireSize() const;
   virtual void writeTo(QByteArray* out) const;
   // Bytes of content; the numeric vectors count their elements instead.
@@ -68,6 +74,9 @@ public:
 
   // The head of the first pair of the attribute pairlist tagged with the symbol `name`.
   const Rexp* attributeNamed(const QByteArray& name) const;
+  // The names of all attribute pairs tagged with a symbol, in their order; empty without a
+  // pairlist attribute.
+  std::vector<QByteArray> attributeNameList() const;
 
   const char* headerPos = nullptr;
   std::uint32_t length = 0; // content bytes, attribute excluded
@@ -120,6 +129,9 @@ public:
 class Rsymbol : public Rexp {
 public:
   void printTo(QByteArray* out) const override;
+  // Sets name from the content: the text itself (XT_SYMNAME), or the text of the nested text
+  // value (XT_SYM); empty otherwise.
+  void resolveName();
   QByteArray name;
 };
 
@@ -138,7 +150,11 @@ public:
   void printTo(QByteArray* out) const override;
   int count() const { return static_cast<int>(elements.size()); }
   const Rexp* elementAt(int index) const;
+  // The index of this very element object, or -1.
+  int indexOfElement(const Rexp* value) const;
   int indexOfText(const QByteArray& text) const;
+  // The texts of the elements that are single texts (XT_STR), in their order.
+  std::vector<QByteArray> textElements() const;
   // The element named so by the vector's "names" attribute, or null.
   const Rexp* elementNamed(const QByteArray& name) const;
   std::vector<std::unique_ptr<Rexp>> elements;

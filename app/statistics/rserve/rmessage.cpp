@@ -21,6 +21,14 @@ std::uint32_t parameterHeaderSize(std::uint32_t word) { return (word & DT_LARGE)
 
 } // namespace
 
+int statusOfAnswer(std::uint32_t responseCode) {
+  if ((responseCode & 0xFFFFFF) == RESP_OK)
+    return 0;
+  // An R error or a refusal: the server's status sits in the top byte of the response code.
+  const int status = int(responseCode >> 24 & 0x7F);
+  return status != 0 ? status : kUnexpectedResponse;
+}
+
 Rmessage::Rmessage(std::uint32_t cmd) : header{cmd, 0, 0, 0}, complete(true) {}
 
 Rmessage::Rmessage(std::uint32_t cmd, const QByteArray& text) : complete(true) {
@@ -84,7 +92,7 @@ int Rmessage::transmit(int socketHandle) const {
   return 0;
 }
 
-int Rmessage::receive(int socketHandle, int timeoutMs) {
+int Rmessage::receive(int socketHandle, int timeoutMs, bool rawBody) {
   complete = false;
   const std::int64_t deadline = timeoutMs < 0 ? -1 : steadyMilliseconds() + timeoutMs;
   const auto failure = [](long n) { return n == -2 ? kAnswerTimedOut : kMalformedMessage; };
@@ -122,7 +130,9 @@ int Rmessage::receive(int socketHandle, int timeoutMs) {
     body.reset();
     bodyLength = 0;
   }
-  if (!indexParameters())
+  if (rawBody)
+    parameterCount = 0;
+  else if (!indexParameters())
     return kMalformedMessage;
   complete = true;
   return 0;

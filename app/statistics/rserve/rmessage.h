@@ -47,8 +47,13 @@ enum : int {
   kBodyRefused = -10,
   kFamilyNotSupported = -11,
   kUnexpectedResponse = -12,
-  kAnswerTimedOut = -13
+  kAnswerTimedOut = -13,
+  kNoPlainTextLogin = -20
 };
+
+// The status an answer gives: 0 for RESP_OK, else the server's status from the top byte of the
+// response code (-12 when it has none).
+int statusOfAnswer(std::uint32_t responseCode);
 
 class Rmessage {
 public:
@@ -72,8 +77,9 @@ public:
   // Fills this (empty) message from a connected socket. Waits at most timeoutMs (< 0: no limit)
   // for the whole message. 0, or -7 (closed before a header), -8 (short header, a failed
   // receive, or a parameter whose length runs past the body), -10 (a body above
-  // kMaxBodyLength), -13 (timed out). The caller closes the socket on failure.
-  int receive(int socketHandle, int timeoutMs);
+  // kMaxBodyLength), -13 (timed out). The caller closes the socket on failure. A body that is
+  // raw bytes (a file's content) is not indexed: rawBody.
+  int receive(int socketHandle, int timeoutMs, bool rawBody = false);
   // Sends header and body; 0 when all went out, else -1.
   int transmit(int socketHandle) const;
   // Rebuilds the parameter index; false when a parameter's length runs past the body (the

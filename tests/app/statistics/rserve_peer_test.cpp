@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -45,11 +46,13 @@ std::string identification(const char* version = "0103", const char* attributes 
 class ScriptedPeer {
 public:
   struct Step {
-    enum Kind { Send, ReadRequest, Pause, Close } kind;
+    enum Kind { Send, ReadRequest, ReadBytes, Pause, Close } kind;
     std::string bytes;
     int ms = 0;
   };
   static Step send(std::string b) { return {Step::Send, std::move(b)}; }
+  // Reads n bytes as one request (for what is no message, such as a session key).
+  static Step readBytes(int n) { return {Step::ReadBytes, {}, n}; }
   static Step readRequest() { return {Step::ReadRequest, {}}; }
   static Step pause(int ms) { return {Step::Pause, {}, ms}; }
   static Step close() { return {Step::Close, {}}; }
@@ -87,6 +90,8 @@ private:
           request += readExactly(s, length);
         }
         requests.push_back(request);
+      } else if (step.kind == Step::ReadBytes) {
+        requests.push_back(readExactly(s, std::size_t(step.ms)));
       } else if (step.kind == Step::Pause) {
         std::this_thread::sleep_for(std::chrono::milliseconds(step.ms));
       } else {
@@ -244,6 +249,212 @@ TEST(RserveRequests, SilenceTimesOutAndAHangUpClosesTheConnectionForLaterRequest
   EXPECT_FALSE(connection.isConnected());
   EXPECT_EQ(connection.evaluateVoid("1"), kNotConnected);
   EXPECT_EQ(connection.evaluate("1"), nullptr);
+}
+
+// The body of a request: what follows its 16 header bytes.
+std::string bodyOf(const std::string& request) {
+  return request.size() > 16 ? request.substr(16) : "";
+}
+std::string textParameter(const std::string& text) {
+  std::string padded = text + '\0';
+  padded.resize((padded.size() + 3) / 4 * 4, '\0');
+  return word(std::uint32_t(padded.size()) << 8 | DT_STRING) + padded;
+}
+
+TEST(RserveFurtherRequests, EachGoesOutAsItsCommandWithItsParameters) {
+  const std::string ok = header(RESP_OK, 0);
+  std::vector<Peer::Step> steps{Peer::send(identification("0103", "ARptARuc"))};
+  for (int i = 0; i < 12; ++i)
+    steps.insert(steps.end(), {Peer::readRequest(), Peer::send(ok)});
+  steps.push_back(Peer::close());
+  Peer peer(steps);
+  Rconnection connection("127.0.0.1", peer.port);
+  ASSERT_EQ(connection.connect(), 0);
+  EXPECT_EQ(connection.authenticate("ann", "pw"), 0);
+  const Rexp three(XT_ARRAY_INT, "\1\0\0\0\2\0\0\0\3\0\0\0", 12);
+  EXPECT_EQ(connection.assignValue("y", three), 0);
+  EXPECT_EQ(connection.createServerFile("f"), 0);
+  EXPECT_EQ(connection.writeServerFile("abc", 3), 0);
+  EXPECT_EQ(connection.closeServerFile(), 0);
+  EXPECT_EQ(connection.openServerFile("f"), 0);
+  EXPECT_EQ(connection.removeServerFile("f"), 0);
+  EXPECT_EQ(connection.controlEval("1"), 0);
+  EXPECT_EQ(connection.controlSource("s.R"), 0);
+  EXPECT_EQ(connection.controlShutdown(), 0);
+  EXPECT_EQ(connection.shutdownServer("k"), 0);
+  Rmessage answer;
+  EXPECT_EQ(connection.sendRaw(&answer, 0x77, 5, "hello"), 0);
+  EXPECT_EQ(answer.command(), std::uint32_t(RESP_OK));
+  connection.closeSocket();
+
+  const std::string value =
+      word(12u << 8 | XT_ARRAY_INT) + std::string("\1\0\0\0\2\0\0\0\3\0\0\0", 12);
+  const std::pair<std::uint32_t, std::string> expected[] = {
+      {CMD_login, textParameter("ann\npw")},
+      {CMD_setSEXP, textParameter("y") + word(16u << 8 | DT_SEXP) + value},
+      {CMD_createFile, textParameter("f")},
+      {CMD_writeFile, word(3u << 8 | DT_BYTESTREAM) + "abc"},
+      {CMD_closeFile, ""},
+      {CMD_openFile, textParameter("f")},
+      {CMD_removeFile, textParameter("f")},
+      {CMD_ctrlEval, textParameter("1")},
+      {CMD_ctrlSource, textParameter("s.R")},
+      {CMD_ctrlShutdown, ""},
+      {CMD_shutdown, textParameter("k")},
+      {0x77, "hello"}};
+  ASSERT_EQ(peer.requests.size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(i);
+    const std::string& request = peer.requests[i];
+    EXPECT_EQ(request.substr(0, 16),
+              header(expected[i].first, std::uint32_t(expected[i].second.size())));
+    EXPECT_EQ(bodyOf(request), expected[i].second);
+  }
+}
+
+TEST(RserveFurtherRequests, RefusalsAreFailuresAndOddAnswersAreRefused) {
+  const std::string refused = header(0x47010002, 0); // status 0x47
+  const std::string detachOk = word(0x401) + word(4242) + word(0x2005) + std::string(32, 'k');
+  Peer peer({Peer::send(identification()), Peer::readRequest(), Peer::send(refused),
+             Peer::readRequest(), Peer::send(refused), Peer::readRequest(), Peer::send(refused),
+             Peer::readRequest(), Peer::send(refused),
+             // a read of more than the buffer, then a detach answer without its key
+             Peer::readRequest(), Peer::send(header(RESP_OK, 9) + "123456789"), Peer::readRequest(),
+             Peer::send(header(RESP_OK, 8) + word(0x401) + word(4242)),
+             // a detach answer whose key is no byte stream, then one that is right
+             Peer::readRequest(),
+             Peer::send(header(RESP_OK, 44) + word(0x401) + word(4242) + word(0x2004) +
+                        std::string(32, 'k')),
+             Peer::readRequest(), Peer::send(header(RESP_OK, 44) + detachOk), Peer::close()});
+  Rconnection connection("127.0.0.1", peer.port);
+  ASSERT_EQ(connection.connect(), 0);
+  char buffer[8];
+  EXPECT_EQ(connection.readServerFile(buffer, 8), kUnexpectedResponse);
+  EXPECT_EQ(connection.writeServerFile("x", 1), kUnexpectedResponse);
+  EXPECT_EQ(connection.shutdownServer(), 0x47);
+  EXPECT_EQ(connection.controlEval("1"), 0x47);
+  EXPECT_EQ(connection.readServerFile(buffer, 8), kMalformedMessage);
+  int status = 0;
+  EXPECT_EQ(connection.detachSession(&status), nullptr);
+  EXPECT_EQ(status, kUnexpectedResponse);
+  EXPECT_EQ(connection.detachedEvaluateVoid("x <- 1", &status), nullptr);
+  EXPECT_EQ(status, kUnexpectedResponse);
+  EXPECT_TRUE(connection.isConnected());
+  const std::unique_ptr<DetachedSession> session = connection.detachSession(&status);
+  ASSERT_NE(session, nullptr);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(session->port, 4242);
+  EXPECT_EQ(session->key, QByteArray(32, 'k'));
+  EXPECT_FALSE(connection.isConnected());
+  ASSERT_EQ(peer.requests.size(), 8u);
+  EXPECT_EQ(peer.requests[0], header(CMD_readFile, 8) + word(0x401) + word(8));
+  EXPECT_EQ(peer.requests[5], header(CMD_detachSession, 0));
+  EXPECT_EQ(peer.requests[6].substr(0, 4), word(CMD_detachedVoidEval));
+}
+
+TEST(RserveFurtherRequests, LoginsAreSentOnlyWhereThePlainTextMethodIsOffered) {
+  for (const char* attributes : {"", "ARuc"}) {
+    SCOPED_TRACE(attributes);
+    Peer peer({Peer::send(identification("0103", attributes)), Peer::pause(50), Peer::close()});
+    Rconnection connection("127.0.0.1", peer.port);
+    ASSERT_EQ(connection.connect(), 0);
+    EXPECT_EQ(connection.authenticate("ann", "pw"), *attributes ? kNoPlainTextLogin : 0);
+    connection.closeSocket();
+    EXPECT_TRUE(peer.requests.empty());
+  }
+}
+
+TEST(RserveFurtherRequests, ASessionIsTakenUpByItsKeyAndARefusalOrAShortAnswerIsNoSuccess) {
+  struct Case {
+    const char* name;
+    std::string answer;
+    int result;
+  };
+  const Case cases[] = {
+      {"taken up", header(RESP_OK, 0), 0},
+      {"refused", header(0x41010002, 0), 0x41},
+      {"hang-up", "", kClosedByServer},
+      {"short header", header(RESP_OK, 0).substr(0, 7), kMalformedMessage},
+      {"length past the data", header(RESP_OK, 40) + "abc", kMalformedMessage},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Peer peer({Peer::readBytes(32), Peer::send(c.answer), Peer::close()});
+    DetachedSession session{"127.0.0.1", peer.port, QByteArray(32, 'q')};
+    Rconnection connection(session);
+    EXPECT_EQ(connection.connect(), c.result);
+    EXPECT_EQ(connection.isConnected(), c.result == 0);
+    connection.closeSocket();
+    ASSERT_EQ(peer.requests.size(), 1u);
+    EXPECT_EQ(peer.requests[0], std::string(32, 'q'));
+  }
+}
+
+TEST(RserveFurtherRequests, MalformedAnswersToEveryKindOfRequestFailClearly) {
+  // Each request gets one bad answer; each must fail with its code and close the connection.
+  struct Case {
+    const char* name;
+    std::string answer;
+    int result;
+  };
+  const Case cases[] = {
+      {"short header", header(RESP_OK, 0).substr(0, 10), kMalformedMessage},
+      {"body past the data", header(RESP_OK, 100) + std::string(20, '\0'), kMalformedMessage},
+      {"parameter past the body", header(RESP_OK, 8) + word(64u << 8 | DT_INT) + word(0),
+       kMalformedMessage},
+      {"nothing", "", kClosedByServer},
+  };
+  using Request = std::function<int(Rconnection&)>;
+  const std::pair<const char*, Request> requests[] = {
+      {"assign", [](Rconnection& c) { return c.assignValue("y", Rexp(XT_NULL, nullptr, 0)); }},
+      {"login", [](Rconnection& c) { return c.authenticate("a", "b"); }},
+      {"create file", [](Rconnection& c) { return c.createServerFile("f"); }},
+      {"write file", [](Rconnection& c) { return c.writeServerFile("ab", 2); }},
+      {"control", [](Rconnection& c) { return c.controlEval("1"); }},
+      {"detach",
+       [](Rconnection& c) {
+         int status = 0;
+         return c.detachSession(&status) ? 0 : status;
+       }},
+  };
+  for (const Case& c : cases) {
+    for (const auto& [what, send] : requests) {
+      SCOPED_TRACE(std::string(c.name) + ", " + what);
+      Peer peer({Peer::send(identification("0103", "ARpt")), Peer::readRequest(),
+                 Peer::send(c.answer), Peer::close()});
+      Rconnection connection("127.0.0.1", peer.port);
+      ASSERT_EQ(connection.connect(), 0);
+      EXPECT_EQ(send(connection), c.result);
+      EXPECT_FALSE(connection.isConnected());
+      EXPECT_EQ(send(connection), kNotConnected);
+    }
+  }
+  // readServerFile reports every failed exchange as -12.
+  Peer peer({Peer::send(identification()), Peer::readRequest(),
+             Peer::send(header(RESP_OK, 0).substr(0, 10)), Peer::close()});
+  Rconnection connection("127.0.0.1", peer.port);
+  ASSERT_EQ(connection.connect(), 0);
+  char buffer[4];
+  EXPECT_EQ(connection.readServerFile(buffer, 4), kUnexpectedResponse);
+  EXPECT_FALSE(connection.isConnected());
+}
+
+TEST(RserveFurtherRequests, UnknownTypesGiveAPlainValueOrNoneAndNeverACrash) {
+  // A value type the client has no class for stays bytes; a parameter that is no value is no
+  // answer to evaluate.
+  Peer peer({Peer::send(identification()), Peer::readRequest(),
+             Peer::send(answerWith(word(4u << 8 | 63) + "wxyz")), Peer::readRequest(),
+             Peer::send(header(RESP_OK, 8) + word(4u << 8 | 30) + "wxyz"), Peer::close()});
+  Rconnection connection("127.0.0.1", peer.port);
+  ASSERT_EQ(connection.connect(), 0);
+  int status = 1;
+  const std::unique_ptr<Rexp> odd = connection.evaluate("odd", &status);
+  ASSERT_NE(odd, nullptr);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(odd->printed(), QByteArray("Rexp[type=63,len=4]"));
+  EXPECT_EQ(QByteArray(odd->data, 4), QByteArray("wxyz"));
+  EXPECT_EQ(connection.evaluate("other", &status), nullptr);
+  EXPECT_EQ(status, kUnexpectedResponse);
 }
 
 // Single messages over a socket pair: what receive makes of them.

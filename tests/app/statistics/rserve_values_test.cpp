@@ -220,4 +220,115 @@ TEST(RserveValues, TheLargeFormStartsAtEightMebibytesOfContent) {
   }
 }
 
+TEST(RserveValues, AValueWithItsAttributeIsWrittenAsItCameAndReadsItsNamesAndTexts) {
+  // list(a = "x", b = 2L, c = "y") with names and a class: decoded, written, decoded again.
+  const std::string names = value(XT_ARRAY_STR, std::string("a\0b\0c\0\1", 8));
+  const std::string klass = value(XT_ARRAY_STR, std::string("k\0\1\1", 4));
+  const std::string attribute =
+      value(XT_LIST_TAG, names + value(XT_SYMNAME, std::string("names\0\0\0", 8)) + klass +
+                             value(XT_SYMNAME, std::string("class\0\0\0", 8)) + klass);
+  const std::string elements = value(XT_STR, std::string("x\0\0\0", 4)) + value(XT_INT, ints({2})) +
+                               value(XT_STR, std::string("y\0\0\0", 4));
+  const std::string encoded = value(XT_VECTOR, attribute + elements, XT_HAS_ATTR);
+  Decoded d(encoded);
+  ASSERT_FALSE(d.malformed);
+  const auto& v = dynamic_cast<const Rvector&>(*d.top);
+  // The third pair has no symbol for a tag: not a name.
+  EXPECT_EQ(v.attributeNameList(), (std::vector<QByteArray>{"names", "class"}));
+  EXPECT_EQ(v.textElements(), (std::vector<QByteArray>{"x", "y"}));
+  EXPECT_EQ(v.indexOfElement(v.elementAt(2)), 2);
+  EXPECT_EQ(v.indexOfElement(d.top.get()), -1);
+  EXPECT_EQ(v.indexOfElement(nullptr), -1);
+  EXPECT_EQ(v.elementNamed("b"), v.elementAt(1));
+
+  QByteArray written;
+  v.writeTo(&written);
+  EXPECT_EQ(written.toStdString(), encoded);
+  EXPECT_EQ(v.wireSize(), std::uint32_t(encoded.size()));
+  // A value built here carries the attribute it was given.
+  auto names2 =
+      std::make_unique<Rexp>(XT_LIST_TAG, attribute.data() + 4, int(attribute.size() - 4));
+  const Rexp built(XT_VECTOR, elements.data(), int(elements.size()), std::move(names2));
+  QByteArray out;
+  built.writeTo(&out);
+  EXPECT_EQ(out.toStdString(), encoded);
+
+  Decoded plain(value(XT_ARRAY_INT, ints({1})));
+  EXPECT_TRUE(plain.top->attributeNameList().empty());
+  EXPECT_TRUE(Rvector().textElements().empty());
+}
+
+TEST(RserveValues, PlainValuesAreReadFromAMessageOrAPositionInItsBody) {
+  const std::string number = value(XT_ARRAY_DOUBLE, doubles({2.5}));
+  const std::string named =
+      value(XT_ARRAY_INT,
+            value(XT_LIST_TAG, value(XT_ARRAY_STR, std::string("n\0\1\1", 4)) +
+                                   value(XT_SYMNAME, std::string("names\0\0\0", 8))) +
+                ints({7}),
+            XT_HAS_ATTR);
+  const std::string body = word(std::uint32_t(number.size()) << 8 | DT_SEXP) + number + named;
+  auto message = std::make_shared<Rmessage>(RESP_OK, body.data(), std::uint32_t(body.size()), true);
+  ASSERT_TRUE(message->indexParameters());
+  std::weak_ptr<const Rmessage> watch = message;
+  {
+    bool malformed = false;
+    const Rexp first(message, &malformed);
+    EXPECT_FALSE(malformed);
+    EXPECT_EQ(first.type, XT_ARRAY_DOUBLE);
+    EXPECT_EQ(first.length, 8u);
+    EXPECT_EQ(first.printed(), QByteArray("Rexp[type=33,len=8]"));
+    const Rexp second(message->bodyData() + 4 + number.size(), message, &malformed);
+    EXPECT_FALSE(malformed);
+    EXPECT_EQ(second.type, XT_ARRAY_INT);
+    EXPECT_EQ(second.length, 4u);
+    EXPECT_EQ(readWord(second.data), 7u);
+    EXPECT_EQ(second.attributeNameList(), std::vector<QByteArray>{"names"});
+    EXPECT_EQ(second.next, message->bodyData() + body.size());
+    message.reset();
+    EXPECT_FALSE(watch.expired()); // the values hold the answer
+  }
+  EXPECT_TRUE(watch.expired());
+
+  // Nothing to read: an empty value, said to be malformed, never a read outside the body.
+  auto empty = std::make_shared<Rmessage>(RESP_OK);
+  bool malformed = false;
+  const Rexp none(empty, &malformed);
+  EXPECT_TRUE(malformed);
+  EXPECT_EQ(none.length, 0u);
+  const char outside[4] = {0, 0, 0, 0};
+  malformed = false;
+  const Rexp elsewhere(outside, std::make_shared<Rmessage>(RESP_OK, body.data(), 8u, true),
+                       &malformed);
+  EXPECT_TRUE(malformed);
+  EXPECT_EQ(elsewhere.length, 0u);
+  auto cut = std::make_shared<Rmessage>(RESP_OK, body.data(), 8u, true);
+  malformed = false;
+  const Rexp shortened(cut->bodyData() + 4, cut, &malformed);
+  EXPECT_TRUE(malformed);
+  EXPECT_LE(shortened.data + shortened.length, cut->bodyData() + 8);
+}
+
+TEST(RserveValues, ASymbolResolvesItsNameFromItsContent) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    QByteArray expected;
+  };
+  const Case cases[] = {
+      {"symbol name", value(XT_SYMNAME, std::string("abc\0", 4)), "abc"},
+      {"nested text", value(XT_SYM, value(XT_STR, std::string("x\0\0\0", 4))), "x"},
+      {"nested non-text", value(XT_SYM, value(XT_INT, ints({7}))), ""},
+      {"no zero byte", value(XT_SYMNAME, "name"), "name"},
+      {"empty", value(XT_SYM, ""), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Decoded d(c.bytes);
+    auto& symbol = dynamic_cast<Rsymbol&>(*d.top);
+    symbol.name = "stale";
+    symbol.resolveName();
+    EXPECT_EQ(symbol.name, c.expected);
+  }
+}
+
 } // namespace rservevaluestest
