@@ -25,8 +25,9 @@ packages=(
   qtkeychain-qt6-dev libsecret-1-0 gnome-keyring libsecret-tools dbus
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
-  # the ERP/ERF road test generates its recording with numpy
-  python3-numpy
+  # the ERP/ERF road test generates its recording with numpy; the EDA fit reference is made with
+  # scipy.optimize
+  python3-numpy python3-scipy
   # the statistics dialog opens R sessions in a terminal
   xterm
   # xwininfo: a start-up test lists the windows a real X server shows

@@ -344,6 +344,9 @@ public:
   // The decomposition and optimisation dialogs' answers, copied while the thread waits for them.
   void setDecompositionSettings(const DecompositionReply& reply) { edaDecomposition = reply; }
   void setOptimizationSettings(const OptimizationReply& reply) { edaOptimization = reply; }
+  // The parameters the last optimisation pass of the job reached (tau1, tau2 and, discrete,
+  // dist0); empty until a pass ran. Finishing applies them rather than the decomposition's own.
+  arma::Col<double> edaPassParameters;
   // The stages; result texts as runEdaAnalysis's.
   QString calibrateEda(bool* stopRequested);
   QString filterEda(bool* stopRequested);

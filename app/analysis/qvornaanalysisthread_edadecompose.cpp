@@ -73,6 +73,23 @@ void updateResultTraces(vornaData::vornaDataSet& ds, const EdaDecomp::EdaDecompD
   set(eds.tonicDataTraceIndex, tonicPart(eds));
 }
 
+// What the optimisation dialog shows as current: the last pass's parameters, else the
+// decomposition's own, with the error of the analysis the data set holds.
+OptimizationReply::Reached reachedFit(const EdaDecomp::EdaDecompDataset& eds,
+                                      const arma::Col<double>& pass, bool discrete) {
+  OptimizationReply::Reached r;
+  const arma::Col<double>& p = pass.is_empty() ? eds.resultParameters : pass;
+  if (p.n_elem >= 2) {
+    r.tau1 = p(0);
+    r.tau2 = p(1);
+  }
+  // The analysis fits dist0 itself (and keeps it in the data set) unless told not to.
+  if (discrete)
+    r.dist = eds.dist0;
+  r.error = eds.errorCompound;
+  return r;
+}
+
 // "An exception was thrown in <step>: <text>" for the exception being handled.
 QString exceptionText(const char* step) {
   try {
@@ -139,6 +156,7 @@ QString QVornaAnalysisThread::decomposeEda(bool* stopRequested) {
   fresh->dist0 = 0.0;
   fresh->sampleRate = rate;
   EdaDecomp::EdaDecompDataset* eds = fresh.get();
+  edaPassParameters.reset();
   {
     QMutexLocker lock(&document->documentMutex);
     delete ds->edaDataset;
@@ -219,6 +237,7 @@ QString QVornaAnalysisThread::optimizeEda(bool* stopRequested) {
   if (def.EDA_OptimizationPromptForSettingsStatus) {
     appendLog({tr("prompting for optimization configuration ... ")});
     edaOptimizationCanceled = false;
+    opt.reached = reachedFit(*eds, edaPassParameters, isDiscrete(edaDecomposition));
     postGuiTask(QStringLiteral("EDA_ConfigureOptimization"));
     edaOptimizationCanceled = edaOptimizationCanceled || opt.choice == OptimizationReply::Canceled;
     if (edaOptimizationCanceled)
@@ -270,6 +289,7 @@ QString QVornaAnalysisThread::optimizeEda(bool* stopRequested) {
     tau = {x(0), x(1)};
     if (discrete)
       eds->dist0 = x(2);
+    edaPassParameters = x;
   } else if (opt.optimize && opt.manual) {
     tau = {opt.manualTau1, opt.manualTau2};
     appendLog({tr("manually setting tau=[") + sixDigits(opt.manualTau1) + QStringLiteral(" ") +
@@ -283,11 +303,16 @@ QString QVornaAnalysisThread::optimizeEda(bool* stopRequested) {
       EdaDecomp::SDeconvolutionAnalysis(&scratch, eds,
                                         arma::Col<double>{opt.manualTau1, opt.manualTau2}, true);
     }
+    edaPassParameters = discrete ? arma::Col<double>{opt.manualTau1, opt.manualTau2, opt.manualDist}
+                                 : arma::Col<double>{opt.manualTau1, opt.manualTau2};
   } else if (!opt.optimize) {
-    // Finishing without optimising applies the decomposition's own time constants.
-    tau = {stageTwo(0), stageTwo(1)};
+    // Finishing ("done optimizing") applies what the last pass of this job reached; without a
+    // pass, the decomposition's own time constants.
+    const arma::Col<double>& applied =
+        edaPassParameters.n_elem >= (discrete ? 3u : 2u) ? edaPassParameters : stageTwo;
+    tau = {applied(0), applied(1)};
     if (discrete)
-      eds->dist0 = stageTwo(2);
+      eds->dist0 = applied(2);
   }
 
   const vornaData::vornaDataTrace* trace = ds->dataTraces.front();

@@ -5,6 +5,8 @@
 
 #include <QtCore/QStringList>
 
+#include <limits>
+
 struct OptimizationReply {
   // What the engine does after the optimisation.
   enum Choice { AnotherPass = 0, Canceled = 1, Finish = 2 };
@@ -24,4 +26,12 @@ struct OptimizationReply {
   double manualTau2 = 3.75;
   double manualDist = 0.1;
   int choice = Finish;
+  // What the decomposition holds when the dialog opens (the last pass's result, else the
+  // decomposition's own), shown under "Current settings:"; NaN where there is no value.
+  struct Reached {
+    double tau1 = std::numeric_limits<double>::quiet_NaN();
+    double tau2 = std::numeric_limits<double>::quiet_NaN();
+    double dist = std::numeric_limits<double>::quiet_NaN();
+    double error = std::numeric_limits<double>::quiet_NaN();
+  } reached;
 };

@@ -8,12 +8,20 @@
 
 #include <QtWidgets/QTableWidgetItem>
 
+#include <cmath>
+
 namespace QVornaDialogs {
 
 namespace {
 
 constexpr int kTau1Column = 0;
 constexpr int kTau2Column = 1;
+
+// "Tau 1: 0.797" with six significant digits; the caption alone where there is no value.
+QString captionWithValue(const char* caption, double value) {
+  const QString text = QString::fromLatin1(caption);
+  return std::isfinite(value) ? text + QStringLiteral(" ") + QString::number(value, 'g', 6) : text;
+}
 
 } // namespace
 
@@ -58,6 +66,9 @@ bool QVornaOptimizationDialog::continuousMethod() const {
 void QVornaOptimizationDialog::fillFromSettings() {
   if (links.analysisThread)
     decomposition = links.analysisThread->edaDecomposition;
+  if (links.analysisThread)
+    reply.reached = links.analysisThread->edaOptimization.reached;
+  showCurrentSettings();
   if (!links.doc)
     return;
   const QVornaData::QVornaDef& def = links.doc->studyDefinition;
@@ -90,6 +101,14 @@ void QVornaOptimizationDialog::fillFromSettings() {
   EDA_decompositionTau1Spin->setValue(def.EDA_OptimizationManualTau1);
   EDA_decompositionTau2Spin->setValue(def.EDA_OptimizationManualTau2);
   EDA_optimizeDoneRadio->setChecked(!def.EDA_OptimizationStatus);
+}
+
+void QVornaOptimizationDialog::showCurrentSettings() {
+  const OptimizationReply::Reached& r = reply.reached;
+  EDA_optimizationCurrentTau1Label->setText(captionWithValue("Tau 1:", r.tau1));
+  EDA_optimizationCurrentTau2Label->setText(captionWithValue("Tau 2:", r.tau2));
+  EDA_optimizationCurrentDistLabel->setText(captionWithValue("Dist.  :", r.dist));
+  EDA_optimizationCurrentErrorLabel->setText(captionWithValue("Error:", r.error));
 }
 
 void QVornaOptimizationDialog::writeReply() {

@@ -51,6 +51,8 @@ public Q_SLOTS:
 
 private:
   bool continuousMethod() const;
+  // The labels under "Current settings:" from reply.reached: what the last pass reached.
+  void showCurrentSettings();
 };
 
 } // namespace QVornaDialogs

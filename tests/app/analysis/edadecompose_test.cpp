@@ -6,7 +6,9 @@
 #include "edastagetest.h"
 #include "vornatest.h"
 
+#include <cmath>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -159,6 +161,78 @@ TEST_F(EdaDecompose, AnotherPassRepeatsStageThreeAtTheReducedRate) {
   EXPECT_TRUE(thread.edaOptimizationCanceled);
   EXPECT_EQ(queue.currentStage, 2);
   EXPECT_EQ(eda(2).SampleRate, 8.0);
+}
+
+TEST_F(EdaDecompose, DoneOptimizingAppliesWhatThePassReached) {
+  // A pass (manual, then automatic), then "done optimizing": the dialog clears optimise, and the
+  // constants applied at full resolution are the pass's, not the decomposition's own. The
+  // dialog's second prompt is handed what the pass reached.
+  for (const bool discrete : {false, true}) {
+    for (const bool automatic : {false, true}) {
+      SCOPED_TRACE(std::string(discrete ? "discrete" : "continuous") +
+                   (automatic ? " automatic" : " manual"));
+      thread.studyDefinition.EDA_DecompositionMethod =
+          discrete ? QStringLiteral("Discrete") : QStringLiteral("Continuous");
+      thread.studyDefinition.EDA_OptimizationPromptForSettingsStatus = false;
+      const edaTest::Recording rec = recording(120.0, discrete);
+      setEda(rec.data, 10.0);
+      ASSERT_EQ(stage(2), QString());
+      const arma::vec stageTwo = decomposition().resultParameters;
+
+      OptimizationReply pass;
+      pass.automatic = automatic;
+      pass.automaticSteps = 1;
+      pass.manual = !automatic;
+      pass.manualTau1 = discrete ? 0.7 : 0.8;
+      pass.manualTau2 = discrete ? 20.0 : 4.5;
+      pass.manualDist = 0.05;
+      pass.startTau1SDeco = pass.startTau2SDeco = pass.startTau1NNDeco = pass.startTau2NNDeco = {};
+      pass.choice = OptimizationReply::AnotherPass;
+      optimizationDialogAnswers(pass);
+      ASSERT_EQ(stage(3), QString());
+      const arma::vec reached = thread.edaPassParameters;
+      ASSERT_EQ(reached.n_elem, discrete ? 3u : 2u);
+      if (!automatic)
+        EXPECT_TRUE(vornaTest::allClose(
+            reached.head(2), arma::vec{pass.manualTau1, pass.manualTau2}, vornaTest::absTol(0.0)));
+      EXPECT_FALSE(arma::approx_equal(reached.head(2), stageTwo.head(2), "absdiff", 1e-6));
+
+      OptimizationReply done = pass;
+      done.optimize = false;
+      done.choice = OptimizationReply::Finish;
+      OptimizationReply::Reached shown;
+      thread.studyDefinition.EDA_OptimizationPromptForSettingsStatus = true;
+      responder.on(QStringLiteral("EDA_ConfigureOptimization"), [this, done, &shown] {
+        shown = thread.edaOptimization.reached;
+        thread.edaOptimization = done;
+      });
+      ASSERT_EQ(stage(3), QString());
+      EXPECT_TRUE(log().contains(QStringLiteral("applying decomposition in full resolution ...")));
+      EXPECT_DOUBLE_EQ(shown.tau1, reached(0));
+      EXPECT_DOUBLE_EQ(shown.tau2, reached(1));
+      EXPECT_TRUE(std::isfinite(shown.error));
+      EXPECT_EQ(std::isnan(shown.dist), !discrete);
+      const EdaDecomp::EdaDecompDataset& eds = decomposition();
+      const arma::vec& tau = discrete ? eds.discreteTau : eds.continuousTau;
+      // The analyses keep the constants as they clamp them; these are within range.
+      EXPECT_TRUE(vornaTest::allClose(tau, reached.head(2), vornaTest::absTol(1e-12)));
+      for (size_t i = 1; i < 4; ++i)
+        EXPECT_EQ(eda(i).Data.n_elem, rec.data.n_elem) << i;
+    }
+  }
+  // Without a pass in the job, finishing applies the decomposition's own constants.
+  thread.studyDefinition.EDA_DecompositionMethod = QStringLiteral("Continuous");
+  thread.studyDefinition.EDA_OptimizationPromptForSettingsStatus = false;
+  setEda(recording(120.0, false).data, 10.0);
+  ASSERT_EQ(stage(2), QString());
+  EXPECT_TRUE(thread.edaPassParameters.is_empty());
+  OptimizationReply done;
+  done.optimize = false;
+  done.choice = OptimizationReply::Finish;
+  optimizationDialogAnswers(done);
+  ASSERT_EQ(stage(3), QString());
+  EXPECT_TRUE(vornaTest::allClose(decomposition().continuousTau, arma::vec{1.0, 3.75},
+                                  vornaTest::absTol(0.0)));
 }
 
 TEST_F(EdaDecompose, AStoppedOrEmptyOptimisationKeepsTheTimeConstants) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QtCore/QDir>
 #include <QtGui/QImage>
 
@@ -283,6 +285,33 @@ TEST_F(OptimizationDialog, TypedStartValuesComeBackAndRangesClamp) {
   ASSERT_EQ(handed.startTau1SDeco.size(), 8);
   EXPECT_EQ(handed.startTau1SDeco.front(), QStringLiteral("x1,5"));
   EXPECT_EQ(handed.startTau2SDeco.size(), 8); // the Dist0 cell is not read
+}
+
+TEST_F(OptimizationDialog, CurrentSettingsShowWhatThePassReached) {
+  // Before any value (the reply's defaults): the captions alone.
+  ASSERT_TRUE(rig.run([](QVornaOptimizationDialog& d) {
+    EXPECT_EQ(d.EDA_optimizationCurrentTau1Label->text(), QStringLiteral("Tau 1:"));
+    EXPECT_EQ(d.EDA_optimizationCurrentErrorLabel->text(), QStringLiteral("Error:"));
+    click(d.EDA_optimizationCancelButton);
+  }));
+  // What the engine hands over before the prompt, with six significant digits; a continuous
+  // decomposition has no distance.
+  rig.thread.edaOptimization.reached = {0.7970313, 62.5, std::nan(""), 0.0123456789};
+  ASSERT_TRUE(rig.run([](QVornaOptimizationDialog& d) {
+    EXPECT_EQ(d.EDA_optimizationCurrentTau1Label->text(), QStringLiteral("Tau 1: 0.797031"));
+    EXPECT_EQ(d.EDA_optimizationCurrentTau2Label->text(), QStringLiteral("Tau 2: 62.5"));
+    EXPECT_EQ(d.EDA_optimizationCurrentDistLabel->text(), QStringLiteral("Dist.  :"));
+    EXPECT_EQ(d.EDA_optimizationCurrentErrorLabel->text(), QStringLiteral("Error: 0.0123457"));
+    click(d.EDA_optimizeDoneRadio);
+    click(d.EDA_optimizationApplyButton);
+  }));
+  EXPECT_EQ(handed.choice, OptimizationReply::Finish);
+  EXPECT_DOUBLE_EQ(handed.reached.tau2, 62.5);
+  rig.thread.edaOptimization.reached.dist = 0.228;
+  ASSERT_TRUE(rig.run([](QVornaOptimizationDialog& d) {
+    EXPECT_EQ(d.EDA_optimizationCurrentDistLabel->text(), QStringLiteral("Dist.  : 0.228"));
+    click(d.EDA_optimizationCancelButton);
+  }));
 }
 
 // The dialog as a user sees it with its start-value table open.

@@ -172,6 +172,49 @@ TEST(EdaDeconvolution, RecoversResponsesAfterDownsampling) {
   }
 }
 
+TEST(EdaDeconvolution, FitsAWholeMinuteAtTheAnalysisRate) {
+  // A minute at 16 Hz (the EDA engine's analysis rate): a tonic level and responses of the start
+  // constants at known onsets, the last 8 s before the end. Each is found, with its amplitude.
+  // Then one sample far below its neighbours (as the resampler's damaged end left one): the
+  // non-negative division sizes every response so that no later sample is overdrawn, so that
+  // sample caps each response whose tail reaches it, and the later responses are lost.
+  const double rate = 16.0;
+  edaTest::Recording rec;
+  rec.time = arma::regspace<arma::Col<double>>(0, 959) / rate;
+  rec.data = arma::Col<double>(960, arma::fill::value(3.4));
+  const double onsets[] = {3.0, 11.0, 20.0, 35.0, 41.0, 52.0};
+  const double amplitudes[] = {0.4, 0.25, 0.6, 0.3, 0.5, 0.35};
+  for (int k = 0; k < 6; ++k)
+    rec.data += Bateman(rec.time, onsets[k], amplitudes[k], 0.5, 30.0);
+  const auto decompose = [&](const arma::Col<double>& data) {
+    edaTest::Recording r = rec;
+    r.data = data;
+    EdaDecompDataset ds = edaTest::datasetFor(r, rate);
+    const arma::Col<double> p = DiscreteDecompositionAnalysis(nullptr, &ds, 0);
+    ds.discreteTau = p.head(2);
+    ds.dist0 = p(2);
+    DeconvApplyDiscrete(&ds);
+    return ds;
+  };
+  // The amplitude of the component found within a sample of `onset`; 0 when there is none.
+  const auto foundAt = [&](const EdaDecompDataset& ds, double onset) {
+    const arma::uvec near = arma::find(arma::abs(ds.impulsePeakTimes - onset) < 1.0 / rate + 1e-9);
+    return near.is_empty() ? 0.0 : arma::Col<double>(ds.amplitudes.elem(near)).max();
+  };
+  const EdaDecompDataset ds = decompose(rec.data);
+  for (int k = 0; k < 6; ++k)
+    EXPECT_NEAR(foundAt(ds, onsets[k]) / amplitudes[k], 1.0, 0.15) << onsets[k];
+  EXPECT_GT(ds.phasicDriver.tail(160).max(), 0.1) << "the last 10 s";
+
+  arma::Col<double> dip = rec.data;
+  dip(959) -= 0.9;
+  const EdaDecompDataset capped = decompose(dip);
+  int lost = 0;
+  for (int k = 0; k < 6; ++k)
+    lost += foundAt(capped, onsets[k]) < 0.5 * amplitudes[k];
+  EXPECT_GT(lost, 0);
+}
+
 TEST(EdaInterImpulseFit, GridWithAShortLastInterval) {
   // 150 s at 10 Hz with G = 60: 0, 60, 120, 150 becomes 0, 60, 105, 150.
   EdaDecompDataset ds;
