@@ -227,6 +227,7 @@ void QVornaConfigureStudyDialog::fillControls() {
   fillSpectralPages();
   fillResultsPage();
   fillChannelNamingPage();
+  rememberShownValues();
   setApplyEnabled(false);
 }
 
