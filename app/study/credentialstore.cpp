@@ -17,33 +17,33 @@ std::unique_ptr<CredentialStore>& currentStore() {
 
 // What the session knows besides the store: whether it was found unreachable (and why), whether
 // that was said, and the secrets it could not take (a null value marks one forgotten meanwhile).
-struct Session {
+struct SecretsSession {
   bool unreachable = false;
   bool said = false;
   QString error;
   QHash<QString, QString> secrets;
 };
 
-Session& session() {
-  static Session current;
+SecretsSession& secretsSession() {
+  static SecretsSession current;
   return current;
 }
 
 // Every later call would fail the same way (and may wait for the store each time): the store is
 // not asked again in this session.
-void markUnreachable(const QString& error) {
-  if (session().unreachable)
+void markStoreUnreachable(const QString& error) {
+  if (secretsSession().unreachable)
     return;
-  session().unreachable = true;
-  session().error = error;
+  secretsSession().unreachable = true;
+  secretsSession().error = error;
 }
 
 // Said once, when it first matters: a secret to keep or to read.
-void sayUnreachable() {
-  if (session().said)
+void sayStoreUnreachable() {
+  if (secretsSession().said)
     return;
-  session().said = true;
-  qCWarning(logCategory()) << "The credential store cannot be reached:" << session().error
+  secretsSession().said = true;
+  qCWarning(logCategory()) << "The credential store cannot be reached:" << secretsSession().error
                            << "- the results-database password is kept for this session only "
                               "(never in the study file); it has to be entered again in a later "
                               "session unless the store can be reached then";
@@ -64,50 +64,50 @@ std::unique_ptr<CredentialStore> setCredentialStore(std::unique_ptr<CredentialSt
   std::unique_ptr<CredentialStore> previous = std::move(currentStore());
   currentStore() = std::move(store);
   // Another store: what was known of the previous one does not hold for it.
-  session() = Session();
+  secretsSession() = SecretsSession();
   return previous;
 }
 
 namespace SessionSecrets {
 
 Kept keep(const QString& name, const QString& secret) {
-  if (!session().unreachable) {
+  if (!secretsSession().unreachable) {
     QString error;
     if (credentialStore().write(name, secret, &error) == CredentialStore::Status::Ok) {
-      session().secrets.remove(name);
+      secretsSession().secrets.remove(name);
       return Kept::InStore;
     }
-    markUnreachable(error);
+    markStoreUnreachable(error);
   }
-  sayUnreachable();
-  session().secrets.insert(name, secret);
+  sayStoreUnreachable();
+  secretsSession().secrets.insert(name, secret);
   return Kept::ForSessionOnly;
 }
 
 void forget(const QString& name) {
-  if (session().unreachable) {
+  if (secretsSession().unreachable) {
     // The store may still hold an older entry: this session reads none.
-    session().secrets.insert(name, QString());
+    secretsSession().secrets.insert(name, QString());
     return;
   }
-  session().secrets.remove(name);
+  secretsSession().secrets.remove(name);
   QString error;
   // Nothing to keep, so nothing to say: the next secret to keep says it if it comes to that.
   if (credentialStore().remove(name, &error) == CredentialStore::Status::Failed) {
-    markUnreachable(error);
-    session().secrets.insert(name, QString());
+    markStoreUnreachable(error);
+    secretsSession().secrets.insert(name, QString());
   }
 }
 
 bool find(const QString& name, QString* secret) {
-  const auto kept = session().secrets.constFind(name);
-  if (kept != session().secrets.constEnd()) {
+  const auto kept = secretsSession().secrets.constFind(name);
+  if (kept != secretsSession().secrets.constEnd()) {
     if (kept->isNull())
       return false;
     *secret = *kept;
     return true;
   }
-  if (!session().unreachable) {
+  if (!secretsSession().unreachable) {
     QString error;
     switch (credentialStore().read(name, secret, &error)) {
     case CredentialStore::Status::Ok:
@@ -117,14 +117,12 @@ bool find(const QString& name, QString* secret) {
     case CredentialStore::Status::Failed:
       break;
     }
-    markUnreachable(error);
+    markStoreUnreachable(error);
   }
   // A password the store may hold cannot be had.
-  sayUnreachable();
+  sayStoreUnreachable();
   return false;
 }
-
-bool storeUnreachable() { return session().unreachable; }
 
 } // namespace SessionSecrets
 

@@ -48,8 +48,6 @@ void forget(const QString& name);
 // The secret kept under `name` into *secret; false when there is none (or the store cannot be
 // reached).
 bool find(const QString& name, QString* secret);
-// Whether the store was found unreachable in this session.
-bool storeUnreachable();
 
 } // namespace SessionSecrets
 
