@@ -14,6 +14,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class QMenu;
 class QLineEdit;
@@ -238,10 +239,19 @@ private:
   // --- end of life cycle ---
   // --- applying (qvornaconfigurestudydialog_apply.cpp, _applyslots.cpp) ---
 public:
-  // Writes every page control that stands for a setting into workingDefinition, drops the
-  // marker command rows without a command and saves the definition to its file. Neither the
-  // document nor the Apply button is touched. True when the file was written.
+  // Writes every page control that the user changed since the pages were filled (or last
+  // applied) into workingDefinition, drops the marker command rows without a command and saves
+  // the definition to its file. Neither the document nor the Apply button is touched. True when
+  // the file was written.
   bool applyToDefinition();
+  // Every page control that stands for a setting, written into `def`; `tidy` drops the marker
+  // command rows without a command from their tables.
+  void applyControlsTo(QVornaData::QVornaDef& def, bool tidy);
+  // Takes what the pages stand for now as what they showed (fillControls calls it).
+  void rememberShownValues();
+  // What the pages stood for when last filled or applied, as applyControlsTo read them; empty
+  // while they were never filled (Apply then writes every control).
+  std::optional<QVornaData::QVornaDef> shownDefinition;
 public Q_SLOTS:
   // An edit of a setting only shows that a change is pending: each enables Apply.
   void OnECGChannelLabelEdit(const QString&);

@@ -190,13 +190,16 @@ void applyStudyEdaStartValues(const QTableWidget* table, QVornaData::QVornaDef& 
   }
 }
 
-void removeStudyTableRows(QTableWidget* table, const std::vector<int>& rows) {
+// Only an Apply tidies the table: reading what the pages show leaves them as they are.
+void removeStudyTableRows(QTableWidget* table, const std::vector<int>& rows, bool tidy) {
+  if (!tidy)
+    return;
   for (auto row = rows.rbegin(); row != rows.rend(); ++row)
     table->removeRow(*row);
 }
 
 // Condition -> command; rows without both are dropped from the table.
-QVariantMap takeStudyConditionCommands(QTableWidget* table) {
+QVariantMap takeStudyConditionCommands(QTableWidget* table, bool tidy) {
   QVariantMap commands;
   std::vector<int> incomplete;
   for (int row = 0; row < table->rowCount(); ++row) {
@@ -207,12 +210,12 @@ QVariantMap takeStudyConditionCommands(QTableWidget* table) {
     else
       incomplete.push_back(row);
   }
-  removeStudyTableRows(table, incomplete);
+  removeStudyTableRows(table, incomplete, tidy);
   return commands;
 }
 
 // One command a row; empty rows are dropped from the table.
-QStringList takeStudyLineCommands(QTableWidget* table) {
+QStringList takeStudyLineCommands(QTableWidget* table, bool tidy) {
   QStringList commands;
   std::vector<int> empty;
   for (int row = 0; row < table->rowCount(); ++row) {
@@ -222,7 +225,7 @@ QStringList takeStudyLineCommands(QTableWidget* table) {
     else
       empty.push_back(row);
   }
-  removeStudyTableRows(table, empty);
+  removeStudyTableRows(table, empty, tidy);
   return commands;
 }
 
@@ -241,8 +244,39 @@ void applyStudySpatialTexts(bool active, double fwhm, const char* description, c
 
 } // namespace
 
+void QVornaConfigureStudyDialog::rememberShownValues() {
+  QVornaData::QVornaDef shown = workingDefinition;
+  applyControlsTo(shown, false);
+  shownDefinition = std::move(shown);
+}
+
 bool QVornaConfigureStudyDialog::applyToDefinition() {
-  QVornaData::QVornaDef& def = workingDefinition;
+  QVornaData::QVornaDef fromPages = workingDefinition;
+  applyControlsTo(fromPages, true);
+  if (!shownDefinition) {
+    // Never filled: the pages are all there is.
+    workingDefinition = fromPages;
+  } else {
+    // Only what the user changed: a control that still shows what it showed when filled leaves
+    // the setting as the study holds it, also where a page cannot show that value exactly (two
+    // radio buttons both off, a value the viewer has not taken yet).
+    for (const QVornaData::QVornaDefFieldEntry& entry : QVornaData::defFieldTable()) {
+      const QVariant now = entry.getter(&fromPages);
+      if (now != entry.getter(&*shownDefinition))
+        entry.setter(&workingDefinition, now);
+    }
+  }
+  if (shownDefinition)
+    shownDefinition = std::move(fromPages);
+
+  // Whether the file could be written is the caller's to report.
+  bool failed = false;
+  const QString path = workingDefinition.filePath;
+  workingDefinition.saveAll(&failed, path);
+  return !failed;
+}
+
+void QVornaConfigureStudyDialog::applyControlsTo(QVornaData::QVornaDef& def, bool tidy) {
   // Without a 3D viewer its settings keep their values.
   const QVornaDockWidgets::QVornaGLViewer* viewer = studyDialogLinkedViewer(links, mainWindow);
 
@@ -472,8 +506,9 @@ bool QVornaConfigureStudyDialog::applyToDefinition() {
       studyTextNumber(MARKERAnalysisParametericAdjustPretriggerEdit->text());
   studyApplyValue(MARKERconditionBasedGroup, def.MARKER_ModificationConditionBasedStatus);
   studyApplyValue(MARKERlineBasedGroup, def.MARKER_ModificationLineBasedStatus);
-  def.MARKER_ModificationConditionCommands = takeStudyConditionCommands(MARKERconditionBasedTable);
-  def.MARKER_ModificationLineCommands = takeStudyLineCommands(MARKERlineBasedTable);
+  def.MARKER_ModificationConditionCommands =
+      takeStudyConditionCommands(MARKERconditionBasedTable, tidy);
+  def.MARKER_ModificationLineCommands = takeStudyLineCommands(MARKERlineBasedTable, tidy);
   studyApplyValue(MARKERAnalysisModifySourceTimingFilesRadio,
                   def.MARKER_ModificationDataInTimingFileStatus);
   studyApplyValue(MARKERAnalysisModifySourceDatabaseRadio,
@@ -656,12 +691,6 @@ bool QVornaConfigureStudyDialog::applyToDefinition() {
   for (int row = 0; row < SENSORCONFIGURATIONS_ConfigurationFileNamesList->count(); ++row)
     def.SENSORCONFIGURATIONS_ConfigurationFileNames.append(
         SENSORCONFIGURATIONS_ConfigurationFileNamesList->item(row)->text());
-
-  // Whether the file could be written is the caller's to report.
-  bool failed = false;
-  const QString path = def.filePath;
-  def.saveAll(&failed, path);
-  return !failed;
 }
 
 } // namespace QVornaDialogs

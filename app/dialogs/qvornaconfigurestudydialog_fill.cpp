@@ -236,6 +236,7 @@ void QVornaConfigureStudyDialog::fillControls() {
   fillSpectralPages();
   fillResultsPage();
   fillChannelNamingPage();
+  rememberShownValues();
   setApplyEnabled(false);
 }
 

@@ -147,7 +147,8 @@ void QVornaConfigureStudyDialog::OnRestoreDefaultValues() {
         warnStudyFileUnwritable(before.filePath);
         return;
       }
-      workingDefinition.loadFields(nullptr, workingDefinition.filePath, false);
+      // The reset set every setting to its default as it wrote the file: the pages show those,
+      // not what reading the file back might give.
     }
     fillControls();
     if (documentHoldsFilledStudy())

@@ -104,6 +104,8 @@ struct ResultsPageOpening {
   SqlFamily family = SqlFamily::None;
   std::unique_ptr<ResultsPageConnection> connection;
   bool opened = false;
+  // An SQLite file that was not there before the open, which the driver then created.
+  bool fileCreated = false;
 };
 
 bool openResultsPageConnection(QVornaConfigureStudyDialog& dialog, ResultsPageOpening& action) {
@@ -129,13 +131,16 @@ bool openResultsPageConnection(QVornaConfigureStudyDialog& dialog, ResultsPageOp
     db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=") + seconds);
   else if (action.family == SqlFamily::PostgreSql)
     db.setConnectOptions(QStringLiteral("connect_timeout=") + seconds);
+  const bool fileBefore =
+      action.family != SqlFamily::Sqlite || QFileInfo::exists(db.databaseName());
   action.opened = db.open();
+  action.fileCreated = action.opened && !fileBefore;
   return true;
 }
 
-// The connection test's registration tables: each one the database lacks is created; false
-// after a failure (shown).
-bool createMissingResultsPageTables(QWidget* parent, QSqlDatabase& db) {
+// The connection test's registration tables: each one the database lacks is created (and
+// named in *created); false after a failure (shown).
+bool createMissingResultsPageTables(QWidget* parent, QSqlDatabase& db, QStringList* created) {
   const ResultsStatement names(db);
   const QStringList tables = db.tables(QSql::Tables);
   qCDebug(logCategory) << "tables in database: " << tables;
@@ -149,6 +154,7 @@ bool createMissingResultsPageTables(QWidget* parent, QSqlDatabase& db) {
       showSqlErrorSummary(parent, db, error, sql);
       return false;
     }
+    created->append(table);
   }
   return true;
 }
@@ -192,10 +198,20 @@ void QVornaConfigureStudyDialog::OnRESULTSSqlTestSQLConnection() {
       showSqlErrorSummary(this, db, error, statement);
       return;
     }
-    if (!createMissingResultsPageTables(this, db))
+    QStringList created;
+    if (!createMissingResultsPageTables(this, db, &created))
       return;
-    QVornaUi::showMessage(this, QMessageBox::Information, title,
-                          tr("Connection successful: database found!"));
+    // Says what the test found and what it made, not "found" for what it created.
+    const QString tables = created.join(QStringLiteral(", "));
+    QString text = tr("Connection successful: database found!");
+    if (action.fileCreated)
+      text = tr("Connection successful: database file created, with the registration tables "
+                "%1.")
+                 .arg(tables);
+    else if (!created.isEmpty())
+      text =
+          tr("Connection successful: database found, registration tables created: %1.").arg(tables);
+    QVornaUi::showMessage(this, QMessageBox::Information, title, text);
     return;
   }
 

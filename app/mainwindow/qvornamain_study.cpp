@@ -359,6 +359,9 @@ void QVornaMain::OnNewStudy() {
     warnUnwritable(this, path);
     return;
   }
+  // The study just made is the one the user goes on with: in the study box, ready to configure,
+  // and where choosing a study starts.
+  selectStudyFolder(folder);
   if (jobDoneDialog)
     QVornaUi::execDialog(jobDoneDialog);
 }

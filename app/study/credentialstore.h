@@ -33,4 +33,22 @@ CredentialStore& credentialStore();
 // platform's store.
 std::unique_ptr<CredentialStore> setCredentialStore(std::unique_ptr<CredentialStore> store);
 
+// The study definitions' secrets for the session (the process, or until the store is replaced).
+// A store that cannot be reached is said once, in the log; from then on it is not asked again,
+// and what it could not take is kept in memory until the session ends, never in a file.
+namespace SessionSecrets {
+
+enum class Kept { InStore, ForSessionOnly };
+
+// Keeps `secret` under `name`: in the store when it can be reached, else for the session.
+Kept keep(const QString& name, const QString& secret);
+// Removes the entry `name`. Nothing is lost when the store cannot be reached, so that is not
+// reported (there is no secret to keep).
+void forget(const QString& name);
+// The secret kept under `name` into *secret; false when there is none (or the store cannot be
+// reached).
+bool find(const QString& name, QString* secret);
+
+} // namespace SessionSecrets
+
 } // namespace QVornaData

@@ -52,7 +52,9 @@ public:
 
   // Persistence in the study file. Out-parameters may be null. A non-empty `path` replaces
   // `filePath` first; an empty one keeps it. The results-database password never stands in the
-  // file: it lives in the credential store (credentialstore.h), keyed by the file's absolute path.
+  // file: it lives in the credential store (credentialstore.h), keyed by the file's absolute path,
+  // or for the session only when the store cannot be reached (said once per session, not a
+  // failure of the file's save).
 
   // Sets the field (group, key) to `value`, converted to its type, and writes it to `filePath` at
   // once. A group and key that name no field are written unconverted and change no member.
@@ -64,7 +66,7 @@ public:
   // Reads every field present and writes the default of every field the file lacks (the member
   // keeps its value then); *failed also when those defaults cannot be written.
   void loadAndComplete(bool* failed, const QString& path, bool strict);
-  // Writes every field; *failed when the file cannot be written or the password not stored.
+  // Writes every field; *failed when the file cannot be written.
   void saveAll(bool* failed, const QString& path);
   void saveAll(bool* failed);
   // Writes the default of the field (group, key) to `filePath`; *notFound when no field matches.

@@ -36,63 +36,62 @@ QString credentialName(const QString& filePath) {
   return QFileInfo(filePath).absoluteFilePath() + QLatin1Char('#') + QLatin1String(passwordKey);
 }
 
-// Keeps `password` for the file in the credential store ("INVALID" removes the entry). False
-// when the store did not take a password; a failed removal is only logged, since an unreachable
-// store cannot hand the old entry back either.
-bool storePassword(const QString& filePath, const QString& password) {
-  if (filePath.isEmpty())
-    return password == invalidText();
-  QString error;
-  if (password == invalidText()) {
-    if (credentialStore().remove(credentialName(filePath), &error) ==
-        CredentialStore::Status::Failed)
-      qCWarning(logCategory()) << "Could not remove the results-database password of" << filePath
-                               << "from the credential store:" << error;
-    return true;
-  }
-  if (credentialStore().write(credentialName(filePath), password, &error) ==
-      CredentialStore::Status::Ok)
-    return true;
-  qCWarning(logCategory()) << "Could not keep the results-database password of" << filePath
-                           << "in the credential store:" << error;
-  return false;
+// No password to keep: "INVALID", or nothing typed.
+bool isNoPassword(const QString& password) {
+  return password.isEmpty() || password == invalidText();
 }
 
-// The password the credential store keeps for the file, or "INVALID" when it has none.
+// Keeps `password` for the file: in the credential store, or for the session when the store
+// cannot be reached (said once per session, by the store's session). No password needs no store:
+// an entry the file had goes if the store can be reached, and nothing is reported otherwise.
+// True when the password is in the store (or there is none to keep), so that a clear-text copy
+// elsewhere may go.
+bool storePassword(const QString& filePath, const QString& password) {
+  if (filePath.isEmpty())
+    return isNoPassword(password);
+  if (isNoPassword(password)) {
+    SessionSecrets::forget(credentialName(filePath));
+    return true;
+  }
+  return SessionSecrets::keep(credentialName(filePath), password) == SessionSecrets::Kept::InStore;
+}
+
+// The password kept for the file, or "INVALID" when it has none.
 QString storedPassword(const QString& filePath) {
   if (filePath.isEmpty())
     return invalidText();
   QString secret;
-  QString error;
-  switch (credentialStore().read(credentialName(filePath), &secret, &error)) {
-  case CredentialStore::Status::Ok:
+  if (SessionSecrets::find(credentialName(filePath), &secret))
     return secret;
-  case CredentialStore::Status::Failed:
-    qCWarning(logCategory()) << "Could not read the results-database password of" << filePath
-                             << "from the credential store:" << error;
-    break;
-  case CredentialStore::Status::NotFound:
-    break;
-  }
   return invalidText();
 }
 
-// A password standing in the file in clear text (anything but "INVALID" or the empty marker).
+// A password standing in the file in clear text (anything but "INVALID", nothing, or the empty
+// marker).
 bool isClearTextPassword(const QVariant& inFile) {
-  return inFile.isValid() &&
-         convertToFieldType(inFile, QMetaType::QString).toString() != invalidText();
+  if (!inFile.isValid())
+    return false;
+  const QString text = convertToFieldType(inFile, QMetaType::QString).toString();
+  return !text.isEmpty() && text != invalidText();
 }
 
-// Writes `value` of `entry` under `settingsKey`; the password goes to the credential store and
-// "INVALID" into the file. False when a password could not be stored.
-bool writeField(QSettings& settings, const QString& settingsKey, const QVornaDefFieldEntry& entry,
+// What the file holds in place of `password`: nothing for an empty one (which is no secret and
+// needs no store), else "INVALID".
+QString fileTextOfPassword(const QString& password) {
+  return password.isEmpty() ? QString() : invalidText();
+}
+
+// Writes `value` of `entry` under `settingsKey`; the password goes to the credential store (or
+// the session's memory) and "INVALID" into the file. Only the file can fail: its status tells.
+void writeField(QSettings& settings, const QString& settingsKey, const QVornaDefFieldEntry& entry,
                 const QVariant& value, const QString& filePath) {
   if (!isPassword(entry)) {
     settings.setValue(settingsKey, value);
-    return true;
+    return;
   }
-  settings.setValue(settingsKey, invalidText());
-  return storePassword(filePath, convertToFieldType(value, QMetaType::QString).toString());
+  const QString password = convertToFieldType(value, QMetaType::QString).toString();
+  settings.setValue(settingsKey, fileTextOfPassword(password));
+  storePassword(filePath, password);
 }
 
 // The keys a file held when an operation opened it: a formerly shared key counts only if the file
@@ -160,7 +159,10 @@ void applyStoredValue(QVornaDef* def, QSettings& settings, const QString& settin
     return;
   }
   if (!isClearTextPassword(inFile)) {
-    entry.setter(def, storedPassword(def->filePath));
+    // An empty password stands in the file as it is: nothing to look up.
+    const bool none =
+        inFile.isValid() && convertToFieldType(inFile, QMetaType::QString).toString().isEmpty();
+    entry.setter(def, none ? QString() : storedPassword(def->filePath));
     return;
   }
   const QString password = convertToFieldType(inFile, QMetaType::QString).toString();
@@ -330,9 +332,8 @@ void QVornaDef::saveAll(bool* failed, const QString& path) {
     for (const QVornaDefFieldEntry& entry : defFieldTable()) {
       if (entry.persist != Persist::Stored)
         continue;
-      if (!writeField(settings, entry.settingsKey, entry,
-                      convertToFieldType(entry.getter(this), entry.type), filePath))
-        fail = true;
+      writeField(settings, entry.settingsKey, entry,
+                 convertToFieldType(entry.getter(this), entry.type), filePath);
     }
     settings.sync();
     if (settings.status() != QSettings::NoError)
@@ -446,7 +447,9 @@ void QVornaDef::checkAndRepair(bool* incomplete, int* count, QString* key, QStri
   };
   // The value writeField leaves in the file for `value`.
   const auto written = [](const QVornaDefFieldEntry& entry, const QVariant& value) {
-    return isPassword(entry) ? QVariant(invalidText()) : value;
+    return isPassword(entry) ? QVariant(fileTextOfPassword(
+                                   convertToFieldType(value, QMetaType::QString).toString()))
+                             : value;
   };
   int n = 0;
   for (const QVornaDefFieldEntry& entry : defFieldTable()) {

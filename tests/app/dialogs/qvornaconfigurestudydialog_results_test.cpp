@@ -292,16 +292,26 @@ INSTANTIATE_TEST_SUITE_P(Servers, ResultsPage,
 TEST_P(ResultsPage, TestCreatesTheRegistrationTablesAndOnlyTheMissingOneLater) {
   makeServerDatabase();
   ASSERT_FALSE(dialog.buttonApply->isEnabled());
+  // The box says what the test did: a new SQLite file and its tables, or the tables of a
+  // database that was there.
+  const bool newFile = !server() && !QFileInfo::exists(sqliteFile());
   dialog.SQLTestConnectionButton->click();
-  ASSERT_EQ(boxTexts(), QStringList{QStringLiteral("Connection successful: database found!")});
+  ASSERT_EQ(boxTexts(),
+            QStringList{newFile ? QStringLiteral("Connection successful: database file created, "
+                                                 "with the registration tables subjects, sessions.")
+                                : QStringLiteral("Connection successful: database found, "
+                                                 "registration tables created: subjects, "
+                                                 "sessions.")});
   EXPECT_EQ(boxes.front().icon, QMessageBox::Information);
   expectRegistrationTables();
   // The action changes nothing of the dialog.
   EXPECT_FALSE(dialog.buttonApply->isEnabled());
 
-  // With rows in both, a second test only sets the session up.
+  // With rows in both, a second test only sets the session up: the database is found.
   registerRecording();
+  boxes.clear();
   dialog.SQLTestConnectionButton->click();
+  EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Connection successful: database found!")});
   EXPECT_EQ(rows(QStringLiteral("subjects")), 1);
   EXPECT_EQ(rows(QStringLiteral("sessions")), 1);
 
@@ -310,7 +320,8 @@ TEST_P(ResultsPage, TestCreatesTheRegistrationTablesAndOnlyTheMissingOneLater) {
   boxes.clear();
   log.lines.clear();
   dialog.SQLTestConnectionButton->click();
-  EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Connection successful: database found!")});
+  EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Connection successful: database found, "
+                                                   "registration tables created: sessions.")});
   expectRegistrationTables();
   EXPECT_EQ(rows(QStringLiteral("subjects")), 1);
   EXPECT_EQ(rows(QStringLiteral("sessions")), 0);

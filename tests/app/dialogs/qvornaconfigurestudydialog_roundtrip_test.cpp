@@ -2,7 +2,7 @@
 // studyroundtrip.ini, written by make_studyroundtrip.py) goes through the dialog unchanged:
 // filled into the pages, applied and saved, the file and the stored password hold what the study
 // held, key by key. The average view's settings are not filled from the study (they follow the
-// viewer), so Apply writes what the page shows there.
+// viewer); Apply writes them only where an edit changed the page.
 #include "dialogs/qvornaconfigurestudydialog.h"
 
 #include "../study/memorycredentialstore.h"
@@ -113,16 +113,6 @@ TEST_F(StudyDialogRoundTrip, EverySettingComesBackAsTheStudyHeldIt) {
 
   vornaTest::BoxAnswers boxes(QMessageBox::Ok);
   QVornaConfigureStudyDialog dialog(window.get());
-  // The study as a dialog that was never filled applies it: the average view's settings that
-  // Apply takes from the pages are the pages', the others the study's.
-  QVornaDef pageOnly = study;
-  pageOnly.filePath = QDir(folder.path()).filePath(QStringLiteral("unfilled.ini"));
-  {
-    QVornaConfigureStudyDialog unfilled(window.get());
-    unfilled.workingDefinition = pageOnly;
-    ASSERT_TRUE(unfilled.applyToDefinition());
-    pageOnly = unfilled.workingDefinition;
-  }
   dialog.setDefinition(folder.path(), study);
   dialog.OnApply();
 
@@ -136,8 +126,14 @@ TEST_F(StudyDialogRoundTrip, EverySettingComesBackAsTheStudyHeldIt) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_FALSE(file.readAll().contains(kRoundTripPassword.toUtf8()));
 
-  const QStringList notFromPage = roundTripDifferences(pageOnly, saved, "VIEWAVERAGE", true);
-  EXPECT_TRUE(notFromPage.isEmpty()) << notFromPage.join(QLatin1Char('\n')).toStdString();
+  // The average view's pages, which are not filled from the study, change nothing unless edited.
+  const QStringList averageView = roundTripDifferences(study, saved, "VIEWAVERAGE", true);
+  EXPECT_TRUE(averageView.isEmpty()) << averageView.join(QLatin1Char('\n')).toStdString();
+
+  // An edit there is written.
+  dialog.df1Spin->setValue(dialog.df1Spin->value() == 17 ? 18 : 17);
+  dialog.OnApply();
+  EXPECT_EQ(readRoundTripStudy(path()).VIEWAVERAGE_3dColor_NDf1, int(dialog.df1Spin->value()));
 }
 
 } // namespace

@@ -594,8 +594,21 @@ TEST_F(ReadDefinition, NewStudyCreatesAFolderWithADefaultDefinition) {
                               .toMap();
   EXPECT_EQ(map.keys(), (QStringList{"1", "2", "3", "4", "5", "9"}));
   EXPECT_EQ(map.value(QStringLiteral("3")).toString(), QStringLiteral("fromoffset [-3 2]"));
-  // The new folder is not selected.
-  EXPECT_EQ(window->studyFolder, folder);
+  // The new study is the selected one: in the study box, ready to configure, and where the
+  // Select-study dialog starts.
+  const QString made = QDir(root).filePath(QStringLiteral("S01"));
+  EXPECT_EQ(QDir::cleanPath(window->studyFolder), QDir::cleanPath(made));
+  EXPECT_EQ(QDir::cleanPath(window->studyFolderCombo->currentText()), QDir::cleanPath(made));
+  EXPECT_TRUE(window->actionConfigureStudy->isEnabled());
+  EXPECT_EQ(window->validStudyFolderIndicator->toolTip(), kValid);
+  EXPECT_EQ(QDir::cleanPath(window->doc->studyDefinition.filePath), QDir::cleanPath(created));
+  {
+    FileAnswers files({QString()});
+    window->actionBrowseStudyFolder->trigger();
+    ASSERT_EQ(files.asked.size(), 1);
+    EXPECT_EQ(QDir::cleanPath(files.asked.front().section(QStringLiteral(" | "), 1, 1)),
+              QDir::cleanPath(made));
+  }
 
   // Over an existing definition: the old one is kept under a backup name.
   CreateAnswer again(root, QStringLiteral("S01"));

@@ -12,8 +12,10 @@ class MemoryCredentialStore : public QVornaData::CredentialStore {
 public:
   QMap<QString, QString> entries;
   bool refuse = false;
+  int calls = 0; // reads, writes and removals asked
 
   Status read(const QString& name, QString* secret, QString* error) override {
+    ++calls;
     if (refuse)
       return fail(error);
     if (!entries.contains(name))
@@ -22,12 +24,14 @@ public:
     return Status::Ok;
   }
   Status write(const QString& name, const QString& secret, QString* error) override {
+    ++calls;
     if (refuse)
       return fail(error);
     entries.insert(name, secret);
     return Status::Ok;
   }
   Status remove(const QString& name, QString* error) override {
+    ++calls;
     if (refuse)
       return fail(error);
     return entries.remove(name) ? Status::Ok : Status::NotFound;

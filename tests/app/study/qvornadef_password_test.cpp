@@ -105,6 +105,15 @@ TEST_F(StudyDefPassword, ClearTextInAnOldFileIsMovedOnFirstRead) {
   EXPECT_FALSE(clearTextIn(other));
 }
 
+// Lines of the capture that speak of the credential store.
+int storeLines() {
+  int n = 0;
+  for (const QString& line : LogCapture::lines())
+    if (line.contains(QStringLiteral("credential store")))
+      ++n;
+  return n;
+}
+
 TEST_F(StudyDefPassword, AStoreThatRefusesLosesNothing) {
   const QString path = studyFile();
   QVornaDef().saveAll(nullptr, path);
@@ -118,11 +127,17 @@ TEST_F(StudyDefPassword, AStoreThatRefusesLosesNothing) {
   EXPECT_EQ(def.RESULTS_Sql_PassWord, secret);
   EXPECT_TRUE(clearTextIn(path));
 
-  // Saving cannot keep it anywhere safe: reported, and still not written in clear.
-  bool failed = false;
-  def.saveAll(&failed, studyFile("new.ini"));
-  EXPECT_TRUE(failed);
-  EXPECT_FALSE(clearTextIn(studyFile("new.ini")));
+  // Saving writes the file all the same: the password stays for the session, not in clear text.
+  bool failed = true;
+  const QString saved = studyFile("new.ini");
+  def.saveAll(&failed, saved);
+  EXPECT_FALSE(failed);
+  EXPECT_FALSE(clearTextIn(saved));
+  EXPECT_EQ(rawValue(saved, passwordKey).toString(), "INVALID");
+  QVornaDef back;
+  back.loadFields(&failed, saved, true);
+  EXPECT_FALSE(failed);
+  EXPECT_EQ(back.RESULTS_Sql_PassWord, secret);
 
   // Without a password to keep, an unreachable store is no failure.
   QVornaDef none;
@@ -133,6 +148,60 @@ TEST_F(StudyDefPassword, AStoreThatRefusesLosesNothing) {
   EXPECT_FALSE(LogCapture::lines().isEmpty());
   for (const QString& line : LogCapture::lines())
     EXPECT_FALSE(line.contains(QStringLiteral("s3cr3t"))) << line.toStdString();
+}
+
+TEST_F(StudyDefPassword, AnUnreachableStoreIsSaidOnceAndAskedOnce) {
+  keyring.store->refuse = true;
+  LogCapture log;
+  QVornaDef def;
+  def.RESULTS_Sql_PassWord = secret;
+  for (int save = 0; save < 5; ++save) {
+    bool failed = true;
+    def.saveAll(&failed, studyFile("a.ini"));
+    EXPECT_FALSE(failed);
+    def.saveField("RESULTS", "RESULTS_Sql_PassWord", secret);
+    def.loadFields(&failed, studyFile("a.ini"), true);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(def.RESULTS_Sql_PassWord, secret);
+  }
+  // A new study and a reset neither fail nor say more.
+  bool failed = true;
+  QVornaDef(studyFile("b.ini")).resetToDefaults(&failed, studyFile("b.ini"), true);
+  EXPECT_FALSE(failed);
+  def.resetToDefaults(&failed, QString(), true);
+  EXPECT_FALSE(failed);
+  EXPECT_EQ(keyring.store->calls, 1);
+  EXPECT_EQ(storeLines(), 1) << LogCapture::lines().join(QLatin1Char('\n')).toStdString();
+  EXPECT_FALSE(clearTextIn(studyFile("a.ini")));
+  for (const QString& line : LogCapture::lines())
+    EXPECT_FALSE(line.contains(QStringLiteral("s3cr3t"))) << line.toStdString();
+}
+
+TEST_F(StudyDefPassword, NoPasswordNeedsNoStore) {
+  keyring.store->refuse = true;
+  LogCapture log;
+  // Nothing typed: saved, read back as it was, and nothing to say about the store.
+  QVornaDef def;
+  def.RESULTS_Sql_PassWord = QString();
+  bool failed = true;
+  def.saveAll(&failed, studyFile("empty.ini"));
+  EXPECT_FALSE(failed);
+  QVornaDef back;
+  back.loadFields(&failed, studyFile("empty.ini"), true);
+  EXPECT_FALSE(failed);
+  EXPECT_EQ(back.RESULTS_Sql_PassWord, QString());
+  EXPECT_EQ(storeLines(), 0) << LogCapture::lines().join(QLatin1Char('\n')).toStdString();
+
+  // The default: a new study's file, written and read again, says it at most once.
+  for (int pass = 0; pass < 3; ++pass) {
+    QVornaDef fresh;
+    fresh.resetToDefaults(&failed, studyFile("default.ini"), true);
+    EXPECT_FALSE(failed);
+    back.loadFields(&failed, studyFile("default.ini"), true);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(back.RESULTS_Sql_PassWord, QStringLiteral("INVALID"));
+  }
+  EXPECT_LE(storeLines(), 1) << LogCapture::lines().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(StudyDefPassword, ResetClearsItAndTheBackupKeepsIt) {
