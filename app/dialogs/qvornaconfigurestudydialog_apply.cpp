@@ -260,9 +260,17 @@ bool QVornaConfigureStudyDialog::applyToDefinition() {
     // Only what the user changed: a control that still shows what it showed when filled leaves
     // the setting as the study holds it, also where a page cannot show that value exactly (two
     // radio buttons both off, a value the viewer has not taken yet).
+    // A new study's results file is the one the page shows by default ("VORNAdb.sqlite"), which
+    // Test connection also uses: while the study leaves it unset, OK writes it.
+    const auto shownResultsFile = [this](const QVornaData::QVornaDefFieldEntry& entry,
+                                         const QVariant& now) {
+      return qstrcmp(entry.key, "RESULTS_Sql_FileInStudyFolder") == 0 &&
+             workingDefinition.RESULTS_Sql_FileInStudyFolder == QLatin1String("INVALID") &&
+             !now.toString().isEmpty() && now.toString() != QLatin1String("INVALID");
+    };
     for (const QVornaData::QVornaDefFieldEntry& entry : QVornaData::defFieldTable()) {
       const QVariant now = entry.getter(&fromPages);
-      if (now != entry.getter(&*shownDefinition))
+      if (now != entry.getter(&*shownDefinition) || shownResultsFile(entry, now))
         entry.setter(&workingDefinition, now);
     }
   }

@@ -88,6 +88,11 @@ QStringList changedKeys(const QMap<QString, QVariant>& before,
   return changed;
 }
 
+// The one key OK writes without an edit: a new study's results file, unset in the file, is the
+// "VORNAdb.sqlite" the results page shows (and Test connection uses).
+const QString kShownResultsFile =
+    QStringLiteral("RESULTS/RESULTS_Sql_FileInStudyFolder: INVALID -> VORNAdb.sqlite");
+
 QByteArray fileBytes(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -218,7 +223,8 @@ TEST_F(ConfigureStudyOnADesktop, RestoringTheDefaultsAfterAnApplyResetsEveryPage
   const QString reset = QDir(other.path()).filePath(QStringLiteral("qvornadef.ini"));
   QVornaData::QVornaDef(reset).resetToDefaults(&failed, reset, false);
   ASSERT_FALSE(failed);
-  const QStringList changed = changedKeys(fileKeys(reset), fileKeys(study.definitionPath()));
+  QStringList changed = changedKeys(fileKeys(reset), fileKeys(study.definitionPath()));
+  EXPECT_EQ(changed.removeAll(kShownResultsFile), 1);
   EXPECT_TRUE(changed.isEmpty()) << changed.size() << " keys differ from the defaults:\n"
                                  << changed.join(QLatin1Char('\n')).toStdString();
 }
@@ -270,7 +276,9 @@ TEST_F(ConfigureStudyOnADesktop, OkOnAnUnchangedDialogChangesNoKey) {
     ASSERT_GT(before.size(), 600);
     QTest::mouseClick(dialog->buttonOk, Qt::LeftButton);
     EXPECT_FALSE(dialog->isVisible());
-    const QStringList changed = changedKeys(before, fileKeys(study.definitionPath()));
+    QStringList changed = changedKeys(before, fileKeys(study.definitionPath()));
+    // The defaults leave the results file unset; the fixture names its own.
+    EXPECT_EQ(changed.removeAll(kShownResultsFile), c.fixture ? 0 : 1);
     EXPECT_TRUE(changed.isEmpty()) << changed.size() << " keys changed:\n"
                                    << changed.join(QLatin1Char('\n')).toStdString();
 
