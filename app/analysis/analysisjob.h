@@ -38,6 +38,9 @@ struct AnalysisJob {
   int dataFormat = QVorna::UnknownDataFormat;
   int lastStage = 0;    // index of the last stage; stages count from 0
   int currentStage = 0; // stage at which the job runs next
+  // A run of the first stage was undone (it failed or was canceled): the next resume runs the
+  // first stage again instead of moving on to the second (the counter cannot go below 0).
+  bool repeatFirstStage = false;
   bool saveEdited = false;
   QVornaData::QVornaDef studyDefinition;
   ApplicationSettings appSettings;

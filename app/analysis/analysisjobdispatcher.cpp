@@ -109,8 +109,14 @@ void AnalysisJobDispatcher::resume(bool resetProgress) {
       return;
     queue.jobsStarted = 0;
     queue.shownDataSets = 0;
-    ++queue.jobs.front()->currentStage;
-    ++queue.currentStage;
+    AnalysisJob& front = *queue.jobs.front();
+    if (front.repeatFirstStage) {
+      // The first stage did not complete: it runs again, with what the user changed since.
+      front.repeatFirstStage = false;
+    } else {
+      ++front.currentStage;
+      ++queue.currentStage;
+    }
   }
   if (thread.isRunning()) {
     postpone();

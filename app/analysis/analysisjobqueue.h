@@ -29,6 +29,8 @@ struct AnalysisJobQueue {
     if (!jobs.empty()) {
       if (jobs.front()->currentStage > 0)
         --jobs.front()->currentStage;
+      else
+        jobs.front()->repeatFirstStage = true;
       if (clearSaveEdited)
         jobs.front()->saveEdited = false;
     }

@@ -38,6 +38,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 using QVornaMainWindow::QVornaMain;
 
@@ -670,6 +671,53 @@ TEST_F(Opening, CanceledRunIsNotRestartedByThePostponedTimer) {
   }
   EXPECT_EQ(runs.load(), 2);
   EXPECT_FALSE(window->jobDispatcher->postponedAnalysisTimer().isActive());
+}
+
+// A first stage that failed (or was canceled) did not happen: Resume runs it again, here after
+// the user has mended what it refused, instead of going on to the second stage with the first
+// one's work undone (an EDA channel left at its recording rate). A later stage that fails is
+// repeated the same way.
+TEST_F(Opening, ResumeAfterAFailedStageRunsThatStageAgain) {
+  std::vector<int> stages;
+  std::atomic<bool> fail{true};
+  window->analysisThread.work = [&](QVornaDataProcessing::QVornaAnalysisThread& t) {
+    stages.push_back(t.stage);
+    if (fail) {
+      t.jobQueue->undoJobStart(false);
+      Q_EMIT t.threadCanceled();
+      return;
+    }
+    Q_EMIT t.threadFinished();
+  };
+  window->setAnalysisType(QVorna::EDA, false);
+  auto job = window->jobDispatcher->newJob();
+  job->analysisType = QVorna::EDA;
+  job->lastStage = 4;
+  window->jobDispatcher->queueJob(std::move(job), QStringLiteral("x.acq"), false);
+  const auto settle = [&](std::size_t runs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (stages.size() < runs && clock.elapsed() < 5000) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      QThread::msleep(2);
+    }
+    window->analysisThread.wait();
+    QCoreApplication::processEvents();
+  };
+  settle(1);
+  window->OnResumeAnalysis(); // the first stage again
+  settle(2);
+  fail = false;
+  window->OnResumeAnalysis(); // still the first stage: it failed again
+  settle(3);
+  window->OnResumeAnalysis(); // done: the second stage
+  settle(4);
+  fail = true;
+  window->OnResumeAnalysis(); // the third stage fails
+  settle(5);
+  window->OnResumeAnalysis(); // and runs again
+  settle(6);
+  EXPECT_EQ(stages, (std::vector<int>{0, 0, 0, 1, 2, 2}));
 }
 
 TEST_F(Opening, PropertiesTreeLayouts) {
