@@ -6,6 +6,7 @@
 
 #include "core/vornastring.h"
 #include "formats/egissessionfile.h"
+#include "shell/safesave.h"
 #include "system/positionalio.h"
 
 #include <QtCore/QCoreApplication>
@@ -329,7 +330,7 @@ bool ApproximationFile::create(const QString& path, int K, int S, int trials, in
                                bool averageReference, QString* error) {
   filePath = path;
   file.setFileName(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+  if (!file.open(QIODevice::WriteOnly)) {
     *error = failure("Failed to open APP file for writing:", path);
     return false;
   }
@@ -368,8 +369,7 @@ bool ApproximationFile::append(const arma::Mat<double>& x, QString* error) {
 }
 
 bool ApproximationFile::close(QString* error) {
-  const bool ok = file.flush() && file.error() == QFileDevice::NoError;
-  file.close();
+  const bool ok = QVornaShell::commitSaveFile(file);
   if (!ok)
     *error = failure("Failed to write APP file:", filePath);
   return ok;

@@ -7,6 +7,7 @@
 #include "formats/egisheader.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QSaveFile>
 #include <QtCore/QString>
 
 #include <armadillo>
@@ -106,7 +107,7 @@ public:
                                  QString* error, const std::function<void()>& progress);
 
 private:
-  QFile file;
+  QSaveFile file; // written beside and renamed by close(): a failed run keeps the old file
   QString filePath;
   QByteArray buffer;
 };

@@ -9,6 +9,7 @@
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/applicationsettings.h"
+#include "shell/safesave.h"
 #include "shell/userdialogs.h"
 #include "views/qvornaeegview.h"
 
@@ -60,7 +61,7 @@ void QVornaChannelGrouper::OnSaveGroupFile() {
   const QString text =
       QStringLiteral("%1\t2\n").arg(entries.size()) + entries.join(QLatin1Char('\n'));
   const QByteArray bytes = text.toUtf8();
-  if (file.write(bytes) != bytes.size() || !file.commit())
+  if (file.write(bytes) != bytes.size() || !QVornaShell::commitSaveFile(file))
     warn(this, QStringLiteral("Cannot write groupfile %1:\n%2.").arg(path, file.errorString()));
 }
 

@@ -25,6 +25,7 @@
 #include "formats/drimsheader.h"
 #include "formats/waveletfile.h"
 #include "formats/waveletheader.h"
+#include "shell/safesave.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -378,13 +379,9 @@ bool readVORNAworkspace(QVornaMain& w, const QString& path) {
   return true;
 }
 
-bool writeVORNAworkspace(QVornaMain& w, const QString& path, QString* error) {
-  qCDebug(logCategory) << "void QVornaMain::writeVORNAworkspace(QString)";
-  const QString file =
-      path.isEmpty() ? QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/')) +
-                           QStringLiteral("/qvorna.ini")
-                     : path;
-  QSettings settings(file, QSettings::IniFormat);
+namespace {
+
+void writeWorkspaceKeys(QVornaMain& w, QSettings& settings) {
   // Keys of an earlier save that this one does not write would come back on the next read.
   settings.clear();
   for (const TopLevelKey& row : topLevelKeys())
@@ -433,13 +430,24 @@ bool writeVORNAworkspace(QVornaMain& w, const QString& path, QString* error) {
   writeViewGroups(w, settings);
   writeDockGroups(w, settings);
   writeCalculatorGroups(w, settings);
+}
 
-  settings.sync();
-  if (settings.status() == QSettings::NoError)
+} // namespace
+
+bool writeVORNAworkspace(QVornaMain& w, const QString& path, QString* error) {
+  qCDebug(logCategory) << "void QVornaMain::writeVORNAworkspace(QString)";
+  const QString file =
+      path.isEmpty() ? QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/')) +
+                           QStringLiteral("/qvorna.ini")
+                     : path;
+  // Written beside and renamed when complete: a failed save keeps the old workspace.
+  QString why;
+  if (QVornaShell::saveSettingsFile(
+          file, [&w](QSettings& settings) { writeWorkspaceKeys(w, settings); }, &why))
     return true;
   if (error)
     *error = QVornaMain::tr("The workspace file\n%1\ncould not be written.").arg(file);
-  qCWarning(logCategory) << "workspace not written:" << file;
+  qCWarning(logCategory) << "workspace not written:" << file << "-" << why;
   return false;
 }
 

@@ -1,5 +1,6 @@
 // Workspace files: the reader's frame, the list decoders, the data sets and their reload, and the
 // writer with the file it leaves (read back by Python's configparser as a second reader).
+#include "failingwrites.h"
 #include "logcapture.h"
 #include "vornamainwindowtest.h"
 
@@ -522,6 +523,32 @@ TEST_F(WorkspaceFile, AFileThatCannotBeWrittenIsReportedWithItsName) {
   QString error;
   EXPECT_FALSE(QVornaMainWindow::writeVORNAworkspace(*window, file, &error));
   EXPECT_TRUE(error.contains(file)) << error.toStdString();
+}
+
+TEST_F(WorkspaceFile, AFailedSaveKeepsTheOldWorkspace) {
+  const QString file = path(QStringLiteral("kept.vws"));
+  ASSERT_TRUE(QVornaMainWindow::writeVORNAworkspace(*window, file));
+  QFile in(file);
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+  const QByteArray old = in.readAll();
+  in.close();
+  ASSERT_GT(old.size(), 1024);
+  QString error;
+  bool written = true;
+  {
+    // The disk fills up a kilobyte into the new file.
+    vornaTest::FileSizeLimit full(1024);
+    if (!full.isActive())
+      GTEST_SKIP() << "the file size limit cannot be set";
+    written = QVornaMainWindow::writeVORNAworkspace(*window, file, &error);
+  }
+  EXPECT_FALSE(written);
+  EXPECT_TRUE(error.contains(file)) << error.toStdString();
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+  EXPECT_EQ(in.readAll(), old);
+  EXPECT_EQ(QDir(QFileInfo(file).path())
+                .entryList({QStringLiteral("kept.vws*")}, QDir::Files | QDir::Hidden),
+            QStringList{QStringLiteral("kept.vws")});
 }
 
 } // namespace
