@@ -386,7 +386,7 @@ void writeWorkspaceKeys(QVornaMain& w, QSettings& settings) {
   settings.clear();
   for (const TopLevelKey& row : topLevelKeys())
     if (row.direction & Write)
-      settings.setValue(QLatin1String(row.key), row.get(w));
+      writeValue(settings, QLatin1String(row.key), row.kind, row.get(w));
   writeSensorConfigurations(w, settings);
 
   settings.beginGroup(QStringLiteral("DataFiles"));

@@ -525,6 +525,41 @@ TEST_F(WorkspaceFile, AFileThatCannotBeWrittenIsReportedWithItsName) {
   EXPECT_TRUE(error.contains(file)) << error.toStdString();
 }
 
+// Qt 6.4 crashes streaming a font without a family name (a font made from an empty name).
+TEST_F(WorkspaceFile, AFontWithoutAFamilyIsNeverWrittenAndReadsAsTheDefault) {
+  *window->navigator->AxesTitleFont = QFont(QString(), 12);
+  ASSERT_TRUE(window->navigator->AxesTitleFont->families().isEmpty());
+  const QString file = path(QStringLiteral("fonts.vws"));
+  ASSERT_TRUE(QVornaMainWindow::writeVORNAworkspace(*window, file));
+  const QMap<QString, QVariant> keys = allKeys(file);
+  EXPECT_FALSE(keys.contains(QStringLiteral("AxesStyle/AxesTitleFont")));
+  EXPECT_TRUE(keys.contains(QStringLiteral("AxesStyle/AxesTickCaptionFont")));
+
+  // Read back, a stored font whose family name is empty gives the default.
+  QFont unnamed(QStringLiteral("DejaVu Sans"), 9);
+  unnamed.setFamilies({QString()});
+  QFont fallback(QStringLiteral("DejaVu Serif"), 11);
+  {
+    QSettings s(file, QSettings::IniFormat);
+    s.setValue(QStringLiteral("unnamed"), unnamed);
+  }
+  QSettings s(file, QSettings::IniFormat);
+  using QVornaMainWindow::Workspace::Kind;
+  EXPECT_EQ(QVornaMainWindow::Workspace::readValue(s, QStringLiteral("unnamed"), Kind::Font,
+                                                   QVariant::fromValue(fallback))
+                .value<QFont>(),
+            fallback);
+  EXPECT_TRUE(QVornaMainWindow::Workspace::readValue(s, QStringLiteral("unnamed"), Kind::Font, {})
+                  .value<QFont>()
+                  .families()
+                  .value(0)
+                  .size() > 0);
+  // And writing such a font leaves the key out.
+  QVornaMainWindow::Workspace::writeValue(s, QStringLiteral("none"), Kind::Font,
+                                          QVariant::fromValue(QFont(QString(), 8)));
+  EXPECT_FALSE(s.contains(QStringLiteral("none")));
+}
+
 TEST_F(WorkspaceFile, AFailedSaveKeepsTheOldWorkspace) {
   const QString file = path(QStringLiteral("kept.vws"));
   ASSERT_TRUE(QVornaMainWindow::writeVORNAworkspace(*window, file));
