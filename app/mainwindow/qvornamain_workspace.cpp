@@ -13,6 +13,7 @@
 #include "mainwindow/workspacekeys.h"
 #include "mainwindow/workspacerecords.h"
 #include "shell/conversions.h"
+#include "shell/exceptiontext.h"
 #include "shell/logcategory.h"
 #include "shell/names.h"
 #include "shell/settingsvalues.h"
@@ -272,7 +273,9 @@ QStringList readDataSets(QVornaMain& w, QSettings& settings, int analysis) {
 
 bool workspaceReading() { return reading; }
 
-bool readVORNAworkspace(QVornaMain& w, const QString& path) {
+// A reader that throws while the workspace's files are read ends the reading with the workspace
+// and the reason named: nothing reaches the event loop.
+bool readVORNAworkspace(QVornaMain& w, const QString& path) try {
   if (reading) {
     qCWarning(logCategory) << "a workspace is being read; not opened:" << path;
     return false;
@@ -377,6 +380,13 @@ bool readVORNAworkspace(QVornaMain& w, const QString& path) {
                        "left out:\n\n") +
             unread.join(QLatin1Char('\n')));
   return true;
+} catch (...) {
+  const QString reason = QVornaShell::currentExceptionText();
+  qCWarning(logCategory).noquote() << "workspace not read:" << path << "-" << reason;
+  QVornaUi::showMessage(&w, QMessageBox::Critical, QStringLiteral("VORNA (Qt version)"),
+                        QVornaMain::tr("The workspace %1 cannot be read and was not opened:\n\n%2")
+                            .arg(path, reason));
+  return false;
 }
 
 namespace {
