@@ -484,6 +484,9 @@ QString QVornaAnalysisThread::AvgApprox(bool& canceled, bool& skipped, QString& 
                   "trial:");
     return pathLines(reason, epochPath);
   }
+  // The approximated session file takes the place of an earlier one only now, complete.
+  if (!session.commit(&error))
+    return error;
   // The approximated session file holds the epochs' trials in their order: their condition file
   // goes beside it under its name, where the readers of an epoch file look for it.
   const QString approximatedConditions = names.approximated + QStringLiteral(".CON");

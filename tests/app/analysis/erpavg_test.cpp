@@ -613,6 +613,40 @@ TEST_F(ErpAvg, NoAverageAtAllFailsTheStep) {
       << log().join('\n').toStdString();
 }
 
+// The approximated session file of an earlier run is rewritten beside it and takes its place only
+// when the step succeeds: a run that fails after writing its trials, or stops, keeps it.
+TEST_F(ErpAvg, ARunThatFailsOrStopsKeepsTheEarlierApproximatedSession) {
+  const int C = 16;
+  Scenario s = threeConditions(C);
+  s.flags = allGood(9, C);
+  write(s);
+  ASSERT_EQ(run(), QString());
+  const fs::path approximated = dir / "s1.SES.APP.SES";
+  const std::string earlier = vornaTest::readBytes(approximated);
+  ASSERT_FALSE(earlier.empty());
+  const auto besideFiles = [&] {
+    int n = 0;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir))
+      n += e.path().filename().string().find(".saving-") != std::string::npos;
+    return n;
+  };
+
+  // Every trial rejected: all trials are written as markers, then the step fails.
+  s.status = std::vector<int16_t>(9, 0);
+  write(s);
+  const QString text = run();
+  EXPECT_TRUE(text.contains("no condition has a good trial")) << text.toStdString();
+  EXPECT_EQ(vornaTest::readBytes(approximated), earlier);
+  EXPECT_EQ(besideFiles(), 0);
+
+  progressCount = 0;
+  stopAt = 3;
+  EXPECT_EQ(run(), QString());
+  EXPECT_TRUE(canceled);
+  EXPECT_EQ(vornaTest::readBytes(approximated), earlier);
+  EXPECT_EQ(besideFiles(), 0);
+}
+
 TEST_F(ErpAvg, SkipSettingKeepsConditionsWhoseAverageExists) {
   skipWhereAverageExists("s1.SES.at1");
   ASSERT_EQ(run(), QString());
