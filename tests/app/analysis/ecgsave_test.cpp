@@ -288,7 +288,11 @@ TEST_P(EcgSave, AStampTheServerCannotStoreFailsTheSaveAndIsNeverStoredAsZero) {
       // Reported as the save's failure, with the statement; the transaction keeps nothing.
       EXPECT_TRUE(result.contains(QLatin1String("time_abs"))) << result.toStdString();
       ASSERT_EQ(sqlTexts.size(), 1);
-      EXPECT_TRUE(sqlTexts.front().contains(result));
+      // The reply names the statement and carries the server's error, which the box shows.
+      EXPECT_TRUE(
+          result.startsWith(QLatin1String("the results were not saved: the statement INSERT INTO")))
+          << result.toStdString();
+      EXPECT_TRUE(sqlTexts.front().contains(result.section(QStringLiteral(" failed: "), -1)));
       EXPECT_TRUE(sqlTexts.front().contains(QLatin1String("INSERT INTO")));
       EXPECT_EQ(rows(QStringLiteral("ecg")), 0);
       EXPECT_EQ(rows(QStringLiteral("ecg_analysis")), 0);
