@@ -377,6 +377,28 @@ TEST_F(WorkspaceFile, AWaveletFileThatCannotBeReadIsLeftOutAndNamedOnce) {
   EXPECT_TRUE(window->eegView->hasData);
 }
 
+// A data file whose reader throws (a recording cut inside its samples) is left out with the
+// reason, like one whose header reports an error; nothing is thrown out of the reading.
+TEST_F(WorkspaceFile, ADataFileWhoseReaderThrowsIsLeftOutWithTheReason) {
+  const std::filesystem::path fixture = vornaTest::sourceDir() / "tests" / "library" / "formats" /
+                                        "fixtures" / "acq_v45_variable.acq";
+  const std::string bytes = vornaTest::readBytes(fixture);
+  const QString cut = path(QStringLiteral("cut.acq"));
+  vornaTest::writeBytes(cut.toStdString(), bytes.substr(0, 13104 + 200));
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  bool read = false;
+  EXPECT_NO_THROW(
+      read = QVornaMainWindow::readVORNAworkspace(
+          *window, workspace(QStringLiteral("acq.vws"), layout(QVorna::VIEWRAW, QVorna::ACQ),
+                             dataSets({cut}, 4))));
+  EXPECT_TRUE(read);
+  EXPECT_EQ(dataSetCount(), 0);
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_TRUE(boxes.texts[0].contains(cut + QStringLiteral(": wrong position...")))
+      << boxes.texts[0].toStdString();
+  EXPECT_FALSE(QVornaMainWindow::workspaceReading());
+}
+
 // --- The writer --------------------------------------------------------------------------------
 
 TEST_F(WorkspaceFile, TheWrittenFileIsPlainIniAndEveryKeyRoundTrips) {
