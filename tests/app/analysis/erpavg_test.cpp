@@ -614,8 +614,8 @@ TEST_F(ErpAvg, NoAverageAtAllFailsTheStep) {
 }
 
 // The approximated session file of an earlier run is rewritten beside it and takes its place only
-// when the step succeeds: a run that fails after writing its trials, or stops, keeps it.
-TEST_F(ErpAvg, ARunThatFailsOrStopsKeepsTheEarlierApproximatedSession) {
+// once every trial is written: a run stopped after some trials keeps it whole.
+TEST_F(ErpAvg, AStoppedRunKeepsTheEarlierApproximatedSession) {
   const int C = 16;
   Scenario s = threeConditions(C);
   s.flags = allGood(9, C);
@@ -624,27 +624,20 @@ TEST_F(ErpAvg, ARunThatFailsOrStopsKeepsTheEarlierApproximatedSession) {
   const fs::path approximated = dir / "s1.SES.APP.SES";
   const std::string earlier = vornaTest::readBytes(approximated);
   ASSERT_FALSE(earlier.empty());
-  const auto besideFiles = [&] {
-    int n = 0;
-    for (const fs::directory_entry& e : fs::directory_iterator(dir))
-      n += e.path().filename().string().find(".saving-") != std::string::npos;
-    return n;
-  };
 
-  // Every trial rejected: all trials are written as markers, then the step fails.
-  s.status = std::vector<int16_t>(9, 0);
+  // Other epochs, so that a trial written in place would show.
+  for (arma::Mat<double>& trial : s.trials)
+    trial *= 2.0;
   write(s);
+  vornaIo::setWorkerThreads(1); // a trial written right after it is fitted
+  stopAt = progressCount + 4;
   const QString text = run();
-  EXPECT_TRUE(text.contains("no condition has a good trial")) << text.toStdString();
-  EXPECT_EQ(vornaTest::readBytes(approximated), earlier);
-  EXPECT_EQ(besideFiles(), 0);
-
-  progressCount = 0;
-  stopAt = 3;
-  EXPECT_EQ(run(), QString());
+  vornaIo::setWorkerThreads(0);
+  EXPECT_EQ(text, QString());
   EXPECT_TRUE(canceled);
   EXPECT_EQ(vornaTest::readBytes(approximated), earlier);
-  EXPECT_EQ(besideFiles(), 0);
+  for (const fs::directory_entry& e : fs::directory_iterator(dir))
+    EXPECT_EQ(e.path().filename().string().find(".saving-"), std::string::npos) << e.path();
 }
 
 TEST_F(ErpAvg, SkipSettingKeepsConditionsWhoseAverageExists) {
