@@ -6,16 +6,20 @@
 
 #include "core/vornastring.h"
 #include "formats/egissessionfile.h"
+#include "shell/safesave.h"
 #include "system/positionalio.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
+#include <QtCore/QRandomGenerator>
 #include <QtCore/QtEndian>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <iterator>
+#include <system_error>
 #include <unistd.h>
 
 namespace QVornaDataProcessing::erpAverage {
@@ -232,9 +236,35 @@ bool EpochFile::readTrial(int t, arma::Mat<double>& x, QByteArray& own, QString*
   return true;
 }
 
+SessionWriter::~SessionWriter() {
+  if (besidePath.isEmpty())
+    return;
+  file.close();
+  QFile::remove(besidePath);
+}
+
+bool SessionWriter::commit(QString* error) {
+  file.close();
+  const bool closed = file.error() == QFileDevice::NoError;
+  std::error_code ec;
+  if (closed)
+    std::filesystem::rename(QFile::encodeName(besidePath).toStdString(),
+                            QFile::encodeName(filePath).toStdString(), ec);
+  if (!closed || ec) {
+    QFile::remove(besidePath);
+    besidePath.clear();
+    *error = failure("Failed to write the approximated session file:", filePath);
+    return false;
+  }
+  besidePath.clear();
+  return true;
+}
+
 bool SessionWriter::open(const QString& path, const EpochFile& epochs, int channels,
                          QString* error) {
   filePath = path;
+  besidePath = path + QStringLiteral(".saving-") +
+               QString::number(QRandomGenerator::global()->generate(), 16);
   K = channels;
   S = epochs.points;
   const int trials = epochs.trials;
@@ -254,6 +284,12 @@ bool SessionWriter::open(const QString& path, const EpochFile& epochs, int chann
             old.categoryPointCounts[0] == S && old.categoryTrialCounts[0] >= trials &&
             old.headerBytes > 0;
     dataOffset = old.headerBytes;
+    // The trials are written into a copy; the file itself stays until the copy is complete.
+    if (reuse && !QFile::copy(path, besidePath)) {
+      *error = failure("Failed to open the approximated session file for writing:", path);
+      besidePath.clear();
+      return false;
+    }
   }
   if (!reuse) {
     const vornaFileTypes::vornaEgisHeader& e = epochs.header;
@@ -278,14 +314,14 @@ bool SessionWriter::open(const QString& path, const EpochFile& epochs, int chann
     h.categorySamplingRates = {static_cast<int16_t>(epochs.rate)};
     h.categorySpecLengths = {4};
     const vornaFileTypes::vornaEgisHeader written =
-        vornaFileTypes::WriteEgisHeader(vornaIo::vornaString(path), h);
+        vornaFileTypes::WriteEgisHeader(vornaIo::vornaString(besidePath), h);
     dataOffset = written.headerBytes;
     if (dataOffset <= 0) {
       *error = failure("Failed to write the header of the approximated session file:", path);
       return false;
     }
   }
-  file.setFileName(path);
+  file.setFileName(besidePath);
   if (!file.open(QIODevice::ReadWrite)) {
     *error = failure("Failed to open the approximated session file for writing:", path);
     return false;
@@ -329,7 +365,7 @@ bool ApproximationFile::create(const QString& path, int K, int S, int trials, in
                                bool averageReference, QString* error) {
   filePath = path;
   file.setFileName(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+  if (!file.open(QIODevice::WriteOnly)) {
     *error = failure("Failed to open APP file for writing:", path);
     return false;
   }
@@ -368,8 +404,7 @@ bool ApproximationFile::append(const arma::Mat<double>& x, QString* error) {
 }
 
 bool ApproximationFile::close(QString* error) {
-  const bool ok = file.flush() && file.error() == QFileDevice::NoError;
-  file.close();
+  const bool ok = QVornaShell::commitSaveFile(file);
   if (!ok)
     *error = failure("Failed to write APP file:", filePath);
   return ok;

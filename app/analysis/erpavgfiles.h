@@ -7,6 +7,7 @@
 #include "formats/egisheader.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QSaveFile>
 #include <QtCore/QString>
 
 #include <armadillo>
@@ -65,6 +66,7 @@ public:
 private:
   QFile file;
   QString filePath;
+  QString besidePath; // the file written until commit()
   qint64 dataOffset = 0;
   qint64 trialBytes = 0;
   std::vector<double> zeros, gains;
@@ -72,11 +74,18 @@ private:
 };
 
 // The approximated session file: created with its own header (or reused when its header fits)
-// and written trial by trial, float samples.
+// and written trial by trial, float samples. The writing goes to a file beside it (a copy when
+// reused), which commit() puts in its place: a run that fails or stops keeps the old file.
 class SessionWriter {
 public:
+  SessionWriter() = default;
+  SessionWriter(const SessionWriter&) = delete;
+  SessionWriter& operator=(const SessionWriter&) = delete;
+  ~SessionWriter(); // removes the file beside unless committed
   // K channels, S points, R Hz; the header's date and trial count come from the epoch file.
   bool open(const QString& path, const EpochFile& epochs, int K, QString* error);
+  // Closes the file beside and renames it over the session file.
+  bool commit(QString* error);
   bool writeTrial(int t, const arma::Mat<double>& x, QString* error);
   // writeTrial in parts that several threads may run at once, each for its own trials: the
   // trial's bytes, their positional write, and the text of a failed write.
@@ -87,6 +96,7 @@ public:
 private:
   QFile file;
   QString filePath;
+  QString besidePath; // the file written until commit()
   qint64 dataOffset = 0;
   int K = 0, S = 0;
   QByteArray buffer;
@@ -106,7 +116,7 @@ public:
                                  QString* error, const std::function<void()>& progress);
 
 private:
-  QFile file;
+  QSaveFile file; // written beside and renamed by close(): a failed run keeps the old file
   QString filePath;
   QByteArray buffer;
 };

@@ -106,9 +106,9 @@ QString QVornaAnalysisThread::writeEcgRows(const arma::Mat<double>& parameters,
   OnExit close{[this] { closeDatabase(); }};
   if (!initResultsDatabase(QVorna::ECG))
     return tr("error while connecting to database.");
-  // Past the connection the results count as saved, a failed statement included; a refused
-  // overwrite, a failed state row and a stop leave the flag clear.
-  bool saveEnd = true;
+  // The results count as saved only once their transaction committed: a failed statement, a
+  // refused overwrite and a stop leave the flag clear, and the user is asked before closing.
+  bool saveEnd = false;
   OnExit markSaved{[&] {
     if (saveEnd)
       setResultsSaved(true);
@@ -165,10 +165,15 @@ QString QVornaAnalysisThread::writeEcgRows(const arma::Mat<double>& parameters,
     reportSqlError(text, QString());
     return failure(text);
   }
+  // The reply names the statement that failed, so that the log says which it was.
   const auto abandon = [&](const QString& text, const QString& statement) {
     db.rollback();
     reportSqlError(text, statement);
-    return failure(text);
+    if (statement.isEmpty())
+      return tr("the results were not saved: committing their transaction failed: %1")
+          .arg(failure(text));
+    return tr("the results were not saved: the statement %1 failed: %2")
+        .arg(statement, failure(text));
   };
 
   if (existing) {
@@ -284,6 +289,7 @@ QString QVornaAnalysisThread::writeEcgRows(const arma::Mat<double>& parameters,
     qCDebug(logCategory) << "commiting SQL transaction failed. last error is: " << text;
     return abandon(text, QString());
   }
+  saveEnd = true;
   appendLog(
       {tr("ECG analysis results successfully saved to DATABASE (%1)")
            .arg(tr("Subject %1, Session %2, Channel %3").arg(subject).arg(session).arg(channel))});

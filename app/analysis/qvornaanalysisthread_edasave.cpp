@@ -173,9 +173,9 @@ QString QVornaAnalysisThread::saveEdaResults(bool*) {
     edaLeavesCursor = true;
     return tr("error while connecting to database.");
   }
-  // Past the connection the results count as saved, a failed statement included; a refused
-  // overwrite leaves the flag clear.
-  bool saveEnd = true;
+  // The results count as saved only once their transaction committed: a failed statement, a
+  // refused overwrite and a stop leave the flag clear, and the user is asked before closing.
+  bool saveEnd = false;
   OnExit markSaved{[&] {
     if (saveEnd)
       setResultsSaved(true);
@@ -242,10 +242,15 @@ QString QVornaAnalysisThread::saveEdaResults(bool*) {
     reportSqlError(text, QString());
     return failure(text);
   }
+  // The reply names the statement that failed, so that the log says which it was.
   const auto abandon = [&](const QString& text, const QString& statement) {
     db.rollback();
     reportSqlError(text, statement);
-    return failure(text);
+    if (statement.isEmpty())
+      return tr("the results were not saved: committing their transaction failed: %1")
+          .arg(failure(text));
+    return tr("the results were not saved: the statement %1 failed: %2")
+        .arg(statement, failure(text));
   };
 
   RowWriter samples(db);
@@ -345,6 +350,7 @@ QString QVornaAnalysisThread::saveEdaResults(bool*) {
     qCDebug(logCategory) << "commiting SQL transaction failed. last error is: " << text;
     return abandon(text, QString());
   }
+  saveEnd = true;
   const QString saved = tr("Data was successfully saved in database!");
   if (batchRunning())
     appendLog({saved});

@@ -7,6 +7,7 @@
 
 #include "formats/egisheader.h"
 #include "formats/egissessionfile.h"
+#include "shell/safesave.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -341,7 +342,8 @@ QString QVornaAnalysisThread::CalcAutoEditMat(bool& canceled, bool& skipped, QSt
       bytes.append(reinterpret_cast<const char*>(&bits), 4);
     }
   }
-  if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+  if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() ||
+      !QVornaShell::commitSaveFile(out))
     return redLine(tr("error in CalcAutoEditMat - AEM-file:")) + redLine(aemPath.toHtmlEscaped());
   return {};
 }

@@ -469,6 +469,10 @@ QString QVornaAnalysisThread::AvgApprox(bool& canceled, bool& skipped, QString& 
       if (!written[j])
         return session.writeFailure(rest[j]);
   }
+  // The approximated session file takes the place of an earlier one only now, every trial
+  // written (also when no condition gave an average: the file is whole all the same).
+  if (!session.commit(&error))
+    return error;
   // The worker threads' freed trials and the groups' slots go back to the system.
   slots.clear();
   if (threads > 1)

@@ -9,6 +9,7 @@
 #include "core/vornastringlist.h"
 #include "formats/autoeditmat.h"
 #include "matrix/reductions.h"
+#include "shell/safesave.h"
 #include "stats/polynomials/polynomials.h"
 
 #include <QtCore/QFile>
@@ -100,7 +101,8 @@ bool recordingReferenceDirection(const vornaData::vornaSensorConfig& config, arm
 
 bool writeWhole(const QString& path, const QByteArray& bytes) {
   QSaveFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() &&
+         QVornaShell::commitSaveFile(file);
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // The ocular correction's coefficient report: per channel the intercept and predictor rows of
 // its regression (coefficient, standard deviation, T, P with a star below 0.05, step).
 #include "analysis/qvornaanalysisthread.h"
+#include "shell/safesave.h"
 
-#include <QtCore/QFile>
+#include <QtCore/QSaveFile>
 #include <QtCore/QTextStream>
 
 namespace QVornaDataProcessing {
@@ -25,8 +26,8 @@ bool QVornaAnalysisThread::writeCoefficientReport(
     const QString& path, const QStringList& sensorNames,
     const std::vector<arma::Mat<double>>& hierarchical, const std::vector<arma::Mat<double>>& blink,
     const OcularReply& settings) {
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly))
     return false;
   QTextStream out(&file);
   const bool veog = settings.veogStatus && (settings.lveogStatus || settings.rveogStatus);
@@ -57,7 +58,7 @@ bool QVornaAnalysisThread::writeCoefficientReport(
     out << '\n';
   }
   out.flush();
-  return true;
+  return QVornaShell::commitSaveFile(file);
 }
 
 } // namespace QVornaDataProcessing

@@ -2,6 +2,7 @@
 #include "analysis/splinecache.h"
 
 #include "fdm/fdm.h"
+#include "shell/safesave.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -163,7 +164,7 @@ bool writeRows(const QString& path, const arma::Mat<double>& rowsAsColumns, Layo
     if (file.write(reinterpret_cast<const char*>(block.data()), n * 8) != n * 8)
       return false;
   }
-  return file.commit();
+  return QVornaShell::commitSaveFile(file);
 }
 
 arma::Mat<double> readMatrix(const QString& path, int rows, int columns, Layout layout) {

@@ -12,10 +12,12 @@
 #include "shell/dialogfont.h"
 #include "shell/logcategory.h"
 #include "shell/names.h"
+#include "shell/safesave.h"
 #include "shell/userdialogs.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QSaveFile>
 #include <QtCore/QSet>
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlError>
@@ -419,9 +421,10 @@ void QVornaDeleteDataDialog::OnDelete() {
       bool written = false;
       if (set.conditions.empty()) {
         // The set's own save writes nothing for an empty set; the file keeps just its header.
-        QFile file(path);
-        written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                  file.write("Condition\tStart\tEnd\tDuration\tSegmentNr\tConditionNr\n") > 0;
+        QSaveFile file(path);
+        written = file.open(QIODevice::WriteOnly) &&
+                  file.write("Condition\tStart\tEnd\tDuration\tSegmentNr\tConditionNr\n") > 0 &&
+                  QVornaShell::commitSaveFile(file);
       } else {
         try {
           written = set.save(vornaIo::vornaString(path), true);

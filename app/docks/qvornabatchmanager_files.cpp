@@ -4,6 +4,7 @@
 #include "docks/qvornabatchmanager.h"
 
 #include "mainwindow/qvornamain.h"
+#include "shell/safesave.h"
 #include "shell/userdialogs.h"
 
 #include <QtCore/QCoreApplication>
@@ -11,6 +12,7 @@
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QSaveFile>
 #include <QtCore/QTextStream>
 
 namespace QVornaDockWidgets {
@@ -166,9 +168,9 @@ void QVornaBatchManager::OnSaveBatchFile(bool bSaveForce) {
 
   // Without a study folder there is no place for the file: refused as a write failure.
   const QString path = folder.isEmpty() ? name : pathOf(name);
-  QFile file(path);
-  const bool opened =
-      !folder.isEmpty() && file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text);
+  // Written beside and renamed when complete: a failed save keeps the old batch file.
+  QSaveFile file(path);
+  const bool opened = !folder.isEmpty() && file.open(QIODevice::WriteOnly | QIODevice::Text);
   if (!opened) {
     const QString reason = folder.isEmpty() ? tr("no study folder is set") : file.errorString();
     QVornaUi::showMessage(
@@ -185,7 +187,11 @@ void QVornaBatchManager::OnSaveBatchFile(bool bSaveForce) {
       out << '\n';
   }
   out.flush();
-  file.close();
+  if (!QVornaShell::commitSaveFile(file))
+    QVornaUi::showMessage(this, QMessageBox::Warning, boxTitle,
+                          tr("Cannot write batchfile %1:\n%2. Check permissions and disk space!")
+                              .arg(path, file.errorString()),
+                          QMessageBox::Ok);
 }
 
 void QVornaBatchManager::OnSaveBatchFileAs() {

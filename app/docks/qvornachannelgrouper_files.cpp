@@ -9,6 +9,7 @@
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/applicationsettings.h"
+#include "shell/safesave.h"
 #include "shell/userdialogs.h"
 #include "views/qvornaeegview.h"
 
@@ -60,8 +61,13 @@ void QVornaChannelGrouper::OnSaveGroupFile() {
   const QString text =
       QStringLiteral("%1\t2\n").arg(entries.size()) + entries.join(QLatin1Char('\n'));
   const QByteArray bytes = text.toUtf8();
-  if (file.write(bytes) != bytes.size() || !file.commit())
-    warn(this, QStringLiteral("Cannot write groupfile %1:\n%2.").arg(path, file.errorString()));
+  QString why;
+  if (file.write(bytes) != bytes.size())
+    why = file.errorString();
+  else if (!QVornaShell::commitSaveFile(file, &why) && why.isEmpty())
+    why = file.errorString();
+  if (!why.isEmpty())
+    warn(this, QStringLiteral("Cannot write groupfile %1:\n%2.").arg(path, why));
 }
 
 void QVornaChannelGrouper::OnOpenGroupFile() {

@@ -2,10 +2,12 @@
 #include "docks/qvornatexteditor.h"
 
 #include "mainwindow/qvornamain.h"
+#include "shell/safesave.h"
 #include "shell/userdialogs.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QSaveFile>
 #include <QtCore/QSettings>
 #include <QtCore/QTextStream>
 #include <QtGui/QAction>
@@ -167,7 +169,8 @@ bool QVornaTextEditor::openTextFile(const QString& fileName) { return loadFile(f
 bool QVornaTextEditor::openHtmlFile(const QString& fileName) { return loadFile(fileName, true); }
 
 bool QVornaTextEditor::saveFile(const QString& fileName) {
-  QFile file(fileName);
+  // Written beside and renamed when complete: a failed save keeps the old file.
+  QSaveFile file(fileName);
   if (!file.open(QFile::WriteOnly | QFile::Text)) {
     QVornaUi::showMessage(this, QMessageBox::Warning, kBoxTitle,
                           tr("Cannot write file %1:\n%2.").arg(fileName, file.errorString()));
@@ -178,7 +181,14 @@ bool QVornaTextEditor::saveFile(const QString& fileName) {
   // An HTML document (the study log) stays HTML: its plain text would lose the markup.
   out << (htmlContent ? textEdit->toHtml() : textEdit->toPlainText());
   out.flush();
+  QString why;
+  const bool saved = QVornaShell::commitSaveFile(file, &why);
   QGuiApplication::restoreOverrideCursor();
+  if (!saved) {
+    QVornaUi::showMessage(this, QMessageBox::Warning, kBoxTitle,
+                          tr("Cannot write file %1:\n%2.").arg(fileName, why));
+    return false;
+  }
   setDocumentFile(fileName);
   statusBar()->showMessage(tr("File saved"), 2000);
   return true;

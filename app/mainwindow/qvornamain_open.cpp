@@ -10,6 +10,7 @@
 #include "shell/applicationsettings.h"
 #include "shell/channelconfiglookup.h"
 #include "shell/conversions.h"
+#include "shell/exceptiontext.h"
 #include "shell/logcategory.h"
 #include "shell/userdialogs.h"
 #include "widgets/qvornaimportsignalstableview.h"
@@ -138,7 +139,16 @@ void QVornaMain::openDataFile(const QString& path, bool interactive, bool quiet,
   }
   qCInfo(logCategory).noquote()
       << QStringLiteral("opened %1: %2 signals, %3 s").arg(fileName).arg(signalCount).arg(duration);
-  completeOpening(entry, format, analysis, filePath, index, duration, interactive);
+  // What completes the opening reads files too; a reader that throws there ends it as well.
+  try {
+    completeOpening(entry, format, analysis, filePath, index, duration, interactive);
+  } catch (...) {
+    const QString reason = QVornaShell::currentExceptionText();
+    qCWarning(logCategory).noquote() << "opening refused:" << filePath << "-" << reason;
+    critical(this, tr("The file\n\n%1\n\ncannot be opened:\n\n%2").arg(filePath, reason));
+    NewVorna(true);
+    updateControlsForState(0, true, false, false);
+  }
 }
 
 } // namespace QVornaMainWindow

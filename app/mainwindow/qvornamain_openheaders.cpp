@@ -20,6 +20,7 @@
 #include "mainwindow/workspacefiles.h"
 #include "shell/applicationsettings.h"
 #include "shell/channelconfiglookup.h"
+#include "shell/exceptiontext.h"
 #include "shell/logcategory.h"
 #include "shell/qvornaapplication.h"
 #include "shell/userdialogs.h"
@@ -111,9 +112,12 @@ bool QVornaMain::drimsMatchesFirstDataSet(int analysis, int index) {
   return first && added && QVornaOpening::drimsDataSetsMatch(analysis, *first, *added);
 }
 
+// A reader that throws (a header, timing or sensor file it refuses midway) ends the opening as a
+// header that could not be read does, with the file and the reason named: nothing reaches the
+// event loop.
 QVornaMain::OpenStep QVornaMain::readHeadersOnOpening(int format, int analysis, const QString& path,
                                                       int index, bool interactive, double* duration,
-                                                      char* entry) {
+                                                      char* entry) try {
   using namespace vornaFileTypes;
   using QVornaOpening::readTimingSetForDataFile;
   const vornaIo::vornaString file = libraryPath(path);
@@ -397,6 +401,18 @@ QVornaMain::OpenStep QVornaMain::readHeadersOnOpening(int format, int analysis, 
   doc->timingSet = QVornaOpening::readTimingSetForDataFile(path, analysis, QVorna::DRIMS);
   *entry = wavelet ? 'B' : 'E';
   return OpenStep::Continue;
+} catch (...) {
+  const QString reason = QVornaShell::currentExceptionText();
+  qCWarning(logCategory).noquote() << "opening refused:" << path << "-" << reason;
+  if (workspaceReading()) {
+    openingError = reason;
+    return OpenStep::Refused;
+  }
+  QVornaUi::showMessage(nullptr, QMessageBox::Critical, QVornaUi::kBoxTitle,
+                        tr("The file\n\n%1\n\ncannot be opened:\n\n%2").arg(path, reason));
+  NewVorna(true);
+  updateControlsForState(0, true, false, false);
+  return OpenStep::Refused;
 }
 
 } // namespace QVornaMainWindow

@@ -13,6 +13,7 @@
 #include "mainwindow/workspacekeys.h"
 #include "mainwindow/workspacerecords.h"
 #include "shell/conversions.h"
+#include "shell/exceptiontext.h"
 #include "shell/logcategory.h"
 #include "shell/names.h"
 #include "shell/settingsvalues.h"
@@ -25,6 +26,7 @@
 #include "formats/drimsheader.h"
 #include "formats/waveletfile.h"
 #include "formats/waveletheader.h"
+#include "shell/safesave.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -271,7 +273,9 @@ QStringList readDataSets(QVornaMain& w, QSettings& settings, int analysis) {
 
 bool workspaceReading() { return reading; }
 
-bool readVORNAworkspace(QVornaMain& w, const QString& path) {
+// A reader that throws while the workspace's files are read ends the reading with the workspace
+// and the reason named: nothing reaches the event loop.
+bool readVORNAworkspace(QVornaMain& w, const QString& path) try {
   if (reading) {
     qCWarning(logCategory) << "a workspace is being read; not opened:" << path;
     return false;
@@ -376,20 +380,23 @@ bool readVORNAworkspace(QVornaMain& w, const QString& path) {
                        "left out:\n\n") +
             unread.join(QLatin1Char('\n')));
   return true;
+} catch (...) {
+  const QString reason = QVornaShell::currentExceptionText();
+  qCWarning(logCategory).noquote() << "workspace not read:" << path << "-" << reason;
+  QVornaUi::showMessage(&w, QMessageBox::Critical, QStringLiteral("VORNA (Qt version)"),
+                        QVornaMain::tr("The workspace %1 cannot be read and was not opened:\n\n%2")
+                            .arg(path, reason));
+  return false;
 }
 
-bool writeVORNAworkspace(QVornaMain& w, const QString& path, QString* error) {
-  qCDebug(logCategory) << "void QVornaMain::writeVORNAworkspace(QString)";
-  const QString file =
-      path.isEmpty() ? QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/')) +
-                           QStringLiteral("/qvorna.ini")
-                     : path;
-  QSettings settings(file, QSettings::IniFormat);
+namespace {
+
+void writeWorkspaceKeys(QVornaMain& w, QSettings& settings) {
   // Keys of an earlier save that this one does not write would come back on the next read.
   settings.clear();
   for (const TopLevelKey& row : topLevelKeys())
     if (row.direction & Write)
-      settings.setValue(QLatin1String(row.key), row.get(w));
+      writeValue(settings, QLatin1String(row.key), row.kind, row.get(w));
   writeSensorConfigurations(w, settings);
 
   settings.beginGroup(QStringLiteral("DataFiles"));
@@ -433,13 +440,24 @@ bool writeVORNAworkspace(QVornaMain& w, const QString& path, QString* error) {
   writeViewGroups(w, settings);
   writeDockGroups(w, settings);
   writeCalculatorGroups(w, settings);
+}
 
-  settings.sync();
-  if (settings.status() == QSettings::NoError)
+} // namespace
+
+bool writeVORNAworkspace(QVornaMain& w, const QString& path, QString* error) {
+  qCDebug(logCategory) << "void QVornaMain::writeVORNAworkspace(QString)";
+  const QString file =
+      path.isEmpty() ? QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/')) +
+                           QStringLiteral("/qvorna.ini")
+                     : path;
+  // Written beside and renamed when complete: a failed save keeps the old workspace.
+  QString why;
+  if (QVornaShell::saveSettingsFile(
+          file, [&w](QSettings& settings) { writeWorkspaceKeys(w, settings); }, &why))
     return true;
   if (error)
     *error = QVornaMain::tr("The workspace file\n%1\ncould not be written.").arg(file);
-  qCWarning(logCategory) << "workspace not written:" << file;
+  qCWarning(logCategory) << "workspace not written:" << file << "-" << why;
   return false;
 }
 

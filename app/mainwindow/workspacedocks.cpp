@@ -189,7 +189,7 @@ void readKeys(const QSettings& settings, const std::vector<DockKey>& table, QVor
 void writeKeys(QSettings& settings, const std::vector<DockKey>& table, QVornaMain& window) {
   for (const DockKey& row : table)
     if (row.direction & Write)
-      settings.setValue(QLatin1String(row.key), row.get(window));
+      writeValue(settings, QLatin1String(row.key), row.kind, row.get(window));
 }
 
 const std::vector<DockKey>& amplitudeKeys() {

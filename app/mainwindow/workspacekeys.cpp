@@ -41,9 +41,31 @@ QVariant convert(Kind kind, const QVariant& stored) {
   return {};
 }
 
+namespace {
+
+// Qt 6.4 streams a font by its first family name, which a font made from an empty name lacks.
+bool hasFamily(const QFont& font) {
+  const QStringList families = font.families();
+  return std::any_of(families.begin(), families.end(),
+                     [](const QString& name) { return !name.isEmpty(); });
+}
+
+} // namespace
+
 QVariant readValue(const QSettings& settings, const QString& key, Kind kind,
                    const QVariant& defaultValue) {
-  return convert(kind, settings.value(key, defaultValue));
+  QVariant value = convert(kind, settings.value(key, defaultValue));
+  if (kind == Kind::Font && !hasFamily(value.value<QFont>())) {
+    const QFont fallback = defaultValue.value<QFont>();
+    value = QVariant::fromValue(hasFamily(fallback) ? fallback : QFont());
+  }
+  return value;
+}
+
+void writeValue(QSettings& settings, const QString& key, Kind kind, const QVariant& value) {
+  if (kind == Kind::Font && !hasFamily(value.value<QFont>()))
+    return;
+  settings.setValue(key, value);
 }
 
 namespace {

@@ -35,9 +35,13 @@ enum Direction { Read = 1, Write = 2, ReadWrite = Read | Write };
 
 // The stored variant converted to the kind's type.
 QVariant convert(Kind kind, const QVariant& stored);
-// The value of key (default when missing), converted.
+// The value of key (default when missing), converted. A font without a family name reads as the
+// default font.
 QVariant readValue(const QSettings& settings, const QString& key, Kind kind,
                    const QVariant& defaultValue);
+// Stores value under key; a font without a family name (which Qt crashes streaming) is left out,
+// so that reading the key gives the default.
+void writeValue(QSettings& settings, const QString& key, Kind kind, const QVariant& value);
 
 // What the top-level read hands on: geometry and layout are applied after all keys are read.
 struct TopLevelState {
@@ -142,7 +146,8 @@ void writeNumbered(QSettings& settings, const QString& prefix, int n,
                    const std::vector<NumberedKey<Target>>& table, const Target& target) {
   for (const NumberedKey<Target>& row : table)
     if (row.direction & Write)
-      settings.setValue(prefix + QString::number(n) + QLatin1String(row.field), row.get(target));
+      writeValue(settings, prefix + QString::number(n) + QLatin1String(row.field), row.kind,
+                 row.get(target));
 }
 
 // Decoders. A number that does not parse reads 0; a count below 0 reads 0; no decoder reads

@@ -6,6 +6,7 @@
 #include "plot/qvornafigureplotarea.h"
 #include "shell/dialogfont.h"
 #include "shell/logcategory.h"
+#include "shell/safesave.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QSaveFile>
@@ -128,7 +129,7 @@ bool QVornaFigure::save(const QString& fileName, const QString& format) {
     painter.end();
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(buffer.data()) != buffer.size() ||
-        !file.commit()) {
+        !QVornaShell::commitSaveFile(file)) {
       qCWarning(logCategory) << "failed to write svg to file!" << fileName;
       return false;
     }

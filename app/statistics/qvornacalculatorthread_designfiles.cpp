@@ -5,9 +5,11 @@
 
 #include "dialogs/calculate/factorialdesign.h"
 #include "shell/conversions.h"
+#include "shell/safesave.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QFile>
+#include <QtCore/QSaveFile>
 #include <QtCore/QTextStream>
 #include <QtCore/QtEndian>
 
@@ -121,7 +123,7 @@ void QVornaCalculatorThread::writeFactorialDesignFiles() {
   const QString dataPath = job->rExportFile;
   enum class Output { RExport, Export, Table };
   // The red block, then the end of the job: the statistics run must not read a stale file.
-  const auto redLine = [this](Output which, const QString& path, const QFile& file) {
+  const auto redLine = [this](Output which, const QString& path, const QFileDevice& file) {
     switch (which) {
     case Output::RExport:
       logUnwritableOutput(
@@ -142,7 +144,8 @@ void QVornaCalculatorThread::writeFactorialDesignFiles() {
                               .arg(path, file.errorString()))
             .toStdString());
   };
-  QFile dataFile(dataPath);
+  // Written beside and renamed when complete: a failed write keeps the last complete file.
+  QSaveFile dataFile(dataPath);
   if (dataPath.isEmpty() ||
       !dataFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
     redLine(pointwise ? Output::RExport : Output::Export, dataPath, dataFile);
@@ -188,10 +191,11 @@ void QVornaCalculatorThread::writeFactorialDesignFiles() {
               << QString::number(m(r, c), 'g', 40) << '\n';
     }
   }
-  dataFile.close();
+  if (!QVornaShell::commitSaveFile(dataFile))
+    redLine(pointwise ? Output::RExport : Output::Export, dataPath, dataFile);
 
   if (pointwise) {
-    QFile binary(binaryPath(dataPath));
+    QSaveFile binary(binaryPath(dataPath));
     if (!binary.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
       redLine(Output::RExport, binary.fileName(), binary);
     }
@@ -210,13 +214,14 @@ void QVornaCalculatorThread::writeFactorialDesignFiles() {
           appendLittleEndian(buffer, m(r, c));
       binary.write(buffer);
     }
-    binary.close();
+    if (!QVornaShell::commitSaveFile(binary))
+      redLine(Output::RExport, binary.fileName(), binary);
     Q_EMIT rTextFileWritten();
     return;
   }
 
   const QString tablePath = job->rExportTableFile;
-  QFile tableFile(tablePath);
+  QSaveFile tableFile(tablePath);
   if (tablePath.isEmpty() ||
       !tableFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
     redLine(Output::Table, tablePath, tableFile);
@@ -260,7 +265,8 @@ void QVornaCalculatorThread::writeFactorialDesignFiles() {
         out << '\n';
     }
   }
-  tableFile.close();
+  if (!QVornaShell::commitSaveFile(tableFile))
+    redLine(Output::Table, tablePath, tableFile);
   // The statistics dialog takes its copy of the table in the GUI thread, on rTextFileWritten.
   Q_EMIT rTextFileWritten();
 }

@@ -6,6 +6,7 @@
 #include "data/dataset.h"
 #include "document/qvornadoc.h"
 #include "shell/conversions.h"
+#include "shell/safesave.h"
 #include "study/qvornadef.h"
 
 #include <QtCore/QFile>
@@ -118,7 +119,7 @@ void QVornaCalculatorThread::writeResultsTextFile() {
         (tr("Nothing to export: %1. The results file %2 was not written.").arg(nothing, path))
             .toStdString());
   }
-  if (!file.commit()) {
+  if (!QVornaShell::commitSaveFile(file)) {
     logUnwritableFile();
     return;
   }

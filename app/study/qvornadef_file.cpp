@@ -4,6 +4,7 @@
 #include "study/qvornadef.h"
 
 #include "shell/logcategory.h"
+#include "shell/safesave.h"
 #include "shell/settingsvalues.h"
 #include "study/credentialstore.h"
 #include "study/qvornadeffieldtable.h"
@@ -248,6 +249,25 @@ void withSettingsFile(bool* failed, QString& filePath, const QString& path, Body
   body(fail, settings);
 }
 
+// withSettingsFile for a body that writes: the file is replaced only once written whole, and a
+// save that did not reach the disk sets the flag.
+template <class Body>
+void withSavedSettingsFile(bool* failed, QString& filePath, const QString& path, Body body) {
+  bool localFailed = false;
+  bool& fail = failed ? *failed : localFailed;
+  if (!path.isEmpty())
+    filePath = path;
+  fail = false;
+  if (!refusal(filePath).isEmpty()) {
+    fail = true;
+    return;
+  }
+  QVornaShell::SettingsFileSave save(filePath);
+  body(fail, save.settings());
+  if (!save.commit())
+    fail = true;
+}
+
 } // namespace
 
 void QVornaDef::saveField(const char* group, const char* key, const QVariant& value) {
@@ -262,13 +282,14 @@ void QVornaDef::saveField(const char* group, const char* key, const QVariant& va
   }
   if (filePath.isEmpty() || !refusal(filePath).isEmpty())
     return;
-  QSettings settings(filePath, QSettings::IniFormat);
+  QVornaShell::SettingsFileSave save(filePath);
+  QSettings& settings = save.settings();
   const QString settingsKey = fieldSettingsKey(group, key);
   if (entry)
     writeField(settings, settingsKey, *entry, toWrite, filePath);
   else
     settings.setValue(settingsKey, toWrite);
-  settings.sync();
+  save.commit();
 }
 
 void QVornaDef::loadFields(bool* failed, const QString& path, bool strict) {
@@ -296,7 +317,7 @@ void QVornaDef::loadFields(bool* failed, const QString& path, bool strict) {
 }
 
 void QVornaDef::loadAndComplete(bool* failed, const QString& path, bool strict) {
-  withSettingsFile(failed, filePath, path, [&](bool& fail, QSettings& settings) {
+  withSavedSettingsFile(failed, filePath, path, [&](bool& fail, QSettings& settings) {
     const QSet<QString> keysBefore = keysInFile(settings);
     for (const QVornaDefFieldEntry& entry : defFieldTable()) {
       if (entry.persist != Persist::Stored)
@@ -328,7 +349,7 @@ void QVornaDef::loadAndComplete(bool* failed, const QString& path, bool strict) 
 }
 
 void QVornaDef::saveAll(bool* failed, const QString& path) {
-  withSettingsFile(failed, filePath, path, [&](bool& fail, QSettings& settings) {
+  withSavedSettingsFile(failed, filePath, path, [&](bool& fail, QSettings& settings) {
     for (const QVornaDefFieldEntry& entry : defFieldTable()) {
       if (entry.persist != Persist::Stored)
         continue;
@@ -356,8 +377,8 @@ void QVornaDef::writeFieldDefault(bool* notFound, const QString& group, const QS
   }
   if (!refusal(filePath).isEmpty())
     return;
-  QSettings settings(filePath, QSettings::IniFormat);
-  writeField(settings, entry->settingsKey, *entry, entry->defaultValue, filePath);
+  QVornaShell::SettingsFileSave save(filePath);
+  writeField(save.settings(), entry->settingsKey, *entry, entry->defaultValue, filePath);
   missing = false;
 }
 
@@ -375,7 +396,8 @@ void QVornaDef::resetToDefaults(bool* failed, const QString& path, bool backup) 
     fail = true;
     return;
   }
-  QSettings settings(filePath, QSettings::IniFormat);
+  QVornaShell::SettingsFileSave save(filePath);
+  QSettings& settings = save.settings();
   for (const QVornaDefFieldEntry& entry : defFieldTable()) {
     if (entry.persist != Persist::Stored)
       continue;
@@ -386,8 +408,7 @@ void QVornaDef::resetToDefaults(bool* failed, const QString& path, bool backup) 
     } catch (...) {
     }
   }
-  settings.sync();
-  if (settings.status() != QSettings::NoError)
+  if (!save.commit())
     fail = true;
 }
 
@@ -420,7 +441,9 @@ void QVornaDef::checkAndRepair(bool* incomplete, int* count, QString* key, QStri
     return;
   }
 
-  QSettings settings(filePath, QSettings::IniFormat);
+  // Repairs replace the file only once written whole (when this ends, as the settings would).
+  QVornaShell::SettingsFileSave save(filePath);
+  QSettings& settings = save.settings();
   const QSet<QString> keysBefore = keysInFile(settings);
   // The field reached, told the caller when the check stops: naming every field on the way
   // cost two texts per field.

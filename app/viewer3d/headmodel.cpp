@@ -1,5 +1,6 @@
 // Head-model files, their C header, and the generated models.
 #include "viewer3d/headmodel.h"
+#include "shell/safesave.h"
 
 #include <QtCore/QDataStream>
 #include <QtCore/QFile>
@@ -126,7 +127,7 @@ bool writeHeader(const QString& path, const HeadModelTables& t) {
   out << "\n\n";
   floats("float QVornaDockWidgets::QVornaGLViewer::HeadNormals[16002][3] = {\n", t.HeadNormals);
   out.flush();
-  return out.status() == QTextStream::Ok && file.commit();
+  return out.status() == QTextStream::Ok && QVornaShell::commitSaveFile(file);
 }
 
 // Triangles, edges, adjacency and area-weighted normals of the UV-sphere topology.
@@ -350,7 +351,7 @@ bool writeHeadModel(const QString& path, const HeadModelTables& tables, QString*
     writeBlock(out, tables.HeadLines);
     writeBlock(out, tables.HeadTriAdjacency);
     writeBlock(out, tables.HeadEdgeRecords);
-    if (out.status() == QDataStream::Ok && file.commit()) {
+    if (out.status() == QDataStream::Ok && QVornaShell::commitSaveFile(file)) {
       const QString header = headModelHeaderPath(path);
       if (writeHeader(header, tables))
         return true;

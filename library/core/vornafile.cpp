@@ -7,7 +7,11 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
+#include <QtCore/QRandomGenerator>
+
+#include <filesystem>
 #include <locale>
+#include <system_error>
 #include <utility>
 
 namespace vornaIo {
@@ -39,7 +43,7 @@ vornaFile::vornaFile(vornaString path) : filePath(std::move(path)) {
   fileStream.imbue(std::locale::classic());
 }
 
-vornaFile::~vornaFile() = default;
+vornaFile::~vornaFile() { dropReplacing(); }
 
 void vornaFile::setFilePath(vornaString path) { filePath = std::move(path); }
 
@@ -76,7 +80,100 @@ bool vornaFile::openTextFile(std::ios_base::openmode mode) {
   return !fileStream.fail();
 }
 
-void vornaFile::close() { fileStream.close(); }
+void vornaFile::close() {
+  fileStream.close();
+  dropReplacing();
+}
+
+bool vornaFile::openReplacing(bool text) {
+  dropReplacing();
+  if (filePath.narrow.empty() && filePath.wide.empty())
+    throwText(text ? "trying to open a textfile without valid path!"
+                   : "trying to open a file without valid path!");
+  textMode = text;
+  openMode = std::ios_base::out | std::ios_base::trunc;
+  const std::ios_base::openmode mode = text ? openMode : openMode | std::ios_base::binary;
+  // The text form opens the narrow half, the binary form the encoded path (as the opens do).
+  std::string target = text ? filePath.narrow : binaryOpenPath(filePath);
+  std::error_code ec;
+  const std::filesystem::file_status link = std::filesystem::symlink_status(target, ec);
+  if (std::filesystem::is_symlink(link)) {
+    // The link stays; the file it names is replaced.
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(target, ec);
+    if (!ec)
+      target = resolved.string();
+  }
+  const std::filesystem::file_status status = std::filesystem::status(target, ec);
+  if (std::filesystem::exists(status)) {
+    if (!QFileInfo(QFile::decodeName(target.c_str())).isWritable())
+      return false;
+    // A device or pipe holds no content to keep: written as it is.
+    if (!std::filesystem::is_regular_file(status)) {
+      fileStream.open(target, mode);
+      fileStream.unsetf(std::ios_base::skipws);
+      if (fileStream.fail())
+        return false;
+      replacingTarget = target;
+      return true;
+    }
+  }
+  // Beside the file, so that the rename stays within one file system.
+  for (int attempt = 0; attempt < 16 && replacingPath.empty(); ++attempt) {
+    const std::string candidate =
+        target + ".saving-" +
+        QString::number(QRandomGenerator::global()->generate(), 16).toStdString();
+    if (std::filesystem::exists(std::filesystem::symlink_status(candidate, ec)))
+      continue;
+    fileStream.open(candidate, mode);
+    if (fileStream.fail())
+      return false;
+    replacingPath = candidate;
+  }
+  if (replacingPath.empty())
+    return false;
+  replacingTarget = target;
+  fileStream.unsetf(std::ios_base::skipws);
+  return true;
+}
+
+bool vornaFile::commit() {
+  if (replacingTarget.empty())
+    return false;
+  fileStream.flush();
+  const bool flushed = !fileStream.fail();
+  fileStream.close();
+  const bool written = flushed && !fileStream.fail();
+  const std::string temporary = std::exchange(replacingPath, std::string());
+  const std::string target = std::exchange(replacingTarget, std::string());
+  if (temporary.empty()) // written in place
+    return written;
+  std::error_code ec;
+  if (!written) {
+    std::filesystem::remove(temporary, ec);
+    return false;
+  }
+  const std::filesystem::file_status old = std::filesystem::status(target, ec);
+  if (!ec && std::filesystem::exists(old))
+    std::filesystem::permissions(temporary, old.permissions(), ec);
+  std::filesystem::rename(temporary, target, ec);
+  if (ec) {
+    std::filesystem::remove(temporary, ec);
+    return false;
+  }
+  return true;
+}
+
+void vornaFile::dropReplacing() {
+  if (replacingTarget.empty())
+    return;
+  fileStream.close();
+  if (!replacingPath.empty()) {
+    std::error_code ec;
+    std::filesystem::remove(replacingPath, ec);
+  }
+  replacingPath.clear();
+  replacingTarget.clear();
+}
 
 int64_t vornaFile::tell() {
   if (openMode & std::ios_base::out)

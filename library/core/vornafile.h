@@ -45,6 +45,18 @@ public:
   bool openTextFile(std::ios_base::openmode mode);
   void close();
 
+  // Writing that replaces the file only once it is complete: the writes go to a new file beside
+  // the path (binary, or text as openTextFile gives it), and commit() renames that over the path
+  // when every write succeeded, so a failed or interrupted save leaves the old content. False
+  // when the file beside could not be created. An empty path throws the text of the matching
+  // open. A file never committed (a failed write, close(),
+  // an exception, the object destroyed) is removed.
+  bool openReplacing(bool text = false);
+  // Flushes and closes the file beside and renames it over the path (keeping the old file's
+  // permissions). False, with the old file untouched, when a write failed or the rename did not
+  // succeed; the file beside is removed either way.
+  bool commit();
+
   // Put position when the last open mode holds `out`, else get position; -1 when there is none.
   int64_t tell();
   // Moves to `position` bytes from the start (put position when the mode holds `out`). False
@@ -150,6 +162,10 @@ private:
   std::fstream fileStream;
   std::ios_base::openmode openMode{};
   bool textMode = false;
+  // The file beside the path while openReplacing's writing is not committed.
+  std::string replacingPath;
+  std::string replacingTarget; // the file commit() replaces (a link's target)
+  void dropReplacing();
 
 public:
   // Non-zero: multi-byte values are stored most significant byte first. Set by readers and

@@ -249,8 +249,8 @@ bool rowsMatchFlags(const vornaSensorConfig& c) {
 // Closes the file; a write or the final flush that failed is reported.
 bool finish(vornaIo::vornaFile& file, vornaIo::vornaString* message,
             const vornaIo::vornaString& path) {
-  file.close();
-  if (!file.fail())
+  // The old file stays when a write or the rename failed.
+  if (file.commit())
     return true;
   message->narrow = std::string(kSaveError) + "failed to write \"" + path.narrow + "\"!";
   return false;
@@ -271,7 +271,7 @@ bool saveText(const vornaSensorConfig& c, vornaIo::vornaString* message,
     message->narrow = kSaveError + message->narrow;
     return false;
   }
-  if (!file.openTextFile(std::ios_base::out | std::ios_base::trunc)) {
+  if (!file.openReplacing(true)) {
     message->narrow =
         std::string(kSaveError) + "failed to open \"" + path.narrow + "\" for writing!";
     return false;
@@ -320,7 +320,7 @@ bool saveElectrodeFile(const vornaSensorConfig& c, vornaIo::vornaString* message
     return false;
   }
   file.swapBytes = 1;
-  if (!file.openWrite()) {
+  if (!file.openReplacing()) {
     message->narrow = "Error writing sensor configuration: failed to open sensor configuration "
                       "for writing:" +
                       path.narrow;

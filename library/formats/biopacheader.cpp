@@ -7,6 +7,7 @@
 #include "core/vornafile.h"
 #include "formats/biopaclayout.h"
 #include "formats/formatfilesize.h"
+#include "system/debugoutput.h"
 
 #include <algorithm>
 #include <cmath>
@@ -346,6 +347,45 @@ void readChannelHeader(FieldWalker& w, vornaBiopacHeader& h, std::size_t c, int6
   h.SampleDividerColumn[c] = h.SampleDividers[c];
 }
 
+// The two layouts of a marker before version 68. The full one: int32, three int16 (the second
+// the "selected" flag), the int16 text length, the text and a NUL byte the length does not count
+// (12 + length + 1 bytes). The short one of early saves (a revision-35 file from a big-endian
+// machine holds it): no "selected" field, and the length counts the text's closing NUL
+// (10 + length bytes).
+struct MarkerLayout {
+  int64_t fixed;   // bytes before the text
+  int64_t closing; // NUL bytes after the counted text
+  bool selected;   // whether the "selected" field is there
+};
+constexpr MarkerLayout kFullMarkers{12, 1, true};
+constexpr MarkerLayout kShortMarkers{10, 0, false};
+
+// How many of `count` markers of `layout` lie whole inside the file from `first`, and where the
+// last of them ends.
+struct MarkerFit {
+  int32_t whole = 0;
+  int64_t end = 0;
+};
+MarkerFit fitMarkers(vornaIo::vornaFile& f, const MarkerLayout& layout, int32_t count,
+                     int64_t first, int64_t fileSize) {
+  MarkerFit fit{0, first};
+  int64_t p = first;
+  for (int32_t m = 0; m < count; ++m) {
+    if (p + layout.fixed > fileSize || !f.seek(p + layout.fixed - 2))
+      break;
+    int16_t len = 0;
+    f >> len;
+    if (f.fail() || len < 0 || (layout.closing == 0 && len < 1))
+      break;
+    const int64_t next = p + layout.fixed + len + layout.closing;
+    if (next > fileSize)
+      break;
+    p = next;
+    fit = {m + 1, p};
+  }
+  return fit;
+}
+
 void readMarkers(vornaIo::vornaFile& f, FieldWalker& w, vornaBiopacHeader& h, int64_t fileSize) {
   h.MarkerCount = 0;
   if (h.DataEnd + 8 > fileSize)
@@ -359,25 +399,54 @@ void readMarkers(vornaIo::vornaFile& f, FieldWalker& w, vornaBiopacHeader& h, in
     h.MarkerCount = 0;
     return;
   }
-  // Each marker: 12 bytes of numbers, then its text and a closing NUL byte that the text
-  // length does not count.
-  if (h.MarkerCount < 0 || h.MarkerCount > (fileSize - h.FirstMarkerPosition) / 13)
-    failAt(f, "the marker section reaches beyond the end of the file!");
+  // The layout is the one whose markers all lie in the file and end where the section or the
+  // file does; else the one of which more markers fit. Markers that do not fit end the list
+  // with a warning: the samples before them are whole and stay readable.
+  const int32_t stated = std::max<int32_t>(0, h.MarkerCount);
+  const int64_t first = h.FirstMarkerPosition;
+  const MarkerFit full = fitMarkers(f, kFullMarkers, stated, first, fileSize);
+  const MarkerFit brief = fitMarkers(f, kShortMarkers, stated, first, fileSize);
+  const auto endsRight = [&](const MarkerFit& fit) {
+    return fit.whole == stated &&
+           (fit.end == fileSize || fit.end == first + h.MarkerSectionLength ||
+            fit.end == h.DataEnd + h.MarkerSectionLength);
+  };
+  bool useShort = false;
+  if (endsRight(full))
+    useShort = false;
+  else if (endsRight(brief))
+    useShort = true;
+  else
+    useShort = brief.whole > full.whole;
+  const MarkerLayout& layout = useShort ? kShortMarkers : kFullMarkers;
+  const int32_t whole = useShort ? brief.whole : full.whole;
+  if (h.MarkerCount < 0 || whole < h.MarkerCount) {
+    vornaSys::debugOutput("warning: AcqKnowledge file " + h.SourceFilePath.narrow + ": " +
+                          std::to_string(h.MarkerCount) +
+                          " markers stated, but the marker section holds only " +
+                          std::to_string(whole) + " within the file; the rest are left out\n");
+    h.MarkerCount = whole;
+  }
+
   const auto n = static_cast<std::size_t>(h.MarkerCount);
   assignAll(n, h.MarkerInts0, h.MarkerShorts4, h.MarkerShorts6, h.MarkerShorts8,
             h.MarkerTextLengths, h.MarkerTexts);
-  int64_t p = h.FirstMarkerPosition;
+  int64_t p = first;
+  w.seekTo(p);
   for (std::size_t m = 0; m < n; ++m) {
     w.value(p, h.MarkerInts0[m]);
-    w.value(p + 4, h.MarkerShorts4[m]);
-    w.value(p + 6, h.MarkerShorts6[m]);
-    w.value(p + 8, h.MarkerShorts8[m]);
-    w.value(p + 10, h.MarkerTextLengths[m]);
-    const int16_t len = h.MarkerTextLengths[m];
-    if (len < 0 || p + 12 + len + 1 > fileSize)
-      failAt(f, "the marker section reaches beyond the end of the file!");
-    w.text(p + 12, static_cast<std::size_t>(len), static_cast<std::size_t>(len), h.MarkerTexts[m]);
-    p += 12 + len + 1;
+    int64_t at = p + 4;
+    if (layout.selected) {
+      w.value(at, h.MarkerShorts4[m]);
+      at += 2;
+    }
+    w.value(at, h.MarkerShorts6[m]);
+    w.value(at + 2, h.MarkerShorts8[m]);
+    w.value(at + 4, h.MarkerTextLengths[m]);
+    const auto len = static_cast<std::size_t>(h.MarkerTextLengths[m]);
+    // The short layout's length counts the NUL: the text is what comes before it.
+    w.text(p + layout.fixed, len, layout.closing == 0 ? len - 1 : len, h.MarkerTexts[m]);
+    p += layout.fixed + static_cast<int64_t>(len) + layout.closing;
     w.seekTo(p);
   }
 }

@@ -144,14 +144,17 @@ struct VORNA_EXPORT vornaBiopacHeader {
   int64_t DataStart = 0; // byte offset of the first sample
   int32_t MarkerSectionLength = 0;
   // Markers read; 0 for files of version 68 on, whose marker entries have another layout and
-  // are not read.
+  // are not read. Markers the file states but does not hold whole are left out (a warning on
+  // the debug output), the samples before them staying readable.
   int32_t MarkerCount = 0;
   int64_t FirstMarkerPosition = 0;
   std::vector<int32_t> MarkerInts0;
-  std::vector<int16_t> MarkerShorts4;
+  std::vector<int16_t> MarkerShorts4; // the "selected" flag; 0 in the short layout without it
   std::vector<int16_t> MarkerShorts6;
   std::vector<int16_t> MarkerShorts8;
-  std::vector<int16_t> MarkerTextLengths; // the text's bytes; a NUL byte follows each text
+  // The stored length: the text's bytes, a NUL byte following; in the short layout of early
+  // saves (10-byte items) it counts that NUL too.
+  std::vector<int16_t> MarkerTextLengths;
   std::vector<vornaIo::vornaString> MarkerTexts;
   int64_t DataEnd = 0; // byte offset just after the last sample
 

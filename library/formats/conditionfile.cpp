@@ -16,7 +16,7 @@ void WriteConditionFile(bool* success, vornaIo::vornaString path, std::vector<vo
                         std::vector<int32_t> values) {
   *success = false;
   vornaIo::vornaFile file(path);
-  if (!file.openTextFile(std::ios_base::out | std::ios_base::trunc)) {
+  if (!file.openReplacing(true)) {
     vornaSys::debugOutput("Failed to write condition file!");
     return;
   }
@@ -26,9 +26,9 @@ void WriteConditionFile(bool* success, vornaIo::vornaString path, std::vector<vo
   file << "\n" << std::to_string(values.size()) << "\t1\n";
   for (int32_t v : values)
     file << std::to_string(int64_t{v} + 1) << "\t"; // 64-bit: the largest value must not wrap
-  // Closing flushes the last buffered bytes: a full disk shows only then.
-  file.close();
-  const bool failed = file.fail();
+  // Committing flushes the last buffered bytes: a full disk shows only then, and the old file
+  // stays.
+  const bool failed = !file.commit();
   if (failed) {
     vornaSys::debugOutput("Failed to write condition file!");
     return;

@@ -471,13 +471,13 @@ vornaIo::vornaString SaveDrimsAvgFile(vornaIo::vornaString path, arma::Mat<doubl
     writePointMajor(image, extraMats[static_cast<std::size_t>(k)], nChan, nPoints);
 
   vornaIo::vornaFile file(path);
-  if (!file.openWrite())
+  if (!file.openReplacing())
     return vornaIo::vornaString("error in SaveAvgFile - file:" + p +
                                 "could not be opened for writing.");
   file << image.bytes;
-  // Closing flushes the last buffered bytes: a full disk shows only then.
-  file.close();
-  const bool failed = file.fail();
+  // Committing flushes the last buffered bytes: a full disk shows only then, and the old file
+  // stays.
+  const bool failed = !file.commit();
   if (failed)
     return vornaIo::vornaString("error in SaveAvgFile - file:" + p + "could not be written.");
   return {};

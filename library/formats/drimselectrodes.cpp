@@ -171,14 +171,14 @@ void SaveDrimsEConfig(vornaIo::vornaString path, arma::Mat<double> positions, in
   }
   vornaIo::vornaFile file(path);
   file.swapBytes = 1;
-  if (!file.openWrite()) {
+  if (!file.openReplacing()) {
     report("Error in SaveDrimsEConfig: failed to open file for writing: ");
     return;
   }
   file << static_cast<short>(count) << radius << first << second << bytes;
-  if (file.fail())
+  // A failed write leaves the old file.
+  if (!file.commit())
     report("Error in SaveDrimsEConfig: failed to write file: ");
-  file.close();
 }
 
 void SaveDrimsEConfig(vornaData::vornaSensorConfig) { vornaIo::throwText("needs to be written!"); }

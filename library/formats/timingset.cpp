@@ -3,6 +3,7 @@
 #include "formats/timingset.h"
 
 #include "core/vornafatal.h"
+#include "core/vornafile.h"
 #include "system/debugoutput.h"
 
 #include <QtCore/QFileInfo>
@@ -141,11 +142,8 @@ bool vornaTimingSet::save(vornaIo::vornaString path, bool overwrite) {
     return true;
   if (pathEmpty(filePath))
     vornaIo::throwText("trying to open a textfile without valid path!");
-  std::ofstream out(timingsetLocalPath(filePath), std::ios::out | std::ios::trunc);
-  if (!out.is_open()) {
-    vornaSys::debugOutput("Failed to write timing set to file!");
-    return false;
-  }
+  // Built whole and written beside the file, which it replaces only when complete.
+  std::ostringstream out;
   const auto num = [](double v) { return vornaIo::vornaString::fromNum(v).narrow; };
   out << "Condition\tStart\tEnd\tDuration\tSegmentNr\tConditionNr\n";
   auto writeRows = [&out, &num](const std::vector<vornaData::vornaNamedIntervalF>& segments) {
@@ -172,8 +170,13 @@ bool vornaTimingSet::save(vornaIo::vornaString path, bool overwrite) {
     writeRows(segments);
     out << '\n';
   }
-  out.close();
-  if (out.fail()) {
+  vornaIo::vornaFile file(vornaIo::vornaString(timingsetLocalPath(filePath)));
+  if (!file.openReplacing(true)) {
+    vornaSys::debugOutput("Failed to write timing set to file!");
+    return false;
+  }
+  file << out.str();
+  if (!file.commit()) {
     vornaSys::debugOutput("Failed to write timing set to file!");
     return false;
   }

@@ -250,7 +250,7 @@ vornaIo::vornaString SaveWaveletMat(std::vector<arma::Mat<double>> mats, vornaIo
 
   vornaIo::vornaFile file(path);
   file.swapBytes = 1;
-  if (!file.openWrite())
+  if (!file.openReplacing())
     return report("error in vornaFileTypes::SaveWaveletMat - file:\n" + p +
                   "\ncould not be opened for writing.\n");
   for (float v : {5.0f,
@@ -282,9 +282,9 @@ vornaIo::vornaString SaveWaveletMat(std::vector<arma::Mat<double>> mats, vornaIo
         block[k++] = static_cast<float>(m(r, c));
     file << block;
   }
-  // Closing flushes the last buffered bytes: a full disk shows only then.
-  file.close();
-  const bool failed = file.fail();
+  // Committing flushes the last buffered bytes: a full disk shows only then, and the old file
+  // stays.
+  const bool failed = !file.commit();
   if (failed)
     return report("error in vornaFileTypes::SaveWaveletMat - file:\n" + p +
                   "\ncould not be written.\n");

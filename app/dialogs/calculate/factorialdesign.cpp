@@ -1,5 +1,6 @@
 #include "dialogs/calculate/factorialdesign.h"
 
+#include "shell/safesave.h"
 #include "shell/settingsvalues.h"
 
 #include <QtCore/QDir>
@@ -90,7 +91,9 @@ bool FactorialDesign::writeDesignFile(const QString& path, QString* error) const
   const QString target = chosenPath(path, DesignFile);
   if (target.isEmpty())
     return true;
-  QSettings settings(target, QSettings::IniFormat);
+  // Written beside and renamed when complete: a failed save keeps the old design file.
+  QVornaShell::SettingsFileSave save(target);
+  QSettings& settings = save.settings();
   settings.beginGroup(designGroup);
   forEachDesignKey(*this, [&settings](const char* key, const auto& field, Text kind = {}) {
     const QString name = QLatin1String(key);
@@ -101,9 +104,8 @@ bool FactorialDesign::writeDesignFile(const QString& path, QString* error) const
       settings.setValue(name, field);
   });
   settings.endGroup();
-  // An unwritable folder or file only shows in the status after the write itself.
-  settings.sync();
-  if (settings.status() == QSettings::NoError)
+  // An unwritable folder or file only shows after the write itself.
+  if (save.commit())
     return true;
   if (error)
     *error = QStringLiteral("Design file could not be written at the given path:") + target;

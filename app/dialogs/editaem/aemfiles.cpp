@@ -7,6 +7,7 @@
 #include "formats/conditionfile.h"
 #include "formats/triggerbit.h"
 #include "shell/logcategory.h"
+#include "shell/safesave.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDataStream>
@@ -245,7 +246,7 @@ QString createTvmFile(const QString& tvmFilePath, int channelCount, int trialCou
       return tr("Failed to create TVM-file:\n") + tvmFilePath;
     }
   }
-  if (!file.commit()) {
+  if (!QVornaShell::commitSaveFile(file)) {
     debugLines("Failed to create TVM-file:", tvmFilePath);
     return tr("Failed to create TVM-file:\n") + tvmFilePath;
   }
@@ -296,7 +297,7 @@ QString writeWeFile(const QString& weFilePath, const arma::Mat<double>& weightMa
   if (!file.open(QIODevice::WriteOnly))
     return tr("Failed to AWE file for writing:\n") + weFilePath;
   debugLines("Start writing weight edit matrix to file:", weFilePath);
-  if (file.write(bytes) != bytes.size() || !file.commit())
+  if (file.write(bytes) != bytes.size() || !QVornaShell::commitSaveFile(file))
     return tr("Failed to AWE file for writing:\n") + weFilePath;
   return {};
 }
@@ -393,7 +394,7 @@ QString writeTrialIndexFile(const QString& weFilePath, const QString& conditionF
       return tr("Failed to open trial index file for reading:\n") + indexPath;
     }
   }
-  if (!file.commit())
+  if (!QVornaShell::commitSaveFile(file))
     return tr("Failed to open trial index file for reading:\n") + indexPath;
   if (trialIndexPath)
     *trialIndexPath = indexPath;

@@ -288,7 +288,11 @@ TEST_P(EcgSave, AStampTheServerCannotStoreFailsTheSaveAndIsNeverStoredAsZero) {
       // Reported as the save's failure, with the statement; the transaction keeps nothing.
       EXPECT_TRUE(result.contains(QLatin1String("time_abs"))) << result.toStdString();
       ASSERT_EQ(sqlTexts.size(), 1);
-      EXPECT_TRUE(sqlTexts.front().contains(result));
+      // The reply names the statement and carries the server's error, which the box shows.
+      EXPECT_TRUE(
+          result.startsWith(QLatin1String("the results were not saved: the statement INSERT INTO")))
+          << result.toStdString();
+      EXPECT_TRUE(sqlTexts.front().contains(result.section(QStringLiteral(" failed: "), -1)));
       EXPECT_TRUE(sqlTexts.front().contains(QLatin1String("INSERT INTO")));
       EXPECT_EQ(rows(QStringLiteral("ecg")), 0);
       EXPECT_EQ(rows(QStringLiteral("ecg_analysis")), 0);
@@ -366,14 +370,54 @@ TEST_P(EcgSaveFailure, AnInsertFailingMidwayKeepsTheOldRows) {
   next(1, 1) = 999.0;
   const QString result = save(next);
   EXPECT_TRUE(result.contains(QStringLiteral("row refused"))) << result.toStdString();
+  // The reply names the statement that failed.
+  EXPECT_TRUE(result.startsWith(QStringLiteral("the results were not saved: the statement INSERT")))
+      << result.toStdString();
   EXPECT_EQ(sqlTexts.size(), 1);
   EXPECT_EQ(log().count(QStringLiteral("successfully saved")), 1); // the first save only
-  // Past the connection a failed statement still ends the save as run.
-  EXPECT_TRUE(doc.resultsSaved);
+  // A save whose transaction did not commit leaves the results unsaved.
+  EXPECT_FALSE(doc.resultsSaved);
   reopen();
   EXPECT_EQ(rows(QStringLiteral("ecg")), 3);
   EXPECT_EQ(rows(QStringLiteral("ecg_analysis")), 1);
   EXPECT_EQ(ecgColumn(QStringLiteral("ECG_IBI"))[0].toDouble(), 800.0);
+}
+
+TEST_P(EcgSaveFailure, AConstraintOrATableDroppedMidwayLeavesTheResultsUnsaved) {
+  ASSERT_EQ(save(beats()), QString());
+  // A constraint refusing the state row: the last statement before the commit.
+  reopen();
+  ASSERT_EQ(run(QStringLiteral("CREATE TRIGGER refuse_state BEFORE INSERT ON ecg_analysis BEGIN "
+                               "SELECT RAISE(ABORT, 'state refused'); END;")),
+            QString());
+  thread.closeConnection();
+  doc.resultsSaved = true;
+  QString result = save(beats());
+  EXPECT_TRUE(result.startsWith(QStringLiteral("the results were not saved: the statement INSERT")))
+      << result.toStdString();
+  EXPECT_TRUE(result.contains(QStringLiteral("state refused"))) << result.toStdString();
+  EXPECT_FALSE(doc.resultsSaved);
+  reopen();
+  EXPECT_EQ(rows(QStringLiteral("ecg_analysis")), 1) << "the first save's state row stays";
+  ASSERT_EQ(run(QStringLiteral("DROP TRIGGER refuse_state;")), QString());
+  thread.closeConnection();
+
+  // The beat table goes while the overwrite question is open, through the save's connection:
+  // its DELETE fails.
+  onTask = [&](const QString& task) {
+    if (task != QLatin1String("AskOverWritePreviousData"))
+      return;
+    channel.taskAnswer = QMessageBox::Ok;
+    QSqlQuery drop(QSqlDatabase::database(thread.databaseConnectionName(), false));
+    ASSERT_TRUE(drop.exec(QStringLiteral("DROP TABLE ecg;")))
+        << drop.lastError().text().toStdString();
+  };
+  doc.resultsSaved = true;
+  result = save(beats());
+  EXPECT_TRUE(result.startsWith(QStringLiteral("the results were not saved: the statement DELETE")))
+      << result.toStdString();
+  EXPECT_TRUE(result.contains(QStringLiteral("no such table"))) << result.toStdString();
+  EXPECT_FALSE(doc.resultsSaved);
 }
 
 TEST_P(EcgSaveFailure, MatFileHoldsTheSeventeenVectorsAndAFailedWriteFailsTheStage) {

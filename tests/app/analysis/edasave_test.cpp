@@ -275,9 +275,12 @@ TEST_P(EdaSaveFailure, AFailingRowOrCommitKeepsTheStoredRowsAndFailsTheStage) {
   doc.resultsSaved = false;
   QString result = save();
   EXPECT_TRUE(result.contains(QStringLiteral("row refused"))) << result.toStdString();
+  // The reply names the statement that failed.
+  EXPECT_TRUE(result.startsWith(QStringLiteral("the results were not saved: the statement UPDATE")))
+      << result.toStdString();
   EXPECT_EQ(sqlTexts.size(), 1);
-  // Past the connection a failed statement still ends the save as run.
-  EXPECT_TRUE(doc.resultsSaved);
+  // A save whose transaction did not commit leaves the results unsaved.
+  EXPECT_FALSE(doc.resultsSaved);
   reopen();
   ASSERT_EQ(run(QStringLiteral("DROP TRIGGER refuse_row;")), QString());
   EXPECT_DOUBLE_EQ(rows(QStringLiteral("eda"), {"EDA_SCL_E"})[1][0].toDouble(), 2.0);
@@ -301,6 +304,7 @@ TEST_P(EdaSaveFailure, AFailingRowOrCommitKeepsTheStoredRowsAndFailsTheStage) {
       ASSERT_TRUE(hold.next());
     };
     tasks.clear();
+    doc.resultsSaved = true;
     result = save();
     hold.finish();
     reader.rollback();
@@ -309,6 +313,7 @@ TEST_P(EdaSaveFailure, AFailingRowOrCommitKeepsTheStoredRowsAndFailsTheStage) {
   }
   QSqlDatabase::removeDatabase(readerName);
   EXPECT_FALSE(result.isEmpty());
+  EXPECT_FALSE(doc.resultsSaved);
   EXPECT_FALSE(tasks.contains(QStringLiteral("SimpleMessage")));
   reopen();
   EXPECT_DOUBLE_EQ(rows(QStringLiteral("eda"), {"EDA_SCL_E"})[1][0].toDouble(), 2.0);

@@ -613,6 +613,33 @@ TEST_F(ErpAvg, NoAverageAtAllFailsTheStep) {
       << log().join('\n').toStdString();
 }
 
+// The approximated session file of an earlier run is rewritten beside it and takes its place only
+// once every trial is written: a run stopped after some trials keeps it whole.
+TEST_F(ErpAvg, AStoppedRunKeepsTheEarlierApproximatedSession) {
+  const int C = 16;
+  Scenario s = threeConditions(C);
+  s.flags = allGood(9, C);
+  write(s);
+  ASSERT_EQ(run(), QString());
+  const fs::path approximated = dir / "s1.SES.APP.SES";
+  const std::string earlier = vornaTest::readBytes(approximated);
+  ASSERT_FALSE(earlier.empty());
+
+  // Other epochs, so that a trial written in place would show.
+  for (arma::Mat<double>& trial : s.trials)
+    trial *= 2.0;
+  write(s);
+  vornaIo::setWorkerThreads(1); // a trial written right after it is fitted
+  stopAt = progressCount + 4;
+  const QString text = run();
+  vornaIo::setWorkerThreads(0);
+  EXPECT_EQ(text, QString());
+  EXPECT_TRUE(canceled);
+  EXPECT_EQ(vornaTest::readBytes(approximated), earlier);
+  for (const fs::directory_entry& e : fs::directory_iterator(dir))
+    EXPECT_EQ(e.path().filename().string().find(".saving-"), std::string::npos) << e.path();
+}
+
 TEST_F(ErpAvg, SkipSettingKeepsConditionsWhoseAverageExists) {
   skipWhereAverageExists("s1.SES.at1");
   ASSERT_EQ(run(), QString());

@@ -4,6 +4,7 @@
 // batch run that takes the set list.
 #include "docks/qvornabatchmanager.h"
 #include "docks/qvornalogger.h"
+#include "failingwrites.h"
 #include "vornamainwindowtest.h"
 
 #include <gtest/gtest.h>
@@ -515,6 +516,31 @@ TEST_F(BatchDock, SavingIsRefusedWithoutAWritableStudyFolder) {
   dock->batchList.clear();
   dock->OnSaveBatchFile(true);
   EXPECT_EQ(boxes.size(), 2u);
+}
+
+TEST_F(BatchDock, AFailedSaveKeepsTheOldBatchFileAndSaysSo) {
+  const QByteArray old("/d/old.bdf");
+  {
+    QFile file(studyFile("kept.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(old);
+  }
+  dock->batchList.clear();
+  for (int i = 0; i < 100; ++i)
+    dock->batchList << QStringLiteral("/d/new-recording-%1.bdf").arg(i);
+  dock->BatchFileNameEdit->setText(QStringLiteral("kept.txt"));
+  {
+    vornaTest::FileSizeLimit full(256);
+    if (!full.isActive())
+      GTEST_SKIP() << "the file size limit cannot be set";
+    dock->OnSaveBatchFile(true);
+  }
+  EXPECT_EQ(bytes(studyFile("kept.txt")), old);
+  EXPECT_EQ(studyFiles(), QStringList{"kept.txt"});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].icon, QMessageBox::Warning);
+  EXPECT_TRUE(boxes[0].text.startsWith(QStringLiteral("Cannot write batchfile ")));
+  EXPECT_TRUE(boxes[0].text.contains(studyFile("kept.txt")));
 }
 
 TEST_F(BatchDock, OpeningAskForEachUnreadableEntry) {

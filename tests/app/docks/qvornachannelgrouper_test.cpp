@@ -6,6 +6,7 @@
 #include "docks/qvornaintervalmanager.h"
 #include "docks/qvornanavigator.h"
 #include "eegsinedata.h"
+#include "failingwrites.h"
 #include "plot/qvornacolormaps.h"
 #include "shell/userdialogs.h"
 #include "views/qvornaeegview.h"
@@ -514,6 +515,30 @@ TEST_F(GroupFiles, SavingReportsWhatStopsIt) {
   grouper->OnOpenGroupFile();
   ASSERT_EQ(boxes.texts.size(), 1);
   EXPECT_TRUE(boxes.texts[0].startsWith(QStringLiteral("Cannot open groupfile ")));
+}
+
+TEST_F(GroupFiles, AFailedSaveKeepsTheOldFileAndSaysSo) {
+  Boxes boxes;
+  const QString path = write("1\t2\n1\t7");
+  QStringList first, second;
+  for (int s = 1; s <= 60; ++s)
+    (s <= 30 ? first : second) << QString::number(s);
+  setTable({{QStringLiteral("A"), first}, {QStringLiteral("B"), second}});
+  answerSave(path);
+  {
+    vornaTest::FileSizeLimit full(64);
+    if (!full.isActive())
+      GTEST_SKIP() << "the file size limit cannot be set";
+    grouper->OnSaveGroupFile();
+  }
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), QByteArray("1\t2\n1\t7"));
+  ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(boxes.texts[0].startsWith(QStringLiteral("Cannot write groupfile %1:\n").arg(path)))
+      << boxes.texts[0].toStdString();
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+            QStringList{QStringLiteral("groups.txt")});
 }
 
 TEST_F(ChannelGrouper, ClusterResultsBecomeGroups) {

@@ -18,6 +18,7 @@
 #include "vornamainwindowtest.h"
 
 #include "data/datatrace.h"
+#include "formats/biopacheader.h"
 #include "formats/drimsaverage.h"
 #include "formats/drimsheader.h"
 #include "system/debugoutput.h"
@@ -772,6 +773,70 @@ TEST_F(Opening, ControlStatesEnableTheirControls) {
   window->updateControlsForState(0, true, false, false);
   EXPECT_EQ(window->controlState, 4);
   window->batchRunning = false;
+}
+
+// Readers that throw on a file they refuse midway: the opening ends with a box naming the file
+// and the reason, the session reset, and nothing thrown out of the opening (where the event
+// loop would meet it).
+TEST_F(Opening, AReaderThatThrowsEndsTheOpeningWithTheFileAndTheReason) {
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  const std::filesystem::path fixtures =
+      vornaTest::sourceDir() / "tests" / "library" / "formats" / "fixtures";
+  const std::string acq = vornaTest::readBytes(fixtures / "acq_v45_variable.acq");
+  bool headerError = true;
+  vornaIo::vornaString headerMessage;
+  const vornaFileTypes::vornaBiopacHeader acqHeader = vornaFileTypes::ReadBiopacHeader(
+      &headerError, &headerMessage,
+      vornaIo::vornaString((fixtures / "acq_v45_variable.acq").string()));
+  ASSERT_FALSE(headerError);
+  const std::string vpd = vornaTest::readBytes(fixtures / "vitaport_v5.vpd");
+  const struct {
+    const char* name;
+    int format, analysis;
+    std::string bytes;
+    const char* reason;
+  } cases[] = {
+      // The samples stop a few bytes after they start.
+      {"cut.acq", QVorna::ACQ, QVorna::EDA,
+       acq.substr(0, static_cast<std::size_t>(acqHeader.DataStart) + 6),
+       "the samples reach beyond the end of the file: it is truncated or compressed!"},
+      // A file that ends inside its channel headers.
+      {"cut.vpd", QVorna::VPD, QVorna::VIEWRAW, vpd.substr(0, 22 + 50), "wrong position..."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto path = vornaTest::scratchFile("opening", c.name);
+    vornaTest::writeBytes(path, c.bytes);
+    const QString file = QString::fromStdString(path.string());
+    boxes.texts.clear();
+    window->setDataFormat(c.format, false);
+    window->setAnalysisType(c.analysis, false);
+    EXPECT_NO_THROW(window->openDataFile(file, false, true, 23));
+    ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(boxes.texts[0].toStdString(),
+              QStringLiteral("The file\n\n%1\n\ncannot be opened:\n\n%2")
+                  .arg(file, QLatin1String(c.reason))
+                  .toStdString());
+    EXPECT_EQ(dataSetCount(), 0);
+    EXPECT_EQ(window->controlState, 0);
+    EXPECT_TRUE(window->openDataFileButton->isEnabled());
+  }
+}
+
+// The big-endian revision-35 file with its short markers opens with both channels.
+TEST_F(Opening, Revision35BigEndianAcqKnowledgeOpens) {
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  const std::filesystem::path file = vornaTest::sourceDir() / "tests" / "library" / "formats" /
+                                     "fixtures" / "acq_v35_bigendian_markers.acq";
+  window->setDataFormat(QVorna::ACQ, false);
+  window->setAnalysisType(QVorna::EDA, false);
+  window->openDataFile(QString::fromStdString(file.string()), false, true, 23);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('|')).toStdString();
+  ASSERT_EQ(dataSetCount(), 1);
+  const vornaFileTypes::vornaSignalList& list = window->doc->dataSets[0]->signalList;
+  ASSERT_EQ(list.SignalNames.size(), 2u);
+  EXPECT_EQ(list.SampleCounts, (std::vector<double>{31486, 31486}));
+  EXPECT_EQ(window->doc->dataSets[0]->biopacHeader->MarkerCount, 7);
 }
 
 } // namespace

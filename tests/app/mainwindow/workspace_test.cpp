@@ -1,5 +1,6 @@
 // Workspace files: the reader's frame, the list decoders, the data sets and their reload, and the
 // writer with the file it leaves (read back by Python's configparser as a second reader).
+#include "failingwrites.h"
 #include "logcapture.h"
 #include "vornamainwindowtest.h"
 
@@ -376,6 +377,28 @@ TEST_F(WorkspaceFile, AWaveletFileThatCannotBeReadIsLeftOutAndNamedOnce) {
   EXPECT_TRUE(window->eegView->hasData);
 }
 
+// A data file whose reader throws (a recording cut inside its samples) is left out with the
+// reason, like one whose header reports an error; nothing is thrown out of the reading.
+TEST_F(WorkspaceFile, ADataFileWhoseReaderThrowsIsLeftOutWithTheReason) {
+  const std::filesystem::path fixture = vornaTest::sourceDir() / "tests" / "library" / "formats" /
+                                        "fixtures" / "acq_v45_variable.acq";
+  const std::string bytes = vornaTest::readBytes(fixture);
+  const QString cut = path(QStringLiteral("cut.acq"));
+  vornaTest::writeBytes(cut.toStdString(), bytes.substr(0, 13104 + 200));
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  bool read = false;
+  EXPECT_NO_THROW(
+      read = QVornaMainWindow::readVORNAworkspace(
+          *window, workspace(QStringLiteral("acq.vws"), layout(QVorna::VIEWRAW, QVorna::ACQ),
+                             dataSets({cut}, 4))));
+  EXPECT_TRUE(read);
+  EXPECT_EQ(dataSetCount(), 0);
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_TRUE(boxes.texts[0].contains(cut + QStringLiteral(": wrong position...")))
+      << boxes.texts[0].toStdString();
+  EXPECT_FALSE(QVornaMainWindow::workspaceReading());
+}
+
 // --- The writer --------------------------------------------------------------------------------
 
 TEST_F(WorkspaceFile, TheWrittenFileIsPlainIniAndEveryKeyRoundTrips) {
@@ -522,6 +545,67 @@ TEST_F(WorkspaceFile, AFileThatCannotBeWrittenIsReportedWithItsName) {
   QString error;
   EXPECT_FALSE(QVornaMainWindow::writeVORNAworkspace(*window, file, &error));
   EXPECT_TRUE(error.contains(file)) << error.toStdString();
+}
+
+// Qt 6.4 crashes streaming a font without a family name (a font made from an empty name).
+TEST_F(WorkspaceFile, AFontWithoutAFamilyIsNeverWrittenAndReadsAsTheDefault) {
+  *window->navigator->AxesTitleFont = QFont(QString(), 12);
+  ASSERT_TRUE(window->navigator->AxesTitleFont->families().isEmpty());
+  const QString file = path(QStringLiteral("fonts.vws"));
+  ASSERT_TRUE(QVornaMainWindow::writeVORNAworkspace(*window, file));
+  const QMap<QString, QVariant> keys = allKeys(file);
+  EXPECT_FALSE(keys.contains(QStringLiteral("AxesStyle/AxesTitleFont")));
+  EXPECT_TRUE(keys.contains(QStringLiteral("AxesStyle/AxesTickCaptionFont")));
+
+  // Read back, a stored font whose family name is empty gives the default.
+  QFont unnamed(QStringLiteral("DejaVu Sans"), 9);
+  unnamed.setFamilies({QString()});
+  QFont fallback(QStringLiteral("DejaVu Serif"), 11);
+  {
+    QSettings s(file, QSettings::IniFormat);
+    s.setValue(QStringLiteral("unnamed"), unnamed);
+  }
+  QSettings s(file, QSettings::IniFormat);
+  using QVornaMainWindow::Workspace::Kind;
+  EXPECT_EQ(QVornaMainWindow::Workspace::readValue(s, QStringLiteral("unnamed"), Kind::Font,
+                                                   QVariant::fromValue(fallback))
+                .value<QFont>(),
+            fallback);
+  EXPECT_TRUE(QVornaMainWindow::Workspace::readValue(s, QStringLiteral("unnamed"), Kind::Font, {})
+                  .value<QFont>()
+                  .families()
+                  .value(0)
+                  .size() > 0);
+  // And writing such a font leaves the key out.
+  QVornaMainWindow::Workspace::writeValue(s, QStringLiteral("none"), Kind::Font,
+                                          QVariant::fromValue(QFont(QString(), 8)));
+  EXPECT_FALSE(s.contains(QStringLiteral("none")));
+}
+
+TEST_F(WorkspaceFile, AFailedSaveKeepsTheOldWorkspace) {
+  const QString file = path(QStringLiteral("kept.vws"));
+  ASSERT_TRUE(QVornaMainWindow::writeVORNAworkspace(*window, file));
+  QFile in(file);
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+  const QByteArray old = in.readAll();
+  in.close();
+  ASSERT_GT(old.size(), 1024);
+  QString error;
+  bool written = true;
+  {
+    // The disk fills up a kilobyte into the new file.
+    vornaTest::FileSizeLimit full(1024);
+    if (!full.isActive())
+      GTEST_SKIP() << "the file size limit cannot be set";
+    written = QVornaMainWindow::writeVORNAworkspace(*window, file, &error);
+  }
+  EXPECT_FALSE(written);
+  EXPECT_TRUE(error.contains(file)) << error.toStdString();
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+  EXPECT_EQ(in.readAll(), old);
+  EXPECT_EQ(QDir(QFileInfo(file).path())
+                .entryList({QStringLiteral("kept.vws*")}, QDir::Files | QDir::Hidden),
+            QStringList{QStringLiteral("kept.vws")});
 }
 
 } // namespace

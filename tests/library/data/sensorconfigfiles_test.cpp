@@ -2,6 +2,7 @@
 #include "data/sensorconfigfiles.h"
 
 #include "data/sensorpositions.h"
+#include "failingwrites.h"
 #include "system/debugoutput.h"
 #include "vornatest.h"
 
@@ -369,4 +370,23 @@ TEST(SensorConfigFiles, ElectrodeFileLayoutIsBigEndianWithCharacterMajorNames) {
                                // byte k of every name, then byte k + 1; blanks pad, 6 at most
                                "FCL" + "pzo" + "1 n" + "  g" + "  N" + "  a";
   EXPECT_EQ(vornaTest::readBytes(out), expected);
+}
+
+TEST(SensorConfigFiles, AFailedSaveLeavesTheOldFile) {
+  vornaSensorConfig c = readText(writeFixture("kept-source.qvcfg", kInterleaved));
+  for (auto format :
+       {vornaFileTypes::vornaSensorConfigText, vornaFileTypes::vornaSensorConfigDrims}) {
+    SCOPED_TRACE(format);
+    const std::string path = writeFixture("kept.qvcfg", "old");
+    vornaString message;
+    {
+      vornaTest::FileSizeLimit full(8);
+      if (!full.isActive())
+        GTEST_SKIP() << "the file size limit cannot be set";
+      EXPECT_FALSE(c.save(&message, vornaString(path), format));
+    }
+    EXPECT_EQ(message.narrow,
+              "Error in vornaSensorConfig::save: failed to write \"" + path + "\"!");
+    EXPECT_EQ(vornaTest::readBytes(path), "old");
+  }
 }

@@ -7,6 +7,7 @@
 
 #include "formats/biopacheader.h"
 #include "formats/headersignallists.h"
+#include "system/debugoutput.h"
 
 #include <cmath>
 #include <filesystem>
@@ -472,20 +473,82 @@ TEST(BiopacHeader, CompressedFilesAreRefusedWhateverTheirVersion) {
   }
 }
 
-TEST(BiopacHeader, MarkerCountBeyondTheFileIsRefused) {
-  std::string bytes = vornaTest::readBytes(formatFixtures::path("acq_v45_variable.acq"));
-  const vornaBiopacHeader h = readHeader(formatFixtures::path("acq_v45_variable.acq"));
-  const auto at = static_cast<std::size_t>(h.DataEnd + 4);
-  bytes[at] = '\xff';
-  bytes[at + 1] = '\x7f'; // 32767 markers in a few bytes
-  const auto p = vornaTest::scratchFile("biopac", "markers.acq");
-  vornaTest::writeBytes(p, bytes);
-  EXPECT_EQ(vornaTest::fatalText([&] {
-              bool e = false;
-              vornaString m;
-              ReadBiopacHeader(&e, &m, vornaString(p.string()));
-            }),
-            "the marker section reaches beyond the end of the file!");
+// make_acq_rev35_bigendian.py: a revision-35 file saved on a big-endian machine, with the early
+// saves' short markers (10-byte items, the text length counting its NUL).
+const std::vector<std::pair<int32_t, std::string>> kRev35Markers = {
+    {0, "Start"},     {3000, "Rest"},    {6000, "Task A"},      {12000, "Task B"},
+    {18000, "Pause"}, {24000, "Task C"}, {31485, "End of recs"}};
+
+TEST(BiopacHeader, Revision35BigEndianWithShortMarkersReadsWhole) {
+  const auto path = formatFixtures::path("acq_v35_bigendian_markers.acq");
+  vornaSys::DebugCapture log;
+  vornaBiopacHeader h = readHeader(path);
+  EXPECT_EQ(log.text(), "");
+  EXPECT_TRUE(h.ByteSwapped);
+  EXPECT_EQ(h.FileVersion, 35);
+  EXPECT_EQ(h.BufferLengths, (std::vector<int32_t>{31486, 31486}));
+  const vornaSignalList list = GetHeaderSignalList(h);
+  ASSERT_EQ(list.SignalNames.size(), 2u);
+  EXPECT_DOUBLE_EQ(list.SamplingRates[0], 100.0);
+  EXPECT_DOUBLE_EQ(list.SamplingRates[1], 100.0);
+  ASSERT_EQ(h.MarkerCount, 7);
+  for (std::size_t m = 0; m < kRev35Markers.size(); ++m) {
+    SCOPED_TRACE(m);
+    EXPECT_EQ(h.MarkerInts0[m], kRev35Markers[m].first);
+    EXPECT_EQ(h.MarkerTexts[m].narrow, kRev35Markers[m].second);
+    EXPECT_EQ(h.MarkerTextLengths[m], static_cast<int16_t>(kRev35Markers[m].second.size() + 1));
+    EXPECT_EQ(h.MarkerShorts4[m], 0) << "no selected field in this layout";
+    EXPECT_EQ(h.MarkerShorts6[m], static_cast<int16_t>(m % 2));
+    EXPECT_EQ(h.MarkerShorts8[m], 1);
+  }
+  // Both channels whole, big-endian 16-bit samples scaled as the headers say.
+  const arma::Col<double> ecg = readChannel(h, "ECG");
+  const arma::Col<double> rsp = readChannel(h, "RSP");
+  ASSERT_EQ(ecg.n_elem, 31486u);
+  ASSERT_EQ(rsp.n_elem, 31486u);
+  for (const arma::uword k : {0u, 25u, 31485u}) {
+    EXPECT_NEAR(ecg(k), std::round(1000 * std::sin(2 * M_PI * k / 100.0)) * 0.001, 1e-12) << k;
+    EXPECT_NEAR(rsp(k), ((k * 7) % 2000 - 1000.0) * 0.01 + 0.5, 1e-12) << k;
+  }
+}
+
+// Markers the file does not hold whole end the list with a warning; the samples before them,
+// complete, still read.
+TEST(BiopacHeader, AMarkerSectionThatDoesNotFitEndsTheMarkers) {
+  const std::string rev35 =
+      vornaTest::readBytes(formatFixtures::path("acq_v35_bigendian_markers.acq"));
+  const std::string v45 = vornaTest::readBytes(formatFixtures::path("acq_v45_variable.acq"));
+  const vornaBiopacHeader v45Header = readHeader(formatFixtures::path("acq_v45_variable.acq"));
+  const auto countAt = static_cast<std::size_t>(v45Header.DataEnd + 4);
+  std::string manyMarkers = v45;
+  manyMarkers[countAt] = '\xff';
+  manyMarkers[countAt + 1] = '\x7f'; // 32767 markers in a few bytes
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int32_t markers;
+  };
+  const Case cases[] = {
+      {"the last text cut short", rev35.substr(0, rev35.size() - 3), 6},
+      {"the last item cut short", rev35.substr(0, rev35.size() - 12 - 5), 6},
+      {"only the two counts", rev35.substr(0, rev35.size() - 120), 0},
+      {"a count far beyond the file", manyMarkers, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto p = vornaTest::scratchFile("biopac", "markers.acq");
+    vornaTest::writeBytes(p, c.bytes);
+    vornaSys::DebugCapture log;
+    vornaBiopacHeader h = readHeader(p);
+    EXPECT_EQ(h.MarkerCount, c.markers);
+    EXPECT_EQ(h.MarkerTexts.size(), static_cast<std::size_t>(c.markers));
+    EXPECT_NE(log.text().find("markers stated, but the marker section holds only " +
+                              std::to_string(c.markers)),
+              std::string::npos)
+        << log.text();
+    const std::string first = h.ChannelNames[0].deblankc().narrow;
+    EXPECT_EQ(readChannel(h, first).n_elem, static_cast<arma::uword>(h.BufferLengths[0]));
+  }
 }
 
 // ---------------------------------------------------------------- built files, samples

@@ -3,6 +3,7 @@
 // into a file that holds other groups, and the failures of the writer and the reader.
 #include "designfilekeys.h"
 #include "dialogs/calculate/factorialdesign.h"
+#include "failingwrites.h"
 #include "vornatest.h"
 
 #include <gtest/gtest.h>
@@ -256,6 +257,22 @@ TEST(DesignFile, AFailedWriteIsReported) {
   QString error;
   EXPECT_FALSE(design.writeDesignFile(QString(), &error));
   EXPECT_TRUE(error.endsWith(cases[0]));
+}
+
+TEST(DesignFile, AFailedWriteKeepsTheOldFile) {
+  const QString path = scratch("kept.vfd");
+  vornaTest::writeBytes(path.toStdString(), "[Other]\nkept=1\n");
+  QString error;
+  bool written = true;
+  {
+    vornaTest::FileSizeLimit full(64);
+    if (!full.isActive())
+      GTEST_SKIP() << "the file size limit cannot be set";
+    written = richDesign().writeDesignFile(path, &error);
+  }
+  EXPECT_FALSE(written);
+  EXPECT_EQ(error, QStringLiteral("Design file could not be written at the given path:") + path);
+  EXPECT_EQ(vornaTest::readBytes(path.toStdString()), "[Other]\nkept=1\n");
 }
 
 TEST(DesignFile, ReadingWithoutAFileReportsItAndKeepsTheRecord) {

@@ -1,0 +1,168 @@
+#include "shell/safesave.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDebug>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QRandomGenerator>
+#include <QtCore/QSaveFile>
+#include <QtCore/QSettings>
+
+#include <filesystem>
+#include <system_error>
+
+namespace QVornaShell {
+
+namespace {
+
+QString saveTr(const char* text) { return QCoreApplication::translate("QVornaShell", text); }
+
+void setWhy(QString* why, const QString& text) {
+  if (why)
+    *why = text;
+}
+
+// Whether the INI text holds `keys` whole key lines and ends with its last line's end: a file cut
+// short lacks a line or ends inside one. Keys are written one per line, and a '[' opening a key
+// is escaped, so the other lines are section headers and blank lines.
+bool wholeIniText(const QByteArray& text, qsizetype keys) {
+  if (text.isEmpty())
+    return keys == 0;
+  if (!text.endsWith('\n'))
+    return false;
+  qsizetype lines = 0;
+  for (const QByteArray& line : text.split('\n')) {
+    const QByteArray trimmed = line.trimmed();
+    if (!trimmed.isEmpty() && !trimmed.startsWith('['))
+      ++lines;
+  }
+  return lines == keys;
+}
+
+std::filesystem::path nativePath(const QString& path) {
+  return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+} // namespace
+
+bool commitSaveFile(QSaveFile& file, QString* why) {
+  if (!file.flush()) {
+    setWhy(why, file.errorString());
+    file.cancelWriting();
+    file.commit(); // removes the file beside
+    return false;
+  }
+  if (!file.commit()) {
+    setWhy(why, file.errorString());
+    return false;
+  }
+  return true;
+}
+
+SettingsFileSave::SettingsFileSave(const QString& path) {
+  const QFileInfo info(path);
+  target = info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath();
+  const QFileInfo old(target);
+  existed = old.exists();
+  bool readable = !existed;
+  if (existed && old.isFile()) {
+    QFile in(target);
+    if (in.open(QIODevice::ReadOnly)) {
+      oldText = in.readAll();
+      readable = in.error() == QFileDevice::NoError;
+    }
+  }
+  // A new name beside the file, so that the rename stays on its file system. Where it can, the
+  // name starts as a second link to the file: the settings read the old content through it, and
+  // their own save replaces the link, never the file. Elsewhere it starts as a copy.
+  for (int attempt = 0; readable && attempt < 16 && beside.isEmpty(); ++attempt) {
+    const QString candidate = target + QStringLiteral(".saving-") +
+                              QString::number(QRandomGenerator::global()->generate(), 16);
+    if (QFileInfo::exists(candidate))
+      continue;
+    if (existed) {
+      std::error_code ec;
+      std::filesystem::create_hard_link(nativePath(target), nativePath(candidate), ec);
+      if (!ec) {
+        beside = candidate;
+        break;
+      }
+    }
+    QFile out(candidate);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+      if (QFileInfo::exists(candidate))
+        continue;
+      break;
+    }
+    const bool copied = out.write(oldText) == oldText.size() && out.flush();
+    out.close();
+    if (!copied || out.error() != QFileDevice::NoError) {
+      QFile::remove(candidate);
+      break;
+    }
+    beside = candidate;
+    if (existed)
+      QFile::setPermissions(beside, old.permissions());
+  }
+  store = std::make_unique<QSettings>(beside.isEmpty() ? path : beside, QSettings::IniFormat);
+}
+
+SettingsFileSave::~SettingsFileSave() {
+  if (done)
+    return;
+  QString why;
+  if (!commit(&why))
+    qWarning().noquote() << "settings file not saved:" << target << "-" << why;
+}
+
+QSettings& SettingsFileSave::settings() { return *store; }
+
+bool SettingsFileSave::commit(QString* why) {
+  if (done)
+    return true;
+  done = true;
+  store->sync();
+  const bool synced = store->status() == QSettings::NoError;
+  const qsizetype keys = store->allKeys().size();
+  store.reset();
+  if (beside.isEmpty()) {
+    if (!synced)
+      setWhy(why, saveTr("the file %1 could not be written").arg(target));
+    return synced;
+  }
+  const auto fail = [&](const QString& reason) {
+    QFile::remove(beside);
+    setWhy(why, reason);
+    return false;
+  };
+  if (!synced)
+    return fail(saveTr("the file %1 could not be written").arg(beside));
+  QFile written(beside);
+  if (!written.open(QIODevice::ReadOnly))
+    return fail(written.errorString());
+  const QByteArray text = written.readAll();
+  written.close();
+  if (!wholeIniText(text, keys))
+    return fail(saveTr("the file %1 could not be written whole (is the disk full?)").arg(beside));
+  if (existed && text == oldText) { // nothing changed: the file and its time stay
+    QFile::remove(beside);
+    return true;
+  }
+  if (existed && !QFileInfo(target).isWritable())
+    return fail(saveTr("the file %1 is not writable").arg(target));
+  std::error_code ec;
+  std::filesystem::rename(nativePath(beside), nativePath(target), ec);
+  if (ec)
+    return fail(saveTr("%1 could not replace %2: %3")
+                    .arg(beside, target, QString::fromStdString(ec.message())));
+  return true;
+}
+
+bool saveSettingsFile(const QString& path, const std::function<void(QSettings&)>& write,
+                      QString* why) {
+  SettingsFileSave save(path);
+  write(save.settings());
+  return save.commit(why);
+}
+
+} // namespace QVornaShell

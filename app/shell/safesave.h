@@ -1,0 +1,58 @@
+#pragma once
+// Saves over a file the user keeps, made so that a failure (a full disk, a folder that takes no
+// new file, a crash) leaves the old file as it was: the new content goes to a file beside it,
+// which replaces the old one only once it is complete.
+//
+// Both helpers exist because the Qt classes alone do not give that here: QSaveFile's commit()
+// misses a write that fails while it flushes its buffer, and renames the cut file over the old
+// one as a success; the settings class writes its INI files through the same path and reports no
+// error either.
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+
+#include <functional>
+#include <memory>
+
+class QSaveFile;
+class QSettings;
+
+namespace QVornaShell {
+
+// Flushes and commits `file` (opened for writing); false, with the old file kept and the file
+// beside removed, when any write, the flush or the rename failed. *why (may be null) gets the
+// reason.
+bool commitSaveFile(QSaveFile& file, QString* why = nullptr);
+
+// An INI file saved as a whole: settings() works on a file beside `path` that starts as a copy
+// of it (so keys nobody touches stay, and QSettings::clear() drops them as usual), and commit()
+// (or the destructor, as the settings class itself would) puts that file in place of `path` once
+// every key reached the disk. Unchanged content leaves `path` untouched; a link keeps pointing at
+// the replaced file, which keeps its permissions. A failure leaves `path` as it was. When no file
+// can be made beside `path` (a folder that takes no new file) the settings work on `path` itself
+// and the settings class refuses the write as before (it cannot make its own file there either).
+class SettingsFileSave {
+public:
+  explicit SettingsFileSave(const QString& path);
+  ~SettingsFileSave();
+  SettingsFileSave(const SettingsFileSave&) = delete;
+  SettingsFileSave& operator=(const SettingsFileSave&) = delete;
+
+  QSettings& settings();
+  // False, with *why (may be null) saying why, when the file could not be saved whole.
+  bool commit(QString* why = nullptr);
+
+private:
+  QString target; // the file replaced (a link's target)
+  QString beside; // the file written; empty when the settings work on the target itself
+  QByteArray oldText;
+  bool existed = false;
+  bool done = false;
+  std::unique_ptr<QSettings> store;
+};
+
+// SettingsFileSave on `path`, `write` filling its settings, then commit().
+bool saveSettingsFile(const QString& path, const std::function<void(QSettings&)>& write,
+                      QString* why = nullptr);
+
+} // namespace QVornaShell

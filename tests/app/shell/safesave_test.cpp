@@ -1,0 +1,139 @@
+// Saves over a kept file: a write that fails on the way (a full disk), a folder that takes no new
+// file and an unchanged save all leave the old file as it was; a complete save replaces it, keeps
+// links and permissions, and leaves nothing beside.
+#include "failingwrites.h"
+#include "vornatest.h"
+
+#include "shell/safesave.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QSaveFile>
+#include <QtCore/QSettings>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray bytesOf(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+QStringList entries(const QTemporaryDir& dir) {
+  return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+const QByteArray kOldIni = "[General]\nold=1\n\n[Other]\nkept=2\n";
+
+void manyKeys(QSettings& s) {
+  s.clear();
+  for (int i = 0; i < 200; ++i)
+    s.setValue(QStringLiteral("group/key%1").arg(i), QString(40, QLatin1Char('v')));
+}
+
+} // namespace
+
+TEST(SafeSave, AFailedWriteKeepsTheOldFile) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString ini = dir.filePath(QStringLiteral("kept.vws"));
+  const QString text = dir.filePath(QStringLiteral("kept.txt"));
+  writeFile(ini, kOldIni);
+  writeFile(text, "old text");
+  QString iniWhy, textWhy;
+  bool iniSaved = true, textSaved = true;
+  {
+    vornaTest::FileSizeLimit full(256);
+    if (!full.isActive())
+      GTEST_SKIP() << "the file size limit cannot be set";
+    iniSaved = QVornaShell::saveSettingsFile(ini, manyKeys, &iniWhy);
+    // Small enough to stay in the file's buffer until commit: the failing flush must count.
+    QSaveFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(3000, 'n'));
+    textSaved = QVornaShell::commitSaveFile(file, &textWhy);
+  }
+  EXPECT_FALSE(iniSaved);
+  EXPECT_TRUE(iniWhy.contains(QStringLiteral("could not be written"))) << iniWhy.toStdString();
+  EXPECT_FALSE(textSaved);
+  EXPECT_FALSE(textWhy.isEmpty());
+  EXPECT_EQ(bytesOf(ini), kOldIni);
+  EXPECT_EQ(bytesOf(text), QByteArray("old text"));
+  EXPECT_EQ(entries(dir), QStringList({"kept.txt", "kept.vws"}));
+}
+
+TEST(SafeSave, ACompleteSaveReplacesKeepsOtherKeysLinksAndPermissions) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString ini = dir.filePath(QStringLiteral("kept.ini"));
+  writeFile(ini, kOldIni);
+  QFile::setPermissions(ini,
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+  ASSERT_TRUE(QFile::link(ini, dir.filePath(QStringLiteral("link.ini"))));
+  ASSERT_TRUE(QVornaShell::saveSettingsFile(dir.filePath(QStringLiteral("link.ini")),
+                                            [](QSettings& s) { s.setValue("old", 5); }));
+  EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("link.ini"))).isSymLink());
+  QSettings back(ini, QSettings::IniFormat);
+  EXPECT_EQ(back.value("old").toInt(), 5);
+  EXPECT_EQ(back.value("Other/kept").toInt(), 2) << "keys the save did not touch stay";
+  EXPECT_EQ(QFile::permissions(ini), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                         QFileDevice::ReadGroup | QFileDevice::ReadUser |
+                                         QFileDevice::WriteUser);
+  EXPECT_EQ(entries(dir), QStringList({"kept.ini", "link.ini"}));
+
+  // A save that changes nothing leaves the file and its time.
+  const QDateTime old = QDateTime::currentDateTime().addDays(-2);
+  {
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+  }
+  ASSERT_TRUE(QVornaShell::saveSettingsFile(ini, [](QSettings& s) { s.setValue("old", 5); }));
+  EXPECT_EQ(QFileInfo(ini).lastModified().toSecsSinceEpoch(), old.toSecsSinceEpoch());
+  // A new file is made.
+  ASSERT_TRUE(QVornaShell::saveSettingsFile(dir.filePath(QStringLiteral("new.ini")), manyKeys));
+  EXPECT_EQ(
+      QSettings(dir.filePath(QStringLiteral("new.ini")), QSettings::IniFormat).allKeys().size(),
+      200);
+}
+
+// Root writes into any folder: the refusal shows only for an ordinary user.
+TEST(SafeSave, AFolderThatTakesNoNewFileKeepsTheOldFile) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString ini = dir.filePath(QStringLiteral("kept.ini"));
+  writeFile(ini, kOldIni);
+  QFile::setPermissions(ini, QFileDevice::Permissions(0x6666));
+  QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                        QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                        QFileDevice::ExeOther | QFileDevice::ReadGroup |
+                                        QFileDevice::ExeGroup);
+  const auto attempt = [&] { return QVornaShell::saveSettingsFile(ini, manyKeys); };
+  if (geteuid() == 0) {
+    const pid_t child = fork();
+    if (child == 0)
+      _exit(setgid(65534) == 0 && setuid(65534) == 0 && !attempt() ? 0 : 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "refused as an ordinary user";
+  } else {
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    EXPECT_FALSE(attempt());
+    QFile::setPermissions(dir.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  }
+  EXPECT_EQ(bytesOf(ini), kOldIni);
+  EXPECT_EQ(entries(dir), QStringList({"kept.ini"}));
+}
