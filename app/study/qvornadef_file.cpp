@@ -232,40 +232,40 @@ bool writesStoredText(const QVariant& inFile, const QVariant& converted) {
   }
 }
 
+// The flag (*failed, or local when failed is null) cleared and the def's file path taken from
+// `path` unless empty; null when that file is refused (the flag then set).
+bool* openedSettingsPath(bool* failed, bool& local, QString& filePath, const QString& path) {
+  bool& fail = failed ? *failed : local;
+  if (!path.isEmpty())
+    filePath = path;
+  fail = !refusal(filePath).isEmpty();
+  return fail ? nullptr : &fail;
+}
+
 // Runs `body(fail, settings)` on the settings file at `path`, which becomes the def's file path
 // unless empty; the flag (*failed, or a local one when failed is null) starts cleared.
 template <class Body>
 void withSettingsFile(bool* failed, QString& filePath, const QString& path, Body body) {
-  bool localFailed = false;
-  bool& fail = failed ? *failed : localFailed;
-  if (!path.isEmpty())
-    filePath = path;
-  fail = false;
-  if (!refusal(filePath).isEmpty()) {
-    fail = true;
+  bool local = false;
+  bool* fail = openedSettingsPath(failed, local, filePath, path);
+  if (!fail)
     return;
-  }
   QSettings settings(filePath, QSettings::IniFormat);
-  body(fail, settings);
+  body(*fail, settings);
 }
 
 // withSettingsFile for a body that writes: the file is replaced only once written whole, and a
 // save that did not reach the disk sets the flag.
 template <class Body>
 void withSavedSettingsFile(bool* failed, QString& filePath, const QString& path, Body body) {
-  bool localFailed = false;
-  bool& fail = failed ? *failed : localFailed;
-  if (!path.isEmpty())
-    filePath = path;
-  fail = false;
-  if (!refusal(filePath).isEmpty()) {
-    fail = true;
+  bool local = false;
+  bool* fail = openedSettingsPath(failed, local, filePath, path);
+  if (!fail)
     return;
-  }
   QVornaShell::SettingsFileSave save(filePath);
-  body(fail, save.settings());
+  body(*fail, save.settings());
   if (!save.commit())
-    fail = true;
+    *fail = true;
 }
 
 } // namespace

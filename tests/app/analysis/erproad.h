@@ -4,6 +4,7 @@
 // the filter dialogs design them, the shipped 64+8 channel sensor configuration, and readers of
 // the files the stages leave (session epochs, condition and editing files, averages).
 #include "erprunloop.h"
+#include "generatedrecordings.h"
 
 #include "data/sensorconfigfiles.h"
 #include "dialogs/filterkindstate.h"
@@ -92,35 +93,10 @@ inline Truth readTruth(const fs::path& json) {
 // The generated recordings of subjects 1 to 3 (ERP00101.bdf ... ERP00103.bdf and their truth),
 // made once per test run; empty with `why` when python3 or numpy are missing.
 inline std::optional<fs::path> recordings(std::string* why) {
-  static std::optional<fs::path> made;
   static std::string failure;
-  static bool tried = false;
-  if (!tried) {
-    tried = true;
-    const fs::path dir = vornaTest::scratchDir() / "erproad" / "recordings";
-    const QString python = QStringLiteral("/usr/bin/python3");
-    QProcess probe;
-    probe.start(python, {QStringLiteral("-c"), QStringLiteral("import numpy")});
-    if (!QFile::exists(python) || !probe.waitForFinished(60000) || probe.exitCode() != 0) {
-      failure = "the road recording needs /usr/bin/python3 with numpy (python3-numpy)";
-    } else {
-      fs::remove_all(dir);
-      fs::create_directories(dir);
-      const fs::path script =
-          vornaTest::sourceDir() / "tests" / "app" / "analysis" / "make_erp_road_recording.py";
-      QProcess p;
-      p.start(python, {qpath(script), qpath(dir), QStringLiteral("1"), QStringLiteral("2"),
-                       QStringLiteral("3")});
-      if (!p.waitForFinished(300000) || p.exitCode() != 0)
-        // A generator that breaks is a failure of the test, not a reason to skip it.
-        ADD_FAILURE() << "make_erp_road_recording.py failed: "
-                      << p.readAllStandardError().toStdString();
-      else
-        made = dir;
-      if (!made)
-        failure = "the generator failed";
-    }
-  }
+  static const std::optional<fs::path> made = vornaTest::generatedRecordings(
+      "erproad", "make_erp_road_recording.py",
+      {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}, true, 300000, &failure);
   if (why)
     *why = failure;
   return made;

@@ -12,6 +12,7 @@
 #include "data/dataset.h"
 #include "document/qvornadoc.h"
 #include "formats/biopacheader.h"
+#include "generatedrecordings.h"
 #include "taskresponder.h"
 #include "vornatest.h"
 
@@ -44,32 +45,9 @@ inline QString qpath(const fs::path& p) { return QString::fromStdString(p.string
 // The generated recordings (EDA00101.acq, EMG00101.acq, EMG90101.acq and their truth), made
 // once per test run; empty with `why` when python3 is missing.
 inline std::optional<fs::path> recordings(std::string* why) {
-  static std::optional<fs::path> made;
   static std::string failure;
-  static bool tried = false;
-  if (!tried) {
-    tried = true;
-    const fs::path dir = vornaTest::scratchDir() / "peripheralroad" / "recordings";
-    const QString python = QStringLiteral("/usr/bin/python3");
-    if (!QFile::exists(python)) {
-      failure = "the road recordings need /usr/bin/python3";
-    } else {
-      fs::remove_all(dir);
-      fs::create_directories(dir);
-      const fs::path script = vornaTest::sourceDir() / "tests" / "app" / "analysis" /
-                              "make_peripheral_road_recordings.py";
-      QProcess p;
-      p.start(python, {qpath(script), qpath(dir)});
-      if (!p.waitForFinished(120000) || p.exitCode() != 0)
-        // A generator that breaks is a failure of the test, not a reason to skip it.
-        ADD_FAILURE() << "make_peripheral_road_recordings.py failed: "
-                      << p.readAllStandardError().toStdString();
-      else
-        made = dir;
-      if (!made)
-        failure = "the generator failed";
-    }
-  }
+  static const std::optional<fs::path> made = vornaTest::generatedRecordings(
+      "peripheralroad", "make_peripheral_road_recordings.py", {}, false, 120000, &failure);
   if (why)
     *why = failure;
   return made;
