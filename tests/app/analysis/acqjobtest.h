@@ -24,6 +24,35 @@
 
 namespace vornaTest {
 
+// The document as opening an ACQ recording leaves it, in place of what it held: the header and
+// the channel `label`, selected whole for the job of `thread`.
+inline void openAcqChannel(QVornaMainWindow::QVornaDoc& doc,
+                           QVornaDataProcessing::QVornaAnalysisThread& thread,
+                           const std::filesystem::path& recording, const QString& label) {
+  doc.clearDataSets();
+  bool error = true;
+  vornaIo::vornaString message;
+  auto header = std::make_unique<vornaFileTypes::vornaBiopacHeader>(
+      vornaFileTypes::ReadBiopacHeader(&error, &message, vornaIo::vornaString(recording.string())));
+  ASSERT_FALSE(error) << message.narrow;
+  const vornaFileTypes::vornaBiopacChannelInfo info =
+      vornaFileTypes::GetBiopacChannelInfo(*header, vornaIo::vornaString(label));
+  auto* ds = new vornaData::vornaDataSet;
+  ds->signalList.SignalNames = {info.ChannelName};
+  ds->signalList.SamplingRates = {static_cast<double>(info.SamplingRate)};
+  ds->signalList.SampleCounts = {static_cast<double>(info.SampleCount)};
+  ds->biopacHeader = header.release();
+  {
+    QMutexLocker lock(&doc.documentMutex);
+    doc.dataSets.append(ds);
+  }
+  thread.selection.dataSetIndex = 0;
+  thread.selection.startSeconds = 0.0;
+  thread.selection.endSeconds = info.SampleCount / static_cast<double>(info.SamplingRate);
+  thread.selection.channels = {ImportSignalsChannel{0, false, false, -1}};
+  thread.selection.roles = {0};
+}
+
 class AcqJobThread : public QVornaDataProcessing::QVornaAnalysisThread {
 public:
   using QVornaAnalysisThread::run;
@@ -63,28 +92,7 @@ protected:
 
   // The document as opening the file leaves it, in place of what it held: the header and the
   // one chosen channel.
-  void openRecording() {
-    doc.clearDataSets();
-    bool error = true;
-    vornaIo::vornaString message;
-    auto header =
-        std::make_unique<vornaFileTypes::vornaBiopacHeader>(vornaFileTypes::ReadBiopacHeader(
-            &error, &message, vornaIo::vornaString(recording.string())));
-    ASSERT_FALSE(error) << message.narrow;
-    const vornaFileTypes::vornaBiopacChannelInfo info =
-        vornaFileTypes::GetBiopacChannelInfo(*header, vornaIo::vornaString(channelLabel));
-    auto* ds = new vornaData::vornaDataSet;
-    ds->signalList.SignalNames = {info.ChannelName};
-    ds->signalList.SamplingRates = {static_cast<double>(info.SamplingRate)};
-    ds->signalList.SampleCounts = {static_cast<double>(info.SampleCount)};
-    ds->biopacHeader = header.release();
-    doc.dataSets.append(ds);
-    thread.selection.dataSetIndex = 0;
-    thread.selection.startSeconds = 0.0;
-    thread.selection.endSeconds = info.SampleCount / static_cast<double>(info.SamplingRate);
-    thread.selection.channels = {ImportSignalsChannel{0, false, false, -1}};
-    thread.selection.roles = {0};
-  }
+  void openRecording() { openAcqChannel(doc, thread, recording, channelLabel); }
   // One stage of the job through the run loop; false when it did not end as done.
   bool runStage(int index) {
     thread.stage = index;

@@ -5,6 +5,7 @@
 // into a fresh study with SQLite results, as a user at the program would (no batch), and readers
 // of the stored rows.
 
+#include "acqjobtest.h"
 #include "analysis/analysisjobqueue.h"
 #include "analysis/guitaskchannel.h"
 #include "analysis/qvornaanalysisthread.h"
@@ -140,29 +141,7 @@ protected:
   }
   // The document as opening the file leaves it: the header and the channel `label`.
   void openRecording(const QString& label) {
-    doc.clearDataSets();
-    bool error = true;
-    vornaIo::vornaString message;
-    auto header =
-        std::make_unique<vornaFileTypes::vornaBiopacHeader>(vornaFileTypes::ReadBiopacHeader(
-            &error, &message, vornaIo::vornaString(recording.string())));
-    ASSERT_FALSE(error) << message.narrow;
-    const vornaFileTypes::vornaBiopacChannelInfo info =
-        vornaFileTypes::GetBiopacChannelInfo(*header, vornaIo::vornaString(label));
-    auto* ds = new vornaData::vornaDataSet;
-    ds->signalList.SignalNames = {info.ChannelName};
-    ds->signalList.SamplingRates = {static_cast<double>(info.SamplingRate)};
-    ds->signalList.SampleCounts = {static_cast<double>(info.SampleCount)};
-    ds->biopacHeader = header.release();
-    {
-      QMutexLocker lock(&doc.documentMutex);
-      doc.dataSets.append(ds);
-    }
-    thread.selection.dataSetIndex = 0;
-    thread.selection.startSeconds = 0.0;
-    thread.selection.endSeconds = info.SampleCount / static_cast<double>(info.SamplingRate);
-    thread.selection.channels = {ImportSignalsChannel{0, false, false, -1}};
-    thread.selection.roles = {0};
+    vornaTest::openAcqChannel(doc, thread, recording, label);
   }
   // One stage of the job through the run loop; false when it did not end as done.
   bool runStage(int index) {
