@@ -91,10 +91,17 @@ QString QVornaAnalysisThread::filterEda(bool* stopRequested) {
     return result;
   }
 
-  if (edaFilterCanceled || *stopRequested || filterDesigns.isEmpty())
+  if (edaFilterCanceled || *stopRequested)
     return {};
   // Every design the line names is applied, not only the first.
-  applyFilterDesigns(trace, stopRequested);
+  if (!filterDesigns.isEmpty())
+    applyFilterDesigns(trace, stopRequested);
+  if (*stopRequested)
+    return {};
+  // The signal the decomposition works on is what the rows keep as the edited-filtered one:
+  // without it the column the calculations read by default would stay empty.
+  QMutexLocker lock(&document->documentMutex);
+  trace->AuxColumnC = trace->Data;
   return {};
 }
 

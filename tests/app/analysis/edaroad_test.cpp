@@ -42,11 +42,11 @@ struct Job {
   bool ran = false;
   std::string failure; // the stage that did not end as done, with the log
   double rate = 0.0;
-  std::vector<double> raw, edited, tonic, driver; // the `eda` rows in time order
-  std::vector<double> tau1, tau2, dist0;          // the `eda_analysis` rows
-  QVariantList fitType, firstStamp, lastStamp;    // EDA_FITTYPE, the first and last time_abs
-  arma::vec stageTwo;                             // the decomposition's own constants
-  arma::vec optimised;                            // tau1, tau2 (, dist0) the optimiser reached
+  std::vector<double> raw, edited, filtered, tonic, driver; // the `eda` rows in time order
+  std::vector<double> tau1, tau2, dist0;                    // the `eda_analysis` rows
+  QVariantList fitType, firstStamp, lastStamp; // EDA_FITTYPE, the first and last time_abs
+  arma::vec stageTwo;                          // the decomposition's own constants
+  arma::vec optimised;                         // tau1, tau2 (, dist0) the optimiser reached
 };
 
 class EdaRoad : public periRoad::PeripheralJobTest {
@@ -173,6 +173,7 @@ protected:
     j.rate = dataSet().dataTraces.front()->SampleRate;
     j.raw = column(QStringLiteral("eda"), QStringLiteral("EDA_SCL_R"), 7, 12);
     j.edited = column(QStringLiteral("eda"), QStringLiteral("EDA_SCL_E"), 7, 12);
+    j.filtered = column(QStringLiteral("eda"), QStringLiteral("EDA_SCL_EF"), 7, 12);
     j.tonic = column(QStringLiteral("eda"), QStringLiteral("EDA_TON"), 7, 12);
     j.driver = column(QStringLiteral("eda"), QStringLiteral("EDA_PHAS"), 7, 12);
     const QString state = QStringLiteral("eda_analysis");
@@ -212,6 +213,9 @@ TEST_F(EdaRoad, EveryJobRunsThroughTheDialogsToOneRowPerSampleOfTheWholeRecordin
       EXPECT_EQ(j.raw.size(), (samples + 124) / 125);
       ASSERT_EQ(j.driver.size(), j.raw.size());
       ASSERT_EQ(j.tonic.size(), j.raw.size());
+      // The filtered signal the calculations read by default is stored, not left empty.
+      ASSERT_EQ(j.filtered.size(), j.raw.size());
+      EXPECT_TRUE(arma::vec(j.filtered).is_finite());
       EXPECT_TRUE(arma::vec(j.driver).is_finite());
       EXPECT_TRUE(arma::vec(j.tonic).is_finite());
       // The rows span the recording from its start.
@@ -248,7 +252,8 @@ TEST_F(EdaRoad, BothEndsOfTheStoredSignalKeepTheRecordingsLevel) {
       ASSERT_GT(j.raw.size(), 900u);
       for (const auto& [what, values] :
            {std::pair<const char*, const std::vector<double>*>{"EDA_SCL_R", &j.raw},
-            {"EDA_SCL_E", &j.edited}}) {
+            {"EDA_SCL_E", &j.edited},
+            {"EDA_SCL_EF", &j.filtered}}) {
         EXPECT_NEAR(values->front(), first, 0.01 * first) << what << " at the start";
         EXPECT_NEAR(values->back(), last, 0.01 * last) << what << " at the end";
       }
