@@ -12,6 +12,9 @@
 
 #include <QtCore/QLoggingCategory>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QOffscreenSurface>
+#include <QtGui/QOpenGLContext>
+#include <QtGui/QOpenGLFunctions>
 #include <QtGui/QPaintEngine>
 #include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
@@ -32,17 +35,45 @@ namespace QVornaMainWindow {
 namespace {
 Q_LOGGING_CATEGORY(graphicsViewLog, "vorna")
 
-// Platforms that draw no OpenGL (the headless one of the tests) keep the plain widget viewport,
-// which draws the same scene.
-bool openGLAvailable() {
-  const QString platform = QGuiApplication::platformName();
-  return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+// The renderer a context of the default format gets here, asked once per process.
+QByteArray openGLRenderer() {
+  static const QByteArray renderer = [] {
+    QOpenGLContext context;
+    QOffscreenSurface surface;
+    surface.setFormat(context.format());
+    surface.create();
+    if (!context.create() || !surface.isValid() || !context.makeCurrent(&surface))
+      return QByteArray();
+    const auto* text = reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER));
+    QByteArray name(text ? text : "");
+    context.doneCurrent();
+    return name;
+  }();
+  return renderer;
 }
 } // namespace
 
+bool QVornaGraphicsView::openGLViewportFor(const QString& platform, const QByteArray& renderer) {
+  // Platforms that draw no OpenGL (the headless one of the tests) keep the plain widget viewport,
+  // which draws the same scene.
+  if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+    return false;
+  const QByteArray name = renderer.toLower();
+  if (name.isEmpty())
+    return false;
+  // Mesa's llvmpipe, softpipe and swrast, and the software renderers named as such.
+  for (const char* software : {"llvmpipe", "softpipe", "swrast", "software"})
+    if (name.contains(software))
+      return false;
+  return true;
+}
+
 QVornaGraphicsView::QVornaGraphicsView(QWidget* parent) : QGraphicsView(parent) {
   setScene(&graphicsScene);
-  if (openGLAvailable()) {
+  const QString platform = QGuiApplication::platformName();
+  const bool headless =
+      platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+  if (openGLViewportFor(platform, headless ? QByteArray() : openGLRenderer())) {
     openGLViewport = new QOpenGLWidget;
     setViewport(openGLViewport);
   } else {

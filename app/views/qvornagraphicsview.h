@@ -42,6 +42,11 @@ class QVornaGraphicsView : public QGraphicsView {
 public:
   explicit QVornaGraphicsView(QWidget* parent = nullptr);
   ~QVornaGraphicsView() override;
+  // Whether the view draws through an OpenGL viewport on this platform and OpenGL renderer
+  // (GL_RENDERER's text; empty where no context could be made): not on the headless platforms,
+  // and not on a software renderer, where the raster viewport draws the same frame several
+  // times faster.
+  static bool openGLViewportFor(const QString& platform, const QByteArray& renderer);
   // The components it works with, handed over once by the main window.
   QVornaMainWindow::ComponentLinks links;
 

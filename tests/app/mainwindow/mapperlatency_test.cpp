@@ -138,8 +138,9 @@ TEST_F(MapperLatency, TheMapFollowsTheNavigatorCursor) {
     } else {
       EXPECT_LT(arma::abs(map).max(), 1e-6); // before the event the field is zero
     }
-    if (!previous.is_empty())
+    if (!previous.is_empty()) {
       EXPECT_GT(arma::abs(map - previous).max(), 1.0);
+    }
     previous = map;
   }
   // The posterior positivity at 100 ms and the lateral negativity at 200 ms: other maps.

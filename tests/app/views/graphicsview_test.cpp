@@ -1,9 +1,14 @@
 // The graphics view: the layout of the axes stack, the scene built from the document's traces,
-// the clamp of requested time windows and the merging of navigation steps.
+// the clamp of requested time windows, the merging of navigation steps and the viewport it
+// draws through.
 #include "graphicsscene.h"
 #include "views/qvornagraphicsunzoomcommand.h"
 #include "views/qvornagraphicsviewcontainer.h"
 
+#include <QtGui/QGuiApplication>
+#include <QtGui/QOffscreenSurface>
+#include <QtGui/QOpenGLContext>
+#include <QtGui/QOpenGLFunctions>
 #include <QtGui/QUndoStack>
 #include <QtWidgets/QScrollBar>
 
@@ -286,3 +291,53 @@ TEST_F(TimeWindow, StepsOfOneKindMergeWithinFourSeconds) {
 }
 
 } // namespace
+
+// The viewport is OpenGL only where OpenGL is drawn by hardware: a software renderer composes
+// the view's few hundred items slower through OpenGL than the raster engine does.
+TEST(GraphicsViewViewport, OpenGLOnlyOnAHardwareRendererOfADisplay) {
+  const struct {
+    const char* platform;
+    const char* renderer;
+    bool openGL;
+  } cases[] = {
+      {"xcb", "llvmpipe (LLVM 15.0.6, 256 bits)", false},
+      {"xcb", "softpipe", false},
+      {"wayland", "Software Rasterizer", false},
+      {"xcb", "Mesa DRI swrast", false},
+      {"xcb", "", false}, // no context could be made
+      {"offscreen", "AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6)", false},
+      {"minimal", "NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
+      {"xcb", "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", true},
+      {"wayland", "NVIDIA GeForce RTX 3060/PCIe/SSE2", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.platform) + " / " + c.renderer);
+    EXPECT_EQ(QVornaMainWindow::QVornaGraphicsView::openGLViewportFor(
+                  QString::fromLatin1(c.platform), QByteArray(c.renderer)),
+              c.openGL);
+  }
+}
+
+// On the display the test runs on (offscreen, or Xvfb with Mesa's llvmpipe in CI) the view takes
+// the viewport the rule gives for its renderer.
+TEST(GraphicsViewViewport, TheViewTakesTheViewportItsRendererCallsFor) {
+  GraphicsSceneFixture f(QSize(800, 600)); // the application, and with it the platform, first
+  const QString platform = QGuiApplication::platformName();
+  QByteArray renderer;
+  if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal")) {
+    QOpenGLContext context;
+    QOffscreenSurface surface;
+    surface.setFormat(context.format());
+    surface.create();
+    if (context.create() && context.makeCurrent(&surface)) {
+      renderer = reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER));
+      context.doneCurrent();
+    }
+  }
+  EXPECT_EQ(f.view->openGLViewport != nullptr,
+            QVornaMainWindow::QVornaGraphicsView::openGLViewportFor(platform, renderer))
+      << platform.toStdString() << " / " << renderer.toStdString();
+  if (renderer.toLower().contains("llvmpipe")) {
+    EXPECT_EQ(f.view->openGLViewport, nullptr);
+  }
+}
