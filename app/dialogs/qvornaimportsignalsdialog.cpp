@@ -7,6 +7,7 @@
 #include "core/vornastringlist.h"
 #include "data/sensorconfigfiles.h"
 #include "dialogs/dialoggeometry.h"
+#include "mainwindow/openingrules.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/applicationsettings.h"
 #include "shell/conversions.h"
@@ -17,11 +18,14 @@
 #include "widgets/qvornaimportsignalstableview.h"
 #include "widgets/qvornasignalroledelegate.h"
 
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QLocale>
 #include <QtGui/QStandardItemModel>
 #include <QtWidgets/QButtonGroup>
 
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QStyle>
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +50,18 @@ QVornaImportSignalsDialog::QVornaImportSignalsDialog(QWidget* parent, Qt::Window
   applyDialogFont(this, children());
   // The icon column keeps the icon's width; the header texts take the rest.
   gridLayout->setColumnStretch(1, 1);
+  // Section bounds of a day-long recording ("86400.00") show whole.
+  for (QLineEdit* edit :
+       {loadFromSecEdit, loadToSecEdit, loadFromSecEditPredefined, loadToSecEditPredefined})
+    edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("00000.00")) + 12);
+  // The segment's bounds stand under its radio's text: on the radio's line they would squeeze
+  // its text at the dialog's width.
+  segmentBoundsRow->setContentsMargins(style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth,
+                                                            nullptr, loadPredefinedSegmentRadio) +
+                                           style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing,
+                                                                nullptr,
+                                                                loadPredefinedSegmentRadio),
+                                       0, 0, 0);
   connect(displaySensorNamesFromDataFileRadio, &QRadioButton::toggled, this,
           &QVornaImportSignalsDialog::OnDisplaySensorNamesFromDataFile);
   connect(displaySensorNamesFromConfiguration, &QRadioButton::toggled, this,
@@ -155,6 +171,35 @@ void QVornaImportSignalsDialog::setSensorControlsVisible(bool configuration, boo
   displaySensorNamesFromConfiguration->setVisible(sensorNames);
 }
 
+QString QVornaImportSignalsDialog::recordingFormatName() const {
+  const QStringList formats = dataFormatNames();
+  const QString name = formats.value(dataFormat, formats.constLast());
+  if (dataFormat != QVorna::BDF)
+    return name;
+  // One data format opens both: a BDF file names "BIOSEMI" after its first byte, an EDF file
+  // does not (as the header reader tells them apart).
+  QFile file(filePath);
+  if (!file.open(QIODevice::ReadOnly))
+    return name;
+  const QByteArray head = file.read(8);
+  if (head.size() < 8)
+    return name;
+  return head.mid(1, 7) == "BIOSEMI" ? QStringLiteral("BDF") : QStringLiteral("EDF");
+}
+
+QString QVornaImportSignalsDialog::segmentsWithheldText() const {
+  if (filePath.isEmpty())
+    return {};
+  const QStringList others = QVornaOpening::recordingsSharingTimingFile(filePath, dataFormat);
+  const QString timing = QVornaOpening::timingFilePath(filePath, dataFormat);
+  if (others.isEmpty() || !QFileInfo(timing).isFile())
+    return {};
+  return tr("The timing file %1 belongs to %2 as well: its segments are not offered, since "
+            "nothing tells whose they are. Rename the recording and its timing file to "
+            "use them.")
+      .arg(QFileInfo(timing).fileName(), others.join(QStringLiteral(", ")));
+}
+
 bool QVornaImportSignalsDialog::fixedMarkerChannel() const {
   return (dataFormat == QVorna::BDF || dataFormat == QVorna::GTEC) &&
          (analysisType == QVorna::MARKER || analysisType == QVorna::TOOLS_REDUCEANDDECIMATE);
@@ -240,10 +285,8 @@ ImportSignalsSelection QVornaImportSignalsDialog::selectSignals(
   filePathLabel->setText(filePathLabel->fontMetrics().elidedText(
       filePath, Qt::ElideMiddle, std::max(100, std::min(350, room))));
   filePathLabel->setToolTip(filePath);
-  const QStringList formats = dataFormatNames();
   const QStringList analyses = analysisTypeNames();
-  dataFormatLabel->setText(tr("<b>Dataformat:</b>&nbsp;    ") +
-                           formats.value(dataFormat, formats.constLast()));
+  dataFormatLabel->setText(tr("<b>Dataformat:</b>&nbsp;    ") + recordingFormatName());
   analysisTypeLabel->setText(tr("<b>Analysis:</b>&nbsp;    ") +
                              analyses.value(a, analyses.constLast()));
 
@@ -253,6 +296,10 @@ ImportSignalsSelection QVornaImportSignalsDialog::selectSignals(
   loadFromSecEdit->setText(QStringLiteral("0.00"));
   loadToSecEdit->setText(QString::number(duration, 'f', 2));
   predefinedSegmentsCombo->clear();
+  // The bounds of the last file's segment must not stand beside a file that has none.
+  loadFromSecEditPredefined->clear();
+  loadToSecEditPredefined->clear();
+  loadPredefinedSegmentRadio->setToolTip(segmentsWithheldText());
   if (const auto* segments = defaultSegments()) {
     for (std::size_t i = 0; i < segments->size(); ++i)
       predefinedSegmentsCombo->addItem(QString::number(static_cast<int>(i) + 1));

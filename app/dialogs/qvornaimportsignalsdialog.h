@@ -122,6 +122,11 @@ private:
   const std::vector<vornaData::vornaNamedIntervalF>* defaultSegments() const;
   void setSensorControlsVisible(bool configuration, bool sensorNames);
   bool fixedMarkerChannel() const;
+  // The format's name for the header; "EDF" or "BDF" for the format that opens both.
+  QString recordingFormatName() const;
+  // Why the recording's timing file offers no segments (other recordings share it); empty
+  // otherwise.
+  QString segmentsWithheldText() const;
   void chooseSection(QRadioButton* chosen);
 
   QMap<QString, QString> roleTexts;

@@ -8,8 +8,12 @@
 #include "formats/waveletheader.h"
 #include "study/qvornadef.h"
 
+#include "shell/logcategory.h"
+
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QSet>
 
 #include <algorithm>
 
@@ -177,6 +181,26 @@ QString timingFilePath(const QString& dataFile, int format) {
   return base + QStringLiteral(".t");
 }
 
+QStringList recordingsSharingTimingFile(const QString& dataFile, int format) {
+  const QFileInfo recording(dataFile);
+  const QString timing = timingFilePath(recording.fileName(), format);
+  // The suffixes of the recordings the program opens, whatever the analysis.
+  QSet<QString> suffixes;
+  for (int f = QVorna::EGI; f <= QVorna::GTEC; ++f)
+    for (int a = QVorna::ECG; a <= QVorna::TOOLS_REDUCEANDDECIMATE; ++a)
+      if (opensWithFileDialog(f, a))
+        for (const QString& suffix : suffixRule(f, a).suffixes)
+          suffixes.insert(suffix.mid(1).toLower());
+  QStringList others;
+  const QStringList names = recording.dir().entryList(QDir::Files);
+  for (const QString& name : names)
+    if (name != recording.fileName() && suffixes.contains(QFileInfo(name).suffix().toLower()) &&
+        timingFilePath(name, format) == timing)
+      others << name;
+  others.sort();
+  return others;
+}
+
 vornaFileTypes::vornaTimingSet readTimingSetForDataFile(const QString& dataFile, int analysis,
                                                         int format) {
   Q_UNUSED(analysis);
@@ -186,6 +210,13 @@ vornaFileTypes::vornaTimingSet readTimingSetForDataFile(const QString& dataFile,
   // Most recordings have no timing file: the reader would report each missing one.
   if (!QFileInfo(path).isFile())
     return set;
+  // Segments of one recording must never pass for another's.
+  if (const QStringList others = recordingsSharingTimingFile(dataFile, format); !others.isEmpty()) {
+    qCWarning(logCategory).noquote()
+        << QStringLiteral("timing file %1 not used for %2: %3 share it")
+               .arg(path, QFileInfo(dataFile).fileName(), others.join(QStringLiteral(", ")));
+    return set;
+  }
   try {
     // A missing or unreadable timing file leaves the set without conditions; the STARTLE check
     // reports that later.
