@@ -194,10 +194,12 @@ QString QVornaImportSignalsDialog::segmentsWithheldText() const {
   const QString timing = QVornaOpening::timingFilePath(filePath, dataFormat);
   if (others.isEmpty() || !QFileInfo(timing).isFile())
     return {};
-  return tr("The timing file %1 belongs to %2 as well: its segments are not offered, since "
-            "nothing tells whose they are. Rename the recording and its timing file to "
-            "use them.")
-      .arg(QFileInfo(timing).fileName(), others.join(QStringLiteral(", ")));
+  // Rich text: the tip wraps at the screen's width.
+  return tr("<p>The timing file %1 belongs by its name to %2 as well, so its segments are not "
+            "offered: nothing tells which recording they come from. Give the other recordings "
+            "names of their own to use them.</p>")
+      .arg(QFileInfo(timing).fileName().toHtmlEscaped(),
+           others.join(QStringLiteral(", ")).toHtmlEscaped());
 }
 
 bool QVornaImportSignalsDialog::fixedMarkerChannel() const {
