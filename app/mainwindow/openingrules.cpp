@@ -6,9 +6,8 @@
 #include "formats/drimsheader.h"
 #include "formats/timingset.h"
 #include "formats/waveletheader.h"
-#include "study/qvornadef.h"
-
 #include "shell/logcategory.h"
+#include "study/qvornadef.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
