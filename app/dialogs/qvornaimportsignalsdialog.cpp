@@ -140,6 +140,8 @@ void QVornaImportSignalsDialog::OnDisplaySensorNamesFromConfiguration(bool check
 
 const std::vector<vornaData::vornaNamedIntervalF>*
 QVornaImportSignalsDialog::defaultSegments() const {
+  if (segmentsWithheld)
+    return nullptr;
   const auto found = timingSet.conditions.find("default");
   return found == timingSet.conditions.end() || found->second.empty() ? nullptr : &found->second;
 }
@@ -301,7 +303,10 @@ ImportSignalsSelection QVornaImportSignalsDialog::selectSignals(
   // The bounds of the last file's segment must not stand beside a file that has none.
   loadFromSecEditPredefined->clear();
   loadToSecEditPredefined->clear();
-  loadPredefinedSegmentRadio->setToolTip(segmentsWithheldText());
+  // Segments of one recording must never pass for another's.
+  const QString withheld = segmentsWithheldText();
+  segmentsWithheld = !withheld.isEmpty();
+  loadPredefinedSegmentRadio->setToolTip(withheld);
   if (const auto* segments = defaultSegments()) {
     for (std::size_t i = 0; i < segments->size(); ++i)
       predefinedSegmentsCombo->addItem(QString::number(static_cast<int>(i) + 1));

@@ -138,7 +138,8 @@ private:
   vornaIo::vornaStringList eegLabels;
   QStringList candidateNames; // as passed, unsplit
   QButtonGroup* channelRadios = nullptr;
-  bool settingSection = false; // while one section slot sets the three radios
+  bool settingSection = false;   // while one section slot sets the three radios
+  bool segmentsWithheld = false; // the timing file is other recordings' as well
   QItemSelection previousSelection;
   QItemSelection currentSelection;
 };

@@ -6,7 +6,6 @@
 #include "formats/drimsheader.h"
 #include "formats/timingset.h"
 #include "formats/waveletheader.h"
-#include "shell/logcategory.h"
 #include "study/qvornadef.h"
 
 #include <QtCore/QCoreApplication>
@@ -209,13 +208,6 @@ vornaFileTypes::vornaTimingSet readTimingSetForDataFile(const QString& dataFile,
   // Most recordings have no timing file: the reader would report each missing one.
   if (!QFileInfo(path).isFile())
     return set;
-  // Segments of one recording must never pass for another's.
-  if (const QStringList others = recordingsSharingTimingFile(dataFile, format); !others.isEmpty()) {
-    qCWarning(logCategory).noquote()
-        << QStringLiteral("timing file %1 not used for %2: %3 share it")
-               .arg(path, QFileInfo(dataFile).fileName(), others.join(QStringLiteral(", ")));
-    return set;
-  }
   try {
     // A missing or unreadable timing file leaves the set without conditions; the STARTLE check
     // reports that later.

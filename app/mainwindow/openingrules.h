@@ -51,8 +51,7 @@ QString timingFilePath(const QString& dataFile, int format);
 // s1.bdf and s1.edf in one folder both name s1.t. Files of suffixes no data format opens with the
 // file dialog (notes in s1.txt) do not count.
 QStringList recordingsSharingTimingFile(const QString& dataFile, int format);
-// The timing set of the data file (empty when its timing file is missing or unreadable, and when
-// other recordings share it: nothing tells whose segments it holds).
+// The timing set of the data file (empty when its timing file is missing or unreadable).
 vornaFileTypes::vornaTimingSet readTimingSetForDataFile(const QString& dataFile, int analysis,
                                                         int format);
 

@@ -170,36 +170,24 @@ TEST(OpeningRules, TimingSetOfADataFileIsReadBesideIt) {
   EXPECT_TRUE(none.conditions.empty());
 }
 
-// s1.edf and s1.bdf in one folder both name s1.t: its segments are given to neither, while a
-// note beside them (s1.txt) or another name's recording takes nothing away.
-TEST(OpeningRules, ATimingFileTwoRecordingsShareIsNeithersOwn) {
+// s1.edf and s1.bdf in one folder both name s1.t; a note beside them (s1.txt) or another name's
+// recording shares nothing.
+TEST(OpeningRules, RecordingsThatShareATimingFile) {
   const auto folder = vornaTest::scratchDir() / "sharedtiming";
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
-  vornaFileTypes::vornaTimingSet written;
-  vornaData::vornaNamedIntervalF segment;
-  segment.setStart(0.29);
-  segment.setEnd(0.3);
-  written.conditions["default"].push_back(segment);
-  written.save(vornaIo::vornaString((folder / "s1.t").string()), true);
   const auto path = [&](const char* name) {
     vornaTest::writeBytes(folder / name, "x");
     return QString::fromStdString((folder / name).string());
   };
   const QString bdf = path("s1.bdf");
+  path("s1.t");
   path("s1.txt");
   path("s2.edf");
   EXPECT_EQ(recordingsSharingTimingFile(bdf, QVorna::BDF), QStringList());
-  EXPECT_EQ(readTimingSetForDataFile(bdf, QVorna::ECG, QVorna::BDF).conditions.count("default"),
-            1u);
   const QString edf = path("s1.EDF");
   EXPECT_EQ(recordingsSharingTimingFile(bdf, QVorna::BDF), QStringList{"s1.EDF"});
   EXPECT_EQ(recordingsSharingTimingFile(edf, QVorna::BDF), QStringList{"s1.bdf"});
-  for (const QString& file : {bdf, edf}) {
-    const auto set = readTimingSetForDataFile(file, QVorna::STARTLE, QVorna::BDF);
-    EXPECT_TRUE(set.conditions.empty()) << file.toStdString();
-    EXPECT_EQ(set.filePath.toQString(), QString::fromStdString((folder / "s1.t").string()));
-  }
   // Another format's recording of the name counts as well.
   std::filesystem::remove(folder / "s1.EDF");
   path("s1.acq");
