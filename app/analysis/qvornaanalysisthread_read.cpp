@@ -515,7 +515,11 @@ QString QVornaAnalysisThread::prepareBdf(vornaData::vornaDataSet& ds, bool* read
     ds.rawFileFormat = vornaFileTypes::vornaFormatEdfBdfTransposed;
     appendLog({tr("reading %1 channel BDT data ...").arg(entries)});
   } else {
-    appendLog({tr("reading %1 raw BDF data ...").arg(entries)});
+    // One reader serves both formats: the log names the one the file is.
+    const QString kind = header.fileKind.toQString().toUpper();
+    appendLog({tr("reading %1 raw %2 data ...")
+                   .arg(entries)
+                   .arg(kind.isEmpty() ? QStringLiteral("BDF") : kind)});
     ds.fileFormat = vornaFileTypes::vornaFormatEdfBdf;
   }
   fileBookkeeping(ds, header.filePath);

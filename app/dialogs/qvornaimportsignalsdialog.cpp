@@ -7,6 +7,7 @@
 #include "core/vornastringlist.h"
 #include "data/sensorconfigfiles.h"
 #include "dialogs/dialoggeometry.h"
+#include "mainwindow/openingrules.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/applicationsettings.h"
 #include "shell/conversions.h"
@@ -17,11 +18,14 @@
 #include "widgets/qvornaimportsignalstableview.h"
 #include "widgets/qvornasignalroledelegate.h"
 
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QLocale>
 #include <QtGui/QStandardItemModel>
 #include <QtWidgets/QButtonGroup>
 
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QStyle>
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +50,18 @@ QVornaImportSignalsDialog::QVornaImportSignalsDialog(QWidget* parent, Qt::Window
   applyDialogFont(this, children());
   // The icon column keeps the icon's width; the header texts take the rest.
   gridLayout->setColumnStretch(1, 1);
+  // Section bounds of a day-long recording ("86400.00") show whole.
+  for (QLineEdit* edit :
+       {loadFromSecEdit, loadToSecEdit, loadFromSecEditPredefined, loadToSecEditPredefined})
+    edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("00000.00")) + 12);
+  // The segment's bounds stand under its radio's text: on the radio's line they would squeeze
+  // its text at the dialog's width.
+  segmentBoundsRow->setContentsMargins(style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth,
+                                                            nullptr, loadPredefinedSegmentRadio) +
+                                           style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing,
+                                                                nullptr,
+                                                                loadPredefinedSegmentRadio),
+                                       0, 0, 0);
   connect(displaySensorNamesFromDataFileRadio, &QRadioButton::toggled, this,
           &QVornaImportSignalsDialog::OnDisplaySensorNamesFromDataFile);
   connect(displaySensorNamesFromConfiguration, &QRadioButton::toggled, this,
@@ -124,6 +140,8 @@ void QVornaImportSignalsDialog::OnDisplaySensorNamesFromConfiguration(bool check
 
 const std::vector<vornaData::vornaNamedIntervalF>*
 QVornaImportSignalsDialog::defaultSegments() const {
+  if (segmentsWithheld)
+    return nullptr;
   const auto found = timingSet.conditions.find("default");
   return found == timingSet.conditions.end() || found->second.empty() ? nullptr : &found->second;
 }
@@ -153,6 +171,37 @@ void QVornaImportSignalsDialog::setSensorControlsVisible(bool configuration, boo
   displaySensorNamesLabel->setVisible(sensorNames);
   displaySensorNamesFromDataFileRadio->setVisible(sensorNames);
   displaySensorNamesFromConfiguration->setVisible(sensorNames);
+}
+
+QString QVornaImportSignalsDialog::recordingFormatName() const {
+  const QStringList formats = dataFormatNames();
+  const QString name = formats.value(dataFormat, formats.constLast());
+  if (dataFormat != QVorna::BDF)
+    return name;
+  // One data format opens both: a BDF file names "BIOSEMI" after its first byte, an EDF file
+  // does not (as the header reader tells them apart).
+  QFile file(filePath);
+  if (!file.open(QIODevice::ReadOnly))
+    return name;
+  const QByteArray head = file.read(8);
+  if (head.size() < 8)
+    return name;
+  return head.mid(1, 7) == "BIOSEMI" ? QStringLiteral("BDF") : QStringLiteral("EDF");
+}
+
+QString QVornaImportSignalsDialog::segmentsWithheldText() const {
+  if (filePath.isEmpty())
+    return {};
+  const QStringList others = QVornaOpening::recordingsSharingTimingFile(filePath, dataFormat);
+  const QString timing = QVornaOpening::timingFilePath(filePath, dataFormat);
+  if (others.isEmpty() || !QFileInfo(timing).isFile())
+    return {};
+  // Rich text: the tip wraps at the screen's width.
+  return tr("<p>The timing file %1 belongs by its name to %2 as well, so its segments are not "
+            "offered: nothing tells which recording they come from. Give the other recordings "
+            "names of their own to use them.</p>")
+      .arg(QFileInfo(timing).fileName().toHtmlEscaped(),
+           others.join(QStringLiteral(", ")).toHtmlEscaped());
 }
 
 bool QVornaImportSignalsDialog::fixedMarkerChannel() const {
@@ -240,10 +289,8 @@ ImportSignalsSelection QVornaImportSignalsDialog::selectSignals(
   filePathLabel->setText(filePathLabel->fontMetrics().elidedText(
       filePath, Qt::ElideMiddle, std::max(100, std::min(350, room))));
   filePathLabel->setToolTip(filePath);
-  const QStringList formats = dataFormatNames();
   const QStringList analyses = analysisTypeNames();
-  dataFormatLabel->setText(tr("<b>Dataformat:</b>&nbsp;    ") +
-                           formats.value(dataFormat, formats.constLast()));
+  dataFormatLabel->setText(tr("<b>Dataformat:</b>&nbsp;    ") + recordingFormatName());
   analysisTypeLabel->setText(tr("<b>Analysis:</b>&nbsp;    ") +
                              analyses.value(a, analyses.constLast()));
 
@@ -253,6 +300,13 @@ ImportSignalsSelection QVornaImportSignalsDialog::selectSignals(
   loadFromSecEdit->setText(QStringLiteral("0.00"));
   loadToSecEdit->setText(QString::number(duration, 'f', 2));
   predefinedSegmentsCombo->clear();
+  // The bounds of the last file's segment must not stand beside a file that has none.
+  loadFromSecEditPredefined->clear();
+  loadToSecEditPredefined->clear();
+  // Segments of one recording must never pass for another's.
+  const QString withheld = segmentsWithheldText();
+  segmentsWithheld = !withheld.isEmpty();
+  loadPredefinedSegmentRadio->setToolTip(withheld);
   if (const auto* segments = defaultSegments()) {
     for (std::size_t i = 0; i < segments->size(); ++i)
       predefinedSegmentsCombo->addItem(QString::number(static_cast<int>(i) + 1));

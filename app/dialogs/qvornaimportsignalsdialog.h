@@ -122,6 +122,11 @@ private:
   const std::vector<vornaData::vornaNamedIntervalF>* defaultSegments() const;
   void setSensorControlsVisible(bool configuration, bool sensorNames);
   bool fixedMarkerChannel() const;
+  // The format's name for the header; "EDF" or "BDF" for the format that opens both.
+  QString recordingFormatName() const;
+  // Why the recording's timing file offers no segments (other recordings share it); empty
+  // otherwise.
+  QString segmentsWithheldText() const;
   void chooseSection(QRadioButton* chosen);
 
   QMap<QString, QString> roleTexts;
@@ -133,7 +138,8 @@ private:
   vornaIo::vornaStringList eegLabels;
   QStringList candidateNames; // as passed, unsplit
   QButtonGroup* channelRadios = nullptr;
-  bool settingSection = false; // while one section slot sets the three radios
+  bool settingSection = false;   // while one section slot sets the three radios
+  bool segmentsWithheld = false; // the timing file is other recordings' as well
   QItemSelection previousSelection;
   QItemSelection currentSelection;
 };

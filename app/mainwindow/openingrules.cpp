@@ -9,7 +9,9 @@
 #include "study/qvornadef.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QSet>
 
 #include <algorithm>
 
@@ -175,6 +177,26 @@ QString timingFilePath(const QString& dataFile, int format) {
   const qsizetype dot = dataFile.lastIndexOf(QLatin1Char('.'));
   const QString base = dot > separator ? dataFile.left(dot) : dataFile;
   return base + QStringLiteral(".t");
+}
+
+QStringList recordingsSharingTimingFile(const QString& dataFile, int format) {
+  const QFileInfo recording(dataFile);
+  const QString timing = timingFilePath(recording.fileName(), format);
+  // The suffixes of the recordings the program opens, whatever the analysis.
+  QSet<QString> suffixes;
+  for (int f = QVorna::EGI; f <= QVorna::GTEC; ++f)
+    for (int a = QVorna::ECG; a <= QVorna::TOOLS_REDUCEANDDECIMATE; ++a)
+      if (opensWithFileDialog(f, a))
+        for (const QString& suffix : suffixRule(f, a).suffixes)
+          suffixes.insert(suffix.mid(1).toLower());
+  QStringList others;
+  const QStringList names = recording.dir().entryList(QDir::Files);
+  for (const QString& name : names)
+    if (name != recording.fileName() && suffixes.contains(QFileInfo(name).suffix().toLower()) &&
+        timingFilePath(name, format) == timing)
+      others << name;
+  others.sort();
+  return others;
 }
 
 vornaFileTypes::vornaTimingSet readTimingSetForDataFile(const QString& dataFile, int analysis,

@@ -47,6 +47,10 @@ QString suffixRefusal(const SuffixRule& rule, int format, int analysis, const QS
 // The timing file path of a data file: the file name's suffix replaced by ".t" (s1.bdf gives
 // s1.t; a name without suffix gets ".t" appended).
 QString timingFilePath(const QString& dataFile, int format);
+// Other recordings beside dataFile (file names, sorted) whose timing file is dataFile's as well:
+// s1.bdf and s1.edf in one folder both name s1.t. Files of suffixes no data format opens with the
+// file dialog (notes in s1.txt) do not count.
+QStringList recordingsSharingTimingFile(const QString& dataFile, int format);
 // The timing set of the data file (empty when its timing file is missing or unreadable).
 vornaFileTypes::vornaTimingSet readTimingSetForDataFile(const QString& dataFile, int analysis,
                                                         int format);

@@ -33,6 +33,23 @@ TextResponder& textResponder() {
   return r;
 }
 
+// The toolkit's own file dialog takes several quoted names in its name field where one file is
+// asked for, and then answers with the first alone: the others were dropped without a word.
+// This one says that one file is opened at a time and stays open for the choice.
+class OneFileDialog : public QFileDialog {
+public:
+  using QFileDialog::QFileDialog;
+
+  void accept() override {
+    if (selectedFiles().size() > 1) {
+      showMessage(this, QMessageBox::Warning, kBoxTitle,
+                  QObject::tr("Only one file can be opened at a time: choose one of them."));
+      return;
+    }
+    QFileDialog::accept();
+  }
+};
+
 } // namespace
 
 Responder setResponder(Responder r) {
@@ -119,7 +136,11 @@ QString chooseOpenFile(QWidget* parent, const QString& caption, const QString& f
                        const QString& filter) {
   if (fileResponder())
     return fileResponder()(caption, folder, filter);
-  return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+  OneFileDialog dialog(parent, caption, folder, filter);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  if (dialog.exec() != QDialog::Accepted)
+    return {};
+  return dialog.selectedFiles().value(0);
 }
 
 SaveFileResponder setSaveFileResponder(SaveFileResponder r) {

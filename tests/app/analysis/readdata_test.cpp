@@ -7,6 +7,7 @@
 #include "analysis/qvornaanalysisthread.h"
 #include "analysisthreadtest.h"
 #include "document/qvornadoc.h"
+#include "edffixture.h"
 #include "matfile.h"
 #include "vornaapptest.h"
 
@@ -149,6 +150,31 @@ TEST_F(ReadData, BdfViewRawGivesTheEeglabMatrixAsBlockAndChannelWise) {
     // also for the later reads of the job.
     EXPECT_EQ(thread.selection.endSeconds, block ? 10.0 : 6.0);
     thread.selection.endSeconds = 10.0;
+  }
+}
+
+// One reader serves EDF and BDF: the log names the format the file is.
+TEST_F(ReadData, WholeFileReadLogNamesTheFilesFormat) {
+  for (const bool bdf : {false, true}) {
+    SCOPED_TRACE(bdf ? "BDF" : "EDF");
+    edfFixture::File f;
+    f.bdf = bdf;
+    for (int c = 0; c < 8; ++c)
+      f.signals.push_back({"C" + std::to_string(c + 1), 4, "-100", "100",
+                           bdf ? "-8388608" : "-32768", bdf ? "8388607" : "32767",
+                           std::vector<int32_t>(8, c)});
+    const auto path = vornaTest::scratchFile("readdata", bdf ? "kind.bdf" : "kind.edf");
+    vornaTest::writeBytes(path, edfFixture::image(f));
+    doc.dataSets.front()->clear();
+    ASSERT_TRUE(openBdf(path));
+    thread.selection.allChannels = true;
+    select({0, 1, 2, 3, 4, 5, 6, 7});
+    channel.logLines.clear();
+    ASSERT_EQ(thread.readData(0), QString()) << log().toStdString();
+    EXPECT_TRUE(channel.logLines.contains(bdf ? QStringLiteral("reading 8 raw BDF data ...")
+                                              : QStringLiteral("reading 8 raw EDF data ...")))
+        << log().toStdString();
+    EXPECT_EQ(dataSet().dataTraces.size(), 8u);
   }
 }
 

@@ -1,7 +1,9 @@
 // The import-signals dialog on signal lists built here: its form and section radios, the roles it
 // assigns per analysis and format, the reactions of its channel table, and the selection it
 // answers with, shown (answered by a QTest script) or unshown.
+#include "clippedtexts.h"
 #include "dialogs/qvornaimportsignalsdialog.h"
+#include "edffixture.h"
 #include "itemtextroom.h"
 #include "mainwindow/openingrules.h"
 #include "parameterdialogtest.h"
@@ -503,6 +505,110 @@ TEST_F(ImportDialog, RecordingLabelsOtherThanTheConfigurationsAreKeptAndTheLogNa
       log.contains("its own channels at their places take them: EXG2 -> REOG, EXG3 -> LEOG"))
       << log.toStdString();
   dialog->links.mainWindow = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+// The section and segment rows at the size the dialog opens with: every radio text whole, no
+// two controls of a row over each other.
+TEST_F(ImportDialog, SectionRowsShowWholeAtTheOpeningSize) {
+  auto& segments = timing.conditions["default"];
+  segments.resize(1);
+  segments[0].setStart(1000.5);
+  segments[0].setEnd(1002.25);
+  prepare(QVorna::EGI, QVorna::ECG, {"EKG"});
+  select(QVorna::ECG, {"EKG"});
+  dialog->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+  EXPECT_EQ(dialog->size(), QSize(520, 616));
+  EXPECT_TRUE(
+      dialog->grab().save(QStringLiteral(VORNA_TEST_OUTPUT_DIR "/importsignals-sections.png")));
+  // The two header labels are rich text: the helper would measure their markup.
+  QStringList clipped = vornaTest::clippedTexts(dialog.get());
+  for (QLabel* rich : {dialog->dataFormatLabel, dialog->analysisTypeLabel}) {
+    clipped.removeIf([rich](const QString& line) { return line.startsWith(rich->objectName()); });
+    EXPECT_GE(rich->width(), rich->sizeHint().width()) << rich->objectName().toStdString();
+  }
+  EXPECT_TRUE(clipped.isEmpty()) << clipped.join('\n').toStdString();
+  const QList<QWidget*> rows = {dialog->loadEntireFileRadio,
+                                dialog->loadSectionFromSecondtoSecondRadio,
+                                dialog->loadFromSecEdit,
+                                dialog->label_7,
+                                dialog->loadToSecEdit,
+                                dialog->loadPredefinedSegmentRadio,
+                                dialog->predefinedSegmentsCombo,
+                                dialog->label_9,
+                                dialog->loadFromSecEditPredefined,
+                                dialog->label_8,
+                                dialog->loadToSecEditPredefined,
+                                dialog->label_10};
+  for (QWidget* a : rows) {
+    const QRect ra(a->mapTo(dialog.get(), QPoint()), a->size());
+    EXPECT_TRUE(dialog->rect().contains(ra)) << a->objectName().toStdString();
+    for (QWidget* b : rows) {
+      const QRect rb(b->mapTo(dialog.get(), QPoint()), b->size());
+      if (a != b)
+        EXPECT_FALSE(ra.intersects(rb))
+            << a->objectName().toStdString() << " over " << b->objectName().toStdString();
+    }
+  }
+  // The radio's text needs its whole width: the segment radio's is the longest of the rows.
+  const QRadioButton* radio = dialog->loadPredefinedSegmentRadio;
+  EXPECT_GE(radio->width(), radio->sizeHint().width());
+  dialog->hide();
+}
+
+// A file without segments shows none of the last file's: no number, no bounds.
+TEST_F(ImportDialog, AFileWithoutSegmentsShowsNoneOfTheLastFiles) {
+  auto& segments = timing.conditions["default"];
+  segments.resize(1);
+  segments[0].setStart(0.29);
+  segments[0].setEnd(0.3);
+  prepare(QVorna::EGI, QVorna::ECG, {"EKG"});
+  select(QVorna::ECG, {"EKG"});
+  ASSERT_EQ(dialog->loadFromSecEditPredefined->text(), QStringLiteral("0.29"));
+  timing = {};
+  prepare(QVorna::EGI, QVorna::ECG, {"EKG"});
+  select(QVorna::ECG, {"EKG"});
+  EXPECT_EQ(dialog->predefinedSegmentsCombo->count(), 0);
+  EXPECT_EQ(dialog->loadFromSecEditPredefined->text(), QString());
+  EXPECT_EQ(dialog->loadToSecEditPredefined->text(), QString());
+}
+
+// The header names the format the file is, where one data format opens EDF and BDF alike.
+TEST_F(ImportDialog, DataFormatNamesTheFilesOwnFormat) {
+  const fs::path folder = vornaTest::scratchDir() / "importformat";
+  fs::create_directories(folder);
+  const auto write = [&](const std::string& name, bool bdf) {
+    edfFixture::File f;
+    f.bdf = bdf;
+    f.signals.push_back(
+        {"Fz", 1, "-100", "100", bdf ? "-8388608" : "-32768", bdf ? "8388607" : "32767", {0, 1}});
+    vornaTest::writeBytes(folder / name, edfFixture::image(f));
+    return QString::fromStdString((folder / name).string());
+  };
+  const struct {
+    QString path;
+    int format;
+    const char* shown;
+  } cases[] = {
+      {write("a.edf", false), QVorna::BDF, "EDF"},
+      {write("b.bdf", true), QVorna::BDF, "BDF"},
+      // The suffix does not decide: the header does.
+      {write("c.bdf", false), QVorna::BDF, "EDF"},
+      {QString::fromStdString((folder / "missing.edf").string()), QVorna::BDF, "BDF"},
+      {write("d.raw", false), QVorna::EGI, "EGI"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path.toStdString());
+    prepare(c.format, QVorna::VIEWRAW, {"Fz"});
+    dialog->setFileContext(c.path, QVorna::VIEWRAW, c.format, QString());
+    select(QVorna::VIEWRAW, {});
+    EXPECT_EQ(dialog->dataFormatLabel->text(),
+              QStringLiteral("<b>Dataformat:</b>&nbsp;    ") + QLatin1String(c.shown));
+  }
 }
 
 } // namespace

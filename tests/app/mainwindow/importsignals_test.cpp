@@ -6,6 +6,7 @@
 #include "dialogs/qvornaimportsignalsdialog.h"
 #include "document/qvornadoc.h"
 #include "edffixture.h"
+#include "formats/timingset.h"
 #include "mainwindow/qvornamain.h"
 #include "parameterdialogtest.h"
 #include "shell/names.h"
@@ -21,6 +22,7 @@
 #include <QtWidgets/QComboBox>
 
 #include <cmath>
+#include <filesystem>
 
 namespace {
 
@@ -157,6 +159,51 @@ TEST_F(ImportSignals, CancelStartsAnEmptySession) {
   EXPECT_TRUE(window->doc->dataSets.isEmpty());
   QMutexLocker lock(&window->analysisJobs.mutex);
   EXPECT_TRUE(window->analysisJobs.jobs.empty());
+}
+
+// s01.edf beside s01.bdf: the timing file s01.t both name is neither's, and the dialog says why;
+// alone, the EDF recording is offered its segments. The header names the file's own format.
+TEST_F(ImportSignals, SegmentsComeOnlyFromTheRecordingsOwnTimingFile) {
+  namespace fs = std::filesystem;
+  const fs::path edf = recording.toStdString();
+  const fs::path timing = fs::path(edf).replace_extension(".t");
+  const fs::path bdf = fs::path(edf).replace_extension(".bdf");
+  vornaFileTypes::vornaTimingSet set;
+  set.conditions["default"].resize(1);
+  set.conditions["default"][0].setStart(0.29);
+  set.conditions["default"][0].setEnd(0.3);
+  set.save(vornaIo::vornaString(timing.string()), true);
+  fs::copy_file(edf, bdf, fs::copy_options::overwrite_existing);
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  QVornaDialogs::QVornaImportSignalsDialog* dialog = window->importSignalsDialog;
+  struct Seen {
+    int segments = -1;
+    QString from, format, why;
+  };
+  const auto open = [&] {
+    Seen seen;
+    vornaTest::ModalAnswerer answerer(QStringLiteral("QVornaImportSignalsDlg"), [&](QWidget&) {
+      seen = {dialog->predefinedSegmentsCombo->count(), dialog->loadFromSecEditPredefined->text(),
+              dialog->dataFormatLabel->text(), dialog->loadPredefinedSegmentRadio->toolTip()};
+      vornaTest::click(dialog->cancelButton);
+    });
+    window->openDataFile(recording, true, true, 23);
+    EXPECT_EQ(answerer.answered, 1);
+    return seen;
+  };
+  const Seen shared = open();
+  EXPECT_EQ(shared.segments, 0);
+  EXPECT_EQ(shared.from, QString());
+  EXPECT_EQ(shared.format, QStringLiteral("<b>Dataformat:</b>&nbsp;    EDF"));
+  EXPECT_TRUE(shared.why.contains(QStringLiteral("s01.t"))) << shared.why.toStdString();
+  EXPECT_TRUE(shared.why.contains(QStringLiteral("s01.bdf"))) << shared.why.toStdString();
+
+  fs::remove(bdf);
+  const Seen own = open();
+  EXPECT_EQ(own.segments, 1);
+  EXPECT_EQ(own.from, QStringLiteral("0.29"));
+  EXPECT_EQ(own.why, QString());
+  fs::remove(timing);
 }
 
 } // namespace

@@ -31,6 +31,8 @@
 #include <QtCore/QThread>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDoubleSpinBox>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
@@ -126,6 +128,44 @@ protected:
   }
   std::unique_ptr<QVornaMain> window;
 };
+
+// File > Open datafile opens one file: names of several typed into the file dialog are refused
+// with a word and the dialog stays for the choice; the file chosen then is the one opened.
+TEST_F(Opening, OpenDatafileTakesOneFileAtATime) {
+  vornaTest::TemporaryStudy study(*window);
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  const auto first = writeEdf("one_a.edf", 2, 1.0);
+  const auto second = writeEdf("one_b.edf", 2, 1.0);
+  const QString folder = QString::fromStdString(first.parent_path().string());
+  const QStringList typed = {QStringLiteral("\"one_a.edf\" \"one_b.edf\""),
+                             QStringLiteral("one_b.edf")};
+  int choices = 0;
+  QStringList imported;
+  vornaTest::ModalAnswerer answerer([&](QWidget& w) {
+    if (auto* files = qobject_cast<QFileDialog*>(&w)) {
+      if (choices >= typed.size()) {
+        files->reject();
+        return;
+      }
+      auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(name, nullptr);
+      files->setDirectory(folder);
+      name->setText(typed.at(choices++));
+      QTest::keyClick(name, Qt::Key_Return);
+    } else if (w.objectName() == QStringLiteral("QVornaImportSignalsDlg")) {
+      imported << window->importSignalsDialog->filePath;
+      vornaTest::click(window->importSignalsDialog->cancelButton);
+    } else {
+      w.close();
+    }
+  });
+  answerer.start();
+  window->OnOpenDataFile();
+  EXPECT_EQ(choices, 2);
+  EXPECT_EQ(boxes.texts.filter(QStringLiteral("Only one file can be opened at a time")).size(), 1)
+      << boxes.texts.join('\n').toStdString();
+  EXPECT_EQ(imported, QStringList{QString::fromStdString(second.string())});
+}
 
 TEST_F(Opening, RefusalsAddNothingAndGiveTheControlsBack) {
   vornaTest::TemporaryStudy study(*window); // interactive openings read it strictly

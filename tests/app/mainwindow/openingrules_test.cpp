@@ -170,6 +170,30 @@ TEST(OpeningRules, TimingSetOfADataFileIsReadBesideIt) {
   EXPECT_TRUE(none.conditions.empty());
 }
 
+// s1.edf and s1.bdf in one folder both name s1.t; a note beside them (s1.txt) or another name's
+// recording shares nothing.
+TEST(OpeningRules, RecordingsThatShareATimingFile) {
+  const auto folder = vornaTest::scratchDir() / "sharedtiming";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const auto path = [&](const char* name) {
+    vornaTest::writeBytes(folder / name, "x");
+    return QString::fromStdString((folder / name).string());
+  };
+  const QString bdf = path("s1.bdf");
+  path("s1.t");
+  path("s1.txt");
+  path("s2.edf");
+  EXPECT_EQ(recordingsSharingTimingFile(bdf, QVorna::BDF), QStringList());
+  const QString edf = path("s1.EDF");
+  EXPECT_EQ(recordingsSharingTimingFile(bdf, QVorna::BDF), QStringList{"s1.EDF"});
+  EXPECT_EQ(recordingsSharingTimingFile(edf, QVorna::BDF), QStringList{"s1.bdf"});
+  // Another format's recording of the name counts as well.
+  std::filesystem::remove(folder / "s1.EDF");
+  path("s1.acq");
+  EXPECT_EQ(recordingsSharingTimingFile(bdf, QVorna::BDF), QStringList{"s1.acq"});
+}
+
 TEST(OpeningRules, RolesPerAnalysisType) {
   vornaTest::application();
   QVornaData::QVornaDef def;
