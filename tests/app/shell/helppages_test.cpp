@@ -132,13 +132,15 @@ QStringList cppStringLiterals(const QString& source) {
   return literals;
 }
 
-// The texts of a Qt Designer form: every string property and attribute.
+// The texts of a Qt Designer form: every string property and attribute, rich text as it reads
+// ("<b>Dataformat:</b>" shows "Dataformat:").
 QStringList uiStrings(const QString& path) {
+  static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
   QStringList texts;
   QXmlStreamReader xml(readText(path));
   while (!xml.atEnd())
     if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("string"))
-      texts << xml.readElementText();
+      texts << xml.readElementText().remove(tag);
   return texts;
 }
 
