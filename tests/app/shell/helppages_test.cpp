@@ -229,6 +229,7 @@ struct Guide {
   QString helpNamespace;
   std::map<QString, QString> tocTitles; // page file -> title in the table of contents
   QStringList projectFiles;             // the files the project puts into the help file
+  QStringList keywordRefs;              // the pages the index's keywords open
   std::map<QString, Page> pages;        // page file -> page, for the pages the help file holds
   QString error;
 
@@ -256,6 +257,8 @@ const Guide& guide() {
       if (xml.name() == QLatin1String("section"))
         g.tocTitles[xml.attributes().value(QLatin1String("ref")).toString()] =
             xml.attributes().value(QLatin1String("title")).toString();
+      else if (xml.name() == QLatin1String("keyword"))
+        g.keywordRefs << xml.attributes().value(QLatin1String("ref")).toString();
       else if (xml.name() == QLatin1String("file"))
         g.projectFiles << xml.readElementText().trimmed();
     }
@@ -347,7 +350,8 @@ TEST(HelpPages, EveryPageAMessageNamesIsInTheHelpFile) {
 }
 
 // One page per road of the program, each in the help file and linked from the start page; every
-// page of the folder goes into the help file; every link leads to one of its pages.
+// page of the folder goes into the help file; every link and index keyword leads to one of its
+// pages.
 TEST(HelpPages, EachRoadHasItsPageLinkedFromTheStartPage) {
   const Guide& g = guide();
   ASSERT_TRUE(g.error.isEmpty()) << g.error.toStdString();
@@ -378,6 +382,8 @@ TEST(HelpPages, EachRoadHasItsPageLinkedFromTheStartPage) {
     EXPECT_TRUE(g.projectFiles.contains(file)) << file.toStdString();
     EXPECT_TRUE(g.pages.count(file)) << "not in the help file: " << file.toStdString();
   }
+  for (const QString& ref : g.keywordRefs)
+    EXPECT_TRUE(g.pages.count(ref)) << "an index keyword opens " << ref.toStdString();
   for (const auto& [file, page] : g.pages) {
     EXPECT_TRUE(page.xmlError.isEmpty())
         << file.toStdString() << ": " << page.xmlError.toStdString();
