@@ -36,11 +36,11 @@ void QVornaMain::completeOpening(char entry, int format, int analysis, const QSt
           tr("The STARTLE analysis requires a timing file containing the onset times of the "
              "startle probes but no timing files was found!") +
               QStringLiteral("\n\n") +
-              tr("Make sure a corresponding timing file exists in the same directoryas the data "
-                 "file. You can create and adjust timing files using the MARKER analysisor "
-                 "manually using a text editor. Please read the documentation pages  \"3.14 "
-                 "marker analysis\"and \"3.3 analysis procedure, data import and timing files\" "
-                 "for more details."));
+              // The pages are named by their titles in the program's help (Help > Help).
+              tr("Make sure a corresponding timing file exists in the same directory as the data "
+                 "file. You can create and adjust timing files using the MARKER analysis or "
+                 "manually using a text editor. Please read the help pages \"Marker analysis\" "
+                 "and \"Opening recordings and timing files\" (Help > Help) for more details."));
     entry = format == QVorna::DRIMS && index >= 1 ? 'D' : 'E';
   } else if (entry == 'B') {
     if (analysis == QVorna::SPECTRAL || analysis == QVorna::VIEWRESULTS)
