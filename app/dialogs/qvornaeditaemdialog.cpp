@@ -29,6 +29,8 @@ QVornaEditAEMDialog::QVornaEditAEMDialog(QWidget* parent, Qt::WindowFlags flags)
     setMaximumWidth(needed);
     resize(needed, height());
   }
+  // Its criteria rows are taller than a small screen: they scroll, the buttons stay in view.
+  scrollWhereTaller(*widget);
   absoluteImages.color = 0xFF0000;
   maxStdImages.color = 0x00FF00;
   gradientImages.color = 0x00C8C8;
