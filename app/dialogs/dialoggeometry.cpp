@@ -14,6 +14,7 @@
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QTabWidget>
@@ -84,10 +85,12 @@ public:
       pages.emplace_back(pageAt(i), pageAt(i)->sizePolicy().verticalPolicy());
     scroll->viewport()->installEventFilter(this);
     content->installEventFilter(this);
-    if (stack)
-      connect(stack, &QStackedWidget::currentChanged, this, &ScrolledContentFit::pageShown);
-    if (tabs)
-      connect(tabs, &QTabWidget::currentChanged, this, &ScrolledContentFit::pageShown);
+    // A tab widget's pages sit in its inner stack: its signal, not one more connection of the
+    // form's widget.
+    if (const auto* pageStack = stack ? stack : tabs ? tabs->findChild<QStackedWidget*>() : nullptr)
+      connect(pageStack, &QStackedWidget::currentChanged, this, &ScrolledContentFit::pageShown);
+    // Only the height scrolls: the content is never narrower than it must be.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     pageShown();
   }
 
@@ -128,6 +131,10 @@ private:
     if (fitting || !content)
       return;
     fitting = true;
+    // As wide as the content must be, with room for the scroll bar beside it.
+    scroll->setMinimumWidth(content->minimumSizeHint().width() +
+                            scroll->verticalScrollBar()->sizeHint().width() +
+                            2 * scroll->frameWidth());
     const QSize room = scroll->viewport()->size();
     const int width = std::max(room.width(), content->minimumSizeHint().width());
     int height = content->minimumSizeHint().height();
@@ -174,8 +181,11 @@ public:
         place(*opening);
       break;
     case QEvent::ShowToParent:
-      if (watched == opening.data())
+      if (watched == opening.data()) {
+        // Not a position of its own: the next opening centres it again.
+        opening->setAttribute(Qt::WA_Moved, false);
         opening = nullptr;
+      }
       break;
     default:
       break;
@@ -191,9 +201,10 @@ private:
     if (!dialog.parentWidget() && anchor && dialog.windowHandle() && anchor->windowHandle())
       dialog.windowHandle()->setTransientParent(anchor->windowHandle());
     fitIntoScreen(dialog);
+    // Moved until it is shown: the dialog's own show handler, which comes after this filter,
+    // would otherwise place it again by a guess at the window frame (10 by 40 pixels where the
+    // platform reports none) and against the screen's top where it is tall.
     centreOnParent(dialog);
-    // Not a position of its own: the next opening centres it again.
-    dialog.setAttribute(Qt::WA_Moved, false);
   }
   QPointer<QWidget> opening;
 };

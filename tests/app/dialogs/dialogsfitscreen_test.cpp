@@ -197,6 +197,26 @@ TEST_F(DialogsFitTheScreen, ConfigureStudyScrollsOnlyThePagesTallerThanItsRoom) 
   dialog->hide();
 }
 
+// The filter design opens over the study configuration it belongs to, inside the screen.
+TEST_F(DialogsFitTheScreen, FilterDesignOpensOverTheStudyConfiguration) {
+  vornaTest::ScopedMemoryStore credentials;
+  vornaTest::TemporaryStudy study(*window);
+  window->OnConfigureStudy();
+  QVornaDialogs::QVornaConfigureStudyDialog* dialog = window->configureStudyDialog;
+  ASSERT_TRUE(dialog && dialog->isVisible());
+  QApplication::processEvents();
+  QDialog& design = *dialog->filterDialog;
+  design.show();
+  QApplication::processEvents();
+  const QRect frame = design.frameGeometry();
+  const QRect over = dialog->frameGeometry();
+  EXPECT_TRUE(free.contains(frame));
+  EXPECT_LE(std::abs(frame.center().x() - over.center().x()), 1);
+  EXPECT_LE(std::abs(frame.center().y() - over.center().y()), 1);
+  design.hide();
+  dialog->hide();
+}
+
 // Left taller than this screen (by a larger screen, or by the form before its pages scrolled),
 // the dialog comes back inside the screen.
 TEST_F(DialogsFitTheScreen, ConfigureStudyLeftTallerThanTheScreenOpensInsideIt) {
