@@ -18,6 +18,7 @@
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 
@@ -94,7 +95,9 @@ QVornaConfigureStudyDialog::QVornaConfigureStudyDialog(QVornaMainWindow::QVornaM
   applyDialogFont(this, children());
   // The section names show whole in the dialog's font: the list is as wide as its widest name.
   {
-    const int names = analysisList->sizeHintForColumn(0) + 2 * analysisList->frameWidth() + 4;
+    // With room for the scroll bar that a small screen shows beside them.
+    const int names = analysisList->sizeHintForColumn(0) + 2 * analysisList->frameWidth() + 4 +
+                      analysisList->verticalScrollBar()->sizeHint().width();
     const int width = std::max(analysisList->minimumWidth(), names);
     analysisList->setMinimumWidth(width);
     analysisList->setMaximumWidth(width);

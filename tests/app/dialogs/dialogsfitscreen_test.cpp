@@ -33,6 +33,7 @@
 #include "dialogs/qvornatimingeditordialog.h"
 #include "dialogs/studyfilterblocks.h"
 #include "mainwindow/qvornamain.h"
+#include "screenshotlook.h"
 #include "shell/qvornaaboutdialog.h"
 #include "vornamainwindowtest.h"
 #include "widgets/qvornapixmaplabel.h"
@@ -41,6 +42,7 @@
 
 #include <QtCore/QProcess>
 #include <QtCore/QProcessEnvironment>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QSettings>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QScreen>
@@ -136,6 +138,15 @@ protected:
     EXPECT_TRUE(free.contains(frame)) << "frame " << text(frame) << " on " << text(free);
     EXPECT_LE(std::abs(frame.center().x() - over.center().x()), 1) << text(frame);
     EXPECT_LE(std::abs(frame.center().y() - over.center().y()), 1) << text(frame);
+    // The tall ones as they look on this screen, to look at.
+    if (frame.height() > free.height() * 3 / 4) {
+      QString name =
+          QStringLiteral("fit-%1x%2-%3.png")
+              .arg(free.width())
+              .arg(free.height())
+              .arg(QString::fromLatin1(what).toLower().remove(QRegularExpression("[^a-z]")));
+      EXPECT_TRUE(dialog.grab().save(vornaTest::screenshotPath(name.toLatin1().constData())));
+    }
     dialog.hide();
     QApplication::processEvents();
   }
@@ -172,6 +183,8 @@ TEST_F(DialogsFitTheScreen, ConfigureStudyScrollsOnlyThePagesTallerThanItsRoom) 
   auto* scroll = dialog->findChild<QScrollArea*>(QStringLiteral("stackedWidgetScrollArea"));
   ASSERT_TRUE(scroll);
   EXPECT_EQ(scroll->widget(), dialog->stackedWidget);
+  // The section names show whole, the list scrolled or not.
+  EXPECT_GE(dialog->analysisList->viewport()->width(), dialog->analysisList->sizeHintForColumn(0));
   int shown = 0;
   for (int row = 0; row < dialog->analysisList->count(); ++row) {
     if (!(dialog->analysisList->item(row)->flags() & Qt::ItemIsEnabled))
