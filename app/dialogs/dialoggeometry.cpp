@@ -12,8 +12,15 @@
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QLayout>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QSplitter>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QTabWidget>
 
 #include <algorithm>
+#include <vector>
 
 namespace QVornaDialogs {
 
@@ -42,6 +49,111 @@ QWidget* anchorOf(const QWidget& dialog) {
   return main && main != &dialog && main->isVisible() ? main : nullptr;
 }
 
+// The screen a dialog opens on: its anchor window's, else its own, else the primary one.
+QScreen* screenOf(const QWidget& dialog) {
+  const QWidget* anchor = anchorOf(dialog);
+  QScreen* screen = anchor ? anchor->screen() : dialog.screen();
+  return screen ? screen : QGuiApplication::primaryScreen();
+}
+
+// What the window frame adds to the dialog's size. A dialog never shown has no frame yet: it gets
+// the frame its anchor window has.
+QSize frameExtent(const QWidget& dialog) {
+  const QSize frame = dialog.frameGeometry().size() - dialog.size();
+  if (!frame.isNull())
+    return frame;
+  const QWidget* anchor = anchorOf(dialog);
+  return anchor ? anchor->frameGeometry().size() - anchor->size() : frame;
+}
+
+bool insideScreen(const QWidget& dialog) {
+  const QScreen* screen = screenOf(dialog);
+  return !screen || screen->availableGeometry().contains(QRect(
+                        dialog.frameGeometry().topLeft(), dialog.size() + frameExtent(dialog)));
+}
+
+// Keeps the content of a scroll area as wide as the room (at least as wide as it must be) and as
+// tall as the room or, where that is more, as the page shown needs: a short page shows no scroll
+// bar, a tall one scrolls.
+class ScrolledContentFit : public QObject {
+public:
+  ScrolledContentFit(QScrollArea& scrollArea, QWidget& scrolled)
+      : QObject(&scrollArea), scroll(&scrollArea), content(&scrolled),
+        stack(qobject_cast<QStackedWidget*>(&scrolled)),
+        tabs(qobject_cast<QTabWidget*>(&scrolled)) {
+    for (int i = 0, count = pageCount(); i < count; ++i)
+      pages.emplace_back(pageAt(i), pageAt(i)->sizePolicy().verticalPolicy());
+    scroll->viewport()->installEventFilter(this);
+    content->installEventFilter(this);
+    // A tab widget's pages sit in its inner stack: its signal, not one more connection of the
+    // form's widget.
+    if (const auto* pageStack = stack ? stack : tabs ? tabs->findChild<QStackedWidget*>() : nullptr)
+      connect(pageStack, &QStackedWidget::currentChanged, this, &ScrolledContentFit::pageShown);
+    // Only the height scrolls: the content is never narrower than it must be.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    pageShown();
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if ((watched == scroll->viewport() && event->type() == QEvent::Resize) ||
+        (watched == content && event->type() == QEvent::LayoutRequest))
+      fit();
+    return false;
+  }
+
+private:
+  int pageCount() const { return stack ? stack->count() : tabs ? tabs->count() : 0; }
+  QWidget* pageAt(int i) const { return stack ? stack->widget(i) : tabs->widget(i); }
+  QWidget* shownPage() const {
+    return stack ? stack->currentWidget() : tabs ? tabs->currentWidget() : nullptr;
+  }
+
+  // The pages not shown need no height (the minimum size of a stack is that of its tallest
+  // page otherwise).
+  void pageShown() {
+    const QWidget* shown = shownPage();
+    for (const auto& [page, own] : pages) {
+      if (!page)
+        continue;
+      QSizePolicy policy = page->sizePolicy();
+      policy.setVerticalPolicy(page == shown ? own : QSizePolicy::Ignored);
+      page->setSizePolicy(policy);
+    }
+    fit();
+  }
+
+  static int neededHeight(const QWidget& widget, int width) {
+    const int least = widget.minimumSizeHint().height();
+    return widget.hasHeightForWidth() ? std::max(least, widget.heightForWidth(width)) : least;
+  }
+
+  void fit() {
+    if (fitting || !content)
+      return;
+    fitting = true;
+    // As wide as the content must be, with room for the scroll bar beside it.
+    scroll->setMinimumWidth(content->minimumSizeHint().width() +
+                            scroll->verticalScrollBar()->sizeHint().width() +
+                            2 * scroll->frameWidth());
+    const QSize room = scroll->viewport()->size();
+    const int width = std::max(room.width(), content->minimumSizeHint().width());
+    int height = content->minimumSizeHint().height();
+    if (const QWidget* page = stack ? stack->currentWidget() : nullptr)
+      height = std::max(height, neededHeight(*page, width));
+    else if (!stack && !tabs)
+      height = neededHeight(*content, width);
+    content->resize(width, std::max(room.height(), height));
+    fitting = false;
+  }
+
+  QScrollArea* scroll;
+  QPointer<QWidget> content;
+  QStackedWidget* stack;
+  QTabWidget* tabs;
+  std::vector<std::pair<QPointer<QWidget>, QSizePolicy::Policy>> pages;
+  bool fitting = false;
+};
+
 // Centres each dialog as it opens. The show event comes before the window is mapped; a message
 // box fixes its size in its own show handler, so a resize until the window is shown to its parent
 // centres it again.
@@ -54,8 +166,11 @@ public:
       if (!watched->isWidgetType())
         break;
       auto* widget = static_cast<QWidget*>(watched);
-      if (widget->isWindow() && qobject_cast<QDialog*>(widget) &&
-          !widget->testAttribute(Qt::WA_Moved)) {
+      if (!widget->isWindow() || !qobject_cast<QDialog*>(widget))
+        break;
+      // A place of its own (restored or moved) is kept where the window fits there; one left
+      // on a larger screen or by a larger form is centred again.
+      if (!widget->testAttribute(Qt::WA_Moved) || !insideScreen(*widget)) {
         opening = widget;
         place(*widget);
       }
@@ -66,8 +181,11 @@ public:
         place(*opening);
       break;
     case QEvent::ShowToParent:
-      if (watched == opening.data())
+      if (watched == opening.data()) {
+        // Not a position of its own: the next opening centres it again.
+        opening->setAttribute(Qt::WA_Moved, false);
         opening = nullptr;
+      }
       break;
     default:
       break;
@@ -82,9 +200,11 @@ private:
     QWidget* anchor = anchorOf(dialog);
     if (!dialog.parentWidget() && anchor && dialog.windowHandle() && anchor->windowHandle())
       dialog.windowHandle()->setTransientParent(anchor->windowHandle());
+    fitIntoScreen(dialog);
+    // Moved until it is shown: the dialog's own show handler, which comes after this filter,
+    // would otherwise place it again by a guess at the window frame (10 by 40 pixels where the
+    // platform reports none) and against the screen's top where it is tall.
     centreOnParent(dialog);
-    // Not a position of its own: the next opening centres it again.
-    dialog.setAttribute(Qt::WA_Moved, false);
   }
   QPointer<QWidget> opening;
 };
@@ -93,21 +213,53 @@ private:
 
 void centreOnParent(QWidget& dialog) {
   const QWidget* anchor = anchorOf(dialog);
-  QScreen* screen = anchor ? anchor->screen() : dialog.screen();
-  if (!screen)
-    screen = QGuiApplication::primaryScreen();
+  const QScreen* screen = screenOf(dialog);
   if (!screen)
     return;
   const QRect free = screen->availableGeometry();
-  // A dialog never shown has no frame yet: it gets the frame its anchor window has.
-  QSize frame = dialog.frameGeometry().size();
-  if (frame == dialog.size() && anchor)
-    frame += anchor->frameGeometry().size() - anchor->size();
+  const QSize frame = dialog.size() + frameExtent(dialog);
   const QPoint centre = anchor ? anchor->frameGeometry().center() : free.center();
   QPoint at(centre.x() - frame.width() / 2, centre.y() - frame.height() / 2);
   at.setX(std::max(free.left(), std::min(at.x(), free.right() + 1 - frame.width())));
   at.setY(std::max(free.top(), std::min(at.y(), free.bottom() + 1 - frame.height())));
   dialog.move(at);
+}
+
+void fitIntoScreen(QWidget& dialog) {
+  const QScreen* screen = screenOf(dialog);
+  if (!screen)
+    return;
+  const QSize room = screen->availableGeometry().size() - frameExtent(dialog);
+  // The minimum size wins: a form that cannot be smaller keeps its size (its pages scroll).
+  if (dialog.width() > room.width() || dialog.height() > room.height())
+    dialog.resize(dialog.size().boundedTo(room));
+}
+
+QScrollArea* scrollWhereTaller(QWidget& content) {
+  QWidget* holder = content.parentWidget();
+  if (!holder)
+    return nullptr;
+  auto* splitter = qobject_cast<QSplitter*>(holder);
+  QLayout* layout = splitter ? nullptr : holder->layout();
+  if (!splitter && (!layout || layout->indexOf(&content) < 0))
+    return nullptr;
+  auto* scroll = new QScrollArea;
+  scroll->setObjectName(content.objectName() + QStringLiteral("ScrollArea"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setSizePolicy(content.sizePolicy());
+  if (splitter)
+    splitter->replaceWidget(splitter->indexOf(&content), scroll);
+  else
+    delete layout->replaceWidget(&content, scroll);
+  // Sized by the fitting below, not by the scroll area: a page stack's own size hints count
+  // every page, the hidden ones too.
+  scroll->setWidgetResizable(false);
+  scroll->setWidget(&content);
+  // The dialog's background shows through, as before.
+  content.setAutoFillBackground(false);
+  scroll->viewport()->setAutoFillBackground(false);
+  new ScrolledContentFit(*scroll, content);
+  return scroll;
 }
 
 void centreDialogsAsTheyOpen(QWidget* mainWindow) {

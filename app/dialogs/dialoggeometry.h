@@ -8,6 +8,7 @@
 #include <QtCore/QString>
 
 class QDialog;
+class QScrollArea;
 class QWidget;
 
 namespace QVornaDialogs {
@@ -21,9 +22,20 @@ QSettings dialogMemoryStore();
 // inside the screen's free area.
 void centreOnParent(QWidget& dialog);
 
-// From the first call on, every dialog and message box of the application is centred as it
-// opens, unless its geometry was set on purpose (restored or moved) before it was shown; those
-// without a parent window open over mainWindow (the window of the latest call).
+// Makes a window larger than the free area of its screen (frame and all) as small as that area,
+// never smaller than its minimum size.
+void fitIntoScreen(QWidget& dialog);
+
+// Puts content into a scroll area at its place in its parent's layout or splitter: a form taller
+// than the screen scrolls there instead of growing off the screen. Of a page stack only the page
+// shown counts for the height, so a short page shows no scroll bar. Null where content has no
+// such place.
+QScrollArea* scrollWhereTaller(QWidget& content);
+
+// From the first call on, every dialog and message box of the application fits its screen and is
+// centred as it opens, unless its geometry was set on purpose (restored or moved) before it was
+// shown and it fits the screen there; those without a parent window open over mainWindow (the
+// window of the latest call).
 void centreDialogsAsTheyOpen(QWidget* mainWindow);
 
 // Restores what is stored under key; a missing or unreadable value leaves the geometry as it is

@@ -3,6 +3,7 @@
 #include "dialogs/qvornaconfigurestudydialog.h"
 
 #include "dialogs/deletecoefficientslook.h"
+#include "dialogs/dialoggeometry.h"
 #include "dialogs/qvornafiltconfigdialog.h"
 #include "dialogs/studyepochwindow.h"
 #include "docks/qvornanavigator.h"
@@ -14,11 +15,15 @@
 #include <QtGui/QPen>
 #include <QtGui/QPixmap>
 #include <QtGui/QScreen>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 
 #include <algorithm>
+#include <vector>
 
 namespace QVornaDialogs {
 
@@ -41,6 +46,31 @@ constexpr StudyComboData kStudyComboData[] = {
 
 // Sections of analyses the program does not run: shown, but neither selectable nor current.
 constexpr int kUnavailableSectionRows[] = {3, 6, 7, 8, 9, 10, 11, 12, 14};
+
+// Sections whose pages hold only their header: one line under it says there is nothing to set,
+// rather than an empty frame that looks unfinished.
+void sayNoSettings(QWidget* page) {
+  auto* grid = page ? qobject_cast<QGridLayout*>(page->layout()) : nullptr;
+  if (!grid)
+    return;
+  // The header takes rows 0 and 1; the spacer below it moves down a row.
+  std::vector<QLayoutItem*> spacers;
+  for (int i = grid->count() - 1; i >= 0; --i) {
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(i, &row, &column, &rows, &columns);
+    if (row >= 2 && grid->itemAt(i)->spacerItem())
+      spacers.push_back(grid->takeAt(i));
+  }
+  auto* line = new QLabel(
+      QCoreApplication::translate("QVornaConfigureStudyDialog", "This section has no settings."),
+      page);
+  line->setObjectName(page->objectName() + QStringLiteral("NoSettingsLabel"));
+  line->setWordWrap(true);
+  grid->addWidget(line, 2, 0, 1, grid->columnCount());
+  for (QLayoutItem* spacer : spacers)
+    grid->addItem(spacer, 3, 0, 1, grid->columnCount());
+  grid->setRowStretch(3, 1);
+}
 
 QIcon studySwatch(const QColor& colour) {
   QPixmap swatch(16, 16);
@@ -65,7 +95,9 @@ QVornaConfigureStudyDialog::QVornaConfigureStudyDialog(QVornaMainWindow::QVornaM
   applyDialogFont(this, children());
   // The section names show whole in the dialog's font: the list is as wide as its widest name.
   {
-    const int names = analysisList->sizeHintForColumn(0) + 2 * analysisList->frameWidth() + 4;
+    // With room for the scroll bar that a small screen shows beside them.
+    const int names = analysisList->sizeHintForColumn(0) + 2 * analysisList->frameWidth() + 4 +
+                      analysisList->verticalScrollBar()->sizeHint().width();
     const int width = std::max(analysisList->minimumWidth(), names);
     analysisList->setMinimumWidth(width);
     analysisList->setMaximumWidth(width);
@@ -114,6 +146,11 @@ QVornaConfigureStudyDialog::QVornaConfigureStudyDialog(QVornaMainWindow::QVornaM
   cutRealBotXRot = cutrealbotXRotSpin->value();
   pColorCoverRange = float(pcolorCoverRangeSpin->value());
   nColors = ncolorEdit->value();
+  for (QWidget* page : {waveletOptions, viewrawOptions, viewepochOptions, viewsqlOptions,
+                        viewwaveletOptions, optionalchannelsOptions})
+    sayNoSettings(page);
+  // The tallest pages (the ERP/ERF tabs, the average view's) are taller than a small screen.
+  scrollWhereTaller(*stackedWidget);
   widenForTabRows();
 }
 

@@ -89,9 +89,14 @@ void fillFilterBlock(QObject* root, const QString& prefix, QGroupBox* group,
       store->setText(*text);
   if (group)
     group->setChecked(t.status);
-  fillPreviewImage(
-      root->findChild<QVornaWidgets::QVornaPixmapLabel*>(prefix + QLatin1String("ResponseGraph")),
-      t.pixmap, studyFolder);
+  auto* graph =
+      root->findChild<QVornaWidgets::QVornaPixmapLabel*>(prefix + QLatin1String("ResponseGraph"));
+  // Until a design has drawn its response, the preview names the filter the labels describe:
+  // its method (without the "(IIR)" the label adds) over its pass band.
+  if (graph)
+    graph->setFallbackText(t.type.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty) +
+                           QLatin1Char('\n') + t.fPass + QStringLiteral(" Hz"));
+  fillPreviewImage(graph, t.pixmap, studyFolder);
 }
 
 // A stored setting of the block as the summary labels show it: whole numbers as they are,

@@ -1,7 +1,7 @@
 #pragma once
-// For the program's tests: an offscreen platform with one 1920 x 1080 screen at the origin, and
-// the one QApplication of a test process (created on first use), so widgets, icons and fonts can
-// be made in any test.
+// For the program's tests: an offscreen platform with one screen at the origin (1920 x 1080 unless
+// the environment asks for another size), and the one QApplication of a test process (created on
+// first use), so widgets, icons and fonts can be made in any test.
 
 #include "vornatest.h"
 
@@ -11,19 +11,38 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace vornaTest {
+
+// The size of the test screen: 1920 x 1080, or what VORNA_TEST_SCREEN says ("1366x768"), so a
+// layout test can run again as a user of a smaller desktop sees the program.
+inline std::pair<int, int> offscreenScreenSize() {
+  int width = 1920;
+  int height = 1080;
+  if (const char* asked = std::getenv("VORNA_TEST_SCREEN")) {
+    int w = 0;
+    int h = 0;
+    if (std::sscanf(asked, "%dx%d", &w, &h) == 2 && w >= 320 && h >= 240) {
+      width = w;
+      height = h;
+    }
+  }
+  return {width, height};
+}
 
 // Points the offscreen platform at a screen of known geometry (before any application exists).
 inline void useOffscreenScreen() {
   const std::filesystem::path config = scratchFile("qpa", "screen.json");
-  std::ofstream(config)
-      << R"({"screens": [{"name": "test", "x": 0, "y": 0, "width": 1920,)"
-      << R"( "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+  const auto [width, height] = offscreenScreenSize();
+  std::ofstream(config) << R"({"screens": [{"name": "test", "x": 0, "y": 0, "width": )" << width
+                        << R"(, "height": )" << height
+                        << R"(, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
   const std::string platform = "offscreen:configfile=" + config.string();
   setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
 }

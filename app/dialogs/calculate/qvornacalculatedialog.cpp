@@ -3,6 +3,7 @@
 #include "dialogs/calculate/qvornacalculatedialog.h"
 
 #include "dialogs/calculate/qvornaexportlistdialog.h"
+#include "dialogs/dialoggeometry.h"
 #include "dialogs/qvornafiltconfigdialog.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/dialogfont.h"
@@ -174,6 +175,8 @@ QVornaCalculateDialog::QVornaCalculateDialog(QVornaMainWindow::QVornaMain* mainW
           &QVornaCalculateDialog::updateRPackageEnabled);
   updateRPackageEnabled();
   connectEditors();
+  // Its tallest tab is taller than a small screen: the tab shown scrolls, the close button stays.
+  scrollWhereTaller(*calculateTabWidget);
 }
 
 // The factorial design's editors: every change of a factor's name, labels or cell count.

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QEventLoop>
+#include <QtGui/QScreen>
 
 #include <QtGui/QAction>
 #include <QtWidgets/QButtonGroup>
@@ -206,11 +207,13 @@ TEST(CalculateDialogObject, TheTabsTakeTheSpareHeightOfATallWindow) {
   d->setPermutationTestTabVisible(false);
   d->setClusterLevelTabVisible(false);
   d->updateTabs();
-  d->resize(867, 1400);
+  // As tall as the screen lets it be (a window never opens taller than the screen).
+  const int tall = d->screen()->availableGeometry().height() - 40;
+  d->resize(867, tall);
   d->show();
   QCoreApplication::processEvents();
-  EXPECT_LT(d->calculateTabWidget->geometry().top(), 40);
-  EXPECT_GT(d->calculateTabWidget->height(), 1200);
+  EXPECT_LT(d->calculateTabWidget->mapTo(d->window(), QPoint()).y(), 40);
+  EXPECT_GT(d->calculateTabWidget->height(), tall - 200);
 }
 
 } // namespace

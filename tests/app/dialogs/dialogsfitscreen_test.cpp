@@ -1,0 +1,352 @@
+// Every dialog of the program on a small desktop: opened over a main window that fills the screen,
+// its frame lies inside the screen's free area and its middle on the window's middle. The test
+// runs on the test screen and, as a child process each, on a 1280 x 800 and a 1366 x 768 screen.
+#include "../study/memorycredentialstore.h"
+#include "dialogs/calculate/qvornacalculatedialog.h"
+#include "dialogs/calculate/qvornaexportlistdialog.h"
+#include "dialogs/qvornaartefactparametersdialog.h"
+#include "dialogs/qvornabatchoptionsdialog.h"
+#include "dialogs/qvornaconfigurestudydialog.h"
+#include "dialogs/qvornacreatestudyfolderdialog.h"
+#include "dialogs/qvornadecompositiondialog.h"
+#include "dialogs/qvornadeletedatadialog.h"
+#include "dialogs/qvornadontaskmeagaindialog.h"
+#include "dialogs/qvornaeditaemdialog.h"
+#include "dialogs/qvornaepochsdialog.h"
+#include "dialogs/qvornafiltconfigdialog.h"
+#include "dialogs/qvornafiltdialog.h"
+#include "dialogs/qvornaglobaloptionsdialog.h"
+#include "dialogs/qvornaimportsessionsdialog.h"
+#include "dialogs/qvornaimportsignalsdialog.h"
+#include "dialogs/qvornainstallationerrordialog.h"
+#include "dialogs/qvornainterrupticadialog.h"
+#include "dialogs/qvornajobdonedlg.h"
+#include "dialogs/qvornalowpassfiltdialog.h"
+#include "dialogs/qvornamirrorchannelgroupdialog.h"
+#include "dialogs/qvornaocculardialog.h"
+#include "dialogs/qvornaoptimizationdialog.h"
+#include "dialogs/qvornapqstwavedetectiondialog.h"
+#include "dialogs/qvornaprogressdialog.h"
+#include "dialogs/qvornarawtoolsdialog.h"
+#include "dialogs/qvornarwavedetectiondialog.h"
+#include "dialogs/qvornastatsdialog.h"
+#include "dialogs/qvornatimingeditordialog.h"
+#include "dialogs/studyfilterblocks.h"
+#include "mainwindow/qvornamain.h"
+#include "screenshotlook.h"
+#include "shell/qvornaaboutdialog.h"
+#include "vornamainwindowtest.h"
+#include "widgets/qvornapixmaplabel.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QProcess>
+#include <QtCore/QProcessEnvironment>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QSettings>
+#include <QtGui/QFontMetricsF>
+#include <QtGui/QScreen>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStackedWidget>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+namespace {
+
+using QVornaMainWindow::QVornaMain;
+
+// How the program reaches each dialog: the window's own, built on first use where it is so.
+struct FitDialogRow {
+  const char* what;
+  std::function<QDialog*(QVornaMain&)> open;
+};
+
+std::vector<FitDialogRow> fitDialogRows() {
+  using namespace QVornaDialogs;
+  return {
+      {"Configure study", [](QVornaMain& w) { return w.configureStudyDialog.get(); }},
+      {"Configure study's filter design",
+       [](QVornaMain& w) { return w.configureStudyDialog->filterDialog; }},
+      {"Calculate", [](QVornaMain& w) { return w.calculateDialog.get(); }},
+      {"Calculate's export list",
+       [](QVornaMain& w) { return w.calculateDialog->exportListDialog; }},
+      {"Options", [](QVornaMain& w) { return w.globalOptionsDialog.get(); }},
+      {"Installation error", [](QVornaMain& w) { return w.installationErrorDialog.get(); }},
+      {"Job done", [](QVornaMain& w) { return w.jobDoneDialog.get(); }},
+      {"R-wave detection", [](QVornaMain& w) { return w.rWaveDetectionDialog.get(); }},
+      {"PQST-wave detection", [](QVornaMain& w) { return w.pqstWaveDetectionDialog.get(); }},
+      {"Mirror channel group", [](QVornaMain& w) { return w.mirrorChannelGroupDialog.get(); }},
+      {"Interrupt ICA", [](QVornaMain& w) { return w.interruptIcaDialog.get(); }},
+      {"Raw tools", [](QVornaMain& w) { return w.rawToolsDialog.get(); }},
+      {"Epochs", [](QVornaMain& w) { return w.epochsDialog.get(); }},
+      {"Ocular correction", [](QVornaMain& w) { return w.occularDialog.get(); }},
+      {"Optimization", [](QVornaMain& w) { return w.optimizationDialog.get(); }},
+      {"Import sessions", [](QVornaMain& w) { return w.importSessionsDialog.get(); }},
+      {"Delete data", [](QVornaMain& w) { return w.deleteDataDialog.get(); }},
+      {"Timing editor", [](QVornaMain& w) { return w.timingEditorDialog.get(); }},
+      {"Decomposition", [](QVornaMain& w) { return w.decompositionDialog.get(); }},
+      {"Batch options", [](QVornaMain& w) { return w.batchOptionsDialog.get(); }},
+      {"Filter", [](QVornaMain& w) { return w.filtDialog.get(); }},
+      {"Filter's design", [](QVornaMain& w) { return w.filtDialog->configDialog; }},
+      {"Low-pass filter", [](QVornaMain& w) { return w.lowPassFiltDialog.get(); }},
+      {"Low-pass filter's design", [](QVornaMain& w) { return w.lowPassFiltDialog->configDialog; }},
+      {"Artefact parameters", [](QVornaMain& w) { return w.artefactParametersDialog.get(); }},
+      {"Don't ask me again", [](QVornaMain& w) { return w.dontAskMeAgainDialog.get(); }},
+      {"Import signals", [](QVornaMain& w) { return w.importSignalsDialog.data(); }},
+      {"Statistics", [](QVornaMain& w) { return w.statsDialog.data(); }},
+      {"Edit artefacts", [](QVornaMain& w) { return w.editAemDialog.data(); }},
+  };
+}
+
+class DialogsFitTheScreen : public ::testing::Test {
+protected:
+  void SetUp() override {
+    // Where the dialogs were left by other tests does not count here.
+    QSettings memory(QStringLiteral("VORNA"), QStringLiteral("VORNA (Qt version)"));
+    memory.clear();
+    memory.sync();
+    window = vornaTest::mainWindow();
+    free = window->screen()->availableGeometry();
+    // As a user keeps it on a small desktop: the whole free area, frame and all.
+    window->show();
+    QApplication::processEvents();
+    const QSize frame = window->frameGeometry().size() - window->size();
+    window->move(free.topLeft());
+    window->resize(free.size() - frame);
+    QApplication::processEvents();
+    ASSERT_TRUE(free.contains(window->frameGeometry()));
+  }
+
+  // The dialog, shown as the program shows it, fits the free area and sits over the window.
+  void expectFitsOverWindow(QDialog& dialog, const char* what) {
+    SCOPED_TRACE(what);
+    dialog.show();
+    QApplication::processEvents();
+    const QRect frame = dialog.frameGeometry();
+    const QRect over = window->frameGeometry();
+    const auto text = [](const QRect& r) {
+      return QString::asprintf("%d,%d %dx%d", r.x(), r.y(), r.width(), r.height()).toStdString();
+    };
+    EXPECT_TRUE(free.contains(frame)) << "frame " << text(frame) << " on " << text(free);
+    EXPECT_LE(std::abs(frame.center().x() - over.center().x()), 1) << text(frame);
+    EXPECT_LE(std::abs(frame.center().y() - over.center().y()), 1) << text(frame);
+    // The tall ones as they look on this screen, to look at.
+    if (frame.height() > free.height() * 3 / 4) {
+      QString name =
+          QStringLiteral("fit-%1x%2-%3.png")
+              .arg(free.width())
+              .arg(free.height())
+              .arg(QString::fromLatin1(what).toLower().remove(QRegularExpression("[^a-z]")));
+      EXPECT_TRUE(dialog.grab().save(vornaTest::screenshotPath(name.toLatin1().constData())));
+    }
+    dialog.hide();
+    QApplication::processEvents();
+  }
+
+  std::unique_ptr<QVornaMain> window;
+  QRect free;
+};
+
+TEST_F(DialogsFitTheScreen, EveryDialogFitsAndOpensOverItsWindow) {
+  const QVornaUi::Responder none = QVornaUi::setResponder({});
+  for (const FitDialogRow& row : fitDialogRows()) {
+    QDialog* dialog = row.open(*window);
+    ASSERT_TRUE(dialog) << row.what;
+    expectFitsOverWindow(*dialog, row.what);
+  }
+  // Those the program makes without a parent open over the main window.
+  QVornaDialogs::QVornaCreateStudyFolderDialog newStudy;
+  expectFitsOverWindow(newStudy, "New study");
+  QVornaMainWindow::QVornaAboutDialog about(nullptr);
+  expectFitsOverWindow(about, "About");
+  QVornaUi::setResponder(none);
+}
+
+// The study configuration as a user opens it on a study: a page taller than the room scrolls, a
+// shorter one does not, and none is squeezed below what its controls need.
+TEST_F(DialogsFitTheScreen, ConfigureStudyScrollsOnlyThePagesTallerThanItsRoom) {
+  vornaTest::ScopedMemoryStore credentials;
+  vornaTest::TemporaryStudy study(*window);
+  window->OnConfigureStudy();
+  QVornaDialogs::QVornaConfigureStudyDialog* dialog = window->configureStudyDialog;
+  ASSERT_TRUE(dialog && dialog->isVisible());
+  QApplication::processEvents();
+  EXPECT_TRUE(free.contains(dialog->frameGeometry()));
+  auto* scroll = dialog->findChild<QScrollArea*>(QStringLiteral("stackedWidgetScrollArea"));
+  ASSERT_TRUE(scroll);
+  EXPECT_EQ(scroll->widget(), dialog->stackedWidget);
+  // The section names show whole, the list scrolled or not.
+  EXPECT_GE(dialog->analysisList->viewport()->width(), dialog->analysisList->sizeHintForColumn(0));
+  int shown = 0;
+  for (int row = 0; row < dialog->analysisList->count(); ++row) {
+    if (!(dialog->analysisList->item(row)->flags() & Qt::ItemIsEnabled))
+      continue;
+    dialog->analysisList->setCurrentRow(row);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    const QWidget* page = dialog->stackedWidget->currentWidget();
+    SCOPED_TRACE(page->objectName().toStdString());
+    // What its layout asks for at its width (rows of wrapped or proportional content ask more).
+    const int needed =
+        std::max(page->minimumSizeHint().height(),
+                 page->hasHeightForWidth() ? page->heightForWidth(page->width()) : 0);
+    EXPECT_GE(page->height(), needed);
+    const int room = scroll->maximumViewportSize().height() -
+                     (scroll->horizontalScrollBar()->isVisible()
+                          ? scroll->horizontalScrollBar()->sizeHint().height()
+                          : 0);
+    EXPECT_EQ(scroll->verticalScrollBar()->isVisible(), needed > room) << needed << " in " << room;
+    ++shown;
+  }
+  EXPECT_GE(shown, 10);
+  dialog->hide();
+}
+
+// The filter design opens over the study configuration it belongs to, inside the screen.
+TEST_F(DialogsFitTheScreen, FilterDesignOpensOverTheStudyConfiguration) {
+  vornaTest::ScopedMemoryStore credentials;
+  vornaTest::TemporaryStudy study(*window);
+  window->OnConfigureStudy();
+  QVornaDialogs::QVornaConfigureStudyDialog* dialog = window->configureStudyDialog;
+  ASSERT_TRUE(dialog && dialog->isVisible());
+  QApplication::processEvents();
+  QDialog& design = *dialog->filterDialog;
+  design.show();
+  QApplication::processEvents();
+  const QRect frame = design.frameGeometry();
+  const QRect over = dialog->frameGeometry();
+  EXPECT_TRUE(free.contains(frame));
+  EXPECT_LE(std::abs(frame.center().x() - over.center().x()), 1);
+  EXPECT_LE(std::abs(frame.center().y() - over.center().y()), 1);
+  design.hide();
+  dialog->hide();
+}
+
+// Left taller than this screen (by a larger screen, or by the form before its pages scrolled),
+// the dialog comes back inside the screen.
+TEST_F(DialogsFitTheScreen, ConfigureStudyLeftTallerThanTheScreenOpensInsideIt) {
+  vornaTest::ScopedMemoryStore credentials;
+  vornaTest::TemporaryStudy study(*window);
+  {
+    QDialog large;
+    large.setGeometry(free.x() + 20, free.y(), 941, free.height() + 260);
+    QSettings memory(QStringLiteral("VORNA"), QStringLiteral("VORNA (Qt version)"));
+    memory.setValue(QStringLiteral("ConfigureStudyDialogGeometry"), large.saveGeometry());
+    memory.sync();
+  }
+  window->OnConfigureStudy();
+  QVornaDialogs::QVornaConfigureStudyDialog* dialog = window->configureStudyDialog;
+  ASSERT_TRUE(dialog && dialog->isVisible());
+  QApplication::processEvents();
+  EXPECT_TRUE(free.contains(dialog->frameGeometry()))
+      << dialog->frameGeometry().height() << " on " << free.height();
+  dialog->hide();
+  QSettings memory(QStringLiteral("VORNA"), QStringLiteral("VORNA (Qt version)"));
+  memory.remove(QStringLiteral("ConfigureStudyDialogGeometry"));
+}
+
+// The sections the program has nothing to set for say so under their header.
+TEST_F(DialogsFitTheScreen, ConfigureStudyHeaderOnlyPagesSayTheyHaveNoSettings) {
+  vornaTest::ScopedMemoryStore credentials;
+  vornaTest::TemporaryStudy study(*window);
+  window->OnConfigureStudy();
+  QVornaDialogs::QVornaConfigureStudyDialog* dialog = window->configureStudyDialog;
+  ASSERT_TRUE(dialog);
+  const struct {
+    const char* entry;
+    QWidget* page;
+  } pages[] = {{"WAVELET", dialog->waveletOptions},
+               {"VIEWRAW", dialog->viewrawOptions},
+               {"VIEWEPOCH", dialog->viewepochOptions},
+               {"VIEWRESULTS", dialog->viewsqlOptions},
+               {"VIEWWAVELET", dialog->viewwaveletOptions},
+               {"Optional channels", dialog->optionalchannelsOptions}};
+  for (const auto& row : pages) {
+    SCOPED_TRACE(row.entry);
+    const QList<QListWidgetItem*> items =
+        dialog->analysisList->findItems(QLatin1String(row.entry), Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1);
+    dialog->analysisList->setCurrentItem(items.front());
+    QApplication::processEvents();
+    ASSERT_EQ(dialog->stackedWidget->currentWidget(), row.page);
+    auto* line = row.page->findChild<QLabel*>(row.page->objectName() + "NoSettingsLabel");
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->text(), QStringLiteral("This section has no settings."));
+    EXPECT_TRUE(line->isVisible());
+    // Under the header's line, whole.
+    const QWidget* header = nullptr;
+    for (const QFrame* frame : row.page->findChildren<QFrame*>())
+      if (frame->frameShape() == QFrame::HLine)
+        header = frame;
+    ASSERT_TRUE(header);
+    EXPECT_GT(line->y(), header->geometry().bottom());
+    EXPECT_GE(line->width(), line->fontMetrics().horizontalAdvance(line->text()));
+    EXPECT_GE(line->height(), line->fontMetrics().height());
+  }
+  dialog->hide();
+}
+
+// Before a filter is designed its preview names the filter (method and pass band) in words that
+// fit the preview, not "No image".
+TEST_F(DialogsFitTheScreen, ConfigureStudyFilterPreviewsNameTheirFilterUntilDesigned) {
+  vornaTest::ScopedMemoryStore credentials;
+  vornaTest::TemporaryStudy study(*window);
+  window->OnConfigureStudy();
+  QVornaDialogs::QVornaConfigureStudyDialog* dialog = window->configureStudyDialog;
+  ASSERT_TRUE(dialog);
+  for (const QVornaDialogs::StudyFilterBlock& block : QVornaDialogs::kStudyFilterBlocks) {
+    const QString stem = QVornaDialogs::studyFilterControlName(block, "");
+    SCOPED_TRACE(stem.toStdString());
+    auto* graph = dialog->findChild<QVornaWidgets::QVornaPixmapLabel*>(stem + "ResponseGraph");
+    const auto* type = dialog->findChild<QLabel*>(stem + "Type");
+    const auto* pass = dialog->findChild<QLabel*>(stem + "FPass");
+    ASSERT_TRUE(graph && type && pass);
+    const QString method =
+        type->text().section(QLatin1Char(':'), 1).trimmed().section(QLatin1Char(' '), 0, 0);
+    const QString band = pass->text().section(QLatin1Char(':'), 1).trimmed();
+    ASSERT_FALSE(method.isEmpty());
+    EXPECT_EQ(graph->fallbackText(), method + "\n" + band + " Hz");
+    // At the size the preview draws its text (a sixth of its height), each line fits.
+    QFont font = graph->font();
+    font.setPointSizeF(std::max(4.0, graph->maximumHeight() / 6.0));
+    for (const QString& line : graph->fallbackText().split(QLatin1Char('\n')))
+      EXPECT_LE(QFontMetricsF(font).horizontalAdvance(line), graph->maximumWidth() - 2)
+          << line.toStdString();
+  }
+  dialog->hide();
+}
+
+// The same on the small desktops of the users, each as a test process of its own.
+TEST(DialogsFitSmallScreens, OnA1280x800AndA1366x768Screen) {
+  if (std::getenv("VORNA_TEST_SCREEN"))
+    GTEST_SKIP() << "run on one screen size already";
+  vornaTest::application();
+  for (const char* size : {"1280x800", "1366x768"}) {
+    SCOPED_TRACE(size);
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("VORNA_TEST_SCREEN"), QString::fromLatin1(size));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    run.setProcessEnvironment(environment);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_filter=DialogsFitTheScreen.*")});
+    ASSERT_TRUE(run.waitForStarted(30000));
+    ASSERT_TRUE(run.waitForFinished(300000));
+    const QString output = QString::fromLocal8Bit(run.readAll());
+    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QLatin1String("[  PASSED  ]"))) << output.toStdString();
+    EXPECT_FALSE(output.contains(QLatin1String("[  SKIPPED ]"))) << output.toStdString();
+  }
+}
+
+} // namespace
