@@ -56,3 +56,32 @@ struct AnalysisJob {
   QString* sqlErrorText = nullptr;
   bool interactive = false;
 };
+
+// The index of the last stage of a job of `analysisType` under the study `def`. EDA runs to the
+// result rows at stage 4 when it decomposes, else its stage 2 stores them; a decomposition chosen
+// in its prompt moves the running job's last stage on (the thread does that).
+inline int lastStageOf(int analysisType, const QVornaData::QVornaDef& def) {
+  switch (analysisType) {
+  case QVorna::ECG:
+    return 3;
+  case QVorna::EDA:
+    return def.EDA_DecompositionStatus ? 4 : 2;
+  case QVorna::ERPERF:
+    return 5;
+  case QVorna::STARTLE:
+  case QVorna::EMG:
+  case QVorna::MARKER:
+  case QVorna::ICG:
+  case QVorna::RESP:
+  case QVorna::RESPCALIB:
+  case QVorna::PULSE:
+  case QVorna::BP:
+  case QVorna::CO2:
+  case QVorna::ACCEL:
+  case QVorna::SPECTRAL:
+  case QVorna::CROSSSPECTRAL:
+    return 1;
+  default:
+    return 0;
+  }
+}

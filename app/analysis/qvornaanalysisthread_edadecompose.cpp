@@ -127,6 +127,9 @@ QString QVornaAnalysisThread::decomposeEda(bool* stopRequested) {
     return {};
   if (edaDecompositionCanceled)
     return {};
+  // A decomposition chosen in the prompt goes on to the optimisation and the result rows: the
+  // job's last stage follows what was chosen, so its end is not reported before the rows exist.
+  lastStage = edaDecomposition.enabled ? 4 : 2;
   if (!edaDecomposition.enabled)
     return saveEdaResults(stopRequested);
   const bool discrete = isDiscrete(edaDecomposition);

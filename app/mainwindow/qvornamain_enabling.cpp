@@ -1,5 +1,6 @@
 // Which actions and docks are enabled: data-dependent actions, mapping actions, the ERP/ERF
 // statistics entries; the stage count per analysis type; small slots run by GUI tasks.
+#include "analysis/analysisjob.h"
 #include "data/dataset.h"
 #include "docks/qvornascorer.h"
 #include "docks/qvornatexteditor.h"
@@ -162,29 +163,10 @@ void QVornaMain::updateERPERFToolsMenu() {
 }
 
 int QVornaMain::lastStageIndex() const {
-  switch (currentAnalysisType()) {
-  case QVorna::ECG:
-    return 3;
-  case QVorna::EDA:
-    return doc && doc->studyDefinition.EDA_DecompositionStatus ? 4 : 2;
-  case QVorna::ERPERF:
-    return 5;
-  case QVorna::STARTLE:
-  case QVorna::EMG:
-  case QVorna::MARKER:
-  case QVorna::ICG:
-  case QVorna::RESP:
-  case QVorna::RESPCALIB:
-  case QVorna::PULSE:
-  case QVorna::BP:
-  case QVorna::CO2:
-  case QVorna::ACCEL:
-  case QVorna::SPECTRAL:
-  case QVorna::CROSSSPECTRAL:
-    return 1;
-  default:
-    return 0;
-  }
+  // Without a document the study's defaults hold.
+  if (!doc)
+    return lastStageOf(currentAnalysisType(), QVornaData::QVornaDef());
+  return lastStageOf(currentAnalysisType(), doc->studyDefinition);
 }
 
 void QVornaMain::setZoomInEnabled(bool enabled) { actionZoomIn->setEnabled(enabled); }

@@ -83,6 +83,9 @@ protected:
     dialog->links.doc = &doc;
     dialog->links.analysisThread = &thread;
     responder.on(QStringLiteral("EDA_ConfigureOptimization"), [this] { answerOptimization(); });
+    // The last stage as the main window gives it for the study (the decomposition is asked
+    // for, not set): the job's own stages move it on.
+    thread.lastStage = lastStageOf(QVorna::EDA, def);
   }
   void TearDown() override {
     dialog.reset();
@@ -157,8 +160,15 @@ protected:
       j.failure = std::string(what) + ": " + log().toStdString();
       return false;
     };
-    if (!stage(0, "reading") || !stage(1, "filtering") || !stage(2, "decomposition") ||
-        !stage(3, "optimisation"))
+    if (!stage(0, "reading") || !stage(1, "filtering") || !stage(2, "decomposition"))
+      return j;
+    // The decomposition chosen in its dialog is not the job's end: the user is told to go on.
+    if (!log().contains(QStringLiteral("Press RESUME ANALYSIS to continue processing."))) {
+      j.failure =
+          "decomposition: the job ended before its results were stored: " + log().toStdString();
+      return j;
+    }
+    if (!stage(3, "optimisation"))
       return j;
     {
       const EdaDecomp::EdaDecompDataset& eds = *dataSet().edaDataset;
