@@ -146,9 +146,9 @@ QVornaConfigureStudyDialog::QVornaConfigureStudyDialog(QVornaMainWindow::QVornaM
   cutRealBotXRot = cutrealbotXRotSpin->value();
   pColorCoverRange = float(pcolorCoverRangeSpin->value());
   nColors = ncolorEdit->value();
-  for (QWidget* page : {waveletOptions, viewrawOptions, viewepochOptions, viewsqlOptions,
-                        viewwaveletOptions, optionalchannelsOptions})
-    sayNoSettings(page);
+  for (QWidget* headerOnly : {waveletOptions, viewrawOptions, viewepochOptions, viewsqlOptions,
+                              viewwaveletOptions, optionalchannelsOptions})
+    sayNoSettings(headerOnly);
   // The tallest pages (the ERP/ERF tabs, the average view's) are taller than a small screen.
   scrollWhereTaller(*stackedWidget);
   widenForTabRows();
