@@ -25,6 +25,8 @@ QVornaNavigator::QVornaNavigator(QWidget* parent, Qt::WindowFlags flags) : QWidg
   setupUi(this);
   // The form's font may fall back to a wider one: the box keeps room for its longest entry.
   navigateTypeCombo->setMinimumWidth(navigateTypeCombo->sizeHint().width());
+  for (QDoubleSpinBox* box : {MaxAmpSpin, MinAmpSpin})
+    connect(box, &QDoubleSpinBox::valueChanged, this, [this] { fitAmplitudeBoxes(); });
   fitAmplitudeBoxes();
   links.mainWindow = qobject_cast<QVornaMainWindow::QVornaMain*>(parent);
   createFormatObjects();
@@ -186,13 +188,13 @@ void QVornaNavigator::createMarkerControls() {
 }
 
 void QVornaNavigator::fitAmplitudeBoxes() {
-  // The amplitude boxes show every value of their range whole, "-273.000" included: as wide as
-  // the range's widest text needs beside the frame and the arrows, in the font they have now
-  // (the main window's fonts reach them after construction).
+  // The amplitude boxes show their values whole, "-273.000" included: the form's width, or as
+  // wide as the shown text needs beside the frame and the arrows, in the font the box has now
+  // (the main window's fonts reach it after construction). Only a longer number widens them,
+  // so the plot keeps its room.
   for (QDoubleSpinBox* box : {MaxAmpSpin, MinAmpSpin}) {
     const QFontMetrics metrics(box->font());
-    const int text = std::max(metrics.horizontalAdvance(box->textFromValue(box->minimum())),
-                              metrics.horizontalAdvance(box->textFromValue(box->maximum())));
+    const int text = metrics.horizontalAdvance(box->textFromValue(box->value()));
     QStyleOptionSpinBox option;
     option.initFrom(box);
     option.rect = QRect(0, 0, 200, std::min(box->maximumHeight(), 100));

@@ -922,10 +922,11 @@ TEST_F(Navigator, ScreenshotOfTwoAverages) {
   ASSERT_TRUE(shot.save(QStringLiteral(VORNA_SCREENSHOT_DIR "/navigator_averages.png")));
   const double low = nav->MinAmpSpin->value();
   const double high = nav->MaxAmpSpin->value();
-  for (double v : {-273.0, -99999.999, 100000.0})
+  for (double v : {-273.0, -99999.999, 100000.0, -7.0})
     expectAmplitudeBoxShows(nav->MinAmpSpin, v);
-  for (double v : {273.0, -99999.999, 100000.99})
+  for (double v : {273.0, -99999.999, 100000.99, 7.0})
     expectAmplitudeBoxShows(nav->MaxAmpSpin, v);
+  EXPECT_EQ(nav->MaxAmpSpin->width(), 76) << "a short number keeps the form's width";
   nav->MinAmpSpin->setValue(low);
   nav->MaxAmpSpin->setValue(high);
   window->eegView->hasData = false;
