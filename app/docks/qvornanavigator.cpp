@@ -25,8 +25,7 @@ QVornaNavigator::QVornaNavigator(QWidget* parent, Qt::WindowFlags flags) : QWidg
   setupUi(this);
   // The form's font may fall back to a wider one: the box keeps room for its longest entry.
   navigateTypeCombo->setMinimumWidth(navigateTypeCombo->sizeHint().width());
-  for (QDoubleSpinBox* box : {MaxAmpSpin, MinAmpSpin})
-    connect(box, &QDoubleSpinBox::valueChanged, this, [this] { fitAmplitudeBoxes(); });
+  // The boxes' value slots and every layout pass fit them again.
   fitAmplitudeBoxes();
   links.mainWindow = qobject_cast<QVornaMainWindow::QVornaMain*>(parent);
   createFormatObjects();
