@@ -216,10 +216,10 @@ QString QVornaAnalysisThread::runErpStage4(bool& canceled, int /*fileIndex*/) {
     if (!designated)
       return QStringLiteral("<span style=\"color:#ff0000\">") +
              tr("## Cannot calculate artefact parameters using an average reference without") +
-             QStringLiteral("<span>") + QStringLiteral("<br>") +
+             QStringLiteral("</span>") + QStringLiteral("<br>") +
              QStringLiteral("<span style=\"color:#ff0000\">") +
              tr("## a designated recording reference sensor in the configuration file!") +
-             QStringLiteral("<span>");
+             QStringLiteral("</span>");
     options.guard = "CalcAutoEditMat(AR)";
     // A status file whose search is switched off was not written by this run: all channels
     // are then good for that part (a fresh folder has none, an old one must not be read).

@@ -19,6 +19,15 @@ QString plain(const QString& text) { return text.toHtmlEscaped(); }
 
 const QString redSpan = QStringLiteral("<span style=\"color:#ff0000\">");
 
+// Each line is a log entry of its own (the dock and the log file take them one by one), so
+// each opens and closes its colour.
+QStringList redLines(const QStringList& texts) {
+  QStringList lines;
+  for (const QString& text : texts)
+    lines << redSpan + text + QStringLiteral("</span>");
+  return lines;
+}
+
 } // namespace
 
 bool QVornaAnalysisThread::anyCancelFlag() const {
@@ -50,11 +59,11 @@ void QVornaAnalysisThread::run() {
   try {
     runStage(&stopRequested);
   } catch (const std::logic_error& e) {
-    endAfterException({redSpan + unable + tr("a std::logic_error occurred:"),
-                       plain(QString::fromLocal8Bit(e.what())), QStringLiteral("</span>")});
+    endAfterException(redLines(
+        {unable + tr("a std::logic_error occurred:"), plain(QString::fromLocal8Bit(e.what()))}));
   } catch (const std::runtime_error& e) {
-    endAfterException({redSpan + unable + tr("a std::runtime_error occurred:"),
-                       plain(QString::fromLocal8Bit(e.what())), QStringLiteral("</span>")});
+    endAfterException(redLines(
+        {unable + tr("a std::runtime_error occurred:"), plain(QString::fromLocal8Bit(e.what()))}));
   } catch (const std::exception&) {
     endAfterException({redSpan +
                        tr("...unable to continue processing - an unknown "
@@ -62,8 +71,8 @@ void QVornaAnalysisThread::run() {
                        QStringLiteral("</span>")});
   } catch (const char* text) {
     // The library reports its failures as texts.
-    endAfterException({redSpan + unable + tr("an error occurred:"),
-                       plain(QString::fromLocal8Bit(text ? text : "")), QStringLiteral("</span>")});
+    endAfterException(redLines(
+        {unable + tr("an error occurred:"), plain(QString::fromLocal8Bit(text ? text : ""))}));
   } catch (...) {
     endAfterException({redSpan +
                        tr("unable to continue processing - an unknown exception "

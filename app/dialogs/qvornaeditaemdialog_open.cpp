@@ -108,9 +108,10 @@ void QVornaEditAEMDialog::OnOpenButton() {
   defPathSetting(2, chosenFolder);
   QString message;
   openAEMFile(&message, path);
-  // The lines are meant for the log dock; a user who chose the file sees them there.
+  // The lines are meant for the log dock; a user who chose the file sees them there, in their
+  // colours (they are HTML lines, not text to escape).
   if (!message.isEmpty() && links.logger)
-    links.logger->appendText(message, false);
+    links.logger->appendWorkerLine(message, false);
 }
 
 void QVornaEditAEMDialog::createTvmFile() {

@@ -41,9 +41,9 @@ QString QVornaEditAEMDialog::saveWeFile(bool silent) {
     // A batch runs silently: a box there would stall it until someone clicks.
     if (silent) {
       if (links.logger)
-        links.logger->appendText(QStringLiteral("<span style=\"color:#ff0000\">") +
-                                     indexFailure.toHtmlEscaped() + QStringLiteral("</span>"),
-                                 false);
+        links.logger->appendWorkerLine(QStringLiteral("<span style=\"color:#ff0000\">") +
+                                           indexFailure.toHtmlEscaped() + QStringLiteral("</span>"),
+                                       false);
     } else {
       QVornaUi::showMessage(this, QMessageBox::Critical, title, indexFailure);
     }

@@ -10,9 +10,12 @@
 #include <QtGui/QResizeEvent>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QDoubleSpinBox>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QSpinBox>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOption>
 
 #include <cmath>
 
@@ -22,6 +25,8 @@ QVornaNavigator::QVornaNavigator(QWidget* parent, Qt::WindowFlags flags) : QWidg
   setupUi(this);
   // The form's font may fall back to a wider one: the box keeps room for its longest entry.
   navigateTypeCombo->setMinimumWidth(navigateTypeCombo->sizeHint().width());
+  // The boxes' value slots and every layout pass fit them again.
+  fitAmplitudeBoxes();
   links.mainWindow = qobject_cast<QVornaMainWindow::QVornaMain*>(parent);
   createFormatObjects();
   createMarkerControls();
@@ -124,6 +129,7 @@ void QVornaNavigator::createMarkerControls() {
     spin->setAlignment(Qt::AlignHCenter);
     spin->resize(spinWidth, spinHeight);
     spin->setToolTip(tr(s.tip));
+    spin->installEventFilter(this);
     auto* caption = new QLabel(this);
     caption->setObjectName(key + QLatin1String("Caption"));
     caption->resize(captionWidth, captionHeight);
@@ -149,8 +155,9 @@ void QVornaNavigator::createMarkerControls() {
   calcBaselineCheck->setObjectName(QStringLiteral("calcBaselineCheck"));
   calcBaselineCheck->setToolTip(tr("activate baseline"));
   calcBaselineCheck->setFont(small);
-  calcBaselineCheck->resize(checkBoxWidth, spinHeight);
-  MaxBaselineLabel->attachWidget(calcBaselineCheck);
+  // It stands in the margin beside the plot (layoutControls), not over the curves.
+  calcBaselineCheck->resize(std::max(checkBoxWidth, calcBaselineCheck->sizeHint().width()),
+                            spinHeight);
   maxBaselineLock = new QVornaWidgets::QVornaLockLabel(this, QStringLiteral("MaxBaselineLock"));
   maxBaselineLock->setObjectName(QStringLiteral("MaxBaselineLock"));
   maxBaselineLock->resize(lockWidth, lockHeight);
@@ -179,6 +186,25 @@ void QVornaNavigator::createMarkerControls() {
   maxBaselineLock->hide();
 }
 
+void QVornaNavigator::fitAmplitudeBoxes() {
+  // The amplitude boxes show their values whole, "-273.000" included: the form's width, or as
+  // wide as the shown text needs beside the frame and the arrows, in the font the box has now
+  // (the main window's fonts reach it after construction). Only a longer number widens them,
+  // so the plot keeps its room.
+  for (QDoubleSpinBox* box : {MaxAmpSpin, MinAmpSpin}) {
+    const QFontMetrics metrics(box->font());
+    const int text = metrics.horizontalAdvance(box->textFromValue(box->value()));
+    QStyleOptionSpinBox option;
+    option.initFrom(box);
+    option.rect = QRect(0, 0, 200, std::min(box->maximumHeight(), 100));
+    const QRect field =
+        box->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxEditField, box);
+    const int width = std::max(76, text + 200 - field.width() + 6);
+    if (box->width() != width || box->minimumWidth() != width)
+      box->setFixedWidth(width);
+  }
+}
+
 void QVornaNavigator::updateLayout() {
   if (!layoutSuspended)
     layoutControls();
@@ -191,11 +217,19 @@ void QVornaNavigator::resizeEvent(QResizeEvent* event) {
 }
 
 int QVornaNavigator::relativeTime(int point) const {
+  const int shown = point - TriggerPoint + windowOffset();
   if (timeUnit == 1) {
     const float f = 1000.0F / sampleRate;
-    return static_cast<int>(float(point - TriggerPoint) * f);
+    return static_cast<int>(float(shown) * f);
   }
-  return point - TriggerPoint;
+  return shown;
+}
+
+int QVornaNavigator::windowOffset() const {
+  const QVornaMainWindow::QVornaEEGView* view = links.eegView;
+  if (!view || view->showingArtefactMatrix || view->trialModeActive())
+    return 0;
+  return std::max(0, view->firstVisiblePoint);
 }
 
 void QVornaNavigator::setTimeSpin(QSpinBox* spin, int point) {
@@ -216,6 +250,7 @@ void QVornaNavigator::layoutControls() {
   layoutLeft = L;
   layoutAxisY = Y0;
   layoutWidth = W;
+  fitAmplitudeBoxes();
   spinWidth = captionWidth = 55;
   spinHeight = captionHeight = 24;
   labelWidth = 15;
@@ -239,7 +274,10 @@ void QVornaNavigator::layoutControls() {
     place(MaxBaselineLabel, MaxBaselineLine, MaxBaselineSpin, MaxBaselineCaption, MaxBaseline,
           Y0 - 32 - R, Y0 - 20 - R, Y0 - 12 - R, Y0 - 1);
     maxBaselineLock->move(L - spinWidth - 14 - 10, Y0 - labelHeight - spinHeight / 2 - 7 - R);
-    calcBaselineCheck->move(L + 11 + at(MaxBaseline), Y0 - 20 - R);
+    // In the margin's first free row below the value rows (the wavelet view's two frequency
+    // rows come first), at the captions' left edge: never over the plot.
+    const int freeRow = mode == 0 && analysis == int(QVorna::VIEWWAVELET) ? 5 : 3;
+    calcBaselineCheck->move(L - captionWidth - spinWidth - 22, Y0 + 8 + freeRow * R);
     place(MinTimeLabel, MinTimeLine, MinTimeSpin, MinTimeCaption, MinTime, Y0 + 8, Y0 + 12, Y0,
           Y0 + 11);
     place(MaxTimeLabel, MaxTimeLine, MaxTimeSpin, MaxTimeCaption, MaxTime + 1, Y0 + 8 + R,

@@ -127,6 +127,7 @@ public:
 
   // Layout and painting.
   void layoutControls();
+  void fitAmplitudeBoxes();
   void showControlsOnFirstPaint();
   void renderColorImage();
   // The jet colour map of 1000 entries, components 0 ... 1.
@@ -179,6 +180,9 @@ public:
 protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // Watches the value boxes: a number typed outside a box's range is put back by the box
+  // itself at Return or when the box loses the focus; the navigator says so first.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 public:
   // --- What the EEG view's panels point into: the display window, the amplitude limits, the
@@ -303,8 +307,16 @@ public:
   void setComboBoxItems(const QStringList& items);
   // The EEG view's tick records from the display window and limits.
   void updateScalesAndOverview();
-  // The time strip's ticks: the view's first visible point plus the first trace's points.
+  // The time strip's ticks: the view's first visible point plus the first trace's points. The
+  // EEG view calls it after every change of its window; the time boxes then follow the window.
   void updateTimeAxisTicks();
+  // Where the navigator's points lie in the recording: the first sample (from 0) of the EEG
+  // view's window into a continuous recording, 0 for trials, averages and the artefact-edit
+  // matrix. A time box shows point p as p - TriggerPoint + windowOffset() (times that in ms).
+  int windowOffset() const;
+  // The data length and window offset the time boxes were last ranged for.
+  int rangedPoints = -1;
+  int rangedOffset = 0;
   // Baseline correction (or its removal) by the check box, global power and the view columns of
   // every data set, so that what the panels draw matches the baseline window.
   void refreshBaseline();
@@ -356,8 +368,17 @@ public Q_SLOTS:
 private:
   void createFormatObjects();
   void createMarkerControls();
-  // Typed text of a key's spin box to a value (points, or frequency rows); false when rejected.
+  // Typed text of a key's spin box to a value (points, or frequency rows); false when it is no
+  // integer.
   bool readTypedValue(const QString& key, const QString& text, int* value) const;
+  // The value of typed text, when it lies within the data and on the right side of its range's
+  // other end (a minimum not after its maximum); otherwise false, said when `tell` (the box then
+  // shows the kept value again).
+  bool acceptTypedValue(const QString& key, const QString& text, bool tell, int* value);
+  void tellRefused(const QString& text);
+  void showKeptValue(const QString& key);
+  // The time boxes' range and values again after the EEG view moved or resized its window.
+  void followViewWindow();
   void commitValue(const QString& key, int value);
   void editingFinished(const QString& key, bool& armed, int dragIndex, bool testGuard);
   void textChanged(const QString& key, const QString& text, bool& armed, int dragIndex,

@@ -38,6 +38,7 @@ void QVornaNavigator::afterAmplitudeChange(bool legend) {
 }
 
 void QVornaNavigator::OnMaxAmpValueChanged(double d) {
+  fitAmplitudeBoxes();
   switch (navigateType) {
   case 0: {
     float& edited = polarityInverted ? MinAmp : MaxAmp;
@@ -65,6 +66,7 @@ void QVornaNavigator::OnMaxAmpValueChanged(double d) {
 }
 
 void QVornaNavigator::OnMinAmpValueChanged(double d) {
+  fitAmplitudeBoxes();
   switch (navigateType) {
   case 0: {
     float& edited = polarityInverted ? MaxAmp : MinAmp;

@@ -225,8 +225,10 @@ void QVornaNavigator::updateAxisScales() {
     rate = ds->waveletHeader->SampRate;
   if (rate > 0.0F && NPoints > 0) {
     const float m = 1000.0F / rate;
-    fillTickRecord(axisTimeTicks, double(float(1 - TriggerPoint) * m),
-                   double(float(NPoints - TriggerPoint) * m), 4, true);
+    // The overview's times are the recording's, as its boxes show them.
+    const int offset = windowOffset();
+    fillTickRecord(axisTimeTicks, double(float(1 - TriggerPoint + offset) * m),
+                   double(float(NPoints - TriggerPoint + offset) * m), 4, true);
   }
   fillTickRecord(axisAmpTicks, MinAmp, MaxAmp, 4, false);
   fillTickRecord(axisGPTicks, MinAmpGP, MaxAmpGP, 4, false);
@@ -330,6 +332,22 @@ void QVornaNavigator::updateTimeAxisTicks() {
   const double ms = double(1000.0F / float(trace.SampleRate));
   const double s = view->firstVisiblePoint;
   fillTickRecord(rawWindowTimeTicks, s * ms, (s + double(trace.Data.n_elem)) * ms, 6, true);
+  followViewWindow();
+}
+
+void QVornaNavigator::followViewWindow() {
+  const int offset = windowOffset();
+  if (NPoints < 1 || (NPoints == rangedPoints && offset == rangedOffset))
+    return;
+  // The view moved or resized its window under the navigator: values past the new length come
+  // back into it, and the boxes show the window's place in the recording.
+  const int last = std::max(1, NPoints);
+  for (int* value : {&MinTime, &MaxTime, &CursorPoint, &MinBaseline, &MaxBaseline, &TriggerPoint})
+    *value = std::clamp(*value, 1, last);
+  OnPtsMsecButton(true);
+  updateAxisScales();
+  updateLayout();
+  update();
 }
 
 } // namespace QVornaDockWidgets

@@ -9,12 +9,14 @@
 #include "data/dataset.h"
 #include "data/datatrace.h"
 #include "formats/waveletheader.h"
+#include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
 #include <QtGui/QPolygonF>
 #include <QtWidgets/QCheckBox>
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -129,17 +131,27 @@ void QVornaNavigator::paintEvent(QPaintEvent* event) {
         painter.drawLine(r.left() + tickLengthX, y, r.left(), y);
     }
   painter.setFont(*tickLabelFont);
-  if (timeTicks)
+  if (timeTicks) {
+    // A number that would run into the one before it (long times of a narrow plot) is left
+    // out, as is the one that would run past the navigator's edge.
+    const QFontMetrics metrics(*tickLabelFont);
+    int lastRight = std::numeric_limits<int>::min();
     for (int i = 0; i <= t.count; ++i) {
       const float x =
           (float(t.step) / m * float(i) - float(t.firstOffset) / m) * pixelsPerPoint + r.left();
       if (x < float(r.left()) || x > float(r.right()))
         continue;
-      painter.drawText(QRect(static_cast<int>(x) - tickLabelWidth / 2, r.bottom(), tickLabelWidth,
-                             3 * tickLabelFontSize),
-                       Qt::AlignHCenter | Qt::AlignBottom,
-                       QString::number(i * t.step + t.axisStart, 'g', 6));
+      const QString text = QString::number(i * t.step + t.axisStart, 'g', 6);
+      const int half = (metrics.horizontalAdvance(text) + 1) / 2;
+      const int centre = static_cast<int>(x);
+      if (centre - half <= lastRight + 2 || centre + half > width())
+        continue;
+      const int boxWidth = std::max(tickLabelWidth, 2 * half);
+      painter.drawText(QRect(centre - boxWidth / 2, r.bottom(), boxWidth, 3 * tickLabelFontSize),
+                       Qt::AlignHCenter | Qt::AlignBottom, text);
+      lastRight = centre + half;
     }
+  }
   if (axis->count >= 0 && axis->count <= 100)
     for (int i = 0; i <= axis->count; ++i) {
       const int y = valueY(*view, i);

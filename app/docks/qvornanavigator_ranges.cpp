@@ -6,6 +6,7 @@
 #include "docks/qvornachannelgrouper.h"
 #include "docks/qvornafrequencymanager.h"
 #include "docks/qvornaintervalmanager.h"
+#include "docks/qvornalogger.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
 #include "viewer3d/qvornaglviewer.h"
@@ -15,12 +16,14 @@
 #include "data/datatrace.h"
 #include "formats/waveletheader.h"
 #include <QtCore/QSignalBlocker>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDoubleSpinBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSpinBox>
+#include <QtWidgets/QStatusBar>
 
 #include <cmath>
 #include <functional>
@@ -43,6 +46,15 @@ bool isFrequencyKey(const QString& key) {
   return key == QLatin1String("MinFreq") || key == QLatin1String("MaxFreq");
 }
 
+// What a message calls a key's value (the time boxes' tooltips).
+QString valueName(const QString& key) {
+  static const char* const names[8] = {"min. view",      "max. view",     "min. baseline",
+                                       "max. baseline",  "trigger point", "cursor point",
+                                       "min. frequency", "max. frequency"};
+  const int i = dragIndex(key);
+  return i < 0 ? key : QVornaNavigator::tr(names[i]);
+}
+
 } // namespace
 
 // --- Typed values ------------------------------------------------------------------------------
@@ -57,24 +69,136 @@ bool QVornaNavigator::readTypedValue(const QString& key, const QString& text, in
     // In hertz the box shows StartF0 + (row - 1) * DeltaF0: back to the nearest row.
     if (freqUnit == 1 && DeltaF0 > 0.0F)
       x = static_cast<int>(std::lround((double(v) - double(StartF0)) / double(DeltaF0))) + 1;
-    if (x < 1 || x > NFrequ)
-      return false;
     *value = x;
     return true;
   }
   if (key != QLatin1String("TriggerPoint")) {
+    // The boxes show positions in the recording: the window's start is taken off again.
+    const int origin = TriggerPoint - windowOffset();
     if (timeUnit == 1) {
       const float f = 1000.0F / sampleRate;
-      const int t = static_cast<int>(float(TriggerPoint) * f + float(v));
+      const int t = static_cast<int>(float(origin) * f + float(v));
       x = static_cast<int>(float(t) / f);
     } else {
-      x = v + TriggerPoint;
+      x = v + origin;
     }
   }
-  if (x < 1 || x > NPoints)
-    return false;
   *value = x;
   return true;
+}
+
+bool QVornaNavigator::acceptTypedValue(const QString& key, const QString& text, bool tell,
+                                       int* value) {
+  if (!readTypedValue(key, text, value))
+    return false;
+  const bool frequency = isFrequencyKey(key);
+  const int last = frequency ? NFrequ : NPoints;
+  QSpinBox* spin = findChild<QSpinBox*>(key + QLatin1String("Spin"));
+  const QString name = valueName(key);
+  const QString typed = text.trimmed();
+  if (*value < 1 || *value > last) {
+    if (tell && spin) {
+      tellRefused(tr("%1 %2 lies outside the data (%3 ... %4): the value is kept.")
+                      .arg(name, typed, QString::number(spin->minimum()),
+                           QString::number(spin->maximum())));
+      showKeptValue(key);
+    }
+    return false;
+  }
+  // The two ends of a range: a minimum after its maximum would leave nothing to show.
+  struct Pair {
+    const char* low;
+    const char* high;
+  };
+  static const Pair pairs[] = {
+      {"MinTime", "MaxTime"}, {"MinBaseline", "MaxBaseline"}, {"MinFreq", "MaxFreq"}};
+  for (const Pair& p : pairs) {
+    const bool low = key == QLatin1String(p.low);
+    if (!low && key != QLatin1String(p.high))
+      continue;
+    const QString other = QLatin1String(low ? p.high : p.low);
+    int end = 0;
+    if (other == QLatin1String("MaxTime"))
+      end = MaxTime;
+    else if (other == QLatin1String("MinTime"))
+      end = MinTime;
+    else if (other == QLatin1String("MaxBaseline"))
+      end = MaxBaseline;
+    else if (other == QLatin1String("MinBaseline"))
+      end = MinBaseline;
+    else
+      end = static_cast<int>(other == QLatin1String("MaxFreq") ? MaxFreq : MinFreq);
+    if (low ? *value <= end : *value >= end)
+      return true;
+    if (tell) {
+      const QSpinBox* otherSpin = findChild<QSpinBox*>(other + QLatin1String("Spin"));
+      const QString otherShown = otherSpin ? otherSpin->text() : QString::number(end);
+      tellRefused((low ? tr("%1 %2 lies after %3 %4: the value is kept.")
+                       : tr("%1 %2 lies before %3 %4: the value is kept."))
+                      .arg(name, typed, valueName(other), otherShown));
+      showKeptValue(key);
+    }
+    return false;
+  }
+  return true;
+}
+
+bool QVornaNavigator::eventFilter(QObject* watched, QEvent* event) {
+  auto* spin = qobject_cast<QSpinBox*>(watched);
+  const bool finishing = event->type() == QEvent::FocusOut ||
+                         (event->type() == QEvent::KeyPress &&
+                          (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
+                           static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter));
+  if (spin && finishing && !updatingSpins && spin->parentWidget() == this) {
+    bool ok = false;
+    const int typed = spin->cleanText().trimmed().toInt(&ok, 10);
+    if (ok && (typed < spin->minimum() || typed > spin->maximum())) {
+      QString key = spin->objectName();
+      key.chop(4); // "Spin"
+      tellRefused(tr("%1 %2 lies outside the data (%3 ... %4): the value is kept.")
+                      .arg(valueName(key), QString::number(typed), QString::number(spin->minimum()),
+                           QString::number(spin->maximum())));
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void QVornaNavigator::tellRefused(const QString& text) {
+  // Nobody reads a hidden navigator, nor one of a window on its way out (its boxes lose the
+  // focus there, with the view gone): the window's own children are looked up, alive.
+  if (!isVisible() || !links.mainWindow || !links.eegView)
+    return;
+  if (auto* bar = links.mainWindow->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly))
+    bar->showMessage(text, 10000);
+  QVornaLogger* log =
+      links.logger ? links.logger.data() : links.mainWindow->findChild<QVornaLogger*>();
+  if (log)
+    log->appendText(text, false);
+}
+
+void QVornaNavigator::showKeptValue(const QString& key) {
+  const bool guard = updatingSpins;
+  updatingSpins = true;
+  if (key == QLatin1String("MinTime"))
+    setTimeSpin(MinTimeSpin, MinTime);
+  else if (key == QLatin1String("MaxTime"))
+    setTimeSpin(MaxTimeSpin, MaxTime);
+  else if (key == QLatin1String("MinBaseline"))
+    setTimeSpin(MinBaselineSpin, MinBaseline);
+  else if (key == QLatin1String("MaxBaseline"))
+    setTimeSpin(MaxBaselineSpin, MaxBaseline);
+  else if (key == QLatin1String("CursorPoint"))
+    setTimeSpin(CursorPointSpin, CursorPoint);
+  else if (key == QLatin1String("TriggerPoint"))
+    TriggerPointSpin->setValue(TriggerPoint);
+  else if (isFrequencyKey(key)) {
+    const float row = key == QLatin1String("MinFreq") ? MinFreq : MaxFreq;
+    (key == QLatin1String("MinFreq") ? MinFreqSpin : MaxFreqSpin)
+        ->setValue(freqUnit == 1 ? static_cast<int>(std::lround(
+                                       double(StartF0) + (double(row) - 1.0) * double(DeltaF0)))
+                                 : static_cast<int>(row));
+  }
+  updatingSpins = guard;
 }
 
 void QVornaNavigator::commitValue(const QString& key, int value) {
@@ -121,7 +245,7 @@ void QVornaNavigator::editingFinished(const QString& key, bool& armed, int drag,
     return;
   armed = false;
   int value = 0;
-  if (readTypedValue(key, spin->text(), &value))
+  if (acceptTypedValue(key, spin->text(), true, &value))
     commitValue(key, value);
 }
 
@@ -132,9 +256,12 @@ void QVornaNavigator::textChanged(const QString& key, const QString& text, bool&
   const bool focused = focusCommits && TriggerPointSpin->hasFocus();
   if (!armed && !focused)
     return;
+  // A finished edit carried out late is said as at its end; keystrokes in the trigger box are
+  // not (each digit would be a message).
+  const bool tell = armed;
   armed = false;
   int value = 0;
-  if (readTypedValue(key, text, &value))
+  if (acceptTypedValue(key, text, tell, &value))
     commitValue(key, value);
 }
 
@@ -196,30 +323,34 @@ void QVornaNavigator::setTriggerPoint(int point) {
   relLastPoint = NPoints - point;
   const bool ms = timeUnit == 1 && sampleRate > 0.0F;
   const float f = ms ? 1000.0F / sampleRate : 1.0F;
-  const int low = static_cast<int>(float(relFirstPoint) * f);
-  const int high = static_cast<int>(float(relLastPoint) * f);
   // At rates above 1000 Hz one point is shorter than a millisecond: step by one.
   const int step = std::max(1, static_cast<int>(f));
   QVornaIntervalManager* intervals = links.intervalManager;
-  const auto set = [&](QSpinBox* spin, int value) {
+  // The navigator's own boxes show positions in the recording; the interval dock's count
+  // within the data as before.
+  const auto set = [&](QSpinBox* spin, int value, int offset) {
     if (!spin)
       return;
-    spin->setRange(low, high);
+    spin->setRange(static_cast<int>(float(relFirstPoint + offset) * f),
+                   static_cast<int>(float(relLastPoint + offset) * f));
     spin->setSingleStep(step);
-    spin->setValue(relativeTime(value));
+    spin->setValue(static_cast<int>(float(value - point + offset) * f));
   };
-  set(MinTimeSpin, MinTime);
-  set(MaxTimeSpin, MaxTime);
-  set(MinBaselineSpin, MinBaseline);
-  set(MaxBaselineSpin, MaxBaseline);
-  set(CursorPointSpin, CursorPoint);
+  const int offset = windowOffset();
+  set(MinTimeSpin, MinTime, offset);
+  set(MaxTimeSpin, MaxTime, offset);
+  set(MinBaselineSpin, MinBaseline, offset);
+  set(MaxBaselineSpin, MaxBaseline, offset);
+  set(CursorPointSpin, CursorPoint, offset);
   if (intervals) {
-    set(intervals->MinTime3dSpin, intervals->MinTime3d);
-    set(intervals->MaxTime3dSpin, intervals->MaxTime3d);
+    set(intervals->MinTime3dSpin, intervals->MinTime3d, 0);
+    set(intervals->MaxTime3dSpin, intervals->MaxTime3d, 0);
   }
+  rangedPoints = NPoints;
+  rangedOffset = offset;
   if (maxBaselineLock->locked) {
     MaxBaseline = point;
-    MaxBaselineSpin->setValue(0);
+    setTimeSpin(MaxBaselineSpin, MaxBaseline);
   }
   updatingSpins = false;
   QVornaMainWindow::QVornaDoc* doc = links.doc;
@@ -344,26 +475,30 @@ void QVornaNavigator::OnPtsMsecButton(bool updateOnly) {
   updatingSpins = true;
   if (intervals)
     intervals->UpdatesBlocked = true;
-  const int low = static_cast<int>(std::floor(relFirstPoint * x));
-  const int high = static_cast<int>(std::ceil(relLastPoint * x));
   const int step = static_cast<int>(std::max(x, 1.0));
-  const auto set = [&](QSpinBox* spin, int point) {
+  // The navigator's own boxes show positions in the recording; the interval dock's count
+  // within the data as before.
+  const auto set = [&](QSpinBox* spin, int point, int offset) {
     if (!spin)
       return;
-    spin->setRange(low, high);
+    spin->setRange(static_cast<int>(std::floor((relFirstPoint + offset) * x)),
+                   static_cast<int>(std::ceil((relLastPoint + offset) * x)));
     spin->setSingleStep(step);
-    spin->setValue(static_cast<int>(std::round((point - TriggerPoint) * x)));
+    spin->setValue(static_cast<int>(std::round((point - TriggerPoint + offset) * x)));
   };
   first3d = std::min(first3d, NPoints);
   last3d = std::min(last3d, NPoints);
-  set(MinTimeSpin, MinTime);
-  set(MaxTimeSpin, MaxTime);
-  set(MinBaselineSpin, MinBaseline);
-  set(MaxBaselineSpin, MaxBaseline);
-  set(CursorPointSpin, CursorPoint);
+  const int offset = windowOffset();
+  set(MinTimeSpin, MinTime, offset);
+  set(MaxTimeSpin, MaxTime, offset);
+  set(MinBaselineSpin, MinBaseline, offset);
+  set(MaxBaselineSpin, MaxBaseline, offset);
+  set(CursorPointSpin, CursorPoint, offset);
+  rangedPoints = NPoints;
+  rangedOffset = offset;
   if (intervals) {
-    set(intervals->MinTime3dSpin, first3d);
-    set(intervals->MaxTime3dSpin, last3d);
+    set(intervals->MinTime3dSpin, first3d, 0);
+    set(intervals->MaxTime3dSpin, last3d, 0);
     if (intervals->form.countSpin) {
       intervals->form.countSpin->setRange(1, std::max(1, NPoints));
       intervals->form.countSpin->setSingleStep(1);

@@ -126,16 +126,16 @@ void QVornaCalculatorThread::writeFactorialDesignFiles() {
   const auto redLine = [this](Output which, const QString& path, const QFileDevice& file) {
     switch (which) {
     case Output::RExport:
-      logUnwritableOutput(
-          tr("<span style=\"color:#ff0000\">## R-export file  cannot be opened for writing!"));
+      logUnwritableOutput(tr(
+          "<span style=\"color:#ff0000\">## R-export file  cannot be opened for writing!</span>"));
       break;
     case Output::Export:
       logUnwritableOutput(
-          tr("<span style=\"color:#ff0000\">## Export file  cannot be opened for writing!"));
+          tr("<span style=\"color:#ff0000\">## Export file  cannot be opened for writing!</span>"));
       break;
     case Output::Table:
-      logUnwritableOutput(
-          tr("<span style=\"color:#ff0000\">## Table export file  cannot be opened for writing!"));
+      logUnwritableOutput(tr("<span style=\"color:#ff0000\">## Table export file  cannot be opened "
+                             "for writing!</span>"));
       break;
     }
     throw std::runtime_error(

@@ -27,7 +27,7 @@ void QVornaCalculatorThread::logUnwritableOutput(const QString& secondLine) {
   const QString separator = QStringLiteral(
       "<span style=\"color:#ff0000\">################################################</span>");
   appendLog({separator, secondLine,
-             tr("<span style=\"color:#ff0000\">## Check path existence and permissions."),
+             tr("<span style=\"color:#ff0000\">## Check path existence and permissions.</span>"),
              separator});
 }
 
@@ -142,8 +142,8 @@ void QVornaCalculatorThread::calcFileDifferences() {
     vornaIo::vornaString message;
     vornaFileTypes::SaveDrimsAvgMat(&failed, &message, difference, header);
     if (failed) {
-      logUnwritableOutput(
-          tr("<span style=\"color:#ff0000\">## Difference file  cannot be opened for writing!"));
+      logUnwritableOutput(tr("<span style=\"color:#ff0000\">## Difference file  cannot be opened "
+                             "for writing!</span>"));
       appendLog({message.toQString()});
     }
   }
@@ -180,7 +180,8 @@ void QVornaCalculatorThread::averageDataSets() {
       vornaMath::MergeAvgFiles(list, vornaIo::vornaString(path), weighted ? 2 : 1, false, -1, -1, 1)
           .toQString();
   if (!result.startsWith(QLatin1String("Averaged file successfully written to:"))) {
-    logUnwritableOutput(tr("<span style=\"color:#ff0000\">## Average file  cannot be written!"));
+    logUnwritableOutput(
+        tr("<span style=\"color:#ff0000\">## Average file  cannot be written!</span>"));
     appendLog({result});
     return;
   }

@@ -66,8 +66,10 @@ void QVornaCalculatorThread::logUnwritableFile() {
   const QString separator = QStringLiteral(
       "<span style=\"color:#ff0000\">################################################</span>");
   appendLog(
-      {separator, tr("<span style=\"color:#ff0000\">## Resultfile  cannot be opened for writing!"),
-       tr("<span style=\"color:#ff0000\">## Check path existence and permissions."), separator});
+      {separator,
+       tr("<span style=\"color:#ff0000\">## Resultfile  cannot be opened for writing!</span>"),
+       tr("<span style=\"color:#ff0000\">## Check path existence and permissions.</span>"),
+       separator});
 }
 
 void QVornaCalculatorThread::writeResultsTextFile() {

@@ -371,11 +371,12 @@ private:
                                     float* textScale);
   // Appends data set `index`'s pen, colour and dark pen to the navigator's display lists.
   void addDataSetPens(int index, bool greyPen);
-  bool trialModeActive() const;
   int firstTraceSampleCount() const;
   double firstTraceSampleRate() const;
 
 public:
+  // Whether the view shows trials rather than a window of a continuous recording.
+  bool trialModeActive() const;
   // The channel grouper's group panels: one label per group panel, and the set-up of group panel
   // `group` (panel type 5, centred on groupCentres[group], labelled from groupLabels).
   vornaIo::vornaStringList groupLabels;

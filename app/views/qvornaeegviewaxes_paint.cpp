@@ -584,6 +584,20 @@ QString clockText(double v) {
 
 } // namespace
 
+namespace {
+
+// The left edge of a time-strip label of `width` centred on the tick at `x`, kept within the
+// strip's span left ... right: a tick at either end of the strip gets its text whole, beside
+// the tick instead of half past the view's edge.
+double stripLabelLeft(double x, double width, double left, double right) {
+  const double centred = x - width / 2.0;
+  if (width >= right - left)
+    return centred;
+  return std::clamp(centred, left, right - width);
+}
+
+} // namespace
+
 void QVornaEEGViewAxes::paintXTickLabels(QPainter* painter) {
   if (!standardGuard(*this, painter))
     return;
@@ -688,13 +702,13 @@ void QVornaEEGViewAxes::paintXTickLabels(QPainter* painter) {
     const double fractionBottom = -fractionLow / ts;
     const double mainWidth = std::max(3.0 * w / ts, mainSize.width());
     const double fractionWidth = std::max(3.0 * w / ts, fractionSize.width());
-    drawLabel(
-        *this, painter,
-        QRectF(x / ts - mainWidth / 2.0, mainBottom - mainHeight / ts, mainWidth, mainHeight / ts),
-        Qt::AlignHCenter | Qt::AlignBottom | kNoClip, main);
     drawLabel(*this, painter,
-              QRectF(x / ts - fractionWidth / 2.0, fractionBottom - fractionHeight / ts,
-                     fractionWidth, fractionHeight / ts),
+              QRectF(stripLabelLeft(x / ts, mainWidth, L / ts, R / ts),
+                     mainBottom - mainHeight / ts, mainWidth, mainHeight / ts),
+              Qt::AlignHCenter | Qt::AlignBottom | kNoClip, main);
+    drawLabel(*this, painter,
+              QRectF(stripLabelLeft(x / ts, fractionWidth, L / ts, R / ts),
+                     fractionBottom - fractionHeight / ts, fractionWidth, fractionHeight / ts),
               Qt::AlignHCenter | Qt::AlignBottom | kNoClip, fraction);
   }
 }

@@ -38,7 +38,8 @@ QString sensorConfigBaseName(const QString& configPath) {
 
 QString configurationNotFoundText(int channelCount) {
   return kRed +
-         QObject::tr("Failed to find an appropriate channel configuration\nfile for the given ") +
+         QObject::tr("Failed to find an appropriate channel configuration</span>\n"
+                     "<span style=\"color:#ff0000\">file for the given ") +
          QString::number(channelCount) + QObject::tr(" channels!</span>\n") +
          QObject::tr(
              "<span style=\"color:#ff0000\">## Make sure, a corresponding *.qvcfg-file exists "

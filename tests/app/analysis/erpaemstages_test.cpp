@@ -6,11 +6,13 @@
 #include "erpaemfixture.h"
 #include "erpavgfixture.h"
 #include "erpfixture.h"
+#include "htmlnesting.h"
 #include "scalpseries.h"
 #include "vornamainwindowtest.h"
 
 #include "analysis/erpavgfiles.h"
 #include "dialogs/qvornaeditaemdialog.h"
+#include "docks/qvornalogger.h"
 #include "mainwindow/qvornamain.h"
 
 #include "core/vornastringlist.h"
@@ -173,10 +175,24 @@ TEST_F(ErpArtefactStages, Stage4WithoutAverageReferenceBuildsTheFirstMatrixOnly)
 TEST_F(ErpArtefactStages, AverageReferenceWithoutARecordingReferenceEndsStage4) {
   doc.sensorConfig.SensorRefWeight.assign(aemTest::kChannels, 0.0);
   const fs::path dir = prepare("stage4-noref");
-  EXPECT_EQ(stage(4),
+  const QString result = stage(4);
+  EXPECT_EQ(result,
             "<span style=\"color:#ff0000\">## Cannot calculate artefact parameters using an "
-            "average reference without<span><br><span style=\"color:#ff0000\">## a designated "
-            "recording reference sensor in the configuration file!<span>");
+            "average reference without</span><br><span style=\"color:#ff0000\">## a designated "
+            "recording reference sensor in the configuration file!</span>");
+  // Logged as the main window logs a stage's error, the log file stays well-formed HTML.
+  const QString logPath = qpath(dir / "qvornalog.html");
+  vornaTest::application();
+  {
+    QVornaDockWidgets::QVornaLogger log;
+    log.setLogFilePath(logPath);
+    log.appendWorkerLine(QStringLiteral("loading data epochs from file:"), false);
+    log.appendWorkerLine(result, false);
+    log.appendWorkerLine(QStringLiteral("<span style=\"color:#ff0000\">... unable to continue "
+                                        "analysis.</span>"),
+                         false);
+  }
+  EXPECT_EQ(vornaTest::logFileFault(logPath), QString());
   for (const char* f : {"s1.SES.AEM", "s1.SES.10est", "s1.SES.AEM.AWE"})
     EXPECT_TRUE(fs::exists(dir / f)) << f;
   EXPECT_FALSE(fs::exists(dir / "s1.SES.AEM.AR"));

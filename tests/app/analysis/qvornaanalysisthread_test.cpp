@@ -5,6 +5,7 @@
 #include "analysis/guitaskchannel.h"
 #include "analysis/qvornaanalysisthread.h"
 #include "edffixture.h"
+#include "htmlnesting.h"
 #include "vornaapptest.h"
 #include "vornatest.h"
 
@@ -290,19 +291,19 @@ TEST_F(AnalysisThread, ExceptionsAreLoggedAndTheRunCleanedUp) {
   } cases[] = {
       {"logic_error",
        [] { throw std::out_of_range("index 7 <out>"); },
-       {red + "... unable to continue processing - a std::logic_error occurred:",
-        "index 7 &lt;out&gt;", "</span>"}},
+       {red + "... unable to continue processing - a std::logic_error occurred:</span>",
+        red + "index 7 &lt;out&gt;</span>"}},
       {"runtime_error",
        [] { throw std::runtime_error("disk gone"); },
-       {red + "... unable to continue processing - a std::runtime_error occurred:", "disk gone",
-        "</span>"}},
+       {red + "... unable to continue processing - a std::runtime_error occurred:</span>",
+        red + "disk gone</span>"}},
       {"std::exception",
        [] { throw std::bad_alloc(); },
        {red + "...unable to continue processing - an unknown std::exception occurred.</span>"}},
       {"library text",
        [] { throw "ReadBdfBlock: truncated record"; },
-       {red + "... unable to continue processing - an error occurred:",
-        "ReadBdfBlock: truncated record", "</span>"}},
+       {red + "... unable to continue processing - an error occurred:</span>",
+        red + "ReadBdfBlock: truncated record</span>"}},
       {"anything else",
        [] { throw 42; },
        {red + "unable to continue processing - an unknown exception occurred.</span>"}},
@@ -325,6 +326,9 @@ TEST_F(AnalysisThread, ExceptionsAreLoggedAndTheRunCleanedUp) {
     ASSERT_TRUE(waitForEnd());
     EXPECT_EQ(canceled, 1);
     EXPECT_EQ(log().mid(log().size() - c.lines.size()), c.lines);
+    // Each line is an entry of the log file of its own: it closes what it opens.
+    for (const QString& line : log())
+      EXPECT_EQ(vornaTest::htmlNestingFault(line), QString()) << line.toStdString();
     EXPECT_EQ(gui.tasks, QStringList{QStringLiteral("EndWaitCursor")});
     EXPECT_FALSE(QSqlDatabase::contains(QVornaAnalysisThread::databaseConnectionName()));
     EXPECT_EQ(thread.database, nullptr);

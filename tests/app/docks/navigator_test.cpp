@@ -2,12 +2,17 @@
 // baseline and intervals, layout, painting, the range controls and units, label drags, the
 // baseline switch and the amplitude limits.
 #include "docks/qvornaintervalmanager.h"
+#include "docks/qvornalogger.h"
 #include "docks/qvornanavigator.h"
 #include "document/qvornadoc.h"
+#include "eegwindowfixture.h"
 #include "logcapture.h"
 #include "mainwindow/qvornamain.h"
 #include "views/qvornaeegview.h"
+#include "views/qvornaeegviewrawhorznavigator.h"
+#include "views/qvornaeegviewrawvertnavigator.h"
 #include "vornamainwindowtest.h"
+#include "vornatest.h"
 
 #include "data/dataset.h"
 #include "data/datatrace.h"
@@ -77,12 +82,12 @@ void expectTypeBoxShowsItsEntries(QComboBox* box) {
   EXPECT_GE(box->width(), box->sizeHint().width());
 }
 
-// The check boxes stand beside the plot, whole, except the baseline box, which rides with the
-// maximum-baseline marker over it.
+// The check boxes stand beside the plot, whole, the baseline box too (it once rode with the
+// maximum-baseline marker over the curves).
 void expectCheckBoxesBesideThePlot(const QVornaNavigator& nav) {
   int shown = 0;
   for (const QCheckBox* box : nav.findChildren<QCheckBox*>()) {
-    if (!box->isVisible() || box == nav.calcBaselineCheck)
+    if (!box->isVisible())
       continue;
     SCOPED_TRACE(box->objectName().toStdString());
     ++shown;
@@ -92,7 +97,38 @@ void expectCheckBoxesBesideThePlot(const QVornaNavigator& nav) {
     EXPECT_TRUE(nav.rect().contains(at));
     EXPECT_GE(box->width(), box->sizeHint().width()) << "its text is cut";
   }
-  EXPECT_GE(shown, 1);
+  EXPECT_GE(shown, 2);
+}
+
+// The boxes and captions of the margin beside the plot: none over another.
+void expectMarginControlsApart(const QVornaNavigator& nav) {
+  std::vector<std::pair<QString, QRect>> shown;
+  for (const QWidget* w : nav.findChildren<QWidget*>()) {
+    const QString name = w->objectName();
+    const bool margin = name.endsWith(QLatin1String("Spin")) ||
+                        name.endsWith(QLatin1String("Caption")) || w == nav.calcBaselineCheck;
+    if (margin && w->isVisible() && w->parentWidget() == &nav)
+      shown.emplace_back(name, w->geometry());
+  }
+  ASSERT_GE(shown.size(), 12u);
+  for (size_t i = 0; i < shown.size(); ++i)
+    for (size_t j = i + 1; j < shown.size(); ++j)
+      EXPECT_FALSE(shown[i].second.intersects(shown[j].second))
+          << shown[i].first.toStdString() << " and " << shown[j].first.toStdString();
+}
+
+// The amplitude boxes show their numbers whole: the text's room is the box less its frame and
+// buttons.
+void expectAmplitudeBoxShows(QDoubleSpinBox* box, double value) {
+  box->setValue(value);
+  QStyleOptionSpinBox option;
+  option.initFrom(box);
+  option.rect = QRect(QPoint(), box->size());
+  const QRect field =
+      box->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxEditField, box);
+  EXPECT_GE(field.width(), box->fontMetrics().horizontalAdvance(box->text()))
+      << box->objectName().toStdString() << " " << box->text().toStdString() << " in "
+      << box->width();
 }
 
 class Navigator : public ::testing::Test {
@@ -360,20 +396,137 @@ TEST_F(Navigator, UnitSwitchTriggerLockAndShorterData) {
   EXPECT_EQ(nav->MinTimeSpin->maximum(), maxBefore);
 }
 
+// A typed end on the wrong side of the other is refused and said (status bar and log), and its
+// box shows the kept value again; a dragged end stops at the other.
 TEST_F(Navigator, RangeEndsCannotPassEachOther) {
   load(arma::mat(2, 100, arma::fill::zeros), 100.0, 1);
   lay();
   nav->MinTime = 10;
   nav->MaxTime = 40;
-  nav->MinTimeEditArmed = true;
-  nav->OnMinTimeTextChanged(QStringLiteral("70")); // point 71
+  nav->MinBaseline = 5;
+  nav->maxBaselineLock->locked = false;
+  nav->MaxBaselineSpin->setEnabled(true);
+  nav->MaxBaseline = 20;
+  nav->updateLayout();
+  const auto type = [](QSpinBox* spin, const QString& text) {
+    spin->setFocus();
+    spin->selectAll();
+    QTest::keyClicks(spin, text);
+    QTest::keyClick(spin, Qt::Key_Enter);
+  };
+  struct Case {
+    const char* name;
+    QSpinBox* spin;
+    const char* typed;
+    int* value;
+    int kept;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"min after max", nav->MinTimeSpin, "70", &nav->MinTime, 10,
+       "min. view 70 lies after max. view 39: the value is kept."},
+      {"max before min", nav->MaxTimeSpin, "3", &nav->MaxTime, 40,
+       "max. view 3 lies before min. view 9: the value is kept."},
+      {"baseline min after max", nav->MinBaselineSpin, "30", &nav->MinBaseline, 5,
+       "min. baseline 30 lies after max. baseline 19: the value is kept."},
+      {"baseline max before min", nav->MaxBaselineSpin, "2", &nav->MaxBaseline, 20,
+       "max. baseline 2 lies before min. baseline 4: the value is kept."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    window->statusBar()->clearMessage();
+    type(c.spin, QLatin1String(c.typed));
+    EXPECT_EQ(*c.value, c.kept);
+    EXPECT_EQ(c.spin->value(), c.kept - 1) << "the box shows the kept value";
+    EXPECT_EQ(window->statusBar()->currentMessage(), QLatin1String(c.said));
+    EXPECT_TRUE(window->QVLog->logEdit->toPlainText().contains(QLatin1String(c.said)));
+  }
+  // Ends on the right side are taken, an end equal to the other too.
+  type(nav->MinTimeSpin, QStringLiteral("39"));
   EXPECT_EQ(nav->MinTime, 40);
-  nav->MaxTimeEditArmed = true;
-  nav->OnMaxTimeTextChanged(QStringLiteral("3")); // point 4
-  EXPECT_EQ(nav->MaxTime, 40);
+  type(nav->MinTimeSpin, QStringLiteral("19"));
+  EXPECT_EQ(nav->MinTime, 20);
   nav->MinTime = 10;
   nav->graphLabelReleased(-100000, QStringLiteral("MaxTime"));
   EXPECT_EQ(nav->MaxTime, 10);
+}
+
+// A window into a continuous recording: the time boxes show where it lies in the recording, in
+// points and in milliseconds as the view's time strip does, follow every move and resize of the
+// window, and typed positions outside it are refused and said.
+TEST_F(Navigator, TimeBoxesShowTheViewsWindowOfTheRecording) {
+  window->setDataFormat(QVorna::BDF, false);
+  window->setAnalysisType(QVorna::VIEWRAW, false);
+  window->setActionCheck(QStringLiteral("AxesArrVertical"), true, false);
+  QVornaMainWindow::QVornaEEGView& view = *window->eegView;
+  view.resize(800, 600);
+  const std::string path = vornaTest::scratchFile("navigatorwindow", "ten.bdf").string();
+  ASSERT_TRUE(vornaTest::writeLibraryBdf(path, 10, 512, 4));
+  auto ds = vornaTest::edfBdfWindowDataSet(path, 3072); // 6 s held
+  ASSERT_TRUE(ds);
+  window->doc->dataSets.append(ds.release());
+  window->dataSetCount = 1;
+  view.setupAfterAnalysis(0, QString(), false, true, false);
+  view.arrangeAxes();
+  view.resizeTimer->stop();
+  view.hasData = true;
+  lay();
+  ASSERT_EQ(nav->NPoints, 3072);
+  EXPECT_EQ(nav->MinTimeSpin->value(), 0);
+  EXPECT_EQ(nav->MaxTimeSpin->value(), 3071);
+
+  // One second from sample 1536 on, as the bars set it.
+  QDoubleSpinBox& seconds = *view.vertNavigator->NVisiblePointsSpin;
+  seconds.setValue(1.0);
+  Q_EMIT seconds.editingFinished();
+  view.horzNavigator->FirstVisiblePointScroll->setValue(1536);
+  ASSERT_EQ(view.firstVisiblePoint, 1536);
+  ASSERT_EQ(nav->NPoints, 512);
+  EXPECT_EQ(nav->MinTimeSpin->value(), 1536);
+  EXPECT_EQ(nav->MaxTimeSpin->value(), 2047);
+  EXPECT_EQ(nav->MinTimeSpin->minimum(), 1536);
+  EXPECT_EQ(nav->MaxTimeSpin->maximum(), 2047);
+  EXPECT_LE(nav->CursorPoint, 512) << "the cursor came back into the window";
+  EXPECT_EQ(nav->CursorPointSpin->value(), nav->CursorPoint - 1 + 1536);
+  // The overview's time labels are the recording's too: 3000 ms at its left edge.
+  EXPECT_NEAR(nav->axisTimeTicks.lower, 3000.0, 1e-3);
+
+  const auto type = [](QSpinBox* spin, const QString& text) {
+    spin->setFocus();
+    spin->selectAll();
+    QTest::keyClicks(spin, text);
+    QTest::keyClick(spin, Qt::Key_Enter);
+  };
+  type(nav->MinTimeSpin, QStringLiteral("1600"));
+  EXPECT_EQ(nav->MinTime, 1600 - 1536 + 1);
+  EXPECT_EQ(nav->MinTimeSpin->value(), 1600);
+
+  // In milliseconds: the view's 3000 ... 3998 ms.
+  nav->OnPtsMsecButton(false);
+  nav->MinTime = 1;
+  nav->updateLayout();
+  EXPECT_EQ(nav->MinTimeSpin->value(), 3000);
+  EXPECT_EQ(nav->MaxTimeSpin->value(), 3998);
+  type(nav->MinTimeSpin, QStringLiteral("3500"));
+  EXPECT_NEAR((nav->MinTime - 1 + 1536) * 1000.0 / 512.0, 3500.0, 2.0);
+  nav->OnPtsMsecButton(false); // back to points
+
+  // A later window: the boxes move with it, the points within the window stay.
+  const int minTime = nav->MinTime;
+  view.horzNavigator->FirstVisiblePointScroll->setValue(2048);
+  EXPECT_EQ(nav->MinTime, minTime);
+  EXPECT_EQ(nav->MinTimeSpin->value(), minTime - 1 + 2048);
+  EXPECT_EQ(nav->MaxTimeSpin->value(), 2048 + 511);
+
+  // A position before the window (the 1000 of the first window) is refused, and said.
+  window->statusBar()->clearMessage();
+  type(nav->MinTimeSpin, QStringLiteral("1000"));
+  EXPECT_EQ(nav->MinTime, minTime);
+  EXPECT_EQ(window->statusBar()->currentMessage(),
+            QStringLiteral("min. view 1000 lies outside the data (2048 ... 2559): the value is "
+                           "kept."));
+  EXPECT_EQ(nav->MinTimeSpin->value(), minTime - 1 + 2048);
+  window->doc->reset();
 }
 
 TEST_F(Navigator, FrequencyUnitsAndBands) {
@@ -763,9 +916,19 @@ TEST_F(Navigator, ScreenshotOfTwoAverages) {
   nav->updateLayout();
   expectTypeBoxShowsItsEntries(nav->navigateTypeCombo);
   expectCheckBoxesBesideThePlot(*nav);
+  expectMarginControlsApart(*nav);
   const QImage shot = nav->grab().toImage();
   QDir().mkpath(QStringLiteral(VORNA_SCREENSHOT_DIR));
   ASSERT_TRUE(shot.save(QStringLiteral(VORNA_SCREENSHOT_DIR "/navigator_averages.png")));
+  const double low = nav->MinAmpSpin->value();
+  const double high = nav->MaxAmpSpin->value();
+  for (double v : {-273.0, -99999.999, 100000.0, -7.0})
+    expectAmplitudeBoxShows(nav->MinAmpSpin, v);
+  for (double v : {273.0, -99999.999, 100000.99, 7.0})
+    expectAmplitudeBoxShows(nav->MaxAmpSpin, v);
+  EXPECT_EQ(nav->MaxAmpSpin->width(), 76) << "a short number keeps the form's width";
+  nav->MinAmpSpin->setValue(low);
+  nav->MaxAmpSpin->setValue(high);
   window->eegView->hasData = false;
 }
 

@@ -1,6 +1,7 @@
 // Log dock: line splitting and breaking, HTML escaping, the UTF-8 log file with its one header,
 // the sub-folder, and the warnings of folders and files that cannot be written.
 #include "docks/qvornalogger.h"
+#include "htmlnesting.h"
 #include "vornaapptest.h"
 
 #include <gtest/gtest.h>
@@ -223,6 +224,53 @@ TEST_F(LogDock, HeaderOnceSubFolderAndClearKeepsTheFile) {
   EXPECT_EQ(fileEntries(path), (QStringList{QStringLiteral("first"), QStringLiteral("second"),
                                             QStringLiteral("third")}));
   EXPECT_FALSE(content.contains(QLatin1Char('\n')));
+}
+
+// The log file is HTML a browser reads as written: every entry closes what it opens, whatever
+// it holds, and the checker the workers' tests use finds a line that does not.
+TEST_F(LogDock, TheLogFileIsWellFormedHtml) {
+  const QString red = QStringLiteral("<span style=\"color:#ff0000\">");
+  {
+    QVornaLogger log;
+    log.setLogFilePath(path);
+    log << QStringLiteral("plain <text> & more");
+    log.appendWorkerLine(QStringLiteral("<b> 28.12.2026, 09:00:00</b>,   VORNA (Qt version) log:"),
+                         false);
+    log.appendWorkerLine(red + QStringLiteral("## first red line</span><br>") + red +
+                             QStringLiteral("## second red line</span>"),
+                         false);
+    log.appendWorkerLine(red + QStringLiteral("failed to copy:</span>\n") + red +
+                             QStringLiteral("/data/a &amp; b.SES</span>"),
+                         false);
+    log.appendHtml(QStringLiteral("prepro timing event!\n"));
+  }
+  EXPECT_EQ(vornaTest::logFileFault(path), QString()) << readUtf8(path).toStdString();
+
+  const struct Case {
+    const char* name;
+    QString html;
+    bool fault;
+  } cases[] = {
+      {"nested and void", QStringLiteral("<span><b>x</b><br><img src=\"a\"></span>"), false},
+      {"a span closed by another opening", red + QStringLiteral("## x<span><br>"), true},
+      {"an end tag of nothing", QStringLiteral("x</span>"), true},
+      {"crossed", QStringLiteral("<b><span>x</b></span>"), true},
+      {"never closed", red + QStringLiteral("## x"), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(vornaTest::htmlNestingFault(c.html).isEmpty(), !c.fault)
+        << vornaTest::htmlNestingFault(c.html).toStdString();
+  }
+  // A line that leaves its colour open spoils the file from there on.
+  const QString spoiled = QDir(dir.path()).filePath(QStringLiteral("spoiled.html"));
+  {
+    QVornaLogger log;
+    log.setLogFilePath(spoiled);
+    log.appendWorkerLine(red + QStringLiteral("## no end<span>"), false);
+    log.appendWorkerLine(QStringLiteral("next"), false);
+  }
+  EXPECT_NE(vornaTest::logFileFault(spoiled), QString());
 }
 
 TEST_F(LogDock, EntriesStayVisibleWhenTheFileCannotBeWritten) {

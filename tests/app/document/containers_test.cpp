@@ -10,7 +10,10 @@
 
 #include <QtGui/QStandardItemModel>
 #include <QtTest/QTest>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+
+#include <vector>
 
 TEST(ViewContainers, ThreeDViewSetIsNamedAndHoldsItsView) {
   vornaTest::application();
@@ -44,6 +47,46 @@ TEST(ViewContainers, MonitorStripKeepsItsHeightWhenResized) {
   EXPECT_EQ(container.valueMonitor->palette().color(QPalette::Disabled, QPalette::Base),
             QColor(239, 237, 232));
   EXPECT_EQ(container.pDataView->frameShape(), QFrame::NoFrame);
+}
+
+// Each of the three monitors under the time scroll bar has its caption at its left, whole and
+// clear of the boxes, at the size the strip has on a small screen.
+TEST(ViewContainers, EachMonitorHasItsCaption) {
+  vornaTest::application();
+  QVornaMainWindow::QVornaGraphicsViewContainer container;
+  container.resize(700, 500);
+  container.show();
+  QCoreApplication::processEvents();
+  const struct {
+    QLineEdit* monitor;
+    const char* caption;
+    const char* text;
+  } rows[] = {{container.valueMonitor, "valueMonitorCaption", "value:"},
+              {container.timeMonitor, "timeMonitorCaption", "time [s]:"},
+              {container.annotationMonitor, "annotationMonitorCaption", "annotation:"}};
+  std::vector<QRect> boxes;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.caption);
+    const auto* caption = container.findChild<QLabel*>(QLatin1String(row.caption));
+    ASSERT_TRUE(caption);
+    EXPECT_EQ(caption->text(), QLatin1String(row.text));
+    EXPECT_EQ(caption->buddy(), row.monitor);
+    EXPECT_TRUE(caption->isVisible());
+    EXPECT_FALSE(row.monitor->toolTip().isEmpty());
+    const QRect at(caption->mapTo(&container, QPoint()), caption->size());
+    const QRect box(row.monitor->mapTo(&container, QPoint()), row.monitor->size());
+    EXPECT_GE(caption->contentsRect().width(),
+              caption->fontMetrics().horizontalAdvance(caption->text()))
+        << "the caption is cut";
+    EXPECT_LE(at.right(), box.left()) << "left of its monitor";
+    EXPECT_TRUE(at.top() < box.bottom() && box.top() < at.bottom()) << "in its row";
+    EXPECT_TRUE(container.rect().contains(at));
+    boxes.push_back(at);
+    boxes.push_back(box);
+  }
+  for (size_t i = 0; i < boxes.size(); ++i)
+    for (size_t j = i + 1; j < boxes.size(); ++j)
+      EXPECT_FALSE(boxes[i].intersects(boxes[j])) << i << " and " << j;
 }
 
 TEST(SpreadSheet, DelegateEditsAndCommitsCells) {

@@ -238,7 +238,7 @@ TEST(CalculatorAnova, UnwritableDesignFilesEndTheJobWithoutDone) {
   ASSERT_EQ(r.errors.size(), 1);
   EXPECT_TRUE(r.errors[0].contains(r.job.rExportTableFile)) << r.errors[0].toStdString();
   EXPECT_TRUE(r.logLines.contains(QStringLiteral(
-      "<span style=\"color:#ff0000\">## Table export file  cannot be opened for writing!")));
+      "<span style=\"color:#ff0000\">## Table export file  cannot be opened for writing!</span>")));
   EXPECT_FALSE(r.logLines.contains(QStringLiteral("done.")));
   EXPECT_EQ(r.count(QStringLiteral("rTextFileWritten")), 0);
 }

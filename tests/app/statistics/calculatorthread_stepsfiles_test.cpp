@@ -226,7 +226,7 @@ TEST(CalculatorAverages, AnUnwritableAverageIsReportedInRed) {
   r.run();
   EXPECT_TRUE(r.errors.isEmpty());
   EXPECT_TRUE(r.logLines.contains(
-      QStringLiteral("<span style=\"color:#ff0000\">## Average file  cannot be written!")));
+      QStringLiteral("<span style=\"color:#ff0000\">## Average file  cannot be written!</span>")));
 }
 
 // --- processed average files ------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "data/dataset.h"
 #include "formats/drimsaverage.h"
 #include "formats/waveletfile.h"
+#include "htmlnesting.h"
 #include "shell/conversions.h"
 #include "shell/names.h"
 
@@ -697,11 +698,15 @@ void expectRedBlock(const QString& path) {
   ASSERT_GE(at, 0);
   EXPECT_EQ(
       r.logLines.value(at + 1),
-      QStringLiteral("<span style=\"color:#ff0000\">## Resultfile  cannot be opened for writing!"));
-  EXPECT_EQ(
-      r.logLines.value(at + 2),
-      QStringLiteral("<span style=\"color:#ff0000\">## Check path existence and permissions."));
+      QStringLiteral(
+          "<span style=\"color:#ff0000\">## Resultfile  cannot be opened for writing!</span>"));
+  EXPECT_EQ(r.logLines.value(at + 2),
+            QStringLiteral(
+                "<span style=\"color:#ff0000\">## Check path existence and permissions.</span>"));
   EXPECT_EQ(r.logLines.value(at + 3), separator);
+  // Every line is an entry of the log file of its own: it closes what it opens.
+  for (const QString& line : r.logLines)
+    EXPECT_EQ(vornaTest::htmlNestingFault(line), QString()) << line.toStdString();
   EXPECT_EQ(r.count(QStringLiteral("textFileWritten")), 0);
   // Nothing written is no success: the job ends with an error that names the file or its lack.
   EXPECT_FALSE(r.logLines.contains(QStringLiteral("done.")));

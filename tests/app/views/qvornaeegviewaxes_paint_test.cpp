@@ -433,6 +433,40 @@ TEST_F(ChannelPanel, TimeStripTextsStandApartInTheirBoxes) {
   }
 }
 
+// A tick at either end of the time strip gets its texts whole inside the strip's span, beside
+// the tick, instead of half past the view's edge (the last second's ".000" was cut at the
+// right).
+TEST_F(ChannelPanel, TimeStripLabelsAtTheEndsStayInsideTheStrip) {
+  settings.xTickCount = 1;
+  settings.xTickOffset = 0.0;
+  settings.xTickStep = 1000.0; // ticks at the left and right edges: 0 s and 1 s
+  settings.xTickFirstValue = 0.0;
+  settings.tickLabelFont.setPixelSize(40);
+  settings.paintRecord.clear();
+  TextImage out;
+  QVornaEEGViewAxes strip = panel(QVornaEEGViewAxes::TimeStrip);
+  strip.paintXTickLabels(&out.painter);
+  ASSERT_EQ(settings.paintRecord.texts.size(), 4);
+  const double left = 300.0 + strip.plotRect.left();
+  const double right = 300.0 + strip.plotRect.right();
+  for (const auto& t : settings.paintRecord.texts) {
+    SCOPED_TRACE(t.text.toStdString());
+    EXPECT_GE(t.bounds.left(), left - 0.5);
+    EXPECT_LE(t.bounds.right(), right + 0.5);
+    EXPECT_TRUE(within(t.bounds, t.box));
+  }
+  // Texts of ticks inside stay centred on them.
+  settings.xTickOffset = -500.0; // one tick in the middle
+  settings.xTickCount = 0;
+  settings.paintRecord.clear();
+  TextImage middle;
+  panel(QVornaEEGViewAxes::TimeStrip).paintXTickLabels(&middle.painter);
+  ASSERT_EQ(settings.paintRecord.texts.size(), 2);
+  const double centre = 300.0 + strip.plotRect.center().x();
+  for (const auto& t : settings.paintRecord.texts)
+    EXPECT_NEAR(t.box.center().x(), centre, 1.0) << t.text.toStdString();
+}
+
 // A time-strip tick hangs a quarter of the strip from its top edge without running through the
 // texts of its label, on a strip of the view's own proportions (250 units, texts scaled by 10):
 // small texts keep their places, a main text reaching up into the tick hangs lower and a

@@ -7,6 +7,7 @@
 #include "study/qvornadef.h"
 #include "viewer3d/scalpmapping.h"
 
+#include "htmlnesting.h"
 #include "scalpseries.h"
 #include "sensorhemisphere.h"
 #include "vornaapptest.h"
@@ -300,11 +301,15 @@ TEST_F(AemConfigurationCheck, NoConfigurationGivesTheNotFoundText) {
   EXPECT_EQ(c.error,
             QStringLiteral(
                 "<span style=\"color:#ff0000\">## Failed to find an appropriate channel "
-                "configuration\nfile for the given 33 channels!</span>\n<span "
+                "configuration</span>\n<span style=\"color:#ff0000\">file for the given 33 "
+                "channels!</span>\n<span "
                 "style=\"color:#ff0000\">## Make sure, a corresponding *.qvcfg-file exists "
                 "in</span>\n <span style=\"color:#ff0000\">## your resource folder and is listed "
                 "in the study definition, or </span>\n<span style=\"color:#ff0000\">## resides "
                 "next to your datafile and is named equally exept for the suffix!</span>"));
+  // The log dock makes an entry of each line: each closes its colour.
+  for (const QString& line : c.error.split(QLatin1Char('\n')))
+    EXPECT_EQ(vornaTest::htmlNestingFault(line), QString()) << line.toStdString();
   EXPECT_EQ(c.legendreTermCount, 9);
   EXPECT_TRUE(c.sensorConfigPath.isEmpty());
   EXPECT_FALSE(c.configurationRead);
