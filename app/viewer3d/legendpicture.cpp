@@ -335,11 +335,18 @@ QPixmap paintLegendPicture(const LegendPictureLayout& layout, int w, int h, bool
   const double ratio = scale > 0.0 ? scale : 1.0;
   QPixmap picture(
       QSize(std::max(int(std::lround(w * ratio)), 1), std::max(int(std::lround(h * ratio)), 1)));
-  picture.setDevicePixelRatio(ratio);
   picture.fill(Qt::white);
-  if (layout.bands.isEmpty() && layout.values.isEmpty())
+  // The painter's own scale, not the picture's ratio: a ratio below 1 is not applied to
+  // painting. The ratio is set afterwards, for the picture's size on a scene.
+  const auto finished = [&picture, ratio] {
+    if (ratio >= 1.0)
+      picture.setDevicePixelRatio(ratio);
     return picture;
+  };
+  if (layout.bands.isEmpty() && layout.values.isEmpty())
+    return finished();
   QPainter painter(&picture);
+  painter.scale(ratio, ratio);
   const QPen black{QColor(0, 0, 0)};
   painter.setPen(layout.outlined ? black : QPen(Qt::NoPen));
   QBrush brush(Qt::SolidPattern);
@@ -376,7 +383,7 @@ QPixmap paintLegendPicture(const LegendPictureLayout& layout, int w, int h, bool
                      layout.title.text);
   }
   painter.end();
-  return picture;
+  return finished();
 }
 
 } // namespace QVorna3dHelpers

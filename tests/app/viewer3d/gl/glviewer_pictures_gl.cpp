@@ -10,6 +10,7 @@
 #include "mainwindow/workspacefiles.h"
 #include "mapperwindowtest.h"
 #include "shell/userdialogs.h"
+#include "viewer3d/pictureseries.h"
 #include "viewer3d/qvornaglviewer.h"
 #include "vornaapptest.h"
 #include "vornamainwindowtest.h"
@@ -317,6 +318,11 @@ TEST_F(PictureWindow, SeriesTilesAtTheViewsResolutionWithTheHeadFillingThem) {
   EXPECT_EQ(tile->pixmap().deviceIndependentSize(), QSizeF(100, 75));
   EXPECT_DOUBLE_EQ(bar->pixmap().devicePixelRatio(), tile->pixmap().devicePixelRatio());
   EXPECT_EQ(bar->pixmap().deviceIndependentSize(), QSizeF(100, 75));
+  // The legend is laid out for 400 x 300 and shrunk into the tile: its bar (at 330..380 of the
+  // 400) is there, coloured, and so are the value texts left of it.
+  const QImage legend = bar->pixmap().toImage();
+  EXPECT_NE(legend.pixel(legend.width() * 355 / 400, legend.height() / 2), qRgb(255, 255, 255));
+  EXPECT_TRUE(QVorna3dHelpers::paintedBounds(legend).left() < legend.width() / 2);
   // The head's painted pixels reach across most of the tile's height or width.
   const QImage picture = tile->pixmap().toImage();
   int left = picture.width(), right = -1, top = picture.height(), bottom = -1;
