@@ -136,7 +136,7 @@ double seriesPixelScale(const QSize& scene, const QSize& viewport, double device
 }
 
 QMatrix4x4 fillFrameMatrix(const std::vector<QVector3D>& points, const QMatrix4x4& clipFromWorld,
-                           float fill) {
+                           float fill, float topReserve) {
   float left = 0, right = 0, bottom = 0, top = 0;
   bool any = false;
   for (const QVector3D& p : points) {
@@ -160,8 +160,10 @@ QMatrix4x4 fillFrameMatrix(const std::vector<QVector3D>& points, const QMatrix4x
     return adjust;
   // One factor for x and y keeps the head's proportions (the projection holds the aspect); the
   // shift applies before the division by w, hence it is scaled by w through the matrix.
-  const float k = std::min(2.0f * fill / width, 2.0f * fill / height);
-  adjust.translate(-(left + right) / 2.0f * k, -(bottom + top) / 2.0f * k, 0.0f);
+  // The room below a reserved top strip: normalised y from -1 to 1 - 2 * reserve.
+  const float reserve = std::clamp(topReserve, 0.0f, 0.5f);
+  const float k = std::min(2.0f * fill / width, 2.0f * fill * (1.0f - reserve) / height);
+  adjust.translate(-(left + right) / 2.0f * k, -(bottom + top) / 2.0f * k - reserve, 0.0f);
   adjust.scale(k, k, 1.0f);
   return adjust;
 }

@@ -62,10 +62,11 @@ QRect paintedBounds(const QImage& picture);
 double seriesPixelScale(const QSize& scene, const QSize& viewport, double devicePixelRatio);
 
 // A clip-space adjustment (scale and shift of x and y) that makes the points, seen through
-// clipFromWorld, fill `fill` (0..1) of the picture's shorter extent, centred; identity when no
-// point lies in front of the camera.
+// clipFromWorld, fill `fill` (0..1) of the picture, centred, proportions kept; topReserve
+// (0..0.5 of the height) keeps a strip at the top free for a caption. Identity when no point
+// lies in front of the camera.
 QMatrix4x4 fillFrameMatrix(const std::vector<QVector3D>& points, const QMatrix4x4& clipFromWorld,
-                           float fill);
+                           float fill, float topReserve = 0.0f);
 
 // The 3D view's selection type from the checked selection actions (first checked wins); none
 // when no action is checked.

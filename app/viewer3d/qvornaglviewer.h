@@ -256,10 +256,12 @@ public:
   // overlays or text) into the bound framebuffer.
   void drawSnapshotScene(const QMatrix4x4& projection, const QMatrix4x4& view, bool useColors);
   // The scene at size on a transparent background, upright; null when it cannot be drawn. With
-  // fillWithHead the head fills the picture (a tile of a series) instead of the view's framing.
-  QImage renderTransparentSnapshot(const QSize& size, bool fillWithHead = false);
+  // fillWithHead the head fills the picture (a tile of a series) instead of the view's framing,
+  // below a free strip of captionReserve (a fraction of the height) for the tile's caption.
+  QImage renderTransparentSnapshot(const QSize& size, bool fillWithHead = false,
+                                   float captionReserve = 0.0f);
   // The projection that shows the head, as the camera sees it, filling `fill` of the picture.
-  QMatrix4x4 headFillingProjection(float fill) const;
+  QMatrix4x4 headFillingProjection(float fill, float topReserve = 0.0f) const;
   // Fills the 3D view with the map on show when it is shown empty (nothing to do otherwise).
   void drawOnEmptyView();
   // After a workspace was read: the head and legend in the restored palette, the 3D view drawn.

@@ -14,6 +14,7 @@
 
 #include <QtCore/QTimer>
 #include <QtGui/QFont>
+#include <QtGui/QFontMetrics>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGraphicsPixmapItem>
 #include <QtWidgets/QGraphicsTextItem>
@@ -121,6 +122,9 @@ void QVornaGLViewer::renderGraphPictures(unsigned graphType) {
   const bool latency = window->isActionChecked(QStringLiteral("Latency"));
   const bool names = window->isActionChecked(QStringLiteral("DataSetNames3d"));
   const bool bar = window->isActionChecked(QStringLiteral("Colorbar"));
+  // The caption sits inside the tile's top edge: the head fills the tile below it.
+  const float captionReserve =
+      latency && h > 0 ? std::min(float(QFontMetrics(font()).height() + 8) / float(h), 0.4f) : 0.0f;
   m_offscreenRendering = true;
   int visited = 0;
   for (int ds = 0; ds < plan.dataSets; ++ds) {
@@ -134,7 +138,8 @@ void QVornaGLViewer::renderGraphPictures(unsigned graphType) {
       if (k <= plan.picturesPerSet) {
         m_displayedInterval = k;
         m_headColorsDirty = true;
-        QPixmap picture = QPixmap::fromImage(renderTransparentSnapshot(pictureSize, true));
+        QPixmap picture =
+            QPixmap::fromImage(renderTransparentSnapshot(pictureSize, true, captionReserve));
         picture.setDevicePixelRatio(scale);
         const QString caption = latency ? latencyText(customIntervals, captionMode, k) : QString();
         view->addCaptionedPixmap(cell.x(), cell.y(), picture, caption, w, h);

@@ -102,17 +102,19 @@ void QVornaGLViewer::drawSnapshotScene(const QMatrix4x4& projection, const QMatr
     m_litProgram->release();
 }
 
-QMatrix4x4 QVornaGLViewer::headFillingProjection(float fill) const {
+QMatrix4x4 QVornaGLViewer::headFillingProjection(float fill, float topReserve) const {
   // The vertices the head's buffers are built from (projected ones in the planar view).
   std::vector<QVector3D> points;
   points.reserve(m_meshVertices.size());
   for (const QVorna3dHelpers::Float3& v : m_meshVertices)
     points.emplace_back(v[0], v[1], v[2]);
-  return QVorna3dHelpers::fillFrameMatrix(points, m_projection * m_view * m_model, fill) *
+  return QVorna3dHelpers::fillFrameMatrix(points, m_projection * m_view * m_model, fill,
+                                          topReserve) *
          m_projection;
 }
 
-QImage QVornaGLViewer::renderTransparentSnapshot(const QSize& size, bool fillWithHead) {
+QImage QVornaGLViewer::renderTransparentSnapshot(const QSize& size, bool fillWithHead,
+                                                 float captionReserve) {
   if (!programReady(m_litProgram, m_litReady)) {
     qCWarning(logCategory) << "[renderTransparentSnapshot] shader not ready";
     return {};
@@ -169,7 +171,8 @@ QImage QVornaGLViewer::renderTransparentSnapshot(const QSize& size, bool fillWit
   const bool useColors =
       mainWindow && mainWindow->isActionChecked(QStringLiteral("ActivateMapper"));
   // A tile of a series shows the head filling it, whatever the zoom on screen.
-  drawSnapshotScene(fillWithHead ? headFillingProjection(0.92f) : m_projection, m_view, useColors);
+  drawSnapshotScene(fillWithHead ? headFillingProjection(0.92f, captionReserve) : m_projection,
+                    m_view, useColors);
   glFinish();
   const QImage image = snap.fbo->toImage(true);
   if (!image.isNull() && image.format() == QImage::Format_ARGB32_Premultiplied) {

@@ -180,6 +180,16 @@ TEST(GraphSeriesLayout, HeadFillsItsTileCentredAndUndistorted) {
     heightBefore = t - b;
   }
   EXPECT_NEAR((right - left) / (top - bottom), widthBefore / heightBefore, 1e-3f);
+  // A strip at the top kept free for a caption: the head fills the room below it.
+  const QMatrix4x4 below = fillFrameMatrix(head, camera, 0.9f, 0.2f) * camera;
+  float lowest = 10, highest = -10;
+  for (const QVector3D& p : head) {
+    lowest = std::min(lowest, below.map(p).y());
+    highest = std::max(highest, below.map(p).y());
+  }
+  EXPECT_NEAR((lowest + highest) / 2, -0.2f, 1e-4f);
+  EXPECT_LE(highest, 1.0f - 2 * 0.2f + 1e-4f);
+  EXPECT_GE(lowest, -1.0f);
   // Nothing in front of the camera: the framing stays as it is.
   EXPECT_EQ(fillFrameMatrix({}, camera, 0.9f), QMatrix4x4());
   EXPECT_EQ(fillFrameMatrix({{0, 0, 400}}, camera, 0.9f), QMatrix4x4());

@@ -323,7 +323,13 @@ TEST_F(PictureWindow, SeriesTilesAtTheViewsResolutionWithTheHeadFillingThem) {
   const QImage legend = bar->pixmap().toImage();
   EXPECT_NE(legend.pixel(legend.width() * 355 / 400, legend.height() / 2), qRgb(255, 255, 255));
   EXPECT_TRUE(QVorna3dHelpers::paintedBounds(legend).left() < legend.width() / 2);
-  // The head's painted pixels reach across most of the tile's height or width.
+  // The head's painted pixels reach across most of the tile's width or of its height below
+  // the latency caption (which sits inside the tile's top edge).
+  ASSERT_TRUE(window->actionLatency->isChecked());
+  ASSERT_FALSE(view->textItems.isEmpty());
+  const double ratio = tile->pixmap().devicePixelRatio();
+  const double captionBottom =
+      (view->textItems.first()->sceneBoundingRect().bottom() - tile->pos().y()) * ratio;
   const QImage picture = tile->pixmap().toImage();
   int left = picture.width(), right = -1, top = picture.height(), bottom = -1;
   for (int y = 0; y < picture.height(); ++y)
@@ -336,12 +342,12 @@ TEST_F(PictureWindow, SeriesTilesAtTheViewsResolutionWithTheHeadFillingThem) {
       }
   ASSERT_GE(right, 0);
   const double fillWidth = double(right - left + 1) / picture.width();
-  const double fillHeight = double(bottom - top + 1) / picture.height();
+  const double fillHeight = double(bottom - top + 1) / (picture.height() - captionBottom);
   EXPECT_GT(std::max(fillWidth, fillHeight), 0.85);
-  EXPECT_LE(std::max(fillWidth, fillHeight), 0.97);
-  // Centred.
+  EXPECT_LE(std::max(fillWidth, fillHeight), 1.0);
+  // Centred across, below the caption.
   EXPECT_NEAR((left + right) / 2.0, picture.width() / 2.0, picture.width() * 0.03);
-  EXPECT_NEAR((top + bottom) / 2.0, picture.height() / 2.0, picture.height() * 0.03);
+  EXPECT_GE(top + 1, captionBottom);
   QDir().mkpath(QStringLiteral(VORNA_SCREENSHOT_DIR));
   view->grab().save(QStringLiteral(VORNA_SCREENSHOT_DIR "/series_single_enlarged.png"));
 }
