@@ -6,6 +6,7 @@
 #include "document/viewsnapshot.h"
 #include "viewer3d/qvornaglviewer.h"
 
+#include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QWheelEvent>
 #include <QtWidgets/QCheckBox>
@@ -36,6 +37,15 @@ bool zoomViewBy(QGraphicsView* view, double factor) {
 QVorna3dView::QVorna3dView(QWidget* parent) : QGraphicsView(parent) {}
 
 QVorna3dView::~QVorna3dView() = default;
+
+void QVorna3dView::showEvent(QShowEvent* event) {
+  QGraphicsView::showEvent(event);
+  // After the tab switch has finished: the series switches tabs itself.
+  QTimer::singleShot(0, this, [this] {
+    if (glViewer && pixmapItems.isEmpty())
+      glViewer->drawOnEmptyView();
+  });
+}
 
 void QVorna3dView::initScene() {
   setScene(&scene);

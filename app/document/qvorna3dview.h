@@ -64,6 +64,8 @@ public Q_SLOTS:
   void OnSnapshot3dview();
 
 protected:
+  // Shown with nothing on it, it asks the viewer for the map on show.
+  void showEvent(QShowEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;

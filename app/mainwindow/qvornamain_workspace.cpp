@@ -360,7 +360,7 @@ bool readVORNAworkspace(QVornaMain& w, const QString& path) try {
     w.eegView->hasData = true;
   if (w.glViewer) {
     w.glViewer->mappingActive = true;
-    w.glViewer->update();
+    w.glViewer->showRestoredDisplay();
   }
   if (w.QVornaIntervalMan) {
     if (QGraphicsView* view = w.QVornaIntervalMan->form.graphView)

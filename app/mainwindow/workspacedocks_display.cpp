@@ -339,9 +339,16 @@ const std::vector<DockKey>& sensorPositioningKeys() {
       positioningRow(
           "ThetaScaling", 1.0, [](QVornaMain& w) -> float& { return maps(w).m_thetaScaling; },
           VORNA_STUDY(modelThetaScalingSpin)),
-      positioningRow(
-          "FieldOfView", 4.8, [](QVornaMain& w) -> float& { return viewer(w).m_fieldOfView; },
-          VORNA_STUDY(cameraFieldOfViewSpin)),
+      // A value outside (0, 90] (an older save wrote 0) is no field of view: the spin box would
+      // make it its minimum, 1, and show the head nearly five times too large.
+      {"FieldOfView", Kind::Double, 4.8, ReadWrite,
+       [](QVornaMain& w) { return QVariant(viewer(w).m_fieldOfView); },
+       [](QVornaMain& w, const QVariant& v) {
+         const double read = v.toDouble();
+         const float value = float(read > 0.0 && read <= 90.0 ? read : 4.8);
+         viewer(w).m_fieldOfView = value;
+         study(w).cameraFieldOfViewSpin->setValue(double(value));
+       }},
       positioningRow(
           "ModelYOffset", 0.0, [](QVornaMain& w) -> float& { return maps(w).m_modelYOffset; },
           VORNA_STUDY(modelYOffsetSpin)),

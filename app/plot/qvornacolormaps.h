@@ -13,8 +13,7 @@ namespace QVornaPlot {
 // Number of entries of each map.
 inline constexpr int colormapLength = 1000;
 // Number of maps: 0 Jet, 1 Galaxy, 2 Hot, 3 Winter, 4 Sahara, 5 Gray, 6 Bone, 7 Significance
-// as the statistics dialog names them. The 3D viewer's colour-map choices pick the same maps by
-// number under names of their own: 2 "Sahara", 3 "Hot", 4 "Cool", 5 "Bone", 6 "Gray".
+// as the statistics dialog names them; the 3D viewer's colour-map choices pick them by name.
 inline constexpr int colormapCount = 8;
 
 // The names the statistics dialog shows, by map index.

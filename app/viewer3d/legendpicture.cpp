@@ -268,13 +268,85 @@ QFont fittedTitleFont(const QFont& font, const QString& title, int room, QPaintD
 
 } // namespace
 
-QPixmap paintLegendPicture(const LegendPictureLayout& layout, int w, int h, bool vertical) {
-  QPixmap picture(w, h);
-  picture.fill(Qt::white);
-  if (layout.bands.isEmpty() && layout.values.isEmpty())
-    return picture;
+double legendPictureDesignFactor(int w, int h) {
+  if (w < 1 || h < 1)
+    return 1.0;
+  return std::max({1.0, 400.0 / w, 300.0 / h});
+}
+
+LegendPictureTextRects legendPictureTextRects(const LegendPictureLayout& layout, int w, int h,
+                                              bool vertical, QPaintDevice* device) {
   constexpr int fs = legendPictureFontSize;
+  constexpr int gap = legendPictureTextGap;
+  LegendPictureTextRects out;
+  out.valueFont = QFont(QStringLiteral("Helvetica"), 20, QFont::Black);
+  out.valueFont.setItalic(false);
+  const QFontMetrics metrics(out.valueFont, device);
+  QRectF bar;
+  for (const LegendPictureBand& band : layout.bands)
+    bar = bar.united(band.rect);
+  const QRect barRect = bar.toAlignedRect();
+  const int textHeight = metrics.height();
+  const int boxHeight = layout.statistics && !vertical ? 50 : fs;
+  for (const LegendPictureText& text : layout.values) {
+    const int width = metrics.horizontalAdvance(text.text) + 2;
+    const int centreY = text.point.y() + boxHeight / 2;
+    QRect rect;
+    if (vertical) {
+      // Right-aligned, a gap clear of the bar's left edge.
+      const int right = layout.bands.isEmpty() ? text.point.x() + 55 : barRect.left() - gap;
+      rect = QRect(std::max(right - width, 0), centreY - textHeight / 2, width, textHeight);
+    } else {
+      // Centred where the layout puts it, above the bar with a gap, inside the picture.
+      rect = QRect(text.point.x() + 50 - width / 2, centreY - textHeight / 2, width, textHeight);
+      if (!layout.bands.isEmpty() && rect.bottom() > barRect.top() - gap)
+        rect.moveBottom(barRect.top() - gap);
+      rect.moveLeft(std::clamp(rect.left(), 0, std::max(w - width, 0)));
+    }
+    rect.moveTop(std::clamp(rect.top(), 0, std::max(h - textHeight, 0)));
+    out.values.append(rect);
+  }
+  out.titleFont = fittedTitleFont(out.valueFont, layout.title.text, vertical ? h : w, device);
+  const QFontMetrics titleMetrics(out.titleFont, device);
+  const int titleHeight = titleMetrics.height();
+  const int titleWidth =
+      std::min(titleMetrics.horizontalAdvance(layout.title.text) + 2, vertical ? h : w);
+  if (vertical) {
+    // A column where the layout centres it, moved left of the widest value text if need be.
+    int left = layout.title.point.y() + fs / 2 - titleHeight / 2;
+    for (const QRect& value : out.values)
+      left = std::min(left, value.left() - gap - titleHeight);
+    left = std::max(left, 0);
+    out.titleRotated = true;
+    out.title = QRect(left, (h - titleWidth) / 2, titleHeight, titleWidth);
+  } else {
+    int bottom = layout.title.point.y() + boxHeight / 2 + titleHeight / 2;
+    for (const QRect& value : out.values)
+      bottom = std::min(bottom, value.top() - gap);
+    const int left =
+        std::clamp(layout.title.point.x() + 50 - titleWidth / 2, 0, std::max(w - titleWidth, 0));
+    out.title = QRect(left, std::max(bottom - titleHeight, 0), titleWidth, titleHeight);
+  }
+  return out;
+}
+
+QPixmap paintLegendPicture(const LegendPictureLayout& layout, int w, int h, bool vertical,
+                           double scale) {
+  const double ratio = scale > 0.0 ? scale : 1.0;
+  QPixmap picture(
+      QSize(std::max(int(std::lround(w * ratio)), 1), std::max(int(std::lround(h * ratio)), 1)));
+  picture.fill(Qt::white);
+  // The painter's own scale, not the picture's ratio: a ratio below 1 is not applied to
+  // painting. The ratio is set afterwards, for the picture's size on a scene.
+  const auto finished = [&picture, ratio] {
+    if (ratio >= 1.0)
+      picture.setDevicePixelRatio(ratio);
+    return picture;
+  };
+  if (layout.bands.isEmpty() && layout.values.isEmpty())
+    return finished();
   QPainter painter(&picture);
+  painter.scale(ratio, ratio);
   const QPen black{QColor(0, 0, 0)};
   painter.setPen(layout.outlined ? black : QPen(Qt::NoPen));
   QBrush brush(Qt::SolidPattern);
@@ -288,30 +360,30 @@ QPixmap paintLegendPicture(const LegendPictureLayout& layout, int w, int h, bool
     rect.setHeight(std::max(rect.height(), 1.0));
     painter.drawRects(&rect, 1);
   }
+  // Every text in a box measured in its own font: clear of the bar, of each other and of the
+  // picture's edges.
+  const LegendPictureTextRects rects = legendPictureTextRects(layout, w, h, vertical, &picture);
   painter.setPen(black);
   painter.setBrush(Qt::NoBrush);
-  QFont font(QStringLiteral("Helvetica"), 20, QFont::Black);
-  font.setItalic(false);
-  painter.setFont(font);
-  if (vertical) {
-    for (const LegendPictureText& text : layout.values)
-      painter.drawText(QRect(text.point, QSize(55, fs)),
-                       Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip, text.text);
+  painter.setFont(rects.valueFont);
+  for (qsizetype i = 0; i < layout.values.size() && i < rects.values.size(); ++i)
+    painter.drawText(rects.values[i],
+                     (vertical ? Qt::AlignRight : Qt::AlignHCenter) | Qt::AlignVCenter |
+                         Qt::TextDontClip,
+                     layout.values[i].text);
+  painter.setFont(rects.titleFont);
+  if (rects.titleRotated) {
+    // Turned a quarter to the left: the column's bottom edge is the text's start.
+    painter.translate(rects.title.left(), rects.title.bottom() + 1);
     painter.rotate(-90);
-    painter.setFont(fittedTitleFont(font, layout.title.text, h, &picture));
-    painter.drawText(QRect(layout.title.point, QSize(h, fs)),
+    painter.drawText(QRect(0, 0, rects.title.height(), rects.title.width()),
                      Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextDontClip, layout.title.text);
   } else {
-    const int boxHeight = layout.statistics ? 50 : fs;
-    for (const LegendPictureText& text : layout.values)
-      painter.drawText(QRect(text.point, QSize(100, boxHeight)),
-                       Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextDontClip, text.text);
-    painter.setFont(fittedTitleFont(font, layout.title.text, w, &picture));
-    painter.drawText(QRect(layout.title.point, QSize(100, boxHeight)),
-                     Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextDontClip, layout.title.text);
+    painter.drawText(rects.title, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextDontClip,
+                     layout.title.text);
   }
   painter.end();
-  return picture;
+  return finished();
 }
 
 } // namespace QVorna3dHelpers

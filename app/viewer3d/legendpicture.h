@@ -6,9 +6,11 @@
 #include "viewer3d/maplegend.h"
 #include <QtCore/QList>
 #include <QtCore/QPoint>
+#include <QtCore/QRect>
 #include <QtCore/QRectF>
 #include <QtCore/QString>
 #include <QtGui/QColor>
+#include <QtGui/QFont>
 #include <QtGui/QPixmap>
 
 namespace QVorna3dHelpers {
@@ -54,8 +56,27 @@ struct LegendPictureLayout {
 constexpr int legendPictureFontSize = 20;
 
 LegendPictureLayout legendPictureLayout(const LegendPictureInput& in, int w, int h, bool vertical);
-// Paints a layout into a white w x h picture.
-QPixmap paintLegendPicture(const LegendPictureLayout& layout, int w, int h, bool vertical);
+// Room between a value text and the bar, and between texts.
+constexpr int legendPictureTextGap = 12;
+// Where the picture's texts are painted (picture coordinates; the turned title's rectangle is
+// the column it covers) and in which fonts: measured on `device`, each value a gap clear of
+// the bar, the title clear of the values, all inside the picture.
+struct LegendPictureTextRects {
+  QList<QRect> values;
+  QRect title;
+  bool titleRotated = false;
+  QFont valueFont, titleFont;
+};
+LegendPictureTextRects legendPictureTextRects(const LegendPictureLayout& layout, int w, int h,
+                                              bool vertical, QPaintDevice* device);
+// Paints a layout into a white w x h picture, at `scale` device pixels per unit (the picture's
+// device pixel ratio; below 1 for a picture shown smaller) so that its text is drawn at the
+// resolution it is seen at, never enlarged from a coarser bitmap.
+QPixmap paintLegendPicture(const LegendPictureLayout& layout, int w, int h, bool vertical,
+                           double scale = 1.0);
+// How much larger than a w x h tile its legend is laid out: the layout's fixed bar, margins and
+// texts need a picture of at least 400 x 300.
+double legendPictureDesignFactor(int w, int h);
 // Caption text of a value: two decimals, "+" before positive values, a blank before zero.
 QString legendValueText(double v);
 // The colour of an amplitude v on a scale min..max of n bands (table entry m*1000 + k).

@@ -126,6 +126,48 @@ std::optional<int> graphSelectionType(bool rubberBand, bool horizontal, bool han
   return std::nullopt;
 }
 
+double seriesPixelScale(const QSize& scene, const QSize& viewport, double devicePixelRatio) {
+  if (scene.isEmpty() || viewport.isEmpty())
+    return 1.0;
+  const double fit = std::min(double(viewport.width()) / scene.width(),
+                              double(viewport.height()) / scene.height());
+  const double ratio = devicePixelRatio > 0.0 ? devicePixelRatio : 1.0;
+  return std::clamp(std::ceil(fit * ratio * 4.0) / 4.0, 1.0, 4.0);
+}
+
+QMatrix4x4 fillFrameMatrix(const std::vector<QVector3D>& points, const QMatrix4x4& clipFromWorld,
+                           float fill, float topReserve) {
+  float left = 0, right = 0, bottom = 0, top = 0;
+  bool any = false;
+  for (const QVector3D& p : points) {
+    const QVector4D c = clipFromWorld * QVector4D(p, 1.0f);
+    if (c.w() <= 1e-6f)
+      continue;
+    const float x = c.x() / c.w(), y = c.y() / c.w();
+    if (!any) {
+      left = right = x;
+      bottom = top = y;
+      any = true;
+    }
+    left = std::min(left, x);
+    right = std::max(right, x);
+    bottom = std::min(bottom, y);
+    top = std::max(top, y);
+  }
+  QMatrix4x4 adjust;
+  const float width = right - left, height = top - bottom;
+  if (!any || width <= 0.0f || height <= 0.0f)
+    return adjust;
+  // One factor for x and y keeps the head's proportions (the projection holds the aspect); the
+  // shift applies before the division by w, hence it is scaled by w through the matrix.
+  // The room below a reserved top strip: normalised y from -1 to 1 - 2 * reserve.
+  const float reserve = std::clamp(topReserve, 0.0f, 0.5f);
+  const float k = std::min(2.0f * fill / width, 2.0f * fill * (1.0f - reserve) / height);
+  adjust.translate(-(left + right) / 2.0f * k, -(bottom + top) / 2.0f * k - reserve, 0.0f);
+  adjust.scale(k, k, 1.0f);
+  return adjust;
+}
+
 QRect paintedBounds(const QImage& picture) {
   const QImage image = picture.convertToFormat(QImage::Format_RGB32);
   int left = image.width(), right = -1, top = image.height(), bottom = -1;

@@ -7,6 +7,8 @@
 #include <QtCore/QRect>
 #include <QtCore/QSize>
 #include <QtGui/QImage>
+#include <QtGui/QMatrix4x4>
+#include <QtGui/QVector3D>
 
 #include <optional>
 #include <utility>
@@ -52,6 +54,19 @@ std::optional<std::pair<bool, bool>> graphSceneMargins(bool dataSetNames, bool c
 // The smallest rectangle holding every pixel of the picture that is not white (empty when the
 // picture is all white): what of the colour bar must stay inside the scene.
 QRect paintedBounds(const QImage& picture);
+
+// The pixels per scene unit the series' pictures are rendered at: what the 3D view will show
+// of a scene this size in its viewport (fitted, aspect kept) on a screen of this device pixel
+// ratio, so that tiles and legend text are drawn at the resolution they are seen at and never
+// scaled up from a smaller bitmap. At least 1, at most 4 (memory of large series).
+double seriesPixelScale(const QSize& scene, const QSize& viewport, double devicePixelRatio);
+
+// A clip-space adjustment (scale and shift of x and y) that makes the points, seen through
+// clipFromWorld, fill `fill` (0..1) of the picture, centred, proportions kept; topReserve
+// (0..0.5 of the height) keeps a strip at the top free for a caption. Identity when no point
+// lies in front of the camera.
+QMatrix4x4 fillFrameMatrix(const std::vector<QVector3D>& points, const QMatrix4x4& clipFromWorld,
+                           float fill, float topReserve = 0.0f);
 
 // The 3D view's selection type from the checked selection actions (first checked wins); none
 // when no action is checked.

@@ -209,13 +209,15 @@ void QVornaGLViewer::OnSmoothTransitions() { setRenderType(*this, 1); }
 void QVornaGLViewer::OnAreasWithoutContour() { setRenderType(*this, 2); }
 void QVornaGLViewer::OnColouredWireframe() { setRenderType(*this, 3); }
 void QVornaGLViewer::OnWireframe() { setRenderType(*this, 4); }
+// Each choice picks the palette its menu entry names and pictures (the palettes' numbers are
+// the study dialog's order, which differs from the menu's); `actionColormapCool` shows "Winter".
 void QVornaGLViewer::OnColormapJet() { setColormap(*this, 0); }
 void QVornaGLViewer::OnColormapGalaxy() { setColormap(*this, 1); }
-void QVornaGLViewer::OnColormapSahara() { setColormap(*this, 2); }
-void QVornaGLViewer::OnColormapHot() { setColormap(*this, 3); }
-void QVornaGLViewer::OnColormapCool() { setColormap(*this, 4); }
-void QVornaGLViewer::OnColormapBone() { setColormap(*this, 5); }
-void QVornaGLViewer::OnColormapGray() { setColormap(*this, 6); }
+void QVornaGLViewer::OnColormapSahara() { setColormap(*this, 4); }
+void QVornaGLViewer::OnColormapHot() { setColormap(*this, 2); }
+void QVornaGLViewer::OnColormapCool() { setColormap(*this, 3); }
+void QVornaGLViewer::OnColormapBone() { setColormap(*this, 6); }
+void QVornaGLViewer::OnColormapGray() { setColormap(*this, 5); }
 void QVornaGLViewer::OnColormapSignificance() { setColormap(*this, 7); }
 
 } // namespace QVornaDockWidgets

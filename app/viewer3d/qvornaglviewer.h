@@ -255,14 +255,24 @@ public:
   // The reduced frame of offscreen pictures (head, markers, contour lines; no background,
   // overlays or text) into the bound framebuffer.
   void drawSnapshotScene(const QMatrix4x4& projection, const QMatrix4x4& view, bool useColors);
-  // The scene at size on a transparent background, upright; null when it cannot be drawn.
-  QImage renderTransparentSnapshot(const QSize& size);
+  // The scene at size on a transparent background, upright; null when it cannot be drawn. With
+  // fillWithHead the head fills the picture (a tile of a series) instead of the view's framing,
+  // below a free strip of captionReserve (a fraction of the height) for the tile's caption.
+  QImage renderTransparentSnapshot(const QSize& size, bool fillWithHead = false,
+                                   float captionReserve = 0.0f);
+  // The projection that shows the head, as the camera sees it, filling `fill` of the picture.
+  QMatrix4x4 headFillingProjection(float fill, float topReserve = 0.0f) const;
+  // Fills the 3D view with the map on show when it is shown empty (nothing to do otherwise).
+  void drawOnEmptyView();
+  // After a workspace was read: the head and legend in the restored palette, the 3D view drawn.
+  void showRestoredDisplay();
   // The view as shown, written under an automatic name or one chosen in the save dialog.
   void saveSnapshot();
   // One picture per interval (and data set) tiled on the 3D view; graph types 0..7.
   void renderGraphPictures(unsigned graphType);
   // The series' colour legend: bar, value captions and title on white.
-  QPixmap renderLegendPixmap(int w, int h, bool vertical);
+  // scale: device pixels per picture unit (the picture keeps w x h device-independent pixels).
+  QPixmap renderLegendPixmap(int w, int h, bool vertical, double scale = 1.0);
   QVorna3dHelpers::LegendPictureInput legendPictureInput() const;
   // Deletes the snapshot framebuffer with the context current (it outlives no context).
   struct SnapshotFramebuffer {

@@ -156,7 +156,9 @@ void QVornaGLViewer::wheelEvent(QWheelEvent* event) {
     event->accept();
     return;
   }
-  const double factor = std::exp(steps * 0.09531017980432493);
+  // The zoom value is the camera's distance: turning the wheel away from the user brings the
+  // head closer, as in the EEG view and common viewers (a tenth per notch).
+  const double factor = std::exp(-steps * 0.09531017980432493);
   const double current =
       mainWindow && mainWindow->cameraZoomSpin ? mainWindow->cameraZoomSpin->value() : m_zoom;
   const double zoom = std::clamp(current * factor, 0.001, 1000000.0);

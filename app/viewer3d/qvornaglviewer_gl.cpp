@@ -6,6 +6,8 @@
 #include "mainwindow/qvornamain.h"
 #include "plot/qvornacolormaps.h"
 
+#include <QtCore/QTimer>
+
 #include <QtCore/QDebug>
 #include <QtCore/QElapsedTimer>
 #include <QtGui/QOpenGLContext>
@@ -263,6 +265,8 @@ void QVornaGLViewer::initializeGL() {
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   m_glReady = true;
+  // A 3D view that was shown before the viewer could draw gets its map now.
+  QTimer::singleShot(0, this, &QVornaGLViewer::drawOnEmptyView);
 }
 
 void QVornaGLViewer::createGLResources() {

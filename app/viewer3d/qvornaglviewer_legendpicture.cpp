@@ -7,6 +7,8 @@
 
 #include <QtWidgets/QDoubleSpinBox>
 
+#include <cmath>
+
 namespace QVornaDockWidgets {
 
 namespace {
@@ -65,9 +67,18 @@ QVorna3dHelpers::LegendPictureInput QVornaGLViewer::legendPictureInput() const {
   return in;
 }
 
-QPixmap QVornaGLViewer::renderLegendPixmap(int w, int h, bool vertical) {
-  return QVorna3dHelpers::paintLegendPicture(
-      QVorna3dHelpers::legendPictureLayout(legendPictureInput(), w, h, vertical), w, h, vertical);
+QPixmap QVornaGLViewer::renderLegendPixmap(int w, int h, bool vertical, double scale) {
+  // The layout's bar, margins and 20-point texts are sized for a picture of at least 400 x 300:
+  // a smaller tile gets that picture shrunk to it, not texts as large as the tile.
+  const double design = QVorna3dHelpers::legendPictureDesignFactor(w, h);
+  const int layoutWidth = int(std::lround(w * design)), layoutHeight = int(std::lround(h * design));
+  const double ratio = scale > 1.0 ? scale : 1.0;
+  QPixmap picture = QVorna3dHelpers::paintLegendPicture(
+      QVorna3dHelpers::legendPictureLayout(legendPictureInput(), layoutWidth, layoutHeight,
+                                           vertical),
+      layoutWidth, layoutHeight, vertical, ratio / design);
+  picture.setDevicePixelRatio(ratio);
+  return picture;
 }
 
 } // namespace QVornaDockWidgets

@@ -12,13 +12,17 @@
 #include "shell/userdialogs.h"
 #include "viewer3d/pictureseries.h"
 
+#include <QtCore/QTimer>
 #include <QtGui/QFont>
+#include <QtGui/QFontMetrics>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGraphicsPixmapItem>
 #include <QtWidgets/QGraphicsTextItem>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTabWidget>
+
+#include <cmath>
 
 namespace QVornaDockWidgets {
 
@@ -108,11 +112,19 @@ void QVornaGLViewer::renderGraphPictures(unsigned graphType) {
   const QSize scene = QVorna3dHelpers::graphSceneSize(w, h, plan.totalColumns, plan.totalRows,
                                                       overlap, verticalPercent, horizontalPercent);
   view->setSceneSize(scene.width(), scene.height());
-  const QPixmap colourBar = renderLegendPixmap(w, h, !stacked);
+  // Pictures at the resolution the view will show them at: a small viewer and a large 3D view
+  // would otherwise enlarge every tile and the legend's text into blocks.
+  const double scale =
+      QVorna3dHelpers::seriesPixelScale(scene, view->viewport()->size(), view->devicePixelRatioF());
+  const QSize pictureSize(int(std::lround(w * scale)), int(std::lround(h * scale)));
+  const QPixmap colourBar = renderLegendPixmap(w, h, !stacked, scale);
 
   const bool latency = window->isActionChecked(QStringLiteral("Latency"));
   const bool names = window->isActionChecked(QStringLiteral("DataSetNames3d"));
   const bool bar = window->isActionChecked(QStringLiteral("Colorbar"));
+  // The caption sits inside the tile's top edge: the head fills the tile below it.
+  const float captionReserve =
+      latency && h > 0 ? std::min(float(QFontMetrics(font()).height() + 8) / float(h), 0.4f) : 0.0f;
   m_offscreenRendering = true;
   int visited = 0;
   for (int ds = 0; ds < plan.dataSets; ++ds) {
@@ -126,7 +138,9 @@ void QVornaGLViewer::renderGraphPictures(unsigned graphType) {
       if (k <= plan.picturesPerSet) {
         m_displayedInterval = k;
         m_headColorsDirty = true;
-        const QPixmap picture = QPixmap::fromImage(renderTransparentSnapshot(QSize(w, h)));
+        QPixmap picture =
+            QPixmap::fromImage(renderTransparentSnapshot(pictureSize, true, captionReserve));
+        picture.setDevicePixelRatio(scale);
         const QString caption = latency ? latencyText(customIntervals, captionMode, k) : QString();
         view->addCaptionedPixmap(cell.x(), cell.y(), picture, caption, w, h);
       }
@@ -152,9 +166,12 @@ void QVornaGLViewer::renderGraphPictures(unsigned graphType) {
   // of the bar that is painted, a few pixels to spare.
   if (barItem) {
     const QRect ink = QVorna3dHelpers::paintedBounds(colourBar.toImage());
+    const double ratio = colourBar.devicePixelRatio();
+    const QRectF logicalInk(ink.x() / ratio, ink.y() / ratio, ink.width() / ratio,
+                            ink.height() / ratio);
     if (!ink.isEmpty())
       view->setSceneRect(
-          view->sceneRect().united(barItem->mapRectToScene(QRectF(ink).adjusted(-4, -4, 4, 4))));
+          view->sceneRect().united(barItem->mapRectToScene(logicalInk.adjusted(-4, -4, 4, 4))));
   }
   if (const auto selection = QVorna3dHelpers::graphSelectionType(
           window->actionSelectionRubberband && window->actionSelectionRubberband->isChecked(),
@@ -177,6 +194,28 @@ void QVornaGLViewer::renderGraphPictures(unsigned graphType) {
   update();
   if (mapper)
     mapper->hideBusy();
+}
+
+void QVornaGLViewer::showRestoredDisplay() {
+  // The workspace gives the palette to the study dialog's member: the head, the legend and the
+  // dialog's choice follow it as if the user had picked it.
+  QVornaMainWindow::QVornaMain* window = mainWindow.data();
+  if (auto* dialog = window ? window->configureStudyDialog.ifBuilt() : nullptr)
+    if (dialog->colormapButton)
+      dialog->OnVIEWAVERAGEColorMap(dialog->activeColorMap);
+  m_headColorsDirty = true;
+  updateLegend();
+  if (!m_offscreenRendering)
+    update();
+  QTimer::singleShot(0, this, &QVornaGLViewer::drawOnEmptyView);
+}
+
+void QVornaGLViewer::drawOnEmptyView() {
+  QVornaMainWindow::QVorna3dView* view = links.view3d.data();
+  if (!m_glReady || !view || !view->isVisible() || !view->pixmapItems.isEmpty() ||
+      m_offscreenRendering)
+    return;
+  renderGraphPictures(0);
 }
 
 } // namespace QVornaDockWidgets

@@ -11,6 +11,7 @@
 #include "shell/conversions.h"
 #include "shell/logcategory.h"
 #include "shell/userdialogs.h"
+#include "viewer3d/pictureseries.h"
 #include "viewer3d/snapshotformats.h"
 
 #include <QtCore/QFileInfo>
@@ -101,7 +102,19 @@ void QVornaGLViewer::drawSnapshotScene(const QMatrix4x4& projection, const QMatr
     m_litProgram->release();
 }
 
-QImage QVornaGLViewer::renderTransparentSnapshot(const QSize& size) {
+QMatrix4x4 QVornaGLViewer::headFillingProjection(float fill, float topReserve) const {
+  // The vertices the head's buffers are built from (projected ones in the planar view).
+  std::vector<QVector3D> points;
+  points.reserve(m_meshVertices.size());
+  for (const QVorna3dHelpers::Float3& v : m_meshVertices)
+    points.emplace_back(v[0], v[1], v[2]);
+  return QVorna3dHelpers::fillFrameMatrix(points, m_projection * m_view * m_model, fill,
+                                          topReserve) *
+         m_projection;
+}
+
+QImage QVornaGLViewer::renderTransparentSnapshot(const QSize& size, bool fillWithHead,
+                                                 float captionReserve) {
   if (!programReady(m_litProgram, m_litReady)) {
     qCWarning(logCategory) << "[renderTransparentSnapshot] shader not ready";
     return {};
@@ -157,7 +170,9 @@ QImage QVornaGLViewer::renderTransparentSnapshot(const QSize& size) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   const bool useColors =
       mainWindow && mainWindow->isActionChecked(QStringLiteral("ActivateMapper"));
-  drawSnapshotScene(m_projection, m_view, useColors);
+  // A tile of a series shows the head filling it, whatever the zoom on screen.
+  drawSnapshotScene(fillWithHead ? headFillingProjection(0.92f, captionReserve) : m_projection,
+                    m_view, useColors);
   glFinish();
   const QImage image = snap.fbo->toImage(true);
   if (!image.isNull() && image.format() == QImage::Format_ARGB32_Premultiplied) {

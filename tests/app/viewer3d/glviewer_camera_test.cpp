@@ -9,6 +9,8 @@
 #include "vornamainwindowtest.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QSet>
+#include <QtGui/QActionGroup>
 #include <QtGui/QWheelEvent>
 #include <QtOpenGLWidgets/QOpenGLWidget>
 #include <QtTest/QTest>
@@ -156,17 +158,29 @@ TEST_F(GLViewerWindow, WheelZoomsByTenPercentANotch) {
     QCoreApplication::sendEvent(&viewer(), &event);
     return event.isAccepted();
   };
-  zoom.setValue(10);
+  // The zoom is the camera's distance: wheel up (away from the user) brings the head closer
+  // and shows it larger, as the EEG view and common viewers do.
+  // The width on screen of a head-sized span seen from the front.
+  const auto shownWidth = [&] {
+    QMatrix4x4 view, projection;
+    viewer().computeViewMatrices(view, projection);
+    const QMatrix4x4 both = projection * view;
+    return std::abs(both.map(QVector3D(0.5f, 0, 0)).x() - both.map(QVector3D(-0.5f, 0, 0)).x());
+  };
+  window->OnFrontView();
+  zoom.setValue(11);
+  const float before = shownWidth();
   EXPECT_TRUE(wheel({}, {0, 120}));
-  EXPECT_DOUBLE_EQ(zoom.value(), 11);
-  wheel({}, {0, -120});
   EXPECT_DOUBLE_EQ(zoom.value(), 10);
-  wheel({0, 240}, {});
+  EXPECT_GT(shownWidth(), before * 1.05f);
+  wheel({}, {0, -120});
   EXPECT_DOUBLE_EQ(zoom.value(), 11);
+  wheel({0, -240}, {});
+  EXPECT_DOUBLE_EQ(zoom.value(), 12.1);
   EXPECT_TRUE(wheel({}, {120, 0})); // horizontal: nothing
-  EXPECT_DOUBLE_EQ(zoom.value(), 11);
+  EXPECT_DOUBLE_EQ(zoom.value(), 12.1);
   zoom.setValue(20);
-  wheel({}, {0, 120}); // 22, clamped by the spin box
+  wheel({}, {0, -120}); // 22, clamped by the spin box
   EXPECT_DOUBLE_EQ(zoom.value(), 20);
   EXPECT_FALSE(viewer().m_syncingSpins);
 }
@@ -296,41 +310,81 @@ TEST_F(GLViewerWindow, MenuChoicesGoThroughTheStudyDialog) {
   EXPECT_FLOAT_EQ(viewer().m_specularLight, 0.35f);
 }
 
-// Each colour-map choice passes its number on, and that number is the palette of the one table
-// the texture, the legend and the plots share: the choice "Hot" shows the blue-to-green ramp,
-// "Sahara" the black-red-yellow-white one, "Bone" plain grey and "Gray" the bluish grey (entry
-// 500 of each palette as the ramps give it).
-TEST_F(GLViewerWindow, ColourMapChoicesPickThePaletteOfTheirNumber) {
+// Every entry of the main window's colour-map choices picks the palette it names and pictures:
+// its text is the palette's name in the study dialog and the statistics dialog, its picture the
+// dialog's picture of that palette, and the palette is the one the texture, the legend and the
+// plots share (entry 500 as the ramps give it).
+TEST_F(GLViewerWindow, ColourMapChoicesPickThePaletteTheyName) {
   QVornaDialogs::QVornaConfigureStudyDialog& dialog = *window->configureStudyDialog;
-  using Slot = void (QVornaDockWidgets::QVornaGLViewer::*)();
   const double g = 500 / 999.0;
   const struct {
-    Slot slot;
     const char* name;
     double r, g, b;
-  } choices[] = {
-      {&QVornaDockWidgets::QVornaGLViewer::OnColormapJet, "Jet", 0.504, 1.0, 0.496},
-      {&QVornaDockWidgets::QVornaGLViewer::OnColormapGalaxy, "Galaxy", 0.6574, 0.6874, 0.6940},
-      {&QVornaDockWidgets::QVornaGLViewer::OnColormapSahara, "Hot", 1.0, 0.336, 0.0},
-      {&QVornaDockWidgets::QVornaGLViewer::OnColormapHot, "Winter", 0.0, g, 1 - g / 2},
-      {&QVornaDockWidgets::QVornaGLViewer::OnColormapCool, "Sahara", 0.6579, 0.6714, 0.6940},
-      {&QVornaDockWidgets::QVornaGLViewer::OnColormapBone, "Gray", g, g, g},
-      {&QVornaDockWidgets::QVornaGLViewer::OnColormapGray, "Bone", 7 * g / 8, (7 * g + 0.336) / 8,
-       (7 * g + 1) / 8},
-      {&QVornaDockWidgets::QVornaGLViewer::OnColormapSignificance, "Significance", 0.0684, 0.0215,
-       0.0610},
+  } palettes[] = {
+      {"Jet", 0.504, 1.0, 0.496},
+      {"Galaxy", 0.6574, 0.6874, 0.6940},
+      {"Hot", 1.0, 0.336, 0.0},
+      {"Winter", 0.0, g, 1 - g / 2},
+      {"Sahara", 0.6579, 0.6714, 0.6940},
+      {"Gray", g, g, g},
+      {"Bone", 7 * g / 8, (7 * g + 0.336) / 8, (7 * g + 1) / 8},
+      {"Significance", 0.0684, 0.0215, 0.0610},
   };
-  for (int code = 0; code < 8; ++code) {
-    (viewer().*choices[code].slot)();
-    EXPECT_EQ(viewer().m_colormap, code) << choices[code].name;
-    EXPECT_EQ(dialog.activeColorMap, code);
+  // An icon's colours along its middle row; the menu's pictures and the dialog's may be drawn
+  // differently (vector or bitmap), so an entry's picture has to be nearest to its palette's.
+  const auto profile = [](const QIcon& icon) {
+    const QImage picture =
+        icon.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32);
+    std::vector<QColor> colours;
+    for (int x = 6; x <= 26; x += 4)
+      colours.push_back(picture.pixelColor(x * picture.width() / 32, picture.height() / 2));
+    return colours;
+  };
+  const auto distance = [](const std::vector<QColor>& a, const std::vector<QColor>& b) {
+    double sum = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+      sum += std::abs(a[i].red() - b[i].red()) + std::abs(a[i].green() - b[i].green()) +
+             std::abs(a[i].blue() - b[i].blue());
+    return sum;
+  };
+  const auto nearestPalette = [&](const QIcon& icon) {
+    int best = -1;
+    double bestDistance = std::numeric_limits<double>::max();
+    for (int m = 0; m < dialog.colormapButton->count(); ++m) {
+      const double d = distance(profile(icon), profile(dialog.colormapButton->itemIcon(m)));
+      if (d < bestDistance) {
+        bestDistance = d;
+        best = m;
+      }
+    }
+    return best;
+  };
+  ASSERT_NE(window->colormapGroup, nullptr);
+  const QList<QAction*> entries = window->colormapGroup->actions();
+  ASSERT_EQ(entries.size(), 8);
+  QSet<int> picked;
+  for (QAction* entry : entries) {
+    SCOPED_TRACE(entry->objectName().toStdString());
+    // Start from another palette so that every entry has to change it.
+    dialog.OnVIEWAVERAGEColorMap(dialog.activeColorMap == 7 ? 0 : 7);
+    entry->setEnabled(true);
+    entry->trigger();
+    const int map = dialog.activeColorMap;
+    ASSERT_GE(map, 0);
+    ASSERT_LT(map, 8);
+    picked.insert(map);
+    EXPECT_EQ(viewer().m_colormap, map);
+    EXPECT_EQ(entry->text(), QLatin1String(palettes[map].name));
+    EXPECT_EQ(QVornaPlot::colormapNames().value(map), entry->text());
     // The form's item texts carry leading blanks beside their pictures.
-    EXPECT_EQ(dialog.colormapButton->currentText().trimmed(), QLatin1String(choices[code].name));
-    const auto rgb = QVornaPlot::colormapEntry(code, 500);
-    EXPECT_NEAR(rgb[0], choices[code].r, 1e-4) << choices[code].name;
-    EXPECT_NEAR(rgb[1], choices[code].g, 1e-4) << choices[code].name;
-    EXPECT_NEAR(rgb[2], choices[code].b, 1e-4) << choices[code].name;
+    EXPECT_EQ(dialog.colormapButton->currentText().trimmed(), entry->text());
+    EXPECT_EQ(nearestPalette(entry->icon()), map);
+    const auto rgb = QVornaPlot::colormapEntry(map, 500);
+    EXPECT_NEAR(rgb[0], palettes[map].r, 1e-4);
+    EXPECT_NEAR(rgb[1], palettes[map].g, 1e-4);
+    EXPECT_NEAR(rgb[2], palettes[map].b, 1e-4);
   }
+  EXPECT_EQ(picked.size(), 8); // no two entries pick the same palette
 }
 
 TEST_F(GLViewerWindow, FieldOfViewUpToNinetyComesFromTheDialogSpin) {

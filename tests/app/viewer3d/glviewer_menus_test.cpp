@@ -218,7 +218,7 @@ TEST_F(ViewerMenus, TheWheelKeepsTheZoomEditorInStep) {
     double expected;
   };
   for (const Case& c :
-       {Case{10.0, 120, 11.0}, Case{10.0, -240, 10.0 / 1.21}, Case{19.0, 120, 20.0}}) {
+       {Case{10.0, 120, 10.0 / 1.1}, Case{10.0, -240, 12.1}, Case{19.0, -120, 20.0}}) {
     window->cameraZoomSpin->setValue(c.start);
     wheel(c.delta);
     EXPECT_NEAR(window->cameraZoomSpin->value(), c.expected, 0.006) << c.start << " " << c.delta;

@@ -4,7 +4,9 @@
 #include "viewer3d/legendpicture.h"
 #include "vornaapptest.h"
 
+#include <QtGui/QFontMetrics>
 #include <QtGui/QImage>
+#include <QtGui/QPixmap>
 
 #include <gtest/gtest.h>
 
@@ -188,6 +190,82 @@ TEST(LegendPicture, LongTitlesFitThePicture) {
   }
 }
 
+// Where the texts are painted, measured in their fonts: wide values (+477.55) and statistics
+// captions in both orientations and two picture sizes stay inside the picture, fit their boxes,
+// overlap neither each other nor the title, and keep a gap to the colour bar.
+TEST(LegendPicture, TextsClearOfTheBarOfEachOtherAndOfTheEdges) {
+  vornaTest::application();
+  LegendPictureInput wide = amplitude(-477.55f, 477.55f, 20);
+  LegendPictureInput p;
+  p.colorMode = 2;
+  LegendPictureInput t;
+  t.colorMode = 3;
+  const struct {
+    const char* name;
+    LegendPictureInput in;
+  } inputs[] = {{"amplitude", wide}, {"P", p}, {"T", t}};
+  for (const auto& input : inputs)
+    for (bool vertical : {true, false})
+      for (const QSize size : {QSize(400, 300), QSize(600, 450)}) {
+        SCOPED_TRACE(std::string(input.name) + (vertical ? " vertical " : " horizontal ") +
+                     std::to_string(size.width()));
+        const int w = size.width(), h = size.height();
+        QImage device(size, QImage::Format_RGB32);
+        const LegendPictureLayout layout = legendPictureLayout(input.in, w, h, vertical);
+        const LegendPictureTextRects rects =
+            legendPictureTextRects(layout, w, h, vertical, &device);
+        ASSERT_EQ(rects.values.size(), layout.values.size());
+        QRectF barF;
+        for (const LegendPictureBand& band : layout.bands)
+          barF = barF.united(band.rect);
+        const QRect bar = barF.toAlignedRect();
+        const QRect picture(0, 0, w, h);
+        const QFontMetrics metrics(rects.valueFont, &device);
+        QList<QRect> all = rects.values;
+        all.append(rects.title);
+        for (qsizetype i = 0; i < rects.values.size(); ++i) {
+          const QRect& r = rects.values[i];
+          EXPECT_GE(r.width(), metrics.horizontalAdvance(layout.values[i].text))
+              << layout.values[i].text.toStdString();
+          EXPECT_GE(r.height(), metrics.height());
+        }
+        for (qsizetype i = 0; i < all.size(); ++i) {
+          EXPECT_TRUE(picture.contains(all[i])) << i;
+          EXPECT_FALSE(
+              all[i].intersects(bar.adjusted(-legendPictureTextGap + 1, -legendPictureTextGap + 1,
+                                             legendPictureTextGap - 1, legendPictureTextGap - 1)))
+              << i;
+          for (qsizetype j = i + 1; j < all.size(); ++j)
+            EXPECT_FALSE(all[i].intersects(all[j])) << i << " and " << j;
+        }
+        // The title's box holds it in its (possibly smaller) font.
+        const QFontMetrics title(rects.titleFont, &device);
+        const int along = rects.titleRotated ? rects.title.height() : rects.title.width();
+        EXPECT_GE(along + 1,
+                  std::min(title.horizontalAdvance(layout.title.text), (vertical ? h : w) - 8));
+      }
+}
+
+// A tile smaller than the layout's 400 x 300 gets its legend laid out at that size and shrunk:
+// its texts are then a quarter of a 100 x 75 tile's height, not larger than the tile.
+TEST(LegendPicture, SmallTilesGetTheLegendLaidOutLargerAndShrunk) {
+  vornaTest::application();
+  const struct {
+    int w, h;
+    double factor;
+  } rows[] = {{100, 75, 4.0},  {400, 300, 1.0}, {800, 600, 1.0},
+              {200, 300, 2.0}, {400, 100, 3.0}, {0, 0, 1.0}};
+  for (const auto& row : rows)
+    EXPECT_DOUBLE_EQ(legendPictureDesignFactor(row.w, row.h), row.factor) << row.w << "x" << row.h;
+  // Shrunk to a quarter: the picture has a quarter of the pixels and the same colours where
+  // the bar is.
+  const LegendPictureInput in = amplitude(-2, 2, 10);
+  const QPixmap small =
+      paintLegendPicture(legendPictureLayout(in, 400, 300, true), 400, 300, true, 0.25);
+  EXPECT_EQ(small.size(), QSize(100, 75));
+  EXPECT_EQ(small.toImage().pixel(89, 6), entry(2, 999).rgb());
+}
+
 TEST(LegendPicture, PaintedPicture) {
   vornaTest::application();
   const LegendPictureInput in = amplitude(-2, 2, 10);
@@ -207,6 +285,23 @@ TEST(LegendPicture, PaintedPicture) {
   EXPECT_TRUE(dark(180, 200, 20, 280)); // the title column
   EXPECT_FALSE(dark(0, 175, 0, 300));   // nothing left of it
   EXPECT_TRUE(dark(255, 312, 8, 32));   // the top caption
+  // Painted for a view that shows it twice as large: twice the pixels, the same picture
+  // (device-independent size, band colours and places), text drawn at that resolution.
+  const QPixmap sharp =
+      paintLegendPicture(legendPictureLayout(in, 400, 300, true), 400, 300, true, 2.0);
+  EXPECT_EQ(sharp.size(), QSize(800, 600));
+  EXPECT_DOUBLE_EQ(sharp.devicePixelRatio(), 2.0);
+  EXPECT_EQ(sharp.deviceIndependentSize(), QSizeF(400, 300));
+  const QImage fine = sharp.toImage();
+  EXPECT_EQ(fine.pixel(710, 50), entry(2, 999).rgb());
+  EXPECT_EQ(fine.pixel(640, 300), qRgb(255, 255, 255));
+  // Its caption is drawn at that resolution, not doubled from a coarse picture: somewhere a
+  // pixel differs from its left neighbour within a doubled pair (x even, x + 1).
+  int split = 0;
+  for (int y = 16; y < 64; ++y)
+    for (int x = 510; x < 624; x += 2)
+      split += fine.pixel(x, y) != fine.pixel(x + 1, y);
+  EXPECT_GT(split, 10);
   LegendPictureInput none = in;
   none.colorMode = 5;
   const QImage white =

@@ -6,8 +6,12 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QMatrix4x4>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -114,6 +118,81 @@ TEST(GraphSeriesLayout, SceneCellsMarginsAndSelection) {
   EXPECT_EQ(graphSelectionType(false, false, false, true, false), 3);
   EXPECT_EQ(graphSelectionType(false, false, false, false, true), 4);
   EXPECT_EQ(graphSelectionType(false, false, false, false, false), std::nullopt);
+}
+
+// Pictures are rendered at the pixels the 3D view shows them with: a 400 x 300 scene in a
+// 1200 x 600 view is shown twice as large, on a screen of ratio 2 four times; never below one
+// pixel per unit, never above four.
+TEST(GraphSeriesLayout, PicturesAtTheResolutionTheViewShowsThem) {
+  const struct {
+    QSize scene, viewport;
+    double ratio, scale;
+  } rows[] = {
+      {{400, 300}, {1200, 600}, 1.0, 2.0},  {{400, 300}, {1200, 600}, 2.0, 4.0},
+      {{400, 300}, {300, 200}, 1.0, 1.0},   {{400, 300}, {1000, 1000}, 1.0, 2.5},
+      {{400, 300}, {4000, 3000}, 1.0, 4.0}, {{}, {1200, 600}, 1.0, 1.0},
+      {{400, 300}, {}, 1.0, 1.0},           {{400, 300}, {1200, 600}, 0.0, 2.0},
+  };
+  for (const auto& row : rows)
+    EXPECT_DOUBLE_EQ(seriesPixelScale(row.scene, row.viewport, row.ratio), row.scale)
+        << row.scene.width() << "x" << row.scene.height() << " in " << row.viewport.width() << "x"
+        << row.viewport.height() << " at " << row.ratio;
+}
+
+// The tile's framing: the head's points, however small or off-centre the camera shows them,
+// end up centred and filling the asked share of the picture, proportions kept.
+TEST(GraphSeriesLayout, HeadFillsItsTileCentredAndUndistorted) {
+  std::vector<QVector3D> head;
+  for (float x : {-1.0f, 1.0f})
+    for (float y : {-0.5f, 0.5f})
+      for (float z : {-1.0f, 1.0f})
+        head.emplace_back(x + 3.0f, y - 1.0f, z);
+  QMatrix4x4 projection, view;
+  projection.perspective(4.8f, 4.0f / 3.0f, 0.1f, 1000.0f);
+  view.lookAt({0, 0, 300}, {0, 0, 0}, {0, 1, 0}); // far away: a few pixels, off the centre
+  const QMatrix4x4 camera = projection * view;
+  const QMatrix4x4 framed = fillFrameMatrix(head, camera, 0.9f) * camera;
+  float left = 10, right = -10, bottom = 10, top = -10, before = 0;
+  for (const QVector3D& p : head) {
+    const QVector3D n = framed.map(p);
+    left = std::min(left, n.x());
+    right = std::max(right, n.x());
+    bottom = std::min(bottom, n.y());
+    top = std::max(top, n.y());
+    before = std::max(before, std::abs(camera.map(p).x()));
+  }
+  EXPECT_LT(before, 0.9f);
+  EXPECT_NEAR(left + right, 0.0f, 1e-4f);
+  EXPECT_NEAR(bottom + top, 0.0f, 1e-4f);
+  // The wider extent fills 90 %; the other keeps the head's proportions on screen.
+  EXPECT_NEAR(std::max(right - left, top - bottom), 1.8f, 1e-4f);
+  float widthBefore = 0, heightBefore = 0;
+  {
+    float l = 10, r = -10, b = 10, t = -10;
+    for (const QVector3D& p : head) {
+      const QVector3D n = camera.map(p);
+      l = std::min(l, n.x());
+      r = std::max(r, n.x());
+      b = std::min(b, n.y());
+      t = std::max(t, n.y());
+    }
+    widthBefore = r - l;
+    heightBefore = t - b;
+  }
+  EXPECT_NEAR((right - left) / (top - bottom), widthBefore / heightBefore, 1e-3f);
+  // A strip at the top kept free for a caption: the head fills the room below it.
+  const QMatrix4x4 below = fillFrameMatrix(head, camera, 0.9f, 0.2f) * camera;
+  float lowest = 10, highest = -10;
+  for (const QVector3D& p : head) {
+    lowest = std::min(lowest, below.map(p).y());
+    highest = std::max(highest, below.map(p).y());
+  }
+  EXPECT_NEAR((lowest + highest) / 2, -0.2f, 1e-4f);
+  EXPECT_LE(highest, 1.0f - 2 * 0.2f + 1e-4f);
+  EXPECT_GE(lowest, -1.0f);
+  // Nothing in front of the camera: the framing stays as it is.
+  EXPECT_EQ(fillFrameMatrix({}, camera, 0.9f), QMatrix4x4());
+  EXPECT_EQ(fillFrameMatrix({{0, 0, 400}}, camera, 0.9f), QMatrix4x4());
 }
 
 TEST(SnapshotFormats, ComboTextsFiltersAndFallback) {

@@ -1,7 +1,10 @@
 // The scalp map on the head with a real GL context (Mesa under Xvfb): the colour upload, the
 // contour lines, the overlays and axes, and the mapper's picture with its legend and latency.
+#include "dialogs/qvornaconfigurestudydialog.h"
 #include "docks/qvornaintervalmanager.h"
 #include "docks/qvornanavigator.h"
+#include "document/qvorna3dview.h"
+#include "document/qvorna3dviewset.h"
 #include "document/qvornadoc.h"
 #include "eegsinedata.h"
 #include "mainwindow/qvornamain.h"
@@ -23,10 +26,15 @@
 #include <QtGui/QOpenGLContext>
 #include <QtGui/QPainter>
 #include <QtTest/QTest>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDockWidget>
 #include <QtWidgets/QDoubleSpinBox>
+#include <QtWidgets/QGraphicsPixmapItem>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QSpinBox>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -298,6 +306,44 @@ TEST_F(MapOnHead, ActivatedMapperShowsBandsContoursLegendAndLatency) {
   viewer->m_headColorsDirty = true;
   viewer->updateLegend();
   expectMapPicture(QStringLiteral("mapcolour_head"));
+}
+
+// A picture series of the map on show: the tile shows the map's colours (several hues of the
+// palette, not one flat colour) on a head that fills it.
+TEST_F(MapOnHead, SeriesTileShowsTheMapsColoursOnAHeadFillingIt) {
+  activateMapper();
+  viewer->CorticalMapList = {vornaTest::dipolarHeadMap(5)};
+  viewer->m_headColorsDirty = true;
+  viewer->updateLegend();
+  QVornaDialogs::QVornaConfigureStudyDialog& dialog = *window->configureStudyDialog;
+  dialog.manualSubPlotArrCheck->setChecked(true);
+  dialog.rowsSubPlotSpin->setValue(1);
+  dialog.columnsSubPlotSpin->setValue(1);
+  window->OnGraphTypeSingle();
+  QVornaMainWindow::QVorna3dView* view = window->viewSet3d->ui.QVorna3dViewer;
+  ASSERT_FALSE(view->pixmapItems.isEmpty());
+  const QImage tile = view->pixmapItems.first()->pixmap().toImage();
+  QDir().mkpath(QStringLiteral(VORNA_SCREENSHOT_DIR));
+  tile.save(QStringLiteral(VORNA_SCREENSHOT_DIR "/series_tile_map.png"));
+  int opaque = 0, left = tile.width(), right = -1;
+  std::array<int, 12> hues{};
+  for (int y = 0; y < tile.height(); ++y)
+    for (int x = 0; x < tile.width(); ++x) {
+      const QColor c = tile.pixelColor(x, y);
+      if (c.alpha() == 0)
+        continue;
+      ++opaque;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      if (c.saturation() > 120 && c.value() > 60)
+        ++hues[size_t(c.hsvHue() / 30)];
+    }
+  ASSERT_GT(opaque, 1000);
+  int hueBands = 0;
+  for (int count : hues)
+    hueBands += count > opaque / 100 ? 1 : 0;
+  EXPECT_GE(hueBands, 4) << "the tile's head should carry the palette's colours";
+  EXPECT_GT(double(right - left + 1) / tile.width(), 0.6);
 }
 
 // A 64-sensor average over a dipolar field, mapped by the interpolation itself: the map on the

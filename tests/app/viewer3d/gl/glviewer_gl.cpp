@@ -523,14 +523,15 @@ TEST(GLViewerInWindow, DockedHeadTurnsOnADragAndZoomsOnTheWheel) {
   turned.save(QStringLiteral(VORNA_SCREENSHOT_DIR "/mapper_docked_turned.png"));
   EXPECT_NE(turned, before);
 
-  // One wheel step away from the user, through the window as well, zooms by a tenth.
+  // One wheel step away from the user, through the window as well, brings the head a tenth
+  // closer (the zoom value is the camera's distance).
   const double zoom = window->cameraZoomSpin->value();
   const QPoint global = viewer->mapToGlobal(viewer->rect().center());
   QWheelEvent wheel(QPointF(centre), QPointF(global), QPoint(), QPoint(0, 120), Qt::NoButton,
                     Qt::NoModifier, Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(handle, &wheel);
   QTest::qWait(100);
-  EXPECT_NEAR(window->cameraZoomSpin->value(), zoom * 1.1, 0.01);
+  EXPECT_NEAR(window->cameraZoomSpin->value(), zoom / 1.1, 0.01);
   EXPECT_NE(viewer->grabFramebuffer(), turned);
 }
 

@@ -7,25 +7,30 @@
 #include "document/qvorna3dviewset.h"
 #include "logcapture.h"
 #include "mainwindow/qvornamain.h"
+#include "mainwindow/workspacefiles.h"
 #include "mapperwindowtest.h"
 #include "shell/userdialogs.h"
+#include "viewer3d/pictureseries.h"
 #include "viewer3d/qvornaglviewer.h"
 #include "vornaapptest.h"
 #include "vornamainwindowtest.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QPainter>
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDockWidget>
+#include <QtWidgets/QDoubleSpinBox>
 #include <QtWidgets/QGraphicsPixmapItem>
 #include <QtWidgets/QGraphicsTextItem>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSpinBox>
+#include <QtWidgets/QTabWidget>
 
 #include <algorithm>
 
@@ -262,6 +267,128 @@ TEST_F(PictureWindow, ColumnsAndRowsTileCaptionedPicturesWithAColourBar) {
   window->OnGraphTypeSingle();
   EXPECT_EQ(view->pixmapItems.size(), 1);
   EXPECT_EQ(view->sceneRect(), QRectF(0, 0, 1200, 600));
+}
+
+// The "3d view" tab shows the map as soon as it is shown: no graph-type button needed.
+TEST_F(PictureWindow, ThreeDViewShowsTheHeadWhenItsTabIsShown) {
+  QTabWidget* tabs = window->centralTabWidget;
+  QVornaMainWindow::QVorna3dView* view = window->viewSet3d->ui.QVorna3dViewer;
+  ASSERT_NE(tabs, nullptr);
+  tabs->setCurrentIndex(0);
+  QTest::qWait(50);
+  ASSERT_TRUE(view->pixmapItems.isEmpty());
+  for (int i = 0; i < tabs->count(); ++i)
+    if (tabs->widget(i)->isAncestorOf(view))
+      tabs->setCurrentIndex(i);
+  ASSERT_TRUE(view->isVisible());
+  QTRY_VERIFY_WITH_TIMEOUT(!view->pixmapItems.isEmpty(), 5000);
+  EXPECT_GT(opaquePixels(view->pixmapItems.first()->pixmap().toImage()), 1000);
+  // Shown again with its tiles, it keeps them (a user's arrangement is not redrawn).
+  QGraphicsPixmapItem* first = view->pixmapItems.first();
+  tabs->setCurrentIndex(0);
+  for (int i = 0; i < tabs->count(); ++i)
+    if (tabs->widget(i)->isAncestorOf(view))
+      tabs->setCurrentIndex(i);
+  QTest::qWait(50);
+  EXPECT_EQ(view->pixmapItems.first(), first);
+}
+
+// A small viewer and a larger 3D view: tiles and the legend are rendered at the pixels the view
+// shows them with (their scene size stays the viewer's), and each head fills its tile.
+TEST_F(PictureWindow, SeriesTilesAtTheViewsResolutionWithTheHeadFillingThem) {
+  window->resize(1900, 1000);
+  viewer->setFixedSize(100, 75);
+  QTest::qWait(50);
+  window->actionColorBar->setChecked(true);
+  dialog->manualSubPlotArrCheck->setChecked(true);
+  dialog->rowsSubPlotSpin->setValue(1);
+  dialog->columnsSubPlotSpin->setValue(1);
+  window->OnGraphTypeSingle();
+  QVornaMainWindow::QVorna3dView* view = window->viewSet3d->ui.QVorna3dViewer;
+  ASSERT_EQ(view->pixmapItems.size(), 2); // the tile and the bar
+  const QGraphicsPixmapItem* tile = view->pixmapItems.first();
+  const QGraphicsPixmapItem* bar = view->pixmapItems.last();
+  const double shown = view->transform().m11() * view->devicePixelRatioF();
+  ASSERT_GT(shown, 1.2) << "the 3D view should show the 100 x 75 tile enlarged: viewport "
+                        << view->viewport()->width() << "x" << view->viewport()->height()
+                        << ", scene " << view->sceneRect().width() << "x"
+                        << view->sceneRect().height();
+  EXPECT_GT(tile->pixmap().devicePixelRatio(), 1.0);
+  EXPECT_GE(tile->pixmap().devicePixelRatio(), std::min(shown, 4.0) - 0.5);
+  EXPECT_EQ(tile->pixmap().deviceIndependentSize(), QSizeF(100, 75));
+  EXPECT_DOUBLE_EQ(bar->pixmap().devicePixelRatio(), tile->pixmap().devicePixelRatio());
+  EXPECT_EQ(bar->pixmap().deviceIndependentSize(), QSizeF(100, 75));
+  // The legend is laid out for 400 x 300 and shrunk into the tile: its bar (at 330..380 of the
+  // 400) is there, coloured, and so are the value texts left of it.
+  const QImage legend = bar->pixmap().toImage();
+  EXPECT_NE(legend.pixel(legend.width() * 355 / 400, legend.height() / 2), qRgb(255, 255, 255));
+  EXPECT_TRUE(QVorna3dHelpers::paintedBounds(legend).left() < legend.width() / 2);
+  // The head's painted pixels reach across most of the tile's width or of its height below
+  // the latency caption (which sits inside the tile's top edge).
+  ASSERT_TRUE(window->actionLatency->isChecked());
+  ASSERT_FALSE(view->textItems.isEmpty());
+  const double ratio = tile->pixmap().devicePixelRatio();
+  const double captionBottom =
+      (view->textItems.first()->sceneBoundingRect().bottom() - tile->pos().y()) * ratio;
+  const QImage picture = tile->pixmap().toImage();
+  int left = picture.width(), right = -1, top = picture.height(), bottom = -1;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      if (qAlpha(picture.pixel(x, y)) != 0) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+  ASSERT_GE(right, 0);
+  const double fillWidth = double(right - left + 1) / picture.width();
+  const double fillHeight = double(bottom - top + 1) / (picture.height() - captionBottom);
+  EXPECT_GT(std::max(fillWidth, fillHeight), 0.85);
+  EXPECT_LE(std::max(fillWidth, fillHeight), 1.0);
+  // Centred across, below the caption.
+  EXPECT_NEAR((left + right) / 2.0, picture.width() / 2.0, picture.width() * 0.03);
+  EXPECT_GE(top + 1, captionBottom);
+  QDir().mkpath(QStringLiteral(VORNA_SCREENSHOT_DIR));
+  view->grab().save(QStringLiteral(VORNA_SCREENSHOT_DIR "/series_single_enlarged.png"));
+}
+
+// A workspace reopened: the head in the palette that was chosen (the dialog's choice and the
+// viewer's agree), a field of view an older save wrote as 0 read as the default instead of the
+// spin box's minimum (a head nearly five times too large), and the 3D view drawn again.
+TEST_F(PictureWindow, ReopenedWorkspaceGivesBackPaletteFieldOfViewAndA3dView) {
+  QTabWidget* tabs = window->centralTabWidget;
+  QVornaMainWindow::QVorna3dView* view = window->viewSet3d->ui.QVorna3dViewer;
+  window->actionColormapSahara->setEnabled(true);
+  window->actionColormapSahara->trigger();
+  ASSERT_EQ(dialog->activeColorMap, 4);
+  for (int i = 0; i < tabs->count(); ++i)
+    if (tabs->widget(i)->isAncestorOf(view))
+      tabs->setCurrentIndex(i);
+  QTRY_VERIFY_WITH_TIMEOUT(!view->pixmapItems.isEmpty(), 5000);
+  const QString saved = dir.filePath(QStringLiteral("session.vws"));
+  ASSERT_TRUE(QVornaMainWindow::writeVORNAworkspace(*window, saved));
+  {
+    QSettings file(saved, QSettings::IniFormat);
+    file.setValue(QStringLiteral("3dSensorPositioning/FieldOfView"), 0.0);
+  }
+  // Another palette and field of view in the meantime, and the views emptied.
+  dialog->OnVIEWAVERAGEColorMap(0);
+  dialog->cameraFieldOfViewSpin->setValue(20);
+  ASSERT_TRUE(window->NewVorna(true));
+  view->removeAllItems();
+  ASSERT_TRUE(QVornaMainWindow::readVORNAworkspace(*window, saved));
+  EXPECT_EQ(dialog->activeColorMap, 4);
+  EXPECT_EQ(dialog->colormapButton->currentIndex(), 4);
+  EXPECT_EQ(viewer->m_colormap, 4);
+  EXPECT_FLOAT_EQ(viewer->m_fieldOfView, 4.8f);
+  EXPECT_DOUBLE_EQ(dialog->cameraFieldOfViewSpin->value(), 4.8);
+  if (view->isVisible())
+    QTRY_VERIFY_WITH_TIMEOUT(!view->pixmapItems.isEmpty(), 5000);
+  for (int i = 0; i < tabs->count(); ++i)
+    if (tabs->widget(i)->isAncestorOf(view))
+      tabs->setCurrentIndex(i);
+  QTRY_VERIFY_WITH_TIMEOUT(!view->pixmapItems.isEmpty(), 5000);
+  EXPECT_GT(opaquePixels(view->pixmapItems.first()->pixmap().toImage()), 1000);
 }
 
 TEST_F(PictureWindow, LegendPictureOfTheSeries) {
