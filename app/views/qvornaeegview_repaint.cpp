@@ -6,6 +6,7 @@
 #include "mainwindow/qvornamain.h"
 #include "views/eegtracepyramid.h"
 #include "views/qvornaeegaxesdatapainter.h"
+#include "views/qvornaeegviewboxes.h"
 
 #include "data/dataset.h"
 #include "formats/waveletheader.h"
@@ -36,16 +37,22 @@ QRect centredSquare(int widgetW, int widgetH, bool flipped) {
 
 // A panel's data drawn inside its own rectangle only: a curve beyond the amplitude range would
 // run over its neighbours, the time strip and the texts.
+// Stacked panels overlap their neighbours: `stack` (canvas units), when given, is the band the
+// stacked rows share, and a curve may run over its neighbours' rows but never beyond that band
+// (onto the time strip and its labels). Without it the curve stays within its own panel.
 void paintDataInside(QVornaEEGViewAxes& a, QPainter& painter, int analysisType, int dataStage,
-                     QVornaEEGViewPaintRecord* record) {
+                     QVornaEEGViewPaintRecord* record, const QRectF* stack = nullptr) {
   if (!a.configured || a.hiddenByGrouping || a.plotRect.isEmpty()) {
     a.paintData(&painter, analysisType, dataStage);
     return;
   }
+  const QRectF area =
+      stack ? QRectF(a.plotRect.left(), stack->top(), a.plotRect.width(), stack->height())
+            : a.plotRect;
   painter.save();
-  painter.setClipRect(a.plotRect, Qt::IntersectClip);
+  painter.setClipRect(area, Qt::IntersectClip);
   if (record)
-    record->plots.append(painter.combinedTransform().mapRect(a.plotRect));
+    record->plots.append(painter.combinedTransform().mapRect(area));
   a.paintData(&painter, analysisType, dataStage);
   painter.restore();
 }
@@ -83,8 +90,22 @@ void QVornaEEGView::updateGlobalPowerBoxVisibility() {
 }
 
 void QVornaEEGView::updateLegendBoxVisibility() {
-  if (legendBox)
+  if (legendBox) {
+    placeLegendBox();
     legendBox->setVisible(isChecked("FormatLegend"));
+  }
+}
+
+void QVornaEEGView::placeLegendBox() {
+  if (!legendBox)
+    return;
+  constexpr int size = 140;
+  int x = 0;
+  if (isChecked("AxesArrVertical")) {
+    const bool power = globalPowerBox && isChecked("FormatGlobalPower");
+    x = std::max(0, (power ? globalPowerBox->geometry().left() : width() - marginRight) - size);
+  }
+  legendBox->setGeometry(x, 0, size, size);
 }
 
 void QVornaEEGView::updateLabelBoxVisibility() {
@@ -323,9 +344,14 @@ void QVornaEEGView::paintPanels(QPainter& painter, bool wavelet) {
     updateTrialSelectorVisibility();
   }
   if (!wavelet && layer("ShowData")) {
+    // The band of the stacked rows (y up): its rows' slots, between the two strips.
+    const double half = double(stackFill) * canvasHeight / 2.0;
+    const QRectF stack(0.0, -half, 1.0, 2.0 * half);
+    const bool stacked = vertical && !toChannel && !toGroup;
     QVornaEEGAxesDataPainter::beginCurveLayer();
-    forTargets(
-        [&](QVornaEEGViewAxes& a) { paintDataInside(a, painter, analysis, stage, &paintRecord); });
+    forTargets([&](QVornaEEGViewAxes& a) {
+      paintDataInside(a, painter, analysis, stage, &paintRecord, stacked ? &stack : nullptr);
+    });
     QVornaEEGAxesDataPainter::endCurveLayer();
   }
   if (hasData && vertical)
