@@ -351,6 +351,33 @@ TEST(EegViewScreenshot, TheRecordingsOwnLabelsAndTracesOverTheWholePage) {
     }
     EXPECT_GE(found, probes * 9 / 10)
         << "FT7 drawn at " << found << " of " << probes << " places along the page";
+    // Tiled: each name in its own panel, by its own trace, clear of every other panel.
+    window.setActionCheck(QStringLiteral("AxesArrTiled"), true, true);
+    QCoreApplication::processEvents();
+    repainted(view);
+    save(view, "eegview-bdf-tiled.png");
+    const QList<QRectF> panels = view.paintRecord.plots;
+    ASSERT_EQ(panels.size(), 73);
+    const QRegularExpression numbered(QStringLiteral("^(\\d+): "));
+    int names = 0;
+    for (const auto& t : view.paintRecord.texts) {
+      const QRegularExpressionMatch m = numbered.match(t.text);
+      if (!m.hasMatch())
+        continue;
+      ++names;
+      const int own = m.captured(1).toInt() - 1;
+      ASSERT_TRUE(own >= 0 && own < panels.size()) << t.text.toStdString();
+      // Within its panel's height, from its left edge (a long name may run into the gap).
+      const QRectF& p = panels[own];
+      EXPECT_TRUE(t.bounds.top() >= p.top() - 0.5 && t.bounds.bottom() <= p.bottom() + 0.5 &&
+                  std::abs(t.bounds.left() - p.left()) < 2.0)
+          << t.text.toStdString() << " not in its panel";
+      for (int k = 0; k < panels.size(); ++k)
+        if (k != own)
+          EXPECT_FALSE(overlap(t.bounds, panels[k]))
+              << t.text.toStdString() << " over panel " << k + 1;
+    }
+    EXPECT_EQ(names, 73);
   });
   ASSERT_TRUE(shown);
 }
