@@ -122,6 +122,9 @@ public:
   // The legend's corner: the top left, except in the stacked arrangement, whose channel names
   // fill the left edge: there the top right, left of the global-power box while that is shown.
   void placeLegendBox();
+  // In the tiled arrangement: which names must stand inside their panels because another panel
+  // covers the room above (textScale: the text layer's scale).
+  void placeNamesBesidePanels(float textScale);
   void updateLabelBoxVisibility();
   // Group membership of the channel panels from the channel grouper's groups, then a repaint.
   void updateAxesGroupAffiliation();

@@ -96,6 +96,31 @@ void QVornaEEGView::updateLegendBoxVisibility() {
   }
 }
 
+void QVornaEEGView::placeNamesBesidePanels(float textScale) {
+  // The room a name takes above its panel, in canvas units (y up): the panel's width, three
+  // label heights of the text layer.
+  // The tiled grid only: the projected arrangement keeps its names on the edges, where the
+  // sensors' boxes may share a corner.
+  const bool tiled = isChecked("AxesArrTiled") && !isChecked("AxesArrVertical");
+  const double fh = navigator ? navigator->titleFontFactor : 100.0;
+  const double above = 3.0 * fh * textScale;
+  const int n = std::min<int>(currentChannelCount(), int(channelAxes.size()));
+  for (int i = 0; i < n; ++i) {
+    QVornaEEGViewAxes& a = channelAxes[i];
+    a.nameInside = false;
+    if (!tiled || !a.configured || a.hiddenByGrouping || a.plotRect.isEmpty())
+      continue;
+    const QRectF room(a.plotRect.left(), a.plotRect.bottom(), a.plotRect.width(), above);
+    for (int j = 0; j < n && !a.nameInside; ++j) {
+      const QVornaEEGViewAxes& b = channelAxes[j];
+      if (j == i || !b.configured || b.hiddenByGrouping || b.plotRect.isEmpty())
+        continue;
+      const QRectF common = room.intersected(b.plotRect);
+      a.nameInside = common.width() > 0.0 && common.height() > 0.0;
+    }
+  }
+}
+
 void QVornaEEGView::placeLegendBox() {
   if (!legendBox)
     return;
@@ -388,6 +413,7 @@ void QVornaEEGView::paintPanels(QPainter& painter, bool wavelet) {
                            : 0.0;
     for (QVornaEEGViewAxes& a : channelAxes)
       a.nameRowHeight = row;
+    placeNamesBesidePanels(s);
     if (vertical && !toChannel && !toGroup) {
       // Labels outside the visible stack are not hit any more.
       const int labels = int(sensorLabelRects->size());

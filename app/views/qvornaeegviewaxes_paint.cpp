@@ -828,14 +828,20 @@ void QVornaEEGViewAxes::paintChannelName(QPainter* painter) {
       (*channelLabelRects)[channelIndex] = bounds;
     return;
   }
-  // Left-aligned, so a box widened to the name's length leaves the name where it was; just
-  // inside the panel's upper edge, by its own trace: panels fitted to their neighbours leave no
-  // room above the edge, and a name there would stand over the traces of the panel above.
+  // Left-aligned, so a box widened to the name's length leaves the name where it was; on the
+  // panel's upper edge, so that the name stands by its own trace, not over the panel above, or
+  // just inside that edge where the panel above leaves no room (panels fitted to each other).
   const double width =
       std::max<double>(*channelLabelWidth, textSize(painter, *labelFont, text).width());
   QRectF bounds;
-  drawLabel(*this, painter, QRectF(plotRect.left() / ts, -plotRect.bottom() / ts, width, 3.0 * fh),
-            Qt::AlignLeft | Qt::AlignTop | kNoClip, text, &bounds);
+  if (nameInside)
+    drawLabel(*this, painter,
+              QRectF(plotRect.left() / ts, -plotRect.bottom() / ts, width, 3.0 * fh),
+              Qt::AlignLeft | Qt::AlignTop | kNoClip, text, &bounds);
+  else
+    drawLabel(*this, painter,
+              QRectF(plotRect.left() / ts, -plotRect.bottom() / ts - 3.0 * fh, width, 3.0 * fh),
+              Qt::AlignLeft | Qt::AlignBottom | kNoClip, text, &bounds);
   if (channelIndex < channelLabelRects->size())
     (*channelLabelRects)[channelIndex] = bounds;
 }

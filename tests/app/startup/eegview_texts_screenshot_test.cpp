@@ -351,33 +351,42 @@ TEST(EegViewScreenshot, TheRecordingsOwnLabelsAndTracesOverTheWholePage) {
     }
     EXPECT_GE(found, probes * 9 / 10)
         << "FT7 drawn at " << found << " of " << probes << " places along the page";
-    // Tiled: each name in its own panel, by its own trace, clear of every other panel.
+    // Tiled: each name by its own panel and over no other panel's traces, also when the panels
+    // are as tall as their rows' pitch (as the fitted epoch layouts make them).
     window.setActionCheck(QStringLiteral("AxesArrTiled"), true, true);
     QCoreApplication::processEvents();
-    repainted(view);
-    save(view, "eegview-bdf-tiled.png");
-    const QList<QRectF> panels = view.paintRecord.plots;
-    ASSERT_EQ(panels.size(), 73);
-    const QRegularExpression numbered(QStringLiteral("^(\\d+): "));
-    int names = 0;
-    for (const auto& t : view.paintRecord.texts) {
-      const QRegularExpressionMatch m = numbered.match(t.text);
-      if (!m.hasMatch())
-        continue;
-      ++names;
-      const int own = m.captured(1).toInt() - 1;
-      ASSERT_TRUE(own >= 0 && own < panels.size()) << t.text.toStdString();
-      // Within its panel's height, from its left edge (a long name may run into the gap).
-      const QRectF& p = panels[own];
-      EXPECT_TRUE(t.bounds.top() >= p.top() - 0.5 && t.bounds.bottom() <= p.bottom() + 0.5 &&
-                  std::abs(t.bounds.left() - p.left()) < 2.0)
-          << t.text.toStdString() << " not in its panel";
-      for (int k = 0; k < panels.size(); ++k)
-        if (k != own)
-          EXPECT_FALSE(overlap(t.bounds, panels[k]))
+    const int columns = int(std::floor(std::sqrt(73.0)));
+    const double pitch =
+        std::abs(view.panelCentres[columns].y() - view.panelCentres[0].y()) * view.canvasHeight;
+    for (const int height : {view.panelHeight, int(pitch)}) {
+      SCOPED_TRACE(height);
+      view.panelHeight = height;
+      repainted(view);
+      save(view, height == int(pitch) ? "eegview-bdf-tiled-touching.png" : "eegview-bdf-tiled.png");
+      const QList<QRectF> panels = view.paintRecord.plots;
+      ASSERT_EQ(panels.size(), 73);
+      const QRegularExpression numbered(QStringLiteral("^(\\d+): "));
+      int names = 0;
+      for (const auto& t : view.paintRecord.texts) {
+        const QRegularExpressionMatch m = numbered.match(t.text);
+        if (!m.hasMatch())
+          continue;
+        ++names;
+        const int own = m.captured(1).toInt() - 1;
+        ASSERT_TRUE(own >= 0 && own < panels.size()) << t.text.toStdString();
+        // On its panel's upper edge or just inside it, from its left edge.
+        const QRectF& p = panels[own];
+        const bool onEdge = std::abs(t.bounds.bottom() - p.top()) < 3.0;
+        const bool inside =
+            t.bounds.top() >= p.top() - 0.5 && t.bounds.bottom() <= p.bottom() + 0.5;
+        EXPECT_TRUE((onEdge || inside) && std::abs(t.bounds.left() - p.left()) < 2.0)
+            << t.text.toStdString() << " away from its panel";
+        for (int k = 0; k < panels.size(); ++k)
+          EXPECT_FALSE(k != own && overlap(t.bounds, panels[k]))
               << t.text.toStdString() << " over panel " << k + 1;
+      }
+      EXPECT_EQ(names, 73);
     }
-    EXPECT_EQ(names, 73);
   });
   ASSERT_TRUE(shown);
 }
