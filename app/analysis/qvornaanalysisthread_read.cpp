@@ -502,7 +502,7 @@ QString QVornaAnalysisThread::prepareBdf(vornaData::vornaDataSet& ds, bool* read
       refreshMarkerRecord(ds);
       ds.totalPointCount = header.sampleCount;
       ds.pointCount = header.sampleCount;
-      ds.channelCount = header.signalCount;
+      ds.channelCount = header.sampledSignalCount();
       ds.sampleRate = header.samplingRate;
     } else if (analysisType == QVorna::ERPERF) {
       useSixSecondWindow();
@@ -528,6 +528,10 @@ QString QVornaAnalysisThread::prepareBdf(vornaData::vornaDataSet& ds, bool* read
     *readerFailed = true;
     return tr("the data of %1 could not be read").arg(header.filePath.toQString());
   }
+  // Annotation signals hold texts, not samples: their rows are no channels.
+  for (auto a = header.annotationSignals.rbegin(); a != header.annotationSignals.rend(); ++a)
+    if (*a >= 0 && arma::uword(*a) < data.n_rows)
+      data.shed_row(arma::uword(*a));
   ds.avgMat = std::move(data);
   ds.spareMat = ds.avgMat;
   // The marker rows count only with the status channel's matrix of the same window.
@@ -536,7 +540,7 @@ QString QVornaAnalysisThread::prepareBdf(vornaData::vornaDataSet& ds, bool* read
   ds.markerBitCount = 8;
   ds.totalPointCount = header.sampleCount;
   ds.pointCount = header.sampleCount;
-  ds.channelCount = transposed ? header.eegSignalCount : header.signalCount;
+  ds.channelCount = transposed ? header.eegSignalCount : header.sampledSignalCount();
   ds.sampleRate = header.samplingRate;
   refreshMarkerRecord(ds);
   rowsToTraces(ds, header.sampleCount);

@@ -232,8 +232,9 @@ QVornaMain::OpenStep QVornaMain::readHeadersOnOpening(int format, int analysis, 
                                           : GetHeaderSignalList(header));
     doc->timingSet = readTimingSetForDataFile(path, analysis, format);
     const bool raw = analysis == QVorna::VIEWRAW;
-    readSensorConfigOnOpening(BdfVariant, path, raw ? header.signalCount : header.eegSignalCount,
-                              -1, vornaFormatEdfBdf, !raw, &stop);
+    readSensorConfigOnOpening(BdfVariant, path,
+                              raw ? header.sampledSignalCount() : header.eegSignalCount, -1,
+                              vornaFormatEdfBdf, !raw, &stop);
     header.setEegChannelLabels(interactive && analysis == QVorna::ERPERF
                                    ? doc->sensorConfig.getEegChannelLabels()
                                    : vornaIo::vornaStringList());

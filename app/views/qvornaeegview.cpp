@@ -190,10 +190,9 @@ void QVornaEEGView::resizeEvent(QResizeEvent*) {
   widgetHeight = h;
   if (labelBox)
     labelBox->setGeometry(10, h - 110, w / 2, 100);
-  if (legendBox)
-    legendBox->setGeometry(0, 0, 140, 140);
   if (globalPowerBox)
     globalPowerBox->setGeometry(w - 160, 0, 160, 160);
+  placeLegendBox();
   if (trialSelector)
     trialSelector->setGeometry(w - 85, h - 130, 70, 100);
   // The stacked channel panels line up with the vertical bar's scroll bar, between its two spin
@@ -239,6 +238,8 @@ void QVornaEEGView::timedResizeEvent() {
   QResizeEvent event(size(), size() - QSize(1, 1));
   QCoreApplication::sendEvent(this, &event);
   inTimedResize = false;
+  // The stack's height is known now: as many channels as have legible rows.
+  fitChannelPage();
   if (navigator)
     navigator->update();
 }

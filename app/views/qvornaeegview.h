@@ -119,6 +119,12 @@ public:
   void updateTrialSelectorVisibility();
   void updateGlobalPowerBoxVisibility();
   void updateLegendBoxVisibility();
+  // The legend's corner: the top left, except in the stacked arrangement, whose channel names
+  // fill the left edge: there the top right, left of the global-power box while that is shown.
+  void placeLegendBox();
+  // In the tiled arrangement: which names must stand inside their panels because another panel
+  // covers the room above (textScale: the text layer's scale).
+  void placeNamesBesidePanels(float textScale);
   void updateLabelBoxVisibility();
   // Group membership of the channel panels from the channel grouper's groups, then a repaint.
   void updateAxesGroupAffiliation();
@@ -137,6 +143,14 @@ public:
   void updateChannelAxesCentres();
   // Takes the visible channel count from the vertical bar and re-ranges its scroll bar.
   void applyVisibleChannelCount();
+  // How many stacked channels fit the view's height with rows of at least kMinChannelRowPixels,
+  // so that their names stay legible.
+  int channelsPerPage() const;
+  // While the page is the arrangement's own choice (the user has not set a count), shows as
+  // many channels as channelsPerPage allows; the scroll bar reaches the others.
+  void fitChannelPage();
+  static constexpr int kMinChannelRowPixels = 12;
+  bool channelPageAutomatic = true;
   // Makes the first data set hold recording samples first ... first + count - 1: keeps what
   // the old window shares, reads the rest, renews the marks and the global power. False (with
   // the reason; the data set unchanged) when a stretch cannot be read.

@@ -89,6 +89,8 @@ void QVornaEEGView::arrangeAxes() {
                  canvasHeight * stripCentres[k].y() - heights[k] / 2, panelWidth, heights[k]);
     firstVisibleChannel = 0;
     visibleChannelCount = n;
+    // The deferred resize, which knows the stack's height, fits the page (fitChannelPage).
+    channelPageAutomatic = true;
     const bool trials = trialModeActive();
     const int format = mainWindow ? mainWindow->currentDataFormat() : -1;
     const int trialTotal = format == QVorna::DRIMS ? drimsTrialCount(ds) : egisTrialCount(ds);
@@ -103,9 +105,9 @@ void QVornaEEGView::arrangeAxes() {
     firstVisiblePoint = 0;
     // The bars' controls are created disabled; the arrangement that programs them enables them.
     if (vertNavigator) {
+      // The range first: a value set within the previous file's range would be clamped to it.
+      vertNavigator->NVisibleChannelsSpin->setRange(1, std::max(1, n));
       vertNavigator->NVisibleChannelsSpin->setValue(n);
-      vertNavigator->NVisibleChannelsSpin->setMinimum(1);
-      vertNavigator->NVisibleChannelsSpin->setMaximum(n);
       QScrollBar* scroll = vertNavigator->FirstVisibleChannelScroll;
       scroll->setValue(n);
       scroll->setMinimum(0);
@@ -125,9 +127,9 @@ void QVornaEEGView::arrangeAxes() {
     if (!trials) {
       const double rate = firstTraceSampleRate();
       if (points && rate > 0.0) {
+        const double longest = ds->totalPointCount / rate;
+        points->setRange(std::min(1.0, longest), longest);
         points->setValue(firstTraceSampleCount() / rate);
-        points->setMinimum(1);
-        points->setMaximum(ds->totalPointCount / rate);
       }
       if (time) {
         const int held = ds->pointCount > 0 ? ds->pointCount : firstTraceSampleCount();

@@ -66,12 +66,45 @@ void QVornaEEGView::applyVisibleChannelCount() {
   updateChannelAxesCentres();
 }
 
+int QVornaEEGView::channelsPerPage() const {
+  const int stack = (stackHeight > 0 ? stackHeight : height()) - marginTop - marginBottom;
+  const double rows = double(stackFill) * std::max(0, stack);
+  return std::max(1, int(rows / kMinChannelRowPixels));
+}
+
+void QVornaEEGView::fitChannelPage() {
+  // A view not laid out yet has no height to divide.
+  if (!channelPageAutomatic || arranging || !vertNavigator || !isVisible() ||
+      stackHeight <= marginTop + marginBottom || !isChecked("AxesArrVertical") ||
+      !firstDataSet(document))
+    return;
+  const int n = std::min<int>(currentChannelCount(), int(panelCentres.size()));
+  if (n < 1)
+    return;
+  const int page = std::min(n, channelsPerPage());
+  if (page == visibleChannelCount)
+    return;
+  firstVisibleChannel = std::clamp(firstVisibleChannel, 0, n - page);
+  {
+    const QSignalBlocker quiet(vertNavigator->NVisibleChannelsSpin);
+    vertNavigator->NVisibleChannelsSpin->setValue(page);
+  }
+  QScrollBar* scroll = vertNavigator->FirstVisibleChannelScroll;
+  const QSignalBlocker quietScroll(scroll);
+  applyVisibleChannelCount();
+  scroll->setValue(firstVisibleChannel);
+}
+
 void QVornaEEGView::OnNVisibleChanEditingFinished() {
+  if (!arranging)
+    channelPageAutomatic = false; // the user's count from now on
   if (firstDataSet(document))
     applyVisibleChannelCount();
 }
 
 void QVornaEEGView::OnNVisibleChanValueChanged(double) {
+  if (!arranging)
+    channelPageAutomatic = false;
   if (firstDataSet(document) && vertNavigator && vertNavigator->NVisibleChanApplyLink &&
       vertNavigator->NVisibleChanApplyLink->state() == 1)
     applyVisibleChannelCount();

@@ -6,6 +6,7 @@
 #include "mainwindow/qvornamain.h"
 #include "views/eegtracepyramid.h"
 #include "views/qvornaeegaxesdatapainter.h"
+#include "views/qvornaeegviewboxes.h"
 
 #include "data/dataset.h"
 #include "formats/waveletheader.h"
@@ -36,16 +37,22 @@ QRect centredSquare(int widgetW, int widgetH, bool flipped) {
 
 // A panel's data drawn inside its own rectangle only: a curve beyond the amplitude range would
 // run over its neighbours, the time strip and the texts.
+// Stacked panels overlap their neighbours: `stack` (canvas units), when given, is the band the
+// stacked rows share, and a curve may run over its neighbours' rows but never beyond that band
+// (onto the time strip and its labels). Without it the curve stays within its own panel.
 void paintDataInside(QVornaEEGViewAxes& a, QPainter& painter, int analysisType, int dataStage,
-                     QVornaEEGViewPaintRecord* record) {
+                     QVornaEEGViewPaintRecord* record, const QRectF* stack = nullptr) {
   if (!a.configured || a.hiddenByGrouping || a.plotRect.isEmpty()) {
     a.paintData(&painter, analysisType, dataStage);
     return;
   }
+  const QRectF area =
+      stack ? QRectF(a.plotRect.left(), stack->top(), a.plotRect.width(), stack->height())
+            : a.plotRect;
   painter.save();
-  painter.setClipRect(a.plotRect, Qt::IntersectClip);
+  painter.setClipRect(area, Qt::IntersectClip);
   if (record)
-    record->plots.append(painter.combinedTransform().mapRect(a.plotRect));
+    record->plots.append(painter.combinedTransform().mapRect(area));
   a.paintData(&painter, analysisType, dataStage);
   painter.restore();
 }
@@ -83,8 +90,47 @@ void QVornaEEGView::updateGlobalPowerBoxVisibility() {
 }
 
 void QVornaEEGView::updateLegendBoxVisibility() {
-  if (legendBox)
+  if (legendBox) {
+    placeLegendBox();
     legendBox->setVisible(isChecked("FormatLegend"));
+  }
+}
+
+void QVornaEEGView::placeNamesBesidePanels(float textScale) {
+  // The room a name takes above its panel, in canvas units (y up): the panel's width, three
+  // label heights of the text layer.
+  // The tiled grid only: the projected arrangement keeps its names on the edges, where the
+  // sensors' boxes may share a corner.
+  const bool tiled = isChecked("AxesArrTiled") && !isChecked("AxesArrVertical");
+  const double fh = navigator ? navigator->titleFontFactor : 100.0;
+  const double above = 3.0 * fh * textScale;
+  const int n = std::min<int>(currentChannelCount(), int(channelAxes.size()));
+  for (int i = 0; i < n; ++i) {
+    QVornaEEGViewAxes& a = channelAxes[i];
+    a.nameInside = false;
+    if (!tiled || !a.configured || a.hiddenByGrouping || a.plotRect.isEmpty())
+      continue;
+    const QRectF room(a.plotRect.left(), a.plotRect.bottom(), a.plotRect.width(), above);
+    for (int j = 0; j < n && !a.nameInside; ++j) {
+      const QVornaEEGViewAxes& b = channelAxes[j];
+      if (j == i || !b.configured || b.hiddenByGrouping || b.plotRect.isEmpty())
+        continue;
+      const QRectF common = room.intersected(b.plotRect);
+      a.nameInside = common.width() > 0.0 && common.height() > 0.0;
+    }
+  }
+}
+
+void QVornaEEGView::placeLegendBox() {
+  if (!legendBox)
+    return;
+  constexpr int size = 140;
+  int x = 0;
+  if (isChecked("AxesArrVertical")) {
+    const bool power = globalPowerBox && isChecked("FormatGlobalPower");
+    x = std::max(0, (power ? globalPowerBox->geometry().left() : width() - marginRight) - size);
+  }
+  legendBox->setGeometry(x, 0, size, size);
 }
 
 void QVornaEEGView::updateLabelBoxVisibility() {
@@ -323,9 +369,14 @@ void QVornaEEGView::paintPanels(QPainter& painter, bool wavelet) {
     updateTrialSelectorVisibility();
   }
   if (!wavelet && layer("ShowData")) {
+    // The band of the stacked rows (y up): its rows' slots, between the two strips.
+    const double half = double(stackFill) * canvasHeight / 2.0;
+    const QRectF stack(0.0, -half, 1.0, 2.0 * half);
+    const bool stacked = vertical && !toChannel && !toGroup;
     QVornaEEGAxesDataPainter::beginCurveLayer();
-    forTargets(
-        [&](QVornaEEGViewAxes& a) { paintDataInside(a, painter, analysis, stage, &paintRecord); });
+    forTargets([&](QVornaEEGViewAxes& a) {
+      paintDataInside(a, painter, analysis, stage, &paintRecord, stacked ? &stack : nullptr);
+    });
     QVornaEEGAxesDataPainter::endCurveLayer();
   }
   if (hasData && vertical)
@@ -362,6 +413,7 @@ void QVornaEEGView::paintPanels(QPainter& painter, bool wavelet) {
                            : 0.0;
     for (QVornaEEGViewAxes& a : channelAxes)
       a.nameRowHeight = row;
+    placeNamesBesidePanels(s);
     if (vertical && !toChannel && !toGroup) {
       // Labels outside the visible stack are not hit any more.
       const int labels = int(sensorLabelRects->size());

@@ -2,6 +2,7 @@
 // panels and their set-up records, and the automatic panel size.
 #include "views/qvornaeegview.h"
 
+#include "analysis/ocularsensors.h"
 #include "dialogs/calculate/qvornacalculatedialog.h"
 #include "dialogs/importsignalsselection.h"
 #include "dialogs/qvornaconfigurestudydialog.h"
@@ -88,6 +89,15 @@ void takeStudyDialogValues(QVornaEEGView& view, QVornaDialogs::QVornaConfigureSt
 
 namespace {
 
+// The labels of the recording's signals that carry samples, in file order, trimmed.
+QStringList recordingLabels(const vornaFileTypes::vornaBiosemiHeader& header) {
+  QStringList labels;
+  for (std::size_t i = 0; i < header.labels.size(); ++i)
+    if (!header.isAnnotationSignal(int(i)))
+      labels.append(header.labels[i].toQString().trimmed());
+  return labels;
+}
+
 // Component c becomes c - 19 from 21 on: the dark pen of a data set.
 QColor darkColour(const QColor& c) {
   const auto dark = [](int v) { return v < 21 ? v : v - 19; };
@@ -170,8 +180,7 @@ int QVornaEEGView::deduceSensorConfigName() {
     int channelCount = -1;
     channelLabels->clear();
     if (format == QVorna::BDF && ds->biosemiHeader) {
-      for (const vornaIo::vornaString& label : ds->biosemiHeader->labels)
-        channelLabels->append(label.toQString().trimmed());
+      *channelLabels = recordingLabels(*ds->biosemiHeader);
     } else if (format == QVorna::CNT && ds->neuroscanHeader) {
       for (const auto& channel : ds->neuroscanHeader->channelHeaders)
         channelLabels->append(
@@ -213,6 +222,17 @@ int QVornaEEGView::deduceSensorConfigName() {
   }
   if (config.SensorPosSpher.n_rows == 0 || config.SensorPosSpher.n_cols < 3)
     return 0;
+  // The panels carry the recording's own labels: where the configuration names a sensor the
+  // recording calls otherwise at the same place (EXG2 recorded as REOG), the recording's label
+  // takes the configured sensor's place, with its position and marking. Only for viewing: the
+  // stages of an ERP/ERF job look the configured names up themselves.
+  if (mainWindow->currentDataFormat() == QVorna::BDF &&
+      mainWindow->currentAnalysisType() == QVorna::VIEWRAW && ds->biosemiHeader) {
+    const QStringList adopted =
+        QVornaOcular::adoptRecordingLabels(config, recordingLabels(*ds->biosemiHeader));
+    if (!adopted.isEmpty())
+      qCDebug(logCategory()) << "sensor names from the recording:" << adopted;
+  }
   sensorPositions = config.SensorPosSpher;
   *channelLabels = toQStringList(config.SensorNames);
   if (navigator)

@@ -350,6 +350,9 @@ public:
   int* xArrowType = nullptr;    // 0 none, 1 left end, 2 right end, 3 both
   QVornaEEGViewPaintRecord* paintRecord = nullptr;
   double nameRowHeight = 0.0; // canvas units a stacked channel name may take; 0: the panel's height
+  // Tiled arrangement: another panel takes the room above this one, so the name
+  // stands just inside its upper edge rather than on it (over the other panel's traces).
+  bool nameInside = false;
   // Levels of the traces' samples for long pages; null: every page walks the samples.
   EegTracePyramids* tracePyramids = nullptr;
 };

@@ -561,6 +561,26 @@ QFont fittedFont(QPainter* painter, const QFont& font, const QString& text, cons
   return fitted;
 }
 
+// The stacked names' font. The stack's canvas is squeezed far more in height than in width, so
+// the configured font would come out a few pixels high and stretched wide whatever the rows'
+// height: this one is undistorted (its stretch undoes the squeeze) and fills most of a row of
+// `rowHeight` logical units, at most kStackedNameMaxPixels high on the screen.
+QFont stackedNameFont(QPainter* painter, const QFont& font, double rowHeight) {
+  constexpr double kRowShare = 0.85;
+  constexpr double kStackedNameMaxPixels = 14.0;
+  const QTransform t = painter->combinedTransform();
+  const double sx = std::hypot(t.m11(), t.m12()); // device pixels per logical unit
+  const double sy = std::hypot(t.m21(), t.m22());
+  if (!(sx > 0.0) || !(sy > 0.0) || !(rowHeight > 0.0) || !std::isfinite(sx / sy))
+    return font;
+  const double pixels = std::min(kRowShare * rowHeight * sy, kStackedNameMaxPixels);
+  QFont sized = font;
+  // The bounding height of a line is about 1.2 times the font's pixel size.
+  sized.setPixelSize(std::max(1, static_cast<int>(pixels / 1.2 / sy)));
+  sized.setStretch(std::clamp(static_cast<int>(std::lround(100.0 * sy / sx)), 1, 4000));
+  return sized;
+}
+
 // Main text of a time-strip label: whole seconds, m:ss or h:mm:ss, empty for negative times of
 // a minute or more. The fraction beside it is v to three decimals, so the whole seconds are
 // those of v rounded to the millisecond and then truncated: 0.6 s reads 0 and .600, 0.9996 s
@@ -814,7 +834,8 @@ void QVornaEEGViewAxes::paintChannelName(QPainter* painter) {
     const double row = nameRowHeight > 0.0 ? nameRowHeight : plotRect.height();
     const double height = std::min(2.0 * fh, row / ts);
     const QRectF box(left, -cy / ts - height / 2.0, right - left, height);
-    painter->setFont(fittedFont(painter, *labelFont, text, box.size()));
+    painter->setFont(
+        fittedFont(painter, stackedNameFont(painter, *labelFont, height), text, box.size()));
     QRectF bounds;
     drawLabel(*this, painter, box, Qt::AlignRight | Qt::AlignVCenter | kNoClip, text, &bounds);
     if (channelIndex < channelLabelRects->size())
@@ -822,13 +843,19 @@ void QVornaEEGViewAxes::paintChannelName(QPainter* painter) {
     return;
   }
   // Left-aligned, so a box widened to the name's length leaves the name where it was; on the
-  // panel's upper edge, so that the name stands by its own trace, not over the panel above.
+  // panel's upper edge, so that the name stands by its own trace, not over the panel above, or
+  // just inside that edge where the panel above leaves no room (panels fitted to each other).
   const double width =
       std::max<double>(*channelLabelWidth, textSize(painter, *labelFont, text).width());
   QRectF bounds;
-  drawLabel(*this, painter,
-            QRectF(plotRect.left() / ts, -plotRect.bottom() / ts - 3.0 * fh, width, 3.0 * fh),
-            Qt::AlignLeft | Qt::AlignBottom | kNoClip, text, &bounds);
+  if (nameInside)
+    drawLabel(*this, painter,
+              QRectF(plotRect.left() / ts, -plotRect.bottom() / ts, width, 3.0 * fh),
+              Qt::AlignLeft | Qt::AlignTop | kNoClip, text, &bounds);
+  else
+    drawLabel(*this, painter,
+              QRectF(plotRect.left() / ts, -plotRect.bottom() / ts - 3.0 * fh, width, 3.0 * fh),
+              Qt::AlignLeft | Qt::AlignBottom | kNoClip, text, &bounds);
   if (channelIndex < channelLabelRects->size())
     (*channelLabelRects)[channelIndex] = bounds;
 }

@@ -29,6 +29,13 @@ void vornaBiosemiHeader::setEegChannelLabels(vornaIo::vornaStringList selected) 
   }
 }
 
+bool vornaBiosemiHeader::isAnnotationSignal(int signal) const {
+  for (int a : annotationSignals)
+    if (a == signal)
+      return true;
+  return false;
+}
+
 void vornaBiosemiHeader::setCzLabel(vornaIo::vornaString label) {
   czChannel = -1;
   for (std::size_t i = 0; i < labels.size(); ++i)

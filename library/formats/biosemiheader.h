@@ -49,8 +49,12 @@ struct VORNA_EXPORT vornaBiosemiHeader {
   int headerBytes = 0; // byte offset of the first data record
   vornaIo::vornaString reserved;
   int signalCount = 0;
-  int eegSignalCount = 0; // signalCount, less one when a signal is labelled "Status"
+  // signalCount, less one when a signal is labelled "Status" and less the annotation signals
+  int eegSignalCount = 0;
   int statusChannel = -1; // the last signal labelled "Status"
+  // EDF+/BDF+ annotation signals ("EDF Annotations", "BDF Annotations"): their records hold
+  // time-stamped texts, not samples, so the signal lists leave them out.
+  std::vector<int> annotationSignals;
   int czChannel = -1;
   char firstByte = 0;
   char identification[7] = {};
@@ -64,6 +68,11 @@ struct VORNA_EXPORT vornaBiosemiHeader {
   void read(vornaIo::vornaString path);
   // Selects the EEG channels by label, ignoring case; an empty list selects every signal.
   void setEegChannelLabels(vornaIo::vornaStringList labels);
+  bool isAnnotationSignal(int signal) const;
+  // signalCount less the annotation signals: the signals that carry samples.
+  int sampledSignalCount() const {
+    return signalCount - static_cast<int>(annotationSignals.size());
+  }
   // czChannel := index of the first label equal to `label` (case-sensitive), else -1.
   void setCzLabel(vornaIo::vornaString label);
 };

@@ -86,11 +86,14 @@ int sampleWidthOfKind(const vornaIo::vornaString& kind) {
   return (k == "edf" || k == "edt") ? 2 : 3;
 }
 
+// The first n signals that carry samples (annotation signals are skipped, not counted).
 vornaSignalList signalList(const vornaBiosemiHeader& h, int n) {
   vornaSignalList list;
   list.SourceFilePath = h.filePath;
-  const int count = std::min<int>(n, static_cast<int>(h.labels.size()));
-  for (int i = 0; i < count; ++i) {
+  const int labels = static_cast<int>(h.labels.size());
+  for (int i = 0; i < labels && static_cast<int>(list.SignalNames.size()) < n; ++i) {
+    if (h.isAnnotationSignal(i))
+      continue;
     const int spr = h.samplesPerRecord[static_cast<std::size_t>(i)];
     list.SignalNames.push_back(h.labels[static_cast<std::size_t>(i)].deblankc());
     list.SamplingRates.push_back(spr / h.recordDuration);
@@ -193,10 +196,14 @@ vornaBiosemiHeader ReadBiosemiHeader(bool* error, vornaIo::vornaString* message,
     return v;
   };
   h.labels = texts(16, true);
-  for (int i = 0; i < ns; ++i)
-    if (h.labels[static_cast<std::size_t>(i)].narrow == "Status")
+  for (int i = 0; i < ns; ++i) {
+    const std::string& label = h.labels[static_cast<std::size_t>(i)].narrow;
+    if (label == "Status")
       h.statusChannel = i;
-  h.eegSignalCount = h.statusChannel >= 0 ? ns - 1 : ns;
+    else if (label == "EDF Annotations" || label == "BDF Annotations")
+      h.annotationSignals.push_back(i);
+  }
+  h.eegSignalCount = (h.statusChannel >= 0 ? ns - 1 : ns) - int(h.annotationSignals.size());
   h.transducerTypes = texts(80, true);
   h.physicalDimensions = texts(8, true);
   h.physicalMinimum = numbers();

@@ -26,7 +26,7 @@ VORNA_EXPORT vornaBiosemiHeader ReadBiosemiHeader(bool* error, vornaIo::vornaStr
 // debug output.
 VORNA_EXPORT void WriteBiosemiHeader(vornaIo::vornaString path, vornaBiosemiHeader header);
 
-// All signals, or the first eegSignalCount ones.
+// All signals, or the first eegSignalCount ones; annotation signals are never listed.
 VORNA_EXPORT vornaSignalList GetHeaderSignalList(vornaBiosemiHeader header);
 VORNA_EXPORT vornaSignalList GetHeaderSignalListERPERF(vornaBiosemiHeader header);
 

@@ -7,6 +7,7 @@
 #include "shell/applicationsettings.h"
 #include "shell/startup.h"
 #include "views/qvornaeegview.h"
+#include "views/qvornaeegviewrawvertnavigator.h"
 #include "vornaapptest.h"
 
 #include <QtCore/QBuffer>
@@ -15,6 +16,7 @@
 #include <QtCore/QSet>
 #include <QtSvg/QSvgGenerator>
 #include <QtTest/QTest>
+#include <QtWidgets/QScrollBar>
 
 namespace {
 
@@ -33,6 +35,7 @@ TEST(EegViewScreenshot, RecordingFromTheCommandLineIsDrawn) {
   bool drawn = false;
   QImage picture;
   QByteArray svg;
+  QByteArray lastPage;
   // Opened interactively from the command line: the import dialog is answered with Ok.
   std::unique_ptr<vornaTest::ModalAnswerer> importAnswer;
   runQVorna(
@@ -50,6 +53,17 @@ TEST(EegViewScreenshot, RecordingFromTheCommandLineIsDrawn) {
         generator.setOutputDevice(&buffer);
         generator.setSize(view->size());
         view->refreshPixmap(&generator, true);
+        // The channels that do not fit the page with legible names: the bar's last position.
+        if (view->vertNavigator) {
+          QScrollBar* scroll = view->vertNavigator->FirstVisibleChannelScroll;
+          scroll->setValue(scroll->maximum());
+          QBuffer last(&lastPage);
+          last.open(QIODevice::WriteOnly);
+          QSvgGenerator lastGenerator;
+          lastGenerator.setOutputDevice(&last);
+          lastGenerator.setSize(view->size());
+          view->refreshPixmap(&lastGenerator, true);
+        }
         window.close();
       },
       [&](ApplicationSettings&) { importAnswer = vornaTest::answerImportSignalsWithOk(); });
@@ -70,7 +84,7 @@ TEST(EegViewScreenshot, RecordingFromTheCommandLineIsDrawn) {
   EXPECT_GT(blue, picture.height()) << "no curves in the first data set's colour";
   const QString text = QString::fromUtf8(svg);
   EXPECT_TRUE(text.contains(QStringLiteral("1: Fp1")));
-  EXPECT_TRUE(text.contains(QStringLiteral("73: Status")));
+  EXPECT_TRUE(QString::fromUtf8(svg + lastPage).contains(QStringLiteral("73: Status")));
 }
 
 } // namespace

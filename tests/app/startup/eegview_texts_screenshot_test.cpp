@@ -9,12 +9,19 @@
 #include "shell/startup.h"
 #include "views/qvornaeegview.h"
 #include "views/qvornaeegviewboxes.h"
+#include "views/qvornaeegviewrawvertnavigator.h"
+
+#include "data/dataset.h"
+#include "data/datatrace.h"
 #include "vornaapptest.h"
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QRegularExpression>
 #include <QtTest/QTest>
+#include <QtWidgets/QScrollBar>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -170,6 +177,50 @@ void expectCurvesInside(const QVornaEEGView& view, const QImage& picture, const 
                         << first.y() << ")";
 }
 
+// The channel names of the stacked panels ("12: Cz") are tall enough to read: the view shows
+// fewer channels per page rather than shrinking them (rows of at least 12 pixels).
+void expectNamesLegible(const QVornaEEGView& view, const char* state) {
+  SCOPED_TRACE(state);
+  const QRegularExpression name(QStringLiteral("^\\d+: "));
+  int names = 0;
+  QString smallest;
+  double least = 1e9;
+  for (const auto& t : view.paintRecord.texts)
+    if (name.match(t.text).hasMatch()) {
+      ++names;
+      if (t.bounds.height() < least) {
+        least = t.bounds.height();
+        smallest = t.text;
+      }
+    }
+  ASSERT_GT(names, 0) << "no channel name drawn";
+  EXPECT_EQ(names, view.visibleChannelCount);
+  EXPECT_GE(least, 8.0) << "\"" << smallest.toStdString() << "\" is " << least << " pixels high";
+}
+
+// Where the stacked arrangement puts a canvas point (y up) on the view.
+QPointF stackedPixel(const QVornaEEGView& view, const QPointF& canvas) {
+  const int top = view.stackHeight > 0 ? view.stackOffset : 0;
+  const QRectF port(view.marginLeft, top + view.marginTop,
+                    view.width() - view.marginLeft - view.marginRight,
+                    (view.stackHeight > 0 ? view.stackHeight : view.height()) - view.marginTop -
+                        view.marginBottom);
+  const QRectF window(view.canvasLeft, -view.canvasBottom, view.canvasWidth, -view.canvasHeight);
+  return {port.left() + (canvas.x() - window.left()) * port.width() / window.width(),
+          port.top() + (canvas.y() - window.top()) * port.height() / window.height()};
+}
+
+// The picture has the first data set's curve colour within a pixel of `p`.
+bool curveNear(const QImage& picture, const QPointF& p) {
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) {
+      const QPoint q(int(std::floor(p.x())) + dx, int(std::floor(p.y())) + dy);
+      if (picture.rect().contains(q) && (picture.pixel(q) & 0xFFFFFF) == 0x191970)
+        return true;
+    }
+  return false;
+}
+
 void save(QWidget& widget, const char* name) {
   widget.grab().toImage().save(vornaTest::screenshotPath(name));
 }
@@ -219,11 +270,124 @@ TEST(EegViewScreenshot, TextsOfAHundredAndFortyChannels) {
         const QImage picture = repainted(view);
         save(window, "eegview-texts-edf-window.png");
         save(view, "eegview-texts-edf.png");
-        EXPECT_EQ(view.channelAxes.size(), 140);
-        expectTextsReadable(view, "140 stacked channels");
-        expectTicksClearOfTexts(view, "140 stacked channels");
-        expectCurvesInside(view, picture, "140 stacked channels");
+        // 139 channels: the file's 140th signal, "EDF Annotations", holds texts, not samples.
+        EXPECT_EQ(view.channelAxes.size(), 139);
+        for (const auto& t : view.paintRecord.texts)
+          EXPECT_FALSE(t.text.contains(QStringLiteral("Annotations"))) << t.text.toStdString();
+        // A page of legible rows; the bar reaches the rest, its box counts the page.
+        ASSERT_NE(view.vertNavigator, nullptr);
+        const auto* count = view.vertNavigator->NVisibleChannelsSpin;
+        EXPECT_LT(view.visibleChannelCount, 139);
+        EXPECT_EQ(int(count->value()), view.visibleChannelCount);
+        EXPECT_EQ(int(count->maximum()), 139);
+        EXPECT_EQ(view.vertNavigator->FirstVisibleChannelScroll->maximum(),
+                  139 - view.visibleChannelCount);
+        expectNamesLegible(view, "139 stacked channels");
+        expectTextsReadable(view, "139 stacked channels");
+        expectTicksClearOfTexts(view, "139 stacked channels");
+        expectCurvesInside(view, picture, "139 stacked channels");
+        // No curve over the time strip's labels below the stack.
+        int over = 0;
+        QString first;
+        const QRegularExpression name(QStringLiteral("^\\d+: "));
+        for (const auto& t : view.paintRecord.texts) {
+          if (t.text.isEmpty() || name.match(t.text).hasMatch())
+            continue;
+          const QRect r = t.bounds.toAlignedRect() & picture.rect();
+          for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+              if ((picture.pixel(x, y) & 0xFFFFFF) == 0x191970 && over++ == 0)
+                first = t.text;
+        }
+        EXPECT_EQ(over, 0) << "curve pixels over the label \"" << first.toStdString() << "\"";
       });
+  ASSERT_TRUE(shown);
+}
+
+// test.bdf: the panels carry the file's labels (its EXG2 ... EXG7 inputs are named REOG, LEOG,
+// IEOG, EXG5, M2, M1), a new recording's channel count reaches the bar's box, and FT7, which
+// drifts by 1.4 mV during the second, is drawn over the whole page instead of vanishing at the
+// edge of its own overlapping row.
+TEST(EegViewScreenshot, TheRecordingsOwnLabelsAndTracesOverTheWholePage) {
+  if (!vornaTest::testDataDir())
+    GTEST_SKIP() << "shared test data not found (set VORNA_TESTDATA)";
+  const bool shown = showRecording("bdf/test.bdf", [](QVornaMainWindow::QVornaMain& window,
+                                                      QVornaEEGView& view) {
+    window.setActionCheck(QStringLiteral("FormatLegend"), true, true);
+    QCoreApplication::processEvents();
+    const QImage picture = repainted(view);
+    save(view, "eegview-bdf-labels.png");
+    ASSERT_EQ(view.channelAxes.size(), 73);
+    ASSERT_NE(view.vertNavigator, nullptr);
+    EXPECT_EQ(int(view.vertNavigator->NVisibleChannelsSpin->maximum()), 73);
+    const QStringList labels = *view.channelLabels;
+    ASSERT_EQ(labels.size(), 73);
+    EXPECT_EQ(labels.mid(64, 9),
+              (QStringList{"EXG1", "REOG", "LEOG", "IEOG", "EXG5", "M2", "M1", "EXG8", "Status"}));
+    expectNamesLegible(view, "73 stacked channels");
+    expectTextsReadable(view, "73 stacked channels");
+    expectCurvesInside(view, picture, "73 stacked channels");
+    // The legend is no label's neighbour: its box is clear of every drawn name.
+    ASSERT_TRUE(view.legendBox && view.legendBox->isVisible());
+    for (const auto& t : view.paintRecord.texts)
+      EXPECT_FALSE(QRectF(view.legendBox->geometry()).intersects(t.bounds))
+          << "the legend over \"" << t.text.toStdString() << "\"";
+    // FT7 (row 8, on the first page): its curve where its samples map to, along the page.
+    ASSERT_GT(view.visibleChannelCount, 8);
+    const QVornaMainWindow::QVornaEEGViewAxes& ft7 = view.channelAxes[7];
+    const vornaData::vornaDataSet* ds = window.doc->dataSets.first();
+    const vornaData::vornaDataTrace* trace = ds->dataTraces[7];
+    ASSERT_EQ(trace->Name.toQString().trimmed(), QStringLiteral("FT7"));
+    ASSERT_TRUE(ft7.amplitudeMin != nullptr);
+    const arma::uword n =
+        std::min<arma::uword>(trace->DataCalc.n_elem, arma::uword(ft7.pointCount));
+    ASSERT_GT(n, 100u);
+    int found = 0, probes = 0;
+    for (arma::uword j = n / 10; j < n; j += n / 50) {
+      const double y = ft7.plotRect.y() + ft7.yScale * (trace->DataCalc(j) - *ft7.amplitudeMin);
+      const QPointF at = stackedPixel(view, QPointF(ft7.plotRect.x() + double(j) * ft7.xScale, y));
+      ++probes;
+      found += curveNear(picture, at);
+    }
+    EXPECT_GE(found, probes * 9 / 10)
+        << "FT7 drawn at " << found << " of " << probes << " places along the page";
+    // Tiled: each name by its own panel and over no other panel's traces, also when the panels
+    // are as tall as their rows' pitch (as the fitted epoch layouts make them).
+    window.setActionCheck(QStringLiteral("AxesArrTiled"), true, true);
+    QCoreApplication::processEvents();
+    const int columns = int(std::floor(std::sqrt(73.0)));
+    const double pitch =
+        std::abs(view.panelCentres[columns].y() - view.panelCentres[0].y()) * view.canvasHeight;
+    for (const int height : {view.panelHeight, int(pitch)}) {
+      SCOPED_TRACE(height);
+      view.panelHeight = height;
+      repainted(view);
+      save(view, height == int(pitch) ? "eegview-bdf-tiled-touching.png" : "eegview-bdf-tiled.png");
+      const QList<QRectF> panels = view.paintRecord.plots;
+      ASSERT_EQ(panels.size(), 73);
+      const QRegularExpression numbered(QStringLiteral("^(\\d+): "));
+      int names = 0;
+      for (const auto& t : view.paintRecord.texts) {
+        const QRegularExpressionMatch m = numbered.match(t.text);
+        if (!m.hasMatch())
+          continue;
+        ++names;
+        const int own = m.captured(1).toInt() - 1;
+        ASSERT_TRUE(own >= 0 && own < panels.size()) << t.text.toStdString();
+        // On its panel's upper edge or just inside it, from its left edge.
+        const QRectF& p = panels[own];
+        const bool onEdge = std::abs(t.bounds.bottom() - p.top()) < 3.0;
+        const bool inside =
+            t.bounds.top() >= p.top() - 0.5 && t.bounds.bottom() <= p.bottom() + 0.5;
+        EXPECT_TRUE((onEdge || inside) && std::abs(t.bounds.left() - p.left()) < 2.0)
+            << t.text.toStdString() << " away from its panel";
+        for (int k = 0; k < panels.size(); ++k)
+          EXPECT_FALSE(k != own && overlap(t.bounds, panels[k]))
+              << t.text.toStdString() << " over panel " << k + 1;
+      }
+      EXPECT_EQ(names, 73);
+    }
+  });
   ASSERT_TRUE(shown);
 }
 

@@ -69,6 +69,18 @@ TEST(BiosemiHeader, RealEdfRecordings) {
   EXPECT_EQ(h.fileKind.narrow, "edf");
   EXPECT_EQ(h.signalCount, 140);
   EXPECT_EQ(h.labels[139].narrow, "EDF Annotations");
+  // The annotation signal holds texts: it is kept in the header but listed as no signal.
+  EXPECT_EQ(h.annotationSignals, std::vector<int>{139});
+  EXPECT_EQ(h.statusChannel, 138);
+  EXPECT_EQ(h.eegSignalCount, 138);
+  EXPECT_EQ(h.sampledSignalCount(), 139);
+  const auto all = GetHeaderSignalList(h);
+  ASSERT_EQ(all.SignalNames.size(), 139u);
+  EXPECT_EQ(all.SignalNames.back().narrow, "Status");
+  EXPECT_EQ(all.SampleCounts.size(), 139u);
+  const auto eeg = GetHeaderSignalListERPERF(h);
+  ASSERT_EQ(eeg.SignalNames.size(), 138u);
+  EXPECT_EQ(eeg.SignalNames.back().narrow, "Ergo-Right");
   EXPECT_EQ(h.startDateTime.year, 2014);
   const auto u = readOk(dir / "edf/test_uneven_samp.edf");
   EXPECT_EQ(u.samplesPerRecord, (std::vector<int>{1000, 128}));
@@ -178,6 +190,38 @@ TEST(BiosemiHeader, LabelsKindAndLayoutRules) {
   bytes.replace(1, 7, "biosemi");
   vornaTest::writeBytes(p, bytes);
   EXPECT_EQ(readOk(p).fileKind.narrow, "edf");
+}
+
+// EDF+ and BDF+ annotation signals anywhere in the file are left out of the signal lists, which
+// keep the other signals in file order with their own rates; a "Status" signal stays listed.
+TEST(BiosemiHeader, AnnotationSignalsAreNoSignals) {
+  auto f = twoSignals();
+  f.signals.insert(f.signals.begin() + 1,
+                   {"EDF Annotations", 2, "-1", "1", "-8388608", "8388607", {0, 0, 0, 0}});
+  f.signals.push_back({"BDF Annotations", 2, "-1", "1", "-8388608", "8388607", {0, 0, 0, 0}});
+  f.signals.push_back({"Cz", 4, "-100", "100", "-8388608", "8388607", edfFixture::ramp(8, 0, 1)});
+  // Labels that only resemble the reserved ones are signals.
+  f.signals.push_back(
+      {"EDF Annotation", 4, "-1", "1", "-8388608", "8388607", edfFixture::ramp(8, 0, 1)});
+  const auto h = readOk(fixture("annotations.bdf", f));
+  EXPECT_EQ(h.signalCount, 6);
+  EXPECT_EQ(h.annotationSignals, (std::vector<int>{1, 3}));
+  EXPECT_TRUE(h.isAnnotationSignal(3));
+  EXPECT_FALSE(h.isAnnotationSignal(5));
+  EXPECT_EQ(h.statusChannel, 2);
+  EXPECT_EQ(h.eegSignalCount, 3);
+  EXPECT_EQ(h.sampledSignalCount(), 4);
+  const auto names = [](const vornaSignalList& list) {
+    std::vector<std::string> out;
+    for (const auto& n : list.SignalNames)
+      out.push_back(n.narrow);
+    return out;
+  };
+  const auto all = GetHeaderSignalList(h);
+  EXPECT_EQ(names(all), (std::vector<std::string>{"Fz", "Status", "Cz", "EDF Annotation"}));
+  EXPECT_EQ(all.SamplingRates, (std::vector<double>{4, 4, 4, 4}));
+  // The ERP/ERF list counts eegSignalCount signals that carry samples.
+  EXPECT_EQ(names(GetHeaderSignalListERPERF(h)), (std::vector<std::string>{"Fz", "Status", "Cz"}));
 }
 
 TEST(BiosemiHeader, EegChannelSelectionAndCz) {
