@@ -95,7 +95,7 @@ vornaData::vornaSensorConfig sensors(const QStringList& names) {
 TEST_F(ImportDialog, FormStartsWithTheWholeFileAllChannelsAndSensorNamesFromTheFile) {
   QVornaImportSignalsDialog& d = *dialog;
   EXPECT_EQ(d.objectName(), QStringLiteral("QVornaImportSignalsDlg"));
-  EXPECT_EQ(d.size(), QSize(520, 616));
+  EXPECT_EQ(d.size(), QSize(520, 648)); // one row taller than the first form: the segment bounds
   EXPECT_EQ(d.windowTitle(), QStringLiteral("VORNA (Qt version) - data import"));
   EXPECT_TRUE(d.loadEntireFileRadio->isChecked());
   EXPECT_TRUE(d.loadAllChannelsRadio->isChecked());
@@ -522,7 +522,7 @@ TEST_F(ImportDialog, SectionRowsShowWholeAtTheOpeningSize) {
   select(QVorna::ECG, {"EKG"});
   dialog->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
-  EXPECT_EQ(dialog->size(), QSize(520, 616));
+  EXPECT_EQ(dialog->size(), QSize(520, 648));
   EXPECT_TRUE(
       dialog->grab().save(QStringLiteral(VORNA_TEST_OUTPUT_DIR "/importsignals-sections.png")));
   // The two header labels are rich text: the helper would measure their markup.

@@ -110,7 +110,7 @@ TEST_F(ImportSignals, UsersEcgChannelReachesTheJobAndTheRun) {
 
   // The picture: the file, "ECG", three rows, the checked one shaded.
   ASSERT_FALSE(picture.isNull());
-  EXPECT_EQ(picture.size(), QSize(520, 616));
+  EXPECT_EQ(picture.size(), QSize(520, 648));
   EXPECT_TRUE(dialog->filePathLabel->text().endsWith(QStringLiteral("s01.edf")));
   EXPECT_TRUE(dialog->analysisTypeLabel->text().endsWith(QStringLiteral("ECG")));
   EXPECT_EQ(qRed(shade), 0xaa);
