@@ -7,6 +7,8 @@
 #     seconds   run time of each harness (default 60)
 #   VORNA_FUZZ_RUNS      stop a harness after this many inputs, if before its time is up
 #   VORNA_FUZZ_PARALLEL  harnesses run at once (default 4), each under nice -n 10
+#   VORNA_FUZZ_FORK      worker processes of each harness (default 1): a slow reader reaches
+#                        its count sooner on several cores; its executions are the workers' sum
 #   VORNA_FUZZ_JOBS      build jobs (default 2)
 # New inputs collect in build-fuzz/corpus/<reader>/, findings in build-fuzz/findings/<reader>/
 # (crash-*, timeout-*, oom-*, leak-*), the output of each run in build-fuzz/logs/<reader>.log.
@@ -19,10 +21,12 @@ reader=${1:-all}
 seconds=${2:-60}
 parallel=${VORNA_FUZZ_PARALLEL:-4}
 runs=${VORNA_FUZZ_RUNS:-}
+fork=${VORNA_FUZZ_FORK:-1}
 jobs=${VORNA_FUZZ_JOBS:-2}
 if ! [[ $seconds =~ ^[1-9][0-9]*$ ]] || ! [[ $parallel =~ ^[1-9][0-9]*$ ]] ||
-  ! [[ $runs =~ ^([1-9][0-9]*)?$ ]]; then
-  echo "fuzz: seconds, VORNA_FUZZ_PARALLEL and VORNA_FUZZ_RUNS must be positive whole numbers" >&2
+  ! [[ $runs =~ ^([1-9][0-9]*)?$ ]] || ! [[ $fork =~ ^[1-9][0-9]*$ ]]; then
+  echo "fuzz: seconds, VORNA_FUZZ_PARALLEL, VORNA_FUZZ_RUNS and VORNA_FUZZ_FORK must be positive" \
+    "whole numbers" >&2
   exit 2
 fi
 
@@ -64,6 +68,7 @@ run_one() {
   local extra=()
   if [ -f "tests/fuzz/dict/$r.dict" ]; then extra+=(-dict="tests/fuzz/dict/$r.dict"); fi
   if [ -n "$runs" ]; then extra+=(-runs="$runs"); fi
+  if [ "$fork" -gt 1 ]; then extra+=(-fork="$fork"); fi
   # New inputs go to the first folder only: the committed seeds stay as they are.
   nice -n 10 "$out/bin/fuzz_$r" -rss_limit_mb=2048 -timeout=10 -max_total_time="$seconds" \
     -print_final_stats=1 -artifact_prefix="$findings/" "${extra[@]}" \
@@ -88,6 +93,14 @@ for r in "${readers[@]}"; do
   log=$out/logs/$r.log
   findings=$out/findings/$r
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+  # Workers: their sum, from the closing line, else the last progress line of a run that ran out
+  # of time.
+  if [ "$fork" -gt 1 ]; then
+    execs=$(sed -n 's/^INFO: fuzzed for \([0-9]*\) iterations.*/\1/p' "$log" | tail -1)
+    if [ -z "$execs" ] && grep -q '^INFO: exiting: 0' "$log"; then
+      execs=$(sed -n 's/^#\([0-9]*\): cov:.*/\1/p' "$log" | tail -1)
+    fi
+  fi
   crashes=$(find "$findings" -name 'crash-*' | wc -l)
   hangs=$(find "$findings" -name 'timeout-*' | wc -l)
   ooms=$(find "$findings" -name 'oom-*' | wc -l)

@@ -30,11 +30,17 @@ bool wholeIniText(const QByteArray& text, qsizetype keys) {
     return keys == 0;
   if (!text.endsWith('\n'))
     return false;
+  // Counted in place: splitting the text made two copies of every line.
   qsizetype lines = 0;
-  for (const QByteArray& line : text.split('\n')) {
-    const QByteArray trimmed = line.trimmed();
+  const QByteArrayView all(text);
+  for (qsizetype start = 0; start < all.size();) {
+    qsizetype end = all.indexOf('\n', start);
+    if (end < 0)
+      end = all.size();
+    const QByteArrayView trimmed = all.sliced(start, end - start).trimmed();
     if (!trimmed.isEmpty() && !trimmed.startsWith('['))
       ++lines;
+    start = end + 1;
   }
   return lines == keys;
 }

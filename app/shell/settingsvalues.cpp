@@ -414,6 +414,10 @@ IniValue unescapeIniValue(QByteArrayView raw) {
 }
 
 QString checkStoredValues(QByteArrayView data) {
+  // A stream starts with '@', which a value holds as it stands or as an escape: a file with
+  // neither holds no stream, and the line-by-line reading below is not needed.
+  if (!data.contains('@') && !data.contains('\\'))
+    return {};
   if (data.startsWith("\xef\xbb\xbf"))
     data = data.sliced(3);
   qsizetype pos = 0;
@@ -422,7 +426,11 @@ QString checkStoredValues(QByteArrayView data) {
     const QByteArrayView text = data.sliced(line.start, line.length);
     if (text.startsWith('[') || line.equals < 0)
       continue;
-    const IniValue value = unescapeIniValue(data.sliced(line.equals + 1, pos - line.equals - 1));
+    const QByteArrayView raw = data.sliced(line.equals + 1, pos - line.equals - 1);
+    // Nor does a value with neither: most values need no unescaping.
+    if (!raw.contains('@') && !raw.contains('\\'))
+      continue;
+    const IniValue value = unescapeIniValue(raw);
     const QStringList parts = value.isList ? value.list : QStringList{value.text};
     for (const QString& part : parts) {
       QString prefix;

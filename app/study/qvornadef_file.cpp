@@ -518,7 +518,8 @@ void QVornaDef::checkAndRepair(bool* incomplete, int* count, QString* key, QStri
   }
   tellReached();
   rewriteIfUnchanged();
-  settings.sync();
+  // The save writes the repairs when this ends: written here as well, the file was written and
+  // then read back whole a second time.
   // The repaired file loaded leniently, from the values just read and written rather than by
   // looking every key up again.
   notComplete = false;

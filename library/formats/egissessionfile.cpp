@@ -144,6 +144,7 @@ vornaEgisHeader ReadEgisHeader(bool* error, vornaString* message, vornaString pa
   }
 
   int64_t pos = S;
+  int64_t trials = 0;
   for (int j = 0; j < C; ++j) {
     if (j > 0)
       pos += h.categoryLengths[static_cast<std::size_t>(j - 1)];
@@ -157,6 +158,14 @@ vornaEgisHeader ReadEgisHeader(bool* error, vornaString* message, vornaString pa
     const int64_t perTrial = L >= 2 ? L / 2 : 0;
     if (T < 0 || pos + kBlockFixedBytes + int64_t{T} * perTrial * 2 > size) {
       fail("Seek error in ReadEgisHeader: a category block lies beyond the end of the file.\n");
+      return h;
+    }
+    // Every trial takes bytes of the file (its samples, its information values). Blocks without
+    // information values may all lie on one another, so that a file of a few kilobytes could
+    // announce a thousand million trials, each given a list of its own.
+    trials += T;
+    if (trials > size) {
+      fail("the categories announce more trials than the file has bytes.\n");
       return h;
     }
     h.categoryCodes.push_back(EgisBinary::getI16(k));

@@ -219,6 +219,7 @@ TEST_F(WorkspaceValues, EveryOtherStreamIsRefusedHoweverTheTextWritesIt) {
       {"not closed", "P=@Variant(\\0\\0\\0M", "no whole value"},
       // The text as the settings class reads it, not as it stands.
       {"escaped '@'", "Pen=\\x40" + badPen.mid(1), "dash pattern"},
+      {"'@' escaped in octal", "Pen=\\100" + badPen.mid(1), "dash pattern"},
       {"quoted", "Pen=\"" + badPen + "\"", "dash pattern"},
       {"trailing blanks", "Pen=" + badPen + "  \t", "dash pattern"},
       {"in a list", "Pens=1, " + badPen, "dash pattern"},

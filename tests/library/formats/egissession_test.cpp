@@ -305,6 +305,32 @@ TEST(EgisHeader, FailsOnMissingShortAndNegativeFiles) {
   EXPECT_EQ(ReadEgisSessionTrial(cut, 1).n_elem, 0u);
 }
 
+TEST(EgisHeader, RefusesMoreTrialsThanTheFileHasBytes) {
+  vornaSys::DebugCapture capture;
+  // Category blocks without trial information may lie on one another: 2,000 of them in a file of
+  // 4 kB, each announcing 32,767 trials, made 65 million trial lists before this was refused.
+  const int categories = 2000;
+  vornaEgisHeader h = smallHeader(32767, 0);
+  h.sessionFields[7] = categories;
+  h.categoryLengths.assign(categories, 0);
+  h.categoryCodes.assign(categories, 0);
+  h.categoryNames = vornaIo::vornaStringList(categories, vornaString("cat"));
+  h.categoryTrialCounts.assign(categories, 32767);
+  h.categoryPointCounts.assign(categories, 4);
+  h.categorySamplingRates.assign(categories, 250);
+  h.categorySpecLengths.assign(categories, 0);
+  const auto out = vornaTest::scratchFile("egi", "stacked.ses");
+  WriteEgisHeader(vornaString(out.string()), h);
+  ASSERT_LT(std::filesystem::file_size(out), 5000u);
+  bool error = false;
+  vornaString message;
+  const vornaEgisHeader r = ReadEgisHeader(&error, &message, vornaString(out.string()));
+  EXPECT_TRUE(error);
+  EXPECT_NE(message.narrow.find("more trials than the file has bytes"), std::string::npos)
+      << message.narrow;
+  EXPECT_LE(r.trialSpecs.size(), std::filesystem::file_size(out));
+}
+
 TEST(EgisHeader, SignalList) {
   vornaEgisHeader h;
   h.filePath = vornaString("/s.ses");
