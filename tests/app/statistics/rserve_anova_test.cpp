@@ -129,6 +129,9 @@ TEST(RserveAnova, AModelRRejectsShowsRsOwnMessageInTheLogAndTheDocument) {
   driver.logMutex = &logMutex;
   driver.logLines = &logLines;
   ApplicationSettings settings;
+  // The server runs already: the program's default command would start a second one on the
+  // default port, which nothing here stops.
+  settings.startRserveCommand.clear();
   driver.rserveSettings = &settings;
   driver.rservePort = server.port();
   driver.design = std::make_unique<FactorialDesign>();
