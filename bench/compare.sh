@@ -56,8 +56,9 @@ report() {
   if [ "$omed" != "-" ] && [ "$pmed" != "-" ]; then
     ratio=$(awk -v o="$omed" -v p="$pmed" 'BEGIN { if (o > 0) printf "%.2fx", p / o }')
   fi
-  printf '%-26s ours min %8s med %8s %-3s | peer min %8s med %8s | peer/ours %6s | %s\n' \
-    "$name" "$omin" "$omed" "$unit" "$pmin" "$pmed" "$ratio" "$target"
+  # Every row says the load it ran under: a figure from a busy machine is not a quiet one's.
+  printf '%-26s ours min %8s med %8s %-3s | peer min %8s med %8s | peer/ours %6s | %s | load %s\n' \
+    "$name" "$omin" "$omed" "$unit" "$pmin" "$pmed" "$ratio" "$target" "$(cut -d' ' -f1 /proc/loadavg)"
   printf '%-26s   ours: %s | peer: %s\n' "" "${ours[*]:-}" "${peers[*]:-}"
 }
 
