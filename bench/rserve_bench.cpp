@@ -1,7 +1,7 @@
 // The Rserve client on a real Rserve this program starts (on a free port, ended at exit):
 //  - round trip of one statement (evaluateVoid("1")), target under 0.2 ms;
 //  - rnorm(1e6) fetched and decoded (evaluate of a variable holding it), target under 5 ms, and
-//    the decoding of its answer alone;
+//    the decoding of its answer alone, and the same as the session value the scripts read;
 //  - the program's ANOVA script (runANOVAInR) for a 2 (between) x 3 x 4 (within) design of 40
 //    subjects, on a fresh connection as each request has it, from connect to the filled tables,
 //    target under 0.3 s; the time per kind of statement; the same design on a session that has its
@@ -232,6 +232,22 @@ int main(int argc, char** argv) {
     std::printf("rnorm(1e6): %.3f ms fetched and decoded (target < 5 ms); of that the decoding "
                 "%.4f ms; reading every element %.3f ms\n",
                 median(fetches), median(decodes), median(reads));
+    // The program's scripts read values through their session, which copies them out.
+    RserveSession session(&connection);
+    std::vector<double> values;
+    for (int run = 0; run < 11; ++run) {
+      QElapsedTimer timer;
+      timer.start();
+      const std::unique_ptr<RValue> x = session.evaluate("x");
+      if (run > 0)
+        values.push_back(double(timer.nsecsElapsed()) / 1e6);
+      if (!x || x->reals.size() != 1000000u) {
+        std::printf("rnorm(1e6) did not come back as a session value\n");
+        return 0;
+      }
+    }
+    std::printf("rnorm(1e6) as a session value (fetched, decoded, copied out): %.3f ms\n",
+                median(values));
   }
 
   QTemporaryDir folder;
