@@ -1,30 +1,39 @@
 // The Rserve client on a real Rserve this program starts (on a free port, ended at exit):
 //  - round trip of one statement (evaluateVoid("1")), target under 0.2 ms;
 //  - rnorm(1e6) fetched and decoded (evaluate of a variable holding it), target under 5 ms, and
-//    the decoding of its answer alone;
-//  - a 2 (between) x 3 x 4 (within) design of 40 subjects: the ANOVA script's fixed statements
-//    (working folder, packages, the table read, factor conversions, aov with Error strata, the
-//    summary and the per-stratum retrievals) from connect to filled tables, target under 0.3 s,
-//    beside Rscript running the same statements in a fresh R (start included).
+//    the decoding of its answer alone, and the same as the session value the scripts read;
+//  - the program's ANOVA script (runANOVAInR) for a 2 (between) x 3 x 4 (within) design of 40
+//    subjects, on a fresh connection as each request has it, from connect to the filled tables,
+//    target under 0.3 s; the time per kind of statement; the same design on a session that has its
+//    packages loaded; beside Rscript running the kept statements and the read-back in a fresh R
+//    (start included).
 // Figures are medians of several runs after one unmeasured run.
 #include "rserveserver.h"
+#include "statistics/anovaresulttable.h"
+#include "statistics/qvornarthreaddriver.h"
 #include "statistics/rserve/rconnection.h"
+#include "statistics/rserve/rservesession.h"
+#include "statistics/rsession.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
+#include <QtCore/QMutex>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTextStream>
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <vector>
 
 namespace {
 
 using namespace QVornaRServe;
+using QVornaDataProcessing::AnovaResultTable;
+using QVornaDataProcessing::QVornaRThreadDriver;
 
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -50,134 +59,113 @@ void writeTable(const QString& path) {
       }
 }
 
-struct Step {
-  QByteArray text;
-  bool retrieve;
-};
-
-// The script's statements up to the summary, in the order it sends them.
-std::vector<Step> scriptSteps(const QString& folder, const QString& table) {
-  std::vector<Step> steps = {{"setwd(\"" + folder.toUtf8() + "\");", false},
-                             {"library(reshape2);", false},
-                             {"dataFilePath = \"" + table.toUtf8() + "\";", false},
-                             {"Data = read.table(dataFilePath,header=TRUE);", false},
-                             {"DataFr = data.frame(Data);", false},
-                             {"DataFr", true},
-                             {"Rinteger = dim(DataFr);", true},
-                             {"VariableNames = names(DataFr);", false},
-                             {"NVariableNames = length(VariableNames);", false},
-                             {"VariableNames", true},
-                             {"NVariableNames", true}};
-  const char* factors[] = {nullptr, nullptr, "c(\"a1\", \"a2\", \"a3\")",
-                           "c(\"b1\", \"b2\", \"b3\", \"b4\")", "c(\"g1\", \"g2\")"};
-  const char* levels[] = {nullptr, nullptr, "c(\"1\", \"2\", \"3\")",
-                          "c(\"1\", \"2\", \"3\", \"4\")", "c(\"1\", \"2\")"};
-  for (int k = 1; k <= 5; ++k) {
-    const QByteArray column = "DataFr[[" + QByteArray::number(k) + "]]";
-    steps.push_back({column + " = as.factor(" + column + ");", false});
-    if (factors[k - 1])
-      steps.push_back({column + " = factor(" + column + ", levels= " + levels[k - 1] +
-                           ", labels = " + factors[k - 1] + ");",
-                       false});
-  }
-  steps.push_back({"AnovaResult = aov(dv ~ G*A*B + Error(subject/(A*B)), data = DataFr);", false});
-  steps.push_back({"AnovaSummary = summary(AnovaResult);", false});
-  steps.push_back({"LengthS = length(AnovaSummary);", false});
-  steps.push_back({"save.image();", false});
-  return steps;
+// The design of the table: between G (g1, g2), within A (a1..a3) and B (b1..b4).
+void describe(FactorialDesign& d, const QString& folder) {
+  d.StatisticsBackend = QStringLiteral("RviaRserve");
+  d.RPackage = QStringLiteral("base(aov)");
+  d.DesignFile = folder + QStringLiteral("/RDesign.txt");
+  d.DataFile = folder + QStringLiteral("/RExport.txt");
+  d.FirstBetweenStatus = true;
+  d.FirstBetweenName = QStringLiteral("G");
+  d.FirstBetweenNCells = 2;
+  d.FirstBetweenGroupNames = QStringList{QStringLiteral("g1"), QStringLiteral("g2")};
+  d.NNetBetweenFactors = 1;
+  d.FirstCustomWithinStatus = true;
+  d.FirstCustomWithinName = QStringLiteral("A");
+  d.FirstCustomWithinNCells = 3;
+  d.FirstCustomWithinCellLabels =
+      QStringList{QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("a3")};
+  d.SecondCustomWithinStatus = true;
+  d.SecondCustomWithinName = QStringLiteral("B");
+  d.SecondCustomWithinNCells = 4;
+  d.SecondCustomWithinCellLabels = QStringList{QStringLiteral("b1"), QStringLiteral("b2"),
+                                               QStringLiteral("b3"), QStringLiteral("b4")};
+  d.NNetWithinFactors = 2;
 }
 
-const char* const kColumns[] = {"RowNames", "SumSquare", "MeanSquare", "Df", "FValue", "PValue"};
-
-std::vector<QByteArray> stratumStatements(int s, int strata) {
-  const QByteArray table = strata == 1 ? QByteArray("AnovaSummary[[1]]")
-                                       : "AnovaSummary[[" + QByteArray::number(s) + "]][[1]]";
-  return {"v = " + table,     "RowNames = row.names(v);", "Names = names(v);",
-          "Df = v[[1]];",     "SumSquare = v[[2]];",      "MeanSquare = v[[3]];",
-          "FValue = v[[4]];", "PValue = v[[5]];",         "save.image();"};
-}
-
-// Milliseconds R spent in the package load and in the workspace saves of one design.
-struct RShare {
-  double packageMs = 0.0;
-  double saveMs = 0.0;
-};
-
-// One whole design over a fresh connection; the number of effect rows read, -1 on failure.
-int runDesign(int port, const std::vector<Step>& steps, RShare* share) {
-  Rconnection connection("127.0.0.1", port);
-  if (connection.connect() != 0)
-    return -1;
-  const auto statement = [&](const QByteArray& text) {
+// Forwards to the Rserve session and adds up the milliseconds of every request by its text.
+class TimedSession : public RSession {
+public:
+  explicit TimedSession(RSession* session) : inner(session) {}
+  int evaluateVoid(const QByteArray& statement) override {
     QElapsedTimer timer;
     timer.start();
-    const int result = connection.evaluateVoid(text);
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    if (text.startsWith("library("))
-      share->packageMs += ms;
-    else if (text == "save.image();")
-      share->saveMs += ms;
-    return result == 0;
-  };
-  for (const Step& step : steps) {
-    if (step.retrieve ? !connection.evaluate(step.text) : !statement(step.text))
-      return -1;
+    const int status = inner->evaluateVoid(statement);
+    spent[statement] += double(timer.nsecsElapsed()) / 1e6;
+    return status;
   }
-  const std::unique_ptr<Rexp> length = connection.evaluate("LengthS");
-  if (!length || !connection.evaluate("AnovaSummary"))
-    return -1;
-  const int strata = static_cast<const Rinteger&>(*length).integerAt(0);
-  int rows = 0;
-  std::vector<double> sink;
-  for (int s = 1; s <= strata; ++s) {
-    const QByteArray dim =
-        strata == 1 ? QByteArray("NEffects = dim(AnovaSummary[[1]]);")
-                    : "NEffects = dim(AnovaSummary[[" + QByteArray::number(s) + "]][[1]]);";
-    if (!statement(dim))
-      return -1;
-    const std::unique_ptr<Rexp> effects = connection.evaluate("NEffects");
-    if (!effects)
-      return -1;
-    if (static_cast<const Rinteger&>(*effects).integerAt(0) <= 1 && strata != 1)
-      continue;
-    for (const QByteArray& text : stratumStatements(s, strata))
-      if (!statement(text))
-        return -1;
-    std::vector<std::unique_ptr<Rexp>> columns;
-    for (const char* name : kColumns) {
-      columns.push_back(connection.evaluate(name));
-      if (!columns.back())
-        return -1;
-    }
-    const auto& p = static_cast<const Rdouble&>(*columns[5]);
-    for (std::uint32_t r = 0; r < p.contentLength(); ++r) {
-      for (int c = 1; c < 6; ++c)
-        sink.push_back(static_cast<const Rdouble&>(*columns[std::size_t(c)]).realAt(r));
-      ++rows;
-    }
-    if (!statement("save.image();"))
-      return -1;
+  std::unique_ptr<RValue> evaluate(const QByteArray& expression) override {
+    QElapsedTimer timer;
+    timer.start();
+    std::unique_ptr<RValue> value = inner->evaluate(expression);
+    spent[expression] += double(timer.nsecsElapsed()) / 1e6;
+    return value;
   }
-  return rows;
+  QString lastErrorMessage() override { return inner->lastErrorMessage(); }
+  RSession* inner;
+  std::map<QByteArray, double> spent;
+};
+
+// The kind of a request, for the shares: the package load, the workspace saves, the model, the
+// table read, and everything else.
+QByteArray kindOf(const QByteArray& text) {
+  if (text.startsWith("library("))
+    return "library(...)";
+  if (text == "save.image();")
+    return "save.image()";
+  if (text.startsWith("AnovaResult = "))
+    return "the model (aov)";
+  if (text.startsWith("Data = read.table"))
+    return "read.table";
+  if (text.startsWith("DataFr[["))
+    return "factor conversions";
+  return "the other requests";
 }
 
-// The same statements as one R script for Rscript.
-QString rScript(const std::vector<Step>& steps) {
-  QString out;
-  for (const Step& step : steps)
-    out +=
-        QString::fromUtf8(step.retrieve && !step.text.contains('=') ? "invisible(" + step.text + ")"
-                                                                    : step.text) +
-        QLatin1Char('\n');
+// One design on the connection: the program's script from its first statement to the filled
+// tables. The milliseconds, or -1 when it failed; the effect rows read go to *rows.
+double runDesign(Rconnection& connection, FactorialDesign& design,
+                 std::map<QByteArray, double>* kinds, int* rows) {
+  QVornaRThreadDriver driver;
+  QMutex logMutex;
+  QStringList logLines;
+  driver.logMutex = &logMutex;
+  driver.logLines = &logLines;
+  driver.design = std::make_unique<FactorialDesign>(design);
+  RserveSession rserve(&connection);
+  TimedSession session(&rserve);
+  driver.rSession = &session;
+  QString message;
+  QElapsedTimer timer;
+  timer.start();
+  if (!driver.runANOVAInR(&message)) {
+    std::printf("the design failed in R: %s\n", qPrintable(message));
+    return -1;
+  }
+  const double ms = double(timer.nsecsElapsed()) / 1e6;
+  *rows = 0;
+  for (const AnovaResultTable& table : driver.anovaResultTables)
+    *rows += int(table.names.size());
+  for (const auto& [text, spent] : session.spent)
+    (*kinds)[kindOf(text)] += spent;
+  return ms;
+}
+
+// The same statements as one R script for Rscript: the program's command history, then the
+// read-back of the tables with the one workspace save at its end.
+QString rScript(const QStringList& history) {
+  QString out = history.join(QLatin1Char('\n')) + QLatin1Char('\n');
   out += QStringLiteral(
+      "LengthS = length(AnovaSummary); save.image()\n"
       "rows <- 0\n"
       "for (s in seq_len(LengthS)) {\n"
       "  t <- if (LengthS == 1) AnovaSummary[[1]] else AnovaSummary[[s]][[1]]\n"
       "  if (nrow(t) <= 1 && LengthS != 1) next\n"
       "  v = t; RowNames = row.names(v); Names = names(v); Df = v[[1]]; SumSquare = v[[2]];\n"
-      "  MeanSquare = v[[3]]; FValue = v[[4]]; PValue = v[[5]]; save.image(); save.image()\n"
-      "  rows <- rows + length(PValue)\n"
+      "  MeanSquare = v[[3]]; FValue = v[[4]]; PValue = v[[5]]\n"
+      "  rows <- rows + length(PValue) - 1\n"
       "}\n"
+      "save.image()\n"
       "cat('rows', rows, '\\n')\n");
   return out;
 }
@@ -244,43 +232,90 @@ int main(int argc, char** argv) {
     std::printf("rnorm(1e6): %.3f ms fetched and decoded (target < 5 ms); of that the decoding "
                 "%.4f ms; reading every element %.3f ms\n",
                 median(fetches), median(decodes), median(reads));
+    // The program's scripts read values through their session, which copies them out.
+    RserveSession session(&connection);
+    std::vector<double> values;
+    for (int run = 0; run < 11; ++run) {
+      QElapsedTimer timer;
+      timer.start();
+      const std::unique_ptr<RValue> x = session.evaluate("x");
+      if (run > 0)
+        values.push_back(double(timer.nsecsElapsed()) / 1e6);
+      if (!x || x->reals.size() != 1000000u) {
+        std::printf("rnorm(1e6) did not come back as a session value\n");
+        return 0;
+      }
+    }
+    std::printf("rnorm(1e6) as a session value (fetched, decoded, copied out): %.3f ms\n",
+                median(values));
   }
 
   QTemporaryDir folder;
   const QString dir = QDir::cleanPath(folder.path());
-  const QString table = dir + QStringLiteral("/RExport.txt");
-  writeTable(table);
-  const std::vector<Step> steps = scriptSteps(dir, table);
-  std::vector<double> designs, packages, saves;
+  writeTable(dir + QStringLiteral("/RExport.txt"));
+  FactorialDesign design;
+  describe(design, dir);
+  // Each request of the program is a fresh connection, and a forked Rserve gives each a fresh
+  // R: the package load is part of every design there. A server session that has the packages
+  // loaded already (a second design on the same connection) shows the script without it.
+  std::vector<double> designs, warm;
+  std::map<QByteArray, std::vector<double>> kinds;
   int rows = 0;
   for (int run = 0; run < 6; ++run) {
-    QElapsedTimer timer;
-    timer.start();
-    RShare share;
-    rows = runDesign(server.port(), steps, &share);
-    if (run > 0) {
-      designs.push_back(double(timer.nsecsElapsed()) / 1e6);
-      packages.push_back(share.packageMs);
-      saves.push_back(share.saveMs);
+    QElapsedTimer connecting;
+    connecting.start();
+    Rconnection connection("127.0.0.1", server.port());
+    if (connection.connect() != 0) {
+      std::printf("no connection to Rserve\n");
+      return 0;
     }
-  }
-  if (rows < 0) {
-    std::printf("the design failed in R\n");
-    return 0;
+    const double connectMs = double(connecting.nsecsElapsed()) / 1e6;
+    std::map<QByteArray, double> spent;
+    const double ms = runDesign(connection, design, &spent, &rows) + connectMs;
+    std::map<QByteArray, double> again;
+    int rowsAgain = 0;
+    const double second = runDesign(connection, design, &again, &rowsAgain);
+    if (ms < 0 || second < 0)
+      return 0;
+    if (run > 0) {
+      designs.push_back(ms);
+      warm.push_back(second);
+      for (const auto& [kind, value] : spent)
+        kinds[kind].push_back(value);
+    }
   }
   std::printf("anova design 2 x 3 x 4, 40 subjects, %d rows; ms per design over Rserve: %.1f "
               "(target < 300 ms)\n",
               rows, median(designs));
-  // Each connection is a fresh R: the package load is part of every design.
-  std::printf("  of which library(reshape2) %.1f ms, the save.image() statements %.1f ms, "
-              "everything else %.1f ms\n",
-              median(packages), median(saves), median(designs) - median(packages) - median(saves));
+  std::printf("anova design on a session with its packages loaded: %.1f ms per design\n",
+              median(warm));
+  std::printf("  where the time of a design goes (medians, ms and share):\n");
+  for (const auto& [kind, values] : kinds)
+    std::printf("    %-22s %8.1f  %5.1f %%\n", kind.constData(), median(values),
+                100.0 * median(values) / median(designs));
 
+  // The peer runs the statements the program kept as its history.
+  QStringList history;
+  {
+    QVornaRThreadDriver driver;
+    QMutex logMutex;
+    QStringList logLines;
+    driver.logMutex = &logMutex;
+    driver.logLines = &logLines;
+    driver.design = std::make_unique<FactorialDesign>(design);
+    Rconnection connection("127.0.0.1", server.port());
+    RserveSession session(&connection);
+    driver.rSession = &session;
+    QString message;
+    if (connection.connect() != 0 || !driver.runANOVAInR(&message))
+      return 0;
+    history = driver.rCommandHistory;
+  }
   const QString scriptPath = dir + QStringLiteral("/design.R");
   {
     QFile script(scriptPath);
     if (script.open(QIODevice::WriteOnly | QIODevice::Text))
-      script.write(rScript(steps).toUtf8());
+      script.write(rScript(history).toUtf8());
   }
   std::vector<double> rscripts;
   for (int run = 0; run < 4; ++run) {

@@ -249,8 +249,7 @@ bool QVornaRThreadDriver::runANOVAInR(QString* errorMessage) {
          {QStringLiteral("v = %1").arg(table), QStringLiteral("RowNames = row.names(v);"),
           QStringLiteral("Names = names(v);"), QStringLiteral("Df = v[[1]];"),
           QStringLiteral("SumSquare = v[[2]];"), QStringLiteral("MeanSquare = v[[3]];"),
-          QStringLiteral("FValue = v[[4]];"), QStringLiteral("PValue = v[[5]];"),
-          QStringLiteral("save.image();")})
+          QStringLiteral("FValue = v[[4]];"), QStringLiteral("PValue = v[[5]];")})
       if (!script.statement(statement, false))
         return false;
     anovaResultTables.append(AnovaResultTable());
@@ -276,8 +275,6 @@ bool QVornaRThreadDriver::runANOVAInR(QString* errorMessage) {
     t.errorDf.assign(t.df.size(), 0.0);
     t.errorSs.assign(t.df.size(), 0.0);
     t.errorMs.assign(t.df.size(), 0.0);
-    if (!script.statement(QStringLiteral("save.image();"), false))
-      return false;
     if (t.df.empty())
       continue;
     for (std::size_t j = 0; j < t.names.size(); ++j) {
@@ -293,6 +290,11 @@ bool QVornaRThreadDriver::runANOVAInR(QString* errorMessage) {
       list->pop_back();
     t.names.pop_back();
   }
+  // The workspace image is saved once, when every stratum has been read: each save writes (and
+  // compresses) the whole workspace, the fitted model included, and a save per stratum cost
+  // more than the model itself. The image ends up holding the same variables as before.
+  if (!anovaResultTables.isEmpty() && !script.statement(QStringLiteral("save.image();"), false))
+    return false;
   return true;
 }
 

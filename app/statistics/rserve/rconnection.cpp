@@ -134,8 +134,7 @@ int Rconnection::exchange(Rmessage* response, const Rmessage& outgoing, bool raw
   if (socketHandle < 0)
     return kNotConnected;
   const QByteArray head = outgoing.headerBytes();
-  if (!sendAll(socketHandle, head.constData(), 16) ||
-      !sendAll(socketHandle, outgoing.bodyData(), outgoing.bodyLength)) {
+  if (!sendAll(socketHandle, head.constData(), 16, outgoing.bodyData(), outgoing.bodyLength)) {
     closeSocket();
     return kSendFailed;
   }

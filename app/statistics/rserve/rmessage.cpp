@@ -85,9 +85,7 @@ QByteArray Rmessage::headerBytes() const {
 
 int Rmessage::transmit(int socketHandle) const {
   const QByteArray head = headerBytes();
-  if (!sendAll(socketHandle, head.constData(), 16))
-    return kConnectFailed;
-  if (bodyLength != 0 && !sendAll(socketHandle, body.get(), bodyLength))
+  if (!sendAll(socketHandle, head.constData(), 16, body.get(), bodyLength))
     return kConnectFailed;
   return 0;
 }

@@ -3,7 +3,9 @@
 #include "statistics/rserve/rconnection.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
+#include <cstring>
 
 namespace QVornaRServe {
 
@@ -47,17 +49,30 @@ RValue RserveSession::valueOf(const Rexp& value) {
   case XT_INT:
   case XT_ARRAY_INT: {
     const auto& integers = static_cast<const Rinteger&>(value);
-    out.integers.reserve(integers.contentLength());
-    for (std::uint32_t i = 0; i < integers.contentLength(); ++i)
-      out.integers.push_back(integers.integerAt(i));
+    const std::uint32_t n = integers.contentLength();
+    out.integers.resize(n);
+    // The wire's byte order is the host's: the elements are copied as they stand.
+    if constexpr (std::endian::native == std::endian::little) {
+      if (n > 0)
+        std::memcpy(out.integers.data(), integers.data, std::size_t(n) * 4);
+    } else {
+      for (std::uint32_t i = 0; i < n; ++i)
+        out.integers[i] = integers.integerAt(i);
+    }
     break;
   }
   case XT_DOUBLE:
   case XT_ARRAY_DOUBLE: {
     const auto& reals = static_cast<const Rdouble&>(value);
-    out.reals.reserve(reals.contentLength());
-    for (std::uint32_t i = 0; i < reals.contentLength(); ++i)
-      out.reals.push_back(reals.realAt(i));
+    const std::uint32_t n = reals.contentLength();
+    out.reals.resize(n);
+    if constexpr (std::endian::native == std::endian::little) {
+      if (n > 0)
+        std::memcpy(out.reals.data(), reals.data, std::size_t(n) * 8);
+    } else {
+      for (std::uint32_t i = 0; i < n; ++i)
+        out.reals[i] = reals.realAt(i);
+    }
     break;
   }
   case XT_STR:

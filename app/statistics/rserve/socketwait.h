@@ -17,5 +17,8 @@ long receiveSome(int socketHandle, char* buffer, std::size_t count, std::int64_t
 long receiveAll(int socketHandle, char* buffer, std::size_t count, std::int64_t deadline);
 // Sends all bytes (without raising SIGPIPE on a closed peer); false when a send failed.
 bool sendAll(int socketHandle, const char* bytes, std::size_t count);
+// Sends the two parts one after the other, as one write where the socket takes them at once.
+bool sendAll(int socketHandle, const char* head, std::size_t headCount, const char* bytes,
+             std::size_t count);
 
 } // namespace QVornaRServe

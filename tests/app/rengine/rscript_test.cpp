@@ -210,6 +210,71 @@ TEST(AnovaScript, ModelStatementsOfTheDesignsFactors) {
   }
 }
 
+RValue reals(const std::vector<double>& list) {
+  RValue v;
+  v.reals = list;
+  return v;
+}
+
+// The read-back of two strata: per stratum its statements and retrievals, one table each with
+// the residual row as the error terms, and the workspace saved once after the last stratum (the
+// save before the read-back stays); strata of only a residual row add no table and no save.
+TEST(AnovaScript, ReadsEveryStratumThenSavesTheWorkspaceOnce) {
+  for (const int rows : {3, 1}) {
+    SCOPED_TRACE(rows);
+    ScriptDriver h;
+    betweenG(h.design());
+    withinA(h.design(), 3);
+    ScriptedSession session;
+    session.values["NVariableNames"] = integer(0);
+    session.values["LengthS"] = integer(2);
+    session.values["NEffects"] = integer(rows);
+    session.values["RowNames"] = texts({"A  ", "G:A", "Residuals"});
+    session.values["Df"] = reals({2, 2, 36});
+    session.values["SumSquare"] = reals({6, 4, 18});
+    session.values["MeanSquare"] = reals({3, 2, 0.5});
+    session.values["FValue"] = reals({6, 4});
+    session.values["PValue"] = reals({0.01, 0.03, 0.0});
+    h.driver.rSession = &session;
+    QString message;
+    ASSERT_TRUE(h.driver.runANOVAInR(&message)) << message.toStdString();
+
+    const qsizetype start = session.sent.indexOf(QStringLiteral("AnovaSummary")) + 1;
+    ASSERT_GT(start, 0);
+    QStringList expected;
+    for (int s = 1; s <= 2; ++s) {
+      const QString table = QStringLiteral("AnovaSummary[[%1]][[1]]").arg(s);
+      expected << QStringLiteral("NEffects = dim(%1);").arg(table) << QStringLiteral("NEffects");
+      if (rows <= 1)
+        continue;
+      expected << QStringLiteral("v = %1").arg(table) << QStringLiteral("RowNames = row.names(v);")
+               << QStringLiteral("Names = names(v);") << QStringLiteral("Df = v[[1]];")
+               << QStringLiteral("SumSquare = v[[2]];") << QStringLiteral("MeanSquare = v[[3]];")
+               << QStringLiteral("FValue = v[[4]];") << QStringLiteral("PValue = v[[5]];")
+               << QStringLiteral("RowNames") << QStringLiteral("SumSquare")
+               << QStringLiteral("MeanSquare") << QStringLiteral("Df") << QStringLiteral("FValue")
+               << QStringLiteral("PValue");
+    }
+    if (rows > 1)
+      expected << QStringLiteral("save.image();");
+    EXPECT_EQ(session.sent.mid(start), expected);
+    EXPECT_EQ(session.sent.count(QStringLiteral("save.image();")), rows > 1 ? 2 : 1);
+
+    ASSERT_EQ(h.driver.anovaResultTables.size(), rows > 1 ? 2 : 0);
+    for (const QVornaDataProcessing::AnovaResultTable& t : h.driver.anovaResultTables) {
+      EXPECT_EQ(t.names, (std::vector<QByteArray>{"A", "G x A"}));
+      EXPECT_EQ(t.df, (std::vector<double>{2, 2}));
+      EXPECT_EQ(t.ss, (std::vector<double>{6, 4}));
+      EXPECT_EQ(t.ms, (std::vector<double>{3, 2}));
+      EXPECT_EQ(t.f, (std::vector<double>{6, 4}));
+      EXPECT_EQ(t.p, (std::vector<double>{0.01, 0.03}));
+      EXPECT_EQ(t.errorDf, (std::vector<double>{36, 36}));
+      EXPECT_EQ(t.errorSs, (std::vector<double>{18, 18}));
+      EXPECT_EQ(t.errorMs, (std::vector<double>{0.5, 0.5}));
+    }
+  }
+}
+
 // A factor of one level keeps its codes; a table of one column gets no factor statements;
 // with every sensor and time point the interval column is still labelled.
 TEST(AnovaScript, FactorStatementsFollowTheColumnsAndTheirLevelCounts) {

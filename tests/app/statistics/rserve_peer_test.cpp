@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -514,6 +515,47 @@ TEST(RserveMessages, ReceiveIndexesUpToSixteenParametersAndRefusesWhatDoesNotAdd
     EXPECT_EQ(r.result, c.result);
     EXPECT_FALSE(r.message.complete);
   }
+}
+
+// A request far larger than the socket's buffer goes out in pieces: every piece of header and
+// body must arrive once and in order, whichever part a partial write ends in.
+TEST(RserveMessages, ARequestLargerThanTheSocketBufferArrivesWholeAndInOrder) {
+  std::string text(600 * 1024 + 7, '\0');
+  for (std::size_t i = 0; i < text.size(); ++i)
+    text[i] = char('a' + i % 23);
+  const Rmessage request(CMD_eval, QByteArray::fromStdString(text));
+  int ends[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+  const int small = 4096;
+  ::setsockopt(ends[0], SOL_SOCKET, SO_SNDBUF, &small, sizeof(small));
+  ::setsockopt(ends[1], SOL_SOCKET, SO_RCVBUF, &small, sizeof(small));
+  // A send that waits longer than this for room returns what it has sent so far, as a blocking
+  // socket's send does at its time limit or after a signal: the reader's pause below makes the
+  // write partial once (the pause stays short of two limits, so the next write goes on).
+  const timeval limit{0, 100000};
+  ::setsockopt(ends[0], SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof(limit));
+  std::string arrived;
+  std::thread reader([&] {
+    char buffer[1000]; // small reads: the writer meets a full buffer again and again
+    for (int k = 0;; ++k) {
+      if (k == 100)
+        std::this_thread::sleep_for(std::chrono::milliseconds(130));
+      const ssize_t n = ::recv(ends[1], buffer, sizeof(buffer), 0);
+      if (n <= 0)
+        break;
+      arrived.append(buffer, std::size_t(n));
+    }
+  });
+  EXPECT_EQ(request.transmit(ends[0]), 0);
+  ::shutdown(ends[0], SHUT_WR);
+  reader.join();
+  ::close(ends[0]);
+  ::close(ends[1]);
+  const QByteArray head = request.headerBytes();
+  const std::string expected =
+      std::string(head.constData(), 16) + std::string(request.bodyData(), request.bodyLength);
+  ASSERT_EQ(arrived.size(), expected.size());
+  EXPECT_TRUE(arrived == expected);
 }
 
 } // namespace rservepeertest
