@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -35,21 +37,133 @@ int saturatedInt(double x) {
   return static_cast<int>(t);
 }
 
-// Running (Welford) statistics of the first k sorted values for every k = 0 ... m: the level
-// scores take the deviation of the trials below a level, which is always such a prefix (of the
-// ascending values for the upper criteria, of the descending ones for "Minimum Std"). Equal
-// sets give bit-equal deviations, so equal scores of two levels stay a tie.
-void prefixDeviations(const double* sorted, std::size_t m, bool fromTop, std::vector<double>& out) {
-  out.assign(m + 1, kNaN);
-  double mean = 0.0, m2 = 0.0;
-  for (std::size_t k = 1; k <= m; ++k) {
-    const double x = fromTop ? sorted[m - k] : sorted[k - 1];
-    const double delta = x - mean;
-    mean += delta / static_cast<double>(k);
-    m2 += delta * (x - mean);
-    if (k >= 2)
-      out[k] = fdm_sqrt(m2 / static_cast<double>(k - 1));
+// Channels handled side by side in the level scores: their running statistics are independent
+// chains of divisions, which the processor then overlaps (and the compiler may vectorise).
+constexpr std::size_t kScoreLanes = 4;
+
+// Unsigned keys in the order of the finite doubles they stand for (negative values flipped
+// whole, the others with the sign bit set), so that an integer sort orders the values.
+inline std::uint64_t orderedKey(double x) {
+  std::uint64_t u;
+  std::memcpy(&u, &x, sizeof u);
+  return (u >> 63) != 0 ? ~u : u | (std::uint64_t(1) << 63);
+}
+
+inline double keyValue(std::uint64_t key) {
+  const std::uint64_t u = (key >> 63) != 0 ? key & ~(std::uint64_t(1) << 63) : ~key;
+  double x;
+  std::memcpy(&x, &u, sizeof x);
+  return x;
+}
+
+// Least significant byte first radix sort of kScoreLanes arrays of m keys each (lane l at
+// keys + l x m), their passes interleaved so that the chains of counter increments of the lanes
+// overlap. Bytes in which no two keys of the lanes differ are skipped (values read from single
+// precision leave the lowest three bytes zero). counts holds kScoreLanes x 8 x 256 counters.
+// Returns the buffer holding the sorted lanes: keys or scratch. Equal values are equal keys, except
+// that -0 comes before +0, which the statistics below cannot tell apart.
+std::uint64_t* sortKeyLanes(std::uint64_t* keys, std::uint64_t* scratch, std::size_t m,
+                            std::uint32_t* counts) {
+  constexpr std::size_t L = kScoreLanes;
+  if (m < 2)
+    return keys;
+  // The bytes in which some keys differ; only those are counted and sorted by.
+  std::uint64_t any = 0, all = ~std::uint64_t(0);
+  for (std::size_t i = 0; i < L * m; ++i) {
+    any |= keys[i];
+    all &= keys[i];
   }
+  int bytes[8], byteCount = 0;
+  for (int b = 0; b < 8; ++b)
+    if ((((any ^ all) >> (8 * b)) & 0xff) != 0)
+      bytes[byteCount++] = b;
+  std::fill(counts, counts + L * 8 * 256, 0u);
+  for (std::size_t l = 0; l < L; ++l) {
+    std::uint32_t* count = counts + l * 8 * 256;
+    const std::uint64_t* lane = keys + l * m;
+    for (std::size_t i = 0; i < m; ++i) {
+      const std::uint64_t k = lane[i];
+      for (int j = 0; j < byteCount; ++j)
+        ++count[bytes[j] * 256 + ((k >> (8 * bytes[j])) & 0xff)];
+    }
+  }
+  std::uint64_t *from = keys, *to = scratch;
+  for (int j = 0; j < byteCount; ++j) {
+    const int b = bytes[j];
+    std::uint32_t* count[L];
+    for (std::size_t l = 0; l < L; ++l) {
+      count[l] = counts + (l * 8 + b) * 256;
+      std::uint32_t offset = 0;
+      for (int d = 0; d < 256; ++d) {
+        const std::uint32_t c = count[l][d];
+        count[l][d] = offset;
+        offset += c;
+      }
+    }
+    for (std::size_t i = 0; i < m; ++i)
+      for (std::size_t l = 0; l < L; ++l) {
+        const std::uint64_t k = from[l * m + i];
+        to[l * m + count[l][(k >> (8 * b)) & 0xff]++] = k;
+      }
+    std::swap(from, to);
+  }
+  return from;
+}
+
+// The median of a[0 ... n) as valueMedian takes it (the mean of the two middle values for an
+// even n; NaN when empty), a permuted. The partitions move values by conditional moves rather
+// than branches on the data, which beats the library's selection on a trial's few hundred
+// values; after a few unlucky pivots the library finishes the range.
+double selectMedian(double* a, std::size_t n) {
+  if (n == 0)
+    return kNaN;
+  const std::size_t k = n / 2;
+  std::size_t lo = 0, hi = n;
+  for (int round = 0; hi - lo > 16; ++round) {
+    if (round == 40) {
+      std::nth_element(a + lo, a + k, a + hi);
+      lo = k;
+      hi = k + 1;
+      break;
+    }
+    const double x = a[lo], y = a[lo + (hi - lo) / 2], z = a[hi - 1];
+    const double pivot = std::max(std::min(x, y), std::min(std::max(x, y), z));
+    std::size_t j = lo;
+    for (std::size_t i = lo; i < hi; ++i) {
+      const double v = a[i];
+      const bool below = v < pivot;
+      a[i] = a[j];
+      a[j] = v;
+      j += below;
+    }
+    if (j == lo) {
+      // Nothing below the pivot: it is the smallest value; its copies go first.
+      for (std::size_t i = lo; i < hi; ++i) {
+        const double v = a[i];
+        const bool same = !(pivot < v);
+        a[i] = a[j];
+        a[j] = v;
+        j += same;
+      }
+      if (k < j) {
+        lo = k;
+        hi = k + 1;
+        break;
+      }
+    }
+    (k < j ? hi : lo) = j;
+  }
+  // Insertion sort of the last range; everything before lo is at or below it.
+  for (std::size_t i = lo + 1; i < hi; ++i) {
+    const double v = a[i];
+    std::size_t j = i;
+    for (; j > lo && v < a[j - 1]; --j)
+      a[j] = a[j - 1];
+    a[j] = v;
+  }
+  if (n % 2 == 1)
+    return a[k];
+  return (*std::max_element(a, a + k) + a[k]) / 2.0;
 }
 
 } // namespace
@@ -180,24 +294,39 @@ CriterionResult computeCriterion(Criterion criterion, const arma::Mat<double>& p
   const arma::uword first = arma::uword(parameterBlock(criterion)) * arma::uword(n);
 
   // Level range: the rounded smallest value up to a multiple of the median of the trial
-  // medians (marked values counted as 0 there).
+  // medians (marked values counted as 0 there). The same pass lays out the sort keys: a
+  // channel's keys lie together (in the block its trials are a row apart), in lane groups;
+  // the spare lanes of the last group hold zeros and their results are not read.
+  const std::size_t groups = (std::size_t(n) + kScoreLanes - 1) / kScoreLanes;
+  std::vector<std::uint64_t> keys(m * groups * kScoreLanes, orderedKey(0.0));
   double smallest = kLargest;
-  std::vector<double> column(static_cast<std::size_t>(n)), trialMedians(m);
+  std::vector<double> column(static_cast<std::size_t>(n)), selection(column.size()),
+      trialMedians(m);
   for (std::size_t t = 0; t < m; ++t) {
     const double* p = parameterMatrix.colptr(t) + first;
+    bool finite = true;
     for (int c = 0; c < n; ++c) {
-      if (!std::isfinite(p[c])) {
-        r.error = QStringLiteral("computeCriterion: the %1 parameter of channel %2 in trial %3 "
-                                 "is not finite")
-                      .arg(criterionKey(criterion))
-                      .arg(c + 1)
-                      .arg(t + 1);
-        return r;
-      }
-      smallest = std::min(smallest, p[c]);
-      column[std::size_t(c)] = p[c] > kMarkedValue ? 0.0 : p[c];
+      const double x = p[c];
+      finite &= std::isfinite(x);
+      smallest = std::min(smallest, x);
+      column[std::size_t(c)] = x > kMarkedValue ? 0.0 : x;
+      keys[std::size_t(c) * m + t] = orderedKey(x);
     }
-    trialMedians[t] = valueMedian(column);
+    if (!finite) {
+      const int c = int(std::find_if(p, p + n, [](double x) { return !std::isfinite(x); }) - p);
+      r.error = QStringLiteral("computeCriterion: the %1 parameter of channel %2 in trial %3 "
+                               "is not finite")
+                    .arg(criterionKey(criterion))
+                    .arg(c + 1)
+                    .arg(t + 1);
+      return r;
+    }
+    selection = column;
+    trialMedians[t] = selectMedian(selection.data(), selection.size());
+    // Which zero the library's selection returns depends on how it permutes the values: a zero
+    // median takes its sign from that selection.
+    if (trialMedians[t] == 0.0)
+      trialMedians[t] = valueMedian(column);
   }
   r.lowEnd = m > 0 ? levelLowEnd(smallest) : 0.0;
   r.highEnd = options.levelRangeFactor * valueMedian(std::move(trialMedians));
@@ -208,46 +337,82 @@ CriterionResult computeCriterion(Criterion criterion, const arma::Mat<double>& p
     levels[i] = from + i * (to - from) / (kLevelCount - 1);
 
   // Scores sqrt(k) / s^e of the k trials below each level from the first level beyond the
-  // channel's median (above it for "Minimum Std"); the best score and its first level.
+  // channel's median (above it for "Minimum Std"); the best score and its first level. The
+  // trials below a level are always a prefix of the channel's values in order (ascending, or
+  // descending for "Minimum Std"): s is the running (Welford) deviation of that prefix, so equal
+  // sets give bit-equal deviations and equal scores of two levels stay a tie.
   const double e = options.stdExponent;
-  // Trials x channels: a channel's trials lie together (in the block they are a row apart).
-  const arma::Mat<double> byChannel = parameterMatrix.rows(first, first + arma::uword(n) - 1).t();
-  std::vector<double> sorted(m), deviations;
+  std::vector<std::uint64_t> scratch(m * kScoreLanes);
+  // Per lane group: the values in order and the running sums of squared deviations m2 of every
+  // prefix, interleaved lane by lane.
+  std::vector<double> ordered(m * kScoreLanes), prefixM2((m + 1) * kScoreLanes);
+  std::vector<std::uint32_t> counts(kScoreLanes * 8 * 256);
   std::vector<double> bestScore(std::size_t(n), 0.0);
   std::vector<int> bestLevel(std::size_t(n), 0);
-  for (int c = 0; c < n; ++c) {
-    const double* trialsOfChannel = byChannel.colptr(arma::uword(c));
-    std::copy(trialsOfChannel, trialsOfChannel + m, sorted.begin());
-    std::sort(sorted.begin(), sorted.end());
-    const double channelMedian =
-        m == 0 ? kNaN : (m % 2 == 1 ? sorted[m / 2] : (sorted[m / 2 - 1] + sorted[m / 2]) / 2.0);
-    prefixDeviations(sorted.data(), m, lower, deviations);
-    double best = 0.0;
-    int at = 0;
-    bool started = false;
-    for (int i = 0; i < kLevelCount; ++i) {
-      const double v = levels[i];
-      if (!started && !(lower ? v < channelMedian : v > channelMedian))
-        continue;
-      started = true;
-      const std::size_t k =
-          lower
-              ? m - std::size_t(std::upper_bound(sorted.begin(), sorted.end(), v) - sorted.begin())
-              : std::size_t(std::lower_bound(sorted.begin(), sorted.end(), v) - sorted.begin());
-      double score = fdm_sqrt(double(k)) / fdm_pow(deviations[k], e);
-      // No spread (one trial, or equal values) gives no score: an infinite or NaN score would
-      // make the channel values, and the medians over them, meaningless.
-      if (!std::isfinite(score))
-        score = 0.0;
-      if (score > best) {
-        best = score;
-        at = i;
+  for (int group = 0; group < n; group += int(kScoreLanes)) {
+    const std::size_t lanes = std::min(kScoreLanes, std::size_t(n - group));
+    const std::uint64_t* sorted =
+        sortKeyLanes(keys.data() + std::size_t(group) * m, scratch.data(), m, counts.data());
+    for (std::size_t l = 0; l < kScoreLanes; ++l)
+      for (std::size_t i = 0; i < m; ++i)
+        ordered[i * kScoreLanes + l] = keyValue(sorted[l * m + (lower ? m - 1 - i : i)]);
+    double mean[kScoreLanes] = {}, m2[kScoreLanes] = {};
+    for (std::size_t k = 1; k <= m; ++k) {
+      const double count = static_cast<double>(k);
+      const double* x = ordered.data() + (k - 1) * kScoreLanes;
+      double* out = prefixM2.data() + k * kScoreLanes;
+      for (std::size_t l = 0; l < kScoreLanes; ++l) {
+        const double delta = x[l] - mean[l];
+        mean[l] += delta / count;
+        m2[l] += delta * (x[l] - mean[l]);
+        out[l] = m2[l];
       }
     }
-    bestScore[std::size_t(c)] = best;
-    bestLevel[std::size_t(c)] = at;
-    if (options.tick)
-      options.tick();
+    for (std::size_t l = 0; l < lanes; ++l) {
+      const double* o = ordered.data() + l;
+      const double* sums = prefixM2.data() + l;
+      const auto below = [&](std::size_t i, double v) {
+        return lower ? o[i * kScoreLanes] > v : o[i * kScoreLanes] < v;
+      };
+      const double channelMedian =
+          m == 0 ? kNaN
+                 : (m % 2 == 1 ? o[(m / 2) * kScoreLanes]
+                               : (o[(m / 2 - 1) * kScoreLanes] + o[(m / 2) * kScoreLanes]) / 2.0);
+      double best = 0.0;
+      int at = 0;
+      bool started = false;
+      std::size_t k = 0, scoredK = std::size_t(-1);
+      for (int i = 0; i < kLevelCount; ++i) {
+        const double v = levels[i];
+        if (!started && !(lower ? v < channelMedian : v > channelMedian))
+          continue;
+        started = true;
+        // The levels mostly run one way, so the prefix moves a little from level to level.
+        while (k < m && below(k, v))
+          ++k;
+        while (k > 0 && !below(k - 1, v))
+          --k;
+        // The same trials score the same, and a score equal to the best never replaces it.
+        if (k == scoredK)
+          continue;
+        scoredK = k;
+        const double deviation =
+            k >= 2 ? fdm_sqrt(sums[k * kScoreLanes] / static_cast<double>(k - 1)) : kNaN;
+        double score = fdm_sqrt(double(k)) / fdm_pow(deviation, e);
+        // No spread (one trial, or equal values) gives no score: an infinite or NaN score would
+        // make the channel values, and the medians over them, meaningless.
+        if (!std::isfinite(score))
+          score = 0.0;
+        if (score > best) {
+          best = score;
+          at = i;
+        }
+      }
+      bestScore[std::size_t(group) + l] = best;
+      bestLevel[std::size_t(group) + l] = at;
+      if (options.tick)
+        options.tick();
+    }
   }
 
   std::vector<int> scored;

@@ -7,7 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <limits>
+#include <numeric>
+#include <random>
+#include <vector>
 
 namespace aemCriteriaTest {
 
@@ -186,6 +192,111 @@ TEST(AemCriteria, ConstantChannelsAreUnscoredAndASingleScoredChannelKeepsTheScal
       EXPECT_EQ(r.median, 0.0);
       EXPECT_EQ(r.sliderScale, 1.0);
       EXPECT_GT(r.trialThresholds(0), 0.0);
+    }
+  }
+}
+
+// The level scores straight from their definition: for every level from the first beyond the
+// channel's median, the trials below it (above it for "Minimum Std") picked out of the trials in
+// file order and their two-pass deviation; the best score's level gives the trial threshold.
+struct DirectScores {
+  double highEnd = 0.0;
+  std::vector<double> thresholds; // 0 for unscored channels
+};
+
+double directMedian(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
+}
+
+DirectScores directScores(Criterion criterion, const arma::Mat<double>& p, int n, double e) {
+  const bool lower = usesLowerBound(criterion);
+  const arma::Mat<double> block =
+      p.rows(parameterBlock(criterion) * n, (parameterBlock(criterion) + 1) * n - 1);
+  std::vector<double> trialMedians;
+  for (arma::uword t = 0; t < block.n_cols; ++t) {
+    std::vector<double> column;
+    for (int c = 0; c < n; ++c)
+      column.push_back(block(c, t) > 999999.0 ? 0.0 : block(c, t));
+    trialMedians.push_back(directMedian(column));
+  }
+  DirectScores d;
+  d.highEnd = kLevelRangeFactor * directMedian(trialMedians);
+  const double lowEnd = levelLowEnd(block.min());
+  const double from = lower ? d.highEnd : lowEnd, to = lower ? lowEnd : d.highEnd;
+  for (int c = 0; c < n; ++c) {
+    const std::vector<double> trials = arma::conv_to<std::vector<double>>::from(block.row(c));
+    const double median = directMedian(trials);
+    double best = 0.0;
+    int at = 0;
+    bool started = false;
+    for (int i = 0; i < kLevelCount; ++i) {
+      const double v = from + i * (to - from) / (kLevelCount - 1);
+      started = started || (lower ? v < median : v > median);
+      if (!started)
+        continue;
+      std::vector<double> picked;
+      for (double x : trials)
+        if (lower ? x > v : x < v)
+          picked.push_back(x);
+      if (picked.size() < 2)
+        continue;
+      const double mean = std::accumulate(picked.begin(), picked.end(), 0.0) / picked.size();
+      double squares = 0.0;
+      for (double x : picked)
+        squares += (x - mean) * (x - mean);
+      const double score =
+          std::sqrt(double(picked.size())) / std::pow(std::sqrt(squares / (picked.size() - 1)), e);
+      if (std::isfinite(score) && score > best) {
+        best = score;
+        at = i;
+      }
+    }
+    const double level = from + at * (to - from) / (kLevelCount - 1);
+    d.thresholds.push_back(best == 0.0 ? 0.0 : lower ? level - lowEnd : level + lowEnd);
+  }
+  return d;
+}
+
+// Blocks whose values tie, change sign, hold both zeros or replacement marks, and channel and
+// trial counts that leave channels over from groups of four and trials odd or even: the chosen
+// levels are those of the definition.
+TEST(AemCriteria, LevelsChosenAsTheirDefinitionOnTiesSignsMarksAndOddSizes) {
+  struct Case {
+    const char* name;
+    int channels, trials;
+    std::function<double(std::mt19937&)> value;
+  };
+  std::uniform_real_distribution<double> uniform(0.0, 1.0);
+  std::lognormal_distribution<double> spread(2.5, 0.5);
+  const Case cases[] = {
+      {"single precision", 9, 41, [&](std::mt19937& r) { return double(float(spread(r))); }},
+      {"ties", 6, 30, [&](std::mt19937& r) { return double(int(uniform(r) * 6.0)); }},
+      {"signs and zeros", 5, 25,
+       [&](std::mt19937& r) {
+         const double u = uniform(r);
+         return u < 0.2 ? -0.0 : u < 0.4 ? 0.0 : (u - 0.7) * 40.0;
+       }},
+      {"marks", 7, 20, [&](std::mt19937& r) { return uniform(r) < 0.15 ? 1e7 : spread(r); }},
+      {"negative", 4, 16, [&](std::mt19937& r) { return -spread(r); }},
+      {"two trials", 3, 2, [&](std::mt19937& r) { return spread(r); }},
+  };
+  std::mt19937 random(124);
+  for (const Case& c : cases) {
+    arma::Mat<double> p(4 * c.channels, c.trials);
+    for (double& x : p)
+      x = c.value(random);
+    for (Criterion criterion : kCriteria) {
+      SCOPED_TRACE(std::string(c.name) + " " + criterionKey(criterion).toStdString());
+      CriterionOptions options;
+      options.stdFactor = 100.0; // no bad channels: every scored channel keeps its threshold
+      const CriterionResult r = computeCriterion(criterion, p, c.channels, options);
+      ASSERT_TRUE(r.error.isEmpty());
+      const DirectScores d = directScores(criterion, p, c.channels, options.stdExponent);
+      EXPECT_EQ(r.highEnd, d.highEnd);
+      for (int ch = 0; ch < c.channels; ++ch)
+        EXPECT_EQ(r.trialThresholds(ch), d.thresholds[std::size_t(ch)]) << "channel " << ch + 1;
     }
   }
 }
