@@ -326,9 +326,6 @@ fi
 # The artefact editing dialog on 257 channels x 1000 trials: a recompute of one criterion
 # (Maximum Std, spline weighting) and the approximation error of every trial, against the numpy
 # replicas on the matrices the bench leaves (vectorised level masks; numpy.linalg.solve).
-# Measured 2026-12-28 18:40 (15 shared cores, load 11-21; core 5, 5 rounds, old and new binaries
-# alternated): recompute ours 24.9-25.4 ms -> 8.7 ms against numpy 101-119 ms (3.99-4.78x ->
-# 13.0-13.6x); approximation unchanged (1.8-2.2 s, 1.65-1.78x).
 if wanted aem && have bench_aemdialog; then
   o=() p=() a=() q=()
   mkdir -p "$WORK/aem"
