@@ -198,7 +198,7 @@ int main(int argc, char** argv) {
     std::printf("first picture: %.4f s (page of %.1f s, %d repaints)\n", openSeconds,
                 double(navigator.MaxTime - navigator.MinTime + 1) / kRate, refreshesAtFirst);
     if (levelsSeconds < 0.0)
-      std::printf("levels ready: - (not within 60 s)\n");
+      std::printf("levels ready: none (their build did not end in time)\n");
     else
       std::printf("levels ready: %.4f s (%d traces; %d repaints)\n", levelsSeconds,
                   view.tracePyramids->backgroundBuilds(), view.refreshes);

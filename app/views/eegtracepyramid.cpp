@@ -476,20 +476,9 @@ void EegTracePyramids::buildInBackground(const std::vector<const double*>& value
                                          const std::vector<long long>& counts, SampleGuard guard,
                                          QObject* context, std::function<void()> ready) {
   forgetAfterWindowedRebuilds();
-  // What a running build has not finished joins the new one.
-  std::vector<std::unique_ptr<Job::Item>> carried;
-  if (job) {
-    cancel();
-    takeFinished(&carried);
-  }
-  auto next = std::make_shared<Job>();
+  takeFinished();
+  std::vector<std::unique_ptr<Job::Item>> stale;
   std::vector<double> now;
-  const auto add = [&](std::unique_ptr<Job::Item> item) {
-    if (next->byValues.count(item->values))
-      return;
-    next->byValues[item->values] = item.get();
-    next->items.push_back(std::move(item));
-  };
   for (size_t i = 0; i < values.size() && i < counts.size(); ++i) {
     if (!values[i] || counts[i] < EegTracePyramid::kMinSamples)
       continue;
@@ -502,8 +491,30 @@ void EegTracePyramids::buildInBackground(const std::vector<const double*>& value
     item->values = values[i];
     item->count = counts[i];
     item->probes = now;
-    add(std::move(item));
+    stale.push_back(std::move(item));
   }
+  // A running build that has all of them, their samples as when it took them, goes on.
+  if (building() && std::all_of(stale.begin(), stale.end(), [&](const auto& item) {
+        const auto it = job->byValues.find(item->values);
+        return it != job->byValues.end() && !it->second->taken &&
+               it->second->count == item->count && sameSamples(it->second->probes, item->probes);
+      }))
+    return;
+  // What a running build has not finished joins the new one.
+  std::vector<std::unique_ptr<Job::Item>> carried;
+  if (job) {
+    cancel();
+    takeFinished(&carried);
+  }
+  auto next = std::make_shared<Job>();
+  const auto add = [&](std::unique_ptr<Job::Item> item) {
+    if (next->byValues.count(item->values))
+      return;
+    next->byValues[item->values] = item.get();
+    next->items.push_back(std::move(item));
+  };
+  for (auto& item : stale)
+    add(std::move(item));
   for (auto& item : carried) {
     item->pyramid.clear();
     add(std::move(item));
