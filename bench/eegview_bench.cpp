@@ -195,6 +195,10 @@ int main(int argc, char** argv) {
                 "deferred repaint included): %.4f s\n",
                 openSeconds);
     std::printf("data set set up in the view (first repaint done): %.4f s\n", shownSeconds);
+    const vornaData::vornaDataSet* opened = window.doc->dataSets.value(0, nullptr);
+    if (opened && !opened->dataTraces.empty() && opened->dataTraces.front())
+      std::printf("  samples held per trace (the window read): %llu\n",
+                  static_cast<unsigned long long>(opened->dataTraces.front()->DataCalc.n_elem));
     std::printf("first picture: %.4f s (page of %.1f s, %d repaints)\n", openSeconds,
                 double(navigator.MaxTime - navigator.MinTime + 1) / kRate, refreshesAtFirst);
     if (levelsSeconds < 0.0)
@@ -204,10 +208,42 @@ int main(int argc, char** argv) {
                   view.tracePyramids->backgroundBuilds(), view.refreshes);
   }
 
-  if (!pagesToo)
-    return 0;
   window.NewVorna(true);
   loadRecording(window, recordingSeconds);
+  {
+    // The whole recording on one page, as set up after an opening: the first picture drawn from
+    // the samples while the levels are built on their own thread, then drawn again from them.
+    showPage(window, recordingSeconds);
+    const int arrivals = view.traceLevelsArrivals;
+    QElapsedTimer clock;
+    clock.start();
+    view.prepareTracePyramids(0);
+    view.refreshPixmap(nullptr, false);
+    const double firstMs = double(clock.nsecsElapsed()) * 1e-6;
+    const bool fromSamples = view.tracePyramids->building();
+    while (view.traceLevelsArrivals == arrivals && clock.elapsed() < 60000) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+      QThread::usleep(100);
+    }
+    const double refinedMs = double(clock.nsecsElapsed()) * 1e-6;
+    const QImage refined = view.cachedImage.copy();
+    view.tracePyramids->clear();
+    std::vector<const double*> values;
+    std::vector<long long> counts;
+    for (const vornaData::vornaDataTrace* trace : window.doc->dataSets.first()->dataTraces) {
+      values.push_back(trace->DataCalc.memptr());
+      counts.push_back(static_cast<long long>(trace->DataCalc.n_elem));
+    }
+    view.tracePyramids->update(values, counts);
+    view.refreshPixmap(nullptr, false);
+    std::printf("whole-recording page of %d s, first picture: %.2f ms (%s)\n", recordingSeconds,
+                firstMs, fromSamples ? "from the samples, the levels being built" : "from levels");
+    std::printf("whole-recording page of %d s, levels ready and drawn again: %.2f ms (%s the "
+                "picture of levels built first)\n",
+                recordingSeconds, refinedMs, view.cachedImage == refined ? "the same as" : "NOT");
+  }
+  if (!pagesToo)
+    return 0;
   // The traces' min/max levels, built from the shown samples in one go on all cores (as a
   // repaint of a long page does after the samples changed); the repaints below draw from them.
   // Best of three builds.
