@@ -7,6 +7,10 @@
 #include <QtCore/QObject>
 #include <QtCore/QThread>
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -529,6 +533,11 @@ void EegTracePyramids::buildInBackground(const std::vector<const double*>& value
     job = next;
   }
   background.start([next, context, ready = std::move(ready)] {
+#if defined(__linux__)
+    // Behind the GUI thread where they share a core: the first pictures come before the levels.
+    // (On Linux the nice value is the calling thread's; this pool's thread builds levels only.)
+    setpriority(PRIO_PROCESS, 0, 10);
+#endif
     runJob(*next);
     // Posted before the end is told: until then the owner, cancelling, waits, and context lives.
     if (!next->stop.load() && context && ready)

@@ -6,6 +6,7 @@
 #include "docks/qvornanavigator.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/vornaresources.h"
+#include "pixelcover.h"
 #include "viewer3d/qvornaglviewer.h"
 #include "views/eegtracepyramid.h"
 #include "views/qvornaeegview.h"
@@ -490,8 +491,9 @@ protected:
 };
 
 // The first picture of the long page comes from the samples while the levels are still being
-// built (none is built on the GUI thread); once they are ready the view is drawn again from them,
-// the very picture of levels built on the GUI thread before the repaint, as the set-up did.
+// built (none is built on the GUI thread), coarsely; once they are ready the view is drawn again
+// from them, the very picture of levels built on the GUI thread before the repaint, as the
+// set-up did.
 TEST_F(EegViewLongPage, IsDrawnBeforeItsLevelsAndAgainFromThem) {
   ASSERT_TRUE(view->pageNeedsTraceLevels());
   view->refreshPixmap(nullptr, false);
@@ -515,6 +517,9 @@ TEST_F(EegViewLongPage, IsDrawnBeforeItsLevelsAndAgainFromThem) {
       [&] { return view->traceLevelsArrivals == 1 && view->refreshes > refreshes; }, 20000));
   EXPECT_EQ(levels.backgroundBuilds(), kChannels);
   const QImage refined = view->cachedImage.copy();
+  // The first, coarse picture looks at some of each column's samples: it stays within the
+  // curves drawn from all of them.
+  EXPECT_TRUE(vornaTest::coveredWithinOnePixel(first, refined));
 
   levels.clear();
   std::vector<long long> counts(kChannels, kSamples);
