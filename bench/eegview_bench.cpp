@@ -5,7 +5,10 @@
 // levels are built (their build time is printed too). (2) openDataFile of a 64 ch x 2048 Hz x 600 s
 // BDF (written here) until the view holds its first image with curves, the 100 ms deferred repaint
 // of the stacked arrangement included ("first picture", held to 0.3 s), and until the levels,
-// built meanwhile on their own thread, are ready ("levels ready"). One run; prints the figures.
+// built meanwhile on their own thread, are ready ("levels ready"). (3) The whole 600 s of (1) on
+// one page right after its set-up: the first picture, drawn coarsely from the samples while the
+// levels are built, and the picture drawn again from them once they are ready (checked against
+// the picture of levels built first). One run; prints the figures.
 
 #include "benchbdf.h"
 #include "benchguiapp.h"
