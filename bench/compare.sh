@@ -494,13 +494,13 @@ fi
 # built meanwhile on a thread of their own (the view drawn again from them where its page needs
 # them), seconds from the call; pinned to one core, then unpinned.
 if wanted eegview && have bench_eegview; then
-  o=() l=() a=() m=() w=() v=()
+  o=() l=() a=() m=() w=() g=()
   for ((r = 0; r < ROUNDS; r++)); do
     pinned "$BIN/bench_eegview" --opening-only >"$WORK/o.txt" 2>&1
     o+=("$(figure "$WORK/o.txt" "first picture:")")
     l+=("$(figure "$WORK/o.txt" "levels ready:")")
     w+=("$(figure "$WORK/o.txt" "600 s, first picture:")")
-    v+=("$(figure "$WORK/o.txt" "levels ready and drawn again:")")
+    g+=("$(figure "$WORK/o.txt" "levels ready and drawn again:")")
     "$BIN/bench_eegview" --opening-only >"$WORK/a.txt" 2>&1
     a+=("$(figure "$WORK/a.txt" "first picture:")")
     m+=("$(figure "$WORK/a.txt" "levels ready:")")
@@ -512,7 +512,7 @@ if wanted eegview && have bench_eegview; then
   # The whole 600 s on one page after its set-up (synthetic samples in the document): the first
   # picture from the samples, then the one from the levels (pinned).
   report "eegview 600 s page first" ms "<= 300 ms" "${w[@]}" --
-  report "eegview 600 s page refined" ms "levels ready" "${v[@]}" --
+  report "eegview 600 s page refined" ms "levels ready" "${g[@]}" --
 fi
 # The graphics view's step through a 6 s and a 600 s window (8 traces of 1 h at 1000 Hz in
 # 1920 x 1080) on xcb under Xvfb, whose OpenGL is Mesa's llvmpipe: the view draws through the
