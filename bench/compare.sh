@@ -498,4 +498,46 @@ if { wanted "rserve anova" || wanted "rserve rnorm"; } && have bench_rserve; the
   fi
   wanted "rserve rnorm" && report "rserve rnorm(1e6) fetch" ms "< 5 ms" "${n[@]}" --
 fi
+# The EEG view after openDataFile of a 64 ch x 2048 Hz x 600 s BDF (no peer): the first picture
+# with curves (the stack's 100 ms deferred repaint included) and the traces' min/max levels ready,
+# built meanwhile on a thread of their own (the view drawn again from them where its page needs
+# them), seconds from the call; pinned to one core, then unpinned.
+if wanted eegview && have bench_eegview; then
+  o=() l=() a=() m=() w=() g=()
+  for ((r = 0; r < ROUNDS; r++)); do
+    pinned "$BIN/bench_eegview" --opening-only >"$WORK/o.txt" 2>&1
+    o+=("$(figure "$WORK/o.txt" "first picture:")")
+    l+=("$(figure "$WORK/o.txt" "levels ready:")")
+    w+=("$(figure "$WORK/o.txt" "600 s, first picture:")")
+    g+=("$(figure "$WORK/o.txt" "levels ready and drawn again:")")
+    "$BIN/bench_eegview" --opening-only >"$WORK/a.txt" 2>&1
+    a+=("$(figure "$WORK/a.txt" "first picture:")")
+    m+=("$(figure "$WORK/a.txt" "levels ready:")")
+  done
+  report "eegview first picture" s "<= 0.3 s" "${o[@]}" --
+  report "eegview levels ready" s "after it, refined" "${l[@]}" --
+  report "eegview first pic all cores" s "<= 0.3 s, load $(cut -d' ' -f1 /proc/loadavg)" "${a[@]}" --
+  report "eegview levels all cores" s "after it, refined" "${m[@]}" --
+  # The whole 600 s on one page after its set-up (synthetic samples in the document): the first
+  # picture from the samples, then the one from the levels (pinned).
+  report "eegview 600 s page first" ms "<= 300 ms" "${w[@]}" --
+  report "eegview 600 s page refined" ms "levels ready" "${g[@]}" --
+fi
+# The graphics view's step through a 6 s and a 600 s window (8 traces of 1 h at 1000 Hz in
+# 1920 x 1080) on xcb under Xvfb, whose OpenGL is Mesa's llvmpipe: the view draws through the
+# raster viewport there (the bench's first line names it). No peer; ms, the median of the bench's
+# ten steps; the bench pinned, the X server not.
+if wanted graphicsview && have bench_graphicsview && command -v xvfb-run >/dev/null; then
+  o=() b=()
+  viewport=""
+  for ((r = 0; r < ROUNDS; r++)); do
+    xvfb-run -a -s "-screen 0 1920x1080x24" taskset -c "$CORE" env QT_QPA_PLATFORM=xcb \
+      "$BIN/bench_graphicsview" >"$WORK/o.txt" 2>&1
+    o+=("$(figure "$WORK/o.txt" "window     6 s: one step")")
+    b+=("$(figure "$WORK/o.txt" "window   600 s: one step")")
+    viewport=$(sed -n 's/^graphics view, .* platform, \(.*\) viewport,.*/\1/p' "$WORK/o.txt")
+  done
+  report "graphicsview step 6 s" ms "<= 16 ms, ${viewport:-?} viewport" "${o[@]}" --
+  report "graphicsview step 600 s" ms "<= 16 ms, ${viewport:-?} viewport" "${b[@]}" --
+fi
 exit 0

@@ -4,7 +4,11 @@
 // page is held to one 60 Hz frame (16 ms), as is every longer page once the traces' min/max
 // levels are built (their build time is printed too). (2) openDataFile of a 64 ch x 2048 Hz x 600 s
 // BDF (written here) until the view holds its first image with curves, the 100 ms deferred repaint
-// of the stacked arrangement included (held to 0.3 s). One run; prints the figures.
+// of the stacked arrangement included ("first picture", held to 0.3 s), and until the levels,
+// built meanwhile on their own thread, are ready ("levels ready"). (3) The whole 600 s of (1) on
+// one page right after its set-up: the first picture, drawn coarsely from the samples while the
+// levels are built, and the picture drawn again from them once they are ready (checked against
+// the picture of levels built first). One run; prints the figures.
 
 #include "benchbdf.h"
 #include "benchguiapp.h"
@@ -111,12 +115,14 @@ int main(int argc, char** argv) {
   container->show();
   QCoreApplication::processEvents();
 
-  // Arguments, for profiling one part: "--pages-only" skips the opening, "--decimated-only" the
+  // Arguments, for profiling one part: "--pages-only" skips the opening, "--opening-only" the
+  // pages, "--decimated-only" the
   // every-sample drawing, "--walk" the traces' levels, "--recording S" the recording's length in
   // seconds (else the longest page: a whole-file page), "--painter-text" the labels shaped anew on
   // every repaint, "--hash" a checksum of each page's picture (to check that a change keeps the
   // picture), numbers choose the page lengths in seconds.
   bool opening = true;
+  bool pagesToo = true;
   bool decimatedOnly = false;
   int recordingSeconds = 0;
   bool walkOnly = false; // "--walk": the panels walk every page's samples, without the levels
@@ -125,6 +131,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--pages-only")
       opening = false;
+    else if (std::string(argv[i]) == "--opening-only")
+      pagesToo = false;
     else if (std::string(argv[i]) == "--decimated-only")
       decimatedOnly = true;
     else if (std::string(argv[i]) == "--walk")
@@ -152,34 +160,108 @@ int main(int argc, char** argv) {
       return !window.analysisThread.isRunning() && window.analysisJobs.shownDataSets == 1 &&
              view.hasData && !view.resizeTimer->isActive() && !view.cachedImage.isNull();
     };
+    // Every trace's levels taken in from their thread.
+    const auto levelsIn = [&] {
+      return !view.tracePyramids->building() && view.tracePyramids->backgroundBuilds() >= kChannels;
+    };
     QElapsedTimer clock;
     clock.start();
     window.openDataFile(QString::fromStdString(path), false, true, 23);
-    while (!drawn() && clock.elapsed() < 60000) {
+    const auto shown = [&] {
+      QMutexLocker lock(&window.analysisJobs.mutex);
+      return window.analysisJobs.shownDataSets == 1;
+    };
+    double shownSeconds = -1.0;
+    double openSeconds = -1.0;
+    double levelsSeconds = -1.0;
+    int refreshesAtFirst = 0;
+    while (clock.elapsed() < 60000 && (openSeconds < 0.0 || levelsSeconds < 0.0)) {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+      const double now = double(clock.nsecsElapsed()) * 1e-9;
+      if (shownSeconds < 0.0 && shown())
+        shownSeconds = now;
+      if (openSeconds < 0.0 && drawn()) {
+        openSeconds = now;
+        refreshesAtFirst = view.refreshes;
+      }
+      if (shownSeconds >= 0.0 && levelsSeconds < 0.0 && levelsIn())
+        levelsSeconds = now;
       QThread::usleep(100);
     }
-    const double openSeconds = double(clock.nsecsElapsed()) * 1e-9;
     std::filesystem::remove(path);
-    if (!drawn()) {
+    if (openSeconds < 0.0) {
       std::fprintf(stderr, "the recording was not drawn within 60 s\n");
       return 1;
     }
+    const QVornaDockWidgets::QVornaNavigator& navigator = *window.navigator;
     std::printf("openDataFile 64 ch x 2048 Hz x 600 s BDF to the first image with curves (100 ms "
                 "deferred repaint included): %.4f s\n",
                 openSeconds);
+    std::printf("data set set up in the view (first repaint done): %.4f s\n", shownSeconds);
+    const vornaData::vornaDataSet* opened = window.doc->dataSets.value(0, nullptr);
+    if (opened && !opened->dataTraces.empty() && opened->dataTraces.front())
+      std::printf("  samples held per trace (the window read): %llu\n",
+                  static_cast<unsigned long long>(opened->dataTraces.front()->DataCalc.n_elem));
+    std::printf("first picture: %.4f s (page of %.1f s, %d repaints)\n", openSeconds,
+                double(navigator.MaxTime - navigator.MinTime + 1) / kRate, refreshesAtFirst);
+    if (levelsSeconds < 0.0)
+      std::printf("levels ready: none (their build did not end in time)\n");
+    else
+      std::printf("levels ready: %.4f s (%d traces; %d repaints)\n", levelsSeconds,
+                  view.tracePyramids->backgroundBuilds(), view.refreshes);
   }
 
   window.NewVorna(true);
   loadRecording(window, recordingSeconds);
-  // The traces' min/max levels, built from the shown samples as after an opening (all cores);
-  // the repaints below draw from them. Best of three builds.
+  {
+    // The whole recording on one page, as set up after an opening: the first picture drawn from
+    // the samples while the levels are built on their own thread, then drawn again from them.
+    showPage(window, recordingSeconds);
+    const int arrivals = view.traceLevelsArrivals;
+    QElapsedTimer clock;
+    clock.start();
+    view.prepareTracePyramids(0);
+    view.refreshPixmap(nullptr, false);
+    const double firstMs = double(clock.nsecsElapsed()) * 1e-6;
+    const bool fromSamples = view.tracePyramids->building();
+    while (view.traceLevelsArrivals == arrivals && clock.elapsed() < 60000) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+      QThread::usleep(100);
+    }
+    const double refinedMs = double(clock.nsecsElapsed()) * 1e-6;
+    const QImage refined = view.cachedImage.copy();
+    view.tracePyramids->clear();
+    std::vector<const double*> values;
+    std::vector<long long> counts;
+    for (const vornaData::vornaDataTrace* trace : window.doc->dataSets.first()->dataTraces) {
+      values.push_back(trace->DataCalc.memptr());
+      counts.push_back(static_cast<long long>(trace->DataCalc.n_elem));
+    }
+    view.tracePyramids->update(values, counts);
+    view.refreshPixmap(nullptr, false);
+    std::printf("whole-recording page of %d s, first picture: %.2f ms (%s)\n", recordingSeconds,
+                firstMs, fromSamples ? "from the samples, the levels being built" : "from levels");
+    std::printf("whole-recording page of %d s, levels ready and drawn again: %.2f ms (%s the "
+                "picture of levels built first)\n",
+                recordingSeconds, refinedMs, view.cachedImage == refined ? "the same as" : "NOT");
+  }
+  if (!pagesToo)
+    return 0;
+  // The traces' min/max levels, built from the shown samples in one go on all cores (as a
+  // repaint of a long page does after the samples changed); the repaints below draw from them.
+  // Best of three builds.
+  std::vector<const double*> traceValues;
+  std::vector<long long> traceCounts;
+  for (const vornaData::vornaDataTrace* trace : window.doc->dataSets.first()->dataTraces) {
+    traceValues.push_back(trace->DataCalc.memptr());
+    traceCounts.push_back(static_cast<long long>(trace->DataCalc.n_elem));
+  }
   double buildMs = 1e300;
   for (int round = 0; round < 3; ++round) {
     view.tracePyramids->clear();
     QElapsedTimer build;
     build.start();
-    view.prepareTracePyramids(0);
+    view.tracePyramids->update(traceValues, traceCounts);
     buildMs = std::min(buildMs, double(build.nsecsElapsed()) * 1e-6);
   }
   const double sampleBytes = double(kChannels) * recordingSeconds * kRate * 8.0;

@@ -154,7 +154,10 @@ QVornaMain::~QVornaMain() {
         static_cast<QWidget*>(rawToolsDialog.ifBuilt())})
     if (dialog && !dialog->parent())
       delete dialog;
-  // The document has no parent and outlives every view that points to it.
+  // The document has no parent and outlives every view that points to it; the EEG view's
+  // levels thread reads its samples until stopped.
+  if (eegView)
+    eegView->stopBuildingTraceLevels();
   delete doc.data();
   // The EEG view's container is in no tab until a mode needs it; then the tab widget owns it.
   if (eegViewContainer && !eegViewContainer->parent())

@@ -2,7 +2,14 @@
 
 #include "data/datatrace.h"
 
+#include <QtCore/QMetaObject>
+#include <QtCore/QMutex>
+#include <QtCore/QObject>
 #include <QtCore/QThread>
+
+#if defined(__linux__)
+#include <sys/resource.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -235,9 +242,15 @@ long long EegTracePyramid::lastFinite(const double* values, long long begin, lon
 EegTracePyramids::EegTracePyramids() {
   // The calling thread builds too.
   pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
+  // One thread: it holds the samples' mutex piece by piece, which several would only queue for.
+  background.setMaxThreadCount(1);
 }
 
-EegTracePyramids::~EegTracePyramids() { pool.waitForDone(); }
+EegTracePyramids::~EegTracePyramids() {
+  cancel();
+  background.waitForDone();
+  pool.waitForDone();
+}
 
 void EegTracePyramids::probe(const double* values, long long count, std::vector<double>& out) {
   out.clear();
@@ -274,6 +287,9 @@ const EegTracePyramid* EegTracePyramids::of(const double* values, long long coun
   if (!values || count < EegTracePyramid::kMinSamples)
     return nullptr;
   forgetAfterWindowedRebuilds();
+  // Being built in the background: drawn from the samples meanwhile, without a wait.
+  if (job && inBackground(values))
+    return nullptr;
   if (painting)
     if (const auto it = entries.find(values); it != entries.end() &&
                                               it->second.currentIn == repaint &&
@@ -291,11 +307,14 @@ const EegTracePyramid* EegTracePyramids::of(const double* values, long long coun
 void EegTracePyramids::update(const std::vector<const double*>& values,
                               const std::vector<long long>& counts) {
   forgetAfterWindowedRebuilds();
+  takeFinished();
   std::vector<EegTracePyramid*> stale;
   std::vector<const double*> from;
   std::vector<long long> sizes;
   for (size_t i = 0; i < values.size() && i < counts.size(); ++i) {
     if (!values[i] || counts[i] < EegTracePyramid::kMinSamples)
+      continue;
+    if (job && inBackground(values[i]))
       continue;
     bool current = false;
     Entry& entry = entryFor(values[i], counts[i], current);
@@ -312,12 +331,223 @@ void EegTracePyramids::update(const std::vector<const double*>& values,
 }
 
 void EegTracePyramids::keepOnly(const std::vector<const double*>& current) {
+  const auto listed = [&](const double* values) {
+    return std::find(current.begin(), current.end(), values) != current.end();
+  };
   for (auto it = entries.begin(); it != entries.end();) {
-    if (std::find(current.begin(), current.end(), it->first) == current.end())
+    if (!listed(it->first))
       it = entries.erase(it);
     else
       ++it;
   }
+  // A background build's other traces are never taken in.
+  if (job)
+    for (const auto& item : job->items)
+      if (!listed(item->values))
+        item->taken = true;
+}
+
+void EegTracePyramids::clear() {
+  cancel();
+  {
+    const std::lock_guard<std::mutex> lock(jobMutex);
+    job.reset();
+  }
+  entries.clear();
+}
+
+bool EegTracePyramids::lockGuard(Job& job) {
+  while (job.held && job.held->load())
+    if (job.stop.load())
+      return false;
+    else
+      QThread::msleep(1);
+  QMutex* mutex = job.guard.mutex;
+  if (!mutex)
+    return !job.stop.load();
+  // In short waits: a cancel is seen while another thread holds the mutex, perhaps waiting for
+  // this one to end.
+  while (!mutex->tryLock(2))
+    if (job.stop.load())
+      return false;
+  if (job.stop.load()) {
+    mutex->unlock();
+    return false;
+  }
+  return true;
+}
+
+void EegTracePyramids::runJob(Job& job) {
+  for (const auto& item : job.items) {
+    if (job.stop.load())
+      break;
+    EegTracePyramid& levels = item->pyramid;
+    // Sizes and allocates the levels; reads no sample yet.
+    const long long pieces = levels.prepare(item->values, item->count);
+    long long p = 0;
+    for (; p < pieces; ++p) {
+      if (!lockGuard(job))
+        break;
+      const bool there = !job.guard.stillThere || job.guard.stillThere(item->values, item->count);
+      if (there)
+        levels.buildPiece(p);
+      if (job.guard.mutex)
+        job.guard.mutex->unlock();
+      if (!there)
+        break;
+    }
+    if (p == pieces)
+      item->done.store(true, std::memory_order_release);
+    else
+      levels.clear(); // cancelled, or the samples are gone: never taken in
+  }
+}
+
+void EegTracePyramids::cancel() {
+  std::shared_ptr<Job> running;
+  {
+    const std::lock_guard<std::mutex> lock(jobMutex);
+    running = job;
+  }
+  if (!running)
+    return;
+  running->stop.store(true);
+  std::unique_lock<std::mutex> lock(running->mutex);
+  running->endedChanged.wait(lock, [&] { return running->ended; });
+}
+
+void EegTracePyramids::takeFinished(std::vector<std::unique_ptr<Job::Item>>* unfinished) {
+  if (!job)
+    return;
+  bool ended = false;
+  {
+    const std::lock_guard<std::mutex> lock(job->mutex);
+    ended = job->ended;
+  }
+  // Samples rebuilt in a window since the build began: what it built may miss the edit.
+  if (vornaData::vornaDataTrace::windowedRebuilds() != job->rebuildsAtStart) {
+    cancel();
+    const std::lock_guard<std::mutex> lock(jobMutex);
+    job.reset();
+    return;
+  }
+  for (const auto& item : job->items)
+    if (!item->taken && item->done.load(std::memory_order_acquire)) {
+      Entry& entry = entries[item->values];
+      entry.pyramid = std::move(item->pyramid);
+      entry.probes = std::move(item->probes);
+      entry.currentIn = 0;
+      item->taken = true;
+      ++buildCount;
+      ++backgroundCount;
+    }
+  // Kept until the worker has ended: cancel() waits for it through the job.
+  if (!ended)
+    return;
+  if (unfinished)
+    for (auto& item : job->items)
+      if (!item->taken)
+        unfinished->push_back(std::move(item));
+  const std::lock_guard<std::mutex> lock(jobMutex);
+  job.reset();
+}
+
+bool EegTracePyramids::inBackground(const double* values) {
+  takeFinished();
+  if (!job)
+    return false;
+  const auto it = job->byValues.find(values);
+  if (it == job->byValues.end() || it->second->taken)
+    return false;
+  const std::lock_guard<std::mutex> lock(job->mutex);
+  return !job->ended;
+}
+
+bool EegTracePyramids::building() {
+  takeFinished();
+  if (!job)
+    return false;
+  {
+    const std::lock_guard<std::mutex> lock(job->mutex);
+    if (job->ended)
+      return false;
+  }
+  return std::any_of(job->items.begin(), job->items.end(),
+                     [](const auto& item) { return !item->taken; });
+}
+
+void EegTracePyramids::buildInBackground(const std::vector<const double*>& values,
+                                         const std::vector<long long>& counts, SampleGuard guard,
+                                         QObject* context, std::function<void()> ready) {
+  forgetAfterWindowedRebuilds();
+  takeFinished();
+  std::vector<std::unique_ptr<Job::Item>> stale;
+  std::vector<double> now;
+  for (size_t i = 0; i < values.size() && i < counts.size(); ++i) {
+    if (!values[i] || counts[i] < EegTracePyramid::kMinSamples)
+      continue;
+    probe(values[i], counts[i], now);
+    if (const auto it = entries.find(values[i]); it != entries.end() &&
+                                                 it->second.pyramid.sampleCount() == counts[i] &&
+                                                 sameSamples(it->second.probes, now))
+      continue; // current
+    auto item = std::make_unique<Job::Item>();
+    item->values = values[i];
+    item->count = counts[i];
+    item->probes = now;
+    stale.push_back(std::move(item));
+  }
+  // A running build that has all of them, their samples as when it took them, goes on.
+  if (building() && std::all_of(stale.begin(), stale.end(), [&](const auto& item) {
+        const auto it = job->byValues.find(item->values);
+        return it != job->byValues.end() && !it->second->taken &&
+               it->second->count == item->count && sameSamples(it->second->probes, item->probes);
+      }))
+    return;
+  // What a running build has not finished joins the new one.
+  std::vector<std::unique_ptr<Job::Item>> carried;
+  if (job) {
+    cancel();
+    takeFinished(&carried);
+  }
+  auto next = std::make_shared<Job>();
+  const auto add = [&](std::unique_ptr<Job::Item> item) {
+    if (next->byValues.count(item->values))
+      return;
+    next->byValues[item->values] = item.get();
+    next->items.push_back(std::move(item));
+  };
+  for (auto& item : stale)
+    add(std::move(item));
+  for (auto& item : carried) {
+    item->pyramid.clear();
+    add(std::move(item));
+  }
+  if (next->items.empty())
+    return;
+  next->guard = std::move(guard);
+  next->held = &held;
+  next->rebuildsAtStart = seenRebuilds;
+  {
+    const std::lock_guard<std::mutex> lock(jobMutex);
+    job = next;
+  }
+  background.start([next, context, ready = std::move(ready)] {
+#if defined(__linux__)
+    // Behind the GUI thread where they share a core: the first pictures come before the levels.
+    // (On Linux the nice value is the calling thread's; this pool's thread builds levels only.)
+    setpriority(PRIO_PROCESS, 0, 10);
+#endif
+    runJob(*next);
+    // Posted before the end is told: until then the owner, cancelling, waits, and context lives.
+    if (!next->stop.load() && context && ready)
+      QMetaObject::invokeMethod(context, ready, Qt::QueuedConnection);
+    {
+      const std::lock_guard<std::mutex> lock(next->mutex);
+      next->ended = true;
+    }
+    next->endedChanged.notify_all();
+  });
 }
 
 std::size_t EegTracePyramids::bytes() const {

@@ -7,12 +7,19 @@
 #include <QtCore/QThreadPool>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
+
+class QMutex;
+class QObject;
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -91,6 +98,7 @@ public:
   long long lastFinite(const double* values, long long begin, long long end) const;
 
 private:
+  friend class EegTracePyramids; // builds pieces on its background thread
   // Sizes the levels for values[0 .. n - 1]; the number of pieces buildPiece builds them in.
   long long prepare(const double* values, long long n);
   void buildPiece(long long piece);
@@ -106,8 +114,19 @@ private:
 // The levels of the traces an EEG view draws, found by the address of their samples. A trace's
 // entry also keeps a few of its samples: when they differ from the trace's samples now, the
 // samples were changed in place and the levels are built again.
+// The levels of a newly opened recording are built on a thread of their own (buildInBackground):
+// until a trace's are done its pages are drawn from its samples, so that the first picture does
+// not wait for them.
 class EegTracePyramids {
 public:
+  // How a background build reads samples that other threads may free: `mutex` is held while a
+  // piece of them is read, and `stillThere` (called with it held) tells whether values is still
+  // the address of a trace's count samples; when not, that trace's build ends.
+  struct SampleGuard {
+    QMutex* mutex = nullptr;
+    std::function<bool(const double* values, long long count)> stillThere;
+  };
+
   EegTracePyramids();
   ~EegTracePyramids();
   EegTracePyramids(const EegTracePyramids&) = delete;
@@ -129,15 +148,61 @@ public:
     ++repaint;
     painting = false;
   }
+  // Starts building, on the background thread, the levels of every trace listed that has none
+  // or stale ones (and of those a build still running has not finished), and returns at once.
+  // Until a trace's levels are done, of() gives null for it and update() leaves it alone.
+  // `ready` runs on context's thread when the build has ended without a cancel. GUI thread.
+  void buildInBackground(const std::vector<const double*>& values,
+                         const std::vector<long long>& counts, SampleGuard guard, QObject* context,
+                         std::function<void()> ready);
+  // Ends a background build, from any thread: waits only for the piece being built (a fraction
+  // of a millisecond). The traces it finished keep their levels.
+  void cancel();
+  // While held, a background build waits before its next piece (to see what is drawn
+  // meanwhile); a cancel still ends it.
+  void holdBackground(bool hold) { held.store(hold); }
+  // A background build runs with traces left to build. GUI thread.
+  bool building();
+  // values' levels are being built in the background. GUI thread.
+  bool inBackground(const double* values);
   // Keeps only the levels of the sample arrays listed; the others' memory is returned.
   void keepOnly(const std::vector<const double*>& current);
-  void clear() { entries.clear(); }
+  void clear();
 
   std::size_t bytes() const;
   std::size_t size() const { return entries.size(); }
   int builds() const { return buildCount; }
+  // Traces whose levels came from the background thread.
+  int backgroundBuilds() const { return backgroundCount; }
 
 private:
+  // One background build: its traces, each built whole or not at all.
+  struct Job {
+    struct Item {
+      const double* values = nullptr;
+      long long count = 0;
+      std::vector<double> probes; // taken before the build read a sample
+      EegTracePyramid pyramid;
+      std::atomic<bool> done{false}; // set by the worker, which then leaves the item alone
+      bool taken = false;            // GUI thread: moved into the entries, or not wanted
+    };
+    std::vector<std::unique_ptr<Item>> items;
+    std::unordered_map<const double*, Item*> byValues; // fixed before the worker starts
+    SampleGuard guard;
+    const std::atomic<bool>* held = nullptr;
+    std::uint64_t rebuildsAtStart = 0;
+    std::atomic<bool> stop{false};
+    std::mutex mutex; // with ended
+    std::condition_variable endedChanged;
+    bool ended = false;
+  };
+  static void runJob(Job& job);
+  static bool lockGuard(Job& job);
+  // Moves the levels the background build finished into the entries; drops the build once it
+  // has ended and nothing of it is left to take. GUI thread.
+  // Once the worker has ended, the traces it did not finish go to `unfinished` when given.
+  void takeFinished(std::vector<std::unique_ptr<Job::Item>>* unfinished = nullptr);
+
   static constexpr int kProbes = 64;
   struct Entry {
     EegTracePyramid pyramid;
@@ -159,6 +224,12 @@ private:
   bool painting = false;
   QThreadPool pool;
   int buildCount = 0;
+  int backgroundCount = 0;
+  // The background build; its pointer is read by cancel() on other threads too.
+  std::mutex jobMutex;
+  std::shared_ptr<Job> job;
+  std::atomic<bool> held{false};
+  QThreadPool background; // one thread
 };
 
 } // namespace QVornaMainWindow

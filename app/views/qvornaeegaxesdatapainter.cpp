@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -44,6 +45,8 @@ constexpr int kMaxRasterRows = 8;
 // Device columns of at least this many samples take their lowest and highest value from a
 // trace's levels; fewer are walked, which is as quick.
 constexpr int kLevelsFromSamples = 64;
+// While a long page's levels are being built: the samples of a column looked at, at most.
+constexpr long long kCoarseSamplesPerColumn = 16;
 // How far ahead of the column being drawn its samples are fetched (samples of 8 bytes), and how
 // many samples a cache line holds.
 constexpr int kPrefetchSamples = 256;
@@ -811,6 +814,66 @@ struct CurveMapping {
     return true;
   }
 
+  // A long page whose levels are still being built: each column from every stride-th of its
+  // samples (at most kCoarseSamplesPerColumn), joined to its neighbour as drawFromLevels joins
+  // them. A coarse first picture, which may miss a column's extremes, until the levels' one
+  // replaces it; a few reads per column instead of a walk over hundreds of samples. False for
+  // pages too short for it.
+  bool drawCoarse(int first, int n, long long size, long long xOffset, const DeviceMap& device,
+                  ImageCanvas& canvas, const double* values) const {
+    const auto [begin, end] = sampleRange(first, n, size);
+    const ColumnStarts& spans = columnStarts(begin, end, xOffset, device);
+    const size_t columnCount = spans.starts.size() - 1;
+    if (columnCount == 0 ||
+        static_cast<double>(end - begin) < kLevelsFromSamples * static_cast<double>(columnCount))
+      return false;
+    const long long stride = std::max(
+        1LL, (end - begin) / (kCoarseSamplesPerColumn * static_cast<long long>(columnCount)));
+    const long long base = static_cast<long long>(first) - 1;
+    const auto deviceY = [&](double v) { return device.sy * yAt(v) + device.dy; };
+    bool joined = false;
+    int runColumn = 0;
+    int runTop = 0;
+    int runBottom = 0;
+    for (size_t i = 0; i < columnCount; ++i) {
+      double lo = std::numeric_limits<double>::infinity();
+      double hi = -lo;
+      const long long to = base + spans.starts[i + 1];
+      for (long long k = base + spans.starts[i]; k < to; k += stride)
+        if (const double v = values[k]; std::isfinite(v)) {
+          lo = std::min(lo, v);
+          hi = std::max(hi, v);
+        }
+      if (!(lo <= hi))
+        continue;
+      const int c = spans.columns[i];
+      int rowTop = floorToInt(deviceY(lo));
+      int rowBottom = floorToInt(deviceY(hi));
+      if (rowTop > rowBottom)
+        std::swap(rowTop, rowBottom);
+      if (joined && c == runColumn + 1) {
+        if (rowTop > runBottom) {
+          const int middle = (runBottom + rowTop) >> 1; // floor
+          runBottom = middle;
+          rowTop = middle + 1;
+        } else if (rowBottom < runTop) {
+          const int middle = -((-(runTop + rowBottom)) >> 1); // ceiling
+          runTop = middle;
+          rowBottom = middle - 1;
+        }
+      }
+      if (joined)
+        canvas.column(runColumn, runTop, runBottom);
+      runColumn = c;
+      runTop = rowTop;
+      runBottom = rowBottom;
+      joined = true;
+    }
+    if (joined)
+      canvas.column(runColumn, runTop, runBottom);
+    return true;
+  }
+
   template <class Value>
   void drawColumns(int first, int n, long long size, long long xOffset, Value value,
                    const DeviceMap& device, ImageCanvas& canvas,
@@ -992,13 +1055,16 @@ void drawSamples(QPainter* painter, const QPen& pen, const CurveMapping& mapping
         painter->drawPolyline(curve);
       return;
     }
-    const EegTracePyramid* levels =
+    const bool longPage =
         pyramids && values &&
-                mapping.samplesPerColumn(first, n, size, xOffset, device) >= kLevelsFromSamples
-            ? pyramids->of(values, size)
-            : nullptr;
+        mapping.samplesPerColumn(first, n, size, xOffset, device) >= kLevelsFromSamples;
+    const EegTracePyramid* levels = longPage ? pyramids->of(values, size) : nullptr;
+    // Levels on their way: a coarse picture now rather than a walk over every sample.
+    const bool coarse = longPage && !levels && pyramids->inBackground(values);
     if (mapping.denseOn(first, n, size, xOffset, device) &&
         drawInImage(painter, device, [&](ImageCanvas& canvas) {
+          if (coarse && mapping.drawCoarse(first, n, size, xOffset, device, canvas, values))
+            return;
           mapping.drawColumns(first, n, size, xOffset, value, device, canvas, levels, values);
         }))
       return;

@@ -66,7 +66,7 @@ QVornaEEGView::QVornaEEGView(QWidget* parent, QVornaMain* window,
   resizeTimer->setSingleShot(true);
   connect(resizeTimer, &QTimer::timeout, this, &QVornaEEGView::timedResizeEvent);
   addToGroupActions = std::make_unique<QList<QAction*>>();
-  tracePyramids = std::make_unique<EegTracePyramids>();
+  tracePyramids = std::make_shared<EegTracePyramids>();
 }
 
 QVornaEEGView::~QVornaEEGView() = default;

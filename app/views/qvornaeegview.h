@@ -286,6 +286,8 @@ public:
   std::unique_ptr<QBrush> selectionBrush;
   std::unique_ptr<QFont> labelFont;
   bool inTimedResize = false;
+  bool analysisStartsWatched = false;
+  void traceLevelsReady();
   bool axesArranged = false; // copied into hasData by the deferred resize
   int firstVisibleChannel = 0;
   int visibleChannelCount = 0;
@@ -317,12 +319,19 @@ public:
   int refreshes = 0;                    // repaints into the cached image
   QVornaEEGViewPaintRecord paintRecord; // what the last repaint drew where
   int timedResizes = 0;
-  // Levels of the shown samples for long pages: built for a data set once it is set up, again
-  // when its samples change; only the document's traces keep theirs.
-  std::unique_ptr<EegTracePyramids> tracePyramids;
+  // Levels of the shown samples for long pages: built for a data set once it is set up (on a
+  // thread of their own; the view is drawn again when they are ready), again when its samples
+  // change; only the document's traces keep theirs. Shared with the analysis thread's start,
+  // which stops a build.
+  std::shared_ptr<EegTracePyramids> tracePyramids;
   void prepareTracePyramids(int index);
   // Before a repaint of a long page: the shown traces' stale levels built again in one go.
   void refreshTracePyramids();
+  // The page has so many samples per device column that it is drawn from the levels.
+  bool pageNeedsTraceLevels() const;
+  // Stops a background build of the levels (before the document goes).
+  void stopBuildingTraceLevels();
+  int traceLevelsArrivals = 0; // background builds that ended with their levels ready
 
 public Q_SLOTS:
   void OnSeconds();

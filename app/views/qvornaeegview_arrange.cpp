@@ -259,6 +259,8 @@ void QVornaEEGView::loadTrialWindow() {
                                       : arma::Col<double>(ds->avgMat.n_rows, arma::fill::zeros));
           if (t == firstVisiblePoint) {
             ds->avgMat = trial;
+            // The traces may be replaced: the levels' thread stops reading them first.
+            stopBuildingTraceLevels();
             ds->updateDataTraces();
           }
           ds->trialDataMats.push_back(std::move(trial));

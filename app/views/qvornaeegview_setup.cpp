@@ -533,6 +533,9 @@ void QVornaEEGView::setupAfterAnalysis(int index, const QString& name, bool rest
   dataSetNames.append(colorNames.value(index));
   if (!first || !ds)
     return;
+  // Before the set-up's first repaint, which would otherwise build the levels of a long page
+  // while the window waits; again at the end for samples the set-up changed.
+  prepareTracePyramids(index);
   // Column 0 the projected radius, column 1 the angle: what the projected arrangement places by.
   sensorPositions = document->sensorConfig.SensorPosSpher;
   if (viewer)

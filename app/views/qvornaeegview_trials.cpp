@@ -217,6 +217,9 @@ bool QVornaEEGView::showSelectedTrial() {
       }
       trials.append(std::move(trial));
     }
+    // The traces may be replaced: the levels' thread stops reading them first.
+    if (ok)
+      stopBuildingTraceLevels();
     if (ok)
       for (qsizetype i = 0; i < trials.size(); ++i) {
         vornaData::vornaDataSet* ds = document->dataSets[i];

@@ -1,6 +1,7 @@
 // Min/max levels of the EEG view's traces: every answer against a plain walk over the samples
 // (NaN and infinite samples left out, odd lengths, one thread or many), their memory, when the
-// view's cache builds them again, and that a long page drawn from them gives the same pixels.
+// view's cache builds them again, that a long page drawn from them gives the same pixels, and
+// their build on a thread of its own (the same bits; cancelled, samples gone, owner destroyed).
 #include "views/eegtracepyramid.h"
 
 #include "eegpanelfixture.h"
@@ -9,13 +10,21 @@
 
 #include "data/datatrace.h"
 
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QMutex>
+#include <QtCore/QObject>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 using QVornaMainWindow::EegTracePyramid;
@@ -300,6 +309,148 @@ TEST(EegTracePyramids, LongPagesDrawnFromTheLevelsMatchEverySampleWithinAPixel) 
     }
   }
   navigator.dataSetPens.clear();
+}
+
+// Every entry of every level of a against b, bit for bit.
+::testing::AssertionResult sameLevels(const EegTracePyramid& a, const EegTracePyramid& b) {
+  if (a.levelCount() != b.levelCount() || a.sampleCount() != b.sampleCount())
+    return ::testing::AssertionFailure() << "levels " << a.levelCount() << " vs " << b.levelCount();
+  for (int k = 0; k < a.levelCount(); ++k) {
+    const long long size = EegTracePyramid::blockSize(k);
+    for (long long block = 0; block < (a.sampleCount() + size - 1) / size; ++block) {
+      double lo[2] = {0.0, 0.0};
+      double hi[2] = {0.0, 0.0};
+      const bool found = a.foldBlocks(k, block, block + 1, lo[0], hi[0]);
+      if (found != b.foldBlocks(k, block, block + 1, lo[1], hi[1]) ||
+          std::memcmp(&lo[0], &lo[1], sizeof(double)) != 0 ||
+          std::memcmp(&hi[0], &hi[1], sizeof(double)) != 0)
+        return ::testing::AssertionFailure() << "level " << k << " block " << block;
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Held, a background build hands out no levels (the pages are drawn from the samples) and
+// update() leaves its traces alone; released, its levels are those of a build on the calling
+// thread, bit for bit, and `ready` comes once.
+TEST(EegTracePyramids, BuiltInTheBackgroundTheSameAsOnTheCallingThread) {
+  vornaTest::application();
+  std::vector<std::vector<double>> traces;
+  for (unsigned t = 0; t < 3; ++t)
+    traces.push_back(gappySamples(100003 + 977 * t, 20 + t));
+  traces.emplace_back(100, 1.0); // too short for levels
+  std::vector<const double*> values;
+  std::vector<long long> counts;
+  for (const std::vector<double>& t : traces) {
+    values.push_back(t.data());
+    counts.push_back(static_cast<long long>(t.size()));
+  }
+  QMutex mutex;
+  QObject context;
+  int readies = 0;
+  EegTracePyramids cache;
+  cache.holdBackground(true);
+  cache.buildInBackground(values, counts, {&mutex, nullptr}, &context, [&] { ++readies; });
+  QTest::qWait(30);
+  EXPECT_TRUE(cache.building());
+  for (size_t t = 0; t < 3; ++t) {
+    EXPECT_TRUE(cache.inBackground(values[t])) << t;
+    EXPECT_EQ(cache.of(values[t], counts[t]), nullptr) << t;
+  }
+  EXPECT_FALSE(cache.inBackground(values[3]));
+  cache.update(values, counts);
+  EXPECT_EQ(cache.builds(), 0);
+
+  cache.holdBackground(false);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return readies == 1; }, 20000));
+  EXPECT_FALSE(cache.building());
+  for (size_t t = 0; t < 3; ++t) {
+    const EegTracePyramid* levels = cache.of(values[t], counts[t]);
+    ASSERT_NE(levels, nullptr) << t;
+    EegTracePyramid expected;
+    expected.build(values[t], counts[t], nullptr);
+    EXPECT_TRUE(sameLevels(*levels, expected)) << t;
+  }
+  EXPECT_EQ(cache.backgroundBuilds(), 3);
+  EXPECT_EQ(cache.builds(), 3); // none built again on this thread
+  QTest::qWait(30);
+  EXPECT_EQ(readies, 1);
+}
+
+// A background build ended early: cancelled while another thread holds the samples' mutex,
+// cancelled from another thread, its first trace's samples freed, its owner destroyed. Nothing
+// waits long, nothing of an unfinished trace is handed out, `ready` comes only when the build
+// ran to its end, and a later request builds on the calling thread as before.
+TEST(EegTracePyramids, ABackgroundBuildEndsCleanlyWhenCancelledOrItsSamplesGo) {
+  vornaTest::application();
+  enum class End { CancelWhileLocked, CancelFromAnotherThread, SamplesGone, OwnerDestroyed };
+  for (const End end : {End::CancelWhileLocked, End::CancelFromAnotherThread, End::SamplesGone,
+                        End::OwnerDestroyed}) {
+    const std::string label = std::to_string(static_cast<int>(end));
+    std::vector<std::vector<double>> traces = {gappySamples(100003, 31), gappySamples(90001, 32)};
+    const std::vector<const double*> values = {traces[0].data(), traces[1].data()};
+    const std::vector<long long> counts = {100003, 90001};
+    QMutex mutex;
+    bool gone = false; // written with mutex held
+    EegTracePyramids::SampleGuard guard{
+        &mutex, [&](const double* v, long long) { return !(gone && v == values[0]); }};
+    QObject context;
+    int readies = 0;
+    auto cache = std::make_unique<EegTracePyramids>();
+    cache->holdBackground(true);
+    cache->buildInBackground(values, counts, guard, &context, [&] { ++readies; });
+    QTest::qWait(20);
+    ASSERT_TRUE(cache->building()) << label;
+    QElapsedTimer clock;
+    clock.start();
+    switch (end) {
+    case End::CancelWhileLocked:
+      mutex.lock();
+      cache->holdBackground(false); // the build now waits for the mutex
+      QTest::qWait(10);
+      cache->cancel();
+      mutex.unlock();
+      break;
+    case End::CancelFromAnotherThread:
+      std::thread([&] { cache->cancel(); }).join();
+      break;
+    case End::SamplesGone: {
+      {
+        const QMutexLocker lock(&mutex);
+        gone = true;
+        std::vector<double>().swap(traces[0]); // the memory is returned
+      }
+      cache->holdBackground(false);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return readies == 1; }, 20000)) << label;
+      break;
+    }
+    case End::OwnerDestroyed:
+      cache.reset();
+      break;
+    }
+    EXPECT_LT(clock.elapsed(), 3000) << label;
+    QTest::qWait(30);
+    EXPECT_EQ(readies, end == End::SamplesGone ? 1 : 0) << label;
+    if (!cache)
+      continue;
+    EXPECT_FALSE(cache->building()) << label;
+    if (end == End::SamplesGone) {
+      EXPECT_EQ(cache->backgroundBuilds(), 1) << label;
+      EXPECT_FALSE(cache->inBackground(values[0])) << label;
+      EXPECT_NE(cache->of(values[1], counts[1]), nullptr) << label;
+      EXPECT_EQ(cache->builds(), 1) << label;
+      continue;
+    }
+    EXPECT_EQ(cache->backgroundBuilds(), 0) << label;
+    for (size_t t = 0; t < 2; ++t)
+      EXPECT_FALSE(cache->inBackground(values[t])) << label;
+    const EegTracePyramid* levels = cache->of(values[0], counts[0]);
+    ASSERT_NE(levels, nullptr) << label;
+    EXPECT_EQ(cache->builds(), 1) << label;
+    EegTracePyramid expected;
+    expected.build(values[0], counts[0], nullptr);
+    EXPECT_TRUE(sameLevels(*levels, expected)) << label;
+  }
 }
 
 } // namespace tracelevelstest

@@ -1,11 +1,14 @@
 // The EEG view: its navigator bars, the empty and pick-mode pictures, the three arrangements, the
-// deferred repaint after resizing, and the set-up after an analysis (pens, labels, panel size).
+// deferred repaint after resizing, the set-up after an analysis (pens, labels, panel size), and
+// a long page drawn before its traces' levels are built and again from them.
 #include "dialogs/qvornaconfigurestudydialog.h"
 #include "docks/qvornaintervalmanager.h"
 #include "docks/qvornanavigator.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/vornaresources.h"
+#include "pixelcover.h"
 #include "viewer3d/qvornaglviewer.h"
+#include "views/eegtracepyramid.h"
 #include "views/qvornaeegview.h"
 #include "views/qvornaeegviewrawhorznavigator.h"
 #include "views/qvornaeegviewrawhorztopnavigator.h"
@@ -23,11 +26,16 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QMenu>
 
+#include <QtCore/QElapsedTimer>
+
 #include <cmath>
 #include <cstring>
+#include <random>
+#include <vector>
 
 namespace {
 
+using QVornaMainWindow::EegTracePyramids;
 using QVornaMainWindow::QVornaEEGView;
 
 // A data set of `channels` traces of `samples` samples at 256 Hz: channel c is a sine of c + 1 Hz
@@ -441,6 +449,106 @@ TEST_F(EegView, RepaintStopsAtTheLastPanelAndLabel) {
   view->refreshPixmap();
   EXPECT_EQ(view->cachedImage.size(), QSize(300, 200));
   EXPECT_EQ(view->sensorLabelRects->size(), 2);
+}
+
+// The EEG view with a long recording set up, its levels' build held: channels of noise on sines,
+// a whole-recording page in a 600 x 400 stack (hundreds of samples per device column).
+class EegViewLongPage : public EegView {
+protected:
+  static constexpr int kChannels = 6;
+  static constexpr int kSamples = 120000;
+  void SetUp() override {
+    EegView::SetUp();
+    vornaData::vornaDataSet* ds = sineDataSet(kChannels, kSamples);
+    std::mt19937 random(3);
+    std::normal_distribution<double> noise(0.0, 4.0);
+    for (vornaData::vornaDataTrace* trace : ds->dataTraces) {
+      for (double& v : trace->Data)
+        v += noise(random);
+      trace->DataCalc = trace->Data;
+    }
+    window->doc->dataSets.append(ds);
+    window->dataSetCount = 1;
+    view->panelCentres = QList<QPointF>(kChannels, QPointF());
+    window->setActionCheck(QStringLiteral("AxesArrVertical"), true, false);
+    QWidget* container = window->eegViewContainer;
+    container->resize(600, 400);
+    container->show();
+    view->tracePyramids->holdBackground(true);
+    view->setupAfterAnalysis(0, QString(), false, true, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->resizeTimer->isActive(); }, 2000));
+    window->navigator->MinTime = 1;
+    window->navigator->MaxTime = kSamples;
+    window->navigator->MinAmp = -30.0F;
+    window->navigator->MaxAmp = 30.0F;
+  }
+  std::vector<const double*> values() const {
+    std::vector<const double*> out;
+    for (const vornaData::vornaDataTrace* trace : window->doc->dataSets.first()->dataTraces)
+      out.push_back(trace->DataCalc.memptr());
+    return out;
+  }
+};
+
+// The first picture of the long page comes from the samples while the levels are still being
+// built (none is built on the GUI thread), coarsely; once they are ready the view is drawn again
+// from them, the very picture of levels built on the GUI thread before the repaint, as the
+// set-up did.
+TEST_F(EegViewLongPage, IsDrawnBeforeItsLevelsAndAgainFromThem) {
+  ASSERT_TRUE(view->pageNeedsTraceLevels());
+  view->refreshPixmap(nullptr, false);
+  const QImage first = view->cachedImage.copy();
+  ASSERT_FALSE(first.isNull());
+  int inked = 0; // pixels of the curves (and the frames)
+  for (int y = 0; y < first.height(); ++y)
+    for (int x = 0; x < first.width(); ++x)
+      inked += first.pixel(x, y) != first.pixel(0, 0);
+  EXPECT_GT(inked, first.width() * kChannels) << "curves across the page";
+  EegTracePyramids& levels = *view->tracePyramids;
+  EXPECT_TRUE(levels.building());
+  for (const double* v : values())
+    EXPECT_TRUE(levels.inBackground(v));
+  EXPECT_EQ(levels.builds(), 0);
+  EXPECT_EQ(view->traceLevelsArrivals, 0);
+
+  const int refreshes = view->refreshes;
+  levels.holdBackground(false);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return view->traceLevelsArrivals == 1 && view->refreshes > refreshes; }, 20000));
+  EXPECT_EQ(levels.backgroundBuilds(), kChannels);
+  const QImage refined = view->cachedImage.copy();
+  // The first, coarse picture looks at some of each column's samples: it stays within the
+  // curves drawn from all of them.
+  EXPECT_TRUE(vornaTest::coveredWithinOnePixel(first, refined));
+
+  levels.clear();
+  std::vector<long long> counts(kChannels, kSamples);
+  levels.update(values(), counts);
+  EXPECT_EQ(levels.builds(), 2 * kChannels);
+  view->refreshPixmap(nullptr, false);
+  EXPECT_EQ(levels.builds(), 2 * kChannels) << "the repaint drew from these levels";
+  EXPECT_TRUE(view->cachedImage == refined);
+}
+
+// A new session frees the data sets while their levels are being built: the build finds its
+// samples gone and ends without levels; closing the window during a build does not wait for it.
+TEST_F(EegViewLongPage, ANewSessionOrClosingEndsTheBuild) {
+  EegTracePyramids& levels = *view->tracePyramids;
+  ASSERT_TRUE(levels.building());
+  ASSERT_TRUE(window->NewVorna(true));
+  levels.holdBackground(false);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !levels.building(); }, 20000));
+  EXPECT_EQ(levels.backgroundBuilds(), 0);
+  EXPECT_EQ(levels.size(), 0U);
+
+  window->doc->dataSets.append(sineDataSet(kChannels, kSamples));
+  levels.holdBackground(true);
+  view->setupAfterAnalysis(0, QString(), false, true, false);
+  ASSERT_TRUE(levels.building());
+  QElapsedTimer clock;
+  clock.start();
+  window.reset();
+  EXPECT_LT(clock.elapsed(), 5000);
 }
 
 } // namespace
