@@ -45,7 +45,7 @@ stats() {
 report() {
   local name=$1 unit=$2 target=$3
   shift 3
-  local ours=() peers=() side=ours
+  local ours=() peers=() side=ours v
   for v in "$@"; do
     if [ "$v" = "--" ]; then side=peer; continue; fi
     if [ "$side" = ours ]; then ours+=("$v"); else peers+=("$v"); fi
