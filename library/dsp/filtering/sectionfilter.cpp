@@ -188,7 +188,10 @@ private:
 
   void pass(bool reverse, double* const* lanes, arma::uword count, const double* subtract,
             const double* add) {
-    if constexpr (L == detail::kWideFilterLanes)
+    if constexpr (L == 1)
+      detail::singleSectionFilter(k.c.data(), k.sections, reverse, z.data(), lanes[0], count,
+                                  subtract, add);
+    else if constexpr (L == detail::kWideFilterLanes)
       detail::wideSectionLaneFilter(k.c.data(), k.sections, reverse, z.data(), lanes, count,
                                     subtract, add);
     else
@@ -204,7 +207,13 @@ private:
   double* edges[L];
 };
 
+// One column alone through the one-signal kernel: a lane group would repeat it in every lane.
 void filterColumns(const Cascade& k, arma::Mat<double>& x, const FilteredRows* done = nullptr) {
+  if (x.n_cols == 1) {
+    double* column = x.colptr(0);
+    SectionGroup<1>(k, done, x.n_rows).run(&column, 1);
+    return;
+  }
   detail::filterInLaneBatches<SectionGroup>(x, k, done);
 }
 
