@@ -27,29 +27,32 @@ struct Scalar {
   }
 };
 
-// The plain cascade over n samples: k-th sample at x[k * step].
-__attribute__((always_inline)) inline void cascadeAll(const Scalar& q, int sections, double* x,
+// The plain cascade over n samples: k-th sample read at x[k * step], written at y[k * step].
+__attribute__((always_inline)) inline void cascadeAll(const Scalar& q, int sections,
+                                                      const double* x, double* y,
                                                       std::ptrdiff_t step, std::size_t n,
                                                       double below, double above) {
   for (std::size_t k = 0; k < n; ++k) {
-    double* p = x + static_cast<std::ptrdiff_t>(k) * step;
-    double v = *p - below;
+    const std::ptrdiff_t i = static_cast<std::ptrdiff_t>(k) * step;
+    double v = x[i] - below;
     for (int j = 0; j < sections; ++j)
       v = q.section(j, v);
-    *p = v + above;
+    y[i] = v + above;
   }
 }
 
 // The wavefront over S sections in P = (S + 1) / 2 registers (an odd S leaves the last lane a
 // section of zeros, never read), from the state in z; needs n >= S. in[j] is the input waiting
-// for section j: the output section j - 1 gave at the step before.
+// for section j: the output section j - 1 gave at the step before. Sample k is read at x[k *
+// step] and written at dst[k * step] once x[k + S - 1] is read (so dst may be x).
 template <int S>
-__attribute__((always_inline)) inline void wavefront(const double* c, double* z, double* x,
-                                                     std::ptrdiff_t step, std::size_t n,
-                                                     double below, double above) {
+__attribute__((always_inline)) inline void wavefront(const double* c, double* z, const double* x,
+                                                     double* dst, std::ptrdiff_t step,
+                                                     std::size_t n, double below, double above) {
   constexpr int P = (S + 1) / 2;
   constexpr std::size_t first = S - 1;
   const auto at = [&](std::size_t k) { return x + static_cast<std::ptrdiff_t>(k) * step; };
+  const auto to = [&](std::size_t k) { return dst + static_cast<std::ptrdiff_t>(k) * step; };
   double in[2 * P + 1] = {};
   // Steps 0 .. S - 2: sections 0 .. t busy, the last one not yet (no output). From the last
   // section down, so that each reads its input before its predecessor replaces it.
@@ -85,7 +88,7 @@ __attribute__((always_inline)) inline void wavefront(const double* c, double* z,
       s1[r] = k2[r] * v[r] - k4[r] * out;
       y[r] = out;
     }
-    *at(t - first) = y[(S - 1) / 2][(S - 1) % 2] + above;
+    *to(t - first) = y[(S - 1) / 2][(S - 1) % 2] + above;
   }
   for (int r = 0; r < P; ++r) {
     for (int i = 0; i < 2 && 2 * r + i < S; ++i) {
@@ -101,7 +104,7 @@ __attribute__((always_inline)) inline void wavefront(const double* c, double* z,
     for (int j = S - 1; j >= static_cast<int>(d); --j) {
       const double out = tail.section(j, in[j]);
       if (j == S - 1)
-        *at(n - 1 + d - first) = out + above;
+        *to(n - 1 + d - first) = out + above;
       else
         in[j + 1] = out;
     }
@@ -110,29 +113,31 @@ __attribute__((always_inline)) inline void wavefront(const double* c, double* z,
 template <int... Counts>
 __attribute__((always_inline)) inline bool
 dispatchWavefront(std::integer_sequence<int, Counts...>, int sections, const double* c, double* z,
-                  double* x, std::ptrdiff_t step, std::size_t n, double below, double above) {
+                  const double* x, double* y, std::ptrdiff_t step, std::size_t n, double below,
+                  double above) {
   return ((sections == Counts && n >= static_cast<std::size_t>(Counts)
-               ? (wavefront<Counts>(c, z, x, step, n, below, above), true)
+               ? (wavefront<Counts>(c, z, x, y, step, n, below, above), true)
                : false) ||
           ...);
 }
 
 __attribute__((target_clones("avx2", "default"))) void
-sectionLanes1Cloned(const double* c, int sections, bool reverse, double* z, double* x,
-                    std::size_t n, const double* subtract, const double* add) {
+sectionLanes1Cloned(const double* c, int sections, bool reverse, double* z, const double* x,
+                    double* y, std::size_t n, const double* subtract, const double* add) {
   const double below = subtract ? *subtract : 0.0;
   const double above = add ? *add : 0.0;
-  double* from = reverse ? x + (n - 1) : x;
+  const std::size_t start = reverse ? n - 1 : 0;
   const std::ptrdiff_t step = reverse ? -1 : 1;
-  if (!dispatchWavefront(FixedSections{}, sections, c, z, from, step, n, below, above))
-    cascadeAll(Scalar{c, z}, sections, from, step, n, below, above);
+  if (!dispatchWavefront(FixedSections{}, sections, c, z, x + start, y + start, step, n, below,
+                         above))
+    cascadeAll(Scalar{c, z}, sections, x + start, y + start, step, n, below, above);
 }
 
 } // namespace
 
-void sectionLanes1(const double* c, int sections, bool reverse, double* z, double* x, std::size_t n,
-                   const double* subtract, const double* add) {
-  sectionLanes1Cloned(c, sections, reverse, z, x, n, subtract, add);
+void sectionLanes1(const double* c, int sections, bool reverse, double* z, const double* x,
+                   double* y, std::size_t n, const double* subtract, const double* add) {
+  sectionLanes1Cloned(c, sections, reverse, z, x, y, n, subtract, add);
 }
 
 } // namespace vornaMath::detail
