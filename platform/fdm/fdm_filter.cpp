@@ -105,27 +105,52 @@ int cfilter(const double* x, int n, int inc, const double* a, const double* b, i
 // The real kernels are also built for AVX2: the three-operand forms spare the register copies
 // and coefficient reloads that a recursion of order 8 needs in SSE2, which bound the step there.
 // AVX2 brings no fused multiply-add, and the file is compiled without contraction, so both
-// builds round every step alike.
+// builds round every step alike. The clones are file-local, behind the exported names: some
+// compilers give a cloned function's dispatcher a name of its own.
+namespace {
+
 #define VORNA_FDM_CLONED __attribute__((target_clones("avx2", "default")))
 
-VORNA_FDM_CLONED int fdm_filterx(const double* x, int n, int inc, const double* a, const double* b,
-                                 int order, double* z, double* y) {
+VORNA_FDM_CLONED int realFilter(const double* x, int n, int inc, const double* a, const double* b,
+                                int order, double* z, double* y) {
   return filter<double, false, false>(x, n, inc, a, b, order, z, y);
 }
 
-VORNA_FDM_CLONED int fdm_filterxr(const double* x, int n, int inc, const double* a, const double* b,
-                                  int order, double* z, double* y) {
+VORNA_FDM_CLONED int realFilterReverse(const double* x, int n, int inc, const double* a,
+                                       const double* b, int order, double* z, double* y) {
   return filter<double, false, true>(x, n, inc, a, b, order, z, y);
 }
 
-VORNA_FDM_CLONED int fdm_filterxfir(const double* x, int n, int inc, const double* b, int order,
-                                    double* z, double* y, int /*option*/) {
+VORNA_FDM_CLONED int realFir(const double* x, int n, int inc, const double* b, int order, double* z,
+                             double* y) {
   return filter<double, true, false>(x, n, inc, nullptr, b, order, z, y);
 }
 
-VORNA_FDM_CLONED int fdm_filterxrfir(const double* x, int n, int inc, const double* b, int order,
-                                     double* z, double* y, int /*option*/) {
+VORNA_FDM_CLONED int realFirReverse(const double* x, int n, int inc, const double* b, int order,
+                                    double* z, double* y) {
   return filter<double, true, true>(x, n, inc, nullptr, b, order, z, y);
+}
+
+} // namespace
+
+int fdm_filterx(const double* x, int n, int inc, const double* a, const double* b, int order,
+                double* z, double* y) {
+  return realFilter(x, n, inc, a, b, order, z, y);
+}
+
+int fdm_filterxr(const double* x, int n, int inc, const double* a, const double* b, int order,
+                 double* z, double* y) {
+  return realFilterReverse(x, n, inc, a, b, order, z, y);
+}
+
+int fdm_filterxfir(const double* x, int n, int inc, const double* b, int order, double* z,
+                   double* y, int /*option*/) {
+  return realFir(x, n, inc, b, order, z, y);
+}
+
+int fdm_filterxrfir(const double* x, int n, int inc, const double* b, int order, double* z,
+                    double* y, int /*option*/) {
+  return realFirReverse(x, n, inc, b, order, z, y);
 }
 
 int fdm_cfilterx(const double* x, int n, int inc, const double* a, const double* b, int order,
