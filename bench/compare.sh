@@ -207,6 +207,28 @@ if wanted zerophase && have bench_zerophasefilter; then
   report "zero-phase columns" s "(in place)" "${c[@]}" -- "${p[@]}"
 fi
 
+# The same 64 channels one by one through the band-pass's four second-order sections (the form
+# the program's IIR designs filter through), against scipy's sosfiltfilt, and against FBFilterM
+# of the same run: the sections should be no slower than the direct form.
+if wanted zerophase && have bench_zerophasefilter; then
+  s=() d=() p=()
+  for ((r = 0; r < ROUNDS; r++)); do
+    pinned "$BIN/bench_zerophasefilter" \
+      --benchmark_filter='^(FBFilterSections64ChannelsFromRecording|FBFilterM64ChannelsFromRecording/1/)' \
+      >"$WORK/o.txt" 2>&1
+    bestOf() { awk -v n="$1" 'index($1, n) == 1 && $1 ~ /_best$/ { v = $2
+                 if ($3 == "ms") v /= 1000; print v; exit }' "$WORK/o.txt"; }
+    s+=("$(bestOf FBFilterSections64ChannelsFromRecording/)")
+    d+=("$(bestOf FBFilterM64ChannelsFromRecording/1/)")
+    if havePy scipy; then
+      (cd bench && pinned "$PY" zerophasefilter_reference.py) >"$WORK/p.txt" 2>&1
+      p+=("$(figure "$WORK/p.txt" "sosfiltfilt 64 x 600000, 4 sections:")")
+    fi
+  done
+  report "zero-phase sections x64" s "<= 0.33 x peer" "${s[@]}" -- "${p[@]}"
+  report "sections vs FBFilterM" s ">= 1x (peer: FBFilterM)" "${s[@]}" -- "${d[@]}"
+fi
+
 # The filter design dialog's Kaiser band pass of order 15000 against scipy's same steps.
 if wanted filterdesign && have bench_filterdesign; then
   o=() p=()

@@ -2,8 +2,9 @@
 """Times scipy on the tasks of zerophasefilter_bench.cpp, one thread (run with
 OPENBLAS_NUM_THREADS=1 OMP_NUM_THREADS=1 MKL_NUM_THREADS=1): filtfilt of a 4th-order Butterworth
 band-pass over 64 channels x 600 s at 1000 Hz with padlen = 3 x order (the library's edge
-handling), fftconvolve of 10^6 by 10^4 samples, and resample_poly of one hour at 2000 Hz to
-1000 Hz and 1017 Hz. Prints the best of several runs in seconds."""
+handling), the same through its second-order sections with sosfiltfilt, fftconvolve of 10^6
+by 10^4 samples, and resample_poly of one hour at 2000 Hz to 1000 Hz and 1017 Hz. Prints the
+best of several runs in seconds."""
 
 import numpy as np
 from scipy import signal
@@ -18,6 +19,9 @@ def main():
     padlen = 3 * (max(len(a), len(b)) - 1)
     t = best_of(3, lambda: signal.filtfilt(b, a, x, axis=1, padlen=padlen))
     print(f"filtfilt 64 x 600000, order 8: {t:.4f} s")
+    sos = signal.butter(4, [0.5 / 500, 40 / 500], "bandpass", output="sos")
+    t = best_of(3, lambda: signal.sosfiltfilt(sos, x, axis=1, padlen=padlen))
+    print(f"sosfiltfilt 64 x 600000, 4 sections: {t:.4f} s")
 
     u = rng.standard_normal(1_000_000)
     v = rng.standard_normal(10_000)

@@ -13,7 +13,8 @@ using cplx = std::complex<double>;
 // for the common small orders so that the state and the coefficients live in registers; Order
 // < 0 selects the general loop for any order.
 template <typename T, bool Fir, int Order>
-void runFixed(const T* xp, T* yp, std::ptrdiff_t step, long n, const T* a, const T* b, T* z) {
+[[gnu::always_inline]] inline void runFixed(const T* xp, T* yp, std::ptrdiff_t step, long n,
+                                            const T* a, const T* b, T* z) {
   constexpr int m = Order;
   T bb[m + 1];
   T aa[m + 1];
@@ -41,8 +42,8 @@ void runFixed(const T* xp, T* yp, std::ptrdiff_t step, long n, const T* a, const
 }
 
 template <typename T, bool Fir>
-void runGeneral(const T* xp, T* yp, std::ptrdiff_t step, long n, const T* a, const T* b, T* z,
-                int m) {
+[[gnu::always_inline]] inline void runGeneral(const T* xp, T* yp, std::ptrdiff_t step, long n,
+                                              const T* a, const T* b, T* z, int m) {
   std::vector<T> s(z, z + m);
   s.push_back(T(0));
   for (long k = 0; k < n; ++k) {
@@ -64,14 +65,16 @@ void runGeneral(const T* xp, T* yp, std::ptrdiff_t step, long n, const T* a, con
 }
 
 template <typename T, bool Fir, int... Orders>
-bool dispatch(std::integer_sequence<int, Orders...>, int order, const T* xp, T* yp,
-              std::ptrdiff_t step, long n, const T* a, const T* b, T* z) {
+[[gnu::always_inline]] inline bool dispatch(std::integer_sequence<int, Orders...>, int order,
+                                            const T* xp, T* yp, std::ptrdiff_t step, long n,
+                                            const T* a, const T* b, T* z) {
   return ((order == Orders ? (runFixed<T, Fir, Orders>(xp, yp, step, n, a, b, z), true) : false) ||
           ...);
 }
 
 template <typename T, bool Fir, bool Reverse>
-int filter(const T* x, int n, int inc, const T* a, const T* b, int order, T* z, T* y) {
+[[gnu::always_inline]] inline int filter(const T* x, int n, int inc, const T* a, const T* b,
+                                         int order, T* z, T* y) {
   if (n < 0 || order < 0 || inc < 1)
     return -1;
   if (n == 0)
@@ -99,24 +102,55 @@ int cfilter(const double* x, int n, int inc, const double* a, const double* b, i
 
 } // namespace
 
+// The real kernels are also built for AVX2: the three-operand forms spare the register copies
+// and coefficient reloads that a recursion of order 8 needs in SSE2, which bound the step there.
+// AVX2 brings no fused multiply-add, and the file is compiled without contraction, so both
+// builds round every step alike. The clones are file-local, behind the exported names: some
+// compilers give a cloned function's dispatcher a name of its own.
+namespace {
+
+#define VORNA_FDM_CLONED __attribute__((target_clones("avx2", "default")))
+
+VORNA_FDM_CLONED int realFilter(const double* x, int n, int inc, const double* a, const double* b,
+                                int order, double* z, double* y) {
+  return filter<double, false, false>(x, n, inc, a, b, order, z, y);
+}
+
+VORNA_FDM_CLONED int realFilterReverse(const double* x, int n, int inc, const double* a,
+                                       const double* b, int order, double* z, double* y) {
+  return filter<double, false, true>(x, n, inc, a, b, order, z, y);
+}
+
+VORNA_FDM_CLONED int realFir(const double* x, int n, int inc, const double* b, int order, double* z,
+                             double* y) {
+  return filter<double, true, false>(x, n, inc, nullptr, b, order, z, y);
+}
+
+VORNA_FDM_CLONED int realFirReverse(const double* x, int n, int inc, const double* b, int order,
+                                    double* z, double* y) {
+  return filter<double, true, true>(x, n, inc, nullptr, b, order, z, y);
+}
+
+} // namespace
+
 int fdm_filterx(const double* x, int n, int inc, const double* a, const double* b, int order,
                 double* z, double* y) {
-  return filter<double, false, false>(x, n, inc, a, b, order, z, y);
+  return realFilter(x, n, inc, a, b, order, z, y);
 }
 
 int fdm_filterxr(const double* x, int n, int inc, const double* a, const double* b, int order,
                  double* z, double* y) {
-  return filter<double, false, true>(x, n, inc, a, b, order, z, y);
+  return realFilterReverse(x, n, inc, a, b, order, z, y);
 }
 
 int fdm_filterxfir(const double* x, int n, int inc, const double* b, int order, double* z,
                    double* y, int /*option*/) {
-  return filter<double, true, false>(x, n, inc, nullptr, b, order, z, y);
+  return realFir(x, n, inc, b, order, z, y);
 }
 
 int fdm_filterxrfir(const double* x, int n, int inc, const double* b, int order, double* z,
                     double* y, int /*option*/) {
-  return filter<double, true, true>(x, n, inc, nullptr, b, order, z, y);
+  return realFirReverse(x, n, inc, b, order, z, y);
 }
 
 int fdm_cfilterx(const double* x, int n, int inc, const double* a, const double* b, int order,

@@ -107,6 +107,20 @@ public:
       edges[l] = edge.data() + l * nfact;
   }
 
+  // One column filtered from source into column (L = 1): the first pass reads the source, so
+  // the caller makes no copy of it first.
+  void runFrom(const double* source, double* column) {
+    static_assert(L == 1);
+    if (nfact == 0) {
+      std::copy(source, source + len, column);
+      run(&column, 1);
+      return;
+    }
+    from = source;
+    run(&column, 1);
+    from = nullptr;
+  }
+
   void run(double* const* columns, int count) {
     double* cols[L];
     for (int l = 0; l < L; ++l)
@@ -125,24 +139,25 @@ public:
     // microvolt signals) would otherwise set the size of the rounding in the sections' states.
     // The kernel takes the level off as it reads and puts it back as it writes.
     double level[L], back[L];
+    const auto input = [&](int l) -> const double* { return from ? from : cols[l]; };
     for (int l = 0; l < L; ++l) {
-      level[l] = cols[l][0];
+      level[l] = input(l)[0];
       back[l] = level[l] * k.gain * k.gain;
     }
     for (int l = 0; l < L; ++l) {
-      const double* x = cols[l];
+      const double* x = input(l);
       for (arma::uword j = 0; j < nfact; ++j)
         edges[l][j] = x[0] - x[nfact - j];
     }
     startFrom(0, true);
     pass(false, edges, nfact, nullptr, nullptr);
     for (int l = 0; l < L; ++l) {
-      const double* x = cols[l];
+      const double* x = input(l);
       const double last = x[len - 1] - level[l];
       for (arma::uword j = 0; j < nfact; ++j)
         edges[l][j] = 2.0 * last - (x[len - 2 - j] - level[l]);
     }
-    pass(false, cols, len, level, nullptr);
+    pass(false, cols, len, level, nullptr, from);
     pass(false, edges, nfact, nullptr, nullptr);
     startFrom(nfact - 1, true);
     pass(true, edges, nfact, nullptr, nullptr);
@@ -186,9 +201,13 @@ private:
         z[i * L + static_cast<std::size_t>(l)] = k.zi[i] * edges[l][j];
   }
 
+  // source, for L = 1 only, is read in place of the lane, which receives the output.
   void pass(bool reverse, double* const* lanes, arma::uword count, const double* subtract,
-            const double* add) {
-    if constexpr (L == detail::kWideFilterLanes)
+            const double* add, const double* source = nullptr) {
+    if constexpr (L == 1)
+      detail::singleSectionFilter(k.c.data(), k.sections, reverse, z.data(),
+                                  source ? source : lanes[0], lanes[0], count, subtract, add);
+    else if constexpr (L == detail::kWideFilterLanes)
       detail::wideSectionLaneFilter(k.c.data(), k.sections, reverse, z.data(), lanes, count,
                                     subtract, add);
     else
@@ -202,9 +221,16 @@ private:
   arma::uword nfact;
   std::vector<double> edge, z;
   double* edges[L];
+  const double* from = nullptr; // the column's input when it is not the column itself
 };
 
+// One column alone through the one-signal kernel: a lane group would repeat it in every lane.
 void filterColumns(const Cascade& k, arma::Mat<double>& x, const FilteredRows* done = nullptr) {
+  if (x.n_cols == 1) {
+    double* column = x.colptr(0);
+    SectionGroup<1>(k, done, x.n_rows).run(&column, 1);
+    return;
+  }
   detail::filterInLaneBatches<SectionGroup>(x, k, done);
 }
 
@@ -334,10 +360,8 @@ int SectionsOrder(const Matrix_d& sos) { return prepared(sos).order; }
 
 arma::Col<double> FBFilterSections(const Matrix_d& sos, const arma::Col<double>& x) {
   const Cascade k = checked(sos, x.n_elem, true);
-  arma::Col<double> y = x;
-  // The result's own memory as a one-column matrix: no second copy.
-  arma::Mat<double> column(y.memptr(), y.n_elem, 1, false, true);
-  filterColumns(k, column);
+  arma::Col<double> y(x.n_elem, arma::fill::none);
+  SectionGroup<1>(k, nullptr, y.n_elem).runFrom(x.memptr(), y.memptr());
   return y;
 }
 

@@ -68,4 +68,11 @@ void wideSectionLaneFilter(const double* c, int sections, bool reverse, double* 
     sectionLanes8(c, sections, z, lanes, n, subtract, add);
 }
 
+void singleSectionFilter(const double* c, int sections, bool reverse, double* z, const double* x,
+                         double* y, std::size_t n, const double* subtract, const double* add) {
+  if (n == 0 || sections <= 0)
+    return;
+  sectionLanes1(c, sections, reverse, z, x, y, n, subtract, add);
+}
+
 } // namespace vornaMath::detail

@@ -58,4 +58,11 @@ void wideSectionLaneFilter(const double* c, int sections, bool reverse, double* 
                            double* const* lanes, std::size_t n, const double* subtract,
                            const double* add);
 
+// The same on one signal: x (n samples) filtered into y, which may be x itself; z[2 j + i],
+// subtract and add one value each. Equal to any lane of sectionLaneFilter given that signal and
+// state, and faster than a lane group of copies of it: the sections work on successive samples
+// side by side, so a sample costs one section's recursion rather than all of them in turn.
+void singleSectionFilter(const double* c, int sections, bool reverse, double* z, const double* x,
+                         double* y, std::size_t n, const double* subtract, const double* add);
+
 } // namespace vornaMath::detail

@@ -39,6 +39,9 @@ void reverseSectionLanes4(const double* c, int sections, double* z, double* cons
                           std::size_t n, const double* subtract, const double* add);
 void reverseSectionLanes8(const double* c, int sections, double* z, double* const* lanes,
                           std::size_t n, const double* subtract, const double* add);
+// The cascade on one signal, either direction (z with two values per section), from x into y.
+void sectionLanes1(const double* c, int sections, bool reverse, double* z, const double* x,
+                   double* y, std::size_t n, const double* subtract, const double* add);
 
 namespace {
 

@@ -509,6 +509,49 @@ TEST(SectionFilter, ColumnsEqualSingleColumnsBitForBit) {
   }
 }
 
+// A column filtered alone runs the sections one sample apart in a register pair; it equals the
+// same column filtered among others in a lane group, bit for bit: every section count the pairs
+// hold (odd ones leave a lane empty), one beyond them, lengths just over the edge extension
+// (shorter than the sections' pipeline in the edge passes) and longer, with a large offset, and
+// in the pieces handed on.
+TEST(SectionFilter, OneColumnEqualsItsLaneForEverySectionCount) {
+  arma::arma_rng::set_seed(11);
+  for (int sections = 1; sections <= 11; ++sections) {
+    Vector_c p;
+    double k = 0.0;
+    const Vector_c z = vornaMath::ButterworthZeroPole(&p, &k, sections, Col{0.02, 0.3}, 2);
+    const Matrix_d sos = vornaMath::ZeroPoleGainToSections(z, p, k);
+    ASSERT_EQ(sos.n_rows, static_cast<arma::uword>(sections));
+    const arma::uword order = 2 * static_cast<arma::uword>(sections);
+    for (const arma::uword rows : {3 * order + 1, 3 * order + 2, 1001 + order, 8192 + 5 + order}) {
+      const arma::Mat<double> x = arma::randn<arma::Mat<double>>(rows, 5) * 20.0 - 3.0e5;
+      arma::Mat<double> lanes = x;
+      vornaMath::FBFilterSectionsColumnsInPlace(sos, lanes);
+      const std::string where =
+          std::to_string(sections) + " sections, " + std::to_string(rows) + " rows";
+      for (arma::uword c = 0; c < x.n_cols; c += 2) {
+        const Col alone = vornaMath::FBFilterSections(sos, x.col(c));
+        EXPECT_EQ(std::memcmp(alone.memptr(), lanes.colptr(c), rows * sizeof(double)), 0)
+            << where << ", column " << c;
+      }
+      arma::Mat<double> pieces = x.col(1);
+      vornaMath::FBFilterSectionsColumnsInPlace(sos, pieces,
+                                                [](double*, arma::uword, arma::uword) {});
+      EXPECT_EQ(std::memcmp(pieces.memptr(), lanes.colptr(1), rows * sizeof(double)), 0) << where;
+    }
+  }
+  // A section of the lowest order: a first-order low-pass among second-order ones.
+  Vector_c p;
+  double k = 0.0;
+  const Vector_c z = vornaMath::ButterworthZeroPole(&p, &k, 5, Col{0.1}, 1);
+  const Matrix_d sos = vornaMath::ZeroPoleGainToSections(z, p, k);
+  const arma::Mat<double> x = arma::randn<arma::Mat<double>>(300, 4) + 7.0;
+  arma::Mat<double> lanes = x;
+  vornaMath::FBFilterSectionsColumnsInPlace(sos, lanes);
+  const Col alone = vornaMath::FBFilterSections(sos, x.col(3));
+  EXPECT_EQ(std::memcmp(alone.memptr(), lanes.colptr(3), x.n_rows * sizeof(double)), 0);
+}
+
 // Pieces handed on as they are final: every row of every column exactly once, the last rows
 // first, the matrix as without them; a FIR design hands on its columns whole. Lengths of several
 // pieces with a remainder, of one piece and shorter; narrow and wide column batches.
