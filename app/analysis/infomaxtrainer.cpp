@@ -6,6 +6,7 @@
 #include "system/random15.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -24,6 +25,7 @@ constexpr double kSignBias = 0.02;
 constexpr int kSignCountLimit = 24; // a count above this doubles extblocks
 constexpr double kSignCountFactor = 2;
 constexpr int kKurtosisChunk = 1024; // frames per projection of the kurtosis estimate
+constexpr int kUpdateSlice = 16;     // frames or components per piece of a weight update
 
 // Uniform in [0, 1) from two 15-bit draws of the thread's generator (high, then low): 30 bits,
 // so a recording of a million frames still reaches every frame.
@@ -38,21 +40,87 @@ double uniform30() {
   return uniform30(high, vornaSys::random15());
 }
 
-// The columns idx[0 .. n-1] of `in` side by side into `out`. The next columns are prefetched:
-// random columns of a long recording are far apart in memory.
+// The columns idx[j0 .. j1-1] of `in` into the same columns of `out`. The next columns are
+// prefetched: random columns of a long recording are far apart in memory.
 template <class T>
-void gatherColumns(arma::Mat<T>& out, const arma::Mat<T>& in, const int* idx, int n) {
+void gatherColumns(arma::Mat<T>& out, const arma::Mat<T>& in, const int* idx, int j0, int j1) {
   constexpr int kAhead = 8;
   const arma::uword rows = in.n_rows;
   const std::size_t bytes = rows * sizeof(T);
-  for (int j = 0; j < n; ++j) {
-    if (j + kAhead < n) {
+  for (int j = j0; j < j1; ++j) {
+    if (j + kAhead < j1) {
       const char* next = reinterpret_cast<const char*>(in.colptr(idx[j + kAhead]));
       for (std::size_t b = 0; b < bytes; b += 64)
         __builtin_prefetch(next + b);
     }
     std::memcpy(out.colptr(j), in.colptr(idx[j]), bytes);
   }
+}
+
+// tanh of n values (u and y may be the same), four at a time: 1 - 2 / (1 + e^2u), e^2u from a
+// degree-13 polynomial on the reduced argument and the power of two put into the exponent. Its
+// absolute error (a few units in the last place of 1) is all the update can see: tanh enters
+// only added to u or summed. Beyond |u| = 20 tanh rounds to +-1, so the argument is clamped
+// there; NaN stays NaN. Plain products and sums in a fixed order, the same in every clone.
+using Double4 = double __attribute__((vector_size(32)));
+using Long4 = long long __attribute__((vector_size(32)));
+using Double4Ref = double __attribute__((vector_size(32), aligned(8), may_alias));
+
+__attribute__((always_inline)) inline Double4 tanh4(Double4 u) {
+  constexpr double kClamp = 20.0;
+  constexpr double kInvLn2 = 1.44269504088896338700e+00;
+  constexpr double kLn2Hi = 6.93147180369123816490e-01; // trailing zeros: n * kLn2Hi is exact
+  constexpr double kLn2Lo = 1.90821492927058770002e-10;
+  constexpr double kShift = 6755399441055744.0; // 1.5 * 2^52: rounds to an integer in the low bits
+  const Double4 hi = Double4{} + kClamp;
+  const Double4 lo = Double4{} - kClamp;
+  Double4 t = u > hi ? hi : (u < lo ? lo : u);
+  t = t + t;
+  const Double4 kd = t * kInvLn2 + kShift;
+  const Double4 n = kd - kShift;
+  const Double4 r = (t - n * kLn2Hi) - n * kLn2Lo;
+  // e^r for |r| <= ln2 / 2: Taylor terms to r^13 / 13!, below 1e-17 after it.
+  Double4 p = r * (1.0 / 6227020800.0) + (1.0 / 479001600.0);
+  p = p * r + (1.0 / 39916800.0);
+  p = p * r + (1.0 / 3628800.0);
+  p = p * r + (1.0 / 362880.0);
+  p = p * r + (1.0 / 40320.0);
+  p = p * r + (1.0 / 5040.0);
+  p = p * r + (1.0 / 720.0);
+  p = p * r + (1.0 / 120.0);
+  p = p * r + (1.0 / 24.0);
+  p = p * r + (1.0 / 6.0);
+  p = p * r + 0.5;
+  p = p * r + 1.0;
+  p = p * r + 1.0;
+  const Long4 bits = std::bit_cast<Long4>(kd);
+  const Long4 scaleBits = (bits + 1023) << 52;
+  const Double4 e = p * std::bit_cast<Double4>(scaleBits);
+  return 1.0 - 2.0 / (1.0 + e);
+}
+
+__attribute__((target_clones("avx2", "default"))) void tanhValues(double* y, const double* u,
+                                                                  std::size_t n) {
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4)
+    *reinterpret_cast<Double4Ref*>(y + i) = tanh4(*reinterpret_cast<const Double4Ref*>(u + i));
+  if (i < n) {
+    Double4 rest{};
+    for (std::size_t k = i; k < n; ++k)
+      rest[k - i] = u[k];
+    rest = tanh4(rest);
+    for (std::size_t k = i; k < n; ++k)
+      y[k] = rest[k - i];
+  }
+}
+
+// C = alpha A B (op: 'N' or 'T' for A', B') through the library's BLAS: pieces of the update
+// are products on parts of the buffers, which the matrix classes would copy.
+void gemm(char ta, char tb, int m, int n, int k, double alpha, const double* a, int lda,
+          const double* b, int ldb, double* c, int ldc) {
+  const arma::blas_int bm = m, bn = n, bk = k, blda = lda, bldb = ldb, bldc = ldc;
+  const double zero = 0.0;
+  arma::blas::gemm(&ta, &tb, &bm, &bn, &bk, &alpha, a, &blda, b, &bldb, &zero, c, &bldc);
 }
 
 // The kurtosis projection: 16 components (two vectors of 8) against a group of frames at a time,
@@ -185,7 +253,32 @@ void projectMoments(double* m2, double* m4, arma::fvec& a2, arma::fvec& a4, cons
   }
 }
 
+double secondsSince(std::chrono::steady_clock::time_point started) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
 } // namespace
+
+int InfomaxTrainer::FasterWay::threads(int workers) {
+  if (workers <= 1) {
+    many = false;
+    timed = -1;
+    return 1;
+  }
+  if (timed < 0)
+    timed = 0;
+  const long k = timed++;
+  const bool manyFaster = manyThreadsSeconds <= oneThreadSeconds;
+  many = k < 4 ? k % 2 == 0 : (k % 16 == 0 ? !manyFaster : manyFaster);
+  return many ? workers : 1;
+}
+
+void InfomaxTrainer::FasterWay::took(double seconds) {
+  if (timed < 0)
+    return;
+  double& recent = many ? manyThreadsSeconds : oneThreadSeconds;
+  recent = timed <= 2 ? seconds : 0.75 * recent + 0.25 * seconds;
+}
 
 InfomaxTrainer::InfomaxTrainer(const Matrix_d& data, const Matrix_d& startWeights, int blockSize,
                                const Rule& r)
@@ -202,6 +295,8 @@ InfomaxTrainer::InfomaxTrainer(const Matrix_d& data, const Matrix_d& startWeight
   Xb.set_size(count, block);
   U.set_size(ncomps, block);
   Z.set_size(ncomps, block);
+  Y.set_size(ncomps, block);
+  Wnext.set_size(ncomps, count);
   M.set_size(ncomps, ncomps);
   WG.set_size(ncomps, count);
   ysum.set_size(ncomps);
@@ -247,47 +342,85 @@ void InfomaxTrainer::restart() {
 }
 
 bool InfomaxTrainer::trainBlock(const int* idx, double lrate) {
-  const arma::uword ncomps = W.n_rows;
-  gatherColumns(Xb, X, idx, block);
-  U = W * Xb;
-  for (int j = 0; j < block; ++j) {
-    double* u = U.colptr(j);
-    for (arma::uword r = 0; r < ncomps; ++r)
-      u[r] += bias(r);
-  }
-  // Both rules are W += lrate (BI - Z U') W with Z = S tanh(U) + U (extended) or
-  // Z = 2 sigmoid(U) - 1 (logistic), so one product forms the whole gradient.
-  // ysum collects the bias gradient: -2 times the row sums of tanh(U), or the row sums of
-  // 1 - 2 sigmoid(U).
-  ysum.zeros();
+  const int ncomps = static_cast<int>(W.n_rows);
+  const int count = static_cast<int>(W.n_cols);
+  // Both rules are W += lrate (BI - Z U') W with U = W X + bias and Z = S tanh(U) + U
+  // (extended) or Z = 2 sigmoid(U) - 1 (logistic), so one product forms the whole gradient.
+  // The work is cut into pieces of a fixed size, whatever the number of threads, so every value
+  // is computed the same way on any number of them: first slices of the block's frames (their
+  // columns of U and Z), then slices of the components (their rows of the gradient and of the
+  // new weights, written beside the weights still read).
+  const int frameSlices = (block + kUpdateSlice - 1) / kUpdateSlice;
+  const int rowSlices = (ncomps + kUpdateSlice - 1) / kUpdateSlice;
+  const int threads = updateWay.threads(vornaIo::workerThreads());
+  const auto started = std::chrono::steady_clock::now();
   const double* s = signs.memptr();
-  double* ys = ysum.memptr();
-  if (rule.extended) {
-    for (int j = 0; j < block; ++j) {
+  const double* b = bias.memptr();
+  vornaIo::parallelFor(frameSlices, threads, [&](int slice) {
+    const int j0 = slice * kUpdateSlice;
+    const int nf = std::min(block, j0 + kUpdateSlice) - j0;
+    gatherColumns(Xb, X, idx, j0, j0 + nf);
+    gemm('N', 'N', ncomps, nf, count, 1.0, W.memptr(), ncomps, Xb.colptr(j0), count, U.colptr(j0),
+         ncomps);
+    for (int j = j0; j < j0 + nf; ++j) {
+      double* u = U.colptr(j);
+      for (int r = 0; r < ncomps; ++r)
+        u[r] += b[r];
+    }
+    if (rule.extended)
+      tanhValues(Y.colptr(j0), U.colptr(j0),
+                 static_cast<std::size_t>(ncomps) * static_cast<std::size_t>(nf));
+    for (int j = j0; j < j0 + nf; ++j) {
       const double* u = U.colptr(j);
+      const double* y = Y.colptr(j);
       double* z = Z.colptr(j);
-      for (arma::uword r = 0; r < ncomps; ++r) {
-        const double y = std::tanh(u[r]);
-        ys[r] += y;
-        z[r] = s[r] * y + u[r];
+      if (rule.extended) {
+        for (int r = 0; r < ncomps; ++r)
+          z[r] = s[r] * y[r] + u[r];
+      } else {
+        for (int r = 0; r < ncomps; ++r)
+          z[r] = 2.0 / (1.0 + std::exp(-u[r])) - 1.0;
       }
     }
-    ysum *= -2.0;
-  } else {
+  });
+  // ysum is the bias gradient: -2 times the row sums of tanh(U), or the row sums of
+  // 1 - 2 sigmoid(U), each summed over the frames in order.
+  vornaIo::parallelFor(rowSlices, threads, [&](int slice) {
+    const int r0 = slice * kUpdateSlice;
+    const int nr = std::min(ncomps, r0 + kUpdateSlice) - r0;
+    double* ys = ysum.memptr();
+    for (int r = r0; r < r0 + nr; ++r)
+      ys[r] = 0.0;
+    const Matrix_d& summed = rule.extended ? Y : Z;
     for (int j = 0; j < block; ++j) {
-      const double* u = U.colptr(j);
-      double* z = Z.colptr(j);
-      for (arma::uword r = 0; r < ncomps; ++r) {
-        z[r] = 2.0 / (1.0 + std::exp(-u[r])) - 1.0;
-        ys[r] -= z[r];
+      const double* v = summed.colptr(j);
+      for (int r = r0; r < r0 + nr; ++r) {
+        if (rule.extended)
+          ys[r] += v[r];
+        else
+          ys[r] -= v[r];
       }
     }
-  }
-  M = Z * U.t();
-  M *= -1.0;
-  M.diag() += static_cast<double>(block);
-  WG = M * W;
-  W += lrate * WG;
+    if (rule.extended) {
+      for (int r = r0; r < r0 + nr; ++r)
+        ys[r] *= -2.0;
+    }
+    gemm('N', 'T', nr, ncomps, block, -1.0, Z.memptr() + r0, ncomps, U.memptr(), ncomps,
+         M.memptr() + r0, ncomps);
+    for (int r = r0; r < r0 + nr; ++r)
+      M(r, r) += static_cast<double>(block);
+    gemm('N', 'N', nr, count, ncomps, 1.0, M.memptr() + r0, ncomps, W.memptr(), ncomps,
+         WG.memptr() + r0, ncomps);
+    for (int c = 0; c < count; ++c) {
+      const double* w = W.colptr(c);
+      const double* g = WG.colptr(c);
+      double* wn = Wnext.colptr(c);
+      for (int r = r0; r < r0 + nr; ++r)
+        wn[r] = w[r] + lrate * g[r];
+    }
+  });
+  W.swap(Wnext);
+  updateWay.took(secondsSince(started));
   if (rule.bias)
     bias += lrate * ysum;
   if (rule.momentum > 0) {
@@ -334,24 +467,11 @@ void InfomaxTrainer::estimateSigns() {
   // The weights in single precision, padded with zero rows to whole blocks of components.
   Wf.zeros();
   Wf.rows(0, ncomps - 1) = arma::conv_to<arma::fmat>::from(W);
-  // The worker threads or this thread alone: each way in turn for the first estimates, then the
-  // faster lately, the other again every 16th estimate to follow a change in the machine's load.
-  const int workers = vornaIo::workerThreads();
-  bool many = workers > 1;
-  if (many) {
-    const long k = timedEstimates++;
-    const bool manyFaster = manyThreadsSeconds <= oneThreadSeconds;
-    many = k < 4 ? k % 2 == 0 : (k % 16 == 0 ? !manyFaster : manyFaster);
-  }
+  const int threads = kurtosisWay.threads(vornaIo::workerThreads());
   const auto started = std::chrono::steady_clock::now();
   projectMoments(m2.memptr(), m4.memptr(), c2, c4, Wf.memptr(), static_cast<int>(Wf.n_rows), count,
-                 xfData.get(), subset ? draws.data() : nullptr, n, many ? workers : 1);
-  if (workers > 1) {
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    double& recent = many ? manyThreadsSeconds : oneThreadSeconds;
-    recent = timedEstimates <= 2 ? seconds : 0.75 * recent + 0.25 * seconds;
-  }
+                 xfData.get(), subset ? draws.data() : nullptr, n, threads);
+  kurtosisWay.took(secondsSince(started));
   bool same = true;
   for (arma::uword r = 0; r < ncomps; ++r) {
     const double mean2 = m2(r) / static_cast<double>(n);

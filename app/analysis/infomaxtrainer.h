@@ -70,8 +70,9 @@ private:
   int blockNo = 1;
   int signCount = 0;
   long estimates = 0;
-  // Per-block buffers: Xb count x block; U, Z ncomps x block; M, WG ncomps x ncomps.
-  Matrix_d Xb, U, Z, M, WG;
+  // Per-block buffers: Xb count x block; U, Z, Y (tanh U) ncomps x block; M ncomps x ncomps;
+  // WG and the next weights ncomps x count.
+  Matrix_d Xb, U, Z, Y, M, WG, Wnext;
   Vector_d ysum;
   // Kurtosis: the data in single precision (count x frames) and the weights, padded with zero
   // rows to whole blocks of components; the sums of squares and fourth powers per (padded)
@@ -82,12 +83,24 @@ private:
   Vector_d m2, m4;
   std::vector<int> draws;
   std::vector<int> drawBits; // two 15-bit draws per frame of the estimate
-  // Recent seconds of the kurtosis projection on the worker threads and on this thread alone
-  // (smoothed), and the estimates timed so far: both ways give the same sums, and the faster
-  // one is taken (on a busy machine the worker threads can be the slower way).
-  double manyThreadsSeconds = 0;
-  double oneThreadSeconds = 0;
-  long timedEstimates = 0;
+  // The worker threads or this thread alone for a piece of work that gives the same bits either
+  // way: each way in turn for the first runs, then the faster lately (smoothed seconds), the
+  // other again every 16th run to follow a change in the machine's load (on a busy machine the
+  // worker threads can be the slower way).
+  class FasterWay {
+  public:
+    // The threads for the next run, of `workers`.
+    int threads(int workers);
+    void took(double seconds);
+
+  private:
+    double manyThreadsSeconds = 0;
+    double oneThreadSeconds = 0;
+    long timed = 0;
+    bool many = false;
+  };
+  FasterWay kurtosisWay; // the kurtosis projection
+  FasterWay updateWay;   // the weight update
 };
 
 } // namespace QVornaDataProcessing

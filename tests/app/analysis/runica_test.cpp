@@ -552,6 +552,46 @@ TEST_F(Runica, KurtosisOnAnyThreadCountGivesTheSameRun) {
   vornaIo::setWorkerThreads(0);
 }
 
+// The weight update runs in pieces of frames and of components on the worker threads: every
+// rule gives the run of one thread, bit for bit. 35 components and a block of 46 frames leave a
+// short last piece of each kind.
+TEST_F(Runica, WeightUpdateOnAnyThreadCountGivesTheSameRun) {
+  struct Case {
+    const char* label;
+    std::function<void(IcaOptions&)> set;
+  };
+  const std::vector<Case> cases = {
+      {"logistic", [](IcaOptions&) {}},
+      {"extended, fixed signs, momentum, no bias",
+       [](IcaOptions& o) {
+         o.extended.set(-3);
+         o.momentum.set(0.5);
+         o.bias.set(false);
+       }},
+  };
+  const Matrix_d x = vornaTest::icaMixing(35, 353) * vornaTest::icaSources(35, 17, 9000, 354);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    IcaOptions o;
+    o.maxsteps.set(2);
+    c.set(o);
+    IcaResult oneThread;
+    for (const int threads : {1, 3, 16}) {
+      vornaIo::setWorkerThreads(threads);
+      const IcaResult r = run(x, o);
+      ASSERT_FALSE(r.error) << r.message.toStdString();
+      if (threads == 1) {
+        oneThread = r;
+        continue;
+      }
+      EXPECT_TRUE(arma::approx_equal(r.weights, oneThread.weights, "absdiff", 0.0)) << threads;
+      EXPECT_TRUE(arma::approx_equal(r.bias, oneThread.bias, "absdiff", 0.0)) << threads;
+      EXPECT_EQ(r.lrates, oneThread.lrates) << threads;
+    }
+  }
+  vornaIo::setWorkerThreads(0);
+}
+
 TEST_F(Runica, SeedReproducesARun) {
   const Matrix_d x = mixture(4);
   IcaOptions o = oracleOptions();
