@@ -40,8 +40,10 @@ constexpr double kToEnd = std::numeric_limits<double>::infinity();
 // Channels filtered together: enough to keep the recursion busy, small enough in memory.
 constexpr int kFilterBlock = 8;
 constexpr int kFloatBlock = 4;
-// Blocks filtered at a time at most.
+// Blocks filtered at a time at most, and the memory they may hold together: two blocks of four
+// channels of 600 s at 2048 Hz.
 constexpr int kHeldBlocks = 4;
+constexpr qint64 kHeldFilterBytes = qint64{80} << 20;
 
 bool spatial(const QVornaFilterSet& design) {
   return design.typeStr.contains(QLatin1String("FWHM"));
@@ -334,13 +336,13 @@ QString QVornaAnalysisThread::filterFloatChannels(bool& stopped, const QString& 
   const int width = std::min(count, kFloatBlock);
   const int blocks = (count + width - 1) / width;
   // Each thread holds a block of whole channels, its file values read into and written from the
-  // block's own memory. At most four blocks at a time (and at most 1 GiB of them, so that a long
-  // recording of many channels is not filtered into exhausted memory): measured on 64 channels
-  // x 600 s, more threads shortened the step by little (the file's reading and writing and the
-  // memory traffic limit it) while each held another 40 MB. Of the rounds of blocks that takes,
-  // the fewest threads that need no more rounds.
+  // block's own memory. At most four blocks at a time, and at most kHeldFilterBytes of them
+  // (one block whatever its size): measured on 64 channels x 600 s, a third and fourth thread
+  // shortened the step by little (the file's reading and writing and the memory traffic limit
+  // it) while each held another 40 MB, the step's whole peak. Of the rounds of blocks that
+  // takes, the fewest threads that need no more rounds.
   const qint64 slotBytes = std::max<qint64>(1, qint64{width} * S * 8);
-  const int byMemory = static_cast<int>(std::clamp<qint64>((qint64{1} << 30) / slotBytes, 1, 1024));
+  const int byMemory = static_cast<int>(std::clamp<qint64>(kHeldFilterBytes / slotBytes, 1, 1024));
   int threads = std::max(1, std::min({vornaIo::workerThreads(), blocks, byMemory, kHeldBlocks}));
   threads = (blocks + (blocks + threads - 1) / threads - 1) / ((blocks + threads - 1) / threads);
   const auto rows = static_cast<arma::uword>(S);
