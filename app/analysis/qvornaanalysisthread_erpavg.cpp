@@ -231,15 +231,16 @@ QString QVornaAnalysisThread::AvgApprox(bool& canceled, bool& skipped, QString& 
     arma::Col<double> goodValues;
   };
   const int threads = std::max(1, vornaIo::workerThreads());
-  // Up to four trials per thread in a group, but at most about 16 MiB of trials and their read
-  // and written bytes held at once (one trial per thread whatever their size): on many cores a
-  // group of four per thread held several times the memory of the rest of the step, and larger
-  // groups gained nothing measurable. The slots live through all conditions.
-  const qint64 slotBytes = std::max<qint64>(1, qint64{K} * S * (8 + 4 + 4));
-  const int group = threads == 1
-                        ? 1
-                        : static_cast<int>(std::clamp<qint64>((qint64{16} << 20) / slotBytes,
-                                                              threads, qint64{4} * threads));
+  // Up to four trials per thread in a group, but at most about 48 MiB of trials, their read and
+  // written bytes and their good rows held at once (fewer trials than threads where that bounds
+  // it, at least one): a group of four per thread, or of one per thread on many cores, held
+  // several times the memory of the rest of the step, while the step, bound by the file's
+  // reading and writing, gained little from more than a dozen trials at a time. The slots live
+  // through all conditions.
+  const qint64 slotBytes = std::max<qint64>(1, qint64{K} * S * (8 + 4 + 4 + 8));
+  const int group = threads == 1 ? 1
+                                 : static_cast<int>(std::clamp<qint64>(
+                                       (qint64{48} << 20) / slotBytes, 1, qint64{4} * threads));
   std::vector<Slot> slots;
   // The trials of the first pass that are not its good ones show the marker in the
   // approximated file, unless a later pass writes them: the markers are written once the passes

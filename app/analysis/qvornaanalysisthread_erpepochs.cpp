@@ -366,11 +366,14 @@ QString QVornaAnalysisThread::ExtractEegEpochs(bool& canceled, bool& skipped, QS
   const qint64 bytes = qint64{C} * P * static_cast<qint64>(sizeof(float));
   // Each piece of a group cuts its epochs into its own matrix and buffer, taken once per group:
   // an epoch's fresh megabyte on every worker thread left the threads' heaps growing by most of
-  // what they had freed, well over 100 MB on 15 threads.
+  // what they had freed, well over 100 MB on 15 threads. At most about 32 MiB of pieces at a
+  // time, at least one.
   struct Scratch {
     arma::Mat<double> trial;
     std::vector<float> buffer;
   };
+  const qint64 heldPieces =
+      std::max<qint64>(1, (qint64{32} << 20) / std::max<qint64>(1, qint64{C} * P * (8 + 4)));
   const auto cutEpoch = [&](qint64 k, std::size_t slot, Scratch& scratch) {
     const int start = positions[static_cast<std::size_t>(k)] - pre;
     arma::Mat<double>& trial = scratch.trial;
@@ -403,7 +406,7 @@ QString QVornaAnalysisThread::ExtractEegEpochs(bool& canceled, bool& skipped, QS
   };
   for (qint64 g = 0; g < T; g += group) {
     const qint64 inGroup = std::min(group, T - g);
-    const auto pieces = static_cast<int>(std::min<qint64>(threads, inGroup));
+    const auto pieces = static_cast<int>(std::min({qint64{threads}, inGroup, heldPieces}));
     vornaIo::parallelFor(pieces, threads, [&](int piece) {
       Scratch scratch;
       for (qint64 i = piece; i < inGroup; i += pieces)
