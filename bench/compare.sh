@@ -89,7 +89,7 @@ if wanted erppipeline && have bench_erppipeline; then
       p+=("$(figure "$WORK/p.txt" "total")")
     fi
   done
-  report "erppipeline (BDF->avgs)" s ">= 10x, load $(cut -d' ' -f1 /proc/loadavg)" "${o[@]}" -- "${p[@]}"
+  report "erppipeline (BDF->avgs)" s ">= 10x" "${o[@]}" -- "${p[@]}"
   # All cores: both sides unpinned, ours on its worker threads (one per core it may use), MNE
   # filtering with n_jobs=-1 and OpenBLAS and OpenMP at their own thread counts.
   a=() q=()
@@ -117,9 +117,9 @@ if wanted erppipeline && have bench_erppipeline; then
     n+=("$(figure "$WORK/n.txt" "peak memory")")
   done
   most() { printf '%s\n' "$@" | grep -v '^$' | sort -g | tail -1; }
-  printf '%-26s 1 thread max %5s MiB | %s threads max %5s MiB | <= 150 MiB\n' \
+  printf '%-26s 1 thread max %5s MiB | %s threads max %5s MiB | <= 150 MiB | load %s\n' \
     "erppipeline peak memory" "$(most "${m[@]}")" "$(figure "$WORK/n.txt" ", threads ")" \
-    "$(most "${n[@]}")"
+    "$(most "${n[@]}")" "$(cut -d' ' -f1 /proc/loadavg)"
   printf '%-26s   1 thread: %s | all cores: %s\n' "" "${m[*]:-}" "${n[*]:-}"
 fi
 
