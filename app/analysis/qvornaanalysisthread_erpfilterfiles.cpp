@@ -357,22 +357,25 @@ QString QVornaAnalysisThread::filterFloatChannels(bool& stopped, const QString& 
   const int fd = file.handle();
   enum Failure { kNone, kRead, kWrite };
   std::atomic<int> failure{kNone};
+  // A round's blocks: their channels read (and widened) on every worker thread, then each block
+  // filtered by every design on a thread of its own. The blocks bound the memory, and so the
+  // threads that filter; the reading, a good part of the step, needs no more memory and takes
+  // every thread.
+  const int readers = std::max(1, vornaIo::workerThreads());
+  const auto channelsOf = [&](int b) { return std::min(width, count - b * width); };
+  const auto readChannel = [&](int b, int j, arma::Mat<double>& block) {
+    // The channel's floats into the upper half of its column, widened in place.
+    double* column = block.colptr(static_cast<arma::uword>(j));
+    auto* floats = reinterpret_cast<unsigned char*>(column) + S * 4;
+    if (!vornaSys::readFullyAt(fd, floats, static_cast<std::size_t>(S * 4),
+                               H + (qint64{b} * width + j) * S * 4)) {
+      failure = kRead;
+      return;
+    }
+    widenInPlace(column, rows);
+  };
   const auto filterBlock = [&](int b, arma::Mat<double>& block) {
     const int first = b * width;
-    const int n = std::min(width, count - first);
-    if (block.n_cols != static_cast<arma::uword>(n))
-      block.set_size(rows, static_cast<arma::uword>(n));
-    for (int j = 0; j < n; ++j) {
-      // The channel's floats into the upper half of its column, widened in place.
-      double* column = block.colptr(static_cast<arma::uword>(j));
-      auto* floats = reinterpret_cast<unsigned char*>(column) + S * 4;
-      if (!vornaSys::readFullyAt(fd, floats, static_cast<std::size_t>(S * 4),
-                                 H + (first + j) * S * 4)) {
-        failure = kRead;
-        return;
-      }
-      widenInPlace(column, rows);
-    }
     // Each piece of rows as the filter finishes it, while it is in the cache: rounded as the
     // file would store it between designs, and after the last one written as the file's floats.
     const auto rounded = [](double* column, arma::uword from, arma::uword rowCount) {
@@ -400,8 +403,20 @@ QString QVornaAnalysisThread::filterFloatChannels(bool& stopped, const QString& 
   };
   for (int g = 0; g < blocks && !stopped; g += threads) {
     const int inGroup = std::min(threads, blocks - g);
-    vornaIo::parallelFor(inGroup, threads,
-                         [&](int i) { filterBlock(g + i, slots[static_cast<std::size_t>(i)]); });
+    for (int i = 0; i < inGroup; ++i) {
+      arma::Mat<double>& block = slots[static_cast<std::size_t>(i)];
+      if (block.n_cols != static_cast<arma::uword>(channelsOf(g + i)))
+        block.set_size(rows, static_cast<arma::uword>(channelsOf(g + i)));
+    }
+    vornaIo::parallelFor(inGroup * width, readers, [&](int c) {
+      const int i = c / width;
+      const int j = c % width;
+      if (j < channelsOf(g + i) && failure == kNone)
+        readChannel(g + i, j, slots[static_cast<std::size_t>(i)]);
+    });
+    if (failure == kNone)
+      vornaIo::parallelFor(inGroup, threads,
+                           [&](int i) { filterBlock(g + i, slots[static_cast<std::size_t>(i)]); });
     if (failure == kRead)
       return failed(tr("Error in FilterEegFiles: failed to read the file:"));
     if (failure == kWrite)
