@@ -102,8 +102,25 @@ if wanted erppipeline && have bench_erppipeline; then
       q+=("$(figure "$WORK/q.txt" "total")")
     fi
   done
-  report "erppipeline all cores" s ">= 10x, load $(cut -d' ' -f1 /proc/loadavg)" "${a[@]}" -- "${q[@]}"
+  report "erppipeline all cores" s ">= 20x, load $(cut -d' ' -f1 /proc/loadavg)" "${a[@]}" -- "${q[@]}"
   rm -f "$WORK/erp.bdf"
+fi
+
+# ERP pipeline's peak memory (resident, MiB, the bench's own figure over its steps), on one
+# worker thread pinned and on the worker threads of every core unpinned: the most of the rounds.
+if wanted erppipeline && have bench_erppipeline; then
+  m=() n=()
+  for ((r = 0; r < ROUNDS; r++)); do
+    pinned "$BIN/bench_erppipeline" --threads 1 >"$WORK/m.txt" 2>&1
+    m+=("$(figure "$WORK/m.txt" "peak memory")")
+    "$BIN/bench_erppipeline" >"$WORK/n.txt" 2>&1
+    n+=("$(figure "$WORK/n.txt" "peak memory")")
+  done
+  most() { printf '%s\n' "$@" | grep -v '^$' | sort -g | tail -1; }
+  printf '%-26s 1 thread max %5s MiB | %s threads max %5s MiB | <= 150 MiB | load %s\n' \
+    "erppipeline peak memory" "$(most "${m[@]}")" "$(figure "$WORK/n.txt" ", threads ")" \
+    "$(most "${n[@]}")" "$(cut -d' ' -f1 /proc/loadavg)"
+  printf '%-26s   1 thread: %s | all cores: %s\n' "" "${m[*]:-}" "${n[*]:-}"
 fi
 
 # ICA: seconds per extended-infomax step, ours against MNE's infomax on the same mixture.

@@ -226,16 +226,21 @@ QString QVornaAnalysisThread::AvgApprox(bool& canceled, bool& skipped, QString& 
     std::optional<ColumnMedians> columns; // built once per slot
     std::vector<double> medians;
     std::vector<double> sumMedians; // per sample, of the running sum after this trial
+    // The good channels' rows of the trial, in memory the slot keeps: a fresh copy per trial on
+    // every worker thread left the threads' heaps growing by most of what they had freed.
+    arma::Col<double> goodValues;
   };
   const int threads = std::max(1, vornaIo::workerThreads());
-  // Up to four trials per thread in a group, but at most about 64 MiB of trials and their read
-  // and written bytes held at once: on many cores a group of four per thread held several times
-  // the memory of the rest of the step. The slots live through all conditions.
-  const qint64 slotBytes = std::max<qint64>(1, qint64{K} * S * (8 + 4 + 4));
-  const int group = threads == 1
-                        ? 1
-                        : static_cast<int>(std::clamp<qint64>((qint64{64} << 20) / slotBytes,
-                                                              threads, qint64{4} * threads));
+  // Up to four trials per thread in a group, but at most about 48 MiB of trials, their read and
+  // written bytes and their good rows held at once (fewer trials than threads where that bounds
+  // it, at least one): a group of four per thread, or of one per thread on many cores, held
+  // several times the memory of the rest of the step, while the step, bound by the file's
+  // reading and writing, gained little from more than a dozen trials at a time. The slots live
+  // through all conditions.
+  const qint64 slotBytes = std::max<qint64>(1, qint64{K} * S * (8 + 4 + 4 + 8));
+  const int group = threads == 1 ? 1
+                                 : static_cast<int>(std::clamp<qint64>(
+                                       (qint64{48} << 20) / slotBytes, 1, qint64{4} * threads));
   std::vector<Slot> slots;
   // The trials of the first pass that are not its good ones show the marker in the
   // approximated file, unless a later pass writes them: the markers are written once the passes
@@ -369,12 +374,21 @@ QString QVornaAnalysisThread::AvgApprox(bool& canceled, bool& skipped, QString& 
         slot.error.clear();
         if (!epochs.readTrial(slot.t, slot.x, slot.buffer, &slot.error))
           return;
-        if (averageReference) {
-          const arma::Row<double> m = arma::mean(slot.x.rows(slot.good), 0);
-          slot.x.each_row() -= m;
+        if (averageReference || slot.interpolated) {
+          if (slot.goodValues.n_elem < slot.x.n_elem)
+            slot.goodValues.set_size(slot.x.n_elem);
+          arma::Mat<double> goodRows(slot.goodValues.memptr(), slot.good.n_elem, slot.x.n_cols,
+                                     false, true);
+          if (averageReference) {
+            goodRows = slot.x.rows(slot.good);
+            const arma::Row<double> m = arma::mean(goodRows, 0);
+            slot.x.each_row() -= m;
+          }
+          if (slot.interpolated) {
+            goodRows = slot.x.rows(slot.good);
+            slot.x.rows(slot.bad) = slot.weights * goodRows;
+          }
         }
-        if (slot.interpolated)
-          slot.x.rows(slot.bad) = slot.weights * slot.x.rows(slot.good);
         q1(static_cast<arma::uword>(slot.t)) = medianOfMedians(slot.x, *slot.columns, slot.medians);
         session.encode(slot.x, slot.bytes);
         slot.written = session.writeEncoded(slot.t, slot.bytes);

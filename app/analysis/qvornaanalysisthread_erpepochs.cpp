@@ -364,9 +364,19 @@ QString QVornaAnalysisThread::ExtractEegEpochs(bool& canceled, bool& skipped, QS
   std::vector<QString> readMessages(outcome.size());
   const int fd = out.handle();
   const qint64 bytes = qint64{C} * P * static_cast<qint64>(sizeof(float));
-  const auto cutEpoch = [&](qint64 k, std::size_t slot) {
-    const int start = positions[static_cast<std::size_t>(k)] - pre;
+  // Each piece of a group cuts its epochs into its own matrix and buffer, taken once per group:
+  // an epoch's fresh megabyte on every worker thread left the threads' heaps growing by most of
+  // what they had freed, well over 100 MB on 15 threads. At most about 32 MiB of pieces at a
+  // time, at least one.
+  struct Scratch {
     arma::Mat<double> trial;
+    std::vector<float> buffer;
+  };
+  const qint64 heldPieces =
+      std::max<qint64>(1, (qint64{32} << 20) / std::max<qint64>(1, qint64{C} * P * (8 + 4)));
+  const auto cutEpoch = [&](qint64 k, std::size_t slot, Scratch& scratch) {
+    const int start = positions[static_cast<std::size_t>(k)] - pre;
+    arma::Mat<double>& trial = scratch.trial;
     vornaIo::vornaString readMessage;
     vornaFileTypes::ReadTawBlockData(&readMessage, trial, header, start,
                                      static_cast<int>(start + P));
@@ -384,7 +394,8 @@ QString QVornaAnalysisThread::ExtractEegEpochs(bool& canceled, bool& skipped, QS
                                                 static_cast<arma::uword>(pre + baseline.last)),
                                      1);
     // Sample after sample, all channels of a sample together: the matrix's column order.
-    std::vector<float> buffer(static_cast<std::size_t>(C * P));
+    std::vector<float>& buffer = scratch.buffer;
+    buffer.resize(static_cast<std::size_t>(C * P));
     doublesToBigEndianFloats(trial.memptr(), buffer.size(), buffer.data());
     const auto* data = reinterpret_cast<const char*>(buffer.data());
     if (!vornaSys::writeFullyAt(fd, data, static_cast<std::size_t>(bytes), H + k * bytes)) {
@@ -395,8 +406,12 @@ QString QVornaAnalysisThread::ExtractEegEpochs(bool& canceled, bool& skipped, QS
   };
   for (qint64 g = 0; g < T; g += group) {
     const qint64 inGroup = std::min(group, T - g);
-    vornaIo::parallelFor(static_cast<int>(inGroup), threads,
-                         [&](int i) { cutEpoch(g + i, static_cast<std::size_t>(i)); });
+    const auto pieces = static_cast<int>(std::min({qint64{threads}, inGroup, heldPieces}));
+    vornaIo::parallelFor(pieces, threads, [&](int piece) {
+      Scratch scratch;
+      for (qint64 i = piece; i < inGroup; i += pieces)
+        cutEpoch(g + i, static_cast<std::size_t>(i), scratch);
+    });
     for (qint64 i = 0; i < inGroup; ++i) {
       const qint64 k = g + i;
       const auto slot = static_cast<std::size_t>(i);

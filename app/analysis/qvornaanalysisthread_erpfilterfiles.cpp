@@ -40,8 +40,10 @@ constexpr double kToEnd = std::numeric_limits<double>::infinity();
 // Channels filtered together: enough to keep the recursion busy, small enough in memory.
 constexpr int kFilterBlock = 8;
 constexpr int kFloatBlock = 4;
-// Blocks filtered at a time at most.
+// Blocks filtered at a time at most, and the memory they may hold together: two blocks of four
+// channels of 600 s at 2048 Hz.
 constexpr int kHeldBlocks = 4;
+constexpr qint64 kHeldFilterBytes = qint64{80} << 20;
 
 bool spatial(const QVornaFilterSet& design) {
   return design.typeStr.contains(QLatin1String("FWHM"));
@@ -334,13 +336,13 @@ QString QVornaAnalysisThread::filterFloatChannels(bool& stopped, const QString& 
   const int width = std::min(count, kFloatBlock);
   const int blocks = (count + width - 1) / width;
   // Each thread holds a block of whole channels, its file values read into and written from the
-  // block's own memory. At most four blocks at a time (and at most 1 GiB of them, so that a long
-  // recording of many channels is not filtered into exhausted memory): measured on 64 channels
-  // x 600 s, more threads shortened the step by little (the file's reading and writing and the
-  // memory traffic limit it) while each held another 40 MB. Of the rounds of blocks that takes,
-  // the fewest threads that need no more rounds.
+  // block's own memory. At most four blocks at a time, and at most kHeldFilterBytes of them
+  // (one block whatever its size): measured on 64 channels x 600 s, a third and fourth thread
+  // shortened the step by little (the file's reading and writing and the memory traffic limit
+  // it) while each held another 40 MB, the step's whole peak. Of the rounds of blocks that
+  // takes, the fewest threads that need no more rounds.
   const qint64 slotBytes = std::max<qint64>(1, qint64{width} * S * 8);
-  const int byMemory = static_cast<int>(std::clamp<qint64>((qint64{1} << 30) / slotBytes, 1, 1024));
+  const int byMemory = static_cast<int>(std::clamp<qint64>(kHeldFilterBytes / slotBytes, 1, 1024));
   int threads = std::max(1, std::min({vornaIo::workerThreads(), blocks, byMemory, kHeldBlocks}));
   threads = (blocks + (blocks + threads - 1) / threads - 1) / ((blocks + threads - 1) / threads);
   const auto rows = static_cast<arma::uword>(S);
@@ -355,22 +357,25 @@ QString QVornaAnalysisThread::filterFloatChannels(bool& stopped, const QString& 
   const int fd = file.handle();
   enum Failure { kNone, kRead, kWrite };
   std::atomic<int> failure{kNone};
+  // A round's blocks: their channels read (and widened) on every worker thread, then each block
+  // filtered by every design on a thread of its own. The blocks bound the memory, and so the
+  // threads that filter; the reading, a good part of the step, needs no more memory and takes
+  // every thread.
+  const int readers = std::max(1, vornaIo::workerThreads());
+  const auto channelsOf = [&](int b) { return std::min(width, count - b * width); };
+  const auto readChannel = [&](int b, int j, arma::Mat<double>& block) {
+    // The channel's floats into the upper half of its column, widened in place.
+    double* column = block.colptr(static_cast<arma::uword>(j));
+    auto* floats = reinterpret_cast<unsigned char*>(column) + S * 4;
+    if (!vornaSys::readFullyAt(fd, floats, static_cast<std::size_t>(S * 4),
+                               H + (qint64{b} * width + j) * S * 4)) {
+      failure = kRead;
+      return;
+    }
+    widenInPlace(column, rows);
+  };
   const auto filterBlock = [&](int b, arma::Mat<double>& block) {
     const int first = b * width;
-    const int n = std::min(width, count - first);
-    if (block.n_cols != static_cast<arma::uword>(n))
-      block.set_size(rows, static_cast<arma::uword>(n));
-    for (int j = 0; j < n; ++j) {
-      // The channel's floats into the upper half of its column, widened in place.
-      double* column = block.colptr(static_cast<arma::uword>(j));
-      auto* floats = reinterpret_cast<unsigned char*>(column) + S * 4;
-      if (!vornaSys::readFullyAt(fd, floats, static_cast<std::size_t>(S * 4),
-                                 H + (first + j) * S * 4)) {
-        failure = kRead;
-        return;
-      }
-      widenInPlace(column, rows);
-    }
     // Each piece of rows as the filter finishes it, while it is in the cache: rounded as the
     // file would store it between designs, and after the last one written as the file's floats.
     const auto rounded = [](double* column, arma::uword from, arma::uword rowCount) {
@@ -398,8 +403,20 @@ QString QVornaAnalysisThread::filterFloatChannels(bool& stopped, const QString& 
   };
   for (int g = 0; g < blocks && !stopped; g += threads) {
     const int inGroup = std::min(threads, blocks - g);
-    vornaIo::parallelFor(inGroup, threads,
-                         [&](int i) { filterBlock(g + i, slots[static_cast<std::size_t>(i)]); });
+    for (int i = 0; i < inGroup; ++i) {
+      arma::Mat<double>& block = slots[static_cast<std::size_t>(i)];
+      if (block.n_cols != static_cast<arma::uword>(channelsOf(g + i)))
+        block.set_size(rows, static_cast<arma::uword>(channelsOf(g + i)));
+    }
+    vornaIo::parallelFor(inGroup * width, readers, [&](int c) {
+      const int i = c / width;
+      const int j = c % width;
+      if (j < channelsOf(g + i) && failure == kNone)
+        readChannel(g + i, j, slots[static_cast<std::size_t>(i)]);
+    });
+    if (failure == kNone)
+      vornaIo::parallelFor(inGroup, threads,
+                           [&](int i) { filterBlock(g + i, slots[static_cast<std::size_t>(i)]); });
     if (failure == kRead)
       return failed(tr("Error in FilterEegFiles: failed to read the file:"));
     if (failure == kWrite)

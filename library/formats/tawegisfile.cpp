@@ -351,14 +351,12 @@ void ReadTawBlockData(vornaString* message, arma::Mat<double>& data, vornaRawEgi
                                    ": the requested samples lie outside the recording.");
     return;
   }
-  arma::Mat<double> out;
-  if (!readFrames(file, L, first, count, &out)) {
+  // Into the caller's memory where it has the size already: readers of many blocks keep one.
+  if (!readFrames(file, L, first, count, &data)) {
     tawegisfileReport(message,
                       vornaString("seek error in ReadTawBlockData - file:") + header.filePath);
     data.reset();
-    return;
   }
-  data = std::move(out);
 }
 
 void WriteTawBlockData(vornaString* message, vornaRawEgisHeader& header, arma::Mat<double>& data,

@@ -720,6 +720,52 @@ TEST_F(ErpAvg, TrialsOnAnyThreadCountGiveTheSameFiles) {
   EXPECT_GT(oneThread[0].size(), 4u * T * 20 * C);
 }
 
+// Trials so long that a group holds fewer of them than there are threads give the files of one
+// thread all the same, byte for byte, with and without the average reference (both take the
+// good channels' rows of every trial with a bad cell).
+TEST_F(ErpAvg, LongTrialsInGroupsSmallerThanTheThreadsGiveTheSameFiles) {
+  const int C = 16, T = 40, S = 8400;
+  for (const bool reference : {false, true}) {
+    const int K = C + (reference ? 1 : 0);
+    Scenario s;
+    s.reference = reference;
+    s.angles = erpAvgTest::capAngles(C);
+    arma::arma_rng::set_seed(8400);
+    for (int t = 0; t < T; ++t) {
+      s.trials.push_back(arma::conv_to<arma::Mat<double>>::from(
+          arma::Mat<float>(arma::randn<arma::Mat<float>>(C, S) * 10.0f)));
+      s.codes.push_back(std::to_string(1 + t % 2));
+      s.status.push_back(t % 9 == 4 ? 0 : 1);
+    }
+    s.flags = allGood(T, K);
+    const arma::Mat<double> u = arma::randu<arma::Mat<double>>(T, C);
+    for (int t = 0; t < T; ++t)
+      for (int k = 0; k < C; ++k)
+        if (u(t, k) < 0.2)
+          s.flags[t][k] = 0;
+    write(s);
+    const std::string suffix = reference ? ".ar" : "";
+    const std::vector<std::string> outputs = {"s1.SES.APP.SES", "s1.SES.at1" + suffix,
+                                              "s1.SES.at2" + suffix};
+    std::vector<std::string> oneThread;
+    for (const int threads : {1, 3, 16}) {
+      vornaIo::setWorkerThreads(threads);
+      for (const std::string& name : outputs)
+        fs::remove(dir / name);
+      ASSERT_EQ(run(reference), QString()) << threads;
+      for (std::size_t f = 0; f < outputs.size(); ++f) {
+        const std::string bytes = vornaTest::readBytes(dir / outputs[f]);
+        if (threads == 1)
+          oneThread.push_back(bytes);
+        else
+          EXPECT_TRUE(bytes == oneThread[f]) << outputs[f] << ", " << threads << " threads";
+      }
+    }
+    vornaIo::setWorkerThreads(0);
+    EXPECT_GT(oneThread[0].size(), 4u * T * S * K);
+  }
+}
+
 TEST_F(ErpAvg, StopBetweenTrialsCancelsTheStep) {
   const int C = 16;
   Scenario s = threeConditions(C);

@@ -229,6 +229,23 @@ TEST(TawData, FloatBlocksRoundTripAndLeaveTheRestAlone) {
   }
 }
 
+// A block read into a matrix of its size already fills that matrix's memory: readers of many
+// blocks on many threads keep one matrix each instead of a fresh one per block.
+TEST(TawData, BlockReadsFillTheCallersMatrixOfTheirSize) {
+  vornaRawEgisHeader h = floatTaw();
+  vornaString message;
+  arma::Mat<double> block;
+  ReadTawBlockData(&message, block, h, 0, 50);
+  const double* memory = block.memptr();
+  ReadTawBlockData(&message, block, h, 100, 150);
+  EXPECT_TRUE(message.narrow.empty()) << message.narrow;
+  EXPECT_EQ(block.memptr(), memory);
+  arma::Mat<double> fresh;
+  ReadTawBlockData(&message, fresh, h, 100, 150);
+  EXPECT_TRUE(arma::approx_equal(block, fresh, "absdiff", 0.0));
+  EXPECT_EQ(block(1, 0), egiFixture::kTawFloatStored[S + 100]);
+}
+
 // Sample k of channel c lies at headerBytes + (c x S + k) x width, in 64-bit offsets.
 TEST(TawData, OffsetsAreChannelMajorAndPass4GiB) {
   const struct {
