@@ -29,7 +29,7 @@ using vornaTest::Backend;
 
 // The calculator tests' reference: the same rows.
 const QString kReference =
-    QStringLiteral(VORNA_TEST_FIXTURE_DIR "/../../statistics/fixtures/dbexport_reference.txt");
+    vornaTest::sourcePath(VORNA_TEST_FIXTURE_REL "/../../statistics/fixtures/dbexport_reference.txt");
 
 QStringList referenceChannels() {
   QFile file(kReference);
@@ -232,7 +232,7 @@ TEST_P(CalculateDialogDatabase, RunFromTheDialogWritesTheGoldenLongTable) {
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('|')).toStdString();
   QFile written(out);
   QFile golden(
-      QStringLiteral(VORNA_TEST_FIXTURE_DIR "/../../statistics/fixtures/dbexport_golden.txt"));
+      vornaTest::sourcePath(VORNA_TEST_FIXTURE_REL "/../../statistics/fixtures/dbexport_golden.txt"));
   ASSERT_TRUE(written.open(QIODevice::ReadOnly));
   ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
   EXPECT_EQ(QString::fromUtf8(written.readAll()), QString::fromUtf8(golden.readAll()));
