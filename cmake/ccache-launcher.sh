@@ -31,13 +31,21 @@ rm -f "$out.sum"
 if [ -z "$out" ] || [ -z "$deps" ] || [ ! -f "$deps" ] || [ -z "$CCACHE_BASEDIR" ]; then
   exit 0
 fi
-# The dependency file lists the header's inputs (the target first, then a colon). Should a
+# The dependency file lists the header's inputs (the target first, then a colon). Files of the
+# checkout are hashed with its folder taken out (CMake's generated header names it); should a
 # checksum fail, none is left, and ccache hashes the header itself.
+base=$CCACHE_BASEDIR
+list=$out.sum.inputs
+sed -e 's/\\$//' -e 's/^[^:]*://' "$deps" | tr ' ' '\n' | grep -v '^$' >"$list"
 if {
-  printf '%s\n' "$@" &&
-    sed -e 's/\\$//' -e 's/^[^:]*://' "$deps" | tr ' ' '\n' | grep -v '^$' | xargs sha256sum
-} >"$out.sum.tmp"; then
-  sed "s|$CCACHE_BASEDIR|@|g" "$out.sum.tmp" >"$out.sum"
+  printf '%s\n' "$@" | sed "s|$base|@|g" &&
+    { grep -v -e "^$base/" -e '^[^/]' "$list" || true; } | xargs -r sha256sum &&
+    { grep -e "^$base/" -e '^[^/]' "$list" || true; } | while read -r f; do
+      [ -r "$f" ] && printf '%s ' "$f" | sed "s|$base|@|g" &&
+        sed "s|$base|@|g" "$f" | sha256sum || exit 1
+    done
+} >"$out.sum.new"; then
+  mv "$out.sum.new" "$out.sum"
 fi
-rm -f "$out.sum.tmp"
+rm -f "$list" "$out.sum.new"
 exit 0

@@ -281,7 +281,8 @@ TEST_F(RawToolsDialog, Screenshot) {
     d.reject();
   });
   QDir().mkpath(vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/screenshots"));
-  ASSERT_TRUE(picture.save(vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/screenshots/raw_tools.png")));
+  ASSERT_TRUE(
+      picture.save(vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/screenshots/raw_tools.png")));
   EXPECT_GT(picture.width(), 400);
 }
 

@@ -324,8 +324,8 @@ TEST_F(OptimizationDialog, Screenshot) {
     click(d.EDA_optimizationCancelButton);
   }));
   QDir().mkpath(vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/screenshots"));
-  ASSERT_TRUE(
-      picture.save(vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/screenshots/eda_optimization.png")));
+  ASSERT_TRUE(picture.save(
+      vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/screenshots/eda_optimization.png")));
   EXPECT_GT(picture.height(), 300);
 }
 

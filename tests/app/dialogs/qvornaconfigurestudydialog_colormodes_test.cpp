@@ -549,8 +549,8 @@ TEST_F(ColourModesInTheWindow, ScreenshotOfTheStatisticsPageInTMode) {
   EXPECT_TRUE(dialog->upperMinTSpin->isVisible());
   const QImage picture = dialog->grab().toImage();
   QDir().mkpath(vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/screenshots"));
-  EXPECT_TRUE(
-      picture.save(vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/screenshots/study_stats3d_tmode.png")));
+  EXPECT_TRUE(picture.save(
+      vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/screenshots/study_stats3d_tmode.png")));
   dialog->hide();
 }
 

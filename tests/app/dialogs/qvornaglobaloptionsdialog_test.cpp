@@ -673,7 +673,8 @@ TEST_F(GlobalOptions, ScreenshotOfTheApplicationsPage) {
     EXPECT_TRUE(group->isVisible()) << group->objectName().toStdString();
   const QImage shot = dialog->grab().toImage();
   QDir().mkpath(vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/screenshots"));
-  ASSERT_TRUE(shot.save(vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/screenshots/globaloptions.png")));
+  ASSERT_TRUE(
+      shot.save(vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/screenshots/globaloptions.png")));
   EXPECT_EQ(shot.size(), dialog->size());
   // The list's row of the shown page stands out against the list's background.
   const QRect row =

@@ -656,8 +656,8 @@ TEST(StudyOptionsEcgEda, ScreenshotEdaOptimization) {
   QApplication::processEvents();
   const QImage picture = dialog->grab().toImage();
   QDir().mkpath(vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/screenshots"));
-  ASSERT_TRUE(picture.save(
-      vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/screenshots/studyoptions_eda_optimization.png")));
+  ASSERT_TRUE(picture.save(vornaTest::buildPath(VORNA_TEST_OUTPUT_REL
+                                                "/screenshots/studyoptions_eda_optimization.png")));
   EXPECT_GT(vornaTest::pictureLook(picture).dark, 2000);
   QTableWidget* table = form->ui.EDA_optimizationStartValueTableWidget;
   EXPECT_TRUE(table->isVisible());

@@ -779,8 +779,8 @@ TEST(ErpErfPage, FilterTabScreenshot) {
   QApplication::processEvents();
   const QImage picture = ui.filterTab->grab().toImage();
   QDir().mkpath(vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/screenshots"));
-  ASSERT_TRUE(
-      picture.save(vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/screenshots/erperf_filter_tab.png")));
+  ASSERT_TRUE(picture.save(
+      vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/screenshots/erperf_filter_tab.png")));
   EXPECT_GE(picture.width(), 500);
   EXPECT_GE(picture.height(), 400);
   const vornaTest::PictureLook look = vornaTest::pictureLook(picture);

@@ -152,7 +152,8 @@ TEST_F(PqstDialog, Screenshot) {
     d.ui.okButton->click();
   });
   QDir().mkpath(vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/screenshots"));
-  ASSERT_TRUE(picture.save(vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/screenshots/pqstdetection.png")));
+  ASSERT_TRUE(
+      picture.save(vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/screenshots/pqstdetection.png")));
   int orange = 0, magenta = 0, firebrick = 0;
   for (int y = 0; y < picture.height(); ++y)
     for (int x = 0; x < picture.width(); ++x) {

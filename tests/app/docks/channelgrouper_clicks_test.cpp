@@ -548,7 +548,8 @@ TEST_F(GrouperMirror, ScreenshotOfTheDialog) {
   EXPECT_TRUE(dialog->sagittalPlaneRadio->isChecked());
   ASSERT_FALSE(shot.isNull());
   QDir().mkpath(vornaTest::buildPath(VORNA_SCREENSHOT_REL));
-  EXPECT_TRUE(shot.save(vornaTest::buildPath(VORNA_SCREENSHOT_REL "/mirrorchannelgroupdialog.png")));
+  EXPECT_TRUE(
+      shot.save(vornaTest::buildPath(VORNA_SCREENSHOT_REL "/mirrorchannelgroupdialog.png")));
 }
 
 } // namespace

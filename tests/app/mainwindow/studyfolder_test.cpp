@@ -399,7 +399,8 @@ TEST_F(ReadDefinition, EditStartsTheConfiguredEditorWithThePathOrFallsBack) {
   const QString record = QDir(scratch.path()).filePath(QStringLiteral("editor-arguments.txt"));
   qputenv("VORNA_EDITOR_RECORD", record.toLocal8Bit());
 
-  settings.customTextEditorPath = vornaTest::sourcePath(VORNA_TEST_FIXTURE_REL "/recordargument.sh");
+  settings.customTextEditorPath =
+      vornaTest::sourcePath(VORNA_TEST_FIXTURE_REL "/recordargument.sh");
   {
     BoxSequence boxes({QMessageBox::Open});
     EXPECT_FALSE(window->ReadDef());

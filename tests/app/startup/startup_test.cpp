@@ -273,7 +273,8 @@ private:
         }
         error.size = dialog->size();
         error.picture = dialog->grab().toImage();
-        error.picture.save(vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/installation-error-dialog.png"));
+        error.picture.save(
+            vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/installation-error-dialog.png"));
       }
       dialog->okButton->click();
     } else {
@@ -460,7 +461,8 @@ TEST(StartUp, UnderAnXServerTheFirstStartUpDialogIsTheOnlyWindowShown) {
   QTemporaryDir bare(vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/bare-program-XXXXXX"));
   ASSERT_TRUE(bare.isValid());
   const QString bareProgram = bare.filePath(QStringLiteral("qvorna"));
-  if (::link(vornaTest::buildPath(VORNA_QVORNA_REL).toLocal8Bit().constData(), bareProgram.toLocal8Bit().constData()) != 0) {
+  if (::link(vornaTest::buildPath(VORNA_QVORNA_REL).toLocal8Bit().constData(),
+             bareProgram.toLocal8Bit().constData()) != 0) {
     ASSERT_TRUE(QFile::copy(vornaTest::buildPath(VORNA_QVORNA_REL), bareProgram));
   }
   struct Case {

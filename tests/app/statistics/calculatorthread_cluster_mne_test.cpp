@@ -35,7 +35,8 @@ struct Reference {
 
 Reference reference() {
   Reference r;
-  std::ifstream in(vornaTest::sourcePath(VORNA_TEST_FIXTURE_REL "/cluster_mne_reference.txt").toStdString());
+  std::ifstream in(
+      vornaTest::sourcePath(VORNA_TEST_FIXTURE_REL "/cluster_mne_reference.txt").toStdString());
   std::string line;
   while (std::getline(in, line)) {
     std::istringstream words(line);

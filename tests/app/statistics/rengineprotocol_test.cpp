@@ -223,8 +223,8 @@ TEST(EngineProtocol, TheEngineRunsTheDesignAppendsItsDocumentAndEndsOnExit) {
   h.driver.engineProgram = vornaTest::buildPath(VORNA_RENGINE_PROGRAM_REL);
   FactorialDesign& d = *h.driver.design;
   d.DataFile = h.study.filePath(QStringLiteral("RExport.txt"));
-  ASSERT_TRUE(
-      QFile::copy(vornaTest::sourcePath(VORNA_RENGINE_FIXTURE_REL "/mixed_RExport.txt"), d.DataFile));
+  ASSERT_TRUE(QFile::copy(vornaTest::sourcePath(VORNA_RENGINE_FIXTURE_REL "/mixed_RExport.txt"),
+                          d.DataFile));
   d.RPackage = QStringLiteral("base(aov)");
   d.FirstCustomWithinStatus = true;
   d.FirstCustomWithinName = QStringLiteral("A");
