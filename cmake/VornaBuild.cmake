@@ -25,6 +25,9 @@ if(VORNA_MOLD AND NOT VORNA_FUZZ)
 endif()
 
 add_compile_options(-Wall -Wextra -Wshadow)
+# __FILE__ (the tests' assertion messages) names files relative to the checkout, so that the
+# objects are the same in every checkout and a compiler cache serves clones in other folders.
+add_compile_options(-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 set(CMAKE_CXX_VISIBILITY_PRESET hidden)
 set(CMAKE_C_VISIBILITY_PRESET hidden)
